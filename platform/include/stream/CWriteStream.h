@@ -1,0 +1,61 @@
+// A little-endian writer that appends to a growable buffer it owns.
+//
+// Used by every writer of file and wire data. The buffer can hold at most 0xFFFFFFFF bytes (file
+// offsets and sizes are 32-bit), or a smaller limit given at construction; a write that would pass it, or an
+// allocation that fails, sets a sticky error flag and writes nothing further. Writers test Good() once before
+// they save the bytes. One stream is used by one thread at a time.
+#pragma once
+
+#include "PlTypes.h"
+
+#include <vector>
+
+class CWriteStream {
+public:
+    // Bytes in a resource name field: 8, zero-padded, not zero-terminated.
+    static constexpr DWORD RESREF_SIZE = 8;
+
+    // A stream whose buffer may grow to nMaxSize bytes (the whole 32-bit range by default).
+    explicit CWriteStream(DWORD nMaxSize = 0xFFFFFFFFu);
+
+    void WriteUint8(BYTE v);
+    void WriteUint16LE(WORD v);
+    void WriteUint32LE(DWORD v);
+    void WriteInt8(int8_t v);
+    void WriteInt16LE(SHORT v);
+    void WriteInt32LE(LONG v);
+    void WriteBytes(const void* pSrc, DWORD n);
+    void WriteZeros(DWORD n);
+
+    // Writes a resource name field: the bytes of pszName up to its first zero byte, at most 8,
+    // then zero bytes up to 8. The bytes are written as given (no case change). Nothing past the
+    // eighth byte or the terminator is read, so a raw 8-byte name field is also accepted.
+    void WriteResRef(const char* pszName);
+
+    // Overwrites 4 (or 2) bytes already written at nOffset, for offsets and counts that are known
+    // only after later data has been written. FALSE (error set) when the bytes are not all inside
+    // what was written.
+    BOOL PatchUint32LE(DWORD nOffset, DWORD v);
+    BOOL PatchUint16LE(DWORD nOffset, WORD v);
+
+    // The number of bytes written so far: the offset the next write lands at.
+    DWORD Tell() const { return static_cast<DWORD>(m_aData.size()); }
+    DWORD Size() const { return static_cast<DWORD>(m_aData.size()); }
+    const BYTE* Data() const { return m_aData.data(); }
+    const std::vector<BYTE>& Buffer() const { return m_aData; }
+
+    BOOL Good() const { return !m_bFailed; }
+    BOOL Failed() const { return m_bFailed; }
+    void SetError() { m_bFailed = TRUE; }
+
+    // Empties the buffer and clears the error.
+    void Clear();
+
+private:
+    // Makes room for n more bytes and returns where they go; null (error set) when that fails.
+    BYTE* Grow(DWORD n);
+
+    std::vector<BYTE> m_aData;
+    DWORD m_nMaxSize;
+    BOOL m_bFailed;
+};

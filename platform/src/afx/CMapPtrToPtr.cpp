@@ -1,0 +1,9 @@
+// CMapPtrToPtr (see CMapPtrToPtr.h).
+#include "afx/CMapPtrToPtr.h"
+
+CMapPtrToPtr::CMapPtrToPtr(int nBlockSize)
+    : CPlMap(nBlockSize)
+{
+}
+
+CMapPtrToPtr::~CMapPtrToPtr() = default;

@@ -1,0 +1,14 @@
+# The test application object and its recording engine (CTestTessel, CTestEngine), with the
+# small fixtures the base library's tests share.
+add_library(tesselsupport STATIC
+  CTestTessel.cpp
+  CTestEngine.cpp
+  CMessageHandler.cpp
+  CTestIni.cpp
+  CTestAppArguments.cpp)
+target_include_directories(tesselsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tesselsupport PUBLIC tessel)
+
+# The test application; scripts/demo starts it until the game exists.
+add_executable(tesseltestapp TestAppMain.cpp)
+target_link_libraries(tesseltestapp PRIVATE tesselsupport)

@@ -1,0 +1,237 @@
+#include "CDataSetBuilder.h"
+#include "CDataSetLister.h"
+#include "TempDir.h"
+#include "stream/CReadStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string DEMO_SOURCES = std::string(TAVREL_SOURCE_DIR) + "/data/demo";
+
+// FNV-1a over a file's bytes.
+ULONGLONG HashFile(const fs::path& p, ULONGLONG& nSize)
+{
+    FILE* f = fopen(p.c_str(), "rb");
+    ULONGLONG h = 1469598103934665603ull;
+    nSize = 0;
+    if (f == nullptr) {
+        return 0;
+    }
+    int c;
+    while ((c = fgetc(f)) != EOF) {
+        h = (h ^ static_cast<BYTE>(c)) * 1099511628211ull;
+        nSize++;
+    }
+    fclose(f);
+    return h;
+}
+
+// Every file under the folder, by relative path, with its size and hash.
+std::map<std::string, std::pair<ULONGLONG, ULONGLONG>> HashTree(const std::string& sDir)
+{
+    std::map<std::string, std::pair<ULONGLONG, ULONGLONG>> map;
+    for (const auto& e : fs::recursive_directory_iterator(sDir)) {
+        if (e.is_regular_file()) {
+            ULONGLONG nSize = 0;
+            ULONGLONG h = HashFile(e.path(), nSize);
+            map[fs::relative(e.path(), sDir).string()] = { nSize, h };
+        }
+    }
+    return map;
+}
+
+// A small source folder: one archive with one table, one override table, a talk table.
+void WriteSmallSources(const TempDir& src, const std::string& sManifest)
+{
+    src.WriteFile("dataset.json", sManifest);
+    src.WriteFile("t/small.2da", "2DA V1.0\n0\n  A\nR 1\n");
+    src.WriteFile("o/loose.2da", "2DA V1.0\n0\n  B\nS 2\n");
+    src.WriteFile("o/other.2da", "2DA V1.0\n0\n  C\nT 3\n");
+    src.WriteFile("dialog.json", R"({ "strings": [ { "text": "one" } ] })");
+}
+
+const char* SMALL_MANIFEST = R"({
+  "archives": [ { "name": "SMALL", "files": [ "t/small.2da" ] } ],
+  "override": [ "o/loose.2da", "o/other.2da" ],
+  "talkTables": [ { "file": "dialog.tlk", "source": "dialog.json" } ]
+})";
+
+} // namespace
+
+TEST(CDataSetBuilderTest, BuildingTheDemoSetTwiceGivesIdenticalFiles)
+{
+    TempDir a, b;
+    std::string sError;
+    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, a.Path() + "/set", sError)) << sError;
+    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, b.Path() + "/set", sError)) << sError;
+    auto mapA = HashTree(a.Path() + "/set");
+    auto mapB = HashTree(b.Path() + "/set");
+    EXPECT_EQ(mapA, mapB);
+
+    // The set holds every part the layout promises.
+    for (const char* psz : { "Tessel.key", "dialog.tlk", "Tavrel.ini", "data/DEMOBASE.bif",
+             "cd1/data/DEMODISC.bif", "override/demomsg.2da", "tkpack.lst" }) {
+        EXPECT_EQ(mapA.count(psz), 1u) << psz;
+    }
+    // No temporary file is left behind.
+    for (const auto& [sPath, info] : mapA) {
+        EXPECT_EQ(sPath.find(".tmp"), std::string::npos) << sPath;
+    }
+
+    // A rebuild over an existing set gives the same bytes again.
+    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, a.Path() + "/set", sError)) << sError;
+    EXPECT_EQ(HashTree(a.Path() + "/set"), mapB);
+}
+
+TEST(CDataSetBuilderTest, TheDemoSetReadsBackWhole)
+{
+    TempDir out;
+    std::string sError;
+    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, out.Path(), sError)) << sError;
+
+    std::string sList;
+    ASSERT_TRUE(CDataSetLister::List(out.Path(), sList, sError)) << sError << "\n" << sList;
+    for (const char* psz : {
+             "Archive 0: data\\DEMOBASE.bif (hd0,",
+             "Archive 1: data\\DEMODISC.bif (cd1,",
+             "BIFCV1.0",
+             "DEMOTILE.TIS  type 1003  locator 0x00104000  tile set 1 4 tiles of 5120 bytes",
+             "replaces the packed one in data\\DEMOBASE.bif",
+             "Talk table dialog.tlk: 12 entries",
+             "DEMOMSG  from override",
+         }) {
+        EXPECT_NE(sList.find(psz), std::string::npos) << psz << "\n" << sList;
+    }
+
+    // The ini makes hd0: the set's folder and cd1: its disc folder.
+    std::string sIni = out.ReadFile("Tavrel.ini");
+    EXPECT_EQ(sIni.rfind("[Alias]\r\nHD0:=.\\\r\nCD1:=.\\cd1\\\r\n", 0), 0u) << sIni;
+
+    // The key's archive entry for the compressed archive carries the plain archive's length and
+    // only the disc bit.
+    std::string sKey = out.ReadFile("Tessel.key");
+    CReadStream s(reinterpret_cast<const BYTE*>(sKey.data()), static_cast<DWORD>(sKey.size()));
+    s.Seek(24 + 12 + 10);
+    EXPECT_EQ(s.ReadUint16LE(), 0x004);
+    s.Seek(24 + 12);
+    DWORD nLength = s.ReadUint32LE();
+    std::string sBifc = out.ReadFile("cd1/data/DEMODISC.bif");
+    ASSERT_GE(sBifc.size(), 12u);
+    CReadStream c(reinterpret_cast<const BYTE*>(sBifc.data()), 12);
+    c.Skip(8);
+    EXPECT_EQ(c.ReadUint32LE(), nLength);
+}
+
+TEST(CDataSetBuilderTest, ARebuildRemovesOnlyFilesItMadeBefore)
+{
+    TempDir src, out;
+    WriteSmallSources(src, SMALL_MANIFEST);
+    std::string sError;
+    ASSERT_TRUE(BuildDataSet(src.Path(), out.Path(), sError)) << sError;
+    ASSERT_TRUE(out.Exists("override/other.2da"));
+    out.WriteFile("override/mine.2da", "kept"); // a file the tool did not make
+    out.WriteFile("Tavrel.err", "kept");
+
+    std::string sManifest = SMALL_MANIFEST;
+    sManifest.replace(sManifest.find(", \"o/other.2da\""), strlen(", \"o/other.2da\""), "");
+    src.WriteFile("dataset.json", sManifest);
+    ASSERT_TRUE(BuildDataSet(src.Path(), out.Path(), sError)) << sError;
+    EXPECT_FALSE(out.Exists("override/other.2da"));
+    EXPECT_TRUE(out.Exists("override/loose.2da"));
+    EXPECT_TRUE(out.Exists("override/mine.2da"));
+    EXPECT_TRUE(out.Exists("Tavrel.err"));
+
+    // A record naming paths outside the set is ignored, not obeyed.
+    out.WriteFile("tkpack.lst", "../outside.txt\n/etc/passwd\noverride/mine.2da/../../x\n");
+    src.WriteFile("../outside.txt", "kept");
+    ASSERT_TRUE(BuildDataSet(src.Path(), out.Path(), sError)) << sError;
+    EXPECT_TRUE(src.Exists("../outside.txt"));
+    fs::remove(src.Path() + "/../outside.txt");
+}
+
+TEST(CDataSetBuilderTest, RefusesSourcesThatLeaveTheirFolderOrBreakTheFormats)
+{
+    struct Case {
+        const char* pszWhat;
+        const char* pszFrom; // replaced in the small manifest
+        const char* pszTo;
+    };
+    const Case aCases[] = {
+        { "parent folder", "\"t/small.2da\"", "\"../small.2da\"" },
+        { "absolute path", "\"t/small.2da\"", "\"/etc/hostname\"" },
+        { "backslash", "\"t/small.2da\"", "\"t\\\\small.2da\"" },
+        { "dot component", "\"t/small.2da\"", "\"t/./small.2da\"" },
+        { "name of 9 characters", "\"t/small.2da\"", "\"t/toolongna.2da\"" },
+        { "unknown extension", "\"t/small.2da\"", "\"t/small.txt\"" },
+        { "override escapes", "\"o/loose.2da\"", "\"o/../../loose.2da\"" },
+        { "talk table source escapes", "\"dialog.json\"", "\"../dialog.json\"" },
+        { "talk table name with a folder", "\"dialog.tlk\"", "\"../dialog.tlk\"" },
+        { "archive name with a separator", "\"SMALL\"", "\"../SMALL\"" },
+        { "compressed on the hard disk", "\"name\": \"SMALL\"", "\"name\": \"SMALL\", \"compressed\": true" },
+        { "disc 0 has no alias", "\"name\": \"SMALL\"", "\"name\": \"SMALL\", \"location\": \"cd0\"" },
+        { "unknown member", "\"name\": \"SMALL\"", "\"name\": \"SMALL\", \"compresed\": true" },
+        { "packed twice", "[ \"t/small.2da\" ]", "[ \"t/small.2da\", \"t/small.2da\" ]" },
+        { "override listed twice", "\"o/other.2da\"", "\"o/loose.2da\"" },
+        { "no archives", "\"archives\": [ { \"name\": \"SMALL\", \"files\": [ \"t/small.2da\" ] } ]",
+            "\"archives\": []" },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        TempDir src, out;
+        std::string sManifest = SMALL_MANIFEST;
+        size_t n = sManifest.find(c.pszFrom);
+        ASSERT_NE(n, std::string::npos);
+        sManifest.replace(n, strlen(c.pszFrom), c.pszTo);
+        WriteSmallSources(src, sManifest);
+        src.WriteFile("t/toolongna.2da", "2DA V1.0\n0\n");
+        src.WriteFile("t/small.txt", "x");
+        std::string sError;
+        EXPECT_FALSE(BuildDataSet(src.Path(), out.Path(), sError));
+        EXPECT_FALSE(sError.empty());
+        EXPECT_FALSE(out.Exists("Tessel.key")) << "nothing is written when the set is refused";
+    }
+
+    // A symbolic link inside the source folder that points outside it is refused too.
+    TempDir src, out, elsewhere;
+    elsewhere.WriteFile("secret.2da", "2DA V1.0\n0\n");
+    WriteSmallSources(src, SMALL_MANIFEST);
+    fs::remove(src.Path() + "/t/small.2da");
+    fs::create_symlink(elsewhere.Path() + "/secret.2da", src.Path() + "/t/small.2da");
+    std::string sError;
+    EXPECT_FALSE(BuildDataSet(src.Path(), out.Path(), sError));
+
+    // And an output folder inside the source folder.
+    TempDir src2;
+    WriteSmallSources(src2, SMALL_MANIFEST);
+    EXPECT_FALSE(BuildDataSet(src2.Path(), src2.Path() + "/built", sError));
+}
+
+TEST(CDataSetBuilderTest, TheListerReportsADamagedArchiveWithoutReadingPastIt)
+{
+    TempDir out;
+    std::string sError;
+    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, out.Path(), sError)) << sError;
+    std::string sBifc = out.ReadFile("cd1/data/DEMODISC.bif");
+    std::string sBiff = out.ReadFile("data/DEMOBASE.bif");
+    // Cut the plain archive after its tables (its entries now point past the end); bend one compressed
+    // block's packed size far past the file.
+    out.WriteFile("data/DEMOBASE.bif", sBiff.substr(0, 100));
+    std::string sBent = sBifc;
+    sBent[16] = '\xFF';
+    sBent[17] = '\xFF';
+    out.WriteFile("cd1/data/DEMODISC.bif", sBent);
+
+    std::string sList;
+    EXPECT_FALSE(CDataSetLister::List(out.Path(), sList, sError));
+    EXPECT_NE(sList.find("DAMAGED"), std::string::npos) << sList;
+    EXPECT_NE(sList.find("BAD ENTRY"), std::string::npos) << sList;
+    EXPECT_NE(sList.find("Talk table dialog.tlk"), std::string::npos) << "the rest is still listed";
+}

@@ -1,0 +1,655 @@
+#include "CDataSetBuilder.h"
+
+#include "CBiffWriter.h"
+#include "CCompressedBiffWriter.h"
+#include "CDemoGenerator.h"
+#include "CKeyFileWriter.h"
+#include "CPackFiles.h"
+#include "CResTypeTable.h"
+#include "CTlkWriter.h"
+#include "stream/CWriteStream.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <strings.h>
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+// One resource going into an archive: a plain file, or a tile set.
+struct SPackedRes {
+    std::string sName;
+    WORD nType;
+    std::vector<BYTE> aData;
+    DWORD nTileSize; // 0 for a plain file
+    DWORD nTiles;
+};
+
+BOOL IsPlainName(const std::string& s, size_t nMax)
+{
+    if (s.empty() || s.size() > nMax) {
+        return FALSE;
+    }
+    for (char c : s) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+                || c == '-')) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 0x20);
+        }
+    }
+    return s;
+}
+
+// Refuses members that the manifest format does not know, so that a misspelt key is noticed.
+BOOL OnlyKnownKeys(
+    const json& j, const std::set<std::string>& setKnown, const std::string& sWhere, std::string& sError)
+{
+    if (!j.is_object()) {
+        sError = sWhere + " must be an object";
+        return FALSE;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (setKnown.count(it.key()) == 0) {
+            sError = sWhere + ": unknown member \"" + it.key() + "\"";
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL GetUint(const json& j, const char* pszKey, DWORD nDefault, DWORD nMin, DWORD nMax, DWORD& nOut,
+    const std::string& sWhere, std::string& sError)
+{
+    if (!j.contains(pszKey)) {
+        nOut = nDefault;
+        return TRUE;
+    }
+    const json& v = j[pszKey];
+    if (!v.is_number_unsigned() || v.get<ULONGLONG>() < nMin || v.get<ULONGLONG>() > nMax) {
+        sError = sWhere + ": \"" + pszKey + "\" must be a whole number from " + std::to_string(nMin) + " to "
+            + std::to_string(nMax);
+        return FALSE;
+    }
+    nOut = static_cast<DWORD>(v.get<ULONGLONG>());
+    return TRUE;
+}
+
+// A member that must be a list when present; an empty list when absent.
+BOOL GetArray(const json& j, const char* pszKey, json& jOut, const std::string& sWhere, std::string& sError)
+{
+    jOut = j.contains(pszKey) ? j[pszKey] : json::array();
+    if (!jOut.is_array()) {
+        sError = sWhere + ": \"" + pszKey + "\" must be a list";
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ReadJson(const std::string& sPath, json& j, std::string& sError)
+{
+    std::vector<BYTE> aText;
+    if (!CPackFiles::ReadFile(sPath, aText, sError)) {
+        return FALSE;
+    }
+    j = json::parse(aText.begin(), aText.end(), nullptr, false);
+    if (j.is_discarded()) {
+        sError = sPath + " is not valid JSON";
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Reads a source file named in the manifest: a safe relative path inside the source folder.
+BOOL ReadSource(const std::string& sSourceDir, const json& jPath, std::string& sRelative,
+    std::vector<BYTE>& aData, std::string& sError)
+{
+    if (!jPath.is_string()) {
+        sError = "a source file must be given as a string";
+        return FALSE;
+    }
+    sRelative = jPath.get<std::string>();
+    if (!CPackFiles::IsSafeRelativePath(sRelative)) {
+        sError = "source \"" + sRelative + "\" is not a plain relative path inside the source folder";
+        return FALSE;
+    }
+    std::error_code ec;
+    fs::path p = fs::path(sSourceDir) / sRelative;
+    fs::path real = fs::weakly_canonical(p, ec);
+    fs::path root = fs::weakly_canonical(sSourceDir, ec);
+    std::string sReal = real.string();
+    std::string sRoot = root.string() + "/";
+    if (ec || sReal.compare(0, sRoot.size(), sRoot) != 0) {
+        sError = "source \"" + sRelative + "\" leads outside the source folder";
+        return FALSE;
+    }
+    return CPackFiles::ReadFile(p.string(), aData, sError);
+}
+
+// Text resources must be text: the engine reads them up to their size, and a zero byte in a
+// table is a sign of a wrong file.
+BOOL CheckText(const std::string& sWhat, WORD nType, const std::vector<BYTE>& aData, std::string& sError)
+{
+    if (nType == 1007 || nType == 1008 || nType == 1012 || nType == 1017) {
+        if (std::find(aData.begin(), aData.end(), 0) != aData.end()) {
+            sError = sWhat + " is a text resource but holds a zero byte";
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+// A generated resource: {"resource": "NAME.EXT", "generator": ..., parameters}.
+BOOL Generate(const json& j, SPackedRes& res, std::string& sError)
+{
+    std::string sWhere = "generated resource";
+    if (!j.is_object() || !j.contains("resource") || !j["resource"].is_string() || !j.contains("generator")
+        || !j["generator"].is_string()) {
+        sError = sWhere + ": needs \"resource\" and \"generator\"";
+        return FALSE;
+    }
+    std::string sFile = j["resource"].get<std::string>();
+    std::string sGenerator = j["generator"].get<std::string>();
+    sWhere += " " + sFile;
+    if (!CPackFiles::ParseResourceFileName(sFile, res.sName, res.nType)) {
+        sError = sWhere + ": not a resource file name (NAME.EXT, name of 1 to 8 characters, known type)";
+        return FALSE;
+    }
+    res.nTileSize = 0;
+    res.nTiles = 0;
+    if (sGenerator == "tone") {
+        DWORD nHz, nMs, nRate;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "hz", "ms", "rate" }, sWhere, sError)
+            || !GetUint(j, "hz", 440, 20, 12000, nHz, sWhere, sError)
+            || !GetUint(j, "ms", 250, 1, 10000, nMs, sWhere, sError)
+            || !GetUint(j, "rate", 22050, 8000, 48000, nRate, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_WAV) {
+            sError = sWhere + ": a tone is a WAV resource";
+            return FALSE;
+        }
+        return CDemoGenerator::MakeTone(nHz, nMs, nRate, res.aData, sError);
+    }
+    if (sGenerator == "gradient") {
+        DWORD nWidth, nHeight;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height" }, sWhere, sError)
+            || !GetUint(j, "width", 64, 2, 1024, nWidth, sWhere, sError)
+            || !GetUint(j, "height", 64, 2, 1024, nHeight, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_BMP) {
+            sError = sWhere + ": a gradient is a BMP resource";
+            return FALSE;
+        }
+        return CDemoGenerator::MakeGradient(nWidth, nHeight, res.aData, sError);
+    }
+    if (sGenerator == "tiles") {
+        DWORD nTiles;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "tiles" }, sWhere, sError)
+            || !GetUint(j, "tiles", 4, 1, 64, nTiles, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_TIS) {
+            sError = sWhere + ": tiles make a TIS tile set";
+            return FALSE;
+        }
+        res.nTileSize = CDemoGenerator::TILE_SIZE;
+        res.nTiles = nTiles;
+        return CDemoGenerator::MakeTiles(nTiles, res.aData, sError);
+    }
+    sError = sWhere + ": unknown generator \"" + sGenerator + "\" (tone, gradient, tiles)";
+    return FALSE;
+}
+
+// Parses "hd0" or "cd1" to "cd7" into the location flag and the output folder prefix.
+BOOL ParseLocation(const std::string& s, WORD& wLocation, std::string& sPrefix, int& nDisc)
+{
+    if (s == "hd0") {
+        wLocation = CKeyFileWriter::LOCATION_HD0;
+        sPrefix = "";
+        nDisc = 0;
+        return TRUE;
+    }
+    // Disc 0 has no alias that the ini file can set, so archives go on discs 1 to 7.
+    if (s.size() == 3 && s[0] == 'c' && s[1] == 'd' && s[2] >= '1' && s[2] <= '7') {
+        nDisc = s[2] - '0';
+        wLocation = CKeyFileWriter::LocationOfDisc(nDisc);
+        sPrefix = s + "/";
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sError)
+{
+    m_mapOutputs.clear();
+    try {
+        json jManifest;
+        if (!ReadJson((fs::path(sSourceDir) / MANIFEST_NAME).string(), jManifest, sError)
+            || !OnlyKnownKeys(
+                jManifest, { "archives", "override", "talkTables", "ini" }, MANIFEST_NAME, sError)) {
+            return FALSE;
+        }
+
+        CKeyFileWriter key;
+        std::set<std::pair<std::string, WORD>> setPacked; // every (name, type) in an archive
+        std::set<std::string> setArchiveNames;
+        int nMaxDisc = 0;
+
+        json jArchives, jOverride, jTlks;
+        if (!GetArray(jManifest, "archives", jArchives, MANIFEST_NAME, sError)
+            || !GetArray(jManifest, "override", jOverride, MANIFEST_NAME, sError)
+            || !GetArray(jManifest, "talkTables", jTlks, MANIFEST_NAME, sError)) {
+            return FALSE;
+        }
+        if (jArchives.empty()) {
+            sError = "\"archives\" must list at least one archive";
+            return FALSE;
+        }
+        for (const json& jArchive : jArchives) {
+            if (!OnlyKnownKeys(jArchive,
+                    { "name", "location", "compressed", "blockSize", "files", "generated", "tileSets" },
+                    "archive", sError)) {
+                return FALSE;
+            }
+            std::string sName = jArchive.value("name", "");
+            std::string sWhere = "archive " + sName;
+            if (!IsPlainName(sName, 32)) {
+                sError = "archive name \"" + sName + "\" must have 1 to 32 letters, digits, '_' or '-'";
+                return FALSE;
+            }
+            if (!setArchiveNames.insert(Upper(sName)).second) {
+                sError = sWhere + " is listed twice";
+                return FALSE;
+            }
+            WORD wLocation = 0;
+            std::string sPrefix;
+            int nDisc = 0;
+            if (!ParseLocation(jArchive.value("location", "hd0"), wLocation, sPrefix, nDisc)) {
+                sError = sWhere + ": location must be \"hd0\" or \"cd1\" to \"cd7\"";
+                return FALSE;
+            }
+            nMaxDisc = std::max(nMaxDisc, nDisc);
+            BOOL bCompressed = jArchive.value("compressed", false) ? TRUE : FALSE;
+            if (bCompressed && nDisc == 0) {
+                // The engine reads compressed archives only through its cache, which it fills
+                // from discs; one on the hard disk would be opened in place and refused.
+                sError = sWhere + ": a compressed archive must be on a disc (cd1 to cd7)";
+                return FALSE;
+            }
+            DWORD nBlockSize;
+            if (!GetUint(jArchive, "blockSize", CCompressedBiffWriter::DEFAULT_BLOCK_SIZE, 256, 0x1000000,
+                    nBlockSize, sWhere, sError)) {
+                return FALSE;
+            }
+
+            json jFiles, jGenerated, jTileSetList;
+            if (!GetArray(jArchive, "files", jFiles, sWhere, sError)
+                || !GetArray(jArchive, "generated", jGenerated, sWhere, sError)
+                || !GetArray(jArchive, "tileSets", jTileSetList, sWhere, sError)) {
+                return FALSE;
+            }
+
+            // Collect, then order by name and type so that the manifest's order does not matter.
+            std::vector<SPackedRes> aFiles;
+            std::vector<SPackedRes> aTileSets;
+            for (const json& jFile : jFiles) {
+                SPackedRes res = {};
+                std::string sRelative;
+                if (!ReadSource(sSourceDir, jFile, sRelative, res.aData, sError)) {
+                    return FALSE;
+                }
+                if (!CPackFiles::ParseResourceFileName(
+                        CPackFiles::BaseName(sRelative), res.sName, res.nType)) {
+                    sError = "source \"" + sRelative
+                        + "\": not a resource file name (NAME.EXT, name of 1 to 8 characters, known type)";
+                    return FALSE;
+                }
+                if (res.nType == CResTypeTable::TYPE_TIS) {
+                    sError = "source \"" + sRelative + "\": tile sets are listed under \"tileSets\"";
+                    return FALSE;
+                }
+                if (!CheckText("source \"" + sRelative + "\"", res.nType, res.aData, sError)) {
+                    return FALSE;
+                }
+                aFiles.push_back(std::move(res));
+            }
+            for (const json& jGen : jGenerated) {
+                SPackedRes res = {};
+                if (!Generate(jGen, res, sError)) {
+                    return FALSE;
+                }
+                if (res.nTileSize != 0) {
+                    sError = sWhere + ": tile sets are listed under \"tileSets\"";
+                    return FALSE;
+                }
+                aFiles.push_back(std::move(res));
+            }
+            for (const json& jGen : jTileSetList) {
+                SPackedRes res = {};
+                if (!Generate(jGen, res, sError)) {
+                    return FALSE;
+                }
+                if (res.nTileSize == 0) {
+                    sError = sWhere + ": \"tileSets\" holds only tile sets";
+                    return FALSE;
+                }
+                aTileSets.push_back(std::move(res));
+            }
+            auto byNameType = [](const SPackedRes& a, const SPackedRes& b) {
+                return a.sName != b.sName ? a.sName < b.sName : a.nType < b.nType;
+            };
+            std::sort(aFiles.begin(), aFiles.end(), byNameType);
+            std::sort(aTileSets.begin(), aTileSets.end(), byNameType);
+            if (aFiles.empty() && aTileSets.empty()) {
+                sError = sWhere + " holds nothing";
+                return FALSE;
+            }
+
+            CBiffWriter biff;
+            std::vector<DWORD> aFileIndexes;
+            std::vector<DWORD> aTileSetNumbers;
+            for (const SPackedRes& r : aFiles) {
+                DWORD n = 0;
+                if (!biff.AddFile(r.nType, r.aData.data(), static_cast<DWORD>(r.aData.size()), &n, sError)) {
+                    sError = sWhere + ": " + sError;
+                    return FALSE;
+                }
+                aFileIndexes.push_back(n);
+            }
+            for (const SPackedRes& r : aTileSets) {
+                DWORD n = 0;
+                if (!biff.AddTileSet(r.nType, r.nTileSize, r.nTiles, r.aData.data(), &n, sError)) {
+                    sError = sWhere + ": " + sError;
+                    return FALSE;
+                }
+                aTileSetNumbers.push_back(n);
+            }
+            CWriteStream plain;
+            if (!biff.Write(plain, sError)) {
+                sError = sWhere + ": " + sError;
+                return FALSE;
+            }
+
+            // The key names the archive as the engine writes paths; its length is the plain
+            // archive's, which is also what the cache holds of a compressed one.
+            std::string sKeyName = std::string(ARCHIVE_FOLDER) + "\\" + sName + ".bif";
+            std::string sOutName = sPrefix + ARCHIVE_FOLDER + "/" + sName + ".bif";
+            DWORD nArchive = 0;
+            if (!key.AddArchive(sKeyName, plain.Size(), wLocation, &nArchive, sError)) {
+                return FALSE;
+            }
+            auto addKey = [&](const SPackedRes& r, DWORD nTileSet, DWORD nIndex) -> BOOL {
+                if (!setPacked.insert({ r.sName, r.nType }).second) {
+                    sError = std::string("resource ") + r.sName + "."
+                        + CResTypeTable::TypeToExtension(r.nType) + " is packed twice";
+                    return FALSE;
+                }
+                DWORD nLocator = 0;
+                if (!CKeyFileWriter::MakeLocator(nArchive, nTileSet, nIndex, nLocator)) {
+                    sError = sWhere + ": locator out of range";
+                    return FALSE;
+                }
+                return key.AddResource(r.sName, r.nType, nLocator, sError);
+            };
+            for (size_t i = 0; i < aFiles.size(); i++) {
+                if (!addKey(aFiles[i], 0, aFileIndexes[i])) {
+                    return FALSE;
+                }
+            }
+            for (size_t i = 0; i < aTileSets.size(); i++) {
+                if (!addKey(aTileSets[i], aTileSetNumbers[i], 0)) {
+                    return FALSE;
+                }
+            }
+
+            if (bCompressed) {
+                CWriteStream packed;
+                CCompressedBiffWriter writer(nBlockSize, CCompressedBiffWriter::DEFAULT_LEVEL);
+                if (!writer.Write(plain.Data(), plain.Size(), packed, sError)) {
+                    sError = sWhere + ": " + sError;
+                    return FALSE;
+                }
+                m_mapOutputs[sOutName] = packed.Buffer();
+            } else {
+                m_mapOutputs[sOutName] = plain.Buffer();
+            }
+        }
+
+        // Loose files of the override folder, under their own names.
+        std::set<std::pair<std::string, WORD>> setOverride;
+        std::set<std::string> setWavs;
+        for (const auto& p : setPacked) {
+            if (p.second == CResTypeTable::TYPE_WAV) {
+                setWavs.insert(p.first);
+            }
+        }
+        for (const json& jFile : jOverride) {
+            std::string sRelative;
+            std::vector<BYTE> aData;
+            if (!ReadSource(sSourceDir, jFile, sRelative, aData, sError)) {
+                return FALSE;
+            }
+            std::string sBase = CPackFiles::BaseName(sRelative);
+            std::string sResName;
+            WORD nType = 0;
+            if (!CPackFiles::ParseResourceFileName(sBase, sResName, nType)) {
+                sError = "override source \"" + sRelative + "\": not a resource file name";
+                return FALSE;
+            }
+            if (!CheckText("override source \"" + sRelative + "\"", nType, aData, sError)) {
+                return FALSE;
+            }
+            if (!setOverride.insert({ sResName, nType }).second) {
+                sError = "override file " + sBase + " is listed twice";
+                return FALSE;
+            }
+            if (nType == CResTypeTable::TYPE_WAV) {
+                setWavs.insert(sResName);
+            }
+            m_mapOutputs[std::string(OVERRIDE_FOLDER) + "/" + sBase] = std::move(aData);
+        }
+
+        // Talk tables.
+        std::set<std::string> setTlkNames;
+        for (const json& jTlk : jTlks) {
+            if (!OnlyKnownKeys(jTlk, { "file", "source" }, "talk table", sError)) {
+                return FALSE;
+            }
+            std::string sFile = jTlk.value("file", "");
+            size_t nDot = sFile.rfind('.');
+            if (nDot == std::string::npos || !IsPlainName(sFile.substr(0, nDot), 32)
+                || strcasecmp(sFile.c_str() + nDot, ".tlk") != 0) {
+                sError = "talk table file \"" + sFile + "\" must be a plain name ending in .tlk";
+                return FALSE;
+            }
+            if (!setTlkNames.insert(Upper(sFile)).second) {
+                sError = "talk table " + sFile + " is listed twice";
+                return FALSE;
+            }
+            std::string sRelative;
+            std::vector<BYTE> aJson;
+            if (!ReadSource(sSourceDir, jTlk.value("source", json()), sRelative, aJson, sError)) {
+                return FALSE;
+            }
+            json jStrings = json::parse(aJson.begin(), aJson.end(), nullptr, false);
+            if (jStrings.is_discarded()) {
+                sError = sRelative + " is not valid JSON";
+                return FALSE;
+            }
+            if (!OnlyKnownKeys(jStrings, { "language", "strings" }, sRelative, sError)) {
+                return FALSE;
+            }
+            CTlkWriter tlk;
+            DWORD nLanguage;
+            if (!GetUint(jStrings, "language", 0, 0, 0xFFFF, nLanguage, sRelative, sError)) {
+                return FALSE;
+            }
+            tlk.SetLanguage(static_cast<WORD>(nLanguage));
+            json jEntries;
+            if (!GetArray(jStrings, "strings", jEntries, sRelative, sError)) {
+                return FALSE;
+            }
+            DWORD nIndex = 0;
+            for (const json& jEntry : jEntries) {
+                std::string sWhere = sRelative + " entry " + std::to_string(nIndex);
+                if (!OnlyKnownKeys(
+                        jEntry, { "id", "text", "sound", "volume", "pitch", "tokens" }, sWhere, sError)) {
+                    return FALSE;
+                }
+                DWORD nId, nVolume, nPitch;
+                if (!GetUint(jEntry, "id", nIndex, 0, 0xFFFFFF, nId, sWhere, sError)
+                    || !GetUint(jEntry, "volume", 0, 0, 0xFFFFFFFF, nVolume, sWhere, sError)
+                    || !GetUint(jEntry, "pitch", 0, 0, 0xFFFFFFFF, nPitch, sWhere, sError)) {
+                    return FALSE;
+                }
+                if (nId != nIndex) {
+                    sError = sWhere + ": \"id\" " + std::to_string(nId) + " does not match its position";
+                    return FALSE;
+                }
+                std::string sText = jEntry.value("text", "");
+                std::string sSound = jEntry.value("sound", "");
+                if (!sSound.empty() && (!IsPlainName(sSound, 8) || setWavs.count(Upper(sSound)) == 0)) {
+                    sError = sWhere + ": sound \"" + sSound + "\" is not a WAV resource of the data set";
+                    return FALSE;
+                }
+                BOOL bTokens = jEntry.contains("tokens")
+                    ? (jEntry["tokens"].get<bool>() ? TRUE : FALSE)
+                    : (sText.find('<') != std::string::npos ? TRUE : FALSE);
+                WORD wFlags = static_cast<WORD>((sText.empty() ? 0 : CTlkWriter::FLAG_TEXT)
+                    | (sSound.empty() ? 0 : CTlkWriter::FLAG_SOUND)
+                    | (bTokens ? CTlkWriter::FLAG_TOKENS : 0));
+                if (!tlk.AddEntry(wFlags, sText, sSound, nVolume, nPitch, nullptr, sError)) {
+                    sError = sWhere + ": " + sError;
+                    return FALSE;
+                }
+                nIndex++;
+            }
+            CWriteStream out;
+            if (!tlk.Write(out, sError)) {
+                sError = sFile + ": " + sError;
+                return FALSE;
+            }
+            m_mapOutputs[sFile] = out.Buffer();
+        }
+
+        // The key file.
+        CWriteStream keyOut;
+        if (!key.Write(keyOut, sError)) {
+            return FALSE;
+        }
+        m_mapOutputs[KEY_FILE_NAME] = keyOut.Buffer();
+
+        // The ini: the aliases that make "hd0:" the game's folder and "cdN:" its disc folders
+        // (the game reads CD1:, CD2: ... up to the first missing one), then the manifest's text.
+        std::string sIni = "[Alias]\r\nHD0:=.\\\r\n";
+        for (int n = 1; n <= nMaxDisc; n++) {
+            sIni += "CD" + std::to_string(n) + ":=.\\cd" + std::to_string(n) + "\\\r\n";
+        }
+        if (jManifest.contains("ini")) {
+            std::string sRelative;
+            std::vector<BYTE> aText;
+            if (!ReadSource(sSourceDir, jManifest["ini"], sRelative, aText, sError)) {
+                return FALSE;
+            }
+            std::string sExtra(aText.begin(), aText.end());
+            std::string sLower = sExtra;
+            std::transform(sLower.begin(), sLower.end(), sLower.begin(),
+                [](char c) { return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 0x20 : c); });
+            if (sLower.find("[alias]") != std::string::npos || sExtra.find('\0') != std::string::npos) {
+                sError = "ini source \"" + sRelative + "\" must be text without an [Alias] section";
+                return FALSE;
+            }
+            // Lines end with CR LF, as the game writes them.
+            sIni += "\r\n";
+            for (size_t i = 0; i < sExtra.size(); i++) {
+                if (sExtra[i] == '\r') {
+                    continue;
+                }
+                if (sExtra[i] == '\n') {
+                    sIni += "\r\n";
+                } else {
+                    sIni += sExtra[i];
+                }
+            }
+            if (!sExtra.empty() && sExtra.back() != '\n') {
+                sIni += "\r\n";
+            }
+        }
+        m_mapOutputs[INI_FILE_NAME] = std::vector<BYTE>(sIni.begin(), sIni.end());
+    } catch (const json::exception& e) {
+        sError = std::string("manifest: ") + e.what();
+        m_mapOutputs.clear();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDataSetBuilder::WriteTo(const std::string& sOutDir, std::string& sError) const
+{
+    if (m_mapOutputs.empty()) {
+        sError = "nothing was assembled";
+        return FALSE;
+    }
+    std::error_code ec;
+    fs::create_directories(sOutDir, ec);
+    if (ec) {
+        sError = "cannot create " + sOutDir + ": " + ec.message();
+        return FALSE;
+    }
+
+    // Remove what the previous build made and this one does not; only names from the record that
+    // are plain relative paths are touched, so a damaged record cannot delete anything else.
+    std::ifstream record(fs::path(sOutDir) / RECORD_FILE_NAME);
+    std::string sLine;
+    while (std::getline(record, sLine)) {
+        if (CPackFiles::IsSafeRelativePath(sLine) && m_mapOutputs.count(sLine) == 0
+            && sLine != RECORD_FILE_NAME) {
+            fs::remove(fs::path(sOutDir) / sLine, ec);
+        }
+    }
+    record.close();
+
+    std::string sList;
+    for (const auto& [sPath, aData] : m_mapOutputs) {
+        if (!CPackFiles::WriteFileAtomic(
+                (fs::path(sOutDir) / sPath).string(), aData.data(), aData.size(), sError)) {
+            return FALSE;
+        }
+        sList += sPath + "\n";
+    }
+    return CPackFiles::WriteFileAtomic((fs::path(sOutDir) / RECORD_FILE_NAME).string(),
+        reinterpret_cast<const BYTE*>(sList.data()), sList.size(), sError);
+}
+
+BOOL BuildDataSet(const std::string& sSourceDir, const std::string& sOutDir, std::string& sError)
+{
+    // Building into the source folder would mix outputs with sources.
+    std::error_code ec;
+    std::string sSrc = fs::weakly_canonical(sSourceDir, ec).string() + "/";
+    std::string sOut = fs::weakly_canonical(sOutDir, ec).string() + "/";
+    if (sOut.compare(0, sSrc.size(), sSrc) == 0) {
+        sError = "the output folder must not lie inside the source folder";
+        return FALSE;
+    }
+    CDataSetBuilder builder;
+    return builder.Assemble(sSourceDir, sError) && builder.WriteTo(sOutDir, sError);
+}

@@ -1,0 +1,50 @@
+// Builds a data set (key file, archives, talk tables, override folder, ini aliases) from the
+// sources described by SRC/dataset.json.
+//
+// Layout of a built set, relative to the output folder (the game's folder, "hd0:"):
+//   Tessel.key                 the key file
+//   data/NAME.bif              archives on the hard disk (location "hd0"), named "data\NAME.bif"
+//   cdN/data/NAME.bif          archives on disc N (location "cdN", N = 1 to 7); the ini's alias
+//                              "CDN:" points at .\cdN\ ; compressed archives live only here
+//   override/FILE.EXT          loose resources that replace packed ones
+//   dialog.tlk                 the talk tables named in the manifest
+//   Tavrel.ini                 [Alias] HD0: and CD1: ... CDn:, then the manifest's extra ini text
+//   tkpack.lst                 the files this tool wrote, so that a rebuild can remove stale ones
+//
+// Everything is assembled in memory first and written only when the whole set is valid; each file
+// is written through a temporary file and a rename. The same sources always give the same bytes.
+// Source paths must be plain relative paths inside the source folder; output names are made from
+// checked resource names, so nothing is read or written outside the two folders.
+#pragma once
+
+#include "PlTypes.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CDataSetBuilder {
+public:
+    static constexpr const char* MANIFEST_NAME = "dataset.json";
+    static constexpr const char* KEY_FILE_NAME = "Tessel.key";
+    static constexpr const char* INI_FILE_NAME = "Tavrel.ini";
+    static constexpr const char* RECORD_FILE_NAME = "tkpack.lst";
+    static constexpr const char* ARCHIVE_FOLDER = "data";
+    static constexpr const char* OVERRIDE_FOLDER = "override";
+
+    // Reads the sources and builds every output file in memory (nothing is written).
+    BOOL Assemble(const std::string& sSourceDir, std::string& sError);
+
+    // Writes what Assemble built into sOutDir (created when missing), removing files that an
+    // earlier build listed in its record and this one no longer makes.
+    BOOL WriteTo(const std::string& sOutDir, std::string& sError) const;
+
+    // The output files, by path relative to the output folder ('/'-separated), in name order.
+    const std::map<std::string, std::vector<BYTE>>& GetOutputs() const { return m_mapOutputs; }
+
+private:
+    std::map<std::string, std::vector<BYTE>> m_mapOutputs;
+};
+
+// Builds the data set of sSourceDir into sOutDir. FALSE with a one-line reason in sError.
+BOOL BuildDataSet(const std::string& sSourceDir, const std::string& sOutDir, std::string& sError);

@@ -1,0 +1,100 @@
+#include "CDemoGenerator.h"
+
+#include "CBitmapWriter.h"
+#include "CWaveWriter.h"
+#include "stream/CWriteStream.h"
+
+BOOL CDemoGenerator::MakeTone(DWORD nHz, DWORD nMs, DWORD nRate, std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (nRate < 8000 || nRate > 48000 || nHz < 20 || nHz > nRate / 4 || nMs == 0 || nMs > 10000) {
+        sError = "tone: rate 8000 to 48000, frequency 20 to rate/4, 1 to 10000 ms";
+        return FALSE;
+    }
+    const LONGLONG nAmplitude = 8000;
+    DWORD nSamples = static_cast<DWORD>(static_cast<ULONGLONG>(nRate) * nMs / 1000);
+    DWORD nPeriod = nRate / nHz;
+    DWORD nHalf = nPeriod / 2;
+    DWORD nFade = nRate / 100;
+    std::vector<BYTE> aSamples;
+    aSamples.reserve(static_cast<size_t>(nSamples) * 2);
+    for (DWORD i = 0; i < nSamples; i++) {
+        DWORD t = i % nPeriod;
+        LONGLONG v = t < nHalf ? -nAmplitude + 2 * nAmplitude * t / nHalf
+                               : nAmplitude - 2 * nAmplitude * (t - nHalf) / (nPeriod - nHalf);
+        DWORD nEdge = i < nSamples - 1 - i ? i : nSamples - 1 - i;
+        if (nEdge < nFade) {
+            v = v * nEdge / nFade;
+        }
+        WORD w = static_cast<WORD>(static_cast<SHORT>(v));
+        aSamples.push_back(static_cast<BYTE>(w));
+        aSamples.push_back(static_cast<BYTE>(w >> 8));
+    }
+    CWriteStream out;
+    if (!CWaveWriter::WritePcm(
+            1, nRate, 16, aSamples.data(), static_cast<DWORD>(aSamples.size()), out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+BOOL CDemoGenerator::MakeGradient(DWORD nWidth, DWORD nHeight, std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (nWidth < 2 || nHeight < 2 || nWidth > 1024 || nHeight > 1024) {
+        sError = "gradient: 2 to 1024 pixels each way";
+        return FALSE;
+    }
+    BYTE aPalette[768];
+    for (DWORD i = 0; i < 256; i++) {
+        aPalette[3 * i] = static_cast<BYTE>(i);
+        aPalette[3 * i + 1] = static_cast<BYTE>(64 + i / 2);
+        aPalette[3 * i + 2] = static_cast<BYTE>(255 - i);
+    }
+    std::vector<BYTE> aPixels(static_cast<size_t>(nWidth) * nHeight);
+    for (DWORD y = 0; y < nHeight; y++) {
+        for (DWORD x = 0; x < nWidth; x++) {
+            BYTE c = static_cast<BYTE>((x * 254 / (nWidth - 1) + y * 64 / nHeight) % 255);
+            if (x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1) {
+                c = 255;
+            }
+            aPixels[static_cast<size_t>(y) * nWidth + x] = c;
+        }
+    }
+    CWriteStream out;
+    if (!CBitmapWriter::Write8(nWidth, nHeight, aPalette, aPixels.data(), out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+BOOL CDemoGenerator::MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (nTiles == 0 || nTiles > 64) {
+        sError = "tiles: 1 to 64 tiles";
+        return FALSE;
+    }
+    aOut.clear();
+    aOut.reserve(static_cast<size_t>(nTiles) * TILE_SIZE);
+    for (DWORD n = 0; n < nTiles; n++) {
+        // Entry 0 is pure green, the transparent colour; 1 and 2 are this tile's two colours.
+        BYTE aPalette[1024] = {};
+        aPalette[1] = 0xFF;
+        const BYTE aColours[2][3] = {
+            { static_cast<BYTE>(40 + 50 * n), 60, static_cast<BYTE>(200 - 40 * (n % 4)) },
+            { 230, static_cast<BYTE>(200 - 30 * (n % 5)), static_cast<BYTE>(20 + 55 * n) },
+        };
+        for (DWORD c = 0; c < 2; c++) {
+            aPalette[4 * (c + 1)] = aColours[c][2];
+            aPalette[4 * (c + 1) + 1] = aColours[c][1];
+            aPalette[4 * (c + 1) + 2] = aColours[c][0];
+        }
+        aOut.insert(aOut.end(), aPalette, aPalette + sizeof(aPalette));
+        for (DWORD y = 0; y < TILE_EDGE; y++) {
+            for (DWORD x = 0; x < TILE_EDGE; x++) {
+                aOut.push_back(static_cast<BYTE>(1 + ((x / 8 + y / 8) & 1)));
+            }
+        }
+    }
+    return TRUE;
+}
