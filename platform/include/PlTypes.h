@@ -18,7 +18,7 @@ typedef int32_t INT;
 typedef uint32_t UINT;
 typedef int16_t SHORT;
 typedef uint16_t USHORT;
-typedef int8_t CHAR;
+typedef char CHAR;
 typedef uint8_t UCHAR;
 typedef int64_t LONGLONG;
 typedef uint64_t ULONGLONG;

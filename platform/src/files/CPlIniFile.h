@@ -1,0 +1,29 @@
+// CPlIniFile: reads and rewrites whole ini files for the profile functions and the registry store.
+//
+// A rewrite never leaves a half-written file: the new text goes to a temporary file in the same
+// folder, which is flushed to disk and then renamed over the old one (rename replaces a file in
+// one step, so every reader, in this process or another, sees either the old or the new text).
+// All rewrites in the process run under one lock, so two threads cannot lose each other's change;
+// two processes writing the same file at the same moment can (the later rename wins).
+//
+// A temporary file left by a process killed during a write is named ".<name>.<pid>.tmp" and is
+// not the ini file; it is never read.
+#pragma once
+
+#include <functional>
+
+#include "PlTypes.h"
+#include "win32/IniDocument.h"
+
+class CPlIniFile {
+public:
+    // Reads the file named szFile (an engine path, resolved case-insensitively) into doc. A
+    // missing file gives an empty document and *pbExists FALSE; FALSE (with the last error set)
+    // only when the file exists but cannot be read.
+    static BOOL Read(LPCSTR szFile, CPlIniDocument& doc, BOOL* pbExists);
+
+    // Reads the file, lets fnEdit change the document and, when fnEdit returns TRUE, writes it
+    // back (creating the file when it was missing). FALSE with the last error set when the
+    // file cannot be read or written. Runs under the process-wide write lock.
+    static BOOL Update(LPCSTR szFile, const std::function<BOOL(CPlIniDocument&)>& fnEdit);
+};

@@ -1,0 +1,159 @@
+// The private-profile functions over CPlIniDocument and CPlIniFile.
+#include "win32/Ini.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CPlIniFile.h"
+#include "PlFilesCommon.h"
+
+namespace {
+
+// Copies a list of strings as "a\0b\0\0" into a buffer of nSize bytes (see Ini.h).
+DWORD CopyList(const std::vector<std::string>& items, LPSTR szOut, DWORD nSize)
+{
+    if (szOut == nullptr || nSize == 0) {
+        return 0;
+    }
+    if (nSize == 1) {
+        szOut[0] = '\0';
+        return 0;
+    }
+    std::string sAll;
+    for (const std::string& s : items) {
+        sAll.append(s.c_str()); // a name never holds a zero; stop at one if the file had it
+        sAll.push_back('\0');
+    }
+    if (sAll.size() + 1 <= nSize) {
+        memcpy(szOut, sAll.data(), sAll.size());
+        szOut[sAll.size()] = '\0';
+        if (sAll.empty() && nSize >= 2) {
+            szOut[1] = '\0';
+        }
+        return static_cast<DWORD>(sAll.size());
+    }
+    memcpy(szOut, sAll.data(), nSize - 2);
+    szOut[nSize - 2] = '\0';
+    szOut[nSize - 1] = '\0';
+    SetLastError(ERROR_MORE_DATA);
+    return nSize - 2;
+}
+
+DWORD CopyString(const std::string& s, LPSTR szOut, DWORD nSize)
+{
+    if (szOut == nullptr || nSize == 0) {
+        return 0;
+    }
+    size_t nLength = strnlen(s.c_str(), s.size());
+    size_t nCopy = nLength < nSize - 1 ? nLength : nSize - 1;
+    memcpy(szOut, s.data(), nCopy);
+    szOut[nCopy] = '\0';
+    if (nCopy < nLength) {
+        SetLastError(ERROR_MORE_DATA);
+    }
+    return static_cast<DWORD>(nCopy);
+}
+
+} // namespace
+
+DWORD GetPrivateProfileString(
+    LPCSTR szSection, LPCSTR szKey, LPCSTR szDefault, LPSTR szReturned, DWORD nSize, LPCSTR szFileName)
+{
+    if (szReturned == nullptr || nSize == 0) {
+        return 0;
+    }
+    CPlIniDocument doc;
+    BOOL bExists = FALSE;
+    if (szFileName == nullptr || !CPlIniFile::Read(szFileName, doc, &bExists)) {
+        bExists = FALSE;
+    }
+    if (szSection == nullptr || szKey == nullptr) {
+        std::vector<std::string> names;
+        if (bExists) {
+            if (szSection == nullptr) {
+                doc.GetSectionNames(names);
+            } else {
+                doc.GetKeyNames(szSection, names);
+            }
+        }
+        return CopyList(names, szReturned, nSize);
+    }
+    std::string sValue;
+    if (!bExists || !doc.GetValue(szSection, szKey, sValue)) {
+        sValue = szDefault != nullptr ? szDefault : "";
+    }
+    return CopyString(sValue, szReturned, nSize);
+}
+
+UINT GetPrivateProfileInt(LPCSTR szSection, LPCSTR szKey, INT nDefault, LPCSTR szFileName)
+{
+    CPlIniDocument doc;
+    BOOL bExists = FALSE;
+    std::string sValue;
+    if (szSection == nullptr || szKey == nullptr || szFileName == nullptr
+        || !CPlIniFile::Read(szFileName, doc, &bExists) || !bExists
+        || !doc.GetValue(szSection, szKey, sValue)) {
+        return static_cast<UINT>(nDefault);
+    }
+    size_t i = 0;
+    while (i < sValue.size() && (sValue[i] == ' ' || sValue[i] == '\t')) {
+        ++i;
+    }
+    BOOL bNegative = FALSE;
+    if (i < sValue.size() && (sValue[i] == '-' || sValue[i] == '+')) {
+        bNegative = sValue[i] == '-';
+        ++i;
+    }
+    // Unsigned arithmetic: an out-of-range number wraps instead of overflowing.
+    UINT nValue = 0;
+    while (i < sValue.size() && sValue[i] >= '0' && sValue[i] <= '9') {
+        nValue = nValue * 10u + static_cast<UINT>(sValue[i] - '0');
+        ++i;
+    }
+    return bNegative ? 0u - nValue : nValue;
+}
+
+BOOL WritePrivateProfileString(LPCSTR szSection, LPCSTR szKey, LPCSTR szValue, LPCSTR szFileName)
+{
+    if (szSection == nullptr && szKey == nullptr && szValue == nullptr) {
+        return TRUE; // nothing is cached, so there is nothing to flush
+    }
+    if (szFileName == nullptr
+        || !CPlIniDocument::IsWritable(szSection, szKey, szKey != nullptr ? szValue : nullptr)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return CPlIniFile::Update(szFileName, [&](CPlIniDocument& doc) -> BOOL {
+        if (szKey == nullptr) {
+            return doc.DeleteSection(szSection);
+        }
+        if (szValue == nullptr) {
+            return doc.DeleteKey(szSection, szKey);
+        }
+        return doc.SetValue(szSection, szKey, szValue);
+    });
+}
+
+DWORD GetPrivateProfileSection(LPCSTR szSection, LPSTR szReturned, DWORD nSize, LPCSTR szFileName)
+{
+    CPlIniDocument doc;
+    BOOL bExists = FALSE;
+    std::vector<std::string> entries;
+    if (szSection != nullptr && szFileName != nullptr && CPlIniFile::Read(szFileName, doc, &bExists)
+        && bExists) {
+        doc.GetSectionEntries(szSection, entries);
+    }
+    return CopyList(entries, szReturned, nSize);
+}
+
+DWORD GetPrivateProfileSectionNames(LPSTR szReturned, DWORD nSize, LPCSTR szFileName)
+{
+    CPlIniDocument doc;
+    BOOL bExists = FALSE;
+    std::vector<std::string> names;
+    if (szFileName != nullptr && CPlIniFile::Read(szFileName, doc, &bExists) && bExists) {
+        doc.GetSectionNames(names);
+    }
+    return CopyList(names, szReturned, nSize);
+}
