@@ -1,0 +1,12 @@
+// TEMPORARY DirectSound entry point (DSound.h): it fails until the DirectSound layer over
+// OpenAL replaces it.
+#include "dx/DSound.h"
+
+HRESULT DirectSoundCreate(LPCGUID, LPDIRECTSOUND* ppDS, LPUNKNOWN)
+{
+    if (ppDS == nullptr) {
+        return DSERR_INVALIDPARAM;
+    }
+    *ppDS = nullptr;
+    return DSERR_NODRIVER;
+}

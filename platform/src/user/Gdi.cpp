@@ -1,0 +1,105 @@
+// Device-context stand-ins and the display's capabilities (Gdi.h).
+#include "win32/Gdi.h"
+
+#include "CPlDisplay.h"
+#include "CPlUserHooks.h"
+
+// The objects behind the stand-in handles: nothing is drawn through them.
+struct PlDC {
+    int m_nUnused;
+};
+struct PlGdiObject {
+    int m_nStock;
+};
+
+namespace {
+
+PlDC g_screenDC = { 0 };
+
+PlGdiObject g_aStock[DEFAULT_GUI_FONT + 1] = {
+    { 0 },
+    { 1 },
+    { 2 },
+    { 3 },
+    { 4 },
+    { 5 },
+    { 6 },
+    { 7 },
+    { 8 },
+    { 9 },
+    { 10 },
+    { 11 },
+    { 12 },
+    { 13 },
+    { 14 },
+    { 15 },
+    { 16 },
+    { 17 },
+};
+
+} // namespace
+
+HDC GetDC(HWND)
+{
+    return &g_screenDC;
+}
+
+int ReleaseDC(HWND, HDC)
+{
+    return 1;
+}
+
+int GetDeviceCaps(HDC hDC, int nIndex)
+{
+    if (hDC == NULL) {
+        return 0;
+    }
+    PlDisplayInfo info = CPlDisplay::Get().Info();
+    int nBits = info.m_nBitsPerPixel;
+    CPlUserHooks::DesktopBitsPerPixel(&nBits);
+    switch (nIndex) {
+    case DRIVERVERSION:
+        return 0x4000;
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
+    case HORZSIZE:
+        return info.m_nWidth * 254 / 960; // millimetres at 96 dots per inch
+    case VERTSIZE:
+        return info.m_nHeight * 254 / 960;
+    case HORZRES:
+    case DESKTOPHORZRES:
+        return info.m_nWidth;
+    case VERTRES:
+    case DESKTOPVERTRES:
+        return info.m_nHeight;
+    case BITSPIXEL:
+        return nBits;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return nBits <= 8 ? (1 << nBits) : -1;
+    case RASTERCAPS:
+        return RC_BITBLT | (nBits <= 8 ? RC_PALETTE : 0);
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return 96;
+    case SIZEPALETTE:
+        return nBits <= 8 ? 256 : 0;
+    case NUMRESERVED:
+        return nBits <= 8 ? 20 : 0;
+    case COLORRES:
+        return nBits <= 8 ? 18 : 24;
+    case VREFRESH:
+        return info.m_nRefreshRate;
+    default:
+        return 0;
+    }
+}
+
+HGDIOBJ GetStockObject(int nObject)
+{
+    if (nObject < 0 || nObject > DEFAULT_GUI_FONT || nObject == 9) {
+        return NULL;
+    }
+    return &g_aStock[nObject];
+}
