@@ -260,6 +260,30 @@ BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
 BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 // Waits until the calling thread's queue has something new (a message or a sent call).
 BOOL WaitMessage();
+
+// What MsgWaitForMultipleObjects waits for besides the handles. Every kind of input wakes it:
+// the mask is accepted for its classic shape.
+#define QS_KEY 0x0001u
+#define QS_MOUSEMOVE 0x0002u
+#define QS_MOUSEBUTTON 0x0004u
+#define QS_POSTMESSAGE 0x0008u
+#define QS_TIMER 0x0010u
+#define QS_PAINT 0x0020u
+#define QS_SENDMESSAGE 0x0040u
+#define QS_HOTKEY 0x0080u
+#define QS_ALLPOSTMESSAGE 0x0100u
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_INPUT (QS_MOUSE | QS_KEY)
+#define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
+#define QS_ALLINPUT (QS_ALLEVENTS | QS_SENDMESSAGE)
+
+// Waits up to dwMilliseconds until one of the handles is signalled (all of them with
+// bWaitAll) or a message is waiting in the calling thread's queue (SDL input included, on the
+// main thread). Answers WAIT_OBJECT_0 + i for handle i, WAIT_OBJECT_0 + nCount for a message,
+// WAIT_TIMEOUT, or WAIT_FAILED (more than 64 handles, or a bad handle). Calls sent from other
+// threads are run while waiting. A handle is noticed within about a millisecond.
+DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL bWaitAll, DWORD dwMilliseconds,
+    DWORD dwWakeMask);
 // Turns key messages into character messages, posted at the head of the queue so that they
 // are the next messages read: WM_KEYDOWN of Backspace, Tab, Enter and Escape give WM_CHAR
 // 8, 9, 13, 27, and Ctrl with a letter (see PL_KF_CONTROL_HELD) gives 1-26; WM_SYSKEYDOWN of

@@ -209,4 +209,5 @@ void PlResetKernelTestHooks()
     g_nHookedPlatformId.store(-1);
     g_nHookedPhysicalMemory.store(-1);
     PlSetTickCountOffset(0);
+    PlResetCodePageHook();
 }

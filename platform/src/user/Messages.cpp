@@ -12,6 +12,7 @@
 #include "CPlWindowManager.h"
 #include "win32/Errors.h"
 #include "win32/Input.h"
+#include "win32/Kernel.h"
 #include "win32/Time.h"
 #include "win32/User.h"
 
@@ -169,6 +170,45 @@ BOOL WaitMessage()
         }
         bool bPumps = CPlEventPump::IsMainThread() && CPlEventPump::IsVideoReady();
         queue.Wait(nSeen, bPumps ? MAIN_THREAD_WAIT_SLICE_MS : INFINITE);
+    }
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL bWaitAll, DWORD dwMilliseconds,
+    DWORD /*dwWakeMask*/)
+{
+    if (nCount > 64 || (nCount > 0 && pHandles == nullptr)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    CPlMessageQueue& queue = CPlMessageQueue::Current();
+    const DWORD nStart = GetTickCount();
+    for (;;) {
+        uint64_t nSeen = queue.GetGeneration();
+        queue.RunSentCalls();
+        CPlEventPump::Pump();
+        if (nCount > 0) {
+            DWORD nResult = WaitForMultipleObjects(nCount, pHandles, bWaitAll, 0);
+            if (nResult != WAIT_TIMEOUT) {
+                return nResult;
+            }
+        }
+        if (queue.HasPosted() || FindWindowToPaint(NULL, 0, 0) != NULL) {
+            return WAIT_OBJECT_0 + nCount;
+        }
+        DWORD nElapsed = GetTickCount() - nStart;
+        if (dwMilliseconds != INFINITE && nElapsed >= dwMilliseconds) {
+            return WAIT_TIMEOUT;
+        }
+        // Handles are polled, so the queue wait is cut into short slices while there are any;
+        // the main thread also polls SDL at its usual slice.
+        DWORD nSlice = dwMilliseconds == INFINITE ? INFINITE : dwMilliseconds - nElapsed;
+        if (nCount > 0 && nSlice > 1) {
+            nSlice = 1;
+        }
+        if (CPlEventPump::IsMainThread() && CPlEventPump::IsVideoReady() && nSlice > MAIN_THREAD_WAIT_SLICE_MS) {
+            nSlice = MAIN_THREAD_WAIT_SLICE_MS;
+        }
+        queue.Wait(nSeen, nSlice);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "UserTestSupport.h"
+#include "win32/Kernel.h"
 #include "win32/Thread.h"
 
 namespace {
@@ -335,6 +336,42 @@ TEST_F(UserMessageQueue, KeyStatePolledFromAWorkerSeesThePumpsPresses)
     bStop = true;
     poller.join();
     EXPECT_EQ(nTaps, nPressesSeen.load());
+}
+
+TEST_F(UserMessageQueue, MsgWaitAnswersTheHandleTheMessageOrTheTimeOut)
+{
+    HANDLE hEvent = CreateEvent(NULL, TRUE, FALSE, NULL);
+    ASSERT_NE(nullptr, hEvent);
+
+    // Nothing happens: the wait ends after its time-out.
+    Clock::time_point tStart = Clock::now();
+    EXPECT_EQ(WAIT_TIMEOUT, MsgWaitForMultipleObjects(1, &hEvent, FALSE, 50, QS_ALLINPUT));
+    auto nWaited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - tStart).count();
+    EXPECT_GE(nWaited, 45);
+    EXPECT_LT(nWaited, 500);
+
+    // A handle signalled by a worker ends the wait with its index.
+    std::thread setter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        SetEvent(hEvent);
+    });
+    EXPECT_EQ(WAIT_OBJECT_0, MsgWaitForMultipleObjects(1, &hEvent, FALSE, 5000, QS_ALLINPUT));
+    setter.join();
+    ResetEvent(hEvent);
+
+    // A message posted by a worker ends it with nCount, and stays in the queue.
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PostMessage(m_hWnd, WM_APP + 7, 0, 0);
+    });
+    EXPECT_EQ(WAIT_OBJECT_0 + 1, MsgWaitForMultipleObjects(1, &hEvent, FALSE, 5000, QS_ALLINPUT));
+    poster.join();
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, NULL, WM_APP + 7, WM_APP + 7, PM_REMOVE));
+
+    // Without handles it waits for input alone.
+    EXPECT_EQ(WAIT_TIMEOUT, MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT));
+    CloseHandle(hEvent);
 }
 
 } // namespace
