@@ -67,3 +67,5 @@ int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 // (NULL caption: "Error"; NULL text: ""). It may be called from any thread. NULL removes it.
 typedef int (*PL_MESSAGEBOX_HOOK)(void* pContext, LPCSTR lpCaption, LPCSTR lpText, UINT uType);
 void PlSetMessageBoxHook(PL_MESSAGEBOX_HOOK pfnHook, void* pContext);
+// Test query: the owner window passed to the latest MessageBox call (NULL for none).
+HWND PlGetLastMessageBoxOwner();

@@ -56,6 +56,17 @@ void CPlWindowManager::AddLocked(PlWindow* pWindow)
     m_windows.push_back(pWindow);
 }
 
+void CPlWindowManager::Retire(PlWindow* pWindow)
+{
+    // Release what the object holds now; only its memory waits.
+    pWindow->m_pQueue.reset();
+    std::lock_guard<std::mutex> lock(m_retiredMutex);
+    m_retired.emplace_back(pWindow);
+    if (m_retired.size() > RETIRED_WINDOWS) {
+        m_retired.pop_front();
+    }
+}
+
 void CPlWindowManager::RemoveLocked(PlWindow* pWindow)
 {
     m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), pWindow), m_windows.end());

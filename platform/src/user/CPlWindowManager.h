@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "PlWindow.h"
@@ -37,6 +39,11 @@ public:
     HWND FindBySdlIdLocked(unsigned nSdlId) const;
     void AddLocked(PlWindow* pWindow);
     void RemoveLocked(PlWindow* pWindow);
+    // Frees a destroyed window's object. The memory of the last RETIRED_WINDOWS windows is held
+    // back, so that a new window does not get the handle of one destroyed just before: code
+    // that kept the old handle must find it invalid, as it would on the original system.
+    void Retire(PlWindow* pWindow);
+    static const size_t RETIRED_WINDOWS = 64;
     // Every window, oldest first (a copy; the ...Locked form with the lock held).
     std::vector<HWND> Windows();
     const std::vector<PlWindow*>& WindowsLocked() const { return m_windows; }
@@ -83,6 +90,8 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<PlWindow*> m_windows;
+    std::deque<std::unique_ptr<PlWindow>> m_retired; // guarded by m_retiredMutex
+    std::mutex m_retiredMutex;
     std::map<std::string, PlWindowClass> m_classes; // key: upper-case name
     WORD m_nNextAtom = 0xC000;
     HWND m_hActive = NULL;

@@ -17,6 +17,7 @@ namespace {
 std::mutex g_hookMutex;
 PL_MESSAGEBOX_HOOK g_pfnHook = nullptr;
 void* g_pHookContext = nullptr;
+HWND g_hLastOwner = NULL; // guarded by g_hookMutex
 
 struct Button {
     int nId;
@@ -70,6 +71,12 @@ void PlSetMessageBoxHook(PL_MESSAGEBOX_HOOK pfnHook, void* pContext)
     g_pHookContext = pContext;
 }
 
+HWND PlGetLastMessageBoxOwner()
+{
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    return g_hLastOwner;
+}
+
 int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
     const char* pszCaption = lpCaption != nullptr ? lpCaption : "Error";
@@ -80,6 +87,7 @@ int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         std::lock_guard<std::mutex> lock(g_hookMutex);
         pfnHook = g_pfnHook;
         pContext = g_pHookContext;
+        g_hLastOwner = hWnd;
     }
     if (pfnHook != nullptr) {
         return pfnHook(pContext, pszCaption, pszText, uType);

@@ -458,7 +458,7 @@ BOOL DestroyWindow(HWND hWnd)
         SDL_DestroyWindow(pWindow->m_pSdlWindow);
     }
     pWindow->m_pQueue->ForgetWindow(hWnd);
-    delete pWindow;
+    manager.Retire(pWindow);
     return TRUE;
 }
 

@@ -49,6 +49,12 @@ TEST_F(UserMessageBox, TheHookSeesTheBoxAndAnswersForTheUser)
     EXPECT_EQ(IDOK, MessageBox(NULL, "Caf\xE9", NULL, MB_OK));
     EXPECT_EQ("Error", record.sCaption);
     EXPECT_EQ("Caf\xE9", record.sText);
+    EXPECT_EQ(NULL, PlGetLastMessageBoxOwner());
+    // The owner window is kept for the test to check.
+    HWND hWnd = MakeWindow();
+    ASSERT_NE(nullptr, hWnd);
+    MessageBox(hWnd, "Quit?", "Tavrel", MB_YESNO);
+    EXPECT_EQ(hWnd, PlGetLastMessageBoxOwner());
 }
 
 TEST_F(UserMessageBox, HeadlessBoxesWriteToStderrAndAnswerTheDefaultButton)

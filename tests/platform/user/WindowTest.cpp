@@ -2,6 +2,8 @@
 // activation and focus, placement, styles and full screen.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <thread>
 
 #include "UserTestSupport.h"
@@ -244,3 +246,18 @@ TEST_F(UserWindow, ClassesAreRegisteredOnceByNameWithCaseIgnored)
 }
 
 } // namespace
+
+TEST_F(UserWindow, ANewWindowNeverTakesTheHandleOfOneJustDestroyed)
+{
+    std::vector<HWND> gone;
+    for (int i = 0; i < 8; ++i) {
+        HWND hWnd = MakeWindow();
+        ASSERT_NE(nullptr, hWnd);
+        for (HWND hOld : gone) {
+            EXPECT_NE(hOld, hWnd);
+            EXPECT_FALSE(IsWindow(hOld));
+        }
+        ASSERT_TRUE(DestroyWindow(hWnd));
+        gone.push_back(hWnd);
+    }
+}
