@@ -1,7 +1,7 @@
 // The printf engine with the classic runtime's conventions (see PlFormat.h).
 //
 // Integers, characters, strings and pointers are converted here; floating-point values are
-// handed to the C library one conversion at a time with a rebuilt, fully numeric specification,
+// handed to the C library one conversion at a time with a rebuilt, fully numeric conversion,
 // because their digits are hard to get right and the C library's are exact.
 #include "PlFormat.h"
 
@@ -90,21 +90,21 @@ struct CSpec {
 };
 
 // Emits a text of nLength bytes padded with blanks to the width.
-void PutPadded(COutput& out, const CSpec& spec, const char* p, size_t nLength)
+void PutPadded(COutput& out, const CSpec& conv, const char* p, size_t nLength)
 {
-    size_t nPad = spec.nWidth > nLength ? spec.nWidth - nLength : 0;
-    if (!(spec.nFlags & FLAG_LEFT)) {
+    size_t nPad = conv.nWidth > nLength ? conv.nWidth - nLength : 0;
+    if (!(conv.nFlags & FLAG_LEFT)) {
         out.Fill(' ', nPad);
     }
     out.Put(p, nLength);
-    if (spec.nFlags & FLAG_LEFT) {
+    if (conv.nFlags & FLAG_LEFT) {
         out.Fill(' ', nPad);
     }
 }
 
 // Emits an integer of magnitude nValue: sign or prefix, zeros up to the precision, digits,
 // padding up to the width.
-void PutInteger(COutput& out, const CSpec& spec, uint64_t nValue, bool bNegative, char chConversion)
+void PutInteger(COutput& out, const CSpec& conv, uint64_t nValue, bool bNegative, char chConversion)
 {
     unsigned nBase = 10;
     const char* pszDigits = "0123456789abcdef";
@@ -125,7 +125,7 @@ void PutInteger(COutput& out, const CSpec& spec, uint64_t nValue, bool bNegative
 
     char digits[72];
     size_t nDigits = 0;
-    if (!(nValue == 0 && spec.nPrecision == 0)) {
+    if (!(nValue == 0 && conv.nPrecision == 0)) {
         do {
             digits[sizeof(digits) - 1 - nDigits] = pszDigits[nValue % nBase];
             nValue /= nBase;
@@ -140,78 +140,78 @@ void PutInteger(COutput& out, const CSpec& spec, uint64_t nValue, bool bNegative
     bool bSigned = chConversion == 'd' || chConversion == 'i';
     if (bNegative) {
         prefix[nPrefix++] = '-';
-    } else if (bSigned && (spec.nFlags & FLAG_PLUS)) {
+    } else if (bSigned && (conv.nFlags & FLAG_PLUS)) {
         prefix[nPrefix++] = '+';
-    } else if (bSigned && (spec.nFlags & FLAG_SPACE)) {
+    } else if (bSigned && (conv.nFlags & FLAG_SPACE)) {
         prefix[nPrefix++] = ' ';
     }
-    if ((spec.nFlags & FLAG_ALT) && nBase == 16 && !bValueZero) {
+    if ((conv.nFlags & FLAG_ALT) && nBase == 16 && !bValueZero) {
         prefix[nPrefix++] = '0';
         prefix[nPrefix++] = chConversion;
     }
 
     size_t nZeros = 0;
-    if (spec.nPrecision >= 0 && static_cast<size_t>(spec.nPrecision) > nDigits) {
-        nZeros = static_cast<size_t>(spec.nPrecision) - nDigits;
+    if (conv.nPrecision >= 0 && static_cast<size_t>(conv.nPrecision) > nDigits) {
+        nZeros = static_cast<size_t>(conv.nPrecision) - nDigits;
     }
     // '#' with octal: the first digit is a zero.
-    if ((spec.nFlags & FLAG_ALT) && nBase == 8 && nZeros == 0 && (nDigits == 0 || pDigits[0] != '0')) {
+    if ((conv.nFlags & FLAG_ALT) && nBase == 8 && nZeros == 0 && (nDigits == 0 || pDigits[0] != '0')) {
         nZeros = 1;
     }
 
     size_t nBody = nPrefix + nZeros + nDigits;
-    size_t nPad = spec.nWidth > nBody ? spec.nWidth - nBody : 0;
+    size_t nPad = conv.nWidth > nBody ? conv.nWidth - nBody : 0;
     // The '0' flag pads with zeros after the sign, unless '-' or a precision is given.
-    bool bZeroPad = (spec.nFlags & FLAG_ZERO) && !(spec.nFlags & FLAG_LEFT) && spec.nPrecision < 0;
+    bool bZeroPad = (conv.nFlags & FLAG_ZERO) && !(conv.nFlags & FLAG_LEFT) && conv.nPrecision < 0;
     if (bZeroPad) {
         nZeros += nPad;
         nPad = 0;
     }
-    if (!(spec.nFlags & FLAG_LEFT)) {
+    if (!(conv.nFlags & FLAG_LEFT)) {
         out.Fill(' ', nPad);
     }
     out.Put(prefix, nPrefix);
     out.Fill('0', nZeros);
     out.Put(pDigits, nDigits);
-    if (spec.nFlags & FLAG_LEFT) {
+    if (conv.nFlags & FLAG_LEFT) {
         out.Fill(' ', nPad);
     }
 }
 
 // Builds "%<flags><width>.<precision><L><conversion>" for the C library.
-void BuildFloatSpec(char* pszOut, size_t nSize, const CSpec& spec, bool bLongDouble, char chConversion)
+void BuildFloatSpec(char* pszOut, size_t nSize, const CSpec& conv, bool bLongDouble, char chConversion)
 {
     char flags[8];
     size_t n = 0;
-    if (spec.nFlags & FLAG_LEFT) {
+    if (conv.nFlags & FLAG_LEFT) {
         flags[n++] = '-';
     }
-    if (spec.nFlags & FLAG_PLUS) {
+    if (conv.nFlags & FLAG_PLUS) {
         flags[n++] = '+';
     }
-    if (spec.nFlags & FLAG_SPACE) {
+    if (conv.nFlags & FLAG_SPACE) {
         flags[n++] = ' ';
     }
-    if (spec.nFlags & FLAG_ALT) {
+    if (conv.nFlags & FLAG_ALT) {
         flags[n++] = '#';
     }
-    if (spec.nFlags & FLAG_ZERO) {
+    if (conv.nFlags & FLAG_ZERO) {
         flags[n++] = '0';
     }
     flags[n] = '\0';
-    if (spec.nPrecision >= 0) {
-        snprintf(pszOut, nSize, "%%%s%zu.%d%s%c", flags, spec.nWidth, spec.nPrecision, bLongDouble ? "L" : "",
+    if (conv.nPrecision >= 0) {
+        snprintf(pszOut, nSize, "%%%s%zu.%d%s%c", flags, conv.nWidth, conv.nPrecision, bLongDouble ? "L" : "",
             chConversion);
     } else {
-        snprintf(pszOut, nSize, "%%%s%zu%s%c", flags, spec.nWidth, bLongDouble ? "L" : "", chConversion);
+        snprintf(pszOut, nSize, "%%%s%zu%s%c", flags, conv.nWidth, bLongDouble ? "L" : "", chConversion);
     }
 }
 
 template <typename TValue>
-void PutFloat(COutput& out, const CSpec& spec, TValue value, bool bLongDouble, char chConversion)
+void PutFloat(COutput& out, const CSpec& conv, TValue value, bool bLongDouble, char chConversion)
 {
     char szSpec[64];
-    BuildFloatSpec(szSpec, sizeof(szSpec), spec, bLongDouble, chConversion);
+    BuildFloatSpec(szSpec, sizeof(szSpec), conv, bLongDouble, chConversion);
     char local[128];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -272,18 +272,18 @@ int PlVsnprintf(char* pBuffer, size_t nSize, const char* pszFormat, va_list args
         }
         p++;
 
-        CSpec spec;
+        CSpec conv;
         for (;; p++) {
             if (*p == '-') {
-                spec.nFlags |= FLAG_LEFT;
+                conv.nFlags |= FLAG_LEFT;
             } else if (*p == '+') {
-                spec.nFlags |= FLAG_PLUS;
+                conv.nFlags |= FLAG_PLUS;
             } else if (*p == ' ') {
-                spec.nFlags |= FLAG_SPACE;
+                conv.nFlags |= FLAG_SPACE;
             } else if (*p == '#') {
-                spec.nFlags |= FLAG_ALT;
+                conv.nFlags |= FLAG_ALT;
             } else if (*p == '0') {
-                spec.nFlags |= FLAG_ZERO;
+                conv.nFlags |= FLAG_ZERO;
             } else {
                 break;
             }
@@ -293,13 +293,13 @@ int PlVsnprintf(char* pBuffer, size_t nSize, const char* pszFormat, va_list args
             p++;
             int nWidth = va_arg(ap, int);
             if (nWidth < 0) {
-                spec.nFlags |= FLAG_LEFT;
-                spec.nWidth = nWidth == INT_MIN ? static_cast<size_t>(INT_MAX) : static_cast<size_t>(-nWidth);
+                conv.nFlags |= FLAG_LEFT;
+                conv.nWidth = nWidth == INT_MIN ? static_cast<size_t>(INT_MAX) : static_cast<size_t>(-nWidth);
             } else {
-                spec.nWidth = static_cast<size_t>(nWidth);
+                conv.nWidth = static_cast<size_t>(nWidth);
             }
         } else {
-            spec.nWidth = ReadNumber(p);
+            conv.nWidth = ReadNumber(p);
         }
 
         if (*p == '.') {
@@ -307,58 +307,58 @@ int PlVsnprintf(char* pBuffer, size_t nSize, const char* pszFormat, va_list args
             if (*p == '*') {
                 p++;
                 int nPrecision = va_arg(ap, int);
-                spec.nPrecision = nPrecision < 0 ? -1 : nPrecision;
+                conv.nPrecision = nPrecision < 0 ? -1 : nPrecision;
             } else {
-                spec.nPrecision = static_cast<int>(ReadNumber(p));
+                conv.nPrecision = static_cast<int>(ReadNumber(p));
             }
         }
 
         switch (*p) {
         case 'h':
             p++;
-            spec.eLength = LEN_SHORT;
+            conv.eLength = LEN_SHORT;
             if (*p == 'h') {
                 p++;
-                spec.eLength = LEN_CHAR;
+                conv.eLength = LEN_CHAR;
             }
             break;
         case 'l':
             p++;
-            spec.eLength = LEN_LONG;
+            conv.eLength = LEN_LONG;
             if (*p == 'l') {
                 p++;
-                spec.eLength = LEN_LONGLONG;
+                conv.eLength = LEN_LONGLONG;
             }
             break;
         case 'L':
         case 'q':
             p++;
-            spec.eLength = LEN_LONGLONG;
+            conv.eLength = LEN_LONGLONG;
             break;
         case 'j':
             p++;
-            spec.eLength = LEN_MAX;
+            conv.eLength = LEN_MAX;
             break;
         case 'z':
         case 't':
             p++;
-            spec.eLength = LEN_PTR;
+            conv.eLength = LEN_PTR;
             break;
         case 'I':
             p++;
             if (p[0] == '6' && p[1] == '4') {
                 p += 2;
-                spec.eLength = LEN_LONGLONG;
+                conv.eLength = LEN_LONGLONG;
             } else if (p[0] == '3' && p[1] == '2') {
                 p += 2;
-                spec.eLength = LEN_INT32;
+                conv.eLength = LEN_INT32;
             } else {
-                spec.eLength = LEN_PTR;
+                conv.eLength = LEN_PTR;
             }
             break;
         case 'w':
             p++;
-            spec.eLength = LEN_LONG;
+            conv.eLength = LEN_LONG;
             break;
         default:
             break;
@@ -374,7 +374,7 @@ int PlVsnprintf(char* pBuffer, size_t nSize, const char* pszFormat, va_list args
         case 'd':
         case 'i': {
             int64_t nValue;
-            switch (spec.eLength) {
+            switch (conv.eLength) {
             case LEN_CHAR:
                 nValue = static_cast<signed char>(va_arg(ap, int));
                 break;
@@ -397,7 +397,7 @@ int PlVsnprintf(char* pBuffer, size_t nSize, const char* pszFormat, va_list args
             bool bNegative = nValue < 0;
             uint64_t nMagnitude
                 = bNegative ? 0 - static_cast<uint64_t>(nValue) : static_cast<uint64_t>(nValue);
-            PutInteger(out, spec, nMagnitude, bNegative, chConversion);
+            PutInteger(out, conv, nMagnitude, bNegative, chConversion);
             break;
         }
         case 'u':
@@ -405,7 +405,7 @@ int PlVsnprintf(char* pBuffer, size_t nSize, const char* pszFormat, va_list args
         case 'x':
         case 'X': {
             uint64_t nValue;
-            switch (spec.eLength) {
+            switch (conv.eLength) {
             case LEN_CHAR:
                 nValue = static_cast<unsigned char>(va_arg(ap, unsigned));
                 break;
@@ -425,23 +425,23 @@ int PlVsnprintf(char* pBuffer, size_t nSize, const char* pszFormat, va_list args
                 nValue = va_arg(ap, unsigned);
                 break;
             }
-            PutInteger(out, spec, nValue, false, chConversion);
+            PutInteger(out, conv, nValue, false, chConversion);
             break;
         }
         case 'c':
         case 'C': {
             char c;
-            if (chConversion == 'C' || spec.eLength == LEN_LONG) {
+            if (chConversion == 'C' || conv.eLength == LEN_LONG) {
                 c = WideToByte(va_arg(ap, wint_t));
             } else {
                 c = static_cast<char>(va_arg(ap, int));
             }
-            PutPadded(out, spec, &c, 1);
+            PutPadded(out, conv, &c, 1);
             break;
         }
         case 's':
         case 'S': {
-            if (chConversion == 'S' || spec.eLength == LEN_LONG) {
+            if (chConversion == 'S' || conv.eLength == LEN_LONG) {
                 const wchar_t* pwsz = va_arg(ap, const wchar_t*);
                 std::string text;
                 if (pwsz == nullptr) {
@@ -452,18 +452,18 @@ int PlVsnprintf(char* pBuffer, size_t nSize, const char* pszFormat, va_list args
                     }
                 }
                 size_t nLength = text.size();
-                if (spec.nPrecision >= 0 && static_cast<size_t>(spec.nPrecision) < nLength) {
-                    nLength = static_cast<size_t>(spec.nPrecision);
+                if (conv.nPrecision >= 0 && static_cast<size_t>(conv.nPrecision) < nLength) {
+                    nLength = static_cast<size_t>(conv.nPrecision);
                 }
-                PutPadded(out, spec, text.data(), nLength);
+                PutPadded(out, conv, text.data(), nLength);
             } else {
                 const char* psz = va_arg(ap, const char*);
                 if (psz == nullptr) {
                     psz = "(null)";
                 }
                 size_t nLength
-                    = spec.nPrecision >= 0 ? strnlen(psz, static_cast<size_t>(spec.nPrecision)) : strlen(psz);
-                PutPadded(out, spec, psz, nLength);
+                    = conv.nPrecision >= 0 ? strnlen(psz, static_cast<size_t>(conv.nPrecision)) : strlen(psz);
+                PutPadded(out, conv, psz, nLength);
             }
             break;
         }
@@ -474,7 +474,7 @@ int PlVsnprintf(char* pBuffer, size_t nSize, const char* pszFormat, va_list args
                 digits[sizeof(digits) - 1 - i] = "0123456789ABCDEF"[nValue & 0xF];
                 nValue >>= 4;
             }
-            PutPadded(out, spec, digits, sizeof(digits));
+            PutPadded(out, conv, digits, sizeof(digits));
             break;
         }
         case 'e':
@@ -485,10 +485,10 @@ int PlVsnprintf(char* pBuffer, size_t nSize, const char* pszFormat, va_list args
         case 'G':
         case 'a':
         case 'A':
-            if (spec.eLength == LEN_LONGLONG) {
-                PutFloat(out, spec, va_arg(ap, long double), true, chConversion);
+            if (conv.eLength == LEN_LONGLONG) {
+                PutFloat(out, conv, va_arg(ap, long double), true, chConversion);
             } else {
-                PutFloat(out, spec, va_arg(ap, double), false, chConversion);
+                PutFloat(out, conv, va_arg(ap, double), false, chConversion);
             }
             break;
         case 'n':

@@ -1,0 +1,34 @@
+// CStandInLog: the shared record of calls made on the stand-ins of subsystems that later
+// changes build (sound mixer, resource manager, video, network ...), in the order they happened,
+// across all threads. Tests read it to check construction and destruction order and call
+// sequences; the recording test engine writes into it too, so that calls on both sides can be
+// ordered against each other.
+//
+// TEMPORARY: it goes away with the last stand-in, when each later change moves its checks onto a
+// test double of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PlTypes.h"
+
+class CStandInLog {
+public:
+    // Appends one entry, formatted as by printf (32-bit %ld as everywhere in the engine). Entries
+    // beyond a generous limit are counted but not kept, so that a long run cannot grow it without
+    // bound.
+    static void Add(const char* szFormat, ...);
+    // A copy of every entry kept, oldest first.
+    static std::vector<std::string> Entries();
+    // Entries that begin with szPrefix, oldest first.
+    static std::vector<std::string> EntriesStartingWith(const char* szPrefix);
+    // Index of the first entry equal to szEntry at or after nFrom, or -1.
+    static int Find(const char* szEntry, int nFrom = 0);
+    // Number of entries equal to szEntry.
+    static int Count(const char* szEntry);
+    // Forgets every entry.
+    static void Clear();
+    // Recording on or off (on at start). The test application turns it off for long runs.
+    static void Enable(BOOL bEnable);
+};

@@ -1,0 +1,63 @@
+// Small services of the base library: text functions that respect double-byte character sets,
+// word wrapping, a biased random number, the locked compression calls, bit rotation within a
+// field, and file deletion that ignores the read-only attribute.
+//
+// The double-byte functions treat a byte as the lead byte of a two-byte character when the
+// application's m_bDBCSEnabled is set and the system's ANSI code page says so (IsDBCSLeadByte).
+// They never read past the end of the string: a lead byte in the last position counts as one
+// byte. They read m_bDBCSEnabled without a lock; it is set before the service threads start.
+#pragma once
+
+#include "PlTypes.h"
+#include "afx/CString.h"
+
+class CVidFont;
+class CCriticalSection;
+
+// Serialises every compression and decompression call of the process.
+extern CCriticalSection g_csZLib;
+
+// Index of the first byte c at or after nStart, skipping double-byte characters; -1 when there is
+// none, when nStart is outside 0 .. length, or when c is itself a lead byte (with DBCS on).
+int DBCSFind(const CString& s, char c, int nStart);
+// Index of the first single-byte character at or after nStart that is one of the bytes of sSet
+// (lead bytes are removed from the set with DBCS on); -1 when none or nStart is out of range.
+int DBCSFindOneOf(const CString& s, CString sSet, int nStart);
+// Reverses s in place character by character; a double-byte character keeps its byte order.
+void DBCSReverse(CString& s);
+// Removes leading spaces, tabs and line feeds; stops at a lead byte with DBCS on.
+void DBCSTrimLeft(CString& s);
+// Removes trailing spaces, tabs and line feeds, never cutting into a double-byte character.
+void DBCSTrimRight(CString& s);
+// TRUE when cutting s before byte n would separate a double-byte character (the lead bytes are
+// those of the code page, whatever m_bDBCSEnabled says); FALSE when n is not inside s.
+BOOL DBCSIsSplitAt(const CString& s, int n);
+
+// Lays sText out into at most nMaxLines lines pLines[0 .. nMaxLines - 1] narrower than nWidth
+// pixels, measured with the font (10 pixels less with DBCS on). A line ends at a carriage return
+// or line feed, before a character that would not fit (at the last space when bBreakAnywhere is
+// FALSE and the line has one), and at a space once the line is nBreakWidth pixels wide. The last
+// line keeps what remains; with bCutLastLine it is still cut at a line break. Unless
+// bFontDemanded, the font's image is demanded around the call (a failed demand gives 0).
+// Returns the number of lines filled; 0 for an empty text, no lines, nMaxLines 0 or nWidth 0.
+BYTE DBCSWordWrap(CVidFont& font, const CString& sText, WORD nWidth, BYTE nMaxLines, CString* pLines,
+    BOOL bBreakAnywhere = FALSE, BOOL bFontDemanded = FALSE, BOOL bCutLastLine = TRUE,
+    WORD nBreakWidth = 0xFFFF);
+
+// (rand() * n) / 32768 + nBias, kept within 0 .. n - 1.
+int RandomWithBias(int n, int nBias);
+
+// zlib's compress2 and uncompress, each called with g_csZLib held; zlib's result is returned
+// unchanged (Z_OK, Z_BUF_ERROR, Z_MEM_ERROR, Z_DATA_ERROR ...). *destLen is the room at dest on
+// entry and the bytes written on return.
+int LockedCompress(BYTE* dest, ULONG* destLen, const BYTE* source, ULONG sourceLen, int level);
+int LockedUncompress(BYTE* dest, ULONG* destLen, const BYTE* source, ULONG sourceLen);
+
+// Rotates the low nBits bits of v by n positions within those bits (bits leaving one end come
+// back at the other). v is returned unchanged when v, nBits or n is 0 or n >= nBits. nBits above
+// 32 is the assertion "nBits <= 32". The game rotates 24-bit hour masks with them.
+DWORD RotateBitsLeft(DWORD v, BYTE nBits, BYTE n);
+DWORD RotateBitsRight(DWORD v, BYTE nBits, BYTE n);
+
+// Deletes a file, clearing its read-only attribute first. NULL or a failed deletion gives FALSE.
+BOOL DeleteFileForce(const char* szPath);

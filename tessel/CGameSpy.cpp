@@ -1,0 +1,15 @@
+// CGameSpy: TEMPORARY stand-in of the matchmaking reporter (see the header).
+#include "CGameSpy.h"
+
+#include "CStandInLog.h"
+
+CGameSpy::CGameSpy()
+    : m_bLookupDone(0)
+{
+    CStandInLog::Add("CGameSpy::CGameSpy");
+}
+
+CGameSpy::~CGameSpy()
+{
+    CStandInLog::Add("CGameSpy::~CGameSpy");
+}

@@ -1,0 +1,14 @@
+// CVoiceChatLauncher: TEMPORARY stand-in of the voice-chat launcher (see the header).
+#include "CVoiceChatLauncher.h"
+
+#include "CStandInLog.h"
+
+CVoiceChatLauncher::CVoiceChatLauncher()
+{
+    CStandInLog::Add("CVoiceChatLauncher::CVoiceChatLauncher");
+}
+
+CVoiceChatLauncher::~CVoiceChatLauncher()
+{
+    CStandInLog::Add("CVoiceChatLauncher::~CVoiceChatLauncher");
+}

@@ -1,0 +1,306 @@
+// Double-byte text functions, word wrap, biased random numbers, locked compression, bit rotation
+// and forced deletion.
+#include "TsUtil.h"
+
+#include <zlib.h>
+
+#include "CTessel.h"
+#include "CVidFont.h"
+#include "TsAssert.h"
+#include "win32/Nls.h" // TEMPORARY: until the platform declares GetACP and IsDBCSLeadByte
+#include "afx/CCriticalSection.h"
+#include "afx/CSingleLock.h"
+#include "win32/Files.h"
+#include "win32/Kernel.h"
+#include "win32/Random.h"
+
+CCriticalSection g_csZLib;
+
+// Double-byte text is on for the application (its [Program Options] setting).
+static BOOL DBCSEnabled()
+{
+    return g_pTessel != nullptr && g_pTessel->m_bDBCSEnabled;
+}
+
+static BOOL IsLead(char ch)
+{
+    return IsDBCSLeadByte(static_cast<BYTE>(ch));
+}
+
+// Length in bytes of the character at nIndex: 2 for a lead byte followed by another byte (with
+// DBCS on), else 1. A lead byte at the very end counts as one byte.
+static int CharLength(const CString& s, int nIndex, BOOL bDBCS)
+{
+    return (bDBCS && IsLead(s[nIndex]) && nIndex + 1 < s.GetLength()) ? 2 : 1;
+}
+
+int DBCSFind(const CString& s, char c, int nStart)
+{
+    const int nLength = s.GetLength();
+    if (nStart < 0 || nStart > nLength) {
+        return -1;
+    }
+    const BOOL bDBCS = DBCSEnabled();
+    if (bDBCS && IsLead(c)) {
+        return -1;
+    }
+    int nIndex = nStart;
+    while (nIndex < nLength) {
+        const int nChar = CharLength(s, nIndex, bDBCS);
+        if (nChar == 1 && s[nIndex] == c) {
+            return nIndex;
+        }
+        nIndex += nChar;
+    }
+    return -1;
+}
+
+int DBCSFindOneOf(const CString& s, CString sSet, int nStart)
+{
+    const int nLength = s.GetLength();
+    if (nStart < 0 || nStart > nLength) {
+        return -1;
+    }
+    const BOOL bDBCS = DBCSEnabled();
+    if (bDBCS) {
+        // Only single-byte characters can be sought.
+        CString sSingle;
+        for (int i = 0; i < sSet.GetLength(); ++i) {
+            if (!IsLead(sSet[i])) {
+                sSingle += sSet[i];
+            }
+        }
+        sSet = sSingle;
+    }
+    if (sSet.IsEmpty()) {
+        return -1;
+    }
+    int nIndex = nStart;
+    while (nIndex < nLength) {
+        const int nChar = CharLength(s, nIndex, bDBCS);
+        if (nChar == 1 && s[nIndex] != '\0' && sSet.Find(s[nIndex]) >= 0) {
+            return nIndex;
+        }
+        nIndex += nChar;
+    }
+    return -1;
+}
+
+void DBCSReverse(CString& s)
+{
+    const int nLength = s.GetLength();
+    if (nLength < 2) {
+        return;
+    }
+    const BOOL bDBCS = DBCSEnabled();
+    CString sResult(' ', nLength);
+    char* pResult = sResult.GetBuffer(nLength);
+    int nIndex = 0;
+    while (nIndex < nLength) {
+        const int nChar = CharLength(s, nIndex, bDBCS);
+        // Each character goes in front of those already taken, its bytes in their order.
+        for (int i = 0; i < nChar; ++i) {
+            pResult[nLength - nIndex - nChar + i] = s[nIndex + i];
+        }
+        nIndex += nChar;
+    }
+    sResult.ReleaseBuffer(nLength);
+    s = sResult;
+}
+
+static BOOL IsTrimmedBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n';
+}
+
+void DBCSTrimLeft(CString& s)
+{
+    const BOOL bDBCS = DBCSEnabled();
+    const int nLength = s.GetLength();
+    int nIndex = 0;
+    while (nIndex < nLength && IsTrimmedBlank(s[nIndex]) && !(bDBCS && IsLead(s[nIndex]))) {
+        ++nIndex;
+    }
+    if (nIndex > 0) {
+        s = s.Mid(nIndex);
+    }
+}
+
+void DBCSTrimRight(CString& s)
+{
+    const BOOL bDBCS = DBCSEnabled();
+    const int nLength = s.GetLength();
+    // The end of the last character that is not a blank; a double-byte character is never one.
+    int nKeep = 0;
+    int nIndex = 0;
+    while (nIndex < nLength) {
+        const int nChar = CharLength(s, nIndex, bDBCS);
+        if (nChar == 2 || !IsTrimmedBlank(s[nIndex])) {
+            nKeep = nIndex + nChar;
+        }
+        nIndex += nChar;
+    }
+    if (nKeep < nLength) {
+        s = s.Left(nKeep);
+    }
+}
+
+BOOL DBCSIsSplitAt(const CString& s, int n)
+{
+    if (n <= 0 || n >= s.GetLength()) {
+        return FALSE;
+    }
+    // Walk the characters of the code page up to n; a double-byte character that starts at
+    // n - 1 steps over n.
+    int nIndex = 0;
+    while (nIndex < n) {
+        nIndex += IsLead(s[nIndex]) ? 2 : 1;
+    }
+    return nIndex > n;
+}
+
+BYTE DBCSWordWrap(CVidFont& font, const CString& sText, WORD nWidth, BYTE nMaxLines, CString* pLines,
+    BOOL bBreakAnywhere, BOOL bFontDemanded, BOOL bCutLastLine, WORD nBreakWidth)
+{
+    if (sText.IsEmpty() || pLines == nullptr || nMaxLines == 0 || nWidth == 0) {
+        return 0;
+    }
+    if (!bFontDemanded && !font.DemandResCell()) {
+        return 0;
+    }
+
+    pLines[0] = sText;
+    for (int i = 1; i < nMaxLines; ++i) {
+        pLines[i].Empty();
+    }
+
+    const BOOL bDBCS = DBCSEnabled();
+    // Double-byte fonts draw slightly wider than they measure.
+    const int nMargin = bDBCS ? 10 : 0;
+    int nLine = 0;
+    while (nLine < nMaxLines && !pLines[nLine].IsEmpty()) {
+        CString& sLine = pLines[nLine];
+        const BOOL bLastLine = nLine + 1 >= nMaxLines;
+        const int nLength = sLine.GetLength();
+        int nSpace = -1;
+        int nIndex = 0;
+        while (nIndex < nLength) {
+            const int nChar = CharLength(sLine, nIndex, bDBCS);
+            const int nEnd = nIndex + nChar - 1;
+            const char ch = sLine[nIndex];
+
+            if (nChar == 1 && (ch == '\r' || ch == '\n')) {
+                if (!bLastLine) {
+                    pLines[nLine + 1] = sLine.Mid(nIndex + 1);
+                }
+                if (!bLastLine || bCutLastLine) {
+                    sLine = sLine.Left(nIndex);
+                }
+                break;
+            }
+            const BOOL bSpace = nChar == 1 && ch == ' ';
+            if (bSpace) {
+                nSpace = nIndex;
+            }
+            const int nMeasured = font.GetStringLength(sLine.Left(nEnd + 1), TRUE);
+            if (nMeasured > static_cast<int>(nWidth) - nMargin || (nMeasured >= nBreakWidth && bSpace)) {
+                if (!bLastLine) {
+                    if (!bBreakAnywhere && nSpace != -1) {
+                        // Broken at the last space, which is dropped.
+                        pLines[nLine + 1] = sLine.Mid(nSpace + 1);
+                        sLine = sLine.Left(nSpace);
+                    } else {
+                        pLines[nLine + 1] = sLine.Mid(nIndex);
+                        sLine = sLine.Left(nIndex);
+                    }
+                }
+                break;
+            }
+            nIndex = nEnd + 1;
+        }
+        ++nLine;
+    }
+
+    if (!bFontDemanded) {
+        font.ReleaseResCell();
+    }
+    return static_cast<BYTE>(nLine);
+}
+
+int RandomWithBias(int n, int nBias)
+{
+    const LONGLONG nRandom = rand();
+    // In 64 bits: rand() * n does not fit in 32 for large n.
+    LONGLONG nValue = ((nRandom * n) >> 15) + nBias;
+    if (nValue > static_cast<LONGLONG>(n) - 1) {
+        nValue = static_cast<LONGLONG>(n) - 1;
+    }
+    if (nValue < 0) {
+        nValue = 0;
+    }
+    return static_cast<int>(nValue);
+}
+
+int LockedCompress(BYTE* dest, ULONG* destLen, const BYTE* source, ULONG sourceLen, int level)
+{
+    if (destLen == nullptr) {
+        return Z_STREAM_ERROR;
+    }
+    CSingleLock lock(&g_csZLib, TRUE);
+    // zlib's length type is wider than ULONG here.
+    uLongf nLength = *destLen;
+    const int nResult = compress2(dest, &nLength, source, sourceLen, level);
+    *destLen = static_cast<ULONG>(nLength);
+    return nResult;
+}
+
+int LockedUncompress(BYTE* dest, ULONG* destLen, const BYTE* source, ULONG sourceLen)
+{
+    if (destLen == nullptr) {
+        return Z_STREAM_ERROR;
+    }
+    CSingleLock lock(&g_csZLib, TRUE);
+    uLongf nLength = *destLen;
+    const int nResult = uncompress(dest, &nLength, source, sourceLen);
+    *destLen = static_cast<ULONG>(nLength);
+    return nResult;
+}
+
+DWORD RotateBitsLeft(DWORD v, BYTE nBits, BYTE n)
+{
+    if (v == 0 || nBits == 0 || n == 0 || n >= nBits) {
+        return v;
+    }
+    if (nBits > 32) {
+        AssertionFailed(__LINE__, __FILE__, "nBits <= 32", nullptr);
+    }
+    // 64-bit arithmetic: a 32-bit field would shift by 32.
+    const ULONGLONG nMask = (1ull << nBits) - 1;
+    const ULONGLONG nField = v & nMask;
+    return static_cast<DWORD>(((nField << n) | (nField >> (nBits - n))) & nMask);
+}
+
+DWORD RotateBitsRight(DWORD v, BYTE nBits, BYTE n)
+{
+    if (v == 0 || nBits == 0 || n == 0 || n >= nBits) {
+        return v;
+    }
+    if (nBits > 32) {
+        AssertionFailed(__LINE__, __FILE__, "nBits <= 32", nullptr);
+    }
+    const ULONGLONG nValue = v;
+    const ULONGLONG nLow = nValue & ((1ull << n) - 1);
+    return static_cast<DWORD>((nValue >> n) | (nLow << (nBits - n)));
+}
+
+BOOL DeleteFileForce(const char* szPath)
+{
+    if (szPath == nullptr) {
+        return FALSE;
+    }
+    const DWORD dwAttributes = GetFileAttributes(szPath);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetFileAttributes(szPath, dwAttributes & ~FILE_ATTRIBUTE_READONLY);
+    }
+    return DeleteFile(szPath);
+}

@@ -1,0 +1,246 @@
+// CTestTessel: the test application object (see the header).
+#include "CTestTessel.h"
+
+#include "CTestEngine.h"
+#include "TsAssert.h"
+#include "TsLog.h"
+#include "win32/Ini.h"
+#include "win32/Kernel.h"
+#include "win32/SysInfo.h"
+#include "win32/Thread.h"
+#include "win32/Time.h"
+#include "win32/User.h"
+
+const char* const CTestTessel::WINDOWS_MODE_ERROR_TEXT
+    = "Windows video mode not supported, use <ALT-Tab> to switch to Windows.";
+const char* const CTestTessel::EXIT_MESSAGE_TEXT = "Quit?";
+
+namespace {
+
+const char* const SECTION = "Program Options";
+
+// Longest sleep of the network thread between two looks for a session, and the slice it sleeps
+// in, so that an exit request is seen at once.
+const DWORD NETWORK_IDLE_MS = 1000;
+const DWORD NETWORK_SLICE_MS = 10;
+
+} // namespace
+
+CTestTessel::CTestTessel(const char* szFolder)
+    : m_bCreateEngine(TRUE)
+    , m_bSetStartingEngine(TRUE)
+    , m_pTestEngine(NULL)
+    , m_bImmediateUpdate(FALSE)
+    , m_nRunMilliseconds(0)
+    , m_bAssertOnFirstUpdate(FALSE)
+    , m_nUpdates(0)
+    , m_nRenders(0)
+    , m_nShutDownCalls(0)
+    , m_nFirstUpdateTick(0)
+{
+    std::string sFolder = (szFolder != NULL && *szFolder != '\0') ? szFolder : ".";
+    m_sIniFile = sFolder + "/Tessel.ini";
+    m_sKeyFile = sFolder + "/Tessel.key";
+    m_sLogFile = sFolder + "/Tessel.log";
+    m_sErrFile = sFolder + "/Tessel.err";
+
+    g_pTessel = this;
+    // The program's string table (TEMPORARY registration through the pending platform service).
+    TsSetStringTableEntry(6, WINDOWS_MODE_ERROR_TEXT);
+
+    const char* szIni = m_sIniFile.c_str();
+    m_bFullScreen = static_cast<BYTE>(GetPrivateProfileInt(SECTION, "Full Screen", 1, szIni) != 0);
+    m_bNextFullScreen = m_bFullScreen;
+    m_nWindowX = static_cast<INT>(GetPrivateProfileInt(SECTION, "Screen Position X", -1, szIni));
+    m_nWindowY = static_cast<INT>(GetPrivateProfileInt(SECTION, "Screen Position Y", -1, szIni));
+    m_bUseMirrorFX = static_cast<BOOL>(GetPrivateProfileInt(SECTION, "Use Mirror FX", 1, szIni));
+    m_bDBCSEnabled
+        = static_cast<BOOL>(GetPrivateProfileInt(SECTION, "Double Byte Character Support", 0, szIni));
+    m_bIMEEnabled = m_bDBCSEnabled;
+    g_bLoggingOn = static_cast<BYTE>(GetPrivateProfileInt(SECTION, "Logging On", 0, szIni) != 0);
+}
+
+CTestTessel::~CTestTessel()
+{
+    // The threads run this object's bodies: they end before any of its members goes.
+    JoinServiceThreads();
+    delete m_pTestEngine;
+    m_pTestEngine = NULL;
+}
+
+void CTestTessel::Init()
+{
+    CTessel::Init();
+    if (m_bCreateEngine) {
+        m_pTestEngine = new CTestEngine("engine");
+        m_pTestEngine->SelectVideoMode(0);
+        AddEngine(m_pTestEngine);
+        if (m_bSetStartingEngine) {
+            m_pStartingEngine = m_pTestEngine;
+        }
+    }
+}
+
+void CTestTessel::ResourceThreadLoop()
+{
+    RegisterThread();
+    while (!m_bExitResourceThread) {
+        ParkIfFrozen();
+        cDimm.AsynchronousUpdate();
+        // The asynchronous update resumes the thread every update.
+        if (!m_bExitResourceThread) {
+            SuspendThread(GetCurrentThread());
+        }
+    }
+}
+
+void CTestTessel::NetworkThreadLoop()
+{
+    RegisterThread();
+    while (!m_bExitNetworkThread) {
+        ParkIfFrozen();
+        if (!cNetwork.GetSessionOpen()) {
+            for (DWORD nSlept = 0; nSlept < NETWORK_IDLE_MS && !m_bExitNetworkThread;
+                 nSlept += NETWORK_SLICE_MS) {
+                SleepEx(NETWORK_SLICE_MS, FALSE);
+            }
+            continue;
+        }
+        while (!m_bExitNetworkThread) {
+            ParkIfFrozen();
+            int nSleep = cNetwork.ThreadStep();
+            if (nSleep < 0) {
+                break;
+            }
+            if (nSleep > 0) {
+                Sleep(static_cast<DWORD>(nSleep));
+            }
+        }
+    }
+}
+
+void CTestTessel::MainThreadLoop()
+{
+    RegisterThread();
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    if (!m_bThreadPrioritySet) {
+        m_bThreadPrioritySet = 1;
+        if (m_dwPlatformId == 2
+            && GetPrivateProfileInt(SECTION, "NT Smooth Sound", 1, GetIniFileName()) != 0) {
+            SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+        }
+    }
+
+    DWORD nLastUpdate = GetTickCount();
+    while (!m_bExitMainLoopThread) {
+        ParkIfFrozen();
+        if (m_bImmediateUpdate.exchange(FALSE)) {
+            // The update runs at once; the last-update time stays as it was.
+        } else {
+            DWORD nWait = WaitForSingleObject(m_eventTimer, 100);
+            if (nWait == WAIT_ABANDONED) {
+                break;
+            }
+            INT nSleep = AdaptMainLoopSleep();
+            if (nSleep > 0) {
+                Sleep(static_cast<DWORD>(nSleep));
+            }
+            ResetEvent(m_eventTimer);
+            DWORD nNow = GetTickCount();
+            if (!IsUpdateDue(nLastUpdate, nNow)) {
+                continue;
+            }
+            nLastUpdate = nNow;
+        }
+        if (m_bFrameDone) {
+            m_bInAsynchronousUpdate = TRUE;
+            AsynchronousUpdate(0, 0, 0, 0, 0);
+            m_bInAsynchronousUpdate = FALSE;
+            RequestFrame();
+        }
+        if (m_bExitMainLoopThread) {
+            SuspendThread(GetCurrentThread());
+        }
+    }
+}
+
+void CTestTessel::AsynchronousUpdate(UINT uTimerId, UINT uMsg, DWORD dwUser, DWORD dw1, DWORD dw2)
+{
+    if (!m_bSuspended) {
+        m_cMessageHandler.AsynchronousUpdate();
+    }
+    CTessel::AsynchronousUpdate(uTimerId, uMsg, dwUser, dw1, dw2);
+    if (!m_bSuspended) {
+        m_cMessageHandler.SynchronousUpdate();
+    }
+
+    DWORD nUpdate = ++m_nUpdates;
+    if (nUpdate == 1) {
+        m_nFirstUpdateTick = GetTickCount();
+        if (m_bAssertOnFirstUpdate) {
+            TESSEL_ASSERT_MSG(!m_bAssertOnFirstUpdate, "requested by the test application");
+        }
+    }
+    if (m_nRunMilliseconds != 0 && GetTickCount() - m_nFirstUpdateTick >= m_nRunMilliseconds) {
+        ShutDown(-1, NULL, NULL);
+    }
+}
+
+void CTestTessel::SynchronousUpdate()
+{
+    m_nRenders++;
+    CTessel::SynchronousUpdate();
+}
+
+void CTestTessel::ShutDown(int nLine, const char* szFile, const char* szMessage)
+{
+    m_nShutDownCalls++;
+    CTessel::ShutDown(nLine, szFile, szMessage);
+}
+
+BOOL CTestTessel::IsPriorityMessage(const BYTE* pData, DWORD nSize)
+{
+    return m_cMessageHandler.IsPriorityMessage(pData, nSize);
+}
+
+UINT CTestTessel::GetWindowsModeErrorId()
+{
+    return 6;
+}
+
+void CTestTessel::GetExitMessageText(CString& sText)
+{
+    sText = EXIT_MESSAGE_TEXT;
+}
+
+const char* CTestTessel::GetIniFileName()
+{
+    return m_sIniFile.c_str();
+}
+const char* CTestTessel::GetKeyFileName()
+{
+    return m_sKeyFile.c_str();
+}
+const char* CTestTessel::GetLogFileName()
+{
+    return m_sLogFile.c_str();
+}
+const char* CTestTessel::GetErrFileName()
+{
+    return m_sErrFile.c_str();
+}
+
+void CTestTessel::LoadProgramOptions()
+{
+    m_bConfirmQuestions = static_cast<BYTE>(
+        GetPrivateProfileInt(SECTION, "Over Confirm Everything", 1, GetIniFileName()) != 0);
+}
+
+void CTestTessel::GetSoundEnvironmentParams(CString /*sEnvironment*/, DWORD* pdwParams)
+{
+    if (pdwParams != NULL) {
+        for (int i = 0; i < 4; i++) {
+            pdwParams[i] = 0;
+        }
+    }
+}

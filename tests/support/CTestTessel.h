@@ -1,0 +1,90 @@
+// CTestTessel: the application object of the tests and of the test application.
+//
+// It overrides what the game's application object overrides, in the simplest form that keeps the
+// base library's promises: it reads its options from the ini file of its folder, creates one
+// recording engine (CTestEngine) as the starting engine, writes the three thread bodies, runs the
+// counting message-queue stand-in around the asynchronous update, answers error id 6 with its
+// text and asks "Quit?" before it closes. Its files (ini, key, log, error log) are
+// "<folder>/Tessel.ini" and so on.
+//
+// Tests reset CTessel::FRAME_RATE to 30 before building one and clear g_pTessel after it is gone.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "CMessageHandler.h"
+#include "CTessel.h"
+
+class CTestEngine;
+
+class CTestTessel : public CTessel {
+public:
+    // The string-table text of error id 6.
+    static const char* const WINDOWS_MODE_ERROR_TEXT;
+    // The exit question.
+    static const char* const EXIT_MESSAGE_TEXT;
+
+    // Sets g_pTessel and reads [Program Options] of "<szFolder>/Tessel.ini": "Full Screen"
+    // (default 1), "Screen Position X"/"Y" (default -1: centred), "Use Mirror FX" (1),
+    // "Double Byte Character Support" (0, also the input-method flag) and "Logging On" (0).
+    explicit CTestTessel(const char* szFolder = ".");
+    // Waits for the service threads before anything they use goes, then deletes the engine.
+    ~CTestTessel() override;
+
+    // The base Init, then the recording engine (unless m_bCreateEngine is FALSE), added to the
+    // engine list and made the starting engine (unless m_bSetStartingEngine is FALSE).
+    void Init();
+
+    // Thread bodies.
+    void NetworkThreadLoop() override;
+    void ResourceThreadLoop() override;
+    void MainThreadLoop() override;
+
+    // The message queue's first step, the base update, its second step (each while not
+    // suspended); then the run-time limit of the test application.
+    void AsynchronousUpdate(UINT uTimerId, UINT uMsg, DWORD dwUser, DWORD dw1, DWORD dw2) override;
+    // Counts the frame, then the base.
+    void SynchronousUpdate() override;
+    // Counts the call, then the base.
+    void ShutDown(int nLine, const char* szFile, const char* szMessage) override;
+
+    BOOL IsPriorityMessage(const BYTE* pData, DWORD nSize) override;
+    UINT GetWindowsModeErrorId() override;
+    void GetExitMessageText(CString& sText) override;
+    const char* GetIniFileName() override;
+    const char* GetKeyFileName() override;
+    const char* GetLogFileName() override;
+    const char* GetErrFileName() override;
+    // m_bConfirmQuestions from "Over Confirm Everything" (default 1).
+    void LoadProgramOptions() override;
+    void GetSoundEnvironmentParams(CString sEnvironment, DWORD* pdwParams) override;
+
+    // Settings made before Init.
+    BOOL m_bCreateEngine;
+    BOOL m_bSetStartingEngine;
+    // The recording engine (owned), once Init made it.
+    CTestEngine* m_pTestEngine;
+
+    // The game's request for an immediate update: the game loop runs the next update at once.
+    std::atomic<BOOL> m_bImmediateUpdate;
+
+    // The test application's limit: after this many milliseconds of updates ShutDown(-1) runs
+    // (0: no limit). And an assertion on the first update, when set.
+    DWORD m_nRunMilliseconds;
+    BOOL m_bAssertOnFirstUpdate;
+
+    // Counters.
+    std::atomic<DWORD> m_nUpdates;
+    std::atomic<DWORD> m_nRenders;
+    std::atomic<DWORD> m_nShutDownCalls;
+
+    CMessageHandler m_cMessageHandler;
+
+private:
+    std::string m_sIniFile;
+    std::string m_sKeyFile;
+    std::string m_sLogFile;
+    std::string m_sErrFile;
+    DWORD m_nFirstUpdateTick;
+};

@@ -1,0 +1,27 @@
+# Tests of the application object, engines and command line.
+target_sources(tessel_tests PRIVATE
+  CTesselTest.cpp
+  CTesselCommandLineTest.cpp
+  CTesselVirtualsTest.cpp
+  CEngineTest.cpp)
+
+# The test application end to end: 3 seconds at the default rate and at 10 updates per second,
+# headless on SDL's dummy drivers and, when xvfb-run is there, on a virtual X display.
+find_program(XVFB_RUN xvfb-run)
+function(tessel_add_testapp_run sName nMin nMax)
+  string(REPLACE ";" "," sArgs "${ARGN}")
+  set(lScript ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:tesseltestapp> -DARGS=${sArgs}
+    -DMIN_UPDATES=${nMin} -DMAX_UPDATES=${nMax} -P ${CMAKE_CURRENT_SOURCE_DIR}/RunTestApp.cmake)
+  add_test(NAME tesseltestapp.headless.${sName} COMMAND ${lScript})
+  set_tests_properties(tesseltestapp.headless.${sName} PROPERTIES
+    LABELS "tessel;testapp" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  if(XVFB_RUN)
+    add_test(NAME tesseltestapp.xvfb.${sName} COMMAND ${XVFB_RUN} -a ${lScript})
+    set_tests_properties(tesseltestapp.xvfb.${sName} PROPERTIES
+      LABELS "tessel;testapp;xvfb"
+      ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
+  endif()
+endfunction()
+tessel_add_testapp_run(windowed 30 120 --seconds 3 --windowed)
+tessel_add_testapp_run(fps10 10 40 --seconds 3 --windowed --fps 10)
+tessel_add_testapp_run(fullscreen 30 120 --seconds 3)

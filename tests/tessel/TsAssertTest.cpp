@@ -1,0 +1,278 @@
+// Tests of the assertion handler: the error-log text, the box, the abort, the frozen threads.
+//
+// The death tests run in the "threadsafe" style: the child process runs the test again from the
+// start. Parent and child share one folder, whose path the parent hands down in the environment.
+#include "TsAssert.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "CTestTessel.h"
+#include "TempDir.h"
+#include "TsLog.h"
+#include "TsUtil.h"
+#include "win32/Kernel.h"
+#include "win32/MessageBox.h"
+#include "win32/TestHooks.h"
+
+namespace {
+
+const char s_szDirVariable[] = "TESSEL_ASSERT_TEST_DIR";
+const std::string s_sBanner = "\n\n---------------------Start Logging Session---------------------\n\n";
+
+TEST(AssertFileNameTest, KeepsTheLastComponent)
+{
+    struct Case {
+        const char* szPath;
+        const char* szExpected;
+    } cases[] = {
+        { "src\\dir\\Foo.cpp", "Foo.cpp" },
+        { "/b/Foo.cpp", "Foo.cpp" },
+        { "a/b\\c/Foo.cpp", "Foo.cpp" },
+        { "Foo.cpp", "Foo.cpp" },
+        { "dir\\", "" },
+        { nullptr, "" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(AssertFileName(c.szPath), c.szExpected) << (c.szPath ? c.szPath : "NULL");
+    }
+}
+
+TEST(WarningFailedTest, DoesNothing)
+{
+    WarningFailed(1, "Foo.cpp", "FALSE", "message");
+    TESSEL_WARNING(1 == 2);
+    SUCCEED();
+}
+
+// Where the child writes what the box showed.
+std::string s_sBoxFile;
+// The worker's counter for the freezing test, and whether the box saw it standing still.
+std::atomic<int> s_nWorkerCount { 0 };
+BOOL s_bCheckFrozen = FALSE;
+
+void AppendToFile(const std::string& sFile, const std::string& sText)
+{
+    FILE* pFile = fopen(sFile.c_str(), "ab");
+    if (pFile != nullptr) {
+        fwrite(sText.data(), 1, sText.size(), pFile);
+        fclose(pFile);
+    }
+}
+
+int RecordingMessageBox(void* pContext, LPCSTR szCaption, LPCSTR szText, UINT uType)
+{
+    (void)pContext;
+    (void)szCaption;
+    (void)uType;
+    std::string sRecord = szText != nullptr ? szText : "(null)";
+    if (s_bCheckFrozen) {
+        const int nFirst = s_nWorkerCount.load();
+        Sleep(50);
+        const int nSecond = s_nWorkerCount.load();
+        sRecord += nFirst == nSecond ? "|frozen" : "|running";
+    }
+    AppendToFile(s_sBoxFile, sRecord);
+    return IDOK;
+}
+
+class AssertionDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        const char* szDir = getenv(s_szDirVariable);
+        if (szDir != nullptr) {
+            m_sDir = szDir; // the child: the parent's folder
+        } else {
+            m_pDir = std::make_unique<TempDir>();
+            m_sDir = m_pDir->Path();
+            setenv(s_szDirVariable, m_sDir.c_str(), 1);
+        }
+        s_sBoxFile = m_sDir + "/box.txt";
+        s_bCheckFrozen = FALSE;
+        s_nWorkerCount = 0;
+        g_bLoggingOn = 0;
+        CTessel::FRAME_RATE = 30;
+        PlResetTestHooks();
+    }
+    void TearDown() override
+    {
+        if (m_pDir != nullptr) {
+            unsetenv(s_szDirVariable);
+        }
+        LogClose();
+        g_bLoggingOn = 0;
+        PlSetMessageBoxHook(nullptr, nullptr);
+        PlResetTestHooks();
+    }
+
+    // What the child does before its assertion: an application, the logs in the shared folder
+    // and the recording box.
+    void StartApplication(BYTE bLoggingOn)
+    {
+        m_pApp = new CTestTessel(m_sDir.c_str()); // never deleted: the process aborts
+        g_bLoggingOn = bLoggingOn;
+        LogOpen(); // "<folder>/Tessel.log" and "<folder>/Tessel.err"
+        PlSetMessageBoxHook(RecordingMessageBox, nullptr);
+    }
+
+    std::string Read(const char* szName) const
+    {
+        std::string sText;
+        FILE* pFile = fopen((m_sDir + "/" + szName).c_str(), "rb");
+        if (pFile != nullptr) {
+            char buffer[4096];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof(buffer), pFile)) > 0) {
+                sText.append(buffer, n);
+            }
+            fclose(pFile);
+        }
+        return sText;
+    }
+    bool Exists(const char* szName) const
+    {
+        FILE* pFile = fopen((m_sDir + "/" + szName).c_str(), "rb");
+        if (pFile != nullptr) {
+            fclose(pFile);
+        }
+        return pFile != nullptr;
+    }
+
+    // FALSE in the death-test child, which runs the test again from its start.
+    bool IsParent() const { return m_pDir != nullptr; }
+
+    std::unique_ptr<TempDir> m_pDir;
+    std::string m_sDir;
+    CTestTessel* m_pApp = nullptr;
+};
+
+TEST_F(AssertionDeathTest, WritesTheErrorLogShowsTheBoxAndAborts)
+{
+    struct Case {
+        const char* szMessage;
+        const char* szLog;
+        const char* szBox;
+    } cases[] = {
+        { nullptr, "ASSERTION FAILED!\nFile: Foo.cpp\nLine: 42\n\nExp: x > 0\n\nMsg: no msg.\nRun Debugger?",
+            "An Assertion failed in Foo.cpp at line number 42" },
+        { "boom", "ASSERTION FAILED!\nFile: Foo.cpp\nLine: 42\n\nExp: x > 0\n\nMsg: boom\nRun Debugger?",
+            "An Assertion failed in Foo.cpp at line number 42 \n Programmer says: boom" },
+    };
+    for (const Case& c : cases) {
+        remove((m_sDir + "/Tessel.err").c_str());
+        remove(s_sBoxFile.c_str());
+        EXPECT_EXIT(
+            {
+                StartApplication(1);
+                AssertionFailed(42, "src\\dir\\Foo.cpp", "x > 0", c.szMessage);
+            },
+            ::testing::KilledBySignal(SIGABRT), "");
+        EXPECT_EQ(Read("Tessel.err"), s_sBanner + c.szLog);
+        EXPECT_EQ(Read("box.txt"), c.szBox);
+    }
+}
+
+TEST_F(AssertionDeathTest, LongTextIsCut)
+{
+    const std::string sExpression(3000, 'x');
+    const std::string sFull = "ASSERTION FAILED!\nFile: Foo.cpp\nLine: 42\n\nExp: " + sExpression
+        + "\n\nMsg: no msg.\nRun Debugger?";
+    EXPECT_EXIT(
+        {
+            StartApplication(1);
+            AssertionFailed(42, "src\\dir\\Foo.cpp", sExpression.c_str(), nullptr);
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EQ(Read("Tessel.err"), s_sBanner + sFull.substr(0, 1023));
+}
+
+TEST_F(AssertionDeathTest, LoggingOffLeavesTheLogsAlone)
+{
+    if (IsParent()) {
+        AppendToFile(m_sDir + "/Tessel.log", "old log\n");
+    }
+    EXPECT_EXIT(
+        {
+            StartApplication(0);
+            AssertionFailed(7, "Bar.cpp", "FALSE", nullptr);
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EQ(Read("Tessel.log"), "old log\n");
+    EXPECT_TRUE(Exists("Tessel.err"));
+    EXPECT_EQ(Read("Tessel.err"), "");
+    EXPECT_EQ(Read("box.txt"), "An Assertion failed in Bar.cpp at line number 7");
+}
+
+TEST_F(AssertionDeathTest, AfterShutDownNoBoxButStillAborts)
+{
+    EXPECT_EXIT(
+        {
+            StartApplication(1);
+            m_pApp->ShutDown(-1, nullptr, nullptr);
+            AssertionFailed(42, "Foo.cpp", "x > 0", nullptr);
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_FALSE(Exists("box.txt"));
+    EXPECT_NE(Read("Tessel.err").find("Exp: x > 0"), std::string::npos);
+}
+
+TEST_F(AssertionDeathTest, OtherThreadsAreFrozenBeforeTheBox)
+{
+    EXPECT_EXIT(
+        {
+            StartApplication(0);
+            s_bCheckFrozen = TRUE;
+            std::thread worker([] {
+                g_pTessel->RegisterThread();
+                for (;;) {
+                    CTessel::ParkIfFrozen();
+                    ++s_nWorkerCount;
+                    Sleep(1);
+                }
+            });
+            worker.detach();
+            while (s_nWorkerCount.load() < 3) {
+                Sleep(1);
+            }
+            AssertionFailed(42, "Foo.cpp", "x > 0", nullptr);
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EQ(Read("box.txt"), "An Assertion failed in Foo.cpp at line number 42|frozen");
+}
+
+TEST_F(AssertionDeathTest, WithoutAnApplicationItStillLogsAndAborts)
+{
+    EXPECT_EXIT(
+        {
+            g_bLoggingOn = 1;
+            LogOpenFiles((m_sDir + "/Tessel.log").c_str(), (m_sDir + "/Tessel.err").c_str());
+            TESSEL_ASSERT_MSG(1 + 1 == 3, "arithmetic");
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    const std::string sErr = Read("Tessel.err");
+    EXPECT_NE(sErr.find("File: TsAssertTest.cpp\n"), std::string::npos);
+    EXPECT_NE(sErr.find("Exp: 1 + 1 == 3\n\nMsg: arithmetic\n"), std::string::npos);
+}
+
+TEST_F(AssertionDeathTest, RotationOfAFieldWiderThan32Bits)
+{
+    EXPECT_EXIT(
+        {
+            g_bLoggingOn = 1;
+            LogOpenFiles((m_sDir + "/Tessel.log").c_str(), (m_sDir + "/Tessel.err").c_str());
+            RotateBitsLeft(1, 33, 1);
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_NE(Read("Tessel.err").find("Exp: nBits <= 32\n"), std::string::npos);
+}
+
+} // namespace
