@@ -465,8 +465,6 @@ BOOL CTessel::SwitchFullScreen(BOOL bSave)
         ShutDown(-1, NULL, NULL);
         return FALSE;
     }
-    // The desktop's window system shows the new window full screen or as a window.
-    PlSetWindowFullScreen(m_cWnd.GetSafeHwnd(), m_bFullScreen);
     FinishWindowRebuild();
     return TRUE;
 }

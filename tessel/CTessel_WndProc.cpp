@@ -374,7 +374,6 @@ int CTessel::ConfirmExit()
         ShutDown(-1, NULL, NULL);
         return IDYES;
     }
-    PlSetWindowFullScreen(m_cWnd.GetSafeHwnd(), m_bFullScreen);
     FinishWindowRebuild();
     return nResult;
 }

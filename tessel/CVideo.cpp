@@ -1,6 +1,8 @@
 // CVideo: TEMPORARY stand-in of the video object (see the header); the 2D-video issue replaces it.
 #include "CVideo.h"
 
+#include "win32/User.h"
+
 #include "CStandInLog.h"
 #include "CTessel.h"
 #include "win32/Thread.h"
@@ -48,6 +50,9 @@ BOOL CVideo::Initialize2d(HWND hWnd, BOOL bFullScreen)
         return FALSE;
     }
     m_hWnd = hWnd;
+    // The display takes the whole screen or stays a window, as the desktop's window system
+    // shows it (the exclusive display mode of the real video object does the same).
+    PlSetWindowFullScreen(hWnd, bFullScreen);
     if (m_pCurrentVidMode != NULL) {
         m_pCurrentVidMode->ActivateVideoMode(NULL, hWnd, bFullScreen);
         cSoftBlt.Init();

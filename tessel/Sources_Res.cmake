@@ -1,0 +1,1 @@
+# Sources of the resource layer: names, key table, archives.
