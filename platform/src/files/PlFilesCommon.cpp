@@ -4,45 +4,26 @@
 
 DWORD PlFileErrorFromErrno(int nErrno)
 {
+    // Where a file call's answer differs from the general mapping: the classic file functions
+    // report a directory, a busy or read-only file, a link loop and an oversized file this way,
+    // and every unknown failure as an access refusal.
     switch (nErrno) {
-    case 0:
-        return ERROR_SUCCESS;
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
         return ERROR_ACCESS_DENIED;
-    case EBADF:
-        return ERROR_INVALID_HANDLE;
-    case EMFILE:
-    case ENFILE:
-        return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case EEXIST:
-        return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY:
-        return ERROR_DIR_NOT_EMPTY;
-    case ENOSPC:
-    case EDQUOT:
-        return ERROR_DISK_FULL;
-    case ENAMETOOLONG:
-        return ERROR_FILENAME_EXCED_RANGE;
-    case EXDEV:
-        return ERROR_NOT_SAME_DEVICE;
-    case EINVAL:
-        return ERROR_INVALID_PARAMETER;
     case ELOOP:
         return ERROR_INVALID_NAME;
     case EFBIG:
         return ERROR_DISK_FULL;
-    default:
-        return ERROR_ACCESS_DENIED;
+    case EXDEV:
+        return ERROR_NOT_SAME_DEVICE;
+    default: {
+        DWORD dwError = PlErrorFromErrno(nErrno);
+        return dwError == ERROR_GEN_FAILURE ? ERROR_ACCESS_DENIED : dwError;
+    }
     }
 }
 
