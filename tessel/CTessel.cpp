@@ -860,28 +860,28 @@ BOOL CTessel::IsUpdateDue(DWORD nLastUpdate, DWORD nNow)
     return (nNow - nLastUpdate) >= 1000 / FRAME_RATE - 10;
 }
 
-BOOL CTessel::CountUpdate(DWORD nNow)
+// Counts one event of a rate measured over seconds: once more than a second has passed since
+// nRateTime, the count so far becomes the published rate and a new second starts.
+static BOOL CountRate(DWORD& nCount, DWORD& nPerSecond, DWORD& nRateTime, DWORD nNow)
 {
-    m_nUpdateCount++;
-    if (nNow - m_nUpdateRateTime > 1000) {
-        m_nUpdatesPerSecond = m_nUpdateCount;
-        m_nUpdateCount = 0;
-        m_nUpdateRateTime = nNow;
+    nCount++;
+    if (nNow - nRateTime > 1000) {
+        nPerSecond = nCount;
+        nCount = 0;
+        nRateTime = nNow;
         return TRUE;
     }
     return FALSE;
 }
 
+BOOL CTessel::CountUpdate(DWORD nNow)
+{
+    return CountRate(m_nUpdateCount, m_nUpdatesPerSecond, m_nUpdateRateTime, nNow);
+}
+
 BOOL CTessel::CountRender(DWORD nNow)
 {
-    m_nRenderCount++;
-    if (nNow - m_nRenderRateTime > 1000) {
-        m_nRendersPerSecond = m_nRenderCount;
-        m_nRenderCount = 0;
-        m_nRenderRateTime = nNow;
-        return TRUE;
-    }
-    return FALSE;
+    return CountRate(m_nRenderCount, m_nRendersPerSecond, m_nRenderRateTime, nNow);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,12 +1,14 @@
 // CTestTessel: the test application object (see the header).
 #include "CTestTessel.h"
 
+#include "CStandInLog.h"
 #include "CTestEngine.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "win32/Ini.h"
 #include "win32/Kernel.h"
 #include "win32/SysInfo.h"
+#include "win32/TestHooks.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
 #include "win32/User.h"
@@ -243,4 +245,14 @@ void CTestTessel::GetSoundEnvironmentParams(CString /*sEnvironment*/, DWORD* pdw
             pdwParams[i] = 0;
         }
     }
+}
+
+void CTestTessel::ResetProcessState()
+{
+    PlResetTestHooks();
+    CTessel::FRAME_RATE = 30;
+    CStandInLog::Clear();
+    g_pTessel = nullptr;
+    g_bLoggingOn = 0;
+    g_sProductName.Empty();
 }

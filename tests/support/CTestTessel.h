@@ -21,6 +21,11 @@ class CTestEngine;
 class CTestTessel : public CTessel {
 public:
     // The string-table text of error id 6.
+    // Puts the process-wide state the application object reads or leaves behind back to its
+    // start: the platform's test hooks, the frame rate, the stand-ins' call log, g_pTessel,
+    // logging and the product name. Tests call it before they build an application.
+    static void ResetProcessState();
+
     static const char* const WINDOWS_MODE_ERROR_TEXT;
     // The exit question.
     static const char* const EXIT_MESSAGE_TEXT;

@@ -109,12 +109,7 @@ class TesselTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlResetTestHooks();
-        CTessel::FRAME_RATE = 30;
-        CStandInLog::Clear();
-        g_pTessel = nullptr;
-        g_bLoggingOn = 0;
-        g_sProductName.Empty();
+        CTestTessel::ResetProcessState();
         {
             std::lock_guard<std::mutex> lock(s_boxMutex);
             s_boxes.clear();

@@ -39,12 +39,7 @@ class TesselUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlResetTestHooks();
-        CTessel::FRAME_RATE = 30;
-        CStandInLog::Clear();
-        g_pTessel = nullptr;
-        g_bLoggingOn = 0;
-        g_sProductName.Empty();
+        CTestTessel::ResetProcessState();
         // The settings the tables are written for.
         PlHookDoubleClickTime(500);
         PlHookSystemMetric(SM_CXDOUBLECLK, 4);

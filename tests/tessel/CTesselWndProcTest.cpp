@@ -44,12 +44,7 @@ class TesselWndProcTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlResetTestHooks();
-        CTessel::FRAME_RATE = 30;
-        CStandInLog::Clear();
-        g_pTessel = nullptr;
-        g_bLoggingOn = 0;
-        g_sProductName.Empty();
+        CTestTessel::ResetProcessState();
         PlHookSystemMetric(SM_CXFULLSCREEN, 1024);
         PlHookSystemMetric(SM_CYFULLSCREEN, 768);
     }
