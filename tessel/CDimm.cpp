@@ -2,8 +2,10 @@
 // replaces it.
 #include "CDimm.h"
 
+#include "AliasList.h"
 #include "CStandInLog.h"
 #include "CTessel.h"
+#include "win32/Files.h"
 #include "win32/SysInfo.h"
 #include "win32/Thread.h"
 
@@ -14,6 +16,8 @@ CDimm::CDimm()
     , m_nDiscWanted(0)
     , m_bExitRequested(FALSE)
     , m_bDiscPresent(0)
+    , m_aStandInBiffFlags {}
+    , m_nStandInBiffs(0)
     , m_bLoadKeyFileResult(TRUE)
     , m_nResumeServiceThreadCalls(0)
     , m_nAsynchronousUpdateCalls(0)
@@ -59,4 +63,81 @@ BOOL CDimm::ResumeServiceThread()
         ResumeThread(g_pTessel->m_hResourceThread);
     }
     return TRUE;
+}
+
+// ---- TEMPORARY archive list and location (see the header) ---------------------------------
+
+BOOL CDimm::GetBiffName(int nIndex, CString& sOut)
+{
+    if (nIndex < 0 || nIndex >= m_nStandInBiffs) {
+        return FALSE;
+    }
+    sOut = m_aStandInBiffNames[nIndex];
+    return TRUE;
+}
+
+BOOL CDimm::LocateBiff(int nIndex, CString& sPath, WORD* pLocation, BOOL /*bOverlay*/)
+{
+    if (pLocation != NULL) {
+        *pLocation = 0;
+    }
+    CString sName;
+    if (!GetBiffName(nIndex, sName) || g_pTessel == NULL) {
+        return FALSE;
+    }
+    const WORD wFlags = m_aStandInBiffFlags[nIndex];
+    for (int n = -1; n < 8; n++) {
+        // n = -1 stands for hd0 (bit 0x001), 0 to 7 for the discs cd0 to cd7.
+        const WORD wBit = static_cast<WORD>(n < 0 ? 0x001 : 0x002 << n);
+        if ((wFlags & wBit) == 0) {
+            continue;
+        }
+        CString sRoot;
+        if (n < 0) {
+            sRoot = "hd0:";
+        } else {
+            sRoot.Format("cd%01d:", n);
+        }
+        CString sCandidate;
+        if (!sName.IsEmpty() && sName[0] == '\\') {
+            sCandidate.Format("%s%s", static_cast<LPCSTR>(sRoot), static_cast<LPCSTR>(sName));
+        } else {
+            sCandidate.Format("%s\\%s", static_cast<LPCSTR>(sRoot), static_cast<LPCSTR>(sName));
+        }
+        CString sResolved;
+        if (!g_pTessel->m_cAliases.Resolve(sCandidate, sResolved)) {
+            continue;
+        }
+        const DWORD dwAttributes = GetFileAttributes(sResolved);
+        if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            sPath = sCandidate;
+            if (pLocation != NULL) {
+                *pLocation = wBit;
+            }
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CDimm::SetStandInBiff(int nIndex, LPCSTR szName, WORD wFlags)
+{
+    if (nIndex < 0 || nIndex >= STANDIN_MAX_BIFFS) {
+        return FALSE;
+    }
+    m_aStandInBiffNames[nIndex] = szName;
+    m_aStandInBiffFlags[nIndex] = wFlags;
+    if (m_nStandInBiffs < nIndex + 1) {
+        m_nStandInBiffs = nIndex + 1;
+    }
+    return TRUE;
+}
+
+void CDimm::ClearStandInBiffs()
+{
+    for (int i = 0; i < STANDIN_MAX_BIFFS; i++) {
+        m_aStandInBiffNames[i].Empty();
+        m_aStandInBiffFlags[i] = 0;
+    }
+    m_nStandInBiffs = 0;
 }

@@ -35,6 +35,32 @@ public:
     BOOL m_bExitRequested;
     BYTE m_bDiscPresent;
 
+    // ---- TEMPORARY archive list and location (for CBiffFile until the key table exists) -------
+    // The key table's archive entries (names and location flags) and CDimm::LocateBiff replace
+    // these members. The signatures of GetBiffName and LocateBiff are the real ones.
+
+    // The archive's file name as the key file gives it ("data\ARCHIVE1.bif"); FALSE when there is
+    // no archive nIndex.
+    BOOL GetBiffName(int nIndex, CString& sOut);
+    // Where archive nIndex is: "hd0:" when its flags hold 0x001 and the file is under hd0, else
+    // the lowest disc cdN: whose bit (0x002 << N) is in the flags and whose folder holds the file.
+    // sPath keeps the alias ("hd0:\data\ARCHIVE1.bif"; a name beginning with a backslash is
+    // joined without a second one) and *pLocation gets the bit found. FALSE when the file is on
+    // none of them: the stand-in neither looks in search directories nor asks for a disc, and
+    // ignores bOverlay.
+    BOOL LocateBiff(int nIndex, CString& sPath, WORD* pLocation, BOOL bOverlay);
+    // Sets the name and location flags of archive nIndex (0 to STANDIN_MAX_BIFFS - 1); the
+    // archive count becomes at least nIndex + 1. FALSE for an index out of range.
+    BOOL SetStandInBiff(int nIndex, LPCSTR szName, WORD wFlags);
+    // Forgets every archive.
+    void ClearStandInBiffs();
+
+    enum { STANDIN_MAX_BIFFS = 16 };
+    CString m_aStandInBiffNames[STANDIN_MAX_BIFFS];
+    WORD m_aStandInBiffFlags[STANDIN_MAX_BIFFS];
+    int m_nStandInBiffs;
+    // ---- end of the TEMPORARY archive list ---------------------------------------------------
+
     // Test controls and counters.
     BOOL m_bLoadKeyFileResult;
     DWORD m_nResumeServiceThreadCalls;

@@ -1,1 +1,3 @@
 # Tests of the resource layer.
+target_sources(tessel_tests PRIVATE CBiffFileTest.cpp)
+target_sources(tessel_tests PRIVATE CResRefTest.cpp CKeyTableTest.cpp)
