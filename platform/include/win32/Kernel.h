@@ -133,6 +133,15 @@ DWORD WaitForSingleObjectEx(HANDLE hHandle, DWORD dwMilliseconds, BOOL bAlertabl
 // all taken together. WAIT_ABANDONED_0 (+ index) when a mutex taken was abandoned.
 DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds);
 
+// For the platform's own use: a function called after any kernel object changed state in a way
+// that may release a waiter (an event set, a semaphore released, a thread ended ...). It runs
+// with the kernel's lock held, so it must only wake its waiter and take no other kernel call.
+// The message layer uses it so that a wait for messages and handles ends as soon as a handle is
+// signalled.
+typedef void (*PL_KERNEL_SIGNAL_LISTENER)(void* pContext);
+void PlAddKernelSignalListener(PL_KERNEL_SIGNAL_LISTENER pfnListener, void* pContext);
+void PlRemoveKernelSignalListener(PL_KERNEL_SIGNAL_LISTENER pfnListener, void* pContext);
+
 // Sleeps the calling thread. Sleep(0) gives up the rest of the time slice.
 void Sleep(DWORD dwMilliseconds);
 // As Sleep; there are no asynchronous procedure calls here, so it always returns 0.

@@ -281,7 +281,7 @@ BOOL WaitMessage();
 // bWaitAll) or a message is waiting in the calling thread's queue (SDL input included, on the
 // main thread). Answers WAIT_OBJECT_0 + i for handle i, WAIT_OBJECT_0 + nCount for a message,
 // WAIT_TIMEOUT, or WAIT_FAILED (more than 64 handles, or a bad handle). Calls sent from other
-// threads are run while waiting. A handle is noticed within about a millisecond.
+// threads are run while waiting. A signalled handle ends the wait at once.
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL bWaitAll, DWORD dwMilliseconds,
     DWORD dwWakeMask);
 // Turns key messages into character messages, posted at the head of the queue so that they

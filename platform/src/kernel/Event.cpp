@@ -36,7 +36,7 @@ public:
     void Set()
     {
         m_bSignalled = true;
-        PlKernelSignal().notify_all();
+        PlKernelBroadcast();
     }
 
     void Reset() { m_bSignalled = false; }
@@ -48,7 +48,7 @@ public:
         if (m_nWaiters > 0) {
             m_nPulseGeneration = PlNextGeneration();
             m_nPulseReleases = m_bManualReset ? m_nWaiters : 1;
-            PlKernelSignal().notify_all();
+            PlKernelBroadcast();
         }
     }
 

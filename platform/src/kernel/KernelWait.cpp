@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,6 +17,7 @@ struct CKernel {
     std::mutex m_lock;
     std::condition_variable m_signal;
     uint64_t m_nGeneration = 0;
+    std::vector<std::pair<PL_KERNEL_SIGNAL_LISTENER, void*>> m_listeners; // guarded by m_lock
     std::mutex m_nameLock;
     std::map<std::string, std::weak_ptr<PlWaitState>> m_names;
 };
@@ -40,6 +43,33 @@ std::mutex& PlKernelLock()
 std::condition_variable& PlKernelSignal()
 {
     return Kernel().m_signal;
+}
+
+void PlKernelBroadcast()
+{
+    CKernel& kernel = Kernel();
+    kernel.m_signal.notify_all();
+    for (const auto& listener : kernel.m_listeners) {
+        listener.first(listener.second);
+    }
+}
+
+void PlAddKernelSignalListener(PL_KERNEL_SIGNAL_LISTENER pfnListener, void* pContext)
+{
+    std::lock_guard<std::mutex> lock(PlKernelLock());
+    Kernel().m_listeners.emplace_back(pfnListener, pContext);
+}
+
+void PlRemoveKernelSignalListener(PL_KERNEL_SIGNAL_LISTENER pfnListener, void* pContext)
+{
+    std::lock_guard<std::mutex> lock(PlKernelLock());
+    auto& listeners = Kernel().m_listeners;
+    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
+        if (it->first == pfnListener && it->second == pContext) {
+            listeners.erase(it);
+            break;
+        }
+    }
 }
 
 uint64_t PlNextGeneration()

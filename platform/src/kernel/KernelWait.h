@@ -20,6 +20,8 @@
 // The kernel lock and the broadcast that follows every state change.
 std::mutex& PlKernelLock();
 std::condition_variable& PlKernelSignal();
+// The broadcast itself (kernel lock held): wakes every waiter and calls the signal listeners.
+void PlKernelBroadcast();
 // A new generation number (kernel lock held): PulseEvent uses them to tell waiters that were
 // already waiting from those that came later.
 uint64_t PlNextGeneration();

@@ -87,7 +87,7 @@ public:
             m_dwOwner = 0;
             UnlockFile();
             Forget();
-            PlKernelSignal().notify_all();
+            PlKernelBroadcast();
         }
         return TRUE;
     }
@@ -156,7 +156,7 @@ COwnedMutexes::~COwnedMutexes()
             p->Abandon(m_dwThreadId);
         }
     }
-    PlKernelSignal().notify_all();
+    PlKernelBroadcast();
 }
 
 // The lock file of a named mutex: in the user's temporary folder, named after the user id,

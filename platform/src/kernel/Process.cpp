@@ -208,7 +208,7 @@ void StartReaper(const std::shared_ptr<PlProcessState>& pState)
                 pState->m_dwExitCode = 0;
             }
             Children().erase(pState->m_dwProcessId);
-            PlKernelSignal().notify_all();
+            PlKernelBroadcast();
         });
         reaper.detach();
     } catch (...) {

@@ -34,7 +34,7 @@ public:
             *lpPreviousCount = m_lCount;
         }
         m_lCount += lReleaseCount;
-        PlKernelSignal().notify_all();
+        PlKernelBroadcast();
         return TRUE;
     }
 

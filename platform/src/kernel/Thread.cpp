@@ -21,7 +21,7 @@ struct CThreadSelf {
             if (!m_pState->m_bFinished) {
                 m_pState->m_bFinished = true;
                 m_pState->m_dwExitCode = 0;
-                PlKernelSignal().notify_all();
+                PlKernelBroadcast();
             }
         }
     }
@@ -57,7 +57,7 @@ void* ThreadMain(void* pParam)
     {
         std::unique_lock<std::mutex> lock(PlKernelLock());
         pState->m_dwThreadId = dwId;
-        PlKernelSignal().notify_all();
+        PlKernelBroadcast();
         // Created suspended: wait here, before any of the caller's code runs.
         while (pState->m_dwSuspendCount > 0) {
             PlKernelSignal().wait(lock);
@@ -79,7 +79,7 @@ void* ThreadMain(void* pParam)
     std::lock_guard<std::mutex> guard(PlKernelLock());
     pState->m_dwExitCode = dwExitCode;
     pState->m_bFinished = true;
-    PlKernelSignal().notify_all();
+    PlKernelBroadcast();
     return nullptr;
 }
 
@@ -246,7 +246,7 @@ DWORD ResumeThread(HANDLE hThread)
     const DWORD dwPrevious = pState->m_dwSuspendCount;
     if (dwPrevious > 0) {
         --pState->m_dwSuspendCount;
-        PlKernelSignal().notify_all();
+        PlKernelBroadcast();
     }
     return dwPrevious;
 }

@@ -173,6 +173,38 @@ BOOL WaitMessage()
     }
 }
 
+namespace {
+
+void WakeQueue(void* pContext)
+{
+    static_cast<CPlMessageQueue*>(pContext)->Wake();
+}
+
+// Keeps a queue woken by every kernel signal while it waits for handles too.
+class CWakeOnKernelSignal {
+public:
+    CWakeOnKernelSignal(CPlMessageQueue& queue, bool bActive)
+        : m_pQueue(bActive ? &queue : nullptr)
+    {
+        if (m_pQueue != nullptr) {
+            PlAddKernelSignalListener(WakeQueue, m_pQueue);
+        }
+    }
+    ~CWakeOnKernelSignal()
+    {
+        if (m_pQueue != nullptr) {
+            PlRemoveKernelSignalListener(WakeQueue, m_pQueue);
+        }
+    }
+    CWakeOnKernelSignal(const CWakeOnKernelSignal&) = delete;
+    CWakeOnKernelSignal& operator=(const CWakeOnKernelSignal&) = delete;
+
+private:
+    CPlMessageQueue* m_pQueue;
+};
+
+} // namespace
+
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL bWaitAll, DWORD dwMilliseconds,
     DWORD /*dwWakeMask*/)
 {
@@ -181,6 +213,9 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL bWait
         return WAIT_FAILED;
     }
     CPlMessageQueue& queue = CPlMessageQueue::Current();
+    // A handle signalled while the queue waits wakes it through the kernel's listener, and the
+    // queue's generation count makes a signal between the checks and the wait count too.
+    CWakeOnKernelSignal wake(queue, nCount > 0);
     const DWORD nStart = GetTickCount();
     for (;;) {
         uint64_t nSeen = queue.GetGeneration();
@@ -199,12 +234,8 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL bWait
         if (dwMilliseconds != INFINITE && nElapsed >= dwMilliseconds) {
             return WAIT_TIMEOUT;
         }
-        // Handles are polled, so the queue wait is cut into short slices while there are any;
-        // the main thread also polls SDL at its usual slice.
+        // The main thread also polls SDL at its usual slice.
         DWORD nSlice = dwMilliseconds == INFINITE ? INFINITE : dwMilliseconds - nElapsed;
-        if (nCount > 0 && nSlice > 1) {
-            nSlice = 1;
-        }
         if (CPlEventPump::IsMainThread() && CPlEventPump::IsVideoReady() && nSlice > MAIN_THREAD_WAIT_SLICE_MS) {
             nSlice = MAIN_THREAD_WAIT_SLICE_MS;
         }
