@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "AliasEntry.h"
 #include "AliasList.h"
 #include "CStandInLog.h"
@@ -556,24 +557,8 @@ BENCHMARK(BM_GlyphWidthSum);
 
 // ---------------------------------------------------------------------------------------------
 
-// The console output, plus each run's real time kept for the ratios.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-
-    std::map<std::string, double> m_times;
-};
-
 // Each entry and its reference, as the runs are named.
-const std::pair<const char*, const char*> RATIOS[] = {
+const std::vector<std::pair<std::string, std::string>> RATIOS = {
     { "BM_PollInput/100", "BM_RawKeyPoll/100" },
     { "BM_FrameWake/real_time", "BM_ConditionPing/real_time" },
     { "BM_LockedCompress/1", "BM_RawCompress/1" },
@@ -591,19 +576,5 @@ int main(int argc, char** argv)
     // Nothing here needs a display or a sound card.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [szEntry, szReference] : RATIOS) {
-        auto entry = reporter.m_times.find(szEntry);
-        auto reference = reporter.m_times.find(szReference);
-        if (entry != reporter.m_times.end() && reference != reporter.m_times.end() && reference->second > 0) {
-            printf("ratio %s / %s: %.2f\n", szEntry, szReference, entry->second / reference->second);
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, RATIOS);
 }

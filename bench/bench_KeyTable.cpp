@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "CKeyTable.h"
 #include "CKeyTableEntry.h"
 
@@ -207,47 +208,10 @@ BENCHMARK(BM_KeyTableFindHit);
 BENCHMARK(BM_UnorderedMapFindMiss);
 BENCHMARK(BM_KeyTableFindMiss);
 
-// The console output, plus each run's time kept for the ratios.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* szCase;
-        const char* szReference;
-    } ratios[] = {
-        { "BM_KeyTableFindHit", "BM_UnorderedMapFindHit" },
-        { "BM_KeyTableFindMiss", "BM_UnorderedMapFindMiss" },
-    };
-    for (const auto& r : ratios) {
-        auto itCase = reporter.m_times.find(r.szCase);
-        auto itReference = reporter.m_times.find(r.szReference);
-        if (itCase != reporter.m_times.end() && itReference != reporter.m_times.end()
-            && itReference->second > 0) {
-            printf("ratio %s / %s: %.2f\n", r.szCase, r.szReference, itCase->second / itReference->second);
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv,
+        { { "BM_KeyTableFindHit", "BM_UnorderedMapFindHit" }, { "BM_KeyTableFindMiss", "BM_UnorderedMapFindMiss" } });
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "TempDir.h"
 #include "win32/PathResolver.h"
 
@@ -115,46 +116,16 @@ BENCHMARK(PlainStat);
 BENCHMARK(ResolverExactName);
 BENCHMARK(ResolverMixedCase);
 
-// The console output, plus each run's time kept for the ratios.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     char previous[PATH_MAX];
     if (getcwd(previous, sizeof(previous)) == nullptr) {
         return 1;
     }
-    CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto reference = reporter.m_times.find("PlainStat");
-    if (reference != reporter.m_times.end() && reference->second > 0) {
-        for (const char* szName : { "ResolverExactName", "ResolverMixedCase" }) {
-            auto it = reporter.m_times.find(szName);
-            if (it != reporter.m_times.end()) {
-                printf("ratio %s / PlainStat: %.2f\n", szName, it->second / reference->second);
-            }
-        }
-    }
-    benchmark::Shutdown();
+    int nResult = RunBenchmarksWithRatios(argc, argv,
+        { { "ResolverExactName", "PlainStat" }, { "ResolverMixedCase", "PlainStat" } });
     // Leave the tree before it is removed.
-    return chdir(previous) == 0 ? 0 : 1;
+    return chdir(previous) == 0 ? nResult : 1;
 }
