@@ -52,11 +52,11 @@ constexpr WORD LOCATION_DIRECTORIES = 0x200;
 // How long Acquire sleeps between two looks at the archive cache's busy flag.
 constexpr DWORD CACHE_POLL_MS = 50;
 
-// TEMPORARY: the archive cache's busy flag (CResCache::m_bBusy), set while an archive is being
-// copied into the cache. There is no cache yet, so nothing is ever being copied.
+// The archive cache's busy flag (CResCache::m_bBusy), set while an archive is being copied into
+// the cache.
 BOOL IsCacheCopying()
 {
-    return FALSE;
+    return g_pTessel != NULL && g_pTessel->cDimm.m_cResCache.m_bBusy;
 }
 
 // Reads n bytes at nPosition of fd without moving any file position. Returns the bytes read:

@@ -2,3 +2,4 @@
 target_sources(tessel PRIVATE CResRef.cpp)
 target_sources(tessel PRIVATE CBiffFile.cpp)
 target_sources(tessel PRIVATE CRes.cpp CKeyFile.cpp CKeyTable.cpp)
+target_sources(tessel PRIVATE CResCache.cpp)

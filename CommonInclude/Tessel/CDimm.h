@@ -6,6 +6,7 @@
 // object makes, and records them in CStandInLog.
 #pragma once
 
+#include "CResCache.h"
 #include "PlTypes.h"
 #include "afx/CString.h"
 
@@ -60,6 +61,10 @@ public:
     WORD m_aStandInBiffFlags[STANDIN_MAX_BIFFS];
     int m_nStandInBiffs;
     // ---- end of the TEMPORARY archive list ---------------------------------------------------
+
+    // The archive cache. TEMPORARY in the stand-in: nothing initialises it; the real manager
+    // gives it its archive list (SetArchives) and calls Init after the key file was read.
+    CResCache m_cResCache;
 
     // Test controls and counters.
     BOOL m_bLoadKeyFileResult;
