@@ -20,6 +20,8 @@
 #include "win32/Files.h"
 #include "win32/Kernel.h"
 #include "win32/PathResolver.h"
+#include "win32/Thread.h"
+#include "win32/Time.h"
 
 namespace {
 
@@ -52,6 +54,12 @@ constexpr WORD LOCATION_DIRECTORIES = 0x200;
 // How long Acquire sleeps between two looks at the archive cache's busy flag.
 constexpr DWORD CACHE_POLL_MS = 50;
 
+// A copy into the cache starts between two frames: it waits in these steps while the main thread
+// has a frame pending or is drawing one, but never longer than the bound (the main thread may be
+// waiting for an archive itself).
+constexpr DWORD FRAME_POLL_MS = 5;
+constexpr DWORD FRAME_WAIT_LIMIT_MS = 1000;
+
 // The archive cache's busy flag (CResCache::m_bBusy), set while an archive is being copied into
 // the cache.
 BOOL IsCacheCopying()
@@ -79,6 +87,46 @@ DWORD ReadAt(int fd, BYTE* pDest, DWORD n, ULONGLONG nPosition)
         nDone += static_cast<DWORD>(nRead);
     }
     return nDone;
+}
+
+// The calling thread is the application's main thread.
+BOOL OnMainThread()
+{
+    return g_pTessel != NULL && g_pTessel->m_hMainThread != NULL
+        && GetThreadId(g_pTessel->m_hMainThread) == GetCurrentThreadId();
+}
+
+// Lets the main thread finish a pending or running frame before a long copy starts. Skipped on
+// the main thread itself (it would wait for itself) and when no main thread runs.
+void WaitBetweenFrames()
+{
+    if (g_pTessel == NULL || g_pTessel->m_hMainThread == NULL || OnMainThread()) {
+        return;
+    }
+    const DWORD dwStart = GetTickCount();
+    while ((g_pTessel->m_bFrameRequested || g_pTessel->m_bRendering)
+        && GetTickCount() - dwStart < FRAME_WAIT_LIMIT_MS) {
+        Sleep(FRAME_POLL_MS);
+    }
+}
+
+// Creates the folders of a host-resolvable engine path up to its last separator. TRUE when the
+// folder that will hold the file exists.
+BOOL CreateParentFolders(const CString& sPath)
+{
+    const std::string s(static_cast<LPCSTR>(sPath));
+    const size_t nLast = s.find_last_of("\\/");
+    if (nLast == std::string::npos || nLast == 0) {
+        return TRUE; // the current folder or the root
+    }
+    for (size_t i = 1; i <= nLast; i++) {
+        if (s[i] == '\\' || s[i] == '/') {
+            // Existing folders answer ERROR_ALREADY_EXISTS; the final check decides.
+            CreateDirectory(s.substr(0, i).c_str(), NULL);
+        }
+    }
+    const DWORD dwAttributes = GetFileAttributes(s.substr(0, nLast).c_str());
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // One log line for an archive whose bytes cannot be used.
@@ -442,9 +490,9 @@ DWORD CBiffFile::GetCacheSize()
     // Compressed archive header:
     //      0  8  "BIFCV1.0" (taken without regard to case, as the cache's copy does)
     //      8  4  size of the uncompressed archive
-    //
-    // TEMPORARY: the archive cache must exist and be initialised here (the assertions of
-    // CopyToCache); there is no cache yet.
+    CResCache* pResCache = g_pTessel != NULL ? &g_pTessel->cDimm.m_cResCache : NULL;
+    TESSEL_ASSERT(pResCache != NULL);
+    TESSEL_ASSERT(pResCache->CacheInitialized() == TRUE);
     if (m_bOpen) {
         return 0;
     }
@@ -473,4 +521,94 @@ DWORD CBiffFile::GetCacheSize()
         return 0;
     }
     return dwHigh != 0 ? 0xFFFFFFFFu : dwLow;
+}
+
+BOOL CBiffFile::AcquireCache()
+{
+    CArchiveLock lock;
+    lock.WaitForCache();
+    if (m_nUsers != 0 || g_pTessel == NULL) {
+        return FALSE;
+    }
+    g_pTessel->cDimm.m_cResCache.m_bBusy = TRUE;
+    return TRUE;
+}
+
+void CBiffFile::ReleaseCache(BOOL bClearBusy)
+{
+    CArchiveLock lock;
+    if (bClearBusy && g_pTessel != NULL) {
+        g_pTessel->cDimm.m_cResCache.m_bBusy = FALSE;
+    }
+}
+
+void CBiffFile::TouchCache()
+{
+    if (g_pTessel != NULL) {
+        g_pTessel->cDimm.m_cResCache.Touch(static_cast<int>(m_nIndex));
+    }
+}
+
+BOOL CBiffFile::CopyToCache()
+{
+    CResCache* pResCache = g_pTessel != NULL ? &g_pTessel->cDimm.m_cResCache : NULL;
+    TESSEL_ASSERT(pResCache != NULL);
+    TESSEL_ASSERT(pResCache->CacheInitialized() == TRUE);
+    if (m_bOpen) {
+        return FALSE;
+    }
+
+    // The copy's place: the cache folder + the archive's name as the key gives it. A name that
+    // would leave the cache folder never has a copy; nothing is located, written or touched.
+    CString sName;
+    CString sDestination;
+    if (!g_pTessel->cDimm.GetBiffName(static_cast<int>(m_nIndex), sName)
+        || !pResCache->GetCachePath(static_cast<int>(m_nIndex), sDestination)) {
+        return FALSE;
+    }
+
+    // Where the archive is now (a disc may be asked for).
+    CString sLocated;
+    WORD wLocation = 0;
+    if (!FindArchive(sLocated, &wLocation)) {
+        return FALSE;
+    }
+    if (wLocation == LOCATION_HD0) {
+        return FALSE; // read in place
+    }
+    if (wLocation == LOCATION_DIRECTORIES) {
+        // Already in the cache: it becomes the newest entry.
+        if (!AcquireCache()) {
+            return FALSE;
+        }
+        pResCache->Touch(static_cast<int>(m_nIndex));
+        ReleaseCache(TRUE);
+        return TRUE;
+    }
+
+    // From a disc: the source's alias must resolve; the destination's folders are made. Paths
+    // are made absolute from the start folder, never through the process's current folder.
+    CString sSource;
+    if (!g_pTessel->m_cAliases.Resolve(sLocated, sSource)) {
+        return FALSE;
+    }
+    CString sDestinationHost;
+    if (!g_pTessel->m_cAliases.Resolve(sDestination, sDestinationHost)) {
+        sDestinationHost = sDestination;
+    }
+    if (!sDestinationHost.IsEmpty() && sDestinationHost[0] != '/' && sDestinationHost[0] != '\\'
+        && pResCache->m_szStartDir[0] != '\0') {
+        sDestinationHost = CString(pResCache->m_szStartDir) + "/" + sDestinationHost;
+    }
+    if (!CreateParentFolders(sDestinationHost)) {
+        return FALSE;
+    }
+
+    WaitBetweenFrames();
+    if (!AcquireCache()) {
+        return FALSE;
+    }
+    const BOOL bCopied = pResCache->CopyAndInflate(static_cast<int>(m_nIndex), sSource, sDestination);
+    ReleaseCache(TRUE);
+    return bCopied;
 }

@@ -86,15 +86,24 @@ BOOL CDimm::LocateBiff(int nIndex, CString& sPath, WORD* pLocation, BOOL /*bOver
         return FALSE;
     }
     const WORD wFlags = m_aStandInBiffFlags[nIndex];
-    for (int n = -1; n < 8; n++) {
-        // n = -1 stands for hd0 (bit 0x001), 0 to 7 for the discs cd0 to cd7.
-        const WORD wBit = static_cast<WORD>(n < 0 ? 0x001 : 0x002 << n);
+    for (int n = -2; n < 8; n++) {
+        // n = -2 stands for hd0 (bit 0x001), -1 for the search directories (bit 0x200), 0 to 7
+        // for the discs cd0 to cd7.
+        const WORD wBit = static_cast<WORD>(n == -2 ? 0x001 : n == -1 ? 0x200 : 0x002 << n);
         if ((wFlags & wBit) == 0) {
             continue;
         }
         CString sRoot;
-        if (n < 0) {
+        if (n == -2) {
             sRoot = "hd0:";
+        } else if (n == -1) {
+            // TEMPORARY: the stand-in's only search directory is the archive cache's folder,
+            // taken without its closing backslash as the root.
+            sRoot = m_cResCache.m_sCacheDir;
+            while (!sRoot.IsEmpty()
+                && (sRoot[sRoot.GetLength() - 1] == '\\' || sRoot[sRoot.GetLength() - 1] == '/')) {
+                sRoot = sRoot.Left(sRoot.GetLength() - 1);
+            }
         } else {
             sRoot.Format("cd%01d:", n);
         }

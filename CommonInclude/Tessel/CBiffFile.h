@@ -22,6 +22,9 @@
 //     itself (a movie played straight from its archive) is not disturbed by resource reads.
 //   - m_nUsers and m_bOpen may be read without a lock; they change under the archive lock (and
 //     m_bOpen also under m_csFile).
+//   - The archive cache's busy flag is set and cleared under the archive lock (AcquireCache,
+//     ReleaseCache); a copy into the cache runs with the flag set and no lock held, and
+//     Acquire waits for it to clear, so no archive is opened while one is being copied.
 #pragma once
 
 #include <atomic>
@@ -105,6 +108,23 @@ public:
     // 0x001 or 0x200), 0 when not found or it cannot be opened; else the uncompressed size from
     // the header of a compressed archive, or the file's length (at most 0xFFFFFFFF).
     DWORD GetCacheSize();
+
+    // Copies the archive into the archive cache, inflating a compressed one, so that it is read
+    // from there from now on (the cache sets its location bit 0x200). Runs on the thread that
+    // loads an area; the cache must exist and be initialised (assertions). FALSE while the
+    // archive is open, when it is nowhere, when it is on the hard disk (nothing to do), when its
+    // name would leave the cache folder (nothing is touched), when the cache cannot be claimed
+    // or the copy fails. An archive already in the cache only has its entry refreshed (TRUE).
+    BOOL CopyToCache();
+    // Claims the archive cache for this archive: waits (outside the archive lock) while another
+    // copy runs, then sets the cache's busy flag and answers TRUE when the archive has no users;
+    // FALSE, leaving the flag alone, when it has.
+    BOOL AcquireCache();
+    // Gives back the claim: clears the cache's busy flag when bClearBusy is TRUE.
+    void ReleaseCache(BOOL bClearBusy);
+    // Refreshes the archive's cache entry after a copy: its file time becomes now and it becomes
+    // the newest entry. Nothing when the archive has no cached copy.
+    void TouchCache();
 
     std::atomic<DWORD> m_nUsers; // users that came through Acquire
     DWORD m_nIndex; // the archive's number in the key file

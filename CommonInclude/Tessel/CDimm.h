@@ -44,11 +44,13 @@ public:
     // no archive nIndex.
     BOOL GetBiffName(int nIndex, CString& sOut);
     // Where archive nIndex is: "hd0:" when its flags hold 0x001 and the file is under hd0, else
+    // (TEMPORARY, standing in for the search directories) the archive cache's folder when the
+    // flags hold 0x200 and the copy is there (location 0x200), else
     // the lowest disc cdN: whose bit (0x002 << N) is in the flags and whose folder holds the file.
     // sPath keeps the alias ("hd0:\data\ARCHIVE1.bif"; a name beginning with a backslash is
     // joined without a second one) and *pLocation gets the bit found. FALSE when the file is on
-    // none of them: the stand-in neither looks in search directories nor asks for a disc, and
-    // ignores bOverlay.
+    // none of them: the stand-in looks in no other search directory, never asks for a disc,
+    // and ignores bOverlay.
     BOOL LocateBiff(int nIndex, CString& sPath, WORD* pLocation, BOOL bOverlay);
     // Sets the name and location flags of archive nIndex (0 to STANDIN_MAX_BIFFS - 1); the
     // archive count becomes at least nIndex + 1. FALSE for an index out of range.

@@ -1,14 +1,19 @@
 // Tests of the archive files: tables, reads of files and tiles, refused tables, users, names,
-// the size a cache copy would take, reads beside a caller of m_file, reads racing a close, and
-// the stop on a compressed archive.
+// the size a cache copy would take, reads beside a caller of m_file, reads racing a close, the
+// stop on a compressed archive, and copies into the archive cache (claim, copy, refresh, refusals).
 //
 // Archives are built by CBiffFixture in a temporary install tree (hd0 and one disc folder, cd1)
-// and listed in the resource manager's archive list. The death test runs in the "threadsafe"
+// and listed in the resource manager's archive list. The archive cache (hd0:\cache\) is
+// initialised over that list; the disk is not a limit. The death test runs in the "threadsafe"
 // style: the child runs the test again from its start, in the parent's folder, whose path the
 // parent hands down in the environment.
 #include "CBiffFile.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,6 +101,39 @@ int MessageBoxOk(void*, LPCSTR, LPCSTR, UINT)
     return IDOK;
 }
 
+// The resource manager's archive list as the archive cache sees it, over the stand-in's list.
+class CStandInArchives : public CResCacheArchives {
+public:
+    int GetBiffCount() override { return g_pTessel->cDimm.m_nStandInBiffs; }
+    BOOL GetBiffName(int nIndex, CString& sName) override
+    {
+        return g_pTessel->cDimm.GetBiffName(nIndex, sName);
+    }
+    DWORD GetBiffSize(int) override { return 0; }
+    void SetBiffInDirectories(int nIndex, BOOL bIn) override
+    {
+        CDimm& dimm = g_pTessel->cDimm;
+        if (nIndex < 0 || nIndex >= dimm.m_nStandInBiffs) {
+            return;
+        }
+        WORD& wFlags = dimm.m_aStandInBiffFlags[nIndex];
+        wFlags = static_cast<WORD>(bIn ? wFlags | 0x200 : wFlags & ~0x200);
+    }
+    BOOL IsDirectoryListed(const CString&) override { return TRUE; }
+    BOOL AddDirectory(const CString&) override { return TRUE; }
+    BOOL IsBiffInUse(int nIndex) override
+    {
+        for (CBiffFile* pBiff : m_apBiffs) {
+            if (pBiff->m_nIndex == static_cast<DWORD>(nIndex) && (pBiff->m_bOpen || pBiff->m_nUsers != 0)) {
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
+
+    std::vector<CBiffFile*> m_apBiffs; // the archive objects of the test
+};
+
 class CBiffFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -150,12 +190,20 @@ protected:
         m_aZipped = CBiffFixture::Compress(m_aArchive1, 8192);
         ASSERT_FALSE(m_aZipped.empty());
         ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/cd1/data/ZIPPED.bif", m_aZipped));
+
+        CResCache& cache = dimm.m_cResCache;
+        cache.SetArchives(&m_archives);
+        cache.SetTestDiskAvailable(CResCache::DISK_UNKNOWN);
+        ASSERT_TRUE(cache.Init(CString()));
     }
 
     void TearDown() override
     {
         LogClose();
         g_bLoggingOn = 0;
+        if (m_pApp != nullptr) {
+            m_pApp->cDimm.m_cResCache.SetArchives(nullptr);
+        }
         m_pApp.reset();
         g_pTessel = nullptr;
         PlSetMessageBoxHook(nullptr, nullptr);
@@ -193,6 +241,56 @@ protected:
         return sText;
     }
 
+    // The archive numbers of the cache's entries, newest first.
+    static std::vector<int> CacheEntries()
+    {
+        std::vector<int> a;
+        int nArchive = 0;
+        for (int i = 0; g_pTessel->cDimm.m_cResCache.GetEntry(i, &nArchive, nullptr, nullptr); i++) {
+            a.push_back(nArchive);
+        }
+        return a;
+    }
+
+    // Every file and folder under the install tree's hd0, as host paths.
+    std::vector<std::string> Hd0Tree() const
+    {
+        std::vector<std::string> a;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_sDir + "/hd0")) {
+            a.push_back(entry.path().string());
+        }
+        std::sort(a.begin(), a.end());
+        return a;
+    }
+
+    static std::vector<BYTE> ReadBytes(const std::string& sPath)
+    {
+        std::vector<BYTE> a;
+        FILE* pFile = fopen(sPath.c_str(), "rb");
+        if (pFile != nullptr) {
+            BYTE buffer[65536];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof(buffer), pFile)) > 0) {
+                a.insert(a.end(), buffer, buffer + n);
+            }
+            fclose(pFile);
+        }
+        return a;
+    }
+
+    static time_t MTime(const std::string& sPath)
+    {
+        struct stat st;
+        return stat(sPath.c_str(), &st) == 0 ? st.st_mtime : static_cast<time_t>(-1);
+    }
+
+    static void SetMTime(const std::string& sPath, time_t nTime)
+    {
+        const struct timespec times[2] = { { nTime, 0 }, { nTime, 0 } };
+        ASSERT_EQ(utimensat(AT_FDCWD, sPath.c_str(), times, 0), 0) << sPath;
+    }
+
+    CStandInArchives m_archives;
     std::unique_ptr<TempDir> m_pDir;
     std::string m_sDir;
     std::unique_ptr<CTestTessel> m_pApp;
@@ -606,6 +704,211 @@ TEST_F(CBiffFileTest, CompressedArchiveStopsTheProgram)
     EXPECT_NE(sErr.find(sHead), std::string::npos) << sErr;
     ASSERT_GE(sErr.size(), sTail.size());
     EXPECT_EQ(sErr.substr(sErr.size() - sTail.size()), sTail);
+}
+
+TEST_F(CBiffFileTest, CopyToCacheInflatesACompressedArchiveThatThenOpensFromTheCache)
+{
+    CResCache& cache = g_pTessel->cDimm.m_cResCache;
+    const std::string sCopy = m_sDir + "/hd0/cache/data/ZIPPED.bif";
+    CBiffFile zipped;
+    zipped.m_nIndex = ZIPPED;
+    m_archives.m_apBiffs.push_back(&zipped);
+    const LONG nProgress = g_pTessel->m_cProgressBar.m_nActionProgress;
+
+    const time_t tBefore = time(nullptr);
+    ASSERT_TRUE(zipped.CopyToCache());
+    EXPECT_FALSE(cache.m_bBusy);
+    EXPECT_EQ(ReadBytes(sCopy), m_aArchive1); // the plain archive it was made from, byte for byte
+    EXPECT_EQ(
+        g_pTessel->m_cProgressBar.m_nActionProgress - nProgress, static_cast<LONG>(m_aZipped.size() - 12));
+    int nArchive = -1;
+    LONGLONG nTime = 0;
+    DWORD nSize = 0;
+    ASSERT_TRUE(cache.GetEntry(0, &nArchive, &nTime, &nSize));
+    EXPECT_EQ(nArchive, static_cast<int>(ZIPPED));
+    EXPECT_GE(nTime, tBefore);
+    EXPECT_EQ(nSize, m_aArchive1.size());
+
+    // The location bit 0x200 makes the archive be found in the cache folder from now on.
+    CString sPath;
+    WORD wLocation = 0;
+    ASSERT_TRUE(g_pTessel->cDimm.LocateBiff(ZIPPED, sPath, &wLocation, TRUE));
+    EXPECT_EQ(wLocation, 0x200);
+    EXPECT_STREQ(sPath, "hd0:\\cache\\data\\ZIPPED.bif");
+    EXPECT_EQ(zipped.GetCacheSize(), 0u); // nothing more to cache
+
+    ASSERT_TRUE(zipped.Open()); // as "BIFF", no assertion
+    EXPECT_EQ(zipped.m_bOnCD, 0);
+    for (DWORD i = 0; i < std::size(s_aArchive1); i++) {
+        const SFile& f = s_aArchive1[i];
+        std::vector<BYTE> aBuffer(f.nSize);
+        EXPECT_EQ(zipped.Read(FileLocator(ZIPPED, i), aBuffer.data(), f.nSize, 0), f.nSize) << i;
+        EXPECT_EQ(aBuffer, FilePayload(f, 0, f.nSize)) << i;
+    }
+    // While open it is neither copied nor refreshed.
+    EXPECT_FALSE(zipped.CopyToCache());
+    EXPECT_EQ(nTime, [&] {
+        LONGLONG n = 0;
+        cache.GetEntry(0, nullptr, &n, nullptr);
+        return n;
+    }());
+    zipped.Close();
+
+    // Copied again once closed: already in the cache, so only its entry is refreshed.
+    cache.UpdateEntry(ZIPPED, 1000, static_cast<DWORD>(m_aArchive1.size()));
+    SetMTime(sCopy, 1000);
+    ASSERT_TRUE(zipped.CopyToCache());
+    EXPECT_FALSE(cache.m_bBusy);
+    ASSERT_TRUE(cache.GetEntry(0, &nArchive, &nTime, &nSize));
+    EXPECT_GE(nTime, tBefore);
+    EXPECT_GE(MTime(sCopy), tBefore);
+    EXPECT_EQ(ReadBytes(sCopy), m_aArchive1);
+    EXPECT_EQ(CacheEntries(), std::vector<int>({ ZIPPED }));
+}
+
+TEST_F(CBiffFileTest, CopyToCacheCopiesAPlainDiscArchiveAndTouchCacheMakesItTheNewest)
+{
+    CResCache& cache = g_pTessel->cDimm.m_cResCache;
+    CBiffFile disc;
+    disc.m_nIndex = DISC13;
+    CBiffFile zipped;
+    zipped.m_nIndex = ZIPPED;
+    m_archives.m_apBiffs = { &disc, &zipped };
+    const LONG nProgress = g_pTessel->m_cProgressBar.m_nActionProgress;
+
+    ASSERT_TRUE(disc.CopyToCache());
+    EXPECT_EQ(g_pTessel->m_cProgressBar.m_nActionProgress - nProgress, static_cast<LONG>(m_aDisc13.size()));
+    EXPECT_EQ(ReadBytes(m_sDir + "/hd0/cache/data/DISC13.bif"), m_aDisc13);
+    ASSERT_TRUE(disc.Open());
+    EXPECT_EQ(disc.m_bOnCD, 0); // read from the cache, not from the disc
+    std::vector<BYTE> aBuffer(3000);
+    EXPECT_EQ(disc.Read(FileLocator(DISC13, 0), aBuffer.data(), 3000, 0), 3000u);
+    EXPECT_EQ(aBuffer, CBiffFixture::Payload("ONCD", TYPE_2DA, 1, 0, 3000));
+    disc.Close();
+    ASSERT_TRUE(zipped.CopyToCache());
+
+    // Older file times on both: then the refreshed one is the newest, with its file time now.
+    cache.UpdateEntry(DISC13, 1000, static_cast<DWORD>(m_aDisc13.size()));
+    cache.UpdateEntry(ZIPPED, 2000, static_cast<DWORD>(m_aArchive1.size()));
+    SetMTime(m_sDir + "/hd0/cache/data/DISC13.bif", 1000);
+    ASSERT_EQ(CacheEntries(), std::vector<int>({ ZIPPED, DISC13 }));
+    const time_t tBefore = time(nullptr);
+    disc.TouchCache();
+    EXPECT_EQ(CacheEntries(), std::vector<int>({ DISC13, ZIPPED }));
+    EXPECT_GE(MTime(m_sDir + "/hd0/cache/data/DISC13.bif"), tBefore);
+
+    // An archive without a copy: nothing changes.
+    CBiffFile archive1;
+    archive1.m_nIndex = ARCHIVE1;
+    archive1.TouchCache();
+    EXPECT_EQ(CacheEntries(), std::vector<int>({ DISC13, ZIPPED }));
+}
+
+TEST_F(CBiffFileTest, CopyToCacheRefusals)
+{
+    // A plain archive one folder above the disc, and a file where a name leaving the cache folder
+    // would put its copy: neither is written nor touched. The cache folder exists beforehand.
+    ASSERT_TRUE(std::filesystem::create_directories(m_sDir + "/hd0/cache/data"));
+    ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/ESCAPE.bif", m_aDisc13));
+    ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/hd0/ESCAPE.bif", m_aDisc13));
+    SetMTime(m_sDir + "/hd0/ESCAPE.bif", 1000);
+    ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/cd1/data/LEADCD.bif", m_aDisc13));
+    std::vector<BYTE> aCut = m_aZipped;
+    aCut.resize(aCut.size() / 2); // a block runs past the end of the file
+    ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/cd1/data/CUT.bif", aCut));
+
+    struct Case {
+        const char* szWhat;
+        const char* szName; // for SPARE; null keeps the archive's own
+        WORD wFlags;
+        DWORD nIndex;
+    } cases[] = {
+        { "on the hard disk", nullptr, 0, ARCHIVE1 },
+        { "nowhere", nullptr, 0, 2 },
+        { "leading separator", "\\data\\LEADCD.bif", 0x004, SPARE },
+        { "parent folder", "..\\ESCAPE.bif", 0x004 | 0x200, SPARE },
+        { "parent folder inside", "data\\..\\..\\ESCAPE.bif", 0x004 | 0x200, SPARE },
+        { "drive prefix", "c:\\ESCAPE.bif", 0x004, SPARE },
+        { "alias prefix", "cd1:\\data\\LEADCD.bif", 0x004, SPARE },
+        { "copy fails", "data\\CUT.bif", 0x004, SPARE },
+    };
+    for (const Case& c : cases) {
+        if (c.szName != nullptr) {
+            g_pTessel->cDimm.SetStandInBiff(SPARE, c.szName, c.wFlags);
+        }
+        const std::vector<std::string> aBefore = Hd0Tree();
+        CBiffFile biff;
+        biff.m_nIndex = c.nIndex;
+        EXPECT_FALSE(biff.CopyToCache()) << c.szWhat;
+        EXPECT_FALSE(g_pTessel->cDimm.m_cResCache.m_bBusy) << c.szWhat;
+        EXPECT_EQ(Hd0Tree(), aBefore) << c.szWhat;
+        EXPECT_EQ(CacheEntries(), std::vector<int>()) << c.szWhat;
+        EXPECT_EQ(MTime(m_sDir + "/hd0/ESCAPE.bif"), 1000) << c.szWhat;
+        EXPECT_EQ(ReadBytes(m_sDir + "/hd0/ESCAPE.bif"), m_aDisc13) << c.szWhat;
+    }
+}
+
+TEST_F(CBiffFileTest, TheCacheClaimWaitsForOpenArchivesAndOpeningWaitsForTheClaim)
+{
+    CResCache& cache = g_pTessel->cDimm.m_cResCache;
+    CBiffFile disc;
+    disc.m_nIndex = DISC13;
+    m_archives.m_apBiffs = { &disc };
+
+    // With a user (open, or not even opened) the claim and the copy are refused.
+    disc.Acquire();
+    ASSERT_TRUE(disc.m_bOpen);
+    EXPECT_FALSE(disc.AcquireCache());
+    EXPECT_FALSE(cache.m_bBusy);
+    EXPECT_FALSE(disc.CopyToCache());
+    disc.Release();
+    CBiffFile later;
+    later.m_nIndex = SPARE; // no file yet: a user, but closed
+    later.Acquire();
+    ASSERT_FALSE(later.m_bOpen);
+    EXPECT_FALSE(later.AcquireCache());
+    EXPECT_FALSE(cache.m_bBusy);
+    later.Release();
+
+    ASSERT_TRUE(disc.AcquireCache());
+    EXPECT_TRUE(cache.m_bBusy);
+    disc.ReleaseCache(FALSE);
+    EXPECT_TRUE(cache.m_bBusy); // kept when not asked to clear
+
+    // While the cache is claimed, a user waits before it opens its archive.
+    CBiffFile archive1;
+    archive1.m_nIndex = ARCHIVE1;
+    std::atomic<bool> bAcquired { false };
+    std::thread user([&] {
+        archive1.Acquire();
+        bAcquired = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(bAcquired.load());
+    EXPECT_EQ(archive1.m_nUsers.load(), 0u);
+    disc.ReleaseCache(TRUE);
+    user.join();
+    EXPECT_FALSE(cache.m_bBusy);
+    EXPECT_TRUE(archive1.m_bOpen);
+    EXPECT_EQ(archive1.m_nUsers.load(), 1u);
+    archive1.Release();
+}
+
+TEST_F(CBiffFileTest, CopyToCacheNeedsAnInitialisedCache)
+{
+    EXPECT_EXIT(
+        {
+            g_bLoggingOn = 1;
+            LogOpen();
+            g_pTessel->cDimm.m_cResCache.m_bInitialized = FALSE;
+            CBiffFile biff;
+            biff.m_nIndex = ZIPPED;
+            biff.CopyToCache();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    const std::string sErr = ReadText("Tessel.err");
+    EXPECT_NE(sErr.find("Exp: pResCache->CacheInitialized() == TRUE"), std::string::npos) << sErr;
+    EXPECT_FALSE(std::filesystem::exists(m_sDir + "/hd0/cache/data/ZIPPED.bif"));
 }
 
 } // namespace
