@@ -1,6 +1,8 @@
 // CBiffFile: one archive of the key file (see the header).
 #include "CBiffFile.h"
 
+#include "CArchiveLock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -149,43 +151,6 @@ CString ResolveArchivePath(const CString& sLocated)
     }
     return sResolved;
 }
-
-// Takes the application's archive lock for one scope (nothing without an application).
-class CArchiveLock {
-public:
-    CArchiveLock()
-        : m_pcs(g_pTessel != NULL ? &g_pTessel->m_csResArchives : NULL)
-    {
-        if (m_pcs != NULL) {
-            EnterCriticalSection(m_pcs);
-        }
-    }
-    ~CArchiveLock()
-    {
-        if (m_pcs != NULL) {
-            LeaveCriticalSection(m_pcs);
-        }
-    }
-    CArchiveLock(const CArchiveLock&) = delete;
-    CArchiveLock& operator=(const CArchiveLock&) = delete;
-
-    // Leaves the lock while the archive cache copies, sleeping in steps, and takes it again.
-    void WaitForCache()
-    {
-        while (IsCacheCopying()) {
-            if (m_pcs != NULL) {
-                LeaveCriticalSection(m_pcs);
-            }
-            Sleep(CACHE_POLL_MS);
-            if (m_pcs != NULL) {
-                EnterCriticalSection(m_pcs);
-            }
-        }
-    }
-
-private:
-    CRITICAL_SECTION* m_pcs;
-};
 
 } // namespace
 
@@ -386,7 +351,9 @@ BOOL CBiffFile::Close()
 void CBiffFile::Acquire()
 {
     CArchiveLock lock;
-    lock.WaitForCache();
+    while (IsCacheCopying()) {
+        lock.SleepUnlocked(CACHE_POLL_MS);
+    }
     if (m_nUsers == 0) {
         Open();
     }
@@ -526,7 +493,9 @@ DWORD CBiffFile::GetCacheSize()
 BOOL CBiffFile::AcquireCache()
 {
     CArchiveLock lock;
-    lock.WaitForCache();
+    while (IsCacheCopying()) {
+        lock.SleepUnlocked(CACHE_POLL_MS);
+    }
     if (m_nUsers != 0 || g_pTessel == NULL) {
         return FALSE;
     }

@@ -1,6 +1,8 @@
 // CResCache: the archive cache (see the header).
 #include "CResCache.h"
 
+#include "CArchiveLock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -152,29 +154,6 @@ BOOL WriteFull(int fd, const BYTE* pData, DWORD n)
     }
     return TRUE;
 }
-
-// Takes the application's archive lock for one scope (nothing without an application).
-class CArchiveLock {
-public:
-    CArchiveLock()
-        : m_pcs(g_pTessel != NULL ? &g_pTessel->m_csResArchives : NULL)
-    {
-        if (m_pcs != NULL) {
-            EnterCriticalSection(m_pcs);
-        }
-    }
-    ~CArchiveLock()
-    {
-        if (m_pcs != NULL) {
-            LeaveCriticalSection(m_pcs);
-        }
-    }
-    CArchiveLock(const CArchiveLock&) = delete;
-    CArchiveLock& operator=(const CArchiveLock&) = delete;
-
-private:
-    CRITICAL_SECTION* m_pcs;
-};
 
 class CSectionLock {
 public:

@@ -1,6 +1,11 @@
-# Sources of the resource layer: names, key table, archives.
-target_sources(tessel PRIVATE CResRef.cpp)
-target_sources(tessel PRIVATE CBiffFile.cpp)
-target_sources(tessel PRIVATE CRes.cpp CKeyFile.cpp CKeyTable.cpp)
-target_sources(tessel PRIVATE CResCache.cpp)
-target_sources(tessel PRIVATE CResCompressed.cpp)
+# Sources of the resource layer: names, key table and key file, archives, the archive cache,
+# compressed resources.
+target_sources(tessel PRIVATE
+  CResRef.cpp
+  CRes.cpp # TEMPORARY stand-in: only what the key table needs
+  CKeyFile.cpp
+  CKeyTable.cpp
+  CArchiveLock.cpp
+  CBiffFile.cpp
+  CResCache.cpp
+  CResCompressed.cpp)
