@@ -168,6 +168,12 @@ void CTestTessel::MainThreadLoop()
 
 void CTestTessel::AsynchronousUpdate(UINT uTimerId, UINT uMsg, DWORD dwUser, DWORD dw1, DWORD dw2)
 {
+    // Counted as it begins: a shut-down asked for inside the update can end Run on the main
+    // thread before this thread comes back, and the count must already show the update.
+    DWORD nUpdate = ++m_nUpdates;
+    if (nUpdate == 1) {
+        m_nFirstUpdateTick = GetTickCount();
+    }
     if (!m_bSuspended) {
         m_cMessageHandler.AsynchronousUpdate();
     }
@@ -176,9 +182,7 @@ void CTestTessel::AsynchronousUpdate(UINT uTimerId, UINT uMsg, DWORD dwUser, DWO
         m_cMessageHandler.SynchronousUpdate();
     }
 
-    DWORD nUpdate = ++m_nUpdates;
     if (nUpdate == 1) {
-        m_nFirstUpdateTick = GetTickCount();
         if (m_bAssertOnFirstUpdate) {
             TESSEL_ASSERT_MSG(!m_bAssertOnFirstUpdate, "requested by the test application");
         }
