@@ -10,7 +10,6 @@ target_sources(tessel PRIVATE
   TsPlatformPending.cpp # TEMPORARY: platform services the platform layer does not offer yet
   # Stand-ins of subsystems that later changes build (TEMPORARY, each replaced by its issue).
   CSoundMixer.cpp
-  CDimm.cpp
   CProgressBar.cpp
   CVideo.cpp
   CVidMode.cpp

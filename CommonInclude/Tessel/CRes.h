@@ -1,22 +1,33 @@
 // CRes: the base of every typed resource in memory.
 //
-// TEMPORARY stand-in: only what the key table needs of a resource object. It has the locator,
-// the binding to its key entry (m_pKey, with a copy of the entry's name and type), the demand count
-// and the state bits. The resource-object work replaces the body with the full object (data,
-// manager lists, hold counts, inflation, the virtual slots) and makes Dump and SetID go through the
-// resource manager.
+// The resource manager (CDimm, the member cDimm of the application object) keeps exactly one CRes
+// per (name, type), made by the application's factory (CTessel::AllocResObject) on the first
+// CDimm::GetResObject of its key entry and destroyed by the last CDimm::ReleaseResObject. The
+// object carries the locator, the bytes once loaded, the two hold counts (requests for loading
+// by the resource thread, demands for use now), its own lock, and the state bits with which the
+// manager keeps it on at most one of its seven lists. Every operation but the accessors forwards
+// to the manager.
 //
-// The key table binds and unbinds the object (m_pKey and the copies) under its exclusive lock and
-// re-points m_pKey when the entry moves to another slot. The copies of the name and type are what
-// GetResRef and GetType answer while m_pKey is set, so no reader of a resource ever looks into the
-// key table's slots.
+// A kind that accepts compression (m_bCompressible) may store its bytes compressed ("BAMC",
+// "MOSC": see CResCompressed.h); Demand inflates them once, under m_critSect.
+//
+// Threads: the hold counts, flags and locator are atomics so that unlocked readers (GetDemands,
+// GetPriority) read whole values; they change, together with the list move they decide, under the
+// manager's list lock. Flags change by atomic or/and only. m_pList and m_posList change only under
+// the list lock. The key table binds and unbinds the object (m_pKey and the copies of the entry's
+// name and type) under its exclusive lock and re-points m_pKey when the entry moves to another
+// slot; the copies are what GetResRef and GetType answer while m_pKey is set, so no reader of a
+// resource looks into the key table's slots.
 #pragma once
 
 #include <atomic>
 
 #include "CResRef.h"
 #include "PlTypes.h"
+#include "afx/CCriticalSection.h"
+#include "afx/CObList.h"
 #include "afx/CObject.h"
+#include "afx/CString.h"
 
 class CKeyTableEntry;
 
@@ -24,6 +35,7 @@ class CKeyTableEntry;
 constexpr DWORD CRES_PRIORITY_LOW = 0x00;
 constexpr DWORD CRES_PRIORITY_MEDIUM = 0x01;
 constexpr DWORD CRES_PRIORITY_HIGH = 0x02;
+constexpr DWORD CRES_PRIORITY_MASK = 0x03;
 constexpr DWORD CRES_LOADED = 0x04;
 constexpr DWORD CRES_FREED = 0x08;
 constexpr DWORD CRES_SERVICING = 0x10;
@@ -33,30 +45,76 @@ constexpr DWORD CRES_RELOAD_ON_RELEASE = 0x100;
 
 class CRes : public CObject {
 public:
+    // Every field 0 (the locator form stores nID), no key entry.
     CRes();
     explicit CRes(DWORD nID);
+    // Dumps the resource with the release flag (bytes dropped, lists left, requests cleared).
     ~CRes() override;
 
+    // ---- virtual operations, in slot order ----------------------------------------------------
+    // FALSE. TRUE would make the manager delete the object itself right after dropping its bytes.
+    virtual BOOL IsTemporary();
+    // Called once by the manager after the bytes arrived; empty.
+    virtual void OnLoaded();
+    // -1: the resource is the whole file. A kind stored as fixed-size records in one loose file
+    // answers the record size (the tile kind: 5120).
+    virtual int GetFixedSize();
+    // 0: offset of the first record in such a file (the tile kind: 24).
+    virtual int GetFixedOffset();
     // The key entry's name (its copy), or the empty name while no entry is bound.
     virtual CResRef GetResRef() const;
     // The key entry's type (its copy), or 0xFFFF while no entry is bound.
     virtual WORD GetType() const;
 
-    DWORD GetID() const { return m_dwID; }
-    // Stores the new locator.
-    void SetID(DWORD nID);
+    // ---- holds -------------------------------------------------------------------------------
+    // The bytes, loaded now when needed (CDimm::DemandVerified); null when they cannot be loaded.
+    // m_nResSizeActual becomes m_nResSizeFile when 0, and the compressed variant is inflated
+    // (an inflation failure is an assertion). Balance every Demand with one Release.
+    void* Demand();
+    // Gives back one demand. 0.
+    LONG Release();
+    // Asks the resource thread to load the bytes. Balance every Request with one CancelRequest.
+    LONG Request();
+    // Gives back one request (never below 0).
+    LONG CancelRequest();
     LONG GetDemands() const { return m_nDemands; }
-    // Drops the bytes. The stand-in holds none: it only forgets the inflated size.
+    // 0 low, 1 medium, 2 high (anything else stores 0); a requested resource moves to the queue
+    // of the new class at once.
+    void SetPriority(int nPriority);
+    int GetPriority() const { return static_cast<int>(m_dwFlags.load() & CRES_PRIORITY_MASK); }
+    // m_nResSizeActual becomes 0 and the manager drops the bytes; with bRelease the resource also
+    // leaves every list and its request count is cleared, without it a still-requested resource
+    // is queued again.
     void Dump(BOOL bRelease);
 
+    DWORD GetID() const { return m_dwID; }
+    // Dumps the bytes first (bRelease FALSE) when a locator was already set, then stores nID.
+    void SetID(DWORD nID);
+
+    // Writes nSize bytes as the file NAME.EXT into sDirectory (added to the search directories
+    // when missing) and points the key entry at it; FALSE when the folder cannot be used or the
+    // write fails (the entry is then unchanged).
+    BOOL WriteToFile(const CString& sDirectory, const void* pData, DWORD nSize);
+    // The same with the resource's own bytes (demanded and released around the write).
+    BOOL WriteToDirectory(const CString& sDirectory);
+
+    // ---- fields ------------------------------------------------------------------------------
     std::atomic<DWORD> m_dwFlags;
-    std::atomic<CKeyTableEntry*> m_pKey;
-    DWORD m_nResSizeFile;
-    BOOL m_bCompressible;
-    DWORD m_nResSizeActual;
+    BYTE* m_pData; // the bytes; null while not loaded
+    CObList* m_pList; // the manager list the resource is on (null when none)
+    std::atomic<CKeyTableEntry*> m_pKey; // the owning key entry (null when none)
+    DWORD m_nResSizeFile; // size of the bytes as read
+    BOOL m_bCompressible; // the kind accepts the compressed variant
+    DWORD m_nResSizeActual; // size in memory after inflation; 0 until the first demand
+    CCriticalSection m_critSect; // serialises inflation (and the kinds' parsing)
     std::atomic<LONG> m_nDemands;
     std::atomic<LONG> m_nRequests;
-    std::atomic<DWORD> m_dwID;
+    POSITION m_posList; // position in m_pList
+    std::atomic<DWORD> m_dwID; // the locator
+
+    // Bytes read into the current buffer (set by every read, reset with the buffer). A demand
+    // reloads while it is below m_nResSizeFile: completion, not the tail marker, decides.
+    std::atomic<DWORD> m_nBytesRead;
 
     // Copies of the bound entry's name and type, set by the key table when it binds the object.
     CResRef m_resRefKey;

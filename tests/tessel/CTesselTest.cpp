@@ -449,7 +449,6 @@ TEST_F(TesselTest, BadKeyFileIsAnAssertionInInit)
             g_bLoggingOn = 1;
             LogOpen();
             PlSetMessageBoxHook(PrintErrorLogBox, nullptr);
-            pApp->cDimm.m_bLoadKeyFileResult = FALSE;
             pApp->Init();
         },
         "Exp: FALSE\n\nMsg: Error initializing key table, bad key file");
@@ -753,7 +752,6 @@ TEST_F(TesselTest, ServiceThreadsRegisterAndTheResourceThreadIsResumedEachUpdate
     EXPECT_EQ(app.Run(NULL, NULL, const_cast<LPSTR>(""), 1), 0);
     EXPECT_EQ(app.m_nThreads, 4); // main, resource, network, game loop
     EXPECT_GE(app.m_nRenders, 1u);
-    EXPECT_GE(app.cDimm.m_nAsynchronousUpdateCalls, 1u);
     EXPECT_GE(app.m_cMessageHandler.m_nAsynchronousUpdates, 5u);
     EXPECT_NE(app.m_hMainThread, nullptr);
 }

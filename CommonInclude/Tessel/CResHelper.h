@@ -1,0 +1,105 @@
+// CResHelper: holds one typed resource (class T, type code TYPE) by name for its owner.
+//
+// It asks the resource manager for the shared object, optionally requests it, and gives both back
+// when it is re-pointed or destroyed. Demands are the caller's: whoever calls GetData calls
+// ReleaseData.
+#pragma once
+
+#include "CDimm.h"
+#include "CRes.h"
+#include "CResRef.h"
+#include "CTessel.h"
+#include "PlTypes.h"
+
+template <class T, WORD TYPE>
+class CResHelper {
+public:
+    CResHelper()
+        : m_bRequested(FALSE)
+        , m_pRes(nullptr)
+    {
+    }
+
+    explicit CResHelper(CResRef name)
+        : CResHelper()
+    {
+        SetResRef(name, TRUE, TRUE);
+    }
+
+    ~CResHelper() { GiveBack(); }
+
+    CResHelper(const CResHelper&) = delete;
+    CResHelper& operator=(const CResHelper&) = delete;
+
+    // Holds the resource (name, TYPE) instead of the current one: nothing when the name is the
+    // one held; otherwise the current one is given back (its request cancelled), and a non-empty
+    // name is looked up (the holder stays empty when there is no such resource) and requested
+    // when bRequest is set.
+    void SetResRef(const CResRef& name, BOOL bRequest, BOOL bWarn)
+    {
+        if (name == m_resRef) {
+            return;
+        }
+        GiveBack();
+        m_pRes = nullptr;
+        m_resRef = CResRef();
+        if (name.IsEmpty() || g_pTessel == nullptr) {
+            return;
+        }
+        CRes* pRes = g_pTessel->cDimm.GetResObject(name, TYPE, bWarn);
+        if (pRes == nullptr) {
+            return;
+        }
+        m_pRes = static_cast<T*>(pRes);
+        if (bRequest) {
+            m_pRes->Request();
+            m_bRequested = TRUE;
+        }
+        m_resRef = name;
+    }
+
+    T* GetRes() const { return m_pRes; }
+    CResRef GetResRef() const { return m_resRef; }
+
+    // Demands the held resource; null when none is held or it cannot be loaded.
+    void* GetData() { return m_pRes != nullptr ? m_pRes->Demand() : nullptr; }
+    // Gives back the demand of GetData.
+    void ReleaseData()
+    {
+        if (m_pRes != nullptr) {
+            m_pRes->Release();
+        }
+    }
+    // The size in memory after a demand (0 when none is held).
+    DWORD GetDataSize()
+    {
+        if (m_pRes == nullptr) {
+            return 0;
+        }
+        m_pRes->Demand();
+        const DWORD nSize = m_pRes->m_nResSizeActual;
+        m_pRes->Release();
+        return nSize;
+    }
+
+    BOOL m_bRequested;
+    T* m_pRes;
+    CResRef m_resRef;
+
+private:
+    // Cancels the request and gives the object back, when one is held under a non-empty name.
+    void GiveBack()
+    {
+        if (m_pRes == nullptr || m_resRef.IsEmpty()) {
+            return;
+        }
+        if (m_bRequested) {
+            m_pRes->CancelRequest();
+            m_bRequested = FALSE;
+        }
+        if (g_pTessel != nullptr) {
+            g_pTessel->cDimm.ReleaseResObject(m_pRes);
+        }
+        m_pRes = nullptr;
+    }
+};
