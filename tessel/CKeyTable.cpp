@@ -13,6 +13,7 @@
 #include "CKeyFile.h"
 #include "CKeyTableEntry.h"
 #include "CRes.h"
+#include "CResLock.h"
 #include "CTessel.h"
 #include "TsAssert.h"
 #include "afx/CPtrList.h"
@@ -121,6 +122,9 @@ BOOL CKeyTable::IsSlot(const CKeyTableEntry* pEntry) const
 void CKeyTable::ApplyNewLocator(CKeyTableEntry& entry)
 {
     CRes* pRes = entry.m_pRes;
+    // The demand test and the mark are one step under the list lock, so that a release running
+    // at the same time either sees the mark or leaves the resource undemanded for the dump.
+    CResLock lists(CResLock::LISTS);
     if (pRes->GetDemands() > 0) {
         pRes->m_dwFlags |= CRES_RELOAD_ON_RELEASE;
     } else {

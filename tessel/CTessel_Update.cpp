@@ -369,7 +369,7 @@ void CTessel::SynchronousUpdate()
     }
 
     if (cDimm.m_bDiscPrompt) {
-        DrawDiscSwapPrompt(TRUE, TRUE, cDimm.m_nDiscWanted, CString(cDimm.m_sDiscDrive), cDimm.m_bDiscPresent);
+        DrawDiscSwapPrompt(TRUE, TRUE, cDimm.m_nDiscWanted, cDimm.GetDiscDrive(), cDimm.m_bDiscPresent);
     } else if (m_cProgressBar.m_bShowing
         && (m_cProgressBar.m_nActionProgress != 0 || m_cProgressBar.m_nActionTarget != 0)) {
         // At the end of a load in a session, the local machine waits for the others.

@@ -2,6 +2,9 @@
 // between resource types and file extensions, and the base resource factory.
 #include "CTessel.h"
 
+#include "CResCell.h"
+#include "CResMosaic.h"
+#include "CResTile.h"
 #include "CVidFont.h"
 #include "win32/Ini.h"
 
@@ -63,11 +66,21 @@ UINT CTessel::Get3dWindowsFontErrorId()
     return 0;
 }
 
-CRes* CTessel::AllocResObject(WORD /*nType*/)
+CRes* CTessel::AllocResObject(WORD nType)
 {
-    // TEMPORARY: the resource object kinds come with the resource-manager and content issues;
-    // until then there is no resource object to make, and nothing asks for one.
-    return NULL;
+    // The base library's kinds by type code. The bitmap (1), sound (4), sound-effect (5),
+    // paper-doll (6) and sprite-header (1100) kinds answer as plain resources until their own
+    // classes exist; so does every type the base library does not know.
+    switch (nType) {
+    case 1000:
+        return new CResCell();
+    case 1003:
+        return new CResTile();
+    case 1004:
+        return new CResMosaic();
+    default:
+        return new CRes();
+    }
 }
 
 const CString& CTessel::GetIconName()

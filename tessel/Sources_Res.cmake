@@ -3,6 +3,9 @@
 target_sources(tessel PRIVATE
   CResRef.cpp
   CRes.cpp
+  CResCell.cpp
+  CResMosaic.cpp
+  CResTile.cpp
   CResLock.cpp
   CKeyFile.cpp
   CKeyTable.cpp

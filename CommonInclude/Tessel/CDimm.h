@@ -120,7 +120,8 @@ public:
     // ---- memory (CDimm.cpp) -------------------------------------------------------------------
     // Makes room, allocates the buffer (counted), writes the tail marker when nSize >= 4.
     BOOL AllocResMemory(CRes* pRes, DWORD nSize);
-    // Deletes the buffer and subtracts m_nResSizeFile from the allocated total.
+    // Deletes the buffer (whichever m_pData holds: the one read or the inflated one) and
+    // subtracts what was counted for it (CRes::m_nResSizeCounted) from the allocated total.
     void FreeResMemory(CRes* pRes);
     // Evicts freed resources, oldest first, until nBytes more fit the budget.
     void FreeFromFreedList(DWORD nBytes);
@@ -136,6 +137,24 @@ public:
     // the sum of the counted buffers. FALSE (with sWhy) on the first disagreement.
     BOOL CheckInvariants(CString& sWhy);
 #endif
+
+    // ---- helpers of the manager's own files (CDimm.cpp) ----------------------------------------
+    // Takes one reference on the archive of the locator when it lies in one (CBiffFile::Acquire,
+    // which may prompt for a disc: never called with the list lock held).
+    void AcquireArchiveRef(DWORD nID);
+    // Gives back nCount references on the archive of the locator when it lies in one.
+    void ReleaseArchiveRef(DWORD nID, LONG nCount = 1);
+    // The request queue and the serviced list of a priority class (anything but 1 or 2: low).
+    CObList& GetRequestList(int nClass);
+    CObList& GetServicedList(int nClass);
+    // With the list lock held: the resource leaves the list it is on (nothing when none), or is
+    // appended to the tail of list.
+    void ListRemove(CRes* pRes);
+    void ListAppend(CRes* pRes, CObList& list);
+    // The inflated bytes pNew (nSize of them, in a buffer of nSize + 1) replace pOld as the
+    // resource's data: pOld is deleted, and a counted buffer's count becomes nSize + 1. FALSE,
+    // with nothing changed, when m_pData is no longer pOld.
+    BOOL ReplaceResMemory(CRes* pRes, BYTE* pOld, BYTE* pNew, DWORD nSize);
 
     // ---- loading and the resource thread (CDimm_Loading.cpp) -----------------------------------
     void* Demand(CRes* pRes);
@@ -161,6 +180,25 @@ public:
     BOOL IsInBiff(DWORD nID) const;
     // The locator names a loose file (0xFE000000 and above).
     static BOOL IsLooseFile(DWORD nID) { return (nID & 0xFFF00000u) >= 0xFE000000u; }
+
+    // Test seam: when set, ReadSource calls it before every read of a source with the resource,
+    // its locator and the offset and count asked for, on the reading thread and with the service
+    // lock held (it must not take the resource manager's locks). Tests record the reads of the
+    // demands and of the service loop with it. Null in the game.
+    using ReadObserver = void (*)(CRes* pRes, DWORD nID, DWORD nOffset, DWORD nCount);
+    static std::atomic<ReadObserver> s_pfnReadObserver;
+
+private:
+    // The read step shared by ServiceRequest (bAsync FALSE, m_pDemandRes) and
+    // ServiceRequestAsync (bAsync TRUE, m_pServiceRes). Returns the bytes read; *pbLeftQueue
+    // (when given) tells whether the resource left a request queue without being read.
+    DWORD ServiceStep(CRes* pRes, DWORD nLimit, BOOL bAsync, BOOL* pbLeftQueue);
+    // ContinueService's body; returns the bytes read.
+    DWORD ContinueStep(CRes* pRes, DWORD nLimit);
+    // Records the outcome of a read from offset 0 (list and service locks held).
+    void RecordRead(CRes* pRes, DWORD nRead, DWORD nSize);
+
+public:
 
     // ---- search directories and files (CDimm_Directories.cpp) ---------------------------------
     BOOL AddDirectory(const CString& sDirectory, BOOL bScan);

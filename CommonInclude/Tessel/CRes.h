@@ -9,15 +9,19 @@
 // to the manager.
 //
 // A kind that accepts compression (m_bCompressible) may store its bytes compressed ("BAMC",
-// "MOSC": see CResCompressed.h); Demand inflates them once, under m_critSect.
+// "MOSC": see CResCompressed.h); Demand inflates them once, under m_critSect. The inflated buffer
+// replaces the one read, and the manager's allocated total follows: it then counts the inflated
+// buffer (m_nResSizeCounted) instead of the bytes read.
 //
 // Threads: the hold counts, flags and locator are atomics so that unlocked readers (GetDemands,
 // GetPriority) read whole values; they change, together with the list move they decide, under the
-// manager's list lock. Flags change by atomic or/and only. m_pList and m_posList change only under
-// the list lock. The key table binds and unbinds the object (m_pKey and the copies of the entry's
-// name and type) under its exclusive lock and re-points m_pKey when the entry moves to another
-// slot; the copies are what GetResRef and GetType answer while m_pKey is set, so no reader of a
-// resource looks into the key table's slots.
+// manager's list lock. Flags change by atomic or/and only. m_pList, m_posList, m_pData's
+// accounting (m_nResSizeCounted, m_bInflated) and m_nResSizeActual change only under the list
+// lock; m_critSect is taken only around inflation (lock order: m_critSect, then the list lock).
+// The key table binds and unbinds the object (m_pKey and the copies of the entry's name and type)
+// under its exclusive lock and re-points m_pKey when the entry moves to another slot; the copies
+// are what GetResRef and GetType answer while m_pKey is set, so no reader of a resource looks
+// into the key table's slots.
 #pragma once
 
 #include <atomic>
@@ -119,4 +123,12 @@ public:
     // Copies of the bound entry's name and type, set by the key table when it binds the object.
     CResRef m_resRefKey;
     WORD m_nTypeKey;
+
+    // The bytes of m_pData that the manager counts in its allocated total (0 for a buffer it did
+    // not allocate, such as CDimm::LoadFileIntoRes's). CDimm::FreeResMemory subtracts exactly
+    // this, whatever buffer m_pData holds by then. Changed under the list lock.
+    DWORD m_nResSizeCounted;
+    // m_pData holds the inflated bytes (m_nResSizeActual of them) rather than the bytes as read
+    // (m_nResSizeFile). Changed under the list lock; cleared with the buffer.
+    BOOL m_bInflated;
 };

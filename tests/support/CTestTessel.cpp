@@ -3,6 +3,7 @@
 
 #include "CStandInLog.h"
 #include "CTestEngine.h"
+#include "CTestRes.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "win32/Ini.h"
@@ -21,6 +22,34 @@ namespace {
 
 const char* const SECTION = "Program Options";
 
+// The game's resource types and their extensions, in the order ExtensionToResType compares them.
+struct GameResType {
+    const char* szExtension;
+    WORD nType;
+};
+const GameResType GAME_RES_TYPES[] = {
+    { "WED", 1001 },
+    { "CHU", 1002 },
+    { "ITM", 1005 },
+    { "SPL", 1006 },
+    { "BCS", 1007 },
+    { "IDS", 1008 },
+    { "CRE", 1009 },
+    { "ARE", 1010 },
+    { "DLG", 1011 },
+    { "2DA", 1012 },
+    { "GAM", 1013 },
+    { "STO", 1014 },
+    { "WMP", 1015 },
+    { "EFF", 1016 },
+    { "BS", 1017 },
+    { "CHR", 1018 },
+    { "VVC", 1019 },
+    { "VEF", 1020 },
+    { "PRO", 1021 },
+    { "BIO", 1022 },
+};
+
 // Longest sleep of the network thread between two looks for a session, and the slice it sleeps
 // in, so that an exit request is seen at once.
 const DWORD NETWORK_IDLE_MS = 1000;
@@ -38,6 +67,7 @@ CTestTessel::CTestTessel(const char* szFolder)
     , m_nUpdates(0)
     , m_nRenders(0)
     , m_nShutDownCalls(0)
+    , m_nBroadcastProgressBarCalls(0)
     , m_nFirstUpdateTick(0)
 {
     std::string sFolder = (szFolder != NULL && *szFolder != '\0') ? szFolder : ".";
@@ -249,6 +279,74 @@ void CTestTessel::GetSoundEnvironmentParams(CString /*sEnvironment*/, DWORD* pdw
             pdwParams[i] = 0;
         }
     }
+}
+
+CRes* CTestTessel::AllocResObject(WORD nType)
+{
+    if (nType >= 1001 && nType <= 1022 && nType != 1003 && nType != 1004) {
+        return new CTestRes();
+    }
+    return CTessel::AllocResObject(nType);
+}
+
+WORD CTestTessel::ExtensionToResType(const CString& sExtension)
+{
+    for (const GameResType& entry : GAME_RES_TYPES) {
+        if (sExtension.CompareNoCase(entry.szExtension) == 0) {
+            return entry.nType;
+        }
+    }
+    return CTessel::ExtensionToResType(sExtension);
+}
+
+void CTestTessel::ResTypeToExtension(WORD nType, CString& sExtension)
+{
+    for (const GameResType& entry : GAME_RES_TYPES) {
+        if (entry.nType == nType) {
+            sExtension = entry.szExtension;
+            return;
+        }
+    }
+    CTessel::ResTypeToExtension(nType, sExtension);
+}
+
+void CTestTessel::GetDiscPromptTexts(CString& sLine1, CString& sBefore, CString& sAfter)
+{
+    sLine1 = m_sDiscLine1;
+    sBefore = m_sDiscBefore;
+    sAfter = m_sDiscAfter;
+}
+
+void CTestTessel::DrawDiscSwapPrompt(BYTE bShow, BYTE bDraw, BYTE nDisc, CString sDrive, BYTE bPresent)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_csDiscPromptCalls);
+        SDiscPromptCall call;
+        call.bShow = bShow;
+        call.bDraw = bDraw;
+        call.nDisc = nDisc;
+        call.sDrive = static_cast<const char*>(sDrive);
+        call.bPresent = bPresent;
+        m_aDiscPromptCalls.push_back(call);
+    }
+    CTessel::DrawDiscSwapPrompt(bShow, bDraw, nDisc, sDrive, bPresent);
+}
+
+void CTestTessel::BroadcastProgressBar()
+{
+    m_nBroadcastProgressBarCalls++;
+}
+
+std::vector<CTestTessel::SDiscPromptCall> CTestTessel::GetDiscPromptCalls()
+{
+    std::lock_guard<std::mutex> lock(m_csDiscPromptCalls);
+    return m_aDiscPromptCalls;
+}
+
+void CTestTessel::ClearDiscPromptCalls()
+{
+    std::lock_guard<std::mutex> lock(m_csDiscPromptCalls);
+    m_aDiscPromptCalls.clear();
 }
 
 void CTestTessel::ResetProcessState()

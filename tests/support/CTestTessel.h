@@ -11,7 +11,9 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "CMessageHandler.h"
 #include "CTessel.h"
@@ -65,6 +67,31 @@ public:
     void LoadProgramOptions() override;
     void GetSoundEnvironmentParams(CString sEnvironment, DWORD* pdwParams) override;
 
+    // The game's resource kinds: a counting CTestRes for the codes 1001 to 1022 other than 1003
+    // and 1004, the base factory for every other code.
+    CRes* AllocResObject(WORD nType) override;
+    // The game's twenty types (WED 1001 ... BIO 1022) on top of the base library's.
+    WORD ExtensionToResType(const CString& sExtension) override;
+    void ResTypeToExtension(WORD nType, CString& sExtension) override;
+    // The disc prompt's texts: m_sDiscLine1, m_sDiscBefore, m_sDiscAfter.
+    void GetDiscPromptTexts(CString& sLine1, CString& sBefore, CString& sAfter) override;
+    // Records the call (any thread), then the base.
+    void DrawDiscSwapPrompt(BYTE bShow, BYTE bDraw, BYTE nDisc, CString sDrive, BYTE bPresent) override;
+    // Counts the call.
+    void BroadcastProgressBar() override;
+
+    // One recorded DrawDiscSwapPrompt call.
+    struct SDiscPromptCall {
+        BYTE bShow;
+        BYTE bDraw;
+        BYTE nDisc;
+        std::string sDrive;
+        BYTE bPresent;
+    };
+    // A copy of the calls recorded so far, in call order, and their clearing.
+    std::vector<SDiscPromptCall> GetDiscPromptCalls();
+    void ClearDiscPromptCalls();
+
     // Settings made before Init.
     BOOL m_bCreateEngine;
     BOOL m_bSetStartingEngine;
@@ -86,7 +113,17 @@ public:
 
     CMessageHandler m_cMessageHandler;
 
+    // The disc prompt's texts (settable; empty by default).
+    CString m_sDiscLine1;
+    CString m_sDiscBefore;
+    CString m_sDiscAfter;
+    // BroadcastProgressBar calls.
+    std::atomic<DWORD> m_nBroadcastProgressBarCalls;
+
 private:
+    std::mutex m_csDiscPromptCalls;
+    std::vector<SDiscPromptCall> m_aDiscPromptCalls;
+
     std::string m_sIniFile;
     std::string m_sKeyFile;
     std::string m_sLogFile;

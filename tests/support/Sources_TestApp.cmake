@@ -2,6 +2,7 @@
 # small fixtures the base library's tests share.
 add_library(tesselsupport STATIC
   CTestTessel.cpp
+  CTestRes.cpp
   CTestEngine.cpp
   CMessageHandler.cpp
   CTestIni.cpp
@@ -11,4 +12,4 @@ target_link_libraries(tesselsupport PUBLIC tessel)
 
 # The test application; scripts/demo starts it until the game exists.
 add_executable(tesseltestapp TestAppMain.cpp)
-target_link_libraries(tesseltestapp PRIVATE tesselsupport)
+target_link_libraries(tesseltestapp PRIVATE tesselsupport tkdata)

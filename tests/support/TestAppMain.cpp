@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <string>
 
+#include "CKeyFileWriter.h"
 #include "CStandInLog.h"
 #include "CTestAppArguments.h"
 #include "CTestEngine.h"
 #include "CTestTessel.h"
+#include "afx/CFile.h"
+#include "stream/CWriteStream.h"
 #include "win32/Files.h"
 #include "win32/Ini.h"
 #include "win32/Process.h"
@@ -23,7 +26,7 @@ namespace {
 
 void RemoveRunFolder(const std::string& sFolder)
 {
-    for (const char* szName : { "Tessel.ini", "Tessel.log", "Tessel.err" }) {
+    for (const char* szName : { "Tessel.ini", "Tessel.key", "Tessel.log", "Tessel.err" }) {
         DeleteFile((sFolder + "/" + szName).c_str());
     }
     RemoveDirectory(sFolder.c_str());
@@ -56,6 +59,29 @@ int main(int argc, char** argv)
     if (arguments.m_nFramesPerSecond != 0) {
         WritePrivateProfileString("Program Options", "Maximum Frame Rate",
             std::to_string(arguments.m_nFramesPerSecond).c_str(), sIni.c_str());
+    }
+
+    // The application reads a key file at start-up: one archive, no resources.
+    {
+        CKeyFileWriter key;
+        CWriteStream out;
+        std::string sError;
+        DWORD nArchive = 0;
+        CFile file;
+        if (!key.AddArchive("data\\NONE.bif", 0, CKeyFileWriter::LOCATION_HD0, &nArchive, sError)
+            || !key.Write(out, sError)
+            || !file.Open((sFolder + "/Tessel.key").c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+            fprintf(stderr, "tesseltestapp: cannot write the key file %s\n", sError.c_str());
+            RemoveRunFolder(sFolder);
+            return 1;
+        }
+        const BOOL bWritten = file.Write(out.Data(), static_cast<UINT>(out.Size()));
+        file.Close();
+        if (!bWritten) {
+            fprintf(stderr, "tesseltestapp: cannot write the key file\n");
+            RemoveRunFolder(sFolder);
+            return 1;
+        }
     }
 
     CStandInLog::Enable(FALSE);

@@ -3,10 +3,12 @@
 // stop on a compressed archive, and copies into the archive cache (claim, copy, refresh, refusals).
 //
 // Archives are built by CBiffFixture in a temporary install tree (hd0 and one disc folder, cd1)
-// and listed in the resource manager's archive list. The archive cache (hd0:\cache\) is
-// initialised over that list; the disk is not a limit. The death test runs in the "threadsafe"
-// style: the child runs the test again from its start, in the parent's folder, whose path the
-// parent hands down in the environment.
+// and listed in a key file (CKeyFixture) that the resource manager loads; it locates the
+// archives and initialises the archive cache (hd0:\cache\) over them. The disk is not a limit.
+// Archives that are nowhere, or whose file is missing, answer their location themselves
+// (CPlacedBiff): the manager would ask for a disc and wait. The death test runs in the
+// "threadsafe" style: the child runs the test again from its start, in the parent's folder,
+// whose path the parent hands down in the environment.
 #include "CBiffFile.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +30,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AliasEntry.h"
 #include "CBiffFixture.h"
+#include "CDimm.h"
+#include "CKeyFixture.h"
 #include "CTestTessel.h"
 #include "TempDir.h"
 #include "TsLog.h"
@@ -101,37 +106,48 @@ int MessageBoxOk(void*, LPCSTR, LPCSTR, UINT)
     return IDOK;
 }
 
-// The resource manager's archive list as the archive cache sees it, over the stand-in's list.
-class CStandInArchives : public CResCacheArchives {
+// The archives of the test's key file: (name, location flags), by number. SPARE's name and flags
+// change in some tests (SetSpare), which write the key again and have the manager reload it.
+struct SArchive {
+    const char* szName;
+    WORD wFlags;
+};
+const SArchive s_aArchives[] = {
+    { "data\\ARCHIVE1.bif", 0x001 },
+    { "data\\TILES.bif", 0x001 },
+    { "data\\ONDISC.bif", 0x008 },
+    { "data\\DISC13.bif", 0x004 | 0x010 },
+    { "data\\ZIPPED.bif", 0x004 },
+    { "\\data\\LEAD.bif", 0x001 },
+    { "data\\SPARE.bif", 0x001 },
+};
+
+// An archive object that answers its location itself, as a subclass may: nowhere (FindArchive
+// FALSE), or a fixed path taken as found on the hard disk whether or not a file is there. The
+// resource manager asks for the disc of an archive it finds nowhere and waits until it comes, so
+// archives that are nowhere, or whose file is missing, are tested through this object.
+class CPlacedBiff : public CBiffFile {
 public:
-    int GetBiffCount() override { return g_pTessel->cDimm.m_nStandInBiffs; }
-    BOOL GetBiffName(int nIndex, CString& sName) override
+    explicit CPlacedBiff(DWORD nIndex, std::string sPath = std::string())
+        : m_sPath(std::move(sPath))
     {
-        return g_pTessel->cDimm.GetBiffName(nIndex, sName);
-    }
-    DWORD GetBiffSize(int) override { return 0; }
-    void SetBiffInDirectories(int nIndex, BOOL bIn) override
-    {
-        CDimm& dimm = g_pTessel->cDimm;
-        if (nIndex < 0 || nIndex >= dimm.m_nStandInBiffs) {
-            return;
-        }
-        WORD& wFlags = dimm.m_aStandInBiffFlags[nIndex];
-        wFlags = static_cast<WORD>(bIn ? wFlags | 0x200 : wFlags & ~0x200);
-    }
-    BOOL IsDirectoryListed(const CString&) override { return TRUE; }
-    BOOL AddDirectory(const CString&) override { return TRUE; }
-    BOOL IsBiffInUse(int nIndex) override
-    {
-        for (CBiffFile* pBiff : m_apBiffs) {
-            if (pBiff->m_nIndex == static_cast<DWORD>(nIndex) && (pBiff->m_bOpen || pBiff->m_nUsers != 0)) {
-                return TRUE;
-            }
-        }
-        return FALSE;
+        m_nIndex = nIndex;
     }
 
-    std::vector<CBiffFile*> m_apBiffs; // the archive objects of the test
+protected:
+    BOOL FindArchive(CString& sPath, WORD* pLocation) override
+    {
+        *pLocation = 0;
+        if (m_sPath.empty()) {
+            return FALSE;
+        }
+        sPath = m_sPath.c_str();
+        *pLocation = 0x001;
+        return TRUE;
+    }
+
+private:
+    std::string m_sPath;
 };
 
 class CBiffFileTest : public ::testing::Test {
@@ -157,13 +173,6 @@ protected:
         AddAlias("cd1:", "cd1");
 
         CDimm& dimm = g_pTessel->cDimm;
-        dimm.SetStandInBiff(ARCHIVE1, "data\\ARCHIVE1.bif", 0x001);
-        dimm.SetStandInBiff(TILES, "data\\TILES.bif", 0x001);
-        dimm.SetStandInBiff(2, "data\\ONDISC.bif", 0x008);
-        dimm.SetStandInBiff(DISC13, "data\\DISC13.bif", 0x004 | 0x010);
-        dimm.SetStandInBiff(ZIPPED, "data\\ZIPPED.bif", 0x004);
-        dimm.SetStandInBiff(LEAD, "\\data\\LEAD.bif", 0x001);
-        dimm.SetStandInBiff(SPARE, "data\\SPARE.bif", 0x001);
 
         CBiffFixture archive1;
         for (const SFile& f : s_aArchive1) {
@@ -191,10 +200,14 @@ protected:
         ASSERT_FALSE(m_aZipped.empty());
         ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/cd1/data/ZIPPED.bif", m_aZipped));
 
+        // The manager reads the key (its archive list and one archive object per archive) and
+        // initialises the archive cache over it.
         CResCache& cache = dimm.m_cResCache;
-        cache.SetArchives(&m_archives);
         cache.SetTestDiskAvailable(CResCache::DISK_UNKNOWN);
-        ASSERT_TRUE(cache.Init(CString()));
+        m_sSpareName = s_aArchives[SPARE].szName;
+        m_wSpareFlags = s_aArchives[SPARE].wFlags;
+        ASSERT_NO_FATAL_FAILURE(LoadKey());
+        ASSERT_TRUE(cache.CacheInitialized());
     }
 
     void TearDown() override
@@ -202,7 +215,7 @@ protected:
         LogClose();
         g_bLoggingOn = 0;
         if (m_pApp != nullptr) {
-            m_pApp->cDimm.m_cResCache.SetArchives(nullptr);
+            m_pApp->cDimm.ReleaseKeyTable();
         }
         m_pApp.reset();
         g_pTessel = nullptr;
@@ -210,6 +223,49 @@ protected:
         if (m_pDir != nullptr) {
             unsetenv(s_szDirVariable);
         }
+    }
+
+    // Writes the key file (the archives above, SPARE as m_sSpareName / m_wSpareFlags, and one
+    // resource) and has the manager load it, replacing what it had loaded.
+    void LoadKey()
+    {
+        CKeyFixture key;
+        for (DWORD i = 0; i < std::size(s_aArchives); i++) {
+            const BOOL bSpare = i == SPARE;
+            // The key holds drive bits only; the cache's 0x200 is set once loaded.
+            const WORD wFlags = bSpare ? m_wSpareFlags : s_aArchives[i].wFlags;
+            ASSERT_EQ(key.AddArchive(bSpare ? m_sSpareName.c_str() : s_aArchives[i].szName, 0,
+                          static_cast<WORD>(wFlags & 0x1FF)),
+                i)
+                << key.GetError();
+        }
+        ASSERT_TRUE(key.AddResource("SWORD01", TYPE_ITM, FileLocator(ARCHIVE1, 4))) << key.GetError();
+        const std::vector<BYTE> aKey = key.Build();
+        ASSERT_FALSE(aKey.empty()) << key.GetError();
+        ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/Tessel.key", aKey));
+        CDimm& dimm = g_pTessel->cDimm;
+        dimm.ReleaseKeyTable();
+        ASSERT_TRUE(dimm.LoadKeyFile());
+        ASSERT_EQ(dimm.GetBiffCount(), static_cast<int>(std::size(s_aArchives)));
+        if ((m_wSpareFlags & 0x200) != 0) {
+            dimm.SetBiffInDirectories(SPARE, TRUE);
+        }
+    }
+
+    // SPARE gets another name and other flags in the key.
+    void SetSpare(const char* szName, WORD wFlags)
+    {
+        m_sSpareName = szName;
+        m_wSpareFlags = wFlags;
+        LoadKey();
+    }
+
+    // The manager's own archive object of an archive number.
+    static CBiffFile& ManagerBiff(DWORD nArchive)
+    {
+        CBiffFile* pBiff = g_pTessel->cDimm.GetBiff(nArchive << 20);
+        EXPECT_NE(pBiff, nullptr) << nArchive;
+        return *pBiff;
     }
 
     void AddAlias(const char* szName, const char* szFolder)
@@ -290,7 +346,8 @@ protected:
         ASSERT_EQ(utimensat(AT_FDCWD, sPath.c_str(), times, 0), 0) << sPath;
     }
 
-    CStandInArchives m_archives;
+    std::string m_sSpareName;
+    WORD m_wSpareFlags = 0;
     std::unique_ptr<TempDir> m_pDir;
     std::string m_sDir;
     std::unique_ptr<CTestTessel> m_pApp;
@@ -496,21 +553,25 @@ TEST_F(CBiffFileTest, RefusesBadHeadersAndTablesThatDoNotFitWithOneLogLine)
 
 TEST_F(CBiffFileTest, NameWithoutFoldersAndExtension)
 {
+    // Names the key already holds are asked of their own archives, the others of SPARE.
     struct Case {
         const char* szKeyName;
         const char* szName;
+        DWORD nIndex;
     } cases[] = {
-        { "data\\ARCHIVE1.bif", "ARCHIVE1" },
-        { "\\data\\LEAD.bif", "LEAD" },
-        { "X.BIF", "X" },
-        { "a\\b\\c.d.bif", "c.d" },
-        { "dir\\", "" },
-        { "ab", "" },
+        { "data\\ARCHIVE1.bif", "ARCHIVE1", ARCHIVE1 },
+        { "\\data\\LEAD.bif", "LEAD", LEAD },
+        { "X.BIF", "X", SPARE },
+        { "a\\b\\c.d.bif", "c.d", SPARE },
+        { "dir\\", "", SPARE },
+        { "ab", "", SPARE },
     };
     for (const Case& c : cases) {
-        g_pTessel->cDimm.SetStandInBiff(SPARE, c.szKeyName, 0x001);
+        if (c.nIndex == SPARE) {
+            ASSERT_NO_FATAL_FAILURE(SetSpare(c.szKeyName, 0x001)) << c.szKeyName;
+        }
         CBiffFile biff;
-        biff.m_nIndex = SPARE;
+        biff.m_nIndex = c.nIndex;
         CString sName("old");
         EXPECT_TRUE(biff.GetName(sName)) << c.szKeyName;
         EXPECT_STREQ(sName, c.szName) << c.szKeyName;
@@ -541,8 +602,7 @@ TEST_F(CBiffFileTest, UsersOpenAndCloseTheArchive)
 
     // The file appears only after the first user came: the archive stays closed until every
     // user has gone and a new one comes.
-    CBiffFile later;
-    later.m_nIndex = SPARE;
+    CPlacedBiff later(SPARE, m_sDir + "/hd0/data/SPARE.bif");
     later.Acquire();
     EXPECT_EQ(later.m_nUsers.load(), 1u);
     EXPECT_FALSE(later.m_bOpen);
@@ -576,9 +636,8 @@ TEST_F(CBiffFileTest, RemembersWhetherItWasOpenedFromADisc)
         EXPECT_EQ(biff.m_bOnCD, 0) << c.nIndex;
         EXPECT_FALSE(biff.m_file.IsOpen()) << c.nIndex;
     }
-    // Nowhere: the disc archive 2 has no folder.
-    CBiffFile nowhere;
-    nowhere.m_nIndex = 2;
+    // Nowhere.
+    CPlacedBiff nowhere(2);
     EXPECT_FALSE(nowhere.Open());
     EXPECT_FALSE(nowhere.m_bOpen);
 }
@@ -606,8 +665,7 @@ TEST_F(CBiffFileTest, CacheSizeOfArchivesOnADisc)
     EXPECT_EQ(disc.GetCacheSize(), m_aDisc13.size());
 
     // Found nowhere.
-    CBiffFile nowhere;
-    nowhere.m_nIndex = 2;
+    CPlacedBiff nowhere(2);
     EXPECT_EQ(nowhere.GetCacheSize(), 0u);
 }
 
@@ -710,9 +768,7 @@ TEST_F(CBiffFileTest, CopyToCacheInflatesACompressedArchiveThatThenOpensFromTheC
 {
     CResCache& cache = g_pTessel->cDimm.m_cResCache;
     const std::string sCopy = m_sDir + "/hd0/cache/data/ZIPPED.bif";
-    CBiffFile zipped;
-    zipped.m_nIndex = ZIPPED;
-    m_archives.m_apBiffs.push_back(&zipped);
+    CBiffFile& zipped = ManagerBiff(ZIPPED);
     const LONG nProgress = g_pTessel->m_cProgressBar.m_nActionProgress;
 
     const time_t tBefore = time(nullptr);
@@ -733,8 +789,9 @@ TEST_F(CBiffFileTest, CopyToCacheInflatesACompressedArchiveThatThenOpensFromTheC
     CString sPath;
     WORD wLocation = 0;
     ASSERT_TRUE(g_pTessel->cDimm.LocateBiff(ZIPPED, sPath, &wLocation, TRUE));
-    EXPECT_EQ(wLocation, 0x200);
-    EXPECT_STREQ(sPath, "hd0:\\cache\\data\\ZIPPED.bif");
+    ASSERT_EQ(wLocation, 0x200); // (else the opening below would stop at the compressed original)
+    // The root is the cache folder as the search directories hold it (resolved).
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(sPath)), Resolved("hd0:\\cache\\") + "data\\ZIPPED.bif");
     EXPECT_EQ(zipped.GetCacheSize(), 0u); // nothing more to cache
 
     ASSERT_TRUE(zipped.Open()); // as "BIFF", no assertion
@@ -769,11 +826,8 @@ TEST_F(CBiffFileTest, CopyToCacheInflatesACompressedArchiveThatThenOpensFromTheC
 TEST_F(CBiffFileTest, CopyToCacheCopiesAPlainDiscArchiveAndTouchCacheMakesItTheNewest)
 {
     CResCache& cache = g_pTessel->cDimm.m_cResCache;
-    CBiffFile disc;
-    disc.m_nIndex = DISC13;
-    CBiffFile zipped;
-    zipped.m_nIndex = ZIPPED;
-    m_archives.m_apBiffs = { &disc, &zipped };
+    CBiffFile& disc = ManagerBiff(DISC13);
+    CBiffFile& zipped = ManagerBiff(ZIPPED);
     const LONG nProgress = g_pTessel->m_cProgressBar.m_nActionProgress;
 
     ASSERT_TRUE(disc.CopyToCache());
@@ -834,10 +888,13 @@ TEST_F(CBiffFileTest, CopyToCacheRefusals)
     };
     for (const Case& c : cases) {
         if (c.szName != nullptr) {
-            g_pTessel->cDimm.SetStandInBiff(SPARE, c.szName, c.wFlags);
+            ASSERT_NO_FATAL_FAILURE(SetSpare(c.szName, c.wFlags)) << c.szWhat;
         }
         const std::vector<std::string> aBefore = Hd0Tree();
-        CBiffFile biff;
+        // Archive 2 stands for an archive found nowhere.
+        std::unique_ptr<CBiffFile> pBiff
+            = c.nIndex == 2 ? std::make_unique<CPlacedBiff>(c.nIndex) : std::make_unique<CBiffFile>();
+        CBiffFile& biff = *pBiff;
         biff.m_nIndex = c.nIndex;
         EXPECT_FALSE(biff.CopyToCache()) << c.szWhat;
         EXPECT_FALSE(g_pTessel->cDimm.m_cResCache.m_bBusy) << c.szWhat;
@@ -851,9 +908,7 @@ TEST_F(CBiffFileTest, CopyToCacheRefusals)
 TEST_F(CBiffFileTest, TheCacheClaimWaitsForOpenArchivesAndOpeningWaitsForTheClaim)
 {
     CResCache& cache = g_pTessel->cDimm.m_cResCache;
-    CBiffFile disc;
-    disc.m_nIndex = DISC13;
-    m_archives.m_apBiffs = { &disc };
+    CBiffFile& disc = ManagerBiff(DISC13);
 
     // With a user (open, or not even opened) the claim and the copy are refused.
     disc.Acquire();
@@ -862,8 +917,7 @@ TEST_F(CBiffFileTest, TheCacheClaimWaitsForOpenArchivesAndOpeningWaitsForTheClai
     EXPECT_FALSE(cache.m_bBusy);
     EXPECT_FALSE(disc.CopyToCache());
     disc.Release();
-    CBiffFile later;
-    later.m_nIndex = SPARE; // no file yet: a user, but closed
+    CPlacedBiff later(SPARE, m_sDir + "/hd0/data/SPARE.bif"); // no file yet: a user, but closed
     later.Acquire();
     ASSERT_FALSE(later.m_bOpen);
     EXPECT_FALSE(later.AcquireCache());

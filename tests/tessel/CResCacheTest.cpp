@@ -5,7 +5,8 @@
 //
 // The install tree is a temporary folder with hd0 (holding cache\) and cd1. Cached copies of
 // chosen sizes are sparse files, each beginning with a valid empty archive header, with their
-// file times set through utimensat. The archive list is a small fake of the resource manager's.
+// file times set through utimensat. The archive list is a small fake of the resource manager's;
+// the test of archives opened during a copy uses the manager itself over a key file.
 // The disk is "not a limit" unless a test injects what it has available.
 #include "CResCache.h"
 
@@ -28,6 +29,8 @@
 #include "AliasEntry.h"
 #include "CBiffFile.h"
 #include "CBiffFixture.h"
+#include "CDimm.h"
+#include "CKeyFixture.h"
 #include "CTestTessel.h"
 #include "TempDir.h"
 #include "TsLog.h"
@@ -615,7 +618,15 @@ TEST_F(CResCacheTest, ArchivesAreNotOpenedWhileTheCacheCopies)
     CBiffFixture fixture;
     fixture.AddFile("ONE", TYPE_2DA, 100);
     ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/hd0/data/HD.bif", fixture.Build()));
-    g_pTessel->cDimm.SetStandInBiff(0, "data\\HD.bif", 0x001);
+    // The manager's key lists the archive on the hard disk.
+    CKeyFixture key;
+    ASSERT_EQ(key.AddArchive("data\\HD.bif", 0, 0x001), 0u) << key.GetError();
+    ASSERT_TRUE(key.AddResource("ONE", TYPE_2DA, 0x00000000)) << key.GetError();
+    const std::vector<BYTE> aKey = key.Build();
+    ASSERT_FALSE(aKey.empty()) << key.GetError();
+    ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/Tessel.key", aKey));
+    g_pTessel->cDimm.m_cResCache.SetTestDiskAvailable(CResCache::DISK_UNKNOWN);
+    ASSERT_TRUE(g_pTessel->cDimm.LoadKeyFile());
     CBiffFile biff;
     biff.m_nIndex = 0;
 
@@ -634,7 +645,7 @@ TEST_F(CResCacheTest, ArchivesAreNotOpenedWhileTheCacheCopies)
     EXPECT_TRUE(biff.m_bOpen);
     EXPECT_EQ(biff.m_nUsers, 1u);
     biff.Release();
-    g_pTessel->cDimm.ClearStandInBiffs();
+    g_pTessel->cDimm.ReleaseKeyTable();
 }
 
 } // namespace

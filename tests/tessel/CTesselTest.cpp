@@ -15,7 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "CBiffFixture.h"
 #include "CEngine.h"
+#include "CKeyFixture.h"
+#include "CRes.h"
+#include "CResRef.h"
 #include "CStandInLog.h"
 #include "CTestEngine.h"
 #include "CTestIni.h"
@@ -98,6 +102,26 @@ std::string ThreadNames()
     return sNames;
 }
 
+// The resource kind of CLoggingTessel: its destruction is recorded in the stand-ins' call log, so
+// that a test sees when the key table released it relative to the members' destructors.
+class CLoggingRes : public CRes {
+public:
+    ~CLoggingRes() override { CStandInLog::Add("res:~CLoggingRes"); }
+};
+
+// A test application whose factory makes logging resource objects.
+class CLoggingTessel : public CTestTessel {
+public:
+    using CTestTessel::CTestTessel;
+    CRes* AllocResObject(WORD /*nType*/) override { return new CLoggingRes(); }
+};
+
+// The one resource of the small key written into every test folder.
+const char* const KEY_RES_NAME = "SWORD01";
+const WORD KEY_RES_TYPE = 1005;
+const DWORD KEY_RES_LOCATOR = 0x00000003;
+const DWORD KEY_RES_SIZE = 1000;
+
 // A test application whose message pump the tests may run on their own.
 class CPumpTessel : public CTestTessel {
 public:
@@ -115,6 +139,11 @@ protected:
             s_boxes.clear();
         }
         PlSetMessageBoxHook(RecordingMessageBox, nullptr);
+        // Init loads the key file of the folder: a small valid one (one archive, one resource).
+        CKeyFixture key;
+        ASSERT_EQ(key.AddArchive("data\\BASE.bif", 100, 0x001), 0u);
+        ASSERT_TRUE(key.AddResource(KEY_RES_NAME, KEY_RES_TYPE, KEY_RES_LOCATOR));
+        ASSERT_TRUE(CBiffFixture::WriteFile(m_dir / "Tessel.key", key.Build()));
     }
     void TearDown() override
     {
@@ -125,6 +154,17 @@ protected:
         g_sProductName.Empty();
         g_pTessel = nullptr;
         CTessel::FRAME_RATE = 30;
+    }
+
+    // Writes the key's archive, "<folder>/data/BASE.bif" (hd0: in the ini must name the folder):
+    // four files of KEY_RES_SIZE bytes, the key's resource the last of them.
+    void WriteBaseArchive()
+    {
+        CBiffFixture biff;
+        for (int i = 0; i <= static_cast<int>(KEY_RES_LOCATOR); i++) {
+            biff.AddFile(KEY_RES_NAME, KEY_RES_TYPE, KEY_RES_SIZE);
+        }
+        ASSERT_TRUE(CBiffFixture::WriteFile(m_dir / "data/BASE.bif", biff.Build()));
     }
 
     // Writes the ini of the test folder.
@@ -230,22 +270,36 @@ TEST_F(TesselTest, ConstructionAndDestructionOrderOfTheMembers)
     std::vector<std::string> expected = {
         "CImeUI::CImeUI",
         "CSoundMixer::CSoundMixer",
-        "CDimm::CDimm",
         "CVideo::CVideo",
         "CNetwork::CNetwork",
         "CGameSpy::CGameSpy",
         "CVoiceChatLauncher::CVoiceChatLauncher",
-        "CDimm::ReleaseKeyTable",
-        "CDimm::ClearLists",
         "CVoiceChatLauncher::~CVoiceChatLauncher",
         "CGameSpy::~CGameSpy",
         "CNetwork::~CNetwork",
         "CVideo::~CVideo",
-        "CDimm::~CDimm",
         "CSoundMixer::~CSoundMixer",
         "CImeUI::~CImeUI",
     };
     EXPECT_EQ(CStandInLog::Entries(), expected);
+}
+
+TEST_F(TesselTest, DestructionReleasesTheKeyTableBeforeTheMembers)
+{
+    {
+        CLoggingTessel app(m_dir.Path().c_str());
+        ASSERT_TRUE(app.cDimm.LoadKeyFile());
+        // An object still held when the application goes: the key table's release destroys it.
+        CRes* pRes = app.cDimm.GetResObject(CResRef(KEY_RES_NAME), KEY_RES_TYPE);
+        ASSERT_NE(pRes, nullptr);
+        EXPECT_EQ(pRes->GetID(), KEY_RES_LOCATOR);
+        CStandInLog::Clear();
+    }
+    int nReleased = CStandInLog::Find("res:~CLoggingRes");
+    int nFirstMember = CStandInLog::Find("CVoiceChatLauncher::~CVoiceChatLauncher");
+    ASSERT_GE(nReleased, 0);
+    EXPECT_EQ(CStandInLog::Count("res:~CLoggingRes"), 1);
+    EXPECT_LT(nReleased, nFirstMember);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -443,22 +497,39 @@ TEST_F(TesselTest, BadKeyFileIsAnAssertionInInit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     s_sDeathErrorLog = m_dir / "Tessel.err";
-    EXPECT_DEATH(
-        {
-            CTestTessel* pApp = new CTestTessel(m_dir.Path().c_str()); // the process ends
-            g_bLoggingOn = 1;
-            LogOpen();
-            PlSetMessageBoxHook(PrintErrorLogBox, nullptr);
-            pApp->Init();
-        },
-        "Exp: FALSE\n\nMsg: Error initializing key table, bad key file");
+    const struct {
+        const char* szCase;
+        bool bMissing;
+        CKeyFixture::KeyDamage eDamage;
+    } cases[] = {
+        { "damaged", false, CKeyFixture::BAD_SIGNATURE },
+        { "missing", true, CKeyFixture::NO_DAMAGE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        if (c.bMissing) {
+            ASSERT_EQ(remove((m_dir / "Tessel.key").c_str()), 0);
+        } else {
+            ASSERT_TRUE(CBiffFixture::WriteFile(m_dir / "Tessel.key", CKeyFixture::DamagedKey(c.eDamage)));
+        }
+        EXPECT_DEATH(
+            {
+                CTestTessel* pApp = new CTestTessel(m_dir.Path().c_str()); // the process ends
+                g_bLoggingOn = 1;
+                LogOpen();
+                PlSetMessageBoxHook(PrintErrorLogBox, nullptr);
+                pApp->Init();
+            },
+            "Exp: FALSE\n\nMsg: Error initializing key table, bad key file");
+    }
 }
 
 TEST_F(TesselTest, InitLoadsTheKeyFileAndMakesTheInputMethodImage)
 {
     CTestTessel app(m_dir.Path().c_str());
     app.Init();
-    EXPECT_EQ(CStandInLog::Count("CDimm::LoadKeyFile"), 1);
+    EXPECT_EQ(app.cDimm.GetResID(CResRef(KEY_RES_NAME), KEY_RES_TYPE), KEY_RES_LOCATOR);
+    EXPECT_EQ(app.cDimm.GetBiffCount(), 1);
     ASSERT_NE(app.m_cImeUI.m_pImeUI, nullptr);
     EXPECT_STREQ(app.m_cImeUI.m_pImeUI->m_sResRef, "IMEUI");
     EXPECT_STREQ(app.m_sFontNames[0], "NORMAL");
@@ -701,8 +772,10 @@ TEST_F(TesselTest, ShutDownFromTheGameLoopEndsRunAndEveryThread)
     const int nThreadsBefore = CountThreads();
     WriteIni(CTestIni().Set("Program Options", "Full Screen", 0));
     {
-        CTestTessel app(m_dir.Path().c_str());
+        CLoggingTessel app(m_dir.Path().c_str());
         app.Init();
+        // An object held to the end, destroyed when the key table is released.
+        ASSERT_NE(app.cDimm.GetResObject(CResRef(KEY_RES_NAME), KEY_RES_TYPE), nullptr);
         CTestEngine* pEngine = app.m_pTestEngine;
         pEngine->SetKeys({ CKeyInfo('A', 0, 0) });
         std::atomic<DWORD> nShutDownThread(0);
@@ -722,13 +795,11 @@ TEST_F(TesselTest, ShutDownFromTheGameLoopEndsRunAndEveryThread)
         EXPECT_EQ(app.cVideo.m_nCleanUpsOffMainThread, 0u);
         CStandInLog::Clear();
     }
-    // The key table and the lists go before the members.
-    int nReleaseKeys = CStandInLog::Find("CDimm::ReleaseKeyTable");
-    int nClear = CStandInLog::Find("CDimm::ClearLists");
+    // The key table goes before the members.
+    int nReleaseKeys = CStandInLog::Find("res:~CLoggingRes");
     int nFirstMember = CStandInLog::Find("CVoiceChatLauncher::~CVoiceChatLauncher");
     ASSERT_GE(nReleaseKeys, 0);
-    EXPECT_LT(nReleaseKeys, nClear);
-    EXPECT_LT(nClear, nFirstMember);
+    EXPECT_LT(nReleaseKeys, nFirstMember);
     // Only the threads that were there before are left.
     int nThreadsAfter = CountThreads();
     for (int i = 0; i < 100 && nThreadsAfter > nThreadsBefore; i++) {
@@ -740,9 +811,15 @@ TEST_F(TesselTest, ShutDownFromTheGameLoopEndsRunAndEveryThread)
 
 TEST_F(TesselTest, ServiceThreadsRegisterAndTheResourceThreadIsResumedEachUpdate)
 {
-    WriteIni(CTestIni().Set("Program Options", "Full Screen", 0));
+    WriteIni(CTestIni().Set("Program Options", "Full Screen", 0).Set("Alias", "HD0:", m_dir.Path()));
+    WriteBaseArchive();
     CTestTessel app(m_dir.Path().c_str());
     app.Init();
+    // A request queued before the threads start: the updates resume the resource thread, which
+    // loads it.
+    CRes* pRes = app.cDimm.GetResObject(CResRef(KEY_RES_NAME), KEY_RES_TYPE);
+    ASSERT_NE(pRes, nullptr);
+    pRes->Request();
     std::atomic<int> nUpdates(0);
     app.m_pTestEngine->m_fnOnCall = [&app, &nUpdates](CTestEngine*, const std::string& sCall) {
         if (sCall == "TimerAsynchronousUpdate" && ++nUpdates == 5) {
@@ -754,6 +831,11 @@ TEST_F(TesselTest, ServiceThreadsRegisterAndTheResourceThreadIsResumedEachUpdate
     EXPECT_GE(app.m_nRenders, 1u);
     EXPECT_GE(app.m_cMessageHandler.m_nAsynchronousUpdates, 5u);
     EXPECT_NE(app.m_hMainThread, nullptr);
+    EXPECT_NE(pRes->m_dwFlags & CRES_LOADED, 0u);
+    EXPECT_NE(pRes->m_pData, nullptr);
+    EXPECT_EQ(app.cDimm.GetNumRequests(), 0);
+    pRes->CancelRequest();
+    app.cDimm.ReleaseResObject(pRes);
 }
 
 // An application whose resource thread ignores its exit request.

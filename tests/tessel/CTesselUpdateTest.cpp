@@ -14,8 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "CBiffFixture.h"
 #include "CEngine.h"
+#include "CKeyFixture.h"
 #include "CMessageBoxRecorder.h"
+#include "CRes.h"
+#include "CResRef.h"
 #include "CRecordingTessel.h"
 #include "CStandInLog.h"
 #include "CTestEngine.h"
@@ -27,6 +31,7 @@
 #include "win32/MessageBox.h"
 #include "win32/Messages.h"
 #include "win32/TestHooks.h"
+#include "win32/Thread.h"
 #include "win32/Time.h"
 #include "win32/User.h"
 #include "win32/VirtualKeys.h"
@@ -34,6 +39,26 @@
 namespace {
 
 typedef std::vector<std::pair<int, WORD>> WheelEvents; // delta, key flags
+
+// The one resource of the small key written into every test folder, in "hd0:\data\BASE.bif".
+const char* const KEY_RES_NAME = "SWORD01";
+const WORD KEY_RES_TYPE = 1005;
+
+// A thread created suspended that does nothing once resumed: it stands in for the resource thread
+// to show whether an update resumed it.
+HANDLE ParkedThread()
+{
+    return CreateThread(NULL, 0, [](LPVOID) -> DWORD { return 0; }, NULL, CREATE_SUSPENDED, NULL);
+}
+
+// TRUE when the parked thread had been resumed; it is then let run, joined and closed.
+BOOL WasResumed(HANDLE hThread)
+{
+    DWORD nBefore = ResumeThread(hThread); // 1: still parked
+    WaitForSingleObject(hThread, INFINITE);
+    CloseHandle(hThread);
+    return nBefore != 1;
+}
 
 class TesselUpdateTest : public ::testing::Test {
 protected:
@@ -44,6 +69,14 @@ protected:
         PlHookDoubleClickTime(500);
         PlHookSystemMetric(SM_CXDOUBLECLK, 4);
         PlHookSystemMetric(SM_CYDOUBLECLK, 4);
+        // Init loads the key file of the folder: one archive with one resource.
+        CKeyFixture key;
+        ASSERT_EQ(key.AddArchive("data\\BASE.bif", 100, 0x001), 0u);
+        ASSERT_TRUE(key.AddResource(KEY_RES_NAME, KEY_RES_TYPE, 0));
+        ASSERT_TRUE(CBiffFixture::WriteFile(m_dir / "Tessel.key", key.Build()));
+        CBiffFixture biff;
+        biff.AddFile(KEY_RES_NAME, KEY_RES_TYPE, 100);
+        ASSERT_TRUE(CBiffFixture::WriteFile(m_dir / "data/BASE.bif", biff.Build()));
     }
     void TearDown() override
     {
@@ -551,22 +584,40 @@ TEST_F(TesselUpdateTest, ModifierKeysGoOnlyToEnginesThatCheckThem)
 
 TEST_F(TesselUpdateTest, SuspendedUpdatesDoNothingAndTheResourceThreadIsWokenOnlyWhileServicesRun)
 {
-    MakeApp(TRUE, FALSE);
+    MakeApp(TRUE, FALSE, CTestIni().Set("Alias", "HD0:", m_dir.Path()));
+    // A queued request: the manager wakes the resource thread only when there is work. No thread
+    // services it; each update sees a fresh parked stand-in for the resource thread.
+    CRes* pRes = App().cDimm.GetResObject(CResRef(KEY_RES_NAME), KEY_RES_TYPE);
+    ASSERT_NE(pRes, nullptr);
+    pRes->Request();
+    ASSERT_TRUE(App().cDimm.HasRequests());
     App().m_bSuspended = 1;
     DWORD nFrames = App().m_nFrameCount;
+    App().m_hResourceThread = ParkedThread();
     EXPECT_EQ(Update(TRUE), Calls({}));
     EXPECT_EQ(App().m_nFrameCount, nFrames);
+    EXPECT_FALSE(WasResumed(App().m_hResourceThread));
     App().m_bSuspended = 0;
 
+    App().m_hResourceThread = ParkedThread();
     EXPECT_EQ(Update(TRUE), Calls({ "UpdateTimers", "TimerAsynchronousUpdate" }));
     EXPECT_EQ(App().m_nFrameCount, nFrames + 1);
+    EXPECT_FALSE(WasResumed(App().m_hResourceThread)); // services not started
 
     App().m_bServicesStarted = TRUE;
-    Update();
-    Update();
+    for (int i = 0; i < 2; i++) {
+        App().m_hResourceThread = ParkedThread();
+        Update();
+        EXPECT_TRUE(WasResumed(App().m_hResourceThread)) << i;
+    }
     App().m_bExitResourceThread = TRUE;
+    App().m_hResourceThread = ParkedThread();
     Update();
+    EXPECT_FALSE(WasResumed(App().m_hResourceThread));
+    App().m_hResourceThread = NULL;
     EXPECT_EQ(App().m_nFrameCount, nFrames + 4);
+    pRes->CancelRequest();
+    App().cDimm.ReleaseResObject(pRes);
 
     // No engine ready: the music and counters still run, the engine hears nothing.
     App().m_bEngineReady = FALSE;

@@ -110,7 +110,6 @@ TEST_F(TesselVirtualsTest, BaseAnswers)
         { "GetSoundEnvironment", static_cast<UINT>(base.CTessel::GetSoundEnvironment()), 0 },
         { "QuerySoundChannelFlag", base.CTessel::QuerySoundChannelFlag(), 0 },
         { "OnMatchmakingQuery", base.CTessel::OnMatchmakingQuery(0, nullptr, nullptr), 0 },
-        { "AllocResObject", static_cast<UINT>(base.CTessel::AllocResObject(1000) != nullptr), 0 },
     };
     for (const auto& c : ids) {
         SCOPED_TRACE(c.szName);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "CBiffFixture.h"
 #include "CEngine.h"
+#include "CKeyFixture.h"
 #include "CMessageBoxRecorder.h"
 #include "CRecordingTessel.h"
 #include "CStandInLog.h"
@@ -69,6 +71,7 @@ protected:
         ini.Set("Program Options", "Screen Position Y", 150);
         ini.Set("Program Options", "Over Confirm Everything", nConfirm);
         ASSERT_TRUE(ini.Write(m_dir / "Tessel.ini"));
+        ASSERT_TRUE(CBiffFixture::WriteFile(m_dir / "Tessel.key", CKeyFixture::OneArchiveKey()));
         m_pApp = std::make_unique<CRecordingTessel>(m_dir.Path().c_str());
         m_pApp->Init();
         ASSERT_TRUE(m_pApp->InitInstance(NULL, 1));

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "CBiffFixture.h"
+#include "CKeyFixture.h"
 #include "CTestEngine.h"
 #include "CTestIni.h"
 #include "CTestTessel.h"
@@ -57,6 +59,8 @@ TEST(TesselEndToEndTest, AltEnterFocusAndCloseWhileRunning)
                     .Set("Program Options", "Full Screen", 0)
                     .Set("Program Options", "Over Confirm Everything", 0)
                     .Write(dir / "Tessel.ini"));
+    // Init loads the key file of the folder.
+    ASSERT_TRUE(CBiffFixture::WriteFile(dir / "Tessel.key", CKeyFixture::OneArchiveKey()));
 
     // What the driver saw.
     struct {

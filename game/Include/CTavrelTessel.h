@@ -1,0 +1,43 @@
+// CTavrelTessel: the game's application object.
+//
+// TEMPORARY stand-in: the application-shell work replaces it with the game's full application
+// (engines, talk tables, options, message queue). It keeps what the resource manager needs of
+// the game: the file names of the game folder, the ini options read at construction, the
+// resource thread's body, the game's resource types and their extensions, the disc-prompt texts,
+// and the override folder made a search directory before the key file is read.
+#pragma once
+
+#include "CTessel.h"
+
+class CTavrelTessel : public CTessel {
+public:
+    // Sets g_pTessel and reads [Program Options] of ".\Tavrel.ini": "Full Screen" (default 1),
+    // "Screen Position X"/"Y", "Use Mirror FX" (1), "Double Byte Character Support" (0, also the
+    // input-method flag) and "Logging On" (0).
+    CTavrelTessel();
+    ~CTavrelTessel() override;
+
+    // Makes ".\override\" search directory 0 (without scanning: the key file's loading scans
+    // it), then the base Init, which reads the key file.
+    void Init();
+
+    // The resource thread runs the service loop, then suspends itself until it is resumed or
+    // asked to exit. The other two bodies register the thread and wait for their exit flags.
+    void ResourceThreadLoop() override;
+    void NetworkThreadLoop() override;
+    void MainThreadLoop() override;
+
+    // The game's types 1001 to 1022 with their extensions, else the base mapping.
+    WORD ExtensionToResType(const CString& sExtension) override;
+    void ResTypeToExtension(WORD nType, CString& sExtension) override;
+
+    const char* GetKeyFileName() override;
+    const char* GetIniFileName() override;
+    const char* GetLogFileName() override;
+    const char* GetErrFileName() override;
+
+    // The three texts of the disc prompt. TEMPORARY: fixed English texts until the talk table
+    // gives them.
+    void GetDiscPromptTexts(CString& sLine1, CString& sBefore, CString& sAfter) override;
+    void GetSoundEnvironmentParams(CString sEnvironment, DWORD* pdwParams) override;
+};

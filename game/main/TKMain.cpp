@@ -1,0 +1,66 @@
+// TKMain: the game's program, started from the game folder (the folder of Tavrel.ini and
+// Tessel.key).
+//
+// TEMPORARY: until the game's screens exist, the program builds the application object, reads
+// the key file and the override folder, loads every resource the key table lists, prints what it
+// found, and ends. Archives on a disc are copied into the archive cache first. A bad key file ends it with the assertion of the application's Init.
+#include <cstdio>
+
+#include "CBiffFile.h"
+#include "CDimm.h"
+#include "CKeyTable.h"
+#include "CKeyTableEntry.h"
+#include "CRes.h"
+#include "CTavrelTessel.h"
+
+int main(int /*argc*/, char** /*argv*/)
+{
+    CTavrelTessel app;
+    app.Init();
+
+    CDimm& dimm = app.cDimm;
+    // Archives on a disc, and compressed ones, are read from the archive cache: copy them there
+    // first, as the game does before it loads an area.
+    for (int nArchive = 0; nArchive < dimm.GetBiffCount(); nArchive++) {
+        CBiffFile* pBiff = dimm.GetBiff(static_cast<DWORD>(nArchive) << 20);
+        if (pBiff != NULL && pBiff->GetCacheSize() > 0 && !pBiff->CopyToCache()) {
+            CString sName;
+            dimm.GetBiffName(nArchive, sName);
+            printf("TKMain: %s cannot be copied into the archive cache\n", static_cast<LPCSTR>(sName));
+        }
+    }
+    CKeyTable* pTable = dimm.GetKeyTable();
+    DWORD nResources = 0;
+    DWORD nLoose = 0;
+    DWORD nLoaded = 0;
+    ULONGLONG nBytes = 0;
+    for (DWORD nSlot = 0; nSlot < pTable->GetTableSize(); nSlot++) {
+        const CKeyTableEntry* pEntry = pTable->GetSlot(nSlot);
+        if (pEntry == NULL || pEntry->IsEmpty()) {
+            continue;
+        }
+        nResources++;
+        if (CDimm::IsLooseFile(pEntry->m_dwID)) {
+            nLoose++;
+        }
+        const CResRef name = pEntry->m_resRef;
+        const WORD nType = pEntry->m_nType;
+        CRes* pRes = dimm.GetResObject(name, nType);
+        if (pRes == NULL) {
+            continue;
+        }
+        if (pRes->Demand() != NULL) {
+            nLoaded++;
+            nBytes += pRes->m_nResSizeActual;
+        } else {
+            CString sExtension;
+            app.ResTypeToExtension(nType, sExtension);
+            printf("TKMain: %s.%s cannot be loaded\n", name.GetTerminated().c_str(), static_cast<LPCSTR>(sExtension));
+        }
+        pRes->Release();
+        dimm.ReleaseResObject(pRes);
+    }
+    printf("TKMain: %u archives, %u resources (%u from the override folder); %u loaded, %llu bytes\n",
+        dimm.GetBiffCount(), nResources, nLoose, nLoaded, static_cast<unsigned long long>(nBytes));
+    return nLoaded == nResources ? 0 : 1;
+}

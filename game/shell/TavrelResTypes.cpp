@@ -1,0 +1,38 @@
+#include "TavrelResTypes.h"
+
+namespace {
+
+struct SGameResType {
+    WORD nType;
+    const char* szExtension;
+};
+
+const SGameResType GAME_RES_TYPES[] = {
+    { 1001, "WED" }, { 1002, "CHU" }, { 1005, "ITM" }, { 1006, "SPL" }, { 1007, "BCS" },
+    { 1008, "IDS" }, { 1009, "CRE" }, { 1010, "ARE" }, { 1011, "DLG" }, { 1012, "2DA" },
+    { 1013, "GAM" }, { 1014, "STO" }, { 1015, "WMP" }, { 1016, "EFF" }, { 1017, "BS" },
+    { 1018, "CHR" }, { 1019, "VVC" }, { 1020, "VEF" }, { 1021, "PRO" }, { 1022, "BIO" },
+};
+
+} // namespace
+
+WORD TavrelExtensionToResType(const CString& sExtension)
+{
+    for (const SGameResType& entry : GAME_RES_TYPES) {
+        if (sExtension.CompareNoCase(entry.szExtension) == 0) {
+            return entry.nType;
+        }
+    }
+    return 0;
+}
+
+BOOL TavrelResTypeToExtension(WORD nType, CString& sExtension)
+{
+    for (const SGameResType& entry : GAME_RES_TYPES) {
+        if (entry.nType == nType) {
+            sExtension = entry.szExtension;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
