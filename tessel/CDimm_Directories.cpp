@@ -354,7 +354,9 @@ int CDimm::GetDirectoryCount()
 
 BOOL CDimm::FindInDirectories(const CString& sName, CString& sDirectoryOut)
 {
-    if (!IsPlainFileName(sName)) {
+    // A relative name with folders ("data\\X.bif") is looked for under each directory; a name
+    // that would leave it is not.
+    if (!IsConfinedName(sName)) {
         return FALSE;
     }
     CStringList lstDirectories;

@@ -73,26 +73,6 @@ void LogLine(const char* szFormat, const char* szPath)
     }
 }
 
-// An archive name that stays inside the cache folder: no ".." component, no drive or alias
-// prefix, no leading separator.
-BOOL IsConfinedName(const CString& sName)
-{
-    const int nLength = sName.GetLength();
-    if (nLength == 0 || sName[0] == '\\' || sName[0] == '/' || sName.Find(':') >= 0) {
-        return FALSE;
-    }
-    int nStart = 0;
-    for (int i = 0; i <= nLength; i++) {
-        if (i == nLength || sName[i] == '\\' || sName[i] == '/') {
-            if (i - nStart == 2 && sName[nStart] == '.' && sName[nStart + 1] == '.') {
-                return FALSE;
-            }
-            nStart = i + 1;
-        }
-    }
-    return TRUE;
-}
-
 // The host path of an engine path: its alias resolved (or the path itself), made absolute from
 // the start folder rather than from the process's current folder, then looked up.
 BOOL HostPath(const char* szStartDir, const CString& sPath, DWORD dwMode, std::string& sHost)

@@ -304,3 +304,21 @@ BOOL DeleteFileForce(const char* szPath)
     }
     return DeleteFile(szPath);
 }
+
+BOOL IsConfinedName(const CString& sName)
+{
+    const int nLength = sName.GetLength();
+    if (nLength == 0 || sName[0] == '\\' || sName[0] == '/' || sName.Find(':') >= 0) {
+        return FALSE;
+    }
+    int nStart = 0;
+    for (int i = 0; i <= nLength; i++) {
+        if (i == nLength || sName[i] == '\\' || sName[i] == '/') {
+            if (i - nStart == 2 && sName[nStart] == '.' && sName[nStart + 1] == '.') {
+                return FALSE;
+            }
+            nStart = i + 1;
+        }
+    }
+    return TRUE;
+}

@@ -61,3 +61,8 @@ DWORD RotateBitsRight(DWORD v, BYTE nBits, BYTE n);
 
 // Deletes a file, clearing its read-only attribute first. NULL or a failed deletion gives FALSE.
 BOOL DeleteFileForce(const char* szPath);
+
+// TRUE when the relative path sName stays inside the folder it is joined to: not empty, no
+// leading separator, no drive or alias prefix (':'), no ".." component ('\\' and '/' both
+// separate). Archive names from the key file are joined to the cache and search folders.
+BOOL IsConfinedName(const CString& sName);
