@@ -6,8 +6,9 @@
 //   BM_ArchiveDemand / BM_PreadRanges
 //       demand, release and dump of 1,000 resources of 1 KiB to 1 MiB from an archive in the
 //       page cache, against pread of the same byte ranges
-//   BM_ServicePass / BM_PreadRanges
-//       the same 1,000 resources requested and loaded by passes of the service loop
+//   BM_ServicePass / BM_PreadRangesHeld
+//       the same 1,000 resources requested and loaded by passes of the service loop, against
+//       pread of the ranges into buffers that are all kept until the end, as loaded data are
 //   BM_InflateCompressedRes / BM_ZlibUncompress
 //       InflateResData of a 1 MiB compressed-variant resource, against zlib's uncompress of the
 //       same stream into a new buffer
@@ -38,6 +39,7 @@
 
 #include "AliasEntry.h"
 #include "BenchRatios.h"
+#include "CBiffFile.h"
 #include "CBiffWriter.h"
 #include "CDimm.h"
 #include "CKeyFileWriter.h"
@@ -203,7 +205,7 @@ private:
     {
         CTestTessel::ResetProcessState();
         m_pApp = std::make_unique<CTestTessel>(m_dir.Path().c_str());
-        const std::string sAlias = "HD0:=" + m_dir.Path();
+        const std::string sAlias = "hd0:=" + m_dir.Path();
         m_pApp->m_cAliases.AddIfValid(new AliasEntry(CString(sAlias.c_str())));
         CDimm& dimm = m_pApp->cDimm;
         dimm.m_nResMemoryAvailable = 0x7FFFFFFF;
@@ -320,16 +322,21 @@ void BM_ArchiveDemand(benchmark::State& state)
         return;
     }
     CDimm& dimm = g_pFixtures->Dimm();
+    // The archive stays open, as it does while an area's requests hold it: without a user it
+    // would be opened and its tables read again for every demand.
+    CBiffFile* pBiff = dimm.GetBiff(0);
+    pBiff->Acquire();
     for (auto _ : state) {
         for (CRes* pRes : g_pFixtures->Resources()) {
             if (pRes->Demand() == nullptr) {
                 state.SkipWithError("a demand failed");
-                return;
+                break;
             }
             pRes->Release();
             dimm.Dump(pRes, TRUE, FALSE);
         }
     }
+    pBiff->Release();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_pFixtures->TotalBytes()));
 }
 
@@ -362,7 +369,9 @@ void BM_ServicePass(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_pFixtures->TotalBytes()));
 }
 
-void BM_PreadRanges(benchmark::State& state)
+// pread of the archive's byte ranges into new buffers: freed one by one (bHeld FALSE, as a
+// demand, release and dump does), or all kept until the end (as the service loop loads them).
+void PreadRanges(benchmark::State& state, BOOL bHeld)
 {
     if (SkipOnError(state)) {
         return;
@@ -373,6 +382,7 @@ void BM_PreadRanges(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        std::vector<std::unique_ptr<BYTE[]>> aHeld;
         for (size_t i = 0; i < g_pFixtures->Sizes().size(); i++) {
             const DWORD nSize = g_pFixtures->Sizes()[i];
             std::unique_ptr<BYTE[]> pBuffer(new BYTE[nSize]);
@@ -381,10 +391,23 @@ void BM_PreadRanges(benchmark::State& state)
                 break;
             }
             benchmark::DoNotOptimize(pBuffer.get());
+            if (bHeld) {
+                aHeld.push_back(std::move(pBuffer));
+            }
         }
     }
     close(fd);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_pFixtures->TotalBytes()));
+}
+
+void BM_PreadRanges(benchmark::State& state)
+{
+    PreadRanges(state, FALSE);
+}
+
+void BM_PreadRangesHeld(benchmark::State& state)
+{
+    PreadRanges(state, TRUE);
 }
 
 void BM_InflateCompressedRes(benchmark::State& state)
@@ -467,6 +490,7 @@ BENCHMARK(BM_MutexAtomicFloor)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_DemandReleaseLoaded)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_PreadRanges)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveDemand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreadRangesHeld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServicePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InflateCompressedRes)->Unit(benchmark::kMicrosecond);
@@ -482,7 +506,7 @@ int main(int argc, char** argv)
     const int nResult = RunBenchmarksWithRatios(argc, argv,
         { { "BM_DemandReleaseLoaded/real_time/threads:1", "BM_MutexAtomicFloor/real_time/threads:1" },
             { "BM_DemandReleaseLoaded/real_time/threads:4", "BM_MutexAtomicFloor/real_time/threads:4" },
-            { "BM_ArchiveDemand", "BM_PreadRanges" }, { "BM_ServicePass", "BM_PreadRanges" },
+            { "BM_ArchiveDemand", "BM_PreadRanges" }, { "BM_ServicePass", "BM_PreadRangesHeld" },
             { "BM_InflateCompressedRes", "BM_ZlibUncompress" }, { "BM_ScanDirectory10k", "BM_ReaddirLoop" } });
     g_pFixtures = nullptr;
     return nResult;
