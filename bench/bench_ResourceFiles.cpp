@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "BenchRatios.h"
 #include "CBiffWriter.h"
 #include "CCompressedBiffWriter.h"
@@ -53,24 +54,6 @@ constexpr DWORD ARCHIVE_FILES = 64;
 constexpr DWORD BLOCK_SIZE = 64u << 10;
 constexpr DWORD COPY_BUFFER = 64u << 10;
 constexpr int COMPRESSION_LEVEL = 6;
-
-BOOL WriteHostFile(const std::string& sPath, const BYTE* pData, size_t nSize)
-{
-    const int fd = open(sPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return FALSE;
-    }
-    size_t nDone = 0;
-    while (nDone < nSize) {
-        const ssize_t n = write(fd, pData + nDone, nSize - nDone);
-        if (n <= 0) {
-            close(fd);
-            return FALSE;
-        }
-        nDone += static_cast<size_t>(n);
-    }
-    return close(fd) == 0;
-}
 
 // One file's bytes: rows of a text table, then image rows of short runs of few colours.
 std::vector<BYTE> MakeFileBytes(std::mt19937& random, DWORD nSize)

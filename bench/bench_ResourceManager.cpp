@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "AliasEntry.h"
+#include "BenchFiles.h"
 #include "BenchRatios.h"
 #include "CBiffFile.h"
 #include "CBiffWriter.h"
@@ -58,24 +59,6 @@ constexpr DWORD LARGEST = 1u << 20;
 constexpr DWORD SCAN_FILES = 10000;
 constexpr DWORD INFLATED_SIZE = 1u << 20;
 constexpr WORD TYPE_2DA = 1012;
-
-BOOL WriteHostFile(const std::string& sPath, const BYTE* pData, size_t nSize)
-{
-    const int fd = open(sPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return FALSE;
-    }
-    size_t nDone = 0;
-    while (nDone < nSize) {
-        const ssize_t n = write(fd, pData + nDone, nSize - nDone);
-        if (n <= 0) {
-            close(fd);
-            return FALSE;
-        }
-        nDone += static_cast<size_t>(n);
-    }
-    return close(fd) == 0;
-}
 
 // Compressible bytes: short runs of a few values with some text.
 std::vector<BYTE> MakeBytes(std::mt19937& random, DWORD nSize)

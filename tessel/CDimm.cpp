@@ -115,16 +115,7 @@ BOOL CDimm::LoadKeyFile()
         GetDirectories(lstDirectories);
 
         // A second reading replaces everything the first one built.
-        {
-            CArchiveLock archives;
-            const DWORD nOld = m_nBiffs;
-            m_nBiffs = 0;
-            for (DWORD i = 0; i < nOld; i++) {
-                delete m_pBiffs[i];
-            }
-            delete[] m_pBiffs;
-            m_pBiffs = nullptr;
-        }
+        DeleteBiffs();
         if (szKeyFile == nullptr || !m_cKeyTable.LoadKeyFile(szKeyFile, &lstDirectories)) {
             return FALSE;
         }
@@ -169,6 +160,11 @@ void CDimm::ReleaseKeyTable()
 {
     CResLock demand(CResLock::DEMAND);
     m_cKeyTable.Release();
+    DeleteBiffs();
+}
+
+void CDimm::DeleteBiffs()
+{
     CArchiveLock archives;
     const DWORD nBiffs = m_nBiffs;
     m_nBiffs = 0;

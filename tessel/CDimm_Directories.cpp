@@ -170,22 +170,6 @@ BOOL CreateFolders(const CString& sFolder)
     return TRUE;
 }
 
-BOOL WriteAll(int fd, const BYTE* pData, DWORD nSize)
-{
-    DWORD nDone = 0;
-    while (nDone < nSize) {
-        const ssize_t nWritten = write(fd, pData + nDone, nSize - nDone);
-        if (nWritten < 0 && errno == EINTR) {
-            continue;
-        }
-        if (nWritten <= 0) {
-            return FALSE;
-        }
-        nDone += static_cast<DWORD>(nWritten);
-    }
-    return TRUE;
-}
-
 // Writes the bytes to a new temporary file in the folder of sHostTarget and renames it over the
 // target once every byte is written, flushed and the file closed. On failure the temporary file
 // is removed and the target is as it was.
@@ -204,7 +188,7 @@ BOOL ReplaceFile(const std::string& sHostTarget, const BYTE* pData, DWORD nSize)
     if (fd < 0) {
         return FALSE;
     }
-    BOOL bOk = WriteAll(fd, pData, nSize) && fsync(fd) == 0;
+    BOOL bOk = WriteFull(fd, static_cast<const BYTE*>(pData), nSize) && fsync(fd) == 0;
     if (close(fd) != 0) {
         bOk = FALSE;
     }

@@ -103,38 +103,6 @@ BOOL StatReadable(const std::string& sHost, struct stat& st)
     return bOk;
 }
 
-DWORD ReadFull(int fd, BYTE* pDest, DWORD n)
-{
-    DWORD nDone = 0;
-    while (nDone < n) {
-        const ssize_t nRead = read(fd, pDest + nDone, n - nDone);
-        if (nRead < 0 && errno == EINTR) {
-            continue;
-        }
-        if (nRead <= 0) {
-            break;
-        }
-        nDone += static_cast<DWORD>(nRead);
-    }
-    return nDone;
-}
-
-BOOL WriteFull(int fd, const BYTE* pData, DWORD n)
-{
-    DWORD nDone = 0;
-    while (nDone < n) {
-        const ssize_t nWritten = write(fd, pData + nDone, n - nDone);
-        if (nWritten < 0 && errno == EINTR) {
-            continue;
-        }
-        if (nWritten <= 0) {
-            return FALSE;
-        }
-        nDone += static_cast<DWORD>(nWritten);
-    }
-    return TRUE;
-}
-
 class CSectionLock {
 public:
     explicit CSectionLock(CRITICAL_SECTION* pcs)

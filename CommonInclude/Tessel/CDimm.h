@@ -155,6 +155,8 @@ public:
     // resource's data: pOld is deleted, and a counted buffer's count becomes nSize + 1. FALSE,
     // with nothing changed, when m_pData is no longer pOld.
     BOOL ReplaceResMemory(CRes* pRes, BYTE* pOld, BYTE* pNew, DWORD nSize);
+    // Destroys the archive objects and empties m_pBiffs (under the archive lock).
+    void DeleteBiffs();
 
     // ---- loading and the resource thread (CDimm_Loading.cpp) -----------------------------------
     void* Demand(CRes* pRes);

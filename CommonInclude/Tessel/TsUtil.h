@@ -66,3 +66,9 @@ BOOL DeleteFileForce(const char* szPath);
 // leading separator, no drive or alias prefix (':'), no ".." component ('\\' and '/' both
 // separate). Archive names from the key file are joined to the cache and search folders.
 BOOL IsConfinedName(const CString& sName);
+
+// Reads up to n bytes from the descriptor into pDest, going on after short reads and
+// interruptions; the bytes read (fewer at the end of the file or on an error).
+DWORD ReadFull(int fd, BYTE* pDest, DWORD n);
+// Writes the n bytes, going on after short writes and interruptions; FALSE on an error.
+BOOL WriteFull(int fd, const BYTE* pData, DWORD n);

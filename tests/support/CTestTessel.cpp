@@ -3,6 +3,7 @@
 
 #include "CStandInLog.h"
 #include "CTestEngine.h"
+#include "TavrelResTypes.h"
 #include "CTestRes.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -21,34 +22,6 @@ const char* const CTestTessel::EXIT_MESSAGE_TEXT = "Quit?";
 namespace {
 
 const char* const SECTION = "Program Options";
-
-// The game's resource types and their extensions, in the order ExtensionToResType compares them.
-struct GameResType {
-    const char* szExtension;
-    WORD nType;
-};
-const GameResType GAME_RES_TYPES[] = {
-    { "WED", 1001 },
-    { "CHU", 1002 },
-    { "ITM", 1005 },
-    { "SPL", 1006 },
-    { "BCS", 1007 },
-    { "IDS", 1008 },
-    { "CRE", 1009 },
-    { "ARE", 1010 },
-    { "DLG", 1011 },
-    { "2DA", 1012 },
-    { "GAM", 1013 },
-    { "STO", 1014 },
-    { "WMP", 1015 },
-    { "EFF", 1016 },
-    { "BS", 1017 },
-    { "CHR", 1018 },
-    { "VVC", 1019 },
-    { "VEF", 1020 },
-    { "PRO", 1021 },
-    { "BIO", 1022 },
-};
 
 // Longest sleep of the network thread between two looks for a session, and the slice it sleeps
 // in, so that an exit request is seen at once.
@@ -291,21 +264,17 @@ CRes* CTestTessel::AllocResObject(WORD nType)
 
 WORD CTestTessel::ExtensionToResType(const CString& sExtension)
 {
-    for (const GameResType& entry : GAME_RES_TYPES) {
-        if (sExtension.CompareNoCase(entry.szExtension) == 0) {
-            return entry.nType;
-        }
+    const WORD nType = TavrelExtensionToResType(sExtension);
+    if (nType != 0) {
+        return nType;
     }
     return CTessel::ExtensionToResType(sExtension);
 }
 
 void CTestTessel::ResTypeToExtension(WORD nType, CString& sExtension)
 {
-    for (const GameResType& entry : GAME_RES_TYPES) {
-        if (entry.nType == nType) {
-            sExtension = entry.szExtension;
-            return;
-        }
+    if (TavrelResTypeToExtension(nType, sExtension)) {
+        return;
     }
     CTessel::ResTypeToExtension(nType, sExtension);
 }

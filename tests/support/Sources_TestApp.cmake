@@ -8,7 +8,7 @@ add_library(tesselsupport STATIC
   CTestIni.cpp
   CTestAppArguments.cpp)
 target_include_directories(tesselsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tesselsupport PUBLIC tessel)
+target_link_libraries(tesselsupport PUBLIC tessel tkgame)
 
 # The test application; scripts/demo starts it until the game exists.
 add_executable(tesseltestapp TestAppMain.cpp)

@@ -20,6 +20,7 @@
 
 #include "CBiffFile.h"
 #include "CBiffFixture.h"
+#include "CDeathLogFolder.h"
 #include "CDimmFixture.h"
 #include "CKeyTable.h"
 #include "CKeyTableEntry.h"
@@ -66,45 +67,6 @@ BOOL IsFolder(const std::string& sHostPath)
     return stat(sHostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A folder shared by a death test's parent and its child (which runs the test again from its
-// start): the parent makes it and passes it on through the environment.
-class CDeathLogFolder {
-public:
-    CDeathLogFolder()
-    {
-        const char* szPath = getenv(VARIABLE);
-        if (szPath != nullptr) {
-            m_sPath = szPath;
-        } else {
-            m_pDir = std::make_unique<TempDir>();
-            m_sPath = m_pDir->Path();
-            setenv(VARIABLE, m_sPath.c_str(), 1);
-        }
-    }
-    ~CDeathLogFolder()
-    {
-        if (m_pDir != nullptr) {
-            unsetenv(VARIABLE);
-        }
-    }
-    // In the child: the logs go to the shared folder.
-    void OpenLogs() const
-    {
-        g_bLoggingOn = 1;
-        LogOpenFiles((m_sPath + "/Tessel.log").c_str(), (m_sPath + "/Tessel.err").c_str());
-    }
-    BOOL IsParent() const { return m_pDir != nullptr; }
-    // In the parent: the child's error log.
-    std::string ErrorLog() const
-    {
-        return m_pDir != nullptr ? m_pDir->ReadFile("Tessel.err") : std::string();
-    }
-
-private:
-    static constexpr const char* VARIABLE = "TAVREL_DIMM_DIRECTORIES_DEATH_DIR";
-    std::unique_ptr<TempDir> m_pDir;
-    std::string m_sPath;
-};
 
 } // namespace
 
@@ -525,7 +487,7 @@ TEST_F(CDimmDirectoriesDeathTest, TemporaryKeyMisuseIsAnAssertion)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szExpression);
-        CDeathLogFolder logs;
+        CDeathLogFolder logs("TAVREL_DIMM_DIRECTORIES_DEATH_DIR");
         EXPECT_EXIT(
             {
                 logs.OpenLogs();
@@ -580,7 +542,7 @@ TEST_F(CDimmDirectoriesTest, CreateDirectoryPathMakesEveryMissingFolder)
 TEST_F(CDimmDirectoriesDeathTest, CreateDirectoryPathWithoutASeparatorIsAnAssertion)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    CDeathLogFolder logs;
+    CDeathLogFolder logs("TAVREL_DIMM_DIRECTORIES_DEATH_DIR");
     EXPECT_EXIT(
         {
             logs.OpenLogs();

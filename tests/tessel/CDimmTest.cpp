@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CBiffFile.h"
+#include "CDeathLogFolder.h"
 #include "CDimmFixture.h"
 #include "CKeyFixture.h"
 #include "CKeyTableEntry.h"
@@ -37,42 +38,6 @@ void CountRead(CRes*, DWORD, DWORD, DWORD)
     s_nReads++;
 }
 
-// The child of a death test writes its logs into the parent's folder, named by a variable.
-class CDeathLogFolder {
-public:
-    CDeathLogFolder()
-    {
-        const char* szPath = getenv(VARIABLE);
-        if (szPath != nullptr) {
-            m_sPath = szPath;
-        } else {
-            m_pDir = std::make_unique<TempDir>();
-            m_sPath = m_pDir->Path();
-            setenv(VARIABLE, m_sPath.c_str(), 1);
-        }
-    }
-    ~CDeathLogFolder()
-    {
-        if (m_pDir != nullptr) {
-            unsetenv(VARIABLE);
-        }
-    }
-    void OpenLogs() const
-    {
-        g_bLoggingOn = 1;
-        LogOpenFiles((m_sPath + "/Tessel.log").c_str(), (m_sPath + "/Tessel.err").c_str());
-    }
-    BOOL IsParent() const { return m_pDir != nullptr; }
-    std::string ErrorLog() const
-    {
-        return m_pDir != nullptr ? m_pDir->ReadFile("Tessel.err") : std::string();
-    }
-
-private:
-    static constexpr const char* VARIABLE = "TAVREL_CDIMM_DEATH_DIR";
-    std::unique_ptr<TempDir> m_pDir;
-    std::string m_sPath;
-};
 
 } // namespace
 
@@ -278,7 +243,7 @@ using CDimmDeathTest = CDimmTest;
 TEST_F(CDimmDeathTest, ChangeRequestPriorityOfAnotherClassIsAnAssertion)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    CDeathLogFolder logs;
+    CDeathLogFolder logs("TAVREL_CDIMM_DEATH_DIR");
     EXPECT_EXIT(
         {
             logs.OpenLogs();

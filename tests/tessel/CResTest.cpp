@@ -16,6 +16,7 @@
 
 #include "CBiffFile.h"
 #include "CDimm.h"
+#include "CDeathLogFolder.h"
 #include "CDimmFixture.h"
 #include "CKeyTableEntry.h"
 #include "CResCell.h"
@@ -67,42 +68,6 @@ std::vector<BYTE> CompressedVariant(DWORD nHeaderSize, const std::vector<BYTE>& 
     return a;
 }
 
-// The child of a death test writes its logs into the parent's folder, named by a variable.
-class CDeathLogFolder {
-public:
-    CDeathLogFolder()
-    {
-        const char* szPath = getenv(VARIABLE);
-        if (szPath != nullptr) {
-            m_sPath = szPath;
-        } else {
-            m_pDir = std::make_unique<TempDir>();
-            m_sPath = m_pDir->Path();
-            setenv(VARIABLE, m_sPath.c_str(), 1);
-        }
-    }
-    ~CDeathLogFolder()
-    {
-        if (m_pDir != nullptr) {
-            unsetenv(VARIABLE);
-        }
-    }
-    void OpenLogs() const
-    {
-        g_bLoggingOn = 1;
-        LogOpenFiles((m_sPath + "/Tessel.log").c_str(), (m_sPath + "/Tessel.err").c_str());
-    }
-    BOOL IsParent() const { return m_pDir != nullptr; }
-    std::string ErrorLog() const
-    {
-        return m_pDir != nullptr ? m_pDir->ReadFile("Tessel.err") : std::string();
-    }
-
-private:
-    static constexpr const char* VARIABLE = "TAVREL_CRES_DEATH_DIR";
-    std::unique_ptr<TempDir> m_pDir;
-    std::string m_sPath;
-};
 
 } // namespace
 
@@ -241,7 +206,7 @@ TEST_F(CResDeathTest, BrokenCompressedVariantsAreAssertions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
-        CDeathLogFolder logs;
+        CDeathLogFolder logs("TAVREL_CRES_DEATH_DIR");
         EXPECT_EXIT(
             {
                 logs.OpenLogs();
