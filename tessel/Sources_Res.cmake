@@ -3,9 +3,6 @@
 target_sources(tessel PRIVATE
   CResRef.cpp
   CRes.cpp
-  CResCell.cpp
-  CResMosaic.cpp
-  CResTile.cpp
   CResLock.cpp
   CKeyFile.cpp
   CKeyTable.cpp

@@ -1,0 +1,1 @@
+# Sources of the saved-game archive, the memory report and the progress record.

@@ -1,0 +1,1 @@
+# Sources of sound, sound-effect and text kinds.

@@ -1,0 +1,4 @@
+# Sources of sprite and mosaic kinds (BAM, BAH, MOS) and their double-size decoding.
+target_sources(tessel PRIVATE
+  CResCell.cpp
+  CResMosaic.cpp)

@@ -1,0 +1,1 @@
+# Sources of the talk table and its override pair.

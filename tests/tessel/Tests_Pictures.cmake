@@ -1,0 +1,1 @@
+# Tests of tile, bitmap and paper-doll kinds.

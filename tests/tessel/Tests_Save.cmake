@@ -1,0 +1,1 @@
+# Tests of the saved-game archive, the memory report and the progress record.

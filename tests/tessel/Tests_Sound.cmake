@@ -1,0 +1,1 @@
+# Tests of sound, sound-effect and text kinds.

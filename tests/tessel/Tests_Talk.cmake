@@ -1,0 +1,1 @@
+# Tests of the talk table and its override pair.
