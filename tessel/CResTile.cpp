@@ -1,6 +1,9 @@
 // CResTile: one tile of a tile set, a fixed-size record of its tile set's file.
 #include "CResTile.h"
 
+#include "CResLock.h"
+#include "TsLog.h"
+
 CResTile::CResTile()
     : CResTile(0)
 {
@@ -8,6 +11,9 @@ CResTile::CResTile()
 
 CResTile::CResTile(DWORD nID)
     : CRes(nID)
+    , m_pPalette(nullptr)
+    , m_pPixels(nullptr)
+    , m_bParsed(FALSE)
 {
 }
 
@@ -31,4 +37,56 @@ CResRef CResTile::GetResRef() const
 WORD CResTile::GetType() const
 {
     return TILE_RES_TYPE;
+}
+
+void* CResTile::Demand()
+{
+    BYTE* pData = static_cast<BYTE*>(CRes::Demand());
+    m_critSect.Lock();
+    if (!m_bParsed || GetDemands() <= 1) {
+        m_bParsed = Parse(pData);
+    }
+    void* pResult = m_bParsed ? pData : nullptr;
+    m_critSect.Unlock();
+    return pResult;
+}
+
+LONG CResTile::Release()
+{
+    const LONG nResult = CRes::Release();
+    m_critSect.Lock();
+    if (GetDemands() == 0) {
+        m_bParsed = FALSE;
+        m_pPalette = nullptr;
+        m_pPixels = nullptr;
+    }
+    m_critSect.Unlock();
+    return nResult;
+}
+
+// Record layout: 0, 1,024 bytes, the palette; 1,024, 4,096 bytes, the pixels (64 rows of 64).
+BOOL CResTile::Parse(BYTE* pData)
+{
+    m_pPalette = nullptr;
+    m_pPixels = nullptr;
+    if (pData == nullptr) {
+        return FALSE;
+    }
+    DWORD nSize = 0;
+    {
+        CResLock lock(CResLock::LISTS);
+        nSize = m_nResSizeActual;
+    }
+    if (nSize < static_cast<DWORD>(TILE_RECORD_SIZE)) {
+        if (g_bLoggingOn) {
+            g_logLine.Format("Tessel: %s.TIS (tile 0x%08X): a tile needs %d bytes, the record holds %u\n",
+                m_resRef.GetTerminated().c_str(), GetID(), TILE_RECORD_SIZE, nSize);
+            LogWrite(&g_logFile, &g_logLine);
+            LogFlush(&g_logFile);
+        }
+        return FALSE;
+    }
+    m_pPalette = pData;
+    m_pPixels = pData + TILE_PALETTE_SIZE;
+    return TRUE;
 }

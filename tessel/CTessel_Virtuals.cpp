@@ -2,9 +2,14 @@
 // between resource types and file extensions, and the base resource factory.
 #include "CTessel.h"
 
+#include "CResBitmap.h"
+#include "CResBAH.h"
 #include "CResCell.h"
 #include "CResMosaic.h"
+#include "CResPLT.h"
 #include "CResTile.h"
+#include "CResWFX.h"
+#include "CResWave.h"
 #include "CVidFont.h"
 #include "win32/Ini.h"
 
@@ -68,16 +73,25 @@ UINT CTessel::Get3dWindowsFontErrorId()
 
 CRes* CTessel::AllocResObject(WORD nType)
 {
-    // The base library's kinds by type code. The bitmap (1), sound (4), sound-effect (5),
-    // paper-doll (6) and sprite-header (1100) kinds answer as plain resources until their own
-    // classes exist; so does every type the base library does not know.
+    // The base library's kinds by type code; every type the base library does not know is a
+    // plain resource.
     switch (nType) {
+    case 1:
+        return new CResBitmap();
+    case 4:
+        return new CResWave();
+    case 5:
+        return new CResWFX();
+    case 6:
+        return new CResPLT();
     case 1000:
         return new CResCell();
     case 1003:
         return new CResTile();
     case 1004:
         return new CResMosaic();
+    case 1100:
+        return new CResBAH();
     default:
         return new CRes();
     }

@@ -3,8 +3,11 @@
 
 #include "win32/User.h"
 
+#include <new>
+
 #include "CStandInLog.h"
 #include "CTessel.h"
+#include "TsAssert.h"
 #include "win32/Thread.h"
 
 CVideo::CVideo()
@@ -16,6 +19,10 @@ CVideo::CVideo()
     , m_hWnd(NULL)
     , m_bInitialize2dResult(TRUE)
     , m_nCleanUpsOffMainThread(0)
+    , m_nDecodedResType(0xFFFF)
+    , m_nDecodedFrame(0)
+    , m_doubleSizeData(NULL)
+    , m_nDoubleSizeDataSize(0)
 {
     CStandInLog::Add("CVideo::CVideo");
 }
@@ -26,6 +33,8 @@ CVideo::~CVideo()
         delete m_pVidModes[i];
         m_pVidModes[i] = NULL;
     }
+    delete[] m_doubleSizeData;
+    m_doubleSizeData = NULL;
     CStandInLog::Add("CVideo::~CVideo");
 }
 
@@ -92,4 +101,29 @@ void CVideo::ReleaseModes()
         delete m_pVidModes[i];
         m_pVidModes[i] = NULL;
     }
+    FreeDoubleSizeData();
+}
+
+void CVideo::AllocDoubleSizeData(DWORD nSize)
+{
+    if (m_doubleSizeData != NULL && m_nDoubleSizeDataSize >= nSize) {
+        return;
+    }
+    delete[] m_doubleSizeData;
+    m_nDoubleSizeDataSize = nSize;
+    m_doubleSizeData = new (std::nothrow) BYTE[nSize];
+    if (m_doubleSizeData == NULL) {
+        m_nDoubleSizeDataSize = 0;
+        TESSEL_ASSERT(m_doubleSizeData != NULL);
+    }
+}
+
+void CVideo::FreeDoubleSizeData()
+{
+    delete[] m_doubleSizeData;
+    m_doubleSizeData = NULL;
+    m_nDoubleSizeDataSize = 0;
+    m_decodedResRef = CResRef();
+    m_nDecodedResType = 0xFFFF;
+    m_nDecodedFrame = 0;
 }

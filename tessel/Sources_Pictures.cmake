@@ -1,3 +1,6 @@
-# Sources of tile, bitmap and paper-doll kinds.
+# Sources of tile, bitmap and paper-doll kinds, and the bitmap image they use.
 target_sources(tessel PRIVATE
-  CResTile.cpp)
+  CResBitmap.cpp
+  CResPLT.cpp
+  CResTile.cpp
+  CVidBitmap.cpp)

@@ -14,6 +14,8 @@
 //   CDimm_Loading.cpp      demands, the resource thread's service loop, loose-file reading
 //   CDimm_Directories.cpp  search directories, folder utilities, writes, temporary keys
 //   CDimm_Archives.cpp     archive location, drives, the disc prompt, archive queries
+//   CDimm_SaveArchive.cpp  the saved-game archive
+//   CDimm_MemoryStats.cpp  the memory report
 //
 // Threads and locks. The manager is used from the main thread, the game-loop thread and the
 // resource thread. Its locks are critical sections of the application object (CResLock) plus two
@@ -245,6 +247,27 @@ public:
     BOOL IsBiffInUse(int nIndex) override;
     // The disc-prompt drive, copied under m_csDiscState (the overlay reads it on the main thread).
     CString GetDiscDrive();
+
+    // ---- saved-game archive and memory report (CDimm_SaveArchive.cpp, CDimm_MemoryStats.cpp)
+    // Packs every file of sDir (resolved through the aliases) that is not left beside the archive
+    // (TAVREL.SAV itself, TAVREL.GAM*, *BMP, WORLDMAP.WMP*, WORLDM25.WMP*) into sDir +
+    // "TAVREL.SAV", in case-insensitive name order, then deletes the packed files. Every write
+    // and the final close are checked: on any failure the archive is deleted, every file stays
+    // and the result is FALSE. sUnused is not used.
+    BOOL WriteSaveArchive(const CString& sDir, const CString& sUnused);
+    // Unpacks the archive of the save folder sSaveFolder (found in sDir under the save-derived
+    // name or as TAVREL.SAV) into sDir, after deleting sDir's stale working files, and deletes
+    // the archive. Every entry header is checked before the first file is created: an entry
+    // whose name could leave sDir or replace a file kept beside the archive, or whose sizes do
+    // not fit the archive, refuses the whole archive. FALSE on any failure.
+    BOOL ReadSaveArchive(const CString& sDir, const CString& sSaveFolder);
+    // The archive name of a save folder: its last component (after the last '\' or '/', one
+    // trailing separator dropped) without a leading "<digits>-", then ".SAV".
+    static CString GetSaveArchiveName(const CString& sSaveFolder);
+    // Writes the memory figures and every resource of the freed list, the serviced lists and the
+    // request queues to the log (nothing with logging off). The lists are walked under the list
+    // lock.
+    void DumpMemoryStats();
 
     // ---- members -------------------------------------------------------------------------------
     std::atomic<BOOL> m_bStopService;

@@ -70,6 +70,8 @@ public:
             m_pRes->Release();
         }
     }
+    // The WFX holder only (CResHelper<CResWFX, 5>, see CResWFX.h): a copy of the record.
+    BYTE* GetWFX();
     // The size in memory after a demand (0 when none is held).
     DWORD GetDataSize()
     {

@@ -8,6 +8,7 @@
 
 #include "PlTypes.h"
 
+#include "CResRef.h"
 #include "CVidMode.h"
 #include "CVidSoftBlt.h"
 
@@ -37,6 +38,20 @@ public:
     // Releases the modes and the decode buffer (what the destructor would do), at shut-down.
     void ReleaseModes();
 
+    // ---- the double-size buffer ----------------------------------------------------------------
+    // One picture decoded at twice its size, shared by the image kinds and keyed by the
+    // resource's name, its type and a frame key (a sprite frame's data word, a mosaic block
+    // number, 0 for a bitmap). A kind whose picture matches all three reuses the buffer as it is;
+    // otherwise it stores its key, calls AllocDoubleSizeData and decodes into the buffer. The
+    // buffer has no lock: the main thread's drawing is its only user.
+    //
+    // Keeps the buffer when it already holds at least nSize bytes; otherwise frees it and
+    // allocates exactly nSize bytes (m_nDoubleSizeDataSize = nSize). An allocation failure is an
+    // assertion.
+    void AllocDoubleSizeData(DWORD nSize);
+    // Frees the buffer and forgets its key (empty name, type 0xFFFF, frame 0, size 0).
+    void FreeDoubleSizeData();
+
     WORD m_nBitsPerPixel; // current colour depth
     WORD m_nNextBitsPerPixel; // requested colour depth
     CVidSoftBlt cSoftBlt;
@@ -48,4 +63,11 @@ public:
     // Test control, and the clean-ups made off the main thread (there should be none).
     BOOL m_bInitialize2dResult;
     DWORD m_nCleanUpsOffMainThread;
+
+    // The double-size buffer and its key (see AllocDoubleSizeData).
+    CResRef m_decodedResRef; // name of the resource whose picture the buffer holds
+    WORD m_nDecodedResType; // its type; 0xFFFF = none
+    DWORD m_nDecodedFrame; // frame key of the picture held
+    BYTE* m_doubleSizeData; // the buffer (owned)
+    DWORD m_nDoubleSizeDataSize; // its allocated size in bytes
 };

@@ -2,6 +2,7 @@
 # small fixtures the base library's tests share.
 add_library(tesselsupport STATIC
   CTestTessel.cpp
+  CContentTestTessel.cpp
   CTestRes.cpp
   CTestEngine.cpp
   CMessageHandler.cpp

@@ -105,7 +105,9 @@ TEST(CDataSetBuilderTest, TheDemoSetReadsBackWhole)
              "BIFCV1.0",
              "DEMOTILE.TIS  type 1003  locator 0x00104000  tile set 1 4 tiles of 5120 bytes",
              "replaces the packed one in data\\DEMOBASE.bif",
-             "Talk table dialog.tlk: 12 entries",
+             "Archive 2: data\\DEMOART.bif (hd0,",
+             "DMTILE.TIS    type 1003  locator 0x00204000  tile set 1 2 tiles of 5120 bytes",
+             "Talk table dialog.tlk: 16 entries (header: version \"V1  \", language 0, count 16)",
              "DEMOMSG  from override",
          }) {
         EXPECT_NE(sList.find(psz), std::string::npos) << psz << "\n" << sList;

@@ -74,3 +74,28 @@ TEST(CTlkWriterTest, RefusesSoundNamesLongerThanAResourceName)
     EXPECT_TRUE(tlk.AddEntry(CTlkWriter::FLAG_SOUND, "x", "EIGHTCHR", 0, 0, nullptr, sError));
     EXPECT_EQ(tlk.GetEntryCount(), 1u);
 }
+
+TEST(CTlkWriterTest, OverriddenOffsetsAndLengthsAreWrittenAsGiven)
+{
+    CTlkWriter tlk;
+    std::string sError;
+    ASSERT_TRUE(tlk.AddEntry(CTlkWriter::FLAG_TEXT, "abcd", "", 0, 0, nullptr, sError));
+    ASSERT_TRUE(tlk.AddEntry(CTlkWriter::FLAG_TEXT, "ef", "", 0, 0, nullptr, sError));
+    tlk.OverrideDataOffset(0xFFFFFF00u);
+    ASSERT_TRUE(tlk.OverrideTextOffset(0, 0x100, sError));
+    ASSERT_TRUE(tlk.OverrideTextLength(1, 7, sError));
+    EXPECT_FALSE(tlk.OverrideTextOffset(2, 0, sError));
+    CWriteStream out;
+    ASSERT_TRUE(tlk.Write(out, sError)) << sError;
+    CReadStream s(out.Data(), out.Size());
+    s.Seek(10);
+    EXPECT_EQ(s.ReadUint32LE(), 2u) << "count at 10";
+    EXPECT_EQ(s.ReadUint32LE(), 0xFFFFFF00u);
+    s.Seek(18 + 18);
+    EXPECT_EQ(s.ReadUint32LE(), 0x100u);
+    EXPECT_EQ(s.ReadUint32LE(), 4u);
+    s.Seek(18 + 26 + 18);
+    EXPECT_EQ(s.ReadUint32LE(), 4u) << "entry 1's real offset";
+    EXPECT_EQ(s.ReadUint32LE(), 7u);
+    EXPECT_EQ(out.Size(), 18u + 2 * 26 + 6) << "the texts are still placed";
+}

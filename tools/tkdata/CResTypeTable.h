@@ -9,7 +9,10 @@ class CResTypeTable {
 public:
     static constexpr WORD TYPE_BMP = 1;
     static constexpr WORD TYPE_WAV = 4;
+    static constexpr WORD TYPE_PLT = 6;
+    static constexpr WORD TYPE_BAM = 1000;
     static constexpr WORD TYPE_TIS = 1003;
+    static constexpr WORD TYPE_MOS = 1004;
     static constexpr WORD TYPE_2DA = 1012;
 
     // The type code of an extension (without the dot, any letter case); 0 when it names no kind.

@@ -5,6 +5,8 @@
 
 CTlkWriter::CTlkWriter()
     : m_nLanguage(0)
+    , m_bDataOffsetSet(FALSE)
+    , m_nDataOffset(0)
 {
 }
 
@@ -39,6 +41,34 @@ BOOL CTlkWriter::AddEntry(WORD wFlags, const std::string& sText, const std::stri
     return TRUE;
 }
 
+void CTlkWriter::OverrideDataOffset(DWORD nOffset)
+{
+    m_bDataOffsetSet = TRUE;
+    m_nDataOffset = nOffset;
+}
+
+BOOL CTlkWriter::OverrideTextOffset(DWORD nIndex, DWORD nOffset, std::string& sError)
+{
+    if (nIndex >= m_aEntries.size()) {
+        sError = "entry " + std::to_string(nIndex) + " has not been added";
+        return FALSE;
+    }
+    m_aEntries[nIndex].bOffsetSet = TRUE;
+    m_aEntries[nIndex].nOffset = nOffset;
+    return TRUE;
+}
+
+BOOL CTlkWriter::OverrideTextLength(DWORD nIndex, DWORD nLength, std::string& sError)
+{
+    if (nIndex >= m_aEntries.size()) {
+        sError = "entry " + std::to_string(nIndex) + " has not been added";
+        return FALSE;
+    }
+    m_aEntries[nIndex].bLengthSet = TRUE;
+    m_aEntries[nIndex].nLength = nLength;
+    return TRUE;
+}
+
 BOOL CTlkWriter::Write(CWriteStream& out, std::string& sError) const
 {
     if (out.Tell() != 0) {
@@ -61,7 +91,7 @@ BOOL CTlkWriter::Write(CWriteStream& out, std::string& sError) const
     out.WriteBytes("V1  ", 4);
     out.WriteUint16LE(m_nLanguage);
     out.WriteUint32LE(nEntries);
-    out.WriteUint32LE(nStrings);
+    out.WriteUint32LE(m_bDataOffsetSet ? m_nDataOffset : nStrings);
     DWORD nTextOffset = 0;
     for (const SEntry& e : m_aEntries) {
         DWORD nLength = static_cast<DWORD>(e.sText.size());
@@ -69,8 +99,8 @@ BOOL CTlkWriter::Write(CWriteStream& out, std::string& sError) const
         out.WriteBytes(e.aSound, sizeof(e.aSound));
         out.WriteUint32LE(e.nVolumeVariance);
         out.WriteUint32LE(e.nPitchVariance);
-        out.WriteUint32LE(nLength == 0 ? 0 : nTextOffset);
-        out.WriteUint32LE(nLength);
+        out.WriteUint32LE(e.bOffsetSet ? e.nOffset : (nLength == 0 ? 0 : nTextOffset));
+        out.WriteUint32LE(e.bLengthSet ? e.nLength : nLength);
         nTextOffset += nLength;
     }
     for (const SEntry& e : m_aEntries) {

@@ -17,7 +17,10 @@
 //   the string data: the texts in entry order, back to back. An entry with an empty text has
 //   offset 0 and length 0.
 // The game reads only the signature and the string-data offset of the header; the version,
-// language and count are written for tools.
+// language (0 unless set) and count are written for tools, which read the count at offset 10.
+//
+// Damaged tables for tests: the string-data offset of the header and the text offset or length
+// of single entries can be replaced by given values (the texts are still placed as above).
 #pragma once
 
 #include "PlTypes.h"
@@ -46,6 +49,12 @@ public:
     BOOL AddEntry(WORD wFlags, const std::string& sText, const std::string& sSound, DWORD nVolumeVariance,
         DWORD nPitchVariance, DWORD* pnIndex, std::string& sError);
 
+    // Writes nOffset as the header's string-data offset instead of the real one.
+    void OverrideDataOffset(DWORD nOffset);
+    // Writes nOffset as entry nIndex's text offset / nLength as its text length.
+    BOOL OverrideTextOffset(DWORD nIndex, DWORD nOffset, std::string& sError);
+    BOOL OverrideTextLength(DWORD nIndex, DWORD nLength, std::string& sError);
+
     // Writes the table into out, which must be empty.
     BOOL Write(CWriteStream& out, std::string& sError) const;
 
@@ -58,8 +67,14 @@ private:
         DWORD nVolumeVariance;
         DWORD nPitchVariance;
         std::string sText;
+        BOOL bOffsetSet;
+        DWORD nOffset;
+        BOOL bLengthSet;
+        DWORD nLength;
     };
 
     WORD m_nLanguage;
+    BOOL m_bDataOffsetSet;
+    DWORD m_nDataOffset;
     std::vector<SEntry> m_aEntries;
 };

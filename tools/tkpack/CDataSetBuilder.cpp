@@ -1,5 +1,6 @@
 #include "CDataSetBuilder.h"
 
+#include "CArtRecipe.h"
 #include "CBiffWriter.h"
 #include "CCompressedBiffWriter.h"
 #include "CDemoGenerator.h"
@@ -154,8 +155,9 @@ BOOL CheckText(const std::string& sWhat, WORD nType, const std::vector<BYTE>& aD
     return TRUE;
 }
 
-// A generated resource: {"resource": "NAME.EXT", "generator": ..., parameters}.
-BOOL Generate(const json& j, SPackedRes& res, std::string& sError)
+// A generated resource: {"resource": "NAME.EXT", "generator": ..., parameters}. Generators that
+// draw from a recipe name it with "source" (a file of the source folder).
+BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std::string& sError)
 {
     std::string sWhere = "generated resource";
     if (!j.is_object() || !j.contains("resource") || !j["resource"].is_string() || !j.contains("generator")
@@ -173,18 +175,67 @@ BOOL Generate(const json& j, SPackedRes& res, std::string& sError)
     res.nTileSize = 0;
     res.nTiles = 0;
     if (sGenerator == "tone") {
-        DWORD nHz, nMs, nRate;
-        if (!OnlyKnownKeys(j, { "resource", "generator", "hz", "ms", "rate" }, sWhere, sError)
+        DWORD nHz, nMs, nRate, nBits;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "hz", "ms", "rate", "bits" }, sWhere, sError)
             || !GetUint(j, "hz", 440, 20, 12000, nHz, sWhere, sError)
             || !GetUint(j, "ms", 250, 1, 10000, nMs, sWhere, sError)
-            || !GetUint(j, "rate", 22050, 8000, 48000, nRate, sWhere, sError)) {
+            || !GetUint(j, "rate", 22050, 8000, 48000, nRate, sWhere, sError)
+            || !GetUint(j, "bits", 16, 8, 16, nBits, sWhere, sError)) {
             return FALSE;
         }
         if (res.nType != CResTypeTable::TYPE_WAV) {
             sError = sWhere + ": a tone is a WAV resource";
             return FALSE;
         }
-        return CDemoGenerator::MakeTone(nHz, nMs, nRate, res.aData, sError);
+        return CDemoGenerator::MakeTone(nHz, nMs, nRate, res.aData, sError, static_cast<WORD>(nBits));
+    }
+    if (sGenerator == "mosaic") {
+        DWORD nWidth, nHeight, nBlockSize;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "blockSize" }, sWhere, sError)
+            || !GetUint(j, "width", 64, 1, 2048, nWidth, sWhere, sError)
+            || !GetUint(j, "height", 64, 1, 2048, nHeight, sWhere, sError)
+            || !GetUint(j, "blockSize", 64, 8, 256, nBlockSize, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_MOS) {
+            sError = sWhere + ": a mosaic is a MOS resource";
+            return FALSE;
+        }
+        return CDemoGenerator::MakeMosaic(nWidth, nHeight, nBlockSize, res.aData, sError);
+    }
+    if (sGenerator == "masterPalette") {
+        if (!OnlyKnownKeys(j, { "resource", "generator" }, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_BMP) {
+            sError = sWhere + ": the master palette is a BMP resource";
+            return FALSE;
+        }
+        return CDemoGenerator::MakeMasterPalette(res.aData, sError);
+    }
+    if (sGenerator == "sprite" || sGenerator == "picture" || sGenerator == "doll") {
+        const WORD nType = sGenerator == "sprite" ? CResTypeTable::TYPE_BAM
+            : sGenerator == "picture"             ? CResTypeTable::TYPE_BMP
+                                                  : CResTypeTable::TYPE_PLT;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "source" }, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != nType) {
+            sError = sWhere + ": a " + sGenerator + " is a " + CResTypeTable::TypeToExtension(nType) + " resource";
+            return FALSE;
+        }
+        std::string sRelative;
+        std::vector<BYTE> aRecipe;
+        if (!ReadSource(sSourceDir, j.value("source", json()), sRelative, aRecipe, sError)) {
+            return FALSE;
+        }
+        BOOL bOk = sGenerator == "sprite" ? CArtRecipe::MakeSprite(aRecipe, res.aData, sError)
+            : sGenerator == "picture"     ? CArtRecipe::MakePicture(aRecipe, res.aData, sError)
+                                          : CArtRecipe::MakeDoll(aRecipe, res.aData, sError);
+        if (!bOk) {
+            sError = sWhere + " (" + sRelative + "): " + sError;
+        }
+        return bOk;
     }
     if (sGenerator == "gradient") {
         DWORD nWidth, nHeight;
@@ -213,7 +264,8 @@ BOOL Generate(const json& j, SPackedRes& res, std::string& sError)
         res.nTiles = nTiles;
         return CDemoGenerator::MakeTiles(nTiles, res.aData, sError);
     }
-    sError = sWhere + ": unknown generator \"" + sGenerator + "\" (tone, gradient, tiles)";
+    sError = sWhere + ": unknown generator \"" + sGenerator
+        + "\" (tone, gradient, tiles, mosaic, masterPalette, sprite, picture, doll)";
     return FALSE;
 }
 
@@ -334,7 +386,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             }
             for (const json& jGen : jGenerated) {
                 SPackedRes res = {};
-                if (!Generate(jGen, res, sError)) {
+                if (!Generate(sSourceDir, jGen, res, sError)) {
                     return FALSE;
                 }
                 if (res.nTileSize != 0) {
@@ -345,7 +397,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             }
             for (const json& jGen : jTileSetList) {
                 SPackedRes res = {};
-                if (!Generate(jGen, res, sError)) {
+                if (!Generate(sSourceDir, jGen, res, sError)) {
                     return FALSE;
                 }
                 if (res.nTileSize == 0) {

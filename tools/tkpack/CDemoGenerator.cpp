@@ -1,13 +1,16 @@
 #include "CDemoGenerator.h"
 
 #include "CBitmapWriter.h"
+#include "CMosWriter.h"
 #include "CWaveWriter.h"
 #include "stream/CWriteStream.h"
 
-BOOL CDemoGenerator::MakeTone(DWORD nHz, DWORD nMs, DWORD nRate, std::vector<BYTE>& aOut, std::string& sError)
+BOOL CDemoGenerator::MakeTone(
+    DWORD nHz, DWORD nMs, DWORD nRate, std::vector<BYTE>& aOut, std::string& sError, WORD nBits)
 {
-    if (nRate < 8000 || nRate > 48000 || nHz < 20 || nHz > nRate / 4 || nMs == 0 || nMs > 10000) {
-        sError = "tone: rate 8000 to 48000, frequency 20 to rate/4, 1 to 10000 ms";
+    if (nRate < 8000 || nRate > 48000 || nHz < 20 || nHz > nRate / 4 || nMs == 0 || nMs > 10000
+        || (nBits != 8 && nBits != 16)) {
+        sError = "tone: rate 8000 to 48000, frequency 20 to rate/4, 1 to 10000 ms, 8 or 16 bits";
         return FALSE;
     }
     const LONGLONG nAmplitude = 8000;
@@ -25,13 +28,17 @@ BOOL CDemoGenerator::MakeTone(DWORD nHz, DWORD nMs, DWORD nRate, std::vector<BYT
         if (nEdge < nFade) {
             v = v * nEdge / nFade;
         }
+        if (nBits == 8) {
+            aSamples.push_back(static_cast<BYTE>(128 + v * 100 / nAmplitude));
+            continue;
+        }
         WORD w = static_cast<WORD>(static_cast<SHORT>(v));
         aSamples.push_back(static_cast<BYTE>(w));
         aSamples.push_back(static_cast<BYTE>(w >> 8));
     }
     CWriteStream out;
     if (!CWaveWriter::WritePcm(
-            1, nRate, 16, aSamples.data(), static_cast<DWORD>(aSamples.size()), out, sError)) {
+            1, nRate, nBits, aSamples.data(), static_cast<DWORD>(aSamples.size()), out, sError)) {
         return FALSE;
     }
     aOut = out.Buffer();
@@ -96,5 +103,64 @@ BOOL CDemoGenerator::MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::strin
             }
         }
     }
+    return TRUE;
+}
+
+BOOL CDemoGenerator::MakeMosaic(
+    DWORD nWidth, DWORD nHeight, DWORD nBlockSize, std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (nWidth == 0 || nHeight == 0 || nWidth > 2048 || nHeight > 2048 || nBlockSize < 8 || nBlockSize > 256) {
+        sError = "mosaic: 1 to 2048 pixels each way, blocks of 8 to 256";
+        return FALSE;
+    }
+    CMosWriter mos(static_cast<WORD>(nWidth), static_cast<WORD>(nHeight), nBlockSize);
+    std::vector<BYTE> aPixels(static_cast<size_t>(nWidth) * nHeight);
+    for (DWORD y = 0; y < nHeight; y++) {
+        for (DWORD x = 0; x < nWidth; x++) {
+            aPixels[static_cast<size_t>(y) * nWidth + x] = static_cast<BYTE>((x + 2 * y) * 255 / (nWidth + 2 * nHeight));
+        }
+    }
+    if (!mos.SetPicture(nullptr, aPixels.data(), sError)) {
+        return FALSE;
+    }
+    for (DWORD n = 0; n < mos.GetBlockCount(); n++) {
+        // Hue of the block: one of six ramps (blue, green, red bits), darker to lighter.
+        DWORD nHue = 1 + n % 6;
+        BYTE aPalette[1024] = {};
+        for (DWORD i = 0; i < 256; i++) {
+            for (DWORD c = 0; c < 3; c++) {
+                aPalette[4 * i + c] = static_cast<BYTE>((nHue & (1u << c)) != 0 ? i : i / 4);
+            }
+        }
+        if (!mos.SetBlock(n, aPalette, nullptr, sError)) {
+            return FALSE;
+        }
+    }
+    CWriteStream out;
+    if (!mos.Write(out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+BOOL CDemoGenerator::MakeMasterPalette(std::vector<BYTE>& aOut, std::string& sError)
+{
+    const DWORD nWidth = 256;
+    const DWORD nHeight = 8;
+    std::vector<BYTE> aPixels(static_cast<size_t>(nWidth) * nHeight * 3);
+    for (DWORD y = 0; y < nHeight; y++) {
+        for (DWORD x = 0; x < nWidth; x++) {
+            BYTE* p = &aPixels[(static_cast<size_t>(y) * nWidth + x) * 3];
+            p[0] = static_cast<BYTE>(255 - x); // red
+            p[1] = static_cast<BYTE>(16 * y);  // green
+            p[2] = static_cast<BYTE>(x);       // blue
+        }
+    }
+    CWriteStream out;
+    if (!CBitmapWriter::Write24(nWidth, nHeight, aPixels.data(), out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
     return TRUE;
 }

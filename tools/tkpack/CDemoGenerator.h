@@ -13,9 +13,20 @@ public:
     // One tile of a tile set: a 256-colour palette (blue, green, red, 0) and 64 × 64 indexes.
     static constexpr DWORD TILE_SIZE = 1024 + TILE_EDGE * TILE_EDGE;
 
-    // A mono 16-bit wave of nMs milliseconds: a triangle tone of nHz at nRate samples per
-    // second, faded in and out over 10 ms.
-    static BOOL MakeTone(DWORD nHz, DWORD nMs, DWORD nRate, std::vector<BYTE>& aOut, std::string& sError);
+    // A mono wave of nMs milliseconds with nBits (8 or 16) bits per sample: a triangle tone of nHz
+    // at nRate samples per second, faded in and out over 10 ms (8-bit samples are unsigned,
+    // centred on 128).
+    static BOOL MakeTone(
+        DWORD nHz, DWORD nMs, DWORD nRate, std::vector<BYTE>& aOut, std::string& sError, WORD nBits = 16);
+
+    // A MOS picture of nWidth × nHeight pixels in blocks of nBlockSize: every block has its own
+    // palette, a ramp of one hue that changes from block to block; the pixels run diagonally
+    // through the ramp.
+    static BOOL MakeMosaic(DWORD nWidth, DWORD nHeight, DWORD nBlockSize, std::vector<BYTE>& aOut, std::string& sError);
+
+    // The master palette picture: a 24-bit bitmap of 256 × 8 whose pixel (x, y from the top) has
+    // blue x, green 16 × y and red 255 − x.
+    static BOOL MakeMasterPalette(std::vector<BYTE>& aOut, std::string& sError);
 
     // An 8-bit bitmap of nWidth × nHeight pixels: diagonal colour bands with a one-pixel frame.
     static BOOL MakeGradient(DWORD nWidth, DWORD nHeight, std::vector<BYTE>& aOut, std::string& sError);

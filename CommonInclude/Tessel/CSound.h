@@ -1,0 +1,23 @@
+// CSound: one sound of the audio subsystem, bound by name to its wave resource (type 4).
+//
+// TEMPORARY stand-in: the audio issue replaces this class with the real sound (buffer, channel,
+// volume, position, the WFX record applied on play). It keeps what the talk table uses: the
+// holder m_cResRef, whose name the talk table assigns; nothing is requested, demanded or played.
+#pragma once
+
+#include "CResHelper.h"
+#include "CResWave.h"
+
+class CSound {
+public:
+    // No resource bound.
+    CSound();
+    // Gives the held resource back (the holder's destructor).
+    ~CSound();
+
+    CSound(const CSound&) = delete;
+    CSound& operator=(const CSound&) = delete;
+
+    // The wave resource, by name (an empty name means no sound).
+    CResHelper<CResWave, 4> m_cResRef;
+};

@@ -1,0 +1,7 @@
+// CSound: TEMPORARY stand-in of the sound (see the header).
+#include "CSound.h"
+
+CSound::CSound() = default;
+
+// The holder's destructor gives the resource back.
+CSound::~CSound() = default;

@@ -1,0 +1,319 @@
+// The demo data set as the engine sees it: run in a folder freshly built by tkpack from
+// data/demo (RunDemoSetTest.cmake), with the game's application object over it. Every new kind of
+// the set is demanded through the resource manager and answers its accessors, the talk table gives
+// the texts of data/demo/tlk/dialog.json, and the paper doll exports through the master palette.
+#include "CDimm.h"
+#include "CPalette256Fixture.h"
+#include "CResBitmap.h"
+#include "CResCell.h"
+#include "CResMosaic.h"
+#include "CResPLT.h"
+#include "CResTile.h"
+#include "CResWave.h"
+#include "CTavrelTessel.h"
+#include "CTlkTable.h"
+#include "STR_RES.h"
+#include "afx/CSize.h"
+#include "stream/ByteOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const WORD TYPE_BMP = 1;
+const WORD TYPE_WAV = 4;
+const WORD TYPE_PLT = 6;
+const WORD TYPE_BAM = 1000;
+const WORD TYPE_TIS = 1003;
+const WORD TYPE_MOS = 1004;
+
+std::vector<BYTE> ReadHostFile(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The application over the current folder (the built set), shared by the tests of the program.
+class CDemoSetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(fs::exists("Tessel.key")) << "run in a folder built by tkpack from data/demo";
+        s_pApp = new CTavrelTessel();
+        s_pApp->Init();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_pApp;
+        s_pApp = nullptr;
+    }
+
+    static CDimm& Dimm() { return s_pApp->cDimm; }
+
+    // The typed object of a key-table resource; the caller gives it back with ReleaseResObject.
+    template <class T> static T* Get(const char* pszName, WORD nType)
+    {
+        CRes* pRes = Dimm().GetResObject(CResRef(pszName), nType);
+        T* p = dynamic_cast<T*>(pRes);
+        EXPECT_NE(p, nullptr) << pszName << " is not of its kind";
+        if (p == nullptr && pRes != nullptr) {
+            Dimm().ReleaseResObject(pRes);
+        }
+        return p;
+    }
+
+    static CTavrelTessel* s_pApp;
+};
+
+CTavrelTessel* CDemoSetTest::s_pApp = nullptr;
+
+} // namespace
+
+TEST_F(CDemoSetTest, SpriteHasTwoSequencesAPlainAndACodedFrame)
+{
+    CResCell* pCell = Get<CResCell>("DMSPR", TYPE_BAM);
+    ASSERT_NE(pCell, nullptr);
+    ASSERT_NE(pCell->Demand(), nullptr);
+    EXPECT_EQ(pCell->GetSequenceCount(), 2u);
+    EXPECT_EQ(pCell->GetFrameCount(), 2u);
+    const BAMFRAMEENTRY* pPlain = pCell->GetFrame(0, 0);
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_FALSE(pCell->IsFrameCompressed(pPlain, FALSE));
+    EXPECT_EQ(pPlain->nWidth, 12);
+    EXPECT_EQ(pPlain->nHeight, 12);
+    EXPECT_EQ(pPlain->nCenterY, 11);
+    const BYTE* pPixels = pCell->GetFrameData(pPlain, FALSE);
+    ASSERT_NE(pPixels, nullptr);
+    EXPECT_EQ(pPixels[0], 0) << "'.' is palette index 0";
+    EXPECT_EQ(pPixels[4], 1) << "'#' is palette index 1";
+    const BAMFRAMEENTRY* pCoded = pCell->GetFrame(1, 1);
+    ASSERT_NE(pCoded, nullptr);
+    EXPECT_TRUE(pCell->IsFrameCompressed(pCoded, FALSE));
+    EXPECT_NE(pCell->GetFrameData(pCoded, FALSE), nullptr);
+    EXPECT_EQ(pCell->GetFrame(1, 4), nullptr) << "sequence 1 has 4 frames";
+    // The doubled coded frame: 24 × 24, its first doubled row the recipe's first row twice over.
+    const BAMFRAMEENTRY* pDoubled = pCell->GetFrame(1, 1, TRUE);
+    ASSERT_NE(pDoubled, nullptr);
+    EXPECT_EQ(pDoubled->nWidth, 24);
+    const BYTE* pBig = pCell->GetFrameData(pDoubled, TRUE);
+    ASSERT_NE(pBig, nullptr);
+    EXPECT_EQ(pBig[8], 1);
+    EXPECT_EQ(pBig[24 + 9], 1);
+    EXPECT_EQ(pBig[7], 0);
+    pCell->Release();
+    Dimm().ReleaseResObject(pCell);
+}
+
+TEST_F(CDemoSetTest, MosaicIs150By70InBlocksOf64)
+{
+    CResMosaic* pMos = Get<CResMosaic>("DMMOS", TYPE_MOS);
+    ASSERT_NE(pMos, nullptr);
+    ASSERT_NE(pMos->Demand(), nullptr);
+    EXPECT_EQ(pMos->GetWidth(FALSE), 150);
+    EXPECT_EQ(pMos->GetHeight(FALSE), 70);
+    EXPECT_EQ(pMos->GetBlockSize(FALSE), 64);
+    EXPECT_EQ(pMos->GetColumns(), 3);
+    EXPECT_EQ(pMos->GetRows(), 2);
+    DWORD w = 0, h = 0;
+    ASSERT_TRUE(pMos->GetBlockExtent(5, w, h));
+    EXPECT_EQ(w, 22u);
+    EXPECT_EQ(h, 6u);
+    for (DWORD n = 0; n < 6; n++) {
+        EXPECT_NE(pMos->GetTileData(n, FALSE), nullptr) << n;
+        EXPECT_NE(pMos->GetPalette(n), nullptr) << n;
+    }
+    EXPECT_EQ(pMos->GetTileData(6, FALSE), nullptr);
+    pMos->Release();
+    Dimm().ReleaseResObject(pMos);
+}
+
+TEST_F(CDemoSetTest, TileSetHoldsTwoTilesInItsArchive)
+{
+    DWORD nID = Dimm().GetResID(CResRef("DMTILE"), TYPE_TIS);
+    ASSERT_NE(nID, 0xFFFFFFFFu);
+    for (DWORD nTile = 0; nTile < 2; nTile++) {
+        SCOPED_TRACE(nTile);
+        CResTile tile(nID | nTile);
+        tile.m_resRef = "DMTILE";
+        ASSERT_NE(tile.Demand(), nullptr);
+        ASSERT_NE(tile.GetPalette(), nullptr);
+        ASSERT_NE(tile.GetPixels(), nullptr);
+        EXPECT_EQ(tile.GetPalette()[1], 0xFF) << "palette entry 0 is pure green";
+        EXPECT_EQ(tile.GetPixels()[0], 1);
+        EXPECT_EQ(tile.GetPixels()[8], 2) << "8-pixel checkerboard";
+        tile.Release();
+    }
+}
+
+TEST_F(CDemoSetTest, BitmapsAreTheMasterPaletteAndAn8BitPicture)
+{
+    CResBitmap* pMaster = Get<CResBitmap>("MPAL256", TYPE_BMP);
+    ASSERT_NE(pMaster, nullptr);
+    ASSERT_NE(pMaster->Demand(), nullptr);
+    EXPECT_EQ(pMaster->GetBitCount(), 24);
+    EXPECT_EQ(pMaster->GetColorCount(), -1);
+    CSize size;
+    pMaster->GetImageSize(size, FALSE);
+    EXPECT_EQ(size.cx, 256);
+    EXPECT_EQ(size.cy, 8);
+    RGBQUAD c = {};
+    ASSERT_TRUE(pMaster->GetPixelColor(10, 3, c, FALSE));
+    EXPECT_EQ(c.rgbBlue, 10);
+    EXPECT_EQ(c.rgbGreen, 48);
+    EXPECT_EQ(c.rgbRed, 245);
+    // The same bytes as the tests' own generator.
+    EXPECT_EQ(std::vector<BYTE>(pMaster->m_pData, pMaster->m_pData + pMaster->m_nResSizeActual),
+        CPalette256Fixture::MakeBitmap());
+    pMaster->Release();
+    Dimm().ReleaseResObject(pMaster);
+
+    CResBitmap* pPal = Get<CResBitmap>("DMPAL", TYPE_BMP);
+    ASSERT_NE(pPal, nullptr);
+    ASSERT_NE(pPal->Demand(), nullptr);
+    EXPECT_EQ(pPal->GetBitCount(), 8);
+    EXPECT_EQ(pPal->GetColorCount(), 256);
+    pPal->GetImageSize(size, FALSE);
+    EXPECT_EQ(size.cx, 20);
+    EXPECT_EQ(size.cy, 15);
+    EXPECT_EQ(pPal->GetPixelIndex(9, 7, FALSE), 7) << "'#' in the middle of the recipe";
+    EXPECT_EQ(pPal->GetPixelIndex(0, 0, FALSE), 0);
+    ASSERT_TRUE(pPal->GetPixelColor(9, 7, c, FALSE));
+    EXPECT_EQ(c.rgbRed, 250);
+    EXPECT_EQ(c.rgbGreen, 245);
+    EXPECT_EQ(c.rgbBlue, 225);
+    pPal->Release();
+    Dimm().ReleaseResObject(pPal);
+}
+
+TEST_F(CDemoSetTest, ClickIsATenthOfASecondOf8BitMono)
+{
+    CResWave* pWave = Get<CResWave>("DMCLICK", TYPE_WAV);
+    ASSERT_NE(pWave, nullptr);
+    ASSERT_NE(pWave->Demand(), nullptr);
+    const WAVEFORMATEX* pFormat = pWave->GetWaveFormatEx();
+    ASSERT_NE(pFormat, nullptr);
+    EXPECT_EQ(pFormat->wFormatTag, 1);
+    EXPECT_EQ(pFormat->nChannels, 1);
+    EXPECT_EQ(pFormat->nSamplesPerSec, 22050u);
+    EXPECT_EQ(pFormat->wBitsPerSample, 8);
+    EXPECT_EQ(pWave->GetDataSize(), 2205u);
+    std::vector<BYTE> aSamples(pWave->GetDataSize());
+    EXPECT_TRUE(pWave->CopyData(aSamples.data()));
+    EXPECT_EQ(aSamples[0], 128) << "faded in from silence";
+    pWave->Release();
+    Dimm().ReleaseResObject(pWave);
+}
+
+TEST_F(CDemoSetTest, TalkTableGivesTheTextsOfItsSource)
+{
+    std::ifstream f(std::string(TAVREL_SOURCE_DIR) + "/data/demo/tlk/dialog.json");
+    nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    const nlohmann::json& aStrings = j["strings"];
+
+    CTlkTable table;
+    const std::string sPath = (fs::current_path() / "dialog.tlk").string();
+    ASSERT_TRUE(table.AddTlkFile(sPath.c_str(), 0, g_nTlkVariantMale, TRUE));
+    table.SetToken("DAYNIGHT", "evening");
+    table.SetToken("PLAYER", "Ada");
+
+    // Every text without tokens or notes comes back as written.
+    DWORD nChecked = 0;
+    for (DWORD i = 0; i < aStrings.size(); i++) {
+        std::string sText = aStrings[i].value("text", "");
+        if (sText.find_first_of("<[") != std::string::npos) {
+            continue;
+        }
+        STR_RES str;
+        ASSERT_TRUE(table.Fetch(i, str)) << i;
+        EXPECT_EQ(std::string(static_cast<LPCSTR>(str.szText)), sText) << i;
+        nChecked++;
+    }
+    EXPECT_GE(nChecked, 10u);
+
+    struct Case {
+        STRREF n;
+        const char* pszText;
+    };
+    const Case aCases[] = {
+        { 4, "Welcome, Ada. The road is quiet tonight." },
+        { 10, "Brackets  are notes for writers and are not shown." },
+        { 13, "Good evening, keeper of the lamps." },
+    };
+    for (const Case& c : aCases) {
+        STR_RES str;
+        ASSERT_TRUE(table.Fetch(c.n, str)) << c.n;
+        EXPECT_EQ(std::string(static_cast<LPCSTR>(str.szText)), c.pszText) << c.n;
+    }
+
+    // The click's entry names its sound, which the set holds.
+    STR_RES click;
+    ASSERT_TRUE(table.Fetch(12, click));
+    EXPECT_EQ(click.GetSoundName(), CResRef("DMCLICK"));
+    STR_RES beep;
+    ASSERT_TRUE(table.Fetch(4, beep));
+    EXPECT_EQ(beep.GetSoundName(), CResRef("DEMOBEEP"));
+    EXPECT_EQ(beep.nVolumeVariance, 10u);
+    EXPECT_EQ(beep.nPitchVariance, 5u);
+
+    // The table does not read its count: the first entry that fails is the first one that would
+    // end past the file.
+    const STRREF nPast = static_cast<STRREF>((fs::file_size(sPath) - 18) / 26);
+    STR_RES past;
+    past.szText = "kept";
+    EXPECT_FALSE(table.Fetch(nPast, past));
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(past.szText)), "kept");
+}
+
+TEST_F(CDemoSetTest, PaperDollExportsThroughTheMasterPalette)
+{
+    // A fresh folder inside the set (the engine's paths start with an alias).
+    const std::string sFolder = "export-" + std::to_string(getpid());
+    fs::remove_all(sFolder);
+    ASSERT_TRUE(fs::create_directory(sFolder));
+    const CString sDirectory = CString("hd0:\\") + sFolder.c_str() + "\\";
+    ASSERT_TRUE(Dimm().AddTemporaryKey(sDirectory, CResRef("DMDOLLX"), TYPE_BMP));
+
+    CResPLT* pDoll = Get<CResPLT>("DMDOLL", TYPE_PLT);
+    ASSERT_NE(pDoll, nullptr);
+    ASSERT_NE(pDoll->Demand(), nullptr);
+    ASSERT_NE(pDoll->m_pHeader, nullptr);
+    EXPECT_EQ(pDoll->m_pHeader->nWidth, 12u);
+    EXPECT_EQ(pDoll->m_pHeader->nHeight, 14u);
+    const BYTE aRows[7] = { 0, 1, 2, 3, 4, 5, 6 };
+    EXPECT_TRUE(pDoll->ExportToBitmap(sDirectory, "DMDOLLX", aRows));
+    pDoll->Release();
+    Dimm().ReleaseResObject(pDoll);
+
+    // 24 bits, rows of 36 bytes: 54 + 36 × 14.
+    std::vector<BYTE> aBmp = ReadHostFile(fs::path(sFolder) / "DMDOLLX.BMP");
+    ASSERT_EQ(aBmp.size(), 54u + 36 * 14);
+    EXPECT_EQ(aBmp[0], 'B');
+    EXPECT_EQ(ReadUint16LE(aBmp.data() + 28), 24);
+    // The first stored row is the doll's bottom row "..bBB..BBb..": pixel 0 is empty (black);
+    // pixel 2 is 'b' (intensity 110, range 5), master palette column 110, row aRows[map[5]] = 1.
+    EXPECT_EQ(aBmp[54], 0);
+    EXPECT_EQ(aBmp[54 + 6], 110); // blue = column
+    EXPECT_EQ(aBmp[54 + 7], 16); // green = 16 × row
+    EXPECT_EQ(aBmp[54 + 8], 255 - 110); // red
+
+    // The key entry now points at the export.
+    CResBitmap* pBack = Get<CResBitmap>("DMDOLLX", TYPE_BMP);
+    ASSERT_NE(pBack, nullptr);
+    ASSERT_NE(pBack->Demand(), nullptr);
+    EXPECT_EQ(pBack->GetBitCount(), 24);
+    pBack->Release();
+    Dimm().ReleaseResObject(pBack);
+    fs::remove_all(sFolder);
+}
