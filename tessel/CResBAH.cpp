@@ -98,30 +98,17 @@ BOOL CResBAH::Parse(const BYTE* pData)
 
 void* CResBAH::Demand()
 {
-    BYTE* pData = static_cast<BYTE*>(CRes::Demand());
-    if (pData == nullptr) {
-        return nullptr;
-    }
-    m_critSect.Lock();
-    BOOL bParsed = m_bParsed && GetDemands() > 1;
-    if (!bParsed) {
-        m_bParsed = FALSE;
-        bParsed = Parse(pData);
-    }
-    m_critSect.Unlock();
-    return bParsed ? pData : nullptr;
+    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
 }
 
 LONG CResBAH::Release()
 {
-    const LONG nResult = CRes::Release();
-    m_critSect.Lock();
-    if (GetDemands() == 0) {
-        m_bParsed = FALSE;
-        m_pBamHeader = nullptr;
-    }
-    m_critSect.Unlock();
-    return nResult;
+    return ReleaseParsed(m_bParsed, [this] { ForgetParse(); });
+}
+
+void CResBAH::ForgetParse()
+{
+    m_pBamHeader = nullptr;
 }
 
 BOOL CResBAH::ParseLoaded()

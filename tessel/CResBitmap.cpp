@@ -42,25 +42,12 @@ CResBitmap::~CResBitmap() = default;
 
 void* CResBitmap::Demand()
 {
-    BYTE* pData = static_cast<BYTE*>(CRes::Demand());
-    m_critSect.Lock();
-    if (!m_bParsed || GetDemands() <= 1) {
-        m_bParsed = Parse(pData);
-    }
-    void* pResult = m_bParsed ? pData : nullptr;
-    m_critSect.Unlock();
-    return pResult;
+    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ClearAll(); });
 }
 
 LONG CResBitmap::Release()
 {
-    const LONG nResult = CRes::Release();
-    m_critSect.Lock();
-    if (GetDemands() == 0) {
-        ClearAll();
-    }
-    m_critSect.Unlock();
-    return nResult;
+    return ReleaseParsed(m_bParsed, [this] { ClearAll(); });
 }
 
 BOOL CResBitmap::Reparse()

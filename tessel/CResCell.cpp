@@ -389,29 +389,12 @@ BOOL CResCell::Parse(const BYTE* pData)
 
 void* CResCell::Demand()
 {
-    BYTE* pData = static_cast<BYTE*>(CRes::Demand());
-    if (pData == nullptr) {
-        return nullptr;
-    }
-    m_critSect.Lock();
-    BOOL bParsed = m_bParsed && GetDemands() > 1;
-    if (!bParsed) {
-        m_bParsed = FALSE;
-        bParsed = Parse(pData);
-    }
-    m_critSect.Unlock();
-    return bParsed ? pData : nullptr;
+    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ClearParse(); });
 }
 
 LONG CResCell::Release()
 {
-    const LONG nResult = CRes::Release();
-    m_critSect.Lock();
-    if (GetDemands() == 0) {
-        ClearParse(); // the lock is recursive
-    }
-    m_critSect.Unlock();
-    return nResult;
+    return ReleaseParsed(m_bParsed, [this] { ClearParse(); }); // the lock is recursive
 }
 
 BOOL CResCell::ParseLoaded()

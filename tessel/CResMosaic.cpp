@@ -93,34 +93,21 @@ BOOL CResMosaic::Parse(BYTE* pData)
 
 void* CResMosaic::Demand()
 {
-    BYTE* pData = static_cast<BYTE*>(CRes::Demand());
-    if (pData == nullptr) {
-        return nullptr;
-    }
-    m_critSect.Lock();
-    BOOL bParsed = m_bParsed && GetDemands() > 1;
-    if (!bParsed) {
-        m_bParsed = FALSE;
-        bParsed = Parse(pData);
-    }
-    m_critSect.Unlock();
-    return bParsed ? pData : nullptr;
+    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
 }
 
 LONG CResMosaic::Release()
 {
-    const LONG nResult = CRes::Release();
-    m_critSect.Lock();
-    if (GetDemands() == 0) {
-        m_bParsed = FALSE;
-        m_pHeader = nullptr;
-        m_pPalettes = nullptr;
-        m_pTileOffsets = nullptr;
-        m_pTileData = nullptr;
-        m_nTileDataSize = 0;
-    }
-    m_critSect.Unlock();
-    return nResult;
+    return ReleaseParsed(m_bParsed, [this] { ForgetParse(); });
+}
+
+void CResMosaic::ForgetParse()
+{
+    m_pHeader = nullptr;
+    m_pPalettes = nullptr;
+    m_pTileOffsets = nullptr;
+    m_pTileData = nullptr;
+    m_nTileDataSize = 0;
 }
 
 BOOL CResMosaic::ParseLoaded()

@@ -52,27 +52,18 @@ CResPLT::~CResPLT() = default;
 
 void* CResPLT::Demand()
 {
-    BYTE* pData = static_cast<BYTE*>(CRes::Demand());
-    m_critSect.Lock();
-    if (!m_bParsed || GetDemands() <= 1) {
-        m_bParsed = Parse(pData);
-    }
-    void* pResult = m_bParsed ? pData : nullptr;
-    m_critSect.Unlock();
-    return pResult;
+    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
 }
 
 LONG CResPLT::Release()
 {
-    const LONG nResult = CRes::Release();
-    m_critSect.Lock();
-    if (GetDemands() == 0) {
-        m_bParsed = FALSE;
-        m_pPixels = nullptr;
-        m_pHeader = nullptr;
-    }
-    m_critSect.Unlock();
-    return nResult;
+    return ReleaseParsed(m_bParsed, [this] { ForgetParse(); });
+}
+
+void CResPLT::ForgetParse()
+{
+    m_pPixels = nullptr;
+    m_pHeader = nullptr;
 }
 
 // The header is laid out at the top of CResPLT.h; it is read field by field.

@@ -41,27 +41,18 @@ WORD CResTile::GetType() const
 
 void* CResTile::Demand()
 {
-    BYTE* pData = static_cast<BYTE*>(CRes::Demand());
-    m_critSect.Lock();
-    if (!m_bParsed || GetDemands() <= 1) {
-        m_bParsed = Parse(pData);
-    }
-    void* pResult = m_bParsed ? pData : nullptr;
-    m_critSect.Unlock();
-    return pResult;
+    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
 }
 
 LONG CResTile::Release()
 {
-    const LONG nResult = CRes::Release();
-    m_critSect.Lock();
-    if (GetDemands() == 0) {
-        m_bParsed = FALSE;
-        m_pPalette = nullptr;
-        m_pPixels = nullptr;
-    }
-    m_critSect.Unlock();
-    return nResult;
+    return ReleaseParsed(m_bParsed, [this] { ForgetParse(); });
+}
+
+void CResTile::ForgetParse()
+{
+    m_pPalette = nullptr;
+    m_pPixels = nullptr;
 }
 
 // Record layout: 0, 1,024 bytes, the palette; 1,024, 4,096 bytes, the pixels (64 rows of 64).

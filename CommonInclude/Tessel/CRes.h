@@ -102,6 +102,43 @@ public:
     // The same with the resource's own bytes (demanded and released around the write).
     BOOL WriteToDirectory(const CString& sDirectory);
 
+protected:
+    // For the kinds that parse their bytes on demand (sprites, mosaics, tiles, bitmaps, paper
+    // dolls): the demand, then, under m_critSect, a parse when none holds or when this is the
+    // only demand (the bytes may be new). The bytes when the parse holds, null otherwise; a
+    // failed demand clears the parse. parse(BYTE*) answers whether the bytes parsed;
+    // clear() forgets everything a parse set.
+    template <class TParse, class TClear>
+    void* DemandParsed(BOOL& bParsed, TParse parse, TClear clear)
+    {
+        BYTE* pData = static_cast<BYTE*>(CRes::Demand());
+        m_critSect.Lock();
+        if (pData == nullptr) {
+            bParsed = FALSE;
+            clear();
+        } else if (!bParsed || GetDemands() <= 1) {
+            bParsed = FALSE;
+            bParsed = parse(pData);
+        }
+        void* pResult = bParsed ? pData : nullptr;
+        m_critSect.Unlock();
+        return pResult;
+    }
+    // The release, then, under m_critSect, the parse forgotten at the last demand.
+    template <class TClear>
+    LONG ReleaseParsed(BOOL& bParsed, TClear clear)
+    {
+        const LONG nResult = CRes::Release();
+        m_critSect.Lock();
+        if (GetDemands() == 0) {
+            bParsed = FALSE;
+            clear();
+        }
+        m_critSect.Unlock();
+        return nResult;
+    }
+
+public:
     // ---- fields ------------------------------------------------------------------------------
     std::atomic<DWORD> m_dwFlags;
     BYTE* m_pData; // the bytes; null while not loaded

@@ -45,6 +45,8 @@ protected:
     BOOL ParseLoaded();
 
 private:
+    // Forgets the pointers a parse set.
+    void ForgetParse();
     BOOL Parse(const BYTE* pData);
     CResCell::STables Tables() const;
     void SetTables(const CResCell::STables& tables);

@@ -94,6 +94,8 @@ protected:
     BOOL ParseLoaded();
 
 private:
+    // Forgets the pointers a parse set.
+    void ForgetParse();
     BOOL Parse(BYTE* pData);
     DWORD BlockCount() const;
 };

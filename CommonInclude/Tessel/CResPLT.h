@@ -64,6 +64,8 @@ public:
     SHeader m_header;
 
 private:
+    // Forgets the pointers a parse set.
+    void ForgetParse();
     // Parses the bytes pData (m_nResSizeActual of them); sets or clears every field.
     BOOL Parse(BYTE* pData);
 };

@@ -56,6 +56,8 @@ public:
     BOOL m_bParsed;
 
 private:
+    // Forgets the pointers a parse set.
+    void ForgetParse();
     // Points the palette and pixels into pData; FALSE (one line logged) when the record is
     // shorter than a tile.
     BOOL Parse(BYTE* pData);

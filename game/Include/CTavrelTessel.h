@@ -27,6 +27,12 @@ public:
     void NetworkThreadLoop() override;
     void MainThreadLoop() override;
 
+    // The game's kinds: texts (scripts, identifier lists, tables, compiled scripts) for 1007,
+    // 1008, 1012 and 1017, sound-effect records for 1019 to 1021, and (TEMPORARY, until the game's
+    // record formats exist) plain resources for its other codes 1001 to 1022; the base kinds
+    // otherwise.
+    CRes* AllocResObject(WORD nType) override;
+
     // The game's types 1001 to 1022 with their extensions, else the base mapping.
     WORD ExtensionToResType(const CString& sExtension) override;
     void ResTypeToExtension(WORD nType, CString& sExtension) override;

@@ -1,6 +1,8 @@
 // CTavrelTessel: TEMPORARY stand-in of the game's application object (see the header).
 #include "CTavrelTessel.h"
 
+#include "CResText.h"
+#include "CResWFX.h"
 #include "TavrelResTypes.h"
 #include "TsLog.h"
 #include "win32/Ini.h"
@@ -63,6 +65,26 @@ void CTavrelTessel::MainThreadLoop()
     while (!m_bExitMainLoopThread) {
         ParkIfFrozen();
         Sleep(10);
+    }
+}
+
+CRes* CTavrelTessel::AllocResObject(WORD nType)
+{
+    switch (nType) {
+    case 1007:
+    case 1008:
+    case 1012:
+    case 1017:
+        return new CResText();
+    case 1019:
+    case 1020:
+    case 1021:
+        return new CResWFX();
+    default:
+        if (nType >= 1001 && nType <= 1022 && nType != 1003 && nType != 1004) {
+            return new CRes();
+        }
+        return CTessel::AllocResObject(nType);
     }
 }
 
