@@ -85,25 +85,27 @@ CResText::~CResText() = default;
 
 void* CResText::Demand()
 {
-    BYTE* pData = static_cast<BYTE*>(CRes::Demand());
-    if (pData == nullptr) {
-        m_bParsed = FALSE;
-        m_sText.Empty();
-        return nullptr;
-    }
-    if (!m_bParsed || GetDemands() <= 1) {
-        Parse(pData);
-    }
-    return pData;
+    return DemandParsed(
+        m_bParsed,
+        [this](const BYTE* pData) {
+            Parse(pData);
+            return TRUE;
+        },
+        [this]() { m_sText.Empty(); });
 }
 
 LONG CResText::Release()
 {
-    const LONG nResult = CRes::Release();
-    if (GetDemands() == 0) {
-        m_bParsed = FALSE;
-    }
-    return nResult;
+    // The last release forgets the parse; m_sText keeps its text.
+    return ReleaseParsed(m_bParsed, []() { });
+}
+
+CString CResText::GetText()
+{
+    m_critSect.Lock();
+    CString sText = m_sText;
+    m_critSect.Unlock();
+    return sText;
 }
 
 void CResText::Parse(const BYTE* pData)

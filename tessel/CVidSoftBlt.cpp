@@ -45,3 +45,21 @@ void CVidSoftBlt::ReInitialize()
     }
     m_bReInitRequested = 0;
 }
+
+HRESULT CVidSoftBlt::Blt(LPDIRECTDRAWSURFACE pDest, LPRECT pDestRect, LPDIRECTDRAWSURFACE pSrc,
+    LPRECT pSrcRect, DWORD dwFlags, LPDDBLTFX pFx)
+{
+    if (pDest == NULL) {
+        return DDERR_INVALIDPARAMS;
+    }
+    return pDest->Blt(pDestRect, pSrc, pSrcRect, dwFlags, pFx);
+}
+
+HRESULT CVidSoftBlt::BltFast(
+    LPDIRECTDRAWSURFACE pDest, DWORD x, DWORD y, LPDIRECTDRAWSURFACE pSrc, LPRECT pSrcRect, DWORD dwTrans)
+{
+    if (pDest == NULL) {
+        return DDERR_INVALIDPARAMS;
+    }
+    return pDest->BltFast(x, y, pSrc, pSrcRect, dwTrans);
+}

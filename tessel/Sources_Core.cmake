@@ -11,8 +11,6 @@ target_sources(tessel PRIVATE
   # Stand-ins of subsystems that later changes build (TEMPORARY, each replaced by its issue).
   CSoundMixer.cpp
   CProgressBar.cpp
-  CVideo.cpp
-  CVidMode.cpp
   CVidSoftBlt.cpp
   CVidMosaic.cpp
   CVidFont.cpp

@@ -6,8 +6,9 @@
 // stored, so a second decode of bytes still cached after a release gives the same text, and
 // writing the resource out writes what was read.
 //
-// Threads: none of the kind's members is locked; a text is demanded, read through GetText and
-// released by one thread at a time.
+// Threads: several threads may demand, read and release one text at once: the check-and-parse
+// of Demand, the forgetting of the last Release and the copy of GetText hold m_critSect, and the
+// text is parsed again only by a demand that is the only one held.
 #pragma once
 
 #include "CRes.h"
@@ -46,8 +47,8 @@ public:
     // CRes::Release; the last release clears m_bParsed (m_sText keeps its text).
     LONG Release();
 
-    // A copy of the decoded text (expects the resource demanded).
-    CString GetText() const { return m_sText; }
+    // A copy of the decoded text (expects the resource demanded), taken under m_critSect.
+    CString GetText();
 
     BOOL m_bParsed;
     CString m_sText;

@@ -2,10 +2,12 @@
 //
 // TEMPORARY stand-in: the 2D-video issue replaces it with the blitter. It keeps the per-kind
 // switches, the re-initialisation request, Init and ReInitialize with the real sequence, and
-// records its calls in CStandInLog.
+// records those two calls in CStandInLog. Blt and BltFast always go to the surface layer (what
+// the blitter does at 24 and 32 bits, and at 16 bits with every switch off).
 #pragma once
 
 #include "PlTypes.h"
+#include "dx/DDraw.h"
 
 class CVidSoftBlt {
 public:
@@ -19,6 +21,14 @@ public:
     // EngineActivated, and the request cleared. A failed set-up is the assertion "FALSE" with
     // "Software Blitter re-initialization failed.".
     void ReInitialize();
+
+    // A blit with the semantics of IDirectDrawSurface::Blt on pDest (colour fills and mirrored
+    // copies included); the layer's result.
+    HRESULT Blt(LPDIRECTDRAWSURFACE pDest, LPRECT pDestRect, LPDIRECTDRAWSURFACE pSrc, LPRECT pSrcRect,
+        DWORD dwFlags, LPDDBLTFX pFx);
+    // IDirectDrawSurface::BltFast of pSrcRect to (x, y) of pDest; the layer's result.
+    HRESULT BltFast(LPDIRECTDRAWSURFACE pDest, DWORD x, DWORD y, LPDIRECTDRAWSURFACE pSrc, LPRECT pSrcRect,
+        DWORD dwTrans);
 
     // The application's switches, in this order (TRUE = done by the processor at 16 bits).
     BYTE m_bSoftSrcKeyBltFast;

@@ -1,12 +1,22 @@
-// CVideo: the video object, the member cVideo of the application object.
+// CVideo: the display object of the application, the member cVideo of the application object
+// (every render routine reaches it through g_pTessel->cVideo; CEngine::pVideo points at it).
 //
-// TEMPORARY stand-in: the 2D-video issue replaces it with the display object over memory
-// surfaces and moves the checks made on it onto a test double. It keeps the colour depths, the
-// mode table (mode 0 only), the current mode and the software blitter; Initialize2d answers TRUE,
-// or FALSE on request; the OpenGL path is never selected. Calls are recorded in CStandInLog.
+// It owns the DirectDraw objects, the current and requested colour depth, the table of video
+// modes (only mode 0, a CVidOmn, ever exists), the software blitter and the scratch buffer that
+// the image kinds share for pictures decoded at twice their size. It sets the 2D display up in
+// full screen or in a window, applies depth changes on request and tears the display down.
+// While the OpenGL path is in use (Is3dAccelerated) the OpenGL display code takes over set-up
+// and clean-up; every operation that touches DirectDraw checks that flag first.
+//
+// Threads: SetBitsPerPixel only writes m_nNextBitsPerPixel and may run on any thread; the
+// switch itself, Initialize2d, CleanUp and SetExclusiveMode run on the main thread. The decode
+// buffer has no lock: the main thread's drawing is its only user.
 #pragma once
 
+#include <atomic>
+
 #include "PlTypes.h"
+#include "dx/DDraw.h"
 
 #include "CResRef.h"
 #include "CVidMode.h"
@@ -17,33 +27,52 @@
 class CVideo {
 public:
     CVideo();
-    // Deletes the modes (whatever ReleaseModes left).
+    // Deletes every mode through its virtual destructor (a mode still active gives its surfaces
+    // back) and frees the decode buffer; DirectDraw objects CleanUp left are released.
     ~CVideo();
+    CVideo(const CVideo&) = delete;
+    CVideo& operator=(const CVideo&) = delete;
 
     WORD GetBitsPerPixels() const { return m_nBitsPerPixel; }
-    // The OpenGL path is in use: always FALSE here.
     BOOL Is3dAccelerated() const { return m_b3dAccelerated; }
-    // Mode 0 (created on first use, owned); NULL for any other number.
+    // Mode 0: a CVidOmn made on first use and kept (owned); any other index: what the table
+    // holds (NULL).
     CVidMode* GetVideoMode(int n);
 
-    // Sets the 2D display up on hWnd. Answers m_bInitialize2dResult (TRUE unless a test says);
-    // on success re-activates m_pCurrentVidMode, as a depth or window change expects.
+    // Sets DirectDraw up on the main window: exclusive full screen (the supported depths and
+    // their refresh rates enumerated at the game size, REFRESH_LIMIT lowered to the highest) or
+    // a window with a clipper. A refused exclusive mode shows the application's text and gives
+    // FALSE. When a current mode is set (a depth or window change), it is activated again and
+    // the blitter set up for the depth. FALSE also for a null window or a failed
+    // DirectDrawCreate.
     BOOL Initialize2d(HWND hWnd, BOOL bFullScreen);
-    // The OpenGL display set-up; FALSE (never reached while 3D is off).
+    // The OpenGL display set-up; FALSE (TEMPORARY until the OpenGL path exists).
     BOOL Initialize3d(HWND hWnd, BOOL bFullScreen, BOOL bRestore);
-    // Tears the display down: the current mode's DeactivateVideoMode(NULL), no current mode.
+    // Tears the display down: the current mode's DeactivateVideoMode(NULL), no current mode,
+    // the clipper, the display mode restored in full screen, the DirectDraw objects released.
     void CleanUp();
-    // Applies a pending colour-depth change (main thread).
+    // Requests a depth change (16, 24 or 32; anything else is an assertion); the current depth
+    // gives TRUE and changes nothing; an unsupported depth is an assertion.
+    BOOL SetBitsPerPixel(WORD nBpp);
+    // Applies a pending depth request (main thread): in a window it is saved for the next start
+    // and dropped; in full screen the display is rebuilt at the new depth.
     void SwitchBitDepth();
-    // Releases the modes and the decode buffer (what the destructor would do), at shut-down.
+    // Sets the current and requested depth to nBpp (16 for anything but 16, 24, 32); with bSave
+    // the application saves it.
+    void SetCurrentBitsPerPixel(WORD nBpp, BOOL bSave);
+    // The support flag of the depth; FALSE for other values.
+    BOOL IsBitDepthSupported(WORD nBpp) const;
+    // Gives up or takes back exclusive cooperation; only once the display was set up for full
+    // screen. A failing call is an assertion.
+    void SetExclusiveMode(BOOL bExclusive);
+    // Deletes the modes and frees the decode buffer (what the destructor does), at shut-down.
     void ReleaseModes();
 
     // ---- the double-size buffer ----------------------------------------------------------------
     // One picture decoded at twice its size, shared by the image kinds and keyed by the
     // resource's name, its type and a frame key (a sprite frame's data word, a mosaic block
     // number, 0 for a bitmap). A kind whose picture matches all three reuses the buffer as it is;
-    // otherwise it stores its key, calls AllocDoubleSizeData and decodes into the buffer. The
-    // buffer has no lock: the main thread's drawing is its only user.
+    // otherwise it stores its key, calls AllocDoubleSizeData and decodes into the buffer.
     //
     // Keeps the buffer when it already holds at least nSize bytes; otherwise frees it and
     // allocates exactly nSize bytes (m_nDoubleSizeDataSize = nSize). An allocation failure is an
@@ -52,22 +81,38 @@ public:
     // Frees the buffer and forgets its key (empty name, type 0xFFFF, frame 0, size 0).
     void FreeDoubleSizeData();
 
+    // The callback of EnumDisplayModes (context: this object): a mode of the game size sets its
+    // depth's support flag and raises the depth's refresh rate towards REFRESH_LIMIT.
+    static HRESULT EnumModesCallback(LPDDSURFACEDESC pDesc, LPVOID pContext);
+
+    // ---- members, in declaration order -----------------------------------------------------------
+
     WORD m_nBitsPerPixel; // current colour depth
-    WORD m_nNextBitsPerPixel; // requested colour depth
+    std::atomic<WORD> m_nNextBitsPerPixel; // requested colour depth (any thread)
+    BYTE m_bSupports16;
+    BYTE m_bSupports24;
+    BYTE m_bSupports32;
     CVidSoftBlt cSoftBlt;
-    BOOL m_b3dAccelerated;
-    CVidMode* m_pVidModes[CVIDEO_NUM_VIDEO_MODES];
-    CVidMode* m_pCurrentVidMode; // the mode whose surfaces exist now
-    HWND m_hWnd;
-
-    // Test control, and the clean-ups made off the main thread (there should be none).
-    BOOL m_bInitialize2dResult;
-    DWORD m_nCleanUpsOffMainThread;
-
-    // The double-size buffer and its key (see AllocDoubleSizeData).
+    DWORD m_nRefreshRate16; // refresh rate passed to SetDisplayMode; 0 lets the driver choose
+    DWORD m_nRefreshRate24;
+    DWORD m_nRefreshRate32;
     CResRef m_decodedResRef; // name of the resource whose picture the buffer holds
     WORD m_nDecodedResType; // its type; 0xFFFF = none
     DWORD m_nDecodedFrame; // frame key of the picture held
     BYTE* m_doubleSizeData; // the buffer (owned)
     DWORD m_nDoubleSizeDataSize; // its allocated size in bytes
+    HDC m_hDC; // OpenGL device and rendering context
+    void* m_hRC;
+    BOOL m_b3dAccelerated; // the OpenGL path is in use
+    DWORD m_nTextureFormat; // OpenGL texture upload format (GL_RGBA)
+    BOOL m_bBackwardsCompatible3d; // [Program Options] "Backwards Compatible 3d"
+    DWORD m_nBoundTexture; // texture name last bound by an OpenGL renderer
+    LPDIRECTDRAW m_pDirectDraw;
+    LPDIRECTDRAW2 m_pDirectDraw2; // every display-mode and surface call goes through it
+    LPDIRECTDRAWCLIPPER m_pClipper; // windowed only, bound to the main window
+    CVidMode* m_pVidModes[CVIDEO_NUM_VIDEO_MODES]; // owned; only entry 0 is ever filled
+    CVidMode* m_pCurrentVidMode; // the mode whose surfaces exist now
+    BYTE m_bExclusive; // exclusive full-screen cooperation is held
+    BYTE m_bFullScreenSetUp; // the display was set up for full screen
+    HWND m_hWnd; // the main window given to Initialize2d
 };

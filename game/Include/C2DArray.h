@@ -19,6 +19,9 @@
 // Threads: none of its own. A table is built by one thread and afterwards may be read by many.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "CResHelper.h"
@@ -63,6 +66,12 @@ public:
     // matches.
     BOOL FindLabels(const CString& sValue, CString& sColumn, CString& sRow, BOOL bLabels) const;
 
+    // The parsing step of Load (bRowText FALSE) and LoadWithRowText (TRUE) on a text in memory;
+    // the table's default value, columns, rows and cells are replaced as Load replaces them. The
+    // text ends at nLength or at its first zero byte. Load uses it on the resource's
+    // bytes; the benchmarks and the robustness checks call it directly.
+    void Parse(const char* pText, int nLength, BOOL bRowText);
+
     CString GetDefault() const { return m_sDefault; }
     SHORT GetHeight() const { return m_nRows; }
 
@@ -80,9 +89,19 @@ public:
     SHORT m_nRows;
 
 private:
+    // Names to the index of their first column or row, built with the table, so that a lookup by
+    // name does not scan every name.
+    struct SNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    using CNameIndex = std::unordered_map<std::string, int, SNameHash, std::equal_to<>>;
+    CNameIndex m_mapColumns;
+    CNameIndex m_mapRows;
+
+    void BuildNameIndex();
     void LoadText(const CResRef& name, BOOL bRowText);
     void Clear();
-    void Parse(const char* pText, int nLength, BOOL bRowText);
     // The stored cell (x, y) of a point inside the table ("" where the row is short).
     const CString& CellAt(int x, int y) const;
     // The search of Find and FindLabels: the kind of match (0 none, 1 cell, 2 column name,

@@ -3,7 +3,7 @@
 //
 // TEMPORARY: until the game's screens exist, the program builds the application object, reads
 // the key file and the override folder, loads every resource the key table lists, prints what it
-// found, and ends. Archives on a disc are copied into the archive cache first. A bad key file ends it with the assertion of the application's Init.
+// found, builds the game object's rule tables and says how many of them the set holds, and ends. Archives on a disc are copied into the archive cache first. A bad key file ends it with the assertion of the application's Init.
 #include <cstdio>
 
 #include "CBiffFile.h"
@@ -11,7 +11,9 @@
 #include "CKeyTable.h"
 #include "CKeyTableEntry.h"
 #include "CRes.h"
+#include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "TavrelGlobals.h"
 
 int main(int /*argc*/, char** /*argv*/)
 {
@@ -62,5 +64,27 @@ int main(int /*argc*/, char** /*argv*/)
     }
     printf("TKMain: %u archives, %u resources (%u from the override folder); %u loaded, %llu bytes\n",
         dimm.GetBiffCount(), nResources, nLoose, nLoaded, static_cast<unsigned long long>(nBytes));
+
+    // The game object's rule tables, read from the set as the game reads them at start.
+    COmnGame* pGame = new COmnGame();
+    g_pObjectGame = pGame;
+    int nTables = 0;
+    int nFilled = 0;
+    for (const CRuleTables::SLoadEntry& entry : CRuleTables::TABLE_NAMES) {
+        if (entry.pTable != nullptr) {
+            nTables++;
+            nFilled += (pGame->m_ruleTables.*entry.pTable).GetHeight() > 0 ? 1 : 0;
+        }
+    }
+    int nKitTables = 0;
+    for (const C2DArray* pKitTable : pGame->m_ruleTables.m_pKitAbilityTables) {
+        if (pKitTable != nullptr && pKitTable->GetHeight() > 0) {
+            nKitTables++;
+        }
+    }
+    printf("TKMain: rule tables: %d of the %d tables hold rows, %d kit ability tables\n", nFilled,
+        nTables, nKitTables);
+    g_pObjectGame = nullptr;
+    delete pGame;
     return nLoaded == nResources ? 0 : 1;
 }

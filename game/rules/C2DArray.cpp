@@ -121,8 +121,23 @@ C2DArray::~C2DArray()
     // m_resText gives back its request and its use of the resource object.
 }
 
+void C2DArray::BuildNameIndex()
+{
+    // emplace keeps the first index of a name: lookups find the first column and row of a name.
+    m_mapColumns.reserve(m_aColumnNames.size());
+    for (size_t x = 0; x < m_aColumnNames.size(); x++) {
+        m_mapColumns.emplace(static_cast<const char*>(m_aColumnNames[x]), static_cast<int>(x));
+    }
+    m_mapRows.reserve(m_aRowNames.size());
+    for (size_t y = 0; y < m_aRowNames.size(); y++) {
+        m_mapRows.emplace(static_cast<const char*>(m_aRowNames[y]), static_cast<int>(y));
+    }
+}
+
 void C2DArray::Clear()
 {
+    m_mapColumns.clear();
+    m_mapRows.clear();
     m_aColumnNames.clear();
     m_aRowNames.clear();
     m_aCells.clear();
@@ -158,6 +173,7 @@ void C2DArray::LoadText(const CResRef& name, BOOL bRowText)
 
 void C2DArray::Parse(const char* pText, int nLength, BOOL bRowText)
 {
+    Clear();
     const CScanner scan(DBCSEnabled());
 
     // The working copy: the text up to its first zero byte, tabs as spaces.
@@ -253,6 +269,7 @@ void C2DArray::Parse(const char* pText, int nLength, BOOL bRowText)
     }
     m_nRows = static_cast<SHORT>(m_aRowNames.size());
     m_aRowStart.push_back(static_cast<INT>(m_aCells.size()));
+    BuildNameIndex();
 }
 
 const CString& C2DArray::CellAt(int x, int y) const
@@ -272,19 +289,15 @@ const CString& C2DArray::GetAt(const CString& sColumn, const CString& sRow) cons
     CString sRowUpper(sRow);
     scan.MakeUpper(sColumnUpper);
     scan.MakeUpper(sRowUpper);
-    for (int x = 0; x < m_nColumns; x++) {
-        if (strcmp(m_aColumnNames[static_cast<size_t>(x)], sColumnUpper) != 0) {
-            continue;
-        }
-        for (int y = 0; y < m_nRows; y++) {
-            if (strcmp(m_aRowNames[static_cast<size_t>(y)], sRowUpper) == 0) {
-                return CellAt(x, y);
-            }
-        }
-        // Only the first column of a name is searched.
-        break;
+    const auto itColumn = m_mapColumns.find(std::string_view(sColumnUpper, sColumnUpper.GetLength()));
+    if (itColumn == m_mapColumns.end()) {
+        return m_sDefault;
     }
-    return m_sDefault;
+    const auto itRow = m_mapRows.find(std::string_view(sRowUpper, sRowUpper.GetLength()));
+    if (itRow == m_mapRows.end()) {
+        return m_sDefault;
+    }
+    return CellAt(itColumn->second, itRow->second);
 }
 
 const CString& C2DArray::GetAtPoint(const CPoint& pt) const

@@ -7,6 +7,7 @@
 #include "CTestRes.h"
 #include "TsAssert.h"
 #include "TsLog.h"
+#include "dx/DDrawTestHooks.h"
 #include "win32/Ini.h"
 #include "win32/Kernel.h"
 #include "win32/SysInfo.h"
@@ -321,6 +322,7 @@ void CTestTessel::ClearDiscPromptCalls()
 void CTestTessel::ResetProcessState()
 {
     PlResetTestHooks();
+    PlResetDDrawTestHooks();
     CTessel::FRAME_RATE = 30;
     CStandInLog::Clear();
     g_pTessel = nullptr;

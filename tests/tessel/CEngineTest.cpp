@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "CRecordingVidMode.h"
 #include "CStandInLog.h"
 #include "CTestEngine.h"
 #include "CTestTessel.h"
@@ -209,6 +210,7 @@ TEST_F(EngineTest, StaticsPointAtTheApplicationsMembers)
 
 TEST_F(EngineTest, SelectVideoModeActivatesTheModeOnlyOnTheActiveEngine)
 {
+    CRecordingVidMode::Install(m_pApp->cVideo);
     CTestEngine inactive("I");
     CStandInLog::Clear();
     EXPECT_TRUE(inactive.SelectVideoMode(0));
@@ -216,7 +218,7 @@ TEST_F(EngineTest, SelectVideoModeActivatesTheModeOnlyOnTheActiveEngine)
     EXPECT_TRUE(CStandInLog::Entries().empty());
 
     CTestEngine active("A");
-    CVidMode previous("previous");
+    CRecordingVidMode previous("previous");
     active.pVidMode = &previous;
     m_pApp->m_pActiveEngine = &active;
     CStandInLog::Clear();

@@ -1,7 +1,9 @@
 // CRecordingTessel (see the header).
 #include "CRecordingTessel.h"
 
+#include "CRecordingVidMode.h"
 #include "CStandInLog.h"
+#include "win32/Ini.h"
 #include "win32/User.h"
 
 CRecordingTessel::CRecordingTessel(const char* szFolder)
@@ -9,11 +11,16 @@ CRecordingTessel::CRecordingTessel(const char* szFolder)
     , m_bRecordSwitchOnly(FALSE)
     , m_uExitStyle(0x24)
 {
+    CRecordingVidMode::Install(cVideo);
 }
 
 void CRecordingTessel::SaveBitsPerPixel(WORD nBitsPerPixel)
 {
     CStandInLog::Add("app:SaveBitsPerPixel(%d)", static_cast<int>(nBitsPerPixel));
+    // Saved as the game saves it, so that the display set up next takes the depth.
+    CString sValue;
+    sValue.Format("%d", static_cast<int>(nBitsPerPixel));
+    WritePrivateProfileString("Program Options", "BitsPerPixel", sValue, GetIniFileName());
 }
 
 void CRecordingTessel::UpdateProgressBar(BYTE bActive, LONG nStatusA, LONG nActionProgress, LONG nActionTarget,

@@ -18,6 +18,7 @@
 #include "CBiffFixture.h"
 #include "CEngine.h"
 #include "CKeyFixture.h"
+#include "CRecordingVidMode.h"
 #include "CRes.h"
 #include "CResRef.h"
 #include "CStandInLog.h"
@@ -27,6 +28,7 @@
 #include "CVidMosaic.h"
 #include "TempDir.h"
 #include "TsLog.h"
+#include "dx/DDrawTestHooks.h"
 #include "win32/MessageBox.h"
 #include "win32/Messages.h"
 #include "win32/TestHooks.h"
@@ -149,6 +151,7 @@ protected:
     {
         PlSetMessageBoxHook(nullptr, nullptr);
         PlResetTestHooks();
+        PlResetDDrawTestHooks();
         LogClose();
         g_bLoggingOn = 0;
         g_sProductName.Empty();
@@ -270,14 +273,12 @@ TEST_F(TesselTest, ConstructionAndDestructionOrderOfTheMembers)
     std::vector<std::string> expected = {
         "CImeUI::CImeUI",
         "CSoundMixer::CSoundMixer",
-        "CVideo::CVideo",
         "CNetwork::CNetwork",
         "CGameSpy::CGameSpy",
         "CVoiceChatLauncher::CVoiceChatLauncher",
         "CVoiceChatLauncher::~CVoiceChatLauncher",
         "CGameSpy::~CGameSpy",
         "CNetwork::~CNetwork",
-        "CVideo::~CVideo",
         "CSoundMixer::~CSoundMixer",
         "CImeUI::~CImeUI",
     };
@@ -575,15 +576,18 @@ TEST_F(TesselTest, FullScreenRunOnAnEightBitDesktopRuns)
     EXPECT_TRUE(app.m_bServicesStarted);
 }
 
-TEST_F(TesselTest, FailedVideoSetUpEndsRunWithoutABox)
+TEST_F(TesselTest, FailedVideoSetUpEndsRunWithoutAnAssertionBox)
 {
     CTestTessel app(m_dir.Path().c_str());
     app.Init();
-    app.cVideo.m_bInitialize2dResult = FALSE;
+    // The display refuses exclusive full screen: the video object says so in its own box.
+    PlDDrawRefuseCooperativeLevel(DDERR_EXCLUSIVEMODEALREADYSET);
     EXPECT_EQ(app.Run(NULL, NULL, const_cast<LPSTR>(""), 1), 0);
     EXPECT_TRUE(app.m_bShutDown);
     EXPECT_FALSE(app.m_bServicesStarted);
-    EXPECT_TRUE(Boxes().empty());
+    std::vector<Box> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].uType, static_cast<UINT>(MB_OK));
     EXPECT_EQ(app.m_hResourceThread, nullptr);
 }
 
@@ -716,7 +720,11 @@ TEST_F(TesselTest, ShutDownKeepsTheWindowPosition)
     EXPECT_TRUE(Boxes().empty()); // line -1: no box
     EXPECT_EQ(app.GetWnd()->GetSafeHwnd(), nullptr);
     MSG msg;
-    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) { }
+    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_PAINT) {
+            ValidateRect(msg.hwnd, NULL);
+        }
+    }
 }
 
 TEST_F(TesselTest, ShutDownFromTwoThreadsRunsEachStepOnceAndQuitsOnce)
@@ -729,6 +737,7 @@ TEST_F(TesselTest, ShutDownFromTwoThreadsRunsEachStepOnceAndQuitsOnce)
             s_boxes.clear();
         }
         CPumpTessel app(m_dir.Path().c_str());
+        CRecordingVidMode::Install(app.cVideo);
         app.Init();
         std::atomic<int> nReady(0);
         std::thread other([&] {
@@ -746,7 +755,7 @@ TEST_F(TesselTest, ShutDownFromTwoThreadsRunsEachStepOnceAndQuitsOnce)
         EXPECT_FALSE(PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
         EXPECT_EQ(CStandInLog::Count("engine:EngineDestroyed"), 1);
         EXPECT_EQ(CStandInLog::Count("CSoundMixer::CleanUp"), 1);
-        EXPECT_EQ(CStandInLog::Count("CVideo::ReleaseModes"), 1);
+        EXPECT_EQ(CStandInLog::Count("mode0::~CVidMode"), 1); // the modes released once
         EXPECT_EQ(CStandInLog::Count("CVidMosaic::~CVidMosaic(IMEUI)"), 1);
         EXPECT_TRUE(Boxes().empty());
     }
@@ -760,7 +769,11 @@ TEST_F(TesselTest, AssertionShutDownFromTwoThreadsShowsOneBox)
     other.join();
     EXPECT_EQ(Boxes().size(), 1u);
     MSG msg;
-    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) { }
+    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_PAINT) {
+            ValidateRect(msg.hwnd, NULL);
+        }
+    }
 }
 
 TEST_F(TesselTest, ShutDownFromTheGameLoopEndsRunAndEveryThread)
@@ -773,6 +786,7 @@ TEST_F(TesselTest, ShutDownFromTheGameLoopEndsRunAndEveryThread)
     WriteIni(CTestIni().Set("Program Options", "Full Screen", 0));
     {
         CLoggingTessel app(m_dir.Path().c_str());
+        CRecordingVidMode::Install(app.cVideo);
         app.Init();
         // An object held to the end, destroyed when the key table is released.
         ASSERT_NE(app.cDimm.GetResObject(CResRef(KEY_RES_NAME), KEY_RES_TYPE), nullptr);
@@ -791,8 +805,8 @@ TEST_F(TesselTest, ShutDownFromTheGameLoopEndsRunAndEveryThread)
         ASSERT_NE(nShutDownThread.load(), 0u);
         EXPECT_NE(nShutDownThread.load(), GetCurrentThreadId());
         // Video and sound were cleaned up, by the main thread.
-        EXPECT_EQ(CStandInLog::Count("CVideo::CleanUp"), 1);
-        EXPECT_EQ(app.cVideo.m_nCleanUpsOffMainThread, 0u);
+        EXPECT_EQ(CStandInLog::Count("mode0::DeactivateVideoMode(NULL)"), 1);
+        EXPECT_EQ(CStandInLog::Count("mode0:off-main-thread"), 0);
         CStandInLog::Clear();
     }
     // The key table goes before the members.

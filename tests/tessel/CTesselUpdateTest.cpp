@@ -21,10 +21,12 @@
 #include "CRes.h"
 #include "CResRef.h"
 #include "CRecordingTessel.h"
+#include "CRecordingVidMode.h"
 #include "CStandInLog.h"
 #include "CTestEngine.h"
 #include "CTestIni.h"
 #include "CVidMode.h"
+#include "dx/DDrawTestHooks.h"
 #include "TempDir.h"
 #include "TsLog.h"
 #include "win32/Input.h"
@@ -65,6 +67,7 @@ protected:
     void SetUp() override
     {
         CTestTessel::ResetProcessState();
+        PlResetDDrawTestHooks();
         // The settings the tables are written for.
         PlHookDoubleClickTime(500);
         PlHookSystemMetric(SM_CXDOUBLECLK, 4);
@@ -83,8 +86,12 @@ protected:
         m_pApp.reset();
         MSG msg;
         while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_PAINT) {
+                ValidateRect(msg.hwnd, NULL);
+            }
         }
         PlResetTestHooks();
+        PlResetDDrawTestHooks();
         g_pTessel = nullptr;
         CTessel::FRAME_RATE = 30;
     }
@@ -638,9 +645,13 @@ TEST_F(TesselUpdateTest, SynchronousUpdateByState)
         BOOL bRenders;
     } cases[] = {
         { "depth change", [](CRecordingTessel& app) { app.cVideo.m_nNextBitsPerPixel = 24; },
-            { "CVideo::SwitchBitDepth", RENDER }, TRUE },
+            { "mode0::DeactivateVideoMode(NULL)", "app:SaveBitsPerPixel(24)",
+                "mode0::ActivateVideoMode(NULL, window, 1)", RENDER },
+            TRUE },
         { "blitter request", [](CRecordingTessel& app) { app.cVideo.cSoftBlt.m_bReInitRequested = 1; },
-            { "CVidSoftBlt::ReInitialize", RENDER }, TRUE },
+            { "CVidSoftBlt::ReInitialize", "mode0::DeactivateVideoMode(NULL)",
+                "mode0::ActivateVideoMode(NULL, window, 1)", RENDER },
+            TRUE },
         { "full screen requested with a depth change",
             [](CRecordingTessel& app) {
                 app.m_bNextFullScreen = 0;
@@ -701,7 +712,8 @@ TEST_F(TesselUpdateTest, SynchronousUpdateByState)
         { "progress 0/0", [](CRecordingTessel& app) { app.m_cProgressBar.m_bShowing = 1; }, { RENDER }, TRUE },
         { "nothing up", [](CRecordingTessel&) {}, { RENDER }, TRUE },
     };
-    const std::vector<std::string> named = { "CVideo::SwitchBitDepth", "CVidSoftBlt::ReInitialize",
+    const std::vector<std::string> named = { "mode0::DeactivateVideoMode(NULL)", "app:SaveBitsPerPixel(24)",
+        "mode0::ActivateVideoMode(NULL, window, 1)", "CVidSoftBlt::ReInitialize",
         "app:SaveBitsPerPixel(32)", "app:SwitchFullScreen(1)", "app:DrawDiscSwapPrompt(1, 1, 2, D, 0)",
         "app:UpdateProgressBar(1, 11, 5, 10, 3, 12, 4, 13, 0, 7, 8)",
         "app:UpdateProgressBar(1, 11, 10, 10, 3, 12, 4, 13, 1, 7, 8)",
@@ -743,8 +755,8 @@ TEST_F(TesselUpdateTest, SynchronousUpdateUpdatesTheListenerOfActive3DSound)
 TEST_F(TesselUpdateTest, SelectEngineSwitchesInOrder)
 {
     MakeApp(TRUE, TRUE);
-    CVidMode modeA("modeA");
-    CVidMode modeB("modeB");
+    CRecordingVidMode modeA("modeA");
+    CRecordingVidMode modeB("modeB");
     CTestEngine a("A");
     CTestEngine b("B");
     a.pVidMode = &modeA;
@@ -850,11 +862,11 @@ TEST_F(TesselUpdateTest, SwitchToFullScreenRebuildsTheWindowInOrder)
     EXPECT_EQ(App().m_nWindowX, 200);
     EXPECT_EQ(App().m_nWindowY, 150);
     EXPECT_EQ(LogEntriesAmong({ "engine:EngineDeactivated", "CSoundMixer::StopMusic(1)", "CSoundMixer::CleanUp",
-                  "CVideo::CleanUp", "CVideo::Initialize2d(1)", "app:ApplyVolumeSettings",
-                  "CSoundMixer::StartSong(5, 1, 0)", "engine:EngineActivated" }),
-        Calls({ "engine:EngineDeactivated", "CSoundMixer::StopMusic(1)", "CSoundMixer::CleanUp", "CVideo::CleanUp",
-            "CVideo::Initialize2d(1)", "app:ApplyVolumeSettings", "CSoundMixer::StartSong(5, 1, 0)",
-            "engine:EngineActivated" }));
+                  "mode0::DeactivateVideoMode(NULL)", "mode0::ActivateVideoMode(NULL, window, 1)",
+                  "app:ApplyVolumeSettings", "CSoundMixer::StartSong(5, 1, 0)", "engine:EngineActivated" }),
+        Calls({ "engine:EngineDeactivated", "CSoundMixer::StopMusic(1)", "CSoundMixer::CleanUp",
+            "mode0::DeactivateVideoMode(NULL)", "mode0::ActivateVideoMode(NULL, window, 1)", "app:ApplyVolumeSettings",
+            "CSoundMixer::StartSong(5, 1, 0)", "engine:EngineActivated" }));
     EXPECT_FALSE(CRecordingTessel::IsTaggedWindow(hOld));
     EXPECT_EQ(App().m_nShutDownCalls, 0u);
     EXPECT_EQ(App().m_bFullScreen, 1);
@@ -906,12 +918,16 @@ TEST_F(TesselUpdateTest, SwitchFullScreenOtherCases)
     {
         SCOPED_TRACE("the window cannot be rebuilt");
         MakeApp(FALSE, TRUE);
-        App().cVideo.m_bInitialize2dResult = FALSE;
+        // The display refuses exclusive full screen: the video object says so, and fails.
+        PlDDrawRefuseCooperativeLevel(DDERR_EXCLUSIVEMODEALREADYSET);
         EXPECT_FALSE(App().SwitchFullScreen(TRUE));
         EXPECT_EQ(App().m_nShutDownCalls, 1u);
         EXPECT_TRUE(App().m_bShutDown);
         EXPECT_EQ(CStandInLog::Count("engine:EngineActivated"), 0);
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        boxes.Clear();
         m_pApp.reset();
+        PlResetDDrawTestHooks();
     }
     {
         SCOPED_TRACE("disc prompt up");

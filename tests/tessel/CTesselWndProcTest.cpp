@@ -87,7 +87,8 @@ protected:
         return MainWndproc(m_hWnd != NULL ? m_hWnd : Window(), uMsg, wParam, lParam);
     }
 
-    // Reads away every message of this thread's queue; answers how many were WM_QUIT.
+    // Reads away every message of this thread's queue (validating windows that ask to be
+    // painted); answers how many were WM_QUIT.
     static int DrainQueue()
     {
         int nQuits = 0;
@@ -95,6 +96,10 @@ protected:
         while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 nQuits++;
+            }
+            // A window the display mode resized stays invalid until validated.
+            if (msg.message == WM_PAINT) {
+                ValidateRect(msg.hwnd, NULL);
             }
         }
         return nQuits;
@@ -460,10 +465,12 @@ TEST_F(TesselWndProcTest, CloseAsksTheExitQuestion)
             EXPECT_TRUE(IsWindow(Window()));
             EXPECT_FALSE(CRecordingTessel::IsTaggedWindow(Window()));
             EXPECT_TRUE(PlIsWindowFullScreen(Window()));
-            EXPECT_EQ(LogEntries({ "engine:EngineDeactivated", "CVideo::CleanUp", "CVideo::Initialize2d(1)",
-                          "CSoundMixer::StartSong(5, 1, 0)", "engine:EngineActivated" }),
-                std::vector<std::string>({ "engine:EngineDeactivated", "CVideo::CleanUp", "CVideo::Initialize2d(1)",
-                    "CSoundMixer::StartSong(5, 1, 0)", "engine:EngineActivated" }));
+            EXPECT_EQ(LogEntries({ "engine:EngineDeactivated", "mode0::DeactivateVideoMode(NULL)",
+                          "mode0::ActivateVideoMode(NULL, window, 1)", "CSoundMixer::StartSong(5, 1, 0)",
+                          "engine:EngineActivated" }),
+                std::vector<std::string>({ "engine:EngineDeactivated", "mode0::DeactivateVideoMode(NULL)",
+                    "mode0::ActivateVideoMode(NULL, window, 1)", "CSoundMixer::StartSong(5, 1, 0)",
+                    "engine:EngineActivated" }));
         } else {
             // The window was already gone: the shut-down found no window to measure.
             EXPECT_EQ(App().m_nWindowX, 11);
@@ -510,12 +517,12 @@ TEST_F(TesselWndProcTest, DisplayChangeResetsVideoAndSoundOnlyWhenWindowed)
         App().cSoundMixer.m_nCurrentSong = 3;
         HWND hWnd = Window();
         Send(WM_DISPLAYCHANGE, 16);
-        EXPECT_EQ(LogEntries({ "engine:EngineDeactivated", "CSoundMixer::StopMusic(1)", "CVideo::CleanUp",
-                      "CVideo::Initialize2d(0)", "app:ApplyVolumeSettings", "CSoundMixer::StartSong(3, 1, 0)",
-                      "engine:EngineActivated" }),
-            std::vector<std::string>({ "engine:EngineDeactivated", "CSoundMixer::StopMusic(1)", "CVideo::CleanUp",
-                "CVideo::Initialize2d(0)", "app:ApplyVolumeSettings", "CSoundMixer::StartSong(3, 1, 0)",
-                "engine:EngineActivated" }));
+        EXPECT_EQ(LogEntries({ "engine:EngineDeactivated", "CSoundMixer::StopMusic(1)",
+                      "mode0::DeactivateVideoMode(NULL)", "mode0::ActivateVideoMode(NULL, window, 0)",
+                      "app:ApplyVolumeSettings", "CSoundMixer::StartSong(3, 1, 0)", "engine:EngineActivated" }),
+            std::vector<std::string>({ "engine:EngineDeactivated", "CSoundMixer::StopMusic(1)",
+                "mode0::DeactivateVideoMode(NULL)", "mode0::ActivateVideoMode(NULL, window, 0)",
+                "app:ApplyVolumeSettings", "CSoundMixer::StartSong(3, 1, 0)", "engine:EngineActivated" }));
         EXPECT_EQ(Window(), hWnd); // the same window
         EXPECT_EQ(App().m_nWindowX, 200);
         EXPECT_EQ(App().m_bSuspended, 0);
@@ -532,17 +539,24 @@ TEST_F(TesselWndProcTest, DisplayChangeResetsVideoAndSoundOnlyWhenWindowed)
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].sText, CTestTessel::WINDOWS_MODE_ERROR_TEXT);
         EXPECT_EQ(shown[0].uType, static_cast<UINT>(MB_OK));
-        EXPECT_EQ(CStandInLog::Count("CVideo::Initialize2d(0)"), 1); // re-initialised all the same
+        EXPECT_EQ(CStandInLog::Count("mode0::ActivateVideoMode(NULL, window, 0)"), 1); // re-initialised all the same
         EXPECT_EQ(CStandInLog::Count("engine:EngineActivated"), 1);
         m_pApp.reset();
     }
     {
         SCOPED_TRACE("video cannot be set up again");
         MakeApp(FALSE);
-        App().cVideo.m_bInitialize2dResult = FALSE;
+        // Without its window the video object cannot be set up again.
+        m_hWnd = App().m_cWnd.Detach();
         Send(WM_DISPLAYCHANGE, 16);
         EXPECT_EQ(App().m_nShutDownCalls, 1u);
         EXPECT_EQ(CStandInLog::Count("engine:EngineActivated"), 0);
+        // The detached window goes without reaching the application.
+        CTessel* pApp = g_pTessel;
+        g_pTessel = nullptr;
+        DestroyWindow(m_hWnd);
+        g_pTessel = pApp;
+        m_hWnd = NULL;
     }
 }
 

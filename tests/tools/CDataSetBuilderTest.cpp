@@ -107,7 +107,10 @@ TEST(CDataSetBuilderTest, TheDemoSetReadsBackWhole)
              "replaces the packed one in data\\DEMOBASE.bif",
              "Archive 2: data\\DEMOART.bif (hd0,",
              "DMTILE.TIS    type 1003  locator 0x00204000  tile set 1 2 tiles of 5120 bytes",
-             "Talk table dialog.tlk: 16 entries (header: version \"V1  \", language 0, count 16)",
+             // The highest fixed reference of the rule texts is 54894.
+             "Talk table dialog.tlk: 54895 entries (header: version \"V1  \", language 0, count 54895)",
+             "Archive 3: data\\DEMORULE.bif (hd0,",
+             "XPLEVEL  from data\\DEMORULE.bif    30 columns x 10 rows, default \"-1\"",
              "DEMOMSG  from override",
          }) {
         EXPECT_NE(sList.find(psz), std::string::npos) << psz << "\n" << sList;
@@ -236,4 +239,77 @@ TEST(CDataSetBuilderTest, TheListerReportsADamagedArchiveWithoutReadingPastIt)
     EXPECT_NE(sList.find("DAMAGED"), std::string::npos) << sList;
     EXPECT_NE(sList.find("BAD ENTRY"), std::string::npos) << sList;
     EXPECT_NE(sList.find("Talk table dialog.tlk"), std::string::npos) << "the rest is still listed";
+}
+
+TEST(CDataSetBuilderTest, ATableFolderIsCheckedAndRewrittenByTheWriters)
+{
+    const char* pszManifest = R"({
+  "archives": [ { "name": "RULES", "tableFolder": "rules" } ],
+  "talkTables": [ { "file": "dialog.tlk", "source": [ "a.json", "b.json" ] } ]
+})";
+    TempDir src, out;
+    src.WriteFile("dataset.json", pszManifest);
+    src.WriteFile("rules/xplevel.2da", "2DA V1.0\r\n-1\r\n1 2\r\nMAGE\t0 2500\r\n");
+    src.WriteFile("rules/chase.ids", "IDS V1.0\n");
+    src.WriteFile("a.json", R"({ "strings": [ { "text": "zero" }, { "text": "one" } ] })");
+    src.WriteFile("b.json", R"({ "strings": [ { "id": 5, "text": "five" }, { "text": "six" } ] })");
+    std::string sError;
+    ASSERT_TRUE(BuildDataSet(src.Path(), out.Path(), sError)) << sError;
+
+    // Both resources are in the archive, the table in the writer's layout.
+    std::string sBiff = out.ReadFile("data/RULES.bif");
+    EXPECT_NE(sBiff.find("2DA V1.0\n-1\n      1  2\nMAGE  0  2500\n"), std::string::npos);
+    EXPECT_NE(sBiff.find("IDS V1.0\n"), std::string::npos);
+    std::string sList;
+    ASSERT_TRUE(CDataSetLister::List(out.Path(), sList, sError)) << sError;
+    EXPECT_NE(sList.find("CHASE.IDS     type 1008"), std::string::npos) << sList;
+
+    // The talk table: entries 0, 1, empty 2 to 4, then 5 and 6.
+    std::string sTlk = out.ReadFile("dialog.tlk");
+    ASSERT_GE(sTlk.size(), 18u + 7 * 26);
+    CReadStream s(reinterpret_cast<const BYTE*>(sTlk.data()), static_cast<DWORD>(sTlk.size()));
+    s.Seek(10);
+    EXPECT_EQ(s.ReadUint32LE(), 7u);
+    for (DWORD i = 0; i < 7; i++) {
+        s.Seek(18 + 26 * i);
+        EXPECT_EQ(s.ReadUint16LE(), (i >= 2 && i <= 4) ? 0 : 1) << i;
+    }
+    EXPECT_NE(sTlk.find("zeroonefivesix"), std::string::npos);
+
+    struct Case {
+        const char* pszWhat;
+        const char* pszFile;
+        const char* pszText;
+    };
+    const Case aCases[] = {
+        { "a row with more cells than columns", "rules/xplevel.2da", "2DA V1.0\n-1\n1\nMAGE 0 2500\n" },
+        { "an empty line", "rules/xplevel.2da", "2DA V1.0\n-1\n1\n\nMAGE 0\n" },
+        { "a file that is no table", "rules/notes.txt", "x" },
+        { "a table of another kind", "rules/demo.wav", "x" },
+        { "an IDS line of three words", "rules/chase.ids", "IDS V1.0\n1 A B\n" },
+        { "a reference before the previous one", "b.json",
+            R"({ "strings": [ { "id": 0, "text": "again" } ] })" },
+        { "a reference past the limit", "b.json", R"({ "strings": [ { "id": 1000000, "text": "far" } ] })" },
+        { "a second language", "b.json", R"({ "language": 1, "strings": [] })" },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        TempDir src2, out2;
+        src2.WriteFile("dataset.json", pszManifest);
+        src2.WriteFile("rules/xplevel.2da", "2DA V1.0\n-1\n1\nMAGE 0\n");
+        src2.WriteFile("rules/chase.ids", "IDS V1.0\n");
+        src2.WriteFile("a.json", R"({ "strings": [ { "text": "zero" } ] })");
+        src2.WriteFile("b.json", R"({ "strings": [ { "text": "one" } ] })");
+        ASSERT_TRUE(BuildDataSet(src2.Path(), out2.Path(), sError)) << sError;
+        src2.WriteFile(c.pszFile, c.pszText);
+        TempDir out3;
+        EXPECT_FALSE(BuildDataSet(src2.Path(), out3.Path(), sError));
+        EXPECT_FALSE(out3.Exists("Tessel.key"));
+    }
+
+    // A table folder that leaves the source folder.
+    TempDir src4, out4;
+    src4.WriteFile("dataset.json",
+        R"({ "archives": [ { "name": "RULES", "tableFolder": "../rules" } ], "talkTables": [] })");
+    EXPECT_FALSE(BuildDataSet(src4.Path(), out4.Path(), sError));
 }

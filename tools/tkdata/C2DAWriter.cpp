@@ -28,6 +28,13 @@ void Pad(std::string& sLine, size_t nWidth)
 
 } // namespace
 
+C2DAWriter::C2DAWriter()
+    : m_bCrLf(FALSE)
+    , m_bTabs(FALSE)
+    , m_bTrailingBlankLine(FALSE)
+{
+}
+
 BOOL C2DAWriter::SetDefault(const std::string& sDefault, std::string& sError)
 {
     if (sDefault.find_first_of("\r\n", 0) != std::string::npos || sDefault.find('\0') != std::string::npos) {
@@ -80,43 +87,69 @@ BOOL C2DAWriter::AddRow(const std::string& sName, const std::vector<std::string>
 
 BOOL C2DAWriter::Write(CWriteStream& out, std::string& sError) const
 {
-    // Width of the row-name column and of each cell column, plus two blanks between columns.
+    const std::string sEnd = m_bCrLf ? "\r\n" : "\n";
+
+    // Width of the row-name column and of each cell column, plus two blanks between columns; with
+    // tabs, one tab between neighbours and no alignment.
     size_t nNameWidth = 0;
-    for (const SRow& r : m_aRows) {
-        nNameWidth = std::max(nNameWidth, r.sName.size());
-    }
     std::vector<size_t> aWidths;
-    for (size_t x = 0; x < m_aColumns.size(); x++) {
-        size_t n = m_aColumns[x].size();
+    if (!m_bTabs) {
         for (const SRow& r : m_aRows) {
-            if (x < r.aCells.size()) {
-                n = std::max(n, r.aCells[x].size());
+            nNameWidth = std::max(nNameWidth, r.sName.size());
+        }
+        for (size_t x = 0; x < m_aColumns.size(); x++) {
+            size_t n = m_aColumns[x].size();
+            for (const SRow& r : m_aRows) {
+                if (x < r.aCells.size()) {
+                    n = std::max(n, r.aCells[x].size());
+                }
+            }
+            aWidths.push_back(n);
+        }
+    }
+    // Appends the tokens of one line after its first part (the row name, or nothing on the column
+    // line); with tabs, each token follows a tab.
+    auto appendTokens = [&](std::string& sLine, const std::vector<std::string>& aTokens) {
+        for (size_t x = 0; x < aTokens.size(); x++) {
+            if (m_bTabs) {
+                sLine += '\t';
+                sLine += aTokens[x];
+            } else {
+                sLine += aTokens[x];
+                if (x + 1 < aTokens.size()) {
+                    Pad(sLine, sLine.size() + aWidths[x] - aTokens[x].size() + 2);
+                }
             }
         }
-        aWidths.push_back(n);
-    }
+    };
 
-    std::string sText = "2DA V1.0\n" + m_sDefault + "\n";
+    std::string sText = "2DA V1.0" + sEnd + m_sDefault + sEnd;
     std::string sLine;
-    Pad(sLine, nNameWidth + 2);
-    for (size_t x = 0; x < m_aColumns.size(); x++) {
-        sLine += m_aColumns[x];
-        if (x + 1 < m_aColumns.size()) {
-            Pad(sLine, sLine.size() + aWidths[x] - m_aColumns[x].size() + 2);
-        }
+    if (!m_bTabs) {
+        Pad(sLine, nNameWidth + 2);
     }
-    sText += sLine + "\n";
+    appendTokens(sLine, m_aColumns);
+    sText += sLine + sEnd;
     for (const SRow& r : m_aRows) {
         sLine = r.sName;
-        Pad(sLine, nNameWidth + 2);
-        for (size_t x = 0; x < r.aCells.size(); x++) {
-            sLine += r.aCells[x];
-            if (x + 1 < r.aCells.size()) {
-                Pad(sLine, sLine.size() + aWidths[x] - r.aCells[x].size() + 2);
-            }
+        if (!m_bTabs) {
+            Pad(sLine, nNameWidth + 2);
         }
-        sText += sLine + "\n";
+        appendTokens(sLine, r.aCells);
+        if (!m_bTabs) {
+            // No blanks after the last cell of a short row.
+            sLine.erase(sLine.find_last_not_of(' ') + 1);
+        }
+        sText += sLine + sEnd;
     }
+    if (m_bTrailingBlankLine) {
+        sText += sEnd;
+    }
+    return WriteRaw(sText, out, sError);
+}
+
+BOOL C2DAWriter::WriteRaw(const std::string& sText, CWriteStream& out, std::string& sError)
+{
     if (sText.size() > 0xFFFFFFFFu) {
         sError = "2DA text too long";
         return FALSE;

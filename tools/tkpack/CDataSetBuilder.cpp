@@ -7,6 +7,7 @@
 #include "CKeyFileWriter.h"
 #include "CPackFiles.h"
 #include "CResTypeTable.h"
+#include "CTableSource.h"
 #include "CTlkWriter.h"
 #include "stream/CWriteStream.h"
 
@@ -23,6 +24,13 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
+
+// The highest talk-table reference a source may name. The references below it that no entry
+// names are written as empty entries of 26 bytes each, so this keeps a talk table under 26 MB.
+const DWORD MAX_TLK_ID = 999999;
+
+// Identifier lists (IDS), packed from table folders.
+const WORD TYPE_IDS = 1008;
 
 // One resource going into an archive: a plain file, or a tile set.
 struct SPackedRes {
@@ -269,6 +277,52 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
     return FALSE;
 }
 
+// The rule tables and identifier lists of a folder (every file of it, in name order): each is a
+// 2DA or IDS source, read and written again through the tkdata writers, which check it.
+BOOL ReadTableFolder(
+    const std::string& sSourceDir, const json& jFolder, std::vector<SPackedRes>& aFiles, std::string& sError)
+{
+    if (!jFolder.is_string() || !CPackFiles::IsSafeRelativePath(jFolder.get<std::string>())) {
+        sError = "\"tableFolder\" must be a plain relative path inside the source folder";
+        return FALSE;
+    }
+    const std::string sFolder = jFolder.get<std::string>();
+    std::error_code ec;
+    std::vector<std::string> aNames;
+    for (fs::directory_iterator it(fs::path(sSourceDir) / sFolder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        aNames.push_back(it->path().filename().string());
+    }
+    if (ec) {
+        sError = "table folder \"" + sFolder + "\" cannot be read: " + ec.message();
+        return FALSE;
+    }
+    std::sort(aNames.begin(), aNames.end());
+    for (const std::string& sName : aNames) {
+        const std::string sRelative = sFolder + "/" + sName;
+        SPackedRes res = {};
+        if (!CPackFiles::ParseResourceFileName(sName, res.sName, res.nType)
+            || (res.nType != CResTypeTable::TYPE_2DA && res.nType != TYPE_IDS)) {
+            sError = "table source \"" + sRelative + "\" is not a NAME.2DA or NAME.IDS file";
+            return FALSE;
+        }
+        std::string sChecked;
+        std::vector<BYTE> aSource;
+        if (!ReadSource(sSourceDir, json(sRelative), sChecked, aSource, sError)) {
+            return FALSE;
+        }
+        BOOL bOk = res.nType == CResTypeTable::TYPE_2DA
+            ? CTableSource::Rewrite2DA(aSource, res.aData, sError)
+            : CTableSource::RewriteIds(aSource, res.aData, sError);
+        if (!bOk) {
+            sError = "table source \"" + sRelative + "\": " + sError;
+            return FALSE;
+        }
+        aFiles.push_back(std::move(res));
+    }
+    return TRUE;
+}
+
 // Parses "hd0" or "cd1" to "cd7" into the location flag and the output folder prefix.
 BOOL ParseLocation(const std::string& s, WORD& wLocation, std::string& sPrefix, int& nDisc)
 {
@@ -318,7 +372,8 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
         }
         for (const json& jArchive : jArchives) {
             if (!OnlyKnownKeys(jArchive,
-                    { "name", "location", "compressed", "blockSize", "files", "generated", "tileSets" },
+                    { "name", "location", "compressed", "blockSize", "files", "generated", "tileSets",
+                        "tableFolder" },
                     "archive", sError)) {
                 return FALSE;
             }
@@ -383,6 +438,10 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                     return FALSE;
                 }
                 aFiles.push_back(std::move(res));
+            }
+            if (jArchive.contains("tableFolder")
+                && !ReadTableFolder(sSourceDir, jArchive["tableFolder"], aFiles, sError)) {
+                return FALSE;
             }
             for (const json& jGen : jGenerated) {
                 SPackedRes res = {};
@@ -537,63 +596,87 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                 sError = "talk table " + sFile + " is listed twice";
                 return FALSE;
             }
-            std::string sRelative;
-            std::vector<BYTE> aJson;
-            if (!ReadSource(sSourceDir, jTlk.value("source", json()), sRelative, aJson, sError)) {
-                return FALSE;
-            }
-            json jStrings = json::parse(aJson.begin(), aJson.end(), nullptr, false);
-            if (jStrings.is_discarded()) {
-                sError = sRelative + " is not valid JSON";
-                return FALSE;
-            }
-            if (!OnlyKnownKeys(jStrings, { "language", "strings" }, sRelative, sError)) {
-                return FALSE;
+            // The source is one file or a list of files, read in turn as one list of entries. An
+            // entry's "id" defaults to the one after the previous entry; ids rise, and the
+            // references between them are empty entries (so a source can name sparse references).
+            json jSources = jTlk.contains("source") ? jTlk["source"] : json();
+            if (!jSources.is_array()) {
+                jSources = json::array({ jSources });
             }
             CTlkWriter tlk;
-            DWORD nLanguage;
-            if (!GetUint(jStrings, "language", 0, 0, 0xFFFF, nLanguage, sRelative, sError)) {
-                return FALSE;
-            }
-            tlk.SetLanguage(static_cast<WORD>(nLanguage));
-            json jEntries;
-            if (!GetArray(jStrings, "strings", jEntries, sRelative, sError)) {
-                return FALSE;
-            }
-            DWORD nIndex = 0;
-            for (const json& jEntry : jEntries) {
-                std::string sWhere = sRelative + " entry " + std::to_string(nIndex);
-                if (!OnlyKnownKeys(
-                        jEntry, { "id", "text", "sound", "volume", "pitch", "tokens" }, sWhere, sError)) {
+            DWORD nNext = 0;
+            BOOL bLanguage = FALSE;
+            for (const json& jSource : jSources) {
+                std::string sRelative;
+                std::vector<BYTE> aJson;
+                if (!ReadSource(sSourceDir, jSource, sRelative, aJson, sError)) {
                     return FALSE;
                 }
-                DWORD nId, nVolume, nPitch;
-                if (!GetUint(jEntry, "id", nIndex, 0, 0xFFFFFF, nId, sWhere, sError)
-                    || !GetUint(jEntry, "volume", 0, 0, 0xFFFFFFFF, nVolume, sWhere, sError)
-                    || !GetUint(jEntry, "pitch", 0, 0, 0xFFFFFFFF, nPitch, sWhere, sError)) {
+                json jStrings = json::parse(aJson.begin(), aJson.end(), nullptr, false);
+                if (jStrings.is_discarded()) {
+                    sError = sRelative + " is not valid JSON";
                     return FALSE;
                 }
-                if (nId != nIndex) {
-                    sError = sWhere + ": \"id\" " + std::to_string(nId) + " does not match its position";
+                if (!OnlyKnownKeys(jStrings, { "language", "strings" }, sRelative, sError)) {
                     return FALSE;
                 }
-                std::string sText = jEntry.value("text", "");
-                std::string sSound = jEntry.value("sound", "");
-                if (!sSound.empty() && (!IsPlainName(sSound, 8) || setWavs.count(Upper(sSound)) == 0)) {
-                    sError = sWhere + ": sound \"" + sSound + "\" is not a WAV resource of the data set";
+                if (jStrings.contains("language")) {
+                    DWORD nLanguage;
+                    if (!GetUint(jStrings, "language", 0, 0, 0xFFFF, nLanguage, sRelative, sError)) {
+                        return FALSE;
+                    }
+                    if (bLanguage) {
+                        sError = sRelative + ": only the first source of a talk table names its language";
+                        return FALSE;
+                    }
+                    tlk.SetLanguage(static_cast<WORD>(nLanguage));
+                }
+                bLanguage = TRUE;
+                json jEntries;
+                if (!GetArray(jStrings, "strings", jEntries, sRelative, sError)) {
                     return FALSE;
                 }
-                BOOL bTokens = jEntry.contains("tokens")
-                    ? (jEntry["tokens"].get<bool>() ? TRUE : FALSE)
-                    : (sText.find('<') != std::string::npos ? TRUE : FALSE);
-                WORD wFlags = static_cast<WORD>((sText.empty() ? 0 : CTlkWriter::FLAG_TEXT)
-                    | (sSound.empty() ? 0 : CTlkWriter::FLAG_SOUND)
-                    | (bTokens ? CTlkWriter::FLAG_TOKENS : 0));
-                if (!tlk.AddEntry(wFlags, sText, sSound, nVolume, nPitch, nullptr, sError)) {
-                    sError = sWhere + ": " + sError;
-                    return FALSE;
+                for (const json& jEntry : jEntries) {
+                    std::string sWhere = sRelative + " entry " + std::to_string(nNext);
+                    if (!OnlyKnownKeys(
+                            jEntry, { "id", "text", "sound", "volume", "pitch", "tokens" }, sWhere, sError)) {
+                        return FALSE;
+                    }
+                    DWORD nId, nVolume, nPitch;
+                    if (!GetUint(jEntry, "id", nNext, 0, MAX_TLK_ID, nId, sWhere, sError)
+                        || !GetUint(jEntry, "volume", 0, 0, 0xFFFFFFFF, nVolume, sWhere, sError)
+                        || !GetUint(jEntry, "pitch", 0, 0, 0xFFFFFFFF, nPitch, sWhere, sError)) {
+                        return FALSE;
+                    }
+                    if (nId < nNext) {
+                        sError = sWhere + ": \"id\" " + std::to_string(nId)
+                            + " does not follow the entry before it";
+                        return FALSE;
+                    }
+                    for (; nNext < nId; nNext++) {
+                        if (!tlk.AddEntry(0, "", "", 0, 0, nullptr, sError)) {
+                            sError = sWhere + ": " + sError;
+                            return FALSE;
+                        }
+                    }
+                    std::string sText = jEntry.value("text", "");
+                    std::string sSound = jEntry.value("sound", "");
+                    if (!sSound.empty() && (!IsPlainName(sSound, 8) || setWavs.count(Upper(sSound)) == 0)) {
+                        sError = sWhere + ": sound \"" + sSound + "\" is not a WAV resource of the data set";
+                        return FALSE;
+                    }
+                    BOOL bTokens = jEntry.contains("tokens")
+                        ? (jEntry["tokens"].get<bool>() ? TRUE : FALSE)
+                        : (sText.find('<') != std::string::npos ? TRUE : FALSE);
+                    WORD wFlags = static_cast<WORD>((sText.empty() ? 0 : CTlkWriter::FLAG_TEXT)
+                        | (sSound.empty() ? 0 : CTlkWriter::FLAG_SOUND)
+                        | (bTokens ? CTlkWriter::FLAG_TOKENS : 0));
+                    if (!tlk.AddEntry(wFlags, sText, sSound, nVolume, nPitch, nullptr, sError)) {
+                        sError = sWhere + ": " + sError;
+                        return FALSE;
+                    }
+                    nNext++;
                 }
-                nIndex++;
             }
             CWriteStream out;
             if (!tlk.Write(out, sError)) {

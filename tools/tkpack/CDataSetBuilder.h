@@ -11,6 +11,13 @@
 //   Tavrel.ini                 [Alias] HD0: and CD1: ... CDn:, then the manifest's extra ini text
 //   tkpack.lst                 the files this tool wrote, so that a rebuild can remove stale ones
 //
+// Rule tables: an archive's "tableFolder" names a folder of the sources whose every file is a
+// 2DA table (NAME.2da, type 1012) or an identifier list (NAME.ids, type 1008); each is read and
+// written again through the tkdata writers (CTableSource), so a malformed source is refused.
+// Talk tables: "source" is one JSON file or a list of them, read as one list of entries; an entry's
+// "id" defaults to the one after the entry before it, ids rise, and the references between two
+// entries are written as empty entries, so a source can name sparse references.
+//
 // Everything is assembled in memory first and written only when the whole set is valid; each file
 // is written through a temporary file and a rename. The same sources always give the same bytes.
 // Source paths must be plain relative paths inside the source folder; output names are made from

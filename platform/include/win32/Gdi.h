@@ -61,3 +61,74 @@ int ReleaseDC(HWND hWnd, HDC hDC);
 int GetDeviceCaps(HDC hDC, int nIndex);
 // A stand-in handle per stock object (NULL for an unknown index).
 HGDIOBJ GetStockObject(int nObject);
+
+// Drawing on a device context. A surface's context (IDirectDrawSurface::GetDC) reaches its
+// pixels through SetPixel / GetPixel; the screen's context has no pixels. Fonts, pens and
+// brushes can be made, selected and deleted, and TextOut, ExtTextOut and Polygon succeed, but
+// they draw nothing yet.
+typedef HGDIOBJ HPEN;
+
+#define CLR_INVALID 0xFFFFFFFFu
+
+// Background modes.
+#define TRANSPARENT 1
+#define OPAQUE 2
+
+// Pen styles.
+#define PS_SOLID 0
+#define PS_NULL 5
+
+// CreateFont arguments.
+#define FW_DONTCARE 0
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define OUT_DEFAULT_PRECIS 0
+#define CLIP_DEFAULT_PRECIS 0
+#define DEFAULT_QUALITY 0
+#define DEFAULT_PITCH 0
+#define FF_DONTCARE 0
+
+// ExtTextOut options.
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+
+// The colour now at (x, y): CLR_INVALID outside the context's pixels.
+COLORREF GetPixel(HDC hDC, int x, int y);
+// Writes the nearest colour the pixels can hold and returns it; (COLORREF)-1 outside them.
+COLORREF SetPixel(HDC hDC, int x, int y, COLORREF crColor);
+// Each returns the previous value (0 / CLR_INVALID for a null context).
+int SetBkMode(HDC hDC, int nMode);
+COLORREF SetTextColor(HDC hDC, COLORREF crColor);
+COLORREF SetBkColor(HDC hDC, COLORREF crColor);
+
+HFONT CreateFontA(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight, DWORD fdwItalic,
+    DWORD fdwUnderline, DWORD fdwStrikeOut, DWORD fdwCharSet, DWORD fdwOutputPrecision, DWORD fdwClipPrecision,
+    DWORD fdwQuality, DWORD fdwPitchAndFamily, LPCSTR lpszFace);
+inline HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight,
+    DWORD fdwItalic, DWORD fdwUnderline, DWORD fdwStrikeOut, DWORD fdwCharSet, DWORD fdwOutputPrecision,
+    DWORD fdwClipPrecision, DWORD fdwQuality, DWORD fdwPitchAndFamily, LPCSTR lpszFace)
+{
+    return CreateFontA(nHeight, nWidth, nEscapement, nOrientation, fnWeight, fdwItalic, fdwUnderline,
+        fdwStrikeOut, fdwCharSet, fdwOutputPrecision, fdwClipPrecision, fdwQuality, fdwPitchAndFamily, lpszFace);
+}
+HPEN CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
+HBRUSH CreateSolidBrush(COLORREF crColor);
+// Selects a font, pen or brush (or a stock object of that kind) and returns the one it
+// replaces (NULL when none was selected).
+HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject);
+HBRUSH SelectObject(HDC hDC, HBRUSH hBrush);
+// Frees an object made by CreateFont, CreatePen or CreateSolidBrush (stock objects stay).
+BOOL DeleteObject(HGDIOBJ hObject);
+BOOL DeleteObject(HBRUSH hBrush);
+
+// Succeed and draw nothing yet.
+BOOL TextOutA(HDC hDC, int x, int y, LPCSTR lpString, int nCount);
+inline BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount)
+{
+    return TextOutA(hDC, x, y, lpString, nCount);
+}
+BOOL ExtTextOutA(
+    HDC hDC, int x, int y, UINT fuOptions, const RECT* lprc, LPCSTR lpString, UINT cbCount, const INT* lpDx);
+BOOL Polygon(HDC hDC, const POINT* lpPoints, int nCount);

@@ -3,38 +3,40 @@
 
 #include "CPlDisplay.h"
 #include "CPlUserHooks.h"
-
-// The objects behind the stand-in handles: nothing is drawn through them.
-struct PlDC {
-    int m_nUnused;
-};
-struct PlGdiObject {
-    int m_nStock;
-};
+#include "PlDC.h"
 
 namespace {
 
-PlDC g_screenDC = { 0 };
+// The screen's context: drawing state only, no pixels.
+constinit PlDC g_screenDC;
 
-PlGdiObject g_aStock[DEFAULT_GUI_FONT + 1] = {
-    { 0 },
-    { 1 },
-    { 2 },
-    { 3 },
-    { 4 },
-    { 5 },
-    { 6 },
-    { 7 },
-    { 8 },
-    { 9 },
-    { 10 },
-    { 11 },
-    { 12 },
-    { 13 },
-    { 14 },
-    { 15 },
-    { 16 },
-    { 17 },
+constexpr PlGdiObject MakeStock(int n)
+{
+    PlGdiObject object;
+    object.m_eKind = PlGdiObject::KIND_STOCK;
+    object.m_nStock = n;
+    return object;
+}
+
+constinit PlGdiObject g_aStock[DEFAULT_GUI_FONT + 1] = {
+    MakeStock(0),
+    MakeStock(1),
+    MakeStock(2),
+    MakeStock(3),
+    MakeStock(4),
+    MakeStock(5),
+    MakeStock(6),
+    MakeStock(7),
+    MakeStock(8),
+    MakeStock(9),
+    MakeStock(10),
+    MakeStock(11),
+    MakeStock(12),
+    MakeStock(13),
+    MakeStock(14),
+    MakeStock(15),
+    MakeStock(16),
+    MakeStock(17),
 };
 
 } // namespace

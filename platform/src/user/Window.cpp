@@ -11,6 +11,7 @@
 #include "CPlMessageQueue.h"
 #include "CPlTextCodec.h"
 #include "CPlWindowManager.h"
+#include "PlSdlWindow.h"
 #include "win32/Errors.h"
 #include "win32/User.h"
 
@@ -708,6 +709,11 @@ LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong)
         return 0;
     }
     return static_cast<LONG>(SetWindowLongPtr(hWnd, nIndex, dwNewLong));
+}
+
+SDL_Window* PlSdlWindowOf(HWND hWnd)
+{
+    return SdlWindowOf(hWnd);
 }
 
 BOOL PlSetWindowFullScreen(HWND hWnd, BOOL bFullScreen)

@@ -1,5 +1,5 @@
-// The DirectDraw, DirectSound and DirectPlay entry points fail cleanly for now: an error
-// result and no object.
+// The DirectX entry points: DirectDraw makes its object by either entry point; DirectSound and
+// DirectPlay fail cleanly for now, with an error result and no object.
 #include <gtest/gtest.h>
 
 #include "dx/DDraw.h"
@@ -8,15 +8,24 @@
 
 namespace {
 
-TEST(DxEntryPoints, FailWithTheirErrorCodesAndHandBackNoObject)
+TEST(DxEntryPoints, DirectDrawMakesItsObjectTheOthersFailWithTheirErrorCodes)
 {
-    LPDIRECTDRAW pDraw = reinterpret_cast<LPDIRECTDRAW>(&pDraw);
-    EXPECT_EQ(DDERR_NODIRECTDRAWHW, DirectDrawCreate(NULL, &pDraw, NULL));
-    EXPECT_EQ(nullptr, pDraw);
-    const GUID iid = {};
-    LPVOID pDraw7 = &pDraw7;
-    EXPECT_EQ(DDERR_NODIRECTDRAWHW, DirectDrawCreateEx(NULL, &pDraw7, iid, NULL));
-    EXPECT_EQ(nullptr, pDraw7);
+    LPDIRECTDRAW pDraw = nullptr;
+    ASSERT_EQ(DD_OK, DirectDrawCreate(NULL, &pDraw, NULL));
+    ASSERT_NE(nullptr, pDraw);
+    IDirectDraw2* pDraw2 = nullptr;
+    EXPECT_EQ(DD_OK, pDraw->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&pDraw2)));
+    ASSERT_NE(nullptr, pDraw2);
+    EXPECT_EQ(1u, pDraw2->Release());
+    EXPECT_EQ(0u, pDraw->Release());
+    LPVOID pDrawEx = &pDrawEx;
+    ASSERT_EQ(DD_OK, DirectDrawCreateEx(NULL, &pDrawEx, IID_IDirectDraw2, NULL));
+    ASSERT_NE(nullptr, pDrawEx);
+    EXPECT_EQ(0u, static_cast<IDirectDraw2*>(pDrawEx)->Release());
+    const GUID iidOther = {};
+    pDrawEx = &pDrawEx;
+    EXPECT_EQ(E_NOINTERFACE, DirectDrawCreateEx(NULL, &pDrawEx, iidOther, NULL));
+    EXPECT_EQ(nullptr, pDrawEx);
     EXPECT_EQ(DDERR_INVALIDPARAMS, DirectDrawCreate(NULL, NULL, NULL));
 
     LPDIRECTSOUND pSound = reinterpret_cast<LPDIRECTSOUND>(&pSound);
@@ -31,10 +40,11 @@ TEST(DxEntryPoints, FailWithTheirErrorCodesAndHandBackNoObject)
     EXPECT_EQ(DPERR_UNAVAILABLE, DirectPlayLobbyCreate(NULL, &pLobby, NULL, NULL, 0));
     EXPECT_EQ(nullptr, pLobby);
 
-    for (HRESULT hr : { DDERR_NODIRECTDRAWHW, DSERR_NODRIVER, DPERR_UNAVAILABLE }) {
+    for (HRESULT hr : { DDERR_SURFACELOST, DSERR_NODRIVER, DPERR_UNAVAILABLE }) {
         EXPECT_TRUE(FAILED(hr));
     }
-    EXPECT_EQ(0x876, HRESULT_FACILITY(DDERR_NODIRECTDRAWHW));
+    EXPECT_EQ(0x876, HRESULT_FACILITY(DDERR_SURFACELOST));
+    EXPECT_EQ(static_cast<HRESULT>(0x88760037), DDERR_EXCEPTION);
     EXPECT_EQ(0x878, HRESULT_FACILITY(DSERR_NODRIVER));
     EXPECT_EQ(0x877, HRESULT_FACILITY(DPERR_UNAVAILABLE));
 }

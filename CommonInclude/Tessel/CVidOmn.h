@@ -1,0 +1,131 @@
+// CVidOmn: the 2D display mode, the one concrete display mode (CVideo::GetVideoMode makes it as
+// mode 0). It overrides what needs real surfaces: activation and deactivation, creating,
+// restoring and destroying the surface set, presenting a frame, rectangle fills, the FX surface
+// queries and the visibility cells. Every override first checks CVideo::Is3dAccelerated and
+// leaves the OpenGL path to the OpenGL display code.
+//
+// Surface set (pSurfaces, 8 entries while active):
+//   0 back (full screen: the flip chain's back buffer; window: off-screen plain) - drawn on
+//   1 front (primary; full screen: flipping with one back buffer)
+//   2 FX work surface 256 x 256, colour-keyed
+//   3 mirror FX surface 256 x 256 in system memory, colour-keyed, optional
+//   4 pointer background 128 x 64, colour-keyed
+//   5 previous frame's pointer background 128 x 64 (only with a video-memory flip chain)
+//   6, 7 visibility cells 64 x 64, colour-keyed (cells 0-3 and 4-7, a 32 x 32 quadrant each)
+// and up to 4800 VRAM tiles of 64 x 64 without key for the area viewport.
+//
+// Who implements what:
+//   tessel/CVidOmn.cpp                  construction, activation, surface set, restore
+//   tessel/CVidOmn_Present.cpp          Flip, rectangle fills, FX surface and size queries
+//   tessel/CVidOmn_VisibilityCells.cpp  LoadVisibilityCells
+//
+// Threads: main thread only; the pointer state is read under m_csPointer.
+#pragma once
+
+#include "CVidBitmap.h"
+#include "CVidFont.h"
+#include "CVidMode.h"
+
+#define CVIDOMN_SURFACE_BACK 0
+#define CVIDOMN_SURFACE_FRONT 1
+#define CVIDOMN_SURFACE_FX 2
+#define CVIDOMN_SURFACE_FXMIRROR 3
+#define CVIDOMN_SURFACE_POINTERSAVE 4
+#define CVIDOMN_SURFACE_POINTERSAVE2 5
+#define CVIDOMN_SURFACE_VISIBILITY0 6
+#define CVIDOMN_SURFACE_VISIBILITY1 7
+#define CVIDOMN_NUM_SURFACES 8
+
+#define CVIDOMN_FX_WIDTH 256
+#define CVIDOMN_FX_HEIGHT 256
+#define CVIDOMN_POINTER_WIDTH 128
+#define CVIDOMN_POINTER_HEIGHT 64
+#define CVIDOMN_VISIBILITY_SIZE 64
+#define CVIDOMN_VRAMTILE_WIDTH 64
+#define CVIDOMN_VRAMTILE_HEIGHT 64
+#define CVIDOMN_MAX_VRAM_TILES 4800
+
+class CVidOmn : public CVidMode {
+public:
+    // The font and bitmap members, no surfaces, no visibility-cell name; the lock descriptor,
+    // the lock rectangle and the FX-bounds switch zeroed.
+    CVidOmn();
+    // Frees the surface tables (the surfaces themselves went with DeactivateVideoMode).
+    ~CVidOmn() override;
+
+    // With a previous mode of type 0 the surfaces stay (TRUE at once). Otherwise: 8 empty
+    // surface entries and 4800 empty tile entries; in full screen the ini's depth if supported,
+    // else 16 (saved), else "No valid video modes supported.": the application suspended,
+    // WM_DESTROY posted, FALSE; then SetDisplayMode. In a window the ini's depth as well (the
+    // layer presents any depth), and the window styled and sized for the game screen. Then the
+    // realized palette forgotten, CreateSurfaces (its result ignored), the clipper in a window,
+    // and this mode the video object's current mode. TRUE.
+    BOOL ActivateVideoMode(CVidMode* pPrevious, HWND hWnd, BOOL bFullScreen) override;
+    // The front surface must exist and the application be windowed (assertion); a failing
+    // SetClipper is an assertion. TRUE.
+    BOOL SetClipper(LPDIRECTDRAWCLIPPER pClipper) override;
+    // Creates the surface set in the order primary, back, pixel format, 4, 5, 2, 3, 6, 7, VRAM
+    // tiles, then reloads the visibility cells. FALSE when the primary, the back surface, the
+    // pixel format or one of 2, 4, 5, 6, 7 cannot be made (the entries made so far stay).
+    BOOL CreateSurfaces(BOOL bFullScreen) override;
+    // With a next mode of type 0 nothing is released; otherwise the clipper taken off in a
+    // window, every surface released and the tables freed. TRUE.
+    BOOL DeactivateVideoMode(CVidMode* pNext) override;
+    // Releases 1, 0 (in a window only: in full screen it belongs to the flip chain), 2, 3, 6, 7,
+    // 4, 5 and the VRAM tiles.
+    void DestroySurfaces() override;
+    // Presents the back surface (screenshot first when asked for, then the debug text): a flip
+    // in full screen, a blit to the window's client area in a window, with the pointer drawn
+    // before and erased after when bRenderPointer. TRUE.
+    BOOL Flip(BOOL bRenderPointer) override;
+    // The mirror FX surface (3) for flags with a mirror bit (0x10, 0x20) when the application
+    // uses it and it exists; else surface 2; else -1 / NULL and FALSE.
+    BOOL GetFXSurface(INT& nSurface, DWORD dwFlags) override;
+    LPDIRECTDRAWSURFACE GetFXSurfacePtr(DWORD dwFlags) override;
+    // (128, 64) when surface 4 exists.
+    BOOL GetPointerSize(CSize& size) override;
+    // (256, 256) when surface 2 exists (or on the OpenGL path).
+    BOOL GetFXSize(CSize& size) override;
+    COLORREF GetTransparentColor() override;
+    BYTE GetModeType() override;
+    INT GetNumVRamSurfaces() override;
+    // Draws frames 0-3 of the BAM (sequence 0) into the quadrants of surface 6 and frames 4-7
+    // into those of surface 7, over the colour key. An empty name reloads the last one given;
+    // nothing while none was given, on the OpenGL path or during a window rebuild.
+    void LoadVisibilityCells(const CString& sName) override;
+    // A colour fill of rFill of surface nSurface (below m_nSurfaces), retried while lost or still
+    // drawing unless the application is shutting down.
+    void FillRect(INT nSurface, COLORREF rgbColor, DWORD dwIgnored, const RECT& rFill) override;
+    // Restores the front surface (and the back one in a window), 2, 3, 6, 7, 4, 5 with their
+    // colour keys and the VRAM tiles, then reloads the visibility cells (unless a restore of 6
+    // or 7 failed). Nothing on the OpenGL path or once the application is shutting down.
+    void RestoreSurfaces() override;
+    // The channel masks, positions, widths and drops of the back surface's pixel format; a depth
+    // other than 16, 24 or 32 is an assertion.
+    void SetPixelFormat(const DDPIXELFORMAT& format) override;
+
+    // Window styling for windowed play: a captioned, minimizable window whose client area is
+    // the game screen, not topmost, moved into the work area.
+    static void AdjustWindowedStyle(HWND hWnd);
+
+    CVidFont m_font;
+    CVidBitmap m_bitmap;
+    LPDIRECTDRAWSURFACE* m_pVRamSurfaces; // CVIDOMN_MAX_VRAM_TILES entries while active
+    INT m_nVRamSurfaces; // tiles made
+    CString m_sVisibilityCells; // the BAM last given to LoadVisibilityCells
+
+protected:
+    // Full screen: a flip with the pointer saved, drawn and erased around it.
+    BOOL FlipFullScreen(BOOL bRenderPointer);
+    // Window: a blit of the back surface to the window's client area.
+    BOOL BltWindowed(BOOL bRenderPointer);
+    // Copies (0, 0, width, height) of the pointer background surface nSave to rect's top-left
+    // of the back surface; nothing for an empty rect.
+    void RestorePointerBackground(INT nSave, const RECT& rPointer);
+    // Frees both tables (surfaces must be released first).
+    void FreeTables();
+
+    // The back surface belongs to the primary's flip chain (made in full screen), so it is
+    // neither released nor restored on its own.
+    BOOL m_bFlipChain;
+};

@@ -1,0 +1,26 @@
+// CGameObject: an object of the game world (creature, door, container ...).
+//
+// TEMPORARY stand-in: the game-objects work grows it. It keeps what the rule queries use: the
+// object's id in the object handle table, its type byte and its script object type.
+#pragma once
+
+#include "CAIObjectType.h"
+#include "PlTypes.h"
+
+class CGameObject {
+public:
+    // Object type bytes.
+    static constexpr BYTE TYPE_NONE = 0;
+    static constexpr BYTE TYPE_SPRITE = 0x31;
+
+    CGameObject();
+    virtual ~CGameObject();
+
+    BYTE GetObjectType() const { return m_objectType; }
+    CAIObjectType& GetAIType() { return m_typeAI; }
+
+    // The id under which the object handle table knows the object (-1 before it is added).
+    LONG m_id;
+    BYTE m_objectType;
+    CAIObjectType m_typeAI;
+};

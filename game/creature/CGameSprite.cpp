@@ -1,0 +1,11 @@
+// CGameSprite: a creature (TEMPORARY stand-in).
+#include "CGameSprite.h"
+
+CGameSprite::CGameSprite()
+    : m_bAllowEffectListCall(TRUE)
+    , m_nKit(0x4000)
+{
+    m_objectType = TYPE_SPRITE;
+}
+
+CGameSprite::~CGameSprite() { }

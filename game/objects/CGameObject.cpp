@@ -1,0 +1,10 @@
+// CGameObject: an object of the game world (TEMPORARY stand-in).
+#include "CGameObject.h"
+
+CGameObject::CGameObject()
+    : m_id(-1)
+    , m_objectType(TYPE_NONE)
+{
+}
+
+CGameObject::~CGameObject() { }

@@ -1,0 +1,146 @@
+// CRuleTables: thief skills and weapon proficiency maxima.
+#include "CRuleTables.h"
+
+#include <cstdint>
+
+#include "CAIObjectType.h"
+#include "CDerivedStats.h"
+#include "TsAssert.h"
+
+namespace {
+
+constexpr int SKILL_COUNT = 7;
+
+// The seven skills in their fixed order: the column label of SKillRac, SkillDex, SkillBrd and
+// SkillRng, and the statistic that adds the effects' bonus.
+struct SSkill {
+    const char* szColumn;
+    SHORT nBonusStat;
+};
+const SSkill SKILLS[SKILL_COUNT] = {
+    { "PICK_POCKETS", 179 },
+    { "OPEN_LOCKS", 176 },
+    { "FIND_TRAPS", 178 },
+    { "MOVE_SILENTLY", 177 },
+    { "HIDE_IN_SHADOWS", 180 },
+    { "DETECT_ILLUSION", 181 },
+    { "SET_TRAPS", 182 },
+};
+
+// The stat id of dexterity.
+constexpr SHORT STAT_DEX = 40;
+// The no-kit word.
+constexpr DWORD KIT_NONE_WORD = 0x4000;
+
+CString Decimal(INT nValue)
+{
+    CString s;
+    s.Format("%d", nValue);
+    return s;
+}
+
+} // namespace
+
+void CRuleTables::GetBaseThiefSkills(const CAIObjectType& type, CDerivedStats& stats, BYTE* pPickPockets,
+    BYTE* pOpenLocks, BYTE* pFindTraps, BYTE* pMoveSilently, BYTE* pHideInShadows, BYTE* pDetectIllusion,
+    BYTE* pSetTraps) const
+{
+    (void)type;
+    (void)stats;
+    // Neither class nor race gives base points.
+    BYTE* aValues[SKILL_COUNT]
+        = { pPickPockets, pOpenLocks, pFindTraps, pMoveSilently, pHideInShadows, pDetectIllusion, pSetTraps };
+    for (BYTE* pValue : aValues) {
+        if (pValue != nullptr) {
+            *pValue = 0;
+        }
+    }
+}
+
+void CRuleTables::GetThiefSkillBonuses(const CAIObjectType& type, CDerivedStats& stats, INT* pPickPockets,
+    INT* pOpenLocks, INT* pFindTraps, INT* pMoveSilently, INT* pHideInShadows, INT* pDetectIllusion,
+    INT* pSetTraps) const
+{
+    INT* aValues[SKILL_COUNT]
+        = { pPickPockets, pOpenLocks, pFindTraps, pMoveSilently, pHideInShadows, pDetectIllusion, pSetTraps };
+    const CString sRace = GetRaceString(type.GetRace());
+    // Dexterity is a signed 16-bit statistic.
+    const CString sDexterity = Decimal(static_cast<SHORT>(stats.GetAtOffset(STAT_DEX)));
+    for (int i = 0; i < SKILL_COUNT; i++) {
+        const CString sColumn(SKILLS[i].szColumn);
+        const int64_t nBonus = static_cast<int64_t>(CellInt(m_tSKillRac.GetAt(sColumn, sRace)))
+            + CellInt(m_tSkillDex.GetAt(sColumn, sDexterity)) + stats.GetAtOffset(SKILLS[i].nBonusStat);
+        if (aValues[i] != nullptr) {
+            // Three 32-bit terms: kept within 32 bits.
+            *aValues[i] = nBonus > INT32_MAX ? INT32_MAX
+                : nBonus < INT32_MIN         ? INT32_MIN
+                                             : static_cast<INT>(nBonus);
+        }
+    }
+}
+
+void CRuleTables::AddThiefSkillBonuses(const CAIObjectType& type, CDerivedStats& stats, WORD* pPickPockets,
+    WORD* pOpenLocks, WORD* pFindTraps, WORD* pMoveSilently, WORD* pHideInShadows, WORD* pDetectIllusion,
+    WORD* pSetTraps) const
+{
+    INT aBonus[SKILL_COUNT] = { 0, 0, 0, 0, 0, 0, 0 };
+    GetThiefSkillBonuses(
+        type, stats, &aBonus[0], &aBonus[1], &aBonus[2], &aBonus[3], &aBonus[4], &aBonus[5], &aBonus[6]);
+    WORD* aValues[SKILL_COUNT]
+        = { pPickPockets, pOpenLocks, pFindTraps, pMoveSilently, pHideInShadows, pDetectIllusion, pSetTraps };
+    for (int i = 0; i < SKILL_COUNT; i++) {
+        if (aValues[i] == nullptr) {
+            continue;
+        }
+        const int64_t nSum = static_cast<int64_t>(*aValues[i]) + aBonus[i];
+        // Below 0 becomes 0; no upper limit (the 16 bits are kept).
+        *aValues[i] = nSum < 0 ? 0 : static_cast<WORD>(nSum & 0xFFFF);
+    }
+}
+
+void CRuleTables::GetBardPickPockets(BYTE nLevel, BYTE* pValue) const
+{
+    if (pValue != nullptr) {
+        *pValue = static_cast<BYTE>(CellInt(m_tSkillBrd.GetAt(CString("PICK_POCKETS"), Decimal(nLevel))));
+    }
+}
+
+void CRuleTables::GetRangerStealth(BYTE nLevel, BYTE* pValue) const
+{
+    if (pValue != nullptr) {
+        *pValue = static_cast<BYTE>(CellInt(m_tSkillRng.GetAt(CString("MOVE_SILENTLY"), Decimal(nLevel))));
+    }
+}
+
+WORD CRuleTables::GetMaxWeaponProficiency(BYTE nClass, BYTE nCurrentClass, BYTE nFormerClass,
+    BOOL bFormerCounts, INT nProficiency, DWORD nKit) const
+{
+    int nRow = -1;
+    for (int y = 0; y < m_tWeapProf.GetHeight(); y++) {
+        if (CellInt(m_tWeapProf.GetAtPoint(CPoint(0, y))) == nProficiency) {
+            nRow = y;
+            break;
+        }
+    }
+    if (nRow < 0) {
+        AssertionFailed(__LINE__, "CRuleTables", "FALSE", nullptr);
+    }
+    auto cell = [&](INT nColumn) { return CellInt(m_tWeapProf.GetAtPoint(CPoint(nColumn, nRow))); };
+
+    if (nCurrentClass == nFormerClass) {
+        return static_cast<WORD>(cell(GetClassColumn(nClass, nKit)));
+    }
+    // Dual-classed: the current class's own column (its kit does not count) until the former
+    // class counts again; then the better of both, unless the combined class may not use the
+    // weapon at all.
+    const INT nCurrent = cell(GetClassColumn(nCurrentClass, KIT_NONE_WORD));
+    if (!bFormerCounts) {
+        return static_cast<WORD>(nCurrent);
+    }
+    const INT nFormer = cell(GetClassColumn(nFormerClass, nKit));
+    const INT nCombined = cell(GetClassColumn(nClass, nKit));
+    if (nCombined == 0) {
+        return 0;
+    }
+    return static_cast<WORD>(nCurrent > nFormer ? nCurrent : nFormer);
+}

@@ -1,0 +1,11 @@
+// COmnGame: the game object (TEMPORARY stand-in).
+#include "COmnGame.h"
+
+COmnGame::COmnGame()
+    : m_bExpansion(0)
+    , m_nDifficultyMultiplier(0)
+    , m_nMPDifficultyMultiplier(0)
+{
+}
+
+COmnGame::~COmnGame() { }

@@ -1,0 +1,6 @@
+// The game's application-object pointers (TEMPORARY stand-in; see TavrelGlobals.h).
+#include "TavrelGlobals.h"
+
+COmnGame* g_pObjectGame = nullptr;
+CTlkTable* g_pTlkTable = nullptr;
+CScreenCharacter* g_pScreenCharacter = nullptr;

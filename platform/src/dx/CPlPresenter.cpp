@@ -1,0 +1,125 @@
+#include "CPlPresenter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "CPlDDrawHooks.h"
+#include "user/CPlEventPump.h"
+#include "user/PlSdlWindow.h"
+
+CPlPresenter& CPlPresenter::Get()
+{
+    static CPlPresenter* s_pPresenter = new CPlPresenter;
+    return *s_pPresenter;
+}
+
+bool CPlPresenter::IsAlive(const Entry& entry)
+{
+    return SDL_GetWindowFromID(entry.m_nWindowId) == entry.m_pWindow;
+}
+
+void CPlPresenter::Destroy(Entry& entry)
+{
+    // A renderer whose window is gone cannot be destroyed safely any more; it is left.
+    if (IsAlive(entry)) {
+        if (entry.m_pTexture != nullptr) {
+            SDL_DestroyTexture(entry.m_pTexture);
+        }
+        if (entry.m_pRenderer != nullptr) {
+            SDL_DestroyRenderer(entry.m_pRenderer);
+        }
+    }
+    entry.m_pTexture = nullptr;
+    entry.m_pRenderer = nullptr;
+}
+
+CPlPresenter::Entry* CPlPresenter::EntryFor(SDL_Window* pWindow)
+{
+    // Forget the entries of windows that went away.
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !IsAlive(e); }),
+        m_entries.end());
+    for (Entry& entry : m_entries) {
+        if (entry.m_pWindow == pWindow) {
+            return &entry;
+        }
+    }
+    Entry entry;
+    entry.m_pWindow = pWindow;
+    entry.m_nWindowId = SDL_GetWindowID(pWindow);
+    entry.m_pRenderer = SDL_CreateRenderer(pWindow, -1, 0);
+    if (entry.m_pRenderer == nullptr) {
+        entry.m_pRenderer = SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (entry.m_pRenderer == nullptr) {
+        SDL_Log("DirectDraw: no renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    m_entries.push_back(entry);
+    return &m_entries.back();
+}
+
+void CPlPresenter::Present(HWND hWnd, const void* pOwner, const DWORD* pdwPixels, int nWidth, int nHeight)
+{
+    if (nWidth <= 0 || nHeight <= 0) {
+        return;
+    }
+    CPlDDrawHooks::RecordPresent(pdwPixels, nWidth, nHeight);
+    if (!CPlEventPump::IsMainThread()) {
+        return;
+    }
+    SDL_Window* pWindow = PlSdlWindowOf(hWnd);
+    if (pWindow == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Entry* pEntry = EntryFor(pWindow);
+    if (pEntry == nullptr) {
+        return;
+    }
+    if (std::find(pEntry->m_owners.begin(), pEntry->m_owners.end(), pOwner) == pEntry->m_owners.end()) {
+        pEntry->m_owners.push_back(pOwner);
+    }
+    if (pEntry->m_pTexture == nullptr || pEntry->m_nTextureWidth != nWidth
+        || pEntry->m_nTextureHeight != nHeight) {
+        if (pEntry->m_pTexture != nullptr) {
+            SDL_DestroyTexture(pEntry->m_pTexture);
+        }
+        pEntry->m_pTexture = SDL_CreateTexture(
+            pEntry->m_pRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, nWidth, nHeight);
+        if (pEntry->m_pTexture == nullptr) {
+            SDL_Log("DirectDraw: no texture of %d x %d: %s", nWidth, nHeight, SDL_GetError());
+            return;
+        }
+        SDL_SetTextureScaleMode(pEntry->m_pTexture, SDL_ScaleModeNearest);
+        pEntry->m_nTextureWidth = nWidth;
+        pEntry->m_nTextureHeight = nHeight;
+        SDL_RenderSetLogicalSize(pEntry->m_pRenderer, nWidth, nHeight);
+    }
+    SDL_UpdateTexture(pEntry->m_pTexture, nullptr, pdwPixels, nWidth * 4);
+    SDL_SetRenderDrawColor(pEntry->m_pRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(pEntry->m_pRenderer);
+    SDL_RenderCopy(pEntry->m_pRenderer, pEntry->m_pTexture, nullptr, nullptr);
+    SDL_RenderPresent(pEntry->m_pRenderer);
+}
+
+void CPlPresenter::Detach(const void* pOwner)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Entry& entry : m_entries) {
+        entry.m_owners.erase(
+            std::remove(entry.m_owners.begin(), entry.m_owners.end(), pOwner), entry.m_owners.end());
+    }
+    if (!CPlEventPump::IsMainThread()) {
+        return; // renderers are destroyed on the main thread only; the next present there tidies
+    }
+    for (Entry& entry : m_entries) {
+        if (entry.m_owners.empty()) {
+            Destroy(entry);
+        }
+    }
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                        [](const Entry& e) { return e.m_pRenderer == nullptr; }),
+        m_entries.end());
+}

@@ -1,0 +1,47 @@
+// Shows converted pictures in windows: one renderer and one streaming texture per window,
+// shared by every DirectDraw object that presents there (a window takes only one renderer).
+// The picture is drawn at its own size as the logical size, scaled to the window by nearest
+// pixel. Every presented picture is also kept for the test hooks.
+//
+// Main thread only for the drawing; elsewhere (and without a system window) a present is only
+// recorded.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "PlTypes.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class CPlPresenter {
+public:
+    static CPlPresenter& Get();
+
+    // Shows nWidth x nHeight 0x00RRGGBB pixels in hWnd on behalf of pOwner.
+    void Present(HWND hWnd, const void* pOwner, const DWORD* pdwPixels, int nWidth, int nHeight);
+    // pOwner presents no more: a window's renderer goes when its last owner does.
+    void Detach(const void* pOwner);
+
+private:
+    struct Entry {
+        SDL_Window* m_pWindow = nullptr;
+        unsigned m_nWindowId = 0;
+        SDL_Renderer* m_pRenderer = nullptr;
+        SDL_Texture* m_pTexture = nullptr;
+        int m_nTextureWidth = 0;
+        int m_nTextureHeight = 0;
+        std::vector<const void*> m_owners;
+    };
+
+    CPlPresenter() = default;
+    // The entry of a window, made when needed; null when no renderer can be made.
+    Entry* EntryFor(SDL_Window* pWindow);
+    static bool IsAlive(const Entry& entry);
+    static void Destroy(Entry& entry);
+
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+};

@@ -1,0 +1,261 @@
+// CRuleTables: spell slots of priests and mages (with the wisdom bonus, the inquisitor read from
+// the creature, the specialist's extra spell) and spell counts and resource names.
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CAIObjectType.h"
+#include "CDeathLogFolder.h"
+#include "CDerivedStats.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CRuleTables.h"
+#include "RuleSetBuilder.h"
+
+namespace {
+
+std::string Name(const CResRef& r)
+{
+    return std::string(static_cast<const char*>(r.GetResRefStr()));
+}
+
+CAIObjectType Type(
+    BYTE nClass, BYTE nCurrent = 0, BYTE nFormer = 0, BYTE nCurrentLevel = 0, BYTE nFormerLevel = 0)
+{
+    CAIObjectType type(0, 0, 1, nClass, 0, 0, 0);
+    if (nCurrent != 0) {
+        type.SetStandInClasses(nCurrent, nFormer, nCurrentLevel, nFormerLevel);
+    }
+    return type;
+}
+
+CDerivedStats Stats(WORD nLevel1, WORD nLevel2 = 0, SHORT nWisdom = 10)
+{
+    CDerivedStats stats;
+    stats.m_nLevel1 = nLevel1;
+    stats.m_nLevel2 = nLevel2;
+    stats.m_nWIS = nWisdom;
+    return stats;
+}
+
+// Spell levels "1" ... "3" as columns.
+const std::vector<std::string> SPELL_LEVELS { "1", "2", "3" };
+
+class CRuleTablesSpellsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_set.Table("MxSplPrs", "0", SPELL_LEVELS, { { "1", "1" }, { "2", "2", "1" }, { "8", "4", "3" } });
+        m_set.Table("MxSplDru", "0", SPELL_LEVELS, { { "1", "5" } });
+        m_set.Table("MxSplWIS", "0", SPELL_LEVELS, { { "17", "1", "1" }, { "18", "2", "2" } });
+        m_set.Table("MxSplPal", "0", SPELL_LEVELS, { { "9", "1" }, { "1", "0" } });
+        m_set.Table("MxSplRan", "0", SPELL_LEVELS, { { "8", "3" }, { "1", "1" } });
+        m_set.Table("MxSplWiz", "0", SPELL_LEVELS, { { "5", "3", "0" }, { "6", "4", "2" } });
+        m_set.Table("MxSplSRC", "0", SPELL_LEVELS, { { "5", "2", "0" } });
+        m_set.Table("MxSplBrd", "0", SPELL_LEVELS, { { "5", "1", "1", "1" } });
+        m_set.Table("SPELLS", "-1", { "1", "2", "3", "4", "5", "6", "7", "8", "9" },
+            { { "PRIEST", "11", "12", "13", "14", "15", "16", "17", "18", "19" },
+                { "MAGE", "21", "22", "23", "24", "25", "26", "27", "28", "29" } });
+        m_set.Build();
+    }
+
+    CRuleTables& Rules() { return m_set.Rules(); }
+    CGameObjectArray& Objects() { return m_set.Game().m_cObjectArray; }
+
+    RuleSetBuilder m_set;
+};
+
+TEST_F(CRuleTablesSpellsTest, PriestSlotsAndWisdomBonus)
+{
+    const struct {
+        const char* szCase;
+        CAIObjectType type;
+        CDerivedStats stats;
+        INT nLevel;
+        INT nSlots;
+        INT nBonus;
+    } cases[] = {
+        { "cleric 1, wisdom 17", Type(3), Stats(1, 0, 17), 1, 1, 1 },
+        { "cleric 1, wisdom 16 (no row)", Type(3), Stats(1, 0, 16), 1, 1, 0 },
+        { "cleric 1, spell level 2 (0 spells): no bonus", Type(3), Stats(1, 0, 18), 2, 0, 0 },
+        { "druid 1 reads MxSplDru", Type(11), Stats(1, 0, 17), 1, 5, 1 },
+        // Cleric/ranger 1/8: the ranger's 3 beats the cleric's 1 + 1, and the bonus goes.
+        { "cleric/ranger 1/8", Type(18), Stats(1, 8, 17), 1, 3, 0 },
+        // Cleric/ranger 2/1: the ranger's 1 does not beat 2 + 2.
+        { "cleric/ranger 2/1", Type(18), Stats(2, 1, 18), 1, 2, 2 },
+        { "cleric/ranger 8/8, level 2", Type(18), Stats(8, 8, 17), 2, 3, 1 },
+        { "ranger 8", Type(12), Stats(8), 1, 3, 0 },
+        { "fighter/druid 1/1", Type(16), Stats(1, 1, 17), 1, 5, 1 },
+        { "mage", Type(1), Stats(8, 0, 18), 1, 0, 0 },
+    };
+    for (auto& c : cases) {
+        CDerivedStats stats = c.stats;
+        INT nBonus = -99;
+        EXPECT_EQ(Rules().GetMaxPriestSpells(c.type, stats, c.nLevel, &nBonus), c.nSlots) << c.szCase;
+        EXPECT_EQ(nBonus, c.nBonus) << c.szCase;
+    }
+}
+
+TEST_F(CRuleTablesSpellsTest, InquisitorsHaveNoPaladinSpells)
+{
+    CGameSprite sprite;
+    const LONG id = Objects().Add(&sprite);
+    CAIObjectType type = Type(6);
+    type.m_nInstance = id;
+    CDerivedStats stats = Stats(9);
+    INT nBonus = -1;
+
+    sprite.SetKit(0x10); // inquisitor
+    EXPECT_EQ(Rules().GetMaxPriestSpells(type, stats, 1, &nBonus), 0);
+    sprite.SetKit(0x8); // cavalier
+    EXPECT_EQ(Rules().GetMaxPriestSpells(type, stats, 1, &nBonus), 1);
+    EXPECT_EQ(nBonus, 0);
+
+    // The object table answers "shared" and "denied" first: the query asks again.
+    sprite.SetKit(0x10);
+    Objects().ScriptAnswers({ CGameObjectArray::SHARED, CGameObjectArray::DENIED, CGameObjectArray::SHARED });
+    const INT nCalls = Objects().m_nGetShareCalls;
+    EXPECT_EQ(Rules().GetMaxPriestSpells(type, stats, 1, &nBonus), 0);
+    EXPECT_EQ(Objects().m_nGetShareCalls - nCalls, 4);
+
+    // A creature the object table does not know (a stale id) is no inquisitor.
+    Objects().Remove(id);
+    EXPECT_EQ(Rules().GetMaxPriestSpells(type, stats, 1, &nBonus), 1);
+}
+
+TEST_F(CRuleTablesSpellsTest, PriestSlotsWarnAtLevelZeroAndAnswer)
+{
+    CAIObjectType type = Type(3);
+    CDerivedStats stats = Stats(1);
+    INT nBonus = -1;
+    EXPECT_EQ(Rules().GetMaxPriestSpells(type, stats, 0, &nBonus), 0);
+    EXPECT_EQ(nBonus, 0);
+    EXPECT_EQ(Rules().GetMaxPriestSpells(type, stats, -5, nullptr), 0);
+}
+
+TEST_F(CRuleTablesSpellsTest, MageSlotsAndTheSpecialistSpell)
+{
+    const struct {
+        const char* szCase;
+        CAIObjectType type;
+        CDerivedStats stats;
+        DWORD nKit;
+        INT nLevel;
+        INT nSlots;
+    } cases[] = {
+        { "abjurer 5", Type(1), Stats(5), 0x40, 1, 4 },
+        { "generalist 5", Type(1), Stats(5), 0x4000, 1, 3 },
+        { "wild mage 5", Type(1), Stats(5), 0x80000000, 1, 4 },
+        { "abjurer 5, a 0 cell", Type(1), Stats(5), 0x40, 2, 0 },
+        { "sorcerer 5, kit 0", Type(19), Stats(5), 0, 1, 3 },
+        { "sorcerer 5, kit 0x4000", Type(19), Stats(5), 0x4000, 1, 2 },
+        { "sorcerer 5, a 0 cell", Type(19), Stats(5), 0, 2, 0 },
+        { "bard 5", Type(5), Stats(5), 0x200000, 3, 1 },
+        { "fighter/mage 5/6", Type(7), Stats(5, 6), 0x4000, 2, 2 },
+        { "fighter/mage 5/6, abjurer", Type(7), Stats(5, 6), 0x40, 2, 3 },
+        // Dual fighter -> mage: no extra spell; dual mage -> fighter, mage counting again: it stays.
+        { "dual fighter -> mage 5", Type(7, 1, 2, 6, 5), Stats(6, 5), 0x40, 1, 3 },
+        { "dual mage 5 -> fighter 6", Type(7, 2, 1, 6, 5), Stats(6, 5), 0x40, 1, 4 },
+        { "dual mage 5 -> fighter 4 (mage not counting)", Type(7, 2, 1, 4, 5), Stats(4, 5), 0x40, 1, 0 },
+        { "fighter", Type(2), Stats(5), 0x40, 1, 0 },
+    };
+    for (auto& c : cases) {
+        CDerivedStats stats = c.stats;
+        EXPECT_EQ(Rules().GetMaxMageSpells(c.type, stats, c.nKit, c.nLevel), c.nSlots) << c.szCase;
+    }
+}
+
+TEST_F(CRuleTablesSpellsTest, SpellCountsAndNames)
+{
+    for (INT n = 1; n <= 7; n++) {
+        EXPECT_EQ(Rules().GetNumPriestSpells(n), 10 + n);
+    }
+    for (INT n = 1; n <= 9; n++) {
+        EXPECT_EQ(Rules().GetNumMageSpells(n), 20 + n);
+    }
+
+    const struct {
+        bool bPriest;
+        INT nLevel;
+        INT nIndex;
+        const char* szName;
+    } cases[] = {
+        { true, 1, 0, "SPPR101" },
+        { true, 7, 49, "SPPR750" },
+        { true, 3, 9, "SPPR310" },
+        { true, 7, 50, "" },
+        { true, 7, -1, "" },
+        { false, 9, 0, "SPWI901" },
+        { false, 1, 49, "SPWI150" },
+        { false, 2, 50, "" },
+        { false, 2, -2147483647 - 1, "" },
+    };
+    for (const auto& c : cases) {
+        CResRef name("PREVIOUS");
+        if (c.bPriest) {
+            Rules().GetPriestSpellResRef(&name, c.nLevel, c.nIndex);
+        } else {
+            Rules().GetMageSpellResRef(&name, c.nLevel, c.nIndex);
+        }
+        EXPECT_EQ(Name(name), c.szName) << c.bPriest << " " << c.nLevel << " " << c.nIndex;
+    }
+}
+
+TEST(CRuleTablesSpellsDeathTest, SpellLevelsOutOfRangeAreBrokenInvariants)
+{
+    const char* const PRIEST = "nSpellLevel > 0 && nSpellLevel <= CGAMESPRITE_MAX_SPELL_LEVELS_PRIEST";
+    const char* const MAGE = "nSpellLevel > 0 && nSpellLevel <= CGAMESPRITE_MAX_SPELL_LEVELS_MAGE";
+    const struct {
+        const char* szCase;
+        std::function<void(CRuleTables&)> call;
+        const char* szExpression;
+    } cases[] = {
+        { "GetNumPriestSpells(8)", [](CRuleTables& r) { r.GetNumPriestSpells(8); }, PRIEST },
+        { "GetNumPriestSpells(0)", [](CRuleTables& r) { r.GetNumPriestSpells(0); }, PRIEST },
+        { "GetNumMageSpells(10)", [](CRuleTables& r) { r.GetNumMageSpells(10); }, MAGE },
+        { "GetPriestSpellResRef(8)",
+            [](CRuleTables& r) {
+                CResRef name;
+                r.GetPriestSpellResRef(&name, 8, 0);
+            },
+            PRIEST },
+        { "GetMageSpellResRef(0)",
+            [](CRuleTables& r) {
+                CResRef name;
+                r.GetMageSpellResRef(&name, 0, 0);
+            },
+            MAGE },
+        { "GetMaxMageSpells at level 0",
+            [](CRuleTables& r) {
+                CAIObjectType type(0, 0, 1, 1, 0, 0, 0);
+                CDerivedStats stats;
+                r.GetMaxMageSpells(type, stats, 0x4000, 0);
+            },
+            "nSpellLevel > 0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        CDeathLogFolder logs("TAVREL_RULE_SPELLS_DEATH_DIR");
+        EXPECT_EXIT(
+            {
+                logs.OpenLogs();
+                CRuleTables rules;
+                c.call(rules);
+                fprintf(stderr, "no assertion\n");
+                _exit(0);
+            },
+            ::testing::KilledBySignal(SIGABRT), "");
+        if (logs.IsParent()) {
+            EXPECT_NE(logs.ErrorLog().find("File: CRuleTables\n"), std::string::npos) << logs.ErrorLog();
+            EXPECT_NE(
+                logs.ErrorLog().find(std::string("\n\nExp: ") + c.szExpression + "\n"), std::string::npos)
+                << logs.ErrorLog();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+// The conversion of shown surfaces to the screen's 8-bit channels.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "dx/CPlFrameConverter.h"
+
+namespace {
+
+TEST(CPlFrameConverter, WidensChannelsByRepeatingTheirTopBitsAndDropsOrAddsTheTopByte)
+{
+    struct Case {
+        DWORD dwBpp;
+        BOOL b555;
+        DWORD dwPixel;
+        DWORD dwShown;
+    };
+    const Case cases[] = {
+        { 16, FALSE, 31u << 11 | 63u << 5 | 31u, 0xFFFFFF },
+        { 16, FALSE, 16u << 11 | 32u << 5 | 16u, 0x848284 }, // (132, 130, 132)
+        { 16, FALSE, 0x07E0, 0x00FF00 },
+        { 16, FALSE, 0, 0 },
+        { 16, TRUE, 16u << 10 | 16u << 5 | 16u, 0x848484 }, // (132, 132, 132)
+        { 16, TRUE, 0xFFFF, 0xFFFFFF }, // the unused top bit is not shown
+        { 16, TRUE, 31u << 10, 0xFF0000 },
+        { 24, FALSE, 0x123456, 0x123456 }, // bytes B, G, R
+        { 32, FALSE, 0xAB123456, 0x123456 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dwPixel);
+        CPlPixelFormat format;
+        ASSERT_TRUE(CPlPixelFormat::ForDepth(c.dwBpp, c.b555, &format));
+        // Three pixels in a row of 16 bytes, then a second row: pitch and odd widths count.
+        int nBytes = static_cast<int>(c.dwBpp / 8);
+        std::vector<BYTE> rows(32, 0xEE);
+        for (int i = 0; i < 3; ++i) {
+            std::memcpy(&rows[static_cast<size_t>(16 + i * nBytes)], &c.dwPixel, static_cast<size_t>(nBytes));
+        }
+        std::vector<DWORD> out(6, 0xDEADBEEF);
+        CPlFrameConverter::Convert(rows.data(), 16, 3, 2, format, out.data());
+        for (int i = 3; i < 6; ++i) {
+            EXPECT_EQ(c.dwShown, out[static_cast<size_t>(i)]);
+        }
+        EXPECT_EQ(format.ToColor(c.dwPixel), RGB(c.dwShown >> 16, (c.dwShown >> 8) & 0xFF, c.dwShown & 0xFF));
+    }
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// RuleSetBuilder: a data set of rule tables for one test, and the game object built over it.
+//
+// The set is a temporary installation folder: an ini whose alias "HD0:" names <folder>/hd0, a key
+// file with one archive and no resources, and the tables as loose files in hd0/override
+// ("<NAME>.2DA", type 1012, and "<NAME>.IDS", type 1008). Write the texts first, then Build():
+//
+//     RuleSetBuilder set;
+//     set.Table("XPLevel", "-1", { "1", "2" }, { { "FIGHTER", "0", "2000" } });
+//     set.Ids("Instant", "IDS V1.0\n");
+//     CRuleTables& rules = set.Build().m_ruleTables;
+//
+// Build starts the test application object (g_pTessel) on the folder, with texts (types 1012 and
+// 1008) made as CResText, opens the talk table (entry n is the text "#n" for n = 0..55000; the
+// file is made once per process and shared), sets g_pTlkTable, and builds a COmnGame (which loads
+// the rule set) into g_pObjectGame. The destructor takes all of it down again in reverse order,
+// clears the three globals and removes the folder.
+//
+// Texts written after Build are not seen by the set (the override folder is scanned at the start).
+#pragma once
+
+#include <string>
+#include <vector>
+
+class COmnGame;
+class CRuleTables;
+class CTlkTable;
+class CTestTessel;
+
+class RuleSetBuilder {
+public:
+    // The highest entry of the talk table ("#55000").
+    static constexpr unsigned TLK_LAST_ENTRY = 55000;
+
+    RuleSetBuilder(); // a fresh temporary data set, nothing in it
+    ~RuleSetBuilder(); // deletes game object, talk table, app object, folder; clears globals
+
+    RuleSetBuilder(const RuleSetBuilder&) = delete;
+    RuleSetBuilder& operator=(const RuleSetBuilder&) = delete;
+
+    // A 2DA text written as the whole file (name without extension, e.g. "XPLevel").
+    void Table(const std::string& sName, const std::string& sText);
+    // The same, composed: "2DA V1.0", default, the column names, then rows "name cell cell ...".
+    void Table(const std::string& sName, const std::string& sDefault, const std::vector<std::string>& aColumns,
+        const std::vector<std::vector<std::string>>& aRows); // each row: name first, then cells
+    // An IDS text written as the whole file (name without extension).
+    void Ids(const std::string& sName, const std::string& sText);
+    // All 172 tables of the load list with line 2 = the table's own name (as the load list spells
+    // it) and no columns or rows, and the 6 identifier lists with a header line only.
+    void PresetOwnNames();
+
+    // Starts the app object on the set, opens the talk table (entry n is "#n", n = 0..55000,
+    // shared file made once per process), sets g_pTlkTable, builds a COmnGame, sets g_pObjectGame.
+    COmnGame& Build();
+    CRuleTables& Rules(); // after Build
+    COmnGame& Game();
+    CTlkTable& Tlk();
+    // The temporary folder (absolute, no trailing slash).
+    std::string Folder() const;
+
+    // The host path of the shared talk table (made on first use).
+    static std::string TlkPath();
+    // The composed text of the second Table form.
+    static std::string ComposeTable(const std::string& sDefault, const std::vector<std::string>& aColumns,
+        const std::vector<std::vector<std::string>>& aRows);
+
+private:
+    void WriteOverride(const std::string& sFile, const std::string& sText) const;
+
+    std::string m_sRoot;
+    CTestTessel* m_pTessel;
+    CTlkTable* m_pTlk;
+    COmnGame* m_pGame;
+};

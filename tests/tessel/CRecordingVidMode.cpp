@@ -1,0 +1,62 @@
+// CRecordingVidMode (see the header).
+#include "CRecordingVidMode.h"
+
+#include "CStandInLog.h"
+#include "CTessel.h"
+#include "win32/Thread.h"
+
+namespace {
+
+const char* NameOf(CVidMode* pMode)
+{
+    if (pMode == NULL) {
+        return "NULL";
+    }
+    CRecordingVidMode* pRecording = dynamic_cast<CRecordingVidMode*>(pMode);
+    return (pRecording != NULL) ? pRecording->m_sName.c_str() : "mode";
+}
+
+} // namespace
+
+CRecordingVidMode::CRecordingVidMode(const char* szName)
+    : m_sName(szName)
+{
+}
+
+CRecordingVidMode::~CRecordingVidMode()
+{
+    CStandInLog::Add("%s::~CVidMode", m_sName.c_str());
+}
+
+BOOL CRecordingVidMode::ActivateVideoMode(CVidMode* pPrevious, HWND hWnd, BOOL bFullScreen)
+{
+    CStandInLog::Add("%s::ActivateVideoMode(%s, %s, %d)", m_sName.c_str(), NameOf(pPrevious),
+        (hWnd != NULL) ? "window" : "NULL", bFullScreen);
+    return CVidOmn::ActivateVideoMode(pPrevious, hWnd, bFullScreen);
+}
+
+BOOL CRecordingVidMode::DeactivateVideoMode(CVidMode* pNext)
+{
+    CStandInLog::Add("%s::DeactivateVideoMode(%s)", m_sName.c_str(), NameOf(pNext));
+    if (g_pTessel != NULL && GetCurrentThreadId() != g_pTessel->m_nMainThreadId) {
+        CStandInLog::Add("%s:off-main-thread", m_sName.c_str());
+    }
+    return CVidOmn::DeactivateVideoMode(pNext);
+}
+
+void CRecordingVidMode::RestoreSurfaces()
+{
+    CStandInLog::Add("%s::RestoreSurfaces", m_sName.c_str());
+    CVidOmn::RestoreSurfaces();
+}
+
+CRecordingVidMode* CRecordingVidMode::Install(CVideo& video, const char* szName)
+{
+    CRecordingVidMode* pMode = new CRecordingVidMode(szName);
+    if (video.m_pCurrentVidMode == video.m_pVidModes[0]) {
+        video.m_pCurrentVidMode = NULL;
+    }
+    delete video.m_pVidModes[0];
+    video.m_pVidModes[0] = pMode;
+    return pMode;
+}
