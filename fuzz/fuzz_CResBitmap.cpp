@@ -15,6 +15,7 @@
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds built by the
 // data-set writer: 4-, 8- and 24-bit bitmaps.
+#include "FuzzTessel.h"
 #include "CBitmapWriter.h"
 #include "CResBitmap.h"
 #include "CTessel.h"
@@ -32,37 +33,7 @@
 
 namespace {
 
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
-
-// The application object: only its members (the resource manager, the video object) are used.
-class CFuzzTessel : public CTessel {
-public:
-    CFuzzTessel() { g_pTessel = this; }
-    void NetworkThreadLoop() override { }
-    void ResourceThreadLoop() override { }
-    void MainThreadLoop() override { }
-    void GetSoundEnvironmentParams(CString, DWORD*) override { }
-};
-
-// A bitmap without key entry holding a copy of the input, parsed as code that places bytes
-// itself does.
-class CPlacedBitmap : public CResBitmap {
-public:
-    CPlacedBitmap(const uint8_t* pData, size_t nSize)
-    {
-        m_pData = new BYTE[nSize == 0 ? 1 : nSize];
-        if (nSize > 0) {
-            memcpy(m_pData, pData, nSize);
-        }
-        m_nResSizeFile = static_cast<DWORD>(nSize);
-        m_nResSizeActual = static_cast<DWORD>(nSize);
-    }
-};
+using CPlacedBitmap = CPlaced<CResBitmap>;
 
 void AddSeed(const std::string& sCorpus, const char* szName, const CWriteStream& out)
 {

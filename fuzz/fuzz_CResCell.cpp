@@ -17,6 +17,7 @@
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds built by the
 // data-set writer: a cell with plain and encoded frames, its BAMC, its BAH, 256 sequences.
+#include "FuzzTessel.h"
 #include "CBamWriter.h"
 #include "CResBAH.h"
 #include "CResCell.h"
@@ -35,38 +36,6 @@
 #include <vector>
 
 namespace {
-
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
-
-class CFuzzTessel : public CTessel {
-public:
-    CFuzzTessel() { g_pTessel = this; }
-    void NetworkThreadLoop() override { }
-    void ResourceThreadLoop() override { }
-    void MainThreadLoop() override { }
-    void GetSoundEnvironmentParams(CString, DWORD*) override { }
-};
-
-// The kinds without key entry, holding a copy of the bytes, parsed as code that places bytes
-// itself does.
-template <class TBase> class CPlaced : public TBase {
-public:
-    CPlaced(const BYTE* pData, size_t nSize)
-    {
-        this->m_pData = new BYTE[nSize == 0 ? 1 : nSize];
-        if (nSize > 0) {
-            memcpy(this->m_pData, pData, nSize);
-        }
-        this->m_nResSizeFile = static_cast<DWORD>(nSize);
-        this->m_nResSizeActual = static_cast<DWORD>(nSize);
-    }
-    BOOL Parse() { return this->ParseLoaded(); }
-};
 
 std::vector<BYTE> NaiveDoubled(const BYTE* pSrc, DWORD nAvail, BOOL bPlain, BYTE nIndex, DWORD w, DWORD h)
 {

@@ -12,6 +12,7 @@
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds built by the
 // data-set writer: a 150 x 70 mosaic in blocks of 64, and its MOSC.
+#include "FuzzTessel.h"
 #include "CMosWriter.h"
 #include "CResCompressed.h"
 #include "CResMosaic.h"
@@ -30,35 +31,7 @@
 
 namespace {
 
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
-
-class CFuzzTessel : public CTessel {
-public:
-    CFuzzTessel() { g_pTessel = this; }
-    void NetworkThreadLoop() override { }
-    void ResourceThreadLoop() override { }
-    void MainThreadLoop() override { }
-    void GetSoundEnvironmentParams(CString, DWORD*) override { }
-};
-
-class CPlacedMosaic : public CResMosaic {
-public:
-    CPlacedMosaic(const BYTE* pData, size_t nSize)
-    {
-        m_pData = new BYTE[nSize == 0 ? 1 : nSize];
-        if (nSize > 0) {
-            memcpy(m_pData, pData, nSize);
-        }
-        m_nResSizeFile = static_cast<DWORD>(nSize);
-        m_nResSizeActual = static_cast<DWORD>(nSize);
-    }
-    BOOL Parse() { return ParseLoaded(); }
-};
+using CPlacedMosaic = CPlaced<CResMosaic>;
 
 void AddSeed(const std::string& sCorpus, const char* szName, const CWriteStream& out)
 {

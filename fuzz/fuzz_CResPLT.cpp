@@ -17,6 +17,7 @@
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds built by the
 // data-set writer.
+#include "FuzzTessel.h"
 #include "CBitmapWriter.h"
 #include "CDimm.h"
 #include "CKeyTable.h"
@@ -37,22 +38,6 @@
 #include <vector>
 
 namespace {
-
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
-
-class CFuzzTessel : public CTessel {
-public:
-    CFuzzTessel() { g_pTessel = this; }
-    void NetworkThreadLoop() override { }
-    void ResourceThreadLoop() override { }
-    void MainThreadLoop() override { }
-    void GetSoundEnvironmentParams(CString, DWORD*) override { }
-};
 
 const WORD TYPE_BMP = 1;
 const WORD TYPE_PLT = 6;

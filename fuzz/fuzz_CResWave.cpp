@@ -8,6 +8,7 @@
 // NULL") is an expected outcome: the target does not decode a stream that does not begin with a
 // decoder header, so that every abort that remains is a finding. Data sizes above 16 MiB are not
 // decoded (the sound object would allocate them; the fuzzer's memory limit would stop the run).
+#include "FuzzCheck.h"
 #include "CResWave.h"
 
 #include <cstdlib>
@@ -15,13 +16,6 @@
 #include <memory>
 
 namespace {
-
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
 
 constexpr DWORD MAX_DECODED = 16u << 20;
 

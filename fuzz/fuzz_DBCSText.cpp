@@ -16,6 +16,7 @@
 //   - word wrap fills at most the lines asked for and leaves the rest empty, writes no line
 //     beyond them, makes every line a piece of the text, keeps every line but the last within
 //     the width, and releases the font it demanded.
+#include "FuzzTessel.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -32,24 +33,8 @@
 
 namespace {
 
-// The smallest application object: it holds m_bDBCSEnabled; its threads are never started.
-class CFuzzTessel : public CTessel {
-public:
-    CFuzzTessel() { g_pTessel = this; }
-    void NetworkThreadLoop() override { }
-    void ResourceThreadLoop() override { }
-    void MainThreadLoop() override { }
-    void GetSoundEnvironmentParams(CString /*sEnvironment*/, DWORD* /*pdwParams*/) override { }
-};
-
 CFuzzTessel* s_pApp = nullptr;
 
-void Check(bool bCondition)
-{
-    if (!bCondition) {
-        abort();
-    }
-}
 
 std::string Str(const CString& s)
 {

@@ -5,6 +5,7 @@
 //     open before keeps its files byte for byte;
 //   - an accepted blob leaves exactly its two parts as the default pair's files, and opening them
 //     afterwards (whatever they hold) neither crashes nor hangs.
+#include "FuzzTessel.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,24 +23,8 @@
 
 namespace {
 
-// The smallest application object: it carries the network flags; no thread is started.
-class CFuzzTessel : public CTessel {
-public:
-    CFuzzTessel() { g_pTessel = this; }
-    void NetworkThreadLoop() override { }
-    void ResourceThreadLoop() override { }
-    void MainThreadLoop() override { }
-    void GetSoundEnvironmentParams(CString /*sEnvironment*/, DWORD* /*pdwParams*/) override { }
-};
-
 CFuzzTessel* s_pApp = nullptr;
 
-void Check(bool bCondition)
-{
-    if (!bCondition) {
-        abort();
-    }
-}
 
 std::vector<BYTE> ReadAll(const char* szPath)
 {

@@ -8,6 +8,7 @@
 //     them, a location only with its flag;
 //   - the words left over are each preceded by one space, and reading them again changes no
 //     member and leaves them as they are (a switch is never left behind).
+#include "FuzzTessel.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,13 +19,8 @@
 namespace {
 
 // The smallest application object: the thread bodies are never started here.
-class CFuzzTessel : public CTessel {
+class CCommandLineTessel : public CFuzzTessel {
 public:
-    CFuzzTessel() { g_pTessel = this; }
-    void NetworkThreadLoop() override { }
-    void ResourceThreadLoop() override { }
-    void MainThreadLoop() override { }
-    void GetSoundEnvironmentParams(CString /*sEnvironment*/, DWORD* /*pdwParams*/) override { }
 
     // The command-line members as a new object has them.
     void ResetCommandLine(const CString& sLine)
@@ -47,14 +43,8 @@ public:
 };
 
 // The application object lives for the whole run (reachable, so not a leak).
-CFuzzTessel* s_pApp = nullptr;
+CCommandLineTessel* s_pApp = nullptr;
 
-void Check(bool bCondition)
-{
-    if (!bCondition) {
-        abort();
-    }
-}
 
 } // namespace
 
@@ -62,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*pArgc*/, char*** /*pArgv*/)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    s_pApp = new CFuzzTessel;
+    s_pApp = new CCommandLineTessel;
     return 0;
 }
 
@@ -72,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const void* pZero = memchr(pText, '\0', nSize);
     const size_t nLength = pZero != nullptr ? static_cast<size_t>(static_cast<const char*>(pZero) - pText) : nSize;
 
-    CFuzzTessel& app = *s_pApp;
+    CCommandLineTessel& app = *s_pApp;
     app.ResetCommandLine(CString(pText, static_cast<int>(nLength)));
     app.ParseCommandLine();
 

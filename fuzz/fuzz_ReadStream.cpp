@@ -6,6 +6,7 @@
 // Input: byte 0 = length P of the program, then P program bytes, then the data bytes.
 // Each program byte selects an operation (its value mod 13); some operations take their argument
 // from the next program bytes.
+#include "FuzzCheck.h"
 #include "stream/ByteOrder.h"
 #include "stream/CReadStream.h"
 #include "stream/CWriteStream.h"
@@ -15,13 +16,6 @@
 #include <memory>
 
 namespace {
-
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
 
 class CProgram {
 public:

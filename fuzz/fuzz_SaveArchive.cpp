@@ -14,6 +14,7 @@
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds built by the
 // data-set writer: an archive of a few files, one with an empty file, one whose recorded size is
 // short (the doubled retry), and one with a hostile name.
+#include "FuzzCheck.h"
 #include "CDimm.h"
 #include "CSaveArchiveWriter.h"
 #include "stream/CWriteStream.h"
@@ -29,13 +30,6 @@
 #include <vector>
 
 namespace {
-
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
 
 std::string s_sRoot; // the per-process folder
 std::string s_sWork; // the working folder inside it

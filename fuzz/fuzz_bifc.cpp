@@ -10,6 +10,7 @@
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds built by the
 // data-set writers: a compressed archive of several blocks, one of a single block, a plain one.
+#include "FuzzCheck.h"
 #include "CBiffWriter.h"
 #include "CCompressedBiffWriter.h"
 #include "CResCache.h"
@@ -26,13 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
 
 std::string s_sFolder;
 std::string s_sSource;

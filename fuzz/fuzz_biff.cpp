@@ -9,6 +9,7 @@
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds built by the
 // data-set writers: an archive with files and tile sets, one with tile sets only, an empty one.
+#include "FuzzCheck.h"
 #include "CBiffFile.h"
 #include "CBiffWriter.h"
 #include "stream/ByteOrder.h"
@@ -25,13 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
 
 // The archive always comes from the one file the fuzzer writes.
 class CFuzzBiffFile : public CBiffFile {

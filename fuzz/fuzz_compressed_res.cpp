@@ -3,6 +3,7 @@
 // fourth byte other than 'C' are plain; a 'C' signature shorter than the header is truncated;
 // an inflated buffer holds exactly the header's size followed by a 0 and is plain itself; every
 // other result hands out no buffer. AddressSanitizer watches the exactly sized copy of the input.
+#include "FuzzCheck.h"
 #include "CResCompressed.h"
 
 #include <cstdlib>
@@ -10,13 +11,6 @@
 #include <memory>
 
 namespace {
-
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
 
 } // namespace
 

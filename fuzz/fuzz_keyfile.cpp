@@ -3,6 +3,7 @@
 // block for every archive, finds every entry it holds at that entry's slot, lists each type's
 // entries in slot order, and is released without leaks. AddressSanitizer watches the exactly sized
 // copy of the input.
+#include "FuzzCheck.h"
 #include "CKeyTable.h"
 #include "CKeyTableEntry.h"
 #include "afx/CPtrList.h"
@@ -12,13 +13,6 @@
 #include <memory>
 
 namespace {
-
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // the rest of the input is a string for CResRef's constructors, comparisons and editing. Each
 // result is checked against the rules of a resource name: 8 bytes, 'a' to 'z' stored upper case,
 // zeros after the first zero byte; AddressSanitizer watches the exactly sized copies.
+#include "FuzzCheck.h"
 #include "CKeyTable.h"
 #include "CResRef.h"
 
@@ -14,13 +15,6 @@
 #include <string>
 
 namespace {
-
-void Check(bool b)
-{
-    if (!b) {
-        abort();
-    }
-}
 
 // The rules every normalised name keeps.
 void CheckNormalised(const CResRef& name)
