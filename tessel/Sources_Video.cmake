@@ -5,4 +5,5 @@ target_sources(tessel PRIVATE
   CVidMode.cpp
   CVidOmn.cpp
   CVidOmn_Present.cpp
-  CVidOmn_VisibilityCells.cpp)
+  CVidOmn_VisibilityCells.cpp
+  VidFrameWriter.cpp)

@@ -109,6 +109,12 @@ public:
     virtual BOOL RenderPointerFront();
     // Restores lost surfaces: nothing here.
     virtual void RestoreSurfaces();
+    // Under m_csPointer: sets the pointer cell to the BAM sResRef (frame state reset) and, only
+    // when that BAM exists, makes it the pointer with its number and flip-only flag (TRUE).
+    // FALSE and the pointer unchanged otherwise.
+    virtual BOOL SetPointer(CVidCell* pCell, const CString& sResRef, BOOL bFlipOnly, INT nNumber);
+    // Under m_csPointer: the cell (as it is), the flip-only flag and the number. TRUE.
+    virtual BOOL SetPointer(CVidCell* pCell, BOOL bFlipOnly, INT nNumber);
     // Takes the pixel format of the back surface: nothing here.
     virtual void SetPixelFormat(const DDPIXELFORMAT& format);
     // A rectangle of a surface as a 24-bit bitmap file image: FALSE here.
@@ -192,6 +198,9 @@ public:
     DDSURFACEDESC m_SurfaceDesc; // descriptor of an FX or BK lock; lpSurface NULL = none
     RECT m_rLock; // rectangle of the last FX or BK lock
     BOOL m_bDrawFXBounds; // FXPrep outlines the prepared rectangle
+    // TEMPORARY: the BAM the pointer cell was set to by SetPointer, drawn (sequence 0, frame 0)
+    // by the pointer drawing until the sprite cell exists and holds it itself. Under m_csPointer.
+    CString m_sPointerResRef;
 
 protected:
     // Blt through the software blitter, retried while the surface is lost or still drawing

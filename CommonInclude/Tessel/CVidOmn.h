@@ -18,6 +18,8 @@
 //   tessel/CVidOmn.cpp                  construction, activation, surface set, restore
 //   tessel/CVidOmn_Present.cpp          Flip, rectangle fills, FX surface and size queries
 //   tessel/CVidOmn_VisibilityCells.cpp  LoadVisibilityCells
+//   tessel/CVidOmn_ScreenShot.cpp       GetScreenBitmap, PrintScreen
+//   tessel/CVidOmn_Pointer.cpp          RenderPointer, RenderPointerFront, RenderPointerCell
 //
 // Threads: main thread only; the pointer state is read under m_csPointer.
 #pragma once
@@ -104,6 +106,41 @@ public:
     // other than 16, 24 or 32 is an assertion.
     void SetPixelFormat(const DDPIXELFORMAT& format) override;
 
+    // ---- screenshots ----------------------------------------------------------------------------
+
+    // Writes the back surface (0, 0, SCREENWIDTH, SCREENHEIGHT) as a 24-bit bitmap file
+    // "<m_sScreenShotDir>\<application name><number, 3 digits at least>.<m_sScreenShotExt>" with
+    // the first number from m_nScreenShotNumber on whose name is free. The folder is made when
+    // nothing of its name exists. The file is created exclusively and never through a link: an
+    // existing name or a link moves on to the next number. FALSE, with no file left, when the
+    // folder is unusable, the capture fails or the file cannot be written.
+    BOOL PrintScreen() override;
+    // The rectangle *pRect of surface nSurface as a bottom-up 24-bit bitmap file image (both
+    // headers, rows padded with zeros to 4 bytes) in *ppData (new[]; the caller deletes it with
+    // delete[]), its size in *pnSize. The rectangle is shrunk by nFactor: each output pixel is the
+    // channel average of a nFactor x nFactor block, the rightmost block of a row also taking the
+    // columns left over; rows left over at the bottom are not used. 16-bit channels are scaled to
+    // 8 bits as (average x 256) >> width. FALSE with *ppData NULL for a factor below 1, a failed
+    // lock (a rectangle outside the surface) or a depth other than 16, 24 or 32.
+    BOOL GetScreenBitmap(
+        BYTE** ppData, INT nSurface, const RECT* pRect, DWORD* pnSize, SHORT nFactor) override;
+
+    // The screenshot folder ".\ScrnShot" and the file extension "bmp".
+    static CString m_sScreenShotDir;
+    static CString m_sScreenShotExt;
+
+    // ---- the software pointer ----------------------------------------------------------------------
+
+    // Draws the pointer onto surface nSurface at the application's pointer position, clipped to
+    // the game screen, after putting back the background of its last place (when saved) and
+    // saving the background of the new place to surface 4. FALSE when it was already drawn at
+    // this position, or when the mouse is outside the window, there is no pointer or it is not
+    // visible (then the saved background is forgotten).
+    BOOL RenderPointer(INT nSurface) override;
+    // TRUE and nothing drawn: the shown picture cannot be drawn on between presents here, so
+    // the pointer moves at each present (as with m_bPointerFlipOnly).
+    BOOL RenderPointerFront() override;
+
     // Window styling for windowed play: a captioned, minimizable window whose client area is
     // the game screen, not topmost, moved into the work area.
     static void AdjustWindowedStyle(HWND hWnd);
@@ -124,6 +161,15 @@ protected:
     void RestorePointerBackground(INT nSave, const RECT& rPointer);
     // Frees both tables (surfaces must be released first).
     void FreeTables();
+    // Copies the rectangle the pointer at (x, y) covers (its frame placed on its centre point;
+    // with bNumber at least 16 pixels right of and below (x, y)), cut to rClip, from surface
+    // nSurface to (0, 0) of surface 4; the rectangle in *pRect (empty when nothing is visible).
+    void SavePointerBackground(INT nSurface, LONG x, LONG y, const RECT& rClip, BOOL bNumber, RECT* pRect);
+    // Draws the pointer's frame onto surface nSurface at (x, y) within rClip, and nNumber (> 0)
+    // beside it: digits of the BAM "NUMBER" (sequence 0, frame = digit) from the units leftwards,
+    // 5 pixels apart, from (x + max(9, width - centre x - 7), y + max(9, height - centre y - 7)),
+    // stopping left of the frame's left edge. Call under m_csPointer.
+    void RenderPointerCell(INT nSurface, INT nNumber, LONG x, LONG y, const RECT& rClip);
 
     // The back surface belongs to the primary's flip chain (made in full screen), so it is
     // neither released nor restored on its own.

@@ -8,10 +8,12 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 
 #include "CBamWriter.h"
 #include "CDimmFixture.h"
 #include "CVideoFixture.h"
+#include "TempDir.h"
 #include "dx/DDrawTestHooks.h"
 #include "stream/CWriteStream.h"
 #include "win32/Messages.h"
@@ -355,10 +357,16 @@ TEST_F(CVidOmnTest, FlipShowsTheBackSurface)
 
 TEST_F(CVidOmnTest, FlipTakesARequestedScreenshotFirst)
 {
+    // The screenshot goes into "ScrnShot" of the current folder: a temporary one here.
+    TempDir dir;
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
     MakeActive(TRUE);
     Mode().RequestPrintScreen();
     EXPECT_TRUE(Mode().Flip(FALSE));
     EXPECT_FALSE(Mode().m_bPrintScreen);
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(dir.Path()) / "ScrnShot"));
+    std::filesystem::current_path(saved);
 }
 
 TEST_F(CVidOmnDeathTest, ClipperInFullScreenIsAnAssertion)
