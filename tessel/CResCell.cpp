@@ -499,3 +499,14 @@ BYTE* CResCell::GetFrameData(const BAMFRAMEENTRY* pFrame, BOOL bDouble)
     }
     return video.m_doubleSizeData;
 }
+
+DWORD CResCell::GetFrameDataSize(const BAMFRAMEENTRY* pFrame, BOOL bDouble)
+{
+    if (GetFrameData(pFrame, bDouble) == nullptr) {
+        return 0;
+    }
+    if (bDouble) {
+        return static_cast<DWORD>(pFrame->nWidth) * pFrame->nHeight;
+    }
+    return m_nResSizeActual - (pFrame->nOffset & BAM_FRAME_OFFSET_MASK);
+}

@@ -1,6 +1,8 @@
 // CResRef: the 8-byte resource name.
 #include "CResRef.h"
 
+#include "CTessel.h"
+
 #include <cstring>
 
 namespace {
@@ -174,4 +176,10 @@ void CResRef::ClearNonGraphic()
             c = 0;
         }
     }
+}
+
+// The font "STATES2" always draws from its image, whatever Windows font face the application uses.
+BOOL CTessel::OverrideWindowsFont(const CResRef& cFontResRef)
+{
+    return cFontResRef == CResRef("STATES2");
 }

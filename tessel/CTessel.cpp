@@ -158,6 +158,7 @@ CTessel::CTessel()
     , m_bPointerDrawn(FALSE)
     , m_ptPointer { 0, 0 }
     , m_nFrameCount(0)
+    , m_nNumDisplayBuffers(0)
     , m_bInAsynchronousUpdate(FALSE)
     , m_bShutDown(FALSE)
     , m_bFrameDone(TRUE)

@@ -215,7 +215,10 @@ WORD CTessel::GetNetworkPort()
 {
     return 0;
 }
-void CTessel::SetNumDisplayBuffers(BYTE /*nBuffers*/) { }
+void CTessel::SetNumDisplayBuffers(BYTE nBuffers)
+{
+    m_nNumDisplayBuffers = nBuffers;
+}
 UINT CTessel::GetExitMessageStyle()
 {
     return 0x24;

@@ -7,6 +7,13 @@ CVidFont::CVidFont()
     : m_nByteWidth(10)
     , m_bFailDemand(FALSE)
     , m_nDemands(0)
+    , m_nRenderCalls(0)
+    , m_nWindowsFontCalls(0)
+    , m_nRender3dCalls(0)
+    , m_nRenderFX3dCalls(0)
+    , m_lastRender()
+    , m_lastWindowsFont()
+    , m_last3d()
 {
 }
 
@@ -36,4 +43,56 @@ void CVidFont::ReleaseResCell()
 void CVidFont::ReleaseAllFontTextures()
 {
     CStandInLog::Add("CVidFont::ReleaseAllFontTextures");
+}
+
+namespace {
+
+CVidFontCall MakeCall(const CString& sText, BYTE* pSurface, LONG lPitch, int nSurface, int x, int y,
+    const RECT* rClip, DWORD dwFlags, BOOL bDemanded)
+{
+    CVidFontCall call;
+    call.sText = sText;
+    call.pSurface = pSurface;
+    call.lPitch = lPitch;
+    call.nSurface = nSurface;
+    call.x = x;
+    call.y = y;
+    call.rClip = (rClip != NULL) ? *rClip : RECT { 0, 0, 0, 0 };
+    call.bHasClip = rClip != NULL;
+    call.dwFlags = dwFlags;
+    call.bDemanded = bDemanded;
+    return call;
+}
+
+} // namespace
+
+BOOL CVidFont::Render(const CString& sText, BYTE* pSurface, LONG lPitch, int x, int y, const RECT* rClip,
+    DWORD dwFlags, BOOL bDemanded)
+{
+    m_lastRender = MakeCall(sText, pSurface, lPitch, -1, x, y, rClip, dwFlags, bDemanded);
+    m_nRenderCalls++;
+    return TRUE;
+}
+
+int CVidFont::RenderWindowsFont(
+    int nSurface, const CString& sText, int x, int y, RECT rClip, DWORD dwFlags, BOOL bDemanded)
+{
+    m_lastWindowsFont = MakeCall(sText, NULL, 0, nSurface, x, y, &rClip, dwFlags, bDemanded);
+    m_nWindowsFontCalls++;
+    return 1;
+}
+
+int CVidFont::Render3d(const CString& sText, int x, int y, const RECT* rClip, DWORD dwFlags, BOOL bDemanded)
+{
+    m_last3d = MakeCall(sText, NULL, 0, -1, x, y, rClip, dwFlags, bDemanded);
+    m_nRender3dCalls++;
+    return FALSE;
+}
+
+BOOL CVidFont::RenderFX3d(const CString& sText, BYTE* pSurface, LONG lPitch, int x, int y, const RECT* rClip,
+    DWORD dwFlags, BOOL bDemanded)
+{
+    m_last3d = MakeCall(sText, pSurface, lPitch, -1, x, y, rClip, dwFlags, bDemanded);
+    m_nRenderFX3dCalls++;
+    return FALSE;
 }

@@ -153,7 +153,19 @@ void CVidMode::DestroySurface(LPDIRECTDRAWSURFACE* ppSurface)
 
 void CVidMode::DestroySurfaces() { }
 
-void CVidMode::DrawDebugText(INT /*nSurface*/) { }
+void CVidMode::DrawDebugText(INT nSurface)
+{
+    const COLORREF rgbRed = RGB(255, 0, 0);
+    if (m_bShowVersion) {
+        DrawTextGDI(nSurface, CString("Build: ") + g_sPrivateBuild, 1, SCREENHEIGHT - 15, rgbRed);
+    }
+    if (m_bShowFrameRates && g_pTessel != NULL) {
+        CString sRates;
+        sRates.Format("%02d %02d %d ", static_cast<int>(g_pTessel->m_nRendersPerSecond),
+            static_cast<int>(g_pTessel->m_nUpdatesPerSecond), GetNumVRamSurfaces());
+        DrawTextGDI(nSurface, sRates, SCREENWIDTH / 2 - 240, 4, rgbRed);
+    }
+}
 
 BOOL CVidMode::FillSurface(INT nSurface, COLORREF rgbColor)
 {

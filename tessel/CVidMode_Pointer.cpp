@@ -1,31 +1,20 @@
 // CVidMode: choosing the software pointer (see the header).
 #include "CVidMode.h"
 
-#include "CRes.h"
 #include "CResRef.h"
-#include "CTessel.h"
-
-namespace {
-
-const WORD BAM_TYPE = 1000;
-
-} // namespace
+#include "CVidCell.h"
 
 BOOL CVidMode::SetPointer(CVidCell* pCell, const CString& sResRef, BOOL bFlipOnly, INT nNumber)
 {
-    m_csPointer.Lock();
-    // TEMPORARY: the cell's own BAM and frame state come with the sprite cell; until then the
-    // mode remembers the name, and the pointer changes only when that BAM exists.
-    BOOL bFound = FALSE;
-    if (g_pTessel != NULL && !sResRef.IsEmpty()) {
-        CRes* pRes = g_pTessel->cDimm.GetResObject(CResRef(sResRef), BAM_TYPE, FALSE);
-        if (pRes != NULL) {
-            bFound = TRUE;
-            g_pTessel->cDimm.ReleaseResObject(pRes);
-        }
+    if (pCell == NULL) {
+        return FALSE;
     }
+    m_csPointer.Lock();
+    // The cell's BAM and BAH by name, requested, and its frame state reset; the pointer changes
+    // only when that BAM exists.
+    pCell->SetResRef(CResRef(sResRef));
+    const BOOL bFound = pCell->m_cResCell.GetRes() != NULL;
     if (bFound) {
-        m_sPointerResRef = sResRef;
         m_nPointerNumber = nNumber;
         m_pPointer = pCell;
         m_bPointerFlipOnly = static_cast<BYTE>(bFlipOnly ? TRUE : FALSE);

@@ -2,53 +2,19 @@
 #include "CVidOmn.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "CResCell.h"
-#include "CResHelper.h"
+#include "CResRef.h"
 #include "CTessel.h"
-#include "VidFrameWriter.h"
+#include "CVidCell.h"
+#include "TsAssert.h"
 
 namespace {
-
-const WORD BAM_TYPE = 1000;
 
 BOOL IsEmpty(const RECT& r)
 {
     return r.right <= r.left || r.bottom <= r.top;
 }
-
-// TEMPORARY: the pointer's BAM, demanded for the time of one drawing, until the sprite cell
-// holds it.
-class CPointerBam {
-public:
-    explicit CPointerBam(const CString& sName)
-        : m_pCell(NULL)
-    {
-        m_helper.SetResRef(CResRef(sName), FALSE, FALSE);
-        CResCell* pCell = m_helper.GetRes();
-        if (pCell != NULL && pCell->Demand() != NULL) {
-            m_pCell = pCell;
-        } else if (pCell != NULL) {
-            pCell->Release();
-        }
-    }
-    ~CPointerBam()
-    {
-        if (m_pCell != NULL) {
-            m_pCell->Release();
-        }
-    }
-    CPointerBam(const CPointerBam&) = delete;
-    CPointerBam& operator=(const CPointerBam&) = delete;
-
-    CResCell* Cell() const { return m_pCell; }
-    const BAMFRAMEENTRY* Frame() const { return (m_pCell != NULL) ? m_pCell->GetFrame(0, 0) : NULL; }
-
-private:
-    CResHelper<CResCell, BAM_TYPE> m_helper;
-    CResCell* m_pCell;
-};
 
 } // namespace
 
@@ -84,17 +50,19 @@ BOOL CVidOmn::RenderPointer(INT nSurface)
     pApp->m_csPointer.Unlock();
     const RECT rClip = { 0, 0, static_cast<LONG>(SCREENWIDTH), static_cast<LONG>(SCREENHEIGHT) };
 
-    // The background of the last place goes back first.
-    LPDIRECTDRAWSURFACE pTarget = SurfaceAt(nSurface);
-    LPDIRECTDRAWSURFACE pSave = SurfaceAt(CVIDOMN_SURFACE_POINTERSAVE);
-    if (m_bPointerSaved && !IsEmpty(m_rPointer) && pTarget != NULL && pSave != NULL) {
-        RECT rSource = { 0, 0, m_rPointer.right - m_rPointer.left, m_rPointer.bottom - m_rPointer.top };
-        RetryBltFast(pTarget, static_cast<DWORD>(m_rPointer.left), static_cast<DWORD>(m_rPointer.top), pSave,
-            &rSource, DDBLTFAST_WAIT, TRUE);
-    }
-
-    m_bPointerSaved = TRUE;
+    // The cell is used only under m_csPointer: the game loop may choose another one meanwhile.
     m_csPointer.Lock();
+    CVidCell* pCell = m_pPointer;
+    if (pCell == NULL) {
+        m_csPointer.Unlock();
+        m_bPointerSaved = FALSE;
+        return FALSE;
+    }
+    // The background of the last place goes back first.
+    if (m_bPointerSaved && !IsEmpty(m_rPointer)) {
+        pCell->RestoreBackground(CVIDOMN_SURFACE_POINTERSAVE, nSurface, &m_rPointer);
+    }
+    m_bPointerSaved = TRUE;
     SavePointerBackground(nSurface, pt.x, pt.y, rClip, nNumber > 0, &m_rPointer);
     RenderPointerCell(nSurface, nNumber, pt.x, pt.y, rClip);
     m_csPointer.Unlock();
@@ -111,74 +79,62 @@ BOOL CVidOmn::RenderPointerFront()
 void CVidOmn::SavePointerBackground(
     INT nSurface, LONG x, LONG y, const RECT& rClip, BOOL bNumber, RECT* pRect)
 {
-    *pRect = { 0, 0, 0, 0 };
-    CPointerBam bam(m_sPointerResRef);
-    const BAMFRAMEENTRY* pFrame = bam.Frame();
-    if (pFrame == NULL) {
+    if (m_pPointer == NULL) {
         return;
     }
-    RECT r;
-    r.left = x - pFrame->nCenterX;
-    r.top = y - pFrame->nCenterY;
-    r.right = r.left + pFrame->nWidth;
-    r.bottom = r.top + pFrame->nHeight;
-    if (bNumber) {
-        // Room for the digits.
-        r.right = std::max<LONG>(r.right, x + 16);
-        r.bottom = std::max<LONG>(r.bottom, y + 16);
-    }
-    r.left = std::max(r.left, rClip.left);
-    r.top = std::max(r.top, rClip.top);
-    r.right = std::min(r.right, rClip.right);
-    r.bottom = std::min(r.bottom, rClip.bottom);
-    if (IsEmpty(r)) {
-        return;
-    }
-    LPDIRECTDRAWSURFACE pSource = SurfaceAt(nSurface);
-    LPDIRECTDRAWSURFACE pSave = SurfaceAt(CVIDOMN_SURFACE_POINTERSAVE);
-    if (pSource == NULL || pSave == NULL) {
-        return;
-    }
-    RetryBltFast(pSave, 0, 0, pSource, &r, DDBLTFAST_WAIT, TRUE);
-    *pRect = r;
+    m_pPointer->SaveBackground(nSurface, CVIDOMN_SURFACE_POINTERSAVE, static_cast<INT>(x),
+        static_cast<INT>(y), rClip, pRect, bNumber);
 }
 
 void CVidOmn::RenderPointerCell(INT nSurface, INT nNumber, LONG x, LONG y, const RECT& rClip)
 {
-    CPointerBam bam(m_sPointerResRef);
-    const BAMFRAMEENTRY* pFrame = bam.Frame();
-    if (pFrame == NULL) {
+    CVidCell* pCell = m_pPointer;
+    if (pCell == NULL) {
         return;
     }
-    const LONG nCenterX = pFrame->nCenterX;
-    const LONG nCenterY = pFrame->nCenterY;
-    const LONG nWidth = pFrame->nWidth;
-    const LONG nHeight = pFrame->nHeight;
-    const RGBQUAD* pPalette = bam.Cell()->GetPalette();
-
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof(desc));
-    if (!LockSurface(nSurface, &desc, NULL)) {
-        return;
+    // The pointer's BAM stays demanded until the digits are drawn: they share its colours.
+    CResCell* pRes = pCell->m_cResCell.GetRes();
+    if (pRes != NULL) {
+        pRes->Demand(); // kept (and given back below) whether or not the parse succeeds
     }
-    DrawCellFrame(*this, *bam.Cell(), 0, x, y, pPalette, desc, rClip);
+    // The frame the background save fetched (and left for this draw), else fetched here.
+    if (pCell->m_pFrame == NULL) {
+        pCell->GetFrame(FALSE);
+    }
+    const BAMFRAMEENTRY* pFrame = pCell->m_pFrame;
+    BAMFRAMEENTRY frame = {};
+    if (pFrame != NULL) {
+        frame = *pFrame;
+    }
 
-    if (nNumber > 0) {
-        // The digits take the pointer's palette.
-        CPointerBam digits(CString("NUMBER"));
-        if (digits.Cell() != NULL) {
-            const LONG dx = std::max<LONG>(9, nWidth - nCenterX - 7);
-            const LONG dy = std::max<LONG>(9, nHeight - nCenterY - 7);
-            LONG px = x + dx;
-            const LONG py = y + dy;
-            INT n = nNumber;
-            while (n > 0 && px >= x - nCenterX) {
-                const WORD nDigit = static_cast<WORD>(n % 10);
-                n /= 10;
-                DrawCellFrame(*this, *digits.Cell(), nDigit, px, py, pPalette, desc, rClip);
-                px -= 5;
+    BOOL bResult = pCell->Render(
+        nSurface, static_cast<INT>(x), static_cast<INT>(y), rClip, NULL, 0, m_dwPointerFlags, -1);
+    TESSEL_ASSERT(bResult);
+
+    if (nNumber > 0 && pFrame != NULL) {
+        CVidCell digits;
+        digits.SetResRef(CResRef("NUMBER"));
+        digits.SetSequence(0);
+        digits.SetPalette(pCell->m_cPalette);
+        const LONG dx = std::max<LONG>(9, static_cast<LONG>(frame.nWidth) - frame.nCenterX - 7);
+        const LONG dy = std::max<LONG>(9, static_cast<LONG>(frame.nHeight) - frame.nCenterY - 7);
+        const LONG nLeftEdge = x - frame.nCenterX;
+        LONG px = x + dx;
+        const LONG py = y + dy;
+        INT n = nNumber;
+        while (n > 0 && px >= nLeftEdge) {
+            const INT nDigit = n % 10;
+            n /= 10;
+            if (nDigit != 0 || n != 0) {
+                digits.SetFrame(static_cast<SHORT>(nDigit));
+                bResult = digits.Render(nSurface, static_cast<INT>(px), static_cast<INT>(py), rClip, NULL, 0,
+                    m_dwPointerFlags, -1);
+                TESSEL_ASSERT(bResult);
             }
+            px -= 5;
         }
     }
-    UnLockSurface(nSurface, desc.lpSurface);
+    if (pRes != NULL) {
+        pRes->Release();
+    }
 }

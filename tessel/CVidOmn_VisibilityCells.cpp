@@ -4,15 +4,9 @@
 #include <cstring>
 
 #include "CResCell.h"
-#include "CResHelper.h"
+#include "CResRef.h"
 #include "CTessel.h"
-#include "VidFrameWriter.h"
-
-namespace {
-
-const WORD BAM_TYPE = 1000;
-
-} // namespace
+#include "CVidCell.h"
 
 void CVidOmn::LoadVisibilityCells(const CString& sName)
 {
@@ -26,18 +20,23 @@ void CVidOmn::LoadVisibilityCells(const CString& sName)
         return;
     }
 
-    CResHelper<CResCell, BAM_TYPE> cell;
-    cell.SetResRef(CResRef(m_sVisibilityCells), TRUE, FALSE);
-    CResCell* pCell = cell.GetRes();
-    if (pCell == NULL) {
+    // A temporary cell on the BAM (and its BAH), sequence 0, demanded for the whole load, its
+    // palette realized once for the eight frames.
+    CVidCell cell;
+    cell.SetResRef(CResRef(m_sVisibilityCells));
+    cell.SetSequence(0);
+    CResCell* pRes = cell.m_cResCell.GetRes();
+    if (pRes == NULL) {
         return;
     }
-    if (pCell->Demand() == NULL) {
-        pCell->Release();
+    if (pRes->Demand() == NULL) {
+        pRes->Release();
         return;
     }
+    cell.RealizePalette(0);
 
     static const INT SURFACES[2] = { CVIDOMN_SURFACE_VISIBILITY0, CVIDOMN_SURFACE_VISIBILITY1 };
+    const POINT ptSource = { 0, 0 };
     for (INT nHalf = 0; nHalf < 2; nHalf++) {
         LPDIRECTDRAWSURFACE pSurface = SurfaceAt(SURFACES[nHalf]);
         if (pSurface == NULL) {
@@ -50,14 +49,16 @@ void CVidOmn::LoadVisibilityCells(const CString& sName)
         if (!LockSurface(SURFACES[nHalf], &desc, NULL)) {
             break;
         }
-        const RECT rSurface = { 0, 0, static_cast<LONG>(desc.dwWidth), static_cast<LONG>(desc.dwHeight) };
         for (INT nCell = 0; nCell < 4; nCell++) {
+            // Each frame is drawn with its centre on its quadrant's top-left corner, kept inside
+            // the quadrant.
             RECT rCell;
             GetVisibilityCellRect(nCell, &rCell);
-            DrawCellFrame(*this, *pCell, static_cast<WORD>(nHalf * 4 + nCell), rCell.left, rCell.top,
-                pCell->GetPalette(), desc, rSurface);
+            cell.SetFrame(static_cast<SHORT>(nHalf * 4 + nCell));
+            cell.Render(desc.lpSurface, desc.lPitch, static_cast<INT>(rCell.left),
+                static_cast<INT>(rCell.top), &rCell, TRUE, 0, &ptSource);
         }
         UnLockSurface(SURFACES[nHalf], desc.lpSurface);
     }
-    pCell->Release();
+    pRes->Release();
 }

@@ -5,5 +5,4 @@ target_sources(tessel PRIVATE
   CVidMode.cpp
   CVidOmn.cpp
   CVidOmn_Present.cpp
-  CVidOmn_VisibilityCells.cpp
-  VidFrameWriter.cpp)
+  CVidOmn_VisibilityCells.cpp)

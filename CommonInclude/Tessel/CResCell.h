@@ -109,6 +109,10 @@ public:
     // frame's runs written out in the compressed colour index). The same frame asked for again
     // gets the buffer as it is.
     BYTE* GetFrameData(const BAMFRAMEENTRY* pFrame, BOOL bDouble);
+    // How many bytes a decoder may read from GetFrameData's answer: for a single-size frame the
+    // bytes from its data to the end of the BAM, for a doubled one width x height of the entry;
+    // 0 when GetFrameData would answer null.
+    DWORD GetFrameDataSize(const BAMFRAMEENTRY* pFrame, BOOL bDouble);
 
     // The header copy (null before the first parse), the compressed colour index (0 then), the
     // number of sequences (256 for a byte of 0) and frames of the last parse, the palette (256

@@ -290,6 +290,7 @@ public:
     virtual void ApplyVolumeSettings();
     virtual WORD GetMatchmakingPort();
     virtual WORD GetNetworkPort();
+    // Keeps the number of display buffers the 2D mode made (1: a single buffer, 2: a flip chain).
     virtual void SetNumDisplayBuffers(BYTE nBuffers);
     virtual UINT GetExitMessageStyle();
     virtual void GetExitMessageText(CString& sText);
@@ -407,9 +408,10 @@ public:
     CNetwork cNetwork;
     CGameSpy cGameSpy;
     CVoiceChatLauncher cVoiceChat;
-    BOOL m_bPointerDrawn;
+    std::atomic<BOOL> m_bPointerDrawn; // the pointer is drawn where it is (game loop and main thread)
     POINT m_ptPointer; // game-screen coordinates, (-1, -1) outside; written under m_csPointer
-    DWORD m_nFrameCount; // asynchronous updates since start
+    std::atomic<DWORD> m_nFrameCount; // asynchronous updates since start (the palettes' pulse reads it)
+    BYTE m_nNumDisplayBuffers; // what the display mode last reported (SetNumDisplayBuffers)
     std::atomic<BOOL> m_bInAsynchronousUpdate;
     AliasList m_cAliases;
     std::atomic<BOOL> m_bShutDown;

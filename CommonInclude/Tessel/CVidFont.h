@@ -3,11 +3,28 @@
 // TEMPORARY stand-in: the 2D-video issue replaces it with the real font over a BAM resource and
 // moves the checks made on it onto a test double. It measures every byte as m_nByteWidth pixels
 // (10 unless a test says), and its image can be demanded and released, where the demand can be
-// made to fail.
+// made to fail. Drawing records the arguments of the last call of each kind and counts the calls:
+// Render and RenderWindowsFont draw nothing and answer TRUE (1); the OpenGL forms answer FALSE
+// until the OpenGL display exists.
 #pragma once
 
+#include "CResRef.h"
 #include "PlTypes.h"
 #include "afx/CString.h"
+
+// The arguments of a drawing call of the stand-in font.
+struct CVidFontCall {
+    CString sText;
+    BYTE* pSurface; // Render, RenderFX3d
+    LONG lPitch; // Render, RenderFX3d
+    int nSurface; // RenderWindowsFont
+    int x;
+    int y;
+    RECT rClip; // (0, 0, 0, 0) when none was given
+    BOOL bHasClip;
+    DWORD dwFlags;
+    BOOL bDemanded;
+};
 
 class CVidFont {
 public:
@@ -23,7 +40,30 @@ public:
     // Frees every font texture of the OpenGL path; nothing in 2D.
     static void ReleaseAllFontTextures();
 
+    // Bitmap text into locked memory (pSurface pixel (0, 0), lPitch bytes per row); y is the
+    // baseline. Records and answers TRUE.
+    BOOL Render(const CString& sText, BYTE* pSurface, LONG lPitch, int x, int y, const RECT* rClip,
+        DWORD dwFlags, BOOL bDemanded);
+    // Windows-font text on surface nSurface of the current display mode; y is the baseline.
+    // Records and answers 1.
+    int RenderWindowsFont(
+        int nSurface, const CString& sText, int x, int y, RECT rClip, DWORD dwFlags, BOOL bDemanded);
+    // OpenGL text: on the screen, and into the locked FX memory. Record and answer FALSE (0).
+    int Render3d(const CString& sText, int x, int y, const RECT* rClip, DWORD dwFlags, BOOL bDemanded);
+    BOOL RenderFX3d(const CString& sText, BYTE* pSurface, LONG lPitch, int x, int y, const RECT* rClip,
+        DWORD dwFlags, BOOL bDemanded);
+    // The BAM name the font draws from.
+    CResRef GetResRef() const { return m_cResRef; }
+
     int m_nByteWidth;
     BOOL m_bFailDemand;
     int m_nDemands; // demands not yet released
+    CResRef m_cResRef; // the font's BAM name (tests set it)
+    int m_nRenderCalls;
+    int m_nWindowsFontCalls;
+    int m_nRender3dCalls;
+    int m_nRenderFX3dCalls;
+    CVidFontCall m_lastRender; // the last Render
+    CVidFontCall m_lastWindowsFont; // the last RenderWindowsFont
+    CVidFontCall m_last3d; // the last Render3d or RenderFX3d
 };

@@ -1,21 +1,37 @@
-// CVidImage: the base of the drawable images (palette and colour record).
-//
-// TEMPORARY: only the colour record and the shared realized table exist yet; the 2D-video work
-// gives it its palette, the instance count, the translucency table and the true-colour factor
-// operations.
+// CVidImage: the common base of every paletted image the engine draws (the sprite cell, the
+// mosaic, the tile, the bitmap). It holds the image's palette and its colour record, and the state
+// every image shares: the two realized-palette tables every realize writes into, the count of
+// live images and the translucency table of the 16-bit blending writers.
 //
 // The colour record (m_rgbTint .. m_nLuminousRanges) is what CVidPalette's realize reads. RGB
 // words are COLORREF values (red in the low byte); the top byte is not read. Entry n of each
 // effect array belongs to palette range n; entry 0 is also the whole-palette effect of a
 // resource palette. A period of 1 is a steady effect, a larger one pulses over 2 x period steps
-// of the palette's phase. The effect words are owned by the sprite class that sets them.
+// of the palette's phase. The effect words are owned by the sprite cell, which sets them; the
+// image base neither allocates nor frees them.
+//
+// Translucency table (131,072 bytes): the byte at (a << 11) + (b << 5) + i, for components a and
+// b of 0..63 and steps i of 0..31, is (a * 2i + b * (64 - 2i)) >> 6. Step 0 gives b, step 16 the
+// mean rounded down. The table exists from the construction of the first image until the
+// destruction of the last one; when its allocation fails the translucent writers build it on
+// first use.
+//
+// Threads: images are constructed and destroyed on more than one thread (the game loop builds
+// sprites while the main thread draws), so the instance count is atomic and the translucency
+// table is built and freed under a lock. The realized tables are used by one draw at a time on
+// the rendering thread.
 #pragma once
 
+#include <atomic>
+
+#include "CVidPalette.h"
 #include "PlTypes.h"
 
-// Render flags of the images.
-#define CVIDIMG_TRANSPARENT 0x1
-#define CVIDIMG_TRANSLUCENT 0x2
+// Render flags of the images (one 32-bit word shared with the palette and FX flags).
+#define CVIDIMG_TRANSPARENT 0x1 // added before a draw is handed to the OpenGL path
+#define CVIDIMG_TRANSLUCENT 0x2 // the frame is mixed with what lies under it by nTransVal
+#define CVIDIMG_MIRROR_X 0x10 // mirrored left to right
+#define CVIDIMG_MIRROR_Y 0x20 // mirrored top to bottom
 
 // Colour effect kinds.
 #define CVIDIMG_EFFECT_TINT 0
@@ -26,23 +42,54 @@
 
 class CVidImage {
 public:
-    CVidImage() = default;
-    ~CVidImage() = default;
+    static const DWORD TRANS_TABLE_SIZE = 131072;
 
-    // The realized palette shared by every image: one pixel value per entry for the current
-    // depth. The display mode fills it with 0xFF bytes when it changes depth, so that every
-    // palette is realized again.
+    // The palette (TYPE_RESOURCE) and the colour record's defaults; the instance count raised,
+    // and the translucency table built when this is the first image (a failure is ignored).
+    CVidImage();
+    // The instance count lowered; the last image frees the translucency table. The effect words
+    // are not touched.
+    ~CVidImage();
+    CVidImage(const CVidImage&) = delete;
+    CVidImage& operator=(const CVidImage&) = delete;
+
+    // Allocates and fills the translucency table into m_pTransTable (under the table lock; an
+    // existing table is kept). FALSE, with the pointer null, when the allocation fails.
+    static BOOL InitTransTable();
+
+    COLORREF GetTintColor() const { return m_rgbTint; }
+    void SetTintColor(COLORREF rgb) { m_rgbTint = rgb; }
+    COLORREF GetLightenColor() const { return m_rgbLighten; }
+    void SetLightenColor(COLORREF rgb) { m_rgbLighten = rgb; }
+    // Adds each delta to its channel of m_rgbLighten, within 0..255.
+    void AdjustLightenColor(SHORT dRed, SHORT dGreen, SHORT dBlue);
+    COLORREF GetAddColor() const { return m_rgbAdd; }
+    // The low byte of each argument becomes the channel; the top byte becomes 0.
+    void SetAddColor(INT nRed, INT nGreen, INT nBlue);
+
+    // ---- shared state --------------------------------------------------------------------------
+    // The realized palette of the image being drawn: one pixel value per entry for the current
+    // depth (at 16 bits the low 16 bits). The display mode fills it with 0xFF bytes when it
+    // changes depth. m_realizedPalette2 serves draws that realize two palettes at once.
     static inline DWORD m_realizedPalette[256] = {};
+    static inline DWORD m_realizedPalette2[256] = {};
+    // Live images of every kind.
+    static inline std::atomic<LONG> m_nInstances { 0 };
+    // The translucency table, null when absent. Read by the 16-bit translucent writers on the
+    // rendering thread; built and freed under the table lock.
+    static inline std::atomic<BYTE*> m_pTransTable { nullptr };
 
+    // ---- members, in declaration order -----------------------------------------------------------
+    CVidPalette m_cPalette;
     // ---- colour record, in this order ----------------------------------------------------------
-    COLORREF m_rgbTint = 0xFFFFFF; // per-channel multiplier, 255 = unchanged
-    COLORREF m_rgbLighten = 0; // per-channel screen blend toward white, 0 = unchanged
-    COLORREF m_rgbAdd = 0x080808; // per-channel gain in eighths
-    COLORREF* m_pRangeTint[CVIDIMG_NUM_RANGES] = {}; // tint-kind effect of each range, null = none
-    BYTE m_nRangeTintPeriod[CVIDIMG_NUM_RANGES] = {};
-    COLORREF* m_pRangeLighten[CVIDIMG_NUM_RANGES] = {};
-    BYTE m_nRangeLightenPeriod[CVIDIMG_NUM_RANGES] = {};
-    COLORREF* m_pRangeAdd[CVIDIMG_NUM_RANGES] = {};
-    BYTE m_nRangeAddPeriod[CVIDIMG_NUM_RANGES] = {};
-    BYTE m_nLuminousRanges = 0; // bit n: range n is luminous
+    COLORREF m_rgbTint; // per-channel multiplier, 255 = unchanged (0xFFFFFF)
+    COLORREF m_rgbLighten; // per-channel screen blend toward white, 0 = unchanged
+    COLORREF m_rgbAdd; // per-channel gain in eighths (0x080808)
+    COLORREF* m_pRangeTint[CVIDIMG_NUM_RANGES]; // tint-kind effect of each range, null = none
+    BYTE m_nRangeTintPeriod[CVIDIMG_NUM_RANGES];
+    COLORREF* m_pRangeLighten[CVIDIMG_NUM_RANGES];
+    BYTE m_nRangeLightenPeriod[CVIDIMG_NUM_RANGES];
+    COLORREF* m_pRangeAdd[CVIDIMG_NUM_RANGES];
+    BYTE m_nRangeAddPeriod[CVIDIMG_NUM_RANGES];
+    BYTE m_nLuminousRanges; // bit n: range n is luminous
 };

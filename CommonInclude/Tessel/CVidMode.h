@@ -74,8 +74,8 @@ public:
     virtual void DestroySurface(LPDIRECTDRAWSURFACE* ppSurface);
     // Releases the surface set: nothing here.
     virtual void DestroySurfaces();
-    // Draws the debug text onto surface nSurface: nothing yet (TEMPORARY until the text output
-    // of the drawing primitives exists).
+    // Draws the debug text (version, frame rates, the pending message) onto surface nSurface
+    // through the GDI text output.
     virtual void DrawDebugText(INT nSurface);
     // A colour fill of all of surface nSurface with the colour's surface value, retried while
     // the surface is lost or still drawing. FALSE for a bad index or a missing surface.
@@ -165,6 +165,13 @@ public:
     // 2/6 (0,32,32,64), 3/7 (32,32,64,64); any other number an empty rectangle.
     static void GetVisibilityCellRect(INT nCell, RECT* pRect);
 
+    // ---- FX and BK drawing ----------------------------------------------------------------------
+#include "vidmode/FXDecl.h"
+
+    // ---- drawing primitives and text output ------------------------------------------------------
+#include "vidmode/PrimitivesDecl.h"
+
+public:
     // ---- members, in declaration order -----------------------------------------------------------
 
     INT m_nScreenShotNumber; // next number tried for a screenshot file
@@ -198,9 +205,6 @@ public:
     DDSURFACEDESC m_SurfaceDesc; // descriptor of an FX or BK lock; lpSurface NULL = none
     RECT m_rLock; // rectangle of the last FX or BK lock
     BOOL m_bDrawFXBounds; // FXPrep outlines the prepared rectangle
-    // TEMPORARY: the BAM the pointer cell was set to by SetPointer, drawn (sequence 0, frame 0)
-    // by the pointer drawing until the sprite cell exists and holds it itself. Under m_csPointer.
-    CString m_sPointerResRef;
 
 protected:
     // Blt through the software blitter, retried while the surface is lost or still drawing

@@ -145,6 +145,10 @@ public:
     // the game screen, not topmost, moved into the work area.
     static void AdjustWindowedStyle(HWND hWnd);
 
+    // ---- drawing primitives of the 2D mode ---------------------------------------------------------
+#include "vidomn/PrimitivesDecl.h"
+
+public:
     CVidFont m_font;
     CVidBitmap m_bitmap;
     LPDIRECTDRAWSURFACE* m_pVRamSurfaces; // CVIDOMN_MAX_VRAM_TILES entries while active

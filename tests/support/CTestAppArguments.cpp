@@ -39,6 +39,8 @@ BOOL CTestAppArguments::Parse(int& argc, char** argv)
             i++;
         } else if (strcmp(szArg, "--windowed") == 0) {
             m_bWindowed = true;
+        } else if (strcmp(szArg, "--scene") == 0) {
+            m_bScene = true;
         } else if (strcmp(szArg, "--assert") == 0) {
             m_bAssert = true;
         } else {

@@ -22,4 +22,5 @@ public:
     bool m_bWindowed = false;
     int m_nFramesPerSecond = 0; // 0: the ini's (default) rate
     bool m_bAssert = false;
+    bool m_bScene = false; // run the demo scene on the data set of the current folder
 };

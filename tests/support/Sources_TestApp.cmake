@@ -7,7 +7,8 @@ add_library(tesselsupport STATIC
   CTestEngine.cpp
   CMessageHandler.cpp
   CTestIni.cpp
-  CTestAppArguments.cpp)
+  CTestAppArguments.cpp
+  CDemoSceneEngine.cpp)
 target_include_directories(tesselsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tesselsupport PUBLIC tessel tkgame)
 

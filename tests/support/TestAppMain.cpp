@@ -2,14 +2,18 @@
 // window or full screen, prints the engine's input events, and at the end prints
 // "updates=N renders=N shutdowns=N". Until the game exists, scripts/demo starts it.
 //
-//   tesseltestapp [--seconds N] [--windowed] [--fps N] [--assert] [game command-line words...]
+//   tesseltestapp [--seconds N] [--windowed] [--fps N] [--assert] [--scene] [game command-line words...]
 //
+// --scene runs, in place of the recording engine, the demo scene (CDemoSceneEngine) on the data
+// set of the current folder: its Tavrel.ini (aliases and options) and Tessel.key are taken over.
 // --seconds N ends the run with an ordinary shut-down after N seconds of updates; --fps sets
 // "Maximum Frame Rate"; --assert makes the first update fail an assertion. The options live in
 // an ini file in a folder of its own under the temporary folder, removed at the end.
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "CDemoSceneEngine.h"
 #include "CKeyFileWriter.h"
 #include "CStandInLog.h"
 #include "CTestAppArguments.h"
@@ -38,7 +42,7 @@ int main(int argc, char** argv)
 {
     CTestAppArguments arguments;
     if (!arguments.Parse(argc, argv)) {
-        fprintf(stderr, "usage: tesseltestapp [--seconds N] [--windowed] [--fps N] [--assert] [words...]\n");
+        fprintf(stderr, "usage: tesseltestapp [--seconds N] [--windowed] [--fps N] [--assert] [--scene] [words...]\n");
         return 2;
     }
     // The game's command line, as a shortcut would pass it; then the password leaves argv.
@@ -54,6 +58,11 @@ int main(int argc, char** argv)
     sFolder += "tesseltestapp-" + std::to_string(GetCurrentProcessId());
     CreateDirectory(sFolder.c_str(), NULL);
     std::string sIni = sFolder + "/Tessel.ini";
+    if (arguments.m_bScene && !CopyFile("Tavrel.ini", sIni.c_str(), FALSE)) {
+        fprintf(stderr, "tesseltestapp: --scene runs in a data set folder (Tavrel.ini, Tessel.key)\n");
+        RemoveRunFolder(sFolder);
+        return 1;
+    }
     WritePrivateProfileString(
         "Program Options", "Full Screen", arguments.m_bWindowed ? "0" : "1", sIni.c_str());
     if (arguments.m_nFramesPerSecond != 0) {
@@ -61,8 +70,15 @@ int main(int argc, char** argv)
             std::to_string(arguments.m_nFramesPerSecond).c_str(), sIni.c_str());
     }
 
-    // The application reads a key file at start-up: one archive, no resources.
-    {
+    // The application reads a key file at start-up: the data set's, or one archive without
+    // resources.
+    if (arguments.m_bScene) {
+        if (!CopyFile("Tessel.key", (sFolder + "/Tessel.key").c_str(), FALSE)) {
+            fprintf(stderr, "tesseltestapp: no Tessel.key in the current folder\n");
+            RemoveRunFolder(sFolder);
+            return 1;
+        }
+    } else {
         CKeyFileWriter key;
         CWriteStream out;
         std::string sError;
@@ -85,6 +101,7 @@ int main(int argc, char** argv)
     }
 
     CStandInLog::Enable(FALSE);
+    std::unique_ptr<CDemoSceneEngine> pScene;
     int nExitCode = 0;
     DWORD nUpdates = 0;
     DWORD nRenders = 0;
@@ -93,7 +110,14 @@ int main(int argc, char** argv)
         CTestTessel app(sFolder.c_str());
         app.m_nRunMilliseconds = static_cast<DWORD>(arguments.m_nSeconds) * 1000;
         app.m_bAssertOnFirstUpdate = arguments.m_bAssert;
+        app.m_bCreateEngine = !arguments.m_bScene;
         app.Init();
+        if (arguments.m_bScene) {
+            pScene = std::make_unique<CDemoSceneEngine>();
+            pScene->SelectVideoMode(0);
+            app.AddEngine(pScene.get());
+            app.m_pStartingEngine = pScene.get();
+        }
         if (app.m_pTestEngine != NULL) {
             CTestEngine* pEngine = app.m_pTestEngine;
             pEngine->m_bRecord = FALSE;

@@ -9,9 +9,11 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "CBamWriter.h"
 #include "CDimmFixture.h"
+#include "CTestEngine.h"
 #include "CVideoFixture.h"
 #include "TempDir.h"
 #include "dx/DDrawTestHooks.h"
@@ -426,7 +428,26 @@ protected:
         return wValue;
     }
 
+    void TearDown() override
+    {
+        if (m_pTessel != NULL && m_pTessel->m_pActiveEngine == m_pEngine.get()) {
+            m_pTessel->m_pActiveEngine = NULL;
+        }
+        CDimmFixture::TearDown();
+        m_pEngine.reset();
+    }
+
+    // Mode 0 becomes the current display mode (the mode of the active engine), as the sprite
+    // drawing expects.
+    void MakeCurrent(CVidOmn* pMode)
+    {
+        m_pEngine = std::make_unique<CTestEngine>("cells");
+        m_pEngine->pVidMode = pMode;
+        Tessel().m_pActiveEngine = m_pEngine.get();
+    }
+
     BYTE m_aPalette[1024];
+    std::unique_ptr<CTestEngine> m_pEngine;
 };
 
 TEST_F(CVidOmnCellsTest, FramesLandInTheQuadrantsOverTheKey)
@@ -434,6 +455,7 @@ TEST_F(CVidOmnCellsTest, FramesLandInTheQuadrantsOverTheKey)
     ASSERT_TRUE(Tessel().InitInstance(NULL, 1));
     CVidOmn* pMode = static_cast<CVidOmn*>(Tessel().cVideo.GetVideoMode(0));
     ASSERT_TRUE(pMode->ActivateVideoMode(NULL, Tessel().GetWnd()->GetSafeHwnd(), Tessel().m_bFullScreen));
+    MakeCurrent(pMode);
     ASSERT_NE(pMode->pSurfaces[CVIDOMN_SURFACE_VISIBILITY0], nullptr);
     pMode->LoadVisibilityCells("VISCELLS");
     for (INT nCell = 0; nCell < 8; nCell++) {

@@ -8,12 +8,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CBamWriter.h"
 #include "CDimmFixture.h"
 #include "CTessel.h"
+#include "CTestEngine.h"
+#include "CVidCell.h"
 #include "dx/DDrawTestHooks.h"
 #include "stream/CWriteStream.h"
 #include "win32/Rect.h"
@@ -23,13 +26,6 @@ namespace {
 
 // Palette indexes of the test BAMs: digit d is index d + 2, the pointer's body index 12.
 const BYTE POINTER_INDEX = 12;
-
-// Only the address is used until the sprite cell exists: the mode keeps the pointer but never
-// looks into it.
-CVidCell* FakeCell(int& nToken)
-{
-    return reinterpret_cast<CVidCell*>(&nToken);
-}
 
 class CVidPointerTest : public CDimmFixture {
 protected:
@@ -61,8 +57,18 @@ protected:
 
     void TearDown() override
     {
+        // The cells give their resources back while the resource manager still exists.
+        if (m_pMode != nullptr) {
+            m_pMode->SetPointer(NULL, FALSE, 0);
+        }
+        m_pCell.reset();
+        m_pOther.reset();
+        if (m_pTessel != NULL && m_pTessel->m_pActiveEngine == m_pEngine.get()) {
+            m_pTessel->m_pActiveEngine = NULL;
+        }
         PlResetDDrawTestHooks();
         CDimmFixture::TearDown();
+        m_pEngine.reset();
     }
 
     struct SFrame {
@@ -113,6 +119,10 @@ protected:
         m_pMode = static_cast<CVidOmn*>(Tessel().cVideo.GetVideoMode(0));
         ASSERT_TRUE(m_pMode->ActivateVideoMode(NULL, Tessel().GetWnd()->GetSafeHwnd(), bFullScreen));
         ASSERT_NE(m_pMode->pSurfaces[CVIDOMN_SURFACE_BACK], nullptr);
+        // Mode 0 is the current display mode (the active engine's), as the sprite drawing expects.
+        m_pEngine = std::make_unique<CTestEngine>("pointer");
+        m_pEngine->pVidMode = m_pMode;
+        Tessel().m_pActiveEngine = m_pEngine.get();
         if (!bFullScreen) {
             HWND hWnd = Tessel().GetWnd()->GetSafeHwnd();
             GetClientRect(hWnd, &Tessel().m_rClient);
@@ -124,7 +134,7 @@ protected:
 
     void ChoosePointer(const char* szBam, INT nNumber)
     {
-        ASSERT_TRUE(m_pMode->SetPointer(FakeCell(m_nCellToken), CString(szBam), FALSE, nNumber));
+        ASSERT_TRUE(m_pMode->SetPointer(m_pCell.get(), CString(szBam), FALSE, nNumber));
         m_pMode->m_bPointerVisible = TRUE;
     }
 
@@ -206,22 +216,32 @@ protected:
 
     BYTE m_aPalette[1024];
     CVidOmn* m_pMode = nullptr;
-    int m_nCellToken = 0;
+    std::unique_ptr<CTestEngine> m_pEngine;
+    // The pointer cells the tests choose from.
+    std::unique_ptr<CVidCell> m_pCell = std::make_unique<CVidCell>();
+    std::unique_ptr<CVidCell> m_pOther = std::make_unique<CVidCell>();
 };
 
 TEST_F(CVidPointerTest, UnknownBamKeepsThePointer)
 {
     Activate(TRUE);
-    int nOther = 0;
-    ASSERT_TRUE(m_pMode->SetPointer(FakeCell(m_nCellToken), CString("POINTER"), TRUE, 3));
-    EXPECT_FALSE(m_pMode->SetPointer(FakeCell(nOther), CString("NOSUCH"), FALSE, 9));
-    EXPECT_EQ(m_pMode->GetPointer(), FakeCell(m_nCellToken));
+    ASSERT_TRUE(m_pMode->SetPointer(m_pCell.get(), CString("POINTER"), TRUE, 3));
+    EXPECT_EQ(m_pCell->m_cResCell.GetResRef(), CResRef("POINTER"));
+    EXPECT_FALSE(m_pMode->SetPointer(m_pOther.get(), CString("NOSUCH"), FALSE, 9));
+    EXPECT_EQ(m_pMode->GetPointer(), m_pCell.get());
     EXPECT_EQ(m_pMode->GetPointerNumber(), 3);
     EXPECT_TRUE(m_pMode->m_bPointerFlipOnly);
-    EXPECT_TRUE(m_pMode->SetPointer(FakeCell(nOther), FALSE, 9));
-    EXPECT_EQ(m_pMode->GetPointer(), FakeCell(nOther));
+    EXPECT_TRUE(m_pMode->SetPointer(m_pOther.get(), FALSE, 9));
+    EXPECT_EQ(m_pMode->GetPointer(), m_pOther.get());
     EXPECT_EQ(m_pMode->GetPointerNumber(), 9);
     EXPECT_FALSE(m_pMode->m_bPointerFlipOnly);
+
+    // Choosing a BAM again resets the cell's frame state.
+    m_pCell->SetSequence(1);
+    m_pCell->SetFrame(3);
+    ASSERT_TRUE(m_pMode->SetPointer(m_pCell.get(), CString("POINTER"), FALSE, 0));
+    EXPECT_EQ(m_pCell->m_nCurrentSequence, 0);
+    EXPECT_EQ(m_pCell->m_nCurrentFrame, 0);
 }
 
 TEST_F(CVidPointerTest, DigitsLandRightOfAndBelowThePointer)

@@ -18,3 +18,24 @@ gtest_discover_tests(tessel_video_tests
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/tessel_video_tests_labels.cmake
   "set_tests_properties(\${tessel_video_tests_TESTS} PROPERTIES LABELS \"tessel;video\")\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/tessel_video_tests_labels.cmake)
+# The drawing tests' shared fixture.
+target_sources(tessel_video_tests PRIVATE CSpriteFixture.cpp)
+target_sources(tessel_video_tests PRIVATE CSpriteFixtureTest.cpp)
+# The shown picture read back from a real X server (labelled xvfb; skipped elsewhere): a window
+# on a 1024 x 768 x 24 screen and full screen on a 640 x 480 x 24 one.
+find_package(X11 REQUIRED)
+target_sources(tessel_video_tests PRIVATE CVidPresentXvfbTest.cpp)
+target_link_libraries(tessel_video_tests PRIVATE X11::X11 PkgConfig::SDL2)
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  foreach(sCase "Windowed;1024x768x24" "FullScreen;640x480x24")
+    list(GET sCase 0 sName)
+    list(GET sCase 1 sScreen)
+    add_test(NAME tessel_video.xvfb.${sName}
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 ${sScreen}" $<TARGET_FILE:tessel_video_tests>
+        --gtest_filter=CVidPresentXvfbTest.${sName}*)
+    set_tests_properties(tessel_video.xvfb.${sName} PROPERTIES
+      LABELS "tessel;video;xvfb"
+      ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
+  endforeach()
+endif()

@@ -4,6 +4,7 @@
 #include "CBiffWriter.h"
 #include "CCompressedBiffWriter.h"
 #include "CDemoGenerator.h"
+#include "CSceneArtGenerator.h"
 #include "CKeyFileWriter.h"
 #include "CPackFiles.h"
 #include "CResTypeTable.h"
@@ -244,6 +245,21 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             sError = sWhere + " (" + sRelative + "): " + sError;
         }
         return bOk;
+    }
+    if (sGenerator == "sceneSprite") {
+        if (!OnlyKnownKeys(j, { "resource", "generator", "kind" }, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_BAM) {
+            sError = sWhere + ": a scene sprite is a BAM resource";
+            return FALSE;
+        }
+        const std::string sKind = (j.contains("kind") && j["kind"].is_string()) ? j["kind"].get<std::string>() : "";
+        if (!CSceneArtGenerator::Make(sKind, res.aData, sError)) {
+            sError = sWhere + ": " + sError;
+            return FALSE;
+        }
+        return TRUE;
     }
     if (sGenerator == "gradient") {
         DWORD nWidth, nHeight;

@@ -1,5 +1,6 @@
 #include "CPlFrameConverter.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -66,11 +67,12 @@ void CPlFrameConverter::Convert(
         }
         break;
     default:
-        for (int y = 0; y < nHeight; ++y, pSrc += lPitch) {
-            const BYTE* p = pSrc;
-            for (int x = 0; x < nWidth; ++x, p += 4) {
-                *pDst++ = static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8
-                    | static_cast<DWORD>(p[2]) << 16;
+        // A row is copied whole (X8R8G8B8 in memory is the screen's order), then the top bytes
+        // are cleared; both loops vectorise.
+        for (int y = 0; y < nHeight; ++y, pSrc += lPitch, pDst += nWidth) {
+            std::memcpy(pDst, pSrc, static_cast<size_t>(nWidth) * 4);
+            for (int x = 0; x < nWidth; ++x) {
+                pDst[x] &= 0x00FFFFFFu;
             }
         }
         break;

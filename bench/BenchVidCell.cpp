@@ -1,0 +1,461 @@
+// The sprite cell's pixel writers and its whole surface form, each beside references on the same
+// data in the same run.
+//
+//   BM_CellFX<Writer>_Engine/<bits>    the FX writer (Plain, Shadow, Translucent, Brightest) of
+//                                      the depth drawing a seeded 100 x 120 run-length encoded
+//                                      frame (about half transparent, runs crossing rows, shadow
+//                                      pixels) into a 100 x 120 area
+//   BM_CellFX<Writer>_RefSdlRle/<bits> SDL_BlitSurface of the same frame as an INDEX8 surface with
+//                                      its palette, colour key on the run-length index and
+//                                      SDL_RLEACCEL (encoded before timing) into a surface of the
+//                                      same format; the translucent entry with an alpha mod
+//   BM_CellFX_RefMemcpy/<bits>         memcpy of 100 x 120 pixels
+//   BM_CellSurface_Engine/<bits>       CVidCell::Render onto the back surface: key fill of the FX
+//                                      rectangle, the plain writer, keyed copy back
+//   BM_CellSurface_RefSdl/<bits>       SDL_FillRect + the RLE blit + a keyed SDL_BlitSurface
+//
+// The display runs on the memory surfaces (SDL's dummy driver) at 16 (5-6-5), 24 and 32 bits.
+// After the run the ratio of each engine entry to its references is printed.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BamBuilder.h"
+#include "BenchRatios.h"
+#include "CResCell.h"
+#include "CTestEngine.h"
+#include "CTestTessel.h"
+#include "CVidCell.h"
+#include "CVidMode.h"
+#include "CVidOmn.h"
+#include "CVideo.h"
+#include "TempDir.h"
+#include "dx/DDrawTestHooks.h"
+#include "win32/Ini.h"
+
+namespace {
+
+constexpr WORD FRAME_WIDTH = 100;
+constexpr WORD FRAME_HEIGHT = 120;
+constexpr BYTE RLE_INDEX = 0;
+constexpr INT TRANS_VAL = 100;
+const int DEPTHS[] = { 16, 24, 32 };
+
+enum EWriter { W_PLAIN, W_SHADOW, W_TRANSLUCENT, W_BRIGHTEST };
+const char* const WRITER_NAMES[] = { "Plain", "Shadow", "Translucent", "Brightest" };
+
+// A BAM resource placed from bytes, parsed, without a key entry.
+class CPlacedCell : public CResCell {
+public:
+    explicit CPlacedCell(const std::vector<BYTE>& aBytes)
+    {
+        m_pData = new BYTE[aBytes.size()];
+        memcpy(m_pData, aBytes.data(), aBytes.size());
+        m_nResSizeFile = static_cast<DWORD>(aBytes.size());
+        m_nResSizeActual = static_cast<DWORD>(aBytes.size());
+        m_bParseOk = ParseLoaded();
+        // Loaded as far as the resource manager can tell (a loose-file locator, no archive), so
+        // that the cell's own demands find the bytes in place; one demand is held throughout.
+        m_dwFlags.fetch_or(CRES_LOADED | CRES_ONLOADED_DONE);
+        m_dwID = 0xFFF00000;
+        m_nBytesRead = m_nResSizeFile;
+        m_bHeld = m_bParseOk && Demand() != nullptr;
+    }
+    ~CPlacedCell() override
+    {
+        if (m_bHeld) {
+            Release();
+        }
+    }
+    BOOL m_bParseOk;
+    BOOL m_bHeld = FALSE;
+};
+
+Uint32 SdlFormat(int nBits)
+{
+    switch (nBits) {
+    case 16:
+        return SDL_PIXELFORMAT_RGB565;
+    case 24:
+        return SDL_PIXELFORMAT_BGR24; // bytes B, G, R as the engine's 24-bit surfaces
+    default:
+        return SDL_PIXELFORMAT_RGB888; // X8R8G8B8
+    }
+}
+
+// The display, the cell and the SDL surfaces, built once and switched between depths.
+class CBenchEnv {
+public:
+    static CBenchEnv& Get()
+    {
+        static CBenchEnv* pEnv = new CBenchEnv();
+        return *pEnv;
+    }
+
+    // The display at nBits; FALSE when it cannot be brought up.
+    BOOL Use(int nBits)
+    {
+        if (nBits == m_nBits) {
+            return TRUE;
+        }
+        const std::string sBits = std::to_string(nBits);
+        WritePrivateProfileString("Program Options", "BitsPerPixel", sBits.c_str(), m_pApp->GetIniFileName());
+        m_pApp->m_bFullScreen = TRUE;
+        if (!m_bStarted) {
+            if (!m_pApp->InitInstance(NULL, 1)) {
+                return FALSE;
+            }
+            m_pApp->m_bFullScreen = TRUE;
+            m_pEngine = std::make_unique<CTestEngine>("bench");
+            if (!m_pEngine->SelectVideoMode(0)) {
+                return FALSE;
+            }
+            m_pApp->SelectEngine(m_pEngine.get());
+            m_bStarted = TRUE;
+        } else {
+            CVidMode* pMode = m_pApp->cVideo.GetVideoMode(0);
+            pMode->DeactivateVideoMode(NULL);
+            m_pApp->cVideo.CleanUp();
+            HWND hWnd = m_pApp->GetWnd()->GetSafeHwnd();
+            if (!m_pApp->cVideo.Initialize2d(hWnd, TRUE) || !pMode->ActivateVideoMode(NULL, hWnd, TRUE)) {
+                return FALSE;
+            }
+            m_pApp->cVideo.cSoftBlt.Init();
+        }
+        if (m_pApp->cVideo.GetBitsPerPixels() != nBits) {
+            return FALSE;
+        }
+        m_nBits = nBits;
+        MakeSdlSurfaces();
+        return TRUE;
+    }
+
+    CVidOmn& Mode() { return *static_cast<CVidOmn*>(m_pApp->cVideo.GetVideoMode(0)); }
+    CVidCell& Cell() { return *m_pCell; }
+    CPlacedCell& Res() { return *m_pRes; }
+    const BAMFRAMEENTRY* Frame() { return m_pFrame; }
+    int BytesPerPixel() const { return m_nBits / 8; }
+
+    // The FX area the writers draw into.
+    std::vector<BYTE> m_aArea;
+    LONG m_lAreaPitch = 0;
+    // The SDL side: the frame (plain and alpha-modded RLE surfaces), an area of the display's
+    // format, an FX surface with the key and a screen-size back surface.
+    SDL_Surface* m_pSrc = nullptr;
+    SDL_Surface* m_pSrcAlpha = nullptr;
+    SDL_Surface* m_pDst = nullptr;
+    SDL_Surface* m_pFx = nullptr;
+    SDL_Surface* m_pBack = nullptr;
+    std::vector<BYTE> m_aMemSrc;
+    std::vector<BYTE> m_aMemDst;
+
+    void Shutdown()
+    {
+        FreeSdlSurfaces();
+        m_pCell->m_pFrame = nullptr;
+        m_pCell->m_cResCell.m_pRes = nullptr;
+        m_pCell.reset();
+        if (m_bStarted) {
+            m_pApp->cVideo.GetVideoMode(0)->DeactivateVideoMode(NULL);
+            m_pApp->cVideo.CleanUp();
+            if (m_pApp->m_pActiveEngine == m_pEngine.get()) {
+                m_pApp->m_pActiveEngine = NULL;
+            }
+        }
+        m_pApp.reset();
+        m_pEngine.reset();
+        m_pRes.reset();
+    }
+
+private:
+    CBenchEnv()
+    {
+        CTestTessel::ResetProcessState();
+        PlResetDDrawTestHooks();
+        CVidMode::SCREENWIDTH = 640;
+        CVidMode::SCREENHEIGHT = 480;
+        m_dir.WriteFile("Tessel.ini", "[Program Options]\nFull Screen=1\nBitsPerPixel=16\n");
+        m_pApp = std::make_unique<CTestTessel>(m_dir.Path().c_str());
+
+        BamBuilder bam;
+        bam.SetRleIndex(RLE_INDEX);
+        bam.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 3));
+        BamFrameSpec frame;
+        frame.nWidth = FRAME_WIDTH;
+        frame.nHeight = FRAME_HEIGHT;
+        frame.aPixels = BamBuilder::RandomPixels(FRAME_WIDTH, FRAME_HEIGHT, RLE_INDEX, 42);
+        frame.eStore = BamFrameSpec::RLE;
+        bam.AddSequence({ bam.AddFrame(frame) });
+        m_aPixels = frame.aPixels;
+        m_aPalette = bam.GetPalette();
+        m_pRes = std::make_unique<CPlacedCell>(bam.Bam());
+        m_pCell = std::make_unique<CVidCell>();
+        m_pCell->m_cResCell.m_pRes = m_pRes.get();
+        m_pFrame = m_pRes->m_bHeld ? m_pRes->GetFrame(0, 0) : nullptr;
+        m_pCell->m_pFrame = m_pFrame;
+    }
+
+    void FreeSdlSurfaces()
+    {
+        for (SDL_Surface** pp : { &m_pSrc, &m_pSrcAlpha, &m_pDst, &m_pFx, &m_pBack }) {
+            if (*pp != nullptr) {
+                SDL_FreeSurface(*pp);
+                *pp = nullptr;
+            }
+        }
+    }
+
+    SDL_Surface* MakeFrameSurface(BOOL bAlpha)
+    {
+        SDL_Surface* pSurface
+            = SDL_CreateRGBSurfaceWithFormat(0, FRAME_WIDTH, FRAME_HEIGHT, 8, SDL_PIXELFORMAT_INDEX8);
+        for (int y = 0; y < FRAME_HEIGHT; y++) {
+            memcpy(static_cast<BYTE*>(pSurface->pixels) + y * pSurface->pitch, &m_aPixels[y * FRAME_WIDTH],
+                FRAME_WIDTH);
+        }
+        SDL_Color colors[256];
+        for (int i = 0; i < 256; i++) {
+            colors[i]
+                = SDL_Color { m_aPalette[i].rgbRed, m_aPalette[i].rgbGreen, m_aPalette[i].rgbBlue, 255 };
+        }
+        SDL_SetPaletteColors(pSurface->format->palette, colors, 0, 256);
+        SDL_SetColorKey(pSurface, SDL_TRUE, RLE_INDEX);
+        if (bAlpha) {
+            SDL_SetSurfaceBlendMode(pSurface, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceAlphaMod(pSurface, static_cast<Uint8>(256 - TRANS_VAL));
+        }
+        SDL_SetSurfaceRLE(pSurface, 1);
+        return pSurface;
+    }
+
+    void MakeSdlSurfaces()
+    {
+        FreeSdlSurfaces();
+        const Uint32 nFormat = SdlFormat(m_nBits);
+        m_pSrc = MakeFrameSurface(FALSE);
+        m_pSrcAlpha = MakeFrameSurface(TRUE);
+        m_pDst = SDL_CreateRGBSurfaceWithFormat(0, FRAME_WIDTH, FRAME_HEIGHT, m_nBits, nFormat);
+        m_pFx = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, m_nBits, nFormat);
+        m_pBack = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, m_nBits, nFormat);
+        SDL_SetColorKey(m_pFx, SDL_TRUE, SDL_MapRGB(m_pFx->format, 0, 255, 0));
+        // The run-length encoding happens at the first blit: before timing.
+        SDL_BlitSurface(m_pSrc, NULL, m_pDst, NULL);
+        SDL_BlitSurface(m_pSrcAlpha, NULL, m_pDst, NULL);
+        SDL_BlitSurface(m_pSrc, NULL, m_pFx, NULL);
+        m_lAreaPitch = static_cast<LONG>((FRAME_WIDTH * BytesPerPixel() + 3) & ~3);
+        m_aArea.assign(static_cast<size_t>(m_lAreaPitch) * FRAME_HEIGHT, 0x40);
+        m_aMemSrc.assign(static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT * BytesPerPixel(), 0x11);
+        m_aMemDst.assign(m_aMemSrc.size(), 0);
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<CTestTessel> m_pApp;
+    std::unique_ptr<CTestEngine> m_pEngine;
+    std::unique_ptr<CPlacedCell> m_pRes;
+    std::unique_ptr<CVidCell> m_pCell;
+    const BAMFRAMEENTRY* m_pFrame = nullptr;
+    std::vector<BYTE> m_aPixels;
+    std::vector<RGBQUAD> m_aPalette;
+    int m_nBits = 0;
+    BOOL m_bStarted = FALSE;
+};
+
+// The environment at the benchmark's depth, or the run marked failed.
+CBenchEnv* Prepare(benchmark::State& state)
+{
+    CBenchEnv& env = CBenchEnv::Get();
+    if (env.Frame() == nullptr) {
+        state.SkipWithError("the frame did not parse");
+        return nullptr;
+    }
+    if (!env.Use(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the display did not come up at this depth");
+        return nullptr;
+    }
+    return &env;
+}
+
+BOOL RunWriter(CBenchEnv& env, EWriter eWriter, int nBits)
+{
+    CVidCell& cell = env.Cell();
+    void* pDest = env.m_aArea.data();
+    const LONG lPitch = env.m_lAreaPitch;
+    switch (nBits) {
+    case 16:
+        switch (eWriter) {
+        case W_PLAIN:
+            return cell.Render16(pDest, lPitch, 0);
+        case W_SHADOW:
+            return cell.RenderShadow16(pDest, lPitch, CVIDCELL_TRANSLUCENT_SHADOW);
+        case W_TRANSLUCENT:
+            return cell.RenderTranslucent16(pDest, lPitch, CVIDIMG_TRANSLUCENT, TRANS_VAL);
+        case W_BRIGHTEST:
+            return cell.RenderBrightest16(pDest, lPitch, CVIDCELL_BRIGHTEST);
+        }
+        break;
+    case 24:
+        switch (eWriter) {
+        case W_PLAIN:
+            return cell.RenderFX24(pDest, lPitch, 0);
+        case W_SHADOW:
+            return cell.RenderFXShadow24(pDest, lPitch, CVIDCELL_TRANSLUCENT_SHADOW);
+        case W_TRANSLUCENT:
+            return cell.RenderFXTranslucent24(pDest, lPitch, CVIDIMG_TRANSLUCENT, TRANS_VAL);
+        case W_BRIGHTEST:
+            return cell.RenderFXBrightest24(pDest, lPitch, CVIDCELL_BRIGHTEST);
+        }
+        break;
+    default:
+        switch (eWriter) {
+        case W_PLAIN:
+            return cell.RenderFX32(pDest, lPitch, 0, 255);
+        case W_SHADOW:
+            return cell.RenderFXShadow32(pDest, lPitch, CVIDCELL_TRANSLUCENT_SHADOW);
+        case W_TRANSLUCENT:
+            return cell.RenderFXTranslucent32(pDest, lPitch, CVIDIMG_TRANSLUCENT, TRANS_VAL);
+        case W_BRIGHTEST:
+            return cell.RenderFXBrightest32(pDest, lPitch, CVIDCELL_BRIGHTEST);
+        }
+        break;
+    }
+    return FALSE;
+}
+
+void BM_CellFX_Engine(benchmark::State& state, EWriter eWriter)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    const int nBits = static_cast<int>(state.range(0));
+    if (!RunWriter(*pEnv, eWriter, nBits)) {
+        state.SkipWithError("the writer answered FALSE");
+        return;
+    }
+    for (auto _ : state) {
+        RunWriter(*pEnv, eWriter, nBits);
+        benchmark::DoNotOptimize(pEnv->m_aArea.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * FRAME_WIDTH * FRAME_HEIGHT);
+}
+
+void BM_CellFX_RefSdlRle(benchmark::State& state, EWriter eWriter)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    SDL_Surface* pSrc = eWriter == W_TRANSLUCENT ? pEnv->m_pSrcAlpha : pEnv->m_pSrc;
+    for (auto _ : state) {
+        SDL_BlitSurface(pSrc, NULL, pEnv->m_pDst, NULL);
+        benchmark::DoNotOptimize(pEnv->m_pDst->pixels);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * FRAME_WIDTH * FRAME_HEIGHT);
+}
+
+void BM_CellFX_RefMemcpy(benchmark::State& state)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        memcpy(pEnv->m_aMemDst.data(), pEnv->m_aMemSrc.data(), pEnv->m_aMemSrc.size());
+        benchmark::DoNotOptimize(pEnv->m_aMemDst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * FRAME_WIDTH * FRAME_HEIGHT);
+}
+
+// The whole surface form onto the back surface at (200, 150), clipped to the screen.
+BOOL RunSurfaceForm(CBenchEnv& env)
+{
+    CVidCell& cell = env.Cell();
+    cell.m_pFrame = nullptr; // the form fetches the frame itself and gives it back
+    const RECT rClip = { 0, 0, 640, 480 };
+    return cell.Render(CVIDOMN_SURFACE_BACK, 200, 150, rClip, nullptr, 0, 0, -1);
+}
+
+void BM_CellSurface_Engine(benchmark::State& state)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    if (!RunSurfaceForm(*pEnv)) {
+        pEnv->Cell().m_pFrame = pEnv->Frame();
+        state.SkipWithError("the surface form answered FALSE");
+        return;
+    }
+    for (auto _ : state) {
+        RunSurfaceForm(*pEnv);
+    }
+    pEnv->Cell().m_pFrame = pEnv->Frame();
+    state.SetItemsProcessed(state.iterations() * FRAME_WIDTH * FRAME_HEIGHT);
+}
+
+void BM_CellSurface_RefSdl(benchmark::State& state)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    SDL_Surface* pFx = pEnv->m_pFx;
+    const Uint32 nKey = SDL_MapRGB(pFx->format, 0, 255, 0);
+    for (auto _ : state) {
+        SDL_Rect rFrame = { 0, 0, FRAME_WIDTH, FRAME_HEIGHT };
+        SDL_FillRect(pFx, &rFrame, nKey);
+        SDL_BlitSurface(pEnv->m_pSrc, NULL, pFx, &rFrame);
+        SDL_Rect rDest = { 200, 150, FRAME_WIDTH, FRAME_HEIGHT };
+        SDL_BlitSurface(pFx, &rFrame, pEnv->m_pBack, &rDest);
+        benchmark::DoNotOptimize(pEnv->m_pBack->pixels);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * FRAME_WIDTH * FRAME_HEIGHT);
+}
+
+std::vector<std::pair<std::string, std::string>> RegisterAll()
+{
+    std::vector<std::pair<std::string, std::string>> ratios;
+    // Grouped by depth, so that the display switches depth three times in all.
+    for (int nBits : DEPTHS) {
+        const std::string sBits = "/" + std::to_string(nBits);
+        benchmark::RegisterBenchmark("BM_CellFX_RefMemcpy", BM_CellFX_RefMemcpy)->Arg(nBits);
+        for (int w = W_PLAIN; w <= W_BRIGHTEST; w++) {
+            const EWriter eWriter = static_cast<EWriter>(w);
+            const std::string sEngine = std::string("BM_CellFX") + WRITER_NAMES[w] + "_Engine";
+            const std::string sRef = std::string("BM_CellFX") + WRITER_NAMES[w] + "_RefSdlRle";
+            benchmark::RegisterBenchmark(sEngine.c_str(), BM_CellFX_Engine, eWriter)->Arg(nBits);
+            benchmark::RegisterBenchmark(sRef.c_str(), BM_CellFX_RefSdlRle, eWriter)->Arg(nBits);
+            ratios.emplace_back(sEngine + sBits, sRef + sBits);
+            ratios.emplace_back(sEngine + sBits, "BM_CellFX_RefMemcpy" + sBits);
+        }
+        benchmark::RegisterBenchmark("BM_CellSurface_Engine", BM_CellSurface_Engine)->Arg(nBits);
+        benchmark::RegisterBenchmark("BM_CellSurface_RefSdl", BM_CellSurface_RefSdl)->Arg(nBits);
+        ratios.emplace_back("BM_CellSurface_Engine" + sBits, "BM_CellSurface_RefSdl" + sBits);
+    }
+    return ratios;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The display runs on memory surfaces; nothing here needs a screen or a sound card.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const auto ratios = RegisterAll();
+    const int nResult = RunBenchmarksWithRatios(argc, argv, ratios);
+    CBenchEnv::Get().Shutdown();
+    return nResult;
+}

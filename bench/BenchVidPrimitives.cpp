@@ -1,0 +1,378 @@
+// The display mode's drawing primitives and the particles, each beside a plain loop writing the
+// same pixels in the same run.
+//
+//   BM_Lines_Engine/<bits>        200 seeded one-pixel lines across the back surface
+//                                 (DrawLineOnSurface into a lock of the whole surface)
+//   BM_Lines_Ref/<bits>           a loop storing the colour into each pixel those lines set
+//   BM_Light_Engine/<bits>        a light of radius 100 in the middle of a grey back surface
+//                                 (DrawLightingEffect)
+//   BM_Light_Ref/<bits>           a loop scaling the channels of each pixel of the light's ellipse
+//                                 by one factor
+//   BM_Particles_Engine/<bits>    2,000 seeded particles with trails of 6 ticks drawn as lines
+//                                 (CParticle::Render into the locked back surface)
+//   BM_Particles_Ref/<bits>       a loop storing the colour into each pixel those trails set
+//
+// The display runs on the memory surfaces (SDL's dummy driver) at 16 (5-6-5), 24 and 32 bits. The
+// pixel lists of the line and particle references are taken from the engine's own output before
+// timing. After the
+// run the ratio of each engine entry to its reference is printed.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BenchRatios.h"
+#include "CParticle.h"
+#include "CTestEngine.h"
+#include "CTestTessel.h"
+#include "CVidMode.h"
+#include "CVidOmn.h"
+#include "CVideo.h"
+#include "TempDir.h"
+#include "dx/DDrawTestHooks.h"
+#include "win32/Ini.h"
+
+namespace {
+
+const int DEPTHS[] = { 16, 24, 32 };
+const int NUM_LINES = 200;
+const int NUM_PARTICLES = 2000;
+const COLORREF COLOUR = RGB(250, 200, 100);
+const RECT SCREEN = { 0, 0, 640, 480 };
+
+struct LineSpec {
+    INT x1, y1, x2, y2;
+};
+
+// The display at a depth, the seeded figures, and the back surface's lock.
+class CBenchEnv {
+public:
+    static CBenchEnv& Get()
+    {
+        static CBenchEnv* pEnv = new CBenchEnv();
+        return *pEnv;
+    }
+
+    BOOL Use(int nBits)
+    {
+        if (nBits == m_nBits) {
+            return TRUE;
+        }
+        const std::string sBits = std::to_string(nBits);
+        WritePrivateProfileString("Program Options", "BitsPerPixel", sBits.c_str(), m_pApp->GetIniFileName());
+        m_pApp->m_bFullScreen = TRUE;
+        if (!m_bStarted) {
+            if (!m_pApp->InitInstance(NULL, 1)) {
+                return FALSE;
+            }
+            m_pApp->m_bFullScreen = TRUE;
+            m_pEngine = std::make_unique<CTestEngine>("bench");
+            if (!m_pEngine->SelectVideoMode(0)) {
+                return FALSE;
+            }
+            m_pApp->SelectEngine(m_pEngine.get());
+            m_bStarted = TRUE;
+        } else {
+            CVidMode* pMode = m_pApp->cVideo.GetVideoMode(0);
+            pMode->DeactivateVideoMode(NULL);
+            m_pApp->cVideo.CleanUp();
+            HWND hWnd = m_pApp->GetWnd()->GetSafeHwnd();
+            if (!m_pApp->cVideo.Initialize2d(hWnd, TRUE) || !pMode->ActivateVideoMode(NULL, hWnd, TRUE)) {
+                return FALSE;
+            }
+            m_pApp->cVideo.cSoftBlt.Init();
+        }
+        if (m_pApp->cVideo.GetBitsPerPixels() != nBits) {
+            return FALSE;
+        }
+        m_nBits = nBits;
+        return TRUE;
+    }
+
+    CVidOmn& Mode() { return *static_cast<CVidOmn*>(m_pApp->cVideo.GetVideoMode(0)); }
+    int BytesPerPixel() const { return m_nBits / 8; }
+
+    // Locks the whole back surface and makes it the primitives' draw surface.
+    BOOL Lock()
+    {
+        std::memset(&m_desc, 0, sizeof(m_desc));
+        m_desc.dwSize = sizeof(m_desc);
+        if (!Mode().LockSurface(CVIDOMN_SURFACE_BACK, &m_desc, NULL)) {
+            return FALSE;
+        }
+        Mode().SetDrawSurface(&m_desc);
+        return TRUE;
+    }
+    void Unlock()
+    {
+        Mode().SetDrawSurface(NULL);
+        Mode().UnLockSurface(CVIDOMN_SURFACE_BACK, m_desc.lpSurface);
+    }
+    BYTE* Pixels() { return static_cast<BYTE*>(m_desc.lpSurface); }
+
+    // Fills the locked surface with a byte, draws, and lists the byte offsets of the pixels that
+    // changed.
+    template <class F> std::vector<size_t> Touched(F draw)
+    {
+        const size_t nRow = static_cast<size_t>(640) * BytesPerPixel();
+        for (int y = 0; y < 480; y++) {
+            std::memset(Pixels() + static_cast<size_t>(y) * m_desc.lPitch, 0x11, nRow);
+        }
+        draw();
+        std::vector<size_t> aOffsets;
+        for (int y = 0; y < 480; y++) {
+            for (int x = 0; x < 640; x++) {
+                const size_t i
+                    = static_cast<size_t>(y) * m_desc.lPitch + static_cast<size_t>(x) * BytesPerPixel();
+                for (int k = 0; k < BytesPerPixel(); k++) {
+                    if (Pixels()[i + k] != 0x11) {
+                        aOffsets.push_back(i);
+                        break;
+                    }
+                }
+            }
+        }
+        return aOffsets;
+    }
+
+    void DrawLines()
+    {
+        for (const LineSpec& l : m_aLines) {
+            Mode().DrawLineOnSurface(l.x1, l.y1, l.x2, l.y2, &m_desc, SCREEN, COLOUR, FALSE);
+        }
+    }
+    void DrawLight()
+    {
+        Mode().DrawLightingEffect(
+            &m_desc, POINT { 320, 240 }, SIZE { 100, 100 }, RGB(200, 180, 160), RGB(40, 40, 40));
+    }
+    void DrawParticles()
+    {
+        const CRect rClip(SCREEN);
+        for (CParticle& p : m_aParticles) {
+            p.Render(m_desc.lpSurface, m_desc.lPitch, rClip, CPARTICLE_DRAW_LINES, 1);
+        }
+    }
+
+    void Shutdown()
+    {
+        if (m_bStarted) {
+            m_pApp->cVideo.GetVideoMode(0)->DeactivateVideoMode(NULL);
+            m_pApp->cVideo.CleanUp();
+            if (m_pApp->m_pActiveEngine == m_pEngine.get()) {
+                m_pApp->m_pActiveEngine = NULL;
+            }
+        }
+        m_pApp.reset();
+        m_pEngine.reset();
+    }
+
+    std::vector<LineSpec> m_aLines;
+    std::vector<CParticle> m_aParticles;
+    DDSURFACEDESC m_desc;
+
+private:
+    CBenchEnv()
+    {
+        CTestTessel::ResetProcessState();
+        PlResetDDrawTestHooks();
+        CVidMode::SCREENWIDTH = 640;
+        CVidMode::SCREENHEIGHT = 480;
+        m_dir.WriteFile("Tessel.ini", "[Program Options]\nFull Screen=1\nBitsPerPixel=16\n");
+        m_pApp = std::make_unique<CTestTessel>(m_dir.Path().c_str());
+        std::mt19937 rng(148);
+        auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        for (int i = 0; i < NUM_LINES; i++) {
+            m_aLines.push_back({ pick(0, 639), pick(0, 479), pick(0, 639), pick(0, 479) });
+        }
+        for (int i = 0; i < NUM_PARTICLES; i++) {
+            CParticle p(pick(20, 620) * 1024, pick(40, 600) * 1024, pick(1, 60) * 1024, pick(-3000, 3000),
+                pick(-3000, 3000), pick(-4000, 1000), RGB(pick(0, 255), pick(0, 255), pick(0, 255)), 6, 1024,
+                0);
+            p.m_nAge = 10;
+            m_aParticles.push_back(p);
+        }
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<CTestTessel> m_pApp;
+    std::unique_ptr<CTestEngine> m_pEngine;
+    int m_nBits = 0;
+    BOOL m_bStarted = FALSE;
+};
+
+CBenchEnv* Prepare(benchmark::State& state)
+{
+    CBenchEnv& env = CBenchEnv::Get();
+    if (!env.Use(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the display did not come up at this depth");
+        return nullptr;
+    }
+    if (!env.Lock()) {
+        state.SkipWithError("the back surface did not lock");
+        return nullptr;
+    }
+    return &env;
+}
+
+// Stores dwValue (the surface's own bytes) at every offset.
+void StoreAll(BYTE* pPixels, const std::vector<size_t>& aOffsets, DWORD dwValue, int nBytes)
+{
+    for (size_t i : aOffsets) {
+        std::memcpy(pPixels + i, &dwValue, static_cast<size_t>(nBytes));
+    }
+}
+
+void BM_Lines_Engine(benchmark::State& state)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        pEnv->DrawLines();
+        benchmark::ClobberMemory();
+    }
+    pEnv->Unlock();
+}
+
+void BM_Lines_Ref(benchmark::State& state)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    const std::vector<size_t> aOffsets = pEnv->Touched([pEnv] { pEnv->DrawLines(); });
+    const DWORD dwValue = pEnv->Mode().ConvertToSurfaceRGB(COLOUR);
+    for (auto _ : state) {
+        StoreAll(pEnv->Pixels(), aOffsets, dwValue, pEnv->BytesPerPixel());
+        benchmark::ClobberMemory();
+    }
+    pEnv->Unlock();
+}
+
+void BM_Light_Engine(benchmark::State& state)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        // Grey again each time, so that every pass does the same work (the reference does too).
+        state.PauseTiming();
+        pEnv->Touched([] {});
+        state.ResumeTiming();
+        pEnv->DrawLight();
+        benchmark::ClobberMemory();
+    }
+    pEnv->Unlock();
+}
+
+void BM_Light_Ref(benchmark::State& state)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    // The light writes every pixel of its ellipse (most of them by a factor that rounds to 1, which
+    // leaves them as they were): the same ellipse's pixels, row by row.
+    std::vector<size_t> aOffsets;
+    for (int dy = -100; dy <= 100; dy++) {
+        const int nHalf = static_cast<int>(100.0 * std::sqrt(1.0 - (dy * dy) / 10000.0));
+        for (int dx = -nHalf; dx < nHalf; dx++) {
+            aOffsets.push_back(static_cast<size_t>(240 + dy) * static_cast<size_t>(pEnv->m_desc.lPitch)
+                + static_cast<size_t>(320 + dx) * static_cast<size_t>(pEnv->BytesPerPixel()));
+        }
+    }
+    const CVidMode& mode = pEnv->Mode();
+    const int nBytes = pEnv->BytesPerPixel();
+    const int aShift[3] = { mode.m_nRShift, mode.m_nGShift, mode.m_nBShift };
+    const int aBits[3] = { nBytes == 2 ? mode.m_nRBits : 8, nBytes == 2 ? mode.m_nGBits : 8,
+        nBytes == 2 ? mode.m_nBBits : 8 };
+    state.counters["pixels"] = static_cast<double>(aOffsets.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        pEnv->Touched([] {});
+        state.ResumeTiming();
+        BYTE* pPixels = pEnv->Pixels();
+        for (size_t i : aOffsets) {
+            DWORD v = 0;
+            std::memcpy(&v, pPixels + i, static_cast<size_t>(nBytes));
+            DWORD out = 0;
+            for (int k = 0; k < 3; k++) {
+                const DWORD maxv = (1u << aBits[k]) - 1;
+                DWORD c = (((v >> aShift[k]) & maxv) * 160) >> 6;
+                out |= (c > maxv ? maxv : c) << aShift[k];
+            }
+            std::memcpy(pPixels + i, &out, static_cast<size_t>(nBytes));
+        }
+        benchmark::ClobberMemory();
+    }
+    pEnv->Unlock();
+}
+
+void BM_Particles_Engine(benchmark::State& state)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        pEnv->DrawParticles();
+        benchmark::ClobberMemory();
+    }
+    pEnv->Unlock();
+}
+
+void BM_Particles_Ref(benchmark::State& state)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    const std::vector<size_t> aOffsets = pEnv->Touched([pEnv] { pEnv->DrawParticles(); });
+    const DWORD dwValue = pEnv->Mode().ConvertToSurfaceRGB(COLOUR);
+    for (auto _ : state) {
+        StoreAll(pEnv->Pixels(), aOffsets, dwValue, pEnv->BytesPerPixel());
+        benchmark::ClobberMemory();
+    }
+    pEnv->Unlock();
+}
+
+std::vector<std::pair<std::string, std::string>> RegisterAll()
+{
+    std::vector<std::pair<std::string, std::string>> ratios;
+    const std::pair<const char*, void (*)(benchmark::State&)> aPairs[3][2] = {
+        { { "BM_Lines_Engine", BM_Lines_Engine }, { "BM_Lines_Ref", BM_Lines_Ref } },
+        { { "BM_Light_Engine", BM_Light_Engine }, { "BM_Light_Ref", BM_Light_Ref } },
+        { { "BM_Particles_Engine", BM_Particles_Engine }, { "BM_Particles_Ref", BM_Particles_Ref } },
+    };
+    for (int nBits : DEPTHS) {
+        const std::string sBits = "/" + std::to_string(nBits);
+        for (const auto& pair : aPairs) {
+            benchmark::RegisterBenchmark(pair[0].first, pair[0].second)->Arg(nBits);
+            benchmark::RegisterBenchmark(pair[1].first, pair[1].second)->Arg(nBits);
+            ratios.emplace_back(pair[0].first + sBits, pair[1].first + sBits);
+        }
+    }
+    return ratios;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The display runs on memory surfaces; nothing here needs a screen or a sound card.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const auto ratios = RegisterAll();
+    const int nResult = RunBenchmarksWithRatios(argc, argv, ratios);
+    CBenchEnv::Get().Shutdown();
+    return nResult;
+}

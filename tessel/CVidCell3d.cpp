@@ -1,0 +1,30 @@
+// The sprite cell's OpenGL forms.
+//
+// TEMPORARY: the OpenGL display does not exist yet (CVideo::Is3dAccelerated stays FALSE), so
+// these are never reached by the 2D path; they answer FALSE until the OpenGL work fills them.
+#include "CVidCell.h"
+
+BOOL CVidCell::Render3d(INT, INT, const RECT&, BOOL, DWORD)
+{
+    return FALSE;
+}
+
+BOOL CVidCell::RenderNoClip3d(INT, INT, DWORD, INT)
+{
+    return FALSE;
+}
+
+BOOL CVidCell::RenderPolygons3d(INT, INT, const RECT&, CVidPoly*, INT, DWORD, INT, INT)
+{
+    return FALSE;
+}
+
+BOOL CVidCell::FXRender3d(INT, INT, const RECT&, DWORD, INT, BOOL)
+{
+    return FALSE;
+}
+
+BOOL CVidCell::FXRenderClip3d(INT, INT, const RECT&, const RECT&, BOOL, DWORD, BOOL)
+{
+    return FALSE;
+}

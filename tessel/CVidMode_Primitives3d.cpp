@@ -1,0 +1,46 @@
+// CVidMode and CVidOmn: the OpenGL bodies of the drawing primitives.
+//
+// TEMPORARY: the OpenGL display does not exist yet (CVideo::Is3dAccelerated stays FALSE), so these
+// are never reached; they answer FALSE and draw nothing until the OpenGL work fills them.
+#include "CVidOmn.h"
+
+BOOL CVidMode::DrawPoints3d(const POINT* /*pPoints*/, INT /*nCount*/, INT /*dx*/, INT /*dy*/,
+    const RECT* /*pClip*/, COLORREF /*rgbColor*/, BYTE /*bNoClip*/)
+{
+    return FALSE;
+}
+
+BOOL CVidMode::DrawLine3d(
+    INT /*x1*/, INT /*y1*/, INT /*x2*/, INT /*y2*/, const RECT* /*pClip*/, COLORREF /*rgbColor*/)
+{
+    return FALSE;
+}
+
+BOOL CVidMode::DrawRect3d(const RECT* /*pRect*/, const RECT* /*pClip*/, COLORREF /*rgbColor*/)
+{
+    return FALSE;
+}
+
+BOOL CVidMode::DrawEllipse3d(
+    const POINT* /*pCentre*/, const SIZE* /*pAxes*/, const RECT* /*pClip*/, COLORREF /*rgbColor*/)
+{
+    return FALSE;
+}
+
+BOOL CVidMode::DrawRecticle3d(
+    const RECTICLEDESC* /*pRecticleDesc*/, const RECT* /*pClip*/, COLORREF /*rgbColor*/)
+{
+    return FALSE;
+}
+
+BOOL CVidMode::DrawPolygon3d(const POINT* /*pPoints*/, SHORT /*nCount*/, const RECT* /*pClip*/,
+    COLORREF /*rgbColor*/, const POINT* /*pOrigin*/)
+{
+    return FALSE;
+}
+
+BOOL CVidOmn::DrawTextGDI3d(
+    INT /*nSurface*/, const CString& /*sText*/, INT /*x*/, INT /*y*/, COLORREF /*rgbColor*/)
+{
+    return FALSE;
+}

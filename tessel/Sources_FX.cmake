@@ -1,0 +1,4 @@
+# Sources of the FX and BK drawing protocols of the display mode.
+target_sources(tessel PRIVATE
+  CVidMode_FX.cpp
+  CVidMode_FX3d.cpp)

@@ -1,0 +1,60 @@
+// CDemoSceneEngine: TEMPORARY stand-in starting engine of the test application, until the game's
+// screens exist. Run on the demo data set (tesseltestapp --scene, from scripts/demo), it draws a
+// scene from the set's sprites every frame: a graded background, walking figures drawn plain,
+// translucent with translucent shadows, mirrored and with a pulsing range palette, selection
+// ellipses, a reticle, an outline, a light, falling particles (lines, dots and blobs), the
+// visibility cells, and the game's pointer with a number following the mouse. The S key asks for
+// a screenshot (written to ScrnShot at the next frame).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "CEngine.h"
+#include "CKeyInfo.h"
+#include "CParticle.h"
+#include "CVidBitmap.h"
+#include "CVidCell.h"
+#include "CVidPalette.h"
+
+class CDemoSceneEngine : public CEngine {
+public:
+    CDemoSceneEngine();
+    ~CDemoSceneEngine() override;
+
+    // Sprites, palettes and the pointer are set up once the display exists.
+    void EngineActivated() override;
+    // One game tick: the walkers' frames and the particles move on.
+    void TimerAsynchronousUpdate() override;
+    // Draws the scene onto the back surface and presents it with the pointer.
+    void TimerSynchronousUpdate() override;
+
+    SHORT GetNumVirtualKeys() override;
+    CKeyInfo* GetVirtualKeys() override;
+    BYTE* GetVirtualKeysFlags() override;
+    void OnKeyDown(SHORT nKeys) override;
+    BOOL CheckMouseMove() override;
+
+    // Frames drawn so far.
+    DWORD m_nFrames;
+
+private:
+    void DrawBackground();
+    void DrawFigures();
+    void DrawPrimitives();
+    void DrawParticles();
+    void SpawnParticle(INT nKind);
+
+    std::unique_ptr<CVidCell> m_pWalker;
+    std::unique_ptr<CVidCell> m_pRangeWalker;
+    std::unique_ptr<CVidCell> m_pPointer;
+    std::unique_ptr<CVidBitmap> m_pGradients;
+    std::unique_ptr<CVidPalette> m_pRangePalette;
+    COLORREF* m_pPulse; // the range effect's colour word belongs to the cell
+    std::vector<CParticle> m_aParticles;
+    std::vector<INT> m_aParticleKinds;
+    CKeyInfo m_aKeys[1];
+    BYTE m_aKeyFlags[1];
+    DWORD m_nTicks;
+    BOOL m_bReady;
+};

@@ -1,0 +1,312 @@
+// VidRef: a deliberately naive drawing reference for the video tests.
+//
+// Every routine here works one pixel at a time on plain memory images, straight from the rules
+// of the drawing it stands for, with no attempt at speed and nothing shared with the engine but
+// the pixel-format description (VidPixelFormat.h). The engine's drawings are compared with it
+// over whole surfaces, so a pixel written outside the clip shows as well as a wrong colour.
+//
+// Images are tight: rows of width x bytes per pixel without padding, pixels as the surface stores
+// them (16-bit little-endian; 24-bit blue, green, red; 32-bit X8R8G8B8).
+//
+// Covered: palette realization (resource and range palettes, every flag, the per-range and
+// whole-palette effects, pulse phases, the display's corrections), the sprite writers at 16, 24
+// and 32 bits (FX writers and the clipped memory writer), the surface form and the FX/BK
+// compositions with clipping and mirroring, the primitives (lines, thick lines, polylines,
+// rectangle and polygon outlines, points, ellipses, reticles, lights), particles (update and
+// draw) and the screen capture (24-bit bitmap file image).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BamBuilder.h"
+#include "VidPixelFormat.h"
+
+namespace VidRef {
+
+// ---- geometry -------------------------------------------------------------------------------------
+
+struct Point {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// A rectangle; right and bottom are exclusive unless a routine says otherwise.
+struct Rect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+    bool IsEmpty() const { return right <= left || bottom <= top; }
+    bool Contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+Rect Intersect(const Rect& a, const Rect& b);
+
+// ---- display --------------------------------------------------------------------------------------
+
+// What the reference needs of the display mode: the pixel format, the colour corrections and the
+// game's drawing options.
+struct Display {
+    EVidFormat eFormat = EVidFormat::RGB565;
+    uint8_t nContrast = 0; // the mode's brightness-correction byte (0..40)
+    uint8_t nBrightness = 0; // the mode's gamma-correction byte (0..5)
+    uint8_t nFade = 30; // 30 = no fading
+    uint32_t rgbLighting = 0xFFFFFF; // the mode's lighting colour
+    bool bTranslucentShadows = true;
+    bool bDisableBrighten = false;
+    bool bForce50Percent = false;
+    bool bFirstFrameOutline = false;
+
+    explicit Display(EVidFormat e = EVidFormat::RGB565)
+        : eFormat(e)
+    {
+    }
+    int Bits() const;
+    int Bpp() const;
+    // Channel k (0 red, 1 green, 2 blue): mask, position, width, dropped bits.
+    uint32_t Mask(int k) const;
+    int Shift(int k) const;
+    int Width(int k) const;
+    int Drop(int k) const;
+    // The surface value of a COLORREF (plain channel truncation at 16 bits).
+    uint32_t Convert(uint32_t rgb) const;
+    uint32_t ConvertRGB(int r, int g, int b) const;
+    // The colour key: the surface value of pure green.
+    uint32_t Key() const { return Mask(1); }
+    // Contrast (brightness byte) then brightness (gamma byte) corrections of a COLORREF.
+    uint32_t ApplyBrightnessContrast(uint32_t rgb) const;
+    uint32_t ApplyFade(uint32_t rgb) const;
+};
+
+// ---- images ---------------------------------------------------------------------------------------
+
+struct Image {
+    int nWidth = 0;
+    int nHeight = 0;
+    int nBpp = 2;
+    std::vector<uint8_t> aBytes;
+
+    Image() = default;
+    Image(int w, int h, int bpp);
+    Image(const std::vector<uint8_t>& bytes, int w, int h, int bpp);
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < nWidth && y < nHeight; }
+    uint32_t Get(int x, int y) const;
+    void Set(int x, int y, uint32_t v);
+    // Writes v when (x, y) lies inside the image (writes outside a surface are skipped).
+    void Plot(int x, int y, uint32_t v)
+    {
+        if (Inside(x, y))
+            Set(x, y, v);
+    }
+    void Fill(uint32_t v);
+};
+
+// Compares a whole surface image with the expected one. Empty when equal; otherwise a message
+// naming the first differing pixel (and how many differ), after writing the expected, actual and
+// difference images as BMP files named <szName>-expected.bmp, -actual.bmp, -diff.bmp into
+// szFolder, or into $TMPDIR (else /tmp) when szFolder is null or empty.
+std::string CompareImages(const Image& expected, const std::vector<uint8_t>& actual, const Display& display,
+    const char* szName, const char* szFolder = nullptr);
+std::string CompareImages(const Image& expected, const Image& actual, const Display& display,
+    const char* szName, const char* szFolder = nullptr);
+// The image as a 24-bit bottom-up BMP file (channels widened by bit replication).
+std::vector<uint8_t> ToBmp(const Image& image, const Display& display);
+
+// ---- palettes -------------------------------------------------------------------------------------
+
+struct Entry {
+    uint8_t b = 0;
+    uint8_t g = 0;
+    uint8_t r = 0;
+    uint8_t x = 0;
+};
+
+// The image's colour record: tint, lighten and add colours, and per effect kind (0 tint,
+// 1 lighten, 2 add) and range the effect value (bHas false = none) and its period; the luminous
+// range bits.
+struct ColorRecord {
+    uint32_t rgbTint = 0xFFFFFF;
+    uint32_t rgbLighten = 0;
+    uint32_t rgbAdd = 0x080808;
+    bool bHas[3][7] = {};
+    uint32_t effect[3][7] = {};
+    uint8_t period[3][7] = {};
+    uint8_t nLuminous = 0;
+};
+
+enum EPaletteType { PALETTE_RESOURCE = 0, PALETTE_RANGE = 1 };
+
+// Realizes the palette (entries, as many as given: its entry count) into table (256 slots) for
+// the display, as the 2D path does: resource palettes plainly when the flags and the display's
+// contrast and brightness are all 0, else fully; range palettes with the per-range effects.
+// nPhase is the pulse phase (update counter + offset, unsigned). Slots the realize does not
+// write keep their contents. At 16 bits only the low 16 bits of a slot are meaningful.
+void Realize(uint32_t* table, const Display& display, const std::vector<Entry>& entries, EPaletteType eType,
+    uint32_t dwFlags, const ColorRecord& colors, uint32_t nPhase, bool bNoDarkTransparent);
+
+// ---- sprite frames ----------------------------------------------------------------------------------
+
+// A frame as the writers see it: its geometry, its storage form and, decoded once, each pixel's
+// palette index, or -1 where the stored data leaves the pixel unwritten (a run of the RLE index,
+// or past the end of a truncated stream).
+struct Frame {
+    int nWidth = 0;
+    int nHeight = 0;
+    int nCentreX = 0;
+    int nCentreY = 0;
+    bool bRle = true;
+    uint8_t nRleIndex = 0;
+    std::vector<int16_t> aPixels;
+    int16_t At(int x, int y) const { return aPixels[size_t(y) * size_t(nWidth) + size_t(x)]; }
+};
+// The frame of a builder's desc (RLE descriptions: pixels of the RLE index are runs; RAW descriptions: the
+// stream decoded here).
+Frame MakeFrame(const BamFrameSpec& desc, uint8_t nRleIndex);
+
+// The cell state the writers read besides the frame.
+struct Cell {
+    Frame frame;
+    std::vector<Entry> palette; // 256 entries
+    EPaletteType ePaletteType = PALETTE_RESOURCE;
+    ColorRecord colors;
+    uint32_t nPhase = 0;
+    bool bShadowOn = true;
+    int nCurrentFrame = 0; // the frame index within its sequence ("First Frame Outline")
+};
+
+// The realized table of a draw of the cell with these flags (realize, shadow switch, first
+// frame outline at 32 bits), as the FX writers prepare it.
+void PrepareFxTable(uint32_t* table, const Cell& cell, const Display& display, uint32_t dwFlags);
+// The table the memory form reads: the cell's palette realized with the flags (the caller's
+// RealizePalette).
+void PrepareTable(uint32_t* table, const Cell& cell, const Display& display, uint32_t dwFlags);
+
+// The FX writers (writer kinds), drawing the whole frame with its top-left at (x0, y0) of the
+// image with a prepared table.
+enum EWriter { WRITER_PLAIN, WRITER_SHADOW, WRITER_BRIGHTEST, WRITER_TRANSLUCENT, WRITER_HALF };
+void WriteFx(Image& image, int x0, int y0, const Cell& cell, const uint32_t* table, const Display& display,
+    EWriter eWriter, int nTransVal);
+// The writer the FX form chooses for these flags and the display's options.
+EWriter ChooseFxWriter(const Display& display, uint32_t dwFlags, int nTransVal);
+
+// CVidCell::FXRender: the frame with its centre at (x, y) of the image, writer by the flags.
+void FxRender(
+    Image& image, int x, int y, const Cell& cell, const Display& display, uint32_t dwFlags, int nTransVal);
+// The clipped (memory-form) writer: frame pixels from ptSource on, top-left at ptPos, inside
+// rClip (and the image), with the table as given.
+void RenderClipped(Image& image, Point ptPos, const Rect& rClip, Point ptSource, const Cell& cell,
+    const uint32_t* table, const Display& display);
+// CVidCell::Render, memory form: centre at (x, y), palette realized by the caller with dwFlags.
+void RenderMemory(Image& image, int x, int y, const Rect& rClip, Point ptSource, const Cell& cell,
+    const Display& display, uint32_t dwFlags);
+
+// An axis-aligned wall rectangle for the surface form's holes: columns left..right and rows
+// top..bottom inclusive, surface coordinates.
+struct Hole {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+// CVidCell::Render, surface form: onto the surface image through an FX work area of the frame's
+// size (the background copied in for the blending path, or the key), copied back with the key.
+// Mirrored frames land in place: frame pixel (fx, fy) goes to (left + w - 1 - fx, ...) under
+// mirror x (likewise y), and the clip cuts the result, not the unmirrored work area.
+void RenderSurface(Image& surface, int x, int y, const Rect& rClip, const std::vector<Hole>& holes,
+    const Cell& cell, const Display& display, uint32_t dwFlags, int nTransVal);
+
+// FX protocol on the back surface and the FX surface (FXPrep with COPYFROMBACK or CLEARFILL or
+// neither, FXLock of rFx, FXRenderCell of the cell at (x, y) of the lock, FXUnlock without an
+// erase rectangle, FXBltToBack with the same hot spot).
+void FxPrep(Image& fx, const Image& back, const Rect& rFx, uint32_t dwFlags, Point ptDest, Point ptHot,
+    const Rect& rClip, const Display& display);
+void FxBltToBack(Image& back, const Image& fx, Rect rFx, int x, int y, int hx, int hy, const Rect& rClip,
+    uint32_t dwFlags, const Display& display);
+
+// ---- primitives ---------------------------------------------------------------------------------------
+
+// The points are surface coordinates; each routine writes the converted colour value into the
+// image, skipping pixels outside the image.
+
+// Cohen-Sutherland clip against a rectangle whose four edges are inclusive.
+bool ClipLine(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, const Rect& rInclusive);
+// The arc step pattern of CalculateArc.
+std::vector<uint8_t> CalculateArc(int a, int b);
+
+// The per-depth thin line with its clip rectangle rClip (inclusive edges); bClipped skips the
+// clipping. The pixel (x, y) goes to the image at (x - rClip.left + origin.x, ...), origin being
+// where the routine's pointer addresses the clip's top-left. FALSE when clipped away.
+bool LineRaw(Image& image, Point origin, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Rect& rClip,
+    uint32_t v, bool bClipped);
+bool ThickLineRaw(Image& image, Point origin, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+    const Rect& rClip, int t, uint32_t v, bool bClipped);
+
+// Lock layers (coordinates absolute on the surface image).
+bool DrawLine(
+    Image& image, const Display& d, int x1, int y1, int x2, int y2, const Rect& rClip, uint32_t rgb);
+bool DrawThickLine(
+    Image& image, const Display& d, int x1, int y1, int x2, int y2, const Rect& rClip, int t, uint32_t rgb);
+bool DrawLines(
+    Image& image, const Display& d, const Rect& rClip, const std::vector<Point>& points, uint32_t rgb, int t);
+bool DrawPolygon(Image& image, const Display& d, const std::vector<Point>& points, const Rect& rRect,
+    uint32_t rgb, Point offset);
+bool DrawRect(Image& image, const Display& d, const Rect& r, const Rect& rClip, uint32_t rgb);
+bool DrawEllipse(Image& image, const Display& d, Point centre, Point axes, const Rect& rClip, uint32_t rgb);
+
+struct Recticle {
+    int32_t x = 0;
+    int32_t y = 0;
+    int16_t xAxis = 0;
+    int16_t yAxis = 0;
+    int16_t xTick = 0;
+    int16_t yTick = 0;
+    int16_t xOffset = 0;
+    int16_t yOffset = 0;
+    int16_t xTrim = 0;
+    int16_t yTrim = 0;
+};
+bool DrawRecticle(Image& image, const Display& d, const Recticle& desc, const Rect& rClip, uint32_t rgb);
+
+// The OnSurface forms with the locked pointer at `origin` of the image (a null clip: none).
+void DrawEllipseOnSurface(
+    Image& image, const Display& d, Point origin, Point centre, Point axes, const Rect* pClip, uint32_t rgb);
+void DrawRecticleOnSurface(
+    Image& image, const Display& d, Point origin, const Recticle& desc, const Rect* pClip, uint32_t rgb);
+// The light: centre relative to `origin` (the locked pointer), unclipped but for the image.
+void DrawLightingEffect(Image& image, const Display& d, Point origin, Point centre, Point radii,
+    uint32_t rgbIntensity, uint32_t rgbAmbient);
+// DrawPoints with the pointer at `origin`: unless bNoClip only points inside rClip (relative to
+// the pointer, as the points are).
+void DrawPoints(Image& image, const Display& d, Point origin, const std::vector<Point>& points,
+    const Rect& rClip, uint32_t rgb, bool bNoClip);
+
+// ---- particles ----------------------------------------------------------------------------------------
+
+struct Particle {
+    uint16_t nAge = 0;
+    uint16_t nTrailLength = 0;
+    uint32_t rgbColor = 0;
+    uint16_t wFlags = 2;
+    int32_t nLife = 0x7FFFFFFF;
+    int32_t x = 0, y = 0, z = -1;
+    int32_t vx = 0, vy = 0, vz = 0;
+    int32_t nGravity = 1024;
+};
+enum { PARTICLE_FLYING = 0, PARTICLE_RESTING = 1, PARTICLE_DEAD = 2 };
+enum { PARTICLE_LINES = 0, PARTICLE_DOTS = 1, PARTICLE_BLOBS = 2 };
+int UpdateParticle(Particle& p);
+// CParticle::Render with the pointer at rClip's top-left of the image (clip in image
+// coordinates). A blob size outside 1..5 draws nothing.
+void RenderParticle(
+    Image& image, const Display& d, const Particle& p, const Rect& rClip, int nDrawType, int nSize);
+
+// ---- screen capture -------------------------------------------------------------------------------------
+
+// GetScreenBitmap: the 24-bit bitmap file image of rect of the image, shrunk by nFactor (empty
+// for a factor below 1).
+std::vector<uint8_t> ScreenBitmap(const Image& image, const Display& d, const Rect& rect, int nFactor);
+
+} // namespace VidRef

@@ -1,0 +1,222 @@
+// The drawing tests' shared fixture (see the header).
+#include "CSpriteFixture.h"
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "CTessel.h"
+#include "CTestEngine.h"
+#include "dx/DDrawTestHooks.h"
+#include "win32/Ini.h"
+#include "win32/Rect.h"
+#include "win32/User.h"
+
+void CSpriteFixture::TearDown()
+{
+    Deactivate();
+    if (m_pTessel != NULL && m_pTessel->m_pActiveEngine == m_pEngine.get()) {
+        m_pTessel->m_pActiveEngine = NULL;
+    }
+    CDimmFixture::TearDown();
+    m_pEngine.reset();
+    PlResetDDrawTestHooks();
+}
+
+void CSpriteFixture::ServeBam(const char* szName, const BamBuilder& bam, BOOL bWithBah)
+{
+    ASSERT_TRUE(WriteFile(std::string("hd0:\\override\\") + szName + ".BAM", bam.Bam()));
+    if (bWithBah) {
+        ASSERT_TRUE(WriteFile(std::string("hd0:\\override\\") + szName + ".BAH", bam.Bah()));
+    }
+}
+
+void CSpriteFixture::ServeFile(const char* szFileName, const std::vector<BYTE>& aBytes)
+{
+    ASSERT_TRUE(WriteFile(std::string("hd0:\\override\\") + szFileName, aBytes));
+}
+
+void CSpriteFixture::Activate(EVidFormat eFormat, BOOL bFullScreen)
+{
+    ASSERT_FALSE(m_bActive) << "Deactivate first";
+    m_eFormat = eFormat;
+    PlDDrawSetRgb555(eFormat == EVidFormat::RGB555);
+    const std::string sBits = std::to_string(PixelFormat().nBits);
+    WritePrivateProfileString("Program Options", "BitsPerPixel", sBits.c_str(), Tessel().GetIniFileName());
+    Tessel().m_bFullScreen = static_cast<BYTE>(bFullScreen);
+    if (!m_bInitialised) {
+        ASSERT_TRUE(Tessel().InitInstance(NULL, 1));
+        Tessel().m_bFullScreen = static_cast<BYTE>(bFullScreen);
+        m_bInitialised = TRUE;
+        m_pEngine = std::make_unique<CTestEngine>("sprites");
+        ASSERT_TRUE(m_pEngine->SelectVideoMode(0));
+        Tessel().SelectEngine(m_pEngine.get());
+    } else {
+        HWND hWnd = Tessel().GetWnd()->GetSafeHwnd();
+        ASSERT_TRUE(Tessel().cVideo.Initialize2d(hWnd, bFullScreen));
+        ASSERT_TRUE(m_pEngine->pVidMode->ActivateVideoMode(NULL, hWnd, bFullScreen));
+        Tessel().cVideo.cSoftBlt.Init();
+    }
+    m_pMode = static_cast<CVidOmn*>(Tessel().cVideo.GetVideoMode(0));
+    ASSERT_EQ(Tessel().GetCurrentVideoMode(), m_pMode);
+    ASSERT_NE(m_pMode->pSurfaces, nullptr);
+    ASSERT_NE(m_pMode->pSurfaces[CVIDOMN_SURFACE_BACK], nullptr);
+    ASSERT_EQ(Tessel().cVideo.GetBitsPerPixels(), PixelFormat().nBits);
+    if (!bFullScreen) {
+        HWND hWnd = Tessel().GetWnd()->GetSafeHwnd();
+        GetClientRect(hWnd, &Tessel().m_rClient);
+        POINT pt = { 0, 0 };
+        ClientToScreen(hWnd, &pt);
+        OffsetRect(&Tessel().m_rClient, pt.x, pt.y);
+    }
+    m_bActive = TRUE;
+}
+
+void CSpriteFixture::Deactivate()
+{
+    if (!m_bActive) {
+        return;
+    }
+    m_pMode->DeactivateVideoMode(NULL);
+    Tessel().cVideo.CleanUp();
+    m_bActive = FALSE;
+}
+
+namespace {
+
+DDSURFACEDESC Lock(CVidOmn& mode, INT nSurface)
+{
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    EXPECT_TRUE(mode.LockSurface(nSurface, &desc, NULL)) << "surface " << nSurface;
+    return desc;
+}
+
+} // namespace
+
+LONG CSpriteFixture::SurfaceWidth(INT nSurface)
+{
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    Mode().pSurfaces[nSurface]->GetSurfaceDesc(&desc);
+    return static_cast<LONG>(desc.dwWidth);
+}
+
+LONG CSpriteFixture::SurfaceHeight(INT nSurface)
+{
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    Mode().pSurfaces[nSurface]->GetSurfaceDesc(&desc);
+    return static_cast<LONG>(desc.dwHeight);
+}
+
+std::vector<BYTE> CSpriteFixture::ReadSurface(INT nSurface)
+{
+    const DDSURFACEDESC desc = Lock(Mode(), nSurface);
+    if (desc.lpSurface == NULL) {
+        return {};
+    }
+    const size_t nRow = static_cast<size_t>(desc.dwWidth) * BytesPerPixel();
+    std::vector<BYTE> aImage(nRow * desc.dwHeight);
+    for (DWORD y = 0; y < desc.dwHeight; y++) {
+        std::memcpy(&aImage[y * nRow], static_cast<const BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch,
+            nRow);
+    }
+    Mode().UnLockSurface(nSurface, desc.lpSurface);
+    return aImage;
+}
+
+void CSpriteFixture::WriteSurface(INT nSurface, const std::vector<BYTE>& aImage)
+{
+    const DDSURFACEDESC desc = Lock(Mode(), nSurface);
+    if (desc.lpSurface == NULL) {
+        return;
+    }
+    const size_t nRow = static_cast<size_t>(desc.dwWidth) * BytesPerPixel();
+    ASSERT_EQ(aImage.size(), nRow * desc.dwHeight);
+    for (DWORD y = 0; y < desc.dwHeight; y++) {
+        std::memcpy(static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch, &aImage[y * nRow],
+            nRow);
+    }
+    Mode().UnLockSurface(nSurface, desc.lpSurface);
+}
+
+DWORD CSpriteFixture::GetPixel(INT nSurface, LONG x, LONG y)
+{
+    const DDSURFACEDESC desc = Lock(Mode(), nSurface);
+    DWORD dwValue = 0;
+    if (desc.lpSurface != NULL) {
+        std::memcpy(&dwValue,
+            static_cast<const BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch
+                + static_cast<ptrdiff_t>(x) * BytesPerPixel(),
+            static_cast<size_t>(BytesPerPixel()));
+        Mode().UnLockSurface(nSurface, desc.lpSurface);
+    }
+    return dwValue;
+}
+
+void CSpriteFixture::SetPixel(INT nSurface, LONG x, LONG y, DWORD dwValue)
+{
+    const DDSURFACEDESC desc = Lock(Mode(), nSurface);
+    if (desc.lpSurface != NULL) {
+        std::memcpy(static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch
+                + static_cast<ptrdiff_t>(x) * BytesPerPixel(),
+            &dwValue, static_cast<size_t>(BytesPerPixel()));
+        Mode().UnLockSurface(nSurface, desc.lpSurface);
+    }
+}
+
+DWORD CSpriteFixture::SurfaceValue(COLORREF rgb) const
+{
+    const VidPixelFormat f = PixelFormat();
+    const auto place = [](DWORD dwChannel, DWORD dwMask) {
+        int nShift = 0;
+        while (((dwMask >> nShift) & 1) == 0) {
+            nShift++;
+        }
+        int nBits = 0;
+        while (((dwMask >> (nShift + nBits)) & 1) != 0) {
+            nBits++;
+        }
+        return ((dwChannel >> (8 - nBits)) << nShift) & dwMask;
+    };
+    return place(GetRValue(rgb), f.dwRMask) | place(GetGValue(rgb), f.dwGMask) | place(GetBValue(rgb), f.dwBMask);
+}
+
+void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed)
+{
+    const LONG nWidth = SurfaceWidth(nSurface);
+    const LONG nHeight = SurfaceHeight(nSurface);
+    const int nBytes = BytesPerPixel();
+    std::vector<BYTE> aImage(static_cast<size_t>(nWidth) * nHeight * nBytes);
+    std::mt19937 rng(nSeed);
+    for (LONG y = 0; y < nHeight; y++) {
+        for (LONG x = 0; x < nWidth; x++) {
+            COLORREF rgb = 0;
+            switch (ePattern) {
+            case PATTERN_GRADIENT:
+                rgb = RGB((x * 255) / (nWidth > 1 ? nWidth - 1 : 1), (y * 255) / (nHeight > 1 ? nHeight - 1 : 1),
+                    ((x + y) * 7) & 0xFF);
+                break;
+            case PATTERN_CHECKERBOARD:
+                rgb = (((x / 4) + (y / 4)) & 1) != 0 ? RGB(240, 200, 40) : RGB(20, 60, 220);
+                break;
+            case PATTERN_NOISE:
+                rgb = static_cast<COLORREF>(rng() & 0xFFFFFF);
+                break;
+            case PATTERN_WHITE:
+                rgb = RGB(255, 255, 255);
+                break;
+            case PATTERN_BLACK:
+                rgb = 0;
+                break;
+            }
+            const DWORD dwValue = SurfaceValue(rgb);
+            std::memcpy(&aImage[(static_cast<size_t>(y) * nWidth + x) * nBytes], &dwValue, static_cast<size_t>(nBytes));
+        }
+    }
+    WriteSurface(nSurface, aImage);
+}

@@ -1,0 +1,75 @@
+// CSpriteFixture: the shared fixture of the drawing tests (sprites, FX/BK, primitives, particles,
+// blitter). On the resource manager's fixture it serves BAMs and BMPs from the override folder,
+// brings the display up on mode 0 at one of the four test formats, and reads and writes whole
+// surfaces.
+//
+//     class CVidCellDrawTest : public CSpriteFixture {
+//     protected:
+//         void BeforeStart() override { ServeBam("SPRITE", BamBuilder::Sprite()); }
+//     };
+//     TEST_F(CVidCellDrawTest, Something) {
+//         for (EVidFormat eFormat : ALL_VID_FORMATS) {
+//             SCOPED_TRACE(VidFormatName(eFormat));
+//             Activate(eFormat);
+//             ...
+//             Deactivate();
+//         }
+//     }
+//
+// Surface images are tight: rows of width x bytes per pixel, no padding, pixels as the surface
+// stores them (16-bit little-endian; 24-bit B, G, R; 32-bit X8R8G8B8).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BamBuilder.h"
+#include "CDimmFixture.h"
+#include "CTestEngine.h"
+#include "CVidOmn.h"
+#include "VidPixelFormat.h"
+
+class CSpriteFixture : public CDimmFixture {
+protected:
+    void TearDown() override;
+
+    // Before Start (in BeforeStart): the BAM (and its BAH when bWithBah) as
+    // override\<name>.BAM / .BAH; any file as override\<file name>.
+    void ServeBam(const char* szName, const BamBuilder& bam, BOOL bWithBah = FALSE);
+    void ServeFile(const char* szFileName, const std::vector<BYTE>& aBytes);
+
+    // The main window and mode 0 activated at the format (full screen unless told otherwise);
+    // g_pTessel's current video mode is mode 0 from then on. Deactivate releases everything so
+    // that the next Activate may choose another format.
+    void Activate(EVidFormat eFormat, BOOL bFullScreen = TRUE);
+    void Deactivate();
+
+    CVidOmn& Mode() { return *m_pMode; }
+    EVidFormat Format() const { return m_eFormat; }
+    VidPixelFormat PixelFormat() const { return VidPixelFormat::Of(m_eFormat); }
+    int BytesPerPixel() const { return PixelFormat().BytesPerPixel(); }
+
+    // Size of surface nSurface of mode 0.
+    LONG SurfaceWidth(INT nSurface);
+    LONG SurfaceHeight(INT nSurface);
+    // The whole surface as a tight image, and back.
+    std::vector<BYTE> ReadSurface(INT nSurface);
+    void WriteSurface(INT nSurface, const std::vector<BYTE>& aImage);
+    DWORD GetPixel(INT nSurface, LONG x, LONG y);
+    void SetPixel(INT nSurface, LONG x, LONG y, DWORD dwValue);
+
+    enum EPattern { PATTERN_GRADIENT, PATTERN_CHECKERBOARD, PATTERN_NOISE, PATTERN_WHITE, PATTERN_BLACK };
+    // Fills the whole surface with the pattern, in the current format (top byte 0 at 32 bits).
+    void FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed = 1);
+
+    // The colour as the current format stores it (plain channel truncation, no corrections).
+    DWORD SurfaceValue(COLORREF rgb) const;
+
+    CVidOmn* m_pMode = nullptr;
+    std::unique_ptr<CTestEngine> m_pEngine; // the active engine, on mode 0
+    BOOL m_bInitialised = FALSE;
+    EVidFormat m_eFormat = EVidFormat::RGB565;
+    BOOL m_bActive = FALSE;
+};

@@ -1,0 +1,78 @@
+// The drawing fixture brings the display up at each test format in turn, and what a surface is
+// given reads back unchanged.
+#include "CSpriteFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "CDimm.h"
+#include "CVidCell.h"
+
+namespace {
+
+class CSpriteFixtureTest : public CSpriteFixture {
+protected:
+    void BeforeStart() override
+    {
+        for (const auto& named : Named()) {
+            ServeBam(named.first, named.second, TRUE);
+        }
+    }
+
+    static std::vector<std::pair<const char*, BamBuilder>> Named()
+    {
+        return { { "SPRITE", BamBuilder::Sprite() }, { "RLEEDGE", BamBuilder::RleEdge() },
+            { "WIDE", BamBuilder::Wide() }, { "EMPTY", BamBuilder::Empty() }, { "SEQ0", BamBuilder::Seq0() },
+            { "LONG", BamBuilder::Long() }, { "NUMBER", BamBuilder::Number() }, { "POINTER", BamBuilder::Pointer() },
+            { "SMALLPTR", BamBuilder::SmallPointer() }, { "VISCELLS", BamBuilder::VisCells() } };
+    }
+};
+
+// Every named sprite file is served, parses, and gives the data of each frame of each sequence.
+TEST_F(CSpriteFixtureTest, NamedSpritesParse)
+{
+    for (const auto& named : Named()) {
+        SCOPED_TRACE(named.first);
+        CRes* pRes = Dimm().GetResObject(CResRef(named.first), CVidCell::RES_TYPE_BAM);
+        ASSERT_NE(pRes, nullptr);
+        CResCell* pCell = static_cast<CResCell*>(pRes);
+        ASSERT_NE(pCell->Demand(), nullptr);
+        const BamBuilder& bam = named.second;
+        EXPECT_EQ(pCell->GetSequenceCount(), bam.Sequences().size());
+        for (size_t s = 0; s < bam.Sequences().size(); s++) {
+            for (size_t f = 0; f < bam.Sequences()[s].size(); f++) {
+                const BAMFRAMEENTRY* pFrame = pCell->GetFrame(static_cast<WORD>(s), static_cast<WORD>(f));
+                ASSERT_NE(pFrame, nullptr);
+                if (pFrame->nWidth != 0) {
+                    EXPECT_NE(pCell->GetFrameData(pFrame, FALSE), nullptr);
+                    EXPECT_GT(pCell->GetFrameDataSize(pFrame, FALSE), 0u);
+                }
+            }
+        }
+        pCell->Release();
+        Dimm().ReleaseResObject(pRes);
+    }
+}
+
+TEST_F(CSpriteFixtureTest, EachFormatInTurn)
+{
+    for (EVidFormat eFormat : ALL_VID_FORMATS) {
+        SCOPED_TRACE(VidFormatName(eFormat));
+        Activate(eFormat);
+        const VidPixelFormat f = PixelFormat();
+        EXPECT_EQ(Mode().m_dwRBitMask, f.dwRMask);
+        EXPECT_EQ(Mode().m_dwGBitMask, f.dwGMask);
+        EXPECT_EQ(Mode().m_dwBBitMask, f.dwBMask);
+        EXPECT_EQ(SurfaceValue(RGB(0, 255, 0)), Mode().m_dwColorKey);
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 7);
+        const std::vector<BYTE> aImage = ReadSurface(CVIDOMN_SURFACE_BACK);
+        ASSERT_EQ(aImage.size(), 640u * 480u * static_cast<size_t>(BytesPerPixel()));
+        SetPixel(CVIDOMN_SURFACE_BACK, 3, 4, SurfaceValue(RGB(255, 255, 255)));
+        EXPECT_EQ(GetPixel(CVIDOMN_SURFACE_BACK, 3, 4), SurfaceValue(RGB(255, 255, 255)));
+        Deactivate();
+    }
+}
+
+} // namespace

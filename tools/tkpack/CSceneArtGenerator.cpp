@@ -1,0 +1,259 @@
+// The demo scene's sprites (see the header).
+#include "CSceneArtGenerator.h"
+
+#include <array>
+
+#include "CBamWriter.h"
+#include "stream/CWriteStream.h"
+
+namespace {
+
+using Palette = std::array<BYTE, 1024>;
+
+// Fixed colours of the figure and the pointer, inside palette ranges 2-5.
+const BYTE SKIN = 34;
+const BYTE BOOTS = 44;
+const BYTE OUTLINE = 52;
+const BYTE LIGHT = 75;
+
+void SetColour(Palette& aPalette, int nIndex, BYTE r, BYTE g, BYTE b)
+{
+    aPalette[static_cast<size_t>(nIndex) * 4 + 0] = b;
+    aPalette[static_cast<size_t>(nIndex) * 4 + 1] = g;
+    aPalette[static_cast<size_t>(nIndex) * 4 + 2] = r;
+    aPalette[static_cast<size_t>(nIndex) * 4 + 3] = 0;
+}
+
+// Entry 0 pure green (transparent), entry 1 black (shadow), entry 2 the digits' colour, ranges
+// 0-5 as ramps, the visibility shades at 80-87.
+Palette ScenePalette()
+{
+    Palette aPalette {};
+    SetColour(aPalette, 0, 0, 255, 0);
+    SetColour(aPalette, 1, 0, 0, 0);
+    for (int i = 0; i < 12; i++) {
+        SetColour(aPalette, 4 + i, static_cast<BYTE>(40 + i * 16), static_cast<BYTE>(30 + i * 6), static_cast<BYTE>(20 + i * 4));
+        SetColour(aPalette, 16 + i, static_cast<BYTE>(60 + i * 12), static_cast<BYTE>(40 + i * 10), static_cast<BYTE>(10 + i * 3));
+    }
+    // Ranges 2-5 hold the fixed colours as ramps, so that a range palette keeps them: skin
+    // (28-39), boots (40-51), outline (52-63), eyes and the arrow's body (64-75).
+    for (int i = 0; i < 12; i++) {
+        SetColour(aPalette, 28 + i, static_cast<BYTE>(180 + i * 5), static_cast<BYTE>(130 + i * 5), static_cast<BYTE>(100 + i * 5));
+        SetColour(aPalette, 40 + i, static_cast<BYTE>(60 + i * 5), static_cast<BYTE>(40 + i * 4), static_cast<BYTE>(25 + i * 3));
+        SetColour(aPalette, 52 + i, static_cast<BYTE>(20 + i * 4), static_cast<BYTE>(16 + i * 4), static_cast<BYTE>(14 + i * 4));
+        SetColour(aPalette, 64 + i, static_cast<BYTE>(200 + i * 5), static_cast<BYTE>(200 + i * 5), static_cast<BYTE>(190 + i * 5));
+    }
+    SetColour(aPalette, 2, 255, 230, 90); // digits
+    for (int n = 0; n < 8; n++) {
+        const BYTE v = static_cast<BYTE>(20 + n * 12);
+        SetColour(aPalette, 80 + n, v, v, static_cast<BYTE>(v + 10)); // visibility shades
+    }
+    return aPalette;
+}
+
+BOOL Finish(CBamWriter& writer, const Palette& aPalette, std::vector<BYTE>& aOut, std::string& sError)
+{
+    writer.SetPalette(aPalette.data());
+    CWriteStream out;
+    if (!writer.Write(out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+// Frame f of the walker: 40 x 64 indexes.
+std::vector<BYTE> WalkerFrame(int nFrame)
+{
+    const int W = 40;
+    const int H = 64;
+    std::vector<BYTE> a(static_cast<size_t>(W) * H, 0);
+    auto put = [&](int x, int y, BYTE v) {
+        if (x >= 0 && x < W && y >= 0 && y < H) {
+            a[static_cast<size_t>(y) * W + x] = v;
+        }
+    };
+    // Shadow: an ellipse of half-axes 14 x 4 around (20, 58).
+    for (int y = -4; y <= 4; y++) {
+        for (int x = -14; x <= 14; x++) {
+            if (x * x * 16 + y * y * 196 <= 196 * 16) {
+                put(20 + x, 58 + y, 1);
+            }
+        }
+    }
+    // Legs swing with the frame: offsets of a 6-step cycle.
+    static const int SWING[6] = { -4, -2, 0, 2, 4, 0 };
+    const int s = SWING[nFrame % 6];
+    for (int y = 40; y < 58; y++) {
+        const int t = y - 40;
+        for (int w = 0; w < 4; w++) {
+            put(15 + w + (s * t) / 18, y, y >= 54 ? BOOTS : OUTLINE);
+            put(22 + w - (s * t) / 18, y, y >= 54 ? BOOTS : OUTLINE);
+        }
+    }
+    // Tunic: a ramp of range 0 from light (top) to dark (bottom), outlined.
+    for (int y = 18; y < 42; y++) {
+        const int nHalf = 8 + (y - 18) / 6;
+        for (int x = -nHalf; x <= nHalf; x++) {
+            const BYTE v = (x == -nHalf || x == nHalf) ? OUTLINE : static_cast<BYTE>(15 - (y - 18) / 2);
+            put(20 + x, y, v);
+        }
+    }
+    // Arms swinging against the legs.
+    for (int y = 20; y < 36; y++) {
+        put(10 - s / 2, y, SKIN);
+        put(11 - s / 2, y, SKIN);
+        put(29 + s / 2, y, SKIN);
+        put(30 + s / 2, y, SKIN);
+    }
+    // Head and hair (range 1).
+    for (int y = 2; y < 18; y++) {
+        for (int x = -7; x <= 7; x++) {
+            if (x * x + (y - 10) * (y - 10) <= 56) {
+                put(20 + x, y, y < 7 ? static_cast<BYTE>(16 + 11 - (y - 2) * 2) : SKIN);
+            }
+        }
+    }
+    put(17, 10, LIGHT);
+    put(23, 10, LIGHT);
+    return a;
+}
+
+BOOL MakeWalker(std::vector<BYTE>& aOut, std::string& sError)
+{
+    CBamWriter writer;
+    writer.SetCompressedIndex(0);
+    std::vector<WORD> aForward;
+    std::vector<WORD> aMirrored;
+    for (int f = 0; f < 6; f++) {
+        const std::vector<BYTE> aPixels = WalkerFrame(f);
+        DWORD nFrame = 0;
+        if (!writer.AddRleFrame(40, 64, 20, 58, aPixels.data(), &nFrame, sError)) {
+            return FALSE;
+        }
+        aForward.push_back(static_cast<WORD>(nFrame));
+        std::vector<BYTE> aMirror(aPixels.size());
+        for (int y = 0; y < 64; y++) {
+            for (int x = 0; x < 40; x++) {
+                aMirror[static_cast<size_t>(y) * 40 + x] = aPixels[static_cast<size_t>(y) * 40 + (39 - x)];
+            }
+        }
+        if (!writer.AddRleFrame(40, 64, 19, 58, aMirror.data(), &nFrame, sError)) {
+            return FALSE;
+        }
+        aMirrored.push_back(static_cast<WORD>(nFrame));
+    }
+    if (!writer.AddSequence(aForward, sError) || !writer.AddSequence(aMirrored, sError)) {
+        return FALSE;
+    }
+    return Finish(writer, ScenePalette(), aOut, sError);
+}
+
+BOOL MakePointer(std::vector<BYTE>& aOut, std::string& sError)
+{
+    const int W = 20;
+    const int H = 26;
+    std::vector<BYTE> a(static_cast<size_t>(W) * H, 0);
+    for (int y = 0; y < H; y++) {
+        for (int x = 0; x < W; x++) {
+            // The arrow: a triangle x <= y * 2 / 3 over the first 20 rows, with a stem below.
+            const BOOL bHead = y < 20 && x <= (y * 2) / 3;
+            const BOOL bStem = y >= 14 && x >= 5 && x <= 8 && x <= y - 9;
+            if (bHead || bStem) {
+                const BOOL bEdge = x == 0 || x == (y * 2) / 3 || y == 19 || (bStem && (x == 5 || x == 8));
+                a[static_cast<size_t>(y) * W + x] = bEdge ? OUTLINE : LIGHT;
+            }
+        }
+    }
+    CBamWriter writer;
+    writer.SetCompressedIndex(0);
+    DWORD nFrame = 0;
+    if (!writer.AddRleFrame(static_cast<WORD>(W), static_cast<WORD>(H), 0, 0, a.data(), &nFrame, sError)
+        || !writer.AddSequence({ static_cast<WORD>(nFrame) }, sError)) {
+        return FALSE;
+    }
+    return Finish(writer, ScenePalette(), aOut, sError);
+}
+
+BOOL MakeDigits(std::vector<BYTE>& aOut, std::string& sError)
+{
+    // 5 x 7 glyphs, one row per 5-bit mask, top row first.
+    static const BYTE GLYPHS[10][7] = {
+        { 0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E }, { 0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E },
+        { 0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F }, { 0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E },
+        { 0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02 }, { 0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E },
+        { 0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E }, { 0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08 },
+        { 0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E }, { 0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C },
+    };
+    CBamWriter writer;
+    writer.SetCompressedIndex(0);
+    std::vector<WORD> aSequence;
+    for (int d = 0; d < 10; d++) {
+        std::vector<BYTE> a(35, 0);
+        for (int y = 0; y < 7; y++) {
+            for (int x = 0; x < 5; x++) {
+                if ((GLYPHS[d][y] >> (4 - x)) & 1) {
+                    a[static_cast<size_t>(y) * 5 + x] = 2;
+                }
+            }
+        }
+        DWORD nFrame = 0;
+        if (!writer.AddRleFrame(5, 7, 2, 3, a.data(), &nFrame, sError)) {
+            return FALSE;
+        }
+        aSequence.push_back(static_cast<WORD>(nFrame));
+    }
+    if (!writer.AddSequence(aSequence, sError)) {
+        return FALSE;
+    }
+    return Finish(writer, ScenePalette(), aOut, sError);
+}
+
+BOOL MakeVisCells(std::vector<BYTE>& aOut, std::string& sError)
+{
+    CBamWriter writer;
+    writer.SetCompressedIndex(0);
+    std::vector<WORD> aSequence;
+    for (int n = 0; n < 8; n++) {
+        std::vector<BYTE> a(32 * 32, 0);
+        for (int y = 0; y < 32; y++) {
+            for (int x = 0; x < 32; x++) {
+                // Denser towards the higher frames: a pixel is shaded when its dither value is
+                // below the frame's level.
+                const int nDither = ((x * 5 + y * 3) ^ (x * y)) & 7;
+                if (nDither <= n) {
+                    a[static_cast<size_t>(y) * 32 + x] = static_cast<BYTE>(80 + n);
+                }
+            }
+        }
+        DWORD nFrame = 0;
+        if (!writer.AddRleFrame(32, 32, 0, 0, a.data(), &nFrame, sError)) {
+            return FALSE;
+        }
+        aSequence.push_back(static_cast<WORD>(nFrame));
+    }
+    if (!writer.AddSequence(aSequence, sError)) {
+        return FALSE;
+    }
+    return Finish(writer, ScenePalette(), aOut, sError);
+}
+
+} // namespace
+
+BOOL CSceneArtGenerator::Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (sKind == "walker") {
+        return MakeWalker(aOut, sError);
+    }
+    if (sKind == "pointer") {
+        return MakePointer(aOut, sError);
+    }
+    if (sKind == "digits") {
+        return MakeDigits(aOut, sError);
+    }
+    if (sKind == "visCells") {
+        return MakeVisCells(aOut, sError);
+    }
+    sError = "unknown scene sprite \"" + sKind + "\"";
+    return FALSE;
+}

@@ -1,0 +1,26 @@
+// Sprites of the demo scene drawn by code (integer arithmetic only: the same bytes everywhere):
+//
+//   walker    a figure walking on the spot: 6 frames of 40 x 64 in one looping sequence, centre
+//             at its feet (20, 58). Tunic in palette range 0 (indexes 4-15), hair in range 1
+//             (16-27), skin, boots, outline and eyes in ranges 2-5 (28-75), and an elliptic
+//             shadow under the feet in index 1 (the shadow colour, black). Run-length coded with
+//             index 0 (pure green) as the transparent colour. A second sequence holds the same
+//             frames mirrored left to right.
+//   pointer   the mouse pointer: an arrow of 20 x 26 with its tip (the centre) at (0, 0).
+//   digits    the pointer's number: 10 frames of 5 x 7, centre (2, 3), digit d drawn in
+//             index 2 on transparent ground.
+//   visCells  the visibility cells: 8 frames of 32 x 32, each a dither of a shade (frame n in
+//             index 80 + n, denser for higher frames) with transparent holes.
+#pragma once
+
+#include "PlTypes.h"
+
+#include <string>
+#include <vector>
+
+class CSceneArtGenerator {
+public:
+    // The BAM of the named kind ("walker", "pointer", "digits", "visCells"); FALSE with sError
+    // for another name.
+    static BOOL Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError);
+};
