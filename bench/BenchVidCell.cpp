@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "BamBuilder.h"
+#include "BenchDisplay.h"
 #include "BenchRatios.h"
 #include "CResCell.h"
 #include "CTestEngine.h"
@@ -100,37 +101,13 @@ public:
         return *pEnv;
     }
 
-    // The display at nBits; FALSE when it cannot be brought up.
+    // The display at nBits, and the SDL side in its format; FALSE when it cannot be brought up.
     BOOL Use(int nBits)
     {
-        if (nBits == m_nBits) {
+        if (nBits == m_display.Bits()) {
             return TRUE;
         }
-        const std::string sBits = std::to_string(nBits);
-        WritePrivateProfileString("Program Options", "BitsPerPixel", sBits.c_str(), m_pApp->GetIniFileName());
-        m_pApp->m_bFullScreen = TRUE;
-        if (!m_bStarted) {
-            if (!m_pApp->InitInstance(NULL, 1)) {
-                return FALSE;
-            }
-            m_pApp->m_bFullScreen = TRUE;
-            m_pEngine = std::make_unique<CTestEngine>("bench");
-            if (!m_pEngine->SelectVideoMode(0)) {
-                return FALSE;
-            }
-            m_pApp->SelectEngine(m_pEngine.get());
-            m_bStarted = TRUE;
-        } else {
-            CVidMode* pMode = m_pApp->cVideo.GetVideoMode(0);
-            pMode->DeactivateVideoMode(NULL);
-            m_pApp->cVideo.CleanUp();
-            HWND hWnd = m_pApp->GetWnd()->GetSafeHwnd();
-            if (!m_pApp->cVideo.Initialize2d(hWnd, TRUE) || !pMode->ActivateVideoMode(NULL, hWnd, TRUE)) {
-                return FALSE;
-            }
-            m_pApp->cVideo.cSoftBlt.Init();
-        }
-        if (m_pApp->cVideo.GetBitsPerPixels() != nBits) {
+        if (!m_display.Use(nBits)) {
             return FALSE;
         }
         m_nBits = nBits;
@@ -138,7 +115,7 @@ public:
         return TRUE;
     }
 
-    CVidOmn& Mode() { return *static_cast<CVidOmn*>(m_pApp->cVideo.GetVideoMode(0)); }
+    CVidOmn& Mode() { return m_display.Mode(); }
     CVidCell& Cell() { return *m_pCell; }
     CPlacedCell& Res() { return *m_pRes; }
     const BAMFRAMEENTRY* Frame() { return m_pFrame; }
@@ -163,27 +140,13 @@ public:
         m_pCell->m_pFrame = nullptr;
         m_pCell->m_cResCell.m_pRes = nullptr;
         m_pCell.reset();
-        if (m_bStarted) {
-            m_pApp->cVideo.GetVideoMode(0)->DeactivateVideoMode(NULL);
-            m_pApp->cVideo.CleanUp();
-            if (m_pApp->m_pActiveEngine == m_pEngine.get()) {
-                m_pApp->m_pActiveEngine = NULL;
-            }
-        }
-        m_pApp.reset();
-        m_pEngine.reset();
+        m_display.Shutdown();
         m_pRes.reset();
     }
 
 private:
     CBenchEnv()
     {
-        CTestTessel::ResetProcessState();
-        PlResetDDrawTestHooks();
-        CVidMode::SCREENWIDTH = 640;
-        CVidMode::SCREENHEIGHT = 480;
-        m_dir.WriteFile("Tessel.ini", "[Program Options]\nFull Screen=1\nBitsPerPixel=16\n");
-        m_pApp = std::make_unique<CTestTessel>(m_dir.Path().c_str());
 
         BamBuilder bam;
         bam.SetRleIndex(RLE_INDEX);
@@ -256,16 +219,13 @@ private:
         m_aMemDst.assign(m_aMemSrc.size(), 0);
     }
 
-    TempDir m_dir;
-    std::unique_ptr<CTestTessel> m_pApp;
-    std::unique_ptr<CTestEngine> m_pEngine;
+    CBenchDisplay m_display;
     std::unique_ptr<CPlacedCell> m_pRes;
     std::unique_ptr<CVidCell> m_pCell;
     const BAMFRAMEENTRY* m_pFrame = nullptr;
     std::vector<BYTE> m_aPixels;
     std::vector<RGBQUAD> m_aPalette;
     int m_nBits = 0;
-    BOOL m_bStarted = FALSE;
 };
 
 // The environment at the benchmark's depth, or the run marked failed.

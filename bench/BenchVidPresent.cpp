@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDisplay.h"
 #include "BenchRatios.h"
 #include "CTestEngine.h"
 #include "CTestTessel.h"
@@ -51,20 +52,15 @@ SDL_PixelFormat* SdlFormat(int nBits)
     return SDL_AllocFormat(nBits == 16 ? SDL_PIXELFORMAT_RGB565 : nBits == 24 ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_RGB888);
 }
 
-// The display at nBits on the memory surfaces (the realize reads the mode's format), with a
-// seeded back surface.
+// The display at nBits (the realize reads the mode's format), with a seeded back surface.
 class CBitmapDisplay {
 public:
     explicit CBitmapDisplay(int nBits)
     {
-        WritePrivateProfileString("Program Options", "BitsPerPixel", std::to_string(nBits).c_str(), (m_dir / "Tessel.ini").c_str());
-        WritePrivateProfileString("Program Options", "Full Screen", "1", (m_dir / "Tessel.ini").c_str());
-        m_pApp = std::make_unique<CTestTessel>(m_dir.Path().c_str());
-        m_pApp->InitInstance(NULL, 1);
-        m_pEngine = std::make_unique<CTestEngine>("bench");
-        m_pEngine->SelectVideoMode(0);
-        m_pApp->SelectEngine(m_pEngine.get());
-        m_pMode = static_cast<CVidOmn*>(m_pApp->cVideo.GetVideoMode(0));
+        if (!m_display.Use(nBits)) {
+            return;
+        }
+        m_pMode = &m_display.Mode();
         DDSURFACEDESC desc;
         std::memset(&desc, 0, sizeof(desc));
         desc.dwSize = sizeof(desc);
@@ -80,18 +76,8 @@ public:
             m_pMode->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
         }
     }
-    ~CBitmapDisplay()
-    {
-        m_pMode->DeactivateVideoMode(NULL);
-        m_pApp->cVideo.CleanUp();
-        m_pApp->m_pActiveEngine = NULL;
-        m_pApp.reset();
-        m_pEngine.reset();
-    }
 
-    TempDir m_dir;
-    std::unique_ptr<CTestTessel> m_pApp;
-    std::unique_ptr<CTestEngine> m_pEngine;
+    CBenchDisplay m_display;
     CVidOmn* m_pMode = nullptr;
     std::vector<BYTE> m_aBack;
     LONG m_lPitch = 0;

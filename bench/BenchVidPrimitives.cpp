@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchDisplay.h"
 #include "BenchRatios.h"
 #include "CParticle.h"
 #include "CTestEngine.h"
@@ -61,41 +62,14 @@ public:
 
     BOOL Use(int nBits)
     {
-        if (nBits == m_nBits) {
-            return TRUE;
-        }
-        const std::string sBits = std::to_string(nBits);
-        WritePrivateProfileString("Program Options", "BitsPerPixel", sBits.c_str(), m_pApp->GetIniFileName());
-        m_pApp->m_bFullScreen = TRUE;
-        if (!m_bStarted) {
-            if (!m_pApp->InitInstance(NULL, 1)) {
-                return FALSE;
-            }
-            m_pApp->m_bFullScreen = TRUE;
-            m_pEngine = std::make_unique<CTestEngine>("bench");
-            if (!m_pEngine->SelectVideoMode(0)) {
-                return FALSE;
-            }
-            m_pApp->SelectEngine(m_pEngine.get());
-            m_bStarted = TRUE;
-        } else {
-            CVidMode* pMode = m_pApp->cVideo.GetVideoMode(0);
-            pMode->DeactivateVideoMode(NULL);
-            m_pApp->cVideo.CleanUp();
-            HWND hWnd = m_pApp->GetWnd()->GetSafeHwnd();
-            if (!m_pApp->cVideo.Initialize2d(hWnd, TRUE) || !pMode->ActivateVideoMode(NULL, hWnd, TRUE)) {
-                return FALSE;
-            }
-            m_pApp->cVideo.cSoftBlt.Init();
-        }
-        if (m_pApp->cVideo.GetBitsPerPixels() != nBits) {
+        if (!m_display.Use(nBits)) {
             return FALSE;
         }
         m_nBits = nBits;
         return TRUE;
     }
 
-    CVidOmn& Mode() { return *static_cast<CVidOmn*>(m_pApp->cVideo.GetVideoMode(0)); }
+    CVidOmn& Mode() { return m_display.Mode(); }
     int BytesPerPixel() const { return m_nBits / 8; }
 
     // Locks the whole back surface and makes it the primitives' draw surface.
@@ -162,15 +136,7 @@ public:
 
     void Shutdown()
     {
-        if (m_bStarted) {
-            m_pApp->cVideo.GetVideoMode(0)->DeactivateVideoMode(NULL);
-            m_pApp->cVideo.CleanUp();
-            if (m_pApp->m_pActiveEngine == m_pEngine.get()) {
-                m_pApp->m_pActiveEngine = NULL;
-            }
-        }
-        m_pApp.reset();
-        m_pEngine.reset();
+        m_display.Shutdown();
     }
 
     std::vector<LineSpec> m_aLines;
@@ -180,12 +146,6 @@ public:
 private:
     CBenchEnv()
     {
-        CTestTessel::ResetProcessState();
-        PlResetDDrawTestHooks();
-        CVidMode::SCREENWIDTH = 640;
-        CVidMode::SCREENHEIGHT = 480;
-        m_dir.WriteFile("Tessel.ini", "[Program Options]\nFull Screen=1\nBitsPerPixel=16\n");
-        m_pApp = std::make_unique<CTestTessel>(m_dir.Path().c_str());
         std::mt19937 rng(148);
         auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         for (int i = 0; i < NUM_LINES; i++) {
@@ -200,11 +160,8 @@ private:
         }
     }
 
-    TempDir m_dir;
-    std::unique_ptr<CTestTessel> m_pApp;
-    std::unique_ptr<CTestEngine> m_pEngine;
+    CBenchDisplay m_display;
     int m_nBits = 0;
-    BOOL m_bStarted = FALSE;
 };
 
 CBenchEnv* Prepare(benchmark::State& state)

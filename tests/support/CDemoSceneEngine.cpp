@@ -24,7 +24,6 @@ CVidMode* Mode()
 
 CDemoSceneEngine::CDemoSceneEngine()
     : m_nFrames(0)
-    , m_pPulse(NULL)
     , m_aKeyFlags {}
     , m_nTicks(0)
     , m_bReady(FALSE)
@@ -34,10 +33,26 @@ CDemoSceneEngine::CDemoSceneEngine()
 
 CDemoSceneEngine::~CDemoSceneEngine()
 {
+    ReleaseImages();
+}
+
+void CDemoSceneEngine::ReleaseImages()
+{
     CVidMode* pMode = Mode();
     if (pMode != NULL && m_pPointer != NULL && pMode->GetPointer() == m_pPointer.get()) {
         pMode->SetPointer(NULL, FALSE, 0);
     }
+    m_pWalker.reset();
+    m_pRangeWalker.reset();
+    m_pPointer.reset();
+    m_pGradients.reset();
+    m_pRangePalette.reset();
+    m_bReady = FALSE;
+}
+
+void CDemoSceneEngine::EngineDestroyed()
+{
+    ReleaseImages();
 }
 
 void CDemoSceneEngine::EngineActivated()

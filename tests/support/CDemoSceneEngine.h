@@ -24,6 +24,9 @@ public:
 
     // Sprites, palettes and the pointer are set up once the display exists.
     void EngineActivated() override;
+    // The application shuts down: the images give their resources back while the resource
+    // manager still exists.
+    void EngineDestroyed() override;
     // One game tick: the walkers' frames and the particles move on.
     void TimerAsynchronousUpdate() override;
     // Draws the scene onto the back surface and presents it with the pointer.
@@ -44,13 +47,13 @@ private:
     void DrawPrimitives();
     void DrawParticles();
     void SpawnParticle(INT nKind);
+    void ReleaseImages();
 
     std::unique_ptr<CVidCell> m_pWalker;
     std::unique_ptr<CVidCell> m_pRangeWalker;
     std::unique_ptr<CVidCell> m_pPointer;
     std::unique_ptr<CVidBitmap> m_pGradients;
     std::unique_ptr<CVidPalette> m_pRangePalette;
-    COLORREF* m_pPulse; // the range effect's colour word belongs to the cell
     std::vector<CParticle> m_aParticles;
     std::vector<INT> m_aParticleKinds;
     CKeyInfo m_aKeys[1];

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -419,6 +421,38 @@ TEST_F(CVidPointerTest, FlipScreenshotHoldsTheBackSurfaceBeforeThePointer)
             EXPECT_EQ(aFile[n + 2], 0) << x << ", " << y;
         }
     }
+}
+
+// The game loop changes the pointer (its sprite, number and position) while the main thread
+// presents frames with it: every change and every draw happens under the pointer locks, so
+// nothing is torn (checked by ThreadSanitizer in scripts/test --tsan) and the last choice wins.
+class CVidPointerThreadTest : public CVidPointerTest {};
+
+TEST_F(CVidPointerThreadTest, PointerChangedWhileFramesArePresented)
+{
+    Activate(TRUE);
+    DrawScene();
+    ChoosePointer("POINTER", 3);
+    CVidCell other;
+    std::atomic<bool> bStop { false };
+    std::thread gameLoop([&] {
+        for (int i = 0; i < 200 && !bStop; i++) {
+            const BOOL bSmall = (i & 1) != 0;
+            EXPECT_TRUE(m_pMode->SetPointer(bSmall ? &other : m_pCell.get(), CString(bSmall ? "SMALLPTR" : "POINTER"),
+                FALSE, i));
+            MoveTo(40 + i % 300, 30 + (i * 7) % 200);
+        }
+    });
+    for (int i = 0; i < 200; i++) {
+        EXPECT_TRUE(m_pMode->Flip(TRUE));
+    }
+    bStop = true;
+    gameLoop.join();
+    ASSERT_TRUE(m_pMode->SetPointer(m_pCell.get(), CString("POINTER"), FALSE, 0));
+    MoveTo(200, 100);
+    EXPECT_TRUE(m_pMode->Flip(TRUE));
+    EXPECT_EQ(m_pMode->GetPointer(), m_pCell.get());
+    m_pMode->SetPointer(NULL, FALSE, 0);
 }
 
 } // namespace
