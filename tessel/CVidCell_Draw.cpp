@@ -200,6 +200,60 @@ RECT FrameRect(const BAMFRAMEENTRY& f, INT x, INT y, const RECT& rClip, BOOL bEx
     return r;
 }
 
+// The FX writers by kind.
+enum EFXWriter { FXWRITER_PLAIN, FXWRITER_SHADOW, FXWRITER_BRIGHTEST, FXWRITER_TRANSLUCENT };
+
+// Runs the writer of the kind for the colour depth (at 32 bits translucency at 128, or with
+// "Force 50 Percent Transparent", takes the half writer); FALSE for another depth.
+BOOL RunFXWriter(CVidCell& cell, EFXWriter eWriter, WORD nDepth, void* pDest, LONG lPitch, DWORD dwFlags, INT nTransVal)
+{
+    switch (nDepth) {
+    case 16:
+        switch (eWriter) {
+        case FXWRITER_PLAIN:
+            return cell.Render16(pDest, lPitch, dwFlags);
+        case FXWRITER_SHADOW:
+            return cell.RenderShadow16(pDest, lPitch, dwFlags);
+        case FXWRITER_BRIGHTEST:
+            return cell.RenderBrightest16(pDest, lPitch, dwFlags);
+        case FXWRITER_TRANSLUCENT:
+            return cell.RenderTranslucent16(pDest, lPitch, dwFlags, nTransVal);
+        }
+        break;
+    case 24:
+        switch (eWriter) {
+        case FXWRITER_PLAIN:
+            return cell.RenderFX24(pDest, lPitch, dwFlags);
+        case FXWRITER_SHADOW:
+            return cell.RenderFXShadow24(pDest, lPitch, dwFlags);
+        case FXWRITER_BRIGHTEST:
+            return cell.RenderFXBrightest24(pDest, lPitch, dwFlags);
+        case FXWRITER_TRANSLUCENT:
+            return cell.RenderFXTranslucent24(pDest, lPitch, dwFlags, nTransVal);
+        }
+        break;
+    case 32:
+        switch (eWriter) {
+        case FXWRITER_PLAIN:
+            return cell.RenderFX32(pDest, lPitch, dwFlags, 255);
+        case FXWRITER_SHADOW:
+            return cell.RenderFXShadow32(pDest, lPitch, dwFlags);
+        case FXWRITER_BRIGHTEST:
+            return cell.RenderFXBrightest32(pDest, lPitch, dwFlags);
+        case FXWRITER_TRANSLUCENT:
+            if (g_bForce50PercentTransparent || nTransVal == 128) {
+                return cell.RenderFXHalf32(pDest, lPitch, dwFlags);
+            }
+            return cell.RenderFXTranslucent32(pDest, lPitch, dwFlags, nTransVal);
+        }
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+
 } // namespace
 
 // ---- the memory form ------------------------------------------------------------------------------
@@ -302,43 +356,14 @@ BOOL CVidCell::Render(INT nSurface, INT x, INT y, const RECT& rClip, CVidPoly* p
             ReleaseFrame(*this);
             return FALSE;
         }
-        if (dwFlags & CVIDCELL_TRANSLUCENT_SHADOW) {
-            // Also when "Translucent Shadows" is off: the path was entered through translucency.
-            switch (nDepth) {
-            case 16:
-                bResult = RenderShadow16(desc.lpSurface, desc.lPitch, dwFlags);
-                break;
-            case 24:
-                bResult = RenderFXShadow24(desc.lpSurface, desc.lPitch, dwFlags);
-                break;
-            case 32:
-                bResult = RenderFXShadow32(desc.lpSurface, desc.lPitch, dwFlags);
-                break;
-            default:
-                bResult = FALSE;
-                break;
-            }
-        } else {
+        // With the shadow flag the shadow writer, also when "Translucent Shadows" is off: the path
+        // was entered through translucency.
+        const BOOL bShadow = (dwFlags & CVIDCELL_TRANSLUCENT_SHADOW) != 0;
+        if (!bShadow) {
             TESSEL_ASSERT(nTransVal >= 0);
-            switch (nDepth) {
-            case 16:
-                bResult = RenderTranslucent16(desc.lpSurface, desc.lPitch, dwFlags, nTransVal);
-                break;
-            case 24:
-                bResult = RenderFXTranslucent24(desc.lpSurface, desc.lPitch, dwFlags, nTransVal);
-                break;
-            case 32:
-                if (g_bForce50PercentTransparent || nTransVal == 128) {
-                    bResult = RenderFXHalf32(desc.lpSurface, desc.lPitch, dwFlags);
-                } else {
-                    bResult = RenderFXTranslucent32(desc.lpSurface, desc.lPitch, dwFlags, nTransVal);
-                }
-                break;
-            default:
-                bResult = FALSE;
-                break;
-            }
         }
+        bResult = RunFXWriter(*this, bShadow ? FXWRITER_SHADOW : FXWRITER_TRANSLUCENT, nDepth, desc.lpSurface,
+            desc.lPitch, dwFlags, nTransVal);
     } else {
         // The frame rectangle starts transparent; the fill is made once.
         if (g_pTessel != nullptr) {
@@ -352,20 +377,7 @@ BOOL CVidCell::Render(INT nSurface, INT x, INT y, const RECT& rClip, CVidPoly* p
             ReleaseFrame(*this);
             return FALSE;
         }
-        switch (nDepth) {
-        case 16:
-            bResult = Render16(desc.lpSurface, desc.lPitch, dwFlags);
-            break;
-        case 24:
-            bResult = RenderFX24(desc.lpSurface, desc.lPitch, dwFlags);
-            break;
-        case 32:
-            bResult = RenderFX32(desc.lpSurface, desc.lPitch, dwFlags, 255);
-            break;
-        default:
-            bResult = FALSE;
-            break;
-        }
+        bResult = RunFXWriter(*this, FXWRITER_PLAIN, nDepth, desc.lpSurface, desc.lPitch, dwFlags, nTransVal);
     }
 
     if (pPolygons != nullptr && nPolygons > 0) {
@@ -431,69 +443,16 @@ BOOL CVidCell::FXRender(void* pSurface, LONG lPitch, INT x, INT y, DWORD dwFlags
     void* pDest
         = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(pSurface) + static_cast<uintptr_t>(nOffset));
 
-    BOOL bResult = FALSE;
+    EFXWriter eWriter = FXWRITER_PLAIN;
     if (dwFlags & CVIDIMG_TRANSLUCENT) {
         TESSEL_ASSERT(nTransVal >= 0);
-        switch (nDepth) {
-        case 16:
-            bResult = RenderTranslucent16(pDest, lPitch, dwFlags, nTransVal);
-            break;
-        case 24:
-            bResult = RenderFXTranslucent24(pDest, lPitch, dwFlags, nTransVal);
-            break;
-        case 32:
-            if (g_bForce50PercentTransparent || nTransVal == 128) {
-                bResult = RenderFXHalf32(pDest, lPitch, dwFlags);
-            } else {
-                bResult = RenderFXTranslucent32(pDest, lPitch, dwFlags, nTransVal);
-            }
-            break;
-        default:
-            break;
-        }
+        eWriter = FXWRITER_TRANSLUCENT;
     } else if (!g_bDisableBrighten && (dwFlags & CVIDCELL_BRIGHTEST)) {
-        switch (nDepth) {
-        case 16:
-            bResult = RenderBrightest16(pDest, lPitch, dwFlags);
-            break;
-        case 24:
-            bResult = RenderFXBrightest24(pDest, lPitch, dwFlags);
-            break;
-        case 32:
-            bResult = RenderFXBrightest32(pDest, lPitch, dwFlags);
-            break;
-        default:
-            break;
-        }
+        eWriter = FXWRITER_BRIGHTEST;
     } else if ((dwFlags & CVIDCELL_TRANSLUCENT_SHADOW) && g_bTranslucentShadows) {
-        switch (nDepth) {
-        case 16:
-            bResult = RenderShadow16(pDest, lPitch, dwFlags);
-            break;
-        case 24:
-            bResult = RenderFXShadow24(pDest, lPitch, dwFlags);
-            break;
-        case 32:
-            bResult = RenderFXShadow32(pDest, lPitch, dwFlags);
-            break;
-        default:
-            break;
-        }
-    } else {
-        switch (nDepth) {
-        case 16:
-            bResult = Render16(pDest, lPitch, dwFlags);
-            break;
-        case 24:
-            bResult = RenderFX24(pDest, lPitch, dwFlags);
-            break;
-        case 32:
-            bResult = RenderFX32(pDest, lPitch, dwFlags, 255);
-            break;
-        default:
-            break;
-        }
+        eWriter = FXWRITER_SHADOW;
     }
+    const BOOL bResult = RunFXWriter(*this, eWriter, nDepth, pDest, lPitch, dwFlags, nTransVal);
 
     ReleaseFrame(*this);
     return bResult;
