@@ -52,6 +52,31 @@ RECT Offset(const RECT& r, LONG dx, LONG dy)
     return RECT { r.left + dx, r.top + dy, r.right + dx, r.bottom + dy };
 }
 
+// Cuts one axis of a copy back to the clip: nDest is where the copy lands, nLow and nHigh the
+// source's extent on that axis, nClipLow and nClipHigh the clip's. Mirrored, the source's far end
+// lands at nDest, so a cut at the clip's near side lowers the source's high end and one at the far
+// side raises its low end.
+void ClipAxis(LONG& nDest, LONG& nLow, LONG& nHigh, LONG nClipLow, LONG nClipHigh, BOOL bMirror)
+{
+    if (bMirror) {
+        if (nDest < nClipLow) {
+            nHigh += nDest - nClipLow;
+            nDest = nClipLow;
+        }
+        if (nDest + (nHigh - nLow) - 1 >= nClipHigh) {
+            nLow = nHigh + nDest - nClipHigh;
+        }
+    } else {
+        if (nDest < nClipLow) {
+            nLow += nClipLow - nDest;
+            nDest = nClipLow;
+        }
+        if (nDest + (nHigh - nLow) - 1 >= nClipHigh) {
+            nHigh = nLow + nClipHigh - nDest;
+        }
+    }
+}
+
 } // namespace
 
 // ---- FX sequence ----------------------------------------------------------------------------------
@@ -371,42 +396,14 @@ BOOL CVidMode::FXBltToBack(
             rClip, dwFlags | 1);
         return TRUE;
     }
+    ClipAxis(yDest, rSource.top, rSource.bottom, rClip.top, rClip.bottom, (dwFlags & CVIDIMG_MIRROR_Y) != 0);
+    ClipAxis(xDest, rSource.left, rSource.right, rClip.left, rClip.right, (dwFlags & CVIDIMG_MIRROR_X) != 0);
     DWORD dwDDFX = 0;
     if (dwFlags & CVIDIMG_MIRROR_Y) {
-        if (yDest < rClip.top) {
-            rSource.bottom += yDest - rClip.top;
-            yDest = rClip.top;
-        }
-        if (yDest + (rSource.bottom - rSource.top) - 1 >= rClip.bottom) {
-            rSource.top = rSource.bottom + yDest - rClip.bottom;
-        }
         dwDDFX |= DDBLTFX_MIRRORUPDOWN;
-    } else {
-        if (yDest < rClip.top) {
-            rSource.top += rClip.top - yDest;
-            yDest = rClip.top;
-        }
-        if (yDest + (rSource.bottom - rSource.top) - 1 >= rClip.bottom) {
-            rSource.bottom = rSource.top + rClip.bottom - yDest;
-        }
     }
     if (dwFlags & CVIDIMG_MIRROR_X) {
-        if (xDest < rClip.left) {
-            rSource.right += xDest - rClip.left;
-            xDest = rClip.left;
-        }
-        if (xDest + (rSource.right - rSource.left) - 1 >= rClip.right) {
-            rSource.left = rSource.right + xDest - rClip.right;
-        }
         dwDDFX |= DDBLTFX_MIRRORLEFTRIGHT;
-    } else {
-        if (xDest < rClip.left) {
-            rSource.left += rClip.left - xDest;
-            xDest = rClip.left;
-        }
-        if (xDest + (rSource.right - rSource.left) - 1 >= rClip.right) {
-            rSource.right = rSource.left + rClip.right - xDest;
-        }
     }
     if (rSource.top >= rSource.bottom || rSource.left >= rSource.right) {
         return TRUE;
