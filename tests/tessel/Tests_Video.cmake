@@ -24,7 +24,7 @@ target_sources(tessel_video_tests PRIVATE CSpriteFixtureTest.cpp)
 # The shown picture read back from a real X server (labelled xvfb; skipped elsewhere): a window
 # on a 1024 x 768 x 24 screen and full screen on a 640 x 480 x 24 one.
 find_package(X11 REQUIRED)
-target_sources(tessel_video_tests PRIVATE CVidPresentXvfbTest.cpp)
+target_sources(tessel_video_tests PRIVATE CVidPresentXvfbTest.cpp CVidPresentDummyTest.cpp)
 target_link_libraries(tessel_video_tests PRIVATE X11::X11 PkgConfig::SDL2)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
