@@ -32,6 +32,11 @@ BOOL CTestAppArguments::Parse(int& argc, char** argv)
                 return FALSE;
             }
             i++;
+        } else if (strcmp(szArg, "--frames") == 0) {
+            if (i + 1 >= argc || !ReadNumber(argv[i + 1], m_nFrames)) {
+                return FALSE;
+            }
+            i++;
         } else if (strcmp(szArg, "--fps") == 0) {
             if (i + 1 >= argc || !ReadNumber(argv[i + 1], m_nFramesPerSecond)) {
                 return FALSE;

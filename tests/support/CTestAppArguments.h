@@ -10,7 +10,8 @@
 class CTestAppArguments {
 public:
     // Reads and removes the test application's own options from argv (argc is updated):
-    // "--seconds N", "--windowed", "--fps N", "--assert". FALSE for an option without its number.
+    // "--seconds N", "--frames N", "--windowed", "--fps N", "--assert", "--scene". FALSE for an
+    // option without its number.
     BOOL Parse(int& argc, char** argv);
     // argv[1 ...] joined with spaces; an argument that contains a space is put in double quotes.
     static std::string BuildCommandLine(int argc, char** argv);
@@ -19,6 +20,7 @@ public:
     static void BlankPassword(int argc, char** argv);
 
     int m_nSeconds = 0; // 0: run until closed
+    int m_nFrames = 0; // 0: no limit on the frames drawn
     bool m_bWindowed = false;
     int m_nFramesPerSecond = 0; // 0: the ini's (default) rate
     bool m_bAssert = false;

@@ -1,6 +1,8 @@
 // CTestTessel: the test application object (see the header).
 #include "CTestTessel.h"
 
+#include <cstdio>
+
 #include "CStandInLog.h"
 #include "CTestEngine.h"
 #include "TavrelResTypes.h"
@@ -37,7 +39,9 @@ CTestTessel::CTestTessel(const char* szFolder)
     , m_pTestEngine(NULL)
     , m_bImmediateUpdate(FALSE)
     , m_nRunMilliseconds(0)
+    , m_nRunRenders(0)
     , m_bAssertOnFirstUpdate(FALSE)
+    , m_bReportRunning(FALSE)
     , m_nUpdates(0)
     , m_nRenders(0)
     , m_nShutDownCalls(0)
@@ -174,9 +178,13 @@ void CTestTessel::AsynchronousUpdate(UINT uTimerId, UINT uMsg, DWORD dwUser, DWO
 {
     // Counted as it begins: a shut-down asked for inside the update can end Run on the main
     // thread before this thread comes back, and the count must already show the update.
-    DWORD nUpdate = ++m_nUpdates;
-    if (nUpdate == 1) {
+    if (m_nUpdates == 0) {
         m_nFirstUpdateTick = GetTickCount();
+    }
+    DWORD nUpdate = ++m_nUpdates;
+    if (nUpdate == 1 && m_bReportRunning) {
+        fprintf(stderr, "tesseltestapp: running\n");
+        fflush(stderr);
     }
     if (!m_bSuspended) {
         m_cMessageHandler.AsynchronousUpdate();
@@ -191,15 +199,19 @@ void CTestTessel::AsynchronousUpdate(UINT uTimerId, UINT uMsg, DWORD dwUser, DWO
             TESSEL_ASSERT_MSG(!m_bAssertOnFirstUpdate, "requested by the test application");
         }
     }
-    if (m_nRunMilliseconds != 0 && GetTickCount() - m_nFirstUpdateTick >= m_nRunMilliseconds) {
-        ShutDown(-1, NULL, NULL);
-    }
 }
 
 void CTestTessel::SynchronousUpdate()
 {
-    m_nRenders++;
+    DWORD nRender = ++m_nRenders;
     CTessel::SynchronousUpdate();
+    // The run ends here, on the main thread after a frame: the engines are destroyed while
+    // nothing of theirs is being drawn.
+    BOOL bTimeUp = m_nRunMilliseconds != 0 && m_nUpdates != 0
+        && GetTickCount() - m_nFirstUpdateTick >= m_nRunMilliseconds;
+    if (bTimeUp || (m_nRunRenders != 0 && nRender >= m_nRunRenders)) {
+        ShutDown(-1, NULL, NULL);
+    }
 }
 
 void CTestTessel::ShutDown(int nLine, const char* szFile, const char* szMessage)
@@ -323,6 +335,8 @@ void CTestTessel::ResetProcessState()
 {
     PlResetTestHooks();
     PlResetDDrawTestHooks();
+    PlSetTickCountOffset(0);
+    PlFreezeTickCount(FALSE);
     CTessel::FRAME_RATE = 30;
     CStandInLog::Clear();
     g_pTessel = nullptr;

@@ -101,10 +101,14 @@ public:
     // The game's request for an immediate update: the game loop runs the next update at once.
     std::atomic<BOOL> m_bImmediateUpdate;
 
-    // The test application's limit: after this many milliseconds of updates ShutDown(-1) runs
-    // (0: no limit). And an assertion on the first update, when set.
+    // The test application's limits: after this many milliseconds of updates, or this many frames
+    // drawn, ShutDown(-1) runs on the main thread between two frames (0: no limit). An assertion
+    // on the first update, when set; "tesseltestapp: running" on standard error at the first
+    // update, when set (the handler of the terminal's interrupt is in place by then).
     DWORD m_nRunMilliseconds;
+    DWORD m_nRunRenders;
     BOOL m_bAssertOnFirstUpdate;
+    BOOL m_bReportRunning;
 
     // Counters.
     std::atomic<DWORD> m_nUpdates;
@@ -128,5 +132,5 @@ private:
     std::string m_sKeyFile;
     std::string m_sLogFile;
     std::string m_sErrFile;
-    DWORD m_nFirstUpdateTick;
+    std::atomic<DWORD> m_nFirstUpdateTick;
 };

@@ -2,11 +2,12 @@
 // window or full screen, prints the engine's input events, and at the end prints
 // "updates=N renders=N shutdowns=N". Until the game exists, scripts/demo starts it.
 //
-//   tesseltestapp [--seconds N] [--windowed] [--fps N] [--assert] [--scene] [game command-line words...]
+//   tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [words...]
 //
 // --scene runs, in place of the recording engine, the demo scene (CDemoSceneEngine) on the data
 // set of the current folder: its Tavrel.ini (aliases and options) and Tessel.key are taken over.
-// --seconds N ends the run with an ordinary shut-down after N seconds of updates; --fps sets
+// --seconds N ends the run with an ordinary shut-down after N seconds of updates, --frames N after
+// N frames drawn; it prints "tesseltestapp: running" on standard error at its first update; --fps sets
 // "Maximum Frame Rate"; --assert makes the first update fail an assertion. The options live in
 // an ini file in a folder of its own under the temporary folder, removed at the end.
 #include <cstdio>
@@ -42,7 +43,8 @@ int main(int argc, char** argv)
 {
     CTestAppArguments arguments;
     if (!arguments.Parse(argc, argv)) {
-        fprintf(stderr, "usage: tesseltestapp [--seconds N] [--windowed] [--fps N] [--assert] [--scene] [words...]\n");
+        fprintf(stderr,
+            "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [words...]\n");
         return 2;
     }
     // The game's command line, as a shortcut would pass it; then the password leaves argv.
@@ -109,6 +111,8 @@ int main(int argc, char** argv)
     {
         CTestTessel app(sFolder.c_str());
         app.m_nRunMilliseconds = static_cast<DWORD>(arguments.m_nSeconds) * 1000;
+        app.m_nRunRenders = static_cast<DWORD>(arguments.m_nFrames);
+        app.m_bReportRunning = TRUE;
         app.m_bAssertOnFirstUpdate = arguments.m_bAssert;
         app.m_bCreateEngine = !arguments.m_bScene;
         app.Init();

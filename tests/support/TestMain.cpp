@@ -8,6 +8,10 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // A suite's tests share one process, so threads of earlier tests may still run when a death
+    // test starts: the death test's child starts the program afresh instead of forking it in
+    // the middle of whatever those threads hold.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -83,6 +83,7 @@ protected:
     }
     void TearDown() override
     {
+        PlFreezeTickCount(FALSE);
         m_pApp.reset();
         MSG msg;
         while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
@@ -729,6 +730,9 @@ TEST_F(TesselUpdateTest, SynchronousUpdateByState)
         progress.m_nStatusC = 13;
         progress.m_bStatusC = 7;
         progress.m_nWaitNumber = 8;
+        // The clock stands still through the row: rebuilding the surfaces may take longer than
+        // a second on a slow machine, and no new second of the render rate may start inside it.
+        PlFreezeTickCount(TRUE);
         App().m_nRenderRateTime = GetTickCount();
         DWORD nRenders = App().m_nRenderCount;
         c.fnSetUp(App());
@@ -736,6 +740,7 @@ TEST_F(TesselUpdateTest, SynchronousUpdateByState)
         App().SynchronousUpdate();
         EXPECT_EQ(LogEntriesAmong(named), c.expected);
         EXPECT_EQ(App().m_nRenderCount, nRenders + (c.bRenders ? 1 : 0));
+        PlFreezeTickCount(FALSE);
         m_pApp.reset();
     }
 }

@@ -6,7 +6,7 @@
 # loop that is not paced or that stalls.
 string(REPLACE "," ";" lArgs "${ARGS}")
 execute_process(COMMAND ${APP} ${lArgs}
-  RESULT_VARIABLE nResult OUTPUT_VARIABLE sOutput ERROR_VARIABLE sError TIMEOUT 60)
+  RESULT_VARIABLE nResult OUTPUT_VARIABLE sOutput ERROR_VARIABLE sError TIMEOUT 300)
 if(NOT nResult EQUAL 0)
   message(FATAL_ERROR "exit code ${nResult}\n${sOutput}\n${sError}")
 endif()

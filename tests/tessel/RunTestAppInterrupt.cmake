@@ -1,10 +1,10 @@
-# Runs the test application windowed, interrupts it after two seconds as Ctrl+C in its terminal
-# would, and checks that it ended on its own, through its close request:
-#   cmake -DAPP=<tesseltestapp> -DTIMEOUT_PROGRAM=<timeout> -P RunTestAppInterrupt.cmake
+# Runs the test application windowed, interrupts it as Ctrl+C in its terminal would once it
+# reports that it runs, and checks that it ended on its own, through its close request:
+#   cmake -DAPP=<tesseltestapp> -P RunTestAppInterrupt.cmake
 # Exit code 0 (not the signal's), the exit question asked, exactly one shut-down, at least one
 # frame. A run that does not end within 30 s after the interrupt is killed and fails.
-execute_process(COMMAND ${TIMEOUT_PROGRAM} --preserve-status -k 30 -s INT 2 ${APP} --windowed
-  RESULT_VARIABLE nResult OUTPUT_VARIABLE sOutput ERROR_VARIABLE sError TIMEOUT 60)
+execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/InterruptWhenRunning.sh ${APP} --windowed
+  RESULT_VARIABLE nResult OUTPUT_VARIABLE sOutput ERROR_VARIABLE sError TIMEOUT 200)
 if(NOT nResult EQUAL 0)
   message(FATAL_ERROR "exit code ${nResult}\n${sOutput}\n${sError}")
 endif()

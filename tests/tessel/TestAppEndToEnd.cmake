@@ -11,14 +11,11 @@ if(XVFB_RUN)
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
 endif()
 
-# The test application gets a close request from the terminal (Ctrl+C, sent as SIGINT after two
-# seconds): it asks its exit question (headless, the box takes its default answer, yes) and ends
+# The test application gets a close request from the terminal (Ctrl+C, sent as SIGINT once it
+# runs): it asks its exit question (headless, the box takes its default answer, yes) and ends
 # with exit code 0 after exactly one shut-down.
-find_program(TIMEOUT_PROGRAM timeout)
-if(TIMEOUT_PROGRAM)
-  add_test(NAME tesseltestapp.headless.interrupt
-    COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:tesseltestapp> -DTIMEOUT_PROGRAM=${TIMEOUT_PROGRAM}
-      -P ${CMAKE_CURRENT_SOURCE_DIR}/RunTestAppInterrupt.cmake)
-  set_tests_properties(tesseltestapp.headless.interrupt PROPERTIES
-    LABELS "tessel;testapp" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-endif()
+add_test(NAME tesseltestapp.headless.interrupt
+  COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:tesseltestapp>
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/RunTestAppInterrupt.cmake)
+set_tests_properties(tesseltestapp.headless.interrupt PROPERTIES
+  LABELS "tessel;testapp" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

@@ -23,6 +23,15 @@ function(tessel_add_testapp_run sName nMin nMax)
   endif()
 endfunction()
 tessel_add_testapp_run(windowed 30 120 --seconds 3 --windowed)
+# Under the thread checker: the service threads, the frame timer, the message pump with its frame
+# requests, and the shut-down and join of every thread (the update count is not the point here).
+if(TAVREL_TSAN)
+  add_test(NAME tesseltestapp.tsan COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:tesseltestapp>
+    -DARGS=--seconds,3,--windowed -DMIN_UPDATES=1 -DMAX_UPDATES=1000
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/RunTestApp.cmake)
+  set_tests_properties(tesseltestapp.tsan PROPERTIES LABELS "tessel;testapp;tsan"
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+endif()
 tessel_add_testapp_run(fps10 10 40 --seconds 3 --windowed --fps 10)
 tessel_add_testapp_run(fullscreen 30 120 --seconds 3)
 

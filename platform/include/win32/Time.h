@@ -82,3 +82,7 @@ MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);
 // Test hook: adds dwOffset to what GetTickCount and timeGetTime report (0 turns it off), so
 // tests can move the clock close to its 32-bit wrap.
 void PlSetTickCountOffset(DWORD dwOffset);
+// Test hook: stops (TRUE) or restarts (FALSE) the clock that GetTickCount and timeGetTime
+// report, so a test can run a step of any length without a second boundary falling inside it.
+// Timers, waits and sleeps keep running on the real clock.
+void PlFreezeTickCount(BOOL bFreeze);

@@ -6,6 +6,8 @@
 namespace {
 
 std::atomic<DWORD> g_dwTickOffset { 0 };
+// The frozen millisecond count plus one, or 0 while the clock runs.
+std::atomic<uint64_t> g_nFrozenPlusOne { 0 };
 
 uint64_t SteadyMilliseconds()
 {
@@ -19,7 +21,9 @@ uint64_t SteadyMilliseconds()
 DWORD GetTickCount()
 {
     // Cut to 32 bits: the count wraps as the engine expects.
-    return static_cast<DWORD>(SteadyMilliseconds()) + g_dwTickOffset.load(std::memory_order_relaxed);
+    const uint64_t nFrozenPlusOne = g_nFrozenPlusOne.load(std::memory_order_relaxed);
+    const uint64_t nNow = nFrozenPlusOne != 0 ? nFrozenPlusOne - 1 : SteadyMilliseconds();
+    return static_cast<DWORD>(nNow) + g_dwTickOffset.load(std::memory_order_relaxed);
 }
 
 DWORD timeGetTime()
@@ -30,6 +34,11 @@ DWORD timeGetTime()
 void PlSetTickCountOffset(DWORD dwOffset)
 {
     g_dwTickOffset.store(dwOffset, std::memory_order_relaxed);
+}
+
+void PlFreezeTickCount(BOOL bFreeze)
+{
+    g_nFrozenPlusOne.store(bFreeze ? SteadyMilliseconds() + 1 : 0, std::memory_order_relaxed);
 }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount)
