@@ -351,6 +351,10 @@ BOOL CVidCell::Render(INT nSurface, INT x, INT y, const RECT& rClip, CVidPoly* p
     const BOOL bBlend = (dwFlags & CVIDIMG_TRANSLUCENT)
         || ((dwFlags & CVIDCELL_TRANSLUCENT_SHADOW) && g_bTranslucentShadows);
     if (bBlend) {
+        // A translucent draw needs a level, also when the shadow writer takes it over below.
+        if (dwFlags & CVIDIMG_TRANSLUCENT) {
+            TESSEL_ASSERT(nTransVal >= 0);
+        }
         CopyBackgroundToFX(pTarget, rDest, rClip, dwFlags);
         if (!pMode->LockSurface(nFx, &desc, &rFrame)) {
             ReleaseFrame(*this);
@@ -359,9 +363,6 @@ BOOL CVidCell::Render(INT nSurface, INT x, INT y, const RECT& rClip, CVidPoly* p
         // With the shadow flag the shadow writer, also when "Translucent Shadows" is off: the path
         // was entered through translucency.
         const BOOL bShadow = (dwFlags & CVIDCELL_TRANSLUCENT_SHADOW) != 0;
-        if (!bShadow) {
-            TESSEL_ASSERT(nTransVal >= 0);
-        }
         bResult = RunFXWriter(*this, bShadow ? FXWRITER_SHADOW : FXWRITER_TRANSLUCENT, nDepth, desc.lpSurface,
             desc.lPitch, dwFlags, nTransVal);
     } else {

@@ -1,7 +1,8 @@
 // Tests of the sprite cell's drawing forms: the frame rectangle, the writer each form chooses by
-// flags and options, wall polygons cut out of the sprite, clipping (mirrored or not) and the
-// hand-back of the BAM's demand. The expected pixels follow from the palette and the writers'
-// rules (half mixes, the translucency formula, channel maxima) at 565, 555, 24 and 32 bits.
+// flags and options, wall polygons cut out of the sprite, clipping (mirrored or not), the
+// repetition of copies on lost or busy surfaces and the hand-back of the BAM's demand. The
+// expected pixels follow from the palette and the writers' rules (half mixes, the translucency
+// formula, channel maxima) at 565, 555, 24 and 32 bits.
 #include "CVidCell.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,12 @@
 #include <cstring>
 #include <vector>
 
+#include "CDeathLogFolder.h"
 #include "CSpriteFixture.h"
 #include "CTessel.h"
 #include "CVidPoly.h"
+#include "dx/DDrawTestHooks.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -82,6 +86,9 @@ protected:
 
     void TearDown() override
     {
+        if (m_pTessel != NULL) {
+            Tessel().m_bShutDown = FALSE;
+        }
         g_bTranslucentShadows = TRUE;
         g_bDisableBrighten = FALSE;
         g_bForce50PercentTransparent = FALSE;
@@ -637,6 +644,44 @@ TEST_F(CVidCellDrawDeathTest, FXFormTranslucentWithBrightestIsAnAssertion)
         ::testing::KilledBySignal(SIGABRT), "");
 }
 
+int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
+
+// A translucent draw needs a level of at least 0, also when the shadow writer takes the draw
+// over (with or without "Translucent Shadows").
+TEST_F(CVidCellDrawDeathTest, TranslucentDrawWithoutALevelIsAnAssertion)
+{
+    Activate(EVidFormat::RGB565);
+    CVidCell cell(CResRef("DUO"), FALSE);
+    const RECT rAll = { 0, 0, 640, 480 };
+    const struct {
+        DWORD dwFlags;
+        BOOL bShadows;
+    } cases[] = {
+        { CVIDIMG_TRANSLUCENT, TRUE },
+        { CVIDIMG_TRANSLUCENT | CVIDCELL_TRANSLUCENT_SHADOW, TRUE },
+        { CVIDIMG_TRANSLUCENT | CVIDCELL_TRANSLUCENT_SHADOW, FALSE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dwFlags);
+        SCOPED_TRACE(c.bShadows);
+        CDeathLogFolder logs("TAVREL_CELLDRAW_DEATH_DIR");
+        EXPECT_DEATH(
+            {
+                logs.OpenLogs();
+                PlSetMessageBoxHook(QuietBox, nullptr);
+                g_bTranslucentShadows = c.bShadows;
+                cell.Render(CVIDOMN_SURFACE_BACK, 10, 10, rAll, nullptr, 0, c.dwFlags, -1);
+            },
+            "");
+        if (logs.IsParent()) {
+            EXPECT_NE(logs.ErrorLog().find("Exp: nTransVal >= 0\n"), std::string::npos) << logs.ErrorLog();
+        }
+    }
+}
+
 TEST_F(CVidCellDrawDeathTest, BadSurfaceNumberIsAnAssertion)
 {
     Activate(EVidFormat::RGB565);
@@ -644,6 +689,112 @@ TEST_F(CVidCellDrawDeathTest, BadSurfaceNumberIsAnAssertion)
     const RECT rAll = { 0, 0, 640, 480 };
     EXPECT_EXIT(cell.Render(8, 10, 10, rAll, nullptr, 0, 0, -1), ::testing::KilledBySignal(SIGABRT), "");
     EXPECT_EXIT(cell.Render(-1, 10, 10, rAll, nullptr, 0, 0, -1), ::testing::KilledBySignal(SIGABRT), "");
+}
+
+// ---- retries ----------------------------------------------------------------------------------------
+
+// The copies of the drawing forms meet injected results: the unmirrored copies (BltFast) repeat
+// on a lost or busy surface until the application quits, the mirrored ones (Blt) repeat on the
+// same two results whatever the quit flag says, the colour fill of the opaque path is made once,
+// and any other failure is not repeated. Each case starts from the same surfaces; the target
+// ends up as an undisturbed run leaves it when every injected result was followed by a repeat,
+// and untouched when the copy gave up.
+TEST_F(CVidCellDrawTest, CopiesRepeatOnLostOrBusySurfaces)
+{
+    enum EOperation { RESTORE, SAVE, DRAW };
+    const UINT nInjected = 3;
+    const struct {
+        const char* szCase;
+        EOperation eOperation;
+        DWORD dwFlags;
+        PlDDrawCall eCall;
+        HRESULT hr;
+        BOOL bQuit;
+        UINT nLeft; // injected results no call took
+        BOOL bDone; // the target as without injected results; else untouched
+    } cases[] = {
+        { "restore, lost", RESTORE, 0, PLDDRAW_CALL_BLTFAST, DDERR_SURFACELOST, FALSE, 0, TRUE },
+        { "restore, still drawing", RESTORE, 0, PLDDRAW_CALL_BLTFAST, DDERR_WASSTILLDRAWING, FALSE, 0, TRUE },
+        { "restore, lost, quitting", RESTORE, 0, PLDDRAW_CALL_BLTFAST, DDERR_SURFACELOST, TRUE, 2, FALSE },
+        { "restore, other failure", RESTORE, 0, PLDDRAW_CALL_BLTFAST, DDERR_GENERIC, FALSE, 2, FALSE },
+        { "save, lost", SAVE, 0, PLDDRAW_CALL_BLTFAST, DDERR_SURFACELOST, FALSE, 0, TRUE },
+        { "save, still drawing, quitting", SAVE, 0, PLDDRAW_CALL_BLTFAST, DDERR_WASSTILLDRAWING, TRUE, 2,
+            FALSE },
+        // The background copy takes the three results; the copy back is not disturbed.
+        { "translucent, still drawing", DRAW, CVIDIMG_TRANSLUCENT, PLDDRAW_CALL_BLTFAST,
+            DDERR_WASSTILLDRAWING, FALSE, 0, TRUE },
+        // Quitting: the background copy and the copy back each give up after one call.
+        { "translucent, lost, quitting", DRAW, CVIDIMG_TRANSLUCENT, PLDDRAW_CALL_BLTFAST, DDERR_SURFACELOST,
+            TRUE, 1, FALSE },
+        { "mirrored translucent, lost, quitting", DRAW, CVIDIMG_TRANSLUCENT | CVIDIMG_MIRROR_X,
+            PLDDRAW_CALL_BLT, DDERR_SURFACELOST, TRUE, 0, TRUE },
+        { "mirrored translucent, still drawing, quitting", DRAW, CVIDIMG_TRANSLUCENT | CVIDIMG_MIRROR_Y,
+            PLDDRAW_CALL_BLT, DDERR_WASSTILLDRAWING, TRUE, 0, TRUE },
+        { "mirrored translucent, other failure", DRAW, CVIDIMG_TRANSLUCENT | CVIDIMG_MIRROR_X,
+            PLDDRAW_CALL_BLT, DDERR_GENERIC, FALSE, 1, FALSE },
+        // The fill takes one result and is not repeated; the frame covers its whole rectangle,
+        // so the picture does not depend on the fill.
+        { "opaque fill, lost", DRAW, 0, PLDDRAW_CALL_BLT, DDERR_SURFACELOST, FALSE, 2, TRUE },
+        { "opaque fill, still drawing", DRAW, 0, PLDDRAW_CALL_BLT, DDERR_WASSTILLDRAWING, FALSE, 2, TRUE },
+        // The fill takes one, the mirrored copy back the other two, quitting or not.
+        { "mirrored opaque, still drawing, quitting", DRAW, CVIDIMG_MIRROR_X, PLDDRAW_CALL_BLT,
+            DDERR_WASSTILLDRAWING, TRUE, 0, TRUE },
+    };
+    Activate(EVidFormat::RGB565);
+    CVidCell cell(CResRef("BAR"), FALSE); // 8 x 4, every pixel opaque
+    const RECT rAll = { 0, 0, 640, 480 };
+    const RECT rSaved = { 100, 50, 108, 54 };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        const INT nTarget = c.eOperation == SAVE ? CVIDOMN_SURFACE_POINTERSAVE : CVIDOMN_SURFACE_BACK;
+        // Runs the operation from the starting surfaces; answers how many injected results were
+        // left after it, and takes the rest back.
+        auto run = [&]() -> UINT {
+            FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 23);
+            FillPattern(CVIDOMN_SURFACE_POINTERSAVE, PATTERN_NOISE, 29);
+            switch (c.eOperation) {
+            case RESTORE: {
+                RECT r = rSaved;
+                cell.RestoreBackground(CVIDOMN_SURFACE_POINTERSAVE, CVIDOMN_SURFACE_BACK, &r);
+                break;
+            }
+            case SAVE: {
+                RECT r = {};
+                cell.SaveBackground(
+                    CVIDOMN_SURFACE_BACK, CVIDOMN_SURFACE_POINTERSAVE, 103, 51, rAll, &r, FALSE);
+                EXPECT_EQ(r.left, rSaved.left);
+                EXPECT_EQ(r.top, rSaved.top);
+                EXPECT_EQ(r.right, rSaved.right);
+                EXPECT_EQ(r.bottom, rSaved.bottom);
+                break;
+            }
+            case DRAW:
+                EXPECT_TRUE(cell.Render(CVIDOMN_SURFACE_BACK, 103, 51, rAll, nullptr, 0, c.dwFlags, 100));
+                break;
+            }
+            const UINT nLeft = PlDDrawPendingInjections(c.eCall);
+            PlDDrawInjectResult(c.eCall, DD_OK, 0);
+            Tessel().m_bShutDown = FALSE;
+            if (c.eOperation == SAVE) {
+                // The draw that follows a save gives the frame back; it goes to another surface.
+                cell.Render(CVIDOMN_SURFACE_BACK, 103, 51, rAll, nullptr, 0, 0, -1);
+            }
+            return nLeft;
+        };
+        run();
+        const std::vector<BYTE> aDone = ReadSurface(nTarget);
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 23);
+        FillPattern(CVIDOMN_SURFACE_POINTERSAVE, PATTERN_NOISE, 29);
+        const std::vector<BYTE> aUntouched = ReadSurface(nTarget);
+        ASSERT_NE(aDone, aUntouched);
+
+        Tessel().m_bShutDown = c.bQuit;
+        PlDDrawInjectResult(c.eCall, c.hr, nInjected);
+        EXPECT_EQ(run(), c.nLeft);
+        ExpectSameImage(c.bDone ? aDone : aUntouched, ReadSurface(nTarget), SurfaceWidth(nTarget));
+        EXPECT_EQ(cell.m_pFrame, nullptr);
+        EXPECT_EQ(Demands("BAR"), 0);
+    }
 }
 
 // ---- memory form ------------------------------------------------------------------------------------

@@ -376,30 +376,47 @@ TEST_F(CVidCellRender16Test, ShadowPixelsHalveTheBackground)
     }
 }
 
-// Without shadows (m_bShadowOn FALSE) a shadow pixel comes out as the key or is not written, so
-// the background shows after the keyed copy back. The brightest writer mixes with what the FX
-// rectangle holds: over the key fill it stays the key.
+// Without shadows (m_bShadowOn FALSE) realized slot 1 is the key, so the background shows after
+// the keyed copy back. Each writer and storage form settles it its own way: the plain writer
+// writes the key in both forms; the shadow and translucent writers write it in the run form and
+// leave the pixel in the plain form; the brightest writer mixes with what the FX rectangle holds,
+// and over the key fill it stays the key.
 TEST_F(CVidCellRender16Test, ShadowsOffLeaveTheBackground)
 {
+    enum EResult { KEY, LEFT };
+    struct SCase {
+        EWriter eWriter;
+        WORD nSequence;
+        EResult eResult;
+    };
+    const SCase aCases[] = {
+        { W_PLAIN, SEQ_SHADOW_RLE, KEY },
+        { W_PLAIN, SEQ_SHADOW_PLAIN, KEY },
+        { W_SHADOW, SEQ_SHADOW_RLE, KEY },
+        { W_SHADOW, SEQ_SHADOW_PLAIN, LEFT },
+        { W_TRANSLUCENT, SEQ_SHADOW_RLE, KEY },
+        { W_TRANSLUCENT, SEQ_SHADOW_PLAIN, LEFT },
+        { W_BRIGHTEST, SEQ_SHADOW_RLE, KEY },
+        { W_BRIGHTEST, SEQ_SHADOW_PLAIN, KEY },
+    };
     for (EVidFormat eFormat : FORMATS16) {
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat);
         const WORD wBack = static_cast<WORD>(SurfaceValue(RGB(200, 100, 50)));
-        for (WORD nSequence : { SEQ_SHADOW_RLE, SEQ_SHADOW_PLAIN }) {
-            for (EWriter eWriter : { W_PLAIN, W_SHADOW, W_TRANSLUCENT, W_BRIGHTEST }) {
-                SCOPED_TRACE(std::string(WriterName(eWriter)) + " sequence " + std::to_string(nSequence));
-                Bind("R16", nSequence);
-                m_pCell->m_bShadowOn = FALSE;
-                CCanvas canvas(3, 2);
-                const WORD wFill = eWriter == W_BRIGHTEST ? Key() : wBack;
-                canvas.Fill(wFill);
-                EXPECT_TRUE(Draw(eWriter, canvas, 64));
-                for (int x : { 0, 2 }) {
-                    const WORD w = canvas.Get(x, 0);
-                    EXPECT_TRUE(w == Key() || w == wFill) << "x " << x << ": " << w;
-                }
-                EXPECT_TRUE(canvas.BorderIs(wFill));
-            }
+        for (const SCase& c : aCases) {
+            SCOPED_TRACE(std::string(WriterName(c.eWriter)) + " sequence " + std::to_string(c.nSequence));
+            Bind("R16", c.nSequence);
+            m_pCell->m_bShadowOn = FALSE;
+            CCanvas canvas(3, 2);
+            const WORD wFill = c.eWriter == W_BRIGHTEST ? Key() : wBack;
+            canvas.Fill(wFill);
+            EXPECT_TRUE(Draw(c.eWriter, canvas, 64));
+            const WORD wExpected = c.eResult == KEY ? Key() : wFill;
+            // 1 2 1 / 0 1 2: the shadow pixels.
+            EXPECT_EQ(canvas.Get(0, 0), wExpected);
+            EXPECT_EQ(canvas.Get(2, 0), wExpected);
+            EXPECT_EQ(canvas.Get(1, 1), wExpected);
+            EXPECT_TRUE(canvas.BorderIs(wFill));
         }
         Unbind();
         Deactivate();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -491,77 +492,87 @@ const EWriter ALL_WRITERS[] = { W_PLAIN, W_SHADOW, W_TRANSLUCENT, W_HALF, W_BRIG
 
 // ---- run-length decoding ---------------------------------------------------------------------------
 
-// Width 4, RLE index 0, stream 5 0 1 6 0 4 7 8 9: row 0 is 5, two pixels skipped, 6; row 1 is
-// skipped; row 2 is one pixel skipped, then 7, 8, 9. Every writer leaves the skipped pixels.
-TEST_P(CVidCellRender24Test, RunsSkipPixelsAcrossRows)
+// Run-length streams and plain frames over black, each pixel exact: the frame's colour where the
+// writer draws (the half writer: half of it), black where it leaves the pixel, and nothing
+// outside the frame. Index 5 has the key colour: in a run-length frame the translucent and half
+// writers leave it at 24 bits and write it unmixed at 32 bits. Every case is also drawn over a
+// seeded background by the pixel rules.
+//   W24EDGE, RLE index 0, stream 5 0 1 6 0 4 7 8 9: row 0 is 5, two pixels skipped, 6; row 1
+//   is skipped; row 2 is one pixel skipped, then 7 8 9.
+//   W24RUNS, stream 0 0 5 5 5 0 7 6 6 6 6: a count of 0 skips one pixel, a run of 8 from
+//   column 0 skips two whole rows.
+//   W24IDX3, RLE index 3, entry 0 not green: index-0 bytes are ordinary pixels and every row
+//   ends after exactly 5 pixels. Stored plain, each writer leaves what its plain form leaves:
+//   the shadow writer index 0, the translucent and half writers the RLE index, the brightest
+//   writer the RLE index at 24 bits and the key colour (no pixel here) at 32 bits.
+TEST_P(CVidCellRender24Test, DecodingPlacesEachPixel)
 {
-    const BYTE aExpected[3][4] = { { 5, 0, 0, 6 }, { 0, 0, 0, 0 }, { 0, 7, 8, 9 } }; // 0: skipped
-    for (EWriter eWriter : ALL_WRITERS) {
-        SCOPED_TRACE(WriterName(eWriter));
-        CBoundCell bound(BAM_EDGE, 0, 0);
-        CPixelBuffer buffer(Bits(), 4, 3, 2, 5);
-        const CPixelBuffer before = buffer;
-        ASSERT_TRUE(CallWriter(bound.Cell(), Bits(), eWriter, buffer.At(0, 0), buffer.Pitch(), 0, 64));
-        const CPixelBuffer& after = buffer;
-        const std::vector<DWORD> aTable = PlainTable(bound.Res());
-        for (LONG y = 0; y < 3; y++) {
-            for (LONG x = 0; x < 4; x++) {
-                if (aExpected[y][x] == 0) {
-                    EXPECT_EQ(after.Get(x, y), before.Get(x, y)) << "(" << x << ", " << y << ") skipped";
-                } else if (eWriter == W_PLAIN) {
-                    const DWORD dwMask = Bits() == 24 ? 0xFFFFFF : 0xFFFFFFFF;
-                    EXPECT_EQ(after.Get(x, y), aTable[aExpected[y][x]] & dwMask)
-                        << "(" << x << ", " << y << ")";
+    const std::vector<EWriter> aAll(std::begin(ALL_WRITERS), std::end(ALL_WRITERS));
+    const std::vector<int> aIdx3Runs
+        = { 0, -1, -1, 9, 0, -1, -1, -1, -1, -1, 1, 0, -1, 0, 12, 0, 0, -1, -1, -1 };
+    const std::vector<int> aIdx3Every = { 0, 3, 3, 9, 0, 3, 3, 3, 3, 3, 1, 0, 3, 0, 12, 0, 0, 3, 3, 3 };
+    const std::vector<int> aIdx3NoZero
+        = { -1, 3, 3, 9, -1, 3, 3, 3, 3, 3, 1, -1, 3, -1, 12, -1, -1, 3, 3, 3 };
+    struct SCase {
+        const char* szBam;
+        WORD nFrame;
+        LONG nWidth;
+        LONG nHeight;
+        std::vector<EWriter> aWriters;
+        int nBits; // 0: both depths
+        std::vector<int> aLayout; // the index drawn at each pixel, -1 where the writer leaves it
+        INT nTransVal; // the level of the seeded draw
+        uint32_t nSeed;
+    };
+    const std::vector<SCase> aCases = {
+        { BAM_EDGE, 0, 4, 3, aAll, 0, { 5, -1, -1, 6, -1, -1, -1, -1, -1, 7, 8, 9 }, 64, 5 },
+        { BAM_RUNS, 0, 4, 4, aAll, 0, { -1, 5, 5, 5, -1, -1, -1, -1, -1, -1, -1, -1, 6, 6, 6, 6 }, 200, 6 },
+        { BAM_IDX3, 0, 5, 4, aAll, 0, aIdx3Runs, 100, 8 },
+        { BAM_IDX3, 1, 5, 4, { W_PLAIN }, 0, aIdx3Every, 100, 8 },
+        { BAM_IDX3, 1, 5, 4, { W_SHADOW }, 0, aIdx3NoZero, 100, 8 },
+        { BAM_IDX3, 1, 5, 4, { W_TRANSLUCENT, W_HALF }, 0, aIdx3Runs, 100, 8 },
+        { BAM_IDX3, 1, 5, 4, { W_BRIGHTEST }, 24, aIdx3Runs, 100, 8 },
+        { BAM_IDX3, 1, 5, 4, { W_BRIGHTEST }, 32, aIdx3Every, 100, 8 },
+    };
+    const DWORD dwMask = Bits() == 24 ? 0xFFFFFF : 0xFFFFFFFF;
+    for (const SCase& c : aCases) {
+        if (c.nBits != 0 && c.nBits != Bits()) {
+            continue;
+        }
+        for (EWriter eWriter : c.aWriters) {
+            SCOPED_TRACE(
+                std::string(c.szBam) + " frame " + std::to_string(c.nFrame) + " " + WriterName(eWriter));
+            CBoundCell bound(c.szBam, 0, c.nFrame);
+            ASSERT_EQ(bound.Width(), c.nWidth);
+            ASSERT_EQ(bound.Height(), c.nHeight);
+            const std::vector<DWORD> aTable = PlainTable(bound.Res());
+            CPixelBuffer buffer(Bits(), c.nWidth, c.nHeight, 2, 0);
+            buffer.Fill(0);
+            CPixelBuffer expected = buffer;
+            const BOOL bRle = bound.Res().IsFrameCompressed(bound.Cell().m_pFrame, FALSE);
+            const BOOL bMixing = eWriter == W_TRANSLUCENT || eWriter == W_HALF;
+            for (size_t i = 0; i < c.aLayout.size(); i++) {
+                if (c.aLayout[i] < 0) {
+                    continue;
                 }
+                const DWORD dwColour = aTable[static_cast<size_t>(c.aLayout[i])] & dwMask;
+                // Over black a drawn pixel must show: every index but the black shadow entry has a
+                // colour with a byte above 1.
+                ASSERT_TRUE(c.aLayout[i] == 1 || (dwColour & 0xFEFEFE) != 0) << c.aLayout[i];
+                DWORD dwDrawn = eWriter == W_HALF ? ByteWise(0, dwColour, HalfOf, 0) : dwColour;
+                if (bRle && bMixing && dwColour == (Mode().m_dwColorKey & dwMask)) {
+                    if (Bits() == 24) {
+                        continue;
+                    }
+                    dwDrawn = dwColour;
+                }
+                expected.Set(static_cast<LONG>(i) % c.nWidth, static_cast<LONG>(i) / c.nWidth, dwDrawn);
             }
+            // Level 0: the translucent writer draws the frame's colours.
+            ASSERT_TRUE(CallWriter(bound.Cell(), Bits(), eWriter, buffer.At(0, 0), buffer.Pitch(), 0, 0));
+            EXPECT_EQ(buffer.Compare(expected), "");
+            CheckFx(c.szBam, c.nFrame, eWriter, c.nTransVal, TRUE, c.nSeed);
         }
-        // Nothing outside the frame.
-        CPixelBuffer restored = after;
-        for (LONG y = 0; y < 3; y++) {
-            for (LONG x = 0; x < 4; x++) {
-                restored.Set(x, y, before.Get(x, y));
-            }
-        }
-        EXPECT_EQ(restored.Compare(before), "");
-        CheckFx(BAM_EDGE, 0, eWriter, 64, TRUE, 5);
-    }
-}
-
-// A count byte of 0 skips one pixel; a run of 8 from column 0 at width 4 skips two whole rows.
-TEST_P(CVidCellRender24Test, RunCountsAreOnePlusTheCountByte)
-{
-    for (EWriter eWriter : ALL_WRITERS) {
-        CheckFx(BAM_RUNS, 0, eWriter, 200, TRUE, 6);
-    }
-    CBoundCell bound(BAM_RUNS, 0, 0);
-    CPixelBuffer buffer(Bits(), 4, 4, 1, 7);
-    CPixelBuffer before = buffer;
-    ASSERT_TRUE(CallWriter(bound.Cell(), Bits(), W_PLAIN, buffer.At(0, 0), buffer.Pitch(), 0, 0));
-    EXPECT_EQ(buffer.Get(0, 0), before.Get(0, 0));
-    EXPECT_NE(buffer.Get(1, 0), before.Get(1, 0));
-    for (LONG y = 1; y <= 2; y++) {
-        for (LONG x = 0; x < 4; x++) {
-            EXPECT_EQ(buffer.Get(x, y), before.Get(x, y)) << "(" << x << ", " << y << ")";
-        }
-    }
-    for (LONG x = 0; x < 4; x++) {
-        EXPECT_NE(buffer.Get(x, 3), before.Get(x, 3)) << x;
-    }
-}
-
-// With RLE index 3 and a palette entry 0 that is not green, index-0 bytes are ordinary pixels in
-// every writer, RLE and plain, and every row ends after exactly width pixels.
-TEST_P(CVidCellRender24Test, RleIndexThreeDrawsIndexZeroAsPixels)
-{
-    for (WORD nFrame : { 0, 1 }) {
-        for (EWriter eWriter : ALL_WRITERS) {
-            CheckFx(BAM_IDX3, nFrame, eWriter, 100, TRUE, 8);
-        }
-        // The plain writer stores entry 0 at (0, 0).
-        CBoundCell bound(BAM_IDX3, 0, nFrame);
-        CPixelBuffer buffer(Bits(), 5, 4, 1, 9);
-        ASSERT_TRUE(CallWriter(bound.Cell(), Bits(), W_PLAIN, buffer.At(0, 0), buffer.Pitch(), 0, 0));
-        EXPECT_EQ(buffer.Get(0, 0), SurfaceValue(RGB(100, 150, 200)));
     }
 }
 

@@ -342,8 +342,8 @@ TEST_F(CVidPaletteTest, FullRealizeColourSteps)
         { "add default", CVIDPALETTE_ADD, 0, RGB(100, 200, 0), RGB(200, 255, 0) },
         { "lighten black, 0", CVIDPALETTE_LIGHTEN, 0, RGB(0, 0, 0), RGB(1, 1, 1) },
         { "lighten black, 255", CVIDPALETTE_LIGHTEN, 0, RGB(255, 255, 255), RGB(255, 255, 255) },
-        { "lighten grey", CVIDPALETTE_LIGHTEN, RGB(128, 0, 255), RGB(100, 100, 100),
-            RGB(255 - ((155 * 127) >> 8), 255 - ((155 * 255) >> 8), 255) },
+        // Factors 127, 255 and 0: red 255 - 19685 / 256, green 255 - 39525 / 256, blue 255.
+        { "lighten grey", CVIDPALETTE_LIGHTEN, RGB(128, 0, 255), RGB(100, 100, 100), RGB(179, 101, 255) },
         { "grey", CVIDPALETTE_GREY, 0, RGB(200, 100, 0), RGB(75, 75, 75) },
         { "sepia white", CVIDPALETTE_SEPIA, 0, RGB(255, 255, 255), RGB(212, 191, 159) },
         { "sepia dark", CVIDPALETTE_SEPIA, 0, RGB(40, 40, 40), RGB(51, 30, 0) },
@@ -370,7 +370,8 @@ TEST_F(CVidPaletteTest, TintUsesTheImageColourAndTheLightingColour)
     Realize(CVIDPALETTE_LIGHTING);
     EXPECT_EQ(Colour32(m_table[10]), RGB(199, 50, 199));
     Realize(CVIDPALETTE_TINT | CVIDPALETTE_LIGHTING);
-    EXPECT_EQ(Colour32(m_table[10]), RGB((200 * 128 * 255) >> 16, (200 * 255 * 64) >> 16, 0));
+    // Factors 32640 and 16320 over 65536: red 6528000 / 65536, green 3264000 / 65536.
+    EXPECT_EQ(Colour32(m_table[10]), RGB(99, 49, 0));
 }
 
 TEST_F(CVidPaletteTest, DisplayCorrectionsApplyWithoutFlags)

@@ -45,11 +45,50 @@ TEST(AssertFileNameTest, KeepsTheLastComponent)
     }
 }
 
+int CountingMessageBox(void* pContext, LPCSTR, LPCSTR, UINT)
+{
+    ++*static_cast<int*>(pContext);
+    return IDOK;
+}
+
+// A warning, with an application, logging on and both logs open, leaves no line in either log
+// and the shared line buffer as it was, shows no box, freezes no thread, does not shut down, and the
+// caller goes on.
 TEST(WarningFailedTest, DoesNothing)
 {
-    WarningFailed(1, "Foo.cpp", "FALSE", "message");
+    CTestTessel::ResetProcessState();
+    TempDir dir;
+    auto pApp = std::make_unique<CTestTessel>(dir.Path().c_str());
+    g_bLoggingOn = 1;
+    LogOpen();
+    int nBoxes = 0;
+    PlSetMessageBoxHook(CountingMessageBox, &nBoxes);
+
+    const std::string sLineBefore = static_cast<const char*>(g_logLine);
+    int nGoneOn = 0;
+    WarningFailed(1, "src\\Foo.cpp", "FALSE", "message");
+    ++nGoneOn;
+    WarningFailed(2, "Foo.cpp", "x > 0", nullptr);
+    ++nGoneOn;
     TESSEL_WARNING(1 == 2);
-    SUCCEED();
+    ++nGoneOn;
+    TESSEL_WARNING_MSG(1 == 2, "arithmetic");
+    ++nGoneOn;
+
+    EXPECT_EQ(nGoneOn, 4);
+    EXPECT_EQ(static_cast<const char*>(g_logLine), sLineBefore);
+    EXPECT_EQ(nBoxes, 0);
+    EXPECT_FALSE(CTessel::ThreadsFrozen());
+    EXPECT_FALSE(pApp->m_bShutDown);
+    EXPECT_EQ(pApp->m_nShutDownCalls.load(), 0u);
+    LogClose();
+    EXPECT_EQ(dir.ReadFile("Tessel.log"), s_sBanner);
+    EXPECT_EQ(dir.ReadFile("Tessel.err"), s_sBanner);
+
+    PlSetMessageBoxHook(nullptr, nullptr);
+    g_bLoggingOn = 0;
+    pApp.reset();
+    g_pTessel = nullptr;
 }
 
 // Where the child writes what the box showed.
