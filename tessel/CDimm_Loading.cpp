@@ -274,7 +274,8 @@ void* CDimm::DemandVerified(CRes* pRes)
         {
             CResLock lists(CResLock::LISTS);
             const DWORD nRead = pRes->m_nBytesRead.load();
-            bComplete = pRes->m_pData == pData && nRead >= pRes->m_nResSizeFile && nRead >= pRes->m_nResSizeStated;
+            bComplete
+                = pRes->m_pData == pData && nRead >= pRes->m_nResSizeFile && nRead >= pRes->m_nResSizeStated;
         }
         if (bComplete) {
             return pData;

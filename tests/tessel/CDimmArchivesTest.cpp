@@ -36,8 +36,8 @@
 #include "CRecordingVidMode.h"
 #include "CRes.h"
 #include "CTestEngine.h"
-#include "CVidOmn.h"
 #include "CVidMode.h"
+#include "CVidOmn.h"
 #include "win32/Ini.h"
 #include "win32/MessageBox.h"
 
@@ -626,12 +626,14 @@ TEST_F(CDimmPromptDrawnTest, PromptWithoutOverlayFillsAndDrawsOnBothSurfaces)
         }
 
         char szLine[4][96];
-        snprintf(szLine[0], sizeof(szLine[0]), "DrawTextGDI(1, Insert disc, %d, %d, 0xFFFFFF)", x1 + c.dx, y1 + c.dy);
-        snprintf(szLine[1], sizeof(szLine[1]), "DrawTextGDI(1, Disc 2 please, %d, %d, 0xFFFFFF)", x2 + c.dx, y2 + c.dy);
+        snprintf(szLine[0], sizeof(szLine[0]), "DrawTextGDI(1, Insert disc, %d, %d, 0xFFFFFF)", x1 + c.dx,
+            y1 + c.dy);
+        snprintf(szLine[1], sizeof(szLine[1]), "DrawTextGDI(1, Disc 2 please, %d, %d, 0xFFFFFF)", x2 + c.dx,
+            y2 + c.dy);
         snprintf(szLine[2], sizeof(szLine[2]), "DrawTextGDI(0, Insert disc, %d, %d, 0xFFFFFF)", x1, y1);
         snprintf(szLine[3], sizeof(szLine[3]), "DrawTextGDI(0, Disc 2 please, %d, %d, 0xFFFFFF)", x2, y2);
-        const std::vector<std::string> aOneDrawing
-            = { "FillSurface(1, 0xFF0000)", "FillSurface(0, 0xFF0000)", szLine[0], szLine[1], szLine[2], szLine[3] };
+        const std::vector<std::string> aOneDrawing = { "FillSurface(1, 0xFF0000)", "FillSurface(0, 0xFF0000)",
+            szLine[0], szLine[1], szLine[2], szLine[3] };
         // Drawn when the prompt comes up and again on each look for the disc.
         const std::vector<std::string> aCalls = m_pMode->DrawingCalls();
         ASSERT_GE(aCalls.size(), 2 * aOneDrawing.size());
@@ -679,7 +681,8 @@ TEST_F(CDimmArchivesTest, PromptWithoutOverlayNeedsAVideoMode)
         ::testing::KilledBySignal(SIGABRT), "");
     if (logs.IsParent()) {
         EXPECT_NE(logs.ErrorLog().find("File: CDimm_Archives.cpp"), std::string::npos) << logs.ErrorLog();
-        EXPECT_NE(logs.ErrorLog().find("\n\nExp: g_pTessel->GetCurrentVideoMode() != NULL\n"), std::string::npos)
+        EXPECT_NE(
+            logs.ErrorLog().find("\n\nExp: g_pTessel->GetCurrentVideoMode() != NULL\n"), std::string::npos)
             << logs.ErrorLog();
         EXPECT_NE(logs.ErrorLog().find("Msg: Unable to Open BIF:data\\ONDISC.bif "), std::string::npos)
             << logs.ErrorLog();

@@ -305,11 +305,14 @@ TEST_F(CDimmLoadingTest, SizeFieldsBeyondTheArchiveAllocateOnlyTheBytesPresent)
         const char* szName;
         WORD nType;
     } cases[] = {
-        { "file size 0xFFFFFFFF", ARCHIVE_ARCHIVE1, FILE_SIZE, FILE_600, 0xFFFFFFFF, FILE_600, "SIX00", TYPE_2DA },
-        { "file size 0x80000000", ARCHIVE_ARCHIVE1, FILE_SIZE, FILE_TWO, 0x80000000, FILE_TWO, "TWO", TYPE_2DA },
-        { "file size one past the end", ARCHIVE_ARCHIVE1, FILE_SIZE, FILE_PAKO, 0, FILE_PAKO, "PAKO", TYPE_2DA },
-        { "file offset past the end", ARCHIVE_ARCHIVE1, FILE_OFFSET, FILE_1000, 0xFFFFFF00, FILE_1000, "FILE05",
+        { "file size 0xFFFFFFFF", ARCHIVE_ARCHIVE1, FILE_SIZE, FILE_600, 0xFFFFFFFF, FILE_600, "SIX00",
             TYPE_2DA },
+        { "file size 0x80000000", ARCHIVE_ARCHIVE1, FILE_SIZE, FILE_TWO, 0x80000000, FILE_TWO, "TWO",
+            TYPE_2DA },
+        { "file size one past the end", ARCHIVE_ARCHIVE1, FILE_SIZE, FILE_PAKO, 0, FILE_PAKO, "PAKO",
+            TYPE_2DA },
+        { "file offset past the end", ARCHIVE_ARCHIVE1, FILE_OFFSET, FILE_1000, 0xFFFFFF00, FILE_1000,
+            "FILE05", TYPE_2DA },
         { "tile size 0xFFFFFFFF, tile 0", ARCHIVE_TILES, TILE_SIZE_FIELD, 1, 0xFFFFFFFF, 0x00104000, "TSET01",
             TYPE_TIS },
         { "tile size 0xFFFFFFFF, tile 1", ARCHIVE_TILES, TILE_SIZE_FIELD, 1, 0xFFFFFFFF, 0x00104001, "TSET01",
@@ -344,7 +347,8 @@ TEST_F(CDimmLoadingTest, SizeFieldsBeyondTheArchiveAllocateOnlyTheBytesPresent)
             }
             nStart = ReadU32(aArchive, nEntry + 4);
         }
-        const DWORD nHeld = nStart >= nLength ? 0 : static_cast<DWORD>(std::min<size_t>(nLength - nStart, nStated));
+        const DWORD nHeld
+            = nStart >= nLength ? 0 : static_cast<DWORD>(std::min<size_t>(nLength - nStart, nStated));
         ASSERT_LT(nHeld, nStated);
         ASSERT_TRUE(WriteFile(aPaths[c.nArchive], aArchive));
 
@@ -385,7 +389,8 @@ TEST_F(CDimmLoadingTest, SizeFieldsBeyondTheArchiveAllocateOnlyTheBytesPresent)
         DWORD nEnd = 0;
         for (const SRead& read : Reads()) {
             EXPECT_EQ(read.nBuffer, nHeld);
-            nEnd = std::max(nEnd, read.nOffset + std::min(read.nCount, read.nBuffer - std::min(read.nOffset, read.nBuffer)));
+            nEnd = std::max(nEnd,
+                read.nOffset + std::min(read.nCount, read.nBuffer - std::min(read.nOffset, read.nBuffer)));
         }
         EXPECT_EQ(nEnd, nHeld);
         EXPECT_FALSE(IsLoaded(&res));

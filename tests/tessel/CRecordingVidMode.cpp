@@ -66,8 +66,8 @@ BOOL CRecordingVidMode::FillSurface(INT nSurface, COLORREF rgbColor)
 BOOL CRecordingVidMode::DrawTextGDI(INT nSurface, const CString& sText, INT x, INT y, COLORREF rgbColor)
 {
     char szCall[256];
-    snprintf(szCall, sizeof(szCall), "DrawTextGDI(%d, %s, %d, %d, 0x%06X)", nSurface, static_cast<LPCSTR>(sText),
-        x, y, static_cast<unsigned>(rgbColor));
+    snprintf(szCall, sizeof(szCall), "DrawTextGDI(%d, %s, %d, %d, 0x%06X)", nSurface,
+        static_cast<LPCSTR>(sText), x, y, static_cast<unsigned>(rgbColor));
     {
         std::lock_guard<std::mutex> lock(m_csDrawing);
         m_aDrawing.emplace_back(szCall);
