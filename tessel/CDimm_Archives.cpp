@@ -9,7 +9,6 @@
 #include "CArchiveLock.h"
 #include "CBiffFile.h"
 #include "CRes.h"
-#include "CStandInLog.h"
 #include "CTessel.h"
 #include "CVidMode.h"
 #include "TsAssert.h"
@@ -47,6 +46,9 @@ constexpr DWORD EXIT_CHECK_MS = 200;
 // The colours of the drawn prompt (COLORREF values): blue ground, white text.
 constexpr DWORD PROMPT_BACKGROUND = 0xFF0000;
 constexpr DWORD PROMPT_TEXT_COLOUR = 0xFFFFFF;
+// The surfaces it is drawn on: the front (the window's) and the back.
+constexpr INT PROMPT_SURFACE_FRONT = 1;
+constexpr INT PROMPT_SURFACE_BACK = 0;
 
 // "cdN:\" for disc n.
 CString DiscAlias(int n)
@@ -123,49 +125,40 @@ BOOL OnMainThread()
     return g_pTessel != NULL && GetCurrentThreadId() == g_pTessel->m_nMainThreadId;
 }
 
-// TEMPORARY: the drawing of the prompt without the overlay. The 2D-video issue replaces these
-// two records with the current video mode's FillSurface and DrawTextGDI (and requires that mode,
-// with the assertion "g_pTessel->GetCurrentVideoMode() != NULL" and the message "Unable to Open
-// BIF:%s "). Until then each step is recorded in CStandInLog as
-//   "dimm:FillSurface(<surface>, 0x<colour>)" and
-//   "dimm:DrawTextGDI(<surface>, <text>, <x>, <y>, 0x<colour>)".
-void StandInFillSurface(int nSurface, DWORD dwColour)
+// Draws the prompt on the front (1) and back (0) surfaces of the current video mode: both filled
+// blue, then line 1 (t1) and line 2 (t2, the disc number as one digit, a blank, t3) in white,
+// first on the front surface, then on the back one. The front surface is the window's: when the
+// application is not full screen the window's top-left corner is added there. A prompt without
+// a video mode is an assertion naming the archive.
+void DrawDiscPrompt(
+    const CString& sLine1, const CString& sBefore, const CString& sAfter, int nDisc, const CString& sArchive)
 {
-    CStandInLog::Add("dimm:FillSurface(%d, 0x%06X)", nSurface, dwColour);
-}
-
-void StandInDrawText(int nSurface, const CString& sText, int x, int y, DWORD dwColour)
-{
-    CStandInLog::Add(
-        "dimm:DrawTextGDI(%d, %s, %d, %d, 0x%06X)", nSurface, static_cast<LPCSTR>(sText), x, y, dwColour);
-}
-
-// Draws the prompt on the front (1) and back (0) surfaces: both filled blue, then line 1 (t1)
-// and line 2 (t2, the disc number as one digit, a blank, t3) in white, first on the front
-// surface, then on the back one. The front surface is the window's: when the application is not
-// full screen the window's top-left corner is added there.
-void DrawDiscPrompt(const CString& sLine1, const CString& sBefore, const CString& sAfter, int nDisc)
-{
+    CVidMode* pMode = (g_pTessel != NULL) ? g_pTessel->GetCurrentVideoMode() : NULL;
+    if (pMode == NULL) {
+        CString sMessage;
+        sMessage.Format("Unable to Open BIF:%s ", static_cast<LPCSTR>(sArchive));
+        AssertionFailed(__LINE__, __FILE__, "g_pTessel->GetCurrentVideoMode() != NULL", sMessage);
+    }
     CString sLine2;
     sLine2.Format("%s%01d %s", static_cast<LPCSTR>(sBefore), nDisc, static_cast<LPCSTR>(sAfter));
+    CString sLine1Text;
+    sLine1Text.Format("%s", static_cast<LPCSTR>(sLine1));
     const int x1 = CVidMode::SCREENWIDTH / 2 - 255;
     const int y1 = CVidMode::SCREENHEIGHT / 2 - 30;
     const int x2 = CVidMode::SCREENWIDTH / 2 - 250;
     const int y2 = CVidMode::SCREENHEIGHT / 2;
     int dx = 0;
     int dy = 0;
-    if (g_pTessel != NULL && !g_pTessel->FullScreen()) {
+    if (!g_pTessel->FullScreen()) {
         dx = g_pTessel->m_rClient.left;
         dy = g_pTessel->m_rClient.top;
     }
-    StandInFillSurface(1, PROMPT_BACKGROUND);
-    StandInFillSurface(0, PROMPT_BACKGROUND);
-    CString sLine1Text;
-    sLine1Text.Format("%s", static_cast<LPCSTR>(sLine1));
-    StandInDrawText(1, sLine1Text, x1 + dx, y1 + dy, PROMPT_TEXT_COLOUR);
-    StandInDrawText(1, sLine2, x2 + dx, y2 + dy, PROMPT_TEXT_COLOUR);
-    StandInDrawText(0, sLine1Text, x1, y1, PROMPT_TEXT_COLOUR);
-    StandInDrawText(0, sLine2, x2, y2, PROMPT_TEXT_COLOUR);
+    pMode->FillSurface(PROMPT_SURFACE_FRONT, PROMPT_BACKGROUND);
+    pMode->FillSurface(PROMPT_SURFACE_BACK, PROMPT_BACKGROUND);
+    pMode->DrawTextGDI(PROMPT_SURFACE_FRONT, sLine1Text, x1 + dx, y1 + dy, PROMPT_TEXT_COLOUR);
+    pMode->DrawTextGDI(PROMPT_SURFACE_FRONT, sLine2, x2 + dx, y2 + dy, PROMPT_TEXT_COLOUR);
+    pMode->DrawTextGDI(PROMPT_SURFACE_BACK, sLine1Text, x1, y1, PROMPT_TEXT_COLOUR);
+    pMode->DrawTextGDI(PROMPT_SURFACE_BACK, sLine2, x2, y2, PROMPT_TEXT_COLOUR);
 }
 
 // A resource object that only names a loose file: the name and type given, no key entry. It lets
@@ -333,7 +326,7 @@ WORD CDimm::PromptForDisc(WORD wFlags, const CString& sName, BOOL bOverlay)
             g_pTessel->GetDiscPromptTexts(sLine1, sBefore, sAfter);
         }
         if (!b3d) {
-            DrawDiscPrompt(sLine1, sBefore, sAfter, nDisc);
+            DrawDiscPrompt(sLine1, sBefore, sAfter, nDisc, sName);
         }
     }
 
@@ -353,7 +346,7 @@ WORD CDimm::PromptForDisc(WORD wFlags, const CString& sName, BOOL bOverlay)
                     nDisc, static_cast<LPCSTR>(sAfter));
                 MessageBox(g_pTessel->m_cWnd.GetSafeHwnd(), sText, g_sProductName, MB_SYSTEMMODAL | MB_OK);
             } else {
-                DrawDiscPrompt(sLine1, sBefore, sAfter, nDisc);
+                DrawDiscPrompt(sLine1, sBefore, sAfter, nDisc, sName);
             }
         }
         for (int i = 0; i < EXIT_CHECKS_PER_LOOK; i++) {

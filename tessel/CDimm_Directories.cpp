@@ -120,19 +120,20 @@ BOOL IsPlainFileName(const CString& sName)
     return !sName.IsEmpty() && !HoldsSeparator(sName) && sName.Compare(".") != 0 && sName.Compare("..") != 0;
 }
 
-// The resource's file name NAME.EXT (its name and the extension of its type); FALSE when the
-// name is empty or the result would not be a plain file name.
+// The resource's file name NAME.EXT (the name and the extension of the type of its key entry,
+// or its own for an object without one); FALSE when the name is empty or the result would not
+// be a plain file name.
 BOOL GetResFileName(CRes* pRes, CString& sFileName)
 {
     if (pRes == nullptr || g_pTessel == nullptr) {
         return FALSE;
     }
-    const CResRef name = pRes->GetResRef();
+    const CResRef name = pRes->GetSourceResRef();
     if (name.IsEmpty()) {
         return FALSE;
     }
     CString sExtension;
-    g_pTessel->ResTypeToExtension(pRes->GetType(), sExtension);
+    g_pTessel->ResTypeToExtension(pRes->GetSourceType(), sExtension);
     sFileName = name.GetResRefStr() + "." + sExtension;
     return IsPlainFileName(sFileName) && !HoldsSeparator(sExtension);
 }

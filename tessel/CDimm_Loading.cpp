@@ -8,8 +8,15 @@
 // round of the loop reads on from where the last slice stopped (ContinueService).
 //
 // Whether a resource's bytes are all there is decided by CRes::m_nBytesRead, the bytes read into
-// its current buffer, against m_nResSizeFile: DemandVerified reloads a resource whose reading
-// stopped short. The tail marker that AllocResMemory writes decides nothing here.
+// its current buffer, against m_nResSizeFile and m_nResSizeStated: DemandVerified reloads a
+// resource whose reading stopped short. The tail marker that AllocResMemory writes decides
+// nothing here.
+//
+// Sizes come from outside (an archive's entries, a file's length), so a buffer is never larger
+// than what the source really holds: a source that states more bytes than its file has (an
+// archive entry running past the end of the archive, whatever its size field says) gets a buffer
+// of the bytes present, they are read, and the resource stays incomplete, as any short read
+// leaves it. m_nResSizeStated keeps the size stated, m_nResSizeFile the size of the buffer.
 //
 // Locks (see CDimm.h for the order): a read step runs under the demand lock, which its caller
 // holds (Demand, or the service loop around each step). The step chooses the resource and
@@ -20,6 +27,7 @@
 // came in between. Flags change only under the list lock.
 #include "CDimm.h"
 
+#include <mutex>
 #include <new>
 
 #include "CBiffFile.h"
@@ -78,6 +86,68 @@ BOOL ExitRequested()
     return g_pTessel != nullptr && g_pTessel->m_bExitResourceThread.load();
 }
 
+// The locator's tile-set field (bits 14 to 19, 1-based, 0 for a plain file) and its file or tile
+// index (bits 0 to 13).
+constexpr DWORD LOCATOR_TILESET_SHIFT = 14;
+constexpr DWORD LOCATOR_TILESET_MASK = 0x3F;
+constexpr DWORD LOCATOR_INDEX_MASK = 0x3FFF;
+
+// The full length of an open file; FALSE when it cannot be read.
+BOOL GetOpenFileLength64(CFile& file, ULONGLONG& nLength)
+{
+    DWORD nHigh = 0;
+    const DWORD nLow = ::GetFileSize(file.m_hFile, &nHigh);
+    if (nLow == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) {
+        return FALSE;
+    }
+    nLength = (static_cast<ULONGLONG>(nHigh) << 32) | nLow;
+    return TRUE;
+}
+
+// Of nStated bytes that start at nStart in a file of nLength bytes, those the file holds.
+DWORD HeldPart(ULONGLONG nStart, DWORD nStated, ULONGLONG nLength)
+{
+    if (nStart >= nLength) {
+        return 0;
+    }
+    const ULONGLONG nPresent = nLength - nStart;
+    return nPresent < nStated ? static_cast<DWORD>(nPresent) : nStated;
+}
+
+// Of the nStated bytes of the archive record (file or tile) named by nID, those the archive file
+// holds: the record cut at the file's end, 0 when it starts past it, the archive is not open or
+// the locator names no record. The tables are read under the archive's file lock.
+DWORD ArchiveHeld(CBiffFile* pBiff, DWORD nID, DWORD nStated)
+{
+    std::lock_guard<std::mutex> lock(pBiff->m_csFile);
+    if (!pBiff->m_bOpen || pBiff->m_pHeader == nullptr) {
+        return 0;
+    }
+    const DWORD nTileset = (nID >> LOCATOR_TILESET_SHIFT) & LOCATOR_TILESET_MASK;
+    const DWORD nIndex = nID & LOCATOR_INDEX_MASK;
+    ULONGLONG nStart = 0;
+    if (nTileset != 0) {
+        if (nTileset > pBiff->m_pHeader->nTilesets || pBiff->m_pTilesetEntries == nullptr) {
+            return 0;
+        }
+        const BIFF_TILESETENTRY& entry = pBiff->m_pTilesetEntries[nTileset - 1];
+        if (nIndex >= entry.nTiles) {
+            return 0;
+        }
+        nStart = entry.nOffset + static_cast<ULONGLONG>(nIndex) * entry.nTileSize;
+    } else {
+        if (nIndex >= pBiff->m_pHeader->nFiles || pBiff->m_pFileEntries == nullptr) {
+            return 0;
+        }
+        nStart = pBiff->m_pFileEntries[nIndex].nOffset;
+    }
+    ULONGLONG nLength = 0;
+    if (!GetOpenFileLength64(pBiff->m_file, nLength)) {
+        return 0;
+    }
+    return HeldPart(nStart, nStated, nLength);
+}
+
 // The length of an open file; FALSE for a file of 4 GiB or more (its size does not fit the
 // 32-bit sizes of the resource layer) or when the size cannot be read.
 BOOL GetOpenFileLength(CFile& file, DWORD& nLength)
@@ -113,9 +183,9 @@ CString DescribeRes(CRes* pRes)
 {
     CString sExtension;
     if (g_pTessel != nullptr) {
-        g_pTessel->ResTypeToExtension(pRes->GetType(), sExtension);
+        g_pTessel->ResTypeToExtension(pRes->GetSourceType(), sExtension);
     }
-    return pRes->GetResRef().GetResRefStr() + "." + sExtension;
+    return pRes->GetSourceResRef().GetResRefStr() + "." + sExtension;
 }
 
 } // namespace
@@ -203,7 +273,9 @@ void* CDimm::DemandVerified(CRes* pRes)
         BOOL bComplete;
         {
             CResLock lists(CResLock::LISTS);
-            bComplete = pRes->m_pData == pData && pRes->m_nBytesRead.load() >= pRes->m_nResSizeFile;
+            const DWORD nRead = pRes->m_nBytesRead.load();
+            bComplete
+                = pRes->m_pData == pData && nRead >= pRes->m_nResSizeFile && nRead >= pRes->m_nResSizeStated;
         }
         if (bComplete) {
             return pData;
@@ -245,6 +317,7 @@ DWORD CDimm::ServiceStep(CRes* pRes, DWORD nLimit, BOOL bAsync, BOOL* pbLeftQueu
     }
 
     DWORD nSize = 0;
+    DWORD nHeld = 0;
     {
         CResLock lists(CResLock::LISTS);
         // A dump cleared the pointer: the resource may be gone, so it is not looked at.
@@ -276,16 +349,25 @@ DWORD CDimm::ServiceStep(CRes* pRes, DWORD nLimit, BOOL bAsync, BOOL* pbLeftQueu
 
         const DWORD nID = pRes->m_dwID;
         if (IsInBiff(nID) || IsLooseFile(nID)) {
-            nSize = GetSourceSize(pRes);
+            nSize = GetSourceSize(pRes, &nHeld);
         }
         if (pRes->m_pData != nullptr) {
             FreeResMemory(pRes);
         }
-        pRes->m_nResSizeFile = nSize;
-        if (nSize == 0) {
-            // Nothing to read (missing or empty file, bad locator). A queued resource leaves its
-            // queue, so that the loop does not take it again; it keeps its requests, and a demand
-            // or a new first request tries again.
+        // The buffer holds what the source has; the size it states decides completion.
+        pRes->m_nResSizeFile = nHeld;
+        pRes->m_nResSizeStated = nSize;
+        if (nHeld < nSize && g_bLoggingOn) {
+            g_logLine.Format("CDimm: %s (locator 0x%08X) states %u bytes, its source holds %u from the "
+                             "resource's start: it cannot be read whole\n",
+                (LPCSTR)DescribeRes(pRes), nID, nSize, nHeld);
+            LogWrite(&g_logFile, &g_logLine);
+            LogFlush(&g_logFile);
+        }
+        if (nHeld == 0) {
+            // Nothing to read (missing or empty file, bad locator, a record that starts past the
+            // end of its file). A queued resource leaves its queue, so that the loop does not take
+            // it again; it keeps its requests, and a demand or a new first request tries again.
             if (bAsync) {
                 if (IsRequestQueue(this, pRes->m_pList)) {
                     LeaveList(pRes);
@@ -304,7 +386,7 @@ DWORD CDimm::ServiceStep(CRes* pRes, DWORD nLimit, BOOL bAsync, BOOL* pbLeftQueu
             }
             return 0;
         }
-        if (!AllocResMemory(pRes, nSize)) {
+        if (!AllocResMemory(pRes, nHeld)) {
             // No room in the budget: a queued resource stays queued.
             if (!bAsync) {
                 rCurrent = nullptr;
@@ -382,9 +464,11 @@ DWORD CDimm::ContinueStep(CRes* pRes, DWORD nLimit)
         if (!IsInBiff(nID) && !IsLooseFile(nID)) {
             return 0;
         }
+        // The size stated when the buffer was made, whatever the source says now; ReadSource
+        // never reads past the buffer, so a source that holds less leaves the resource short.
         DWORD nSize = GetSourceSize(pRes);
-        if (nSize > pRes->m_nResSizeFile) {
-            nSize = pRes->m_nResSizeFile; // never past the buffer, whatever the source says now
+        if (nSize > pRes->m_nResSizeStated) {
+            nSize = pRes->m_nResSizeStated;
         }
         nOffset = m_nPartialBytes;
         if (nSize <= nOffset) {
@@ -564,19 +648,46 @@ BOOL CDimm::IsInBiff(DWORD nID) const
         && m_pBiffs[nID >> 20] != nullptr;
 }
 
-DWORD CDimm::GetSourceSize(CRes* pRes)
+DWORD CDimm::GetSourceSize(CRes* pRes, DWORD* pnHeld)
 {
+    if (pnHeld != nullptr) {
+        *pnHeld = 0;
+    }
     if (pRes == nullptr) {
         return 0;
     }
     const DWORD nID = pRes->m_dwID;
+    DWORD nSize = 0;
     if (IsInBiff(nID)) {
-        return m_pBiffs[nID >> 20]->GetSize(nID);
+        CBiffFile* pBiff = m_pBiffs[nID >> 20];
+        nSize = pBiff->GetSize(nID);
+        if (pnHeld != nullptr && nSize != 0) {
+            *pnHeld = ArchiveHeld(pBiff, nID, nSize);
+        }
+    } else if (IsLooseFile(nID)) {
+        nSize = GetLooseFileSize(pRes);
+        if (pnHeld != nullptr && nSize != 0) {
+            *pnHeld = GetLooseFileHeld(pRes, nSize);
+        }
     }
-    if (IsLooseFile(nID)) {
-        return GetLooseFileSize(pRes);
+    return nSize;
+}
+
+DWORD CDimm::GetLooseFileHeld(CRes* pRes, DWORD nStated)
+{
+    const int nFixedSize = pRes->GetFixedSize();
+    if (nFixedSize == -1) {
+        return nStated; // the stated size is the file's length
     }
-    return 0;
+    CString sPath;
+    CFile file;
+    ULONGLONG nLength = 0;
+    if (!GetLooseFilePath(pRes, sPath) || !OpenFile(&file, sPath) || !GetOpenFileLength64(file, nLength)) {
+        return 0;
+    }
+    const LONGLONG nStart = static_cast<LONGLONG>(pRes->GetFixedOffset())
+        + static_cast<LONGLONG>(pRes->m_dwID & 0x3FFFu) * nFixedSize;
+    return nStart < 0 ? 0 : HeldPart(static_cast<ULONGLONG>(nStart), nStated, nLength);
 }
 
 DWORD CDimm::ReadSource(CRes* pRes, DWORD nCount, DWORD nOffset)
@@ -619,7 +730,7 @@ DWORD CDimm::GetLooseFileSize(CRes* pRes)
     if (nFixedSize != -1) {
         return nFixedSize > 0 ? static_cast<DWORD>(nFixedSize) : 0;
     }
-    if (pRes->GetResRef().IsEmpty()) {
+    if (pRes->GetSourceResRef().IsEmpty()) {
         return 0;
     }
     CFile file;
@@ -635,7 +746,7 @@ DWORD CDimm::GetLooseFileSize(CRes* pRes)
 
 DWORD CDimm::ReadLooseFile(CRes* pRes, DWORD nCount, DWORD nOffset)
 {
-    if (pRes == nullptr || pRes->m_pData == nullptr || pRes->GetResRef().IsEmpty()) {
+    if (pRes == nullptr || pRes->m_pData == nullptr || pRes->GetSourceResRef().IsEmpty()) {
         return 0;
     }
     const DWORD nBuffer = pRes->m_nResSizeFile;
@@ -713,6 +824,7 @@ BOOL CDimm::LoadFileIntoRes(CRes* pRes, CString sPath)
         }
         pRes->m_pData = pBuffer;
         pRes->m_nResSizeFile = nRead;
+        pRes->m_nResSizeStated = nRead;
         pRes->m_nBytesRead = nRead;
         pRes->m_dwFlags.fetch_or(CRES_LOADED);
     }
@@ -720,6 +832,7 @@ BOOL CDimm::LoadFileIntoRes(CRes* pRes, CString sPath)
     RunOnLoaded(pRes);
     // Size 0 so that dropping the bytes later subtracts nothing from the allocated total.
     pRes->m_nResSizeFile = 0;
+    pRes->m_nResSizeStated = 0;
     pRes->m_dwID = 0xFFFFFFFF;
     return TRUE;
 }

@@ -26,6 +26,7 @@ CRes::CRes(DWORD nID)
     , m_posList(nullptr)
     , m_dwID(nID)
     , m_nBytesRead(0)
+    , m_nResSizeStated(0)
     , m_nTypeKey(0xFFFF)
     , m_nResSizeCounted(0)
     , m_bInflated(FALSE)
@@ -82,6 +83,22 @@ WORD CRes::GetType() const
         return 0xFFFF;
     }
     return m_nTypeKey;
+}
+
+CResRef CRes::GetSourceResRef() const
+{
+    if (m_pKey.load() != nullptr) {
+        return m_resRefKey;
+    }
+    return GetResRef();
+}
+
+WORD CRes::GetSourceType() const
+{
+    if (m_pKey.load() != nullptr) {
+        return m_nTypeKey;
+    }
+    return GetType();
 }
 
 void* CRes::Demand()

@@ -71,7 +71,7 @@ BOOL CResTile::Parse(BYTE* pData)
     if (nSize < static_cast<DWORD>(TILE_RECORD_SIZE)) {
         if (g_bLoggingOn) {
             g_logLine.Format("Tessel: %s.TIS (tile 0x%08X): a tile needs %d bytes, the record holds %u\n",
-                m_resRef.GetTerminated().c_str(), GetID(), TILE_RECORD_SIZE, nSize);
+                GetSourceResRef().GetTerminated().c_str(), GetID(), TILE_RECORD_SIZE, nSize);
             LogWrite(&g_logFile, &g_logLine);
             LogFlush(&g_logFile);
         }

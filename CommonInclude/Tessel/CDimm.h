@@ -176,8 +176,14 @@ public:
     DWORD ReadLooseFile(CRes* pRes, DWORD nCount, DWORD nOffset);
     BOOL OpenFile(CFile* pFile, const CString& sPath);
     BOOL LoadFileIntoRes(CRes* pRes, CString sPath);
-    // The size of the resource's source (archive, tile, loose file); 0 when there is none.
-    DWORD GetSourceSize(CRes* pRes);
+    // The size the resource's source states (archive entry, tile, loose file); 0 when there is
+    // none. *pnHeld (when given) receives the part of it the source's file really holds from the
+    // resource's start: an archive record or a fixed-size loose record cut at the file's end, 0
+    // when it starts past it. Buffers are made of the held size, never of the stated one.
+    DWORD GetSourceSize(CRes* pRes, DWORD* pnHeld = nullptr);
+    // Of nStated bytes of a loose-file resource, those its file holds: nStated for a whole file,
+    // the record cut at the file's end for a fixed-size kind (0 when the file does not open).
+    DWORD GetLooseFileHeld(CRes* pRes, DWORD nStated);
     // Reads nCount bytes of the source from nOffset into m_pData + nOffset; the bytes read.
     DWORD ReadSource(CRes* pRes, DWORD nCount, DWORD nOffset);
     // The locator lies in an archive of the key file.

@@ -70,6 +70,13 @@ public:
     // The key entry's type (its copy), or 0xFFFF while no entry is bound.
     virtual WORD GetType() const;
 
+    // The name and type that name the resource's source (its loose file NAME.EXT): the key
+    // entry's while one is bound, else the kind's own (GetResRef, GetType). A kind may answer
+    // its own name in GetResRef (a tile answers its m_resRef, empty for a tile the factory made
+    // for a key entry); the file is still the entry's.
+    CResRef GetSourceResRef() const;
+    WORD GetSourceType() const;
+
     // ---- holds -------------------------------------------------------------------------------
     // The bytes, loaded now when needed (CDimm::DemandVerified); null when they cannot be loaded.
     // m_nResSizeActual becomes m_nResSizeFile when 0, and the compressed variant is inflated
@@ -144,7 +151,7 @@ public:
     BYTE* m_pData; // the bytes; null while not loaded
     CObList* m_pList; // the manager list the resource is on (null when none)
     std::atomic<CKeyTableEntry*> m_pKey; // the owning key entry (null when none)
-    DWORD m_nResSizeFile; // size of the bytes as read
+    DWORD m_nResSizeFile; // size of the bytes as read: the buffer, never more than the source holds
     BOOL m_bCompressible; // the kind accepts the compressed variant
     DWORD m_nResSizeActual; // size in memory after inflation; 0 until the first demand
     CCriticalSection m_critSect; // serialises inflation (and the kinds' parsing)
@@ -154,8 +161,14 @@ public:
     std::atomic<DWORD> m_dwID; // the locator
 
     // Bytes read into the current buffer (set by every read, reset with the buffer). A demand
-    // reloads while it is below m_nResSizeFile: completion, not the tail marker, decides.
+    // reloads while it is below m_nResSizeFile or m_nResSizeStated: completion, not the tail
+    // marker, decides.
     std::atomic<DWORD> m_nBytesRead;
+    // The size the source states (its archive entry or tile-set entry, the loose file's length,
+    // a fixed-size kind's record size), set with m_nResSizeFile by every read step. Larger than
+    // m_nResSizeFile when the source holds fewer bytes than it states: only what is there is
+    // allocated and read, and the resource never completes. Changed under the list lock.
+    DWORD m_nResSizeStated;
 
     // Copies of the bound entry's name and type, set by the key table when it binds the object.
     CResRef m_resRefKey;

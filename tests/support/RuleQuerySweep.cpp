@@ -152,7 +152,7 @@ private:
             m_rules.GetReputationStrRef(nReputation);
         }
         for (INT nIndex : m_args.aIndices) {
-            m_rules.GetItemAbilityTooltip(CResRef("SW1H01"), nIndex);
+            m_rules.GetItemAbilityTooltip(CResRef("DMSWORD1"), nIndex);
             m_rules.GetItemAbilityTooltip(CResRef(), nIndex);
             m_rules.GetLoadingHint(nIndex);
             CString sEntry;
@@ -282,7 +282,7 @@ private:
             }
         }
         m_rules.GetItemExclusion(nullptr);
-        CItem item(CResRef("SW1H01"));
+        CItem item(CResRef("DMSWORD1"));
         m_rules.GetItemExclusion(&item);
         CItem none;
         m_rules.GetItemExclusion(&none);

@@ -5,7 +5,8 @@
 // up, and a main thread that renders and demands while another thread prompts.
 //
 // Everything runs over the shared fixture (CDimmFixture): hd0, cd1 and cd3 exist, cd2 does not
-// until a test creates it, and ONDISC.bif is on no disc. Prompts poll every 1.2 s, so the tests
+// until a test creates it, and ONDISC.bif is on no disc. The drawn form of the prompt also brings
+// up the display (CDimmPromptDrawnTest). Prompts poll every 1.2 s, so the tests
 // that bring one up take a few seconds; each waits with a watchdog that ends the process with a
 // message instead of hanging.
 #include <gtest/gtest.h>
@@ -17,7 +18,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,13 +28,17 @@
 
 #include "CBiffFile.h"
 #include "CBiffFixture.h"
+#include "CDeathLogFolder.h"
 #include "CDimm.h"
 #include "CDimmFixture.h"
 #include "CKeyFixture.h"
 #include "CKeyTable.h"
+#include "CRecordingVidMode.h"
 #include "CRes.h"
-#include "CStandInLog.h"
+#include "CTestEngine.h"
 #include "CVidMode.h"
+#include "CVidOmn.h"
+#include "win32/Ini.h"
 #include "win32/MessageBox.h"
 
 namespace {
@@ -173,6 +180,62 @@ protected:
             located.sPath = static_cast<LPCSTR>(sPath);
         });
     }
+};
+
+// The archive tests that need the display: the main window, and mode 0 (a recording mode)
+// activated full screen at 16 bits by an active engine, so that it is the current video mode.
+class CDimmPromptDrawnTest : public CDimmArchivesTest {
+protected:
+    void TearDown() override
+    {
+        if (m_pMode != nullptr) {
+            m_pMode->DeactivateVideoMode(NULL);
+            Tessel().cVideo.CleanUp();
+        }
+        if (m_pTessel != nullptr && Tessel().m_pActiveEngine == m_pEngine.get()) {
+            Tessel().m_pActiveEngine = NULL;
+        }
+        CDimmArchivesTest::TearDown();
+        m_pEngine.reset();
+    }
+
+    void Activate()
+    {
+        m_pMode = CRecordingVidMode::Install(Tessel().cVideo);
+        WritePrivateProfileString("Program Options", "BitsPerPixel", "16", Tessel().GetIniFileName());
+        Tessel().m_bFullScreen = 1;
+        ASSERT_TRUE(Tessel().InitInstance(NULL, 1));
+        Tessel().m_bFullScreen = 1;
+        m_pEngine = std::make_unique<CTestEngine>("prompt");
+        ASSERT_TRUE(m_pEngine->SelectVideoMode(0));
+        Tessel().SelectEngine(m_pEngine.get());
+        ASSERT_EQ(Tessel().GetCurrentVideoMode(), m_pMode);
+    }
+
+    // Surface nSurface of mode 0 as rows of 16-bit pixels, with the value of pure blue.
+    std::vector<std::vector<WORD>> ReadSurface16(INT nSurface, WORD& wBlue)
+    {
+        DDSURFACEDESC desc;
+        memset(&desc, 0, sizeof(desc));
+        desc.dwSize = sizeof(desc);
+        std::vector<std::vector<WORD>> aRows;
+        if (!m_pMode->LockSurface(nSurface, &desc, NULL)) {
+            ADD_FAILURE() << "surface " << nSurface << " does not lock";
+            return aRows;
+        }
+        EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 16u);
+        wBlue = static_cast<WORD>(desc.ddpfPixelFormat.dwBBitMask);
+        for (DWORD y = 0; y < desc.dwHeight; y++) {
+            const WORD* pRow = reinterpret_cast<const WORD*>(
+                static_cast<const BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch);
+            aRows.emplace_back(pRow, pRow + desc.dwWidth);
+        }
+        m_pMode->UnLockSurface(nSurface, desc.lpSurface);
+        return aRows;
+    }
+
+    CRecordingVidMode* m_pMode = nullptr;
+    std::unique_ptr<CTestEngine> m_pEngine;
 };
 
 TEST_F(CDimmArchivesTest, LocateBiffFindsEachArchiveWhereItIs)
@@ -518,7 +581,12 @@ TEST_F(CDimmArchivesTest, OnlyTheLowestPresentDiscIsLookedAtBeforeThePrompt)
     EXPECT_EQ(located.wLocation, 0);
 }
 
-TEST_F(CDimmArchivesTest, PromptWithoutOverlayDrawsTheTextsOnBothSurfaces)
+// The prompt without the overlay is drawn with the current video mode: both surfaces filled
+// blue, then the two lines in white on the front surface (moved by the window's corner when not
+// full screen) and on the back one. The calls are seen through a recording mode 0; the fill in
+// the surfaces' pixels (the text shows only once the surfaces' fonts exist, so the rows of the
+// text are left out of the pixel check).
+TEST_F(CDimmPromptDrawnTest, PromptWithoutOverlayFillsAndDrawsOnBothSurfaces)
 {
     // The disc and the archive are already there, so the prompt draws, looks once and ends.
     CreateDisc(2);
@@ -526,47 +594,98 @@ TEST_F(CDimmArchivesTest, PromptWithoutOverlayDrawsTheTextsOnBothSurfaces)
     Tessel().m_sDiscLine1 = "Insert disc";
     Tessel().m_sDiscBefore = "Disc ";
     Tessel().m_sDiscAfter = "please";
-    CVidMode::SCREENWIDTH = 640;
-    CVidMode::SCREENHEIGHT = 480;
+    Activate();
+    const int nWidth = CVidMode::SCREENWIDTH;
+    const int nHeight = CVidMode::SCREENHEIGHT;
+    const int x1 = nWidth / 2 - 255;
+    const int y1 = nHeight / 2 - 30;
+    const int x2 = nWidth / 2 - 250;
+    const int y2 = nHeight / 2;
 
+    // The front surface is moved by the window's corner unless the application is full screen
+    // (only the flag and the client rectangle are read).
     const struct {
         const char* szWhat;
         BYTE bFullScreen;
-        RECT rClient;
         int dx;
         int dy;
     } cases[] = {
-        { "full screen", 1, { 100, 50, 740, 530 }, 0, 0 },
-        { "windowed", 0, { 100, 50, 740, 530 }, 100, 50 },
+        { "full screen", 1, 0, 0 },
+        { "windowed", 0, 100, 50 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szWhat);
         Tessel().m_bFullScreen = c.bFullScreen;
-        Tessel().m_rClient = c.rClient;
-        CStandInLog::Clear();
+        Tessel().m_rClient = { 100, 50, 100 + nWidth, 50 + nHeight };
+        // Black first, so that the fill shows.
+        m_pMode->FillSurface(CVIDOMN_SURFACE_BACK, RGB(0, 0, 0));
+        m_pMode->ClearDrawingCalls();
         {
             CWatchdog watchdog("the drawn disc prompt", 30);
             EXPECT_EQ(Dimm().PromptForDisc(0x008, CString("data\\ONDISC.bif"), FALSE), 0x008);
         }
+
         char szLine[4][96];
-        snprintf(szLine[0], sizeof(szLine[0]), "dimm:DrawTextGDI(1, Insert disc, %d, %d, 0xFFFFFF)",
-            65 + c.dx, 210 + c.dy);
-        snprintf(szLine[1], sizeof(szLine[1]), "dimm:DrawTextGDI(1, Disc 2 please, %d, %d, 0xFFFFFF)",
-            70 + c.dx, 240 + c.dy);
-        snprintf(szLine[2], sizeof(szLine[2]), "dimm:DrawTextGDI(0, Insert disc, 65, 210, 0xFFFFFF)");
-        snprintf(szLine[3], sizeof(szLine[3]), "dimm:DrawTextGDI(0, Disc 2 please, 70, 240, 0xFFFFFF)");
-        const std::vector<std::string> aOneDrawing = { "dimm:FillSurface(1, 0xFF0000)",
-            "dimm:FillSurface(0, 0xFF0000)", szLine[0], szLine[1], szLine[2], szLine[3] };
+        snprintf(szLine[0], sizeof(szLine[0]), "DrawTextGDI(1, Insert disc, %d, %d, 0xFFFFFF)", x1 + c.dx,
+            y1 + c.dy);
+        snprintf(szLine[1], sizeof(szLine[1]), "DrawTextGDI(1, Disc 2 please, %d, %d, 0xFFFFFF)", x2 + c.dx,
+            y2 + c.dy);
+        snprintf(szLine[2], sizeof(szLine[2]), "DrawTextGDI(0, Insert disc, %d, %d, 0xFFFFFF)", x1, y1);
+        snprintf(szLine[3], sizeof(szLine[3]), "DrawTextGDI(0, Disc 2 please, %d, %d, 0xFFFFFF)", x2, y2);
+        const std::vector<std::string> aOneDrawing = { "FillSurface(1, 0xFF0000)", "FillSurface(0, 0xFF0000)",
+            szLine[0], szLine[1], szLine[2], szLine[3] };
         // Drawn when the prompt comes up and again on each look for the disc.
-        const std::vector<std::string> aEntries = CStandInLog::EntriesStartingWith("dimm:");
-        ASSERT_GE(aEntries.size(), 2 * aOneDrawing.size());
-        ASSERT_EQ(aEntries.size() % aOneDrawing.size(), 0u);
-        for (size_t i = 0; i < aEntries.size(); i++) {
-            EXPECT_EQ(aEntries[i], aOneDrawing[i % aOneDrawing.size()]) << i;
+        const std::vector<std::string> aCalls = m_pMode->DrawingCalls();
+        ASSERT_GE(aCalls.size(), 2 * aOneDrawing.size());
+        ASSERT_EQ(aCalls.size() % aOneDrawing.size(), 0u);
+        for (size_t i = 0; i < aCalls.size(); i++) {
+            EXPECT_EQ(aCalls[i], aOneDrawing[i % aOneDrawing.size()]) << i;
         }
+
+        // The back surface is blue outside the rows of the text (the text shows once the
+        // surfaces have their fonts).
+        WORD wBlue = 0;
+        const std::vector<std::vector<WORD>> aRows = ReadSurface16(CVIDOMN_SURFACE_BACK, wBlue);
+        ASSERT_EQ(aRows.size(), static_cast<size_t>(nHeight));
+        EXPECT_NE(wBlue, 0);
+        size_t nWrong = 0;
+        for (size_t y = 0; y < aRows.size(); y++) {
+            if (static_cast<int>(y) >= y1 && static_cast<int>(y) < y2 + 64) {
+                continue;
+            }
+            for (WORD wPixel : aRows[y]) {
+                nWrong += (wPixel != wBlue) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(nWrong, 0u) << "pixels of the back surface that are not the prompt's blue";
+
         // No overlay, and the state is cleared.
         EXPECT_TRUE(Tessel().GetDiscPromptCalls().empty());
         EXPECT_EQ(Dimm().m_bDiscPrompt.load(), 0);
+    }
+}
+
+// Without a video mode the drawn prompt is an assertion naming the archive.
+TEST_F(CDimmArchivesTest, PromptWithoutOverlayNeedsAVideoMode)
+{
+    ASSERT_EQ(Tessel().GetCurrentVideoMode(), nullptr);
+    CDeathLogFolder logs("TAVREL_DIMM_PROMPT_DEATH_DIR");
+    EXPECT_EXIT(
+        {
+            logs.OpenLogs();
+            PlSetMessageBoxHook(CountMessageBox, nullptr);
+            Dimm().PromptForDisc(0x008, CString("data\\ONDISC.bif"), FALSE);
+            fprintf(stderr, "no assertion\n");
+            _exit(0);
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    if (logs.IsParent()) {
+        EXPECT_NE(logs.ErrorLog().find("File: CDimm_Archives.cpp"), std::string::npos) << logs.ErrorLog();
+        EXPECT_NE(
+            logs.ErrorLog().find("\n\nExp: g_pTessel->GetCurrentVideoMode() != NULL\n"), std::string::npos)
+            << logs.ErrorLog();
+        EXPECT_NE(logs.ErrorLog().find("Msg: Unable to Open BIF:data\\ONDISC.bif "), std::string::npos)
+            << logs.ErrorLog();
     }
 }
 

@@ -7,6 +7,7 @@
 // under a watchdog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "CBiffFile.h"
 #include "CDimm.h"
 #include "CDimmFixture.h"
 #include "CRes.h"
@@ -31,6 +33,7 @@ struct SRead {
     DWORD nID;
     DWORD nOffset;
     DWORD nCount;
+    DWORD nBuffer; // the resource's buffer (m_nResSizeFile) at the read
 };
 
 std::mutex s_csReads;
@@ -42,7 +45,7 @@ void RecordRead(CRes* pRes, DWORD nID, DWORD nOffset, DWORD nCount)
 {
     {
         std::lock_guard<std::mutex> lock(s_csReads);
-        s_aReads.push_back({ pRes, nID, nOffset, nCount });
+        s_aReads.push_back({ pRes, nID, nOffset, nCount, pRes->m_nResSizeFile });
     }
     if (s_bStopOnNextRead.exchange(FALSE) && g_pTessel != nullptr) {
         g_pTessel->cDimm.m_bStopService = TRUE;
@@ -50,6 +53,25 @@ void RecordRead(CRes* pRes, DWORD nID, DWORD nOffset, DWORD nCount)
 }
 
 using Ranges = std::vector<std::pair<DWORD, DWORD>>;
+
+DWORD ReadU32(const std::vector<BYTE>& aBytes, size_t nAt)
+{
+    return static_cast<DWORD>(aBytes.at(nAt)) | (static_cast<DWORD>(aBytes.at(nAt + 1)) << 8)
+        | (static_cast<DWORD>(aBytes.at(nAt + 2)) << 16) | (static_cast<DWORD>(aBytes.at(nAt + 3)) << 24);
+}
+
+void WriteU32(std::vector<BYTE>& aBytes, size_t nAt, DWORD nValue)
+{
+    for (int i = 0; i < 4; i++) {
+        aBytes.at(nAt + i) = static_cast<BYTE>(nValue >> (8 * i));
+    }
+}
+
+// Archive layout (header fields and entry fields as the archive object reads them).
+constexpr size_t BIFF_FILES_AT = 8; // header: number of file entries
+constexpr size_t BIFF_ENTRIES_AT = 16; // header: offset of the file entries
+constexpr size_t FILE_ENTRY_SIZE = 16; // file entry: offset at 4, size at 8
+constexpr size_t TILESET_ENTRY_SIZE = 20; // tile-set entry: offset at 4, tiles at 8, tile size at 12
 
 // A resource outside the key table with a name, type and locator of its own (what a tile-set
 // shell or a resource kind with its own name looks like to the loaders).
@@ -263,6 +285,160 @@ TEST_F(CDimmLoadingTest, DemandOfNullIsAnAssertion)
             Dimm().Demand(nullptr);
         },
         "TsDimm CDimm::Demand\\(\\): CRes pointer invalid \\(Check Tavrel.log for missing resource\\)");
+}
+
+// Size fields of an archive's tables come from outside: whatever they claim, a buffer holds at
+// most the bytes the archive file has from the record's start. Those bytes are read, and the
+// resource stays incomplete (null after the reloads) like any archive entry that runs past the
+// end; a record that starts past the end reads nothing. Each case patches one table field of
+// the archive as built before the archive is first opened.
+TEST_F(CDimmLoadingTest, SizeFieldsBeyondTheArchiveAllocateOnlyTheBytesPresent)
+{
+    enum EField { FILE_SIZE, FILE_OFFSET, TILE_SIZE_FIELD };
+    const struct {
+        const char* szWhat;
+        int nArchive;
+        EField eField;
+        DWORD nRecord; // file index, or tile-set number (1-based)
+        DWORD nValue;
+        DWORD nID;
+        const char* szName;
+        WORD nType;
+    } cases[] = {
+        { "file size 0xFFFFFFFF", ARCHIVE_ARCHIVE1, FILE_SIZE, FILE_600, 0xFFFFFFFF, FILE_600, "SIX00",
+            TYPE_2DA },
+        { "file size 0x80000000", ARCHIVE_ARCHIVE1, FILE_SIZE, FILE_TWO, 0x80000000, FILE_TWO, "TWO",
+            TYPE_2DA },
+        { "file size one past the end", ARCHIVE_ARCHIVE1, FILE_SIZE, FILE_PAKO, 0, FILE_PAKO, "PAKO",
+            TYPE_2DA },
+        { "file offset past the end", ARCHIVE_ARCHIVE1, FILE_OFFSET, FILE_1000, 0xFFFFFF00, FILE_1000,
+            "FILE05", TYPE_2DA },
+        { "tile size 0xFFFFFFFF, tile 0", ARCHIVE_TILES, TILE_SIZE_FIELD, 1, 0xFFFFFFFF, 0x00104000, "TSET01",
+            TYPE_TIS },
+        { "tile size 0xFFFFFFFF, tile 1", ARCHIVE_TILES, TILE_SIZE_FIELD, 1, 0xFFFFFFFF, 0x00104001, "TSET01",
+            TYPE_TIS },
+    };
+    const char* const aPaths[] = { "hd0:\\data\\ARCHIVE1.bif", "hd0:\\data\\TILES.bif" };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        ClearReads();
+        ASSERT_FALSE(Dimm().m_pBiffs[c.nArchive]->m_bOpen) << "the patched tables would not be read";
+        std::vector<BYTE> aArchive = ArchiveBytes(c.nArchive);
+        const size_t nLength = aArchive.size();
+        const DWORD nEntries = ReadU32(aArchive, BIFF_ENTRIES_AT);
+        const DWORD nFiles = ReadU32(aArchive, BIFF_FILES_AT);
+        DWORD nStated = c.nValue;
+        size_t nStart = 0;
+        if (c.eField == TILE_SIZE_FIELD) {
+            const size_t nEntry = nEntries + nFiles * FILE_ENTRY_SIZE + (c.nRecord - 1) * TILESET_ENTRY_SIZE;
+            WriteU32(aArchive, nEntry + 12, c.nValue);
+            nStart = ReadU32(aArchive, nEntry + 4) + static_cast<size_t>(c.nID & 0x3FFF) * c.nValue;
+        } else {
+            const size_t nEntry = nEntries + c.nRecord * FILE_ENTRY_SIZE;
+            if (c.eField == FILE_OFFSET) {
+                WriteU32(aArchive, nEntry + 4, c.nValue);
+                nStated = ReadU32(aArchive, nEntry + 8);
+            } else if (c.nValue == 0) {
+                // One byte more than the archive holds from the file's start.
+                nStated = static_cast<DWORD>(nLength - ReadU32(aArchive, nEntry + 4) + 1);
+                WriteU32(aArchive, nEntry + 8, nStated);
+            } else {
+                WriteU32(aArchive, nEntry + 8, c.nValue);
+            }
+            nStart = ReadU32(aArchive, nEntry + 4);
+        }
+        const DWORD nHeld
+            = nStart >= nLength ? 0 : static_cast<DWORD>(std::min<size_t>(nLength - nStart, nStated));
+        ASSERT_LT(nHeld, nStated);
+        ASSERT_TRUE(WriteFile(aPaths[c.nArchive], aArchive));
+
+        CNamedRes res(c.nID, c.szName, c.nType);
+        // A demand: the buffer is the bytes present; six reads of them, then null.
+        EXPECT_EQ(Dimm().DemandVerified(&res), nullptr);
+        const std::vector<SRead> aReads = Reads();
+        EXPECT_EQ(aReads.size(), nHeld == 0 ? 0u : 6u);
+        for (const SRead& read : aReads) {
+            EXPECT_EQ(read.nBuffer, nHeld);
+            EXPECT_EQ(read.nOffset, 0u);
+        }
+        EXPECT_EQ(res.m_nResSizeFile, nHeld);
+        EXPECT_EQ(res.m_nResSizeStated, nStated);
+        EXPECT_EQ(res.m_nResSizeCounted, nHeld);
+        EXPECT_FALSE(IsLoaded(&res));
+        if (nHeld != 0) {
+            // What is there was read.
+            ASSERT_NE(res.m_pData, nullptr);
+            EXPECT_EQ(res.m_nBytesRead.load(), nHeld);
+            EXPECT_EQ(std::vector<BYTE>(res.m_pData, res.m_pData + nHeld),
+                std::vector<BYTE>(aArchive.begin() + static_cast<long>(nStart),
+                    aArchive.begin() + static_cast<long>(nStart + nHeld)));
+        } else {
+            EXPECT_EQ(res.m_pData, nullptr);
+        }
+        DWORD nHeldAnswered = 0xDEAD;
+        EXPECT_EQ(Dimm().GetSourceSize(&res, &nHeldAnswered), nStated);
+        EXPECT_EQ(nHeldAnswered, nHeld);
+        Dimm().Release(&res);
+        Dimm().Dump(&res, TRUE, FALSE);
+
+        // The resource thread: slices up to the bytes present, never a larger buffer, never
+        // loaded; the pass returns.
+        ClearReads();
+        Dimm().Request(&res);
+        ASSERT_TRUE(RunPassWithWatchdog()) << "the pass did not return";
+        DWORD nEnd = 0;
+        for (const SRead& read : Reads()) {
+            EXPECT_EQ(read.nBuffer, nHeld);
+            nEnd = std::max(nEnd,
+                read.nOffset + std::min(read.nCount, read.nBuffer - std::min(read.nOffset, read.nBuffer)));
+        }
+        EXPECT_EQ(nEnd, nHeld);
+        EXPECT_FALSE(IsLoaded(&res));
+        EXPECT_LE(Dimm().m_nResMemoryAllocated.load(), nHeld);
+        Dimm().CancelRequest(&res);
+        Dimm().Dump(&res, TRUE, FALSE);
+        EXPECT_EQ(Dimm().m_nResMemoryAllocated.load(), 0u);
+        EXPECT_FALSE(Dimm().m_pBiffs[c.nArchive]->m_bOpen);
+        ASSERT_TRUE(WriteArchive(c.nArchive, aPaths[c.nArchive]));
+    }
+}
+
+// A record of a fixed-size loose file (a tile of a tile-set file) that the file cuts short gets a
+// buffer of the bytes present and stays incomplete; one past the file's end reads nothing.
+TEST_F(CDimmLoadingTest, LooseRecordCutByTheFileEndAllocatesOnlyTheBytesPresent)
+{
+    std::vector<BYTE> aFile = ReadFile("hd0:\\override\\TILESET1.TIS");
+    ASSERT_EQ(aFile.size(), TILESET1_HEADER + TILESET1_TILES * TILE_SIZE);
+    aFile.resize(TILESET1_HEADER + TILE_SIZE + 1000); // tile 1 has 1,000 of its bytes
+    ASSERT_TRUE(WriteFile("hd0:\\override\\DMCUT.TIS", aFile));
+    const struct {
+        DWORD nID;
+        DWORD nHeld;
+    } cases[] = { { 0xFFF00000, TILE_SIZE }, { 0xFFF00001, 1000 }, { 0xFFF00002, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nID);
+        ClearReads();
+        CNamedRes tile(c.nID, "DMCUT", TYPE_TIS, (int)TILE_SIZE, (int)TILESET1_HEADER);
+        DWORD nHeld = 0xDEAD;
+        EXPECT_EQ(Dimm().GetSourceSize(&tile, &nHeld), TILE_SIZE);
+        EXPECT_EQ(nHeld, c.nHeld);
+        void* pData = Dimm().DemandVerified(&tile);
+        EXPECT_EQ(pData != nullptr, c.nHeld == TILE_SIZE);
+        EXPECT_EQ(tile.m_nResSizeFile, c.nHeld);
+        for (const SRead& read : Reads()) {
+            EXPECT_EQ(read.nBuffer, c.nHeld);
+        }
+        EXPECT_EQ(Reads().size(), c.nHeld == TILE_SIZE ? 1u : c.nHeld == 0 ? 0u : 6u);
+        if (c.nHeld != 0) {
+            const size_t nStart = TILESET1_HEADER + (c.nID & 0x3FFF) * TILE_SIZE;
+            EXPECT_EQ(std::vector<BYTE>(tile.m_pData, tile.m_pData + c.nHeld),
+                std::vector<BYTE>(aFile.begin() + static_cast<long>(nStart),
+                    aFile.begin() + static_cast<long>(nStart + c.nHeld)));
+        }
+        Dimm().Release(&tile);
+        Dimm().Dump(&tile, TRUE, FALSE);
+    }
+    EXPECT_EQ(Dimm().m_nResMemoryAllocated.load(), 0u);
 }
 
 // ---- the service loop -----------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // CRecordingVidMode (see the header).
 #include "CRecordingVidMode.h"
 
+#include <cstdio>
+
 #include "CStandInLog.h"
 #include "CTessel.h"
 #include "win32/Thread.h"
@@ -48,6 +50,41 @@ void CRecordingVidMode::RestoreSurfaces()
 {
     CStandInLog::Add("%s::RestoreSurfaces", m_sName.c_str());
     CVidOmn::RestoreSurfaces();
+}
+
+BOOL CRecordingVidMode::FillSurface(INT nSurface, COLORREF rgbColor)
+{
+    char szCall[64];
+    snprintf(szCall, sizeof(szCall), "FillSurface(%d, 0x%06X)", nSurface, static_cast<unsigned>(rgbColor));
+    {
+        std::lock_guard<std::mutex> lock(m_csDrawing);
+        m_aDrawing.emplace_back(szCall);
+    }
+    return CVidOmn::FillSurface(nSurface, rgbColor);
+}
+
+BOOL CRecordingVidMode::DrawTextGDI(INT nSurface, const CString& sText, INT x, INT y, COLORREF rgbColor)
+{
+    char szCall[256];
+    snprintf(szCall, sizeof(szCall), "DrawTextGDI(%d, %s, %d, %d, 0x%06X)", nSurface,
+        static_cast<LPCSTR>(sText), x, y, static_cast<unsigned>(rgbColor));
+    {
+        std::lock_guard<std::mutex> lock(m_csDrawing);
+        m_aDrawing.emplace_back(szCall);
+    }
+    return CVidOmn::DrawTextGDI(nSurface, sText, x, y, rgbColor);
+}
+
+std::vector<std::string> CRecordingVidMode::DrawingCalls() const
+{
+    std::lock_guard<std::mutex> lock(m_csDrawing);
+    return m_aDrawing;
+}
+
+void CRecordingVidMode::ClearDrawingCalls()
+{
+    std::lock_guard<std::mutex> lock(m_csDrawing);
+    m_aDrawing.clear();
 }
 
 CRecordingVidMode* CRecordingVidMode::Install(CVideo& video, const char* szName)

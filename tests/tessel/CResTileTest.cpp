@@ -1,6 +1,7 @@
 // Tests of the tile kind: a tile of a loose tile-set file and of an archive's tile set gives its
-// palette and pixels, a tile-set entry with a short tile size does not parse, and the last release
-// clears the parse.
+// palette and pixels, a tile-set entry with a short tile size does not parse, the last release
+// clears the parse, and a tile set in the override folder is read when its tile is demanded
+// through the key.
 #include "CResTile.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +115,30 @@ TEST_F(CResTileTest, TilesOfArchiveTileSets)
         }
         tile.Release();
     }
+}
+
+// The override scan gives the loose tile set TILESET1.TIS a key entry; the factory makes a tile
+// object for it whose own name (m_resRef) is empty. Its loose file is named from the key entry.
+TEST_F(CResTileTest, OverrideTileSetDemandedThroughTheKey)
+{
+    const std::vector<BYTE> aFile = ReadFile("hd0:\\override\\TILESET1.TIS");
+    ASSERT_EQ(aFile.size(), TILESET1_HEADER + TILESET1_TILES * TILE_SIZE);
+    CRes* pRes = Dimm().GetResObject(CResRef("TILESET1"), TYPE_TIS);
+    ASSERT_NE(pRes, nullptr);
+    CResTile* pTile = dynamic_cast<CResTile*>(pRes);
+    ASSERT_NE(pTile, nullptr) << "the factory makes a tile object for type 1003";
+    EXPECT_TRUE(pTile->m_resRef.IsEmpty());
+    EXPECT_EQ(pTile->GetID(), KEYTABLE_LOOSE_FILE_ID(0));
+    EXPECT_TRUE(pTile->GetSourceResRef() == "TILESET1");
+
+    EXPECT_EQ(Dimm().GetSourceSize(pTile), TILE_SIZE);
+    BYTE* pData = static_cast<BYTE*>(pTile->Demand());
+    ASSERT_NE(pData, nullptr);
+    // Record 0: the bytes after the 24-byte header.
+    EXPECT_EQ(std::vector<BYTE>(pData, pData + TILE_SIZE),
+        std::vector<BYTE>(aFile.begin() + TILESET1_HEADER, aFile.begin() + TILESET1_HEADER + TILE_SIZE));
+    EXPECT_EQ(pTile->GetPalette(), pData);
+    EXPECT_EQ(pTile->GetPixels(), pData + 1024);
+    pTile->Release();
+    Dimm().ReleaseResObject(pTile);
 }

@@ -1,6 +1,6 @@
 // Tests of the talk table: lookups over a generated talk table, the token and markup pass, the
-// "Strref On" prefix, the female variant, the override pair seen through Fetch, opening, and
-// lookups from several threads while tokens and override strings change.
+// "Strref On" prefix, the female variant, the override pair seen through Fetch, opening and
+// removing keys, and lookups from several threads while tokens and override strings change.
 #include "CTlkTable.h"
 
 #include <unistd.h>
@@ -445,6 +445,81 @@ TEST_F(CTlkTableTest, OpeningKeysAndFiles)
     EXPECT_FALSE(Table().AddTlkFile(Host("nowhere.tlk").c_str(), 4, 0, TRUE));
     EXPECT_FALSE(Table().CloseTlkFile(9, 9));
     EXPECT_TRUE(Table().CloseTlkFile(4, 0)); // registered, never opened
+}
+
+// Removing a key closes and deletes its file and forgets the key: its strings are gone, the other
+// keys answer as before, and the key can be registered again.
+TEST_F(CTlkTableTest, RemovingAKeyForgetsItsFile)
+{
+    OpenDialog();
+    ASSERT_TRUE(WriteHostFile("other.tlk", MakeTlk({ { TEXT, "Other", "", 0, 0 } })));
+    ASSERT_TRUE(Table().AddTlkFile(Host("other.tlk").c_str(), 2, g_nTlkVariantMale, TRUE));
+    ASSERT_TRUE(Table().AddTlkFile(Host("other.tlk").c_str(), 3, g_nTlkVariantMale, FALSE)); // never opened
+    ASSERT_EQ(Table().GetCount(), 3);
+    STR_RES str;
+    ASSERT_TRUE(Table().Fetch(0x02000000, str));
+    EXPECT_STREQ(str.szText, "Other");
+
+    // Table 2, open.
+    Table().RemoveTlkFile(2, g_nTlkVariantMale);
+    EXPECT_EQ(Table().GetCount(), 2);
+    void* pFile = nullptr;
+    EXPECT_FALSE(Table().Lookup(WORD(2), pFile));
+    Prefill(str);
+    EXPECT_FALSE(Table().Fetch(0x02000000, str));
+    ExpectCleared(str);
+    EXPECT_FALSE(Table().OpenTlkFile(2, g_nTlkVariantMale));
+    EXPECT_FALSE(Table().CloseTlkFile(2, g_nTlkVariantMale));
+
+    // Table 3, registered but closed.
+    Table().RemoveTlkFile(3, g_nTlkVariantMale);
+    EXPECT_EQ(Table().GetCount(), 1);
+    EXPECT_FALSE(Table().Lookup(WORD(3), pFile));
+
+    // Table 0 is untouched.
+    ASSERT_TRUE(Table().Fetch(0, str));
+    EXPECT_STREQ(str.szText, "Hello");
+
+    // The key can be registered again.
+    ASSERT_TRUE(Table().AddTlkFile(Host("other.tlk").c_str(), 2, g_nTlkVariantMale, TRUE));
+    ASSERT_TRUE(Table().Fetch(0x02000000, str));
+    EXPECT_STREQ(str.szText, "Other");
+    EXPECT_EQ(Table().GetCount(), 2);
+}
+
+// Removing a key that is not registered (never, or no longer) is an assertion.
+TEST_F(CTlkTableTest, RemovingAnUnregisteredKeyIsAnAssertion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* szWhat;
+        BOOL bRemoveFirst;
+        BYTE nVariant;
+    } cases[] = {
+        { "never registered", FALSE, 5 },
+        { "removed already", TRUE, g_nTlkVariantMale },
+        { "the other variant", FALSE, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        CDeathLogFolder logs("TAVREL_TLK_DEATH_DIR");
+        EXPECT_EXIT(
+            {
+                logs.OpenLogs();
+                OpenDialog();
+                if (c.bRemoveFirst) {
+                    Table().RemoveTlkFile(0, g_nTlkVariantMale);
+                }
+                Table().RemoveTlkFile(0, c.nVariant);
+                fprintf(stderr, "no assertion\n");
+                _exit(0);
+            },
+            ::testing::KilledBySignal(SIGABRT), "");
+        if (logs.IsParent()) {
+            EXPECT_NE(logs.ErrorLog().find("File: CTlkTable.cpp"), std::string::npos) << logs.ErrorLog();
+            EXPECT_NE(logs.ErrorLog().find("\n\nExp: FALSE\n"), std::string::npos) << logs.ErrorLog();
+        }
+    }
 }
 
 TEST_F(CTlkTableTest, BrokenHeaderIsAnAssertion)

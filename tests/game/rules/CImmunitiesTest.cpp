@@ -161,7 +161,7 @@ TEST(CImmunitiesListsTest, RestrictionListsFindAValueAndAFreshClone)
         CTypeRestrictionList byType;
         LONG nValue = 7;
         CGameEffect* pObject = reinterpret_cast<CGameEffect*>(1);
-        EXPECT_FALSE(byName.Find(CResRef("SW1H01"), nValue, pObject));
+        EXPECT_FALSE(byName.Find(CResRef("DMSWORD1"), nValue, pObject));
         EXPECT_EQ(nValue, -1);
         EXPECT_EQ(pObject, nullptr);
         pObject = reinterpret_cast<CGameEffect*>(1);
@@ -169,13 +169,13 @@ TEST(CImmunitiesListsTest, RestrictionListsFindAValueAndAFreshClone)
         EXPECT_EQ(pObject, nullptr);
 
         CGameEffect* pOwned = NewEffect(180, 1, 2, "MSG");
-        byName.AddRestriction(CResRef("SW1H01"), 11, pOwned);
-        byName.AddRestriction(CResRef("SW1H01"), 12, nullptr);
-        byName.AddRestriction(CResRef("SW1H02"), 13, nullptr);
+        byName.AddRestriction(CResRef("DMSWORD1"), 11, pOwned);
+        byName.AddRestriction(CResRef("DMSWORD1"), 12, nullptr);
+        byName.AddRestriction(CResRef("DMSWORD2"), 13, nullptr);
         byType.AddRestriction(5, 21, NewEffect(181, 3, 4, ""));
         EXPECT_EQ(CGameEffect::GetInstanceCount(), nBase + 2);
 
-        ASSERT_TRUE(byName.Find(CResRef("sw1h01"), nValue, pObject));
+        ASSERT_TRUE(byName.Find(CResRef("dmsword1"), nValue, pObject));
         EXPECT_EQ(nValue, 11);
         ASSERT_NE(pObject, nullptr);
         EXPECT_NE(pObject, pOwned);
@@ -183,7 +183,7 @@ TEST(CImmunitiesListsTest, RestrictionListsFindAValueAndAFreshClone)
         EXPECT_EQ(CGameEffect::GetInstanceCount(), nBase + 3);
         delete pObject;
 
-        ASSERT_TRUE(byName.Find(CResRef("SW1H02"), nValue, pObject));
+        ASSERT_TRUE(byName.Find(CResRef("DMSWORD2"), nValue, pObject));
         EXPECT_EQ(nValue, 13);
         EXPECT_EQ(pObject, nullptr);
         ASSERT_TRUE(byType.Find(5, nValue, pObject));

@@ -54,10 +54,10 @@ TEST(CRuleTablesStartsTest, StartAreasAndPoints)
             { "START_AREA", "dm0100extra" },
             { "START_XPOS", "100" },
             { "START_YPOS", "-200" },
-            { "START_AREA_TUTORIAL", "tut01" },
+            { "START_AREA_TUTORIAL", "dmtutor" },
             { "START_XPOS_TUTORIAL", "1" },
             { "START_YPOS_TUTORIAL", "2" },
-            { "START_AREA_MP", "mp01" },
+            { "START_AREA_MP", "dmmulti" },
             { "START_XPOS_MP", "3" },
             { "START_YPOS_MP", "x" },
         });
@@ -80,11 +80,11 @@ TEST(CRuleTablesStartsTest, StartAreasAndPoints)
     EXPECT_EQ(pt.x, 100);
     EXPECT_EQ(pt.y, -200);
     rules.GetStartAreaTutorial(&area, &pt);
-    EXPECT_EQ(Name(area), "TUT01");
+    EXPECT_EQ(Name(area), "DMTUTOR");
     EXPECT_EQ(pt.x, 1);
     EXPECT_EQ(pt.y, 2);
     rules.GetStartAreaMultiplayer(&area, &pt);
-    EXPECT_EQ(Name(area), "MP01");
+    EXPECT_EQ(Name(area), "DMMULTI");
     EXPECT_EQ(pt.x, 3);
     EXPECT_EQ(pt.y, 0); // no number
 
@@ -247,8 +247,8 @@ TEST(CRuleTablesStartsTest, SoundsChancesAndDescriptions)
     set.Table("DONARUMR", "0", { "VALUE" }, { { "0", "2" } });
     set.Table("BntyChnc", "-1", { "VALUE" }, { { "0", "10" }, { "7", "70" }, { "65535", "99" } });
     set.Table("ScrpDesc", "-1", { "TITLE", "DESCRIPTION" },
-        { { "CUSTOM", "100", "101" }, { "IMOEN", "200", "201" }, { "JAHEIRA", "-1", "301" },
-            { "KHALID", "400", "-1" } });
+        { { "CUSTOM", "100", "101" }, { "DMSAGE", "200", "201" }, { "DMRANGER", "-1", "301" },
+            { "DMGUARD", "400", "-1" } });
     set.Table("StatDesc", "-1", { "DESCRIPTION" }, { { "36", "3600" } });
     set.Table("MoviDesc", "-1", { "DESCRIPTION" }, { { "INTRO", "4000" } });
     set.Table("SpelDesc", "-1", { "DESCRIPTION" }, { { "SPWI101", "5000" } });
@@ -286,8 +286,8 @@ TEST(CRuleTablesStartsTest, SoundsChancesAndDescriptions)
         const char* szTitle;
         const char* szDescription;
     } scripts[] = {
-        { "IMOEN", "#200", "#201" }, { "jaheira", "#100", "#101" }, // TITLE -1: row CUSTOM
-        { "KHALID", "#100", "#101" }, // DESCRIPTION -1: row CUSTOM
+        { "DMSAGE", "#200", "#201" }, { "dmranger", "#100", "#101" }, // TITLE -1: row CUSTOM
+        { "DMGUARD", "#100", "#101" }, // DESCRIPTION -1: row CUSTOM
         { "NOBODY", "#100", "#101" }, // no row: the default -1, so row CUSTOM
     };
     for (const auto& c : scripts) {
@@ -320,7 +320,7 @@ TEST(CRuleTablesStartsTest, EmptySetAnswersDefaults)
     const CRuleTables& rules = set.Rules();
     CString sTitle("x");
     CString sDescription("y");
-    rules.GetScriptDescription(CString("IMOEN"), &sTitle, &sDescription);
+    rules.GetScriptDescription(CString("DMSAGE"), &sTitle, &sDescription);
     EXPECT_EQ(Str(sTitle), "");
     EXPECT_EQ(Str(sDescription), "");
     CString sText("z");

@@ -105,21 +105,21 @@ TEST_F(CRuleTablesTextsTest, ReputationTextReadsRowIndex)
 TEST_F(CRuleTablesTextsTest, ItemAbilityTooltipColumnIsAbilityPlusOne)
 {
     m_set.Table("TOOLTIP", "-1", { "1", "2", "3" },
-        { { "SW1H01", "100", "200", "300" }, { "BOW01", "110", "x", "310" } });
+        { { "DMSWORD1", "100", "200", "300" }, { "DMBOW1", "110", "x", "310" } });
     CRuleTables& rules = Build();
     const struct {
         const char* szItem;
         INT nAbility;
         STRREF nExpected;
     } cases[] = {
-        { "SW1H01", 0, 100 },
-        { "sw1h01", 1, 200 }, // names compare without regard to case
-        { "SW1H01", 2, 300 },
-        { "BOW01", 1, 0 }, // no number
-        { "SW1H01", 3, STRREF_NOSTRREF }, // no column "4": the default
-        { "SW1H01", -1, STRREF_NOSTRREF }, // column "0"
-        { "SW1H01", INT_MAX, STRREF_NOSTRREF }, // column "2147483648", no overflow
-        { "AX01", 0, STRREF_NOSTRREF },
+        { "DMSWORD1", 0, 100 },
+        { "dmsword1", 1, 200 }, // names compare without regard to case
+        { "DMSWORD1", 2, 300 },
+        { "DMBOW1", 1, 0 }, // no number
+        { "DMSWORD1", 3, STRREF_NOSTRREF }, // no column "4": the default
+        { "DMSWORD1", -1, STRREF_NOSTRREF }, // column "0"
+        { "DMSWORD1", INT_MAX, STRREF_NOSTRREF }, // column "2147483648", no overflow
+        { "DMAXE0", 0, STRREF_NOSTRREF },
         { "", 0, STRREF_NOSTRREF },
     };
     for (const auto& c : cases) {
@@ -199,7 +199,7 @@ TEST_F(CRuleTablesTextsTest, EmptySetAnswersDefaults)
     EXPECT_EQ(rules.GetNumLoadingHints(), -1);
     EXPECT_EQ(rules.GetLoadingHint(0), 0u);
     EXPECT_EQ(rules.GetReputationStrRef(10), 0u);
-    EXPECT_EQ(rules.GetItemAbilityTooltip(CResRef("SW1H01"), 0), 0u);
+    EXPECT_EQ(rules.GetItemAbilityTooltip(CResRef("DMSWORD1"), 0), 0u);
 }
 
 class CRuleTablesTextsDeathTest : public ::testing::Test {

@@ -323,7 +323,7 @@ TEST(CRuleTablesValuesTest, IntoxicationLearningAndItemExclusion)
     RuleSetBuilder set;
     set.Table("IntoxCON", "4", { "A", "B", "C" }, { { "1", "10", "11", "12" }, { "2", "20", "21" } });
     set.Table("INTMOD", "-2", { "A", "CHANCE", "MAX" }, { { "0", "0", "0", "0" }, { "1", "1", "35", "6" } });
-    set.Table("itemexcl", "9", { "VALUE" }, { { "SW1H01", "5" }, { "AX1H01", "x" } });
+    set.Table("itemexcl", "9", { "VALUE" }, { { "DMSWORD1", "5" }, { "DMAXE1", "x" } });
     CRuleTables& rules = set.Build().m_ruleTables;
 
     INT a = -1, b = -1, c = -1;
@@ -350,9 +350,9 @@ TEST(CRuleTablesValuesTest, IntoxicationLearningAndItemExclusion)
     EXPECT_EQ(rules.GetLearnSpellChance(stats), -2);
 
     EXPECT_EQ(rules.GetItemExclusion(nullptr), 0);
-    CItem sword(CResRef("sw1h01"));
-    CItem axe(CResRef("AX1H01"));
-    CItem other(CResRef("MISC01"));
+    CItem sword(CResRef("dmsword1"));
+    CItem axe(CResRef("DMAXE1"));
+    CItem other(CResRef("DMMISC1"));
     EXPECT_EQ(rules.GetItemExclusion(&sword), 5);
     EXPECT_EQ(rules.GetItemExclusion(&axe), 0); // no number: the start value 0
     EXPECT_EQ(rules.GetItemExclusion(&other), 9);
