@@ -123,10 +123,10 @@ BOOL OnMainThread()
     return g_pTessel != NULL && GetCurrentThreadId() == g_pTessel->m_nMainThreadId;
 }
 
-// TEMPORARY: the drawing of the prompt without the overlay. The 2D-video issue replaces these
-// two records with the current video mode's FillSurface and DrawTextGDI (and requires that mode,
-// with the assertion "g_pTessel->GetCurrentVideoMode() != NULL" and the message "Unable to Open
-// BIF:%s "). Until then each step is recorded in CStandInLog as
+// TEMPORARY (replaced by issue 13): the drawing of the prompt without the overlay. Issue 13
+// replaces these two records with the current video mode's FillSurface and DrawTextGDI (and
+// requires that mode, with the assertion "g_pTessel->GetCurrentVideoMode() != NULL" and the message
+// "Unable to Open BIF:%s "). Until then each step is recorded in CStandInLog as
 //   "dimm:FillSurface(<surface>, 0x<colour>)" and
 //   "dimm:DrawTextGDI(<surface>, <text>, <x>, <y>, 0x<colour>)".
 void StandInFillSurface(int nSurface, DWORD dwColour)
