@@ -1,5 +1,5 @@
 # Sources of the statistics record beyond CDerivedStats.cpp: its member lists and their entries,
-# and the stand-ins of the effect classes they hold.
+# and the stand-ins of the effect classes they hold (TEMPORARY, replaced by a later issue).
 target_sources(tkgame PRIVATE
   rules/CWeaponIdentification.cpp
   rules/CDerivedPtrList.cpp

@@ -1,6 +1,6 @@
-// The ACM decoder's entry points. TEMPORARY stand-in (see Acm.h): it checks the stream header,
-// pulls the rest of the stream through the read function and delivers the header's sample count
-// of the pattern k & 0x7FFF instead of decoded sound.
+// The ACM decoder's entry points. TEMPORARY stand-in, replaced by issue 14 (see Acm.h): it checks
+// the stream header, pulls the rest of the stream through the read function and delivers the
+// header's sample count of the pattern k & 0x7FFF instead of decoded sound.
 #include "Acm.h"
 
 #include <atomic>

@@ -1,4 +1,5 @@
-// CGameSpy: TEMPORARY stand-in of the matchmaking reporter (see the header).
+// CGameSpy: TEMPORARY stand-in of the matchmaking reporter, replaced by a later issue (see the
+// header).
 #include "CGameSpy.h"
 
 #include "CStandInLog.h"

@@ -1,4 +1,4 @@
-// CImeUI: TEMPORARY stand-in of the input-method window (see the header).
+// CImeUI: TEMPORARY stand-in of the input-method window, replaced by issue 16 (see the header).
 #include "CImeUI.h"
 
 #include "CStandInLog.h"

@@ -1,7 +1,7 @@
 // CParticle: the OpenGL form of the particle drawing.
 //
-// TEMPORARY: the OpenGL display does not exist yet (CVideo::Is3dAccelerated stays FALSE); this
-// answers FALSE and draws nothing until the OpenGL work fills it.
+// TEMPORARY (replaced by issue 26): the OpenGL display does not exist yet (CVideo::Is3dAccelerated
+// stays FALSE); this answers FALSE and draws nothing until the OpenGL work fills it.
 #include "CParticle.h"
 
 BOOL CParticle::Render3d(const RECT& /*rClip*/, const POINT& /*ptOffset*/, INT /*nDrawType*/, INT /*nSize*/)

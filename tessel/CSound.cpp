@@ -1,4 +1,4 @@
-// CSound: TEMPORARY stand-in of the sound (see the header).
+// CSound: TEMPORARY stand-in of the sound, replaced by issue 14 (see the header).
 #include "CSound.h"
 
 CSound::CSound() = default;

@@ -1,4 +1,4 @@
-// CSoundMixer: TEMPORARY stand-in of the sound mixer (see the header); the audio issue replaces it.
+// CSoundMixer: TEMPORARY stand-in of the sound mixer (see the header); issue 14 replaces it.
 #include "CSoundMixer.h"
 
 #include "CStandInLog.h"

@@ -1,4 +1,5 @@
-// CStandInLog: the shared, ordered record of the stand-ins' calls (TEMPORARY, see the header).
+// CStandInLog: the shared, ordered record of the stand-ins' calls (TEMPORARY, replaced by a later
+// issue; see the header).
 #include "CStandInLog.h"
 
 #include <atomic>

@@ -1125,13 +1125,13 @@ CString CTessel::LoadStringText(HINSTANCE hInstance, UINT nId)
 
 BOOL CTessel::LoadOpenGLDriver()
 {
-    // TEMPORARY: the OpenGL issue loads the driver here.
+    // TEMPORARY: issue 26 (the OpenGL output path) loads the driver here.
     return FALSE;
 }
 
 void CTessel::FreeOpenGLDriver()
 {
-    // TEMPORARY: the OpenGL issue frees the driver loaded by name here.
+    // TEMPORARY: issue 26 (the OpenGL output path) frees the driver loaded by name here.
     m_bOpenGLDriverLoaded = 0;
     m_hOpenGLDriver = NULL;
 }

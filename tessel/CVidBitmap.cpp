@@ -1,5 +1,5 @@
-// CVidBitmap: construction by name and single-pixel colour queries (TEMPORARY: the rest comes
-// with the 2D-video work).
+// CVidBitmap: construction by name and single-pixel colour queries (TEMPORARY: issue 16 brings
+// the rest).
 #include "CVidBitmap.h"
 
 #include "TsAssert.h"

@@ -1,7 +1,8 @@
 // The sprite cell's OpenGL forms.
 //
-// TEMPORARY: the OpenGL display does not exist yet (CVideo::Is3dAccelerated stays FALSE), so
-// these are never reached by the 2D path; they answer FALSE until the OpenGL work fills them.
+// TEMPORARY (replaced by issue 26): the OpenGL display does not exist yet (CVideo::Is3dAccelerated
+// stays FALSE), so these are never reached by the 2D path; they answer FALSE until the OpenGL work
+// fills them.
 #include "CVidCell.h"
 
 BOOL CVidCell::Render3d(INT, INT, const RECT&, BOOL, DWORD)

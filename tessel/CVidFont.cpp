@@ -1,4 +1,4 @@
-// CVidFont: TEMPORARY stand-in of the font (see the header); the 2D-video issue replaces it.
+// CVidFont: TEMPORARY stand-in of the font (see the header); issue 16 replaces it.
 #include "CVidFont.h"
 
 #include "CStandInLog.h"

@@ -447,7 +447,7 @@ void CVidMode::SetColorKeyFromRGB(INT nSurface, COLORREF rgbColor)
 
 BOOL CVidMode::EraseScreen()
 {
-    // TEMPORARY: the OpenGL path (a rectangle fill of the whole screen) comes with that path.
+    // TEMPORARY: the OpenGL path (a rectangle fill of the whole screen) comes with issue 26.
     LPDIRECTDRAWSURFACE pBack = SurfaceAt(0);
     if (pBack == NULL) {
         return FALSE;

@@ -550,7 +550,8 @@ BOOL CVidMode::BKRenderPolygon(
 {
     if (Is3d()) {
         // ---- PENDING (polygons): CVidPoly::FillPoly3d (rClip, dwColor, dwFlags), nothing moved,
-        // once the polygon class declares it. Until then the OpenGL path draws nothing.
+        // once the polygon class declares it. Until then the OpenGL path draws nothing (TEMPORARY:
+        // issue 16 makes the call, issue 26 the OpenGL fill).
         return FALSE;
     }
     if (m_SurfaceDesc.lpSurface == NULL) {

@@ -1,8 +1,8 @@
 // CVidMode: the OpenGL entries of the FX and BK drawing calls, and the staging buffer they share.
 //
-// TEMPORARY: the OpenGL display does not exist yet (CVideo::Is3dAccelerated stays FALSE), so these
-// are never reached by the 2D path; they answer FALSE and draw nothing until the OpenGL work fills
-// them.
+// TEMPORARY (replaced by issue 26): the OpenGL display does not exist yet (CVideo::Is3dAccelerated
+// stays FALSE), so these are never reached by the 2D path; they answer FALSE and draw nothing until
+// the OpenGL work fills them.
 #include "CVidMode.h"
 
 namespace {

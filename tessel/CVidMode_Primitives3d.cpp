@@ -1,7 +1,8 @@
 // CVidMode and CVidOmn: the OpenGL bodies of the drawing primitives.
 //
-// TEMPORARY: the OpenGL display does not exist yet (CVideo::Is3dAccelerated stays FALSE), so these
-// are never reached; they answer FALSE and draw nothing until the OpenGL work fills them.
+// TEMPORARY (replaced by issue 26): the OpenGL display does not exist yet (CVideo::Is3dAccelerated
+// stays FALSE), so these are never reached; they answer FALSE and draw nothing until the OpenGL
+// work fills them.
 #include "CVidOmn.h"
 
 BOOL CVidMode::DrawPoints3d(const POINT* /*pPoints*/, INT /*nCount*/, INT /*dx*/, INT /*dy*/,

@@ -1,4 +1,4 @@
-// CVidMosaic: TEMPORARY stand-in of the mosaic image (see the header).
+// CVidMosaic: TEMPORARY stand-in of the mosaic image, replaced by issue 16 (see the header).
 #include "CVidMosaic.h"
 
 #include "CStandInLog.h"

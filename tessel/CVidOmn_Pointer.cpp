@@ -25,7 +25,7 @@ BOOL CVidOmn::RenderPointer(INT nSurface)
         return FALSE;
     }
     if (pApp->cVideo.Is3dAccelerated()) {
-        // TEMPORARY: the OpenGL pointer comes with the OpenGL path.
+        // TEMPORARY: the OpenGL pointer comes with the OpenGL path (issue 26).
         return TRUE;
     }
     pApp->m_csPointer.Lock();

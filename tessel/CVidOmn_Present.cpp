@@ -57,7 +57,7 @@ void CVidOmn::RestorePointerBackground(INT nSave, const RECT& rPointer)
 BOOL CVidOmn::FlipFullScreen(BOOL bRenderPointer)
 {
     if (Is3d()) {
-        // TEMPORARY: the OpenGL present comes with the OpenGL path.
+        // TEMPORARY: the OpenGL present comes with the OpenGL path (issue 26).
         return TRUE;
     }
     RECT rPrevious = { 0, 0, 0, 0 };
@@ -99,7 +99,7 @@ BOOL CVidOmn::FlipFullScreen(BOOL bRenderPointer)
 BOOL CVidOmn::BltWindowed(BOOL bRenderPointer)
 {
     if (Is3d()) {
-        // TEMPORARY: the OpenGL present comes with the OpenGL path.
+        // TEMPORARY: the OpenGL present comes with the OpenGL path (issue 26).
         return TRUE;
     }
     BOOL bDrawn = FALSE;
@@ -128,7 +128,7 @@ BOOL CVidOmn::BltWindowed(BOOL bRenderPointer)
 void CVidOmn::FillRect(INT nSurface, COLORREF rgbColor, DWORD /*dwIgnored*/, const RECT& rFill)
 {
     if (Is3d()) {
-        // TEMPORARY: the OpenGL rectangle fill comes with the OpenGL path.
+        // TEMPORARY: the OpenGL rectangle fill comes with the OpenGL path (issue 26).
         return;
     }
     LPDIRECTDRAWSURFACE pSurface = SurfaceAt(nSurface);

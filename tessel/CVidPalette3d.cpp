@@ -2,8 +2,8 @@
 #include "CVidImage.h"
 #include "CVidPalette.h"
 
-// TEMPORARY: the OpenGL realize of resource palettes comes with the OpenGL display; FALSE and
-// nothing written until then.
+// TEMPORARY: the OpenGL realize of resource palettes comes with the OpenGL display (issue 26);
+// FALSE and nothing written until then.
 BOOL CVidPalette::Realize3d(DWORD*, DWORD, const CVidImage*, BYTE, BOOL)
 {
     return FALSE;

@@ -1,4 +1,5 @@
-// The polygon stand-in (see the header): axis-aligned rectangles of 4 vertices only.
+// The polygon stand-in (TEMPORARY, replaced by issue 16; see the header): axis-aligned rectangles
+// of 4 vertices only.
 #include "CVidPoly.h"
 
 #include <algorithm>

@@ -203,7 +203,7 @@ BOOL CVideo::Initialize3d(HWND /*hWnd*/, BOOL /*bFullScreen*/, BOOL /*bRestore*/
 void CVideo::CleanUp()
 {
     if (m_b3dAccelerated) {
-        // TEMPORARY: the OpenGL clean-up comes with the OpenGL path.
+        // TEMPORARY: the OpenGL clean-up comes with the OpenGL path (issue 26).
         return;
     }
     if (m_pCurrentVidMode != NULL) {

@@ -7,8 +7,10 @@ target_sources(tessel PRIVATE
   CEngineTimer.cpp
   CKeyInfo.cpp
   CStandInLog.cpp
-  TsPlatformPending.cpp # TEMPORARY: platform services the platform layer does not offer yet
-  # Stand-ins of subsystems that later changes build (TEMPORARY, each replaced by its issue).
+  TsPlatformPending.cpp # TEMPORARY (a later issue): platform services not offered yet
+  # TEMPORARY stand-ins of subsystems that later issues build, each replaced by the issue its header
+  # names: CSoundMixer by issue 14; CVidMosaic, CVidFont and CImeUI by issue 16; CNetwork, CGameSpy
+  # and CVoiceChatLauncher by a later issue. CProgressBar and CVidSoftBlt among them are real.
   CSoundMixer.cpp
   CProgressBar.cpp
   CVidSoftBlt.cpp

@@ -1,4 +1,5 @@
-// TEMPORARY: platform services not offered by the platform layer yet (see the header).
+// TEMPORARY (replaced by a later issue): platform services not offered by the platform layer yet
+// (see the header).
 #include "TsPlatformPending.h"
 
 #include <cstring>

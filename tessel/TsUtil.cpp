@@ -9,7 +9,7 @@
 #include "CTessel.h"
 #include "CVidFont.h"
 #include "TsAssert.h"
-#include "win32/Nls.h" // TEMPORARY: until the platform declares GetACP and IsDBCSLeadByte
+#include "win32/Nls.h" // GetACP, IsDBCSLeadByte
 #include "afx/CCriticalSection.h"
 #include "afx/CSingleLock.h"
 #include "win32/Files.h"

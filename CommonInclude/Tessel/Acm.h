@@ -1,7 +1,7 @@
 // The ACM decoder's entry points: a compressed sound stream pulled through the caller's read
 // function and delivered as 16-bit samples.
 //
-// TEMPORARY stand-in: the audio issue replaces the bodies with the real decoder. This one checks
+// TEMPORARY stand-in: issue 14 replaces the bodies with the real decoder. This one checks
 // the 14-byte stream header (bytes 0x97 0x28 0x03, version 1, u32 sample count, u16 channels,
 // u16 rate, u16 levels and rows) and, instead of decoding, delivers the header's sample count of
 // a fixed pattern: sample k is k & 0x7FFF. It keeps the decoder's contract: at most the bytes

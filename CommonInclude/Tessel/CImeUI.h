@@ -1,6 +1,6 @@
 // CImeUI: the input-method window, the member m_cImeUI of the application object.
 //
-// TEMPORARY stand-in: the 2D-video issue replaces it with the real window. It keeps the members
+// TEMPORARY stand-in: issue 16 replaces it with the real window. It keeps the members
 // that the application object and its window procedure use and records the forwarded messages
 // in CStandInLog.
 #pragma once

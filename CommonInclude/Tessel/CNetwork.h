@@ -1,6 +1,6 @@
 // CNetwork: the network layer, the member cNetwork of the application object.
 //
-// TEMPORARY stand-in: the network issue replaces it with the session and transport layer and
+// TEMPORARY stand-in: a later issue replaces it with the session and transport layer and
 // moves the checks made on it onto a test double. Sessions are never open unless a test says so;
 // the creators answer FALSE; calls are recorded in CStandInLog.
 #pragma once

@@ -1,6 +1,6 @@
 // CSound: one sound of the audio subsystem, bound by name to its wave resource (type 4).
 //
-// TEMPORARY stand-in: the audio issue replaces this class with the real sound (buffer, channel,
+// TEMPORARY stand-in: issue 14 replaces this class with the real sound (buffer, channel,
 // volume, position, the WFX record applied on play). It keeps what the talk table uses: the
 // holder m_cResRef, whose name the talk table assigns; nothing is requested, demanded or played.
 #pragma once

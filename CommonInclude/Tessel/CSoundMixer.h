@@ -1,6 +1,6 @@
 // CSoundMixer: the sound mixer, the member cSoundMixer of the application object.
 //
-// TEMPORARY stand-in: the audio issue replaces this class with the real mixer over OpenAL and
+// TEMPORARY stand-in: issue 14 replaces this class with the real mixer over OpenAL and
 // moves the checks made on it onto a test double. It keeps only what the application object
 // uses, plays nothing and records every call in CStandInLog.
 #pragma once

@@ -31,7 +31,7 @@
 #include <atomic>
 
 #include "PlTypes.h"
-#include "TsPlatformPending.h" // TEMPORARY: CWnd until the platform offers it
+#include "TsPlatformPending.h" // TEMPORARY (a later issue): CWnd until the platform offers it
 #include "afx/CCriticalSection.h"
 #include "afx/CObList.h"
 #include "afx/CPtrList.h"
@@ -183,7 +183,7 @@ public:
     // the directory aliases from the ini file.
     void ReadIniFonts();
 
-    // ----- OpenGL driver (CTessel.cpp; stand-in bodies until the OpenGL path exists) -----
+    // ----- OpenGL driver (CTessel.cpp; TEMPORARY stand-in bodies until issue 26) -----
 
     // Loads the OpenGL driver; the stand-in answers FALSE (never reached while 3D is off).
     BOOL LoadOpenGLDriver();

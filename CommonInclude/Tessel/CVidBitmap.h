@@ -1,8 +1,9 @@
 // CVidBitmap: the image kind for bitmap resources (type 1).
 //
-// TEMPORARY: only the part that reads single pixels of a named bitmap (the paper-doll export's
-// master palette) exists yet: construction by name, destruction, and GetPixelColor. The 2D-video
-// work adds the other constructors, SetRes, the size, depth and pixel-value queries, and Render.
+// TEMPORARY (replaced by issue 16): only the part that reads single pixels of a named bitmap (the
+// paper-doll export's master palette) exists yet: construction by name, destruction, and
+// GetPixelColor. Issue 16 adds the other constructors, SetRes, the size, depth and pixel-value
+// queries, and Render.
 //
 // The bitmap holds its resource through m_resBitmap: the constructor takes the shared object of
 // the name from the resource manager and requests it, so that it loads in the background; the

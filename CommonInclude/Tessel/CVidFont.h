@@ -1,11 +1,11 @@
 // CVidFont: a font that measures and draws text.
 //
-// TEMPORARY stand-in: the 2D-video issue replaces it with the real font over a BAM resource and
+// TEMPORARY stand-in: issue 16 replaces it with the real font over a BAM resource and
 // moves the checks made on it onto a test double. It measures every byte as m_nByteWidth pixels
 // (10 unless a test says), and its image can be demanded and released, where the demand can be
 // made to fail. Drawing records the arguments of the last call of each kind and counts the calls:
 // Render and RenderWindowsFont draw nothing and answer TRUE (1); the OpenGL forms answer FALSE
-// until the OpenGL display exists.
+// until the OpenGL display exists (issue 26).
 #pragma once
 
 #include "CResRef.h"

@@ -1,6 +1,6 @@
 // CVidMosaic: a mosaic image (MOS resource).
 //
-// TEMPORARY stand-in: the 2D-video issue replaces it with the real image. It holds only the name
+// TEMPORARY stand-in: issue 16 replaces it with the real image. It holds only the name
 // of its resource; the application creates one, "IMEUI", for the input-method window.
 #pragma once
 

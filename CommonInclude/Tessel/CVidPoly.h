@@ -1,7 +1,7 @@
 // CVidPoly: a polygon filled into locked surface memory (the wall polygons the sprite drawing
 // cuts out of a creature, area highlights).
 //
-// TEMPORARY stand-in until the polygon work: SetPoly keeps the vertices, and FillPoly and
+// TEMPORARY stand-in until issue 16: SetPoly keeps the vertices, and FillPoly and
 // FillComplexPoly fill axis-aligned rectangles given as 4 vertices only: rows top..bottom and
 // columns left..right inclusive, cut to rClip (right and bottom exclusive); solid, or a
 // checkerboard (offset x written when x + origin x + the row's absolute y is odd; with

@@ -46,7 +46,7 @@ public:
     // the blitter set up for the depth. FALSE also for a null window or a failed
     // DirectDrawCreate.
     BOOL Initialize2d(HWND hWnd, BOOL bFullScreen);
-    // The OpenGL display set-up; FALSE (TEMPORARY until the OpenGL path exists).
+    // The OpenGL display set-up; FALSE (TEMPORARY until the OpenGL path exists, issue 26).
     BOOL Initialize3d(HWND hWnd, BOOL bFullScreen, BOOL bRestore);
     // Tears the display down: the current mode's DeactivateVideoMode(NULL), no current mode,
     // the clipper, the display mode restored in full screen, the DirectDraw objects released.

@@ -1,6 +1,6 @@
 // CVoiceChatLauncher: the voice-chat launcher, the member cVoiceChat of the application object.
 //
-// TEMPORARY stand-in: the network issue replaces it with the launcher. It looks nothing up.
+// TEMPORARY stand-in: a later issue replaces it with the launcher. It looks nothing up.
 #pragma once
 
 class CVoiceChatLauncher {

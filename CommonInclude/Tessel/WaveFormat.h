@@ -1,8 +1,8 @@
 // WAVEFORMATEX: the description of a PCM wave format that the sound resource hands to the sound
 // buffers: 18 bytes, the layout the sound layer expects.
 //
-// The sound layer of the platform (the audio issue) is its natural home; until it declares it,
-// this header does.
+// TEMPORARY (replaced by issue 14): the sound layer of the platform is its natural home; until it
+// declares it, this header does.
 #pragma once
 
 #include "PlTypes.h"

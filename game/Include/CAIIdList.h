@@ -1,7 +1,7 @@
 // CAIIdList: an identifier list (IDS text resource, type 1008): numbered names that scripts use.
 //
-// TEMPORARY stand-in: the AI-scripting work parses the text into entries. This one holds the
-// resource through its holder and records whether a direct-index array was asked for.
+// TEMPORARY stand-in: a later issue (the AI-scripting work) parses the text into entries. This one
+// holds the resource through its holder and records whether a direct-index array was asked for.
 #pragma once
 
 #include "CResHelper.h"

@@ -1,9 +1,10 @@
 // CAIObjectType: the script object specifier of an object (enemy/ally, general, race, class,
 // specific, gender, alignment, instance id, name) and the match of an object against one.
 //
-// TEMPORARY stand-in: the AI-scripting work grows it. It keeps what the rule queries use. The
-// class pair of GetClasses and the levels IsClass compares are held in the object and set by tests
-// (SetStandInClasses); the real one reads the creature's flags through the object handle table.
+// TEMPORARY stand-in: a later issue (the AI-scripting work) replaces it. It keeps what the rule
+// queries use. The class pair of GetClasses and the levels IsClass compares are held in the object
+// and set by tests (SetStandInClasses); the real one reads the creature's flags through the object
+// handle table.
 #pragma once
 
 #include "PlTypes.h"

@@ -1,10 +1,11 @@
 // CGameEffect: an effect instance (one opcode with its parameters) held by a creature, a
 // projectile or an immunity list.
 //
-// TEMPORARY stand-in: the effect-system work replaces it with the real effect base class. It keeps
-// what the statistics lists use: the opcode, both parameters, the resource name, the four match
-// flags of an effect-immunity entry, equality (IsSameEffect), the virtual copy and the virtual
-// destructor. A process-wide instance count lets tests see that owners free what they hold.
+// TEMPORARY stand-in: a later issue (the effect system) replaces it with the real effect base
+// class. It keeps what the statistics lists use: the opcode, both parameters, the resource name,
+// the four match flags of an effect-immunity entry, equality (IsSameEffect), the virtual copy and
+// the virtual destructor. A process-wide instance count lets tests see that owners free what they
+// hold.
 //
 // Ownership: an effect has exactly one holder, which deletes it through the virtual destructor.
 // Copy makes a new effect that the caller owns.

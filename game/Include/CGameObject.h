@@ -1,7 +1,7 @@
 // CGameObject: an object of the game world (creature, door, container ...).
 //
-// TEMPORARY stand-in: the game-objects work grows it. It keeps what the rule queries use: the
-// object's id in the object handle table, its type byte and its script object type.
+// TEMPORARY stand-in: issue 20 (game objects and areas) replaces it. It keeps what the rule queries
+// use: the object's id in the object handle table, its type byte and its script object type.
 #pragma once
 
 #include "CAIObjectType.h"

@@ -1,10 +1,10 @@
 // CGameObjectArray: the object handle table. Game code reaches an object by id through it and
 // holds it shared or exclusively while it works on it.
 //
-// TEMPORARY stand-in: the game-objects work replaces it with the real table (locks per logical
-// thread, time-outs). This one maps ids to registered objects. GetShare answers SUCCESS with the
-// object, or one of the answers a test scripted beforehand (SHARED or DENIED, then SUCCESS), and
-// BAD_INDEX for an id it does not know (a stale id).
+// TEMPORARY stand-in: issue 20 (game objects and areas) replaces it with the real table (locks per
+// logical thread, time-outs). This one maps ids to registered objects. GetShare answers SUCCESS
+// with the object, or one of the answers a test scripted beforehand (SHARED or DENIED, then
+// SUCCESS), and BAD_INDEX for an id it does not know (a stale id).
 #pragma once
 
 #include <deque>

@@ -1,8 +1,8 @@
 // CGameSprite: a creature of the game world.
 //
-// TEMPORARY stand-in: the creature work grows it. It keeps what the rule queries use: the object
-// type and id (CGameObject), the two statistics records with the flag that chooses the one in use,
-// and the kit word, which tests set.
+// TEMPORARY stand-in: issue 23 (characters and creature core) replaces it. It keeps what the rule
+// queries use: the object type and id (CGameObject), the two statistics records with the flag that
+// chooses the one in use, and the kit word, which tests set.
 #pragma once
 
 #include "CDerivedStats.h"

@@ -1,7 +1,7 @@
 // CItem: an item held by a creature, a container or a store.
 //
-// TEMPORARY stand-in: the record-formats work replaces it. It keeps the item's resource name,
-// which the item-exclusion rule reads.
+// TEMPORARY stand-in: issue 15 (the game record formats) replaces it. It keeps the item's resource
+// name, which the item-exclusion rule reads.
 #pragma once
 
 #include "CResRef.h"

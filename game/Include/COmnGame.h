@@ -1,10 +1,10 @@
 // COmnGame: the game object. It owns the rule tables as its first member (built before anything
 // else of it and torn down last) and the object handle table.
 //
-// TEMPORARY stand-in: the game-session work grows it. It keeps what the rule queries use: the
-// rule tables, the expansion flag (non-zero while the expansion campaign is played), the two
-// difficulty percentages of the game options and the object handle table, plus the world clock.
-// The game object is reached through g_pObjectGame (see TavrelGlobals.h).
+// TEMPORARY stand-in: issue 21 (the game session) replaces it. It keeps what the rule queries use:
+// the rule tables, the expansion flag (non-zero while the expansion campaign is played), the two
+// difficulty percentages of the game options and the object handle table, plus the world clock. The
+// game object is reached through g_pObjectGame (see TavrelGlobals.h).
 #pragma once
 
 #include "CGameObjectArray.h"

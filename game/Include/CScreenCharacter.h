@@ -1,7 +1,8 @@
 // CScreenCharacter: the character record screen.
 //
-// TEMPORARY stand-in: the character-screens work grows it. It keeps the byte the level-up rules
-// write: the range of level-up abilities the screen offers (1, with 0x10 and 0x20 or-ed in).
+// TEMPORARY stand-in: a later issue (the character screens) replaces it. It keeps the byte the
+// level-up rules write: the range of level-up abilities the screen offers (1, with 0x10 and 0x20
+// or-ed in).
 #pragma once
 
 #include "PlTypes.h"

@@ -1,6 +1,6 @@
 // CTavrelTessel: the game's application object.
 //
-// TEMPORARY stand-in: the application-shell work replaces it with the game's full application
+// TEMPORARY stand-in: issue 18 (the application shell) replaces it with the game's full application
 // (engines, talk tables, options, message queue). It keeps what the resource manager needs of
 // the game: the file names of the game folder, the ini options read at construction, the
 // resource thread's body, the game's resource types and their extensions, the disc-prompt texts,
@@ -27,9 +27,9 @@ public:
     void NetworkThreadLoop() override;
     void MainThreadLoop() override;
 
-    // The game's kinds: texts (scripts, identifier lists, tables, compiled scripts) for 1007,
-    // 1008, 1012 and 1017, sound-effect records for 1019 to 1021, and (TEMPORARY, until the game's
-    // record formats exist) plain resources for its other codes 1001 to 1022; the base kinds
+    // The game's kinds: texts (scripts, identifier lists, tables, compiled scripts) for 1007, 1008,
+    // 1012 and 1017, sound-effect records for 1019 to 1021, and (TEMPORARY, until the game's record
+    // formats of issue 15 exist) plain resources for its other codes 1001 to 1022; the base kinds
     // otherwise.
     CRes* AllocResObject(WORD nType) override;
 
@@ -43,7 +43,7 @@ public:
     const char* GetErrFileName() override;
 
     // The three texts of the disc prompt. TEMPORARY: fixed English texts until the talk table
-    // gives them.
+    // gives them (issue 18).
     void GetDiscPromptTexts(CString& sLine1, CString& sBefore, CString& sAfter) override;
     void GetSoundEnvironmentParams(CString sEnvironment, DWORD* pdwParams) override;
 };

@@ -1,7 +1,7 @@
 // CTimerWorld: the world clock of the game object.
 //
-// TEMPORARY stand-in: the game-session work grows it. It keeps the three constants from which
-// game-time spans are computed: 15 ticks a second, 60 seconds a minute, 5 minutes a game hour
+// TEMPORARY stand-in: issue 21 (the game session) replaces it. It keeps the three constants from
+// which game-time spans are computed: 15 ticks a second, 60 seconds a minute, 5 minutes a game hour
 // (4500 ticks a game hour).
 #pragma once
 

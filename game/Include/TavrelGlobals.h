@@ -1,9 +1,9 @@
 // What the game's code reaches through the application object: the game object, the talk table
 // and the character record screen.
 //
-// TEMPORARY stand-in: the application-shell work makes these members of the game's application
-// object (and reaches them through g_pTessel). Until then whoever builds the game object, the talk
-// table or the screen sets the pointer here, and clears it before the object goes.
+// TEMPORARY stand-in: issue 18 (the application shell) makes these members of the game's
+// application object (and reaches them through g_pTessel). Until then whoever builds the game
+// object, the talk table or the screen sets the pointer here, and clears it before the object goes.
 #pragma once
 
 class COmnGame;

@@ -1,4 +1,5 @@
-// CAIIdList: an identifier list (TEMPORARY stand-in: holds the resource, no parsing yet).
+// CAIIdList: an identifier list (TEMPORARY stand-in, replaced by a later issue: holds the
+// resource, no parsing yet).
 #include "CAIIdList.h"
 
 CAIIdList::CAIIdList()

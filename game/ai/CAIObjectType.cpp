@@ -1,4 +1,4 @@
-// CAIObjectType: the script object specifier (TEMPORARY stand-in).
+// CAIObjectType: the script object specifier (TEMPORARY stand-in, replaced by a later issue).
 #include "CAIObjectType.h"
 
 CAIObjectType::CAIObjectType()

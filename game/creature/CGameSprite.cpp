@@ -1,4 +1,4 @@
-// CGameSprite: a creature (TEMPORARY stand-in).
+// CGameSprite: a creature (TEMPORARY stand-in, replaced by issue 23).
 #include "CGameSprite.h"
 
 CGameSprite::CGameSprite()

@@ -1,3 +1,4 @@
+// CGameEffect: an effect (TEMPORARY stand-in, replaced by a later issue; see the header).
 #include "CGameEffect.h"
 
 std::atomic<LONG> CGameEffect::s_nInstances { 0 };

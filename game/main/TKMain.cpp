@@ -1,9 +1,11 @@
 // TKMain: the game's program, started from the game folder (the folder of Tavrel.ini and
 // Tessel.key).
 //
-// TEMPORARY: until the game's screens exist, the program builds the application object, reads
-// the key file and the override folder, loads every resource the key table lists, prints what it
-// found, builds the game object's rule tables and says how many of them the set holds, and ends. Archives on a disc are copied into the archive cache first. A bad key file ends it with the assertion of the application's Init.
+// TEMPORARY (replaced by issue 18): until the game's screens exist, the program builds the
+// application object, reads the key file and the override folder, loads every resource the key
+// table lists, prints what it found, builds the game object's rule tables and says how many of them
+// the set holds, and ends. Archives on a disc are copied into the archive cache first. A bad key
+// file ends it with the assertion of the application's Init.
 #include <cstdio>
 
 #include "CBiffFile.h"

@@ -1,4 +1,4 @@
-// CGameObject: an object of the game world (TEMPORARY stand-in).
+// CGameObject: an object of the game world (TEMPORARY stand-in, replaced by issue 20).
 #include "CGameObject.h"
 
 CGameObject::CGameObject()

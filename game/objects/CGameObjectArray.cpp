@@ -1,4 +1,4 @@
-// CGameObjectArray: the object handle table (TEMPORARY stand-in).
+// CGameObjectArray: the object handle table (TEMPORARY stand-in, replaced by issue 20).
 #include "CGameObjectArray.h"
 
 #include "CGameObject.h"

@@ -1,4 +1,4 @@
-// COmnGame: the game object (TEMPORARY stand-in).
+// COmnGame: the game object (TEMPORARY stand-in, replaced by issue 21).
 #include "COmnGame.h"
 
 COmnGame::COmnGame()

@@ -1,4 +1,4 @@
-// CTimerWorld: the world clock (TEMPORARY stand-in).
+// CTimerWorld: the world clock (TEMPORARY stand-in, replaced by issue 21).
 #include "CTimerWorld.h"
 
 CTimerWorld::CTimerWorld()

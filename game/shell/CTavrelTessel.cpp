@@ -1,4 +1,5 @@
-// CTavrelTessel: TEMPORARY stand-in of the game's application object (see the header).
+// CTavrelTessel: TEMPORARY stand-in of the game's application object, replaced by issue 18 (see
+// the header).
 #include "CTavrelTessel.h"
 
 #include "CResText.h"

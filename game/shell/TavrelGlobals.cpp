@@ -1,4 +1,5 @@
-// The game's application-object pointers (TEMPORARY stand-in; see TavrelGlobals.h).
+// The game's application-object pointers (TEMPORARY stand-in, replaced by issue 18; see
+// TavrelGlobals.h).
 #include "TavrelGlobals.h"
 
 COmnGame* g_pObjectGame = nullptr;

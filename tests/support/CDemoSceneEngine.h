@@ -1,10 +1,10 @@
 // CDemoSceneEngine: TEMPORARY stand-in starting engine of the test application, until the game's
-// screens exist. Run on the demo data set (tesseltestapp --scene, from scripts/demo), it draws a
-// scene from the set's sprites every frame: a graded background, walking figures drawn plain,
-// translucent with translucent shadows, mirrored and with a pulsing range palette, selection
-// ellipses, a reticle, an outline, a light, falling particles (lines, dots and blobs), the
-// visibility cells, and the game's pointer with a number following the mouse. The S key asks for
-// a screenshot (written to ScrnShot at the next frame).
+// screens exist (replaced by issue 18). Run on the demo data set (tesseltestapp --scene, from
+// scripts/demo), it draws a scene from the set's sprites every frame: a graded background, walking
+// figures drawn plain, translucent with translucent shadows, mirrored and with a pulsing range
+// palette, selection ellipses, a reticle, an outline, a light, falling particles (lines, dots and
+// blobs), the visibility cells, and the game's pointer with a number following the mouse. The S key
+// asks for a screenshot (written to ScrnShot at the next frame).
 #pragma once
 
 #include <memory>

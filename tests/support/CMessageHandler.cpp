@@ -1,4 +1,5 @@
-// CMessageHandler: the counting stand-in of the game's message queue (see the header).
+// CMessageHandler: the counting stand-in of the game's message queue (TEMPORARY, replaced by a
+// later issue; see the header).
 #include "CMessageHandler.h"
 
 CMessageHandler::CMessageHandler()

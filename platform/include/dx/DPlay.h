@@ -1,8 +1,8 @@
 // DirectPlay creation entry points.
 //
-// TEMPORARY: both entry points fail with DPERR_UNAVAILABLE and hand back no object, so the
-// engine's network operations answer FALSE. The network work replaces them with a session
-// layer over sockets; the interfaces below are only declared until then.
+// TEMPORARY (replaced by a later issue): both entry points fail with DPERR_UNAVAILABLE and hand
+// back no object, so the engine's network operations answer FALSE. The network work replaces them
+// with a session layer over sockets; the interfaces below are only declared until then.
 #pragma once
 
 #include "PlTypes.h"

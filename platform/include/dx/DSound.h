@@ -1,8 +1,8 @@
 // DirectSound creation entry point.
 //
-// TEMPORARY: DirectSoundCreate fails with DSERR_NODRIVER and hands back no object, so the
-// engine keeps its sound off. The sound work replaces it with a DirectSound layer over
-// OpenAL; the interfaces below are only declared until then.
+// TEMPORARY (replaced by issue 14): DirectSoundCreate fails with DSERR_NODRIVER and hands back
+// no object, so the engine keeps its sound off. Issue 14 replaces it with a DirectSound layer
+// over OpenAL; the interfaces below are only declared until then.
 #pragma once
 
 #include "PlTypes.h"

@@ -123,7 +123,7 @@ HBRUSH SelectObject(HDC hDC, HBRUSH hBrush);
 BOOL DeleteObject(HGDIOBJ hObject);
 BOOL DeleteObject(HBRUSH hBrush);
 
-// Succeed and draw nothing yet.
+// TEMPORARY (replaced by issue 16): they succeed and draw nothing yet.
 BOOL TextOutA(HDC hDC, int x, int y, LPCSTR lpString, int nCount);
 inline BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount)
 {

@@ -1,5 +1,5 @@
-// TEMPORARY DirectPlay entry points (DPlay.h): they fail until the session layer over sockets
-// replaces them.
+// TEMPORARY DirectPlay entry points (DPlay.h), replaced by a later issue: they fail until the
+// session layer over sockets replaces them.
 #include "dx/DPlay.h"
 
 HRESULT DirectPlayCreate(LPGUID, LPDIRECTPLAY* lplpDP, IUnknown*)

@@ -1,5 +1,5 @@
-// TEMPORARY DirectSound entry point (DSound.h): it fails until the DirectSound layer over
-// OpenAL replaces it.
+// TEMPORARY DirectSound entry point (DSound.h), replaced by issue 14: it fails until the
+// DirectSound layer over OpenAL replaces it.
 #include "dx/DSound.h"
 
 HRESULT DirectSoundCreate(LPCGUID, LPDIRECTSOUND* ppDS, LPUNKNOWN)

@@ -1,5 +1,6 @@
 // Drawing on device contexts (Gdi.h): pixels of memory-backed contexts, drawing state, and the
-// font, pen and brush objects. Text and polygons draw nothing yet.
+// font, pen and brush objects. TEMPORARY (replaced by issue 16): text and polygons draw nothing
+// yet.
 #include <new>
 
 #include "PlDC.h"
