@@ -8,7 +8,9 @@
 set -u
 sErr=$(mktemp)
 trap 'rm -f "$sErr"' EXIT
-"$@" 2>"$sErr" &
+# A shell without job control starts background commands with SIGINT ignored: put it back to its
+# default, as a terminal's foreground program has it.
+env --default-signal=INT "$@" 2>"$sErr" &
 nPid=$!
 for _ in $(seq 1 1200); do
   grep -q "running" "$sErr" && break
