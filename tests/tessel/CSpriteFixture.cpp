@@ -169,21 +169,45 @@ void CSpriteFixture::SetPixel(INT nSurface, LONG x, LONG y, DWORD dwValue)
     }
 }
 
-DWORD CSpriteFixture::SurfaceValue(COLORREF rgb) const
-{
-    const VidPixelFormat f = PixelFormat();
-    const auto place = [](DWORD dwChannel, DWORD dwMask) {
-        int nShift = 0;
+namespace {
+
+// Where one 8-bit channel goes in a surface value: its mask's lowest bit and width.
+struct SChannelPlace {
+    int nShift = 0;
+    int nBits = 0;
+    DWORD dwMask = 0;
+
+    explicit SChannelPlace(DWORD dwChannelMask)
+        : dwMask(dwChannelMask)
+    {
         while (((dwMask >> nShift) & 1) == 0) {
             nShift++;
         }
-        int nBits = 0;
         while (((dwMask >> (nShift + nBits)) & 1) != 0) {
             nBits++;
         }
-        return ((dwChannel >> (8 - nBits)) << nShift) & dwMask;
-    };
-    return place(GetRValue(rgb), f.dwRMask) | place(GetGValue(rgb), f.dwGMask) | place(GetBValue(rgb), f.dwBMask);
+    }
+    DWORD Place(DWORD dwChannel) const { return ((dwChannel >> (8 - nBits)) << nShift) & dwMask; }
+};
+
+// A colour's surface value in one pixel format, with the channel places found once.
+struct SSurfaceValues {
+    SChannelPlace r, g, b;
+
+    explicit SSurfaceValues(const VidPixelFormat& f)
+        : r(f.dwRMask)
+        , g(f.dwGMask)
+        , b(f.dwBMask)
+    {
+    }
+    DWORD Of(COLORREF rgb) const { return r.Place(GetRValue(rgb)) | g.Place(GetGValue(rgb)) | b.Place(GetBValue(rgb)); }
+};
+
+} // namespace
+
+DWORD CSpriteFixture::SurfaceValue(COLORREF rgb) const
+{
+    return SSurfaceValues(PixelFormat()).Of(rgb);
 }
 
 void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed)
@@ -193,6 +217,7 @@ void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed
     const int nBytes = BytesPerPixel();
     std::vector<BYTE> aImage(static_cast<size_t>(nWidth) * nHeight * nBytes);
     std::mt19937 rng(nSeed);
+    const SSurfaceValues values(PixelFormat());
     for (LONG y = 0; y < nHeight; y++) {
         for (LONG x = 0; x < nWidth; x++) {
             COLORREF rgb = 0;
@@ -214,7 +239,7 @@ void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed
                 rgb = 0;
                 break;
             }
-            const DWORD dwValue = SurfaceValue(rgb);
+            const DWORD dwValue = values.Of(rgb);
             std::memcpy(&aImage[(static_cast<size_t>(y) * nWidth + x) * nBytes], &dwValue, static_cast<size_t>(nBytes));
         }
     }
