@@ -8,18 +8,29 @@
 //   BM_2DAGetAt/{first, last} / BM_UnorderedMapGetAt/{same}
 //       C2DArray::GetAt by column and row name on the 100 x 60 table (the first cell, the last
 //       cell), against an unordered_map<string, string> lookup of the same (column, row) key
-//   BM_RuleQuery / BM_RuleQueryCells
+//   BM_RuleQuery / BM_RuleQueryMaps
 //       GetSavingThrow plus GetTHAC0 for class 10 (fighter/mage/thief, three classes each) over
 //       the demo set's save and THAC0 tables (equivalent generated tables when the sources are
-//       missing), against the same six cells read through GetAtPoint at known indices
-//   BM_DerivedStatsUpdate / BM_Memcpy2x688
+//       missing), against the same query written plainly over the same tables held as
+//       unordered_map<string, int> by "COLUMN\tROW": each class's level formatted as its column
+//       name, the key built and looked up, the best (lowest) of the three values taken, the
+//       save clamped to 0..20
+//   BM_RuleQuery / BM_RuleQueryLowerBoundCells
+//       the same six cells read through GetAtPoint at indices found beforehand (no name lookup)
+//   BM_DerivedStatsUpdate / BM_StatsUpdateLoop
 //       CDerivedStats assignment, then operator+= (which clamps with CheckLimits), with empty
-//       lists, against two memcpy calls of the 688-byte template size
+//       lists, against the same written plainly: the 688-byte block and 32 empty lists copied,
+//       then each of the 201 statistics added and clamped to its range
+//   BM_DerivedStatsUpdate / BM_LowerBoundMemcpy2x688
+//       two memcpy calls of the 688-byte template size
 //
 // After the run the ratio of each entry to its reference is printed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +47,7 @@
 #include "C2DArray.h"
 #include "CAIObjectType.h"
 #include "CDerivedStats.h"
+#include "CDerivedStatsTemplate.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "RuleSetBuilder.h"
@@ -291,7 +303,73 @@ void BM_RuleQuery(benchmark::State& state)
     }
 }
 
-void BM_RuleQueryCells(benchmark::State& state)
+// The query of BM_RuleQuery written plainly over maps of the same tables.
+void BM_RuleQueryMaps(benchmark::State& state)
+{
+    SQuerySet query;
+    const CRuleTables& rules = query.set.Rules();
+    // Each table as "COLUMN\tROW" -> the cell's number, names upper case.
+    auto mapOf = [](const C2DArray& table) {
+        std::unordered_map<std::string, int> map;
+        for (int y = 0; y < table.m_nRows; y++) {
+            for (int x = 0; x < table.m_nColumns; x++) {
+                const std::string sKey = UpperCase(std::string(static_cast<const char*>(table.m_aColumnNames[x])))
+                    + '\t' + UpperCase(std::string(static_cast<const char*>(table.m_aRowNames[y])));
+                map.emplace(sKey, CRuleTables::CellInt(table.GetAtPoint(CPoint(x, y))));
+            }
+        }
+        return map;
+    };
+    const auto saveWar = mapOf(rules.m_tSaveWar);
+    const auto saveWiz = mapOf(rules.m_tSaveWiz);
+    const auto saveRog = mapOf(rules.m_tSaveRog);
+    const auto thac0 = mapOf(rules.m_tTHAC0);
+    struct SPart {
+        const std::unordered_map<std::string, int>* pSave;
+        const char* szClass;
+        int nLevel;
+    };
+    const SPart aParts[3] = { { &saveWar, "FIGHTER", 7 }, { &saveWiz, "MAGE", 6 }, { &saveRog, "THIEF", 8 } };
+    const std::string sSaveLabel("DEATH");
+    std::string sKey;
+    sKey.reserve(32);
+    auto lookUp = [&sKey](const std::unordered_map<std::string, int>& map, int nLevel, const std::string& sRow) {
+        sKey = std::to_string(nLevel);
+        sKey += '\t';
+        sKey += sRow;
+        auto it = map.find(sKey);
+        return it != map.end() ? it->second : 0;
+    };
+    auto run = [&](int& nSave, int& nThac0) {
+        nSave = INT32_MAX;
+        nThac0 = INT32_MAX;
+        for (const SPart& part : aParts) {
+            nSave = std::min(nSave, lookUp(*part.pSave, part.nLevel, sSaveLabel));
+            nThac0 = std::min(nThac0, lookUp(thac0, part.nLevel, part.szClass));
+        }
+        nSave = std::clamp(nSave, 0, 20);
+    };
+    // The same answers as the engine's, or the comparison means nothing.
+    int nSave = 0;
+    int nThac0 = 0;
+    run(nSave, nThac0);
+    CAIObjectType type(0, 0, 1, 10, 0, 1, 0x22, -1);
+    CDerivedStats stats;
+    stats.m_nLevel1 = 7;
+    stats.m_nLevel2 = 6;
+    stats.m_nLevel3 = 8;
+    if (nSave != rules.GetSavingThrow(type, stats, 12, CString("DEATH")) || nThac0 != rules.GetTHAC0(type, stats)) {
+        state.SkipWithError("the plain query answers differently from the engine's");
+        return;
+    }
+    for (auto _ : state) {
+        run(nSave, nThac0);
+        benchmark::DoNotOptimize(nSave);
+        benchmark::DoNotOptimize(nThac0);
+    }
+}
+
+void BM_RuleQueryLowerBoundCells(benchmark::State& state)
 {
     SQuerySet query;
     const CRuleTables& rules = query.set.Rules();
@@ -346,7 +424,46 @@ void BM_DerivedStatsUpdate(benchmark::State& state)
     }
 }
 
-void BM_Memcpy2x688(benchmark::State& state)
+// The update of BM_DerivedStatsUpdate written plainly: the block and the (empty) lists copied,
+// then every statistic added and clamped.
+void BM_StatsUpdateLoop(benchmark::State& state)
+{
+    constexpr int STATS = CDerivedStatsTemplate::STAT_COUNT;
+    constexpr int LISTS = 32;
+    struct SStats {
+        unsigned char aBlock[STATS_TEMPLATE_SIZE];
+        LONG aValues[STATS];
+        std::vector<DWORD> aLists[LISTS];
+    };
+    std::vector<LONG> aMin(STATS);
+    std::vector<LONG> aMax(STATS);
+    for (int i = 0; i < STATS; i++) {
+        aMin[i] = i % 3 == 0 ? -20 : 0;
+        aMax[i] = i % 3 == 0 ? 20 : 255 + i;
+    }
+    auto pBase = std::make_unique<SStats>();
+    auto pBonus = std::make_unique<SStats>();
+    auto pActive = std::make_unique<SStats>();
+    for (int i = 0; i < STATS; i++) {
+        pBase->aValues[i] = i % 7;
+        pBonus->aValues[i] = i % 5 == 0 ? 2 : 0;
+    }
+    for (auto _ : state) {
+        SStats& active = *pActive;
+        memcpy(active.aBlock, pBase->aBlock, sizeof(active.aBlock));
+        memcpy(active.aValues, pBase->aValues, sizeof(active.aValues));
+        for (int i = 0; i < LISTS; i++) {
+            active.aLists[i] = pBase->aLists[i];
+        }
+        for (int i = 0; i < STATS; i++) {
+            active.aValues[i] = std::clamp(active.aValues[i] + pBonus->aValues[i], aMin[i], aMax[i]);
+        }
+        benchmark::DoNotOptimize(&active);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_LowerBoundMemcpy2x688(benchmark::State& state)
 {
     std::vector<unsigned char> aBase(STATS_TEMPLATE_SIZE, 1);
     std::vector<unsigned char> aBonus(STATS_TEMPLATE_SIZE, 2);
@@ -371,9 +488,11 @@ BENCHMARK_CAPTURE(BM_UnorderedMapGetAt, first, false);
 BENCHMARK_CAPTURE(BM_2DAGetAt, last, true);
 BENCHMARK_CAPTURE(BM_UnorderedMapGetAt, last, true);
 BENCHMARK(BM_RuleQuery);
-BENCHMARK(BM_RuleQueryCells);
+BENCHMARK(BM_RuleQueryMaps);
+BENCHMARK(BM_RuleQueryLowerBoundCells);
 BENCHMARK(BM_DerivedStatsUpdate);
-BENCHMARK(BM_Memcpy2x688);
+BENCHMARK(BM_StatsUpdateLoop);
+BENCHMARK(BM_LowerBoundMemcpy2x688);
 
 int main(int argc, char** argv)
 {
@@ -386,7 +505,9 @@ int main(int argc, char** argv)
             { "BM_2DAParse/demo_set", "BM_WhitespaceSplit/demo_set" },
             { "BM_2DAGetAt/first", "BM_UnorderedMapGetAt/first" },
             { "BM_2DAGetAt/last", "BM_UnorderedMapGetAt/last" },
-            { "BM_RuleQuery", "BM_RuleQueryCells" },
-            { "BM_DerivedStatsUpdate", "BM_Memcpy2x688" },
+            { "BM_RuleQuery", "BM_RuleQueryMaps" },
+            { "BM_RuleQuery", "BM_RuleQueryLowerBoundCells" },
+            { "BM_DerivedStatsUpdate", "BM_StatsUpdateLoop" },
+            { "BM_DerivedStatsUpdate", "BM_LowerBoundMemcpy2x688" },
         });
 }

@@ -6,23 +6,32 @@
 //   BM_Keyed256_Engine{Soft,Layer}/<bits>   keyed BltFast of a 256 x 256 work surface (a figure on
 //                                           the key, about half keyed) back into the 640 x 480
 //                                           surface
-//   BM_Keyed256_Ref{Memcpy,SdlKey,SdlKeyRle}/<bits>
-//                                           memcpy of the same rows; SDL_BlitSurface with the
-//                                           colour key, and with key + SDL_RLEACCEL (encoded
-//                                           before timing)
+//   BM_Keyed256_RefSdlKey/<bits>            SDL_BlitSurface with the colour key
+//   BM_Keyed256_LowerBound{Memcpy,SdlKeyRle}/<bits>
+//                                           memcpy of the same rows (no key test); SDL_BlitSurface
+//                                           with key + SDL_RLEACCEL, whose runs are encoded before
+//                                           timing (no key test while copying)
 //   BM_Mirror256_Engine{Soft,Layer}/<bits>  Blt with DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN
 //                                           of the 256 x 256 surface
-//   BM_Mirror256_Ref{Memcpy,Sdl}/<bits>     memcpy of the same rows; SDL_BlitSurface, no key
+//   BM_Mirror256_RefLoop/<bits>             a plain loop copying the same rows mirrored both ways,
+//                                           one typed pixel store at a time
+//   BM_Mirror256_LowerBound{Memcpy,Sdl}/<bits>
+//                                           memcpy of the same rows; SDL_BlitSurface, no key (SDL's
+//                                           surface blit cannot mirror)
 //   BM_Fill256_Engine{Soft,Layer}/<bits>    colour fill of 256 x 256 pixels
-//   BM_Fill256_Ref{Memset,Sdl}/<bits>       memset of the same rows; SDL_FillRect
+//   BM_Fill256_Ref{Memset,Fill}/<bits>      memset of the same rows; a typed fill of the same
+//                                           value (std::fill_n of 16- or 32-bit words; at 24 bits
+//                                           a row built by doubling the pixel, then copied)
 //
 // "Soft" is the 16-bit routine of the blitter (16 bits only), "Layer" the blitter routing the
 // blit to the surface layer (what every depth but 16 uses). After the run the ratio of each
-// engine entry to its references is printed.
+// engine entry to its references (and how far it lies above its lower bounds) is printed.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -291,7 +300,7 @@ void BM_Keyed256_EngineLayer(benchmark::State& state)
     Keyed256Engine(state, false);
 }
 
-void BM_Keyed256_RefMemcpy(benchmark::State& state)
+void BM_Keyed256_LowerBoundMemcpy(benchmark::State& state)
 {
     SDepth& d = Depth(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -318,7 +327,7 @@ void BM_Keyed256_RefSdlKey(benchmark::State& state)
     SdlKeyed(state, false);
 }
 
-void BM_Keyed256_RefSdlKeyRle(benchmark::State& state)
+void BM_Keyed256_LowerBoundSdlKeyRle(benchmark::State& state)
 {
     SdlKeyed(state, true);
 }
@@ -352,7 +361,61 @@ void BM_Mirror256_EngineLayer(benchmark::State& state)
     Mirror256Engine(state, false);
 }
 
-void BM_Mirror256_RefMemcpy(benchmark::State& state)
+// The 256 x 256 pixels mirrored both ways into a 640-wide destination at (101, 37), one typed
+// pixel store at a time: T is the pixel's word (uint16_t, uint32_t), or three bytes at 24 bits.
+template <class T> void MirrorRows(const T* pSrc, T* pDest)
+{
+    for (DWORD j = 0; j < WORK; ++j) {
+        const T* s = pSrc + static_cast<size_t>(WORK - 1 - j) * WORK;
+        T* d = pDest + static_cast<size_t>(37 + j) * DEST_W + 101;
+        for (DWORD i = 0; i < WORK; ++i) {
+            d[i] = s[WORK - 1 - i];
+        }
+    }
+}
+
+void MirrorRows24(const BYTE* pSrc, BYTE* pDest)
+{
+    for (DWORD j = 0; j < WORK; ++j) {
+        const BYTE* s = pSrc + static_cast<size_t>(WORK - 1 - j) * WORK * 3 + (WORK - 1) * 3;
+        BYTE* d = pDest + (static_cast<size_t>(37 + j) * DEST_W + 101) * 3;
+        for (DWORD i = 0; i < WORK; ++i, s -= 3, d += 3) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+    }
+}
+
+// The work pixels as words of T, and a 640 x 480 destination of them.
+template <class T> void MirrorLoop(benchmark::State& state, const SDepth& d)
+{
+    std::vector<T> aSrc(static_cast<size_t>(WORK) * WORK);
+    std::vector<T> aDest(static_cast<size_t>(DEST_W) * DEST_H);
+    std::memcpy(aSrc.data(), d.aWorkBytes.data(), d.aWorkBytes.size());
+    for (auto _ : state) {
+        MirrorRows(aSrc.data(), aDest.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Mirror256_RefLoop(benchmark::State& state)
+{
+    SDepth& d = Depth(static_cast<int>(state.range(0)));
+    if (d.nBits == 16) {
+        MirrorLoop<uint16_t>(state, d);
+    } else if (d.nBits == 32) {
+        MirrorLoop<uint32_t>(state, d);
+    } else {
+        for (auto _ : state) {
+            MirrorRows24(d.aWorkBytes.data(), d.aDestBytes.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    SetBytes(state, WORK, WORK, d.nBits);
+}
+
+void BM_Mirror256_LowerBoundMemcpy(benchmark::State& state)
 {
     SDepth& d = Depth(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -362,7 +425,7 @@ void BM_Mirror256_RefMemcpy(benchmark::State& state)
     SetBytes(state, WORK, WORK, d.nBits);
 }
 
-void BM_Mirror256_RefSdl(benchmark::State& state)
+void BM_Mirror256_LowerBoundSdl(benchmark::State& state)
 {
     SDepth& d = Depth(static_cast<int>(state.range(0)));
     SDL_SetColorKey(d.work.pSdl, SDL_FALSE, 0);
@@ -416,13 +479,41 @@ void BM_Fill256_RefMemset(benchmark::State& state)
     SetBytes(state, WORK, WORK, d.nBits);
 }
 
-void BM_Fill256_RefSdl(benchmark::State& state)
+// The fill colour in every pixel of the 256 x 256 rectangle of a 640 x 480 destination of words
+// of T.
+template <class T> void FillLoop(benchmark::State& state, T value)
+{
+    std::vector<T> aDest(static_cast<size_t>(DEST_W) * DEST_H);
+    for (auto _ : state) {
+        for (DWORD j = 0; j < WORK; ++j) {
+            std::fill_n(aDest.data() + static_cast<size_t>(37 + j) * DEST_W + 101, WORK, value);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Fill256_RefFill(benchmark::State& state)
 {
     SDepth& d = Depth(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        SDL_Rect r = { 101, 37, static_cast<int>(WORK), static_cast<int>(WORK) };
-        int n = SDL_FillRect(d.dest.pSdl, &r, 0x4208);
-        benchmark::DoNotOptimize(n);
+    const DWORD dwColor = 0x4208;
+    if (d.nBits == 16) {
+        FillLoop<uint16_t>(state, static_cast<uint16_t>(dwColor));
+    } else if (d.nBits == 32) {
+        FillLoop<uint32_t>(state, dwColor);
+    } else {
+        for (auto _ : state) {
+            for (DWORD j = 0; j < WORK; ++j) {
+                // One pixel, then the filled part doubled until the row is full.
+                BYTE* pRow = &d.aDestBytes[((37 + j) * DEST_W + 101) * 3];
+                pRow[0] = static_cast<BYTE>(dwColor);
+                pRow[1] = static_cast<BYTE>(dwColor >> 8);
+                pRow[2] = static_cast<BYTE>(dwColor >> 16);
+                for (size_t n = 3; n < WORK * 3; n *= 2) {
+                    std::memcpy(pRow + n, pRow, std::min<size_t>(n, WORK * 3 - n));
+                }
+            }
+            benchmark::ClobberMemory();
+        }
     }
     SetBytes(state, WORK, WORK, d.nBits);
 }
@@ -435,17 +526,18 @@ BENCHMARK(BM_Copy64_RefMemcpy)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Copy64_RefSdl)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Keyed256_EngineSoft)->Arg(16);
 BENCHMARK(BM_Keyed256_EngineLayer)->Arg(16)->Arg(24)->Arg(32);
-BENCHMARK(BM_Keyed256_RefMemcpy)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Keyed256_RefSdlKey)->Arg(16)->Arg(24)->Arg(32);
-BENCHMARK(BM_Keyed256_RefSdlKeyRle)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_Keyed256_LowerBoundMemcpy)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_Keyed256_LowerBoundSdlKeyRle)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Mirror256_EngineSoft)->Arg(16);
 BENCHMARK(BM_Mirror256_EngineLayer)->Arg(16)->Arg(24)->Arg(32);
-BENCHMARK(BM_Mirror256_RefMemcpy)->Arg(16)->Arg(24)->Arg(32);
-BENCHMARK(BM_Mirror256_RefSdl)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_Mirror256_RefLoop)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_Mirror256_LowerBoundMemcpy)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_Mirror256_LowerBoundSdl)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Fill256_EngineSoft)->Arg(16);
 BENCHMARK(BM_Fill256_EngineLayer)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Fill256_RefMemset)->Arg(16)->Arg(24)->Arg(32);
-BENCHMARK(BM_Fill256_RefSdl)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_Fill256_RefFill)->Arg(16)->Arg(24)->Arg(32);
 
 int main(int argc, char** argv)
 {
@@ -457,9 +549,9 @@ int main(int argc, char** argv)
         std::vector<const char*> aRefs;
     } groups[] = {
         { "Copy64", { "RefMemcpy", "RefSdl" } },
-        { "Keyed256", { "RefMemcpy", "RefSdlKey", "RefSdlKeyRle" } },
-        { "Mirror256", { "RefMemcpy", "RefSdl" } },
-        { "Fill256", { "RefMemset", "RefSdl" } },
+        { "Keyed256", { "RefSdlKey", "LowerBoundMemcpy", "LowerBoundSdlKeyRle" } },
+        { "Mirror256", { "RefLoop", "LowerBoundMemcpy", "LowerBoundSdl" } },
+        { "Fill256", { "RefMemset", "RefFill" } },
     };
     for (const auto& g : groups) {
         for (int nBits : { 16, 24, 32 }) {

@@ -8,8 +8,14 @@
 //   BM_CellFX<Writer>_RefSdlRle/<bits> SDL_BlitSurface of the same frame as an INDEX8 surface with
 //                                      its palette, colour key on the run-length index and
 //                                      SDL_RLEACCEL (encoded before timing) into a surface of the
-//                                      same format; the translucent entry with an alpha mod
-//   BM_CellFX_RefMemcpy/<bits>         memcpy of 100 x 120 pixels
+//                                      same format; the translucent entry with an alpha mod. The
+//                                      shadow entry first mixes each shadow pixel's background
+//                                      half with the shadow colour in a plain loop, then blits a
+//                                      copy of the frame whose shadow pixels are keyed; the
+//                                      brightest entry blits into a black scratch surface, then
+//                                      keeps the larger of background and scratch per channel in
+//                                      a plain loop
+//   BM_CellFX_LowerBoundMemcpy/<bits>  memcpy of 100 x 120 pixels
 //   BM_CellSurface_Engine/<bits>       CVidCell::Render onto the back surface: key fill of the FX
 //                                      rectangle, the plain writer, keyed copy back
 //   BM_CellSurface_RefSdl/<bits>       SDL_FillRect + the RLE blit + a keyed SDL_BlitSurface
@@ -20,6 +26,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +135,10 @@ public:
     // format, an FX surface with the key and a screen-size back surface.
     SDL_Surface* m_pSrc = nullptr;
     SDL_Surface* m_pSrcAlpha = nullptr;
+    SDL_Surface* m_pSrcNoShadow = nullptr; // shadow pixels (index 1) keyed too
+    SDL_Surface* m_pScratch = nullptr; // frame size, the display's format
+    std::vector<size_t> m_aShadowOffsets; // byte offsets in m_pDst of the shadow pixels
+    Uint32 m_nShadow = 0; // the shadow colour in the display's format
     SDL_Surface* m_pDst = nullptr;
     SDL_Surface* m_pFx = nullptr;
     SDL_Surface* m_pBack = nullptr;
@@ -168,7 +179,8 @@ private:
 
     void FreeSdlSurfaces()
     {
-        for (SDL_Surface** pp : { &m_pSrc, &m_pSrcAlpha, &m_pDst, &m_pFx, &m_pBack }) {
+        for (SDL_Surface** pp :
+            { &m_pSrc, &m_pSrcAlpha, &m_pSrcNoShadow, &m_pScratch, &m_pDst, &m_pFx, &m_pBack }) {
             if (*pp != nullptr) {
                 SDL_FreeSurface(*pp);
                 *pp = nullptr;
@@ -176,13 +188,18 @@ private:
         }
     }
 
-    SDL_Surface* MakeFrameSurface(BOOL bAlpha)
+    SDL_Surface* MakeFrameSurface(BOOL bAlpha, BOOL bNoShadow = FALSE)
     {
         SDL_Surface* pSurface
             = SDL_CreateRGBSurfaceWithFormat(0, FRAME_WIDTH, FRAME_HEIGHT, 8, SDL_PIXELFORMAT_INDEX8);
         for (int y = 0; y < FRAME_HEIGHT; y++) {
-            memcpy(static_cast<BYTE*>(pSurface->pixels) + y * pSurface->pitch, &m_aPixels[y * FRAME_WIDTH],
-                FRAME_WIDTH);
+            BYTE* pRow = static_cast<BYTE*>(pSurface->pixels) + y * pSurface->pitch;
+            memcpy(pRow, &m_aPixels[y * FRAME_WIDTH], FRAME_WIDTH);
+            for (int x = 0; x < FRAME_WIDTH && bNoShadow; x++) {
+                if (pRow[x] == 1) {
+                    pRow[x] = RLE_INDEX;
+                }
+            }
         }
         SDL_Color colors[256];
         for (int i = 0; i < 256; i++) {
@@ -205,13 +222,26 @@ private:
         const Uint32 nFormat = SdlFormat(m_nBits);
         m_pSrc = MakeFrameSurface(FALSE);
         m_pSrcAlpha = MakeFrameSurface(TRUE);
+        m_pSrcNoShadow = MakeFrameSurface(FALSE, TRUE);
         m_pDst = SDL_CreateRGBSurfaceWithFormat(0, FRAME_WIDTH, FRAME_HEIGHT, m_nBits, nFormat);
+        m_pScratch = SDL_CreateRGBSurfaceWithFormat(0, FRAME_WIDTH, FRAME_HEIGHT, m_nBits, nFormat);
+        m_aShadowOffsets.clear();
+        for (size_t i = 0; i < m_aPixels.size(); i++) {
+            if (m_aPixels[i] == 1) {
+                m_aShadowOffsets.push_back((i / FRAME_WIDTH) * static_cast<size_t>(m_pDst->pitch)
+                    + (i % FRAME_WIDTH) * BytesPerPixel());
+            }
+        }
+        m_nShadow
+            = SDL_MapRGB(m_pDst->format, m_aPalette[1].rgbRed, m_aPalette[1].rgbGreen, m_aPalette[1].rgbBlue);
         m_pFx = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, m_nBits, nFormat);
         m_pBack = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, m_nBits, nFormat);
         SDL_SetColorKey(m_pFx, SDL_TRUE, SDL_MapRGB(m_pFx->format, 0, 255, 0));
         // The run-length encoding happens at the first blit: before timing.
         SDL_BlitSurface(m_pSrc, NULL, m_pDst, NULL);
         SDL_BlitSurface(m_pSrcAlpha, NULL, m_pDst, NULL);
+        SDL_BlitSurface(m_pSrcNoShadow, NULL, m_pDst, NULL);
+        SDL_BlitSurface(m_pSrc, NULL, m_pScratch, NULL);
         SDL_BlitSurface(m_pSrc, NULL, m_pFx, NULL);
         m_lAreaPitch = static_cast<LONG>((FRAME_WIDTH * BytesPerPixel() + 3) & ~3);
         m_aArea.assign(static_cast<size_t>(m_lAreaPitch) * FRAME_HEIGHT, 0x40);
@@ -308,22 +338,122 @@ void BM_CellFX_Engine(benchmark::State& state, EWriter eWriter)
     state.SetItemsProcessed(state.iterations() * FRAME_WIDTH * FRAME_HEIGHT);
 }
 
+// Each channel the mean of a's and b's, rounded down; wLow holds each channel's lowest bit.
+inline Uint32 HalfChannels(Uint32 a, Uint32 b, Uint32 nLow)
+{
+    return (a & b) + (((a ^ b) & ~nLow) >> 1);
+}
+
+// Each channel the larger of a's and b's.
+inline Uint32 MaxChannels(Uint32 a, Uint32 b, const Uint32 (&aMasks)[3])
+{
+    return std::max(a & aMasks[0], b & aMasks[0]) | std::max(a & aMasks[1], b & aMasks[1])
+        | std::max(a & aMasks[2], b & aMasks[2]);
+}
+
+template <int N> inline Uint32 LoadPixel(const BYTE* p)
+{
+    Uint32 v = 0;
+    if constexpr (N == 3) {
+        v = p[0] | (p[1] << 8) | (static_cast<Uint32>(p[2]) << 16);
+    } else if constexpr (N == 2) {
+        Uint16 w;
+        memcpy(&w, p, sizeof(w));
+        v = w;
+    } else {
+        memcpy(&v, p, sizeof(v));
+    }
+    return v;
+}
+
+template <int N> inline void StorePixel(BYTE* p, Uint32 v)
+{
+    if constexpr (N == 3) {
+        p[0] = static_cast<BYTE>(v);
+        p[1] = static_cast<BYTE>(v >> 8);
+        p[2] = static_cast<BYTE>(v >> 16);
+    } else if constexpr (N == 2) {
+        const Uint16 w = static_cast<Uint16>(v);
+        memcpy(p, &w, sizeof(w));
+    } else {
+        memcpy(p, &v, sizeof(v));
+    }
+}
+
+// The shadow rule written plainly: each shadow pixel of the destination mixed half with the
+// shadow colour.
+template <int N> void MixShadows(CBenchEnv& env)
+{
+    const SDL_PixelFormat* pFormat = env.m_pDst->format;
+    const Uint32 nAll = pFormat->Rmask | pFormat->Gmask | pFormat->Bmask;
+    const Uint32 nLow = (pFormat->Rmask & (~pFormat->Rmask + 1)) | (pFormat->Gmask & (~pFormat->Gmask + 1))
+        | (pFormat->Bmask & (~pFormat->Bmask + 1));
+    const Uint32 nShadow = env.m_nShadow & nAll;
+    BYTE* pPixels = static_cast<BYTE*>(env.m_pDst->pixels);
+    for (size_t nOffset : env.m_aShadowOffsets) {
+        BYTE* p = pPixels + nOffset;
+        const Uint32 v = LoadPixel<N>(p);
+        StorePixel<N>(p, (v & ~nAll) | HalfChannels(v & nAll, nShadow, nLow));
+    }
+}
+
+// The max rule written plainly: every pixel of the destination the larger, per channel, of
+// itself and the scratch surface's.
+template <int N> void KeepBrightest(CBenchEnv& env)
+{
+    const SDL_PixelFormat* pFormat = env.m_pDst->format;
+    const Uint32 aMasks[3] = { pFormat->Rmask, pFormat->Gmask, pFormat->Bmask };
+    for (int y = 0; y < FRAME_HEIGHT; y++) {
+        BYTE* d = static_cast<BYTE*>(env.m_pDst->pixels) + y * env.m_pDst->pitch;
+        const BYTE* s = static_cast<const BYTE*>(env.m_pScratch->pixels) + y * env.m_pScratch->pitch;
+        for (int x = 0; x < FRAME_WIDTH; x++, d += N, s += N) {
+            const Uint32 v = LoadPixel<N>(d);
+            StorePixel<N>(
+                d, (v & ~(aMasks[0] | aMasks[1] | aMasks[2])) | MaxChannels(v, LoadPixel<N>(s), aMasks));
+        }
+    }
+}
+
+template <int N> void RunSdlReference(CBenchEnv& env, EWriter eWriter)
+{
+    switch (eWriter) {
+    case W_SHADOW:
+        MixShadows<N>(env);
+        SDL_BlitSurface(env.m_pSrcNoShadow, NULL, env.m_pDst, NULL);
+        break;
+    case W_BRIGHTEST:
+        SDL_FillRect(env.m_pScratch, NULL, 0);
+        SDL_BlitSurface(env.m_pSrc, NULL, env.m_pScratch, NULL);
+        KeepBrightest<N>(env);
+        break;
+    default:
+        SDL_BlitSurface(eWriter == W_TRANSLUCENT ? env.m_pSrcAlpha : env.m_pSrc, NULL, env.m_pDst, NULL);
+        break;
+    }
+}
+
 void BM_CellFX_RefSdlRle(benchmark::State& state, EWriter eWriter)
 {
     CBenchEnv* pEnv = Prepare(state);
     if (pEnv == nullptr) {
         return;
     }
-    SDL_Surface* pSrc = eWriter == W_TRANSLUCENT ? pEnv->m_pSrcAlpha : pEnv->m_pSrc;
+    const int nBytes = pEnv->BytesPerPixel();
     for (auto _ : state) {
-        SDL_BlitSurface(pSrc, NULL, pEnv->m_pDst, NULL);
+        if (nBytes == 2) {
+            RunSdlReference<2>(*pEnv, eWriter);
+        } else if (nBytes == 3) {
+            RunSdlReference<3>(*pEnv, eWriter);
+        } else {
+            RunSdlReference<4>(*pEnv, eWriter);
+        }
         benchmark::DoNotOptimize(pEnv->m_pDst->pixels);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * FRAME_WIDTH * FRAME_HEIGHT);
 }
 
-void BM_CellFX_RefMemcpy(benchmark::State& state)
+void BM_CellFX_LowerBoundMemcpy(benchmark::State& state)
 {
     CBenchEnv* pEnv = Prepare(state);
     if (pEnv == nullptr) {
@@ -390,7 +520,7 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     // Grouped by depth, so that the display switches depth three times in all.
     for (int nBits : DEPTHS) {
         const std::string sBits = "/" + std::to_string(nBits);
-        benchmark::RegisterBenchmark("BM_CellFX_RefMemcpy", BM_CellFX_RefMemcpy)->Arg(nBits);
+        benchmark::RegisterBenchmark("BM_CellFX_LowerBoundMemcpy", BM_CellFX_LowerBoundMemcpy)->Arg(nBits);
         for (int w = W_PLAIN; w <= W_BRIGHTEST; w++) {
             const EWriter eWriter = static_cast<EWriter>(w);
             const std::string sEngine = std::string("BM_CellFX") + WRITER_NAMES[w] + "_Engine";
@@ -398,7 +528,7 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
             benchmark::RegisterBenchmark(sEngine.c_str(), BM_CellFX_Engine, eWriter)->Arg(nBits);
             benchmark::RegisterBenchmark(sRef.c_str(), BM_CellFX_RefSdlRle, eWriter)->Arg(nBits);
             ratios.emplace_back(sEngine + sBits, sRef + sBits);
-            ratios.emplace_back(sEngine + sBits, "BM_CellFX_RefMemcpy" + sBits);
+            ratios.emplace_back(sEngine + sBits, "BM_CellFX_LowerBoundMemcpy" + sBits);
         }
         benchmark::RegisterBenchmark("BM_CellSurface_Engine", BM_CellSurface_Engine)->Arg(nBits);
         benchmark::RegisterBenchmark("BM_CellSurface_RefSdl", BM_CellSurface_RefSdl)->Arg(nBits);

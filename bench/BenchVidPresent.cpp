@@ -6,15 +6,22 @@
 //   BM_RealizeRange_Engine/<bits>   the range realize with a pulsing tint on two ranges
 //   BM_Realize_RefMapRgb/<bits>     a plain loop of 256 SDL_MapRGB
 //   BM_Present_Engine/<case>        the present conversion of a whole frame: 640 x 480 x 16 (case
-//                                   16) and 1024 x 768 x 32 (case 32)
+//                                   16), 800 x 600 x 24 (case 24) and 1024 x 768 x 32 (case 32)
 //   BM_Present_RefSdlConvert/<case> SDL_ConvertPixels of the same frame to XRGB8888
-//   BM_Present_RefMemcpy/<case>     memcpy of the frame's bytes
+//   BM_Present_LowerBoundMemcpy/<case>
+//                                   memcpy of the frame's bytes (no conversion)
 //   BM_ScreenBitmap_Engine/<factor> CVidOmn::GetScreenBitmap of the 640 x 480 x 16 back surface
-//   BM_ScreenBitmap_RefSdl/<factor> SDL_ConvertPixels of the same surface to BGR24
+//                                   (factor 4: each pixel of the bitmap the average of 4 x 4)
+//   BM_ScreenBitmap_RefSdl/1        SDL_ConvertPixels of the same surface to BGR24
+//   BM_ScreenBitmap_RefLoop/<factor>
+//                                   a plain loop doing the same: the channels of each block of
+//                                   factor x factor pixels summed, averaged and widened to 8 bits,
+//                                   written B, G, R from the bottom row up
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -151,7 +158,7 @@ void BM_Realize_RefMapRgb(benchmark::State& state)
     SDL_FreeFormat(pFormat);
 }
 
-// A frame of the case: 640 x 480 x 16 or 1024 x 768 x 32, seeded bytes.
+// A frame of the case: 640 x 480 x 16, 800 x 600 x 24 or 1024 x 768 x 32, seeded bytes.
 struct SFrame {
     int nWidth;
     int nHeight;
@@ -161,7 +168,8 @@ struct SFrame {
 
 SFrame MakeFrame(int nCase)
 {
-    SFrame frame { nCase == 16 ? 640 : 1024, nCase == 16 ? 480 : 768, nCase, {} };
+    SFrame frame { nCase == 16 ? 640 : nCase == 24 ? 800 : 1024, nCase == 16 ? 480 : nCase == 24 ? 600 : 768, nCase,
+        {} };
     frame.aBytes.resize(static_cast<size_t>(frame.nWidth) * frame.nHeight * (nCase / 8));
     std::mt19937 rng(9);
     for (BYTE& b : frame.aBytes) {
@@ -192,7 +200,9 @@ void BM_Present_RefSdlConvert(benchmark::State& state)
 {
     const SFrame frame = MakeFrame(static_cast<int>(state.range(0)));
     std::vector<DWORD> aOut(static_cast<size_t>(frame.nWidth) * frame.nHeight);
-    const Uint32 nSource = frame.nBits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    const Uint32 nSource = frame.nBits == 16 ? SDL_PIXELFORMAT_RGB565
+        : frame.nBits == 24                  ? SDL_PIXELFORMAT_BGR24
+                                             : SDL_PIXELFORMAT_RGB888;
     for (auto _ : state) {
         SDL_ConvertPixels(frame.nWidth, frame.nHeight, nSource, frame.aBytes.data(), frame.nWidth * (frame.nBits / 8),
             SDL_PIXELFORMAT_RGB888, aOut.data(), frame.nWidth * 4);
@@ -200,7 +210,7 @@ void BM_Present_RefSdlConvert(benchmark::State& state)
     }
 }
 
-void BM_Present_RefMemcpy(benchmark::State& state)
+void BM_Present_LowerBoundMemcpy(benchmark::State& state)
 {
     const SFrame frame = MakeFrame(static_cast<int>(state.range(0)));
     std::vector<BYTE> aOut(frame.aBytes.size());
@@ -234,15 +244,57 @@ void BM_ScreenBitmap_RefSdl(benchmark::State& state)
     }
 }
 
+// The 5-6-5 back surface averaged over blocks of nFactor x nFactor into a new bottom-up BGR24
+// bitmap with rows padded to 4 bytes, as the engine's capture makes it (640 and 480 divide by
+// the factors measured, so no block is wider).
+void BM_ScreenBitmap_RefLoop(benchmark::State& state)
+{
+    CBitmapDisplay display(16);
+    const int nFactor = static_cast<int>(state.range(0));
+    const int nWidth = 640 / nFactor;
+    const int nHeight = 480 / nFactor;
+    const size_t nRow = (static_cast<size_t>(nWidth) * 3 + 3) & ~static_cast<size_t>(3);
+    const BYTE* pBits = display.m_aBack.data();
+    const LONG lPitch = display.m_lPitch;
+    const unsigned nCount = static_cast<unsigned>(nFactor * nFactor);
+    for (auto _ : state) {
+        BYTE* pData = new BYTE[54 + nRow * nHeight]();
+        BYTE* pOut = pData + 54;
+        for (int by = nHeight - 1; by >= 0; by--, pOut += nRow) {
+            for (int bx = 0; bx < nWidth; bx++) {
+                unsigned nR = 0;
+                unsigned nG = 0;
+                unsigned nB = 0;
+                for (int y = by * nFactor; y < (by + 1) * nFactor; y++) {
+                    const BYTE* p = pBits + static_cast<ptrdiff_t>(y) * lPitch + static_cast<ptrdiff_t>(bx) * nFactor * 2;
+                    for (int x = 0; x < nFactor; x++, p += 2) {
+                        const unsigned v = p[0] | (p[1] << 8);
+                        nR += v >> 11;
+                        nG += (v >> 5) & 63;
+                        nB += v & 31;
+                    }
+                }
+                BYTE* q = pOut + bx * 3;
+                q[0] = static_cast<BYTE>(std::min(255u, (nB / nCount * 256) >> 5));
+                q[1] = static_cast<BYTE>(std::min(255u, (nG / nCount * 256) >> 6));
+                q[2] = static_cast<BYTE>(std::min(255u, (nR / nCount * 256) >> 5));
+            }
+        }
+        benchmark::DoNotOptimize(pData);
+        delete[] pData;
+    }
+}
+
 BENCHMARK(BM_RealizePlain_Engine)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_RealizeFull_Engine)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_RealizeRange_Engine)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Realize_RefMapRgb)->Arg(16)->Arg(24)->Arg(32);
-BENCHMARK(BM_Present_Engine)->Arg(16)->Arg(32);
-BENCHMARK(BM_Present_RefSdlConvert)->Arg(16)->Arg(32);
-BENCHMARK(BM_Present_RefMemcpy)->Arg(16)->Arg(32);
+BENCHMARK(BM_Present_Engine)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_Present_RefSdlConvert)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_Present_LowerBoundMemcpy)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_ScreenBitmap_Engine)->Arg(1)->Arg(4);
-BENCHMARK(BM_ScreenBitmap_RefSdl)->Arg(1)->Arg(4);
+BENCHMARK(BM_ScreenBitmap_RefSdl)->Arg(1);
+BENCHMARK(BM_ScreenBitmap_RefLoop)->Arg(1)->Arg(4);
 
 } // namespace
 
@@ -256,12 +308,13 @@ int main(int argc, char** argv)
             ratios.emplace_back(std::string("BM_Realize") + szKind + "_Engine/" + szBits, std::string("BM_Realize_RefMapRgb/") + szBits);
         }
     }
-    for (const char* szCase : { "16", "32" }) {
+    for (const char* szCase : { "16", "24", "32" }) {
         ratios.emplace_back(std::string("BM_Present_Engine/") + szCase, std::string("BM_Present_RefSdlConvert/") + szCase);
-        ratios.emplace_back(std::string("BM_Present_Engine/") + szCase, std::string("BM_Present_RefMemcpy/") + szCase);
+        ratios.emplace_back(std::string("BM_Present_Engine/") + szCase, std::string("BM_Present_LowerBoundMemcpy/") + szCase);
     }
+    ratios.emplace_back("BM_ScreenBitmap_Engine/1", "BM_ScreenBitmap_RefSdl/1");
     for (const char* szFactor : { "1", "4" }) {
-        ratios.emplace_back(std::string("BM_ScreenBitmap_Engine/") + szFactor, std::string("BM_ScreenBitmap_RefSdl/") + szFactor);
+        ratios.emplace_back(std::string("BM_ScreenBitmap_Engine/") + szFactor, std::string("BM_ScreenBitmap_RefLoop/") + szFactor);
     }
     return RunBenchmarksWithRatios(argc, argv, ratios);
 }

@@ -3,14 +3,20 @@
 //
 //   BM_Lines_Engine/<bits>        200 seeded one-pixel lines across the back surface
 //                                 (DrawLineOnSurface into a lock of the whole surface)
-//   BM_Lines_Ref/<bits>           a loop storing the colour into each pixel those lines set
+//   BM_Lines_RefBresenham/<bits>  the same 200 lines drawn by a plain Bresenham loop, one typed
+//                                 store per pixel
+//   BM_Lines_LowerBoundStores/<bits>
+//                                 a loop storing the colour into each pixel those lines set (the
+//                                 pixels listed beforehand: no line is walked)
 //   BM_Light_Engine/<bits>        a light of radius 100 in the middle of a grey back surface
 //                                 (DrawLightingEffect)
 //   BM_Light_Ref/<bits>           a loop scaling the channels of each pixel of the light's ellipse
 //                                 by one factor
 //   BM_Particles_Engine/<bits>    2,000 seeded particles with trails of 6 ticks drawn as lines
 //                                 (CParticle::Render into the locked back surface)
-//   BM_Particles_Ref/<bits>       a loop storing the colour into each pixel those trails set
+//   BM_Particles_LowerBoundStores/<bits>
+//                                 a loop storing the colour into each pixel those trails set (the
+//                                 pixels listed beforehand: no particle moves, no trail is walked)
 //
 // The display runs on the memory surfaces (SDL's dummy driver) at 16 (5-6-5), 24 and 32 bits. The
 // pixel lists of the line and particle references are taken from the engine's own output before
@@ -134,10 +140,7 @@ public:
         }
     }
 
-    void Shutdown()
-    {
-        m_display.Shutdown();
-    }
+    void Shutdown() { m_display.Shutdown(); }
 
     std::vector<LineSpec> m_aLines;
     std::vector<CParticle> m_aParticles;
@@ -178,11 +181,69 @@ CBenchEnv* Prepare(benchmark::State& state)
     return &env;
 }
 
-// Stores dwValue (the surface's own bytes) at every offset.
-void StoreAll(BYTE* pPixels, const std::vector<size_t>& aOffsets, DWORD dwValue, int nBytes)
+// A pixel of N bytes read and written as one typed access (three byte accesses at 24 bits).
+template <int N> inline DWORD LoadPixel(const BYTE* p)
+{
+    if constexpr (N == 2) {
+        WORD w;
+        std::memcpy(&w, p, sizeof(w));
+        return w;
+    } else if constexpr (N == 3) {
+        return p[0] | (p[1] << 8) | (static_cast<DWORD>(p[2]) << 16);
+    } else {
+        DWORD v;
+        std::memcpy(&v, p, sizeof(v));
+        return v;
+    }
+}
+
+template <int N> inline void StorePixel(BYTE* p, DWORD v)
+{
+    if constexpr (N == 2) {
+        const WORD w = static_cast<WORD>(v);
+        std::memcpy(p, &w, sizeof(w));
+    } else if constexpr (N == 3) {
+        p[0] = static_cast<BYTE>(v);
+        p[1] = static_cast<BYTE>(v >> 8);
+        p[2] = static_cast<BYTE>(v >> 16);
+    } else {
+        std::memcpy(p, &v, sizeof(v));
+    }
+}
+
+// Stores dwValue (the surface's own bytes) at every offset: a plain per-pixel store loop.
+template <int N> void StoreAllOf(BYTE* pPixels, const std::vector<size_t>& aOffsets, DWORD dwValue)
 {
     for (size_t i : aOffsets) {
-        std::memcpy(pPixels + i, &dwValue, static_cast<size_t>(nBytes));
+        StorePixel<N>(pPixels + i, dwValue);
+    }
+}
+
+void StoreAll(BYTE* pPixels, const std::vector<size_t>& aOffsets, DWORD dwValue, int nBytes)
+{
+    if (nBytes == 2) {
+        StoreAllOf<2>(pPixels, aOffsets, dwValue);
+    } else if (nBytes == 3) {
+        StoreAllOf<3>(pPixels, aOffsets, dwValue);
+    } else {
+        StoreAllOf<4>(pPixels, aOffsets, dwValue);
+    }
+}
+
+// The light's rule written plainly: each channel of each pixel scaled by 160 / 64 and clamped.
+template <int N>
+void ScaleAll(
+    BYTE* pPixels, const std::vector<size_t>& aOffsets, const int (&aShift)[3], const int (&aBits)[3])
+{
+    for (size_t i : aOffsets) {
+        const DWORD v = LoadPixel<N>(pPixels + i);
+        DWORD out = 0;
+        for (int k = 0; k < 3; k++) {
+            const DWORD maxv = (1u << aBits[k]) - 1;
+            const DWORD c = (((v >> aShift[k]) & maxv) * 160) >> 6;
+            out |= (c > maxv ? maxv : c) << aShift[k];
+        }
+        StorePixel<N>(pPixels + i, out);
     }
 }
 
@@ -199,7 +260,64 @@ void BM_Lines_Engine(benchmark::State& state)
     pEnv->Unlock();
 }
 
-void BM_Lines_Ref(benchmark::State& state)
+// One line from (x1, y1) to (x2, y2), both ends drawn, every pixel inside the surface.
+template <int N> void BresenhamLine(BYTE* pPixels, LONG lPitch, LineSpec l, DWORD dwValue)
+{
+    const int dx = std::abs(l.x2 - l.x1);
+    const int dy = -std::abs(l.y2 - l.y1);
+    const int sx = l.x1 < l.x2 ? 1 : -1;
+    const int sy = l.y1 < l.y2 ? 1 : -1;
+    int nError = dx + dy;
+    for (;;) {
+        StorePixel<N>(
+            pPixels + static_cast<ptrdiff_t>(l.y1) * lPitch + static_cast<ptrdiff_t>(l.x1) * N, dwValue);
+        if (l.x1 == l.x2 && l.y1 == l.y2) {
+            break;
+        }
+        const int e2 = 2 * nError;
+        if (e2 >= dy) {
+            nError += dy;
+            l.x1 += sx;
+        }
+        if (e2 <= dx) {
+            nError += dx;
+            l.y1 += sy;
+        }
+    }
+}
+
+template <int N> void BresenhamLines(CBenchEnv& env, DWORD dwValue)
+{
+    for (const LineSpec& l : env.m_aLines) {
+        BresenhamLine<N>(env.Pixels(), env.m_desc.lPitch, l, dwValue);
+    }
+}
+
+void BM_Lines_RefBresenham(benchmark::State& state)
+{
+    CBenchEnv* pEnv = Prepare(state);
+    if (pEnv == nullptr) {
+        return;
+    }
+    const DWORD dwValue = pEnv->Mode().ConvertToSurfaceRGB(COLOUR);
+    for (auto _ : state) {
+        switch (pEnv->BytesPerPixel()) {
+        case 2:
+            BresenhamLines<2>(*pEnv, dwValue);
+            break;
+        case 3:
+            BresenhamLines<3>(*pEnv, dwValue);
+            break;
+        default:
+            BresenhamLines<4>(*pEnv, dwValue);
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+    pEnv->Unlock();
+}
+
+void BM_Lines_LowerBoundStores(benchmark::State& state)
 {
     CBenchEnv* pEnv = Prepare(state);
     if (pEnv == nullptr) {
@@ -258,16 +376,12 @@ void BM_Light_Ref(benchmark::State& state)
         pEnv->Touched([] {});
         state.ResumeTiming();
         BYTE* pPixels = pEnv->Pixels();
-        for (size_t i : aOffsets) {
-            DWORD v = 0;
-            std::memcpy(&v, pPixels + i, static_cast<size_t>(nBytes));
-            DWORD out = 0;
-            for (int k = 0; k < 3; k++) {
-                const DWORD maxv = (1u << aBits[k]) - 1;
-                DWORD c = (((v >> aShift[k]) & maxv) * 160) >> 6;
-                out |= (c > maxv ? maxv : c) << aShift[k];
-            }
-            std::memcpy(pPixels + i, &out, static_cast<size_t>(nBytes));
+        if (nBytes == 2) {
+            ScaleAll<2>(pPixels, aOffsets, aShift, aBits);
+        } else if (nBytes == 3) {
+            ScaleAll<3>(pPixels, aOffsets, aShift, aBits);
+        } else {
+            ScaleAll<4>(pPixels, aOffsets, aShift, aBits);
         }
         benchmark::ClobberMemory();
     }
@@ -287,7 +401,7 @@ void BM_Particles_Engine(benchmark::State& state)
     pEnv->Unlock();
 }
 
-void BM_Particles_Ref(benchmark::State& state)
+void BM_Particles_LowerBoundStores(benchmark::State& state)
 {
     CBenchEnv* pEnv = Prepare(state);
     if (pEnv == nullptr) {
@@ -305,17 +419,28 @@ void BM_Particles_Ref(benchmark::State& state)
 std::vector<std::pair<std::string, std::string>> RegisterAll()
 {
     std::vector<std::pair<std::string, std::string>> ratios;
-    const std::pair<const char*, void (*)(benchmark::State&)> aPairs[3][2] = {
-        { { "BM_Lines_Engine", BM_Lines_Engine }, { "BM_Lines_Ref", BM_Lines_Ref } },
-        { { "BM_Light_Engine", BM_Light_Engine }, { "BM_Light_Ref", BM_Light_Ref } },
-        { { "BM_Particles_Engine", BM_Particles_Engine }, { "BM_Particles_Ref", BM_Particles_Ref } },
+    const std::pair<const char*, void (*)(benchmark::State&)> aEntries[] = {
+        { "BM_Lines_Engine", BM_Lines_Engine },
+        { "BM_Lines_RefBresenham", BM_Lines_RefBresenham },
+        { "BM_Lines_LowerBoundStores", BM_Lines_LowerBoundStores },
+        { "BM_Light_Engine", BM_Light_Engine },
+        { "BM_Light_Ref", BM_Light_Ref },
+        { "BM_Particles_Engine", BM_Particles_Engine },
+        { "BM_Particles_LowerBoundStores", BM_Particles_LowerBoundStores },
+    };
+    const std::pair<const char*, const char*> aPairs[] = {
+        { "BM_Lines_Engine", "BM_Lines_RefBresenham" },
+        { "BM_Lines_Engine", "BM_Lines_LowerBoundStores" },
+        { "BM_Light_Engine", "BM_Light_Ref" },
+        { "BM_Particles_Engine", "BM_Particles_LowerBoundStores" },
     };
     for (int nBits : DEPTHS) {
         const std::string sBits = "/" + std::to_string(nBits);
+        for (const auto& entry : aEntries) {
+            benchmark::RegisterBenchmark(entry.first, entry.second)->Arg(nBits);
+        }
         for (const auto& pair : aPairs) {
-            benchmark::RegisterBenchmark(pair[0].first, pair[0].second)->Arg(nBits);
-            benchmark::RegisterBenchmark(pair[1].first, pair[1].second)->Arg(nBits);
-            ratios.emplace_back(pair[0].first + sBits, pair[1].first + sBits);
+            ratios.emplace_back(pair.first + sBits, pair.second + sBits);
         }
     }
     return ratios;

@@ -36,6 +36,8 @@
 #include "BenchRatios.h"
 #include "AliasEntry.h"
 #include "AliasList.h"
+#include "CBiffFixture.h"
+#include "CKeyFixture.h"
 #include "CStandInLog.h"
 #include "CTestEngine.h"
 #include "CTestTessel.h"
@@ -80,6 +82,14 @@ void BM_PollInput(benchmark::State& state)
     CStandInLog::Enable(FALSE);
     PlHookCursorPos(320, 240);
     TempDir dir;
+    // Init loads the folder's key file: a small valid one (one archive, one resource), built by
+    // the data-set writer.
+    CKeyFixture key;
+    if (key.AddArchive("data\\BASE.bif", 100, 0x001) != 0 || !key.AddResource("POLLKEY", 1005, 0x00000003)
+        || !CBiffFixture::WriteFile(dir / "Tessel.key", key.Build())) {
+        state.SkipWithError("the key file could not be written");
+        return;
+    }
     {
         CTestTessel app(dir.Path().c_str());
         app.m_bCreateEngine = FALSE;

@@ -450,8 +450,11 @@ DWORD CResCell::GetFrameCount() const
     return m_pBamHeaderCopy != nullptr ? m_pBamHeaderCopy->nFrames : 0;
 }
 
-BYTE* CResCell::GetFrameData(const BAMFRAMEENTRY* pFrame, BOOL bDouble)
+BYTE* CResCell::GetFrameData(const BAMFRAMEENTRY* pFrame, BOOL bDouble, DWORD* pnSize)
 {
+    if (pnSize != nullptr) {
+        *pnSize = 0;
+    }
     if (!m_bParsed || pFrame == nullptr || m_pBamHeader == nullptr) {
         return nullptr;
     }
@@ -471,6 +474,9 @@ BYTE* CResCell::GetFrameData(const BAMFRAMEENTRY* pFrame, BOOL bDouble)
         return nullptr;
     }
     if (!bDouble) {
+        if (pnSize != nullptr) {
+            *pnSize = nAvail;
+        }
         return const_cast<BYTE*>(pSrc);
     }
     if (g_pTessel == nullptr) {
@@ -480,6 +486,9 @@ BYTE* CResCell::GetFrameData(const BAMFRAMEENTRY* pFrame, BOOL bDouble)
     // The shared buffer holds one decoded picture, keyed by name, type and the data word.
     CVideo& video = g_pTessel->cVideo;
     const DWORD nOutSize = static_cast<DWORD>(pFrame->nWidth) * pFrame->nHeight;
+    if (pnSize != nullptr) {
+        *pnSize = nOutSize;
+    }
     const CResRef name = GetResRef();
     const WORD nType = GetType();
     if (nType != 0xFFFF && video.m_doubleSizeData != nullptr && video.m_decodedResRef == name
@@ -502,11 +511,7 @@ BYTE* CResCell::GetFrameData(const BAMFRAMEENTRY* pFrame, BOOL bDouble)
 
 DWORD CResCell::GetFrameDataSize(const BAMFRAMEENTRY* pFrame, BOOL bDouble)
 {
-    if (GetFrameData(pFrame, bDouble) == nullptr) {
-        return 0;
-    }
-    if (bDouble) {
-        return static_cast<DWORD>(pFrame->nWidth) * pFrame->nHeight;
-    }
-    return m_nResSizeActual - (pFrame->nOffset & BAM_FRAME_OFFSET_MASK);
+    DWORD nSize = 0;
+    GetFrameData(pFrame, bDouble, &nSize);
+    return nSize;
 }

@@ -43,8 +43,7 @@ inline BOOL GetFrameSource(CVidCell& cell, SFrameSource& src)
     if (cell.m_pFrame == nullptr || pRes == nullptr) {
         return FALSE;
     }
-    src.pData = pRes->GetFrameData(cell.m_pFrame, cell.m_bDoubleSize);
-    src.nSize = (src.pData != nullptr) ? pRes->GetFrameDataSize(cell.m_pFrame, cell.m_bDoubleSize) : 0;
+    src.pData = pRes->GetFrameData(cell.m_pFrame, cell.m_bDoubleSize, &src.nSize);
     if (src.nSize == 0) {
         src.pData = nullptr;
     }

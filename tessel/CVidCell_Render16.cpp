@@ -285,8 +285,7 @@ BOOL Prepare(CVidCell& cell, DWORD dwFlags, CVidMode*& pMode, SFrame& frame)
     if (!cell.m_bShadowOn) {
         CVidImage::m_realizedPalette[1] = pMode->m_dwColorKey;
     }
-    frame.pData = pRes->GetFrameData(cell.m_pFrame, cell.m_bDoubleSize);
-    frame.nAvail = frame.pData != nullptr ? pRes->GetFrameDataSize(cell.m_pFrame, cell.m_bDoubleSize) : 0;
+    frame.pData = pRes->GetFrameData(cell.m_pFrame, cell.m_bDoubleSize, &frame.nAvail);
     frame.nWidth = cell.m_pFrame->nWidth;
     frame.nHeight = cell.m_pFrame->nHeight;
     frame.bRle = pRes->IsFrameCompressed(cell.m_pFrame, cell.m_bDoubleSize);
@@ -445,11 +444,11 @@ BOOL CVidCell::RenderClipped16(void* pSurface, LONG lPitch, const POINT* ptPos, 
     if (fx0 >= fx1 || fy0 >= fy1) {
         return TRUE;
     }
-    const BYTE* pData = pRes->GetFrameData(m_pFrame, m_bDoubleSize);
+    DWORD nAvail = 0;
+    const BYTE* pData = pRes->GetFrameData(m_pFrame, m_bDoubleSize, &nAvail);
     if (pData == nullptr) {
         return TRUE;
     }
-    const DWORD nAvail = pRes->GetFrameDataSize(m_pFrame, m_bDoubleSize);
     const BYTE nRle = pRes->GetCompressedColor();
     const DWORD* pTable = m_realizedPalette;
     BYTE* pBase = static_cast<BYTE*>(pSurface);

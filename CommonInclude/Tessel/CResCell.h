@@ -107,8 +107,9 @@ public:
     // With bDouble pFrame is a doubled entry of GetFrame: the frame decoded at twice its size into
     // the video object's shared buffer (width x height bytes, rows of width bytes; an encoded
     // frame's runs written out in the compressed colour index). The same frame asked for again
-    // gets the buffer as it is.
-    BYTE* GetFrameData(const BAMFRAMEENTRY* pFrame, BOOL bDouble);
+    // gets the buffer as it is. With pnSize, *pnSize receives what GetFrameDataSize answers for
+    // the frame, so that a decoder learns both from one walk of an encoded frame's stream.
+    BYTE* GetFrameData(const BAMFRAMEENTRY* pFrame, BOOL bDouble, DWORD* pnSize = nullptr);
     // How many bytes a decoder may read from GetFrameData's answer: for a single-size frame the
     // bytes from its data to the end of the BAM, for a doubled one width x height of the entry;
     // 0 when GetFrameData would answer null.

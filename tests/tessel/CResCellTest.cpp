@@ -300,6 +300,15 @@ protected:
         EXPECT_FALSE(pCell->IsFrameCompressed(nullptr, FALSE));
         EXPECT_EQ(pCell->GetFrameData(pFrame, FALSE), pData + (pFrame->nOffset & 0x7FFFFFFF));
         EXPECT_EQ(Bytes(pCell->GetFrameData(pFrame, FALSE), DMSPR_RLE.size()), DMSPR_RLE);
+        // The readable size comes with the pixels: up to the end of the BAM for a single-size
+        // frame, width x height for a doubled one, 0 with no pixels.
+        DWORD nSize = 0xEEEEEEEE;
+        EXPECT_EQ(pCell->GetFrameData(pFrame, FALSE, &nSize), pData + (pFrame->nOffset & 0x7FFFFFFF));
+        EXPECT_EQ(nSize, pCell->m_nResSizeActual - (pFrame->nOffset & 0x7FFFFFFF));
+        EXPECT_EQ(nSize, pCell->GetFrameDataSize(pFrame, FALSE));
+        nSize = 0xEEEEEEEE;
+        EXPECT_EQ(pCell->GetFrameData(nullptr, FALSE, &nSize), nullptr);
+        EXPECT_EQ(nSize, 0u);
 
         const BAMFRAMEENTRY* pFrame0 = pCell->GetFrame(0, 0);
         ASSERT_NE(pFrame0, nullptr);
@@ -321,8 +330,11 @@ protected:
         Video().FreeDoubleSizeData();
         Video().AllocDoubleSizeData(96);
         memset(Video().m_doubleSizeData, 0xEE, 96);
-        const BYTE* pOut = pCell->GetFrameData(pDouble, TRUE);
+        nSize = 0;
+        const BYTE* pOut = pCell->GetFrameData(pDouble, TRUE, &nSize);
         ASSERT_EQ(pOut, Video().m_doubleSizeData);
+        EXPECT_EQ(nSize, 96u);
+        EXPECT_EQ(pCell->GetFrameDataSize(pDouble, TRUE), 96u);
         const std::vector<BYTE> aRow01 = Row({ 1, 1, 2, 2, 3, 3, 4, 4, 15, 15, 15, 15, 15, 15, 15, 15 });
         const std::vector<BYTE> aRow23 = Row({ 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 5, 5, 6, 6 });
         const std::vector<BYTE> aRow45(16, 7);

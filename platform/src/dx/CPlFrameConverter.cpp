@@ -1,5 +1,6 @@
 #include "CPlFrameConverter.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -38,6 +39,51 @@ const DWORD* Table16(const CPlPixelFormat& format)
     return format.IsRgb555() ? s_555.Get() : s_565.Get();
 }
 
+// nWidth pixels of 3 bytes (B, G, R) from pSrc to pDst as X8R8G8B8 with a top byte of 0: four
+// pixels (12 bytes) at a time in two loads, the pixels left over byte by byte.
+void WidenRow24(const BYTE* pSrc, int nWidth, DWORD* pDst)
+{
+    int x = 0;
+    for (; x + 4 <= nWidth; x += 4, pSrc += 12) {
+        uint64_t a;
+        uint32_t b;
+        std::memcpy(&a, pSrc, sizeof(a));
+        std::memcpy(&b, pSrc + 8, sizeof(b));
+        pDst[x] = static_cast<DWORD>(a) & 0xFFFFFFu;
+        pDst[x + 1] = static_cast<DWORD>(a >> 24) & 0xFFFFFFu;
+        pDst[x + 2] = static_cast<DWORD>((a >> 48) | (static_cast<uint64_t>(b) << 16)) & 0xFFFFFFu;
+        pDst[x + 3] = b >> 8;
+    }
+    for (; x < nWidth; ++x, pSrc += 3) {
+        pDst[x] = static_cast<DWORD>(pSrc[0]) | static_cast<DWORD>(pSrc[1]) << 8
+            | static_cast<DWORD>(pSrc[2]) << 16;
+    }
+}
+
+typedef DWORD DWORDx4 __attribute__((vector_size(16)));
+
+// nWidth pixels of 32 bits from pSrc (any alignment) to pDst with the top byte of each cleared.
+void ClearTopBytes(const BYTE* pSrc, int nWidth, DWORD* pDst)
+{
+    const DWORDx4 mask = { 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu };
+    int x = 0;
+    for (; x + 8 <= nWidth; x += 8) {
+        DWORDx4 a;
+        DWORDx4 b;
+        std::memcpy(&a, pSrc + static_cast<size_t>(x) * 4, sizeof(a));
+        std::memcpy(&b, pSrc + static_cast<size_t>(x) * 4 + 16, sizeof(b));
+        a &= mask;
+        b &= mask;
+        std::memcpy(pDst + x, &a, sizeof(a));
+        std::memcpy(pDst + x + 4, &b, sizeof(b));
+    }
+    for (; x < nWidth; ++x) {
+        DWORD v;
+        std::memcpy(&v, pSrc + static_cast<size_t>(x) * 4, sizeof(v));
+        pDst[x] = v & 0x00FFFFFFu;
+    }
+}
+
 } // namespace
 
 void CPlFrameConverter::Convert(
@@ -58,22 +104,16 @@ void CPlFrameConverter::Convert(
         break;
     }
     case 3:
-        for (int y = 0; y < nHeight; ++y, pSrc += lPitch) {
-            const BYTE* p = pSrc;
-            for (int x = 0; x < nWidth; ++x, p += 3) {
-                *pDst++ = static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8
-                    | static_cast<DWORD>(p[2]) << 16;
-            }
+        for (int y = 0; y < nHeight; ++y, pSrc += lPitch, pDst += nWidth) {
+            WidenRow24(pSrc, nWidth, pDst);
         }
         break;
     default:
-        // A row is copied whole (X8R8G8B8 in memory is the screen's order), then the top bytes
-        // are cleared; both loops vectorise.
+        // X8R8G8B8 in memory is the screen's order: each pixel is copied with its top byte
+        // cleared, four pixels at a time in a 16-byte vector (the compiler does not vectorise a
+        // plain loop at the release build's optimisation level).
         for (int y = 0; y < nHeight; ++y, pSrc += lPitch, pDst += nWidth) {
-            std::memcpy(pDst, pSrc, static_cast<size_t>(nWidth) * 4);
-            for (int x = 0; x < nWidth; ++x) {
-                pDst[x] &= 0x00FFFFFFu;
-            }
+            ClearTopBytes(pSrc, nWidth, pDst);
         }
         break;
     }

@@ -1,5 +1,6 @@
 // Surfaces over memory: formats, locks, blits, fills, colour keys and injected results.
 #include <functional>
+#include <random>
 #include <string>
 
 #include "DDrawTestSupport.h"
@@ -312,6 +313,78 @@ TEST_F(CPlDDrawSurfaceTest, ColourFillsWithANullRectangleFillEverythingAndKeyedC
         }
         ASSERT_EQ(DD_OK, pSrc->SetColorKey(DDCKEY_SRCBLT, NULL));
         EXPECT_EQ(DDERR_NOCOLORKEY, pSurface->BltFast(0, 0, pSrc, NULL, DDBLTFAST_SRCCOLORKEY));
+    }
+}
+
+// Rows of every width from 1 to 40 (whole vectors of pixels and the pixels left over, at each
+// depth), mirrored either way or not, keyed by a single value, by a range, or not keyed: each
+// copy equals the one a pixel-by-pixel model makes. The source has key runs and lone key pixels,
+// values just outside the range, and at 16 (5-5-5) and 32 bits set bits outside the colour mask
+// (which the key test ignores).
+TEST_F(CPlDDrawSurfaceTest, CopiesOfEveryWidthEqualAPixelByPixelModelMirroredOrKeyed)
+{
+    const int nHeight = 3;
+    for (const Depth& depth : DEPTHS) {
+        const DWORD dwMask = depth.dwBpp == 16 ? (depth.b555 ? 0x7FFFu : 0xFFFFu) : 0xFFFFFFu;
+        const DWORD dwRaw = depth.dwBpp == 16 ? 0xFFFFu : depth.dwBpp == 24 ? 0xFFFFFFu : 0xFFFFFFFFu;
+        const DWORD dwKey = depth.dwBpp == 16 ? 0x07E0u : 0x00FF00u;
+        for (int w = 1; w <= 40; ++w) {
+            IDirectDrawSurface* pSrc = MakeSurface(w, nHeight, depth.dwBpp, depth.b555);
+            IDirectDrawSurface* pDst = MakeSurface(w + 3, nHeight + 1, depth.dwBpp, depth.b555);
+            std::mt19937 rng(static_cast<unsigned>(w * 131 + depth.dwBpp));
+            std::vector<DWORD> src(static_cast<size_t>(w) * nHeight);
+            for (size_t i = 0; i < src.size(); ++i) {
+                const unsigned nPick = rng() % 8;
+                DWORD v = rng() & dwRaw;
+                if (nPick < 3 || (i / 5) % 3 == 0) {
+                    v = dwKey + (nPick == 1 ? 3 : 0); // the key, or inside the range
+                } else if (nPick == 3) {
+                    v = dwKey + 6; // just above the range
+                } else if (nPick == 4) {
+                    v = dwKey - 1; // just below it
+                }
+                if (nPick == 5 || nPick == 6) {
+                    v |= dwRaw & ~dwMask; // bits the key test does not look at
+                    if (nPick == 6) {
+                        v = (dwKey | (dwRaw & ~dwMask)) & dwRaw;
+                    }
+                }
+                src[i] = v & dwRaw;
+            }
+            WriteAll(pSrc, src);
+            const std::vector<DWORD> dst = Pattern(pDst, 3);
+            for (int nKey = 0; nKey < 3; ++nKey) {
+                DDCOLORKEY key = { dwKey, nKey == 2 ? dwKey + 5 : dwKey };
+                ASSERT_EQ(DD_OK, pSrc->SetColorKey(DDCKEY_SRCBLT, nKey == 0 ? NULL : &key));
+                for (DWORD dwFx : { 0u, DWORD(DDBLTFX_MIRRORLEFTRIGHT), DWORD(DDBLTFX_MIRRORUPDOWN),
+                         DWORD(DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN) }) {
+                    SCOPED_TRACE(Name(depth) + " width " + std::to_string(w) + " key " + std::to_string(nKey)
+                        + " fx " + std::to_string(dwFx));
+                    WriteAll(pDst, dst);
+                    std::vector<DWORD> expected = dst;
+                    for (int j = 0; j < nHeight; ++j) {
+                        for (int i = 0; i < w; ++i) {
+                            const int si = (dwFx & DDBLTFX_MIRRORLEFTRIGHT) != 0 ? w - 1 - i : i;
+                            const int sj = (dwFx & DDBLTFX_MIRRORUPDOWN) != 0 ? nHeight - 1 - j : j;
+                            const DWORD v = At(src, w, si, sj);
+                            if (nKey != 0 && (v & dwMask) >= key.dwColorSpaceLowValue
+                                && (v & dwMask) <= key.dwColorSpaceHighValue) {
+                                continue;
+                            }
+                            At(expected, w + 3, 2 + i, 1 + j) = v;
+                        }
+                    }
+                    DDBLTFX fx = {};
+                    fx.dwSize = sizeof(fx);
+                    fx.dwDDFX = dwFx;
+                    RECT rcDst = { 2, 1, 2 + w, 1 + nHeight };
+                    const DWORD dwFlags
+                        = DDBLT_WAIT | (dwFx != 0 ? DDBLT_DDFX : 0) | (nKey != 0 ? DDBLT_KEYSRC : 0);
+                    ASSERT_EQ(DD_OK, pDst->Blt(&rcDst, pSrc, NULL, dwFlags, dwFx != 0 ? &fx : NULL));
+                    EXPECT_EQ(expected, ReadAll(pDst));
+                }
+            }
+        }
     }
 }
 

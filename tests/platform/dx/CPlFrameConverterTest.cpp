@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dx/CPlFrameConverter.h"
@@ -43,6 +44,39 @@ TEST(CPlFrameConverter, WidensChannelsByRepeatingTheirTopBitsAndDropsOrAddsTheTo
             EXPECT_EQ(c.dwShown, out[static_cast<size_t>(i)]);
         }
         EXPECT_EQ(format.ToColor(c.dwPixel), RGB(c.dwShown >> 16, (c.dwShown >> 8) & 0xFF, c.dwShown & 0xFF));
+    }
+}
+
+// Rows of 24- and 32-bit pixels of every width from 1 to 24 (whole groups of pixels and the
+// pixels left over), starting at every byte offset within a pixel and a pitch wider than the row:
+// each pixel shown is its three low bytes (B, G, R), and nothing past the row's width is written.
+TEST(CPlFrameConverter, RowsOfEveryWidthAndAlignmentKeepTheThreeLowBytes)
+{
+    for (DWORD dwBpp : { 24u, 32u }) {
+        CPlPixelFormat format;
+        ASSERT_TRUE(CPlPixelFormat::ForDepth(dwBpp, FALSE, &format));
+        const int nBytes = static_cast<int>(dwBpp / 8);
+        for (int nWidth = 1; nWidth <= 24; ++nWidth) {
+            for (int nOffset = 0; nOffset < 4; ++nOffset) {
+                SCOPED_TRACE(std::to_string(dwBpp) + " bits, " + std::to_string(nWidth) + " at "
+                    + std::to_string(nOffset));
+                const LONG lPitch = nWidth * nBytes + 8;
+                std::vector<BYTE> rows(static_cast<size_t>(lPitch) * 2 + 4);
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    rows[i] = static_cast<BYTE>(i * 37 + 11);
+                }
+                std::vector<DWORD> out(static_cast<size_t>(nWidth) * 2 + 1, 0xDEADBEEF);
+                CPlFrameConverter::Convert(rows.data() + nOffset, lPitch, nWidth, 2, format, out.data());
+                for (int y = 0; y < 2; ++y) {
+                    for (int x = 0; x < nWidth; ++x) {
+                        const BYTE* p = rows.data() + nOffset + y * lPitch + x * nBytes;
+                        const DWORD dwExpected = p[0] | (p[1] << 8) | (static_cast<DWORD>(p[2]) << 16);
+                        EXPECT_EQ(dwExpected, out[static_cast<size_t>(y * nWidth + x)]) << x << ", " << y;
+                    }
+                }
+                EXPECT_EQ(0xDEADBEEFu, out.back());
+            }
+        }
     }
 }
 
