@@ -3,9 +3,8 @@
 // bytes (RuleQuerySweep). The bytes are
 //   [0..31]  the arguments: 2 class ids (bytes 2 and 3 unused), 2 kit words (4 bytes each,
 //            little-endian), 2 levels (byte 12, and byte 12 + byte 13 modulo 17 up to 255; byte
-//            14 unused), 2 abilities,
-//            2 reputations (2 bytes each), 2 spell levels (modulo 11), 2 indices (4 bytes each),
-//            2 races, 1 gender, 1 bit set (bit 0 the expansion flag)
+//            14 unused), 2 abilities, 2 reputations (2 bytes each), 2 spell levels (modulo 11),
+//            2 indices (4 bytes each), 2 races, 1 gender, 1 bit set (bit 0 the expansion flag)
 //   [32..]   the table texts, separated by '|', in the order of TABLES (missing ones stay empty).
 //
 // Checked on every input: nothing crashes, hangs (libFuzzer's time-out), reads out of bounds or
