@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "CRes.h"
 #include "CTessel.h"
 #include "FuzzCheck.h"
 
@@ -32,4 +33,12 @@ public:
     }
     // The kind's parse of the placed bytes (for the kinds that parse after loading).
     BOOL Parse() { return this->ParseLoaded(); }
+    // Loaded as far as the resource manager can tell (a loose-file locator, every byte read, the
+    // completion step done), so that the kind's own Demand finds the bytes in place.
+    void MarkLoaded()
+    {
+        this->m_dwFlags.fetch_or(CRES_LOADED | CRES_ONLOADED_DONE);
+        this->m_dwID = 0xFFF00000;
+        this->m_nBytesRead = this->m_nResSizeFile;
+    }
 };

@@ -41,7 +41,9 @@ std::vector<BYTE> NaiveDoubled(const BYTE* pSrc, DWORD nAvail, BOOL bPlain, BYTE
 {
     std::vector<BYTE> aPixels(static_cast<size_t>(w) * h, nIndex);
     if (bPlain) {
-        memcpy(aPixels.data(), pSrc, aPixels.size());
+        if (!aPixels.empty()) { // an empty frame has no storage to copy into
+            memcpy(aPixels.data(), pSrc, aPixels.size());
+        }
     } else {
         size_t p = 0;
         for (DWORD i = 0; i < nAvail && p < aPixels.size(); i++) {
@@ -124,7 +126,7 @@ void FuzzCell(const BYTE* pData, size_t nSize, BOOL bCopy)
             Check(pOut == video.m_doubleSizeData && video.m_nDoubleSizeDataSize >= 4 * nCount);
             const std::vector<BYTE> aNaive = NaiveDoubled(pPixels, static_cast<DWORD>(nSize - nOffset),
                 bPlain, cell.GetCompressedColor(), pFrame->nWidth, pFrame->nHeight);
-            Check(memcmp(pOut, aNaive.data(), aNaive.size()) == 0);
+            Check(aNaive.empty() || memcmp(pOut, aNaive.data(), aNaive.size()) == 0);
         }
     }
     video.FreeDoubleSizeData();

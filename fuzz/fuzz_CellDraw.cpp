@@ -15,7 +15,8 @@
 // into a one-frame BAM; clear = the rest after the parameters is the BAM file itself. Bytes 1-12
 // are the drawing parameters (see SParams). The forms that fetch the frame themselves are called
 // only after CVidCell::GetFrame succeeded, since a frame that cannot be fetched is an assertion of
-// the FX form by design.
+// the FX form by design. Each input draws at most MAX_FRAMES frames, so that the fuzzer gets
+// through many inputs; the frames of one file are reached by inputs with fewer sequences first.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds built by the test
 // fixtures' sprite builder: the named test sprites and a raw stream crossing rows.
@@ -30,8 +31,10 @@
 #include "CVideo.h"
 #include "FuzzTessel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -45,7 +48,12 @@ const int SURFACE_HEIGHT = 80;
 const int FX_WIDTH = 128; // the FX lock of the FX form
 const int FX_HEIGHT = 100;
 const size_t PARAM_BYTES = 12;
-const DWORD MAX_DIRECT_PIXELS = 300 * 300;
+// Per input: the frames drawn (at most FRAMES_PER_SEQUENCE of each sequence), and the size up to
+// which a frame also goes through the FX writers directly (an area of its own size; wide and tall
+// frames up to 2048 pixels stay in). The other forms draw into areas of fixed size.
+const int MAX_FRAMES = 8;
+const WORD FRAMES_PER_SEQUENCE = 4;
+const DWORD MAX_DIRECT_PIXELS = 160 * 160;
 
 struct SParams {
     DWORD dwFlags; // render and palette flags
@@ -93,7 +101,25 @@ SParams ReadParams(const BYTE* p)
     return params;
 }
 
-// A drawing area of w x h pixels with a canary border; Origin() is pixel (0, 0).
+// The canary bytes: byte i of an area starts as CANARY + 7 i (mod 256), a pattern of period 256,
+// so that a row written one place off shows. Pattern() + (i mod 256) holds the bytes from i on,
+// for a run of up to MAX_ROW_BYTES.
+const size_t MAX_ROW_BYTES = (2048 + 2 * BORDER) * 4;
+
+const BYTE* Pattern()
+{
+    static const std::vector<BYTE> aPattern = [] {
+        std::vector<BYTE> a(256 + MAX_ROW_BYTES);
+        for (size_t k = 0; k < a.size(); k++) {
+            a[k] = static_cast<BYTE>(CANARY + k * 7);
+        }
+        return a;
+    }();
+    return aPattern.data();
+}
+
+// A drawing area of w x h pixels (w at most 2048) with a canary border, in a buffer of exactly its
+// size (AddressSanitizer sees a write past it); Origin() is pixel (0, 0).
 class CArea {
 public:
     CArea(int nWidth, int nHeight, int nBytes)
@@ -101,40 +127,53 @@ public:
         , m_nHeight(nHeight)
         , m_nBytes(nBytes)
         , m_lPitch(static_cast<LONG>((nWidth + 2 * BORDER) * nBytes))
-        , m_aBytes(static_cast<size_t>(m_lPitch) * (nHeight + 2 * BORDER))
+        , m_nSize(static_cast<size_t>(m_lPitch) * (nHeight + 2 * BORDER))
+        , m_pBytes(new BYTE[m_nSize])
     {
-        for (size_t i = 0; i < m_aBytes.size(); i++) {
-            m_aBytes[i] = static_cast<BYTE>(CANARY + i * 7);
+        for (size_t i = 0; i < m_nSize; i += static_cast<size_t>(m_lPitch)) {
+            memcpy(&m_pBytes[i], Pattern() + i % 256, static_cast<size_t>(m_lPitch));
         }
-        m_aBefore = m_aBytes;
     }
-    BYTE* Origin() { return m_aBytes.data() + static_cast<size_t>(BORDER) * m_lPitch + BORDER * m_nBytes; }
+    BYTE* Origin() { return m_pBytes.get() + static_cast<size_t>(BORDER) * m_lPitch + BORDER * m_nBytes; }
     LONG Pitch() const { return m_lPitch; }
-    // Every byte outside the rectangle (area coordinates, right and bottom exclusive) as it was.
+    // Every byte outside the rectangle (area coordinates, right and bottom exclusive) as it was:
+    // whole rows above and below it, the parts left and right of it on its rows.
     bool UnchangedOutside(LONG left, LONG top, LONG right, LONG bottom) const
     {
-        for (int y = -BORDER; y < m_nHeight + BORDER; y++) {
-            for (int x = -BORDER; x < m_nWidth + BORDER; x++) {
-                if (x >= left && x < right && y >= top && y < bottom) {
-                    continue;
-                }
-                const size_t i
-                    = static_cast<size_t>(y + BORDER) * m_lPitch + static_cast<size_t>(x + BORDER) * m_nBytes;
-                if (memcmp(&m_aBytes[i], &m_aBefore[i], static_cast<size_t>(m_nBytes)) != 0) {
+        const LONG nLeft = std::clamp<LONG>(left, -BORDER, m_nWidth + BORDER);
+        const LONG nRight = std::clamp<LONG>(right, nLeft, m_nWidth + BORDER);
+        const LONG nTop = std::clamp<LONG>(top, -BORDER, m_nHeight + BORDER);
+        const LONG nBottom = std::clamp<LONG>(bottom, nTop, m_nHeight + BORDER);
+        const bool bEmpty = nLeft >= nRight || nTop >= nBottom;
+        for (LONG y = -BORDER; y < m_nHeight + BORDER; y++) {
+            if (bEmpty || y < nTop || y >= nBottom) {
+                if (!Same(y, -BORDER, m_nWidth + BORDER)) {
                     return false;
                 }
+            } else if (!Same(y, -BORDER, nLeft) || !Same(y, nRight, m_nWidth + BORDER)) {
+                return false;
             }
         }
         return true;
     }
 
 private:
+    // Pixels x0 (inclusive) to x1 (exclusive) of row y as they were.
+    bool Same(LONG y, LONG x0, LONG x1) const
+    {
+        if (x0 >= x1) {
+            return true;
+        }
+        const size_t i = static_cast<size_t>(y + BORDER) * m_lPitch + static_cast<size_t>(x0 + BORDER) * m_nBytes;
+        return memcmp(&m_pBytes[i], Pattern() + i % 256, static_cast<size_t>(x1 - x0) * m_nBytes) == 0;
+    }
+
     int m_nWidth;
     int m_nHeight;
     int m_nBytes;
     LONG m_lPitch;
-    std::vector<BYTE> m_aBytes;
-    std::vector<BYTE> m_aBefore;
+    size_t m_nSize;
+    std::unique_ptr<BYTE[]> m_pBytes;
 };
 
 // The application object, an engine and its 2D display mode, without surfaces: the writers read
@@ -189,8 +228,10 @@ void DrawFxWriters(CVidCell& cell, int nBits, const SParams& params)
     if (static_cast<ULONGLONG>(w) * h > MAX_DIRECT_PIXELS || w > 2048 || h > 2048) {
         return;
     }
+    // One area for the five writers: each may leave anything inside the box, which is only the
+    // next one's background.
+    CArea area(static_cast<int>(w), static_cast<int>(h), nBits / 8);
     for (int nWriter = 0; nWriter < 5; nWriter++) {
-        CArea area(static_cast<int>(w), static_cast<int>(h), nBits / 8);
         void* p = area.Origin();
         const LONG lPitch = area.Pitch();
         const DWORD f = params.dwFlags;
@@ -323,9 +364,9 @@ void DrawAll(CResCell& res, const SParams& params)
     cell.m_cResCell.m_pRes = &res;
     const DWORD nSequences = res.GetSequenceCount();
     int nDrawn = 0;
-    for (DWORD s = 0; s < nSequences && nDrawn < 24; s++) {
+    for (DWORD s = 0; s < nSequences && nDrawn < MAX_FRAMES; s++) {
         const WORD nFrames = res.m_pSequences[s].nFrames;
-        for (WORD f = 0; f < nFrames && f < 6 && nDrawn < 24; f++) {
+        for (WORD f = 0; f < nFrames && f < FRAMES_PER_SEQUENCE && nDrawn < MAX_FRAMES; f++) {
             const BAMFRAMEENTRY* pFrame = res.GetFrame(static_cast<WORD>(s), f, FALSE);
             if (pFrame == nullptr) {
                 continue;

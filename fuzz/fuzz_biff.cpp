@@ -8,7 +8,8 @@
 // Inputs beginning "BIFC" are skipped: a compressed archive stops the program on purpose.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds built by the
-// data-set writers: an archive with files and tile sets, one with tile sets only, an empty one.
+// data-set writers: an archive with files and tile sets, one with tile sets only, an empty one,
+// and one of a few kilobytes whose entry claims 0xFFFFFFFF bytes.
 #include "FuzzCheck.h"
 #include "CBiffFile.h"
 #include "CBiffWriter.h"
@@ -100,6 +101,24 @@ void AddSeeds(const std::string& sCorpus)
 
     CBiffWriter empty;
     AddSeed(sCorpus, "seed-biff-empty", empty);
+
+    // An archive of a few kilobytes whose second file's size field says 0xFFFFFFFF.
+    std::vector<BYTE> aKilobytes(4096);
+    for (size_t i = 0; i < aKilobytes.size(); i++) {
+        aKilobytes[i] = static_cast<BYTE>(i * 5 + 1);
+    }
+    CBiffWriter claims;
+    claims.AddFile(1012, aKilobytes.data(), 1000, nullptr, sError);
+    claims.AddFile(1012, aKilobytes.data(), 3000, nullptr, sError);
+    claims.AddTileSet(1003, 64, 4, aKilobytes.data(), nullptr, sError);
+    CWriteStream out;
+    const std::string sPath = sCorpus + "/seed-biff-size-ffffffff";
+    struct stat st;
+    if (stat(sPath.c_str(), &st) != 0 && claims.Write(out, sError) && out.Good()) {
+        std::vector<BYTE> aArchive(out.Data(), out.Data() + out.Size());
+        WriteUint32LE(&aArchive[CBiffWriter::HEADER_SIZE + CBiffWriter::FILE_ENTRY_SIZE + 8], 0xFFFFFFFF);
+        WriteBytes(sPath, aArchive.data(), aArchive.size());
+    }
 }
 
 // Asks for one locator and checks the answers against each other.

@@ -1,10 +1,10 @@
 // Fuzzes the rule queries: the bytes become the tables the queries read, a rule set is built over
 // them (an in-memory data set, CFuzzRuleSet) and every query runs over arguments taken from the
 // bytes (RuleQuerySweep). The bytes are
-//   [0..31]  the arguments: 4 class ids, 2 kit words (4 bytes each, little-endian), 3 levels (the
-//            second and third modulo 41),
-//            2 abilities, 2 reputations (2 bytes each), 2 spell levels (modulo 11), 2 indices
-//            (4 bytes each), 2 races, 1 gender, 1 bit set (bit 0 the expansion flag)
+//   [0..31]  the arguments: 2 class ids (bytes 2 and 3 unused), 2 kit words (4 bytes each,
+//            little-endian), 2 levels (byte 12, and byte 12 + byte 13 modulo 17 up to 255; byte
+//            14 unused), 2 abilities, 2 reputations (2 bytes each), 2 spell levels (modulo 11),
+//            2 indices (4 bytes each), 2 races, 1 gender, 1 bit set (bit 0 the expansion flag)
 //   [32..]   the table texts, separated by '|', in the order of TABLES (missing ones stay empty).
 //
 // Checked on every input: nothing crashes, hangs (libFuzzer's time-out), reads out of bounds or
@@ -18,6 +18,7 @@
 // in the layout the tables have in the game (KitList rows, level columns, class rows).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -53,10 +54,14 @@ DWORD Dword(const uint8_t* p)
 SRuleSweepArgs Arguments(const uint8_t* p)
 {
     SRuleSweepArgs args;
-    args.aClasses = { p[0], p[1], p[2], p[3] };
+    // Two of each kind: the sweep's work grows with the product of the lists (the creature
+    // queries, some of which walk up to 255 levels each, run for every class, kit and level
+    // pair), and few arguments per input let the fuzzer run many inputs.
+    args.aClasses = { p[0], p[1] };
     args.aKits = { Dword(p + 4), Dword(p + 8) };
-    // One level as given, two within the tables' usual range (spans up to 255 levels are slow).
-    args.aLevels = { p[12], static_cast<BYTE>(p[13] % 41), static_cast<BYTE>(p[14] % 41) };
+    // A level as given and one up to 16 above it (at most 255): the level spans the queries walk
+    // (both ways, and the empty one) start and end anywhere, 0 and 255 included, but stay short.
+    args.aLevels = { p[12], static_cast<BYTE>(std::min(255, p[12] + p[13] % 17)) };
     args.aAbilities = { p[15], p[16] };
     args.aReputations = { static_cast<SHORT>(p[17] | (p[18] << 8)), static_cast<SHORT>(p[19] | (p[20] << 8)) };
     args.aSpellLevels = { p[21] % 11, p[22] % 11 };
@@ -78,19 +83,27 @@ void AddSeed(const std::string& sFolder, const std::string& sName, const std::st
     fclose(f);
 }
 
-std::string SeedArguments()
+// The arguments of the seeds: classes 2 and 7 at levels 245 and 255 (nVariant 0) or classes 12
+// and 21 at levels 0 and 16 (1); kits 0x4001, 0x40; abilities 18, 3; reputations 10 and -1; spell
+// levels 1 and 9; indices 0 and 5; races 1 and 6; gender 2; no flags.
+std::string SeedArguments(int nVariant = 0)
 {
-    // Classes 2, 7, 12, 21; kits 0x4001, 0x40; levels 1, 9, 255; abilities 18, 3; reputations 10
-    // and -1; spell levels 1 and 9; indices 0 and 5; races 1 and 6; gender 2; no flags.
-    const uint8_t a[ARGUMENT_BYTES] = { 2, 7, 12, 21, 0x01, 0x40, 0, 0, 0x40, 0, 0, 0, 1, 9, 255, 18, 3, 10, 0,
-        0xFF, 0xFF, 1, 9, 0, 0, 0, 0, 5, 0, 0, 2, 0 };
+    uint8_t a[ARGUMENT_BYTES] = { 2, 7, 0, 0, 0x01, 0x40, 0, 0, 0x40, 0, 0, 0, 245, 13, 0, 18, 3, 10, 0, 0xFF, 0xFF,
+        1, 9, 0, 0, 0, 0, 5, 0, 0, 2, 0 };
+    if (nVariant == 1) {
+        a[0] = 12;
+        a[1] = 21;
+        a[12] = 0;
+        a[13] = 16;
+    }
     return std::string(reinterpret_cast<const char*>(a), sizeof(a));
 }
 
 void AddSeeds(const std::string& sFolder)
 {
+    int nVariant = 0;
     for (const std::string sValue : { "0", "-1", "2147483647", "*", "3" }) {
-        std::string sBytes = SeedArguments();
+        std::string sBytes = SeedArguments(nVariant++ % 2);
         // A small uniform table: every cell and the default the value.
         const std::string& v = sValue;
         const std::string sTable = "2DA V1.0\n" + v + "\n1 2 3 VALUE\nFIGHTER " + v + " " + v + " " + v + " " + v
@@ -119,6 +132,7 @@ void AddSeeds(const std::string& sFolder)
     sBytes += "2DA V1.0\n*\nABBREV\nFIGHTER FI\nMAGE *\n|";
     sBytes += "2DA V1.0\n0\n0 1 2 3 4 5 6 7 8\nHLA1 spcl900 2 1 0 0 x y z\n* * 0 0 0 0 * * *\n";
     AddSeed(sFolder, "layouts", sBytes);
+    AddSeed(sFolder, "layouts-b", SeedArguments(1) + sBytes.substr(ARGUMENT_BYTES));
 }
 
 } // namespace
