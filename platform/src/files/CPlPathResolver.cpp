@@ -498,7 +498,7 @@ BOOL CPlPathResolver::Resolve(
                     *pbExists = TRUE;
                     return TRUE;
                 }
-                // Gone since the listing was read: the look-up below reads the folders again.
+                // Gone since the listing was read: the look-up below checks the folders again.
             } else if (nFound == 0 && dwMode == RESOLVE_FOR_WRITE) {
                 sHostPath = sAbsolute;
                 *pbExists = FALSE;

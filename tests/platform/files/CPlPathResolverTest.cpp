@@ -98,12 +98,20 @@ TEST_F(CPlPathResolverTest, FindsFilesCreatedAfterTheListingWasKept)
 // it while a stat shows the folder unchanged, so these changes must move the folder's stat.
 TEST_F(CPlPathResolverTest, SettledListingsNoticeEveryChangeOfTheirFolder)
 {
+    // No listing read under the hook outlives the test.
     struct CSettled {
-        CSettled() { PlHookFolderListingsSettled(TRUE); }
-        ~CSettled() { PlHookFolderListingsSettled(FALSE); }
+        CSettled()
+        {
+            CPlPathResolver::Instance().ForgetAll();
+            PlHookFolderListingsSettled(TRUE);
+        }
+        ~CSettled()
+        {
+            PlHookFolderListingsSettled(FALSE);
+            CPlPathResolver::Instance().ForgetAll();
+        }
     } settled;
     const std::string NOT_FOUND = "ERROR " + std::to_string(ERROR_FILE_NOT_FOUND);
-    CPlPathResolver::Instance().ForgetAll();
     ASSERT_EQ(Resolve(".\\OVERRIDE\\SWORD01.ITM", CPlPathResolver::RESOLVE_EXISTING), "override/sword01.itm");
     EXPECT_EQ(Resolve(".\\override\\MUSIC", CPlPathResolver::RESOLVE_EXISTING), NOT_FOUND);
     EXPECT_EQ(Resolve(".\\override\\MUSIC", CPlPathResolver::RESOLVE_FOR_WRITE), "override/MUSIC");
