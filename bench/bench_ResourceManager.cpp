@@ -450,10 +450,32 @@ void BM_ScanDirectory10k(benchmark::State& state)
 
 void BM_ReaddirLoop(benchmark::State& state)
 {
+    // The scan's work written plainly: the folder's names without its subfolders (the entry's type
+    // from readdir), sorted as the scan sorts them (ASCII case-insensitive, then by bytes), each
+    // split at the scan's dot into a name of at most 8 letters and an extension, the extension's
+    // type looked up in a table like the application's, and (name, type) inserted with its
+    // locator into a presized open-addressing table.
     if (SkipOnError(state)) {
         return;
     }
+    struct SSlot {
+        char szName[9];
+        WORD nType;
+        DWORD nID;
+    };
+    static const struct {
+        const char* szExtension;
+        WORD nType;
+    } s_types[] = { { "WED", 1001 }, { "CHU", 1002 }, { "ITM", 1005 }, { "SPL", 1006 }, { "BCS", 1007 },
+        { "IDS", 1008 }, { "CRE", 1009 }, { "ARE", 1010 }, { "DLG", 1011 }, { "2DA", TYPE_2DA },
+        { "GAM", 1013 }, { "STO", 1014 }, { "TIS", 1003 }, { "BAM", 1000 }, { "BMP", 1 }, { "WAV", 4 } };
+    constexpr size_t SLOTS = 16384; // a power of two above the scan's 10,000 names
+    constexpr DWORD LOCATOR = 0xFFFu << 20; // directory index 0
+    std::vector<SSlot> aSlots;
     for (auto _ : state) {
+        state.PauseTiming();
+        aSlots.assign(SLOTS, SSlot {});
+        state.ResumeTiming();
         std::vector<std::string> aNames;
         DIR* pDir = opendir(g_pFixtures->ScanFolder().c_str());
         if (pDir == nullptr) {
@@ -461,10 +483,64 @@ void BM_ReaddirLoop(benchmark::State& state)
             return;
         }
         while (const dirent* pEntry = readdir(pDir)) {
-            aNames.emplace_back(pEntry->d_name);
+            BOOL bFolder = pEntry->d_type == DT_DIR;
+            if (pEntry->d_type == DT_UNKNOWN) {
+                struct stat st;
+                bFolder = fstatat(dirfd(pDir), pEntry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+            }
+            if (!bFolder) {
+                aNames.emplace_back(pEntry->d_name);
+            }
         }
         closedir(pDir);
-        benchmark::DoNotOptimize(aNames.data());
+        std::sort(aNames.begin(), aNames.end(), [](const std::string& a, const std::string& b) {
+            const int n = strcasecmp(a.c_str(), b.c_str());
+            return n != 0 ? n < 0 : a < b;
+        });
+        size_t nInserted = 0;
+        for (const std::string& sFile : aNames) {
+            // The last '.' among positions 2 to min(length, 32), else position 1.
+            const size_t nLast = std::min(sFile.size(), static_cast<size_t>(32));
+            size_t nDot = 1;
+            for (size_t i = 2; i <= nLast; i++) {
+                if (sFile[i] == '.') {
+                    nDot = i;
+                }
+            }
+            if (nDot + 1 >= sFile.size()) {
+                continue;
+            }
+            WORD nType = 0;
+            for (const auto& type : s_types) {
+                if (strcasecmp(sFile.c_str() + nDot + 1, type.szExtension) == 0) {
+                    nType = type.nType;
+                    break;
+                }
+            }
+            if (nType == 0) {
+                continue;
+            }
+            SSlot key {};
+            DWORD nHash = nType;
+            for (size_t i = 0; i < std::min(nDot, static_cast<size_t>(8)); i++) {
+                key.szName[i] = static_cast<char>(toupper(static_cast<unsigned char>(sFile[i])));
+                nHash = nHash * 31 + static_cast<unsigned char>(key.szName[i]);
+            }
+            size_t k = nHash & (SLOTS - 1);
+            while (aSlots[k].nType != 0
+                && (aSlots[k].nType != nType || strcmp(aSlots[k].szName, key.szName) != 0)) {
+                k = (k + 1) & (SLOTS - 1);
+            }
+            nInserted += aSlots[k].nType == 0 ? 1 : 0;
+            key.nType = nType;
+            key.nID = LOCATOR;
+            aSlots[k] = key;
+        }
+        benchmark::DoNotOptimize(aSlots.data());
+        if (nInserted != SCAN_FILES) {
+            state.SkipWithError("the plain scan missed a file");
+            return;
+        }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * SCAN_FILES);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AliasEntry.h"
+#include "win32/Errors.h"
 #include "win32/Files.h"
 #include "win32/Ini.h"
 
@@ -55,12 +56,13 @@ static BOOL IsDotRelative(const CString& sPath)
 }
 
 // TRUE when sPath names an existing file or folder, or is a folder prefix under which
-// sPath + "*.*" finds anything.
+// sPath + "*.*" finds anything. Both searches look in the same folder: when the first finds no
+// such folder, the second cannot find anything either.
 static BOOL FindsAnything(const CString& sPath)
 {
     WIN32_FIND_DATA findData;
     HANDLE hFind = FindFirstFile(sPath, &findData);
-    if (hFind == INVALID_HANDLE_VALUE) {
+    if (hFind == INVALID_HANDLE_VALUE && GetLastError() != ERROR_PATH_NOT_FOUND) {
         hFind = FindFirstFile(sPath + "*.*", &findData);
     }
     if (hFind == INVALID_HANDLE_VALUE) {

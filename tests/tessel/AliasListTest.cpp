@@ -166,6 +166,30 @@ TEST_F(AliasListTest, SeveralFoldersAreTriedInOrder)
     }
 }
 
+TEST_F(AliasListTest, FilesCreatedAfterTheFoldersWereLookedAtAreFound)
+{
+    std::filesystem::create_directories(m_sT + "/a");
+    std::filesystem::create_directories(m_sT + "/b");
+    ReadAliases({ { "HD0:", m_sT + "/a;" + m_sT + "/b" } });
+    const std::string sInA = Lower(m_sT) + "/a\\";
+    const std::string sInB = Lower(m_sT) + "/b\\";
+    // Nothing in the first folder yet: the last one is taken, and the first one's listing is kept.
+    ASSERT_EQ(Resolve("hd0:\\x.tlk"), std::make_pair(TRUE, sInB + "x.tlk"));
+    ASSERT_EQ(Resolve("hd0:\\music\\"), std::make_pair(TRUE, sInB + "music\\"));
+    ASSERT_EQ(Resolve("hd0:\\x.tlk"), std::make_pair(TRUE, sInB + "x.tlk"));
+
+    // Then the files appear in the first folder, in another case than asked for.
+    MakeFile("a/X.TLK");
+    MakeFile("a/Music/Theme.acm");
+    EXPECT_EQ(Resolve("hd0:\\x.tlk"), std::make_pair(TRUE, sInA + "x.tlk"));
+    EXPECT_EQ(Resolve("hd0:\\music\\"), std::make_pair(TRUE, sInA + "music\\"));
+    EXPECT_NE(GetFileAttributes((sInA + "x.tlk").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // And they go away again.
+    std::filesystem::remove(m_sT + "/a/X.TLK");
+    EXPECT_EQ(Resolve("hd0:\\x.tlk"), std::make_pair(TRUE, sInB + "x.tlk"));
+}
+
 TEST_F(AliasListTest, DotRelativeFolderIsMadeAbsolute)
 {
     ReadAliases({ { "HD0:", ".\\data" } });

@@ -1,13 +1,13 @@
 // FindFirstFile / FindNextFile / FindClose over CPlFindObject.
 #include "CPlFindObject.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "PlFilesCommon.h"
@@ -71,20 +71,19 @@ void FillEntry(WIN32_FIND_DATA& data, const std::string& sName, const struct sta
     data.cFileName[nLength] = '\0';
 }
 
-// "." and ".." first, then case-insensitive order, then byte order for names equal but for case.
-bool EntryBefore(const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b)
+// The pattern's leading letters, case-folded: every name it matches begins with them (a trailing
+// ".*" may also match a name without its dot, so those two never count).
+std::string FoldedPrefix(const std::string& sPattern)
 {
-    auto rank = [](const char* sz) { return strcmp(sz, ".") == 0 ? 0 : strcmp(sz, "..") == 0 ? 1 : 2; };
-    int nRankA = rank(a.cFileName);
-    int nRankB = rank(b.cFileName);
-    if (nRankA != nRankB) {
-        return nRankA < nRankB;
+    size_t nLength = std::min(sPattern.find_first_of("*?"), sPattern.size());
+    if (sPattern.size() >= 2 && sPattern.compare(sPattern.size() - 2, 2, ".*") == 0) {
+        nLength = std::min(nLength, sPattern.size() - 2);
     }
-    int nCompare = PlCompareNoCase(a.cFileName, b.cFileName);
-    if (nCompare != 0) {
-        return nCompare < 0;
+    std::string sPrefix = sPattern.substr(0, nLength);
+    for (char& ch : sPrefix) {
+        ch = PlFoldCase(ch);
     }
-    return strcmp(a.cFileName, b.cFileName) < 0;
+    return sPrefix;
 }
 
 HANDLE FailFind(DWORD dwError)
@@ -139,50 +138,89 @@ HANDLE FindFirstFile(LPCSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData)
         return FailFind(ERROR_FILE_NOT_FOUND);
     }
 
-    CPlPathResolver& resolver = CPlPathResolver::Instance();
-    std::string sHostFolder;
     DWORD dwError = ERROR_SUCCESS;
-    if (!resolver.Resolve(sFolder.c_str(), CPlPathResolver::RESOLVE_EXISTING, sHostFolder, &dwError)) {
-        return FailFind(dwError == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : dwError);
-    }
-    struct stat st;
-    if (stat(sHostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return FailFind(ERROR_PATH_NOT_FOUND);
-    }
-
-    CPlFindObject* pFind = new CPlFindObject;
     BOOL bWildcards = sPattern.find_first_of("*?") != std::string::npos;
     if (!bWildcards && sPattern != "." && sPattern != "..") {
-        // One name: the resolver finds it case-insensitively, from its kept listing.
+        // One name, found case-insensitively: from the folder's kept listing when one stat shows
+        // the folder unchanged (the entry needs a stat of the file anyway), else by the resolver.
         std::string sHostPath;
-        if (resolver.Resolve((sHostFolder + "/" + sPattern).c_str(), CPlPathResolver::RESOLVE_EXISTING,
-                sHostPath, &dwError)
-            && stat(sHostPath.c_str(), &st) == 0) {
-            pFind->m_entries.emplace_back();
-            FillEntry(pFind->m_entries.back(), sHostPath.substr(sHostPath.rfind('/') + 1), st);
+        struct stat st;
+        std::string sHostFolder;
+        std::string sReal;
+        int nKept = -1;
+        if (sPattern.size() <= NAME_MAX
+            && CPlPathResolver::Instance().Translate(sFolder.c_str(), sHostFolder, &dwError)
+            && sHostFolder.size() + 1 + sPattern.size() < PATH_MAX) {
+            nKept = PlFindInKeptFolder(sHostFolder, sPattern, sReal);
         }
-    } else {
-        DIR* pDir = opendir(sHostFolder.c_str());
-        if (pDir == nullptr) {
-            delete pFind;
-            return FailFind(PlFileErrorFromErrno(errno));
+        if (nKept == 0) {
+            return FailFind(ERROR_FILE_NOT_FOUND);
         }
-        int fdDir = dirfd(pDir);
-        while (dirent* pEntry = readdir(pDir)) {
-            std::string sName(pEntry->d_name);
-            if (!CPlFindObject::MatchesPattern(sName, sPattern)) {
-                continue;
+        if (nKept == 1) {
+            sHostPath = sHostFolder == "/" ? "/" + sReal : sHostFolder + "/" + sReal;
+        }
+        if (nKept < 0 || stat(sHostPath.c_str(), &st) != 0) {
+            if (!CPlPathResolver::Instance().Resolve(
+                    sPath.c_str(), CPlPathResolver::RESOLVE_EXISTING, sHostPath, &dwError)) {
+                return FailFind(dwError);
             }
-            struct stat stEntry;
-            if (fstatat(fdDir, pEntry->d_name, &stEntry, 0) != 0) {
-                continue; // a dangling link or an entry that just went away
+            if (stat(sHostPath.c_str(), &st) != 0) {
+                return FailFind(ERROR_FILE_NOT_FOUND);
             }
-            pFind->m_entries.emplace_back();
-            FillEntry(pFind->m_entries.back(), sName, stEntry);
         }
-        closedir(pDir);
-        std::sort(pFind->m_entries.begin(), pFind->m_entries.end(), EntryBefore);
+        CPlFindObject* pFind = new CPlFindObject;
+        pFind->m_entries.emplace_back();
+        FillEntry(pFind->m_entries.back(), sHostPath.substr(sHostPath.rfind('/') + 1), st);
+        *lpFindFileData = pFind->m_entries[0];
+        pFind->m_nNext = 1;
+        return PlMakeHandle(pFind);
     }
+
+    // A pattern: the folder's names as they are now (the kept listing when the folder has not
+    // changed), already in the order of the search.
+    std::string sHostFolder;
+    CPlFolderListingPtr pListing;
+    if (!PlListFolder(sFolder.c_str(), sHostFolder, pListing, &dwError)) {
+        return FailFind(dwError);
+    }
+    // "." and ".." come first, as a folder lists them.
+    static const std::string s_sDots[] = { ".", ".." };
+    std::vector<const std::string*> matches;
+    for (const std::string& sDots : s_sDots) {
+        if (CPlFindObject::MatchesPattern(sDots, sPattern)) {
+            matches.push_back(&sDots);
+        }
+    }
+    // Only names that begin with the pattern's leading letters can match: the sorted listing gives
+    // them as one run.
+    const std::string sPrefix = FoldedPrefix(sPattern);
+    const auto& entries = pListing->m_entries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), sPrefix,
+        [](const std::pair<std::string, std::string>& e, const std::string& s) { return e.first < s; });
+    for (; it != entries.end() && it->first.compare(0, sPrefix.size(), sPrefix) == 0; ++it) {
+        if (CPlFindObject::MatchesPattern(it->second, sPattern)) {
+            matches.push_back(&it->second);
+        }
+    }
+    if (matches.empty()) {
+        return FailFind(ERROR_FILE_NOT_FOUND);
+    }
+    const int fdDir = open(sHostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdDir < 0) {
+        return FailFind(
+            errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : PlFileErrorFromErrno(errno));
+    }
+    CPlFindObject* pFind = new CPlFindObject;
+    pFind->m_entries.reserve(matches.size());
+    for (const std::string* pName : matches) {
+        struct stat stEntry;
+        if (fstatat(fdDir, pName->c_str(), &stEntry, 0) != 0) {
+            continue; // a dangling link or an entry that just went away
+        }
+        pFind->m_entries.emplace_back();
+        FillEntry(pFind->m_entries.back(), *pName, stEntry);
+    }
+    close(fdDir);
     if (pFind->m_entries.empty()) {
         delete pFind;
         return FailFind(ERROR_FILE_NOT_FOUND);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <thread>
 #include <vector>
 
 #include "FilesFixture.h"
+#include "files/PlFilesCommon.h"
 #include "win32/Errors.h"
+#include "win32/Files.h"
 
 namespace {
 
@@ -91,6 +94,80 @@ TEST_F(CPlPathResolverTest, FindsFilesCreatedAfterTheListingWasKept)
         Resolve(".\\override\\Sword01.itm", CPlPathResolver::RESOLVE_FOR_WRITE), "override/SWORD01.itm");
 }
 
+// Listings read while the hook is on count as settled: a name missing from one is answered from
+// it while a stat shows the folder unchanged, so these changes must move the folder's stat.
+TEST_F(CPlPathResolverTest, SettledListingsNoticeEveryChangeOfTheirFolder)
+{
+    // No listing read under the hook outlives the test.
+    struct CSettled {
+        CSettled()
+        {
+            CPlPathResolver::Instance().ForgetAll();
+            PlHookFolderListingsSettled(TRUE);
+        }
+        ~CSettled()
+        {
+            PlHookFolderListingsSettled(FALSE);
+            CPlPathResolver::Instance().ForgetAll();
+        }
+    } settled;
+    const std::string NOT_FOUND = "ERROR " + std::to_string(ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(Resolve(".\\OVERRIDE\\SWORD01.ITM", CPlPathResolver::RESOLVE_EXISTING), "override/sword01.itm");
+    EXPECT_EQ(Resolve(".\\override\\MUSIC", CPlPathResolver::RESOLVE_EXISTING), NOT_FOUND);
+    EXPECT_EQ(Resolve(".\\override\\MUSIC", CPlPathResolver::RESOLVE_FOR_WRITE), "override/MUSIC");
+
+    // A new subfolder behind the resolver's back: the exact-name look-up, the wildcard search and
+    // the one-name search all see it.
+    std::filesystem::create_directory(m_dir / "override/Music");
+    EXPECT_EQ(Resolve(".\\override\\MUSIC", CPlPathResolver::RESOLVE_EXISTING), "override/Music");
+    EXPECT_EQ(Resolve(".\\override\\MUSIC", CPlPathResolver::RESOLVE_FOR_WRITE), "override/Music");
+    WIN32_FIND_DATA data;
+    HANDLE hFind = FindFirstFile(".\\OVERRIDE\\music", &data);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, "Music");
+    FindClose(hFind);
+
+    // The folder itself replaced by another of the same name and a different content.
+    ASSERT_EQ(Resolve(".\\override\\Axe01.itm", CPlPathResolver::RESOLVE_EXISTING), NOT_FOUND);
+    hFind = FindFirstFile(".\\override\\axe*", &data);
+    EXPECT_EQ(hFind, INVALID_HANDLE_VALUE);
+    std::filesystem::rename(m_dir / "override", m_dir / "old");
+    m_dir.WriteFile("override/AXE01.ITM", "axe");
+    EXPECT_EQ(Resolve(".\\override\\Axe01.itm", CPlPathResolver::RESOLVE_EXISTING), "override/AXE01.ITM");
+    EXPECT_EQ(Resolve(".\\override\\sword01.itm", CPlPathResolver::RESOLVE_EXISTING), NOT_FOUND);
+    hFind = FindFirstFile(".\\override\\axe*", &data);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, "AXE01.ITM");
+    FindClose(hFind);
+}
+
+TEST(PlFolderTimeSettledTest, ChangesAreTrustedOnlyOnceTheFileSystemClockHasMovedOn)
+{
+    struct {
+        struct timespec tChanged;
+        struct timespec tNow;
+        BOOL bSettled;
+    } cases[] = {
+        // Times with a fraction of a second: 10 ms after the change.
+        { { 100, 500000000 }, { 100, 509999999 }, FALSE },
+        { { 100, 500000000 }, { 100, 510000000 }, TRUE },
+        { { 100, 995000000 }, { 101, 4999999 }, FALSE },
+        { { 100, 995000000 }, { 101, 5000000 }, TRUE },
+        { { 100, 500000000 }, { 250, 0 }, TRUE },
+        // Whole seconds (a file system that keeps no fraction): two seconds after.
+        { { 100, 0 }, { 101, 999999999 }, FALSE },
+        { { 100, 0 }, { 102, 0 }, TRUE },
+        // A change stamped later than the clock shows (a clock set back, a fine-grained stamp).
+        { { 100, 500000000 }, { 100, 400000000 }, FALSE },
+        { { 100, 0 }, { 99, 0 }, FALSE },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlFolderTimeSettled(c.tChanged, c.tNow), c.bSettled)
+            << c.tChanged.tv_sec << "." << c.tChanged.tv_nsec << " at " << c.tNow.tv_sec << "."
+            << c.tNow.tv_nsec;
+    }
+}
+
 TEST_F(CPlPathResolverTest, ExactSpellingWinsOverOtherCases)
 {
     m_dir.WriteFile("override/SWORD01.ITM", "upper");
@@ -149,6 +226,50 @@ TEST_F(CPlPathResolverTest, ManyThreadsResolveWhileFilesAppear)
         std::string sName = ".\\data\\EXTRA" + std::to_string(i) + ".bif";
         EXPECT_TRUE(CPlPathResolver::Instance().Resolve(
             sName.c_str(), CPlPathResolver::RESOLVE_EXISTING, sHostPath, &dwError));
+    }
+    bStop = true;
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(nFailures, 0);
+}
+
+// The wildcard and one-name searches read the same kept listings as the resolver.
+TEST_F(CPlPathResolverTest, ManyThreadsSearchWhileFilesAppear)
+{
+    std::atomic<bool> bStop { false };
+    std::atomic<int> nFailures { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            WIN32_FIND_DATA data;
+            while (!bStop) {
+                HANDLE hFind = FindFirstFile(t % 2 == 0 ? ".\\DATA\\*.bif" : ".\\data\\archive1.BIF", &data);
+                if (hFind == INVALID_HANDLE_VALUE || strcmp(data.cFileName, "ARCHIVE1.bif") != 0) {
+                    ++nFailures;
+                }
+                if (hFind != INVALID_HANDLE_VALUE) {
+                    FindClose(hFind);
+                }
+            }
+        });
+    }
+    for (int i = 0; i < 100; ++i) {
+        m_dir.WriteFile("Data/extra" + std::to_string(i) + ".BIF", "x");
+        WIN32_FIND_DATA data;
+        const std::string sName = ".\\data\\EXTRA" + std::to_string(i) + ".bif";
+        HANDLE hFind = FindFirstFile(sName.c_str(), &data);
+        ASSERT_NE(hFind, INVALID_HANDLE_VALUE) << sName;
+        EXPECT_EQ(std::string(data.cFileName), "extra" + std::to_string(i) + ".BIF");
+        FindClose(hFind);
+        int nExtras = 0;
+        hFind = FindFirstFile(".\\DATA\\EXTRA*.*", &data);
+        ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+        do {
+            ++nExtras;
+        } while (FindNextFile(hFind, &data));
+        FindClose(hFind);
+        EXPECT_EQ(nExtras, i + 1);
     }
     bStop = true;
     for (auto& thread : threads) {

@@ -311,6 +311,25 @@ TEST_F(FilesTest, ListingsAreSortedCaseInsensitively)
     EXPECT_TRUE(FindClose(hFind));
 }
 
+TEST_F(FilesTest, SearchesSeeFilesCreatedAndRemovedAfterTheListingWasKept)
+{
+    using Names = std::vector<std::string>;
+    DWORD dwError = 0;
+    ASSERT_EQ(List(".\\override\\*.itm"), Names({ "sword01.itm" }));
+    ASSERT_EQ(List(".\\OVERRIDE\\fresh.itm", &dwError), Names());
+    ASSERT_EQ(dwError, ERROR_FILE_NOT_FOUND);
+    // Behind the file layer's back: one file added, one removed.
+    m_dir.WriteFile("override/Fresh.ITM", "new");
+    std::filesystem::remove(m_dir / "override/sword01.itm");
+    EXPECT_EQ(List(".\\override\\*.itm"), Names({ "Fresh.ITM" }));
+    EXPECT_EQ(List(".\\override\\*.*"), Names({ ".", "..", "Fresh.ITM" }));
+    EXPECT_EQ(List(".\\OVERRIDE\\fresh.itm"), Names({ "Fresh.ITM" }));
+    dwError = 0;
+    EXPECT_EQ(List(".\\override\\sword01.itm", &dwError), Names());
+    EXPECT_EQ(dwError, ERROR_FILE_NOT_FOUND);
+    EXPECT_NE(GetFileAttributes(".\\OVERRIDE\\FRESH.itm"), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(FilesTest, ReadOnlyAttributeFollowsTheWriteBits)
 {
     const char* szPath = ".\\OVERRIDE\\sword01.ITM";
