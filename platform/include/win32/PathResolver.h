@@ -16,10 +16,12 @@
 // system. Code that builds paths from names found in data (saved-game entries, character files)
 // must refuse separators, ".." and absolute names itself before calling the file layer.
 //
-// Speed: an exact name costs one stat. Otherwise each folder's listing is read once and kept;
-// a name missing from a kept listing makes the resolver read that folder again before it gives
-// up, so files created behind its back are found. The file layer tells the resolver when it
-// removes or renames something (Forget). The cache holds at most a few hundred folders.
+// Speed: an exact name costs one stat. Otherwise each folder's listing is read once and kept,
+// with the folder's identity, size and change times; a name missing from a kept listing costs one
+// stat of the folder, and only a folder that changed since (or whose listing was read too soon
+// after its last change to tell) is read again, so files created behind its back are found. The
+// file layer tells the resolver when it removes or renames something (Forget). The cache holds at
+// most a few hundred folders.
 //
 // Thread-safety: every member may be called from any thread at any time.
 #pragma once
