@@ -19,6 +19,7 @@
 #include "CKeyFixture.h"
 #include "CTestIni.h"
 #include "CTestRes.h"
+#include "WaitUntil.h"
 #include "win32/Kernel.h"
 #include "win32/Thread.h"
 
@@ -462,6 +463,17 @@ DWORD WINAPI ResourceThreadEntry(LPVOID pParam)
     return 0;
 }
 
+// Whether the thread is blocked in a suspension of its own, without changing it. Suspending
+// another thread raises its count (win32/Thread.h); the resume that follows answers 2 when the
+// thread had suspended itself (it stays suspended) and 1 when it runs (it runs on).
+bool IsSelfSuspended(HANDLE hThread)
+{
+    if (SuspendThread(hThread) == static_cast<DWORD>(-1)) {
+        return false;
+    }
+    return ResumeThread(hThread) == 2;
+}
+
 } // namespace
 
 void CDimmFixture::StartResourceThread()
@@ -472,6 +484,8 @@ void CDimmFixture::StartResourceThread()
     m_hResourceThread = CreateThread(NULL, 0, ResourceThreadEntry, m_pTessel, 0, NULL);
     ASSERT_NE(m_hResourceThread, nullptr);
     m_pTessel->m_hResourceThread = m_hResourceThread;
+    EXPECT_TRUE(WaitUntil([this] { return IsSelfSuspended(m_hResourceThread); }))
+        << "the resource thread did not finish its first pass";
 }
 
 void CDimmFixture::StopResourceThread()

@@ -226,7 +226,9 @@ protected:
     // ---- threads ------------------------------------------------------------------------------------
     // Starts the resource thread with the application's body (CTestTessel::ResourceThreadLoop:
     // service, then self-suspend until resumed) and stores it in m_hResourceThread, so that
-    // ResumeServiceThread reaches it. Once per test.
+    // ResumeServiceThread reaches it. Returns once the thread's first pass is done and it has
+    // suspended itself, so that the next ResumeServiceThread always finds it waiting, however
+    // slow the machine. Once per test.
     void StartResourceThread();
     // Asks the resource thread to exit, resumes it until it has ended and closes it (TearDown
     // calls it).

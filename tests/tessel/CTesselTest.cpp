@@ -28,6 +28,7 @@
 #include "CVidMosaic.h"
 #include "TempDir.h"
 #include "TsLog.h"
+#include "WaitUntil.h"
 #include "dx/DDrawTestHooks.h"
 #include "win32/MessageBox.h"
 #include "win32/Messages.h"
@@ -814,12 +815,13 @@ TEST_F(TesselTest, ShutDownFromTheGameLoopEndsRunAndEveryThread)
     int nFirstMember = CStandInLog::Find("CVoiceChatLauncher::~CVoiceChatLauncher");
     ASSERT_GE(nReleaseKeys, 0);
     EXPECT_LT(nReleaseKeys, nFirstMember);
-    // Only the threads that were there before are left.
+    // Only the threads that were there before are left (once the ended ones have left the
+    // system's list).
     int nThreadsAfter = CountThreads();
-    for (int i = 0; i < 100 && nThreadsAfter > nThreadsBefore; i++) {
-        Sleep(10);
+    WaitUntil([&] {
         nThreadsAfter = CountThreads();
-    }
+        return nThreadsAfter <= nThreadsBefore;
+    });
     EXPECT_EQ(nThreadsAfter, nThreadsBefore) << ThreadNames();
 }
 
@@ -834,9 +836,12 @@ TEST_F(TesselTest, ServiceThreadsRegisterAndTheResourceThreadIsResumedEachUpdate
     CRes* pRes = app.cDimm.GetResObject(CResRef(KEY_RES_NAME), KEY_RES_TYPE);
     ASSERT_NE(pRes, nullptr);
     pRes->Request();
+    // The run ends after five updates once the resource thread has loaded the request, however
+    // late a loaded machine starts it (a fault ends it after a thousand updates, half a minute).
     std::atomic<int> nUpdates(0);
-    app.m_pTestEngine->m_fnOnCall = [&app, &nUpdates](CTestEngine*, const std::string& sCall) {
-        if (sCall == "TimerAsynchronousUpdate" && ++nUpdates == 5) {
+    app.m_pTestEngine->m_fnOnCall = [&app, &nUpdates, pRes](CTestEngine*, const std::string& sCall) {
+        if (sCall == "TimerAsynchronousUpdate" && ++nUpdates >= 5
+            && ((pRes->m_dwFlags.load() & CRES_LOADED) != 0 || nUpdates >= 1000)) {
             app.ShutDown(-1, NULL, NULL);
         }
     };
@@ -903,8 +908,14 @@ TEST_F(TesselTest, SuspendThreadsFreezesTheServiceLoops)
     CTestTessel app(m_dir.Path().c_str());
     std::atomic<int> nCount(0);
     std::atomic<bool> bStop(false);
+    // Set once the threads are frozen; a loop that sees it at its head parks there.
+    std::atomic<bool> bFrozenBefore(false);
+    std::atomic<int> nHeadsAfterFreeze(0);
     std::thread worker([&] {
         while (!bStop) {
+            if (bFrozenBefore) {
+                nHeadsAfterFreeze++;
+            }
             CTessel::ParkIfFrozen();
             nCount++;
             if (bStop) {
@@ -913,15 +924,16 @@ TEST_F(TesselTest, SuspendThreadsFreezesTheServiceLoops)
             Sleep(1);
         }
     });
-    while (nCount < 3) {
-        Sleep(1);
-    }
+    EXPECT_TRUE(WaitUntil([&] { return nCount >= 3; }));
     app.SuspendThreads();
     EXPECT_TRUE(CTessel::ThreadsFrozen());
-    Sleep(30);
-    int nFrozen = nCount;
-    Sleep(50);
+    bFrozenBefore = true;
+    // A turn that was past the head when the threads froze ends; the next head parks the loop.
+    EXPECT_TRUE(WaitUntil([&] { return nHeadsAfterFreeze > 0; }));
+    const int nFrozen = nCount;
+    Sleep(50); // time for a turn that should not come
     EXPECT_EQ(nCount.load(), nFrozen);
+    EXPECT_EQ(nHeadsAfterFreeze.load(), 1);
     bStop = true;
     CTessel::ThawThreadsForTest();
     worker.join();

@@ -146,7 +146,8 @@ TEST(CVidImageThreadTest, ImagesBuiltAndDestroyedWhileAThirdBlends)
     const auto blender = [&nFaults, &bStop]() {
         DWORD nSum = 0;
         int nRound = 0;
-        while (!bStop.load()) {
+        // At least one round, however late this thread starts.
+        do {
             CVidImage image;
             const BYTE* pTable = CVidImage::m_pTransTable.load();
             if (pTable == nullptr) {
@@ -166,7 +167,7 @@ TEST(CVidImageThreadTest, ImagesBuiltAndDestroyedWhileAThirdBlends)
                 nSum += r + g;
             }
             nRound++;
-        }
+        } while (!bStop.load());
         EXPECT_GT(nSum, 0u);
     };
 

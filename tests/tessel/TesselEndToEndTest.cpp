@@ -21,6 +21,7 @@
 #include "CTestTessel.h"
 #include "TempDir.h"
 #include "TsLog.h"
+#include "WaitUntil.h"
 #include "win32/Messages.h"
 #include "win32/TestHooks.h"
 #include "win32/Thread.h"
@@ -32,16 +33,10 @@ namespace {
 // lParam of Alt+Enter pressed: repeat count 1, the Enter key's scan code, Alt held.
 const LPARAM ALT_ENTER_DOWN = static_cast<LPARAM>(0x20000000 | (0x1C << 16) | 1);
 
-// Waits (up to 10 s) until fnDone answers true.
+// Waits until fnDone answers true (a fault gives up after TEST_PATIENCE_MS).
 bool WaitFor(const std::function<bool()>& fnDone)
 {
-    for (int i = 0; i < 1000; i++) {
-        if (fnDone()) {
-            return true;
-        }
-        Sleep(10);
-    }
-    return fnDone();
+    return WaitUntil(fnDone);
 }
 
 HWND MainWindow()
@@ -70,6 +65,7 @@ TEST(TesselEndToEndTest, AltEnterFocusAndCloseWhileRunning)
         bool bFullScreenAfterFirst = false;
         bool bSecondSwitch = false;
         bool bWindowedAfterSecond = false;
+        bool bInactiveLoopRan = false;
         int nUpdatesWhileInactive = -1;
         int nRendersWhileInactive = -1;
         bool bResumed = false;
@@ -118,12 +114,21 @@ TEST(TesselEndToEndTest, AltEnterFocusAndCloseWhileRunning)
             seen.bSecondSwitch = WaitFor([&] { return nUpdates >= nBefore + 5; });
             HWND hThird = MainWindow();
 
-            // Focus lost: no updates and no frames until it comes back.
+            // Focus lost: no updates and no frames until it comes back. The game loop and the
+            // main thread go on calling the application's updates, which do nothing for the
+            // engine now. An update that had already begun ends before the next one begins:
+            // once the game loop has begun one after the focus went, the engine's counts stand
+            // still; a dozen more game-loop updates and frames must leave them as they are.
             SendMessage(hThird, WM_ACTIVATEAPP, FALSE, 0);
-            Sleep(100); // an update already under way ends
+            const DWORD nAppUpdates = app.m_nUpdates;
+            WaitFor([&] { return app.m_nUpdates > nAppUpdates; });
             int nUpdatesThen = nUpdates;
             int nRendersThen = nRenders;
-            Sleep(400);
+            const DWORD nAppUpdatesThen = app.m_nUpdates;
+            const DWORD nAppRendersThen = app.m_nRenders;
+            seen.bInactiveLoopRan = WaitFor([&] {
+                return app.m_nUpdates >= nAppUpdatesThen + 12 && app.m_nRenders >= nAppRendersThen + 12;
+            });
             seen.nUpdatesWhileInactive = nUpdates - nUpdatesThen;
             seen.nRendersWhileInactive = nRenders - nRendersThen;
             SendMessage(hThird, WM_ACTIVATEAPP, TRUE, 0);
@@ -150,6 +155,7 @@ TEST(TesselEndToEndTest, AltEnterFocusAndCloseWhileRunning)
     EXPECT_TRUE(seen.bFullScreenAfterFirst);
     EXPECT_TRUE(seen.bSecondSwitch);
     EXPECT_TRUE(seen.bWindowedAfterSecond);
+    EXPECT_TRUE(seen.bInactiveLoopRan);
     EXPECT_EQ(seen.nUpdatesWhileInactive, 0);
     EXPECT_EQ(seen.nRendersWhileInactive, 0);
     EXPECT_TRUE(seen.bResumed);

@@ -142,6 +142,12 @@ typedef void (*PL_KERNEL_SIGNAL_LISTENER)(void* pContext);
 void PlAddKernelSignalListener(PL_KERNEL_SIGNAL_LISTENER pfnListener, void* pContext);
 void PlRemoveKernelSignalListener(PL_KERNEL_SIGNAL_LISTENER pfnListener, void* pContext);
 
+// Test hook: the number of threads inside WaitForSingleObject or WaitForMultipleObjects for the
+// object at this moment; 0 for a handle that cannot be waited on. A test waits for it instead
+// of sleeping and hoping that another thread has reached its wait: a PulseEvent, for one, only
+// releases threads already waiting.
+DWORD PlGetWaitingThreadCount(HANDLE hObject);
+
 // Sleeps the calling thread. Sleep(0) gives up the rest of the time slice.
 void Sleep(DWORD dwMilliseconds);
 // As Sleep; there are no asynchronous procedure calls here, so it always returns 0.

@@ -110,6 +110,7 @@ DWORD PlWaitForStates(
     bool bPoll = false;
     for (DWORD i = 0; i < nCount; ++i) {
         pStates[i]->AddWaiter();
+        ++pStates[i]->m_nWaitingThreads;
         bPoll = bPoll || pStates[i]->NeedsPolling();
     }
 
@@ -169,8 +170,20 @@ DWORD PlWaitForStates(
 
     for (DWORD i = 0; i < nCount; ++i) {
         pStates[i]->RemoveWaiter();
+        --pStates[i]->m_nWaitingThreads;
     }
     return dwResult;
+}
+
+DWORD PlGetWaitingThreadCount(HANDLE hObject)
+{
+    PlWaitableObject* pObject = dynamic_cast<PlWaitableObject*>(PlFromHandle(hObject));
+    std::shared_ptr<PlWaitState> pState = pObject != nullptr ? pObject->State() : nullptr;
+    if (!pState) {
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(PlKernelLock());
+    return pState->m_nWaitingThreads;
 }
 
 DWORD PlWaitableObject::Wait(DWORD dwMilliseconds)

@@ -50,6 +50,9 @@ public:
     // TRUE when a change of state can come from outside this process (no broadcast then), so
     // the waiter must look again every few ms.
     virtual bool NeedsPolling() const;
+
+    // The threads inside PlWaitForStates for this state (PlGetWaitingThreadCount).
+    DWORD m_nWaitingThreads = 0;
 };
 
 // Waits for one (or, bWaitAll, all) of the states; the WAIT_* result of WaitForMultipleObjects.

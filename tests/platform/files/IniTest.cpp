@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FilesFixture.h"
+#include "WaitUntil.h"
 #include "win32/Errors.h"
 
 namespace {
@@ -224,9 +225,7 @@ TEST_F(IniTest, AKilledWriterNeverLeavesAHalfFile)
         }
         // Let the writer get going (its first write has replaced the file), then kill it at a
         // random moment of its loop.
-        for (int nWait = 0; nWait < 5000 && m_dir.ReadFile("Crash.ini") == CrashVersion(-1); ++nWait) {
-            usleep(1000);
-        }
+        EXPECT_TRUE(WaitUntil([&] { return m_dir.ReadFile("Crash.ini") != CrashVersion(-1); }));
         usleep(random() % 20000);
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int nStatus = 0;

@@ -1,5 +1,7 @@
 #include "win32/Kernel.h"
 
+#include "WaitUntil.h"
+
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -65,7 +67,7 @@ TEST(KernelCriticalSection, TimedEnterGivesUpAfterItsTime)
     EXPECT_GE(elapsed, std::chrono::milliseconds(50));
     EXPECT_FALSE(PlEnterCriticalSectionTimed(&cs, 0));
     bRelease = true;
-    EXPECT_TRUE(PlEnterCriticalSectionTimed(&cs, 5000));
+    EXPECT_TRUE(PlEnterCriticalSectionTimed(&cs, TEST_PATIENCE_MS));
     LeaveCriticalSection(&cs);
     holder.join();
     DeleteCriticalSection(&cs);

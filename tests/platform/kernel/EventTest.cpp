@@ -1,5 +1,7 @@
 #include "win32/Kernel.h"
 
+#include "WaitUntil.h"
+
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -10,7 +12,8 @@ namespace {
 
 constexpr int WAITERS = 4;
 
-// Starts WAITERS threads that each wait (up to 5 s) on hEvent and count how they returned.
+// Starts WAITERS threads that each wait on hEvent and count how they returned; made once they
+// are all inside their wait.
 struct CWaiters {
     std::atomic<int> m_nStarted { 0 };
     std::atomic<int> m_nWoken { 0 };
@@ -22,17 +25,14 @@ struct CWaiters {
         for (int i = 0; i < WAITERS; ++i) {
             m_threads.emplace_back([this, hEvent] {
                 ++m_nStarted;
-                if (WaitForSingleObject(hEvent, 5000) == WAIT_OBJECT_0) {
+                if (WaitForSingleObject(hEvent, TEST_PATIENCE_MS) == WAIT_OBJECT_0) {
                     ++m_nWoken;
                 } else {
                     ++m_nTimedOut;
                 }
             });
         }
-        while (m_nStarted < WAITERS) {
-            std::this_thread::yield();
-        }
-        Sleep(50); // let them reach the wait
+        EXPECT_TRUE(WaitUntil([hEvent] { return PlGetWaitingThreadCount(hEvent) == WAITERS; }));
     }
 
     void Join()
@@ -44,10 +44,7 @@ struct CWaiters {
 
     bool WaitForWoken(int n)
     {
-        for (int i = 0; i < 2000 && m_nWoken < n; ++i) {
-            Sleep(1);
-        }
-        return m_nWoken >= n;
+        return WaitUntil([this, n] { return m_nWoken >= n; });
     }
 };
 
@@ -77,6 +74,7 @@ TEST(KernelEvent, AutoResetWakesExactlyOneWaiterPerSet)
         EXPECT_TRUE(waiters.WaitForWoken(n));
         Sleep(30); // time for a second waiter to slip through, if the event let it
         EXPECT_EQ(waiters.m_nWoken, n);
+        EXPECT_EQ(PlGetWaitingThreadCount(hEvent), static_cast<DWORD>(WAITERS - n));
     }
     waiters.Join();
     EXPECT_EQ(waiters.m_nTimedOut, 0);
@@ -119,8 +117,8 @@ TEST(KernelEvent, PulseReleasesOnlyThePresentWaiters)
 {
     HANDLE hManual = CreateEvent(NULL, TRUE, FALSE, NULL);
     {
+        // A pulse only reaches threads already waiting; CWaiters is made once they all are.
         CWaiters waiters(hManual);
-        Sleep(100); // a pulse only reaches threads already waiting
         EXPECT_TRUE(PulseEvent(hManual));
         waiters.Join();
         EXPECT_EQ(waiters.m_nWoken, WAITERS);
@@ -133,7 +131,6 @@ TEST(KernelEvent, PulseReleasesOnlyThePresentWaiters)
 
     HANDLE hAuto = CreateEvent(NULL, FALSE, FALSE, NULL);
     CWaiters waiters(hAuto);
-    Sleep(100);
     EXPECT_TRUE(PulseEvent(hAuto));
     EXPECT_TRUE(waiters.WaitForWoken(1));
     Sleep(30);
@@ -163,10 +160,10 @@ TEST(KernelEvent, WaitForMultipleObjectsAnyAndAll)
     // All, signalled from another thread while waiting: both are taken together.
     SetEvent(rgEvents[0]);
     std::thread setter([&] {
-        Sleep(30);
+        EXPECT_TRUE(WaitUntil([&] { return PlGetWaitingThreadCount(rgEvents[1]) == 1; }));
         SetEvent(rgEvents[1]);
     });
-    EXPECT_EQ(WaitForMultipleObjects(2, rgEvents, TRUE, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForMultipleObjects(2, rgEvents, TRUE, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     setter.join();
     EXPECT_EQ(WaitForMultipleObjects(2, rgEvents, FALSE, 0), WAIT_TIMEOUT);
 

@@ -1,5 +1,6 @@
 #include "win32/KernelObject.h"
 
+#include "WaitUntil.h"
 #include "win32/Kernel.h"
 #include "win32/Process.h"
 #include "win32/Thread.h"
@@ -93,7 +94,7 @@ TEST(KernelObject, LastErrorBelongsToEachThread)
         },
         &dwSeenByThread, 0, NULL);
     ASSERT_NE(hThread, nullptr);
-    ASSERT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(hThread, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     EXPECT_EQ(dwSeenByThread, ERROR_SUCCESS);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     CloseHandle(hThread);

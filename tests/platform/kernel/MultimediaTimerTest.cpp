@@ -1,28 +1,74 @@
 #include "win32/Time.h"
 
+#include "WaitUntil.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <vector>
 
+// Each test waits for the ticks it needs (never a fixed time in which they must come) and
+// measures the cadence from the callbacks' own steady-clock times, so that a loaded machine
+// that runs the timer thread late cannot fail it. Periods are only bounded from below where
+// the timer guarantees it (a tick is never early); upper bounds use the median interval, which
+// stalls do not move.
+
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 void CALLBACK CountTick(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
 {
     ++*reinterpret_cast<std::atomic<int>*>(dwUser);
 }
 
+// Records the steady-clock time of the first TICKS callbacks.
+struct CTickTimes {
+    static constexpr int TICKS = 31;
+    std::atomic<int> m_nCalls { 0 };
+    Clock::time_point m_times[TICKS];
+};
+
+void CALLBACK RecordTick(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
+{
+    CTickTimes* p = reinterpret_cast<CTickTimes*>(dwUser);
+    const int n = p->m_nCalls;
+    if (n < CTickTimes::TICKS) {
+        p->m_times[n] = Clock::now();
+        p->m_nCalls = n + 1;
+    }
+}
+
+// The median of the intervals between successive times, in microseconds.
+int64_t MedianInterval(const Clock::time_point* pTimes, int nTimes)
+{
+    std::vector<int64_t> intervals;
+    for (int i = 1; i < nTimes; ++i) {
+        intervals.push_back(
+            std::chrono::duration_cast<std::chrono::microseconds>(pTimes[i] - pTimes[i - 1]).count());
+    }
+    std::sort(intervals.begin(), intervals.end());
+    return intervals[intervals.size() / 2];
+}
+
 TEST(KernelMultimediaTimer, PeriodicTimerFiresAboutThirtyTimesASecond)
 {
-    std::atomic<int> nTicks { 0 };
-    const UINT uId = timeSetEvent(33, 5, CountTick, reinterpret_cast<DWORD_PTR>(&nTicks), TIME_PERIODIC);
+    CTickTimes ticks;
+    const Clock::time_point tStart = Clock::now();
+    const UINT uId = timeSetEvent(33, 5, RecordTick, reinterpret_cast<DWORD_PTR>(&ticks), TIME_PERIODIC);
     ASSERT_NE(uId, 0u);
-    Sleep(1000);
-    const int nCount = nTicks;
+    const bool bAll = WaitUntil([&] { return ticks.m_nCalls == CTickTimes::TICKS; });
     EXPECT_EQ(timeKillEvent(uId), TIMERR_NOERROR);
-    EXPECT_GE(nCount, 25);
-    EXPECT_LE(nCount, 35);
+    ASSERT_TRUE(bAll);
+    // Never early: tick k comes at least k periods after the timer was set.
+    for (int k = 1; k <= CTickTimes::TICKS; ++k) {
+        EXPECT_GE(ticks.m_times[k - 1] - tStart, std::chrono::milliseconds(33 * k)) << "tick " << k;
+    }
+    // About thirty a second: the typical interval is the period.
+    const int64_t nMedian = MedianInterval(ticks.m_times, CTickTimes::TICKS);
+    EXPECT_GE(nMedian, 28000);
+    EXPECT_LE(nMedian, 40000);
 }
 
 TEST(KernelMultimediaTimer, NoCallbackAfterKill)
@@ -30,12 +76,10 @@ TEST(KernelMultimediaTimer, NoCallbackAfterKill)
     std::atomic<int> nTicks { 0 };
     const UINT uId = timeSetEvent(2, 1, CountTick, reinterpret_cast<DWORD_PTR>(&nTicks), TIME_PERIODIC);
     ASSERT_NE(uId, 0u);
-    while (nTicks < 5) {
-        Sleep(1);
-    }
+    EXPECT_TRUE(WaitUntil([&] { return nTicks >= 5; }));
     EXPECT_EQ(timeKillEvent(uId), TIMERR_NOERROR);
     const int nAtKill = nTicks;
-    Sleep(60);
+    Sleep(60); // thirty periods: time for a tick that should not come
     EXPECT_EQ(nTicks, nAtKill);
     EXPECT_EQ(timeKillEvent(uId), MMSYSERR_INVALPARAM);
 }
@@ -59,9 +103,8 @@ TEST(KernelMultimediaTimer, KillWaitsForARunningCallback)
 {
     CSlowCallback slow;
     const UINT uId = timeSetEvent(5, 1, SlowTick, reinterpret_cast<DWORD_PTR>(&slow), TIME_PERIODIC);
-    while (!slow.m_bInside) {
-        Sleep(1);
-    }
+    ASSERT_NE(uId, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return slow.m_bInside.load(); }));
     EXPECT_EQ(timeKillEvent(uId), TIMERR_NOERROR);
     EXPECT_FALSE(slow.m_bInside);
     const int nCalls = slow.m_nCalls;
@@ -80,11 +123,13 @@ void CALLBACK KillItself(UINT uTimerID, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD
 TEST(KernelMultimediaTimer, CallbackMayKillItsOwnTimer)
 {
     std::atomic<int> nCalls { 0 };
-    ASSERT_NE(timeSetEvent(2, 1, KillItself, reinterpret_cast<DWORD_PTR>(&nCalls), TIME_PERIODIC), 0u);
-    for (int i = 0; i < 2000 && nCalls < 3; ++i) {
-        Sleep(1);
+    const UINT uId = timeSetEvent(2, 1, KillItself, reinterpret_cast<DWORD_PTR>(&nCalls), TIME_PERIODIC);
+    ASSERT_NE(uId, 0u);
+    if (!WaitUntil([&] { return nCalls >= 3; })) {
+        timeKillEvent(uId);
+        FAIL() << "the timer did not call three times";
     }
-    Sleep(30);
+    Sleep(30); // fifteen periods: time for a call that should not come
     EXPECT_EQ(nCalls, 3);
 }
 
@@ -93,9 +138,13 @@ TEST(KernelMultimediaTimer, OneShotFiresOnceAndIsGone)
     std::atomic<int> nTicks { 0 };
     const UINT uId = timeSetEvent(20, 5, CountTick, reinterpret_cast<DWORD_PTR>(&nTicks), TIME_ONESHOT);
     ASSERT_NE(uId, 0u);
-    Sleep(150);
-    EXPECT_EQ(nTicks, 1);
+    if (!WaitUntil([&] { return nTicks >= 1; })) {
+        timeKillEvent(uId);
+        FAIL() << "the one-shot timer did not fire";
+    }
     EXPECT_EQ(timeKillEvent(uId), MMSYSERR_INVALPARAM);
+    Sleep(100); // five delays: time for a second tick that should not come
+    EXPECT_EQ(nTicks, 1);
 }
 
 TEST(KernelMultimediaTimer, EventSetTimerSignalsTheEvent)
@@ -104,8 +153,8 @@ TEST(KernelMultimediaTimer, EventSetTimerSignalsTheEvent)
     const UINT uId = timeSetEvent(
         10, 5, reinterpret_cast<LPTIMECALLBACK>(hEvent), 0, TIME_PERIODIC | TIME_CALLBACK_EVENT_SET);
     ASSERT_NE(uId, 0u);
-    EXPECT_EQ(WaitForSingleObject(hEvent, 2000), WAIT_OBJECT_0);
-    EXPECT_EQ(WaitForSingleObject(hEvent, 2000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(hEvent, TEST_PATIENCE_MS), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(hEvent, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     EXPECT_EQ(timeKillEvent(uId), TIMERR_NOERROR);
     CloseHandle(hEvent);
 }
@@ -113,7 +162,7 @@ TEST(KernelMultimediaTimer, EventSetTimerSignalsTheEvent)
 struct CCadence {
     static constexpr int TICKS = 21;
     std::atomic<int> m_nCalls { 0 };
-    std::chrono::steady_clock::time_point m_times[TICKS];
+    Clock::time_point m_times[TICKS];
 };
 
 void CALLBACK BusyTick(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
@@ -121,7 +170,7 @@ void CALLBACK BusyTick(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
     CCadence* p = reinterpret_cast<CCadence*>(dwUser);
     const int n = p->m_nCalls;
     if (n < CCadence::TICKS) {
-        p->m_times[n] = std::chrono::steady_clock::now();
+        p->m_times[n] = Clock::now();
         p->m_nCalls = n + 1;
     }
     Sleep(15); // work done by the callback must not push the next tick back
@@ -131,21 +180,13 @@ TEST(KernelMultimediaTimer, PeriodicTimerKeepsItsCadence)
 {
     CCadence cadence;
     const UINT uId = timeSetEvent(20, 1, BusyTick, reinterpret_cast<DWORD_PTR>(&cadence), TIME_PERIODIC);
-    for (int i = 0; i < 5000 && cadence.m_nCalls < CCadence::TICKS; ++i) {
-        Sleep(1);
-    }
+    ASSERT_NE(uId, 0u);
+    const bool bAll = WaitUntil([&] { return cadence.m_nCalls == CCadence::TICKS; });
     timeKillEvent(uId);
-    ASSERT_EQ(cadence.m_nCalls, CCadence::TICKS);
+    ASSERT_TRUE(bAll);
     // The median interval (robust against a stall of a loaded machine): 20 ms when each tick is
     // due one period after the last due time; 35 ms if it were scheduled after each callback.
-    std::vector<int64_t> intervals;
-    for (int i = 1; i < CCadence::TICKS; ++i) {
-        intervals.push_back(
-            std::chrono::duration_cast<std::chrono::microseconds>(cadence.m_times[i] - cadence.m_times[i - 1])
-                .count());
-    }
-    std::sort(intervals.begin(), intervals.end());
-    const int64_t nMedian = intervals[intervals.size() / 2];
+    const int64_t nMedian = MedianInterval(cadence.m_times, CCadence::TICKS);
     EXPECT_GE(nMedian, 18000);
     EXPECT_LE(nMedian, 26000);
 }

@@ -1,6 +1,7 @@
 #include "win32/Kernel.h"
 
 #include "TempDir.h"
+#include "WaitUntil.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
 
@@ -78,7 +79,7 @@ TEST(KernelMutex, OwnerMayTakeItAgainOthersWait)
     EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
 
     std::thread taker([&] {
-        dwOtherWait = WaitForSingleObject(hMutex, 1000);
+        dwOtherWait = WaitForSingleObject(hMutex, TEST_PATIENCE_MS);
         bOtherRelease = ReleaseMutex(hMutex);
     });
     taker.join();
@@ -92,7 +93,7 @@ TEST(KernelMutex, MutexOfAThreadThatEndedIsAbandoned)
     HANDLE hMutex = CreateMutex(NULL, FALSE, NULL);
     std::thread owner([&] { EXPECT_EQ(WaitForSingleObject(hMutex, 0), WAIT_OBJECT_0); });
     owner.join();
-    EXPECT_EQ(WaitForSingleObject(hMutex, 1000), WAIT_ABANDONED);
+    EXPECT_EQ(WaitForSingleObject(hMutex, TEST_PATIENCE_MS), WAIT_ABANDONED);
     EXPECT_TRUE(ReleaseMutex(hMutex));
     EXPECT_EQ(WaitForSingleObject(hMutex, 0), WAIT_OBJECT_0);
     EXPECT_TRUE(ReleaseMutex(hMutex));
@@ -189,14 +190,7 @@ TEST(KernelMutex, NamedMutexHeldByAnotherProcess)
     ASSERT_EQ(posix_spawn(&child, szSelf, &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    bool bReady = false;
-    for (int i = 0; i < 3000 && !bReady; ++i) {
-        bReady = dir.Exists("ready");
-        if (!bReady) {
-            Sleep(10);
-        }
-    }
-    if (!bReady) {
+    if (!WaitUntil([&] { return dir.Exists("ready"); })) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         FAIL() << "the helper process did not take the mutex";
@@ -211,7 +205,7 @@ TEST(KernelMutex, NamedMutexHeldByAnotherProcess)
     // The holder dies without releasing: the system drops its lock and the name is free.
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    EXPECT_EQ(WaitForSingleObject(hMutex, 2000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(hMutex, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     EXPECT_TRUE(ReleaseMutex(hMutex));
     CloseHandle(hMutex);
 

@@ -1,6 +1,7 @@
 #include "win32/Process.h"
 
 #include "TempDir.h"
+#include "WaitUntil.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a command line to its end (5 s at most); its exit code, or -1 when it could not start.
+// Runs a command line to its end; its exit code, or -1 when it could not start.
 int64_t RunToEnd(
     const std::string& sCommandLine, const char* pszFolder = NULL, LPCSTR lpApplicationName = NULL)
 {
@@ -28,7 +29,7 @@ int64_t RunToEnd(
         return -1;
     }
     EXPECT_NE(info.dwProcessId, 0u);
-    EXPECT_EQ(WaitForSingleObject(info.hProcess, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     DWORD dwExitCode = 0;
     EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &dwExitCode));
     EXPECT_TRUE(CloseHandle(info.hThread));
@@ -77,7 +78,7 @@ TEST(KernelProcess, ExitCodeAndWaiting)
     EXPECT_EQ(dwExitCode, STILL_ACTIVE);
     EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_TIMEOUT);
     HANDLE rgHandles[] = { info.hProcess, info.hThread };
-    EXPECT_EQ(WaitForMultipleObjects(2, rgHandles, TRUE, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForMultipleObjects(2, rgHandles, TRUE, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &dwExitCode));
     EXPECT_EQ(dwExitCode, 0u);
     CloseHandle(info.hThread);
@@ -161,7 +162,7 @@ TEST(KernelProcess, OpenAndTerminateARunningProcess)
     HANDLE hProcess = OpenProcess(PROCESS_ALL_ACCESS, FALSE, dwProcessId);
     ASSERT_NE(hProcess, nullptr);
     EXPECT_TRUE(TerminateProcess(hProcess, 7));
-    EXPECT_EQ(WaitForSingleObject(hProcess, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(hProcess, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     DWORD dwExitCode = 0;
     EXPECT_TRUE(GetExitCodeProcess(hProcess, &dwExitCode));
     EXPECT_EQ(dwExitCode, 7u);

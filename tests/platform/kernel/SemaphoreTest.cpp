@@ -1,5 +1,7 @@
 #include "win32/Kernel.h"
 
+#include "WaitUntil.h"
+
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -53,7 +55,7 @@ TEST(KernelSemaphore, EveryReleasedCountWakesOneWaiter)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 25; ++i) {
-                if (WaitForSingleObject(hSemaphore, 5000) == WAIT_OBJECT_0) {
+                if (WaitForSingleObject(hSemaphore, TEST_PATIENCE_MS) == WAIT_OBJECT_0) {
                     ++nTaken;
                 }
             }

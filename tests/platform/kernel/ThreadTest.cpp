@@ -1,5 +1,6 @@
 #include "win32/Thread.h"
 
+#include "WaitUntil.h"
 #include "win32/Process.h"
 
 #include <atomic>
@@ -18,7 +19,7 @@ void __cdecl PlainThread(void* pParam)
 {
     CGate* pGate = static_cast<CGate*>(pParam);
     pGate->m_dwThreadId = GetCurrentThreadId();
-    WaitForSingleObject(pGate->m_hGo, 5000);
+    WaitForSingleObject(pGate->m_hGo, TEST_PATIENCE_MS);
     pGate->m_bRan = true;
 }
 
@@ -39,7 +40,7 @@ TEST(KernelThread, BeginThreadHandleIsSignalledWhenTheThreadEnds)
     EXPECT_TRUE(GetExitCodeThread(hThread, &dwExitCode));
     EXPECT_EQ(dwExitCode, STILL_ACTIVE);
     SetEvent(gate.m_hGo);
-    EXPECT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(hThread, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     EXPECT_TRUE(gate.m_bRan);
     EXPECT_TRUE(GetExitCodeThread(hThread, &dwExitCode));
     EXPECT_EQ(dwExitCode, 0u);
@@ -57,7 +58,7 @@ TEST(KernelThread, BeginThreadExReportsIdAndExitCode)
     ASSERT_NE(nThread, 0u);
     HANDLE hThread = reinterpret_cast<HANDLE>(nThread);
     SetEvent(gate.m_hGo);
-    ASSERT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(hThread, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     EXPECT_EQ(nThreadId, gate.m_dwThreadId.load());
     DWORD dwExitCode = 0;
     EXPECT_TRUE(GetExitCodeThread(hThread, &dwExitCode));
@@ -97,21 +98,17 @@ TEST(KernelThread, ThreadThatSuspendsItselfContinuesAfterResume)
         s.m_bUseOwnHandle = bOwnHandle;
         HANDLE hThread = CreateThread(NULL, 0, SuspendSelf, &s, 0, NULL);
         ASSERT_NE(hThread, nullptr);
-        while (!s.m_bBefore) {
-            Sleep(1);
-        }
+        EXPECT_TRUE(WaitUntil([&] { return s.m_bBefore.load(); }));
         // Resume until it reports the suspension: 0 while the thread has not suspended itself
         // yet (a running thread), then 1.
         DWORD dwPrevious = 0;
-        for (int i = 0; i < 5000 && dwPrevious == 0; ++i) {
+        EXPECT_TRUE(WaitUntil([&] {
             EXPECT_FALSE(s.m_bAfter); // never runs on before it is resumed
             dwPrevious = ResumeThread(hThread);
-            if (dwPrevious == 0) {
-                Sleep(1);
-            }
-        }
+            return dwPrevious != 0;
+        }));
         EXPECT_EQ(dwPrevious, 1u);
-        ASSERT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0);
+        ASSERT_EQ(WaitForSingleObject(hThread, TEST_PATIENCE_MS), WAIT_OBJECT_0);
         EXPECT_TRUE(s.m_bAfter);
         EXPECT_EQ(s.m_dwSuspendResult, 0u);
         CloseHandle(hThread);
@@ -126,7 +123,7 @@ TEST(KernelThread, ResumeOfARunningThreadAnswersZero)
     EXPECT_EQ(ResumeThread(hThread), 0u);
     EXPECT_EQ(ResumeThread(hThread), 0u);
     SetEvent(gate.m_hGo);
-    EXPECT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(hThread, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     CloseHandle(hThread);
 }
 
@@ -151,15 +148,12 @@ TEST(KernelThread, SuspendingAnotherThreadOnlyRecordsTheRequest)
     EXPECT_EQ(SuspendThread(hThread), 0u);
     EXPECT_EQ(SuspendThread(hThread), 1u);
     const int nBefore = s_nSteps;
-    for (int i = 0; i < 2000 && s_nSteps < nBefore + 3; ++i) {
-        Sleep(1);
-    }
-    EXPECT_GE(s_nSteps, nBefore + 3); // still running
+    EXPECT_TRUE(WaitUntil([nBefore] { return s_nSteps >= nBefore + 3; })); // still running
     EXPECT_EQ(ResumeThread(hThread), 2u);
     EXPECT_EQ(ResumeThread(hThread), 1u);
     EXPECT_EQ(ResumeThread(hThread), 0u);
     s_bStop = true;
-    EXPECT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(hThread, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     // An ended thread cannot be suspended.
     EXPECT_EQ(SuspendThread(hThread), static_cast<DWORD>(-1));
     CloseHandle(hThread);
@@ -182,7 +176,7 @@ TEST(KernelThread, CreatedSuspendedWaitsUntilResumed)
     EXPECT_EQ(WaitForSingleObject(hThread, 50), WAIT_TIMEOUT);
     EXPECT_FALSE(gate.m_bRan);
     EXPECT_EQ(ResumeThread(hThread), 1u);
-    EXPECT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(hThread, TEST_PATIENCE_MS), WAIT_OBJECT_0);
     EXPECT_TRUE(gate.m_bRan);
     EXPECT_EQ(gate.m_dwThreadId.load(), dwId);
     CloseHandle(hThread);

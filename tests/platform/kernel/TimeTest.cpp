@@ -5,44 +5,76 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+int64_t Milliseconds(Clock::duration d)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+}
+
+// Time is measured between steady-clock readings taken around the calls, never against a fixed
+// window, so a machine that stalls the test anywhere cannot fail it.
 class KernelTime : public ::testing::Test {
 protected:
-    void TearDown() override { PlSetTickCountOffset(0); }
+    void TearDown() override
+    {
+        PlFreezeTickCount(FALSE);
+        PlSetTickCountOffset(0);
+    }
 };
 
 TEST_F(KernelTime, TickCountDifferencesAreRightAcrossTheWrap)
 {
-    // Put the clock 40 ms before its 32-bit wrap.
+    // Stop the clock and put it 40 ms before its 32-bit wrap: both calls read exactly that.
+    const Clock::time_point tStart = Clock::now();
+    PlFreezeTickCount(TRUE);
     PlSetTickCountOffset(0);
-    const DWORD dwRaw = GetTickCount();
-    PlSetTickCountOffset(0xFFFFFFFFu - 40u - dwRaw);
+    const DWORD dwFrozen = GetTickCount();
+    PlSetTickCountOffset(0xFFFFFFFFu - 40u - dwFrozen);
     const DWORD dwBefore = GetTickCount();
-    const DWORD dwBeforeMm = timeGetTime();
-    EXPECT_GE(dwBefore, 0xFFFFFFFFu - 45u);
+    EXPECT_EQ(dwBefore, 0xFFFFFFFFu - 40u);
+    EXPECT_EQ(timeGetTime(), dwBefore);
+    // "More than 1000 ms passed?" comparisons keep working across the wrap.
+    PlSetTickCountOffset(0xFFFFFFFFu - 40u - dwFrozen + 999u);
+    EXPECT_LT(GetTickCount(), dwBefore); // wrapped
+    EXPECT_FALSE(GetTickCount() - dwBefore > 1000u);
+    PlSetTickCountOffset(0xFFFFFFFFu - 40u - dwFrozen + 1001u);
+    EXPECT_TRUE(GetTickCount() - dwBefore > 1000u);
+
+    // Running again from there, the clock wraps and the unsigned difference is the time that
+    // really passed since it was stopped: at least the 100 ms slept.
+    PlSetTickCountOffset(0xFFFFFFFFu - 40u - dwFrozen);
+    PlFreezeTickCount(FALSE);
     Sleep(100);
     const DWORD dwAfter = GetTickCount();
     const DWORD dwAfterMm = timeGetTime();
+    const int64_t nElapsed = Milliseconds(Clock::now() - tStart);
     EXPECT_LT(dwAfter, dwBefore); // wrapped
-    EXPECT_GE(dwAfter - dwBefore, 90u);
-    EXPECT_LE(dwAfter - dwBefore, 200u);
-    EXPECT_GE(dwAfterMm - dwBeforeMm, 90u);
-    EXPECT_LE(dwAfterMm - dwBeforeMm, 200u);
-    // "More than 1000 ms passed?" comparisons keep working across the wrap.
-    EXPECT_FALSE(dwAfter - dwBefore > 1000u);
+    EXPECT_GE(dwAfter - dwBefore, 100u);
+    EXPECT_LE(static_cast<int64_t>(dwAfter - dwBefore), nElapsed + 1);
+    EXPECT_GE(dwAfterMm - dwBefore, dwAfter - dwBefore);
+    EXPECT_LE(static_cast<int64_t>(dwAfterMm - dwBefore), nElapsed + 1);
 }
 
 TEST_F(KernelTime, TickCountFollowsTheSteadyClock)
 {
-    const auto start = std::chrono::steady_clock::now();
+    // The ticks counted over a sleep lie between the steady time inside the two readings and
+    // the steady time around them.
+    const Clock::time_point tOuterStart = Clock::now();
     const DWORD dwStart = GetTickCount();
+    const Clock::time_point tInnerStart = Clock::now();
     Sleep(120);
+    const Clock::time_point tInnerEnd = Clock::now();
     const DWORD dwTicks = GetTickCount() - dwStart;
-    const auto nMs
-        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-              .count();
-    EXPECT_LE(static_cast<int64_t>(dwTicks), nMs + 2);
-    EXPECT_GE(static_cast<int64_t>(dwTicks), nMs - 2);
-    EXPECT_LE(static_cast<DWORD>(timeGetTime() - GetTickCount() + 5), 10u);
+    const Clock::time_point tOuterEnd = Clock::now();
+    EXPECT_GE(static_cast<int64_t>(dwTicks), Milliseconds(tInnerEnd - tInnerStart));
+    EXPECT_GE(dwTicks, 120u);
+    EXPECT_LE(static_cast<int64_t>(dwTicks), Milliseconds(tOuterEnd - tOuterStart) + 1);
+    // timeGetTime reads the same clock: a reading lies between two of GetTickCount.
+    const DWORD dwFirst = GetTickCount();
+    const DWORD dwMm = timeGetTime();
+    const DWORD dwLast = GetTickCount();
+    EXPECT_LE(dwMm - dwFirst, dwLast - dwFirst);
 }
 
 TEST_F(KernelTime, PerformanceCounterMeasuresTime)
@@ -52,12 +84,15 @@ TEST_F(KernelTime, PerformanceCounterMeasuresTime)
     LARGE_INTEGER after;
     ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
     EXPECT_EQ(frequency.QuadPart, 10000000);
+    const Clock::time_point tStart = Clock::now();
     ASSERT_TRUE(QueryPerformanceCounter(&before));
     Sleep(50);
     ASSERT_TRUE(QueryPerformanceCounter(&after));
-    const LONGLONG nMs = (after.QuadPart - before.QuadPart) * 1000 / frequency.QuadPart;
-    EXPECT_GE(nMs, 49);
-    EXPECT_LE(nMs, 150);
+    const int64_t nOuter100ns
+        = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - tStart).count() / 100;
+    // At least the 50 ms slept, at most the steady time around the readings.
+    EXPECT_GE(after.QuadPart - before.QuadPart, 50 * frequency.QuadPart / 1000);
+    EXPECT_LE(after.QuadPart - before.QuadPart, nOuter100ns + 1);
 }
 
 TEST_F(KernelTime, TimerCapabilitiesAndPeriods)

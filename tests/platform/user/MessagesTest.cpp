@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "UserTestSupport.h"
+#include "WaitUntil.h"
 #include "win32/Kernel.h"
 #include "win32/Thread.h"
 
@@ -34,9 +35,13 @@ TEST_F(UserMessageQueue, MessagesPostedFromAWorkerArriveInOrderAndWakeGetMessage
     std::thread worker([&] {
         // Give the main thread time to block in GetMessage first.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        nFirstPostNs = Clock::now().time_since_epoch().count();
         for (int i = 0; i < nCount; ++i) {
             EXPECT_TRUE(PostMessage(m_hWnd, WM_APP + 1, static_cast<WPARAM>(i), -i));
+            if (i == 0) {
+                // Once the message is in the queue: a stall of this thread before it posted
+                // must not count as the main thread's delay.
+                nFirstPostNs = Clock::now().time_since_epoch().count();
+            }
             if (i % 50 == 0) {
                 std::this_thread::yield();
             }
@@ -329,8 +334,9 @@ TEST_F(UserMessageQueue, KeyStatePolledFromAWorkerSeesThePumpsPresses)
         PushKey(SDL_SCANCODE_K, SDLK_k, false);
         PumpAll();
         // Wait until the poller has taken this tap, so that taps do not merge.
-        for (int n = 0; n < 2000 && nPressesSeen.load() <= i; ++n) {
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        if (!WaitUntil([&] { return nPressesSeen.load() > i; })) {
+            ADD_FAILURE() << "the poller did not see tap " << i;
+            break;
         }
     }
     bStop = true;
@@ -355,7 +361,7 @@ TEST_F(UserMessageQueue, MsgWaitAnswersTheHandleTheMessageOrTheTimeOut)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         SetEvent(hEvent);
     });
-    EXPECT_EQ(WAIT_OBJECT_0, MsgWaitForMultipleObjects(1, &hEvent, FALSE, 5000, QS_ALLINPUT));
+    EXPECT_EQ(WAIT_OBJECT_0, MsgWaitForMultipleObjects(1, &hEvent, FALSE, TEST_PATIENCE_MS, QS_ALLINPUT));
     setter.join();
     ResetEvent(hEvent);
 
@@ -364,7 +370,7 @@ TEST_F(UserMessageQueue, MsgWaitAnswersTheHandleTheMessageOrTheTimeOut)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         PostMessage(m_hWnd, WM_APP + 7, 0, 0);
     });
-    EXPECT_EQ(WAIT_OBJECT_0 + 1, MsgWaitForMultipleObjects(1, &hEvent, FALSE, 5000, QS_ALLINPUT));
+    EXPECT_EQ(WAIT_OBJECT_0 + 1, MsgWaitForMultipleObjects(1, &hEvent, FALSE, TEST_PATIENCE_MS, QS_ALLINPUT));
     poster.join();
     MSG msg;
     EXPECT_TRUE(PeekMessage(&msg, NULL, WM_APP + 7, WM_APP + 7, PM_REMOVE));
