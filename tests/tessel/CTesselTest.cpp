@@ -61,21 +61,33 @@ std::vector<Box> Boxes()
     return s_boxes;
 }
 
-// Number of threads of this process.
-int CountThreads()
+// The system's ids of this process's threads.
+std::set<std::string> ThreadIds()
 {
-    int nThreads = 0;
+    std::set<std::string> ids;
     DIR* pDir = opendir("/proc/self/task");
     if (pDir == nullptr) {
-        return -1;
+        return ids;
     }
     while (dirent* pEntry = readdir(pDir)) {
         if (pEntry->d_name[0] != '.') {
-            nThreads++;
+            ids.insert(pEntry->d_name);
         }
     }
     closedir(pDir);
-    return nThreads;
+    return ids;
+}
+
+// The threads of this process that are not among those given.
+std::set<std::string> ThreadsNotAmong(const std::set<std::string>& before)
+{
+    std::set<std::string> added;
+    for (const std::string& sId : ThreadIds()) {
+        if (before.count(sId) == 0) {
+            added.insert(sId);
+        }
+    }
+    return added;
 }
 
 // The names of this process's threads, for a failure message.
@@ -783,7 +795,7 @@ TEST_F(TesselTest, ShutDownFromTheGameLoopEndsRunAndEveryThread)
     // it is made: it is made before counting.
     timeKillEvent(timeSetEvent(
         1000, 5, [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}, 0, TIME_ONESHOT));
-    const int nThreadsBefore = CountThreads();
+    const std::set<std::string> threadsBefore = ThreadIds();
     WriteIni(CTestIni().Set("Program Options", "Full Screen", 0));
     {
         CLoggingTessel app(m_dir.Path().c_str());
@@ -815,14 +827,9 @@ TEST_F(TesselTest, ShutDownFromTheGameLoopEndsRunAndEveryThread)
     int nFirstMember = CStandInLog::Find("CVoiceChatLauncher::~CVoiceChatLauncher");
     ASSERT_GE(nReleaseKeys, 0);
     EXPECT_LT(nReleaseKeys, nFirstMember);
-    // Only the threads that were there before are left (once the ended ones have left the
-    // system's list).
-    int nThreadsAfter = CountThreads();
-    WaitUntil([&] {
-        nThreadsAfter = CountThreads();
-        return nThreadsAfter <= nThreadsBefore;
-    });
-    EXPECT_EQ(nThreadsAfter, nThreadsBefore) << ThreadNames();
+    // No thread is left but those that were there before (once the ended ones have left the
+    // system's list; one that an earlier test left ending may go meanwhile).
+    EXPECT_TRUE(WaitUntil([&] { return ThreadsNotAmong(threadsBefore).empty(); })) << ThreadNames();
 }
 
 TEST_F(TesselTest, ServiceThreadsRegisterAndTheResourceThreadIsResumedEachUpdate)
