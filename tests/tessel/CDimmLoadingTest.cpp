@@ -606,10 +606,9 @@ TEST_F(CDimmLoadingTest, ResumeServiceThreadWakesTheResourceThreadWhenThereIsWor
     CRes* pQueued = Archive1Res(FILE_1000);
     Dimm().Request(pQueued);
 
+    // Its first pass cannot read over the budget nor evict a held resource; the fixture comes back
+    // once the thread has suspended itself after that pass.
     StartResourceThread();
-    // Its first pass cannot read over the budget nor evict a held resource; let it settle into
-    // its suspension.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(Dimm().ResumeServiceThread()) << "nothing freeable";
     EXPECT_EQ(Dimm().m_nResMemoryAllocated.load(), nAllocated);
     EXPECT_FALSE(IsLoaded(pQueued));

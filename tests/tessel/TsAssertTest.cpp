@@ -95,6 +95,9 @@ TEST(WarningFailedTest, DoesNothing)
 std::string s_sBoxFile;
 // The worker's counter for the freezing test, and whether the box saw it standing still.
 std::atomic<int> s_nWorkerCount { 0 };
+// Set by the worker when it comes to the head of its loop and finds the threads frozen: from
+// then on it parks, unless freezing does not work.
+std::atomic<BOOL> s_bWorkerSawTheFreeze { FALSE };
 BOOL s_bCheckFrozen = FALSE;
 
 void AppendToFile(const std::string& sFile, const std::string& sText)
@@ -113,6 +116,11 @@ int RecordingMessageBox(void* pContext, LPCSTR szCaption, LPCSTR szText, UINT uT
     (void)uType;
     std::string sRecord = szText != nullptr ? szText : "(null)";
     if (s_bCheckFrozen) {
+        // A worker that was past its parking point as the threads froze may still count once:
+        // wait until it is back at the head of its loop (the limit is only reached by a fault).
+        for (int i = 0; i < 30000 && !s_bWorkerSawTheFreeze.load(); i++) {
+            Sleep(1);
+        }
         const int nFirst = s_nWorkerCount.load();
         Sleep(50);
         const int nSecond = s_nWorkerCount.load();
@@ -273,6 +281,9 @@ TEST_F(AssertionDeathTest, OtherThreadsAreFrozenBeforeTheBox)
             std::thread worker([] {
                 g_pTessel->RegisterThread();
                 for (;;) {
+                    if (CTessel::ThreadsFrozen()) {
+                        s_bWorkerSawTheFreeze = TRUE;
+                    }
                     CTessel::ParkIfFrozen();
                     ++s_nWorkerCount;
                     Sleep(1);

@@ -84,5 +84,7 @@ MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);
 void PlSetTickCountOffset(DWORD dwOffset);
 // Test hook: stops (TRUE) or restarts (FALSE) the clock that GetTickCount and timeGetTime
 // report, so a test can run a step of any length without a second boundary falling inside it.
-// Timers, waits and sleeps keep running on the real clock.
+// Timers, sleeps and the kernel waits keep the real clock, but code that times itself with
+// GetTickCount (the message wait, the engine's thread joins and archive waits) sees the clock
+// stand still: freeze it only around steps that do not wait out a time-out.
 void PlFreezeTickCount(BOOL bFreeze);
