@@ -1,4 +1,4 @@
-// What the newer fuzz targets share for their seeds: the corpus folder named on the command line
+// What the fuzz targets that make their own seeds share: the corpus folder named on the command line
 // and the writing of one seed into it.
 #pragma once
 

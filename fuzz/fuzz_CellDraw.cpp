@@ -29,6 +29,7 @@
 #include "CVidOmn.h"
 #include "CVidPalette.h"
 #include "CVideo.h"
+#include "FuzzSeeds.h"
 #include "FuzzTessel.h"
 
 #include <algorithm>
@@ -36,7 +37,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -451,20 +451,6 @@ std::vector<BYTE> WrapRaw(const BYTE* p, size_t n)
     return a;
 }
 
-void WriteSeed(const std::string& sCorpus, const std::string& sName, const std::vector<BYTE>& aBytes)
-{
-    const std::string sPath = sCorpus + "/" + sName;
-    struct stat st;
-    if (stat(sPath.c_str(), &st) == 0) {
-        return;
-    }
-    FILE* pFile = fopen(sPath.c_str(), "wb");
-    if (pFile != nullptr) {
-        fwrite(aBytes.data(), 1, aBytes.size(), pFile);
-        fclose(pFile);
-    }
-}
-
 void AddSeeds(const std::string& sCorpus)
 {
     // Parameters: shadow, translucent at 100, tint, the centre near the middle, a clip inside.
@@ -481,7 +467,7 @@ void AddSeeds(const std::string& sCorpus)
             a.insert(a.end(), pParams, pParams + PARAM_BYTES);
             const std::vector<BYTE> aBam = bam.Bam();
             a.insert(a.end(), aBam.begin(), aBam.end());
-            WriteSeed(sCorpus, std::string("seed-") + szName + (k == 0 ? "-a" : "-b"), a);
+            WriteFuzzSeed(sCorpus, std::string("seed-") + szName + (k == 0 ? "-a" : "-b"), a);
         }
     }
     // Raw: the 4 x 3 stream 5 0 1 6 0 4 7 8 9 and a plain 3 x 2 frame.
@@ -489,12 +475,12 @@ void AddSeeds(const std::string& sCorpus)
     a.insert(a.end(), aParams, aParams + PARAM_BYTES);
     const BYTE aRaw[] = { 4, 0, 3, 0, 0, 0, 1, 1, 5, 0, 1, 6, 0, 4, 7, 8, 9 };
     a.insert(a.end(), aRaw, aRaw + sizeof(aRaw));
-    WriteSeed(sCorpus, "seed-raw-rle", a);
+    WriteFuzzSeed(sCorpus, "seed-raw-rle", a);
     std::vector<BYTE> b(1, 1);
     b.insert(b.end(), aParams2, aParams2 + PARAM_BYTES);
     const BYTE aPlain[] = { 3, 0, 2, 0, 0, 1, 0, 0, 1, 2, 3, 0, 1, 2 };
     b.insert(b.end(), aPlain, aPlain + sizeof(aPlain));
-    WriteSeed(sCorpus, "seed-raw-plain", b);
+    WriteFuzzSeed(sCorpus, "seed-raw-plain", b);
 }
 
 } // namespace
@@ -502,16 +488,9 @@ void AddSeeds(const std::string& sCorpus)
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
     World();
-    for (int i = 1; i < *pArgc; i++) {
-        const char* szArg = (*pArgv)[i];
-        if (szArg[0] == '-') {
-            continue;
-        }
-        struct stat st;
-        if (stat(szArg, &st) == 0 && S_ISDIR(st.st_mode)) {
-            AddSeeds(szArg);
-        }
-        break;
+    const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);
+    if (!sCorpus.empty()) {
+        AddSeeds(sCorpus);
     }
     return 0;
 }
