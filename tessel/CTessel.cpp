@@ -41,6 +41,8 @@ namespace {
 
 // Set by SuspendThreads: the service loops park at their heads and the updates return at once.
 std::atomic<BOOL> s_bThreadsFrozen(FALSE);
+// How many threads are parked in ParkIfFrozen right now.
+std::atomic<int> s_nParkedThreads(0);
 
 const char* const SECTION_PROGRAM_OPTIONS = "Program Options";
 
@@ -782,9 +784,19 @@ void CTessel::SuspendThreads()
 
 void CTessel::ParkIfFrozen()
 {
+    if (!s_bThreadsFrozen) {
+        return;
+    }
+    ++s_nParkedThreads;
     while (s_bThreadsFrozen) {
         Sleep(10);
     }
+    --s_nParkedThreads;
+}
+
+int CTessel::ParkedThreadCount()
+{
+    return s_nParkedThreads;
 }
 
 BOOL CTessel::ThreadsFrozen()

@@ -110,6 +110,8 @@ public:
     static void ParkIfFrozen();
     // TRUE once SuspendThreads has run.
     static BOOL ThreadsFrozen();
+    // How many threads are parked in ParkIfFrozen now: tells a waiter that a loop has stopped.
+    static int ParkedThreadCount();
     // Lifts the freeze again; for tests that freeze outside a dying process.
     static void ThawThreadsForTest();
 

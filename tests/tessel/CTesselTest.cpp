@@ -915,14 +915,10 @@ TEST_F(TesselTest, SuspendThreadsFreezesTheServiceLoops)
     CTestTessel app(m_dir.Path().c_str());
     std::atomic<int> nCount(0);
     std::atomic<bool> bStop(false);
-    // Set once the threads are frozen; a loop that sees it at its head parks there.
-    std::atomic<bool> bFrozenBefore(false);
-    std::atomic<int> nHeadsAfterFreeze(0);
+    std::atomic<int> nHeads(0);
     std::thread worker([&] {
         while (!bStop) {
-            if (bFrozenBefore) {
-                nHeadsAfterFreeze++;
-            }
+            nHeads++;
             CTessel::ParkIfFrozen();
             nCount++;
             if (bStop) {
@@ -934,16 +930,16 @@ TEST_F(TesselTest, SuspendThreadsFreezesTheServiceLoops)
     EXPECT_TRUE(WaitUntil([&] { return nCount >= 3; }));
     app.SuspendThreads();
     EXPECT_TRUE(CTessel::ThreadsFrozen());
-    bFrozenBefore = true;
-    // A turn that was past the head when the threads froze ends; the next head parks the loop.
-    EXPECT_TRUE(WaitUntil([&] { return nHeadsAfterFreeze > 0; }));
+    // A turn that was under way as the threads froze ends; the next head parks the loop.
+    EXPECT_TRUE(WaitUntil([&] { return CTessel::ParkedThreadCount() == 1; }));
     const int nFrozen = nCount;
     Sleep(50); // time for a turn that should not come
     EXPECT_EQ(nCount.load(), nFrozen);
-    EXPECT_EQ(nHeadsAfterFreeze.load(), 1);
+    EXPECT_EQ(nHeads.load(), nFrozen + 1);
     bStop = true;
     CTessel::ThawThreadsForTest();
     worker.join();
+    EXPECT_EQ(CTessel::ParkedThreadCount(), 0);
 }
 
 } // namespace

@@ -97,7 +97,6 @@ std::string s_sBoxFile;
 std::atomic<int> s_nWorkerCount { 0 };
 // Set by the worker when it comes to the head of its loop and finds the threads frozen: from
 // then on it parks, unless freezing does not work.
-std::atomic<BOOL> s_bWorkerSawTheFreeze { FALSE };
 BOOL s_bCheckFrozen = FALSE;
 
 void AppendToFile(const std::string& sFile, const std::string& sText)
@@ -116,9 +115,10 @@ int RecordingMessageBox(void* pContext, LPCSTR szCaption, LPCSTR szText, UINT uT
     (void)uType;
     std::string sRecord = szText != nullptr ? szText : "(null)";
     if (s_bCheckFrozen) {
-        // A worker that was past its parking point as the threads froze may still count once:
-        // wait until it is back at the head of its loop (the limit is only reached by a fault).
-        for (int i = 0; i < 30000 && !s_bWorkerSawTheFreeze.load(); i++) {
+        // The threads are frozen by now. A worker that was past its parking point may still
+        // count once: wait until it is parked at the head of its loop (the limit is only
+        // reached by a fault).
+        for (int i = 0; i < 30000 && CTessel::ParkedThreadCount() == 0; i++) {
             Sleep(1);
         }
         const int nFirst = s_nWorkerCount.load();
@@ -281,9 +281,6 @@ TEST_F(AssertionDeathTest, OtherThreadsAreFrozenBeforeTheBox)
             std::thread worker([] {
                 g_pTessel->RegisterThread();
                 for (;;) {
-                    if (CTessel::ThreadsFrozen()) {
-                        s_bWorkerSawTheFreeze = TRUE;
-                    }
                     CTessel::ParkIfFrozen();
                     ++s_nWorkerCount;
                     Sleep(1);
