@@ -107,17 +107,22 @@ void RefillInput(ACMDecoder* d)
     d->nInputLeft = nGot;
 }
 
-// The bit reader, held in locals while a block is decoded (copied from and back to the decoder).
+// The bit reader, held in locals while a block is decoded (copied from and back to the decoder,
+// so that the compiler keeps it in registers while the coders write the block).
 class CBits {
 public:
     explicit CBits(ACMDecoder* d)
         : m_d(d)
+        , m_pNext(d->pNext)
+        , m_nLeft(d->nInputLeft)
         , m_nBits(d->nBits)
         , m_nCount(d->nBitCount)
     {
     }
     void Store()
     {
+        m_d->pNext = m_pNext;
+        m_d->nInputLeft = m_nLeft;
         m_d->nBits = m_nBits;
         m_d->nBitCount = m_nCount;
     }
@@ -125,11 +130,13 @@ public:
     void Need(DWORD n)
     {
         while (m_nCount < n) {
-            if (m_d->nInputLeft == 0) {
+            if (m_nLeft == 0) {
                 RefillInput(m_d);
+                m_pNext = m_d->pNext;
+                m_nLeft = m_d->nInputLeft;
             }
-            m_nBits |= static_cast<DWORD>(*m_d->pNext++) << m_nCount;
-            m_d->nInputLeft--;
+            m_nBits |= static_cast<DWORD>(*m_pNext++) << m_nCount;
+            m_nLeft--;
             m_nCount += 8;
         }
     }
@@ -150,6 +157,8 @@ public:
 
 private:
     ACMDecoder* m_d;
+    const BYTE* m_pNext;
+    DWORD m_nLeft;
     DWORD m_nBits;
     DWORD m_nCount;
 };
@@ -380,22 +389,36 @@ BOOL DecodeBlock(ACMDecoder* d)
 // One level of the inverse filter on a view nWidth values wide and 2 × nPairs high (row by row):
 // each column is walked down a pair (x0, x1) at a time with its memory (r0, r1):
 //     x0 ← r0 + 2·r1 + x0,  x1 ← 2·x0 − r1 − x1  (x0 as read),  then r0 ← x0, r1 ← x1 (as read).
-// The rows are walked in the outer loop so that the inner loop runs along contiguous values.
-// Arithmetic wraps at 32 bits.
-void FilterLevel(int32_t* p, DWORD nWidth, DWORD nPairs, int32_t* pR0, int32_t* pR1)
+// The rows are walked in the outer loop so that the inner loop runs along contiguous values, four
+// columns at a time (nWidth is a power of 2, at least 2). Arithmetic wraps at 32 bits.
+inline void FilterPair(int32_t* __restrict pX0, int32_t* __restrict pX1, int32_t* __restrict pR0,
+    int32_t* __restrict pR1, DWORD i)
+{
+    const uint32_t x0 = static_cast<uint32_t>(pX0[i]);
+    const uint32_t x1 = static_cast<uint32_t>(pX1[i]);
+    const uint32_t r0 = static_cast<uint32_t>(pR0[i]);
+    const uint32_t r1 = static_cast<uint32_t>(pR1[i]);
+    pX0[i] = static_cast<int32_t>(r0 + 2 * r1 + x0);
+    pX1[i] = static_cast<int32_t>(2 * x0 - r1 - x1);
+    pR0[i] = static_cast<int32_t>(x0);
+    pR1[i] = static_cast<int32_t>(x1);
+}
+
+void FilterLevel(int32_t* p, DWORD nWidth, DWORD nPairs, int32_t* __restrict pR0, int32_t* __restrict pR1)
 {
     for (DWORD k = 0; k < nPairs; k++, p += 2 * nWidth) {
-        int32_t* pX0 = p;
-        int32_t* pX1 = p + nWidth;
-        for (DWORD i = 0; i < nWidth; i++) {
-            const uint32_t x0 = static_cast<uint32_t>(pX0[i]);
-            const uint32_t x1 = static_cast<uint32_t>(pX1[i]);
-            const uint32_t r0 = static_cast<uint32_t>(pR0[i]);
-            const uint32_t r1 = static_cast<uint32_t>(pR1[i]);
-            pX0[i] = static_cast<int32_t>(r0 + 2 * r1 + x0);
-            pX1[i] = static_cast<int32_t>(2 * x0 - r1 - x1);
-            pR0[i] = static_cast<int32_t>(x0);
-            pR1[i] = static_cast<int32_t>(x1);
+        int32_t* __restrict pX0 = p;
+        int32_t* __restrict pX1 = p + nWidth;
+        if (nWidth == 2) {
+            FilterPair(pX0, pX1, pR0, pR1, 0);
+            FilterPair(pX0, pX1, pR0, pR1, 1);
+            continue;
+        }
+        for (DWORD i = 0; i < nWidth; i += 4) {
+            FilterPair(pX0, pX1, pR0, pR1, i);
+            FilterPair(pX0, pX1, pR0, pR1, i + 1);
+            FilterPair(pX0, pX1, pR0, pR1, i + 2);
+            FilterPair(pX0, pX1, pR0, pR1, i + 3);
         }
     }
 }
@@ -570,8 +593,12 @@ DWORD ACM_Read(ACMDecoder* d, void* pBuffer, DWORD nBytes)
         const int32_t* pIn = d->pBlock + d->nBlockPosition;
         for (DWORD i = 0; i < n; i++) {
             const uint16_t s = static_cast<uint16_t>(pIn[i] >> nShift);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            memcpy(pOut, &s, 2); // the samples are little-endian: one 16-bit store
+#else
             pOut[0] = static_cast<BYTE>(s);
             pOut[1] = static_cast<BYTE>(s >> 8);
+#endif
             pOut += 2;
         }
         d->nBlockPosition += n;

@@ -264,7 +264,7 @@ void Filter(std::vector<int>& aBlock, std::vector<int>& aMemory, unsigned L, uns
 
 } // namespace
 
-SAcmRefResult AcmRefDecode(const BYTE* pBytes, size_t nSize)
+SAcmRefResult AcmRefDecode(const BYTE* pBytes, size_t nSize, DWORD nMaxSamples)
 {
     SAcmRefResult result;
     CRefBits bits(pBytes, nSize);
@@ -294,7 +294,7 @@ SAcmRefResult AcmRefDecode(const BYTE* pBytes, size_t nSize)
     std::vector<int> aMemory(L > 0 ? C * 3 / 2 - 2 : 0, 0);
     std::vector<int> aBlock(static_cast<size_t>(C) * R);
     DWORD nLeft = nCount;
-    while (nLeft > 0) {
+    while (nLeft > 0 && result.aSamples.size() < nMaxSamples) {
         bits.Read(4); // p
         const unsigned v = bits.Read(16);
         for (unsigned c = 0; c < C; c++) {
@@ -313,6 +313,9 @@ SAcmRefResult AcmRefDecode(const BYTE* pBytes, size_t nSize)
             result.aSamples.push_back(static_cast<SHORT>(Low16(static_cast<int>(nShifted & 0xFFFF))));
         }
         nLeft -= nOffered;
+    }
+    if (result.aSamples.size() > nMaxSamples) {
+        result.aSamples.resize(nMaxSamples);
     }
     return result;
 }

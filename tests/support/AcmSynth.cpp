@@ -111,6 +111,9 @@ SAcmSynthStream AcmSynth(DWORD nSeed, const SAcmSynthShape& shape)
     if (shape.bShortStreams && draw.OneIn(8)) {
         s.nSamples = nWritten + static_cast<DWORD>(draw.Between(1, static_cast<int>(2 * nBlockSize)));
     }
+    if (shape.nSamples >= 0) {
+        s.nSamples = static_cast<DWORD>(shape.nSamples);
+    }
 
     CWriteStream out;
     CAcmWriter::WriteHeader(
