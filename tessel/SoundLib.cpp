@@ -523,6 +523,8 @@ BOOL RefillStream(SOUNDSAMPLE* pSample)
                 if (++g_nOverLongReads > pSample->nBlocks + 1) {
                     pSample->pBuffer->Unlock(p1, n1, p2, n2);
                     pSample->nFormatFlags |= SOUND_FORMAT_SILENCE;
+                    // The count is the library's, shared by all streams: the next stream starts afresh.
+                    g_nOverLongReads = 0;
                     return Notify(pSample, SOUND_NOTIFY_RAN_DRY);
                 }
             } else {
