@@ -19,6 +19,7 @@ void CMemFiles::Reset()
     m_files.clear();
     m_handles.clear();
     m_aOpened.clear();
+    m_aAcmFallback.clear();
     m_bOverLong = FALSE;
 }
 
@@ -53,7 +54,11 @@ FILE* CMemFiles::Open(const char* szName, const char* szMode)
     self.m_aOpened.push_back(std::string(szName) + " " + szMode);
     auto it = self.m_files.find(szName);
     if (it == self.m_files.end()) {
-        return nullptr;
+        const std::string sName(szName);
+        if (self.m_aAcmFallback.empty() || sName.size() < 4 || sName.compare(sName.size() - 4, 4, ".acm") != 0) {
+            return nullptr;
+        }
+        it = self.m_files.emplace(sName, self.m_aAcmFallback).first;
     }
     // fmemopen needs at least one byte of room; an empty file is a one-byte buffer read as empty.
     auto* pBytes = new std::vector<BYTE>(it->second);

@@ -30,6 +30,9 @@ public:
     // The seven-function layer's read answers the asked count + 1 (copying only the asked
     // bytes) from now on: the reader's "no more data".
     BOOL m_bOverLong = FALSE;
+    // When not empty: the bytes of every missing file whose name ends in ".acm" (any section
+    // file a playlist can name).
+    std::vector<BYTE> m_aAcmFallback;
     // Open files of the seven-function layer (not yet closed).
     int OpenHandles() const;
 
