@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AlRender.h"
 #include "FakeDirectSound.h"
 #include "MemFiles.h"
 #include "Music.h"
@@ -350,4 +351,43 @@ TEST_F(MusicTest, FadeToSongAndPlayingPosition)
     ASSERT_EQ(MusicPlaySong(0, 1, 100000), MUSIC_OK);
     EXPECT_EQ(Hear(1), "C2@98304+32768");
     EXPECT_EQ(MusicGetPlayingSection(), 1);
+}
+
+TEST_F(MusicTest, LoopbackPlaysTheSectionsExactly)
+{
+    // The library's own device on the loopback: 8 s of CALM with MusicService 30 times a second.
+    MusicShutdown();
+    SoundShutdown();
+    PlDSoundUseLoopback(TRUE);
+    ASSERT_EQ(SoundInit(nullptr, nullptr, 16, 8192, 22050), SOUND_OK);
+    ASSERT_EQ(MusicInit(nullptr), MUSIC_OK);
+    MusicSetFileCallbacks(CMemFiles::Open, CMemFiles::Read, CMemFiles::Gets, CMemFiles::Seek, CMemFiles::Close);
+    MusicSetDirectory("music", "acm");
+    Load();
+    ASSERT_EQ(MusicPlaySong(0, 0, 0), MUSIC_OK);
+    AlFrames heard;
+    constexpr UINT FRAMES = 22050 * 8;
+    while (heard.Frames() < FRAMES) {
+        heard.Append(AlRender(735));
+        MusicService();
+    }
+    ASSERT_EQ(heard.Frames(), FRAMES);
+    std::vector<BYTE> aExpected = PcmCounterFile(1, 300000);
+    const std::vector<BYTE> aC2 = PcmCounterFile(2, 280000);
+    aExpected.insert(aExpected.end(), aC2.begin(), aC2.end());
+    const std::vector<BYTE> aC1 = PcmCounterFile(1, 300000);
+    aExpected.insert(aExpected.end(), aC1.begin(), aC1.end());
+    for (int nChannel = 0; nChannel < 2; ++nChannel) {
+        std::vector<float> afExpected;
+        for (size_t f = 64; f < FRAMES; ++f) {
+            const size_t i = f * 4 + static_cast<size_t>(nChannel) * 2;
+            afExpected.push_back(static_cast<SHORT>(aExpected[i] | (aExpected[i + 1] << 8)) / 32768.0f);
+        }
+        EXPECT_EQ(heard.FirstDifference(nChannel, afExpected, 64), heard.Frames()) << nChannel;
+    }
+    MusicStop();
+    const AlFrames after = AlRender(4096);
+    for (int nChannel = 0; nChannel < 2; ++nChannel) {
+        EXPECT_EQ(after.FirstNotEqual(nChannel, 0.0f, 64), after.Frames());
+    }
 }
