@@ -11,8 +11,9 @@
 //
 // Buffers. A secondary buffer holds PCM with 1 or 2 channels of 8 (unsigned) or 16 (signed)
 // bits at 100 to 100,000 Hz, DSBSIZE_MIN to DSBSIZE_MAX bytes; anything else fails with
-// DSERR_BADFORMAT or DSERR_INVALIDPARAM. Lock hands out pointers into the buffer's own bytes
-// (two parts when the range wraps past the end); what is written sounds as DirectSound would:
+// DSERR_BADFORMAT or DSERR_INVALIDPARAM. Lock hands out memory holding the buffer's bytes of
+// the range (two parts when it wraps past the end), and Unlock writes it into the buffer; what
+// is written sounds as DirectSound would:
 //   - a one-shot play (Play without DSBPLAY_LOOPING) plays the bytes as they were at Play;
 //   - a looping play streams the bytes a short lead (about 35-46 ms) ahead of the play
 //     cursor, so data written behind the play cursor, or at and past the write cursor,
