@@ -26,7 +26,7 @@
 
 #include "CRes.h"
 #include "PlTypes.h"
-#include "WaveFormat.h"
+#include "dx/DSound.h"
 
 class CResWave : public CRes {
 public:

@@ -10,6 +10,7 @@
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "dx/DDrawTestHooks.h"
+#include "dx/DSoundTestHooks.h"
 #include "win32/Ini.h"
 #include "win32/Kernel.h"
 #include "win32/SysInfo.h"
@@ -336,6 +337,7 @@ void CTestTessel::ResetProcessState()
 {
     PlResetTestHooks();
     PlResetDDrawTestHooks();
+    PlResetDSoundTestHooks();
     PlSetTickCountOffset(0);
     PlFreezeTickCount(FALSE);
     CTessel::FRAME_RATE = 30;

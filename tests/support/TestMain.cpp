@@ -1,5 +1,6 @@
 // The main function of every test program: tests never need a display or a sound card, so SDL
-// runs on its dummy drivers unless the caller chose others (the window tests under Xvfb do).
+// runs on its dummy drivers and OpenAL Soft on its null back-end unless the caller chose others
+// (the window tests under Xvfb do, and so does the test of the wave back-end).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
     // A suite's tests share one process, so threads of earlier tests may still run when a death
     // test starts: the death test's child starts the program afresh instead of forking it in
     // the middle of whatever those threads hold.
