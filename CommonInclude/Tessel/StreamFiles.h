@@ -48,10 +48,10 @@ typedef BOOL (*STREAM_COMPRESSED_FUNC)(CString& sName);
 // there is no ".") and answers FALSE, so that raw 16-bit files are read.
 BOOL StreamFileDefaultIsCompressed(CString& sName);
 
-// Empties the table, keeps a non-null predicate (null: the default), registers the seven
-// functions below as the sound library's defaults and detaches the read-ahead reader.
+// Empties the table, keeps a non-null predicate (null keeps the one in force), registers the
+// seven functions below as the sound library's defaults and detaches the read-ahead reader.
 void StreamFilesInit(STREAM_COMPRESSED_FUNC pfnIsCompressed);
-// Closes every open stream file and frees the table.
+// Closes every open stream file, frees the table and puts the default predicate back.
 void StreamFilesFree();
 
 // Opens (flags: SOUND_OPEN_* of SoundLib.h; 1 "w", 2 "w+", else "r"; 0x4000 "t", else 0x8000
