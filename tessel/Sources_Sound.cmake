@@ -4,4 +4,5 @@ target_sources(tessel PRIVATE
   CResWFX.cpp
   CResText.cpp
   Acm.cpp
-  CSound.cpp)
+  CSound.cpp
+  CSoundEnvironment.cpp)
