@@ -7,6 +7,7 @@
 #include "CTestEngine.h"
 #include "TavrelResTypes.h"
 #include "CTestRes.h"
+#include "SoundMixerTestHooks.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "dx/DDrawTestHooks.h"
@@ -386,6 +387,7 @@ void CTestTessel::ResetProcessState()
     PlResetTestHooks();
     PlResetDDrawTestHooks();
     PlResetDSoundTestHooks();
+    SoundMixerTestSetRecorder(nullptr);
     PlSetTickCountOffset(0);
     PlFreezeTickCount(FALSE);
     CTessel::FRAME_RATE = 30;

@@ -9,7 +9,8 @@ add_library(tesselsupport STATIC
   CTestIni.cpp
   CTestAppArguments.cpp
   CDemoSceneEngine.cpp
-  CWarningRecorder.cpp)
+  CWarningRecorder.cpp
+  MixerCallLog.cpp)
 target_include_directories(tesselsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tesselsupport PUBLIC tessel tkgame)
 
