@@ -523,6 +523,8 @@ BOOL RefillStream(SOUNDSAMPLE* pSample)
                 if (++g_nOverLongReads > pSample->nBlocks + 1) {
                     pSample->pBuffer->Unlock(p1, n1, p2, n2);
                     pSample->nFormatFlags |= SOUND_FORMAT_SILENCE;
+                    // The count is the library's, shared by all streams: the next stream starts afresh.
+                    g_nOverLongReads = 0;
                     return Notify(pSample, SOUND_NOTIFY_RAN_DRY);
                 }
             } else {
@@ -543,13 +545,16 @@ BOOL RefillStream(SOUNDSAMPLE* pSample)
             }
         }
         // Copy into the locked range, continuing into its second part.
-        for (int k = 0; k < nBlockSize; ++k, ++dwCopied) {
-            if (dwCopied < n1) {
-                static_cast<BYTE*>(p1)[dwCopied] = pBlock[k];
-            } else if (dwCopied - n1 < n2) {
-                static_cast<BYTE*>(p2)[dwCopied - n1] = pBlock[k];
-            }
+        const DWORD dwBlock = static_cast<DWORD>(nBlockSize);
+        const DWORD dwFirst = dwCopied < n1 ? std::min(dwBlock, n1 - dwCopied) : 0;
+        if (dwFirst > 0) {
+            memcpy(static_cast<BYTE*>(p1) + dwCopied, pBlock, dwFirst);
         }
+        const DWORD dwSecondAt = dwCopied + dwFirst - n1;
+        if (dwFirst < dwBlock && dwSecondAt < n2) {
+            memcpy(static_cast<BYTE*>(p2) + dwSecondAt, pBlock + dwFirst, std::min(dwBlock - dwFirst, n2 - dwSecondAt));
+        }
+        dwCopied += dwBlock;
     }
     pSample->pBuffer->Unlock(p1, n1, p2, n2);
     pSample->nLastBlock = nCurrent;

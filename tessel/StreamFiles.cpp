@@ -109,7 +109,8 @@ BOOL OpenCompressed(CStreamFile& entry)
     }
     entry.nChannels = nChannels;
     entry.nRate = nRate;
-    entry.nLength = static_cast<LONGLONG>(nSamples) * 2;
+    // The header's count is unsigned 32-bit: read through the int output, it may look negative.
+    entry.nLength = static_cast<LONGLONG>(static_cast<DWORD>(nSamples)) * 2;
     entry.nPosition = 0;
     entry.bHasSpare = FALSE;
     return TRUE;
