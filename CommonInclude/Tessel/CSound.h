@@ -20,4 +20,17 @@ public:
 
     // The wave resource, by name (an empty name means no sound).
     CResHelper<CResWave, 4> m_cResRef;
+
+    // TEMPORARY (replaced by issue 14): what the creatures' sequence sounds use, with the real
+    // sound's signatures. The settings are stored; nothing plays (SetChannel, SetFireForget and
+    // PlayAt answer FALSE).
+    BOOL SetChannel(INT nChannel, void* pArea);
+    BOOL SetFireForget(BOOL bFireForget);
+    BOOL PlayAt(INT nX, INT nY, INT nZ, BOOL bReplay);
+    INT m_nChannel = 0;
+    BOOL m_bLooping = FALSE;
+    INT m_nPitchVariance = 0;
+    INT m_nVolumeVariance = 0;
+    BOOL m_bFireForget = FALSE;
+    void* m_pArea = nullptr;
 };
