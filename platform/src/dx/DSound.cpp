@@ -2,6 +2,7 @@
 #include "dx/DSound.h"
 
 #include "CPlDSoundHooks.h"
+#include "CPlDirectSound.h"
 
 const GUID IID_IDirectSound
     = { 0x7A1D0101, 0x5E11, 0x4D2A, { 0x9B, 0x10, 0x53, 0x6E, 0x64, 0x00, 0x00, 0x01 } };
@@ -42,5 +43,8 @@ HRESULT DirectSoundCreate(LPCGUID pcGuidDevice, LPDIRECTSOUND* ppDS, LPUNKNOWN p
         *ppDS = pSupplied;
         return DS_OK;
     }
-    return DSERR_NODRIVER;
+    CPlDirectSound* pDirectSound = nullptr;
+    hr = CPlDirectSound::Create(&pDirectSound);
+    *ppDS = pDirectSound;
+    return hr;
 }

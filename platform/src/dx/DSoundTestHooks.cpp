@@ -1,6 +1,7 @@
 // The DirectSound layer's test controls (dx/DSoundTestHooks.h).
 #include "dx/DSoundTestHooks.h"
 
+#include "CPlAlDevice.h"
 #include "CPlDSoundHooks.h"
 
 void PlDSoundInjectResult(PlDSoundCall eCall, HRESULT hr, UINT nTimes)
@@ -18,9 +19,13 @@ void PlDSoundUseLoopback(BOOL bLoopback)
     CPlDSoundHooks::SetLoopback(bLoopback);
 }
 
-BOOL PlDSoundRenderFrames(float*, UINT)
+BOOL PlDSoundRenderFrames(float* pfFrames, UINT nFrames)
 {
-    return FALSE;
+    std::shared_ptr<CPlAlDevice> pDevice = CPlAlDevice::Current();
+    if (pDevice == nullptr || pfFrames == nullptr) {
+        return FALSE;
+    }
+    return pDevice->Render(pfFrames, nFrames);
 }
 
 void PlDSoundSupplyObject(LPDIRECTSOUND pDirectSound)
@@ -28,9 +33,13 @@ void PlDSoundSupplyObject(LPDIRECTSOUND pDirectSound)
     CPlDSoundHooks::Supply(pDirectSound);
 }
 
-BOOL PlDSoundGetReverbState(PlDSoundReverbState*)
+BOOL PlDSoundGetReverbState(PlDSoundReverbState* pState)
 {
-    return FALSE;
+    std::shared_ptr<CPlAlDevice> pDevice = CPlAlDevice::Current();
+    if (pDevice == nullptr) {
+        return FALSE;
+    }
+    return pDevice->ReadReverbState(pState);
 }
 
 void PlResetDSoundTestHooks()
