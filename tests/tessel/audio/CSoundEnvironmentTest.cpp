@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 
+#include "AlRender.h"
 #include "CTestTessel.h"
 #include "FakeDirectSound.h"
 #include "TempDir.h"
+#include "dx/DSoundTestHooks.h"
 
 namespace {
 
@@ -300,6 +304,115 @@ TEST_F(CSoundEnvironmentTest, AreaReverbComesFromTheApplicationsQuery)
     EXPECT_EQ(m_pApp->m_sLastReverbArea, CString("AR0200"));
     EXPECT_EQ(env.m_fReverbMix, 0.0f);
     EXPECT_EQ(fake.Count("PropertySet.Set"), 0u) << fake.Log();
+}
+
+// ---- on the loopback device ---------------------------------------------------------------------
+
+class CSoundEnvironmentLoopbackTest : public CSoundEnvironmentTest {
+protected:
+    void SetUp() override
+    {
+        CSoundEnvironmentTest::SetUp();
+        PlDSoundUseLoopback(TRUE);
+        ASSERT_EQ(DirectSoundCreate(nullptr, &m_pDirectSound, nullptr), DS_OK);
+    }
+    void TearDown() override
+    {
+        m_env.Release();
+        if (m_pDirectSound != nullptr) {
+            m_pDirectSound->Release();
+        }
+        CSoundEnvironmentTest::TearDown();
+    }
+
+    // A 3D buffer holding a 50 ms burst of a 1 kHz tone, 128 units in front of the listener, with
+    // the environment's current reverb mix (as a sound starts), playing.
+    LPDIRECTSOUNDBUFFER PlayBurst()
+    {
+        const UINT nFrames = PLDSOUND_LOOPBACK_RATE / 20;
+        std::vector<BYTE> abBytes(nFrames * 2u);
+        for (UINT i = 0; i < nFrames; i++) {
+            const int16_t n = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * 1000.0 * i / PLDSOUND_LOOPBACK_RATE)));
+            abBytes[2u * i] = static_cast<BYTE>(n & 0xFF);
+            abBytes[2u * i + 1u] = static_cast<BYTE>((n >> 8) & 0xFF);
+        }
+        WAVEFORMATEX wfx = { WAVE_FORMAT_PCM, 1, PLDSOUND_LOOPBACK_RATE, PLDSOUND_LOOPBACK_RATE * 2, 2, 16, 0 };
+        DSBUFFERDESC desc = { sizeof(DSBUFFERDESC), DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY,
+            static_cast<DWORD>(abBytes.size()), 0, &wfx };
+        LPDIRECTSOUNDBUFFER pBuffer = nullptr;
+        EXPECT_EQ(m_pDirectSound->CreateSoundBuffer(&desc, &pBuffer, nullptr), DS_OK);
+        if (pBuffer == nullptr) {
+            return nullptr;
+        }
+        void* p1 = nullptr;
+        DWORD n1 = 0;
+        void* p2 = nullptr;
+        DWORD n2 = 0;
+        EXPECT_EQ(pBuffer->Lock(0, desc.dwBufferBytes, &p1, &n1, &p2, &n2, 0), DS_OK);
+        std::memcpy(p1, abBytes.data(), n1);
+        pBuffer->Unlock(p1, n1, p2, n2);
+        void* p3D = nullptr;
+        EXPECT_EQ(pBuffer->QueryInterface(IID_IDirectSound3DBuffer, &p3D), DS_OK);
+        if (p3D != nullptr) {
+            auto* pBuffer3D = static_cast<IDirectSound3DBuffer*>(p3D);
+            pBuffer3D->SetMinDistance(128.0f, DS3D_DEFERRED);
+            pBuffer3D->SetPosition(0.0f, 0.0f, -128.0f, DS3D_IMMEDIATE);
+            pBuffer3D->Release();
+        }
+        EXPECT_TRUE(m_env.SetBufferReverbMix(pBuffer, m_env.m_fReverbMix));
+        EXPECT_EQ(pBuffer->Play(0, 0, 0), DS_OK);
+        return pBuffer;
+    }
+
+    LPDIRECTSOUND m_pDirectSound = nullptr;
+    CSoundEnvironment m_env;
+};
+
+// The platform's device offers both reverb sets. After an area without reverb the next 3D sound
+// sends nothing to the room (its tail is exactly 0, though the room still holds the cave); after
+// an area with reverb the room carries the sound on after its end.
+TEST_F(CSoundEnvironmentLoopbackTest, AreaReverbMixReachesTheNextSound)
+{
+    ASSERT_EQ(m_env.Init(m_pDirectSound), 3u);
+    ASSERT_TRUE(m_env.SetPreset(9)); // the cave, left in place by a failed area reverb
+
+    const size_t nBurst = PLDSOUND_LOOPBACK_RATE / 20;
+    const size_t nFrom = nBurst + PLDSOUND_LOOPBACK_RATE / 10; // 100 ms after the burst
+    const size_t nTo = nBurst + 4 * PLDSOUND_LOOPBACK_RATE / 10; // 400 ms after it
+
+    m_pApp->m_bHasAreaReverb = FALSE;
+    EXPECT_FALSE(m_env.ApplyAreaReverb("AR0100"));
+    EXPECT_EQ(m_env.m_fReverbMix, 0.0f);
+    LPDIRECTSOUNDBUFFER pDry = PlayBurst();
+    ASSERT_NE(pDry, nullptr);
+    const AlFrames dry = AlRender(static_cast<UINT>(nTo));
+    EXPECT_GT(dry.Rms(0, 64, nBurst - 64), 0.01) << "the burst itself is heard";
+    for (int nChannel = 0; nChannel < 2; nChannel++) {
+        EXPECT_EQ(dry.FirstNotEqual(nChannel, 0.0f, nFrom, nTo - nFrom), dry.Frames()) << "channel " << nChannel;
+    }
+    pDry->Release();
+
+    m_pApp->m_bHasAreaReverb = TRUE;
+    m_pApp->m_areaReverb = { 8, 0.5f, 2.886f, 1.304f, 0.7f };
+    EXPECT_TRUE(m_env.ApplyAreaReverb("AR0200"));
+    PlDSoundReverbState state = {};
+    ASSERT_TRUE(PlDSoundGetReverbState(&state));
+    EXPECT_TRUE(state.bReverb);
+    EXPECT_FLOAT_EQ(state.fSlotGain, 0.5f);
+    EXPECT_FLOAT_EQ(state.fDecayTime, 2.886f);
+    EXPECT_FLOAT_EQ(state.fDecayHFRatio, 1.304f);
+    LPDIRECTSOUNDBUFFER pWet = PlayBurst();
+    ASSERT_NE(pWet, nullptr);
+    const AlFrames wet = AlRender(static_cast<UINT>(nTo));
+    for (int nChannel = 0; nChannel < 2; nChannel++) {
+        EXPECT_GT(wet.Rms(nChannel, nFrom, nTo - nFrom), 1e-3) << "channel " << nChannel;
+    }
+    pWet->Release();
+
+    // Entry 27 is entry 0: the room goes quiet.
+    EXPECT_TRUE(m_env.SetPreset(27));
+    ASSERT_TRUE(PlDSoundGetReverbState(&state));
+    EXPECT_FALSE(state.bReverb);
 }
 
 } // namespace
