@@ -11,6 +11,7 @@
 #include "CWaveWriter.h"
 #include "CWfxWriter.h"
 #include "CBiffFixture.h"
+#include "dx/DSoundTestHooks.h"
 #include "stream/CWriteStream.h"
 
 CSoundFixture::CSoundFixture() = default;
@@ -80,10 +81,22 @@ void CSoundFixture::AddWfx(const char* szName, DWORD nRadius, DWORD nFlags, DWOR
     ASSERT_TRUE(CBiffFixture::WriteFile(m_dir / (std::string("hd0/override/") + szName + ".WFX"), out.Buffer()));
 }
 
+void CSoundFixture::WriteIni(const char* szKey, int nValue)
+{
+    CTestIni ini;
+    ini.Set("Alias", "HD0:", m_dir / "hd0");
+    ini.Set("Program Options", szKey, nValue);
+    ASSERT_TRUE(ini.Write(m_dir / "Tessel.ini"));
+}
+
 void CSoundFixture::Start(BOOL bInitialize)
 {
     m_pFake = std::make_unique<FakeDirectSound>(m_options);
-    m_pFake->Install();
+    if (m_bLoopback) {
+        PlDSoundUseLoopback(TRUE);
+    } else {
+        m_pFake->Install();
+    }
     m_pApp = std::make_unique<CTestTessel>(m_dir.Path().c_str());
     m_pApp->m_nSoundChannels = CHANNELS;
     m_pApp->m_cAliases.ReadIniAliases(m_pApp->GetIniFileName());

@@ -40,8 +40,12 @@ protected:
     // Writes hd0/override/<name>.WFX.
     void AddWfx(const char* szName, DWORD nRadius, DWORD nFlags, DWORD nPitchVariance, DWORD nVolumeVariance);
 
+    // Rewrites Tessel.ini with the alias and these [Program Options] (before Start).
+    void WriteIni(const char* szKey, int nValue);
+
     // Makes the application (m_pApp) over the tree with m_options; with bInitialize the mixer is
-    // set up on the fake device (installed for DirectSoundCreate).
+    // set up (and must come on) on the fake device, installed for DirectSoundCreate, or on the
+    // loopback device when m_bLoopback is set.
     void Start(BOOL bInitialize = TRUE);
 
     CTestTessel& App() { return *m_pApp; }
@@ -57,6 +61,7 @@ protected:
 
     TempDir m_dir;
     FakeDirectSoundOptions m_options;
+    BOOL m_bLoopback = FALSE;
     std::unique_ptr<FakeDirectSound> m_pFake;
     std::unique_ptr<CTestTessel> m_pApp;
 };
