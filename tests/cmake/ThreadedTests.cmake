@@ -29,6 +29,8 @@ set(TAVREL_THREADED_tessel_tests
 # loop while the main thread presents; a colour-depth change asked for on another thread (by the
 # rule).
 set(TAVREL_THREADED_tessel_video_tests "")
+# Four ACM decoders at once (by the rule).
+set(TAVREL_THREADED_tessel_audio_tests "")
 # The rule set read by several threads while a talk-table fetcher runs (by the rule).
 set(TAVREL_THREADED_game_tests "")
 

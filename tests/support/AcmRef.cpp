@@ -50,7 +50,8 @@ int A(long long k, unsigned v)
 int Wrap(long long x)
 {
     const unsigned long long u = static_cast<unsigned long long>(x) & 0xFFFFFFFFull;
-    return u >= 0x80000000ull ? static_cast<int>(static_cast<long long>(u) - 0x100000000ll) : static_cast<int>(u);
+    return u >= 0x80000000ull ? static_cast<int>(static_cast<long long>(u) - 0x100000000ll)
+                              : static_cast<int>(u);
 }
 
 int Low16(int x)
@@ -210,7 +211,8 @@ bool Column(CRefBits& bits, unsigned nCode, unsigned v, SColumn col)
 }
 
 // The pair rule down one column of a view nWidth wide and nHeight high, at column i.
-void FilterColumn(std::vector<int>& aBlock, size_t nBase, unsigned nWidth, unsigned nHeight, unsigned i, int& r0, int& r1)
+void FilterColumn(
+    std::vector<int>& aBlock, size_t nBase, unsigned nWidth, unsigned nHeight, unsigned i, int& r0, int& r1)
 {
     for (unsigned nRow = 0; nRow + 1 < nHeight; nRow += 2) {
         int& x0 = aBlock[nBase + static_cast<size_t>(nRow) * nWidth + i];
@@ -240,7 +242,8 @@ void Filter(std::vector<int>& aBlock, std::vector<int>& aMemory, unsigned L, uns
             int r0 = Low16(aMemory[i]);
             int r1 = Low16(aMemory[i] >> 16);
             FilterColumn(aBlock, nBase, w, h, i, r0, r1);
-            aMemory[i] = static_cast<int>((static_cast<unsigned>(r0) & 0xFFFF) | (static_cast<unsigned>(r1) << 16));
+            aMemory[i]
+                = static_cast<int>((static_cast<unsigned>(r0) & 0xFFFF) | (static_cast<unsigned>(r1) << 16));
         }
         for (unsigned nViewRow = 0; nViewRow < h; nViewRow++) {
             int& x = aBlock[nBase + static_cast<size_t>(nViewRow) * w];
@@ -261,7 +264,7 @@ void Filter(std::vector<int>& aBlock, std::vector<int>& aMemory, unsigned L, uns
 
 } // namespace
 
-SAcmRefResult AcmRefDecode(const BYTE* pBytes, size_t nSize)
+SAcmRefResult AcmRefDecode(const BYTE* pBytes, size_t nSize, DWORD nMaxSamples)
 {
     SAcmRefResult result;
     CRefBits bits(pBytes, nSize);
@@ -291,7 +294,7 @@ SAcmRefResult AcmRefDecode(const BYTE* pBytes, size_t nSize)
     std::vector<int> aMemory(L > 0 ? C * 3 / 2 - 2 : 0, 0);
     std::vector<int> aBlock(static_cast<size_t>(C) * R);
     DWORD nLeft = nCount;
-    while (nLeft > 0) {
+    while (nLeft > 0 && result.aSamples.size() < nMaxSamples) {
         bits.Read(4); // p
         const unsigned v = bits.Read(16);
         for (unsigned c = 0; c < C; c++) {
@@ -310,6 +313,9 @@ SAcmRefResult AcmRefDecode(const BYTE* pBytes, size_t nSize)
             result.aSamples.push_back(static_cast<SHORT>(Low16(static_cast<int>(nShifted & 0xFFFF))));
         }
         nLeft -= nOffered;
+    }
+    if (result.aSamples.size() > nMaxSamples) {
+        result.aSamples.resize(nMaxSamples);
     }
     return result;
 }

@@ -20,12 +20,12 @@ struct SAcmRefResult {
     DWORD nLevels = 0;
     DWORD nRows = 0;
     BOOL bFailed = FALSE; // a block held a reserved band code: the samples stop before it
-    std::vector<SHORT> aSamples; // every sample the stream delivers
+    std::vector<SHORT> aSamples; // the samples the stream delivers
 };
 
-// Decodes the whole stream pBytes (nSize bytes).
-SAcmRefResult AcmRefDecode(const BYTE* pBytes, size_t nSize);
-inline SAcmRefResult AcmRefDecode(const std::vector<BYTE>& aBytes)
+// Decodes the stream pBytes (nSize bytes): every sample it delivers, or its first nMaxSamples.
+SAcmRefResult AcmRefDecode(const BYTE* pBytes, size_t nSize, DWORD nMaxSamples = 0xFFFFFFFFu);
+inline SAcmRefResult AcmRefDecode(const std::vector<BYTE>& aBytes, DWORD nMaxSamples = 0xFFFFFFFFu)
 {
-    return AcmRefDecode(aBytes.data(), aBytes.size());
+    return AcmRefDecode(aBytes.data(), aBytes.size(), nMaxSamples);
 }

@@ -8,8 +8,8 @@
 namespace {
 
 // Every code with a coder, and the reserved ones.
-constexpr int BAND_CODES[] = { 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26,
-    27, 29 };
+constexpr int BAND_CODES[]
+    = { 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 29 };
 constexpr int RESERVED_CODES[] = { 1, 2, 25, 28, 30, 31 };
 
 class CDraw {
@@ -86,7 +86,9 @@ SAcmSynthStream AcmSynth(DWORD nSeed, const SAcmSynthShape& shape)
         const DWORD v = DrawScale(draw);
         s.aScales.push_back(v);
         bits.Put(v, 16);
-        const DWORD nReservedColumn = s.bReserved && b == nBlocks - 1 ? static_cast<DWORD>(draw.Between(0, static_cast<int>(nColumns) - 1)) : nColumns;
+        const DWORD nReservedColumn = s.bReserved && b == nBlocks - 1
+            ? static_cast<DWORD>(draw.Between(0, static_cast<int>(nColumns) - 1))
+            : nColumns;
         for (DWORD c = 0; c < nColumns; c++) {
             if (c == nReservedColumn) {
                 const int nCode = RESERVED_CODES[draw.Between(0, 5)];
@@ -95,7 +97,8 @@ SAcmSynthStream AcmSynth(DWORD nSeed, const SAcmSynthShape& shape)
                 bits.Put(static_cast<DWORD>(draw.Between(0, 0xFFFFFF)), 24); // bits nobody reads
                 break;
             }
-            const int nCode = BAND_CODES[draw.Between(0, static_cast<int>(sizeof(BAND_CODES) / sizeof(BAND_CODES[0])) - 1)];
+            const int nCode = BAND_CODES[draw.Between(
+                0, static_cast<int>(sizeof(BAND_CODES) / sizeof(BAND_CODES[0])) - 1)];
             s.aCodes.push_back(nCode);
             bits.Put(static_cast<DWORD>(nCode), 5);
             DrawColumn(draw, nCode, s.nRows, bits);
@@ -108,9 +111,13 @@ SAcmSynthStream AcmSynth(DWORD nSeed, const SAcmSynthShape& shape)
     if (shape.bShortStreams && draw.OneIn(8)) {
         s.nSamples = nWritten + static_cast<DWORD>(draw.Between(1, static_cast<int>(2 * nBlockSize)));
     }
+    if (shape.nSamples >= 0) {
+        s.nSamples = static_cast<DWORD>(shape.nSamples);
+    }
 
     CWriteStream out;
-    CAcmWriter::WriteHeader(s.nSamples, static_cast<WORD>(draw.Between(1, 2)), 22050, s.nLevels, s.nRows, out);
+    CAcmWriter::WriteHeader(
+        s.nSamples, static_cast<WORD>(draw.Between(1, 2)), 22050, s.nLevels, s.nRows, out);
     const std::vector<BYTE> aBits = bits.Bytes();
     out.WriteBytes(aBits.data(), static_cast<DWORD>(aBits.size()));
     s.aBytes = out.Buffer();

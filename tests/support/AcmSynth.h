@@ -13,6 +13,7 @@ struct SAcmSynthShape {
     int nLevels = -1; // 0-15; -1: drawn from 0-10
     int nRows = -1; // 1-4095; -1: drawn from 1-70
     int nBlocks = -1; // -1: 1 to 3, fewer when blocks are large
+    long long nSamples = -1; // the header's count; -1: drawn to end inside the last block
     // Draws, per stream, whether the header's count passes the blocks written (the rest decodes
     // from zero bytes) and whether the last block ends in a reserved code.
     BOOL bShortStreams = TRUE;

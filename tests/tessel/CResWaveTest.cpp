@@ -1,7 +1,6 @@
 // Tests of the sound kind: the RIFF chunk walk (order, pad bytes, other chunks, bounds), the
-// owned wave format, the WAVC container, the samples copied or decoded through the decoder's
-// entry points (never past the destination), the state after the last release, and the
-// decoder stand-in's contract.
+// owned wave format, the WAVC container, the samples copied or decoded by the ACM decoder (never
+// past the destination, never past the stream size), and the state after the last release.
 #include "CResWave.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "Acm.h"
+#include "AcmRef.h"
+#include "CAcmWriter.h"
 #include "CContentFixture.h"
 #include "CDeathLogFolder.h"
 #include "CDimm.h"
 #include "CResHelper.h"
 #include "CRiffWriter.h"
 #include "CWavcWriter.h"
+#include "PcmPatterns.h"
 #include "stream/CWriteStream.h"
 
 namespace {
@@ -67,22 +68,15 @@ std::vector<BYTE> Riff(const std::vector<SChunk>& aChunks, const char* szForm = 
     return out.Buffer();
 }
 
-// A 14-byte ACM stream header (signature, version 1, sample count, channels, rate, levels/rows)
-// followed by nPayload filler bytes.
-std::vector<BYTE> AcmStream(DWORD nSamples, WORD nChannels, WORD nRate, DWORD nPayload)
+// An ACM stream of the samples, made by the lossless writer.
+std::vector<BYTE> AcmStream(const std::vector<SHORT>& aSamples, WORD nChannels, WORD nRate, DWORD nRows = 64)
 {
+    CAcmWriter writer;
+    writer.SetFormat(nChannels, nRate);
+    writer.SetRows(nRows);
     CWriteStream out;
-    out.WriteUint8(0x97);
-    out.WriteUint8(0x28);
-    out.WriteUint8(0x03);
-    out.WriteUint8(1);
-    out.WriteUint32LE(nSamples);
-    out.WriteUint16LE(nChannels);
-    out.WriteUint16LE(nRate);
-    out.WriteUint16LE(0x0013);
-    for (DWORD i = 0; i < nPayload; i++) {
-        out.WriteUint8(static_cast<BYTE>(i * 13));
-    }
+    std::string sError;
+    EXPECT_TRUE(writer.Write(aSamples.data(), static_cast<DWORD>(aSamples.size()), out, sError)) << sError;
     return out.Buffer();
 }
 
@@ -97,13 +91,6 @@ std::vector<BYTE> Wavc(WORD nChannels, WORD nBits, WORD nRate, DWORD nDecoded, c
     std::string sError;
     EXPECT_TRUE(wavc.Write(aStream.data(), static_cast<DWORD>(aStream.size()), out, sError)) << sError;
     return out.Buffer();
-}
-
-// The stand-in decoder's samples: sample k is k & 0x7FFF, little-endian.
-BYTE PatternByte(DWORD nByte)
-{
-    const DWORD k = nByte / 2;
-    return static_cast<BYTE>((nByte & 1) ? ((k & 0x7FFF) >> 8) : (k & 0xFF));
 }
 
 } // namespace
@@ -258,7 +245,7 @@ TEST_F(CResWaveTest, RiffCopyDataCopiesThePresentSamples)
 
 TEST_F(CResWaveTest, WavcHeader)
 {
-    const std::vector<BYTE> aStream = AcmStream(500, 2, 100, 40);
+    const std::vector<BYTE> aStream = AcmStream(PcmNoise(500, 1), 2, 100);
     AddLoose("WAVC1.WAV", Wavc(2, 16, 100, 1000, aStream));
     AddLoose("WAVC2.WAV", Wavc(2, 16, 100, 1000, aStream, "V2.0"));
     std::vector<BYTE> aPastEnd = Wavc(2, 16, 100, 1000, aStream);
@@ -311,8 +298,14 @@ TEST_F(CResWaveTest, WavcHeader)
 
 TEST_F(CResWaveTest, WavcCopyDataDecodesExactlyTheDecodedSize)
 {
-    // 500 samples in the stream (1,000 bytes), 64 bytes of payload after the header.
-    const std::vector<BYTE> aStream = AcmStream(500, 1, 22050, 64);
+    // 500 samples (1,000 bytes) of a tone with noise on top: the writer mixes its coders.
+    std::vector<SHORT> aSamples = PcmTone(500, 1, 700.0, 22050, 9000);
+    const std::vector<SHORT> aNoise = PcmNoise(500, 3);
+    for (size_t i = 0; i < aSamples.size(); i++) {
+        aSamples[i] = static_cast<SHORT>(aSamples[i] + aNoise[i] / 64);
+    }
+    const std::vector<BYTE> aPcm = PcmBytes(aSamples);
+    const std::vector<BYTE> aStream = AcmStream(aSamples, 1, 22050, 37);
     const struct {
         const char* szName;
         DWORD nDecoded;
@@ -337,14 +330,51 @@ TEST_F(CResWaveTest, WavcCopyDataDecodesExactlyTheDecodedSize)
         std::vector<BYTE> aDest(c.nDecoded + 1, 0xA5);
         EXPECT_TRUE(pWave->CopyData(aDest.data()));
         const DWORD nDelivered = c.nDecoded < 1000 ? c.nDecoded : 1000;
-        for (DWORD i = 0; i < nDelivered; i++) {
-            ASSERT_EQ(aDest[i], PatternByte(i)) << "byte " << i;
-        }
+        EXPECT_TRUE(std::equal(aPcm.begin(), aPcm.begin() + nDelivered, aDest.begin())) << "the samples come back";
         for (DWORD i = nDelivered; i <= c.nDecoded; i++) {
             ASSERT_EQ(aDest[i], 0xA5) << "byte " << i << " was written";
         }
-        // The decoder pulled the whole stream, and no byte more.
-        EXPECT_EQ(ACM_StandInLastBytesPulled(), aStream.size());
+        pWave->Release();
+    }
+}
+
+TEST_F(CResWaveTest, WavcDecoderNeverReadsPastTheStreamSize)
+{
+    // Blocks of 16 samples; the last block (samples 48-63) is noise, a few bits a sample, so the
+    // last bytes of the stream hold its last rows.
+    std::vector<SHORT> aSamples = PcmRamp(48, 0, 3);
+    const std::vector<SHORT> aNoise = PcmNoise(16, 8);
+    aSamples.insert(aSamples.end(), aNoise.begin(), aNoise.end());
+    const std::vector<BYTE> aStream = AcmStream(aSamples, 1, 22050, 16);
+    const DWORD nCut = static_cast<DWORD>(aStream.size()) - 6;
+    const std::vector<BYTE> aCut(aStream.begin(), aStream.begin() + nCut);
+    // The cut stream decodes its missing bytes as zeros: its last block differs from the sound.
+    const std::vector<SHORT> aCutSamples = AcmRefDecode(aCut).aSamples;
+    ASSERT_EQ(aCutSamples.size(), aSamples.size());
+    ASSERT_NE(aCutSamples, aSamples);
+    EXPECT_TRUE(std::equal(aSamples.begin(), aSamples.begin() + 48, aCutSamples.begin()));
+
+    // The whole stream after the header, with a size field that stops at the cut.
+    CWavcWriter short_size;
+    short_size.SetFormat(1, 16, 22050);
+    short_size.SetDecodedSize(2 * static_cast<DWORD>(aSamples.size()));
+    short_size.SetStreamSize(nCut);
+    CWriteStream out;
+    std::string sError;
+    ASSERT_TRUE(short_size.Write(aStream.data(), static_cast<DWORD>(aStream.size()), out, sError)) << sError;
+    AddLoose("SHORTSZ.WAV", out.Buffer());
+    AddLoose("FULL.WAV", Wavc(1, 16, 22050, 2 * static_cast<DWORD>(aSamples.size()), aStream));
+    ASSERT_TRUE(StartContent());
+
+    for (const char* szName : { "SHORTSZ", "FULL" }) {
+        SCOPED_TRACE(szName);
+        CResWave* pWave = Sound(szName);
+        ASSERT_NE(pWave, nullptr);
+        ASSERT_NE(pWave->Demand(), nullptr);
+        std::vector<BYTE> aDest(pWave->GetDataSize());
+        EXPECT_TRUE(pWave->CopyData(aDest.data()));
+        const bool bShort = szName[0] == 'S';
+        EXPECT_EQ(aDest, PcmBytes(bShort ? aCutSamples : aSamples));
         pWave->Release();
     }
 }
@@ -353,7 +383,7 @@ TEST_F(CResWaveTest, LastReleaseClearsTheParseAndFreesTheFormat)
 {
     AddLoose("RIFF1.WAV",
         Riff({ { "fmt ", OWN_SIZE, CRiffWriter::MakeFormat(1, 1, 8000, 8, 16) }, { "data", OWN_SIZE, Samples(8) } }));
-    AddLoose("WAVC1.WAV", Wavc(1, 16, 100, 20, AcmStream(10, 1, 100, 0)));
+    AddLoose("WAVC1.WAV", Wavc(1, 16, 100, 20, AcmStream(PcmRamp(10), 1, 100)));
     ASSERT_TRUE(StartContent());
     for (const char* szName : { "RIFF1", "WAVC1" }) {
         SCOPED_TRACE(szName);
@@ -402,65 +432,5 @@ TEST_F(CResWaveTest, DecoderThatCannotOpenIsAnAssertion)
         ::testing::KilledBySignal(SIGABRT), "");
     if (logs.IsParent()) {
         EXPECT_NE(logs.ErrorLog().find("pAD != NULL"), std::string::npos) << logs.ErrorLog();
-    }
-}
-
-// ---- the decoder stand-in ------------------------------------------------------------------------
-
-namespace {
-
-struct SMemoryStream {
-    const std::vector<BYTE>* pBytes;
-    DWORD nPosition;
-};
-
-DWORD ReadMemory(void* pContext, void* pBuffer, DWORD nBytes)
-{
-    SMemoryStream* p = static_cast<SMemoryStream*>(pContext);
-    const DWORD nLeft = static_cast<DWORD>(p->pBytes->size()) - p->nPosition;
-    const DWORD n = nBytes < nLeft ? nBytes : nLeft;
-    memcpy(pBuffer, p->pBytes->data() + p->nPosition, n);
-    p->nPosition += n;
-    return n;
-}
-
-} // namespace
-
-TEST(AcmStandInTest, HeaderSamplesAndOddRequests)
-{
-    const std::vector<BYTE> aStream = AcmStream(5, 2, 44100, 1000);
-    SMemoryStream stream = { &aStream, 0 };
-    int nChannels = -1;
-    int nRate = -1;
-    int nSamples = -1;
-    ACMDecoder* pAD = ACM_Open(ReadMemory, &stream, &nChannels, &nRate, &nSamples);
-    ASSERT_NE(pAD, nullptr);
-    EXPECT_EQ(nChannels, 2);
-    EXPECT_EQ(nRate, 44100);
-    EXPECT_EQ(nSamples, 5);
-    BYTE aOut[16];
-    memset(aOut, 0xA5, sizeof(aOut));
-    // An odd request is rounded up by one sample.
-    EXPECT_EQ(ACM_Read(pAD, aOut, 3), 4u);
-    EXPECT_EQ(aOut[0], 0);
-    EXPECT_EQ(aOut[2], 1);
-    EXPECT_EQ(aOut[4], 0xA5);
-    // Then at most what is left, then 0.
-    EXPECT_EQ(ACM_Read(pAD, aOut, 16), 6u);
-    EXPECT_EQ(aOut[0], 2);
-    EXPECT_EQ(ACM_Read(pAD, aOut, 16), 0u);
-    ACM_Close(pAD);
-    EXPECT_EQ(ACM_StandInLastBytesPulled(), aStream.size());
-
-    // A wrong signature or version: null, outputs 0.
-    for (BYTE nIndex : { 0, 3 }) {
-        std::vector<BYTE> aBad = aStream;
-        aBad[nIndex] ^= 0x10;
-        SMemoryStream bad = { &aBad, 0 };
-        nChannels = nRate = nSamples = -1;
-        EXPECT_EQ(ACM_Open(ReadMemory, &bad, &nChannels, &nRate, &nSamples), nullptr);
-        EXPECT_EQ(nChannels, 0);
-        EXPECT_EQ(nRate, 0);
-        EXPECT_EQ(nSamples, 0);
     }
 }

@@ -57,8 +57,8 @@ TEST(CAcmWriterTest, ForcedOptionsGiveTheHandCheckedBytes)
     writer.ForceScale(40000);
     writer.ForceP(1);
     const std::vector<BYTE> aStream = WriteOrFail(writer, { -25536, 25536 });
-    const std::vector<BYTE> aExpected = { 0x97, 0x28, 0x03, 0x01, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x22, 0x56, 0x20,
-        0x00, 0x01, 0xc4, 0x29, 0x0f };
+    const std::vector<BYTE> aExpected = { 0x97, 0x28, 0x03, 0x01, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x22,
+        0x56, 0x20, 0x00, 0x01, 0xc4, 0x29, 0x0f };
     EXPECT_EQ(aStream, aExpected);
 }
 
@@ -162,7 +162,8 @@ TEST(CAcmWriterTest, PreambleComesFirst)
     const std::vector<BYTE> aStream = WriteOrFail(writer, aSamples);
     ASSERT_GT(aStream.size(), 14u + 14);
     EXPECT_EQ(std::string(aStream.begin(), aStream.begin() + 4), "SFAD");
-    EXPECT_EQ(std::vector<BYTE>(aStream.begin() + 4, aStream.begin() + 8), (std::vector<BYTE> { 0, 0, 0, 6 }));
+    EXPECT_EQ(
+        std::vector<BYTE>(aStream.begin() + 4, aStream.begin() + 8), (std::vector<BYTE> { 0, 0, 0, 6 }));
     EXPECT_EQ(std::vector<BYTE>(aStream.begin() + 8, aStream.begin() + 14),
         std::vector<BYTE>(aPreamble, aPreamble + 6));
     const SAcmRefResult decoded = AcmRefDecode(aStream.data() + 14, aStream.size() - 14);

@@ -7,8 +7,8 @@
 namespace {
 
 // The automatic choice's candidates, in the order that breaks ties.
-constexpr int CANDIDATES[] = { 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 29, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
-    15, 16 };
+constexpr int CANDIDATES[]
+    = { 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 29, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 };
 
 DWORD Gcd(DWORD a, DWORD b)
 {
@@ -120,7 +120,8 @@ void CAcmWriter::SetPreamble(const BYTE* pBytes, DWORD nSize)
     m_aPreamble.assign(pBytes, pBytes + nSize);
 }
 
-void CAcmWriter::WriteHeader(DWORD nSamples, WORD nChannels, WORD nRate, DWORD nLevels, DWORD nRows, CWriteStream& out)
+void CAcmWriter::WriteHeader(
+    DWORD nSamples, WORD nChannels, WORD nRate, DWORD nLevels, DWORD nRows, CWriteStream& out)
 {
     out.WriteUint8(0x97);
     out.WriteUint8(0x28);
@@ -302,7 +303,8 @@ DWORD CAcmWriter::CodeColumn(int nCode, const int* pValues, DWORD nRows, CAcmBit
     return nTotal;
 }
 
-BOOL CAcmWriter::WriteBlock(const SHORT* pSamples, DWORD nRows, CAcmBitWriter& bits, std::string& sError) const
+BOOL CAcmWriter::WriteBlock(
+    const SHORT* pSamples, DWORD nRows, CAcmBitWriter& bits, std::string& sError) const
 {
     // The rows of the block; a short last block is padded with zeros.
     std::vector<int> aValues(m_nRows, 0);
@@ -318,7 +320,8 @@ BOOL CAcmWriter::WriteBlock(const SHORT* pSamples, DWORD nRows, CAcmBitWriter& b
         v = static_cast<DWORD>(m_nForcedScale);
         for (DWORD r = 0; r < nRows; r++) {
             if (!SolveValue(pSamples[r], v, nLow, nHigh, aValues[r])) {
-                sError = "sample " + std::to_string(pSamples[r]) + " cannot be written with scale " + std::to_string(v)
+                sError = "sample " + std::to_string(pSamples[r]) + " cannot be written with scale "
+                    + std::to_string(v)
                     + (nCode != AUTO ? " and code " + std::to_string(nCode) : std::string());
                 return FALSE;
             }

@@ -73,7 +73,8 @@ public:
     // The pieces, for fixture builders that write streams of other shapes.
     //
     // The 14-byte stream header.
-    static void WriteHeader(DWORD nSamples, WORD nChannels, WORD nRate, DWORD nLevels, DWORD nRows, CWriteStream& out);
+    static void WriteHeader(
+        DWORD nSamples, WORD nChannels, WORD nRate, DWORD nLevels, DWORD nRows, CWriteStream& out);
     // TRUE for a code that has a coder (0, 3-24, 26, 27, 29).
     static BOOL IsBandCode(int nCode);
     // The values coder nCode can write: nLow to nHigh (the ± coders skip nothing but their
