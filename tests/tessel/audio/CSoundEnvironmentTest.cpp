@@ -13,8 +13,11 @@
 #include <memory>
 
 #include "AlRender.h"
+#include "CSound.h"
+#include "CSoundFixture.h"
 #include "CTestTessel.h"
 #include "FakeDirectSound.h"
+#include "PcmPatterns.h"
 #include "TempDir.h"
 #include "dx/DSoundTestHooks.h"
 
@@ -413,6 +416,49 @@ TEST_F(CSoundEnvironmentLoopbackTest, AreaReverbMixReachesTheNextSound)
     EXPECT_TRUE(m_env.SetPreset(27));
     ASSERT_TRUE(PlDSoundGetReverbState(&state));
     EXPECT_FALSE(state.bReverb);
+}
+
+// The same through the mixer and a sound: after an area without reverb a positional 3D sound is
+// heard dry (exactly 0 after its end), after an area with reverb the room carries it on.
+class CSoundEnvironmentMixerTest : public CSoundFixture {};
+
+TEST_F(CSoundEnvironmentMixerTest, NextSoundTakesTheAreaReverbMix)
+{
+    const DWORD nBurst = 1100; // 50 ms at the 22,000 Hz a 22,050 Hz sound plays at
+    AddWave("BURST", 1, 22050, PcmTone(nBurst, 1, 1000.0, 22050, 16384));
+    m_bLoopback = TRUE;
+    Start();
+    ASSERT_EQ(Mixer().m_dwEnvironmentFlags, 3u);
+    App().m_nSoundEnvironment = 1;
+    App().m_bCheckSoundEnvironment = TRUE;
+    Mixer().SetListenerPosition(1000, 1000, 0);
+    ASSERT_TRUE(Mixer().SetPreset(9)); // the cave stays when the area reverb fails
+    int nArea = 0;
+    const size_t nFrom = nBurst + PLDSOUND_LOOPBACK_RATE / 10;
+    const size_t nTo = nBurst + 4 * PLDSOUND_LOOPBACK_RATE / 10;
+    auto Burst = [&]() {
+        CSound sound(CResRef("BURST"), 768, 0, FALSE, 100);
+        EXPECT_TRUE(sound.SetChannel(0, &nArea));
+        EXPECT_TRUE(sound.PlayAt(1000, 1000, -128, FALSE));
+        EXPECT_TRUE(sound.m_b3DBuffer);
+        return AlRender(static_cast<UINT>(nTo));
+    };
+
+    App().m_bHasAreaReverb = FALSE;
+    EXPECT_FALSE(Mixer().ApplyAreaReverb("AR0100"));
+    const AlFrames dry = Burst();
+    EXPECT_GT(dry.Rms(0, 64, nBurst - 64), 0.01);
+    for (int nChannel = 0; nChannel < 2; nChannel++) {
+        EXPECT_EQ(dry.FirstNotEqual(nChannel, 0.0f, nFrom, nTo - nFrom), dry.Frames()) << "channel " << nChannel;
+    }
+
+    App().m_bHasAreaReverb = TRUE;
+    App().m_areaReverb = { 8, 0.5f, 2.886f, 1.304f, 0.7f };
+    EXPECT_TRUE(Mixer().ApplyAreaReverb("AR0200"));
+    const AlFrames wet = Burst();
+    for (int nChannel = 0; nChannel < 2; nChannel++) {
+        EXPECT_GT(wet.Rms(nChannel, nFrom, nTo - nFrom), 1e-3) << "channel " << nChannel;
+    }
 }
 
 } // namespace
