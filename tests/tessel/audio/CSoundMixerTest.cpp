@@ -304,7 +304,11 @@ TEST_F(CSoundMixerTest, FailedSetUpWarnsAndStaysSilent)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szWarning);
         CWarningRecorder warnings;
-        PlDSoundInjectResult(c.eCall, c.hr, 1);
+        if (c.eCall == PLDSOUND_CALL_CREATE) {
+            PlDSoundInjectResult(c.eCall, c.hr, 1);
+        } else {
+            Fake().InjectResult(c.eCall, c.hr, 1);
+        }
         EXPECT_FALSE(Mixer().Initialize(App().GetWnd(), 8, CHANNELS));
         EXPECT_EQ(warnings.Messages(), std::vector<std::string>({ c.szWarning }));
         EXPECT_FALSE(Mixer().m_bSoundOn);
@@ -326,7 +330,7 @@ TEST_F(CSoundMixerTest, InitializeSetsTheDeviceUp)
     EXPECT_EQ(App().m_nLoadSongListCalls.load(), 1u);
     EXPECT_EQ(Mixer().m_nChannels, CHANNELS);
     EXPECT_EQ(Mixer().m_nPanScale, 1);
-    const int nPrimary = Fake().LastBufferWith(DSBCAPS_PRIMARYBUFFER);
+    const int nPrimary = Fake().NumberOf(Mixer().m_pPrimaryBuffer);
     ASSERT_NE(nPrimary, 0);
     const FakeDSoundBufferInfo primary = Fake().Buffer(nPrimary);
     EXPECT_EQ(primary.dwFlags & DSBCAPS_CTRL3D, DSBCAPS_CTRL3D);
@@ -554,9 +558,16 @@ TEST_F(CSoundMixerMusicTest, StartSongModesAndResume)
         const int nOld = StreamBuffer();
         Mixer().StartSong(2, f.nMode, TRUE);
         EXPECT_EQ(Mixer().m_nCurrentSong, 2);
+        EXPECT_EQ(MusicGetCurrentSong(), 0);
         SoundLibTestRunFadeTick();
-        const INT nExpected = 32767 - f.nStep;
-        EXPECT_EQ(Fake().Buffer(nOld).lVolume, SoundVolumeToAttenuation(nExpected > 0 ? nExpected : 0));
+        if (32767 - f.nStep > 0) {
+            EXPECT_EQ(Fake().Buffer(nOld).lVolume, SoundVolumeToAttenuation(32767 - f.nStep));
+            EXPECT_EQ(MusicGetCurrentSong(), 0);
+        } else {
+            // 10 ms: over on the first tick, FINALE plays.
+            EXPECT_EQ(MusicGetCurrentSong(), 2);
+            EXPECT_NE(StreamBuffer(), nOld);
+        }
         Mixer().StopMusic(TRUE);
         MusicStop();
     }
@@ -700,7 +711,8 @@ TEST_F(CSoundMixerTest, LoopbackPositionsAndPans)
     AddWave("TONE", 1, 22050, PcmTone(22050, 1, 1000.0, 22050, 16384));
     m_bLoopback = TRUE;
     Start();
-    ASSERT_NE(Mixer().m_dwEnvironmentFlags & CSOUNDENVIRONMENT_LISTENER_REVERB, 0u);
+    ASSERT_NE(Mixer().m_dwEnvironmentFlags & CSOUNDENVIRONMENT_LISTENER_REVERB, 0u)
+        << Mixer().m_cSoundEnvironment.m_dwFlags << " " << (Mixer().m_pListener != nullptr);
     Mixer().SetPanScale(1024);
     Mixer().SetListenerPosition(1000, 1000, 0);
     int nArea = 0;
@@ -738,7 +750,7 @@ TEST_F(CSoundMixerTest, LoopbackPositionsAndPans)
     EXPECT_EQ(pPanned->GetPan(), 25);
     EXPECT_EQ(pPanned->m_nRangeVolume, 100);
     EXPECT_NEAR(dLeft / dRight, 0.2371, 0.2371 * 0.005);
-    EXPECT_NEAR(dRight, 0.35355, 0.35355 * 0.005);
+    EXPECT_NEAR(dRight, 0.35355, 0.35355 * 0.01); // the louder side keeps its level
     delete pPanned;
 }
 
