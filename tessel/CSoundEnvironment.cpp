@@ -101,7 +101,8 @@ DWORD CSoundEnvironment::Init(LPDIRECTSOUND pDirectSound)
     }
     if (m_pPropertySet == nullptr) {
         void* pInterface = nullptr;
-        if (FAILED(m_pDummyBuffer->QueryInterface(IID_IKsPropertySet, &pInterface)) || pInterface == nullptr) {
+        if (FAILED(m_pDummyBuffer->QueryInterface(IID_IKsPropertySet, &pInterface))
+            || pInterface == nullptr) {
             m_pPropertySet = nullptr;
             return 0;
         }
@@ -119,8 +120,8 @@ DWORD CSoundEnvironment::Init(LPDIRECTSOUND pDirectSound)
         SetListenerReverb(PRESETS[0]);
     }
     BOOL bAsked = FALSE;
-    const BOOL bMix
-        = CanSet(m_pPropertySet, DSPROPSETID_EAXBUFFER_ReverbProperties, DSPROPERTY_EAXBUFFER_REVERBMIX, &bAsked);
+    const BOOL bMix = CanSet(
+        m_pPropertySet, DSPROPSETID_EAXBUFFER_ReverbProperties, DSPROPERTY_EAXBUFFER_REVERBMIX, &bAsked);
     if (bAsked && !bMix) {
         // The device knows the buffer mix but will not take it: no 3D features at all.
         m_dwFlags = 0;
@@ -230,8 +231,8 @@ BOOL CSoundEnvironment::SetBufferReverbMix(LPDIRECTSOUNDBUFFER pBuffer, FLOAT fM
         return FALSE;
     }
     IKsPropertySet* pPropertySet = static_cast<IKsPropertySet*>(pInterface);
-    const HRESULT hr = pPropertySet->Set(DSPROPSETID_EAXBUFFER_ReverbProperties, DSPROPERTY_EAXBUFFER_REVERBMIX,
-        nullptr, 0, &fMix, sizeof(fMix));
+    const HRESULT hr = pPropertySet->Set(DSPROPSETID_EAXBUFFER_ReverbProperties,
+        DSPROPERTY_EAXBUFFER_REVERBMIX, nullptr, 0, &fMix, sizeof(fMix));
     pPropertySet->Release();
     return SUCCEEDED(hr);
 }

@@ -39,6 +39,7 @@ public:
     // rClip: centred in the area when the area is wider or higher than the icon. Then the first
     // count (when not 0, or when bForceCount1 is set) and the second count (likewise). Nothing
     // for an empty name. A draw that fails is an assertion ("bResult").
-    static void RenderIcon(const CPoint& ptPos, const CSize& sizeArea, const CRect& rClip, const CResRef& cResIcon,
-        BOOL bDoubleSize, DWORD dwFlags, WORD nCount1, BOOL bForceCount1, WORD nCount2, BOOL bForceCount2);
+    static void RenderIcon(const CPoint& ptPos, const CSize& sizeArea, const CRect& rClip,
+        const CResRef& cResIcon, BOOL bDoubleSize, DWORD dwFlags, WORD nCount1, BOOL bForceCount1,
+        WORD nCount2, BOOL bForceCount2);
 };

@@ -29,8 +29,9 @@ void DrawDigit(CVidCell& digits, INT nDigit, INT x, INT y, const CRect& rClip)
 
 } // namespace
 
-void CIcon::RenderIcon(const CPoint& ptPos, const CSize& sizeArea, const CRect& rClip, const CResRef& cResIcon,
-    BOOL bDoubleSize, DWORD dwFlags, WORD nCount1, BOOL bForceCount1, WORD nCount2, BOOL bForceCount2)
+void CIcon::RenderIcon(const CPoint& ptPos, const CSize& sizeArea, const CRect& rClip,
+    const CResRef& cResIcon, BOOL bDoubleSize, DWORD dwFlags, WORD nCount1, BOOL bForceCount1, WORD nCount2,
+    BOOL bForceCount2)
 {
     if (cResIcon.IsEmpty()) {
         return;

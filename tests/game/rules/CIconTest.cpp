@@ -132,7 +132,7 @@ protected:
     }
 };
 
-class CIconDeathTest : public CIconTest {};
+class CIconDeathTest : public CIconTest { };
 
 // Where the icon and each digit land, for single and double size, counts with and without their
 // switches, an area larger or smaller than the icon and a clip rectangle cutting into it.
@@ -167,9 +167,12 @@ TEST_F(CIconTest, IconAndDigitsLandWhereTheCountsSay)
         { "zeros hidden", { 100, 50 }, { 32, 32 }, rAll, FALSE, 0, FALSE, 0, FALSE, { 0, 0 }, {} },
         { "zeros forced", { 100, 50 }, { 32, 32 }, rAll, FALSE, 0, TRUE, 0, TRUE, { 0, 0 },
             { { 0, 25, 25 }, { 0, 2, 2 } } },
-        { "48 x 40 area", { 100, 50 }, { 48, 40 }, rAll, FALSE, 7, FALSE, 0, FALSE, { 8, 4 }, { { 7, 25, 25 } } },
-        { "double in 80 x 64", { 100, 50 }, { 80, 64 }, rAll, TRUE, 7, FALSE, 0, FALSE, { 8, 0 }, { { 7, 25, 25 } } },
-        { "smaller area", { 100, 50 }, { 20, 10 }, rAll, FALSE, 7, FALSE, 0, FALSE, { 0, 0 }, { { 7, 25, 25 } } },
+        { "48 x 40 area", { 100, 50 }, { 48, 40 }, rAll, FALSE, 7, FALSE, 0, FALSE, { 8, 4 },
+            { { 7, 25, 25 } } },
+        { "double in 80 x 64", { 100, 50 }, { 80, 64 }, rAll, TRUE, 7, FALSE, 0, FALSE, { 8, 0 },
+            { { 7, 25, 25 } } },
+        { "smaller area", { 100, 50 }, { 20, 10 }, rAll, FALSE, 7, FALSE, 0, FALSE, { 0, 0 },
+            { { 7, 25, 25 } } },
         { "clipped", { 100, 50 }, { 32, 32 }, rCut, FALSE, 123, FALSE, 45, FALSE, { 0, 0 },
             { { 3, 25, 25 }, { 2, 20, 25 }, { 1, 15, 25 }, { 4, 2, 2 }, { 5, 7, 2 } } },
     };
@@ -181,8 +184,8 @@ TEST_F(CIconTest, IconAndDigitsLandWhereTheCountsSay)
         const int y0 = c.pt.y + c.ptCorner.y;
         Paint(aWant, x0, y0, 32 * s, 32 * s, c.rClip, ICON_COLOUR);
         for (const SDigitAt& d : c.aDigits) {
-            Paint(aWant, x0 + (d.x - DIGIT_CX) * s, y0 + (d.y - DIGIT_CY) * s, DIGIT_W * s, DIGIT_H * s, c.rClip,
-                DigitColour(d.nDigit));
+            Paint(aWant, x0 + (d.x - DIGIT_CX) * s, y0 + (d.y - DIGIT_CY) * s, DIGIT_W * s, DIGIT_H * s,
+                c.rClip, DigitColour(d.nDigit));
         }
         CIcon::RenderIcon(c.pt, c.size, CRect(c.rClip), CResRef("ICON"), c.bDouble, 0, c.nCount1, c.bForce1,
             c.nCount2, c.bForce2);
@@ -223,7 +226,8 @@ TEST_F(CIconTest, FlagsDrawTheIconTinted)
         std::vector<BYTE> aWant = ReadSurface(CVIDOMN_SURFACE_BACK);
         Paint(aWant, pt.x + 25 - DIGIT_CX, pt.y + 25 - DIGIT_CY, DIGIT_W, DIGIT_H, rAll, DigitColour(9));
         Blank();
-        CIcon::RenderIcon(pt, CSize(32, 32), CRect(rAll), CResRef("ICON"), FALSE, c.dwFlags, 9, FALSE, 0, FALSE);
+        CIcon::RenderIcon(
+            pt, CSize(32, 32), CRect(rAll), CResRef("ICON"), FALSE, c.dwFlags, 9, FALSE, 0, FALSE);
         const std::vector<BYTE> aGot = ReadSurface(CVIDOMN_SURFACE_BACK);
         EXPECT_EQ(FirstDifference(aGot, aWant), "");
         EXPECT_NE(FirstDifference(aGot, aPlain), "") << "the tint changes the icon";
@@ -234,8 +238,8 @@ TEST_F(CIconTest, EmptyNameDrawsNothing)
 {
     Activate(EVidFormat::RGB565);
     const std::vector<BYTE> aBefore = Blank();
-    CIcon::RenderIcon(CPoint(100, 50), CSize(32, 32), CRect(0, 0, 640, 480), CResRef(""), FALSE, 1, 7, TRUE, 45,
-        TRUE);
+    CIcon::RenderIcon(
+        CPoint(100, 50), CSize(32, 32), CRect(0, 0, 640, 480), CResRef(""), FALSE, 1, 7, TRUE, 45, TRUE);
     EXPECT_EQ(FirstDifference(ReadSurface(CVIDOMN_SURFACE_BACK), aBefore), "");
 }
 
@@ -248,8 +252,8 @@ TEST_F(CIconDeathTest, FailedDrawIsAnAssertion)
         {
             logs.OpenLogs();
             PlSetMessageBoxHook(QuietBox, nullptr);
-            CIcon::RenderIcon(CPoint(100, 50), CSize(32, 32), CRect(0, 0, 640, 480), CResRef("NOSUCH"), FALSE, 0, 0,
-                FALSE, 0, FALSE);
+            CIcon::RenderIcon(CPoint(100, 50), CSize(32, 32), CRect(0, 0, 640, 480), CResRef("NOSUCH"), FALSE,
+                0, 0, FALSE, 0, FALSE);
         },
         "");
     if (logs.IsParent()) {

@@ -14,9 +14,9 @@
 #include "CGameSprite.h"
 #include "CPlayingSound.h"
 #include "CSoundMixer.h"
+#include "CTestTessel.h"
 #include "CWaveWriter.h"
 #include "FakeDirectSound.h"
-#include "CTestTessel.h"
 #include "RandSeed.h"
 #include "TempDir.h"
 #include "stream/CWriteStream.h"
@@ -66,7 +66,8 @@ TEST_F(CSequenceSoundListTest, PickRandomScalesTheDrawToTheEntries)
     const struct {
         int nRand;
         int nIndex;
-    } cases[] = { { 16384, 2 }, { 0, 0 }, { 32767, 3 }, { 8191, 0 }, { 8192, 1 }, { 24575, 2 }, { 24576, 3 } };
+    } cases[]
+        = { { 16384, 2 }, { 0, 0 }, { 32767, 3 }, { 8191, 0 }, { 8192, 1 }, { 24575, 2 }, { 24576, 3 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nRand);
         EXPECT_EQ(PickWith(m_list, c.nRand), c.nIndex);
@@ -132,10 +133,11 @@ protected:
         const std::vector<BYTE> abSamples(4410, 0x10);
         CWriteStream out;
         std::string sError;
-        ASSERT_TRUE(CWaveWriter::WritePcm(1, 22050, 16, abSamples.data(), static_cast<DWORD>(abSamples.size()), out,
-            sError))
+        ASSERT_TRUE(CWaveWriter::WritePcm(
+            1, 22050, 16, abSamples.data(), static_cast<DWORD>(abSamples.size()), out, sError))
             << sError;
-        ASSERT_TRUE(WriteFile("hd0:\\override\\SEQSND.WAV", std::vector<BYTE>(out.Data(), out.Data() + out.Size())));
+        ASSERT_TRUE(
+            WriteFile("hd0:\\override\\SEQSND.WAV", std::vector<BYTE>(out.Data(), out.Data() + out.Size())));
     }
     void SetUp() override
     {

@@ -46,8 +46,8 @@ protected:
         return pBuffer;
     }
 
-    static void ExpectListenerReverb(const FakeDirectSound& fake, DWORD nEnvironment, float fVolume, float fDecayTime,
-        float fDamping)
+    static void ExpectListenerReverb(
+        const FakeDirectSound& fake, DWORD nEnvironment, float fVolume, float fDecayTime, float fDamping)
     {
         EAX_REVERBPROPERTIES props = {};
         ASSERT_TRUE(fake.ListenerReverb(&props));
@@ -163,14 +163,9 @@ TEST_F(CSoundEnvironmentTest, PresetsAreTakenModulo27AndClearTheStoredReverb)
         float fDecayTime;
         float fDamping;
     } cases[] = {
-        { 27, 0, 0.0f, 0.0f, 0.0f },
-        { 28, 0, 0.5f, 1.493f, 0.5f },
-        { -1, 25, 0.486f, 7.563f, 0.806f },
-        { -27, 0, 0.0f, 0.0f, 0.0f },
-        { 5, 4, 0.208f, 0.478f, 0.0f },
-        { 6, 5, 0.5f, 2.309f, 0.888f },
-        { 9, 8, 0.5f, 2.886f, 1.304f },
-        { 17, 16, 0.111f, 2.767f, 0.224f },
+        { 27, 0, 0.0f, 0.0f, 0.0f }, { 28, 0, 0.5f, 1.493f, 0.5f }, { -1, 25, 0.486f, 7.563f, 0.806f },
+        { -27, 0, 0.0f, 0.0f, 0.0f }, { 5, 4, 0.208f, 0.478f, 0.0f }, { 6, 5, 0.5f, 2.309f, 0.888f },
+        { 9, 8, 0.5f, 2.886f, 1.304f }, { 17, 16, 0.111f, 2.767f, 0.224f },
         { 25, 24, 0.139f, 17.234f, 0.666f },
         { std::numeric_limits<INT>::max(), 9, 0.361f, 7.284f, 0.332f }, // entry 10
         { std::numeric_limits<INT>::min(), 15, 0.111f, 3.145f, 0.472f }, // entry 16
@@ -335,13 +330,16 @@ protected:
         const UINT nFrames = PLDSOUND_LOOPBACK_RATE / 20;
         std::vector<BYTE> abBytes(nFrames * 2u);
         for (UINT i = 0; i < nFrames; i++) {
-            const int16_t n = static_cast<int16_t>(std::lround(16384.0 * std::sin(2.0 * M_PI * 1000.0 * i / PLDSOUND_LOOPBACK_RATE)));
+            const int16_t n = static_cast<int16_t>(
+                std::lround(16384.0 * std::sin(2.0 * M_PI * 1000.0 * i / PLDSOUND_LOOPBACK_RATE)));
             abBytes[2u * i] = static_cast<BYTE>(n & 0xFF);
             abBytes[2u * i + 1u] = static_cast<BYTE>((n >> 8) & 0xFF);
         }
-        WAVEFORMATEX wfx = { WAVE_FORMAT_PCM, 1, PLDSOUND_LOOPBACK_RATE, PLDSOUND_LOOPBACK_RATE * 2, 2, 16, 0 };
-        DSBUFFERDESC desc = { sizeof(DSBUFFERDESC), DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY,
-            static_cast<DWORD>(abBytes.size()), 0, &wfx };
+        WAVEFORMATEX wfx
+            = { WAVE_FORMAT_PCM, 1, PLDSOUND_LOOPBACK_RATE, PLDSOUND_LOOPBACK_RATE * 2, 2, 16, 0 };
+        DSBUFFERDESC desc
+            = { sizeof(DSBUFFERDESC), DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY,
+                  static_cast<DWORD>(abBytes.size()), 0, &wfx };
         LPDIRECTSOUNDBUFFER pBuffer = nullptr;
         EXPECT_EQ(m_pDirectSound->CreateSoundBuffer(&desc, &pBuffer, nullptr), DS_OK);
         if (pBuffer == nullptr) {
@@ -391,7 +389,8 @@ TEST_F(CSoundEnvironmentLoopbackTest, AreaReverbMixReachesTheNextSound)
     const AlFrames dry = AlRender(static_cast<UINT>(nTo));
     EXPECT_GT(dry.Rms(0, 64, nBurst - 64), 0.01) << "the burst itself is heard";
     for (int nChannel = 0; nChannel < 2; nChannel++) {
-        EXPECT_EQ(dry.FirstNotEqual(nChannel, 0.0f, nFrom, nTo - nFrom), dry.Frames()) << "channel " << nChannel;
+        EXPECT_EQ(dry.FirstNotEqual(nChannel, 0.0f, nFrom, nTo - nFrom), dry.Frames())
+            << "channel " << nChannel;
     }
     pDry->Release();
 
@@ -420,7 +419,7 @@ TEST_F(CSoundEnvironmentLoopbackTest, AreaReverbMixReachesTheNextSound)
 
 // The same through the mixer and a sound: after an area without reverb a positional 3D sound is
 // heard dry (exactly 0 after its end), after an area with reverb the room carries it on.
-class CSoundEnvironmentMixerTest : public CSoundFixture {};
+class CSoundEnvironmentMixerTest : public CSoundFixture { };
 
 TEST_F(CSoundEnvironmentMixerTest, NextSoundTakesTheAreaReverbMix)
 {
@@ -449,7 +448,8 @@ TEST_F(CSoundEnvironmentMixerTest, NextSoundTakesTheAreaReverbMix)
     const AlFrames dry = Burst();
     EXPECT_GT(dry.Rms(0, 64, nBurst - 64), 0.01);
     for (int nChannel = 0; nChannel < 2; nChannel++) {
-        EXPECT_EQ(dry.FirstNotEqual(nChannel, 0.0f, nFrom, nTo - nFrom), dry.Frames()) << "channel " << nChannel;
+        EXPECT_EQ(dry.FirstNotEqual(nChannel, 0.0f, nFrom, nTo - nFrom), dry.Frames())
+            << "channel " << nChannel;
     }
 
     App().m_bHasAreaReverb = TRUE;
