@@ -41,7 +41,7 @@ public:
     void NetworkThreadLoop() override { }
     void ResourceThreadLoop() override { }
     void MainThreadLoop() override { }
-    void GetSoundEnvironmentParams(CString, DWORD*) override { }
+    BOOL GetSoundEnvironmentParams(CString, INT*, FLOAT*, FLOAT*, FLOAT*, FLOAT*) override { return FALSE; }
 };
 
 template <class TBase> class CPlaced : public TBase {

@@ -16,7 +16,7 @@ public:
     void NetworkThreadLoop() override { }
     void ResourceThreadLoop() override { }
     void MainThreadLoop() override { }
-    void GetSoundEnvironmentParams(CString /*sEnvironment*/, DWORD* /*pdwParams*/) override { }
+    BOOL GetSoundEnvironmentParams(CString, INT*, FLOAT*, FLOAT*, FLOAT*, FLOAT*) override { return FALSE; }
 };
 
 // A resource of a content kind without key entry, holding a copy of the bytes.

@@ -67,10 +67,18 @@ void AssertionFailed(int nLine, const char* szFile, const char* szExpression, co
     abort();
 }
 
+static std::atomic<TESSEL_WARNING_RECORDER> s_pfnWarningRecorder { nullptr };
+
+void SetWarningRecorder(TESSEL_WARNING_RECORDER pfnRecorder)
+{
+    s_pfnWarningRecorder.store(pfnRecorder);
+}
+
 void WarningFailed(int nLine, const char* szFile, const char* szExpression, const char* szMessage)
 {
-    (void)nLine;
-    (void)szFile;
-    (void)szExpression;
-    (void)szMessage;
+    // Nothing else: the caller goes on as its own rules say.
+    TESSEL_WARNING_RECORDER pfnRecorder = s_pfnWarningRecorder.load();
+    if (pfnRecorder != nullptr) {
+        pfnRecorder(nLine, szFile, szExpression, szMessage);
+    }
 }

@@ -305,8 +305,11 @@ public:
     virtual BOOL CheckSoundEnvironment(int nEnvironment);
     virtual int GetSoundEnvironment();
     virtual void OnWindowMoved();
-    // The parameters of a named 3D sound environment: the four environment values.
-    virtual void GetSoundEnvironmentParams(CString sEnvironment, DWORD* pdwParams) = 0;
+    // The reverb of the area named sArea: its environment, volume, decay time, damping and the
+    // reverb mix of its 3D sounds. FALSE when the area has none (the outputs are then unused).
+    virtual BOOL GetSoundEnvironmentParams(CString sArea, INT* pnEnvironment, FLOAT* pfVolume,
+        FLOAT* pfDecayTime, FLOAT* pfDamping, FLOAT* pfReverbMix)
+        = 0;
     virtual BYTE QuerySoundChannelFlag();
 
     // ----- Members, in declaration order -----
@@ -379,6 +382,10 @@ public:
     BOOL m_bUseMirrorFX;
     UINT m_nQueryCancelAutoPlay;
     BYTE m_bConfirmQuestions;
+    // The sounds' curve of audibility: the default radius in area units (768) and the alternate
+    // (straight-line) curve switch (0); the game's LoadProgramOptions reads them.
+    INT m_nSRCurveRadius;
+    BOOL m_bAlternateSRCurve;
     DWORD m_nUpdateRateTime;
     DWORD m_nUpdatesPerSecond;
     DWORD m_nUpdateCount;

@@ -14,6 +14,13 @@
     int nLine, const char* szFile, const char* szExpression, const char* szMessage);
 void WarningFailed(int nLine, const char* szFile, const char* szExpression, const char* szMessage);
 
+// Test hook: the function WarningFailed hands its four arguments to (NULL, the default: none).
+// The warning itself does nothing in this build; tests install a recorder to see which warnings a
+// case raises. The recorder may be called from any thread.
+typedef void (*TESSEL_WARNING_RECORDER)(
+    int nLine, const char* szFile, const char* szExpression, const char* szMessage);
+void SetWarningRecorder(TESSEL_WARNING_RECORDER pfnRecorder);
+
 // The part of a source path after its last backslash or slash (all of it when there is none).
 // NULL gives "". The result points into szPath.
 const char* AssertFileName(const char* szPath);

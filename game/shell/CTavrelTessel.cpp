@@ -129,11 +129,8 @@ void CTavrelTessel::GetDiscPromptTexts(CString& sLine1, CString& sBefore, CStrin
     sAfter = "is needed.";
 }
 
-void CTavrelTessel::GetSoundEnvironmentParams(CString /*sEnvironment*/, DWORD* pdwParams)
+BOOL CTavrelTessel::GetSoundEnvironmentParams(CString /*sArea*/, INT* /*pnEnvironment*/, FLOAT* /*pfVolume*/,
+    FLOAT* /*pfDecayTime*/, FLOAT* /*pfDamping*/, FLOAT* /*pfReverbMix*/)
 {
-    if (pdwParams != NULL) {
-        for (int i = 0; i < 4; i++) {
-            pdwParams[i] = 0;
-        }
-    }
+    return FALSE;
 }

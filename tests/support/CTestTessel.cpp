@@ -7,6 +7,7 @@
 #include "CTestEngine.h"
 #include "TavrelResTypes.h"
 #include "CTestRes.h"
+#include "SoundMixerTestHooks.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "dx/DDrawTestHooks.h"
@@ -47,6 +48,14 @@ CTestTessel::CTestTessel(const char* szFolder)
     , m_nRenders(0)
     , m_nShutDownCalls(0)
     , m_nBroadcastProgressBarCalls(0)
+    , m_nSoundChannels(16)
+    , m_nSoundEnvironment(0)
+    , m_bCheckSoundEnvironment(FALSE)
+    , m_nLastCheckedChannel(-1)
+    , m_bQuerySoundChannelFlag(FALSE)
+    , m_bHasAreaReverb(FALSE)
+    , m_areaReverb { 0, 0.0f, 0.0f, 0.0f, 0.0f }
+    , m_nLoadSongListCalls(0)
     , m_nFirstUpdateTick(0)
 {
     std::string sFolder = (szFolder != NULL && *szFolder != '\0') ? szFolder : ".";
@@ -260,13 +269,53 @@ void CTestTessel::LoadProgramOptions()
         GetPrivateProfileInt(SECTION, "Over Confirm Everything", 1, GetIniFileName()) != 0);
 }
 
-void CTestTessel::GetSoundEnvironmentParams(CString /*sEnvironment*/, DWORD* pdwParams)
+BYTE CTestTessel::GetNumSoundChannels()
 {
-    if (pdwParams != NULL) {
-        for (int i = 0; i < 4; i++) {
-            pdwParams[i] = 0;
+    return m_nSoundChannels;
+}
+
+void CTestTessel::LoadSongList()
+{
+    m_nLoadSongListCalls++;
+    if (m_fnLoadSongList) {
+        m_fnLoadSongList(*this);
+    }
+}
+
+BOOL CTestTessel::CheckSoundEnvironment(int nChannel)
+{
+    m_nLastCheckedChannel = nChannel;
+    for (int nRefused : m_aRefused3DChannels) {
+        if (nRefused == nChannel) {
+            return FALSE;
         }
     }
+    return m_bCheckSoundEnvironment;
+}
+
+int CTestTessel::GetSoundEnvironment()
+{
+    return m_nSoundEnvironment;
+}
+
+BOOL CTestTessel::GetSoundEnvironmentParams(CString sArea, INT* pnEnvironment, FLOAT* pfVolume, FLOAT* pfDecayTime,
+    FLOAT* pfDamping, FLOAT* pfReverbMix)
+{
+    m_sLastReverbArea = sArea;
+    if (!m_bHasAreaReverb) {
+        return FALSE;
+    }
+    *pnEnvironment = m_areaReverb.nEnvironment;
+    *pfVolume = m_areaReverb.fVolume;
+    *pfDecayTime = m_areaReverb.fDecayTime;
+    *pfDamping = m_areaReverb.fDamping;
+    *pfReverbMix = m_areaReverb.fReverbMix;
+    return TRUE;
+}
+
+BYTE CTestTessel::QuerySoundChannelFlag()
+{
+    return m_bQuerySoundChannelFlag;
 }
 
 CRes* CTestTessel::AllocResObject(WORD nType)
@@ -338,6 +387,7 @@ void CTestTessel::ResetProcessState()
     PlResetTestHooks();
     PlResetDDrawTestHooks();
     PlResetDSoundTestHooks();
+    SoundMixerTestSetRecorder(nullptr);
     PlSetTickCountOffset(0);
     PlFreezeTickCount(FALSE);
     CTessel::FRAME_RATE = 30;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -65,7 +66,20 @@ public:
     const char* GetErrFileName() override;
     // m_bConfirmQuestions from "Over Confirm Everything" (default 1).
     void LoadProgramOptions() override;
-    void GetSoundEnvironmentParams(CString sEnvironment, DWORD* pdwParams) override;
+
+    // The sound hooks answer what the test set (the defaults are the base library's answers).
+    BYTE GetNumSoundChannels() override;
+    // Counts the call, then runs m_fnLoadSongList when set.
+    void LoadSongList() override;
+    // m_bCheckSoundEnvironment for every channel but those in m_aRefused3DChannels; the channel
+    // asked is kept in m_nLastCheckedChannel.
+    BOOL CheckSoundEnvironment(int nChannel) override;
+    int GetSoundEnvironment() override;
+    // When m_bHasAreaReverb: TRUE with the m_areaReverb values; else FALSE. The area asked for is
+    // kept in m_sLastReverbArea.
+    BOOL GetSoundEnvironmentParams(CString sArea, INT* pnEnvironment, FLOAT* pfVolume, FLOAT* pfDecayTime,
+        FLOAT* pfDamping, FLOAT* pfReverbMix) override;
+    BYTE QuerySoundChannelFlag() override;
 
     // The game's resource kinds: a counting CTestRes for the codes 1001 to 1022 other than 1003
     // and 1004, the base factory for every other code.
@@ -123,6 +137,26 @@ public:
     CString m_sDiscAfter;
     // BroadcastProgressBar calls.
     std::atomic<DWORD> m_nBroadcastProgressBarCalls;
+
+    // The sound hooks' answers (set by tests before sound starts; read on any thread).
+    BYTE m_nSoundChannels; // 16, the base library's count
+    int m_nSoundEnvironment; // the 3D-sound switch: 0 (off)
+    BOOL m_bCheckSoundEnvironment; // the per-channel 3D test: FALSE
+    std::vector<int> m_aRefused3DChannels; // channels the per-channel test refuses whatever the answer
+    std::atomic<int> m_nLastCheckedChannel; // -1 until asked
+    BYTE m_bQuerySoundChannelFlag; // the voice-dimming test: FALSE
+    BOOL m_bHasAreaReverb; // the area-reverb query: FALSE
+    struct SAreaReverb {
+        INT nEnvironment;
+        FLOAT fVolume;
+        FLOAT fDecayTime;
+        FLOAT fDamping;
+        FLOAT fReverbMix;
+    } m_areaReverb;
+    CString m_sLastReverbArea;
+    // The music-list set-up (none by default) and its calls.
+    std::function<void(CTestTessel&)> m_fnLoadSongList;
+    std::atomic<DWORD> m_nLoadSongListCalls;
 
 private:
     std::mutex m_csDiscPromptCalls;

@@ -8,7 +8,9 @@ add_library(tesselsupport STATIC
   CMessageHandler.cpp
   CTestIni.cpp
   CTestAppArguments.cpp
-  CDemoSceneEngine.cpp)
+  CDemoSceneEngine.cpp
+  CWarningRecorder.cpp
+  MixerCallLog.cpp)
 target_include_directories(tesselsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tesselsupport PUBLIC tessel tkgame)
 

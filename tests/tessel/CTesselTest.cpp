@@ -25,6 +25,7 @@
 #include "CTestEngine.h"
 #include "CTestIni.h"
 #include "CTestTessel.h"
+#include "MixerCallLog.h"
 #include "CVidMosaic.h"
 #include "TempDir.h"
 #include "TsLog.h"
@@ -149,6 +150,8 @@ protected:
     void SetUp() override
     {
         CTestTessel::ResetProcessState();
+        // The mixer's entry points that the application calls go into the log beside the others.
+        LogMixerCalls();
         {
             std::lock_guard<std::mutex> lock(s_boxMutex);
             s_boxes.clear();
@@ -667,7 +670,7 @@ TEST_F(TesselTest, GameInitUpdatesMusicRightBeforeEachEngine)
     CTestEngine b("B");
     app.AddEngine(&a);
     app.AddEngine(&b);
-    app.cSoundMixer.m_bLogUpdateMusic = TRUE;
+    LogMixerCalls(TRUE);
     CStandInLog::Clear();
     app.EnginesGameInit();
     app.EnginesGameUninit();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@
 #include "CEngine.h"
 #include "CKeyFixture.h"
 #include "CMessageBoxRecorder.h"
+#include "FakeDirectSound.h"
+#include "MixerCallLog.h"
 #include "CRes.h"
 #include "CResRef.h"
 #include "CRecordingTessel.h"
@@ -68,6 +71,8 @@ protected:
     {
         CTestTessel::ResetProcessState();
         PlResetDDrawTestHooks();
+        // The mixer's entry points that the application calls go into the log beside the others.
+        LogMixerCalls();
         // The settings the tables are written for.
         PlHookDoubleClickTime(500);
         PlHookSystemMetric(SM_CXDOUBLECLK, 4);
@@ -982,25 +987,52 @@ TEST_F(TesselUpdateTest, FocusLostSuspendsAndFocusRegainedRestores)
 
 TEST_F(TesselUpdateTest, StopAndStartSoundEachActOnce)
 {
+    // The device is a fake: its calls show the device released and made again and the reverb
+    // that comes back.
+    FakeDirectSound fake;
+    fake.Install();
+    const ULONG nRefsBefore = fake.DeviceRefs(); // the installed object's own
     MakeApp(TRUE, TRUE);
+    ASSERT_TRUE(App().cSoundMixer.m_bSoundOn);
+    ASSERT_GT(fake.DeviceRefs(), nRefsBefore);
     App().cSoundMixer.m_nCurrentSong = 7;
-    App().cSoundMixer.SetEnvironment(1, 2, 3, 4);
+    const FLOAT afReverb[3] = { 0.5f, 2.309f, 0.888f };
+    DWORD adwReverb[4] = { 5, 0, 0, 0 };
+    memcpy(&adwReverb[1], afReverb, sizeof(afReverb));
+    App().cSoundMixer.SetEnvironment(adwReverb[0], adwReverb[1], adwReverb[2], adwReverb[3]);
     ASSERT_TRUE(App().m_bVideoAndSoundReady);
     CStandInLog::Clear();
 
     EXPECT_TRUE(App().StopSound());
     EXPECT_EQ(CStandInLog::Entries(), Calls({ "CSoundMixer::StopMusic(1)", "CSoundMixer::CleanUp" }));
     EXPECT_EQ(App().m_nSavedSong, 7);
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(App().m_dwSavedEnvironment[i], adwReverb[i]) << i;
+    }
+    EXPECT_FALSE(App().cSoundMixer.m_bSoundOn);
+    EXPECT_EQ(fake.DeviceRefs(), nRefsBefore) << fake.Log(); // every reference of the mixer and the library given back
     EXPECT_FALSE(App().m_bVideoAndSoundReady);
     EXPECT_FALSE(App().StopSound());
 
     App().cSoundMixer.SetEnvironment(0, 0, 0, 0);
     App().cSoundMixer.m_nCurrentSong = -1;
     CStandInLog::Clear();
+    fake.ClearCalls();
     EXPECT_TRUE(App().StartSound());
+    CString sSetEnvironment;
+    sSetEnvironment.Format("CSoundMixer::SetEnvironment(%lu, %lu, %lu, %lu)", adwReverb[0], adwReverb[1], adwReverb[2],
+        adwReverb[3]);
     EXPECT_EQ(CStandInLog::Entries(),
-        Calls({ "CSoundMixer::Initialize(8, 16)", "app:ApplyVolumeSettings", "CSoundMixer::SetEnvironment(1, 2, 3, 4)",
+        Calls({ "CSoundMixer::Initialize(8, 16)", "app:ApplyVolumeSettings", static_cast<const char*>(sSetEnvironment),
             "CSoundMixer::StartSong(7, 1, 0)" }));
+    EXPECT_TRUE(App().cSoundMixer.m_bSoundOn);
+    EXPECT_GT(fake.DeviceRefs(), nRefsBefore);
+    EAX_REVERBPROPERTIES reverb = {};
+    ASSERT_TRUE(fake.ListenerReverb(&reverb));
+    EXPECT_EQ(reverb.environment, 5u);
+    EXPECT_EQ(reverb.fVolume, 0.5f);
+    EXPECT_EQ(reverb.fDecayTime_sec, 2.309f);
+    EXPECT_EQ(reverb.fDamping, 0.888f);
     EXPECT_TRUE(App().m_bVideoAndSoundReady);
     CStandInLog::Clear();
     EXPECT_FALSE(App().StartSound());

@@ -12,6 +12,7 @@
 #include "CEngine.h"
 #include "CKeyFixture.h"
 #include "CMessageBoxRecorder.h"
+#include "MixerCallLog.h"
 #include "CRecordingTessel.h"
 #include "CStandInLog.h"
 #include "CTestEngine.h"
@@ -47,6 +48,8 @@ protected:
     void SetUp() override
     {
         CTestTessel::ResetProcessState();
+        // The mixer's entry points that the application calls go into the log beside the others.
+        LogMixerCalls();
         PlHookSystemMetric(SM_CXFULLSCREEN, 1024);
         PlHookSystemMetric(SM_CYFULLSCREEN, 768);
     }

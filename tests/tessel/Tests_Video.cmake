@@ -12,8 +12,8 @@ add_executable(tessel_video_tests
 target_link_libraries(tessel_video_tests PRIVATE tessel tesselsupport testsupport dimmfixture testmain GTest::gtest
   GTest::gmock)
 tavrel_add_test_suites(tessel_video_tests LABELS tessel video)
-# The drawing tests' shared fixture.
-target_sources(tessel_video_tests PRIVATE CSpriteFixture.cpp)
+# The drawing tests' shared fixture (tests/support).
+target_link_libraries(tessel_video_tests PRIVATE spritefixture)
 target_sources(tessel_video_tests PRIVATE CSpriteFixtureTest.cpp)
 # The shown picture read back from a real X server (labelled xvfb; skipped elsewhere): a window
 # on a 1024 x 768 x 24 screen and full screen on a 640 x 480 x 24 one.

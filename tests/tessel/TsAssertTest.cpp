@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "CTestTessel.h"
+#include "CWarningRecorder.h"
 #include "TempDir.h"
 #include "TsLog.h"
 #include "TsUtil.h"
@@ -89,6 +90,30 @@ TEST(WarningFailedTest, DoesNothing)
     g_bLoggingOn = 0;
     pApp.reset();
     g_pTessel = nullptr;
+}
+
+// The test hook sees every warning with its arguments, in order, macros included; a warning
+// raised while no recorder is installed reaches nothing.
+TEST(WarningFailedTest, TheTestRecorderSeesEachWarning)
+{
+    WarningFailed(9, "before.cpp", "FALSE", "not recorded");
+    CWarningRecorder recorder;
+    WarningFailed(1, "src\\Foo.cpp", "FALSE", "message");
+    const int nLine = __LINE__ + 1;
+    TESSEL_WARNING_MSG(1 == 2, "arithmetic");
+    TESSEL_WARNING(3 > 4);
+    const std::vector<CWarningRecorder::SWarning> aWarnings = recorder.Warnings();
+    ASSERT_EQ(aWarnings.size(), 3u);
+    EXPECT_EQ(aWarnings[0].nLine, 1);
+    EXPECT_EQ(aWarnings[0].sFile, "Foo.cpp");
+    EXPECT_EQ(aWarnings[0].sExpression, "FALSE");
+    EXPECT_EQ(aWarnings[0].sMessage, "message");
+    EXPECT_EQ(aWarnings[1].nLine, nLine);
+    EXPECT_EQ(aWarnings[1].sFile, "TsAssertTest.cpp");
+    EXPECT_EQ(aWarnings[1].sExpression, "1 == 2");
+    EXPECT_EQ(aWarnings[1].sMessage, "arithmetic");
+    EXPECT_EQ(aWarnings[2].sExpression, "3 > 4");
+    EXPECT_EQ(aWarnings[2].sMessage, "");
 }
 
 // Where the child writes what the box showed.
