@@ -36,11 +36,38 @@ void CSpriteFixture::ServeFile(const char* szFileName, const std::vector<BYTE>& 
     ASSERT_TRUE(WriteFile(std::string("hd0:\\override\\") + szFileName, aBytes));
 }
 
+namespace {
+
+// Spare VRAM tiles the video-memory cap leaves room for beyond the required ones, and how many
+// of them Activate insists on seeing (fewer would mean a surface left video memory).
+const DWORD SPARE_TILES = 32;
+const INT SPARE_TILES_SEEN = 16;
+
+// Video memory for everything the mode places in it at this pixel size: two whole screens (the
+// flip chain, or the windowed primary and the back surface), both pointer backgrounds, the FX
+// surface, the two visibility cells, the required VRAM tiles and SPARE_TILES more.
+DWORD DrawingVideoMemory(int nBytes)
+{
+    auto bytes = [nBytes](DWORD w, DWORD h) { return ((w * static_cast<DWORD>(nBytes) + 3u) & ~3u) * h; };
+    const DWORD dwTile = bytes(CVIDOMN_VRAMTILE_WIDTH, CVIDOMN_VRAMTILE_HEIGHT);
+    return 2 * bytes(CVidMode::SCREENWIDTH, CVidMode::SCREENHEIGHT)
+        + 2 * bytes(CVIDOMN_POINTER_WIDTH, CVIDOMN_POINTER_HEIGHT) + bytes(CVIDOMN_FX_WIDTH, CVIDOMN_FX_HEIGHT)
+        + 2 * bytes(CVIDOMN_VISIBILITY_SIZE, CVIDOMN_VISIBILITY_SIZE)
+        + (CVidMode::NUM_VRAM_TILES + SPARE_TILES) * dwTile;
+}
+
+} // namespace
+
 void CSpriteFixture::Activate(EVidFormat eFormat, BOOL bFullScreen)
 {
     ASSERT_FALSE(m_bActive) << "Deactivate first";
     m_eFormat = eFormat;
     PlDDrawSetRgb555(eFormat == EVidFormat::RGB555);
+    // Without a cap the mode fills video memory with optional VRAM tiles, 4800 of them (75 MiB
+    // at 32 bits, made and cleared on every activation); the drawing tests use none of them.
+    // The cap leaves every surface where the mode's rules put it (checked below) and only
+    // stops the optional tiles early.
+    PlDDrawCapVideoMemory(DrawingVideoMemory(PixelFormat().BytesPerPixel()));
     const std::string sBits = std::to_string(PixelFormat().nBits);
     WritePrivateProfileString("Program Options", "BitsPerPixel", sBits.c_str(), Tessel().GetIniFileName());
     Tessel().m_bFullScreen = static_cast<BYTE>(bFullScreen);
@@ -62,6 +89,8 @@ void CSpriteFixture::Activate(EVidFormat eFormat, BOOL bFullScreen)
     ASSERT_NE(m_pMode->pSurfaces, nullptr);
     ASSERT_NE(m_pMode->pSurfaces[CVIDOMN_SURFACE_BACK], nullptr);
     ASSERT_EQ(Tessel().cVideo.GetBitsPerPixels(), PixelFormat().nBits);
+    // Optional tiles were made after every other surface: none of those missed video memory.
+    ASSERT_GE(m_pMode->GetNumVRamSurfaces(), CVidMode::NUM_VRAM_TILES + SPARE_TILES_SEEN);
     if (!bFullScreen) {
         HWND hWnd = Tessel().GetWnd()->GetSafeHwnd();
         GetClientRect(hWnd, &Tessel().m_rClient);
@@ -115,18 +144,31 @@ LONG CSpriteFixture::SurfaceHeight(INT nSurface)
 
 std::vector<BYTE> CSpriteFixture::ReadSurface(INT nSurface)
 {
+    std::vector<BYTE> aImage;
+    ReadSurface(nSurface, aImage);
+    return aImage;
+}
+
+void CSpriteFixture::ReadSurface(INT nSurface, std::vector<BYTE>& aImage)
+{
     const DDSURFACEDESC desc = Lock(Mode(), nSurface);
     if (desc.lpSurface == NULL) {
-        return {};
+        aImage.clear();
+        return;
     }
     const size_t nRow = static_cast<size_t>(desc.dwWidth) * BytesPerPixel();
-    std::vector<BYTE> aImage(nRow * desc.dwHeight);
+    aImage.resize(nRow * desc.dwHeight);
     for (DWORD y = 0; y < desc.dwHeight; y++) {
         std::memcpy(&aImage[y * nRow], static_cast<const BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch,
             nRow);
     }
     Mode().UnLockSurface(nSurface, desc.lpSurface);
-    return aImage;
+}
+
+const std::vector<BYTE>& CSpriteFixture::Surface(INT nSurface)
+{
+    ReadSurface(nSurface, m_aSurface);
+    return m_aSurface;
 }
 
 void CSpriteFixture::WriteSurface(INT nSurface, const std::vector<BYTE>& aImage)
@@ -210,15 +252,44 @@ DWORD CSpriteFixture::SurfaceValue(COLORREF rgb) const
     return SSurfaceValues(PixelFormat()).Of(rgb);
 }
 
+namespace {
+
+// Stores one surface value of nBytes bytes (little-endian, as the surfaces keep them).
+inline void Store(BYTE* p, DWORD dwValue, int nBytes)
+{
+    switch (nBytes) {
+    case 2: {
+        const uint16_t w = static_cast<uint16_t>(dwValue);
+        std::memcpy(p, &w, 2);
+        break;
+    }
+    case 3:
+        p[0] = static_cast<BYTE>(dwValue);
+        p[1] = static_cast<BYTE>(dwValue >> 8);
+        p[2] = static_cast<BYTE>(dwValue >> 16);
+        break;
+    default:
+        std::memcpy(p, &dwValue, 4);
+        break;
+    }
+}
+
+} // namespace
+
 void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed)
 {
-    const LONG nWidth = SurfaceWidth(nSurface);
-    const LONG nHeight = SurfaceHeight(nSurface);
+    // Written straight into the locked surface, row by row.
+    const DDSURFACEDESC desc = Lock(Mode(), nSurface);
+    if (desc.lpSurface == NULL) {
+        return;
+    }
+    const LONG nWidth = static_cast<LONG>(desc.dwWidth);
+    const LONG nHeight = static_cast<LONG>(desc.dwHeight);
     const int nBytes = BytesPerPixel();
-    std::vector<BYTE> aImage(static_cast<size_t>(nWidth) * nHeight * nBytes);
     std::mt19937 rng(nSeed);
     const SSurfaceValues values(PixelFormat());
     for (LONG y = 0; y < nHeight; y++) {
+        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
         for (LONG x = 0; x < nWidth; x++) {
             COLORREF rgb = 0;
             switch (ePattern) {
@@ -239,9 +310,8 @@ void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed
                 rgb = 0;
                 break;
             }
-            const DWORD dwValue = values.Of(rgb);
-            std::memcpy(&aImage[(static_cast<size_t>(y) * nWidth + x) * nBytes], &dwValue, static_cast<size_t>(nBytes));
+            Store(pRow + static_cast<ptrdiff_t>(x) * nBytes, values.Of(rgb), nBytes);
         }
     }
-    WriteSurface(nSurface, aImage);
+    Mode().UnLockSurface(nSurface, desc.lpSurface);
 }

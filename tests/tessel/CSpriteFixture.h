@@ -56,6 +56,12 @@ protected:
     LONG SurfaceHeight(INT nSurface);
     // The whole surface as a tight image, and back.
     std::vector<BYTE> ReadSurface(INT nSurface);
+    // The same into aImage, whose memory is kept when it is large enough (the drawing tests read
+    // whole surfaces hundreds of times; a fresh buffer each time is a fresh mapping under the
+    // address sanitizer).
+    void ReadSurface(INT nSurface, std::vector<BYTE>& aImage);
+    // The same into a buffer the fixture keeps: valid until the next call.
+    const std::vector<BYTE>& Surface(INT nSurface);
     void WriteSurface(INT nSurface, const std::vector<BYTE>& aImage);
     DWORD GetPixel(INT nSurface, LONG x, LONG y);
     void SetPixel(INT nSurface, LONG x, LONG y, DWORD dwValue);
@@ -72,4 +78,5 @@ protected:
     BOOL m_bInitialised = FALSE;
     EVidFormat m_eFormat = EVidFormat::RGB565;
     BOOL m_bActive = FALSE;
+    std::vector<BYTE> m_aSurface; // Surface's buffer
 };
