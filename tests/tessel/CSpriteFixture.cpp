@@ -142,10 +142,66 @@ LONG CSpriteFixture::SurfaceHeight(INT nSurface)
     return static_cast<LONG>(desc.dwHeight);
 }
 
-std::vector<BYTE> CSpriteFixture::ReadSurface(INT nSurface)
+namespace {
+
+// The blocks given back, by size; at most MAX_KEPT_BLOCKS of them.
+const size_t MIN_KEPT_BLOCK = 64 * 1024;
+const size_t MAX_KEPT_BLOCKS = 8;
+
+struct SImageBlocks {
+    std::vector<std::pair<size_t, void*>> aBlocks;
+    ~SImageBlocks()
+    {
+        for (const auto& block : aBlocks) {
+            ::operator delete(block.second);
+        }
+    }
+};
+
+thread_local SImageBlocks t_blocks;
+
+} // namespace
+
+void* TakeImageBlock(size_t nBytes)
 {
-    std::vector<BYTE> aImage;
-    ReadSurface(nSurface, aImage);
+    std::vector<std::pair<size_t, void*>>& aBlocks = t_blocks.aBlocks;
+    for (size_t i = aBlocks.size(); i-- > 0;) {
+        if (aBlocks[i].first == nBytes) {
+            void* p = aBlocks[i].second;
+            aBlocks.erase(aBlocks.begin() + static_cast<ptrdiff_t>(i));
+            return p;
+        }
+    }
+    return ::operator new(nBytes);
+}
+
+void GiveImageBlock(void* p, size_t nBytes)
+{
+    std::vector<std::pair<size_t, void*>>& aBlocks = t_blocks.aBlocks;
+    if (nBytes < MIN_KEPT_BLOCK) {
+        ::operator delete(p);
+        return;
+    }
+    if (aBlocks.size() == MAX_KEPT_BLOCKS) {
+        ::operator delete(aBlocks.front().second);
+        aBlocks.erase(aBlocks.begin());
+    }
+    aBlocks.emplace_back(nBytes, p);
+}
+
+SurfaceImage CSpriteFixture::ReadSurface(INT nSurface)
+{
+    const DDSURFACEDESC desc = Lock(Mode(), nSurface);
+    if (desc.lpSurface == NULL) {
+        return {};
+    }
+    const size_t nRow = static_cast<size_t>(desc.dwWidth) * BytesPerPixel();
+    SurfaceImage aImage(nRow * desc.dwHeight);
+    for (DWORD y = 0; y < desc.dwHeight; y++) {
+        std::memcpy(&aImage[y * nRow], static_cast<const BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch,
+            nRow);
+    }
+    Mode().UnLockSurface(nSurface, desc.lpSurface);
     return aImage;
 }
 
@@ -171,16 +227,16 @@ const std::vector<BYTE>& CSpriteFixture::Surface(INT nSurface)
     return m_aSurface;
 }
 
-void CSpriteFixture::WriteSurface(INT nSurface, const std::vector<BYTE>& aImage)
+void CSpriteFixture::WriteSurface(INT nSurface, const BYTE* pImage, size_t nSize)
 {
     const DDSURFACEDESC desc = Lock(Mode(), nSurface);
     if (desc.lpSurface == NULL) {
         return;
     }
     const size_t nRow = static_cast<size_t>(desc.dwWidth) * BytesPerPixel();
-    ASSERT_EQ(aImage.size(), nRow * desc.dwHeight);
+    ASSERT_EQ(nSize, nRow * desc.dwHeight);
     for (DWORD y = 0; y < desc.dwHeight; y++) {
-        std::memcpy(static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch, &aImage[y * nRow],
+        std::memcpy(static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch, pImage + y * nRow,
             nRow);
     }
     Mode().UnLockSurface(nSurface, desc.lpSurface);
