@@ -108,6 +108,9 @@ protected:
         if (expected.Bytes().size() != actual.Bytes().size()) {
             return "sizes differ";
         }
+        if (expected.Bytes() == actual.Bytes()) {
+            return "";
+        }
         for (LONG y = 0; y < expected.Height(); y++) {
             for (LONG x = 0; x < expected.Width(); x++) {
                 if (expected.At(x, y) != actual.At(x, y)) {
