@@ -7,6 +7,7 @@
 
 #include "CTessel.h"
 #include "CTestEngine.h"
+#include "VideoMemoryCap.h"
 #include "dx/DDrawTestHooks.h"
 #include "win32/Ini.h"
 #include "win32/Rect.h"
@@ -36,37 +37,12 @@ void CSpriteFixture::ServeFile(const char* szFileName, const std::vector<BYTE>& 
     ASSERT_TRUE(WriteFile(std::string("hd0:\\override\\") + szFileName, aBytes));
 }
 
-namespace {
-
-// Spare VRAM tiles the video-memory cap leaves room for beyond the required ones, and how many
-// of them Activate insists on seeing (fewer would mean a surface left video memory).
-const DWORD SPARE_TILES = 32;
-const INT SPARE_TILES_SEEN = 16;
-
-// Video memory for everything the mode places in it at this pixel size: two whole screens (the
-// flip chain, or the windowed primary and the back surface), both pointer backgrounds, the FX
-// surface, the two visibility cells, the required VRAM tiles and SPARE_TILES more.
-DWORD DrawingVideoMemory(int nBytes)
-{
-    auto bytes = [nBytes](DWORD w, DWORD h) { return ((w * static_cast<DWORD>(nBytes) + 3u) & ~3u) * h; };
-    const DWORD dwTile = bytes(CVIDOMN_VRAMTILE_WIDTH, CVIDOMN_VRAMTILE_HEIGHT);
-    return 2 * bytes(CVidMode::SCREENWIDTH, CVidMode::SCREENHEIGHT)
-        + 2 * bytes(CVIDOMN_POINTER_WIDTH, CVIDOMN_POINTER_HEIGHT) + bytes(CVIDOMN_FX_WIDTH, CVIDOMN_FX_HEIGHT)
-        + 2 * bytes(CVIDOMN_VISIBILITY_SIZE, CVIDOMN_VISIBILITY_SIZE)
-        + (CVidMode::NUM_VRAM_TILES + SPARE_TILES) * dwTile;
-}
-
-} // namespace
-
 void CSpriteFixture::Activate(EVidFormat eFormat, BOOL bFullScreen)
 {
     ASSERT_FALSE(m_bActive) << "Deactivate first";
     m_eFormat = eFormat;
     PlDDrawSetRgb555(eFormat == EVidFormat::RGB555);
-    // Without a cap the mode fills video memory with optional VRAM tiles, 4800 of them (75 MiB
-    // at 32 bits, made and cleared on every activation); the drawing tests use none of them.
-    // The cap leaves every surface where the mode's rules put it (checked below) and only
-    // stops the optional tiles early.
+    // The drawing tests use no optional VRAM tile (see VideoMemoryCap.h; checked below).
     PlDDrawCapVideoMemory(DrawingVideoMemory(PixelFormat().BytesPerPixel()));
     const std::string sBits = std::to_string(PixelFormat().nBits);
     WritePrivateProfileString("Program Options", "BitsPerPixel", sBits.c_str(), Tessel().GetIniFileName());
@@ -90,7 +66,7 @@ void CSpriteFixture::Activate(EVidFormat eFormat, BOOL bFullScreen)
     ASSERT_NE(m_pMode->pSurfaces[CVIDOMN_SURFACE_BACK], nullptr);
     ASSERT_EQ(Tessel().cVideo.GetBitsPerPixels(), PixelFormat().nBits);
     // Optional tiles were made after every other surface: none of those missed video memory.
-    ASSERT_GE(m_pMode->GetNumVRamSurfaces(), CVidMode::NUM_VRAM_TILES + SPARE_TILES_SEEN);
+    ASSERT_GE(m_pMode->GetNumVRamSurfaces(), CVidMode::NUM_VRAM_TILES + VIDEO_MEMORY_SPARE_TILES_SEEN);
     if (!bFullScreen) {
         HWND hWnd = Tessel().GetWnd()->GetSafeHwnd();
         GetClientRect(hWnd, &Tessel().m_rClient);
