@@ -221,6 +221,63 @@ void CDimmFixture::BuildTree()
     }
     EXPECT_TRUE(ini.Write(sRoot + "/Tessel.ini"));
 
+    // The archives, the compressed archive and the key are the same bytes in every test: made
+    // once in a process (through the writers, with their checks) and copied for each test.
+    static std::vector<BYTE> s_aArchives[ARCHIVE_COUNT];
+    static std::vector<BYTE> s_aZippedBifc;
+    static std::vector<BYTE> s_aKey;
+    static bool s_bMade = false;
+    if (s_bMade) {
+        for (int i = 0; i < ARCHIVE_COUNT; i++) {
+            m_aArchives[i] = s_aArchives[i];
+        }
+        m_aZippedBifc = s_aZippedBifc;
+        m_aKey = s_aKey;
+    } else {
+        MakeImages();
+        bool bMade = !m_aZippedBifc.empty() && !m_aKey.empty();
+        for (int i = 0; i < ARCHIVE_COUNT; i++) {
+            bMade = bMade && !m_aArchives[i].empty();
+            s_aArchives[i] = m_aArchives[i];
+        }
+        s_aZippedBifc = m_aZippedBifc;
+        s_aKey = m_aKey;
+        s_bMade = bMade;
+    }
+    EXPECT_TRUE(WriteArchive(ARCHIVE_ARCHIVE1, "hd0:\\data\\ARCHIVE1.bif"));
+    EXPECT_TRUE(WriteArchive(ARCHIVE_TILES, "hd0:\\data\\TILES.bif"));
+    EXPECT_TRUE(WriteArchive(ARCHIVE_DISC13, "cd1:\\data\\DISC13.bif"));
+    EXPECT_TRUE(WriteArchive(ARCHIVE_DISC13, "cd3:\\data\\DISC13.bif"));
+    EXPECT_TRUE(WriteFile("cd1:\\data\\ZIPPED.bif", m_aZippedBifc));
+    EXPECT_TRUE(WriteArchive(ARCHIVE_LEAD, "hd0:\\data\\LEAD.bif"));
+
+    // The override folder.
+    EXPECT_TRUE(WriteFile("hd0:\\override\\sword01.itm",
+        CBiffFixture::Payload("SWORD01", TYPE_ITM, OVERRIDE_VERSION, 0, SWORD01_OVERRIDE_SIZE)));
+    EXPECT_TRUE(WriteFile("hd0:\\override\\averylongname.bam",
+        CBiffFixture::Payload("AVERYLON", TYPE_BAM, OVERRIDE_VERSION, 0, AVERYLON_SIZE)));
+    EXPECT_TRUE(WriteFile("hd0:\\override\\notes.txt", std::string("notes")));
+    EXPECT_TRUE(WriteFile("hd0:\\override\\x", std::string("x")));
+    {
+        std::vector<BYTE> aTis(TILESET1_HEADER, 0);
+        memcpy(aTis.data(), "TIS V1  ", 8);
+        PutDword(aTis, 8, TILESET1_TILES);
+        PutDword(aTis, 12, TILE_SIZE);
+        PutDword(aTis, 16, TILESET1_HEADER);
+        PutDword(aTis, 20, 64);
+        std::vector<BYTE> aTiles
+            = CBiffFixture::Payload("TILESET1", TYPE_TIS, OVERRIDE_VERSION, 0, TILESET1_TILES * TILE_SIZE);
+        aTis.insert(aTis.end(), aTiles.begin(), aTiles.end());
+        EXPECT_TRUE(WriteFile("hd0:\\override\\TILESET1.TIS", aTis));
+    }
+    EXPECT_TRUE(WriteFile("hd0:\\override\\FOO.2DA",
+        CBiffFixture::Payload("FOO", TYPE_2DA, OVERRIDE_VERSION, 0, FOO_SIZE)));
+
+    EXPECT_TRUE(WriteKey(m_aKey));
+}
+
+void CDimmFixture::MakeImages()
+{
     // ARCHIVE1: the files in index order; the last one's bytes end the archive, which is cut
     // short so that 600 of its 1,000 bytes are present.
     {
@@ -278,35 +335,6 @@ void CDimmFixture::BuildTree()
         EXPECT_FALSE(m_aArchives[i].empty()) << "archive " << i;
     }
 
-    EXPECT_TRUE(WriteArchive(ARCHIVE_ARCHIVE1, "hd0:\\data\\ARCHIVE1.bif"));
-    EXPECT_TRUE(WriteArchive(ARCHIVE_TILES, "hd0:\\data\\TILES.bif"));
-    EXPECT_TRUE(WriteArchive(ARCHIVE_DISC13, "cd1:\\data\\DISC13.bif"));
-    EXPECT_TRUE(WriteArchive(ARCHIVE_DISC13, "cd3:\\data\\DISC13.bif"));
-    EXPECT_TRUE(WriteFile("cd1:\\data\\ZIPPED.bif", m_aZippedBifc));
-    EXPECT_TRUE(WriteArchive(ARCHIVE_LEAD, "hd0:\\data\\LEAD.bif"));
-
-    // The override folder.
-    EXPECT_TRUE(WriteFile("hd0:\\override\\sword01.itm",
-        CBiffFixture::Payload("SWORD01", TYPE_ITM, OVERRIDE_VERSION, 0, SWORD01_OVERRIDE_SIZE)));
-    EXPECT_TRUE(WriteFile("hd0:\\override\\averylongname.bam",
-        CBiffFixture::Payload("AVERYLON", TYPE_BAM, OVERRIDE_VERSION, 0, AVERYLON_SIZE)));
-    EXPECT_TRUE(WriteFile("hd0:\\override\\notes.txt", std::string("notes")));
-    EXPECT_TRUE(WriteFile("hd0:\\override\\x", std::string("x")));
-    {
-        std::vector<BYTE> aTis(TILESET1_HEADER, 0);
-        memcpy(aTis.data(), "TIS V1  ", 8);
-        PutDword(aTis, 8, TILESET1_TILES);
-        PutDword(aTis, 12, TILE_SIZE);
-        PutDword(aTis, 16, TILESET1_HEADER);
-        PutDword(aTis, 20, 64);
-        std::vector<BYTE> aTiles
-            = CBiffFixture::Payload("TILESET1", TYPE_TIS, OVERRIDE_VERSION, 0, TILESET1_TILES * TILE_SIZE);
-        aTis.insert(aTis.end(), aTiles.begin(), aTiles.end());
-        EXPECT_TRUE(WriteFile("hd0:\\override\\TILESET1.TIS", aTis));
-    }
-    EXPECT_TRUE(WriteFile("hd0:\\override\\FOO.2DA",
-        CBiffFixture::Payload("FOO", TYPE_2DA, OVERRIDE_VERSION, 0, FOO_SIZE)));
-
     // The key.
     CKeyFixture key;
     for (int i = 0; i < ARCHIVE_COUNT; i++) {
@@ -336,7 +364,6 @@ void CDimmFixture::BuildTree()
     EXPECT_TRUE(key.AddResource("LEAD01", TYPE_2DA, static_cast<DWORD>(ARCHIVE_LEAD) << 20));
     m_aKey = key.Build();
     EXPECT_FALSE(m_aKey.empty()) << key.GetError();
-    EXPECT_TRUE(WriteKey(m_aKey));
 }
 
 BOOL CDimmFixture::Start()

@@ -179,6 +179,8 @@ protected:
     // Writes the whole tree, the ini and the key (SetUp calls it; a test may call it again after
     // changing m_sCacheSize before Start).
     void BuildTree();
+    // The archive, compressed archive and key images of the tree (BuildTree keeps them once made).
+    void MakeImages();
     // The hook between BuildTree and Start; empty.
     virtual void BeforeStart() { }
     // Makes the application object (g_pTessel) over Root(), reads the aliases of the ini, adds

@@ -7,6 +7,7 @@
 
 #include "CTessel.h"
 #include "CTestEngine.h"
+#include "VideoMemoryCap.h"
 #include "dx/DDrawTestHooks.h"
 #include "win32/Ini.h"
 #include "win32/Rect.h"
@@ -41,6 +42,8 @@ void CSpriteFixture::Activate(EVidFormat eFormat, BOOL bFullScreen)
     ASSERT_FALSE(m_bActive) << "Deactivate first";
     m_eFormat = eFormat;
     PlDDrawSetRgb555(eFormat == EVidFormat::RGB555);
+    // The drawing tests use no optional VRAM tile (see VideoMemoryCap.h; checked below).
+    PlDDrawCapVideoMemory(DrawingVideoMemory(PixelFormat().BytesPerPixel()));
     const std::string sBits = std::to_string(PixelFormat().nBits);
     WritePrivateProfileString("Program Options", "BitsPerPixel", sBits.c_str(), Tessel().GetIniFileName());
     Tessel().m_bFullScreen = static_cast<BYTE>(bFullScreen);
@@ -62,6 +65,8 @@ void CSpriteFixture::Activate(EVidFormat eFormat, BOOL bFullScreen)
     ASSERT_NE(m_pMode->pSurfaces, nullptr);
     ASSERT_NE(m_pMode->pSurfaces[CVIDOMN_SURFACE_BACK], nullptr);
     ASSERT_EQ(Tessel().cVideo.GetBitsPerPixels(), PixelFormat().nBits);
+    // Optional tiles were made after every other surface: none of those missed video memory.
+    ASSERT_GE(m_pMode->GetNumVRamSurfaces(), CVidMode::NUM_VRAM_TILES + VIDEO_MEMORY_SPARE_TILES_SEEN);
     if (!bFullScreen) {
         HWND hWnd = Tessel().GetWnd()->GetSafeHwnd();
         GetClientRect(hWnd, &Tessel().m_rClient);
@@ -113,14 +118,61 @@ LONG CSpriteFixture::SurfaceHeight(INT nSurface)
     return static_cast<LONG>(desc.dwHeight);
 }
 
-std::vector<BYTE> CSpriteFixture::ReadSurface(INT nSurface)
+namespace {
+
+// The blocks given back, by size; at most MAX_KEPT_BLOCKS of them.
+const size_t MIN_KEPT_BLOCK = 64 * 1024;
+const size_t MAX_KEPT_BLOCKS = 8;
+
+struct SImageBlocks {
+    std::vector<std::pair<size_t, void*>> aBlocks;
+    ~SImageBlocks()
+    {
+        for (const auto& block : aBlocks) {
+            ::operator delete(block.second);
+        }
+    }
+};
+
+thread_local SImageBlocks t_blocks;
+
+} // namespace
+
+void* TakeImageBlock(size_t nBytes)
+{
+    std::vector<std::pair<size_t, void*>>& aBlocks = t_blocks.aBlocks;
+    for (size_t i = aBlocks.size(); i-- > 0;) {
+        if (aBlocks[i].first == nBytes) {
+            void* p = aBlocks[i].second;
+            aBlocks.erase(aBlocks.begin() + static_cast<ptrdiff_t>(i));
+            return p;
+        }
+    }
+    return ::operator new(nBytes);
+}
+
+void GiveImageBlock(void* p, size_t nBytes)
+{
+    std::vector<std::pair<size_t, void*>>& aBlocks = t_blocks.aBlocks;
+    if (nBytes < MIN_KEPT_BLOCK) {
+        ::operator delete(p);
+        return;
+    }
+    if (aBlocks.size() == MAX_KEPT_BLOCKS) {
+        ::operator delete(aBlocks.front().second);
+        aBlocks.erase(aBlocks.begin());
+    }
+    aBlocks.emplace_back(nBytes, p);
+}
+
+SurfaceImage CSpriteFixture::ReadSurface(INT nSurface)
 {
     const DDSURFACEDESC desc = Lock(Mode(), nSurface);
     if (desc.lpSurface == NULL) {
         return {};
     }
     const size_t nRow = static_cast<size_t>(desc.dwWidth) * BytesPerPixel();
-    std::vector<BYTE> aImage(nRow * desc.dwHeight);
+    SurfaceImage aImage(nRow * desc.dwHeight);
     for (DWORD y = 0; y < desc.dwHeight; y++) {
         std::memcpy(&aImage[y * nRow], static_cast<const BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch,
             nRow);
@@ -129,16 +181,38 @@ std::vector<BYTE> CSpriteFixture::ReadSurface(INT nSurface)
     return aImage;
 }
 
-void CSpriteFixture::WriteSurface(INT nSurface, const std::vector<BYTE>& aImage)
+void CSpriteFixture::ReadSurface(INT nSurface, std::vector<BYTE>& aImage)
+{
+    const DDSURFACEDESC desc = Lock(Mode(), nSurface);
+    if (desc.lpSurface == NULL) {
+        aImage.clear();
+        return;
+    }
+    const size_t nRow = static_cast<size_t>(desc.dwWidth) * BytesPerPixel();
+    aImage.resize(nRow * desc.dwHeight);
+    for (DWORD y = 0; y < desc.dwHeight; y++) {
+        std::memcpy(&aImage[y * nRow], static_cast<const BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch,
+            nRow);
+    }
+    Mode().UnLockSurface(nSurface, desc.lpSurface);
+}
+
+const std::vector<BYTE>& CSpriteFixture::Surface(INT nSurface)
+{
+    ReadSurface(nSurface, m_aSurface);
+    return m_aSurface;
+}
+
+void CSpriteFixture::WriteSurface(INT nSurface, const BYTE* pImage, size_t nSize)
 {
     const DDSURFACEDESC desc = Lock(Mode(), nSurface);
     if (desc.lpSurface == NULL) {
         return;
     }
     const size_t nRow = static_cast<size_t>(desc.dwWidth) * BytesPerPixel();
-    ASSERT_EQ(aImage.size(), nRow * desc.dwHeight);
+    ASSERT_EQ(nSize, nRow * desc.dwHeight);
     for (DWORD y = 0; y < desc.dwHeight; y++) {
-        std::memcpy(static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch, &aImage[y * nRow],
+        std::memcpy(static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch, pImage + y * nRow,
             nRow);
     }
     Mode().UnLockSurface(nSurface, desc.lpSurface);
@@ -210,15 +284,44 @@ DWORD CSpriteFixture::SurfaceValue(COLORREF rgb) const
     return SSurfaceValues(PixelFormat()).Of(rgb);
 }
 
+namespace {
+
+// Stores one surface value of nBytes bytes (little-endian, as the surfaces keep them).
+inline void Store(BYTE* p, DWORD dwValue, int nBytes)
+{
+    switch (nBytes) {
+    case 2: {
+        const uint16_t w = static_cast<uint16_t>(dwValue);
+        std::memcpy(p, &w, 2);
+        break;
+    }
+    case 3:
+        p[0] = static_cast<BYTE>(dwValue);
+        p[1] = static_cast<BYTE>(dwValue >> 8);
+        p[2] = static_cast<BYTE>(dwValue >> 16);
+        break;
+    default:
+        std::memcpy(p, &dwValue, 4);
+        break;
+    }
+}
+
+} // namespace
+
 void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed)
 {
-    const LONG nWidth = SurfaceWidth(nSurface);
-    const LONG nHeight = SurfaceHeight(nSurface);
+    // Written straight into the locked surface, row by row.
+    const DDSURFACEDESC desc = Lock(Mode(), nSurface);
+    if (desc.lpSurface == NULL) {
+        return;
+    }
+    const LONG nWidth = static_cast<LONG>(desc.dwWidth);
+    const LONG nHeight = static_cast<LONG>(desc.dwHeight);
     const int nBytes = BytesPerPixel();
-    std::vector<BYTE> aImage(static_cast<size_t>(nWidth) * nHeight * nBytes);
     std::mt19937 rng(nSeed);
     const SSurfaceValues values(PixelFormat());
     for (LONG y = 0; y < nHeight; y++) {
+        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
         for (LONG x = 0; x < nWidth; x++) {
             COLORREF rgb = 0;
             switch (ePattern) {
@@ -239,9 +342,8 @@ void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed
                 rgb = 0;
                 break;
             }
-            const DWORD dwValue = values.Of(rgb);
-            std::memcpy(&aImage[(static_cast<size_t>(y) * nWidth + x) * nBytes], &dwValue, static_cast<size_t>(nBytes));
+            Store(pRow + static_cast<ptrdiff_t>(x) * nBytes, values.Of(rgb), nBytes);
         }
     }
-    WriteSurface(nSurface, aImage);
+    Mode().UnLockSurface(nSurface, desc.lpSurface);
 }

@@ -31,6 +31,34 @@
 #include "CVidOmn.h"
 #include "VidPixelFormat.h"
 
+// Blocks of whole-surface images (64 KiB and more) given back by one image and taken again by the
+// next of the same size on the same thread, a few kept at a time. The drawing tests read and
+// write whole surfaces thousands of times; under the address sanitizer each fresh block of that
+// size is a new mapping whose pages are faulted in and cleared one by one, most of a drawing
+// test's time. Bounds checks on the images are unchanged.
+void* TakeImageBlock(size_t nBytes);
+void GiveImageBlock(void* p, size_t nBytes);
+
+template <class T>
+struct CImageAllocator {
+    using value_type = T;
+    CImageAllocator() = default;
+    template <class U>
+    CImageAllocator(const CImageAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(TakeImageBlock(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { GiveImageBlock(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const CImageAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+// A tight whole-surface image (see below).
+using SurfaceImage = std::vector<BYTE, CImageAllocator<BYTE>>;
+
 class CSpriteFixture : public CDimmFixture {
 protected:
     void TearDown() override;
@@ -55,8 +83,19 @@ protected:
     LONG SurfaceWidth(INT nSurface);
     LONG SurfaceHeight(INT nSurface);
     // The whole surface as a tight image, and back.
-    std::vector<BYTE> ReadSurface(INT nSurface);
-    void WriteSurface(INT nSurface, const std::vector<BYTE>& aImage);
+    SurfaceImage ReadSurface(INT nSurface);
+    // The same into aImage, whose memory is kept when it is large enough (the drawing tests read
+    // whole surfaces hundreds of times; a fresh buffer each time is a fresh mapping under the
+    // address sanitizer).
+    void ReadSurface(INT nSurface, std::vector<BYTE>& aImage);
+    // The same into a buffer the fixture keeps: valid until the next call.
+    const std::vector<BYTE>& Surface(INT nSurface);
+    void WriteSurface(INT nSurface, const SurfaceImage& aImage) { WriteSurface(nSurface, aImage.data(), aImage.size()); }
+    void WriteSurface(INT nSurface, const std::vector<BYTE>& aImage)
+    {
+        WriteSurface(nSurface, aImage.data(), aImage.size());
+    }
+    void WriteSurface(INT nSurface, const BYTE* pImage, size_t nSize);
     DWORD GetPixel(INT nSurface, LONG x, LONG y);
     void SetPixel(INT nSurface, LONG x, LONG y, DWORD dwValue);
 
@@ -72,4 +111,5 @@ protected:
     BOOL m_bInitialised = FALSE;
     EVidFormat m_eFormat = EVidFormat::RGB565;
     BOOL m_bActive = FALSE;
+    std::vector<BYTE> m_aSurface; // Surface's buffer
 };

@@ -92,6 +92,7 @@ struct Image {
     Image() = default;
     Image(int w, int h, int bpp);
     Image(const std::vector<uint8_t>& bytes, int w, int h, int bpp);
+    Image(std::vector<uint8_t>&& bytes, int w, int h, int bpp);
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < nWidth && y < nHeight; }
     uint32_t Get(int x, int y) const;
     void Set(int x, int y, uint32_t v);

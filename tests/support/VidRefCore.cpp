@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 namespace VidRef {
 
@@ -128,6 +129,15 @@ Image::Image(const std::vector<uint8_t>& bytes, int w, int h, int bpp)
     , nHeight(h)
     , nBpp(bpp)
     , aBytes(bytes)
+{
+    aBytes.resize(size_t(w) * size_t(h) * size_t(bpp), 0);
+}
+
+Image::Image(std::vector<uint8_t>&& bytes, int w, int h, int bpp)
+    : nWidth(w)
+    , nHeight(h)
+    , nBpp(bpp)
+    , aBytes(std::move(bytes))
 {
     aBytes.resize(size_t(w) * size_t(h) * size_t(bpp), 0);
 }

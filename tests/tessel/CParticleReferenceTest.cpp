@@ -109,6 +109,11 @@ TEST_F(CParticleReferenceTest, SeededDrawingsEqualTheReference)
         Activate(eFormat);
         const LONG w = SurfaceWidth(CVIDOMN_SURFACE_BACK), h = SurfaceHeight(CVIDOMN_SURFACE_BACK);
         int nFailures = 0;
+        // The whole surface before the draw, its memory kept from case to case.
+        VidRef::Image expected;
+        expected.nWidth = static_cast<int>(w);
+        expected.nHeight = static_cast<int>(h);
+        expected.nBpp = BytesPerPixel();
         for (uint32_t nSeed = 0; nSeed < 80 && nFailures < 4; nSeed++) {
             std::mt19937 rng(nSeed * 613u + static_cast<uint32_t>(eFormat));
             ParticlePair p = RandomParticle(rng);
@@ -128,8 +133,7 @@ TEST_F(CParticleReferenceTest, SeededDrawingsEqualTheReference)
                 = rng() % 3 == 0 ? h : rClip.top + 2 + static_cast<LONG>(rng() % (h - rClip.top - 1));
 
             FillPattern(CVIDOMN_SURFACE_BACK, nSeed % 2 ? PATTERN_NOISE : PATTERN_GRADIENT, nSeed);
-            VidRef::Image expected(
-                ReadSurface(CVIDOMN_SURFACE_BACK), static_cast<int>(w), static_cast<int>(h), BytesPerPixel());
+            ReadSurface(CVIDOMN_SURFACE_BACK, expected.aBytes);
             std::memset(&Mode().m_SurfaceDesc, 0, sizeof(Mode().m_SurfaceDesc));
             Mode().m_SurfaceDesc.dwSize = sizeof(DDSURFACEDESC);
             ASSERT_TRUE(Mode().LockSurface(CVIDOMN_SURFACE_BACK, &Mode().m_SurfaceDesc, &rClip));
@@ -145,7 +149,7 @@ TEST_F(CParticleReferenceTest, SeededDrawingsEqualTheReference)
                 nDrawType, nSize);
             const std::string sName = "particle-" + VidFormatName(eFormat) + "-seed" + std::to_string(nSeed);
             const std::string sResult = VidRef::CompareImages(
-                expected, ReadSurface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), sName.c_str());
+                expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), sName.c_str());
             if (!sResult.empty()) {
                 ADD_FAILURE() << sResult << "\n  draw type " << nDrawType << " size " << nSize << " clip ("
                               << rClip.left << "," << rClip.top << "," << rClip.right << "," << rClip.bottom

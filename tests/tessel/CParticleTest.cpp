@@ -120,7 +120,7 @@ protected:
 
     PixelSet Drawn()
     {
-        const std::vector<BYTE> aImage = ReadSurface(CVIDOMN_SURFACE_BACK);
+        const SurfaceImage aImage = ReadSurface(CVIDOMN_SURFACE_BACK);
         PixelSet s;
         const int n = BytesPerPixel();
         for (int y = 0; y < 480; y++) {

@@ -67,7 +67,7 @@ TEST_F(CSpriteFixtureTest, EachFormatInTurn)
         EXPECT_EQ(Mode().m_dwBBitMask, f.dwBMask);
         EXPECT_EQ(SurfaceValue(RGB(0, 255, 0)), Mode().m_dwColorKey);
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 7);
-        const std::vector<BYTE> aImage = ReadSurface(CVIDOMN_SURFACE_BACK);
+        const SurfaceImage aImage = ReadSurface(CVIDOMN_SURFACE_BACK);
         ASSERT_EQ(aImage.size(), 640u * 480u * static_cast<size_t>(BytesPerPixel()));
         SetPixel(CVIDOMN_SURFACE_BACK, 3, 4, SurfaceValue(RGB(255, 255, 255)));
         EXPECT_EQ(GetPixel(CVIDOMN_SURFACE_BACK, 3, 4), SurfaceValue(RGB(255, 255, 255)));

@@ -180,7 +180,7 @@ protected:
     {
         const LONG nWidth = SurfaceWidth(nSurface);
         const LONG nHeight = SurfaceHeight(nSurface);
-        std::vector<BYTE> aImage(static_cast<size_t>(nWidth) * nHeight * BytesPerPixel());
+        SurfaceImage aImage(static_cast<size_t>(nWidth) * nHeight * BytesPerPixel());
         const DWORD dwValue = SurfaceValue(rgb);
         for (size_t i = 0; i < aImage.size(); i += BytesPerPixel()) {
             std::memcpy(&aImage[i], &dwValue, BytesPerPixel());
@@ -188,7 +188,7 @@ protected:
         WriteSurface(nSurface, aImage);
     }
 
-    DWORD PixelOf(const std::vector<BYTE>& aImage, LONG nWidth, LONG x, LONG y) const
+    DWORD PixelOf(const SurfaceImage& aImage, LONG nWidth, LONG x, LONG y) const
     {
         DWORD dwValue = 0;
         std::memcpy(
@@ -197,7 +197,7 @@ protected:
     }
 
     // The first pixel where two whole-surface images differ, as a failure.
-    void ExpectSameImage(const std::vector<BYTE>& aExpected, const std::vector<BYTE>& aActual, LONG nWidth)
+    void ExpectSameImage(const SurfaceImage& aExpected, const SurfaceImage& aActual, LONG nWidth)
     {
         ASSERT_EQ(aExpected.size(), aActual.size());
         for (size_t i = 0; i < aExpected.size(); i++) {
@@ -265,7 +265,7 @@ TEST_F(CVidCellDrawTest, SaveAndRestoreBackground)
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat);
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 3);
-        const std::vector<BYTE> aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
+        const SurfaceImage aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
         CVidCell cell(CResRef("BOX"), FALSE);
         const RECT rClip = { 0, 0, 100, 480 };
         RECT r = {};
@@ -291,7 +291,7 @@ TEST_F(CVidCellDrawTest, SurfaceFormEmptyFrameDrawsNothing)
 {
     Activate(EVidFormat::RGB565);
     FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 5);
-    const std::vector<BYTE> aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
+    const SurfaceImage aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
     CVidCell cell(CResRef("EMPTY"), FALSE);
     const LONG nDemands = Demands("EMPTY");
     const RECT rAll = { 0, 0, 640, 480 };
@@ -369,7 +369,7 @@ TEST_F(CVidCellDrawTest, SurfaceFormPlacesAndMirrors)
                 static_cast<DWORD>(CVIDIMG_MIRROR_X | CVIDIMG_MIRROR_Y) }) {
             SCOPED_TRACE(dwMirror);
             FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 9);
-            std::vector<BYTE> aExpected = ReadSurface(CVIDOMN_SURFACE_BACK);
+            SurfaceImage aExpected = ReadSurface(CVIDOMN_SURFACE_BACK);
             const RECT rAll = { 0, 0, 640, 480 };
             ASSERT_TRUE(cell.Render(CVIDOMN_SURFACE_BACK, 33, 21, rAll, nullptr, 0, dwMirror, -1));
             for (LONG y = 0; y < 4; y++) {
@@ -410,16 +410,16 @@ TEST_F(CVidCellDrawTest, SurfaceFormClipsLikeTheWholeDraw)
         for (const auto& c : cases) {
             SCOPED_TRACE(c.dwFlags);
             FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 11);
-            const std::vector<BYTE> aBackground = ReadSurface(CVIDOMN_SURFACE_BACK);
+            const SurfaceImage aBackground = ReadSurface(CVIDOMN_SURFACE_BACK);
             ASSERT_TRUE(cell.Render(CVIDOMN_SURFACE_BACK, 80, 100, rAll, nullptr, 0, c.dwFlags, c.nTransVal));
-            const std::vector<BYTE> aWhole = ReadSurface(CVIDOMN_SURFACE_BACK);
+            const SurfaceImage aWhole = ReadSurface(CVIDOMN_SURFACE_BACK);
             ASSERT_NE(aWhole, aBackground);
             for (const RECT& rClip : rClips) {
                 SCOPED_TRACE(rClip.left);
                 WriteSurface(CVIDOMN_SURFACE_BACK, aBackground);
                 ASSERT_TRUE(
                     cell.Render(CVIDOMN_SURFACE_BACK, 80, 100, rClip, nullptr, 0, c.dwFlags, c.nTransVal));
-                std::vector<BYTE> aExpected = aBackground;
+                SurfaceImage aExpected = aBackground;
                 for (LONG y = rClip.top; y < rClip.bottom; y++) {
                     const size_t n = (static_cast<size_t>(y) * 640 + rClip.left) * BytesPerPixel();
                     std::memcpy(&aExpected[n], &aWhole[n],
@@ -441,7 +441,7 @@ TEST_F(CVidCellDrawTest, TranslucentAt256LeavesTheDestination)
         Activate(eFormat);
         CVidCell cell(CResRef("SPRITE"), FALSE);
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_GRADIENT);
-        const std::vector<BYTE> aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
+        const SurfaceImage aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
         const RECT rClip = { 30, 40, 300, 200 };
         for (DWORD dwMirror :
             { 0u, static_cast<DWORD>(CVIDIMG_MIRROR_X), static_cast<DWORD>(CVIDIMG_MIRROR_Y),
@@ -473,14 +473,14 @@ TEST_F(CVidCellDrawTest, WallPolygonsCutHoles)
                 static_cast<DWORD>(CVIDIMG_MIRROR_X | CVIDIMG_MIRROR_Y) }) {
             SCOPED_TRACE(dwMirror);
             FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_CHECKERBOARD);
-            const std::vector<BYTE> aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
+            const SurfaceImage aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
             poly.SetPoly(aWhole, static_cast<SHORT>(4));
             ASSERT_TRUE(cell.Render(CVIDOMN_SURFACE_BACK, 103, 51, rAll, &poly, 1, dwMirror, -1));
             ExpectSameImage(aBefore, ReadSurface(CVIDOMN_SURFACE_BACK), 640);
 
             poly.SetPoly(aLeft, static_cast<SHORT>(4));
             ASSERT_TRUE(cell.Render(CVIDOMN_SURFACE_BACK, 103, 51, rAll, &poly, 1, dwMirror, -1));
-            std::vector<BYTE> aExpected = aBefore;
+            SurfaceImage aExpected = aBefore;
             for (LONG y = 0; y < 4; y++) {
                 for (LONG x = 4; x < 8; x++) {
                     const LONG nColumn = (dwMirror & CVIDIMG_MIRROR_X) ? 7 - x : x;
@@ -502,7 +502,7 @@ TEST_F(CVidCellDrawTest, SurfaceFormRefusesFramesLargerThanTheFXSurface)
 {
     Activate(EVidFormat::RGB565);
     FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 17);
-    const std::vector<BYTE> aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
+    const SurfaceImage aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
     CVidCell cell(CResRef("WIDE"), FALSE); // 300 x 2, wider than the 256 x 256 FX surface
     const RECT rAll = { 0, 0, 640, 480 };
     EXPECT_FALSE(cell.Render(CVIDOMN_SURFACE_BACK, 10, 10, rAll, nullptr, 0, 0, -1));
@@ -612,7 +612,7 @@ TEST_F(CVidCellDrawTest, FXFormKeepsTheFrameInsideTheLockedSurface)
             SCOPED_TRACE(c.x);
             SCOPED_TRACE(c.y);
             FillPattern(CVIDOMN_SURFACE_FX, PATTERN_NOISE, 19);
-            const std::vector<BYTE> aBefore = ReadSurface(CVIDOMN_SURFACE_FX);
+            const SurfaceImage aBefore = ReadSurface(CVIDOMN_SURFACE_FX);
             RECT rLock = { 16, 16, 80, 80 };
             std::memset(&Mode().m_SurfaceDesc, 0, sizeof(Mode().m_SurfaceDesc));
             ASSERT_TRUE(Mode().LockSurface(CVIDOMN_SURFACE_FX, &Mode().m_SurfaceDesc, &rLock));
@@ -782,10 +782,10 @@ TEST_F(CVidCellDrawTest, CopiesRepeatOnLostOrBusySurfaces)
             return nLeft;
         };
         run();
-        const std::vector<BYTE> aDone = ReadSurface(nTarget);
+        const SurfaceImage aDone = ReadSurface(nTarget);
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 23);
         FillPattern(CVIDOMN_SURFACE_POINTERSAVE, PATTERN_NOISE, 29);
-        const std::vector<BYTE> aUntouched = ReadSurface(nTarget);
+        const SurfaceImage aUntouched = ReadSurface(nTarget);
         ASSERT_NE(aDone, aUntouched);
 
         Tessel().m_bShutDown = c.bQuit;
@@ -807,7 +807,7 @@ TEST_F(CVidCellDrawTest, MemoryFormPlacesClipsAndHandsBack)
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat);
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 13);
-        std::vector<BYTE> aExpected = ReadSurface(CVIDOMN_SURFACE_BACK);
+        SurfaceImage aExpected = ReadSurface(CVIDOMN_SURFACE_BACK);
         CVidCell cell(CResRef("BAR"), FALSE);
         CResCell* pRes = cell.m_cResCell.GetRes();
         ASSERT_NE(pRes, nullptr);

@@ -264,10 +264,13 @@ protected:
         return d;
     }
 
-    VidRef::Image Read(INT nSurface)
+    // The whole surface into image, reusing its memory.
+    void Read(INT nSurface, VidRef::Image& image)
     {
-        return VidRef::Image(ReadSurface(nSurface), static_cast<int>(SurfaceWidth(nSurface)),
-            static_cast<int>(SurfaceHeight(nSurface)), BytesPerPixel());
+        image.nWidth = static_cast<int>(SurfaceWidth(nSurface));
+        image.nHeight = static_cast<int>(SurfaceHeight(nSurface));
+        image.nBpp = BytesPerPixel();
+        ReadSurface(nSurface, image.aBytes);
     }
 
     std::string CaseName(const char* szForm, int nBam, int nFrame, uint32_t nSeed) const
@@ -287,6 +290,8 @@ TEST_F(CVidCellReferenceTest, FxFormEqualsTheReference)
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat);
         int nFailures = 0;
+        // Whole-surface images, their memory kept from case to case.
+        VidRef::Image expected;
         for (uint32_t nSeed = 0; nSeed < 160 && nFailures < 4; nSeed++) {
             std::mt19937 rng(nSeed * 31u + static_cast<uint32_t>(eFormat));
             const int nBam = static_cast<int>(rng() % NUM_BAMS);
@@ -298,7 +303,7 @@ TEST_F(CVidCellReferenceTest, FxFormEqualsTheReference)
             const int nTransVal = (dwFlags & CVIDIMG_TRANSLUCENT) ? RandomTransVal(rng) : -1;
 
             FillPattern(CVIDOMN_SURFACE_FX, PATTERN_NOISE, nSeed);
-            VidRef::Image expected = Read(CVIDOMN_SURFACE_FX);
+            Read(CVIDOMN_SURFACE_FX, expected);
             CVidCell cell(CResRef(BamName(nBam).c_str()), FALSE);
             VidRef::Cell ref;
             Apply(o, cell, nBam, nFrame, ref);
@@ -326,7 +331,7 @@ TEST_F(CVidCellReferenceTest, FxFormEqualsTheReference)
                 RefDisplay(o), dwFlags, nTransVal);
             const std::string sName = CaseName("fx", nBam, nFrame, nSeed);
             const std::string sResult = VidRef::CompareImages(
-                expected, ReadSurface(CVIDOMN_SURFACE_FX), VidRef::Display(eFormat), sName.c_str());
+                expected, Surface(CVIDOMN_SURFACE_FX), VidRef::Display(eFormat), sName.c_str());
             if (!sResult.empty()) {
                 ADD_FAILURE() << sResult << "\n  flags 0x" << std::hex << dwFlags << std::dec << " trans "
                               << nTransVal << " frame " << f.nWidth << "x" << f.nHeight
@@ -349,6 +354,8 @@ TEST_F(CVidCellReferenceTest, MemoryFormEqualsTheReference)
         Activate(eFormat);
         const LONG nWidth = SurfaceWidth(CVIDOMN_SURFACE_BACK), nHeight = SurfaceHeight(CVIDOMN_SURFACE_BACK);
         int nFailures = 0;
+        // Whole-surface images, their memory kept from case to case.
+        VidRef::Image expected;
         for (uint32_t nSeed = 0; nSeed < 60 && nFailures < 4; nSeed++) {
             std::mt19937 rng(nSeed * 131u + static_cast<uint32_t>(eFormat));
             const int nBam = static_cast<int>(rng() % NUM_BAMS);
@@ -357,7 +364,7 @@ TEST_F(CVidCellReferenceTest, MemoryFormEqualsTheReference)
             const DWORD dwFlags = RandomFlags(rng, FALSE);
 
             FillPattern(CVIDOMN_SURFACE_BACK, nSeed % 2 ? PATTERN_NOISE : PATTERN_GRADIENT, nSeed);
-            VidRef::Image expected = Read(CVIDOMN_SURFACE_BACK);
+            Read(CVIDOMN_SURFACE_BACK, expected);
             CVidCell cell(CResRef(BamName(nBam).c_str()), FALSE);
             VidRef::Cell ref;
             Apply(o, cell, nBam, nFrame, ref);
@@ -408,7 +415,7 @@ TEST_F(CVidCellReferenceTest, MemoryFormEqualsTheReference)
                 RefDisplay(o), dwFlags);
             const std::string sName = CaseName("memory", nBam, nFrame, nSeed);
             const std::string sResult = VidRef::CompareImages(
-                expected, ReadSurface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), sName.c_str());
+                expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), sName.c_str());
             if (!sResult.empty()) {
                 ADD_FAILURE() << sResult << "\n  flags 0x" << std::hex << dwFlags << std::dec << " frame "
                               << f.nWidth << "x" << f.nHeight << (f.bRle ? " RLE" : " plain") << " rle index "
@@ -431,6 +438,8 @@ TEST_F(CVidCellReferenceTest, SurfaceFormEqualsTheReference)
         Activate(eFormat);
         const LONG nWidth = SurfaceWidth(CVIDOMN_SURFACE_BACK), nHeight = SurfaceHeight(CVIDOMN_SURFACE_BACK);
         int nFailures = 0;
+        // Whole-surface images, their memory kept from case to case.
+        VidRef::Image expected;
         for (uint32_t nSeed = 0; nSeed < 80 && nFailures < 4; nSeed++) {
             std::mt19937 rng(nSeed * 977u + static_cast<uint32_t>(eFormat));
             const int nBam = static_cast<int>(rng() % NUM_BAMS);
@@ -440,7 +449,7 @@ TEST_F(CVidCellReferenceTest, SurfaceFormEqualsTheReference)
             const int nTransVal = (dwFlags & CVIDIMG_TRANSLUCENT) ? RandomTransVal(rng) : -1;
 
             FillPattern(CVIDOMN_SURFACE_BACK, nSeed % 2 ? PATTERN_NOISE : PATTERN_GRADIENT, nSeed);
-            VidRef::Image expected = Read(CVIDOMN_SURFACE_BACK);
+            Read(CVIDOMN_SURFACE_BACK, expected);
             CVidCell cell(CResRef(BamName(nBam).c_str()), FALSE);
             VidRef::Cell ref;
             Apply(o, cell, nBam, nFrame, ref);
@@ -488,7 +497,7 @@ TEST_F(CVidCellReferenceTest, SurfaceFormEqualsTheReference)
                 aHoles, ref, RefDisplay(o), dwFlags, nTransVal);
             const std::string sName = CaseName("surface", nBam, nFrame, nSeed);
             const std::string sResult = VidRef::CompareImages(
-                expected, ReadSurface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), sName.c_str());
+                expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), sName.c_str());
             if (!sResult.empty()) {
                 ADD_FAILURE() << sResult << "\n  flags 0x" << std::hex << dwFlags << std::dec << " trans "
                               << nTransVal << " frame " << f.nWidth << "x" << f.nHeight
@@ -521,6 +530,8 @@ TEST_F(CVidCellReferenceTest, FxAndBkProtocolsEqualTheReference)
         Activate(eFormat);
         const LONG nWidth = SurfaceWidth(CVIDOMN_SURFACE_BACK), nHeight = SurfaceHeight(CVIDOMN_SURFACE_BACK);
         int nFailures = 0;
+        // Whole-surface images, their memory kept from case to case.
+        VidRef::Image back, fx;
         for (uint32_t nSeed = 0; nSeed < 60 && nFailures < 4; nSeed++) {
             std::mt19937 rng(nSeed * 4099u + static_cast<uint32_t>(eFormat));
             const int nBam = static_cast<int>(rng() % NUM_BAMS);
@@ -551,11 +562,10 @@ TEST_F(CVidCellReferenceTest, FxAndBkProtocolsEqualTheReference)
                 + static_cast<INT>(rng() % (rClip.bottom - rClip.top + 2 * f.nHeight + 1)) + f.nCentreY;
 
             FillPattern(CVIDOMN_SURFACE_BACK, nSeed % 2 ? PATTERN_NOISE : PATTERN_GRADIENT, nSeed);
-            VidRef::Image back = Read(CVIDOMN_SURFACE_BACK);
+            Read(CVIDOMN_SURFACE_BACK, back);
             VidRef::Display d = RefDisplay(o);
             std::string sName;
             INT nFx = CVIDOMN_SURFACE_FX;
-            VidRef::Image fx;
             if (bBk) {
                 // The frame drawn into a locked rectangle of the back surface at (x, y) of it.
                 RECT rLock = rClip;
@@ -570,7 +580,7 @@ TEST_F(CVidCellReferenceTest, FxAndBkProtocolsEqualTheReference)
                 dwFlags |= rng() % 2 ? CVIDCELL_FXPREP_COPYFROMBACK : CVIDCELL_FXPREP_CLEARFILL;
                 ASSERT_TRUE(Mode().GetFXSurface(nFx, dwFlags));
                 FillPattern(nFx, PATTERN_NOISE, nSeed + 1);
-                fx = Read(nFx);
+                Read(nFx, fx);
                 const RECT rFx = { 0, 0, std::min<LONG>(256, f.nWidth + static_cast<LONG>(rng() % 3)),
                     std::min<LONG>(256, f.nHeight + static_cast<LONG>(rng() % 3)) };
                 const POINT ptHot = { f.nCentreX, f.nCentreY };
@@ -592,10 +602,10 @@ TEST_F(CVidCellReferenceTest, FxAndBkProtocolsEqualTheReference)
             }
             Release(cell);
             std::string sResult = VidRef::CompareImages(
-                back, ReadSurface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), sName.c_str());
+                back, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), sName.c_str());
             if (sResult.empty() && !bBk)
                 sResult = VidRef::CompareImages(
-                    fx, ReadSurface(nFx), VidRef::Display(eFormat), (sName + "-fx").c_str());
+                    fx, Surface(nFx), VidRef::Display(eFormat), (sName + "-fx").c_str());
             if (!sResult.empty()) {
                 ADD_FAILURE() << sResult << "\n  flags 0x" << std::hex << dwFlags << std::dec << " trans "
                               << nTransVal << " frame " << f.nWidth << "x" << f.nHeight

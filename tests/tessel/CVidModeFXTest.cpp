@@ -32,7 +32,7 @@ int QuietBox(void*, LPCSTR, LPCSTR, UINT)
 // A tight surface image with its width and pixel size.
 class CImage {
 public:
-    CImage(std::vector<BYTE> aBytes, LONG nWidth, int nBytes)
+    CImage(SurfaceImage aBytes, LONG nWidth, int nBytes)
         : m_aBytes(std::move(aBytes))
         , m_nWidth(nWidth)
         , m_nBytes(nBytes)
@@ -48,7 +48,7 @@ public:
     {
         std::memcpy(&m_aBytes[Offset(x, y)], &dwValue, static_cast<size_t>(m_nBytes));
     }
-    const std::vector<BYTE>& Bytes() const { return m_aBytes; }
+    const SurfaceImage& Bytes() const { return m_aBytes; }
     LONG Width() const { return m_nWidth; }
     LONG Height() const
     {
@@ -60,7 +60,7 @@ private:
     {
         return (static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)) * m_nBytes;
     }
-    std::vector<BYTE> m_aBytes;
+    SurfaceImage m_aBytes;
     LONG m_nWidth;
     int m_nBytes;
 };
@@ -107,6 +107,9 @@ protected:
     {
         if (expected.Bytes().size() != actual.Bytes().size()) {
             return "sizes differ";
+        }
+        if (expected.Bytes() == actual.Bytes()) {
+            return "";
         }
         for (LONG y = 0; y < expected.Height(); y++) {
             for (LONG x = 0; x < expected.Width(); x++) {

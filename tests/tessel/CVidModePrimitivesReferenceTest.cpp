@@ -49,11 +49,13 @@ protected:
         CSpriteFixture::TearDown();
     }
 
-    VidRef::Image Read()
+    // The back surface into image, reusing its memory.
+    void Read(VidRef::Image& image)
     {
-        return VidRef::Image(ReadSurface(CVIDOMN_SURFACE_BACK),
-            static_cast<int>(SurfaceWidth(CVIDOMN_SURFACE_BACK)),
-            static_cast<int>(SurfaceHeight(CVIDOMN_SURFACE_BACK)), BytesPerPixel());
+        image.nWidth = static_cast<int>(SurfaceWidth(CVIDOMN_SURFACE_BACK));
+        image.nHeight = static_cast<int>(SurfaceHeight(CVIDOMN_SURFACE_BACK));
+        image.nBpp = BytesPerPixel();
+        ReadSurface(CVIDOMN_SURFACE_BACK, image.aBytes);
     }
 
     // A clip inside the surface, touching its border at times.
@@ -301,6 +303,7 @@ TEST_F(CVidModePrimitivesReferenceTest, SeededPrimitivesEqualTheReference)
     for (EVidFormat eFormat : ALL_VID_FORMATS) {
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat);
+        VidRef::Image expected; // its memory kept from case to case
         for (int k = 0; k < KIND_COUNT; k++) {
             const EKind eKind = static_cast<EKind>(k);
             SCOPED_TRACE(KIND_NAMES[k]);
@@ -309,12 +312,12 @@ TEST_F(CVidModePrimitivesReferenceTest, SeededPrimitivesEqualTheReference)
                 std::mt19937 rng(
                     nSeed * 7717u + static_cast<uint32_t>(k) * 131u + static_cast<uint32_t>(eFormat));
                 FillPattern(CVIDOMN_SURFACE_BACK, nSeed % 2 ? PATTERN_NOISE : PATTERN_GRADIENT, nSeed);
-                VidRef::Image expected = Read();
+                Read(expected);
                 const std::string sCase = DrawCase(eKind, rng, expected);
                 const std::string sName = std::string("prim-") + KIND_NAMES[k] + "-" + VidFormatName(eFormat)
                     + "-seed" + std::to_string(nSeed);
                 const std::string sResult = VidRef::CompareImages(
-                    expected, ReadSurface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), sName.c_str());
+                    expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), sName.c_str());
                 if (!sResult.empty()) {
                     ADD_FAILURE() << sResult << "\n  " << sCase;
                     nFailures++;

@@ -116,7 +116,7 @@ protected:
         }
     }
 
-    DWORD PixelAt(const std::vector<BYTE>& aImage, int x, int y)
+    DWORD PixelAt(const SurfaceImage& aImage, int x, int y)
     {
         const int nBytes = BytesPerPixel();
         const size_t i = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * nBytes;
@@ -130,7 +130,7 @@ protected:
     // The pixels of the back surface that differ from dwBackground.
     PixelSet Drawn(DWORD dwBackground = 0)
     {
-        const std::vector<BYTE> aImage = ReadSurface(CVIDOMN_SURFACE_BACK);
+        const SurfaceImage aImage = ReadSurface(CVIDOMN_SURFACE_BACK);
         PixelSet s;
         for (int y = 0; y < 480; y++) {
             for (int x = 0; x < 640; x++) {
@@ -407,7 +407,7 @@ TEST_F(CVidModePrimitivesTest, LightOfRadiusTen)
         const DWORD dwRed = pf.nBits == 16 ? 3 : 64;
         const int nRShift = pf.nBits == 16 ? (pf.dwRMask == 0xF800 ? 11 : 10) : 16;
         const DWORD dwBackground = (dwRed << nRShift) | (pf.dwGMask & 0x0300) | (pf.dwBMask & 0x0005);
-        std::vector<BYTE> aImage(640 * 480 * BytesPerPixel());
+        SurfaceImage aImage(640 * 480 * BytesPerPixel());
         for (size_t i = 0; i < 640 * 480; i++) {
             for (int k = 0; k < BytesPerPixel(); k++) {
                 aImage[i * BytesPerPixel() + k] = static_cast<BYTE>(dwBackground >> (8 * k));
@@ -420,7 +420,7 @@ TEST_F(CVidModePrimitivesTest, LightOfRadiusTen)
         const SIZE radii = { 10, 10 };
         EXPECT_TRUE(Mode().DrawLightingEffect(&desc, ptCentre, radii, RGB(254, 0, 0), WHITE));
         Mode().UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
-        const std::vector<BYTE> aAfter = ReadSurface(CVIDOMN_SURFACE_BACK);
+        const SurfaceImage aAfter = ReadSurface(CVIDOMN_SURFACE_BACK);
         const DWORD dwMax = (1u << nRedBits) - 1;
         int nBad = 0;
         for (int y = 0; y < 480 && nBad < 5; y++) {
@@ -442,7 +442,7 @@ TEST_F(CVidModePrimitivesTest, LightsThatDrawNothing)
 {
     AtEachFormat([this] {
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_GRADIENT);
-        const std::vector<BYTE> aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
+        const SurfaceImage aBefore = ReadSurface(CVIDOMN_SURFACE_BACK);
         DDSURFACEDESC desc = LockBack(NULL);
         const POINT ptCentre = { 100, 100 };
         EXPECT_TRUE(Mode().DrawLightingEffect(&desc, ptCentre, SIZE { 10, 10 }, RGB(64, 64, 64), WHITE));

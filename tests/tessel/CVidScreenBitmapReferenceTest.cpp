@@ -17,11 +17,15 @@ TEST_F(CVidScreenBitmapReferenceTest, SeededCapturesEqualTheReference)
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat);
         const LONG w = SurfaceWidth(CVIDOMN_SURFACE_BACK), h = SurfaceHeight(CVIDOMN_SURFACE_BACK);
+        // The back surface, its memory kept from case to case.
+        VidRef::Image image;
+        image.nWidth = static_cast<int>(w);
+        image.nHeight = static_cast<int>(h);
+        image.nBpp = BytesPerPixel();
         for (uint32_t nSeed = 0; nSeed < 24; nSeed++) {
             std::mt19937 rng(nSeed * 19u + static_cast<uint32_t>(eFormat));
             FillPattern(CVIDOMN_SURFACE_BACK, nSeed % 2 ? PATTERN_NOISE : PATTERN_GRADIENT, nSeed);
-            const VidRef::Image image(
-                ReadSurface(CVIDOMN_SURFACE_BACK), static_cast<int>(w), static_cast<int>(h), BytesPerPixel());
+            ReadSurface(CVIDOMN_SURFACE_BACK, image.aBytes);
             const SHORT nFactor = static_cast<SHORT>(1 + rng() % 5);
             RECT r;
             r.left = static_cast<LONG>(rng() % (w - 20));

@@ -35,6 +35,7 @@ protected:
     void SetUp() override
     {
         CVideoFixture::SetUp();
+        m_bCapVideoMemory = TRUE; // no test here looks at the optional VRAM tiles
         m_sSavedCurrent = std::filesystem::current_path().string();
         std::filesystem::current_path(m_dir.Path());
         m_sSavedPrefix = g_sScreenShotPrefix;

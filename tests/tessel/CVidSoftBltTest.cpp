@@ -66,6 +66,7 @@ protected:
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         CVideoFixture::SetUp();
+        m_bCapVideoMemory = TRUE; // no test here looks at the optional VRAM tiles
     }
 
     void TearDown() override

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "TsPlatformPending.h"
+#include "VideoMemoryCap.h"
 #include "dx/DDrawTestHooks.h"
 #include "win32/Ini.h"
 #include "win32/MessageBox.h"
@@ -86,11 +87,22 @@ BOOL CVideoFixture::OpenWindow()
 void CVideoFixture::MakeActive(BOOL bFullScreen, const CTestIni& extra)
 {
     MakeApp(bFullScreen, extra);
+    if (m_bCapVideoMemory) {
+        PlDDrawCapVideoMemory(DrawingVideoMemory(4));
+    }
     ASSERT_TRUE(OpenWindow());
     m_pEngine = std::make_unique<CTestEngine>("engine");
     ASSERT_TRUE(m_pEngine->SelectVideoMode(0));
     m_pApp->SelectEngine(m_pEngine.get());
     ASSERT_EQ(Video().m_pCurrentVidMode, &Mode());
+    if (m_bCapVideoMemory) {
+        // Exactly the required tiles when they are kept in system memory (no optional ones are
+        // made then); otherwise the spare ones too, so no other surface missed video memory.
+        const INT nTiles = Mode().GetNumVRamSurfaces();
+        ASSERT_TRUE(nTiles == CVidMode::NUM_VRAM_TILES
+            || nTiles >= CVidMode::NUM_VRAM_TILES + VIDEO_MEMORY_SPARE_TILES_SEEN)
+            << nTiles;
+    }
 }
 
 DDSURFACEDESC CVideoFixture::Describe(INT nSurface)

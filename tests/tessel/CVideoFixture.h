@@ -58,6 +58,10 @@ protected:
     DWORD ReadPixel(INT nSurface, LONG x, LONG y);
     void WritePixel(INT nSurface, LONG x, LONG y, DWORD dwValue);
 
+    // Set (in SetUp) by tests that look at no optional VRAM tile: MakeActive activates under the
+    // video-memory cap of VideoMemoryCap.h, sized for 32 bits, instead of making all 4800 tiles.
+    BOOL m_bCapVideoMemory = FALSE;
+
     TempDir m_dir;
     std::unique_ptr<CMessageBoxRecorder> m_pBoxes;
     std::unique_ptr<CVidTestApp> m_pApp;

@@ -25,10 +25,14 @@ if ! grep -q "running" "$sErr"; then
   exit 97
 fi
 kill -INT "$nPid"
-( sleep 30; kill -KILL "$nPid" 2>/dev/null ) &
-nWatch=$!
+# Watched from here rather than by a background sleeper, which would hold the caller's output
+# pipes open (and keep the caller waiting) for its whole 30 s after the program ended.
+for _ in $(seq 1 300); do
+  kill -0 "$nPid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -KILL "$nPid" 2>/dev/null
 wait "$nPid"
 nResult=$?
-kill "$nWatch" 2>/dev/null
 cat "$sErr" >&2
 exit "$nResult"
