@@ -90,14 +90,14 @@ protected:
     }
 
     // The back surface as a tight image, filled black.
-    std::vector<BYTE> Blank()
+    SurfaceImage Blank()
     {
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
         return ReadSurface(CVIDOMN_SURFACE_BACK);
     }
 
     // Paints rectangle (x, y, w, h), cut to rClip and the surface, into a tight image.
-    void Paint(std::vector<BYTE>& aImage, int x, int y, int w, int h, const RECT& rClip, COLORREF rgb)
+    void Paint(SurfaceImage& aImage, int x, int y, int w, int h, const RECT& rClip, COLORREF rgb)
     {
         const LONG nWidth = SurfaceWidth(CVIDOMN_SURFACE_BACK);
         const LONG nHeight = SurfaceHeight(CVIDOMN_SURFACE_BACK);
@@ -116,7 +116,7 @@ protected:
     }
 
     // The first pixel where two tight 16-bit images differ, as text ("" when equal).
-    std::string FirstDifference(const std::vector<BYTE>& aGot, const std::vector<BYTE>& aWant)
+    std::string FirstDifference(const SurfaceImage& aGot, const SurfaceImage& aWant)
     {
         if (aGot.size() != aWant.size()) {
             return "sizes differ";
@@ -178,7 +178,7 @@ TEST_F(CIconTest, IconAndDigitsLandWhereTheCountsSay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
-        std::vector<BYTE> aWant = Blank();
+        SurfaceImage aWant = Blank();
         const int s = c.bDouble ? 2 : 1;
         const int x0 = c.pt.x + c.ptCorner.x;
         const int y0 = c.pt.y + c.ptCorner.y;
@@ -210,7 +210,7 @@ TEST_F(CIconTest, FlagsDrawTheIconTinted)
         { 0x3, CVIDPALETTE_TINT },
     };
     ASSERT_EQ(CVIDPALETTE_TINT | CVIDPALETTE_SEPIA, 0x2020000u);
-    std::vector<BYTE> aPlain = Blank();
+    SurfaceImage aPlain = Blank();
     CIcon::RenderIcon(pt, CSize(32, 32), CRect(rAll), CResRef("ICON"), FALSE, 0, 0, FALSE, 0, FALSE);
     aPlain = ReadSurface(CVIDOMN_SURFACE_BACK);
     for (const auto& c : cases) {
@@ -223,12 +223,12 @@ TEST_F(CIconTest, FlagsDrawTheIconTinted)
             cell.SetTintColor(RGB(180, 180, 180));
             ASSERT_TRUE(cell.Render(CVIDOMN_SURFACE_BACK, pt.x, pt.y, rAll, nullptr, 0, c.dwDrawFlags, -1));
         }
-        std::vector<BYTE> aWant = ReadSurface(CVIDOMN_SURFACE_BACK);
+        SurfaceImage aWant = ReadSurface(CVIDOMN_SURFACE_BACK);
         Paint(aWant, pt.x + 25 - DIGIT_CX, pt.y + 25 - DIGIT_CY, DIGIT_W, DIGIT_H, rAll, DigitColour(9));
         Blank();
         CIcon::RenderIcon(
             pt, CSize(32, 32), CRect(rAll), CResRef("ICON"), FALSE, c.dwFlags, 9, FALSE, 0, FALSE);
-        const std::vector<BYTE> aGot = ReadSurface(CVIDOMN_SURFACE_BACK);
+        const SurfaceImage aGot = ReadSurface(CVIDOMN_SURFACE_BACK);
         EXPECT_EQ(FirstDifference(aGot, aWant), "");
         EXPECT_NE(FirstDifference(aGot, aPlain), "") << "the tint changes the icon";
     }
@@ -237,7 +237,7 @@ TEST_F(CIconTest, FlagsDrawTheIconTinted)
 TEST_F(CIconTest, EmptyNameDrawsNothing)
 {
     Activate(EVidFormat::RGB565);
-    const std::vector<BYTE> aBefore = Blank();
+    const SurfaceImage aBefore = Blank();
     CIcon::RenderIcon(
         CPoint(100, 50), CSize(32, 32), CRect(0, 0, 640, 480), CResRef(""), FALSE, 1, 7, TRUE, 45, TRUE);
     EXPECT_EQ(FirstDifference(ReadSurface(CVIDOMN_SURFACE_BACK), aBefore), "");
