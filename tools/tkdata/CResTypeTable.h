@@ -9,6 +9,7 @@ class CResTypeTable {
 public:
     static constexpr WORD TYPE_BMP = 1;
     static constexpr WORD TYPE_WAV = 4;
+    static constexpr WORD TYPE_WFX = 5;
     static constexpr WORD TYPE_PLT = 6;
     static constexpr WORD TYPE_BAM = 1000;
     static constexpr WORD TYPE_TIS = 1003;

@@ -9,7 +9,9 @@
 #include "CPackFiles.h"
 #include "CResTypeTable.h"
 #include "CTableSource.h"
+#include "CMusWriter.h"
 #include "CTlkWriter.h"
+#include "CWfxWriter.h"
 #include "stream/CWriteStream.h"
 
 #include <algorithm>
@@ -198,6 +200,42 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         }
         return CDemoGenerator::MakeTone(nHz, nMs, nRate, res.aData, sError, static_cast<WORD>(nBits));
     }
+    if (sGenerator == "effect") {
+        if (!OnlyKnownKeys(j, { "resource", "generator", "kind" }, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_WAV) {
+            sError = sWhere + ": an effect is a WAV resource";
+            return FALSE;
+        }
+        if (!CDemoGenerator::MakeEffect(j.value("kind", ""), res.aData, sError)) {
+            sError = sWhere + ": " + sError;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    if (sGenerator == "wfx") {
+        // The playback settings of the sound of the same name.
+        DWORD nFlags, nRadius, nPitch, nVolume;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "flags", "radius", "pitchVariance", "volumeVariance" },
+                sWhere, sError)
+            || !GetUint(j, "flags", 0, 0, 15, nFlags, sWhere, sError)
+            || !GetUint(j, "radius", 0, 0, 0xFFFFFFFF, nRadius, sWhere, sError)
+            || !GetUint(j, "pitchVariance", 0, 0, 0xFFFFFFFF, nPitch, sWhere, sError)
+            || !GetUint(j, "volumeVariance", 0, 0, 0xFFFFFFFF, nVolume, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_WFX) {
+            sError = sWhere + ": a wfx is a WFX resource";
+            return FALSE;
+        }
+        CWriteStream out;
+        if (!CWfxWriter::Write(nRadius, nFlags, nPitch, nVolume, out, sError)) {
+            return FALSE;
+        }
+        res.aData = out.Buffer();
+        return TRUE;
+    }
     if (sGenerator == "mosaic") {
         DWORD nWidth, nHeight, nBlockSize;
         if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "blockSize" }, sWhere, sError)
@@ -367,7 +405,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
         json jManifest;
         if (!ReadJson((fs::path(sSourceDir) / MANIFEST_NAME).string(), jManifest, sError)
             || !OnlyKnownKeys(
-                jManifest, { "archives", "override", "talkTables", "ini" }, MANIFEST_NAME, sError)) {
+                jManifest, { "archives", "override", "talkTables", "ini", "music" }, MANIFEST_NAME, sError)) {
             return FALSE;
         }
 
@@ -700,6 +738,113 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                 return FALSE;
             }
             m_mapOutputs[sFile] = out.Buffer();
+        }
+
+        // The music folder: {"folder": "music", "list": "songs.txt", "songs": [song sources]}. A
+        // song source names the song (its folder and file prefix), its playlist file, the beat in
+        // milliseconds and its sections in order, each a note list ([key, beats] pairs, key 0 a
+        // rest) with an optional tag ("end" or "none"). Each section becomes
+        // <folder>/<song>/<song><section>.acm, the playlist <folder>/<playlist>, and the list file
+        // names every playlist.
+        if (jManifest.contains("music")) {
+            const json& jMusic = jManifest["music"];
+            const std::string sWhere = "music";
+            json jSongs;
+            if (!OnlyKnownKeys(jMusic, { "folder", "list", "songs" }, sWhere, sError)
+                || !GetArray(jMusic, "songs", jSongs, sWhere, sError)) {
+                return FALSE;
+            }
+            const std::string sFolder = jMusic.value("folder", "music");
+            const std::string sListName = jMusic.value("list", "songs.txt");
+            if (!IsPlainName(sFolder, 32) || !CPackFiles::IsSafeRelativePath(sListName)
+                || sListName.find('/') != std::string::npos) {
+                sError = "music: \"folder\" and \"list\" must be plain names";
+                return FALSE;
+            }
+            std::vector<std::string> aPlaylists, aNotes;
+            for (const json& jSource : jSongs) {
+                std::string sRelative;
+                std::vector<BYTE> aJson;
+                if (!ReadSource(sSourceDir, jSource, sRelative, aJson, sError)) {
+                    return FALSE;
+                }
+                json jSong = json::parse(aJson.begin(), aJson.end(), nullptr, false);
+                if (jSong.is_discarded()) {
+                    sError = sRelative + " is not valid JSON";
+                    return FALSE;
+                }
+                json jSections;
+                DWORD nBeatMs, nRate;
+                if (!OnlyKnownKeys(jSong, { "song", "playlist", "note", "beatMs", "rate", "sections" }, sRelative, sError)
+                    || !GetArray(jSong, "sections", jSections, sRelative, sError)
+                    || !GetUint(jSong, "beatMs", 250, 20, 5000, nBeatMs, sRelative, sError)
+                    || !GetUint(jSong, "rate", 22050, 8000, 48000, nRate, sRelative, sError)) {
+                    return FALSE;
+                }
+                const std::string sSong = jSong.value("song", "");
+                const std::string sPlaylist = jSong.value("playlist", "");
+                if (!CMusWriter::IsValidName(sSong) || !IsPlainName(sPlaylist.substr(0, sPlaylist.rfind('.')), 32)
+                    || sPlaylist.find('/') != std::string::npos || sPlaylist.size() > 40) {
+                    sError = sRelative + ": \"song\" must be a music name and \"playlist\" a plain file name";
+                    return FALSE;
+                }
+                CMusWriter mus;
+                mus.SetSongName(sSong);
+                mus.AddComment(sSong + ": generated by tkpack from " + sRelative);
+                for (const json& jSection : jSections) {
+                    json jNotes;
+                    if (!OnlyKnownKeys(jSection, { "name", "notes", "tag" }, sRelative, sError)
+                        || !GetArray(jSection, "notes", jNotes, sRelative, sError)) {
+                        return FALSE;
+                    }
+                    const std::string sSection = jSection.value("name", "");
+                    const std::string sTag = jSection.value("tag", "");
+                    const std::string sSectionWhere = sRelative + " section " + sSection;
+                    if (!CMusWriter::IsValidName(sSection) || (!sTag.empty() && sTag != "end" && sTag != "none")) {
+                        sError = sSectionWhere + ": needs a music name, and a tag of \"end\" or \"none\" if any";
+                        return FALSE;
+                    }
+                    std::vector<CDemoGenerator::SNote> aSectionNotes;
+                    for (const json& jNote : jNotes) {
+                        if (!jNote.is_array() || jNote.size() != 2 || !jNote[0].is_number_unsigned()
+                            || !jNote[1].is_number_unsigned()) {
+                            sError = sSectionWhere + ": a note is [key, beats]";
+                            return FALSE;
+                        }
+                        aSectionNotes.push_back({ jNote[0].get<DWORD>(), jNote[1].get<DWORD>() });
+                    }
+                    std::vector<BYTE> aAcm;
+                    if (!CDemoGenerator::MakeSection(aSectionNotes, nBeatMs, static_cast<WORD>(nRate), aAcm, sError)) {
+                        sError = sSectionWhere + ": " + sError;
+                        return FALSE;
+                    }
+                    const std::string sOut = sFolder + "/" + sSong + "/" + sSong + sSection + ".acm";
+                    if (m_mapOutputs.count(sOut) != 0) {
+                        sError = sSectionWhere + ": " + sOut + " is made twice";
+                        return FALSE;
+                    }
+                    m_mapOutputs[sOut] = std::move(aAcm);
+                    mus.AddSection(sSection, {}, sTag);
+                }
+                CWriteStream musOut;
+                if (!mus.Write(musOut, sError)) {
+                    sError = sRelative + ": " + sError;
+                    return FALSE;
+                }
+                if (m_mapOutputs.count(sFolder + "/" + sPlaylist) != 0) {
+                    sError = sRelative + ": playlist " + sPlaylist + " is made twice";
+                    return FALSE;
+                }
+                m_mapOutputs[sFolder + "/" + sPlaylist] = musOut.Buffer();
+                aPlaylists.push_back(sPlaylist);
+                aNotes.push_back(jSong.value("note", ""));
+            }
+            CWriteStream listOut;
+            if (!CMusWriter::WriteList(aPlaylists, aNotes, listOut, sError)) {
+                sError = "music list: " + sError;
+                return FALSE;
+            }
+            m_mapOutputs[sFolder + "/" + sListName] = listOut.Buffer();
         }
 
         // The key file.

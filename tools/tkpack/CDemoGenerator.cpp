@@ -1,7 +1,9 @@
 #include "CDemoGenerator.h"
 
+#include "CAcmWriter.h"
 #include "CBitmapWriter.h"
 #include "CMosWriter.h"
+#include "CWavcWriter.h"
 #include "CWaveWriter.h"
 #include "stream/CWriteStream.h"
 
@@ -159,6 +161,158 @@ BOOL CDemoGenerator::MakeMasterPalette(std::vector<BYTE>& aOut, std::string& sEr
     }
     CWriteStream out;
     if (!CBitmapWriter::Write24(nWidth, nHeight, aPixels.data(), out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+namespace {
+
+// A triangle of peak ±nAmplitude at a phase of 32 bits (one period over the whole range).
+LONGLONG Triangle(DWORD nPhase, LONGLONG nAmplitude)
+{
+    // 0 at phase 0, up to the peak at a quarter, down to −peak at three quarters.
+    const LONGLONG q = static_cast<LONGLONG>(nPhase >> 16); // 0 … 65535
+    LONGLONG v;
+    if (q < 16384) {
+        v = q;
+    } else if (q < 49152) {
+        v = 32768 - q;
+    } else {
+        v = q - 65536;
+    }
+    return v * nAmplitude / 16384;
+}
+
+// The phase step of nMilliHz thousandths of a hertz at nRate samples per second.
+DWORD PhaseStep(ULONGLONG nMilliHz, DWORD nRate)
+{
+    return static_cast<DWORD>((nMilliHz << 32) / (static_cast<ULONGLONG>(nRate) * 1000));
+}
+
+SHORT Clip(LONGLONG v)
+{
+    return static_cast<SHORT>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
+}
+
+// Key frequencies of the octave from key 60, in thousandths of a hertz.
+const ULONGLONG KEY_MILLIHZ[12]
+    = { 261626, 277183, 293665, 311127, 329628, 349228, 369994, 391995, 415305, 440000, 466164, 493883 };
+
+ULONGLONG KeyMilliHz(DWORD nKey)
+{
+    const int nOctave = (static_cast<int>(nKey) - 60 - ((static_cast<int>(nKey) - 60) % 12 + 12) % 12) / 12;
+    const ULONGLONG nBase = KEY_MILLIHZ[((static_cast<int>(nKey) - 60) % 12 + 12) % 12];
+    return nOctave >= 0 ? nBase << nOctave : nBase >> -nOctave;
+}
+
+} // namespace
+
+BOOL CDemoGenerator::MakeWavc(const SHORT* pSamples, DWORD nSamples, WORD nChannels, WORD nRate,
+    std::vector<BYTE>& aOut, std::string& sError)
+{
+    CAcmWriter acm;
+    acm.SetFormat(nChannels, nRate);
+    CWriteStream stream;
+    if (!acm.Write(pSamples, nSamples, stream, sError)) {
+        return FALSE;
+    }
+    CWavcWriter wavc;
+    wavc.SetFormat(nChannels, 16, nRate);
+    wavc.SetDecodedSize(nSamples * 2);
+    CWriteStream out;
+    if (!wavc.Write(stream.Data(), static_cast<DWORD>(stream.Size()), out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+BOOL CDemoGenerator::MakeEffect(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError)
+{
+    const DWORD nRate = 22050;
+    std::vector<SHORT> aSamples;
+    if (sKind == "chime") {
+        const DWORD n = nRate * 6 / 10;
+        const DWORD nAttack = nRate / 200;
+        DWORD nPhase1 = 0;
+        DWORD nPhase2 = 0;
+        for (DWORD i = 0; i < n; i++) {
+            const LONGLONG nLeft = n - i;
+            LONGLONG v = Triangle(nPhase1, 9000) + Triangle(nPhase2, 4500);
+            v = v * nLeft / n * nLeft / n;
+            if (i < nAttack) {
+                v = v * i / nAttack;
+            }
+            aSamples.push_back(Clip(v));
+            nPhase1 += PhaseStep(1323000, nRate);
+            nPhase2 += PhaseStep(1985000, nRate);
+        }
+    } else if (sKind == "hum") {
+        // Periods of 225 and 75 samples: 98 and 294 whole periods in the second.
+        for (DWORD i = 0; i < nRate; i++) {
+            const DWORD nPhase1 = static_cast<DWORD>((static_cast<ULONGLONG>(i % 225) << 32) / 225);
+            const DWORD nPhase2 = static_cast<DWORD>((static_cast<ULONGLONG>(i % 75) << 32) / 75);
+            aSamples.push_back(Clip(Triangle(nPhase1, 5000) + Triangle(nPhase2, 1500)));
+        }
+    } else if (sKind == "chirp") {
+        const DWORD n = nRate * 4 / 10;
+        const DWORD nFade = nRate / 100;
+        DWORD nPhase = 0;
+        for (DWORD i = 0; i < n; i++) {
+            LONGLONG v = Triangle(nPhase, 8000);
+            const DWORD nEdge = i < n - 1 - i ? i : n - 1 - i;
+            if (nEdge < nFade) {
+                v = v * nEdge / nFade;
+            }
+            aSamples.push_back(Clip(v));
+            nPhase += PhaseStep(800000 + 1600000ULL * i / n, nRate);
+        }
+    } else {
+        sError = "effect: kind \"" + sKind + "\" is not chime, hum or chirp";
+        return FALSE;
+    }
+    return MakeWavc(aSamples.data(), static_cast<DWORD>(aSamples.size()), 1, static_cast<WORD>(nRate), aOut, sError);
+}
+
+BOOL CDemoGenerator::MakeSection(
+    const std::vector<SNote>& aNotes, DWORD nBeatMs, WORD nRate, std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (aNotes.empty() || nBeatMs < 20 || nBeatMs > 5000 || nRate < 8000 || nRate > 48000) {
+        sError = "section: at least one note, beats of 20 to 5000 ms, rate 8000 to 48000";
+        return FALSE;
+    }
+    std::vector<SHORT> aSamples;
+    for (const SNote& note : aNotes) {
+        if ((note.nKey != 0 && (note.nKey < 24 || note.nKey > 108)) || note.nBeats == 0 || note.nBeats > 64) {
+            sError = "section: notes are keys 24 to 108 (0 for a rest) of 1 to 64 beats";
+            return FALSE;
+        }
+        const DWORD n = static_cast<DWORD>(static_cast<ULONGLONG>(nRate) * nBeatMs * note.nBeats / 1000);
+        const DWORD nAttack = nRate / 100;
+        const DWORD nRelease = nRate / 50;
+        const DWORD nStep = note.nKey == 0 ? 0 : PhaseStep(KeyMilliHz(note.nKey), nRate);
+        DWORD nPhase = 0;
+        for (DWORD i = 0; i < n; i++) {
+            LONGLONG v = note.nKey == 0 ? 0 : Triangle(nPhase, 7000);
+            // Attack, decay to half over the note, release at its end.
+            v = v * (2 * static_cast<LONGLONG>(n) - i) / (2 * static_cast<LONGLONG>(n));
+            if (i < nAttack) {
+                v = v * i / nAttack;
+            }
+            if (n - i < nRelease) {
+                v = v * (n - i) / nRelease;
+            }
+            aSamples.push_back(Clip(v));
+            aSamples.push_back(Clip(v));
+            nPhase += nStep;
+        }
+    }
+    CAcmWriter acm;
+    acm.SetFormat(2, nRate);
+    CWriteStream out;
+    if (!acm.Write(aSamples.data(), static_cast<DWORD>(aSamples.size()), out, sError)) {
         return FALSE;
     }
     aOut = out.Buffer();

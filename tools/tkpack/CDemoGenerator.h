@@ -34,4 +34,25 @@ public:
     // nTiles tiles of TILE_SIZE bytes, back to back: a checkerboard of 8-pixel squares whose two
     // colours change from tile to tile.
     static BOOL MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::string& sError);
+
+    // A compressed sound effect (WAVC around a lossless ACM stream), mono 16-bit at 22,050 Hz:
+    //   "chime": 0.6 s, two triangle partials (1,323 and 1,985 Hz) dying away quadratically;
+    //   "hum":   1 s, 98 Hz and 294 Hz whose periods divide the length, so it loops seamlessly;
+    //   "chirp": 0.4 s, a triangle sweeping from 800 to 2,400 Hz, faded in and out over 10 ms.
+    static BOOL MakeEffect(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError);
+
+    // WAVC bytes around the ACM stream of nSamples 16-bit samples (nChannels interleaved).
+    static BOOL MakeWavc(const SHORT* pSamples, DWORD nSamples, WORD nChannels, WORD nRate, std::vector<BYTE>& aOut,
+        std::string& sError);
+
+    // One music section from a note list: each note (a key number, 60 = middle C at 261.626 Hz;
+    // 0 = a rest) lasts nBeats × nBeatMs milliseconds. Stereo 16-bit at nRate: a triangle melody
+    // with a short attack and a decay to half, the same on both channels; written as an ACM
+    // stream (the music player's section file).
+    struct SNote {
+        DWORD nKey;
+        DWORD nBeats;
+    };
+    static BOOL MakeSection(const std::vector<SNote>& aNotes, DWORD nBeatMs, WORD nRate, std::vector<BYTE>& aOut,
+        std::string& sError);
 };
