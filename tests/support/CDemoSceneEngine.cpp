@@ -2,7 +2,11 @@
 #include "CDemoSceneEngine.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 
+#include "CSoundMixer.h"
 #include "CTessel.h"
 #include "CVidMode.h"
 #include "CVidOmn.h"
@@ -24,6 +28,7 @@ CVidMode* Mode()
 
 CDemoSceneEngine::CDemoSceneEngine()
     : m_nFrames(0)
+    , m_bLastChimePlayed(FALSE)
     , m_aKeyFlags {}
     , m_nTicks(0)
     , m_bReady(FALSE)
@@ -38,6 +43,13 @@ CDemoSceneEngine::~CDemoSceneEngine()
 
 void CDemoSceneEngine::ReleaseImages()
 {
+    if (m_pChime != NULL && g_pTessel != NULL) {
+        CSoundMixer& mixer = g_pTessel->cSoundMixer;
+        if (mixer.GetCurrentArea() == this) {
+            mixer.SetCurrentArea(NULL);
+        }
+    }
+    m_pChime.reset();
     CVidMode* pMode = Mode();
     if (pMode != NULL && m_pPointer != NULL && pMode->GetPointer() == m_pPointer.get()) {
         pMode->SetPointer(NULL, FALSE, 0);
@@ -89,6 +101,21 @@ void CDemoSceneEngine::EngineActivated()
         pMode->SetPointer(m_pPointer.get(), CString("DMPTR"), FALSE, 7);
         pMode->m_bPointerVisible = TRUE;
         pMode->LoadVisibilityCells("DMVIS");
+    }
+
+    // Sound: the scene is the current area, heard from the window's centre; a pointer at the
+    // window's edge pans half way. The song starts once (StartSong resumes nothing here).
+    if (g_pTessel != NULL) {
+        CSoundMixer& mixer = g_pTessel->cSoundMixer;
+        mixer.SetCurrentArea(this);
+        mixer.SetListenerPosition(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2, 0);
+        mixer.SetPanScale(SCREEN_WIDTH);
+        m_pChime = std::make_unique<CSound>(CResRef(CHIME), CHIME_RANGE, 0, FALSE, 0);
+        m_pChime->SetChannel(0, this);
+        mixer.StartSong(SONG, 1, FALSE);
+        printf("demo: sound %s, music %s, song %d playing\n", mixer.m_bSoundOn ? "on" : "off (silent)",
+            mixer.m_bMusicReady ? "ready" : "off", mixer.m_nCurrentSong);
+        fflush(stdout);
     }
     m_bReady = TRUE;
 }
@@ -251,4 +278,44 @@ void CDemoSceneEngine::OnKeyDown(SHORT nKeys)
 BOOL CDemoSceneEngine::CheckMouseMove()
 {
     return TRUE;
+}
+
+BOOL CDemoSceneEngine::CheckMouseLButton()
+{
+    return TRUE;
+}
+
+void CDemoSceneEngine::OnLButtonDown(LONG x, LONG y)
+{
+    if (m_pChime == NULL) {
+        return;
+    }
+    m_bLastChimePlayed = m_pChime->PlayAt(static_cast<INT>(x), static_cast<INT>(y), 0, TRUE);
+    printf("demo: chime at (%d, %d), pan %d%s\n", static_cast<int>(x), static_cast<int>(y), m_pChime->GetPan(),
+        m_bLastChimePlayed ? "" : " (not played)");
+    fflush(stdout);
+}
+
+INT CDemoSceneEngine::LoadSongList(CSoundMixer& mixer, const char* szFolder)
+{
+    std::ifstream list(std::string(szFolder) + "/songs.txt");
+    std::vector<std::string> aNames;
+    std::string sLine;
+    while (std::getline(list, sLine)) {
+        std::istringstream words(sLine);
+        std::string sName;
+        if ((words >> sName) && sName[0] != '#') {
+            aNames.push_back(sName);
+        }
+    }
+    if (aNames.empty() || aNames.size() > static_cast<size_t>(CSOUNDMIXER_MAX_SONGS)) {
+        return 0;
+    }
+    std::vector<const char*> apszNames;
+    for (const std::string& sName : aNames) {
+        apszNames.push_back(sName.c_str());
+    }
+    mixer.SetMusicDirectory(szFolder);
+    mixer.LoadSongList(static_cast<INT>(apszNames.size()), apszNames.data());
+    return static_cast<INT>(apszNames.size());
 }

@@ -4,7 +4,9 @@
 // figures drawn plain, translucent with translucent shadows, mirrored and with a pulsing range
 // palette, selection ellipses, a reticle, an outline, a light, falling particles (lines, dots and
 // blobs), the visibility cells, and the game's pointer with a number following the mouse. The S key
-// asks for a screenshot (written to ScrnShot at the next frame).
+// asks for a screenshot (written to ScrnShot at the next frame). The set's song plays behind the
+// scene through the mixer, and a left click plays the chime at the pointer, panned by its distance
+// from the listener at the window's centre.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include "CEngine.h"
 #include "CKeyInfo.h"
 #include "CParticle.h"
+#include "CSound.h"
 #include "CVidBitmap.h"
 #include "CVidCell.h"
 #include "CVidPalette.h"
@@ -37,6 +40,23 @@ public:
     BYTE* GetVirtualKeysFlags() override;
     void OnKeyDown(SHORT nKeys) override;
     BOOL CheckMouseMove() override;
+    BOOL CheckMouseLButton() override;
+    // Plays the chime at the pointer.
+    void OnLButtonDown(LONG x, LONG y) override;
+
+    // The music-list set-up of the test application on a data set: reads the list file
+    // szFolder/songs.txt (one playlist file name per line, its first word; "#" lines are
+    // comments), points the mixer's music folder at szFolder and loads those playlists. The number
+    // of songs loaded (0 when the list is missing or empty: no music).
+    static INT LoadSongList(CSoundMixer& mixer, const char* szFolder);
+
+    // The song the scene starts, the chime's resource and its range.
+    static constexpr INT SONG = 0;
+    static constexpr const char* CHIME = "DMCHIME";
+    static constexpr INT CHIME_RANGE = 1000;
+
+    // What the last click's PlayAt answered (FALSE before any click).
+    BOOL m_bLastChimePlayed;
 
     // Frames drawn so far.
     DWORD m_nFrames;
@@ -54,6 +74,7 @@ private:
     std::unique_ptr<CVidCell> m_pPointer;
     std::unique_ptr<CVidBitmap> m_pGradients;
     std::unique_ptr<CVidPalette> m_pRangePalette;
+    std::unique_ptr<CSound> m_pChime;
     std::vector<CParticle> m_aParticles;
     std::vector<INT> m_aParticleKinds;
     CKeyInfo m_aKeys[1];

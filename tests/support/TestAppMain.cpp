@@ -121,6 +121,8 @@ int main(int argc, char** argv)
             pScene->SelectVideoMode(0);
             app.AddEngine(pScene.get());
             app.m_pStartingEngine = pScene.get();
+            // The data set's songs, from its music folder.
+            app.m_fnLoadSongList = [](CTestTessel& tessel) { CDemoSceneEngine::LoadSongList(tessel.cSoundMixer, "music"); };
         }
         if (app.m_pTestEngine != NULL) {
             CTestEngine* pEngine = app.m_pTestEngine;
