@@ -2,7 +2,11 @@
 // data/demo (RunDemoSetTest.cmake), with the game's application object over it. Every new kind of
 // the set is demanded through the resource manager and answers its accessors, the talk table gives
 // the texts of data/demo/tlk/dialog.json, and the paper doll exports through the master palette.
+// Every compressed sound of the set decodes, and the music folder's list loads the demo song.
+#include "Acm.h"
 #include "CDimm.h"
+#include "CResHelper.h"
+#include "CResWFX.h"
 #include "CPalette256Fixture.h"
 #include "CResBitmap.h"
 #include "CResCell.h"
@@ -12,12 +16,17 @@
 #include "CResWave.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
+#include "Music.h"
+#include "SongTablePrint.h"
 #include "STR_RES.h"
 #include "afx/CSize.h"
 #include "stream/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -316,4 +325,150 @@ TEST_F(CDemoSetTest, PaperDollExportsThroughTheMasterPalette)
     pBack->Release();
     Dimm().ReleaseResObject(pBack);
     fs::remove_all(sFolder);
+}
+
+namespace {
+
+// Root mean square of samples [nFirst, nFirst + nCount).
+double Rms(const std::vector<SHORT>& a, size_t nFirst, size_t nCount)
+{
+    double d = 0;
+    for (size_t i = nFirst; i < nFirst + nCount; i++) {
+        d += static_cast<double>(a[i]) * a[i];
+    }
+    return std::sqrt(d / static_cast<double>(nCount));
+}
+
+// Rising zero crossings in [nFirst, nFirst + nCount).
+int Crossings(const std::vector<SHORT>& a, size_t nFirst, size_t nCount)
+{
+    int n = 0;
+    for (size_t i = nFirst + 1; i < nFirst + nCount; i++) {
+        n += a[i - 1] < 0 && a[i] >= 0 ? 1 : 0;
+    }
+    return n;
+}
+
+DWORD ReadFromFile(void* pContext, void* pBuffer, DWORD nBytes)
+{
+    return static_cast<DWORD>(fread(pBuffer, 1, nBytes, static_cast<FILE*>(pContext)));
+}
+
+} // namespace
+
+// Every compressed sound the manifest generates decodes through the resource manager to the
+// length and format its generator makes, with the shape that tells the three apart.
+TEST_F(CDemoSetTest, EveryCompressedSoundOfTheSetDecodes)
+{
+    struct Case {
+        const char* pszName;
+        DWORD nSamples; // mono, 16-bit, 22,050 Hz
+    };
+    const Case aCases[] = { { "DMCHIME", 13230 }, { "DMHUM", 22050 }, { "DMCHIRP", 8820 } };
+
+    // The manifest lists no other effect: a new one needs a row here.
+    std::ifstream f(std::string(TAVREL_SOURCE_DIR) + "/data/demo/dataset.json");
+    nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    std::vector<std::string> aGenerated;
+    for (const nlohmann::json& jArchive : j["archives"]) {
+        for (const nlohmann::json& jRes : jArchive.value("generated", nlohmann::json::array())) {
+            if (jRes.value("generator", "") == "effect") {
+                aGenerated.push_back(jRes.value("resource", ""));
+            }
+        }
+    }
+    EXPECT_EQ(aGenerated, (std::vector<std::string> { "DMCHIME.WAV", "DMHUM.WAV", "DMCHIRP.WAV" }));
+
+    std::vector<std::vector<SHORT>> aDecoded;
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        CResWave* pWave = Get<CResWave>(c.pszName, TYPE_WAV);
+        ASSERT_NE(pWave, nullptr);
+        ASSERT_NE(pWave->Demand(), nullptr);
+        const WAVEFORMATEX* pFormat = pWave->GetWaveFormatEx();
+        ASSERT_NE(pFormat, nullptr);
+        EXPECT_EQ(pFormat->wFormatTag, 1);
+        EXPECT_EQ(pFormat->nChannels, 1);
+        EXPECT_EQ(pFormat->nSamplesPerSec, 22050u);
+        EXPECT_EQ(pFormat->wBitsPerSample, 16);
+        ASSERT_EQ(pWave->GetDataSize(), c.nSamples * 2);
+        std::vector<SHORT> aSamples(c.nSamples);
+        EXPECT_TRUE(pWave->CopyData(reinterpret_cast<BYTE*>(aSamples.data())));
+        pWave->Release();
+        Dimm().ReleaseResObject(pWave);
+        EXPECT_GT(Rms(aSamples, 0, c.nSamples), 500.0) << "not silent";
+        aDecoded.push_back(aSamples);
+    }
+    ASSERT_EQ(aDecoded.size(), 3u);
+
+    // The chime dies away: its last tenth of a second is far quieter than its first.
+    const std::vector<SHORT>& chime = aDecoded[0];
+    EXPECT_GT(Rms(chime, 0, 2205), 20 * Rms(chime, chime.size() - 2205, 2205));
+    // The hum repeats every 225 samples, across its end too: it loops without a click.
+    const std::vector<SHORT>& hum = aDecoded[1];
+    for (size_t i = 0; i < hum.size(); i++) {
+        ASSERT_EQ(hum[i], hum[(i + 225) % hum.size()]) << i;
+    }
+    // 98 periods of 98 Hz (the quieter third harmonic adds no crossing); the first rises at 0.
+    EXPECT_EQ(Crossings(hum, 0, hum.size()), 97);
+    // The chirp rises: its last quarter crosses zero about twice as often as its first (800 to
+    // 1,200 Hz, then 2,000 to 2,400 Hz).
+    const std::vector<SHORT>& chirp = aDecoded[2];
+    const int nFirst = Crossings(chirp, 0, chirp.size() / 4);
+    const int nLast = Crossings(chirp, chirp.size() * 3 / 4, chirp.size() / 4);
+    EXPECT_NEAR(nFirst, 100, 3);
+    EXPECT_NEAR(nLast, 220, 3);
+}
+
+TEST_F(CDemoSetTest, ChirpCarriesItsPlaybackSettings)
+{
+    CResHelper<CResWFX, 5> cWFX;
+    cWFX.SetResRef(CResRef("DMCHIRP"), FALSE, FALSE);
+    BYTE* pRecord = cWFX.GetWFX();
+    ASSERT_NE(pRecord, nullptr);
+    DWORD aFields[4];
+    memcpy(aFields, pRecord, sizeof(aFields));
+    delete[] pRecord;
+    EXPECT_EQ(aFields[0], 400u) << "radius";
+    EXPECT_EQ(aFields[1], 2u | 4u | 8u) << "flags";
+    EXPECT_EQ(aFields[2], 5u) << "pitch variance";
+    EXPECT_EQ(aFields[3], 20u) << "volume variance";
+}
+
+// The music folder as the player reads it: its list names the demo song, whose two sections end
+// through the second one's tag, and each section file decodes to its 16 beats of stereo.
+TEST_F(CDemoSetTest, MusicFolderLoadsTheDemoSong)
+{
+    ASSERT_EQ(MusicInit(nullptr), MUSIC_OK);
+    MusicSetDirectory("music", "acm");
+    EXPECT_EQ(MusicLoadPlaylistFile("songs.txt", "music"), 1);
+    EXPECT_EQ(MusicSongTableText(),
+        "0 DMSONG (music/DMSONG.MUS)\n"
+        "  A [1]\n"
+        "  B [-] tag end\n");
+
+    for (const char* pszSection : { "A", "B" }) {
+        SCOPED_TRACE(pszSection);
+        const CString sPath = MusicSectionPath("DMSONG", pszSection);
+        FILE* pFile = fopen(sPath, "rb");
+        ASSERT_NE(pFile, nullptr) << static_cast<LPCSTR>(sPath);
+        int nChannels = 0, nRate = 0, nSamples = 0;
+        ACMDecoder* pDecoder = ACM_Open(ReadFromFile, pFile, &nChannels, &nRate, &nSamples);
+        ASSERT_NE(pDecoder, nullptr);
+        EXPECT_EQ(nChannels, 2);
+        EXPECT_EQ(nRate, 22050);
+        EXPECT_EQ(nSamples, 16 * 22050 / 4 * 2) << "16 beats of 250 ms";
+        std::vector<SHORT> aSamples(static_cast<size_t>(nSamples) + 16);
+        EXPECT_EQ(ACM_Read(pDecoder, aSamples.data(), static_cast<DWORD>(aSamples.size() * 2)),
+            static_cast<DWORD>(nSamples) * 2);
+        ACM_Close(pDecoder);
+        fclose(pFile);
+        aSamples.resize(static_cast<size_t>(nSamples));
+        EXPECT_GT(Rms(aSamples, 0, aSamples.size()), 500.0);
+        for (size_t i = 0; i + 1 < aSamples.size(); i += 2) {
+            ASSERT_EQ(aSamples[i], aSamples[i + 1]) << "the same on both channels, frame " << i / 2;
+        }
+    }
+    MusicShutdown();
 }
