@@ -479,6 +479,26 @@ BOOL CDataSetLister::List(const std::string& sDir, std::string& sOut, std::strin
         }
     }
 
+    // The music folder (playlists, their list and the section files), in path order.
+    std::string sMusic;
+    if (CPackFiles::FindNoCase(sDir, "music", sMusic)) {
+        std::vector<std::pair<std::string, uintmax_t>> aFiles;
+        std::error_code ecMusic;
+        for (fs::recursive_directory_iterator it(sMusic, ecMusic), end; !ecMusic && it != end;
+             it.increment(ecMusic)) {
+            if (it->is_regular_file(ecMusic)) {
+                aFiles.emplace_back(fs::relative(it->path(), sDir, ecMusic).generic_string(),
+                    it->file_size(ecMusic));
+            }
+        }
+        std::sort(aFiles.begin(), aFiles.end());
+        sOut += Format("Music folder %s: %u files\n", fs::path(sMusic).filename().string().c_str(),
+            static_cast<DWORD>(aFiles.size()));
+        for (const auto& [sPath, nSize] : aFiles) {
+            sOut += Format("  %-28s size %u\n", sPath.c_str(), static_cast<DWORD>(nSize));
+        }
+    }
+
     // Talk tables: every *.tlk in the folder, in name order.
     std::vector<std::string> aTlks;
     std::error_code ec;
