@@ -138,6 +138,10 @@ void CDemoSceneEngine::TimerAsynchronousUpdate()
     if (!m_bReady) {
         return;
     }
+    for (const POINT& pt : m_aScriptedClicks) {
+        OnLButtonDown(pt.x, pt.y);
+    }
+    m_aScriptedClicks.clear();
     if (m_nTicks % 4 == 0) {
         m_pWalker->FrameAdvance();
         m_pRangeWalker->FrameAdvance();

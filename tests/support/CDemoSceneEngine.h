@@ -55,6 +55,8 @@ public:
     static constexpr const char* CHIME = "DMCHIME";
     static constexpr INT CHIME_RANGE = 1000;
 
+    // Left clicks made at the first tick after set-up (tesseltestapp --click), as if by the mouse.
+    std::vector<POINT> m_aScriptedClicks;
     // What the last click's PlayAt answered (FALSE before any click).
     BOOL m_bLastChimePlayed;
 

@@ -1,6 +1,8 @@
 // CTestAppArguments: the test application's arguments (see the header).
 #include "CTestAppArguments.h"
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +48,15 @@ BOOL CTestAppArguments::Parse(int& argc, char** argv)
             m_bWindowed = true;
         } else if (strcmp(szArg, "--scene") == 0) {
             m_bScene = true;
+        } else if (strcmp(szArg, "--click") == 0) {
+            int nX = 0;
+            int nY = 0;
+            char cEnd = 0;
+            if (i + 1 >= argc || sscanf(argv[i + 1], "%d,%d%c", &nX, &nY, &cEnd) != 2) {
+                return FALSE;
+            }
+            m_aClicks.emplace_back(nX, nY);
+            i++;
         } else if (strcmp(szArg, "--assert") == 0) {
             m_bAssert = true;
         } else {

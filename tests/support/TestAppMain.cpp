@@ -2,10 +2,12 @@
 // window or full screen, prints the engine's input events, and at the end prints
 // "updates=N renders=N shutdowns=N". Until the game exists, scripts/demo starts it.
 //
-//   tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [words...]
+//   tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--click X,Y]
+//                 [words...]
 //
 // --scene runs, in place of the recording engine, the demo scene (CDemoSceneEngine) on the data
-// set of the current folder: its Tavrel.ini (aliases and options) and Tessel.key are taken over.
+// set of the current folder: its Tavrel.ini (aliases and options) and Tessel.key are taken over;
+// --click X,Y (repeatable) has the scene click there once it is set up.
 // --seconds N ends the run with an ordinary shut-down after N seconds of updates, --frames N after
 // N frames drawn; it prints "tesseltestapp: running" on standard error at its first update; --fps sets
 // "Maximum Frame Rate"; --assert makes the first update fail an assertion. The options live in
@@ -44,7 +46,7 @@ int main(int argc, char** argv)
     CTestAppArguments arguments;
     if (!arguments.Parse(argc, argv)) {
         fprintf(stderr,
-            "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [words...]\n");
+            "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--click X,Y] [words...]\n");
         return 2;
     }
     // The game's command line, as a shortcut would pass it; then the password leaves argv.
@@ -119,6 +121,9 @@ int main(int argc, char** argv)
         if (arguments.m_bScene) {
             pScene = std::make_unique<CDemoSceneEngine>();
             pScene->SelectVideoMode(0);
+            for (const auto& click : arguments.m_aClicks) {
+                pScene->m_aScriptedClicks.push_back({ click.first, click.second });
+            }
             app.AddEngine(pScene.get());
             app.m_pStartingEngine = pScene.get();
             // The data set's songs, from its music folder.

@@ -197,6 +197,29 @@ TEST_F(CommandLineTest, TestApplicationOptionsWithoutTheirNumberAreRefused)
         CTestAppArguments arguments;
         EXPECT_FALSE(arguments.Parse(argc, argv));
     }
+
+    // --click takes "X,Y" and nothing else; good ones are kept in order and removed from argv.
+    for (const char* szPoint : { "600", "600,", "600,240x", "x,240" }) {
+        SCOPED_TRACE(szPoint);
+        std::string sProgram = "app";
+        std::string sOption = "--click";
+        std::string sPoint = szPoint;
+        char* argv[] = { sProgram.data(), sOption.data(), sPoint.data(), nullptr };
+        int argc = 3;
+        CTestAppArguments arguments;
+        EXPECT_FALSE(arguments.Parse(argc, argv));
+    }
+    std::vector<std::string> words = { "app", "--click", "600,240", "+newgame", "--click", "-5,7" };
+    std::vector<char*> argv;
+    for (std::string& sWord : words) {
+        argv.push_back(sWord.data());
+    }
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(words.size());
+    CTestAppArguments arguments;
+    ASSERT_TRUE(arguments.Parse(argc, argv.data()));
+    EXPECT_EQ(arguments.m_aClicks, (std::vector<std::pair<int, int>> { { 600, 240 }, { -5, 7 } }));
+    EXPECT_EQ(CTestAppArguments::BuildCommandLine(argc, argv.data()), "+newgame");
 }
 
 } // namespace
