@@ -14,12 +14,12 @@ function(tessel_add_testapp_run sName nMin nMax)
     -DMIN_UPDATES=${nMin} -DMAX_UPDATES=${nMax} -P ${CMAKE_CURRENT_SOURCE_DIR}/RunTestApp.cmake)
   add_test(NAME tesseltestapp.headless.${sName} COMMAND ${lScript})
   set_tests_properties(tesseltestapp.headless.${sName} PROPERTIES
-    LABELS "tessel;testapp" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    LABELS "tessel;testapp" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
   if(XVFB_RUN)
     add_test(NAME tesseltestapp.xvfb.${sName} COMMAND ${XVFB_RUN} -a ${lScript})
     set_tests_properties(tesseltestapp.xvfb.${sName} PROPERTIES
       LABELS "tessel;testapp;xvfb"
-      ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
+      ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
   endif()
 endfunction()
 tessel_add_testapp_run(windowed 30 120 --seconds 3 --windowed)
@@ -30,7 +30,7 @@ if(TAVREL_TSAN)
     -DARGS=--seconds,3,--windowed -DMIN_UPDATES=1 -DMAX_UPDATES=1000
     -P ${CMAKE_CURRENT_SOURCE_DIR}/RunTestApp.cmake)
   set_tests_properties(tesseltestapp.tsan PROPERTIES LABELS "tessel;testapp;tsan"
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
 endif()
 tessel_add_testapp_run(fps10 10 40 --seconds 3 --windowed --fps 10)
 tessel_add_testapp_run(fullscreen 30 120 --seconds 3)
@@ -43,11 +43,11 @@ foreach(sWhere headless xvfb)
   if(sWhere STREQUAL "headless")
     add_test(NAME tesseltestapp.headless.scene COMMAND ${lScene})
     set_tests_properties(tesseltestapp.headless.scene PROPERTIES
-      LABELS "tessel;testapp" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+      LABELS "tessel;testapp" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
   elseif(XVFB_RUN)
     add_test(NAME tesseltestapp.xvfb.scene COMMAND ${XVFB_RUN} -a ${lScene})
     set_tests_properties(tesseltestapp.xvfb.scene PROPERTIES
       LABELS "tessel;testapp;xvfb"
-      ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
+      ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
   endif()
 endforeach()

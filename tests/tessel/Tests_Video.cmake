@@ -30,6 +30,6 @@ if(XVFB_RUN)
         --gtest_filter=CVidPresentXvfbTest.${sName}*)
     set_tests_properties(tessel_video.xvfb.${sName} PROPERTIES
       LABELS "tessel;video;xvfb"
-      ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
+      ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;SDL_RENDER_DRIVER=software;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
   endforeach()
 endif()

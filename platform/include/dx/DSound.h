@@ -11,12 +11,14 @@
 //
 // Buffers. A secondary buffer holds PCM with 1 or 2 channels of 8 (unsigned) or 16 (signed)
 // bits at 100 to 100,000 Hz, DSBSIZE_MIN to DSBSIZE_MAX bytes; anything else fails with
-// DSERR_BADFORMAT or DSERR_INVALIDPARAM. Lock hands out pointers into the buffer's own bytes
-// (two parts when the range wraps past the end); what is written sounds as DirectSound would:
+// DSERR_BADFORMAT or DSERR_INVALIDPARAM. Lock hands out memory holding the buffer's bytes of
+// the range (two parts when it wraps past the end), and Unlock writes it into the buffer; what
+// is written sounds as DirectSound would:
 //   - a one-shot play (Play without DSBPLAY_LOOPING) plays the bytes as they were at Play;
 //   - a looping play streams the bytes a short lead (about 35-46 ms) ahead of the play
-//     cursor, so data written behind the play cursor, or at and past the write cursor,
-//     sounds on the next lap; the write cursor is the end of that lead.
+//     cursor; the write cursor is the end of that lead. Data written at or past the write
+//     cursor sounds when the play cursor gets there; data written behind the play cursor, or
+//     between the play and the write cursor (already committed), sounds on the next lap.
 // Stop keeps the play position; Play continues from it. Lost buffers never happen on their
 // own (tests inject them, dx/DSoundTestHooks.h).
 //

@@ -54,6 +54,8 @@ const auto FEED_PERIOD = std::chrono::milliseconds(5);
 
 std::shared_ptr<CPlAlDevice> CPlAlDevice::Acquire(HRESULT* phr)
 {
+    // A device that failed to open is destroyed after the lock is let go: its destructor takes it.
+    std::shared_ptr<CPlAlDevice> pFailed;
     std::lock_guard<std::mutex> lock(g_deviceMutex);
     std::shared_ptr<CPlAlDevice> pDevice = g_device.lock();
     if (pDevice != nullptr) {
@@ -62,6 +64,7 @@ std::shared_ptr<CPlAlDevice> CPlAlDevice::Acquire(HRESULT* phr)
     }
     pDevice.reset(new CPlAlDevice);
     if (!pDevice->Open(CPlDSoundHooks::IsLoopback())) {
+        pFailed = std::move(pDevice);
         *phr = DSERR_NODRIVER;
         return nullptr;
     }

@@ -98,7 +98,7 @@ IDirectSoundBuffer* DSoundLoopbackTest::MakeBuffer(
     return pBuffer;
 }
 
-void DSoundLoopbackTest::Write(IDirectSoundBuffer* pBuffer, DWORD dwOffset, const std::vector<BYTE>& abBytes)
+void WriteBuffer(IDirectSoundBuffer* pBuffer, DWORD dwOffset, const std::vector<BYTE>& abBytes)
 {
     LPVOID p1 = nullptr;
     LPVOID p2 = nullptr;

@@ -20,6 +20,9 @@ std::vector<BYTE> BytesOf(const std::vector<int16_t>& anSamples);
 // of each sample.
 std::vector<int16_t> Tone(double dHz, double dAmplitude, UINT nFrames, int nChannels = 1);
 
+// Writes bytes at an offset through Lock and Unlock (wrapping at the end).
+void WriteBuffer(IDirectSoundBuffer* pBuffer, DWORD dwOffset, const std::vector<BYTE>& abBytes);
+
 class DSoundLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -29,8 +32,10 @@ protected:
     IDirectSoundBuffer* MakeBuffer(DWORD dwFlags, const WAVEFORMATEX& wfx, DWORD dwBytes);
     // A buffer holding these bytes.
     IDirectSoundBuffer* MakeBuffer(DWORD dwFlags, const WAVEFORMATEX& wfx, const std::vector<BYTE>& abBytes);
-    // Writes bytes at an offset through Lock and Unlock (wrapping at the end).
-    static void Write(IDirectSoundBuffer* pBuffer, DWORD dwOffset, const std::vector<BYTE>& abBytes);
+    static void Write(IDirectSoundBuffer* pBuffer, DWORD dwOffset, const std::vector<BYTE>& abBytes)
+    {
+        WriteBuffer(pBuffer, dwOffset, abBytes);
+    }
     // The primary buffer with 3D control and its listener (fixture-owned).
     IDirectSound3DListener* Listener();
     static DWORD PlayCursor(IDirectSoundBuffer* pBuffer);

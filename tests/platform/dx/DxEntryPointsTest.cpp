@@ -1,5 +1,6 @@
-// The DirectX entry points: DirectDraw makes its object by either entry point; DirectSound and
-// DirectPlay fail cleanly for now, with an error result and no object.
+// The DirectX entry points: DirectDraw makes its object by either entry point, DirectSound makes
+// its object on the default device (OpenAL Soft's null back-end in the tests); DirectPlay fails
+// cleanly for now, with an error result and no object.
 #include <gtest/gtest.h>
 
 #include "dx/DDraw.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-TEST(DxEntryPoints, DirectDrawMakesItsObjectTheOthersFailWithTheirErrorCodes)
+TEST(DxEntryPoints, DirectDrawAndDirectSoundMakeTheirObjectsDirectPlayFails)
 {
     LPDIRECTDRAW pDraw = nullptr;
     ASSERT_EQ(DD_OK, DirectDrawCreate(NULL, &pDraw, NULL));
@@ -28,10 +29,19 @@ TEST(DxEntryPoints, DirectDrawMakesItsObjectTheOthersFailWithTheirErrorCodes)
     EXPECT_EQ(nullptr, pDrawEx);
     EXPECT_EQ(DDERR_INVALIDPARAMS, DirectDrawCreate(NULL, NULL, NULL));
 
-    LPDIRECTSOUND pSound = reinterpret_cast<LPDIRECTSOUND>(&pSound);
-    EXPECT_EQ(DSERR_NODRIVER, DirectSoundCreate(NULL, &pSound, NULL));
-    EXPECT_EQ(nullptr, pSound);
+    LPDIRECTSOUND pSound = nullptr;
+    ASSERT_EQ(DS_OK, DirectSoundCreate(NULL, &pSound, NULL));
+    ASSERT_NE(nullptr, pSound);
+    IDirectSound* pSound2 = nullptr;
+    EXPECT_EQ(DS_OK, pSound->QueryInterface(IID_IDirectSound, reinterpret_cast<void**>(&pSound2)));
+    EXPECT_EQ(pSound, pSound2);
+    EXPECT_EQ(1u, pSound2->Release());
+    EXPECT_EQ(0u, pSound->Release());
     EXPECT_EQ(DSERR_INVALIDPARAM, DirectSoundCreate(NULL, NULL, NULL));
+    const GUID device = {};
+    pSound = reinterpret_cast<LPDIRECTSOUND>(&pSound);
+    EXPECT_EQ(DSERR_INVALIDPARAM, DirectSoundCreate(&device, &pSound, NULL));
+    EXPECT_EQ(nullptr, pSound);
 
     LPDIRECTPLAY pPlay = reinterpret_cast<LPDIRECTPLAY>(&pPlay);
     EXPECT_EQ(DPERR_UNAVAILABLE, DirectPlayCreate(NULL, &pPlay, NULL));
