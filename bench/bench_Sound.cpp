@@ -7,7 +7,7 @@
 //
 // BM_MixerUpdate: one update's sound work (UpdateMusic, UpdateSoundList, the listener moved with
 // its RefreshSounds, UpdateChannelDimming) with 8 sounds playing, 30 looping (10 of an area that
-// is not shown) and 22 pending, on the fake device. Reference BM_MixerUpdateLowerBound: a plain
+// is not shown) and 22 pending, on the fake device (which records every call). Reference BM_MixerUpdateLowerBound: a plain
 // loop computing the same 38 distance factors, volumes and pans. BM_MixerUpdateLoopback: the same
 // update on the loopback device, beside the fake run (the cost of the OpenAL calls).
 //
@@ -200,7 +200,7 @@ public:
         mixer.SetListenerPosition(1000, 1000, 0);
         for (int i = 0; i < 30; ++i) {
             auto pSound = std::make_unique<CSound>(CResRef("LOOP"), 768, 0, TRUE, i + 1);
-            pSound->SetChannel(i % 20, i < 10 ? static_cast<void*>(&m_nAreaB) : static_cast<void*>(&m_nAreaA));
+            pSound->SetChannel(0, i < 10 ? static_cast<void*>(&m_nAreaB) : static_cast<void*>(&m_nAreaA));
             pSound->SetPriority(i + 1);
             pSound->PlayAt(900 + i * 10, 1000 + i * 5, 0, FALSE);
             m_aSounds.push_back(std::move(pSound));

@@ -157,7 +157,7 @@ CSoundMixer::CSoundMixer()
     , m_nLastSong(-1)
     , m_dwEnvironmentFlags(0)
     , m_pListener(nullptr)
-    , m_bA3DActive(FALSE)
+    , m_bA3DActive(0)
     , m_nDimCount(0)
     , m_nSavedMusicVolume(0)
     , m_dwEnvironment { 0, 0, 0, 0 }

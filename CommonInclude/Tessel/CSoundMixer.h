@@ -205,7 +205,7 @@ public:
     CSoundEnvironment m_cSoundEnvironment;
     DWORD m_dwEnvironmentFlags; // what m_cSoundEnvironment.Init answered (0 when off)
     LPDIRECTSOUND3DLISTENER m_pListener;
-    BOOL m_bA3DActive; // the alternative 3D renderer: never in use (always 0)
+    BYTE m_bA3DActive; // the alternative 3D renderer: never in use (always 0)
     BYTE m_aRootTable[10001]; // entry i: the truncated square root of i
     std::vector<SSongResume> m_lSongResume;
     INT m_nDimCount;

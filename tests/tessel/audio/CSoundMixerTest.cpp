@@ -671,7 +671,7 @@ TEST_F(CSoundMixerMusicTest, ApplicationStopAndStartSound)
     for (int i = 0; i < 4; i++) {
         EXPECT_EQ(Mixer().m_dwEnvironment[i], 0u) << i;
     }
-    EXPECT_EQ(Mixer().m_bA3DActive, FALSE);
+    EXPECT_EQ(Mixer().m_bA3DActive, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
