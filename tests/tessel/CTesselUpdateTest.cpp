@@ -25,6 +25,7 @@
 #include "CResRef.h"
 #include "CRecordingTessel.h"
 #include "CRecordingVidMode.h"
+#include "CWarningRecorder.h"
 #include "CStandInLog.h"
 #include "CTestEngine.h"
 #include "CTestIni.h"
@@ -262,6 +263,7 @@ TEST_F(TesselUpdateTest, ConcurrentWheelQueueBetweenTheWindowProcedureAndTheGame
         }
     };
     Engine().m_bRecord = FALSE;
+    CWarningRecorder cWarnings; // an event that meets a busy queue is dropped with a warning
     const int nEvents = 2000;
     std::atomic<bool> bDone(false);
     std::thread producer([&] {
@@ -275,10 +277,15 @@ TEST_F(TesselUpdateTest, ConcurrentWheelQueueBetweenTheWindowProcedureAndTheGame
     }
     producer.join();
     App().AsynchronousUpdate(0, 0, 0, 0, 0);
-    // Whole notches only: nothing is left over, and events that met a busy queue were dropped.
+    // Whole notches only: nothing is left over, and every event was either delivered as one
+    // step or dropped with the warning (how many of each depends on how the threads met).
     EXPECT_TRUE(QueuedWheel().empty());
-    EXPECT_GT(nSteps.load(), 0);
-    EXPECT_LE(nSteps.load(), nEvents);
+    int nDropped = 0;
+    for (const CWarningRecorder::SWarning& w : cWarnings.Warnings()) {
+        EXPECT_EQ(w.sExpression, "m_bInMouseWheelQueue == FALSE");
+        nDropped++;
+    }
+    EXPECT_EQ(nSteps.load() + nDropped, nEvents);
 }
 
 // ---------------------------------------------------------------------------------------------
