@@ -41,16 +41,43 @@ if(NOT EXISTS "${TAVREL_LIST}" OR "${TAVREL_EXE}" IS_NEWER_THAN "${TAVREL_LIST}"
       list(APPEND "lTests_${sSuite}" "${sSuite}.${CMAKE_MATCH_1}")
     endif()
   endforeach()
-  foreach(sSuite IN LISTS lSuites)
-    if(TAVREL_FILTER)
-      string(JOIN ":" sFilter ${lTests_${sSuite}})
-    else()
-      set(sFilter "${sSuite}.*")
+  # Neighbouring suites share one entry (a shard) until it holds TAVREL_SHARD_TESTS tests or
+  # TAVREL_SHARD_SUITES suites: a process is made once per shard, not once per suite. The entry is
+  # named by its suites joined with "+", so `ctest -R Suite` still selects the shard that runs it.
+  set(lShards "")
+  set(sShard "")
+  set(sShardFilter "")
+  set(nShardTests 0)
+  set(nShardSuites 0)
+  foreach(sSuite IN LISTS lSuites ITEMS "<end>")
+    if(NOT sSuite STREQUAL "<end>")
+      if(TAVREL_FILTER)
+        string(JOIN ":" sFilter ${lTests_${sSuite}})
+      else()
+        set(sFilter "${sSuite}.*")
+      endif()
+      list(LENGTH "lTests_${sSuite}" nTests)
+      if(sShard)
+        string(APPEND sShard "+${sSuite}")
+        string(APPEND sShardFilter ":${sFilter}")
+      else()
+        set(sShard "${sSuite}")
+        set(sShardFilter "${sFilter}")
+      endif()
+      math(EXPR nShardTests "${nShardTests} + ${nTests}")
+      math(EXPR nShardSuites "${nShardSuites} + 1")
     endif()
-    string(APPEND sScript
-      "add_test([==[${sSuite}]==] [==[${TAVREL_EXE}]==] [==[--gtest_filter=${sFilter}]==])\n"
-      "set_tests_properties([==[${sSuite}]==] PROPERTIES LABELS [==[${TAVREL_LABELS}]==]"
-      " ENVIRONMENT [==[${sEnvironment}]==] TIMEOUT 1500)\n")
+    if(sShard AND (sSuite STREQUAL "<end>" OR nShardTests GREATER_EQUAL TAVREL_SHARD_TESTS
+        OR nShardSuites GREATER_EQUAL TAVREL_SHARD_SUITES))
+      string(APPEND sScript
+        "add_test([==[${sShard}]==] [==[${TAVREL_EXE}]==] [==[--gtest_filter=${sShardFilter}]==])\n"
+        "set_tests_properties([==[${sShard}]==] PROPERTIES LABELS [==[${TAVREL_LABELS}]==]"
+        " ENVIRONMENT [==[${sEnvironment}]==] TIMEOUT 1500)\n")
+      set(sShard "")
+      set(sShardFilter "")
+      set(nShardTests 0)
+      set(nShardSuites 0)
+    endif()
   endforeach()
   file(WRITE "${TAVREL_LIST}" "${sScript}")
 endif()

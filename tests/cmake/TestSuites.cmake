@@ -1,15 +1,21 @@
-# Registers a GoogleTest program with ctest as one entry per test suite: each entry runs the
-# program once with --gtest_filter=Suite.*, so a suite's tests share one process (one sanitizer
-# start-up and one leak check at exit) instead of paying a process each. A failing entry's
-# output names the failing test as GoogleTest prints it.
+# Registers a GoogleTest program with ctest as one entry per shard of neighbouring test suites:
+# each entry runs the program once with --gtest_filter=SuiteA.*:SuiteB.*..., so the shard's tests
+# share one process (one sanitizer start-up, one set of per-process fixtures, one leak check at
+# exit) instead of paying a process each. A failing entry's output names the failing test as
+# GoogleTest prints it.
 #
 #   tavrel_add_test_suites(target LABELS a b ... [ENVIRONMENT VAR=value ...])
 #
 # The suites are listed when ctest runs (from the program's --gtest_list_tests), so adding a test
-# or a suite needs no new CMake run. `ctest -R Suite` selects a suite, `ctest -L label` a label.
+# or a suite needs no new CMake run. an entry is named by its suites joined with
+# "+", so `ctest -R Suite` selects the shard that holds a suite, `ctest -L label` a label.
 # Under the thread checker (TAVREL_TSAN) only the threaded tests are registered: see
 # ThreadedTests.cmake.
 set(TAVREL_SUITE_LISTER ${CMAKE_CURRENT_LIST_DIR}/ListSuites.cmake)
+# A shard (one ctest entry, one process) takes neighbouring suites until it holds this many tests
+# or suites.
+set(TAVREL_SHARD_TESTS 100 CACHE STRING "Tests after which a shard of suites is closed")
+set(TAVREL_SHARD_SUITES 12 CACHE STRING "Suites after which a shard of suites is closed")
 include(${CMAKE_CURRENT_LIST_DIR}/ThreadedTests.cmake)
 
 # Writes the ctest include file that lists one program's suites when ctest runs (see
@@ -19,7 +25,9 @@ function(tavrel_list_suites_at_test_time target sListName sFilter sLabels sEnvir
   file(GENERATE OUTPUT ${sInclude} CONTENT
 "set(TAVREL_EXE [==[$<TARGET_FILE:${target}>]==])
 set(TAVREL_TARGET [==[${target}]==])
-set(TAVREL_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_${sListName}.cmake]==])
+set(TAVREL_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_${sListName}_${TAVREL_SHARD_TESTS}_${TAVREL_SHARD_SUITES}.cmake]==])
+set(TAVREL_SHARD_TESTS ${TAVREL_SHARD_TESTS})
+set(TAVREL_SHARD_SUITES ${TAVREL_SHARD_SUITES})
 set(TAVREL_FILTER [==[${sFilter}]==])
 set(TAVREL_LABELS [==[${sLabels}]==])
 set(TAVREL_ENVIRONMENT [==[${sEnvironment}]==])

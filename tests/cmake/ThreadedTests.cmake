@@ -34,7 +34,8 @@ set(TAVREL_THREADED_tessel_audio_tests "")
 # The rule set read by several threads while a talk-table fetcher runs (by the rule).
 set(TAVREL_THREADED_game_tests "")
 
-# Registers the threaded tests of one program under the thread checker, one ctest entry per suite.
+# Registers the threaded tests of one program under the thread checker, one ctest entry per shard
+# of suites (as TestSuites.cmake registers the ordinary run).
 function(tavrel_add_threaded_tests target labels environment)
   string(JOIN "" sListed ${TAVREL_THREADED_${target}})
   set(sFilter "${TAVREL_THREADED_RULE}")
