@@ -206,6 +206,8 @@ public:
 
 private:
     void ForgetParse();
+    // Tile-map entry nIndex of the overlay (below its width × height, inside the data).
+    CWedTileMapEntry TileMapEntryAt(const CWedOverlay& overlay, DWORD nIndex) const;
     // The record of nRecordSize at nOffset + nIndex × nRecordSize, when it is inside the data.
     CRecordBytes RecordAt(DWORD nOffset, ULONGLONG nIndex, DWORD nRecordSize) const;
     void LogFault(DWORD nOffset, const char* szWhat) const;

@@ -164,15 +164,22 @@ CWedOverlay CResWED::GetOverlay(LONG nOverlay) const
     return CWedOverlay(r.GetData(), r.GetSize());
 }
 
-CWedTileMapEntry CResWED::GetTileMapEntryByIndex(LONG nOverlay, LONG nIndex) const
+CWedTileMapEntry CResWED::TileMapEntryAt(const CWedOverlay& overlay, DWORD nIndex) const
 {
-    const CWedOverlay overlay = GetOverlay(nOverlay);
-    if (!overlay || nIndex < 0
-        || static_cast<DWORD>(nIndex) >= static_cast<DWORD>(overlay.GetWidth()) * overlay.GetHeight()) {
+    // Width × height reaches 0xFFFE0001: unsigned 32-bit arithmetic.
+    if (!overlay || nIndex >= static_cast<DWORD>(overlay.GetWidth()) * overlay.GetHeight()) {
         return CWedTileMapEntry();
     }
-    const CRecordBytes r = RecordAt(overlay.GetTileMapOffset(), static_cast<DWORD>(nIndex), WED_TILEMAP_SIZE);
+    const CRecordBytes r = RecordAt(overlay.GetTileMapOffset(), nIndex, WED_TILEMAP_SIZE);
     return CWedTileMapEntry(r.GetData(), r.GetSize());
+}
+
+CWedTileMapEntry CResWED::GetTileMapEntryByIndex(LONG nOverlay, LONG nIndex) const
+{
+    if (nIndex < 0) {
+        return CWedTileMapEntry();
+    }
+    return TileMapEntryAt(GetOverlay(nOverlay), static_cast<DWORD>(nIndex));
 }
 
 CWedTileMapEntry CResWED::GetTileMapEntry(LONG nOverlay, LONG x, LONG y) const
@@ -181,7 +188,7 @@ CWedTileMapEntry CResWED::GetTileMapEntry(LONG nOverlay, LONG x, LONG y) const
     if (!overlay || x < 0 || y < 0 || x >= overlay.GetWidth() || y >= overlay.GetHeight()) {
         return CWedTileMapEntry();
     }
-    return GetTileMapEntryByIndex(nOverlay, x + y * overlay.GetWidth());
+    return TileMapEntryAt(overlay, static_cast<DWORD>(x) + static_cast<DWORD>(y) * overlay.GetWidth());
 }
 
 CWedDoor CResWED::GetDoor(LONG nDoor) const

@@ -208,6 +208,20 @@ TEST(CResWEDTest, AccessorsAreBoundedByTheirTables)
     EXPECT_FALSE(wed.GetVertex(0x7FFFFFFF));
 }
 
+TEST(CResWEDTest, LargestOverlayIndicesStayInUnsignedRange)
+{
+    WED_LAYOUT layout;
+    std::vector<BYTE> a = Bytes(SmallWed(), &layout);
+    std::string sError;
+    ASSERT_TRUE(ApplyRecordPatches(a, { PatchUint16(layout.nOverlayTable, 0xFFFF), PatchUint16(layout.nOverlayTable + 2, 0xFFFF) },
+        sError));
+    CPlacedWED wed(a);
+    ASSERT_TRUE(wed.ParseLoaded());
+    EXPECT_FALSE(wed.GetTileMapEntry(0, 65534, 65534));
+    EXPECT_FALSE(wed.GetTileMapEntryByIndex(0, 0x7FFFFFFF));
+    EXPECT_TRUE(wed.GetTileMapEntry(0, 1, 0));
+}
+
 TEST(CResWEDTest, ParseRefusesBadSignaturesAndTablesPastTheEnd)
 {
     WED_LAYOUT layout;
