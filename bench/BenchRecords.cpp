@@ -171,9 +171,9 @@ void BM_ParseWed(benchmark::State& state)
         for (LONG o = 0; o < static_cast<LONG>(wed.GetOverlayCount()); o++) {
             const CWedOverlay overlay = wed.GetOverlay(o);
             const CWordSpan lookup = wed.GetTileIndexLookup(o);
-            const LONG nCells = static_cast<LONG>(overlay.GetWidth()) * overlay.GetHeight();
-            for (LONG i = 0; i < nCells; i++) {
-                const CWedTileMapEntry entry = wed.GetTileMapEntryByIndex(o, i);
+            const DWORD nCells = static_cast<DWORD>(overlay.GetWidth()) * overlay.GetHeight();
+            for (DWORD i = 0; i < nCells; i++) {
+                const CWedTileMapEntry entry = wed.GetTileMapEntryByIndex(overlay, i);
                 WORD nTile = 0;
                 lookup.Get(entry.GetFirstIndex(), nTile);
                 nSum += nTile + static_cast<DWORD>(GetWedCellOverlay(entry.GetOverlayBits()))

@@ -175,6 +175,11 @@ public:
     CWedTileMapEntry GetTileMapEntry(LONG nOverlay, LONG x, LONG y) const;
     // Entry i of the overlay, i below width × height.
     CWedTileMapEntry GetTileMapEntryByIndex(LONG nOverlay, LONG nIndex) const;
+    // The same for an overlay view already in hand (a walk over every cell of an overlay).
+    CWedTileMapEntry GetTileMapEntryByIndex(const CWedOverlay& overlay, DWORD nIndex) const
+    {
+        return TileMapEntryAt(overlay, nIndex);
+    }
     // Door n, n taken as an unsigned 16-bit value and below the door count.
     CWedDoor GetDoor(LONG nDoor) const;
     // The door table from its start to the end of the data (empty when its offset is outside).
@@ -215,4 +220,15 @@ private:
     BOOL m_bParsed;
     BYTE* m_pBytes; // the data while parsed
     DWORD m_nSize; // its size
+    // The header's and secondary header's counts and offsets as the parse read them.
+    DWORD m_nOverlayCount;
+    DWORD m_nDoorCount;
+    DWORD m_nOverlayOffset;
+    DWORD m_nSecondaryOffset;
+    DWORD m_nDoorOffset;
+    DWORD m_nDoorCellOffset;
+    DWORD m_nPolygonOffset;
+    DWORD m_nVertexOffset;
+    DWORD m_nWallGroupOffset;
+    DWORD m_nPolygonIndexOffset;
 };

@@ -228,11 +228,12 @@ BOOL CResDLG::GetStateCondition(LONG nState, CString& sCondition) const
         sCondition = DLG_FALSE_CONDITION;
         return TRUE;
     }
-    CString sText;
-    if (!GetStateConditionText(state.GetConditionIndex(), sText)) {
+    if (!GetStateConditionText(state.GetConditionIndex(), sCondition)) {
         return FALSE;
     }
-    sCondition = IsDlgTextBlank(sText) ? CString(DLG_FALSE_CONDITION) : sText;
+    if (IsDlgTextBlank(sCondition)) {
+        sCondition = DLG_FALSE_CONDITION;
+    }
     return TRUE;
 }
 
@@ -247,14 +248,12 @@ BOOL CResDLG::GetReplyCondition(LONG nReply, BOOL& bHas, CString& sCondition) co
         sCondition = CString();
         return TRUE;
     }
-    CString sText;
     if (reply.GetConditionIndex() == 0xFFFFFFFFu) {
-        sText = DLG_FALSE_CONDITION;
-    } else if (!GetReplyConditionText(reply.GetConditionIndex(), sText)) {
+        sCondition = DLG_FALSE_CONDITION;
+    } else if (!GetReplyConditionText(reply.GetConditionIndex(), sCondition)) {
         return FALSE;
     }
     bHas = TRUE;
-    sCondition = sText;
     return TRUE;
 }
 
@@ -269,11 +268,11 @@ BOOL CResDLG::GetReplyAction(LONG nReply, BOOL& bHas, CString& sAction) const
         sAction = CString();
         return TRUE;
     }
-    CString sText;
-    if (reply.GetActionIndex() != 0xFFFFFFFFu && !GetActionText(reply.GetActionIndex(), sText)) {
+    if (reply.GetActionIndex() == 0xFFFFFFFFu) {
+        sAction = CString();
+    } else if (!GetActionText(reply.GetActionIndex(), sAction)) {
         return FALSE;
     }
     bHas = TRUE;
-    sAction = sText;
     return TRUE;
 }
