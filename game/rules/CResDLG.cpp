@@ -60,7 +60,8 @@ CResDLG::~CResDLG() = default;
 
 void* CResDLG::Demand()
 {
-    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
+    return DemandParsed(
+        m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
 }
 
 LONG CResDLG::Release()
@@ -87,8 +88,8 @@ void CResDLG::ForgetParse()
 void CResDLG::LogFault(DWORD nOffset, const char* szWhat) const
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("Tavrel: %s DLG (%u): bad data at byte %lu: %s\n", GetResRef().GetTerminated().c_str(),
-            static_cast<UINT>(GetType()), nOffset, szWhat);
+        g_logLine.Format("Tavrel: %s DLG (%u): bad data at byte %lu: %s\n",
+            GetResRef().GetTerminated().c_str(), static_cast<UINT>(GetType()), nOffset, szWhat);
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
     }
@@ -124,11 +125,13 @@ BOOL CResDLG::Parse(BYTE* pData)
             "state-condition table past the end" },
         { header.GetReplyConditionOffset(), header.GetReplyConditionCount(), DLG_TEXT_ENTRY_SIZE,
             "reply-condition table past the end" },
-        { header.GetActionOffset(), header.GetActionCount(), DLG_TEXT_ENTRY_SIZE, "action table past the end" },
+        { header.GetActionOffset(), header.GetActionCount(), DLG_TEXT_ENTRY_SIZE,
+            "action table past the end" },
     };
     for (const auto& table : aTables) {
         if (table.nCount != 0
-            && static_cast<ULONGLONG>(table.nOffset) + static_cast<ULONGLONG>(table.nCount) * table.nRecord > nSize) {
+            && static_cast<ULONGLONG>(table.nOffset) + static_cast<ULONGLONG>(table.nCount) * table.nRecord
+                > nSize) {
             LogFault(table.nOffset, table.szWhat);
             return FALSE;
         }
@@ -193,10 +196,12 @@ BOOL CResDLG::GetText(DWORD nTableOffset, DWORD nCount, DWORD n, CString& sText)
     }
     // The parse checked the table; the text is checked here.
     const CDlgTextEntry entry(m_pBytes + nTableOffset + n * DLG_TEXT_ENTRY_SIZE, DLG_TEXT_ENTRY_SIZE);
-    if (static_cast<ULONGLONG>(entry.GetOffset()) + entry.GetLength() > m_nSize || entry.GetLength() > 0x7FFFFFFF) {
+    if (static_cast<ULONGLONG>(entry.GetOffset()) + entry.GetLength() > m_nSize
+        || entry.GetLength() > 0x7FFFFFFF) {
         return FALSE;
     }
-    sText = CString(reinterpret_cast<const char*>(m_pBytes + entry.GetOffset()), static_cast<int>(entry.GetLength()));
+    sText = CString(
+        reinterpret_cast<const char*>(m_pBytes + entry.GetOffset()), static_cast<int>(entry.GetLength()));
     return TRUE;
 }
 

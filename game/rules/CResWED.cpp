@@ -40,8 +40,10 @@ BOOL WedCellShowsAlternative(WORD nStateFlags, SHORT nAlternativeTile)
 
 void GetWedWallGroupGrid(DWORD nWidthPixels, DWORD nHeightPixels, DWORD& nColumns, DWORD& nRows)
 {
-    nColumns = static_cast<DWORD>((static_cast<ULONGLONG>(nWidthPixels) + WED_WALLGROUP_WIDTH - 1) / WED_WALLGROUP_WIDTH);
-    nRows = static_cast<DWORD>((static_cast<ULONGLONG>(nHeightPixels) + WED_WALLGROUP_HEIGHT - 1) / WED_WALLGROUP_HEIGHT);
+    nColumns = static_cast<DWORD>(
+        (static_cast<ULONGLONG>(nWidthPixels) + WED_WALLGROUP_WIDTH - 1) / WED_WALLGROUP_WIDTH);
+    nRows = static_cast<DWORD>(
+        (static_cast<ULONGLONG>(nHeightPixels) + WED_WALLGROUP_HEIGHT - 1) / WED_WALLGROUP_HEIGHT);
 }
 
 CResWED::CResWED()
@@ -56,7 +58,8 @@ CResWED::~CResWED() = default;
 
 void* CResWED::Demand()
 {
-    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
+    return DemandParsed(
+        m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
 }
 
 LONG CResWED::Release()
@@ -86,8 +89,8 @@ void CResWED::ForgetParse()
 void CResWED::LogFault(DWORD nOffset, const char* szWhat) const
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("Tavrel: %s WED (%u): bad data at byte %lu: %s\n", GetResRef().GetTerminated().c_str(),
-            static_cast<UINT>(GetType()), nOffset, szWhat);
+        g_logLine.Format("Tavrel: %s WED (%u): bad data at byte %lu: %s\n",
+            GetResRef().GetTerminated().c_str(), static_cast<UINT>(GetType()), nOffset, szWhat);
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
     }
@@ -289,7 +292,8 @@ DWORD CResWED::GetWallGroupCount() const
     }
     DWORD nColumns = 0;
     DWORD nRows = 0;
-    GetWedWallGroupGrid(WED_TILE_PIXELS * overlay.GetWidth(), WED_TILE_PIXELS * overlay.GetHeight(), nColumns, nRows);
+    GetWedWallGroupGrid(
+        WED_TILE_PIXELS * overlay.GetWidth(), WED_TILE_PIXELS * overlay.GetHeight(), nColumns, nRows);
     return nColumns * nRows;
 }
 
@@ -335,8 +339,7 @@ BOOL CResWED::SetDoorCellStates(LONG nDoor, WORD nState)
             : CRecordBytes();
         if (!entry) {
             if (!bSkipped) {
-                nFaultOffset = static_cast<DWORD>(
-                    static_cast<ULONGLONG>(m_nDoorCellOffset) + 2ull * nEntry);
+                nFaultOffset = static_cast<DWORD>(static_cast<ULONGLONG>(m_nDoorCellOffset) + 2ull * nEntry);
             }
             bSkipped = TRUE;
             continue;

@@ -214,7 +214,8 @@ TEST(CResDLGTest, ParseRefusesTablesPastTheEnd)
         { "state conditions", { PatchUint32(0x1C, 1000) }, 0, FALSE, 1 },
         { "reply conditions", { PatchUint32(0x20, static_cast<DWORD>(good.size()) - 7) }, 0, FALSE, 1 },
         { "actions", { PatchUint32(0x2C, 0xFFFFFFFF) }, 0, FALSE, 1 },
-        { "no actions, offset 0xFFFFFFFF", { PatchUint32(0x2C, 0), PatchUint32(0x28, 0xFFFFFFFF) }, 0, TRUE, 0 },
+        { "no actions, offset 0xFFFFFFFF", { PatchUint32(0x2C, 0), PatchUint32(0x28, 0xFFFFFFFF) }, 0, TRUE,
+            0 },
     };
     for (const Case& c : aCases) {
         std::vector<BYTE> a = good;

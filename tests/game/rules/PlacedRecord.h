@@ -26,7 +26,10 @@ public:
         this->m_nResSizeFile = static_cast<DWORD>(aBytes.size());
         this->m_nResSizeActual = static_cast<DWORD>(aBytes.size());
     }
-    std::vector<BYTE> Bytes() const { return std::vector<BYTE>(this->m_pData, this->m_pData + this->m_nResSizeActual); }
+    std::vector<BYTE> Bytes() const
+    {
+        return std::vector<BYTE>(this->m_pData, this->m_pData + this->m_nResSizeActual);
+    }
 };
 
 // The bytes a writer's static Write(desc, out, sError) produces.
