@@ -151,6 +151,8 @@ void GetWedWallGroupGrid(DWORD nWidthPixels, DWORD nHeightPixels, DWORD& nColumn
 
 class CResWED : public CRes {
 public:
+    static constexpr WORD RES_TYPE = 1001;
+
     CResWED();
     ~CResWED() override;
 
@@ -165,6 +167,11 @@ public:
     // Parses m_pData as it stands, under the lock (for code that places the bytes itself).
     BOOL ParseLoaded();
     BOOL IsParsed() const { return m_bParsed; }
+
+    // The parsed flag (set once the signature and the checks above accepted the current demand's
+    // bytes) and the number of parses of non-null data so far (a test counter).
+    BOOL m_bParsed;
+    LONG m_nParses;
 
     // ---- accessors: empty or 0 while not parsed, or when the record is not inside the data ------
     CWedHeader GetHeader() const;
@@ -217,7 +224,6 @@ private:
     CRecordBytes RecordAt(DWORD nOffset, ULONGLONG nIndex, DWORD nRecordSize) const;
     void LogFault(DWORD nOffset, const char* szWhat) const;
 
-    BOOL m_bParsed;
     BYTE* m_pBytes; // the data while parsed
     DWORD m_nSize; // its size
     // The header's and secondary header's counts and offsets as the parse read them.

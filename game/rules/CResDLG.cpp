@@ -51,6 +51,7 @@ BOOL IsDlgTextBlank(const CString& sText)
 
 CResDLG::CResDLG()
     : m_bParsed(FALSE)
+    , m_nParses(0)
     , m_pBytes(nullptr)
     , m_nSize(0)
 {
@@ -100,6 +101,7 @@ BOOL CResDLG::Parse(BYTE* pData)
     if (pData == nullptr) {
         return m_bParsed;
     }
+    m_nParses++;
     DWORD nSize;
     {
         CResLock lists(CResLock::LISTS);

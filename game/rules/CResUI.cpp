@@ -178,6 +178,7 @@ BOOL ReadChuScrollBar(const CChuControl& control, CHU_SCROLLBAR& bar)
 
 CResUI::CResUI()
     : m_bParsed(FALSE)
+    , m_nParses(0)
     , m_pBytes(nullptr)
     , m_nSize(0)
 {
@@ -229,6 +230,7 @@ BOOL CResUI::Parse(BYTE* pData)
     if (pData == nullptr) {
         return m_bParsed;
     }
+    m_nParses++;
     DWORD nSize;
     {
         CResLock lists(CResLock::LISTS);

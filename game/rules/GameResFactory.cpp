@@ -5,21 +5,26 @@
 #include "CResBIO.h"
 #include "CResCHR.h"
 #include "CResCreature.h"
+#include "CResDLG.h"
 #include "CResEffect.h"
 #include "CResGame.h"
 #include "CResStore.h"
+#include "CResUI.h"
+#include "CResWED.h"
 #include "CResWorldMap.h"
 
 CRes* AllocGameResObject(WORD nType)
 {
     switch (nType) {
-    // WED 1001
+    case CResWED::RES_TYPE:
+        return new CResWED();
 
-    // CHU 1002
+    case CResUI::RES_TYPE:
+        return new CResUI();
 
-    // ITM 1005
+        // ITM 1005
 
-    // SPL 1006
+        // SPL 1006
 
     case CResCreature::RES_TYPE:
         return new CResCreature();
@@ -27,7 +32,8 @@ CRes* AllocGameResObject(WORD nType)
     case CResArea::RES_TYPE:
         return new CResArea();
 
-    // DLG 1011
+    case CResDLG::RES_TYPE:
+        return new CResDLG();
 
     case CResGame::RES_TYPE:
         return new CResGame();

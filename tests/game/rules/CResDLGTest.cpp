@@ -236,3 +236,14 @@ TEST(CResDLGTest, ParseRefusesTablesPastTheEnd)
         }
     }
 }
+
+TEST(CResDLGTest, DemandCycleThroughTheFactory)
+{
+    std::vector<BYTE> bad = Bytes(Dialog({ 0 }));
+    bad.resize(40); // shorter than the header
+    CheckDemandCycle<CResDLG>("DLG", Bytes(Dialog({ 0 })), bad, [](const CResDLG& dlg) {
+        CString s;
+        return dlg.GetStateCount() == 0 && !dlg.GetState(0) && !dlg.GetReply(0)
+            && !dlg.GetStateConditionText(0, s);
+    });
+}

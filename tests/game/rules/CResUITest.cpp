@@ -375,3 +375,13 @@ TEST(CResUITest, KindReadersRefuseRecordsCutByTheEndOfTheData)
         EXPECT_FALSE(kind.pRead(CChuControl(b.data(), kind.nSize - 1))) << kind.nSize;
     }
 }
+
+TEST(CResUITest, DemandCycleThroughTheFactory)
+{
+    std::vector<BYTE> bad = Bytes(TwoPanels());
+    bad[7] = '0';
+    CheckDemandCycle<CResUI>("CHU", Bytes(TwoPanels()), bad, [](const CResUI& chu) {
+        return chu.GetPanelCount() == 0 && !chu.GetPanel(0) && !chu.GetControl(0, 0)
+            && chu.GetControlCount(0) == 0;
+    });
+}

@@ -419,3 +419,13 @@ TEST(CResWEDTest, DoorCellsAndPolygonsOutsideAreSkippedWithOneLine)
     EXPECT_EQ(log.BadDataLines(), 1);
     EXPECT_FALSE(big.SetDoorCellStates(1, 1));
 }
+
+TEST(CResWEDTest, DemandCycleThroughTheFactory)
+{
+    std::vector<BYTE> bad = Bytes(SmallWed());
+    bad[4] = 'v';
+    CheckDemandCycle<CResWED>("WED", Bytes(SmallWed()), bad, [](const CResWED& wed) {
+        return !wed.GetOverlay(0) && !wed.GetDoor(0) && wed.GetDoorCount() == 0 && wed.GetOverlayCount() == 0
+            && !wed.GetTileIndexLookup(0) && !wed.GetPolygon(0) && wed.GetWallGroupCount() == 0;
+    });
+}
