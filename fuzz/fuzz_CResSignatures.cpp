@@ -75,7 +75,7 @@ const std::vector<SKind>& Kinds()
         { { "WMAPV1.0" }, CResWorldMap::MIN_SIZE, Run<CResWorldMap> },
         { { "EFF V2.0" }, CResEffect::MIN_SIZE, Run<CResEffect> },
         { { "CHR V1.0", "CHR V2.0", "CHR V2.1" }, CResCHR::MIN_SIZE, Run<CResCHR> },
-        { {}, 1, RunBio },
+        { {}, 0, RunBio },
     };
     return s_kinds;
 }
