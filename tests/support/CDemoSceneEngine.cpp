@@ -27,8 +27,8 @@ CVidMode* Mode()
 } // namespace
 
 CDemoSceneEngine::CDemoSceneEngine()
-    : m_nFrames(0)
-    , m_bLastChimePlayed(FALSE)
+    : m_bLastChimePlayed(FALSE)
+    , m_nFrames(0)
     , m_aKeyFlags {}
     , m_nTicks(0)
     , m_bReady(FALSE)
