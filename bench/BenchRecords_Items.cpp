@@ -6,8 +6,9 @@
 //   BM_ParseSpl / BM_MemcpySplLowerBound
 //       the same for an SPL of 8 abilities x 4 blocks and 4 casting blocks
 //   BM_ItemAccessors / BM_ItemFieldsReference
-//       20 header accessors of a CItem on a loaded ITM (each: demand, read, release), beside the
-//       same 20 fields read with the little-endian readers from a plain buffer
+//       20 header accessors of a CItem on a loaded ITM (the item demands once and keeps a copy of
+//       the header while it holds the resource), beside the same 20 fields read with the
+//       little-endian readers from a plain buffer
 #include <benchmark/benchmark.h>
 
 #include <cstring>
