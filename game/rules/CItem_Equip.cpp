@@ -118,11 +118,11 @@ CGameEffect* CItem::GetAbilityEffect(int n, int m, CGameAIBase* pUser)
 
 void CItem::Equip(CGameSprite* pSprite, int nSlot, BOOL bAnimationOnly)
 {
-    if (pSprite == nullptr) {
-        AssertionFailed(__LINE__, "CItem", "pSprite != NULL", nullptr);
-    }
     if (GetResRef().IsEmpty()) {
         return;
+    }
+    if (pSprite == nullptr) {
+        AssertionFailed(__LINE__, "CItem", "pSprite != NULL", nullptr);
     }
     CResItem* pRes = DemandHeader();
     if (pRes == nullptr) {
@@ -203,11 +203,11 @@ void CItem::Equip(CGameSprite* pSprite, int nSlot, BOOL bAnimationOnly)
 
 void CItem::Unequip(CGameSprite* pSprite, int nSlot, BOOL bUpdateNow, BOOL bAnimationOnly)
 {
-    if (pSprite == nullptr) {
-        AssertionFailed(__LINE__, "CItem", "pSprite != NULL", nullptr);
-    }
     if (GetResRef().IsEmpty() || GetRes() == nullptr) {
         return;
+    }
+    if (pSprite == nullptr) {
+        AssertionFailed(__LINE__, "CItem", "pSprite != NULL", nullptr);
     }
     CResItem* pRes = DemandHeader();
     if (pRes == nullptr) {
