@@ -117,7 +117,8 @@ void BM_ParseItm(benchmark::State& state)
         }
         benchmark::DoNotOptimize(nSum);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(ItmBytes().size()));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(ItmBytes().size()));
 }
 
 void BM_ParseSpl(benchmark::State& state)
@@ -141,7 +142,8 @@ void BM_ParseSpl(benchmark::State& state)
         }
         benchmark::DoNotOptimize(nSum);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(SplBytes().size()));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(SplBytes().size()));
 }
 
 void MemcpyOf(benchmark::State& state, const std::vector<BYTE>& aBytes)
@@ -196,10 +198,10 @@ void BM_ItemAccessors(benchmark::State& state)
     }
     for (auto _ : state) {
         DWORD nSum = item.GetItemType() + item.GetFlagsFile() + item.GetUsability() + item.GetKitUsability()
-            + item.GetMinLevel() + item.GetMinSTR() + item.GetMinSTRExtra() + item.GetMinINT() + item.GetMinDEX()
-            + item.GetMinWIS() + item.GetMinCON() + item.GetMinCHR() + item.GetProficiencyType() + item.GetPrice()
-            + item.GetMaxStackAmount() + item.GetLore() + item.GetWeight() + item.GetNameStrRef()
-            + item.GetDescriptionStrRef() + item.GetAnimationType();
+            + item.GetMinLevel() + item.GetMinSTR() + item.GetMinSTRExtra() + item.GetMinINT()
+            + item.GetMinDEX() + item.GetMinWIS() + item.GetMinCON() + item.GetMinCHR()
+            + item.GetProficiencyType() + item.GetPrice() + item.GetMaxStackAmount() + item.GetLore()
+            + item.GetWeight() + item.GetNameStrRef() + item.GetDescriptionStrRef() + item.GetAnimationType();
         benchmark::DoNotOptimize(nSum);
     }
 }
@@ -215,8 +217,9 @@ void BM_ItemFieldsReference(benchmark::State& state)
             + (static_cast<DWORD>(p[0x29]) << 24 | static_cast<DWORD>(p[0x2B]) << 16
                 | static_cast<DWORD>(p[0x2D]) << 8 | p[0x2F])
             + p[0x24] + p[0x26] + p[0x28] + p[0x2A] + p[0x2C] + p[0x2E] + p[0x30] + p[0x32] + p[0x31]
-            + ReadUint32LE(p + 0x34) + ReadUint16LE(p + 0x38) + ReadUint16LE(p + 0x42) + ReadUint32LE(p + 0x4C)
-            + ReadUint32LE(p + 0x08) + ReadUint32LE(p + 0x50) + (static_cast<DWORD>(p[0x22]) << 8 | p[0x23]);
+            + ReadUint32LE(p + 0x34) + ReadUint16LE(p + 0x38) + ReadUint16LE(p + 0x42)
+            + ReadUint32LE(p + 0x4C) + ReadUint32LE(p + 0x08) + ReadUint32LE(p + 0x50)
+            + (static_cast<DWORD>(p[0x22]) << 8 | p[0x23]);
         benchmark::DoNotOptimize(nSum);
     }
 }

@@ -79,7 +79,8 @@ public:
     // SetWear(record's wear) and the record's flags.
     explicit CItem(const CCreatureFileItem& record);
     // The same from separate values.
-    CItem(const CResRef& cResRef, WORD nUseCount0, WORD nUseCount1, WORD nUseCount2, WORD nWear, DWORD dwFlags);
+    CItem(
+        const CResRef& cResRef, WORD nUseCount0, WORD nUseCount1, WORD nUseCount2, WORD nWear, DWORD dwFlags);
     // Cancels the request and gives the ITM object back.
     virtual ~CItem();
 
@@ -175,7 +176,8 @@ public:
     // five table prefixes, "*", gold and "NAME*count". nUseCount0 receives the counts the steps
     // set and keeps its value otherwise. Uses rand() and the given rule tables (null: those of
     // g_pObjectGame; none at all: every table lookup reads empty).
-    static CString ResolveRandomItem(const CString& sText, WORD& nUseCount0, const CRuleTables* pRules = nullptr);
+    static CString ResolveRandomItem(
+        const CString& sText, WORD& nUseCount0, const CRuleTables* pRules = nullptr);
 
     // ---- fields ------------------------------------------------------------------------------
     CResHelper<CResItem, CResItem::RES_TYPE> m_res;
@@ -193,8 +195,7 @@ private:
     CResItem* DemandHeader();
     // One header field: read(header view) on the kept copy, else through DemandHeader; none when
     // the ITM cannot be read.
-    template <class T, class F>
-    T ReadHeader(T none, F read)
+    template <class T, class F> T ReadHeader(T none, F read)
     {
         if (m_bHeaderKept) {
             return read(CItemHeaderView(m_aHeader));

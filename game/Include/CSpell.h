@@ -72,8 +72,7 @@ public:
 
 private:
     CResSpell* DemandHeader();
-    template <class T, class F>
-    T ReadHeader(T none, F read)
+    template <class T, class F> T ReadHeader(T none, F read)
     {
         CResSpell* pRes = DemandHeader();
         if (pRes == nullptr) {

@@ -75,12 +75,13 @@ CItem::CItem(const CItem& other)
 }
 
 CItem::CItem(const CCreatureFileItem& record)
-    : CItem(record.m_itemId, record.m_usageCount[0], record.m_usageCount[1], record.m_usageCount[2], record.m_wear,
-          record.m_dynamicFlags)
+    : CItem(record.m_itemId, record.m_usageCount[0], record.m_usageCount[1], record.m_usageCount[2],
+        record.m_wear, record.m_dynamicFlags)
 {
 }
 
-CItem::CItem(const CResRef& cResRef, WORD nUseCount0, WORD nUseCount1, WORD nUseCount2, WORD nWear, DWORD dwFlags)
+CItem::CItem(
+    const CResRef& cResRef, WORD nUseCount0, WORD nUseCount1, WORD nUseCount2, WORD nWear, DWORD dwFlags)
     : CItem()
 {
     m_useCount1 = nUseCount0;
@@ -254,7 +255,8 @@ int CItem::GetAbilityCount()
     if (GetResRef().IsEmpty()) {
         return 0;
     }
-    m_nAbilities = ReadHeader(m_nAbilities, [](const CItemHeaderView& h) { return static_cast<int>(h.GetAbilityCount()); });
+    m_nAbilities = ReadHeader(
+        m_nAbilities, [](const CItemHeaderView& h) { return static_cast<int>(h.GetAbilityCount()); });
     return m_nAbilities;
 }
 
@@ -276,7 +278,8 @@ DWORD CItem::GetUsability()
 DWORD CItem::GetKitUsability()
 {
     return ReadHeader<DWORD>(0, [](const CItemHeaderView& h) {
-        return static_cast<DWORD>(h.GetKitUsabilityByte(1)) << 24 | static_cast<DWORD>(h.GetKitUsabilityByte(2)) << 16
+        return static_cast<DWORD>(h.GetKitUsabilityByte(1)) << 24
+            | static_cast<DWORD>(h.GetKitUsabilityByte(2)) << 16
             | static_cast<DWORD>(h.GetKitUsabilityByte(3)) << 8 | h.GetKitUsabilityByte(4);
     });
 }
@@ -348,7 +351,8 @@ WORD CItem::GetLore()
 
 CResRef CItem::GetGroundIcon()
 {
-    const CResRef icon = ReadHeader<CResRef>(CResRef(), [](const CItemHeaderView& h) { return h.GetGroundIcon(); });
+    const CResRef icon
+        = ReadHeader<CResRef>(CResRef(), [](const CItemHeaderView& h) { return h.GetGroundIcon(); });
     return icon.IsEmpty() ? CResRef(DEFAULT_GROUND_ICON) : icon;
 }
 
@@ -377,8 +381,9 @@ STRREF CItem::GetDescriptionStrRef()
 {
     const BOOL bIdentified = (m_flags & FLAG_IDENTIFIED) != 0;
     return ReadHeader<STRREF>(static_cast<STRREF>(-1), [bIdentified](const CItemHeaderView& h) {
-        return bIdentified && h.GetIdentifiedDescription() != static_cast<STRREF>(-1) ? h.GetIdentifiedDescription()
-                                                                                     : h.GetGenericDescription();
+        return bIdentified && h.GetIdentifiedDescription() != static_cast<STRREF>(-1)
+            ? h.GetIdentifiedDescription()
+            : h.GetGenericDescription();
     });
 }
 
@@ -467,8 +472,8 @@ void CItem::SetWear(WORD nWear)
     m_wear = nWear;
     if (nWear >= 1 && nWear <= 255) {
         const DWORD nTime = g_pObjectGame != nullptr ? g_pObjectGame->m_worldTime.m_gameTime : 0;
-        const WORD nHour = static_cast<WORD>(nTime / CTimerWorld::TIMESCALE_SEC / CTimerWorld::TIMESCALE_MIN
-            / CTimerWorld::TIMESCALE_HOUR);
+        const WORD nHour = static_cast<WORD>(
+            nTime / CTimerWorld::TIMESCALE_SEC / CTimerWorld::TIMESCALE_MIN / CTimerWorld::TIMESCALE_HOUR);
         m_wear = static_cast<WORD>(nWear * 24 + nHour + 255);
     }
 }
