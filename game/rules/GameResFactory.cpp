@@ -8,6 +8,8 @@
 #include "CResDLG.h"
 #include "CResEffect.h"
 #include "CResGame.h"
+#include "CResItem.h"
+#include "CResSpell.h"
 #include "CResStore.h"
 #include "CResUI.h"
 #include "CResWED.h"
@@ -22,9 +24,11 @@ CRes* AllocGameResObject(WORD nType)
     case CResUI::RES_TYPE:
         return new CResUI();
 
-        // ITM 1005
+    case CResItem::RES_TYPE:
+        return new CResItem();
 
-        // SPL 1006
+    case CResSpell::RES_TYPE:
+        return new CResSpell();
 
     case CResCreature::RES_TYPE:
         return new CResCreature();

@@ -86,11 +86,6 @@ CRes* CTavrelTessel::AllocResObject(WORD nType)
     case 1021:
         return new CResWFX();
     default:
-        // TEMPORARY (replaced by issue 15): plain resources for the record kinds the factory
-        // does not make yet.
-        if (nType >= 1001 && nType <= 1022 && nType != 1003 && nType != 1004) {
-            return new CRes();
-        }
         return CTessel::AllocResObject(nType);
     }
 }
