@@ -9,6 +9,7 @@
 #include "COmnGame.h"
 #include "CRes.h"
 #include "CResHelper.h"
+#include "CResStore.h"
 #include "CTessel.h"
 #include "TavrelGlobals.h"
 #include "TsAssert.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-using CStoreResHolder = CResHelper<CRes, CStore::RES_TYPE>;
+using CStoreResHolder = CResHelper<CResStore, CStore::RES_TYPE>;
 
 constexpr BYTE STORE_SIGNATURE[8] = { 'S', 'T', 'O', 'R', 'V', '1', '.', '0' };
 constexpr DWORD GAME_HOUR_TICKS = 4500;
@@ -426,7 +427,7 @@ BOOL CStore::GetTempSaveFolder(CString& sFolder)
     if (g_pObjectGame == nullptr) {
         return FALSE;
     }
-    sFolder = CString(); // XXX until the game object has its temporary save folder
+    sFolder = g_pObjectGame->GetDirTempSave();
     return !sFolder.IsEmpty();
 }
 

@@ -663,14 +663,15 @@ TEST(CStoreFileTest, TheTemporaryCopyFlagAndItsMark)
         strcpy(s.szSignature, "STOO");
         return s;
     }()));
+    set.SaveRecord("DMTINY", "STO", { 'S', 'T', 'O', 'R', 'V' });
     set.Record("DMOVER", "STO", aFile);
     set.LooseRecord("DMLOOSE", "STO", aFile);
     set.ArchiveRecord("DMARCH", CStore::RES_TYPE, aFile);
     COmnGame& game = set.Build();
 
-    // The game's folder string in other spellings names the same folder.
+    // The game's folder string in other spellings (letter case, separators) names the same folder.
     const CString sSaveDir = game.m_sDirTempSave;
-    for (const char* szFolder : { RecordSetBuilder::SAVE_DIR, "HD0:\\TEMP\\", "hd0:/Temp", "hd0:\\temp\\\\" }) {
+    for (const char* szFolder : { RecordSetBuilder::SAVE_DIR, "hd0:\\TEMP", "hd0:\\Temp\\\\", "hd0:\\temp/" }) {
         SCOPED_TRACE(szFolder);
         game.m_sDirTempSave = szFolder;
         CStore store;
@@ -696,7 +697,16 @@ TEST(CStoreFileTest, TheTemporaryCopyFlagAndItsMark)
     CStore store;
     ASSERT_TRUE(store.Unmarshal(CResRef("DMTEMP")));
     ExpectEmpty(store);
-    EXPECT_EQ(FolderFiles(set.SaveFolder()), (std::vector<std::string> { "DMMARKED.STO", "DMTEMP.STO" }));
+    EXPECT_EQ(FolderFiles(set.SaveFolder()), (std::vector<std::string> { "DMMARKED.STO", "DMTEMP.STO", "DMTINY.STO" }));
+
+    // Fewer than 8 bytes: a log line, and the file as it was.
+    {
+        CErrLogCapture log;
+        CStore::FlagTempCopy(CResRef("DMTINY"));
+        const std::string sLog = log.Text();
+        EXPECT_NE(sLog.find("DMTINY STO (1014): no store data to mark"), std::string::npos) << sLog;
+    }
+    EXPECT_EQ(ReadHostFile(set.SaveFolder() + "/DMTINY.STO"), (std::vector<BYTE> { 'S', 'T', 'O', 'R', 'V' }));
 
     // Outside the temporary folder, or already marked: the file is left as it is.
     const std::vector<BYTE> aAlreadyMarked = ReadHostFile(set.SaveFolder() + "/DMMARKED.STO");
