@@ -21,7 +21,6 @@
 
 #include "CResRef.h"
 #include "PlTypes.h"
-#include "afx/CPtrList.h"
 #include "afx/CString.h"
 
 class CItem;
@@ -148,11 +147,12 @@ public:
     // Sum of the stock counts (an infinite entry counts 1); INT_MAX as soon as an entry is
     // infinite, except in a container. Saturates at INT_MAX.
     INT GetNumItems() const;
-    INT GetNumItemEntries() const { return static_cast<INT>(m_lInventory.GetCount()); }
+    INT GetNumItemEntries() const { return static_cast<INT>(m_aInventory.size()); }
     // Count of entry n: 0xFFFF for an infinite entry, 0 when there is none.
     DWORD GetItemCount(INT n) const;
     CResRef GetItemResRef(INT n) const;
-    // Entry n itself (null when there is none), for the store screen and the tests.
+    // Entry n itself (null when there is none), for the store screen and the tests; valid until
+    // the stock changes.
     CStoreFileItem* GetItemEntry(INT n) const;
     // Fills the item from entry n; FALSE when there is none, when it expired without
     // replacement (one unit taken, empty entries removed), or when its ITM does not exist.
@@ -176,8 +176,9 @@ public:
 
     CResRef m_cResRef;
     CStoreFileHeader m_header;
-    // The stock: owned CStoreFileItem entries.
-    CPtrList m_lInventory;
+    // The stock, in file order. (Entries are kept by value in one array: reading a store makes one
+    // allocation, not one per entry, and entry n is reached directly.)
+    std::vector<CStoreFileItem> m_aInventory;
     DWORD* m_pBuyTypes;
     DWORD m_nBuyTypes;
     CStoreFileDrinks* m_pDrinks;

@@ -1,6 +1,7 @@
 // CStore: stores, their prices and stock, and the store file.
 #include "CStore.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -194,8 +195,7 @@ void CStoreFileSpell::Write(BYTE* p) const
 // ---- life cycle -------------------------------------------------------------------------------
 
 CStore::CStore()
-    : m_lInventory(10)
-    , m_pBuyTypes(nullptr)
+    : m_pBuyTypes(nullptr)
     , m_nBuyTypes(0)
     , m_pDrinks(nullptr)
     , m_nDrinks(0)
@@ -218,9 +218,7 @@ CStore::~CStore() { Clear(); }
 
 void CStore::Clear()
 {
-    while (!m_lInventory.IsEmpty()) {
-        delete static_cast<CStoreFileItem*>(m_lInventory.RemoveHead());
-    }
+    m_aInventory.clear();
     delete[] m_pBuyTypes;
     m_pBuyTypes = nullptr;
     m_nBuyTypes = 0;
@@ -323,10 +321,10 @@ BOOL CStore::ReadBytes(const BYTE* pData, DWORD nSize)
     }
 
     const BYTE* p = pData + m_header.m_nItemsOffset;
-    for (DWORD i = 0; i < m_header.m_nItemsCount; i++, p += CStoreFileItem::SIZE) {
-        CStoreFileItem* pItem = new CStoreFileItem;
-        pItem->Read(p);
-        m_lInventory.AddTail(pItem);
+    m_aInventory.resize(m_header.m_nItemsCount);
+    for (CStoreFileItem& item : m_aInventory) {
+        item.Read(p);
+        p += CStoreFileItem::SIZE;
     }
     m_nBuyTypes = m_header.m_nBuyTypesCount;
     if (m_nBuyTypes > 0) {
@@ -356,7 +354,7 @@ BOOL CStore::ReadBytes(const BYTE* pData, DWORD nSize)
 
 void CStore::MarshalBytes(std::vector<BYTE>& aData) const
 {
-    const DWORD nItems = static_cast<DWORD>(m_lInventory.GetCount());
+    const DWORD nItems = static_cast<DWORD>(m_aInventory.size());
     const size_t nSize = HEADER_SIZE + static_cast<size_t>(CStoreFileItem::SIZE) * nItems + 4 * m_nBuyTypes
         + static_cast<size_t>(CStoreFileDrinks::SIZE) * m_nDrinks + static_cast<size_t>(CStoreFileSpell::SIZE) * m_nSpells;
     aData.assign(nSize, 0);
@@ -380,9 +378,8 @@ void CStore::MarshalBytes(std::vector<BYTE>& aData) const
     memcpy(pData, STORE_SIGNATURE, sizeof(STORE_SIGNATURE));
     header.Write(pData + 8);
     BYTE* p = pData + header.m_nItemsOffset;
-    POSITION pos = m_lInventory.GetHeadPosition();
-    while (pos != nullptr) {
-        static_cast<const CStoreFileItem*>(m_lInventory.GetNext(pos))->Write(p);
+    for (const CStoreFileItem& item : m_aInventory) {
+        item.Write(p);
         p += CStoreFileItem::SIZE;
     }
     for (DWORD i = 0; i < m_nBuyTypes; i++) {
@@ -514,17 +511,17 @@ DWORD CStore::GetBuyPrice(CItem& item) const
         // and 2^32 copies take any percentage to its floor.
         ULONGLONG nCopies = 0;
         BOOL bInfinite = FALSE;
-        POSITION pos = m_lInventory.GetHeadPosition();
-        while (pos != nullptr && !bInfinite) {
-            const CStoreFileItem* pEntry = static_cast<const CStoreFileItem*>(m_lInventory.GetNext(pos));
-            if (!SameName(pEntry->m_itemId, item.GetResRef())) {
+        const CResRef cResRef = item.GetResRef();
+        for (const CStoreFileItem& entry : m_aInventory) {
+            if (!SameName(entry.m_itemId, cResRef)) {
                 continue;
             }
-            if (pEntry->IsInfinite()) {
+            if (entry.IsInfinite()) {
                 bInfinite = TRUE;
+                break;
             } else {
-                const ULONGLONG nUnit = bStackable && pEntry->m_usageCount[0] > 0 ? pEntry->m_usageCount[0] : 1;
-                nCopies += pEntry->m_nStoreCount * nUnit;
+                const ULONGLONG nUnit = bStackable && entry.m_usageCount[0] > 0 ? entry.m_usageCount[0] : 1;
+                nCopies += entry.m_nStoreCount * nUnit;
                 if (nCopies > 0xFFFFFFFFull) {
                     nCopies = 0xFFFFFFFFull;
                 }
@@ -568,16 +565,14 @@ DWORD CStore::GetSellPrice(CItem& item, BYTE nCharisma, SHORT nReputation) const
 INT CStore::GetNumItems() const
 {
     ULONGLONG nTotal = 0;
-    POSITION pos = m_lInventory.GetHeadPosition();
-    while (pos != nullptr) {
-        const CStoreFileItem* pEntry = static_cast<const CStoreFileItem*>(m_lInventory.GetNext(pos));
-        if (pEntry->IsInfinite()) {
+    for (const CStoreFileItem& entry : m_aInventory) {
+        if (entry.IsInfinite()) {
             if (!IsContainer()) {
                 return INT_MAX;
             }
             nTotal += 1;
         } else {
-            nTotal += pEntry->m_nStoreCount;
+            nTotal += entry.m_nStoreCount;
         }
         if (nTotal >= static_cast<ULONGLONG>(INT_MAX)) {
             return INT_MAX;
@@ -588,10 +583,10 @@ INT CStore::GetNumItems() const
 
 CStoreFileItem* CStore::GetItemEntry(INT n) const
 {
-    if (n < 0 || n >= m_lInventory.GetCount()) {
+    if (n < 0 || static_cast<size_t>(n) >= m_aInventory.size()) {
         return nullptr;
     }
-    return static_cast<CStoreFileItem*>(m_lInventory.GetAt(m_lInventory.FindIndex(n)));
+    return const_cast<CStoreFileItem*>(&m_aInventory[static_cast<size_t>(n)]);
 }
 
 DWORD CStore::GetItemCount(INT n) const
@@ -650,15 +645,13 @@ BOOL CStore::GetItem(INT n, CItem& item)
 
 INT CStore::FindItem(const CResRef& cResRef, BOOL bCheckIdentified, BOOL bIdentified) const
 {
-    INT n = 0;
-    POSITION pos = m_lInventory.GetHeadPosition();
-    while (pos != nullptr) {
-        const CStoreFileItem* pEntry = static_cast<const CStoreFileItem*>(m_lInventory.GetNext(pos));
-        if (SameName(pEntry->m_itemId, cResRef)
-            && (!bCheckIdentified || ((pEntry->m_dynamicFlags & CItem::FLAG_IDENTIFIED) != 0) == (bIdentified != FALSE))) {
-            return n;
+    const size_t nEntries = std::min(m_aInventory.size(), static_cast<size_t>(INT_MAX));
+    for (size_t n = 0; n < nEntries; n++) {
+        const CStoreFileItem& entry = m_aInventory[n];
+        if (SameName(entry.m_itemId, cResRef)
+            && (!bCheckIdentified || ((entry.m_dynamicFlags & CItem::FLAG_IDENTIFIED) != 0) == (bIdentified != FALSE))) {
+            return static_cast<INT>(n);
         }
-        n++;
     }
     return INT_MAX;
 }
@@ -681,15 +674,9 @@ BOOL CStore::TakeItem(INT n)
 
 void CStore::RemoveEmptyItems()
 {
-    POSITION pos = m_lInventory.GetHeadPosition();
-    while (pos != nullptr) {
-        const POSITION posThis = pos;
-        CStoreFileItem* pEntry = static_cast<CStoreFileItem*>(m_lInventory.GetNext(pos));
-        if (pEntry->m_nStoreCount == 0 && !pEntry->IsInfinite()) {
-            m_lInventory.RemoveAt(posThis);
-            delete pEntry;
-        }
-    }
+    m_aInventory.erase(std::remove_if(m_aInventory.begin(), m_aInventory.end(),
+                           [](const CStoreFileItem& entry) { return entry.m_nStoreCount == 0 && !entry.IsInfinite(); }),
+        m_aInventory.end());
 }
 
 INT CStore::AddItem(CItem& item)
@@ -704,11 +691,10 @@ INT CStore::AddItem(CItem& item)
         aMaxCharges[i] = item.GetMaxUsageCount(i);
     }
 
-    INT n = 0;
-    POSITION pos = m_lInventory.GetHeadPosition();
-    while (pos != nullptr) {
-        CStoreFileItem* pEntry = static_cast<CStoreFileItem*>(m_lInventory.GetNext(pos));
-        BOOL bMatch = SameName(pEntry->m_itemId, item.GetResRef());
+    const CResRef cResRef = item.GetResRef();
+    for (size_t n = 0; n < m_aInventory.size(); n++) {
+        CStoreFileItem* pEntry = &m_aInventory[n];
+        BOOL bMatch = SameName(pEntry->m_itemId, cResRef);
         if (bMatch && IsContainer()) {
             // A container keeps apart what differs: flags and the charges of charged abilities.
             bMatch = pEntry->m_dynamicFlags == item.GetFlags();
@@ -728,14 +714,14 @@ INT CStore::AddItem(CItem& item)
                     pEntry->m_wear = item.GetWear();
                 }
             }
-            return n;
+            return static_cast<INT>(std::min(n, static_cast<size_t>(INT_MAX)));
         }
-        n++;
     }
 
-    CStoreFileItem* pEntry = new CStoreFileItem;
+    m_aInventory.emplace_back();
+    CStoreFileItem* pEntry = &m_aInventory.back();
     memset(pEntry, 0, sizeof(*pEntry));
-    item.GetResRef().CopyToBytes(pEntry->m_itemId);
+    cResRef.CopyToBytes(pEntry->m_itemId);
     pEntry->m_wear = item.GetWear();
     pEntry->m_dynamicFlags = item.GetFlags();
     DWORD nUnit = 1;
@@ -750,8 +736,7 @@ INT CStore::AddItem(CItem& item)
             pEntry->m_usageCount[i] = IsContainer() ? item.GetUsageCount(i) : aMaxCharges[i];
         }
     }
-    m_lInventory.AddTail(pEntry);
-    return m_lInventory.GetCount() - 1;
+    return static_cast<INT>(std::min(m_aInventory.size() - 1, static_cast<size_t>(INT_MAX)));
 }
 
 BOOL CStore::WillBuyItem(CItem& item) const
