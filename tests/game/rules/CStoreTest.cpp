@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "CDeathLogFolder.h"
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CStoWriter.h"
@@ -21,6 +23,7 @@
 #include "TempDir.h"
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -776,4 +779,37 @@ TEST(CStoreFileTest, MarshalWritesThroughTheResourceAndRefusesNamesThatLeaveTheF
     EXPECT_EQ(FolderFiles(set.SaveFolder()), aSaveBefore);
     EXPECT_EQ(FolderFiles(set.OverrideFolder()), aOverrideBefore);
     EXPECT_FALSE(std::filesystem::exists(set.SaveFolder() + "/A"));
+}
+
+namespace {
+
+int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
+
+} // namespace
+
+// A held, accepted name whose file cannot be written (a file stands where the folder should be)
+// is the assertion "bReturn" with "<name> failed to write file".
+TEST(CStoreDeathTest, AFailedWriteOfAnAcceptedNameIsAnAssertion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CDeathLogFolder logs("TAVREL_STORE_DEATH_DIR");
+    EXPECT_DEATH(
+        {
+            PlSetMessageBoxHook(QuietBox, nullptr);
+            RecordSetBuilder set;
+            set.Record("DMSHOP", "STO", Build(TwoItemStore()));
+            set.Build();
+            std::ofstream(set.Folder() + "/hd0/blocker") << "not a folder";
+            logs.OpenLogs();
+            CStore shop(CResRef("DMSHOP"));
+            shop.Marshal("hd0:\\blocker\\sub\\");
+        },
+        "");
+    if (logs.IsParent()) {
+        EXPECT_NE(logs.ErrorLog().find("Exp: bReturn"), std::string::npos) << logs.ErrorLog();
+        EXPECT_NE(logs.ErrorLog().find("DMSHOP failed to write file"), std::string::npos) << logs.ErrorLog();
+    }
 }
