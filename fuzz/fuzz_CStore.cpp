@@ -33,7 +33,8 @@
 
 namespace {
 
-CStoWriter::SItem Entry(const char* szName, DWORD nCount, WORD nCharge0, DWORD nInfinite, WORD nWear, DWORD nFlags)
+CStoWriter::SItem Entry(
+    const char* szName, DWORD nCount, WORD nCharge0, DWORD nInfinite, WORD nWear, DWORD nFlags)
 {
     CStoWriter::SItem e;
     e.sName = szName;
@@ -66,9 +67,9 @@ void AddSeeds(const std::string& sCorpus)
     shop.nDepreciation = 10;
     shop.nLore = 10;
     shop.FillCarriedPattern();
-    shop.aItems = { Entry("DMSWORD", 3, 0, 0, 0, 1), Entry("DMARROW", 2, 10, 0, 0, 1), Entry("DMWAND", 1, 3, 0, 0, 1),
-        Entry("DMFOOD", 2, 0, 0, 265, 0), Entry("DMBREAD", 1, 0, 0, 255, 0), Entry("DMGEM", 0, 0, 1, 0, 0),
-        Entry("DMNONE", 1, 0, 0, 0, 0) };
+    shop.aItems = { Entry("DMSWORD", 3, 0, 0, 0, 1), Entry("DMARROW", 2, 10, 0, 0, 1),
+        Entry("DMWAND", 1, 3, 0, 0, 1), Entry("DMFOOD", 2, 0, 0, 265, 0), Entry("DMBREAD", 1, 0, 0, 255, 0),
+        Entry("DMGEM", 0, 0, 1, 0, 0), Entry("DMNONE", 1, 0, 0, 0, 0) };
     shop.aBuyTypes = { 0, 20, 34, 35, 36 };
     AddSeed(sCorpus, "seed-sto-shop", shop);
 
@@ -148,7 +149,8 @@ constexpr INT MAX_VISITED = 64;
 void Exercise(CStore& store)
 {
     for (const SItemArgs& args : ITEMS) {
-        CItem item(CResRef(args.szName), args.aCounts[0], args.aCounts[1], args.aCounts[2], args.nWear, args.dwFlags);
+        CItem item(CResRef(args.szName), args.aCounts[0], args.aCounts[1], args.aCounts[2], args.nWear,
+            args.dwFlags);
         store.GetBuyPrice(item);
         store.GetSellPrice(item, 12, 10);
         store.WillBuyItem(item);
@@ -179,7 +181,8 @@ void Exercise(CStore& store)
         store.TakeItem(n);
     }
     for (const SItemArgs& args : ITEMS) {
-        CItem item(CResRef(args.szName), args.aCounts[0], args.aCounts[1], args.aCounts[2], args.nWear, args.dwFlags);
+        CItem item(CResRef(args.szName), args.aCounts[0], args.aCounts[1], args.aCounts[2], args.nWear,
+            args.dwFlags);
         store.AddItem(item);
     }
     store.RemoveEmptyItems();

@@ -153,7 +153,8 @@ public:
     CResRef GetItemResRef(INT n) const;
     // Entry n itself (null when there is none), for the store screen and the tests; valid until
     // the stock changes.
-    CStoreFileItem* GetItemEntry(INT n) const;
+    const CStoreFileItem* GetItemEntry(INT n) const;
+    CStoreFileItem* GetItemEntry(INT n);
     // Fills the item from entry n; FALSE when there is none, when it expired without
     // replacement (one unit taken, empty entries removed), or when its ITM does not exist.
     BOOL GetItem(INT n, CItem& item);

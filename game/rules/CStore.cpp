@@ -214,7 +214,10 @@ CStore::CStore(const CResRef& cResRef)
     Unmarshal(cResRef);
 }
 
-CStore::~CStore() { Clear(); }
+CStore::~CStore()
+{
+    Clear();
+}
 
 void CStore::Clear()
 {
@@ -356,7 +359,8 @@ void CStore::MarshalBytes(std::vector<BYTE>& aData) const
 {
     const DWORD nItems = static_cast<DWORD>(m_aInventory.size());
     const size_t nSize = HEADER_SIZE + static_cast<size_t>(CStoreFileItem::SIZE) * nItems + 4 * m_nBuyTypes
-        + static_cast<size_t>(CStoreFileDrinks::SIZE) * m_nDrinks + static_cast<size_t>(CStoreFileSpell::SIZE) * m_nSpells;
+        + static_cast<size_t>(CStoreFileDrinks::SIZE) * m_nDrinks
+        + static_cast<size_t>(CStoreFileSpell::SIZE) * m_nSpells;
     aData.assign(nSize, 0);
     BYTE* pData = aData.data();
 
@@ -453,7 +457,8 @@ void CStore::FlagTempCopy(const CResRef& cResRef)
     const DWORD nSize = pData != nullptr ? holder.GetRes()->m_nResSizeActual : 0;
     if (nSize < 8) {
         LogStore(cResRef, "no store data to mark", nSize);
-    } else if (memcmp(pData, STORE_SIGNATURE, sizeof(STORE_SIGNATURE)) == 0 && IsInTempSaveFolder(holder.GetRes())) {
+    } else if (memcmp(pData, STORE_SIGNATURE, sizeof(STORE_SIGNATURE)) == 0
+        && IsInTempSaveFolder(holder.GetRes())) {
         CString sFolder;
         const int nIndex = static_cast<int>(0xFFFu ^ (holder.GetRes()->GetID() >> 20));
         if (g_pTessel->cDimm.GetDirectory(nIndex, sFolder)) {
@@ -581,12 +586,17 @@ INT CStore::GetNumItems() const
     return static_cast<INT>(nTotal);
 }
 
-CStoreFileItem* CStore::GetItemEntry(INT n) const
+const CStoreFileItem* CStore::GetItemEntry(INT n) const
 {
     if (n < 0 || static_cast<size_t>(n) >= m_aInventory.size()) {
         return nullptr;
     }
-    return const_cast<CStoreFileItem*>(&m_aInventory[static_cast<size_t>(n)]);
+    return &m_aInventory[static_cast<size_t>(n)];
+}
+
+CStoreFileItem* CStore::GetItemEntry(INT n)
+{
+    return const_cast<CStoreFileItem*>(static_cast<const CStore*>(this)->GetItemEntry(n));
 }
 
 DWORD CStore::GetItemCount(INT n) const
@@ -649,7 +659,8 @@ INT CStore::FindItem(const CResRef& cResRef, BOOL bCheckIdentified, BOOL bIdenti
     for (size_t n = 0; n < nEntries; n++) {
         const CStoreFileItem& entry = m_aInventory[n];
         if (SameName(entry.m_itemId, cResRef)
-            && (!bCheckIdentified || ((entry.m_dynamicFlags & CItem::FLAG_IDENTIFIED) != 0) == (bIdentified != FALSE))) {
+            && (!bCheckIdentified
+                || ((entry.m_dynamicFlags & CItem::FLAG_IDENTIFIED) != 0) == (bIdentified != FALSE))) {
             return static_cast<INT>(n);
         }
     }
@@ -674,8 +685,9 @@ BOOL CStore::TakeItem(INT n)
 
 void CStore::RemoveEmptyItems()
 {
-    m_aInventory.erase(std::remove_if(m_aInventory.begin(), m_aInventory.end(),
-                           [](const CStoreFileItem& entry) { return entry.m_nStoreCount == 0 && !entry.IsInfinite(); }),
+    m_aInventory.erase(
+        std::remove_if(m_aInventory.begin(), m_aInventory.end(),
+            [](const CStoreFileItem& entry) { return entry.m_nStoreCount == 0 && !entry.IsInfinite(); }),
         m_aInventory.end());
 }
 
@@ -708,7 +720,8 @@ INT CStore::AddItem(CItem& item)
         if (bMatch) {
             if (!pEntry->IsInfinite()) {
                 const DWORD nUnit = pEntry->m_usageCount[0] > 0 ? pEntry->m_usageCount[0] : 1;
-                const ULONGLONG nCount = static_cast<ULONGLONG>(pEntry->m_nStoreCount) + (nAmount + nUnit - 1) / nUnit;
+                const ULONGLONG nCount
+                    = static_cast<ULONGLONG>(pEntry->m_nStoreCount) + (nAmount + nUnit - 1) / nUnit;
                 pEntry->m_nStoreCount = Saturate32(nCount);
                 if (item.GetWear() < pEntry->m_wear) {
                     pEntry->m_wear = item.GetWear();

@@ -64,7 +64,8 @@ TEST(CStoWriterTest, HeaderAndSectionsAtTheirOffsets)
     }
     EXPECT_EQ(ReadUint16LE(p + 0x20), 77);
     EXPECT_EQ(ReadUint16LE(p + 0x22), 12);
-    const std::pair<DWORD, DWORD> aCarried[] = { { 0x24, 8 }, { 0x44, 8 }, { 0x54, 8 }, { 0x60, 16 }, { 0x78, 36 } };
+    const std::pair<DWORD, DWORD> aCarried[]
+        = { { 0x24, 8 }, { 0x44, 8 }, { 0x54, 8 }, { 0x60, 16 }, { 0x78, 36 } };
     for (const auto& c : aCarried) {
         for (DWORD i = c.first; i < c.first + c.second; i++) {
             EXPECT_EQ(p[i], static_cast<BYTE>(i ^ 0x5A)) << std::hex << i;

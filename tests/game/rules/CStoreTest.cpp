@@ -292,7 +292,8 @@ TEST(CStoreTest, DamagedFilesGiveAnEmptyStore)
         // The bytes in a buffer of their own size, so that ASan sees any read past them.
         std::vector<BYTE> aExact(a);
         aExact.shrink_to_fit();
-        EXPECT_FALSE(store.UnmarshalBytes(aExact.empty() ? nullptr : aExact.data(), static_cast<DWORD>(aExact.size())));
+        EXPECT_FALSE(store.UnmarshalBytes(
+            aExact.empty() ? nullptr : aExact.data(), static_cast<DWORD>(aExact.size())));
         ExpectEmpty(store);
         const std::vector<std::string> aLines = log.TakeLines();
         ASSERT_EQ(aLines.size(), 1u);
@@ -328,8 +329,8 @@ std::vector<std::string> RowWith(const std::string& sName, int nCells, int nInde
     return aRow;
 }
 
-CStoWriter::SItem Entry(const char* szName, DWORD nCount, WORD nCharge0 = 0, DWORD nInfinite = 0, WORD nWear = 0,
-    DWORD nFlags = 0)
+CStoWriter::SItem Entry(const char* szName, DWORD nCount, WORD nCharge0 = 0, DWORD nInfinite = 0,
+    WORD nWear = 0, DWORD nFlags = 0)
 {
     CStoWriter::SItem e;
     e.sName = szName;
@@ -342,8 +343,9 @@ CStoWriter::SItem Entry(const char* szName, DWORD nCount, WORD nCharge0 = 0, DWO
 }
 
 // Reads a store laid out by the writer into *pStore (which keeps the name it has).
-void Fill(CStore& store, DWORD nType, DWORD nBuy, DWORD nDepreciation, const std::vector<CStoWriter::SItem>& aItems,
-    const std::vector<DWORD>& aBuyTypes = {}, DWORD nLore = 0, DWORD nSell = 0)
+void Fill(CStore& store, DWORD nType, DWORD nBuy, DWORD nDepreciation,
+    const std::vector<CStoWriter::SItem>& aItems, const std::vector<DWORD>& aBuyTypes = {}, DWORD nLore = 0,
+    DWORD nSell = 0)
 {
     CStoWriter::SStore s;
     s.nType = nType;
@@ -465,26 +467,29 @@ TEST_F(CStoreItemsTest, AddItem)
         INT nEntries;
     };
     const SCase aCases[] = {
-        { "20 arrows onto units of 10", 0, { Entry("DMARROW", 3, 10) }, "DMARROW", { 20, 0, 0 }, 0, 0, 0, 5, 10, 0, 1 },
-        { "15 arrows onto units of 10", 0, { Entry("DMARROW", 3, 10) }, "DMARROW", { 15, 0, 0 }, 0, 0, 0, 5, 10, 0, 1 },
+        { "20 arrows onto units of 10", 0, { Entry("DMARROW", 3, 10) }, "DMARROW", { 20, 0, 0 }, 0, 0, 0, 5,
+            10, 0, 1 },
+        { "15 arrows onto units of 10", 0, { Entry("DMARROW", 3, 10) }, "DMARROW", { 15, 0, 0 }, 0, 0, 0, 5,
+            10, 0, 1 },
         { "20 arrows, a new entry", 0, { Entry("DMGEM", 1) }, "DMARROW", { 20, 0, 0 }, 0, 0, 1, 20, 1, 0, 2 },
         { "15 free items in a shop", 0, {}, "DMFREE", { 15, 0, 0 }, 0, 0, 0, 1, 20, 0, 1 },
         { "15 free items in a container", 5, {}, "DMFREE", { 15, 0, 0 }, 0, 0, 0, 15, 1, 0, 1 },
-        { "an infinite entry stays", 0, { Entry("DMSWORD", 4, 0, 1, 500) }, "DMSWORD", { 0, 0, 0 }, 400, 0, 0, 4, 0,
-            500, 1 },
-        { "the lower wear", 0, { Entry("DMSWORD", 1, 0, 0, 500) }, "DMSWORD", { 0, 0, 0 }, 400, 0, 0, 2, 0, 400, 1 },
+        { "an infinite entry stays", 0, { Entry("DMSWORD", 4, 0, 1, 500) }, "DMSWORD", { 0, 0, 0 }, 400, 0, 0,
+            4, 0, 500, 1 },
+        { "the lower wear", 0, { Entry("DMSWORD", 1, 0, 0, 500) }, "DMSWORD", { 0, 0, 0 }, 400, 0, 0, 2, 0,
+            400, 1 },
         { "a shop recharges a wand", 0, {}, "DMWAND", { 3, 0, 0 }, 0, 1, 0, 1, 10, 0, 1 },
         { "a container keeps its charges", 5, {}, "DMWAND", { 3, 0, 0 }, 0, 1, 0, 1, 3, 0, 1 },
-        { "other charges in a container", 5, { Entry("DMWAND", 1, 3, 0, 0, 1) }, "DMWAND", { 4, 0, 0 }, 0, 1, 1, 1, 4,
-            0, 2 },
-        { "equal charges in a container", 5, { Entry("DMWAND", 1, 3, 0, 0, 1) }, "DMWAND", { 3, 0, 0 }, 0, 1, 0, 2, 3,
-            0, 1 },
-        { "an entry charge of 0 counts 1", 5, { Entry("DMWAND", 1, 0, 0, 0, 1) }, "DMWAND", { 1, 0, 0 }, 0, 1, 0, 2, 0,
-            0, 1 },
-        { "other flags in a container", 5, { Entry("DMWAND", 1, 3, 0, 0, 0) }, "DMWAND", { 3, 0, 0 }, 0, 1, 1, 1, 3, 0,
-            2 },
-        { "other flags in a shop merge", 0, { Entry("DMWAND", 1, 3, 0, 0, 0) }, "DMWAND", { 3, 0, 0 }, 0, 1, 0, 2, 3, 0,
-            1 },
+        { "other charges in a container", 5, { Entry("DMWAND", 1, 3, 0, 0, 1) }, "DMWAND", { 4, 0, 0 }, 0, 1,
+            1, 1, 4, 0, 2 },
+        { "equal charges in a container", 5, { Entry("DMWAND", 1, 3, 0, 0, 1) }, "DMWAND", { 3, 0, 0 }, 0, 1,
+            0, 2, 3, 0, 1 },
+        { "an entry charge of 0 counts 1", 5, { Entry("DMWAND", 1, 0, 0, 0, 1) }, "DMWAND", { 1, 0, 0 }, 0, 1,
+            0, 2, 0, 0, 1 },
+        { "other flags in a container", 5, { Entry("DMWAND", 1, 3, 0, 0, 0) }, "DMWAND", { 3, 0, 0 }, 0, 1, 1,
+            1, 3, 0, 2 },
+        { "other flags in a shop merge", 0, { Entry("DMWAND", 1, 3, 0, 0, 0) }, "DMWAND", { 3, 0, 0 }, 0, 1,
+            0, 2, 3, 0, 1 },
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
@@ -505,7 +510,9 @@ TEST_F(CStoreItemsTest, AddItem)
 TEST_F(CStoreItemsTest, StockCounts)
 {
     CStore store;
-    Fill(store, 0, 50, 0, { Entry("DMSWORD", 3, 0, 0, 0, 1), Entry("DMGEM", 7, 0, 1), Entry("DMCOIN", 0), Entry("DMROCK", 0, 0, 1) });
+    Fill(store, 0, 50, 0,
+        { Entry("DMSWORD", 3, 0, 0, 0, 1), Entry("DMGEM", 7, 0, 1), Entry("DMCOIN", 0),
+            Entry("DMROCK", 0, 0, 1) });
     EXPECT_EQ(store.GetItemCount(0), 3u);
     EXPECT_EQ(store.GetItemCount(1), 0xFFFFu);
     EXPECT_EQ(store.GetItemCount(4), 0u);
@@ -557,13 +564,18 @@ TEST_F(CStoreItemsTest, GetItemExpiresAndFillsTheItem)
     charged.aCharges[0] = 5;
     const SCase aCases[] = {
         { "not yet expired", Entry("DMFOOD", 2, 0, 0, 265), 44999, TRUE, "DMFOOD", 265, 0, { 1, 1, 1 }, 1 },
-        { "expired: the replacement", Entry("DMFOOD", 2, 0, 0, 265), 45000, TRUE, "DMROT", 0, 0, { 1, 1, 1 }, 1 },
-        { "expired without replacement", Entry("DMBREAD", 1, 0, 0, 265), 45000, FALSE, "", 0, 0, { 0, 0, 0 }, 0 },
+        { "expired: the replacement", Entry("DMFOOD", 2, 0, 0, 265), 45000, TRUE, "DMROT", 0, 0, { 1, 1, 1 },
+            1 },
+        { "expired without replacement", Entry("DMBREAD", 1, 0, 0, 265), 45000, FALSE, "", 0, 0, { 0, 0, 0 },
+            0 },
         { "unidentified", Entry("DMFOOD", 2), 0, TRUE, "DMFOOD", 0, 0, { 1, 1, 1 }, 1 },
         { "lore 0 is identified", Entry("DMPLAIN", 2), 0, TRUE, "DMPLAIN", 0, 1, { 1, 1, 1 }, 1 },
-        { "an infinite entry is identified", Entry("DMFOOD", 2, 0, 1), 0, TRUE, "DMFOOD", 0, 1, { 1, 1, 1 }, 1 },
-        { "the entry's flags and charges", Entry("DMFOOD", 2, 5, 0, 0, 6), 0, TRUE, "DMFOOD", 0, 6, { 5, 1, 1 }, 1 },
-        { "a wear of days is kept as stored", Entry("DMFOOD", 2, 0, 0, 3), 90000, TRUE, "DMFOOD", 3, 0, { 1, 1, 1 }, 1 },
+        { "an infinite entry is identified", Entry("DMFOOD", 2, 0, 1), 0, TRUE, "DMFOOD", 0, 1, { 1, 1, 1 },
+            1 },
+        { "the entry's flags and charges", Entry("DMFOOD", 2, 5, 0, 0, 6), 0, TRUE, "DMFOOD", 0, 6,
+            { 5, 1, 1 }, 1 },
+        { "a wear of days is kept as stored", Entry("DMFOOD", 2, 0, 0, 3), 90000, TRUE, "DMFOOD", 3, 0,
+            { 1, 1, 1 }, 1 },
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
@@ -594,7 +606,8 @@ TEST_F(CStoreItemsTest, GetItemExpiresAndFillsTheItem)
     EXPECT_FALSE(store.GetItem(-1, item));
     CWarningRecorder warnings;
     EXPECT_FALSE(store.GetItem(0, item));
-    EXPECT_EQ(warnings.Messages(), std::vector<std::string> { "DMNONE.ITM is not a valid item in store file DMSHOP" });
+    EXPECT_EQ(warnings.Messages(),
+        std::vector<std::string> { "DMNONE.ITM is not a valid item in store file DMSHOP" });
     EXPECT_EQ(store.GetNumItemEntries(), 1);
 }
 
@@ -674,7 +687,8 @@ TEST(CStoreFileTest, TheTemporaryCopyFlagAndItsMark)
 
     // The game's folder string in other spellings (letter case, separators) names the same folder.
     const CString sSaveDir = game.m_sDirTempSave;
-    for (const char* szFolder : { RecordSetBuilder::SAVE_DIR, "hd0:\\TEMP", "hd0:\\Temp\\\\", "hd0:\\temp/" }) {
+    for (const char* szFolder :
+        { RecordSetBuilder::SAVE_DIR, "hd0:\\TEMP", "hd0:\\Temp\\\\", "hd0:\\temp/" }) {
         SCOPED_TRACE(szFolder);
         game.m_sDirTempSave = szFolder;
         CStore store;
@@ -700,7 +714,8 @@ TEST(CStoreFileTest, TheTemporaryCopyFlagAndItsMark)
     CStore store;
     ASSERT_TRUE(store.Unmarshal(CResRef("DMTEMP")));
     ExpectEmpty(store);
-    EXPECT_EQ(FolderFiles(set.SaveFolder()), (std::vector<std::string> { "DMMARKED.STO", "DMTEMP.STO", "DMTINY.STO" }));
+    EXPECT_EQ(FolderFiles(set.SaveFolder()),
+        (std::vector<std::string> { "DMMARKED.STO", "DMTEMP.STO", "DMTINY.STO" }));
 
     // Fewer than 8 bytes: a log line, and the file as it was.
     {
@@ -709,7 +724,8 @@ TEST(CStoreFileTest, TheTemporaryCopyFlagAndItsMark)
         const std::string sLog = log.Text();
         EXPECT_NE(sLog.find("DMTINY STO (1014): no store data to mark"), std::string::npos) << sLog;
     }
-    EXPECT_EQ(ReadHostFile(set.SaveFolder() + "/DMTINY.STO"), (std::vector<BYTE> { 'S', 'T', 'O', 'R', 'V' }));
+    EXPECT_EQ(
+        ReadHostFile(set.SaveFolder() + "/DMTINY.STO"), (std::vector<BYTE> { 'S', 'T', 'O', 'R', 'V' }));
 
     // Outside the temporary folder, or already marked: the file is left as it is.
     const std::vector<BYTE> aAlreadyMarked = ReadHostFile(set.SaveFolder() + "/DMMARKED.STO");
