@@ -68,7 +68,7 @@ public:
     // A new effect from casting block n, nothing added (null when n is not below the count).
     CGameEffect* GetCastingEffect(int n);
 
-    CResHelper<CResSpell, CResSpell::RESTYPE> m_res;
+    CResHelper<CResSpell, CResSpell::RES_TYPE> m_res;
 
 private:
     CResSpell* DemandHeader();

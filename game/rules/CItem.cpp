@@ -3,6 +3,7 @@
 #include "CItem.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "COmnGame.h"
 #include "CRuleTables.h"
@@ -53,6 +54,8 @@ CItem::CItem()
     , m_useCount3(1)
     , m_wear(0)
     , m_flags(0)
+    , m_aHeader {}
+    , m_bHeaderKept(FALSE)
 {
 }
 
@@ -197,6 +200,9 @@ CString CItem::ResolveRandomItem(const CString& sText, WORD& nUseCount0, const C
 
 void CItem::SetResRef(const CResRef& cResRef, BOOL bRequest)
 {
+    if (cResRef != m_res.GetResRef()) {
+        m_bHeaderKept = FALSE;
+    }
     m_res.SetResRef(cResRef, bRequest, FALSE);
 }
 
@@ -233,6 +239,10 @@ CResItem* CItem::DemandHeader()
             LogFlush(&g_errFile);
         }
         return nullptr;
+    }
+    if (!m_bHeaderKept) {
+        memcpy(m_aHeader, pRes->GetHeader().GetBytes(), CItemHeaderView::SIZE);
+        m_bHeaderKept = TRUE;
     }
     return pRes;
 }
@@ -386,16 +396,13 @@ WORD CItem::GetAnimationType()
 
 void CItem::GetWeaponIdentification(CWeaponIdentification* pWeapon)
 {
-    CResItem* pRes = DemandHeader();
-    if (pRes == nullptr) {
-        return;
-    }
-    const CItemHeaderView h = pRes->GetHeader();
-    pWeapon->m_itemType = h.GetItemType();
-    pWeapon->m_itemFlags = h.GetFlags();
-    pWeapon->m_itemFlagMask = 0;
-    pWeapon->m_enchantment = h.GetEnchantment();
-    pRes->Release();
+    ReadHeader<BOOL>(FALSE, [pWeapon](const CItemHeaderView& h) {
+        pWeapon->m_itemType = h.GetItemType();
+        pWeapon->m_itemFlags = h.GetFlags();
+        pWeapon->m_itemFlagMask = 0;
+        pWeapon->m_enchantment = h.GetEnchantment();
+        return TRUE;
+    });
 }
 
 // ---- abilities and charges -------------------------------------------------------------------

@@ -19,10 +19,10 @@ CRes* AllocGameResObject(WORD nType)
 
     // CHU 1002
 
-    case CResItem::RESTYPE:
+    case CResItem::RES_TYPE:
         return new CResItem();
 
-    case CResSpell::RESTYPE:
+    case CResSpell::RES_TYPE:
         return new CResSpell();
 
     case CResCreature::RES_TYPE:

@@ -170,6 +170,13 @@ TEST(CItemTest, EveryHeaderAccessorAndItsNoneValue)
         EXPECT_EQ(row.get(none), row.sNone);
     }
 
+    // The header accessors read the copy kept since the first demand: no further parse.
+    const LONG nParses = item.GetRes()->GetParseCount();
+    EXPECT_EQ(item.GetPrice(), 1111u);
+    EXPECT_EQ(item.GetKitUsability(), 0x12345678u);
+    EXPECT_EQ(item.GetRes()->GetParseCount(), nParses);
+    EXPECT_EQ(item.GetRes()->GetDemands(), 0);
+
     // Identified: the identified name and description; an identified description of -1 falls
     // back to the generic one; an empty ground icon reads as GSACK01.
     item.SetFlags(CItem::FLAG_IDENTIFIED);
