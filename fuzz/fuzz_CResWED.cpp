@@ -12,10 +12,22 @@
 #include "FuzzTessel.h"
 #include "stream/CWriteStream.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+// Check, naming the line of the broken promise on stderr first.
+#define WED_CHECK(b) CheckLine((b), __LINE__)
+
 namespace {
+
+void CheckLine(bool b, int nLine)
+{
+    if (!b) {
+        fprintf(stderr, "fuzz_CResWED: check at line %d failed\n", nLine);
+    }
+    Check(b);
+}
 
 using CPlacedWED = CPlaced<CResWED>;
 
@@ -25,8 +37,8 @@ const BYTE* g_pEnd = nullptr;
 void CheckView(const CRecordBytes& view, DWORD nRecord)
 {
     if (view) {
-        Check(view.GetData() >= g_pBegin && view.GetData() + nRecord <= g_pEnd);
-        Check(view.GetData() + view.GetSize() == g_pEnd);
+        WED_CHECK(view.GetData() >= g_pBegin && view.GetData() + nRecord <= g_pEnd);
+        WED_CHECK(view.GetData() + view.GetSize() == g_pEnd);
     }
 }
 
@@ -34,18 +46,23 @@ void Walk(CResWED& wed)
 {
     const DWORD nOverlays = wed.GetOverlayCount();
     for (LONG n = 0; n < static_cast<LONG>(nOverlays) && n < 8; n++) {
+        // The door writes may land in the header or the tables of a hostile file (cells and
+        // polygons can name any bytes), so after them a table may no longer fit: then it is empty.
         const CWedOverlay overlay = wed.GetOverlay(n);
-        Check(static_cast<bool>(overlay));
         CheckView(overlay, WED_OVERLAY_SIZE);
+        if (!overlay) {
+            continue;
+        }
         const CWordSpan lookup = wed.GetTileIndexLookup(n);
-        const LONG nCells = static_cast<LONG>(overlay.GetWidth()) * overlay.GetHeight();
-        for (LONG i = 0; i < nCells && i < 4096; i++) {
+        const ULONGLONG nCells = static_cast<ULONGLONG>(overlay.GetWidth()) * overlay.GetHeight();
+        for (LONG i = 0; static_cast<ULONGLONG>(i) < nCells && i < 4096; i++) {
             const CWedTileMapEntry entry = wed.GetTileMapEntryByIndex(n, i);
             CheckView(entry, WED_TILEMAP_SIZE);
             if (!entry) {
                 continue;
             }
-            Check(wed.GetTileMapEntry(n, i % overlay.GetWidth(), i / overlay.GetWidth()).GetData() == entry.GetData());
+            WED_CHECK(wed.GetTileMapEntry(n, i % overlay.GetWidth(), i / overlay.GetWidth()).GetData()
+                == entry.GetData());
             GetWedCellOverlay(entry.GetOverlayBits());
             IsWedCellDrawnEmpty(entry.GetOverlayBits());
             WedCellShowsAlternative(entry.GetStateFlags(), entry.GetAlternativeTile());
@@ -54,14 +71,16 @@ void Walk(CResWED& wed)
                 lookup.Get(entry.GetFirstIndex() + k, nTile);
             }
         }
-        Check(!wed.GetTileMapEntryByIndex(n, nCells));
+        WED_CHECK(nCells > 0x7FFFFFFF || !wed.GetTileMapEntryByIndex(n, static_cast<LONG>(nCells)));
     }
-    Check(!wed.GetOverlay(static_cast<LONG>(nOverlays)) || nOverlays > 0x7FFFFFFF);
+    WED_CHECK(!wed.GetOverlay(static_cast<LONG>(nOverlays)) || nOverlays > 0x7FFFFFFF);
     const CWordSpan cells = wed.GetDoorTileCells();
     for (LONG n = 0; n < static_cast<LONG>(wed.GetDoorCount()) && n < 256; n++) {
         const CWedDoor door = wed.GetDoor(n);
-        Check(static_cast<bool>(door));
         CheckView(door, WED_DOOR_SIZE);
+        if (!door) {
+            continue;
+        }
         WORD nCell = 0;
         for (DWORD k = 0; k < door.GetCellCount() && k < 256; k++) {
             cells.Get(door.GetFirstCell() + k, nCell);
@@ -77,7 +96,8 @@ void Walk(CResWED& wed)
         CheckView(polygon, WED_POLYGON_SIZE);
         if (polygon) {
             for (DWORD k = 0; k < polygon.GetVertexCount() && k < 16; k++) {
-                CheckView(wed.GetVertex(static_cast<LONG>((polygon.GetFirstVertex() + k) & 0x7FFFFFFF)), WED_VERTEX_SIZE);
+                CheckView(wed.GetVertex(static_cast<LONG>((polygon.GetFirstVertex() + k) & 0x7FFFFFFF)),
+                    WED_VERTEX_SIZE);
             }
         }
     }
@@ -155,12 +175,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     g_pBegin = wed.m_pData;
     g_pEnd = wed.m_pData + nInput;
     if (!wed.Parse()) {
-        Check(!wed.GetOverlay(0) && !wed.GetDoor(0) && wed.GetDoorCount() == 0 && wed.GetWallGroupCount() == 0);
-        Check(!wed.GetPolygon(0) && !wed.GetDoorTileCells() && !wed.SetDoorCellStates(0, 1));
+        WED_CHECK(
+            !wed.GetOverlay(0) && !wed.GetDoor(0) && wed.GetDoorCount() == 0 && wed.GetWallGroupCount() == 0);
+        WED_CHECK(!wed.GetPolygon(0) && !wed.GetDoorTileCells() && !wed.SetDoorCellStates(0, 1));
         return 0;
     }
     Walk(wed);
-    for (LONG n = 0; n < static_cast<LONG>(wed.GetDoorCount()) && n < 256; n++) {
+    // Every door up to 32 (a door has up to 65,535 cells and twice that many polygons).
+    for (LONG n = 0; n < static_cast<LONG>(wed.GetDoorCount()) && n < 32; n++) {
         for (WORD nState : { 2, 1 }) {
             wed.SetDoorCellStates(n, nState);
             wed.SetDoorPolygonsActive(n, 0, nState == 1);
