@@ -29,8 +29,6 @@ CRes* AllocGameResObject(WORD nType)
 
     case CResSpell::RES_TYPE:
         return new CResSpell();
-        // ITM 1005
-        // SPL 1006
 
     case CResCreature::RES_TYPE:
         return new CResCreature();
