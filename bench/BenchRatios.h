@@ -50,6 +50,22 @@ private:
     std::map<std::string, bool> m_medians;
 };
 
+// The (entry, reference) pairs registered by a program's files beside their benchmarks, in
+// registration order; main hands them to RunBenchmarksWithRatios.
+inline std::vector<std::pair<std::string, std::string>>& RegisteredBenchRatios()
+{
+    static std::vector<std::pair<std::string, std::string>> s_aRatios;
+    return s_aRatios;
+}
+
+// Registers one pair at program start: static const CBenchRatio s("BM_X", "BM_Y");
+struct CBenchRatio {
+    CBenchRatio(const char* szEntry, const char* szReference)
+    {
+        RegisteredBenchRatios().emplace_back(szEntry, szReference);
+    }
+};
+
 // TRUE when the reference named is a lower bound rather than a comparison.
 inline bool IsLowerBound(const std::string& sReference)
 {

@@ -1,7 +1,7 @@
 // The game's record formats: each wrapper's parse of loaded bytes followed by a walk of every
 // record view, beside a memcpy of the same bytes (a lower bound: copying does less work than
 // parsing). Other files of the program add their entries and register their pairs through
-// CRecordBenchRatio (BenchRecords.h).
+// CBenchRatio (BenchRatios.h).
 //
 //   BM_ParseWed / BM_MemcpyWedLowerBound
 //       CResWED::ParseLoaded, then every tile-map entry of an 80 x 60 overlay and four 4 x 4
@@ -30,17 +30,11 @@
 #include "CWedWriter.h"
 #include "stream/CWriteStream.h"
 
-std::vector<std::pair<std::string, std::string>>& RecordBenchRatios()
-{
-    static std::vector<std::pair<std::string, std::string>> s_aRatios;
-    return s_aRatios;
-}
-
 namespace {
 
-const CRecordBenchRatio s_wed("BM_ParseWed", "BM_MemcpyWedLowerBound");
-const CRecordBenchRatio s_chu("BM_ParseChu", "BM_MemcpyChuLowerBound");
-const CRecordBenchRatio s_dlg("BM_ParseDlg", "BM_MemcpyDlgLowerBound");
+const CBenchRatio s_wed("BM_ParseWed", "BM_MemcpyWedLowerBound");
+const CBenchRatio s_chu("BM_ParseChu", "BM_MemcpyChuLowerBound");
+const CBenchRatio s_dlg("BM_ParseDlg", "BM_MemcpyDlgLowerBound");
 
 template <class TWriter, class TDesc> std::vector<BYTE> Written(const TDesc& desc)
 {
@@ -336,5 +330,5 @@ BENCHMARK(BM_MemcpyDlgLowerBound);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithRatios(argc, argv, RecordBenchRatios());
+    return RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios());
 }

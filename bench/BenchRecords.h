@@ -1,6 +1,6 @@
-// What the files of the bench_Records program share: the (entry, reference) pairs whose ratio
-// main prints, registered by each file beside its benchmarks, and a record resource holding a
-// copy of given bytes (parsed without a resource manager).
+// What the files of the bench_Records program share: a record resource holding a copy of given
+// bytes (parsed without a resource manager). Each file registers its (entry, reference) pairs
+// with CBenchRatio (BenchRatios.h).
 #pragma once
 
 #include <cstring>
@@ -10,16 +10,7 @@
 
 #include "PlTypes.h"
 
-// The pairs registered so far, in registration order.
-std::vector<std::pair<std::string, std::string>>& RecordBenchRatios();
-
-// Registers one pair at program start: static const CRecordBenchRatio s("BM_X", "BM_Y");
-struct CRecordBenchRatio {
-    CRecordBenchRatio(const char* szEntry, const char* szReference)
-    {
-        RecordBenchRatios().emplace_back(szEntry, szReference);
-    }
-};
+#include "BenchRatios.h"
 
 // A record wrapper whose loaded bytes are a copy of aBytes.
 template <class TRes> class CBenchRecord : public TRes {

@@ -26,9 +26,9 @@
 
 namespace {
 
-const CRecordBenchRatio s_itm("BM_ParseItm", "BM_MemcpyItmLowerBound");
-const CRecordBenchRatio s_spl("BM_ParseSpl", "BM_MemcpySplLowerBound");
-const CRecordBenchRatio s_accessors("BM_ItemAccessors", "BM_ItemFieldsReference");
+const CBenchRatio s_itm("BM_ParseItm", "BM_MemcpyItmLowerBound");
+const CBenchRatio s_spl("BM_ParseSpl", "BM_MemcpySplLowerBound");
+const CBenchRatio s_accessors("BM_ItemAccessors", "BM_ItemFieldsReference");
 
 // The application object the demands go through; its threads do nothing.
 class CBenchTessel : public CTessel {

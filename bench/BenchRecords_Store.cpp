@@ -108,7 +108,7 @@ void BM_StoreLowerBoundMemcpy(benchmark::State& state)
 }
 BENCHMARK(BM_StoreLowerBoundMemcpy);
 
-const CRecordBenchRatio s_unmarshal("BM_StoreUnmarshal", "BM_StoreLowerBoundMemcpy");
-const CRecordBenchRatio s_marshal("BM_StoreMarshal", "BM_StoreLowerBoundMemcpy");
+const CBenchRatio s_unmarshal("BM_StoreUnmarshal", "BM_StoreLowerBoundMemcpy");
+const CBenchRatio s_marshal("BM_StoreMarshal", "BM_StoreLowerBoundMemcpy");
 
 } // namespace
