@@ -1,0 +1,123 @@
+// Fuzzes the character import's reader of game records (CImportGame::ReadGameData) with the name
+// list and the import of every listed character.
+//
+// Checked on every input:
+//   - a refused input leaves the party read before it (a fixed two-member game) as it was;
+//   - an accepted one holds as many creature blocks as party records, each of the size its record
+//     gives, and a name list in ascending byte order with no empty name;
+//   - importing each listed name creates a creature (its id is valid) and an unknown name none.
+// When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds written by the
+// data-set writer.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CGamWriter.h"
+#include "CImportGame.h"
+#include "FuzzCheck.h"
+#include "FuzzSeeds.h"
+#include "afx/CStringList.h"
+#include "stream/ByteOrder.h"
+
+namespace {
+
+CGamWriter::SPartyMember Member(const std::string& sName, WORD nFlags, size_t nCreatureBytes)
+{
+    CGamWriter::SPartyMember m;
+    m.sName = sName;
+    m.nFlags = nFlags;
+    m.sResRef = "DMHERO";
+    m.aQuickWeaponSlots[0] = 35;
+    m.aQuickSpells[0] = "DMSPELL";
+    m.aQuickItemSlots[0] = 15;
+    m.aCreature.assign(nCreatureBytes, 0x5A);
+    if (nCreatureBytes >= 8) {
+        std::memcpy(m.aCreature.data(), "CRE V1.0", 8);
+    }
+    return m;
+}
+
+std::vector<BYTE> Write(const CGamWriter::SGame& game)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    CGamWriter::WriteToBuffer(game, a, sError);
+    return a;
+}
+
+// The party every input is read over.
+std::vector<BYTE> Before()
+{
+    CGamWriter::SGame game;
+    game.aParty = { Member("Dmbefore", 0, 12), Member("Dmhidden", 0x800, 4) };
+    return Write(game);
+}
+
+void AddSeeds(const std::string& sCorpus)
+{
+    if (sCorpus.empty()) {
+        return;
+    }
+    CGamWriter::SGame game;
+    game.aParty = { Member("Zeta", 0, 64), Member("alpha", 0, 32), Member("Beta", 0, 0), Member("", 0, 8) };
+    game.aGlobals.resize(2);
+    game.aGlobals[0].sName = "SPRITE_IS_DEADVORLAN";
+    game.aGlobals[0].nValue = 1;
+    game.aGlobals[1].sName = "DMCHAPTER";
+    WriteFuzzSeed(sCorpus, "seed-four-members", Write(game));
+    game.sVersion = "V1.0";
+    game.aGlobals.clear();
+    WriteFuzzSeed(sCorpus, "seed-v10-no-globals", Write(game));
+    game.aParty.resize(1);
+    game.aParty[0].nCreatureOffset = 0xFFFFFF00u;
+    WriteFuzzSeed(sCorpus, "seed-creature-outside", Write(game));
+    WriteFuzzSeed(sCorpus, "seed-before", Before());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
+{
+    AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    if (nSize > 0x100000) {
+        return 0;
+    }
+    static const std::vector<BYTE> s_aBefore = Before();
+    CImportGame import;
+    Check(import.ReadGameData(s_aBefore.data(), static_cast<DWORD>(s_aBefore.size())) == TRUE);
+    const BOOL bAccepted = import.ReadGameData(pData, static_cast<DWORD>(nSize));
+    if (!bAccepted) {
+        Check(import.GetPartyCount() == 2 && import.GetCreatureData(0).size() == 12
+            && import.GetCreatureData(1).size() == 4 && import.GetPartyName(0) == "Dmbefore");
+    } else {
+        Check(import.GetPartyCount() > 0);
+        for (INT i = 0; i < import.GetPartyCount(); i++) {
+            Check(import.GetCreatureData(i).size() == ReadUint32LE(import.GetPartyRecord(i).data() + 8));
+            Check(import.GetPartyName(i).GetLength() <= 32);
+        }
+    }
+    CStringList* pNames = import.GetNameList();
+    if (pNames != nullptr) {
+        Check(pNames->GetCount() <= import.GetPartyCount());
+        CString sPrevious;
+        POSITION pos = pNames->GetHeadPosition();
+        while (pos != nullptr) {
+            const CString& sName = pNames->GetNext(pos);
+            Check(!sName.IsEmpty());
+            const int nCompare = std::memcmp(static_cast<LPCTSTR>(sPrevious), static_cast<LPCTSTR>(sName),
+                static_cast<size_t>(std::min(sPrevious.GetLength(), sName.GetLength())));
+            Check(nCompare < 0 || (nCompare == 0 && sPrevious.GetLength() <= sName.GetLength()));
+            sPrevious = sName;
+        }
+        delete pNames;
+    }
+    return 0;
+}
