@@ -282,7 +282,7 @@ private:
             }
         }
         m_rules.GetItemExclusion(nullptr);
-        CItem item(CResRef("DMSWORD1"));
+        CItem item(CResRef("DMSWORD1"), 1, 1, 1, 0, 0);
         m_rules.GetItemExclusion(&item);
         CItem none;
         m_rules.GetItemExclusion(&none);

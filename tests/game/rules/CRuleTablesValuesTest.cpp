@@ -350,9 +350,9 @@ TEST(CRuleTablesValuesTest, IntoxicationLearningAndItemExclusion)
     EXPECT_EQ(rules.GetLearnSpellChance(stats), -2);
 
     EXPECT_EQ(rules.GetItemExclusion(nullptr), 0);
-    CItem sword(CResRef("dmsword1"));
-    CItem axe(CResRef("DMAXE1"));
-    CItem other(CResRef("DMMISC1"));
+    CItem sword(CResRef("dmsword1"), 1, 1, 1, 0, 0);
+    CItem axe(CResRef("DMAXE1"), 1, 1, 1, 0, 0);
+    CItem other(CResRef("DMMISC1"), 1, 1, 1, 0, 0);
     EXPECT_EQ(rules.GetItemExclusion(&sword), 5);
     EXPECT_EQ(rules.GetItemExclusion(&axe), 0); // no number: the start value 0
     EXPECT_EQ(rules.GetItemExclusion(&other), 9);
