@@ -1,0 +1,322 @@
+#include "CRecordRecipe.h"
+
+#include "CItmWriter.h"
+#include "CSplWriter.h"
+#include "stream/ByteOrder.h"
+
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+
+using json = nlohmann::json;
+
+namespace {
+
+// A recipe member that cannot be used; caught by Make and turned into its error text.
+struct SRecipeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the members of one JSON object into writer fields, remembering which it used; Finish
+// refuses the members it was never asked for.
+class CFields {
+public:
+    CFields(const json& j, std::string sWhere)
+        : m_j(j)
+        , m_sWhere(std::move(sWhere))
+    {
+        if (!j.is_object()) {
+            throw SRecipeError(m_sWhere + " must be an object");
+        }
+    }
+
+    // An integer member into a field of type T (its whole range; a signed field also takes
+    // negative values). Absent: the field keeps its value.
+    template <class T> void Int(const char* szKey, T& value)
+    {
+        const json* p = Member(szKey);
+        if (p == nullptr) {
+            return;
+        }
+        if (!p->is_number_integer()) {
+            throw SRecipeError(Where(szKey) + " must be an integer");
+        }
+        if (p->is_number_unsigned()) {
+            const unsigned long long n = p->get<unsigned long long>();
+            if (n > static_cast<unsigned long long>(std::numeric_limits<T>::max())) {
+                throw SRecipeError(Where(szKey) + " is out of range");
+            }
+            value = static_cast<T>(n);
+            return;
+        }
+        const long long n = p->get<long long>();
+        if (n < static_cast<long long>(std::numeric_limits<T>::min())
+            || n > static_cast<long long>(std::numeric_limits<T>::max())) {
+            throw SRecipeError(Where(szKey) + " is out of range");
+        }
+        value = static_cast<T>(n);
+    }
+
+    // A text member (nMax characters at most; 0 for no limit).
+    void Text(const char* szKey, std::string& value, size_t nMax)
+    {
+        const json* p = Member(szKey);
+        if (p == nullptr) {
+            return;
+        }
+        if (!p->is_string()) {
+            throw SRecipeError(Where(szKey) + " must be a string");
+        }
+        value = p->get<std::string>();
+        if (nMax != 0 && value.size() > nMax) {
+            throw SRecipeError(Where(szKey) + " is longer than " + std::to_string(nMax) + " characters");
+        }
+    }
+
+    // A resource name member (at most 8 characters).
+    void Name(const char* szKey, std::string& value) { Text(szKey, value, 8); }
+
+    // A list member: each element handed to read with its place ("abilities[1]").
+    template <class F> void List(const char* szKey, F read)
+    {
+        const json* p = Member(szKey);
+        if (p == nullptr) {
+            return;
+        }
+        if (!p->is_array()) {
+            throw SRecipeError(Where(szKey) + " must be a list");
+        }
+        for (size_t i = 0; i < p->size(); i++) {
+            read((*p)[i], Where(szKey) + "[" + std::to_string(i) + "]");
+        }
+    }
+
+    // A list of small integers into a fixed array.
+    template <class T, size_t N> void Array(const char* szKey, std::array<T, N>& value)
+    {
+        const json* p = Member(szKey);
+        if (p == nullptr) {
+            return;
+        }
+        if (!p->is_array() || p->size() != N) {
+            throw SRecipeError(Where(szKey) + " must be a list of " + std::to_string(N) + " integers");
+        }
+        for (size_t i = 0; i < N; i++) {
+            json jOne = json::object();
+            jOne["v"] = (*p)[i];
+            CFields one(jOne, Where(szKey));
+            one.Int("v", value[i]);
+        }
+    }
+
+    // Refuses the members that were not read.
+    void Finish() const
+    {
+        for (auto it = m_j.begin(); it != m_j.end(); ++it) {
+            if (m_setUsed.count(it.key()) == 0) {
+                throw SRecipeError(m_sWhere + ": unknown member \"" + it.key() + "\"");
+            }
+        }
+    }
+
+    const std::string& WhereAmI() const { return m_sWhere; }
+
+private:
+    const json* Member(const char* szKey)
+    {
+        m_setUsed.insert(szKey);
+        auto it = m_j.find(szKey);
+        return it == m_j.end() ? nullptr : &*it;
+    }
+    std::string Where(const char* szKey) const { return m_sWhere + "." + szKey; }
+
+    const json& m_j;
+    std::string m_sWhere;
+    std::set<std::string> m_setUsed;
+};
+
+// One 48-byte feature block from its fields.
+ItemEffectBytes ReadEffect(const json& j, const std::string& sWhere)
+{
+    WORD nEffectId = 0;
+    BYTE nTarget = 0;
+    BYTE nPower = 0;
+    DWORD nParam1 = 0;
+    DWORD nParam2 = 0;
+    WORD nTiming = 0;
+    DWORD nDuration = 0;
+    BYTE nProbabilityHigh = 100;
+    BYTE nProbabilityLow = 0;
+    std::string sResource;
+    DWORD nDiceCount = 0;
+    DWORD nDiceSides = 0;
+    DWORD nSaveType = 0;
+    LONG nSaveBonus = 0;
+    DWORD nSpecial = 0;
+    CFields f(j, sWhere);
+    f.Int("effectId", nEffectId);
+    f.Int("target", nTarget);
+    f.Int("power", nPower);
+    f.Int("param1", nParam1);
+    f.Int("param2", nParam2);
+    f.Int("timing", nTiming);
+    f.Int("duration", nDuration);
+    f.Int("probabilityHigh", nProbabilityHigh);
+    f.Int("probabilityLow", nProbabilityLow);
+    f.Name("resource", sResource);
+    f.Int("diceCount", nDiceCount);
+    f.Int("diceSides", nDiceSides);
+    f.Int("saveType", nSaveType);
+    f.Int("saveBonus", nSaveBonus);
+    f.Int("special", nSpecial);
+    f.Finish();
+    ItemEffectBytes a {};
+    BYTE* p = a.data();
+    WriteUint16LE(p + 0, nEffectId);
+    p[2] = nTarget;
+    p[3] = nPower;
+    WriteUint32LE(p + 4, nParam1);
+    WriteUint32LE(p + 8, nParam2);
+    WriteUint16LE(p + 12, nTiming);
+    WriteUint32LE(p + 14, nDuration);
+    p[18] = nProbabilityHigh;
+    p[19] = nProbabilityLow;
+    std::memcpy(p + 20, sResource.data(), sResource.size());
+    WriteUint32LE(p + 28, nDiceCount);
+    WriteUint32LE(p + 32, nDiceSides);
+    WriteUint32LE(p + 36, nSaveType);
+    WriteUint32LE(p + 40, static_cast<DWORD>(nSaveBonus));
+    WriteUint32LE(p + 44, nSpecial);
+    return a;
+}
+
+// ---- ITM ------------------------------------------------------------------------------------
+
+SItmAbility ReadItmAbility(const json& j, const std::string& sWhere)
+{
+    SItmAbility a;
+    CFields f(j, sWhere);
+    f.Int("type", a.nType);
+    f.Int("identifyFlags", a.nIdentifyFlags);
+    f.Int("location", a.nLocation);
+    f.Name("useIcon", a.sUseIcon);
+    f.Int("range", a.nRange);
+    f.Int("damageDiceSize", a.nDamageDiceSize);
+    f.Int("school", a.nSchool);
+    f.Int("damageDiceCount", a.nDamageDiceCount);
+    f.Int("secondaryType", a.nSecondaryType);
+    f.Int("damageBonus", a.nDamageBonus);
+    f.Int("maxCharges", a.nMaxCharges);
+    f.Int("chargeBehaviour", a.nChargeBehaviour);
+    f.Int("flags", a.nFlags);
+    f.Int("projectileType", a.nProjectileType);
+    f.Array("attackPercent", a.aAttackPercent);
+    f.List("effects", [&](const json& e, const std::string& s) { a.aEffects.push_back(ReadEffect(e, s)); });
+    f.Finish();
+    return a;
+}
+
+BOOL MakeItem(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    SItmFile item;
+    CFields f(j, "item");
+    f.Int("genericName", item.nGenericName);
+    f.Int("identifiedName", item.nIdentifiedName);
+    f.Name("replacementItem", item.sReplacementItem);
+    f.Int("flags", item.nFlags);
+    f.Int("itemType", item.nItemType);
+    f.Int("usability", item.nUsability);
+    f.Text("animation", item.sAnimation, 2);
+    f.Int("minLevel", item.nMinLevel);
+    f.Int("minSTR", item.nMinSTR);
+    f.Int("minSTRExtra", item.nMinSTRExtra);
+    f.Array("kitUsability", item.aKitUsability);
+    f.Int("minINT", item.nMinINT);
+    f.Int("minDEX", item.nMinDEX);
+    f.Int("minWIS", item.nMinWIS);
+    f.Int("minCON", item.nMinCON);
+    f.Int("proficiencyType", item.nProficiencyType);
+    f.Int("minCHR", item.nMinCHR);
+    f.Int("price", item.nPrice);
+    f.Int("maxStackAmount", item.nMaxStackAmount);
+    f.Name("inventoryIcon", item.sInventoryIcon);
+    f.Int("lore", item.nLore);
+    f.Name("groundIcon", item.sGroundIcon);
+    f.Int("weight", item.nWeight);
+    f.Int("genericDescription", item.nGenericDescription);
+    f.Int("identifiedDescription", item.nIdentifiedDescription);
+    f.Name("descriptionPicture", item.sDescriptionPicture);
+    f.Int("enchantment", item.nEnchantment);
+    f.List("abilities", [&](const json& a, const std::string& s) { item.aAbilities.push_back(ReadItmAbility(a, s)); });
+    f.List("equipping", [&](const json& e, const std::string& s) { item.aEquipping.push_back(ReadEffect(e, s)); });
+    f.Finish();
+    return CItmWriter::Build(item, aOut, sError);
+}
+
+// ---- SPL ------------------------------------------------------------------------------------
+
+SSplAbility ReadSplAbility(const json& j, const std::string& sWhere)
+{
+    SSplAbility a;
+    CFields f(j, sWhere);
+    f.Name("icon", a.sIcon);
+    f.Int("targetType", a.nTargetType);
+    f.Int("range", a.nRange);
+    f.Int("minCasterLevel", a.nMinCasterLevel);
+    f.Int("castingSpeed", a.nCastingSpeed);
+    f.Int("projectileType", a.nProjectileType);
+    f.List("effects", [&](const json& e, const std::string& s) { a.aEffects.push_back(ReadEffect(e, s)); });
+    f.Finish();
+    return a;
+}
+
+BOOL MakeSpell(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    SSplFile spell;
+    CFields f(j, "spell");
+    f.Int("name", spell.nName);
+    f.Name("completionSound", spell.sCompletionSound);
+    f.Int("flags", spell.nFlags);
+    f.Int("spellType", spell.nSpellType);
+    f.Int("exclusionFlags", spell.nExclusionFlags);
+    f.Int("castingGraphics", spell.nCastingGraphics);
+    f.Int("school", spell.nSchool);
+    f.Int("secondaryType", spell.nSecondaryType);
+    f.Int("level", spell.nLevel);
+    f.Name("icon", spell.sIcon);
+    f.Int("description", spell.nDescription);
+    f.List("abilities", [&](const json& a, const std::string& s) { spell.aAbilities.push_back(ReadSplAbility(a, s)); });
+    f.List("casting", [&](const json& e, const std::string& s) { spell.aCasting.push_back(ReadEffect(e, s)); });
+    f.Finish();
+    return CSplWriter::Build(spell, aOut, sError);
+}
+
+} // namespace
+
+BOOL CRecordRecipe::Make(WORD nType, const std::vector<BYTE>& aRecipe, std::vector<BYTE>& aOut, std::string& sError)
+{
+    json j = json::parse(aRecipe.begin(), aRecipe.end(), nullptr, false);
+    if (j.is_discarded()) {
+        sError = "the recipe is not JSON";
+        return FALSE;
+    }
+    try {
+        switch (nType) {
+        case 1005:
+            return MakeItem(j, aOut, sError);
+        case 1006:
+            return MakeSpell(j, aOut, sError);
+        default:
+            sError = "no record recipe for resource type " + std::to_string(nType);
+            return FALSE;
+        }
+    } catch (const SRecipeError& e) {
+        sError = e.what();
+        return FALSE;
+    } catch (const json::exception& e) {
+        sError = e.what();
+        return FALSE;
+    }
+}
