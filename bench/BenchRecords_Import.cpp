@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRecords.h"
 #include "CGamWriter.h"
 #include "CImportGame.h"
 
@@ -59,5 +60,7 @@ void BM_ImportGameReadLowerBound(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size()));
 }
 BENCHMARK(BM_ImportGameReadLowerBound);
+
+const CRecordBenchRatio s_import("BM_ImportGameRead", "BM_ImportGameReadLowerBound");
 
 } // namespace

@@ -27,6 +27,8 @@ constexpr DWORD MEMBER_NAME = 192;
 constexpr DWORD GLOBAL_VALUE = 40;
 // The resource type of a game record, for the log line.
 constexpr UINT RESTYPE_GAM = 1013;
+// The name field of a global variable.
+constexpr DWORD NAME_SIZE_BYTES = 32;
 
 void LogRefusal(const CString& sSource, const char* szWhy, ULONGLONG nOffset)
 {
@@ -44,6 +46,19 @@ CString FieldText(const BYTE* p, DWORD nSize)
     const void* pZero = std::memchr(p, 0, nSize);
     const DWORD nLength = pZero != nullptr ? static_cast<DWORD>(static_cast<const BYTE*>(pZero) - p) : nSize;
     return CString(reinterpret_cast<const char*>(p), static_cast<int>(nLength));
+}
+
+// TRUE when the 32-byte name field holds szName (letter case ignored) up to its first zero byte.
+// Compared in place: a saved game holds hundreds of globals.
+bool IsNamed(const BYTE* pField, const char* szName)
+{
+    DWORD i = 0;
+    for (; szName[i] != '\0'; i++) {
+        if (i == NAME_SIZE_BYTES || std::toupper(pField[i]) != std::toupper(static_cast<BYTE>(szName[i]))) {
+            return false;
+        }
+    }
+    return i == NAME_SIZE_BYTES || pField[i] == 0;
 }
 
 // TRUE when [nOffset, nOffset + nCount x nSize) lies inside nTotal bytes, in 64-bit arithmetic.
@@ -194,8 +209,7 @@ BOOL CImportGame::ReadGameData(const BYTE* pData, DWORD nSize, const CString& sS
     BYTE bImport = 0;
     for (DWORD i = 0; i < nGlobalCount; i++) {
         const BYTE* pGlobal = pData + nGlobalOffset + static_cast<size_t>(i) * GLOBAL_SIZE;
-        if (FieldText(pGlobal, NAME_SIZE).CompareNoCase("SPRITE_IS_DEADVORLAN") == 0
-            && ReadInt32LE(pGlobal + GLOBAL_VALUE) != 0) {
+        if (IsNamed(pGlobal, "SPRITE_IS_DEADVORLAN") && ReadInt32LE(pGlobal + GLOBAL_VALUE) != 0) {
             bImport = 1;
         }
     }
