@@ -1,7 +1,10 @@
 #include "CRecordRecipe.h"
 
+#include "CDlgWriter.h"
 #include "CItmWriter.h"
 #include "CSplWriter.h"
+#include "CWedWriter.h"
+#include "stream/CWriteStream.h"
 #include "stream/ByteOrder.h"
 
 #include <cstring>
@@ -293,6 +296,158 @@ BOOL MakeSpell(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     return CSplWriter::Build(spell, aOut, sError);
 }
 
+// ---- DLG ------------------------------------------------------------------------------------
+
+std::vector<std::string> ReadTexts(CFields& f, const char* szKey)
+{
+    std::vector<std::string> a;
+    f.List(szKey, [&](const json& t, const std::string& s) {
+        if (!t.is_string()) {
+            throw SRecipeError(s + " must be a string");
+        }
+        a.push_back(t.get<std::string>());
+    });
+    return a;
+}
+
+BOOL MakeDialog(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    DLG_DESC desc;
+    CFields f(j, "dialog");
+    f.Int("flags", desc.nFlags);
+    f.List("states", [&](const json& js, const std::string& sWhere) {
+        DLG_STATE_DESC state;
+        CFields fs(js, sWhere);
+        fs.Int("text", state.nText);
+        fs.Int("firstReply", state.nFirstReply);
+        fs.Int("replyCount", state.nReplyCount);
+        fs.Int("conditionIndex", state.nConditionIndex);
+        fs.Finish();
+        desc.aStates.push_back(state);
+    });
+    f.List("replies", [&](const json& jr, const std::string& sWhere) {
+        DLG_REPLY_DESC reply;
+        CFields fr(jr, sWhere);
+        fr.Int("flags", reply.nFlags);
+        fr.Int("text", reply.nText);
+        fr.Int("journalText", reply.nJournalText);
+        fr.Int("conditionIndex", reply.nConditionIndex);
+        fr.Int("actionIndex", reply.nActionIndex);
+        fr.Name("nextDialog", reply.sNextDialog);
+        fr.Int("nextState", reply.nNextState);
+        fr.Finish();
+        desc.aReplies.push_back(reply);
+    });
+    desc.aStateConditions = ReadTexts(f, "stateConditions");
+    desc.aReplyConditions = ReadTexts(f, "replyConditions");
+    desc.aActions = ReadTexts(f, "actions");
+    f.Finish();
+    CWriteStream out;
+    if (!CDlgWriter::Write(desc, out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+// ---- WED ------------------------------------------------------------------------------------
+
+std::vector<WED_VERTEX> ReadVertices(const json& j, const std::string& sWhere)
+{
+    std::vector<WED_VERTEX> a;
+    if (!j.is_array()) {
+        throw SRecipeError(sWhere + " must be a list of [x, y] points");
+    }
+    for (size_t i = 0; i < j.size(); i++) {
+        json jPoint = json::object();
+        if (!j[i].is_array() || j[i].size() != 2) {
+            throw SRecipeError(sWhere + "[" + std::to_string(i) + "] must be [x, y]");
+        }
+        jPoint["x"] = j[i][0];
+        jPoint["y"] = j[i][1];
+        WED_VERTEX v;
+        CFields fv(jPoint, sWhere + "[" + std::to_string(i) + "]");
+        fv.Int("x", v.x);
+        fv.Int("y", v.y);
+        a.push_back(v);
+    }
+    return a;
+}
+
+WED_POLYGON ReadPolygon(const json& j, const std::string& sWhere)
+{
+    WED_POLYGON polygon;
+    CFields f(j, sWhere);
+    f.Int("flags", polygon.nFlags);
+    f.List("vertices", [&](const json&, const std::string&) {});
+    auto it = j.find("vertices");
+    if (it != j.end()) {
+        polygon.aVertices = ReadVertices(*it, sWhere + ".vertices");
+    }
+    f.Finish();
+    return polygon;
+}
+
+BOOL MakeAreaTileMap(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    WED_DESC desc;
+    CFields f(j, "area tile map");
+    f.List("overlays", [&](const json& jo, const std::string& sWhere) {
+        WED_OVERLAY overlay;
+        CFields fo(jo, sWhere);
+        fo.Int("width", overlay.nWidth);
+        fo.Int("height", overlay.nHeight);
+        fo.Name("tileSet", overlay.sTileSet);
+        fo.List("tiles", [&](const json& jt, const std::string& sTile) {
+            WED_TILE tile;
+            CFields ft(jt, sTile);
+            ft.Int("firstIndex", tile.nFirstIndex);
+            ft.Int("frameCount", tile.nFrameCount);
+            ft.Int("alternativeTile", tile.nAlternativeTile);
+            ft.Int("overlayBits", tile.nOverlayBits);
+            ft.Int("animationSpeed", tile.nAnimationSpeed);
+            ft.Int("stateFlags", tile.nStateFlags);
+            ft.Finish();
+            overlay.aTiles.push_back(tile);
+        });
+        fo.List("tileIndices", [&](const json& ji, const std::string& sIndex) {
+            json jOne = json::object();
+            jOne["v"] = ji;
+            WORD n = 0;
+            CFields fi(jOne, sIndex);
+            fi.Int("v", n);
+            overlay.aTileIndices.push_back(n);
+        });
+        fo.Finish();
+        desc.aOverlays.push_back(overlay);
+    });
+    f.List("doors", [&](const json& jd, const std::string& sWhere) {
+        WED_DOOR door;
+        CFields fd(jd, sWhere);
+        fd.Name("name", door.sName);
+        fd.List("cells", [&](const json& jc, const std::string& sCell) {
+            json jOne = json::object();
+            jOne["v"] = jc;
+            WORD n = 0;
+            CFields fc(jOne, sCell);
+            fc.Int("v", n);
+            door.aCells.push_back(n);
+        });
+        fd.List("polygonSet1", [&](const json& jp, const std::string& s) { door.aPolygons[0].push_back(ReadPolygon(jp, s)); });
+        fd.List("polygonSet2", [&](const json& jp, const std::string& s) { door.aPolygons[1].push_back(ReadPolygon(jp, s)); });
+        fd.Finish();
+        desc.aDoors.push_back(door);
+    });
+    f.List("wallPolygons", [&](const json& jp, const std::string& s) { desc.aWallPolygons.push_back(ReadPolygon(jp, s)); });
+    f.Finish();
+    CWriteStream out;
+    if (!CWedWriter::Write(desc, out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
 } // namespace
 
 BOOL CRecordRecipe::Make(WORD nType, const std::vector<BYTE>& aRecipe, std::vector<BYTE>& aOut, std::string& sError)
@@ -308,6 +463,10 @@ BOOL CRecordRecipe::Make(WORD nType, const std::vector<BYTE>& aRecipe, std::vect
             return MakeItem(j, aOut, sError);
         case 1006:
             return MakeSpell(j, aOut, sError);
+        case 1001:
+            return MakeAreaTileMap(j, aOut, sError);
+        case 1011:
+            return MakeDialog(j, aOut, sError);
         default:
             sError = "no record recipe for resource type " + std::to_string(nType);
             return FALSE;
