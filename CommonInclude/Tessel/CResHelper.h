@@ -2,7 +2,7 @@
 //
 // It asks the resource manager for the shared object, optionally requests it, and gives both back
 // when it is re-pointed or destroyed. Demands are the caller's: whoever calls GetData calls
-// ReleaseData.
+// ReleaseData, whoever calls Demand calls Release.
 #pragma once
 
 #include "CDimm.h"
@@ -10,6 +10,8 @@
 #include "CResRef.h"
 #include "CTessel.h"
 #include "PlTypes.h"
+
+class CGameEffect;
 
 template <class T, WORD TYPE>
 class CResHelper {
@@ -70,6 +72,29 @@ public:
             m_pRes->Release();
         }
     }
+    // The demand and release pair of a holder whose user reads the object itself (a table's text,
+    // the movie screen's subtitles): Demand is FALSE with an empty name or no object, else it
+    // demands the object and answers TRUE (the object may still have no bytes: ask it). Release
+    // is FALSE without an object, else it gives back one demand and answers TRUE.
+    BOOL Demand()
+    {
+        if (m_resRef.IsEmpty() || m_pRes == nullptr) {
+            return FALSE;
+        }
+        m_pRes->Demand();
+        return TRUE;
+    }
+    BOOL Release()
+    {
+        if (m_pRes == nullptr) {
+            return FALSE;
+        }
+        m_pRes->Release();
+        return TRUE;
+    }
+    // The EFF holder only (CResHelper<CResEffect, 1016>, see the game's CResEffect.h): a new
+    // effect built from the record, owned by the caller.
+    CGameEffect* GetEffect();
     // The WFX holder only (CResHelper<CResWFX, 5>, see CResWFX.h): a copy of the record.
     BYTE* GetWFX();
     // The size in memory after a demand (0 when none is held).

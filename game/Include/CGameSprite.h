@@ -1,21 +1,80 @@
 // CGameSprite: a creature of the game world.
 //
 // TEMPORARY stand-in: issue 23 (characters and creature core) replaces it. It keeps what the rule
-// queries use: the object type and id (CGameObject), the two statistics records with the flag that
-// chooses the one in use, and the kit word, which tests set; and what its sounds use: the sound
-// channel of its voice, its area and its position, from values tests set.
+// queries and the game records use, from values tests set:
+// - the object type and id, the two statistics records with the flag that chooses the one in
+//   use, and the kit word;
+// - the sound channel of its voice, its area and its position;
+// - the animation id and colour bytes of its record, and an optional animation object (owned);
+// - the selected weapon ability, the equipping guard flags (equipping, equip again), the
+//   statistics-refresh flag, and its two effect lists (timed effects, equipment effects);
+// - per-slot item contents (owned) and the quick buttons;
+// - a settable caster level, the ability list of a slot (one record), the button fillers and the
+//   resource name, each call recorded;
+// - a constructor from creature bytes that keeps a copy and takes an id from the game object's
+//   object handle table;
+// - SelectWeaponAbility and UpdateEffectsAndStats, counted.
+// AddEffect records the call (CGameAIBase) and files the effect in list 1 (timed) or 2
+// (equipment); the hook of CGameAIBase runs before the effect is filed.
+//
+// Threads: the thread that holds the creature.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "CButtonData.h"
 #include "CDerivedStats.h"
-#include "CGameObject.h"
+#include "CGameAIBase.h"
+#include "CGameEffectList.h"
+#include "CResRef.h"
 #include "PlTypes.h"
 #include "afx/CPoint.h"
+#include "afx/CPtrList.h"
+#include "afx/CString.h"
 
+class CAnimationBase;
 class CGameArea;
+class CItem;
+class CSpell;
 
-class CGameSprite : public CGameObject {
+class CGameSprite : public CGameAIBase {
 public:
+    // Equipment slots (0 amulet ... 9 shield, 11-14 quiver, 35-38 weapons); the stand-in keeps
+    // slots 0 to SLOT_COUNT - 1.
+    static constexpr INT SLOT_AMULET = 0;
+    static constexpr INT SLOT_ARMOR = 1;
+    static constexpr INT SLOT_BELT = 2;
+    static constexpr INT SLOT_BOOTS = 3;
+    static constexpr INT SLOT_CLOAK = 4;
+    static constexpr INT SLOT_GAUNTLETS = 5;
+    static constexpr INT SLOT_HELMET = 6;
+    static constexpr INT SLOT_RING_LEFT = 7;
+    static constexpr INT SLOT_RING_RIGHT = 8;
+    static constexpr INT SLOT_SHIELD = 9;
+    static constexpr INT SLOT_AMMO0 = 11;
+    static constexpr INT SLOT_WEAPON0 = 35;
+    static constexpr INT SLOT_COUNT = 39;
+    static constexpr INT COLOR_COUNT = 7;
+
+    // One recorded SelectWeaponAbility call.
+    struct SSelectWeaponCall {
+        INT nSlot;
+        INT nAbility;
+        BOOL b1;
+        BOOL b2;
+    };
+    // One recorded FillItemButtonData call.
+    struct SFillItemCall {
+        INT nSlot;
+        INT nAbility;
+    };
+
     CGameSprite();
+    // A creature from creature-file bytes: keeps a copy of the nSize bytes and takes an id from
+    // the game object's handle table (g_pObjectGame; the id stays -1 without one). The object is
+    // removed from the table again when it is destroyed.
+    CGameSprite(const BYTE* pCreatureData, DWORD nSize);
     ~CGameSprite() override;
 
     // The creature's 32-bit kit word (high word << 16 | low word of its record).
@@ -29,6 +88,42 @@ public:
     // creature outside the party.
     INT GetSoundChannel() const { return m_nPartyPosition >= 0 ? m_nPartyPosition + 7 : 13; }
 
+    // The animation id and colour values of the creature's record, and its animation (may be
+    // null).
+    DWORD GetAnimationId() const { return m_animationId; }
+    const BYTE* GetColorRangeValues() const { return m_aColors; }
+    CAnimationBase* GetAnimation() const { return m_pAnimation; }
+    // Replaces (and deletes) the animation object; null leaves the creature without one.
+    void SetAnimation(CAnimationBase* pAnimation);
+
+    // The item in a slot (null when empty or the slot is out of range); the creature owns it.
+    CItem* GetSlotItem(INT nSlot) const;
+    // Puts an item into a slot and gives back what was there (the caller then owns it). An
+    // out-of-range slot gives the item back.
+    CItem* SetSlotItem(INT nSlot, CItem* pItem);
+
+    // The caster level: m_nCasterLevel for a spell, 1 without one.
+    INT GetCasterLevel(CSpell* pSpell, BOOL bIncludeWildMage);
+    // A new list (the caller frees it and its records) of one CButtonData filled as by
+    // FillItemButtonData(slot, 0).
+    CPtrList* GetItemAbilityList(INT nSlot, BOOL b1, BOOL b2);
+    // Fills a button from the item in a slot with that ability (recorded).
+    void FillItemButtonData(INT nSlot, INT nAbility, CButtonData* pButton);
+    // Fills a button for a spell (recorded).
+    void FillSpellButtonData(const CResRef& spell, CButtonData* pButton);
+    void SetResRef(const CResRef& resRef) { m_resRef = resRef; }
+    const CResRef& GetResRef() const { return m_resRef; }
+
+    // Makes the slot the wielded weapon with that ability (recorded; sets m_nSelectedWeaponAbility
+    // and m_nSelectedWeapon).
+    void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);
+    // Counted.
+    void UpdateEffectsAndStats();
+
+    // Records the call, runs the hook, then files the effect in list 1 (timed) or 2 (equipment);
+    // any other list deletes it.
+    void AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate) override;
+
     CDerivedStats m_baseStats;
     CDerivedStats m_derivedStats;
     BOOL m_bAllowEffectListCall;
@@ -39,4 +134,46 @@ public:
     // The area the creature is in (null before it is placed) and its position there.
     CGameArea* m_pArea;
     CPoint m_pos;
+
+    // The record's animation id and its colour bytes.
+    DWORD m_animationId;
+    BYTE m_aColors[COLOR_COUNT];
+    // Owned; may be null.
+    CAnimationBase* m_pAnimation;
+
+    // The selected ability of the equipped weapon, and the weapon slot wielded.
+    BYTE m_nSelectedWeaponAbility;
+    INT m_nSelectedWeapon;
+    // Equipping guard: set while an item equips; set again when another equip is asked meanwhile.
+    BOOL m_bEquipping;
+    BOOL m_bEquipAgain;
+    // The statistics need a refresh.
+    BOOL m_bRefreshStats;
+    // Effects in force: main (timed) list 1 and equipment list 2.
+    CGameEffectList m_timedEffectList;
+    CGameEffectList m_equipedEffectList;
+
+    // Slot contents (owned).
+    CItem* m_aSlots[SLOT_COUNT];
+    // Quick buttons.
+    CButtonData m_aQuickWeapons[4];
+    CButtonData m_aQuickSpells[3];
+    CButtonData m_aQuickItems[3];
+
+    // The creature file's bytes given to the constructor.
+    std::vector<BYTE> m_aCreatureData;
+    CResRef m_resRef;
+    CString m_sName;
+
+    // Stand-in controls.
+    INT m_nCasterLevel; // GetCasterLevel's answer for a spell (1)
+    std::vector<SSelectWeaponCall> m_aSelectWeaponCalls;
+    std::vector<SFillItemCall> m_aFillItemCalls;
+    std::vector<CResRef> m_aFillSpellCalls;
+    INT m_nUpdateEffectsAndStatsCalls;
+    INT m_nGetItemAbilityListCalls;
+
+private:
+    void Init();
+    BOOL m_bInObjectArray;
 };

@@ -27,10 +27,10 @@ public:
     void NetworkThreadLoop() override;
     void MainThreadLoop() override;
 
-    // The game's kinds: texts (scripts, identifier lists, tables, compiled scripts) for 1007, 1008,
-    // 1012 and 1017, sound-effect records for 1019 to 1021, and (TEMPORARY, until the game's record
-    // formats of issue 15 exist) plain resources for its other codes 1001 to 1022; the base kinds
-    // otherwise.
+    // The game's kinds: the record kinds of the game's factory (AllocGameResObject), texts
+    // (scripts, identifier lists, tables, compiled scripts) for 1007, 1008, 1012 and 1017,
+    // sound-effect records for 1019 to 1021, (TEMPORARY, until every record kind is made by the
+    // factory) plain resources for its other codes 1001 to 1022; the base kinds otherwise.
     CRes* AllocResObject(WORD nType) override;
 
     // The game's types 1001 to 1022 with their extensions, else the base mapping.

@@ -1,5 +1,12 @@
-// CGameSprite: a creature (TEMPORARY stand-in, replaced by issue 23).
+// CGameSprite: a creature (TEMPORARY stand-in, replaced by issue 23; see the header).
 #include "CGameSprite.h"
+
+#include <cstring>
+
+#include "CAnimationBase.h"
+#include "CItem.h"
+#include "COmnGame.h"
+#include "TavrelGlobals.h"
 
 CGameSprite::CGameSprite()
     : m_bAllowEffectListCall(TRUE)
@@ -7,8 +14,142 @@ CGameSprite::CGameSprite()
     , m_nPartyPosition(-1)
     , m_pArea(nullptr)
     , m_pos(0, 0)
+    , m_bInObjectArray(FALSE)
 {
-    m_objectType = TYPE_SPRITE;
+    Init();
 }
 
-CGameSprite::~CGameSprite() { }
+CGameSprite::CGameSprite(const BYTE* pCreatureData, DWORD nSize)
+    : CGameSprite()
+{
+    if (pCreatureData != nullptr && nSize > 0) {
+        m_aCreatureData.assign(pCreatureData, pCreatureData + nSize);
+    }
+    if (g_pObjectGame != nullptr) {
+        g_pObjectGame->m_cObjectArray.Add(this);
+        m_bInObjectArray = TRUE;
+    }
+}
+
+void CGameSprite::Init()
+{
+    m_objectType = TYPE_SPRITE;
+    m_animationId = 0;
+    memset(m_aColors, 0, sizeof(m_aColors));
+    m_pAnimation = nullptr;
+    m_nSelectedWeaponAbility = 0;
+    m_nSelectedWeapon = SLOT_WEAPON0;
+    m_bEquipping = FALSE;
+    m_bEquipAgain = FALSE;
+    m_bRefreshStats = FALSE;
+    for (CItem*& pSlot : m_aSlots) {
+        pSlot = nullptr;
+    }
+    m_nCasterLevel = 1;
+    m_nUpdateEffectsAndStatsCalls = 0;
+    m_nGetItemAbilityListCalls = 0;
+}
+
+CGameSprite::~CGameSprite()
+{
+    if (m_bInObjectArray && g_pObjectGame != nullptr) {
+        g_pObjectGame->m_cObjectArray.Remove(m_id);
+    }
+    for (CItem*& pSlot : m_aSlots) {
+        delete pSlot;
+        pSlot = nullptr;
+    }
+    delete m_pAnimation;
+}
+
+void CGameSprite::SetAnimation(CAnimationBase* pAnimation)
+{
+    if (pAnimation != m_pAnimation) {
+        delete m_pAnimation;
+        m_pAnimation = pAnimation;
+    }
+}
+
+CItem* CGameSprite::GetSlotItem(INT nSlot) const
+{
+    return nSlot >= 0 && nSlot < SLOT_COUNT ? m_aSlots[nSlot] : nullptr;
+}
+
+CItem* CGameSprite::SetSlotItem(INT nSlot, CItem* pItem)
+{
+    if (nSlot < 0 || nSlot >= SLOT_COUNT) {
+        return pItem;
+    }
+    CItem* pOld = m_aSlots[nSlot];
+    m_aSlots[nSlot] = pItem;
+    return pOld;
+}
+
+INT CGameSprite::GetCasterLevel(CSpell* pSpell, BOOL /*bIncludeWildMage*/)
+{
+    return pSpell != nullptr ? m_nCasterLevel : 1;
+}
+
+CPtrList* CGameSprite::GetItemAbilityList(INT nSlot, BOOL /*b1*/, BOOL /*b2*/)
+{
+    m_nGetItemAbilityListCalls++;
+    CPtrList* pList = new CPtrList();
+    CButtonData* pButton = new CButtonData();
+    pButton->m_nSlot = static_cast<SHORT>(nSlot);
+    pButton->m_nAbility = 0;
+    if (CItem* pItem = GetSlotItem(nSlot)) {
+        pButton->m_resRef = pItem->GetResRef();
+    }
+    pList->AddTail(pButton);
+    return pList;
+}
+
+void CGameSprite::FillItemButtonData(INT nSlot, INT nAbility, CButtonData* pButton)
+{
+    m_aFillItemCalls.push_back(SFillItemCall { nSlot, nAbility });
+    if (pButton == nullptr) {
+        return;
+    }
+    *pButton = CButtonData();
+    pButton->m_nSlot = static_cast<SHORT>(nSlot);
+    pButton->m_nAbility = static_cast<SHORT>(nAbility);
+    if (CItem* pItem = GetSlotItem(nSlot)) {
+        pButton->m_resRef = pItem->GetResRef();
+    }
+}
+
+void CGameSprite::FillSpellButtonData(const CResRef& spell, CButtonData* pButton)
+{
+    m_aFillSpellCalls.push_back(spell);
+    if (pButton != nullptr) {
+        *pButton = CButtonData();
+        pButton->m_resRef = spell;
+    }
+}
+
+void CGameSprite::SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2)
+{
+    m_aSelectWeaponCalls.push_back(SSelectWeaponCall { nSlot, nAbility, b1, b2 });
+    m_nSelectedWeapon = nSlot;
+    m_nSelectedWeaponAbility = static_cast<BYTE>(nAbility);
+}
+
+void CGameSprite::UpdateEffectsAndStats()
+{
+    m_nUpdateEffectsAndStatsCalls++;
+}
+
+void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate)
+{
+    RecordAddEffect(pEffect, list, bFlag, bImmediate);
+    if (pEffect == nullptr) {
+        return;
+    }
+    if (list == 1) {
+        m_timedEffectList.AddTail(pEffect);
+    } else if (list == 2) {
+        m_equipedEffectList.AddTail(pEffect);
+    } else {
+        delete pEffect;
+    }
+}

@@ -1,18 +1,258 @@
-// CGameEffect: an effect (TEMPORARY stand-in, replaced by a later issue; see the header).
+// CGameEffect: an effect, its two record forms and the factory (TEMPORARY stand-in, replaced by a
+// later issue; see the header).
 #include "CGameEffect.h"
+
+#include <cstring>
+
+#include "stream/ByteOrder.h"
 
 std::atomic<LONG> CGameEffect::s_nInstances { 0 };
 
-CGameEffect::CGameEffect()
+namespace {
+
+// The effect classes that keep dice in the dice fields (damage, heal, hit points).
+BOOL UsesDiceFields(DWORD effectId)
+{
+    return effectId == 12 || effectId == 17 || effectId == 18;
+}
+
+} // namespace
+
+BOOL ReadItemEffect(const BYTE* pData, DWORD nSize, ITEM_EFFECT& effect)
+{
+    effect = ITEM_EFFECT {};
+    if (pData == nullptr || nSize < ITEM_EFFECT::SIZE) {
+        return FALSE;
+    }
+    // 0 u16 id, 2 u8 target, 3 u8 power, 4 u32 param1, 8 u32 param2, 12 u16 timing, 14 u32
+    // duration, 18 u8 probability high, 19 u8 probability low, 20 8 resource, 28 u32 dice count /
+    // maximum level, 32 u32 dice sides / minimum level, 36 u32 save type, 40 u32 save bonus,
+    // 44 u32 special.
+    effect.effectId = ReadUint16LE(pData);
+    effect.target = pData[2];
+    effect.power = pData[3];
+    effect.param1 = static_cast<LONG>(ReadUint32LE(pData + 4));
+    effect.param2 = static_cast<LONG>(ReadUint32LE(pData + 8));
+    effect.timing = ReadUint16LE(pData + 12);
+    effect.duration = ReadUint32LE(pData + 14);
+    effect.probabilityHigh = pData[18];
+    effect.probabilityLow = pData[19];
+    memcpy(effect.resource, pData + 20, 8);
+    effect.diceCountMaxLevel = static_cast<LONG>(ReadUint32LE(pData + 28));
+    effect.diceSidesMinLevel = static_cast<LONG>(ReadUint32LE(pData + 32));
+    effect.saveType = ReadUint32LE(pData + 36);
+    effect.saveBonus = static_cast<LONG>(ReadUint32LE(pData + 40));
+    effect.special = static_cast<LONG>(ReadUint32LE(pData + 44));
+    return TRUE;
+}
+
+void WriteItemEffect(const ITEM_EFFECT& effect, BYTE* pOut)
+{
+    WriteUint16LE(pOut, effect.effectId);
+    pOut[2] = effect.target;
+    pOut[3] = effect.power;
+    WriteUint32LE(pOut + 4, static_cast<DWORD>(effect.param1));
+    WriteUint32LE(pOut + 8, static_cast<DWORD>(effect.param2));
+    WriteUint16LE(pOut + 12, effect.timing);
+    WriteUint32LE(pOut + 14, effect.duration);
+    pOut[18] = effect.probabilityHigh;
+    pOut[19] = effect.probabilityLow;
+    memcpy(pOut + 20, effect.resource, 8);
+    WriteUint32LE(pOut + 28, static_cast<DWORD>(effect.diceCountMaxLevel));
+    WriteUint32LE(pOut + 32, static_cast<DWORD>(effect.diceSidesMinLevel));
+    WriteUint32LE(pOut + 36, effect.saveType);
+    WriteUint32LE(pOut + 40, static_cast<DWORD>(effect.saveBonus));
+    WriteUint32LE(pOut + 44, static_cast<DWORD>(effect.special));
+}
+
+// ---- CGameEffectBase --------------------------------------------------------------------------
+
+CGameEffectBase::CGameEffectBase()
     : m_effectId(0)
+    , m_targetType(0)
+    , m_power(0)
     , m_param1(0)
     , m_param2(0)
+    , m_timing(0)
+    , m_duration(0)
+    , m_probabilityHigh(100)
+    , m_probabilityLow(0)
+    , m_diceCount(0)
+    , m_diceSides(0)
+    , m_saveType(0)
+    , m_saveBonus(0)
+    , m_special(0)
+    , m_school(0)
+    , m_reserved1(0)
+    , m_minLevel(0)
+    , m_maxLevel(0)
+    , m_effectFlags(0)
+    , m_param3(0)
+    , m_param4(0)
+    , m_param5(0)
+    , m_param6(0)
+    , m_sourceX(-1)
+    , m_sourceY(-1)
+    , m_targetX(-1)
+    , m_targetY(-1)
+    , m_sourceType(0)
+    , m_sourceFlags(0)
+    , m_projectileType(0)
+    , m_sourceSlot(-1)
+    , m_variableName {}
+    , m_casterLevel(0)
+    , m_firstCall(TRUE)
+    , m_secondaryType(0)
+    , m_reserved2 {}
+{
+    memcpy(m_version, "EFF V2.0", 8);
+}
+
+BOOL CGameEffectBase::ReadBlock(const BYTE* pData, DWORD nSize)
+{
+    if (pData == nullptr || nSize < SIZE) {
+        return FALSE;
+    }
+    // The layout is in the header; the reserved areas at 72 and 204 are skipped.
+    memcpy(m_version, pData, 8);
+    m_effectId = ReadUint32LE(pData + 8);
+    m_targetType = ReadUint32LE(pData + 12);
+    m_power = ReadUint32LE(pData + 16);
+    m_param1 = static_cast<LONG>(ReadUint32LE(pData + 20));
+    m_param2 = static_cast<LONG>(ReadUint32LE(pData + 24));
+    m_timing = ReadUint32LE(pData + 28);
+    m_duration = ReadUint32LE(pData + 32);
+    m_probabilityHigh = ReadUint16LE(pData + 36);
+    m_probabilityLow = ReadUint16LE(pData + 38);
+    m_resource = CResRef(pData + 40);
+    m_diceCount = static_cast<LONG>(ReadUint32LE(pData + 48));
+    m_diceSides = static_cast<LONG>(ReadUint32LE(pData + 52));
+    m_saveType = ReadUint32LE(pData + 56);
+    m_saveBonus = static_cast<LONG>(ReadUint32LE(pData + 60));
+    m_special = static_cast<LONG>(ReadUint32LE(pData + 64));
+    m_school = ReadUint32LE(pData + 68);
+    m_minLevel = ReadUint32LE(pData + 76);
+    m_maxLevel = ReadUint32LE(pData + 80);
+    m_effectFlags = ReadUint32LE(pData + 84);
+    m_param3 = static_cast<LONG>(ReadUint32LE(pData + 88));
+    m_param4 = static_cast<LONG>(ReadUint32LE(pData + 92));
+    m_param5 = static_cast<LONG>(ReadUint32LE(pData + 96));
+    m_param6 = static_cast<LONG>(ReadUint32LE(pData + 100));
+    m_resource2 = CResRef(pData + 104);
+    m_resource3 = CResRef(pData + 112);
+    m_sourceX = static_cast<LONG>(ReadUint32LE(pData + 120));
+    m_sourceY = static_cast<LONG>(ReadUint32LE(pData + 124));
+    m_targetX = static_cast<LONG>(ReadUint32LE(pData + 128));
+    m_targetY = static_cast<LONG>(ReadUint32LE(pData + 132));
+    m_sourceType = ReadUint32LE(pData + 136);
+    m_sourceResource = CResRef(pData + 140);
+    m_sourceFlags = ReadUint32LE(pData + 148);
+    m_projectileType = ReadUint32LE(pData + 152);
+    m_sourceSlot = static_cast<LONG>(ReadUint32LE(pData + 156));
+    memcpy(m_variableName, pData + 160, 32);
+    m_casterLevel = static_cast<LONG>(ReadUint32LE(pData + 192));
+    m_firstCall = static_cast<BOOL>(ReadUint32LE(pData + 196));
+    m_secondaryType = ReadUint32LE(pData + 200);
+    return TRUE;
+}
+
+void CGameEffectBase::WriteBlock(BYTE* pOut) const
+{
+    memset(pOut, 0, SIZE);
+    memcpy(pOut, m_version, 8);
+    WriteUint32LE(pOut + 8, m_effectId);
+    WriteUint32LE(pOut + 12, m_targetType);
+    WriteUint32LE(pOut + 16, m_power);
+    WriteUint32LE(pOut + 20, static_cast<DWORD>(m_param1));
+    WriteUint32LE(pOut + 24, static_cast<DWORD>(m_param2));
+    WriteUint32LE(pOut + 28, m_timing);
+    WriteUint32LE(pOut + 32, m_duration);
+    WriteUint16LE(pOut + 36, m_probabilityHigh);
+    WriteUint16LE(pOut + 38, m_probabilityLow);
+    m_resource.CopyToBytes(pOut + 40);
+    WriteUint32LE(pOut + 48, static_cast<DWORD>(m_diceCount));
+    WriteUint32LE(pOut + 52, static_cast<DWORD>(m_diceSides));
+    WriteUint32LE(pOut + 56, m_saveType);
+    WriteUint32LE(pOut + 60, static_cast<DWORD>(m_saveBonus));
+    WriteUint32LE(pOut + 64, static_cast<DWORD>(m_special));
+    WriteUint32LE(pOut + 68, m_school);
+    WriteUint32LE(pOut + 76, m_minLevel);
+    WriteUint32LE(pOut + 80, m_maxLevel);
+    WriteUint32LE(pOut + 84, m_effectFlags);
+    WriteUint32LE(pOut + 88, static_cast<DWORD>(m_param3));
+    WriteUint32LE(pOut + 92, static_cast<DWORD>(m_param4));
+    WriteUint32LE(pOut + 96, static_cast<DWORD>(m_param5));
+    WriteUint32LE(pOut + 100, static_cast<DWORD>(m_param6));
+    m_resource2.CopyToBytes(pOut + 104);
+    m_resource3.CopyToBytes(pOut + 112);
+    WriteUint32LE(pOut + 120, static_cast<DWORD>(m_sourceX));
+    WriteUint32LE(pOut + 124, static_cast<DWORD>(m_sourceY));
+    WriteUint32LE(pOut + 128, static_cast<DWORD>(m_targetX));
+    WriteUint32LE(pOut + 132, static_cast<DWORD>(m_targetY));
+    WriteUint32LE(pOut + 136, m_sourceType);
+    m_sourceResource.CopyToBytes(pOut + 140);
+    WriteUint32LE(pOut + 148, m_sourceFlags);
+    WriteUint32LE(pOut + 152, m_projectileType);
+    WriteUint32LE(pOut + 156, static_cast<DWORD>(m_sourceSlot));
+    memcpy(pOut + 160, m_variableName, 32);
+    WriteUint32LE(pOut + 192, static_cast<DWORD>(m_casterLevel));
+    WriteUint32LE(pOut + 196, static_cast<DWORD>(m_firstCall));
+    WriteUint32LE(pOut + 200, m_secondaryType);
+}
+
+// ---- CGameEffect ------------------------------------------------------------------------------
+
+CGameEffect::CGameEffect()
+    : m_sourceId(-1)
+    , m_done(FALSE)
+    , m_forceRepass(FALSE)
+    , m_durationAfterDelay(0)
     , m_compareIdOnly(FALSE)
     , m_compareIdAndParam2(FALSE)
     , m_compareIdAndParam1(FALSE)
     , m_compareIdAndResource(FALSE)
+    , m_sourceTarget(-1)
 {
     ++s_nInstances;
+}
+
+CGameEffect::CGameEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX,
+    LONG targetY, BOOL bDiceInDiceFields, LONG sourceTarget)
+    : CGameEffect()
+{
+    m_effectId = pEffect->effectId;
+    m_targetType = pEffect->target;
+    m_power = pEffect->power;
+    m_param1 = pEffect->param1;
+    m_param2 = pEffect->param2;
+    if ((pEffect->timing & 0x100) != 0) {
+        m_effectFlags |= 0x1;
+    }
+    if ((pEffect->timing & 0x200) != 0) {
+        m_effectFlags |= 0x2;
+    }
+    m_timing = pEffect->timing & 0xFCFF;
+    m_duration = pEffect->duration;
+    m_probabilityHigh = pEffect->probabilityHigh;
+    m_probabilityLow = pEffect->probabilityLow;
+    m_resource = CResRef(pEffect->resource);
+    if (bDiceInDiceFields) {
+        m_diceCount = pEffect->diceCountMaxLevel;
+        m_diceSides = pEffect->diceSidesMinLevel;
+    } else {
+        m_maxLevel = static_cast<DWORD>(pEffect->diceCountMaxLevel);
+        m_minLevel = static_cast<DWORD>(pEffect->diceSidesMinLevel);
+    }
+    m_saveType = pEffect->saveType;
+    m_saveBonus = pEffect->saveBonus;
+    m_special = pEffect->special;
+    m_sourceX = source.x;
+    m_sourceY = source.y;
+    m_targetX = targetX;
+    m_targetY = targetY;
+    m_sourceId = sourceId;
+    m_sourceTarget = sourceTarget;
+    m_durationAfterDelay = static_cast<LONG>(pEffect->duration);
 }
 
 CGameEffect::~CGameEffect()
@@ -23,16 +263,109 @@ CGameEffect::~CGameEffect()
 CGameEffect* CGameEffect::Copy()
 {
     CGameEffect* pCopy = new CGameEffect();
-    pCopy->m_effectId = m_effectId;
-    pCopy->m_param1 = m_param1;
-    pCopy->m_param2 = m_param2;
-    pCopy->m_resource = m_resource;
+    pCopy->ReadRecord(this);
+    pCopy->m_sourceId = m_sourceId;
+    pCopy->m_durationAfterDelay = static_cast<LONG>(m_duration);
     return pCopy;
+}
+
+BOOL CGameEffect::HasClass(DWORD effectId)
+{
+    return effectId <= 317 && effectId != 61 && effectId != 260 && effectId != 312;
+}
+
+CGameEffect* CGameEffect::CreateEffect(
+    ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, const CPoint& target, LONG sourceTarget)
+{
+    if (pEffect == nullptr) {
+        return nullptr;
+    }
+    if (pEffect->diceSidesMinLevel == -1) {
+        pEffect->diceSidesMinLevel = 0;
+    }
+    if (!HasClass(pEffect->effectId)) {
+        return nullptr;
+    }
+    CGameEffect* pNew
+        = new CGameEffect(pEffect, source, sourceId, target.x, target.y, UsesDiceFields(pEffect->effectId), -1);
+    pNew->m_sourceTarget = sourceTarget;
+    return pNew;
+}
+
+CGameEffect* CGameEffect::CreateFromRecord(const CGameEffectBase* pBlock)
+{
+    if (pBlock == nullptr) {
+        return nullptr;
+    }
+    ITEM_EFFECT effect {};
+    effect.effectId = static_cast<WORD>(pBlock->m_effectId & 0xFFFF);
+    const CPoint none(-1, -1);
+    CGameEffect* pNew = CreateEffect(&effect, none, -1, none, -1);
+    if (pNew == nullptr) {
+        return nullptr;
+    }
+    return pNew->ReadRecord(pBlock);
+}
+
+CGameEffect* CGameEffect::CreateFromBytes(const BYTE* pData, DWORD nSize)
+{
+    CGameEffectBase block;
+    if (!block.ReadBlock(pData, nSize)) {
+        return nullptr;
+    }
+    return CreateFromRecord(&block);
+}
+
+void CGameEffect::ClearItemEffect(ITEM_EFFECT* pEffect, WORD effectId)
+{
+    *pEffect = ITEM_EFFECT {};
+    pEffect->effectId = effectId;
+    pEffect->probabilityHigh = 100;
+}
+
+CGameEffect* CGameEffect::ReadRecord(const CGameEffectBase* pBlock)
+{
+    const DWORD nReserved1 = m_reserved1;
+    BYTE aReserved2[sizeof(m_reserved2)];
+    memcpy(aReserved2, m_reserved2, sizeof(aReserved2));
+    static_cast<CGameEffectBase&>(*this) = *pBlock;
+    m_reserved1 = nReserved1;
+    memcpy(m_reserved2, aReserved2, sizeof(aReserved2));
+    m_resource.MakeUpper();
+    m_resource2.MakeUpper();
+    m_resource3.MakeUpper();
+    return this;
 }
 
 BOOL CGameEffect::IsSameEffect(const CGameEffect& other) const
 {
-    return m_effectId == other.m_effectId && m_param1 == other.m_param1 && m_param2 == other.m_param2;
+    return m_effectId == other.m_effectId && m_param1 == other.m_param1 && m_param2 == other.m_param2
+        && m_timing == other.m_timing && m_duration == other.m_duration && m_sourceX == other.m_sourceX
+        && m_sourceY == other.m_sourceY && m_sourceId == other.m_sourceId && m_targetType == other.m_targetType
+        && m_probabilityHigh == other.m_probabilityHigh && m_probabilityLow == other.m_probabilityLow
+        && m_power == other.m_power;
+}
+
+BOOL CGameEffect::Compare(const CGameEffect& other, BOOL bCheckSource) const
+{
+    if (m_effectId != other.m_effectId || m_param1 != other.m_param1 || m_param2 != other.m_param2
+        || m_timing != other.m_timing || m_targetType != other.m_targetType
+        || m_probabilityHigh != other.m_probabilityHigh || m_probabilityLow != other.m_probabilityLow
+        || m_power != other.m_power) {
+        return FALSE;
+    }
+    const BOOL bIgnoreDuration
+        = m_timing == 1 || m_timing == 2 || m_timing == 7 || m_timing == 8 || m_timing == 9;
+    if (!bIgnoreDuration && m_duration != other.m_duration) {
+        return FALSE;
+    }
+    if (bCheckSource
+        && (m_sourceX != other.m_sourceX || m_sourceY != other.m_sourceY || m_sourceId != other.m_sourceId
+            || m_sourceType != other.m_sourceType
+            || memcmp(m_sourceResource.GetBuffer(), other.m_sourceResource.GetBuffer(), CResRef::SIZE) != 0)) {
+        return FALSE;
+    }
+    return TRUE;
 }
 
 LONG CGameEffect::GetInstanceCount()

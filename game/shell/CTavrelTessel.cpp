@@ -6,6 +6,7 @@
 #include "CResText.h"
 #include "CResWFX.h"
 #include "TavrelGlobals.h"
+#include "GameResFactory.h"
 #include "TavrelResTypes.h"
 #include "TsLog.h"
 #include "win32/Ini.h"
@@ -73,6 +74,9 @@ void CTavrelTessel::MainThreadLoop()
 
 CRes* CTavrelTessel::AllocResObject(WORD nType)
 {
+    if (CRes* pRes = AllocGameResObject(nType)) {
+        return pRes;
+    }
     switch (nType) {
     case 1007:
     case 1008:
@@ -84,6 +88,8 @@ CRes* CTavrelTessel::AllocResObject(WORD nType)
     case 1021:
         return new CResWFX();
     default:
+        // TEMPORARY (replaced by issue 15): plain resources for the record kinds the factory
+        // does not make yet.
         if (nType >= 1001 && nType <= 1022 && nType != 1003 && nType != 1004) {
             return new CRes();
         }

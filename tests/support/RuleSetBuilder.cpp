@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <random>
 
@@ -185,18 +186,25 @@ class CRuleSetTessel : public CContentTestTessel {
 public:
     static constexpr WORD TYPE_IDS = 1008;
 
-    explicit CRuleSetTessel(const char* szFolder)
+    CRuleSetTessel(const char* szFolder, std::function<CRes*(WORD)> fnAlloc)
         : CContentTestTessel(szFolder)
+        , m_fnAlloc(std::move(fnAlloc))
     {
     }
 
     CRes* AllocResObject(WORD nType) override
     {
+        if (CRes* pRes = m_fnAlloc(nType)) {
+            return pRes;
+        }
         if (nType == TYPE_IDS) {
             return new CResText();
         }
         return CContentTestTessel::AllocResObject(nType);
     }
+
+private:
+    std::function<CRes*(WORD)> m_fnAlloc;
 };
 
 } // namespace
@@ -305,6 +313,18 @@ void RuleSetBuilder::PresetOwnNames()
     }
 }
 
+CRes* RuleSetBuilder::AllocSetResObject(WORD /*nType*/)
+{
+    return nullptr;
+}
+
+void RuleSetBuilder::BeforeKeyLoad(CTestTessel& /*tessel*/) { }
+
+void RuleSetBuilder::FailFixture(const std::string& sMessage)
+{
+    Fail(sMessage);
+}
+
 std::string RuleSetBuilder::TlkPath()
 {
     return g_sharedTlk.Path();
@@ -318,12 +338,13 @@ COmnGame& RuleSetBuilder::Build()
     }
     const std::string& sTlk = TlkPath();
     CTestTessel::ResetProcessState();
-    m_pTessel = new CRuleSetTessel(m_sRoot.c_str());
+    m_pTessel = new CRuleSetTessel(m_sRoot.c_str(), [this](WORD nType) { return AllocSetResObject(nType); });
     m_pTessel->m_cAliases.ReadIniAliases(m_pTessel->GetIniFileName());
     // The override folder goes in before the key is read, so that the key's scan finds the tables.
     if (!m_pTessel->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE)) {
         Fail("the override folder was not added");
     }
+    BeforeKeyLoad(*m_pTessel);
     if (!m_pTessel->cDimm.LoadKeyFile()) {
         Fail("the key of " + m_sRoot + " was not loaded");
     }

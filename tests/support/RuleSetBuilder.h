@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "PlTypes.h"
+
+class CRes;
 class COmnGame;
 class CRuleTables;
 class CTlkTable;
@@ -32,7 +35,7 @@ public:
     static constexpr unsigned TLK_LAST_ENTRY = 55000;
 
     RuleSetBuilder(); // a fresh temporary data set, nothing in it
-    ~RuleSetBuilder(); // deletes game object, talk table, app object, folder; clears globals
+    virtual ~RuleSetBuilder(); // deletes game object, talk table, app object, folder; clears globals
 
     RuleSetBuilder(const RuleSetBuilder&) = delete;
     RuleSetBuilder& operator=(const RuleSetBuilder&) = delete;
@@ -62,6 +65,15 @@ public:
     // The composed text of the second Table form.
     static std::string ComposeTable(const std::string& sDefault, const std::vector<std::string>& aColumns,
         const std::vector<std::vector<std::string>>& aRows);
+
+protected:
+    // Hooks for sets that hold more than tables (RecordSetBuilder). The resource object the
+    // application makes for a type before its own factory (null: the application's own);
+    // what Build does after the application object exists and before the key is read (search
+    // folders, a key file of its own).
+    virtual CRes* AllocSetResObject(WORD nType);
+    virtual void BeforeKeyLoad(CTestTessel& tessel);
+    static void FailFixture(const std::string& sMessage);
 
 private:
     void WriteOverride(const std::string& sFile, const std::string& sText) const;

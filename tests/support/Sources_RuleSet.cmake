@@ -1,3 +1,5 @@
 # RuleSetBuilder: data sets of rule tables for the rule tests; RuleQuerySweep: every rule query
 # over lists of arguments.
 target_sources(rulefixture PRIVATE RuleSetBuilder.cpp RuleQuerySweep.cpp)
+# RecordSetBuilder: data sets of rule tables and game records, made through the game's factory.
+target_sources(rulefixture PRIVATE RecordSetBuilder.cpp)

@@ -1,0 +1,64 @@
+// CGameAIBase: the scripted-object base of creatures, doors, containers and triggers, between
+// CGameObject and CGameSprite.
+//
+// TEMPORARY stand-in: the AI base issue replaces it. It keeps the two intakes the game records
+// use, each recorded for tests:
+// - AddEffect: the object owns the effect from then on; this base records the call (with a copy
+//   of the effect's block) and deletes the effect. A creature files it in a list of its own.
+// - AddItemToInventory: this base records the call and keeps the item (owned, deleted with the
+//   object), so that tests can look at what arrived.
+// An optional hook runs inside AddEffect, before the effect is filed, so that a test can change
+// the object while an item is being equipped.
+//
+// Threads: the thread that holds the object.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "CGameEffect.h"
+#include "CGameObject.h"
+#include "CResRef.h"
+#include "PlTypes.h"
+
+class CItem;
+
+class CGameAIBase : public CGameObject {
+public:
+    // One recorded AddEffect call.
+    struct SAddEffectCall {
+        CGameEffectBase block; // the effect's block as handed over
+        LONG sourceId;
+        LONG sourceTarget;
+        BYTE list;
+        BOOL bFlag;
+        BOOL bImmediate;
+    };
+    // One recorded AddItemToInventory call.
+    struct SAddItemCall {
+        CItem* pItem; // the item kept in m_aInventory (null when a null item was passed)
+        CResRef resRef; // its name at the call; empty for a null item
+        INT nCount;
+    };
+
+    CGameAIBase();
+    ~CGameAIBase() override;
+
+    // Takes the effect (list 1 main, 2 equipment). The base records the call, runs the hook and
+    // deletes the effect.
+    virtual void AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate);
+    // Takes the item (the arguments as the callers pass them: 0, TRUE, TRUE, TRUE). The base
+    // records the call and keeps the item in m_aInventory.
+    virtual void AddItemToInventory(CItem* pItem, INT nCount, BOOL b1, BOOL b2, BOOL b3);
+
+    // Stand-in controls.
+    std::vector<SAddEffectCall> m_aAddEffectCalls;
+    std::vector<SAddItemCall> m_aAddItemCalls;
+    // The items AddItemToInventory took, owned.
+    std::vector<CItem*> m_aInventory;
+    // Runs inside every AddEffect after the call is recorded (null: none).
+    std::function<void(CGameAIBase&, CGameEffect&)> m_fnOnAddEffect;
+
+protected:
+    void RecordAddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate);
+};

@@ -1,0 +1,40 @@
+// CGameEffectList: the ordered list of effects that act on a creature (its timed list and its
+// equipment list). The list owns its effects and deletes them when they leave it or when it goes.
+//
+// TEMPORARY stand-in: a later issue (the effect system) replaces it with the real list (timing
+// passes, protected positions, marshalling). It keeps the two removals the game records use:
+// RemoveEffect (the first equal effect) and RemoveAllEffects (every effect), each counted for
+// tests.
+//
+// Threads: game-loop thread only, as the creature that holds it.
+#pragma once
+
+#include "PlTypes.h"
+#include "afx/CPtrList.h"
+
+class CGameEffect;
+class CGameSprite;
+
+class CGameEffectList : public CPtrList {
+public:
+    CGameEffectList();
+    ~CGameEffectList() override;
+
+    CGameEffectList(const CGameEffectList&) = delete;
+    CGameEffectList& operator=(const CGameEffectList&) = delete;
+
+    // Unlinks and deletes the first effect of the list that pEffect->Compare(effect, bCheckSource)
+    // accepts; TRUE when one went. pEffect stays with the caller.
+    BOOL RemoveEffect(CGameEffect* pEffect, CGameSprite* pSprite, BOOL bCheckSource);
+    // Removes and deletes every effect (the stand-in removes all of them, whatever the roll and
+    // level arguments say; the effect at posProtected stays).
+    void RemoveAllEffects(
+        CGameSprite* pSprite, POSITION posProtected, BOOL bDispellableOnly, BOOL bRoll, BYTE roll, BYTE level);
+
+    // Deletes every effect (the owner's clean-up).
+    void ClearAll();
+
+    // Stand-in counters: calls of the two removals.
+    INT m_nRemoveEffectCalls;
+    INT m_nRemoveAllEffectsCalls;
+};

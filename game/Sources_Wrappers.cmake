@@ -1,0 +1,16 @@
+# The game's resource kinds and their factory, and the stand-ins of the subsystems the game
+# records reach (AI base, creature animation, effect list; TEMPORARY, replaced by later issues).
+target_sources(tkgame PRIVATE
+  rules/GameResParse.cpp
+  rules/GameResFactory.cpp
+  rules/CResCreature.cpp
+  rules/CResArea.cpp
+  rules/CResGame.cpp
+  rules/CResStore.cpp
+  rules/CResWorldMap.cpp
+  rules/CResEffect.cpp
+  rules/CResCHR.cpp
+  rules/CResBIO.cpp
+  ai/CGameAIBase.cpp
+  anim/CAnimationBase.cpp
+  effects/CGameEffectList.cpp)

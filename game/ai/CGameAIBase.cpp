@@ -1,0 +1,49 @@
+// CGameAIBase: the scripted-object base (TEMPORARY stand-in, replaced by the AI base issue; see
+// the header).
+#include "CGameAIBase.h"
+
+#include "CItem.h"
+
+CGameAIBase::CGameAIBase() { }
+
+CGameAIBase::~CGameAIBase()
+{
+    for (CItem* pItem : m_aInventory) {
+        delete pItem;
+    }
+}
+
+void CGameAIBase::RecordAddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate)
+{
+    SAddEffectCall call {};
+    if (pEffect != nullptr) {
+        call.block = *pEffect;
+        call.sourceId = pEffect->m_sourceId;
+        call.sourceTarget = pEffect->m_sourceTarget;
+    }
+    call.list = list;
+    call.bFlag = bFlag;
+    call.bImmediate = bImmediate;
+    m_aAddEffectCalls.push_back(call);
+    if (m_fnOnAddEffect && pEffect != nullptr) {
+        m_fnOnAddEffect(*this, *pEffect);
+    }
+}
+
+void CGameAIBase::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate)
+{
+    RecordAddEffect(pEffect, list, bFlag, bImmediate);
+    delete pEffect;
+}
+
+void CGameAIBase::AddItemToInventory(CItem* pItem, INT nCount, BOOL /*b1*/, BOOL /*b2*/, BOOL /*b3*/)
+{
+    SAddItemCall call {};
+    call.pItem = pItem;
+    call.nCount = nCount;
+    if (pItem != nullptr) {
+        call.resRef = pItem->GetResRef();
+        m_aInventory.push_back(pItem);
+    }
+    m_aAddItemCalls.push_back(call);
+}

@@ -1,0 +1,59 @@
+// CGameEffectList: a creature's effect list (TEMPORARY stand-in, replaced by a later issue; see
+// the header).
+#include "CGameEffectList.h"
+
+#include "CGameEffect.h"
+
+CGameEffectList::CGameEffectList()
+    : CPtrList(10)
+    , m_nRemoveEffectCalls(0)
+    , m_nRemoveAllEffectsCalls(0)
+{
+}
+
+CGameEffectList::~CGameEffectList()
+{
+    ClearAll();
+}
+
+BOOL CGameEffectList::RemoveEffect(CGameEffect* pEffect, CGameSprite* /*pSprite*/, BOOL bCheckSource)
+{
+    m_nRemoveEffectCalls++;
+    if (pEffect == nullptr) {
+        return FALSE;
+    }
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const POSITION posCurrent = pos;
+        CGameEffect* pEntry = static_cast<CGameEffect*>(GetNext(pos));
+        if (pEffect->Compare(*pEntry, bCheckSource)) {
+            RemoveAt(posCurrent);
+            delete pEntry;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CGameEffectList::RemoveAllEffects(CGameSprite* /*pSprite*/, POSITION posProtected, BOOL /*bDispellableOnly*/,
+    BOOL /*bRoll*/, BYTE /*roll*/, BYTE /*level*/)
+{
+    m_nRemoveAllEffectsCalls++;
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const POSITION posCurrent = pos;
+        CGameEffect* pEntry = static_cast<CGameEffect*>(GetNext(pos));
+        if (posCurrent == posProtected) {
+            continue;
+        }
+        RemoveAt(posCurrent);
+        delete pEntry;
+    }
+}
+
+void CGameEffectList::ClearAll()
+{
+    while (!IsEmpty()) {
+        delete static_cast<CGameEffect*>(RemoveHead());
+    }
+}

@@ -1,0 +1,53 @@
+// The game's resource factory (see the header). One case per record kind.
+#include "GameResFactory.h"
+
+#include "CResArea.h"
+#include "CResBIO.h"
+#include "CResCHR.h"
+#include "CResCreature.h"
+#include "CResEffect.h"
+#include "CResGame.h"
+#include "CResStore.h"
+#include "CResWorldMap.h"
+
+CRes* AllocGameResObject(WORD nType)
+{
+    switch (nType) {
+    // WED 1001
+
+    // CHU 1002
+
+    // ITM 1005
+
+    // SPL 1006
+
+    case CResCreature::RES_TYPE:
+        return new CResCreature();
+
+    case CResArea::RES_TYPE:
+        return new CResArea();
+
+    // DLG 1011
+
+    case CResGame::RES_TYPE:
+        return new CResGame();
+
+    case CResStore::RES_TYPE:
+        return new CResStore();
+
+    case CResWorldMap::RES_TYPE:
+        return new CResWorldMap();
+
+    case CResEffect::RES_TYPE:
+        return new CResEffect();
+
+    case CResCHR::RES_TYPE:
+        return new CResCHR();
+
+    case CResBIO::RES_TYPE:
+        return new CResBIO();
+
+    default:
+        return nullptr;
+    }
+}
