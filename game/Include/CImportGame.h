@@ -60,9 +60,10 @@ public:
     CStringList* GetNameList() const;
 
     // Creates a creature from the creature data of the first member named sName (the name
-    // compared byte for byte), gives it the member's resource name, name and quick buttons, empties
-    // its equipment effect list and returns its object id; INVALID_INDEX when no member has that
-    // name.
+    // compared byte for byte), gives it the member's resource name, name and quick buttons (four
+    // weapons, three spells, three items), empties its timed effect list and returns its object
+    // id (the creature belongs to the object handle table); INVALID_INDEX, and nothing created,
+    // when no member has that name.
     LONG ImportCharacter(const CString& sName);
 
     // The number of members read.

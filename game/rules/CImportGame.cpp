@@ -5,7 +5,11 @@
 #include <cctype>
 #include <cstring>
 
+#include "CGameEffectList.h"
+#include "CGameSprite.h"
+#include "CResRef.h"
 #include "CTessel.h"
+#include "TsAssert.h"
 #include "TsLog.h"
 #include "afx/CFile.h"
 #include "afx/CStringList.h"
@@ -22,6 +26,12 @@ constexpr DWORD OFFSET_GLOBAL_COUNT = 0x3C;
 // Fields of a party record.
 constexpr DWORD MEMBER_CREATURE_OFFSET = 4;
 constexpr DWORD MEMBER_CREATURE_SIZE = 8;
+constexpr DWORD MEMBER_RESREF = 12;
+constexpr DWORD MEMBER_QUICK_WEAPON_SLOTS = 140;
+constexpr DWORD MEMBER_QUICK_WEAPON_ABILITIES = 148;
+constexpr DWORD MEMBER_QUICK_SPELLS = 156;
+constexpr DWORD MEMBER_QUICK_ITEM_SLOTS = 180;
+constexpr DWORD MEMBER_QUICK_ITEM_ABILITIES = 186;
 constexpr DWORD MEMBER_NAME = 192;
 // The value of a global variable (its m_nValue).
 constexpr DWORD GLOBAL_VALUE = 40;
@@ -256,4 +266,37 @@ CStringList* CImportGame::GetNameList() const
         }
     }
     return pList;
+}
+
+LONG CImportGame::ImportCharacter(const CString& sName)
+{
+    for (INT i = 0; i < GetPartyCount(); i++) {
+        if (GetPartyName(i) != sName) {
+            continue;
+        }
+        const BYTE* pRecord = m_aPartyRecords[static_cast<size_t>(i)].data();
+        const std::vector<BYTE>& aCreature = m_aCreatureData[static_cast<size_t>(i)];
+        CGameSprite* pSprite = new CGameSprite(aCreature.data(), static_cast<DWORD>(aCreature.size()));
+        if (pSprite == nullptr) {
+            AssertionFailed(__LINE__, "CImportGame", "pSprite != NULL", nullptr);
+        }
+        pSprite->SetResRef(CResRef(pRecord + MEMBER_RESREF));
+        pSprite->m_sName = sName;
+        for (int k = 0; k < NUM_QUICK_WEAPONS; k++) {
+            pSprite->FillItemButtonData(ReadUint16LE(pRecord + MEMBER_QUICK_WEAPON_SLOTS + 2 * k),
+                ReadUint16LE(pRecord + MEMBER_QUICK_WEAPON_ABILITIES + 2 * k), &pSprite->m_aQuickWeapons[k]);
+        }
+        for (int k = 0; k < NUM_QUICK_SPELLS; k++) {
+            pSprite->FillSpellButtonData(
+                CResRef(pRecord + MEMBER_QUICK_SPELLS + CResRef::SIZE * k), &pSprite->m_aQuickSpells[k]);
+        }
+        for (int k = 0; k < NUM_QUICK_ITEMS; k++) {
+            pSprite->FillItemButtonData(ReadUint16LE(pRecord + MEMBER_QUICK_ITEM_SLOTS + 2 * k),
+                ReadUint16LE(pRecord + MEMBER_QUICK_ITEM_ABILITIES + 2 * k), &pSprite->m_aQuickItems[k]);
+        }
+        // The timed effects the creature data carried do not come along into the new game.
+        pSprite->m_timedEffectList.RemoveAllEffects(pSprite, nullptr, FALSE, FALSE, 0, 0);
+        return pSprite->m_id;
+    }
+    return INVALID_INDEX;
 }

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "CGamWriter.h"
+#include "CGameEffectList.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
 #include "CImportGame.h"
 #include "RuleSetBuilder.h"
 #include "TempDir.h"
@@ -298,4 +302,68 @@ TEST(CImportGameTest, ReadGameFindsTheFileInAnyLetterCase)
     EXPECT_FALSE(import.ReadGame(CString((dir / "plain").c_str())));
     EXPECT_FALSE(import.ReadGame(CString((dir / "missing").c_str())));
     EXPECT_EQ(import.GetPartyCount(), 5);
+}
+
+TEST(CImportGameTest, ImportCharacterBuildsTheCreatureOfTheNamedMember)
+{
+    RuleSetBuilder set;
+    COmnGame& game = set.Build();
+    SGame file = FiveMembers();
+    SMember& beta = file.aParty[2];
+    beta.sResRef = "DMBETA";
+    const WORD aWeaponSlots[4] = { 35, 36, 37, 38 };
+    const WORD aWeaponAbilities[4] = { 0, 1, 2, 0xFFFF };
+    const WORD aItemSlots[3] = { 15, 16, 17 };
+    const WORD aItemAbilities[3] = { 2, 1, 0 };
+    for (int k = 0; k < 4; k++) {
+        beta.aQuickWeaponSlots[k] = aWeaponSlots[k];
+        beta.aQuickWeaponAbilities[k] = aWeaponAbilities[k];
+    }
+    for (int k = 0; k < 3; k++) {
+        beta.aQuickItemSlots[k] = aItemSlots[k];
+        beta.aQuickItemAbilities[k] = aItemAbilities[k];
+    }
+    beta.aQuickSpells[0] = "DMSPELL";
+    beta.aQuickSpells[1] = "dmfire";
+    beta.aQuickSpells[2] = "";
+    beta.aCreature = { 'C', 'R', 'E', ' ', 'V', '1', '.', '0', 1, 2, 3 };
+    const std::vector<BYTE> a = Bytes(file);
+    CImportGame import;
+    ASSERT_TRUE(import.ReadGameData(a.data(), static_cast<DWORD>(a.size())));
+
+    const LONG id = import.ImportCharacter(CString("Beta"));
+    ASSERT_NE(id, CImportGame::INVALID_INDEX);
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0), CGameObjectArray::SUCCESS);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+    EXPECT_EQ(pSprite->m_id, id);
+    EXPECT_EQ(pSprite->m_aCreatureData, beta.aCreature);
+    EXPECT_EQ(std::string(pSprite->GetResRef().GetTerminated().c_str()), "DMBETA");
+    EXPECT_EQ(std::string(static_cast<LPCTSTR>(pSprite->m_sName)), "Beta");
+    ASSERT_EQ(pSprite->m_aFillItemCalls.size(), 7u);
+    for (int k = 0; k < 4; k++) {
+        EXPECT_EQ(pSprite->m_aFillItemCalls[k].nSlot, aWeaponSlots[k]) << k;
+        EXPECT_EQ(pSprite->m_aFillItemCalls[k].nAbility, aWeaponAbilities[k]) << k;
+    }
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(pSprite->m_aFillItemCalls[4 + k].nSlot, aItemSlots[k]) << k;
+        EXPECT_EQ(pSprite->m_aFillItemCalls[4 + k].nAbility, aItemAbilities[k]) << k;
+    }
+    ASSERT_EQ(pSprite->m_aFillSpellCalls.size(), 3u);
+    EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[0].GetTerminated().c_str()), "DMSPELL");
+    EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[1].GetTerminated().c_str()), "DMFIRE");
+    EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[2].GetTerminated().c_str()), "");
+    EXPECT_EQ(pSprite->m_timedEffectList.m_nRemoveAllEffectsCalls + pSprite->m_equipedEffectList.m_nRemoveAllEffectsCalls,
+        1);
+    delete pSprite;
+
+    // No member of that name, and a member left out of the list, by name: the hidden one is still
+    // importable, an unknown name creates nothing.
+    EXPECT_EQ(import.ImportCharacter(CString("Gamma")), CImportGame::INVALID_INDEX);
+    EXPECT_EQ(import.ImportCharacter(CString("beta")), CImportGame::INVALID_INDEX);
+    const LONG idHidden = import.ImportCharacter(CString("Hidden"));
+    ASSERT_NE(idHidden, CImportGame::INVALID_INDEX);
+    ASSERT_EQ(game.m_cObjectArray.GetShare(idHidden, CGameObjectArray::THREAD_ASYNCH, &pObject, 0),
+        CGameObjectArray::SUCCESS);
+    delete static_cast<CGameSprite*>(pObject);
 }
