@@ -39,7 +39,9 @@ namespace {
 const char* const TABLES[] = { "KitList", "XPLevel", "Profs", "LUNumAb", "HPWar", "HPWiz", "HPPrs", "HPRog",
     "HPMONK", "HPCONBon", "StrtGold", "SaveWar", "SaveWiz", "SavePrs", "SaveRog", "SaveMONK", "SaveCnDH", "SaveCnG",
     "MxSplPrs", "MxSplWiz", "MxSplWIS", "MxSplSRC", "MxSplBrd", "MxSplPal", "MxSplRan", "MxSplDru", "WeapProf",
-    "SWITCH", "LUAbbr", "LUFI", "THAC0", "Lore", "SPELLS", "SplAutoP" };
+    "SWITCH", "LUAbbr", "LUFI", "THAC0", "Lore", "SPELLS", "SplAutoP",
+    // The random-treasure tables of items.
+    "RNDEQUIP", "RNDTREAS", "RNDMAGIC", "RNDWEP", "RNDSCROL" };
 constexpr size_t TABLE_COUNT = sizeof(TABLES) / sizeof(TABLES[0]);
 constexpr size_t ARGUMENT_BYTES = 32;
 

@@ -3,4 +3,6 @@ target_sources(tkgame PRIVATE
   rules/CResItem.cpp
   rules/CResSpell.cpp
   rules/CItem.cpp
-  rules/CSpell.cpp)
+  rules/CItem_Equip.cpp
+  rules/CSpell.cpp
+  rules/CSpell_Effects.cpp)

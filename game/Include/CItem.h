@@ -26,6 +26,7 @@
 class CGameAIBase;
 class CGameEffect;
 class CGameSprite;
+class CRuleTables;
 class CWeaponIdentification;
 
 // The 20-byte item record of creature files, game files and messages (little-endian):
@@ -172,8 +173,9 @@ public:
 
     // The random-treasure resolution of the copying constructors: the text upper-cased, the
     // five table prefixes, "*", gold and "NAME*count". nUseCount0 receives the counts the steps
-    // set and keeps its value otherwise. Uses rand() and the rule tables of g_pObjectGame.
-    static CString ResolveRandomItem(const CString& sText, WORD& nUseCount0);
+    // set and keeps its value otherwise. Uses rand() and the given rule tables (null: those of
+    // g_pObjectGame; none at all: every table lookup reads empty).
+    static CString ResolveRandomItem(const CString& sText, WORD& nUseCount0, const CRuleTables* pRules = nullptr);
 
     // ---- fields ------------------------------------------------------------------------------
     CResHelper<CResItem, CResItem::RESTYPE> m_res;

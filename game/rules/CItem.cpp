@@ -124,14 +124,13 @@ void CItem::GetCreatureFileItem(CCreatureFileItem* pRecord) const
 
 namespace {
 
-// The cell (column, row) of a rule table, or the empty text when there is no game object.
-CString RandomCell(C2DArray CRuleTables::*pTable, int nColumn, int nRow)
+// The cell (column, row) of a rule table, or the empty text without rule tables.
+CString RandomCell(const CRuleTables* pRules, C2DArray CRuleTables::*pTable, int nColumn, int nRow)
 {
-    if (g_pObjectGame == nullptr) {
+    if (pRules == nullptr) {
         return CString();
     }
-    const C2DArray& table = g_pObjectGame->GetRuleTables().*pTable;
-    return table.GetAtPoint(CPoint(nColumn, nRow));
+    return (pRules->*pTable).GetAtPoint(CPoint(nColumn, nRow));
 }
 
 // A draw of 0..k-1 from the C run-time generator (0..32767).
@@ -142,8 +141,11 @@ int Draw(int k)
 
 } // namespace
 
-CString CItem::ResolveRandomItem(const CString& sText, WORD& nUseCount0)
+CString CItem::ResolveRandomItem(const CString& sText, WORD& nUseCount0, const CRuleTables* pRules)
 {
+    if (pRules == nullptr && g_pObjectGame != nullptr) {
+        pRules = &g_pObjectGame->GetRuleTables();
+    }
     CString s = sText;
     s.MakeUpper();
     struct SPrefix {
@@ -173,7 +175,7 @@ CString CItem::ResolveRandomItem(const CString& sText, WORD& nUseCount0)
         } else {
             nColumn = Draw(20);
         }
-        s = RandomCell(prefix.pTable, nColumn, nRow);
+        s = RandomCell(pRules, prefix.pTable, nColumn, nRow);
         s.MakeUpper();
     }
     if (s == "*") {

@@ -7,6 +7,8 @@
 #include "CResCreature.h"
 #include "CResEffect.h"
 #include "CResGame.h"
+#include "CResItem.h"
+#include "CResSpell.h"
 #include "CResStore.h"
 #include "CResWorldMap.h"
 
@@ -17,9 +19,11 @@ CRes* AllocGameResObject(WORD nType)
 
     // CHU 1002
 
-    // ITM 1005
+    case CResItem::RESTYPE:
+        return new CResItem();
 
-    // SPL 1006
+    case CResSpell::RESTYPE:
+        return new CResSpell();
 
     case CResCreature::RES_TYPE:
         return new CResCreature();

@@ -37,4 +37,13 @@ BOOL WriteFile(const std::string& sFolder, const std::string& sName, const SItmF
 std::vector<std::string> RandomWeaponNames();
 std::vector<std::string> RandomEquipNames();
 
+// Adds every preset to a record set (RecordSetBuilder or anything with its Record operation).
+template <class TSet>
+void RecordAll(TSet& set)
+{
+    for (const std::string& sName : Names()) {
+        set.Record(sName, "ITM", Bytes(sName));
+    }
+}
+
 } // namespace ItemPresets

@@ -286,6 +286,16 @@ private:
         m_rules.GetItemExclusion(&item);
         CItem none;
         m_rules.GetItemExclusion(&none);
+        // The random-treasure placeholders of items: whatever the RND tables hold, the name that
+        // comes out has no count part left.
+        for (const char* szName : { "RNDEQU01", "RNDEQU05", "RNDEQU0", "RNDTRE02", "RNDMAG09", "RNDWEP01",
+                 "rndscr03", "RNDEQU1X", "*", "45", "ARROW01*300", "RNDSCR" }) {
+            WORD nCount = 0;
+            const CString sName = CItem::ResolveRandomItem(szName, nCount, &m_rules);
+            if (sName.Find('*') >= 0) {
+                Broken(std::string("a placeholder resolves to a name with a count: ") + static_cast<LPCTSTR>(sName));
+            }
+        }
         for (DWORD nKit : m_args.aKits) {
             m_rules.GetKitSchool(static_cast<WORD>(nKit));
             m_rules.GetKitSchool(static_cast<WORD>(nKit >> 16));

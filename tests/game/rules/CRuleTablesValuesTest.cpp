@@ -10,6 +10,8 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "ItemPresets.h"
+#include "RecordSetBuilder.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "RuleSetBuilder.h"
@@ -320,7 +322,12 @@ TEST(CRuleTablesValuesTest, RaiseDeadCostByHighestLevel)
 
 TEST(CRuleTablesValuesTest, IntoxicationLearningAndItemExclusion)
 {
-    RuleSetBuilder set;
+    // The items of the exclusion table exist as ITM files: an item holds a name only while its
+    // ITM is there.
+    RecordSetBuilder set;
+    for (const char* szName : { "DMSWORD1", "DMAXE1", "DMMISC1" }) {
+        set.Record(szName, "ITM", ItemPresets::Bytes(std::string("DMSWORD")));
+    }
     set.Table("IntoxCON", "4", { "A", "B", "C" }, { { "1", "10", "11", "12" }, { "2", "20", "21" } });
     set.Table("INTMOD", "-2", { "A", "CHANCE", "MAX" }, { { "0", "0", "0", "0" }, { "1", "1", "35", "6" } });
     set.Table("itemexcl", "9", { "VALUE" }, { { "DMSWORD1", "5" }, { "DMAXE1", "x" } });
