@@ -3,3 +3,5 @@
 target_sources(rulefixture PRIVATE RuleSetBuilder.cpp RuleQuerySweep.cpp)
 # RecordSetBuilder: data sets of rule tables and game records, made through the game's factory.
 target_sources(rulefixture PRIVATE RecordSetBuilder.cpp)
+# ErrLogCapture: the error log of one test, for counting refusal lines.
+target_sources(rulefixture PRIVATE ErrLogCapture.cpp)

@@ -1,0 +1,101 @@
+// The creature and game-object stand-ins as the game records' tests drive them: effects filed by
+// list with the hook running first, party places and the scripted slot operations, and a creature
+// made from creature bytes under an id of the object table.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CAnimationBase.h"
+#include "CGameEffect.h"
+#include "CGameSprite.h"
+#include "CItem.h"
+#include "COmnGame.h"
+#include "RuleSetBuilder.h"
+#include "TavrelGlobals.h"
+
+// List 1 goes to the timed list, 2 to the equipment list, others are deleted; every call is
+// recorded with the effect's block, and the hook sees the creature before the effect is filed.
+TEST(CGameSpriteTest, AddEffectRecordsAndFilesByList)
+{
+    {
+        CGameSprite sprite;
+        int nHookCalls = 0;
+        sprite.m_fnOnAddEffect = [&nHookCalls](CGameAIBase& object, CGameEffect& effect) {
+            nHookCalls++;
+            CGameSprite& sprite = static_cast<CGameSprite&>(object);
+            void* pEffect = &effect;
+            EXPECT_EQ(sprite.m_equipedEffectList.Find(pEffect), nullptr);
+            EXPECT_EQ(sprite.m_timedEffectList.Find(pEffect), nullptr);
+            effect.m_param1 = 99; // changes after the record was taken
+        };
+        for (BYTE list : { 1, 2, 3 }) {
+            CGameEffect* pEffect = new CGameEffect();
+            pEffect->m_effectId = list;
+            pEffect->m_sourceId = 7;
+            sprite.AddEffect(pEffect, list, 0, TRUE);
+        }
+        ASSERT_EQ(sprite.m_aAddEffectCalls.size(), 3u);
+        EXPECT_EQ(sprite.m_aAddEffectCalls[1].block.m_effectId, 2u);
+        EXPECT_EQ(sprite.m_aAddEffectCalls[1].block.m_param1, 0);
+        EXPECT_EQ(sprite.m_aAddEffectCalls[1].list, 2);
+        EXPECT_EQ(sprite.m_aAddEffectCalls[1].sourceId, 7);
+        EXPECT_TRUE(sprite.m_aAddEffectCalls[1].bImmediate);
+        EXPECT_EQ(nHookCalls, 3);
+        EXPECT_EQ(sprite.m_timedEffectList.GetCount(), 1);
+        EXPECT_EQ(sprite.m_equipedEffectList.GetCount(), 1);
+        EXPECT_EQ(CGameEffect::GetInstanceCount(), 2);
+        sprite.SetAnimation(new CAnimationBase());
+        const WORD aPercents[3] = { 34, 33, 33 };
+        sprite.m_aColors[6] = 0x55;
+        sprite.GetAnimation()->EquipWeapon("SS", sprite.GetColorRangeValues(), 0x400, aPercents);
+        ASSERT_EQ(sprite.GetAnimation()->m_aCalls.size(), 1u);
+        EXPECT_EQ(sprite.GetAnimation()->m_aCalls[0].sName, "SS");
+        EXPECT_EQ(sprite.GetAnimation()->m_aCalls[0].aPercents[2], 33);
+        EXPECT_EQ(sprite.GetAnimation()->m_aCalls[0].aColors[6], 0x55);
+    }
+    EXPECT_EQ(CGameEffect::GetInstanceCount(), 0);
+}
+
+// The game object answers party places; a successful scripted swap puts the item into the
+// member's slot, a refused one leaves it with the caller; each call is recorded. A creature made
+// from bytes keeps them and is known to the object table under its id until it goes.
+TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
+{
+    RuleSetBuilder set;
+    COmnGame& game = set.Build();
+    const std::vector<BYTE> aBytes = { 'C', 'R', 'E', ' ', 1, 2, 3 };
+    CGameSprite* pSprite = new CGameSprite(aBytes.data(), static_cast<DWORD>(aBytes.size()));
+    EXPECT_EQ(pSprite->m_aCreatureData, aBytes);
+    ASSERT_GE(pSprite->m_id, 0);
+    CGameObject* pFound = nullptr;
+    EXPECT_EQ(game.m_cObjectArray.GetShare(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, &pFound, 0),
+        CGameObjectArray::SUCCESS);
+    EXPECT_EQ(pFound, pSprite);
+    EXPECT_EQ(game.GetCharacterPortraitNum(pSprite->m_id), -1);
+    game.SetCharacter(2, pSprite);
+    EXPECT_EQ(game.GetCharacterPortraitNum(pSprite->m_id), 2);
+    EXPECT_EQ(pSprite->m_nPartyPosition, 2);
+
+    game.m_aSwapAnswers = { FALSE };
+    CItem* pItem = new CItem(CResRef("DMRING"));
+    STRREF strError = 0;
+    EXPECT_FALSE(game.SwapItemPersonalInventory(2, 7, pItem, strError, 0xFFFF, FALSE));
+    EXPECT_NE(pItem, nullptr);
+    EXPECT_TRUE(game.CheckItemSlot(2, 7, pItem, strError));
+    EXPECT_TRUE(game.SwapItemPersonalInventory(2, 7, pItem, strError, 0xFFFF, FALSE));
+    EXPECT_EQ(pItem, nullptr);
+    ASSERT_NE(pSprite->GetSlotItem(7), nullptr);
+    EXPECT_TRUE(pSprite->GetSlotItem(7)->GetResRef() == "DMRING");
+    ASSERT_EQ(game.m_aItemSlotCalls.size(), 3u);
+    EXPECT_TRUE(game.m_aItemSlotCalls[0].bSwap);
+    EXPECT_FALSE(game.m_aItemSlotCalls[0].bAnswer);
+    EXPECT_FALSE(game.m_aItemSlotCalls[1].bSwap);
+    EXPECT_EQ(game.m_aItemSlotCalls[2].wCount, 0xFFFF);
+    EXPECT_EQ(game.m_aItemSlotCalls[2].nSlot, 7);
+
+    const LONG id = pSprite->m_id;
+    game.SetCharacter(2, nullptr);
+    delete pSprite;
+    EXPECT_EQ(game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pFound, 0),
+        CGameObjectArray::BAD_INDEX);
+}
