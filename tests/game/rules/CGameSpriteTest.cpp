@@ -77,7 +77,7 @@ TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
     EXPECT_EQ(pSprite->m_nPartyPosition, 2);
 
     game.m_aSwapAnswers = { FALSE };
-    CItem* pItem = new CItem(CResRef("DMRING"));
+    CItem* pItem = new CItem(CResRef("DMRING"), 1, 1, 1, 0, 0);
     STRREF strError = 0;
     EXPECT_FALSE(game.SwapItemPersonalInventory(2, 7, pItem, strError, 0xFFFF, FALSE));
     EXPECT_NE(pItem, nullptr);

@@ -337,10 +337,10 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentForACreatureOutsideThePartyIsABrok
     CDeathLogFolder logs("TAVREL_RULE_COMPANIONS_DEATH_DIR");
     EXPECT_EXIT(
         {
-            logs.OpenLogs();
             RecordSetBuilder set;
             WriteStartEquipment(set, { { 53, 4, "DMRING" } });
             set.Build();
+            logs.OpenLogs();
             CGameSprite sprite(nullptr, 0);
             set.Rules().GiveExpansionStartEquipment(&sprite, TRUE);
             fprintf(stderr, "no assertion\n");
