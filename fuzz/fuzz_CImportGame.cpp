@@ -16,10 +16,15 @@
 #include <vector>
 
 #include "CGamWriter.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
 #include "CImportGame.h"
+#include "COmnGame.h"
 #include "FuzzCheck.h"
+#include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
 #include "afx/CStringList.h"
+#include "TavrelGlobals.h"
 #include "stream/ByteOrder.h"
 
 namespace {
@@ -81,6 +86,12 @@ void AddSeeds(const std::string& sCorpus)
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
+    // An application object over an empty data set, and a game object whose handle table takes
+    // the imported creatures.
+    static CFuzzRuleSet* s_pSet = new CFuzzRuleSet({}, {});
+    static COmnGame* s_pGame = new COmnGame();
+    g_pObjectGame = s_pGame;
+    (void)s_pSet;
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
     return 0;
 }
@@ -117,7 +128,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             Check(nCompare < 0 || (nCompare == 0 && sPrevious.GetLength() <= sName.GetLength()));
             sPrevious = sName;
         }
+        // Every listed name imports a creature holding that member's creature data.
+        pos = pNames->GetHeadPosition();
+        while (pos != nullptr) {
+            const LONG id = import.ImportCharacter(pNames->GetNext(pos));
+            Check(id != CImportGame::INVALID_INDEX);
+            CGameObject* pObject = nullptr;
+            Check(g_pObjectGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
+                == CGameObjectArray::SUCCESS);
+            delete static_cast<CGameSprite*>(pObject);
+        }
         delete pNames;
     }
+    Check(import.ImportCharacter(CString("no such name: longer than any stored 32-byte name"))
+        == CImportGame::INVALID_INDEX);
     return 0;
 }
