@@ -1,0 +1,2 @@
+# Stores and the store file.
+target_sources(tkgame PRIVATE rules/CStore.cpp)
