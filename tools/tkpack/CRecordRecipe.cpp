@@ -1,13 +1,16 @@
 #include "CRecordRecipe.h"
 
+#include "CBioWriter.h"
 #include "CDlgWriter.h"
+#include "CEffWriter.h"
+#include "CItemEffectWriter.h"
 #include "CItmWriter.h"
 #include "CSplWriter.h"
+#include "CStoWriter.h"
 #include "CWedWriter.h"
 #include "stream/CWriteStream.h"
-#include "stream/ByteOrder.h"
 
-#include <cstring>
+#include <array>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -140,58 +143,29 @@ private:
     std::set<std::string> m_setUsed;
 };
 
-// One 48-byte feature block from its fields.
+// One 48-byte feature block from its fields (the item-effect record's names).
 ItemEffectBytes ReadEffect(const json& j, const std::string& sWhere)
 {
-    WORD nEffectId = 0;
-    BYTE nTarget = 0;
-    BYTE nPower = 0;
-    DWORD nParam1 = 0;
-    DWORD nParam2 = 0;
-    WORD nTiming = 0;
-    DWORD nDuration = 0;
-    BYTE nProbabilityHigh = 100;
-    BYTE nProbabilityLow = 0;
-    std::string sResource;
-    DWORD nDiceCount = 0;
-    DWORD nDiceSides = 0;
-    DWORD nSaveType = 0;
-    LONG nSaveBonus = 0;
-    DWORD nSpecial = 0;
+    CItemEffectWriter::SItemEffect effect;
     CFields f(j, sWhere);
-    f.Int("effectId", nEffectId);
-    f.Int("target", nTarget);
-    f.Int("power", nPower);
-    f.Int("param1", nParam1);
-    f.Int("param2", nParam2);
-    f.Int("timing", nTiming);
-    f.Int("duration", nDuration);
-    f.Int("probabilityHigh", nProbabilityHigh);
-    f.Int("probabilityLow", nProbabilityLow);
-    f.Name("resource", sResource);
-    f.Int("diceCount", nDiceCount);
-    f.Int("diceSides", nDiceSides);
-    f.Int("saveType", nSaveType);
-    f.Int("saveBonus", nSaveBonus);
-    f.Int("special", nSpecial);
+    f.Int("effectId", effect.effectId);
+    f.Int("target", effect.target);
+    f.Int("power", effect.power);
+    f.Int("param1", effect.param1);
+    f.Int("param2", effect.param2);
+    f.Int("timing", effect.timing);
+    f.Int("duration", effect.duration);
+    f.Int("probabilityHigh", effect.probabilityHigh);
+    f.Int("probabilityLow", effect.probabilityLow);
+    f.Name("resource", effect.resource);
+    f.Int("diceCount", effect.diceCountMaxLevel);
+    f.Int("diceSides", effect.diceSidesMinLevel);
+    f.Int("saveType", effect.saveType);
+    f.Int("saveBonus", effect.saveBonus);
+    f.Int("special", effect.special);
     f.Finish();
     ItemEffectBytes a {};
-    BYTE* p = a.data();
-    WriteUint16LE(p + 0, nEffectId);
-    p[2] = nTarget;
-    p[3] = nPower;
-    WriteUint32LE(p + 4, nParam1);
-    WriteUint32LE(p + 8, nParam2);
-    WriteUint16LE(p + 12, nTiming);
-    WriteUint32LE(p + 14, nDuration);
-    p[18] = nProbabilityHigh;
-    p[19] = nProbabilityLow;
-    std::memcpy(p + 20, sResource.data(), sResource.size());
-    WriteUint32LE(p + 28, nDiceCount);
-    WriteUint32LE(p + 32, nDiceSides);
-    WriteUint32LE(p + 36, nSaveType);
-    WriteUint32LE(p + 40, static_cast<DWORD>(nSaveBonus));
-    WriteUint32LE(p + 44, nSpecial);
+    CItemEffectWriter::WriteTo(effect, a.data());
     return a;
 }
 
@@ -448,6 +422,130 @@ BOOL MakeAreaTileMap(const json& j, std::vector<BYTE>& aOut, std::string& sError
     return TRUE;
 }
 
+// ---- STO ------------------------------------------------------------------------------------
+
+BOOL MakeStore(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CStoWriter::SStore store;
+    CFields f(j, "store");
+    f.Int("type", store.nType);
+    f.Int("name", store.nName);
+    f.Int("flags", store.nFlags);
+    f.Int("sellPercent", store.nSellPercent);
+    f.Int("buyPercent", store.nBuyPercent);
+    f.Int("depreciation", store.nDepreciation);
+    f.Int("stealing", store.nStealing);
+    f.Int("capacity", store.nCapacity);
+    f.Int("lore", store.nLore);
+    f.Int("identifyPrice", store.nIdentifyPrice);
+    f.Int("roomFlags", store.nRoomFlags);
+    f.List("items", [&](const json& ji, const std::string& sWhere) {
+        CStoWriter::SItem item;
+        std::array<WORD, 3> aCharges { 0, 0, 0 };
+        CFields fi(ji, sWhere);
+        fi.Name("name", item.sName);
+        fi.Int("wear", item.nWear);
+        fi.Array("charges", aCharges);
+        fi.Int("flags", item.nFlags);
+        fi.Int("count", item.nCount);
+        fi.Int("infinite", item.nInfinite);
+        fi.Finish();
+        for (size_t i = 0; i < 3; i++) {
+            item.aCharges[i] = aCharges[i];
+        }
+        store.aItems.push_back(item);
+    });
+    f.List("buyTypes", [&](const json& jb, const std::string& sWhere) {
+        json jOne = json::object();
+        jOne["v"] = jb;
+        DWORD nType = 0;
+        CFields fb(jOne, sWhere);
+        fb.Int("v", nType);
+        store.aBuyTypes.push_back(nType);
+    });
+    f.List("drinks", [&](const json& jd, const std::string& sWhere) {
+        CStoWriter::SDrink drink;
+        CFields fd(jd, sWhere);
+        fd.Int("name", drink.nName);
+        fd.Int("price", drink.nPrice);
+        fd.Int("chance", drink.nChance);
+        fd.Finish();
+        store.aDrinks.push_back(drink);
+    });
+    f.List("cures", [&](const json& jc, const std::string& sWhere) {
+        CStoWriter::SCure cure;
+        CFields fc(jc, sWhere);
+        fc.Name("spell", cure.sSpell);
+        fc.Int("price", cure.nPrice);
+        fc.Finish();
+        store.aCures.push_back(cure);
+    });
+    f.Finish();
+    CWriteStream out;
+    if (!CStoWriter::Write(store, out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+// ---- EFF and BIO ----------------------------------------------------------------------------
+
+BOOL MakeEffect(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CEffWriter::SEffectBlock block;
+    CFields f(j, "effect");
+    f.Int("effectId", block.effectId);
+    f.Int("targetType", block.targetType);
+    f.Int("power", block.power);
+    f.Int("param1", block.param1);
+    f.Int("param2", block.param2);
+    f.Int("timing", block.timing);
+    f.Int("duration", block.duration);
+    f.Int("probabilityHigh", block.probabilityHigh);
+    f.Int("probabilityLow", block.probabilityLow);
+    f.Name("resource", block.resource);
+    f.Int("diceCount", block.diceCount);
+    f.Int("diceSides", block.diceSides);
+    f.Int("saveType", block.saveType);
+    f.Int("saveBonus", block.saveBonus);
+    f.Int("special", block.special);
+    f.Int("school", block.school);
+    f.Int("minLevel", block.minLevel);
+    f.Int("maxLevel", block.maxLevel);
+    f.Int("effectFlags", block.effectFlags);
+    f.Name("resource2", block.resource2);
+    f.Name("resource3", block.resource3);
+    f.Int("sourceType", block.sourceType);
+    f.Name("sourceResource", block.sourceResource);
+    f.Int("sourceFlags", block.sourceFlags);
+    f.Int("projectileType", block.projectileType);
+    f.Text("variableName", block.variableName, 32);
+    f.Int("casterLevel", block.casterLevel);
+    f.Int("secondaryType", block.secondaryType);
+    f.Finish();
+    CWriteStream out;
+    if (!CEffWriter::WriteFile(block, out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+BOOL MakeBiography(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    std::string sText;
+    CFields f(j, "biography");
+    f.Text("text", sText, 0);
+    f.Finish();
+    CWriteStream out;
+    if (!CBioWriter::Write(sText, FALSE, std::string(), out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
 } // namespace
 
 BOOL CRecordRecipe::Make(WORD nType, const std::vector<BYTE>& aRecipe, std::vector<BYTE>& aOut, std::string& sError)
@@ -467,6 +565,12 @@ BOOL CRecordRecipe::Make(WORD nType, const std::vector<BYTE>& aRecipe, std::vect
             return MakeAreaTileMap(j, aOut, sError);
         case 1011:
             return MakeDialog(j, aOut, sError);
+        case 1014:
+            return MakeStore(j, aOut, sError);
+        case 1016:
+            return MakeEffect(j, aOut, sError);
+        case 1022:
+            return MakeBiography(j, aOut, sError);
         default:
             sError = "no record recipe for resource type " + std::to_string(nType);
             return FALSE;
