@@ -53,8 +53,8 @@ template <class TWriter, class TDesc> std::vector<BYTE> Written(const TDesc& des
 WED_POLYGON Polygon(WORD x, WORD y)
 {
     WED_POLYGON polygon;
-    polygon.aVertices = { { x, y }, { static_cast<WORD>(x + 40), y }, { static_cast<WORD>(x + 40), static_cast<WORD>(y + 30) },
-        { x, static_cast<WORD>(y + 30) } };
+    polygon.aVertices = { { x, y }, { static_cast<WORD>(x + 40), y },
+        { static_cast<WORD>(x + 40), static_cast<WORD>(y + 30) }, { x, static_cast<WORD>(y + 30) } };
     return polygon;
 }
 
@@ -81,12 +81,14 @@ const std::vector<BYTE>& WedBytes()
             desc.aOverlays.push_back(small);
         }
         for (int n = 0; n < 560; n++) {
-            desc.aWallPolygons.push_back(Polygon(static_cast<WORD>((n % 40) * 120), static_cast<WORD>((n / 40) * 250)));
+            desc.aWallPolygons.push_back(
+                Polygon(static_cast<WORD>((n % 40) * 120), static_cast<WORD>((n / 40) * 250)));
         }
         for (WORD n = 0; n < 40; n++) {
             WED_DOOR door;
             door.sName = "DMDOOR";
-            door.aCells = { static_cast<WORD>(n * 100), static_cast<WORD>(n * 100 + 1), static_cast<WORD>(n * 100 + 80) };
+            door.aCells = { static_cast<WORD>(n * 100), static_cast<WORD>(n * 100 + 1),
+                static_cast<WORD>(n * 100 + 80) };
             door.aPolygons[0] = { Polygon(n, n) };
             desc.aDoors.push_back(door);
         }
@@ -107,13 +109,25 @@ const std::vector<BYTE>& ChuBytes()
                 control.nId = c;
                 control.nType = static_cast<BYTE>(c % 7);
                 switch (c % 7) {
-                case 0: control.aBody = CChuWriter::ButtonBody({}); break;
-                case 1: control.aBody = CChuWriter::SliderBody({}); break;
+                case 0:
+                    control.aBody = CChuWriter::ButtonBody({});
+                    break;
+                case 1:
+                    control.aBody = CChuWriter::SliderBody({});
+                    break;
                 case 2:
-                case 3: control.aBody = CChuWriter::EditBody({}); break;
-                case 4: control.aBody = CChuWriter::TextDisplayBody({}); break;
-                case 5: control.aBody = CChuWriter::LabelBody({}); break;
-                default: control.aBody = CChuWriter::ScrollBarBody({}); break;
+                case 3:
+                    control.aBody = CChuWriter::EditBody({});
+                    break;
+                case 4:
+                    control.aBody = CChuWriter::TextDisplayBody({});
+                    break;
+                case 5:
+                    control.aBody = CChuWriter::LabelBody({});
+                    break;
+                default:
+                    control.aBody = CChuWriter::ScrollBarBody({});
+                    break;
                 }
                 panel.aControls.push_back(control);
             }
@@ -171,9 +185,9 @@ void BM_ParseWed(benchmark::State& state)
         for (LONG o = 0; o < static_cast<LONG>(wed.GetOverlayCount()); o++) {
             const CWedOverlay overlay = wed.GetOverlay(o);
             const CWordSpan lookup = wed.GetTileIndexLookup(o);
-            const LONG nCells = static_cast<LONG>(overlay.GetWidth()) * overlay.GetHeight();
-            for (LONG i = 0; i < nCells; i++) {
-                const CWedTileMapEntry entry = wed.GetTileMapEntryByIndex(o, i);
+            const DWORD nCells = static_cast<DWORD>(overlay.GetWidth()) * overlay.GetHeight();
+            for (DWORD i = 0; i < nCells; i++) {
+                const CWedTileMapEntry entry = wed.GetTileMapEntryByIndex(overlay, i);
                 WORD nTile = 0;
                 lookup.Get(entry.GetFirstIndex(), nTile);
                 nSum += nTile + static_cast<DWORD>(GetWedCellOverlay(entry.GetOverlayBits()))
@@ -189,7 +203,8 @@ void BM_ParseWed(benchmark::State& state)
                 nSum += nCell;
             }
             for (int nSet = 0; nSet < 2; nSet++) {
-                for (LONG k = 0; k < door.GetPolygonCount(nSet) && door.GetPolygonCount(nSet) != 0xFFFF; k++) {
+                for (LONG k = 0; k < door.GetPolygonCount(nSet) && door.GetPolygonCount(nSet) != 0xFFFF;
+                     k++) {
                     nSum += wed.GetDoorPolygon(d, nSet, k).GetFlags();
                 }
             }
@@ -202,7 +217,8 @@ void BM_ParseWed(benchmark::State& state)
         }
         benchmark::DoNotOptimize(nSum);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(WedBytes().size()));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(WedBytes().size()));
 }
 
 void BM_MemcpyWedLowerBound(benchmark::State& state)
@@ -223,19 +239,48 @@ void BM_ParseChu(benchmark::State& state)
             for (LONG c = 0; c < static_cast<LONG>(chu.GetControlCount(p)); c++) {
                 const CChuControl control = chu.GetControl(p, c);
                 switch (control.GetType()) {
-                case 0: { CHU_BUTTON r; nSum += ReadChuButton(control, r) + r.nAnchorX; break; }
-                case 1: { CHU_SLIDER r; nSum += ReadChuSlider(control, r) + r.nActiveArea[0]; break; }
-                case 2: { CHU_EDIT r; nSum += ReadChuEdit(control, r) + r.nMaxLength; break; }
-                case 3: { CHU_EDIT r; nSum += ReadChuEditMultiLine(control, r) + r.nMaxLength; break; }
-                case 4: { CHU_TEXTDISPLAY r; nSum += ReadChuTextDisplay(control, r) + r.rgbText; break; }
-                case 5: { CHU_LABEL r; nSum += ReadChuLabel(control, r) + r.nFlags; break; }
-                default: { CHU_SCROLLBAR r; nSum += ReadChuScrollBar(control, r) + r.nFrameKnob; break; }
+                case 0: {
+                    CHU_BUTTON r;
+                    nSum += ReadChuButton(control, r) + r.nAnchorX;
+                    break;
+                }
+                case 1: {
+                    CHU_SLIDER r;
+                    nSum += ReadChuSlider(control, r) + r.nActiveArea[0];
+                    break;
+                }
+                case 2: {
+                    CHU_EDIT r;
+                    nSum += ReadChuEdit(control, r) + r.nMaxLength;
+                    break;
+                }
+                case 3: {
+                    CHU_EDIT r;
+                    nSum += ReadChuEditMultiLine(control, r) + r.nMaxLength;
+                    break;
+                }
+                case 4: {
+                    CHU_TEXTDISPLAY r;
+                    nSum += ReadChuTextDisplay(control, r) + r.rgbText;
+                    break;
+                }
+                case 5: {
+                    CHU_LABEL r;
+                    nSum += ReadChuLabel(control, r) + r.nFlags;
+                    break;
+                }
+                default: {
+                    CHU_SCROLLBAR r;
+                    nSum += ReadChuScrollBar(control, r) + r.nFrameKnob;
+                    break;
+                }
                 }
             }
         }
         benchmark::DoNotOptimize(nSum);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(ChuBytes().size()));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(ChuBytes().size()));
 }
 
 void BM_MemcpyChuLowerBound(benchmark::State& state)
@@ -271,7 +316,8 @@ void BM_ParseDlg(benchmark::State& state)
         }
         benchmark::DoNotOptimize(nSum);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(DlgBytes().size()));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(DlgBytes().size()));
 }
 
 void BM_MemcpyDlgLowerBound(benchmark::State& state)

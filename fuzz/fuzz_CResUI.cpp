@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     const BYTE* pBegin = chu.m_pData;
     const BYTE* pEnd = chu.m_pData + nInput;
     if (!chu.Parse()) {
-        Check(chu.GetPanelCount() == 0 && !chu.GetPanel(0) && !chu.GetControl(0, 0) && chu.GetControlCount(0) == 0);
+        Check(chu.GetPanelCount() == 0 && !chu.GetPanel(0) && !chu.GetControl(0, 0)
+            && chu.GetControlCount(0) == 0);
         return 0;
     }
     for (LONG n = 0; n < static_cast<LONG>(chu.GetPanelCount()) && n < 256; n++) {

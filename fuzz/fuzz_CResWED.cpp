@@ -61,7 +61,8 @@ void Walk(CResWED& wed)
             if (!entry) {
                 continue;
             }
-            WED_CHECK(wed.GetTileMapEntry(n, i % overlay.GetWidth(), i / overlay.GetWidth()).GetData() == entry.GetData());
+            WED_CHECK(wed.GetTileMapEntry(n, i % overlay.GetWidth(), i / overlay.GetWidth()).GetData()
+                == entry.GetData());
             GetWedCellOverlay(entry.GetOverlayBits());
             IsWedCellDrawnEmpty(entry.GetOverlayBits());
             WedCellShowsAlternative(entry.GetStateFlags(), entry.GetAlternativeTile());
@@ -95,7 +96,8 @@ void Walk(CResWED& wed)
         CheckView(polygon, WED_POLYGON_SIZE);
         if (polygon) {
             for (DWORD k = 0; k < polygon.GetVertexCount() && k < 16; k++) {
-                CheckView(wed.GetVertex(static_cast<LONG>((polygon.GetFirstVertex() + k) & 0x7FFFFFFF)), WED_VERTEX_SIZE);
+                CheckView(wed.GetVertex(static_cast<LONG>((polygon.GetFirstVertex() + k) & 0x7FFFFFFF)),
+                    WED_VERTEX_SIZE);
             }
         }
     }
@@ -173,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     g_pBegin = wed.m_pData;
     g_pEnd = wed.m_pData + nInput;
     if (!wed.Parse()) {
-        WED_CHECK(!wed.GetOverlay(0) && !wed.GetDoor(0) && wed.GetDoorCount() == 0 && wed.GetWallGroupCount() == 0);
+        WED_CHECK(
+            !wed.GetOverlay(0) && !wed.GetDoor(0) && wed.GetDoorCount() == 0 && wed.GetWallGroupCount() == 0);
         WED_CHECK(!wed.GetPolygon(0) && !wed.GetDoorTileCells() && !wed.SetDoorCellStates(0, 1));
         return 0;
     }

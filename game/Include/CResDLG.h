@@ -100,6 +100,8 @@ BOOL IsDlgTextBlank(const CString& sText);
 
 class CResDLG : public CRes {
 public:
+    static constexpr WORD RES_TYPE = 1011;
+
     CResDLG();
     ~CResDLG() override;
 
@@ -113,6 +115,11 @@ public:
     // Parses m_pData as it stands, under the lock (for code that places the bytes itself).
     BOOL ParseLoaded();
     BOOL IsParsed() const { return m_bParsed; }
+
+    // The parsed flag (set once the signature and the checks above accepted the current demand's
+    // bytes) and the number of parses of non-null data so far (a test counter).
+    BOOL m_bParsed;
+    LONG m_nParses;
 
     // ---- records: empty while not parsed or when the index is not below the table's count ------
     CDlgHeader GetHeader() const;
@@ -145,7 +152,6 @@ private:
     void LogFault(DWORD nOffset, const char* szWhat) const;
     BOOL GetText(DWORD nTableOffset, DWORD nCount, DWORD n, CString& sText) const;
 
-    BOOL m_bParsed;
     const BYTE* m_pBytes;
     DWORD m_nSize;
 };

@@ -150,6 +150,8 @@ BOOL ReadChuScrollBar(const CChuControl& control, CHU_SCROLLBAR& bar);
 
 class CResUI : public CRes {
 public:
+    static constexpr WORD RES_TYPE = 1002;
+
     CResUI();
     ~CResUI() override;
 
@@ -163,6 +165,11 @@ public:
     // Parses m_pData as it stands, under the lock (for code that places the bytes itself).
     BOOL ParseLoaded();
     BOOL IsParsed() const { return m_bParsed; }
+
+    // The parsed flag (set once the signature and the checks above accepted the current demand's
+    // bytes) and the number of parses of non-null data so far (a test counter).
+    BOOL m_bParsed;
+    LONG m_nParses;
 
     // The header's panel count; 0 while not parsed.
     DWORD GetPanelCount() const;
@@ -178,7 +185,6 @@ private:
     void ForgetParse();
     void LogFault(DWORD nOffset, const char* szWhat) const;
 
-    BOOL m_bParsed;
     const BYTE* m_pBytes;
     DWORD m_nSize;
 };

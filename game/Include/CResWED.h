@@ -151,6 +151,8 @@ void GetWedWallGroupGrid(DWORD nWidthPixels, DWORD nHeightPixels, DWORD& nColumn
 
 class CResWED : public CRes {
 public:
+    static constexpr WORD RES_TYPE = 1001;
+
     CResWED();
     ~CResWED() override;
 
@@ -166,6 +168,11 @@ public:
     BOOL ParseLoaded();
     BOOL IsParsed() const { return m_bParsed; }
 
+    // The parsed flag (set once the signature and the checks above accepted the current demand's
+    // bytes) and the number of parses of non-null data so far (a test counter).
+    BOOL m_bParsed;
+    LONG m_nParses;
+
     // ---- accessors: empty or 0 while not parsed, or when the record is not inside the data ------
     CWedHeader GetHeader() const;
     DWORD GetOverlayCount() const;
@@ -175,6 +182,11 @@ public:
     CWedTileMapEntry GetTileMapEntry(LONG nOverlay, LONG x, LONG y) const;
     // Entry i of the overlay, i below width × height.
     CWedTileMapEntry GetTileMapEntryByIndex(LONG nOverlay, LONG nIndex) const;
+    // The same for an overlay view already in hand (a walk over every cell of an overlay).
+    CWedTileMapEntry GetTileMapEntryByIndex(const CWedOverlay& overlay, DWORD nIndex) const
+    {
+        return TileMapEntryAt(overlay, nIndex);
+    }
     // Door n, n taken as an unsigned 16-bit value and below the door count.
     CWedDoor GetDoor(LONG nDoor) const;
     // The door table from its start to the end of the data (empty when its offset is outside).
@@ -212,7 +224,17 @@ private:
     CRecordBytes RecordAt(DWORD nOffset, ULONGLONG nIndex, DWORD nRecordSize) const;
     void LogFault(DWORD nOffset, const char* szWhat) const;
 
-    BOOL m_bParsed;
     BYTE* m_pBytes; // the data while parsed
     DWORD m_nSize; // its size
+    // The header's and secondary header's counts and offsets as the parse read them.
+    DWORD m_nOverlayCount;
+    DWORD m_nDoorCount;
+    DWORD m_nOverlayOffset;
+    DWORD m_nSecondaryOffset;
+    DWORD m_nDoorOffset;
+    DWORD m_nDoorCellOffset;
+    DWORD m_nPolygonOffset;
+    DWORD m_nVertexOffset;
+    DWORD m_nWallGroupOffset;
+    DWORD m_nPolygonIndexOffset;
 };

@@ -51,6 +51,7 @@ BOOL IsDlgTextBlank(const CString& sText)
 
 CResDLG::CResDLG()
     : m_bParsed(FALSE)
+    , m_nParses(0)
     , m_pBytes(nullptr)
     , m_nSize(0)
 {
@@ -60,7 +61,8 @@ CResDLG::~CResDLG() = default;
 
 void* CResDLG::Demand()
 {
-    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
+    return DemandParsed(
+        m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
 }
 
 LONG CResDLG::Release()
@@ -87,8 +89,8 @@ void CResDLG::ForgetParse()
 void CResDLG::LogFault(DWORD nOffset, const char* szWhat) const
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("Tavrel: %s DLG (%u): bad data at byte %lu: %s\n", GetResRef().GetTerminated().c_str(),
-            static_cast<UINT>(GetType()), nOffset, szWhat);
+        g_logLine.Format("Tavrel: %s DLG (%u): bad data at byte %lu: %s\n",
+            GetResRef().GetTerminated().c_str(), static_cast<UINT>(GetType()), nOffset, szWhat);
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
     }
@@ -99,6 +101,7 @@ BOOL CResDLG::Parse(BYTE* pData)
     if (pData == nullptr) {
         return m_bParsed;
     }
+    m_nParses++;
     DWORD nSize;
     {
         CResLock lists(CResLock::LISTS);
@@ -124,11 +127,13 @@ BOOL CResDLG::Parse(BYTE* pData)
             "state-condition table past the end" },
         { header.GetReplyConditionOffset(), header.GetReplyConditionCount(), DLG_TEXT_ENTRY_SIZE,
             "reply-condition table past the end" },
-        { header.GetActionOffset(), header.GetActionCount(), DLG_TEXT_ENTRY_SIZE, "action table past the end" },
+        { header.GetActionOffset(), header.GetActionCount(), DLG_TEXT_ENTRY_SIZE,
+            "action table past the end" },
     };
     for (const auto& table : aTables) {
         if (table.nCount != 0
-            && static_cast<ULONGLONG>(table.nOffset) + static_cast<ULONGLONG>(table.nCount) * table.nRecord > nSize) {
+            && static_cast<ULONGLONG>(table.nOffset) + static_cast<ULONGLONG>(table.nCount) * table.nRecord
+                > nSize) {
             LogFault(table.nOffset, table.szWhat);
             return FALSE;
         }
@@ -193,10 +198,12 @@ BOOL CResDLG::GetText(DWORD nTableOffset, DWORD nCount, DWORD n, CString& sText)
     }
     // The parse checked the table; the text is checked here.
     const CDlgTextEntry entry(m_pBytes + nTableOffset + n * DLG_TEXT_ENTRY_SIZE, DLG_TEXT_ENTRY_SIZE);
-    if (static_cast<ULONGLONG>(entry.GetOffset()) + entry.GetLength() > m_nSize || entry.GetLength() > 0x7FFFFFFF) {
+    if (static_cast<ULONGLONG>(entry.GetOffset()) + entry.GetLength() > m_nSize
+        || entry.GetLength() > 0x7FFFFFFF) {
         return FALSE;
     }
-    sText = CString(reinterpret_cast<const char*>(m_pBytes + entry.GetOffset()), static_cast<int>(entry.GetLength()));
+    sText = CString(
+        reinterpret_cast<const char*>(m_pBytes + entry.GetOffset()), static_cast<int>(entry.GetLength()));
     return TRUE;
 }
 
@@ -228,11 +235,12 @@ BOOL CResDLG::GetStateCondition(LONG nState, CString& sCondition) const
         sCondition = DLG_FALSE_CONDITION;
         return TRUE;
     }
-    CString sText;
-    if (!GetStateConditionText(state.GetConditionIndex(), sText)) {
+    if (!GetStateConditionText(state.GetConditionIndex(), sCondition)) {
         return FALSE;
     }
-    sCondition = IsDlgTextBlank(sText) ? CString(DLG_FALSE_CONDITION) : sText;
+    if (IsDlgTextBlank(sCondition)) {
+        sCondition = DLG_FALSE_CONDITION;
+    }
     return TRUE;
 }
 
@@ -247,14 +255,12 @@ BOOL CResDLG::GetReplyCondition(LONG nReply, BOOL& bHas, CString& sCondition) co
         sCondition = CString();
         return TRUE;
     }
-    CString sText;
     if (reply.GetConditionIndex() == 0xFFFFFFFFu) {
-        sText = DLG_FALSE_CONDITION;
-    } else if (!GetReplyConditionText(reply.GetConditionIndex(), sText)) {
+        sCondition = DLG_FALSE_CONDITION;
+    } else if (!GetReplyConditionText(reply.GetConditionIndex(), sCondition)) {
         return FALSE;
     }
     bHas = TRUE;
-    sCondition = sText;
     return TRUE;
 }
 
@@ -269,11 +275,11 @@ BOOL CResDLG::GetReplyAction(LONG nReply, BOOL& bHas, CString& sAction) const
         sAction = CString();
         return TRUE;
     }
-    CString sText;
-    if (reply.GetActionIndex() != 0xFFFFFFFFu && !GetActionText(reply.GetActionIndex(), sText)) {
+    if (reply.GetActionIndex() == 0xFFFFFFFFu) {
+        sAction = CString();
+    } else if (!GetActionText(reply.GetActionIndex(), sAction)) {
         return FALSE;
     }
     bHas = TRUE;
-    sAction = sText;
     return TRUE;
 }

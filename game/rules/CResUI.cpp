@@ -178,6 +178,7 @@ BOOL ReadChuScrollBar(const CChuControl& control, CHU_SCROLLBAR& bar)
 
 CResUI::CResUI()
     : m_bParsed(FALSE)
+    , m_nParses(0)
     , m_pBytes(nullptr)
     , m_nSize(0)
 {
@@ -187,7 +188,8 @@ CResUI::~CResUI() = default;
 
 void* CResUI::Demand()
 {
-    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
+    return DemandParsed(
+        m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
 }
 
 LONG CResUI::Release()
@@ -214,8 +216,8 @@ void CResUI::ForgetParse()
 void CResUI::LogFault(DWORD nOffset, const char* szWhat) const
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("Tavrel: %s CHU (%u): bad data at byte %lu: %s\n", GetResRef().GetTerminated().c_str(),
-            static_cast<UINT>(GetType()), nOffset, szWhat);
+        g_logLine.Format("Tavrel: %s CHU (%u): bad data at byte %lu: %s\n",
+            GetResRef().GetTerminated().c_str(), static_cast<UINT>(GetType()), nOffset, szWhat);
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
     }
@@ -228,6 +230,7 @@ BOOL CResUI::Parse(BYTE* pData)
     if (pData == nullptr) {
         return m_bParsed;
     }
+    m_nParses++;
     DWORD nSize;
     {
         CResLock lists(CResLock::LISTS);
@@ -242,7 +245,8 @@ BOOL CResUI::Parse(BYTE* pData)
     }
     const DWORD nPanels = ReadUint32LE(pData + 8);
     const DWORD nPanelOffset = ReadUint32LE(pData + 16);
-    if (nPanels != 0 && static_cast<ULONGLONG>(nPanelOffset) + static_cast<ULONGLONG>(nPanels) * CHU_PANEL_SIZE > nSize) {
+    if (nPanels != 0
+        && static_cast<ULONGLONG>(nPanelOffset) + static_cast<ULONGLONG>(nPanels) * CHU_PANEL_SIZE > nSize) {
         LogFault(nPanelOffset, "panel table past the end");
         return FALSE;
     }
@@ -280,7 +284,8 @@ CChuControl CResUI::GetControl(LONG nPanel, LONG nControl) const
         return CChuControl();
     }
     const ULONGLONG nEntry = ReadUint32LE(m_pBytes + 12)
-        + static_cast<ULONGLONG>(panel.GetFirstControl() + static_cast<DWORD>(nControl)) * CHU_CONTROL_ENTRY_SIZE;
+        + static_cast<ULONGLONG>(panel.GetFirstControl() + static_cast<DWORD>(nControl))
+            * CHU_CONTROL_ENTRY_SIZE;
     if (nEntry + CHU_CONTROL_ENTRY_SIZE > m_nSize) {
         return CChuControl();
     }

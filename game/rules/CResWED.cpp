@@ -40,22 +40,27 @@ BOOL WedCellShowsAlternative(WORD nStateFlags, SHORT nAlternativeTile)
 
 void GetWedWallGroupGrid(DWORD nWidthPixels, DWORD nHeightPixels, DWORD& nColumns, DWORD& nRows)
 {
-    nColumns = static_cast<DWORD>((static_cast<ULONGLONG>(nWidthPixels) + WED_WALLGROUP_WIDTH - 1) / WED_WALLGROUP_WIDTH);
-    nRows = static_cast<DWORD>((static_cast<ULONGLONG>(nHeightPixels) + WED_WALLGROUP_HEIGHT - 1) / WED_WALLGROUP_HEIGHT);
+    nColumns = static_cast<DWORD>(
+        (static_cast<ULONGLONG>(nWidthPixels) + WED_WALLGROUP_WIDTH - 1) / WED_WALLGROUP_WIDTH);
+    nRows = static_cast<DWORD>(
+        (static_cast<ULONGLONG>(nHeightPixels) + WED_WALLGROUP_HEIGHT - 1) / WED_WALLGROUP_HEIGHT);
 }
 
 CResWED::CResWED()
     : m_bParsed(FALSE)
+    , m_nParses(0)
     , m_pBytes(nullptr)
     , m_nSize(0)
 {
+    ForgetParse();
 }
 
 CResWED::~CResWED() = default;
 
 void* CResWED::Demand()
 {
-    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
+    return DemandParsed(
+        m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
 }
 
 LONG CResWED::Release()
@@ -77,13 +82,16 @@ void CResWED::ForgetParse()
 {
     m_pBytes = nullptr;
     m_nSize = 0;
+    m_nOverlayCount = m_nDoorCount = 0;
+    m_nOverlayOffset = m_nSecondaryOffset = m_nDoorOffset = m_nDoorCellOffset = 0;
+    m_nPolygonOffset = m_nVertexOffset = m_nWallGroupOffset = m_nPolygonIndexOffset = 0;
 }
 
 void CResWED::LogFault(DWORD nOffset, const char* szWhat) const
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("Tavrel: %s WED (%u): bad data at byte %lu: %s\n", GetResRef().GetTerminated().c_str(),
-            static_cast<UINT>(GetType()), nOffset, szWhat);
+        g_logLine.Format("Tavrel: %s WED (%u): bad data at byte %lu: %s\n",
+            GetResRef().GetTerminated().c_str(), static_cast<UINT>(GetType()), nOffset, szWhat);
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
     }
@@ -94,6 +102,7 @@ BOOL CResWED::Parse(BYTE* pData)
     if (pData == nullptr) {
         return m_bParsed;
     }
+    m_nParses++;
     DWORD nSize;
     {
         CResLock lists(CResLock::LISTS);
@@ -122,6 +131,19 @@ BOOL CResWED::Parse(BYTE* pData)
         LogFault(header.GetDoorOffset(), "door table past the end");
         return FALSE;
     }
+    // The table places are kept as the parse found them: the door writes may change bytes of a
+    // file whose cells or polygons overlap its header, never the shape the parse checked.
+    const CWedSecondaryHeader secondary(pData + header.GetSecondaryOffset(), WED_SECONDARY_SIZE);
+    m_nOverlayCount = header.GetOverlayCount();
+    m_nDoorCount = header.GetDoorCount();
+    m_nOverlayOffset = header.GetOverlayOffset();
+    m_nSecondaryOffset = header.GetSecondaryOffset();
+    m_nDoorOffset = header.GetDoorOffset();
+    m_nDoorCellOffset = header.GetDoorCellOffset();
+    m_nPolygonOffset = secondary.GetPolygonOffset();
+    m_nVertexOffset = secondary.GetVertexOffset();
+    m_nWallGroupOffset = secondary.GetWallGroupOffset();
+    m_nPolygonIndexOffset = secondary.GetPolygonIndexOffset();
     m_pBytes = pData;
     m_nSize = nSize;
     m_bParsed = TRUE;
@@ -147,12 +169,12 @@ CWedHeader CResWED::GetHeader() const
 
 DWORD CResWED::GetOverlayCount() const
 {
-    return m_bParsed ? GetHeader().GetOverlayCount() : 0;
+    return m_nOverlayCount;
 }
 
 DWORD CResWED::GetDoorCount() const
 {
-    return m_bParsed ? GetHeader().GetDoorCount() : 0;
+    return m_nDoorCount;
 }
 
 CWedOverlay CResWED::GetOverlay(LONG nOverlay) const
@@ -160,7 +182,7 @@ CWedOverlay CResWED::GetOverlay(LONG nOverlay) const
     if (!m_bParsed || nOverlay < 0 || static_cast<DWORD>(nOverlay) >= GetOverlayCount()) {
         return CWedOverlay();
     }
-    const CRecordBytes r = RecordAt(GetHeader().GetOverlayOffset(), static_cast<DWORD>(nOverlay), WED_OVERLAY_SIZE);
+    const CRecordBytes r = RecordAt(m_nOverlayOffset, static_cast<DWORD>(nOverlay), WED_OVERLAY_SIZE);
     return CWedOverlay(r.GetData(), r.GetSize());
 }
 
@@ -197,25 +219,25 @@ CWedDoor CResWED::GetDoor(LONG nDoor) const
     if (!m_bParsed || n >= GetDoorCount()) {
         return CWedDoor();
     }
-    const CRecordBytes r = RecordAt(GetHeader().GetDoorOffset(), n, WED_DOOR_SIZE);
+    const CRecordBytes r = RecordAt(m_nDoorOffset, n, WED_DOOR_SIZE);
     return CWedDoor(r.GetData(), r.GetSize());
 }
 
 CRecordBytes CResWED::GetDoorTable() const
 {
-    if (!m_bParsed || GetHeader().GetDoorOffset() >= m_nSize) {
+    if (!m_bParsed || m_nDoorOffset >= m_nSize) {
         return CRecordBytes();
     }
-    const DWORD nOffset = GetHeader().GetDoorOffset();
+    const DWORD nOffset = m_nDoorOffset;
     return CRecordBytes(m_pBytes + nOffset, m_nSize - nOffset);
 }
 
 CWordSpan CResWED::GetDoorTileCells() const
 {
-    if (!m_bParsed || GetHeader().GetDoorCellOffset() >= m_nSize) {
+    if (!m_bParsed || m_nDoorCellOffset >= m_nSize) {
         return CWordSpan();
     }
-    const DWORD nOffset = GetHeader().GetDoorCellOffset();
+    const DWORD nOffset = m_nDoorCellOffset;
     return CWordSpan(m_pBytes + nOffset, m_nSize - nOffset);
 }
 
@@ -233,37 +255,34 @@ CWedSecondaryHeader CResWED::GetSecondaryHeader() const
     if (!m_bParsed) {
         return CWedSecondaryHeader();
     }
-    const CRecordBytes r = RecordAt(GetHeader().GetSecondaryOffset(), 0, WED_SECONDARY_SIZE);
+    const CRecordBytes r = RecordAt(m_nSecondaryOffset, 0, WED_SECONDARY_SIZE);
     return CWedSecondaryHeader(r.GetData(), r.GetSize());
 }
 
 CWordSpan CResWED::GetPolygonIndexLookup() const
 {
-    const CWedSecondaryHeader secondary = GetSecondaryHeader();
-    if (!secondary || secondary.GetPolygonIndexOffset() >= m_nSize) {
+    if (!m_bParsed || m_nPolygonIndexOffset >= m_nSize) {
         return CWordSpan();
     }
-    const DWORD nOffset = secondary.GetPolygonIndexOffset();
+    const DWORD nOffset = m_nPolygonIndexOffset;
     return CWordSpan(m_pBytes + nOffset, m_nSize - nOffset);
 }
 
 CWedPolygon CResWED::GetPolygon(LONG n) const
 {
-    const CWedSecondaryHeader secondary = GetSecondaryHeader();
-    if (!secondary || n < 0) {
+    if (!m_bParsed || n < 0) {
         return CWedPolygon();
     }
-    const CRecordBytes r = RecordAt(secondary.GetPolygonOffset(), static_cast<DWORD>(n), WED_POLYGON_SIZE);
+    const CRecordBytes r = RecordAt(m_nPolygonOffset, static_cast<DWORD>(n), WED_POLYGON_SIZE);
     return CWedPolygon(r.GetData(), r.GetSize());
 }
 
 CWedVertex CResWED::GetVertex(LONG n) const
 {
-    const CWedSecondaryHeader secondary = GetSecondaryHeader();
-    if (!secondary || n < 0) {
+    if (!m_bParsed || n < 0) {
         return CWedVertex();
     }
-    const CRecordBytes r = RecordAt(secondary.GetVertexOffset(), static_cast<DWORD>(n), WED_VERTEX_SIZE);
+    const CRecordBytes r = RecordAt(m_nVertexOffset, static_cast<DWORD>(n), WED_VERTEX_SIZE);
     return CWedVertex(r.GetData(), r.GetSize());
 }
 
@@ -275,17 +294,17 @@ DWORD CResWED::GetWallGroupCount() const
     }
     DWORD nColumns = 0;
     DWORD nRows = 0;
-    GetWedWallGroupGrid(WED_TILE_PIXELS * overlay.GetWidth(), WED_TILE_PIXELS * overlay.GetHeight(), nColumns, nRows);
+    GetWedWallGroupGrid(
+        WED_TILE_PIXELS * overlay.GetWidth(), WED_TILE_PIXELS * overlay.GetHeight(), nColumns, nRows);
     return nColumns * nRows;
 }
 
 CWedWallGroup CResWED::GetWallGroup(LONG n) const
 {
-    const CWedSecondaryHeader secondary = GetSecondaryHeader();
-    if (!secondary || n < 0 || static_cast<DWORD>(n) >= GetWallGroupCount()) {
+    if (!m_bParsed || n < 0 || static_cast<DWORD>(n) >= GetWallGroupCount()) {
         return CWedWallGroup();
     }
-    const CRecordBytes r = RecordAt(secondary.GetWallGroupOffset(), static_cast<DWORD>(n), WED_WALLGROUP_SIZE);
+    const CRecordBytes r = RecordAt(m_nWallGroupOffset, static_cast<DWORD>(n), WED_WALLGROUP_SIZE);
     return CWedWallGroup(r.GetData(), r.GetSize());
 }
 
@@ -322,8 +341,7 @@ BOOL CResWED::SetDoorCellStates(LONG nDoor, WORD nState)
             : CRecordBytes();
         if (!entry) {
             if (!bSkipped) {
-                nFaultOffset = static_cast<DWORD>(
-                    static_cast<ULONGLONG>(GetHeader().GetDoorCellOffset()) + 2ull * nEntry);
+                nFaultOffset = static_cast<DWORD>(static_cast<ULONGLONG>(m_nDoorCellOffset) + 2ull * nEntry);
             }
             bSkipped = TRUE;
             continue;

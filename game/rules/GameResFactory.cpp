@@ -5,19 +5,24 @@
 #include "CResBIO.h"
 #include "CResCHR.h"
 #include "CResCreature.h"
+#include "CResDLG.h"
 #include "CResEffect.h"
 #include "CResGame.h"
 #include "CResItem.h"
 #include "CResSpell.h"
 #include "CResStore.h"
+#include "CResUI.h"
+#include "CResWED.h"
 #include "CResWorldMap.h"
 
 CRes* AllocGameResObject(WORD nType)
 {
     switch (nType) {
-    // WED 1001
+    case CResWED::RES_TYPE:
+        return new CResWED();
 
-    // CHU 1002
+    case CResUI::RES_TYPE:
+        return new CResUI();
 
     case CResItem::RESTYPE:
         return new CResItem();
@@ -31,7 +36,8 @@ CRes* AllocGameResObject(WORD nType)
     case CResArea::RES_TYPE:
         return new CResArea();
 
-    // DLG 1011
+    case CResDLG::RES_TYPE:
+        return new CResDLG();
 
     case CResGame::RES_TYPE:
         return new CResGame();

@@ -138,5 +138,6 @@ public:
     static std::vector<BYTE> ScrollBarBody(const CHU_SCROLLBAR_DESC& d);
 
     // Appends the file to an empty out; pLayout (may be null) receives the section offsets.
-    static BOOL Write(const CHU_DESC& desc, CWriteStream& out, std::string& sError, CHU_LAYOUT* pLayout = nullptr);
+    static BOOL Write(
+        const CHU_DESC& desc, CWriteStream& out, std::string& sError, CHU_LAYOUT* pLayout = nullptr);
 };

@@ -65,5 +65,6 @@ public:
     static constexpr DWORD TEXT_ENTRY_SIZE = 8;
 
     // Appends the file to an empty out; pLayout (may be null) receives the section offsets.
-    static BOOL Write(const DLG_DESC& desc, CWriteStream& out, std::string& sError, DLG_LAYOUT* pLayout = nullptr);
+    static BOOL Write(
+        const DLG_DESC& desc, CWriteStream& out, std::string& sError, DLG_LAYOUT* pLayout = nullptr);
 };

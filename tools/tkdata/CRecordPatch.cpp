@@ -7,11 +7,13 @@ RECORD_PATCH PatchUint16(DWORD nOffset, WORD v)
 
 RECORD_PATCH PatchUint32(DWORD nOffset, DWORD v)
 {
-    return { nOffset, { static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
-                          static_cast<BYTE>(v >> 24) } };
+    return { nOffset,
+        { static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
+            static_cast<BYTE>(v >> 24) } };
 }
 
-BOOL ApplyRecordPatches(std::vector<BYTE>& aData, const std::vector<RECORD_PATCH>& aPatches, std::string& sError)
+BOOL ApplyRecordPatches(
+    std::vector<BYTE>& aData, const std::vector<RECORD_PATCH>& aPatches, std::string& sError)
 {
     for (const RECORD_PATCH& patch : aPatches) {
         const unsigned long long nEnd = static_cast<unsigned long long>(patch.nOffset) + patch.aBytes.size();

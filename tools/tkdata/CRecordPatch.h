@@ -19,4 +19,5 @@ RECORD_PATCH PatchUint32(DWORD nOffset, DWORD v);
 
 // Overwrites aData with each patch in order; a patch that reaches past the end extends the data
 // with zero bytes first. FALSE (sError set) when a patch would end beyond 32-bit offsets.
-BOOL ApplyRecordPatches(std::vector<BYTE>& aData, const std::vector<RECORD_PATCH>& aPatches, std::string& sError);
+BOOL ApplyRecordPatches(
+    std::vector<BYTE>& aData, const std::vector<RECORD_PATCH>& aPatches, std::string& sError);

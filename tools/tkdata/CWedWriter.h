@@ -109,5 +109,6 @@ public:
     static constexpr DWORD POLYGON_SIZE = 18;
 
     // Appends the file to an empty out; pLayout (may be null) receives the section offsets.
-    static BOOL Write(const WED_DESC& desc, CWriteStream& out, std::string& sError, WED_LAYOUT* pLayout = nullptr);
+    static BOOL Write(
+        const WED_DESC& desc, CWriteStream& out, std::string& sError, WED_LAYOUT* pLayout = nullptr);
 };

@@ -214,7 +214,8 @@ TEST(CResDLGTest, ParseRefusesTablesPastTheEnd)
         { "state conditions", { PatchUint32(0x1C, 1000) }, 0, FALSE, 1 },
         { "reply conditions", { PatchUint32(0x20, static_cast<DWORD>(good.size()) - 7) }, 0, FALSE, 1 },
         { "actions", { PatchUint32(0x2C, 0xFFFFFFFF) }, 0, FALSE, 1 },
-        { "no actions, offset 0xFFFFFFFF", { PatchUint32(0x2C, 0), PatchUint32(0x28, 0xFFFFFFFF) }, 0, TRUE, 0 },
+        { "no actions, offset 0xFFFFFFFF", { PatchUint32(0x2C, 0), PatchUint32(0x28, 0xFFFFFFFF) }, 0, TRUE,
+            0 },
     };
     for (const Case& c : aCases) {
         std::vector<BYTE> a = good;
@@ -234,4 +235,15 @@ TEST(CResDLGTest, ParseRefusesTablesPastTheEnd)
             EXPECT_FALSE(dlg.GetStateCondition(0, s));
         }
     }
+}
+
+TEST(CResDLGTest, DemandCycleThroughTheFactory)
+{
+    std::vector<BYTE> bad = Bytes(Dialog({ 0 }));
+    bad.resize(40); // shorter than the header
+    CheckDemandCycle<CResDLG>("DLG", Bytes(Dialog({ 0 })), bad, [](const CResDLG& dlg) {
+        CString s;
+        return dlg.GetStateCount() == 0 && !dlg.GetState(0) && !dlg.GetReply(0)
+            && !dlg.GetStateConditionText(0, s);
+    });
 }

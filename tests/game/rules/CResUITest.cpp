@@ -93,9 +93,10 @@ CHU_DESC TwoPanels()
     CHU_TEXTDISPLAY_DESC display { "DMFONT", "DMINIT", 0x112233, 0x445566, 0x778899, 5 };
     CHU_LABEL_DESC label { 1234, "DMFONT2", 0xAABBCC, 0xDDEEFF, 0x0104 };
     CHU_SCROLLBAR_DESC bar { "DMSCROL", 1, 2, 3, 4, 5, 6, 7, 3 };
-    panel.aControls = { Control(0, CChuWriter::ButtonBody(Button())), Control(1, CChuWriter::SliderBody(slider), 2),
-        Control(2, CChuWriter::EditBody(Edit()), 1), Control(3, CChuWriter::TextDisplayBody(display), 5),
-        Control(4, CChuWriter::LabelBody(label), 6), Control(5, CChuWriter::ScrollBarBody(bar), 7) };
+    panel.aControls = { Control(0, CChuWriter::ButtonBody(Button())),
+        Control(1, CChuWriter::SliderBody(slider), 2), Control(2, CChuWriter::EditBody(Edit()), 1),
+        Control(3, CChuWriter::TextDisplayBody(display), 5), Control(4, CChuWriter::LabelBody(label), 6),
+        Control(5, CChuWriter::ScrollBarBody(bar), 7) };
     CHU_PANEL_DESC hidden;
     hidden.nId = 8;
     hidden.nFlags = CHU_PANEL_HIDDEN;
@@ -174,7 +175,8 @@ TEST(CResUITest, AccessorBoundsAndRefusals)
         { "19 bytes", {}, 19, FALSE, 1 },
         { "panel table past the end", { PatchUint32(0x08, 0x10000) }, 0, FALSE, 1 },
         { "panel offset wraps", { PatchUint32(0x10, 0xFFFFFFF0) }, 0, FALSE, 1 },
-        { "no panels, offset 0xFFFFFFFF", { PatchUint32(0x08, 0), PatchUint32(0x10, 0xFFFFFFFF) }, 0, TRUE, 0 },
+        { "no panels, offset 0xFFFFFFFF", { PatchUint32(0x08, 0), PatchUint32(0x10, 0xFFFFFFFF) }, 0, TRUE,
+            0 },
     };
     for (const Case& c : aCases) {
         std::vector<BYTE> a = good;
@@ -303,8 +305,8 @@ TEST(CResUITest, KindReadersRefuseRecordsCutByTheEndOfTheData)
     CHU_LAYOUT layout;
     std::vector<BYTE> a = Bytes(TwoPanels(), &layout);
     std::string sError;
-    ASSERT_TRUE(ApplyRecordPatches(a, { PatchUint32(layout.nControlTable + 5 * 8, static_cast<DWORD>(a.size()) - 20) },
-        sError));
+    ASSERT_TRUE(ApplyRecordPatches(
+        a, { PatchUint32(layout.nControlTable + 5 * 8, static_cast<DWORD>(a.size()) - 20) }, sError));
     CPlacedUI chu(a);
     ASSERT_TRUE(chu.ParseLoaded());
     const CChuControl cut = chu.GetControl(0, 5);
@@ -331,17 +333,55 @@ TEST(CResUITest, KindReadersRefuseRecordsCutByTheEndOfTheData)
         DWORD nSize;
         BOOL (*pRead)(const CChuControl&);
     } aKinds[] = {
-        { CHU_BUTTON_SIZE, [](const CChuControl& c) { CHU_BUTTON r {}; return ReadChuButton(c, r); } },
-        { CHU_SLIDER_SIZE, [](const CChuControl& c) { CHU_SLIDER r {}; return ReadChuSlider(c, r); } },
-        { CHU_EDIT_SIZE, [](const CChuControl& c) { CHU_EDIT r {}; return ReadChuEdit(c, r); } },
-        { CHU_EDIT_SIZE, [](const CChuControl& c) { CHU_EDIT r {}; return ReadChuEditMultiLine(c, r); } },
-        { CHU_TEXTDISPLAY_SIZE, [](const CChuControl& c) { CHU_TEXTDISPLAY r {}; return ReadChuTextDisplay(c, r); } },
-        { CHU_LABEL_SIZE, [](const CChuControl& c) { CHU_LABEL r {}; return ReadChuLabel(c, r); } },
-        { CHU_SCROLLBAR_SIZE, [](const CChuControl& c) { CHU_SCROLLBAR r {}; return ReadChuScrollBar(c, r); } },
+        { CHU_BUTTON_SIZE,
+            [](const CChuControl& c) {
+                CHU_BUTTON r {};
+                return ReadChuButton(c, r);
+            } },
+        { CHU_SLIDER_SIZE,
+            [](const CChuControl& c) {
+                CHU_SLIDER r {};
+                return ReadChuSlider(c, r);
+            } },
+        { CHU_EDIT_SIZE,
+            [](const CChuControl& c) {
+                CHU_EDIT r {};
+                return ReadChuEdit(c, r);
+            } },
+        { CHU_EDIT_SIZE,
+            [](const CChuControl& c) {
+                CHU_EDIT r {};
+                return ReadChuEditMultiLine(c, r);
+            } },
+        { CHU_TEXTDISPLAY_SIZE,
+            [](const CChuControl& c) {
+                CHU_TEXTDISPLAY r {};
+                return ReadChuTextDisplay(c, r);
+            } },
+        { CHU_LABEL_SIZE,
+            [](const CChuControl& c) {
+                CHU_LABEL r {};
+                return ReadChuLabel(c, r);
+            } },
+        { CHU_SCROLLBAR_SIZE,
+            [](const CChuControl& c) {
+                CHU_SCROLLBAR r {};
+                return ReadChuScrollBar(c, r);
+            } },
     };
     for (const auto& kind : aKinds) {
         std::vector<BYTE> b(kind.nSize + 1, 0x41);
         EXPECT_TRUE(kind.pRead(CChuControl(b.data(), kind.nSize))) << kind.nSize;
         EXPECT_FALSE(kind.pRead(CChuControl(b.data(), kind.nSize - 1))) << kind.nSize;
     }
+}
+
+TEST(CResUITest, DemandCycleThroughTheFactory)
+{
+    std::vector<BYTE> bad = Bytes(TwoPanels());
+    bad[7] = '0';
+    CheckDemandCycle<CResUI>("CHU", Bytes(TwoPanels()), bad, [](const CResUI& chu) {
+        return chu.GetPanelCount() == 0 && !chu.GetPanel(0) && !chu.GetControl(0, 0)
+            && chu.GetControlCount(0) == 0;
+    });
 }

@@ -213,7 +213,8 @@ TEST(CResWEDTest, LargestOverlayIndicesStayInUnsignedRange)
     WED_LAYOUT layout;
     std::vector<BYTE> a = Bytes(SmallWed(), &layout);
     std::string sError;
-    ASSERT_TRUE(ApplyRecordPatches(a, { PatchUint16(layout.nOverlayTable, 0xFFFF), PatchUint16(layout.nOverlayTable + 2, 0xFFFF) },
+    ASSERT_TRUE(ApplyRecordPatches(a,
+        { PatchUint16(layout.nOverlayTable, 0xFFFF), PatchUint16(layout.nOverlayTable + 2, 0xFFFF) },
         sError));
     CPlacedWED wed(a);
     ASSERT_TRUE(wed.ParseLoaded());
@@ -238,12 +239,15 @@ TEST(CResWEDTest, ParseRefusesBadSignaturesAndTablesPastTheEnd)
         { "signature in lower case", { { 0, { 'w', 'e', 'd' } } }, 0, FALSE, 0 },
         { "7 bytes", {}, 7, FALSE, 1 },
         { "31 bytes", {}, 31, FALSE, 1 },
-        { "overlay offset past the end", { PatchUint32(0x10, static_cast<DWORD>(good.size())) }, 0, FALSE, 1 },
+        { "overlay offset past the end", { PatchUint32(0x10, static_cast<DWORD>(good.size())) }, 0, FALSE,
+            1 },
         { "overlay count that wraps 32 bits", { PatchUint32(0x08, 0x0AAAAAAB) }, 0, FALSE, 1 },
         { "door count past the end", { PatchUint32(0x0C, 0x10000) }, 0, FALSE, 1 },
         { "secondary header cut", { PatchUint32(0x14, static_cast<DWORD>(good.size()) - 19) }, 0, FALSE, 1 },
-        { "no overlays, offset 0xFFFFFFFF", { PatchUint32(0x08, 0), PatchUint32(0x10, 0xFFFFFFFF) }, 0, TRUE, 0 },
-        { "no doors, offset 0xFFFFFFFF", { PatchUint32(0x0C, 0), PatchUint32(0x18, 0xFFFFFFFF) }, 0, TRUE, 0 },
+        { "no overlays, offset 0xFFFFFFFF", { PatchUint32(0x08, 0), PatchUint32(0x10, 0xFFFFFFFF) }, 0, TRUE,
+            0 },
+        { "no doors, offset 0xFFFFFFFF", { PatchUint32(0x0C, 0), PatchUint32(0x18, 0xFFFFFFFF) }, 0, TRUE,
+            0 },
     };
     for (const Case& c : aCases) {
         std::vector<BYTE> a = good;
@@ -296,8 +300,15 @@ TEST(CResWEDTest, CellRules)
         int nOverlay;
         BOOL bDrawnEmpty;
     } const aOverlays[] = {
-        { 0x04, 2, FALSE }, { 0x08, 3, FALSE }, { 0x10, 4, FALSE }, { 0x02, 1, FALSE }, { 0x06, 1, FALSE },
-        { 0x18, 1, FALSE }, { 0x00, 0, FALSE }, { 0x01, 0, TRUE }, { 0x05, 2, FALSE },
+        { 0x04, 2, FALSE },
+        { 0x08, 3, FALSE },
+        { 0x10, 4, FALSE },
+        { 0x02, 1, FALSE },
+        { 0x06, 1, FALSE },
+        { 0x18, 1, FALSE },
+        { 0x00, 0, FALSE },
+        { 0x01, 0, TRUE },
+        { 0x05, 2, FALSE },
     };
     for (const OverlayCase& c : aOverlays) {
         EXPECT_EQ(GetWedCellOverlay(c.nBits), c.nOverlay) << static_cast<int>(c.nBits);
@@ -377,8 +388,9 @@ TEST(CResWEDTest, DoorCellsAndPolygonsOutsideAreSkippedWithOneLine)
     std::vector<BYTE> a = Bytes(desc, &layout);
     // Set 1 moved so that its second polygon leaves the data.
     std::string sError;
-    ASSERT_TRUE(ApplyRecordPatches(
-        a, { PatchUint32(layout.nDoorTable + 0x12, static_cast<DWORD>(a.size()) - WED_POLYGON_SIZE - 3) }, sError));
+    ASSERT_TRUE(ApplyRecordPatches(a,
+        { PatchUint32(layout.nDoorTable + 0x12, static_cast<DWORD>(a.size()) - WED_POLYGON_SIZE - 3) },
+        sError));
     CPlacedWED wed(a);
     ASSERT_TRUE(wed.ParseLoaded());
     {
@@ -406,4 +418,14 @@ TEST(CResWEDTest, DoorCellsAndPolygonsOutsideAreSkippedWithOneLine)
     EXPECT_FALSE(big.SetDoorCellStates(0, 1));
     EXPECT_EQ(log.BadDataLines(), 1);
     EXPECT_FALSE(big.SetDoorCellStates(1, 1));
+}
+
+TEST(CResWEDTest, DemandCycleThroughTheFactory)
+{
+    std::vector<BYTE> bad = Bytes(SmallWed());
+    bad[4] = 'v';
+    CheckDemandCycle<CResWED>("WED", Bytes(SmallWed()), bad, [](const CResWED& wed) {
+        return !wed.GetOverlay(0) && !wed.GetDoor(0) && wed.GetDoorCount() == 0 && wed.GetOverlayCount() == 0
+            && !wed.GetTileIndexLookup(0) && !wed.GetPolygon(0) && wed.GetWallGroupCount() == 0;
+    });
 }
