@@ -16,8 +16,8 @@
 #include "CGameSprite.h"
 #include "CItemEffectWriter.h"
 #include "CResSpell.h"
-#include "CSplWriter.h"
 #include "CSpell.h"
+#include "CSplWriter.h"
 #include "FuzzSeeds.h"
 
 namespace {

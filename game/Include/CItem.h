@@ -79,7 +79,8 @@ public:
     // SetWear(record's wear) and the record's flags.
     explicit CItem(const CCreatureFileItem& record);
     // The same from separate values.
-    CItem(const CResRef& cResRef, WORD nUseCount0, WORD nUseCount1, WORD nUseCount2, WORD nWear, DWORD dwFlags);
+    CItem(
+        const CResRef& cResRef, WORD nUseCount0, WORD nUseCount1, WORD nUseCount2, WORD nWear, DWORD dwFlags);
     // Cancels the request and gives the ITM object back.
     virtual ~CItem();
 
@@ -175,10 +176,11 @@ public:
     // five table prefixes, "*", gold and "NAME*count". nUseCount0 receives the counts the steps
     // set and keeps its value otherwise. Uses rand() and the given rule tables (null: those of
     // g_pObjectGame; none at all: every table lookup reads empty).
-    static CString ResolveRandomItem(const CString& sText, WORD& nUseCount0, const CRuleTables* pRules = nullptr);
+    static CString ResolveRandomItem(
+        const CString& sText, WORD& nUseCount0, const CRuleTables* pRules = nullptr);
 
     // ---- fields ------------------------------------------------------------------------------
-    CResHelper<CResItem, CResItem::RESTYPE> m_res;
+    CResHelper<CResItem, CResItem::RES_TYPE> m_res;
     int m_nAbilities;
     WORD m_useCount1;
     WORD m_useCount2;
@@ -188,12 +190,16 @@ public:
 
 private:
     // The demand of an accessor: the parsed resource, or null (no name, no object, or a held ITM
-    // whose demand yields nothing: logged once per call, the demand given back).
+    // whose demand yields nothing: logged once per call, the demand given back). A successful
+    // demand also keeps a copy of the header (m_aHeader).
     CResItem* DemandHeader();
-    // One header field through DemandHeader: read(header view), or none.
-    template <class T, class F>
-    T ReadHeader(T none, F read)
+    // One header field: read(header view) on the kept copy, else through DemandHeader; none when
+    // the ITM cannot be read.
+    template <class T, class F> T ReadHeader(T none, F read)
     {
+        if (m_bHeaderKept) {
+            return read(CItemHeaderView(m_aHeader));
+        }
         CResItem* pRes = DemandHeader();
         if (pRes == nullptr) {
             return none;
@@ -202,6 +208,13 @@ private:
         pRes->Release();
         return value;
     }
+
+    // A copy of the ITM header, taken at the first successful demand under the current name and
+    // kept while the item holds that resource: the header accessors then read it without a
+    // demand. An item's ITM does not change while the item holds it, so the answers are those of
+    // a demand.
+    BYTE m_aHeader[CItemHeaderView::SIZE];
+    BOOL m_bHeaderKept;
     // The last step of the copying forms: the ability count, and the identified flag of an item
     // whose ITM has lore 0.
     void Finish();

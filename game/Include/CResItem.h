@@ -156,7 +156,7 @@ private:
 
 class CResItem : public CRes {
 public:
-    static constexpr WORD RESTYPE = 1005;
+    static constexpr WORD RES_TYPE = 1005;
     static constexpr DWORD HEADER_SIZE = CItemHeaderView::SIZE;
     static constexpr DWORD ABILITY_SIZE = CItemAbilityView::SIZE;
     static constexpr DWORD EFFECT_SIZE = CItemEffectView::SIZE;

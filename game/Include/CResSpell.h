@@ -114,7 +114,7 @@ private:
 
 class CResSpell : public CRes {
 public:
-    static constexpr WORD RESTYPE = 1006;
+    static constexpr WORD RES_TYPE = 1006;
     static constexpr DWORD HEADER_SIZE = CSpellHeaderView::SIZE;
     static constexpr DWORD ABILITY_SIZE = CSpellAbilityView::SIZE;
     static constexpr DWORD EFFECT_SIZE = CItemEffectView::SIZE;

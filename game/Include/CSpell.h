@@ -68,12 +68,11 @@ public:
     // A new effect from casting block n, nothing added (null when n is not below the count).
     CGameEffect* GetCastingEffect(int n);
 
-    CResHelper<CResSpell, CResSpell::RESTYPE> m_res;
+    CResHelper<CResSpell, CResSpell::RES_TYPE> m_res;
 
 private:
     CResSpell* DemandHeader();
-    template <class T, class F>
-    T ReadHeader(T none, F read)
+    template <class T, class F> T ReadHeader(T none, F read)
     {
         CResSpell* pRes = DemandHeader();
         if (pRes == nullptr) {

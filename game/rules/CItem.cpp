@@ -3,6 +3,7 @@
 #include "CItem.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "COmnGame.h"
 #include "CRuleTables.h"
@@ -53,6 +54,8 @@ CItem::CItem()
     , m_useCount3(1)
     , m_wear(0)
     , m_flags(0)
+    , m_aHeader {}
+    , m_bHeaderKept(FALSE)
 {
 }
 
@@ -72,12 +75,13 @@ CItem::CItem(const CItem& other)
 }
 
 CItem::CItem(const CCreatureFileItem& record)
-    : CItem(record.m_itemId, record.m_usageCount[0], record.m_usageCount[1], record.m_usageCount[2], record.m_wear,
-          record.m_dynamicFlags)
+    : CItem(record.m_itemId, record.m_usageCount[0], record.m_usageCount[1], record.m_usageCount[2],
+        record.m_wear, record.m_dynamicFlags)
 {
 }
 
-CItem::CItem(const CResRef& cResRef, WORD nUseCount0, WORD nUseCount1, WORD nUseCount2, WORD nWear, DWORD dwFlags)
+CItem::CItem(
+    const CResRef& cResRef, WORD nUseCount0, WORD nUseCount1, WORD nUseCount2, WORD nWear, DWORD dwFlags)
     : CItem()
 {
     m_useCount1 = nUseCount0;
@@ -197,6 +201,9 @@ CString CItem::ResolveRandomItem(const CString& sText, WORD& nUseCount0, const C
 
 void CItem::SetResRef(const CResRef& cResRef, BOOL bRequest)
 {
+    if (cResRef != m_res.GetResRef()) {
+        m_bHeaderKept = FALSE;
+    }
     m_res.SetResRef(cResRef, bRequest, FALSE);
 }
 
@@ -234,6 +241,10 @@ CResItem* CItem::DemandHeader()
         }
         return nullptr;
     }
+    if (!m_bHeaderKept) {
+        memcpy(m_aHeader, pRes->GetHeader().GetBytes(), CItemHeaderView::SIZE);
+        m_bHeaderKept = TRUE;
+    }
     return pRes;
 }
 
@@ -244,7 +255,8 @@ int CItem::GetAbilityCount()
     if (GetResRef().IsEmpty()) {
         return 0;
     }
-    m_nAbilities = ReadHeader(m_nAbilities, [](const CItemHeaderView& h) { return static_cast<int>(h.GetAbilityCount()); });
+    m_nAbilities = ReadHeader(
+        m_nAbilities, [](const CItemHeaderView& h) { return static_cast<int>(h.GetAbilityCount()); });
     return m_nAbilities;
 }
 
@@ -266,7 +278,8 @@ DWORD CItem::GetUsability()
 DWORD CItem::GetKitUsability()
 {
     return ReadHeader<DWORD>(0, [](const CItemHeaderView& h) {
-        return static_cast<DWORD>(h.GetKitUsabilityByte(1)) << 24 | static_cast<DWORD>(h.GetKitUsabilityByte(2)) << 16
+        return static_cast<DWORD>(h.GetKitUsabilityByte(1)) << 24
+            | static_cast<DWORD>(h.GetKitUsabilityByte(2)) << 16
             | static_cast<DWORD>(h.GetKitUsabilityByte(3)) << 8 | h.GetKitUsabilityByte(4);
     });
 }
@@ -338,7 +351,8 @@ WORD CItem::GetLore()
 
 CResRef CItem::GetGroundIcon()
 {
-    const CResRef icon = ReadHeader<CResRef>(CResRef(), [](const CItemHeaderView& h) { return h.GetGroundIcon(); });
+    const CResRef icon
+        = ReadHeader<CResRef>(CResRef(), [](const CItemHeaderView& h) { return h.GetGroundIcon(); });
     return icon.IsEmpty() ? CResRef(DEFAULT_GROUND_ICON) : icon;
 }
 
@@ -367,8 +381,9 @@ STRREF CItem::GetDescriptionStrRef()
 {
     const BOOL bIdentified = (m_flags & FLAG_IDENTIFIED) != 0;
     return ReadHeader<STRREF>(static_cast<STRREF>(-1), [bIdentified](const CItemHeaderView& h) {
-        return bIdentified && h.GetIdentifiedDescription() != static_cast<STRREF>(-1) ? h.GetIdentifiedDescription()
-                                                                                     : h.GetGenericDescription();
+        return bIdentified && h.GetIdentifiedDescription() != static_cast<STRREF>(-1)
+            ? h.GetIdentifiedDescription()
+            : h.GetGenericDescription();
     });
 }
 
@@ -386,16 +401,13 @@ WORD CItem::GetAnimationType()
 
 void CItem::GetWeaponIdentification(CWeaponIdentification* pWeapon)
 {
-    CResItem* pRes = DemandHeader();
-    if (pRes == nullptr) {
-        return;
-    }
-    const CItemHeaderView h = pRes->GetHeader();
-    pWeapon->m_itemType = h.GetItemType();
-    pWeapon->m_itemFlags = h.GetFlags();
-    pWeapon->m_itemFlagMask = 0;
-    pWeapon->m_enchantment = h.GetEnchantment();
-    pRes->Release();
+    ReadHeader<BOOL>(FALSE, [pWeapon](const CItemHeaderView& h) {
+        pWeapon->m_itemType = h.GetItemType();
+        pWeapon->m_itemFlags = h.GetFlags();
+        pWeapon->m_itemFlagMask = 0;
+        pWeapon->m_enchantment = h.GetEnchantment();
+        return TRUE;
+    });
 }
 
 // ---- abilities and charges -------------------------------------------------------------------
@@ -460,8 +472,8 @@ void CItem::SetWear(WORD nWear)
     m_wear = nWear;
     if (nWear >= 1 && nWear <= 255) {
         const DWORD nTime = g_pObjectGame != nullptr ? g_pObjectGame->m_worldTime.m_gameTime : 0;
-        const WORD nHour = static_cast<WORD>(nTime / CTimerWorld::TIMESCALE_SEC / CTimerWorld::TIMESCALE_MIN
-            / CTimerWorld::TIMESCALE_HOUR);
+        const WORD nHour = static_cast<WORD>(
+            nTime / CTimerWorld::TIMESCALE_SEC / CTimerWorld::TIMESCALE_MIN / CTimerWorld::TIMESCALE_HOUR);
         m_wear = static_cast<WORD>(nWear * 24 + nHour + 255);
     }
 }

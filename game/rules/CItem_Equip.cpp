@@ -38,7 +38,8 @@ void LogItem(const CResRef& name, const char* szWhat)
 // The animation part of an item type for a creature (the header is demanded by the caller).
 int AnimationPart(const CItemHeaderView& h, const CGameSprite* pSprite, CString& sName, const CResRef& name)
 {
-    const char aCode[3] = { static_cast<char>(h.GetAnimationChar(0)), static_cast<char>(h.GetAnimationChar(1)), 0 };
+    const char aCode[3]
+        = { static_cast<char>(h.GetAnimationChar(0)), static_cast<char>(h.GetAnimationChar(1)), 0 };
     const CString sCode(aCode);
     sName.Empty();
     const WORD nType = h.GetItemType();
@@ -105,9 +106,11 @@ CGameEffect* CItem::GetAbilityEffect(int n, int m, CGameAIBase* pUser)
         pEffect->m_sourceResource = GetResRef();
         pEffect->m_sourceFlags = ability.GetFlags();
         pEffect->m_casterLevel = 10;
-        if (pUser != nullptr && pUser->GetObjectType() == CGameObject::TYPE_SPRITE && g_pObjectGame != nullptr) {
+        if (pUser != nullptr && pUser->GetObjectType() == CGameObject::TYPE_SPRITE
+            && g_pObjectGame != nullptr) {
             const CGameSprite* pSprite = static_cast<const CGameSprite*>(pUser);
-            if (g_pObjectGame->GetRuleTables().GetKitSchool(static_cast<WORD>(pSprite->GetKit())) == pEffect->m_school) {
+            if (g_pObjectGame->GetRuleTables().GetKitSchool(static_cast<WORD>(pSprite->GetKit()))
+                == pEffect->m_school) {
                 pEffect->m_saveBonus -= 2;
             }
         }
@@ -118,11 +121,11 @@ CGameEffect* CItem::GetAbilityEffect(int n, int m, CGameAIBase* pUser)
 
 void CItem::Equip(CGameSprite* pSprite, int nSlot, BOOL bAnimationOnly)
 {
-    if (pSprite == nullptr) {
-        AssertionFailed(__LINE__, "CItem", "pSprite != NULL", nullptr);
-    }
     if (GetResRef().IsEmpty()) {
         return;
+    }
+    if (pSprite == nullptr) {
+        AssertionFailed(__LINE__, "CItem", "pSprite != NULL", nullptr);
     }
     CResItem* pRes = DemandHeader();
     if (pRes == nullptr) {
@@ -203,11 +206,11 @@ void CItem::Equip(CGameSprite* pSprite, int nSlot, BOOL bAnimationOnly)
 
 void CItem::Unequip(CGameSprite* pSprite, int nSlot, BOOL bUpdateNow, BOOL bAnimationOnly)
 {
-    if (pSprite == nullptr) {
-        AssertionFailed(__LINE__, "CItem", "pSprite != NULL", nullptr);
-    }
     if (GetResRef().IsEmpty() || GetRes() == nullptr) {
         return;
+    }
+    if (pSprite == nullptr) {
+        AssertionFailed(__LINE__, "CItem", "pSprite != NULL", nullptr);
     }
     CResItem* pRes = DemandHeader();
     if (pRes == nullptr) {
@@ -248,7 +251,8 @@ void CItem::Unequip(CGameSprite* pSprite, int nSlot, BOOL bUpdateNow, BOOL bAnim
             break;
         case PART_WEAPON: {
             const WORD aPercents[3] = { 34, 33, 33 };
-            pAnimation->EquipWeapon(CString(), pColors, nSlot == CGameSprite::SLOT_SHIELD ? 0x400 : 0, aPercents);
+            pAnimation->EquipWeapon(
+                CString(), pColors, nSlot == CGameSprite::SLOT_SHIELD ? 0x400 : 0, aPercents);
             break;
         }
         default:

@@ -30,8 +30,9 @@ CResItem::~CResItem() = default;
 void CResItem::LogRefusal(DWORD nOffset, const char* szFault) const
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("Tavrel: %s ITM (%u): bad data at byte %lu: %s\n", GetResRef().GetTerminated().c_str(),
-            static_cast<UINT>(GetType()), static_cast<unsigned long>(nOffset), szFault);
+        g_logLine.Format("Tavrel: %s ITM (%u): bad data at byte %lu: %s\n",
+            GetResRef().GetTerminated().c_str(), static_cast<UINT>(GetType()),
+            static_cast<unsigned long>(nOffset), szFault);
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
     }
@@ -66,12 +67,14 @@ BOOL CResItem::Parse(void* pVoid)
     const DWORD nFeatureOffset = ReadUint32LE(pData + 0x6A);
     const WORD nEffectCount = ReadUint16LE(pData + 0x70);
     if (nAbilityCount != 0
-        && static_cast<ULONGLONG>(nAbilityOffset) + static_cast<ULONGLONG>(nAbilityCount) * ABILITY_SIZE > nSize) {
+        && static_cast<ULONGLONG>(nAbilityOffset) + static_cast<ULONGLONG>(nAbilityCount) * ABILITY_SIZE
+            > nSize) {
         LogRefusal(nAbilityOffset, "ability table past the end");
         return FALSE;
     }
     if (nEffectCount != 0
-        && static_cast<ULONGLONG>(nFeatureOffset) + static_cast<ULONGLONG>(nEffectCount) * EFFECT_SIZE > nSize) {
+        && static_cast<ULONGLONG>(nFeatureOffset) + static_cast<ULONGLONG>(nEffectCount) * EFFECT_SIZE
+            > nSize) {
         LogRefusal(nFeatureOffset, "equipping feature blocks past the end");
         return FALSE;
     }
@@ -88,7 +91,8 @@ BOOL CResItem::Parse(void* pVoid)
 
 void* CResItem::Demand()
 {
-    return DemandParsed(m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
+    return DemandParsed(
+        m_bParsed, [this](BYTE* pData) { return Parse(pData); }, [this] { ForgetParse(); });
 }
 
 LONG CResItem::Release()

@@ -57,7 +57,8 @@ CResSpell* CSpell::DemandHeader()
 
 int CSpell::GetAbilityCount()
 {
-    return ReadHeader<int>(0, [](const CSpellHeaderView& h) { return static_cast<int>(h.GetAbilityCount()); });
+    return ReadHeader<int>(
+        0, [](const CSpellHeaderView& h) { return static_cast<int>(h.GetAbilityCount()); });
 }
 
 BOOL CSpell::GetIcon(CResRef* pIcon)
@@ -100,7 +101,8 @@ WORD CSpell::GetSpellType()
 
 int CSpell::GetCastingEffectCount()
 {
-    return ReadHeader<int>(0, [](const CSpellHeaderView& h) { return static_cast<int>(h.GetCastingCount()); });
+    return ReadHeader<int>(
+        0, [](const CSpellHeaderView& h) { return static_cast<int>(h.GetCastingCount()); });
 }
 
 WORD CSpell::GetCastingGraphics()

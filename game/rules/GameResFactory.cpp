@@ -24,10 +24,10 @@ CRes* AllocGameResObject(WORD nType)
     case CResUI::RES_TYPE:
         return new CResUI();
 
-    case CResItem::RESTYPE:
+    case CResItem::RES_TYPE:
         return new CResItem();
 
-    case CResSpell::RESTYPE:
+    case CResSpell::RES_TYPE:
         return new CResSpell();
 
     case CResCreature::RES_TYPE:

@@ -7,23 +7,23 @@ namespace ItemPresets {
 
 namespace {
 
-SItmFile Plain(WORD nType, DWORD nPrice, WORD nLore, WORD nStack)
-{
-    SItmFile item;
-    item.nItemType = nType;
-    item.nPrice = nPrice;
-    item.nLore = nLore;
-    item.nMaxStackAmount = nStack;
-    item.nWeight = 1;
-    return item;
-}
+    SItmFile Plain(WORD nType, DWORD nPrice, WORD nLore, WORD nStack)
+    {
+        SItmFile item;
+        item.nItemType = nType;
+        item.nPrice = nPrice;
+        item.nLore = nLore;
+        item.nMaxStackAmount = nStack;
+        item.nWeight = 1;
+        return item;
+    }
 
-std::string Numbered(const char* szPrefix, int n)
-{
-    char sz[16];
-    snprintf(sz, sizeof(sz), "%s%02d", szPrefix, n);
-    return sz;
-}
+    std::string Numbered(const char* szPrefix, int n)
+    {
+        char sz[16];
+        snprintf(sz, sizeof(sz), "%s%02d", szPrefix, n);
+        return sz;
+    }
 
 } // namespace
 
@@ -47,8 +47,8 @@ std::vector<std::string> RandomEquipNames()
 
 std::vector<std::string> Names()
 {
-    std::vector<std::string> a = { "DMSWORD", "DMARROW", "DMWAND", "DMGEM", "DMCOIN", "DMROCK", "DMFREE", "DMBAG",
-        "DMFOOD", "DMBREAD", "DMROT", "DMSAGE", "DMPLAIN", "DMRING", "POTN08", "MISC07", "ARROW01" };
+    std::vector<std::string> a = { "DMSWORD", "DMARROW", "DMWAND", "DMGEM", "DMCOIN", "DMROCK", "DMFREE",
+        "DMBAG", "DMFOOD", "DMBREAD", "DMROT", "DMSAGE", "DMPLAIN", "DMRING", "POTN08", "MISC07", "ARROW01" };
     for (const std::string& s : RandomWeaponNames()) {
         a.push_back(s);
     }

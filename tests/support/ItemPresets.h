@@ -38,8 +38,7 @@ std::vector<std::string> RandomWeaponNames();
 std::vector<std::string> RandomEquipNames();
 
 // Adds every preset to a record set (RecordSetBuilder or anything with its Record operation).
-template <class TSet>
-void RecordAll(TSet& set)
+template <class TSet> void RecordAll(TSet& set)
 {
     for (const std::string& sName : Names()) {
         set.Record(sName, "ITM", Bytes(sName));

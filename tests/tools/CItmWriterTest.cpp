@@ -1,8 +1,8 @@
 // Tests of the item, spell and creature-item writers against the byte positions of their formats:
 // the fixed section order, the runs of feature blocks, and the layout options (moved tables,
 // counts written as given, unread fields, padding, cutting, patches).
-#include "CCreItemWriter.h"
 #include "CItmWriter.h"
+#include "CCreItemWriter.h"
 #include "CSplWriter.h"
 #include "stream/ByteOrder.h"
 #include "stream/CWriteStream.h"
@@ -259,7 +259,8 @@ TEST(CItmWriterTest, CreatureItemRecord)
     CWriteStream out;
     std::string sError;
     ASSERT_TRUE(CCreItemWriter::Write(item, out, sError)) << sError;
-    const BYTE aExpected[20] = { 'D', 'M', 'S', 'W', 'O', 'R', 'D', 0, 0x2C, 0x01, 1, 0, 2, 0, 3, 0, 5, 0, 0, 0 };
+    const BYTE aExpected[20]
+        = { 'D', 'M', 'S', 'W', 'O', 'R', 'D', 0, 0x2C, 0x01, 1, 0, 2, 0, 3, 0, 5, 0, 0, 0 };
     ASSERT_EQ(out.Size(), 20u);
     EXPECT_EQ(memcmp(out.Data(), aExpected, 20), 0);
     item.sName = "TOOLONGNAME";

@@ -150,9 +150,9 @@ BOOL CItmWriter::Build(const SItmFile& item, std::vector<BYTE>& aOut, std::strin
         return FALSE;
     }
     const DWORD nAbilityOffset = item.nAbilityOffset.value_or(HEADER_SIZE);
-    const DWORD nFeatureOffset = item.nFeatureOffset.value_or(
-        item.nAbilityOffset.has_value() ? static_cast<DWORD>(std::max<size_t>(aFile.size(), nAbilityOffset + aAbilities.size()))
-                                        : static_cast<DWORD>(HEADER_SIZE + aAbilities.size()));
+    const DWORD nFeatureOffset = item.nFeatureOffset.value_or(item.nAbilityOffset.has_value()
+            ? static_cast<DWORD>(std::max<size_t>(aFile.size(), nAbilityOffset + aAbilities.size()))
+            : static_cast<DWORD>(HEADER_SIZE + aAbilities.size()));
     WriteUint32LE(h + 0x64, nAbilityOffset);
     WriteUint16LE(h + 0x68, item.nAbilityCount.value_or(static_cast<WORD>(item.aAbilities.size())));
     WriteUint32LE(h + 0x6A, nFeatureOffset);

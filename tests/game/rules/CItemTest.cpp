@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <vector>
-#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "CAnimationBase.h"
 #include "CCreItemWriter.h"
@@ -48,8 +48,7 @@ ItemEffectBytes Block(WORD nId, WORD nTiming = 0, LONG nSaveBonus = 0)
 }
 
 // Counts the game's lines ("Tavrel: ...") that the error log gains while fn runs.
-template <class F>
-size_t ErrLogLines(F fn, std::string* pText = nullptr)
+template <class F> size_t ErrLogLines(F fn, std::string* pText = nullptr)
 {
     TempDir logs;
     g_bLoggingOn = 1;
@@ -159,7 +158,8 @@ TEST(CItemTest, EveryHeaderAccessorAndItsNoneValue)
         { "GetWeight", [&](CItem& i) { return n(i.GetWeight()); }, "13", "0" },
         { "GetReplacementItem", [&](CItem& i) { return Str(i.GetReplacementItem()); }, "DMREPL", "" },
         { "GetNameStrRef", [&](CItem& i) { return n(i.GetNameStrRef()); }, "101", "0" },
-        { "GetDescriptionStrRef", [&](CItem& i) { return n(i.GetDescriptionStrRef()); }, "201", n(0xFFFFFFFFu) },
+        { "GetDescriptionStrRef", [&](CItem& i) { return n(i.GetDescriptionStrRef()); }, "201",
+            n(0xFFFFFFFFu) },
         { "GetDescriptionPicture", [&](CItem& i) { return Str(i.GetDescriptionPicture()); }, "CDMTEST", "" },
         { "GetAnimationType", [&](CItem& i) { return n(i.GetAnimationType()); }, n(0x5357), "0" },
         { "GetMaxUsageCount(0)", [&](CItem& i) { return n(i.GetMaxUsageCount(0)); }, "0", "0" },
@@ -169,6 +169,13 @@ TEST(CItemTest, EveryHeaderAccessorAndItsNoneValue)
         EXPECT_EQ(row.get(item), row.sValue);
         EXPECT_EQ(row.get(none), row.sNone);
     }
+
+    // The header accessors read the copy kept since the first demand: no further parse.
+    const LONG nParses = item.GetRes()->GetParseCount();
+    EXPECT_EQ(item.GetPrice(), 1111u);
+    EXPECT_EQ(item.GetKitUsability(), 0x12345678u);
+    EXPECT_EQ(item.GetRes()->GetParseCount(), nParses);
+    EXPECT_EQ(item.GetRes()->GetDemands(), 0);
 
     // Identified: the identified name and description; an identified description of -1 falls
     // back to the generic one; an empty ground icon reads as GSACK01.
@@ -317,7 +324,9 @@ TEST(CItemTest, RandomTreasurePlaceholders)
         a.insert(a.end(), aCells.begin(), aCells.end());
         return a;
     };
-    auto all = [](const std::string& sCell, int n) { return std::vector<std::string>(static_cast<size_t>(n), sCell); };
+    auto all = [](const std::string& sCell, int n) {
+        return std::vector<std::string>(static_cast<size_t>(n), sCell);
+    };
 
     struct SCase {
         const char* szName;
@@ -330,26 +339,67 @@ TEST(CItemTest, RandomTreasurePlaceholders)
         { "through RNDTREAS",
             [&](RecordSetBuilder& s) {
                 s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("RNDTRE02", 19)) });
-                s.Table("RNDTREAS", "*", columns(19), { row("R1", all("*", 19)), row("R2", all("POTN08*3", 19)) });
+                s.Table("RNDTREAS", "*", columns(19),
+                    { row("R1", all("*", 19)), row("R2", all("POTN08*3", 19)) });
             },
-            "RNDEQU01", [](WORD& n) { n = 3; return std::string("POTN08"); } },
-        { "asterisk", [&](RecordSetBuilder& s) { s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("*", 19)) }); },
-            "RNDEQU01", [](WORD& n) { n = 0xFFFF; return std::string(); } },
-        { "gold 45", [&](RecordSetBuilder& s) { s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("45", 19)) }); },
-            "RNDEQU01", [](WORD& n) { n = 45; return std::string("MISC07"); } },
-        { "gold 300", [&](RecordSetBuilder& s) { s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("300", 19)) }); },
-            "RNDEQU01", [](WORD& n) { n = 44; return std::string("MISC07"); } },
+            "RNDEQU01",
+            [](WORD& n) {
+                n = 3;
+                return std::string("POTN08");
+            } },
+        { "asterisk",
+            [&](RecordSetBuilder& s) { s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("*", 19)) }); },
+            "RNDEQU01",
+            [](WORD& n) {
+                n = 0xFFFF;
+                return std::string();
+            } },
+        { "gold 45",
+            [&](RecordSetBuilder& s) { s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("45", 19)) }); },
+            "RNDEQU01",
+            [](WORD& n) {
+                n = 45;
+                return std::string("MISC07");
+            } },
+        { "gold 300",
+            [&](RecordSetBuilder& s) {
+                s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("300", 19)) });
+            },
+            "RNDEQU01",
+            [](WORD& n) {
+                n = 44;
+                return std::string("MISC07");
+            } },
         { "gold 12abc",
-            [&](RecordSetBuilder& s) { s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("12abc", 19)) }); },
-            "RNDEQU01", [](WORD& n) { n = 12; return std::string("MISC07"); } },
+            [&](RecordSetBuilder& s) {
+                s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("12abc", 19)) });
+            },
+            "RNDEQU01",
+            [](WORD& n) {
+                n = 12;
+                return std::string("MISC07");
+            } },
         // A name with a count is longer than a resource name: it comes from a table cell.
         { "count 20",
-            [&](RecordSetBuilder& s) { s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("ARROW01*20", 19)) }); },
-            "RNDEQU01", [](WORD& n) { n = 20; return std::string("ARROW01"); } },
+            [&](RecordSetBuilder& s) {
+                s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("ARROW01*20", 19)) });
+            },
+            "RNDEQU01",
+            [](WORD& n) {
+                n = 20;
+                return std::string("ARROW01");
+            } },
         { "count 300",
-            [&](RecordSetBuilder& s) { s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("ARROW01*300", 19)) }); },
-            "RNDEQU01", [](WORD& n) { n = 44; return std::string("ARROW01"); } },
-        { "RNDWEP row 0", [&](RecordSetBuilder& s) { s.Table("RNDWEP", "*", columns(20), { row("R1", aWeapons) }); },
+            [&](RecordSetBuilder& s) {
+                s.Table("RNDEQUIP", "*", columns(19), { row("R1", all("ARROW01*300", 19)) });
+            },
+            "RNDEQU01",
+            [](WORD& n) {
+                n = 44;
+                return std::string("ARROW01");
+            } },
+        { "RNDWEP row 0",
+            [&](RecordSetBuilder& s) { s.Table("RNDWEP", "*", columns(20), { row("R1", aWeapons) }); },
             "rndwep01",
             [&](WORD& n) {
                 n = 0xFFFF;
@@ -372,8 +422,13 @@ TEST(CItemTest, RandomTreasurePlaceholders)
                 const int r2 = rand();
                 return aEquip[static_cast<size_t>(((r1 * 10) >> 15) + ((r2 * 10) >> 15))];
             } },
-        { "seven characters", [&](RecordSetBuilder& s) { s.Table("RNDEQUIP", "*", columns(19), { row("R1", aEquip) }); },
-            "RNDEQU0", [](WORD& n) { n = 0xFFFF; return std::string(); } },
+        { "seven characters",
+            [&](RecordSetBuilder& s) { s.Table("RNDEQUIP", "*", columns(19), { row("R1", aEquip) }); },
+            "RNDEQU0",
+            [](WORD& n) {
+                n = 0xFFFF;
+                return std::string();
+            } },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szName);
@@ -553,7 +608,8 @@ SItmFile Equippable(WORD nType, const std::string& sCode, int nAbilities)
     item.nFlags = 0x12;
     for (int i = 0; i < nAbilities; i++) {
         SItmAbility a;
-        a.aAttackPercent = { static_cast<WORD>(10 + i), static_cast<WORD>(20 + i), static_cast<WORD>(30 + i) };
+        a.aAttackPercent
+            = { static_cast<WORD>(10 + i), static_cast<WORD>(20 + i), static_cast<WORD>(30 + i) };
         item.aAbilities.push_back(a);
     }
     return item;
@@ -587,8 +643,8 @@ TEST(CItemTest, EquipSetsTheAnimationPart)
         { "shield", 12, "S2", 0, 0x6100, 0, 9, CAnimationBase::SEquipCall::SHIELD, "S2", 0, {}, 0 },
         { "weapon ability 1", 20, "SS", 2, 0x6100, 1, 35, CAnimationBase::SEquipCall::WEAPON, "SS", 0x12,
             { 11, 21, 31 }, 0 },
-        { "off hand", 20, "SS", 2, 0x6100, 5, 9, CAnimationBase::SEquipCall::WEAPON, "SSO", 0x412, { 10, 20, 30 },
-            0 },
+        { "off hand", 20, "SS", 2, 0x6100, 5, 9, CAnimationBase::SEquipCall::WEAPON, "SSO", 0x412,
+            { 10, 20, 30 }, 0 },
         { "missing ability", 20, "SS", 2, 0x6100, 5, 35, CAnimationBase::SEquipCall::WEAPON, "SS", 0x12,
             { 34, 33, 33 }, 1 },
         { "weapon without part", 24, "XX", 1, 0x6100, 0, 35, CAnimationBase::SEquipCall::WEAPON, "", 0x12,
@@ -599,7 +655,8 @@ TEST(CItemTest, EquipSetsTheAnimationPart)
     RecordSetBuilder set;
     for (size_t i = 0; i < cases.size(); i++) {
         const SCase& c = cases[i];
-        set.Record("DMEQ" + std::to_string(i), "ITM", ItemPresets::Bytes(Equippable(c.nType, c.szCode, c.nAbilities)));
+        set.Record("DMEQ" + std::to_string(i), "ITM",
+            ItemPresets::Bytes(Equippable(c.nType, c.szCode, c.nAbilities)));
     }
     set.Build();
     for (size_t i = 0; i < cases.size(); i++) {
@@ -752,7 +809,8 @@ TEST(CItemTest, UnequipResetsEachAnimationPart)
         EXPECT_EQ(call.sName, c.sName);
         if (c.nKind == CAnimationBase::SEquipCall::WEAPON) {
             EXPECT_EQ(call.dwFlags, c.dwFlags);
-            EXPECT_EQ(std::vector<WORD>(call.aPercents, call.aPercents + 3), std::vector<WORD>({ 34, 33, 33 }));
+            EXPECT_EQ(
+                std::vector<WORD>(call.aPercents, call.aPercents + 3), std::vector<WORD>({ 34, 33, 33 }));
         }
     }
 }
@@ -778,7 +836,8 @@ TEST(CItemTest, AnUnreadableItemAnswersNoneAndLogs)
         { "GetDescriptionStrRef", [&] { return std::to_string(item.GetDescriptionStrRef()); },
             std::to_string(0xFFFFFFFFu) },
         { "GetMaxUsageCount", [&] { return std::to_string(item.GetMaxUsageCount(0)); }, "0" },
-        { "GetAbilityEffect", [&] { return std::to_string(item.GetAbilityEffect(0, 0, nullptr) == nullptr); }, "1" },
+        { "GetAbilityEffect", [&] { return std::to_string(item.GetAbilityEffect(0, 0, nullptr) == nullptr); },
+            "1" },
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.szName);

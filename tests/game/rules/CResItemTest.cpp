@@ -22,8 +22,7 @@
 namespace {
 
 // A resource of kind T holding a copy of the bytes, without key entry.
-template <class T>
-class CPlacedRecord : public T {
+template <class T> class CPlacedRecord : public T {
 public:
     explicit CPlacedRecord(const std::vector<BYTE>& aBytes)
     {
@@ -92,8 +91,7 @@ SItmFile TwoAbilityItem()
 }
 
 // Counts the lines of the game ("Tavrel: ...") that the error log gains while fn runs.
-template <class F>
-size_t ErrLogLines(F fn, std::string* pText = nullptr)
+template <class F> size_t ErrLogLines(F fn, std::string* pText = nullptr)
 {
     TempDir logs;
     g_bLoggingOn = 1;
@@ -148,7 +146,12 @@ TEST(CResItemTest, SignaturesAndSizesDecideTheParse)
         { "ITM V1", Itm(SItmFile()), TRUE, TRUE, 0 },
         { "two abilities", Itm(TwoAbilityItem()), TRUE, TRUE, 0 },
         { "ITM V1.1", Itm(wrongVersion), TRUE, FALSE, 0 },
-        { "lower case", Itm([] { SItmFile i; i.sSignature = "itm "; return i; }()), TRUE, FALSE, 0 },
+        { "lower case", Itm([] {
+             SItmFile i;
+             i.sSignature = "itm ";
+             return i;
+         }()),
+            TRUE, FALSE, 0 },
         { "0x71 bytes", Itm(short71), TRUE, FALSE, 1 },
         { "7 bytes", std::vector<BYTE>({ 'I', 'T', 'M', ' ', 'V', '1', ' ' }), TRUE, FALSE, 1 },
         { "ability count 0xFFFF", Itm(badCount), TRUE, FALSE, 1 },
