@@ -10,7 +10,8 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
-#include "RuleSetBuilder.h"
+#include "ItemPresets.h"
+#include "RecordSetBuilder.h"
 #include "TavrelGlobals.h"
 
 // List 1 goes to the timed list, 2 to the equipment list, others are deleted; every call is
@@ -61,7 +62,8 @@ TEST(CGameSpriteTest, AddEffectRecordsAndFilesByList)
 // from bytes keeps them and is known to the object table under its id until it goes.
 TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
 {
-    RuleSetBuilder set;
+    RecordSetBuilder set;
+    ItemPresets::RecordAll(set);
     COmnGame& game = set.Build();
     const std::vector<BYTE> aBytes = { 'C', 'R', 'E', ' ', 1, 2, 3 };
     CGameSprite* pSprite = new CGameSprite(aBytes.data(), static_cast<DWORD>(aBytes.size()));
