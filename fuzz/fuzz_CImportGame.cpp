@@ -23,8 +23,8 @@
 #include "FuzzCheck.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
-#include "afx/CStringList.h"
 #include "TavrelGlobals.h"
+#include "afx/CStringList.h"
 #include "stream/ByteOrder.h"
 
 namespace {

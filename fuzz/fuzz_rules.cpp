@@ -142,7 +142,8 @@ void AddSeeds(const std::string& sFolder)
     sBytes += "|2DA V1.0\n*\nPOST_DIALOG_FILE 25JOIN_DIALOG_FILE\nDMNPC DMNPCP DMNPC25J\n";
     sBytes += "|2DA V1.0\n*\nFILE 25FILE\nDMNPC DMNPCI\n";
     sBytes += "|2DA V1.0\nNONE\nENVIRONMENT\nDMNPC DMHALL\n0 NONE\n* x\n";
-    sBytes += "|2DA V1.0\n*\nENVIRONMENT DAMPING DECAY VOLUME REVERB_LEVEL\nDMHALL 30 1.5 0 -2 nan\nx -1 inf -inf 1e40 0.5\n";
+    sBytes += "|2DA V1.0\n*\nENVIRONMENT DAMPING DECAY VOLUME REVERB_LEVEL\nDMHALL 30 1.5 0 -2 nan\nx -1 inf "
+              "-inf 1e40 0.5\n";
     sBytes += "|2DA V1.0\n*\n0 1 2 3 4\nR0 DMSWORD,2 * MISC07, ,3 DMRING\nR1 * * * * *\n";
     AddSeed(sFolder, "companions", sBytes);
 }

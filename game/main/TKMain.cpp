@@ -38,7 +38,8 @@ int main(int /*argc*/, char** /*argv*/)
     CKeyTable* pTable = dimm.GetKeyTable();
     // The game's record kinds, whose wrappers parse the record on demand: per kind, the resources
     // the wrapper accepted and refused.
-    static const WORD RECORD_TYPES[] = { 1001, 1002, 1005, 1006, 1009, 1010, 1011, 1013, 1014, 1015, 1016, 1018, 1022 };
+    static const WORD RECORD_TYPES[]
+        = { 1001, 1002, 1005, 1006, 1009, 1010, 1011, 1013, 1014, 1015, 1016, 1018, 1022 };
     struct SRecordCount {
         DWORD nAccepted = 0;
         DWORD nRefused = 0;
@@ -86,8 +87,8 @@ int main(int /*argc*/, char** /*argv*/)
     for (const auto& [nType, count] : mapRecords) {
         CString sExtension;
         app.ResTypeToExtension(nType, sExtension);
-        printf("TKMain: %s records: %u accepted, %u refused\n", static_cast<LPCSTR>(sExtension), count.nAccepted,
-            count.nRefused);
+        printf("TKMain: %s records: %u accepted, %u refused\n", static_cast<LPCSTR>(sExtension),
+            count.nAccepted, count.nRefused);
     }
 
     // The game object's rule tables, read from the set as the game reads them at start.

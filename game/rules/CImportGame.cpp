@@ -43,8 +43,8 @@ constexpr DWORD NAME_SIZE_BYTES = 32;
 void LogRefusal(const CString& sSource, const char* szWhy, ULONGLONG nOffset)
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("CImportGame: %s GAM (%u): %s at byte %llu\n", static_cast<LPCTSTR>(sSource), RESTYPE_GAM,
-            szWhy, nOffset);
+        g_logLine.Format("CImportGame: %s GAM (%u): %s at byte %llu\n", static_cast<LPCTSTR>(sSource),
+            RESTYPE_GAM, szWhy, nOffset);
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
     }

@@ -28,8 +28,7 @@ CString CompanionCell(const C2DArray& table, const char* szColumn, const CString
     return table.GetAt(sColumn, sRow);
 }
 
-template <typename T>
-T Limit(T value, T lowest, T highest)
+template <typename T> T Limit(T value, T lowest, T highest)
 {
     return value < lowest ? lowest : (value > highest ? highest : value);
 }
@@ -139,7 +138,8 @@ void CRuleTables::GiveExpansionStartEquipment(CGameSprite* pSprite, BOOL bCommon
     BYTE nClass = 0;
     BYTE nFormerClass = 0;
     pSprite->GetAIType().GetClasses(nClass, nFormerClass);
-    const INT nColumn = bCommonColumn ? START_EQUIPMENT_COMMON_COLUMN : GetClassColumn(nClass, pSprite->GetKit());
+    const INT nColumn
+        = bCommonColumn ? START_EQUIPMENT_COMMON_COLUMN : GetClassColumn(nClass, pSprite->GetKit());
 
     if (g_pObjectGame == nullptr) {
         AssertionFailed(__LINE__, "CRuleTables", "pGame != NULL", nullptr);
@@ -161,7 +161,8 @@ void CRuleTables::GiveExpansionStartEquipment(CGameSprite* pSprite, BOOL bCommon
         const CString sCount = StringRightOfChar(sCell, ',');
         const WORD nCount = sCount.IsEmpty() ? 1 : static_cast<WORD>(RuleAtoi(sCount));
         const CResRef itemRes(sName);
-        if (g_pTessel == nullptr || g_pTessel->cDimm.GetKeyTable()->FindKey(itemRes, RESTYPE_ITM, TRUE) == nullptr) {
+        if (g_pTessel == nullptr
+            || g_pTessel->cDimm.GetKeyTable()->FindKey(itemRes, RESTYPE_ITM, TRUE) == nullptr) {
             LogMissingItem(sName);
             continue;
         }
@@ -177,7 +178,8 @@ void CRuleTables::GiveExpansionStartEquipment(CGameSprite* pSprite, BOOL bCommon
                 bPlaced = TRUE;
                 if (nSlot == CGameSprite::SLOT_WEAPON0) {
                     pSprite->SelectWeaponAbility(CGameSprite::SLOT_WEAPON0, 0, TRUE, TRUE);
-                    CPtrList* pAbilities = pSprite->GetItemAbilityList(CGameSprite::SLOT_WEAPON0, FALSE, FALSE);
+                    CPtrList* pAbilities
+                        = pSprite->GetItemAbilityList(CGameSprite::SLOT_WEAPON0, FALSE, FALSE);
                     if (pAbilities != nullptr) {
                         if (!pAbilities->IsEmpty()) {
                             pSprite->m_aQuickWeapons[0] = *static_cast<CButtonData*>(pAbilities->GetHead());

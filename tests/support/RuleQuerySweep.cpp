@@ -521,10 +521,6 @@ private:
 
     // ---- queries on a creature ------------------------------------------------------------------
 
-    // The creature of every class id and kit word: with the first kit words (nFullPairKits)
-    // through every (old level, new level) pair, with the others through as many pairs as there
-    // are levels, each level once as the old and once as the new one; the abilities change with the pair. The two-class ids also run
-    // dual-classed in both directions through the three pairs.
     // Companion files, sound environments and the expansion start equipment. A sound environment
     // found is within the mixer's limits; one not found leaves the outputs alone.
     void Companions()
@@ -548,7 +544,8 @@ private:
                         || !(f[3] >= 0.0f && f[3] <= 1.0f)) {
                         Broken(std::string("a sound environment outside the limits: ") + szName);
                     }
-                } else if (nEnvironment != -7 || f[0] != -7.0f || f[1] != -7.0f || f[2] != -7.0f || f[3] != -7.0f) {
+                } else if (nEnvironment != -7 || f[0] != -7.0f || f[1] != -7.0f || f[2] != -7.0f
+                    || f[3] != -7.0f) {
                     Broken(std::string("a sound environment not found changed its outputs: ") + szName);
                 }
             }
@@ -579,6 +576,10 @@ private:
         }
     }
 
+    // The creature of every class id and kit word: with the first kit words (nFullPairKits)
+    // through every (old level, new level) pair, with the others through as many pairs as there
+    // are levels, each level once as the old and once as the new one; the abilities change with the pair. The two-class ids also run
+    // dual-classed in both directions through the three pairs.
     void Creatures()
     {
         const std::vector<INT> aProficiencies = KnownProficiencies();

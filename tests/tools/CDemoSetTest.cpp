@@ -5,29 +5,29 @@
 // Every compressed sound of the set decodes, and the music folder's list loads the demo song.
 #include "Acm.h"
 #include "CDimm.h"
-#include "CResHelper.h"
-#include "CResWFX.h"
+#include "COmnGame.h"
 #include "CPalette256Fixture.h"
+#include "CResBIO.h"
 #include "CResBitmap.h"
 #include "CResCell.h"
-#include "CResMosaic.h"
-#include "CResPLT.h"
-#include "CResTile.h"
-#include "CResWave.h"
-#include "COmnGame.h"
-#include "CResBIO.h"
 #include "CResDLG.h"
 #include "CResEffect.h"
+#include "CResHelper.h"
 #include "CResItem.h"
+#include "CResMosaic.h"
+#include "CResPLT.h"
 #include "CResSpell.h"
 #include "CResStore.h"
+#include "CResTile.h"
 #include "CResWED.h"
+#include "CResWFX.h"
+#include "CResWave.h"
 #include "CTavrelTessel.h"
-#include "TavrelGlobals.h"
 #include "CTlkTable.h"
 #include "Music.h"
-#include "SongTablePrint.h"
 #include "STR_RES.h"
+#include "SongTablePrint.h"
+#include "TavrelGlobals.h"
 #include "afx/CSize.h"
 #include "stream/ByteOrder.h"
 
@@ -517,16 +517,19 @@ TEST_F(CDemoSetTest, AreaReverbComesFromTheRuleTables)
 {
     INT nEnvironment = -1;
     FLOAT fVolume = -1, fDecay = -1, fDamping = -1, fMix = -1;
-    EXPECT_FALSE(s_pApp->GetSoundEnvironmentParams(CString("DM0001"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
+    EXPECT_FALSE(s_pApp->GetSoundEnvironmentParams(
+        CString("DM0001"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
     COmnGame* pGame = new COmnGame();
     g_pObjectGame = pGame;
-    ASSERT_TRUE(s_pApp->GetSoundEnvironmentParams(CString("DM0001"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
+    ASSERT_TRUE(s_pApp->GetSoundEnvironmentParams(
+        CString("DM0001"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
     EXPECT_EQ(nEnvironment, 10);
     EXPECT_FLOAT_EQ(fVolume, 0.75f);
     EXPECT_FLOAT_EQ(fDecay, 2.5f);
     EXPECT_FLOAT_EQ(fDamping, 0.5f);
     EXPECT_FLOAT_EQ(fMix, 0.5f);
-    EXPECT_FALSE(s_pApp->GetSoundEnvironmentParams(CString("DMNOAREA"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
+    EXPECT_FALSE(s_pApp->GetSoundEnvironmentParams(
+        CString("DMNOAREA"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
     g_pObjectGame = nullptr;
     delete pGame;
 }

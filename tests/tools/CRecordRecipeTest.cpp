@@ -51,7 +51,8 @@ TEST(CRecordRecipeTest, RecipesBecomeRecordsOfEachKind)
 
     // A spell with two abilities.
     ASSERT_TRUE(CRecordRecipe::Make(1006,
-        Text(R"({ "level": 3, "abilities": [ { "minCasterLevel": 1 }, { "minCasterLevel": 5 } ] })"), a, sError))
+        Text(R"({ "level": 3, "abilities": [ { "minCasterLevel": 1 }, { "minCasterLevel": 5 } ] })"), a,
+        sError))
         << sError;
     EXPECT_EQ(std::memcmp(a.data(), "SPL V1  ", 8), 0);
     EXPECT_EQ(ReadUint16LE(&a[0x34]), 3);
@@ -73,20 +74,23 @@ TEST(CRecordRecipeTest, RecipesBecomeRecordsOfEachKind)
 
     // A dialog, an effect, a biography and an area tile map.
     ASSERT_TRUE(CRecordRecipe::Make(1011,
-        Text(R"j({ "states": [ { "text": 5, "replyCount": 1 } ], "replies": [ { "flags": 8 } ], "actions": [ "A()" ] })j"),
+        Text(
+            R"j({ "states": [ { "text": 5, "replyCount": 1 } ], "replies": [ { "flags": 8 } ], "actions": [ "A()" ] })j"),
         a, sError))
         << sError;
     EXPECT_EQ(std::memcmp(a.data(), "DLG V1.0", 8), 0);
     EXPECT_EQ(ReadUint32LE(&a[0x08]), 1u);
     EXPECT_EQ(ReadUint32LE(&a[0x2C]), 1u);
-    ASSERT_TRUE(CRecordRecipe::Make(1016, Text(R"({ "effectId": 17, "resource": "dmres1" })"), a, sError)) << sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1016, Text(R"({ "effectId": 17, "resource": "dmres1" })"), a, sError))
+        << sError;
     ASSERT_EQ(a.size(), 272u);
     EXPECT_EQ(std::memcmp(a.data(), "EFF V2.0EFF V2.0", 16), 0);
     EXPECT_EQ(ReadUint32LE(&a[8 + 8]), 17u);
     ASSERT_TRUE(CRecordRecipe::Make(1022, Text(R"({ "text": "Born." })"), a, sError)) << sError;
     EXPECT_EQ(std::string(a.begin(), a.end()), "Born.");
     ASSERT_TRUE(CRecordRecipe::Make(1001,
-        Text(R"({ "overlays": [ { "width": 2, "height": 1, "tileSet": "DMTILE", "tiles": [ { "firstIndex": 0 }, { "firstIndex": 1 } ],
+        Text(
+            R"({ "overlays": [ { "width": 2, "height": 1, "tileSet": "DMTILE", "tiles": [ { "firstIndex": 0 }, { "firstIndex": 1 } ],
                                   "tileIndices": [ 0, 1 ] } ],
                   "doors": [ { "name": "DMDOOR", "cells": [ 1 ], "polygonSet1": [ { "vertices": [ [0, 0], [64, 0], [64, 10] ] } ] } ] })"),
         a, sError))
@@ -109,7 +113,8 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
         { 1005, R"({ "itemType": -1 })", "item.itemType is out of range" },
         { 1005, R"({ "price": "100" })", "item.price must be an integer" },
         { 1005, R"({ "inventoryIcon": "NINECHARS" })", "longer than 8" },
-        { 1005, R"({ "abilities": [ { "effects": [ { "effectid": 1 } ] } ] })", "item.abilities[0].effects[0]: unknown member" },
+        { 1005, R"({ "abilities": [ { "effects": [ { "effectid": 1 } ] } ] })",
+            "item.abilities[0].effects[0]: unknown member" },
         { 1005, R"({ "abilities": [ { "attackPercent": [ 1, 2 ] } ] })", "a list of 3 integers" },
         { 1005, R"([ 1, 2 ])", "must be an object" },
         { 1005, "{ not json", "not JSON" },

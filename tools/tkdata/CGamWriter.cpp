@@ -63,7 +63,8 @@ BOOL CGamWriter::WriteToBuffer(const SGame& game, std::vector<BYTE>& aOut, std::
     WriteUint32LE(p + OFFSET_PARTY_OFFSET, game.nPartyOffset.value_or(nPartyOffset));
     WriteUint32LE(p + OFFSET_PARTY_COUNT, game.nPartyCount.value_or(static_cast<DWORD>(nParty)));
     WriteUint32LE(p + OFFSET_GLOBAL_OFFSET, game.nGlobalOffset.value_or(static_cast<DWORD>(nGlobalOffset)));
-    WriteUint32LE(p + OFFSET_GLOBAL_COUNT, game.nGlobalCount.value_or(static_cast<DWORD>(game.aGlobals.size())));
+    WriteUint32LE(
+        p + OFFSET_GLOBAL_COUNT, game.nGlobalCount.value_or(static_cast<DWORD>(game.aGlobals.size())));
 
     size_t nCreature = nCreatureOffset;
     for (size_t i = 0; i < nParty; i++) {
@@ -71,7 +72,8 @@ BOOL CGamWriter::WriteToBuffer(const SGame& game, std::vector<BYTE>& aOut, std::
         BYTE* r = p + nPartyOffset + i * PARTY_RECORD_SIZE;
         WriteUint16LE(r + MEMBER_FLAGS, m.nFlags);
         WriteUint32LE(r + MEMBER_CREATURE_OFFSET, m.nCreatureOffset.value_or(static_cast<DWORD>(nCreature)));
-        WriteUint32LE(r + MEMBER_CREATURE_SIZE, m.nCreatureSize.value_or(static_cast<DWORD>(m.aCreature.size())));
+        WriteUint32LE(
+            r + MEMBER_CREATURE_SIZE, m.nCreatureSize.value_or(static_cast<DWORD>(m.aCreature.size())));
         PutText(r + MEMBER_RESREF, m.sResRef, 8, 0);
         for (int k = 0; k < 4; k++) {
             WriteUint16LE(r + MEMBER_QUICK_WEAPON_SLOTS + 2 * k, m.aQuickWeaponSlots[k]);
@@ -102,7 +104,8 @@ BOOL CGamWriter::WriteToBuffer(const SGame& game, std::vector<BYTE>& aOut, std::
     }
 
     for (const SRawPatch& patch : game.aPatches) {
-        if (!IsRangeInside(patch.nOffset, static_cast<DWORD>(patch.aBytes.size()), static_cast<DWORD>(nTotal))) {
+        if (!IsRangeInside(
+                patch.nOffset, static_cast<DWORD>(patch.aBytes.size()), static_cast<DWORD>(nTotal))) {
             sError = "a raw patch leaves the GAM";
             return FALSE;
         }

@@ -226,8 +226,10 @@ BOOL MakeItem(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     f.Int("identifiedDescription", item.nIdentifiedDescription);
     f.Name("descriptionPicture", item.sDescriptionPicture);
     f.Int("enchantment", item.nEnchantment);
-    f.List("abilities", [&](const json& a, const std::string& s) { item.aAbilities.push_back(ReadItmAbility(a, s)); });
-    f.List("equipping", [&](const json& e, const std::string& s) { item.aEquipping.push_back(ReadEffect(e, s)); });
+    f.List("abilities",
+        [&](const json& a, const std::string& s) { item.aAbilities.push_back(ReadItmAbility(a, s)); });
+    f.List("equipping",
+        [&](const json& e, const std::string& s) { item.aEquipping.push_back(ReadEffect(e, s)); });
     f.Finish();
     return CItmWriter::Build(item, aOut, sError);
 }
@@ -264,8 +266,10 @@ BOOL MakeSpell(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     f.Int("level", spell.nLevel);
     f.Name("icon", spell.sIcon);
     f.Int("description", spell.nDescription);
-    f.List("abilities", [&](const json& a, const std::string& s) { spell.aAbilities.push_back(ReadSplAbility(a, s)); });
-    f.List("casting", [&](const json& e, const std::string& s) { spell.aCasting.push_back(ReadEffect(e, s)); });
+    f.List("abilities",
+        [&](const json& a, const std::string& s) { spell.aAbilities.push_back(ReadSplAbility(a, s)); });
+    f.List(
+        "casting", [&](const json& e, const std::string& s) { spell.aCasting.push_back(ReadEffect(e, s)); });
     f.Finish();
     return CSplWriter::Build(spell, aOut, sError);
 }
@@ -407,12 +411,15 @@ BOOL MakeAreaTileMap(const json& j, std::vector<BYTE>& aOut, std::string& sError
             fc.Int("v", n);
             door.aCells.push_back(n);
         });
-        fd.List("polygonSet1", [&](const json& jp, const std::string& s) { door.aPolygons[0].push_back(ReadPolygon(jp, s)); });
-        fd.List("polygonSet2", [&](const json& jp, const std::string& s) { door.aPolygons[1].push_back(ReadPolygon(jp, s)); });
+        fd.List("polygonSet1",
+            [&](const json& jp, const std::string& s) { door.aPolygons[0].push_back(ReadPolygon(jp, s)); });
+        fd.List("polygonSet2",
+            [&](const json& jp, const std::string& s) { door.aPolygons[1].push_back(ReadPolygon(jp, s)); });
         fd.Finish();
         desc.aDoors.push_back(door);
     });
-    f.List("wallPolygons", [&](const json& jp, const std::string& s) { desc.aWallPolygons.push_back(ReadPolygon(jp, s)); });
+    f.List("wallPolygons",
+        [&](const json& jp, const std::string& s) { desc.aWallPolygons.push_back(ReadPolygon(jp, s)); });
     f.Finish();
     CWriteStream out;
     if (!CWedWriter::Write(desc, out, sError)) {
@@ -548,7 +555,8 @@ BOOL MakeBiography(const json& j, std::vector<BYTE>& aOut, std::string& sError)
 
 } // namespace
 
-BOOL CRecordRecipe::Make(WORD nType, const std::vector<BYTE>& aRecipe, std::vector<BYTE>& aOut, std::string& sError)
+BOOL CRecordRecipe::Make(
+    WORD nType, const std::vector<BYTE>& aRecipe, std::vector<BYTE>& aOut, std::string& sError)
 {
     json j = json::parse(aRecipe.begin(), aRecipe.end(), nullptr, false);
     if (j.is_discarded()) {

@@ -179,14 +179,16 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(item.GetAbilityCount(), static_cast<int>(j.value("abilities", json::array()).size()));
             if (j.contains("animation")) {
                 const std::string sAnimation = j["animation"];
-                EXPECT_EQ(item.GetAnimationType(), (static_cast<BYTE>(sAnimation[0]) << 8) | static_cast<BYTE>(sAnimation[1]));
+                EXPECT_EQ(item.GetAnimationType(),
+                    (static_cast<BYTE>(sAnimation[0]) << 8) | static_cast<BYTE>(sAnimation[1]));
             }
             ASSERT_TRUE(item.Demand());
             for (size_t n = 0; n < j.value("abilities", json::array()).size(); n++) {
                 const json& jAbility = j["abilities"][n];
                 CItemAbilityView ability = item.GetAbility(static_cast<int>(n));
                 ASSERT_TRUE(ability) << n;
-                EXPECT_EQ(item.GetMaxUsageCount(static_cast<int>(n)), j.value("maxStackAmount", 1) > 1 ? 0 : jAbility.value("maxCharges", 0));
+                EXPECT_EQ(item.GetMaxUsageCount(static_cast<int>(n)),
+                    j.value("maxStackAmount", 1) > 1 ? 0 : jAbility.value("maxCharges", 0));
             }
             item.Release();
         } else if (sKind == "SPL") {
@@ -217,7 +219,8 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             ASSERT_NE(helper.GetData(), nullptr);
             EXPECT_EQ(helper.GetRes()->GetStateCount(), j["states"].size());
             EXPECT_EQ(helper.GetRes()->GetReplyCount(), j["replies"].size());
-            EXPECT_EQ(helper.GetRes()->GetState(1).GetReplyCount(), j["states"][1]["replyCount"].get<DWORD>());
+            EXPECT_EQ(
+                helper.GetRes()->GetState(1).GetReplyCount(), j["states"][1]["replyCount"].get<DWORD>());
             helper.ReleaseData();
         } else if (sKind == "WED") {
             CResHelper<CResWED, CResWED::RES_TYPE> helper(res);
@@ -254,8 +257,8 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 TEST_F(CDemoRecordsTest, TreasureAndStartEquipmentCellsNameItemsOfTheSet)
 {
     const CRuleTables& rules = s_pGame->m_ruleTables;
-    const C2DArray* aTables[] = { &rules.m_tRNDEQUIP, &rules.m_tRNDTREAS, &rules.m_tRNDMAGIC, &rules.m_tRNDWEP,
-        &rules.m_tRNDSCROL, &rules.m_t25StWeap };
+    const C2DArray* aTables[] = { &rules.m_tRNDEQUIP, &rules.m_tRNDTREAS, &rules.m_tRNDMAGIC,
+        &rules.m_tRNDWEP, &rules.m_tRNDSCROL, &rules.m_t25StWeap };
     int nNamed = 0;
     for (const C2DArray* pTable : aTables) {
         ASSERT_GT(pTable->GetHeight(), 0);
@@ -301,13 +304,15 @@ TEST_F(CDemoRecordsTest, CompanionAndAreaQueriesAnswer)
     // The demo area tile map's area has a hall's reverb.
     INT nEnvironment = -1;
     FLOAT fDamping = -1, fDecay = -1, fVolume = -1, fReverb = -1;
-    ASSERT_TRUE(rules.GetSoundEnvironment(CString("DM0001"), &nEnvironment, &fDamping, &fDecay, &fVolume, &fReverb));
+    ASSERT_TRUE(
+        rules.GetSoundEnvironment(CString("DM0001"), &nEnvironment, &fDamping, &fDecay, &fVolume, &fReverb));
     EXPECT_EQ(nEnvironment, 10);
     EXPECT_FLOAT_EQ(fDamping, 0.5f);
     EXPECT_FLOAT_EQ(fDecay, 2.5f);
     EXPECT_FLOAT_EQ(fVolume, 0.75f);
     EXPECT_FLOAT_EQ(fReverb, 0.5f);
-    EXPECT_FALSE(rules.GetSoundEnvironment(CString("DMNOAREA"), &nEnvironment, &fDamping, &fDecay, &fVolume, &fReverb));
+    EXPECT_FALSE(rules.GetSoundEnvironment(
+        CString("DMNOAREA"), &nEnvironment, &fDamping, &fDecay, &fVolume, &fReverb));
 }
 
 TEST_F(CDemoRecordsTest, DemoFighterGetsTheStartEquipment)

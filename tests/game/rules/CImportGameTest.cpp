@@ -10,14 +10,14 @@
 #include "CGameEffectList.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
-#include "COmnGame.h"
 #include "CImportGame.h"
+#include "COmnGame.h"
+#include "CTessel.h"
 #include "RuleSetBuilder.h"
 #include "TempDir.h"
 #include "TsLog.h"
 #include "afx/CStringList.h"
 #include "win32/TestHooks.h"
-#include "CTessel.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ SMember Member(const std::string& sName, WORD nFlags = 0, size_t nCreatureBytes 
 SGame FiveMembers()
 {
     SGame game;
-    game.aParty = { Member("Zeta"), Member("alpha"), Member("Beta"), Member("Hidden", 0x800 | 0x1), Member("") };
+    game.aParty
+        = { Member("Zeta"), Member("alpha"), Member("Beta"), Member("Hidden", 0x800 | 0x1), Member("") };
     return game;
 }
 
@@ -198,10 +199,12 @@ TEST(CImportGameTest, VersionsAndDamagedFilesKeepThePartyReadBefore)
             } },
         { "4 bytes", false, [](SGame&, std::vector<BYTE>& a) { a.resize(4); } },
         { "party count 0", false, [](SGame& g, std::vector<BYTE>&) { g.nPartyCount = 0; } },
-        { "party count 1,000 with 2 records", false, [](SGame& g, std::vector<BYTE>&) { g.nPartyCount = 1000; } },
+        { "party count 1,000 with 2 records", false,
+            [](SGame& g, std::vector<BYTE>&) { g.nPartyCount = 1000; } },
         { "party count whose records wrap 32 bits", false,
             [](SGame& g, std::vector<BYTE>&) { g.nPartyCount = 0x0BA2E8BBu; } },
-        { "party offset past the end", false, [](SGame& g, std::vector<BYTE>&) { g.nPartyOffset = 0xFFFFFF00u; } },
+        { "party offset past the end", false,
+            [](SGame& g, std::vector<BYTE>&) { g.nPartyOffset = 0xFFFFFF00u; } },
         { "creature offset past the end", false,
             [](SGame& g, std::vector<BYTE>&) { g.aParty[1].nCreatureOffset = 0xFFFFFFF0u; } },
         { "creature size past the end", false,
@@ -334,7 +337,8 @@ TEST(CImportGameTest, ImportCharacterBuildsTheCreatureOfTheNamedMember)
     const LONG id = import.ImportCharacter(CString("Beta"));
     ASSERT_NE(id, CImportGame::INVALID_INDEX);
     CGameObject* pObject = nullptr;
-    ASSERT_EQ(game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0), CGameObjectArray::SUCCESS);
+    ASSERT_EQ(game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0),
+        CGameObjectArray::SUCCESS);
     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
     EXPECT_EQ(pSprite->m_id, id);
     EXPECT_EQ(pSprite->m_aCreatureData, beta.aCreature);
@@ -353,7 +357,8 @@ TEST(CImportGameTest, ImportCharacterBuildsTheCreatureOfTheNamedMember)
     EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[0].GetTerminated().c_str()), "DMSPELL");
     EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[1].GetTerminated().c_str()), "DMFIRE");
     EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[2].GetTerminated().c_str()), "");
-    EXPECT_EQ(pSprite->m_timedEffectList.m_nRemoveAllEffectsCalls + pSprite->m_equipedEffectList.m_nRemoveAllEffectsCalls,
+    EXPECT_EQ(pSprite->m_timedEffectList.m_nRemoveAllEffectsCalls
+            + pSprite->m_equipedEffectList.m_nRemoveAllEffectsCalls,
         1);
     delete pSprite;
 

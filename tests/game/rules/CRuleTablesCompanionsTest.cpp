@@ -33,7 +33,8 @@ void WriteCompanionTables(RuleSetBuilder& set, bool bWithExpansionColumns)
     std::vector<std::string> aColumns { "POST_DIALOG_FILE", "JOIN_DIALOG_FILE", "DREAM_SCRIPT_FILE" };
     std::vector<std::string> aNpc { "DMNPC", "DMNPCP", "DMNPCJ", "DMNPCD" };
     if (bWithExpansionColumns) {
-        aColumns.insert(aColumns.end(), { "25POST_DIALOG_FILE", "25JOIN_DIALOG_FILE", "25DREAM_SCRIPT_FILE" });
+        aColumns.insert(
+            aColumns.end(), { "25POST_DIALOG_FILE", "25JOIN_DIALOG_FILE", "25DREAM_SCRIPT_FILE" });
         aNpc.insert(aNpc.end(), { "DMNPC25P", "DMNPC25J", "DMNPC25D" });
     }
     set.Table("PDIALOG", "DMNONE", aColumns, { aNpc });
@@ -115,10 +116,7 @@ TEST(CRuleTablesCompanionsTest, SoundEnvironmentsAreLookedUpAndLimited)
     RuleSetBuilder set;
     set.Table("SndResRf", "NONE", { "ENVIRONMENT" },
         {
-            { "DMHIGH", "HIGH" },
-            { "DMLOW", "LOW" },
-            { "DMPLAIN", "PLAIN" },
-            { "DMWORDS", "WORDS" },
+            { "DMHIGH", "HIGH" }, { "DMLOW", "LOW" }, { "DMPLAIN", "PLAIN" }, { "DMWORDS", "WORDS" },
             { "DMDEFAULT", "NONE" }, // the table's default: no environment
             { "DMNOROW", "MISSING" }, // names no SndEnvrn row
         });
@@ -152,7 +150,8 @@ TEST(CRuleTablesCompanionsTest, SoundEnvironmentsAreLookedUpAndLimited)
         SCOPED_TRACE(c.szArea);
         INT nEnvironment = -7;
         FLOAT fDamping = 0.5f, fDecay = 50.0f, fVolume = 0.5f, fReverb = 0.5f;
-        EXPECT_EQ(rules.GetSoundEnvironment(CString(c.szArea), &nEnvironment, &fDamping, &fDecay, &fVolume, &fReverb),
+        EXPECT_EQ(rules.GetSoundEnvironment(
+                      CString(c.szArea), &nEnvironment, &fDamping, &fDecay, &fVolume, &fReverb),
             c.bFound);
         EXPECT_EQ(nEnvironment, c.nEnvironment);
         EXPECT_FLOAT_EQ(fDamping, c.fDamping);
@@ -218,9 +217,7 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentGoesIntoItsSlotOrTheInventory)
         {
             { 53, 4, "DMRING,20" }, // row 4: the left ring
             { 53, 3, "DMARROW,5" }, // rows 3, 14 and 20 have no slot
-            { 53, 14, "DMARROW" },
-            { 53, 20, "DMARROW," },
-            { 53, 5, "DMNOSUCH" }, // unknown: skipped
+            { 53, 14, "DMARROW" }, { 53, 20, "DMARROW," }, { 53, 5, "DMNOSUCH" }, // unknown: skipped
             { 52, 8, "DMRING" }, // another column: never read
         });
     COmnGame& game = set.Build();
@@ -260,7 +257,8 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentGoesIntoItsSlotOrTheInventory)
         EXPECT_EQ(sprite.m_aAddItemCalls[i].nCount, 0) << i;
         ASSERT_NE(sprite.m_aAddItemCalls[i].pItem, nullptr);
         EXPECT_EQ(sprite.m_aAddItemCalls[i].pItem->m_useCount1, aCounts[i]) << i;
-        EXPECT_EQ(sprite.m_aAddItemCalls[i].pItem->GetFlags() & CItem::FLAG_IDENTIFIED, CItem::FLAG_IDENTIFIED);
+        EXPECT_EQ(
+            sprite.m_aAddItemCalls[i].pItem->GetFlags() & CItem::FLAG_IDENTIFIED, CItem::FLAG_IDENTIFIED);
     }
     EXPECT_TRUE(sprite.m_aSelectWeaponCalls.empty());
 }
