@@ -4,7 +4,8 @@
 // Checked on every input:
 //   - a refused input leaves the party read before it (a fixed two-member game) as it was;
 //   - an accepted one holds as many creature blocks as party records, each of the size its record
-//     gives, and a name list in ascending byte order with no empty name;
+//     gives, and a name list with no empty name, in ascending byte order unless double-byte text
+//     is on (inputs whose last byte is odd);
 //   - importing each listed name creates a creature (its id is valid) and an unknown name none.
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds written by the
 // data-set writer.
@@ -20,12 +21,14 @@
 #include "CGameSprite.h"
 #include "CImportGame.h"
 #include "COmnGame.h"
+#include "CTessel.h"
 #include "FuzzCheck.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
 #include "TavrelGlobals.h"
 #include "afx/CStringList.h"
 #include "stream/ByteOrder.h"
+#include "win32/TestHooks.h"
 
 namespace {
 
@@ -115,7 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             Check(import.GetPartyName(i).GetLength() <= 32);
         }
     }
+    // Double-byte text for inputs whose last byte is odd: lead bytes of code page 932 then join
+    // their trail bytes in the comparison, and the list is in character order instead.
+    const BOOL bDoubleByte = nSize > 0 && (pData[nSize - 1] & 1) != 0;
+    PlHookCodePage(bDoubleByte ? 932 : 1252);
+    g_pTessel->m_bDBCSEnabled = bDoubleByte;
     CStringList* pNames = import.GetNameList();
+    g_pTessel->m_bDBCSEnabled = FALSE;
     if (pNames != nullptr) {
         Check(pNames->GetCount() <= import.GetPartyCount());
         CString sPrevious;
@@ -123,6 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         while (pos != nullptr) {
             const CString& sName = pNames->GetNext(pos);
             Check(!sName.IsEmpty());
+            if (bDoubleByte) {
+                continue;
+            }
             const int nCompare = std::memcmp(static_cast<LPCTSTR>(sPrevious), static_cast<LPCTSTR>(sName),
                 static_cast<size_t>(std::min(sPrevious.GetLength(), sName.GetLength())));
             Check(nCompare < 0 || (nCompare == 0 && sPrevious.GetLength() <= sName.GetLength()));
