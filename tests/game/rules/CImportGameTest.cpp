@@ -300,6 +300,7 @@ TEST(CImportGameTest, ReadGameFindsTheFileInAnyLetterCase)
 
     CImportGame import;
     EXPECT_TRUE(import.ReadGame(CString((dir / "upper").c_str())));
+    EXPECT_TRUE(import.ReadGame(CString((dir / "UPPER\\").c_str()))); // a trailing separator and other letter case
     EXPECT_EQ(Names(import.GetNameList()), (std::vector<std::string> { "Beta", "Zeta", "alpha" }));
     // A short file and a missing one are refused and keep the party.
     EXPECT_FALSE(import.ReadGame(CString((dir / "plain").c_str())));
