@@ -41,7 +41,9 @@ const char* const TABLES[] = { "KitList", "XPLevel", "Profs", "LUNumAb", "HPWar"
     "MxSplPrs", "MxSplWiz", "MxSplWIS", "MxSplSRC", "MxSplBrd", "MxSplPal", "MxSplRan", "MxSplDru", "WeapProf",
     "SWITCH", "LUAbbr", "LUFI", "THAC0", "Lore", "SPELLS", "SplAutoP",
     // The random-treasure tables of items.
-    "RNDEQUIP", "RNDTREAS", "RNDMAGIC", "RNDWEP", "RNDSCROL" };
+    "RNDEQUIP", "RNDTREAS", "RNDMAGIC", "RNDWEP", "RNDSCROL",
+    // Companion files, sound environments and the expansion start equipment.
+    "PDIALOG", "INTERDIA", "SndResRf", "SndEnvrn", "25StWeap" };
 constexpr size_t TABLE_COUNT = sizeof(TABLES) / sizeof(TABLES[0]);
 constexpr size_t ARGUMENT_BYTES = 32;
 
@@ -135,6 +137,15 @@ void AddSeeds(const std::string& sFolder)
     sBytes += "2DA V1.0\n0\n0 1 2 3 4 5 6 7 8\nHLA1 spcl900 2 1 0 0 x y z\n* * 0 0 0 0 * * *\n";
     AddSeed(sFolder, "layouts", sBytes);
     AddSeed(sFolder, "layouts-b", SeedArguments(1) + sBytes.substr(ARGUMENT_BYTES));
+    // The companion, sound-environment and start-equipment tables after five empty RND tables.
+    sBytes += "|||||";
+    sBytes += "|2DA V1.0\n*\nPOST_DIALOG_FILE 25JOIN_DIALOG_FILE\nDMNPC DMNPCP DMNPC25J\n";
+    sBytes += "|2DA V1.0\n*\nFILE 25FILE\nDMNPC DMNPCI\n";
+    sBytes += "|2DA V1.0\nNONE\nENVIRONMENT\nDMNPC DMHALL\n0 NONE\n* x\n";
+    sBytes += "|2DA V1.0\n*\nENVIRONMENT DAMPING DECAY VOLUME REVERB_LEVEL\nDMHALL 30 1.5 0 -2 nan\nx -1 inf "
+              "-inf 1e40 0.5\n";
+    sBytes += "|2DA V1.0\n*\n0 1 2 3 4\nR0 DMSWORD,2 * MISC07, ,3 DMRING\nR1 * * * * *\n";
+    AddSeed(sFolder, "companions", sBytes);
 }
 
 } // namespace

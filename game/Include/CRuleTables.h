@@ -463,6 +463,33 @@ public:
     void GetMovieDescription(CString sLabel, CString* pText) const;
     void GetSpellDescription(CString sLabel, CString* pText) const;
 
+    // --- Companion files, sound environments and expansion start equipment. Each reads the
+    // game object's expansion flag at the call to choose the "25" table or column.
+
+    // PDIALOG at the scripting name's row, column "25POST_DIALOG_FILE" (expansion) or
+    // "POST_DIALOG_FILE"; the default value for a missing row or column (never the base column
+    // in the expansion).
+    CString GetPostDialogFile(const CString& sScriptName) const;
+    // The same with "25JOIN_DIALOG_FILE" / "JOIN_DIALOG_FILE".
+    CString GetJoinDialogFile(const CString& sScriptName) const;
+    // The same with "25DREAM_SCRIPT_FILE" / "DREAM_SCRIPT_FILE".
+    CString GetDreamScriptFile(const CString& sScriptName) const;
+    // INTERDIA at the scripting name's row, column "25FILE" (expansion) or "FILE".
+    CString GetInteractionDialogFile(const CString& sScriptName) const;
+    // NPCLvl25 (expansion) or NPCLevel.
+    const C2DArray& GetNPCLevelTable() const;
+    // The area's 3D sound environment: SndResRf "ENVIRONMENT" at the area's row names a SndEnvrn
+    // row, whose "ENVIRONMENT", "DAMPING", "DECAY", "VOLUME" and "REVERB_LEVEL" are read and
+    // limited (environment 0-25, anything else 25; damping, volume, reverb level 0.0-1.0; decay
+    // 0.1-100.0). FALSE, with the outputs untouched, when either lookup gives its table's default.
+    BOOL GetSoundEnvironment(CString sArea, INT* pEnvironment, FLOAT* pDamping, FLOAT* pDecay, FLOAT* pVolume,
+        FLOAT* pReverbLevel) const;
+    // Hands a party member the items of 25StWeap's column for its class and kit (column 53 with
+    // bCommonColumn): each into the equipment slot of its row when that slot is empty and the game
+    // object allows and makes the swap, otherwise into the inventory. A creature outside the party
+    // is a broken invariant.
+    void GiveExpansionStartEquipment(CGameSprite* pSprite, BOOL bCommonColumn) const;
+
 
     // --- String constants: the table names of the load list ---
     static const CString TABLE_RMODCHR;

@@ -45,8 +45,8 @@ public:
     // The three texts of the disc prompt. TEMPORARY: fixed English texts until the talk table
     // gives them (issue 18).
     void GetDiscPromptTexts(CString& sLine1, CString& sBefore, CString& sAfter) override;
-    // TEMPORARY (replaced by issue 15 and issue 18): FALSE, no area has a reverb until the rule
-    // tables answer it.
+    // The area's sound environment from the rule tables (CRuleTables::GetSoundEnvironment) of the
+    // game object; FALSE while there is none.
     BOOL GetSoundEnvironmentParams(CString sArea, INT* pnEnvironment, FLOAT* pfVolume, FLOAT* pfDecayTime,
         FLOAT* pfDamping, FLOAT* pfReverbMix) override;
 };

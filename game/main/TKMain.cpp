@@ -4,9 +4,11 @@
 // TEMPORARY (replaced by issue 18): until the game's screens exist, the program builds the
 // application object, reads the key file and the override folder, loads every resource the key
 // table lists, prints what it found, builds the game object's rule tables and says how many of them
-// the set holds, and ends. Archives on a disc are copied into the archive cache first. A bad key
+// the set holds, and ends. For each game record kind it says how many resources the kind's
+// wrapper accepted and refused. Archives on a disc are copied into the archive cache first. A bad key
 // file ends it with the assertion of the application's Init.
 #include <cstdio>
+#include <map>
 
 #include "CBiffFile.h"
 #include "CDimm.h"
@@ -34,6 +36,15 @@ int main(int /*argc*/, char** /*argv*/)
         }
     }
     CKeyTable* pTable = dimm.GetKeyTable();
+    // The game's record kinds, whose wrappers parse the record on demand: per kind, the resources
+    // the wrapper accepted and refused.
+    static const WORD RECORD_TYPES[]
+        = { 1001, 1002, 1005, 1006, 1009, 1010, 1011, 1013, 1014, 1015, 1016, 1018, 1022 };
+    struct SRecordCount {
+        DWORD nAccepted = 0;
+        DWORD nRefused = 0;
+    };
+    std::map<WORD, SRecordCount> mapRecords;
     DWORD nResources = 0;
     DWORD nLoose = 0;
     DWORD nLoaded = 0;
@@ -53,7 +64,14 @@ int main(int /*argc*/, char** /*argv*/)
         if (pRes == NULL) {
             continue;
         }
-        if (pRes->Demand() != NULL) {
+        const BOOL bDemanded = pRes->Demand() != NULL;
+        for (WORD nRecordType : RECORD_TYPES) {
+            if (nRecordType == nType) {
+                SRecordCount& count = mapRecords[nType];
+                (bDemanded ? count.nAccepted : count.nRefused)++;
+            }
+        }
+        if (bDemanded) {
             nLoaded++;
             nBytes += pRes->m_nResSizeActual;
         } else {
@@ -66,6 +84,12 @@ int main(int /*argc*/, char** /*argv*/)
     }
     printf("TKMain: %u archives, %u resources (%u from the override folder); %u loaded, %llu bytes\n",
         dimm.GetBiffCount(), nResources, nLoose, nLoaded, static_cast<unsigned long long>(nBytes));
+    for (const auto& [nType, count] : mapRecords) {
+        CString sExtension;
+        app.ResTypeToExtension(nType, sExtension);
+        printf("TKMain: %s records: %u accepted, %u refused\n", static_cast<LPCSTR>(sExtension),
+            count.nAccepted, count.nRefused);
+    }
 
     // The game object's rule tables, read from the set as the game reads them at start.
     COmnGame* pGame = new COmnGame();

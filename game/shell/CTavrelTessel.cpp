@@ -2,9 +2,11 @@
 // the header).
 #include "CTavrelTessel.h"
 
+#include "COmnGame.h"
 #include "CResText.h"
 #include "CResWFX.h"
 #include "GameResFactory.h"
+#include "TavrelGlobals.h"
 #include "TavrelResTypes.h"
 #include "TsLog.h"
 #include "win32/Ini.h"
@@ -130,8 +132,13 @@ void CTavrelTessel::GetDiscPromptTexts(CString& sLine1, CString& sBefore, CStrin
     sAfter = "is needed.";
 }
 
-BOOL CTavrelTessel::GetSoundEnvironmentParams(CString /*sArea*/, INT* /*pnEnvironment*/, FLOAT* /*pfVolume*/,
-    FLOAT* /*pfDecayTime*/, FLOAT* /*pfDamping*/, FLOAT* /*pfReverbMix*/)
+BOOL CTavrelTessel::GetSoundEnvironmentParams(CString sArea, INT* pnEnvironment, FLOAT* pfVolume,
+    FLOAT* pfDecayTime, FLOAT* pfDamping, FLOAT* pfReverbMix)
 {
-    return FALSE;
+    // The rule tables answer it; before the game object exists no area has a reverb.
+    if (g_pObjectGame == nullptr) {
+        return FALSE;
+    }
+    return g_pObjectGame->m_ruleTables.GetSoundEnvironment(
+        sArea, pnEnvironment, pfDamping, pfDecayTime, pfVolume, pfReverbMix);
 }

@@ -116,6 +116,7 @@ public:
         Spells();
         Skills();
         Starts();
+        Companions();
         Creatures();
     }
 
@@ -519,6 +520,61 @@ private:
     }
 
     // ---- queries on a creature ------------------------------------------------------------------
+
+    // Companion files, sound environments and the expansion start equipment. A sound environment
+    // found is within the mixer's limits; one not found leaves the outputs alone.
+    void Companions()
+    {
+        const BYTE bExpansion = g_pObjectGame->m_bExpansion;
+        for (BYTE bFlag : { 0, 1 }) {
+            if (!m_args.bThreadSafe) {
+                g_pObjectGame->m_bExpansion = bFlag;
+            }
+            for (const char* szName : { "DMNPC", "", "0", "*", "NOSUCH", "SWITCH" }) {
+                const CString sName(szName);
+                m_rules.GetPostDialogFile(sName);
+                m_rules.GetJoinDialogFile(sName);
+                m_rules.GetDreamScriptFile(sName);
+                m_rules.GetInteractionDialogFile(sName);
+                INT nEnvironment = -7;
+                FLOAT f[4] = { -7.0f, -7.0f, -7.0f, -7.0f };
+                if (m_rules.GetSoundEnvironment(sName, &nEnvironment, &f[0], &f[1], &f[2], &f[3])) {
+                    if (nEnvironment < 0 || nEnvironment > 25 || !(f[0] >= 0.0f && f[0] <= 1.0f)
+                        || !(f[1] >= 0.1f && f[1] <= 100.0f) || !(f[2] >= 0.0f && f[2] <= 1.0f)
+                        || !(f[3] >= 0.0f && f[3] <= 1.0f)) {
+                        Broken(std::string("a sound environment outside the limits: ") + szName);
+                    }
+                } else if (nEnvironment != -7 || f[0] != -7.0f || f[1] != -7.0f || f[2] != -7.0f
+                    || f[3] != -7.0f) {
+                    Broken(std::string("a sound environment not found changed its outputs: ") + szName);
+                }
+            }
+            if (m_rules.GetNPCLevelTable().GetHeight() < 0) {
+                Broken("a companion level table of negative height");
+            }
+        }
+        if (m_args.bThreadSafe) {
+            return;
+        }
+        g_pObjectGame->m_bExpansion = bExpansion;
+        // The start equipment of a party member of each class (1-20, the ids with a proficiency
+        // column) and kit, from its own column and from the common one.
+        for (BYTE nClass : m_args.aClasses) {
+            if (nClass < 1 || nClass > 20) {
+                continue;
+            }
+            for (DWORD nKit : m_args.aKits) {
+                CGameSprite member(nullptr, 0);
+                member.m_typeAI.m_nClass = nClass;
+                member.m_typeAI.SetStandInClasses(nClass, nClass, 1, 1);
+                member.SetKit(nKit);
+                g_pObjectGame->SetCharacter(0, &member);
+                m_rules.GiveExpansionStartEquipment(&member, FALSE);
+                m_rules.GiveExpansionStartEquipment(&member, TRUE);
+                g_pObjectGame->SetCharacter(0, nullptr);
+            }
+        }
+    }
 
     // The creature of every class id and kit word: with the first kit words (nFullPairKits)
     // through every (old level, new level) pair, with the others through as many pairs as there

@@ -5,20 +5,29 @@
 // Every compressed sound of the set decodes, and the music folder's list loads the demo song.
 #include "Acm.h"
 #include "CDimm.h"
-#include "CResHelper.h"
-#include "CResWFX.h"
+#include "COmnGame.h"
 #include "CPalette256Fixture.h"
+#include "CResBIO.h"
 #include "CResBitmap.h"
 #include "CResCell.h"
+#include "CResDLG.h"
+#include "CResEffect.h"
+#include "CResHelper.h"
+#include "CResItem.h"
 #include "CResMosaic.h"
 #include "CResPLT.h"
+#include "CResSpell.h"
+#include "CResStore.h"
 #include "CResTile.h"
+#include "CResWED.h"
+#include "CResWFX.h"
 #include "CResWave.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "Music.h"
-#include "SongTablePrint.h"
 #include "STR_RES.h"
+#include "SongTablePrint.h"
+#include "TavrelGlobals.h"
 #include "afx/CSize.h"
 #include "stream/ByteOrder.h"
 
@@ -471,4 +480,56 @@ TEST_F(CDemoSetTest, MusicFolderLoadsTheDemoSong)
         }
     }
     MusicShutdown();
+}
+
+// The game's application object makes each demo record's kind, and each kind accepts its record.
+TEST_F(CDemoSetTest, GameRecordsComeAsTheirKinds)
+{
+    struct SRecord {
+        const char* szName;
+        WORD nType;
+        bool (*pfnIsKind)(CRes*);
+    };
+    const SRecord records[] = {
+        { "DMSWORD", 1005, [](CRes* p) { return dynamic_cast<CResItem*>(p) != nullptr; } },
+        { "MISC07", 1005, [](CRes* p) { return dynamic_cast<CResItem*>(p) != nullptr; } },
+        { "DMSPELL", 1006, [](CRes* p) { return dynamic_cast<CResSpell*>(p) != nullptr; } },
+        { "DMSTORE", 1014, [](CRes* p) { return dynamic_cast<CResStore*>(p) != nullptr; } },
+        { "DMNPC", 1011, [](CRes* p) { return dynamic_cast<CResDLG*>(p) != nullptr; } },
+        { "DM0001", 1001, [](CRes* p) { return dynamic_cast<CResWED*>(p) != nullptr; } },
+        { "DMEFF", 1016, [](CRes* p) { return dynamic_cast<CResEffect*>(p) != nullptr; } },
+        { "DMHERO1", 1022, [](CRes* p) { return dynamic_cast<CResBIO*>(p) != nullptr; } },
+    };
+    for (const SRecord& r : records) {
+        SCOPED_TRACE(r.szName);
+        CRes* pRes = Dimm().GetResObject(CResRef(r.szName), r.nType);
+        ASSERT_NE(pRes, nullptr);
+        EXPECT_TRUE(r.pfnIsKind(pRes));
+        EXPECT_NE(pRes->Demand(), nullptr);
+        pRes->Release();
+        Dimm().ReleaseResObject(pRes);
+    }
+}
+
+// The application's area-reverb query answers from the game object's rule tables: the demo tile
+// map's area has a hall; an area the tables do not list, or no game object, has none.
+TEST_F(CDemoSetTest, AreaReverbComesFromTheRuleTables)
+{
+    INT nEnvironment = -1;
+    FLOAT fVolume = -1, fDecay = -1, fDamping = -1, fMix = -1;
+    EXPECT_FALSE(s_pApp->GetSoundEnvironmentParams(
+        CString("DM0001"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
+    COmnGame* pGame = new COmnGame();
+    g_pObjectGame = pGame;
+    ASSERT_TRUE(s_pApp->GetSoundEnvironmentParams(
+        CString("DM0001"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
+    EXPECT_EQ(nEnvironment, 10);
+    EXPECT_FLOAT_EQ(fVolume, 0.75f);
+    EXPECT_FLOAT_EQ(fDecay, 2.5f);
+    EXPECT_FLOAT_EQ(fDamping, 0.5f);
+    EXPECT_FLOAT_EQ(fMix, 0.5f);
+    EXPECT_FALSE(s_pApp->GetSoundEnvironmentParams(
+        CString("DMNOAREA"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
+    g_pObjectGame = nullptr;
+    delete pGame;
 }

@@ -7,6 +7,7 @@
 #include "CSceneArtGenerator.h"
 #include "CKeyFileWriter.h"
 #include "CPackFiles.h"
+#include "CRecordRecipe.h"
 #include "CResTypeTable.h"
 #include "CTableSource.h"
 #include "CMusWriter.h"
@@ -284,6 +285,23 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         }
         return bOk;
     }
+    if (sGenerator == "record") {
+        // A game record (item, spell, store, dialog, effect, biography, area tile map) from its
+        // JSON recipe; the resource's type says which.
+        if (!OnlyKnownKeys(j, { "resource", "generator", "source" }, sWhere, sError)) {
+            return FALSE;
+        }
+        std::string sRelative;
+        std::vector<BYTE> aRecipe;
+        if (!ReadSource(sSourceDir, j.value("source", json()), sRelative, aRecipe, sError)) {
+            return FALSE;
+        }
+        if (!CRecordRecipe::Make(res.nType, aRecipe, res.aData, sError)) {
+            sError = sWhere + " (" + sRelative + "): " + sError;
+            return FALSE;
+        }
+        return TRUE;
+    }
     if (sGenerator == "sceneSprite") {
         if (!OnlyKnownKeys(j, { "resource", "generator", "kind" }, sWhere, sError)) {
             return FALSE;
@@ -327,7 +345,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         return CDemoGenerator::MakeTiles(nTiles, res.aData, sError);
     }
     sError = sWhere + ": unknown generator \"" + sGenerator
-        + "\" (tone, gradient, tiles, mosaic, masterPalette, sprite, picture, doll)";
+        + "\" (tone, gradient, tiles, mosaic, masterPalette, sprite, picture, doll, record)";
     return FALSE;
 }
 

@@ -1,0 +1,343 @@
+// The game records of the demo data set: tkpack builds data/demo into a folder, the test
+// application reads its key file and archives the way the game does, with the game's record kinds,
+// and every record of the demo archive is demanded through its kind and compared with its recipe.
+// The store writes back byte for byte; every cell of the random-treasure tables and of the
+// expansion start equipment names an item of the set; the companion and sound-environment queries
+// answer for the demo companion and area, and a demo fighter gets the start equipment.
+#include "CContentTestTessel.h"
+#include "CDataSetBuilder.h"
+#include "CDimm.h"
+#include "CGameEffect.h"
+#include "CGameSprite.h"
+#include "CItem.h"
+#include "CKeyTable.h"
+#include "COmnGame.h"
+#include "CResBIO.h"
+#include "CResDLG.h"
+#include "CResEffect.h"
+#include "CResHelper.h"
+#include "CResStore.h"
+#include "CResText.h"
+#include "CResWED.h"
+#include "CRuleTables.h"
+#include "CSpell.h"
+#include "CStore.h"
+#include "CTestIni.h"
+#include "GameResFactory.h"
+#include "RuleNumbers.h"
+#include "TavrelGlobals.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using json = nlohmann::json;
+
+namespace {
+
+const std::string DEMO_SOURCES = DEMO_SOURCE_DIR;
+constexpr WORD RESTYPE_ITM = 1005;
+
+// The test application over the built set, making the game's record kinds as the game does.
+class CDemoRecordsTessel : public CContentTestTessel {
+public:
+    explicit CDemoRecordsTessel(const char* szFolder)
+        : CContentTestTessel(szFolder)
+    {
+    }
+
+    CRes* AllocResObject(WORD nType) override
+    {
+        if (nType == 1008) {
+            return new CResText();
+        }
+        CRes* pRes = AllocGameResObject(nType);
+        return pRes != nullptr ? pRes : CContentTestTessel::AllocResObject(nType);
+    }
+};
+
+json ReadJson(const std::string& sRelative)
+{
+    std::ifstream in(DEMO_SOURCES + "/" + sRelative);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return json::parse(ss.str());
+}
+
+std::string Str(const CString& s)
+{
+    return std::string(static_cast<LPCSTR>(s));
+}
+
+std::string Name(const CResRef& r)
+{
+    return std::string(r.GetTerminated().c_str());
+}
+
+// The item a table cell stands for once the draws are made: "*" and the default none, a number
+// gold (MISC07), "NAME*count" and "NAME,count" the name.
+std::string CellItem(const CString& sCell)
+{
+    std::string s = Str(sCell);
+    if (s.empty() || s == "*") {
+        return std::string();
+    }
+    if (s[0] >= '0' && s[0] <= '9') {
+        return CItem::GOLD_ITEM;
+    }
+    const size_t n = s.find_first_of("*,");
+    return n == std::string::npos ? s : s.substr(0, n);
+}
+
+class CDemoRecordsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pSet = new TempDir();
+        std::string sError;
+        ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, s_pSet->Path(), sError)) << sError;
+        CTestIni ini;
+        ini.Set("Alias", "HD0:", s_pSet->Path());
+        ini.Set("Alias", "CD1:", s_pSet->Path() + "/cd1");
+        ASSERT_TRUE(ini.Write(s_pSet->Path() + "/Tessel.ini"));
+
+        CTestTessel::ResetProcessState();
+        s_pApp = new CDemoRecordsTessel(s_pSet->Path().c_str());
+        s_pApp->m_cAliases.ReadIniAliases(s_pApp->GetIniFileName());
+        ASSERT_TRUE(s_pApp->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE));
+        ASSERT_TRUE(s_pApp->cDimm.LoadKeyFile());
+        s_pGame = new COmnGame();
+        g_pObjectGame = s_pGame;
+    }
+
+    static void TearDownTestSuite()
+    {
+        g_pObjectGame = nullptr;
+        delete s_pGame;
+        s_pGame = nullptr;
+        delete s_pApp;
+        s_pApp = nullptr;
+        delete s_pSet;
+        s_pSet = nullptr;
+    }
+
+    // The demo archive's records: (resource file name, recipe path).
+    static std::vector<std::pair<std::string, std::string>> Records()
+    {
+        std::vector<std::pair<std::string, std::string>> a;
+        const json jSet = ReadJson("dataset.json");
+        for (const json& jArchive : jSet["archives"]) {
+            if (!jArchive.contains("generated")) {
+                continue;
+            }
+            for (const json& jGen : jArchive["generated"]) {
+                if (jGen["generator"] == "record") {
+                    a.emplace_back(jGen["resource"].get<std::string>(), jGen["source"].get<std::string>());
+                }
+            }
+        }
+        return a;
+    }
+
+    static BOOL HasItem(const std::string& sName)
+    {
+        return s_pApp->cDimm.GetKeyTable()->FindKey(CResRef(sName.c_str()), RESTYPE_ITM) != nullptr;
+    }
+
+    static TempDir* s_pSet;
+    static CDemoRecordsTessel* s_pApp;
+    static COmnGame* s_pGame;
+};
+
+TempDir* CDemoRecordsTest::s_pSet = nullptr;
+CDemoRecordsTessel* CDemoRecordsTest::s_pApp = nullptr;
+COmnGame* CDemoRecordsTest::s_pGame = nullptr;
+
+TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
+{
+    const auto aRecords = Records();
+    ASSERT_EQ(aRecords.size(), 11u);
+    for (const auto& [sFile, sRecipe] : aRecords) {
+        SCOPED_TRACE(sFile);
+        const std::string sName = sFile.substr(0, sFile.find('.'));
+        const std::string sKind = sFile.substr(sFile.find('.') + 1);
+        const CResRef res(sName.c_str());
+        const json j = ReadJson(sRecipe);
+        if (sKind == "ITM") {
+            CItem item(res, 0, 0, 0, 0, 0);
+            ASSERT_EQ(Name(item.GetResRef()), sName);
+            EXPECT_EQ(item.GetItemType(), j.value("itemType", 0));
+            EXPECT_EQ(item.GetPrice(), j.value("price", 0u));
+            EXPECT_EQ(item.GetMaxStackAmount(), j.value("maxStackAmount", 1));
+            EXPECT_EQ(item.GetLore(), j.value("lore", 0));
+            EXPECT_EQ(Name(item.GetInventoryIcon()), j.value("inventoryIcon", std::string()));
+            EXPECT_EQ(item.GetAbilityCount(), static_cast<int>(j.value("abilities", json::array()).size()));
+            if (j.contains("animation")) {
+                const std::string sAnimation = j["animation"];
+                EXPECT_EQ(item.GetAnimationType(),
+                    (static_cast<BYTE>(sAnimation[0]) << 8) | static_cast<BYTE>(sAnimation[1]));
+            }
+            ASSERT_TRUE(item.Demand());
+            for (size_t n = 0; n < j.value("abilities", json::array()).size(); n++) {
+                const json& jAbility = j["abilities"][n];
+                CItemAbilityView ability = item.GetAbility(static_cast<int>(n));
+                ASSERT_TRUE(ability) << n;
+                EXPECT_EQ(item.GetMaxUsageCount(static_cast<int>(n)),
+                    j.value("maxStackAmount", 1) > 1 ? 0 : jAbility.value("maxCharges", 0));
+            }
+            item.Release();
+        } else if (sKind == "SPL") {
+            CSpell spell(res);
+            EXPECT_EQ(spell.GetLevel(), j.value("level", 1));
+            EXPECT_EQ(spell.GetSchool(), j.value("school", 0));
+            EXPECT_EQ(spell.GetAbilityCount(), static_cast<int>(j["abilities"].size()));
+            EXPECT_EQ(spell.GetCastingEffectCount(), static_cast<int>(j["casting"].size()));
+        } else if (sKind == "STO") {
+            CStore store(res);
+            EXPECT_EQ(store.GetNumItemEntries(), static_cast<INT>(j["items"].size()));
+            EXPECT_EQ(store.m_header.m_nSellMarkUp, j["sellPercent"].get<DWORD>());
+            EXPECT_EQ(store.m_header.m_nBuyMarkDown, j["buyPercent"].get<DWORD>());
+            EXPECT_EQ(store.m_header.m_nBuyTypesCount, j["buyTypes"].size());
+            EXPECT_EQ(store.m_header.m_nDrinksCount, j["drinks"].size());
+            EXPECT_EQ(store.m_header.m_nSpellsCount, j["cures"].size());
+            // Read and written again by the game: the same bytes.
+            CResHelper<CResStore, CStore::RES_TYPE> helper(res);
+            const BYTE* pData = static_cast<const BYTE*>(helper.GetData());
+            ASSERT_NE(pData, nullptr);
+            const std::vector<BYTE> aFile(pData, pData + helper.GetRes()->m_nResSizeActual);
+            helper.ReleaseData();
+            std::vector<BYTE> aMarshalled;
+            store.MarshalBytes(aMarshalled);
+            EXPECT_EQ(aMarshalled, aFile);
+        } else if (sKind == "DLG") {
+            CResHelper<CResDLG, CResDLG::RES_TYPE> helper(res);
+            ASSERT_NE(helper.GetData(), nullptr);
+            EXPECT_EQ(helper.GetRes()->GetStateCount(), j["states"].size());
+            EXPECT_EQ(helper.GetRes()->GetReplyCount(), j["replies"].size());
+            EXPECT_EQ(
+                helper.GetRes()->GetState(1).GetReplyCount(), j["states"][1]["replyCount"].get<DWORD>());
+            helper.ReleaseData();
+        } else if (sKind == "WED") {
+            CResHelper<CResWED, CResWED::RES_TYPE> helper(res);
+            ASSERT_NE(helper.GetData(), nullptr);
+            CResWED* pWed = helper.GetRes();
+            ASSERT_TRUE(pWed->GetOverlay(0));
+            EXPECT_EQ(pWed->GetOverlay(0).GetWidth(), j["overlays"][0]["width"].get<WORD>());
+            EXPECT_EQ(pWed->GetOverlay(0).GetHeight(), j["overlays"][0]["height"].get<WORD>());
+            EXPECT_EQ(Name(pWed->GetOverlay(0).GetTileSet()), j["overlays"][0]["tileSet"].get<std::string>());
+            ASSERT_EQ(pWed->GetDoorCount(), 1u);
+            EXPECT_EQ(Name(pWed->GetDoor(0).GetName()), j["doors"][0]["name"].get<std::string>());
+            EXPECT_EQ(pWed->GetDoor(0).GetCellCount(), j["doors"][0]["cells"].size());
+            helper.ReleaseData();
+        } else if (sKind == "EFF") {
+            CResHelper<CResEffect, CResEffect::RES_TYPE> helper(res);
+            CGameEffect* pEffect = helper.GetEffect();
+            ASSERT_NE(pEffect, nullptr);
+            EXPECT_EQ(pEffect->m_effectId, j["effectId"].get<DWORD>());
+            EXPECT_EQ(pEffect->m_param1, j["param1"].get<LONG>());
+            EXPECT_EQ(Name(pEffect->m_resource), "DMRES1"); // upper-cased
+            EXPECT_EQ(Name(pEffect->m_sourceResource), j["sourceResource"].get<std::string>());
+            delete pEffect;
+        } else if (sKind == "BIO") {
+            CResHelper<CResBIO, CResBIO::RES_TYPE> helper(res);
+            ASSERT_NE(helper.GetData(), nullptr);
+            EXPECT_EQ(Str(helper.GetRes()->GetText()), j["text"].get<std::string>());
+            helper.ReleaseData();
+        } else {
+            ADD_FAILURE() << "a record kind the test does not know";
+        }
+    }
+}
+
+TEST_F(CDemoRecordsTest, TreasureAndStartEquipmentCellsNameItemsOfTheSet)
+{
+    const CRuleTables& rules = s_pGame->m_ruleTables;
+    const C2DArray* aTables[] = { &rules.m_tRNDEQUIP, &rules.m_tRNDTREAS, &rules.m_tRNDMAGIC,
+        &rules.m_tRNDWEP, &rules.m_tRNDSCROL, &rules.m_t25StWeap };
+    int nNamed = 0;
+    for (const C2DArray* pTable : aTables) {
+        ASSERT_GT(pTable->GetHeight(), 0);
+        for (int y = 0; y < pTable->m_nRows; y++) {
+            for (int x = 0; x < pTable->m_nColumns; x++) {
+                const CString sCell = pTable->GetAtPoint(CPoint(x, y));
+                if (sCell == pTable->GetDefault()) {
+                    continue;
+                }
+                const std::string sItem = CellItem(sCell);
+                SCOPED_TRACE(Str(sCell));
+                EXPECT_FALSE(sItem.empty());
+                EXPECT_TRUE(HasItem(sItem)) << sItem;
+                nNamed++;
+            }
+        }
+    }
+    EXPECT_GT(nNamed, 100);
+    // The equipment tables draw 19 columns (0-18), the weapon and scroll tables 20.
+    EXPECT_EQ(rules.m_tRNDEQUIP.m_nColumns, 19);
+    EXPECT_EQ(rules.m_tRNDWEP.m_nColumns, 20);
+    EXPECT_EQ(rules.m_t25StWeap.m_nColumns, 54);
+}
+
+TEST_F(CDemoRecordsTest, CompanionAndAreaQueriesAnswer)
+{
+    COmnGame& game = *s_pGame;
+    const CRuleTables& rules = game.m_ruleTables;
+    const CString sNpc("DMNPC");
+    for (BYTE bExpansion : { 0, 1 }) {
+        game.m_bExpansion = bExpansion;
+        EXPECT_NE(rules.GetPostDialogFile(sNpc), rules.m_tPDIALOG.GetDefault());
+        EXPECT_NE(rules.GetJoinDialogFile(sNpc), rules.m_tPDIALOG.GetDefault());
+        EXPECT_NE(rules.GetDreamScriptFile(sNpc), rules.m_tPDIALOG.GetDefault());
+        EXPECT_NE(rules.GetInteractionDialogFile(sNpc), rules.m_tINTERDIA.GetDefault());
+        EXPECT_GT(rules.GetNPCLevelTable().GetHeight(), 0);
+    }
+    game.m_bExpansion = 0;
+    // The companion's join dialog is the demo dialog.
+    EXPECT_EQ(Str(rules.GetJoinDialogFile(sNpc)), "DMNPC");
+    EXPECT_NE(s_pApp->cDimm.GetKeyTable()->FindKey(CResRef("DMNPC"), 1011), nullptr);
+
+    // The demo area tile map's area has a hall's reverb.
+    INT nEnvironment = -1;
+    FLOAT fDamping = -1, fDecay = -1, fVolume = -1, fReverb = -1;
+    ASSERT_TRUE(
+        rules.GetSoundEnvironment(CString("DM0001"), &nEnvironment, &fDamping, &fDecay, &fVolume, &fReverb));
+    EXPECT_EQ(nEnvironment, 10);
+    EXPECT_FLOAT_EQ(fDamping, 0.5f);
+    EXPECT_FLOAT_EQ(fDecay, 2.5f);
+    EXPECT_FLOAT_EQ(fVolume, 0.75f);
+    EXPECT_FLOAT_EQ(fReverb, 0.5f);
+    EXPECT_FALSE(rules.GetSoundEnvironment(
+        CString("DMNOAREA"), &nEnvironment, &fDamping, &fDecay, &fVolume, &fReverb));
+}
+
+TEST_F(CDemoRecordsTest, DemoFighterGetsTheStartEquipment)
+{
+    COmnGame& game = *s_pGame;
+    CGameSprite fighter(nullptr, 0);
+    fighter.m_typeAI.m_nClass = CAIObjectType::C_FIGHTER;
+    fighter.m_typeAI.SetStandInClasses(CAIObjectType::C_FIGHTER, CAIObjectType::C_FIGHTER, 1, 1);
+    fighter.SetKit(CRuleTables::KIT_NONE);
+    game.SetCharacter(0, &fighter);
+    game.m_ruleTables.GiveExpansionStartEquipment(&fighter, FALSE);
+    game.m_ruleTables.GiveExpansionStartEquipment(&fighter, TRUE);
+    game.SetCharacter(0, nullptr);
+    game.m_aItemSlotCalls.clear();
+
+    ASSERT_NE(fighter.GetSlotItem(CGameSprite::SLOT_WEAPON0), nullptr);
+    EXPECT_EQ(Name(fighter.GetSlotItem(CGameSprite::SLOT_WEAPON0)->GetResRef()), "DMSWORD");
+    ASSERT_NE(fighter.GetSlotItem(CGameSprite::SLOT_AMMO0), nullptr);
+    EXPECT_EQ(Name(fighter.GetSlotItem(CGameSprite::SLOT_AMMO0)->GetResRef()), "DMARROW");
+    EXPECT_EQ(fighter.GetSlotItem(CGameSprite::SLOT_AMMO0)->GetUsageCount(0), 20);
+    // The common column: a potion and 50 gold into the pack.
+    ASSERT_EQ(fighter.m_aAddItemCalls.size(), 2u);
+    EXPECT_EQ(Name(fighter.m_aAddItemCalls[0].resRef), "DMPOTN");
+    EXPECT_EQ(Name(fighter.m_aAddItemCalls[1].resRef), "MISC07");
+    EXPECT_EQ(fighter.m_aAddItemCalls[1].pItem->GetUsageCount(0), 50);
+}
+
+} // namespace

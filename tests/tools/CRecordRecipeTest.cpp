@@ -1,0 +1,133 @@
+// CRecordRecipe: game records from JSON recipes through the tkdata writers; fields land where the
+// writers put them, defaults stay, and recipes with unknown members, values out of range or the
+// wrong JSON types are refused with a message naming the place.
+#include "CRecordRecipe.h"
+#include "stream/ByteOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<BYTE> Text(const std::string& s)
+{
+    return std::vector<BYTE>(s.begin(), s.end());
+}
+
+} // namespace
+
+TEST(CRecordRecipeTest, RecipesBecomeRecordsOfEachKind)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+
+    // An item: header fields, an ability with its feature block.
+    ASSERT_TRUE(CRecordRecipe::Make(1005,
+        Text(R"({ "itemType": 20, "animation": "SS", "price": 100, "maxStackAmount": 1, "lore": 10,
+                  "abilities": [ { "type": 1, "attackPercent": [40, 30, 30], "maxCharges": 3,
+                                   "effects": [ { "effectId": 17, "param1": 10, "resource": "dmres" } ] } ] })"),
+        a, sError))
+        << sError;
+    ASSERT_GE(a.size(), 0x72u + 56u + 48u);
+    EXPECT_EQ(std::memcmp(a.data(), "ITM V1  ", 8), 0);
+    EXPECT_EQ(ReadUint16LE(&a[0x1C]), 20);
+    EXPECT_EQ(a[0x22], 'S');
+    EXPECT_EQ(ReadUint32LE(&a[0x34]), 100u);
+    EXPECT_EQ(ReadUint16LE(&a[0x42]), 10);
+    EXPECT_EQ(ReadUint16LE(&a[0x68]), 1);
+    const DWORD nAbility = ReadUint32LE(&a[0x64]);
+    EXPECT_EQ(a[nAbility], 1);
+    EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x22]), 3);
+    EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x2C]), 40);
+    EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x1E]), 1);
+    const DWORD nBlock = ReadUint32LE(&a[0x6A]) + 48u * ReadUint16LE(&a[nAbility + 0x20]);
+    EXPECT_EQ(ReadUint16LE(&a[nBlock]), 17);
+    EXPECT_EQ(ReadUint32LE(&a[nBlock + 4]), 10u);
+    EXPECT_EQ(a[nBlock + 18], 100); // the default probability
+    EXPECT_EQ(std::memcmp(&a[nBlock + 20], "dmres\0\0\0", 8), 0);
+
+    // A spell with two abilities.
+    ASSERT_TRUE(CRecordRecipe::Make(1006,
+        Text(R"({ "level": 3, "abilities": [ { "minCasterLevel": 1 }, { "minCasterLevel": 5 } ] })"), a,
+        sError))
+        << sError;
+    EXPECT_EQ(std::memcmp(a.data(), "SPL V1  ", 8), 0);
+    EXPECT_EQ(ReadUint16LE(&a[0x34]), 3);
+    EXPECT_EQ(ReadUint16LE(&a[0x68]), 2);
+    EXPECT_EQ(ReadUint16LE(&a[ReadUint32LE(&a[0x64]) + 40 + 0x10]), 5);
+
+    // A store of one infinite item, a buy type, a drink and a cure.
+    ASSERT_TRUE(CRecordRecipe::Make(1014,
+        Text(R"({ "sellPercent": 150, "items": [ { "name": "DMSWORD", "charges": [1, 2, 3], "infinite": 1 } ],
+                  "buyTypes": [ 20 ], "drinks": [ { "price": 2 } ], "cures": [ { "spell": "DMSPELL", "price": 50 } ] })"),
+        a, sError))
+        << sError;
+    ASSERT_EQ(a.size(), 0x9Cu + 28u + 4u + 20u + 12u);
+    EXPECT_EQ(std::memcmp(a.data(), "STORV1.0", 8), 0);
+    EXPECT_EQ(ReadUint32LE(&a[0x14]), 150u);
+    EXPECT_EQ(std::memcmp(&a[0x9C], "DMSWORD\0", 8), 0);
+    EXPECT_EQ(ReadUint16LE(&a[0x9C + 12]), 2);
+    EXPECT_EQ(ReadUint32LE(&a[0x9C + 24]), 1u);
+
+    // A dialog, an effect, a biography and an area tile map.
+    ASSERT_TRUE(CRecordRecipe::Make(1011,
+        Text(
+            R"j({ "states": [ { "text": 5, "replyCount": 1 } ], "replies": [ { "flags": 8 } ], "actions": [ "A()" ] })j"),
+        a, sError))
+        << sError;
+    EXPECT_EQ(std::memcmp(a.data(), "DLG V1.0", 8), 0);
+    EXPECT_EQ(ReadUint32LE(&a[0x08]), 1u);
+    EXPECT_EQ(ReadUint32LE(&a[0x2C]), 1u);
+    ASSERT_TRUE(CRecordRecipe::Make(1016, Text(R"({ "effectId": 17, "resource": "dmres1" })"), a, sError))
+        << sError;
+    ASSERT_EQ(a.size(), 272u);
+    EXPECT_EQ(std::memcmp(a.data(), "EFF V2.0EFF V2.0", 16), 0);
+    EXPECT_EQ(ReadUint32LE(&a[8 + 8]), 17u);
+    ASSERT_TRUE(CRecordRecipe::Make(1022, Text(R"({ "text": "Born." })"), a, sError)) << sError;
+    EXPECT_EQ(std::string(a.begin(), a.end()), "Born.");
+    ASSERT_TRUE(CRecordRecipe::Make(1001,
+        Text(
+            R"({ "overlays": [ { "width": 2, "height": 1, "tileSet": "DMTILE", "tiles": [ { "firstIndex": 0 }, { "firstIndex": 1 } ],
+                                  "tileIndices": [ 0, 1 ] } ],
+                  "doors": [ { "name": "DMDOOR", "cells": [ 1 ], "polygonSet1": [ { "vertices": [ [0, 0], [64, 0], [64, 10] ] } ] } ] })"),
+        a, sError))
+        << sError;
+    EXPECT_EQ(std::memcmp(a.data(), "WED V1.3", 8), 0);
+    EXPECT_EQ(ReadUint32LE(&a[0x08]), 1u);
+    EXPECT_EQ(ReadUint32LE(&a[0x0C]), 1u);
+}
+
+TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
+{
+    struct SCase {
+        WORD nType;
+        const char* szRecipe;
+        const char* szError; // a part of the message
+    };
+    const SCase cases[] = {
+        { 1005, R"({ "itemTyp": 20 })", "unknown member \"itemTyp\"" },
+        { 1005, R"({ "itemType": 65536 })", "item.itemType is out of range" },
+        { 1005, R"({ "itemType": -1 })", "item.itemType is out of range" },
+        { 1005, R"({ "price": "100" })", "item.price must be an integer" },
+        { 1005, R"({ "inventoryIcon": "NINECHARS" })", "longer than 8" },
+        { 1005, R"({ "abilities": [ { "effects": [ { "effectid": 1 } ] } ] })",
+            "item.abilities[0].effects[0]: unknown member" },
+        { 1005, R"({ "abilities": [ { "attackPercent": [ 1, 2 ] } ] })", "a list of 3 integers" },
+        { 1005, R"([ 1, 2 ])", "must be an object" },
+        { 1005, "{ not json", "not JSON" },
+        { 1014, R"({ "items": [ { "count": -3 } ] })", "store.items[0].count is out of range" },
+        { 1001, R"({ "doors": [ { "polygonSet1": [ { "vertices": [ [1] ] } ] } ] })", "must be [x, y]" },
+        { 1022, R"({ "text": 5 })", "biography.text must be a string" },
+        { 1009, R"({})", "no record recipe for resource type 1009" },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szRecipe);
+        std::vector<BYTE> a;
+        std::string sError;
+        EXPECT_FALSE(CRecordRecipe::Make(c.nType, Text(c.szRecipe), a, sError));
+        EXPECT_NE(sError.find(c.szError), std::string::npos) << sError;
+    }
+}

@@ -1,0 +1,593 @@
+#include "CRecordRecipe.h"
+
+#include "CBioWriter.h"
+#include "CDlgWriter.h"
+#include "CEffWriter.h"
+#include "CItemEffectWriter.h"
+#include "CItmWriter.h"
+#include "CSplWriter.h"
+#include "CStoWriter.h"
+#include "CWedWriter.h"
+#include "stream/CWriteStream.h"
+
+#include <array>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+
+using json = nlohmann::json;
+
+namespace {
+
+// A recipe member that cannot be used; caught by Make and turned into its error text.
+struct SRecipeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the members of one JSON object into writer fields, remembering which it used; Finish
+// refuses the members it was never asked for.
+class CFields {
+public:
+    CFields(const json& j, std::string sWhere)
+        : m_j(j)
+        , m_sWhere(std::move(sWhere))
+    {
+        if (!j.is_object()) {
+            throw SRecipeError(m_sWhere + " must be an object");
+        }
+    }
+
+    // An integer member into a field of type T (its whole range; a signed field also takes
+    // negative values). Absent: the field keeps its value.
+    template <class T> void Int(const char* szKey, T& value)
+    {
+        const json* p = Member(szKey);
+        if (p == nullptr) {
+            return;
+        }
+        if (!p->is_number_integer()) {
+            throw SRecipeError(Where(szKey) + " must be an integer");
+        }
+        if (p->is_number_unsigned()) {
+            const unsigned long long n = p->get<unsigned long long>();
+            if (n > static_cast<unsigned long long>(std::numeric_limits<T>::max())) {
+                throw SRecipeError(Where(szKey) + " is out of range");
+            }
+            value = static_cast<T>(n);
+            return;
+        }
+        const long long n = p->get<long long>();
+        if (n < static_cast<long long>(std::numeric_limits<T>::min())
+            || n > static_cast<long long>(std::numeric_limits<T>::max())) {
+            throw SRecipeError(Where(szKey) + " is out of range");
+        }
+        value = static_cast<T>(n);
+    }
+
+    // A text member (nMax characters at most; 0 for no limit).
+    void Text(const char* szKey, std::string& value, size_t nMax)
+    {
+        const json* p = Member(szKey);
+        if (p == nullptr) {
+            return;
+        }
+        if (!p->is_string()) {
+            throw SRecipeError(Where(szKey) + " must be a string");
+        }
+        value = p->get<std::string>();
+        if (nMax != 0 && value.size() > nMax) {
+            throw SRecipeError(Where(szKey) + " is longer than " + std::to_string(nMax) + " characters");
+        }
+    }
+
+    // A resource name member (at most 8 characters).
+    void Name(const char* szKey, std::string& value) { Text(szKey, value, 8); }
+
+    // A list member: each element handed to read with its place ("abilities[1]").
+    template <class F> void List(const char* szKey, F read)
+    {
+        const json* p = Member(szKey);
+        if (p == nullptr) {
+            return;
+        }
+        if (!p->is_array()) {
+            throw SRecipeError(Where(szKey) + " must be a list");
+        }
+        for (size_t i = 0; i < p->size(); i++) {
+            read((*p)[i], Where(szKey) + "[" + std::to_string(i) + "]");
+        }
+    }
+
+    // A list of small integers into a fixed array.
+    template <class T, size_t N> void Array(const char* szKey, std::array<T, N>& value)
+    {
+        const json* p = Member(szKey);
+        if (p == nullptr) {
+            return;
+        }
+        if (!p->is_array() || p->size() != N) {
+            throw SRecipeError(Where(szKey) + " must be a list of " + std::to_string(N) + " integers");
+        }
+        for (size_t i = 0; i < N; i++) {
+            json jOne = json::object();
+            jOne["v"] = (*p)[i];
+            CFields one(jOne, Where(szKey));
+            one.Int("v", value[i]);
+        }
+    }
+
+    // Refuses the members that were not read.
+    void Finish() const
+    {
+        for (auto it = m_j.begin(); it != m_j.end(); ++it) {
+            if (m_setUsed.count(it.key()) == 0) {
+                throw SRecipeError(m_sWhere + ": unknown member \"" + it.key() + "\"");
+            }
+        }
+    }
+
+    const std::string& WhereAmI() const { return m_sWhere; }
+
+private:
+    const json* Member(const char* szKey)
+    {
+        m_setUsed.insert(szKey);
+        auto it = m_j.find(szKey);
+        return it == m_j.end() ? nullptr : &*it;
+    }
+    std::string Where(const char* szKey) const { return m_sWhere + "." + szKey; }
+
+    const json& m_j;
+    std::string m_sWhere;
+    std::set<std::string> m_setUsed;
+};
+
+// One 48-byte feature block from its fields (the item-effect record's names).
+ItemEffectBytes ReadEffect(const json& j, const std::string& sWhere)
+{
+    CItemEffectWriter::SItemEffect effect;
+    CFields f(j, sWhere);
+    f.Int("effectId", effect.effectId);
+    f.Int("target", effect.target);
+    f.Int("power", effect.power);
+    f.Int("param1", effect.param1);
+    f.Int("param2", effect.param2);
+    f.Int("timing", effect.timing);
+    f.Int("duration", effect.duration);
+    f.Int("probabilityHigh", effect.probabilityHigh);
+    f.Int("probabilityLow", effect.probabilityLow);
+    f.Name("resource", effect.resource);
+    f.Int("diceCount", effect.diceCountMaxLevel);
+    f.Int("diceSides", effect.diceSidesMinLevel);
+    f.Int("saveType", effect.saveType);
+    f.Int("saveBonus", effect.saveBonus);
+    f.Int("special", effect.special);
+    f.Finish();
+    ItemEffectBytes a {};
+    CItemEffectWriter::WriteTo(effect, a.data());
+    return a;
+}
+
+// ---- ITM ------------------------------------------------------------------------------------
+
+SItmAbility ReadItmAbility(const json& j, const std::string& sWhere)
+{
+    SItmAbility a;
+    CFields f(j, sWhere);
+    f.Int("type", a.nType);
+    f.Int("identifyFlags", a.nIdentifyFlags);
+    f.Int("location", a.nLocation);
+    f.Name("useIcon", a.sUseIcon);
+    f.Int("range", a.nRange);
+    f.Int("damageDiceSize", a.nDamageDiceSize);
+    f.Int("school", a.nSchool);
+    f.Int("damageDiceCount", a.nDamageDiceCount);
+    f.Int("secondaryType", a.nSecondaryType);
+    f.Int("damageBonus", a.nDamageBonus);
+    f.Int("maxCharges", a.nMaxCharges);
+    f.Int("chargeBehaviour", a.nChargeBehaviour);
+    f.Int("flags", a.nFlags);
+    f.Int("projectileType", a.nProjectileType);
+    f.Array("attackPercent", a.aAttackPercent);
+    f.List("effects", [&](const json& e, const std::string& s) { a.aEffects.push_back(ReadEffect(e, s)); });
+    f.Finish();
+    return a;
+}
+
+BOOL MakeItem(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    SItmFile item;
+    CFields f(j, "item");
+    f.Int("genericName", item.nGenericName);
+    f.Int("identifiedName", item.nIdentifiedName);
+    f.Name("replacementItem", item.sReplacementItem);
+    f.Int("flags", item.nFlags);
+    f.Int("itemType", item.nItemType);
+    f.Int("usability", item.nUsability);
+    f.Text("animation", item.sAnimation, 2);
+    f.Int("minLevel", item.nMinLevel);
+    f.Int("minSTR", item.nMinSTR);
+    f.Int("minSTRExtra", item.nMinSTRExtra);
+    f.Array("kitUsability", item.aKitUsability);
+    f.Int("minINT", item.nMinINT);
+    f.Int("minDEX", item.nMinDEX);
+    f.Int("minWIS", item.nMinWIS);
+    f.Int("minCON", item.nMinCON);
+    f.Int("proficiencyType", item.nProficiencyType);
+    f.Int("minCHR", item.nMinCHR);
+    f.Int("price", item.nPrice);
+    f.Int("maxStackAmount", item.nMaxStackAmount);
+    f.Name("inventoryIcon", item.sInventoryIcon);
+    f.Int("lore", item.nLore);
+    f.Name("groundIcon", item.sGroundIcon);
+    f.Int("weight", item.nWeight);
+    f.Int("genericDescription", item.nGenericDescription);
+    f.Int("identifiedDescription", item.nIdentifiedDescription);
+    f.Name("descriptionPicture", item.sDescriptionPicture);
+    f.Int("enchantment", item.nEnchantment);
+    f.List("abilities",
+        [&](const json& a, const std::string& s) { item.aAbilities.push_back(ReadItmAbility(a, s)); });
+    f.List("equipping",
+        [&](const json& e, const std::string& s) { item.aEquipping.push_back(ReadEffect(e, s)); });
+    f.Finish();
+    return CItmWriter::Build(item, aOut, sError);
+}
+
+// ---- SPL ------------------------------------------------------------------------------------
+
+SSplAbility ReadSplAbility(const json& j, const std::string& sWhere)
+{
+    SSplAbility a;
+    CFields f(j, sWhere);
+    f.Name("icon", a.sIcon);
+    f.Int("targetType", a.nTargetType);
+    f.Int("range", a.nRange);
+    f.Int("minCasterLevel", a.nMinCasterLevel);
+    f.Int("castingSpeed", a.nCastingSpeed);
+    f.Int("projectileType", a.nProjectileType);
+    f.List("effects", [&](const json& e, const std::string& s) { a.aEffects.push_back(ReadEffect(e, s)); });
+    f.Finish();
+    return a;
+}
+
+BOOL MakeSpell(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    SSplFile spell;
+    CFields f(j, "spell");
+    f.Int("name", spell.nName);
+    f.Name("completionSound", spell.sCompletionSound);
+    f.Int("flags", spell.nFlags);
+    f.Int("spellType", spell.nSpellType);
+    f.Int("exclusionFlags", spell.nExclusionFlags);
+    f.Int("castingGraphics", spell.nCastingGraphics);
+    f.Int("school", spell.nSchool);
+    f.Int("secondaryType", spell.nSecondaryType);
+    f.Int("level", spell.nLevel);
+    f.Name("icon", spell.sIcon);
+    f.Int("description", spell.nDescription);
+    f.List("abilities",
+        [&](const json& a, const std::string& s) { spell.aAbilities.push_back(ReadSplAbility(a, s)); });
+    f.List(
+        "casting", [&](const json& e, const std::string& s) { spell.aCasting.push_back(ReadEffect(e, s)); });
+    f.Finish();
+    return CSplWriter::Build(spell, aOut, sError);
+}
+
+// ---- DLG ------------------------------------------------------------------------------------
+
+std::vector<std::string> ReadTexts(CFields& f, const char* szKey)
+{
+    std::vector<std::string> a;
+    f.List(szKey, [&](const json& t, const std::string& s) {
+        if (!t.is_string()) {
+            throw SRecipeError(s + " must be a string");
+        }
+        a.push_back(t.get<std::string>());
+    });
+    return a;
+}
+
+BOOL MakeDialog(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    DLG_DESC desc;
+    CFields f(j, "dialog");
+    f.Int("flags", desc.nFlags);
+    f.List("states", [&](const json& js, const std::string& sWhere) {
+        DLG_STATE_DESC state;
+        CFields fs(js, sWhere);
+        fs.Int("text", state.nText);
+        fs.Int("firstReply", state.nFirstReply);
+        fs.Int("replyCount", state.nReplyCount);
+        fs.Int("conditionIndex", state.nConditionIndex);
+        fs.Finish();
+        desc.aStates.push_back(state);
+    });
+    f.List("replies", [&](const json& jr, const std::string& sWhere) {
+        DLG_REPLY_DESC reply;
+        CFields fr(jr, sWhere);
+        fr.Int("flags", reply.nFlags);
+        fr.Int("text", reply.nText);
+        fr.Int("journalText", reply.nJournalText);
+        fr.Int("conditionIndex", reply.nConditionIndex);
+        fr.Int("actionIndex", reply.nActionIndex);
+        fr.Name("nextDialog", reply.sNextDialog);
+        fr.Int("nextState", reply.nNextState);
+        fr.Finish();
+        desc.aReplies.push_back(reply);
+    });
+    desc.aStateConditions = ReadTexts(f, "stateConditions");
+    desc.aReplyConditions = ReadTexts(f, "replyConditions");
+    desc.aActions = ReadTexts(f, "actions");
+    f.Finish();
+    CWriteStream out;
+    if (!CDlgWriter::Write(desc, out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+// ---- WED ------------------------------------------------------------------------------------
+
+std::vector<WED_VERTEX> ReadVertices(const json& j, const std::string& sWhere)
+{
+    std::vector<WED_VERTEX> a;
+    if (!j.is_array()) {
+        throw SRecipeError(sWhere + " must be a list of [x, y] points");
+    }
+    for (size_t i = 0; i < j.size(); i++) {
+        json jPoint = json::object();
+        if (!j[i].is_array() || j[i].size() != 2) {
+            throw SRecipeError(sWhere + "[" + std::to_string(i) + "] must be [x, y]");
+        }
+        jPoint["x"] = j[i][0];
+        jPoint["y"] = j[i][1];
+        WED_VERTEX v;
+        CFields fv(jPoint, sWhere + "[" + std::to_string(i) + "]");
+        fv.Int("x", v.x);
+        fv.Int("y", v.y);
+        a.push_back(v);
+    }
+    return a;
+}
+
+WED_POLYGON ReadPolygon(const json& j, const std::string& sWhere)
+{
+    WED_POLYGON polygon;
+    CFields f(j, sWhere);
+    f.Int("flags", polygon.nFlags);
+    f.List("vertices", [&](const json&, const std::string&) {});
+    auto it = j.find("vertices");
+    if (it != j.end()) {
+        polygon.aVertices = ReadVertices(*it, sWhere + ".vertices");
+    }
+    f.Finish();
+    return polygon;
+}
+
+BOOL MakeAreaTileMap(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    WED_DESC desc;
+    CFields f(j, "area tile map");
+    f.List("overlays", [&](const json& jo, const std::string& sWhere) {
+        WED_OVERLAY overlay;
+        CFields fo(jo, sWhere);
+        fo.Int("width", overlay.nWidth);
+        fo.Int("height", overlay.nHeight);
+        fo.Name("tileSet", overlay.sTileSet);
+        fo.List("tiles", [&](const json& jt, const std::string& sTile) {
+            WED_TILE tile;
+            CFields ft(jt, sTile);
+            ft.Int("firstIndex", tile.nFirstIndex);
+            ft.Int("frameCount", tile.nFrameCount);
+            ft.Int("alternativeTile", tile.nAlternativeTile);
+            ft.Int("overlayBits", tile.nOverlayBits);
+            ft.Int("animationSpeed", tile.nAnimationSpeed);
+            ft.Int("stateFlags", tile.nStateFlags);
+            ft.Finish();
+            overlay.aTiles.push_back(tile);
+        });
+        fo.List("tileIndices", [&](const json& ji, const std::string& sIndex) {
+            json jOne = json::object();
+            jOne["v"] = ji;
+            WORD n = 0;
+            CFields fi(jOne, sIndex);
+            fi.Int("v", n);
+            overlay.aTileIndices.push_back(n);
+        });
+        fo.Finish();
+        desc.aOverlays.push_back(overlay);
+    });
+    f.List("doors", [&](const json& jd, const std::string& sWhere) {
+        WED_DOOR door;
+        CFields fd(jd, sWhere);
+        fd.Name("name", door.sName);
+        fd.List("cells", [&](const json& jc, const std::string& sCell) {
+            json jOne = json::object();
+            jOne["v"] = jc;
+            WORD n = 0;
+            CFields fc(jOne, sCell);
+            fc.Int("v", n);
+            door.aCells.push_back(n);
+        });
+        fd.List("polygonSet1",
+            [&](const json& jp, const std::string& s) { door.aPolygons[0].push_back(ReadPolygon(jp, s)); });
+        fd.List("polygonSet2",
+            [&](const json& jp, const std::string& s) { door.aPolygons[1].push_back(ReadPolygon(jp, s)); });
+        fd.Finish();
+        desc.aDoors.push_back(door);
+    });
+    f.List("wallPolygons",
+        [&](const json& jp, const std::string& s) { desc.aWallPolygons.push_back(ReadPolygon(jp, s)); });
+    f.Finish();
+    CWriteStream out;
+    if (!CWedWriter::Write(desc, out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+// ---- STO ------------------------------------------------------------------------------------
+
+BOOL MakeStore(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CStoWriter::SStore store;
+    CFields f(j, "store");
+    f.Int("type", store.nType);
+    f.Int("name", store.nName);
+    f.Int("flags", store.nFlags);
+    f.Int("sellPercent", store.nSellPercent);
+    f.Int("buyPercent", store.nBuyPercent);
+    f.Int("depreciation", store.nDepreciation);
+    f.Int("stealing", store.nStealing);
+    f.Int("capacity", store.nCapacity);
+    f.Int("lore", store.nLore);
+    f.Int("identifyPrice", store.nIdentifyPrice);
+    f.Int("roomFlags", store.nRoomFlags);
+    f.List("items", [&](const json& ji, const std::string& sWhere) {
+        CStoWriter::SItem item;
+        std::array<WORD, 3> aCharges { 0, 0, 0 };
+        CFields fi(ji, sWhere);
+        fi.Name("name", item.sName);
+        fi.Int("wear", item.nWear);
+        fi.Array("charges", aCharges);
+        fi.Int("flags", item.nFlags);
+        fi.Int("count", item.nCount);
+        fi.Int("infinite", item.nInfinite);
+        fi.Finish();
+        for (size_t i = 0; i < 3; i++) {
+            item.aCharges[i] = aCharges[i];
+        }
+        store.aItems.push_back(item);
+    });
+    f.List("buyTypes", [&](const json& jb, const std::string& sWhere) {
+        json jOne = json::object();
+        jOne["v"] = jb;
+        DWORD nType = 0;
+        CFields fb(jOne, sWhere);
+        fb.Int("v", nType);
+        store.aBuyTypes.push_back(nType);
+    });
+    f.List("drinks", [&](const json& jd, const std::string& sWhere) {
+        CStoWriter::SDrink drink;
+        CFields fd(jd, sWhere);
+        fd.Int("name", drink.nName);
+        fd.Int("price", drink.nPrice);
+        fd.Int("chance", drink.nChance);
+        fd.Finish();
+        store.aDrinks.push_back(drink);
+    });
+    f.List("cures", [&](const json& jc, const std::string& sWhere) {
+        CStoWriter::SCure cure;
+        CFields fc(jc, sWhere);
+        fc.Name("spell", cure.sSpell);
+        fc.Int("price", cure.nPrice);
+        fc.Finish();
+        store.aCures.push_back(cure);
+    });
+    f.Finish();
+    CWriteStream out;
+    if (!CStoWriter::Write(store, out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+// ---- EFF and BIO ----------------------------------------------------------------------------
+
+BOOL MakeEffect(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CEffWriter::SEffectBlock block;
+    CFields f(j, "effect");
+    f.Int("effectId", block.effectId);
+    f.Int("targetType", block.targetType);
+    f.Int("power", block.power);
+    f.Int("param1", block.param1);
+    f.Int("param2", block.param2);
+    f.Int("timing", block.timing);
+    f.Int("duration", block.duration);
+    f.Int("probabilityHigh", block.probabilityHigh);
+    f.Int("probabilityLow", block.probabilityLow);
+    f.Name("resource", block.resource);
+    f.Int("diceCount", block.diceCount);
+    f.Int("diceSides", block.diceSides);
+    f.Int("saveType", block.saveType);
+    f.Int("saveBonus", block.saveBonus);
+    f.Int("special", block.special);
+    f.Int("school", block.school);
+    f.Int("minLevel", block.minLevel);
+    f.Int("maxLevel", block.maxLevel);
+    f.Int("effectFlags", block.effectFlags);
+    f.Name("resource2", block.resource2);
+    f.Name("resource3", block.resource3);
+    f.Int("sourceType", block.sourceType);
+    f.Name("sourceResource", block.sourceResource);
+    f.Int("sourceFlags", block.sourceFlags);
+    f.Int("projectileType", block.projectileType);
+    f.Text("variableName", block.variableName, 32);
+    f.Int("casterLevel", block.casterLevel);
+    f.Int("secondaryType", block.secondaryType);
+    f.Finish();
+    CWriteStream out;
+    if (!CEffWriter::WriteFile(block, out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+BOOL MakeBiography(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    std::string sText;
+    CFields f(j, "biography");
+    f.Text("text", sText, 0);
+    f.Finish();
+    CWriteStream out;
+    if (!CBioWriter::Write(sText, FALSE, std::string(), out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CRecordRecipe::Make(
+    WORD nType, const std::vector<BYTE>& aRecipe, std::vector<BYTE>& aOut, std::string& sError)
+{
+    json j = json::parse(aRecipe.begin(), aRecipe.end(), nullptr, false);
+    if (j.is_discarded()) {
+        sError = "the recipe is not JSON";
+        return FALSE;
+    }
+    try {
+        switch (nType) {
+        case 1005:
+            return MakeItem(j, aOut, sError);
+        case 1006:
+            return MakeSpell(j, aOut, sError);
+        case 1001:
+            return MakeAreaTileMap(j, aOut, sError);
+        case 1011:
+            return MakeDialog(j, aOut, sError);
+        case 1014:
+            return MakeStore(j, aOut, sError);
+        case 1016:
+            return MakeEffect(j, aOut, sError);
+        case 1022:
+            return MakeBiography(j, aOut, sError);
+        default:
+            sError = "no record recipe for resource type " + std::to_string(nType);
+            return FALSE;
+        }
+    } catch (const SRecipeError& e) {
+        sError = e.what();
+        return FALSE;
+    } catch (const json::exception& e) {
+        sError = e.what();
+        return FALSE;
+    }
+}
