@@ -61,6 +61,6 @@ void BM_ImportGameReadLowerBound(benchmark::State& state)
 }
 BENCHMARK(BM_ImportGameReadLowerBound);
 
-const CRecordBenchRatio s_import("BM_ImportGameRead", "BM_ImportGameReadLowerBound");
+const CBenchRatio s_import("BM_ImportGameRead", "BM_ImportGameReadLowerBound");
 
 } // namespace
