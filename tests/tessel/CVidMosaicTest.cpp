@@ -34,8 +34,11 @@ MosBuilder Damaged(int nKind)
     case 2:
         mos.nHeaderRows = 7;
         break;
-    default:
+    case 3:
         mos.nBlockPastEnd = 0;
+        break;
+    default:
+        mos.nBlockPastEnd = 2;
         break;
     }
     return mos;
@@ -53,6 +56,7 @@ protected:
         ServeFile("DMCOLS.MOS", Damaged(1).Bytes());
         ServeFile("DMROWS.MOS", Damaged(2).Bytes());
         ServeFile("DMPAST.MOS", Damaged(3).Bytes());
+        ServeFile("DMPAST2.MOS", Damaged(4).Bytes());
     }
 
     void TearDown() override
@@ -400,6 +404,31 @@ TEST_F(CVidMosaicTest, RefusedMosaicsAndMissingBlocksDrawNothing)
             EXPECT_EQ(mosaic.m_cResMosaic.GetRes()->GetDemands(), 0);
             EXPECT_EQ(Surface(CVIDOMN_SURFACE_BACK), aBefore);
         }
+        Deactivate();
+    }
+}
+
+TEST_F(CVidMosaicTest, AFailedBlockStopsTheWalkAndGivesTheDemandBack)
+{
+    // Block 2's pixels lie outside the bytes: blocks 0 and 1 are drawn, then the draw answers
+    // FALSE, and nothing after them reaches the surface.
+    for (EVidFormat eFormat : ALL_VID_FORMATS) {
+        SCOPED_TRACE(VidFormatName(eFormat));
+        Activate(eFormat);
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 13);
+        VidRef::Image expected;
+        Read(CVIDOMN_SURFACE_BACK, expected);
+        CVidMosaic mosaic(CResRef("DMPAST2"), FALSE);
+        ASSERT_NE(mosaic.m_cResMosaic.GetRes(), nullptr);
+        EXPECT_FALSE(mosaic.Render(CVIDOMN_SURFACE_BACK, 0, 0, RECT { 0, 0, 640, 480 }, ScreenRect(), 0, FALSE));
+        EXPECT_EQ(mosaic.m_cResMosaic.GetRes()->GetDemands(), 0);
+        const VidRef::Display display(eFormat);
+        const std::vector<uint32_t> aBlocks = VidRef::RenderMosaic(expected, display, Damaged(4),
+            VidRef::ColorRecord(), 0, 0, { 0, 0, 128, 64 }, { 0, 0, 640, 480 }, 0, false);
+        EXPECT_EQ(aBlocks, (std::vector<uint32_t> { 0, 1 }));
+        const std::string sResult
+            = VidRef::CompareImages(expected, Surface(CVIDOMN_SURFACE_BACK), display, "mos-failed-block");
+        EXPECT_TRUE(sResult.empty()) << sResult;
         Deactivate();
     }
 }
