@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -431,4 +432,20 @@ TEST_F(CVidMosaicTest, AFailedBlockStopsTheWalkAndGivesTheDemandBack)
         EXPECT_TRUE(sResult.empty()) << sResult;
         Deactivate();
     }
+}
+
+// Death tests run first, before the display's threads of other tests exist.
+using CVidMosaicDeathTest = CVidMosaicTest;
+
+TEST_F(CVidMosaicDeathTest, SizeWithoutAResourceAndABadSurfaceAreAssertions)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Activate(EVidFormat::RGB565);
+    CVidMosaic empty;
+    CSize size;
+    EXPECT_EXIT(empty.GetSize(size, FALSE), ::testing::KilledBySignal(SIGABRT), "");
+    CVidMosaic mosaic(CResRef("M640"), FALSE);
+    const RECT rAll = { 0, 0, 640, 480 };
+    EXPECT_EXIT(mosaic.Render(99, 0, 0, rAll, rAll, 0, FALSE), ::testing::KilledBySignal(SIGABRT), "");
+    Deactivate();
 }
