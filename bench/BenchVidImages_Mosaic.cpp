@@ -141,7 +141,8 @@ void BM_MosaicScreen_RefSdl(benchmark::State& state)
     const int nBits = static_cast<int>(state.range(0));
     const int nMode = static_cast<int>(state.range(1));
     SMosaic& mos = nMode == 2 ? M320() : M640();
-    SDL_Surface* pScreen = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_W, SCREEN_H, nBits, VidImagesSdlFormat(nBits));
+    SDL_Surface* pScreen
+        = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_W, SCREEN_H, nBits, VidImagesSdlFormat(nBits));
     SDL_Surface* pScratch = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, nBits, VidImagesSdlFormat(nBits));
     SDL_SetSurfaceBlendMode(pScratch, SDL_BLENDMODE_NONE);
     const int nScale = nMode == 2 ? 2 : 1;
@@ -154,8 +155,8 @@ void BM_MosaicScreen_RefSdl(benchmark::State& state)
         for (size_t n = 0; n < mos.aBlocks.size(); n++) {
             SDL_Surface* p = mos.aBlocks[n];
             SDL_SetPaletteColors(p->format->palette, mos.aColors[n].data(), 0, 256);
-            SDL_Rect rAt = { static_cast<int>(n % nColumns) * b * nScale, static_cast<int>(n / nColumns) * b * nScale,
-                p->w * nScale, p->h * nScale };
+            SDL_Rect rAt = { static_cast<int>(n % nColumns) * b * nScale,
+                static_cast<int>(n / nColumns) * b * nScale, p->w * nScale, p->h * nScale };
             int nResult;
             if (nScale == 2) {
                 // SDL scales only between surfaces of one format: the block is converted first.
@@ -247,11 +248,13 @@ const bool s_bRegistered = [] {
         const std::string sBits = std::to_string(nBits);
         for (int nMode : { 0, 1, 2 }) {
             const std::string sArgs = "/" + sBits + "/" + std::to_string(nMode);
-            RegisteredBenchRatios().emplace_back("BM_MosaicScreen_Engine" + sArgs, "BM_MosaicScreen_RefSdl" + sArgs);
+            RegisteredBenchRatios().emplace_back(
+                "BM_MosaicScreen_Engine" + sArgs, "BM_MosaicScreen_RefSdl" + sArgs);
             RegisteredBenchRatios().emplace_back(
                 "BM_MosaicScreen_Engine" + sArgs, "BM_MosaicScreen_LowerBoundMemcpy/" + sBits);
         }
-        RegisteredBenchRatios().emplace_back("BM_MosaicBlock_Engine/" + sBits, "BM_MosaicBlock_RefSdl/" + sBits);
+        RegisteredBenchRatios().emplace_back(
+            "BM_MosaicBlock_Engine/" + sBits, "BM_MosaicBlock_RefSdl/" + sBits);
         RegisteredBenchRatios().emplace_back(
             "BM_MosaicBlock_Engine/" + sBits, "BM_MosaicBlock_LowerBoundMemcpy/" + sBits);
     }
@@ -260,8 +263,12 @@ const bool s_bRegistered = [] {
 
 } // namespace
 
-BENCHMARK(BM_MosaicScreen_Engine)->ArgsProduct({ { 16, 24, 32 }, { 0, 1, 2 } })->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MosaicScreen_RefSdl)->ArgsProduct({ { 16, 24, 32 }, { 0, 1, 2 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MosaicScreen_Engine)
+    ->ArgsProduct({ { 16, 24, 32 }, { 0, 1, 2 } })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MosaicScreen_RefSdl)
+    ->ArgsProduct({ { 16, 24, 32 }, { 0, 1, 2 } })
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MosaicScreen_LowerBoundMemcpy)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MosaicBlock_Engine)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_MosaicBlock_RefSdl)->Arg(16)->Arg(24)->Arg(32);

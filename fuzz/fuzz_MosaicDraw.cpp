@@ -220,8 +220,8 @@ void DrawAll(CResMosaic& res, const SParams& params)
             const LONG nDemands = res.GetDemands();
             CSize size;
             mosaic.GetSize(size, FALSE);
-            (void)mosaic.GetTileIndex(params.rSrc.left < 0 ? 0 : params.rSrc.left,
-                params.rSrc.top < 0 ? 0 : params.rSrc.top);
+            (void)mosaic.GetTileIndex(
+                params.rSrc.left < 0 ? 0 : params.rSrc.left, params.rSrc.top < 0 ? 0 : params.rSrc.top);
             const BOOL bDrawn = mosaic.Render(
                 CVIDOMN_SURFACE_BACK, params.x, params.y, params.rSrc, params.rClip, params.dwFlags, FALSE);
             Check(res.GetDemands() == nDemands);
@@ -304,7 +304,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     size_t nSize = nInput - PARAM_BYTES;
     BYTE* pInflated = nullptr;
     DWORD nInflated = 0;
-    const ResInflateResult nResult = InflateResData(pData, static_cast<DWORD>(nSize), TRUE, &pInflated, &nInflated);
+    const ResInflateResult nResult
+        = InflateResData(pData, static_cast<DWORD>(nSize), TRUE, &pInflated, &nInflated);
     std::unique_ptr<BYTE[]> pOwned(pInflated);
     if (nResult == RESINFLATE_INFLATED && nInflated <= 0x100000) {
         pData = pInflated;

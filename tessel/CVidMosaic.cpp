@@ -184,7 +184,8 @@ BOOL CVidMosaic::Render(
                     return FALSE;
                 }
                 const CSize size(w, h);
-                BltTileFromFX(pTarget, static_cast<INT>(xBlock), static_cast<INT>(yBlock), &size, rClip, dwFlags);
+                BltTileFromFX(
+                    pTarget, static_cast<INT>(xBlock), static_cast<INT>(yBlock), &size, rClip, dwFlags);
             }
         }
         nTile += static_cast<DWORD>(nColumns + nFirstColumn - nColumn);
@@ -216,8 +217,9 @@ BOOL CVidMosaic::BltTileFromFX(
     if (pSurface->GetSurfaceDesc(&surfaceDesc) == DD_OK) {
         rCut.left = rCut.left < 0 ? 0 : rCut.left;
         rCut.top = rCut.top < 0 ? 0 : rCut.top;
-        rCut.right = rCut.right > static_cast<LONG>(surfaceDesc.dwWidth) ? static_cast<LONG>(surfaceDesc.dwWidth)
-                                                                          : rCut.right;
+        rCut.right = rCut.right > static_cast<LONG>(surfaceDesc.dwWidth)
+            ? static_cast<LONG>(surfaceDesc.dwWidth)
+            : rCut.right;
         rCut.bottom = rCut.bottom > static_cast<LONG>(surfaceDesc.dwHeight)
             ? static_cast<LONG>(surfaceDesc.dwHeight)
             : rCut.bottom;

@@ -3,8 +3,8 @@
 // display is not accelerated).
 #include "CVidMosaic.h"
 
-BOOL CVidMosaic::Render3d(INT /*x*/, INT /*y*/, const RECT& /*rSrc*/, const RECT& /*rClip*/, DWORD /*dwFlags*/,
-    BOOL /*bDemanded*/)
+BOOL CVidMosaic::Render3d(
+    INT /*x*/, INT /*y*/, const RECT& /*rSrc*/, const RECT& /*rClip*/, DWORD /*dwFlags*/, BOOL /*bDemanded*/)
 {
     return FALSE;
 }

@@ -31,7 +31,8 @@ const BYTE* CVidMosaic::PrepareBlock(DWORD nBlock, LONG w, LONG h, INT nBitsPerP
     }
     // The palette only reads the entries; its interface takes them writable.
     m_cPalette.SetPalette(const_cast<RGBQUAD*>(pPalette), 256, CVidPalette::TYPE_RESOURCE);
-    m_cPalette.Realize(m_realizedPalette, nBitsPerPixel, dwFlags | CVIDPALETTE_KEY_IF_GREEN, this, 255, FALSE);
+    m_cPalette.Realize(
+        m_realizedPalette, nBitsPerPixel, dwFlags | CVIDPALETTE_KEY_IF_GREEN, this, 255, FALSE);
     return pPixels;
 }
 
@@ -39,8 +40,8 @@ namespace {
 
 // Writes w x h pixels (source rows of nSourcePitch bytes) as nBytes-byte realized values.
 template <int nBytes>
-void WriteBlock(BYTE* pDest, LONG lPitch, const BYTE* pSource, LONG w, LONG h, LONG nSourcePitch,
-    const DWORD* pTable)
+void WriteBlock(
+    BYTE* pDest, LONG lPitch, const BYTE* pSource, LONG w, LONG h, LONG nSourcePitch, const DWORD* pTable)
 {
     for (LONG y = 0; y < h; y++) {
         const BYTE* pIn = pSource + static_cast<size_t>(y) * nSourcePitch;
@@ -65,24 +66,24 @@ void WriteBlock(BYTE* pDest, LONG lPitch, const BYTE* pSource, LONG w, LONG h, L
 
 // The block's source rows are as wide as the block itself (doubled at double size), which may be
 // wider than the drawn width.
-#define MOSAIC_WRITER(NAME, BITS, BYTES)                                                                  \
-    BOOL CVidMosaic::NAME(void* pDest, LONG lPitch, DWORD nBlock, const RECT& rBlock, DWORD dwFlags)      \
-    {                                                                                                     \
-        const LONG w = rBlock.right - rBlock.left;                                                        \
-        const LONG h = rBlock.bottom - rBlock.top;                                                        \
-        if (w == 0) {                                                                                     \
-            return TRUE;                                                                                  \
-        }                                                                                                 \
-        const BYTE* pPixels = PrepareBlock(nBlock, w, h, BITS, dwFlags);                                  \
-        if (pPixels == nullptr || pDest == nullptr) {                                                     \
-            return FALSE;                                                                                 \
-        }                                                                                                 \
-        DWORD nBlockWidth;                                                                                \
-        DWORD nBlockHeight;                                                                               \
-        m_cResMosaic.GetRes()->GetBlockExtent(nBlock, nBlockWidth, nBlockHeight, m_bDoubleSize);          \
-        WriteBlock<BYTES>(static_cast<BYTE*>(pDest), lPitch, pPixels, w, h, static_cast<LONG>(nBlockWidth), \
-            m_realizedPalette);                                                                           \
-        return TRUE;                                                                                      \
+#define MOSAIC_WRITER(NAME, BITS, BYTES)                                                                     \
+    BOOL CVidMosaic::NAME(void* pDest, LONG lPitch, DWORD nBlock, const RECT& rBlock, DWORD dwFlags)         \
+    {                                                                                                        \
+        const LONG w = rBlock.right - rBlock.left;                                                           \
+        const LONG h = rBlock.bottom - rBlock.top;                                                           \
+        if (w == 0) {                                                                                        \
+            return TRUE;                                                                                     \
+        }                                                                                                    \
+        const BYTE* pPixels = PrepareBlock(nBlock, w, h, BITS, dwFlags);                                     \
+        if (pPixels == nullptr || pDest == nullptr) {                                                        \
+            return FALSE;                                                                                    \
+        }                                                                                                    \
+        DWORD nBlockWidth;                                                                                   \
+        DWORD nBlockHeight;                                                                                  \
+        m_cResMosaic.GetRes()->GetBlockExtent(nBlock, nBlockWidth, nBlockHeight, m_bDoubleSize);             \
+        WriteBlock<BYTES>(static_cast<BYTE*>(pDest), lPitch, pPixels, w, h, static_cast<LONG>(nBlockWidth),  \
+            m_realizedPalette);                                                                              \
+        return TRUE;                                                                                         \
     }
 
 MOSAIC_WRITER(RenderTile16, 16, 2)

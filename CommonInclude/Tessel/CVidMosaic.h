@@ -54,7 +54,8 @@ public:
     // writing only inside rClip. TRUE at once for a clip of four zeros; FALSE with no resource,
     // no FX surface, a refused mosaic, a failed lock or a failed block write. The demand is taken
     // and given back here unless bDemanded.
-    BOOL Render(INT nSurface, INT x, INT y, const RECT& rSrc, const RECT& rClip, DWORD dwFlags, BOOL bDemanded);
+    BOOL Render(
+        INT nSurface, INT x, INT y, const RECT& rSrc, const RECT& rClip, DWORD dwFlags, BOOL bDemanded);
 
     // The block writers: block nBlock into locked memory at pDest (rows lPitch bytes apart);
     // rBlock is (0, 0, w, h), the block's drawn size. Every pixel is stored as its realized value.
@@ -67,8 +68,8 @@ public:
     // Copies the block just written, (0, 0, size) of the FX surface, to (x, y) of pSurface, cut to
     // rClip (and to the surface), keyed with CVIDIMG_TRANSPARENT; retried while the surface is
     // lost or still drawing unless the application is shutting down. TRUE.
-    BOOL BltTileFromFX(LPDIRECTDRAWSURFACE pSurface, INT x, INT y, const CSize* pSize, const RECT& rClip,
-        DWORD dwFlags);
+    BOOL BltTileFromFX(
+        LPDIRECTDRAWSURFACE pSurface, INT x, INT y, const CSize* pSize, const RECT& rClip, DWORD dwFlags);
 
     // The OpenGL form (CVidMosaic3d.cpp).
     BOOL Render3d(INT x, INT y, const RECT& rSrc, const RECT& rClip, DWORD dwFlags, BOOL bDemanded);

@@ -5,18 +5,18 @@ namespace VidRef {
 
 namespace {
 
-constexpr uint32_t KEY_IF_GREEN = 0x400000;
+    constexpr uint32_t KEY_IF_GREEN = 0x400000;
 
-void BlockTable(uint32_t* table, const Display& display, const MosBuilder& mos, const ColorRecord& colors,
-    uint32_t nBlock, uint32_t dwFlags)
-{
-    std::vector<Entry> entries(256);
-    for (int i = 0; i < 256; i++) {
-        const RGBQUAD& q = mos.aPalettes[nBlock][i];
-        entries[i] = { q.rgbBlue, q.rgbGreen, q.rgbRed, q.rgbReserved };
+    void BlockTable(uint32_t* table, const Display& display, const MosBuilder& mos, const ColorRecord& colors,
+        uint32_t nBlock, uint32_t dwFlags)
+    {
+        std::vector<Entry> entries(256);
+        for (int i = 0; i < 256; i++) {
+            const RGBQUAD& q = mos.aPalettes[nBlock][i];
+            entries[i] = { q.rgbBlue, q.rgbGreen, q.rgbRed, q.rgbReserved };
+        }
+        Realize(table, display, entries, PALETTE_RESOURCE, dwFlags | KEY_IF_GREEN, colors, 0, false);
     }
-    Realize(table, display, entries, PALETTE_RESOURCE, dwFlags | KEY_IF_GREEN, colors, 0, false);
-}
 
 } // namespace
 

@@ -77,7 +77,10 @@ protected:
         ReadSurface(nSurface, image.aBytes);
     }
 
-    RECT ScreenRect() { return { 0, 0, SurfaceWidth(CVIDOMN_SURFACE_BACK), SurfaceHeight(CVIDOMN_SURFACE_BACK) }; }
+    RECT ScreenRect()
+    {
+        return { 0, 0, SurfaceWidth(CVIDOMN_SURFACE_BACK), SurfaceHeight(CVIDOMN_SURFACE_BACK) };
+    }
 
     static LONG Demands(CVidMosaic& mosaic)
     {
@@ -137,7 +140,8 @@ TEST_F(CVidMosaicTest, DrawsTheBlocksRSrcTouchesLikeTheReference)
         { "rSrc cut to the mosaic", "M640", false, { 0, 0, 700, 64 }, WHOLE, 0, 0xFFFFFF, Range(0, 9) },
         { "rSrc left of and above the mosaic", "M640", false, { -300, -200, 70, 10 }, WHOLE, 0, 0xFFFFFF,
             { 0, 1 } },
-        { "clip inside", "M640", false, { 0, 0, 640, 480 }, { 100, 100, 300, 200 }, 0, 0xFFFFFF, aClipBlocks },
+        { "clip inside", "M640", false, { 0, 0, 640, 480 }, { 100, 100, 300, 200 }, 0, 0xFFFFFF,
+            aClipBlocks },
         { "clip from column 1", "M640", false, { 0, 0, 640, 480 }, { 64, 0, 640, 480 }, 0, 0xFFFFFF, {} },
         { "narrow last column and row", "M650", false, { 0, 0, 650, 100 }, { 0, 0, 660, 480 }, 0, 0xFFFFFF,
             Range(0, 21) },
@@ -176,14 +180,15 @@ TEST_F(CVidMosaicTest, DrawsTheBlocksRSrcTouchesLikeTheReference)
 
                 VidRef::ColorRecord colors;
                 colors.rgbTint = c.rgbTint;
-                const std::vector<uint32_t> aBlocks = VidRef::RenderMosaic(expected, display, ModelOf(c.szMos),
-                    colors, ptOrigin.x, ptOrigin.y, { c.rSrc.left, c.rSrc.top, c.rSrc.right, c.rSrc.bottom },
-                    { rClip.left, rClip.top, rClip.right, rClip.bottom }, c.dwFlags, c.bDouble);
+                const std::vector<uint32_t> aBlocks
+                    = VidRef::RenderMosaic(expected, display, ModelOf(c.szMos), colors, ptOrigin.x,
+                        ptOrigin.y, { c.rSrc.left, c.rSrc.top, c.rSrc.right, c.rSrc.bottom },
+                        { rClip.left, rClip.top, rClip.right, rClip.bottom }, c.dwFlags, c.bDouble);
                 if (bZeroOrigin && !c.aBlocks.empty()) {
                     EXPECT_EQ(aBlocks, c.aBlocks);
                 }
-                const std::string sResult = VidRef::CompareImages(
-                    expected, Surface(CVIDOMN_SURFACE_BACK), display, ("mos-" + std::string(c.szName)).c_str());
+                const std::string sResult = VidRef::CompareImages(expected, Surface(CVIDOMN_SURFACE_BACK),
+                    display, ("mos-" + std::string(c.szName)).c_str());
                 EXPECT_TRUE(sResult.empty()) << sResult;
                 if (bZeroOrigin && std::string(c.szName) == "clip from column 1") {
                     // Column 0 went through the FX surface, none of it reached the surface.
@@ -214,7 +219,8 @@ TEST_F(CVidMosaicTest, KeyedDrawsLeaveIndexZeroAndUnkeyedDrawsWriteTheKey)
         const RECT rSrc = { 0, 0, 64, 64 };
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_WHITE);
         const DWORD dwWhite = GetPixel(CVIDOMN_SURFACE_BACK, x, y);
-        ASSERT_TRUE(mosaic.Render(CVIDOMN_SURFACE_BACK, 0, 0, rSrc, ScreenRect(), CVIDIMG_TRANSPARENT, FALSE));
+        ASSERT_TRUE(
+            mosaic.Render(CVIDOMN_SURFACE_BACK, 0, 0, rSrc, ScreenRect(), CVIDIMG_TRANSPARENT, FALSE));
         EXPECT_EQ(GetPixel(CVIDOMN_SURFACE_BACK, x, y), dwWhite);
         ASSERT_TRUE(mosaic.Render(CVIDOMN_SURFACE_BACK, 0, 0, rSrc, ScreenRect(), 0, FALSE));
         EXPECT_EQ(GetPixel(CVIDOMN_SURFACE_BACK, x, y) & 0xFFFFFF, SurfaceValue(RGB(0, 255, 0)) & 0xFFFFFF);
@@ -275,8 +281,7 @@ TEST_F(CVidMosaicTest, BlockCopyFromFXIsCutToTheClip)
         POINT ptExpectedDest;
     };
     const SCase aCases[] = {
-        { -10, 5, { 10, 0, 64, 64 }, { 0, 5 } },
-        { 600, 450, { 0, 0, 40, 30 }, { 600, 450 } },
+        { -10, 5, { 10, 0, 64, 64 }, { 0, 5 } }, { 600, 450, { 0, 0, 40, 30 }, { 600, 450 } },
         { 700, 10, { 0, 0, 0, 0 }, { 0, 0 } }, // wholly right of the clip: nothing
         { 10, -64, { 0, 0, 0, 0 }, { 0, 0 } }, // wholly above: nothing
     };
@@ -324,7 +329,8 @@ TEST_F(CVidMosaicTest, BlockCopyIsRepeatedWhileStillDrawingUnlessShuttingDown)
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
         Tessel().m_bShutDown = bShutDown;
         PlDDrawInjectResult(PLDDRAW_CALL_BLTFAST, DDERR_WASSTILLDRAWING, 2);
-        EXPECT_TRUE(mosaic.BltTileFromFX(Mode().pSurfaces[CVIDOMN_SURFACE_BACK], 4, 4, &size, ScreenRect(), 0));
+        EXPECT_TRUE(
+            mosaic.BltTileFromFX(Mode().pSurfaces[CVIDOMN_SURFACE_BACK], 4, 4, &size, ScreenRect(), 0));
         Tessel().m_bShutDown = FALSE;
         if (bShutDown) {
             EXPECT_EQ(PlDDrawPendingInjections(PLDDRAW_CALL_BLTFAST), 1u); // one try
@@ -421,7 +427,8 @@ TEST_F(CVidMosaicTest, AFailedBlockStopsTheWalkAndGivesTheDemandBack)
         Read(CVIDOMN_SURFACE_BACK, expected);
         CVidMosaic mosaic(CResRef("DMPAST2"), FALSE);
         ASSERT_NE(mosaic.m_cResMosaic.GetRes(), nullptr);
-        EXPECT_FALSE(mosaic.Render(CVIDOMN_SURFACE_BACK, 0, 0, RECT { 0, 0, 640, 480 }, ScreenRect(), 0, FALSE));
+        EXPECT_FALSE(
+            mosaic.Render(CVIDOMN_SURFACE_BACK, 0, 0, RECT { 0, 0, 640, 480 }, ScreenRect(), 0, FALSE));
         EXPECT_EQ(mosaic.m_cResMosaic.GetRes()->GetDemands(), 0);
         const VidRef::Display display(eFormat);
         const std::vector<uint32_t> aBlocks = VidRef::RenderMosaic(expected, display, Damaged(4),
