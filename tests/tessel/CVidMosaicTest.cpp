@@ -53,6 +53,7 @@ protected:
         ServeFile("M650.MOS", MosBuilder::M650().Bytes());
         ServeFile("M320.MOS", MosBuilder::M320().Bytes());
         ServeFile("IMEUI.MOS", MosBuilder::ImeUI().Bytes());
+        ServeFile("BIG.MOS", MosBuilder(300, 20, 256, 6).Bytes());
         ServeFile("DMZERO.MOS", Damaged(0).Bytes());
         ServeFile("DMCOLS.MOS", Damaged(1).Bytes());
         ServeFile("DMROWS.MOS", Damaged(2).Bytes());
@@ -110,6 +111,9 @@ MosBuilder ModelOf(const std::string& sName)
     if (sName == "IMEUI") {
         return MosBuilder::ImeUI();
     }
+    if (sName == "BIG") {
+        return MosBuilder(300, 20, 256, 6);
+    }
     return MosBuilder::M640();
 }
 
@@ -152,6 +156,8 @@ TEST_F(CVidMosaicTest, DrawsTheBlocksRSrcTouchesLikeTheReference)
         { "keyed and tinted at an offset", "M650", false, { 0, 0, 650, 100 }, { 5, 7, 600, 90 },
             CVIDIMG_TRANSPARENT | CVIDPALETTE_TINT, 0x4080C0, {} },
         { "input-method panel", "IMEUI", false, { 0, 0, 200, 60 }, WHOLE, 0, 0xFFFFFF, Range(0, 3) },
+        // 256-pixel blocks are written whole (their width counted in full, not in 8 bits).
+        { "256-pixel blocks", "BIG", false, { 0, 0, 300, 20 }, WHOLE, 0, 0xFFFFFF, { 0, 1 } },
     };
     const POINT aOrigins[] = { { 0, 0 }, { -37, 21 } };
     VidRef::Image before;
@@ -371,6 +377,11 @@ TEST_F(CVidMosaicTest, FailuresAnswerFalseAndGiveTheDemandBack)
         EXPECT_FALSE(empty.Render(CVIDOMN_SURFACE_BACK, 0, 0, rAll, ScreenRect(), 0, FALSE));
         CVidMosaic missing(CResRef("DMNONE"), FALSE);
         EXPECT_FALSE(missing.Render(CVIDOMN_SURFACE_BACK, 0, 0, rAll, ScreenRect(), 0, FALSE));
+
+        // Blocks larger than the FX surface (512 pixels at double size) fail their lock.
+        CVidMosaic big(CResRef("BIG"), TRUE);
+        EXPECT_FALSE(big.Render(CVIDOMN_SURFACE_BACK, 0, 0, RECT { 0, 0, 600, 40 }, ScreenRect(), 0, FALSE));
+        EXPECT_EQ(big.m_cResMosaic.GetRes()->GetDemands(), 0);
 
         // No FX surface.
         LPDIRECTDRAWSURFACE pFx = Mode().pSurfaces[CVIDOMN_SURFACE_FX];
