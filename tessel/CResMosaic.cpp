@@ -62,8 +62,20 @@ BOOL CResMosaic::Parse(BYTE* pData)
         header.nPaletteOffset = ReadUint32LE(pData + 20);
         const ULONGLONG nBlocks = static_cast<ULONGLONG>(header.nColumns) * header.nRows;
         const ULONGLONG nTables = nBlocks * (MOS_PALETTE_SIZE + 4);
+        // The draw walks ceil(width / block) columns while block numbers use the header's count:
+        // a mosaic whose counts are not those of its size is refused, as is a block size of 0.
+        const DWORD nBlockSize = header.nBlockSize & 0xFFFF;
         if (memcmp(header.nSignature, "MOS ", 4) != 0 || memcmp(header.nVersion, "V1  ", 4) != 0) {
             szFault = "not a version 1 mosaic";
+        } else if (nBlockSize == 0) {
+            nFaultOffset = 16;
+            szFault = "block size 0";
+        } else if (header.nColumns != (header.nWidth + nBlockSize - 1) / nBlockSize) {
+            nFaultOffset = 12;
+            szFault = "column count not that of the width";
+        } else if (header.nRows != (header.nHeight + nBlockSize - 1) / nBlockSize) {
+            nFaultOffset = 14;
+            szFault = "row count not that of the height";
         } else if (header.nPaletteOffset > nSize || nTables > nSize - header.nPaletteOffset) {
             nFaultOffset = header.nPaletteOffset;
             szFault = "palettes and block offsets past the end";

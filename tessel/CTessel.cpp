@@ -464,7 +464,7 @@ void CTessel::Init()
         AssertionFailed(__LINE__, __FILE__, "FALSE", "Error initializing key table, bad key file");
     }
 
-    m_cImeUI.m_pImeUI = new CVidMosaic("IMEUI");
+    m_cImeUI.m_pImeUI = new CVidMosaic(CResRef("IMEUI"), FALSE);
     if (m_cImeUI.m_pImeUI == NULL) {
         AssertionFailed(__LINE__, __FILE__, "m_pImeUI", NULL);
     }

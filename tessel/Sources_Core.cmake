@@ -9,11 +9,10 @@ target_sources(tessel PRIVATE
   CStandInLog.cpp
   TsPlatformPending.cpp # TEMPORARY (a later issue): platform services not offered yet
   # TEMPORARY stand-ins of subsystems that later issues build, each replaced by the issue its header
-  # names: CVidMosaic, CVidFont and CImeUI by issue 16; CNetwork, CGameSpy and CVoiceChatLauncher
+  # names: CVidFont and CImeUI by issue 16; CNetwork, CGameSpy and CVoiceChatLauncher
   # by a later issue. CProgressBar and CVidSoftBlt among them are real.
   CProgressBar.cpp
   CVidSoftBlt.cpp
-  CVidMosaic.cpp
   CVidFont.cpp
   CImeUI.cpp
   CNetwork.cpp

@@ -19,9 +19,11 @@
 //   column x block size) pixels wide and min(block size, height - row x block size) high (never
 //   below 0), one byte per pixel, rows packed without padding.
 //
-// The parse checks that the palettes and the block offsets lie inside the bytes (64-bit
-// arithmetic); bad data fails it (Demand answers null, one line in the error log). A block whose
-// pixels fall outside the bytes has no data (GetTileData answers null).
+// The parse refuses a block size of 0 and column or row counts other than ceil(width / block) and
+// ceil(height / block) (the draw walks that many columns while block numbers use the header's),
+// and checks that the palettes and the block offsets lie inside the bytes (64-bit arithmetic); bad
+// data fails it (Demand answers null, one line in the error log). A block whose pixels fall
+// outside the bytes has no data (GetTileData answers null).
 //
 // Threads: the parse, and forgetting it at the last release, run under m_critSect; the accessors
 // read without a lock while their caller holds a demand. The doubled decoding writes the video

@@ -2,3 +2,5 @@
 # compositions, primitives, particles and the screen capture.
 target_sources(testsupport PRIVATE VidRefCore.cpp VidRefPalette.cpp VidRefCell.cpp VidRefPrimitives.cpp
   VidRefParticle.cpp)
+# Mosaics: the seeded mosaic files and the reference's block walk and block writer.
+target_sources(testsupport PRIVATE MosBuilder.cpp VidRefMosaic.cpp)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BamBuilder.h"
+#include "MosBuilder.h"
 #include "VidPixelFormat.h"
 
 namespace VidRef {
@@ -309,5 +310,24 @@ void RenderParticle(
 // GetScreenBitmap: the 24-bit bitmap file image of rect of the image, shrunk by nFactor (empty
 // for a factor below 1).
 std::vector<uint8_t> ScreenBitmap(const Image& image, const Display& d, const Rect& rect, int nFactor);
+
+} // namespace VidRef
+
+// ---- mosaics (area: mosaic) -----------------------------------------------------------------------
+namespace VidRef {
+
+// A mosaic drawn onto the surface image: every block that rSrc (cut to the mosaic) touches is
+// drawn whole, its palette realized with dwFlags | KEY_IF_GREEN (phase 0), each pixel at
+// (x + column x block + px, y + row x block + py), double size drawing each source pixel as 2 x 2
+// with the block size doubled; only pixels inside rClip and the image are written, and with
+// CVIDIMG_TRANSPARENT (bit 0) not those whose value is the key. Returns the numbers of the blocks
+// that touch rClip, in walk order.
+std::vector<uint32_t> RenderMosaic(Image& surface, const Display& display, const MosBuilder& mos,
+    const ColorRecord& colors, int x, int y, Rect rSrc, const Rect& rClip, uint32_t dwFlags, bool bDouble);
+
+// One block written into a w x h work image at (0, 0) (top rows first), every pixel as its
+// realized value: the block writer alone.
+void RenderMosaicBlock(Image& work, const Display& display, const MosBuilder& mos, const ColorRecord& colors,
+    uint32_t nBlock, uint32_t dwFlags, bool bDouble);
 
 } // namespace VidRef

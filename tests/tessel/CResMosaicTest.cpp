@@ -101,10 +101,18 @@ protected:
         Put32(a, 16, 0xFFFF);
         ASSERT_TRUE(WriteFile("hd0:\\override\\HUGEBS.MOS", a));
 
-        // 24 x 8 in blocks of 8, then the width cut to 10: block 1 is 2 wide, block 2 would be -6.
+        // 24 x 8 in blocks of 8, then the width cut to 10: the header's 3 columns are not the
+        // width's 2 (block 2 would be -6 wide), so the parse refuses it.
         a = Written(MosWriter(24, 8, 8));
         Put16(a, 8, 10);
         ASSERT_TRUE(WriteFile("hd0:\\override\\NARROW.MOS", a));
+        // The header's rows not those of the height; a block size of 0.
+        a = good;
+        Put16(a, 14, 3);
+        ASSERT_TRUE(WriteFile("hd0:\\override\\BADMROWS.MOS", a));
+        a = good;
+        Put32(a, 16, 0x10000); // only the low 16 bits count: 0
+        ASSERT_TRUE(WriteFile("hd0:\\override\\BADMBS0.MOS", a));
     }
 
     void TearDown() override
@@ -221,7 +229,8 @@ TEST_F(CResMosaicTest, CompressedDmmosGivesTheSameAnswers)
 
 TEST_F(CResMosaicTest, BadLayoutsFailTheParse)
 {
-    for (const char* szName : { "BADMHDR", "BADMVER", "BADMCOLS", "BADMOFFS", "BADMWRAP" }) {
+    for (const char* szName :
+        { "BADMHDR", "BADMVER", "BADMCOLS", "BADMOFFS", "BADMWRAP", "NARROW", "BADMROWS", "BADMBS0" }) {
         SCOPED_TRACE(szName);
         CResMosaic* pMos = Mosaic(szName);
         ASSERT_NE(pMos, nullptr);
@@ -262,26 +271,6 @@ TEST_F(CResMosaicTest, DoubledBlockGrowsTheBufferToWhatItWrites)
     EXPECT_EQ(Video().m_nDoubleSizeDataSize, 16u);
     EXPECT_EQ(pOut[0], PixelAt(0, 0));
     EXPECT_EQ(pOut[15], PixelAt(1, 1));
-    pMos->Release();
-    Dimm().ReleaseResObject(pMos);
-}
-
-TEST_F(CResMosaicTest, BlockExtentsNeverGoNegative)
-{
-    CResMosaic* pMos = Mosaic("NARROW");
-    ASSERT_NE(pMos, nullptr);
-    ASSERT_NE(pMos->Demand(), nullptr);
-    const DWORD aWidths[3] = { 8, 2, 0 };
-    for (DWORD n = 0; n < 3; n++) {
-        DWORD w;
-        DWORD h;
-        ASSERT_TRUE(pMos->GetBlockExtent(n, w, h));
-        EXPECT_EQ(w, aWidths[n]);
-        EXPECT_EQ(h, 8u);
-    }
-    Video().FreeDoubleSizeData();
-    EXPECT_NE(pMos->GetTileData(2, TRUE), nullptr);
-    EXPECT_EQ(Video().m_nDoubleSizeDataSize, 0u);
     pMos->Release();
     Dimm().ReleaseResObject(pMos);
 }

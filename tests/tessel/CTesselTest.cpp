@@ -548,7 +548,9 @@ TEST_F(TesselTest, InitLoadsTheKeyFileAndMakesTheInputMethodImage)
     EXPECT_EQ(app.cDimm.GetResID(CResRef(KEY_RES_NAME), KEY_RES_TYPE), KEY_RES_LOCATOR);
     EXPECT_EQ(app.cDimm.GetBiffCount(), 1);
     ASSERT_NE(app.m_cImeUI.m_pImeUI, nullptr);
-    EXPECT_STREQ(app.m_cImeUI.m_pImeUI->m_sResRef, "IMEUI");
+    // Made at single size; the fixture's key has no IMEUI, so the holder stays empty.
+    EXPECT_FALSE(app.m_cImeUI.m_pImeUI->m_bDoubleSize);
+    EXPECT_EQ(app.m_cImeUI.m_pImeUI->m_cResMosaic.GetRes(), nullptr);
     EXPECT_STREQ(app.m_sFontNames[0], "NORMAL");
     EXPECT_EQ(app.m_lEngines.GetCount(), 1);
     EXPECT_EQ(app.m_pStartingEngine, app.m_pTestEngine);
@@ -772,7 +774,7 @@ TEST_F(TesselTest, ShutDownFromTwoThreadsRunsEachStepOnceAndQuitsOnce)
         EXPECT_EQ(CStandInLog::Count("engine:EngineDestroyed"), 1);
         EXPECT_EQ(CStandInLog::Count("CSoundMixer::CleanUp"), 1);
         EXPECT_EQ(CStandInLog::Count("mode0::~CVidMode"), 1); // the modes released once
-        EXPECT_EQ(CStandInLog::Count("CVidMosaic::~CVidMosaic(IMEUI)"), 1);
+        EXPECT_EQ(app.m_cImeUI.m_pImeUI, nullptr); // the input-method image destroyed
         EXPECT_TRUE(Boxes().empty());
     }
 }
