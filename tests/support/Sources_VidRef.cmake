@@ -2,3 +2,5 @@
 # compositions, primitives, particles and the screen capture.
 target_sources(testsupport PRIVATE VidRefCore.cpp VidRefPalette.cpp VidRefCell.cpp VidRefPrimitives.cpp
   VidRefParticle.cpp)
+# The tile image's writers.
+target_sources(testsupport PRIVATE VidRefTile.cpp)
