@@ -16,7 +16,8 @@
 // 96 x 96 surface); byte 9 the fill's size. The rest is cut into 5,120-byte records: this tile,
 // the stencil, the other tile; a missing record is taken from the one before. A record that does
 // not parse is drawn only by the form that answers FALSE for missing pixels (the blend): the
-// other forms assert on them by design.
+// other forms assert on them by design. Each input draws once with its header and three times
+// more with parameters drawn from a hash of the whole input.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds built by the test
 // fixtures' tile builder.
@@ -33,6 +34,7 @@
 #include "TisBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,6 +45,7 @@ namespace {
 const int SURFACE_EDGE = 96;
 const size_t PARAM_BYTES = 10;
 const size_t RECORD = CResTile::TILE_RECORD_SIZE;
+const int DRAWS_PER_INPUT = 4;
 
 struct SWorld {
     CFuzzTessel* pTessel;
@@ -191,59 +194,27 @@ void AddSeeds(const std::string& sCorpus)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
+// One draw with the parameters p (PARAM_BYTES) of the three tiles.
+void Draw(const BYTE* p, CResTile* pThis, bool bThisParses, CResTile* pStencil, bool bStencilParses,
+    CResTile* pOther, bool bOtherParses)
 {
-    World();
-    AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
-    if (nSize < PARAM_BYTES || nSize > PARAM_BYTES + 3 * RECORD + 64) {
-        return 0;
-    }
     static const int DEPTHS[4] = { 16, 24, 32, 16 };
     static const DWORD FLAGS[8] = { CVIDTILE_DITHER, CVIDTILE_KEYED, CVIDPALETTE_GREY, CVIDPALETTE_SEPIA,
         CVIDPALETTE_TINT, CVIDPALETTE_DARK_TRANSPARENT, CVIDPALETTE_LIGHTEN, CVIDPALETTE_ADD };
-    const int nForm = pData[0] & 7;
-    const int nBits = DEPTHS[(pData[0] >> 3) & 3];
+    const int nForm = p[0] & 7;
+    const int nBits = DEPTHS[(p[0] >> 3) & 3];
     DWORD dwFlags = 0;
     for (int i = 0; i < 8; i++) {
-        if (pData[1] & (1u << i)) {
+        if (p[1] & (1u << i)) {
             dwFlags |= FLAGS[i];
         }
     }
-    const BYTE nBlend = pData[2];
-    const INT x = static_cast<signed char>(pData[3]);
-    const INT y = static_cast<signed char>(pData[4]);
-    const RECT rClip = { static_cast<signed char>(pData[5]), static_cast<signed char>(pData[6]),
-        static_cast<signed char>(pData[7]), static_cast<signed char>(pData[8]) };
-    const INT nDarkSize = pData[9];
-
-    const uint8_t* pTile = pData + PARAM_BYTES;
-    const size_t nTile = nSize - PARAM_BYTES;
-    // The three records: this tile, the stencil, the other tile.
-    std::vector<std::unique_ptr<CPlaced<CResTile>>> apTiles;
-    std::vector<bool> abParses;
-    for (size_t k = 0; k < 3; k++) {
-        const size_t nFrom = std::min(nTile, k * RECORD);
-        const size_t nLength = std::min(nTile - nFrom, RECORD);
-        if (k > 0 && nLength == 0) {
-            break;
-        }
-        apTiles.push_back(std::make_unique<CPlaced<CResTile>>(pTile + nFrom, nLength));
-        apTiles.back()->MarkLoaded();
-        abParses.push_back(nLength == RECORD);
-    }
-    CResTile* pThis = apTiles[0].get();
-    CResTile* pStencil = apTiles[std::min<size_t>(1, apTiles.size() - 1)].get();
-    CResTile* pOther = apTiles.back().get();
-    const bool bThisParses = abParses[0];
-    const bool bStencilParses = abParses[std::min<size_t>(1, abParses.size() - 1)];
-    const bool bOtherParses = abParses.back();
+    const BYTE nBlend = p[2];
+    const INT x = static_cast<signed char>(p[3]);
+    const INT y = static_cast<signed char>(p[4]);
+    const RECT rClip = { static_cast<signed char>(p[5]), static_cast<signed char>(p[6]),
+        static_cast<signed char>(p[7]), static_cast<signed char>(p[8]) };
+    const INT nDarkSize = p[9];
 
     SetDepth(nBits);
     LPDIRECTDRAWSURFACE pSurface = MakeSurface(nBits, SURFACE_EDGE);
@@ -252,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const std::vector<BYTE> aBefore = Read(pSurface, lPitch);
 
     CVidTile tile(pThis);
-    tile.SetTintColor(RGB(pData[2], pData[3], pData[4]));
+    tile.SetTintColor(RGB(p[2], p[3], p[4]));
     BOOL bResult = FALSE;
     RECT rArea = Intersect(RECT { x, y, x + 64, y + 64 }, rClip);
     switch (nForm) {
@@ -304,9 +275,63 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (!bResult) {
         Check(aBefore == aAfter);
     }
-    for (const auto& p : apTiles) {
-        Check(p->GetDemands() == 0);
+    for (CResTile* pTile : { pThis, pStencil, pOther }) {
+        Check(pTile->GetDemands() == 0);
     }
     pSurface->Release();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
+{
+    World();
+    AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    if (nSize < PARAM_BYTES || nSize > PARAM_BYTES + 3 * RECORD + 64) {
+        return 0;
+    }
+    const uint8_t* pTile = pData + PARAM_BYTES;
+    const size_t nTile = nSize - PARAM_BYTES;
+    // The three records: this tile, the stencil, the other tile.
+    std::vector<std::unique_ptr<CPlaced<CResTile>>> apTiles;
+    std::vector<bool> abParses;
+    for (size_t k = 0; k < 3; k++) {
+        const size_t nFrom = std::min(nTile, k * RECORD);
+        const size_t nLength = std::min(nTile - nFrom, RECORD);
+        if (k > 0 && nLength == 0) {
+            break;
+        }
+        apTiles.push_back(std::make_unique<CPlaced<CResTile>>(pTile + nFrom, nLength));
+        apTiles.back()->MarkLoaded();
+        abParses.push_back(nLength == RECORD);
+    }
+    CResTile* pThis = apTiles[0].get();
+    CResTile* pStencil = apTiles[std::min<size_t>(1, apTiles.size() - 1)].get();
+    CResTile* pOther = apTiles.back().get();
+    const bool bThisParses = abParses[0];
+    const bool bStencilParses = abParses[std::min<size_t>(1, abParses.size() - 1)];
+    const bool bOtherParses = abParses.back();
+
+    // The header's draw, then DRAWS_PER_INPUT - 1 more whose parameters come from a hash of the
+    // whole input: a mutation anywhere in the tiles then reaches other forms, depths and clips
+    // too (mutations seldom fall into the few header bytes of a 15 KiB input).
+    Draw(pData, pThis, bThisParses, pStencil, bStencilParses, pOther, bOtherParses);
+    uint64_t nHash = 1469598103934665603ull;
+    for (size_t i = 0; i < nSize; i++) {
+        nHash = (nHash ^ pData[i]) * 1099511628211ull;
+    }
+    for (int k = 1; k < DRAWS_PER_INPUT; k++) {
+        BYTE aParams[PARAM_BYTES];
+        for (size_t i = 0; i < PARAM_BYTES; i++) {
+            nHash = nHash * 6364136223846793005ull + 1442695040888963407ull;
+            aParams[i] = static_cast<BYTE>(nHash >> 56);
+        }
+        Draw(aParams, pThis, bThisParses, pStencil, bStencilParses, pOther, bOtherParses);
+    }
     return 0;
 }
