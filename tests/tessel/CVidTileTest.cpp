@@ -502,10 +502,37 @@ TEST_F(CVidTileTest, FailuresGiveBackTheirDemands)
     EXPECT_EQ(Demands(), aBefore);
     EXPECT_EQ(ReadTile().aBytes, before.aBytes);
 
-    // A busy surface is tried again.
-    PlDDrawInjectResult(PLDDRAW_CALL_LOCK, DDERR_SURFACEBUSY, 2);
-    EXPECT_TRUE(tile.RenderToSurface(m_pTileSurface, 0, 0, Rc(0, 0, 64, 64), 0));
-    EXPECT_EQ(PlDDrawPendingInjections(PLDDRAW_CALL_LOCK), 0u);
+    // A busy or lost surface is tried again (lost: after the mode restored its surfaces).
+    for (HRESULT hr : { DDERR_SURFACEBUSY, DDERR_SURFACELOST }) {
+        FillTileWithNoise(5);
+        PlDDrawInjectResult(PLDDRAW_CALL_LOCK, hr, 2);
+        EXPECT_TRUE(tile.RenderToSurface(m_pTileSurface, 0, 0, Rc(0, 0, 64, 64), 0));
+        EXPECT_EQ(PlDDrawPendingInjections(PLDDRAW_CALL_LOCK), 0u);
+        EXPECT_NE(ReadTile().aBytes, before.aBytes);
+        EXPECT_EQ(Demands(), aBefore);
+    }
+
+    // The fill and the FX copy are tried again while the surface is still drawing, unless the
+    // application is quitting.
+    struct SRetry {
+        PlDDrawCall eCall;
+        BOOL bQuit;
+        UINT nLeft;
+    };
+    for (const SRetry& c : { SRetry { PLDDRAW_CALL_BLT, FALSE, 0 }, SRetry { PLDDRAW_CALL_BLT, TRUE, 1 },
+             SRetry { PLDDRAW_CALL_BLTFAST, FALSE, 0 }, SRetry { PLDDRAW_CALL_BLTFAST, TRUE, 1 } }) {
+        SCOPED_TRACE(std::to_string(c.eCall) + (c.bQuit ? " quitting" : ""));
+        PlDDrawInjectResult(c.eCall, DDERR_WASSTILLDRAWING, 2);
+        Tessel().m_bShutDown = c.bQuit;
+        if (c.eCall == PLDDRAW_CALL_BLT) {
+            EXPECT_TRUE(tile.RenderDark(m_pTileSurface, 0, 0, 8, Rc(0, 0, 64, 64)));
+        } else {
+            EXPECT_TRUE(tile.Render(CVIDOMN_SURFACE_BACK, 0, 0, Rc(0, 0, 640, 480), 0));
+        }
+        Tessel().m_bShutDown = FALSE;
+        EXPECT_EQ(PlDDrawPendingInjections(c.eCall), c.nLeft);
+        PlDDrawInjectResult(c.eCall, DD_OK, 0);
+    }
     EXPECT_EQ(Demands(), aBefore);
     DeactivateAll();
 }
