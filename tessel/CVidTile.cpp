@@ -394,9 +394,14 @@ BOOL CVidTile::RenderTile16(
                 d[col] = static_cast<WORD>(pal[pPixels[col]]);
             }
         } else {
-            // The key falls on the odd columns of even rows and the even columns of odd rows.
-            for (LONG col = 0; col < w; col++) {
-                d[col] = ((col + row) & 1) ? wKey : static_cast<WORD>(pal[pPixels[col]]);
+            // The key falls on the odd columns of even rows and the even columns of odd rows:
+            // the drawn columns have the row's parity, each set written in its own pass.
+            const LONG nDrawn = row & 1;
+            for (LONG col = nDrawn; col < w; col += 2) {
+                d[col] = static_cast<WORD>(pal[pPixels[col]]);
+            }
+            for (LONG col = nDrawn ^ 1; col < w; col += 2) {
+                d[col] = wKey;
             }
         }
         pPixels += w + nSkip;
@@ -419,8 +424,12 @@ BOOL CVidTile::RenderStencilTile16(void* pDest, LONG lPitch, const BYTE* pPixels
     BYTE* pRow = static_cast<BYTE*>(pDest);
     for (LONG row = 0; row < h; row++) {
         WORD* d = reinterpret_cast<WORD*>(pRow);
-        for (LONG col = 0; col < w; col++) {
-            d[col] = (((col + row) & 1) && pStencil[col] == 0) ? wKey : static_cast<WORD>(pal[pPixels[col]]);
+        const LONG nDrawn = row & 1;
+        for (LONG col = nDrawn; col < w; col += 2) {
+            d[col] = static_cast<WORD>(pal[pPixels[col]]);
+        }
+        for (LONG col = nDrawn ^ 1; col < w; col += 2) {
+            d[col] = pStencil[col] == 0 ? wKey : static_cast<WORD>(pal[pPixels[col]]);
         }
         pPixels += w + nSkip;
         pStencil += w + nSkip;

@@ -65,20 +65,28 @@ BOOL WriteTile(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pStenc
     const DWORD dwKey = ColorKey();
     BYTE* pRow = static_cast<BYTE*>(pDest);
     for (LONG row = 0; row < h; row++) {
-        BYTE* d = pRow;
         if (!bDither) {
+            BYTE* d = pRow;
             for (LONG col = 0; col < w; col++, d += BPP) {
                 store(d, pal[pPixels[col]]);
             }
-        } else if (pStencil == nullptr) {
-            for (LONG col = 0; col < w; col++, d += BPP) {
-                store(d, ((col + row) & 1) ? dwKey : pal[pPixels[col]]);
-            }
         } else {
-            for (LONG col = 0; col < w; col++, d += BPP) {
-                store(d, (((col + row) & 1) && pStencil[col] == 0) ? dwKey : pal[pPixels[col]]);
+            // The drawn columns have the row's parity, the dither columns the other; each set is
+            // written in its own stride-2 pass.
+            const LONG nDrawn = row & 1;
+            for (LONG col = nDrawn; col < w; col += 2) {
+                store(pRow + col * BPP, pal[pPixels[col]]);
             }
-            pStencil += w + nSkip;
+            if (pStencil == nullptr) {
+                for (LONG col = nDrawn ^ 1; col < w; col += 2) {
+                    store(pRow + col * BPP, dwKey);
+                }
+            } else {
+                for (LONG col = nDrawn ^ 1; col < w; col += 2) {
+                    store(pRow + col * BPP, pStencil[col] == 0 ? dwKey : pal[pPixels[col]]);
+                }
+                pStencil += w + nSkip;
+            }
         }
         pPixels += w + nSkip;
         pRow += lPitch;
