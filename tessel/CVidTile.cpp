@@ -183,7 +183,7 @@ namespace {
 BOOL DrawDirect(CVidTile& tile, ETileKind eKind, LPDIRECTDRAWSURFACE pSurface, INT x, INT y, const RECT& rClipIn,
     CResTile* pSecond, BYTE nBlend, DWORD dwFlags)
 {
-    TESSEL_ASSERT_MSG(pSurface != NULL, "pSurface != NULL");
+    TESSEL_ASSERT(pSurface != NULL);
     if (pSurface == NULL || tile.m_pTileRes == nullptr || IsEmptyRect(rClipIn)) {
         return FALSE;
     }
@@ -210,8 +210,9 @@ BOOL DrawDirect(CVidTile& tile, ETileKind eKind, LPDIRECTDRAWSURFACE pSurface, I
         TESSEL_ASSERT_MSG(pPixels != nullptr, "Tile data accessed when not loaded");
         if (eKind == TILE_STENCIL) {
             TESSEL_ASSERT_MSG(pSecondPixels != nullptr, "Tile stencil data accessed when not loaded");
-            TESSEL_WARNING_MSG(pRes->GetTileSize() == pSecond->GetTileSize(),
-                "Tile stencil is not the same size as the tile.");
+            CResTile* pResStencil = pSecond;
+            TESSEL_WARNING_MSG(
+                pRes->GetTileSize() == pResStencil->GetTileSize(), "Tile stencil is not the same size as the tile.");
         }
     }
     if (pPixels == nullptr || (eKind != TILE_PLAIN && pSecondPixels == nullptr)) {
@@ -289,8 +290,8 @@ BOOL CVidTile::Render(INT nSurface, INT x, INT y, const RECT& rClipIn, DWORD dwF
     }
     const BOOL bValidSurface = nSurface >= 0 && static_cast<DWORD>(nSurface) < pMode->m_nSurfaces
         && pMode->pSurfaces[nSurface] != NULL;
-    TESSEL_ASSERT_MSG(bValidSurface, "g_pTessel->GetCurrentVideoMode()->pSurfaces[nSurface] != NULL");
     if (!bValidSurface) {
+        AssertionFailed(__LINE__, __FILE__, "g_pTessel->GetCurrentVideoMode()->pSurfaces[nSurface] != NULL", nullptr);
         return FALSE;
     }
     LPDIRECTDRAWSURFACE pTarget = pMode->pSurfaces[nSurface];
@@ -365,7 +366,8 @@ BOOL CVidTile::BltFromFX(LPDIRECTDRAWSURFACE pSurface, INT x, INT y, const RECT&
     if (pMode == nullptr || !pMode->GetFXSurface(nFx, dwFlags)) {
         nFx = -1;
     }
-    TESSEL_ASSERT_MSG(nFx != -1, "nFxSurface != -1");
+    const INT nFxSurface = nFx;
+    TESSEL_ASSERT(nFxSurface != -1);
     if (nFx == -1 || pSurface == NULL || static_cast<DWORD>(nFx) >= pMode->m_nSurfaces) {
         return TRUE;
     }

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "CDeathLogFolder.h"
 #include "CKeyTable.h"
 #include "CResTile.h"
 #include "CSpriteFixture.h"
@@ -20,6 +22,7 @@
 #include "TisBuilder.h"
 #include "VidRef.h"
 #include "dx/DDrawTestHooks.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -57,6 +60,11 @@ VidRef::Tile RefTile(const TisTile& t)
         r.palette[n] = { t.aPalette[n * 4], t.aPalette[n * 4 + 1], t.aPalette[n * 4 + 2], t.aPalette[n * 4 + 3] };
     }
     return r;
+}
+
+int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
 }
 
 RECT Rc(LONG l, LONG t, LONG r, LONG b)
@@ -534,5 +542,57 @@ TEST_F(CVidTileTest, FailuresGiveBackTheirDemands)
         PlDDrawInjectResult(c.eCall, DD_OK, 0);
     }
     EXPECT_EQ(Demands(), aBefore);
+    DeactivateAll();
+}
+
+using CVidTileDeathTest = CVidTileTest;
+
+// A null surface in a direct form, a bad surface number in the FX form and a tile whose data
+// cannot be had are assertions, logged with their expressions and messages.
+TEST_F(CVidTileDeathTest, AssertionsOfTheDrawingForms)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ActivateWithTileSurface(EVidFormat::RGB565);
+    CResTile missing(KEYTABLE_LOOSE_FILE_ID(0) | 40); // past the tile set's last tile
+    missing.m_resRef = "DMTILE";
+    struct SCase {
+        const char* szName;
+        int nCase;
+        const char* szLogged;
+    };
+    const SCase aCases[] = {
+        { "null surface", 0, "Exp: pSurface != NULL\n" },
+        { "bad surface number", 1, "Exp: g_pTessel->GetCurrentVideoMode()->pSurfaces[nSurface] != NULL\n" },
+        { "tile data missing", 2, "Tile data accessed when not loaded" },
+        { "stencil data missing", 3, "Tile stencil data accessed when not loaded" },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        CDeathLogFolder logs("TAVREL_TILE_DEATH_DIR");
+        EXPECT_DEATH(
+            {
+                logs.OpenLogs();
+                PlSetMessageBoxHook(QuietBox, nullptr);
+                CVidTile tile(c.nCase == 2 ? &missing : Res(T_SEEDED));
+                switch (c.nCase) {
+                case 0:
+                    tile.RenderToSurface(nullptr, 0, 0, Rc(0, 0, 64, 64), 0);
+                    break;
+                case 1:
+                    tile.Render(99, 0, 0, Rc(0, 0, 64, 64), 0);
+                    break;
+                case 2:
+                    tile.RenderToSurface(m_pTileSurface, 0, 0, Rc(0, 0, 64, 64), 0);
+                    break;
+                default:
+                    tile.RenderStenciled(m_pTileSurface, 0, 0, &missing, Rc(0, 0, 64, 64), 0);
+                    break;
+                }
+            },
+            "");
+        if (logs.IsParent()) {
+            EXPECT_NE(logs.ErrorLog().find(c.szLogged), std::string::npos) << logs.ErrorLog();
+        }
+    }
     DeactivateAll();
 }
