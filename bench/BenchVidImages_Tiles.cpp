@@ -157,7 +157,8 @@ void BM_Tile_RefSdl(benchmark::State& state, ETileBench eKind)
     SDL_Surface* pOther = MakeIndexedTile(tiles.aTiles[2]);
     std::vector<SDL_Surface*> aDest;
     for (int i = 0; i < nBatch; i++) {
-        aDest.push_back(SDL_CreateRGBSurfaceWithFormat(0, TILE_EDGE, TILE_EDGE, nBits, VidImagesSdlFormat(nBits)));
+        aDest.push_back(
+            SDL_CreateRGBSurfaceWithFormat(0, TILE_EDGE, TILE_EDGE, nBits, VidImagesSdlFormat(nBits)));
     }
     if (eKind == TB_BLEND) {
         SDL_SetSurfaceBlendMode(pThis, SDL_BLENDMODE_BLEND);
@@ -202,7 +203,8 @@ const bool s_bTileBenchmarks = [] {
     for (int nBits : TILE_DEPTHS) {
         for (int nBatch : TILE_BATCHES) {
             const std::string sArgs = "/" + std::to_string(nBits) + "/" + std::to_string(nBatch);
-            benchmark::RegisterBenchmark("BM_Tile_LowerBoundMemcpy", BM_Tile_LowerBoundMemcpy)->Args({ nBits, nBatch });
+            benchmark::RegisterBenchmark("BM_Tile_LowerBoundMemcpy", BM_Tile_LowerBoundMemcpy)
+                ->Args({ nBits, nBatch });
             for (int k = TB_PLAIN; k <= TB_BLEND; k++) {
                 const ETileBench eKind = static_cast<ETileBench>(k);
                 const std::string sEngine = std::string("BM_Tile") + TILE_BENCH_NAMES[k] + "_Engine";

@@ -143,8 +143,8 @@ void FillCanary(LPDIRECTDRAWSURFACE pSurface)
 }
 
 // Every byte outside r (cut to the surface) as it was.
-bool UnchangedOutside(
-    const std::vector<BYTE>& a, const std::vector<BYTE>& b, LONG lPitch, int nBpp, RECT r, int nEdge = SURFACE_EDGE)
+bool UnchangedOutside(const std::vector<BYTE>& a, const std::vector<BYTE>& b, LONG lPitch, int nBpp, RECT r,
+    int nEdge = SURFACE_EDGE)
 {
     r.left = std::clamp<LONG>(r.left, 0, nEdge);
     r.right = std::clamp<LONG>(r.right, r.left, nEdge);
@@ -258,7 +258,8 @@ void Draw(const BYTE* p, CResTile* pThis, bool bThisParses, CResTile* pStencil, 
             mode.pSurfaces[CVIDOMN_SURFACE_BACK] = NULL;
             mode.pSurfaces[CVIDOMN_SURFACE_FX] = NULL;
             const std::vector<BYTE> aFxAfter = Read(pFx, lFxPitch, CVIDOMN_FX_WIDTH);
-            Check(UnchangedOutside(aFxBefore, aFxAfter, lFxPitch, nBits / 8, RECT { 0, 0, 64, 64 }, CVIDOMN_FX_WIDTH));
+            Check(UnchangedOutside(
+                aFxBefore, aFxAfter, lFxPitch, nBits / 8, RECT { 0, 0, 64, 64 }, CVIDOMN_FX_WIDTH));
             pFx->Release();
         }
         break;

@@ -81,8 +81,7 @@ BOOL LockTarget(LPDIRECTDRAWSURFACE pSurface, RECT rLock, DDSURFACEDESC& desc)
 
 // A Blt or BltFast through the software blitter, repeated while the surface is lost or still
 // drawing and the application is not quitting; every result goes through CheckResults.
-template <class F>
-HRESULT Retry(F call)
+template <class F> HRESULT Retry(F call)
 {
     CVidMode* pMode = CurrentMode();
     HRESULT hr;
@@ -165,8 +164,10 @@ CVidTile::~CVidTile() = default;
 
 void CVidTile::RealizeTilePalette(INT nBits, DWORD dwFlags)
 {
-    m_cPalette.SetPalette(reinterpret_cast<RGBQUAD*>(m_pTileRes->GetPalette()), 256, CVidPalette::TYPE_RESOURCE);
-    m_cPalette.Realize(CVidImage::m_realizedPalette, nBits, dwFlags | CVIDPALETTE_KEY_IF_GREEN, this, 255, FALSE);
+    m_cPalette.SetPalette(
+        reinterpret_cast<RGBQUAD*>(m_pTileRes->GetPalette()), 256, CVidPalette::TYPE_RESOURCE);
+    m_cPalette.Realize(
+        CVidImage::m_realizedPalette, nBits, dwFlags | CVIDPALETTE_KEY_IF_GREEN, this, 255, FALSE);
 }
 
 void CVidTile::RealizeBlendPalettes(CResTile* pOther, INT nBits, DWORD dwFlags)
@@ -180,8 +181,8 @@ void CVidTile::RealizeBlendPalettes(CResTile* pOther, INT nBits, DWORD dwFlags)
 namespace {
 
 // The three direct forms: demand, clip, lock, realize, write, unlock, release.
-BOOL DrawDirect(CVidTile& tile, ETileKind eKind, LPDIRECTDRAWSURFACE pSurface, INT x, INT y, const RECT& rClipIn,
-    CResTile* pSecond, BYTE nBlend, DWORD dwFlags)
+BOOL DrawDirect(CVidTile& tile, ETileKind eKind, LPDIRECTDRAWSURFACE pSurface, INT x, INT y,
+    const RECT& rClipIn, CResTile* pSecond, BYTE nBlend, DWORD dwFlags)
 {
     TESSEL_ASSERT(pSurface != NULL);
     if (pSurface == NULL || tile.m_pTileRes == nullptr || IsEmptyRect(rClipIn)) {
@@ -211,8 +212,8 @@ BOOL DrawDirect(CVidTile& tile, ETileKind eKind, LPDIRECTDRAWSURFACE pSurface, I
         if (eKind == TILE_STENCIL) {
             TESSEL_ASSERT_MSG(pSecondPixels != nullptr, "Tile stencil data accessed when not loaded");
             CResTile* pResStencil = pSecond;
-            TESSEL_WARNING_MSG(
-                pRes->GetTileSize() == pResStencil->GetTileSize(), "Tile stencil is not the same size as the tile.");
+            TESSEL_WARNING_MSG(pRes->GetTileSize() == pResStencil->GetTileSize(),
+                "Tile stencil is not the same size as the tile.");
         }
     }
     if (pPixels == nullptr || (eKind != TILE_PLAIN && pSecondPixels == nullptr)) {
@@ -244,18 +245,20 @@ BOOL DrawDirect(CVidTile& tile, ETileKind eKind, LPDIRECTDRAWSURFACE pSurface, I
     case TILE_STENCIL:
         bResult = nBits == 16
             ? tile.RenderStencilTile16(pDest, lPitch, pPixels, pSecondPixels, c.size, c.nSkip, dwFlags)
-            : nBits == 24 ? tile.RenderStencil24(pDest, lPitch, pPixels, pSecondPixels, c.size, c.nSkip, dwFlags)
-            : nBits == 32 ? tile.RenderStencil32(pDest, lPitch, pPixels, pSecondPixels, c.size, c.nSkip, dwFlags)
-                          : FALSE;
+            : nBits == 24
+            ? tile.RenderStencil24(pDest, lPitch, pPixels, pSecondPixels, c.size, c.nSkip, dwFlags)
+            : nBits == 32
+            ? tile.RenderStencil32(pDest, lPitch, pPixels, pSecondPixels, c.size, c.nSkip, dwFlags)
+            : FALSE;
         break;
     case TILE_BLEND:
         bResult = nBits == 16 ? tile.RenderBlendTile16(
                       pDest, lPitch, pPixels, pSecondPixels, pSecond, nBlend, c.size, c.nSkip, dwFlags)
-            : nBits == 24
-            ? tile.RenderBlend24(pDest, lPitch, pPixels, pSecondPixels, pSecond, nBlend, c.size, c.nSkip, dwFlags)
-            : nBits == 32
-            ? tile.RenderBlend32(pDest, lPitch, pPixels, pSecondPixels, pSecond, nBlend, c.size, c.nSkip, dwFlags)
-            : FALSE;
+            : nBits == 24 ? tile.RenderBlend24(
+                  pDest, lPitch, pPixels, pSecondPixels, pSecond, nBlend, c.size, c.nSkip, dwFlags)
+            : nBits == 32 ? tile.RenderBlend32(
+                  pDest, lPitch, pPixels, pSecondPixels, pSecond, nBlend, c.size, c.nSkip, dwFlags)
+                          : FALSE;
         break;
     }
     pSurface->Unlock(desc.lpSurface);
@@ -275,8 +278,8 @@ BOOL CVidTile::RenderStenciled(
     return DrawDirect(*this, TILE_STENCIL, pSurface, x, y, rClip, pStencil, 0, dwFlags);
 }
 
-BOOL CVidTile::RenderBlended(
-    LPDIRECTDRAWSURFACE pSurface, INT x, INT y, const RECT& rClip, CResTile* pOther, BYTE nBlend, DWORD dwFlags)
+BOOL CVidTile::RenderBlended(LPDIRECTDRAWSURFACE pSurface, INT x, INT y, const RECT& rClip, CResTile* pOther,
+    BYTE nBlend, DWORD dwFlags)
 {
     return DrawDirect(*this, TILE_BLEND, pSurface, x, y, rClip, pOther, nBlend, dwFlags);
 }
@@ -291,7 +294,8 @@ BOOL CVidTile::Render(INT nSurface, INT x, INT y, const RECT& rClipIn, DWORD dwF
     const BOOL bValidSurface = nSurface >= 0 && static_cast<DWORD>(nSurface) < pMode->m_nSurfaces
         && pMode->pSurfaces[nSurface] != NULL;
     if (!bValidSurface) {
-        AssertionFailed(__LINE__, __FILE__, "g_pTessel->GetCurrentVideoMode()->pSurfaces[nSurface] != NULL", nullptr);
+        AssertionFailed(
+            __LINE__, __FILE__, "g_pTessel->GetCurrentVideoMode()->pSurfaces[nSurface] != NULL", nullptr);
         return FALSE;
     }
     LPDIRECTDRAWSURFACE pTarget = pMode->pSurfaces[nSurface];
@@ -355,7 +359,9 @@ BOOL CVidTile::RenderDark(LPDIRECTDRAWSURFACE pSurface, INT x, INT y, INT nSize,
     std::memset(&fx, 0, sizeof(fx));
     fx.dwSize = sizeof(fx);
     fx.dwFillColor = pMode->ConvertToSurfaceRGB(pMode->ApplyBrightnessContrast(RGB(3, 1, 3)));
-    Retry([&] { return g_pTessel->cVideo.cSoftBlt.Blt(pSurface, &r, NULL, NULL, DDBLT_COLORFILL | DDBLT_WAIT, &fx); });
+    Retry([&] {
+        return g_pTessel->cVideo.cSoftBlt.Blt(pSurface, &r, NULL, NULL, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+    });
     return TRUE;
 }
 
@@ -373,7 +379,8 @@ BOOL CVidTile::BltFromFX(LPDIRECTDRAWSURFACE pSurface, INT x, INT y, const RECT&
     }
     LPDIRECTDRAWSURFACE pFx = pMode->pSurfaces[nFx];
     RECT rSrc = rSrcIn;
-    const DWORD dwTrans = (dwFlags & CVIDTILE_KEYED) ? (DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT) : DDBLTFAST_WAIT;
+    const DWORD dwTrans
+        = (dwFlags & CVIDTILE_KEYED) ? (DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT) : DDBLTFAST_WAIT;
     Retry([&] { return g_pTessel->cVideo.cSoftBlt.BltFast(pSurface, x, y, pFx, &rSrc, dwTrans); });
     return TRUE;
 }
@@ -455,7 +462,8 @@ BOOL CVidTile::RenderBlendTile16(void* pDest, LONG lPitch, const BYTE* pPixels, 
     const DWORD i = nBlend >> 3;
     RealizeBlendPalettes(pOther, 16, dwFlags);
     const INT aShift[3] = { pMode->m_nRShift, pMode->m_nGShift, pMode->m_nBShift };
-    const DWORD aMask[3] = { (1u << pMode->m_nRBits) - 1, (1u << pMode->m_nGBits) - 1, (1u << pMode->m_nBBits) - 1 };
+    const DWORD aMask[3]
+        = { (1u << pMode->m_nRBits) - 1, (1u << pMode->m_nGBits) - 1, (1u << pMode->m_nBBits) - 1 };
     const LONG w = size.cx & 0xFF;
     const LONG h = size.cy & 0xFF;
     const DWORD* pal = CVidImage::m_realizedPalette;

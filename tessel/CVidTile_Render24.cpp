@@ -53,8 +53,8 @@ BOOL WidthAllowed(LONG w, INT nBits)
 // The plain and stencil writers: a pixel of the dither pattern ((column + row) odd) becomes the
 // key when bDither is set and, with a stencil, only where the stencil byte is 0.
 template <int BPP, class STORE>
-BOOL WriteTile(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pStencil, const CSize& size, LONG nSkip,
-    BOOL bDither, STORE store)
+BOOL WriteTile(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pStencil, const CSize& size,
+    LONG nSkip, BOOL bDither, STORE store)
 {
     const LONG w = size.cx & 0xFF;
     const LONG h = size.cy & 0xFF;
@@ -139,14 +139,18 @@ BOOL WriteBlend(CVidTile& tile, void* pDest, LONG lPitch, const BYTE* pPixels, c
 
 } // namespace
 
-BOOL CVidTile::Render24(void* pDest, LONG lPitch, const BYTE* pPixels, const CSize& size, LONG nSkip, DWORD dwFlags)
+BOOL CVidTile::Render24(
+    void* pDest, LONG lPitch, const BYTE* pPixels, const CSize& size, LONG nSkip, DWORD dwFlags)
 {
-    return WriteTile<3>(pDest, lPitch, pPixels, nullptr, size, nSkip, (dwFlags & CVIDTILE_DITHER) != 0, Store24);
+    return WriteTile<3>(
+        pDest, lPitch, pPixels, nullptr, size, nSkip, (dwFlags & CVIDTILE_DITHER) != 0, Store24);
 }
 
-BOOL CVidTile::Render32(void* pDest, LONG lPitch, const BYTE* pPixels, const CSize& size, LONG nSkip, DWORD dwFlags)
+BOOL CVidTile::Render32(
+    void* pDest, LONG lPitch, const BYTE* pPixels, const CSize& size, LONG nSkip, DWORD dwFlags)
 {
-    return WriteTile<4>(pDest, lPitch, pPixels, nullptr, size, nSkip, (dwFlags & CVIDTILE_DITHER) != 0, Store32);
+    return WriteTile<4>(
+        pDest, lPitch, pPixels, nullptr, size, nSkip, (dwFlags & CVIDTILE_DITHER) != 0, Store32);
 }
 
 BOOL CVidTile::RenderStencil24(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pStencil,
@@ -164,11 +168,13 @@ BOOL CVidTile::RenderStencil32(void* pDest, LONG lPitch, const BYTE* pPixels, co
 BOOL CVidTile::RenderBlend24(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pOtherPixels,
     CResTile* pOther, BYTE nBlend, const CSize& size, LONG nSkip, DWORD dwFlags)
 {
-    return WriteBlend<3>(*this, pDest, lPitch, pPixels, pOtherPixels, pOther, nBlend, size, nSkip, dwFlags, Store24);
+    return WriteBlend<3>(
+        *this, pDest, lPitch, pPixels, pOtherPixels, pOther, nBlend, size, nSkip, dwFlags, Store24);
 }
 
 BOOL CVidTile::RenderBlend32(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pOtherPixels,
     CResTile* pOther, BYTE nBlend, const CSize& size, LONG nSkip, DWORD dwFlags)
 {
-    return WriteBlend<4>(*this, pDest, lPitch, pPixels, pOtherPixels, pOther, nBlend, size, nSkip, dwFlags, Store32);
+    return WriteBlend<4>(
+        *this, pDest, lPitch, pPixels, pOtherPixels, pOther, nBlend, size, nSkip, dwFlags, Store32);
 }

@@ -84,22 +84,25 @@ public:
     // pDest: the first drawn pixel; lPitch: bytes from one row to the next; size: drawn width and
     // height (their low 8 bits); nSkip: bytes skipped after each drawn source row. The plain and
     // stencil writers read CVidImage::m_realizedPalette as the caller realized it.
-    BOOL RenderTile16(void* pDest, LONG lPitch, const BYTE* pPixels, const CSize& size, LONG nSkip, DWORD dwFlags);
+    BOOL RenderTile16(
+        void* pDest, LONG lPitch, const BYTE* pPixels, const CSize& size, LONG nSkip, DWORD dwFlags);
     BOOL RenderStencilTile16(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pStencil,
         const CSize& size, LONG nSkip, DWORD dwFlags);
     BOOL RenderBlendTile16(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pOtherPixels,
         CResTile* pOther, BYTE nBlend, const CSize& size, LONG nSkip, DWORD dwFlags);
-    BOOL Render24(void* pDest, LONG lPitch, const BYTE* pPixels, const CSize& size, LONG nSkip, DWORD dwFlags);
-    BOOL Render32(void* pDest, LONG lPitch, const BYTE* pPixels, const CSize& size, LONG nSkip, DWORD dwFlags);
+    BOOL Render24(
+        void* pDest, LONG lPitch, const BYTE* pPixels, const CSize& size, LONG nSkip, DWORD dwFlags);
+    BOOL Render32(
+        void* pDest, LONG lPitch, const BYTE* pPixels, const CSize& size, LONG nSkip, DWORD dwFlags);
     // dwUnused is not read.
-    BOOL RenderStencil24(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pStencil, const CSize& size,
-        LONG nSkip, DWORD dwUnused);
-    BOOL RenderStencil32(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pStencil, const CSize& size,
-        LONG nSkip, DWORD dwUnused);
-    BOOL RenderBlend24(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pOtherPixels, CResTile* pOther,
-        BYTE nBlend, const CSize& size, LONG nSkip, DWORD dwFlags);
-    BOOL RenderBlend32(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pOtherPixels, CResTile* pOther,
-        BYTE nBlend, const CSize& size, LONG nSkip, DWORD dwFlags);
+    BOOL RenderStencil24(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pStencil,
+        const CSize& size, LONG nSkip, DWORD dwUnused);
+    BOOL RenderStencil32(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pStencil,
+        const CSize& size, LONG nSkip, DWORD dwUnused);
+    BOOL RenderBlend24(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pOtherPixels,
+        CResTile* pOther, BYTE nBlend, const CSize& size, LONG nSkip, DWORD dwFlags);
+    BOOL RenderBlend32(void* pDest, LONG lPitch, const BYTE* pPixels, const BYTE* pOtherPixels,
+        CResTile* pOther, BYTE nBlend, const CSize& size, LONG nSkip, DWORD dwFlags);
 
     // ---- members, in declaration order -----------------------------------------------------------
     CResTile* m_pTileRes; // the tile to draw (not owned)

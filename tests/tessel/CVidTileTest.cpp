@@ -57,7 +57,8 @@ VidRef::Tile RefTile(const TisTile& t)
     r.aPixels.assign(t.aPixels.begin(), t.aPixels.end());
     r.palette.resize(256);
     for (int n = 0; n < 256; n++) {
-        r.palette[n] = { t.aPalette[n * 4], t.aPalette[n * 4 + 1], t.aPalette[n * 4 + 2], t.aPalette[n * 4 + 3] };
+        r.palette[n]
+            = { t.aPalette[n * 4], t.aPalette[n * 4 + 1], t.aPalette[n * 4 + 2], t.aPalette[n * 4 + 3] };
     }
     return r;
 }
@@ -134,8 +135,8 @@ protected:
         desc.dwSize = sizeof(desc);
         EXPECT_EQ(m_pTileSurface->Lock(NULL, &desc, DDLOCK_WAIT, NULL), DD_OK);
         for (int y = 0; y < 64; y++) {
-            std::memcpy(&image.aBytes[size_t(y) * 64 * bpp], static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch,
-                size_t(64) * bpp);
+            std::memcpy(&image.aBytes[size_t(y) * 64 * bpp],
+                static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch, size_t(64) * bpp);
         }
         m_pTileSurface->Unlock(desc.lpSurface);
         return image;
@@ -239,8 +240,8 @@ TEST_F(CVidTileTest, DirectFormsMatchTheReferenceAtEveryDepth)
             VidRef::Image expected = FillTileWithNoise(nSeed++);
             const VidRef::Tile second = c.nSecond >= 0 ? Ref(c.nSecond) : VidRef::Tile();
             const bool bExpected = VidRef::RenderTile(expected, d, c.x, c.y,
-                VidRef::Rect { c.rClip.left, c.rClip.top, c.rClip.right, c.rClip.bottom }, Ref(T_SEEDED), c.eKind,
-                c.nSecond >= 0 ? &second : nullptr, c.nBlend, c.dwFlags, colors);
+                VidRef::Rect { c.rClip.left, c.rClip.top, c.rClip.right, c.rClip.bottom }, Ref(T_SEEDED),
+                c.eKind, c.nSecond >= 0 ? &second : nullptr, c.nBlend, c.dwFlags, colors);
             const std::vector<LONG> aBefore = Demands();
             BOOL bResult = FALSE;
             switch (c.eKind) {
@@ -251,7 +252,8 @@ TEST_F(CVidTileTest, DirectFormsMatchTheReferenceAtEveryDepth)
                 bResult = tile.RenderStenciled(m_pTileSurface, c.x, c.y, Res(c.nSecond), c.rClip, c.dwFlags);
                 break;
             case VidRef::TILE_BLEND:
-                bResult = tile.RenderBlended(m_pTileSurface, c.x, c.y, c.rClip, Res(c.nSecond), c.nBlend, c.dwFlags);
+                bResult = tile.RenderBlended(
+                    m_pTileSurface, c.x, c.y, c.rClip, Res(c.nSecond), c.nBlend, c.dwFlags);
                 break;
             }
             EXPECT_EQ(bResult, bExpected ? TRUE : FALSE);
@@ -312,7 +314,8 @@ TEST_F(CVidTileTest, DitherStencilAndWidthRules)
         EXPECT_EQ(ReadTile().aBytes, dither.aBytes);
         ASSERT_TRUE(tile.RenderStenciled(m_pTileSurface, 0, 0, Res(T_STENCIL_NO_ZERO), Rc(0, 0, 64, 64), 0));
         EXPECT_EQ(ReadTile().aBytes, plain.aBytes);
-        ASSERT_TRUE(tile.RenderStenciled(m_pTileSurface, 0, 0, Res(T_STENCIL_LEFT_ZERO), Rc(0, 0, 64, 64), 0));
+        ASSERT_TRUE(
+            tile.RenderStenciled(m_pTileSurface, 0, 0, Res(T_STENCIL_LEFT_ZERO), Rc(0, 0, 64, 64), 0));
         const VidRef::Image left = ReadTile();
         for (int y = 0; y < 64; y++) {
             for (int x = 0; x < 64; x++) {
@@ -350,7 +353,8 @@ TEST_F(CVidTileTest, DitherStencilAndWidthRules)
             SCOPED_TRACE(std::to_string(w.nWidth) + (w.bStencil ? " stencil" : " plain"));
             const VidRef::Image before = FillTileWithNoise(3);
             const BOOL bResult = w.bStencil
-                ? tile.RenderStenciled(m_pTileSurface, 0, 0, Res(T_STENCIL_ALL_ZERO), Rc(0, 0, w.nWidth, 64), 0)
+                ? tile.RenderStenciled(
+                    m_pTileSurface, 0, 0, Res(T_STENCIL_ALL_ZERO), Rc(0, 0, w.nWidth, 64), 0)
                 : tile.RenderToSurface(m_pTileSurface, 0, 0, Rc(0, 0, w.nWidth, 64), 0);
             const bool bDrawn = nBits == 16 ? w.b16 : nBits == 24 ? w.b24 : w.b32;
             EXPECT_EQ(bResult, bDrawn ? TRUE : FALSE);
@@ -386,7 +390,8 @@ TEST_F(CVidTileTest, BlendValues)
         for (const SBlend& c : aCases) {
             SCOPED_TRACE(int(c.nBlend));
             CVidTile tile(Res(c.nThis));
-            ASSERT_TRUE(tile.RenderBlended(m_pTileSurface, 0, 0, Rc(0, 0, 64, 64), Res(c.nOther), c.nBlend, 0));
+            ASSERT_TRUE(
+                tile.RenderBlended(m_pTileSurface, 0, 0, Rc(0, 0, 64, 64), Res(c.nOther), c.nBlend, 0));
             const DWORD dwExpected = eFormat == EVidFormat::RGB565 ? c.rgb565
                 : eFormat == EVidFormat::RGB555                    ? c.rgb555
                                                                    : c.rgb888;
@@ -423,15 +428,17 @@ TEST_F(CVidTileTest, FxFormDarkFillAndDisableBrighten)
         // leave the surface as it was.
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 5);
         const std::vector<BYTE>& back = Surface(CVIDOMN_SURFACE_BACK);
-        VidRef::Image expected(back, SurfaceWidth(CVIDOMN_SURFACE_BACK), SurfaceHeight(CVIDOMN_SURFACE_BACK),
-            BytesPerPixel());
+        VidRef::Image expected(
+            back, SurfaceWidth(CVIDOMN_SURFACE_BACK), SurfaceHeight(CVIDOMN_SURFACE_BACK), BytesPerPixel());
         const VidRef::Image before = expected;
         ASSERT_TRUE(VidRef::RenderTileFx(expected, d, -10, -5, VidRef::Rect { 0, 0, 640, 480 }, Ref(T_SEEDED),
             CVIDTILE_KEYED | CVIDTILE_DITHER, colors));
         const std::vector<LONG> aBefore = Demands();
-        EXPECT_TRUE(tile.Render(CVIDOMN_SURFACE_BACK, -10, -5, Rc(0, 0, 640, 480), CVIDTILE_KEYED | CVIDTILE_DITHER));
+        EXPECT_TRUE(
+            tile.Render(CVIDOMN_SURFACE_BACK, -10, -5, Rc(0, 0, 640, 480), CVIDTILE_KEYED | CVIDTILE_DITHER));
         EXPECT_EQ(Demands(), aBefore);
-        const std::string sResult = VidRef::CompareImages(expected, Surface(CVIDOMN_SURFACE_BACK), d, "tilefx");
+        const std::string sResult
+            = VidRef::CompareImages(expected, Surface(CVIDOMN_SURFACE_BACK), d, "tilefx");
         EXPECT_TRUE(sResult.empty()) << sResult;
         // Surface (0, 0) is tile (10, 5), a dither pixel (10 + 5 odd): it keeps what it had;
         // (54, 59) lies past the tile's last column and row.
@@ -448,7 +455,8 @@ TEST_F(CVidTileTest, FxFormDarkFillAndDisableBrighten)
         const VidRef::Image noise = FillTileWithNoise(9);
         EXPECT_TRUE(tile.RenderDark(m_pTileSurface, 16, 16, 64, Rc(0, 0, 32, 32)));
         const VidRef::Image dark = ReadTile();
-        const DWORD dwDark = eFormat == EVidFormat::RGB565 || eFormat == EVidFormat::RGB555 ? 0x0000u : 0x030103u;
+        const DWORD dwDark
+            = eFormat == EVidFormat::RGB565 || eFormat == EVidFormat::RGB555 ? 0x0000u : 0x030103u;
         for (int y = 0; y < 64; y++) {
             for (int x = 0; x < 64; x++) {
                 const bool bIn = x >= 16 && x < 32 && y >= 16 && y < 32;
@@ -461,8 +469,8 @@ TEST_F(CVidTileTest, FxFormDarkFillAndDisableBrighten)
         g_bDisableBrighten = TRUE;
         d.bDisableBrighten = true;
         VidRef::Image expectedDark = FillTileWithNoise(11);
-        VidRef::RenderTile(expectedDark, d, 0, 0, VidRef::Rect { 0, 0, 64, 64 }, Ref(T_SEEDED), VidRef::TILE_PLAIN,
-            nullptr, 0, CVIDTILE_DITHER, colors);
+        VidRef::RenderTile(expectedDark, d, 0, 0, VidRef::Rect { 0, 0, 64, 64 }, Ref(T_SEEDED),
+            VidRef::TILE_PLAIN, nullptr, 0, CVIDTILE_DITHER, colors);
         EXPECT_TRUE(tile.RenderToSurface(m_pTileSurface, 0, 0, Rc(0, 0, 64, 64), CVIDTILE_DITHER));
         const VidRef::Image brighten = ReadTile();
         g_bDisableBrighten = FALSE;
