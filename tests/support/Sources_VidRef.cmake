@@ -4,3 +4,5 @@ target_sources(testsupport PRIVATE VidRefCore.cpp VidRefPalette.cpp VidRefCell.c
   VidRefParticle.cpp)
 # Mosaics: the seeded mosaic files and the reference's block walk and block writer.
 target_sources(testsupport PRIVATE MosBuilder.cpp VidRefMosaic.cpp)
+# The tile image's writers.
+target_sources(testsupport PRIVATE VidRefTile.cpp)

@@ -305,6 +305,31 @@ int UpdateParticle(Particle& p);
 void RenderParticle(
     Image& image, const Display& d, const Particle& p, const Rect& rClip, int nDrawType, int nSize);
 
+// ---- tiles (the tile image's writers) --------------------------------------------------------------------
+
+// One tile: 64 x 64 palette indexes, top row first, and its 256 palette entries.
+struct Tile {
+    std::vector<uint8_t> aPixels; // 4096
+    std::vector<Entry> palette; // 256
+};
+enum ETileKind { TILE_PLAIN, TILE_STENCIL, TILE_BLEND };
+// The tile with its top-left at (x, y) of the image, inside rClip and the image; the palette is
+// realized with the flags plus KEY_IF_GREEN. Plain: dither pixels ((column + row) odd, counted
+// from the first drawn pixel) become the key under flag 0x8. Stencil: dither pixels become the
+// key where pSecond's byte is 0. Blend: each channel (2L t + (64 - 2L) o) >> 6, L = nBlend >> 3,
+// o from pSecond realized with the same flags. False, with the image untouched, for an empty
+// draw or a drawn width the depth's writer refuses (16 bits: odd, stencil only; 24 bits: not a
+// multiple of 4, plain and stencil; 32 bits: odd, plain and stencil).
+bool RenderTile(Image& image, const Display& d, int x, int y, const Rect& rClip, const Tile& tile, ETileKind eKind,
+    const Tile* pSecond, uint8_t nBlend, uint32_t dwFlags, const ColorRecord& colors);
+// The FX form: the whole tile written as the plain writer does, then its part inside rClip (and
+// the image) copied to the image, skipping key pixels under flag 0x4.
+bool RenderTileFx(Image& image, const Display& d, int x, int y, const Rect& rClip, const Tile& tile,
+    uint32_t dwFlags, const ColorRecord& colors);
+// The near-black square (x, y, x + nSize, y + nSize) cut to rClip and the image: (3, 1, 3) after
+// the display's corrections, converted.
+void RenderTileDark(Image& image, const Display& d, int x, int y, int nSize, const Rect& rClip);
+
 // ---- screen capture -------------------------------------------------------------------------------------
 
 // GetScreenBitmap: the 24-bit bitmap file image of rect of the image, shrunk by nFactor (empty

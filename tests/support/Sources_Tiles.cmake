@@ -1,0 +1,2 @@
+# Tile-set files made by code.
+target_sources(testsupport PRIVATE TisBuilder.cpp)
