@@ -60,7 +60,8 @@ std::vector<std::vector<CVIDPOLY_VERTEX>> Polygons(bool bMonotone)
                 aByAngle.push_back({ a,
                     { static_cast<WORD>(128 + r * std::cos(a)), static_cast<WORD>(128 + r * std::sin(a)) } });
             }
-            std::sort(aByAngle.begin(), aByAngle.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+            std::sort(aByAngle.begin(), aByAngle.end(),
+                [](const auto& x, const auto& y) { return x.first < y.first; });
             for (const auto& v : aByAngle) {
                 aVertices.push_back(v.second);
             }
@@ -131,9 +132,11 @@ std::vector<SDL_Rect> Spans(bool bFast, SFrame& frame)
         CVidPoly poly;
         poly.SetPoly(const_cast<CVIDPOLY_VERTEX*>(aVertices.data()), static_cast<WORD>(aVertices.size()));
         if (bFast) {
-            poly.FillPoly(frame.aPixels.data(), frame.Pitch(), rClip, 0xFFFFFFFF, CVIDPOLY_SOLID, CPoint(0, 0));
+            poly.FillPoly(
+                frame.aPixels.data(), frame.Pitch(), rClip, 0xFFFFFFFF, CVIDPOLY_SOLID, CPoint(0, 0));
         } else {
-            poly.FillComplexPoly(frame.aPixels.data(), frame.Pitch(), rClip, 0xFFFFFFFF, CVIDPOLY_SOLID, CPoint(0, 0));
+            poly.FillComplexPoly(
+                frame.aPixels.data(), frame.Pitch(), rClip, 0xFFFFFFFF, CVIDPOLY_SOLID, CPoint(0, 0));
         }
         for (int y = 0; y < FRAME; y++) {
             const BYTE* pRow = frame.aPixels.data() + static_cast<size_t>(y) * frame.Pitch();
@@ -237,10 +240,10 @@ BENCHMARK(BM_PolyFast_RefSDLFillRects)->Arg(16)->Arg(32);
 BENCHMARK(BM_PolyFill_LowerBoundMemset)->Arg(16)->Arg(32);
 BENCHMARK(BM_PolyFast_LowerBoundMemset)->Arg(16)->Arg(32);
 
-#define POLY_RATIOS(FILL, KIND, BITS)                                                                              \
-    static const CBenchRatio s##FILL##KIND##BITS##Ref(                                                               \
-        "BM_" #FILL "_Engine/" #KIND "/" #BITS, "BM_" #FILL "_RefSDLFillRects/" #BITS);                            \
-    static const CBenchRatio s##FILL##KIND##BITS##Bound(                                                             \
+#define POLY_RATIOS(FILL, KIND, BITS)                                                                        \
+    static const CBenchRatio s##FILL##KIND##BITS##Ref(                                                       \
+        "BM_" #FILL "_Engine/" #KIND "/" #BITS, "BM_" #FILL "_RefSDLFillRects/" #BITS);                      \
+    static const CBenchRatio s##FILL##KIND##BITS##Bound(                                                     \
         "BM_" #FILL "_Engine/" #KIND "/" #BITS, "BM_" #FILL "_LowerBoundMemset/" #BITS);
 
 POLY_RATIOS(PolyFill, 0, 16)

@@ -101,7 +101,8 @@ public:
     // The memory of surface pixel (x, y).
     BYTE* At(LONG x, LONG y)
     {
-        return m_pBytes.get() + static_cast<size_t>(y + BORDER) * m_lPitch + static_cast<size_t>(x + BORDER) * m_nBytes;
+        return m_pBytes.get() + static_cast<size_t>(y + BORDER) * m_lPitch
+            + static_cast<size_t>(x + BORDER) * m_nBytes;
     }
     LONG Pitch() const { return m_lPitch; }
     // Every byte outside the rectangle (surface coordinates) as it was.
@@ -109,7 +110,9 @@ public:
     {
         for (size_t i = 0; i < m_nSize; i++) {
             const LONG y = static_cast<LONG>(i / static_cast<size_t>(m_lPitch)) - BORDER;
-            const LONG x = static_cast<LONG>((i % static_cast<size_t>(m_lPitch)) / static_cast<size_t>(m_nBytes)) - BORDER;
+            const LONG x
+                = static_cast<LONG>((i % static_cast<size_t>(m_lPitch)) / static_cast<size_t>(m_nBytes))
+                - BORDER;
             const bool bInside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
             if (!bInside && m_pBytes[i] != Canary(i)) {
                 return false;
@@ -166,14 +169,18 @@ std::vector<BYTE> Seed(BYTE nFlags, RECT rClip, POINT ptOrigin, const std::vecto
 
 void AddSeeds(const std::string& sCorpus)
 {
-    WriteFuzzSeed(sCorpus, "triangle", Seed(CVIDPOLY_SOLID, { 0, 0, 10, 10 }, { 0, 0 }, { { 2, 1 }, { 8, 1 }, { 5, 4 } }));
+    WriteFuzzSeed(sCorpus, "triangle",
+        Seed(CVIDPOLY_SOLID, { 0, 0, 10, 10 }, { 0, 0 }, { { 2, 1 }, { 8, 1 }, { 5, 4 } }));
     WriteFuzzSeed(sCorpus, "triangle-mirrored-checkerboard",
         Seed(CVIDPOLY_MIRROR, { 0, 0, 10, 10 }, { 0, 0 }, { { 2, 1 }, { 8, 1 }, { 5, 4 } }));
     WriteFuzzSeed(sCorpus, "rectangle-clipped",
-        Seed(CVIDPOLY_SOLID | CVIDPOLY_BOTTOMUP, { 10, 0, 30, 20 }, { 10, 0 }, { { 5, 2 }, { 15, 2 }, { 15, 6 }, { 5, 6 } }));
-    WriteFuzzSeed(sCorpus, "flat", Seed(CVIDPOLY_BLEND, { 0, 0, 96, 80 }, { 0, 0 }, { { 2, 5 }, { 9, 5 }, { 4, 5 }, { 6, 5 } }));
+        Seed(CVIDPOLY_SOLID | CVIDPOLY_BOTTOMUP, { 10, 0, 30, 20 }, { 10, 0 },
+            { { 5, 2 }, { 15, 2 }, { 15, 6 }, { 5, 6 } }));
+    WriteFuzzSeed(sCorpus, "flat",
+        Seed(CVIDPOLY_BLEND, { 0, 0, 96, 80 }, { 0, 0 }, { { 2, 5 }, { 9, 5 }, { 4, 5 }, { 6, 5 } }));
     WriteFuzzSeed(sCorpus, "far",
-        Seed(0x80 | CVIDPOLY_SOLID, { 0, 0, 96, 80 }, { 0, 0 }, { { 10, 0 }, { 65535, 65535 }, { 40, 30 }, { 0, 65535 } }));
+        Seed(0x80 | CVIDPOLY_SOLID, { 0, 0, 96, 80 }, { 0, 0 },
+            { { 10, 0 }, { 65535, 65535 }, { 40, 30 }, { 0, 65535 } }));
     std::mt19937 rng(1234);
     for (int nSeed = 0; nSeed < 8; nSeed++) {
         std::vector<std::pair<double, CVIDPOLY_VERTEX>> aByAngle;
@@ -185,7 +192,8 @@ void AddSeeds(const std::string& sCorpus)
                 { static_cast<WORD>(std::max(0.0, 48 + r * std::cos(a))),
                     static_cast<WORD>(std::max(0.0, 40 + r * std::sin(a))) } });
         }
-        std::sort(aByAngle.begin(), aByAngle.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::sort(
+            aByAngle.begin(), aByAngle.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
         std::vector<CVIDPOLY_VERTEX> aVertices;
         for (const auto& p : aByAngle) {
             aVertices.push_back(p.second);
@@ -193,7 +201,8 @@ void AddSeeds(const std::string& sCorpus)
         const BYTE nKinds[3] = { CVIDPOLY_SOLID, 0, CVIDPOLY_BLEND };
         WriteFuzzSeed(sCorpus, "simple-" + std::to_string(nSeed),
             Seed(static_cast<BYTE>(nKinds[nSeed % 3] | (nSeed & 4 ? CVIDPOLY_MIRROR : 0)),
-                { static_cast<LONG>(rng() % 40), static_cast<LONG>(rng() % 30), 96, 80 }, { 3, 7 }, aVertices));
+                { static_cast<LONG>(rng() % 40), static_cast<LONG>(rng() % 30), 96, 80 }, { 3, 7 },
+                aVertices));
     }
 }
 
@@ -216,7 +225,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     }
     const int nVertices = 3 + pInput[0] % 62;
     const BYTE nFlagByte = pInput[1];
-    const DWORD dwFlags = nFlagByte & (CVIDPOLY_SOLID | CVIDPOLY_STIPPLE3D | CVIDPOLY_MIRROR | CVIDPOLY_BOTTOMUP | CVIDPOLY_BLEND);
+    const DWORD dwFlags = nFlagByte
+        & (CVIDPOLY_SOLID | CVIDPOLY_STIPPLE3D | CVIDPOLY_MIRROR | CVIDPOLY_BOTTOMUP | CVIDPOLY_BLEND);
     const bool bFar = (nFlagByte & 0x80) != 0;
     const LONG l = pInput[2] % (SURFACE_WIDTH + 1);
     const LONG t = pInput[3] % (SURFACE_HEIGHT + 1);
@@ -265,7 +275,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
         }
     }
 
-    IsPointInPoly(aPoints.data(), static_cast<short>(nVertices), CPoint(Short(pInput + 10), Short(pInput + 12)));
+    IsPointInPoly(
+        aPoints.data(), static_cast<short>(nVertices), CPoint(Short(pInput + 10), Short(pInput + 12)));
     IsPointInPoly(aPoints.data(), 1, aPoints[1]);
     IsPointInPoly(aPoints.data(), 2, CPoint(Short(pInput + 10), Short(pInput + 12)));
     BOOL bBoth = FALSE;
@@ -274,6 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     Check(bY || !bBoth);
     const CPoint dir(Short(pInput + 14), Short(pInput + 16));
     IsWithinConeAngle(dir, static_cast<WORD>(pInput[18] % 181), aPoints[0]);
-    IsWithinConeAngle(dir, static_cast<WORD>(pInput[18] % 181), CPoint(Short(pInput + 10), Short(pInput + 12)));
+    IsWithinConeAngle(
+        dir, static_cast<WORD>(pInput[18] % 181), CPoint(Short(pInput + 10), Short(pInput + 12)));
     return 0;
 }

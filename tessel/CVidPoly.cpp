@@ -146,7 +146,8 @@ void SolidSpan(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& 
 // The checkerboard: offset x is written when x + origin x + the row's y is odd; mirrored, the
 // column c it lands on is written when c + origin x + the row's y is even.
 template <INT BYTES, bool MIRROR>
-void DitherSpan(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin)
+void DitherSpan(
+    BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin)
 {
     const LONGLONG nPhase = static_cast<LONGLONG>(ptOrigin.x) + ptOrigin.y;
     for (LONG x = nFirst; x <= nLast; x++) {
@@ -526,7 +527,8 @@ void CVidPoly::SpanStippleMirror(
     DitherSpan<2, true>(pRow, nFirst, nLast, dwColor, rClip, ptOrigin);
 }
 
-void CVidPoly::SpanBlend(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint&)
+void CVidPoly::SpanBlend(
+    BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint&)
 {
     BlendSpan<2, false>(pRow, nFirst, nLast, dwColor, rClip);
 }
@@ -630,7 +632,8 @@ LONGLONG GetEdgeYAtX(const CPoint& s, const CPoint& e, LONG x, const CPoint& p)
         return -1;
     }
     return static_cast<LONGLONG>(s.y)
-        + (static_cast<LONGLONG>(x) - s.x) * (static_cast<LONGLONG>(e.y) - s.y) / (static_cast<LONGLONG>(e.x) - s.x);
+        + (static_cast<LONGLONG>(x) - s.x) * (static_cast<LONGLONG>(e.y) - s.y)
+        / (static_cast<LONGLONG>(e.x) - s.x);
 }
 
 inline INT Sign(LONGLONG n)
@@ -643,7 +646,8 @@ inline INT Sign(LONGLONG n)
 BOOL IsMonotone(const CPoint* v, INT n, bool bY)
 {
     const auto dir = [&](INT a, INT b) {
-        return bY ? Sign(static_cast<LONGLONG>(v[a].y) - v[b].y) : Sign(static_cast<LONGLONG>(v[a].x) - v[b].x);
+        return bY ? Sign(static_cast<LONGLONG>(v[a].y) - v[b].y)
+                  : Sign(static_cast<LONGLONG>(v[a].x) - v[b].x);
     };
     INT nCurrent = dir(n - 1, 0);
     INT i = 0; // the first edge after the one that set the direction

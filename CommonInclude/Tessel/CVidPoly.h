@@ -75,48 +75,48 @@ public:
     void SetSpanRoutine(DWORD dwFlags);
 
     // The 16-bit span routines.
-    static void SpanSolid(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
-    static void SpanSolidMirror(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
-    static void SpanStipple(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
-    static void SpanStippleMirror(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
-    static void SpanBlend(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
-    static void SpanBlendMirror(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
+    static void SpanSolid(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void SpanSolidMirror(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void SpanStipple(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void SpanStippleMirror(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void SpanBlend(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void SpanBlendMirror(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
 
     // The 24- and 32-bit span routines (also known as SpanSolid24, SpanSolidMirror24,
     // SpanStipple24, SpanStippleMirror24, SpanBlend24, SpanBlendMirror24 and the same with 32).
     // 24-bit pixels are three bytes and nothing past a span's last pixel is touched. The blend
     // mixes each channel of the mode's masks as (colour + 3 x existing) / 4; at 32 bits the top
     // byte of the result is 0.
-    static void FillSpanSolid24(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
-    static void FillSpanSolidMirrored24(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor,
-        const CRect& rClip, const CPoint& ptOrigin);
-    static void FillSpanDither24(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
-    static void FillSpanDitherMirrored24(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor,
-        const CRect& rClip, const CPoint& ptOrigin);
-    static void FillSpanBlend24(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
-    static void FillSpanBlendMirrored24(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor,
-        const CRect& rClip, const CPoint& ptOrigin);
-    static void FillSpanSolid32(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
-    static void FillSpanSolidMirrored32(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor,
-        const CRect& rClip, const CPoint& ptOrigin);
-    static void FillSpanDither32(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
-    static void FillSpanDitherMirrored32(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor,
-        const CRect& rClip, const CPoint& ptOrigin);
-    static void FillSpanBlend32(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip,
-        const CPoint& ptOrigin);
-    static void FillSpanBlendMirrored32(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor,
-        const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanSolid24(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanSolidMirrored24(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanDither24(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanDitherMirrored24(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanBlend24(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanBlendMirrored24(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanSolid32(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanSolidMirrored32(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanDither32(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanDitherMirrored32(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanBlend32(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
+    static void FillSpanBlendMirrored32(
+        BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
 
     CVIDPOLY_VERTEX* m_pVertices; // owned by the caller
     INT m_nVertices; // -1 after construction

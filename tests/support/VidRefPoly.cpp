@@ -10,10 +10,10 @@ namespace VidRef {
 
 namespace {
 
-int64_t SignOf(int64_t n)
-{
-    return n >= 0 ? 1 : -1;
-}
+    int64_t SignOf(int64_t n)
+    {
+        return n >= 0 ? 1 : -1;
+    }
 
 } // namespace
 
@@ -142,7 +142,11 @@ void DrawPolySpans(Image& image, const std::vector<PolySpan>& spans, const Rect&
 {
     const bool bMirror = (dwFlags & POLY_MIRROR) != 0;
     const bool bBottomUp = (dwFlags & POLY_BOTTOMUP) != 0;
-    enum { SOLID, BLEND, DITHER } kind
+    enum {
+        SOLID,
+        BLEND,
+        DITHER
+    } kind
         = (dwFlags & POLY_SOLID) ? SOLID : ((dwFlags & POLY_BLEND) ? BLEND : DITHER);
     const int W = rClip.Width();
     for (const PolySpan& s : spans) {

@@ -43,7 +43,8 @@ VidRef::Image Noise(int w, int h, int nBpp, uint32_t nSeed)
     std::mt19937 rng(nSeed);
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
-            image.Set(x, y, static_cast<uint32_t>(rng()) & (nBpp == 4 ? 0x00FFFFFFu : (1u << (8 * nBpp)) - 1));
+            image.Set(
+                x, y, static_cast<uint32_t>(rng()) & (nBpp == 4 ? 0x00FFFFFFu : (1u << (8 * nBpp)) - 1));
         }
     }
     return image;
@@ -51,8 +52,8 @@ VidRef::Image Noise(int w, int h, int nBpp, uint32_t nSeed)
 
 // Runs one fill on a copy of `before` standing for a whole locked surface: the fill's memory
 // starts at rClip's top-left. The canaries around the memory must stay.
-VidRef::Image RunFill(EFill eFill, const std::vector<VidRef::Point>& aPoints, const CRect& rClip, DWORD dwColor,
-    DWORD dwFlags, const CPoint& ptOrigin, const VidRef::Image& before, BOOL* pbResult)
+VidRef::Image RunFill(EFill eFill, const std::vector<VidRef::Point>& aPoints, const CRect& rClip,
+    DWORD dwColor, DWORD dwFlags, const CPoint& ptOrigin, const VidRef::Image& before, BOOL* pbResult)
 {
     const size_t nSize = before.aBytes.size();
     std::vector<BYTE> aMemory(nSize + 2 * GUARD, CANARY);
@@ -74,13 +75,13 @@ VidRef::Image RunFill(EFill eFill, const std::vector<VidRef::Point>& aPoints, co
         EXPECT_EQ(aMemory[static_cast<size_t>(i)], CANARY);
         EXPECT_EQ(aMemory[GUARD + nSize + static_cast<size_t>(i)], CANARY);
     }
-    return VidRef::Image(
-        std::vector<uint8_t>(aMemory.begin() + GUARD, aMemory.begin() + GUARD + static_cast<ptrdiff_t>(nSize)),
+    return VidRef::Image(std::vector<uint8_t>(aMemory.begin() + GUARD,
+                             aMemory.begin() + GUARD + static_cast<ptrdiff_t>(nSize)),
         before.nWidth, before.nHeight, before.nBpp);
 }
 
-VidRef::Image Reference(EFill eFill, const std::vector<VidRef::Point>& aPoints, const CRect& rClip, DWORD dwColor,
-    DWORD dwFlags, const CPoint& ptOrigin, const VidRef::Image& before, EVidFormat eFormat)
+VidRef::Image Reference(EFill eFill, const std::vector<VidRef::Point>& aPoints, const CRect& rClip,
+    DWORD dwColor, DWORD dwFlags, const CPoint& ptOrigin, const VidRef::Image& before, EVidFormat eFormat)
 {
     VidRef::Image expected = before;
     VidRef::DrawPolySpans(expected,
@@ -205,8 +206,9 @@ TEST_F(CVidPolyTest, BlendMixesAQuarterOfTheColour)
             DWORD dwExpected;
         } cases[] = {
             { dwWhite, dwBlack,
-                eFormat == EVidFormat::RGB565 ? Channels(eFormat, 7, 15, 7)
-                                              : (b16 ? Channels(eFormat, 7, 7, 7) : Channels(eFormat, 63, 63, 63)) },
+                eFormat == EVidFormat::RGB565
+                    ? Channels(eFormat, 7, 15, 7)
+                    : (b16 ? Channels(eFormat, 7, 7, 7) : Channels(eFormat, 63, 63, 63)) },
             { dwBlack, dwWhite,
                 eFormat == EVidFormat::RGB565
                     ? Channels(eFormat, 23, 47, 23)
@@ -259,8 +261,9 @@ TEST_F(CVidPolyTest, BottomUpIsTheVerticalFlip)
                     BOOL bResult = FALSE;
                     const VidRef::Image topDown = RunFill(eFill, shape, rClip, SurfaceValue(RGB(200, 40, 90)),
                         dwKind | dwMirror, CPoint(3, 5), before, &bResult);
-                    const VidRef::Image bottomUp = RunFill(eFill, shape, rClip, SurfaceValue(RGB(200, 40, 90)),
-                        dwKind | dwMirror | CVIDPOLY_BOTTOMUP, CPoint(3, 5), flip(before), &bResult);
+                    const VidRef::Image bottomUp
+                        = RunFill(eFill, shape, rClip, SurfaceValue(RGB(200, 40, 90)),
+                            dwKind | dwMirror | CVIDPOLY_BOTTOMUP, CPoint(3, 5), flip(before), &bResult);
                     EXPECT_NE(Changed(before, topDown).size(), 0u);
                     EXPECT_EQ(flip(bottomUp).aBytes, topDown.aBytes);
                 }
@@ -310,7 +313,8 @@ TEST_F(CVidPolyTest, SeededPolygonsEqualTheReference)
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat);
         std::mt19937 rng(1234);
-        const auto random = [&](int nFrom, int nTo) { return nFrom + static_cast<int>(rng() % (nTo - nFrom + 1)); };
+        const auto random
+            = [&](int nFrom, int nTo) { return nFrom + static_cast<int>(rng() % (nTo - nFrom + 1)); };
         for (int nCase = 0; nCase < 120; nCase++) {
             SCOPED_TRACE(nCase);
             std::vector<VidRef::Point> aPoints;
@@ -378,12 +382,13 @@ TEST_F(CVidPolyTest, SeededPolygonsEqualTheReference)
             for (EFill eFill : aFills) {
                 SCOPED_TRACE(eFill == FAST ? "fast" : "complex");
                 BOOL bResult = FALSE;
-                const VidRef::Image after = RunFill(eFill, aPoints, rClip, dwColor, dwFlags, ptOrigin, before, &bResult);
+                const VidRef::Image after
+                    = RunFill(eFill, aPoints, rClip, dwColor, dwFlags, ptOrigin, before, &bResult);
                 EXPECT_EQ(bResult, !bAllOnOneRow);
                 const std::string sName = "poly-seeded-" + std::to_string(nCase);
                 EXPECT_EQ(VidRef::CompareImages(
-                              Reference(eFill, aPoints, rClip, dwColor, dwFlags, ptOrigin, before, eFormat), after,
-                              VidRef::Display(eFormat), sName.c_str()),
+                              Reference(eFill, aPoints, rClip, dwColor, dwFlags, ptOrigin, before, eFormat),
+                              after, VidRef::Display(eFormat), sName.c_str()),
                     "");
                 for (const auto& pt : Changed(before, after)) {
                     EXPECT_TRUE(rClip.PtInRect(CPoint(pt.first, pt.second))) << pt.first << "," << pt.second;
@@ -402,8 +407,8 @@ TEST_F(CVidPolyTest, FlatPolygonsDrawNothing)
     const VidRef::Image before = Noise(12, 10, 2, 3);
     for (EFill eFill : { FAST, COMPLEX }) {
         BOOL bResult = TRUE;
-        const VidRef::Image after
-            = RunFill(eFill, flat, CRect(0, 0, 12, 10), 0xFFFF, CVIDPOLY_SOLID, CPoint(0, 0), before, &bResult);
+        const VidRef::Image after = RunFill(
+            eFill, flat, CRect(0, 0, 12, 10), 0xFFFF, CVIDPOLY_SOLID, CPoint(0, 0), before, &bResult);
         EXPECT_FALSE(bResult);
         EXPECT_EQ(after.aBytes, before.aBytes);
     }
@@ -475,13 +480,15 @@ TEST_F(CVidPolyTest, SpanRoutinesWriteExactlyTheirPixels)
         EXPECT_EQ(aRow, std::vector<BYTE>(8 * 3, 0x55)); // last < first: nothing
         CVidPoly::FillSpanSolid24(aRow.data(), 2, 4, 0xFFABCDEF, rClip, CPoint(0, 0));
         for (size_t i = 0; i < aRow.size(); i++) {
-            const BYTE nExpected = (i >= 6 && i < 15) ? static_cast<BYTE>(0xABCDEF >> (8 * ((i - 6) % 3))) : 0x55;
+            const BYTE nExpected
+                = (i >= 6 && i < 15) ? static_cast<BYTE>(0xABCDEF >> (8 * ((i - 6) % 3))) : 0x55;
             EXPECT_EQ(aRow[i], nExpected) << i;
         }
         // Mirrored at the clip's last column: offset 0 lands on column 7, the row's last pixel.
         std::vector<BYTE> aLast(8 * 3, 0x55);
         CVidPoly::FillSpanSolidMirrored24(aLast.data(), 0, 0, 0x00010203, rClip, CPoint(0, 0));
-        EXPECT_EQ(std::vector<BYTE>(aLast.begin() + 21, aLast.end()), std::vector<BYTE>({ 0x03, 0x02, 0x01 }));
+        EXPECT_EQ(
+            std::vector<BYTE>(aLast.begin() + 21, aLast.end()), std::vector<BYTE>({ 0x03, 0x02, 0x01 }));
         EXPECT_EQ(std::count(aLast.begin(), aLast.end(), 0x55), 21);
         Deactivate();
     }
@@ -593,7 +600,8 @@ TEST_F(CVidPolyTest, FXRenderPolygonFillsTheLock)
         for (BOOL bFast : { TRUE, FALSE }) {
             FillPattern(nFX, PATTERN_NOISE, 5);
             const SurfaceImage aBefore = ReadSurface(nFX);
-            VidRef::Image expected(std::vector<uint8_t>(aBefore.begin(), aBefore.end()), W, H, BytesPerPixel());
+            VidRef::Image expected(
+                std::vector<uint8_t>(aBefore.begin(), aBefore.end()), W, H, BytesPerPixel());
             const RECT rLock = { 40, 30, 80, 70 };
             const DWORD dwColor = SurfaceValue(RGB(10, 200, 30));
             // The fill's memory starts at the lock's top-left: the reference image is the lock.
