@@ -91,6 +91,17 @@ SChannels CurrentChannels(INT nBytes)
     return ch;
 }
 
+template <DWORD MASK> constexpr INT LowestBitOf()
+{
+    INT nShift = 0;
+    DWORD dwMask = MASK;
+    while (dwMask != 0 && (dwMask & 1) == 0) {
+        dwMask >>= 1;
+        nShift++;
+    }
+    return nShift;
+}
+
 // A quarter of the colour over three quarters of the existing pixel, per channel; bits outside
 // the channels are 0.
 inline DWORD Blend(DWORD dwColor, DWORD dwExisting, const SChannels& ch)
@@ -159,6 +170,27 @@ void DitherSpan(
     }
 }
 
+// The blend with the channel layout fixed at compile time (the usual layouts: 5-6-5, 5-5-5 and
+// 8-8-8), so that the shifts are constants.
+template <DWORD R, DWORD G, DWORD B> inline DWORD BlendFixed(DWORD dwColor, DWORD dwExisting)
+{
+    const auto channel = [&](DWORD dwMask, INT nShift) {
+        const DWORD c = (dwColor & dwMask) >> nShift;
+        const DWORD e = (dwExisting & dwMask) >> nShift;
+        return (((c + 3 * e) >> 2) << nShift) & dwMask;
+    };
+    return channel(R, LowestBitOf<R>()) | channel(G, LowestBitOf<G>()) | channel(B, LowestBitOf<B>());
+}
+
+template <INT BYTES, bool MIRROR, class F>
+void BlendPixels(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, F blend)
+{
+    for (LONG x = nFirst; x <= nLast; x++) {
+        BYTE* p = pRow + static_cast<ptrdiff_t>(Column(x, rClip, MIRROR)) * BYTES;
+        PutPixel<BYTES>(p, blend(dwColor, GetPixel<BYTES>(p)));
+    }
+}
+
 template <INT BYTES, bool MIRROR>
 void BlendSpan(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip)
 {
@@ -166,9 +198,19 @@ void BlendSpan(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& 
         return;
     }
     const SChannels ch = CurrentChannels(BYTES);
-    for (LONG x = nFirst; x <= nLast; x++) {
-        BYTE* p = pRow + static_cast<ptrdiff_t>(Column(x, rClip, MIRROR)) * BYTES;
-        PutPixel<BYTES>(p, Blend(dwColor, GetPixel<BYTES>(p), ch));
+    const auto is = [&ch](DWORD r, DWORD g, DWORD b) {
+        return ch.dwMask[0] == r && ch.dwMask[1] == g && ch.dwMask[2] == b;
+    };
+    if (BYTES == 2 && is(0xF800, 0x07E0, 0x001F)) {
+        BlendPixels<BYTES, MIRROR>(pRow, nFirst, nLast, dwColor, rClip, BlendFixed<0xF800, 0x07E0, 0x001F>);
+    } else if (BYTES == 2 && is(0x7C00, 0x03E0, 0x001F)) {
+        BlendPixels<BYTES, MIRROR>(pRow, nFirst, nLast, dwColor, rClip, BlendFixed<0x7C00, 0x03E0, 0x001F>);
+    } else if (BYTES > 2 && is(0xFF0000, 0x00FF00, 0x0000FF)) {
+        BlendPixels<BYTES, MIRROR>(
+            pRow, nFirst, nLast, dwColor, rClip, BlendFixed<0xFF0000, 0x00FF00, 0x0000FF>);
+    } else {
+        BlendPixels<BYTES, MIRROR>(
+            pRow, nFirst, nLast, dwColor, rClip, [&ch](DWORD c, DWORD e) { return Blend(c, e, ch); });
     }
 }
 
