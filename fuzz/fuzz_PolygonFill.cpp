@@ -94,9 +94,7 @@ public:
         , m_nSize(static_cast<size_t>(m_lPitch) * (SURFACE_HEIGHT + 2 * BORDER))
         , m_pBytes(new BYTE[m_nSize])
     {
-        for (size_t i = 0; i < m_nSize; i++) {
-            m_pBytes[i] = Canary(i);
-        }
+        memcpy(m_pBytes.get(), Canaries(), m_nSize);
     }
     // The memory of surface pixel (x, y).
     BYTE* At(LONG x, LONG y)
@@ -108,13 +106,17 @@ public:
     // Every byte outside the rectangle (surface coordinates) as it was.
     bool UnchangedOutside(const RECT& r) const
     {
-        for (size_t i = 0; i < m_nSize; i++) {
-            const LONG y = static_cast<LONG>(i / static_cast<size_t>(m_lPitch)) - BORDER;
-            const LONG x
-                = static_cast<LONG>((i % static_cast<size_t>(m_lPitch)) / static_cast<size_t>(m_nBytes))
-                - BORDER;
-            const bool bInside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-            if (!bInside && m_pBytes[i] != Canary(i)) {
+        const LONG nRowBytes = m_lPitch;
+        for (LONG y = -BORDER; y < SURFACE_HEIGHT + BORDER; y++) {
+            const size_t nRow = static_cast<size_t>(y + BORDER) * static_cast<size_t>(nRowBytes);
+            // The bytes of the row inside the rectangle, [nFrom, nTo) (empty off its rows).
+            LONG nFrom = 0;
+            LONG nTo = 0;
+            if (y >= r.top && y < r.bottom && r.left < r.right) {
+                nFrom = (r.left + BORDER) * m_nBytes;
+                nTo = (r.right + BORDER) * m_nBytes;
+            }
+            if (!Same(nRow, 0, nFrom) || !Same(nRow, nTo, nRowBytes)) {
                 return false;
             }
         }
@@ -123,7 +125,27 @@ public:
     bool Unchanged() const { return UnchangedOutside(RECT { 0, 0, 0, 0 }); }
 
 private:
-    static BYTE Canary(size_t i) { return static_cast<BYTE>(0xC5 + 7 * i); }
+    // The canary bytes of the largest surface, made once.
+    static const BYTE* Canaries()
+    {
+        static const std::vector<BYTE> aCanaries = [] {
+            std::vector<BYTE> a(
+                static_cast<size_t>(SURFACE_WIDTH + 2 * BORDER) * 4 * (SURFACE_HEIGHT + 2 * BORDER));
+            for (size_t i = 0; i < a.size(); i++) {
+                a[i] = static_cast<BYTE>(0xC5 + 7 * i);
+            }
+            return a;
+        }();
+        return aCanaries.data();
+    }
+    // Bytes [nFrom, nTo) of the row starting at byte nRow as they were.
+    bool Same(size_t nRow, LONG nFrom, LONG nTo) const
+    {
+        return nFrom >= nTo
+            || memcmp(
+                   m_pBytes.get() + nRow + nFrom, Canaries() + nRow + nFrom, static_cast<size_t>(nTo - nFrom))
+            == 0;
+    }
 
     int m_nBytes;
     LONG m_lPitch;
