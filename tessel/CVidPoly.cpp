@@ -630,7 +630,9 @@ void CVidPoly::FillSpanSolidMirrored32(
 }
 
 // The OpenGL staging buffer's meaning of the dither and blend fillers (alpha changes) comes with
-// the OpenGL output path; while Is3dAccelerated is FALSE these are the 2D fillers.
+// the OpenGL output path; while Is3dAccelerated is FALSE these are the 2D fillers. TEMPORARY
+// (replaced by issue 26): the OpenGL-mode branches of FillSpanDither32, FillSpanDitherMirrored32,
+// FillSpanBlend32 and FillSpanBlendMirrored32.
 void CVidPoly::FillSpanDither32(
     BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin)
 {

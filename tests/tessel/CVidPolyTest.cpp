@@ -16,6 +16,7 @@
 
 #include "CDeathLogFolder.h"
 #include "CSpriteFixture.h"
+#include "CWarningRecorder.h"
 #include "TsAssert.h"
 #include "VidRef.h"
 #include "win32/MessageBox.h"
@@ -583,6 +584,65 @@ TEST_F(CVidPolyDeathTest, ConeAngleAbove180IsAnAssertion)
     if (logs.IsParent()) {
         EXPECT_NE(logs.ErrorLog().find("Exp: nAngle <= 180"), std::string::npos) << logs.ErrorLog();
     }
+}
+
+// The span routine follows the flags and the current depth: solid before blend, the checkerboard
+// without either, the mirrored form with CVIDPOLY_MIRROR.
+TEST_F(CVidPolyTest, SpanRoutineFollowsFlagsAndDepth)
+{
+    const struct {
+        EVidFormat eFormat;
+        DWORD dwFlags;
+        CVIDPOLY_SPAN pfnExpected;
+    } cases[] = {
+        { EVidFormat::RGB565, CVIDPOLY_SOLID, &CVidPoly::SpanSolid },
+        { EVidFormat::RGB555, CVIDPOLY_SOLID | CVIDPOLY_BLEND, &CVidPoly::SpanSolid },
+        { EVidFormat::RGB565, CVIDPOLY_SOLID | CVIDPOLY_MIRROR, &CVidPoly::SpanSolidMirror },
+        { EVidFormat::RGB565, CVIDPOLY_BLEND, &CVidPoly::SpanBlend },
+        { EVidFormat::RGB565, CVIDPOLY_BLEND | CVIDPOLY_MIRROR, &CVidPoly::SpanBlendMirror },
+        { EVidFormat::RGB565, 0, &CVidPoly::SpanStipple },
+        { EVidFormat::RGB565, CVIDPOLY_STIPPLE3D | CVIDPOLY_BOTTOMUP, &CVidPoly::SpanStipple },
+        { EVidFormat::RGB555, CVIDPOLY_MIRROR, &CVidPoly::SpanStippleMirror },
+        { EVidFormat::BPP24, CVIDPOLY_SOLID, &CVidPoly::FillSpanSolid24 },
+        { EVidFormat::BPP24, CVIDPOLY_SOLID | CVIDPOLY_MIRROR, &CVidPoly::FillSpanSolidMirrored24 },
+        { EVidFormat::BPP24, 0, &CVidPoly::FillSpanDither24 },
+        { EVidFormat::BPP24, CVIDPOLY_MIRROR, &CVidPoly::FillSpanDitherMirrored24 },
+        { EVidFormat::BPP24, CVIDPOLY_BLEND, &CVidPoly::FillSpanBlend24 },
+        { EVidFormat::BPP24, CVIDPOLY_BLEND | CVIDPOLY_MIRROR, &CVidPoly::FillSpanBlendMirrored24 },
+        { EVidFormat::BPP32, CVIDPOLY_SOLID, &CVidPoly::FillSpanSolid32 },
+        { EVidFormat::BPP32, CVIDPOLY_SOLID | CVIDPOLY_MIRROR, &CVidPoly::FillSpanSolidMirrored32 },
+        { EVidFormat::BPP32, 0, &CVidPoly::FillSpanDither32 },
+        { EVidFormat::BPP32, CVIDPOLY_MIRROR, &CVidPoly::FillSpanDitherMirrored32 },
+        { EVidFormat::BPP32, CVIDPOLY_BLEND, &CVidPoly::FillSpanBlend32 },
+        { EVidFormat::BPP32, CVIDPOLY_BLEND | CVIDPOLY_MIRROR, &CVidPoly::FillSpanBlendMirrored32 },
+    };
+    CVidPoly fresh;
+    EXPECT_EQ(fresh.m_pfnSpan, &CVidPoly::SpanSolid);
+    EXPECT_EQ(fresh.m_nVertices, -1);
+    int nCase = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(nCase++);
+        Activate(c.eFormat);
+        CVidPoly poly;
+        poly.SetSpanRoutine(c.dwFlags);
+        EXPECT_EQ(poly.m_pfnSpan, c.pfnExpected);
+        Deactivate();
+    }
+}
+
+// The OpenGL fill waits for the OpenGL display: FALSE, with its warning for fewer than 3
+// vertices.
+TEST_F(CVidPolyTest, OpenGLFillAnswersFalse)
+{
+    CVIDPOLY_VERTEX aVertices[3] = { { 1, 1 }, { 9, 1 }, { 5, 6 } };
+    CWarningRecorder warnings;
+    CVidPoly poly;
+    poly.SetPoly(aVertices, static_cast<SHORT>(2));
+    EXPECT_FALSE(poly.FillPoly3d(CRect(0, 0, 10, 10), 0xFF0000FF, CVIDPOLY_STIPPLE3D));
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>({ "Invalide polygon" }));
+    poly.SetPoly(aVertices, static_cast<SHORT>(3));
+    EXPECT_FALSE(poly.FillPoly3d(CRect(0, 0, 10, 10), 0xFF0000FF, 0));
+    EXPECT_EQ(warnings.Messages().size(), 1u);
 }
 
 // Through the mode's FX lock: a polygon in lock coordinates lands at the lock's top-left on the FX
