@@ -549,10 +549,7 @@ BOOL CVidMode::BKRenderPolygon(
     CVidPoly* pPolygon, const RECT& rClip, DWORD dwColor, DWORD dwFlags, const POINT& ptOrigin)
 {
     if (Is3d()) {
-        // ---- PENDING (polygons): CVidPoly::FillPoly3d (rClip, dwColor, dwFlags), nothing moved,
-        // once the polygon class declares it. Until then the OpenGL path draws nothing (TEMPORARY:
-        // issue 16 makes the call, issue 26 the OpenGL fill).
-        return FALSE;
+        return pPolygon->FillPoly3d(CRect(rClip), dwColor, dwFlags);
     }
     if (m_SurfaceDesc.lpSurface == NULL) {
         TESSEL_WARNING_MSG(m_SurfaceDesc.lpSurface != NULL, BK_NOT_LOCKED);

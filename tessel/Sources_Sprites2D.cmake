@@ -8,4 +8,5 @@ target_sources(tessel PRIVATE
   CVidCell_Render24.cpp
   CVidCell_Render32.cpp
   CVidCell3d.cpp
-  CVidPoly.cpp)
+  CVidPoly.cpp
+  CVidPoly3d.cpp)

@@ -12,8 +12,8 @@
 // whole-palette effects, pulse phases, the display's corrections), the sprite writers at 16, 24
 // and 32 bits (FX writers and the clipped memory writer), the surface form and the FX/BK
 // compositions with clipping and mirroring, the primitives (lines, thick lines, polylines,
-// rectangle and polygon outlines, points, ellipses, reticles, lights), particles (update and
-// draw) and the screen capture (24-bit bitmap file image).
+// rectangle and polygon outlines, points, ellipses, reticles, lights), polygon fills, particles
+// (update and draw) and the screen capture (24-bit bitmap file image).
 #pragma once
 
 #include <cstdint>
@@ -284,6 +284,28 @@ void DrawLightingEffect(Image& image, const Display& d, Point origin, Point cent
 // the pointer, as the points are).
 void DrawPoints(Image& image, const Display& d, Point origin, const std::vector<Point>& points,
     const Rect& rClip, uint32_t rgb, bool bNoClip);
+
+// ---- polygons (the fast and the general fill, and their spans) -----------------------------------------
+
+// The polygon fill flags (the values of the engine's CVIDPOLY_ flags).
+enum : uint32_t { POLY_SOLID = 0x1, POLY_MIRROR = 0x4, POLY_BOTTOMUP = 0x8, POLY_BLEND = 0x10 };
+// One row of a fill: surface columns left..right inclusive, before clipping.
+struct PolySpan {
+    int32_t y = 0;
+    int64_t left = 0;
+    int64_t right = 0;
+};
+// The spans of the fast fill (two walkers from the top vertex) and of the even-odd scan-line fill
+// (edge table), row by row; empty when the polygon draws nothing (all vertices on one row).
+std::vector<PolySpan> FastFillSpans(const std::vector<Point>& vertices);
+std::vector<PolySpan> ComplexFillSpans(const std::vector<Point>& vertices);
+// Draws the spans into the image, which holds the whole surface: the locked memory starts at
+// rClip's top-left (rows run upward from rClip's last row under POLY_BOTTOMUP). Pixels: solid;
+// the checkerboard (offset x written when x + origin x + the row's y is odd; mirrored, column c
+// when c + origin x + y is even); the blend (colour + 3 x existing) / 4 per channel, other bits 0.
+// Mirrored spans land at rClip.Width() - 1 - offset.
+void DrawPolySpans(Image& image, const std::vector<PolySpan>& spans, const Rect& rClip, uint32_t colour,
+    uint32_t dwFlags, Point ptOrigin, const Display& display);
 
 // ---- particles ----------------------------------------------------------------------------------------
 

@@ -455,8 +455,8 @@ TEST_F(CVidCellDrawTest, TranslucentAt256LeavesTheDestination)
     }
 }
 
-// A polygon over the whole frame hides it; a wall over the left half of the sprite's screen box
-// shows the background exactly there, mirrored or not.
+// A polygon over the whole frame hides it; a wall over the left half of the sprite's screen box,
+// or a triangular one, shows the background exactly there, mirrored or not.
 TEST_F(CVidCellDrawTest, WallPolygonsCutHoles)
 {
     for (EVidFormat eFormat : ALL_VID_FORMATS) {
@@ -483,6 +483,24 @@ TEST_F(CVidCellDrawTest, WallPolygonsCutHoles)
             SurfaceImage aExpected = aBefore;
             for (LONG y = 0; y < 4; y++) {
                 for (LONG x = 4; x < 8; x++) {
+                    const LONG nColumn = (dwMirror & CVIDIMG_MIRROR_X) ? 7 - x : x;
+                    const DWORD dwValue = SurfaceValue(ColumnColour(20 + static_cast<int>(nColumn)));
+                    std::memcpy(&aExpected[(static_cast<size_t>(50 + y) * 640 + 100 + x) * BytesPerPixel()],
+                        &dwValue, BytesPerPixel());
+                }
+            }
+            ExpectSameImage(aExpected, ReadSurface(CVIDOMN_SURFACE_BACK), 640);
+
+            // A triangular wall: the edge from (107, 50) down to (100, 53) steps 2 1/3 columns a
+            // row, so the holes end at columns 107, 105, 102 and 100 of rows 50 to 53.
+            WriteSurface(CVIDOMN_SURFACE_BACK, aBefore);
+            CVIDPOLY_VERTEX aTriangle[3] = { { 100, 50 }, { 107, 50 }, { 100, 53 } };
+            poly.SetPoly(aTriangle, static_cast<SHORT>(3));
+            ASSERT_TRUE(cell.Render(CVIDOMN_SURFACE_BACK, 103, 51, rAll, &poly, 1, dwMirror, -1));
+            aExpected = aBefore;
+            const LONG nHoleEnd[4] = { 7, 5, 2, 0 };
+            for (LONG y = 0; y < 4; y++) {
+                for (LONG x = nHoleEnd[y] + 1; x < 8; x++) {
                     const LONG nColumn = (dwMirror & CVIDIMG_MIRROR_X) ? 7 - x : x;
                     const DWORD dwValue = SurfaceValue(ColumnColour(20 + static_cast<int>(nColumn)));
                     std::memcpy(&aExpected[(static_cast<size_t>(50 + y) * 640 + 100 + x) * BytesPerPixel()],

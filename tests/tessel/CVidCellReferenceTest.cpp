@@ -476,7 +476,7 @@ TEST_F(CVidCellReferenceTest, SurfaceFormEqualsTheReference)
                 VidRef::Hole h;
                 h.left = nLeft + static_cast<int32_t>(rng() % f.nWidth);
                 h.top = nTop + static_cast<int32_t>(rng() % f.nHeight);
-                // A proper rectangle (the polygon fill refuses repeated vertices).
+                // A rectangle of at least one pixel each way (the reference's holes are rectangles).
                 h.right = h.left + 1 + static_cast<int32_t>(rng() % (f.nWidth + 4));
                 h.bottom = h.top + 1 + static_cast<int32_t>(rng() % (f.nHeight + 4));
                 aHoles.push_back(h);
