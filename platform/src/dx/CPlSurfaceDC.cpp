@@ -27,3 +27,18 @@ bool CPlSurfaceDC::SetPixelAt(int x, int y, COLORREF cr, COLORREF* pcrSet)
     *pcrSet = format.ToColor(dwPixel);
     return true;
 }
+
+bool CPlSurfaceDC::GetBounds(RECT* pr) const
+{
+    *pr = { 0, 0, m_pSurface->PixelWidth(), m_pSurface->PixelHeight() };
+    return true;
+}
+
+void CPlSurfaceDC::FillSpan(int y, int x0, int x1, COLORREF cr)
+{
+    // The colour as the surface holds it: each channel cut to the format's width.
+    DWORD dwPixel = m_pSurface->Format().FromColor(cr);
+    for (int x = x0; x < x1; ++x) {
+        m_pSurface->WritePixel(x, y, dwPixel);
+    }
+}
