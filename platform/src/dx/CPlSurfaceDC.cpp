@@ -1,10 +1,16 @@
 #include "CPlSurfaceDC.h"
 
 #include "CPlDDrawSurface.h"
+#include "win32/Gdi.h"
 
 CPlSurfaceDC::CPlSurfaceDC(CPlDDrawSurface* pSurface)
     : m_pSurface(pSurface)
 {
+    // A new context holds the stock font, pen and brush, so the first SelectObject of each kind
+    // answers one that can be selected back.
+    m_pFont = GetStockObject(SYSTEM_FONT);
+    m_pPen = GetStockObject(BLACK_PEN);
+    m_pBrush = GetStockObject(WHITE_BRUSH);
 }
 
 bool CPlSurfaceDC::GetPixelAt(int x, int y, COLORREF* pcr) const
