@@ -321,6 +321,7 @@ extern const char* const GDI_DEFAULT_FACE_FILE;
 struct GdiFont {
     int nHeight = 0;
     std::string sFile = GDI_DEFAULT_FACE_FILE;
+    bool bGrey = false; // hinted for anti-aliased rendering (the font sprites) instead of mono
 };
 struct GdiMetrics {
     int nAscent = 0;
@@ -329,8 +330,8 @@ struct GdiMetrics {
 };
 // FreeType's size metrics rounded to whole pixels (all 0 when the face cannot be loaded).
 GdiMetrics GdiTextMetrics(const GdiFont& font);
-// The sum of the mono-hinted advances of the characters (Unicode code points; a code the face
-// lacks takes the missing glyph).
+// The sum of the hinted advances of the characters (Unicode code points; a code the face lacks
+// takes the missing glyph).
 int GdiTextExtent(const GdiFont& font, const std::u32string& text);
 // TextOut / ExtTextOut: the cell's top at y, each set bit of a glyph's mono bitmap one pixel of
 // rgb (converted for the display), nothing else written; with prClip only pixels inside it.

@@ -20,6 +20,7 @@ namespace {
     class Face {
     public:
         explicit Face(const GdiFont& font)
+            : m_bGrey(font.bGrey)
         {
             if (FT_Init_FreeType(&m_library) != 0) {
                 m_library = nullptr;
@@ -47,11 +48,12 @@ namespace {
         Face& operator=(const Face&) = delete;
 
         FT_Face Get() const { return m_face; }
-        // Loads (and with bRender renders) the code's glyph in one bit a pixel.
+        // Loads (and with bRender renders, in one bit a pixel) the code's glyph, hinted for mono
+        // or, for a grey font, for anti-aliased rendering.
         FT_GlyphSlot Glyph(char32_t c, bool bRender) const
         {
             FT_UInt nIndex = FT_Get_Char_Index(m_face, static_cast<FT_ULong>(c));
-            if (FT_Load_Glyph(m_face, nIndex, FT_LOAD_TARGET_MONO) != 0) {
+            if (FT_Load_Glyph(m_face, nIndex, m_bGrey ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO) != 0) {
                 return nullptr;
             }
             if (bRender && FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_MONO) != 0) {
@@ -61,6 +63,7 @@ namespace {
         }
 
     private:
+        bool m_bGrey = false;
         FT_Library m_library = nullptr;
         FT_Face m_face = nullptr;
     };
