@@ -83,8 +83,8 @@ namespace {
         return static_cast<int64_t>(q);
     }
 
-    // The size request of a font: an em of h, or the largest size (in 64ths of a pixel) whose
-    // rounded cell is at most h.
+    // The size request of a font: an em of h, or the largest size (in 64ths of a pixel, at least
+    // one pixel) whose rounded cell is at most h.
     bool SizeFace(FT_Face face, int nHeight)
     {
         FT_Size_RequestRec request = {};
@@ -101,7 +101,8 @@ namespace {
                 return false;
             }
             const FT_Size_Metrics& m = face->size->metrics;
-            if (((m.ascender + 32) >> 6) - ((m.descender + 32) >> 6) <= nCell) {
+            // Never below a pixel: that size is taken even when its cell is too tall.
+            if (((m.ascender + 32) >> 6) - ((m.descender + 32) >> 6) <= nCell || h == 64) {
                 return true;
             }
         }

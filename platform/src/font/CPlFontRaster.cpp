@@ -132,11 +132,12 @@ bool SizeFace(FT_Face face, CPlFontRaster::SizeKind eKind, int nPixels)
     if (FT_Request_Size(face, &request) != 0) {
         return false;
     }
-    if (CellOf(face) <= nPixels) {
+    if (CellOf(face) <= nPixels || request.height <= 64) {
         return true;
     }
-    // The rounded cell grows with the size: search the largest size that fits.
-    FT_Long lo = 1; // assumed to fit
+    // The rounded cell grows with the size: search the largest size that fits, but no smaller
+    // than a pixel (FreeType refuses sizes below that, and tiny cells cannot fit anyway).
+    FT_Long lo = 64; // fits, or the smallest size taken
     FT_Long hi = request.height - 1;
     while (lo < hi) {
         FT_Long mid = lo + (hi - lo + 1) / 2;
