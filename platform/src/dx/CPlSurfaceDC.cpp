@@ -43,8 +43,11 @@ bool CPlSurfaceDC::GetBounds(RECT* pr) const
 void CPlSurfaceDC::FillSpan(int y, int x0, int x1, COLORREF cr)
 {
     // The colour as the surface holds it: each channel cut to the format's width.
-    DWORD dwPixel = m_pSurface->Format().FromColor(cr);
-    for (int x = x0; x < x1; ++x) {
-        m_pSurface->WritePixel(x, y, dwPixel);
+    // Figures are drawn in one or two colours span after span: keep the last conversion.
+    if (!m_bHaveSpanColour || cr != m_crSpan) {
+        m_dwSpanPixel = m_pSurface->Format().FromColor(cr);
+        m_crSpan = cr;
+        m_bHaveSpanColour = true;
     }
+    m_pSurface->WriteSpan(y, x0, x1, m_dwSpanPixel);
 }

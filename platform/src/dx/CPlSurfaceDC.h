@@ -17,4 +17,8 @@ public:
 
 private:
     CPlDDrawSurface* m_pSurface;
+    // The surface value of the colour of the last span.
+    bool m_bHaveSpanColour = false;
+    COLORREF m_crSpan = 0;
+    DWORD m_dwSpanPixel = 0;
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -17,7 +18,8 @@ namespace {
 // faces are not safe to use from two threads at once. One lock covers all of it.
 std::mutex& Lock()
 {
-    static std::mutex s_lock;
+    // Never destroyed: faces held by other statics are closed under it at exit.
+    static std::mutex& s_lock = *new std::mutex;
     return s_lock;
 }
 
@@ -162,7 +164,23 @@ struct CPlFontRaster::Impl {
     PlFontMetrics metrics;
     std::string sFile;
     std::string sFamily;
+    // Rendered glyphs by code and kind (code | kind << 32), kept for the face's life: text is
+    // drawn over and over in the same few characters. Large glyphs and glyphs past the limit
+    // are rendered each time.
+    std::unordered_map<uint64_t, PlGlyphImage> glyphs;
 };
+
+namespace {
+
+const size_t MAX_CACHED_GLYPHS = 4096;
+const size_t MAX_CACHED_GLYPH_BYTES = 64 * 1024;
+
+uint64_t GlyphKey(uint32_t nCode, CPlFontRaster::RenderKind eKind)
+{
+    return static_cast<uint64_t>(nCode) | static_cast<uint64_t>(eKind) << 32;
+}
+
+} // namespace
 
 CPlFontRaster::CPlFontRaster(std::unique_ptr<Impl> pImpl)
     : m_pImpl(std::move(pImpl))
@@ -226,8 +244,13 @@ const std::string& CPlFontRaster::FamilyName() const
 
 bool CPlFontRaster::RenderCode(uint32_t nCode, RenderKind eKind, PlGlyphImage* pGlyph) const
 {
-    *pGlyph = PlGlyphImage();
     std::lock_guard<std::mutex> lock(Lock());
+    auto it = m_pImpl->glyphs.find(GlyphKey(nCode, eKind));
+    if (it != m_pImpl->glyphs.end()) {
+        *pGlyph = it->second;
+        return true;
+    }
+    *pGlyph = PlGlyphImage();
     FT_Face face = m_pImpl->face;
     FT_UInt nIndex = nCode == MISSING ? 0 : FT_Get_Char_Index(face, nCode);
     if (FT_Load_Glyph(face, nIndex, LoadFlags(eKind)) != 0) {
@@ -258,12 +281,19 @@ bool CPlFontRaster::RenderCode(uint32_t nCode, RenderKind eKind, PlGlyphImage* p
             }
         }
     }
+    if (m_pImpl->glyphs.size() < MAX_CACHED_GLYPHS && pGlyph->coverage.size() <= MAX_CACHED_GLYPH_BYTES) {
+        m_pImpl->glyphs.emplace(GlyphKey(nCode, eKind), *pGlyph);
+    }
     return true;
 }
 
 int CPlFontRaster::Advance(uint32_t nCode, RenderKind eKind) const
 {
     std::lock_guard<std::mutex> lock(Lock());
+    auto it = m_pImpl->glyphs.find(GlyphKey(nCode, eKind));
+    if (it != m_pImpl->glyphs.end()) {
+        return it->second.nAdvance;
+    }
     FT_Face face = m_pImpl->face;
     FT_UInt nIndex = nCode == MISSING ? 0 : FT_Get_Char_Index(face, nCode);
     if (FT_Load_Glyph(face, nIndex, LoadFlags(eKind)) != 0) {
@@ -298,12 +328,24 @@ std::vector<uint32_t> CPlFontRaster::Decode(UINT nCodePage, const char* pText, s
         pszSource = szName;
         break;
     default:
+        nCodePage = 1252;
         break;
     }
-    iconv_t cd = iconv_open("UTF-32LE", pszSource);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        cd = iconv_open("UTF-32LE", "CP1252");
+    // One converter per code page, opened on first use and kept; a converter serves one caller
+    // at a time.
+    static std::mutex s_codecLock;
+    // Kept to the process's end (never destroyed, so never closed behind a late caller).
+    static std::unordered_map<UINT, iconv_t>& s_codecs = *new std::unordered_map<UINT, iconv_t>;
+    std::lock_guard<std::mutex> lock(s_codecLock);
+    auto it = s_codecs.find(nCodePage);
+    if (it == s_codecs.end()) {
+        iconv_t cdNew = iconv_open("UTF-32LE", pszSource);
+        if (cdNew == reinterpret_cast<iconv_t>(-1)) {
+            cdNew = iconv_open("UTF-32LE", "CP1252");
+        }
+        it = s_codecs.emplace(nCodePage, cdNew).first;
     }
+    iconv_t cd = it->second;
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         codes.assign(nBytes, MISSING);
         return codes;
@@ -322,7 +364,6 @@ std::vector<uint32_t> CPlFontRaster::Decode(UINT nCodePage, const char* pText, s
         }
         i += nUsed;
     }
-    iconv_close(cd);
     return codes;
 }
 

@@ -2,6 +2,7 @@
 // the brush's colour, then a one-pixel outline in the pen's colour. All edge arithmetic is exact
 // integer arithmetic, so far-away vertices neither overflow nor round differently.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "PlDC.h"
@@ -11,15 +12,33 @@ namespace {
 
 typedef __int128 Wide;
 
+// Whether a wide value fits 64 bits, where division is several times cheaper.
+bool Fits64(Wide a)
+{
+    return a >= static_cast<Wide>(INT64_MIN) && a <= static_cast<Wide>(INT64_MAX);
+}
+
 // Floor and ceiling of a / b for b > 0.
 Wide FloorDiv(Wide a, Wide b)
 {
+    if (Fits64(a) && Fits64(b)) {
+        int64_t a64 = static_cast<int64_t>(a);
+        int64_t b64 = static_cast<int64_t>(b);
+        int64_t q = a64 / b64;
+        return (a64 % b64 != 0 && a64 < 0) ? q - 1 : q;
+    }
     Wide q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
 Wide CeilDiv(Wide a, Wide b)
 {
+    if (Fits64(a) && Fits64(b)) {
+        int64_t a64 = static_cast<int64_t>(a);
+        int64_t b64 = static_cast<int64_t>(b);
+        int64_t q = a64 / b64;
+        return (a64 % b64 != 0 && a64 > 0) ? q + 1 : q;
+    }
     Wide q = a / b;
     return (a % b != 0 && a > 0) ? q + 1 : q;
 }
@@ -129,7 +148,9 @@ void DrawEdge(PlDC* pDC, const POINT& a, const POINT& b, const RECT& rBounds, CO
     long long k1 = nDir > 0 ? nHi - nMajor0 : nMajor0 - nLo;
     k0 = std::max<long long>(k0, 0);
     k1 = std::min<long long>(k1, nSteps);
-    COLORREF crSet = 0;
+    // Pixels on one row next to each other go out as one span.
+    bool bRun = false;
+    long long nRunY = 0, nRunX0 = 0, nRunX1 = 0;
     for (long long k = k0; k <= k1; ++k) {
         long long nMinor = nMinor0;
         if (nSteps != 0) {
@@ -139,9 +160,26 @@ void DrawEdge(PlDC* pDC, const POINT& a, const POINT& b, const RECT& rBounds, CO
         long long nMajor = nMajor0 + nDir * k;
         long long x = bXMajor ? nMajor : nMinor;
         long long y = bXMajor ? nMinor : nMajor;
-        if (x >= rBounds.left && x < rBounds.right && y >= rBounds.top && y < rBounds.bottom) {
-            pDC->SetPixelAt(static_cast<int>(x), static_cast<int>(y), cr, &crSet);
+        if (x < rBounds.left || x >= rBounds.right || y < rBounds.top || y >= rBounds.bottom) {
+            continue;
         }
+        if (bRun && y == nRunY && x == nRunX1) {
+            nRunX1 = x + 1;
+        } else if (bRun && y == nRunY && x + 1 == nRunX0) {
+            nRunX0 = x;
+        } else {
+            if (bRun) {
+                pDC->FillSpan(
+                    static_cast<int>(nRunY), static_cast<int>(nRunX0), static_cast<int>(nRunX1), cr);
+            }
+            bRun = true;
+            nRunY = y;
+            nRunX0 = x;
+            nRunX1 = x + 1;
+        }
+    }
+    if (bRun) {
+        pDC->FillSpan(static_cast<int>(nRunY), static_cast<int>(nRunX0), static_cast<int>(nRunX1), cr);
     }
 }
 

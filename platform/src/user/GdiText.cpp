@@ -1,7 +1,6 @@
 // Text on device contexts (Gdi.h) through the font service: metrics, extents and mono glyphs
 // drawn in the text colour.
 #include <algorithm>
-#include <mutex>
 
 #include "PlDC.h"
 #include "font/PlFontRaster.h"
@@ -16,11 +15,10 @@ const int DEFAULT_CELL = 16;
 // The stock font's face, shared by every context that has no font of its own selected.
 CPlFontRaster* StockRaster()
 {
-    static std::once_flag s_once;
-    static std::unique_ptr<CPlFontRaster> s_pRaster;
-    std::call_once(s_once,
-        [] { s_pRaster = CPlFontRaster::Open(nullptr, FW_NORMAL, CPlFontRaster::SIZE_CELL, DEFAULT_CELL); });
-    return s_pRaster.get();
+    // Kept to the process's end, as the system keeps its stock objects.
+    static CPlFontRaster* s_pRaster
+        = CPlFontRaster::Open(nullptr, FW_NORMAL, CPlFontRaster::SIZE_CELL, DEFAULT_CELL).release();
+    return s_pRaster;
 }
 
 // The sized face of the context's selected font, made on its first use; null when none can be had.
