@@ -534,6 +534,35 @@ BOOL CPlDDrawSurface::ReadPixel(int x, int y, DWORD* pdwPixel) const
     return TRUE;
 }
 
+void CPlDDrawSurface::WriteSpan(int y, int x0, int x1, DWORD dwPixel)
+{
+    if (y < 0 || y >= m_nHeight) {
+        return;
+    }
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, m_nWidth);
+    if (x0 >= x1) {
+        return;
+    }
+    const size_t nBytes = static_cast<size_t>(m_format.BytesPerPixel());
+    BYTE aPixel[4];
+    for (size_t i = 0; i < nBytes; ++i) {
+        aPixel[i] = static_cast<BYTE>(dwPixel >> (8 * i)); // little-endian, as Write stores it
+    }
+    BYTE* p = m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_lPitch)
+        + static_cast<size_t>(x0) * nBytes;
+    // The first pixel, then the pixels written so far copied after themselves: the pattern
+    // doubles with each copy.
+    const size_t nTotal = static_cast<size_t>(x1 - x0) * nBytes;
+    std::memcpy(p, aPixel, nBytes);
+    size_t nDone = nBytes;
+    while (nDone < nTotal) {
+        const size_t nCopy = std::min(nDone, nTotal - nDone);
+        std::memcpy(p + nDone, p, nCopy);
+        nDone += nCopy;
+    }
+}
+
 BOOL CPlDDrawSurface::WritePixel(int x, int y, DWORD dwPixel)
 {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) {

@@ -54,7 +54,11 @@ public:
     // For the surface's device context: one pixel in local coordinates; FALSE outside.
     BOOL ReadPixel(int x, int y, DWORD* pdwPixel) const;
     BOOL WritePixel(int x, int y, DWORD dwPixel);
+    // Writes dwPixel to the pixels x0 <= x < x1 of row y, cut to the surface.
+    void WriteSpan(int y, int x0, int x1, DWORD dwPixel);
     const CPlPixelFormat& Format() const { return m_format; }
+    int PixelWidth() const { return m_nWidth; }
+    int PixelHeight() const { return m_nHeight; }
 
 private:
     explicit CPlDDrawSurface(const std::shared_ptr<CPlDDrawDevice>& pDevice);
