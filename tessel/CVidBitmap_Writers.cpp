@@ -43,20 +43,6 @@ struct SPixelFormat {
     }
     // Channel i of a pixel value, widened to 8 bits by shifting.
     DWORD Channel(DWORD v, INT i) const { return ((v >> shift[i]) & ((1u << width[i]) - 1)) << drop[i]; }
-    DWORD Load(const BYTE* p) const
-    {
-        DWORD v = 0;
-        for (INT k = 0; k < nBpp; k++) {
-            v |= static_cast<DWORD>(p[k]) << (8 * k);
-        }
-        return v;
-    }
-    void Store(BYTE* p, DWORD v) const
-    {
-        for (INT k = 0; k < nBpp; k++) {
-            p[k] = static_cast<BYTE>(v >> (8 * k));
-        }
-    }
 };
 
 CVidMode& Mode()
@@ -136,19 +122,37 @@ void CVidBitmap::RealizeColorTable(INT nBits, DWORD dwFlags)
     }
 }
 
-void CVidBitmap::Write8(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, INT nBpp)
+namespace {
+
+// The 8-bit rows at BPP destination bytes per pixel: one table store per pixel.
+template <int BPP>
+void Write8Rows(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, const DWORD* pTable)
 {
-    const DWORD* pTable = m_realizedPalette;
     for (LONG y = 0; y < size.cy; y++) {
         BYTE* d = pDest;
-        for (LONG x = 0; x < size.cx; x++, d += nBpp) {
+        for (LONG x = 0; x < size.cx; x++, d += BPP) {
             const DWORD v = pTable[pSrc[x]];
-            for (INT k = 0; k < nBpp; k++) {
-                d[k] = static_cast<BYTE>(v >> (8 * k));
-            }
+            std::memcpy(d, &v, BPP); // the low BPP bytes, little-endian
         }
         pSrc += size.cx + nSkip;
         pDest -= lPitch;
+    }
+}
+
+} // namespace
+
+void CVidBitmap::Write8(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, INT nBpp)
+{
+    switch (nBpp) {
+    case 2:
+        Write8Rows<2>(pDest, lPitch, pSrc, size, nSkip, m_realizedPalette);
+        break;
+    case 3:
+        Write8Rows<3>(pDest, lPitch, pSrc, size, nSkip, m_realizedPalette);
+        break;
+    default:
+        Write8Rows<4>(pDest, lPitch, pSrc, size, nSkip, m_realizedPalette);
+        break;
     }
 }
 
@@ -173,55 +177,126 @@ BOOL CVidBitmap::Render8To32(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const C
     return TRUE;
 }
 
+namespace {
+
+// The per-draw state of the 24-bit rows.
+struct S24Draw {
+    SPixelFormat fmt;
+    SEffects e;
+    DWORD shadow[3];
+    BOOL bShadow; // black source pixels darken the destination
+    BOOL bAvoidGreen; // a result of pure green becomes (0,254,0)
+    DWORD dwAlpha; // ORed into stored pixels
+    DWORD dwShadowAlpha; // ORed into darkened pixels
+};
+
+template <int BPP, bool KEYED, bool EFFECTS>
+void Write24Rows(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, const S24Draw& t)
+{
+    const SPixelFormat& fmt = t.fmt;
+    const INT rs = fmt.shift[0], gs = fmt.shift[1], bs = fmt.shift[2];
+    const INT rd = fmt.drop[0], gd = fmt.drop[1], bd = fmt.drop[2];
+    // At 24 bits with the channels in the source's own byte order, plain rows are copies.
+    if constexpr (BPP == 3 && !KEYED && !EFFECTS) {
+        if (rs == 16 && gs == 8 && bs == 0) {
+            for (LONG y = 0; y < size.cy; y++) {
+                std::memcpy(pDest, pSrc, 3 * static_cast<size_t>(size.cx));
+                pSrc += 3 * size.cx + nSkip;
+                pDest -= lPitch;
+            }
+            return;
+        }
+    }
+    for (LONG y = 0; y < size.cy; y++) {
+        const BYTE* s = pSrc;
+        BYTE* d = pDest;
+        for (LONG x = 0; x < size.cx; x++, s += 3, d += BPP) {
+            DWORD r = s[2], g = s[1], b = s[0];
+            if constexpr (KEYED) {
+                if (r == 0 && g == 255 && b == 0) {
+                    continue;
+                }
+                if (t.bShadow && (r | g | b) == 0) {
+                    DWORD v = 0;
+                    std::memcpy(&v, d, BPP);
+                    DWORD h[3];
+                    for (INT i = 0; i < 3; i++) {
+                        const DWORD dc = fmt.Channel(v, i);
+                        h[i] = EFFECTS ? (dc * 128 + t.shadow[i] * 128) >> 8 : dc >> 1;
+                    }
+                    const DWORD w = fmt.Encode(h[0], h[1], h[2]) | t.dwShadowAlpha;
+                    std::memcpy(d, &w, BPP);
+                    continue;
+                }
+            }
+            if constexpr (EFFECTS) {
+                DWORD c[3] = { r, g, b };
+                t.e.Apply(c);
+                if (KEYED && t.bAvoidGreen && c[0] == 0 && c[1] == 255 && c[2] == 0) {
+                    c[1] = 254;
+                }
+                r = c[0];
+                g = c[1];
+                b = c[2];
+            }
+            const DWORD w = ((r >> rd) << rs) | ((g >> gd) << gs) | ((b >> bd) << bs) | t.dwAlpha;
+            std::memcpy(d, &w, BPP); // the low BPP bytes, little-endian
+        }
+        pSrc += 3 * size.cx + nSkip;
+        pDest -= lPitch;
+    }
+}
+
+template <int BPP>
+void Write24Depth(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, const S24Draw& t,
+    BOOL bKeyed, BOOL bEffects)
+{
+    if (bKeyed) {
+        if (bEffects) {
+            Write24Rows<BPP, true, true>(pDest, lPitch, pSrc, size, nSkip, t);
+        } else {
+            Write24Rows<BPP, true, false>(pDest, lPitch, pSrc, size, nSkip, t);
+        }
+    } else if (bEffects) {
+        Write24Rows<BPP, false, true>(pDest, lPitch, pSrc, size, nSkip, t);
+    } else {
+        Write24Rows<BPP, false, false>(pDest, lPitch, pSrc, size, nSkip, t);
+    }
+}
+
+} // namespace
+
 void CVidBitmap::Write24(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip,
     DWORD dwFlags, INT nBpp, BOOL bEffects)
 {
     CVidMode& mode = Mode();
-    const SPixelFormat fmt = SPixelFormat::Of(mode, nBpp);
-    const BOOL b32 = nBpp == 4;
+    S24Draw t;
+    t.fmt = SPixelFormat::Of(mode, nBpp);
     const BOOL bKeyed = (dwFlags & CVIDIMG_TRANSPARENT) != 0;
-    const BOOL bShadow = bKeyed && (dwFlags & CVIDCELL_TRANSLUCENT_SHADOW) != 0;
-    SEffects e;
-    DWORD shadow[3] = { 0, 0, 0 };
+    t.bShadow = bKeyed && (dwFlags & CVIDCELL_TRANSLUCENT_SHADOW) != 0;
+    t.shadow[0] = t.shadow[1] = t.shadow[2] = 0;
     if (bEffects) {
-        e = GetEffects(*this, dwFlags);
+        t.e = GetEffects(*this, dwFlags);
         const COLORREF rgbShadow = mode.ApplyBrightnessContrast(RGB(0, 0, 0));
-        shadow[0] = GetRValue(rgbShadow);
-        shadow[1] = GetGValue(rgbShadow);
-        shadow[2] = GetBValue(rgbShadow);
+        t.shadow[0] = GetRValue(rgbShadow);
+        t.shadow[1] = GetGValue(rgbShadow);
+        t.shadow[2] = GetBValue(rgbShadow);
     }
     // 16 bits keep pure green only when the add step could have made it.
-    const BOOL bAvoidGreen = bKeyed && bEffects && (nBpp != 2 || e.bAdd);
-    const DWORD dwAlpha = (b32 && bKeyed) ? ALPHA_STORED : 0;
-
-    for (LONG y = 0; y < size.cy; y++) {
-        const BYTE* s = pSrc;
-        BYTE* d = pDest;
-        for (LONG x = 0; x < size.cx; x++, s += 3, d += nBpp) {
-            DWORD c[3] = { s[2], s[1], s[0] };
-            if (bKeyed && c[0] == 0 && c[1] == 255 && c[2] == 0) {
-                continue;
-            }
-            if (bShadow && c[0] == 0 && c[1] == 0 && c[2] == 0) {
-                const DWORD v = fmt.Load(d);
-                DWORD h[3];
-                for (INT i = 0; i < 3; i++) {
-                    const DWORD dc = fmt.Channel(v, i);
-                    h[i] = bEffects ? (dc * 128 + shadow[i] * 128) >> 8 : dc >> 1;
-                }
-                fmt.Store(d, fmt.Encode(h[0], h[1], h[2]) | (b32 ? ALPHA_SHADOW : 0));
-                continue;
-            }
-            if (bEffects) {
-                e.Apply(c);
-                if (bAvoidGreen && c[0] == 0 && c[1] == 255 && c[2] == 0) {
-                    c[1] = 254;
-                }
-            }
-            fmt.Store(d, fmt.Encode(c[0], c[1], c[2]) | dwAlpha);
-        }
-        pSrc += 3 * size.cx + nSkip;
-        pDest -= lPitch;
+    t.bAvoidGreen = bKeyed && bEffects && (nBpp != 2 || t.e.bAdd);
+    const BOOL b32 = nBpp == 4;
+    t.dwAlpha = (b32 && bKeyed) ? ALPHA_STORED : 0;
+    t.dwShadowAlpha = b32 ? ALPHA_SHADOW : 0;
+    switch (nBpp) {
+    case 2:
+        Write24Depth<2>(pDest, lPitch, pSrc, size, nSkip, t, bKeyed, bEffects);
+        break;
+    case 3:
+        Write24Depth<3>(pDest, lPitch, pSrc, size, nSkip, t, bKeyed, bEffects);
+        break;
+    default:
+        Write24Depth<4>(pDest, lPitch, pSrc, size, nSkip, t, bKeyed, bEffects);
+        break;
     }
 }
 
