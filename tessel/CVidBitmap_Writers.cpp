@@ -190,12 +190,14 @@ struct S24Draw {
     DWORD dwShadowAlpha; // ORed into darkened pixels
 };
 
-template <int BPP, bool KEYED, bool EFFECTS>
+// STD: the channels at 16, 8 and 0 with 8 bits each (the surfaces' layout at 24 and 32 bits),
+// known at compile time so that the conversion folds.
+template <int BPP, bool KEYED, bool EFFECTS, bool STD>
 void Write24Rows(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, const S24Draw& t)
 {
     const SPixelFormat& fmt = t.fmt;
-    const INT rs = fmt.shift[0], gs = fmt.shift[1], bs = fmt.shift[2];
-    const INT rd = fmt.drop[0], gd = fmt.drop[1], bd = fmt.drop[2];
+    const INT rs = STD ? 16 : fmt.shift[0], gs = STD ? 8 : fmt.shift[1], bs = STD ? 0 : fmt.shift[2];
+    const INT rd = STD ? 0 : fmt.drop[0], gd = STD ? 0 : fmt.drop[1], bd = STD ? 0 : fmt.drop[2];
     // At 24 bits with the channels in the source's own byte order, plain rows are copies.
     if constexpr (BPP == 3 && !KEYED && !EFFECTS) {
         if (rs == 16 && gs == 8 && bs == 0) {
@@ -247,20 +249,34 @@ void Write24Rows(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, 
     }
 }
 
-template <int BPP>
-void Write24Depth(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, const S24Draw& t,
+template <int BPP, bool STD>
+void Write24Forms(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, const S24Draw& t,
     BOOL bKeyed, BOOL bEffects)
 {
     if (bKeyed) {
         if (bEffects) {
-            Write24Rows<BPP, true, true>(pDest, lPitch, pSrc, size, nSkip, t);
+            Write24Rows<BPP, true, true, STD>(pDest, lPitch, pSrc, size, nSkip, t);
         } else {
-            Write24Rows<BPP, true, false>(pDest, lPitch, pSrc, size, nSkip, t);
+            Write24Rows<BPP, true, false, STD>(pDest, lPitch, pSrc, size, nSkip, t);
         }
     } else if (bEffects) {
-        Write24Rows<BPP, false, true>(pDest, lPitch, pSrc, size, nSkip, t);
+        Write24Rows<BPP, false, true, STD>(pDest, lPitch, pSrc, size, nSkip, t);
     } else {
-        Write24Rows<BPP, false, false>(pDest, lPitch, pSrc, size, nSkip, t);
+        Write24Rows<BPP, false, false, STD>(pDest, lPitch, pSrc, size, nSkip, t);
+    }
+}
+
+template <int BPP>
+void Write24Depth(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, const S24Draw& t,
+    BOOL bKeyed, BOOL bEffects)
+{
+    const SPixelFormat& f = t.fmt;
+    const bool bStd = BPP != 2 && f.shift[0] == 16 && f.shift[1] == 8 && f.shift[2] == 0 && f.drop[0] == 0
+        && f.drop[1] == 0 && f.drop[2] == 0;
+    if (bStd) {
+        Write24Forms<BPP, true>(pDest, lPitch, pSrc, size, nSkip, t, bKeyed, bEffects);
+    } else {
+        Write24Forms<BPP, false>(pDest, lPitch, pSrc, size, nSkip, t, bKeyed, bEffects);
     }
 }
 
