@@ -74,13 +74,13 @@ struct SPicture {
             pSdl = SDL_CreateRGBSurfaceWithFormat(0, spec.nWidth, spec.nHeight, 8, SDL_PIXELFORMAT_INDEX8);
             std::vector<SDL_Color> colors(256);
             for (int i = 0; i < 256; i++) {
-                colors[size_t(i)] = SDL_Color { spec.aPalette[size_t(i) * 3], spec.aPalette[size_t(i) * 3 + 1],
-                    spec.aPalette[size_t(i) * 3 + 2], 255 };
+                colors[size_t(i)] = SDL_Color { spec.aPalette[size_t(i) * 3],
+                    spec.aPalette[size_t(i) * 3 + 1], spec.aPalette[size_t(i) * 3 + 2], 255 };
             }
             SDL_SetPaletteColors(pSdl->format->palette, colors.data(), 0, 256);
             for (int y = 0; y < spec.nHeight; y++) {
-                memcpy(static_cast<BYTE*>(pSdl->pixels) + y * pSdl->pitch, &spec.aPixels[size_t(y) * size_t(spec.nWidth)],
-                    size_t(spec.nWidth));
+                memcpy(static_cast<BYTE*>(pSdl->pixels) + y * pSdl->pitch,
+                    &spec.aPixels[size_t(y) * size_t(spec.nWidth)], size_t(spec.nWidth));
             }
         } else {
             pSdl = SDL_CreateRGBSurfaceWithFormat(0, spec.nWidth, spec.nHeight, 24, SDL_PIXELFORMAT_BGR24);
@@ -221,7 +221,8 @@ void BM_Bitmap24_RefSdl(benchmark::State& state)
 
 void BM_Bitmap_LowerBoundMemcpy(benchmark::State& state)
 {
-    const size_t nBytes = static_cast<size_t>(PICTURE_W) * PICTURE_H * static_cast<size_t>(state.range(0) / 8);
+    const size_t nBytes
+        = static_cast<size_t>(PICTURE_W) * PICTURE_H * static_cast<size_t>(state.range(0) / 8);
     std::vector<BYTE> aFrom(nBytes, 0x5A);
     std::vector<BYTE> aTo(nBytes);
     for (auto _ : state) {

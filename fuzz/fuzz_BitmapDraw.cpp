@@ -54,8 +54,8 @@ struct SParams {
 
 SParams ReadParams(const BYTE* p)
 {
-    static const DWORD EFFECTS[6] = { CVIDPALETTE_GREY, CVIDPALETTE_TINT, CVIDPALETTE_LIGHTEN, CVIDPALETTE_ADD,
-        CVIDPALETTE_LIGHTING, CVIDPALETTE_DARK_TRANSPARENT };
+    static const DWORD EFFECTS[6] = { CVIDPALETTE_GREY, CVIDPALETTE_TINT, CVIDPALETTE_LIGHTEN,
+        CVIDPALETTE_ADD, CVIDPALETTE_LIGHTING, CVIDPALETTE_DARK_TRANSPARENT };
     SParams s;
     s.dwFlags = p[0] & (CVIDIMG_TRANSPARENT | CVIDCELL_TRANSLUCENT_SHADOW);
     for (int i = 0; i < 6; i++) {
@@ -154,7 +154,8 @@ std::vector<BYTE> Surface(LPDIRECTDRAWSURFACE pSurface, int nBpp, bool bFill)
     const size_t nRow = static_cast<size_t>(SURFACE_WIDTH * nBpp);
     a.resize(nRow * SURFACE_HEIGHT);
     for (int y = 0; y < SURFACE_HEIGHT; y++) {
-        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + static_cast<size_t>(desc.lPitch) * static_cast<size_t>(y);
+        BYTE* pRow
+            = static_cast<BYTE*>(desc.lpSurface) + static_cast<size_t>(desc.lPitch) * static_cast<size_t>(y);
         if (bFill) {
             for (size_t k = 0; k < nRow; k++) {
                 pRow[k] = static_cast<BYTE>(0xC5 + 7 * (k + static_cast<size_t>(y) * 13));
@@ -199,9 +200,10 @@ void Draw(CVidBitmap& bitmap, CResBitmap& res, const SParams& s, bool bDrawable)
 
 void AddSeeds(const std::string& sCorpus)
 {
-    const BYTE aHeader[HEADER_BYTES] = { CVIDIMG_TRANSPARENT | CVIDCELL_TRANSLUCENT_SHADOW, 0x01, 5, 0, 250, 255, 0,
-        0, 96, 80, 0, 0, 0, 1, 1, 0 };
-    const BYTE aEffects[HEADER_BYTES] = { CVIDIMG_TRANSPARENT, 0x0F, 20, 0, 10, 0, 4, 4, 90, 70, 1, 10, 2, 3, 2, 0 };
+    const BYTE aHeader[HEADER_BYTES] = { CVIDIMG_TRANSPARENT | CVIDCELL_TRANSLUCENT_SHADOW, 0x01, 5, 0, 250,
+        255, 0, 0, 96, 80, 0, 0, 0, 1, 1, 0 };
+    const BYTE aEffects[HEADER_BYTES]
+        = { CVIDIMG_TRANSPARENT, 0x0F, 20, 0, 10, 0, 4, 4, 90, 70, 1, 10, 2, 3, 2, 0 };
     int n = 0;
     auto add = [&](const BmpSpec& spec, const BYTE* pHeader) {
         std::vector<BYTE> a(pHeader, pHeader + HEADER_BYTES);

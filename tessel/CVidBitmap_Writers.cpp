@@ -78,7 +78,8 @@ struct SEffects {
                 c[i] = static_cast<DWORD>((std::uint64_t(c[i]) * tint[i]) >> nTintShift);
             }
             if (bLighten) {
-                const std::uint64_t v = (std::uint64_t(255 - std::min<DWORD>(c[i], 255)) * lighten[i]) >> nLightenShift;
+                const std::uint64_t v
+                    = (std::uint64_t(255 - std::min<DWORD>(c[i], 255)) * lighten[i]) >> nLightenShift;
                 c[i] = (v >= 255) ? 0 : 255 - static_cast<DWORD>(v);
             }
             if (bAdd) {
@@ -94,8 +95,8 @@ SEffects GetEffects(const CVidImage& image, DWORD dwFlags)
     SEffects e;
     e.bGrey = (dwFlags & CVIDPALETTE_GREY) != 0;
     e.bTint = image.GetTrueColorTintFactors(e.tint[0], e.tint[1], e.tint[2], e.nTintShift, dwFlags);
-    e.bLighten
-        = image.GetTrueColorLightenFactors(e.lighten[0], e.lighten[1], e.lighten[2], e.nLightenShift, dwFlags);
+    e.bLighten = image.GetTrueColorLightenFactors(
+        e.lighten[0], e.lighten[1], e.lighten[2], e.nLightenShift, dwFlags);
     e.bAdd = image.GetTrueColorAddFactors(e.add[0], e.add[1], e.add[2], dwFlags);
     return e;
 }
@@ -115,7 +116,8 @@ void CVidBitmap::RealizeColorTable(INT nBits, DWORD dwFlags)
         RGBQUAD black = {};
         CVidPalette blackPalette(CVidPalette::TYPE_RESOURCE);
         blackPalette.SetPalette(&black, 1, CVidPalette::TYPE_RESOURCE);
-        blackPalette.m_nPulseOffset = static_cast<INT>(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(pTable)));
+        blackPalette.m_nPulseOffset
+            = static_cast<INT>(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(pTable)));
         DWORD aBlack[256];
         blackPalette.Realize(aBlack, nBits, dwFlags | CVIDPALETTE_NO_KEY, this, 255, FALSE);
         std::fill(m_realizedPalette + nCount, m_realizedPalette + 256, aBlack[0]);
@@ -126,7 +128,8 @@ namespace {
 
 // The 8-bit rows at BPP destination bytes per pixel: one table store per pixel.
 template <int BPP>
-void Write8Rows(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, const DWORD* pTable)
+void Write8Rows(
+    BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, const DWORD* pTable)
 {
     for (LONG y = 0; y < size.cy; y++) {
         BYTE* d = pDest;
@@ -156,21 +159,24 @@ void CVidBitmap::Write8(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize&
     }
 }
 
-BOOL CVidBitmap::BltFrom8To16(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
+BOOL CVidBitmap::BltFrom8To16(
+    BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
 {
     RealizeColorTable(16, dwFlags);
     Write8(pDest, lPitch, pSrc, size, nSkip, 2);
     return TRUE;
 }
 
-BOOL CVidBitmap::Render8To24(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
+BOOL CVidBitmap::Render8To24(
+    BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
 {
     RealizeColorTable(24, dwFlags);
     Write8(pDest, lPitch, pSrc, size, nSkip, 3);
     return TRUE;
 }
 
-BOOL CVidBitmap::Render8To32(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
+BOOL CVidBitmap::Render8To32(
+    BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
 {
     RealizeColorTable(32, dwFlags);
     Write8(pDest, lPitch, pSrc, size, nSkip, 4);
@@ -316,19 +322,22 @@ void CVidBitmap::Write24(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize
     }
 }
 
-BOOL CVidBitmap::BltFrom24To16(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
+BOOL CVidBitmap::BltFrom24To16(
+    BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
 {
     Write24(pDest, lPitch, pSrc, size, nSkip, dwFlags, 2, FALSE);
     return TRUE;
 }
 
-BOOL CVidBitmap::Render24To24(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
+BOOL CVidBitmap::Render24To24(
+    BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
 {
     Write24(pDest, lPitch, pSrc, size, nSkip, dwFlags, 3, FALSE);
     return TRUE;
 }
 
-BOOL CVidBitmap::Render24To32(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
+BOOL CVidBitmap::Render24To32(
+    BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags)
 {
     Write24(pDest, lPitch, pSrc, size, nSkip, dwFlags, 4, FALSE);
     return TRUE;

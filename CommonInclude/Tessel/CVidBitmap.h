@@ -120,12 +120,18 @@ public:
     // pSrc: the first stored row (the bottom one) at the first drawn column; size: pixels per row
     // and rows; nSkip: bytes after each source row's size.cx pixels up to the next row. Each
     // answers TRUE.
-    BOOL BltFrom8To16(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
-    BOOL Render8To24(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
-    BOOL Render8To32(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
-    BOOL BltFrom24To16(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
-    BOOL Render24To24(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
-    BOOL Render24To32(BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
+    BOOL BltFrom8To16(
+        BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
+    BOOL Render8To24(
+        BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
+    BOOL Render8To32(
+        BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
+    BOOL BltFrom24To16(
+        BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
+    BOOL Render24To24(
+        BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
+    BOOL Render24To32(
+        BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
     BOOL BltFrom24To16Effects(
         BYTE* pDest, LONG lPitch, const BYTE* pSrc, const CSize& size, LONG nSkip, DWORD dwFlags);
     BOOL Render24To24Effects(

@@ -78,8 +78,10 @@ public:
     // shift 8. Each answers TRUE when its step is on; the factors and shift are written only then.
     // Use: tint c = (c * f) >> shift; lighten c = 255 - (((255 - c) * f) >> shift); add
     // c = min(255, (c * f) >> 3). Products are formed in 64 bits.
-    BOOL GetTrueColorTintFactors(DWORD& nRed, DWORD& nGreen, DWORD& nBlue, DWORD& nShift, DWORD dwFlags) const;
-    BOOL GetTrueColorLightenFactors(DWORD& nRed, DWORD& nGreen, DWORD& nBlue, DWORD& nShift, DWORD dwFlags) const;
+    BOOL GetTrueColorTintFactors(
+        DWORD& nRed, DWORD& nGreen, DWORD& nBlue, DWORD& nShift, DWORD dwFlags) const;
+    BOOL GetTrueColorLightenFactors(
+        DWORD& nRed, DWORD& nGreen, DWORD& nBlue, DWORD& nShift, DWORD dwFlags) const;
     BOOL GetTrueColorAddFactors(DWORD& nRed, DWORD& nGreen, DWORD& nBlue, DWORD dwFlags) const;
     // The pulse phase of the true-colour effects: the application's update counter plus the low
     // 32 bits of this image's address, in unsigned 32-bit arithmetic.

@@ -14,10 +14,12 @@ std::vector<BYTE> BmpSpec::Bytes() const
     BOOL bOk = FALSE;
     switch (nBits) {
     case 4:
-        bOk = CBitmapWriter::Write4(DWORD(nWidth), DWORD(nHeight), aPalette.data(), aPixels.data(), out, sError);
+        bOk = CBitmapWriter::Write4(
+            DWORD(nWidth), DWORD(nHeight), aPalette.data(), aPixels.data(), out, sError);
         break;
     case 8:
-        bOk = CBitmapWriter::Write8(DWORD(nWidth), DWORD(nHeight), aPalette.data(), aPixels.data(), out, sError);
+        bOk = CBitmapWriter::Write8(
+            DWORD(nWidth), DWORD(nHeight), aPalette.data(), aPixels.data(), out, sError);
         break;
     default:
         bOk = CBitmapWriter::Write24(DWORD(nWidth), DWORD(nHeight), aPixels.data(), out, sError);
@@ -101,8 +103,8 @@ BmpSpec BmpSpec::Seeded24(int nWidth, int nHeight, uint32_t nSeed)
     s.nWidth = nWidth;
     s.nHeight = nHeight;
     s.aPixels.resize(size_t(nWidth) * size_t(nHeight) * 3);
-    static const uint8_t SPECIAL[5][3] = { { 0, 255, 0 }, { 0, 0, 0 }, { 0, 128, 0 }, { 200, 100, 0 },
-        { 200, 200, 200 } };
+    static const uint8_t SPECIAL[5][3]
+        = { { 0, 255, 0 }, { 0, 0, 0 }, { 0, 128, 0 }, { 200, 100, 0 }, { 200, 200, 200 } };
     for (int y = 0; y < nHeight; y++) {
         for (int x = 0; x < nWidth; x++) {
             const uint32_t n = rng();

@@ -340,7 +340,8 @@ struct TrueColorFactors {
     bool bAdd = false;
     uint64_t add[3] = { 8, 8, 8 };
 };
-TrueColorFactors GetTrueColorFactors(const Display& d, uint32_t dwFlags, const ColorRecord& colors, uint32_t nPhase);
+TrueColorFactors GetTrueColorFactors(
+    const Display& d, uint32_t dwFlags, const ColorRecord& colors, uint32_t nPhase);
 
 // CVidBitmap::Render onto the surface image: top-left at (x, y), inside rClip and the image.
 // nPalettePhase is the 8-bit realize's pulse phase, nTruePhase the 24-bit effects' phase. The

@@ -48,7 +48,8 @@ Bitmap DoubleBitmap(const Bitmap& bmp)
     return out;
 }
 
-TrueColorFactors GetTrueColorFactors(const Display& d, uint32_t dwFlags, const ColorRecord& colors, uint32_t nPhase)
+TrueColorFactors GetTrueColorFactors(
+    const Display& d, uint32_t dwFlags, const ColorRecord& colors, uint32_t nPhase)
 {
     TrueColorFactors f;
     // Tint: the image's tint and the lighting colour by the flags, then the whole-image tint
@@ -164,7 +165,8 @@ bool RenderBitmap(Image& surface, const Display& d, const Bitmap& bmp, int x, in
             if (!surface.Inside(int(sx), int(sy)))
                 continue;
             if (bmp.nBits == 8) {
-                surface.Set(int(sx), int(sy), table[bmp.At(bx, by) & 0xFF] & (d.Bits() == 16 ? 0xFFFF : 0xFFFFFFFF));
+                surface.Set(
+                    int(sx), int(sy), table[bmp.At(bx, by) & 0xFF] & (d.Bits() == 16 ? 0xFFFF : 0xFFFFFFFF));
                 continue;
             }
             const uint32_t rgb = bmp.At(bx, by);

@@ -126,21 +126,23 @@ protected:
         ASSERT_NE(bitmap.m_resBitmap.GetRes(), nullptr) << szBmp;
         if (pSetColors != nullptr)
             pSetColors(bitmap);
-        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, static_cast<uint32_t>(x) * 31u + static_cast<uint32_t>(y) + 7u);
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE,
+            static_cast<uint32_t>(x) * 31u + static_cast<uint32_t>(y) + 7u);
         const VidRef::Display d = Display();
-        VidRef::Image expected(std::vector<uint8_t>(Surface(CVIDOMN_SURFACE_BACK)), SurfaceWidth(CVIDOMN_SURFACE_BACK),
-            SurfaceHeight(CVIDOMN_SURFACE_BACK), BytesPerPixel());
+        VidRef::Image expected(std::vector<uint8_t>(Surface(CVIDOMN_SURFACE_BACK)),
+            SurfaceWidth(CVIDOMN_SURFACE_BACK), SurfaceHeight(CVIDOMN_SURFACE_BACK), BytesPerPixel());
         const LONG nDemands = bitmap.m_resBitmap.GetRes()->GetDemands();
         const BOOL bResult = bitmap.Render(CVIDOMN_SURFACE_BACK, x, y, CRect(rClip), dwFlags, FALSE);
         EXPECT_EQ(bitmap.m_resBitmap.GetRes()->GetDemands(), nDemands);
         VidRef::Bitmap ref = RefOf(Specs().at(szBmp));
         if (bDouble)
             ref = VidRef::DoubleBitmap(ref);
-        const bool bExpected
-            = VidRef::RenderBitmap(expected, d, ref, x, y, RefRect(rClip), dwFlags, colors, 0, TruePhase(bitmap));
+        const bool bExpected = VidRef::RenderBitmap(
+            expected, d, ref, x, y, RefRect(rClip), dwFlags, colors, 0, TruePhase(bitmap));
         EXPECT_EQ(bResult != FALSE, bExpected);
         const std::string sName = std::string("bitmap-") + szCase + "-" + VidFormatName(Format());
-        const std::string sResult = VidRef::CompareImages(expected, Surface(CVIDOMN_SURFACE_BACK), d, sName.c_str());
+        const std::string sResult
+            = VidRef::CompareImages(expected, Surface(CVIDOMN_SURFACE_BACK), d, sName.c_str());
         EXPECT_TRUE(sResult.empty()) << sResult;
     }
 };
@@ -217,7 +219,8 @@ TEST_F(CVidBitmapTest, RenderMatchesTheReferenceAtEveryFormat)
         { "24-keyed-shadow", "B24MIX", 100, 100, SCREEN, F_KEY | F_SHADOW, FALSE, {}, nullptr },
         { "24-shadow-alone", "B24MIX", 100, 100, SCREEN, F_SHADOW, FALSE, {}, nullptr },
         { "24-grey", "B24MIX", 7, 9, SCREEN, CVIDPALETTE_GREY, FALSE, {}, nullptr },
-        { "24-grey-keyed-shadow", "B24MIX", 7, 9, SCREEN, CVIDPALETTE_GREY | F_KEY | F_SHADOW, FALSE, {}, nullptr },
+        { "24-grey-keyed-shadow", "B24MIX", 7, 9, SCREEN, CVIDPALETTE_GREY | F_KEY | F_SHADOW, FALSE, {},
+            nullptr },
         { "24-tint", "B24MIX", 7, 9, SCREEN, CVIDPALETTE_TINT, FALSE, tint, SetTint0080FF },
         { "24-tint-lighting", "B24MIX", 7, 9, SCREEN, CVIDPALETTE_TINT | CVIDPALETTE_LIGHTING, FALSE, tint,
             SetTint0080FF },
@@ -290,15 +293,18 @@ TEST_F(CVidBitmapTest, TrueColourAndKeyValues)
         { "keyed plain", "B24ORANG", F_KEY, nullptr, 0, { 0xCB20, 0x6580, 0xC86400, 0xFFC86400 } },
         { "keyed green", "B24GREEN", F_KEY, nullptr, RGB(1, 2, 3), { LEFT, LEFT, LEFT, LEFT } },
         { "grey", "B24ORANG", CVIDPALETTE_GREY, nullptr, 0, { 0x4A49, 0x2529, 0x4B4B4B, 0x004B4B4B } },
-        { "tint 0080FF", "B24PALE", CVIDPALETTE_TINT, SetTint0080FF, 0, { 0xC320, 0x6180, 0xC76400, 0x00C76400 } },
+        { "tint 0080FF", "B24PALE", CVIDPALETTE_TINT, SetTint0080FF, 0,
+            { 0xC320, 0x6180, 0xC76400, 0x00C76400 } },
         { "lighten black on 0", "B24ZERO", CVIDPALETTE_LIGHTEN, SetLightenBlack, RGB(9, 9, 9),
             { 0x0000, 0x0000, 0x010101, 0x00010101 } },
         { "lighten black on 255", "B24WHITE", CVIDPALETTE_LIGHTEN, SetLightenBlack, 0,
             { 0xFFFF, 0x7FFF, 0xFFFFFF, 0x00FFFFFF } },
-        { "add on 100,200,0", "B24LIME", CVIDPALETTE_ADD, nullptr, 0, { 0xCFE0, 0x67E0, 0xC8FF00, 0x00C8FF00 } },
+        { "add on 100,200,0", "B24LIME", CVIDPALETTE_ADD, nullptr, 0,
+            { 0xCFE0, 0x67E0, 0xC8FF00, 0x00C8FF00 } },
         { "add keyed on 0,128,0", "B24DARKG", CVIDPALETTE_ADD | F_KEY, nullptr, 0,
             { 0x07E0, 0x03E0, 0x00FE00, 0xFF00FE00 } },
-        { "add keyed on green", "B24GREEN", CVIDPALETTE_ADD | F_KEY, nullptr, RGB(1, 2, 3), { LEFT, LEFT, LEFT, LEFT } },
+        { "add keyed on green", "B24GREEN", CVIDPALETTE_ADD | F_KEY, nullptr, RGB(1, 2, 3),
+            { LEFT, LEFT, LEFT, LEFT } },
     };
     int nFormat = 0;
     for (EVidFormat eFormat : ALL_VID_FORMATS) {
