@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -325,6 +326,30 @@ TEST_F(CVidBitmapTest, TrueColourAndKeyValues)
         }
         Deactivate();
         nFormat++;
+    }
+}
+
+// A header colour count above 256 realizes 256 entries and nothing past the table; below 256 the
+// missing entries draw black, whatever an earlier draw left in the table.
+TEST_F(CVidBitmapTest, ColourCountIsCutToTheTable)
+{
+    for (EVidFormat eFormat : ALL_VID_FORMATS) {
+        SCOPED_TRACE(VidFormatName(eFormat));
+        Activate(eFormat);
+        std::fill(
+            std::begin(CVidImage::m_realizedPalette2), std::end(CVidImage::m_realizedPalette2), 0xA5A5A5A5u);
+        CVidBitmap many(CResRef("B8C1000"), FALSE);
+        ASSERT_TRUE(many.Render(CVIDOMN_SURFACE_BACK, 10, 20, CRect(SCREEN), 0, FALSE));
+        for (DWORD v : CVidImage::m_realizedPalette2) {
+            ASSERT_EQ(v, 0xA5A5A5A5u);
+        }
+        std::fill(
+            std::begin(CVidImage::m_realizedPalette), std::end(CVidImage::m_realizedPalette), 0x5A5A5A5Au);
+        CVidBitmap few(CResRef("B8C16"), FALSE);
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_WHITE);
+        ASSERT_TRUE(few.Render(CVIDOMN_SURFACE_BACK, 10, 20, CRect(SCREEN), 0, FALSE));
+        EXPECT_EQ(GetPixel(CVIDOMN_SURFACE_BACK, 12, 22), SurfaceValue(RGB(0, 0, 0)));
+        Deactivate();
     }
 }
 
