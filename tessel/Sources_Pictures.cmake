@@ -3,4 +3,7 @@ target_sources(tessel PRIVATE
   CResBitmap.cpp
   CResPLT.cpp
   CResTile.cpp
-  CVidBitmap.cpp)
+  CVidBitmap.cpp
+  CVidBitmap3d.cpp
+  CVidBitmap_Writers.cpp
+  CVidImage_TrueColor.cpp)

@@ -67,6 +67,26 @@ public:
     // The low byte of each argument becomes the channel; the top byte becomes 0.
     void SetAddColor(INT nRed, INT nGreen, INT nBlue);
 
+    // ---- true-colour factors ------------------------------------------------------------------
+    // The per-channel factors of the 24- and 32-bit true-colour draws (red, green, blue), the
+    // same as the full palette realize computes: tint with the mode's lighting, lighten with the
+    // mode's contrast, add with the mode's brightness, the whole-image effects (slot 0 of the
+    // colour record) folded in, and the luminous lift of bit 0 of m_nLuminousRanges. They differ
+    // in: the pulse phase is GetTrueColorPhase; the lifted tint is not scaled by the fade; the add
+    // factors are added to the caller's (8, the unit gain, as a rule); a whole-image tint effect
+    // without CVIDPALETTE_TINT or CVIDPALETTE_LIGHTING multiplies by the effect colour alone with
+    // shift 8. Each answers TRUE when its step is on; the factors and shift are written only then.
+    // Use: tint c = (c * f) >> shift; lighten c = 255 - (((255 - c) * f) >> shift); add
+    // c = min(255, (c * f) >> 3). Products are formed in 64 bits.
+    BOOL GetTrueColorTintFactors(
+        DWORD& nRed, DWORD& nGreen, DWORD& nBlue, DWORD& nShift, DWORD dwFlags) const;
+    BOOL GetTrueColorLightenFactors(
+        DWORD& nRed, DWORD& nGreen, DWORD& nBlue, DWORD& nShift, DWORD dwFlags) const;
+    BOOL GetTrueColorAddFactors(DWORD& nRed, DWORD& nGreen, DWORD& nBlue, DWORD dwFlags) const;
+    // The pulse phase of the true-colour effects: the application's update counter plus the low
+    // 32 bits of this image's address, in unsigned 32-bit arithmetic.
+    DWORD GetTrueColorPhase() const;
+
     // ---- shared state --------------------------------------------------------------------------
     // The realized palette of the image being drawn: one pixel value per entry for the current
     // depth (at 16 bits the low 16 bits). The display mode fills it with 0xFF bytes when it

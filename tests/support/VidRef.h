@@ -410,5 +410,43 @@ std::vector<uint32_t> RenderMosaic(Image& surface, const Display& display, const
 // realized value: the block writer alone.
 void RenderMosaicBlock(Image& work, const Display& display, const MosBuilder& mos, const ColorRecord& colors,
     uint32_t nBlock, uint32_t dwFlags, bool bDouble);
+// ---- bitmaps ----------------------------------------------------------------------------------------
+// The bitmap draw (clipping and the row writers' pixel rules), pixel by pixel from the rules of the
+// bitmap image.
+
+// A bitmap as the draw sees it: depth, size, the colour table (8 bits: as many entries as its
+// colour count names, at most 256) and the pixels, top row first (8 bits: the index; 24 bits: the
+// colour as RGB(), red in the low byte).
+struct Bitmap {
+    int nBits = 8;
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<Entry> palette;
+    std::vector<uint32_t> aPixels;
+    uint32_t At(int x, int y) const { return aPixels[size_t(y) * size_t(nWidth) + size_t(x)]; }
+};
+// Every pixel as a 2 x 2 block.
+Bitmap DoubleBitmap(const Bitmap& bmp);
+
+// The true-colour factors of an image (tint, lighten with their shifts; add in eighths, starting
+// from 8), nPhase being the image's true-colour pulse phase; each step on or off.
+struct TrueColorFactors {
+    bool bTint = false;
+    uint64_t tint[3] = { 1, 1, 1 };
+    int nTintShift = 0;
+    bool bLighten = false;
+    uint64_t lighten[3] = { 1, 1, 1 };
+    int nLightenShift = 0;
+    bool bAdd = false;
+    uint64_t add[3] = { 8, 8, 8 };
+};
+TrueColorFactors GetTrueColorFactors(
+    const Display& d, uint32_t dwFlags, const ColorRecord& colors, uint32_t nPhase);
+
+// CVidBitmap::Render onto the surface image: top-left at (x, y), inside rClip and the image.
+// nPalettePhase is the 8-bit realize's pulse phase, nTruePhase the 24-bit effects' phase. The
+// answer the draw gives (false for an empty clip and depths other than 8 and 24).
+bool RenderBitmap(Image& surface, const Display& d, const Bitmap& bmp, int x, int y, const Rect& rClip,
+    uint32_t dwFlags, const ColorRecord& colors, uint32_t nPalettePhase, uint32_t nTruePhase);
 
 } // namespace VidRef

@@ -1,0 +1,2 @@
+# Bitmap fixtures: BMP files made by code and the reference bitmap draw.
+target_sources(testsupport PRIVATE BmpBuilder.cpp VidRefBitmap.cpp)
