@@ -2,3 +2,5 @@
 # compositions, primitives, particles and the screen capture.
 target_sources(testsupport PRIVATE VidRefCore.cpp VidRefPalette.cpp VidRefCell.cpp VidRefPrimitives.cpp
   VidRefParticle.cpp)
+# Bitmap-font text.
+target_sources(testsupport PRIVATE VidRefFont.cpp)
