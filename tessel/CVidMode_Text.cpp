@@ -1,6 +1,6 @@
 // CVidMode and CVidOmn: GDI polygons and GDI text on a surface's device context (see
-// vidmode/PrimitivesDecl.h and vidomn/PrimitivesDecl.h). The platform's surface context takes
-// fonts, pens, brushes, TextOut and Polygon, which draw nothing until it renders them.
+// vidmode/PrimitivesDecl.h and vidomn/PrimitivesDecl.h). The platform's surface context draws
+// the text with a system typeface and fills the polygons on the surface's pixels.
 #include "CTessel.h"
 #include "CVidOmn.h"
 #include "win32/Gdi.h"

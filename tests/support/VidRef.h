@@ -340,4 +340,38 @@ int TextWidth(const Font& font, const std::vector<uint8_t>& text, bool (*bLead)(
 void FontText(Image& image, int x, int y, const Rect& rClip, const Font& font, const std::vector<uint8_t>& text,
     bool (*bLead)(uint8_t), const Display& display, uint32_t dwFlags);
 
+// ---- GDI text and polygons (the surface device context) -------------------------------------------
+
+// The Debian sans face the device context matches for an empty or unknown family name.
+extern const char* const GDI_DEFAULT_FACE_FILE;
+
+// A GDI font as the context sizes it: nHeight < 0 an em of -nHeight pixels, > 0 a cell
+// (rounded ascent + descent) of nHeight: the largest size whose cell is not taller; 0 a cell of
+// 16. The face is loaded from sFile with FreeType.
+struct GdiFont {
+    int nHeight = 0;
+    std::string sFile = GDI_DEFAULT_FACE_FILE;
+    bool bGrey = false; // hinted for anti-aliased rendering (the font sprites) instead of mono
+};
+struct GdiMetrics {
+    int nAscent = 0;
+    int nDescent = 0;
+    int nHeight = 0;
+};
+// FreeType's size metrics rounded to whole pixels (all 0 when the face cannot be loaded).
+GdiMetrics GdiTextMetrics(const GdiFont& font);
+// The sum of the hinted advances of the characters (Unicode code points; a code the face lacks
+// takes the missing glyph).
+int GdiTextExtent(const GdiFont& font, const std::u32string& text);
+// TextOut / ExtTextOut: the cell's top at y, each set bit of a glyph's mono bitmap one pixel of
+// rgb (converted for the display), nothing else written; with prClip only pixels inside it.
+void GdiTextOut(Image& image, const Display& d, const GdiFont& font, int x, int y, const std::u32string& text,
+    uint32_t rgb, const Rect* prClip);
+// Polygon: every pixel whose centre lies inside the polygon by the even-odd rule in rgbBrush
+// (when bFill), then for each vertex and the next (the last and the first) the pixels of a line
+// that includes both ends, one per step along the longer axis, the other coordinate rounded half
+// up, in rgbPen (when bOutline).
+void GdiPolygon(Image& image, const Display& d, const std::vector<Point>& points, uint32_t rgbBrush,
+    bool bFill, uint32_t rgbPen, bool bOutline);
+
 } // namespace VidRef

@@ -38,6 +38,7 @@
 #include "CTestEngine.h"
 #include "CVidMode.h"
 #include "CVidOmn.h"
+#include "VidRef.h"
 #include "win32/Ini.h"
 #include "win32/MessageBox.h"
 
@@ -212,8 +213,9 @@ protected:
         ASSERT_EQ(Tessel().GetCurrentVideoMode(), m_pMode);
     }
 
-    // Surface nSurface of mode 0 as rows of 16-bit pixels, with the value of pure blue.
-    std::vector<std::vector<WORD>> ReadSurface16(INT nSurface, WORD& wBlue)
+    // Surface nSurface of mode 0 as rows of 16-bit pixels, with the value of pure blue (and,
+    // when asked, the green mask).
+    std::vector<std::vector<WORD>> ReadSurface16(INT nSurface, WORD& wBlue, DWORD* pdwGreenMask = nullptr)
     {
         DDSURFACEDESC desc;
         memset(&desc, 0, sizeof(desc));
@@ -225,6 +227,9 @@ protected:
         }
         EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 16u);
         wBlue = static_cast<WORD>(desc.ddpfPixelFormat.dwBBitMask);
+        if (pdwGreenMask != nullptr) {
+            *pdwGreenMask = desc.ddpfPixelFormat.dwGBitMask;
+        }
         for (DWORD y = 0; y < desc.dwHeight; y++) {
             const WORD* pRow = reinterpret_cast<const WORD*>(
                 static_cast<const BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch);
@@ -583,9 +588,8 @@ TEST_F(CDimmArchivesTest, OnlyTheLowestPresentDiscIsLookedAtBeforeThePrompt)
 
 // The prompt without the overlay is drawn with the current video mode: both surfaces filled
 // blue, then the two lines in white on the front surface (moved by the window's corner when not
-// full screen) and on the back one. The calls are seen through a recording mode 0; the fill in
-// the surfaces' pixels (the text shows only once the surfaces' fonts exist, so the rows of the
-// text are left out of the pixel check).
+// full screen) and on the back one. The calls are seen through a recording mode 0, and the back
+// surface's pixels are compared with the reference: blue with the two lines in the stock font.
 TEST_F(CDimmPromptDrawnTest, PromptWithoutOverlayFillsAndDrawsOnBothSurfaces)
 {
     // The disc and the archive are already there, so the prompt draws, looks once and ends.
@@ -642,22 +646,26 @@ TEST_F(CDimmPromptDrawnTest, PromptWithoutOverlayFillsAndDrawsOnBothSurfaces)
             EXPECT_EQ(aCalls[i], aOneDrawing[i % aOneDrawing.size()]) << i;
         }
 
-        // The back surface is blue outside the rows of the text (the text shows once the
-        // surfaces have their fonts).
+        // The back surface: blue, with the two lines in white in the context's stock font.
         WORD wBlue = 0;
-        const std::vector<std::vector<WORD>> aRows = ReadSurface16(CVIDOMN_SURFACE_BACK, wBlue);
+        DWORD dwGreenMask = 0;
+        const std::vector<std::vector<WORD>> aRows = ReadSurface16(CVIDOMN_SURFACE_BACK, wBlue, &dwGreenMask);
         ASSERT_EQ(aRows.size(), static_cast<size_t>(nHeight));
         EXPECT_NE(wBlue, 0);
-        size_t nWrong = 0;
+        const VidRef::Display display(dwGreenMask == 0x07E0 ? EVidFormat::RGB565 : EVidFormat::RGB555);
+        VidRef::Image expected(nWidth, nHeight, 2);
+        expected.Fill(display.Convert(RGB(0, 0, 255)));
+        VidRef::GdiTextOut(
+            expected, display, VidRef::GdiFont { 16 }, x1, y1, U"Insert disc", 0xFFFFFF, nullptr);
+        VidRef::GdiTextOut(
+            expected, display, VidRef::GdiFont { 16 }, x2, y2, U"Disc 2 please", 0xFFFFFF, nullptr);
+        VidRef::Image actual(nWidth, nHeight, 2);
         for (size_t y = 0; y < aRows.size(); y++) {
-            if (static_cast<int>(y) >= y1 && static_cast<int>(y) < y2 + 64) {
-                continue;
-            }
-            for (WORD wPixel : aRows[y]) {
-                nWrong += (wPixel != wBlue) ? 1 : 0;
+            for (size_t x = 0; x < aRows[y].size() && x < static_cast<size_t>(nWidth); x++) {
+                actual.Set(static_cast<int>(x), static_cast<int>(y), aRows[y][x]);
             }
         }
-        EXPECT_EQ(nWrong, 0u) << "pixels of the back surface that are not the prompt's blue";
+        EXPECT_EQ("", VidRef::CompareImages(expected, actual, display, "discprompt", nullptr));
 
         // No overlay, and the state is cleared.
         EXPECT_TRUE(Tessel().GetDiscPromptCalls().empty());

@@ -4,6 +4,7 @@
 #include "CBiffWriter.h"
 #include "CCompressedBiffWriter.h"
 #include "CDemoGenerator.h"
+#include "CFontGenerator.h"
 #include "CSceneArtGenerator.h"
 #include "CKeyFileWriter.h"
 #include "CPackFiles.h"
@@ -284,6 +285,28 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         }
         return bOk;
     }
+    if (sGenerator == "font") {
+        // The font of the resource's name in the fonts recipe.
+        if (!OnlyKnownKeys(j, { "resource", "generator", "source" }, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_BAM) {
+            sError = sWhere + ": a font is a BAM resource";
+            return FALSE;
+        }
+        std::string sRelative;
+        std::vector<BYTE> aRecipe;
+        if (!ReadSource(sSourceDir, j.value("source", json()), sRelative, aRecipe, sError)) {
+            return FALSE;
+        }
+        CFontGenerator::SSpec spec;
+        if (!CFontGenerator::ReadSpec(aRecipe, res.sName, spec, sError)
+            || !CFontGenerator::Make(spec, res.aData, sError)) {
+            sError = sWhere + " (" + sRelative + "): " + sError;
+            return FALSE;
+        }
+        return TRUE;
+    }
     if (sGenerator == "sceneSprite") {
         if (!OnlyKnownKeys(j, { "resource", "generator", "kind" }, sWhere, sError)) {
             return FALSE;
@@ -327,7 +350,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         return CDemoGenerator::MakeTiles(nTiles, res.aData, sError);
     }
     sError = sWhere + ": unknown generator \"" + sGenerator
-        + "\" (tone, gradient, tiles, mosaic, masterPalette, sprite, picture, doll)";
+        + "\" (tone, gradient, tiles, mosaic, masterPalette, sprite, picture, doll, font)";
     return FALSE;
 }
 

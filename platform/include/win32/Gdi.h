@@ -63,9 +63,9 @@ int GetDeviceCaps(HDC hDC, int nIndex);
 HGDIOBJ GetStockObject(int nObject);
 
 // Drawing on a device context. A surface's context (IDirectDrawSurface::GetDC) reaches its
-// pixels through SetPixel / GetPixel; the screen's context has no pixels. Fonts, pens and
-// brushes can be made, selected and deleted, and TextOut, ExtTextOut and Polygon succeed, but
-// they draw nothing yet.
+// pixels through SetPixel / GetPixel, TextOut / ExtTextOut and Polygon; the screen's context
+// has no pixels (text is measured there, nothing is drawn). Fonts, pens and brushes can be made,
+// selected and deleted.
 typedef HGDIOBJ HPEN;
 
 #define CLR_INVALID 0xFFFFFFFFu
@@ -104,14 +104,15 @@ COLORREF SetTextColor(HDC hDC, COLORREF crColor);
 COLORREF SetBkColor(HDC hDC, COLORREF crColor);
 
 HFONT CreateFontA(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight, DWORD fdwItalic,
-    DWORD fdwUnderline, DWORD fdwStrikeOut, DWORD fdwCharSet, DWORD fdwOutputPrecision, DWORD fdwClipPrecision,
-    DWORD fdwQuality, DWORD fdwPitchAndFamily, LPCSTR lpszFace);
+    DWORD fdwUnderline, DWORD fdwStrikeOut, DWORD fdwCharSet, DWORD fdwOutputPrecision,
+    DWORD fdwClipPrecision, DWORD fdwQuality, DWORD fdwPitchAndFamily, LPCSTR lpszFace);
 inline HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight,
     DWORD fdwItalic, DWORD fdwUnderline, DWORD fdwStrikeOut, DWORD fdwCharSet, DWORD fdwOutputPrecision,
     DWORD fdwClipPrecision, DWORD fdwQuality, DWORD fdwPitchAndFamily, LPCSTR lpszFace)
 {
     return CreateFontA(nHeight, nWidth, nEscapement, nOrientation, fnWeight, fdwItalic, fdwUnderline,
-        fdwStrikeOut, fdwCharSet, fdwOutputPrecision, fdwClipPrecision, fdwQuality, fdwPitchAndFamily, lpszFace);
+        fdwStrikeOut, fdwCharSet, fdwOutputPrecision, fdwClipPrecision, fdwQuality, fdwPitchAndFamily,
+        lpszFace);
 }
 HPEN CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
 HBRUSH CreateSolidBrush(COLORREF crColor);
@@ -123,12 +124,60 @@ HBRUSH SelectObject(HDC hDC, HBRUSH hBrush);
 BOOL DeleteObject(HGDIOBJ hObject);
 BOOL DeleteObject(HBRUSH hBrush);
 
-// TEMPORARY (replaced by issue 16): they succeed and draw nothing yet.
+// Text. A font's face name is a family that fontconfig matches (empty or unknown: the default
+// sans). A height of -h asks for an em of h pixels, +h for a cell (ascent + descent) of h; 0,
+// and the context's stock font, give a cell of 16. Glyphs are hinted and drawn in one bit a
+// pixel, each ink pixel in the text colour as the surface holds it (no blending); the
+// background is never painted. The text's bytes are read in the active code page (GetACP);
+// bytes that do not convert draw the face's missing-glyph box.
+struct TEXTMETRICA {
+    LONG tmHeight; // tmAscent + tmDescent
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading; // tmHeight less the em
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+typedef TEXTMETRICA TEXTMETRIC;
+typedef TEXTMETRICA* LPTEXTMETRICA;
+// The selected font's metrics, from FreeType's rounded size metrics. FALSE for a null context
+// or a face that cannot be had.
+BOOL GetTextMetricsA(HDC hDC, LPTEXTMETRICA lptm);
+inline BOOL GetTextMetrics(HDC hDC, LPTEXTMETRICA lptm)
+{
+    return GetTextMetricsA(hDC, lptm);
+}
+// cx: the sum of the hinted advances (no kerning); cy: tmHeight.
+BOOL GetTextExtentPoint32A(HDC hDC, LPCSTR lpString, int c, LPSIZE psizl);
+inline BOOL GetTextExtentPoint32(HDC hDC, LPCSTR lpString, int c, LPSIZE psizl)
+{
+    return GetTextExtentPoint32A(hDC, lpString, c, psizl);
+}
+// The top of the text's cell is at y, so the baseline lies at y + tmAscent.
 BOOL TextOutA(HDC hDC, int x, int y, LPCSTR lpString, int nCount);
 inline BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int nCount)
 {
     return TextOutA(hDC, x, y, lpString, nCount);
 }
+// As TextOut; with ETO_CLIPPED only pixels inside *lprc are drawn. lpDx is not used.
 BOOL ExtTextOutA(
     HDC hDC, int x, int y, UINT fuOptions, const RECT* lprc, LPCSTR lpString, UINT cbCount, const INT* lpDx);
+// Fills, in the brush's colour, the pixels whose centres lie inside the polygon (even-odd), then
+// draws, in the pen's colour, a one-pixel line between consecutive vertices (the last back to
+// the first) that includes both ends. A null brush or pen leaves out its part; pens draw one
+// pixel wide. Close to GDI, not identical at the edges. FALSE for fewer than 2 points.
 BOOL Polygon(HDC hDC, const POINT* lpPoints, int nCount);

@@ -55,6 +55,8 @@ public:
     BOOL ReadPixel(int x, int y, DWORD* pdwPixel) const;
     BOOL WritePixel(int x, int y, DWORD dwPixel);
     const CPlPixelFormat& Format() const { return m_format; }
+    int PixelWidth() const { return m_nWidth; }
+    int PixelHeight() const { return m_nHeight; }
 
 private:
     explicit CPlDDrawSurface(const std::shared_ptr<CPlDDrawDevice>& pDevice);

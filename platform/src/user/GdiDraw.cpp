@@ -1,6 +1,6 @@
 // Drawing on device contexts (Gdi.h): pixels of memory-backed contexts, drawing state, and the
-// font, pen and brush objects. TEMPORARY (replaced by issue 16): text and polygons draw nothing
-// yet.
+// font, pen and brush objects. Text is in GdiText.cpp, polygons in GdiPolygon.cpp.
+#include <cstring>
 #include <new>
 
 #include "PlDC.h"
@@ -83,21 +83,32 @@ COLORREF SetBkColor(HDC hDC, COLORREF crColor)
     return crOld;
 }
 
-HFONT CreateFontA(
-    int nHeight, int nWidth, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, LPCSTR)
+HFONT CreateFontA(int nHeight, int nWidth, int, int, int fnWeight, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+    DWORD, DWORD, LPCSTR lpszFace)
 {
     PlGdiObject* pFont = MakeObject(PlGdiObject::KIND_FONT);
     if (pFont != nullptr) {
         pFont->m_nHeight = nHeight;
         pFont->m_nWidth = nWidth;
+        pFont->m_nWeight = fnWeight;
+        pFont->m_pFace = new (std::nothrow) PlFontFace;
+        if (pFont->m_pFace == nullptr) {
+            delete pFont;
+            return NULL;
+        }
+        // A face name holds at most 31 characters (LF_FACESIZE less its terminator).
+        if (lpszFace != nullptr) {
+            pFont->m_pFace->m_sFace.assign(lpszFace, strnlen(lpszFace, 31));
+        }
     }
     return pFont;
 }
 
-HPEN CreatePen(int, int nWidth, COLORREF crColor)
+HPEN CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
 {
     PlGdiObject* pPen = MakeObject(PlGdiObject::KIND_PEN);
     if (pPen != nullptr) {
+        pPen->m_nStyle = nPenStyle;
         pPen->m_nWidth = nWidth;
         pPen->m_crColor = crColor;
     }
@@ -148,6 +159,7 @@ BOOL DeleteObject(HGDIOBJ hObject)
         return FALSE;
     }
     if (hObject->m_eKind != PlGdiObject::KIND_STOCK) {
+        delete hObject->m_pFace;
         delete hObject;
     }
     return TRUE;
@@ -156,19 +168,4 @@ BOOL DeleteObject(HGDIOBJ hObject)
 BOOL DeleteObject(HBRUSH hBrush)
 {
     return DeleteObject(reinterpret_cast<HGDIOBJ>(hBrush));
-}
-
-BOOL TextOutA(HDC hDC, int, int, LPCSTR lpString, int nCount)
-{
-    return hDC != NULL && (lpString != nullptr || nCount == 0) ? TRUE : FALSE;
-}
-
-BOOL ExtTextOutA(HDC hDC, int, int, UINT, const RECT*, LPCSTR lpString, UINT cbCount, const INT*)
-{
-    return hDC != NULL && (lpString != nullptr || cbCount == 0) ? TRUE : FALSE;
-}
-
-BOOL Polygon(HDC hDC, const POINT* lpPoints, int nCount)
-{
-    return hDC != NULL && lpPoints != nullptr && nCount >= 2 ? TRUE : FALSE;
 }
