@@ -5,7 +5,7 @@
 //   - CVidFont::GetStringLength answers the sum of the glyph widths it walks (never negative),
 //     with a lead byte at the end of the text taken as a glyph of its own;
 //   - the heights are asked only of a BAM whose sequences 0 and 1 have a frame (a font without
-//     them is an assertion by design);
+//     them is an assertion by design); they are signed 16-bit, so any value may come back;
 //   - nothing reads outside the exactly sized copies of the input (AddressSanitizer) and no
 //     arithmetic overflows (UndefinedBehaviourSanitizer).
 //
@@ -30,10 +30,15 @@
 #include "win32/TestHooks.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+// A failed check names its line before the abort.
+#define FONT_CHECK(b) \
+    ((b) ? (void)0 : (fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #b), Check(false)))
 
 namespace {
 
@@ -47,9 +52,7 @@ const size_t PARAM_BYTES = 10;
 class CArea {
 public:
     CArea(int nWidth, int nHeight, int nBytes)
-        : m_nWidth(nWidth)
-        , m_nHeight(nHeight)
-        , m_nBytes(nBytes)
+        : m_nBytes(nBytes)
         , m_lPitch(static_cast<LONG>((nWidth + 2 * BORDER) * nBytes))
         , m_nSize(static_cast<size_t>(m_lPitch) * static_cast<size_t>(nHeight + 2 * BORDER))
         , m_pBytes(new BYTE[m_nSize])
@@ -80,8 +83,6 @@ public:
     }
 
 private:
-    int m_nWidth;
-    int m_nHeight;
     int m_nBytes;
     LONG m_lPitch;
     size_t m_nSize;
@@ -219,20 +220,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             app.m_bDBCSEnabled = bDBCS;
             const LONG nDemands = res.GetDemands();
             const int nWidth = font.GetStringLength(text, FALSE);
-            Check(nWidth >= 0);
-            Check(bParsed || nWidth == 0);
+            FONT_CHECK(nWidth >= 0);
+            FONT_CHECK(bParsed || nWidth == 0);
             if (bHeights) {
-                Check(font.GetBaseHeight(FALSE) >= 0);
-                Check(font.GetFontHeight(FALSE) >= 0);
+                // Signed 16-bit answers (a frame taller than 32767 rows reads negative): only
+                // what they read and the demands are checked.
+                (void)font.GetBaseHeight(FALSE);
+                (void)font.GetFontHeight(FALSE);
             }
             for (int nBits : { 16, 24, 32 }) {
                 SetDepth(nBits);
                 CArea area(AREA_WIDTH, AREA_HEIGHT, nBits / 8);
                 const BOOL bDrawn = font.Render(text, area.Origin(), area.Pitch(), x, y, &rClip, dwFlags, FALSE);
-                Check(bDrawn == (bParsed ? TRUE : FALSE));
-                Check(area.UnchangedOutside(rClip));
+                FONT_CHECK(bDrawn == (bParsed ? TRUE : FALSE));
+                FONT_CHECK(area.UnchangedOutside(rClip));
             }
-            Check(res.GetDemands() == nDemands);
+            FONT_CHECK(res.GetDemands() == nDemands);
         }
     }
     app.m_bDBCSEnabled = FALSE;

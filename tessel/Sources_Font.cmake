@@ -1,4 +1,4 @@
 # Sources of the bitmap and Windows fonts (CVidFont.cpp itself is listed with the core sources).
 target_sources(tessel PRIVATE
-  CVidFont_WindowsPending.cpp # TEMPORARY: CVidFont_Windows.cpp once the DC measures text
+  CVidFont_Windows.cpp
   CVidFont3d.cpp)

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -436,6 +437,7 @@ TEST_F(CVidFontTest, AFaceNameRoutesEveryFontButStates2ToTheWindowsFont)
     Read(CVIDOMN_SURFACE_BACK, expected);
     const RECT rLock = { 0, 0, 640, 480 };
     const RECT rClip = { 0, 0, 640, 480 };
+    const VidRef::Rect rAllRef { 0, 0, 640, 480 };
     ASSERT_TRUE(Mode().BKLock(rLock));
     EXPECT_TRUE(Mode().TextOut(&states, "Status", 40, 30, rClip, 0, FALSE));
     EXPECT_TRUE(Mode().BKUnlock());
@@ -444,8 +446,8 @@ TEST_F(CVidFontTest, AFaceNameRoutesEveryFontButStates2ToTheWindowsFont)
     EXPECT_EQ(VidRef::CompareImages(expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(Format()), "states2"),
         "");
 
-    // Any other font draws through the Windows font: the bitmap glyphs are not drawn, and the
-    // gradient is not built.
+    // Any other font draws through the Windows font: the face's glyphs, not the bitmap ones, and
+    // the gradient is not built.
     CVidFont other;
     other.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
     other.SetColor(0x00FF00, 0, TRUE);
@@ -456,9 +458,15 @@ TEST_F(CVidFontTest, AFaceNameRoutesEveryFontButStates2ToTheWindowsFont)
     VidRef::FontText(bitmap, 40, 30, VidRef::Rect { 0, 0, 640, 480 }, VidRef::MakeFont(FontBamBuilder::Box()),
         Text("Status"), nullptr, VidRef::Display(Format()), 0);
     ASSERT_TRUE(Mode().BKLock(rLock));
-    Mode().TextOut(&other, "Status", 40, 30, rClip, 0, FALSE);
+    VidRef::Image windows;
+    Read(CVIDOMN_SURFACE_BACK, windows);
+    VidRef::GdiTextOut(windows, VidRef::Display(Format()), VidRef::GdiFont { -8 }, 40,
+        30 - (VidRef::GdiTextMetrics(VidRef::GdiFont { -8 }).nHeight - VidRef::GdiTextMetrics(VidRef::GdiFont { -8 }).nDescent),
+        U"Status", 0x00FF00, &rAllRef);
+    EXPECT_EQ(Mode().TextOut(&other, "Status", 40, 30, rClip, 0, FALSE), 1);
     EXPECT_TRUE(Mode().BKUnlock());
     EXPECT_NE(bitmap.aBytes, Surface(CVIDOMN_SURFACE_BACK));
+    EXPECT_EQ(VidRef::CompareImages(windows, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(Format()), "windows"), "");
     EXPECT_EQ(Bam(other)->GetDemands(), 0);
     Deactivate();
     Tessel().m_sFontName = "";
@@ -474,6 +482,155 @@ TEST_F(CVidFontTest, DefaultColoursOfWindowsText)
         CVidFont font;
         font.SetResRef(CResRef(c.szName), FALSE, FALSE);
         EXPECT_EQ(font.GetDefaultColor(), c.rgb) << c.szName;
+    }
+}
+
+// ---- the Windows font --------------------------------------------------------------------------
+
+// Code page 1252 bytes as code points (those the tests use are Latin-1).
+std::u32string Codes(const std::string& s)
+{
+    std::u32string u;
+    for (char c : s)
+        u += static_cast<char32_t>(static_cast<uint8_t>(c));
+    return u;
+}
+
+class CVidFontWindowsTest : public CVidFontTest {
+protected:
+    void SetUp() override
+    {
+        CVidFontTest::SetUp();
+        Tessel().m_sFontName = "DejaVu Sans";
+    }
+    void TearDown() override
+    {
+        Tessel().m_sFontName = "";
+        CVidFontTest::TearDown();
+    }
+};
+
+// The BAM's base height is the em of the face; the heights are the face's metrics at that em,
+// read once.
+TEST_F(CVidFontWindowsTest, HeightsAndWidthsComeFromTheFace)
+{
+    Activate(EVidFormat::RGB565);
+    const VidRef::GdiFont face { -13 };
+    const VidRef::GdiMetrics m = VidRef::GdiTextMetrics(face);
+    ASSERT_GT(m.nHeight, 0) << "the face loads";
+    CVidFont font;
+    font.SetResRef(CResRef("BOX13"), FALSE, FALSE);
+    EXPECT_EQ(font.GetBaseHeight(FALSE), m.nHeight - m.nDescent);
+    EXPECT_EQ(font.GetFontHeight(FALSE), m.nHeight);
+    const HFONT hMade = font.m_hFont;
+    EXPECT_NE(hMade, nullptr);
+    EXPECT_TRUE(font.m_bWindowsFontMade);
+    EXPECT_EQ(font.GetFontHeight(FALSE), m.nHeight);
+    EXPECT_EQ(font.m_hFont, hMade) << "made once";
+
+    const struct {
+        std::string sText;
+        int nWidth;
+    } cases[] = {
+        { "", 0 },
+        { "AV", VidRef::GdiTextExtent(face, U"AV") },
+        { "AVAV", 2 * VidRef::GdiTextExtent(face, U"AV") },
+        { "Hello", VidRef::GdiTextExtent(face, U"Hello") },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(font.GetWindowsStringLength(0, Bytes(c.sText)), c.nWidth) << c.sText;
+        EXPECT_EQ(font.GetStringLength(Bytes(c.sText), FALSE), c.nWidth) << c.sText;
+    }
+    EXPECT_GT(cases[1].nWidth, 0);
+    EXPECT_EQ(Bam(font)->GetDemands(), 0);
+
+    // A new name makes the font again on next use.
+    font.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
+    EXPECT_FALSE(font.m_bWindowsFontMade);
+    EXPECT_EQ(font.GetFontHeight(FALSE), VidRef::GdiTextMetrics(VidRef::GdiFont { -8 }).nHeight);
+    Deactivate();
+}
+
+// Windows text is drawn in the text colour, or with equal colours in the BAM's default colour,
+// tinted on request, with the cell's top at the baseline less the base height, clipped.
+TEST_F(CVidFontWindowsTest, RenderWindowsFontEqualsTheReference)
+{
+    const struct {
+        const char* szCase;
+        const char* szFont;
+        COLORREF rgbFg;
+        COLORREF rgbBg;
+        DWORD dwFlags;
+        std::string sText;
+        RECT rClip;
+        COLORREF rgbExpected;
+    } cases[] = {
+        { "STONEBIG, equal colours", "STONEBIG", 0x123456, 0x123456, 0, "H", RECT { 0, 0, 640, 480 }, 0xBCBCBC },
+        { "VARNEL", "VARNEL", 0xFFFFFF, 0xFFFFFF, 0, "Varnel", RECT { 0, 0, 640, 480 }, 0x9E9064 },
+        { "STONESML", "STONESML", 0xFFFFFF, 0xFFFFFF, 0, "Small", RECT { 0, 0, 640, 480 }, 0xCECECE },
+        { "another name", "BOXFONT", 0xFFFFFF, 0xFFFFFF, 0, "Box", RECT { 0, 0, 640, 480 }, 0xFFFFFF },
+        { "STONEBIG, tint", "STONEBIG", 0xFFFFFF, 0xFFFFFF, CVIDPALETTE_TINT, "Tint", RECT { 0, 0, 640, 480 },
+            0x5E5E5E },
+        { "text colour", "BOX13", 0x2040C0, 0, 0, "Colour", RECT { 0, 0, 640, 480 }, 0x2040C0 },
+        { "clip cuts the glyphs", "BOX13", 0x00C0FF, 0, 0, "Clipped", RECT { 24, 32, 40, 38 }, 0x00C0FF },
+        { "E9 under 1252", "BOX13", 0xFFFFFF, 0, 0, "caf\xE9", RECT { 0, 0, 640, 480 }, 0xFFFFFF },
+    };
+    for (EVidFormat eFormat : ALL_VID_FORMATS) {
+        SCOPED_TRACE(VidFormatName(eFormat));
+        Activate(eFormat);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.szCase);
+            CVidFont font;
+            font.SetResRef(CResRef(c.szFont), FALSE, FALSE);
+            font.SetColor(c.rgbFg, c.rgbBg, TRUE);
+            font.SetTintColor(0x808080);
+            FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 6);
+            VidRef::Image expected;
+            Read(CVIDOMN_SURFACE_BACK, expected);
+            EXPECT_EQ(font.RenderWindowsFont(CVIDOMN_SURFACE_BACK, Bytes(c.sText), 20, 40, c.rClip, c.dwFlags, FALSE), 1);
+            const int nBase = font.GetBaseHeight(FALSE);
+            const VidRef::Rect rClip { c.rClip.left, c.rClip.top, c.rClip.right, c.rClip.bottom };
+            VidRef::GdiTextOut(expected, VidRef::Display(eFormat),
+                VidRef::GdiFont { std::string(c.szFont) == "STONEBIG" || std::string(c.szFont) == "BOX13" ? -13 : -8 }, 20, 40 - nBase, Codes(c.sText), c.rgbExpected,
+                &rClip);
+            EXPECT_EQ(VidRef::CompareImages(
+                          expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), "font-windows"),
+                "");
+            EXPECT_EQ(Bam(font)->GetDemands(), 0);
+        }
+        Deactivate();
+    }
+}
+
+// "H" at (20, 40) in STONEBIG: every ink pixel is 0xBCBCBC converted, and the glyph stands on the
+// baseline (its lowest ink row is 39).
+TEST_F(CVidFontWindowsTest, TheGlyphStandsOnTheBaseline)
+{
+    for (EVidFormat eFormat : { EVidFormat::RGB565, EVidFormat::BPP32 }) {
+        Activate(eFormat);
+        CVidFont font;
+        font.SetResRef(CResRef("STONEBIG"), FALSE, FALSE);
+        const DWORD dwBack = eFormat == EVidFormat::RGB565 ? 0x0841 : 0x00102030;
+        const DWORD dwInk = eFormat == EVidFormat::RGB565 ? 0xBDF7 : 0x00BCBCBC;
+        for (LONG y = 0; y < 80; y++)
+            for (LONG x = 0; x < 60; x++)
+                SetPixel(CVIDOMN_SURFACE_BACK, x, y, dwBack);
+        EXPECT_EQ(font.RenderWindowsFont(CVIDOMN_SURFACE_BACK, CString("H"), 20, 40, RECT { 0, 0, 640, 480 }, 0, FALSE), 1);
+        int nLowest = -1;
+        int nInk = 0;
+        for (LONG y = 0; y < 80; y++) {
+            for (LONG x = 0; x < 60; x++) {
+                const DWORD v = GetPixel(CVIDOMN_SURFACE_BACK, x, y);
+                if (v != dwBack) {
+                    EXPECT_EQ(v, dwInk) << x << "," << y;
+                    nLowest = static_cast<int>(y);
+                    nInk++;
+                }
+            }
+        }
+        EXPECT_GT(nInk, 10);
+        EXPECT_EQ(nLowest, 39);
+        Deactivate();
     }
 }
 
