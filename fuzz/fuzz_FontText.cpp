@@ -203,7 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 
     CPlaced<CResCell> res(pData + PARAM_BYTES + nText, nSize - PARAM_BYTES - nText);
     res.MarkLoaded();
-    res.m_bCopyTables = TRUE;
+    // Copied tables make the kind trust a table offset (past the bytes it stops the program, by
+    // design): the fuzzed BAM is read as one with a BAH beside it.
+    res.m_bCopyTables = FALSE;
     CVidFont font;
     font.m_cResCell.m_pRes = &res;
     if (bGradient) {

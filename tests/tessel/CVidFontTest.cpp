@@ -289,6 +289,12 @@ TEST_F(CVidFontTest, HeightsComeFromSequencesZeroAndOne)
         EXPECT_EQ(font.GetFontHeight(FALSE), c.nLine) << c.szFont;
         EXPECT_EQ(Bam(font)->GetDemands(), 0) << c.szFont;
     }
+    // Without copied tables the last release frees them: the height is read while they are held.
+    CVidFont font;
+    font.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
+    Bam(font)->m_bCopyTables = FALSE;
+    EXPECT_EQ(font.GetFontHeight(FALSE), 10);
+    EXPECT_EQ(font.GetBaseHeight(FALSE), 8);
 }
 
 TEST_F(CVidFontTest, AFontWithOneSequenceHasNoLineHeight)
