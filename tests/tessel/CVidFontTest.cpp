@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CDeathLogFolder.h"
+#include "CEngine.h"
 #include "CResCell.h"
 #include "CSpriteFixture.h"
 #include "CTessel.h"
@@ -554,6 +555,27 @@ TEST_F(CVidFontWindowsTest, HeightsAndWidthsComeFromTheFace)
     font.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
     EXPECT_FALSE(font.m_bWindowsFontMade);
     EXPECT_EQ(font.GetFontHeight(FALSE), VidRef::GdiTextMetrics(VidRef::GdiFont { -8 }).nHeight);
+    Deactivate();
+}
+
+// Without a current display mode the Windows font neither measures nor draws: -1 from both; the
+// font is still made, and the heights fall back to the BAM's.
+TEST_F(CVidFontWindowsTest, NoDisplayModeAnswersMinusOne)
+{
+    Activate(EVidFormat::RGB565);
+    CEngine* pEngine = Tessel().m_pActiveEngine;
+    Tessel().m_pActiveEngine = nullptr;
+    ASSERT_EQ(Tessel().GetCurrentVideoMode(), nullptr);
+    CVidFont font;
+    font.SetResRef(CResRef("BOX13"), FALSE, FALSE);
+    EXPECT_EQ(font.GetStringLength(CString("AV"), FALSE), -1);
+    EXPECT_EQ(font.GetWindowsStringLength(0, CString("AV")), -1);
+    EXPECT_EQ(font.RenderWindowsFont(0, CString("AV"), 0, 20, RECT { 0, 0, 640, 480 }, 0, FALSE), -1);
+    EXPECT_EQ(font.GetFontHeight(FALSE), 16);
+    EXPECT_EQ(font.GetBaseHeight(FALSE), 13);
+    EXPECT_TRUE(font.m_bWindowsFontMade);
+    EXPECT_EQ(Bam(font)->GetDemands(), 0);
+    Tessel().m_pActiveEngine = pEngine;
     Deactivate();
 }
 
