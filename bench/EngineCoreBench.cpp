@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -41,7 +42,9 @@
 #include "CStandInLog.h"
 #include "CTestEngine.h"
 #include "CTestTessel.h"
+#include "CResCell.h"
 #include "CVidFont.h"
+#include "FontBamBuilder.h"
 #include "TempDir.h"
 #include "TsLog.h"
 #include "TsUtil.h"
@@ -503,16 +506,37 @@ const std::string& WrapText()
     return s_sText;
 }
 
+// The fixed-width font BAM (every glyph 10 pixels wide) as a resource already loaded, so that the
+// wrap's demands find its bytes in place.
+class CPlacedFont : public CResCell {
+public:
+    explicit CPlacedFont(const std::vector<BYTE>& aBytes)
+    {
+        m_pData = new BYTE[aBytes.size()];
+        memcpy(m_pData, aBytes.data(), aBytes.size());
+        m_nResSizeFile = static_cast<DWORD>(aBytes.size());
+        m_nResSizeActual = m_nResSizeFile;
+        m_dwFlags.fetch_or(CRES_LOADED | CRES_ONLOADED_DONE);
+        m_dwID = 0xFFF00000;
+        m_nBytesRead = m_nResSizeFile;
+    }
+};
+
 void BM_WordWrap(benchmark::State& state)
 {
+    TempDir dir;
+    CTestTessel app(dir.Path().c_str());
+    CPlacedFont res(FontBamBuilder::Fixed().Bam());
     const CString sText(WrapText().c_str());
     CVidFont font;
+    font.m_cResCell.m_pRes = &res;
     std::vector<CString> lines(WRAP_MAX_LINES);
     BYTE nLines = 0;
     for (auto _ : state) {
         nLines = DBCSWordWrap(font, sText, WRAP_WIDTH, WRAP_MAX_LINES, lines.data());
         benchmark::DoNotOptimize(nLines);
     }
+    font.m_cResCell.m_pRes = nullptr;
     state.counters["lines"] = nLines;
     if (nLines == 0 || nLines == WRAP_MAX_LINES) {
         state.SkipWithError("the text did not wrap into the lines");

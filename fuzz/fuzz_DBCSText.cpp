@@ -1,6 +1,6 @@
 // Fuzzes the double-byte text functions and word wrap. The bytes are
 //   [0]     options: bit 0 break anywhere, bit 1 cut the last line, bit 2 font already demanded,
-//           bit 3 the font demand fails
+//           bit 3 the font's BAM cannot be parsed, so that its demand fails
 //   [1..2]  wrap width (little-endian), [3] most lines, [4..5] break width
 //   [6]     the byte sought by DBCSFind, [7] the start index (signed)
 //   [8]     length of the set for DBCSFindOneOf (0 .. 7), then the set, then the text.
@@ -15,7 +15,8 @@
 //     the same answers with support on and off;
 //   - word wrap fills at most the lines asked for and leaves the rest empty, writes no line
 //     beyond them, makes every line a piece of the text, keeps every line but the last within
-//     the width, and releases the font it demanded.
+//     the width, and releases the font it demanded. The font is the fixed-width font BAM (every
+//     glyph 10 pixels wide) placed as a resource.
 #include "FuzzTessel.h"
 #include <algorithm>
 #include <cstddef>
@@ -25,15 +26,20 @@
 #include <string>
 #include <vector>
 
+#include "CResCell.h"
 #include "CStandInLog.h"
 #include "CTessel.h"
 #include "CVidFont.h"
+#include "FontBamBuilder.h"
 #include "TsUtil.h"
 #include "win32/TestHooks.h"
 
 namespace {
 
 CFuzzTessel* s_pApp = nullptr;
+// The fixed-width font BAM, and one whose parse fails.
+CPlaced<CResCell>* s_pFixed = nullptr;
+CPlaced<CResCell>* s_pBroken = nullptr;
 
 
 std::string Str(const CString& s)
@@ -190,14 +196,35 @@ void RunWordWrap(const Input& in, BOOL bDBCSEnabled)
         return;
     }
     const CString sText = Make(in.sText);
+    CResCell& res = in.bFailDemand ? *s_pBroken : *s_pFixed;
     CVidFont font;
-    font.m_bFailDemand = in.bFailDemand;
+    font.m_cResCell.m_pRes = &res;
+    const LONG nDemands = res.GetDemands();
+    // A caller that says the font is demanded holds it.
+    const BOOL bHeld = in.bFontDemanded && res.Demand() != nullptr;
+    if (in.bFontDemanded && !bHeld) {
+        res.Release();
+        font.m_cResCell.m_pRes = nullptr;
+        return;
+    }
     const CString sJunk("\x01junk");
     // One line more than asked for: nothing may be written there.
     std::vector<CString> lines(static_cast<size_t>(in.nMaxLines) + 1, sJunk);
     const BYTE nLines = DBCSWordWrap(font, sText, in.nWidth, in.nMaxLines, lines.data(), in.bBreakAnywhere,
         in.bFontDemanded, in.bCutLastLine, in.nBreakWidth);
-    Check(font.m_nDemands == 0);
+    Check(res.GetDemands() == nDemands + (bHeld ? 1 : 0));
+    struct SRelease {
+        CVidFont& font;
+        CResCell& res;
+        BOOL bHeld;
+        ~SRelease()
+        {
+            if (bHeld) {
+                res.Release();
+            }
+            font.m_cResCell.m_pRes = nullptr;
+        }
+    } release { font, res, bHeld };
     Check(lines[in.nMaxLines] == sJunk);
     Check(nLines <= in.nMaxLines);
     if (nLines == 0) {
@@ -214,7 +241,7 @@ void RunWordWrap(const Input& in, BOOL bDBCSEnabled)
         Check(in.sText.find(sLine) != std::string::npos);
         nBytes += sLine.size();
         if (i + 1 < in.nMaxLines) {
-            Check(font.GetStringLength(lines[static_cast<size_t>(i)], TRUE) <= nFit);
+            Check(font.GetStringLength(lines[static_cast<size_t>(i)], bHeld) <= nFit);
         }
     }
     Check(nBytes <= in.sText.size());
@@ -228,6 +255,12 @@ extern "C" int LLVMFuzzerInitialize(int* /*pArgc*/, char*** /*pArgv*/)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     CStandInLog::Enable(FALSE);
     s_pApp = new CFuzzTessel;
+    const std::vector<BYTE> aFixed = FontBamBuilder::Fixed().Bam();
+    s_pFixed = new CPlaced<CResCell>(aFixed.data(), aFixed.size());
+    s_pFixed->MarkLoaded();
+    const BYTE aBroken[] = { 'B', 'A', 'M', ' ', 'V', '1', ' ', ' ', 1 };
+    s_pBroken = new CPlaced<CResCell>(aBroken, sizeof(aBroken));
+    s_pBroken->MarkLoaded();
     return 0;
 }
 

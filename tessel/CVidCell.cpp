@@ -379,9 +379,10 @@ BOOL CVidCell::GetCurrentCenterPoint(CPoint& point, BOOL bDemanded)
 namespace {
 
 // The entry of GetFrameSize / GetFrameCenterPoint: -1 picks the current sequence, a frame of -1
-// the current frame of the current sequence; out-of-range numbers are assertions. Null when the
-// header is unavailable or the entry missing.
-const BAMFRAMEENTRY* LookupNamedEntry(CVidCell& cell, SHORT nSequenceArg, SHORT nFrameArg, BOOL bDemanded)
+// the current frame of the current sequence; out-of-range numbers are assertions. The entry is
+// copied into entry while the header is held; FALSE when the header is unavailable or the entry
+// missing.
+BOOL LookupNamedEntry(CVidCell& cell, SHORT nSequenceArg, SHORT nFrameArg, BOOL bDemanded, BAMFRAMEENTRY& entry)
 {
     WORD nSequence = (nSequenceArg == -1) ? cell.m_nCurrentSequence : static_cast<WORD>(nSequenceArg);
     SHORT nFrame = nFrameArg;
@@ -393,7 +394,7 @@ const BAMFRAMEENTRY* LookupNamedEntry(CVidCell& cell, SHORT nSequenceArg, SHORT 
     TESSEL_ASSERT(pRes != NULL);
     CHeaderHold hold(cell, bDemanded);
     if (!hold.IsHeld()) {
-        return nullptr;
+        return FALSE;
     }
     if (nSequence >= SequenceCount(cell.GetResBamHeader())) {
         AssertionFailed(__LINE__, __FILE__,
@@ -405,28 +406,34 @@ const BAMFRAMEENTRY* LookupNamedEntry(CVidCell& cell, SHORT nSequenceArg, SHORT 
     if (nFrame >= static_cast<SHORT>(cell.GetResSequences()[nSequence].nFrames)) {
         AssertionFailed(__LINE__, __FILE__, "nFrame < GetResSequences()[nSequence].nFrames", nullptr);
     }
-    return LookupEntry(cell, nSequence, nFrame);
+    // Copied while the hold lasts: the last release may free the tables.
+    const BAMFRAMEENTRY* pEntry = LookupEntry(cell, nSequence, nFrame);
+    if (pEntry == nullptr) {
+        return FALSE;
+    }
+    entry = *pEntry;
+    return TRUE;
 }
 
 } // namespace
 
 BOOL CVidCell::GetFrameSize(SHORT nSequence, SHORT nFrame, CSize& size, BOOL bDemanded)
 {
-    const BAMFRAMEENTRY* pEntry = LookupNamedEntry(*this, nSequence, nFrame, bDemanded);
-    if (pEntry == nullptr) {
+    BAMFRAMEENTRY entry;
+    if (!LookupNamedEntry(*this, nSequence, nFrame, bDemanded, entry)) {
         return FALSE;
     }
-    size = CSize(pEntry->nWidth, pEntry->nHeight);
+    size = CSize(entry.nWidth, entry.nHeight);
     return TRUE;
 }
 
 BOOL CVidCell::GetFrameCenterPoint(SHORT nSequence, SHORT nFrame, CPoint& point, BOOL bDemanded)
 {
-    const BAMFRAMEENTRY* pEntry = LookupNamedEntry(*this, nSequence, nFrame, bDemanded);
-    if (pEntry == nullptr) {
+    BAMFRAMEENTRY entry;
+    if (!LookupNamedEntry(*this, nSequence, nFrame, bDemanded, entry)) {
         return FALSE;
     }
-    point = CPoint(pEntry->nCenterX, pEntry->nCenterY);
+    point = CPoint(entry.nCenterX, entry.nCenterY);
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "CTessel.h"
+#include "CResCell.h"
 #include "CVidFont.h"
 #include "TsAssert.h"
 #include "win32/Nls.h" // GetACP, IsDBCSLeadByte
@@ -167,8 +168,15 @@ BYTE DBCSWordWrap(CVidFont& font, const CString& sText, WORD nWidth, BYTE nMaxLi
     if (sText.IsEmpty() || pLines == nullptr || nMaxLines == 0 || nWidth == 0) {
         return 0;
     }
-    if (!bFontDemanded && !font.DemandResCell()) {
-        return 0;
+    CResCell* pFontRes = font.m_cResCell.GetRes();
+    if (!bFontDemanded) {
+        if (pFontRes == nullptr) {
+            return 0;
+        }
+        if (pFontRes->Demand() == nullptr) {
+            pFontRes->Release();
+            return 0;
+        }
     }
 
     pLines[0] = sText;
@@ -224,7 +232,7 @@ BYTE DBCSWordWrap(CVidFont& font, const CString& sText, WORD nWidth, BYTE nMaxLi
     }
 
     if (!bFontDemanded) {
-        font.ReleaseResCell();
+        pFontRes->Release();
     }
     return static_cast<BYTE>(nLine);
 }

@@ -136,6 +136,8 @@ public:
     // TRUE for the font "STATES2", which always draws from its image even when a Windows font
     // face is configured. (Defined with the resource name class.)
     BOOL OverrideWindowsFont(const CResRef& cFontResRef);
+    // A copy of the Windows font face the application read (m_sFontName; empty: none).
+    CString GetFontName() const { return m_sFontName; }
     // Copies both coordinates of m_ptPointer under m_csPointer, so that a reader on another
     // thread sees a position from one update.
     void GetPointerPosition(POINT& ptPointer);
@@ -442,6 +444,9 @@ public:
     DWORD m_nTimingLastTick[TESSEL_NUM_TIMING_SLOTS];
     DWORD m_nTimingSpare[TESSEL_NUM_TIMING_SLOTS];
     CString m_sFontNames[TESSEL_NUM_FONT_NAMES];
+    // The Windows font face ("Font Name", up to 128 characters), read by the application; empty
+    // while the fonts draw from their images.
+    CString m_sFontName;
     BOOL m_bDisplaySubtitles;
 
     // ----- Members of this implementation (after those the game knows) -----

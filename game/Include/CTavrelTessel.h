@@ -13,9 +13,12 @@ class CTavrelTessel : public CTessel {
 public:
     // Sets g_pTessel and reads [Program Options] of ".\Tavrel.ini": "Full Screen" (default 1),
     // "Screen Position X"/"Y", "Use Mirror FX" (1), "Double Byte Character Support" (0, also the
-    // input-method flag) and "Logging On" (0).
+    // input-method flag), "Font Name" (empty) and "Logging On" (0).
     CTavrelTessel();
     ~CTavrelTessel() override;
+
+    // TRUE when a Windows font face is named.
+    BOOL IsWindowsFont() override;
 
     // Makes ".\override\" search directory 0 (without scanning: the key file's loading scans
     // it), then the base Init, which reads the key file.

@@ -30,10 +30,18 @@ CTavrelTessel::CTavrelTessel()
     m_bDBCSEnabled
         = static_cast<BOOL>(GetPrivateProfileInt(SECTION, "Double Byte Character Support", 0, INI_FILE));
     m_bIMEEnabled = m_bDBCSEnabled;
+    char szFontName[129];
+    GetPrivateProfileString(SECTION, "Font Name", "", szFontName, sizeof(szFontName), INI_FILE);
+    m_sFontName = szFontName;
     g_bLoggingOn = static_cast<BYTE>(GetPrivateProfileInt(SECTION, "Logging On", 0, INI_FILE) != 0);
 }
 
 CTavrelTessel::~CTavrelTessel() = default;
+
+BOOL CTavrelTessel::IsWindowsFont()
+{
+    return m_sFontName.IsEmpty() ? FALSE : TRUE;
+}
 
 void CTavrelTessel::Init()
 {

@@ -78,6 +78,9 @@ CTestTessel::CTestTessel(const char* szFolder)
     m_bDBCSEnabled
         = static_cast<BOOL>(GetPrivateProfileInt(SECTION, "Double Byte Character Support", 0, szIni));
     m_bIMEEnabled = m_bDBCSEnabled;
+    char szFontName[129];
+    GetPrivateProfileString(SECTION, "Font Name", "", szFontName, sizeof(szFontName), szIni);
+    m_sFontName = szFontName;
     g_bLoggingOn = static_cast<BYTE>(GetPrivateProfileInt(SECTION, "Logging On", 0, szIni) != 0);
 }
 
@@ -229,6 +232,11 @@ void CTestTessel::ShutDown(int nLine, const char* szFile, const char* szMessage)
 {
     m_nShutDownCalls++;
     CTessel::ShutDown(nLine, szFile, szMessage);
+}
+
+BOOL CTestTessel::IsWindowsFont()
+{
+    return m_sFontName.IsEmpty() ? FALSE : TRUE;
 }
 
 BOOL CTestTessel::IsPriorityMessage(const BYTE* pData, DWORD nSize)

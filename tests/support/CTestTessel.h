@@ -35,7 +35,8 @@ public:
 
     // Sets g_pTessel and reads [Program Options] of "<szFolder>/Tessel.ini": "Full Screen"
     // (default 1), "Screen Position X"/"Y" (default -1: centred), "Use Mirror FX" (1),
-    // "Double Byte Character Support" (0, also the input-method flag) and "Logging On" (0).
+    // "Double Byte Character Support" (0, also the input-method flag), "Font Name" (empty) and
+    // "Logging On" (0).
     explicit CTestTessel(const char* szFolder = ".");
     // Waits for the service threads before anything they use goes, then deletes the engine.
     ~CTestTessel() override;
@@ -56,6 +57,9 @@ public:
     void SynchronousUpdate() override;
     // Counts the call, then the base.
     void ShutDown(int nLine, const char* szFile, const char* szMessage) override;
+
+    // TRUE when a Windows font face is named.
+    BOOL IsWindowsFont() override;
 
     BOOL IsPriorityMessage(const BYTE* pData, DWORD nSize) override;
     UINT GetWindowsModeErrorId() override;

@@ -6,3 +6,5 @@ target_sources(testsupport PRIVATE VidRefCore.cpp VidRefPalette.cpp VidRefCell.c
 target_sources(testsupport PRIVATE MosBuilder.cpp VidRefMosaic.cpp)
 # The tile image's writers.
 target_sources(testsupport PRIVATE VidRefTile.cpp)
+# Bitmap-font text.
+target_sources(testsupport PRIVATE VidRefFont.cpp)

@@ -358,6 +358,36 @@ void RenderTileDark(Image& image, const Display& d, int x, int y, int nSize, con
 // for a factor below 1).
 std::vector<uint8_t> ScreenBitmap(const Image& image, const Display& d, const Rect& rect, int nFactor);
 
+// ---- bitmap-font text (fonts) ------------------------------------------------------------------------
+
+// A font as the glyph walk sees it: the frames of each sequence (sequence n - 1 is code n), the
+// palette the glyphs are drawn with and the image's colour record.
+struct Font {
+    std::vector<std::vector<Frame>> sequences;
+    std::vector<Entry> palette; // 256 entries
+    ColorRecord colors;
+};
+// The font of a builder's BAM with the BAM's own palette.
+Font MakeFont(const BamBuilder& bam);
+// The font's text gradient: entry 0 pure green, entry i of each channel
+// (bg * 100 + i * ((fg - bg) * 100 / 256)) / 100 with C's truncating divisions (COLORREF colours,
+// red in the low byte).
+std::vector<Entry> FontGradient(uint32_t rgbForeground, uint32_t rgbBackground);
+// The glyph of the character at text[i]: its sequence and frame (brought into range as a looping
+// cell does) and the bytes it takes. bLead says whether a byte is a lead byte (null: none is).
+struct Glyph {
+    int nSequence = 0;
+    int nFrame = 0;
+    int nBytes = 1;
+};
+Glyph SelectGlyph(const Font& font, const std::vector<uint8_t>& text, size_t i, bool (*bLead)(uint8_t));
+// The width of the text: the sum of its glyphs' widths.
+int TextWidth(const Font& font, const std::vector<uint8_t>& text, bool (*bLead)(uint8_t));
+// CVidFont::Render into an image locked whole (y the baseline): each glyph whose box meets rClip
+// is drawn by the memory form with its top rows skipped above row 0; x advances by every glyph.
+void FontText(Image& image, int x, int y, const Rect& rClip, const Font& font, const std::vector<uint8_t>& text,
+    bool (*bLead)(uint8_t), const Display& display, uint32_t dwFlags);
+
 // ---- GDI text and polygons (the surface device context) -------------------------------------------
 
 // The Debian sans face the device context matches for an empty or unknown family name.

@@ -2,6 +2,8 @@
 // surface (clipped, mirrored), copying it back with the key, the checkerboard erase, the lock
 // state, text output through the font, and the FX sequence against the sprite's surface form.
 #include "CSpriteFixture.h"
+#include "FontBamBuilder.h"
+#include "VidRef.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +74,11 @@ protected:
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         CSpriteFixture::SetUp();
     }
-    void BeforeStart() override { ServeBam("SPRITE", BamBuilder::Sprite()); }
+    void BeforeStart() override
+    {
+        ServeBam("SPRITE", BamBuilder::Sprite());
+        ServeBam("BOXFONT", FontBamBuilder::Box());
+    }
 
     CImage Image(INT nSurface)
     {
@@ -466,7 +472,6 @@ TEST_F(CVidModeFXTest, DrawCallsWithoutALockAnswerFalse)
     for (const auto& c : calls) {
         EXPECT_FALSE(c.bResult) << c.szCall;
     }
-    EXPECT_EQ(font.m_nRenderCalls + font.m_nWindowsFontCalls, 0);
     EXPECT_EQ(FirstDifference(back, Image(CVIDOMN_SURFACE_BACK)), "");
     EXPECT_EQ(FirstDifference(fx, Image(CVIDOMN_SURFACE_FX)), "");
 }
@@ -575,46 +580,49 @@ TEST_F(CVidModeFXTest, DrawCallsDrawRelativeToTheLock)
 
 // ---- text ----------------------------------------------------------------------------------------------
 
-// A bitmap font draws into the locked pointer with the lock's pitch at the lock-relative position,
-// with the clip, flags and demand flag unchanged; TextOut makes no lock test of its own.
+// A bitmap font draws into the locked memory with the lock's pitch at the lock-relative position
+// within the lock-relative clip, with the flags; TextOut makes no lock test of its own, and
+// without a lock the font has no memory to draw into.
 TEST_F(CVidModeFXTest, BitmapTextGoesIntoTheLockedMemory)
 {
     Activate(EVidFormat::BPP24);
     const RECT rLock = { 10, 20, 300, 200 };
     const RECT rClip = { 0, 0, 100, 50 };
     CVidFont font;
-    font.m_cResRef = "NORMAL";
+    font.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
+    font.SetTintColor(0x4080C0);
+    VidRef::Font ref = VidRef::MakeFont(FontBamBuilder::Box());
+    ref.colors.rgbTint = 0x4080C0;
+    const std::vector<uint8_t> aHello = { 'H', 'e', 'l', 'l', 'o' };
+    const std::vector<uint8_t> aHi = { 'H', 'i' };
 
+    FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 4);
+    VidRef::Image expected(static_cast<int>(SurfaceWidth(CVIDOMN_SURFACE_BACK)),
+        static_cast<int>(SurfaceHeight(CVIDOMN_SURFACE_BACK)), BytesPerPixel());
+    ReadSurface(CVIDOMN_SURFACE_BACK, expected.aBytes);
     ASSERT_TRUE(Mode().BKLock(rLock));
-    EXPECT_TRUE(Mode().TextOut(&font, "Hello", 5, 17, rClip, 0x20000, TRUE));
-    ASSERT_EQ(font.m_nRenderCalls, 1);
-    EXPECT_EQ(font.m_lastRender.sText, CString("Hello"));
-    EXPECT_EQ(font.m_lastRender.pSurface, Mode().GetLockedSurfacePtr());
-    EXPECT_EQ(font.m_lastRender.lPitch, Mode().GetLockedSurfacePitch());
-    EXPECT_EQ(font.m_lastRender.x, 5);
-    EXPECT_EQ(font.m_lastRender.y, 17);
-    EXPECT_TRUE(font.m_lastRender.bHasClip);
-    EXPECT_EQ(font.m_lastRender.rClip.right, 100);
-    EXPECT_EQ(font.m_lastRender.rClip.bottom, 50);
-    EXPECT_EQ(font.m_lastRender.dwFlags, 0x20000u);
-    EXPECT_TRUE(font.m_lastRender.bDemanded);
+    EXPECT_TRUE(Mode().TextOut(&font, "Hello", 5, 17, rClip, CVIDPALETTE_TINT, FALSE));
     EXPECT_TRUE(Mode().BKUnlock());
+    VidRef::FontText(expected, 15, 37, VidRef::Rect { 10, 20, 110, 70 }, ref, aHello, nullptr,
+        VidRef::Display(Format()), CVIDPALETTE_TINT);
+    EXPECT_EQ(VidRef::CompareImages(expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(Format()), "textout"),
+        "");
 
+    FillPattern(CVIDOMN_SURFACE_FX, PATTERN_NOISE, 5);
+    VidRef::Image fx(static_cast<int>(SurfaceWidth(CVIDOMN_SURFACE_FX)),
+        static_cast<int>(SurfaceHeight(CVIDOMN_SURFACE_FX)), BytesPerPixel());
+    ReadSurface(CVIDOMN_SURFACE_FX, fx.aBytes);
     ASSERT_TRUE(Mode().FXLock({ 0, 0, 64, 32 }, 0));
-    EXPECT_TRUE(Mode().FXRenderText(&font, "Hi", 3, 9, rClip, 0x2000000, FALSE));
-    ASSERT_EQ(font.m_nRenderCalls, 2);
-    EXPECT_EQ(font.m_lastRender.pSurface, Mode().GetLockedSurfacePtr());
-    EXPECT_EQ(font.m_lastRender.lPitch, Mode().GetLockedSurfacePitch());
-    EXPECT_EQ(font.m_lastRender.x, 3);
-    EXPECT_EQ(font.m_lastRender.y, 9);
-    EXPECT_EQ(font.m_lastRender.dwFlags, 0x2000000u);
-    EXPECT_FALSE(font.m_lastRender.bDemanded);
+    EXPECT_TRUE(Mode().FXRenderText(&font, "Hi", 3, 9, rClip, 0, FALSE));
     EXPECT_TRUE(Mode().FXUnlock(0, nullptr, { 0, 0 }));
+    // The FX lock at (0, 0) addresses the FX surface's own rows.
+    VidRef::FontText(fx, 3, 9, VidRef::Rect { 0, 0, 100, 50 }, ref, aHi, nullptr, VidRef::Display(Format()), 0);
+    EXPECT_EQ(VidRef::CompareImages(fx, Surface(CVIDOMN_SURFACE_FX), VidRef::Display(Format()), "fxtext"), "");
+    EXPECT_EQ(font.m_cResCell.GetRes()->GetDemands(), 0);
 
-    Mode().TextOut(&font, "late", 1, 2, rClip, 0, FALSE);
-    ASSERT_EQ(font.m_nRenderCalls, 3);
-    EXPECT_EQ(font.m_lastRender.pSurface, nullptr);
-    EXPECT_EQ(font.m_nWindowsFontCalls, 0);
+    const std::vector<BYTE> before = Surface(CVIDOMN_SURFACE_BACK);
+    EXPECT_FALSE(Mode().TextOut(&font, "late", 1, 2, rClip, 0, FALSE));
+    EXPECT_EQ(before, Surface(CVIDOMN_SURFACE_BACK));
 }
 
 // ---- the FX sequence against the surface form -------------------------------------------------------

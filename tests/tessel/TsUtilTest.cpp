@@ -1,4 +1,4 @@
-// Tests of the double-byte text functions, word wrap, RandomWithBias, the locked compression
+// Tests of the double-byte text functions, RandomWithBias, the locked compression
 // calls, bit rotation and DeleteFileForce.
 #include "TsUtil.h"
 
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "CTestTessel.h"
-#include "CVidFont.h"
 #include "TempDir.h"
 #include "win32/TestHooks.h"
 
@@ -189,95 +188,7 @@ TEST_F(DBCSTest, TrimLeftRemovesSpacesTabsAndLineFeeds)
     }
 }
 
-// ---- word wrap ------------------------------------------------------------------------------
-
-class WordWrapTest : public DBCSTest {
-protected:
-    void SetUp() override
-    {
-        DBCSTest::SetUp();
-        SetDBCS(FALSE);
-    }
-};
-
-TEST_F(WordWrapTest, LaysTextOutIntoLines)
-{
-    struct Case {
-        const char* szName;
-        std::string sText;
-        WORD nWidth;
-        BYTE nMaxLines;
-        BOOL bDBCS;
-        BOOL bCutLastLine;
-        WORD nBreakWidth;
-        std::vector<std::string> lines;
-        BYTE nExpected;
-    } cases[] = {
-        { "two words fit", "aaa bbb ccc", 75, 3, FALSE, TRUE, 0xFFFF, { "aaa bbb", "ccc", "" }, 2 },
-        { "one word per line", "aaa bbb ccc", 69, 3, FALSE, TRUE, 0xFFFF, { "aaa", "bbb", "ccc" }, 3 },
-        { "last line keeps the rest", "aaa bbb ccc", 75, 1, FALSE, TRUE, 0xFFFF, { "aaa bbb ccc" }, 1 },
-        { "break width", "aaa bbb ccc", 200, 3, FALSE, TRUE, 30, { "aaa", "bbb", "ccc" }, 3 },
-        { "double-byte margin", "aaa bbb ccc", 85, 3, TRUE, TRUE, 0xFFFF, { "aaa bbb", "ccc", "" }, 2 },
-        { "line feed", "ab\ncd", 200, 2, FALSE, TRUE, 0xFFFF, { "ab", "cd" }, 2 },
-        { "line feed on the last line, kept", "ab\ncd", 200, 1, FALSE, FALSE, 0xFFFF, { "ab\ncd" }, 1 },
-        { "line feed on the last line, cut", "ab\ncd", 200, 1, FALSE, TRUE, 0xFFFF, { "ab" }, 1 },
-        { "carriage return", "ab\rcd", 200, 3, FALSE, TRUE, 0xFFFF, { "ab", "cd", "" }, 2 },
-        { "no space: cut before the character", "abcdefgh", 45, 2, FALSE, TRUE, 0xFFFF, { "abcd", "efgh" },
-            2 },
-    };
-    for (const Case& c : cases) {
-        SetDBCS(c.bDBCS);
-        CVidFont font;
-        std::vector<CString> lines(c.nMaxLines, CString("junk"));
-        const BYTE nLines = DBCSWordWrap(font, ToCString(c.sText), c.nWidth, c.nMaxLines, lines.data(), FALSE,
-            FALSE, c.bCutLastLine, c.nBreakWidth);
-        EXPECT_EQ(nLines, c.nExpected) << c.szName;
-        for (size_t i = 0; i < c.lines.size(); ++i) {
-            EXPECT_EQ(ToBytes(lines[i]), c.lines[i]) << c.szName << ", line " << i;
-        }
-    }
-}
-
-TEST_F(WordWrapTest, NothingToDoGivesZero)
-{
-    CVidFont font;
-    CString lines[3];
-    EXPECT_EQ(DBCSWordWrap(font, CString(""), 100, 3, lines), 0);
-    EXPECT_EQ(DBCSWordWrap(font, CString("abc"), 0, 3, lines), 0);
-    EXPECT_EQ(DBCSWordWrap(font, CString("abc"), 100, 0, lines), 0);
-    EXPECT_EQ(DBCSWordWrap(font, CString("abc"), 100, 3, nullptr), 0);
-    font.m_bFailDemand = TRUE;
-    EXPECT_EQ(DBCSWordWrap(font, CString("abc"), 100, 3, lines), 0);
-}
-
-TEST_F(WordWrapTest, DemandsTheFontOnlyWhenTheCallerHasNot)
-{
-    CVidFont font;
-    CString lines[2];
-    EXPECT_EQ(DBCSWordWrap(font, CString("aaa bbb"), 45, 2, lines), 2);
-    EXPECT_EQ(font.m_nDemands, 0); // demanded and released again
-    // With the font already demanded by the caller, a failing demand is never made.
-    font.m_bFailDemand = TRUE;
-    EXPECT_EQ(DBCSWordWrap(font, CString("aaa bbb"), 45, 2, lines, FALSE, TRUE), 2);
-    EXPECT_EQ(font.m_nDemands, 0);
-}
-
-TEST_F(WordWrapTest, ADoubleByteCharacterIsNeverSplit)
-{
-    // 82 61 is one character of two bytes (20 px); at 35 - 10 px only "a" and one more byte fit.
-    SetDBCS(TRUE);
-    CVidFont font;
-    CString lines[2];
-    EXPECT_EQ(DBCSWordWrap(font,
-                  ToCString("a\x82\x61"
-                            "b"),
-                  35, 2, lines, TRUE),
-        2);
-    EXPECT_EQ(ToBytes(lines[0]), "a");
-    EXPECT_EQ(ToBytes(lines[1]),
-        "\x82\x61"
-        "b");
-}
+// The word-wrap tests measure with a real font: CVidFontTest.cpp.
 
 // ---- RandomWithBias -------------------------------------------------------------------------
 
