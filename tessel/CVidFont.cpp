@@ -5,6 +5,10 @@
 
 CVidFont::CVidFont()
     : m_nByteWidth(10)
+    , m_nFontHeight(10)
+    , m_nBaseHeight(8)
+    , m_rgbForeground(0)
+    , m_rgbBackground(0xFFFFFF)
     , m_bFailDemand(FALSE)
     , m_nDemands(0)
     , m_nRenderCalls(0)
@@ -18,6 +22,12 @@ CVidFont::CVidFont()
 }
 
 CVidFont::~CVidFont() { }
+
+void CVidFont::SetColor(COLORREF rgbForeground, COLORREF rgbBackground, BOOL /*bBuildNow*/)
+{
+    m_rgbForeground = rgbForeground;
+    m_rgbBackground = rgbBackground;
+}
 
 int CVidFont::GetStringLength(const CString& sText, BOOL /*bDemanded*/)
 {
@@ -70,6 +80,7 @@ BOOL CVidFont::Render(const CString& sText, BYTE* pSurface, LONG lPitch, int x, 
     DWORD dwFlags, BOOL bDemanded)
 {
     m_lastRender = MakeCall(sText, pSurface, lPitch, -1, x, y, rClip, dwFlags, bDemanded);
+    m_renders.push_back(m_lastRender);
     m_nRenderCalls++;
     return TRUE;
 }

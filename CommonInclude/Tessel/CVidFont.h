@@ -8,6 +8,8 @@
 // until the OpenGL display exists (issue 26).
 #pragma once
 
+#include <vector>
+
 #include "CResRef.h"
 #include "PlTypes.h"
 #include "afx/CString.h"
@@ -52,10 +54,21 @@ public:
     int Render3d(const CString& sText, int x, int y, const RECT* rClip, DWORD dwFlags, BOOL bDemanded);
     BOOL RenderFX3d(const CString& sText, BYTE* pSurface, LONG lPitch, int x, int y, const RECT* rClip,
         DWORD dwFlags, BOOL bDemanded);
+    // The text and background colours; the stand-in only keeps them.
+    void SetColor(COLORREF rgbForeground, COLORREF rgbBackground, BOOL bBuildNow);
+    // Line height and distance from a line's top to its baseline: m_nFontHeight and
+    // m_nBaseHeight (10 and 8 unless a test says).
+    SHORT GetFontHeight(BOOL bDemanded) { return static_cast<SHORT>(m_nFontHeight); }
+    SHORT GetBaseHeight(BOOL bDemanded) { return static_cast<SHORT>(m_nBaseHeight); }
     // The BAM name the font draws from.
     CResRef GetResRef() const { return m_cResRef; }
 
     int m_nByteWidth;
+    int m_nFontHeight;
+    int m_nBaseHeight;
+    COLORREF m_rgbForeground;
+    COLORREF m_rgbBackground;
+    std::vector<CVidFontCall> m_renders; // every Render, in order
     BOOL m_bFailDemand;
     int m_nDemands; // demands not yet released
     CResRef m_cResRef; // the font's BAM name (tests set it)
