@@ -1,9 +1,11 @@
 // Tests of the input-method window: where it goes, the texts it keeps from the input method's
 // messages, switching the input method on and off, the mode name, and what it draws. The input
 // method's answers come from the platform's test hooks.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "CVidMosaic.h"
 #include "win32/Imm.h"
 #include "win32/Messages.h"
+#include "win32/User.h"
 #include "win32/TestHooks.h"
 #include "win32/VirtualKeys.h"
 
@@ -405,6 +408,59 @@ TEST_F(CImeUITest, RenderDrawsTheBackgroundAndTheLinesInsideTheMargins)
         EXPECT_EQ(demanded.m_renders.size(), 1u);
         Deactivate();
     }
+}
+
+// The whole way: the system's editing and text events, the event pump, the window procedure
+// and the window's texts, then the rectangle the system is told after a draw.
+TEST_F(CImeUITest, TheSystemsEventsReachTheWindowThroughThePumpAndTheWindowProcedure)
+{
+    Activate(EVidFormat::RGB565, FALSE);
+    PlHookImeContext(-1);
+    PlHookCodePage(932);
+    CTessel& app = Tessel();
+    CImeUI& ime = app.m_cImeUI;
+    app.m_bIMEEnabled = TRUE;
+    auto pump = [] {
+        MSG msg;
+        while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    };
+    auto push = [](Uint32 nType, const char* pszUtf8) {
+        SDL_Event event = {};
+        event.type = nType;
+        if (nType == SDL_TEXTINPUT) {
+            std::strncpy(event.text.text, pszUtf8, sizeof(event.text.text) - 1);
+        } else {
+            std::strncpy(event.edit.text, pszUtf8, sizeof(event.edit.text) - 1);
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    pump();
+    m_pEngine->ClearCalls();
+    push(SDL_TEXTEDITING, KA_UTF8);
+    pump();
+    EXPECT_EQ(ime.m_dwImeFlags & 1u, 1u);
+    EXPECT_EQ(ime.GetCompositionText(), KA_932);
+    push(SDL_TEXTINPUT, KAN_UTF8);
+    pump();
+    EXPECT_EQ(ime.GetResultText(), KAN_932);
+    EXPECT_TRUE(ime.GetCompositionText().IsEmpty());
+    EXPECT_EQ(ime.m_dwImeFlags & 1u, 0u);
+    EXPECT_EQ(m_pEngine->CountCalls("OnKeyDown(1,"), 1);
+
+    const CRect rWindow(50, 120, 250, 168);
+    CVidFont font;
+    CVidMosaic* pBackground = ime.m_pImeUI;
+    ime.m_pImeUI = &m_background;
+    ime.Render(rWindow, rWindow, &font, FALSE);
+    ime.m_pImeUI = pBackground;
+    RECT rInput;
+    ASSERT_TRUE(PlGetImeTextInputRect(&rInput));
+    EXPECT_EQ(CRect(rInput), rWindow);
+    app.m_bIMEEnabled = FALSE;
+    Deactivate();
 }
 
 // The window procedure writes the texts on the main thread while an edit control opens, closes
