@@ -58,8 +58,8 @@ public:
     void SetColor(COLORREF rgbForeground, COLORREF rgbBackground, BOOL bBuildNow);
     // Line height and distance from a line's top to its baseline: m_nFontHeight and
     // m_nBaseHeight (10 and 8 unless a test says).
-    SHORT GetFontHeight(BOOL bDemanded) { return static_cast<SHORT>(m_nFontHeight); }
-    SHORT GetBaseHeight(BOOL bDemanded) { return static_cast<SHORT>(m_nBaseHeight); }
+    SHORT GetFontHeight(BOOL /*bDemanded*/) { return static_cast<SHORT>(m_nFontHeight); }
+    SHORT GetBaseHeight(BOOL /*bDemanded*/) { return static_cast<SHORT>(m_nBaseHeight); }
     // The BAM name the font draws from.
     CResRef GetResRef() const { return m_cResRef; }
 
