@@ -10,6 +10,9 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // The code page and the system language follow the process locale: every test sees the
+    // Western code page 1252 and English (0x409), whatever the developer's locale is.
+    setenv("LC_ALL", "C", 1);
     // A suite's tests share one process, so threads of earlier tests may still run when a death
     // test starts: the death test's child starts the program afresh instead of forking it in
     // the middle of whatever those threads hold.

@@ -287,7 +287,6 @@ TEST_F(TesselTest, ConstructionAndDestructionOrderOfTheMembers)
         EXPECT_EQ(app.m_nTimingThreshold[15], 1000u);
     }
     std::vector<std::string> expected = {
-        "CImeUI::CImeUI",
         "CSoundMixer::CSoundMixer",
         "CNetwork::CNetwork",
         "CGameSpy::CGameSpy",
@@ -296,7 +295,6 @@ TEST_F(TesselTest, ConstructionAndDestructionOrderOfTheMembers)
         "CGameSpy::~CGameSpy",
         "CNetwork::~CNetwork",
         "CSoundMixer::~CSoundMixer",
-        "CImeUI::~CImeUI",
     };
     EXPECT_EQ(CStandInLog::Entries(), expected);
 }

@@ -21,6 +21,7 @@
 #include "TsLog.h"
 #include "win32/Input.h"
 #include "win32/MessageBox.h"
+#include "win32/Imm.h"
 #include "win32/Messages.h"
 #include "win32/TestHooks.h"
 #include "win32/User.h"
@@ -304,33 +305,36 @@ TEST_F(TesselWndProcTest, ActivationIsIgnoredWhileRebuildingOrShutDown)
 TEST_F(TesselWndProcTest, InputMethodMessagesGoToTheInputMethodWindowOnlyWhenItIsInUse)
 {
     MakeApp(TRUE);
+    PlHookImeContext(1);
+    const char* apszCandidates[] = { "a" };
+    PlHookImeCandidateList(0, apszCandidates, 1, 0, 0);
     App().m_cImeUI.m_bImeOpen = TRUE;
     for (BOOL bEnabled : { FALSE, TRUE }) {
         SCOPED_TRACE(bEnabled);
         App().m_bIMEEnabled = bEnabled;
         App().m_cImeUI.m_dwImeFlags = 0;
-        CStandInLog::Clear();
         for (UINT uMsg : { WM_IME_KEYDOWN, WM_IME_SETCONTEXT, WM_IME_CONTROL, WM_IME_COMPOSITIONFULL, WM_INPUTLANGCHANGE }) {
             EXPECT_EQ(Send(uMsg, 1, 2), 0);
         }
         Send(WM_IME_STARTCOMPOSITION);
         EXPECT_EQ(App().m_cImeUI.m_dwImeFlags, bEnabled ? 1u : 0u);
-        Send(WM_IME_COMPOSITION, 5, 6);
-        Send(WM_IME_NOTIFY, 5, 6);
-        Send(WM_KEYDOWN, VK_PROCESSKEY, 6);
+        PlHookImeText(GCS_COMPSTR, "ab");
+        EXPECT_EQ(Send(WM_IME_COMPOSITION, 0, GCS_COMPSTR), 0);
+        EXPECT_EQ(App().m_cImeUI.GetCompositionText(), CString(bEnabled ? "ab" : ""));
+        EXPECT_EQ(Send(WM_IME_NOTIFY, IMN_OPENCANDIDATE, 1), 0);
+        EXPECT_EQ(App().m_cImeUI.GetCandidateText(), CString(bEnabled ? "1:a  " : ""));
+        // A process key reads the composition while the input method is open.
+        PlHookImeText(GCS_COMPSTR, "abc");
+        Send(WM_KEYDOWN, VK_PROCESSKEY, GCS_COMPSTR);
+        EXPECT_EQ(App().m_cImeUI.GetCompositionText(), CString(bEnabled ? "abc" : ""));
         Send(WM_IME_ENDCOMPOSITION);
-        EXPECT_EQ(App().m_cImeUI.m_dwImeFlags, 0u);
-        std::vector<std::string> expected;
-        if (bEnabled) {
-            expected = { "CImeUI::OnImeComposition(5, 6)", "CImeUI::OnImeNotify(5, 6)", "CImeUI::OnImeComposition(229, 6)" };
-        }
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CImeUI::On"), expected);
+        EXPECT_EQ(App().m_cImeUI.m_dwImeFlags & 1u, 0u);
     }
     // A process key goes there only while the input method is open.
     App().m_cImeUI.m_bImeOpen = FALSE;
-    CStandInLog::Clear();
-    Send(WM_KEYDOWN, VK_PROCESSKEY, 6);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CImeUI::On").empty());
+    PlHookImeText(GCS_COMPSTR, "abcd");
+    Send(WM_KEYDOWN, VK_PROCESSKEY, GCS_COMPSTR);
+    EXPECT_EQ(App().m_cImeUI.GetCompositionText(), CString("abc"));
 }
 
 TEST_F(TesselWndProcTest, MoveKeepsTheClientRectangle)

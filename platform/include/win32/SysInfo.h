@@ -78,5 +78,6 @@ BOOL SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
 // Forgets the kernel area's test hooks (PlHookPlatformId, PlHookPhysicalMemory and the tick-count
 // offset); PlResetTestHooks calls it.
 void PlResetKernelTestHooks();
-// Puts the code page back to 1252 (part of PlResetKernelTestHooks).
+// Forgets the code-page and language hooks, so that both follow the process locale again (part
+// of PlResetKernelTestHooks).
 void PlResetCodePageHook();

@@ -2,7 +2,11 @@
 // PlResetTestHooks. Production code never calls these.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "PlTypes.h"
+#include "win32/Rect.h"
 
 // GetSystemMetrics(nIndex) answers nValue.
 void PlHookSystemMetric(int nIndex, int nValue);
@@ -20,6 +24,41 @@ void PlHookPhysicalMemory(DWORD dwBytes);
 void PlHookDesktopBitsPerPixel(int nBits);
 // GetACP answers nCodePage.
 void PlHookCodePage(UINT nCodePage);
+// GetSystemDefaultLangID answers nLangId (0: the process locale's again).
+void PlHookLanguageId(WORD nLangId);
+
+// ---- the input-method manager (win32/Imm.h) ----
+// ImmGetContext: nMode 1 gives every window handle (null included) a context, 0 none, -1 the
+// system's answer (a context for each existing window).
+void PlHookImeContext(int nMode);
+// ImmGetConversionStatus answers TRUE with these modes, and ImmSetConversionStatus changes them.
+void PlHookImeConversionStatus(DWORD dwConversion, DWORD dwSentence);
+// ImmGetConversionStatus and ImmSetConversionStatus: the modes as they are now; FALSE while
+// PlHookImeConversionStatus has not been called.
+BOOL PlGetImeConversionStatus(DWORD* pdwConversion, DWORD* pdwSentence);
+// ImmGetOpenStatus answers bOpen, and ImmSetOpenStatus changes it.
+void PlHookImeOpenStatus(BOOL bOpen);
+// ImmGetDescriptionA answers pszDescription (code-page bytes; copied); null: no description.
+void PlHookImeDescription(const char* pszDescription);
+// nLayouts keyboard layouts (1..8): HKL_NEXT activates the next one, in a ring; layout 0 is
+// active.
+void PlHookKeyboardLayouts(int nLayouts);
+// The ActivateKeyboardLayout calls so far (since the hooks were reset) and the flags of the last.
+int PlGetActivateKeyboardLayoutCalls(UINT* pnLastFlags);
+// Candidate list dwIndex answers nCount strings (code-page bytes, copied), with dwPageStart and
+// dwPageSize; nCount 0 forgets the list.
+void PlHookImeCandidateList(
+    DWORD dwIndex, const char* const* ppszCandidates, DWORD nCount, DWORD dwPageStart, DWORD dwPageSize);
+// The composition (GCS_COMPSTR) or result (GCS_RESULTSTR) text as the system hands it over, in
+// UTF-8; ImmGetCompositionStringA then answers it in the active code page. Posts nothing.
+void PlHookImeText(DWORD dwIndex, const char* pszUtf8);
+// The text-input rectangle last given to the system (ImmSetCandidateWindow), in window client
+// coordinates; FALSE when none was given since the hooks were reset.
+BOOL PlGetImeTextInputRect(RECT* pRect);
+// UTF-8 text in code page nCodePage, as the input-method manager hands texts over: characters
+// the code page lacks, and malformed bytes, are dropped.
+std::string PlConvertFromUtf8(const char* pszUtf8, size_t nLength, UINT nCodePage);
+
 // GetCursorPos answers this screen position.
 void PlHookCursorPos(LONG x, LONG y);
 // Sets a key or mouse button as if the system reported it pressed or released: the polled

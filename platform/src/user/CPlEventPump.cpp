@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "CPlDisplay.h"
+#include "CPlIme.h"
 #include "CPlKeyMap.h"
 #include "CPlKeyState.h"
 #include "CPlMessageQueue.h"
@@ -16,6 +17,7 @@
 #include "CPlTextCodec.h"
 #include "CPlWindowManager.h"
 #include "win32/Input.h"
+#include "win32/Nls.h"
 
 namespace {
 
@@ -191,13 +193,19 @@ void OnKey(const SDL_KeyboardEvent& key)
 
 void OnText(const SDL_TextInputEvent& text)
 {
-    std::string sChars = CPlTextCodec::FromSystem(text.text);
+    HWND hWnd = KeyTarget(text.windowID);
+    // Text that ends a composition is its result (posted at the end of the pump pass).
+    if (CPlIme::OnText(hWnd, text.text)) {
+        return;
+    }
+    const UINT nCodePage = GetACP();
+    std::string sChars = nCodePage == 1252 ? CPlTextCodec::FromSystem(text.text)
+                                           : CPlIme::FromUtf8(text.text, std::strlen(text.text), nCodePage);
     if (sChars.empty()) {
         return;
     }
     CPlKeyState& keys = CPlKeyState::Get();
     const bool bAlt = keys.IsHeld(VK_MENU) && !keys.IsHeld(VK_CONTROL);
-    HWND hWnd = KeyTarget(text.windowID);
     if (hWnd == NULL) {
         return;
     }
@@ -402,6 +410,8 @@ bool CPlEventPump::EnsureVideo()
 
     // A close request of the last window is a WM_CLOSE like any other, not a quit request.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Editing texts arrive whole (the plain editing event cuts them at 32 bytes).
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Log("The windowing layer could not start: %s", SDL_GetError());
         g_nState.store(STATE_FAILED, std::memory_order_release);
@@ -497,6 +507,7 @@ void CPlEventPump::Pump()
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         Translate(event);
     }
+    CPlIme::EndPass();
 }
 
 void CPlEventPump::Translate(const SDL_Event& event)
@@ -517,6 +528,13 @@ void CPlEventPump::Translate(const SDL_Event& event)
         break;
     case SDL_TEXTINPUT:
         OnText(event.text);
+        break;
+    case SDL_TEXTEDITING:
+        CPlIme::OnEditing(KeyTarget(event.edit.windowID), event.edit.text);
+        break;
+    case SDL_TEXTEDITING_EXT:
+        CPlIme::OnEditing(KeyTarget(event.editExt.windowID), event.editExt.text);
+        SDL_free(event.editExt.text);
         break;
     case SDL_MOUSEMOTION:
         OnMotion(event.motion);

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "CPlEventPump.h"
+#include "CPlIme.h"
 #include "CPlMessageQueue.h"
 #include "CPlPointer.h"
 #include "CPlWindowManager.h"
 #include "win32/Errors.h"
+#include "win32/Imm.h"
 #include "win32/Input.h"
 #include "win32/Kernel.h"
 #include "win32/Time.h"
@@ -339,6 +341,12 @@ LRESULT DefWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCHAR:
         SendMessage(hWnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    case WM_IME_COMPOSITION:
+        // A result that the window did not take arrives as characters, so no typed text is lost.
+        if ((static_cast<DWORD>(lParam) & GCS_RESULTSTR) != 0) {
+            CPlIme::PostResultAsChars(hWnd);
+        }
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;

@@ -4,6 +4,7 @@
 #include "CPlKeyState.h"
 #include "CPlPointer.h"
 #include "CPlUserHooks.h"
+#include "CPlIme.h"
 #include "win32/SysInfo.h"
 
 void PlHookSystemMetric(int nIndex, int nValue)
@@ -61,6 +62,7 @@ void PlResetUserTestHooks()
     CPlUserHooks::Reset();
     CPlKeyState::Get().Reset();
     CPlPointer::Get().Reset();
+    PlResetImeTestHooks();
 }
 
 void PlResetTestHooks()
