@@ -119,6 +119,20 @@ WORD CResCell::SumSequenceFrames(const BYTE* pData, const BAMHEADER& header)
     return nSum;
 }
 
+namespace {
+
+// Stores value into slot only when it differs. Copied tables are read without a demand by other
+// threads (they outlive the demands); a parse for a new demand reads the same bytes again, so
+// with unchanged data it writes nothing those readers could see half-done.
+template <class T> void StoreIfChanged(T& slot, const T& value)
+{
+    if (memcmp(&slot, &value, sizeof(T)) != 0) {
+        slot = value;
+    }
+}
+
+} // namespace
+
 void CResCell::RefreshTables(const BYTE* pData, const BAMHEADER& header, STables& tables)
 {
     // Frames: a new buffer when there is none or the count changed; then read again.
@@ -132,12 +146,13 @@ void CResCell::RefreshTables(const BYTE* pData, const BAMHEADER& header, STables
     }
     const BYTE* p = pData + header.nTableOffset;
     for (DWORD i = 0; i < nFrames; i++, p += BAM_FRAME_ENTRY_SIZE) {
-        BAMFRAMEENTRY& e = tables.pFrames[i];
+        BAMFRAMEENTRY e;
         e.nWidth = ReadUint16LE(p);
         e.nHeight = ReadUint16LE(p + 2);
         e.nCenterX = ReadInt16LE(p + 4);
         e.nCenterY = ReadInt16LE(p + 6);
         e.nOffset = ReadUint32LE(p + 8);
+        StoreIfChanged(tables.pFrames[i], e);
     }
 
     // Sequences, right after the frames.
@@ -151,8 +166,10 @@ void CResCell::RefreshTables(const BYTE* pData, const BAMHEADER& header, STables
         }
     }
     for (DWORD i = 0; i < nSequences; i++, p += BAM_SEQUENCE_SIZE) {
-        tables.pSequences[i].nFrames = ReadUint16LE(p);
-        tables.pSequences[i].nStart = ReadUint16LE(p + 2);
+        BAMSEQUENCE sequence;
+        sequence.nFrames = ReadUint16LE(p);
+        sequence.nStart = ReadUint16LE(p + 2);
+        StoreIfChanged(tables.pSequences[i], sequence);
     }
 
     // Lookup: the sum of the sequences' frame counts.
@@ -167,7 +184,7 @@ void CResCell::RefreshTables(const BYTE* pData, const BAMHEADER& header, STables
     }
     const BYTE* pLookup = pData + header.nFrameListOffset;
     for (DWORD i = 0; i < nLookup; i++) {
-        tables.pFrameList[i] = ReadUint16LE(pLookup + 2 * i);
+        StoreIfChanged(tables.pFrameList[i], ReadUint16LE(pLookup + 2 * i));
     }
 
     if (tables.pHeader == nullptr) {
@@ -176,7 +193,7 @@ void CResCell::RefreshTables(const BYTE* pData, const BAMHEADER& header, STables
             AssertionFailed(__LINE__, __FILE__, "m_pBamHeaderCopy != NULL", nullptr);
         }
     }
-    *tables.pHeader = header;
+    StoreIfChanged(*tables.pHeader, header);
 }
 
 void CResCell::FreeTables(STables& tables)
@@ -326,11 +343,13 @@ CResCell::STables CResCell::Tables() const
 
 void CResCell::SetTables(const STables& tables)
 {
-    m_pBamHeaderCopy = tables.pHeader;
-    m_pFrames = tables.pFrames;
-    m_pSequences = tables.pSequences;
-    m_pFrameList = tables.pFrameList;
-    m_nFrameListEntries = tables.nFrameListEntries;
+    // The copies' places are read without a demand (see StoreIfChanged): unchanged places are
+    // not written again.
+    StoreIfChanged(m_pBamHeaderCopy, tables.pHeader);
+    StoreIfChanged(m_pFrames, tables.pFrames);
+    StoreIfChanged(m_pSequences, tables.pSequences);
+    StoreIfChanged(m_pFrameList, tables.pFrameList);
+    StoreIfChanged(m_nFrameListEntries, tables.nFrameListEntries);
 }
 
 void CResCell::LogFault(const SBamFault& fault) const
