@@ -1,5 +1,6 @@
 # Items and spells: the ITM and SPL resource kinds with their record views, CItem and CSpell.
 target_sources(tkgame PRIVATE
+  rules/CResAbilityRecord.cpp
   rules/CResItem.cpp
   rules/CResSpell.cpp
   rules/CItem.cpp

@@ -35,7 +35,7 @@
 #pragma once
 
 #include "CItemEffectView.h"
-#include "CRes.h"
+#include "CResAbilityRecord.h"
 #include "CResRef.h"
 #include "PlTypes.h"
 #include "stream/ByteOrder.h"
@@ -154,58 +154,21 @@ private:
     const BYTE* m_p;
 };
 
-class CResItem : public CRes {
+class CResItem : public CResAbilityRecord {
 public:
     static constexpr WORD RES_TYPE = 1005;
-    static constexpr DWORD HEADER_SIZE = CItemHeaderView::SIZE;
     static constexpr DWORD ABILITY_SIZE = CItemAbilityView::SIZE;
-    static constexpr DWORD EFFECT_SIZE = CItemEffectView::SIZE;
 
     CResItem();
     explicit CResItem(DWORD nID);
     ~CResItem() override;
 
-    // CRes::Demand, then the parse unless parsed and another demand holds it too. The bytes when
-    // parsed, else null (balance with Release either way).
-    void* Demand();
-    // CRes::Release; the last release forgets the parse.
-    LONG Release();
-    // With null data the parsed flag, nothing changed. Otherwise the signature and size checks
-    // above: TRUE with the tables set, FALSE with the parsed flag left as it was.
-    BOOL Parse(void* pData);
-    // Parses m_pData as it stands, under the lock (for code that places the bytes itself).
-    BOOL ParseLoaded();
-
     // The header (empty while not parsed).
-    CItemHeaderView GetHeader() const;
-    // The header's ability count (0 while not parsed).
-    int GetAbilityCount() const;
+    CItemHeaderView GetHeader() const { return CItemHeaderView(HeaderBytes()); }
     // Ability record n, n below the ability count; empty otherwise.
-    CItemAbilityView GetAbility(int n) const;
-    // Feature block m of ability n (m below that ability's block count, the run inside the data).
-    CItemEffectView GetAbilityEffect(int n, int m) const;
-    // Ability n's block count; 0 for a bad n, or when its run of blocks leaves the data.
-    int GetAbilityEffectCount(int n) const;
+    CItemAbilityView GetAbility(int n) const { return CItemAbilityView(AbilityBytes(n)); }
     // Equipping block n, counted from the first block of the feature table.
-    CItemEffectView GetEffect(int n) const;
+    CItemEffectView GetEffect(int n) const { return OwnEffect(n); }
     // The number of equipping blocks; -1 while not parsed.
-    int GetEffectCount() const;
-
-    // Parses run since construction (a second demand does not parse again): for tests.
-    LONG GetParseCount() const { return m_nParses; }
-
-    // ---- fields ------------------------------------------------------------------------------
-    BOOL m_bParsed;
-
-private:
-    void ForgetParse();
-    void LogRefusal(DWORD nOffset, const char* szFault) const;
-
-    const BYTE* m_pHeader; // the bytes while parsed
-    DWORD m_nSize; // bytes present while parsed
-    DWORD m_nAbilityOffset;
-    DWORD m_nFeatureOffset;
-    WORD m_nAbilityCount;
-    WORD m_nEffectCount;
-    LONG m_nParses;
+    int GetEffectCount() const { return OwnEffectCount(); }
 };

@@ -28,7 +28,7 @@
 #pragma once
 
 #include "CItemEffectView.h"
-#include "CRes.h"
+#include "CResAbilityRecord.h"
 #include "CResRef.h"
 #include "PlTypes.h"
 #include "stream/ByteOrder.h"
@@ -112,53 +112,21 @@ private:
     const BYTE* m_p;
 };
 
-class CResSpell : public CRes {
+class CResSpell : public CResAbilityRecord {
 public:
     static constexpr WORD RES_TYPE = 1006;
-    static constexpr DWORD HEADER_SIZE = CSpellHeaderView::SIZE;
     static constexpr DWORD ABILITY_SIZE = CSpellAbilityView::SIZE;
-    static constexpr DWORD EFFECT_SIZE = CItemEffectView::SIZE;
 
     CResSpell();
     explicit CResSpell(DWORD nID);
     ~CResSpell() override;
 
-    // As CResItem::Demand / Release / Parse / ParseLoaded.
-    void* Demand();
-    LONG Release();
-    BOOL Parse(void* pData);
-    BOOL ParseLoaded();
-
     // The header (empty while not parsed).
-    CSpellHeaderView GetHeader() const;
-    // The header's ability count (0 while not parsed).
-    int GetAbilityCount() const;
+    CSpellHeaderView GetHeader() const { return CSpellHeaderView(HeaderBytes()); }
     // Ability record n, n below the ability count; empty otherwise.
-    CSpellAbilityView GetAbility(int n) const;
-    // Feature block m of ability n (m below that ability's block count, the run inside the data).
-    CItemEffectView GetAbilityEffect(int n, int m) const;
-    // Ability n's block count; 0 for a bad n, or when its run of blocks leaves the data.
-    int GetAbilityEffectCount(int n) const;
+    CSpellAbilityView GetAbility(int n) const { return CSpellAbilityView(AbilityBytes(n)); }
     // Casting block n, counted from the first block of the feature table.
-    CItemEffectView GetCastingEffect(int n) const;
+    CItemEffectView GetCastingEffect(int n) const { return OwnEffect(n); }
     // The number of casting blocks; -1 while not parsed.
-    int GetCastingEffectCount() const;
-
-    // Parses run since construction: for tests.
-    LONG GetParseCount() const { return m_nParses; }
-
-    // ---- fields ------------------------------------------------------------------------------
-    BOOL m_bParsed;
-
-private:
-    void ForgetParse();
-    void LogRefusal(DWORD nOffset, const char* szFault) const;
-
-    const BYTE* m_pHeader;
-    DWORD m_nSize;
-    DWORD m_nAbilityOffset;
-    DWORD m_nFeatureOffset;
-    WORD m_nAbilityCount;
-    WORD m_nCastingCount;
-    LONG m_nParses;
+    int GetCastingEffectCount() const { return OwnEffectCount(); }
 };
