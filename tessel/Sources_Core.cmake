@@ -8,13 +8,12 @@ target_sources(tessel PRIVATE
   CKeyInfo.cpp
   CStandInLog.cpp
   TsPlatformPending.cpp # TEMPORARY (a later issue): platform services not offered yet
-  # TEMPORARY stand-ins of subsystems that later issues build, each replaced by the issue its header
-  # names: CVidFont and CImeUI by issue 16; CNetwork, CGameSpy and CVoiceChatLauncher
-  # by a later issue. CProgressBar and CVidSoftBlt among them are real.
   CProgressBar.cpp
   CVidSoftBlt.cpp
   CVidFont.cpp
   CImeUI.cpp
+  # TEMPORARY stand-ins of subsystems that a later issue builds: CNetwork, CGameSpy and
+  # CVoiceChatLauncher.
   CNetwork.cpp
   CGameSpy.cpp
   CVoiceChatLauncher.cpp)
