@@ -6,6 +6,12 @@
 # Patterns are GoogleTest filters (Suite.Test, * and ? as wildcards, : between patterns).
 set(TAVREL_THREADED_RULE "*Thread*:*Concurrent*")
 
+# The thread checker's options for every run under it: stop at the first report, show both
+# lock stacks of a lock-order report, and skip the reports inside uninstrumented system libraries
+# listed (with the reason) in ThreadSuppressions.txt.
+set(TAVREL_TSAN_OPTIONS
+  "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 suppressions=${CMAKE_CURRENT_LIST_DIR}/ThreadSuppressions.txt")
+
 # The platform's kernel objects (critical sections, events, threads, timers, waits) and its
 # message queue; path look-ups while files appear (by the rule).
 set(TAVREL_THREADED_platform_kernel_tests "Kernel*")
@@ -43,6 +49,6 @@ function(tavrel_add_threaded_tests target labels environment)
     string(APPEND sFilter ":${sListed}")
   endif()
   tavrel_list_suites_at_test_time(${target} threaded "${sFilter}" "${labels};tsan"
-    "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1;${environment}")
+    "${TAVREL_TSAN_OPTIONS};${environment}")
   set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS ${target})
 endfunction()

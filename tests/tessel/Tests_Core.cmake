@@ -30,7 +30,7 @@ if(TAVREL_TSAN)
     -DARGS=--seconds,3,--windowed -DMIN_UPDATES=1 -DMAX_UPDATES=1000
     -P ${CMAKE_CURRENT_SOURCE_DIR}/RunTestApp.cmake)
   set_tests_properties(tesseltestapp.tsan PROPERTIES LABELS "tessel;testapp;tsan"
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;${TAVREL_TSAN_OPTIONS}")
 endif()
 tessel_add_testapp_run(fps10 10 40 --seconds 3 --windowed --fps 10)
 tessel_add_testapp_run(fullscreen 30 120 --seconds 3)
