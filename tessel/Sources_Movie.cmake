@@ -1,0 +1,4 @@
+# Sources of the movie player: its interface and state, the file's records, the video decoders,
+# the sound and the movie clock.
+target_sources(tessel PRIVATE
+  TsMveVideo.cpp)
