@@ -40,7 +40,7 @@ void MveTestSetClock(CMveClock* pClock)
     g_pClock = pClock != nullptr ? pClock : &g_realClock;
 }
 
-CMveClock* MveTestClock()
+CMveClock* MveTestGetClock()
 {
     return g_pClock;
 }

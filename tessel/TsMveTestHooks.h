@@ -60,7 +60,7 @@ private:
 // The player reads this clock from now on (NULL: the steady clock). The caller keeps it alive
 // while the player may use it.
 void MveTestSetClock(CMveClock* pClock);
-CMveClock* MveTestClock();
+CMveClock* MveTestGetClock();
 
 // Returns the player to its start state: what it owns is released (sound buffer, I/O and frame
 // buffers), then every setting is forgotten (callbacks, screen, options, memory mode, the clock
