@@ -220,9 +220,10 @@ void MveSoundStart()
         return;
     }
     // (a) The sound is ahead: wait until it has reached the record before this one. The wait is
-    // bounded by twice the buffer's length in time, for a device whose cursor stands still.
+    // bounded by twice the buffer's length in time (at most 10 s), for a device whose cursor
+    // stands still.
     const ULONGLONG nBufferTime = s.nSoundRate != 0 ? static_cast<ULONGLONG>(S) * 1000000u / s.nSoundRate : 0;
-    const ULONGLONG nGiveUp = MveNow() + 2u * nBufferTime + 1000000u;
+    const ULONGLONG nGiveUp = MveNow() + std::min<ULONGLONG>(2u * nBufferTime + 1000000u, 10000000u);
     BOOL bWaited = FALSE;
     while ((dwStatus & DSBSTATUS_PLAYING) != 0 && InSpan((E + S - L) % S, P, W, S)) {
         if (MveNow() >= nGiveUp) {
