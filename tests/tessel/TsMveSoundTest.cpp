@@ -1,5 +1,6 @@
 // The movie's sound: the buffer it asks for, what audio records write into it, and how the
 // player keeps it in step with the clock on a fake DirectSound device.
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -346,6 +347,52 @@ TEST_F(TsMveSoundTest, PlaybackTable)
         EXPECT_EQ(Sound().Buffer(nBuffer).nRefs, 0u);
         EXPECT_EQ(MVE_StepMovie(), -8);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The platform's DirectSound feeds looping buffers from a thread of its own while the player
+// writes the buffer on the calling thread: two seconds of a paced movie on the real clock (the
+// null back-end in the test environment).
+TEST(TsMvePlatformSoundTest, PlaysWhileTheFeederThreadReads)
+{
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    MveTestReset();
+    LPDIRECTSOUND pDirectSound = nullptr;
+    if (FAILED(DirectSoundCreate(nullptr, &pDirectSound, nullptr)) || pDirectSound == nullptr) {
+        GTEST_SKIP() << "no sound device";
+    }
+    MveAllocReset();
+    MVE_MemCallbacks(&MveCountingAlloc, &MveCountingFree);
+    MVE_IoCallbacks(&MveMemRead);
+    MVE_SetScreenParams(640, 480, 640, 0, nullptr, 0, 0, nullptr, FALSE);
+    MVE_SetDirectSound(pDirectSound);
+    MVE_Reset(nullptr);
+    MveMemFile file(PacedMovie(30));
+    ASSERT_EQ(MVE_PrepMovie(&file, -1, -1, 0), 0);
+    BOOL bPlayed = FALSE;
+    int nResult = 0;
+    for (int i = 0; i < 31 && nResult == 0; i++) {
+        nResult = MVE_StepMovie();
+        LPDIRECTSOUNDBUFFER pBuffer = static_cast<LPDIRECTSOUNDBUFFER>(MveTestSoundBuffer());
+        DWORD dwStatus = 0;
+        if (pBuffer != nullptr && SUCCEEDED(pBuffer->GetStatus(&dwStatus)) && (dwStatus & DSBSTATUS_PLAYING) != 0) {
+            bPlayed = TRUE;
+        }
+    }
+    EXPECT_EQ(nResult, -1);
+    EXPECT_TRUE(bPlayed);
+    int nShown = 0;
+    MVE_GetFrameCounts(&nShown, nullptr);
+    EXPECT_EQ(nShown, 30);
+    MVE_ReleaseMovie();
+    EXPECT_EQ(MveTestSoundBuffer(), nullptr);
+    MveTestReset();
+    pDirectSound->Release();
+    EXPECT_TRUE(MveAllocs().live.empty());
+    MveAllocReset();
 }
 
 } // namespace
