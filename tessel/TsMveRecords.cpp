@@ -280,6 +280,10 @@ void ShowFrame()
         const LONGLONG nHeight = static_cast<LONGLONG>(f.nRows) * ((s.nOptions & 4) != 0 ? 2 : 1);
         y = (s.nScreenHeight - nHeight) / 2;
     }
+    if (y < 0) {
+        // Only −1 means centred; other negative positions start at the screen's edge.
+        y = 0;
+    }
     if ((s.nOptions & 4) != 0) {
         y /= 2;
     }
