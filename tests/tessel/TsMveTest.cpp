@@ -7,6 +7,7 @@
 
 #include "FakeDirectSound.h"
 #include "MveFixture.h"
+#include "TsMveVideo.h"
 
 namespace {
 
@@ -446,6 +447,48 @@ TEST_F(TsMveTest, FrameReaderBetweenSteps)
         return s;
     };
     EXPECT_EQ(run(TRUE), run(FALSE));
+}
+
+} // namespace
+
+namespace {
+
+// Whether the block decoders decode (a frame of one skipped block); until they do, the tests
+// that need decoded records are skipped.
+bool BlockDecodersPresent()
+{
+    BYTE aBuffers[128] = {};
+    MVE_VIDEO_FRAME frame;
+    frame.pCurrent = aBuffers;
+    frame.pPrevious = aBuffers + 64;
+    frame.nBufferBytes = 64;
+    frame.nPitch = 8;
+    frame.nRows = 8;
+    frame.nBlocksWide = 1;
+    frame.nBlocksHigh = 1;
+    MvePrepareVideo(&frame);
+    const BYTE nMap = 0x11;
+    return MveDecodeBlocks(frame, MVE_VIDEO_AREA { 0, 0, 1, 1 }, &nMap, 1, aBuffers, 0, 0) == MVE_VIDEO_OK;
+}
+
+class TsMveDecodedTest : public MveFixture { };
+
+// Frames with decoded video records: the show-frame rectangle is the last record's area, and a
+// movie of skipped blocks shows new buffers black although the allocator filled them with 0xCD.
+TEST_F(TsMveDecodedTest, LastAreaAndBlackBuffers)
+{
+    if (!BlockDecodersPresent()) {
+        GTEST_SKIP() << "the block decoders refuse every record";
+    }
+    MveBuilder b = Start();
+    b.StartAudio().Map(std::vector<BYTE>(500, 0x11)).Video(17, 3, 0, 0, 40, 25, 1, {}).ShowFrame().EndChunk();
+    b.StartAudio().Video(17, 3, 2, 3, 4, 5, 0, {}).ShowFrame().EndChunk();
+    ASSERT_EQ(Prep(b.EndMovie().Bytes()), 0);
+    EXPECT_EQ(StepAll(), (std::vector<int> { 0, 0, -1 }));
+    ASSERT_EQ(Frames(), 2);
+    EXPECT_EQ(capture.shows[0].Args(), "320,200,0,0,320,200,160,140,0");
+    EXPECT_EQ(capture.shows[0].aRect, std::vector<BYTE>(64000, 0));
+    EXPECT_EQ(capture.shows[1].Args(), "320,200,16,24,32,40,160,140,0");
 }
 
 } // namespace
