@@ -91,8 +91,8 @@ int ReaderRecord(BYTE, BYTE, const BYTE* pData, DWORD nLength)
 }
 
 // A 16-bit RGB block with 5-6-5 masks.
-const BYTE PIXEL_FORMAT_565[32] = { 32, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x00, 0xF8, 0, 0, 0xE0, 0x07, 0,
-    0, 0x1F, 0, 0, 0, 0, 0, 0, 0 };
+const BYTE PIXEL_FORMAT_565[32] = { 32, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x00, 0xF8, 0, 0,
+    0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0, 0, 0, 0, 0 };
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -101,10 +101,15 @@ void AddSeeds(const std::string& sCorpus)
         WriteFuzzSeed(sCorpus, sName, a);
     };
     MveBuilder m8;
-    m8.Timer(8333, 8).AudioSetup(1, 7, 22050, 23520).VideoBuffers(8, 8).Gradient(0, 4, 8, 32, 2, 4).EndChunk();
+    m8.Timer(8333, 8)
+        .AudioSetup(1, 7, 22050, 23520)
+        .VideoBuffers(8, 8)
+        .Gradient(0, 4, 8, 32, 2, 4)
+        .EndChunk();
     for (int k = 0; k < 4; k++) {
         m8.Audio(1, { 0x10, 0, 0x20, 0, 1, 2, 3, 4 }, 12).Silence(2, 8).StartAudio();
-        m8.Palette(static_cast<WORD>(k), 2, { 1, 2, 3, 4, 5, 6 }).PaletteMasked({ 0x05 }, { 7, 8, 9, 10, 11, 12 });
+        m8.Palette(static_cast<WORD>(k), 2, { 1, 2, 3, 4, 5, 6 })
+            .PaletteMasked({ 0x05 }, { 7, 8, 9, 10, 11, 12 });
         m8.Map({ 0xE1, 0x1E, 0xEE, 0x06 }).Video(17, 3, 0, 0, 2, 2, 1, { 1, 2, 3, 4, 5 });
         m8.ShowFrame(static_cast<WORD>(k), 4).EndChunk();
     }
@@ -113,17 +118,27 @@ void AddSeeds(const std::string& sCorpus)
     m16.Timer(8333, 8).AudioSetup(0, 0, 11025, 3000).VideoBuffers(4, 4, 1, 1).EndChunk();
     for (int k = 0; k < 3; k++) {
         m16.Audio(1, std::vector<BYTE>(735, 0x90)).Silence(1, 735).StartAudio();
-        m16.Map({ 0xEE, 0x2E }).Video(17, 3, 0, 0, 2, 2, 0, { 4, 0, 0xFF, 0x7F, 0, 0xFF, 0x7F }).ShowFrame().EndChunk();
+        m16.Map({ 0xEE, 0x2E })
+            .Video(17, 3, 0, 0, 2, 2, 0, { 4, 0, 0xFF, 0x7F, 0, 0xFF, 0x7F })
+            .ShowFrame()
+            .EndChunk();
     }
     save("m16", m16.EndMovie().Bytes(), 0x18);
     MveBuilder old;
     old.Timer(100, 8).VideoBuffers(2, 2, 2, 0, 1).EndChunk();
-    old.Video(6, 0, 0, 0, 2, 2, 1, MveBuilder::Words({ 0, 0x3FFF, 0xC000, 0x8000 })).ShowFrame(0, 0, 0).EndChunk();
+    old.Video(6, 0, 0, 0, 2, 2, 1, MveBuilder::Words({ 0, 0x3FFF, 0xC000, 0x8000 }))
+        .ShowFrame(0, 0, 0)
+        .EndChunk();
     old.SkipMap(MveBuilder::Words({ 0xA000, 0xA000 })).Map(MveBuilder::Words({ 0, 0 }));
     old.Video(16, 0, 0, 0, 2, 2, 0, std::vector<BYTE>(128, 3)).ShowFrame().EndChunk();
     save("old", old.EndMovie().Bytes(), 0x02);
     MveBuilder mode;
-    mode.Timer(1, 1).Mode(3).VideoBuffers(3, 1).Record(200, 0, { 1, 2, 3 }).ShowFrame(250, 10, 1, 1).EndChunk();
+    mode.Timer(1, 1)
+        .Mode(3)
+        .VideoBuffers(3, 1)
+        .Record(200, 0, { 1, 2, 3 })
+        .ShowFrame(250, 10, 1, 1)
+        .EndChunk();
     save("mode", mode.EndMovie().Bytes(), 0x05);
     std::vector<BYTE> aCut = m8.Bytes();
     aCut.resize(aCut.size() / 2);

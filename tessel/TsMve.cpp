@@ -201,7 +201,8 @@ int MveCreateVideoBuffers(int nBlocksWide, int nBlocksHigh, int nCount, BOOL bTr
         if (s.bMemoryMode) {
             auto field = [&](int i) {
                 const BYTE* p = s.aPixelFormat + 4 * i;
-                return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24));
+                return static_cast<DWORD>(
+                    p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24));
             };
             pf.dwFlags = field(1);
             pf.dwRGBBitCount = field(3);
@@ -285,17 +286,11 @@ const char* MVE_ErrorText(int nCode)
         "Movie aborted", // 1
         "Movie completed normally", // 0
         "Movie completed normally", // -1
-        "File I/O error or Unable to allocate I/O buffers",
-        "Unable to create timer",
-        "Unable to allocate sound buffers",
-        "Unable to allocate video buffers",
-        "Insufficient screen resolution for movie",
-        "Unable to setup graphics mode used by movie",
-        "Invalid movie file",
-        "Incorrect screen color mode",
-        "StepMovie() without PrepMovie()",
-        "Unable to initialize DirectDraw",
-        "DirectDraw Surface Lost",
+        "File I/O error or Unable to allocate I/O buffers", "Unable to create timer",
+        "Unable to allocate sound buffers", "Unable to allocate video buffers",
+        "Insufficient screen resolution for movie", "Unable to setup graphics mode used by movie",
+        "Invalid movie file", "Incorrect screen color mode", "StepMovie() without PrepMovie()",
+        "Unable to initialize DirectDraw", "DirectDraw Surface Lost",
         "Unknown movie error code", // -13 and below
     };
     const int nClamped = nCode > 2 ? 2 : (nCode < -13 ? -13 : nCode);
@@ -348,8 +343,8 @@ void MVE_SetSoundPan(LONG lPan)
     }
 }
 
-void MVE_SetScreenParams(int nWidth, int nHeight, int nPitch, int nUnused, void* pWindow,
-    DWORD nWindowSize, DWORD nGranularity, MVE_BANK_CALLBACK pfnBank, BOOL bTrueColor)
+void MVE_SetScreenParams(int nWidth, int nHeight, int nPitch, int nUnused, void* pWindow, DWORD nWindowSize,
+    DWORD nGranularity, MVE_BANK_CALLBACK pfnBank, BOOL bTrueColor)
 {
     MVE_STATE& s = g_mve;
     s.nScreenWidth = nWidth;
@@ -377,13 +372,9 @@ void MVE_SetPaletteCallback(MVE_PALETTE_CALLBACK pfnPalette)
     g_mve.pfnPalette = pfnPalette;
 }
 
-void MVE_SetVgaMode()
-{
-}
+void MVE_SetVgaMode() { }
 
-void MVE_SetVgaDoubleScan()
-{
-}
+void MVE_SetVgaDoubleScan() { }
 
 void MVE_EnableModeOpcode()
 {

@@ -128,8 +128,8 @@ int VideoData(const MveRecord& rec)
         if (!s.bMap || !s.bSkip) {
             return Refuse(rec, "no decoding map or skip map was set");
         }
-        nResult = MveDecodeSkipped(
-            s.frame, area, s.aSkip.data(), s.aSkip.size(), s.aMap.data(), s.aMap.size(), pCoded, nCoded, dwOffset);
+        nResult = MveDecodeSkipped(s.frame, area, s.aSkip.data(), s.aSkip.size(), s.aMap.data(),
+            s.aMap.size(), pCoded, nCoded, dwOffset);
     }
     if (nResult != MVE_VIDEO_OK) {
         return MVE_ERR_INVALID;
@@ -288,8 +288,8 @@ void ShowFrame()
         y /= 2;
     }
     x = (x * (f.bTrueColor ? 2 : 1)) & ~static_cast<LONGLONG>(3);
-    s.pfnShowFrame(f.pCurrent, f.nPitch, f.nRows, static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw),
-        static_cast<int>(sh), static_cast<int>(x), static_cast<int>(y), f.bTrueColor);
+    s.pfnShowFrame(f.pCurrent, f.nPitch, f.nRows, static_cast<int>(sx), static_cast<int>(sy),
+        static_cast<int>(sw), static_cast<int>(sh), static_cast<int>(x), static_cast<int>(y), f.bTrueColor);
 }
 
 void PaletteCall(const BYTE* pPalette, int nFirst, int nCount)
@@ -394,7 +394,8 @@ int MveRunRecords()
             nResult = bReader ? ToReaderCallback(rec) : CreateTimer(rec);
             break;
         case 3:
-            nResult = bReader ? ToReaderCallback(rec) : MveSoundInit(rec.nVersion, rec.pData, rec.nData, rec.nOffset);
+            nResult = bReader ? ToReaderCallback(rec)
+                              : MveSoundInit(rec.nVersion, rec.pData, rec.nData, rec.nOffset);
             break;
         case 4:
             if (bReader) {
@@ -415,7 +416,8 @@ int MveRunRecords()
             break;
         case 8:
         case 9:
-            nResult = bReader ? ToReaderCallback(rec) : MveSoundRecord(rec.nOpcode, rec.pData, rec.nData, rec.nOffset);
+            nResult = bReader ? ToReaderCallback(rec)
+                              : MveSoundRecord(rec.nOpcode, rec.pData, rec.nData, rec.nOffset);
             break;
         case 10:
             nResult = bReader ? ToReaderCallback(rec) : VideoMode(rec);

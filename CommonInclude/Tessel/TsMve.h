@@ -81,8 +81,8 @@ void MVE_SetSoundPan(LONG lPan);
 // Screen width and height, the screen pitch in bytes (doubled under option bit 2), a value kept
 // unused, the banked screen window (address, size, bank granularity, bank-switch function) and
 // whether the screen takes true-colour movies. Disables the movie's own mode record.
-void MVE_SetScreenParams(int nWidth, int nHeight, int nPitch, int nUnused, void* pWindow,
-    DWORD nWindowSize, DWORD nGranularity, MVE_BANK_CALLBACK pfnBank, BOOL bTrueColor);
+void MVE_SetScreenParams(int nWidth, int nHeight, int nPitch, int nUnused, void* pWindow, DWORD nWindowSize,
+    DWORD nGranularity, MVE_BANK_CALLBACK pfnBank, BOOL bTrueColor);
 void MVE_SetShowFrameCallback(MVE_SHOWFRAME_CALLBACK pfnShowFrame);
 // The name other parts of the system use for the show-frame setter: the same function.
 inline constexpr auto& MVE_SetModeCallback = MVE_SetShowFrameCallback;

@@ -142,8 +142,8 @@ MveBuilder& MveBuilder::Gradient(BYTE a0, BYTE a1, BYTE a2, BYTE b0, BYTE b1, BY
     return Record(11, 0, { a0, a1, a2, b0, b1, b2 });
 }
 
-MveBuilder& MveBuilder::Video(BYTE nOpcode, BYTE nVersion, WORD x, WORD y, WORD w, WORD h, WORD nFlags,
-    const std::vector<BYTE>& aData)
+MveBuilder& MveBuilder::Video(
+    BYTE nOpcode, BYTE nVersion, WORD x, WORD y, WORD w, WORD h, WORD nFlags, const std::vector<BYTE>& aData)
 {
     std::vector<BYTE> a = Words({ 0, 0, x, y, w, h, nFlags });
     a.insert(a.end(), aData.begin(), aData.end());

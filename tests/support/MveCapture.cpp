@@ -11,7 +11,8 @@ MveCapture* g_pCapture = nullptr;
 std::string MveShowCall::Args() const
 {
     char sz[128];
-    std::snprintf(sz, sizeof(sz), "%d,%d,%d,%d,%d,%d,%d,%d,%d", nPitch, nHeight, sx, sy, sw, sh, dx, dy, bTrueColor);
+    std::snprintf(
+        sz, sizeof(sz), "%d,%d,%d,%d,%d,%d,%d,%d,%d", nPitch, nHeight, sx, sy, sw, sh, dx, dy, bTrueColor);
     return sz;
 }
 
@@ -74,7 +75,8 @@ void MveCapture::PaletteCallback(const BYTE* pPalette, int nFirst, int nCount)
     if (g_pCapture == nullptr) {
         return;
     }
-    MvePaletteCall call { nFirst, nCount, std::vector<BYTE>(pPalette + 3 * nFirst, pPalette + 3 * (nFirst + nCount)) };
+    MvePaletteCall call { nFirst, nCount,
+        std::vector<BYTE>(pPalette + 3 * nFirst, pPalette + 3 * (nFirst + nCount)) };
     g_pCapture->palettes.push_back(call);
     g_pCapture->events.push_back({ 'P', g_pCapture->palettes.size() - 1 });
 }

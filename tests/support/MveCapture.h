@@ -55,7 +55,7 @@ public:
     // "P16+4 S P16+4" style trace of the calls in order.
     std::string Trace() const;
 
-    static void ShowFrame(BYTE* pBuffer, int nPitch, int nHeight, int sx, int sy, int sw, int sh, int dx, int dy,
-        BOOL bTrueColor);
+    static void ShowFrame(BYTE* pBuffer, int nPitch, int nHeight, int sx, int sy, int sw, int sh, int dx,
+        int dy, BOOL bTrueColor);
     static void PaletteCallback(const BYTE* pPalette, int nFirst, int nCount);
 };

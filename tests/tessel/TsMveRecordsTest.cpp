@@ -56,7 +56,10 @@ TEST_F(TsMveRecordsTest, FileFormatTable)
         { "set-up chunk with sound, then a frame",
             [] {
                 MveBuilder b;
-                b.Timer(MVE_TEST_RATE, MVE_TEST_SUBDIVISION).AudioSetup(1, 7, 22050, 23520).VideoBuffers(40, 25).EndChunk();
+                b.Timer(MVE_TEST_RATE, MVE_TEST_SUBDIVISION)
+                    .AudioSetup(1, 7, 22050, 23520)
+                    .VideoBuffers(40, 25)
+                    .EndChunk();
                 return b.StartAudio().ShowFrame().EndChunk().EndMovie().Bytes();
             },
             nullptr, 0, { 0, -1 }, 1 },
@@ -69,7 +72,8 @@ TEST_F(TsMveRecordsTest, FileFormatTable)
             [] {
                 const std::vector<BYTE> a = Simple(1);
                 return std::vector<BYTE>(a.begin(), a.begin() + 29);
-            }, nullptr, -8, {}, 0 },
+            },
+            nullptr, -8, {}, 0 },
         { "first chunk body cut short",
             [] {
                 const std::vector<BYTE> a = Simple(1);
@@ -118,7 +122,8 @@ TEST_F(TsMveRecordsTest, FileFormatTable)
                 return b.ShowFrame().EndChunk().EndMovie().Bytes();
             },
             nullptr, 0, { -12 }, 0 },
-        { "mode flags 3 after MVE_EnableModeOpcode", modeMovie(3), [] { MVE_EnableModeOpcode(); }, 0, { -7 }, 0 },
+        { "mode flags 3 after MVE_EnableModeOpcode", modeMovie(3), [] { MVE_EnableModeOpcode(); }, 0, { -7 },
+            0 },
         { "mode flags 0", modeMovie(0), [] { MVE_EnableModeOpcode(); }, 0, { 0, -1 }, 1 },
         { "mode flags 0 with option 1", modeMovie(0),
             [] {
@@ -158,7 +163,10 @@ TEST_F(TsMveRecordsTest, ReadsEachChunkWithTheNextHeader)
 {
     MveBuilder b = Start();
     for (int i = 0; i < 3; i++) {
-        b.StartAudio().Record(200, 0, std::vector<BYTE>(static_cast<size_t>(i) * 10, 1)).ShowFrame().EndChunk();
+        b.StartAudio()
+            .Record(200, 0, std::vector<BYTE>(static_cast<size_t>(i) * 10, 1))
+            .ShowFrame()
+            .EndChunk();
     }
     b.EndMovie();
     ASSERT_EQ(Prep(b.Bytes()), 0);
@@ -199,7 +207,8 @@ TEST_F(TsMveRecordsTest, PaletteTable)
                     EXPECT_EQ(entry(p, 250 + i), (std::vector<int> { 3 * i + 1, 3 * i + 2, 3 * i + 3 }));
                 }
             } },
-        { "12: count 4 with 9 bytes", [](MveBuilder& b) { b.Palette(0, 4, std::vector<BYTE>(9, 5)); }, -8, nullptr },
+        { "12: count 4 with 9 bytes", [](MveBuilder& b) { b.Palette(0, 4, std::vector<BYTE>(9, 5)); }, -8,
+            nullptr },
         { "13: masks 0x05 and 0x80",
             [](MveBuilder& b) {
                 std::vector<BYTE> aMask(32, 0);
@@ -220,8 +229,8 @@ TEST_F(TsMveRecordsTest, PaletteTable)
                 b.PaletteMasked(aMask, Triples({ 1, 2, 3 }));
             },
             -8, nullptr },
-        { "11: gradients A (base 0, 4 × 8) and B (base 32, 2 × 4)", [](MveBuilder& b) { b.Gradient(0, 4, 8, 32, 2, 4); },
-            0,
+        { "11: gradients A (base 0, 4 × 8) and B (base 32, 2 × 4)",
+            [](MveBuilder& b) { b.Gradient(0, 4, 8, 32, 2, 4); }, 0,
             [&](const BYTE* p) {
                 const int aRed[4] = { 0, 21, 42, 63 };
                 const int aBlueA[8] = { 0, 5, 11, 16, 22, 28, 33, 39 };
@@ -286,8 +295,8 @@ TEST_F(TsMveRecordsTest, ShowFramePaletteOrderTable)
         { "true-colour movie", TRUE, FALSE, 16, 4, TRUE, "S", FALSE },
         { "first 250, count 10", FALSE, FALSE, 250, 10, FALSE, "P250+6 S P250+6", TRUE },
     };
-    const BYTE aFormat555[32] = { 32, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x00, 0x7C, 0, 0, 0xE0, 0x03, 0,
-        0, 0x1F, 0, 0, 0 };
+    const BYTE aFormat555[32] = { 32, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x00, 0x7C, 0, 0, 0xE0,
+        0x03, 0, 0, 0x1F, 0, 0, 0 };
     for (const Row& row : aRows) {
         SCOPED_TRACE(row.szCase);
         TearDown();
@@ -299,8 +308,8 @@ TEST_F(TsMveRecordsTest, ShowFramePaletteOrderTable)
         for (int i = 0; i < 30; i++) {
             aTriples.push_back(static_cast<BYTE>(10 + i));
         }
-        b.Palette(row.nFirst, static_cast<WORD>(row.nCount > 10 ? 10 : row.nCount), std::vector<BYTE>(aTriples.begin(),
-            aTriples.begin() + 3 * (row.nCount > 10 ? 10 : row.nCount)));
+        b.Palette(row.nFirst, static_cast<WORD>(row.nCount > 10 ? 10 : row.nCount),
+            std::vector<BYTE>(aTriples.begin(), aTriples.begin() + 3 * (row.nCount > 10 ? 10 : row.nCount)));
         if (row.bSkipMap) {
             b.SkipMap({ 0, 0 });
         }
@@ -311,8 +320,10 @@ TEST_F(TsMveRecordsTest, ShowFramePaletteOrderTable)
         if (!capture.palettes.empty()) {
             const MvePaletteCall& first = capture.palettes.front();
             const MvePaletteCall& last = capture.palettes.back();
-            EXPECT_EQ(first.aEntries == std::vector<BYTE>(first.aEntries.size(), 0), static_cast<bool>(row.bFirstBlack));
-            EXPECT_EQ(last.aEntries, std::vector<BYTE>(aTriples.begin(), aTriples.begin() + last.aEntries.size()));
+            EXPECT_EQ(first.aEntries == std::vector<BYTE>(first.aEntries.size(), 0),
+                static_cast<bool>(row.bFirstBlack));
+            EXPECT_EQ(
+                last.aEntries, std::vector<BYTE>(aTriples.begin(), aTriples.begin() + last.aEntries.size()));
         }
         int nShown = 0;
         MVE_GetFrameCounts(&nShown, nullptr);

@@ -70,17 +70,31 @@ TEST_F(TsMveSoundTest, SoundRecordsTable)
         std::vector<BYTE> aExpected;
     };
     const std::vector<Row> aRows = {
-        { "delta mono", 1, 6, 88200, [](MveBuilder& b) { b.Audio(1, Bytes({ 0xE8, 0x03, 0x05, 0x80, 0xFB, 0x7F, 0x81, 0x77 }), 14); },
+        { "delta mono", 1, 6, 88200,
+            [](MveBuilder& b) {
+                b.Audio(1, Bytes({ 0xE8, 0x03, 0x05, 0x80, 0xFB, 0x7F, 0x81, 0x77 }), 14);
+            },
             0, Samples16({ 1000, 1005, 1006, 1001, 1000, 1001, -31946 }) },
-        { "delta mono, length 2", 1, 6, 88200, [](MveBuilder& b) { b.Audio(1, Bytes({ 0x34, 0x12 }), 2); }, 0,
-            Samples16({ 0x1234 }) },
+        { "delta mono, length 2", 1, 6, 88200,
+            [](MveBuilder& b) {
+                b.Audio(1, Bytes({ 0x34, 0x12 }), 2);
+            },
+            0, Samples16({ 0x1234 }) },
         { "delta stereo", 1, 7, 88200,
-            [](MveBuilder& b) { b.Audio(1, Bytes({ 0x00, 0x00, 0xFF, 0xFF, 0x01, 0xFF, 0x78, 0x88 }), 12); }, 0,
-            Samples16({ 0, -1, 1, -2, -29972, 29971 }) },
-        { "delta wraps", 1, 6, 88200, [](MveBuilder& b) { b.Audio(1, Bytes({ 0x00, 0x7D, 0x77 }), 4); }, 0,
-            Samples16({ 32000, -947 }) },
+            [](MveBuilder& b) {
+                b.Audio(1, Bytes({ 0x00, 0x00, 0xFF, 0xFF, 0x01, 0xFF, 0x78, 0x88 }), 12);
+            },
+            0, Samples16({ 0, -1, 1, -2, -29972, 29971 }) },
+        { "delta wraps", 1, 6, 88200,
+            [](MveBuilder& b) {
+                b.Audio(1, Bytes({ 0x00, 0x7D, 0x77 }), 4);
+            },
+            0, Samples16({ 32000, -947 }) },
         { "version 0 ignores bit 2", 0, 7, 22050,
-            [](MveBuilder& b) { b.Audio(1, Bytes({ 1, 2, 3, 4, 5, 6, 7, 8 })); }, 0, Bytes({ 1, 2, 3, 4, 5, 6, 7, 8 }) },
+            [](MveBuilder& b) {
+                b.Audio(1, Bytes({ 1, 2, 3, 4, 5, 6, 7, 8 }));
+            },
+            0, Bytes({ 1, 2, 3, 4, 5, 6, 7, 8 }) },
         { "silence, 8-bit", 1, 0, 22050,
             [](MveBuilder& b) { b.Audio(1, std::vector<BYTE>(4, 0x11)).Silence(1, 100); }, 0,
             [] {
@@ -105,7 +119,8 @@ TEST_F(TsMveSoundTest, SoundRecordsTable)
         TearDown();
         SetUp();
         MveBuilder b;
-        b.Timer(MVE_TEST_RATE, MVE_TEST_SUBDIVISION).AudioSetup(row.nVersion, row.nFlags, 22050, row.nMinimum);
+        b.Timer(MVE_TEST_RATE, MVE_TEST_SUBDIVISION)
+            .AudioSetup(row.nVersion, row.nFlags, 22050, row.nMinimum);
         b.VideoBuffers(40, 25);
         row.fnRecords(b);
         b.ShowFrame().EndChunk().EndMovie();
@@ -140,7 +155,8 @@ TEST_F(TsMveSoundTest, BufferSetupTable)
         TearDown();
         SetUp();
         MveBuilder b;
-        b.Timer(MVE_TEST_RATE, MVE_TEST_SUBDIVISION).AudioSetup(row.nVersion, row.nFlags, 22050, row.nMinimum);
+        b.Timer(MVE_TEST_RATE, MVE_TEST_SUBDIVISION)
+            .AudioSetup(row.nVersion, row.nFlags, 22050, row.nMinimum);
         b.VideoBuffers(40, 25).ShowFrame().EndChunk().EndMovie();
         ASSERT_EQ(Prep(b.Bytes()), 0);
         ASSERT_EQ(MVE_StepMovie(), 0);
@@ -337,7 +353,11 @@ TEST_F(TsMveSoundTest, PlaybackTable)
         b.Timer(MVE_TEST_RATE, MVE_TEST_SUBDIVISION).AudioSetup(1, 3, 22050, 23520).VideoBuffers(20, 15);
         b.Audio(1, std::vector<BYTE>(5880, 1)).EndChunk();
         b.Audio(1, std::vector<BYTE>(5880, 2)).StartAudio().ShowFrame().EndChunk();
-        b.Audio(1, std::vector<BYTE>(5880, 3)).StartAudio().Video(17, 2, 0, 0, 1, 1, 0, {}).EndChunk().EndMovie();
+        b.Audio(1, std::vector<BYTE>(5880, 3))
+            .StartAudio()
+            .Video(17, 2, 0, 0, 1, 1, 0, {})
+            .EndChunk()
+            .EndMovie();
         ASSERT_EQ(Prep(b.Bytes()), 0);
         ASSERT_EQ(MVE_StepMovie(), 0);
         const int nBuffer = Buffer();
@@ -379,7 +399,8 @@ TEST(TsMvePlatformSoundTest, PlaysWhileTheFeederThreadReads)
         nResult = MVE_StepMovie();
         LPDIRECTSOUNDBUFFER pBuffer = static_cast<LPDIRECTSOUNDBUFFER>(MveTestSoundBuffer());
         DWORD dwStatus = 0;
-        if (pBuffer != nullptr && SUCCEEDED(pBuffer->GetStatus(&dwStatus)) && (dwStatus & DSBSTATUS_PLAYING) != 0) {
+        if (pBuffer != nullptr && SUCCEEDED(pBuffer->GetStatus(&dwStatus))
+            && (dwStatus & DSBSTATUS_PLAYING) != 0) {
             bPlayed = TRUE;
         }
     }
@@ -480,7 +501,8 @@ TEST(TsMvePlatformSoundTest, LoopbackRendersTheMoviePcm)
         }
         const size_t nFirst = nPlayAt + 64;
         const size_t nDiff = rendered.FirstDifference(c, afExpected, nFirst);
-        EXPECT_GE(nDiff, nFirst + afExpected.size()) << "channel " << c << " differs at frame " << nDiff - nPlayAt;
+        EXPECT_GE(nDiff, nFirst + afExpected.size())
+            << "channel " << c << " differs at frame " << nDiff - nPlayAt;
     }
     MVE_ReleaseMovie();
     MveTestReset();

@@ -99,19 +99,28 @@ TEST_F(TsMveTest, ShowFrameArgumentsTable)
         const char* szArgs;
     };
     const std::vector<Row> aRows = {
-        { "8-bit 40×25", 40, 25, FALSE, -1, -1, 640, 480, FALSE, 0, 4, FALSE, 0, "320,200,0,0,320,200,160,140,0" },
-        { "at (101, 50)", 40, 25, FALSE, 101, 50, 640, 480, FALSE, 0, 4, FALSE, 0, "320,200,0,0,320,200,100,50,0" },
+        { "8-bit 40×25", 40, 25, FALSE, -1, -1, 640, 480, FALSE, 0, 4, FALSE, 0,
+            "320,200,0,0,320,200,160,140,0" },
+        { "at (101, 50)", 40, 25, FALSE, 101, 50, 640, 480, FALSE, 0, 4, FALSE, 0,
+            "320,200,0,0,320,200,100,50,0" },
         { "at (-5, -7): the screen's edge", 40, 25, FALSE, -5, -7, 640, 480, FALSE, 0, 4, FALSE, 0,
             "320,200,0,0,320,200,0,0,0" },
         { "true colour at (101, 50)", 40, 25, TRUE, 101, 50, 640, 480, TRUE, 0, 4, FALSE, 0,
             "640,200,0,0,640,200,200,50,1" },
-        { "80×60 on 640×480", 80, 60, FALSE, -1, -1, 640, 480, FALSE, 0, 4, FALSE, 0, "640,480,0,0,640,480,0,0,0" },
-        { "80×60 on 800×600", 80, 60, FALSE, -1, -1, 800, 600, FALSE, 0, 4, FALSE, 0, "640,480,0,0,640,480,80,60,0" },
-        { "true colour 40×25", 40, 25, TRUE, -1, -1, 640, 480, TRUE, 0, 4, FALSE, 0, "640,200,0,0,640,200,320,140,1" },
-        { "options 1", 40, 25, FALSE, -1, -1, 640, 480, FALSE, 1, 4, FALSE, 0, "320,100,0,0,320,100,160,190,0" },
-        { "options 5", 40, 25, FALSE, -1, -1, 640, 480, FALSE, 5, 4, FALSE, 0, "320,100,0,0,320,100,160,70,0" },
-        { "options 4", 40, 25, FALSE, -1, -1, 640, 480, FALSE, 4, 4, FALSE, 0, "320,200,0,0,320,200,160,20,0" },
-        { "3 bytes per pixel", 40, 25, FALSE, -1, -1, 640, 480, FALSE, 0, 3, FALSE, 0, "320,200,0,0,320,200,112,140,0" },
+        { "80×60 on 640×480", 80, 60, FALSE, -1, -1, 640, 480, FALSE, 0, 4, FALSE, 0,
+            "640,480,0,0,640,480,0,0,0" },
+        { "80×60 on 800×600", 80, 60, FALSE, -1, -1, 800, 600, FALSE, 0, 4, FALSE, 0,
+            "640,480,0,0,640,480,80,60,0" },
+        { "true colour 40×25", 40, 25, TRUE, -1, -1, 640, 480, TRUE, 0, 4, FALSE, 0,
+            "640,200,0,0,640,200,320,140,1" },
+        { "options 1", 40, 25, FALSE, -1, -1, 640, 480, FALSE, 1, 4, FALSE, 0,
+            "320,100,0,0,320,100,160,190,0" },
+        { "options 5", 40, 25, FALSE, -1, -1, 640, 480, FALSE, 5, 4, FALSE, 0,
+            "320,100,0,0,320,100,160,70,0" },
+        { "options 4", 40, 25, FALSE, -1, -1, 640, 480, FALSE, 4, 4, FALSE, 0,
+            "320,200,0,0,320,200,160,20,0" },
+        { "3 bytes per pixel", 40, 25, FALSE, -1, -1, 640, 480, FALSE, 0, 3, FALSE, 0,
+            "320,200,0,0,320,200,112,140,0" },
         { "81×60 (648 px)", 81, 60, FALSE, -1, -1, 640, 480, FALSE, 0, 4, FALSE, -6, "" },
         { "at (400, 0)", 40, 25, FALSE, 400, 0, 640, 480, FALSE, 0, 4, FALSE, -6, "" },
         { "at (0, 300)", 40, 25, FALSE, 0, 300, 640, 480, FALSE, 0, 4, FALSE, -6, "" },
@@ -123,7 +132,8 @@ TEST_F(TsMveTest, ShowFrameArgumentsTable)
         TearDown();
         SetUp();
         MVE_SetOptions(row.nOptions);
-        MVE_SetScreenParams(row.nScreenW, row.nScreenH, row.nScreenW, 0, nullptr, 0, 0, nullptr, row.bScreenTrueColor);
+        MVE_SetScreenParams(
+            row.nScreenW, row.nScreenH, row.nScreenW, 0, nullptr, 0, 0, nullptr, row.bScreenTrueColor);
         MVE_SetScreenBytesPerPixel(row.nBytesPerPixel);
         MVE_Reset(aFormat.data());
         ASSERT_EQ(Prep(Simple(1, row.w, row.h, static_cast<WORD>(row.bTrueColor)), row.x, row.y), 0);
@@ -195,7 +205,9 @@ TEST_F(TsMveTest, BuffersTable)
     std::vector<BYTE> aCallerIo(64, 0x55);
     MVE_SetIoBuffer(aCallerIo.data(), 64);
     MveBuilder b;
-    b.Timer(MVE_TEST_RATE, MVE_TEST_SUBDIVISION).VideoBuffers(40, 25).Record(200, 0, std::vector<BYTE>(970, 0));
+    b.Timer(MVE_TEST_RATE, MVE_TEST_SUBDIVISION)
+        .VideoBuffers(40, 25)
+        .Record(200, 0, std::vector<BYTE>(970, 0));
     b.EndChunk();
     b.StartAudio().ShowFrame().Record(200, 0, std::vector<BYTE>(2000 - 4 - 10 - 8, 0)).EndChunk();
     b.StartAudio().ShowFrame().EndChunk().EndMovie();
@@ -245,7 +257,10 @@ TEST_F(TsMveTest, ReleaseThenPrepareAgain)
 {
     MveBuilder b = Start();
     for (int k = 0; k < 3; k++) {
-        b.StartAudio().Palette(static_cast<WORD>(k), 1, { 1, 2, 3 }).ShowFrame(static_cast<WORD>(k), 1).EndChunk();
+        b.StartAudio()
+            .Palette(static_cast<WORD>(k), 1, { 1, 2, 3 })
+            .ShowFrame(static_cast<WORD>(k), 1)
+            .EndChunk();
     }
     const std::vector<BYTE> aMovie = b.EndMovie().Bytes();
     ASSERT_EQ(Prep(aMovie), 0);
@@ -306,7 +321,8 @@ TEST_F(TsMveTest, RunnersTable)
             b.Audio(1, std::vector<BYTE>(735, 0x90)).StartAudio().ShowFrame().EndChunk();
         }
         file = MveMemFile(b.EndMovie().Bytes());
-        const int nResult = row.bContinue ? MVE_RunMovieContinue(&file, -1, -1, 0) : MVE_RunMovie(&file, -1, -1, 0);
+        const int nResult
+            = row.bContinue ? MVE_RunMovieContinue(&file, -1, -1, 0) : MVE_RunMovie(&file, -1, -1, 0);
         EXPECT_EQ(nResult, row.nResult);
         EXPECT_EQ(Frames(), row.nFrames);
         EXPECT_EQ(sound.Count("Buffer.Stop"), row.nStops);
@@ -391,7 +407,9 @@ TEST_F(TsMveTest, FrameReaderTable)
     const std::vector<Row> aRows = {
         { "callback answers 3 at the first audio record", ReaderMovie(1), 8, 3 },
         { "true colour", Simple(1, 20, 15, 1), -1, -5 },
-        { "two fields", MveBuilder().Timer(1, 1).VideoBuffers(8, 8, 2, 0).ShowFrame().EndChunk().EndMovie().Bytes(), -1, -5 },
+        { "two fields",
+            MveBuilder().Timer(1, 1).VideoBuffers(8, 8, 2, 0).ShowFrame().EndChunk().EndMovie().Bytes(), -1,
+            -5 },
         { "show-frame variant 1", ReaderMovie(1, 1, 1), -1, -8 },
     };
     for (const Row& row : aRows) {
