@@ -203,10 +203,16 @@ void BlockOperands(int nCoding, int nLayout, bool bTrueColour, std::mt19937& ran
             out.push_back(bHigh ? static_cast<BYTE>(0x80 | random()) : static_cast<BYTE>(random() & 0x7F));
         }
     };
+    // The pair that chooses a layout: at 8 bits the first colour above the second for the
+    // alternative layout and below it otherwise; in true colour bit 15 of the first.
     auto pair = [&](bool bAlternative) {
-        // First above second (8 bits) or bit 15 set (true colour) for the alternative layout.
-        colour(bAlternative);
-        colour(false);
+        if (bTrueColour) {
+            colour(bAlternative);
+            colour(false);
+        } else {
+            colour(bAlternative);
+            colour(!bAlternative);
+        }
     };
     auto bytes = [&](int n) {
         for (int i = 0; i < n; i++) {

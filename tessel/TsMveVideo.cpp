@@ -560,10 +560,11 @@ private:
             if (!m_main.Take(2, p)) {
                 return SHORT_DATA;
             }
+            // Even rows start with the first colour, odd rows with the second.
+            constexpr uint64_t EVEN = 0x0001000100010001ull; // bytes 0, 2, 4 and 6
+            const uint64_t aRows[2] = { p[0] * EVEN | (p[1] * EVEN) << 8, p[1] * EVEN | (p[0] * EVEN) << 8 };
             for (int r = 0; r < 8; r++) {
-                for (int c = 0; c < 8; c++) {
-                    Set(r, c, p[(r + c) & 1]);
-                }
+                std::memcpy(&m_block[r * 8], &aRows[r & 1], 8);
             }
             Store(nTarget);
             return nullptr;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+#include "TsLog.h"
 #include "TsMveVideo.h"
 
 namespace {
@@ -690,5 +692,41 @@ TEST(TsMveVideoTest, OlderCodingsDecodeWordsAndSkipMaps)
         EXPECT_EQ(h.Words({ 0, 0, 1, 1 }, data), MVE_VIDEO_INVALID);
         EXPECT_EQ(t.Skipped({ 0, 0, 1, 1 }, words({ 0xC000 }), words({ 0xC000 }), {}), MVE_VIDEO_INVALID);
         EXPECT_EQ(h.Skipped({ 0, 0, 1, 1 }, words({ 0xC000 }), words({ 0xC000 }), {}), MVE_VIDEO_INVALID);
+    }
+}
+
+// Each refusal writes one line to the log naming the opcode, the record's offset and the reason;
+// a record that decodes writes nothing.
+TEST(TsMveVideoTest, EachRefusalLogsOneLine)
+{
+    TempDir dir;
+    g_bLoggingOn = 1;
+    LogOpenFiles((dir / "log.txt").c_str(), (dir / "err.txt").c_str());
+    const size_t nStart = dir.ReadFile("log.txt").size();
+    {
+        CTestFrame f(4, 3);
+        EXPECT_EQ(f.Blocks({ 0, 0, 1, 1 }, { 0x0E }, { 0x01 }), MVE_VIDEO_OK);
+        EXPECT_EQ(f.Blocks({ 3, 0, 2, 1 }, { 0x11 }, {}), MVE_VIDEO_INVALID);
+        EXPECT_EQ(f.Blocks({ 0, 0, 4, 1 }, { 0x11 }, {}), MVE_VIDEO_INVALID);
+        EXPECT_EQ(f.Blocks({ 0, 0, 1, 1 }, { 0x05 }, { 0xF8, 0x00 }), MVE_VIDEO_INVALID);
+        EXPECT_EQ(f.Words({ 0, 0, 1, 1 }, { 0x00, 0x80 }), MVE_VIDEO_INVALID);
+        EXPECT_EQ(f.Skipped({ 0, 0, 1, 1 }, {}, {}, {}), MVE_VIDEO_INVALID);
+    }
+    LogClose();
+    g_bLoggingOn = 0;
+    const std::string sText = dir.ReadFile("log.txt").substr(nStart);
+    std::vector<std::string> aLines;
+    size_t nFrom = 0;
+    for (size_t nEnd; (nEnd = sText.find('\n', nFrom)) != std::string::npos; nFrom = nEnd + 1) {
+        aLines.push_back(sText.substr(nFrom, nEnd - nFrom));
+    }
+    ASSERT_EQ(aLines.size(), 5u) << sText;
+    const char* aOpcodes[] = { "opcode 17", "opcode 17", "opcode 17", "opcode 6", "opcode 16" };
+    const char* aReasons[] = { "outside the frame buffers", "decoding map ends", "outside the previous frame",
+        "outside the previous frame", "skip map ends" };
+    for (size_t i = 0; i < aLines.size(); i++) {
+        EXPECT_NE(aLines[i].find(aOpcodes[i]), std::string::npos) << aLines[i];
+        EXPECT_NE(aLines[i].find("byte 1234"), std::string::npos) << aLines[i];
+        EXPECT_NE(aLines[i].find(aReasons[i]), std::string::npos) << aLines[i];
     }
 }
