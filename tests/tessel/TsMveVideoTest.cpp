@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -729,4 +730,420 @@ TEST(TsMveVideoTest, EachRefusalLogsOneLine)
         EXPECT_NE(aLines[i].find("byte 1234"), std::string::npos) << aLines[i];
         EXPECT_NE(aLines[i].find(aReasons[i]), std::string::npos) << aLines[i];
     }
+}
+
+namespace {
+
+// A deliberately naive opcode-17 decoder, one pixel at a time straight from the rules, over
+// copies of the two buffers. Answers false where the decoder must refuse.
+struct CNaiveBlocks {
+    Bytes current, previous;
+    int nPitch, nRows, nBytes;
+    bool bHalf;
+    int nShift[3];
+    WORD wMask[3];
+
+    explicit CNaiveBlocks(const CTestFrame& f)
+        : current(f.current)
+        , previous(f.previous)
+        , nPitch(f.frame.nPitch)
+        , nRows(f.frame.nRows)
+        , nBytes(f.frame.bTrueColor ? 2 : 1)
+        , bHalf(f.frame.bHalfHeight != FALSE)
+        , nShift { f.frame.nRedShift, f.frame.nGreenShift, f.frame.nBlueShift }
+        , wMask { f.frame.wRedMask, f.frame.wGreenMask, f.frame.wBlueMask }
+    {
+    }
+
+    int Get(const Bytes& b, long i) const { return nBytes == 1 ? b[i] : b[i] | (b[i + 1] << 8); }
+    void Put(long i, int v)
+    {
+        current[i] = static_cast<BYTE>(v);
+        if (nBytes == 2) {
+            current[i + 1] = static_cast<BYTE>(v >> 8);
+        }
+    }
+    int Paint(int w) const
+    {
+        if (nBytes == 1) {
+            return w;
+        }
+        int v = 0;
+        for (int k = 0; k < 3; k++) {
+            const int c = (w >> (10 - 5 * k)) & 31;
+            v |= (nShift[k] >= 0 ? c << nShift[k] : c >> -nShift[k]) & wMask[k];
+        }
+        return v;
+    }
+
+    // Writes an 8×8 block of colours (already painted) at block (bx, by).
+    void Store(int bx, int by, const int* a)
+    {
+        for (int r = 0; r < 8; r++) {
+            if (bHalf && r % 2 == 1) {
+                continue;
+            }
+            const long nRow = by * (bHalf ? 4 : 8) + (bHalf ? r / 2 : r);
+            for (int c = 0; c < 8; c++) {
+                Put(nRow * nPitch + (bx * 8 + c) * nBytes, a[8 * r + c]);
+            }
+        }
+    }
+
+    bool Copy(int bx, int by, const Bytes& source, int x, int y)
+    {
+        const int nBlockRows = bHalf ? 4 : 8;
+        const long nTarget = static_cast<long>(by) * nBlockRows * nPitch + bx * 8 * nBytes;
+        const long nSource = nTarget + x * nBytes + (bHalf ? y / 2 : y) * static_cast<long>(nPitch);
+        const long nEnd = static_cast<long>(nPitch) * nRows;
+        if (nSource < 0 || nSource + (nBlockRows - 1) * nPitch + 8 * nBytes > nEnd) {
+            return false;
+        }
+        std::vector<int> a;
+        for (int r = 0; r < nBlockRows; r++) {
+            for (int c = 0; c < 8; c++) {
+                a.push_back(Get(source, nSource + r * nPitch + c * nBytes));
+            }
+        }
+        for (int r = 0; r < nBlockRows; r++) {
+            for (int c = 0; c < 8; c++) {
+                Put(nTarget + r * nPitch + c * nBytes, a[8 * r + c]);
+            }
+        }
+        return true;
+    }
+
+    bool Decode(MVE_VIDEO_AREA area, const Bytes& map, const Bytes& data)
+    {
+        size_t nMain = nBytes == 2 ? 2 : 0;
+        size_t nMotion = nBytes == 2 ? static_cast<size_t>(data[0] | (data[1] << 8)) : 0;
+        size_t& nMotionAt = nBytes == 2 ? nMotion : nMain;
+        bool bShort = false;
+        auto byte = [&](size_t& n) -> int {
+            if (n >= data.size()) {
+                bShort = true;
+                return 0;
+            }
+            return data[n++];
+        };
+        auto colour = [&]() -> int {
+            const int lo = byte(nMain);
+            return nBytes == 1 ? lo : lo | (byte(nMain) << 8);
+        };
+        // The alternative layout of a colour pair.
+        auto alternative = [&](int a, int b) { return nBytes == 1 ? a > b : (a & 0x8000) != 0; };
+        const int nBlocks = area.w * area.h;
+        for (int i = 0, m = 0; i < nBlocks; i += 2, m++) {
+            if (m >= static_cast<int>(map.size())) {
+                return false;
+            }
+            const int lo = map[m] & 15, hi = map[m] >> 4;
+            if (lo == 6) {
+                i += 2 * (hi + 2) - 2;
+                continue;
+            }
+            if (i + 1 < nBlocks && hi == 6) {
+                return false;
+            }
+            for (int k = 0; k < 2 && i + k < nBlocks; k++) {
+                const int bx = area.x + (i + k) % area.w, by = area.y + (i + k) / area.w;
+                const int coding = k == 0 ? lo : hi;
+                int a[64];
+                bool bPaint = true;
+                auto pixel = [&](int r, int c) -> int& { return a[8 * r + c]; };
+                switch (coding) {
+                case 0:
+                    if (!Copy(bx, by, previous, 0, 0)) {
+                        return false;
+                    }
+                    bPaint = false;
+                    break;
+                case 1:
+                    bPaint = false;
+                    break;
+                case 2:
+                case 3: {
+                    const int b = byte(nMotionAt);
+                    const int x = b < 56 ? 8 + b % 7 : -14 + (b - 56) % 29;
+                    const int y = b < 56 ? b / 7 : 8 + (b - 56) / 29;
+                    if (bShort || !Copy(bx, by, current, coding == 2 ? x : -x, coding == 2 ? y : -y)) {
+                        return false;
+                    }
+                    bPaint = false;
+                    break;
+                }
+                case 4: {
+                    const int b = byte(nMotionAt);
+                    if (bShort || !Copy(bx, by, previous, -8 + (b & 15), -8 + (b >> 4))) {
+                        return false;
+                    }
+                    bPaint = false;
+                    break;
+                }
+                case 5: {
+                    const int x = static_cast<signed char>(byte(nMain));
+                    const int y = static_cast<signed char>(byte(nMain));
+                    if (bShort || !Copy(bx, by, previous, x, y)) {
+                        return false;
+                    }
+                    bPaint = false;
+                    break;
+                }
+                case 7: {
+                    const int p0 = colour(), p1 = colour();
+                    const int c[2] = { Paint(p0 & 0x7FFF), Paint(p1 & 0x7FFF) };
+                    if (!alternative(p0, p1)) {
+                        for (int r = 0; r < 8; r++) {
+                            const int b = byte(nMain);
+                            for (int x = 0; x < 8; x++) {
+                                pixel(r, x) = c[(b >> x) & 1];
+                            }
+                        }
+                    } else {
+                        const int b = byte(nMain) | (byte(nMain) << 8);
+                        for (int r = 0; r < 8; r++) {
+                            for (int x = 0; x < 8; x++) {
+                                pixel(r, x) = c[(b >> ((r / 2) * 4 + x / 2)) & 1];
+                            }
+                        }
+                    }
+                    break;
+                }
+                case 8:
+                case 10: {
+                    // Two colours and one bit per pixel (8), or four and two bits (10).
+                    const int nColours = coding == 8 ? 2 : 4;
+                    const int nBits = coding == 8 ? 1 : 2;
+                    int g[4][4];
+                    long long bits[4];
+                    auto group = [&](int n, int nPatternBytes) {
+                        for (int j = 0; j < nColours; j++) {
+                            g[n][j] = colour();
+                        }
+                        bits[n] = 0;
+                        for (int j = 0; j < nPatternBytes; j++) {
+                            bits[n] |= static_cast<long long>(byte(nMain)) << (8 * j);
+                        }
+                    };
+                    auto at = [&](int n, int index) {
+                        return Paint(g[n][(bits[n] >> (nBits * index)) & (nColours - 1)] & 0x7FFF);
+                    };
+                    group(0, 0);
+                    const int nQuadrantBytes = 2 * nBits;
+                    if (!alternative(g[0][0], g[0][1])) {
+                        bits[0] = 0;
+                        for (int j = 0; j < nQuadrantBytes; j++) {
+                            bits[0] |= static_cast<long long>(byte(nMain)) << (8 * j);
+                        }
+                        for (int n = 1; n < 4; n++) {
+                            group(n, nQuadrantBytes);
+                        }
+                        for (int r = 0; r < 8; r++) {
+                            for (int x = 0; x < 8; x++) {
+                                const int n
+                                    = (x / 4) * 2 + r / 4; // top-left, bottom-left, top-right, bottom-right
+                                pixel(r, x) = at(n, (r % 4) * 4 + x % 4);
+                            }
+                        }
+                    } else {
+                        for (int j = 0; j < 2 * nQuadrantBytes; j++) {
+                            bits[0] |= static_cast<long long>(byte(nMain)) << (8 * j);
+                        }
+                        group(1, 2 * nQuadrantBytes);
+                        const bool bTopBottom = alternative(g[1][0], g[1][1]);
+                        for (int r = 0; r < 8; r++) {
+                            for (int x = 0; x < 8; x++) {
+                                pixel(r, x)
+                                    = bTopBottom ? at(r / 4, (r % 4) * 8 + x) : at(x / 4, r * 4 + x % 4);
+                            }
+                        }
+                    }
+                    break;
+                }
+                case 9: {
+                    int p[4];
+                    for (int& v : p) {
+                        v = colour();
+                    }
+                    const bool b1 = alternative(p[0], p[1]), b2 = alternative(p[2], p[3]);
+                    const int n = !b1 && !b2 ? 16 : !b1 ? 4 : 8;
+                    Bytes bytes;
+                    for (int j = 0; j < n; j++) {
+                        bytes.push_back(static_cast<BYTE>(byte(nMain)));
+                    }
+                    auto unit = [&](int u) { return Paint(p[(bytes[u / 4] >> (2 * (u % 4))) & 3] & 0x7FFF); };
+                    for (int r = 0; r < 8; r++) {
+                        for (int x = 0; x < 8; x++) {
+                            pixel(r, x) = !b1 && !b2 ? unit(8 * r + x)
+                                : !b1                ? unit(4 * (r / 2) + x / 2)
+                                : !b2                ? unit(4 * r + x / 2)
+                                                     : unit(8 * (r / 2) + x);
+                        }
+                    }
+                    break;
+                }
+                case 11:
+                case 12:
+                case 13: {
+                    const int nSize = coding == 11 ? 1 : coding == 12 ? 2 : 4;
+                    const int nAcross = 8 / nSize;
+                    std::vector<int> v;
+                    for (int j = 0; j < nAcross * nAcross; j++) {
+                        v.push_back(colour());
+                    }
+                    for (int r = 0; r < 8; r++) {
+                        for (int x = 0; x < 8; x++) {
+                            pixel(r, x) = Paint(v[(r / nSize) * nAcross + x / nSize] & 0x7FFF);
+                        }
+                    }
+                    break;
+                }
+                case 14: {
+                    const int v = Paint(colour() & 0x7FFF);
+                    for (int& px : a) {
+                        px = v;
+                    }
+                    break;
+                }
+                case 15:
+                    if (nBytes == 2) {
+                        bPaint = false;
+                        break;
+                    }
+                    {
+                        const int v[2] = { byte(nMain), byte(nMain) };
+                        for (int r = 0; r < 8; r++) {
+                            for (int x = 0; x < 8; x++) {
+                                pixel(r, x) = v[(r + x) % 2];
+                            }
+                        }
+                    }
+                    break;
+                default:
+                    return false;
+                }
+                if (bShort) {
+                    return false;
+                }
+                if (bPaint) {
+                    Store(bx, by, a);
+                }
+            }
+        }
+        return true;
+    }
+};
+
+// Random operands for one block in coding c; motions are drawn until the naive rules keep the
+// source inside the buffer, so most records decode.
+void RandomOperands(std::mt19937& random, int c, bool bTrueColour, Bytes& coded, Bytes& motion)
+{
+    auto colour = [&] {
+        const int v = static_cast<int>(random() % 4 == 0 ? random() % 3 : random());
+        coded.push_back(static_cast<BYTE>(v));
+        if (bTrueColour) {
+            coded.push_back(static_cast<BYTE>(random()));
+        }
+    };
+    auto bytes = [&](int n) {
+        for (int i = 0; i < n; i++) {
+            coded.push_back(static_cast<BYTE>(random()));
+        }
+    };
+    // Enough for any layout; the decoder reads what the colours choose, and the rest is read
+    // by the next blocks, exactly as the naive decoder does.
+    switch (c) {
+    case 2:
+    case 3:
+    case 4:
+        (bTrueColour ? motion : coded).push_back(static_cast<BYTE>(random()));
+        break;
+    case 5:
+        coded.push_back(static_cast<BYTE>(static_cast<int>(random() % 40) - 20));
+        coded.push_back(static_cast<BYTE>(static_cast<int>(random() % 40) - 20));
+        break;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+        for (int i = 0; i < 4; i++) {
+            colour();
+        }
+        bytes(16);
+        break;
+    case 11:
+    case 12:
+    case 13:
+        for (int i = 0; i < (c == 11 ? 64 : c == 12 ? 16 : 4); i++) {
+            colour();
+        }
+        break;
+    case 14:
+    case 15:
+        colour();
+        colour();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+// Seeded random records on frames of 1-6 blocks each way decode exactly as the naive rules say,
+// at 8 bits, in true colour (with three sets of masks) and at half height; refusals agree too.
+TEST(TsMveVideoTest, RandomRecordsMatchTheNaiveRules)
+{
+    std::mt19937 random(3114);
+    int nDecoded = 0;
+    for (int nTrial = 0; nTrial < 600; nTrial++) {
+        const int nKind = nTrial % 3; // 8 bits, true colour, half height
+        const int nWide = 1 + static_cast<int>(random() % 6);
+        const int nHigh = 1 + static_cast<int>(random() % 6);
+        CTestFrame f(nWide, nHigh, nKind == 1, nKind == 2);
+        static const DWORD s_aMasks[3][3]
+            = { { 0xF800, 0x07E0, 0x001F }, { 0x7C00, 0x03E0, 0x001F }, { 0x0F00, 0x00F0, 0x000F } };
+        const DWORD* pMasks = s_aMasks[random() % 3];
+        MveSetColorMasks(&f.frame, pMasks[0], pMasks[1], pMasks[2]);
+        MVE_VIDEO_AREA area;
+        area.x = static_cast<int>(random() % nWide);
+        area.y = static_cast<int>(random() % nHigh);
+        area.w = 1 + static_cast<int>(random() % (nWide - area.x));
+        area.h = 1 + static_cast<int>(random() % (nHigh - area.y));
+        Bytes map, coded, motion;
+        const int nBlocks = area.w * area.h;
+        for (int i = 0; i < nBlocks; i += 2) {
+            int lo = static_cast<int>(random() % 16);
+            int hi = static_cast<int>(random() % 16);
+            if (hi == 6) {
+                hi = 14;
+            }
+            if (lo == 6 && random() % 3 != 0) {
+                lo = 1;
+            }
+            map.push_back(static_cast<BYTE>(lo | (hi << 4)));
+            if (lo == 6) {
+                i += 2 * (hi + 2) - 2;
+                continue;
+            }
+            RandomOperands(random, lo, nKind == 1, coded, motion);
+            RandomOperands(random, hi, nKind == 1, coded, motion);
+        }
+        Bytes data = coded;
+        if (nKind == 1) {
+            const size_t nSecond = coded.size() + 2;
+            data = Cat({ static_cast<BYTE>(nSecond), static_cast<BYTE>(nSecond >> 8) }, Cat(coded, motion));
+        }
+        CNaiveBlocks naive(f);
+        const bool bNaive = naive.Decode(area, map, data);
+        const int nResult = f.Blocks(area, map, data);
+        ASSERT_EQ(nResult, bNaive ? MVE_VIDEO_OK : MVE_VIDEO_INVALID) << "trial " << nTrial;
+        if (bNaive) {
+            ASSERT_EQ(f.current, naive.current) << "trial " << nTrial;
+            nDecoded++;
+        }
+        ASSERT_EQ(f.previous, f.startPrevious);
+    }
+    // Most records decode, so that the comparison covers the codings and not just refusals.
+    EXPECT_GT(nDecoded, 200);
 }
