@@ -2,10 +2,10 @@
 // (with its half-height variant) and the older word codings of opcodes 6 and 16.
 //
 // Every block is first built in a small 8×8 block of pixels on the stack and then stored into
-// the current buffer row by row: a copy reads its whole source before it writes (so a source
-// that overlaps its destination gives the same result at any store width), and the half-height
-// variant simply stores rows 0, 2, 4 and 6 of what it built. Every read of the data, the maps
-// and the buffers is checked against their sizes before it happens.
+// the current buffer row by row: a copy within the current frame reads its whole source before it
+// writes (so a source that overlaps its destination gives the same result at any store width), and
+// the half-height variant simply stores rows 0, 2, 4 and 6 of what it built. Every read of the
+// data, the maps and the buffers is checked against their sizes before it happens.
 #include "TsMveVideo.h"
 
 #include <cstdint>
@@ -91,10 +91,18 @@ inline WORD Word(const BYTE* p)
 }
 
 // Copies nRowsCopied rows of nRowBytes bytes, nStride bytes apart, from nSource to nTarget
-// (byte offsets in their buffers), reading the whole source first. The caller has checked both.
+// (byte offsets in their buffers). Within one buffer the whole source is read first, so that a
+// source that overlaps its target gives the same block at any store width. The caller has
+// checked both.
 inline void CopyRows(BYTE* pTarget, ptrdiff_t nTarget, const BYTE* pSource, ptrdiff_t nSource,
     int nRowsCopied, int nRowBytes, ptrdiff_t nStride)
 {
+    if (pSource != pTarget) {
+        for (int r = 0; r < nRowsCopied; r++) {
+            std::memcpy(pTarget + nTarget + r * nStride, pSource + nSource + r * nStride, nRowBytes);
+        }
+        return;
+    }
     BYTE aBlock[8 * 16];
     for (int r = 0; r < nRowsCopied; r++) {
         std::memcpy(aBlock + r * nRowBytes, pSource + nSource + r * nStride, nRowBytes);
