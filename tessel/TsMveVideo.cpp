@@ -324,6 +324,37 @@ private:
         }
     }
 
+    // Four pixels of row r from column c, each the second colour where its bit of n is set.
+    void Two4(int r, int c, const PIXEL* px, uint64_t n)
+    {
+        if constexpr (DEPTH::BYTES == 1) {
+            const uint32_t v = (px[0] * 0x01010101u)
+                ^ ((px[0] ^ px[1]) * 0x01010101u & static_cast<uint32_t>(s_pattern8.a[n & 15]));
+            std::memcpy(&m_block[r * 8 + c], &v, 4);
+        } else {
+            for (int i = 0; i < 4; i++) {
+                m_block[r * 8 + c + i] = px[(n >> i) & 1];
+            }
+        }
+    }
+
+    // Eight pixels of row r, each the second colour where its bit of n is set.
+    void Two8(int r, const PIXEL* px, uint64_t n)
+    {
+        Two4(r, 0, px, n);
+        Two4(r, 4, px, n >> 4);
+    }
+
+    // Four pixels of row r from column c, each the colour of its two bits of n.
+    void Four4(int r, int c, const PIXEL* px, uint64_t n)
+    {
+        PIXEL* p = &m_block[r * 8 + c];
+        p[0] = px[n & 3];
+        p[1] = px[(n >> 2) & 3];
+        p[2] = px[(n >> 4) & 3];
+        p[3] = px[(n >> 6) & 3];
+    }
+
     // Stores the built block: all eight rows, or rows 0, 2, 4 and 6 as four rows in half height.
     void Store(ptrdiff_t nTarget)
     {
@@ -407,8 +438,8 @@ private:
                 if (!Pattern(2, bits)) {
                     return SHORT_DATA;
                 }
-                for (int k = 0; k < 16; k++) {
-                    Set(s_aRow[q] + (k >> 2), s_aCol[q] + (k & 3), px[(bits >> k) & 1]);
+                for (int k = 0; k < 4; k++) {
+                    Two4(s_aRow[q] + k, s_aCol[q], px, bits >> (4 * k));
                 }
             }
         } else {
@@ -425,12 +456,13 @@ private:
             }
             const bool bTopBottom = DEPTH::Alternative(rawSecond[0], rawSecond[1]);
             for (int h = 0; h < 2; h++) {
-                for (int k = 0; k < 32; k++) {
-                    const PIXEL v = pxHalf[h][(aBits[h] >> k) & 1];
-                    if (bTopBottom) {
-                        Set(4 * h + (k >> 3), k & 7, v);
-                    } else {
-                        Set(k >> 2, 4 * h + (k & 3), v);
+                if (bTopBottom) {
+                    for (int k = 0; k < 4; k++) {
+                        Two8(4 * h + k, pxHalf[h], aBits[h] >> (8 * k));
+                    }
+                } else {
+                    for (int k = 0; k < 8; k++) {
+                        Two4(k, 4 * h, pxHalf[h], aBits[h] >> (4 * k));
                     }
                 }
             }
@@ -455,8 +487,8 @@ private:
                 if (!Pattern(8, bits)) {
                     return SHORT_DATA;
                 }
-                for (int k = 0; k < 32; k++) {
-                    m_block[32 * half + k] = px[(bits >> (2 * k)) & 3];
+                for (int k = 0; k < 8; k++) {
+                    Four4(4 * half + k / 2, 4 * (k & 1), px, bits >> (8 * k));
                 }
             }
         } else if (!bFirst) {
@@ -504,8 +536,8 @@ private:
                 if (!Pattern(4, bits)) {
                     return SHORT_DATA;
                 }
-                for (int k = 0; k < 16; k++) {
-                    Set(s_aRow[q] + (k >> 2), s_aCol[q] + (k & 3), px[(bits >> (2 * k)) & 3]);
+                for (int k = 0; k < 4; k++) {
+                    Four4(s_aRow[q] + k, s_aCol[q], px, bits >> (8 * k));
                 }
             }
         } else {
@@ -523,12 +555,11 @@ private:
             }
             const bool bTopBottom = DEPTH::Alternative(rawSecond[0], rawSecond[1]);
             for (int h = 0; h < 2; h++) {
-                for (int k = 0; k < 32; k++) {
-                    const PIXEL v = pxHalf[h][(aBits[h] >> (2 * k)) & 3];
+                for (int k = 0; k < 8; k++) {
                     if (bTopBottom) {
-                        Set(4 * h + (k >> 3), k & 7, v);
+                        Four4(4 * h + k / 2, 4 * (k & 1), pxHalf[h], aBits[h] >> (8 * k));
                     } else {
-                        Set(k >> 2, 4 * h + (k & 3), v);
+                        Four4(k, 4 * h, pxHalf[h], aBits[h] >> (8 * k));
                     }
                 }
             }
