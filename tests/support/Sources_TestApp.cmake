@@ -9,6 +9,7 @@ add_library(tesselsupport STATIC
   CTestIni.cpp
   CTestAppArguments.cpp
   CDemoSceneEngine.cpp
+  CMovieStandInEngine.cpp
   CWarningRecorder.cpp
   MixerCallLog.cpp)
 target_include_directories(tesselsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

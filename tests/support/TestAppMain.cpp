@@ -5,7 +5,8 @@
 //   tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--click X,Y]
 //                 [words...]
 //
-// --scene runs, in place of the recording engine, the demo scene (CDemoSceneEngine) on the data
+// --scene runs, in place of the recording engine, the demo movie DEMOMOV (CMovieStandInEngine; a
+// data set without it goes straight on), then the demo scene (CDemoSceneEngine), on the data
 // set of the current folder: its Tavrel.ini (aliases and options) and Tessel.key are taken over;
 // --click X,Y (repeatable) has the scene click there once it is set up.
 // --seconds N ends the run with an ordinary shut-down after N seconds of updates, --frames N after
@@ -18,6 +19,7 @@
 
 #include "CDemoSceneEngine.h"
 #include "CKeyFileWriter.h"
+#include "CMovieStandInEngine.h"
 #include "CStandInLog.h"
 #include "CTestAppArguments.h"
 #include "CTestEngine.h"
@@ -106,6 +108,7 @@ int main(int argc, char** argv)
 
     CStandInLog::Enable(FALSE);
     std::unique_ptr<CDemoSceneEngine> pScene;
+    std::unique_ptr<CMovieStandInEngine> pMovie;
     int nExitCode = 0;
     DWORD nUpdates = 0;
     DWORD nRenders = 0;
@@ -125,7 +128,12 @@ int main(int argc, char** argv)
                 pScene->m_aScriptedClicks.push_back({ click.first, click.second });
             }
             app.AddEngine(pScene.get());
-            app.m_pStartingEngine = pScene.get();
+            // TEMPORARY (replaced by issue 18): the demo movie before the scene, as the game's
+            // start screen shows its logo movie.
+            pMovie = std::make_unique<CMovieStandInEngine>(CResRef("DEMOMOV"), pScene.get());
+            pMovie->SelectVideoMode(0);
+            app.AddEngine(pMovie.get());
+            app.m_pStartingEngine = pMovie.get();
             // The data set's songs, from its music folder.
             app.m_fnLoadSongList = [](CTestTessel& tessel) { CDemoSceneEngine::LoadSongList(tessel.cSoundMixer, "music"); };
         }

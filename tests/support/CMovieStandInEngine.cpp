@@ -1,0 +1,424 @@
+// The movie screen's stand-in (see the header).
+#include "CMovieStandInEngine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "CRes.h"
+#include "CSoundMixer.h"
+#include "CTessel.h"
+#include "CVidMode.h"
+#include "CVidOmn.h"
+#include "TsMve.h"
+#include "win32/VirtualKeys.h"
+
+namespace {
+
+// The player's callbacks get no object: what they draw with is program-wide, as the movie screen
+// keeps it.
+struct SMovieOutput {
+    DWORD aTable[256] = {};
+    DWORD dwMask[3] = { 0xF800, 0x07E0, 0x001F }; // red, green, blue of the back surface
+    int nShift[3] = { 10, 5, -1 }; // highest set bit of each mask - 5
+    DWORD nClearCount = 0; // frames that clear the surface first
+    std::atomic<DWORD> nFramesDrawn { 0 };
+    RECT rLastDrawn = { 0, 0, 0, 0 };
+};
+SMovieOutput g_output;
+
+struct SMemoryMovie {
+    const BYTE* pData = nullptr;
+    size_t nSize = 0;
+    size_t nPos = 0;
+};
+SMemoryMovie g_file;
+
+int HighestSetBit(DWORD dw)
+{
+    int n = -1;
+    while (dw != 0) {
+        dw >>= 1;
+        n++;
+    }
+    return n;
+}
+
+DWORD ShiftMask(DWORD nValue, int nShift, DWORD dwMask)
+{
+    const DWORD v = nShift >= 0 ? (nShift < 32 ? nValue << nShift : 0) : (-nShift < 32 ? nValue >> -nShift : 0);
+    return v & dwMask;
+}
+
+CVidMode* ActiveMode()
+{
+    return g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
+}
+
+BOOL ReadPixelFormat(CVidMode* pMode, DDPIXELFORMAT& pf)
+{
+    if (pMode == NULL || pMode->pSurfaces == NULL || pMode->pSurfaces[CVIDOMN_SURFACE_BACK] == NULL) {
+        return FALSE;
+    }
+    std::memset(&pf, 0, sizeof(pf));
+    pf.dwSize = sizeof(pf);
+    return pMode->pSurfaces[CVIDOMN_SURFACE_BACK]->GetPixelFormat(&pf) == DD_OK;
+}
+
+// The back surface's masks and their shifts; the previous values stay when the format cannot be
+// read.
+void ReadSurfaceMasks()
+{
+    DDPIXELFORMAT pf;
+    if (!ReadPixelFormat(ActiveMode(), pf)) {
+        return;
+    }
+    const DWORD adw[3] = { pf.dwRBitMask, pf.dwGBitMask, pf.dwBBitMask };
+    for (int i = 0; i < 3; i++) {
+        g_output.dwMask[i] = adw[i];
+        g_output.nShift[i] = HighestSetBit(adw[i]) - 5;
+    }
+}
+
+void* MovieAlloc(DWORD nBytes)
+{
+    return std::malloc(nBytes);
+}
+
+void MovieFree(void* p)
+{
+    std::free(p);
+}
+
+BOOL MovieRead(void* hFile, void* pBuffer, DWORD nBytes)
+{
+    SMemoryMovie* pFile = static_cast<SMemoryMovie*>(hFile);
+    if (pFile == nullptr || pBuffer == nullptr) {
+        return FALSE;
+    }
+    const size_t nLeft = pFile->nSize - pFile->nPos;
+    const size_t nTake = std::min<size_t>(nLeft, nBytes);
+    if (nTake > 0) {
+        std::memcpy(pBuffer, pFile->pData + pFile->nPos, nTake);
+    }
+    pFile->nPos += nTake;
+    return nTake == nBytes;
+}
+
+void MovieSetPalette(const BYTE* pPalette, int nFirst, int nCount)
+{
+    if (pPalette == nullptr) {
+        return;
+    }
+    for (int i = std::max(nFirst, 0); i < nFirst + nCount && i < 256; i++) {
+        const BYTE* p = pPalette + 3 * i;
+        DWORD dw = 0;
+        for (int c = 0; c < 3; c++) {
+            dw |= ShiftMask(p[c], g_output.nShift[c], g_output.dwMask[c]);
+        }
+        g_output.aTable[i] = dw;
+    }
+}
+
+// A 5-5-5 pixel at a 24- or 32-bit surface: each component x 8 at the surface's component place.
+DWORD WidenTrueColour(WORD w)
+{
+    DWORD dw = 0;
+    const unsigned anComponent[3] = { (w >> 10) & 31u, (w >> 5) & 31u, w & 31u };
+    for (int c = 0; c < 3; c++) {
+        dw |= ShiftMask(anComponent[c] * 8, HighestSetBit(g_output.dwMask[c]) - 7, g_output.dwMask[c]);
+    }
+    return dw;
+}
+
+void StorePixel(BYTE* p, int nBytes, DWORD dw)
+{
+    switch (nBytes) {
+    case 2: {
+        const WORD w = static_cast<WORD>(dw);
+        std::memcpy(p, &w, 2);
+        break;
+    }
+    case 3:
+        p[0] = static_cast<BYTE>(dw);
+        p[1] = static_cast<BYTE>(dw >> 8);
+        p[2] = static_cast<BYTE>(dw >> 16);
+        break;
+    default:
+        std::memcpy(p, &dw, 4);
+        break;
+    }
+}
+
+void MovieShowFrame(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY, int nSrcWidth, int nSrcHeight,
+    int nDstX, int nDstY, BOOL bTrueColor)
+{
+    CVidMode* pMode = ActiveMode();
+    if (pMode == NULL || pBuffer == nullptr || nPitch <= 0 || nHeight <= 0) {
+        return;
+    }
+    if (g_output.nClearCount > 0) {
+        pMode->FillSurface(CVIDOMN_SURFACE_BACK, RGB(0, 0, 0));
+        g_output.nClearCount--;
+    }
+    // Pixels: true-colour frames count x positions and widths in bytes.
+    const long long nPixelBytes = bTrueColor ? 2 : 1;
+    long long sx = nSrcX / nPixelBytes;
+    long long sy = nSrcY;
+    long long w = nSrcWidth / nPixelBytes;
+    long long h = nSrcHeight;
+    // The screen position is the frame's; the rectangle lands at its own place within the frame.
+    long long dx = nDstX / nPixelBytes + sx;
+    long long dy = static_cast<long long>(nDstY) + sy;
+    const long long nBufferWidth = nPitch / nPixelBytes;
+
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    if (!pMode->LockSurface(CVIDOMN_SURFACE_BACK, &desc, NULL)) {
+        return; // the frame is dropped
+    }
+    const int nBytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+    // Clipped to the frame buffer, then to the surface.
+    auto clip = [&](long long& a, long long& b, long long& n, long long nLimitA, long long nLimitB) {
+        if (a < 0) {
+            n += a;
+            b -= a;
+            a = 0;
+        }
+        if (b < 0) {
+            n += b;
+            a -= b;
+            b = 0;
+        }
+        n = std::min(n, std::min(nLimitA - a, nLimitB - b));
+    };
+    clip(sx, dx, w, nBufferWidth, static_cast<long long>(desc.dwWidth));
+    clip(sy, dy, h, nHeight, static_cast<long long>(desc.dwHeight));
+    g_output.rLastDrawn = RECT { 0, 0, 0, 0 };
+    if (w > 0 && h > 0 && (nBytes == 2 || nBytes == 3 || nBytes == 4)) {
+        g_output.rLastDrawn = RECT { static_cast<LONG>(dx), static_cast<LONG>(dy), static_cast<LONG>(dx + w),
+            static_cast<LONG>(dy + h) };
+        for (long long y = 0; y < h; y++) {
+            const BYTE* pSource = pBuffer + (sy + y) * nPitch + sx * nPixelBytes;
+            BYTE* pTarget = static_cast<BYTE*>(desc.lpSurface) + (dy + y) * desc.lPitch + dx * nBytes;
+            for (long long x = 0; x < w; x++, pTarget += nBytes) {
+                DWORD dw;
+                if (!bTrueColor) {
+                    dw = g_output.aTable[pSource[x]];
+                } else {
+                    WORD wPixel;
+                    std::memcpy(&wPixel, pSource + 2 * x, 2);
+                    dw = nBytes == 2 ? wPixel : WidenTrueColour(wPixel);
+                }
+                StorePixel(pTarget, nBytes, dw);
+            }
+        }
+    }
+    pMode->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
+    pMode->Flip(FALSE);
+    g_output.nFramesDrawn++;
+}
+
+} // namespace
+
+CMovieStandInEngine::CMovieStandInEngine(const CResRef& movie, CEngine* pNext)
+    : m_cMovie(movie)
+    , m_pNext(pNext)
+    , m_aKeyFlags {}
+{
+    m_aKeys[0] = CKeyInfo(VK_ESCAPE, 0, 0);
+}
+
+CMovieStandInEngine::CMovieStandInEngine(std::vector<BYTE> aMovie, CEngine* pNext)
+    : m_aMovie(std::move(aMovie))
+    , m_pNext(pNext)
+    , m_aKeyFlags {}
+{
+    m_aKeys[0] = CKeyInfo(VK_ESCAPE, 0, 0);
+}
+
+CMovieStandInEngine::~CMovieStandInEngine()
+{
+    ReleaseMovie();
+}
+
+const DWORD* CMovieStandInEngine::PaletteTable()
+{
+    return g_output.aTable;
+}
+
+RECT CMovieStandInEngine::LastDrawnRect()
+{
+    return g_output.rLastDrawn;
+}
+
+DWORD CMovieStandInEngine::GetFramesDrawn() const
+{
+    return g_output.nFramesDrawn.load();
+}
+
+void CMovieStandInEngine::Finish(int nResult)
+{
+    m_nResult = nResult;
+    m_bFinished = TRUE;
+}
+
+void CMovieStandInEngine::EngineActivated()
+{
+    ReleaseMovie();
+    m_bFinished = FALSE;
+    m_bAbort = FALSE;
+    m_nResult = 0;
+    g_output.nFramesDrawn = 0;
+    g_output.nClearCount = 2;
+
+    // The movie's bytes: given, or the resource demanded (held until the movie is released).
+    g_file = SMemoryMovie();
+    if (!m_aMovie.empty()) {
+        g_file.pData = m_aMovie.data();
+        g_file.nSize = m_aMovie.size();
+    } else if (g_pTessel != NULL && m_cMovie.IsValid()) {
+        m_pRes = g_pTessel->cDimm.GetResObject(m_cMovie, RES_TYPE_MOVIE);
+        if (m_pRes != nullptr) {
+            g_file.pData = static_cast<const BYTE*>(m_pRes->Demand());
+            g_file.nSize = m_pRes->m_nResSizeFile;
+            if (g_file.pData == nullptr) {
+                g_pTessel->cDimm.ReleaseResObject(m_pRes);
+                m_pRes = nullptr;
+            }
+        }
+    }
+    CVidMode* pMode = ActiveMode();
+    DDPIXELFORMAT pf;
+    if (g_file.pData == nullptr || !ReadPixelFormat(pMode, pf)) {
+        Finish(MVE_ERR_IO);
+        return;
+    }
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    pMode->pSurfaces[CVIDOMN_SURFACE_BACK]->GetSurfaceDesc(&desc);
+    const int nWidth = static_cast<int>(desc.dwWidth);
+    const int nHeight = static_cast<int>(desc.dwHeight);
+
+    std::lock_guard<std::mutex> lock(m_csMovie);
+    MVE_MemCallbacks(&MovieAlloc, &MovieFree);
+    MVE_SetModeCallback(&MovieShowFrame);
+    MVE_IoCallbacks(&MovieRead);
+    MVE_SetPaletteCallback(&MovieSetPalette);
+    MVE_SetScreenParams(nWidth, nHeight, nWidth, 0, NULL, 0, 0, NULL, TRUE);
+    MVE_SetDirectSound(m_bSound && g_pTessel != NULL ? g_pTessel->cSoundMixer.m_pDirectSound : NULL);
+    // A 16-bit true-colour format: the surface's own on 16-bit surfaces, 5-5-5 on the others (the
+    // show-frame callback widens it).
+    DDPIXELFORMAT format;
+    std::memset(&format, 0, sizeof(format));
+    format.dwFlags = DDPF_RGB;
+    format.dwRGBBitCount = 16;
+    if (pf.dwRGBBitCount == 16) {
+        format.dwRBitMask = pf.dwRBitMask;
+        format.dwGBitMask = pf.dwGBitMask;
+        format.dwBBitMask = pf.dwBBitMask;
+    } else {
+        format.dwRBitMask = 0x7C00;
+        format.dwGBitMask = 0x03E0;
+        format.dwBBitMask = 0x001F;
+    }
+    MVE_Reset(&format);
+    m_nPrepResult = MVE_PrepMovie(&g_file, -1, -1, 0);
+    m_bPlaying = TRUE;
+    pMode->m_bPointerVisible = FALSE;
+    ReadSurfaceMasks();
+}
+
+void CMovieStandInEngine::ReleaseMovie()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_csMovie);
+        if (m_bPlaying) {
+            MVE_ReleaseMovie();
+            m_bPlaying = FALSE;
+        }
+    }
+    if (m_pRes != nullptr) {
+        m_pRes->Release();
+        if (g_pTessel != NULL) {
+            g_pTessel->cDimm.ReleaseResObject(m_pRes);
+        }
+        m_pRes = nullptr;
+    }
+}
+
+void CMovieStandInEngine::EngineDeactivated()
+{
+    ReleaseMovie();
+    if (pVidMode != NULL) {
+        pVidMode->m_bPointerVisible = TRUE;
+    }
+}
+
+void CMovieStandInEngine::EngineDestroyed()
+{
+    ReleaseMovie();
+}
+
+void CMovieStandInEngine::TimerSynchronousUpdate()
+{
+    if (m_bFinished) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_csMovie);
+    if (!m_bPlaying) {
+        return;
+    }
+    if (m_bAbort) {
+        Finish(1);
+        return;
+    }
+    const int nResult = MVE_StepMovie();
+    if (nResult != 0) {
+        Finish(nResult);
+    }
+}
+
+void CMovieStandInEngine::TimerAsynchronousUpdate()
+{
+    if (m_bFinished && m_pNext != nullptr) {
+        m_bFinished = FALSE;
+        SelectEngine(m_pNext);
+    }
+}
+
+SHORT CMovieStandInEngine::GetNumVirtualKeys()
+{
+    return 1;
+}
+
+CKeyInfo* CMovieStandInEngine::GetVirtualKeys()
+{
+    return m_aKeys;
+}
+
+BYTE* CMovieStandInEngine::GetVirtualKeysFlags()
+{
+    return m_aKeyFlags;
+}
+
+void CMovieStandInEngine::OnKeyDown(SHORT nKeys)
+{
+    for (SHORT i = 0; i < nKeys && i < 1; i++) {
+        if (m_aKeyFlags[i] == VK_ESCAPE) {
+            m_bAbort = TRUE;
+        }
+    }
+}
+
+BOOL CMovieStandInEngine::CheckMouseLButton()
+{
+    return TRUE;
+}
+
+void CMovieStandInEngine::OnLButtonDown(LONG, LONG)
+{
+    m_bAbort = TRUE;
+}
