@@ -23,11 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "CBiffWriter.h"
+#include "CKeyFileWriter.h"
 #include "CMovieStandInEngine.h"
 #include "CTessel.h"
 #include "MveBuilder.h"
 #include "TsMve.h"
 #include "TsMveTestHooks.h"
+#include "stream/CWriteStream.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
@@ -299,14 +302,18 @@ protected:
 
     // Plays the movie on the active display through the stand-in engine, one step at a time,
     // checking the back surface after every drawn frame against the model (the movie is
-    // centred). Answers the model of the screen after the last frame.
-    std::vector<BYTE> PlayAndCheck(const SOutputMovie& movie)
+    // centred). The engine is given the movie's bytes, or the name of the resource that holds
+    // them. Answers the model of the screen after the last frame.
+    std::vector<BYTE> PlayAndCheck(const SOutputMovie& movie, const char* szResource = nullptr)
     {
         const int nBytes = BytesPerPixel();
         std::vector<BYTE> aModel(static_cast<size_t>(SCREEN_W) * SCREEN_H * nBytes, 0);
         // A noisy surface: the stand-in clears it as the movie starts.
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 5);
-        CMovieStandInEngine engine(movie.aFile, m_pEngine.get());
+        std::unique_ptr<CMovieStandInEngine> pEngine = szResource != nullptr
+            ? std::make_unique<CMovieStandInEngine>(CResRef(szResource), m_pEngine.get())
+            : std::make_unique<CMovieStandInEngine>(movie.aFile, m_pEngine.get());
+        CMovieStandInEngine& engine = *pEngine;
         engine.m_bSound = FALSE;
         EXPECT_TRUE(engine.SelectVideoMode(0));
         Tessel().SelectEngine(&engine);
@@ -480,6 +487,46 @@ TEST_F(TsMveOutputTest, EndedByTheViewerOrMissing)
         pEngine->TimerAsynchronousUpdate();
         EXPECT_EQ(Tessel().m_pActiveEngine, m_pEngine.get());
     }
+    Deactivate();
+}
+
+// The movie as a plain resource of type 2 in an archive of the key, demanded through the
+// resource manager and played from memory.
+class TsMveOutputResourceTest : public TsMveOutputTest {
+protected:
+    void BeforeStart() override
+    {
+        m_movie = EightBitMovie();
+        CBiffWriter archive;
+        CKeyFileWriter key;
+        CWriteStream bif;
+        CWriteStream out;
+        std::string sError;
+        DWORD nIndex = 0;
+        DWORD nArchive = 0;
+        DWORD nLocator = 0;
+        ASSERT_TRUE(archive.AddFile(CMovieStandInEngine::RES_TYPE_MOVIE, m_movie.aFile.data(),
+            static_cast<DWORD>(m_movie.aFile.size()), &nIndex, sError))
+            << sError;
+        ASSERT_TRUE(archive.Write(bif, sError)) << sError;
+        const std::vector<BYTE> aBif(bif.Data(), bif.Data() + bif.Size());
+        ASSERT_TRUE(WriteFile("hd0:\\data\\MOVIES.bif", aBif));
+        ASSERT_TRUE(key.AddArchive("data\\MOVIES.bif", static_cast<DWORD>(aBif.size()), CKeyFileWriter::LOCATION_HD0,
+            &nArchive, sError))
+            << sError;
+        ASSERT_TRUE(CKeyFileWriter::MakeLocator(nArchive, 0, nIndex, nLocator));
+        ASSERT_TRUE(key.AddResource("TESTMOV", CMovieStandInEngine::RES_TYPE_MOVIE, nLocator, sError)) << sError;
+        ASSERT_TRUE(key.Write(out, sError)) << sError;
+        ASSERT_TRUE(WriteKey(std::vector<BYTE>(out.Data(), out.Data() + out.Size())));
+    }
+
+    SOutputMovie m_movie;
+};
+
+TEST_F(TsMveOutputResourceTest, DemandedMoviePlays)
+{
+    Activate(EVidFormat::BPP32, FALSE);
+    PlayAndCheck(m_movie, "TESTMOV");
     Deactivate();
 }
 
