@@ -2,6 +2,7 @@
 #include "CMovieStandInEngine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -262,6 +263,20 @@ void CMovieStandInEngine::Finish(int nResult)
 {
     m_nResult = nResult;
     m_bFinished = TRUE;
+    if (m_bReport) {
+        int nShown = 0;
+        int nDropped = 0;
+        MVE_GetFrameCounts(&nShown, &nDropped);
+        printf("movie: %s ended (%d, %s): %u frames drawn, %d dropped\n", Name().c_str(), nResult,
+            nResult == 1 ? "ended by the viewer" : MVE_ErrorText(nResult), static_cast<unsigned>(GetFramesDrawn()),
+            nDropped);
+        fflush(stdout);
+    }
+}
+
+std::string CMovieStandInEngine::Name() const
+{
+    return m_aMovie.empty() ? std::string(static_cast<const char*>(m_cMovie.GetResRefStr())) : std::string("movie");
 }
 
 void CMovieStandInEngine::EngineActivated()
@@ -292,6 +307,10 @@ void CMovieStandInEngine::EngineActivated()
     CVidMode* pMode = ActiveMode();
     DDPIXELFORMAT pf;
     if (g_file.pData == nullptr || !ReadPixelFormat(pMode, pf)) {
+        if (m_bReport) {
+            printf("movie: %s is not in the data set\n", Name().c_str());
+            fflush(stdout);
+        }
         Finish(MVE_ERR_IO);
         return;
     }
@@ -329,6 +348,11 @@ void CMovieStandInEngine::EngineActivated()
     m_bPlaying = TRUE;
     pMode->m_bPointerVisible = FALSE;
     ReadSurfaceMasks();
+    if (m_bReport) {
+        printf("movie: %s playing (%d), %s\n", Name().c_str(), m_nPrepResult,
+            m_bSound && g_pTessel->cSoundMixer.m_pDirectSound != NULL ? "with sound" : "silent");
+        fflush(stdout);
+    }
 }
 
 void CMovieStandInEngine::ReleaseMovie()

@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "CEngine.h"
@@ -82,9 +83,12 @@ public:
 
     // Hand the mixer's DirectSound object to the player (FALSE: the movie plays silent).
     BOOL m_bSound = TRUE;
+    // Print a line on standard output when the movie starts and ends ("movie: ...").
+    BOOL m_bReport = FALSE;
 
 private:
     void Finish(int nResult);
+    std::string Name() const;
     void ReleaseMovie();
 
     CResRef m_cMovie;

@@ -48,6 +48,8 @@ BOOL CTestAppArguments::Parse(int& argc, char** argv)
             m_bWindowed = true;
         } else if (strcmp(szArg, "--scene") == 0) {
             m_bScene = true;
+        } else if (strcmp(szArg, "--no-movie") == 0) {
+            m_bNoMovie = true;
         } else if (strcmp(szArg, "--click") == 0) {
             int nX = 0;
             int nY = 0;

@@ -2,12 +2,13 @@
 // window or full screen, prints the engine's input events, and at the end prints
 // "updates=N renders=N shutdowns=N". Until the game exists, scripts/demo starts it.
 //
-//   tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--click X,Y]
-//                 [words...]
+//   tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--no-movie]
+//                 [--click X,Y] [words...]
 //
 // --scene runs, in place of the recording engine, the demo movie DEMOMOV (CMovieStandInEngine; a
-// data set without it goes straight on), then the demo scene (CDemoSceneEngine), on the data
-// set of the current folder: its Tavrel.ini (aliases and options) and Tessel.key are taken over;
+// data set without it goes straight on; Escape or a click ends it), then the demo scene
+// (CDemoSceneEngine), on the data set of the current folder: its Tavrel.ini (aliases and options)
+// and Tessel.key are taken over; --no-movie leaves the movie out;
 // --click X,Y (repeatable) has the scene click there once it is set up.
 // --seconds N ends the run with an ordinary shut-down after N seconds of updates, --frames N after
 // N frames drawn; it prints "tesseltestapp: running" on standard error at its first update; --fps sets
@@ -48,7 +49,8 @@ int main(int argc, char** argv)
     CTestAppArguments arguments;
     if (!arguments.Parse(argc, argv)) {
         fprintf(stderr,
-            "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--click X,Y] [words...]\n");
+            "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--no-movie] "
+            "[--click X,Y] [words...]\n");
         return 2;
     }
     // The game's command line, as a shortcut would pass it; then the password leaves argv.
@@ -130,10 +132,15 @@ int main(int argc, char** argv)
             app.AddEngine(pScene.get());
             // TEMPORARY (replaced by issue 18): the demo movie before the scene, as the game's
             // start screen shows its logo movie.
-            pMovie = std::make_unique<CMovieStandInEngine>(CResRef("DEMOMOV"), pScene.get());
-            pMovie->SelectVideoMode(0);
-            app.AddEngine(pMovie.get());
-            app.m_pStartingEngine = pMovie.get();
+            if (arguments.m_bNoMovie) {
+                app.m_pStartingEngine = pScene.get();
+            } else {
+                pMovie = std::make_unique<CMovieStandInEngine>(CResRef("DEMOMOV"), pScene.get());
+                pMovie->SelectVideoMode(0);
+                pMovie->m_bReport = TRUE;
+                app.AddEngine(pMovie.get());
+                app.m_pStartingEngine = pMovie.get();
+            }
             // The data set's songs, from its music folder.
             app.m_fnLoadSongList = [](CTestTessel& tessel) { CDemoSceneEngine::LoadSongList(tessel.cSoundMixer, "music"); };
         }

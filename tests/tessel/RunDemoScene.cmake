@@ -9,7 +9,7 @@ execute_process(COMMAND ${TKPACK} ${SOURCE} ${FOLDER}
 if(NOT nResult EQUAL 0)
   message(FATAL_ERROR "tkpack: exit code ${nResult}\n${sOutput}\n${sError}")
 endif()
-execute_process(COMMAND ${APP} --scene --windowed --frames 10 --click 600,240 --click 40,240
+execute_process(COMMAND ${APP} --scene --no-movie --windowed --frames 10 --click 600,240 --click 40,240
   WORKING_DIRECTORY ${FOLDER}
   RESULT_VARIABLE nResult OUTPUT_VARIABLE sOutput ERROR_VARIABLE sError TIMEOUT 600)
 if(NOT nResult EQUAL 0)
