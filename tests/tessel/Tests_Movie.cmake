@@ -29,3 +29,9 @@ add_test(NAME tesseltestapp.headless.movie COMMAND ${CMAKE_COMMAND} -DAPP=$<TARG
   -DFRAMES=200 -P ${CMAKE_CURRENT_SOURCE_DIR}/RunDemoMovie.cmake)
 set_tests_properties(tesseltestapp.headless.movie PROPERTIES
   LABELS "tessel;testapp;movie" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+# The demo movie demanded from the demo data set, built by tkpack into a folder of its own.
+add_test(NAME tessel_movie.demoset COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack>
+  -DTESTS=$<TARGET_FILE:tessel_movie_tests> -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo
+  -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/movie-demoset -P ${PROJECT_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
+set_tests_properties(tessel_movie.demoset PROPERTIES LABELS "tessel;movie"
+  ENVIRONMENT "GTEST_FILTER=TsMveOutputDemoSetTest.*;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")

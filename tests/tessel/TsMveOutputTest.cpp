@@ -20,6 +20,9 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -527,6 +530,74 @@ TEST_F(TsMveOutputResourceTest, DemandedMoviePlays)
 {
     Activate(EVidFormat::BPP32, FALSE);
     PlayAndCheck(m_movie, "TESTMOV");
+    Deactivate();
+}
+
+// The demo data set, built by tkpack into the current folder (the ctest tessel_movie.demoset runs
+// this program there; skipped elsewhere): its archives and key take the place of the fixture's.
+class TsMveOutputDemoSetTest : public TsMveOutputTest {
+protected:
+    static std::vector<BYTE> Read(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    void BeforeStart() override
+    {
+        if (!std::filesystem::exists("Tessel.key") || !std::filesystem::is_directory("data")) {
+            return;
+        }
+        for (const char* szDrive : { "data", "cd1/data" }) {
+            if (!std::filesystem::is_directory(szDrive)) {
+                continue;
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(szDrive)) {
+                const std::string sTarget = std::string(szDrive[0] == 'c' ? "cd1:\\data\\" : "hd0:\\data\\")
+                    + entry.path().filename().string();
+                ASSERT_TRUE(WriteFile(sTarget, Read(entry.path()))) << sTarget;
+            }
+        }
+        ASSERT_TRUE(WriteKey(Read("Tessel.key")));
+        m_bDemoSet = TRUE;
+    }
+
+    BOOL m_bDemoSet = FALSE;
+};
+
+// The demo movie plays to its end: 150 frames drawn, none dropped with the test clock, and the
+// palette table holds the movie's palette as the surface stores it.
+TEST_F(TsMveOutputDemoSetTest, DemoMoviePlaysToItsEnd)
+{
+    if (!m_bDemoSet) {
+        GTEST_SKIP() << "runs in the folder of a built demo data set";
+    }
+    if (Dimm().GetResID(CResRef("DEMOMOV"), CMovieStandInEngine::RES_TYPE_MOVIE) == 0xFFFFFFFF) {
+        GTEST_SKIP() << "the demo data set has no demo movie";
+    }
+    Activate(EVidFormat::BPP32, FALSE);
+    CMovieStandInEngine engine(CResRef("DEMOMOV"), m_pEngine.get());
+    engine.m_bSound = FALSE;
+    ASSERT_TRUE(engine.SelectVideoMode(0));
+    Tessel().SelectEngine(&engine);
+    ASSERT_EQ(engine.GetPrepResult(), 0);
+    for (int nStep = 0; nStep < 1000 && !engine.IsFinished(); nStep++) {
+        engine.TimerSynchronousUpdate();
+    }
+    EXPECT_EQ(engine.GetResult(), MVE_ERR_EOF);
+    EXPECT_EQ(engine.GetFramesDrawn(), 150u);
+    int nShown = 0;
+    int nDropped = 0;
+    MVE_GetFrameCounts(&nShown, &nDropped);
+    EXPECT_EQ(nShown, 150);
+    EXPECT_EQ(nDropped, 0);
+    const BYTE* pPalette = MveTestPalette();
+    for (int i = 0; i < 256; i++) {
+        const DWORD dw = (static_cast<DWORD>(pPalette[3 * i] << 2) << 16) | (static_cast<DWORD>(pPalette[3 * i + 1] << 2) << 8)
+            | static_cast<DWORD>(pPalette[3 * i + 2] << 2);
+        EXPECT_EQ(CMovieStandInEngine::PaletteTable()[i], dw) << "entry " << i;
+    }
+    Tessel().SelectEngine(m_pEngine.get());
     Deactivate();
 }
 
