@@ -309,11 +309,7 @@ std::vector<std::pair<int, int>> MveCodingLayouts(BOOL bTrueColour)
     std::vector<std::pair<int, int>> a = { { 7, 0 }, { 7, 1 }, { 7, 2 }, { 8, 0 }, { 8, 1 }, { 8, 2 }, { 9, 0 },
         { 9, 1 }, { 9, 2 }, { 9, 3 }, { 10, 0 }, { 10, 1 }, { 10, 2 }, { 11, 0 }, { 12, 0 }, { 13, 0 }, { 14, 0 },
         { 2, 0 }, { 3, 1 }, { 4, 0 }, { 4, 1 }, { 5, 0 }, { 5, 1 } };
-    if (!bTrueColour) {
-        a.push_back({ 15, 0 });
-    } else {
-        a.push_back({ 15, 0 }); // true colour: an unchanged block
-    }
+    a.push_back({ 15, 0 }); // true colour: an unchanged block, asked for on the background
     return a;
 }
 

@@ -1,3 +1,4 @@
+#include "CDemoMovieGenerator.h"
 #include "CMveModel.h"
 #include "CMveWriter.h"
 #include "MveScenes.h"
@@ -415,4 +416,39 @@ TEST(CMveWriterTest, SeededMoviesReadBackAsDrawn)
         aSizes[played.nBlocksWide]++;
     }
     EXPECT_EQ(aSizes.size(), 6u) << "widths 1 to 6 all drawn";
+}
+
+// The demo movie: 320 × 240, 8-bit, 150 frames at 30 a second with a delta-coded tune, the same
+// bytes on every run, and the model shows exactly the frames it was drawn from.
+TEST(CMveWriterTest, DemoMovieIsDeterministicAndPlaysBack)
+{
+    std::vector<BYTE> a, b;
+    std::string sError;
+    ASSERT_TRUE(CDemoMovieGenerator::Make(a, sError)) << sError;
+    ASSERT_TRUE(CDemoMovieGenerator::Make(b, sError)) << sError;
+    EXPECT_TRUE(a == b);
+    SMveModelMovie played;
+    ASSERT_TRUE(CMveModelReader::Play(a, played, sError)) << sError;
+    EXPECT_EQ(played.nBlocksWide, 40);
+    EXPECT_EQ(played.nBlocksHigh, 30);
+    EXPECT_FALSE(played.bTrueColour);
+    EXPECT_EQ(played.nTimerRate * played.nSubdivision + played.nSubdivision / 2, 33340u);
+    EXPECT_EQ(played.nSoundFlags, 7);
+    EXPECT_EQ(played.nSoundRate, 22050);
+    std::vector<std::vector<WORD>> aFrames;
+    CDemoMovieGenerator::MakeFrames(aFrames);
+    ASSERT_EQ(played.aFrames.size(), 150u);
+    for (size_t i = 0; i < aFrames.size(); i++) {
+        EXPECT_TRUE(played.aFrames[i].aPixels == aFrames[i]) << "frame " << i;
+    }
+    // 5 s of sound and one record more; a tune, not silence.
+    ASSERT_EQ(played.aTracks[0].size(), 151u * 735 * 4);
+    int nPeak = 0;
+    for (size_t i = 0; i + 1 < played.aTracks[0].size(); i += 2) {
+        nPeak = std::max(nPeak, std::abs(static_cast<SHORT>(played.aTracks[0][i] | (played.aTracks[0][i + 1] << 8))));
+    }
+    EXPECT_GT(nPeak, 4000);
+    // Faded in from black: the first frame's sky is dark, the middle one's lit.
+    EXPECT_LT(played.aFrames[0].aPalette[3 * 20] + played.aFrames[0].aPalette[3 * 20 + 2], 10);
+    EXPECT_GT(played.aFrames[75].aPalette[3 * 20] + played.aFrames[75].aPalette[3 * 20 + 2], 40);
 }

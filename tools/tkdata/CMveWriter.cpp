@@ -361,9 +361,13 @@ BOOL CMveWriter::FindMotion(int nCoding, int nLayout, const WORD* pTarget, DWORD
         if (nSrc < 0 || nSrc + 7 * W + 8 > nSize) {
             return FALSE;
         }
+        // Plain loops (most candidates fail on their first pixel).
         for (long long r = 0; r < 8; r++) {
-            if (memcmp(&aFrom[static_cast<size_t>(nSrc + r * W)], pTarget + 8 * r, 8 * sizeof(WORD)) != 0) {
-                return FALSE;
+            const WORD* pFrom = &aFrom[static_cast<size_t>(nSrc + r * W)];
+            for (int c = 0; c < 8; c++) {
+                if (pFrom[c] != pTarget[8 * r + c]) {
+                    return FALSE;
+                }
             }
         }
         return TRUE;
@@ -693,7 +697,9 @@ BOOL CMveWriter::AddFrame(const std::vector<WORD>& aPixels, const std::vector<SM
         sError = "the plan does not cover the area";
         return FALSE;
     }
-    const CMveFrameModel saved = m_model;
+    // Kept in members so that their buffers are reused from frame to frame.
+    m_saved = m_model;
+    const CMveFrameModel& saved = m_saved;
     DWORD aCounts[2][16][4];
     memcpy(aCounts, m_aCounts, sizeof(aCounts));
     const DWORD nMisses = m_nPlanMisses;
@@ -806,9 +812,9 @@ BOOL CMveWriter::AddFrame(const std::vector<WORD>& aPixels, const std::vector<SM
         return fail("the frame's records would not fit its chunk");
     }
     // The whole record once more, through a fresh copy of the model.
-    CMveFrameModel check = saved;
+    m_check = saved;
     std::string sCheck;
-    if (!check.DecodeBlocks(aRecord, aMap, sCheck) || check.Current() != aPixels || m_model.Current() != aPixels) {
+    if (!m_check.DecodeBlocks(aRecord, aMap, sCheck) || m_check.Current() != aPixels || m_model.Current() != aPixels) {
         return fail("the model does not reproduce the frame: " + sCheck);
     }
     AddRecord(15, 0, aMap);
@@ -834,7 +840,8 @@ BOOL CMveWriter::AddOlderFrame(const std::vector<WORD>& aPixels, BOOL bSkipMap, 
             return FALSE;
         }
     }
-    const CMveFrameModel saved = m_model;
+    m_saved = m_model;
+    const CMveFrameModel& saved = m_saved;
     m_model.Swap();
     const DWORD nCount = m_model.GetCount(), bw = m_model.GetBlocksWide(), bh = m_model.GetBlocksHigh();
     const DWORD nRowStep = W * nCount;

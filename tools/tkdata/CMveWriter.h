@@ -171,6 +171,8 @@ private:
     std::vector<BYTE> m_aFile;
     std::vector<BYTE> m_aChunk;
     CMveFrameModel m_model;
+    CMveFrameModel m_saved; // the model before the frame being coded
+    CMveFrameModel m_check; // the frame's records decoded again from m_saved
     BYTE m_nSoundVersion;
     WORD m_nSoundFlags;
     BOOL m_bEvenMotion;
