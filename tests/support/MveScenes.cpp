@@ -59,7 +59,8 @@ void BuildScene(const SSceneSpec& spec, std::vector<SMveMovieFrame>& aFrames)
             // Frame n - 2 (what the record decodes into) with new blocks inside an odd-width area.
             frame.aPixels = aFrames[n - 2].aPixels;
             frame.nAreaX = static_cast<WORD>(1 + n % 2);
-            frame.nAreaY = 1;
+            // At half height an area starting below block row 0 is read two ways; keep to row 0 there.
+            frame.nAreaY = spec.bEvenMotion ? 0 : 1;
             frame.nAreaWidth = 5;
             frame.nAreaHeight = 3;
             aPlan.assign(static_cast<size_t>(frame.nAreaWidth) * frame.nAreaHeight, SMvePlan());
@@ -304,7 +305,7 @@ void MveDrawBlockFor(int nCoding, int nLayout, BOOL bTrueColour, CMveRand& rand,
     }
 }
 
-std::vector<std::pair<int, int>> MveCodingLayouts(BOOL bTrueColour)
+std::vector<std::pair<int, int>> MveCodingLayouts(BOOL /*bTrueColour*/)
 {
     std::vector<std::pair<int, int>> a = { { 7, 0 }, { 7, 1 }, { 7, 2 }, { 8, 0 }, { 8, 1 }, { 8, 2 }, { 9, 0 },
         { 9, 1 }, { 9, 2 }, { 9, 3 }, { 10, 0 }, { 10, 1 }, { 10, 2 }, { 11, 0 }, { 12, 0 }, { 13, 0 }, { 14, 0 },

@@ -452,3 +452,45 @@ TEST(CMveWriterTest, DemoMovieIsDeterministicAndPlaysBack)
     EXPECT_LT(played.aFrames[0].aPalette[3 * 20] + played.aFrames[0].aPalette[3 * 20 + 2], 10);
     EXPECT_GT(played.aFrames[75].aPalette[3 * 20] + played.aFrames[75].aPalette[3 * 20 + 2], 40);
 }
+
+// MHALF keeps to even vertical motion and copies inside the frame, so the half-height decoding
+// shows rows 0, 2, 4 … of every input frame; M8 (odd motion) does not.
+TEST(CMveWriterTest, EvenMotionMovieDecodesAtHalfHeight)
+{
+    SMveSceneMovie half, m8;
+    std::string sError;
+    ASSERT_TRUE(MveMakeMHalf(half, sError)) << sError;
+    ASSERT_TRUE(MveMakeM8(m8, sError)) << sError;
+    for (const SMveSceneMovie* p : { &half, &m8 }) {
+        SMveModelMovie played;
+        ASSERT_TRUE(CMveModelReader::Play(p->aFile, played, sError, TRUE)) << sError;
+        ASSERT_EQ(played.aFrames.size(), p->movie.aFrames.size());
+        const DWORD W = 8u * played.nBlocksWide, H = 8u * played.nBlocksHigh;
+        size_t nEqual = 0;
+        for (size_t i = 0; i < played.aFrames.size(); i++) {
+            std::vector<WORD> aRows;
+            for (DWORD y = 0; y < H; y += 2) {
+                const auto it = p->movie.aFrames[i].aPixels.begin() + static_cast<long>(y * W);
+                aRows.insert(aRows.end(), it, it + W);
+            }
+            nEqual += played.aFrames[i].aPixels == aRows ? 1 : 0;
+        }
+        if (p == &half) {
+            EXPECT_EQ(nEqual, played.aFrames.size());
+        } else {
+            EXPECT_LT(nEqual, played.aFrames.size());
+        }
+    }
+    // Half height halves motion towards zero: (-8, -3) at block (1, 1) reads rows 3-6.
+    CMveFrameModel model;
+    ASSERT_TRUE(model.Setup(2, 2, 1, FALSE, TRUE));
+    for (size_t i = 0; i < model.Previous().size(); i++) {
+        model.Previous()[i] = static_cast<WORD>(i % 251);
+    }
+    const BYTE aData[] = { 0xF8, 0xFD };
+    size_t nPos = 0, nMotion = 0;
+    ASSERT_TRUE(model.DecodeBlock(5, 1, 1, aData, 2, nPos, nullptr, 0, nMotion));
+    for (DWORD r = 0; r < 4; r++) {
+        EXPECT_EQ(model.Current()[(4 + r) * 16 + 8], model.Previous()[(3 + r) * 16 + 0]) << r;
+    }
+}

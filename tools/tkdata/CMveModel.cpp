@@ -94,20 +94,25 @@ CMveFrameModel::CMveFrameModel()
     , m_nPixelWidth(0)
     , m_nPixelHeight(0)
     , m_nCurrent(0)
+    , m_bHalf(FALSE)
+    , m_nAreaY(0)
 {
 }
 
-BOOL CMveFrameModel::Setup(WORD nWidth, WORD nHeight, WORD nCount, BOOL bTrueColour)
+BOOL CMveFrameModel::Setup(WORD nWidth, WORD nHeight, WORD nCount, BOOL bTrueColour, BOOL bHalfHeight)
 {
-    if (nWidth == 0 || nHeight == 0 || nCount == 0 || 8ull * nWidth > 4096 || 8ull * nHeight * nCount > 4096) {
+    if (nWidth == 0 || nHeight == 0 || nCount == 0 || 8ull * nWidth > 4096 || 8ull * nHeight * nCount > 4096
+        || (bHalfHeight && (bTrueColour || nCount != 1))) {
         return FALSE;
     }
+    m_bHalf = bHalfHeight;
+    m_nAreaY = 0;
     m_bTrueColour = bTrueColour;
     m_nBlocksWide = nWidth;
     m_nBlocksHigh = nHeight;
     m_nCount = nCount;
     m_nPixelWidth = 8u * nWidth;
-    m_nPixelHeight = 8u * nHeight * nCount;
+    m_nPixelHeight = (bHalfHeight ? 4u : 8u) * nHeight * nCount;
     for (std::vector<WORD>& a : m_aBuffers) {
         a.assign(static_cast<size_t>(m_nPixelWidth) * m_nPixelHeight, 0);
     }
@@ -115,11 +120,11 @@ BOOL CMveFrameModel::Setup(WORD nWidth, WORD nHeight, WORD nCount, BOOL bTrueCol
     return TRUE;
 }
 
-BOOL CMveFrameModel::CopyBlock(std::vector<WORD>& aFrom, size_t nDest, long long nOffset, DWORD nRowStep)
+BOOL CMveFrameModel::CopyBlock(std::vector<WORD>& aFrom, size_t nDest, long long nOffset, DWORD nRowStep, DWORD nRows)
 {
     WORD aTemp[64];
     const long long nSize = static_cast<long long>(aFrom.size());
-    for (DWORD r = 0; r < 8; r++) {
+    for (DWORD r = 0; r < nRows; r++) {
         long long nSrc = static_cast<long long>(nDest) + static_cast<long long>(r) * nRowStep + nOffset;
         if (nSrc < 0 || nSrc + 8 > nSize) {
             return FALSE;
@@ -129,7 +134,7 @@ BOOL CMveFrameModel::CopyBlock(std::vector<WORD>& aFrom, size_t nDest, long long
         }
     }
     std::vector<WORD>& aTo = Current();
-    for (DWORD r = 0; r < 8; r++) {
+    for (DWORD r = 0; r < nRows; r++) {
         for (DWORD c = 0; c < 8; c++) {
             aTo[nDest + static_cast<size_t>(r) * nRowStep + c] = aTemp[r * 8 + c];
         }
@@ -141,7 +146,14 @@ BOOL CMveFrameModel::DecodeBlock(BYTE nCoding, DWORD bx, DWORD by, const BYTE* p
     const BYTE* pMotion, size_t nMotion, size_t& nMotionPos)
 {
     const DWORD W = m_nPixelWidth;
-    const size_t nBase = (static_cast<size_t>(by) * 8) * W + static_cast<size_t>(bx) * 8;
+    // Half height: rows 0, 2, 4 and 6 of each block, block rows four rows apart from the area's first.
+    const size_t nTop = m_bHalf ? static_cast<size_t>(m_nAreaY) * 8 + (static_cast<size_t>(by) - m_nAreaY) * 4
+                                : static_cast<size_t>(by) * 8;
+    const size_t nBase = nTop * W + static_cast<size_t>(bx) * 8;
+    const DWORD nRows = m_bHalf ? 4 : 8;
+    if (nTop + nRows > m_nPixelHeight) {
+        return FALSE; // a half-height area that starts low runs out of the buffer
+    }
     std::vector<WORD>& aCur = Current();
     const size_t nColour = m_bTrueColour ? 2 : 1;
     auto byteAt = [&](BYTE& v) -> BOOL {
@@ -171,11 +183,19 @@ BOOL CMveFrameModel::DecodeBlock(BYTE nCoding, DWORD bx, DWORD by, const BYTE* p
     };
     // The "first colour above the second" test of the layouts: bit 15 in true colour.
     auto alt = [&](WORD p0, WORD p1) -> BOOL { return m_bTrueColour ? (p0 & 0x8000) != 0 : p0 > p1; };
-    auto put = [&](DWORD r, DWORD c, WORD v) { aCur[nBase + static_cast<size_t>(r) * W + c] = Colour(v); };
+    auto put = [&](DWORD r, DWORD c, WORD v) {
+        if (!m_bHalf) {
+            aCur[nBase + static_cast<size_t>(r) * W + c] = Colour(v);
+        } else if (r % 2 == 0) {
+            aCur[nBase + static_cast<size_t>(r / 2) * W + c] = Colour(v);
+        }
+    };
+    // The vertical part of a motion, halved towards zero at half height.
+    auto rows = [&](int y) { return static_cast<long long>(m_bHalf ? y / 2 : y) * W; };
 
     switch (nCoding) {
     case 0:
-        return CopyBlock(Previous(), nBase, 0, W);
+        return CopyBlock(Previous(), nBase, 0, W, nRows);
     case 1:
         return TRUE;
     case 2:
@@ -195,7 +215,7 @@ BOOL CMveFrameModel::DecodeBlock(BYTE nCoding, DWORD bx, DWORD by, const BYTE* p
                 y = -y;
             }
         }
-        return CopyBlock(nCoding == 4 ? Previous() : Current(), nBase, static_cast<long long>(y) * W + x, W);
+        return CopyBlock(nCoding == 4 ? Previous() : Current(), nBase, rows(y) + x, W, nRows);
     }
     case 5: {
         BYTE bx8, by8;
@@ -204,7 +224,7 @@ BOOL CMveFrameModel::DecodeBlock(BYTE nCoding, DWORD bx, DWORD by, const BYTE* p
         }
         int x = static_cast<signed char>(bx8);
         int y = static_cast<signed char>(by8);
-        return CopyBlock(Previous(), nBase, static_cast<long long>(y) * W + x, W);
+        return CopyBlock(Previous(), nBase, rows(y) + x, W, nRows);
     }
     case 7: {
         WORD p[2];
@@ -474,6 +494,7 @@ BOOL CMveFrameModel::DecodeBlocks(const std::vector<BYTE>& aRecord, const std::v
         sError = "video area outside the buffers";
         return FALSE;
     }
+    m_nAreaY = y;
     const BYTE* pData = p + 14;
     size_t nData = aRecord.size() - 14;
     size_t nPos = 0;
@@ -563,8 +584,8 @@ BOOL CMveFrameModel::DecodeWordBlocks(const std::vector<DWORD>& aBlocks, const s
         }
         const DWORD f = aBlocks[i] >> 24, by = (aBlocks[i] >> 12) & 0xFFF, bx = aBlocks[i] & 0xFFF;
         const size_t nDest = PixelIndex(f, bx, by, 0, 0);
-        BOOL bOk = v < 0x8000 ? CopyBlock(Current(), nDest, static_cast<long long>(v) - 16384, nRowStep)
-                              : CopyBlock(Previous(), nDest, static_cast<long long>(v) - 49152, nRowStep);
+        BOOL bOk = v < 0x8000 ? CopyBlock(Current(), nDest, static_cast<long long>(v) - 16384, nRowStep, 8)
+                              : CopyBlock(Previous(), nDest, static_cast<long long>(v) - 49152, nRowStep, 8);
         if (!bOk) {
             sError = "block word " + std::to_string(v) + " copies from outside the buffer";
             return FALSE;
@@ -575,8 +596,8 @@ BOOL CMveFrameModel::DecodeWordBlocks(const std::vector<DWORD>& aBlocks, const s
 
 BOOL CMveFrameModel::DecodeWords(const std::vector<BYTE>& aRecord, std::string& sError)
 {
-    if (m_aBuffers[0].empty() || m_bTrueColour) {
-        sError = "the older codings need an 8-bit movie's buffers";
+    if (m_aBuffers[0].empty() || m_bTrueColour || m_bHalf) {
+        sError = "the older codings need an 8-bit movie's full-height buffers";
         return FALSE;
     }
     if (aRecord.size() < 14) {
@@ -614,8 +635,8 @@ BOOL CMveFrameModel::DecodeWords(const std::vector<BYTE>& aRecord, std::string& 
 BOOL CMveFrameModel::DecodeSkipped(const std::vector<BYTE>& aRecord, const std::vector<BYTE>& aSkipMap,
     const std::vector<BYTE>& aMap, std::string& sError)
 {
-    if (m_aBuffers[0].empty() || m_bTrueColour) {
-        sError = "the older codings need an 8-bit movie's buffers";
+    if (m_aBuffers[0].empty() || m_bTrueColour || m_bHalf) {
+        sError = "the older codings need an 8-bit movie's full-height buffers";
         return FALSE;
     }
     if (aRecord.size() < 14) {
@@ -692,7 +713,7 @@ BOOL CMveModelReader::DecodeSound(WORD nFlags, BYTE nVersion, const BYTE* pData,
     return TRUE;
 }
 
-BOOL CMveModelReader::Play(const std::vector<BYTE>& aFile, SMveModelMovie& movie, std::string& sError)
+BOOL CMveModelReader::Play(const std::vector<BYTE>& aFile, SMveModelMovie& movie, std::string& sError, BOOL bHalfHeight)
 {
     movie = SMveModelMovie();
     if (aFile.size() < 30 || memcmp(aFile.data(), s_szSignature, 20) != 0 || Get16(aFile.data() + 20) != 26
@@ -775,7 +796,7 @@ BOOL CMveModelReader::Play(const std::vector<BYTE>& aFile, SMveModelMovie& movie
                 }
                 WORD nCount = nVersion >= 1 ? Get16(d + 4) : 1;
                 WORD nTrue = nVersion >= 2 ? Get16(d + 6) : 0;
-                if (!model.Setup(Get16(d), Get16(d + 2), nCount, nTrue != 0)) {
+                if (!model.Setup(Get16(d), Get16(d + 2), nCount, nTrue != 0, bHalfHeight)) {
                     sError = "video buffers refused";
                     return FALSE;
                 }

@@ -25,8 +25,13 @@ public:
 
     CMveFrameModel();
 
-    // Creates both buffers, cleared to 0: nWidth × nHeight blocks of 8 × 8, nCount fields.
-    BOOL Setup(WORD nWidth, WORD nHeight, WORD nCount, BOOL bTrueColour);
+    // Creates both buffers, cleared to 0: nWidth × nHeight blocks of 8 × 8, nCount fields. At half
+    // height (8-bit, one field) the buffers hold rows 0, 2, 4 and 6 of every block: each block row
+    // takes four buffer rows, counted from the record area's first row 8 × y (so the two readings
+    // of the format agree when areas start at block row 0), and vertical motions are halved
+    // towards zero.
+    BOOL Setup(WORD nWidth, WORD nHeight, WORD nCount, BOOL bTrueColour, BOOL bHalfHeight = FALSE);
+    BOOL IsHalfHeight() const { return m_bHalf; }
     BOOL IsTrueColour() const { return m_bTrueColour; }
     DWORD GetPixelWidth() const { return m_nPixelWidth; }
     DWORD GetPixelHeight() const { return m_nPixelHeight; }
@@ -62,7 +67,7 @@ public:
     }
 
 private:
-    BOOL CopyBlock(std::vector<WORD>& aFrom, size_t nDest, long long nOffset, DWORD nRowStep);
+    BOOL CopyBlock(std::vector<WORD>& aFrom, size_t nDest, long long nOffset, DWORD nRowStep, DWORD nRows);
     WORD Colour(WORD v) const { return m_bTrueColour ? static_cast<WORD>(v & 0x7FFF) : static_cast<WORD>(v & 0xFF); }
     BOOL DecodeWordBlocks(const std::vector<DWORD>& aBlocks, const std::vector<WORD>& aWords,
         const BYTE* pRaw, size_t nRaw, DWORD x, DWORD y, DWORD w, std::string& sError);
@@ -75,6 +80,8 @@ private:
     DWORD m_nPixelHeight;
     std::array<std::vector<WORD>, 2> m_aBuffers;
     int m_nCurrent;
+    BOOL m_bHalf;
+    DWORD m_nAreaY;
 };
 
 // A whole movie run through the model: every show-frame record that the player would hand to its
@@ -104,7 +111,8 @@ struct SMveModelMovie {
 class CMveModelReader {
 public:
     // Runs the movie file to its end record. FALSE with a reason on anything the player refuses.
-    static BOOL Play(const std::vector<BYTE>& aFile, SMveModelMovie& movie, std::string& sError);
+    // bHalfHeight decodes opcode 17 at half height (the player's option 1).
+    static BOOL Play(const std::vector<BYTE>& aFile, SMveModelMovie& movie, std::string& sError, BOOL bHalfHeight = FALSE);
     // Decodes one audio frame record's sound bytes as the player writes them.
     static BOOL DecodeSound(WORD nFlags, BYTE nVersion, const BYTE* pData, size_t nData, WORD nLength,
         std::vector<BYTE>& aOut);
