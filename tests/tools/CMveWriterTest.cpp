@@ -57,6 +57,20 @@ BOOL Has(const std::vector<SRecord>& a, BYTE nOpcode, int nVersion = -1)
     return FALSE;
 }
 
+// The named movies, made once for the tests that only read them.
+const SMveSceneMovie& Named(BOOL (*pMake)(SMveSceneMovie&, std::string&))
+{
+    static std::map<BOOL (*)(SMveSceneMovie&, std::string&), SMveSceneMovie> s_aMovies;
+    auto it = s_aMovies.find(pMake);
+    if (it == s_aMovies.end()) {
+        std::string sError;
+        SMveSceneMovie m;
+        EXPECT_TRUE(pMake(m, sError)) << sError;
+        it = s_aMovies.emplace(pMake, std::move(m)).first;
+    }
+    return it->second;
+}
+
 } // namespace
 
 // Every named movie plays through the writer's model to exactly its input frames and sound, in
@@ -68,8 +82,8 @@ TEST(CMveWriterTest, NamedMoviesPlayBackThroughTheModel)
         BOOL (*pMake)(SMveSceneMovie&, std::string&);
         std::vector<std::pair<BYTE, int>> aRecords; // (opcode, version or -1) the file must hold
     };
-    auto mold = [](SMveSceneMovie& m, std::string& s) { return MveMakeMOld(m, 1, s); };
-    auto mold2 = [](SMveSceneMovie& m, std::string& s) { return MveMakeMOld(m, 2, s); };
+    BOOL (*mold)(SMveSceneMovie&, std::string&) = [](SMveSceneMovie& m, std::string& s) { return MveMakeMOld(m, 1, s); };
+    BOOL (*mold2)(SMveSceneMovie&, std::string&) = [](SMveSceneMovie& m, std::string& s) { return MveMakeMOld(m, 2, s); };
     const Case aCases[] = {
         { "M8", MveMakeM8, { { 2, 0 }, { 3, 1 }, { 4, 0 }, { 5, 0 }, { 7, 0 }, { 8, 0 }, { 11, 0 }, { 12, 0 }, { 13, 0 }, { 15, 0 }, { 17, 3 } } },
         { "M16", MveMakeM16, { { 3, 0 }, { 5, 2 }, { 7, 1 }, { 8, 0 }, { 9, 0 }, { 17, 3 } } },
@@ -79,9 +93,8 @@ TEST(CMveWriterTest, NamedMoviesPlayBackThroughTheModel)
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pszName);
-        SMveSceneMovie m;
+        const SMveSceneMovie& m = Named(c.pMake);
         std::string sError;
-        ASSERT_TRUE(c.pMake(m, sError)) << sError;
         SMveModelMovie played;
         ASSERT_TRUE(CMveModelReader::Play(m.aFile, played, sError)) << sError;
         ASSERT_EQ(played.aFrames.size(), m.movie.aFrames.size());
@@ -101,15 +114,41 @@ TEST(CMveWriterTest, NamedMoviesPlayBackThroughTheModel)
             EXPECT_TRUE(Has(aRecords, r.first, r.second)) << "opcode " << int(r.first) << " v" << r.second;
         }
     }
+    // M16 shows white; MOLD's opcode-6 words take raw blocks, copies within the frame and copies
+    // from the previous one.
+    const std::vector<WORD>& a16 = Named(MveMakeM16).movie.aFrames[0].aPixels;
+    EXPECT_NE(std::find(a16.begin(), a16.end(), 0x7FFF), a16.end());
+    const std::vector<BYTE>& aOld = Named(mold).aFile;
+    int aKinds[3] = { 0, 0, 0 };
+    for (size_t nAt = 26; nAt + 4 <= aOld.size();) {
+        const size_t nLength = aOld[nAt] | (aOld[nAt + 1] << 8);
+        size_t nPos = nAt + 4;
+        while (nPos + 4 <= nAt + 4 + nLength) {
+            const size_t n = aOld[nPos] | (aOld[nPos + 1] << 8);
+            if (aOld[nPos + 2] == 6) {
+                for (size_t i = 0; i < 64; i++) {
+                    const WORD w = static_cast<WORD>(aOld[nPos + 18 + 2 * i] | (aOld[nPos + 19 + 2 * i] << 8));
+                    aKinds[w == 0 ? 0 : w < 0x8000 ? 1 : 2]++;
+                }
+            }
+            nPos += 4 + n;
+        }
+        nAt += 4 + nLength;
+        if (nLength == 0) {
+            break;
+        }
+    }
+    EXPECT_GT(aKinds[0], 0);
+    EXPECT_GT(aKinds[1], 0);
+    EXPECT_GT(aKinds[2], 0);
 }
 
 // The named movies' sound: M8's two delta-coded tracks differ and each sounds for the whole movie;
 // audio runs one record ahead of the video with a buffer of four records.
 TEST(CMveWriterTest, SoundRunsOneRecordAheadWithFourRecordsOfBuffer)
 {
-    SMveSceneMovie m;
+    const SMveSceneMovie& m = Named(MveMakeM8);
     std::string sError;
-    ASSERT_TRUE(MveMakeM8(m, sError)) << sError;
     SMveModelMovie played;
     ASSERT_TRUE(CMveModelReader::Play(m.aFile, played, sError)) << sError;
     EXPECT_EQ(played.nSoundFlags, 7);
@@ -143,8 +182,7 @@ TEST(CMveWriterTest, SoundRunsOneRecordAheadWithFourRecordsOfBuffer)
     EXPECT_EQ(aAudioPerChunk[2], 2);
 
     // M16: raw 8-bit with silence records, written as 0x80.
-    SMveSceneMovie m16;
-    ASSERT_TRUE(MveMakeM16(m16, sError)) << sError;
+    const SMveSceneMovie& m16 = Named(MveMakeM16);
     const std::vector<BYTE>& aRef = m16.aReference[0];
     ASSERT_EQ(aRef.size(), 735u * 25);
     const std::vector<BYTE>& aPcm = m16.movie.aTracks[0].aPcm;
@@ -201,10 +239,8 @@ TEST(CMveWriterTest, DeltaCodingReturnsWhatThePlayerDecodes)
 // skips within and across rows; both motion tables with both directions.
 TEST(CMveWriterTest, HistogramCoversEveryCodingAndLayout)
 {
-    SMveSceneMovie m8, m16;
-    std::string sError;
-    ASSERT_TRUE(MveMakeM8(m8, sError)) << sError;
-    ASSERT_TRUE(MveMakeM16(m16, sError)) << sError;
+    const SMveSceneMovie& m8 = Named(MveMakeM8);
+    const SMveSceneMovie& m16 = Named(MveMakeM16);
     for (BOOL bTrue : { FALSE, TRUE }) {
         const CMveWriter& w = bTrue ? m16.writer : m8.writer;
         std::vector<std::pair<int, int>> aWanted = MveCodingLayouts(bTrue);
@@ -457,10 +493,9 @@ TEST(CMveWriterTest, DemoMovieIsDeterministicAndPlaysBack)
 // shows rows 0, 2, 4 … of every input frame; M8 (odd motion) does not.
 TEST(CMveWriterTest, EvenMotionMovieDecodesAtHalfHeight)
 {
-    SMveSceneMovie half, m8;
+    const SMveSceneMovie& half = Named(MveMakeMHalf);
+    const SMveSceneMovie& m8 = Named(MveMakeM8);
     std::string sError;
-    ASSERT_TRUE(MveMakeMHalf(half, sError)) << sError;
-    ASSERT_TRUE(MveMakeM8(m8, sError)) << sError;
     for (const SMveSceneMovie* p : { &half, &m8 }) {
         SMveModelMovie played;
         ASSERT_TRUE(CMveModelReader::Play(p->aFile, played, sError, TRUE)) << sError;
