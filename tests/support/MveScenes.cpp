@@ -452,7 +452,6 @@ BOOL MveMakeSeededMovie(DWORD nSeed, SMveSceneMovie& out, std::string& sError)
         }
         const DWORD nTotal = static_cast<DWORD>(aw) * ah;
         DWORD k = 0;
-        DWORD nNibbles = 0;
         auto block = [&](DWORD nIndex) {
             // Random operands; the model tells how many bytes the coding reads and whether a copy stays
             // inside its buffer (else another draw, and a plain colour at last).
@@ -485,7 +484,6 @@ BOOL MveMakeSeededMovie(DWORD nSeed, SMveSceneMovie& out, std::string& sError)
                 const DWORD m = rand.Below(16);
                 aMap.push_back(static_cast<BYTE>(m << 4 | 6));
                 k += 2 * (m + 2);
-                nNibbles += 2;
                 continue;
             }
             BYTE lo = block(k);
@@ -495,7 +493,6 @@ BOOL MveMakeSeededMovie(DWORD nSeed, SMveSceneMovie& out, std::string& sError)
                 k++;
             }
             aMap.push_back(static_cast<BYTE>(hi << 4 | lo));
-            nNibbles += 2;
         }
         std::vector<BYTE> aRecord;
         auto put16 = [&](WORD v) {
