@@ -207,10 +207,15 @@ void AddM8Palettes(SMveMovie& movie, CMveRand& rand)
     }
 }
 
-BOOL MakeM8Like(SMveSceneMovie& out, BOOL bEven, std::string& sError)
+BOOL MakeM8Like(SMveSceneMovie& out, BOOL bEven, std::string& sError, BOOL bSmall = FALSE)
 {
     out = SMveSceneMovie();
     SSceneSpec spec;
+    if (bSmall) {
+        spec.nBlocksWide = 8;
+        spec.nBlocksHigh = 8;
+        spec.nFrames = 14;
+    }
     spec.nSeed = bEven ? 88 : 8;
     spec.bEvenMotion = bEven;
     spec.bSubAreas = TRUE;
@@ -353,10 +358,17 @@ BOOL MveMakeMHalf(SMveSceneMovie& out, std::string& sError)
     return MakeM8Like(out, TRUE, sError);
 }
 
-BOOL MveMakeM16(SMveSceneMovie& out, std::string& sError)
+namespace {
+
+BOOL MakeM16(SMveSceneMovie& out, std::string& sError, BOOL bSmall)
 {
     out = SMveSceneMovie();
     SSceneSpec spec;
+    if (bSmall) {
+        spec.nBlocksWide = 8;
+        spec.nBlocksHigh = 8;
+        spec.nFrames = 14;
+    }
     spec.nSeed = 16;
     spec.bTrueColour = TRUE;
     spec.bSubAreas = TRUE;
@@ -382,6 +394,28 @@ BOOL MveMakeM16(SMveSceneMovie& out, std::string& sError)
     }
     movie.aTracks = { t };
     return Finish(out, sError);
+}
+
+} // namespace
+
+BOOL MveMakeM16(SMveSceneMovie& out, std::string& sError)
+{
+    return MakeM16(out, sError, FALSE);
+}
+
+BOOL MveMakeSmall(const std::string& sName, SMveSceneMovie& out, std::string& sError)
+{
+    if (sName == "M8" || sName == "MHALF") {
+        return MakeM8Like(out, sName == "MHALF", sError, TRUE);
+    }
+    if (sName == "M16") {
+        return MakeM16(out, sError, TRUE);
+    }
+    if (sName == "MOLD" || sName == "MOLD2") {
+        return MveMakeMOld(out, sName == "MOLD" ? 1 : 2, sError);
+    }
+    sError = "no movie named " + sName;
+    return FALSE;
 }
 
 BOOL MveMakeMOld(SMveSceneMovie& out, WORD nCount, std::string& sError)

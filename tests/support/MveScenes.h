@@ -61,6 +61,9 @@ BOOL MveMakeM8(SMveSceneMovie& out, std::string& sError);
 BOOL MveMakeM16(SMveSceneMovie& out, std::string& sError);
 BOOL MveMakeMOld(SMveSceneMovie& out, WORD nCount, std::string& sError); // count 1: MOLD, 2: MOLD2
 BOOL MveMakeMHalf(SMveSceneMovie& out, std::string& sError);
+// The same movies at 64 × 64 (8 × 8 blocks) with 14 frames, for fuzz seeds: "M8", "M16",
+// "MHALF", "MOLD", "MOLD2".
+BOOL MveMakeSmall(const std::string& sName, SMveSceneMovie& out, std::string& sError);
 
 // A movie of random valid coded data (not through the writer's choices): nBlocksWide × nBlocksHigh
 // (1-6 each), 8-bit or true colour, a few frames of opcode 17 with random maps, codings and

@@ -529,3 +529,25 @@ TEST(CMveWriterTest, EvenMotionMovieDecodesAtHalfHeight)
         EXPECT_EQ(model.Current()[(4 + r) * 16 + 8], model.Previous()[(3 + r) * 16 + 0]) << r;
     }
 }
+
+// The 64 × 64 variants of the named movies (the fuzz targets' seeds) play back as well.
+TEST(CMveWriterTest, SmallVariantsPlayBackThroughTheModel)
+{
+    for (const char* psz : { "M8", "M16", "MHALF", "MOLD", "MOLD2" }) {
+        SCOPED_TRACE(psz);
+        SMveSceneMovie m;
+        std::string sError;
+        ASSERT_TRUE(MveMakeSmall(psz, m, sError)) << sError;
+        SMveModelMovie played;
+        ASSERT_TRUE(CMveModelReader::Play(m.aFile, played, sError)) << sError;
+        EXPECT_EQ(8u * played.nBlocksWide, 64u);
+        EXPECT_EQ(8u * played.nBlocksHigh * played.nCount, 64u);
+        ASSERT_EQ(played.aFrames.size(), m.movie.aFrames.size());
+        for (size_t i = 0; i < played.aFrames.size(); i++) {
+            EXPECT_TRUE(played.aFrames[i].aPixels == m.movie.aFrames[i].aPixels) << "frame " << i;
+        }
+        for (int t = 0; t < 16; t++) {
+            EXPECT_TRUE(played.aTracks[t] == m.aReference[t]) << "track " << t;
+        }
+    }
+}
