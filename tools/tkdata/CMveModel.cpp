@@ -95,7 +95,6 @@ CMveFrameModel::CMveFrameModel()
     , m_nPixelHeight(0)
     , m_nCurrent(0)
     , m_bHalf(FALSE)
-    , m_nAreaY(0)
 {
 }
 
@@ -106,7 +105,6 @@ BOOL CMveFrameModel::Setup(WORD nWidth, WORD nHeight, WORD nCount, BOOL bTrueCol
         return FALSE;
     }
     m_bHalf = bHalfHeight;
-    m_nAreaY = 0;
     m_bTrueColour = bTrueColour;
     m_nBlocksWide = nWidth;
     m_nBlocksHigh = nHeight;
@@ -146,9 +144,9 @@ BOOL CMveFrameModel::DecodeBlock(BYTE nCoding, DWORD bx, DWORD by, const BYTE* p
     const BYTE* pMotion, size_t nMotion, size_t& nMotionPos)
 {
     const DWORD W = m_nPixelWidth;
-    // Half height: rows 0, 2, 4 and 6 of each block, block rows four rows apart from the area's first.
-    const size_t nTop = m_bHalf ? static_cast<size_t>(m_nAreaY) * 8 + (static_cast<size_t>(by) - m_nAreaY) * 4
-                                : static_cast<size_t>(by) * 8;
+    // Half height: rows 0, 2, 4 and 6 of each block, every block row four buffer rows below the
+    // one above it (an area that starts at block row y starts at buffer row 4y, the half of 8y).
+    const size_t nTop = static_cast<size_t>(by) * (m_bHalf ? 4 : 8);
     const size_t nBase = nTop * W + static_cast<size_t>(bx) * 8;
     const DWORD nRows = m_bHalf ? 4 : 8;
     if (nTop + nRows > m_nPixelHeight) {
@@ -494,7 +492,6 @@ BOOL CMveFrameModel::DecodeBlocks(const std::vector<BYTE>& aRecord, const std::v
         sError = "video area outside the buffers";
         return FALSE;
     }
-    m_nAreaY = y;
     const BYTE* pData = p + 14;
     size_t nData = aRecord.size() - 14;
     size_t nPos = 0;

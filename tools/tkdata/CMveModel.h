@@ -81,7 +81,6 @@ private:
     std::array<std::vector<WORD>, 2> m_aBuffers;
     int m_nCurrent;
     BOOL m_bHalf;
-    DWORD m_nAreaY;
 };
 
 // A whole movie run through the model: every show-frame record that the player would hand to its
