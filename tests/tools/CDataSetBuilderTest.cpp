@@ -113,6 +113,7 @@ TEST(CDataSetBuilderTest, TheDemoSetReadsBackWhole)
              "XPLEVEL  from data\\DEMORULE.bif    30 columns x 10 rows, default \"-1\"",
              "DEMOMSG  from override",
              "DMCHIRP.WFX   type 5 ",
+             "DEMOMOV.MVE   type 2 ",
              "Music folder music: 4 files",
              "music/DMSONG/DMSONGA.acm",
              "music/songs.txt",

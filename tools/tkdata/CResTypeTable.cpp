@@ -11,6 +11,7 @@ struct SResType {
 
 const SResType s_aTypes[] = {
     { "BMP", 1 },
+    { "MVE", 2 },
     { "WAV", 4 },
     { "WFX", 5 },
     { "PLT", 6 },

@@ -8,6 +8,7 @@
 class CResTypeTable {
 public:
     static constexpr WORD TYPE_BMP = 1;
+    static constexpr WORD TYPE_MVE = 2;
     static constexpr WORD TYPE_WAV = 4;
     static constexpr WORD TYPE_WFX = 5;
     static constexpr WORD TYPE_PLT = 6;

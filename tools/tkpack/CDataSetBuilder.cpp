@@ -4,6 +4,7 @@
 #include "CBiffWriter.h"
 #include "CCompressedBiffWriter.h"
 #include "CDemoGenerator.h"
+#include "CDemoMovieGenerator.h"
 #include "CFontGenerator.h"
 #include "CSceneArtGenerator.h"
 #include "CKeyFileWriter.h"
@@ -324,6 +325,17 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             return FALSE;
         }
         return TRUE;
+    }
+    if (sGenerator == "movie") {
+        // The demo movie (fixed content).
+        if (!OnlyKnownKeys(j, { "resource", "generator" }, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_MVE) {
+            sError = sWhere + ": a movie is an MVE resource";
+            return FALSE;
+        }
+        return CDemoMovieGenerator::Make(res.aData, sError);
     }
     if (sGenerator == "sceneSprite") {
         if (!OnlyKnownKeys(j, { "resource", "generator", "kind" }, sWhere, sError)) {
