@@ -9,6 +9,8 @@
 // in a 640 x 480 window, and after the last frame the window's pixels read back from the X server
 // equal that model as the presenter widens it (5- and 6-bit components by bit replication).
 #include "CSpriteFixture.h"
+// Before the X headers, whose macros (Below) would meet its names.
+#include "MveScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,39 @@ SOutputMovie TrueColourMovie()
     m.Frame(0, 0, CBlockMovie::BW, CBlockMovie::BH, { 1, 14, 1 }, pattern(2));
     m.Frame(2, 8, 1, 6, { 11 }, pattern(3));
     return m.Finish("true colour");
+}
+
+// A named movie of the writer's scenes: M8 (8-bit, palettes through three records, entry
+// (40, 40, 40), odd-width sub-areas) or M16 (true colour with white 0x7FFF).
+SOutputMovie SceneMovie(const char* szName)
+{
+    SMveSceneMovie scene;
+    std::string sError;
+    const BOOL bMade = std::string(szName) == "M8" ? MveMakeM8(scene, sError) : MveMakeM16(scene, sError);
+    EXPECT_TRUE(bMade) << sError;
+    // The scenes set their start palette in the first chunk, where no show-frame record names
+    // its entries, so it would never reach the palette callback (the player hands over only the
+    // entries a show-frame record names): the first frame sets it instead, which shows the same
+    // frames with the same palettes.
+    if (!scene.movie.aStartPalette.empty() && !scene.movie.aFrames.empty()) {
+        std::vector<SMvePaletteChange>& aFirst = scene.movie.aFrames[0].aPalette;
+        aFirst.insert(aFirst.begin(), scene.movie.aStartPalette.begin(), scene.movie.aStartPalette.end());
+        scene.movie.aStartPalette.clear();
+        std::array<std::vector<BYTE>, 16> aReference;
+        EXPECT_TRUE(CMveWriter::WriteMovie(scene.movie, scene.aFile, aReference, sError, nullptr)) << sError;
+    }
+    SOutputMovie movie;
+    movie.sName = szName;
+    movie.aFile = scene.aFile;
+    movie.nWidth = scene.movie.nBlocksWide * 8;
+    movie.nHeight = scene.movie.nBlocksHigh * 8;
+    movie.bTrueColour = scene.movie.bTrueColour;
+    movie.aFrames = scene.aFrames;
+    movie.aPalettes = scene.aPalettes;
+    if (movie.aPalettes.size() < movie.aFrames.size()) {
+        movie.aPalettes.resize(movie.aFrames.size());
+    }
+    return movie;
 }
 
 // The surface value of a movie pixel, from the pixel-format rules alone.
@@ -421,7 +456,7 @@ TEST(TsMveOutputConversionTest, NamedColours)
 // front buffer).
 TEST_F(TsMveOutputTest, FramesReachTheSurfaceConverted)
 {
-    const SOutputMovie aMovies[] = { EightBitMovie(), TrueColourMovie() };
+    const SOutputMovie aMovies[] = { SceneMovie("M8"), SceneMovie("M16"), EightBitMovie(), TrueColourMovie() };
     for (EVidFormat eFormat : { EVidFormat::RGB565, EVidFormat::BPP24, EVidFormat::BPP32 }) {
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat, FALSE);
@@ -616,7 +651,7 @@ protected:
 
 TEST_F(TsMveOutputXvfbTest, WindowShowsTheLastFrame)
 {
-    const SOutputMovie aMovies[] = { EightBitMovie(), TrueColourMovie() };
+    const SOutputMovie aMovies[] = { SceneMovie("M8"), SceneMovie("M16") };
     for (EVidFormat eFormat : { EVidFormat::RGB565, EVidFormat::BPP32 }) {
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat, FALSE);
