@@ -47,7 +47,8 @@ int HighestSetBit(DWORD dw)
 
 DWORD ShiftMask(DWORD nValue, int nShift, DWORD dwMask)
 {
-    const DWORD v = nShift >= 0 ? (nShift < 32 ? nValue << nShift : 0) : (-nShift < 32 ? nValue >> -nShift : 0);
+    const DWORD v
+        = nShift >= 0 ? (nShift < 32 ? nValue << nShift : 0) : (-nShift < 32 ? nValue >> -nShift : 0);
     return v & dwMask;
 }
 
@@ -151,8 +152,8 @@ void StorePixel(BYTE* p, int nBytes, DWORD dw)
     }
 }
 
-void MovieShowFrame(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY, int nSrcWidth, int nSrcHeight,
-    int nDstX, int nDstY, BOOL bTrueColor)
+void MovieShowFrame(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY, int nSrcWidth,
+    int nSrcHeight, int nDstX, int nDstY, BOOL bTrueColor)
 {
     CVidMode* pMode = ActiveMode();
     if (pMode == NULL || pBuffer == nullptr || nPitch <= 0 || nHeight <= 0) {
@@ -268,20 +269,23 @@ void CMovieStandInEngine::Finish(int nResult)
         int nDropped = 0;
         MVE_GetFrameCounts(&nShown, &nDropped);
         printf("movie: %s ended (%d, %s): %u frames drawn, %d dropped\n", Name().c_str(), nResult,
-            nResult == 1 ? "ended by the viewer" : MVE_ErrorText(nResult), static_cast<unsigned>(GetFramesDrawn()),
-            nDropped);
+            nResult == 1 ? "ended by the viewer" : MVE_ErrorText(nResult),
+            static_cast<unsigned>(GetFramesDrawn()), nDropped);
         fflush(stdout);
     }
 }
 
 std::string CMovieStandInEngine::Name() const
 {
-    return m_aMovie.empty() ? std::string(static_cast<const char*>(m_cMovie.GetResRefStr())) : std::string("movie");
+    return m_aMovie.empty() ? std::string(static_cast<const char*>(m_cMovie.GetResRefStr()))
+                            : std::string("movie");
 }
 
 void CMovieStandInEngine::EngineActivated()
 {
     ReleaseMovie();
+    // The callbacks' state changes only under the movie's lock, as the steps use it.
+    std::lock_guard<std::mutex> lock(m_csMovie);
     m_bFinished = FALSE;
     m_bAbort = FALSE;
     m_nResult = 0;
@@ -321,7 +325,6 @@ void CMovieStandInEngine::EngineActivated()
     const int nWidth = static_cast<int>(desc.dwWidth);
     const int nHeight = static_cast<int>(desc.dwHeight);
 
-    std::lock_guard<std::mutex> lock(m_csMovie);
     MVE_MemCallbacks(&MovieAlloc, &MovieFree);
     MVE_SetModeCallback(&MovieShowFrame);
     MVE_IoCallbacks(&MovieRead);

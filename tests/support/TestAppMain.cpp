@@ -49,8 +49,8 @@ int main(int argc, char** argv)
     CTestAppArguments arguments;
     if (!arguments.Parse(argc, argv)) {
         fprintf(stderr,
-            "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--no-movie] "
-            "[--click X,Y] [words...]\n");
+            "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] "
+            "[--no-movie] [--click X,Y] [words...]\n");
         return 2;
     }
     // The game's command line, as a shortcut would pass it; then the password leaves argv.

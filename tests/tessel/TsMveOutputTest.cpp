@@ -317,7 +317,8 @@ std::vector<DWORD> GrabWindow(int nWidth, int nHeight)
     std::vector<DWORD> aPixels(static_cast<size_t>(nWidth) * nHeight);
     for (int y = 0; y < nHeight; y++) {
         for (int x = 0; x < nWidth; x++) {
-            aPixels[static_cast<size_t>(y) * nWidth + x] = static_cast<DWORD>(XGetPixel(pImage, x, y)) & 0xFFFFFF;
+            aPixels[static_cast<size_t>(y) * nWidth + x]
+                = static_cast<DWORD>(XGetPixel(pImage, x, y)) & 0xFFFFFF;
         }
     }
     XDestroyImage(pImage);
@@ -377,8 +378,10 @@ protected:
                 EXPECT_EQ(r.right, x0 + movie.nWidth);
                 EXPECT_EQ(r.bottom, y0 + movie.nHeight);
             }
-            EXPECT_TRUE(r.left >= x0 && r.top >= y0 && r.right <= x0 + movie.nWidth && r.bottom <= y0 + movie.nHeight)
-                << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ") outside the movie";
+            EXPECT_TRUE(
+                r.left >= x0 && r.top >= y0 && r.right <= x0 + movie.nWidth && r.bottom <= y0 + movie.nHeight)
+                << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom
+                << ") outside the movie";
             if (nShown < 2) {
                 std::fill(aModel.begin(), aModel.end(), 0); // the first two frames clear the surface
             }
@@ -395,8 +398,8 @@ protected:
                 if (aSurface[i] != aModel[i]) {
                     const size_t nPixel = i / nBytes;
                     ADD_FAILURE() << "first difference at (" << nPixel % SCREEN_W << ", " << nPixel / SCREEN_W
-                                  << ") byte " << i % nBytes << ": " << int(aSurface[i]) << " on the surface, "
-                                  << int(aModel[i]) << " expected";
+                                  << ") byte " << i % nBytes << ": " << int(aSurface[i])
+                                  << " on the surface, " << int(aModel[i]) << " expected";
                     break;
                 }
             }
@@ -423,7 +426,8 @@ TEST(TsMveOutputConversionTest, NamedColours)
     SOutputMovie grey;
     grey.aPalettes.resize(1);
     grey.aPalettes[0].fill(0);
-    grey.aPalettes[0][3 * GREY_INDEX] = grey.aPalettes[0][3 * GREY_INDEX + 1] = grey.aPalettes[0][3 * GREY_INDEX + 2] = GREY;
+    grey.aPalettes[0][3 * GREY_INDEX] = grey.aPalettes[0][3 * GREY_INDEX + 1]
+        = grey.aPalettes[0][3 * GREY_INDEX + 2] = GREY;
     SOutputMovie white;
     white.bTrueColour = TRUE;
     struct {
@@ -456,7 +460,8 @@ TEST(TsMveOutputConversionTest, NamedColours)
 // front buffer).
 TEST_F(TsMveOutputTest, FramesReachTheSurfaceConverted)
 {
-    const SOutputMovie aMovies[] = { SceneMovie("M8"), SceneMovie("M16"), EightBitMovie(), TrueColourMovie() };
+    const SOutputMovie aMovies[]
+        = { SceneMovie("M8"), SceneMovie("M16"), EightBitMovie(), TrueColourMovie() };
     for (EVidFormat eFormat : { EVidFormat::RGB565, EVidFormat::BPP24, EVidFormat::BPP32 }) {
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat, FALSE);
@@ -474,7 +479,8 @@ TEST_F(TsMveOutputTest, PaletteTableFollowsTheSurface)
 {
     const SOutputMovie movie = EightBitMovie();
     for (auto [eFormat, dwGrey] : { std::pair { EVidFormat::RGB565, DWORD { 0xA514 } },
-             std::pair { EVidFormat::BPP24, DWORD { 0xA0A0A0 } }, std::pair { EVidFormat::BPP32, DWORD { 0xA0A0A0 } } }) {
+             std::pair { EVidFormat::BPP24, DWORD { 0xA0A0A0 } },
+             std::pair { EVidFormat::BPP32, DWORD { 0xA0A0A0 } } }) {
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat, FALSE);
         CMovieStandInEngine engine(movie.aFile, m_pEngine.get());
@@ -549,11 +555,12 @@ protected:
         ASSERT_TRUE(archive.Write(bif, sError)) << sError;
         const std::vector<BYTE> aBif(bif.Data(), bif.Data() + bif.Size());
         ASSERT_TRUE(WriteFile("hd0:\\data\\MOVIES.bif", aBif));
-        ASSERT_TRUE(key.AddArchive("data\\MOVIES.bif", static_cast<DWORD>(aBif.size()), CKeyFileWriter::LOCATION_HD0,
-            &nArchive, sError))
+        ASSERT_TRUE(key.AddArchive("data\\MOVIES.bif", static_cast<DWORD>(aBif.size()),
+            CKeyFileWriter::LOCATION_HD0, &nArchive, sError))
             << sError;
         ASSERT_TRUE(CKeyFileWriter::MakeLocator(nArchive, 0, nIndex, nLocator));
-        ASSERT_TRUE(key.AddResource("TESTMOV", CMovieStandInEngine::RES_TYPE_MOVIE, nLocator, sError)) << sError;
+        ASSERT_TRUE(key.AddResource("TESTMOV", CMovieStandInEngine::RES_TYPE_MOVIE, nLocator, sError))
+            << sError;
         ASSERT_TRUE(key.Write(out, sError)) << sError;
         ASSERT_TRUE(WriteKey(std::vector<BYTE>(out.Data(), out.Data() + out.Size())));
     }
@@ -628,7 +635,8 @@ TEST_F(TsMveOutputDemoSetTest, DemoMoviePlaysToItsEnd)
     EXPECT_EQ(nDropped, 0);
     const BYTE* pPalette = MveTestPalette();
     for (int i = 0; i < 256; i++) {
-        const DWORD dw = (static_cast<DWORD>(pPalette[3 * i] << 2) << 16) | (static_cast<DWORD>(pPalette[3 * i + 1] << 2) << 8)
+        const DWORD dw = (static_cast<DWORD>(pPalette[3 * i] << 2) << 16)
+            | (static_cast<DWORD>(pPalette[3 * i + 1] << 2) << 8)
             | static_cast<DWORD>(pPalette[3 * i + 2] << 2);
         EXPECT_EQ(CMovieStandInEngine::PaletteTable()[i], dw) << "entry " << i;
     }
@@ -664,8 +672,8 @@ TEST_F(TsMveOutputXvfbTest, WindowShowsTheLastFrame)
             for (size_t i = 0; i < aGrabbed.size(); i++) {
                 const DWORD dw = Widen(aModel, BytesPerPixel(), i);
                 if (aGrabbed[i] != dw) {
-                    FAIL() << "first difference at (" << i % SCREEN_W << ", " << i / SCREEN_W << "): 0x" << std::hex
-                           << aGrabbed[i] << " on the screen, 0x" << dw << " expected";
+                    FAIL() << "first difference at (" << i % SCREEN_W << ", " << i / SCREEN_W << "): 0x"
+                           << std::hex << aGrabbed[i] << " on the screen, 0x" << dw << " expected";
                 }
             }
         }
