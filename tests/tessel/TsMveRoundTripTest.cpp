@@ -14,10 +14,10 @@
 namespace {
 
 // 16-bit RGB pixel-format blocks (DDPIXELFORMAT: size, flags RGB, bit count, masks).
-const BYTE PIXEL_FORMAT_555[32] = { 32, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x00, 0x7C, 0, 0, 0xE0,
-    0x03, 0, 0, 0x1F, 0, 0, 0 };
-const BYTE PIXEL_FORMAT_565[32] = { 32, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x00, 0xF8, 0, 0, 0xE0,
-    0x07, 0, 0, 0x1F, 0, 0, 0 };
+const BYTE PIXEL_FORMAT_555[32] = { 32, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x00, 0x7C, 0, 0,
+    0xE0, 0x03, 0, 0, 0x1F, 0, 0, 0 };
+const BYTE PIXEL_FORMAT_565[32] = { 32, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x00, 0xF8, 0, 0,
+    0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0 };
 
 // The named movies, each made once for the whole program.
 const SMveSceneMovie& Named(const std::string& sName)
@@ -575,7 +575,8 @@ TEST(TsMveRoundTripSoundTest, M8LoopbackRendersTheReferencePcm)
         }
         const size_t nFirst = nPlayAt + 64;
         const size_t nDiff = rendered.FirstDifference(static_cast<int>(c), afExpected, nFirst);
-        EXPECT_GE(nDiff, nFirst + afExpected.size()) << "channel " << c << " differs at frame " << nDiff - nPlayAt;
+        EXPECT_GE(nDiff, nFirst + afExpected.size())
+            << "channel " << c << " differs at frame " << nDiff - nPlayAt;
     }
     MVE_ReleaseMovie();
     MveTestReset();
