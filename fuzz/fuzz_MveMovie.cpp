@@ -8,8 +8,10 @@
 // (3 or 4), bits 1-2 the option value (0, 1, 4 or 5), bit 3 the screen's true-colour flag, bit 4
 // whether a sound object is given.
 //
-// When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds made by MveBuilder:
-// small movies with every kind of record, and broken copies.
+// When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds made by MveBuilder
+// (small movies with every kind of record) and by the movie writer (the named scenes at 64 × 64),
+// and broken copies of them.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
 #include "MveBuilder.h"
+#include "MveScenes.h"
 #include "TsMve.h"
 #include "TsMveTestHooks.h"
 
@@ -143,6 +146,46 @@ void AddSeeds(const std::string& sCorpus)
     std::vector<BYTE> aCut = m8.Bytes();
     aCut.resize(aCut.size() / 2);
     save("m8cut", aCut, 0x16);
+
+    // The named scenes as the writer makes them, with the settings they play under, and broken
+    // copies: cut in half, without the empty chunk header at the end, a chunk length past the file,
+    // and a byte changed in the middle of the frame data.
+    struct Named {
+        const char* szName;
+        BYTE nSettings;
+    };
+    for (const Named& named : { Named { "M8", 0x10 }, Named { "M16", 0x18 }, Named { "MHALF", 0x12 },
+             Named { "MOLD", 0x10 }, Named { "MOLD2", 0x00 } }) {
+        SMveSceneMovie scene;
+        std::string sError;
+        if (!MveMakeSmall(named.szName, scene, sError)) {
+            fprintf(stderr, "seed %s not made: %s\n", named.szName, sError.c_str());
+            continue;
+        }
+        std::string sName = named.szName;
+        for (char& c : sName) {
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        }
+        const std::vector<BYTE>& aFile = scene.aFile;
+        save("scene-" + sName, aFile, named.nSettings);
+        std::vector<BYTE> aBroken(aFile.begin(), aFile.begin() + static_cast<long>(aFile.size() / 2));
+        save("scene-" + sName + "-half", aBroken, named.nSettings);
+        aBroken.assign(aFile.begin(), aFile.end() - 4);
+        save("scene-" + sName + "-nolast", aBroken, named.nSettings);
+        aBroken = aFile;
+        if (aBroken.size() > 32) {
+            // The second chunk's length (the first chunk header is at 26).
+            const size_t nSecond = 30u + (aBroken[26] | aBroken[27] << 8);
+            if (nSecond + 2 <= aBroken.size()) {
+                aBroken[nSecond] = 0xFF;
+                aBroken[nSecond + 1] = 0xFF;
+            }
+            save("scene-" + sName + "-chunklen", aBroken, named.nSettings);
+            aBroken = aFile;
+            aBroken[aBroken.size() * 2 / 3] ^= 0x5A;
+            save("scene-" + sName + "-flip", aBroken, named.nSettings);
+        }
+    }
 }
 
 } // namespace

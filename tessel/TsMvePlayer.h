@@ -148,6 +148,9 @@ void MveClockStop();
 int MveSoundInit(BYTE nVersion, const BYTE* pData, DWORD nData, ULONGLONG nOffset);
 // Opcodes 8 and 9: an audio record.
 int MveSoundRecord(BYTE nOpcode, const BYTE* pData, DWORD nData, ULONGLONG nOffset);
+// Decodes nLength bytes (nLength / 2 samples) of delta-coded 16-bit sound, whose data
+// (nLength / 2 + nChannels bytes) the caller has checked to be present, into aOut (nLength bytes).
+void MveSoundDecodeDelta(const BYTE* pData, DWORD nLength, int nChannels, std::vector<BYTE>& aOut);
 // Opcode 4 after the pacing: keeps sound and clock together.
 void MveSoundStart();
 void MveSoundPause();

@@ -59,8 +59,9 @@ void PutSample(std::vector<BYTE>& aOut, size_t nSample, WORD w)
     }
 }
 
-// Decodes nLength bytes of delta-coded 16-bit sound (checked to be present).
-void DecodeDelta(const BYTE* pData, DWORD nLength, int nChannels, std::vector<BYTE>& aOut)
+} // namespace
+
+void MveSoundDecodeDelta(const BYTE* pData, DWORD nLength, int nChannels, std::vector<BYTE>& aOut)
 {
     WORD aValue[2] = { 0, 0 };
     const size_t nSamples = nLength / 2u;
@@ -75,8 +76,6 @@ void DecodeDelta(const BYTE* pData, DWORD nLength, int nChannels, std::vector<BY
         PutSample(aOut, nSample, aValue[c]);
     }
 }
-
-} // namespace
 
 int MveSoundInit(BYTE nVersion, const BYTE* pData, DWORD nData, ULONGLONG nOffset)
 {
@@ -171,7 +170,7 @@ int MveSoundRecord(BYTE nOpcode, const BYTE* pData, DWORD nData, ULONGLONG nOffs
     if (nOpcode == 9) {
         std::fill(aOut.begin(), aOut.end(), static_cast<BYTE>(s.bSound16 ? 0x00 : 0x80));
     } else if (s.bSoundCompressed) {
-        DecodeDelta(pSound, nLength, nChannels, aOut);
+        MveSoundDecodeDelta(pSound, nLength, nChannels, aOut);
     } else {
         std::copy(pSound, pSound + nLength, aOut.begin());
     }

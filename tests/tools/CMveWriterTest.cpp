@@ -158,7 +158,7 @@ TEST(CMveWriterTest, SoundRunsOneRecordAheadWithFourRecordsOfBuffer)
     EXPECT_EQ(m.aReference[0].size(), 5880u * 25);
     EXPECT_EQ(m.aReference[1].size(), 5880u * 25);
     EXPECT_NE(m.aReference[0], m.aReference[1]);
-    EXPECT_EQ(played.nStartAudio, 1u);
+    EXPECT_EQ(played.nStartAudio, 24u); // one per frame: the player paces frames there
 
     // Per frame chunk: the first holds records 0 and 1 of each track, the others one each.
     std::vector<size_t> aChunks;

@@ -1053,7 +1053,9 @@ BOOL CMveWriter::WriteMovie(const SMveMovie& movie, std::vector<BYTE>& aFile, st
                 }
             }
         }
-        if (i == 0 && bSound && !w.AddStartAudio()) {
+        // The player paces each frame at its start-audio record (and keeps its sound in step there),
+        // so every chunk that shows a frame has one, with sound or without.
+        if (!w.AddStartAudio()) {
             sError = sWhere + "the start-audio record is refused";
             return FALSE;
         }
@@ -1088,7 +1090,7 @@ BOOL CMveWriter::WriteMovie(const SMveMovie& movie, std::vector<BYTE>& aFile, st
         }
         if (!frame.bNoVideo && frame.nVideoOpcode == 16) {
             // The skip map's chunk shows nothing; the frame is shown by a chunk of its own.
-            if (!w.AddShowFrame(movie.nShowVersion, 0, 0) || !w.EndChunk()) {
+            if (!w.AddStartAudio() || !w.AddShowFrame(movie.nShowVersion, 0, 0) || !w.EndChunk()) {
                 sError = sWhere + "the show chunk is refused";
                 return FALSE;
             }

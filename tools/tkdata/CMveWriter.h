@@ -146,10 +146,10 @@ public:
 
     // --- Whole movies --------------------------------------------------------------------------
     // The first chunk holds the timer, sound and video set-up (and the start palette); each frame
-    // has a chunk of its own with its audio records, palette records, video records and show-frame
-    // record. Audio runs one record ahead of the video: the first frame's chunk holds records 0
-    // and 1 and the start-audio record, frame i's chunk record i + 1, the last frame's chunk the
-    // rest. The sound buffer's minimum is four records. aReference receives, per track bit, the
+    // has a chunk of its own with its audio records, a start-audio record (the player paces each
+    // frame there), palette records, video records and show-frame record. Audio runs one record
+    // ahead of the video: the first frame's chunk holds records 0 and 1, frame i's chunk record
+    // i + 1, the last frame's chunk the rest. The sound buffer's minimum is four records. aReference receives, per track bit, the
     // bytes the player writes for it.
     static BOOL WriteMovie(const SMveMovie& movie, std::vector<BYTE>& aFile,
         std::array<std::vector<BYTE>, 16>& aReference, std::string& sError, CMveWriter* pWriter = nullptr);
