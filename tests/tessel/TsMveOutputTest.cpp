@@ -212,17 +212,6 @@ SOutputMovie SceneMovie(const char* szName)
     std::string sError;
     const BOOL bMade = std::string(szName) == "M8" ? MveMakeM8(scene, sError) : MveMakeM16(scene, sError);
     EXPECT_TRUE(bMade) << sError;
-    // The scenes set their start palette in the first chunk, where no show-frame record names
-    // its entries, so it would never reach the palette callback (the player hands over only the
-    // entries a show-frame record names): the first frame sets it instead, which shows the same
-    // frames with the same palettes.
-    if (!scene.movie.aStartPalette.empty() && !scene.movie.aFrames.empty()) {
-        std::vector<SMvePaletteChange>& aFirst = scene.movie.aFrames[0].aPalette;
-        aFirst.insert(aFirst.begin(), scene.movie.aStartPalette.begin(), scene.movie.aStartPalette.end());
-        scene.movie.aStartPalette.clear();
-        std::array<std::vector<BYTE>, 16> aReference;
-        EXPECT_TRUE(CMveWriter::WriteMovie(scene.movie, scene.aFile, aReference, sError, nullptr)) << sError;
-    }
     SOutputMovie movie;
     movie.sName = szName;
     movie.aFile = scene.aFile;

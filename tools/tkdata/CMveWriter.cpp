@@ -1059,8 +1059,12 @@ BOOL CMveWriter::WriteMovie(const SMveMovie& movie, std::vector<BYTE>& aFile, st
             sError = sWhere + "the start-audio record is refused";
             return FALSE;
         }
-        nFirst = -1;
-        nLast = -1;
+        // The start palette's entries reach the palette callback with the first shown frame (the
+        // player calls it for a show-frame record's entries only).
+        if (i > 0) {
+            nFirst = -1;
+            nLast = -1;
+        }
         for (const SMvePaletteChange& change : frame.aPalette) {
             if (!w.AddPalette(change, nFirst, nLast)) {
                 sError = sWhere + "a palette record is refused";
