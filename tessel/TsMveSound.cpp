@@ -10,6 +10,7 @@
 // sample, then one byte per sample: the channel's previous value plus the byte's delta, in
 // 16-bit unsigned (wrapping) arithmetic; stereo bytes alternate left and right.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "TsMvePlayer.h"
@@ -33,16 +34,18 @@ const SHORT g_aDeltaLow[128] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1
     10472, 11428, 12471, 13609, 14851, 16206, 17685, 19298, 21060, 22981, 25078, 27367, 29864, 32589, -29973,
     -26728, -23186, -19322, -15105, -10503, -5481, -1 };
 
-WORD Delta(BYTE b)
-{
-    if (b < 128) {
-        return static_cast<WORD>(g_aDeltaLow[b]);
+// The whole table as 16-bit words, so that a sample is one look-up and one wrapping add.
+const std::array<WORD, 256> g_aDelta = [] {
+    std::array<WORD, 256> a {};
+    for (int i = 0; i < 128; i++) {
+        a[i] = static_cast<WORD>(g_aDeltaLow[i]);
     }
-    if (b == 128) {
-        return 1;
+    a[128] = 1;
+    for (int i = 1; i < 128; i++) {
+        a[256 - i] = static_cast<WORD>(-static_cast<int>(g_aDeltaLow[i]));
     }
-    return static_cast<WORD>(-static_cast<int>(g_aDeltaLow[256 - b]));
-}
+    return a;
+}();
 
 // x lies on the circular span of the buffer from a up to, not including, b.
 bool InSpan(DWORD x, DWORD a, DWORD b, DWORD nSize)
@@ -51,29 +54,44 @@ bool InSpan(DWORD x, DWORD a, DWORD b, DWORD nSize)
     return (x + s - a) % s < (b + s - a) % s;
 }
 
-void PutSample(std::vector<BYTE>& aOut, size_t nSample, WORD w)
+void PutSample(BYTE* pOut, size_t nSample, WORD w)
 {
-    if (2 * nSample + 1 < aOut.size()) {
-        aOut[2 * nSample] = static_cast<BYTE>(w);
-        aOut[2 * nSample + 1] = static_cast<BYTE>(w >> 8);
-    }
+    pOut[2 * nSample] = static_cast<BYTE>(w);
+    pOut[2 * nSample + 1] = static_cast<BYTE>(w >> 8);
 }
 
 } // namespace
 
 void MveSoundDecodeDelta(const BYTE* pData, DWORD nLength, int nChannels, std::vector<BYTE>& aOut)
 {
+    // The record holds nChannels initial words and one byte per further sample; the caller has
+    // checked that it is that long. Only whole samples that fit the output are written.
+    const size_t nSamples = std::min<size_t>(nLength / 2u, aOut.size() / 2u);
+    BYTE* pOut = aOut.data();
     WORD aValue[2] = { 0, 0 };
-    const size_t nSamples = nLength / 2u;
     size_t nSample = 0;
     for (int c = 0; c < nChannels && nSample < nSamples; c++, nSample++) {
         aValue[c] = U16(pData + 2 * c);
-        PutSample(aOut, nSample, aValue[c]);
+        PutSample(pOut, nSample, aValue[c]);
     }
     const BYTE* p = pData + 2 * nChannels;
-    for (int c = 0; nSample < nSamples; nSample++, p++, c = (c + 1) % nChannels) {
-        aValue[c] = static_cast<WORD>(aValue[c] + Delta(*p));
-        PutSample(aOut, nSample, aValue[c]);
+    if (nChannels == 2) {
+        // Bytes alternate left and right.
+        for (; nSample + 1 < nSamples; nSample += 2, p += 2) {
+            aValue[0] = static_cast<WORD>(aValue[0] + g_aDelta[p[0]]);
+            aValue[1] = static_cast<WORD>(aValue[1] + g_aDelta[p[1]]);
+            PutSample(pOut, nSample, aValue[0]);
+            PutSample(pOut, nSample + 1, aValue[1]);
+        }
+        if (nSample < nSamples) {
+            aValue[0] = static_cast<WORD>(aValue[0] + g_aDelta[*p]);
+            PutSample(pOut, nSample, aValue[0]);
+        }
+    } else {
+        for (; nSample < nSamples; nSample++, p++) {
+            aValue[0] = static_cast<WORD>(aValue[0] + g_aDelta[*p]);
+            PutSample(pOut, nSample, aValue[0]);
+        }
     }
 }
 
