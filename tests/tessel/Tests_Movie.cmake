@@ -13,7 +13,7 @@ tavrel_add_test_suites(tessel_movie_tests LABELS tessel movie
 # Movies shown through the stand-in movie screen on the 2D display: headless on SDL's dummy
 # driver, and (labelled xvfb; skipped elsewhere) in a window on a 1024 x 768 x 24 X screen.
 target_sources(tessel_movie_tests PRIVATE TsMveOutputTest.cpp)
-target_link_libraries(tessel_movie_tests PRIVATE spritefixture X11::X11 PkgConfig::SDL2)
+target_link_libraries(tessel_movie_tests PRIVATE spritefixture xwindowgrab X11::X11 PkgConfig::SDL2)
 if(XVFB_RUN)
   add_test(NAME tessel_movie.xvfb.Window
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:tessel_movie_tests>

@@ -19,7 +19,7 @@ target_sources(tessel_video_tests PRIVATE CSpriteFixtureTest.cpp)
 # on a 1024 x 768 x 24 screen and full screen on a 640 x 480 x 24 one.
 find_package(X11 REQUIRED)
 target_sources(tessel_video_tests PRIVATE CVidPresentXvfbTest.cpp CVidPresentDummyTest.cpp)
-target_link_libraries(tessel_video_tests PRIVATE X11::X11 PkgConfig::SDL2)
+target_link_libraries(tessel_video_tests PRIVATE xwindowgrab X11::X11 PkgConfig::SDL2)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   foreach(sCase "Windowed;1024x768x24" "FullScreen;640x480x24")

@@ -32,6 +32,7 @@
 #include "CKeyFileWriter.h"
 #include "CMovieStandInEngine.h"
 #include "CTessel.h"
+#include "XWindowGrab.h"
 #include "MveBuilder.h"
 #include "TsMve.h"
 #include "TsMveTestHooks.h"
@@ -272,46 +273,6 @@ DWORD Widen(const std::vector<BYTE>& aImage, int nBytes, size_t nPixel)
         return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
     }
     return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16);
-}
-
-BOOL OnX11()
-{
-    const char* szDriver = std::getenv("SDL_VIDEODRIVER");
-    return szDriver != nullptr && std::string(szDriver) == "x11";
-}
-
-// The game window's client area as the X server holds it, 0x00RRGGBB per pixel; empty when it
-// cannot be read.
-std::vector<DWORD> GrabWindow(int nWidth, int nHeight)
-{
-    SDL_Window* pWindow = nullptr;
-    for (Uint32 nId = 1; nId < 64 && pWindow == nullptr; nId++) {
-        pWindow = SDL_GetWindowFromID(nId);
-    }
-    if (pWindow == nullptr) {
-        return {};
-    }
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return {};
-    }
-    Display* pDisplay = info.info.x11.display;
-    XSync(pDisplay, False);
-    XImage* pImage = XGetImage(pDisplay, info.info.x11.window, 0, 0, static_cast<unsigned>(nWidth),
-        static_cast<unsigned>(nHeight), AllPlanes, ZPixmap);
-    if (pImage == nullptr) {
-        return {};
-    }
-    std::vector<DWORD> aPixels(static_cast<size_t>(nWidth) * nHeight);
-    for (int y = 0; y < nHeight; y++) {
-        for (int x = 0; x < nWidth; x++) {
-            aPixels[static_cast<size_t>(y) * nWidth + x]
-                = static_cast<DWORD>(XGetPixel(pImage, x, y)) & 0xFFFFFF;
-        }
-    }
-    XDestroyImage(pImage);
-    return aPixels;
 }
 
 class TsMveOutputTest : public CSpriteFixture {
