@@ -9,6 +9,7 @@
 #include "AlRender.h"
 #include "FakeDirectSound.h"
 #include "MveFixture.h"
+#include "MveLoopback.h"
 #include "MveScenes.h"
 
 namespace {
@@ -517,73 +518,8 @@ namespace {
 TEST(TsMveRoundTripSoundTest, M8LoopbackRendersTheReferencePcm)
 {
     const SMveSceneMovie& scene = Named("M8");
-    const std::vector<BYTE>& aReference = scene.aReference[0];
-    ASSERT_FALSE(aReference.empty());
-    MveTestReset();
-    PlDSoundUseLoopback(TRUE);
-    LPDIRECTSOUND pDirectSound = nullptr;
-    if (FAILED(DirectSoundCreate(nullptr, &pDirectSound, nullptr)) || pDirectSound == nullptr) {
-        PlResetDSoundTestHooks();
-        GTEST_SKIP() << "no loopback device";
-    }
-    MveMemFile file(scene.aFile);
-    MveAllocReset();
-    MveTestClock clock;
-    AlFrames rendered;
-    ULONGLONG nMicroseconds = 0;
-    clock.OnMove([&](ULONGLONG n) {
-        nMicroseconds += n;
-        const ULONGLONG nDue = nMicroseconds * PLDSOUND_LOOPBACK_RATE / 1000000u;
-        if (nDue > rendered.Frames()) {
-            rendered.Append(AlRender(static_cast<UINT>(nDue - rendered.Frames())));
-        }
-    });
-    MVE_MemCallbacks(&MveCountingAlloc, &MveCountingFree);
-    MVE_IoCallbacks(&MveMemRead);
-    MVE_SetScreenParams(640, 480, 640, 0, nullptr, 0, 0, nullptr, FALSE);
-    MVE_SetDirectSound(pDirectSound);
-    MVE_Reset(nullptr);
-    ASSERT_EQ(MVE_PrepMovie(&file, -1, -1, 0), 0);
-    size_t nPlayAt = 0;
-    BOOL bPlaying = FALSE;
-    int nResult = 0;
-    for (size_t k = 0; k < scene.movie.aFrames.size(); k++) {
-        nResult = MVE_StepMovie();
-        ASSERT_EQ(nResult, 0);
-        LPDIRECTSOUNDBUFFER pBuffer = static_cast<LPDIRECTSOUNDBUFFER>(MveTestSoundBuffer());
-        DWORD dwStatus = 0;
-        ASSERT_NE(pBuffer, nullptr);
-        ASSERT_TRUE(SUCCEEDED(pBuffer->GetStatus(&dwStatus)));
-        if (!bPlaying && (dwStatus & DSBSTATUS_PLAYING) != 0) {
-            bPlaying = TRUE;
-            nPlayAt = rendered.Frames();
-        }
-        EXPECT_TRUE(!bPlaying || (dwStatus & DSBSTATUS_PLAYING) != 0) << "stopped at frame " << k;
-    }
-    ASSERT_TRUE(bPlaying);
-    // 16-bit stereo: compare what has played, up to the record before the last one written.
-    const size_t nRecordFrames = scene.movie.nRecordBytes / 4;
-    const size_t nPlayed = rendered.Frames() - nPlayAt;
-    const size_t nCompare = std::min(nPlayed, aReference.size() / 4 - nRecordFrames);
-    ASSERT_GT(nCompare, 64u + 10000u);
-    for (size_t c = 0; c < 2; c++) {
-        std::vector<float> afExpected;
-        for (size_t i = 64; i < nCompare; i++) {
-            const size_t n = 4 * i + 2 * c;
-            const SHORT v = static_cast<SHORT>(aReference[n] | aReference[n + 1] << 8);
-            afExpected.push_back(static_cast<float>(v) / 32768.0f);
-        }
-        const size_t nFirst = nPlayAt + 64;
-        const size_t nDiff = rendered.FirstDifference(static_cast<int>(c), afExpected, nFirst);
-        EXPECT_GE(nDiff, nFirst + afExpected.size())
-            << "channel " << c << " differs at frame " << nDiff - nPlayAt;
-    }
-    MVE_ReleaseMovie();
-    MveTestReset();
-    pDirectSound->Release();
-    PlResetDSoundTestHooks();
-    EXPECT_TRUE(MveAllocs().live.empty());
-    MveAllocReset();
+    ASSERT_FALSE(scene.aReference[0].empty());
+    MveExpectLoopbackPlays(scene.aFile, scene.movie.aFrames.size(), scene.aReference[0], scene.movie.nRecordBytes);
 }
 
 } // namespace

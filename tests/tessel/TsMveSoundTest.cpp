@@ -7,6 +7,7 @@
 #include "AlRender.h"
 #include "FakeDirectSound.h"
 #include "MveFixture.h"
+#include "MveLoopback.h"
 
 namespace {
 
@@ -426,28 +427,21 @@ namespace {
 // no gap or repeat.
 TEST(TsMvePlatformSoundTest, LoopbackRendersTheMoviePcm)
 {
-    MveTestReset();
-    PlDSoundUseLoopback(TRUE);
-    LPDIRECTSOUND pDirectSound = nullptr;
-    if (FAILED(DirectSoundCreate(nullptr, &pDirectSound, nullptr)) || pDirectSound == nullptr) {
-        PlResetDSoundTestHooks();
-        GTEST_SKIP() << "no loopback device";
-    }
     // 24 frames of 16-bit stereo at 22,050 Hz, 5,880 bytes (1,470 frames) per record, one record
     // ahead of the video: a ramp on the left, its negation on the right.
     constexpr int nFrames = 24;
     constexpr DWORD nRecord = 5880;
-    std::vector<SHORT> anPcm;
+    std::vector<BYTE> aPcm;
     MveBuilder b;
     b.Timer(MVE_TEST_RATE, MVE_TEST_SUBDIVISION).AudioSetup(1, 3, 22050, 4 * nRecord).VideoBuffers(20, 15);
     auto record = [&]() {
         std::vector<BYTE> a;
         for (DWORD i = 0; i < nRecord / 4; i++) {
-            const SHORT n = static_cast<SHORT>(((anPcm.size() / 2) * 37) % 20000 - 10000);
-            anPcm.push_back(n);
-            anPcm.push_back(static_cast<SHORT>(-n));
+            const SHORT n = static_cast<SHORT>(((aPcm.size() / 4) * 37) % 20000 - 10000);
             MveBuilder::Put16(a, static_cast<WORD>(n));
             MveBuilder::Put16(a, static_cast<WORD>(-n));
+            MveBuilder::Put16(aPcm, static_cast<WORD>(n));
+            MveBuilder::Put16(aPcm, static_cast<WORD>(-n));
         }
         return a;
     };
@@ -455,61 +449,7 @@ TEST(TsMvePlatformSoundTest, LoopbackRendersTheMoviePcm)
     for (int k = 0; k < nFrames; k++) {
         b.Audio(1, record()).StartAudio().ShowFrame().EndChunk();
     }
-    MveMemFile file(b.EndMovie().Bytes());
-
-    MveAllocReset();
-    MveTestClock clock;
-    AlFrames rendered;
-    ULONGLONG nMicroseconds = 0;
-    clock.OnMove([&](ULONGLONG n) {
-        nMicroseconds += n;
-        const ULONGLONG nDue = nMicroseconds * PLDSOUND_LOOPBACK_RATE / 1000000u;
-        if (nDue > rendered.Frames()) {
-            rendered.Append(AlRender(static_cast<UINT>(nDue - rendered.Frames())));
-        }
-    });
-    MVE_MemCallbacks(&MveCountingAlloc, &MveCountingFree);
-    MVE_IoCallbacks(&MveMemRead);
-    MVE_SetScreenParams(640, 480, 640, 0, nullptr, 0, 0, nullptr, FALSE);
-    MVE_SetDirectSound(pDirectSound);
-    MVE_Reset(nullptr);
-    ASSERT_EQ(MVE_PrepMovie(&file, -1, -1, 0), 0);
-    size_t nPlayAt = 0;
-    BOOL bPlaying = FALSE;
-    for (int k = 0; k < nFrames; k++) {
-        ASSERT_EQ(MVE_StepMovie(), 0);
-        LPDIRECTSOUNDBUFFER pBuffer = static_cast<LPDIRECTSOUNDBUFFER>(MveTestSoundBuffer());
-        DWORD dwStatus = 0;
-        ASSERT_NE(pBuffer, nullptr);
-        ASSERT_TRUE(SUCCEEDED(pBuffer->GetStatus(&dwStatus)));
-        if (!bPlaying && (dwStatus & DSBSTATUS_PLAYING) != 0) {
-            // Play came after the step's last wait: the frames rendered so far came before it.
-            bPlaying = TRUE;
-            nPlayAt = rendered.Frames();
-        }
-        EXPECT_TRUE(!bPlaying || (dwStatus & DSBSTATUS_PLAYING) != 0) << "stopped at frame " << k;
-    }
-    ASSERT_TRUE(bPlaying);
-    // Compare what has played, up to the record before the last one written.
-    const size_t nPlayed = rendered.Frames() - nPlayAt;
-    const size_t nCompare = std::min(nPlayed, anPcm.size() / 2 - nRecord / 4);
-    ASSERT_GT(nCompare, 64u + 10000u);
-    for (int c = 0; c < 2; c++) {
-        std::vector<float> afExpected;
-        for (size_t i = 64; i < nCompare; i++) {
-            afExpected.push_back(static_cast<float>(anPcm[2 * i + static_cast<size_t>(c)]) / 32768.0f);
-        }
-        const size_t nFirst = nPlayAt + 64;
-        const size_t nDiff = rendered.FirstDifference(c, afExpected, nFirst);
-        EXPECT_GE(nDiff, nFirst + afExpected.size())
-            << "channel " << c << " differs at frame " << nDiff - nPlayAt;
-    }
-    MVE_ReleaseMovie();
-    MveTestReset();
-    pDirectSound->Release();
-    PlResetDSoundTestHooks();
-    EXPECT_TRUE(MveAllocs().live.empty());
-    MveAllocReset();
+    MveExpectLoopbackPlays(b.EndMovie().Bytes(), nFrames, aPcm, nRecord);
 }
 
 } // namespace
