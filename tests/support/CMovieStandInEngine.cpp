@@ -109,45 +109,64 @@ BOOL MovieRead(void* hFile, void* pBuffer, DWORD nBytes)
 
 void MovieSetPalette(const BYTE* pPalette, int nFirst, int nCount)
 {
-    if (pPalette == nullptr) {
-        return;
-    }
-    for (int i = std::max(nFirst, 0); i < nFirst + nCount && i < 256; i++) {
-        const BYTE* p = pPalette + 3 * i;
-        DWORD dw = 0;
+    CMovieStandInEngine::PaletteToTable(pPalette, nFirst, nCount, g_output.dwMask, g_output.aTable);
+}
+
+// The places of the components of a 5-5-5 pixel on a 24- or 32-bit surface: for each component
+// value (0..31), the value x 8 at its mask's place.
+struct SWideTables {
+    DWORD aRed[32];
+    DWORD aGreen[32];
+    DWORD aBlue[32];
+
+    explicit SWideTables(const DWORD* pdwMask)
+    {
+        DWORD* apTable[3] = { aRed, aGreen, aBlue };
         for (int c = 0; c < 3; c++) {
-            dw |= ShiftMask(p[c], g_output.nShift[c], g_output.dwMask[c]);
+            for (DWORD v = 0; v < 32; v++) {
+                apTable[c][v] = ShiftMask(v * 8, HighestSetBit(pdwMask[c]) - 7, pdwMask[c]);
+            }
         }
-        g_output.aTable[i] = dw;
     }
-}
 
-// A 5-5-5 pixel at a 24- or 32-bit surface: each component x 8 at the surface's component place.
-DWORD WidenTrueColour(WORD w)
+    DWORD Widen(WORD w) const { return aRed[(w >> 10) & 31] | aGreen[(w >> 5) & 31] | aBlue[w & 31]; }
+};
+
+// One row of pixels stored at 2 or 4 bytes (T), each the value convert gives for pixel x.
+template <typename T, typename Convert>
+void StoreRow(BYTE* pTarget, size_t nWidth, Convert convert)
 {
-    DWORD dw = 0;
-    const unsigned anComponent[3] = { (w >> 10) & 31u, (w >> 5) & 31u, w & 31u };
-    for (int c = 0; c < 3; c++) {
-        dw |= ShiftMask(anComponent[c] * 8, HighestSetBit(g_output.dwMask[c]) - 7, g_output.dwMask[c]);
+    for (size_t x = 0; x < nWidth; x++) {
+        const T v = static_cast<T>(convert(x));
+        std::memcpy(pTarget + x * sizeof(T), &v, sizeof(T));
     }
-    return dw;
 }
 
-void StorePixel(BYTE* p, int nBytes, DWORD dw)
+// One row stored at 3 bytes, low byte first.
+template <typename Convert>
+void StoreRow24(BYTE* pTarget, size_t nWidth, Convert convert)
+{
+    for (size_t x = 0; x < nWidth; x++, pTarget += 3) {
+        const DWORD dw = convert(x);
+        pTarget[0] = static_cast<BYTE>(dw);
+        pTarget[1] = static_cast<BYTE>(dw >> 8);
+        pTarget[2] = static_cast<BYTE>(dw >> 16);
+    }
+}
+
+// One row of the frame into the surface at nBytes per pixel through convert.
+template <typename Convert>
+void CopyRow(BYTE* pTarget, int nBytes, size_t nWidth, Convert convert)
 {
     switch (nBytes) {
-    case 2: {
-        const WORD w = static_cast<WORD>(dw);
-        std::memcpy(p, &w, 2);
+    case 2:
+        StoreRow<WORD>(pTarget, nWidth, convert);
         break;
-    }
     case 3:
-        p[0] = static_cast<BYTE>(dw);
-        p[1] = static_cast<BYTE>(dw >> 8);
-        p[2] = static_cast<BYTE>(dw >> 16);
+        StoreRow24(pTarget, nWidth, convert);
         break;
     default:
-        std::memcpy(p, &dw, 4);
+        StoreRow<DWORD>(pTarget, nWidth, convert);
         break;
     }
 }
@@ -163,60 +182,14 @@ void MovieShowFrame(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY
         pMode->FillSurface(CVIDOMN_SURFACE_BACK, RGB(0, 0, 0));
         g_output.nClearCount--;
     }
-    // Pixels: true-colour frames count x positions and widths in bytes.
-    const long long nPixelBytes = bTrueColor ? 2 : 1;
-    long long sx = nSrcX / nPixelBytes;
-    long long sy = nSrcY;
-    long long w = nSrcWidth / nPixelBytes;
-    long long h = nSrcHeight;
-    // The screen position is the frame's; the rectangle lands at its own place within the frame.
-    long long dx = nDstX / nPixelBytes + sx;
-    long long dy = static_cast<long long>(nDstY) + sy;
-    const long long nBufferWidth = nPitch / nPixelBytes;
-
     DDSURFACEDESC desc;
     std::memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);
     if (!pMode->LockSurface(CVIDOMN_SURFACE_BACK, &desc, NULL)) {
         return; // the frame is dropped
     }
-    const int nBytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-    // Clipped to the frame buffer, then to the surface.
-    auto clip = [&](long long& a, long long& b, long long& n, long long nLimitA, long long nLimitB) {
-        if (a < 0) {
-            n += a;
-            b -= a;
-            a = 0;
-        }
-        if (b < 0) {
-            n += b;
-            a -= b;
-            b = 0;
-        }
-        n = std::min(n, std::min(nLimitA - a, nLimitB - b));
-    };
-    clip(sx, dx, w, nBufferWidth, static_cast<long long>(desc.dwWidth));
-    clip(sy, dy, h, nHeight, static_cast<long long>(desc.dwHeight));
-    g_output.rLastDrawn = RECT { 0, 0, 0, 0 };
-    if (w > 0 && h > 0 && (nBytes == 2 || nBytes == 3 || nBytes == 4)) {
-        g_output.rLastDrawn = RECT { static_cast<LONG>(dx), static_cast<LONG>(dy), static_cast<LONG>(dx + w),
-            static_cast<LONG>(dy + h) };
-        for (long long y = 0; y < h; y++) {
-            const BYTE* pSource = pBuffer + (sy + y) * nPitch + sx * nPixelBytes;
-            BYTE* pTarget = static_cast<BYTE*>(desc.lpSurface) + (dy + y) * desc.lPitch + dx * nBytes;
-            for (long long x = 0; x < w; x++, pTarget += nBytes) {
-                DWORD dw;
-                if (!bTrueColor) {
-                    dw = g_output.aTable[pSource[x]];
-                } else {
-                    WORD wPixel;
-                    std::memcpy(&wPixel, pSource + 2 * x, 2);
-                    dw = nBytes == 2 ? wPixel : WidenTrueColour(wPixel);
-                }
-                StorePixel(pTarget, nBytes, dw);
-            }
-        }
-    }
+    g_output.rLastDrawn = CMovieStandInEngine::CopyFrame(pBuffer, nPitch, nHeight, nSrcX, nSrcY, nSrcWidth,
+        nSrcHeight, nDstX, nDstY, bTrueColor, desc, g_output.aTable, g_output.dwMask);
     pMode->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
     pMode->Flip(FALSE);
     g_output.nFramesDrawn++;
@@ -243,6 +216,86 @@ CMovieStandInEngine::CMovieStandInEngine(std::vector<BYTE> aMovie, CEngine* pNex
 CMovieStandInEngine::~CMovieStandInEngine()
 {
     ReleaseMovie();
+}
+
+void CMovieStandInEngine::PaletteToTable(
+    const BYTE* pPalette, int nFirst, int nCount, const DWORD* pdwMask, DWORD* pTable)
+{
+    if (pPalette == nullptr) {
+        return;
+    }
+    int anShift[3];
+    for (int c = 0; c < 3; c++) {
+        anShift[c] = HighestSetBit(pdwMask[c]) - 5;
+    }
+    for (int i = std::max(nFirst, 0); i < nFirst + nCount && i < 256; i++) {
+        const BYTE* p = pPalette + 3 * i;
+        DWORD dw = 0;
+        for (int c = 0; c < 3; c++) {
+            dw |= ShiftMask(p[c], anShift[c], pdwMask[c]);
+        }
+        pTable[i] = dw;
+    }
+}
+
+RECT CMovieStandInEngine::CopyFrame(const BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY,
+    int nSrcWidth, int nSrcHeight, int nDstX, int nDstY, BOOL bTrueColor, const DDSURFACEDESC& desc,
+    const DWORD* pTable, const DWORD* pdwMask)
+{
+    if (pBuffer == nullptr || nPitch <= 0 || nHeight <= 0 || desc.lpSurface == nullptr) {
+        return RECT { 0, 0, 0, 0 };
+    }
+    // Pixels: true-colour frames count x positions and widths in bytes.
+    const long long nPixelBytes = bTrueColor ? 2 : 1;
+    long long sx = nSrcX / nPixelBytes;
+    long long sy = nSrcY;
+    long long w = nSrcWidth / nPixelBytes;
+    long long h = nSrcHeight;
+    // The screen position is the frame's; the rectangle lands at its own place within the frame.
+    long long dx = nDstX / nPixelBytes + sx;
+    long long dy = static_cast<long long>(nDstY) + sy;
+    const long long nBufferWidth = nPitch / nPixelBytes;
+    const int nBytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+    // Clipped to the frame buffer, then to the surface.
+    auto clip = [&](long long& a, long long& b, long long& n, long long nLimitA, long long nLimitB) {
+        if (a < 0) {
+            n += a;
+            b -= a;
+            a = 0;
+        }
+        if (b < 0) {
+            n += b;
+            a -= b;
+            b = 0;
+        }
+        n = std::min(n, std::min(nLimitA - a, nLimitB - b));
+    };
+    clip(sx, dx, w, nBufferWidth, static_cast<long long>(desc.dwWidth));
+    clip(sy, dy, h, nHeight, static_cast<long long>(desc.dwHeight));
+    if (w <= 0 || h <= 0 || (nBytes != 2 && nBytes != 3 && nBytes != 4)) {
+        return RECT { 0, 0, 0, 0 };
+    }
+    // Row by row, each row one loop of the depth's stores: 8-bit pixels through the table, true
+    // colour unchanged at 16 bits and through the component tables at 24 and 32.
+    const size_t nWidth = static_cast<size_t>(w);
+    const SWideTables wide(pdwMask);
+    for (long long y = 0; y < h; y++) {
+        const BYTE* pSource = pBuffer + (sy + y) * nPitch + sx * nPixelBytes;
+        BYTE* pTarget = static_cast<BYTE*>(desc.lpSurface) + (dy + y) * desc.lPitch + dx * nBytes;
+        if (!bTrueColor) {
+            CopyRow(pTarget, nBytes, nWidth, [pSource, pTable](size_t x) { return pTable[pSource[x]]; });
+        } else if (nBytes == 2) {
+            // Stored as they stand: the frame holds the surface's own 16-bit format.
+            std::memcpy(pTarget, pSource, nWidth * 2);
+        } else {
+            CopyRow(pTarget, nBytes, nWidth, [pSource, &wide](size_t x) {
+                WORD wPixel;
+                std::memcpy(&wPixel, pSource + 2 * x, 2);
+                return wide.Widen(wPixel);
+            });
+        }
+    }
+    return RECT { static_cast<LONG>(dx), static_cast<LONG>(dy), static_cast<LONG>(dx + w), static_cast<LONG>(dy + h) };
 }
 
 const DWORD* CMovieStandInEngine::PaletteTable()

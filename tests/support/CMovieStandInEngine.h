@@ -33,6 +33,7 @@
 #include "CKeyInfo.h"
 #include "CResRef.h"
 #include "PlTypes.h"
+#include "dx/DDraw.h"
 
 class CRes;
 
@@ -80,6 +81,22 @@ public:
     static RECT LastDrawnRect();
     // The palette table the palette callback keeps (256 screen values).
     static const DWORD* PaletteTable();
+
+    // The copy step of show frame, apart from the display (the show-frame callback locks the
+    // surface, calls it, unlocks and presents): the frame's rectangle, given as the callback's
+    // arguments, into the locked surface desc describes (lpSurface, lPitch, dwWidth, dwHeight,
+    // dwRGBBitCount), at the rectangle's place within the frame, clipped to the frame buffer and to
+    // the surface. 8-bit frames go through pTable (256 screen values); true-colour pixels are
+    // stored unchanged on 16-bit surfaces and as each 5-5-5 component x 8 at the place of pdwMask's
+    // masks (red, green, blue) on 24- and 32-bit ones. Answers the surface rectangle written (empty
+    // when nothing was: nothing left after clipping, or a surface of another depth).
+    static RECT CopyFrame(const BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY, int nSrcWidth,
+        int nSrcHeight, int nDstX, int nDstY, BOOL bTrueColor, const DDSURFACEDESC& desc, const DWORD* pTable,
+        const DWORD* pdwMask);
+    // The palette callback's rule: entries nFirst to nFirst + nCount - 1 (those within 0..255) of
+    // the palette (6-bit components) into pTable, each component shifted by (highest set bit of its
+    // mask in pdwMask) - 5 and masked.
+    static void PaletteToTable(const BYTE* pPalette, int nFirst, int nCount, const DWORD* pdwMask, DWORD* pTable);
 
     // Hand the mixer's DirectSound object to the player (FALSE: the movie plays silent).
     BOOL m_bSound = TRUE;
