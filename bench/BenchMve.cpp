@@ -24,6 +24,7 @@
 #include "../tessel/TsMveTestHooks.h"
 #include "../tessel/TsMveVideo.h"
 #include "CMveWriter.h"
+#include "MveBlockOperands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,104 +57,6 @@ int Layouts(int nCoding)
     }
 }
 
-// One block's operands of a coding in a layout; true-colour motion bytes go to motion.
-void BlockOperands(int nCoding, int nLayout, bool bTrueColour, std::mt19937& random, std::vector<BYTE>& out,
-    std::vector<BYTE>& motion)
-{
-    auto colour = [&](bool bHigh) {
-        if (bTrueColour) {
-            const WORD w = static_cast<WORD>((random() & 0x7FFF) | (bHigh ? 0x8000 : 0));
-            out.push_back(static_cast<BYTE>(w));
-            out.push_back(static_cast<BYTE>(w >> 8));
-        } else {
-            out.push_back(bHigh ? static_cast<BYTE>(0x80 | random()) : static_cast<BYTE>(random() & 0x7F));
-        }
-    };
-    // The pair that chooses a layout: at 8 bits the first colour above the second for the
-    // alternative layout and below it otherwise; in true colour bit 15 of the first.
-    auto pair = [&](bool bAlternative) {
-        if (bTrueColour) {
-            colour(bAlternative);
-            colour(false);
-        } else {
-            colour(bAlternative);
-            colour(!bAlternative);
-        }
-    };
-    auto bytes = [&](int n) {
-        for (int i = 0; i < n; i++) {
-            out.push_back(static_cast<BYTE>(random()));
-        }
-    };
-    switch (nCoding) {
-    case 2:
-    case 3:
-    case 4:
-        (bTrueColour ? motion : out).push_back(static_cast<BYTE>(random()));
-        break;
-    case 5:
-        out.push_back(static_cast<BYTE>(static_cast<int>(random() % 32) - 16));
-        out.push_back(static_cast<BYTE>(static_cast<int>(random() % 32) - 16));
-        break;
-    case 7:
-        pair(nLayout == 1);
-        bytes(nLayout == 1 ? 2 : 8);
-        break;
-    case 8:
-        if (nLayout == 0) {
-            for (int q = 0; q < 4; q++) {
-                pair(false);
-                bytes(2);
-            }
-        } else {
-            pair(true);
-            bytes(4);
-            pair(nLayout == 2);
-            bytes(4);
-        }
-        break;
-    case 9:
-        pair((nLayout & 2) != 0);
-        pair((nLayout & 1) != 0);
-        bytes(nLayout == 0 ? 16 : nLayout == 1 ? 4 : 8);
-        break;
-    case 10:
-        if (nLayout == 0) {
-            for (int q = 0; q < 4; q++) {
-                pair(false);
-                pair(false);
-                bytes(4);
-            }
-        } else {
-            pair(true);
-            pair(false);
-            bytes(8);
-            pair(nLayout == 2);
-            pair(false);
-            bytes(8);
-        }
-        break;
-    case 11:
-        bytes(bTrueColour ? 128 : 64);
-        break;
-    case 12:
-        bytes(bTrueColour ? 32 : 16);
-        break;
-    case 13:
-        bytes(bTrueColour ? 8 : 4);
-        break;
-    case 14:
-        bytes(bTrueColour ? 2 : 1);
-        break;
-    case 15:
-        if (!bTrueColour) {
-            bytes(2);
-        }
-        break;
-    default:
-        break;
-    }
-}
 
 // A frame, and one record of a coding over the largest area its data allows.
 struct CCodingRecord {
@@ -188,7 +91,7 @@ struct CCodingRecord {
 
         // The operands of one block give the area that fits one record.
         std::vector<BYTE> sample, sampleMotion;
-        BlockOperands(nCoding, nLayout, bTrueColour, random, sample, sampleMotion);
+        MveBlockOperands(nCoding, nLayout, bTrueColour, MveMotion::ANY, random, sample, sampleMotion);
         const size_t nPerBlock = std::max<size_t>(1, sample.size() + sampleMotion.size());
         const int nInsideWide = FRAME_BLOCKS_WIDE - 2 * MARGIN;
         const int nInsideHigh = FRAME_BLOCKS_HIGH - 2 * MARGIN;
@@ -203,7 +106,7 @@ struct CCodingRecord {
 
         std::vector<BYTE> motion;
         for (size_t i = 0; i < nBlocks; i++) {
-            BlockOperands(nCoding, nLayout, bTrueColour, random, data, motion);
+            MveBlockOperands(nCoding, nLayout, bTrueColour, MveMotion::ANY, random, data, motion);
         }
         if (bTrueColour) {
             const size_t nSecond = data.size() + 2;

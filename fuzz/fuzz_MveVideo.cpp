@@ -21,6 +21,7 @@
 #include "FuzzSeeds.h"
 // The decoders' interface is private to the engine library.
 #include "../tessel/TsMveVideo.h"
+#include "../tests/support/MveBlockOperands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -186,108 +187,6 @@ std::vector<BYTE> Seed(int nDecoder, int nForced, int nWide, int nHigh, bool bFi
     return a;
 }
 
-// One block's operands for a coding at 8 or 16 bits; nLayout picks among the coding's layouts
-// by the order (or bit 15) of the colours that choose them. Motion bytes of true colour go to
-// *pMotion.
-void BlockOperands(int nCoding, int nLayout, bool bTrueColour, std::mt19937& random, std::vector<BYTE>& out,
-    std::vector<BYTE>& motion)
-{
-    auto byte = [&] { return static_cast<BYTE>(random()); };
-    // A colour that is "low" (first ≤ second; bit 15 clear) or "high".
-    auto colour = [&](bool bHigh) {
-        if (bTrueColour) {
-            const WORD w = static_cast<WORD>((random() & 0x7FFF) | (bHigh ? 0x8000 : 0));
-            out.push_back(static_cast<BYTE>(w));
-            out.push_back(static_cast<BYTE>(w >> 8));
-        } else {
-            out.push_back(bHigh ? static_cast<BYTE>(0x80 | random()) : static_cast<BYTE>(random() & 0x7F));
-        }
-    };
-    // The pair that chooses a layout: at 8 bits the first colour above the second for the
-    // alternative layout and below it otherwise; in true colour bit 15 of the first.
-    auto pair = [&](bool bAlternative) {
-        if (bTrueColour) {
-            colour(bAlternative);
-            colour(false);
-        } else {
-            colour(bAlternative);
-            colour(!bAlternative);
-        }
-    };
-    auto bytes = [&](int n) {
-        for (int i = 0; i < n; i++) {
-            out.push_back(byte());
-        }
-    };
-    switch (nCoding) {
-    case 2:
-    case 3:
-    case 4:
-        (bTrueColour ? motion : out).push_back(nCoding == 4 ? 0x88 : static_cast<BYTE>(random() % 56));
-        break;
-    case 5:
-        out.push_back(0);
-        out.push_back(0);
-        break;
-    case 7:
-        pair(nLayout == 1);
-        bytes(nLayout == 1 ? 2 : 8);
-        break;
-    case 8:
-        if (nLayout == 0) {
-            for (int q = 0; q < 4; q++) {
-                pair(false);
-                bytes(2);
-            }
-        } else {
-            pair(true);
-            bytes(4);
-            pair(nLayout == 2);
-            bytes(4);
-        }
-        break;
-    case 9:
-        pair((nLayout & 2) != 0);
-        pair((nLayout & 1) != 0);
-        bytes(nLayout == 0 ? 16 : nLayout == 1 ? 4 : 8);
-        break;
-    case 10:
-        if (nLayout == 0) {
-            for (int q = 0; q < 4; q++) {
-                pair(false);
-                pair(false);
-                bytes(4);
-            }
-        } else {
-            pair(true);
-            pair(false);
-            bytes(8);
-            pair(nLayout == 2);
-            pair(false);
-            bytes(8);
-        }
-        break;
-    case 11:
-        bytes(bTrueColour ? 128 : 64);
-        break;
-    case 12:
-        bytes(bTrueColour ? 32 : 16);
-        break;
-    case 13:
-        bytes(bTrueColour ? 8 : 4);
-        break;
-    case 14:
-        bytes(bTrueColour ? 2 : 1);
-        break;
-    case 15:
-        if (!bTrueColour) {
-            bytes(2);
-        }
-        break;
-    default:
-        break;
-    }
-}
 
 int Layouts(int nCoding)
 {
@@ -314,7 +213,7 @@ void WriteSeeds(const std::string& sCorpus)
             for (int nLayout = 0; nLayout < Layouts(nCoding); nLayout++) {
                 std::vector<BYTE> data, motion;
                 for (int i = 0; i < 16; i++) {
-                    BlockOperands(nCoding, nLayout, bTrueColour, random, data, motion);
+                    MveBlockOperands(nCoding, nLayout, bTrueColour, MveMotion::INSIDE, random, data, motion);
                 }
                 if (bTrueColour) {
                     const size_t nSecond = data.size() + 2;
