@@ -591,7 +591,10 @@ BOOL CMveFrameModel::DecodeWordBlocks(const std::vector<DWORD>& aBlocks, const s
     return TRUE;
 }
 
-BOOL CMveFrameModel::DecodeWords(const std::vector<BYTE>& aRecord, std::string& sError)
+// The older codings' common start: the full-height 8-bit buffers they need, the record's header
+// and its area (in blocks, inside the buffers); the buffers are swapped first when the record asks.
+BOOL CMveFrameModel::BeginOlderRecord(const std::vector<BYTE>& aRecord, DWORD& x, DWORD& y, DWORD& w, DWORD& h,
+    std::string& sError)
 {
     if (m_aBuffers[0].empty() || m_bTrueColour || m_bHalf) {
         sError = "the older codings need an 8-bit movie's full-height buffers";
@@ -602,7 +605,10 @@ BOOL CMveFrameModel::DecodeWords(const std::vector<BYTE>& aRecord, std::string& 
         return FALSE;
     }
     const BYTE* p = aRecord.data();
-    const DWORD x = Get16(p + 4), y = Get16(p + 6), w = Get16(p + 8), h = Get16(p + 10);
+    x = Get16(p + 4);
+    y = Get16(p + 6);
+    w = Get16(p + 8);
+    h = Get16(p + 10);
     if (Get16(p + 12) & 1) {
         Swap();
     }
@@ -610,6 +616,16 @@ BOOL CMveFrameModel::DecodeWords(const std::vector<BYTE>& aRecord, std::string& 
         sError = "video area outside the buffers";
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CMveFrameModel::DecodeWords(const std::vector<BYTE>& aRecord, std::string& sError)
+{
+    DWORD x = 0, y = 0, w = 0, h = 0;
+    if (!BeginOlderRecord(aRecord, x, y, w, h, sError)) {
+        return FALSE;
+    }
+    const BYTE* p = aRecord.data();
     std::vector<DWORD> aBlocks;
     std::vector<WORD> aWords;
     size_t nPos = 14;
@@ -632,23 +648,11 @@ BOOL CMveFrameModel::DecodeWords(const std::vector<BYTE>& aRecord, std::string& 
 BOOL CMveFrameModel::DecodeSkipped(const std::vector<BYTE>& aRecord, const std::vector<BYTE>& aSkipMap,
     const std::vector<BYTE>& aMap, std::string& sError)
 {
-    if (m_aBuffers[0].empty() || m_bTrueColour || m_bHalf) {
-        sError = "the older codings need an 8-bit movie's full-height buffers";
-        return FALSE;
-    }
-    if (aRecord.size() < 14) {
-        sError = "video record shorter than its header";
+    DWORD x = 0, y = 0, w = 0, h = 0;
+    if (!BeginOlderRecord(aRecord, x, y, w, h, sError)) {
         return FALSE;
     }
     const BYTE* p = aRecord.data();
-    const DWORD x = Get16(p + 4), y = Get16(p + 6), w = Get16(p + 8), h = Get16(p + 10);
-    if (Get16(p + 12) & 1) {
-        Swap();
-    }
-    if (x + w > m_nBlocksWide || y + h > m_nBlocksHigh) {
-        sError = "video area outside the buffers";
-        return FALSE;
-    }
     CSkipFlags flags(aSkipMap);
     std::vector<DWORD> aBlocks;
     std::vector<WORD> aWords;

@@ -69,6 +69,8 @@ public:
 private:
     BOOL CopyBlock(std::vector<WORD>& aFrom, size_t nDest, long long nOffset, DWORD nRowStep, DWORD nRows);
     WORD Colour(WORD v) const { return m_bTrueColour ? static_cast<WORD>(v & 0x7FFF) : static_cast<WORD>(v & 0xFF); }
+    BOOL BeginOlderRecord(const std::vector<BYTE>& aRecord, DWORD& x, DWORD& y, DWORD& w, DWORD& h,
+        std::string& sError);
     BOOL DecodeWordBlocks(const std::vector<DWORD>& aBlocks, const std::vector<WORD>& aWords,
         const BYTE* pRaw, size_t nRaw, DWORD x, DWORD y, DWORD w, std::string& sError);
 
