@@ -3,11 +3,12 @@
 // "updates=N renders=N shutdowns=N". Until the game exists, scripts/demo starts it.
 //
 //   tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--click X,Y]
-//                 [words...]
+//                 [--compose TEXT] [words...]
 //
 // --scene runs, in place of the recording engine, the demo scene (CDemoSceneEngine) on the data
 // set of the current folder: its Tavrel.ini (aliases and options) and Tessel.key are taken over;
-// --click X,Y (repeatable) has the scene click there once it is set up.
+// --click X,Y (repeatable) has the scene click there once it is set up; --compose TEXT (UTF-8) has
+// the system's input method compose TEXT for the scene's text line then.
 // --seconds N ends the run with an ordinary shut-down after N seconds of updates, --frames N after
 // N frames drawn; it prints "tesseltestapp: running" on standard error at its first update; --fps sets
 // "Maximum Frame Rate"; --assert makes the first update fail an assertion. The options live in
@@ -46,7 +47,8 @@ int main(int argc, char** argv)
     CTestAppArguments arguments;
     if (!arguments.Parse(argc, argv)) {
         fprintf(stderr,
-            "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--click X,Y] [words...]\n");
+            "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--click X,Y] "
+            "[--compose TEXT] [words...]\n");
         return 2;
     }
     // The game's command line, as a shortcut would pass it; then the password leaves argv.
@@ -124,6 +126,7 @@ int main(int argc, char** argv)
             for (const auto& click : arguments.m_aClicks) {
                 pScene->m_aScriptedClicks.push_back({ click.first, click.second });
             }
+            pScene->m_sScriptedComposition = arguments.m_sCompose;
             app.AddEngine(pScene.get());
             app.m_pStartingEngine = pScene.get();
             // The data set's songs, from its music folder.
