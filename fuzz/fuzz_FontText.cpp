@@ -9,10 +9,18 @@
 //   - nothing reads outside the exactly sized copies of the input (AddressSanitizer) and no
 //     arithmetic overflows (UndefinedBehaviourSanitizer).
 //
+// With bit 3 of byte 0 the same text is also measured and drawn in Windows-font mode, with the
+// face DejaVu Sans sized from the BAM's base height (1 to WINDOWS_MAX_HEIGHT pixels: the face
+// renders each glyph whole, and a glyph thousands of pixels high is only a slow input), on the
+// device context of a memory surface of the area's size plus the canary border, under both code
+// pages (the text goes through the code-page conversion). What must hold there: the width is at
+// least 0, the line height is at least the base height, the draw answers 1, and no pixel outside
+// the clip changes.
+//
 // Input: byte 0 options (bit 0 a gradient palette, bits 1-2 the render flags: none, tint, grey,
-// tint + grey), bytes 1-2 x and 3-4 y of the text (signed), bytes 5-8 the clip (left, top, right,
-// bottom within the area), byte 9 the text's length (at most 64 bytes), then the text, then the
-// BAM file.
+// tint + grey, bit 3 Windows-font mode too), bytes 1-2 x and 3-4 y of the text (signed), bytes
+// 5-8 the clip (left, top, right, bottom within the area), byte 9 the text's length (at most 64
+// bytes), then the text, then the BAM file.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds made from the test
 // fixtures' font BAMs.
@@ -89,30 +97,85 @@ private:
     std::unique_ptr<BYTE[]> m_pBytes;
 };
 
-// The application object, an engine and its 2D display mode, without surfaces.
+const int WINDOWS_MAX_HEIGHT = 200;
+const LONG SURFACE_WIDTH = AREA_WIDTH + 2 * BORDER;
+const LONG SURFACE_HEIGHT = AREA_HEIGHT + 2 * BORDER;
+
+// The application object, with the face name and a switch for Windows-font mode.
+class CFontFuzzTessel : public CFuzzTessel {
+public:
+    CFontFuzzTessel() { m_sFontName = "DejaVu Sans"; }
+    BOOL IsWindowsFont() override { return m_bWindows; }
+    BOOL m_bWindows = FALSE;
+};
+
+// The application object, an engine and its 2D display mode; one memory surface per depth (16,
+// 24, 32 bits) for the Windows-font mode's device context.
 struct SWorld {
-    CFuzzTessel* pTessel;
+    CFontFuzzTessel* pTessel;
     CEngine* pEngine;
     CVidOmn* pMode;
+    LPDIRECTDRAW apDraw[3];
+    LPDIRECTDRAWSURFACE aapSurfaces[3][1];
 };
 
 SWorld& World()
 {
     static SWorld world = [] {
-        SWorld w;
-        w.pTessel = new CFuzzTessel();
+        SWorld w = {};
+        w.pTessel = new CFontFuzzTessel();
         w.pMode = new CVidOmn();
         w.pEngine = new CEngine();
         w.pEngine->pVidMode = w.pMode;
         w.pTessel->m_pActiveEngine = w.pEngine;
+        for (int i = 0; i < 3; i++) {
+            DDSURFACEDESC desc;
+            memset(&desc, 0, sizeof(desc));
+            desc.dwSize = sizeof(desc);
+            desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+            desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+            desc.dwWidth = SURFACE_WIDTH;
+            desc.dwHeight = SURFACE_HEIGHT;
+            if (DirectDrawCreate(nullptr, &w.apDraw[i], nullptr) != DD_OK
+                || w.apDraw[i]->SetDisplayMode(640, 480, static_cast<DWORD>(16 + 8 * i)) != DD_OK
+                || w.apDraw[i]->CreateSurface(&desc, &w.aapSurfaces[i][0], nullptr) != DD_OK) {
+                fprintf(stderr, "DirectDraw set-up failed\n");
+                std::abort();
+            }
+        }
         return w;
     }();
     return world;
 }
 
+// The surface's bytes, row after row; with bFill first written with a canary pattern.
+std::vector<BYTE> SurfaceBytes(LPDIRECTDRAWSURFACE pSurface, int nBytes, bool bFill)
+{
+    DDSURFACEDESC desc;
+    memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    if (pSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) {
+        fprintf(stderr, "Lock failed\n");
+        std::abort();
+    }
+    const size_t nRow = static_cast<size_t>(SURFACE_WIDTH) * static_cast<size_t>(nBytes);
+    std::vector<BYTE> a(nRow * SURFACE_HEIGHT);
+    for (LONG y = 0; y < SURFACE_HEIGHT; y++) {
+        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch;
+        for (size_t i = 0; bFill && i < nRow; i++) {
+            pRow[i] = static_cast<BYTE>(CANARY + 7 * (i + static_cast<size_t>(y)));
+        }
+        memcpy(&a[static_cast<size_t>(y) * nRow], pRow, nRow);
+    }
+    pSurface->Unlock(desc.lpSurface);
+    return a;
+}
+
 void SetDepth(int nBits)
 {
     SWorld& world = World();
+    world.pMode->pSurfaces = world.aapSurfaces[(nBits - 16) / 8];
+    world.pMode->m_nSurfaces = 1;
     DDPIXELFORMAT format;
     memset(&format, 0, sizeof(format));
     format.dwSize = sizeof(format);
@@ -161,7 +224,7 @@ void AddSeeds(const std::string& sCorpus)
     for (const auto& s : seeds) {
         const std::vector<BYTE> aBam = s.pfn().Bam();
         const std::string sText = s.szText;
-        std::vector<BYTE> a = { 1, 4, 0, 9, 0, 0, 0, 100, 40, static_cast<BYTE>(sText.size()) };
+        std::vector<BYTE> a = { 1 | 8, 4, 0, 9, 0, 0, 0, 100, 40, static_cast<BYTE>(sText.size()) };
         a.insert(a.end(), sText.begin(), sText.end());
         a.insert(a.end(), aBam.begin(), aBam.end());
         WriteFuzzSeed(sCorpus, s.szName, a);
@@ -241,6 +304,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         }
     }
     app.m_bDBCSEnabled = FALSE;
+
+    // Windows-font mode: the face sized from the BAM's base height.
+    const SHORT nBamBase = bHeights ? font.GetBaseHeight(FALSE) : 0;
+    if ((pData[0] & 8) != 0 && nBamBase >= 1 && nBamBase <= WINDOWS_MAX_HEIGHT) {
+        World().pTessel->m_bWindows = TRUE;
+        const RECT rSurfaceClip = { rClip.left + BORDER, rClip.top + BORDER, rClip.right + BORDER, rClip.bottom + BORDER };
+        for (UINT nCodePage : { 1252u, 932u }) {
+            PlHookCodePage(nCodePage);
+            for (int nBits : { 16, 24, 32 }) {
+                SetDepth(nBits);
+                const int nBytes = nBits / 8;
+                LPDIRECTDRAWSURFACE pSurface = World().pMode->pSurfaces[0];
+                const std::vector<BYTE> aBefore = SurfaceBytes(pSurface, nBytes, true);
+                const LONG nDemands = res.GetDemands();
+                FONT_CHECK(font.GetWindowsStringLength(0, text) >= 0);
+                const SHORT nBase = font.GetBaseHeight(FALSE);
+                const SHORT nLine = font.GetFontHeight(FALSE);
+                FONT_CHECK(nBase >= 0 && nLine >= nBase);
+                FONT_CHECK(font.RenderWindowsFont(0, text, x + BORDER, y + BORDER, rSurfaceClip, dwFlags, FALSE) == 1);
+                FONT_CHECK(res.GetDemands() == nDemands);
+                const std::vector<BYTE> aAfter = SurfaceBytes(pSurface, nBytes, false);
+                for (LONG py = 0; py < SURFACE_HEIGHT; py++) {
+                    for (LONG px = 0; px < SURFACE_WIDTH; px++) {
+                        const bool bInside = px >= rSurfaceClip.left && px < rSurfaceClip.right
+                            && py >= rSurfaceClip.top && py < rSurfaceClip.bottom;
+                        const size_t n = (static_cast<size_t>(py) * SURFACE_WIDTH + static_cast<size_t>(px))
+                            * static_cast<size_t>(nBytes);
+                        FONT_CHECK(bInside || memcmp(&aBefore[n], &aAfter[n], static_cast<size_t>(nBytes)) == 0);
+                    }
+                }
+            }
+        }
+        World().pTessel->m_bWindows = FALSE;
+    }
     PlHookCodePage(1252);
     font.m_cResCell.m_pRes = nullptr;
     return 0;

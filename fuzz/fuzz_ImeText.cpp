@@ -7,29 +7,195 @@
 //   then zero-separated UTF-8 pieces: the composition, the result, the description, and the
 //   candidates (in the code page's bytes); the whole rest is also read as a raw candidate block.
 //
+// The window then draws the texts (the composition and a candidate page of any bytes) with the
+// IMEUI mosaic and the box font onto a small memory surface at 16, 24 and 32 bits, at a place
+// taken from bytes [2] and [3].
+//
 // Checked on every input (ASan checks every read and write):
 //   - the conversion to either code page never gives more bytes than the UTF-8 had;
 //   - the window's composition and result are the conversion of what was handed over;
 //   - a candidate page is the page's entries formatted by the plain rule, and no page is
 //     formatted from a list that does not exist;
-//   - the mode name is at most 12 bytes, and empty while the conversion mode cannot be read.
+//   - the mode name is at most 12 bytes, and empty while the conversion mode cannot be read;
+//   - the draw changes no pixel outside the window's rectangle, gives back the font's demand and
+//     leaves the back surface unlocked.
 #include "FuzzTessel.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CEngine.h"
 #include "CImeUI.h"
+#include "CResCell.h"
+#include "CResMosaic.h"
 #include "CStandInLog.h"
+#include "CVidFont.h"
+#include "CVidMosaic.h"
+#include "CVidOmn.h"
+#include "CVideo.h"
+#include "FontBamBuilder.h"
 #include "FuzzSeeds.h"
+#include "MosBuilder.h"
 #include "win32/Imm.h"
 #include "win32/TestHooks.h"
 
 namespace {
 
 CFuzzTessel* s_pApp = nullptr;
+
+const LONG SURFACE_WIDTH = 320;
+const LONG SURFACE_HEIGHT = 120;
+const DWORD FX_SIZE = 256;
+
+// The display the window draws on: a 2D mode whose back surface is SURFACE_WIDTH x
+// SURFACE_HEIGHT, with its FX surface, one pair of memory surfaces per depth; the IMEUI mosaic
+// and the box font placed as resources. Made once, kept for the life of the process.
+struct SDisplay {
+    CEngine* pEngine = nullptr;
+    CVidOmn* pMode = nullptr;
+    LPDIRECTDRAW apDraw[3] = {};
+    LPDIRECTDRAWSURFACE aapSurfaces[3][CVIDOMN_SURFACE_FX + 1] = {};
+    CPlaced<CResMosaic>* pBackground = nullptr;
+    CPlaced<CResCell>* pFont = nullptr;
+};
+
+LPDIRECTDRAWSURFACE MakeSurface(LPDIRECTDRAW pDraw, DWORD w, DWORD h)
+{
+    DDSURFACEDESC desc;
+    memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    desc.dwWidth = w;
+    desc.dwHeight = h;
+    LPDIRECTDRAWSURFACE p = nullptr;
+    if (pDraw->CreateSurface(&desc, &p, nullptr) != DD_OK) {
+        fprintf(stderr, "CreateSurface failed\n");
+        std::abort();
+    }
+    return p;
+}
+
+SDisplay& Display()
+{
+    static SDisplay* pDisplay = [] {
+        SDisplay* d = new SDisplay();
+        d->pMode = new CVidOmn();
+        d->pEngine = new CEngine();
+        d->pEngine->pVidMode = d->pMode;
+        s_pApp->m_pActiveEngine = d->pEngine;
+        const int aBits[3] = { 16, 24, 32 };
+        for (int i = 0; i < 3; ++i) {
+            if (DirectDrawCreate(nullptr, &d->apDraw[i], nullptr) != DD_OK
+                || d->apDraw[i]->SetDisplayMode(640, 480, static_cast<DWORD>(aBits[i])) != DD_OK) {
+                fprintf(stderr, "DirectDraw set-up failed\n");
+                std::abort();
+            }
+            d->aapSurfaces[i][CVIDOMN_SURFACE_BACK] = MakeSurface(d->apDraw[i], SURFACE_WIDTH, SURFACE_HEIGHT);
+            d->aapSurfaces[i][CVIDOMN_SURFACE_FX] = MakeSurface(d->apDraw[i], FX_SIZE, FX_SIZE);
+        }
+        const std::vector<BYTE> aMos = MosBuilder::ImeUI().Bytes();
+        d->pBackground = new CPlaced<CResMosaic>(aMos.data(), aMos.size());
+        d->pBackground->MarkLoaded();
+        const std::vector<BYTE> aBam = FontBamBuilder::Box().Bam();
+        d->pFont = new CPlaced<CResCell>(aBam.data(), aBam.size());
+        d->pFont->MarkLoaded();
+        d->pFont->m_bCopyTables = FALSE;
+        return d;
+    }();
+    return *pDisplay;
+}
+
+void UseDepth(int nIndex)
+{
+    SDisplay& d = Display();
+    const int nBits = 16 + 8 * nIndex;
+    DDPIXELFORMAT format;
+    memset(&format, 0, sizeof(format));
+    format.dwSize = sizeof(format);
+    format.dwRGBBitCount = static_cast<DWORD>(nBits);
+    format.dwRBitMask = nBits == 16 ? 0xF800 : 0xFF0000;
+    format.dwGBitMask = nBits == 16 ? 0x07E0 : 0x00FF00;
+    format.dwBBitMask = nBits == 16 ? 0x001F : 0x0000FF;
+    d.pMode->SetPixelFormat(format);
+    d.pMode->m_dwColorKey = d.pMode->m_dwGBitMask;
+    DDCOLORKEY key = { d.pMode->m_dwColorKey, d.pMode->m_dwColorKey };
+    d.aapSurfaces[nIndex][CVIDOMN_SURFACE_FX]->SetColorKey(DDCKEY_SRCBLT, &key);
+    d.pMode->pSurfaces = d.aapSurfaces[nIndex];
+    d.pMode->m_nSurfaces = CVIDOMN_SURFACE_FX + 1;
+    s_pApp->cVideo.m_nBitsPerPixel = static_cast<WORD>(nBits);
+}
+
+// The back surface's bytes, row after row; with bFill first written with a canary pattern.
+std::vector<BYTE> BackBytes(int nBytes, bool bFill)
+{
+    LPDIRECTDRAWSURFACE pSurface = Display().pMode->pSurfaces[CVIDOMN_SURFACE_BACK];
+    DDSURFACEDESC desc;
+    memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    if (pSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) {
+        fprintf(stderr, "Lock failed\n");
+        std::abort();
+    }
+    const size_t nRow = static_cast<size_t>(SURFACE_WIDTH) * static_cast<size_t>(nBytes);
+    std::vector<BYTE> a(nRow * SURFACE_HEIGHT);
+    for (LONG y = 0; y < SURFACE_HEIGHT; y++) {
+        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch;
+        for (size_t i = 0; bFill && i < nRow; i++) {
+            pRow[i] = static_cast<BYTE>(0xC5 + 7 * (i + static_cast<size_t>(y)));
+        }
+        memcpy(&a[static_cast<size_t>(y) * nRow], pRow, nRow);
+    }
+    pSurface->Unlock(desc.lpSurface);
+    return a;
+}
+
+// The window drawn with the texts at the place the bytes give, at every depth.
+void DrawWindow(CImeUI& ime, BYTE nX, BYTE nY)
+{
+    SDisplay& d = Display();
+    CVidMosaic background;
+    background.SetRes(d.pBackground);
+    CVidFont font;
+    font.m_cResCell.m_pRes = d.pFont;
+    ime.m_pImeUI = &background;
+    // The 200 x 60 window lies inside the surface for some places and reaches past each edge for
+    // others.
+    const CRect rWindow(static_cast<int>(nX % 240) - 60, static_cast<int>(nY % 140) - 40,
+        static_cast<int>(nX % 240) + 140, static_cast<int>(nY % 140) + 20);
+    const bool bInside = rWindow.left >= 0 && rWindow.top >= 0 && rWindow.right <= SURFACE_WIDTH
+        && rWindow.bottom <= SURFACE_HEIGHT;
+    for (int i = 0; i < 3; ++i) {
+        UseDepth(i);
+        const int nBytes = 2 + i;
+        const std::vector<BYTE> aBefore = BackBytes(nBytes, true);
+        const LONG nDemands = d.pFont->GetDemands();
+        ime.Render(rWindow, rWindow, &font, FALSE);
+        Check(d.pFont->GetDemands() == nDemands);
+        Check(d.pMode->m_SurfaceDesc.lpSurface == nullptr);
+        const std::vector<BYTE> aAfter = BackBytes(nBytes, false);
+        // A window wholly on the surface shows at least its background.
+        Check(!bInside || aAfter != aBefore);
+        for (LONG y = 0; y < SURFACE_HEIGHT; y++) {
+            for (LONG x = 0; x < SURFACE_WIDTH; x++) {
+                if (!rWindow.PtInRect(CPoint(x, y))) {
+                    const size_t n = (static_cast<size_t>(y) * SURFACE_WIDTH + static_cast<size_t>(x))
+                        * static_cast<size_t>(nBytes);
+                    Check(memcmp(&aBefore[n], &aAfter[n], static_cast<size_t>(nBytes)) == 0);
+                }
+            }
+        }
+    }
+    ime.m_pImeUI = nullptr;
+    font.m_cResCell.m_pRes = nullptr;
+    background.SetRes(nullptr);
+}
 
 std::string Str(const CString& s)
 {
@@ -67,6 +233,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     CStandInLog::Enable(FALSE);
     s_pApp = new CFuzzTessel;
+    Display();
     const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);
     WriteFuzzSeed(sCorpus, "japanese", Seed(0x2B, 3, 0, 0, { "\xE3\x81\x8B", "\xE6\xBC\xA2", "", "a", "bc", "\x8A\xBF" }));
     WriteFuzzSeed(sCorpus, "chinese", Seed(0x1D, 7, 5, 0, { "ni", "\xE4\xBD\xA0", "ABCDEFG", "a", "b", "c", "d", "e", "f", "g" }));
@@ -156,6 +323,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     // The raw bytes as a candidate block.
     const std::string sRaw = Str(CImeUI::FormatCandidateList(pData + 4, static_cast<DWORD>(nSize - 4)));
     Check(sRaw.empty() || sRaw.compare(0, 2, "1:") == 0);
+
+    // Any composition and candidate bytes drawn (the window reads them as it finds them).
+    ime.m_strComposition = CString(pieces[0].data(), static_cast<int>(pieces[0].size()));
+    ime.m_strCandidates = CString(sRaw.empty() ? pieces[1].data() : sRaw.data(),
+        static_cast<int>(sRaw.empty() ? pieces[1].size() : sRaw.size()));
+    DrawWindow(ime, pData[2], pData[3]);
 
     ime.OpenIme(NULL);
     Check(ime.GetCompositionText().IsEmpty() && ime.GetResultText().IsEmpty());

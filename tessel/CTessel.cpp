@@ -357,6 +357,10 @@ CTessel::~CTessel()
     }
 
     m_lMouseWheel.RemoveAll();
+    // What a run that never reached its shut-down still holds: the input-method background gives
+    // its resource back while the key table that owns it exists.
+    delete m_cImeUI.m_pImeUI;
+    m_cImeUI.m_pImeUI = NULL;
     cDimm.ReleaseKeyTable();
     cDimm.ClearLists();
 
@@ -375,9 +379,6 @@ CTessel::~CTessel()
         m_hMainThread = NULL;
     }
 
-    // What a run that never reached its shut-down still holds.
-    delete m_cImeUI.m_pImeUI;
-    m_cImeUI.m_pImeUI = NULL;
     m_csThreadTable.Lock();
     for (int i = 0; i < m_nThreads; i++) {
         if (m_hThreads[i] != NULL) {

@@ -59,6 +59,12 @@ BOOL CTestAppArguments::Parse(int& argc, char** argv)
             }
             m_aClicks.emplace_back(nX, nY);
             i++;
+        } else if (strcmp(szArg, "--compose") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0' || strlen(argv[i + 1]) > MAX_COMPOSE_BYTES) {
+                return FALSE;
+            }
+            m_sCompose = argv[i + 1];
+            i++;
         } else if (strcmp(szArg, "--assert") == 0) {
             m_bAssert = true;
         } else {

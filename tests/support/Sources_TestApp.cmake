@@ -13,7 +13,7 @@ add_library(tesselsupport STATIC
   CWarningRecorder.cpp
   MixerCallLog.cpp)
 target_include_directories(tesselsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tesselsupport PUBLIC tessel tkgame)
+target_link_libraries(tesselsupport PUBLIC tessel tkgame PRIVATE PkgConfig::SDL2)
 
 # The test application; scripts/demo starts it until the game exists.
 add_executable(tesseltestapp TestAppMain.cpp)

@@ -3,13 +3,14 @@
 // "updates=N renders=N shutdowns=N". Until the game exists, scripts/demo starts it.
 //
 //   tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--no-movie]
-//                 [--click X,Y] [words...]
+//                 [--click X,Y] [--compose TEXT] [words...]
 //
 // --scene runs, in place of the recording engine, the demo movie DEMOMOV (CMovieStandInEngine; a
 // data set without it goes straight on; Escape or a click ends it), then the demo scene
 // (CDemoSceneEngine), on the data set of the current folder: its Tavrel.ini (aliases and options)
 // and Tessel.key are taken over; --no-movie leaves the movie out;
-// --click X,Y (repeatable) has the scene click there once it is set up.
+// --click X,Y (repeatable) has the scene click there once it is set up; --compose TEXT (UTF-8) has
+// the system's input method compose TEXT for the scene's text line then.
 // --seconds N ends the run with an ordinary shut-down after N seconds of updates, --frames N after
 // N frames drawn; it prints "tesseltestapp: running" on standard error at its first update; --fps sets
 // "Maximum Frame Rate"; --assert makes the first update fail an assertion. The options live in
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     if (!arguments.Parse(argc, argv)) {
         fprintf(stderr,
             "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] "
-            "[--no-movie] [--click X,Y] [words...]\n");
+            "[--no-movie] [--click X,Y] [--compose TEXT] [words...]\n");
         return 2;
     }
     // The game's command line, as a shortcut would pass it; then the password leaves argv.
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
             for (const auto& click : arguments.m_aClicks) {
                 pScene->m_aScriptedClicks.push_back({ click.first, click.second });
             }
+            pScene->m_sScriptedComposition = arguments.m_sCompose;
             app.AddEngine(pScene.get());
             // TEMPORARY (replaced by issue 18): the demo movie before the scene, as the game's
             // start screen shows its logo movie.

@@ -18,6 +18,8 @@
 #include "CVidMosaic.h"
 #include "FontBamBuilder.h"
 #include "MosBuilder.h"
+#include "TsUtil.h"
+#include "VidRef.h"
 #include "win32/Imm.h"
 #include "win32/Messages.h"
 #include "win32/User.h"
@@ -34,6 +36,11 @@ const CString KAN_932("\x8A\xBF");
 std::string Str(const CString& s)
 {
     return std::string(static_cast<const char*>(s), static_cast<size_t>(s.GetLength()));
+}
+
+std::vector<uint8_t> Text(const std::string& s)
+{
+    return std::vector<uint8_t>(s.begin(), s.end());
 }
 
 class CImeUITest : public CSpriteFixture {
@@ -341,10 +348,19 @@ TEST_F(CImeUITest, TheModeNameFollowsTheLanguageAndTheConversionMode)
 // draw inside the margins only, the font's colours and demands are as before, and the system's
 // candidate list is told the window. (The glyph positions of each line are left to a pixel
 // comparison with a reference of the window, not yet written.)
+// The window: the IMEUI mosaic at rWindow's top-left, then, inside the margins, the first line
+// ("abc", or "En :  abc" with a mode) with its glyph tops on row 123 from x 53, and the candidate
+// lines (at most two) with theirs on rows 133 and 143, in white over black; compared with the
+// reference's glyph walk over the background the window alone leaves.
 TEST_F(CImeUITest, RenderDrawsTheBackgroundAndTheLinesInsideTheMargins)
 {
     const CRect rWindow(50, 120, 250, 168);
     const CRect rText(53, 123, 247, 165);
+    const VidRef::Rect rTextRef { rText.left, rText.top, rText.right, rText.bottom };
+    VidRef::Font ref = VidRef::MakeFont(FontBamBuilder::Box());
+    ref.palette = VidRef::FontGradient(0xFFFFFF, 0x000000);
+    const int nBase = 8; // the box font's base height; its lines are 10 apart
+    const int nLine = 10;
     for (EVidFormat eFormat : ALL_VID_FORMATS) {
         SCOPED_TRACE(VidFormatName(eFormat));
         Activate(eFormat, FALSE);
@@ -353,21 +369,20 @@ TEST_F(CImeUITest, RenderDrawsTheBackgroundAndTheLinesInsideTheMargins)
             WORD nLangId;
             BOOL bMode;
             CString sCandidates;
+            const char* pszFirstLine;
+            int nCandidateLines;
         };
         const Case cases[] = {
-            { "no mode", 0x409, FALSE, CString() },
-            { "mode En", 0x804, TRUE, CString() },
-            { "candidates", 0x409, FALSE, CString("1:de  2:fg  ") },
-            { "many candidates", 0x409, FALSE, CString("1:aaa  2:bbb  3:ccc  4:ddd  5:eee  6:fff  7:ggg  8:hhh  ") },
+            { "no mode", 0x409, FALSE, CString(), "abc", 0 },
+            { "mode En", 0x804, TRUE, CString(), "En :  abc", 0 },
+            { "candidates", 0x409, FALSE, CString("1:de  2:fg  "), "abc", 1 },
+            { "many candidates", 0x409, FALSE,
+                CString("1:aaa  2:bbb  3:ccc  4:ddd  5:eee  6:fff  7:ggg  8:hhh  9:iii  1:jjj  2:kkk  3:lll  "),
+                "abc", 2 },
         };
         const int nWidth = static_cast<int>(SurfaceWidth(0));
         const int nHeight = static_cast<int>(SurfaceHeight(0));
         const int nBytes = BytesPerPixel();
-        auto differs = [&](const SurfaceImage& a, const SurfaceImage& b, int x, int y) {
-            const size_t nAt = (static_cast<size_t>(y) * static_cast<size_t>(nWidth) + static_cast<size_t>(x))
-                * static_cast<size_t>(nBytes);
-            return memcmp(a.data() + nAt, b.data() + nAt, static_cast<size_t>(nBytes)) != 0;
-        };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.pszName);
             PlResetTestHooks();
@@ -385,33 +400,36 @@ TEST_F(CImeUITest, RenderDrawsTheBackgroundAndTheLinesInsideTheMargins)
             CVidFont none;
             m_ime.Render(rWindow, rWindow, &none, FALSE);
             const SurfaceImage background = ReadSurface(0);
+            EXPECT_NE(std::vector<BYTE>(before.begin(), before.end()),
+                std::vector<BYTE>(background.begin(), background.end()));
             WriteSurface(0, before);
             CVidFont font;
             font.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
             font.SetColor(RGB(10, 20, 30), RGB(40, 50, 60), FALSE);
             m_ime.Render(rWindow, rWindow, &font, FALSE);
-            const SurfaceImage after = ReadSurface(0);
 
-            bool bBackgroundDrawn = false;
-            bool bTextDrawn = false;
-            for (int y = 0; y < nHeight; ++y) {
-                for (int x = 0; x < nWidth; ++x) {
-                    const bool bInWindow = rWindow.PtInRect(CPoint(x, y)) != FALSE;
-                    const bool bInText = rText.PtInRect(CPoint(x, y)) != FALSE;
-                    if (!bInWindow) {
-                        ASSERT_FALSE(differs(before, background, x, y)) << x << "," << y;
-                        ASSERT_FALSE(differs(before, after, x, y)) << x << "," << y;
-                        continue;
-                    }
-                    bBackgroundDrawn = bBackgroundDrawn || differs(before, background, x, y);
-                    if (differs(background, after, x, y)) {
-                        ASSERT_TRUE(bInText) << x << "," << y;
-                        bTextDrawn = true;
-                    }
-                }
+            // Outside the window nothing changed; the background is the mosaic's (its own tests
+            // compare it); the lines are the reference's glyphs.
+            VidRef::Image expected(std::vector<uint8_t>(background.begin(), background.end()), nWidth, nHeight, nBytes);
+            VidRef::FontText(expected, rText.left, rText.top + nBase, rTextRef, ref, Text(c.pszFirstLine), nullptr,
+                VidRef::Display(eFormat), 0);
+            // The candidate page as the window wraps it to the text width (the wrap's rule has its
+            // own tests); each line one line height further down.
+            CString asLines[2];
+            const int nLines = DBCSWordWrap(font, c.sCandidates, static_cast<WORD>(rText.Width()), 2, asLines);
+            EXPECT_EQ(nLines, c.nCandidateLines);
+            for (int n = 0; n < nLines; ++n) {
+                EXPECT_FALSE(asLines[n].IsEmpty());
+                VidRef::FontText(expected, rText.left, rText.top + (n + 1) * nLine + nBase, rTextRef, ref,
+                    Text(Str(asLines[n])), nullptr, VidRef::Display(eFormat), 0);
             }
-            EXPECT_TRUE(bBackgroundDrawn);
-            EXPECT_TRUE(bTextDrawn);
+            EXPECT_EQ(VidRef::CompareImages(expected, Surface(0), VidRef::Display(eFormat), "ime-render"), "");
+            // The first glyph's top-left pixel is its border (index 255 of the white-over-black
+            // gradient, 252 in each channel) at (53, 123), and the row above it is the background.
+            EXPECT_EQ(expected.Get(rText.left, rText.top), VidRef::Display(eFormat).Convert(0xFCFCFC));
+            const VidRef::Image ground(std::vector<uint8_t>(background.begin(), background.end()), nWidth, nHeight, nBytes);
+            EXPECT_EQ(expected.Get(rText.left, rText.top - 1), ground.Get(rText.left, rText.top - 1));
+
             EXPECT_EQ(font.m_rgbForeground, RGB(10, 20, 30));
             EXPECT_EQ(font.m_rgbBackground, RGB(40, 50, 60));
             ASSERT_NE(font.m_cResCell.GetRes(), nullptr);

@@ -209,7 +209,18 @@ TEST_F(CommandLineTest, TestApplicationOptionsWithoutTheirNumberAreRefused)
         CTestAppArguments arguments;
         EXPECT_FALSE(arguments.Parse(argc, argv));
     }
-    std::vector<std::string> words = { "app", "--click", "600,240", "+newgame", "--click", "-5,7" };
+    // --compose takes a text of 1 to MAX_COMPOSE_BYTES bytes.
+    for (const std::string& sText : { std::string(), std::string(CTestAppArguments::MAX_COMPOSE_BYTES + 1, 'a') }) {
+        std::string sProgram = "app";
+        std::string sOption = "--compose";
+        std::string sWord = sText;
+        char* argv[] = { sProgram.data(), sOption.data(), sWord.data(), nullptr };
+        int argc = 3;
+        CTestAppArguments arguments;
+        EXPECT_FALSE(arguments.Parse(argc, argv));
+    }
+    std::vector<std::string> words
+        = { "app", "--click", "600,240", "+newgame", "--compose", "\xE3\x81\x8B", "--click", "-5,7" };
     std::vector<char*> argv;
     for (std::string& sWord : words) {
         argv.push_back(sWord.data());
@@ -219,6 +230,7 @@ TEST_F(CommandLineTest, TestApplicationOptionsWithoutTheirNumberAreRefused)
     CTestAppArguments arguments;
     ASSERT_TRUE(arguments.Parse(argc, argv.data()));
     EXPECT_EQ(arguments.m_aClicks, (std::vector<std::pair<int, int>> { { 600, 240 }, { -5, 7 } }));
+    EXPECT_EQ(arguments.m_sCompose, "\xE3\x81\x8B");
     EXPECT_EQ(CTestAppArguments::BuildCommandLine(argc, argv.data()), "+newgame");
 }
 

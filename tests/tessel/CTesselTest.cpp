@@ -554,6 +554,27 @@ TEST_F(TesselTest, InitLoadsTheKeyFileAndMakesTheInputMethodImage)
     EXPECT_EQ(app.m_pStartingEngine, app.m_pTestEngine);
 }
 
+// With an IMEUI mosaic in the key the image holds the key table's object; an application that
+// never reached its shut-down gives it back before the key table goes (the address sanitizer
+// reports a use after free otherwise).
+TEST_F(TesselTest, TheInputMethodImageGivesItsMosaicBackBeforeTheKeyTableGoes)
+{
+    CKeyFixture key;
+    ASSERT_EQ(key.AddArchive("data\\BASE.bif", 100, 0x001), 0u);
+    ASSERT_TRUE(key.AddResource(KEY_RES_NAME, KEY_RES_TYPE, KEY_RES_LOCATOR));
+    ASSERT_TRUE(key.AddResource("IMEUI", 1004, 0x00000001));
+    ASSERT_TRUE(CBiffFixture::WriteFile(m_dir / "Tessel.key", key.Build()));
+    // The image is requested at once: its archive is there.
+    WriteIni(CTestIni().Set("Program Options", "Full Screen", 0).Set("Alias", "HD0:", m_dir.Path()));
+    WriteBaseArchive();
+    {
+        CTestTessel app(m_dir.Path().c_str());
+        app.Init();
+        ASSERT_NE(app.m_cImeUI.m_pImeUI, nullptr);
+        EXPECT_NE(app.m_cImeUI.m_pImeUI->m_cResMosaic.GetRes(), nullptr);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Run
 

@@ -62,6 +62,7 @@ TEST(CArtRecipeTest, BadRecipesAreRefusedWithAReason)
             R"({ "chars": ".", "colours": [[0,0,0]], "frames": [ { "rle": 3, "rows": ["."] } ], "sequences": [] })" },
         { "no frames", 0, R"({ "chars": ".", "colours": [[0,0,0]], "frames": [], "sequences": [] })" },
         { "doll value of three numbers", 2, R"({ "chars": ".", "pixels": [[0,0,0]], "rows": ["."] })" },
+        { "16 bits", 1, R"({ "bits": 16, "chars": ".", "colours": [[0,0,0]], "rows": ["."] })" },
     };
     for (const Case& c : aCases) {
         std::vector<BYTE> a;
@@ -84,4 +85,19 @@ TEST(CArtRecipeTest, DollRowsAreStoredBottomUp)
     ASSERT_EQ(a.size(), 24u + 8);
     const BYTE aStored[] = { 20, 2, 20, 2, 10, 1, 10, 1 };
     EXPECT_EQ(memcmp(a.data() + 24, aStored, 8), 0);
+}
+
+TEST(CArtRecipeTest, TwentyFourBitPicturesStoreEachPixelsColour)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    ASSERT_TRUE(CArtRecipe::MakePicture(
+        Bytes(R"({ "bits": 24, "chars": "gk", "colours": [[0, 255, 0], [10, 20, 30]], "rows": ["gk", "kg"] })"), a,
+        sError))
+        << sError;
+    ASSERT_EQ(a.size(), 54u + 2 * 8);
+    EXPECT_EQ(ReadUint16LE(a.data() + 28), 24);
+    // Bottom row ("kg") first, blue, green, red, padded to 8 bytes.
+    const BYTE aRows[] = { 30, 20, 10, 0, 255, 0, 0, 0, 0, 255, 0, 30, 20, 10, 0, 0 };
+    EXPECT_EQ(memcmp(a.data() + 54, aRows, sizeof(aRows)), 0);
 }

@@ -238,8 +238,24 @@ BOOL CArtRecipe::MakePictureUnchecked(
         || !GetRows(j, sChars, nWidth, nHeight, aPixels, sError)) {
         return FALSE;
     }
+    // "bits": 8 (the default) stores the indexes with the colours as palette; 24 stores each
+    // pixel's colour.
+    const DWORD nBits = j.contains("bits") ? j["bits"].get<DWORD>() : 8;
+    if (nBits != 8 && nBits != 24) {
+        sError = "recipe: bits is 8 or 24";
+        return FALSE;
+    }
     CWriteStream out;
-    if (!CBitmapWriter::Write8(nWidth, nHeight, aRgb.data(), aPixels.data(), out, sError)) {
+    if (nBits == 24) {
+        std::vector<BYTE> aColours;
+        aColours.reserve(aPixels.size() * 3);
+        for (BYTE n : aPixels) {
+            aColours.insert(aColours.end(), &aRgb[3 * n], &aRgb[3 * n] + 3);
+        }
+        if (!CBitmapWriter::Write24(nWidth, nHeight, aColours.data(), out, sError)) {
+            return FALSE;
+        }
+    } else if (!CBitmapWriter::Write8(nWidth, nHeight, aRgb.data(), aPixels.data(), out, sError)) {
         return FALSE;
     }
     aOut = out.Buffer();

@@ -6,7 +6,8 @@
 //                  "compressedIndex": the index whose runs are coded in coded frames,
 //                  "frames": [{ "rows": [...], "centre": [x, y], "rle": true|false }, ...],
 //                  "sequences": [[frame, ...], ...]
-//   picture (8-bit BMP): "chars", "colours", "rows"
+//   picture (BMP):  "chars", "colours", "rows", "bits": 8 (the default; the colours are the
+//                  palette) or 24 (each pixel stores its colour)
 //   doll (PLT):    "chars", "pixels": [[intensity, range], ...] (character i is value i), "rows"
 //
 // The same recipe always gives the same bytes.

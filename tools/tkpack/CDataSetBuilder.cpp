@@ -241,7 +241,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
     }
     if (sGenerator == "mosaic") {
         DWORD nWidth, nHeight, nBlockSize;
-        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "blockSize" }, sWhere, sError)
+        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "blockSize", "style" }, sWhere, sError)
             || !GetUint(j, "width", 64, 1, 2048, nWidth, sWhere, sError)
             || !GetUint(j, "height", 64, 1, 2048, nHeight, sWhere, sError)
             || !GetUint(j, "blockSize", 64, 8, 256, nBlockSize, sWhere, sError)) {
@@ -251,7 +251,14 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             sError = sWhere + ": a mosaic is a MOS resource";
             return FALSE;
         }
-        return CDemoGenerator::MakeMosaic(nWidth, nHeight, nBlockSize, res.aData, sError);
+        // "ramp" (the default): hue ramps per block; "panel": a dark panel with a light border.
+        const std::string sStyle = (j.contains("style") && j["style"].is_string()) ? j["style"].get<std::string>() : "ramp";
+        if (sStyle != "ramp" && sStyle != "panel") {
+            sError = sWhere + ": a mosaic's style is \"ramp\" or \"panel\"";
+            return FALSE;
+        }
+        return CDemoGenerator::MakeMosaic(nWidth, nHeight, nBlockSize, res.aData, sError,
+            sStyle == "panel" ? CDemoGenerator::MOSAIC_PANEL : CDemoGenerator::MOSAIC_RAMP);
     }
     if (sGenerator == "masterPalette") {
         if (!OnlyKnownKeys(j, { "resource", "generator" }, sWhere, sError)) {
@@ -367,7 +374,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
     }
     if (sGenerator == "tiles") {
         DWORD nTiles;
-        if (!OnlyKnownKeys(j, { "resource", "generator", "tiles" }, sWhere, sError)
+        if (!OnlyKnownKeys(j, { "resource", "generator", "tiles", "kind" }, sWhere, sError)
             || !GetUint(j, "tiles", 4, 1, 64, nTiles, sWhere, sError)) {
             return FALSE;
         }
@@ -375,9 +382,15 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             sError = sWhere + ": tiles make a TIS tile set";
             return FALSE;
         }
+        // "checker" (the default): coloured checkerboards; "stencil": stencil tiles.
+        const std::string sKind = (j.contains("kind") && j["kind"].is_string()) ? j["kind"].get<std::string>() : "checker";
+        if (sKind != "checker" && sKind != "stencil") {
+            sError = sWhere + ": a tile set's kind is \"checker\" or \"stencil\"";
+            return FALSE;
+        }
         res.nTileSize = CDemoGenerator::TILE_SIZE;
         res.nTiles = nTiles;
-        return CDemoGenerator::MakeTiles(nTiles, res.aData, sError);
+        return CDemoGenerator::MakeTiles(nTiles, res.aData, sError, sKind == "stencil");
     }
     sError = sWhere + ": unknown generator \"" + sGenerator
         + "\" (tone, gradient, tiles, mosaic, masterPalette, sprite, picture, doll, record, font)";

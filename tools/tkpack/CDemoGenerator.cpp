@@ -7,6 +7,8 @@
 #include "CWaveWriter.h"
 #include "stream/CWriteStream.h"
 
+#include <algorithm>
+
 BOOL CDemoGenerator::MakeTone(
     DWORD nHz, DWORD nMs, DWORD nRate, std::vector<BYTE>& aOut, std::string& sError, WORD nBits)
 {
@@ -77,7 +79,7 @@ BOOL CDemoGenerator::MakeGradient(DWORD nWidth, DWORD nHeight, std::vector<BYTE>
     return TRUE;
 }
 
-BOOL CDemoGenerator::MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::string& sError)
+BOOL CDemoGenerator::MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::string& sError, BOOL bStencil)
 {
     if (nTiles == 0 || nTiles > 64) {
         sError = "tiles: 1 to 64 tiles";
@@ -85,7 +87,23 @@ BOOL CDemoGenerator::MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::strin
     }
     aOut.clear();
     aOut.reserve(static_cast<size_t>(nTiles) * TILE_SIZE);
-    for (DWORD n = 0; n < nTiles; n++) {
+    for (DWORD n = 0; n < nTiles && bStencil; n++) {
+        // Index 0 (the stencil's "let the dither through") inside a disc of radius 24 at the
+        // tile's centre, 1 elsewhere; the palette is grey so that the tile can be looked at.
+        BYTE aPalette[1024] = {};
+        for (DWORD i = 0; i < 256; i++) {
+            aPalette[4 * i] = aPalette[4 * i + 1] = aPalette[4 * i + 2] = static_cast<BYTE>(i == 0 ? 0 : 200);
+        }
+        aOut.insert(aOut.end(), aPalette, aPalette + sizeof(aPalette));
+        for (DWORD y = 0; y < TILE_EDGE; y++) {
+            for (DWORD x = 0; x < TILE_EDGE; x++) {
+                const LONG dx = static_cast<LONG>(2 * x + 1) - static_cast<LONG>(TILE_EDGE);
+                const LONG dy = static_cast<LONG>(2 * y + 1) - static_cast<LONG>(TILE_EDGE);
+                aOut.push_back(static_cast<BYTE>(dx * dx + dy * dy < 4 * STENCIL_RADIUS * STENCIL_RADIUS ? 0 : 1));
+            }
+        }
+    }
+    for (DWORD n = 0; n < nTiles && !bStencil; n++) {
         // Entry 0 is pure green, the transparent colour; 1 and 2 are this tile's two colours.
         BYTE aPalette[1024] = {};
         aPalette[1] = 0xFF;
@@ -108,8 +126,8 @@ BOOL CDemoGenerator::MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::strin
     return TRUE;
 }
 
-BOOL CDemoGenerator::MakeMosaic(
-    DWORD nWidth, DWORD nHeight, DWORD nBlockSize, std::vector<BYTE>& aOut, std::string& sError)
+BOOL CDemoGenerator::MakeMosaic(DWORD nWidth, DWORD nHeight, DWORD nBlockSize, std::vector<BYTE>& aOut,
+    std::string& sError, EMosaicStyle eStyle)
 {
     if (nWidth == 0 || nHeight == 0 || nWidth > 2048 || nHeight > 2048 || nBlockSize < 8 || nBlockSize > 256) {
         sError = "mosaic: 1 to 2048 pixels each way, blocks of 8 to 256";
@@ -119,19 +137,35 @@ BOOL CDemoGenerator::MakeMosaic(
     std::vector<BYTE> aPixels(static_cast<size_t>(nWidth) * nHeight);
     for (DWORD y = 0; y < nHeight; y++) {
         for (DWORD x = 0; x < nWidth; x++) {
-            aPixels[static_cast<size_t>(y) * nWidth + x] = static_cast<BYTE>((x + 2 * y) * 255 / (nWidth + 2 * nHeight));
+            BYTE c;
+            if (eStyle == MOSAIC_PANEL) {
+                const DWORD nEdge = std::min(std::min(x, nWidth - 1 - x), std::min(y, nHeight - 1 - y));
+                c = nEdge < PANEL_BORDER ? PANEL_INDEX_BORDER : PANEL_INDEX_FILL;
+            } else {
+                c = static_cast<BYTE>((x + 2 * y) * 255 / (nWidth + 2 * nHeight));
+            }
+            aPixels[static_cast<size_t>(y) * nWidth + x] = c;
         }
     }
     if (!mos.SetPicture(nullptr, aPixels.data(), sError)) {
         return FALSE;
     }
     for (DWORD n = 0; n < mos.GetBlockCount(); n++) {
-        // Hue of the block: one of six ramps (blue, green, red bits), darker to lighter.
-        DWORD nHue = 1 + n % 6;
         BYTE aPalette[1024] = {};
-        for (DWORD i = 0; i < 256; i++) {
+        if (eStyle == MOSAIC_PANEL) {
+            // Entry 0 pure green (the colour key, unused), then the fill and the border.
+            aPalette[1] = 0xFF;
             for (DWORD c = 0; c < 3; c++) {
-                aPalette[4 * i + c] = static_cast<BYTE>((nHue & (1u << c)) != 0 ? i : i / 4);
+                aPalette[4 * PANEL_INDEX_FILL + c] = PANEL_FILL[2 - c];
+                aPalette[4 * PANEL_INDEX_BORDER + c] = PANEL_BORDER_COLOUR[2 - c];
+            }
+        } else {
+            // Hue of the block: one of six ramps (blue, green, red bits), darker to lighter.
+            DWORD nHue = 1 + n % 6;
+            for (DWORD i = 0; i < 256; i++) {
+                for (DWORD c = 0; c < 3; c++) {
+                    aPalette[4 * i + c] = static_cast<BYTE>((nHue & (1u << c)) != 0 ? i : i / 4);
+                }
             }
         }
         if (!mos.SetBlock(n, aPalette, nullptr, sError)) {

@@ -19,10 +19,23 @@ public:
     static BOOL MakeTone(
         DWORD nHz, DWORD nMs, DWORD nRate, std::vector<BYTE>& aOut, std::string& sError, WORD nBits = 16);
 
-    // A MOS picture of nWidth × nHeight pixels in blocks of nBlockSize: every block has its own
-    // palette, a ramp of one hue that changes from block to block; the pixels run diagonally
-    // through the ramp.
-    static BOOL MakeMosaic(DWORD nWidth, DWORD nHeight, DWORD nBlockSize, std::vector<BYTE>& aOut, std::string& sError);
+    // A MOS picture of nWidth × nHeight pixels in blocks of nBlockSize.
+    //   MOSAIC_RAMP:  every block has its own palette, a ramp of one hue that changes from block
+    //                 to block (block n: the bits of 1 + n mod 6 pick blue, green and red, which
+    //                 run through the ramp's index i, the others through i / 4; palettes are
+    //                 stored blue, green, red, 0); the pixel at (x, y) is index
+    //                 (x + 2y) × 255 / (width + 2 × height).
+    //   MOSAIC_PANEL: a dark panel (PANEL_FILL, index 1) with a light border PANEL_BORDER pixels
+    //                 wide (PANEL_BORDER_COLOUR, index 2); every block has the same palette, entry
+    //                 0 pure green.
+    enum EMosaicStyle { MOSAIC_RAMP, MOSAIC_PANEL };
+    static constexpr DWORD PANEL_BORDER = 2;
+    static constexpr BYTE PANEL_INDEX_FILL = 1;
+    static constexpr BYTE PANEL_INDEX_BORDER = 2;
+    static constexpr BYTE PANEL_FILL[3] = { 24, 32, 64 }; // red, green, blue
+    static constexpr BYTE PANEL_BORDER_COLOUR[3] = { 200, 208, 232 };
+    static BOOL MakeMosaic(DWORD nWidth, DWORD nHeight, DWORD nBlockSize, std::vector<BYTE>& aOut, std::string& sError,
+        EMosaicStyle eStyle = MOSAIC_RAMP);
 
     // The master palette picture: a 24-bit bitmap of 256 × 8 whose pixel (x, y from the top) has
     // blue x, green 16 × y and red 255 − x.
@@ -32,8 +45,11 @@ public:
     static BOOL MakeGradient(DWORD nWidth, DWORD nHeight, std::vector<BYTE>& aOut, std::string& sError);
 
     // nTiles tiles of TILE_SIZE bytes, back to back: a checkerboard of 8-pixel squares whose two
-    // colours change from tile to tile.
-    static BOOL MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::string& sError);
+    // colours change from tile to tile. With bStencil, stencil tiles instead: index 0 inside the
+    // disc of radius STENCIL_RADIUS about the tile's centre (pixel centres at distance below the
+    // radius), 1 outside, with a grey palette.
+    static constexpr LONG STENCIL_RADIUS = 24;
+    static BOOL MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::string& sError, BOOL bStencil = FALSE);
 
     // A compressed sound effect (WAVC around a lossless ACM stream), mono 16-bit at 22,050 Hz:
     //   "chime": 0.6 s, two triangle partials (1,323 and 1,985 Hz) dying away quadratically;
