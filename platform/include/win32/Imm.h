@@ -12,7 +12,9 @@
 //     WM_IME_COMPOSITION with GCS_RESULTSTR | GCS_RESULTCLAUSE (one clause), then
 //     WM_IME_ENDCOMPOSITION. DefWindowProc turns a result into WM_CHAR messages of its bytes;
 //   - ImmSetCandidateWindow tells the system where the program shows its input-method window, so
-//     that the system's own candidate list opens beside it.
+//     that the system's own candidate list opens beside it. The rectangle is in the picture's
+//     coordinates and goes to the window's as the picture was last shown in the window the
+//     context was last asked for (scaled, centred between bars); 1:1 before any picture.
 // What the system does not give: candidate lists (ImmGetCandidateListA answers 0), the
 // conversion mode (ImmGetConversionStatus answers FALSE; ImmSetConversionStatus and
 // ImmSetOpenStatus succeed and change nothing), the input method's description (0), and other

@@ -3,14 +3,21 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "CPlDDrawHooks.h"
 #include "user/CPlEventPump.h"
 #include "user/PlSdlWindow.h"
+#include "win32/User.h"
 
 CPlPresenter& CPlPresenter::Get()
 {
-    static CPlPresenter* s_pPresenter = new CPlPresenter;
+    static CPlPresenter* s_pPresenter = [] {
+        CPlPresenter* pPresenter = new CPlPresenter;
+        // The input-method manager places the system's candidate window through this.
+        PlSetPictureToWindow([](HWND hWnd, RECT& r) { return CPlPresenter::Get().GameToWindow(hWnd, r); });
+        return pPresenter;
+    }();
     return *s_pPresenter;
 }
 
@@ -97,6 +104,8 @@ void CPlPresenter::Present(HWND hWnd, const void* pOwner, const DWORD* pdwPixels
         pEntry->m_nTextureHeight = nHeight;
         SDL_RenderSetLogicalSize(pEntry->m_pRenderer, nWidth, nHeight);
     }
+    pEntry->m_hWnd = hWnd;
+    SDL_GetWindowSize(pWindow, &pEntry->m_nWindowWidth, &pEntry->m_nWindowHeight);
     SDL_UpdateTexture(pEntry->m_pTexture, nullptr, pdwPixels, nWidth * 4);
     SDL_SetRenderDrawColor(pEntry->m_pRenderer, 0, 0, 0, 255);
     SDL_RenderClear(pEntry->m_pRenderer);
@@ -122,4 +131,51 @@ void CPlPresenter::Detach(const void* pOwner)
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
                         [](const Entry& e) { return e.m_pRenderer == nullptr; }),
         m_entries.end());
+}
+
+BOOL CPlPresenter::GameToWindow(HWND hWnd, RECT& r)
+{
+    // A handle is not reused soon after its window is destroyed, so a live one is not mistaken
+    // for the window of an entry not yet tidied away.
+    if (hWnd == NULL || !IsWindow(hWnd)) {
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Entry* pEntry = nullptr;
+    for (const Entry& entry : m_entries) {
+        if (entry.m_hWnd == hWnd && entry.m_pTexture != nullptr) {
+            pEntry = &entry;
+        }
+    }
+    if (pEntry == nullptr || pEntry->m_nTextureWidth <= 0 || pEntry->m_nTextureHeight <= 0
+        || pEntry->m_nWindowWidth <= 0 || pEntry->m_nWindowHeight <= 0) {
+        return FALSE;
+    }
+    // The renderer's letterbox rule: the picture fills the axis on which it is relatively
+    // larger, its other extent is rounded down and centred.
+    const double dLogicalWidth = pEntry->m_nTextureWidth;
+    const double dLogicalHeight = pEntry->m_nTextureHeight;
+    const double dWindowWidth = pEntry->m_nWindowWidth;
+    const double dWindowHeight = pEntry->m_nWindowHeight;
+    const double dWantAspect = dLogicalWidth / dLogicalHeight;
+    const double dRealAspect = dWindowWidth / dWindowHeight;
+    double dScale;
+    int nOffsetX = 0;
+    int nOffsetY = 0;
+    if (std::fabs(dWantAspect - dRealAspect) < 0.0001) {
+        dScale = dWindowWidth / dLogicalWidth;
+    } else if (dWantAspect > dRealAspect) {
+        dScale = dWindowWidth / dLogicalWidth;
+        const int nShownHeight = static_cast<int>(std::floor(dLogicalHeight * dScale));
+        nOffsetY = (pEntry->m_nWindowHeight - nShownHeight) / 2;
+    } else {
+        dScale = dWindowHeight / dLogicalHeight;
+        const int nShownWidth = static_cast<int>(std::floor(dLogicalWidth * dScale));
+        nOffsetX = (pEntry->m_nWindowWidth - nShownWidth) / 2;
+    }
+    auto map = [dScale](LONG v, int nOffset) {
+        return static_cast<LONG>(std::lround(static_cast<double>(v) * dScale)) + nOffset;
+    };
+    r = { map(r.left, nOffsetX), map(r.top, nOffsetY), map(r.right, nOffsetX), map(r.bottom, nOffsetY) };
+    return TRUE;
 }

@@ -4,7 +4,7 @@
 // pixel. Every presented picture is also kept for the test hooks.
 //
 // Main thread only for the drawing; elsewhere (and without a system window) a present is only
-// recorded.
+// recorded. GameToWindow answers on any thread.
 #pragma once
 
 #include <mutex>
@@ -24,15 +24,25 @@ public:
     void Present(HWND hWnd, const void* pOwner, const DWORD* pdwPixels, int nWidth, int nHeight);
     // pOwner presents no more: a window's renderer goes when its last owner does.
     void Detach(const void* pOwner);
+    // Turns r from picture coordinates into hWnd's window coordinates as the last picture shown
+    // there was placed: scaled by min(window w / picture w, window h / picture h) and centred
+    // between bars, as the renderer's logical size places it. FALSE, with r unchanged, while no
+    // picture has been shown in hWnd.
+    BOOL GameToWindow(HWND hWnd, RECT& r);
 
 private:
     struct Entry {
         SDL_Window* m_pWindow = nullptr;
+        // The handle of the last present, only compared (GameToWindow).
+        HWND m_hWnd = NULL;
         unsigned m_nWindowId = 0;
         SDL_Renderer* m_pRenderer = nullptr;
         SDL_Texture* m_pTexture = nullptr;
         int m_nTextureWidth = 0;
         int m_nTextureHeight = 0;
+        // The window's size, in window coordinates, when the last picture was shown.
+        int m_nWindowWidth = 0;
+        int m_nWindowHeight = 0;
         std::vector<const void*> m_owners;
     };
 

@@ -13,6 +13,7 @@
 
 #include "CPlIme.h"
 #include "CPlWindowManager.h"
+#include "PlSdlWindow.h"
 #include "win32/Messages.h"
 #include "win32/Nls.h"
 #include "win32/TestHooks.h"
@@ -40,7 +41,9 @@ struct PlImeState {
     // Texts as the system gave them (UTF-8).
     std::string m_sComposition;
     std::string m_sResult;
-    // The text-input rectangle given to the system.
+    // The window the context was last handed out for (only compared, never dereferenced).
+    HWND m_hContextWnd = NULL;
+    // The text-input rectangle given to the system, in window coordinates.
     bool m_bRectSet = false;
     RECT m_rTextInput = { 0, 0, 0, 0 };
     // Hooks.
@@ -61,6 +64,7 @@ struct PlImeState {
     {
         m_sComposition.clear();
         m_sResult.clear();
+        m_hContextWnd = NULL;
         m_bRectSet = false;
         m_rTextInput = { 0, 0, 0, 0 };
         m_nContextMode = -1;
@@ -269,18 +273,19 @@ void CPlIme::PostResultAsChars(HWND hWnd)
 
 HIMC ImmGetContext(HWND hWnd)
 {
+    PlImeState& state = State();
     int nMode;
     {
-        PlImeState& state = State();
         std::lock_guard<std::mutex> lock(state.m_mutex);
         nMode = state.m_nContextMode;
     }
-    if (nMode == 1) {
-        return &g_context;
-    }
-    if (nMode == 0 || hWnd == NULL || !IsWindow(hWnd)) {
+    if (nMode != 1 && (nMode == 0 || hWnd == NULL || !IsWindow(hWnd))) {
         return NULL;
     }
+    // One context serves every window; it belongs to the window it was last asked for, which is
+    // where the candidate window is placed.
+    std::lock_guard<std::mutex> lock(state.m_mutex);
+    state.m_hContextWnd = hWnd;
     return &g_context;
 }
 
@@ -452,13 +457,20 @@ BOOL ImmSetCandidateWindow(HIMC hIMC, LPCANDIDATEFORM lpCandidate)
         r = { lpCandidate->ptCurrentPos.x, lpCandidate->ptCurrentPos.y, lpCandidate->ptCurrentPos.x,
             lpCandidate->ptCurrentPos.y };
     }
+    // The back surface is shown scaled into the window between bars; the system wants window
+    // coordinates. Until a picture has been shown there the two are taken to agree.
+    PlImeState& state = State();
+    HWND hWnd;
     {
-        PlImeState& state = State();
+        std::lock_guard<std::mutex> lock(state.m_mutex);
+        hWnd = state.m_hContextWnd;
+    }
+    PlPictureToWindow(hWnd, r);
+    {
         std::lock_guard<std::mutex> lock(state.m_mutex);
         state.m_bRectSet = true;
         state.m_rTextInput = r;
     }
-    // The back surface is shown 1:1 in the client area, so game and client coordinates agree.
     SDL_Rect rect = { static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
         static_cast<int>(r.bottom - r.top) };
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {

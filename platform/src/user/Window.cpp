@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "CPlDisplay.h"
@@ -714,6 +715,21 @@ LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong)
 SDL_Window* PlSdlWindowOf(HWND hWnd)
 {
     return SdlWindowOf(hWnd);
+}
+
+namespace {
+std::atomic<PlPictureToWindowFn> g_pfnPictureToWindow { nullptr };
+}
+
+void PlSetPictureToWindow(PlPictureToWindowFn pfn)
+{
+    g_pfnPictureToWindow.store(pfn);
+}
+
+BOOL PlPictureToWindow(HWND hWnd, RECT& r)
+{
+    PlPictureToWindowFn pfn = g_pfnPictureToWindow.load();
+    return pfn != nullptr ? pfn(hWnd, r) : FALSE;
 }
 
 BOOL PlSetWindowFullScreen(HWND hWnd, BOOL bFullScreen)
