@@ -378,14 +378,16 @@ TEST_F(CVidBitmapTest, WaysOutLockNothingAndBalanceTheDemand)
         CVidBitmap bitmap(CResRef(c.szBmp), FALSE);
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_GRADIENT);
         const SurfaceImage before = ReadSurface(CVIDOMN_SURFACE_BACK);
-        if (c.bInjectLockFailure)
+        if (c.bInjectLockFailure) {
             PlDDrawInjectResult(PLDDRAW_CALL_LOCK, DDERR_GENERIC, 1);
+        }
         EXPECT_EQ(bitmap.Render(CVIDOMN_SURFACE_BACK, c.x, 0, CRect(c.rClip), F_KEY, FALSE), c.bExpected);
         EXPECT_EQ(PlDDrawPendingInjections(PLDDRAW_CALL_LOCK), c.nPendingAfter);
         PlDDrawInjectResult(PLDDRAW_CALL_LOCK, DD_OK, 0);
         EXPECT_EQ(bitmap.m_resBitmap.GetRes()->GetDemands(), 0);
-        if (!c.bExpected || c.nPendingAfter == 1)
+        if (!c.bExpected || c.nPendingAfter == 1) {
             EXPECT_TRUE(ReadSurface(CVIDOMN_SURFACE_BACK) == before);
+        }
     }
     // Without a resource.
     CVidBitmap none;
