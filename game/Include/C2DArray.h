@@ -19,9 +19,10 @@
 // Threads: none of its own. A table is built by one thread and afterwards may be read by many.
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "CResHelper.h"
@@ -80,30 +81,42 @@ public:
     // Column names and row names, upper case (m_nColumns and m_nRows of them).
     std::vector<CString> m_aColumnNames;
     std::vector<CString> m_aRowNames;
+    // A cell present in the text: its bytes in the table's working copy of the text.
+    struct SCell {
+        INT nOffset;
+        INT nLength;
+    };
     // The cells present in the text, row after row; row y's cells are m_aCells[m_aRowStart[y]]
     // up to m_aCells[m_aRowStart[y + 1]] (m_nRows + 1 entries when there are rows).
-    std::vector<CString> m_aCells;
+    std::vector<SCell> m_aCells;
     std::vector<INT> m_aRowStart;
     CString m_sDefault;
     SHORT m_nColumns;
     SHORT m_nRows;
 
 private:
-    // Names to the index of their first column or row, built with the table, so that a lookup by
-    // name does not scan every name.
-    struct SNameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    };
-    using CNameIndex = std::unordered_map<std::string, int, SNameHash, std::equal_to<>>;
-    CNameIndex m_mapColumns;
-    CNameIndex m_mapRows;
+    // The working copy of the text (tabs as spaces); every cell is a range of it.
+    std::string m_sText;
+    // The string of each cell, made the first time a lookup answers that cell (most cells of a
+    // table are never asked for): one string per cell for the table's life, so a reference to it
+    // stays valid as long as the table is not loaded again. Readers on several threads may make
+    // the same cell at once; the first one stored wins and the others are dropped.
+    std::unique_ptr<std::atomic<CString*>[]> m_apCellStrings;
+    // Hash tables of the names' first indices, built with the table, so that a lookup by name
+    // does not scan every name (open addressing in one array each: no allocation per name).
+    std::vector<INT> m_aColumnIndex;
+    std::vector<INT> m_aRowIndex;
 
     void BuildNameIndex();
     void LoadText(const CResRef& name, BOOL bRowText);
     void Clear();
     // The stored cell (x, y) of a point inside the table ("" where the row is short).
     const CString& CellAt(int x, int y) const;
+    // The bytes of that cell (empty where the row is short).
+    std::string_view CellText(int x, int y) const;
+    // The string of cell i of m_aCells, made on first use.
+    const CString& CellString(size_t i) const;
+    void FreeCellStrings();
     // The search of Find and FindLabels: the kind of match (0 none, 1 cell, 2 column name,
     // 3 row name) and its position.
     int Search(const CString& sValue, BOOL bLabels, int& x, int& y) const;

@@ -1,6 +1,7 @@
 // C2DArray: parsing of 2DA texts and lookups by name and by position.
 #include "C2DArray.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -102,11 +103,71 @@ public:
         return s;
     }
 
+    // The same upper-casing of s into sBuffer (which keeps its room from one call to the next),
+    // for a lookup that needs the upper-case name only while it searches.
+    std::string_view Upper(const CString& s, std::string& sBuffer) const
+    {
+        sBuffer.assign(static_cast<const char*>(s), static_cast<size_t>(s.GetLength()));
+        char* p = sBuffer.data();
+        const char* e = p + sBuffer.size();
+        for (char* q = p; q < e;) {
+            if (IsLead(*q)) {
+                q += 2;
+                continue;
+            }
+            if (*q >= 'a' && *q <= 'z') {
+                *q = static_cast<char>(*q - ('a' - 'A'));
+            }
+            q++;
+        }
+        return sBuffer;
+    }
+
 private:
     BOOL m_bDBCS;
 };
 
 BOOL DBCSEnabled() { return g_pTessel != nullptr && g_pTessel->m_bDBCSEnabled; }
+
+std::string_view View(const CString& s) { return std::string_view(s, static_cast<size_t>(s.GetLength())); }
+
+// An open-addressing table of the names' indices (slots hold index + 1, 0 is free): a power of
+// two at least twice the number of names, each name at its hash or after it. Only the first
+// index of a name is entered, so a lookup finds the first column or row of that name.
+void IndexNames(const std::vector<CString>& aNames, std::vector<INT>& aSlots)
+{
+    size_t nSize = 4;
+    while (nSize < aNames.size() * 2) {
+        nSize *= 2;
+    }
+    aSlots.assign(nSize, 0);
+    for (size_t i = 0; i < aNames.size(); i++) {
+        const std::string_view sName = View(aNames[i]);
+        size_t n = std::hash<std::string_view>()(sName) & (nSize - 1);
+        while (aSlots[n] != 0 && View(aNames[static_cast<size_t>(aSlots[n] - 1)]) != sName) {
+            n = (n + 1) & (nSize - 1);
+        }
+        if (aSlots[n] == 0) {
+            aSlots[n] = static_cast<INT>(i + 1);
+        }
+    }
+}
+
+// The index of the first name equal to sName (aSlots from IndexNames); -1 when there is none.
+int FindName(const std::vector<CString>& aNames, const std::vector<INT>& aSlots, std::string_view sName)
+{
+    if (aSlots.empty()) {
+        return -1;
+    }
+    const size_t nMask = aSlots.size() - 1;
+    for (size_t n = std::hash<std::string_view>()(sName) & nMask; aSlots[n] != 0; n = (n + 1) & nMask) {
+        const size_t i = static_cast<size_t>(aSlots[n] - 1);
+        if (View(aNames[i]) == sName) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -119,33 +180,42 @@ C2DArray::C2DArray()
 C2DArray::~C2DArray()
 {
     // m_resText gives back its request and its use of the resource object.
+    FreeCellStrings();
 }
 
 void C2DArray::BuildNameIndex()
 {
-    // emplace keeps the first index of a name: lookups find the first column and row of a name.
-    m_mapColumns.reserve(m_aColumnNames.size());
-    for (size_t x = 0; x < m_aColumnNames.size(); x++) {
-        m_mapColumns.emplace(static_cast<const char*>(m_aColumnNames[x]), static_cast<int>(x));
-    }
-    m_mapRows.reserve(m_aRowNames.size());
-    for (size_t y = 0; y < m_aRowNames.size(); y++) {
-        m_mapRows.emplace(static_cast<const char*>(m_aRowNames[y]), static_cast<int>(y));
+    IndexNames(m_aColumnNames, m_aColumnIndex);
+    IndexNames(m_aRowNames, m_aRowIndex);
+}
+
+void C2DArray::FreeCellStrings()
+{
+    if (m_apCellStrings != nullptr) {
+        for (size_t i = 0; i < m_aCells.size(); i++) {
+            delete m_apCellStrings[i].load(std::memory_order_relaxed);
+        }
+        m_apCellStrings.reset();
     }
 }
 
 void C2DArray::Clear()
 {
-    m_mapColumns.clear();
-    m_mapRows.clear();
+    FreeCellStrings();
+    m_aColumnIndex.clear();
+    m_aRowIndex.clear();
     m_aColumnNames.clear();
     m_aRowNames.clear();
     m_aCells.clear();
     m_aRowStart.clear();
+    m_sText.clear();
+    m_aColumnIndex.shrink_to_fit();
+    m_aRowIndex.shrink_to_fit();
     m_aColumnNames.shrink_to_fit();
     m_aRowNames.shrink_to_fit();
     m_aCells.shrink_to_fit();
     m_aRowStart.shrink_to_fit();
+    m_sText.shrink_to_fit();
 }
 
 void C2DArray::Load(const CResRef& name) { LoadText(name, FALSE); }
@@ -177,7 +247,8 @@ void C2DArray::Parse(const char* pText, int nLength, BOOL bRowText)
     const CScanner scan(DBCSEnabled());
 
     // The working copy: the text up to its first zero byte, tabs as spaces.
-    std::string sCopy(pText, strnlen(pText, static_cast<size_t>(nLength)));
+    std::string& sCopy = m_sText;
+    sCopy.assign(pText, strnlen(pText, static_cast<size_t>(nLength)));
     for (char& c : sCopy) {
         if (c == '\t') {
             c = ' ';
@@ -236,8 +307,14 @@ void C2DArray::Parse(const char* pText, int nLength, BOOL bRowText)
     }
     m_nColumns = static_cast<SHORT>(m_aColumnNames.size());
 
-    // The rows.
+    // The rows. Room for them at once: at most one row per line left, and at most as many cells
+    // in a row as it has columns or as half its bytes (each cell is a byte and a separator), plus
+    // the whole rest of the line.
     const size_t nColumns = m_aColumnNames.size();
+    const size_t nLines = std::min(static_cast<size_t>(std::count(p, pEnd, '\n')) + 1, static_cast<size_t>(MAX_COUNT));
+    m_aRowNames.reserve(nLines);
+    m_aRowStart.reserve(nLines + 1);
+    m_aCells.reserve(std::min(nColumns * nLines, static_cast<size_t>(pEnd - p) / 2 + 2 * nLines));
     while (m_aRowNames.size() < static_cast<size_t>(MAX_COUNT) && nextLine(pLine, eLine)) {
         m_aRowStart.push_back(static_cast<INT>(m_aCells.size()));
         // The name: the part before the first space, not trimmed.
@@ -253,7 +330,7 @@ void C2DArray::Parse(const char* pText, int nLength, BOOL bRowText)
         const char* q = pRest;
         if (bRowText && pRest < eRest) {
             // Column 0 holds the whole rest; the first token is only part of it.
-            m_aCells.emplace_back(pRest, static_cast<int>(eRest - pRest));
+            m_aCells.push_back({ static_cast<INT>(pRest - sCopy.data()), static_cast<INT>(eRest - pRest) });
             nColumn = 1;
             const char* pToken;
             const char* eToken;
@@ -263,13 +340,29 @@ void C2DArray::Parse(const char* pText, int nLength, BOOL bRowText)
             const char* pToken;
             const char* eToken;
             scan.NextToken(q, eRest, pToken, eToken);
-            m_aCells.emplace_back(pToken, static_cast<int>(eToken - pToken));
+            m_aCells.push_back({ static_cast<INT>(pToken - sCopy.data()), static_cast<INT>(eToken - pToken) });
             nColumn++;
         }
     }
     m_nRows = static_cast<SHORT>(m_aRowNames.size());
     m_aRowStart.push_back(static_cast<INT>(m_aCells.size()));
+    m_apCellStrings = std::make_unique<std::atomic<CString*>[]>(m_aCells.size());
     BuildNameIndex();
+}
+
+const CString& C2DArray::CellString(size_t i) const
+{
+    std::atomic<CString*>& slot = m_apCellStrings[i];
+    CString* pString = slot.load(std::memory_order_acquire);
+    if (pString != nullptr) {
+        return *pString;
+    }
+    const SCell& cell = m_aCells[i];
+    auto pNew = std::make_unique<CString>(m_sText.data() + cell.nOffset, static_cast<int>(cell.nLength));
+    if (slot.compare_exchange_strong(pString, pNew.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+        return *pNew.release();
+    }
+    return *pString; // another reader made it first
 }
 
 const CString& C2DArray::CellAt(int x, int y) const
@@ -279,25 +372,33 @@ const CString& C2DArray::CellAt(int x, int y) const
     if (x >= nPresent) {
         return EmptyCell();
     }
-    return m_aCells[static_cast<size_t>(nFirst + x)];
+    return CellString(static_cast<size_t>(nFirst + x));
+}
+
+std::string_view C2DArray::CellText(int x, int y) const
+{
+    const INT nFirst = m_aRowStart[static_cast<size_t>(y)];
+    const INT nPresent = m_aRowStart[static_cast<size_t>(y) + 1] - nFirst;
+    if (x >= nPresent) {
+        return std::string_view();
+    }
+    const SCell& cell = m_aCells[static_cast<size_t>(nFirst + x)];
+    return std::string_view(m_sText.data() + cell.nOffset, static_cast<size_t>(cell.nLength));
 }
 
 const CString& C2DArray::GetAt(const CString& sColumn, const CString& sRow) const
 {
     const CScanner scan(DBCSEnabled());
-    CString sColumnUpper(sColumn);
-    CString sRowUpper(sRow);
-    scan.MakeUpper(sColumnUpper);
-    scan.MakeUpper(sRowUpper);
-    const auto itColumn = m_mapColumns.find(std::string_view(sColumnUpper, sColumnUpper.GetLength()));
-    if (itColumn == m_mapColumns.end()) {
+    std::string sBuffer;
+    const int x = FindName(m_aColumnNames, m_aColumnIndex, scan.Upper(sColumn, sBuffer));
+    if (x < 0) {
         return m_sDefault;
     }
-    const auto itRow = m_mapRows.find(std::string_view(sRowUpper, sRowUpper.GetLength()));
-    if (itRow == m_mapRows.end()) {
+    const int y = FindName(m_aRowNames, m_aRowIndex, scan.Upper(sRow, sBuffer));
+    if (y < 0) {
         return m_sDefault;
     }
-    return CellAt(itColumn->second, itRow->second);
+    return CellAt(x, y);
 }
 
 const CString& C2DArray::GetAtPoint(const CPoint& pt) const
@@ -315,6 +416,8 @@ int C2DArray::Search(const CString& sValue, BOOL bLabels, int& xFound, int& yFou
     const CScanner scan(DBCSEnabled());
     CString sUpper(sValue);
     scan.MakeUpper(sUpper);
+    // The comparisons are strcmp's: the value up to its first zero byte (cells hold none).
+    const std::string_view sWanted(sUpper, strlen(sUpper));
     const BOOL bNames = (bLabels == 1);
     for (int x = 0; x < m_nColumns; x++) {
         if (bNames && strcmp(m_aColumnNames[static_cast<size_t>(x)], sUpper) == 0) {
@@ -328,7 +431,7 @@ int C2DArray::Search(const CString& sValue, BOOL bLabels, int& xFound, int& yFou
                 yFound = y;
                 return 3;
             }
-            if (strcmp(CellAt(x, y), sUpper) == 0) {
+            if (CellText(x, y) == sWanted) {
                 xFound = x;
                 yFound = y;
                 return 1;

@@ -44,6 +44,9 @@ if(NOT EXISTS "${TAVREL_LIST}" OR "${TAVREL_EXE}" IS_NEWER_THAN "${TAVREL_LIST}"
   # Neighbouring suites share one entry (a shard) until it holds TAVREL_SHARD_TESTS tests or
   # TAVREL_SHARD_SUITES suites: a process is made once per shard, not once per suite. The entry is
   # named by its suites joined with "+", so `ctest -R Suite` still selects the shard that runs it.
+  # A death test that forks (ForkDeathTests.h) while other threads run makes GoogleTest warn;
+  # the entry then fails, since the child may hang on a lock another thread held.
+  set(sForkWarning "Death tests use fork\\(\\), which is unsafe")
   set(lShards "")
   set(sShard "")
   set(sShardFilter "")
@@ -72,7 +75,8 @@ if(NOT EXISTS "${TAVREL_LIST}" OR "${TAVREL_EXE}" IS_NEWER_THAN "${TAVREL_LIST}"
       string(APPEND sScript
         "add_test([==[${sShard}]==] [==[${TAVREL_EXE}]==] [==[--gtest_filter=${sShardFilter}]==])\n"
         "set_tests_properties([==[${sShard}]==] PROPERTIES LABELS [==[${TAVREL_LABELS}]==]"
-        " ENVIRONMENT [==[${sEnvironment}]==] TIMEOUT 1500)\n")
+        " ENVIRONMENT [==[${sEnvironment}]==] TIMEOUT 1500"
+        " FAIL_REGULAR_EXPRESSION [==[${sForkWarning}]==])\n")
       set(sShard "")
       set(sShardFilter "")
       set(nShardTests 0)

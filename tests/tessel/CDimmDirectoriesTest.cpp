@@ -1,5 +1,6 @@
 // Tests of the resource manager's search directories, folder utilities, writes and temporary keys
 // (CDimm_Directories.cpp), on the shared installation-tree fixture.
+#include "ForkDeathTests.h"
 #include "CDimm.h"
 
 #include <gtest/gtest.h>
@@ -476,7 +477,7 @@ using CDimmDirectoriesDeathTest = CDimmDirectoriesTest;
 
 TEST_F(CDimmDirectoriesDeathTest, TemporaryKeyMisuseIsAnAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     const struct {
         const char* szExpression;
         int nCase;
@@ -541,7 +542,7 @@ TEST_F(CDimmDirectoriesTest, CreateDirectoryPathMakesEveryMissingFolder)
 
 TEST_F(CDimmDirectoriesDeathTest, CreateDirectoryPathWithoutASeparatorIsAnAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     CDeathLogFolder logs("TAVREL_DIMM_DIRECTORIES_DEATH_DIR");
     EXPECT_EXIT(
         {
@@ -697,7 +698,7 @@ static int FailedWriteChild(CDimmDirectoriesTest& test, CDimm& dimm)
 
 TEST_F(CDimmDirectoriesDeathTest, AFailedWriteKeepsTheOldFileAndTheKeyEntry)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     ASSERT_TRUE(WriteFile("hd0:\\save\\FOO.2DA", "old contents"));
     EXPECT_EXIT(_exit(FailedWriteChild(*this, Dimm())), ::testing::ExitedWithCode(0), "");
 }

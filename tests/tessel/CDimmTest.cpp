@@ -3,6 +3,7 @@
 // making room for a new buffer, the tail marker, the memory figures, shared objects, the reload
 // of a resource whose locator changed while it was demanded, clearing the lists, and the hold
 // counts under several threads at once.
+#include "ForkDeathTests.h"
 #include "CDimm.h"
 
 #include <gtest/gtest.h>
@@ -242,7 +243,7 @@ using CDimmDeathTest = CDimmTest;
 
 TEST_F(CDimmDeathTest, ChangeRequestPriorityOfAnotherClassIsAnAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     CDeathLogFolder logs("TAVREL_CDIMM_DEATH_DIR");
     EXPECT_EXIT(
         {

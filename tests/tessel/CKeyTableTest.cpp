@@ -1,6 +1,7 @@
 // Tests of the key table: the hash, sizing, collisions and probing, removal, growth with held
 // objects, the shared objects, the key file (accepted and refused forms, the archive block),
 // directory scans and re-reading the key file, and lookups while another thread changes the table.
+#include "ForkDeathTests.h"
 #include "CKeyTable.h"
 
 #include <gtest/gtest.h>
@@ -729,7 +730,7 @@ TEST_F(CKeyTableTest, LookupsWhileAnotherThreadAddsAndGrows)
 
 TEST(CKeyTableDeathTest, RemovingAMissingKeyIsAnAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     // The child runs the test again from its start: it finds the parent's folder here.
     const char* szVariable = "TAVREL_KEYTABLE_DEATH_DIR";
     std::unique_ptr<TempDir> pDir;

@@ -1,6 +1,7 @@
 // Tests of the loading-progress record: the scaling of AddActionTarget (single precision,
 // unsigned comparisons, both assertions), Initialize, and the per-player slots with their range
 // assertion.
+#include "ForkDeathTests.h"
 #include "CProgressBar.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ using CProgressBarDeathTest = ::testing::Test;
 
 TEST_F(CProgressBarDeathTest, BrokenTargetsAndPlayerNumbersAreAssertions)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     const struct {
         const char* szName;
         void (*pfnCall)(CProgressBar& bar);

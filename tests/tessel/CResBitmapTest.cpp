@@ -1,6 +1,7 @@
 // Tests of the bitmap kind: parsing of 4-, 8- and 24-bit bitmaps, the pixel and size queries
 // (rows counted from the top), the doubled picture in the video object's shared buffer, the
 // bitmaps that do not parse, and the clearing at the last release.
+#include "ForkDeathTests.h"
 #include "CResBitmap.h"
 
 #include <gtest/gtest.h>
@@ -408,7 +409,7 @@ using CResBitmapDeathTest = CResBitmapTest;
 
 TEST_F(CResBitmapDeathTest, TwentyFourBitPixelOutsideThePictureIsAnAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     const struct {
         int x, y;
         BOOL bDouble;

@@ -1,5 +1,6 @@
 // Tests of the paper-doll kind: the parse and the pictures that do not parse, and the export as a
 // 24-bit bitmap through the master palette, byte for byte, read back through the key entry.
+#include "ForkDeathTests.h"
 #include "CResPLT.h"
 
 #include <gtest/gtest.h>
@@ -239,7 +240,7 @@ using CResPLTDeathTest = CResPLTTest;
 
 TEST_F(CResPLTDeathTest, CompressedPictureAndMissingNamesAreAssertions)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     std::vector<BYTE> aCompressed = Plt(3, 2, DOLL_PIXELS);
     WriteUint32LE(aCompressed.data() + CPltWriter::OFFSET_COMPRESSED, 1);
     const struct {

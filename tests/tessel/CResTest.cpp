@@ -2,6 +2,7 @@
 // its two assertions, plain bytes left alone, the allocated total following the inflated buffer),
 // the base factory and its stand-in kinds, objects without key entry, SetID, the writes, and the
 // holder's requests and users.
+#include "ForkDeathTests.h"
 #include "CRes.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ using CResDeathTest = CResTest;
 
 TEST_F(CResDeathTest, BrokenCompressedVariantsAreAssertions)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     const struct {
         const char* szName;
         const char* szExpression;

@@ -36,6 +36,7 @@
 #include "win32/TestHooks.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
+#include "win32/Time.h"
 #include "win32/User.h"
 
 namespace {
@@ -895,8 +896,17 @@ public:
     void ResourceThreadLoop() override
     {
         RegisterThread();
+        // Never ends. Once the engine has asked it to end, it moves the engine's clock on by a
+        // second every turn: the join's time-out (TESSEL_THREAD_JOIN_MS of GetTickCount) passes
+        // after a few turns instead of five real seconds, and the join is joining this thread,
+        // the first one it waits for.
+        DWORD dwOffset = 0;
         for (;;) {
-            Sleep(50);
+            Sleep(10);
+            if (m_bExitResourceThread) {
+                dwOffset += 1000;
+                PlSetTickCountOffset(dwOffset);
+            }
         }
     }
 };

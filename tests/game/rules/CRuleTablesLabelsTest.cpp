@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ForkDeathTests.h"
 #include "CDeathLogFolder.h"
 #include "CRuleTables.h"
 #include "RuleSetBuilder.h"
@@ -307,7 +308,7 @@ TEST_F(CRuleTablesLabelsTest, AlignmentAllowedOnMissingTableIsFalse)
 // a set without an application (every table empty): the assertion comes before any lookup.
 class CRuleTablesLabelsDeathTest : public ::testing::Test {
 protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    CForkDeathTests m_forkDeathTests;
 };
 
 TEST_F(CRuleTablesLabelsDeathTest, ImpossibleAlignmentOrClassAsserts)

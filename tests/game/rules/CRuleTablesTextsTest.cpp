@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ForkDeathTests.h"
 #include "CDeathLogFolder.h"
 #include "COmnGame.h"
 #include "CResRef.h"
@@ -204,7 +205,7 @@ TEST_F(CRuleTablesTextsTest, EmptySetAnswersDefaults)
 
 class CRuleTablesTextsDeathTest : public ::testing::Test {
 protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    CForkDeathTests m_forkDeathTests;
 };
 
 TEST_F(CRuleTablesTextsDeathTest, ImpossibleAlignmentTextAsserts)

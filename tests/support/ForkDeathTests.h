@@ -1,0 +1,66 @@
+// Death tests that fork the process instead of starting the program again.
+//
+// The test programs run death tests in GoogleTest's "threadsafe" style by default (TestMain.cpp):
+// the child starts the program afresh and runs the test from its beginning, which costs a whole
+// program start under the sanitizers. While the process has no thread besides the test's own, a
+// plain fork (the "fast" style) is as sound and much cheaper: nothing can hold a lock the child
+// needs. A fixture whose death tests run on one thread holds a CForkDeathTests for the test's
+// life:
+//
+//     class CThingDeathTest : public ::testing::Test {
+//         CForkDeathTests m_forkDeathTests;
+//     };
+//
+// It waits for threads that earlier tests of the process are still ending and fails the test when
+// another thread stays: a test that leaves a thread running must be mended, not forked around.
+// Tests whose death statement needs other threads in the child keep the "threadsafe" style. The
+// ctest entries fail on GoogleTest's warning about forking with several threads
+// (ListSuites.cmake), so a test that starts a thread before its death statement is caught too.
+#pragma once
+
+#include <dirent.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "WaitUntil.h"
+
+// The number of threads of this process (the entries of /proc/self/task); 0 when unknown.
+inline int ProcessThreadCount()
+{
+    DIR* pDir = opendir("/proc/self/task");
+    if (pDir == nullptr) {
+        return 0;
+    }
+    int nCount = 0;
+    while (const dirent* pEntry = readdir(pDir)) {
+        if (pEntry->d_name[0] != '.') {
+            nCount++;
+        }
+    }
+    closedir(pDir);
+    return nCount;
+}
+
+class CForkDeathTests {
+public:
+    CForkDeathTests()
+        : m_sOldStyle(GTEST_FLAG_GET(death_test_style))
+    {
+        const bool bAlone = WaitUntil([] { return ProcessThreadCount() == 1; });
+        if (bAlone) {
+            GTEST_FLAG_SET(death_test_style, "fast");
+        } else {
+            ADD_FAILURE() << "an earlier test left " << ProcessThreadCount() - 1
+                          << " thread(s) running: a death test may not fork this process";
+        }
+    }
+    ~CForkDeathTests() { GTEST_FLAG_SET(death_test_style, m_sOldStyle); }
+
+    CForkDeathTests(const CForkDeathTests&) = delete;
+    CForkDeathTests& operator=(const CForkDeathTests&) = delete;
+
+private:
+    std::string m_sOldStyle;
+};
