@@ -41,6 +41,7 @@
 #include "CVideo.h"
 #include "FontBamBuilder.h"
 #include "FuzzSeeds.h"
+#include "FuzzSurface.h"
 #include "MosBuilder.h"
 #include "win32/Imm.h"
 #include "win32/TestHooks.h"
@@ -65,23 +66,6 @@ struct SDisplay {
     CPlaced<CResCell>* pFont = nullptr;
 };
 
-LPDIRECTDRAWSURFACE MakeSurface(LPDIRECTDRAW pDraw, DWORD w, DWORD h)
-{
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    desc.dwWidth = w;
-    desc.dwHeight = h;
-    LPDIRECTDRAWSURFACE p = nullptr;
-    if (pDraw->CreateSurface(&desc, &p, nullptr) != DD_OK) {
-        fprintf(stderr, "CreateSurface failed\n");
-        std::abort();
-    }
-    return p;
-}
-
 SDisplay& Display()
 {
     static SDisplay* pDisplay = [] {
@@ -97,8 +81,8 @@ SDisplay& Display()
                 fprintf(stderr, "DirectDraw set-up failed\n");
                 std::abort();
             }
-            d->aapSurfaces[i][CVIDOMN_SURFACE_BACK] = MakeSurface(d->apDraw[i], SURFACE_WIDTH, SURFACE_HEIGHT);
-            d->aapSurfaces[i][CVIDOMN_SURFACE_FX] = MakeSurface(d->apDraw[i], FX_SIZE, FX_SIZE);
+            d->aapSurfaces[i][CVIDOMN_SURFACE_BACK] = FuzzMakeSurface(d->apDraw[i], SURFACE_WIDTH, SURFACE_HEIGHT);
+            d->aapSurfaces[i][CVIDOMN_SURFACE_FX] = FuzzMakeSurface(d->apDraw[i], FX_SIZE, FX_SIZE);
         }
         const std::vector<BYTE> aMos = MosBuilder::ImeUI().Bytes();
         d->pBackground = new CPlaced<CResMosaic>(aMos.data(), aMos.size());

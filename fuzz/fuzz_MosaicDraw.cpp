@@ -20,6 +20,7 @@
 #include "CVidOmn.h"
 #include "CVideo.h"
 #include "FuzzSeeds.h"
+#include "FuzzSurface.h"
 #include "FuzzTessel.h"
 #include "MosBuilder.h"
 
@@ -77,23 +78,6 @@ SParams ReadParams(const BYTE* p)
     return params;
 }
 
-LPDIRECTDRAWSURFACE MakeSurface(LPDIRECTDRAW pDraw, DWORD w, DWORD h)
-{
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    desc.dwWidth = w;
-    desc.dwHeight = h;
-    LPDIRECTDRAWSURFACE p = nullptr;
-    if (pDraw->CreateSurface(&desc, &p, nullptr) != DD_OK) {
-        fprintf(stderr, "CreateSurface failed\n");
-        std::abort();
-    }
-    return p;
-}
-
 // The surfaces of one depth: the target as surface 0, the FX surface at its index.
 struct SDepth {
     LPDIRECTDRAW pDraw = nullptr;
@@ -136,8 +120,8 @@ void UseDepth(int nBits)
             fprintf(stderr, "SetDisplayMode failed\n");
             std::abort();
         }
-        d.aSurfaces[CVIDOMN_SURFACE_BACK] = MakeSurface(d.pDraw, SURFACE_WIDTH, SURFACE_HEIGHT);
-        d.aSurfaces[CVIDOMN_SURFACE_FX] = MakeSurface(d.pDraw, FX_SIZE, FX_SIZE);
+        d.aSurfaces[CVIDOMN_SURFACE_BACK] = FuzzMakeSurface(d.pDraw, SURFACE_WIDTH, SURFACE_HEIGHT);
+        d.aSurfaces[CVIDOMN_SURFACE_FX] = FuzzMakeSurface(d.pDraw, FX_SIZE, FX_SIZE);
     }
     DDPIXELFORMAT format;
     memset(&format, 0, sizeof(format));
