@@ -56,6 +56,20 @@ public:
     WORD GetFlags() const { return Word(0x1A); }
 };
 
+// A panel record as the interface keeps it (the panel view's fields, copied out).
+struct CHU_PANEL {
+    LONG nId = 0;
+    WORD x = 0;
+    WORD y = 0;
+    WORD nWidth = 0;
+    WORD nHeight = 0;
+    WORD nBackgroundKind = 0;
+    WORD nControlCount = 0;
+    CResRef refMosaic;
+    WORD nFirstControl = 0;
+    WORD nFlags = 0;
+};
+
 // The common part of a control record; GetSize() counts to the end of the data.
 class CChuControl : public CRecordBytes {
 public:

@@ -5,9 +5,9 @@
 // or-ed in).
 #pragma once
 
-#include "PlTypes.h"
+#include "CTavrelEngine.h"
 
-class CScreenCharacter {
+class CScreenCharacter : public CTavrelEngine {
 public:
     CScreenCharacter() : m_nLevelUpAbilityRange(1) { }
 

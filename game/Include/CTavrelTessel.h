@@ -1,55 +1,216 @@
 // CTavrelTessel: the game's application object.
 //
-// TEMPORARY stand-in: issue 18 (the application shell) replaces it with the game's full application
-// (engines, talk tables, options, message queue). It keeps what the resource manager needs of
-// the game: the file names of the game folder, the ini options read at construction, the
-// resource thread's body, the game's resource types and their extensions, the disc-prompt texts,
-// and the override folder made a search directory before the key file is read.
+// One instance lives on main's stack for the whole run; every subsystem reaches it through
+// g_pTessel (as the base class) and g_pTavrelTessel. It owns the talk table, the loading-progress
+// screen state, the disc-swap overlay, the session message layer, the message queue, the cursor,
+// the 21 screens and the game object, and answers the base library's virtual operations.
+//
+// Bodies by aspect:
+//   game/shell/CTavrelTessel.cpp            construction, Init, destruction, the informational
+//                                           slots, shut-down, activation, the normal font
+//   game/shell/CTavrelTessel_Options.cpp    [Program Options] reads and writes
+//   game/shell/CTavrelTessel_Threads.cpp    the three worker-thread bodies and the updates
+//   game/shell/CTavrelTessel_ResTypes.cpp   the game's resource types and extensions
+//   game/shell/CTavrelTessel_Layout.cpp     the screen layout for the resolution
+//   game/shell/CTavrelTessel_Multiplayer.cpp  session, matchmaking and priority-packet hooks
+//   game/shell/CTavrelTessel_Sound.cpp      sound, music, movie, progress and disc-prompt hooks
 #pragma once
 
 #include "CTessel.h"
+#include "CTlkTable.h"
+#include "CVidFont.h"
+#include "CLoadingStatus.h"
+#include "CMessageHandler.h"
+#include "CSwitchCDStatus.h"
+#include "CTavrelMessage.h"
+#include "TavrelLayout.h"
+
+class COmnCursor;
+class COmnGame;
+class CEngine;
+class CStartupEngine;
+class CTavrelProjector;
+class CScreenSplash;
+class CScreenCharacter;
+class CScreenCreateChar;
+class CScreenInventory;
+class CScreenJournal;
+class CScreenLoad;
+class CScreenMap;
+class CScreenOptions;
+class CScreenPriestSpell;
+class CScreenSave;
+class CScreenStart;
+class CScreenWizSpell;
+class CScreenWorld;
+class CScreenStore;
+class CScreenMultiPlayer;
+class CScreenConnection;
+class CScreenWorldMap;
+class CScreenChapter;
+class CScreenMovies;
 
 class CTavrelTessel : public CTessel {
 public:
-    // Sets g_pTessel and reads [Program Options] of ".\Tavrel.ini": "Full Screen" (default 1),
-    // "Screen Position X"/"Y", "Use Mirror FX" (1), "Double Byte Character Support" (0, also the
-    // input-method flag), "Font Name" (empty) and "Logging On" (0).
+    // Reads the first group of [Program Options] and sets g_pTessel and g_pTavrelTessel.
     CTavrelTessel();
+    // Waits for the worker threads, writes "Strref On" and "First Run", closes the talk tables and
+    // deletes the game object, the engines and the cursor.
     ~CTavrelTessel() override;
 
-    // TRUE when a Windows font face is named.
-    BOOL IsWindowsFont() override;
-
-    // Makes ".\override\" search directory 0 (without scanning: the key file's loading scans
-    // it), then the base Init, which reads the key file.
+    // Override folder, base Init (key file), cursor, the 21 engines, the game object with its
+    // path-search thread, the starting engine, the engine list, the talk tables.
     void Init();
+    // Waits for the three worker threads (a second call does nothing); main calls it right after
+    // Run returns, so that nothing the threads use is destroyed under them.
+    void JoinThreads();
 
-    // The resource thread runs the service loop, then suspends itself until it is resumed or
-    // asked to exit. The other two bodies register the thread and wait for their exit flags.
-    void ResourceThreadLoop() override;
+    // ----- Accessors -----
+    COmnGame* GetObjectGame() { return m_pObjectGame; }
+    CTlkTable* GetTlkTable() { return &m_cTlkTable; }
+    CTavrelMessage* GetTavrelMessage() { return &m_cTavrelMessage; }
+    CScreenWorld* GetScreenWorld() { return m_pEngineWorld; }
+    // The font debug flag that the world screen's key inverts.
+    LONG GetTextToggle() { return m_nTextToggle; }
+
+    // ----- Virtual operations (base names; the role in a comment where it differs) -----
+    // CTavrelTessel.cpp
+    UINT GetWindowsModeErrorId() override;
+    UINT GetOpenGLDllErrorId() override;
+    UINT GetExclusiveModeErrorId() override;
+    UINT GetChoosePixelFormatErrorId() override;
+    UINT GetSetPixelFormatErrorId() override;
+    UINT GetResolutionErrorId() override;
+    UINT GetBitDepthErrorId() override;
+    UINT Get3dBitDepthErrorId() override;
+    UINT Get3dWindowsFontErrorId() override;
+    const CString& GetIconName() override;
+    void GetAppName(CString& sName) override; // the screenshot prefix
+    BOOL IsWindowsFont() override;
+    void ShutDown(int nLine, const char* szFile, const char* szMessage) override;
+    const char* GetIniFileName() override;
+    const char* GetKeyFileName() override;
+    const char* GetLogFileName() override;
+    const char* GetErrFileName() override;
+    void RegisterFonts3d() override;   // registers the "NORMAL" font
+    void UnregisterFonts3d() override; // unregisters it
+    void SetNumDisplayBuffers(BYTE nBuffers) override; // the redraw count
+    UINT GetExitMessageStyle() override; // the quit prompt's style
+    void GetExitMessageText(CString& sText) override; // the quit prompt's text
+    void OnActivateApp(HWND hWnd, BOOL bActive) override;
+    void OnWindowMoved() override; // redraws the active screen
+
+    // CTavrelTessel_Options.cpp
+    BYTE ToggleFullScreen(BOOL bSave) override;
+    void SaveBitsPerPixel(WORD nBitsPerPixel) override;
+    UINT LoadBitsPerPixel() override;
+    void LoadProgramOptions() override;
+
+    // CTavrelTessel_Threads.cpp
+    void SynchronousUpdate() override;
     void NetworkThreadLoop() override;
+    void ResourceThreadLoop() override;
     void MainThreadLoop() override;
+    void AsynchronousUpdate(UINT uTimerId, UINT uMsg, DWORD dwUser, DWORD dw1, DWORD dw2) override;
 
-    // The game's kinds: the record kinds of the game's factory (AllocGameResObject), texts
-    // (scripts, identifier lists, tables, compiled scripts) for 1007, 1008, 1012 and 1017,
-    // sound-effect records for 1019 to 1021, (TEMPORARY, until every record kind is made by the
-    // factory) plain resources for its other codes 1001 to 1022; the base kinds otherwise.
+    // CTavrelTessel_ResTypes.cpp
     CRes* AllocResObject(WORD nType) override;
-
-    // The game's types 1001 to 1022 with their extensions, else the base mapping.
     WORD ExtensionToResType(const CString& sExtension) override;
     void ResTypeToExtension(WORD nType, CString& sExtension) override;
 
-    const char* GetKeyFileName() override;
-    const char* GetIniFileName() override;
-    const char* GetLogFileName() override;
-    const char* GetErrFileName() override;
+    // CTavrelTessel_Multiplayer.cpp
+    void BroadcastProgressBar() override;
+    void OnMultiplayerSessionOpen(CString& sText1, CString& sText2, CString& sText3) override;
+    void OnMultiplayerSessionClosing() override;
+    void OnMultiplayerSessionClosed() override;
+    void OnMultiplayerPlayerJoin(DWORD dwPlayerId, const CString& sName) override;
+    void OnMultiplayerPlayerVisible(DWORD dwPlayerId) override;
+    void OnMultiplayerLeave(DWORD dwPlayerId, const CString& sName) override;
+    BOOL IsPriorityMessage(const BYTE* pData, DWORD nSize) override;
+    BYTE OnMatchmakingQuery(BYTE nQuery, BYTE** ppData, DWORD* pnSize) override;
+    WORD GetMatchmakingPort() override;
+    WORD GetNetworkPort() override;
+    void GetMatchmakingGameName(CString& sName) override;
+    void GetMatchmakingSecretKey(CString& sKey) override;
 
-    // The three texts of the disc prompt. TEMPORARY: fixed English texts until the talk table
-    // gives them (issue 18).
+    // CTavrelTessel_Sound.cpp
+    void UpdateProgressBar(BYTE bActive, LONG nStatusA, LONG nActionProgress, LONG nActionTarget,
+        BYTE bStatusA, LONG nStatusB, BYTE bStatusB, LONG nStatusC, BYTE bWaiting, BYTE bStatusC,
+        LONG nWaitNumber) override;
+    void RestoreProgressBar(BOOL bRestore) override;
+    void DrawDiscSwapPrompt(BYTE bShow, BYTE bDraw, BYTE nDisc, CString sDrive, BYTE bPresent) override;
+    void RestoreDiscSwapPrompt(BOOL bRestore) override;
+    BYTE GetNumSoundChannels() override;
+    LONG GetSoundAttenuation() override; // the movie volume
+    void ApplyVolumeSettings() override;
     void GetDiscPromptTexts(CString& sLine1, CString& sBefore, CString& sAfter) override;
-    // The area's sound environment from the rule tables (CRuleTables::GetSoundEnvironment) of the
-    // game object; FALSE while there is none.
+    void LoadSongList() override; // music and channels
+    BOOL CheckSoundEnvironment(int nEnvironment) override;
+    int GetSoundEnvironment() override;
     BOOL GetSoundEnvironmentParams(CString sArea, INT* pnEnvironment, FLOAT* pfVolume, FLOAT* pfDecayTime,
         FLOAT* pfDamping, FLOAT* pfReverbMix) override;
+    BYTE QuerySoundChannelFlag() override;
+
+    // ----- Members, in the order the application adds them -----
+    COmnCursor* m_pObjectCursor;
+    COmnGame* m_pObjectGame;
+    CStartupEngine* m_pEngineStartup;
+    CTavrelProjector* m_pEngineProjector;
+    CScreenSplash* m_pEngineSplash;
+    CScreenCharacter* m_pEngineCharacter;
+    CScreenCreateChar* m_pEngineCreateChar;
+    CScreenInventory* m_pEngineInventory;
+    CScreenJournal* m_pEngineJournal;
+    CScreenLoad* m_pEngineLoad;
+    CScreenMap* m_pEngineMap;
+    CScreenOptions* m_pEngineOptions;
+    CScreenPriestSpell* m_pEnginePriestSpell;
+    CScreenSave* m_pEngineSave;
+    CScreenStart* m_pEngineStart;
+    CScreenWizSpell* m_pEngineWizSpell;
+    CScreenWorld* m_pEngineWorld;
+    CScreenStore* m_pEngineStore;
+    CScreenMultiPlayer* m_pEngineMultiPlayer;
+    CScreenConnection* m_pEngineConnection;
+    CScreenWorldMap* m_pEngineWorldMap;
+    CScreenChapter* m_pEngineChapter;
+    CScreenMovies* m_pEngineMovies;
+    CTlkTable m_cTlkTable;
+    CLoadingStatus m_cLoadingStatus;
+    CSwitchCDStatus m_cSwitchCDStatus;
+    CTavrelMessage m_cTavrelMessage;
+    CMessageHandler m_cMessageHandler;
+    LONG m_nTextToggle;
+    LONG m_nQuitPromptStyle;
+    STRREF m_strrefQuitPrompt;
+    BYTE m_bConnectionScreenFlag;
+    CHU_PANEL m_aBorderPanels[4];
+    BOOL m_bAllowHideInterface;
+    BOOL m_bDropCapitals;
+    BOOL m_bDoubleSizeInterface;
+    BOOL m_bDoubleSizeWorld;
+    BOOL m_bDisableMovies;
+    BOOL m_bKeymapRequest;
+    CVidFont m_cNormalFont;
+    std::atomic<BOOL> m_bFrameStepRequest;
+
+    // ----- Options (CTavrelTessel_Options.cpp) -----
+    // The first group of [Program Options], read by the constructor.
+    void ReadStartupOptions();
+    // Writes [Program Options] back at an ordinary quit.
+    void SaveProgramOptions();
+    // Stores one of the software blitter's five switches and writes it to the ini file.
+    void SetSoftBlt(int nSwitch, BOOL bOn);
+
+    // ----- Layout (CTavrelTessel_Layout.cpp) -----
+    // Screen height, double-size flags, frame-art suffix, border panels and viewport rectangles
+    // for the screen width in CVidMode::SCREENWIDTH.
+    void SetLayoutForResolution();
+
+private:
+    // Opens the male and female talk tables (Init).
+    void OpenTalkTables();
+    BOOL m_bThreadsJoined;
 };
+
+extern CTavrelTessel* g_pTavrelTessel;

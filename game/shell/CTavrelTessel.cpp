@@ -1,46 +1,89 @@
-// CTavrelTessel: TEMPORARY stand-in of the game's application object, replaced by issue 18 (see
-// the header).
+// CTavrelTessel: construction, Init, destruction and the informational slots.
 #include "CTavrelTessel.h"
 
+#include "COmnCursor.h"
 #include "COmnGame.h"
-#include "CResText.h"
-#include "CResWFX.h"
-#include "GameResFactory.h"
+#include "CScreenChapter.h"
+#include "CScreenCharacter.h"
+#include "CScreenConnection.h"
+#include "CScreenCreateChar.h"
+#include "CScreenInventory.h"
+#include "CScreenJournal.h"
+#include "CScreenLoad.h"
+#include "CScreenMap.h"
+#include "CScreenMovies.h"
+#include "CScreenMultiPlayer.h"
+#include "CScreenOptions.h"
+#include "CScreenPriestSpell.h"
+#include "CScreenSave.h"
+#include "CScreenSplash.h"
+#include "CScreenStart.h"
+#include "CScreenStore.h"
+#include "CScreenWizSpell.h"
+#include "CScreenWorld.h"
+#include "CScreenWorldMap.h"
+#include "CStartupEngine.h"
+#include "CTavrelProjector.h"
 #include "TavrelGlobals.h"
-#include "TavrelResTypes.h"
 #include "TsLog.h"
 #include "win32/Ini.h"
-#include "win32/Thread.h"
+
+CTavrelTessel* g_pTavrelTessel = NULL;
 
 namespace {
 
-const char* const SECTION = "Program Options";
 const char* const INI_FILE = ".\\Tavrel.ini";
 
 } // namespace
 
 CTavrelTessel::CTavrelTessel()
+    : m_pObjectCursor(NULL)
+    , m_pObjectGame(NULL)
+    , m_pEngineStartup(NULL)
+    , m_pEngineProjector(NULL)
+    , m_pEngineSplash(NULL)
+    , m_pEngineCharacter(NULL)
+    , m_pEngineCreateChar(NULL)
+    , m_pEngineInventory(NULL)
+    , m_pEngineJournal(NULL)
+    , m_pEngineLoad(NULL)
+    , m_pEngineMap(NULL)
+    , m_pEngineOptions(NULL)
+    , m_pEnginePriestSpell(NULL)
+    , m_pEngineSave(NULL)
+    , m_pEngineStart(NULL)
+    , m_pEngineWizSpell(NULL)
+    , m_pEngineWorld(NULL)
+    , m_pEngineStore(NULL)
+    , m_pEngineMultiPlayer(NULL)
+    , m_pEngineConnection(NULL)
+    , m_pEngineWorldMap(NULL)
+    , m_pEngineChapter(NULL)
+    , m_pEngineMovies(NULL)
+    , m_nTextToggle(0)
+    , m_nQuitPromptStyle(0x124)
+    , m_strrefQuitPrompt(20186)
+    , m_bConnectionScreenFlag(TRUE)
+    , m_bAllowHideInterface(TRUE)
+    , m_bDropCapitals(TRUE)
+    , m_bDoubleSizeInterface(FALSE)
+    , m_bDoubleSizeWorld(FALSE)
+    , m_bDisableMovies(FALSE)
+    , m_bKeymapRequest(FALSE)
+    , m_bFrameStepRequest(FALSE)
+    , m_bThreadsJoined(FALSE)
 {
+    ReadStartupOptions();
+    g_pTavrelTessel = this;
     g_pTessel = this;
-    m_bFullScreen = static_cast<BYTE>(GetPrivateProfileInt(SECTION, "Full Screen", 1, INI_FILE) != 0);
-    m_bNextFullScreen = m_bFullScreen;
-    m_nWindowX = static_cast<INT>(GetPrivateProfileInt(SECTION, "Screen Position X", -1, INI_FILE));
-    m_nWindowY = static_cast<INT>(GetPrivateProfileInt(SECTION, "Screen Position Y", -1, INI_FILE));
-    m_bUseMirrorFX = static_cast<BOOL>(GetPrivateProfileInt(SECTION, "Use Mirror FX", 1, INI_FILE));
-    m_bDBCSEnabled
-        = static_cast<BOOL>(GetPrivateProfileInt(SECTION, "Double Byte Character Support", 0, INI_FILE));
-    m_bIMEEnabled = m_bDBCSEnabled;
-    char szFontName[129];
-    GetPrivateProfileString(SECTION, "Font Name", "", szFontName, sizeof(szFontName), INI_FILE);
-    m_sFontName = szFontName;
-    g_bLoggingOn = static_cast<BYTE>(GetPrivateProfileInt(SECTION, "Logging On", 0, INI_FILE) != 0);
 }
 
-CTavrelTessel::~CTavrelTessel() = default;
-
-BOOL CTavrelTessel::IsWindowsFont()
+CTavrelTessel::~CTavrelTessel()
 {
-    return m_sFontName.IsEmpty() ? FALSE : TRUE;
+    JoinThreads();
+    if (g_pTavrelTessel == this) {
+        g_pTavrelTessel = NULL;
+    }
 }
 
 void CTavrelTessel::Init()
@@ -49,104 +92,56 @@ void CTavrelTessel::Init()
     CTessel::Init();
 }
 
-void CTavrelTessel::ResourceThreadLoop()
+void CTavrelTessel::JoinThreads()
 {
-    RegisterThread();
-    while (!m_bExitResourceThread) {
-        ParkIfFrozen();
-        cDimm.AsynchronousUpdate();
-        // Every asynchronous update resumes the thread when requests wait.
-        if (!m_bExitResourceThread) {
-            SuspendThread(GetCurrentThread());
-        }
+    if (!m_bThreadsJoined) {
+        m_bThreadsJoined = TRUE;
+        JoinServiceThreads();
     }
 }
 
-void CTavrelTessel::NetworkThreadLoop()
+void CTavrelTessel::OpenTalkTables() { }
+
+UINT CTavrelTessel::GetWindowsModeErrorId() { return 6; }
+UINT CTavrelTessel::GetOpenGLDllErrorId() { return 7; }
+UINT CTavrelTessel::GetExclusiveModeErrorId() { return 5; }
+UINT CTavrelTessel::GetChoosePixelFormatErrorId() { return 1; }
+UINT CTavrelTessel::GetSetPixelFormatErrorId() { return 2; }
+UINT CTavrelTessel::GetResolutionErrorId() { return 9; }
+UINT CTavrelTessel::GetBitDepthErrorId() { return 10; }
+UINT CTavrelTessel::Get3dBitDepthErrorId() { return 11; }
+UINT CTavrelTessel::Get3dWindowsFontErrorId() { return 12; }
+
+const CString& CTavrelTessel::GetIconName()
 {
-    RegisterThread();
-    while (!m_bExitNetworkThread) {
-        ParkIfFrozen();
-        Sleep(10);
-    }
+    static const CString ICON("IDI_CORVANE");
+    return ICON;
 }
 
-void CTavrelTessel::MainThreadLoop()
+void CTavrelTessel::GetAppName(CString& sName)
 {
-    RegisterThread();
-    while (!m_bExitMainLoopThread) {
-        ParkIfFrozen();
-        Sleep(10);
-    }
+    sName = "Tavrl";
 }
 
-CRes* CTavrelTessel::AllocResObject(WORD nType)
+BOOL CTavrelTessel::IsWindowsFont()
 {
-    if (CRes* pRes = AllocGameResObject(nType)) {
-        return pRes;
-    }
-    switch (nType) {
-    case 1007:
-    case 1008:
-    case 1012:
-    case 1017:
-        return new CResText();
-    case 1019:
-    case 1020:
-    case 1021:
-        return new CResWFX();
-    default:
-        return CTessel::AllocResObject(nType);
-    }
+    return m_sFontName.IsEmpty() ? FALSE : TRUE;
 }
 
-WORD CTavrelTessel::ExtensionToResType(const CString& sExtension)
+void CTavrelTessel::ShutDown(int nLine, const char* szFile, const char* szMessage)
 {
-    const WORD nType = TavrelExtensionToResType(sExtension);
-    return nType != 0 ? nType : CTessel::ExtensionToResType(sExtension);
+    CTessel::ShutDown(nLine, szFile, szMessage);
 }
 
-void CTavrelTessel::ResTypeToExtension(WORD nType, CString& sExtension)
-{
-    if (!TavrelResTypeToExtension(nType, sExtension)) {
-        CTessel::ResTypeToExtension(nType, sExtension);
-    }
-}
+const char* CTavrelTessel::GetIniFileName() { return INI_FILE; }
+const char* CTavrelTessel::GetKeyFileName() { return ".\\Tessel.key"; }
+const char* CTavrelTessel::GetLogFileName() { return ".\\Tavrel.log"; }
+const char* CTavrelTessel::GetErrFileName() { return ".\\Tavrel.err"; }
 
-const char* CTavrelTessel::GetKeyFileName()
-{
-    return ".\\Tessel.key";
-}
-
-const char* CTavrelTessel::GetIniFileName()
-{
-    return INI_FILE;
-}
-
-const char* CTavrelTessel::GetLogFileName()
-{
-    return ".\\Tavrel.log";
-}
-
-const char* CTavrelTessel::GetErrFileName()
-{
-    return ".\\Tavrel.err";
-}
-
-void CTavrelTessel::GetDiscPromptTexts(CString& sLine1, CString& sBefore, CString& sAfter)
-{
-    sLine1 = "Please insert the disc that holds the game's data.";
-    sBefore = "Disc ";
-    sAfter = "is needed.";
-}
-
-BOOL CTavrelTessel::GetSoundEnvironmentParams(CString sArea, INT* pnEnvironment, FLOAT* pfVolume,
-    FLOAT* pfDecayTime, FLOAT* pfDamping, FLOAT* pfReverbMix)
-{
-    // The rule tables answer it; before the game object exists no area has a reverb.
-    if (g_pObjectGame == nullptr) {
-        return FALSE;
-    }
-    return g_pObjectGame->m_ruleTables.GetSoundEnvironment(
-        sArea, pnEnvironment, pfDamping, pfDecayTime, pfVolume, pfReverbMix);
-}
+void CTavrelTessel::RegisterFonts3d() { }
+void CTavrelTessel::UnregisterFonts3d() { }
+void CTavrelTessel::SetNumDisplayBuffers(BYTE nBuffers) { CTessel::SetNumDisplayBuffers(nBuffers); }
+UINT CTavrelTessel::GetExitMessageStyle() { return static_cast<UINT>(m_nQuitPromptStyle); }
+void CTavrelTessel::GetExitMessageText(CString& sText) { CTessel::GetExitMessageText(sText); }
+void CTavrelTessel::OnActivateApp(HWND hWnd, BOOL bActive) { CTessel::OnActivateApp(hWnd, bActive); }
+void CTavrelTessel::OnWindowMoved() { }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "CMessageHandler.h"
+#include "CTestMessageHandler.h"
 #include "CTessel.h"
 
 class CTestEngine;
@@ -133,7 +133,7 @@ public:
     std::atomic<DWORD> m_nRenders;
     std::atomic<DWORD> m_nShutDownCalls;
 
-    CMessageHandler m_cMessageHandler;
+    CTestMessageHandler m_cMessageHandler;
 
     // The disc prompt's texts (settable; empty by default).
     CString m_sDiscLine1;

@@ -5,7 +5,7 @@ add_library(tesselsupport STATIC
   CContentTestTessel.cpp
   CTestRes.cpp
   CTestEngine.cpp
-  CMessageHandler.cpp
+  CTestMessageHandler.cpp
   CTestIni.cpp
   CTestAppArguments.cpp
   CDemoSceneEngine.cpp

@@ -1,4 +1,10 @@
+// CTavrelTessel: the game's resource types and their extensions.
+#include "CTavrelTessel.h"
 #include "TavrelResTypes.h"
+
+#include "CResText.h"
+#include "CResWFX.h"
+#include "GameResFactory.h"
 
 namespace {
 
@@ -35,4 +41,37 @@ BOOL TavrelResTypeToExtension(WORD nType, CString& sExtension)
         }
     }
     return FALSE;
+}
+
+CRes* CTavrelTessel::AllocResObject(WORD nType)
+{
+    if (CRes* pRes = AllocGameResObject(nType)) {
+        return pRes;
+    }
+    switch (nType) {
+    case 1007:
+    case 1008:
+    case 1012:
+    case 1017:
+        return new CResText();
+    case 1019:
+    case 1020:
+    case 1021:
+        return new CResWFX();
+    default:
+        return CTessel::AllocResObject(nType);
+    }
+}
+
+WORD CTavrelTessel::ExtensionToResType(const CString& sExtension)
+{
+    const WORD nType = TavrelExtensionToResType(sExtension);
+    return nType != 0 ? nType : CTessel::ExtensionToResType(sExtension);
+}
+
+void CTavrelTessel::ResTypeToExtension(WORD nType, CString& sExtension)
+{
+    if (!TavrelResTypeToExtension(nType, sExtension)) {
+        CTessel::ResTypeToExtension(nType, sExtension);
+    }
 }

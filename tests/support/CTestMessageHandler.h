@@ -1,4 +1,4 @@
-// CMessageHandler: the game's message queue, as far as the application's update hooks call it.
+// CTestMessageHandler: the game's message queue, as far as the application's update hooks call it.
 //
 // TEMPORARY stand-in for the test application: a later issue (the game messages) brings the real
 // queue.
@@ -9,9 +9,9 @@
 
 #include "PlTypes.h"
 
-class CMessageHandler {
+class CTestMessageHandler {
 public:
-    CMessageHandler();
+    CTestMessageHandler();
 
     void AsynchronousUpdate();
     void SynchronousUpdate();

@@ -1,0 +1,13 @@
+// CScreenCreateChar: The character generation screen.
+//
+// TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
+// writes one log line when activated.
+#pragma once
+
+#include "CTavrelEngine.h"
+
+class CScreenCreateChar : public CTavrelEngine {
+public:
+    CScreenCreateChar();
+    ~CScreenCreateChar() override;
+};

@@ -1,0 +1,13 @@
+// CScreenMovies: The movies screen.
+//
+// TEMPORARY stand-in (replaced by issue 21): selects video mode 0 and, with logging on,
+// writes one log line when activated.
+#pragma once
+
+#include "CTavrelEngine.h"
+
+class CScreenMovies : public CTavrelEngine {
+public:
+    CScreenMovies();
+    ~CScreenMovies() override;
+};

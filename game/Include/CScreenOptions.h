@@ -1,0 +1,13 @@
+// CScreenOptions: The options screen.
+//
+// TEMPORARY stand-in (replaced by issue 21): selects video mode 0 and, with logging on,
+// writes one log line when activated.
+#pragma once
+
+#include "CTavrelEngine.h"
+
+class CScreenOptions : public CTavrelEngine {
+public:
+    CScreenOptions();
+    ~CScreenOptions() override;
+};

@@ -1,0 +1,13 @@
+// CScreenSave: The save-game screen.
+//
+// TEMPORARY stand-in (replaced by issue 21): selects video mode 0 and, with logging on,
+// writes one log line when activated.
+#pragma once
+
+#include "CTavrelEngine.h"
+
+class CScreenSave : public CTavrelEngine {
+public:
+    CScreenSave();
+    ~CScreenSave() override;
+};

@@ -1,0 +1,13 @@
+// CScreenStore: The store screen.
+//
+// TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
+// writes one log line when activated.
+#pragma once
+
+#include "CTavrelEngine.h"
+
+class CScreenStore : public CTavrelEngine {
+public:
+    CScreenStore();
+    ~CScreenStore() override;
+};

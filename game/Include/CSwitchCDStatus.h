@@ -1,0 +1,12 @@
+// CSwitchCDStatus: the disc-swap overlay.
+//
+// TEMPORARY stand-in (replaced by issue 21): records its calls.
+#pragma once
+
+#include "PlTypes.h"
+
+class CSwitchCDStatus {
+public:
+    CSwitchCDStatus();
+    ~CSwitchCDStatus();
+};

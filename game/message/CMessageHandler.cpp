@@ -1,0 +1,5 @@
+#include "CMessageHandler.h"
+
+CMessageHandler::CMessageHandler() = default;
+
+CMessageHandler::~CMessageHandler() = default;

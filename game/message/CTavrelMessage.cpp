@@ -1,0 +1,5 @@
+#include "CTavrelMessage.h"
+
+CTavrelMessage::CTavrelMessage() = default;
+
+CTavrelMessage::~CTavrelMessage() = default;

@@ -1,0 +1,5 @@
+#include "CScreenChapter.h"
+
+CScreenChapter::CScreenChapter() = default;
+
+CScreenChapter::~CScreenChapter() = default;

@@ -1,0 +1,5 @@
+#include "CScreenConnection.h"
+
+CScreenConnection::CScreenConnection() = default;
+
+CScreenConnection::~CScreenConnection() = default;

@@ -1,0 +1,5 @@
+#include "CScreenCreateChar.h"
+
+CScreenCreateChar::CScreenCreateChar() = default;
+
+CScreenCreateChar::~CScreenCreateChar() = default;

@@ -1,0 +1,5 @@
+#include "CScreenInventory.h"
+
+CScreenInventory::CScreenInventory() = default;
+
+CScreenInventory::~CScreenInventory() = default;

@@ -1,0 +1,5 @@
+#include "CScreenJournal.h"
+
+CScreenJournal::CScreenJournal() = default;
+
+CScreenJournal::~CScreenJournal() = default;

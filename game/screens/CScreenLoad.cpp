@@ -1,0 +1,5 @@
+#include "CScreenLoad.h"
+
+CScreenLoad::CScreenLoad() = default;
+
+CScreenLoad::~CScreenLoad() = default;

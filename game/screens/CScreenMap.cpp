@@ -1,0 +1,5 @@
+#include "CScreenMap.h"
+
+CScreenMap::CScreenMap() = default;
+
+CScreenMap::~CScreenMap() = default;

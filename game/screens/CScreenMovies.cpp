@@ -1,0 +1,5 @@
+#include "CScreenMovies.h"
+
+CScreenMovies::CScreenMovies() = default;
+
+CScreenMovies::~CScreenMovies() = default;

@@ -1,0 +1,5 @@
+#include "CScreenMultiPlayer.h"
+
+CScreenMultiPlayer::CScreenMultiPlayer() = default;
+
+CScreenMultiPlayer::~CScreenMultiPlayer() = default;

@@ -1,0 +1,5 @@
+#include "CScreenOptions.h"
+
+CScreenOptions::CScreenOptions() = default;
+
+CScreenOptions::~CScreenOptions() = default;

@@ -1,0 +1,5 @@
+#include "CScreenPriestSpell.h"
+
+CScreenPriestSpell::CScreenPriestSpell() = default;
+
+CScreenPriestSpell::~CScreenPriestSpell() = default;

@@ -1,0 +1,5 @@
+#include "CScreenSave.h"
+
+CScreenSave::CScreenSave() = default;
+
+CScreenSave::~CScreenSave() = default;

@@ -1,0 +1,5 @@
+#include "CScreenStart.h"
+
+CScreenStart::CScreenStart() = default;
+
+CScreenStart::~CScreenStart() = default;

@@ -1,0 +1,5 @@
+#include "CScreenStore.h"
+
+CScreenStore::CScreenStore() = default;
+
+CScreenStore::~CScreenStore() = default;

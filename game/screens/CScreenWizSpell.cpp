@@ -1,0 +1,5 @@
+#include "CScreenWizSpell.h"
+
+CScreenWizSpell::CScreenWizSpell() = default;
+
+CScreenWizSpell::~CScreenWizSpell() = default;

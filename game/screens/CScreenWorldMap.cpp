@@ -1,0 +1,5 @@
+#include "CScreenWorldMap.h"
+
+CScreenWorldMap::CScreenWorldMap() = default;
+
+CScreenWorldMap::~CScreenWorldMap() = default;

@@ -1,0 +1,5 @@
+#include "CSwitchCDStatus.h"
+
+CSwitchCDStatus::CSwitchCDStatus() = default;
+
+CSwitchCDStatus::~CSwitchCDStatus() = default;

@@ -1,0 +1,5 @@
+#include "CChatBuffer.h"
+
+CChatBuffer::CChatBuffer() = default;
+
+CChatBuffer::~CChatBuffer() = default;

@@ -1,0 +1,5 @@
+#include "CLoadingStatus.h"
+
+CLoadingStatus::CLoadingStatus() = default;
+
+CLoadingStatus::~CLoadingStatus() = default;

@@ -1,0 +1,5 @@
+#include "CScreenSplash.h"
+
+CScreenSplash::CScreenSplash() = default;
+
+CScreenSplash::~CScreenSplash() = default;

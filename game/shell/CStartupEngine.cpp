@@ -1,0 +1,5 @@
+#include "CStartupEngine.h"
+
+CStartupEngine::CStartupEngine() = default;
+
+CStartupEngine::~CStartupEngine() = default;

@@ -1,0 +1,5 @@
+#include "CTavrelProjector.h"
+
+CTavrelProjector::CTavrelProjector() = default;
+
+CTavrelProjector::~CTavrelProjector() = default;

@@ -1,0 +1,5 @@
+#include "CUIManager.h"
+
+CUIManager::CUIManager() = default;
+
+CUIManager::~CUIManager() = default;

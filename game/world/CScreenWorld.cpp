@@ -1,0 +1,5 @@
+#include "CScreenWorld.h"
+
+CScreenWorld::CScreenWorld() = default;
+
+CScreenWorld::~CScreenWorld() = default;
