@@ -1,0 +1,2 @@
+# The application shell's tests: App.
+target_sources(game_tests PRIVATE shell/CShellFixtureTest.cpp)
