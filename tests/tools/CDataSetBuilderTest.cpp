@@ -402,3 +402,64 @@ TEST(CDataSetBuilderTest, SoundsAndMusicAreGeneratedOrRefused)
         EXPECT_FALSE(out.Exists("Tessel.key"));
     }
 }
+
+// A talk table's sources interleave by reference; its variants reword references the sources
+// gave, so that a second table shares every other text.
+TEST(CDataSetBuilderTest, TalkTableSourcesMergeByReferenceAndVariantsRewordSome)
+{
+    const char* pszManifest = R"({
+  "archives": [ { "name": "RULES", "tableFolder": "rules" } ],
+  "talkTables": [ { "file": "dialog.tlk", "source": [ "a.json", "b.json" ] },
+                  { "file": "dialogf.tlk", "source": [ "a.json", "b.json" ], "variants": "f.json" } ]
+})";
+    TempDir src, out;
+    src.WriteFile("dataset.json", pszManifest);
+    src.WriteFile("rules/xplevel.2da", "2DA V1.0\r\n-1\r\n1 2\r\nMAGE\t0 2500\r\n");
+    src.WriteFile("a.json", R"({ "strings": [ { "text": "zero" }, { "id": 4, "text": "four" } ] })");
+    src.WriteFile("b.json", R"({ "strings": [ { "id": 2, "text": "two" }, { "id": 6, "text": "six" } ] })");
+    src.WriteFile("f.json", R"({ "strings": [ { "id": 4, "text": "FOUR" } ] })");
+    std::string sError;
+    ASSERT_TRUE(BuildDataSet(src.Path(), out.Path(), sError)) << sError;
+
+    for (const char* pszFile : { "dialog.tlk", "dialogf.tlk" }) {
+        SCOPED_TRACE(pszFile);
+        const BOOL bFemale = pszFile[6] == 'f';
+        std::string sTlk = out.ReadFile(pszFile);
+        ASSERT_GE(sTlk.size(), 18u + 7 * 26);
+        CReadStream s(reinterpret_cast<const BYTE*>(sTlk.data()), static_cast<DWORD>(sTlk.size()));
+        s.Seek(10);
+        EXPECT_EQ(s.ReadUint32LE(), 7u);
+        for (DWORD i = 0; i < 7; i++) {
+            s.Seek(18 + 26 * i);
+            EXPECT_EQ(s.ReadUint16LE(), (i % 2 == 0) ? 1 : 0) << i;
+        }
+        EXPECT_NE(sTlk.find(bFemale ? "zerotwoFOURsix" : "zerotwofoursix"), std::string::npos);
+    }
+
+    struct Case {
+        const char* pszWhat;
+        const char* pszFile;
+        const char* pszText;
+        const char* pszError;
+    };
+    const Case aCases[] = {
+        { "a reference given twice", "b.json", R"({ "strings": [ { "id": 4, "text": "again" } ] })", "given twice" },
+        { "a variant of a reference no source gives", "f.json", R"({ "strings": [ { "id": 5, "text": "x" } ] })",
+            "do not give" },
+        { "references falling within a source", "b.json",
+            R"({ "strings": [ { "id": 6, "text": "six" }, { "id": 2, "text": "two" } ] })", "does not follow" },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        TempDir bad;
+        bad.WriteFile("dataset.json", pszManifest);
+        bad.WriteFile("rules/xplevel.2da", "2DA V1.0\r\n-1\r\n1 2\r\nMAGE\t0 2500\r\n");
+        bad.WriteFile("a.json", R"({ "strings": [ { "text": "zero" }, { "id": 4, "text": "four" } ] })");
+        bad.WriteFile("b.json", R"({ "strings": [ { "id": 2, "text": "two" }, { "id": 6, "text": "six" } ] })");
+        bad.WriteFile("f.json", R"({ "strings": [ { "id": 4, "text": "FOUR" } ] })");
+        bad.WriteFile(c.pszFile, c.pszText);
+        TempDir badOut;
+        EXPECT_FALSE(BuildDataSet(bad.Path(), badOut.Path(), sError));
+        EXPECT_NE(sError.find(c.pszError), std::string::npos) << sError;
+    }
+}

@@ -7,6 +7,7 @@
 #include "CDemoMovieGenerator.h"
 #include "CFontGenerator.h"
 #include "CSceneArtGenerator.h"
+#include "CShellArtGenerator.h"
 #include "CKeyFileWriter.h"
 #include "CPackFiles.h"
 #include "CRecordRecipe.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -359,6 +361,56 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         }
         return TRUE;
     }
+    if (sGenerator == "shellSprite") {
+        if (!OnlyKnownKeys(j, { "resource", "generator", "kind" }, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_BAM) {
+            sError = sWhere + ": a shell sprite is a BAM resource";
+            return FALSE;
+        }
+        const std::string sKind = (j.contains("kind") && j["kind"].is_string()) ? j["kind"].get<std::string>() : "";
+        if (!CShellArtGenerator::MakeSprite(sKind, res.aData, sError)) {
+            sError = sWhere + ": " + sError;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    if (sGenerator == "flatMosaic" || sGenerator == "slide") {
+        // One colour, "colour": [red, green, blue].
+        DWORD nWidth, nHeight;
+        const BOOL bMosaic = sGenerator == "flatMosaic";
+        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "colour" }, sWhere, sError)
+            || !GetUint(j, "width", 64, 1, 2048, nWidth, sWhere, sError)
+            || !GetUint(j, "height", 64, 1, 2048, nHeight, sWhere, sError)) {
+            return FALSE;
+        }
+        BYTE aColour[3] = { 0, 0, 0 };
+        if (j.contains("colour")) {
+            const json& jColour = j["colour"];
+            if (!jColour.is_array() || jColour.size() != 3) {
+                sError = sWhere + ": \"colour\" is [red, green, blue]";
+                return FALSE;
+            }
+            for (size_t i = 0; i < 3; i++) {
+                if (!jColour[i].is_number_unsigned() || jColour[i].get<unsigned>() > 255) {
+                    sError = sWhere + ": \"colour\" is [red, green, blue], each 0 to 255";
+                    return FALSE;
+                }
+                aColour[i] = static_cast<BYTE>(jColour[i].get<unsigned>());
+            }
+        }
+        if (res.nType != (bMosaic ? CResTypeTable::TYPE_MOS : CResTypeTable::TYPE_BMP)) {
+            sError = sWhere + (bMosaic ? ": a flat mosaic is a MOS resource" : ": a slide is a BMP resource");
+            return FALSE;
+        }
+        const BOOL bOk = bMosaic ? CShellArtGenerator::MakeFlatMosaic(nWidth, nHeight, aColour, res.aData, sError)
+                                 : CShellArtGenerator::MakeSlide(nWidth, nHeight, aColour, res.aData, sError);
+        if (!bOk) {
+            sError = sWhere + ": " + sError;
+        }
+        return bOk;
+    }
     if (sGenerator == "gradient") {
         DWORD nWidth, nHeight;
         if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height" }, sWhere, sError)
@@ -393,7 +445,8 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         return CDemoGenerator::MakeTiles(nTiles, res.aData, sError, sKind == "stencil");
     }
     sError = sWhere + ": unknown generator \"" + sGenerator
-        + "\" (tone, gradient, tiles, mosaic, masterPalette, sprite, picture, doll, record, font)";
+        + "\" (tone, effect, wfx, gradient, tiles, mosaic, flatMosaic, slide, masterPalette, sprite, picture, doll, "
+          "record, font, movie, sceneSprite, shellSprite)";
     return FALSE;
 }
 
@@ -702,7 +755,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
         // Talk tables.
         std::set<std::string> setTlkNames;
         for (const json& jTlk : jTlks) {
-            if (!OnlyKnownKeys(jTlk, { "file", "source" }, "talk table", sError)) {
+            if (!OnlyKnownKeys(jTlk, { "file", "source", "variants" }, "talk table", sError)) {
                 return FALSE;
             }
             std::string sFile = jTlk.value("file", "");
@@ -716,86 +769,123 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                 sError = "talk table " + sFile + " is listed twice";
                 return FALSE;
             }
-            // The source is one file or a list of files, read in turn as one list of entries. An
-            // entry's "id" defaults to the one after the previous entry; ids rise, and the
-            // references between them are empty entries (so a source can name sparse references).
-            json jSources = jTlk.contains("source") ? jTlk["source"] : json();
-            if (!jSources.is_array()) {
-                jSources = json::array({ jSources });
-            }
+            // The source is one file or a list of files. An entry's "id" defaults to the one
+            // after the previous entry, and the ids of one file rise; the files' entries are
+            // merged by id (a reference given twice is an error), and the references between them are
+            // empty entries (so a source can name sparse references). "variants" (one file or a
+            // list) holds entries that replace the text of references the sources gave: a
+            // second table of the same texts with a few of them worded otherwise.
+            struct STlkEntry {
+                WORD wFlags;
+                std::string sText;
+                std::string sSound;
+                DWORD nVolume;
+                DWORD nPitch;
+            };
+            std::map<DWORD, STlkEntry> mapEntries;
             CTlkWriter tlk;
-            DWORD nNext = 0;
             BOOL bLanguage = FALSE;
-            for (const json& jSource : jSources) {
-                std::string sRelative;
-                std::vector<BYTE> aJson;
-                if (!ReadSource(sSourceDir, jSource, sRelative, aJson, sError)) {
-                    return FALSE;
+            DWORD nNext = 0;
+            auto readSources = [&](const char* pszKey, BOOL bVariants) -> BOOL {
+                json jSources = jTlk.contains(pszKey) ? jTlk[pszKey] : json();
+                if (jSources.is_null() && bVariants) {
+                    return TRUE;
                 }
-                json jStrings = json::parse(aJson.begin(), aJson.end(), nullptr, false);
-                if (jStrings.is_discarded()) {
-                    sError = sRelative + " is not valid JSON";
-                    return FALSE;
+                if (!jSources.is_array()) {
+                    jSources = json::array({ jSources });
                 }
-                if (!OnlyKnownKeys(jStrings, { "language", "strings" }, sRelative, sError)) {
-                    return FALSE;
-                }
-                if (jStrings.contains("language")) {
-                    DWORD nLanguage;
-                    if (!GetUint(jStrings, "language", 0, 0, 0xFFFF, nLanguage, sRelative, sError)) {
+                for (const json& jSource : jSources) {
+                    std::string sRelative;
+                    std::vector<BYTE> aJson;
+                    if (!ReadSource(sSourceDir, jSource, sRelative, aJson, sError)) {
                         return FALSE;
                     }
-                    if (bLanguage) {
-                        sError = sRelative + ": only the first source of a talk table names its language";
+                    json jStrings = json::parse(aJson.begin(), aJson.end(), nullptr, false);
+                    if (jStrings.is_discarded()) {
+                        sError = sRelative + " is not valid JSON";
                         return FALSE;
                     }
-                    tlk.SetLanguage(static_cast<WORD>(nLanguage));
-                }
-                bLanguage = TRUE;
-                json jEntries;
-                if (!GetArray(jStrings, "strings", jEntries, sRelative, sError)) {
-                    return FALSE;
-                }
-                for (const json& jEntry : jEntries) {
-                    std::string sWhere = sRelative + " entry " + std::to_string(nNext);
-                    if (!OnlyKnownKeys(
-                            jEntry, { "id", "text", "sound", "volume", "pitch", "tokens" }, sWhere, sError)) {
+                    if (!OnlyKnownKeys(jStrings, { "language", "strings" }, sRelative, sError)) {
                         return FALSE;
                     }
-                    DWORD nId, nVolume, nPitch;
-                    if (!GetUint(jEntry, "id", nNext, 0, MAX_TLK_ID, nId, sWhere, sError)
-                        || !GetUint(jEntry, "volume", 0, 0, 0xFFFFFFFF, nVolume, sWhere, sError)
-                        || !GetUint(jEntry, "pitch", 0, 0, 0xFFFFFFFF, nPitch, sWhere, sError)) {
-                        return FALSE;
-                    }
-                    if (nId < nNext) {
-                        sError = sWhere + ": \"id\" " + std::to_string(nId)
-                            + " does not follow the entry before it";
-                        return FALSE;
-                    }
-                    for (; nNext < nId; nNext++) {
-                        if (!tlk.AddEntry(0, "", "", 0, 0, nullptr, sError)) {
-                            sError = sWhere + ": " + sError;
+                    if (jStrings.contains("language")) {
+                        DWORD nLanguage;
+                        if (!GetUint(jStrings, "language", 0, 0, 0xFFFF, nLanguage, sRelative, sError)) {
                             return FALSE;
                         }
+                        if (bLanguage) {
+                            sError = sRelative + ": only the first source of a talk table names its language";
+                            return FALSE;
+                        }
+                        tlk.SetLanguage(static_cast<WORD>(nLanguage));
                     }
-                    std::string sText = jEntry.value("text", "");
-                    std::string sSound = jEntry.value("sound", "");
-                    if (!sSound.empty() && (!IsPlainName(sSound, 8) || setWavs.count(Upper(sSound)) == 0)) {
-                        sError = sWhere + ": sound \"" + sSound + "\" is not a WAV resource of the data set";
+                    bLanguage = TRUE;
+                    json jEntries;
+                    if (!GetArray(jStrings, "strings", jEntries, sRelative, sError)) {
                         return FALSE;
                     }
-                    BOOL bTokens = jEntry.contains("tokens")
-                        ? (jEntry["tokens"].get<bool>() ? TRUE : FALSE)
-                        : (sText.find('<') != std::string::npos ? TRUE : FALSE);
-                    WORD wFlags = static_cast<WORD>((sText.empty() ? 0 : CTlkWriter::FLAG_TEXT)
-                        | (sSound.empty() ? 0 : CTlkWriter::FLAG_SOUND)
-                        | (bTokens ? CTlkWriter::FLAG_TOKENS : 0));
-                    if (!tlk.AddEntry(wFlags, sText, sSound, nVolume, nPitch, nullptr, sError)) {
-                        sError = sWhere + ": " + sError;
+                    // An entry without "id" follows the one before it, also across files; the
+                    // ids of one file rise.
+                    DWORD nFirstFree = 0;
+                    for (const json& jEntry : jEntries) {
+                        std::string sWhere = sRelative + " entry " + std::to_string(nNext);
+                        if (!OnlyKnownKeys(
+                                jEntry, { "id", "text", "sound", "volume", "pitch", "tokens" }, sWhere, sError)) {
+                            return FALSE;
+                        }
+                        DWORD nId, nVolume, nPitch;
+                        if (!GetUint(jEntry, "id", nNext, 0, MAX_TLK_ID, nId, sWhere, sError)
+                            || !GetUint(jEntry, "volume", 0, 0, 0xFFFFFFFF, nVolume, sWhere, sError)
+                            || !GetUint(jEntry, "pitch", 0, 0, 0xFFFFFFFF, nPitch, sWhere, sError)) {
+                            return FALSE;
+                        }
+                        if (nId < nFirstFree) {
+                            sError = sWhere + ": \"id\" " + std::to_string(nId)
+                                + " does not follow the entry before it";
+                            return FALSE;
+                        }
+                        const BOOL bGiven = mapEntries.count(nId) != 0;
+                        if (bVariants && !bGiven) {
+                            sError = sWhere + ": variant of reference " + std::to_string(nId)
+                                + ", which the sources do not give";
+                            return FALSE;
+                        }
+                        if (!bVariants && bGiven) {
+                            sError = sWhere + ": reference " + std::to_string(nId) + " is given twice";
+                            return FALSE;
+                        }
+                        std::string sText = jEntry.value("text", "");
+                        std::string sSound = jEntry.value("sound", "");
+                        if (!sSound.empty() && (!IsPlainName(sSound, 8) || setWavs.count(Upper(sSound)) == 0)) {
+                            sError = sWhere + ": sound \"" + sSound + "\" is not a WAV resource of the data set";
+                            return FALSE;
+                        }
+                        BOOL bTokens = jEntry.contains("tokens")
+                            ? (jEntry["tokens"].get<bool>() ? TRUE : FALSE)
+                            : (sText.find('<') != std::string::npos ? TRUE : FALSE);
+                        WORD wFlags = static_cast<WORD>((sText.empty() ? 0 : CTlkWriter::FLAG_TEXT)
+                            | (sSound.empty() ? 0 : CTlkWriter::FLAG_SOUND)
+                            | (bTokens ? CTlkWriter::FLAG_TOKENS : 0));
+                        mapEntries[nId] = STlkEntry { wFlags, sText, sSound, nVolume, nPitch };
+                        nNext = nId + 1;
+                        nFirstFree = nNext;
+                    }
+                }
+                return TRUE;
+            };
+            if (!readSources("source", FALSE) || !readSources("variants", TRUE)) {
+                return FALSE;
+            }
+            nNext = 0;
+            for (const auto& [nId, entry] : mapEntries) {
+                for (; nNext <= nId; nNext++) {
+                    const BOOL bEntry = nNext == nId;
+                    if (!tlk.AddEntry(bEntry ? entry.wFlags : 0, bEntry ? entry.sText : "",
+                            bEntry ? entry.sSound : "", bEntry ? entry.nVolume : 0, bEntry ? entry.nPitch : 0,
+                            nullptr, sError)) {
+                        sError = sFile + " entry " + std::to_string(nNext) + ": " + sError;
                         return FALSE;
                     }
-                    nNext++;
                 }
             }
             CWriteStream out;

@@ -1,0 +1,180 @@
+#include "CShellArtGenerator.h"
+#include "stream/ByteOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+// A BAM's sequences as (frame count, first lookup entry) and its lookup table.
+struct SBamTables {
+    DWORD nFrames;
+    std::vector<std::pair<WORD, WORD>> aSequences;
+    std::vector<WORD> aLookup;
+};
+
+SBamTables ReadTables(const std::vector<BYTE>& a)
+{
+    SBamTables t;
+    t.nFrames = ReadUint16LE(&a[8]);
+    const DWORD nSequences = a[10];
+    const DWORD nFrameTable = ReadUint32LE(&a[12]);
+    const DWORD nLookup = ReadUint32LE(&a[20]);
+    const DWORD nSequenceTable = nFrameTable + 12 * t.nFrames;
+    DWORD nLookupEntries = 0;
+    for (DWORD n = 0; n < nSequences; n++) {
+        const BYTE* p = &a[nSequenceTable + 4 * n];
+        t.aSequences.emplace_back(ReadUint16LE(p), ReadUint16LE(p + 2));
+        nLookupEntries = std::max<DWORD>(nLookupEntries, ReadUint16LE(p) + ReadUint16LE(p + 2));
+    }
+    for (DWORD n = 0; n < nLookupEntries; n++) {
+        t.aLookup.push_back(ReadUint16LE(&a[nLookup + 2 * n]));
+    }
+    return t;
+}
+
+// Frame n's entry: width, height, centre x, centre y.
+std::vector<LONG> FrameEntry(const std::vector<BYTE>& a, DWORD n)
+{
+    const BYTE* p = &a[ReadUint32LE(&a[12]) + 12 * n];
+    return { ReadUint16LE(p), ReadUint16LE(p + 2), ReadInt16LE(p + 4), ReadInt16LE(p + 6) };
+}
+
+} // namespace
+
+TEST(CShellArtGeneratorTest, SpritesHaveTheirFramesSequencesAndPlaces)
+{
+    std::string sError;
+    std::vector<BYTE> a;
+
+    // The cursors: one 12 x 12 frame with its tip at (0, 0), 48 sequences on one lookup entry.
+    ASSERT_TRUE(CShellArtGenerator::MakeSprite("cursors", a, sError)) << sError;
+    SBamTables t = ReadTables(a);
+    EXPECT_EQ(t.nFrames, 1u);
+    ASSERT_EQ(t.aSequences.size(), CShellArtGenerator::CURSOR_SEQUENCES);
+    for (const auto& seq : t.aSequences) {
+        EXPECT_EQ(seq, std::make_pair(WORD(1), WORD(0)));
+    }
+    EXPECT_EQ(t.aLookup, std::vector<WORD>({ 0 }));
+    EXPECT_EQ(FrameEntry(a, 0), std::vector<LONG>({ 12, 12, 0, 0 }));
+    // Plain pixels: index 1 exactly where the arrow is, the tip itself included.
+    const DWORD nData = ReadUint32LE(&a[ReadUint32LE(&a[12]) + 8]);
+    ASSERT_NE(nData & 0x80000000u, 0u);
+    DWORD nInk = 0;
+    for (DWORD y = 0; y < 12; y++) {
+        for (DWORD x = 0; x < 12; x++) {
+            const BYTE v = a[(nData & 0x7FFFFFFFu) + y * 12 + x];
+            EXPECT_EQ(v, CShellArtGenerator::IsCursorPixel(x, y) ? 1 : 0) << x << "," << y;
+            nInk += v;
+        }
+    }
+    EXPECT_TRUE(CShellArtGenerator::IsCursorPixel(0, 0));
+    EXPECT_GT(nInk, 20u);
+    // Palette entry 1 (blue, green, red, 0) is the cursor's colour, entry 0 transparent green.
+    const BYTE* pPalette = &a[ReadUint32LE(&a[16])];
+    EXPECT_EQ(pPalette[1], 255);
+    EXPECT_EQ(pPalette[4 + 2], CShellArtGenerator::CURSOR_COLOUR[0]);
+    EXPECT_EQ(pPalette[4 + 0], CShellArtGenerator::CURSOR_COLOUR[2]);
+
+    struct Case {
+        const char* pszKind;
+        DWORD nFrames;
+        std::vector<WORD> aSequenceLengths;
+    };
+    const Case aCases[] = {
+        { "cursorArrows", 8, { 1, 1, 1, 1, 1, 1, 1, 1 } },
+        { "scrollCursors", 3, { 1, 1, 1 } },
+        { "loadBar", CShellArtGenerator::LOADBAR_SEGMENTS, { 10 } },
+        { "loadCounter", CShellArtGenerator::LOADCOUNTER_FRAMES + 1, { 8, 1 } },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszKind);
+        ASSERT_TRUE(CShellArtGenerator::MakeSprite(c.pszKind, a, sError)) << sError;
+        t = ReadTables(a);
+        EXPECT_EQ(t.nFrames, c.nFrames);
+        ASSERT_EQ(t.aSequences.size(), c.aSequenceLengths.size());
+        for (size_t n = 0; n < t.aSequences.size(); n++) {
+            EXPECT_EQ(t.aSequences[n].first, c.aSequenceLengths[n]) << n;
+        }
+    }
+    // The bar's segments lie side by side, 24 pixels apart, through their centres.
+    ASSERT_TRUE(CShellArtGenerator::MakeSprite("loadBar", a, sError));
+    for (DWORD n = 0; n < CShellArtGenerator::LOADBAR_SEGMENTS; n++) {
+        EXPECT_EQ(FrameEntry(a, n), std::vector<LONG>({ 20, 12, -24 * static_cast<LONG>(n), 0 })) << n;
+    }
+    // The counter's completion picture is sequence 1's only frame, after sequence 0's eight.
+    ASSERT_TRUE(CShellArtGenerator::MakeSprite("loadCounter", a, sError));
+    t = ReadTables(a);
+    EXPECT_EQ(t.aLookup.at(t.aSequences[1].second), 8u);
+
+    EXPECT_FALSE(CShellArtGenerator::MakeSprite("pointer", a, sError));
+    EXPECT_NE(sError.find("pointer"), std::string::npos);
+}
+
+TEST(CShellArtGeneratorTest, FlatMosaicIsACompressedMosaicOfOneColourInALighterBorder)
+{
+    std::string sError;
+    std::vector<BYTE> a;
+    const BYTE aColour[3] = { 84, 80, 76 };
+    ASSERT_TRUE(CShellArtGenerator::MakeFlatMosaic(80, 100, aColour, a, sError)) << sError;
+    ASSERT_EQ(std::string(a.begin(), a.begin() + 8), "MOSCV1  ");
+    uLongf nPlain = ReadUint32LE(&a[8]);
+    std::vector<BYTE> aPlain(nPlain);
+    ASSERT_EQ(uncompress(aPlain.data(), &nPlain, &a[12], static_cast<uLong>(a.size() - 12)), Z_OK);
+    ASSERT_EQ(std::string(aPlain.begin(), aPlain.begin() + 8), "MOS V1  ");
+    EXPECT_EQ(ReadUint16LE(&aPlain[8]), 80);
+    EXPECT_EQ(ReadUint16LE(&aPlain[10]), 100);
+    const DWORD nBlocks = ReadUint16LE(&aPlain[12]) * ReadUint16LE(&aPlain[14]);
+    ASSERT_EQ(nBlocks, 4u);
+    const BYTE* pPalette = &aPlain[24];
+    EXPECT_EQ(pPalette[4 + 2], 84);
+    EXPECT_EQ(pPalette[4 + 1], 80);
+    EXPECT_EQ(pPalette[4 + 0], 76);
+    EXPECT_EQ(pPalette[8 + 2], 84 + (255 - 84) / 2);
+    // Block 0 (64 x 64): border on its top row and left column, fill inside; block 3 (16 x 36):
+    // border on its right column and bottom row.
+    const DWORD nData = 24 + nBlocks * 1024 + nBlocks * 4;
+    const BYTE* pBlock0 = &aPlain[nData + ReadUint32LE(&aPlain[24 + nBlocks * 1024])];
+    EXPECT_EQ(pBlock0[0], 2);
+    EXPECT_EQ(pBlock0[5 * 64], 2);
+    EXPECT_EQ(pBlock0[5 * 64 + 5], 1);
+    EXPECT_EQ(pBlock0[63 * 64 + 63], 1);
+    const BYTE* pBlock3 = &aPlain[nData + ReadUint32LE(&aPlain[24 + nBlocks * 1024 + 12])];
+    EXPECT_EQ(pBlock3[5 * 16 + 15], 2);
+    EXPECT_EQ(pBlock3[35 * 16 + 3], 2);
+    EXPECT_EQ(pBlock3[5 * 16 + 14], 1);
+
+    EXPECT_FALSE(CShellArtGenerator::MakeFlatMosaic(0, 10, aColour, a, sError));
+}
+
+TEST(CShellArtGeneratorTest, SlideIsAnEightBitPictureWithAWhiteFrameAndALighterCentre)
+{
+    std::string sError;
+    std::vector<BYTE> a;
+    const BYTE aColour[3] = { 40, 60, 120 };
+    ASSERT_TRUE(CShellArtGenerator::MakeSlide(320, 240, aColour, a, sError)) << sError;
+    ASSERT_EQ(a[0], 'B');
+    EXPECT_EQ(ReadUint32LE(&a[18]), 320u);
+    EXPECT_EQ(ReadUint32LE(&a[22]), 240u);
+    EXPECT_EQ(ReadUint16LE(&a[28]), 8);
+    // Rows are stored bottom first; 320 bytes need no padding.
+    const BYTE* pPixels = &a[ReadUint32LE(&a[10])];
+    auto at = [&](DWORD x, DWORD y) { return pPixels[(239 - y) * 320 + x]; };
+    EXPECT_EQ(at(0, 0), 1);
+    EXPECT_EQ(at(3, 100), 1);
+    EXPECT_EQ(at(4, 100), 0);
+    EXPECT_EQ(at(160, 120), 2);
+    EXPECT_EQ(at(144, 104), 2);
+    EXPECT_EQ(at(143, 104), 0);
+    EXPECT_EQ(at(319, 239), 1);
+    // Palette (blue, green, red, 0) entry 0 the slide's colour, 1 white.
+    const BYTE* pPalette = &a[54];
+    EXPECT_EQ(pPalette[0], 120);
+    EXPECT_EQ(pPalette[2], 40);
+    EXPECT_EQ(pPalette[4], 255);
+
+    EXPECT_FALSE(CShellArtGenerator::MakeSlide(39, 240, aColour, a, sError));
+}

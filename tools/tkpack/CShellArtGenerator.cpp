@@ -1,0 +1,311 @@
+// The art of the game's first screens (see the header).
+#include "CShellArtGenerator.h"
+
+#include "CBamWriter.h"
+#include "CBitmapWriter.h"
+#include "CMosWriter.h"
+#include "stream/CWriteStream.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+using Palette = std::array<BYTE, 1024>;
+
+void SetColour(Palette& aPalette, int nIndex, BYTE r, BYTE g, BYTE b)
+{
+    aPalette[static_cast<size_t>(nIndex) * 4 + 0] = b;
+    aPalette[static_cast<size_t>(nIndex) * 4 + 1] = g;
+    aPalette[static_cast<size_t>(nIndex) * 4 + 2] = r;
+    aPalette[static_cast<size_t>(nIndex) * 4 + 3] = 0;
+}
+
+// Entry 0 transparent green, 1 the cursor's colour, 2 a dark outline, 3 the bar's and the
+// counter's colour, 4 a highlight.
+Palette SpritePalette()
+{
+    Palette aPalette {};
+    SetColour(aPalette, 0, 0, 255, 0);
+    SetColour(aPalette, 1, CShellArtGenerator::CURSOR_COLOUR[0], CShellArtGenerator::CURSOR_COLOUR[1],
+        CShellArtGenerator::CURSOR_COLOUR[2]);
+    SetColour(aPalette, 2, 30, 24, 20);
+    SetColour(aPalette, 3, 200, 150, 60);
+    SetColour(aPalette, 4, 255, 240, 200);
+    return aPalette;
+}
+
+BOOL Finish(CBamWriter& writer, std::vector<BYTE>& aOut, std::string& sError)
+{
+    const Palette aPalette = SpritePalette();
+    writer.SetPalette(aPalette.data());
+    CWriteStream out;
+    if (!writer.Write(out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+// A triangle of nEdge x nEdge pointing in direction nDirection (0 up, 2 right, 4 down, 6 left;
+// odd: the diagonals), in index nIndex.
+std::vector<BYTE> Triangle(int nEdge, int nDirection, BYTE nIndex)
+{
+    std::vector<BYTE> a(static_cast<size_t>(nEdge) * nEdge, 0);
+    const int c = nEdge / 2;
+    for (int y = 0; y < nEdge; y++) {
+        for (int x = 0; x < nEdge; x++) {
+            // Coordinates turned so that the triangle points up: depth along the direction, side
+            // across it.
+            int dx = x - c;
+            int dy = y - c;
+            int nDepth, nSide;
+            switch (nDirection & 7) {
+            case 0: nDepth = dy; nSide = dx; break;
+            case 2: nDepth = -dx; nSide = dy; break;
+            case 4: nDepth = -dy; nSide = dx; break;
+            case 6: nDepth = dx; nSide = dy; break;
+            case 1: nDepth = (dy - dx) / 2; nSide = (dx + dy) / 2; break;
+            case 3: nDepth = (-dx - dy) / 2; nSide = (dy - dx) / 2; break;
+            case 5: nDepth = (dx - dy) / 2; nSide = (dx + dy) / 2; break;
+            default: nDepth = (dx + dy) / 2; nSide = (dy - dx) / 2; break;
+            }
+            // Tip at depth −c + 1, base at depth c − 1.
+            if (nDepth >= -c + 1 && nDepth <= c - 1 && std::abs(nSide) * 2 <= nDepth + c - 1) {
+                a[static_cast<size_t>(y) * nEdge + x] = nIndex;
+            }
+        }
+    }
+    return a;
+}
+
+BOOL MakeCursors(std::vector<BYTE>& aOut, std::string& sError)
+{
+    const DWORD E = CShellArtGenerator::CURSOR_EDGE;
+    std::vector<BYTE> a(E * E, 0);
+    for (DWORD y = 0; y < E; y++) {
+        for (DWORD x = 0; x < E; x++) {
+            a[y * E + x] = CShellArtGenerator::IsCursorPixel(x, y) ? 1 : 0;
+        }
+    }
+    CBamWriter writer;
+    if (!writer.AddPlainFrame(static_cast<WORD>(E), static_cast<WORD>(E), 0, 0, a.data(), nullptr, sError)) {
+        return FALSE;
+    }
+    // One lookup entry, shared by every sequence.
+    writer.AddLookupEntries({ 0 });
+    for (DWORD n = 0; n < CShellArtGenerator::CURSOR_SEQUENCES; n++) {
+        if (!writer.AddRawSequence(1, 0, sError)) {
+            return FALSE;
+        }
+    }
+    return Finish(writer, aOut, sError);
+}
+
+BOOL MakeCursorArrows(std::vector<BYTE>& aOut, std::string& sError)
+{
+    CBamWriter writer;
+    for (int n = 0; n < 8; n++) {
+        const std::vector<BYTE> a = Triangle(16, n, 1);
+        DWORD nFrame = 0;
+        if (!writer.AddPlainFrame(16, 16, 8, 8, a.data(), &nFrame, sError)
+            || !writer.AddSequence({ static_cast<WORD>(nFrame) }, sError)) {
+            return FALSE;
+        }
+    }
+    return Finish(writer, aOut, sError);
+}
+
+BOOL MakeScrollCursors(std::vector<BYTE>& aOut, std::string& sError)
+{
+    CBamWriter writer;
+    std::vector<BYTE> aBar(100, 0);
+    for (int y = 4; y < 6; y++) {
+        for (int x = 1; x < 9; x++) {
+            aBar[static_cast<size_t>(y) * 10 + x] = 1;
+        }
+    }
+    const std::vector<BYTE> aFrames[3] = { aBar, Triangle(10, 0, 1), Triangle(10, 4, 1) };
+    for (const std::vector<BYTE>& a : aFrames) {
+        DWORD nFrame = 0;
+        if (!writer.AddPlainFrame(10, 10, 5, 5, a.data(), &nFrame, sError)
+            || !writer.AddSequence({ static_cast<WORD>(nFrame) }, sError)) {
+            return FALSE;
+        }
+    }
+    return Finish(writer, aOut, sError);
+}
+
+BOOL MakeLoadBar(std::vector<BYTE>& aOut, std::string& sError)
+{
+    CBamWriter writer;
+    std::vector<WORD> aLookup;
+    for (DWORD n = 0; n < CShellArtGenerator::LOADBAR_SEGMENTS; n++) {
+        std::vector<BYTE> a(20 * 12, 3);
+        for (int x = 0; x < 20; x++) {
+            a[static_cast<size_t>(x)] = 4; // a highlight along the top
+            a[static_cast<size_t>(11) * 20 + x] = 2; // a dark edge along the bottom
+        }
+        DWORD nFrame = 0;
+        if (!writer.AddPlainFrame(20, 12, static_cast<SHORT>(-24 * static_cast<int>(n)), 0, a.data(), &nFrame, sError)) {
+            return FALSE;
+        }
+        aLookup.push_back(static_cast<WORD>(nFrame));
+    }
+    if (!writer.AddSequence(aLookup, sError)) {
+        return FALSE;
+    }
+    return Finish(writer, aOut, sError);
+}
+
+// A ring of radius 9 about (12, 12), its pixels in nRing; the dot of position nDot (of 8, clockwise
+// from the top; −1 for none) in nDotIndex.
+std::vector<BYTE> Ring(int nDot, BYTE nRing, BYTE nDotIndex)
+{
+    static const int aDotX[8] = { 12, 18, 21, 18, 12, 6, 3, 6 };
+    static const int aDotY[8] = { 3, 6, 12, 18, 21, 18, 12, 6 };
+    std::vector<BYTE> a(24 * 24, 0);
+    for (int y = 0; y < 24; y++) {
+        for (int x = 0; x < 24; x++) {
+            const int d2 = (x - 12) * (x - 12) + (y - 12) * (y - 12);
+            if (d2 >= 64 && d2 <= 100) {
+                a[static_cast<size_t>(y) * 24 + x] = nRing;
+            }
+            if (nDot >= 0) {
+                const int e2 = (x - aDotX[nDot]) * (x - aDotX[nDot]) + (y - aDotY[nDot]) * (y - aDotY[nDot]);
+                if (e2 <= 4) {
+                    a[static_cast<size_t>(y) * 24 + x] = nDotIndex;
+                }
+            }
+        }
+    }
+    return a;
+}
+
+BOOL MakeLoadCounter(std::vector<BYTE>& aOut, std::string& sError)
+{
+    CBamWriter writer;
+    std::vector<WORD> aLookup;
+    for (DWORD n = 0; n < CShellArtGenerator::LOADCOUNTER_FRAMES; n++) {
+        const std::vector<BYTE> a = Ring(static_cast<int>(n), 2, 4);
+        DWORD nFrame = 0;
+        if (!writer.AddPlainFrame(24, 24, 12, 12, a.data(), &nFrame, sError)) {
+            return FALSE;
+        }
+        aLookup.push_back(static_cast<WORD>(nFrame));
+    }
+    const std::vector<BYTE> aFull = Ring(-1, 3, 3);
+    DWORD nFull = 0;
+    if (!writer.AddPlainFrame(24, 24, 12, 12, aFull.data(), &nFull, sError) || !writer.AddSequence(aLookup, sError)
+        || !writer.AddSequence({ static_cast<WORD>(nFull) }, sError)) {
+        return FALSE;
+    }
+    return Finish(writer, aOut, sError);
+}
+
+BYTE Lighter(BYTE v)
+{
+    return static_cast<BYTE>(v + (255 - v) / 2);
+}
+
+} // namespace
+
+BOOL CShellArtGenerator::IsCursorPixel(DWORD x, DWORD y)
+{
+    // An arrow pointing up and left from its tip: the triangle x <= y, cut off at the bottom by
+    // x + y < CURSOR_EDGE + 4, with a tail along the diagonal.
+    if (x >= CURSOR_EDGE || y >= CURSOR_EDGE) {
+        return FALSE;
+    }
+    if (x <= y && x + y < CURSOR_EDGE + 4 && y < CURSOR_EDGE - 3) {
+        return TRUE;
+    }
+    return x >= 5 && x <= y && y - x <= 2 ? TRUE : FALSE;
+}
+
+BOOL CShellArtGenerator::MakeSprite(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (sKind == "cursors") {
+        return MakeCursors(aOut, sError);
+    }
+    if (sKind == "cursorArrows") {
+        return MakeCursorArrows(aOut, sError);
+    }
+    if (sKind == "scrollCursors") {
+        return MakeScrollCursors(aOut, sError);
+    }
+    if (sKind == "loadBar") {
+        return MakeLoadBar(aOut, sError);
+    }
+    if (sKind == "loadCounter") {
+        return MakeLoadCounter(aOut, sError);
+    }
+    sError = "unknown shell sprite \"" + sKind + "\" (cursors, cursorArrows, scrollCursors, loadBar, loadCounter)";
+    return FALSE;
+}
+
+BOOL CShellArtGenerator::MakeFlatMosaic(
+    DWORD nWidth, DWORD nHeight, const BYTE aColour[3], std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (nWidth < 1 || nHeight < 1 || nWidth > 2048 || nHeight > 2048) {
+        sError = "a flat mosaic is 1 to 2048 pixels wide and high";
+        return FALSE;
+    }
+    Palette aPalette {};
+    SetColour(aPalette, 0, 0, 255, 0);
+    SetColour(aPalette, 1, aColour[0], aColour[1], aColour[2]);
+    SetColour(aPalette, 2, Lighter(aColour[0]), Lighter(aColour[1]), Lighter(aColour[2]));
+    std::vector<BYTE> aPixels(static_cast<size_t>(nWidth) * nHeight, 1);
+    for (DWORD y = 0; y < nHeight; y++) {
+        for (DWORD x = 0; x < nWidth; x++) {
+            if (x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1) {
+                aPixels[static_cast<size_t>(y) * nWidth + x] = 2;
+            }
+        }
+    }
+    CMosWriter writer(static_cast<WORD>(nWidth), static_cast<WORD>(nHeight), 64);
+    CWriteStream out;
+    if (!writer.SetPicture(aPalette.data(), aPixels.data(), sError) || !writer.WriteCompressed(out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+BOOL CShellArtGenerator::MakeSlide(
+    DWORD nWidth, DWORD nHeight, const BYTE aColour[3], std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (nWidth < 40 || nHeight < 40 || nWidth > 2048 || nHeight > 2048) {
+        sError = "a slide is 40 to 2048 pixels wide and high";
+        return FALSE;
+    }
+    // The bitmap writer's palette: red, green, blue triples.
+    std::vector<BYTE> aPalette(256 * 3, 0);
+    aPalette[0] = aColour[0];
+    aPalette[1] = aColour[1];
+    aPalette[2] = aColour[2];
+    aPalette[3] = 255;
+    aPalette[4] = 255;
+    aPalette[5] = 255;
+    aPalette[6] = Lighter(aColour[0]);
+    aPalette[7] = Lighter(aColour[1]);
+    aPalette[8] = Lighter(aColour[2]);
+    std::vector<BYTE> aPixels(static_cast<size_t>(nWidth) * nHeight, 0);
+    for (DWORD y = 0; y < nHeight; y++) {
+        for (DWORD x = 0; x < nWidth; x++) {
+            BYTE v = 0;
+            if (x < 4 || y < 4 || x >= nWidth - 4 || y >= nHeight - 4) {
+                v = 1;
+            } else if (x + 16 >= nWidth / 2 && x < nWidth / 2 + 16 && y + 16 >= nHeight / 2 && y < nHeight / 2 + 16) {
+                v = 2;
+            }
+            aPixels[static_cast<size_t>(y) * nWidth + x] = v;
+        }
+    }
+    CWriteStream out;
+    if (!CBitmapWriter::Write8(nWidth, nHeight, aPalette.data(), aPixels.data(), out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}

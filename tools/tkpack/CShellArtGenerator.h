@@ -1,0 +1,47 @@
+// The art of the game's first screens in the demo data set, drawn by code with integer arithmetic
+// only (the same bytes everywhere). Every sprite's palette entry 0 is pure green (transparent).
+//
+// Sprites (BAM), by kind:
+//   cursors       CURSORS: one frame, a CURSOR_EDGE x CURSOR_EDGE arrow in one colour
+//                 (CURSOR_COLOUR, index 1) with its tip, the centre, at (0, 0); CURSOR_SEQUENCES
+//                 sequences of one frame all point at the same lookup entry.
+//   cursorArrows  CURSARW: 8 sequences of one 16 x 16 frame each, a triangle pointing in
+//                 direction n (n × 45° clockwise from up), centre (8, 8).
+//   scrollCursors TOOLSCRL: 3 sequences of one 10 x 10 frame: a bar, an up and a down triangle.
+//   loadBar       loadbar: LOADBAR_SEGMENTS frames of 20 x 12, segment n placed through its centre
+//                 at x = 24 × n of the bar (centre (−24 × n, 0)), one sequence of all of them.
+//   loadCounter   loadcntr: sequence 0 holds LOADCOUNTER_FRAMES frames of 24 x 24, a dot going
+//                 round a ring; sequence 1 one frame, the full ring (the completion picture).
+//
+// Flat mosaics (MOS, written compressed as MOSC): one colour with a one-pixel lighter border.
+// Slides (BMP, 8 bits): one colour with a four-pixel white frame and a 32 x 32 lighter square in
+// the middle.
+#pragma once
+
+#include "PlTypes.h"
+
+#include <string>
+#include <vector>
+
+class CShellArtGenerator {
+public:
+    static constexpr DWORD CURSOR_EDGE = 12;
+    static constexpr DWORD CURSOR_SEQUENCES = 48;
+    static constexpr BYTE CURSOR_COLOUR[3] = { 250, 230, 160 }; // red, green, blue
+    static constexpr DWORD LOADBAR_SEGMENTS = 10;
+    static constexpr DWORD LOADCOUNTER_FRAMES = 8;
+
+    // TRUE when pixel (x, y) of the CURSORS frame is the arrow's colour (else transparent).
+    static BOOL IsCursorPixel(DWORD x, DWORD y);
+
+    // The BAM of the named kind; FALSE with sError for another name.
+    static BOOL MakeSprite(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError);
+
+    // A MOSC of nWidth x nHeight in one colour (red, green, blue) with a lighter border.
+    static BOOL MakeFlatMosaic(
+        DWORD nWidth, DWORD nHeight, const BYTE aColour[3], std::vector<BYTE>& aOut, std::string& sError);
+
+    // An 8-bit BMP slide of nWidth x nHeight (at least 40 x 40) in one colour.
+    static BOOL MakeSlide(
+        DWORD nWidth, DWORD nHeight, const BYTE aColour[3], std::vector<BYTE>& aOut, std::string& sError);
+};
