@@ -1,8 +1,6 @@
 // CTestAppArguments: the test application's arguments (see the header).
 #include "CTestAppArguments.h"
 
-#include <cstdio>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -46,25 +44,6 @@ BOOL CTestAppArguments::Parse(int& argc, char** argv)
             i++;
         } else if (strcmp(szArg, "--windowed") == 0) {
             m_bWindowed = true;
-        } else if (strcmp(szArg, "--scene") == 0) {
-            m_bScene = true;
-        } else if (strcmp(szArg, "--no-movie") == 0) {
-            m_bNoMovie = true;
-        } else if (strcmp(szArg, "--click") == 0) {
-            int nX = 0;
-            int nY = 0;
-            char cEnd = 0;
-            if (i + 1 >= argc || sscanf(argv[i + 1], "%d,%d%c", &nX, &nY, &cEnd) != 2) {
-                return FALSE;
-            }
-            m_aClicks.emplace_back(nX, nY);
-            i++;
-        } else if (strcmp(szArg, "--compose") == 0) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0' || strlen(argv[i + 1]) > MAX_COMPOSE_BYTES) {
-                return FALSE;
-            }
-            m_sCompose = argv[i + 1];
-            i++;
         } else if (strcmp(szArg, "--assert") == 0) {
             m_bAssert = true;
         } else {

@@ -8,13 +8,12 @@ add_library(tesselsupport STATIC
   CTestMessageHandler.cpp
   CTestIni.cpp
   CTestAppArguments.cpp
-  CDemoSceneEngine.cpp
   CMovieStandInEngine.cpp
   CWarningRecorder.cpp
   MixerCallLog.cpp)
 target_include_directories(tesselsupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tesselsupport PUBLIC tessel tkgame PRIVATE PkgConfig::SDL2)
 
-# The test application; scripts/demo starts it until the game exists.
+# The test application: the engine core's programs end to end.
 add_executable(tesseltestapp TestAppMain.cpp)
 target_link_libraries(tesseltestapp PRIVATE tesselsupport tkdata)

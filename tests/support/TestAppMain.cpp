@@ -1,27 +1,17 @@
 // tesseltestapp: the test application. It runs CTestTessel with one recording engine, in a
 // window or full screen, prints the engine's input events, and at the end prints
-// "updates=N renders=N shutdowns=N". Until the game exists, scripts/demo starts it.
+// "updates=N renders=N shutdowns=N". The engine core's end-to-end tests run it.
 //
-//   tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] [--no-movie]
-//                 [--click X,Y] [--compose TEXT] [words...]
+//   tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [words...]
 //
-// --scene runs, in place of the recording engine, the demo movie DEMOMOV (CMovieStandInEngine; a
-// data set without it goes straight on; Escape or a click ends it), then the demo scene
-// (CDemoSceneEngine), on the data set of the current folder: its Tavrel.ini (aliases and options)
-// and Tessel.key are taken over; --no-movie leaves the movie out;
-// --click X,Y (repeatable) has the scene click there once it is set up; --compose TEXT (UTF-8) has
-// the system's input method compose TEXT for the scene's text line then.
 // --seconds N ends the run with an ordinary shut-down after N seconds of updates, --frames N after
 // N frames drawn; it prints "tesseltestapp: running" on standard error at its first update; --fps sets
 // "Maximum Frame Rate"; --assert makes the first update fail an assertion. The options live in
 // an ini file in a folder of its own under the temporary folder, removed at the end.
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "CDemoSceneEngine.h"
 #include "CKeyFileWriter.h"
-#include "CMovieStandInEngine.h"
 #include "CStandInLog.h"
 #include "CTestAppArguments.h"
 #include "CTestEngine.h"
@@ -50,8 +40,7 @@ int main(int argc, char** argv)
     CTestAppArguments arguments;
     if (!arguments.Parse(argc, argv)) {
         fprintf(stderr,
-            "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [--scene] "
-            "[--no-movie] [--click X,Y] [--compose TEXT] [words...]\n");
+            "usage: tesseltestapp [--seconds N] [--frames N] [--windowed] [--fps N] [--assert] [words...]\n");
         return 2;
     }
     // The game's command line, as a shortcut would pass it; then the password leaves argv.
@@ -67,11 +56,6 @@ int main(int argc, char** argv)
     sFolder += "tesseltestapp-" + std::to_string(GetCurrentProcessId());
     CreateDirectory(sFolder.c_str(), NULL);
     std::string sIni = sFolder + "/Tessel.ini";
-    if (arguments.m_bScene && !CopyFile("Tavrel.ini", sIni.c_str(), FALSE)) {
-        fprintf(stderr, "tesseltestapp: --scene runs in a data set folder (Tavrel.ini, Tessel.key)\n");
-        RemoveRunFolder(sFolder);
-        return 1;
-    }
     WritePrivateProfileString(
         "Program Options", "Full Screen", arguments.m_bWindowed ? "0" : "1", sIni.c_str());
     if (arguments.m_nFramesPerSecond != 0) {
@@ -79,15 +63,8 @@ int main(int argc, char** argv)
             std::to_string(arguments.m_nFramesPerSecond).c_str(), sIni.c_str());
     }
 
-    // The application reads a key file at start-up: the data set's, or one archive without
-    // resources.
-    if (arguments.m_bScene) {
-        if (!CopyFile("Tessel.key", (sFolder + "/Tessel.key").c_str(), FALSE)) {
-            fprintf(stderr, "tesseltestapp: no Tessel.key in the current folder\n");
-            RemoveRunFolder(sFolder);
-            return 1;
-        }
-    } else {
+    // The application reads a key file at start-up: one archive without resources.
+    {
         CKeyFileWriter key;
         CWriteStream out;
         std::string sError;
@@ -110,8 +87,6 @@ int main(int argc, char** argv)
     }
 
     CStandInLog::Enable(FALSE);
-    std::unique_ptr<CDemoSceneEngine> pScene;
-    std::unique_ptr<CMovieStandInEngine> pMovie;
     int nExitCode = 0;
     DWORD nUpdates = 0;
     DWORD nRenders = 0;
@@ -122,30 +97,7 @@ int main(int argc, char** argv)
         app.m_nRunRenders = static_cast<DWORD>(arguments.m_nFrames);
         app.m_bReportRunning = TRUE;
         app.m_bAssertOnFirstUpdate = arguments.m_bAssert;
-        app.m_bCreateEngine = !arguments.m_bScene;
         app.Init();
-        if (arguments.m_bScene) {
-            pScene = std::make_unique<CDemoSceneEngine>();
-            pScene->SelectVideoMode(0);
-            for (const auto& click : arguments.m_aClicks) {
-                pScene->m_aScriptedClicks.push_back({ click.first, click.second });
-            }
-            pScene->m_sScriptedComposition = arguments.m_sCompose;
-            app.AddEngine(pScene.get());
-            // TEMPORARY (replaced by issue 18): the demo movie before the scene, as the game's
-            // start screen shows its logo movie.
-            if (arguments.m_bNoMovie) {
-                app.m_pStartingEngine = pScene.get();
-            } else {
-                pMovie = std::make_unique<CMovieStandInEngine>(CResRef("DEMOMOV"), pScene.get());
-                pMovie->SelectVideoMode(0);
-                pMovie->m_bReport = TRUE;
-                app.AddEngine(pMovie.get());
-                app.m_pStartingEngine = pMovie.get();
-            }
-            // The data set's songs, from its music folder.
-            app.m_fnLoadSongList = [](CTestTessel& tessel) { CDemoSceneEngine::LoadSongList(tessel.cSoundMixer, "music"); };
-        }
         if (app.m_pTestEngine != NULL) {
             CTestEngine* pEngine = app.m_pTestEngine;
             pEngine->m_bRecord = FALSE;

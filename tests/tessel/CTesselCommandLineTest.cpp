@@ -198,29 +198,8 @@ TEST_F(CommandLineTest, TestApplicationOptionsWithoutTheirNumberAreRefused)
         EXPECT_FALSE(arguments.Parse(argc, argv));
     }
 
-    // --click takes "X,Y" and nothing else; good ones are kept in order and removed from argv.
-    for (const char* szPoint : { "600", "600,", "600,240x", "x,240" }) {
-        SCOPED_TRACE(szPoint);
-        std::string sProgram = "app";
-        std::string sOption = "--click";
-        std::string sPoint = szPoint;
-        char* argv[] = { sProgram.data(), sOption.data(), sPoint.data(), nullptr };
-        int argc = 3;
-        CTestAppArguments arguments;
-        EXPECT_FALSE(arguments.Parse(argc, argv));
-    }
-    // --compose takes a text of 1 to MAX_COMPOSE_BYTES bytes.
-    for (const std::string& sText : { std::string(), std::string(CTestAppArguments::MAX_COMPOSE_BYTES + 1, 'a') }) {
-        std::string sProgram = "app";
-        std::string sOption = "--compose";
-        std::string sWord = sText;
-        char* argv[] = { sProgram.data(), sOption.data(), sWord.data(), nullptr };
-        int argc = 3;
-        CTestAppArguments arguments;
-        EXPECT_FALSE(arguments.Parse(argc, argv));
-    }
-    std::vector<std::string> words
-        = { "app", "--click", "600,240", "+newgame", "--compose", "\xE3\x81\x8B", "--click", "-5,7" };
+    // The test application's own options leave argv; the other words make the command line.
+    std::vector<std::string> words = { "app", "--seconds", "3", "+newgame", "--windowed", "--fps", "10" };
     std::vector<char*> argv;
     for (std::string& sWord : words) {
         argv.push_back(sWord.data());
@@ -229,8 +208,9 @@ TEST_F(CommandLineTest, TestApplicationOptionsWithoutTheirNumberAreRefused)
     int argc = static_cast<int>(words.size());
     CTestAppArguments arguments;
     ASSERT_TRUE(arguments.Parse(argc, argv.data()));
-    EXPECT_EQ(arguments.m_aClicks, (std::vector<std::pair<int, int>> { { 600, 240 }, { -5, 7 } }));
-    EXPECT_EQ(arguments.m_sCompose, "\xE3\x81\x8B");
+    EXPECT_EQ(arguments.m_nSeconds, 3);
+    EXPECT_TRUE(arguments.m_bWindowed);
+    EXPECT_EQ(arguments.m_nFramesPerSecond, 10);
     EXPECT_EQ(CTestAppArguments::BuildCommandLine(argc, argv.data()), "+newgame");
 }
 

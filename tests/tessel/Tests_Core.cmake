@@ -35,19 +35,3 @@ endif()
 tessel_add_testapp_run(fps10 10 40 --seconds 3 --windowed --fps 10)
 tessel_add_testapp_run(fullscreen 30 120 --seconds 3)
 
-# The demo scene on a freshly built demo data set, headless and on a virtual X display.
-foreach(sWhere headless xvfb)
-  set(lScene ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:tesseltestapp> -DTKPACK=$<TARGET_FILE:tkpack>
-    -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/scene-${sWhere}
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/RunDemoScene.cmake)
-  if(sWhere STREQUAL "headless")
-    add_test(NAME tesseltestapp.headless.scene COMMAND ${lScene})
-    set_tests_properties(tesseltestapp.headless.scene PROPERTIES
-      LABELS "tessel;testapp" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
-  elseif(XVFB_RUN)
-    add_test(NAME tesseltestapp.xvfb.scene COMMAND ${XVFB_RUN} -a ${lScene})
-    set_tests_properties(tesseltestapp.xvfb.scene PROPERTIES
-      LABELS "tessel;testapp;xvfb"
-      ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
-  endif()
-endforeach()

@@ -22,14 +22,6 @@ if(XVFB_RUN)
     LABELS "tessel;movie;xvfb"
     ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;SDL_RENDER_DRIVER=software;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
 endif()
-# The demo start of the test application on a freshly built demo data set: the demo movie through
-# the stand-in movie screen, then the demo scene (headless; 200 frames leave room for the movie's
-# 150 and the scene's start).
-add_test(NAME tesseltestapp.headless.movie COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:tesseltestapp>
-  -DTKPACK=$<TARGET_FILE:tkpack> -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/movie-headless
-  -DFRAMES=200 -P ${CMAKE_CURRENT_SOURCE_DIR}/RunDemoMovie.cmake)
-set_tests_properties(tesseltestapp.headless.movie PROPERTIES
-  LABELS "tessel;testapp;movie" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 # The demo movie demanded from the demo data set, built by tkpack into a folder of its own.
 add_test(NAME tessel_movie.demoset COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack>
   -DTESTS=$<TARGET_FILE:tessel_movie_tests> -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo
