@@ -1,0 +1,339 @@
+// xprobe: finds a top-level window of the X display by its title and works it as a player would,
+// for the end-to-end runs under xvfb-run. Commands run in order; each prints one line.
+//
+//   xprobe {--title TITLE | --class NAME} [--wait SECONDS] COMMAND...
+//
+// --class finds the window by the name or class of its WM_CLASS instead of its title.
+//   geometry             "window X Y W H": the client area's place on the screen and its size
+//   screen               "screen W H": the size of the default screen
+//   move X Y             moves the pointer to (X, Y) of the window's client area (XTest)
+//   button N down|up     presses or releases mouse button N (XTest)
+//   key COMBO            presses and releases a key with modifiers, e.g. "Alt+Return", "Escape"
+//   grab FILE            XSync, then the client area (as far as it lies on the screen) read with
+//                        XGetImage, written as a binary PPM (P6, 8 bits per channel)
+//   sync                 XSync
+//
+// --wait (default 10) is how long the window may take to appear; the window is found again before
+// each command (a switch to full screen may make a new one). Exit code 0 when every command ran,
+// 1 with a line on standard error otherwise.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string WindowTitle(Display* pDisplay, Window w)
+{
+    Atom aNetName = XInternAtom(pDisplay, "_NET_WM_NAME", False);
+    Atom aUtf8 = XInternAtom(pDisplay, "UTF8_STRING", False);
+    Atom aType = None;
+    int nFormat = 0;
+    unsigned long nItems = 0, nAfter = 0;
+    unsigned char* pData = nullptr;
+    std::string sTitle;
+    if (XGetWindowProperty(pDisplay, w, aNetName, 0, 1024, False, aUtf8, &aType, &nFormat, &nItems, &nAfter, &pData)
+            == Success
+        && pData != nullptr) {
+        sTitle.assign(reinterpret_cast<char*>(pData), nItems);
+        XFree(pData);
+        return sTitle;
+    }
+    char* pszName = nullptr;
+    if (XFetchName(pDisplay, w, &pszName) && pszName != nullptr) {
+        sTitle = pszName;
+        XFree(pszName);
+    }
+    return sTitle;
+}
+
+bool HasClass(Display* pDisplay, Window w, const std::string& sClass)
+{
+    XClassHint hint = {};
+    if (!XGetClassHint(pDisplay, w, &hint)) {
+        return false;
+    }
+    const bool bMatch = (hint.res_name != nullptr && sClass == hint.res_name)
+        || (hint.res_class != nullptr && sClass == hint.res_class);
+    if (hint.res_name != nullptr) {
+        XFree(hint.res_name);
+    }
+    if (hint.res_class != nullptr) {
+        XFree(hint.res_class);
+    }
+    return bMatch;
+}
+
+// What the window is found by: its title, or (bClass) its WM_CLASS.
+bool g_bByClass = false;
+
+// The first mapped window below w (w included) that is the one wanted.
+Window FindWindow(Display* pDisplay, Window w, const std::string& sTitle)
+{
+    XWindowAttributes attributes;
+    const bool bMatch = g_bByClass ? HasClass(pDisplay, w, sTitle) : WindowTitle(pDisplay, w) == sTitle;
+    if (bMatch && XGetWindowAttributes(pDisplay, w, &attributes) && attributes.map_state == IsViewable) {
+        return w;
+    }
+    Window root = 0, parent = 0;
+    Window* pChildren = nullptr;
+    unsigned int nChildren = 0;
+    if (!XQueryTree(pDisplay, w, &root, &parent, &pChildren, &nChildren)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < nChildren && found == 0; i++) {
+        found = FindWindow(pDisplay, pChildren[i], sTitle);
+    }
+    if (pChildren != nullptr) {
+        XFree(pChildren);
+    }
+    return found;
+}
+
+Window WaitForWindow(Display* pDisplay, const std::string& sTitle, int nSeconds)
+{
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(nSeconds);
+    for (;;) {
+        XSync(pDisplay, False);
+        Window w = FindWindow(pDisplay, DefaultRootWindow(pDisplay), sTitle);
+        if (w != 0 || std::chrono::steady_clock::now() >= tEnd) {
+            return w;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// The window's client area on the screen: its origin in root coordinates and its size.
+bool Geometry(Display* pDisplay, Window w, int& x, int& y, int& nWidth, int& nHeight)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(pDisplay, w, &attributes)) {
+        return false;
+    }
+    Window child = 0;
+    if (!XTranslateCoordinates(pDisplay, w, DefaultRootWindow(pDisplay), 0, 0, &x, &y, &child)) {
+        return false;
+    }
+    nWidth = attributes.width;
+    nHeight = attributes.height;
+    return true;
+}
+
+bool Grab(Display* pDisplay, Window w, const char* pszFile)
+{
+    int x, y, nWidth, nHeight;
+    if (!Geometry(pDisplay, w, x, y, nWidth, nHeight)) {
+        return false;
+    }
+    // XGetImage reads only what lies on the screen: a window reaching past its edge is read up
+    // to the edge.
+    const int nScreenWidth = DisplayWidth(pDisplay, DefaultScreen(pDisplay));
+    const int nScreenHeight = DisplayHeight(pDisplay, DefaultScreen(pDisplay));
+    nWidth = std::min(nWidth, nScreenWidth - std::max(x, 0));
+    nHeight = std::min(nHeight, nScreenHeight - std::max(y, 0));
+    if (x < 0 || y < 0 || nWidth <= 0 || nHeight <= 0) {
+        return false;
+    }
+    XSync(pDisplay, False);
+    XImage* pImage = XGetImage(pDisplay, w, 0, 0, static_cast<unsigned>(nWidth), static_cast<unsigned>(nHeight),
+        AllPlanes, ZPixmap);
+    if (pImage == nullptr) {
+        return false;
+    }
+    std::vector<unsigned char> aBytes;
+    aBytes.reserve(static_cast<size_t>(nWidth) * nHeight * 3);
+    for (int row = 0; row < nHeight; row++) {
+        for (int col = 0; col < nWidth; col++) {
+            const unsigned long v = XGetPixel(pImage, col, row);
+            // The masks of a TrueColor visual: red, green and blue widened to 8 bits.
+            const unsigned long aMasks[3] = { pImage->red_mask, pImage->green_mask, pImage->blue_mask };
+            for (unsigned long nMask : aMasks) {
+                int nShift = 0;
+                while (nMask != 0 && (nMask & 1) == 0) {
+                    nMask >>= 1;
+                    nShift++;
+                }
+                const unsigned long nValue = nMask == 0 ? 0 : (v >> nShift) & nMask;
+                aBytes.push_back(static_cast<unsigned char>(nMask == 0 ? 0 : nValue * 255 / nMask));
+            }
+        }
+    }
+    XDestroyImage(pImage);
+    FILE* pFile = fopen(pszFile, "wb");
+    if (pFile == nullptr) {
+        return false;
+    }
+    fprintf(pFile, "P6\n%d %d\n255\n", nWidth, nHeight);
+    const bool bOk = fwrite(aBytes.data(), 1, aBytes.size(), pFile) == aBytes.size();
+    return fclose(pFile) == 0 && bOk;
+}
+
+// Presses (bDown) or releases the keys of "Mod+Mod+Key".
+bool Key(Display* pDisplay, const std::string& sCombo)
+{
+    std::vector<KeyCode> aCodes;
+    size_t nStart = 0;
+    for (;;) {
+        const size_t nPlus = sCombo.find('+', nStart);
+        std::string sName = sCombo.substr(nStart, nPlus == std::string::npos ? std::string::npos : nPlus - nStart);
+        if (sName == "Alt") {
+            sName = "Alt_L";
+        } else if (sName == "Ctrl") {
+            sName = "Control_L";
+        } else if (sName == "Shift") {
+            sName = "Shift_L";
+        }
+        const KeySym sym = XStringToKeysym(sName.c_str());
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(pDisplay, sym);
+        if (code == 0) {
+            fprintf(stderr, "xprobe: no key \"%s\"\n", sName.c_str());
+            return false;
+        }
+        aCodes.push_back(code);
+        if (nPlus == std::string::npos) {
+            break;
+        }
+        nStart = nPlus + 1;
+    }
+    for (KeyCode code : aCodes) {
+        XTestFakeKeyEvent(pDisplay, code, True, CurrentTime);
+    }
+    for (size_t i = aCodes.size(); i-- > 0;) {
+        XTestFakeKeyEvent(pDisplay, aCodes[i], False, CurrentTime);
+    }
+    XSync(pDisplay, False);
+    return true;
+}
+
+int Usage()
+{
+    fprintf(stderr,
+        "usage: xprobe {--title TITLE | --class NAME} [--wait SECONDS] {geometry | screen | move X Y | button N down|up | "
+        "key COMBO | grab FILE | sync}...\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string sTitle;
+    int nWait = 10;
+    int i = 1;
+    for (; i + 1 < argc; i += 2) {
+        if (strcmp(argv[i], "--title") == 0 || strcmp(argv[i], "--class") == 0) {
+            sTitle = argv[i + 1];
+            g_bByClass = strcmp(argv[i], "--class") == 0;
+        } else if (strcmp(argv[i], "--wait") == 0) {
+            nWait = atoi(argv[i + 1]);
+        } else {
+            break;
+        }
+    }
+    if (sTitle.empty() || i >= argc) {
+        return Usage();
+    }
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr) {
+        fprintf(stderr, "xprobe: cannot open the display\n");
+        return 1;
+    }
+    int nEvent, nError, nMajor, nMinor;
+    if (!XTestQueryExtension(pDisplay, &nEvent, &nError, &nMajor, &nMinor)) {
+        fprintf(stderr, "xprobe: the display has no XTest extension\n");
+        XCloseDisplay(pDisplay);
+        return 1;
+    }
+    int nResult = 0;
+    while (i < argc && nResult == 0) {
+        const std::string sCommand = argv[i++];
+        auto need = [&](int n) {
+            if (i + n > argc) {
+                nResult = Usage();
+                return false;
+            }
+            return true;
+        };
+        if (sCommand == "screen") {
+            printf("screen %d %d\n", DisplayWidth(pDisplay, DefaultScreen(pDisplay)),
+                DisplayHeight(pDisplay, DefaultScreen(pDisplay)));
+            continue;
+        }
+        if (sCommand == "sync") {
+            XSync(pDisplay, False);
+            printf("sync\n");
+            continue;
+        }
+        const Window w = WaitForWindow(pDisplay, sTitle, nWait);
+        if (w == 0) {
+            fprintf(stderr, "xprobe: no window titled \"%s\"\n", sTitle.c_str());
+            nResult = 1;
+            break;
+        }
+        int x, y, nWidth, nHeight;
+        if (!Geometry(pDisplay, w, x, y, nWidth, nHeight)) {
+            fprintf(stderr, "xprobe: the window's geometry cannot be read\n");
+            nResult = 1;
+            break;
+        }
+        if (sCommand == "geometry") {
+            printf("window %d %d %d %d\n", x, y, nWidth, nHeight);
+        } else if (sCommand == "move") {
+            if (!need(2)) {
+                break;
+            }
+            const int nX = atoi(argv[i]);
+            const int nY = atoi(argv[i + 1]);
+            i += 2;
+            XTestFakeMotionEvent(pDisplay, DefaultScreen(pDisplay), x + nX, y + nY, CurrentTime);
+            XSync(pDisplay, False);
+            printf("moved %d %d\n", nX, nY);
+        } else if (sCommand == "button") {
+            if (!need(2)) {
+                break;
+            }
+            const unsigned nButton = static_cast<unsigned>(atoi(argv[i]));
+            const bool bDown = strcmp(argv[i + 1], "down") == 0;
+            i += 2;
+            XTestFakeButtonEvent(pDisplay, nButton, bDown ? True : False, CurrentTime);
+            XSync(pDisplay, False);
+            printf("button %u %s\n", nButton, bDown ? "down" : "up");
+        } else if (sCommand == "key") {
+            if (!need(1)) {
+                break;
+            }
+            if (!Key(pDisplay, argv[i])) {
+                nResult = 1;
+                break;
+            }
+            printf("key %s\n", argv[i]);
+            i++;
+        } else if (sCommand == "grab") {
+            if (!need(1)) {
+                break;
+            }
+            if (!Grab(pDisplay, w, argv[i])) {
+                fprintf(stderr, "xprobe: cannot read the window into %s\n", argv[i]);
+                nResult = 1;
+                break;
+            }
+            printf("grabbed %d %d\n", nWidth, nHeight);
+            i++;
+        } else {
+            nResult = Usage();
+        }
+        fflush(stdout);
+    }
+    XCloseDisplay(pDisplay);
+    return nResult;
+}
