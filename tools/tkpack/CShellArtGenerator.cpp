@@ -212,15 +212,25 @@ BYTE Lighter(BYTE v)
 
 BOOL CShellArtGenerator::IsCursorPixel(DWORD x, DWORD y)
 {
-    // An arrow pointing up and left from its tip: the triangle x <= y, cut off at the bottom by
-    // x + y < CURSOR_EDGE + 4, with a tail along the diagonal.
+    // An arrow pointing up and to the left from its tip at (0, 0), with a short tail.
+    static const char* const ARROW[CURSOR_EDGE] = {
+        "#...........",
+        "##..........",
+        "###.........",
+        "####........",
+        "#####.......",
+        "######......",
+        "#######.....",
+        "########....",
+        "####........",
+        "##.##.......",
+        "#...##......",
+        "....##......",
+    };
     if (x >= CURSOR_EDGE || y >= CURSOR_EDGE) {
         return FALSE;
     }
-    if (x <= y && x + y < CURSOR_EDGE + 4 && y < CURSOR_EDGE - 3) {
-        return TRUE;
-    }
-    return x >= 5 && x <= y && y - x <= 2 ? TRUE : FALSE;
+    return ARROW[y][x] == '#' ? TRUE : FALSE;
 }
 
 BOOL CShellArtGenerator::MakeSprite(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError)

@@ -1,0 +1,283 @@
+#!/usr/bin/env bash
+# The game end to end on the demo data set: TKMain started in a copy of the set that tkpack builds,
+# as a player would start it, and ended as closing the window ends it (SIGTERM).
+#
+#   RunTKMain.sh CASE [ARG]
+#     headless RESOLUTION  start-up to the start screen, SIGTERM, the options written back
+#     one-instance         a second start while the first runs returns at once
+#     bad-start            a cut key file, missing talk tables, start-up input the game cannot use
+#     xvfb                 the window, its picture and the pointer on an X display, Alt+Enter
+#
+# The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
+# folder of this run's own), and for xvfb XPROBE and STARTFRAME. Every run gets its own copy of
+# the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
+# its Tavrel.ini, and its own TMPDIR (the one-instance lock file lives there), so runs in
+# parallel never meet. The waits are bounds: a run goes on as soon as what it waits for is there.
+set -uo pipefail
+
+CASE=${1:?case}
+: "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}"
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "${RUN:-/nonexistent}"/stderr*.txt "${RUN:-/nonexistent}/Tavrel.log" "${RUN:-/nonexistent}/Tavrel.err"; do
+    [ -s "$f" ] && { echo "---- $f" >&2; tail -n 40 "$f" >&2; }
+  done
+  exit 1
+}
+
+# Sets KEY=VALUE under [Program Options] of the ini file FILE (the key replaced where it stands,
+# else added right after the section's header; the section added when the file has none).
+set_option() {
+  local sKey=$1 sValue=$2 sFile=$3
+  awk -v key="$sKey" -v value="$sValue" '
+    function flush() { if (inSection && !done) { print key "=" value; done = 1 } }
+    /^\[/ {
+      if (inSection) { flush() }
+      inSection = (tolower($0) ~ /^\[program options\]/)
+      print
+      next
+    }
+    inSection && tolower($0) ~ "^" tolower(key) "[ \t]*=" { if (!done) { print key "=" value; done = 1 } next }
+    { print }
+    END { if (inSection) { flush() } else if (!done) { print "[Program Options]"; print key "=" value } }
+  ' "$sFile" >"$sFile.new" && mv "$sFile.new" "$sFile"
+}
+
+# The demo set, built once per test into WORK/set.
+rm -rf "$WORK"
+mkdir -p "$WORK"
+"$TKPACK" "$SOURCE" "$WORK/set" >"$WORK/tkpack.txt" 2>&1 || { cat "$WORK/tkpack.txt" >&2; fail "tkpack"; }
+
+# A fresh run folder WORK/NAME from the set, with the run's ini keys and its own TMPDIR.
+new_run() {
+  RUN=$WORK/$1
+  rm -rf "$RUN"
+  cp -R "$WORK/set" "$RUN"
+  mkdir -p "$RUN/tmp"
+  set_option "Over Confirm Everything" 0 "$RUN/Tavrel.ini"
+  set_option "Logging On" 1 "$RUN/Tavrel.ini"
+  set_option "Full Screen" 0 "$RUN/Tavrel.ini"
+  set_option "Screen Position X" 0 "$RUN/Tavrel.ini"
+  set_option "Screen Position Y" 0 "$RUN/Tavrel.ini"
+}
+
+# Starts TKMain in RUN in the background (PID), standard output and error into RUN/stderrN.txt.
+NSTART=0
+start() {
+  NSTART=$((NSTART + 1))
+  (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" "$@") >"$RUN/stdout$NSTART.txt" 2>"$RUN/stderr$NSTART.txt" &
+  PID=$!
+}
+
+# TRUE once FILE matches the extended regular expression, within SECONDS.
+wait_for() {
+  local sFile=$1 sPattern=$2 nSeconds=$3
+  local nTenths=$((nSeconds * 10))
+  for ((i = 0; i < nTenths; i++)); do
+    [ -f "$sFile" ] && grep -Eq -- "$sPattern" "$sFile" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# TRUE once process PID has ended, within SECONDS; its exit code in EXIT_CODE.
+wait_exit() {
+  local nPid=$1 nSeconds=$2
+  local nTenths=$((nSeconds * 10))
+  for ((i = 0; i < nTenths; i++)); do
+    if ! kill -0 "$nPid" 2>/dev/null; then
+      wait "$nPid"
+      EXIT_CODE=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The cursor stand-in's line (the three cursor BAMs found), then the start screen's.
+wait_started() {
+  wait_for "$RUN/Tavrel.log" 'CURSORS.*CURSARW.*TOOLSCRL|CURSORS.*TOOLSCRL.*CURSARW' 10 \
+    || fail "no line of the cursor naming the three cursor BAMs in Tavrel.log within 10 s"
+  wait_for "$RUN/Tavrel.log" 'activated, menu mode 0' 10 \
+    || fail "the start screen was not activated within 10 s"
+  local nCursor nStart
+  nCursor=$(grep -En 'CURSORS' "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
+  nStart=$(grep -En 'activated, menu mode 0' "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
+  [ "$nCursor" -lt "$nStart" ] || fail "the start screen was activated before the cursors were loaded"
+}
+
+# SIGTERM ends the run with exit code 0 within 5 s, no sanitizer report, nothing in Tavrel.err.
+stop_cleanly() {
+  kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
+  wait_exit "$PID" 5 || { kill -KILL "$PID"; fail "TKMain did not end within 5 s of SIGTERM"; }
+  [ "$EXIT_CODE" -eq 0 ] || fail "TKMain ended with exit code $EXIT_CODE"
+  if grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt"; then
+    fail "a sanitizer report"
+  fi
+  [ ! -s "$RUN/Tavrel.err" ] || fail "Tavrel.err is not empty"
+}
+
+# The ini holds KEY=VALUE under [Program Options] (keys case-blind, as the game reads them).
+expect_option() {
+  local sKey=$1 sValue=$2
+  local sFound
+  sFound=$(awk -v key="$sKey" '
+    /^\[/ { inSection = (tolower($0) ~ /^\[program options\]/); next }
+    inSection { line = $0; sub(/\r$/, "", line); n = index(line, "=");
+      if (n > 0 && tolower(substr(line, 1, n - 1)) == tolower(key)) { print substr(line, n + 1); exit } }
+  ' "$RUN/Tavrel.ini")
+  if [ -n "$sValue" ]; then
+    [ "$sFound" = "$sValue" ] || fail "Tavrel.ini: \"$sKey=$sFound\", expected \"$sKey=$sValue\""
+  else
+    grep -Eiq "^$sKey=" "$RUN/Tavrel.ini" || fail "Tavrel.ini has no \"$sKey\""
+  fi
+}
+
+# Every key SaveProgramOptions writes (those of the window: a windowed run keeps BitsPerPixel).
+SAVED_KEYS=("Font Name" "Double Byte Character Support" "Drop Capitals" "3D Acceleration" "16Bit Textures"
+  "Display Frequency" "Resolution" "Maximum Frame Rate" "Path Search Nodes" "Tooltips" "Translucent Shadows"
+  "Sprite Mirror" "Gamma Correction" "Brightness Correction" "Backwards Compatible 3d" "Volume Movie"
+  "Volume Music" "Volume Voices" "Volume Ambients" "Volume SFX" "SoftSrcKeyBltFast" "SoftBltFast"
+  "SoftSrcKeyBlt" "SoftBlt" "SoftMirrorBlt" "Screen Position X" "Screen Position Y")
+
+headless_env() {
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+}
+
+case "$CASE" in
+headless)
+  nResolution=${2:-800}
+  headless_env
+  new_run "headless-$nResolution"
+  [ "$nResolution" = 800 ] || set_option "Resolution" "$nResolution" "$RUN/Tavrel.ini"
+  start
+  wait_started
+  stop_cleanly
+  expect_option "First Run" 0
+  expect_option "Strref On" 0
+  expect_option "Resolution" "$nResolution"
+  expect_option "Maximum Frame Rate" 30
+  expect_option "Screen Position X" 0
+  expect_option "Screen Position Y" 0
+  for sKey in "${SAVED_KEYS[@]}"; do
+    expect_option "$sKey" ""
+  done
+  echo "headless at $nResolution: started, ended with 0, options written"
+  ;;
+
+one-instance)
+  headless_env
+  new_run one-instance
+  start
+  nFirst=$PID
+  nFirstStart=$NSTART
+  wait_started
+  sIni=$(md5sum <"$RUN/Tavrel.ini")
+  sLog=$(md5sum <"$RUN/Tavrel.log")
+  start
+  wait_exit "$PID" 2 || { kill -KILL "$PID"; fail "a second start did not return within 2 s"; }
+  [ "$EXIT_CODE" -eq 0 ] || fail "a second start ended with exit code $EXIT_CODE"
+  [ "$(md5sum <"$RUN/Tavrel.ini")" = "$sIni" ] || fail "a second start changed Tavrel.ini"
+  [ "$(md5sum <"$RUN/Tavrel.log")" = "$sLog" ] || fail "a second start changed Tavrel.log"
+  kill -0 "$nFirst" 2>/dev/null || fail "the first start ended with the second"
+  PID=$nFirst
+  NSTART=$nFirstStart
+  stop_cleanly
+  # After the first has ended, a third start runs.
+  rm -f "$RUN/Tavrel.log"
+  start
+  wait_started
+  stop_cleanly
+  echo "one instance: the second start returned with 0, the third ran"
+  ;;
+
+bad-start)
+  headless_env
+  # A key file cut to its first 8 bytes: the key-table assertion, the ini untouched.
+  new_run cut-key
+  head -c 8 "$RUN/Tessel.key" >"$RUN/Tessel.key.cut" && mv "$RUN/Tessel.key.cut" "$RUN/Tessel.key"
+  cp "$RUN/Tavrel.ini" "$WORK/ini-before"
+  start
+  wait_exit "$PID" 20 || { kill -KILL "$PID"; fail "TKMain went on with a cut key file"; }
+  [ "$EXIT_CODE" -ne 0 ] || fail "TKMain ended with 0 on a cut key file"
+  grep -q "Error initializing key table, bad key file" "$RUN/stderr$NSTART.txt" \
+    || fail "no key-table assertion on standard error"
+  cmp -s "$WORK/ini-before" "$RUN/Tavrel.ini" || fail "Tavrel.ini changed"
+  # Talk tables: none at all; a female one without the male one.
+  for sCase in "no-tlk:dialog.tlk dialogf.tlk:No tlk file" "female-only:dialog.tlk:Could not open male tlk file"; do
+    IFS=: read -r sName sRemove sMessage <<<"$sCase"
+    new_run "$sName"
+    for f in $sRemove; do rm -f "$RUN/$f"; done
+    start
+    wait_exit "$PID" 20 || { kill -KILL "$PID"; fail "$sName: TKMain went on"; }
+    [ "$EXIT_CODE" -ne 0 ] || fail "$sName: TKMain ended with 0"
+    grep -q "$sMessage" "$RUN/stderr$NSTART.txt" || fail "$sName: no \"$sMessage\" on standard error"
+  done
+  # An option out of its range and a command-line word the game does not know: one line each on
+  # standard error, and the game runs as usual.
+  new_run unusable-input
+  set_option "Tooltips" 150 "$RUN/Tavrel.ini"
+  start +conect
+  wait_started
+  stop_cleanly
+  [ "$(grep -c 'Tooltips' "$RUN/stderr$NSTART.txt")" -eq 1 ] || fail "not one line naming Tooltips on standard error"
+  grep 'Tooltips' "$RUN/stderr$NSTART.txt" | grep -q '150' || fail "the Tooltips line does not name the value read"
+  [ "$(grep -c -- '+conect' "$RUN/stderr$NSTART.txt")" -eq 1 ] || fail "not one line naming +conect on standard error"
+  expect_option "Tooltips" 60
+  echo "bad start-up data: each stops with its message; unusable input is named and the run goes on"
+  ;;
+
+xvfb)
+  : "${XPROBE:?}" "${STARTFRAME:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  sTitle="Tavrelgard II - Embervale - Ashcrown"
+  new_run xvfb
+  start
+  wait_started
+  sGeometry=$("$XPROBE" --title "$sTitle" --wait 10 geometry move 400 300) || fail "the window was not found"
+  echo "$sGeometry"
+  echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
+  # The pointer is drawn at the next frame: the picture is read until it shows the frame composed
+  # for it, for at most 5 s.
+  "$STARTFRAME" 32 400 300 "$WORK/expected.ppm" || fail "the reference frame could not be composed"
+  bSame=0
+  for ((i = 0; i < 50; i++)); do
+    "$XPROBE" --title "$sTitle" grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
+    if cmp -s "$WORK/expected.ppm" "$WORK/shown.ppm"; then
+      bSame=1
+      break
+    fi
+    sleep 0.1
+  done
+  [ "$bSame" -eq 1 ] || fail "the window's picture differs from the reference frame (see $WORK/shown.ppm and $WORK/expected.ppm)"
+  # Alt+Enter: full screen, written into the ini at the quit.
+  "$XPROBE" --title "$sTitle" key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
+  read -r _ nW nH <<<"$("$XPROBE" --title "$sTitle" screen)"
+  bFull=0
+  for ((i = 0; i < 50; i++)); do
+    if "$XPROBE" --title "$sTitle" geometry | grep -q "^window 0 0 $nW $nH\$"; then
+      bFull=1
+      break
+    fi
+    sleep 0.1
+  done
+  [ "$bFull" -eq 1 ] || fail "Alt+Enter did not switch to full screen within 5 s"
+  stop_cleanly
+  expect_option "Full Screen" 1
+  # The next start's window covers the whole screen.
+  rm -f "$RUN/Tavrel.log"
+  start
+  wait_started
+  sGeometry=$("$XPROBE" --title "$sTitle" --wait 10 geometry) || fail "the full-screen window was not found"
+  echo "$sGeometry" | grep -q "^window 0 0 $nW $nH\$" || fail "full screen: $sGeometry on a screen of $nW x $nH"
+  stop_cleanly
+  echo "xvfb: the window showed the start frame, Alt+Enter went to full screen and the next start opened so"
+  ;;
+
+*)
+  echo "unknown case $CASE" >&2
+  exit 2
+  ;;
+esac

@@ -1,0 +1,24 @@
+# The game end to end on the demo data set that tkpack builds (RunTKMain.sh), labelled e2e; the
+# runs on a virtual X display also xvfb.
+set(lEndToEnd ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunTKMain.sh)
+set(sEndToEndEnv "TKMAIN=$<TARGET_FILE:TKMain>;TKPACK=$<TARGET_FILE:tkpack>;SOURCE=${CMAKE_SOURCE_DIR}/data/demo")
+foreach(nResolution 800 640 1280)
+  add_test(NAME TKMain.e2e.headless.${nResolution} COMMAND ${lEndToEnd} headless ${nResolution})
+  set_tests_properties(TKMain.e2e.headless.${nResolution} PROPERTIES LABELS "game;e2e"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-headless-${nResolution}")
+endforeach()
+foreach(sCase one-instance bad-start)
+  add_test(NAME TKMain.e2e.${sCase} COMMAND ${lEndToEnd} ${sCase})
+  set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-${sCase}")
+endforeach()
+
+# The frame the window must show, composed from the references (VidRef) and the demo's pointer.
+add_executable(shell_startframe e2e/StartFrameRef.cpp)
+target_link_libraries(shell_startframe PRIVATE testsupport tkpack_builder)
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN AND TARGET xprobe)
+  add_test(NAME TKMain.e2e.xvfb COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb)
+  set_tests_properties(TKMain.e2e.xvfb PROPERTIES LABELS "game;e2e;xvfb"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+endif()
