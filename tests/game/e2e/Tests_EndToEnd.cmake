@@ -22,3 +22,15 @@ if(XVFB_RUN AND TARGET xprobe)
   set_tests_properties(TKMain.e2e.xvfb PROPERTIES LABELS "game;e2e;xvfb"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
 endif()
+
+# The demo data set as the game's first screens need it, built by tkpack into a folder of its own.
+add_executable(shell_demoset_tests e2e/ShellDemoSetTest.cpp)
+target_link_libraries(shell_demoset_tests PRIVATE tkgame tesselsupport testsupport testmain
+  nlohmann_json::nlohmann_json GTest::gtest)
+target_compile_definitions(shell_demoset_tests PRIVATE TAVREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_test(NAME TKMain.e2e.demoSet
+  COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack> -DTESTS=$<TARGET_FILE:shell_demoset_tests>
+    -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/e2e-demoset
+    -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
+set_tests_properties(TKMain.e2e.demoSet PROPERTIES LABELS "game;e2e;demo"
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
