@@ -34,3 +34,8 @@ add_test(NAME TKMain.e2e.demoSet
     -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
 set_tests_properties(TKMain.e2e.demoSet PROPERTIES LABELS "game;e2e;demo"
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+
+# The shell's game-folder fixture read back through the engine.
+add_executable(shell_data_tests e2e/ShellDataSetTest.cpp)
+target_link_libraries(shell_data_tests PRIVATE shelldataset tkgame tesselsupport testsupport testmain GTest::gtest)
+tavrel_add_test_suites(shell_data_tests LABELS game shell)
