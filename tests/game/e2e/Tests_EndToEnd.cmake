@@ -39,3 +39,12 @@ set_tests_properties(TKMain.e2e.demoSet PROPERTIES LABELS "game;e2e;demo"
 add_executable(shell_data_tests e2e/ShellDataSetTest.cpp)
 target_link_libraries(shell_data_tests PRIVATE shelldataset tkgame tesselsupport testsupport testmain GTest::gtest)
 tavrel_add_test_suites(shell_data_tests LABELS game shell)
+
+# Under the thread checker: the game headless from start-up to SIGTERM (its network, resource and
+# game-loop threads, the frame timer and the shut-down), on the same checks as the headless run.
+if(TAVREL_TSAN)
+  set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS TKMain tkpack)
+  add_test(NAME TKMain.tsan COMMAND ${lEndToEnd} headless 800)
+  set_tests_properties(TKMain.tsan PROPERTIES LABELS "game;e2e;tsan"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan;${TAVREL_TSAN_OPTIONS}")
+endif()
