@@ -1,4 +1,4 @@
-// The demo scene's sprites (see the header).
+// Sprites of the demo data set drawn by code (see the header).
 #include "CSceneArtGenerator.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-// Sprites of the demo scene drawn by code (integer arithmetic only: the same bytes everywhere):
+// Sprites of the demo data set drawn by code (integer arithmetic only: the same bytes everywhere):
 //
 //   walker    a figure walking on the spot: 6 frames of 40 x 64 in one looping sequence, centre
 //             at its feet (20, 58). Tunic in palette range 0 (indexes 4-15), hair in range 1
