@@ -425,3 +425,88 @@ TEST_F(CLoadingStatusTest, PlayerPanelSlots)
 }
 
 } // namespace
+
+namespace {
+
+class CLoadingStatusDrawTest : public CLoadingStatusTest {
+protected:
+    // Rows of the frame between y0 and y1 (exclusive) that hold a pixel other than the marker.
+    std::vector<LONG> ChangedRows(LONG y0, LONG y1)
+    {
+        std::vector<LONG> aRows;
+        for (LONG y = y0; y < y1; ++y) {
+            for (LONG x = 0; x < 640; x += 1) {
+                if (FramePixel(x, y) != MARKER) {
+                    aRows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return aRows;
+    }
+};
+
+TEST_F(CLoadingStatusDrawTest, HintLinesAreCentredAroundTheirLine)
+{
+    // Six words, each wider than half the wrap width.
+    std::string sLong;
+    for (int n = 0; n < 6; ++n) {
+        sLong += (n == 0 ? "" : n == 3 ? "\n" : " ") + std::string(300, 'W');
+    }
+    Text(9100, sLong);
+    StartLoading();
+    Begin();
+    const LONG h = Loading().m_fontText.GetFontHeight(FALSE);
+    ASSERT_GT(h, 0);
+    ASSERT_GT(Loading().m_fontText.GetStringLength(CString(std::string(300, 'W').c_str()), FALSE), 569 / 2);
+    // One line ("First hint", row 0 of the table), then a hint of many words (its line feed read
+    // as a space) in four lines: both centred on the same line, the four 3h apart from first to
+    // last. (The title at y 385 lies above the rows looked at.)
+    Progress(1, 10);
+    std::vector<LONG> aOne = ChangedRows(395, 480);
+    ASSERT_FALSE(aOne.empty());
+    Loading().m_strrefHint = 9100;
+    Progress(1, 10);
+    std::vector<LONG> aFour = ChangedRows(395, 480);
+    ASSERT_FALSE(aFour.empty());
+    EXPECT_NEAR(aOne.front() + aOne.back(), aFour.front() + aFour.back(), 1);
+    EXPECT_NEAR((aFour.back() - aFour.front()) - (aOne.back() - aOne.front()), 3 * h, 1);
+    EXPECT_LE(aOne.back(), 428 + h / 2);
+    // The waiting text takes the hint's place.
+    Loading().m_strrefHint = static_cast<STRREF>(-1);
+    Text(9001, "First hint");
+    Progress(50, 100, 1);
+    const std::vector<LONG> aWaiting = ChangedRows(395, 480);
+    EXPECT_EQ(aWaiting.front(), aOne.front());
+}
+
+TEST_F(CLoadingStatusDrawTest, DoubleSizeDoublesEveryPosition)
+{
+    CVidMode::SCREENWIDTH = 1280;
+    CVidMode::SCREENHEIGHT = 960;
+    StartLoading();
+    App().m_bDoubleSizeInterface = TRUE;
+    Loading().DoubleLayout();
+    Begin();
+    EXPECT_TRUE(Loading().m_vcBar.m_bDoubleSize);
+    Progress(1, 10);
+    // The bar's first segment drawn twice as large from (40, 600); the second position bare.
+    EXPECT_NE(Pixel(41, 601), MARKER);
+    EXPECT_NE(Pixel(58, 618), MARKER);
+    EXPECT_EQ(Pixel(110, 610), MARKER);
+    // The player panel: slot 0 at (80, 740), its background 16 below.
+    CLoadingStatus::SPlayerSlot aSlots[CLoadingStatus::NUM_PLAYER_SLOTS];
+    aSlots[0] = { TRUE, "", FALSE, 50, 100 };
+    Fill(MARKER);
+    const POINT ptFrame = { 0, 0 };
+    Loading().DrawPlayerPanel(Mode(), ptFrame, aSlots);
+    EXPECT_EQ(Pixel(280, 755), MARKER);
+    EXPECT_EQ(Pixel(280, 756), RGB565_BLUE);
+    // The bar from x 80 + 22 to 80 + 22 + 40 + 146 / 2 = 215, its cap at (215, 794).
+    EXPECT_EQ(Pixel(102, 790), RGB565_RED);
+    EXPECT_EQ(Pixel(214, 790), RGB565_RED);
+    EXPECT_EQ(Pixel(215, 790), MARKER);
+    EXPECT_EQ(Pixel(215, 795), RGB565_GREEN);
+}
+
+} // namespace
