@@ -133,7 +133,9 @@ public:
 private:
     void SetUp(BYTE bShowPicture, STRREF strrefTitle, STRREF strrefCaption);
     void TearDown();
-    void Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWaiting, STRREF strrefWaiting, BYTE bAllPlayers,
+    // One progress frame; FALSE when the back surface would not lock for the bar (the frame was
+    // presented as it was).
+    BOOL Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWaiting, STRREF strrefWaiting, BYTE bAllPlayers,
         BYTE bHostCountDown, LONG nSecondsLeft);
     // The demands taken at set-up and given back at the tear-down.
     void DemandImages();

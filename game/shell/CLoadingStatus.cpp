@@ -273,9 +273,12 @@ void CLoadingStatus::Update(BYTE bActive, STRREF strrefTitle, LONG nDone, LONG n
         m_cs.Unlock();
         return;
     }
-    Draw(strrefTitle, nDone, nTotal, bWaiting, strrefWaiting, bAllPlayers, bHostCountDown, nSecondsLeft);
+    const BOOL bDrawn
+        = Draw(strrefTitle, nDone, nTotal, bWaiting, strrefWaiting, bAllPlayers, bHostCountDown, nSecondsLeft);
     m_cs.Unlock();
-    Sleep(PROGRESS_FRAME_PAUSE);
+    if (bDrawn) {
+        Sleep(PROGRESS_FRAME_PAUSE);
+    }
 }
 
 // ----- Set-up and tear-down -----
@@ -505,7 +508,7 @@ void CLoadingStatus::DrawHint(CVidMode* pMode, const RECT& rClip)
     }
 }
 
-void CLoadingStatus::Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWaiting, STRREF strrefWaiting,
+BOOL CLoadingStatus::Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWaiting, STRREF strrefWaiting,
     BYTE bAllPlayers, BYTE bHostCountDown, LONG nSecondsLeft)
 {
     (void)strrefTitle; // the title drawn is the one of the start call
@@ -588,8 +591,9 @@ void CLoadingStatus::Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWai
             DrawPlayerPanel(pMode, ptFrame, aSlots);
         } else {
             if (!pMode->BKLock(rFrame)) {
+                // The frame is presented as it is and the call ends.
                 pMode->Flip(FALSE);
-                return;
+                return FALSE;
             }
             if (!bWaiting && IsComplete(nDone, nTotal)) {
                 m_vcCounter.SetSequence(1);
@@ -638,6 +642,7 @@ void CLoadingStatus::Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWai
     } else {
         m_nDrawCount = 0;
     }
+    return TRUE;
 }
 
 void CLoadingStatus::DrawPlayerPanel(CVidMode* pMode, const POINT& ptFrame, const SPlayerSlot aSlots[NUM_PLAYER_SLOTS])

@@ -510,3 +510,19 @@ TEST_F(CLoadingStatusDrawTest, DoubleSizeDoublesEveryPosition)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CLoadingStatusTest, NothingHappensWithoutAnActiveScreen)
+{
+    Start();
+    App().m_cProgressBar.m_bShowing = 1;
+    Loading().Update(1, 9886, 0, 0, 1, 9885, 0, 0, 0, 0, 255);
+    EXPECT_EQ(Loading().m_bActive, 0);
+    EXPECT_EQ(Loading().m_strrefTitle, 0u);
+    EXPECT_EQ(StoredHint(), 0u);
+    Loading().Update(1, 9886, 5, 10, 1, 9885, 0, 0, 0, 0, 0);
+    EXPECT_EQ(Loading().m_nDrawCount, 0);
+}
+
+} // namespace
