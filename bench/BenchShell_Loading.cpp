@@ -99,8 +99,8 @@ struct SLoadingWorld {
         CTlkWriter tlk;
         std::string sError;
         tlk.AddEntry(0, "", "", 0, 0, nullptr, sError);
-        tlk.AddEntry(CTlkWriter::FLAG_TEXT, "Rest before the long road; the wise keep a torch and a spare rope.", "",
-            0, 0, nullptr, sError);
+        tlk.AddEntry(CTlkWriter::FLAG_TEXT,
+            "Rest before the long road; the wise keep a torch and a spare rope.", "", 0, 0, nullptr, sError);
         CWriteStream out;
         tlk.Write(out, sError);
         WriteFile("dialog.tlk", std::vector<BYTE>(out.Buffer().begin(), out.Buffer().end()));
@@ -109,7 +109,8 @@ struct SLoadingWorld {
         pApp->cDimm.AddDirectory(CString(".\\override\\"), FALSE);
         pApp->CTessel::Init();
         pApp->m_cTlkTable.AddTlkFile(CString((folder.Path() + "/dialog.tlk").c_str()), 0, 0, TRUE);
-        if (DirectDrawCreate(nullptr, &pDraw, nullptr) != DD_OK || pDraw->SetDisplayMode(WIDTH, HEIGHT, 16) != DD_OK) {
+        if (DirectDrawCreate(nullptr, &pDraw, nullptr) != DD_OK
+            || pDraw->SetDisplayMode(WIDTH, HEIGHT, 16) != DD_OK) {
             return;
         }
         aSurfaces[CVIDOMN_SURFACE_BACK] = MakeSurface(pDraw, WIDTH, HEIGHT);

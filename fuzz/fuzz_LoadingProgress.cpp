@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -109,7 +109,8 @@ SWorld& World()
         bar.AddSequence(aFrames);
         WriteFile("override/LOADBAR.BAM", bar.Bam());
         BamBuilder counter;
-        counter.AddSequence({ counter.AddFrame(Block(10, 10, 500, 300)), counter.AddFrame(Block(10, 10, 500, 300)) });
+        counter.AddSequence(
+            { counter.AddFrame(Block(10, 10, 500, 300)), counter.AddFrame(Block(10, 10, 500, 300)) });
         counter.AddSequence({ counter.AddFrame(Block(10, 10, 560, 300)) });
         WriteFile("override/LOADCNTR.BAM", counter.Bam());
         WriteFile("override/STONESML.BAM", FontBamBuilder::Box().Bam());
@@ -250,8 +251,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 app.m_cProgressBar.m_bShowing = 0;
             }
             const BOOL bWasActive = loading.m_bActive;
-            loading.Update(1, strrefTitle, nDone, nTotal, 0, 0, bWaiting, strrefWaiting, bAllPlayers, bCountDown,
-                nSeconds);
+            loading.Update(1, strrefTitle, nDone, nTotal, 0, 0, bWaiting, strrefWaiting, bAllPlayers,
+                bCountDown, nSeconds);
             Check(loading.m_bActive == bWasActive);
             app.m_cProgressBar.m_bShowing = bShowing;
             break;

@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     // The first 8 bytes steer the input of the ticks; the rest is the table.
     const size_t nControl = nSize < 8 ? nSize : 8;
     CScreenSplash splash;
-    splash.m_tSlides.Parse(reinterpret_cast<const char*>(pData + nControl), static_cast<int>(nSize - nControl), FALSE);
+    splash.m_tSlides.Parse(
+        reinterpret_cast<const char*>(pData + nControl), static_cast<int>(nSize - nControl), FALSE);
     world.pApp->m_pActiveEngine = &splash;
     for (int nTick = 0; nTick < TICKS && !splash.m_bFinished; ++nTick) {
         const BYTE nSteer = nControl > 0 ? pData[nTick % nControl] : 0;

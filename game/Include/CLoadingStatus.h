@@ -77,8 +77,9 @@ public:
     ~CLoadingStatus();
 
     // The application's loading-status hook, forwarded (see the class comment).
-    void Update(BYTE bActive, STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bShowPicture, STRREF strrefCaption,
-        BYTE bWaiting, STRREF strrefWaiting, BYTE bAllPlayers, BYTE bHostCountDown, LONG nSecondsLeft);
+    void Update(BYTE bActive, STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bShowPicture,
+        STRREF strrefCaption, BYTE bWaiting, STRREF strrefWaiting, BYTE bAllPlayers, BYTE bHostCountDown,
+        LONG nSecondsLeft);
     // The next two progress calls redraw the whole screen.
     void ResetProgress();
     // Doubles every position once (the application's constructor, in double-size mode).
@@ -135,8 +136,8 @@ private:
     void TearDown();
     // One progress frame; FALSE when the back surface would not lock for the bar (the frame was
     // presented as it was).
-    BOOL Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWaiting, STRREF strrefWaiting, BYTE bAllPlayers,
-        BYTE bHostCountDown, LONG nSecondsLeft);
+    BOOL Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWaiting, STRREF strrefWaiting,
+        BYTE bAllPlayers, BYTE bHostCountDown, LONG nSecondsLeft);
     // The demands taken at set-up and given back at the tear-down.
     void DemandImages();
     void ReleaseImages();

@@ -32,10 +32,11 @@ const char* const HINT_SECTION = "Game Options";
 const char* const HINT_KEY = "Current Loading Hint";
 
 // The two picture sets, by loading-screen number.
-const char* const BASE_PICTURES[] = { "GTRSK001", "GTRSK002", "GTRSK003", "GTRSK004", "GTRSK005", "GTRSK006" };
+const char* const BASE_PICTURES[]
+    = { "GTRSK001", "GTRSK002", "GTRSK003", "GTRSK004", "GTRSK005", "GTRSK006" };
 const char* const EXPANSION_PICTURES[] = { "LDSRCN01", "LDSRCN02", "LDSRCN03", "LDSRCN04", "LDSRCN05",
-    "LDSRCN06", "LDSRCN07", "LDSRCN08", "LDSRCN09", "LDSRCN10", "LDSRCN07", "LDSRCN12", "LDSRCN13", "LDSRCN14",
-    "LDSRCN18", "LDSRCN19" }; // numbers 1 to 16
+    "LDSRCN06", "LDSRCN07", "LDSRCN08", "LDSRCN09", "LDSRCN10", "LDSRCN07", "LDSRCN12", "LDSRCN13",
+    "LDSRCN14", "LDSRCN18", "LDSRCN19" }; // numbers 1 to 16
 
 const INT CURSOR_LOADING = 100;
 const INT CURSOR_NORMAL = 0;
@@ -51,7 +52,10 @@ const DWORD DISPLAY_WAIT_STEP = 50;
 const DWORD INPUT_WAIT_STEP = 25;
 const BYTE MAX_HINT_LINES = 4;
 
-LONG NonNegative(LONG n) { return n < 0 ? 0 : n; }
+LONG NonNegative(LONG n)
+{
+    return n < 0 ? 0 : n;
+}
 
 // ----- What the screen reads and calls of the game session, the world screen, the cursor and
 // the network layer that their stand-ins do not offer yet -----
@@ -93,7 +97,10 @@ BOOL GetGameInputMode(COmnGame* /*pGame*/, DWORD& dwInputMode)
 // TEMPORARY (replaced by issue 20): the game's visible area with its sound and weather steps
 // (the application's sound area, CSoundMixer::UpdateSoundList, CWeather::ResetWeather and the
 // area's music delay). No area is visible before the areas exist.
-BOOL HasVisibleArea(COmnGame* /*pGame*/) { return FALSE; }
+BOOL HasVisibleArea(COmnGame* /*pGame*/)
+{
+    return FALSE;
+}
 // TEMPORARY (replaced by issue 20): with bLoading the application's sound area set to none,
 // UpdateSoundList and ResetWeather(TRUE); without it the area as sound area, UpdateSoundList,
 // ResetWeather(FALSE), the area's music delay 80 ticks and its music-started flag cleared.
@@ -124,8 +131,14 @@ CString FetchText(STRREF strref)
     return str.szText;
 }
 
-BOOL IsSuspended() { return g_pTessel != NULL && g_pTessel->m_bSuspended != 0; }
-BOOL IsRebuilding() { return g_pTessel != NULL && g_pTessel->m_bRebuildingWindow != 0; }
+BOOL IsSuspended()
+{
+    return g_pTessel != NULL && g_pTessel->m_bSuspended != 0;
+}
+BOOL IsRebuilding()
+{
+    return g_pTessel != NULL && g_pTessel->m_bRebuildingWindow != 0;
+}
 
 // Renders a mosaic whole with its top left at (x, y) inside rClip; nothing without a resource.
 void RenderMosaic(CVidMosaic& mosaic, LONG x, LONG y, const RECT& rClip)
@@ -181,11 +194,11 @@ void CLoadingStatus::DoubleLayout()
     }
     m_bLayoutDoubled = TRUE;
     SLayout& l = m_layout;
-    for (LONG* p : { &l.nFrameWidth, &l.nFrameHeight, &l.nTitleX, &l.nTitleY, &l.nHintX, &l.nHintY, &l.nHintWidth,
-             &l.nPictureX, &l.nPictureY, &l.nCountDownX, &l.aCountDownY[0], &l.aCountDownY[1], &l.aCountDownY[2],
-             &l.nSlotX, &l.nSlotWidth, &l.nSlotY, &l.nSlotHeight, &l.nSlotNameY, &l.nSlotNameWidth,
-             &l.nSlotBackgroundY, &l.nSlotIconX, &l.nSlotIconY, &l.nSlotBarX, &l.nSlotBarY, &l.nSlotBarBase,
-             &l.nSlotBarFull, &l.nSlotCapY }) {
+    for (LONG* p : { &l.nFrameWidth, &l.nFrameHeight, &l.nTitleX, &l.nTitleY, &l.nHintX, &l.nHintY,
+             &l.nHintWidth, &l.nPictureX, &l.nPictureY, &l.nCountDownX, &l.aCountDownY[0], &l.aCountDownY[1],
+             &l.aCountDownY[2], &l.nSlotX, &l.nSlotWidth, &l.nSlotY, &l.nSlotHeight, &l.nSlotNameY,
+             &l.nSlotNameWidth, &l.nSlotBackgroundY, &l.nSlotIconX, &l.nSlotIconY, &l.nSlotBarX, &l.nSlotBarY,
+             &l.nSlotBarBase, &l.nSlotBarFull, &l.nSlotCapY }) {
         *p *= 2;
     }
 }
@@ -273,8 +286,8 @@ void CLoadingStatus::Update(BYTE bActive, STRREF strrefTitle, LONG nDone, LONG n
         m_cs.Unlock();
         return;
     }
-    const BOOL bDrawn
-        = Draw(strrefTitle, nDone, nTotal, bWaiting, strrefWaiting, bAllPlayers, bHostCountDown, nSecondsLeft);
+    const BOOL bDrawn = Draw(
+        strrefTitle, nDone, nTotal, bWaiting, strrefWaiting, bAllPlayers, bHostCountDown, nSecondsLeft);
     m_cs.Unlock();
     if (bDrawn) {
         Sleep(PROGRESS_FRAME_PAUSE);
@@ -500,7 +513,8 @@ void CLoadingStatus::DrawHint(CVidMode* pMode, const RECT& rClip)
         // Wrapped again at the balanced width, so that the lines come out about equally long.
         const int nTextWidth = std::max(0, m_fontText.GetStringLength(sText, FALSE));
         const WORD nPreferred = static_cast<WORD>((nTextWidth + nLines - 1) / nLines);
-        nLines = DBCSWordWrap(m_fontText, sText, nWidth, MAX_HINT_LINES, aLines, FALSE, FALSE, TRUE, nPreferred);
+        nLines
+            = DBCSWordWrap(m_fontText, sText, nWidth, MAX_HINT_LINES, aLines, FALSE, FALSE, TRUE, nPreferred);
     }
     const LONG h = m_fontText.GetFontHeight(FALSE);
     for (BYTE i = 0; i < nLines; ++i) {
@@ -532,12 +546,14 @@ BOOL CLoadingStatus::Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWai
     }
 
     const POINT ptFrame = FrameOrigin();
-    const RECT rFrame = { ptFrame.x, ptFrame.y, ptFrame.x + m_layout.nFrameWidth, ptFrame.y + m_layout.nFrameHeight };
+    const RECT rFrame
+        = { ptFrame.x, ptFrame.y, ptFrame.x + m_layout.nFrameWidth, ptFrame.y + m_layout.nFrameHeight };
     // Inside a lock of the frame rectangle, coordinates are the frame's own.
     const RECT rFrameLocal = { 0, 0, m_layout.nFrameWidth, m_layout.nFrameHeight };
 
     if (m_nDrawCount < STATIC_DRAWS && !IsSuspended()) {
-        const RECT rScreen = { 0, 0, static_cast<LONG>(CVidMode::SCREENWIDTH), static_cast<LONG>(CVidMode::SCREENHEIGHT) };
+        const RECT rScreen
+            = { 0, 0, static_cast<LONG>(CVidMode::SCREENWIDTH), static_cast<LONG>(CVidMode::SCREENHEIGHT) };
         for (int i = 0; i < 4 && pApp != NULL; ++i) {
             const CHU_PANEL& panel = pApp->m_aBorderPanels[i];
             if (panel.nWidth == 0 || panel.nHeight == 0) {
@@ -559,10 +575,10 @@ BOOL CLoadingStatus::Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWai
     if (m_nDrawCount != 0 && !IsRebuilding() && !IsSuspended()) {
         if (bAllPlayers) {
             if (bHostCountDown && pMode->BKLock(rFrame)) {
-                DrawCentred(pMode, FetchText(STRREF_COUNTDOWN_1), m_layout.nCountDownX, m_layout.aCountDownY[0],
-                    rFrameLocal);
-                DrawCentred(pMode, FetchText(STRREF_COUNTDOWN_2), m_layout.nCountDownX, m_layout.aCountDownY[1],
-                    rFrameLocal);
+                DrawCentred(pMode, FetchText(STRREF_COUNTDOWN_1), m_layout.nCountDownX,
+                    m_layout.aCountDownY[0], rFrameLocal);
+                DrawCentred(pMode, FetchText(STRREF_COUNTDOWN_2), m_layout.nCountDownX,
+                    m_layout.aCountDownY[1], rFrameLocal);
                 CString sSeconds;
                 sSeconds.Format("%d", static_cast<int>(nSecondsLeft));
                 DrawCentred(pMode, sSeconds, m_layout.nCountDownX, m_layout.aCountDownY[2], rFrameLocal);
@@ -631,7 +647,8 @@ BOOL CLoadingStatus::Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWai
         RenderMosaic(m_mosPicture, ptFrame.x + m_layout.nPictureX, ptFrame.y + m_layout.nPictureY, rFrame);
         if (m_strrefCaption != 0 && pMode->BKLock(rFrame)) {
             if (!bAllPlayers) {
-                DrawCentred(pMode, FetchText(m_strrefCaption), m_layout.nTitleX, m_layout.nTitleY, rFrameLocal);
+                DrawCentred(
+                    pMode, FetchText(m_strrefCaption), m_layout.nTitleX, m_layout.nTitleY, rFrameLocal);
             }
             pMode->BKUnlock();
         }
@@ -645,7 +662,8 @@ BOOL CLoadingStatus::Draw(STRREF strrefTitle, LONG nDone, LONG nTotal, BYTE bWai
     return TRUE;
 }
 
-void CLoadingStatus::DrawPlayerPanel(CVidMode* pMode, const POINT& ptFrame, const SPlayerSlot aSlots[NUM_PLAYER_SLOTS])
+void CLoadingStatus::DrawPlayerPanel(
+    CVidMode* pMode, const POINT& ptFrame, const SPlayerSlot aSlots[NUM_PLAYER_SLOTS])
 {
     for (int nRow = 0; nRow < 2; ++nRow) {
         for (int nColumn = 0; nColumn < 3; ++nColumn) {

@@ -34,7 +34,10 @@ void SetPointerVisible(CVidMode* pVidMode, BOOL bVisible)
 // TEMPORARY (replaced by issue 22): the cursor object's pressed state.
 void SetPointerPressed(BOOL /*bPressed*/) { }
 // TEMPORARY (replaced by issue 19): CUIManager::OnKeyDown, which takes no key of this screen.
-BOOL UIManagerTakesKey(CUIManager& /*manager*/, BYTE /*nKey*/) { return FALSE; }
+BOOL UIManagerTakesKey(CUIManager& /*manager*/, BYTE /*nKey*/)
+{
+    return FALSE;
+}
 
 void SetCursorNumber(INT nCursor)
 {
@@ -96,11 +99,23 @@ void CScreenSplash::EngineInitialized() { }
 void CScreenSplash::EngineGameInit() { }
 void CScreenSplash::EngineGameUninit() { }
 
-BOOL CScreenSplash::CheckCtrlKey() { return TRUE; }
-void CScreenSplash::SetCtrlKey(BOOL bDown) { m_bCtrlDown = bDown ? 1 : 0; }
-BOOL CScreenSplash::CheckMouseMove() { return TRUE; }
+BOOL CScreenSplash::CheckCtrlKey()
+{
+    return TRUE;
+}
+void CScreenSplash::SetCtrlKey(BOOL bDown)
+{
+    m_bCtrlDown = bDown ? 1 : 0;
+}
+BOOL CScreenSplash::CheckMouseMove()
+{
+    return TRUE;
+}
 void CScreenSplash::OnMouseMove(LONG /*x*/, LONG /*y*/) { }
-BOOL CScreenSplash::CheckMouseLButton() { return TRUE; }
+BOOL CScreenSplash::CheckMouseLButton()
+{
+    return TRUE;
+}
 void CScreenSplash::OnLButtonDblClk(LONG /*x*/, LONG /*y*/) { }
 
 void CScreenSplash::OnLButtonDown(LONG /*x*/, LONG /*y*/)
@@ -109,8 +124,14 @@ void CScreenSplash::OnLButtonDown(LONG /*x*/, LONG /*y*/)
     Skip();
 }
 
-void CScreenSplash::OnLButtonUp(LONG /*x*/, LONG /*y*/) { SetPointerPressed(FALSE); }
-BOOL CScreenSplash::CheckMouseRButton() { return TRUE; }
+void CScreenSplash::OnLButtonUp(LONG /*x*/, LONG /*y*/)
+{
+    SetPointerPressed(FALSE);
+}
+BOOL CScreenSplash::CheckMouseRButton()
+{
+    return TRUE;
+}
 
 void CScreenSplash::OnRButtonDown(LONG /*x*/, LONG /*y*/)
 {
@@ -118,10 +139,22 @@ void CScreenSplash::OnRButtonDown(LONG /*x*/, LONG /*y*/)
     Skip();
 }
 
-void CScreenSplash::OnRButtonUp(LONG /*x*/, LONG /*y*/) { SetPointerPressed(FALSE); }
-SHORT CScreenSplash::GetNumVirtualKeys() { return NUM_VIRTUAL_KEYS; }
-CKeyInfo* CScreenSplash::GetVirtualKeys() { return m_aVirtualKeys; }
-BYTE* CScreenSplash::GetVirtualKeysFlags() { return m_aVirtualKeysFlags; }
+void CScreenSplash::OnRButtonUp(LONG /*x*/, LONG /*y*/)
+{
+    SetPointerPressed(FALSE);
+}
+SHORT CScreenSplash::GetNumVirtualKeys()
+{
+    return NUM_VIRTUAL_KEYS;
+}
+CKeyInfo* CScreenSplash::GetVirtualKeys()
+{
+    return m_aVirtualKeys;
+}
+BYTE* CScreenSplash::GetVirtualKeysFlags()
+{
+    return m_aVirtualKeysFlags;
+}
 
 void CScreenSplash::OnKeyDown(SHORT nKeys)
 {

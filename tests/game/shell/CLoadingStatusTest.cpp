@@ -162,7 +162,10 @@ protected:
         }
         return n;
     }
-    UINT StoredHint() { return GetPrivateProfileInt("Game Options", "Current Loading Hint", 0, ".\\Tavrel.ini"); }
+    UINT StoredHint()
+    {
+        return GetPrivateProfileInt("Game Options", "Current Loading Hint", 0, ".\\Tavrel.ini");
+    }
 
     std::unique_ptr<COmnGame> m_pGame;
     std::unique_ptr<CTavrelEngine> m_pEngine;
@@ -217,7 +220,8 @@ TEST_F(CLoadingStatusTest, StartDrawsBordersFrameAndTitleThenEndRestores)
     Override("GPROGBAR.MOS", FlatMos(640, 480, 255, 0, 0)); // blue
     StartLoading();
     const char* aBorders[] = { "STON08L", "STON08R", "STON08T", "STON08B" };
-    const RECT aPanels[] = { { 0, 0, 80, 600 }, { 720, 0, 80, 600 }, { 80, 0, 640, 60 }, { 80, 540, 640, 60 } };
+    const RECT aPanels[]
+        = { { 0, 0, 80, 600 }, { 720, 0, 80, 600 }, { 80, 0, 640, 60 }, { 80, 540, 640, 60 } };
     for (int i = 0; i < 4; ++i) {
         CHU_PANEL& panel = App().m_aBorderPanels[i];
         panel.refMosaic = CResRef(aBorders[i]);
@@ -392,7 +396,8 @@ TEST_F(CLoadingStatusTest, PictureSetsByLoadingScreenNumber)
     for (const SCase& c : aCases) {
         Loading().m_mosPicture.m_cResMosaic.SetResRef(CResRef("GTRSK006"), FALSE, FALSE);
         Loading().SelectPicture(c.bExpansion, c.n, CResRef(c.szCustom));
-        EXPECT_EQ(Loading().m_mosPicture.m_cResMosaic.GetResRef(), CResRef(c.szExpected ? c.szExpected : "GTRSK006"))
+        EXPECT_EQ(Loading().m_mosPicture.m_cResMosaic.GetResRef(),
+            CResRef(c.szExpected ? c.szExpected : "GTRSK006"))
             << c.bExpansion << " " << c.n << " " << c.szCustom;
     }
 }

@@ -60,7 +60,8 @@ CTavrelTessel& ScreensFixture::Start()
     for (DWORD n = 0; n <= nLast; ++n) {
         const auto it = m_aTexts.find(n);
         const std::string sText = it != m_aTexts.end() ? it->second : std::string();
-        EXPECT_TRUE(writer.AddEntry(sText.empty() ? 0 : CTlkWriter::FLAG_TEXT, sText, "", 0, 0, nullptr, sError))
+        EXPECT_TRUE(
+            writer.AddEntry(sText.empty() ? 0 : CTlkWriter::FLAG_TEXT, sText, "", 0, 0, nullptr, sError))
             << sError;
     }
     CWriteStream out;
@@ -115,7 +116,8 @@ void ScreensFixture::Fill(WORD nValue)
     desc.dwSize = sizeof(desc);
     ASSERT_TRUE(Mode()->LockSurface(CVIDOMN_SURFACE_BACK, &desc, NULL));
     for (DWORD y = 0; y < desc.dwHeight; ++y) {
-        WORD* pRow = reinterpret_cast<WORD*>(static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch);
+        WORD* pRow = reinterpret_cast<WORD*>(
+            static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch);
         for (DWORD x = 0; x < desc.dwWidth; ++x) {
             pRow[x] = nValue;
         }
