@@ -1,1 +1,3 @@
 # The application shell's tests: Screens.
+target_sources(game_tests PRIVATE shell/ScreensFixture.cpp shell/CScreenSplashTest.cpp)
+target_sources(game_tests PRIVATE shell/CLoadingStatusTest.cpp)

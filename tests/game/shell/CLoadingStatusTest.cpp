@@ -1,0 +1,533 @@
+// The loading-progress screen: set-up, the bar and counter, the redraw rules, the hint and picture
+// choices, the player panel and the tear-down, on a 16-bit display.
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "BamBuilder.h"
+#include "CLoadingStatus.h"
+#include "COmnGame.h"
+#include "CTavrelEngine.h"
+#include "CTavrelTessel.h"
+#include "CVidMode.h"
+#include "FontBamBuilder.h"
+#include "MosBuilder.h"
+#include "ScreensFixture.h"
+#include "win32/Ini.h"
+#include "win32/Time.h"
+
+// The rule tables find the game object through the application; while the old global exists as
+// well, it is set too.
+#if __has_include("TavrelGlobals.h")
+#include "TavrelGlobals.h"
+#define SET_OLD_GAME_GLOBAL(p) (g_pObjectGame = (p))
+#else
+#define SET_OLD_GAME_GLOBAL(p) ((void)(p))
+#endif
+
+namespace {
+
+const WORD MARKER = 0x1234;
+const int BAR_FRAMES = 10;
+
+// A mosaic of one colour (blue, green, red).
+std::vector<BYTE> FlatMos(WORD w, WORD h, BYTE b, BYTE g, BYTE r)
+{
+    MosBuilder mos(w, h, 64, 1, false);
+    for (DWORD n = 0; n < mos.BlockCount(); ++n) {
+        mos.aPalettes[n][1] = RGBQUAD { b, g, r, 0 };
+        std::fill(mos.aPixels[n].begin(), mos.aPixels[n].end(), BYTE(1));
+    }
+    return mos.Bytes();
+}
+
+BamFrameSpec Block(WORD w, WORD h, LONG x, LONG y, BYTE nIndex)
+{
+    BamFrameSpec frame;
+    frame.nWidth = w;
+    frame.nHeight = h;
+    frame.nCentreX = static_cast<SHORT>(-x);
+    frame.nCentreY = static_cast<SHORT>(-y);
+    frame.aPixels.assign(size_t(w) * h, nIndex);
+    frame.eStore = BamFrameSpec::PLAIN;
+    return frame;
+}
+
+std::vector<RGBQUAD> Palette()
+{
+    std::vector<RGBQUAD> palette = BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 1);
+    palette[2] = RGBQUAD { 0, 0, 255, 0 }; // red
+    palette[3] = RGBQUAD { 255, 0, 0, 0 }; // blue
+    return palette;
+}
+
+// The bar: frame f a 10 x 10 red block at (20 + 30 f, 300) of the frame.
+std::vector<BYTE> BarBam()
+{
+    BamBuilder bam;
+    bam.SetPalette(Palette());
+    std::vector<WORD> aFrames;
+    for (int f = 0; f < BAR_FRAMES; ++f) {
+        aFrames.push_back(bam.AddFrame(Block(10, 10, 20 + 30 * f, 300, 2)));
+    }
+    bam.AddSequence(aFrames);
+    return bam.Bam();
+}
+
+// The counter: sequence 0 of 8 frames at (500, 300), sequence 1 the blue completion picture at
+// (560, 300).
+std::vector<BYTE> CounterBam()
+{
+    BamBuilder bam;
+    bam.SetPalette(Palette());
+    std::vector<WORD> aFrames;
+    for (int f = 0; f < 8; ++f) {
+        aFrames.push_back(bam.AddFrame(Block(10, 10, 500, 300, 2)));
+    }
+    bam.AddSequence(aFrames);
+    bam.AddSequence({ bam.AddFrame(Block(10, 10, 560, 300, 3)) });
+    return bam.Bam();
+}
+
+class CLoadingStatusTest : public ScreensFixture {
+protected:
+    void SetUp() override
+    {
+        OverrideText("LOADHINT.2DA", "2DA V1.0\n0\nSTRREF\n0 9001\n1 9002\n2 9003\n");
+        Text(9001, "First hint");
+        Text(9002, "Second hint");
+        Text(9003, "Third hint");
+        Text(9885, "Caption");
+        Text(9886, "Loading");
+        Override("LOADBAR.BAM", BarBam());
+        Override("LOADCNTR.BAM", CounterBam());
+        Override("STONESML.BAM", FontBamBuilder::Box().Bam());
+        for (const char* szName : { "GTRSK001", "GTRSK002", "GTRSK003", "GTRSK004", "GTRSK005", "GTRSK006",
+                 "LDSRCN06", "LDSRCN07", "LDSRCN18", "LDSRCN19", "CUSTOM" }) {
+            Override(std::string(szName) + ".MOS", FlatMos(8, 8, 0, 0, 200));
+        }
+        Override("STON08L.MOS", FlatMos(80, 600, 0, 255, 0));
+        Override("GTRSPBG.MOS", FlatMos(195, 10, 255, 0, 0)); // blue
+        Override("GTRSPBAR.MOS", FlatMos(93, 3, 0, 0, 255)); // red
+        Override("GTRSPCAP.MOS", FlatMos(3, 3, 0, 255, 0)); // green
+        Override("GTRSPSK.MOS", FlatMos(8, 8, 255, 255, 255));
+        Override("GTRSPSK2.MOS", FlatMos(8, 8, 0, 0, 0));
+        PlFreezeTickCount(TRUE);
+    }
+    void TearDown() override
+    {
+        if (g_pTavrelTessel != nullptr) {
+            App().m_pObjectGame = nullptr;
+            SET_OLD_GAME_GLOBAL(nullptr);
+        }
+        m_pGame.reset();
+        m_pEngine.reset();
+        PlSetTickCountOffset(0);
+        PlFreezeTickCount(FALSE);
+        ScreensFixture::TearDown();
+    }
+
+    // The application with a game object and an active screen.
+    void StartLoading()
+    {
+        Start();
+        m_pGame = std::make_unique<COmnGame>();
+        App().m_pObjectGame = m_pGame.get();
+        SET_OLD_GAME_GLOBAL(m_pGame.get());
+        m_pEngine = std::make_unique<CTavrelEngine>();
+        Activate(m_pEngine.get());
+    }
+    CLoadingStatus& Loading() { return App().m_cLoadingStatus; }
+    void Begin(BYTE bShowPicture = 0, STRREF strrefTitle = 9886, STRREF strrefCaption = 0)
+    {
+        App().m_cProgressBar.m_bShowing = 1;
+        Loading().Update(1, strrefTitle, 0, 0, bShowPicture, strrefCaption, 0, 0, 0, 0, 255);
+    }
+    void Progress(LONG nDone, LONG nTotal, BYTE bWaiting = 0, BYTE bAllPlayers = 0)
+    {
+        Fill(MARKER);
+        Loading().Update(1, 9886, nDone, nTotal, 0, 0, bWaiting, 9001, bAllPlayers, 0, 0);
+    }
+    // Pixel (x, y) of the 640 x 480 frame on the screen.
+    DWORD FramePixel(LONG x, LONG y)
+    {
+        return Pixel(x + (CVidMode::SCREENWIDTH - 640) / 2, y + (CVidMode::SCREENHEIGHT - 480) / 2);
+    }
+    int BarFramesDrawn()
+    {
+        int n = 0;
+        for (int f = 0; f < BAR_FRAMES; ++f) {
+            n += FramePixel(25 + 30 * f, 305) != MARKER && n == f ? 1 : 0;
+        }
+        return n;
+    }
+    UINT StoredHint()
+    {
+        return GetPrivateProfileInt("Game Options", "Current Loading Hint", 0, ".\\Tavrel.ini");
+    }
+
+    std::unique_ptr<COmnGame> m_pGame;
+    std::unique_ptr<CTavrelEngine> m_pEngine;
+};
+
+TEST(CLoadingStatusArithmetic, BarCompletionHintLinesAndSlotBar)
+{
+    struct SBar {
+        LONG nDone, nTotal, nFrames;
+        BOOL bComplete;
+    };
+    const SBar aBars[] = {
+        { 2500, 5000, 5, FALSE }, // 2,500,000 of 5,000,000 after the division by 1,000
+        { 99, 100, 9, TRUE },
+        { 98, 100, 9, FALSE },
+        { 150, 100, 10, TRUE },
+        { 5, 0, 0, FALSE }, // total 0: neither bar nor completion
+        { 0, 100, 0, FALSE },
+        { -5, 100, 0, FALSE }, // negative counts as 0
+        { 50, -100, 0, FALSE },
+        { 2147483647, 2147483647, 10, TRUE }, // done x 100 would overflow 32 bits
+        { 2000000000, 2100000000, 9, FALSE },
+    };
+    for (const SBar& c : aBars) {
+        EXPECT_EQ(CLoadingStatus::BarFrames(10, c.nDone, c.nTotal), c.nFrames) << c.nDone << "/" << c.nTotal;
+        EXPECT_EQ(CLoadingStatus::IsComplete(c.nDone, c.nTotal), c.bComplete) << c.nDone << "/" << c.nTotal;
+    }
+    // Lines of height 13 centred around 428.
+    const LONG aExpected[4][4] = { { 428 }, { 422, 434 }, { 415, 428, 441 }, { 409, 422, 434, 447 } };
+    for (LONG nLines = 1; nLines <= 4; ++nLines) {
+        for (LONG nLine = 0; nLine < nLines; ++nLine) {
+            EXPECT_EQ(CLoadingStatus::HintLineY(428, nLine, nLines, 13), aExpected[nLines - 1][nLine]);
+        }
+    }
+    CLoadingStatus status;
+    EXPECT_EQ(status.SlotBarEnd(40, 50, 100), 107);
+    EXPECT_EQ(status.SlotBarEnd(40, 0, 0), 71);
+    EXPECT_EQ(status.SlotBarEnd(40, 500, 100), 144);
+    status.DoubleLayout();
+    status.DoubleLayout(); // once only
+    EXPECT_EQ(status.m_layout.nHintX, 640);
+    EXPECT_EQ(status.m_layout.nHintY, 856);
+    EXPECT_EQ(status.m_layout.nSlotX, 80);
+    EXPECT_EQ(status.m_layout.nSlotY, 740);
+    EXPECT_EQ(status.SlotBarEnd(80, 50, 100), 80 + 62 + 73);
+}
+
+TEST_F(CLoadingStatusTest, StartDrawsBordersFrameAndTitleThenEndRestores)
+{
+    CVidMode::SCREENWIDTH = 800;
+    CVidMode::SCREENHEIGHT = 600;
+    Override("GPROGBAR.MOS", FlatMos(640, 480, 255, 0, 0)); // blue
+    StartLoading();
+    const char* aBorders[] = { "STON08L", "STON08R", "STON08T", "STON08B" };
+    const RECT aPanels[]
+        = { { 0, 0, 80, 600 }, { 720, 0, 80, 600 }, { 80, 0, 640, 60 }, { 80, 540, 640, 60 } };
+    for (int i = 0; i < 4; ++i) {
+        CHU_PANEL& panel = App().m_aBorderPanels[i];
+        panel.refMosaic = CResRef(aBorders[i]);
+        panel.x = static_cast<WORD>(aPanels[i].left);
+        panel.y = static_cast<WORD>(aPanels[i].top);
+        panel.nWidth = static_cast<WORD>(aPanels[i].right);
+        panel.nHeight = static_cast<WORD>(aPanels[i].bottom);
+    }
+    Mode()->m_bPointerVisible = TRUE;
+
+    Begin();
+    EXPECT_EQ(Loading().m_bActive, 1);
+    EXPECT_EQ(Loading().m_nDrawCount, 0);
+    EXPECT_EQ(Loading().m_strrefTitle, 9886u);
+    EXPECT_EQ(Loading().m_strrefHint, static_cast<STRREF>(-1));
+    EXPECT_EQ(Loading().m_aMosBorder[0].m_cResMosaic.GetResRef(), CResRef("STON08L"));
+    EXPECT_EQ(Loading().m_aMosBorder[3].m_cResMosaic.GetRes(), nullptr); // no such image
+    EXPECT_EQ(Loading().m_mosFrame.m_cResMosaic.GetResRef(), CResRef("GPROGBAR"));
+    EXPECT_EQ(Loading().m_fontText.GetResRef(), CResRef("STONESML"));
+    EXPECT_EQ(Loading().m_vcCounter.m_nCurrentSequence, 0);
+    EXPECT_GT(Loading().m_mosFrame.m_cResMosaic.GetRes()->GetDemands(), 0);
+    EXPECT_FALSE(Mode()->m_bPointerVisible);
+    EXPECT_EQ(StoredHint(), 1u);
+
+    // The first two progress calls draw border art, frame and title; later ones do not.
+    for (int nCall = 0; nCall < 3; ++nCall) {
+        Progress(1, 10);
+        const bool bStatic = nCall < 2;
+        EXPECT_EQ(Pixel(10, 10) == RGB565_GREEN, bStatic) << nCall; // STON08L
+        EXPECT_EQ(Pixel(790, 10), MARKER) << nCall; // STON08R has no image
+        EXPECT_EQ(FramePixel(5, 5) == RGB565_BLUE, bStatic) << nCall;
+        // The bar, every call: its first segment over the frame, the second position bare.
+        EXPECT_NE(FramePixel(25, 305), MARKER) << nCall;
+        EXPECT_NE(FramePixel(25, 305), RGB565_BLUE) << nCall;
+        EXPECT_EQ(FramePixel(55, 305), bStatic ? RGB565_BLUE : MARKER) << nCall;
+    }
+    EXPECT_EQ(Loading().m_nDrawCount, 2);
+
+    // The end: images given back, pointer shown, fields cleared. The wait for the application's
+    // input ends when the game loop is told to stop.
+    App().m_cProgressBar.m_bShowing = 0;
+    App().m_bSuspended = 1;
+    App().m_bExitMainLoopThread = TRUE;
+    Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    App().m_bSuspended = 0;
+    App().m_bExitMainLoopThread = FALSE;
+    EXPECT_EQ(Loading().m_bActive, 0);
+    EXPECT_EQ(Loading().m_strrefTitle, 0u);
+    EXPECT_EQ(Loading().m_nDrawCount, 0);
+    EXPECT_EQ(Loading().m_mosFrame.m_cResMosaic.GetRes()->GetDemands(), 0);
+    EXPECT_TRUE(Mode()->m_bPointerVisible);
+
+    // A late progress call (screen off) and one after the end with the screen on draw nothing.
+    Progress(3, 7);
+    EXPECT_EQ(FramePixel(25, 305), MARKER);
+    App().m_cProgressBar.m_bShowing = 1;
+    Progress(3, 7);
+    EXPECT_EQ(FramePixel(25, 305), MARKER);
+}
+
+TEST_F(CLoadingStatusTest, BarCounterAndWaitingText)
+{
+    StartLoading();
+    Begin();
+    struct SCase {
+        LONG nDone, nTotal;
+        int nFrames;
+        bool bComplete;
+    };
+    const SCase aCases[] = {
+        { 2500000, 5000000, 5, false },
+        { 99, 100, 9, true },
+        { 150, 100, 10, true },
+        { 5, 0, 0, false },
+    };
+    for (const SCase& c : aCases) {
+        Progress(c.nDone, c.nTotal);
+        EXPECT_EQ(BarFramesDrawn(), c.nFrames) << c.nDone << "/" << c.nTotal;
+        EXPECT_EQ(FramePixel(565, 305) != MARKER, c.bComplete) << c.nDone << "/" << c.nTotal;
+    }
+
+    // Waiting: no completion picture; the counter moves one frame per call and wraps.
+    Loading().m_vcCounter.SetSequence(0);
+    Loading().m_vcCounter.SetFrame(0);
+    for (int nCall = 1; nCall <= 9; ++nCall) {
+        Progress(100, 100, 1);
+        EXPECT_EQ(Loading().m_vcCounter.m_nCurrentFrame, nCall % 8) << nCall;
+        EXPECT_NE(FramePixel(505, 305), MARKER) << nCall;
+        EXPECT_EQ(FramePixel(565, 305), MARKER) << nCall;
+        EXPECT_EQ(BarFramesDrawn(), 10);
+    }
+}
+
+TEST_F(CLoadingStatusTest, FullRedrawTriggers)
+{
+    StartLoading();
+    Begin();
+    Progress(1, 10);
+    Progress(1, 10);
+    Progress(1, 10);
+    EXPECT_EQ(Loading().m_nDrawCount, 2);
+    Loading().ResetProgress();
+    Progress(1, 10);
+    EXPECT_EQ(Loading().m_nDrawCount, 1);
+    Progress(1, 10);
+    EXPECT_EQ(Loading().m_nDrawCount, 2);
+    // A change of the waiting state, both ways.
+    Progress(1, 10, 1);
+    EXPECT_EQ(Loading().m_nDrawCount, 1);
+    Progress(1, 10, 1);
+    Progress(1, 10, 1);
+    EXPECT_EQ(Loading().m_nDrawCount, 2);
+    Progress(1, 10, 0);
+    EXPECT_EQ(Loading().m_nDrawCount, 1);
+    Progress(1, 10);
+    // 2999 ms after the last full redraw nothing; after 3000 ms a full redraw.
+    PlSetTickCountOffset(2999);
+    Progress(1, 10);
+    EXPECT_EQ(Loading().m_nDrawCount, 2);
+    PlSetTickCountOffset(3000);
+    Progress(1, 10);
+    EXPECT_EQ(Loading().m_nDrawCount, 1);
+    // An all-players call redraws every time.
+    Progress(10, 10, 0, 1);
+    EXPECT_EQ(Loading().m_nDrawCount, 1);
+    Progress(10, 10, 0, 1);
+    EXPECT_EQ(Loading().m_nDrawCount, 1);
+}
+
+TEST_F(CLoadingStatusTest, HintNumberWalksTheTableAndStartsAgain)
+{
+    StartLoading();
+    ASSERT_EQ(m_pGame->m_ruleTables.GetNumLoadingHints(), 2);
+    struct SCase {
+        const char* szStored; // nullptr: absent
+        LONG nShown;
+        UINT nWritten;
+    };
+    const SCase aCases[] = { { nullptr, 0, 1 }, { "2", 2, 3 }, { "3", 0, 1 }, { "-1", 0, 1 } };
+    for (const SCase& c : aCases) {
+        WritePrivateProfileString("Game Options", "Current Loading Hint", c.szStored, ".\\Tavrel.ini");
+        Loading().AdvanceHint();
+        EXPECT_EQ(Loading().m_nHint, c.nShown) << (c.szStored ? c.szStored : "absent");
+        EXPECT_EQ(StoredHint(), c.nWritten) << (c.szStored ? c.szStored : "absent");
+    }
+}
+
+TEST_F(CLoadingStatusTest, PictureSetsByLoadingScreenNumber)
+{
+    StartLoading();
+    struct SCase {
+        BOOL bExpansion;
+        INT n;
+        const char* szCustom;
+        const char* szExpected; // nullptr: unchanged
+    };
+    const SCase aCases[] = {
+        { FALSE, 0, "CUSTOM", "GTRSK001" },
+        { FALSE, 0, "MISSING", "GTRSK002" }, // rand 41
+        { FALSE, 0, "MISSING", "GTRSK004" }, // rand 18467
+        { FALSE, 6, "CUSTOM", "CUSTOM" },
+        { FALSE, 3, "", "GTRSK004" },
+        { FALSE, 7, "", nullptr },
+        { TRUE, 0, "CUSTOM", "CUSTOM" },
+        { TRUE, 6, "CUSTOM", "LDSRCN06" },
+        { TRUE, 11, "", "LDSRCN07" },
+        { TRUE, 15, "", "LDSRCN18" },
+        { TRUE, 16, "", "LDSRCN19" },
+        { TRUE, 17, "", nullptr },
+    };
+    std::srand(1);
+    for (const SCase& c : aCases) {
+        Loading().m_mosPicture.m_cResMosaic.SetResRef(CResRef("GTRSK006"), FALSE, FALSE);
+        Loading().SelectPicture(c.bExpansion, c.n, CResRef(c.szCustom));
+        EXPECT_EQ(Loading().m_mosPicture.m_cResMosaic.GetResRef(),
+            CResRef(c.szExpected ? c.szExpected : "GTRSK006"))
+            << c.bExpansion << " " << c.n << " " << c.szCustom;
+    }
+}
+
+TEST_F(CLoadingStatusTest, PlayerPanelSlots)
+{
+    StartLoading();
+    Begin();
+    CLoadingStatus::SPlayerSlot aSlots[CLoadingStatus::NUM_PLAYER_SLOTS];
+    aSlots[0] = { TRUE, "Anwen", FALSE, 50, 100 };
+    aSlots[3] = { TRUE, "Bryn", FALSE, 99, 100 };
+    Fill(MARKER);
+    const POINT ptFrame = { 0, 0 };
+    Loading().DrawPlayerPanel(Mode(), ptFrame, aSlots);
+    // Slot 0 at (40, 370): background at y + 8, icon at (152, 385), bar from 51 to 107, cap at
+    // (107, 397).
+    // (The name is drawn from (40, 381) on.)
+    EXPECT_EQ(Pixel(140, 377), MARKER);
+    EXPECT_EQ(Pixel(140, 378), RGB565_BLUE);
+    EXPECT_EQ(Pixel(152, 385), 0xFFFFu);
+    EXPECT_EQ(Pixel(51, 395), RGB565_RED);
+    EXPECT_EQ(Pixel(106, 395), RGB565_RED);
+    EXPECT_EQ(Pixel(107, 395), MARKER);
+    EXPECT_EQ(Pixel(107, 397), RGB565_GREEN);
+    // Slot 3 at (235, 425), ready: the second icon; slot 5 (430, 425) is empty.
+    EXPECT_EQ(Pixel(330, 433), RGB565_BLUE);
+    EXPECT_EQ(Pixel(347, 440), 0u);
+    EXPECT_EQ(Pixel(530, 433), MARKER);
+    EXPECT_EQ(Pixel(330, 378), MARKER); // slot 2 empty
+}
+
+} // namespace
+
+namespace {
+
+class CLoadingStatusDrawTest : public CLoadingStatusTest {
+protected:
+    // Rows of the frame between y0 and y1 (exclusive) that hold a pixel other than the marker.
+    std::vector<LONG> ChangedRows(LONG y0, LONG y1)
+    {
+        std::vector<LONG> aRows;
+        for (LONG y = y0; y < y1; ++y) {
+            for (LONG x = 0; x < 640; x += 1) {
+                if (FramePixel(x, y) != MARKER) {
+                    aRows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return aRows;
+    }
+};
+
+TEST_F(CLoadingStatusDrawTest, HintLinesAreCentredAroundTheirLine)
+{
+    // Six words, each wider than half the wrap width.
+    std::string sLong;
+    for (int n = 0; n < 6; ++n) {
+        sLong += (n == 0 ? "" : n == 3 ? "\n" : " ") + std::string(300, 'W');
+    }
+    Text(9100, sLong);
+    StartLoading();
+    Begin();
+    const LONG h = Loading().m_fontText.GetFontHeight(FALSE);
+    ASSERT_GT(h, 0);
+    ASSERT_GT(Loading().m_fontText.GetStringLength(CString(std::string(300, 'W').c_str()), FALSE), 569 / 2);
+    // One line ("First hint", row 0 of the table), then a hint of many words (its line feed read
+    // as a space) in four lines: both centred on the same line, the four 3h apart from first to
+    // last. (The title at y 385 lies above the rows looked at.)
+    Progress(1, 10);
+    std::vector<LONG> aOne = ChangedRows(395, 480);
+    ASSERT_FALSE(aOne.empty());
+    Loading().m_strrefHint = 9100;
+    Progress(1, 10);
+    std::vector<LONG> aFour = ChangedRows(395, 480);
+    ASSERT_FALSE(aFour.empty());
+    EXPECT_NEAR(aOne.front() + aOne.back(), aFour.front() + aFour.back(), 1);
+    EXPECT_NEAR((aFour.back() - aFour.front()) - (aOne.back() - aOne.front()), 3 * h, 1);
+    EXPECT_LE(aOne.back(), 428 + h / 2);
+    // The waiting text takes the hint's place.
+    Loading().m_strrefHint = static_cast<STRREF>(-1);
+    Text(9001, "First hint");
+    Progress(50, 100, 1);
+    const std::vector<LONG> aWaiting = ChangedRows(395, 480);
+    EXPECT_EQ(aWaiting.front(), aOne.front());
+}
+
+TEST_F(CLoadingStatusDrawTest, DoubleSizeDoublesEveryPosition)
+{
+    CVidMode::SCREENWIDTH = 1280;
+    CVidMode::SCREENHEIGHT = 960;
+    StartLoading();
+    App().m_bDoubleSizeInterface = TRUE;
+    Loading().DoubleLayout();
+    Begin();
+    EXPECT_TRUE(Loading().m_vcBar.m_bDoubleSize);
+    Progress(1, 10);
+    // The bar's first segment drawn twice as large from (40, 600); the second position bare.
+    EXPECT_NE(Pixel(41, 601), MARKER);
+    EXPECT_NE(Pixel(58, 618), MARKER);
+    EXPECT_EQ(Pixel(110, 610), MARKER);
+    // The player panel: slot 0 at (80, 740), its background 16 below.
+    CLoadingStatus::SPlayerSlot aSlots[CLoadingStatus::NUM_PLAYER_SLOTS];
+    aSlots[0] = { TRUE, "", FALSE, 50, 100 };
+    Fill(MARKER);
+    const POINT ptFrame = { 0, 0 };
+    Loading().DrawPlayerPanel(Mode(), ptFrame, aSlots);
+    EXPECT_EQ(Pixel(280, 755), MARKER);
+    EXPECT_EQ(Pixel(280, 756), RGB565_BLUE);
+    // The bar from x 80 + 22 to 80 + 22 + 40 + 146 / 2 = 215, its cap at (215, 794).
+    EXPECT_EQ(Pixel(102, 790), RGB565_RED);
+    EXPECT_EQ(Pixel(214, 790), RGB565_RED);
+    EXPECT_EQ(Pixel(215, 790), MARKER);
+    EXPECT_EQ(Pixel(215, 795), RGB565_GREEN);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CLoadingStatusTest, NothingHappensWithoutAnActiveScreen)
+{
+    Start();
+    App().m_cProgressBar.m_bShowing = 1;
+    Loading().Update(1, 9886, 0, 0, 1, 9885, 0, 0, 0, 0, 255);
+    EXPECT_EQ(Loading().m_bActive, 0);
+    EXPECT_EQ(Loading().m_strrefTitle, 0u);
+    EXPECT_EQ(StoredHint(), 0u);
+    Loading().Update(1, 9886, 5, 10, 1, 9885, 0, 0, 0, 0, 0);
+    EXPECT_EQ(Loading().m_nDrawCount, 0);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "ScreensFixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "CEngine.h"
+#include "CKeyFixture.h"
+#include "CTavrelTessel.h"
+#include "CTlkWriter.h"
+#include "CVidMode.h"
+#include "CVidOmn.h"
+#include "VideoMemoryCap.h"
+#include "dx/DDrawTestHooks.h"
+#include "stream/CWriteStream.h"
+#include "win32/TestHooks.h"
+
+namespace {
+
+bool WriteBytes(const std::string& sPath, const void* pData, size_t nSize)
+{
+    std::ofstream out(sPath, std::ios::binary);
+    out.write(static_cast<const char*>(pData), static_cast<std::streamsize>(nSize));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+void ScreensFixture::TearDown()
+{
+    Destroy();
+    CVidMode::SCREENWIDTH = 640;
+    CVidMode::SCREENHEIGHT = 480;
+    PlResetDDrawTestHooks();
+    PlResetTestHooks();
+}
+
+void ScreensFixture::Override(const std::string& sFile, const std::vector<BYTE>& aBytes)
+{
+    std::filesystem::create_directories(Folder() / "override");
+    ASSERT_TRUE(WriteBytes(Folder() / ("override/" + sFile), aBytes.data(), aBytes.size())) << sFile;
+}
+
+void ScreensFixture::OverrideText(const std::string& sFile, const std::string& sText)
+{
+    Override(sFile, std::vector<BYTE>(sText.begin(), sText.end()));
+}
+
+CTavrelTessel& ScreensFixture::Start()
+{
+    std::filesystem::create_directories(Folder() / "override");
+    CKeyFixture key;
+    key.AddArchive("data\\NONE.bif", 0, 0x001);
+    const std::vector<BYTE> aKey = key.Build();
+    EXPECT_TRUE(WriteBytes(Folder() / "Tessel.key", aKey.data(), aKey.size()));
+
+    CTlkWriter writer;
+    std::string sError;
+    const DWORD nLast = m_aTexts.empty() ? 0 : m_aTexts.rbegin()->first;
+    for (DWORD n = 0; n <= nLast; ++n) {
+        const auto it = m_aTexts.find(n);
+        const std::string sText = it != m_aTexts.end() ? it->second : std::string();
+        EXPECT_TRUE(
+            writer.AddEntry(sText.empty() ? 0 : CTlkWriter::FLAG_TEXT, sText, "", 0, 0, nullptr, sError))
+            << sError;
+    }
+    CWriteStream out;
+    EXPECT_TRUE(writer.Write(out, sError)) << sError;
+    EXPECT_TRUE(WriteBytes(Folder() / "dialog.tlk", out.Buffer().data(), out.Buffer().size()));
+
+    Ini().Set("Program Options", "BitsPerPixel", 16);
+    Ini().Set("Program Options", "Full Screen", 0);
+    CVidMode::NUM_VRAM_TILES = 100;
+    PlDDrawCapVideoMemory(DrawingVideoMemory(2));
+    CTavrelTessel& app = Construct();
+    app.cDimm.AddDirectory(CString(".\\override\\"), FALSE);
+    app.CTessel::Init();
+    EXPECT_TRUE(app.m_cTlkTable.AddTlkFile(CString((Folder() / "dialog.tlk").c_str()), 0, 0, TRUE));
+    EXPECT_TRUE(app.InitInstance(NULL, 1));
+    return app;
+}
+
+void ScreensFixture::Activate(CEngine* pEngine)
+{
+    ASSERT_TRUE(pEngine->SelectVideoMode(0));
+    App().SelectEngine(pEngine);
+    ASSERT_EQ(App().GetCurrentVideoMode(), pEngine->pVidMode);
+    m_pActive = pEngine;
+}
+
+CVidMode* ScreensFixture::Mode()
+{
+    return App().GetCurrentVideoMode();
+}
+
+DWORD ScreensFixture::Pixel(LONG x, LONG y)
+{
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    const RECT r = { x, y, x + 1, y + 1 };
+    if (!Mode()->LockSurface(CVIDOMN_SURFACE_BACK, &desc, &r)) {
+        ADD_FAILURE() << "cannot lock the back surface";
+        return 0xFFFFFFFF;
+    }
+    WORD nValue = 0;
+    std::memcpy(&nValue, desc.lpSurface, sizeof(nValue));
+    Mode()->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
+    return nValue;
+}
+
+void ScreensFixture::Fill(WORD nValue)
+{
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    ASSERT_TRUE(Mode()->LockSurface(CVIDOMN_SURFACE_BACK, &desc, NULL));
+    for (DWORD y = 0; y < desc.dwHeight; ++y) {
+        WORD* pRow = reinterpret_cast<WORD*>(
+            static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch);
+        for (DWORD x = 0; x < desc.dwWidth; ++x) {
+            pRow[x] = nValue;
+        }
+    }
+    Mode()->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
+}
