@@ -325,6 +325,8 @@ void CTavrelProjector::AddMovie(const CResRef& movie, BOOL bAllowDiscRequest)
         SetMovieSeen(sMovie);
     }
 
+    // A movie set up after the queue ran out, before the screen was left, still plays.
+    m_bFinished = FALSE;
     if (g_pTessel->m_pActiveEngine == this) {
         EngineDeactivated();
         m_nMovieResID = nResID;
@@ -373,6 +375,8 @@ void CTavrelProjector::EngineActivated()
     if (g_pTessel == NULL) {
         return;
     }
+    // The font, the sound and the player change only while no decoder step runs.
+    CSingleLock lock(&m_csMovie, TRUE);
     m_nClearCount = g_nRedrawCount;
     m_fontSubtitles.SetResRef(CResRef("NORMAL"),
         g_pTavrelTessel != NULL ? g_pTavrelTessel->m_bDoubleSizeInterface : FALSE, TRUE);
@@ -387,7 +391,6 @@ void CTavrelProjector::EngineActivated()
         return;
     }
 
-    CSingleLock lock(&m_csMovie, TRUE);
     CDimm& dimm = g_pTessel->cDimm;
     dimm.HoldServiceThread();
     m_pMovieFile = dimm.GetBiffFile(m_nMovieResID);
@@ -440,14 +443,13 @@ void CTavrelProjector::EngineDeactivated()
     if (g_pTessel == NULL) {
         return;
     }
-    {
-        CSingleLock lock(&m_csMovie, TRUE);
-        if (m_pMovieFile != NULL) {
-            g_pTessel->cDimm.ReleaseBiff(m_nMovieResID);
-            m_pMovieFile = NULL;
-        }
-        MVE_ReleaseMovie();
+    // The player is released under the lock as well, so that no decoder step meets it half done.
+    CSingleLock lock(&m_csMovie, TRUE);
+    if (m_pMovieFile != NULL) {
+        g_pTessel->cDimm.ReleaseBiff(m_nMovieResID);
+        m_pMovieFile = NULL;
     }
+    MVE_ReleaseMovie();
     g_pTessel->cDimm.ReleaseServiceThread();
     if (pVidMode != NULL) {
         pVidMode->m_bPointerVisible = TRUE;

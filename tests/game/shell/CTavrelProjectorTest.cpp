@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "C2DAWriter.h"
@@ -1019,5 +1020,41 @@ TEST_F(CTavrelProjectorTest, ShowFrameClearsAndSurvivesALostSurface)
         CTavrelProjector::MovieShowFrame32(aFrame.data(), 16, 16, 0, 0, 16, 16, 100, 100, FALSE);
         PlDDrawInjectResult(PLDDRAW_CALL_LOCK, DD_OK, 0);
         EXPECT_EQ(pixel(105, 105), nLost == 1 ? 0x102030u : 0xFFFFFFu);
+    }
+}
+
+// PlayMovie and QueueMovie on a game-loop thread against decoder steps on this (the main) thread:
+// the queue, the subtitle track and the player change only under the movie lock. Both sides make a
+// fixed number of calls; the movie clock never waits.
+TEST_F(CTavrelProjectorTest, ConcurrentPlayAndQueueAgainstDecoderSteps)
+{
+    m_aIni.push_back({ "Program Options", "Display Subtitles", "1" });
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    Projector().PlayMovie(CResRef("A"));
+    ASSERT_TRUE(MovieScreenActive());
+    std::thread gameLoop([this] {
+        for (int i = 0; i < 60; i++) {
+            Projector().PlayMovie(CResRef(i % 2 == 0 ? "B" : "A"));
+            Projector().QueueMovie(CResRef("Q"));
+            Projector().QueueMovie(CResRef("LOST"));
+            (void)Projector().GetQueueLength();
+        }
+    });
+    for (int i = 0; i < 600; i++) {
+        Projector().TimerSynchronousUpdate();
+    }
+    gameLoop.join();
+    // Whatever the interleaving: the screen is still the active one, holds the service thread
+    // once and has its archive open; the queue holds at most the two movies of the last call.
+    EXPECT_TRUE(MovieScreenActive());
+    EXPECT_EQ(App().cDimm.m_nServiceHolds.load(), 1);
+    EXPECT_NE(Projector().m_pMovieFile, nullptr);
+    EXPECT_LE(Projector().GetQueueLength(), 2);
+    StepToEnd(400);
+    if (Projector().m_bFinished) {
+        Projector().TimerAsynchronousUpdate();
+        EXPECT_EQ(App().m_pActiveEngine, m_pScreen.get());
+        EXPECT_EQ(App().cDimm.m_nServiceHolds.load(), 0);
     }
 }
