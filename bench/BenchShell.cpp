@@ -132,9 +132,9 @@ void BM_MovieFrameCopy(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const RECT r = CTavrelProjector::CopyFrame(frame.aPixels.data(), FRAME_W, FRAME_H, 0, 0, FRAME_W, FRAME_H, 0, 0,
-            FALSE, static_cast<BYTE*>(desc.lpSurface), desc.lPitch, static_cast<LONG>(desc.dwWidth),
-            static_cast<LONG>(desc.dwHeight), nBits / 8);
+        const RECT r = CTavrelProjector::CopyFrame(frame.aPixels.data(), FRAME_W, FRAME_H, 0, 0, FRAME_W,
+            FRAME_H, 0, 0, FALSE, static_cast<BYTE*>(desc.lpSurface), desc.lPitch,
+            static_cast<LONG>(desc.dwWidth), static_cast<LONG>(desc.dwHeight), nBits / 8);
         benchmark::DoNotOptimize(r);
         benchmark::ClobberMemory();
     }
@@ -224,18 +224,22 @@ void NoBegin(GLenum) { }
 void NoCoord(GLfloat, GLfloat) { }
 void NoVertex(GLfloat, GLfloat, GLfloat) { }
 void NoEnd() { }
-GLenum NoError() { return GL_NO_ERROR; }
+GLenum NoError()
+{
+    return GL_NO_ERROR;
+}
 
 void BM_MovieStagingGL(benchmark::State& state)
 {
     SFrame frame(FALSE);
     const STavrelGL saved = g_tavrelGL;
-    g_tavrelGL = STavrelGL { NoClear, NoCap, NoBind, NoFloat, NoInt, NoFloat, NoCap, NoColor, NoSubImage, NoImage,
-        NoBegin, NoCoord, NoVertex, NoEnd, NoError };
+    g_tavrelGL = STavrelGL { NoClear, NoCap, NoBind, NoFloat, NoInt, NoFloat, NoCap, NoColor, NoSubImage,
+        NoImage, NoBegin, NoCoord, NoVertex, NoEnd, NoError };
     CTavrelProjector::MovieSetGLMasks();
     CTavrelProjector::MovieSetPaletteGL(frame.aPalette.data(), 0, 256);
     for (auto _ : state) {
-        CTavrelProjector::MovieShowFrameGL(frame.aPixels.data(), FRAME_W, FRAME_H, 0, 0, FRAME_W, FRAME_H, 0, 0, FALSE);
+        CTavrelProjector::MovieShowFrameGL(
+            frame.aPixels.data(), FRAME_W, FRAME_H, 0, 0, FRAME_W, FRAME_H, 0, 0, FALSE);
         benchmark::ClobberMemory();
     }
     g_tavrelGL = saved;
@@ -250,9 +254,9 @@ void BM_MovieStagingGLSdl(benchmark::State& state)
 // 1,000 extensions: the game's and the base's kinds and unknown ones, in mixed case.
 std::vector<CString> Extensions()
 {
-    static const char* const NAMES[] = { "bmp", "wav", "wfx", "plt", "bam", "tis", "mos", "bah", "wed", "chu", "itm",
-        "spl", "bcs", "ids", "cre", "are", "dlg", "2da", "gam", "sto", "wmp", "eff", "bs", "chr", "vvc", "vef", "pro",
-        "bio", "mve", "xyz", "", "chux", "res", "txt" };
+    static const char* const NAMES[] = { "bmp", "wav", "wfx", "plt", "bam", "tis", "mos", "bah", "wed", "chu",
+        "itm", "spl", "bcs", "ids", "cre", "are", "dlg", "2da", "gam", "sto", "wmp", "eff", "bs", "chr",
+        "vvc", "vef", "pro", "bio", "mve", "xyz", "", "chux", "res", "txt" };
     std::mt19937 random(31);
     std::vector<CString> a;
     for (int i = 0; i < 1000; i++) {
@@ -321,7 +325,8 @@ void BM_ExtensionToResTypeMap(benchmark::State& state)
         CBenchApp app;
         for (const CString& s : aExtensions) {
             std::string sKey(static_cast<const char*>(s));
-            std::transform(sKey.begin(), sKey.end(), sKey.begin(), [](unsigned char c) { return std::toupper(c); });
+            std::transform(
+                sKey.begin(), sKey.end(), sKey.begin(), [](unsigned char c) { return std::toupper(c); });
             map[sKey] = app.App().ExtensionToResType(s);
         }
     }
@@ -329,7 +334,8 @@ void BM_ExtensionToResTypeMap(benchmark::State& state)
         DWORD nSum = 0;
         for (const CString& s : aExtensions) {
             std::string sKey(static_cast<const char*>(s));
-            std::transform(sKey.begin(), sKey.end(), sKey.begin(), [](unsigned char c) { return std::toupper(c); });
+            std::transform(
+                sKey.begin(), sKey.end(), sKey.begin(), [](unsigned char c) { return std::toupper(c); });
             const auto it = map.find(sKey);
             nSum += it != map.end() ? it->second : 0;
         }

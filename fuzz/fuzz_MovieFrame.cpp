@@ -179,7 +179,10 @@ void NoBegin(GLenum) { }
 void NoCoord(GLfloat, GLfloat) { }
 void NoVertex(GLfloat, GLfloat, GLfloat) { }
 void NoEnd() { }
-GLenum NoError() { return GL_NO_ERROR; }
+GLenum NoError()
+{
+    return GL_NO_ERROR;
+}
 
 void Draw(const SParams& params, const std::vector<BYTE>& aPalette, std::vector<BYTE>& aFrame)
 {
@@ -195,7 +198,8 @@ void Draw(const SParams& params, const std::vector<BYTE>& aPalette, std::vector<
             CTavrelProjector::MovieSetPaletteGL(aPalette.data(), params.nFirst, params.nCount);
         }
         for (int i = 0; i < 256; i++) {
-            const bool bNamed = i >= params.nFirst && static_cast<long long>(i) < static_cast<long long>(params.nFirst) + params.nCount;
+            const bool bNamed = i >= params.nFirst
+                && static_cast<long long>(i) < static_cast<long long>(params.nFirst) + params.nCount;
             Check(bNamed || pTable[i] == 0xA5A5A5A5u);
         }
     }
@@ -208,8 +212,8 @@ void Draw(const SParams& params, const std::vector<BYTE>& aPalette, std::vector<
     auto pfnShow = nBits == 16 ? &CTavrelProjector::MovieShowFrame16
         : nBits == 24          ? &CTavrelProjector::MovieShowFrame24
                                : &CTavrelProjector::MovieShowFrame32;
-    pfnShow(aFrame.data(), params.nPitch, params.nRows, params.nSrcX, params.nSrcY, params.nWidth, params.nHeight,
-        params.nDstX, params.nDstY, params.bHiColor);
+    pfnShow(aFrame.data(), params.nPitch, params.nRows, params.nSrcX, params.nSrcY, params.nWidth,
+        params.nHeight, params.nDstX, params.nDstY, params.bHiColor);
     const std::vector<BYTE> aAfter = Access(nBytes, false);
     // The destination rectangle the arguments name, before any clipping.
     const long long k = params.bHiColor ? 2 : 1;
@@ -228,8 +232,8 @@ void Draw(const SParams& params, const std::vector<BYTE>& aPalette, std::vector<
     }
 
     // The OpenGL form stages the same rectangle in tiles.
-    g_tavrelGL = STavrelGL { NoClear, NoCap, NoBind, NoTexParameter, NoPixelStore, NoTexParameter, NoCap, NoColor,
-        NoSubImage, NoImage, NoBegin, NoCoord, NoVertex, NoEnd, NoError };
+    g_tavrelGL = STavrelGL { NoClear, NoCap, NoBind, NoTexParameter, NoPixelStore, NoTexParameter, NoCap,
+        NoColor, NoSubImage, NoImage, NoBegin, NoCoord, NoVertex, NoEnd, NoError };
     World().pTessel->cVideo.m_bBackwardsCompatible3d = params.bBackwardsCompatible;
     CTavrelProjector::MovieShowFrameGL(aFrame.data(), params.nPitch, params.nRows, params.nSrcX, params.nSrcY,
         params.nWidth, params.nHeight, params.nDstX, params.nDstY, params.bHiColor);
@@ -302,7 +306,8 @@ void AddSeeds(const std::string& sCorpus)
             p.nDepth = place.nDepth;
             p.nFirst = 0;
             p.nCount = 256;
-            WriteFuzzSeed(sCorpus, std::string("seed-") + szScene + "-" + place.szName, Seed(p, aPalette, aFrame));
+            WriteFuzzSeed(
+                sCorpus, std::string("seed-") + szScene + "-" + place.szName, Seed(p, aPalette, aFrame));
         }
     }
 }

@@ -22,10 +22,10 @@ struct STavrelGL {
     void (*glTexEnvf)(GLenum nTarget, GLenum nName, GLfloat fValue);
     void (*glDisable)(GLenum nCap);
     void (*glColor4f)(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
-    void (*glTexSubImage2D)(GLenum nTarget, GLint nLevel, GLint x, GLint y, GLsizei w, GLsizei h, GLenum nFormat,
-        GLenum nType, const void* pPixels);
-    void (*glTexImage2D)(GLenum nTarget, GLint nLevel, GLint nInternalFormat, GLsizei w, GLsizei h, GLint nBorder,
+    void (*glTexSubImage2D)(GLenum nTarget, GLint nLevel, GLint x, GLint y, GLsizei w, GLsizei h,
         GLenum nFormat, GLenum nType, const void* pPixels);
+    void (*glTexImage2D)(GLenum nTarget, GLint nLevel, GLint nInternalFormat, GLsizei w, GLsizei h,
+        GLint nBorder, GLenum nFormat, GLenum nType, const void* pPixels);
     void (*glBegin)(GLenum nMode);
     void (*glTexCoord2f)(GLfloat s, GLfloat t);
     void (*glVertex3f)(GLfloat x, GLfloat y, GLfloat z);

@@ -76,10 +76,12 @@ void CMovieSubtitles::Render(LONG x, LONG y, LONG /*nWidth*/, LONG nBottom)
         pFontRes->Release();
         return;
     }
-    const RECT rScreen = { 0, 0, static_cast<LONG>(CVidMode::SCREENWIDTH), static_cast<LONG>(CVidMode::SCREENHEIGHT) };
+    const RECT rScreen
+        = { 0, 0, static_cast<LONG>(CVidMode::SCREENWIDTH), static_cast<LONG>(CVidMode::SCREENHEIGHT) };
     if (pMode->BKLock(rScreen)) {
         CString asLines[MAX_LINES];
-        const BYTE nLines = DBCSWordWrap(font, m_sCurrentText, MAX_WIDTH, MAX_LINES, asLines, FALSE, TRUE, TRUE);
+        const BYTE nLines
+            = DBCSWordWrap(font, m_sCurrentText, MAX_WIDTH, MAX_LINES, asLines, FALSE, TRUE, TRUE);
         const LONG nLineHeight = font.GetFontHeight(TRUE);
         for (BYTE i = 0; i < nLines; i++) {
             pMode->TextOut(&font, asLines[i], x, y + i * nLineHeight, rScreen, 0, TRUE);

@@ -75,8 +75,7 @@ struct SWideTables {
 };
 
 // One row of nWidth pixels at nBytes per pixel, each the value convert gives for pixel x.
-template <typename Convert>
-void StoreRow(BYTE* pTarget, int nBytes, size_t nWidth, Convert convert)
+template <typename Convert> void StoreRow(BYTE* pTarget, int nBytes, size_t nWidth, Convert convert)
 {
     switch (nBytes) {
     case 2:
@@ -378,8 +377,8 @@ void CTavrelProjector::EngineActivated()
     // The font, the sound and the player change only while no decoder step runs.
     CSingleLock lock(&m_csMovie, TRUE);
     m_nClearCount = g_nRedrawCount;
-    m_fontSubtitles.SetResRef(CResRef("NORMAL"),
-        g_pTavrelTessel != NULL ? g_pTavrelTessel->m_bDoubleSizeInterface : FALSE, TRUE);
+    m_fontSubtitles.SetResRef(
+        CResRef("NORMAL"), g_pTavrelTessel != NULL ? g_pTavrelTessel->m_bDoubleSizeInterface : FALSE, TRUE);
     m_fontSubtitles.SetColor(RGB(255, 255, 255), 0, TRUE);
     g_pTessel->cSoundMixer.StartSong(-1, 5, 0);
     m_sndOverride.Stop();
@@ -405,11 +404,13 @@ void CTavrelProjector::EngineActivated()
 
     const WORD nBits = g_pTessel->cVideo.GetBitsPerPixels();
     MVE_MemCallbacks(&MovieAlloc, &MovieFree);
-    MVE_SetModeCallback(nBits == 16 ? &MovieShowFrame16 : nBits == 24 ? &MovieShowFrame24 : &MovieShowFrame32);
+    MVE_SetModeCallback(nBits == 16 ? &MovieShowFrame16
+            : nBits == 24           ? &MovieShowFrame24
+                                    : &MovieShowFrame32);
     MVE_IoCallbacks(&MovieRead);
     MVE_SetPaletteCallback(&MovieSetPalette);
-    MVE_SetScreenParams(CVidMode::SCREENWIDTH, CVidMode::SCREENHEIGHT, CVidMode::SCREENWIDTH, 0, NULL, 0, 0, NULL,
-        m_bHiColor);
+    MVE_SetScreenParams(CVidMode::SCREENWIDTH, CVidMode::SCREENHEIGHT, CVidMode::SCREENWIDTH, 0, NULL, 0, 0,
+        NULL, m_bHiColor);
     MVE_SetDirectSound(g_pTessel->cSoundMixer.m_pDirectSound);
     MVE_SetSoundVolume(g_pTessel->GetSoundAttenuation());
 
@@ -542,7 +543,8 @@ void CTavrelProjector::TimerAsynchronousUpdate()
     if (!m_bFinished.compare_exchange_strong(bFinished, FALSE)) {
         return;
     }
-    if (g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen() && !g_pTessel->cNetwork.GetSessionHosting()) {
+    if (g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen()
+        && !g_pTessel->cNetwork.GetSessionHosting()) {
         SignalMoviesEnded();
     }
     SelectEngine(pLastEngine);
@@ -568,30 +570,31 @@ BOOL CTavrelProjector::MovieRead(void* hFile, void* pBuffer, DWORD nBytes)
     return static_cast<CFile*>(hFile)->Read(pBuffer, nBytes) == nBytes ? TRUE : FALSE;
 }
 
-void CTavrelProjector::MovieShowFrame16(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY, int nWidth,
-    int nRectHeight, int nDstX, int nDstY, BOOL bHiColor)
+void CTavrelProjector::MovieShowFrame16(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY,
+    int nWidth, int nRectHeight, int nDstX, int nDstY, BOOL bHiColor)
 {
     ShowFrame2d(2, pBuffer, nPitch, nHeight, nSrcX, nSrcY, nWidth, nRectHeight, nDstX, nDstY, bHiColor);
 }
 
-void CTavrelProjector::MovieShowFrame24(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY, int nWidth,
-    int nRectHeight, int nDstX, int nDstY, BOOL bHiColor)
+void CTavrelProjector::MovieShowFrame24(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY,
+    int nWidth, int nRectHeight, int nDstX, int nDstY, BOOL bHiColor)
 {
     ShowFrame2d(3, pBuffer, nPitch, nHeight, nSrcX, nSrcY, nWidth, nRectHeight, nDstX, nDstY, bHiColor);
 }
 
-void CTavrelProjector::MovieShowFrame32(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY, int nWidth,
-    int nRectHeight, int nDstX, int nDstY, BOOL bHiColor)
+void CTavrelProjector::MovieShowFrame32(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY,
+    int nWidth, int nRectHeight, int nDstX, int nDstY, BOOL bHiColor)
 {
     ShowFrame2d(4, pBuffer, nPitch, nHeight, nSrcX, nSrcY, nWidth, nRectHeight, nDstX, nDstY, bHiColor);
 }
 
-RECT CTavrelProjector::CopyFrame(const BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY, int nWidth,
-    int nRectHeight, int nDstX, int nDstY, BOOL bHiColor, BYTE* pSurface, LONG lPitch, LONG nSurfaceWidth,
-    LONG nSurfaceHeight, int nBytes)
+RECT CTavrelProjector::CopyFrame(const BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY,
+    int nWidth, int nRectHeight, int nDstX, int nDstY, BOOL bHiColor, BYTE* pSurface, LONG lPitch,
+    LONG nSurfaceWidth, LONG nSurfaceHeight, int nBytes)
 {
     const RECT rNone = { 0, 0, 0, 0 };
-    if (pBuffer == NULL || pSurface == NULL || nPitch <= 0 || nHeight <= 0 || (nBytes != 2 && nBytes != 3 && nBytes != 4)) {
+    if (pBuffer == NULL || pSurface == NULL || nPitch <= 0 || nHeight <= 0
+        || (nBytes != 2 && nBytes != 3 && nBytes != 4)) {
         return rNone;
     }
     // Hi-colour frames count x positions and widths in bytes.
@@ -634,7 +637,8 @@ RECT CTavrelProjector::CopyFrame(const BYTE* pBuffer, int nPitch, int nHeight, i
     } else if (nBytes == 2) {
         // The player already wrote the display's own 16-bit format.
         for (long long y = 0; y < h; y++) {
-            std::memcpy(pSurface + (dy + y) * lPitch + dx * 2, pBuffer + (sy + y) * nPitch + sx * 2, nRowPixels * 2);
+            std::memcpy(
+                pSurface + (dy + y) * lPitch + dx * 2, pBuffer + (sy + y) * nPitch + sx * 2, nRowPixels * 2);
         }
     } else {
         const SWideTables wide(g_movieOutput.dwMask);
@@ -648,7 +652,8 @@ RECT CTavrelProjector::CopyFrame(const BYTE* pBuffer, int nPitch, int nHeight, i
             });
         }
     }
-    return RECT { static_cast<LONG>(dx), static_cast<LONG>(dy), static_cast<LONG>(dx + w), static_cast<LONG>(dy + h) };
+    return RECT { static_cast<LONG>(dx), static_cast<LONG>(dy), static_cast<LONG>(dx + w),
+        static_cast<LONG>(dy + h) };
 }
 
 void CTavrelProjector::MovieSetPalette(const BYTE* pPalette, int nFirst, int nCount)
@@ -658,10 +663,11 @@ void CTavrelProjector::MovieSetPalette(const BYTE* pPalette, int nFirst, int nCo
     }
     const DWORD* pdwMask = g_movieOutput.dwMask;
     const INT* pnShift = g_movieOutput.nShift;
-    for (int i = std::max(nFirst, 0); i < 256 && static_cast<long long>(i) < static_cast<long long>(nFirst) + nCount; i++) {
+    for (int i = std::max(nFirst, 0);
+         i < 256 && static_cast<long long>(i) < static_cast<long long>(nFirst) + nCount; i++) {
         const BYTE* p = pPalette + 3 * i;
-        g_movieOutput.aPalette[i] = ShiftMask(p[0], pnShift[0], pdwMask[0]) | ShiftMask(p[1], pnShift[1], pdwMask[1])
-            | ShiftMask(p[2], pnShift[2], pdwMask[2]);
+        g_movieOutput.aPalette[i] = ShiftMask(p[0], pnShift[0], pdwMask[0])
+            | ShiftMask(p[1], pnShift[1], pdwMask[1]) | ShiftMask(p[2], pnShift[2], pdwMask[2]);
     }
 }
 

@@ -21,8 +21,8 @@ BOOL TavrelGLReady()
     const STavrelGL& gl = g_tavrelGL;
     return gl.glClear != NULL && gl.glEnable != NULL && gl.glBindTexture != NULL && gl.glTexParameterf != NULL
         && gl.glPixelStorei != NULL && gl.glTexEnvf != NULL && gl.glDisable != NULL && gl.glColor4f != NULL
-        && gl.glTexSubImage2D != NULL && gl.glTexImage2D != NULL && gl.glBegin != NULL && gl.glTexCoord2f != NULL
-        && gl.glVertex3f != NULL && gl.glEnd != NULL && gl.glGetError != NULL;
+        && gl.glTexSubImage2D != NULL && gl.glTexImage2D != NULL && gl.glBegin != NULL
+        && gl.glTexCoord2f != NULL && gl.glVertex3f != NULL && gl.glEnd != NULL && gl.glGetError != NULL;
 }
 
 void TavrelGLCheckError(const char* szCall)
@@ -44,8 +44,8 @@ constexpr GLuint MOVIE_TEXTURE = 2;
 
 // Converts one tile of the frame (w x h pixels from pixel (sx, sy) of the frame buffer) into the
 // staging buffer as RGBA bytes, nStagePitch pixels per staged row.
-void StageTile(const BYTE* pBuffer, int nPitch, long long sx, long long sy, int w, int h, BOOL bHiColor,
-    int nStagePitch)
+void StageTile(
+    const BYTE* pBuffer, int nPitch, long long sx, long long sy, int w, int h, BOOL bHiColor, int nStagePitch)
 {
     BYTE* pStage = CTavrelProjector::StagingBuffer();
     const DWORD* pTable = CTavrelProjector::PaletteTableGL();
@@ -102,7 +102,8 @@ void CTavrelProjector::EngineActivatedGL()
     MVE_SetModeCallback(&MovieShowFrameGL);
     MVE_IoCallbacks(&MovieRead);
     MVE_SetPaletteCallback(&MovieSetPaletteGL);
-    MVE_SetScreenParams(CVidMode::SCREENWIDTH, CVidMode::SCREENHEIGHT, CVidMode::SCREENWIDTH, 0, NULL, 0, 0, NULL, TRUE);
+    MVE_SetScreenParams(
+        CVidMode::SCREENWIDTH, CVidMode::SCREENHEIGHT, CVidMode::SCREENWIDTH, 0, NULL, 0, 0, NULL, TRUE);
     MVE_SetDirectSound(g_pTessel->cSoundMixer.m_pDirectSound);
     MVE_SetSoundVolume(g_pTessel->GetSoundAttenuation());
 
@@ -154,15 +155,16 @@ void CTavrelProjector::MovieSetPaletteGL(const BYTE* pPalette, int nFirst, int n
         }
         return -n < 32 ? (v >> -n) & dwMask : 0u;
     };
-    for (int i = std::max(nFirst, 0); i < 256 && static_cast<long long>(i) < static_cast<long long>(nFirst) + nCount; i++) {
+    for (int i = std::max(nFirst, 0);
+         i < 256 && static_cast<long long>(i) < static_cast<long long>(nFirst) + nCount; i++) {
         const BYTE* p = pPalette + 3 * i;
         pTable[i] = place(p[0], pnShift[0], pdwMask[0]) | place(p[1], pnShift[1], pdwMask[1])
             | place(p[2], pnShift[2], pdwMask[2]);
     }
 }
 
-void CTavrelProjector::MovieShowFrameGL(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY, int nWidth,
-    int nRectHeight, int nDstX, int nDstY, BOOL bHiColor)
+void CTavrelProjector::MovieShowFrameGL(BYTE* pBuffer, int nPitch, int nHeight, int nSrcX, int nSrcY,
+    int nWidth, int nRectHeight, int nDstX, int nDstY, BOOL bHiColor)
 {
     if (!TavrelGLReady() || pBuffer == NULL || nPitch <= 0 || nHeight <= 0) {
         return;
@@ -221,13 +223,15 @@ void CTavrelProjector::MovieShowFrameGL(BYTE* pBuffer, int nPitch, int nHeight, 
         const int th = static_cast<int>(std::min<long long>(CTavrelProjector::GL_TILE, h - ty));
         for (long long tx = 0; tx < w; tx += CTavrelProjector::GL_TILE) {
             const int tw = static_cast<int>(std::min<long long>(CTavrelProjector::GL_TILE, w - tx));
-            StageTile(pBuffer, nPitch, sx + tx, sy + ty, tw, th, bHiColor, bFullUpload ? CTavrelProjector::GL_TILE : tw);
+            StageTile(pBuffer, nPitch, sx + tx, sy + ty, tw, th, bHiColor,
+                bFullUpload ? CTavrelProjector::GL_TILE : tw);
             if (bFullUpload) {
-                gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, CTavrelProjector::GL_TILE, CTavrelProjector::GL_TILE, 0,
-                    GL_RGBA, GL_UNSIGNED_BYTE, StagingBuffer());
+                gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, CTavrelProjector::GL_TILE,
+                    CTavrelProjector::GL_TILE, 0, GL_RGBA, GL_UNSIGNED_BYTE, StagingBuffer());
                 TavrelGLCheckError("glTexImage2D");
             } else {
-                gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, StagingBuffer());
+                gl.glTexSubImage2D(
+                    GL_TEXTURE_2D, 0, 0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, StagingBuffer());
                 TavrelGLCheckError("glTexSubImage2D");
             }
             const GLfloat x = static_cast<GLfloat>(dx + tx);
@@ -251,8 +255,8 @@ void CTavrelProjector::MovieShowFrameGL(BYTE* pBuffer, int nPitch, int nHeight, 
     }
 
     if (g_pMovieSubtitles != NULL) {
-        g_pMovieSubtitles->Render(static_cast<LONG>(x0), static_cast<LONG>(nDstY) + nHeight, CVidMode::SCREENWIDTH,
-            CVidMode::SCREENHEIGHT);
+        g_pMovieSubtitles->Render(static_cast<LONG>(x0), static_cast<LONG>(nDstY) + nHeight,
+            CVidMode::SCREENWIDTH, CVidMode::SCREENHEIGHT);
     }
     CVidMode* pMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
     if (pMode != NULL) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "C2DAWriter.h"
+#include "CBiffFile.h"
 #include "CBiffWriter.h"
 #include "CKeyFileWriter.h"
 #include "CMovieSubtitles.h"
@@ -27,21 +28,20 @@
 #include "CVidMode.h"
 #include "CVidOmn.h"
 #include "FontBamBuilder.h"
-#include "ShellFixture.h"
 #include "STR_RES.h"
+#include "ShellFixture.h"
 #include "TavrelGL.h"
-#include "CBiffFile.h"
-#include "TsUtil.h"
-#include <algorithm>
-#include <cstring>
 #include "TsMve.h"
 #include "TsMveTestHooks.h"
+#include "TsUtil.h"
 #include "dx/DDrawTestHooks.h"
 #include "stream/CWriteStream.h"
 #include "win32/Ini.h"
 #include "win32/Rect.h"
 #include "win32/User.h"
 #include "win32/VirtualKeys.h"
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -124,14 +124,38 @@ std::string Num(double d)
     snprintf(sz, sizeof(sz), "%g", d);
     return sz;
 }
-void RecClear(GLbitfield) { g_aGLCalls.push_back("glClear"); }
-void RecEnable(GLenum) { g_aGLCalls.push_back("glEnable"); }
-void RecBindTexture(GLenum, GLuint n) { g_aGLCalls.push_back("glBindTexture " + std::to_string(n)); }
-void RecTexParameterf(GLenum, GLenum, GLfloat) { g_aGLCalls.push_back("glTexParameterf"); }
-void RecPixelStorei(GLenum, GLint n) { g_aGLCalls.push_back("glPixelStorei " + std::to_string(n)); }
-void RecTexEnvf(GLenum, GLenum, GLfloat) { g_aGLCalls.push_back("glTexEnvf"); }
-void RecDisable(GLenum) { g_aGLCalls.push_back("glDisable"); }
-void RecColor4f(GLfloat, GLfloat, GLfloat, GLfloat) { g_aGLCalls.push_back("glColor4f"); }
+void RecClear(GLbitfield)
+{
+    g_aGLCalls.push_back("glClear");
+}
+void RecEnable(GLenum)
+{
+    g_aGLCalls.push_back("glEnable");
+}
+void RecBindTexture(GLenum, GLuint n)
+{
+    g_aGLCalls.push_back("glBindTexture " + std::to_string(n));
+}
+void RecTexParameterf(GLenum, GLenum, GLfloat)
+{
+    g_aGLCalls.push_back("glTexParameterf");
+}
+void RecPixelStorei(GLenum, GLint n)
+{
+    g_aGLCalls.push_back("glPixelStorei " + std::to_string(n));
+}
+void RecTexEnvf(GLenum, GLenum, GLfloat)
+{
+    g_aGLCalls.push_back("glTexEnvf");
+}
+void RecDisable(GLenum)
+{
+    g_aGLCalls.push_back("glDisable");
+}
+void RecColor4f(GLfloat, GLfloat, GLfloat, GLfloat)
+{
+    g_aGLCalls.push_back("glColor4f");
+}
 void RecTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei w, GLsizei h, GLenum, GLenum, const void*)
 {
     g_aGLCalls.push_back("glTexSubImage2D " + std::to_string(w) + "x" + std::to_string(h));
@@ -140,15 +164,30 @@ void RecTexImage2D(GLenum, GLint, GLint, GLsizei w, GLsizei h, GLint, GLenum, GL
 {
     g_aGLCalls.push_back("glTexImage2D " + std::to_string(w) + "x" + std::to_string(h));
 }
-void RecBegin(GLenum) { g_aGLCalls.push_back("glBegin"); }
-void RecTexCoord2f(GLfloat s, GLfloat t) { g_aGLCalls.push_back("t " + Num(s) + "," + Num(t)); }
-void RecVertex3f(GLfloat x, GLfloat y, GLfloat) { g_aGLCalls.push_back("v " + Num(x) + "," + Num(y)); }
-void RecEnd() { g_aGLCalls.push_back("glEnd"); }
-GLenum RecGetError() { return GL_NO_ERROR; }
+void RecBegin(GLenum)
+{
+    g_aGLCalls.push_back("glBegin");
+}
+void RecTexCoord2f(GLfloat s, GLfloat t)
+{
+    g_aGLCalls.push_back("t " + Num(s) + "," + Num(t));
+}
+void RecVertex3f(GLfloat x, GLfloat y, GLfloat)
+{
+    g_aGLCalls.push_back("v " + Num(x) + "," + Num(y));
+}
+void RecEnd()
+{
+    g_aGLCalls.push_back("glEnd");
+}
+GLenum RecGetError()
+{
+    return GL_NO_ERROR;
+}
 
-const STavrelGL RECORDING_GL = { RecClear, RecEnable, RecBindTexture, RecTexParameterf, RecPixelStorei, RecTexEnvf,
-    RecDisable, RecColor4f, RecTexSubImage2D, RecTexImage2D, RecBegin, RecTexCoord2f, RecVertex3f, RecEnd,
-    RecGetError };
+const STavrelGL RECORDING_GL = { RecClear, RecEnable, RecBindTexture, RecTexParameterf, RecPixelStorei,
+    RecTexEnvf, RecDisable, RecColor4f, RecTexSubImage2D, RecTexImage2D, RecBegin, RecTexCoord2f, RecVertex3f,
+    RecEnd, RecGetError };
 
 } // namespace
 
@@ -199,8 +238,8 @@ protected:
         std::vector<std::pair<std::string, DWORD>> aIndexes;
         for (const auto& movie : m_aMovies) {
             DWORD nIndex = 0;
-            ASSERT_TRUE(archive.AddFile(TYPE_MVE, movie.second.data(), static_cast<DWORD>(movie.second.size()), &nIndex,
-                sError))
+            ASSERT_TRUE(archive.AddFile(
+                TYPE_MVE, movie.second.data(), static_cast<DWORD>(movie.second.size()), &nIndex, sError))
                 << sError;
             aIndexes.emplace_back(movie.first, nIndex);
         }
@@ -209,8 +248,8 @@ protected:
         const std::vector<BYTE> aBif = Bytes(bif);
         WriteBytes(Folder() / "data" / "MOVIES.bif", aBif);
         DWORD nArchive = 0;
-        ASSERT_TRUE(key.AddArchive("data\\MOVIES.bif", static_cast<DWORD>(aBif.size()), CKeyFileWriter::LOCATION_HD0,
-            &nArchive, sError))
+        ASSERT_TRUE(key.AddArchive("data\\MOVIES.bif", static_cast<DWORD>(aBif.size()),
+            CKeyFileWriter::LOCATION_HD0, &nArchive, sError))
             << sError;
         for (const auto& entry : aIndexes) {
             DWORD nLocator = 0;
@@ -221,8 +260,8 @@ protected:
         const std::vector<BYTE> aBroken(400, 0x5A);
         WriteBytes(Folder() / "data" / "BROKEN.bif", aBroken);
         DWORD nBroken = 0;
-        ASSERT_TRUE(key.AddArchive("data\\BROKEN.bif", static_cast<DWORD>(aBroken.size()), CKeyFileWriter::LOCATION_HD0,
-            &nBroken, sError))
+        ASSERT_TRUE(key.AddArchive("data\\BROKEN.bif", static_cast<DWORD>(aBroken.size()),
+            CKeyFileWriter::LOCATION_HD0, &nBroken, sError))
             << sError;
         DWORD nLocator = 0;
         ASSERT_TRUE(CKeyFileWriter::MakeLocator(nBroken, 0, 0, nLocator));
@@ -246,20 +285,23 @@ protected:
         const std::filesystem::path override = Folder() / "override";
         WriteBytes(override / "MVESND.2DA",
             Table({ "OVERRIDE", "SOUND_OVERRIDE" }, { { "X", { "Y", "S2" } }, { "D", { "*", "*" } } }));
-        WriteBytes(override / "X.2DA", Table({ "COUNT", "STRREF" }, { { "0", { "2", std::to_string(STR_FIRST) } } }));
+        WriteBytes(override / "X.2DA",
+            Table({ "COUNT", "STRREF" }, { { "0", { "2", std::to_string(STR_FIRST) } } }));
         WriteBytes(override / "A.2DA",
             Table({ "COUNT", "STRREF" },
                 { { "0", { "5", std::to_string(STR_FIRST) } }, { "1", { "0", std::to_string(STR_SECOND) } },
                     { "2", { "9", std::to_string(STR_THIRD) } } }));
         WriteBytes(override / "LOST.2DA",
-            Table({ "COUNT", "STRREF" }, { { "0", { "1", "7777" } }, { "1", { "3", std::to_string(STR_SECOND) } } }));
+            Table({ "COUNT", "STRREF" },
+                { { "0", { "1", "7777" } }, { "1", { "3", std::to_string(STR_SECOND) } } }));
         WriteBytes(override / "S2.WAV", std::vector<BYTE>(64, 0));
         WriteBytes(override / "NORMAL.BAM", FontBamBuilder::Box().Bam());
 
         CTlkWriter tlk;
         DWORD nIndex = 0;
         for (const char* szText : { "zero", "First words", "Second words", "Third words",
-                 "A subtitle long enough to need more than one line of the movie screen when it is laid out in the "
+                 "A subtitle long enough to need more than one line of the movie screen when it is laid out "
+                 "in the "
                  "box font at six hundred and forty pixels, so that it wraps" }) {
             ASSERT_TRUE(tlk.AddEntry(1, szText, "", 0, 0, &nIndex, sError)) << sError;
         }
@@ -301,7 +343,8 @@ protected:
         }
         STR_RES str;
         if (!m_pApp->GetTlkTable()->Fetch(STR_FIRST, str)) {
-            ASSERT_TRUE(m_pApp->GetTlkTable()->AddTlkFile(CString((Folder() / "dialog.tlk").string().c_str()), 0, 0, TRUE));
+            ASSERT_TRUE(m_pApp->GetTlkTable()->AddTlkFile(
+                CString((Folder() / "dialog.tlk").string().c_str()), 0, 0, TRUE));
         }
         PlDDrawSetRgb555(FALSE);
         m_pApp->m_bFullScreen = bFullScreen;
@@ -445,7 +488,8 @@ TEST_F(CTavrelProjectorTest, PlaysTheQueueAndReturnsToTheScreenBefore)
         MVE_GetFrameCounts(&nShown, &nDropped);
         ASSERT_GE(nShown, 1);
         const WORD w = static_cast<WORD>(0x1234 + nShown - 1); // the last frame's 5-5-5 colour, widened
-        const DWORD dwExpected = ((((w >> 10) & 31u) * 8) << 16) | ((((w >> 5) & 31u) * 8) << 8) | ((w & 31u) * 8);
+        const DWORD dwExpected
+            = ((((w >> 10) & 31u) * 8) << 16) | ((((w >> 5) & 31u) * 8) << 8) | ((w & 31u) * 8);
         EXPECT_EQ(dw & 0xFFFFFF, dwExpected);
     }
 
@@ -841,8 +885,8 @@ TEST(CTavrelProjectorFrameTest, PaletteEntriesByFormat)
 
 // A naive per-pixel reference of the copy step.
 std::vector<BYTE> ReferenceCopy(const std::vector<BYTE>& aFrame, int nPitch, int nRows, int nSrcX, int nSrcY,
-    int nWidth, int nHeight, int nDstX, int nDstY, BOOL bHi, std::vector<BYTE> aSurface, int nSurfW, int nSurfH,
-    int nBytes)
+    int nWidth, int nHeight, int nDstX, int nDstY, BOOL bHi, std::vector<BYTE> aSurface, int nSurfW,
+    int nSurfH, int nBytes)
 {
     const int k = bHi ? 2 : 1;
     for (int y = 0; y < nHeight; y++) {
@@ -851,16 +895,19 @@ std::vector<BYTE> ReferenceCopy(const std::vector<BYTE>& aFrame, int nPitch, int
             const int fy = nSrcY + y;
             const int sx = nDstX / k + fx;
             const int sy = nDstY + fy;
-            if (fx < 0 || fy < 0 || fx >= nPitch / k || fy >= nRows || sx < 0 || sy < 0 || sx >= nSurfW || sy >= nSurfH) {
+            if (fx < 0 || fy < 0 || fx >= nPitch / k || fy >= nRows || sx < 0 || sy < 0 || sx >= nSurfW
+                || sy >= nSurfH) {
                 continue;
             }
             DWORD dw;
             if (!bHi) {
                 dw = CTavrelProjector::PaletteTable()[aFrame[fy * nPitch + fx]];
             } else {
-                const WORD w = static_cast<WORD>(aFrame[fy * nPitch + 2 * fx] | (aFrame[fy * nPitch + 2 * fx + 1] << 8));
-                dw = nBytes == 2 ? w
-                                 : ((((w >> 10) & 31u) * 8) << 16) | ((((w >> 5) & 31u) * 8) << 8) | ((w & 31u) * 8);
+                const WORD w = static_cast<WORD>(
+                    aFrame[fy * nPitch + 2 * fx] | (aFrame[fy * nPitch + 2 * fx + 1] << 8));
+                dw = nBytes == 2
+                    ? w
+                    : ((((w >> 10) & 31u) * 8) << 16) | ((((w >> 5) & 31u) * 8) << 8) | ((w & 31u) * 8);
             }
             for (int b = 0; b < nBytes; b++) {
                 aSurface[(sy * nSurfW + sx) * nBytes + b] = static_cast<BYTE>(dw >> (8 * b));
@@ -904,10 +951,10 @@ TEST(CTavrelProjectorFrameTest, CopyMatchesThePerPixelReference)
             aFrame[i] = static_cast<BYTE>(i * 7 + (i >> 5));
         }
         std::vector<BYTE> aSurface(static_cast<size_t>(SW) * SH * c.nBytes, 0xA5);
-        const std::vector<BYTE> aExpected = ReferenceCopy(aFrame, c.nPitch, c.nRows, c.nSrcX, c.nSrcY, c.nWidth,
-            c.nHeight, c.nDstX, c.nDstY, c.bHi, aSurface, SW, SH, c.nBytes);
-        CTavrelProjector::CopyFrame(aFrame.data(), c.nPitch, c.nRows, c.nSrcX, c.nSrcY, c.nWidth, c.nHeight, c.nDstX,
-            c.nDstY, c.bHi, aSurface.data(), SW * c.nBytes, SW, SH, c.nBytes);
+        const std::vector<BYTE> aExpected = ReferenceCopy(aFrame, c.nPitch, c.nRows, c.nSrcX, c.nSrcY,
+            c.nWidth, c.nHeight, c.nDstX, c.nDstY, c.bHi, aSurface, SW, SH, c.nBytes);
+        CTavrelProjector::CopyFrame(aFrame.data(), c.nPitch, c.nRows, c.nSrcX, c.nSrcY, c.nWidth, c.nHeight,
+            c.nDstX, c.nDstY, c.bHi, aSurface.data(), SW * c.nBytes, SW, SH, c.nBytes);
         EXPECT_TRUE(aSurface == aExpected);
     }
     // Named values: 0x7FFF, 0x7C00, 0x4210 at 32 bits; 10 pixels from x 5 for 20 bytes at 10.
@@ -924,11 +971,12 @@ TEST(CTavrelProjectorFrameTest, CopyMatchesThePerPixelReference)
     }
     std::vector<BYTE> aWide(40, 0x11);
     std::vector<BYTE> aRow(32 * 4, 0);
-    const RECT r = CTavrelProjector::CopyFrame(aWide.data(), 40, 1, 0, 0, 20, 1, 10, 0, TRUE, aRow.data(), 128, 32, 1, 4);
+    const RECT r = CTavrelProjector::CopyFrame(
+        aWide.data(), 40, 1, 0, 0, 20, 1, 10, 0, TRUE, aRow.data(), 128, 32, 1, 4);
     EXPECT_EQ(r.left, 5);
     EXPECT_EQ(r.right, 15);
-    const RECT rEdge = CTavrelProjector::CopyFrame(aWide.data(), 40, 1, 0, 0, 40, 1, 0, 0, FALSE, aRow.data(), 128, 32,
-        1, 4);
+    const RECT rEdge = CTavrelProjector::CopyFrame(
+        aWide.data(), 40, 1, 0, 0, 40, 1, 0, 0, FALSE, aRow.data(), 128, 32, 1, 4);
     EXPECT_EQ(rEdge.right, 32);
 }
 
@@ -947,10 +995,11 @@ TEST_F(CTavrelProjectorTest, OpenGLTiles)
     EXPECT_EQ(App().cVideo.m_nBoundTexture, 2u);
     EXPECT_EQ(Projector().m_nClearCount.load(), 0);
     const std::vector<std::string> aExpected = { "glClear", "glEnable", "glBindTexture 2", "glTexParameterf",
-        "glTexParameterf", "glPixelStorei 1", "glTexEnvf", "glDisable", "glColor4f", "glTexSubImage2D 256x200", "glBegin",
-        "t 0,0", "v 10.2,20.2", "t 0,0.78125", "v 10.2,220.2", "t 1,0", "v 266.2,20.2", "t 1,0.78125", "v 266.2,220.2",
-        "glEnd", "glTexSubImage2D 44x200", "glBegin", "t 0,0", "v 266.2,20.2", "t 0,0.78125", "v 266.2,220.2",
-        "t 0.171875,0", "v 310.2,20.2", "t 0.171875,0.78125", "v 310.2,220.2", "glEnd" };
+        "glTexParameterf", "glPixelStorei 1", "glTexEnvf", "glDisable", "glColor4f",
+        "glTexSubImage2D 256x200", "glBegin", "t 0,0", "v 10.2,20.2", "t 0,0.78125", "v 10.2,220.2", "t 1,0",
+        "v 266.2,20.2", "t 1,0.78125", "v 266.2,220.2", "glEnd", "glTexSubImage2D 44x200", "glBegin", "t 0,0",
+        "v 266.2,20.2", "t 0,0.78125", "v 266.2,220.2", "t 0.171875,0", "v 310.2,20.2", "t 0.171875,0.78125",
+        "v 310.2,220.2", "glEnd" };
     EXPECT_EQ(g_aGLCalls, aExpected);
 
     // 520 x 300: six tiles, rows from the top.
@@ -964,8 +1013,9 @@ TEST_F(CTavrelProjectorTest, OpenGLTiles)
         }
     }
     EXPECT_EQ(aUploads,
-        (std::vector<std::string> { "glTexSubImage2D 256x256", "glTexSubImage2D 256x256", "glTexSubImage2D 8x256",
-            "glTexSubImage2D 256x44", "glTexSubImage2D 256x44", "glTexSubImage2D 8x44" }));
+        (std::vector<std::string> { "glTexSubImage2D 256x256", "glTexSubImage2D 256x256",
+            "glTexSubImage2D 8x256", "glTexSubImage2D 256x44", "glTexSubImage2D 256x44",
+            "glTexSubImage2D 8x44" }));
 
     // "Backwards Compatible 3d": palette frames upload whole 256 x 256 images, rows padded.
     App().cVideo.m_bBackwardsCompatible3d = TRUE;
