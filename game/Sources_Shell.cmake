@@ -14,6 +14,8 @@ target_sources(tkgame PRIVATE
   shell/CScreenSplash.cpp
   shell/CLoadingStatus.cpp
   shell/CChatBuffer.cpp
+  shell/CTavrelProjector3d.cpp
+  shell/CMovieSubtitles.cpp
   session/CSwitchCDStatus.cpp
   message/CTavrelMessage.cpp
   message/CMessageHandler.cpp

@@ -1,4 +1,4 @@
-// The movie screen's stand-in (see the header).
+// The test application's movie engine (see the header).
 #include "CMovieStandInEngine.h"
 
 #include <algorithm>

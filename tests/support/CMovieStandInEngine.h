@@ -1,6 +1,7 @@
-// CMovieStandInEngine: TEMPORARY stand-in of the game's movie screen (replaced by issue 18). An
-// engine of the test application that plays one movie through the movie player onto the 2D
-// display, then selects the next engine.
+// CMovieStandInEngine: an engine of the test application that plays one movie through the movie
+// player onto the 2D display, then selects the next engine. The game plays its movies through its
+// own movie screen (CTavrelProjector); this engine serves the base library's movie-output tests and
+// the test application, which have no game screens.
 //
 // The movie comes from memory: either bytes given to the engine, or a plain resource of type 2
 // demanded through the resource manager (held while it plays). The engine installs the player's
