@@ -10,7 +10,9 @@
 // the tooltip scroll; 102 an item icon.
 //
 // TEMPORARY stand-in (replaced by issue 22): picture cursors 0-46 and the scroll arrows are real;
-// the tooltip scroll (101), item pointers (102) and grey are only recorded in CStandInLog.
+// the tooltip scroll (101), item pointers (102) and grey are only recorded in CStandInLog, as are
+// LoadCursors ("COmnCursor::LoadCursors <BAMs found>") and every SetCursor call
+// ("COmnCursor::SetCursor <cursor> <force> <number>").
 //
 // Threads: used from the main thread (input, render) and the game-loop thread (ticks); the
 // display mode's pointer operations lock themselves; the cursor holds no lock.

@@ -96,6 +96,7 @@ WORD COmnCursor::ArrowSequence() const
 
 void COmnCursor::SetCursor(INT nCursor, BOOL bForce, INT nNumber)
 {
+    CStandInLog::Add("COmnCursor::SetCursor %d %d %d", nCursor, bForce ? 1 : 0, nNumber);
     SetGreyScale(FALSE);
     CVidMode* pVidMode = ActiveVidMode();
     const INT nShownNumber = (pVidMode != NULL) ? pVidMode->GetPointerNumber() : nNumber;

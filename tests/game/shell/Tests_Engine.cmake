@@ -1,1 +1,2 @@
 # The application shell's tests: Engine.
+target_sources(game_tests PRIVATE shell/CTavrelEngineTest.cpp)
