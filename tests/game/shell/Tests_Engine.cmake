@@ -1,2 +1,3 @@
 # The application shell's tests: Engine.
 target_sources(game_tests PRIVATE shell/CTavrelEngineTest.cpp)
+target_sources(game_tests PRIVATE shell/CEngineStandInsTest.cpp)
