@@ -107,37 +107,44 @@ void COmnCursor::SetCursor(INT nCursor, BOOL bForce, INT nNumber)
         m_pToolTipOwner->ResetToolTip();
         m_pToolTipOwner = NULL;
     }
-    CVidCell* pShown = (pVidMode != NULL) ? pVidMode->GetPointer() : NULL;
+    if (pVidMode == NULL) {
+        m_nCurrentCursor = nCursor;
+        return;
+    }
+    // The main thread draws the pointer cell under the mode's pointer lock.
+    pVidMode->m_csPointer.Lock();
+    CVidCell* pShown = pVidMode->GetPointer();
+    if (nCursor != 102) {
+        pVidMode->m_bPointerVisible = TRUE;
+    }
     switch (nCursor) {
     case 100:
         m_vcArrows.SetSequence(ArrowSequence());
-        if (pVidMode != NULL && pShown != &m_vcArrows) {
+        if (pShown != &m_vcArrows) {
             m_vcArrows.SetFrame(0);
             pVidMode->SetPointer(&m_vcArrows, TRUE, -1);
         }
         break;
     case 101:
         CStandInLog::Add("COmnCursor::SetCursor tooltip");
-        if (pVidMode != NULL && pShown != &m_vcToolTip) {
+        if (pShown != &m_vcToolTip) {
             pVidMode->SetPointer(&m_vcToolTip, TRUE, -1);
         }
         break;
     case 102:
         CStandInLog::Add("COmnCursor::SetCursor item");
-        if (pVidMode != NULL && pShown != &m_vcItem) {
+        if (pShown != &m_vcItem) {
             pVidMode->SetPointer(&m_vcItem, m_bAnimateItem, -1);
         }
         break;
     default:
-        if (pVidMode != NULL && (pShown != &m_vcCursors || pVidMode->GetPointerNumber() != nNumber)) {
+        if (pShown != &m_vcCursors || pVidMode->GetPointerNumber() != nNumber) {
             m_vcCursors.SetFrame(0);
             pVidMode->SetPointer(&m_vcCursors, FALSE, nNumber);
         }
         break;
     }
-    if (pVidMode != NULL && nCursor != 102) {
-        pVidMode->m_bPointerVisible = TRUE;
-    }
+    pVidMode->m_csPointer.Unlock();
     ResetPointerRedraw();
     m_nCurrentCursor = nCursor;
 }
@@ -147,12 +154,17 @@ void COmnCursor::ApplyToVidMode(CVidMode* pVidMode)
     if (pVidMode == NULL) {
         return;
     }
+    pVidMode->m_csPointer.Lock();
     if (!m_bVisible) {
+        if (pVidMode->m_bPointerVisible) {
+            pVidMode->m_bPointerVisible = FALSE;
+        }
         pVidMode->SetPointer(NULL, FALSE, -1);
-        pVidMode->m_bPointerVisible = FALSE;
+        pVidMode->m_csPointer.Unlock();
         return;
     }
     const INT n = m_nCurrentCursor;
+    BOOL bPointer = TRUE;
     if (n >= 0 && n <= 46 && (n % 2) == 0) {
         m_vcCursors.SetSequence(static_cast<WORD>(m_bPressed ? n + 1 : n));
     } else if (n == 100) {
@@ -166,9 +178,12 @@ void COmnCursor::ApplyToVidMode(CVidMode* pVidMode)
         }
     } else {
         pVidMode->SetPointer(NULL, FALSE, -1);
-        return;
+        bPointer = FALSE;
     }
-    ResetPointerRedraw();
+    pVidMode->m_csPointer.Unlock();
+    if (bPointer) {
+        ResetPointerRedraw();
+    }
 }
 
 void COmnCursor::SetGreyScale(BOOL bGrey)
