@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CDeathLogFolder.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
@@ -28,7 +29,9 @@
 #include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
+#include "ForkDeathTests.h"
 #include "ShellFixture.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -473,6 +476,51 @@ TEST_F(CTavrelEngineTest, ViewportAndRepaintGoToTheManager)
     EXPECT_EQ(screen.m_cUIManager.m_rViewportUnion.bottom, 400);
     screen.InvalidateScreen();
     EXPECT_EQ(pPanel->m_nInvalidateCount, 1);
+}
+
+} // namespace
+
+namespace {
+
+int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
+
+class CTavrelEngineDeathTest : public testing::Test {
+protected:
+    CForkDeathTests m_forkDeathTests;
+};
+
+// The helpers' preconditions are assertions with the condition as their text.
+TEST_F(CTavrelEngineDeathTest, HelpersAssertTheirPreconditions)
+{
+    CHU_PANEL info;
+    info.nId = 0;
+    const struct {
+        const char* szExpression;
+        void (*pfnRun)(CUIPanel* pPanel);
+    } cases[] = {
+        { "pText != NULL", [](CUIPanel*) { CTavrelEngine::DisplayText(NULL, "%d", 1); } },
+        { "pPanel != NULL", [](CUIPanel*) { CTavrelEngine::SetLabelText(NULL, 1, "x"); } },
+        { "pLabel != NULL", [](CUIPanel* pPanel) { CTavrelEngine::SetLabelHighlight(pPanel, 9, TRUE); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szExpression);
+        CUIPanel panel(nullptr, &info);
+        CDeathLogFolder logs("TAVREL_SCREEN_DEATH_DIR");
+        EXPECT_DEATH(
+            {
+                logs.OpenLogs();
+                PlSetMessageBoxHook(QuietBox, nullptr);
+                c.pfnRun(&panel);
+            },
+            "");
+        if (logs.IsParent()) {
+            EXPECT_NE(logs.ErrorLog().find(std::string("Exp: ") + c.szExpression + "\n"), std::string::npos)
+                << logs.ErrorLog();
+        }
+    }
 }
 
 } // namespace
