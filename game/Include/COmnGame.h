@@ -114,7 +114,10 @@ public:
 // are the cut-scene modes).
 class CGameSave {
 public:
-    CGameSave() : m_mode(0xFFFFFFFFu) { }
+    CGameSave()
+        : m_mode(0xFFFFFFFFu)
+    {
+    }
 
     DWORD m_mode;
 };

@@ -20,8 +20,8 @@ void ReadPathSearchNodes()
     const LONG nDefault = 32000;
     LONG nNodes = nDefault;
     if (g_pTessel != NULL) {
-        nNodes = static_cast<LONG>(
-            GetPrivateProfileInt("Program Options", "Path Search Nodes", nDefault, g_pTessel->GetIniFileName()));
+        nNodes = static_cast<LONG>(GetPrivateProfileInt(
+            "Program Options", "Path Search Nodes", nDefault, g_pTessel->GetIniFileName()));
     }
     if (nNodes < 2000 || nNodes > 400000) {
         nNodes = nDefault;
@@ -145,7 +145,8 @@ void COmnGame::SynchronousUpdate()
 
 void COmnGame::UpdatePortrait(SHORT nPortrait, DWORD nPanel)
 {
-    CStandInLog::Add("COmnGame::UpdatePortrait %d %u", static_cast<int>(nPortrait), static_cast<unsigned>(nPanel));
+    CStandInLog::Add(
+        "COmnGame::UpdatePortrait %d %u", static_cast<int>(nPortrait), static_cast<unsigned>(nPanel));
 }
 
 LONG COmnGame::GetCurrentChapter()

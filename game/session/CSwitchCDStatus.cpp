@@ -23,8 +23,9 @@ void CSwitchCDStatus::InitLayout()
 
 void CSwitchCDStatus::Display(BOOL bOpen, BOOL bDraw, BYTE nDisc, CString* pName, BYTE bFound)
 {
-    CStandInLog::Add("CSwitchCDStatus::Display %d %d %d %s %d", bOpen ? 1 : 0, bDraw ? 1 : 0, static_cast<int>(nDisc),
-        pName != nullptr ? static_cast<const char*>(*pName) : "", static_cast<int>(bFound));
+    CStandInLog::Add("CSwitchCDStatus::Display %d %d %d %s %d", bOpen ? 1 : 0, bDraw ? 1 : 0,
+        static_cast<int>(nDisc), pName != nullptr ? static_cast<const char*>(*pName) : "",
+        static_cast<int>(bFound));
     if (!bDraw) {
         m_bOpen = bOpen ? 1 : 0;
         m_bShowFrame = 0;

@@ -246,8 +246,8 @@ void CTavrelEngine::UpdateSideBarButtons()
     TESSEL_ASSERT(pPanel != NULL);
     CEngine* pActive = (g_pTessel != NULL) ? g_pTessel->m_pActiveEngine : NULL;
     for (int nButton = 0; nButton < 8; nButton++) {
-        CUIControlButton3State* pButton =
-            dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(static_cast<DWORD>(nButton)));
+        CUIControlButton3State* pButton
+            = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(static_cast<DWORD>(nButton)));
         TESSEL_ASSERT(pButton != NULL);
         CEngine* pScreen = SideBarScreen(nButton);
         pButton->SetSelected(pScreen != NULL && pScreen == pActive);
@@ -320,7 +320,8 @@ void CTavrelEngine::DisplayText(CUIControlTextDisplay* pText, const char* szForm
         szBuffer[0] = '\0';
     }
     va_end(args);
-    pText->DisplayString(CString(""), CString(szBuffer), pText->m_rgbNameColor, pText->m_rgbTextColor, -1, FALSE);
+    pText->DisplayString(
+        CString(""), CString(szBuffer), pText->m_rgbNameColor, pText->m_rgbTextColor, -1, FALSE);
 }
 
 void CTavrelEngine::SetLabelText(CUIPanel* pPanel, DWORD nControl, const char* szFormat, ...)

@@ -26,7 +26,8 @@ void CUIControlBase::InvalidateRect()
 {
     m_nInvalidateCount++;
     CStandInLog::Add("CUIControlBase::InvalidateRect %u %u",
-        static_cast<unsigned>(m_pPanel != NULL ? m_pPanel->m_nID : 0xFFFFFFFFu), static_cast<unsigned>(m_nID));
+        static_cast<unsigned>(m_pPanel != NULL ? m_pPanel->m_nID : 0xFFFFFFFFu),
+        static_cast<unsigned>(m_nID));
 }
 
 void CUIControlBase::SetInactiveRender(BOOL bOn)

@@ -29,8 +29,8 @@ CUIManager::~CUIManager()
 
 void CUIManager::Init(CTavrelEngine* pEngine, const CResRef& cResRef, BOOL bDoubleSize)
 {
-    CStandInLog::Add("CUIManager::Init %p %s %d", static_cast<void*>(this), static_cast<const char*>(cResRef.GetResRefStr()),
-        bDoubleSize ? 1 : 0);
+    CStandInLog::Add("CUIManager::Init %p %s %d", static_cast<void*>(this),
+        static_cast<const char*>(cResRef.GetResRefStr()), bDoubleSize ? 1 : 0);
     if (m_bLoaded) {
         return;
     }
@@ -71,7 +71,8 @@ CUIPanel* CUIManager::GetPanel(DWORD nId)
 
 void CUIManager::InvalidateRect(const RECT* pRect)
 {
-    CStandInLog::Add("CUIManager::InvalidateRect %p %s", static_cast<void*>(this), pRect == NULL ? "NULL" : "rect");
+    CStandInLog::Add(
+        "CUIManager::InvalidateRect %p %s", static_cast<void*>(this), pRect == NULL ? "NULL" : "rect");
     POSITION pos = m_lPanels.GetHeadPosition();
     while (pos != NULL) {
         static_cast<CUIPanel*>(m_lPanels.GetNext(pos))->InvalidateRect(pRect);

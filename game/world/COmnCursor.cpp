@@ -1,10 +1,10 @@
 // COmnCursor (TEMPORARY stand-in, replaced by issue 22; see the header).
 #include "COmnCursor.h"
 
+#include "CEngine.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
-#include "CEngine.h"
 #include "CUIControlBase.h"
 #include "CVidMode.h"
 #include "TsLog.h"
@@ -51,7 +51,8 @@ void COmnCursor::LoadCursors()
     m_bVisible = TRUE;
     CStandInLog::Add("COmnCursor::LoadCursors %d", nFound);
     if (g_bLoggingOn) {
-        g_logLine.Format("COmnCursor: %d of 3 cursor BAMs found:%s\n", nFound, static_cast<const char*>(sFound));
+        g_logLine.Format(
+            "COmnCursor: %d of 3 cursor BAMs found:%s\n", nFound, static_cast<const char*>(sFound));
         LogWrite(&g_logFile, &g_logLine);
         LogFlush(&g_logFile);
     }
@@ -193,10 +194,12 @@ void COmnCursor::SetGreyScale(BOOL bGrey)
     }
 }
 
-void COmnCursor::SetToolTip(STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix)
+void COmnCursor::SetToolTip(
+    STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix)
 {
-    CStandInLog::Add("COmnCursor::SetToolTip %u %d %d %s", static_cast<unsigned>(pStrRef != NULL ? *pStrRef : 0xFFFFFFFFu),
-        static_cast<int>(nKey1), static_cast<int>(nKey2), static_cast<const char*>(sPrefix));
+    CStandInLog::Add("COmnCursor::SetToolTip %u %d %d %s",
+        static_cast<unsigned>(pStrRef != NULL ? *pStrRef : 0xFFFFFFFFu), static_cast<int>(nKey1),
+        static_cast<int>(nKey2), static_cast<const char*>(sPrefix));
     if (pStrRef == NULL || *pStrRef == static_cast<STRREF>(-1)) {
         return;
     }

@@ -47,9 +47,9 @@ void CScreenWorld::DisplayText(const CString& sName, const CString& sText, LONG 
 void CScreenWorld::DisplayTextColored(const CString& sName, const CString& sText, COLORREF rgbNameColor,
     COLORREF rgbTextColor, LONG nItemData, BOOL bScrollToItem)
 {
-    CStandInLog::Add("CScreenWorld::DisplayTextColored %s|%s|%06X|%06X|%d|%d", static_cast<const char*>(sName),
-        static_cast<const char*>(sText), static_cast<unsigned>(rgbNameColor), static_cast<unsigned>(rgbTextColor),
-        static_cast<int>(nItemData), bScrollToItem ? 1 : 0);
+    CStandInLog::Add("CScreenWorld::DisplayTextColored %s|%s|%06X|%06X|%d|%d",
+        static_cast<const char*>(sName), static_cast<const char*>(sText), static_cast<unsigned>(rgbNameColor),
+        static_cast<unsigned>(rgbTextColor), static_cast<int>(nItemData), bScrollToItem ? 1 : 0);
     if (MessagesShown()) {
         m_aMessages.push_back(SMessage { sName, sText, rgbNameColor, rgbTextColor, nItemData });
     }

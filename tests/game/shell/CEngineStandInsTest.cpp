@@ -88,7 +88,8 @@ TEST_F(CEngineStandInsTest, StartScreenFirstTickStartsTheSongOnce)
         start.TimerAsynchronousUpdate();
         const std::vector<std::string> aSongs = CStandInLog::EntriesStartingWith("CSoundMixer::StartSong");
         ASSERT_EQ(aSongs.size(), 1u);
-        EXPECT_EQ(aSongs[0], bExpansion ? "CSoundMixer::StartSong(81, 1, 0)" : "CSoundMixer::StartSong(33, 1, 0)");
+        EXPECT_EQ(
+            aSongs[0], bExpansion ? "CSoundMixer::StartSong(81, 1, 0)" : "CSoundMixer::StartSong(33, 1, 0)");
         EXPECT_EQ(m_cursor.m_nCurrentCursor, 0);
         EXPECT_FALSE(start.m_bFirstActivation);
         m_pApp->m_pActiveEngine = NULL;
@@ -168,8 +169,15 @@ TEST(COmnGamePathSearchNodesTest, ReadsTheSettingWithinItsRange)
         const char* szValue; // nullptr: key absent
         LONG nExpected;
     } cases[] = {
-        { nullptr, 32000 }, { "100", 32000 }, { "1999", 32000 }, { "2000", 2000 }, { "400000", 400000 },
-        { "400001", 32000 }, { "-5", 32000 }, { "64000", 64000 }, { "many", 32000 },
+        { nullptr, 32000 },
+        { "100", 32000 },
+        { "1999", 32000 },
+        { "2000", 2000 },
+        { "400000", 400000 },
+        { "400001", 32000 },
+        { "-5", 32000 },
+        { "64000", 64000 },
+        { "many", 32000 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szValue != nullptr ? c.szValue : "absent");
@@ -227,7 +235,8 @@ TEST_F(CEngineStandInsTest, WorldScreenShowsMessagesOnlyInAGame)
         size_t nShown;
     } cases[] = { { FALSE, 0, 0 }, { TRUE, 1, 0 }, { TRUE, 0, 2 } };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "game " << c.bGameLoaded << ", text off " << c.bDisableDisplayText);
+        SCOPED_TRACE(
+            testing::Message() << "game " << c.bGameLoaded << ", text off " << c.bDisableDisplayText);
         world.m_aMessages.clear();
         m_pGame->m_bGameLoaded = c.bGameLoaded;
         m_pGame->GetOptions().m_bDisableDisplayText = c.bDisableDisplayText;

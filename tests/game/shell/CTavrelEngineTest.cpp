@@ -38,7 +38,10 @@ namespace {
 // A screen that records the slots a switch runs, under its own name.
 class CRecordingScreen : public CTavrelEngine {
 public:
-    explicit CRecordingScreen(const char* szName) : m_sName(szName) { }
+    explicit CRecordingScreen(const char* szName)
+        : m_sName(szName)
+    {
+    }
 
     void EngineActivated() override { CStandInLog::Add("%s::EngineActivated", m_sName.c_str()); }
     void EngineDeactivated() override { CStandInLog::Add("%s::EngineDeactivated", m_sName.c_str()); }
@@ -131,8 +134,8 @@ protected:
 
     CUIPanel* AddPlainPanel(CTavrelEngine& screen, LONG nPanel, int nControls)
     {
-        return AddPanel(
-            screen, nPanel, nControls, [](CUIPanel* pPanel, DWORD nId) { return new CUIControlBase(pPanel, nId); });
+        return AddPanel(screen, nPanel, nControls,
+            [](CUIPanel* pPanel, DWORD nId) { return new CUIControlBase(pPanel, nId); });
     }
 
     // A pointer as the stand-ins record it.
@@ -312,8 +315,8 @@ TEST_F(CTavrelEngineTest, TheWheelPagesTheFocusScrollBar)
 {
     CRecordingScreen screen("S");
     EXPECT_FALSE(screen.CheckMouseWheel());
-    CUIPanel* pPanel = AddPanel(
-        screen, 2, 6, [](CUIPanel* p, DWORD nId) { return new CUIControlScrollBar(p, nId); });
+    CUIPanel* pPanel
+        = AddPanel(screen, 2, 6, [](CUIPanel* p, DWORD nId) { return new CUIControlScrollBar(p, nId); });
     CUIControlScrollBar* pBar = static_cast<CUIControlScrollBar*>(pPanel->GetControl(5));
     screen.m_pControlWheelFocus = pBar;
     EXPECT_TRUE(screen.CheckMouseWheel());
@@ -329,15 +332,16 @@ TEST_F(CTavrelEngineTest, TheWheelPagesTheFocusScrollBar)
         { TRUE, 3, 2, TRUE, TRUE,
             { "CUIControlScrollBar::OnPageUp 2 5 2", "CUIControlScrollBar::OnPageUp 2 5 2",
                 "CUIControlScrollBar::OnPageUp 2 5 2" } },
-        { FALSE, 2, 7, TRUE, TRUE, { "CUIControlScrollBar::OnPageDown 2 5 7", "CUIControlScrollBar::OnPageDown 2 5 7" } },
+        { FALSE, 2, 7, TRUE, TRUE,
+            { "CUIControlScrollBar::OnPageDown 2 5 7", "CUIControlScrollBar::OnPageDown 2 5 7" } },
         { TRUE, 3, 0, TRUE, TRUE, {} },
         { TRUE, 3, 2, FALSE, TRUE, {} },
         { FALSE, 1, 2, TRUE, FALSE, {} },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.bForward ? "forward " : "backward ") << c.nSteps << " x " << c.nLines
-                                        << (c.bPanelActive ? "" : ", hidden panel")
-                                        << (c.bControlActive ? "" : ", inactive bar"));
+        SCOPED_TRACE(testing::Message()
+            << (c.bForward ? "forward " : "backward ") << c.nSteps << " x " << c.nLines
+            << (c.bPanelActive ? "" : ", hidden panel") << (c.bControlActive ? "" : ", inactive bar"));
         pPanel->m_bActive = c.bPanelActive;
         pBar->m_bActive = c.bControlActive ? 1 : 0;
         CStandInLog::Clear();
@@ -380,7 +384,8 @@ TEST_F(CTavrelEngineTest, SideBarMarksTheActiveScreenAndTheSession)
 {
     MakePartyScreens();
     CScreenInventory& inventory = *m_pApp->m_pEngineInventory;
-    CUIPanel* pPanel = AddPanel(inventory, 0, 8, [](CUIPanel* p, DWORD nId) { return new CUIControlButton3State(p, nId); });
+    CUIPanel* pPanel = AddPanel(
+        inventory, 0, 8, [](CUIPanel* p, DWORD nId) { return new CUIControlButton3State(p, nId); });
     pPanel->AddControl(new CUIControlButton(pPanel, 8));
     m_pApp->m_pActiveEngine = &inventory;
 
@@ -389,7 +394,8 @@ TEST_F(CTavrelEngineTest, SideBarMarksTheActiveScreenAndTheSession)
         m_pApp->cNetwork.m_bSessionOpen = bSession;
         inventory.UpdateSideBarButtons();
         for (DWORD n = 0; n < 8; n++) {
-            EXPECT_EQ(static_cast<CUIControlButton3State*>(pPanel->GetControl(n))->m_bSelected, n == 3 ? TRUE : FALSE)
+            EXPECT_EQ(static_cast<CUIControlButton3State*>(pPanel->GetControl(n))->m_bSelected,
+                n == 3 ? TRUE : FALSE)
                 << n;
         }
         EXPECT_EQ(pPanel->GetControl(8)->m_bActive, bSession ? 1 : 0);
@@ -427,7 +433,8 @@ TEST_F(CTavrelEngineTest, CursorAndPortraitFollowTheGameObject)
 TEST_F(CTavrelEngineTest, TextAndLabelHelpers)
 {
     CRecordingScreen screen("S");
-    CUIPanel* pTexts = AddPanel(screen, 4, 1, [](CUIPanel* p, DWORD nId) { return new CUIControlTextDisplay(p, nId); });
+    CUIPanel* pTexts
+        = AddPanel(screen, 4, 1, [](CUIPanel* p, DWORD nId) { return new CUIControlTextDisplay(p, nId); });
     CUIControlTextDisplay* pText = static_cast<CUIControlTextDisplay*>(pTexts->GetControl(0));
     pText->m_rgbNameColor = 0x123456;
     pText->m_rgbTextColor = 0x654321;
@@ -444,7 +451,8 @@ TEST_F(CTavrelEngineTest, TextAndLabelHelpers)
     EXPECT_FALSE(item.bScrollToItem);
     EXPECT_STREQ(static_cast<const char*>(pText->m_aItems[1].sText), "12 apples, ripe");
 
-    CUIPanel* pLabels = AddPanel(screen, 5, 2, [](CUIPanel* p, DWORD nId) { return new CUIControlLabel(p, nId); });
+    CUIPanel* pLabels
+        = AddPanel(screen, 5, 2, [](CUIPanel* p, DWORD nId) { return new CUIControlLabel(p, nId); });
     CUIControlLabel* pLabel = static_cast<CUIControlLabel*>(pLabels->GetControl(1));
     CTavrelEngine::SetLabelText(pLabels, 1, "%d/%d", 3, 7);
     EXPECT_STREQ(static_cast<const char*>(pLabel->m_sText), "3/7");
