@@ -15,7 +15,6 @@
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CTlkWriter.h"
-#include "TavrelGlobals.h"
 #include "stream/CWriteStream.h"
 
 namespace {
@@ -125,9 +124,7 @@ CFuzzRuleSet::CFuzzRuleSet(const std::vector<std::string>& aTables, const std::v
     pApp->m_cAliases.ReadIniAliases(pApp->GetIniFileName());
     FuzzCheck(pApp->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE));
     FuzzCheck(pApp->cDimm.LoadKeyFile());
-    CTlkTable* pTlk = new CTlkTable();
-    FuzzCheck(pTlk->AddTlkFile(CString((m_sFolder + "/dialog.tlk").c_str()), 0, g_nTlkVariantMale, TRUE));
-    g_pTlkTable = pTlk;
+    FuzzCheck(pApp->m_cTlkTable.AddTlkFile(CString((m_sFolder + "/dialog.tlk").c_str()), 0, g_nTlkVariantMale, TRUE));
 }
 
 void CFuzzRuleSet::WriteOverride(const std::string& sFile, const BYTE* pData, size_t nSize) const

@@ -14,6 +14,7 @@ target_sources(tkgame PRIVATE
   shell/CScreenSplash.cpp
   shell/CLoadingStatus.cpp
   shell/CChatBuffer.cpp
+  shell/TavrelSoundNames.cpp
   session/CSwitchCDStatus.cpp
   message/CTavrelMessage.cpp
   message/CMessageHandler.cpp

@@ -168,9 +168,9 @@ TEST_F(CommandLineTest, EntryPointQuotesArgumentsWithSpacesAndBlanksThePassword)
     CTestAppArguments arguments;
     ASSERT_TRUE(arguments.Parse(argc, argv.data()));
     EXPECT_EQ(arguments.m_nSeconds, 3);
-    std::string sLine = CTestAppArguments::BuildCommandLine(argc, argv.data());
+    std::string sLine = CTessel::BuildCommandLine(argc, argv.data());
     EXPECT_EQ(sLine, "+name \"Al Bo\" +password s3cret +newgame");
-    CTestAppArguments::BlankPassword(argc, argv.data());
+    CTessel::BlankPassword(argc, argv.data());
 
     // The password's bytes in argv read as blank now.
     const char* szPassword = words[6].data();
@@ -231,7 +231,7 @@ TEST_F(CommandLineTest, TestApplicationOptionsWithoutTheirNumberAreRefused)
     ASSERT_TRUE(arguments.Parse(argc, argv.data()));
     EXPECT_EQ(arguments.m_aClicks, (std::vector<std::pair<int, int>> { { 600, 240 }, { -5, 7 } }));
     EXPECT_EQ(arguments.m_sCompose, "\xE3\x81\x8B");
-    EXPECT_EQ(CTestAppArguments::BuildCommandLine(argc, argv.data()), "+newgame");
+    EXPECT_EQ(CTessel::BuildCommandLine(argc, argv.data()), "+newgame");
 }
 
 } // namespace
