@@ -29,6 +29,7 @@
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "TsPlatformPending.h"
+#include "afx/CFile.h"
 #include "win32/Files.h"
 #include "win32/Ini.h"
 #include "win32/Process.h"
@@ -72,6 +73,30 @@ BOOL FileExists(const CString& sPath)
 {
     const DWORD dwAttributes = GetFileAttributes(sPath);
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Size of a talk table's header, which begins with its signature.
+const UINT TLK_HEADER_SIZE = 18;
+
+// The file begins with a whole talk-table header. The talk table stops the program on a file
+// that does not, so a file that is none is refused here, as one that does not open.
+BOOL IsTalkTableFile(const CString& sPath)
+{
+    CFile file;
+    if (!file.Open(sPath, CFile::modeRead | CFile::typeBinary)) {
+        return FALSE;
+    }
+    char header[TLK_HEADER_SIZE];
+    const UINT nRead = file.Read(header, sizeof(header));
+    file.Close();
+    return nRead == sizeof(header) && memcmp(header, "TLK ", 4) == 0;
+}
+
+// Opens the talk table at sPath under the variant; FALSE when it is no talk table or does not
+// open.
+BOOL OpenTalkTable(CTlkTable& table, const CString& sPath, BYTE nVariant)
+{
+    return IsTalkTableFile(sPath) && table.AddTlkFile(sPath, 0, nVariant, TRUE);
 }
 
 // The options screen's process record of the key-map editor.
@@ -276,8 +301,8 @@ void CTavrelTessel::OpenTalkTables()
     }
     CString sFemale;
     if (m_cAliases.Resolve(CString(FEMALE_TLK), sFemale) && FileExists(sFemale)
-        && m_cTlkTable.AddTlkFile(sFemale, 0, g_nTlkVariantFemale, TRUE)) {
-        const BOOL bOpened = m_cTlkTable.AddTlkFile(sMale, 0, g_nTlkVariantMale, TRUE);
+        && OpenTalkTable(m_cTlkTable, sFemale, g_nTlkVariantFemale)) {
+        const BOOL bOpened = OpenTalkTable(m_cTlkTable, sMale, g_nTlkVariantMale);
         if (!bOpened) {
             AssertionFailed(__LINE__, __FILE__, "bOpened", "Could not open male tlk file");
         }
@@ -285,7 +310,7 @@ void CTavrelTessel::OpenTalkTables()
     }
     // Female lookups read the male table.
     g_nTlkVariantFemale = g_nTlkVariantMale;
-    const BOOL bOpened = m_cTlkTable.AddTlkFile(sMale, 0, g_nTlkVariantMale, TRUE);
+    const BOOL bOpened = OpenTalkTable(m_cTlkTable, sMale, g_nTlkVariantMale);
     if (!bOpened) {
         AssertionFailed(__LINE__, __FILE__, "bOpened", "No tlk file");
     }
