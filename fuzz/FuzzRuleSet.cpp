@@ -24,15 +24,13 @@ class CFuzzRulesTessel : public CTavrelTessel {
 public:
     explicit CFuzzRulesTessel(const std::string& sFolder)
         : m_sKey(sFolder + "/Tessel.key")
-        , m_sIni(sFolder + "/Tessel.ini")
     {
+        m_sIniFile = (sFolder + "/Tessel.ini").c_str();
     }
     const char* GetKeyFileName() override { return m_sKey.c_str(); }
-    const char* GetIniFileName() override { return m_sIni.c_str(); }
 
 private:
     std::string m_sKey;
-    std::string m_sIni;
 };
 
 void WriteHostFile(const std::string& sPath, const void* pData, size_t nSize)
