@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -40,6 +41,7 @@
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
+#include "CVidMode.h"
 #include "ForkDeathTests.h"
 #include "STR_RES.h"
 #include "ShellFixture.h"
@@ -383,4 +385,48 @@ TEST(CTavrelTesselTest, KeymapEditor)
     app.OnActivateApp(NULL, FALSE);
     EXPECT_FALSE(app.m_bKeymapRequest);
     EXPECT_EQ(access(sArgs.c_str(), F_OK), -1);
+}
+
+namespace {
+
+// A display mode that records the drawing calls of a frame.
+class CRecordingMode : public CVidMode {
+public:
+    BOOL FillSurface(INT nSurface, COLORREF rgbColor) override
+    {
+        m_aCalls.push_back("FillSurface(" + std::to_string(nSurface) + ", " + std::to_string(rgbColor) + ")");
+        return TRUE;
+    }
+    BOOL DrawTextGDI(INT nSurface, const CString& sText, INT x, INT y, COLORREF rgbColor) override
+    {
+        char szCall[128];
+        snprintf(szCall, sizeof(szCall), "DrawTextGDI(%d, %s, %d, %d, 0x%06X)", nSurface,
+            static_cast<LPCSTR>(sText), x, y, static_cast<unsigned>(rgbColor));
+        m_aCalls.push_back(szCall);
+        return TRUE;
+    }
+    BOOL Flip(BOOL bRenderPointer) override
+    {
+        m_aCalls.push_back("Flip(" + std::to_string(bRenderPointer) + ")");
+        return TRUE;
+    }
+    std::vector<std::string> m_aCalls;
+};
+
+} // namespace
+
+// The starting engine's own frame: black, "Master Engine" at (30, 30) in white in the system font,
+// presented with the pointer.
+TEST(CTavrelTesselTest, StartingEngineFrame)
+{
+    ShellFixture shell;
+    shell.Construct();
+    CStartupEngine engine;
+    EXPECT_NE(engine.pVidMode, nullptr);
+    CRecordingMode mode;
+    engine.pVidMode = &mode;
+    engine.TimerSynchronousUpdate();
+    EXPECT_EQ(mode.m_aCalls,
+        (std::vector<std::string> { "FillSurface(0, 0)", "DrawTextGDI(0, Master Engine, 30, 30, 0xFFFFFF)", "Flip(1)" }));
+    engine.pVidMode = nullptr;
 }
