@@ -344,8 +344,9 @@ BOOL CTavrelTessel::IsWindowsFont()
 
 void CTavrelTessel::ShutDown(int nLine, const char* szFile, const char* szMessage)
 {
-    // An ordinary quit keeps the options in use; an assertion never touches the ini file.
-    if (nLine == -1) {
+    // An ordinary quit keeps the options in use; an assertion never touches the ini file, nor does
+    // a quit that comes after the program has already shut down (the base runs only once).
+    if (nLine == -1 && !m_bShutDown) {
         SaveProgramOptions();
     }
     CTessel::ShutDown(nLine, szFile, szMessage);

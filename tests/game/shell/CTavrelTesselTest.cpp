@@ -46,6 +46,7 @@
 #include "STR_RES.h"
 #include "ShellFixture.h"
 #include "TsPlatformPending.h"
+#include "win32/MessageBox.h"
 #include "win32/TestHooks.h"
 
 namespace {
@@ -429,4 +430,31 @@ TEST(CTavrelTesselTest, StartingEngineFrame)
     EXPECT_EQ(mode.m_aCalls,
         (std::vector<std::string> { "FillSurface(0, 0)", "DrawTextGDI(0, Master Engine, 30, 30, 0xFFFFFF)", "Flip(1)" }));
     engine.pVidMode = nullptr;
+}
+
+// An assertion's shut-down shows its box and never touches the ini file; the ordinary one writes
+// the options (the game's part), then runs the base's.
+TEST(CTavrelTesselTest, ShutDownAfterAnAssertionLeavesTheIni)
+{
+    ShellFixture shell;
+    shell.Ini().Set("Program Options", "Resolution", 1024).Set("Program Options", "Tooltips", 150);
+    shell.WriteKeyFile();
+    CTavrelTessel& app = shell.Start();
+    const std::vector<BYTE> aBefore = shell.ReadFile("Tavrel.ini");
+    std::vector<std::string> aBoxes;
+    PlSetMessageBoxHook(
+        [](void* pContext, LPCSTR /*lpCaption*/, LPCSTR lpText, UINT /*uType*/) {
+            static_cast<std::vector<std::string>*>(pContext)->push_back(lpText);
+            return IDOK;
+        },
+        &aBoxes);
+    app.ShutDown(12, "x", "y");
+    PlSetMessageBoxHook(nullptr, nullptr);
+    ASSERT_EQ(aBoxes.size(), 1u);
+    EXPECT_NE(aBoxes[0].find("y"), std::string::npos);
+    EXPECT_TRUE(app.m_bShutDown);
+    EXPECT_EQ(shell.ReadFile("Tavrel.ini"), aBefore);
+    // A second shut-down does nothing.
+    app.ShutDown(-1, nullptr, nullptr);
+    EXPECT_EQ(shell.ReadFile("Tavrel.ini"), aBefore);
 }
