@@ -1,6 +1,8 @@
 // CTavrelTessel: construction, Init, destruction and the informational slots.
 #include "CTavrelTessel.h"
 
+#include <cstring>
+
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenChapter.h"
@@ -25,9 +27,7 @@
 #include "CStartupEngine.h"
 #include "CTavrelProjector.h"
 #include "CVidMode.h"
-#include <cstring>
 #include "TsAssert.h"
-#include "TsLog.h"
 #include "TsPlatformPending.h"
 #include "afx/CFile.h"
 #include "win32/Files.h"
