@@ -15,7 +15,6 @@
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CTlkWriter.h"
-#include "TavrelGlobals.h"
 #include "stream/CWriteStream.h"
 
 namespace {
@@ -25,15 +24,13 @@ class CFuzzRulesTessel : public CTavrelTessel {
 public:
     explicit CFuzzRulesTessel(const std::string& sFolder)
         : m_sKey(sFolder + "/Tessel.key")
-        , m_sIni(sFolder + "/Tessel.ini")
     {
+        m_sIniFile = (sFolder + "/Tessel.ini").c_str();
     }
     const char* GetKeyFileName() override { return m_sKey.c_str(); }
-    const char* GetIniFileName() override { return m_sIni.c_str(); }
 
 private:
     std::string m_sKey;
-    std::string m_sIni;
 };
 
 void WriteHostFile(const std::string& sPath, const void* pData, size_t nSize)
@@ -125,9 +122,7 @@ CFuzzRuleSet::CFuzzRuleSet(const std::vector<std::string>& aTables, const std::v
     pApp->m_cAliases.ReadIniAliases(pApp->GetIniFileName());
     FuzzCheck(pApp->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE));
     FuzzCheck(pApp->cDimm.LoadKeyFile());
-    CTlkTable* pTlk = new CTlkTable();
-    FuzzCheck(pTlk->AddTlkFile(CString((m_sFolder + "/dialog.tlk").c_str()), 0, g_nTlkVariantMale, TRUE));
-    g_pTlkTable = pTlk;
+    FuzzCheck(pApp->m_cTlkTable.AddTlkFile(CString((m_sFolder + "/dialog.tlk").c_str()), 0, g_nTlkVariantMale, TRUE));
 }
 
 void CFuzzRuleSet::WriteOverride(const std::string& sFile, const BYTE* pData, size_t nSize) const

@@ -9,7 +9,7 @@
 //
 // The application object is the game's own (CTavrelTessel, which makes texts of types 1008 and
 // 1012) with the key file and ini of the folder. A small talk table ("#n" at entry n, 0 to 999)
-// is opened and set as g_pTlkTable. Everything lives until the process ends.
+// is opened in its talk table. Everything lives until the process ends.
 #pragma once
 
 #include <string>

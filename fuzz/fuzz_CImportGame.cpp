@@ -25,7 +25,7 @@
 #include "FuzzCheck.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "afx/CStringList.h"
 #include "stream/ByteOrder.h"
 #include "win32/TestHooks.h"
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     // the imported creatures.
     static CFuzzRuleSet* s_pSet = new CFuzzRuleSet({}, {});
     static COmnGame* s_pGame = new COmnGame();
-    g_pObjectGame = s_pGame;
+    g_pTavrelTessel->m_pObjectGame = s_pGame;
     (void)s_pSet;
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
     return 0;
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             const LONG id = import.ImportCharacter(pNames->GetNext(pos));
             Check(id != CImportGame::INVALID_INDEX);
             CGameObject* pObject = nullptr;
-            Check(g_pObjectGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
+            Check(g_pTavrelTessel->GetObjectGame()->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
                 == CGameObjectArray::SUCCESS);
             delete static_cast<CGameSprite*>(pObject);
         }

@@ -29,7 +29,7 @@
 #include "FuzzSeeds.h"
 #include "FuzzTessel.h"
 #include "ItemPresets.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ void StartDataSet()
     FuzzCheck(mkdir(sItems.c_str(), 0700) == 0);
     FuzzCheck(ItemPresets::WriteAll(sItems));
     FuzzCheck(g_pTessel->cDimm.AddDirectory(CString("hd0:\\items\\"), TRUE));
-    g_pObjectGame = new COmnGame();
+    g_pTavrelTessel->m_pObjectGame = new COmnGame();
 }
 
 // The items the store is tried with: (name, use counts, wear, flags).

@@ -31,7 +31,7 @@
 #include "CRuleTables.h"
 #include "FuzzRuleSet.h"
 #include "RuleQuerySweep.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 
 namespace {
 
@@ -187,14 +187,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
 
     COmnGame* pGame = new COmnGame();
-    g_pObjectGame = pGame;
+    g_pTavrelTessel->m_pObjectGame = pGame;
     pGame->m_bExpansion = static_cast<BYTE>(pData[31] & 1);
     const std::vector<std::string> aBroken = RunRuleQuerySweep(pGame->m_ruleTables, args);
     for (const std::string& s : aBroken) {
         fprintf(stderr, "fuzz_rules: %s\n", s.c_str());
     }
     FuzzCheck(aBroken.empty());
-    g_pObjectGame = nullptr;
+    g_pTavrelTessel->m_pObjectGame = nullptr;
     delete pGame;
     return 0;
 }

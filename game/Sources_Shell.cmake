@@ -16,6 +16,7 @@ target_sources(tkgame PRIVATE
   shell/CChatBuffer.cpp
   shell/CTavrelProjector3d.cpp
   shell/CMovieSubtitles.cpp
+  shell/TavrelSoundNames.cpp
   session/CSwitchCDStatus.cpp
   message/CTavrelMessage.cpp
   message/CMessageHandler.cpp

@@ -2,6 +2,7 @@
 target_sources(tessel PRIVATE
   CTessel.cpp
   CTessel_CommandLine.cpp
+  CTessel_Arguments.cpp
   CTessel_Virtuals.cpp
   CEngine.cpp
   CEngineTimer.cpp

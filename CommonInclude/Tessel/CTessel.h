@@ -24,11 +24,13 @@
 //                                   switch, activation, sound on/off
 //   tessel/CTessel_WndProc.cpp      MainWndproc, QueueMouseWheel, ConfirmExit, ResetDisplay
 //   tessel/CTessel_CommandLine.cpp  ParseCommandLine
+//   tessel/CTessel_Arguments.cpp    BuildCommandLine, BlankPassword (the program entry's arguments)
 //   tessel/CTessel_Virtuals.cpp     the base bodies of the virtual operations not listed above,
 //                                   the type <-> extension tables, the base resource factory
 #pragma once
 
 #include <atomic>
+#include <string>
 
 #include "PlTypes.h"
 #include "TsPlatformPending.h" // TEMPORARY (a later issue): CWnd until the platform offers it
@@ -233,6 +235,12 @@ public:
     // Reads the switches of m_sCommandLine into the m_bCommand.../m_sCommand... members and
     // leaves the unrecognised words in m_sCommandLine.
     void ParseCommandLine();
+    // The program's command line from its arguments, as a shortcut would pass it: argv[1 ...]
+    // joined with spaces, an argument that contains a space in double quotes.
+    static std::string BuildCommandLine(int argc, char** argv);
+    // Overwrites with zero bytes every argument that follows a "+password" word, so that other
+    // users of the machine cannot read it from the process's arguments.
+    static void BlankPassword(int argc, char** argv);
 
     // ----- Virtual operations, in slot order -----
     // Bodies: CTessel_Update.cpp for SynchronousUpdate, AsynchronousUpdate, SelectEngine,

@@ -3,7 +3,8 @@
 // platform provides it:
 //   - CWnd, the class library's window wrapper (Attach, Detach, GetSafeHwnd, m_hWnd);
 //   - LoadString over a string table, with a way for the program to register its texts;
-//   - the version-block calls GetFileVersionInfoSize, GetFileVersionInfo, VerQueryValue.
+//   - the version-block calls GetFileVersionInfoSize, GetFileVersionInfo, VerQueryValue, with a
+//     way for the program to register its values.
 #pragma once
 
 #include "PlTypes.h"
@@ -38,7 +39,11 @@ int LoadString(HINSTANCE hInstance, UINT nId, LPSTR szBuffer, int nBufferMax);
 // Registers (or, with NULL, removes) the text of string-table entry nId.
 void TsSetStringTableEntry(UINT nId, const char* szText);
 
-// A program here has no version block: the size is 0 and the queries fail.
+// The program's version block holds the values registered with TsSetVersionValue (under the
+// language block 040904B0: "\\StringFileInfo\\040904B0\\ProductName" and so on); a program that
+// registered none has no version block: the size is 0 and the queries fail.
 DWORD GetFileVersionInfoSize(LPCSTR szFileName, LPDWORD pdwHandle);
 BOOL GetFileVersionInfo(LPCSTR szFileName, DWORD dwHandle, DWORD dwLength, LPVOID pData);
 BOOL VerQueryValue(LPCVOID pBlock, LPCSTR szSubBlock, LPVOID* ppBuffer, UINT* puLength);
+// Registers (or, with NULL, removes) the version-block value szName ("ProductName", ...).
+void TsSetVersionValue(const char* szName, const char* szValue);

@@ -72,7 +72,7 @@ public:
 
     CGameSprite();
     // A creature from creature-file bytes: keeps a copy of the nSize bytes and takes an id from
-    // the game object's handle table (g_pObjectGame; the id stays -1 without one). The object is
+    // the game object's handle table (the application's; the id stays -1 without one). The object is
     // removed from the table again when it is destroyed.
     CGameSprite(const BYTE* pCreatureData, DWORD nSize);
     ~CGameSprite() override;

@@ -175,7 +175,7 @@ public:
     // The random-treasure resolution of the copying constructors: the text upper-cased, the
     // five table prefixes, "*", gold and "NAME*count". nUseCount0 receives the counts the steps
     // set and keeps its value otherwise. Uses rand() and the given rule tables (null: those of
-    // g_pObjectGame; none at all: every table lookup reads empty).
+    // the application's game object; none at all: every table lookup reads empty).
     static CString ResolveRandomItem(
         const CString& sText, WORD& nUseCount0, const CRuleTables* pRules = nullptr);
 

@@ -15,7 +15,7 @@
 // - CheckItemSlot and SwapItemPersonalInventory answer scripted results (TRUE once the script is
 //   used up) and record every call. A successful swap puts the item into the slot of the party
 //   member and hands back what was there.
-// The game object is reached through g_pObjectGame (see TavrelGlobals.h).
+// The game object is reached through the application object (CTavrelTessel::GetObjectGame).
 #pragma once
 
 #include <deque>

@@ -24,6 +24,9 @@
 #include "CSwitchCDStatus.h"
 #include "CTavrelMessage.h"
 #include "TavrelLayout.h"
+#include "win32/Process.h"
+
+#include <vector>
 
 class COmnCursor;
 class COmnGame;
@@ -99,6 +102,25 @@ public:
     void GetExitMessageText(CString& sText) override; // the quit prompt's text
     void OnActivateApp(HWND hWnd, BOOL bActive) override;
     void OnWindowMoved() override; // redraws the active screen
+
+    // The product name of the program's version block (the caption of every message box and the
+    // name of the one-instance lock), its product version and private build.
+    static const char* const PRODUCT_NAME;
+    static const char* const PRODUCT_VERSION;
+    static const char* const PRIVATE_BUILD;
+    // Registers the program's string-table texts (the error-id slots' entries) and the values of
+    // its version block, which CTessel::GetVersionInfo reads.
+    static void RegisterProgramResources();
+    // Starts the key-map editor ("TKSetup.exe -keymap" in the current folder) unless the record
+    // already holds a process id: on success both handles are closed and the id stays in the
+    // record, on failure the id is 0.
+    static void StartKeymapEditor(PROCESS_INFORMATION& record);
+    // The 21 engines in creation order (index 0 the starting engine).
+    std::vector<CEngine*> GetEngines();
+    // The ini file of the options (".\Tavrel.ini"); a test application may name another.
+    CString m_sIniFile;
+    // RegisterFonts3d has registered the normal font and UnregisterFonts3d has not taken it back.
+    BOOL m_bNormalFontRegistered;
 
     // CTavrelTessel_Options.cpp
     BYTE ToggleFullScreen(BOOL bSave) override;
@@ -210,7 +232,14 @@ public:
 private:
     // Opens the male and female talk tables (Init).
     void OpenTalkTables();
+    // Starts the game object's path-search thread (Init).
+    void StartPathSearch(COmnGame* pGame);
+    // The sprite mirror switch of a machine with little memory (Init).
+    void SetSpriteMirror(BYTE bMirror);
     BOOL m_bThreadsJoined;
 };
 
 extern CTavrelTessel* g_pTavrelTessel;
+// How many consecutive frames draw a change on the screen (one per buffer of the page flip);
+// initially 2, set only through SetNumDisplayBuffers.
+extern BYTE g_nRedrawCount;

@@ -6,7 +6,18 @@
 #include "CAnimationBase.h"
 #include "CItem.h"
 #include "COmnGame.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
+
+namespace {
+
+// The game object of the application (none without one).
+COmnGame* ObjectGame()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
+
 
 CGameSprite::CGameSprite()
     : m_bAllowEffectListCall(TRUE)
@@ -25,8 +36,8 @@ CGameSprite::CGameSprite(const BYTE* pCreatureData, DWORD nSize)
     if (pCreatureData != nullptr && nSize > 0) {
         m_aCreatureData.assign(pCreatureData, pCreatureData + nSize);
     }
-    if (g_pObjectGame != nullptr) {
-        g_pObjectGame->m_cObjectArray.Add(this);
+    if (ObjectGame() != nullptr) {
+        ObjectGame()->m_cObjectArray.Add(this);
         m_bInObjectArray = TRUE;
     }
 }
@@ -52,8 +63,8 @@ void CGameSprite::Init()
 
 CGameSprite::~CGameSprite()
 {
-    if (m_bInObjectArray && g_pObjectGame != nullptr) {
-        g_pObjectGame->m_cObjectArray.Remove(m_id);
+    if (m_bInObjectArray && ObjectGame() != nullptr) {
+        ObjectGame()->m_cObjectArray.Remove(m_id);
     }
     for (CItem*& pSlot : m_aSlots) {
         delete pSlot;

@@ -5,11 +5,22 @@
 
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
 #include "stream/CReadStream.h"
+
+namespace {
+
+// The game object of the application (none without one).
+COmnGame* ObjectGame()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
+
 
 namespace {
 
@@ -827,7 +838,7 @@ DWORD CDerivedStats::GetClassXP(BYTE nClass, BYTE nFirst, BYTE nSecond, BYTE nBa
             return m_nXP;
         }
         BYTE nLevel = GetClassLevel(nClass, nBaseClass);
-        COmnGame* pGame = g_pObjectGame;
+        COmnGame* pGame = ObjectGame();
         if (pGame == nullptr) {
             AssertionFailed(__LINE__, __FILE__, "pGame != NULL", nullptr);
         }

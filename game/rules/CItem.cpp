@@ -10,10 +10,21 @@
 #include "CTessel.h"
 #include "CWeaponIdentification.h"
 #include "RuleNumbers.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "afx/CPoint.h"
+
+namespace {
+
+// The game object of the application (none without one).
+COmnGame* ObjectGame()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
+
 
 // ---- CCreatureFileItem -----------------------------------------------------------------------
 
@@ -147,8 +158,8 @@ int Draw(int k)
 
 CString CItem::ResolveRandomItem(const CString& sText, WORD& nUseCount0, const CRuleTables* pRules)
 {
-    if (pRules == nullptr && g_pObjectGame != nullptr) {
-        pRules = &g_pObjectGame->GetRuleTables();
+    if (pRules == nullptr && ObjectGame() != nullptr) {
+        pRules = &ObjectGame()->GetRuleTables();
     }
     CString s = sText;
     s.MakeUpper();
@@ -471,7 +482,7 @@ void CItem::SetWear(WORD nWear)
 {
     m_wear = nWear;
     if (nWear >= 1 && nWear <= 255) {
-        const DWORD nTime = g_pObjectGame != nullptr ? g_pObjectGame->m_worldTime.m_gameTime : 0;
+        const DWORD nTime = ObjectGame() != nullptr ? ObjectGame()->m_worldTime.m_gameTime : 0;
         const WORD nHour = static_cast<WORD>(
             nTime / CTimerWorld::TIMESCALE_SEC / CTimerWorld::TIMESCALE_MIN / CTimerWorld::TIMESCALE_HOUR);
         m_wear = static_cast<WORD>(nWear * 24 + nHour + 255);

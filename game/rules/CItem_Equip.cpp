@@ -8,10 +8,21 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "afx/CPoint.h"
+
+namespace {
+
+// The game object of the application (none without one).
+COmnGame* ObjectGame()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
+
 
 namespace {
 
@@ -107,9 +118,9 @@ CGameEffect* CItem::GetAbilityEffect(int n, int m, CGameAIBase* pUser)
         pEffect->m_sourceFlags = ability.GetFlags();
         pEffect->m_casterLevel = 10;
         if (pUser != nullptr && pUser->GetObjectType() == CGameObject::TYPE_SPRITE
-            && g_pObjectGame != nullptr) {
+            && ObjectGame() != nullptr) {
             const CGameSprite* pSprite = static_cast<const CGameSprite*>(pUser);
-            if (g_pObjectGame->GetRuleTables().GetKitSchool(static_cast<WORD>(pSprite->GetKit()))
+            if (ObjectGame()->GetRuleTables().GetKitSchool(static_cast<WORD>(pSprite->GetKit()))
                 == pEffect->m_school) {
                 pEffect->m_saveBonus -= 2;
             }
@@ -230,7 +241,7 @@ void CItem::Unequip(CGameSprite* pSprite, int nSlot, BOOL bUpdateNow, BOOL bAnim
         }
         if (nCount > 0) {
             pSprite->m_bRefreshStats = TRUE;
-            if (bUpdateNow && (g_pObjectGame == nullptr || !g_pObjectGame->m_worldTime.m_active)) {
+            if (bUpdateNow && (ObjectGame() == nullptr || !ObjectGame()->m_worldTime.m_active)) {
                 pSprite->UpdateEffectsAndStats();
             }
         }

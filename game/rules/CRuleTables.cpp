@@ -5,8 +5,25 @@
 #include "CTimerWorld.h"
 #include "CTlkTable.h"
 #include "RuleNumbers.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "TsAssert.h"
+
+namespace {
+
+// The game object of the application (none without one).
+COmnGame* ObjectGame()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+// The talk table of the application (none without one).
+CTlkTable* TlkTable()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetTlkTable() : NULL;
+}
+
+} // namespace
+
 
 const INT CRuleTables::EIGHT_HOURS
     = CTimerWorld::TIMESCALE_SEC * 8 * CTimerWorld::TIMESCALE_MIN * CTimerWorld::TIMESCALE_HOUR;
@@ -465,7 +482,7 @@ CRuleTables::~CRuleTables()
 
 BOOL CRuleTables::IsExpansion()
 {
-    COmnGame* pGame = g_pObjectGame;
+    COmnGame* pGame = ObjectGame();
     if (pGame == nullptr) {
         AssertionFailed(__LINE__, "CRuleTables", "pGame != NULL", nullptr);
     }
@@ -475,18 +492,18 @@ BOOL CRuleTables::IsExpansion()
 void CRuleTables::FetchText(STRREF strref, CString& sText)
 {
     sText.Empty();
-    if (g_pTlkTable == nullptr) {
+    if (TlkTable() == nullptr) {
         return;
     }
     STR_RES str;
-    g_pTlkTable->Fetch(strref, str);
+    TlkTable()->Fetch(strref, str);
     sText = str.szText;
 }
 
 void CRuleTables::SetToken(const char* szName, const CString& sValue)
 {
-    if (g_pTlkTable != nullptr) {
-        g_pTlkTable->SetToken(CString(szName), sValue);
+    if (TlkTable() != nullptr) {
+        TlkTable()->SetToken(CString(szName), sValue);
     }
 }
 

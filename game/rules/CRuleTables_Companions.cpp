@@ -12,11 +12,22 @@
 #include "COmnGame.h"
 #include "CTessel.h"
 #include "RuleNumbers.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "afx/CPoint.h"
 #include "afx/CPtrList.h"
+
+namespace {
+
+// The game object of the application (none without one).
+COmnGame* ObjectGame()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
+
 
 namespace {
 
@@ -141,10 +152,10 @@ void CRuleTables::GiveExpansionStartEquipment(CGameSprite* pSprite, BOOL bCommon
     const INT nColumn
         = bCommonColumn ? START_EQUIPMENT_COMMON_COLUMN : GetClassColumn(nClass, pSprite->GetKit());
 
-    if (g_pObjectGame == nullptr) {
+    if (ObjectGame() == nullptr) {
         AssertionFailed(__LINE__, "CRuleTables", "pGame != NULL", nullptr);
     }
-    COmnGame& game = *g_pObjectGame;
+    COmnGame& game = *ObjectGame();
     const INT nPortrait = game.GetCharacterPortraitNum(pSprite->m_id);
     if (nPortrait == -1) {
         AssertionFailed(__LINE__, "CRuleTables", "FALSE", nullptr);

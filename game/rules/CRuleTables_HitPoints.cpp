@@ -10,9 +10,20 @@
 #include "COmnGame.h"
 #include "CTessel.h"
 #include "RuleNumbers.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "win32/Random.h"
+
+namespace {
+
+// The game object of the application (none without one).
+COmnGame* ObjectGame()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
+
 
 namespace {
 
@@ -42,7 +53,7 @@ INT ClampDice(INT nCount)
 // The difficulty percentage in force: the multiplayer one while a session is open.
 INT GetDifficultyMultiplier()
 {
-    COmnGame* pGame = g_pObjectGame;
+    COmnGame* pGame = ObjectGame();
     if (pGame == nullptr) {
         AssertionFailed(__LINE__, "CRuleTables", "pGame != NULL", nullptr);
     }

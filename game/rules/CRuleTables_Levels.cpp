@@ -8,8 +8,19 @@
 #include "CDerivedStats.h"
 #include "CScreenCharacter.h"
 #include "RuleNumbers.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "TsAssert.h"
+
+namespace {
+
+// The character record screen of the application (none without one).
+CScreenCharacter* ScreenCharacter()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineCharacter : NULL;
+}
+
+} // namespace
+
 
 namespace {
 
@@ -136,8 +147,8 @@ INT CRuleTables::GetNumLevelUpAbilities(
         }
     }
 
-    if (g_pScreenCharacter != nullptr) {
-        g_pScreenCharacter->m_nLevelUpAbilityRange = static_cast<BYTE>(nRange);
+    if (ScreenCharacter() != nullptr) {
+        ScreenCharacter()->m_nLevelUpAbilityRange = static_cast<BYTE>(nRange);
     }
     // The screen offers at most 24 abilities, and a table cannot make the count negative.
     if (nCount >= 24) {

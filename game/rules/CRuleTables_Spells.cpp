@@ -8,8 +8,19 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "TsAssert.h"
+
+namespace {
+
+// The game object of the application (none without one).
+COmnGame* ObjectGame()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
+
 
 namespace {
 
@@ -41,7 +52,7 @@ INT PlusOne(INT c)
 
 BOOL CRuleTables::IsInquisitor(const CAIObjectType& type)
 {
-    COmnGame* pGame = g_pObjectGame;
+    COmnGame* pGame = ObjectGame();
     if (pGame == nullptr) {
         AssertionFailed(__LINE__, "CRuleTables", "pGame != NULL", nullptr);
     }

@@ -13,7 +13,18 @@
 #include "CItem.h"
 #include "COmnGame.h"
 #include "RuleNumbers.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
+
+namespace {
+
+// The game object of the application (none without one).
+COmnGame* ObjectGame()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
+
 
 namespace {
 
@@ -114,7 +125,7 @@ BYTE CRuleTables::GetLore(const CAIObjectType& type, CDerivedStats& stats) const
 
     if (nClass == 5) {
         // A blade bard knows half as much: find the creature and look at its kit.
-        COmnGame* pGame = g_pObjectGame;
+        COmnGame* pGame = ObjectGame();
         if (pGame != nullptr) {
             CGameObjectArray& objects = pGame->m_cObjectArray;
             const LONG nId = type.GetInstance();

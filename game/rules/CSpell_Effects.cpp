@@ -6,8 +6,19 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "afx/CPoint.h"
+
+namespace {
+
+// The game object of the application (none without one).
+COmnGame* ObjectGame()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
+
 
 namespace {
 
@@ -41,8 +52,8 @@ CGameEffect* CSpell::GetAbilityEffect(int n, int m, CGameAIBase* pCaster)
             if (pCaster->GetObjectType() == CGameObject::TYPE_SPRITE) {
                 CGameSprite* pSprite = static_cast<CGameSprite*>(pCaster);
                 pEffect->m_casterLevel = pSprite->GetCasterLevel(this, FALSE);
-                if (g_pObjectGame != nullptr
-                    && g_pObjectGame->GetRuleTables().GetKitSchool(static_cast<WORD>(pSprite->GetKit()))
+                if (ObjectGame() != nullptr
+                    && ObjectGame()->GetRuleTables().GetKitSchool(static_cast<WORD>(pSprite->GetKit()))
                         == pEffect->m_school) {
                     pEffect->m_saveBonus -= 2;
                 }

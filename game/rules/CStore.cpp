@@ -12,10 +12,21 @@
 #include "CResHelper.h"
 #include "CResStore.h"
 #include "CTessel.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
+
+namespace {
+
+// The game object of the application (none without one).
+COmnGame* ObjectGame()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
+
 
 namespace {
 
@@ -43,7 +54,7 @@ DWORD Saturate32(ULONGLONG n)
 // The current game hour (world time / 4500); 0 without a game object.
 DWORD GameHour()
 {
-    return g_pObjectGame != nullptr ? g_pObjectGame->m_worldTime.m_gameTime / GAME_HOUR_TICKS : 0;
+    return ObjectGame() != nullptr ? ObjectGame()->m_worldTime.m_gameTime / GAME_HOUR_TICKS : 0;
 }
 
 // The name of an item operation's argument: an empty one is a warning, and the caller answers 0.
@@ -425,10 +436,10 @@ BOOL CStore::Marshal(const CString& sFolder)
 
 BOOL CStore::GetTempSaveFolder(CString& sFolder)
 {
-    if (g_pObjectGame == nullptr) {
+    if (ObjectGame() == nullptr) {
         return FALSE;
     }
-    sFolder = g_pObjectGame->GetDirTempSave();
+    sFolder = ObjectGame()->GetDirTempSave();
     return !sFolder.IsEmpty();
 }
 
@@ -555,8 +566,8 @@ DWORD CStore::GetSellPrice(CItem& item, BYTE nCharisma, SHORT nReputation) const
         return 0;
     }
     DWORD nPercent = m_header.m_nSellMarkUp;
-    if (g_pObjectGame != nullptr) {
-        g_pObjectGame->m_ruleTables.AdjustStorePrice(nCharisma, nReputation, &nPercent);
+    if (ObjectGame() != nullptr) {
+        ObjectGame()->m_ruleTables.AdjustStorePrice(nCharisma, nReputation, &nPercent);
     }
     DWORD nPrice = Saturate32(static_cast<ULONGLONG>(GetBaseValue(item)) * nPercent / 100);
     if (!IsContainer() && nPrice < 1) {

@@ -23,8 +23,6 @@
 #include "win32/Ini.h"
 #include "win32/VirtualKeys.h"
 
-BYTE g_nRedrawCount = 2;
-
 namespace {
 
 // What the player's callbacks draw with: program-wide, as the callbacks receive no object.

@@ -1,6 +1,8 @@
 // CTavrelTessel: construction, Init, destruction and the informational slots.
 #include "CTavrelTessel.h"
 
+#include <cstring>
+
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenChapter.h"
@@ -24,20 +26,111 @@
 #include "CScreenWorldMap.h"
 #include "CStartupEngine.h"
 #include "CTavrelProjector.h"
-#include "TavrelGlobals.h"
-#include "TsLog.h"
+#include "CVidMode.h"
+#include "TsAssert.h"
+#include "TsPlatformPending.h"
+#include "afx/CFile.h"
+#include "win32/Files.h"
 #include "win32/Ini.h"
+#include "win32/Process.h"
 
 CTavrelTessel* g_pTavrelTessel = NULL;
+BYTE g_nRedrawCount = 2;
+
+const char* const CTavrelTessel::PRODUCT_NAME = "Tavrelgard II - Embervale - Ashcrown";
+const char* const CTavrelTessel::PRODUCT_VERSION = "2.0.0.1";
+const char* const CTavrelTessel::PRIVATE_BUILD = "Linux";
 
 namespace {
 
 const char* const INI_FILE = ".\\Tavrel.ini";
+const char* const SECTION = "Program Options";
+const char* const OVERRIDE_DIR = ".\\override\\";
+const char* const MALE_TLK = "hd0:\\dialog.tlk";
+const char* const FEMALE_TLK = "hd0:\\dialogf.tlk";
+
+// The texts of the string-table entries that the error-id slots name.
+struct SStringTableText {
+    UINT nId;
+    const char* szText;
+};
+
+const SStringTableText STRING_TABLE[] = {
+    { 1, "ChoosePixelFormat failed." },
+    { 2, "SetPixelFormat failed." },
+    { 5,
+        "This program needs to run in \nDirect Draw Exclusive Mode\n\nPlease restart after closing other \n"
+        "Direct Draw programs." },
+    { 6, "Windows video mode not supported, use <ALT-Tab> to switch to Windows." },
+    { 7, "Can not open OpenGL DLL." },
+    { 9, "Can not set game resolution, user must change desktop resolution through Control Panel." },
+    { 10, "Can not set game bit depth, user must change desktop bit depth through Control Panel." },
+    { 11, "Can not run 3d when desktop bit depth is less than 16 bit (65536 colors), running 2d instead." },
+    { 12, "Window's fonts do not work with 3d, running 2d instead." },
+};
+
+BOOL FileExists(const CString& sPath)
+{
+    const DWORD dwAttributes = GetFileAttributes(sPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Size of a talk table's header, which begins with its signature.
+const UINT TLK_HEADER_SIZE = 18;
+
+// The file begins with a whole talk-table header. The talk table stops the program on a file
+// that does not, so a file that is none is refused here, as one that does not open.
+BOOL IsTalkTableFile(const CString& sPath)
+{
+    CFile file;
+    if (!file.Open(sPath, CFile::modeRead | CFile::typeBinary)) {
+        return FALSE;
+    }
+    char header[TLK_HEADER_SIZE];
+    const UINT nRead = file.Read(header, sizeof(header));
+    file.Close();
+    return nRead == sizeof(header) && memcmp(header, "TLK ", 4) == 0;
+}
+
+// Opens the talk table at sPath under the variant; FALSE when it is no talk table or does not
+// open.
+BOOL OpenTalkTable(CTlkTable& table, const CString& sPath, BYTE nVariant)
+{
+    return IsTalkTableFile(sPath) && table.AddTlkFile(sPath, 0, nVariant, TRUE);
+}
+
+// The options screen's process record of the key-map editor.
+// TEMPORARY (replaced by issue 21): the options screen stand-in does not hold the record yet, so
+// it is kept here, one per process.
+PROCESS_INFORMATION& KeymapProcessRecord(CScreenOptions* /*pOptions*/)
+{
+    static PROCESS_INFORMATION s_record = {};
+    return s_record;
+}
+
+template <class T>
+void DeleteAndClear(T*& pObject)
+{
+    delete pObject;
+    pObject = NULL;
+}
 
 } // namespace
 
+void CTavrelTessel::RegisterProgramResources()
+{
+    for (const SStringTableText& entry : STRING_TABLE) {
+        TsSetStringTableEntry(entry.nId, entry.szText);
+    }
+    TsSetVersionValue("ProductName", PRODUCT_NAME);
+    TsSetVersionValue("ProductVersion", PRODUCT_VERSION);
+    TsSetVersionValue("PrivateBuild", PRIVATE_BUILD);
+}
+
 CTavrelTessel::CTavrelTessel()
-    : m_pObjectCursor(NULL)
+    : m_sIniFile(INI_FILE)
+    , m_bNormalFontRegistered(FALSE)
+    , m_pObjectCursor(NULL)
     , m_pObjectGame(NULL)
     , m_pEngineStartup(NULL)
     , m_pEngineProjector(NULL)
@@ -73,6 +166,9 @@ CTavrelTessel::CTavrelTessel()
     , m_bFrameStepRequest(FALSE)
     , m_bThreadsJoined(FALSE)
 {
+    // The error-id slots name string-table entries; their texts are the program's own.
+    RegisterProgramResources();
+    memset(m_aBorderPanels, 0, sizeof(m_aBorderPanels));
     ReadStartupOptions();
     g_pTavrelTessel = this;
     g_pTessel = this;
@@ -80,7 +176,44 @@ CTavrelTessel::CTavrelTessel()
 
 CTavrelTessel::~CTavrelTessel()
 {
+    // Nothing below may go while a worker thread still runs.
     JoinThreads();
+
+    WritePrivateProfileString(SECTION, "Strref On", g_bStrrefOn ? "1" : "0", m_sIniFile);
+    WritePrivateProfileString(SECTION, "First Run", "0", m_sIniFile);
+
+    m_cTlkTable.CloseTlkFile(0, g_nTlkVariantMale);
+    m_cTlkTable.CloseTlkFile(0, g_nTlkVariantFemale);
+
+    // The engine list and the active engine point at the screens deleted below.
+    m_lEngines.RemoveAll();
+    m_pActiveEngine = NULL;
+    m_pStartingEngine = NULL;
+
+    DeleteAndClear(m_pObjectGame);
+    DeleteAndClear(m_pEngineChapter);
+    DeleteAndClear(m_pEngineWorld);
+    DeleteAndClear(m_pEngineStore);
+    DeleteAndClear(m_pEngineWorldMap);
+    DeleteAndClear(m_pEngineConnection);
+    DeleteAndClear(m_pEngineMultiPlayer);
+    DeleteAndClear(m_pEngineWizSpell);
+    DeleteAndClear(m_pEngineStart);
+    DeleteAndClear(m_pEngineSave);
+    DeleteAndClear(m_pEnginePriestSpell);
+    DeleteAndClear(m_pEngineOptions);
+    DeleteAndClear(m_pEngineMap);
+    DeleteAndClear(m_pEngineLoad);
+    DeleteAndClear(m_pEngineJournal);
+    DeleteAndClear(m_pEngineInventory);
+    DeleteAndClear(m_pEngineCreateChar);
+    DeleteAndClear(m_pEngineCharacter);
+    DeleteAndClear(m_pEngineSplash);
+    DeleteAndClear(m_pEngineProjector);
+    DeleteAndClear(m_pEngineStartup);
+    DeleteAndClear(m_pEngineMovies);
+    DeleteAndClear(m_pObjectCursor);
+
     if (g_pTavrelTessel == this) {
         g_pTavrelTessel = NULL;
     }
@@ -88,8 +221,67 @@ CTavrelTessel::~CTavrelTessel()
 
 void CTavrelTessel::Init()
 {
-    cDimm.AddDirectory(CString(".\\override\\"), FALSE);
+    cDimm.AddDirectory(CString(OVERRIDE_DIR), FALSE);
     CTessel::Init();
+
+    m_pObjectCursor = new COmnCursor();
+
+    m_pEngineStartup = new CStartupEngine();
+    m_pEngineProjector = new CTavrelProjector();
+    m_pEngineSplash = new CScreenSplash();
+    m_pEngineCharacter = new CScreenCharacter();
+    m_pEngineCreateChar = new CScreenCreateChar();
+    m_pEngineInventory = new CScreenInventory();
+    m_pEngineJournal = new CScreenJournal();
+    m_pEngineLoad = new CScreenLoad();
+    m_pEngineMap = new CScreenMap();
+    m_pEngineOptions = new CScreenOptions();
+    m_pEnginePriestSpell = new CScreenPriestSpell();
+    m_pEngineSave = new CScreenSave();
+    m_pEngineStart = new CScreenStart();
+    m_pEngineWizSpell = new CScreenWizSpell();
+    m_pEngineWorld = new CScreenWorld();
+    m_pEngineStore = new CScreenStore();
+    m_pEngineMultiPlayer = new CScreenMultiPlayer();
+    m_pEngineConnection = new CScreenConnection();
+    m_pEngineWorldMap = new CScreenWorldMap();
+    m_pEngineChapter = new CScreenChapter();
+    m_pEngineMovies = new CScreenMovies();
+
+    // The game object's constructor loads the rule tables.
+    m_pObjectGame = new COmnGame();
+    StartPathSearch(m_pObjectGame);
+
+    m_pStartingEngine = m_pEngineStartup;
+    for (CEngine* pEngine : GetEngines()) {
+        AddEngine(pEngine);
+    }
+
+    OpenTalkTables();
+
+    if (cDimm.GetLowMemoryLevel() == 1) {
+        SetSpriteMirror(1);
+    }
+}
+
+std::vector<CEngine*> CTavrelTessel::GetEngines()
+{
+    return { m_pEngineStartup, m_pEngineProjector, m_pEngineSplash, m_pEngineCharacter, m_pEngineCreateChar,
+        m_pEngineInventory, m_pEngineJournal, m_pEngineLoad, m_pEngineMap, m_pEngineOptions, m_pEnginePriestSpell,
+        m_pEngineSave, m_pEngineStart, m_pEngineWizSpell, m_pEngineWorld, m_pEngineStore, m_pEngineMultiPlayer,
+        m_pEngineConnection, m_pEngineWorldMap, m_pEngineChapter, m_pEngineMovies };
+}
+
+void CTavrelTessel::StartPathSearch(COmnGame* /*pGame*/)
+{
+    // TEMPORARY (replaced by issue 21): the game-object stand-in has no path-search thread yet;
+    // the game object's StartSearchThread is called here once it has one.
+}
+
+void CTavrelTessel::SetSpriteMirror(BYTE /*bMirror*/)
+{
+    // TEMPORARY (replaced by issue 23): the sprite mirror switch belongs to the creature code,
+    // which does not exist yet; the program option is set here once it does.
 }
 
 void CTavrelTessel::JoinThreads()
@@ -100,7 +292,29 @@ void CTavrelTessel::JoinThreads()
     }
 }
 
-void CTavrelTessel::OpenTalkTables() { }
+void CTavrelTessel::OpenTalkTables()
+{
+    CString sMale;
+    if (!m_cAliases.Resolve(CString(MALE_TLK), sMale)) {
+        // Without the male table nothing is opened: every fetch gives an empty text.
+        return;
+    }
+    CString sFemale;
+    if (m_cAliases.Resolve(CString(FEMALE_TLK), sFemale) && FileExists(sFemale)
+        && OpenTalkTable(m_cTlkTable, sFemale, g_nTlkVariantFemale)) {
+        const BOOL bOpened = OpenTalkTable(m_cTlkTable, sMale, g_nTlkVariantMale);
+        if (!bOpened) {
+            AssertionFailed(__LINE__, __FILE__, "bOpened", "Could not open male tlk file");
+        }
+        return;
+    }
+    // Female lookups read the male table.
+    g_nTlkVariantFemale = g_nTlkVariantMale;
+    const BOOL bOpened = OpenTalkTable(m_cTlkTable, sMale, g_nTlkVariantMale);
+    if (!bOpened) {
+        AssertionFailed(__LINE__, __FILE__, "bOpened", "No tlk file");
+    }
+}
 
 UINT CTavrelTessel::GetWindowsModeErrorId() { return 6; }
 UINT CTavrelTessel::GetOpenGLDllErrorId() { return 7; }
@@ -130,18 +344,88 @@ BOOL CTavrelTessel::IsWindowsFont()
 
 void CTavrelTessel::ShutDown(int nLine, const char* szFile, const char* szMessage)
 {
+    // An ordinary quit keeps the options in use; an assertion never touches the ini file, nor does
+    // a quit that comes after the program has already shut down (the base runs only once).
+    if (nLine == -1 && !m_bShutDown) {
+        SaveProgramOptions();
+    }
     CTessel::ShutDown(nLine, szFile, szMessage);
 }
 
-const char* CTavrelTessel::GetIniFileName() { return INI_FILE; }
+const char* CTavrelTessel::GetIniFileName() { return m_sIniFile; }
 const char* CTavrelTessel::GetKeyFileName() { return ".\\Tessel.key"; }
 const char* CTavrelTessel::GetLogFileName() { return ".\\Tavrel.log"; }
 const char* CTavrelTessel::GetErrFileName() { return ".\\Tavrel.err"; }
 
-void CTavrelTessel::RegisterFonts3d() { }
-void CTavrelTessel::UnregisterFonts3d() { }
-void CTavrelTessel::SetNumDisplayBuffers(BYTE nBuffers) { CTessel::SetNumDisplayBuffers(nBuffers); }
-UINT CTavrelTessel::GetExitMessageStyle() { return static_cast<UINT>(m_nQuitPromptStyle); }
-void CTavrelTessel::GetExitMessageText(CString& sText) { CTessel::GetExitMessageText(sText); }
-void CTavrelTessel::OnActivateApp(HWND hWnd, BOOL bActive) { CTessel::OnActivateApp(hWnd, bActive); }
-void CTavrelTessel::OnWindowMoved() { }
+void CTavrelTessel::RegisterFonts3d()
+{
+    m_cNormalFont.SetResRef(CResRef("NORMAL"), FALSE, FALSE);
+    m_cNormalFont.SetColor(0xFFFFFF, 0, TRUE);
+    m_bNormalFontRegistered = TRUE;
+}
+
+void CTavrelTessel::UnregisterFonts3d()
+{
+    m_bNormalFontRegistered = FALSE;
+    CVidFont::ReleaseAllFontTextures();
+}
+
+void CTavrelTessel::SetNumDisplayBuffers(BYTE nBuffers)
+{
+    g_nRedrawCount = nBuffers;
+    CTessel::SetNumDisplayBuffers(nBuffers);
+}
+
+UINT CTavrelTessel::GetExitMessageStyle()
+{
+    return static_cast<UINT>(m_nQuitPromptStyle);
+}
+
+void CTavrelTessel::GetExitMessageText(CString& sText)
+{
+    STR_RES str;
+    m_cTlkTable.Fetch(m_strrefQuitPrompt, str);
+    sText = str.szText;
+}
+
+void CTavrelTessel::OnActivateApp(HWND hWnd, BOOL bActive)
+{
+    CTessel::OnActivateApp(hWnd, bActive);
+    if (bActive || !m_bKeymapRequest) {
+        return;
+    }
+    if (m_pEngineOptions == NULL) {
+        AssertionFailed(__LINE__, __FILE__, "pEngine != NULL", NULL);
+        return;
+    }
+    StartKeymapEditor(KeymapProcessRecord(m_pEngineOptions));
+    m_bKeymapRequest = FALSE;
+}
+
+void CTavrelTessel::StartKeymapEditor(PROCESS_INFORMATION& record)
+{
+    if (record.dwProcessId != 0) {
+        // An editor started earlier is still recorded.
+        return;
+    }
+    record = PROCESS_INFORMATION {};
+    STARTUPINFO startup = {};
+    startup.cb = sizeof(startup);
+    char szCommandLine[] = "TKSetup.exe -keymap";
+    if (CreateProcess("TKSetup.exe", szCommandLine, NULL, NULL, FALSE, NORMAL_PRIORITY_CLASS, NULL, NULL,
+            &startup, &record)) {
+        CloseHandle(record.hProcess);
+        CloseHandle(record.hThread);
+        record.hProcess = NULL;
+        record.hThread = NULL;
+    } else {
+        record.dwProcessId = 0;
+    }
+}
+
+void CTavrelTessel::OnWindowMoved()
+{
+    if (m_pActiveEngine != NULL) {
+        m_pActiveEngine->InvalidateScreen();
+    }
+}

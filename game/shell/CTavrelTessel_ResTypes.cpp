@@ -13,11 +13,12 @@ struct SGameResType {
     const char* szExtension;
 };
 
+// In the order extensions are compared (the first match wins).
 const SGameResType GAME_RES_TYPES[] = {
-    { 1001, "WED" }, { 1002, "CHU" }, { 1005, "ITM" }, { 1006, "SPL" }, { 1007, "BCS" },
-    { 1008, "IDS" }, { 1009, "CRE" }, { 1010, "ARE" }, { 1011, "DLG" }, { 1012, "2DA" },
-    { 1013, "GAM" }, { 1014, "STO" }, { 1015, "WMP" }, { 1016, "EFF" }, { 1017, "BS" },
-    { 1018, "CHR" }, { 1019, "VVC" }, { 1020, "VEF" }, { 1021, "PRO" }, { 1022, "BIO" },
+    { 1002, "CHU" }, { 1001, "WED" }, { 1005, "ITM" }, { 1006, "SPL" }, { 1007, "BCS" },
+    { 1008, "IDS" }, { 1009, "CRE" }, { 1010, "ARE" }, { 1013, "GAM" }, { 1014, "STO" },
+    { 1015, "WMP" }, { 1011, "DLG" }, { 1012, "2DA" }, { 1018, "CHR" }, { 1022, "BIO" },
+    { 1017, "BS" }, { 1016, "EFF" }, { 1019, "VVC" }, { 1020, "VEF" }, { 1021, "PRO" },
 };
 
 } // namespace
@@ -43,6 +44,9 @@ BOOL TavrelResTypeToExtension(WORD nType, CString& sExtension)
     return FALSE;
 }
 
+// The record kinds come from the game's factory; the script kinds (BCS, IDS, 2DA, BS) are text
+// resources and the effect records (VVC, VEF, PRO) share the fixed-size record class of WFX.
+// TIS (1003), MOS (1004) and every code outside the game's are the base's.
 CRes* CTavrelTessel::AllocResObject(WORD nType)
 {
     if (CRes* pRes = AllocGameResObject(nType)) {

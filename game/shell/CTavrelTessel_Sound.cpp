@@ -2,7 +2,6 @@
 #include "CTavrelTessel.h"
 
 #include "COmnGame.h"
-#include "TavrelGlobals.h"
 
 void CTavrelTessel::UpdateProgressBar(BYTE bActive, LONG nStatusA, LONG nActionProgress, LONG nActionTarget,
     BYTE bStatusA, LONG nStatusB, BYTE bStatusB, LONG nStatusC, BYTE bWaiting, BYTE bStatusC, LONG nWaitNumber)
@@ -35,10 +34,10 @@ BOOL CTavrelTessel::GetSoundEnvironmentParams(CString sArea, INT* pnEnvironment,
     FLOAT* pfDecayTime, FLOAT* pfDamping, FLOAT* pfReverbMix)
 {
     // The rule tables answer it; before the game object exists no area has a reverb.
-    if (g_pObjectGame == NULL) {
+    if (m_pObjectGame == NULL) {
         return FALSE;
     }
-    return g_pObjectGame->m_ruleTables.GetSoundEnvironment(
+    return m_pObjectGame->m_ruleTables.GetSoundEnvironment(
         sArea, pnEnvironment, pfDamping, pfDecayTime, pfVolume, pfReverbMix);
 }
 

@@ -8,9 +8,8 @@
 #include "CBiffFixture.h"
 #include "CKeyFixture.h"
 #include "COmnGame.h"
-#include "CTestTessel.h"
+#include "CGameTestTessel.h"
 #include "GameResFactory.h"
-#include "TavrelGlobals.h"
 
 namespace fs = std::filesystem;
 
@@ -141,7 +140,7 @@ void RecordSetBuilder::WriteKeyAndArchive()
     }
 }
 
-void RecordSetBuilder::BeforeKeyLoad(CTestTessel& tessel)
+void RecordSetBuilder::BeforeKeyLoad(CGameTestTessel& tessel)
 {
     if (!m_aArchived.empty()) {
         WriteKeyAndArchive();

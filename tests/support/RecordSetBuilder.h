@@ -51,7 +51,7 @@ public:
 
 protected:
     CRes* AllocSetResObject(WORD nType) override;
-    void BeforeKeyLoad(CTestTessel& tessel) override;
+    void BeforeKeyLoad(CGameTestTessel& tessel) override;
 
 private:
     struct SArchived {

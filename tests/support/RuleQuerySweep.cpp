@@ -17,7 +17,7 @@
 #include "CResRef.h"
 #include "CRuleTables.h"
 #include "CScreenCharacter.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 #include "afx/CPtrList.h"
 #include "afx/CString.h"
 
@@ -49,7 +49,7 @@ BOOL HasAbilityTable(BYTE nClass)
 class CSweepCreature {
 public:
     CSweepCreature(BYTE nClass, DWORD nKit, BYTE nRace, BYTE nAlignment, BYTE nGender)
-        : m_pArray(&g_pObjectGame->m_cObjectArray)
+        : m_pArray(&g_pTavrelTessel->GetObjectGame()->m_cObjectArray)
     {
         m_sprite.m_objectType = CGameObject::TYPE_SPRITE;
         m_sprite.SetKit(nKit);
@@ -161,7 +161,7 @@ private:
         }
         m_rules.GetNumLoadingHints();
         if (!m_args.bThreadSafe) {
-            COmnGame& game = *g_pObjectGame;
+            COmnGame& game = *g_pTavrelTessel->GetObjectGame();
             const BYTE bExpansion = game.m_bExpansion;
             game.m_bExpansion = bExpansion != 0 ? 0 : 1;
             m_rules.GetNumLoadingHints();
@@ -525,10 +525,10 @@ private:
     // found is within the mixer's limits; one not found leaves the outputs alone.
     void Companions()
     {
-        const BYTE bExpansion = g_pObjectGame->m_bExpansion;
+        const BYTE bExpansion = g_pTavrelTessel->GetObjectGame()->m_bExpansion;
         for (BYTE bFlag : { 0, 1 }) {
             if (!m_args.bThreadSafe) {
-                g_pObjectGame->m_bExpansion = bFlag;
+                g_pTavrelTessel->GetObjectGame()->m_bExpansion = bFlag;
             }
             for (const char* szName : { "DMNPC", "", "0", "*", "NOSUCH", "SWITCH" }) {
                 const CString sName(szName);
@@ -556,7 +556,7 @@ private:
         if (m_args.bThreadSafe) {
             return;
         }
-        g_pObjectGame->m_bExpansion = bExpansion;
+        g_pTavrelTessel->GetObjectGame()->m_bExpansion = bExpansion;
         // The start equipment of a party member of each class (1-20, the ids with a proficiency
         // column) and kit, from its own column and from the common one.
         for (BYTE nClass : m_args.aClasses) {
@@ -568,10 +568,10 @@ private:
                 member.m_typeAI.m_nClass = nClass;
                 member.m_typeAI.SetStandInClasses(nClass, nClass, 1, 1);
                 member.SetKit(nKit);
-                g_pObjectGame->SetCharacter(0, &member);
+                g_pTavrelTessel->GetObjectGame()->SetCharacter(0, &member);
                 m_rules.GiveExpansionStartEquipment(&member, FALSE);
                 m_rules.GiveExpansionStartEquipment(&member, TRUE);
-                g_pObjectGame->SetCharacter(0, nullptr);
+                g_pTavrelTessel->GetObjectGame()->SetCharacter(0, nullptr);
             }
         }
     }
@@ -780,14 +780,14 @@ SRuleSweepArgs SRuleSweepArgs::Standard()
 std::vector<std::string> RunRuleQuerySweep(const CRuleTables& rules, const SRuleSweepArgs& args)
 {
     CScreenCharacter screen;
-    const BOOL bSetScreen = !args.bThreadSafe && g_pScreenCharacter == nullptr;
+    const BOOL bSetScreen = !args.bThreadSafe && g_pTavrelTessel->m_pEngineCharacter == nullptr;
     if (bSetScreen) {
-        g_pScreenCharacter = &screen;
+        g_pTavrelTessel->m_pEngineCharacter = &screen;
     }
     CSweep sweep(rules, args);
     sweep.Run();
     if (bSetScreen) {
-        g_pScreenCharacter = nullptr;
+        g_pTavrelTessel->m_pEngineCharacter = nullptr;
     }
     return sweep.m_aBroken;
 }

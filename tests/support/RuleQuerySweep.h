@@ -16,8 +16,8 @@
 // most 24 level-up abilities, a class ability table that is a member of the set); each broken
 // promise is returned as one line.
 //
-// Needs g_pObjectGame (the set's game object) and g_pTessel; uses g_pTlkTable when set. Sets
-// g_pScreenCharacter for its own calls when it is null (not with bThreadSafe).
+// Needs g_pTavrelTessel with the set's game object; uses its talk table. Sets its character record
+// screen for its own calls when it has none (not with bThreadSafe).
 #pragma once
 
 #include <string>

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CContentTestTessel.h"
+#include "CGameTestTessel.h"
 #include "CDimm.h"
 #include "CKeyFixture.h"
 #include "COmnGame.h"
@@ -27,7 +27,7 @@
 #include "CTestIni.h"
 #include "CTlkTable.h"
 #include "CTlkWriter.h"
-#include "TavrelGlobals.h"
+#include "CTestTessel.h"
 #include "stream/CWriteStream.h"
 
 namespace fs = std::filesystem;
@@ -181,32 +181,6 @@ private:
 
 CSharedTlk g_sharedTlk;
 
-// The test application with the game's text kinds: identifier lists (1008) are texts as well.
-class CRuleSetTessel : public CContentTestTessel {
-public:
-    static constexpr WORD TYPE_IDS = 1008;
-
-    CRuleSetTessel(const char* szFolder, std::function<CRes*(WORD)> fnAlloc)
-        : CContentTestTessel(szFolder)
-        , m_fnAlloc(std::move(fnAlloc))
-    {
-    }
-
-    CRes* AllocResObject(WORD nType) override
-    {
-        if (CRes* pRes = m_fnAlloc(nType)) {
-            return pRes;
-        }
-        if (nType == TYPE_IDS) {
-            return new CResText();
-        }
-        return CContentTestTessel::AllocResObject(nType);
-    }
-
-private:
-    std::function<CRes*(WORD)> m_fnAlloc;
-};
-
 } // namespace
 
 RuleSetBuilder::RuleSetBuilder()
@@ -236,15 +210,12 @@ RuleSetBuilder::RuleSetBuilder()
 
 RuleSetBuilder::~RuleSetBuilder()
 {
-    if (g_pObjectGame == m_pGame) {
-        g_pObjectGame = nullptr;
+    if (m_pTessel != nullptr && m_pTessel->m_pObjectGame == m_pGame) {
+        m_pTessel->m_pObjectGame = nullptr;
     }
     delete m_pGame;
     m_pGame = nullptr;
-    if (g_pTlkTable == m_pTlk) {
-        g_pTlkTable = nullptr;
-    }
-    delete m_pTlk;
+    // The talk table is the application object's.
     m_pTlk = nullptr;
     if (m_pTessel != nullptr) {
         m_pTessel->cDimm.ReleaseKeyTable();
@@ -318,7 +289,7 @@ CRes* RuleSetBuilder::AllocSetResObject(WORD /*nType*/)
     return nullptr;
 }
 
-void RuleSetBuilder::BeforeKeyLoad(CTestTessel& /*tessel*/) { }
+void RuleSetBuilder::BeforeKeyLoad(CGameTestTessel& /*tessel*/) { }
 
 void RuleSetBuilder::FailFixture(const std::string& sMessage)
 {
@@ -338,7 +309,7 @@ COmnGame& RuleSetBuilder::Build()
     }
     const std::string& sTlk = TlkPath();
     CTestTessel::ResetProcessState();
-    m_pTessel = new CRuleSetTessel(m_sRoot.c_str(), [this](WORD nType) { return AllocSetResObject(nType); });
+    m_pTessel = new CGameTestTessel(m_sRoot.c_str(), [this](WORD nType) { return AllocSetResObject(nType); });
     m_pTessel->m_cAliases.ReadIniAliases(m_pTessel->GetIniFileName());
     // The override folder goes in before the key is read, so that the key's scan finds the tables.
     if (!m_pTessel->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE)) {
@@ -348,13 +319,12 @@ COmnGame& RuleSetBuilder::Build()
     if (!m_pTessel->cDimm.LoadKeyFile()) {
         Fail("the key of " + m_sRoot + " was not loaded");
     }
-    m_pTlk = new CTlkTable();
+    m_pTlk = &m_pTessel->m_cTlkTable;
     if (!m_pTlk->AddTlkFile(CString(sTlk.c_str()), 0, g_nTlkVariantMale, TRUE)) {
         Fail("the talk table " + sTlk + " did not open");
     }
-    g_pTlkTable = m_pTlk;
     m_pGame = new COmnGame();
-    g_pObjectGame = m_pGame;
+    m_pTessel->m_pObjectGame = m_pGame;
     return *m_pGame;
 }
 

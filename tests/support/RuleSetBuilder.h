@@ -9,11 +9,11 @@
 //     set.Ids("Instant", "IDS V1.0\n");
 //     CRuleTables& rules = set.Build().m_ruleTables;
 //
-// Build starts the test application object (g_pTessel) on the folder, with texts (types 1012 and
-// 1008) made as CResText, opens the talk table (entry n is the text "#n" for n = 0..55000; the
-// file is made once per process and shared), sets g_pTlkTable, and builds a COmnGame (which loads
-// the rule set) into g_pObjectGame. The destructor takes all of it down again in reverse order,
-// clears the three globals and removes the folder.
+// Build starts the game's application object (g_pTavrelTessel, without Init) on the folder, with
+// texts (types 1012 and 1008) made as CResText, opens its talk table (entry n is the text "#n" for
+// n = 0..55000; the file is made once per process and shared), and builds a COmnGame (which loads
+// the rule set) into its game object. The destructor takes all of it down again in reverse order
+// and removes the folder.
 //
 // Texts written after Build are not seen by the set (the override folder is scanned at the start).
 #pragma once
@@ -27,7 +27,7 @@ class CRes;
 class COmnGame;
 class CRuleTables;
 class CTlkTable;
-class CTestTessel;
+class CGameTestTessel;
 
 class RuleSetBuilder {
 public:
@@ -35,7 +35,7 @@ public:
     static constexpr unsigned TLK_LAST_ENTRY = 55000;
 
     RuleSetBuilder(); // a fresh temporary data set, nothing in it
-    virtual ~RuleSetBuilder(); // deletes game object, talk table, app object, folder; clears globals
+    virtual ~RuleSetBuilder(); // deletes game object, app object (with its talk table), folder
 
     RuleSetBuilder(const RuleSetBuilder&) = delete;
     RuleSetBuilder& operator=(const RuleSetBuilder&) = delete;
@@ -51,8 +51,8 @@ public:
     // it) and no columns or rows, and the 6 identifier lists with a header line only.
     void PresetOwnNames();
 
-    // Starts the app object on the set, opens the talk table (entry n is "#n", n = 0..55000,
-    // shared file made once per process), sets g_pTlkTable, builds a COmnGame, sets g_pObjectGame.
+    // Starts the app object on the set, opens its talk table (entry n is "#n", n = 0..55000,
+    // shared file made once per process), builds a COmnGame into the app's game object.
     COmnGame& Build();
     CRuleTables& Rules(); // after Build
     COmnGame& Game();
@@ -72,14 +72,14 @@ protected:
     // what Build does after the application object exists and before the key is read (search
     // folders, a key file of its own).
     virtual CRes* AllocSetResObject(WORD nType);
-    virtual void BeforeKeyLoad(CTestTessel& tessel);
+    virtual void BeforeKeyLoad(CGameTestTessel& tessel);
     static void FailFixture(const std::string& sMessage);
 
 private:
     void WriteOverride(const std::string& sFile, const std::string& sText) const;
 
     std::string m_sRoot;
-    CTestTessel* m_pTessel;
+    CGameTestTessel* m_pTessel;
     CTlkTable* m_pTlk;
     COmnGame* m_pGame;
 };

@@ -6,8 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include "CKeyFixture.h"
 #include "CTavrelTessel.h"
 #include "CTestTessel.h"
+#include "CTlkTable.h"
+#include "CTlkWriter.h"
+#include "stream/CWriteStream.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// What the application object writes into process-wide state, back at its start values.
+void ResetApplicationState()
+{
+    CTestTessel::ResetProcessState();
+    g_nTlkVariantMale = 0;
+    g_nTlkVariantFemale = 1;
+    g_nRedrawCount = 2;
+    g_bStrrefOn = 0;
+}
+
+} // namespace
 
 ShellFixture::ShellFixture()
 {
@@ -15,7 +36,7 @@ ShellFixture::ShellFixture()
     if (getcwd(szFolder, sizeof(szFolder)) != nullptr) {
         m_sPreviousFolder = szFolder;
     }
-    CTestTessel::ResetProcessState();
+    ResetApplicationState();
     if (chdir(m_folder.Path().c_str()) != 0) {
         ADD_FAILURE() << "cannot enter " << m_folder.Path();
     }
@@ -24,6 +45,7 @@ ShellFixture::ShellFixture()
 ShellFixture::~ShellFixture()
 {
     Destroy();
+    ResetApplicationState();
     if (!m_sPreviousFolder.empty() && chdir(m_sPreviousFolder.c_str()) != 0) {
         ADD_FAILURE() << "cannot return to " << m_sPreviousFolder;
     }
@@ -56,4 +78,57 @@ void ShellFixture::Destroy()
 CTavrelTessel* ShellFixture::MakeApp()
 {
     return new CTavrelTessel();
+}
+
+CTavrelTessel& ShellFixture::Start()
+{
+    CTavrelTessel& app = Construct();
+    app.Init();
+    return app;
+}
+
+void ShellFixture::WriteFile(const std::string& sName, const std::vector<BYTE>& aBytes) const
+{
+    std::ofstream out(m_folder / sName, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
+    if (!out) {
+        ADD_FAILURE() << "cannot write " << sName;
+    }
+}
+
+std::vector<BYTE> ShellFixture::ReadFile(const std::string& sName) const
+{
+    std::ifstream in(m_folder / sName, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void ShellFixture::WriteKeyFile() const
+{
+    WriteFile("Tessel.key", CKeyFixture::OneArchiveKey());
+}
+
+void ShellFixture::SetHd0Alias()
+{
+    m_ini.Set("Alias", "HD0:", m_folder.Path());
+}
+
+std::vector<BYTE> ShellFixture::TalkTable(const std::map<DWORD, std::string>& mapTexts)
+{
+    CTlkWriter tlk;
+    std::string sError;
+    const DWORD nLast = mapTexts.empty() ? 0 : mapTexts.rbegin()->first;
+    for (DWORD n = 0; n <= nLast; n++) {
+        const auto it = mapTexts.find(n);
+        const std::string sText = it != mapTexts.end() ? it->second : std::string();
+        if (!tlk.AddEntry(CTlkWriter::FLAG_TEXT, sText, "", 0, 0, nullptr, sError)) {
+            ADD_FAILURE() << sError;
+            return {};
+        }
+    }
+    CWriteStream out;
+    if (!tlk.Write(out, sError)) {
+        ADD_FAILURE() << sError;
+        return {};
+    }
+    return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
 }

@@ -4,16 +4,21 @@
 // and the key file from there), writes Tavrel.ini from the keys set through Ini() when the
 // application is built, and builds the application object without Init (tests that need the
 // engines, the game object or the talk tables call Init themselves after writing a data set).
-// Process-wide state is reset first (CTestTessel::ResetProcessState); the destructor deletes the
-// application and returns to the previous folder.
+// Process-wide state is reset first (CTestTessel::ResetProcessState, and the talk-table variants,
+// the redraw count and the strref switch the application writes); the destructor deletes the
+// application, resets that state again and returns to the previous folder.
 //
 //     ShellFixture shell;
 //     shell.Ini().Set("Program Options", "Resolution", 1024);
 //     CTavrelTessel& app = shell.Construct();
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "PlTypes.h"
 
 #include "CTestIni.h"
 #include "TempDir.h"
@@ -40,6 +45,20 @@ public:
     CTavrelTessel& App();
     // Deletes the application object (its destructor writes the ini file).
     void Destroy();
+    // Construct, then Init (the folder needs a key file: WriteKeyFile).
+    CTavrelTessel& Start();
+
+    // Writes a file of the game folder (name relative to it).
+    void WriteFile(const std::string& sName, const std::vector<BYTE>& aBytes) const;
+    // Reads a file of the game folder (empty when it is missing).
+    std::vector<BYTE> ReadFile(const std::string& sName) const;
+    // Writes Tessel.key: one archive, no resources.
+    void WriteKeyFile() const;
+    // Sets [Alias] HD0: to the game folder, so that "hd0:\..." paths name its files.
+    void SetHd0Alias();
+    // A talk table holding the given texts at their entries and empty texts at every other entry
+    // up to the highest one.
+    static std::vector<BYTE> TalkTable(const std::map<DWORD, std::string>& mapTexts);
 
 protected:
     // Makes the application object; a test subclass may return its own subclass.

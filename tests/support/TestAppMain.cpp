@@ -44,8 +44,8 @@ int main(int argc, char** argv)
         return 2;
     }
     // The game's command line, as a shortcut would pass it; then the password leaves argv.
-    std::string sCommandLine = CTestAppArguments::BuildCommandLine(argc, argv);
-    CTestAppArguments::BlankPassword(argc, argv);
+    std::string sCommandLine = CTessel::BuildCommandLine(argc, argv);
+    CTessel::BlankPassword(argc, argv);
 
     char szTemp[MAX_PATH];
     DWORD nTemp = GetTempPath(sizeof(szTemp), szTemp);

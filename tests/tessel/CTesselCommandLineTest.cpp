@@ -168,9 +168,9 @@ TEST_F(CommandLineTest, EntryPointQuotesArgumentsWithSpacesAndBlanksThePassword)
     CTestAppArguments arguments;
     ASSERT_TRUE(arguments.Parse(argc, argv.data()));
     EXPECT_EQ(arguments.m_nSeconds, 3);
-    std::string sLine = CTestAppArguments::BuildCommandLine(argc, argv.data());
+    std::string sLine = CTessel::BuildCommandLine(argc, argv.data());
     EXPECT_EQ(sLine, "+name \"Al Bo\" +password s3cret +newgame");
-    CTestAppArguments::BlankPassword(argc, argv.data());
+    CTessel::BlankPassword(argc, argv.data());
 
     // The password's bytes in argv read as blank now.
     const char* szPassword = words[6].data();
@@ -211,7 +211,7 @@ TEST_F(CommandLineTest, TestApplicationOptionsWithoutTheirNumberAreRefused)
     EXPECT_EQ(arguments.m_nSeconds, 3);
     EXPECT_TRUE(arguments.m_bWindowed);
     EXPECT_EQ(arguments.m_nFramesPerSecond, 10);
-    EXPECT_EQ(CTestAppArguments::BuildCommandLine(argc, argv.data()), "+newgame");
+    EXPECT_EQ(CTessel::BuildCommandLine(argc, argv.data()), "+newgame");
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 // the set is demanded through the resource manager and answers its accessors, the talk table gives
 // the texts of data/demo/tlk/dialog.json, and the paper doll exports through the master palette.
 // Every compressed sound of the set decodes, and the music folder's list loads the demo song.
+// Every resource of the key table loads, each game record accepted by its kind's wrapper.
 #include "Acm.h"
+#include "CBiffFile.h"
 #include "CDimm.h"
+#include "CKeyTable.h"
+#include "CKeyTableEntry.h"
 #include "COmnGame.h"
 #include "CPalette256Fixture.h"
 #include "CResBIO.h"
@@ -27,7 +31,6 @@
 #include "Music.h"
 #include "STR_RES.h"
 #include "SongTablePrint.h"
-#include "TavrelGlobals.h"
 #include "afx/CSize.h"
 #include "stream/ByteOrder.h"
 
@@ -39,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
@@ -97,6 +101,62 @@ protected:
 CTavrelTessel* CDemoSetTest::s_pApp = nullptr;
 
 } // namespace
+
+// Every resource the key table lists loads through the resource manager (archives on a disc, and
+// compressed ones, copied into the archive cache first, as the game does before it loads an
+// area), and every game record of the set is accepted by its kind's wrapper. It runs first, before
+// any test adds resources of its own to the key table.
+TEST_F(CDemoSetTest, EveryResourceOfTheKeyTableLoads)
+{
+    for (int nArchive = 0; nArchive < Dimm().GetBiffCount(); nArchive++) {
+        CBiffFile* pBiff = Dimm().GetBiff(static_cast<DWORD>(nArchive) << 20);
+        if (pBiff != NULL && pBiff->GetCacheSize() > 0) {
+            CString sName;
+            Dimm().GetBiffName(nArchive, sName);
+            EXPECT_TRUE(pBiff->CopyToCache()) << static_cast<LPCSTR>(sName) << " cannot be copied into the cache";
+        }
+    }
+    EXPECT_GE(Dimm().GetBiffCount(), 2);
+
+    // The game's record kinds, whose wrappers parse the record on demand.
+    const std::map<WORD, std::string> RECORD_KINDS = { { 1001, "WED" }, { 1005, "ITM" }, { 1006, "SPL" },
+        { 1011, "DLG" }, { 1014, "STO" }, { 1016, "EFF" }, { 1022, "BIO" } };
+    std::map<WORD, int> mapAccepted;
+    CKeyTable* pTable = Dimm().GetKeyTable();
+    ASSERT_NE(pTable, nullptr);
+    int nResources = 0;
+    int nLoose = 0;
+    for (DWORD nSlot = 0; nSlot < pTable->GetTableSize(); nSlot++) {
+        const CKeyTableEntry* pEntry = pTable->GetSlot(nSlot);
+        if (pEntry == NULL || pEntry->IsEmpty()) {
+            continue;
+        }
+        nResources++;
+        nLoose += CDimm::IsLooseFile(pEntry->m_dwID) ? 1 : 0;
+        const CResRef name = pEntry->m_resRef;
+        const WORD nType = pEntry->m_nType;
+        CString sExtension;
+        s_pApp->ResTypeToExtension(nType, sExtension);
+        const std::string sWhat = std::string(name.GetTerminated().c_str()) + "." + static_cast<LPCSTR>(sExtension);
+        CRes* pRes = Dimm().GetResObject(name, nType);
+        if (pRes == NULL) {
+            ADD_FAILURE() << sWhat << " has no resource object";
+            continue;
+        }
+        if (pRes->Demand() != NULL) {
+            mapAccepted[nType]++;
+            pRes->Release();
+        } else {
+            ADD_FAILURE() << sWhat << " cannot be loaded";
+        }
+        Dimm().ReleaseResObject(pRes);
+    }
+    EXPECT_GE(nLoose, 1);
+    for (const auto& [nType, sKind] : RECORD_KINDS) {
+        EXPECT_GE(mapAccepted[nType], 1) << "no " << sKind << " record accepted";
+    }
+    EXPECT_GT(nResources, 0);
+}
 
 TEST_F(CDemoSetTest, SpriteHasTwoSequencesAPlainAndACodedFrame)
 {
@@ -515,12 +575,15 @@ TEST_F(CDemoSetTest, GameRecordsComeAsTheirKinds)
 // map's area has a hall; an area the tables do not list, or no game object, has none.
 TEST_F(CDemoSetTest, AreaReverbComesFromTheRuleTables)
 {
+    // The game object Init made, whose rule tables come from the set.
+    COmnGame* pGame = s_pApp->m_pObjectGame;
+    ASSERT_NE(pGame, nullptr);
+    s_pApp->m_pObjectGame = nullptr;
     INT nEnvironment = -1;
     FLOAT fVolume = -1, fDecay = -1, fDamping = -1, fMix = -1;
     EXPECT_FALSE(s_pApp->GetSoundEnvironmentParams(
         CString("DM0001"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
-    COmnGame* pGame = new COmnGame();
-    g_pObjectGame = pGame;
+    s_pApp->m_pObjectGame = pGame;
     ASSERT_TRUE(s_pApp->GetSoundEnvironmentParams(
         CString("DM0001"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
     EXPECT_EQ(nEnvironment, 10);
@@ -530,6 +593,4 @@ TEST_F(CDemoSetTest, AreaReverbComesFromTheRuleTables)
     EXPECT_FLOAT_EQ(fMix, 0.5f);
     EXPECT_FALSE(s_pApp->GetSoundEnvironmentParams(
         CString("DMNOAREA"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
-    g_pObjectGame = nullptr;
-    delete pGame;
 }

@@ -4,7 +4,7 @@
 // The store writes back byte for byte; every cell of the random-treasure tables and of the
 // expansion start equipment names an item of the set; the companion and sound-environment queries
 // answer for the demo companion and area, and a demo fighter gets the start equipment.
-#include "CContentTestTessel.h"
+#include "CGameTestTessel.h"
 #include "CDataSetBuilder.h"
 #include "CDimm.h"
 #include "CGameEffect.h"
@@ -25,7 +25,7 @@
 #include "CTestIni.h"
 #include "GameResFactory.h"
 #include "RuleNumbers.h"
-#include "TavrelGlobals.h"
+#include "CTestTessel.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -43,23 +43,8 @@ namespace {
 const std::string DEMO_SOURCES = DEMO_SOURCE_DIR;
 constexpr WORD RESTYPE_ITM = 1005;
 
-// The test application over the built set, making the game's record kinds as the game does.
-class CDemoRecordsTessel : public CContentTestTessel {
-public:
-    explicit CDemoRecordsTessel(const char* szFolder)
-        : CContentTestTessel(szFolder)
-    {
-    }
-
-    CRes* AllocResObject(WORD nType) override
-    {
-        if (nType == 1008) {
-            return new CResText();
-        }
-        CRes* pRes = AllocGameResObject(nType);
-        return pRes != nullptr ? pRes : CContentTestTessel::AllocResObject(nType);
-    }
-};
+// The game's application object over the built set, making the game's record kinds.
+using CDemoRecordsTessel = CGameTestTessel;
 
 json ReadJson(const std::string& sRelative)
 {
@@ -112,12 +97,14 @@ protected:
         ASSERT_TRUE(s_pApp->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE));
         ASSERT_TRUE(s_pApp->cDimm.LoadKeyFile());
         s_pGame = new COmnGame();
-        g_pObjectGame = s_pGame;
+        s_pApp->m_pObjectGame = s_pGame;
     }
 
     static void TearDownTestSuite()
     {
-        g_pObjectGame = nullptr;
+        if (s_pApp != nullptr) {
+            s_pApp->m_pObjectGame = nullptr;
+        }
         delete s_pGame;
         s_pGame = nullptr;
         delete s_pApp;

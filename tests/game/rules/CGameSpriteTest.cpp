@@ -12,7 +12,6 @@
 #include "COmnGame.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
-#include "TavrelGlobals.h"
 
 // List 1 goes to the timed list, 2 to the equipment list, others are deleted; every call is
 // recorded with the effect's block, and the hook sees the creature before the effect is filed.

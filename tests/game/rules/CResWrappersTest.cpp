@@ -28,6 +28,7 @@
 #include "CSignatureWriter.h"
 #include "CEffWriter.h"
 #include "CTavrelTessel.h"
+#include "ShellFixture.h"
 #include "CTestTessel.h"
 #include "ErrLogCapture.h"
 #include "GameResFactory.h"
@@ -210,9 +211,10 @@ TEST(CResWrappersTest, ShortDataIsRefusedWithOneLogLine)
 // and the game's other kinds; the shared factory function makes nothing else.
 TEST(CResWrappersTest, TheGameFactoryMakesEachKindForItsCode)
 {
-    CTestTessel::ResetProcessState();
     {
-        CTavrelTessel app;
+        // The application object in a game folder of its own: its destructor writes the ini file.
+        ShellFixture shell;
+        CTavrelTessel& app = shell.Construct();
         struct SCase {
             WORD nType;
             std::function<bool(CRes*)> fnIs;

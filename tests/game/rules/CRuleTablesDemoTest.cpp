@@ -7,7 +7,7 @@
 // rules have texts in the demo talk table.
 #include "C2DArray.h"
 #include "CAIObjectType.h"
-#include "CContentTestTessel.h"
+#include "CGameTestTessel.h"
 #include "CDataSetBuilder.h"
 #include "CDerivedStats.h"
 #include "COmnGame.h"
@@ -15,7 +15,7 @@
 #include "CRuleTables.h"
 #include "CTestIni.h"
 #include "CTlkTable.h"
-#include "TavrelGlobals.h"
+#include "CTestTessel.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -75,19 +75,9 @@ const SKit BASE_KITS[] = {
     { 12, 0x20000, "BEASTMASTER" },
 };
 
-// The test application over the built set; identifier lists (1008) are texts, like tables.
-class CDemoRulesTessel : public CContentTestTessel {
-public:
-    explicit CDemoRulesTessel(const char* szFolder)
-        : CContentTestTessel(szFolder)
-    {
-    }
-
-    CRes* AllocResObject(WORD nType) override
-    {
-        return nType == 1008 ? new CResText() : CContentTestTessel::AllocResObject(nType);
-    }
-};
+// The game's application object over the built set; identifier lists (1008) are texts, like
+// tables.
+using CDemoRulesTessel = CGameTestTessel;
 
 BOOL HasName(const std::vector<CString>& aNames, const CString& sName)
 {
@@ -130,21 +120,20 @@ protected:
         s_pApp->m_cAliases.ReadIniAliases(s_pApp->GetIniFileName());
         ASSERT_TRUE(s_pApp->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE));
         ASSERT_TRUE(s_pApp->cDimm.LoadKeyFile());
-        s_pTlk = new CTlkTable();
+        s_pTlk = &s_pApp->m_cTlkTable;
         const std::string sTlk = s_pSet->Path() + "/dialog.tlk";
         ASSERT_TRUE(s_pTlk->AddTlkFile(CString(sTlk.c_str()), 0, g_nTlkVariantMale, TRUE));
-        g_pTlkTable = s_pTlk;
         s_pGame = new COmnGame();
-        g_pObjectGame = s_pGame;
+        s_pApp->m_pObjectGame = s_pGame;
     }
 
     static void TearDownTestSuite()
     {
-        g_pObjectGame = nullptr;
+        if (s_pApp != nullptr) {
+            s_pApp->m_pObjectGame = nullptr;
+        }
         delete s_pGame;
         s_pGame = nullptr;
-        g_pTlkTable = nullptr;
-        delete s_pTlk;
         s_pTlk = nullptr;
         if (s_pApp != nullptr) {
             s_pApp->cDimm.ReleaseKeyTable();

@@ -13,8 +13,8 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CScreenCharacter.h"
+#include "CTavrelTessel.h"
 #include "RuleSetBuilder.h"
-#include "TavrelGlobals.h"
 
 namespace {
 
@@ -70,10 +70,14 @@ void WriteXPLevel(RuleSetBuilder& set)
 
 class CRuleTablesLevelsTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_pScreenCharacter = &m_screen; }
-    void TearDown() override { g_pScreenCharacter = nullptr; }
-
-    CScreenCharacter m_screen;
+    // The character record screen of the set's application object, which owns it.
+    static CScreenCharacter& Screen()
+    {
+        if (g_pTavrelTessel->m_pEngineCharacter == nullptr) {
+            g_pTavrelTessel->m_pEngineCharacter = new CScreenCharacter();
+        }
+        return *g_pTavrelTessel->m_pEngineCharacter;
+    }
 };
 
 TEST_F(CRuleTablesLevelsTest, LevelUpAbilitiesAndRange)
@@ -133,9 +137,10 @@ TEST_F(CRuleTablesLevelsTest, LevelUpAbilitiesAndRange)
             = Levels(c.aOld[0], c.aOld.size() > 1 ? c.aOld[1] : 0, c.aOld.size() > 2 ? c.aOld[2] : 0);
         CDerivedStats newStats
             = Levels(c.aNew[0], c.aNew.size() > 1 ? c.aNew[1] : 0, c.aNew.size() > 2 ? c.aNew[2] : 0);
-        m_screen.m_nLevelUpAbilityRange = 0x77;
+        CScreenCharacter& screen = Screen();
+        screen.m_nLevelUpAbilityRange = 0x77;
         EXPECT_EQ(rules.GetNumLevelUpAbilities(c.creature.Type(), oldStats, newStats), c.nCount);
-        EXPECT_EQ(m_screen.m_nLevelUpAbilityRange, c.nRange);
+        EXPECT_EQ(screen.m_nLevelUpAbilityRange, c.nRange);
     }
 }
 
@@ -144,7 +149,7 @@ TEST_F(CRuleTablesLevelsTest, LevelUpAbilitiesWithoutTheScreen)
     RuleSetBuilder set;
     set.Table("LUNumAb", "*", LUNUMAB_COLUMNS, { { "FIGHTER", "1", "1", "99", "0" } });
     CRuleTables& rules = set.Build().m_ruleTables;
-    g_pScreenCharacter = nullptr;
+    ASSERT_EQ(g_pTavrelTessel->m_pEngineCharacter, nullptr);
     CDerivedStats oldStats = Levels(1);
     CDerivedStats newStats = Levels(3);
     EXPECT_EQ(rules.GetNumLevelUpAbilities(SCreature { 2 }.Type(), oldStats, newStats), 2);

@@ -15,7 +15,7 @@
 #include "CTessel.h"
 #include "CTlkTable.h"
 #include "RuleSetBuilder.h"
-#include "TavrelGlobals.h"
+#include "CTavrelTessel.h"
 
 namespace {
 
@@ -290,13 +290,14 @@ TEST(CRuleTablesTest, GameTimeSpans)
     EXPECT_EQ(CRuleTables::FOUR_HOURS, 18000);
 }
 
-TEST(CRuleTablesTest, TextsComeFromTheTalkTableOfTheGlobals)
+TEST(CRuleTablesTest, TextsComeFromTheTalkTableOfTheApplication)
 {
     {
         RuleSetBuilder set;
         set.Build();
-        EXPECT_EQ(g_pObjectGame, &set.Game());
-        EXPECT_EQ(g_pTlkTable, &set.Tlk());
+        ASSERT_NE(g_pTavrelTessel, nullptr);
+        EXPECT_EQ(g_pTavrelTessel->GetObjectGame(), &set.Game());
+        EXPECT_EQ(g_pTavrelTessel->GetTlkTable(), &set.Tlk());
         CString sText;
         CRuleTables::FetchText(8330, sText);
         EXPECT_EQ(Str(sText), "#8330");
@@ -307,8 +308,7 @@ TEST(CRuleTablesTest, TextsComeFromTheTalkTableOfTheGlobals)
         EXPECT_TRUE(set.Tlk().LookupToken(CString("DOTS1"), sValue));
         EXPECT_EQ(Str(sValue), "x");
     }
-    EXPECT_EQ(g_pObjectGame, nullptr);
-    EXPECT_EQ(g_pTlkTable, nullptr);
+    EXPECT_EQ(g_pTavrelTessel, nullptr);
     EXPECT_EQ(g_pTessel, nullptr);
 }
 
