@@ -742,7 +742,7 @@ TEST_F(CTavrelProjectorTest, SubtitleTrack)
         Projector().m_nClearCount = 0;
         track.Advance();
         EXPECT_EQ(track.GetCurrentText(), nStep < 5 ? CString("") : CString("First words")) << nStep;
-        EXPECT_EQ(Projector().m_nClearCount.load(), nStep == 5 ? 2 : 0) << nStep;
+        EXPECT_EQ(Projector().m_nClearCount.load(), nStep == 5 ? g_nRedrawCount : 0) << nStep;
     }
     track.Reset();
     EXPECT_EQ(track.GetCurrentText(), CString(""));
