@@ -3,6 +3,7 @@ target_sources(tessel PRIVATE
   CTessel.cpp
   CTessel_CommandLine.cpp
   CTessel_Virtuals.cpp
+  CGameLoopBody.cpp
   CEngine.cpp
   CEngineTimer.cpp
   CKeyInfo.cpp
