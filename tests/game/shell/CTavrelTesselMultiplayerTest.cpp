@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -337,6 +339,51 @@ TEST_F(CTavrelTesselMultiplayerTest, ClearingTheChat)
     app.ClearChatMessages();
     EXPECT_EQ(app.GetTavrelMessage()->m_cChatBuffer.GetMessageCount(), 0);
     EXPECT_EQ(app.GetTavrelMessage()->m_cChatBuffer.GetCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The network thread calls the session hooks while the game loop runs its updates, with the
+// message queue acting on the flags the hooks set and the chat used on both sides.
+TEST_F(CTavrelTesselMultiplayerTest, ConcurrentHooksAgainstTheGameLoop)
+{
+    CTavrelTessel& app = Build({ { "RogerWilco", "Enabled", "1" } });
+    OpenSession(app, TRUE);
+    app.cNetwork.m_nLocalPlayerLocation = 0;
+    app.cNetwork.m_aPlayerIds[2] = 33;
+    app.cNetwork.m_abPlayerVisible[2] = TRUE;
+    CStandInLog::Enable(FALSE);
+    const int nRounds = 300;
+    std::atomic<bool> bNetworkDone { false };
+    std::thread network([&] {
+        const BYTE aPacket[] = { 0xFF, 'C', 18 };
+        for (int i = 0; i < nRounds; i++) {
+            CString s1, s2, s3;
+            app.OnMultiplayerSessionOpen(s1, s2, s3);
+            app.OnMultiplayerPlayerJoin(33, "Dee");
+            EXPECT_TRUE(app.IsPriorityMessage(aPacket, sizeof(aPacket)));
+            app.OnMultiplayerLeave(33, "Dee");
+            app.OnMultiplayerSessionClosing();
+            app.OnMultiplayerSessionClosed();
+            app.BroadcastProgressBar();
+        }
+        bNetworkDone = true;
+    });
+    std::thread gameLoop([&] {
+        LONG nShown = 0;
+        while (!bNetworkDone) {
+            app.CTavrelTessel::AsynchronousUpdate(0, 0, 0, 0, 0);
+            app.GetTavrelMessage()->m_cChatBuffer.AddMessage("Ed", "hi");
+            std::vector<std::pair<CString, CString>> aLines;
+            nShown = app.GetTavrelMessage()->m_cChatBuffer.GetLinesSince(nShown, aLines);
+        }
+    });
+    network.join();
+    gameLoop.join();
+    CStandInLog::Enable(TRUE);
+    EXPECT_GT(app.m_cMessageHandler.m_nSynchronousUpdates.load(), 0u);
 }
 
 } // namespace
