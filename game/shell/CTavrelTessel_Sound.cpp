@@ -71,7 +71,9 @@ void GameApplyVolumeSettings(COmnGame* /*pGame*/)
     CStandInLog::Add("COmnGame::ApplyVolumeSettings");
 }
 
-void LoadingStatusUpdate(CTavrelTessel& /*cApp*/, BYTE bActive, LONG nActionProgress, LONG nActionTarget)
+void LoadingStatusUpdate(CTavrelTessel& /*cApp*/, BYTE bActive, LONG /*nStatusA*/, LONG nActionProgress,
+    LONG nActionTarget, BYTE /*bStatusA*/, LONG /*nStatusB*/, BYTE /*bStatusB*/, LONG /*nStatusC*/, BYTE /*bWaiting*/,
+    BYTE /*bStatusC*/, LONG /*nWaitNumber*/)
 {
     CStandInLog::Add("CLoadingStatus::Update %d %ld %ld", bActive, nActionProgress, nActionTarget);
 }
@@ -81,7 +83,8 @@ void LoadingStatusSetRedraw(CTavrelTessel& /*cApp*/, BOOL bRedraw)
     CStandInLog::Add("CLoadingStatus::m_bRedraw %d", bRedraw ? 1 : 0);
 }
 
-void SwitchCDStatusUpdate(CTavrelTessel& /*cApp*/, BYTE bShow, BYTE bDraw, BYTE nDisc, BYTE bPresent)
+void SwitchCDStatusUpdate(
+    CTavrelTessel& /*cApp*/, BYTE bShow, BYTE bDraw, BYTE nDisc, const CString& /*sDrive*/, BYTE bPresent)
 {
     CStandInLog::Add("CSwitchCDStatus::Update %d %d %d %d", bShow, bDraw, nDisc, bPresent);
 }
@@ -106,18 +109,13 @@ void ChapterEndSoundSequence(CTavrelTessel& cApp)
 void CTavrelTessel::UpdateProgressBar(BYTE bActive, LONG nStatusA, LONG nActionProgress, LONG nActionTarget,
     BYTE bStatusA, LONG nStatusB, BYTE bStatusB, LONG nStatusC, BYTE bWaiting, BYTE bStatusC, LONG nWaitNumber)
 {
-    (void)nStatusA;
-    (void)nStatusB;
-    (void)bStatusB;
-    (void)nStatusC;
-    (void)bWaiting;
-    (void)bStatusC;
-    (void)nWaitNumber;
     if (bActive == 1) {
         m_cProgressBar.m_bShowing = 1;
         m_cProgressBar.m_bStatusA = bStatusA;
     }
-    LoadingStatusUpdate(*this, bActive, nActionProgress, nActionTarget);
+    // The loading screen draws (it locks itself).
+    LoadingStatusUpdate(*this, bActive, nStatusA, nActionProgress, nActionTarget, bStatusA, nStatusB, bStatusB,
+        nStatusC, bWaiting, bStatusC, nWaitNumber);
     if (bActive == 0) {
         m_cProgressBar.Initialize();
         m_cProgressBar.m_bShowing = 0;
@@ -130,9 +128,9 @@ void CTavrelTessel::RestoreProgressBar(BOOL bRestore)
     LoadingStatusSetRedraw(*this, bRestore);
 }
 
-void CTavrelTessel::DrawDiscSwapPrompt(BYTE bShow, BYTE bDraw, BYTE nDisc, CString /*sDrive*/, BYTE bPresent)
+void CTavrelTessel::DrawDiscSwapPrompt(BYTE bShow, BYTE bDraw, BYTE nDisc, CString sDrive, BYTE bPresent)
 {
-    SwitchCDStatusUpdate(*this, bShow, bDraw, nDisc, bPresent);
+    SwitchCDStatusUpdate(*this, bShow, bDraw, nDisc, sDrive, bPresent);
 }
 
 void CTavrelTessel::RestoreDiscSwapPrompt(BOOL bRestore)
