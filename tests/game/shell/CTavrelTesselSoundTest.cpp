@@ -202,7 +202,6 @@ TEST_F(CTavrelTesselSoundTest, MusicAndChannelsOnTheMixer)
     Ini().Set("Alias", "HD0:", Folder().Path());
     CTavrelTessel& app = Construct();
     ASSERT_EQ(mkdir((Folder() / "override").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir((Folder() / "music").c_str(), 0755), 0);
     WriteFile(Folder() / "override/SONGLIST.2DA",
         Table("****", "LABEL RESOURCE", { "0 NONE ****", "1 DAY SONGDAY", "2 NIGHT SONGNGT" }));
     std::vector<std::string> aChannels;
@@ -219,10 +218,20 @@ TEST_F(CTavrelTesselSoundTest, MusicAndChannelsOnTheMixer)
 
     FakeDirectSound fake;
     fake.Install();
+    // Without a music folder the mixer keeps its own.
+    const std::string sMixersOwn = static_cast<const char*>(app.cSoundMixer.m_sMusicDirectory);
+    ASSERT_TRUE(app.cSoundMixer.Initialize(app.GetWnd(), 8, 21));
+    EXPECT_EQ(static_cast<const char*>(app.cSoundMixer.m_sMusicDirectory), sMixersOwn);
+    app.cSoundMixer.CleanUp();
+
+    // The sound device made again: the hook runs again.
+    ASSERT_EQ(mkdir((Folder() / "music").c_str(), 0755), 0);
     ASSERT_TRUE(app.cSoundMixer.Initialize(app.GetWnd(), 8, 21));
     EXPECT_EQ(app.cSoundMixer.m_nNumSongs, 3);
-    EXPECT_NE(std::string(app.cSoundMixer.m_sMusicDirectory).find("music"), std::string::npos)
-        << static_cast<const char*>(app.cSoundMixer.m_sMusicDirectory);
+    CString sResolved;
+    ASSERT_TRUE(app.m_cAliases.Resolve(CString("hd0:\\music"), sResolved));
+    EXPECT_STREQ(app.cSoundMixer.m_sMusicDirectory, sResolved);
+    EXPECT_NE(static_cast<const char*>(sResolved), sMixersOwn);
     EXPECT_EQ(app.cSoundMixer.m_nPanScale, 1024);
     for (int n = 0; n < 21; n++) {
         SCOPED_TRACE(n);
