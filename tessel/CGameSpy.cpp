@@ -6,6 +6,7 @@
 
 CGameSpy::CGameSpy()
     : m_bLookupDone(0)
+    , m_bReporting(FALSE)
 {
     CStandInLog::Add("CGameSpy::CGameSpy");
 }
@@ -13,4 +14,21 @@ CGameSpy::CGameSpy()
 CGameSpy::~CGameSpy()
 {
     CStandInLog::Add("CGameSpy::~CGameSpy");
+}
+
+void CGameSpy::StartReporting()
+{
+    m_bReporting = TRUE;
+    CStandInLog::Add("CGameSpy::StartReporting");
+}
+
+void CGameSpy::SendHeartbeat(BOOL bStateChanged)
+{
+    CStandInLog::Add("CGameSpy::SendHeartbeat %d", bStateChanged ? 1 : 0);
+}
+
+void CGameSpy::CloseSockets()
+{
+    m_bReporting = FALSE;
+    CStandInLog::Add("CGameSpy::CloseSockets");
 }

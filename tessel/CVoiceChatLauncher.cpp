@@ -13,3 +13,23 @@ CVoiceChatLauncher::~CVoiceChatLauncher()
 {
     CStandInLog::Add("CVoiceChatLauncher::~CVoiceChatLauncher");
 }
+
+void CVoiceChatLauncher::StartHost()
+{
+    CStandInLog::Add("CVoiceChatLauncher::StartHost");
+}
+
+void CVoiceChatLauncher::SetHostAddress(const CString& sAddress)
+{
+    CStandInLog::Add("CVoiceChatLauncher::SetHostAddress %s", static_cast<const char*>(sAddress));
+}
+
+void CVoiceChatLauncher::StartClient()
+{
+    CStandInLog::Add("CVoiceChatLauncher::StartClient");
+}
+
+void CVoiceChatLauncher::Terminate()
+{
+    CStandInLog::Add("CVoiceChatLauncher::Terminate");
+}

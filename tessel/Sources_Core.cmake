@@ -4,6 +4,7 @@ target_sources(tessel PRIVATE
   CTessel_CommandLine.cpp
   CTessel_Arguments.cpp
   CTessel_Virtuals.cpp
+  CGameLoopBody.cpp
   CEngine.cpp
   CEngineTimer.cpp
   CKeyInfo.cpp

@@ -1,12 +1,33 @@
 // CMessageHandler: the queue of pending game messages.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): counts its updates.
+// TEMPORARY stand-in (replaced by a later issue: game messages): it counts and records its two
+// per-update steps (with the application's frame counter at the call), answers the priority test
+// of arriving packets, and in its second step acts on the session layer's close request.
 #pragma once
+
+#include <atomic>
 
 #include "PlTypes.h"
 
 class CMessageHandler {
 public:
+    // The packet type byte and letter of a game message.
+    static constexpr BYTE PACKET_HEADER = 0xFF;
+    static constexpr BYTE PACKET_TYPE_GAME = 'C';
+
     CMessageHandler();
     ~CMessageHandler();
+
+    // First step of every asynchronous update: runs the queued messages and receives those of the
+    // other machines while a session is open. Counted and recorded.
+    void AsynchronousUpdate();
+    // Second step: heartbeats, host checks and the session layer's flags. A close request is
+    // cleared and the session closed at once; a session end is cleared. Counted and recorded.
+    void SynchronousUpdate();
+    // TRUE for a game message (0xFF 'C') whose subtype, the third byte, is one that the receive
+    // code queues ahead of the others. Packets shorter than 3 bytes are never priority messages.
+    BOOL IsPriorityMessage(const BYTE* pData, DWORD nSize);
+
+    std::atomic<DWORD> m_nAsynchronousUpdates;
+    std::atomic<DWORD> m_nSynchronousUpdates;
 };

@@ -1,15 +1,58 @@
 // CTavrelMessage: the session message layer.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages and network sessions): holds the
-// real chat history and records what it is asked to send.
+// TEMPORARY stand-in (replaced by a later issue: game messages and network sessions): it holds the
+// real chat history and the two flags that the session hooks set, records in CStandInLog what it
+// is asked to send, and answers the matchmaking queries with fixed texts that tests may change.
+//
+// Threads: the session hooks run on the network thread, the message queue on the game-loop
+// thread; the flags are atomic, the chat history locks itself, the reply texts are set before
+// the threads run.
 #pragma once
 
+#include <atomic>
+
 #include "CChatBuffer.h"
+#include "PlTypes.h"
+#include "afx/CString.h"
+
+class CProgressBar;
 
 class CTavrelMessage {
 public:
     CTavrelMessage();
     ~CTavrelMessage();
 
+    // Sends the game's version to a player that joined. Recorded with the name.
+    void SendVersion(const CString& sPlayerName);
+    // Sends the multiplayer settings to one player (empty name: to all). Recorded.
+    void SendSettings(const CString& sPlayerName);
+    // Notes a departed player, whose objects are handed over on the next message pass. Recorded.
+    void MarkPlayerDeparted(DWORD dwPlayerId);
+    // Sends the loading progress to every player. Recorded with progress and target.
+    void SendProgressBarStatus(const CProgressBar& cProgress);
+    // From a client: sends a signal to the host. Recorded.
+    void SendSignal(BYTE nSignalType, BYTE nSignal);
+    // Sends a chat line ("name: text" goes to that player, else to all); the local player's own
+    // lines go into the chat history under its name. Recorded.
+    void SendChatMessage(const CString& sLine);
+
+    // The reply texts of the matchmaking queries: basic, info, rules and players.
+    void GetBasicQueryReply(CString& sReply);
+    void GetInfoQueryReply(CString& sReply);
+    void GetRulesQueryReply(CString& sReply);
+    void GetPlayersQueryReply(CString& sReply);
+
+    // The network layer asked to close the session; the message queue's second step closes it.
+    std::atomic<BOOL> m_bCloseRequested;
+    // The session has closed; the message queue's second step takes the game back.
+    std::atomic<BOOL> m_bSessionEnded;
+
     CChatBuffer m_cChatBuffer;
+
+    // Test controls: the four reply texts and the local player's name in the chat.
+    CString m_sBasicReply;
+    CString m_sInfoReply;
+    CString m_sRulesReply;
+    CString m_sPlayersReply;
+    CString m_sLocalPlayerName;
 };

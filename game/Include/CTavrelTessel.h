@@ -16,6 +16,8 @@
 //   game/shell/CTavrelTessel_Sound.cpp      sound, music, movie, progress and disc-prompt hooks
 #pragma once
 
+#include <vector>
+
 #include "CTessel.h"
 #include "CTlkTable.h"
 #include "CVidFont.h"
@@ -28,7 +30,10 @@
 
 #include <vector>
 
+class C2DArray;
 class COmnCursor;
+class CResRef;
+class CStringList;
 class COmnGame;
 class CEngine;
 class CStartupEngine;
@@ -154,6 +159,14 @@ public:
     WORD GetNetworkPort() override;
     void GetMatchmakingGameName(CString& sName) override;
     void GetMatchmakingSecretKey(CString& sKey) override;
+    // Empties the chat history, then the chat counts and displays of the world, lobby and world-map
+    // screens that exist. Called when a session opens and by the start screen.
+    void ClearChatMessages();
+    // The selected service provider is a TCP/IP connection.
+    BOOL IsTcpIpSession();
+    // Allocates the buffer of a matchmaking reply (new BYTE[], freed with delete[] by the
+    // reporter); NULL when it cannot. Tests replace it to make the allocation fail.
+    static BYTE* (*s_pfnAllocMatchmakingReply)(DWORD nSize);
 
     // CTavrelTessel_Sound.cpp
     void UpdateProgressBar(BYTE bActive, LONG nStatusA, LONG nActionProgress, LONG nActionTarget,
@@ -172,6 +185,19 @@ public:
     BOOL GetSoundEnvironmentParams(CString sArea, INT* pnEnvironment, FLOAT* pfVolume, FLOAT* pfDecayTime,
         FLOAT* pfDamping, FLOAT* pfReverbMix) override;
     BYTE QuerySoundChannelFlag() override;
+    // The movie sound's attenuation in hundredths of a decibel for a movie volume of 0 to 100:
+    // -(v - 100)^2.
+    static LONG MovieAttenuation(LONG nMovieVolume);
+    // The song names of a SongList table: column 1 of each row, in order, at most 100 (a longer
+    // table gives one log line); a row holding the table's default has no name (aNamed FALSE).
+    // Returns the number of songs.
+    static INT ReadSongList(const C2DArray& tSongList, std::vector<CString>& aNames, std::vector<BOOL>& aNamed);
+    // Movies seen: [MOVIES] movie=1, written for every movie the movie screen queues; the list of
+    // keys with a value above 0 that name a movie (a type-2 resource of the key table, or a row of
+    // MVESND with an OVERRIDE), in file order. The caller deletes the list.
+    void SetMovieSeen(const CResRef& cMovie);
+    CStringList* GetSeenMovies();
+    BOOL IsMovieName(const CString& sName);
 
     // ----- Members, in the order the application adds them -----
     COmnCursor* m_pObjectCursor;

@@ -1,5 +1,67 @@
+// CMessageHandler: TEMPORARY stand-in of the message queue (see the header); a later issue
+// replaces it.
 #include "CMessageHandler.h"
 
-CMessageHandler::CMessageHandler() = default;
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+
+namespace {
+
+// Subtypes of the game messages that are handled before the others.
+const BYTE PRIORITY_SUBTYPES[] = { 0, 1, 5, 8, 12, 18, 27, 28, 39, 40, 44, 45, 52, 57, 58 };
+
+// The application's frame counter, recorded with each step so that a test can order the steps
+// against the base update that counts frames.
+DWORD FrameCount()
+{
+    return g_pTessel != NULL ? g_pTessel->m_nFrameCount.load() : 0;
+}
+
+} // namespace
+
+CMessageHandler::CMessageHandler()
+    : m_nAsynchronousUpdates(0)
+    , m_nSynchronousUpdates(0)
+{
+}
 
 CMessageHandler::~CMessageHandler() = default;
+
+void CMessageHandler::AsynchronousUpdate()
+{
+    m_nAsynchronousUpdates++;
+    CStandInLog::Add("CMessageHandler::AsynchronousUpdate frame %lu",
+        FrameCount());
+}
+
+void CMessageHandler::SynchronousUpdate()
+{
+    m_nSynchronousUpdates++;
+    CStandInLog::Add("CMessageHandler::SynchronousUpdate frame %lu",
+        FrameCount());
+    if (g_pTavrelTessel == NULL) {
+        return;
+    }
+    CTavrelMessage* pMessage = g_pTavrelTessel->GetTavrelMessage();
+    if (pMessage->m_bCloseRequested.exchange(FALSE)) {
+        g_pTavrelTessel->cNetwork.CloseSession(TRUE);
+    }
+    pMessage->m_bSessionEnded = FALSE;
+}
+
+BOOL CMessageHandler::IsPriorityMessage(const BYTE* pData, DWORD nSize)
+{
+    // The subtype lies in the third byte; a shorter packet from a peer has none.
+    if (pData == NULL || nSize < 3) {
+        return FALSE;
+    }
+    if (pData[0] != PACKET_HEADER || pData[1] != PACKET_TYPE_GAME) {
+        return FALSE;
+    }
+    for (BYTE nSubtype : PRIORITY_SUBTYPES) {
+        if (pData[2] == nSubtype) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}

@@ -1,5 +1,71 @@
+// CTavrelMessage: TEMPORARY stand-in of the session message layer (see the header); a later issue
+// replaces it.
 #include "CTavrelMessage.h"
 
-CTavrelMessage::CTavrelMessage() = default;
+#include "CProgressBar.h"
+#include "CStandInLog.h"
+
+CTavrelMessage::CTavrelMessage()
+    : m_bCloseRequested(FALSE)
+    , m_bSessionEnded(FALSE)
+    , m_sBasicReply("\\gamename\\tk2vesk\\gamever\\1.0\\location\\0")
+    , m_sInfoReply("\\hostname\\Tavrel\\hostport\\0\\mapname\\AR0001\\")
+    , m_sRulesReply("\\FrameRate\\30\\PartyReputation\\10\\")
+    , m_sPlayersReply("\\player_0\\Tavrel\\team_0\\0")
+    , m_sLocalPlayerName("Player")
+{
+}
 
 CTavrelMessage::~CTavrelMessage() = default;
+
+void CTavrelMessage::SendVersion(const CString& sPlayerName)
+{
+    CStandInLog::Add("CTavrelMessage::SendVersion %s", static_cast<const char*>(sPlayerName));
+}
+
+void CTavrelMessage::SendSettings(const CString& sPlayerName)
+{
+    CStandInLog::Add("CTavrelMessage::SendSettings %s", static_cast<const char*>(sPlayerName));
+}
+
+void CTavrelMessage::MarkPlayerDeparted(DWORD dwPlayerId)
+{
+    CStandInLog::Add("CTavrelMessage::MarkPlayerDeparted %lu", dwPlayerId);
+}
+
+void CTavrelMessage::SendProgressBarStatus(const CProgressBar& cProgress)
+{
+    CStandInLog::Add("CTavrelMessage::SendProgressBarStatus %ld %ld", cProgress.m_nActionProgress,
+        cProgress.m_nActionTarget);
+}
+
+void CTavrelMessage::SendSignal(BYTE nSignalType, BYTE nSignal)
+{
+    CStandInLog::Add("CTavrelMessage::SendSignal %c %c", nSignalType, nSignal);
+}
+
+void CTavrelMessage::SendChatMessage(const CString& sLine)
+{
+    CStandInLog::Add("CTavrelMessage::SendChatMessage %s", static_cast<const char*>(sLine));
+    m_cChatBuffer.AddMessage(m_sLocalPlayerName, sLine);
+}
+
+void CTavrelMessage::GetBasicQueryReply(CString& sReply)
+{
+    sReply = m_sBasicReply;
+}
+
+void CTavrelMessage::GetInfoQueryReply(CString& sReply)
+{
+    sReply = m_sInfoReply;
+}
+
+void CTavrelMessage::GetRulesQueryReply(CString& sReply)
+{
+    sReply = m_sRulesReply;
+}
+
+void CTavrelMessage::GetPlayersQueryReply(CString& sReply)
+{
+    sReply = m_sPlayersReply;
+}

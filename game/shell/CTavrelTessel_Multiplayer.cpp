@@ -1,24 +1,262 @@
 // CTavrelTessel: the multiplayer session, matchmaking and priority-packet hooks.
+//
+// The network layer, the matchmaking reporter and the voice-chat launcher call these on the
+// thread they run on (the network thread for session events and packets). They hold no state of
+// their own: they act through the session message layer (which locks itself), the game object's
+// multiplayer settings, the reporter, the launcher and the ini file.
 #include "CTavrelTessel.h"
 
-void CTavrelTessel::BroadcastProgressBar() { }
+#include <cstring>
+#include <new>
+
+#include "COmnGame.h"
+#include "CStandInLog.h"
+#include "TsAssert.h"
+#include "win32/Ini.h"
+
+namespace {
+
+// The name under which the game reports its sessions.
+const char* const MATCHMAKING_GAME_NAME = "tk2vesk";
+
+// Talk-table texts the network layer shows for a session.
+const STRREF STRREF_SESSION_TEXT1 = 10236;
+const STRREF STRREF_SESSION_TEXT2 = 10245;
+const STRREF STRREF_SESSION_TEXT3 = 10246;
+
+// ---- What the hooks reach of the game object's multiplayer settings and of the screens ----
+// TEMPORARY (replaced by issue 18): the game object's multiplayer settings, its resend flag and
+// the chat counts of the world, lobby and world-map screens come with the game-session and screen
+// stand-ins of this issue; until they are merged these record the calls they stand for.
+
+void MarkSettingsForResend(COmnGame* /*pGame*/)
+{
+    CStandInLog::Add("COmnGame::m_bResendSettings 1");
+}
+
+void SetDefaultPermissions(COmnGame* /*pGame*/, INT nSlot, BOOL bSend)
+{
+    CStandInLog::Add("CMultiplayerSettings::SetDefaultPermissions %d %d", nSlot, bSend ? 1 : 0);
+}
+
+void OnPlayerLeave(COmnGame* /*pGame*/, DWORD dwPlayerId)
+{
+    CStandInLog::Add("CMultiplayerSettings::OnPlayerLeave %lu", dwPlayerId);
+}
+
+void ResetScreenChatCounts(CTavrelTessel& /*cApp*/)
+{
+    CStandInLog::Add("ClearChatMessages screens");
+}
+
+// ---- end of the TEMPORARY part ----
+
+BYTE* AllocReplyBuffer(DWORD nSize)
+{
+    return new (std::nothrow) BYTE[nSize];
+}
+
+} // namespace
+
+BYTE* (*CTavrelTessel::s_pfnAllocMatchmakingReply)(DWORD nSize) = AllocReplyBuffer;
+
+BOOL CTavrelTessel::IsTcpIpSession()
+{
+    DWORD dwType = 0;
+    return cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, dwType)
+        && dwType == CNetwork::SERVICE_PROVIDER_TCPIP;
+}
+
+void CTavrelTessel::BroadcastProgressBar()
+{
+    // Every player's loading screen shows everybody's progress.
+    if (cNetwork.GetSessionOpen()) {
+        m_cTavrelMessage.SendProgressBarStatus(m_cProgressBar);
+    }
+}
+
 void CTavrelTessel::OnMultiplayerSessionOpen(CString& sText1, CString& sText2, CString& sText3)
 {
-    CTessel::OnMultiplayerSessionOpen(sText1, sText2, sText3);
+    const char* szIni = GetIniFileName();
+    BOOL bTcpIp = IsTcpIpSession();
+    BOOL bHosting = cNetwork.GetSessionHosting();
+
+    if (bHosting && bTcpIp && GetPrivateProfileInt("GameSpy", "Enabled", 1, szIni) != 0) {
+        cGameSpy.StartReporting();
+    }
+
+    // Only the value 1 turns voice chat on.
+    if (GetPrivateProfileInt("RogerWilco", "Enabled", 0, szIni) == 1 && bTcpIp) {
+        if (bHosting) {
+            cVoiceChat.StartHost();
+        } else {
+            CString sAddress;
+            cNetwork.GetHostPlayerAddress(sAddress);
+            if (!sAddress.IsEmpty()) {
+                cVoiceChat.SetHostAddress(sAddress);
+                cVoiceChat.StartClient();
+            }
+        }
+    }
+
+    STR_RES str;
+    m_cTlkTable.Fetch(STRREF_SESSION_TEXT1, str);
+    sText1 = str.szText;
+    m_cTlkTable.Fetch(STRREF_SESSION_TEXT2, str);
+    sText2 = str.szText;
+    m_cTlkTable.Fetch(STRREF_SESSION_TEXT3, str);
+    sText3 = str.szText;
+
+    ClearChatMessages();
 }
-void CTavrelTessel::OnMultiplayerSessionClosing() { }
-void CTavrelTessel::OnMultiplayerSessionClosed() { }
-void CTavrelTessel::OnMultiplayerPlayerJoin(DWORD /*dwPlayerId*/, const CString& /*sName*/) { }
-void CTavrelTessel::OnMultiplayerPlayerVisible(DWORD /*dwPlayerId*/) { }
-void CTavrelTessel::OnMultiplayerLeave(DWORD /*dwPlayerId*/, const CString& /*sName*/) { }
-BOOL CTavrelTessel::IsPriorityMessage(const BYTE* /*pData*/, DWORD /*nSize*/) { return FALSE; }
-BYTE CTavrelTessel::OnMatchmakingQuery(BYTE /*nQuery*/, BYTE** ppData, DWORD* pnSize)
+
+void CTavrelTessel::OnMultiplayerSessionClosing()
 {
+    // The message queue's second step on the game-loop thread closes the session.
+    m_cTavrelMessage.m_bCloseRequested = TRUE;
+}
+
+void CTavrelTessel::OnMultiplayerSessionClosed()
+{
+    cGameSpy.SendHeartbeat(TRUE);
+    cGameSpy.CloseSockets();
+    if (GetPrivateProfileInt("RogerWilco", "Enabled", 0, GetIniFileName()) == 1 && IsTcpIpSession()) {
+        cVoiceChat.Terminate();
+    }
+    // The message queue's second step takes the game back from the session.
+    m_cTavrelMessage.m_bSessionEnded = TRUE;
+}
+
+void CTavrelTessel::OnMultiplayerPlayerJoin(DWORD /*dwPlayerId*/, const CString& sName)
+{
+    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting()) {
+        return;
+    }
+    if (m_pObjectGame != NULL) {
+        MarkSettingsForResend(m_pObjectGame);
+    }
+    m_cTavrelMessage.SendVersion(sName);
+}
+
+void CTavrelTessel::OnMultiplayerPlayerVisible(DWORD dwPlayerId)
+{
+    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting() || m_pObjectGame == NULL) {
+        return;
+    }
+    INT nSlot = cNetwork.FindPlayerLocationByID(dwPlayerId, FALSE);
+    if (nSlot >= 0 && nSlot < CNetwork::MAX_PLAYERS) {
+        SetDefaultPermissions(m_pObjectGame, nSlot, FALSE);
+    }
+}
+
+void CTavrelTessel::OnMultiplayerLeave(DWORD dwPlayerId, const CString& /*sName*/)
+{
+    if (!cNetwork.GetSessionOpen()) {
+        return;
+    }
+    INT nSlot = cNetwork.FindPlayerLocationByID(dwPlayerId, FALSE);
+    if (!cNetwork.GetSessionHosting()) {
+        if (nSlot != -1 && m_pObjectGame != NULL) {
+            OnPlayerLeave(m_pObjectGame, dwPlayerId);
+        }
+        return;
+    }
+
+    INT nHostLocation = cNetwork.GetLocalPlayerLocation();
+    TESSEL_ASSERT_MSG(nHostLocation != -1, "CTavrelTessel::OnMultiplayerLeave: Can't find host player slot!\n");
+    if (nSlot == -1) {
+        return;
+    }
+    // The slot gets its default permissions back before the settings go out to everybody.
+    if (m_pObjectGame != NULL) {
+        SetDefaultPermissions(m_pObjectGame, nSlot, FALSE);
+        OnPlayerLeave(m_pObjectGame, dwPlayerId);
+    }
+    m_cTavrelMessage.SendSettings(CString());
+    // Its objects are handed over on the next message pass.
+    m_cTavrelMessage.MarkPlayerDeparted(dwPlayerId);
+}
+
+BOOL CTavrelTessel::IsPriorityMessage(const BYTE* pData, DWORD nSize)
+{
+    return m_cMessageHandler.IsPriorityMessage(pData, nSize);
+}
+
+BYTE CTavrelTessel::OnMatchmakingQuery(BYTE nQuery, BYTE** ppData, DWORD* pnSize)
+{
+    if (ppData == NULL || pnSize == NULL) {
+        return FALSE;
+    }
     *ppData = NULL;
     *pnSize = 0;
-    return FALSE;
+
+    CString sReply;
+    switch (nQuery) {
+    case 0:
+        m_cTavrelMessage.GetBasicQueryReply(sReply);
+        break;
+    case 1:
+        m_cTavrelMessage.GetInfoQueryReply(sReply);
+        break;
+    case 2:
+        m_cTavrelMessage.GetRulesQueryReply(sReply);
+        break;
+    case 3:
+        m_cTavrelMessage.GetPlayersQueryReply(sReply);
+        break;
+    default:
+        return FALSE;
+    }
+
+    DWORD nSize = static_cast<DWORD>(sReply.GetLength());
+    if (nSize == 0) {
+        return TRUE;
+    }
+    // The reporter owns the buffer and frees it with delete[]. The text goes without its
+    // terminating zero. A reply that cannot be allocated is no reply.
+    BYTE* pBuffer = s_pfnAllocMatchmakingReply(nSize);
+    if (pBuffer == NULL) {
+        return FALSE;
+    }
+    memcpy(pBuffer, static_cast<const char*>(sReply), nSize);
+    *ppData = pBuffer;
+    *pnSize = nSize;
+    return TRUE;
 }
-WORD CTavrelTessel::GetMatchmakingPort() { return 0; }
-WORD CTavrelTessel::GetNetworkPort() { return CTessel::GetNetworkPort(); }
-void CTavrelTessel::GetMatchmakingGameName(CString& sName) { sName = "tk2vesk"; }
-void CTavrelTessel::GetMatchmakingSecretKey(CString& sKey) { sKey = ""; }
+
+WORD CTavrelTessel::GetMatchmakingPort()
+{
+    const char* szIni = GetIniFileName();
+    // "Enabled" is compared as a 16-bit number, so 65537 counts as 1.
+    if (static_cast<WORD>(GetPrivateProfileInt("GameSpy", "Enabled", 1, szIni)) == 1) {
+        return static_cast<WORD>(GetPrivateProfileInt("GameSpy", "Port", 0, szIni));
+    }
+    return 0;
+}
+
+WORD CTavrelTessel::GetNetworkPort()
+{
+    return static_cast<WORD>(GetPrivateProfileInt("Multiplayer", "Port", 0, GetIniFileName()));
+}
+
+void CTavrelTessel::GetMatchmakingGameName(CString& sName)
+{
+    sName = MATCHMAKING_GAME_NAME;
+}
+
+void CTavrelTessel::GetMatchmakingSecretKey(CString& sKey)
+{
+    // The key is the player's setting: none is built into the program, and it is never logged
+    // nor written back.
+    char szKey[128] = { 0 };
+    GetPrivateProfileString("GameSpy", "Secret Key", "", szKey, sizeof(szKey), GetIniFileName());
+    sKey = szKey;
+}
+
+void CTavrelTessel::ClearChatMessages()
+{
+    m_cTavrelMessage.m_cChatBuffer.ClearMessages();
+    // The world screen, the lobby's two chat displays and the world map start their counts
+    // again; a screen that does not exist is skipped.
+    ResetScreenChatCounts(*this);
+}

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "CGameLoopBody.h"
 #include "CStandInLog.h"
 #include "CTestEngine.h"
 #include "TavrelResTypes.h"
@@ -40,6 +41,8 @@ CTestTessel::CTestTessel(const char* szFolder)
     , m_bSetStartingEngine(TRUE)
     , m_pTestEngine(NULL)
     , m_bImmediateUpdate(FALSE)
+    , m_nLastUpdateTick(GetTickCount())
+    , m_nUpdateInterval(0)
     , m_nRunMilliseconds(0)
     , m_nRunRenders(0)
     , m_bAssertOnFirstUpdate(FALSE)
@@ -145,47 +148,7 @@ void CTestTessel::NetworkThreadLoop()
 
 void CTestTessel::MainThreadLoop()
 {
-    RegisterThread();
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-    if (!m_bThreadPrioritySet) {
-        m_bThreadPrioritySet = 1;
-        if (m_dwPlatformId == 2
-            && GetPrivateProfileInt(SECTION, "NT Smooth Sound", 1, GetIniFileName()) != 0) {
-            SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
-        }
-    }
-
-    DWORD nLastUpdate = GetTickCount();
-    while (!m_bExitMainLoopThread) {
-        ParkIfFrozen();
-        if (m_bImmediateUpdate.exchange(FALSE)) {
-            // The update runs at once; the last-update time stays as it was.
-        } else {
-            DWORD nWait = WaitForSingleObject(m_eventTimer, 100);
-            if (nWait == WAIT_ABANDONED) {
-                break;
-            }
-            INT nSleep = AdaptMainLoopSleep();
-            if (nSleep > 0) {
-                Sleep(static_cast<DWORD>(nSleep));
-            }
-            ResetEvent(m_eventTimer);
-            DWORD nNow = GetTickCount();
-            if (!IsUpdateDue(nLastUpdate, nNow)) {
-                continue;
-            }
-            nLastUpdate = nNow;
-        }
-        if (m_bFrameDone) {
-            m_bInAsynchronousUpdate = TRUE;
-            AsynchronousUpdate(0, 0, 0, 0, 0);
-            m_bInAsynchronousUpdate = FALSE;
-            RequestFrame();
-        }
-        if (m_bExitMainLoopThread) {
-            SuspendThread(GetCurrentThread());
-        }
-    }
+    CGameLoopBody(*this, m_bImmediateUpdate, m_nLastUpdateTick, m_nUpdateInterval).Run();
 }
 
 void CTestTessel::AsynchronousUpdate(UINT uTimerId, UINT uMsg, DWORD dwUser, DWORD dw1, DWORD dw2)

@@ -118,6 +118,10 @@ public:
 
     // The game's request for an immediate update: the game loop runs the next update at once.
     std::atomic<BOOL> m_bImmediateUpdate;
+    // The game loop's pacing: the tick of the last paced update and the interval measured at the
+    // last tested wake-up (game-loop thread).
+    DWORD m_nLastUpdateTick;
+    DWORD m_nUpdateInterval;
 
     // The test application's limits: after this many milliseconds of updates, or this many frames
     // drawn, ShutDown(-1) runs on the main thread between two frames (0: no limit). An assertion

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "PlTypes.h"
 #include "win32/Rect.h"
@@ -22,6 +24,14 @@ void PlHookPlatformId(DWORD dwPlatformId);
 void PlHookPhysicalMemory(DWORD dwBytes);
 // GetDeviceCaps(BITSPIXEL) of the screen answers nBits (PLANES stays 1).
 void PlHookDesktopBitsPerPixel(int nBits);
+// Sleep and SleepEx on the calling thread return at once and record the milliseconds asked for,
+// until PlHookSleep(FALSE) or PlResetTestHooks on that thread; other threads sleep as usual. When
+// fnOnSleep is set, it runs with the milliseconds after each recorded sleep (it may stop the loop
+// under test, move the tick offset and so on).
+void PlHookSleep(BOOL bHook, std::function<void(DWORD)> fnOnSleep = nullptr);
+// The milliseconds of the calling thread's hooked sleeps, oldest first; and their clearing.
+std::vector<DWORD> PlGetHookedSleeps();
+void PlClearHookedSleeps();
 // GetACP answers nCodePage.
 void PlHookCodePage(UINT nCodePage);
 // GetSystemDefaultLangID answers nLangId (0: the process locale's again).

@@ -2,9 +2,11 @@
 
 #include "KernelInternal.h"
 #include "win32/Process.h"
+#include "win32/TestHooks.h"
 #include "win32/Thread.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -276,8 +278,48 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     return PlWaitForStates(states, nCount, bWaitAll, dwMilliseconds);
 }
 
+namespace {
+
+// The sleep hook of win32/TestHooks.h: per thread, so that a test hooks only its own sleeps.
+struct PlSleepHook {
+    bool bOn = false;
+    std::vector<DWORD> aSleeps;
+    std::function<void(DWORD)> fnOnSleep;
+};
+thread_local PlSleepHook t_sleepHook;
+
+} // namespace
+
+void PlHookSleep(BOOL bHook, std::function<void(DWORD)> fnOnSleep)
+{
+    t_sleepHook.bOn = bHook != FALSE;
+    t_sleepHook.fnOnSleep = bHook ? std::move(fnOnSleep) : nullptr;
+    if (!bHook) {
+        t_sleepHook.aSleeps.clear();
+    }
+}
+
+std::vector<DWORD> PlGetHookedSleeps()
+{
+    return t_sleepHook.aSleeps;
+}
+
+void PlClearHookedSleeps()
+{
+    t_sleepHook.aSleeps.clear();
+}
+
 void Sleep(DWORD dwMilliseconds)
 {
+    if (t_sleepHook.bOn) {
+        t_sleepHook.aSleeps.push_back(dwMilliseconds);
+        if (t_sleepHook.fnOnSleep) {
+            // A copy: the callback may turn the hook off or install another.
+            std::function<void(DWORD)> fnOnSleep = t_sleepHook.fnOnSleep;
+            fnOnSleep(dwMilliseconds);
+        }
+        return;
+    }
     if (dwMilliseconds == 0) {
         std::this_thread::yield();
     } else if (dwMilliseconds == INFINITE) {

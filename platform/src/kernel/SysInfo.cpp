@@ -210,4 +210,5 @@ void PlResetKernelTestHooks()
     g_nHookedPhysicalMemory.store(-1);
     PlSetTickCountOffset(0);
     PlResetCodePageHook();
+    PlHookSleep(FALSE);
 }

@@ -1,0 +1,389 @@
+// The multiplayer and matchmaking hooks against the scripted network stand-ins: what a session's
+// opening and closing start and stop as the ini file says, players joining, made visible and
+// leaving, priority packets, matchmaking replies, ports and the chat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CDeathLogFolder.h"
+#include "COmnGame.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "ShellFixture.h"
+#include "win32/Ini.h"
+#include "win32/MessageBox.h"
+
+namespace {
+
+class CTavrelTesselMultiplayerTest : public ::testing::Test, public ShellFixture {
+protected:
+    // Builds the application, then gives its ini file exactly these keys (section, key, value)
+    // of the sections the hooks read; the hooks read the file at each call.
+    CTavrelTessel& Build(std::initializer_list<std::vector<std::string>> aKeys = {})
+    {
+        CTavrelTessel& app = Construct();
+        for (const char* szSection : { "GameSpy", "RogerWilco", "Multiplayer" }) {
+            WritePrivateProfileString(szSection, NULL, NULL, app.GetIniFileName());
+        }
+        for (const auto& key : aKeys) {
+            WritePrivateProfileString(key[0].c_str(), key[1].c_str(), key[2].c_str(), app.GetIniFileName());
+        }
+        CStandInLog::Clear();
+        return app;
+    }
+
+    // An open session over provider type nType, hosted or joined.
+    static void OpenSession(CTavrelTessel& app, BOOL bHosting, DWORD dwType = CNetwork::SERVICE_PROVIDER_TCPIP)
+    {
+        app.cNetwork.m_bSessionOpen = TRUE;
+        app.cNetwork.m_bSessionHosting = bHosting;
+        app.cNetwork.m_dwServiceProviderType = dwType;
+    }
+
+    static std::vector<std::string> Calls(const char* szPrefix)
+    {
+        return CStandInLog::EntriesStartingWith(szPrefix);
+    }
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(CTavrelTesselMultiplayerTest, AnOpenedSessionStartsReportingAsTheIniSays)
+{
+    struct {
+        const char* szGameSpy; // [GameSpy] Enabled, nullptr: absent
+        BOOL bHosting;
+        DWORD dwType;
+        BOOL bReports;
+    } const aCases[] = {
+        { nullptr, TRUE, 8, TRUE },
+        { "1", TRUE, 8, TRUE },
+        { "0", TRUE, 8, FALSE },
+        { nullptr, FALSE, 8, FALSE },
+        { nullptr, TRUE, 4, FALSE },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << (c.szGameSpy ? c.szGameSpy : "absent") << " hosting " << c.bHosting
+                                        << " type " << c.dwType);
+        CTavrelTessel& app = c.szGameSpy ? Build({ { "GameSpy", "Enabled", c.szGameSpy } }) : Build();
+        OpenSession(app, c.bHosting, c.dwType);
+        app.GetTavrelMessage()->m_cChatBuffer.AddMessage("A", "hello");
+        CString s1, s2, s3;
+        app.OnMultiplayerSessionOpen(s1, s2, s3);
+        EXPECT_EQ(Calls("CGameSpy::StartReporting").size(), c.bReports ? 1u : 0u);
+        EXPECT_TRUE(Calls("CVoiceChatLauncher::").empty());
+        EXPECT_EQ(app.GetTavrelMessage()->m_cChatBuffer.GetMessageCount(), 0);
+        EXPECT_EQ(app.GetTavrelMessage()->m_cChatBuffer.GetCount(), 0);
+    }
+}
+
+TEST_F(CTavrelTesselMultiplayerTest, VoiceChatStartsOnlyWithEnabledOneOverTcpIp)
+{
+    struct {
+        const char* szEnabled;
+        BOOL bHosting;
+        const char* szHostAddress;
+        DWORD dwType;
+        Strings aCalls;
+    } const aCases[] = {
+        { "1", TRUE, "", 8, { "CVoiceChatLauncher::StartHost" } },
+        { "1", FALSE, "10.0.0.2", 8,
+            { "CVoiceChatLauncher::SetHostAddress 10.0.0.2", "CVoiceChatLauncher::StartClient" } },
+        { "1", FALSE, "", 8, {} },
+        { "2", TRUE, "", 8, {} },
+        { "1", TRUE, "", 2, {} },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.szEnabled << " hosting " << c.bHosting << " type " << c.dwType);
+        CTavrelTessel& app = Build({ { "RogerWilco", "Enabled", c.szEnabled } });
+        OpenSession(app, c.bHosting, c.dwType);
+        app.cNetwork.m_sHostAddress = c.szHostAddress;
+        CString s1, s2, s3;
+        app.OnMultiplayerSessionOpen(s1, s2, s3);
+        EXPECT_EQ(Calls("CVoiceChatLauncher::"), c.aCalls);
+    }
+}
+
+TEST_F(CTavrelTesselMultiplayerTest, CloseRequestAndClosedSession)
+{
+    CTavrelTessel& app = Build({ { "RogerWilco", "Enabled", "1" } });
+    OpenSession(app, TRUE);
+    app.OnMultiplayerSessionClosing();
+    EXPECT_TRUE(app.GetTavrelMessage()->m_bCloseRequested);
+
+    app.OnMultiplayerSessionClosed();
+    EXPECT_EQ(Calls("CGameSpy::"), Strings({ "CGameSpy::SendHeartbeat 1", "CGameSpy::CloseSockets" }));
+    EXPECT_EQ(Calls("CVoiceChatLauncher::"), Strings({ "CVoiceChatLauncher::Terminate" }));
+    EXPECT_TRUE(app.GetTavrelMessage()->m_bSessionEnded);
+
+    // Without voice chat nothing is terminated.
+    CTavrelTessel& quiet = Build();
+    OpenSession(quiet, TRUE);
+    quiet.OnMultiplayerSessionClosed();
+    EXPECT_TRUE(Calls("CVoiceChatLauncher::").empty());
+    EXPECT_EQ(Calls("CGameSpy::").size(), 2u);
+}
+
+TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
+{
+    CTavrelTessel& app = Build();
+    COmnGame game;
+    app.m_pObjectGame = &game;
+
+    // Not in a session, or not hosting: nothing.
+    app.OnMultiplayerPlayerJoin(5, "Ana");
+    OpenSession(app, FALSE);
+    app.OnMultiplayerPlayerJoin(5, "Ana");
+    app.OnMultiplayerPlayerVisible(5);
+    EXPECT_TRUE(CStandInLog::Entries().empty() || Calls("CTavrelMessage::").empty());
+
+    OpenSession(app, TRUE);
+    app.OnMultiplayerPlayerJoin(5, "Ana");
+    EXPECT_EQ(CStandInLog::Find("COmnGame::m_bResendSettings 1"), 0);
+    EXPECT_EQ(Calls("CTavrelMessage::"), Strings({ "CTavrelMessage::SendVersion Ana" }));
+
+    app.cNetwork.m_aPlayerIds[4] = 5;
+    app.cNetwork.m_abPlayerVisible[4] = TRUE;
+    app.OnMultiplayerPlayerVisible(5);
+    app.OnMultiplayerPlayerVisible(9); // no slot
+    EXPECT_EQ(Calls("CMultiplayerSettings::"), Strings({ "CMultiplayerSettings::SetDefaultPermissions 4 0" }));
+
+    // Without a game object the version still goes out, the settings are not touched.
+    app.m_pObjectGame = NULL;
+    CStandInLog::Clear();
+    app.OnMultiplayerPlayerJoin(6, "Bo");
+    EXPECT_EQ(CStandInLog::Find("COmnGame::m_bResendSettings 1"), -1);
+    EXPECT_EQ(Calls("CTavrelMessage::"), Strings({ "CTavrelMessage::SendVersion Bo" }));
+}
+
+TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
+{
+    CTavrelTessel& app = Build();
+    COmnGame game;
+    app.m_pObjectGame = &game;
+    app.cNetwork.m_aPlayerIds[3] = 21;
+    app.cNetwork.m_abPlayerVisible[3] = TRUE;
+
+    // Outside a session nothing.
+    app.OnMultiplayerLeave(21, "Cy");
+    EXPECT_TRUE(Calls("CMultiplayerSettings::").empty());
+
+    // A client releases a player that has a visible slot.
+    OpenSession(app, FALSE);
+    app.OnMultiplayerLeave(21, "Cy");
+    app.OnMultiplayerLeave(99, "Nobody");
+    EXPECT_EQ(Calls("CMultiplayerSettings::"), Strings({ "CMultiplayerSettings::OnPlayerLeave 21" }));
+    EXPECT_TRUE(Calls("CTavrelMessage::").empty());
+
+    // The host gives the slot its default permissions back before the settings go out.
+    CStandInLog::Clear();
+    OpenSession(app, TRUE);
+    app.cNetwork.m_nLocalPlayerLocation = 0;
+    app.OnMultiplayerLeave(21, "Cy");
+    std::vector<std::string> aCalls;
+    for (const std::string& s : CStandInLog::Entries()) {
+        if (s.rfind("CMultiplayerSettings::", 0) == 0 || s.rfind("CTavrelMessage::", 0) == 0) {
+            aCalls.push_back(s);
+        }
+    }
+    EXPECT_EQ(aCalls,
+        Strings({ "CMultiplayerSettings::SetDefaultPermissions 3 0", "CMultiplayerSettings::OnPlayerLeave 21",
+            "CTavrelMessage::SendSettings ", "CTavrelMessage::MarkPlayerDeparted 21" }));
+    app.m_pObjectGame = NULL;
+}
+
+int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
+
+TEST_F(CTavrelTesselMultiplayerTest, AHostWithoutASlotIsAnAssertion)
+{
+    CTavrelTessel& app = Build();
+    OpenSession(app, TRUE);
+    CDeathLogFolder logs("TAVREL_MPLEAVE_DEATH_DIR");
+    EXPECT_DEATH(
+        {
+            logs.OpenLogs();
+            PlSetMessageBoxHook(QuietBox, nullptr);
+            app.OnMultiplayerLeave(21, "Cy");
+        },
+        "");
+    if (logs.IsParent()) {
+        EXPECT_NE(logs.ErrorLog().find("nHostLocation != -1"), std::string::npos) << logs.ErrorLog();
+        EXPECT_NE(logs.ErrorLog().find("Can't find host player slot!"), std::string::npos) << logs.ErrorLog();
+    }
+}
+
+TEST_F(CTavrelTesselMultiplayerTest, PriorityPackets)
+{
+    CTavrelTessel& app = Build();
+    for (int nSubtype = 0; nSubtype < 256; nSubtype++) {
+        const BYTE aPacket[] = { 0xFF, 'C', static_cast<BYTE>(nSubtype), 0x00 };
+        static const std::vector<int> aPriority = { 0, 1, 5, 8, 12, 18, 27, 28, 39, 40, 44, 45, 52, 57, 58 };
+        BOOL bExpected = std::find(aPriority.begin(), aPriority.end(), nSubtype) != aPriority.end();
+        EXPECT_EQ(app.IsPriorityMessage(aPacket, 3), bExpected) << nSubtype;
+        EXPECT_EQ(app.IsPriorityMessage(aPacket, 4), bExpected) << nSubtype;
+    }
+    struct {
+        std::vector<BYTE> aPacket;
+    } const aNever[] = { { { 0xFF, 0x4D, 0x00 } }, { { 0x00, 0x43, 0x00 } }, { { 0xFF, 0x43 } }, { { 0xFF } }, { {} } };
+    for (const auto& c : aNever) {
+        EXPECT_FALSE(app.IsPriorityMessage(c.aPacket.empty() ? nullptr : c.aPacket.data(),
+            static_cast<DWORD>(c.aPacket.size())))
+            << c.aPacket.size() << " bytes";
+    }
+}
+
+BYTE* FailingAllocation(DWORD)
+{
+    return nullptr;
+}
+
+TEST_F(CTavrelTesselMultiplayerTest, MatchmakingReplies)
+{
+    CTavrelTessel& app = Build();
+    CTavrelMessage& message = *app.GetTavrelMessage();
+    message.m_sBasicReply = "\\gamename\\tk2vesk\\gamever\\1\\location\\0";
+    message.m_sInfoReply = "\\hostname\\H\\hostport\\1\\mapname\\M\\";
+    message.m_sRulesReply = "";
+    message.m_sPlayersReply = "\\player_0\\P\\team_0\\0";
+    const CString* apTexts[] = { &message.m_sBasicReply, &message.m_sInfoReply, &message.m_sRulesReply,
+        &message.m_sPlayersReply };
+    for (BYTE nQuery = 0; nQuery < 4; nQuery++) {
+        SCOPED_TRACE(static_cast<int>(nQuery));
+        BYTE* pData = reinterpret_cast<BYTE*>(1);
+        DWORD nSize = 99;
+        EXPECT_TRUE(app.OnMatchmakingQuery(nQuery, &pData, &nSize));
+        const CString& sText = *apTexts[nQuery];
+        ASSERT_EQ(nSize, static_cast<DWORD>(sText.GetLength()));
+        if (nSize == 0) {
+            EXPECT_EQ(pData, nullptr);
+        } else {
+            ASSERT_NE(pData, nullptr);
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(pData), nSize), static_cast<const char*>(sText));
+        }
+        delete[] pData;
+    }
+    for (BYTE nQuery : { 4, 255 }) {
+        BYTE* pData = reinterpret_cast<BYTE*>(1);
+        DWORD nSize = 99;
+        EXPECT_FALSE(app.OnMatchmakingQuery(nQuery, &pData, &nSize));
+        EXPECT_EQ(pData, nullptr);
+        EXPECT_EQ(nSize, 0u);
+    }
+    // A reply that cannot be allocated is no reply.
+    BYTE* (*pfnPrevious)(DWORD) = CTavrelTessel::s_pfnAllocMatchmakingReply;
+    CTavrelTessel::s_pfnAllocMatchmakingReply = FailingAllocation;
+    BYTE* pData = reinterpret_cast<BYTE*>(1);
+    DWORD nSize = 99;
+    EXPECT_FALSE(app.OnMatchmakingQuery(0, &pData, &nSize));
+    EXPECT_EQ(pData, nullptr);
+    EXPECT_EQ(nSize, 0u);
+    CTavrelTessel::s_pfnAllocMatchmakingReply = pfnPrevious;
+}
+
+TEST_F(CTavrelTesselMultiplayerTest, PortsNameAndKeyFromTheIni)
+{
+    struct {
+        const char* szEnabled;
+        WORD nExpected;
+    } const aCases[] = { { nullptr, 2000 }, { "1", 2000 }, { "0", 0 }, { "65537", 2000 }, { "2", 0 } };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szEnabled ? c.szEnabled : "absent");
+        CTavrelTessel& app = c.szEnabled
+            ? Build({ { "GameSpy", "Port", "2000" }, { "GameSpy", "Enabled", c.szEnabled } })
+            : Build({ { "GameSpy", "Port", "2000" } });
+        EXPECT_EQ(app.GetMatchmakingPort(), c.nExpected);
+    }
+
+    CTavrelTessel& plain = Build({ { "Multiplayer", "Port", "47624" } });
+    EXPECT_EQ(plain.GetNetworkPort(), 47624);
+    CString sName, sKey;
+    plain.GetMatchmakingGameName(sName);
+    EXPECT_STREQ(sName, "tk2vesk");
+    plain.GetMatchmakingSecretKey(sKey);
+    EXPECT_STREQ(sKey, "");
+
+    CTavrelTessel& keyed = Build({ { "GameSpy", "Secret Key", "abcdef" } });
+    keyed.GetMatchmakingSecretKey(sKey);
+    EXPECT_STREQ(sKey, "abcdef");
+    for (const std::string& s : CStandInLog::Entries()) {
+        EXPECT_EQ(s.find("abcdef"), std::string::npos) << s;
+    }
+}
+
+TEST_F(CTavrelTesselMultiplayerTest, ProgressIsBroadcastInASession)
+{
+    CTavrelTessel& app = Build();
+    app.m_cProgressBar.m_nActionProgress = 40;
+    app.m_cProgressBar.m_nActionTarget = 90;
+    app.BroadcastProgressBar();
+    EXPECT_TRUE(Calls("CTavrelMessage::").empty());
+    OpenSession(app, FALSE);
+    app.BroadcastProgressBar();
+    EXPECT_EQ(Calls("CTavrelMessage::"), Strings({ "CTavrelMessage::SendProgressBarStatus 40 90" }));
+}
+
+TEST_F(CTavrelTesselMultiplayerTest, ClearingTheChat)
+{
+    CTavrelTessel& app = Build();
+    app.GetTavrelMessage()->m_cChatBuffer.AddMessage("A", "one");
+    app.GetTavrelMessage()->m_cChatBuffer.AddMessage("B", "two");
+    // Before the engines exist the screens are skipped.
+    app.ClearChatMessages();
+    EXPECT_EQ(app.GetTavrelMessage()->m_cChatBuffer.GetMessageCount(), 0);
+    EXPECT_EQ(app.GetTavrelMessage()->m_cChatBuffer.GetCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The network thread calls the session hooks while the game loop runs its updates, with the
+// message queue acting on the flags the hooks set and the chat used on both sides.
+TEST_F(CTavrelTesselMultiplayerTest, ConcurrentHooksAgainstTheGameLoop)
+{
+    CTavrelTessel& app = Build({ { "RogerWilco", "Enabled", "1" } });
+    OpenSession(app, TRUE);
+    app.cNetwork.m_nLocalPlayerLocation = 0;
+    app.cNetwork.m_aPlayerIds[2] = 33;
+    app.cNetwork.m_abPlayerVisible[2] = TRUE;
+    CStandInLog::Enable(FALSE);
+    const int nRounds = 300;
+    std::atomic<bool> bNetworkDone { false };
+    std::thread network([&] {
+        const BYTE aPacket[] = { 0xFF, 'C', 18 };
+        for (int i = 0; i < nRounds; i++) {
+            CString s1, s2, s3;
+            app.OnMultiplayerSessionOpen(s1, s2, s3);
+            app.OnMultiplayerPlayerJoin(33, "Dee");
+            EXPECT_TRUE(app.IsPriorityMessage(aPacket, sizeof(aPacket)));
+            app.OnMultiplayerLeave(33, "Dee");
+            app.OnMultiplayerSessionClosing();
+            app.OnMultiplayerSessionClosed();
+            app.BroadcastProgressBar();
+        }
+        bNetworkDone = true;
+    });
+    std::thread gameLoop([&] {
+        LONG nShown = 0;
+        while (!bNetworkDone) {
+            app.CTavrelTessel::AsynchronousUpdate(0, 0, 0, 0, 0);
+            app.GetTavrelMessage()->m_cChatBuffer.AddMessage("Ed", "hi");
+            std::vector<std::pair<CString, CString>> aLines;
+            nShown = app.GetTavrelMessage()->m_cChatBuffer.GetLinesSince(nShown, aLines);
+        }
+    });
+    network.join();
+    gameLoop.join();
+    CStandInLog::Enable(TRUE);
+    EXPECT_GT(app.m_cMessageHandler.m_nSynchronousUpdates.load(), 0u);
+}
+
+} // namespace

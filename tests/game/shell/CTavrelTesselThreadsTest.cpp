@@ -1,0 +1,261 @@
+// The game's thread bodies and updates: the game-loop body against a timer event the test sets,
+// a clock it moves and sleeps that return at once; the network body against scripted service
+// steps; the asynchronous update's order around the message queue.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "CGameLoopBody.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "ShellFixture.h"
+#include "win32/Ini.h"
+#include "win32/Kernel.h"
+#include "win32/TestHooks.h"
+#include "win32/Thread.h"
+#include "win32/Time.h"
+
+extern DWORD g_nLastUpdateTick;
+extern DWORD g_nUpdateInterval;
+
+namespace {
+
+// The application with its asynchronous update recorded: the tick of each update, and, when
+// asked, the game-loop exit flag set during the update.
+class CRecordingTavrelTessel : public CTavrelTessel {
+public:
+    void AsynchronousUpdate(UINT, UINT, DWORD, DWORD, DWORD) override
+    {
+        m_aUpdateTicks.push_back(GetTickCount());
+        if (m_bExitDuringUpdate) {
+            m_hLoopThread = m_hThreads[m_nThreads - 1];
+            m_bExitMainLoopThread = TRUE;
+        }
+        m_nUpdates++;
+    }
+
+    std::vector<DWORD> m_aUpdateTicks;
+    BOOL m_bExitDuringUpdate = FALSE;
+    HANDLE m_hLoopThread = NULL;
+    std::atomic<int> m_nUpdates { 0 };
+};
+
+class CTavrelTesselThreadsTest : public ::testing::Test, public ShellFixture {
+protected:
+    CTavrelTessel* MakeApp() override { return new CRecordingTavrelTessel(); }
+
+    void SetUp() override
+    {
+        CRecordingTavrelTessel& app = static_cast<CRecordingTavrelTessel&>(Construct());
+        m_pApp = &app;
+        app.m_eventTimer = CreateEvent(NULL, TRUE, FALSE, NULL);
+        PlFreezeTickCount(TRUE);
+        m_nFrozenTick = GetTickCount();
+        SetTick(1000);
+        g_nLastUpdateTick = 1000;
+        g_nUpdateInterval = 0;
+        app.m_bFrameDone = TRUE;
+        app.m_bFrameRequested = FALSE;
+    }
+
+    void TearDown() override
+    {
+        PlHookSleep(FALSE);
+        PlFreezeTickCount(FALSE);
+        PlSetTickCountOffset(0);
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+    }
+
+    // GetTickCount answers nTick from now on.
+    void SetTick(DWORD nTick) { PlSetTickCountOffset(nTick - m_nFrozenTick); }
+
+    CGameLoopBody Body()
+    {
+        return CGameLoopBody(*m_pApp, m_pApp->m_bFrameStepRequest, g_nLastUpdateTick, g_nUpdateInterval);
+    }
+
+    // One wake-up of the frame timer at nTick.
+    void WakeAt(DWORD nTick)
+    {
+        SetTick(nTick);
+        SetEvent(m_pApp->m_eventTimer);
+        EXPECT_TRUE(Body().Step());
+    }
+
+    CRecordingTavrelTessel* m_pApp = nullptr;
+    DWORD m_nFrozenTick = 0;
+};
+
+TEST_F(CTavrelTesselThreadsTest, WakeUpsRunOneUpdatePerFrameInterval)
+{
+    // At 30 frames per second an update is due 23 ms after the last one.
+    for (DWORD nTick : { 1020u, 1033u, 1053u }) {
+        WakeAt(nTick);
+    }
+    EXPECT_EQ(m_pApp->m_aUpdateTicks, std::vector<DWORD>({ 1033u }));
+    EXPECT_EQ(g_nLastUpdateTick, 1033u);
+    EXPECT_EQ(g_nUpdateInterval, 20u);
+    EXPECT_TRUE(m_pApp->m_bFrameRequested);
+    EXPECT_FALSE(m_pApp->m_bInAsynchronousUpdate);
+
+    // A wait that times out counts as a wake-up.
+    SetTick(1100);
+    EXPECT_TRUE(Body().Step());
+    EXPECT_EQ(m_pApp->m_aUpdateTicks, std::vector<DWORD>({ 1033u, 1100u }));
+}
+
+TEST_F(CTavrelTesselThreadsTest, TheYieldIsSleptBeforeTheIntervalTest)
+{
+    PlHookSleep(TRUE);
+    m_pApp->m_nRendersPerSecond = 10;
+    m_pApp->m_nUpdatesPerSecond = 30;
+    for (int i = 0; i < 7; i++) {
+        WakeAt(1000);
+    }
+    // Rendering recovers: the yield decays by 1 ms per wake-up.
+    m_pApp->m_nRendersPerSecond = 30;
+    WakeAt(1000);
+    WakeAt(1000);
+    EXPECT_EQ(PlGetHookedSleeps(), std::vector<DWORD>({ 5, 10, 15, 20, 25, 30, 30, 29, 28 }));
+    // Every wake-up came too early: no update.
+    EXPECT_TRUE(m_pApp->m_aUpdateTicks.empty());
+}
+
+TEST_F(CTavrelTesselThreadsTest, NoUpdateWhileThePreviousFrameIsNotDrawn)
+{
+    m_pApp->m_bFrameDone = FALSE;
+    WakeAt(1033);
+    EXPECT_TRUE(m_pApp->m_aUpdateTicks.empty());
+    EXPECT_FALSE(m_pApp->m_bFrameRequested);
+    EXPECT_EQ(g_nLastUpdateTick, 1033u);
+}
+
+TEST_F(CTavrelTesselThreadsTest, AFrameStepRunsOneUpdateAtOnce)
+{
+    // No timer event is set: the step must not wait for one.
+    SetTick(1005);
+    m_pApp->m_bFrameStepRequest = TRUE;
+    EXPECT_TRUE(Body().Step());
+    EXPECT_EQ(m_pApp->m_aUpdateTicks, std::vector<DWORD>({ 1005u }));
+    EXPECT_FALSE(m_pApp->m_bFrameStepRequest);
+    EXPECT_EQ(g_nLastUpdateTick, 1000u);
+    EXPECT_TRUE(m_pApp->m_bFrameRequested);
+
+    // Before the frame is drawn the request is used up without an update.
+    m_pApp->m_bFrameDone = FALSE;
+    m_pApp->m_bFrameStepRequest = TRUE;
+    EXPECT_TRUE(Body().Step());
+    EXPECT_EQ(m_pApp->m_aUpdateTicks.size(), 1u);
+    EXPECT_FALSE(m_pApp->m_bFrameStepRequest);
+}
+
+TEST_F(CTavrelTesselThreadsTest, PrioritiesAskedOfThePlatform)
+{
+    struct {
+        DWORD dwPlatformId;
+        const char* szSmoothSound; // nullptr: absent
+        int nExpected;
+    } const aCases[] = {
+        { 2, nullptr, THREAD_PRIORITY_HIGHEST },
+        { 2, "1", THREAD_PRIORITY_HIGHEST },
+        { 2, "0", THREAD_PRIORITY_TIME_CRITICAL },
+        { 1, "1", THREAD_PRIORITY_TIME_CRITICAL },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "platform " << c.dwPlatformId << " smooth "
+                                        << (c.szSmoothSound ? c.szSmoothSound : "absent"));
+        WritePrivateProfileString("Program Options", "NT Smooth Sound", c.szSmoothSound, m_pApp->GetIniFileName());
+        m_pApp->m_dwPlatformId = c.dwPlatformId;
+        m_pApp->m_bThreadPrioritySet = 0;
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+        Body().SetPriorities();
+        EXPECT_EQ(GetThreadPriority(GetCurrentThread()), c.nExpected);
+        EXPECT_EQ(m_pApp->m_bThreadPrioritySet, 1);
+        // A later body asks for time-critical only.
+        Body().SetPriorities();
+        EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_TIME_CRITICAL);
+    }
+}
+
+TEST_F(CTavrelTesselThreadsTest, AnExitDuringAnUpdateSuspendsTheBodyUntilResumed)
+{
+    m_pApp->m_bExitDuringUpdate = TRUE;
+    m_pApp->m_bFrameStepRequest = TRUE;
+    std::thread loop([this] { m_pApp->MainThreadLoop(); });
+    while (m_pApp->m_nUpdates.load() == 0) {
+        std::this_thread::yield();
+    }
+    // The body suspends itself after the update; resumed, it sees the exit flag and returns.
+    while (ResumeThread(m_pApp->m_hLoopThread) != 1) {
+        std::this_thread::yield();
+    }
+    loop.join();
+    EXPECT_EQ(m_pApp->m_nUpdates.load(), 1);
+}
+
+TEST_F(CTavrelTesselThreadsTest, NetworkBodyWaitsForASessionAndServicesIt)
+{
+    CNetwork& network = m_pApp->cNetwork;
+    int nSleeps = 0;
+    PlHookSleep(TRUE, [&](DWORD) {
+        nSleeps++;
+        if (nSleeps == 2) {
+            // A session opens with a local player during the second wait.
+            network.m_bSessionOpen = TRUE;
+            network.m_dwLocalPlayerId = 7;
+            network.ScriptThreadStep({ 5, 0, 10, -1 });
+        } else if (nSleeps == 6) {
+            m_pApp->m_bExitNetworkThread = TRUE;
+        }
+    });
+    CStandInLog::Clear();
+    m_pApp->NetworkThreadLoop();
+    EXPECT_EQ(PlGetHookedSleeps(), std::vector<DWORD>({ 1000, 1000, 5, 10, 1000, 1000 }));
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("CNetwork::ThreadStep"),
+        std::vector<std::string>({ "CNetwork::ThreadStep 5", "CNetwork::ThreadStep 0", "CNetwork::ThreadStep 10",
+            "CNetwork::ThreadStep -1", "CNetwork::ThreadStep -1" }));
+}
+
+TEST_F(CTavrelTesselThreadsTest, NetworkBodyWaitsWithoutALocalPlayer)
+{
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    PlHookSleep(TRUE, [&](DWORD) {
+        if (PlGetHookedSleeps().size() == 3) {
+            m_pApp->m_bExitNetworkThread = TRUE;
+        }
+    });
+    CStandInLog::Clear();
+    m_pApp->NetworkThreadLoop();
+    EXPECT_EQ(PlGetHookedSleeps(), std::vector<DWORD>({ 1000, 1000, 1000 }));
+    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CNetwork::ThreadStep").empty());
+}
+
+TEST_F(CTavrelTesselThreadsTest, AsynchronousUpdateRunsTheMessageQueueAroundTheBase)
+{
+    CTavrelTessel& app = *m_pApp;
+    CStandInLog::Clear();
+    app.CTavrelTessel::AsynchronousUpdate(0, 0, 0, 0, 0);
+    // The base body counts the frame between the queue's two steps.
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("CMessageHandler::"),
+        std::vector<std::string>(
+            { "CMessageHandler::AsynchronousUpdate frame 0", "CMessageHandler::SynchronousUpdate frame 1" }));
+
+    // While suspended only the base body runs (and does nothing).
+    CStandInLog::Clear();
+    app.m_bSuspended = 1;
+    app.CTavrelTessel::AsynchronousUpdate(0, 0, 0, 0, 0);
+    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CMessageHandler::").empty());
+    EXPECT_EQ(app.m_nFrameCount.load(), 1u);
+    app.m_bSuspended = 0;
+
+    // The queue's second step closes a session whose close was requested.
+    app.GetTavrelMessage()->m_bCloseRequested = TRUE;
+    CStandInLog::Clear();
+    app.CTavrelTessel::AsynchronousUpdate(0, 0, 0, 0, 0);
+    EXPECT_EQ(CStandInLog::Count("CNetwork::CloseSession 1"), 1);
+    EXPECT_FALSE(app.GetTavrelMessage()->m_bCloseRequested);
+}
+
+} // namespace
