@@ -195,12 +195,45 @@ public:
     std::atomic<BOOL> m_bFrameStepRequest;
 
     // ----- Options (CTavrelTessel_Options.cpp) -----
-    // The first group of [Program Options], read by the constructor.
+    // The first group of [Program Options], read by the constructor, with the decisions that
+    // depend on them: font face, double-byte text, drop capitals, the 3D request, full screen,
+    // refresh limit, resolution and layout, window position, the software blitter's switches,
+    // mirror effects, string numbers, logging and the local address. A value the game cannot
+    // use is replaced by its rule and named in one line on standard error.
     void ReadStartupOptions();
-    // Writes [Program Options] back at an ordinary quit.
+    // Writes [Program Options] back at an ordinary quit, after a save and from the options
+    // screen. Without an active screen the two display corrections are left as they are.
     void SaveProgramOptions();
-    // Stores one of the software blitter's five switches and writes it to the ini file.
-    void SetSoftBlt(int nSwitch, BOOL bOn);
+    // The software blitter's five switches as the options screen sets them: the switch, the
+    // blitter's rebuild request, and the key of the same name written as "1" or "0".
+    void SetSoftBlt(BYTE bOn, BYTE bReinitialize);
+    void SetSoftBltFast(BYTE bOn, BYTE bReinitialize);
+    void SetSoftMirrorBlt(BYTE bOn, BYTE bReinitialize);
+    void SetSoftSrcKeyBlt(BYTE bOn, BYTE bReinitialize);
+    void SetSoftSrcKeyBltFast(BYTE bOn, BYTE bReinitialize);
+    // "3D Acceleration" as the ini file gave it: written back unchanged, so that a request this
+    // run could not honour survives for the next.
+    BOOL m_b3dRequested = FALSE;
+
+    // TEMPORARY (issue 18, until the game-session, interface and world-screen stand-ins are
+    // merged): the option values whose homes are the game object's options record (CGameOptions,
+    // same field names), the text display's item limit, the world screen's debug-key switch and
+    // the game object's path-search node limit. LoadProgramOptions fills them, SaveProgramOptions
+    // writes them back; the defaults are those of a new game object.
+    struct SPendingOptions {
+        LONG m_toolTips = 60;
+        LONG m_graphicsTranslucentShadows = 1;
+        LONG m_soundMovieVolume = 100;
+        LONG m_soundMusicVolume = 80;
+        LONG m_soundDialogVolume = 100;
+        LONG m_soundAmbientVolume = 100;
+        LONG m_soundFXVolume = 100;
+        LONG m_bDebugMode = 0;
+        SHORT nStringBuffer = 256;
+        BOOL bDebugKeys = FALSE;
+        LONG nPathSearchNodes = 32000;
+    };
+    SPendingOptions m_cPendingOptions;
 
     // ----- Layout (CTavrelTessel_Layout.cpp) -----
     // Screen height, double-size flags, frame-art suffix, border panels and viewport rectangles
@@ -214,3 +247,9 @@ private:
 };
 
 extern CTavrelTessel* g_pTavrelTessel;
+
+// [Program Options] "Force Local IP": the network layer builds its address from the local one.
+extern BYTE g_bForceLocalIP;
+// [Program Options] "Sprite Mirror": creature animations draw their west-facing frames by
+// mirroring the east-facing ones (1 by default when memory is low).
+extern BYTE g_bSpriteMirror;
