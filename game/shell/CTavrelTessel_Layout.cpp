@@ -24,7 +24,8 @@ void SetPanelViewport(RECT& rViewport, LONG nWidth, LONG nHeight, LONG nScale, L
 }
 
 // One border panel: a plain mosaic panel without controls.
-void SetBorderPanel(CHU_PANEL& panel, LONG nId, LONG x, LONG y, LONG nWidth, LONG nHeight, const CString& sMosaic)
+void SetBorderPanel(
+    CHU_PANEL& panel, LONG nId, LONG x, LONG y, LONG nWidth, LONG nHeight, const CString& sMosaic)
 {
     panel = CHU_PANEL();
     panel.nId = nId;
@@ -106,10 +107,12 @@ void CTavrelTessel::SetLayoutForResolution()
     const LONG nBand = (nLogicalHeight - 480) / 2;
     const BOOL bArt = !g_strFrameArtSuffix.IsEmpty();
     const CString sStem = CString("STON") + g_strFrameArtSuffix;
-    SetBorderPanel(m_aBorderPanels[0], BORDER_PANEL_LEFT, 0, 0, nSide, nLogicalHeight, bArt ? sStem + "L" : CString());
+    SetBorderPanel(
+        m_aBorderPanels[0], BORDER_PANEL_LEFT, 0, 0, nSide, nLogicalHeight, bArt ? sStem + "L" : CString());
     SetBorderPanel(m_aBorderPanels[1], BORDER_PANEL_RIGHT, 640 + nSide, 0, nSide, nLogicalHeight,
         bArt ? sStem + "R" : CString());
-    SetBorderPanel(m_aBorderPanels[2], BORDER_PANEL_TOP, nSide, 0, 640, nBand, bArt ? sStem + "T" : CString());
+    SetBorderPanel(
+        m_aBorderPanels[2], BORDER_PANEL_TOP, nSide, 0, 640, nBand, bArt ? sStem + "T" : CString());
     SetBorderPanel(m_aBorderPanels[3], BORDER_PANEL_BOTTOM, nSide, 480 + nBand, 640, nBand,
         bArt ? sStem + "B" : CString());
 }

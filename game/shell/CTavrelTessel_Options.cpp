@@ -58,7 +58,8 @@ UINT ReadChecked(const char* szKey, INT nDefault, TInRange bInRange, UINT nRepla
 // The five volumes: 0 to 100; anything larger, compared without sign, becomes 100.
 LONG ReadVolume(const char* szKey, INT nDefault)
 {
-    return static_cast<LONG>(ReadChecked(szKey, nDefault, [](UINT n) { return n <= 100; }, 100));
+    return static_cast<LONG>(ReadChecked(
+        szKey, nDefault, [](UINT n) { return n <= 100; }, 100));
 }
 
 void WriteString(const char* szKey, const char* szValue)
@@ -108,8 +109,8 @@ void CTavrelTessel::ReadStartupOptions()
     if (!m_sFontName.IsEmpty()) {
         if (b3d) {
             b3d = FALSE;
-            MessageBox(m_cWnd.GetSafeHwnd(), LoadStringText(m_hInstance, Get3dWindowsFontErrorId()), g_sProductName,
-                MB_OK);
+            MessageBox(m_cWnd.GetSafeHwnd(), LoadStringText(m_hInstance, Get3dWindowsFontErrorId()),
+                g_sProductName, MB_OK);
         }
         m_bDropCapitals = FALSE;
     }
@@ -127,15 +128,16 @@ void CTavrelTessel::ReadStartupOptions()
     if (nDesktopBits < 16) {
         if (b3d) {
             b3d = FALSE;
-            MessageBox(m_cWnd.GetSafeHwnd(), LoadStringText(m_hInstance, Get3dBitDepthErrorId()), g_sProductName,
-                MB_OK);
+            MessageBox(m_cWnd.GetSafeHwnd(), LoadStringText(m_hInstance, Get3dBitDepthErrorId()),
+                g_sProductName, MB_OK);
         }
         m_bFullScreen = 1;
         m_bForceFullScreen = TRUE;
     }
     m_bNextFullScreen = m_bFullScreen;
 
-    CVidMode::REFRESH_LIMIT = ReadChecked("Display Frequency", 60, [](UINT n) { return n >= 60; }, 60);
+    CVidMode::REFRESH_LIMIT = ReadChecked(
+        "Display Frequency", 60, [](UINT n) { return n >= 60; }, 60);
 
     // The OpenGL path does not exist yet: the display stays 2D whatever was requested, and the
     // request itself is kept in m_b3dRequested for the ini file.
@@ -204,20 +206,20 @@ void CTavrelTessel::LoadProgramOptions()
     g_bForce50PercentTransparent = ReadFlag("Force 50 Percent Transparent", 0);
 
     SPendingOptions& options = m_cPendingOptions;
-    options.m_toolTips = static_cast<LONG>(
-        ReadChecked("Tooltips", 60, [](UINT n) { return n <= 99 || n == 0x7FFFFFFF; }, 60));
+    options.m_toolTips = static_cast<LONG>(ReadChecked(
+        "Tooltips", 60, [](UINT n) { return n <= 99 || n == 0x7FFFFFFF; }, 60));
     options.m_graphicsTranslucentShadows = ReadFlag("Translucent Shadows", 1);
     g_bTranslucentShadows = options.m_graphicsTranslucentShadows;
 
     CVidMode* pMode = cVideo.GetVideoMode(0);
-    pMode->m_nGammaCorrection
-        = static_cast<BYTE>(ReadChecked("Gamma Correction", 0, [](UINT n) { return n <= 5; }, 0));
-    pMode->m_nBrightnessCorrection
-        = static_cast<BYTE>(ReadChecked("Brightness Correction", 0, [](UINT n) { return n <= 40; }, 0));
+    pMode->m_nGammaCorrection = static_cast<BYTE>(ReadChecked(
+        "Gamma Correction", 0, [](UINT n) { return n <= 5; }, 0));
+    pMode->m_nBrightnessCorrection = static_cast<BYTE>(ReadChecked(
+        "Brightness Correction", 0, [](UINT n) { return n <= 40; }, 0));
 
     cVideo.m_bBackwardsCompatible3d = ReadFlag("Backwards Compatible 3d", 0);
-    options.nStringBuffer = static_cast<SHORT>(
-        ReadChecked("String Buffer", 256, [](UINT n) { return n >= 1 && n <= 32767; }, 256));
+    options.nStringBuffer = static_cast<SHORT>(ReadChecked(
+        "String Buffer", 256, [](UINT n) { return n >= 1 && n <= 32767; }, 256));
     g_bSpriteMirror = ReadFlag("Sprite Mirror", g_bSpriteMirror) ? 1 : 0;
 
     options.m_soundMovieVolume = ReadVolume("Volume Movie", 100);
@@ -235,7 +237,8 @@ void CTavrelTessel::LoadProgramOptions()
     m_bDisableMovies = ReadFlag("Disable Movies", 0);
     m_bConfirmQuestions = ReadFlag("Over Confirm Everything", 1) ? 1 : 0;
     m_bAlternateSRCurve = ReadFlag("Alternate SR Curve", 0);
-    m_nSRCurveRadius = static_cast<INT>(ReadChecked("SR Curve Radius", 768, [](UINT n) { return n <= 2048; }, 2048));
+    m_nSRCurveRadius = static_cast<INT>(ReadChecked(
+        "SR Curve Radius", 768, [](UINT n) { return n <= 2048; }, 2048));
 }
 
 void CTavrelTessel::SaveProgramOptions()

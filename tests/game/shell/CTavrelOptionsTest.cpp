@@ -139,23 +139,27 @@ TEST_F(TavrelOptionsTest, ConstructionFollowsTheFirstGroup)
     };
     const Case cases[] = {
         { {}, 32, 800, 1, FALSE, 112, 84, 60, TRUE, nullptr },
-        { { { "Resolution", "799" }, { "Full Screen", "0" } }, 32, 640, 0, FALSE, 192, 144, 60, TRUE, nullptr },
+        { { { "Resolution", "799" }, { "Full Screen", "0" } }, 32, 640, 0, FALSE, 192, 144, 60, TRUE,
+            nullptr },
         // 1152 reaches the desktop's width before the layout makes it 640.
-        { { { "Resolution", "1152" }, { "Full Screen", "0" } }, 32, 640, 1, TRUE, 192, 144, 60, TRUE, nullptr },
+        { { { "Resolution", "1152" }, { "Full Screen", "0" } }, 32, 640, 1, TRUE, 192, 144, 60, TRUE,
+            nullptr },
         { { { "Resolution", "1024" }, { "Full Screen", "0" } }, 32, 1024, 1, TRUE, 0, 0, 60, TRUE, nullptr },
         { { { "Display Frequency", "59" } }, 32, 800, 1, FALSE, 112, 84, 60, TRUE, nullptr },
         { { { "Display Frequency", "0" } }, 32, 800, 1, FALSE, 112, 84, 60, TRUE, nullptr },
         { { { "Display Frequency", "75" } }, 32, 800, 1, FALSE, 112, 84, 75, TRUE, nullptr },
-        { { { "Font Name", "Sans" }, { "3D Acceleration", "1" } }, 32, 800, 1, FALSE, 112, 84, 60, FALSE, TEXT_12 },
+        { { { "Font Name", "Sans" }, { "3D Acceleration", "1" } }, 32, 800, 1, FALSE, 112, 84, 60, FALSE,
+            TEXT_12 },
         { { { "Font Name", "Sans" } }, 32, 800, 1, FALSE, 112, 84, 60, FALSE, nullptr },
         { { { "Double Byte Character Support", "1" } }, 32, 800, 1, FALSE, 112, 84, 60, FALSE, nullptr },
-        { { { "3D Acceleration", "1" }, { "Full Screen", "0" } }, 8, 800, 1, TRUE, 112, 84, 60, TRUE, TEXT_11 },
-        { { { "3D Acceleration", "1" }, { "16Bit Textures", "1" }, { "Full Screen", "0" } }, 32, 800, 1, TRUE, 112,
-            84, 60, TRUE, nullptr },
-        { { { "3D Acceleration", "1" }, { "16Bit Textures", "1" }, { "Full Screen", "0" } }, 16, 800, 0, FALSE, 112,
-            84, 60, TRUE, nullptr },
-        { { { "Screen Position X", "-40" }, { "Screen Position Y", "7" } }, 32, 800, 1, FALSE, -40, 7, 60, TRUE,
-            nullptr },
+        { { { "3D Acceleration", "1" }, { "Full Screen", "0" } }, 8, 800, 1, TRUE, 112, 84, 60, TRUE,
+            TEXT_11 },
+        { { { "3D Acceleration", "1" }, { "16Bit Textures", "1" }, { "Full Screen", "0" } }, 32, 800, 1, TRUE,
+            112, 84, 60, TRUE, nullptr },
+        { { { "3D Acceleration", "1" }, { "16Bit Textures", "1" }, { "Full Screen", "0" } }, 16, 800, 0,
+            FALSE, 112, 84, 60, TRUE, nullptr },
+        { { { "Screen Position X", "-40" }, { "Screen Position Y", "7" } }, 32, 800, 1, FALSE, -40, 7, 60,
+            TRUE, nullptr },
     };
     for (const Case& c : cases) {
         std::string sTrace;
@@ -299,7 +303,8 @@ TEST_F(TavrelOptionsTest, LoadProgramOptionsKeepsEachValueInItsRange)
         { "SR Curve Radius", "2048", 2048, false },
         { "SR Curve Radius", "100", 100, false },
     };
-    for (const char* szVolume : { "Volume Movie", "Volume Music", "Volume Voices", "Volume Ambients", "Volume SFX" }) {
+    for (const char* szVolume :
+        { "Volume Movie", "Volume Music", "Volume Voices", "Volume Ambients", "Volume SFX" }) {
         cases.push_back({ szVolume, "250", 100, true });
         cases.push_back({ szVolume, "-5", 100, true });
         cases.push_back({ szVolume, "100", 100, false });
@@ -314,8 +319,8 @@ TEST_F(TavrelOptionsTest, LoadProgramOptionsKeepsEachValueInItsRange)
         EXPECT_EQ(value(c.szKey), c.nExpected);
         if (c.bReplaced) {
             EXPECT_EQ(m_sStderr,
-                std::string("Tavrel.ini: [Program Options] ") + c.szKey + "=" + c.szValue + " is out of range; "
-                    + std::to_string(c.nExpected) + " is used\n");
+                std::string("Tavrel.ini: [Program Options] ") + c.szKey + "=" + c.szValue
+                    + " is out of range; " + std::to_string(c.nExpected) + " is used\n");
         } else {
             EXPECT_EQ(m_sStderr, "");
         }
@@ -507,7 +512,8 @@ TEST_F(TavrelOptionsTest, SaveProgramOptionsKeepsWhatItDoesNotOwn)
     EXPECT_EQ(Key("3D Acceleration"), "1");
     EXPECT_EQ(Key("Font Name"), "Sans");
     const std::string sAfter = IniText();
-    EXPECT_EQ(sAfter.rfind("; the player's notes\r\n[Game Options]\r\nDifficulty Level=3\r\n[Program Options]\r\n", 0),
+    EXPECT_EQ(sAfter.rfind(
+                  "; the player's notes\r\n[Game Options]\r\nDifficulty Level=3\r\n[Program Options]\r\n", 0),
         0u);
     EXPECT_NE(sAfter.find("; tuned by hand\r\n[Keymap]\r\nPause=32\r\n"), std::string::npos);
 
@@ -539,10 +545,12 @@ TEST_F(TavrelOptionsTest, WritersOfSingleKeys)
     app.m_nWindowY = 41;
     EXPECT_EQ(app.ToggleFullScreen(TRUE), 1);
     EXPECT_EQ(app.m_bNextFullScreen, 1);
-    EXPECT_EQ(IniText(), "[Program Options]\r\nScreen Position X=37\r\nScreen Position Y=41\r\nFull Screen=1\r\n");
+    EXPECT_EQ(
+        IniText(), "[Program Options]\r\nScreen Position X=37\r\nScreen Position Y=41\r\nFull Screen=1\r\n");
     EXPECT_EQ(app.ToggleFullScreen(TRUE), 0);
     EXPECT_EQ(app.m_bNextFullScreen, 0);
-    EXPECT_EQ(IniText(), "[Program Options]\r\nScreen Position X=37\r\nScreen Position Y=41\r\nFull Screen=0\r\n");
+    EXPECT_EQ(
+        IniText(), "[Program Options]\r\nScreen Position X=37\r\nScreen Position Y=41\r\nFull Screen=0\r\n");
     const std::string sBefore = IniText();
     EXPECT_EQ(app.ToggleFullScreen(FALSE), 1);
     EXPECT_EQ(IniText(), sBefore);
