@@ -19,7 +19,14 @@ target_sources(tkgame PRIVATE
   message/CMessageHandler.cpp
   world/COmnCursor.cpp
   world/CScreenWorld.cpp
+  world/COmnara.cpp
   ui/CUIManager.cpp
+  ui/CUIPanel.cpp
+  ui/CUIControlBase.cpp
+  ui/CUIControlButton.cpp
+  ui/CUIControlTextDisplay.cpp
+  ui/CUIControlLabel.cpp
+  ui/CUIControlScrollBar.cpp
   screens/CScreenCreateChar.cpp
   screens/CScreenInventory.cpp
   screens/CScreenJournal.cpp

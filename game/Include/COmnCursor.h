@@ -1,13 +1,75 @@
-// COmnCursor: the pointer and tooltip object.
+// COmnCursor: the game's mouse pointer.
 //
-// TEMPORARY stand-in (replaced by issue 22): picture cursors, recorded tooltips.
+// The application object builds one at start-up (CTavrelTessel::m_pObjectCursor); the starting
+// screen loads its pictures once, screens choose the pointer by number and re-apply it to their
+// display mode on every tick. The cursor does not draw itself: it hands the current picture to
+// the active screen's display mode, which draws it as the pointer.
+//
+// Cursor numbers: even 0 to 46 pick a sequence of the BAM "CURSORS" (the next, odd, sequence
+// while m_bPressed is set); 100 the scroll arrow of "CURSARW" chosen by m_nScrollDirection; 101
+// the tooltip scroll; 102 an item icon.
+//
+// TEMPORARY stand-in (replaced by issue 22): picture cursors 0-46 and the scroll arrows are real;
+// the tooltip scroll (101), item pointers (102) and grey are only recorded in CStandInLog, as are
+// LoadCursors ("COmnCursor::LoadCursors <BAMs found>") and every SetCursor call
+// ("COmnCursor::SetCursor <cursor> <force> <number>").
+//
+// Threads: used from the main thread (input, render) and the game-loop thread (ticks); the
+// display mode's pointer operations lock themselves; the cursor holds no lock.
 #pragma once
 
+#include "CResRef.h"
+#include "CVidCell.h"
 #include "PlTypes.h"
+#include "STR_RES.h"
+#include "afx/CString.h"
+
+class CUIControlBase;
+class CVidMode;
 
 class COmnCursor {
 public:
     COmnCursor();
     ~COmnCursor();
-    void SetCursor(INT nCursor, BOOL bForce, INT nFrame);
+
+    COmnCursor(const COmnCursor&) = delete;
+    COmnCursor& operator=(const COmnCursor&) = delete;
+
+    // Requests "CURSARW", "CURSORS" and "TOOLSCRL" and makes the pointer visible. With logging on
+    // one log line names the BAMs that were found.
+    void LoadCursors();
+    // Shows cursor nCursor with nNumber (-1 none) beside it. Nothing changes unless bForce is set,
+    // the number differs from the current one or the display mode shows another number.
+    void SetCursor(INT nCursor, BOOL bForce, INT nNumber);
+    // Re-applies the current pointer (or none while not visible) to pVidMode.
+    void ApplyToVidMode(CVidMode* pVidMode);
+    // Greys the pointer or not (recorded).
+    void SetGreyScale(BOOL bGrey);
+    // The tooltip of a control (recorded; the game's cursor state becomes 101).
+    void SetToolTip(STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix);
+    // A tooltip with free text (recorded; the game's cursor state becomes 101).
+    void ShowToolTipText(STRREF* pStrRef, CUIControlBase* pOwner, CString* pText);
+    // An item icon on the pointer (recorded); returns the previous cursor number.
+    INT SetItemPointer(const CResRef& cIcon, BYTE bAnimate, INT nNumber);
+    // The cell of the current cursor.
+    CVidCell* GetCurrentCell();
+
+    BOOL m_bVisible;
+    CVidCell m_vcCursors;
+    CVidCell m_vcArrows;
+    CVidCell m_vcItem;
+    CVidCell m_vcToolTip;
+    INT m_nCurrentCursor;
+    INT m_nScrollDirection;
+    BOOL m_bPressed;
+    CUIControlBase* m_pToolTipOwner;
+    BYTE m_bAnimateItem;
+
+private:
+    // The display mode of the active screen (NULL without one).
+    static CVidMode* ActiveVidMode();
+    // The "CURSARW" sequence for m_nScrollDirection.
+    WORD ArrowSequence() const;
+    // The pointer must be drawn again.
+    static void ResetPointerRedraw();
 };

@@ -4,7 +4,12 @@
 // TEMPORARY stand-in: issue 21 (the game session) replaces it. It keeps what the rule queries and
 // the game records use: the rule tables, the expansion flag (non-zero while the expansion campaign
 // is played), the two difficulty percentages of the game options, the object handle table, the
-// world clock, the temporary save folder, and the party's item operations:
+// world clock, the temporary save folder, and the party's item operations; and what the
+// application shell and its screens use: the party in portrait order, the options record, the
+// cursor state, the input mode, the real-time counter, the game-set-up and expansion flags, the
+// loading-screen picture, the multiplayer settings with their resend flag, the global variables
+// (for the current chapter), and the calls ApplyVolumeSettings, SynchronousUpdate, UpdatePortrait
+// and GetCharacterPortraitNum, which are recorded in CStandInLog:
 // - the party is a table of six creatures that tests fill (SetCharacter); GetCharacterPortraitNum
 //   answers a creature's place in it;
 // - CheckItemSlot and SwapItemPersonalInventory answer scripted results (TRUE once the script is
@@ -14,6 +19,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,8 +31,98 @@
 #include "STR_RES.h"
 #include "afx/CString.h"
 
+class CGameArea;
 class CGameSprite;
 class CItem;
+
+// The game's options record (what the Lua console sees as GetOptions): the fields the application
+// shell reads and writes, in the record's order. All 32-bit except the two area-effect fields.
+// Construction gives the defaults of the program options.
+class CGameOptions {
+public:
+    CGameOptions();
+
+    LONG m_gore;
+    LONG m_scrollSpeed;
+    LONG m_displayVerbalText;
+    LONG m_guiFeedBackLevel;
+    LONG m_soundMusicVolume;
+    LONG m_soundFXVolume;
+    LONG m_soundDialogVolume;
+    LONG m_soundMovieVolume;
+    LONG m_soundAmbientsVolume; // the ambient volume, not bound to the console
+    LONG m_soundFootStepsOn;
+    LONG m_soundVoicesNo;
+    LONG m_graphicsTranslucentShadows;
+    LONG m_graphicsForceMirroringOff;
+    LONG m_graphicsTranslucentEffects;
+    LONG m_toolTips; // tooltip delay in ticks; 0x7FFFFFFF = tooltips off
+    LONG m_nBoredTime;
+    LONG m_nCommandSoundsFrequency;
+    LONG m_bAlwaysDither;
+    LONG m_nKeyBoardScrollAmount;
+    LONG m_nEffectTextLevel;
+    LONG m_nTutorialState;
+    LONG m_nAttackSounds;
+    LONG m_nAutoPauseState;
+    LONG m_bAutoPauseCenter;
+    LONG m_nDifficultyLevel;
+    LONG m_nDifficultyMultiplier;
+    LONG m_nMPDifficultyMultiplier;
+    LONG m_bInfravision;
+    LONG m_bStupidQuickItemStuff;
+    LONG m_bWeatherEnabled;
+    LONG m_bCheatsEnabled;
+    LONG m_bEnvironmentalAudio;
+    LONG m_bRestHealParty;
+    LONG m_bTerrainHugging;
+    LONG m_bHPOverHead;
+    LONG m_bDebugMode;
+    LONG m_bForceDialogPause;
+    LONG m_bUse3dAnimations;
+    LONG m_bCriticalHitScreenShake;
+    LONG m_bLowPerformance;
+    LONG m_bHotkeysOnToolTips;
+    LONG m_bVeryLowPerformance;
+    LONG m_bDisplayExtraCombatInfo;
+    SHORT m_nAreaEffectsDensity;
+    LONG m_bDuplicateFloatingText;
+    LONG m_bDisableCastingGlows;
+    LONG m_bLowMemSounds1;
+    LONG m_bLowMemSounds2;
+    LONG m_bDisableVEFVidCells;
+    LONG m_bDisableDisplayText;
+    SHORT m_nAreaEffectsRefreshProb;
+};
+
+// The session settings of a multiplayer game.
+//
+// TEMPORARY stand-in (replaced by issue 21): SetDefaultPermissions and OnPlayerLeave are recorded
+// in CStandInLog ("CMultiplayerSettings::SetDefaultPermissions 4 0",
+// "CMultiplayerSettings::OnPlayerLeave 7").
+class CMultiplayerSettings {
+public:
+    CMultiplayerSettings();
+
+    // Gives a player slot (0-5) the default permissions, sending the settings when bSend is set.
+    void SetDefaultPermissions(INT nPlayerSlot, BOOL bSend);
+    // Releases what the player held (character slots, permissions).
+    void OnPlayerLeave(LONG nPlayerId);
+};
+
+// The save-state block of the game object: here only the input mode word (0x1016E and 0x3016E
+// are the cut-scene modes).
+class CGameSave {
+public:
+    CGameSave() : m_mode(0xFFFFFFFFu) { }
+
+    DWORD m_mode;
+};
+
+// The path-search node limit in use: [Program Options] "Path Search Nodes" as read when the
+// first game object of the run was built (default 32000; below 2000 or above 400000 gives 32000).
+// The application writes it back at an ordinary quit.
+extern LONG g_nPathSearchNodes;
 
 class COmnGame {
 public:
@@ -50,6 +146,25 @@ public:
     COmnGame& operator=(const COmnGame&) = delete;
 
     CRuleTables& GetRuleTables() { return m_ruleTables; }
+    CGameOptions& GetOptions() { return m_cOptions; }
+    CMultiplayerSettings& GetMultiplayerSettings() { return m_multiplayerSettings; }
+    CGameSave& GetGameSave() { return m_gameSave; }
+
+    // The path-search thread starts here with the real game object; nothing runs here.
+    void StartSearchThread();
+    // Applies the volume options to the sound mixer (recorded).
+    void ApplyVolumeSettings();
+    // The per-frame step the loading screen runs on each progress call (recorded).
+    void SynchronousUpdate();
+    // Has the portrait button of that party position on that panel of the active screen
+    // redrawn (recorded).
+    void UpdatePortrait(SHORT nPortrait, DWORD nPanel);
+    // The value of the global variable "CHAPTER", 0 when it does not exist.
+    LONG GetCurrentChapter();
+    // The area shown now: none here.
+    CGameArea* GetVisibleArea() { return NULL; }
+    // Sets a global variable (stand-in control for the tests).
+    void SetGlobalVariable(const char* szName, LONG nValue) { m_variables[szName] = nValue; }
     CGameObjectArray& GetObjectArray() { return m_cObjectArray; }
 
     // The folder of the temporary save (the game's path string, e.g. "hd0:\temp\").
@@ -76,6 +191,31 @@ public:
     CTimerWorld m_worldTime;
     // The temporary save folder ("hd0:\temp\" unless a test sets another).
     CString m_sDirTempSave;
+
+    // A game is set up (between InitGame and DestroyGame).
+    BOOL m_bGameLoaded;
+    // Cursor state: 4 the normal pointer, 101 while a tooltip is shown.
+    BYTE m_nIconIndex;
+    CMultiplayerSettings m_multiplayerSettings;
+    // The multiplayer settings are sent again on the message queue's next step (set when a
+    // player joins the host).
+    BOOL m_bResendMultiplayerSettings;
+    // The party in portrait order (object ids, CGameObjectArray::INVALID_INDEX when empty) and
+    // the number of its members.
+    LONG m_characterPortraits[MAX_CHARACTERS];
+    SHORT m_nCharacters;
+    CGameSave m_gameSave;
+    CGameOptions m_cOptions;
+    // Global game variables by name (scope GLOBAL).
+    std::map<std::string, LONG> m_variables;
+    // Loading-screen picture of the next load (0-5 pictures of the set, 6 the named one) and the
+    // named picture.
+    BYTE m_nLoadingScreen;
+    CResRef m_loadingScreenResRef;
+    // Real-time counter, advanced by the screens' timer update at half the frame rate.
+    DWORD m_nRealTime;
+    // The expansion campaign runs (rule lookups use the expansion tables).
+    DWORD m_bExpansionCampaign;
 
     // Stand-in controls: the party (not owned; sets the creature's party position), the scripted
     // answers and the call log.

@@ -1,7 +1,7 @@
 // CScreenChapter: The chapter screen.
 //
 // TEMPORARY stand-in (replaced by issue 21): selects video mode 0 and, with logging on,
-// writes one log line when activated.
+// writes one log line when activated. StopSoundSequence is recorded in CStandInLog.
 #pragma once
 
 #include "CTavrelEngine.h"
@@ -10,4 +10,8 @@ class CScreenChapter : public CTavrelEngine {
 public:
     CScreenChapter();
     ~CScreenChapter() override;
+
+    void EngineActivated() override;
+    // Ends the narration's current sound sequence (asked after the sound device was re-created).
+    void StopSoundSequence();
 };

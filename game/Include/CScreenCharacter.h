@@ -1,15 +1,24 @@
-// CScreenCharacter: the character record screen.
+// CScreenCharacter: the character record screen (engine 3).
 //
-// TEMPORARY stand-in: a later issue (the character screens) replaces it. It keeps the byte the
-// level-up rules write: the range of level-up abilities the screen offers (1, with 0x10 and 0x20
-// or-ed in).
+// TEMPORARY stand-in: a later issue (the character screens) replaces it. It writes one log line
+// when activated (with logging on) and keeps the byte the level-up rules write: the range of
+// level-up abilities the screen offers (1, with 0x10 and 0x20 or-ed in). Unlike the other
+// stand-in screens it selects no display mode when it is built: the rule code's tests build it on
+// several threads at once, and the display object makes its first mode on first request without a
+// lock.
 #pragma once
 
 #include "CTavrelEngine.h"
+#include "StandInScreen.h"
 
 class CScreenCharacter : public CTavrelEngine {
 public:
-    CScreenCharacter() : m_nLevelUpAbilityRange(1) { }
+    CScreenCharacter()
+        : m_nLevelUpAbilityRange(1)
+    {
+    }
+
+    void EngineActivated() override { StandInScreenActivated("CScreenCharacter"); }
 
     BYTE m_nLevelUpAbilityRange;
 };

@@ -10,4 +10,6 @@ class CScreenConnection : public CTavrelEngine {
 public:
     CScreenConnection();
     ~CScreenConnection() override;
+
+    void EngineActivated() override;
 };

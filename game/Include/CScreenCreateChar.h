@@ -10,4 +10,6 @@ class CScreenCreateChar : public CTavrelEngine {
 public:
     CScreenCreateChar();
     ~CScreenCreateChar() override;
+
+    void EngineActivated() override;
 };

@@ -1,7 +1,7 @@
 // CScreenInventory: The inventory screen.
 //
 // TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
-// writes one log line when activated.
+// writes one log line when activated. ShowPauseWarning is recorded in CStandInLog.
 #pragma once
 
 #include "CTavrelEngine.h"
@@ -10,4 +10,8 @@ class CScreenInventory : public CTavrelEngine {
 public:
     CScreenInventory();
     ~CScreenInventory() override;
+
+    void EngineActivated() override;
+    // In single player, when the game is not paused, shows the pause-warning popup.
+    void ShowPauseWarning();
 };

@@ -1,7 +1,7 @@
 // CScreenJournal: The journal screen.
 //
 // TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
-// writes one log line when activated.
+// writes one log line when activated. It keeps the chapter it shows.
 #pragma once
 
 #include "CTavrelEngine.h"
@@ -10,4 +10,9 @@ class CScreenJournal : public CTavrelEngine {
 public:
     CScreenJournal();
     ~CScreenJournal() override;
+
+    void EngineActivated() override;
+
+    // The chapter shown (0 to 10); SwitchToScreen sets it to the game's current chapter.
+    LONG m_nChapter;
 };

@@ -1,4 +1,4 @@
-// CScreenLoad: The load-game screen.
+// CScreenLoad: The load screen.
 //
 // TEMPORARY stand-in (replaced by issue 21): selects video mode 0 and, with logging on,
 // writes one log line when activated.
@@ -10,4 +10,6 @@ class CScreenLoad : public CTavrelEngine {
 public:
     CScreenLoad();
     ~CScreenLoad() override;
+
+    void EngineActivated() override;
 };

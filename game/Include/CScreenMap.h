@@ -10,4 +10,6 @@ class CScreenMap : public CTavrelEngine {
 public:
     CScreenMap();
     ~CScreenMap() override;
+
+    void EngineActivated() override;
 };

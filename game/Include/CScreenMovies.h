@@ -10,4 +10,6 @@ class CScreenMovies : public CTavrelEngine {
 public:
     CScreenMovies();
     ~CScreenMovies() override;
+
+    void EngineActivated() override;
 };

@@ -1,13 +1,27 @@
-// CScreenMultiPlayer: The multiplayer screen.
+// CScreenMultiPlayer: The multiplayer lobby screen.
 //
 // TEMPORARY stand-in (replaced by issue 21): selects video mode 0 and, with logging on,
-// writes one log line when activated.
+// writes one log line when activated. It keeps its panel mode and its two chat displays with
+// their line counts; UpdateMainPanel is recorded in CStandInLog.
 #pragma once
 
 #include "CTavrelEngine.h"
+
+class CUIControlTextDisplay;
 
 class CScreenMultiPlayer : public CTavrelEngine {
 public:
     CScreenMultiPlayer();
     ~CScreenMultiPlayer() override;
+
+    void EngineActivated() override;
+    // Refreshes the lobby's main panel for a panel mode.
+    void UpdateMainPanel(INT nMode);
+
+    // The lobby's panel mode (2 when the side bar or the console opens the lobby).
+    INT m_nPanelMode;
+    // The chat displays of the main panel and of the permissions panel (not owned; NULL while
+    // the panels are not built) and the chat lines each has shown.
+    CUIControlTextDisplay* m_apChatDisplays[2];
+    INT m_anChatMessageCounts[2];
 };

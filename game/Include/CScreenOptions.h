@@ -1,13 +1,23 @@
 // CScreenOptions: The options screen.
 //
 // TEMPORARY stand-in (replaced by issue 21): selects video mode 0 and, with logging on,
-// writes one log line when activated.
+// writes one log line when activated. It keeps the key-map editor's process record and asks the
+// application for the editor.
 #pragma once
 
 #include "CTavrelEngine.h"
+#include "win32/Process.h"
 
 class CScreenOptions : public CTavrelEngine {
 public:
     CScreenOptions();
     ~CScreenOptions() override;
+
+    void EngineActivated() override;
+    // The player asks for the key-map editor: unless an editor started earlier is recorded, the
+    // application's key-map request is set (the editor starts when the game is deactivated).
+    void RequestKeymapEditor();
+
+    // The key-map editor's process (handles and ids; process id 0 = none started).
+    PROCESS_INFORMATION m_keymapProcessInfo;
 };

@@ -1,4 +1,4 @@
-// CScreenPriestSpell: The priest spell-book screen.
+// CScreenPriestSpell: The priest spell book.
 //
 // TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
 // writes one log line when activated.
@@ -10,4 +10,6 @@ class CScreenPriestSpell : public CTavrelEngine {
 public:
     CScreenPriestSpell();
     ~CScreenPriestSpell() override;
+
+    void EngineActivated() override;
 };

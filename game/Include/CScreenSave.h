@@ -1,4 +1,4 @@
-// CScreenSave: The save-game screen.
+// CScreenSave: The save screen.
 //
 // TEMPORARY stand-in (replaced by issue 21): selects video mode 0 and, with logging on,
 // writes one log line when activated.
@@ -10,4 +10,6 @@ class CScreenSave : public CTavrelEngine {
 public:
     CScreenSave();
     ~CScreenSave() override;
+
+    void EngineActivated() override;
 };

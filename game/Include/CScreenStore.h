@@ -10,4 +10,6 @@ class CScreenStore : public CTavrelEngine {
 public:
     CScreenStore();
     ~CScreenStore() override;
+
+    void EngineActivated() override;
 };

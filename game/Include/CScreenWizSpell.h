@@ -1,4 +1,4 @@
-// CScreenWizSpell: The mage spell-book screen.
+// CScreenWizSpell: The mage spell book.
 //
 // TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
 // writes one log line when activated.
@@ -10,4 +10,6 @@ class CScreenWizSpell : public CTavrelEngine {
 public:
     CScreenWizSpell();
     ~CScreenWizSpell() override;
+
+    void EngineActivated() override;
 };

@@ -1,7 +1,7 @@
-// CScreenWorldMap: The world map screen.
+// CScreenWorldMap: The world map (travel) screen.
 //
 // TEMPORARY stand-in (replaced by issue 22): selects video mode 0 and, with logging on,
-// writes one log line when activated.
+// writes one log line when activated. It keeps its chat-line count.
 #pragma once
 
 #include "CTavrelEngine.h"
@@ -10,4 +10,9 @@ class CScreenWorldMap : public CTavrelEngine {
 public:
     CScreenWorldMap();
     ~CScreenWorldMap() override;
+
+    void EngineActivated() override;
+
+    // Chat lines already shown in the screen's chat display.
+    INT m_nChatMessageCount;
 };

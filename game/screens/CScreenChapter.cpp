@@ -1,5 +1,21 @@
+// CScreenChapter (TEMPORARY stand-in, replaced by issue 21; see the header).
 #include "CScreenChapter.h"
 
-CScreenChapter::CScreenChapter() = default;
+#include "StandInScreen.h"
+
+CScreenChapter::CScreenChapter()
+{
+    SelectVideoMode(0);
+}
 
 CScreenChapter::~CScreenChapter() = default;
+
+void CScreenChapter::EngineActivated()
+{
+    StandInScreenActivated("CScreenChapter");
+}
+
+void CScreenChapter::StopSoundSequence()
+{
+    CStandInLog::Add("CScreenChapter::StopSoundSequence");
+}

@@ -1,5 +1,16 @@
+// CScreenConnection (TEMPORARY stand-in, replaced by issue 21; see the header).
 #include "CScreenConnection.h"
 
-CScreenConnection::CScreenConnection() = default;
+#include "StandInScreen.h"
+
+CScreenConnection::CScreenConnection()
+{
+    SelectVideoMode(0);
+}
 
 CScreenConnection::~CScreenConnection() = default;
+
+void CScreenConnection::EngineActivated()
+{
+    StandInScreenActivated("CScreenConnection");
+}

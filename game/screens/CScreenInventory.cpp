@@ -1,5 +1,21 @@
+// CScreenInventory (TEMPORARY stand-in, replaced by issue 23; see the header).
 #include "CScreenInventory.h"
 
-CScreenInventory::CScreenInventory() = default;
+#include "StandInScreen.h"
+
+CScreenInventory::CScreenInventory()
+{
+    SelectVideoMode(0);
+}
 
 CScreenInventory::~CScreenInventory() = default;
+
+void CScreenInventory::EngineActivated()
+{
+    StandInScreenActivated("CScreenInventory");
+}
+
+void CScreenInventory::ShowPauseWarning()
+{
+    CStandInLog::Add("CScreenInventory::ShowPauseWarning");
+}

@@ -1,5 +1,17 @@
+// CScreenJournal (TEMPORARY stand-in, replaced by issue 23; see the header).
 #include "CScreenJournal.h"
 
-CScreenJournal::CScreenJournal() = default;
+#include "StandInScreen.h"
+
+CScreenJournal::CScreenJournal()
+    : m_nChapter(0)
+{
+    SelectVideoMode(0);
+}
 
 CScreenJournal::~CScreenJournal() = default;
+
+void CScreenJournal::EngineActivated()
+{
+    StandInScreenActivated("CScreenJournal");
+}

@@ -1,5 +1,16 @@
+// CScreenLoad (TEMPORARY stand-in, replaced by issue 21; see the header).
 #include "CScreenLoad.h"
 
-CScreenLoad::CScreenLoad() = default;
+#include "StandInScreen.h"
+
+CScreenLoad::CScreenLoad()
+{
+    SelectVideoMode(0);
+}
 
 CScreenLoad::~CScreenLoad() = default;
+
+void CScreenLoad::EngineActivated()
+{
+    StandInScreenActivated("CScreenLoad");
+}

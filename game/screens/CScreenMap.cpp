@@ -1,5 +1,16 @@
+// CScreenMap (TEMPORARY stand-in, replaced by issue 22; see the header).
 #include "CScreenMap.h"
 
-CScreenMap::CScreenMap() = default;
+#include "StandInScreen.h"
+
+CScreenMap::CScreenMap()
+{
+    SelectVideoMode(0);
+}
 
 CScreenMap::~CScreenMap() = default;
+
+void CScreenMap::EngineActivated()
+{
+    StandInScreenActivated("CScreenMap");
+}

@@ -1,5 +1,16 @@
+// CScreenMovies (TEMPORARY stand-in, replaced by issue 21; see the header).
 #include "CScreenMovies.h"
 
-CScreenMovies::CScreenMovies() = default;
+#include "StandInScreen.h"
+
+CScreenMovies::CScreenMovies()
+{
+    SelectVideoMode(0);
+}
 
 CScreenMovies::~CScreenMovies() = default;
+
+void CScreenMovies::EngineActivated()
+{
+    StandInScreenActivated("CScreenMovies");
+}

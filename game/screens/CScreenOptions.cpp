@@ -1,5 +1,25 @@
+// CScreenOptions (TEMPORARY stand-in, replaced by issue 21; see the header).
 #include "CScreenOptions.h"
 
-CScreenOptions::CScreenOptions() = default;
+#include "CTavrelTessel.h"
+#include "StandInScreen.h"
+
+CScreenOptions::CScreenOptions()
+    : m_keymapProcessInfo {}
+{
+    SelectVideoMode(0);
+}
 
 CScreenOptions::~CScreenOptions() = default;
+
+void CScreenOptions::EngineActivated()
+{
+    StandInScreenActivated("CScreenOptions");
+}
+
+void CScreenOptions::RequestKeymapEditor()
+{
+    if (m_keymapProcessInfo.dwProcessId == 0 && g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->m_bKeymapRequest = TRUE;
+    }
+}

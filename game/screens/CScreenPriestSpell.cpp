@@ -1,5 +1,16 @@
+// CScreenPriestSpell (TEMPORARY stand-in, replaced by issue 23; see the header).
 #include "CScreenPriestSpell.h"
 
-CScreenPriestSpell::CScreenPriestSpell() = default;
+#include "StandInScreen.h"
+
+CScreenPriestSpell::CScreenPriestSpell()
+{
+    SelectVideoMode(0);
+}
 
 CScreenPriestSpell::~CScreenPriestSpell() = default;
+
+void CScreenPriestSpell::EngineActivated()
+{
+    StandInScreenActivated("CScreenPriestSpell");
+}

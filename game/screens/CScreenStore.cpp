@@ -1,5 +1,16 @@
+// CScreenStore (TEMPORARY stand-in, replaced by issue 23; see the header).
 #include "CScreenStore.h"
 
-CScreenStore::CScreenStore() = default;
+#include "StandInScreen.h"
+
+CScreenStore::CScreenStore()
+{
+    SelectVideoMode(0);
+}
 
 CScreenStore::~CScreenStore() = default;
+
+void CScreenStore::EngineActivated()
+{
+    StandInScreenActivated("CScreenStore");
+}

@@ -1,5 +1,17 @@
+// CScreenWorldMap (TEMPORARY stand-in, replaced by issue 22; see the header).
 #include "CScreenWorldMap.h"
 
-CScreenWorldMap::CScreenWorldMap() = default;
+#include "StandInScreen.h"
+
+CScreenWorldMap::CScreenWorldMap()
+    : m_nChatMessageCount(0)
+{
+    SelectVideoMode(0);
+}
 
 CScreenWorldMap::~CScreenWorldMap() = default;
+
+void CScreenWorldMap::EngineActivated()
+{
+    StandInScreenActivated("CScreenWorldMap");
+}

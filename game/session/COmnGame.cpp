@@ -3,14 +3,121 @@
 
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "CStandInLog.h"
+#include "CTessel.h"
+#include "win32/Ini.h"
+
+LONG g_nPathSearchNodes = 32000;
+
+namespace {
+
+// Game objects alive: the first one of a run reads the path-search node limit.
+int s_nGameObjects = 0;
+
+// [Program Options] "Path Search Nodes": default 32000; below 2000 or above 400000 gives 32000.
+void ReadPathSearchNodes()
+{
+    const LONG nDefault = 32000;
+    LONG nNodes = nDefault;
+    if (g_pTessel != NULL) {
+        nNodes = static_cast<LONG>(
+            GetPrivateProfileInt("Program Options", "Path Search Nodes", nDefault, g_pTessel->GetIniFileName()));
+    }
+    if (nNodes < 2000 || nNodes > 400000) {
+        nNodes = nDefault;
+    }
+    g_nPathSearchNodes = nNodes;
+}
+
+} // namespace
+
+CGameOptions::CGameOptions()
+    : m_gore(0)
+    , m_scrollSpeed(0)
+    , m_displayVerbalText(0)
+    , m_guiFeedBackLevel(0)
+    , m_soundMusicVolume(80)
+    , m_soundFXVolume(100)
+    , m_soundDialogVolume(100)
+    , m_soundMovieVolume(100)
+    , m_soundAmbientsVolume(100)
+    , m_soundFootStepsOn(0)
+    , m_soundVoicesNo(0)
+    , m_graphicsTranslucentShadows(1)
+    , m_graphicsForceMirroringOff(0)
+    , m_graphicsTranslucentEffects(0)
+    , m_toolTips(60)
+    , m_nBoredTime(0)
+    , m_nCommandSoundsFrequency(0)
+    , m_bAlwaysDither(0)
+    , m_nKeyBoardScrollAmount(0)
+    , m_nEffectTextLevel(0)
+    , m_nTutorialState(0)
+    , m_nAttackSounds(0)
+    , m_nAutoPauseState(0)
+    , m_bAutoPauseCenter(0)
+    , m_nDifficultyLevel(0)
+    , m_nDifficultyMultiplier(0)
+    , m_nMPDifficultyMultiplier(0)
+    , m_bInfravision(0)
+    , m_bStupidQuickItemStuff(0)
+    , m_bWeatherEnabled(0)
+    , m_bCheatsEnabled(0)
+    , m_bEnvironmentalAudio(0)
+    , m_bRestHealParty(0)
+    , m_bTerrainHugging(0)
+    , m_bHPOverHead(0)
+    , m_bDebugMode(0)
+    , m_bForceDialogPause(0)
+    , m_bUse3dAnimations(0)
+    , m_bCriticalHitScreenShake(0)
+    , m_bLowPerformance(0)
+    , m_bHotkeysOnToolTips(0)
+    , m_bVeryLowPerformance(0)
+    , m_bDisplayExtraCombatInfo(0)
+    , m_nAreaEffectsDensity(0)
+    , m_bDuplicateFloatingText(0)
+    , m_bDisableCastingGlows(0)
+    , m_bLowMemSounds1(0)
+    , m_bLowMemSounds2(0)
+    , m_bDisableVEFVidCells(0)
+    , m_bDisableDisplayText(0)
+    , m_nAreaEffectsRefreshProb(0)
+{
+}
+
+CMultiplayerSettings::CMultiplayerSettings() = default;
+
+void CMultiplayerSettings::SetDefaultPermissions(INT nPlayerSlot, BOOL bSend)
+{
+    CStandInLog::Add("CMultiplayerSettings::SetDefaultPermissions %d %d", nPlayerSlot, bSend ? 1 : 0);
+}
+
+void CMultiplayerSettings::OnPlayerLeave(LONG nPlayerId)
+{
+    CStandInLog::Add("CMultiplayerSettings::OnPlayerLeave %d", static_cast<int>(nPlayerId));
+}
 
 COmnGame::COmnGame()
     : m_bExpansion(0)
     , m_nDifficultyMultiplier(0)
     , m_nMPDifficultyMultiplier(0)
     , m_sDirTempSave("hd0:\\temp\\")
+    , m_bGameLoaded(FALSE)
+    , m_nIconIndex(4)
+    , m_bResendMultiplayerSettings(FALSE)
+    , m_nCharacters(0)
+    , m_nLoadingScreen(0)
+    , m_nRealTime(0)
+    , m_bExpansionCampaign(0)
     , m_apCharacters {}
 {
+    for (LONG& id : m_characterPortraits) {
+        id = -1;
+    }
+    if (s_nGameObjects++ == 0) {
+        ReadPathSearchNodes();
+    }
 }
 
 COmnGame::~COmnGame()
@@ -18,6 +125,33 @@ COmnGame::~COmnGame()
     for (CItem* pItem : m_aSwappedAway) {
         delete pItem;
     }
+    s_nGameObjects--;
+}
+
+void COmnGame::StartSearchThread()
+{
+    CStandInLog::Add("COmnGame::StartSearchThread");
+}
+
+void COmnGame::ApplyVolumeSettings()
+{
+    CStandInLog::Add("COmnGame::ApplyVolumeSettings");
+}
+
+void COmnGame::SynchronousUpdate()
+{
+    CStandInLog::Add("COmnGame::SynchronousUpdate");
+}
+
+void COmnGame::UpdatePortrait(SHORT nPortrait, DWORD nPanel)
+{
+    CStandInLog::Add("COmnGame::UpdatePortrait %d %u", static_cast<int>(nPortrait), static_cast<unsigned>(nPanel));
+}
+
+LONG COmnGame::GetCurrentChapter()
+{
+    auto it = m_variables.find("CHAPTER");
+    return it != m_variables.end() ? it->second : 0;
 }
 
 void COmnGame::SetCharacter(INT nPortrait, CGameSprite* pSprite)
@@ -29,19 +163,23 @@ void COmnGame::SetCharacter(INT nPortrait, CGameSprite* pSprite)
         m_apCharacters[nPortrait]->m_nPartyPosition = -1;
     }
     m_apCharacters[nPortrait] = pSprite;
+    m_characterPortraits[nPortrait] = -1;
     if (pSprite != nullptr) {
         pSprite->m_nPartyPosition = nPortrait;
+        m_characterPortraits[nPortrait] = pSprite->m_id;
     }
 }
 
 INT COmnGame::GetCharacterPortraitNum(LONG id) const
 {
-    for (INT n = 0; n < MAX_CHARACTERS; n++) {
-        if (m_apCharacters[n] != nullptr && m_apCharacters[n]->m_id == id) {
-            return n;
+    INT nPortrait = -1;
+    for (INT n = 0; n < MAX_CHARACTERS && nPortrait < 0; n++) {
+        if (m_characterPortraits[n] != -1 && m_characterPortraits[n] == id) {
+            nPortrait = n;
         }
     }
-    return -1;
+    CStandInLog::Add("COmnGame::GetCharacterPortraitNum %d %d", static_cast<int>(id), nPortrait);
+    return nPortrait;
 }
 
 BOOL COmnGame::CheckItemSlot(INT nPortrait, INT nSlot, CItem*& pItem, STRREF& strError)

@@ -1,0 +1,22 @@
+// COmnara: the viewport of the visible area.
+//
+// The viewport rectangles below are program-wide and depend on the screen resolution; the
+// application object sets them when it lays the screen out (one per arrangement of the world
+// screen's panels: full screen, and the space left beside the panels of each height).
+//
+// TEMPORARY stand-in (replaced by issue 22): only the viewport rectangles.
+#pragma once
+
+#include "PlTypes.h"
+
+class COmnara {
+public:
+    static RECT VIEWPORT_FULL;
+    static RECT VIEWPORT_PANEL90;
+    static RECT VIEWPORT_PANEL282;
+    static RECT VIEWPORT_PANEL154;
+    static RECT VIEWPORT_PANEL139;
+    static RECT VIEWPORT_PANEL110;
+    static RECT VIEWPORT_PANEL246;
+    static RECT VIEWPORT_WINDOW512;
+};

@@ -1,0 +1,12 @@
+// COmnara (TEMPORARY stand-in, replaced by issue 22; see the header). The rectangles start as
+// those of 640 x 480 until the application lays the screen out.
+#include "COmnara.h"
+
+RECT COmnara::VIEWPORT_FULL = { 0, 0, 640, 480 };
+RECT COmnara::VIEWPORT_PANEL90 = { 64, 0, 576, 390 };
+RECT COmnara::VIEWPORT_PANEL282 = { 64, 0, 576, 198 };
+RECT COmnara::VIEWPORT_PANEL154 = { 64, 0, 576, 326 };
+RECT COmnara::VIEWPORT_PANEL139 = { 64, 0, 576, 341 };
+RECT COmnara::VIEWPORT_PANEL110 = { 64, 0, 576, 370 };
+RECT COmnara::VIEWPORT_PANEL246 = { 64, 0, 576, 234 };
+RECT COmnara::VIEWPORT_WINDOW512 = { 64, 6, 576, 390 };
