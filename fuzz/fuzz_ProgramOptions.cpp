@@ -20,8 +20,10 @@
 #include <string>
 
 #include "CEngine.h"
+#include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
+#include "CUIControlTextDisplay.h"
 #include "CVidMode.h"
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
@@ -56,14 +58,14 @@ struct SValues {
 
 SValues ValuesOf(CTavrelTessel& app)
 {
-    const CTavrelTessel::SPendingOptions& o = app.m_cPendingOptions;
+    const CGameOptions& o = app.m_pObjectGame->GetOptions();
     const CVidSoftBlt& blitter = app.cVideo.cSoftBlt;
     const CVidMode* pMode = app.cVideo.GetVideoMode(0);
     return { std::string(static_cast<LPCSTR>(app.m_sFontName)), app.m_bDBCSEnabled, app.m_bDropCapitals,
         app.m_b3dRequested, app.m_b16BitTextures, CVidMode::REFRESH_LIMIT, CVidMode::SCREENWIDTH,
         app.m_nWindowX, app.m_nWindowY, o.m_toolTips, o.m_graphicsTranslucentShadows, g_bSpriteMirror,
         pMode->m_nGammaCorrection, pMode->m_nBrightnessCorrection, app.cVideo.m_bBackwardsCompatible3d,
-        { o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume, o.m_soundAmbientVolume,
+        { o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume, o.m_soundAmbientsVolume,
             o.m_soundFXVolume },
         { blitter.m_bSoftSrcKeyBltFast, blitter.m_bSoftBltFast, blitter.m_bSoftSrcKeyBlt, blitter.m_bSoftBlt,
             blitter.m_bSoftMirrorBlt } };
@@ -86,7 +88,7 @@ bool SameValues(const SValues& a, const SValues& b, BYTE bFullScreen)
 
 void CheckRanges(CTavrelTessel& app)
 {
-    const CTavrelTessel::SPendingOptions& o = app.m_cPendingOptions;
+    const CGameOptions& o = app.m_pObjectGame->GetOptions();
     const CVidMode* pMode = app.cVideo.GetVideoMode(0);
     const WORD w = CVidMode::SCREENWIDTH;
     const WORD h = CVidMode::SCREENHEIGHT;
@@ -94,11 +96,11 @@ void CheckRanges(CTavrelTessel& app)
         || (w == 1280 && h == 960) || (w == 1600 && h == 1200) || (w == 2048 && h == 1536));
     Check(CVidMode::REFRESH_LIMIT >= 60);
     Check((o.m_toolTips >= 0 && o.m_toolTips <= 99) || o.m_toolTips == 0x7FFFFFFF);
-    for (LONG n : { o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume, o.m_soundAmbientVolume,
-             o.m_soundFXVolume }) {
+    for (LONG n : { o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume,
+             o.m_soundAmbientsVolume, o.m_soundFXVolume }) {
         Check(n >= 0 && n <= 100);
     }
-    Check(o.nStringBuffer >= 1 && o.nStringBuffer <= 32767);
+    Check(CUIControlTextDisplay::STRING_BUFFER >= 1 && CUIControlTextDisplay::STRING_BUFFER <= 32767);
     Check(pMode->m_nGammaCorrection <= 5 && pMode->m_nBrightnessCorrection <= 40);
     Check(app.m_nSRCurveRadius >= 0 && app.m_nSRCurveRadius <= 2048);
     for (LONG n : { static_cast<LONG>(app.m_bDBCSEnabled), static_cast<LONG>(app.m_bDropCapitals),
@@ -118,18 +120,24 @@ void CheckRanges(CTavrelTessel& app)
     Check(!app.cVideo.Is3dAccelerated());
 }
 
-// One application object over the current Tavrel.ini, both groups read, with the active screen
-// the corrections are saved from.
+// One application object over the current Tavrel.ini with a game object, both groups read, and
+// the active screen the corrections are saved from.
 struct SRun {
     CTavrelTessel app;
+    COmnGame game;
     CEngine screen;
     SRun()
     {
+        app.m_pObjectGame = &game;
         app.LoadProgramOptions();
         screen.pVidMode = app.cVideo.GetVideoMode(0);
         app.m_pActiveEngine = &screen;
     }
-    ~SRun() { app.m_pActiveEngine = nullptr; }
+    ~SRun()
+    {
+        app.m_pActiveEngine = nullptr;
+        app.m_pObjectGame = nullptr;
+    }
 };
 
 bool WriteIni(const uint8_t* pData, size_t nSize)

@@ -215,26 +215,6 @@ public:
     // run could not honour survives for the next.
     BOOL m_b3dRequested = FALSE;
 
-    // TEMPORARY (issue 18, until the game-session, interface and world-screen stand-ins are
-    // merged): the option values whose homes are the game object's options record (CGameOptions,
-    // same field names), the text display's item limit, the world screen's debug-key switch and
-    // the game object's path-search node limit. LoadProgramOptions fills them, SaveProgramOptions
-    // writes them back; the defaults are those of a new game object.
-    struct SPendingOptions {
-        LONG m_toolTips = 60;
-        LONG m_graphicsTranslucentShadows = 1;
-        LONG m_soundMovieVolume = 100;
-        LONG m_soundMusicVolume = 80;
-        LONG m_soundDialogVolume = 100;
-        LONG m_soundAmbientVolume = 100;
-        LONG m_soundFXVolume = 100;
-        LONG m_bDebugMode = 0;
-        SHORT nStringBuffer = 256;
-        BOOL bDebugKeys = FALSE;
-        LONG nPathSearchNodes = 32000;
-    };
-    SPendingOptions m_cPendingOptions;
-
     // ----- Layout (CTavrelTessel_Layout.cpp) -----
     // Screen height, double-size flags, frame-art suffix, border panels and viewport rectangles
     // for the screen width in CVidMode::SCREENWIDTH.

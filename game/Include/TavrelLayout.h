@@ -1,5 +1,5 @@
-// The screen layout for the resolution: the frame-art suffix and the viewport rectangles the
-// screens use, set by CTavrelTessel::SetLayoutForResolution.
+// The screen layout for the resolution: the frame-art suffix and the border panels' ids; with the
+// area viewport's rectangles (COmnara) they are set by CTavrelTessel::SetLayoutForResolution.
 //
 // Every interface is designed for 640 x 480. At 800 x 600 and 1024 x 768 it sits in the middle of
 // the screen, framed by four border panels; at 1280 x 960, 1600 x 1200 and 2048 x 1536 it is
@@ -7,6 +7,7 @@
 // where that logical screen is larger than 640 x 480.
 #pragma once
 
+#include "COmnara.h"
 #include "CResUI.h"
 #include "PlTypes.h"
 #include "afx/CString.h"
@@ -15,20 +16,6 @@
 // "08", "10" or empty: the suffix of the border art (STON08L ...) and of the world screen's
 // interface resource.
 extern CString g_strFrameArtSuffix;
-
-// The area view's rectangles for each state of the world screen's bottom panels, in screen
-// pixels; the area class grows around these.
-class COmnara {
-public:
-    static RECT VIEWPORT_FULL; // the whole screen: the interface hidden
-    static RECT VIEWPORT_PANEL90; // above the 90-pixel bottom panel (the default)
-    static RECT VIEWPORT_PANEL282; // above the 282-pixel bottom panel (dialog)
-    static RECT VIEWPORT_PANEL154; // above the 154-pixel message window
-    static RECT VIEWPORT_PANEL139; // above a 139-pixel bottom panel
-    static RECT VIEWPORT_PANEL110; // above a 110-pixel bottom panel
-    static RECT VIEWPORT_PANEL246; // above a 246-pixel bottom panel
-    static RECT VIEWPORT_WINDOW512; // a 512 x 384 view centred above an 84-pixel strip
-};
 
 // Ids of the four border panels every screen adds to its interface (left, right, top, bottom).
 constexpr LONG BORDER_PANEL_LEFT = -5;

@@ -5,15 +5,6 @@
 
 CString g_strFrameArtSuffix;
 
-RECT COmnara::VIEWPORT_FULL = { 0, 0, 0, 0 };
-RECT COmnara::VIEWPORT_PANEL90 = { 0, 0, 0, 0 };
-RECT COmnara::VIEWPORT_PANEL282 = { 0, 0, 0, 0 };
-RECT COmnara::VIEWPORT_PANEL154 = { 0, 0, 0, 0 };
-RECT COmnara::VIEWPORT_PANEL139 = { 0, 0, 0, 0 };
-RECT COmnara::VIEWPORT_PANEL110 = { 0, 0, 0, 0 };
-RECT COmnara::VIEWPORT_PANEL246 = { 0, 0, 0, 0 };
-RECT COmnara::VIEWPORT_WINDOW512 = { 0, 0, 0, 0 };
-
 namespace {
 
 // The area view between the two 64-pixel side bars, above a bottom panel nPanel pixels high

@@ -8,7 +8,10 @@
 
 #include <cstdio>
 
+#include "COmnGame.h"
+#include "CScreenWorld.h"
 #include "CTlkTable.h"
+#include "CUIControlTextDisplay.h"
 #include "CVidMode.h"
 #include "TsLog.h"
 #include "win32/Ini.h"
@@ -199,13 +202,17 @@ void CTavrelTessel::ReadStartupOptions()
 
 void CTavrelTessel::LoadProgramOptions()
 {
+    // The game object holds the options record; before it exists (start-up never gets here
+    // without it) the record's values are read and checked all the same.
+    CGameOptions cNoGame;
+    CGameOptions& options = m_pObjectGame != NULL ? m_pObjectGame->GetOptions() : cNoGame;
+
     g_bDisableBrighten = ReadFlag("Disable Brighten", 0);
     if (cVideo.Is3dAccelerated()) {
         g_bDisableBrighten = FALSE;
     }
     g_bForce50PercentTransparent = ReadFlag("Force 50 Percent Transparent", 0);
 
-    SPendingOptions& options = m_cPendingOptions;
     options.m_toolTips = static_cast<LONG>(ReadChecked(
         "Tooltips", 60, [](UINT n) { return n <= 99 || n == 0x7FFFFFFF; }, 60));
     options.m_graphicsTranslucentShadows = ReadFlag("Translucent Shadows", 1);
@@ -218,21 +225,21 @@ void CTavrelTessel::LoadProgramOptions()
         "Brightness Correction", 0, [](UINT n) { return n <= 40; }, 0));
 
     cVideo.m_bBackwardsCompatible3d = ReadFlag("Backwards Compatible 3d", 0);
-    options.nStringBuffer = static_cast<SHORT>(ReadChecked(
+    CUIControlTextDisplay::STRING_BUFFER = static_cast<SHORT>(ReadChecked(
         "String Buffer", 256, [](UINT n) { return n >= 1 && n <= 32767; }, 256));
     g_bSpriteMirror = ReadFlag("Sprite Mirror", g_bSpriteMirror) ? 1 : 0;
 
     options.m_soundMovieVolume = ReadVolume("Volume Movie", 100);
     options.m_soundMusicVolume = ReadVolume("Volume Music", 80);
     options.m_soundDialogVolume = ReadVolume("Volume Voices", 100);
-    options.m_soundAmbientVolume = ReadVolume("Volume Ambients", 100);
+    options.m_soundAmbientsVolume = ReadVolume("Volume Ambients", 100);
     options.m_soundFXVolume = ReadVolume("Volume SFX", 100);
     ApplyVolumeSettings();
 
     g_bFirstFrameOutline = ReadFlag("First Frame Outline", 0);
     options.m_bDebugMode = ReadFlag("Debug Mode", 0);
-    if (options.m_bDebugMode) {
-        options.bDebugKeys = TRUE;
+    if (options.m_bDebugMode && m_pEngineWorld != NULL) {
+        m_pEngineWorld->m_bDebugMode = TRUE;
     }
     m_bDisableMovies = ReadFlag("Disable Movies", 0);
     m_bConfirmQuestions = ReadFlag("Over Confirm Everything", 1) ? 1 : 0;
@@ -263,13 +270,17 @@ void CTavrelTessel::SaveProgramOptions()
     WriteFlag("3D Acceleration", m_b3dRequested);
     WriteFlag("16Bit Textures", m_b16BitTextures);
 
-    const SPendingOptions& options = m_cPendingOptions;
+    // The game options live in the game object; without one (never at an ordinary quit, which
+    // comes after Init) the file keeps the player's values of those keys.
+    const CGameOptions* pOptions = m_pObjectGame != NULL ? &m_pObjectGame->GetOptions() : NULL;
     WriteNumber("Display Frequency", static_cast<LONG>(CVidMode::REFRESH_LIMIT));
     WriteNumber("Resolution", CVidMode::SCREENWIDTH);
     WriteNumber("Maximum Frame Rate", static_cast<LONG>(CTessel::FRAME_RATE));
-    WriteNumber("Path Search Nodes", options.nPathSearchNodes);
-    WriteNumber("Tooltips", options.m_toolTips);
-    WriteNumber("Translucent Shadows", options.m_graphicsTranslucentShadows);
+    WriteNumber("Path Search Nodes", g_nPathSearchNodes);
+    if (pOptions != NULL) {
+        WriteNumber("Tooltips", pOptions->m_toolTips);
+        WriteNumber("Translucent Shadows", pOptions->m_graphicsTranslucentShadows);
+    }
     WriteNumber("Sprite Mirror", g_bSpriteMirror);
     // The corrections live in the active screen's display mode; before any screen was active
     // (a start-up that failed) the file keeps the player's values.
@@ -281,11 +292,13 @@ void CTavrelTessel::SaveProgramOptions()
 
     WriteFlag("Backwards Compatible 3d", cVideo.m_bBackwardsCompatible3d);
 
-    WriteNumber("Volume Movie", options.m_soundMovieVolume);
-    WriteNumber("Volume Music", options.m_soundMusicVolume);
-    WriteNumber("Volume Voices", options.m_soundDialogVolume);
-    WriteNumber("Volume Ambients", options.m_soundAmbientVolume);
-    WriteNumber("Volume SFX", options.m_soundFXVolume);
+    if (pOptions != NULL) {
+        WriteNumber("Volume Movie", pOptions->m_soundMovieVolume);
+        WriteNumber("Volume Music", pOptions->m_soundMusicVolume);
+        WriteNumber("Volume Voices", pOptions->m_soundDialogVolume);
+        WriteNumber("Volume Ambients", pOptions->m_soundAmbientsVolume);
+        WriteNumber("Volume SFX", pOptions->m_soundFXVolume);
+    }
 
     const CVidSoftBlt& blitter = cVideo.cSoftBlt;
     WriteFlag("SoftSrcKeyBltFast", blitter.m_bSoftSrcKeyBltFast);

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "CEngine.h"
+#include "COmnGame.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
+#include "CUIControlTextDisplay.h"
 #include "CVidMode.h"
 #include "ShellFixture.h"
 #include "TsLog.h"
@@ -44,15 +48,16 @@ class CVolumeRecordingTessel : public CTavrelTessel {
 public:
     void ApplyVolumeSettings() override
     {
-        const SPendingOptions& o = m_cPendingOptions;
+        const CGameOptions& o = m_pObjectGame->GetOptions();
         m_aCalls.push_back({ o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume,
-            o.m_soundAmbientVolume, o.m_soundFXVolume });
+            o.m_soundAmbientsVolume, o.m_soundFXVolume });
     }
     std::vector<std::vector<LONG>> m_aCalls;
 };
 
 // A game folder with the display hooks of a 1024 x 768 desktop at 32 bits, message boxes and
-// standard error recorded.
+// standard error recorded; each application built gets a new game object and world screen of
+// the test's own.
 class TavrelOptionsTest : public ::testing::Test, public ShellFixture {
 protected:
     void SetUp() override
@@ -65,10 +70,13 @@ protected:
         TsSetStringTableEntry(12, TEXT_12);
         g_sProductName = PRODUCT;
         g_bSpriteMirror = 0;
+        CUIControlTextDisplay::STRING_BUFFER = 256;
     }
     void TearDown() override
     {
+        Detach();
         Destroy();
+        CUIControlTextDisplay::STRING_BUFFER = 256;
         PlSetMessageBoxHook(nullptr, nullptr);
         TsSetStringTableEntry(11, nullptr);
         TsSetStringTableEntry(12, nullptr);
@@ -80,11 +88,27 @@ protected:
     // Builds the application from the ini table; standard error meanwhile is kept in m_sStderr.
     CTavrelTessel& Build()
     {
+        Detach();
         testing::internal::CaptureStderr();
         CTavrelTessel& app = Construct();
         m_sStderr = testing::internal::GetCapturedStderr();
+        m_pGame = std::make_unique<COmnGame>();
+        m_pWorld = std::make_unique<CScreenWorld>();
+        app.m_pObjectGame = m_pGame.get();
+        app.m_pEngineWorld = m_pWorld.get();
+        m_pBuilt = &app;
         return app;
     }
+    // The game object and world screen are the test's: the application must not delete them.
+    void Detach()
+    {
+        if (m_pBuilt != nullptr) {
+            m_pBuilt->m_pObjectGame = nullptr;
+            m_pBuilt->m_pEngineWorld = nullptr;
+            m_pBuilt = nullptr;
+        }
+    }
+    const CGameOptions& Options() const { return m_pGame->GetOptions(); }
     // LoadProgramOptions, with standard error kept in m_sStderr.
     void Load()
     {
@@ -122,6 +146,9 @@ protected:
 
     std::vector<Box> m_aBoxes;
     std::string m_sStderr;
+    std::unique_ptr<COmnGame> m_pGame;
+    std::unique_ptr<CScreenWorld> m_pWorld;
+    CTavrelTessel* m_pBuilt = nullptr;
 };
 
 TEST_F(TavrelOptionsTest, ConstructionFollowsTheFirstGroup)
@@ -249,7 +276,7 @@ TEST_F(TavrelOptionsTest, LoadProgramOptionsKeepsEachValueInItsRange)
     };
     auto value = [this](const char* szKey) -> LONG {
         CTavrelTessel& app = App();
-        const CTavrelTessel::SPendingOptions& o = app.m_cPendingOptions;
+        const CGameOptions& o = Options();
         const std::string sKey = szKey;
         if (sKey == "Tooltips") {
             return o.m_toolTips;
@@ -264,13 +291,13 @@ TEST_F(TavrelOptionsTest, LoadProgramOptionsKeepsEachValueInItsRange)
             return o.m_soundDialogVolume;
         }
         if (sKey == "Volume Ambients") {
-            return o.m_soundAmbientVolume;
+            return o.m_soundAmbientsVolume;
         }
         if (sKey == "Volume SFX") {
             return o.m_soundFXVolume;
         }
         if (sKey == "String Buffer") {
-            return o.nStringBuffer;
+            return CUIControlTextDisplay::STRING_BUFFER;
         }
         if (sKey == "Gamma Correction") {
             return app.cVideo.GetVideoMode(0)->m_nGammaCorrection;
@@ -362,9 +389,9 @@ TEST_F(TavrelOptionsTest, LoadProgramOptionsSetsTheSwitchesAndAppliesTheVolumesO
     EXPECT_TRUE(Recording().m_aCalls.empty());
     Load();
 
-    const CTavrelTessel::SPendingOptions& o = app.m_cPendingOptions;
+    const CGameOptions& o = Options();
     EXPECT_EQ(o.m_bDebugMode, 1);
-    EXPECT_TRUE(o.bDebugKeys);
+    EXPECT_TRUE(m_pWorld->m_bDebugMode);
     EXPECT_EQ(app.m_bConfirmQuestions, 0);
     EXPECT_TRUE(app.m_bDisableMovies);
     EXPECT_TRUE(g_bDisableBrighten);
@@ -382,9 +409,9 @@ TEST_F(TavrelOptionsTest, LoadProgramOptionsSetsTheSwitchesAndAppliesTheVolumesO
     Ini() = CTestIni();
     CTavrelTessel& plain = Build();
     Load();
-    const CTavrelTessel::SPendingOptions& d = plain.m_cPendingOptions;
+    const CGameOptions& d = Options();
     EXPECT_EQ(d.m_bDebugMode, 0);
-    EXPECT_FALSE(d.bDebugKeys);
+    EXPECT_FALSE(m_pWorld->m_bDebugMode);
     EXPECT_EQ(plain.m_bConfirmQuestions, 1);
     EXPECT_FALSE(plain.m_bDisableMovies);
     EXPECT_FALSE(g_bDisableBrighten);
@@ -392,7 +419,7 @@ TEST_F(TavrelOptionsTest, LoadProgramOptionsSetsTheSwitchesAndAppliesTheVolumesO
     EXPECT_TRUE(g_bTranslucentShadows);
     EXPECT_FALSE(g_bFirstFrameOutline);
     EXPECT_EQ(d.m_toolTips, 60);
-    EXPECT_EQ(d.nStringBuffer, 256);
+    EXPECT_EQ(CUIControlTextDisplay::STRING_BUFFER, 256);
     EXPECT_EQ(plain.m_nSRCurveRadius, 768);
     EXPECT_EQ(Recording().m_aCalls, (std::vector<std::vector<LONG>> { { 100, 80, 100, 100, 100 } }));
     EXPECT_EQ(m_sStderr, "");
@@ -524,6 +551,16 @@ TEST_F(TavrelOptionsTest, SaveProgramOptionsKeepsWhatItDoesNotOwn)
     app.SaveProgramOptions();
     EXPECT_EQ(Key("BitsPerPixel"), "24");
     EXPECT_EQ(Key("Screen Position X"), "37");
+
+    // Without a game object the game options' keys keep the player's values.
+    WriteIniText("[Program Options]\r\nVolume Music=12\r\nTooltips=7\r\n");
+    Detach();
+    app.SaveProgramOptions();
+    EXPECT_EQ(Key("Volume Music"), "12");
+    EXPECT_EQ(Key("Tooltips"), "7");
+    EXPECT_EQ(Key("Translucent Shadows"), "<absent>");
+    EXPECT_EQ(Key("Volume SFX"), "<absent>");
+    EXPECT_EQ(Key("Resolution"), "640");
 }
 
 TEST_F(TavrelOptionsTest, WritersOfSingleKeys)
