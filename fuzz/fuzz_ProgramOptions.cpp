@@ -22,6 +22,7 @@
 #include "CEngine.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "CTestIni.h"
 #include "CTlkTable.h"
 #include "CUIControlTextDisplay.h"
 #include "CVidMode.h"
@@ -165,14 +166,27 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);
-    const std::string seeds[] = {
-        "",
-        "[Program Options]\r\nResolution=1024\r\nFull Screen=0\r\nScreen Position X=-40\r\nTooltips=150\r\n"
-        "Volume Music=-5\r\nString Buffer=40000\r\nGamma Correction=6\r\nSR Curve Radius=3000\r\n",
-        "; notes\r\n[Program Options]\r\nFont Name=Sans\r\n3D Acceleration=1\r\n16Bit Textures=1\r\n"
-        "Double Byte Character Support=1\r\nDisplay Frequency=59\r\nResolution=1152\r\nSoftBlt=1\r\n"
-        "[Game Options]\r\nDifficulty Level=3\r\n",
-    };
+    // Seeds: an empty file, values out of range, and the 3D, font and layout decisions beside
+    // another section.
+    CTestIni outOfRange;
+    outOfRange.Set("Program Options", "Resolution", 1024)
+        .Set("Program Options", "Full Screen", 0)
+        .Set("Program Options", "Screen Position X", -40)
+        .Set("Program Options", "Tooltips", 150)
+        .Set("Program Options", "Volume Music", -5)
+        .Set("Program Options", "String Buffer", 40000)
+        .Set("Program Options", "Gamma Correction", 6)
+        .Set("Program Options", "SR Curve Radius", 3000);
+    CTestIni decisions;
+    decisions.Set("Program Options", "Font Name", "Sans")
+        .Set("Program Options", "3D Acceleration", 1)
+        .Set("Program Options", "16Bit Textures", 1)
+        .Set("Program Options", "Double Byte Character Support", 1)
+        .Set("Program Options", "Display Frequency", 59)
+        .Set("Program Options", "Resolution", 1152)
+        .Set("Program Options", "SoftBlt", 1)
+        .Set("Game Options", "Difficulty Level", 3);
+    const std::string seeds[] = { "", outOfRange.Text(), decisions.Text(false) };
     int n = 0;
     for (const std::string& sSeed : seeds) {
         WriteFuzzSeed(sCorpus, "seed-" + std::to_string(n++), std::vector<BYTE>(sSeed.begin(), sSeed.end()));

@@ -230,6 +230,9 @@ TEST_F(TavrelOptionsTest, ConstructionSetsTheFontDoubleByteAndRemainingSwitches)
     CTavrelTessel& fontApp = Build();
     EXPECT_TRUE(fontApp.IsWindowsFont());
     EXPECT_STREQ(fontApp.GetFontName(), "Sans");
+    // A face name keeps at most 128 characters.
+    Ini().Set("Program Options", "Font Name", std::string(200, 'f'));
+    EXPECT_STREQ(Build().GetFontName(), std::string(128, 'f').c_str());
 
     Ini() = CTestIni();
     Ini().Set("Program Options", "Double Byte Character Support", 1);
