@@ -1,8 +1,14 @@
 // CTessel: the command line. Switches start the game straight into a multiplayer session, a new
 // or saved game, or its expansion mode; ParseCommandLine only stores them for the start screen
 // and the network code, and leaves every other word in m_sCommandLine.
+//
+// What the parser cannot use (a word it does not know, a quoted value without its closing quote,
+// a player count outside 1 to 6) is dropped as before and named in one line on standard error,
+// so that a mistyped switch does not pass unnoticed. A value that was dropped is not repeated:
+// it may be a password.
 #include "CTessel.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -38,9 +44,10 @@ CString TakeWord(CString& s)
     return sWord;
 }
 
-// Reads a switch's value from s: a quoted value runs to the next double quote (a value whose
-// closing quote is missing is dropped: FALSE); an unquoted one is the next word (possibly empty).
-BOOL TakeValue(CString& s, CString& sValue)
+// Reads the value of switch sSwitch from s: a quoted value runs to the next double quote (a value
+// whose closing quote is missing is dropped, with its line: FALSE); an unquoted one is the next
+// word (possibly empty).
+BOOL TakeValue(const CString& sSwitch, CString& s, CString& sValue)
 {
     TrimLeadingWhiteSpace(s);
     if (!s.IsEmpty() && s[0] == '"') {
@@ -49,6 +56,8 @@ BOOL TakeValue(CString& s, CString& sValue)
         if (nQuote < 0) {
             sValue.Empty();
             s.Empty();
+            std::fprintf(stderr, "Command line: the value of %s has no closing quote; ignored\n",
+                static_cast<LPCSTR>(sSwitch));
             return FALSE;
         }
         sValue = s.Left(nQuote);
@@ -75,12 +84,12 @@ void CTessel::ParseCommandLine()
         CString sWord = TakeWord(s);
 
         if (sWord == "+host") {
-            if (TakeValue(s, sValue) && !m_bCommandConnect) {
+            if (TakeValue(sWord, s, sValue) && !m_bCommandConnect) {
                 m_bCommandHost = TRUE;
                 m_sCommandPort = sValue;
             }
         } else if (sWord == "+connect") {
-            if (TakeValue(s, sValue) && !m_bCommandHost) {
+            if (TakeValue(sWord, s, sValue) && !m_bCommandHost) {
                 int nColon = sValue.Find(':');
                 if (nColon < 0) {
                     m_sCommandAddress = sValue;
@@ -92,11 +101,11 @@ void CTessel::ParseCommandLine()
                 m_bCommandConnect = TRUE;
             }
         } else if (sWord == "+name") {
-            if (TakeValue(s, sValue)) {
+            if (TakeValue(sWord, s, sValue)) {
                 m_sCommandName = sValue;
             }
         } else if (sWord == "+password") {
-            if (TakeValue(s, sValue)) {
+            if (TakeValue(sWord, s, sValue)) {
                 m_sCommandPassword = sValue;
             }
         } else if (sWord == "+newgame") {
@@ -108,25 +117,30 @@ void CTessel::ParseCommandLine()
                 m_bCommandLoadGame = TRUE;
             }
         } else if (sWord == "+hostname") {
-            if (TakeValue(s, sValue) && m_bCommandHost) {
+            if (TakeValue(sWord, s, sValue) && m_bCommandHost) {
                 m_sCommandHostName = sValue;
             }
         } else if (sWord == "+location") {
-            if (TakeValue(s, sValue)) {
+            if (TakeValue(sWord, s, sValue)) {
                 m_bCommandLocation = 1;
                 m_sCommandLocation = sValue;
             }
         } else if (sWord == "+maxplayers") {
-            if (TakeValue(s, sValue)) {
+            if (TakeValue(sWord, s, sValue)) {
                 int nPlayers = atoi(sValue);
                 if (nPlayers >= 1 && nPlayers <= 6) {
                     m_nMaxPlayers = nPlayers;
+                } else {
+                    std::fprintf(stderr, "Command line: +maxplayers %s is outside 1 to 6; %d is kept\n",
+                        static_cast<LPCSTR>(sValue), m_nMaxPlayers);
                 }
             }
         } else if (sWord == "+acw") {
             TrimLeadingWhiteSpace(s);
             m_bExpansion = 1;
         } else {
+            std::fprintf(
+                stderr, "Command line: %s is not a known word; ignored\n", static_cast<LPCSTR>(sWord));
             sUnknown += " ";
             sUnknown += sWord;
         }

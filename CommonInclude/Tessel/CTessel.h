@@ -396,6 +396,8 @@ public:
     // (straight-line) curve switch (0); the game's LoadProgramOptions reads them.
     INT m_nSRCurveRadius;
     BOOL m_bAlternateSRCurve;
+    // [Program Options] "16Bit Textures": the OpenGL path keeps its textures at 16 bits (0).
+    BOOL m_b16BitTextures;
     DWORD m_nUpdateRateTime;
     DWORD m_nUpdatesPerSecond;
     DWORD m_nUpdateCount;

@@ -243,12 +243,25 @@ public:
     std::atomic<BOOL> m_bFrameStepRequest;
 
     // ----- Options (CTavrelTessel_Options.cpp) -----
-    // The first group of [Program Options], read by the constructor.
+    // The first group of [Program Options], read by the constructor, with the decisions that
+    // depend on them: font face, double-byte text, drop capitals, the 3D request, full screen,
+    // refresh limit, resolution and layout, window position, the software blitter's switches,
+    // mirror effects, string numbers, logging and the local address. A value the game cannot
+    // use is replaced by its rule and named in one line on standard error.
     void ReadStartupOptions();
-    // Writes [Program Options] back at an ordinary quit.
+    // Writes [Program Options] back at an ordinary quit, after a save and from the options
+    // screen. Without an active screen the two display corrections are left as they are.
     void SaveProgramOptions();
-    // Stores one of the software blitter's five switches and writes it to the ini file.
-    void SetSoftBlt(int nSwitch, BOOL bOn);
+    // The software blitter's five switches as the options screen sets them: the switch, the
+    // blitter's rebuild request, and the key of the same name written as "1" or "0".
+    void SetSoftBlt(BYTE bOn, BYTE bReinitialize);
+    void SetSoftBltFast(BYTE bOn, BYTE bReinitialize);
+    void SetSoftMirrorBlt(BYTE bOn, BYTE bReinitialize);
+    void SetSoftSrcKeyBlt(BYTE bOn, BYTE bReinitialize);
+    void SetSoftSrcKeyBltFast(BYTE bOn, BYTE bReinitialize);
+    // "3D Acceleration" as the ini file gave it: written back unchanged, so that a request this
+    // run could not honour survives for the next.
+    BOOL m_b3dRequested = FALSE;
 
     // ----- Layout (CTavrelTessel_Layout.cpp) -----
     // Screen height, double-size flags, frame-art suffix, border panels and viewport rectangles
@@ -269,3 +282,9 @@ extern CTavrelTessel* g_pTavrelTessel;
 // How many consecutive frames draw a change on the screen (one per buffer of the page flip);
 // initially 2, set only through SetNumDisplayBuffers.
 extern BYTE g_nRedrawCount;
+
+// [Program Options] "Force Local IP": the network layer builds its address from the local one.
+extern BYTE g_bForceLocalIP;
+// [Program Options] "Sprite Mirror": creature animations draw their west-facing frames by
+// mirroring the east-facing ones (1 by default when memory is low).
+extern BYTE g_bSpriteMirror;

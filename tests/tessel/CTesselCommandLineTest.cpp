@@ -214,4 +214,28 @@ TEST_F(CommandLineTest, TestApplicationOptionsWithoutTheirNumberAreRefused)
     EXPECT_EQ(CTessel::BuildCommandLine(argc, argv.data()), "+newgame");
 }
 
+TEST_F(CommandLineTest, WhatTheParserCannotUseIsNamedOnStandardError)
+{
+    struct Case {
+        const char* szLine;
+        const char* szStderr;
+    };
+    const Case cases[] = {
+        { "+connect 10.0.0.1:2350 +name Al +newgame +acw +maxplayers 4", "" },
+        { "+conect 10.0.0.1", "Command line: +conect is not a known word; ignored\n"
+                              "Command line: 10.0.0.1 is not a known word; ignored\n" },
+        { "+maxplayers 9", "Command line: +maxplayers 9 is outside 1 to 6; 6 is kept\n" },
+        { "+maxplayers 3 +maxplayers abc", "Command line: +maxplayers abc is outside 1 to 6; 3 is kept\n" },
+        // The dropped value is not repeated: it may be a password.
+        { "+password \"open sesame", "Command line: the value of +password has no closing quote; ignored\n" },
+        { "+name \"Al\" +HOST", "Command line: +HOST is not a known word; ignored\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szLine);
+        testing::internal::CaptureStderr();
+        Parse(c.szLine);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.szStderr);
+    }
+}
+
 } // namespace
