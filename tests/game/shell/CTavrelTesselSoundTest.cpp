@@ -24,7 +24,7 @@
 
 namespace {
 
-void WriteFile(const std::string& sPath, const std::string& sText)
+void WriteText(const std::string& sPath, const std::string& sText)
 {
     std::ofstream out(sPath, std::ios::binary);
     out << sText;
@@ -202,13 +202,13 @@ TEST_F(CTavrelTesselSoundTest, MusicAndChannelsOnTheMixer)
     Ini().Set("Alias", "HD0:", Folder().Path());
     CTavrelTessel& app = Construct();
     ASSERT_EQ(mkdir((Folder() / "override").c_str(), 0755), 0);
-    WriteFile(Folder() / "override/SONGLIST.2DA",
+    WriteText(Folder() / "override/SONGLIST.2DA",
         Table("****", "LABEL RESOURCE", { "0 NONE ****", "1 DAY SONGDAY", "2 NIGHT SONGNGT" }));
     std::vector<std::string> aChannels;
     for (int n = 0; n < 21; n++) {
         aChannels.push_back(std::to_string(n) + " " + std::to_string(n == 3 ? 150 : 50 + n));
     }
-    WriteFile(Folder() / "override/SNDCHANN.2DA", Table("****", "VOLUME", aChannels));
+    WriteText(Folder() / "override/SNDCHANN.2DA", Table("****", "VOLUME", aChannels));
     CKeyFixture key;
     key.AddArchive("data\\EMPTY.bif", 0, 0x001);
     WriteBytes(Folder() / "Tessel.key", key.Build());
