@@ -51,6 +51,9 @@ void CSpriteFixture::Activate(EVidFormat eFormat, BOOL bFullScreen)
     Tessel().m_bFullScreen = static_cast<BYTE>(bFullScreen);
     if (!m_bInitialised) {
         ASSERT_TRUE(Tessel().InitInstance(NULL, 1));
+        // The drawing tests play no sound: the mixer gives its device back at once, so that no
+        // sound thread runs and their death tests may fork the process (CForkDeathTests).
+        Tessel().cSoundMixer.CleanUp();
         Tessel().m_bFullScreen = static_cast<BYTE>(bFullScreen);
         m_bInitialised = TRUE;
         m_pEngine = std::make_unique<CTestEngine>("sprites");
