@@ -1,9 +1,11 @@
 // The drawing tests' shared fixture (see the header).
 #include "CSpriteFixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "CTessel.h"
 #include "CTestEngine.h"
@@ -49,6 +51,9 @@ void CSpriteFixture::Activate(EVidFormat eFormat, BOOL bFullScreen)
     Tessel().m_bFullScreen = static_cast<BYTE>(bFullScreen);
     if (!m_bInitialised) {
         ASSERT_TRUE(Tessel().InitInstance(NULL, 1));
+        // The drawing tests play no sound: the mixer gives its device back at once, so that no
+        // sound thread runs and their death tests may fork the process (CForkDeathTests).
+        Tessel().cSoundMixer.CleanUp();
         Tessel().m_bFullScreen = static_cast<BYTE>(bFullScreen);
         m_bInitialised = TRUE;
         m_pEngine = std::make_unique<CTestEngine>("sprites");
@@ -286,22 +291,65 @@ DWORD CSpriteFixture::SurfaceValue(COLORREF rgb) const
 
 namespace {
 
-// Stores one surface value of nBytes bytes (little-endian, as the surfaces keep them).
-inline void Store(BYTE* p, DWORD dwValue, int nBytes)
+// The surface value of each 8-bit channel value, per channel.
+struct SChannelTables {
+    DWORD aR[256];
+    DWORD aG[256];
+    DWORD aB[256];
+
+    explicit SChannelTables(const SSurfaceValues& values)
+    {
+        for (DWORD i = 0; i < 256; i++) {
+            aR[i] = values.r.Place(i);
+            aG[i] = values.g.Place(i);
+            aB[i] = values.b.Place(i);
+        }
+    }
+    DWORD Of(COLORREF rgb) const { return aR[GetRValue(rgb)] | aG[GetGValue(rgb)] | aB[GetBValue(rgb)]; }
+};
+
+// The inner loops of FillPattern work on buffers sized here in this file, never on the
+// surface (which gets one checked memcpy per row); they skip the address sanitizer's per-access
+// checks, which cost the drawing tests more than their drawing.
+
+// The next nWidth colours of the generator as surface values.
+__attribute__((no_sanitize("address"))) void NoiseRow(
+    std::mt19937& rng, const SChannelTables& tables, DWORD* pValues, LONG nWidth)
+{
+    for (LONG x = 0; x < nWidth; x++) {
+        const uint32_t rgb = static_cast<uint32_t>(rng());
+        pValues[x] = tables.aR[rgb & 0xFF] | tables.aG[(rgb >> 8) & 0xFF] | tables.aB[(rgb >> 16) & 0xFF];
+    }
+}
+
+// One row of the gradient: red from aRed, the row's green, blue from x + y.
+__attribute__((no_sanitize("address"))) void GradientRow(
+    const SChannelTables& tables, const DWORD* pRed, DWORD dwGreen, LONG y, DWORD* pValues, LONG nWidth)
+{
+    for (LONG x = 0; x < nWidth; x++) {
+        pValues[x] = pRed[x] | dwGreen | tables.aB[((x + y) * 7) & 0xFF];
+    }
+}
+
+// The surface values of one row as the surface stores them (nBytes bytes each, little-endian).
+__attribute__((no_sanitize("address"))) void PackRow(const DWORD* pValues, LONG nWidth, int nBytes, BYTE* pRow)
 {
     switch (nBytes) {
-    case 2: {
-        const uint16_t w = static_cast<uint16_t>(dwValue);
-        std::memcpy(p, &w, 2);
+    case 2:
+        for (LONG x = 0; x < nWidth; x++) {
+            const uint16_t w = static_cast<uint16_t>(pValues[x]);
+            std::memcpy(pRow + x * 2, &w, 2);
+        }
         break;
-    }
     case 3:
-        p[0] = static_cast<BYTE>(dwValue);
-        p[1] = static_cast<BYTE>(dwValue >> 8);
-        p[2] = static_cast<BYTE>(dwValue >> 16);
+        for (LONG x = 0; x < nWidth; x++) {
+            pRow[x * 3] = static_cast<BYTE>(pValues[x]);
+            pRow[x * 3 + 1] = static_cast<BYTE>(pValues[x] >> 8);
+            pRow[x * 3 + 2] = static_cast<BYTE>(pValues[x] >> 16);
+        }
         break;
     default:
-        std::memcpy(p, &dwValue, 4);
+        std::memcpy(pRow, pValues, static_cast<size_t>(nWidth) * 4);
         break;
     }
 }
@@ -310,7 +358,9 @@ inline void Store(BYTE* p, DWORD dwValue, int nBytes)
 
 void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed)
 {
-    // Written straight into the locked surface, row by row.
+    // Written into the locked surface a row at a time. The drawing tests fill whole surfaces
+    // thousands of times, so each row is made once as surface values (the channels placed through
+    // tables), packed, and copied; rows that repeat are copied again.
     const DDSURFACEDESC desc = Lock(Mode(), nSurface);
     if (desc.lpSurface == NULL) {
         return;
@@ -318,32 +368,67 @@ void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed
     const LONG nWidth = static_cast<LONG>(desc.dwWidth);
     const LONG nHeight = static_cast<LONG>(desc.dwHeight);
     const int nBytes = BytesPerPixel();
-    std::mt19937 rng(nSeed);
-    const SSurfaceValues values(PixelFormat());
-    for (LONG y = 0; y < nHeight; y++) {
-        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
+    const size_t nRowBytes = static_cast<size_t>(nWidth > 0 ? nWidth : 0) * static_cast<size_t>(nBytes);
+    const SChannelTables tables { SSurfaceValues(PixelFormat()) };
+    auto row = [&](LONG y) {
+        return static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
+    };
+    std::vector<DWORD> aValues(static_cast<size_t>(nWidth > 0 ? nWidth : 0));
+    std::vector<BYTE> aRow(nRowBytes + 4);
+    auto storeRow = [&](LONG y) {
+        PackRow(aValues.data(), nWidth, nBytes, aRow.data());
+        std::memcpy(row(y), aRow.data(), nRowBytes);
+    };
+
+    switch (ePattern) {
+    case PATTERN_GRADIENT: {
+        const LONG nXDivisor = nWidth > 1 ? nWidth - 1 : 1;
+        const LONG nYDivisor = nHeight > 1 ? nHeight - 1 : 1;
+        std::vector<DWORD> aRed(aValues.size());
         for (LONG x = 0; x < nWidth; x++) {
-            COLORREF rgb = 0;
-            switch (ePattern) {
-            case PATTERN_GRADIENT:
-                rgb = RGB((x * 255) / (nWidth > 1 ? nWidth - 1 : 1), (y * 255) / (nHeight > 1 ? nHeight - 1 : 1),
-                    ((x + y) * 7) & 0xFF);
-                break;
-            case PATTERN_CHECKERBOARD:
-                rgb = (((x / 4) + (y / 4)) & 1) != 0 ? RGB(240, 200, 40) : RGB(20, 60, 220);
-                break;
-            case PATTERN_NOISE:
-                rgb = static_cast<COLORREF>(rng() & 0xFFFFFF);
-                break;
-            case PATTERN_WHITE:
-                rgb = RGB(255, 255, 255);
-                break;
-            case PATTERN_BLACK:
-                rgb = 0;
-                break;
-            }
-            Store(pRow + static_cast<ptrdiff_t>(x) * nBytes, values.Of(rgb), nBytes);
+            aRed[static_cast<size_t>(x)] = tables.aR[static_cast<BYTE>((x * 255) / nXDivisor)];
         }
+        for (LONG y = 0; y < nHeight; y++) {
+            const DWORD dwGreen = tables.aG[static_cast<BYTE>((y * 255) / nYDivisor)];
+            GradientRow(tables, aRed.data(), dwGreen, y, aValues.data(), nWidth);
+            storeRow(y);
+        }
+        break;
+    }
+    case PATTERN_CHECKERBOARD: {
+        // Two kinds of row, by the parity of y / 4.
+        const DWORD dwLight = tables.Of(RGB(240, 200, 40));
+        const DWORD dwDark = tables.Of(RGB(20, 60, 220));
+        for (LONG y = 0; y < nHeight; y++) {
+            if (y < 8) {
+                const LONG nParity = (y / 4) & 1;
+                for (LONG x = 0; x < nWidth; x++) {
+                    aValues[static_cast<size_t>(x)] = (((x / 4) + nParity) & 1) != 0 ? dwLight : dwDark;
+                }
+                storeRow(y);
+            } else {
+                std::memcpy(row(y), row(y - 8), nRowBytes);
+            }
+        }
+        break;
+    }
+    case PATTERN_NOISE: {
+        std::mt19937 rng(nSeed);
+        for (LONG y = 0; y < nHeight; y++) {
+            NoiseRow(rng, tables, aValues.data(), nWidth);
+            storeRow(y);
+        }
+        break;
+    }
+    case PATTERN_WHITE:
+    case PATTERN_BLACK: {
+        std::fill(aValues.begin(), aValues.end(), tables.Of(ePattern == PATTERN_WHITE ? RGB(255, 255, 255) : 0));
+        PackRow(aValues.data(), nWidth, nBytes, aRow.data());
+        for (LONG y = 0; y < nHeight; y++) {
+            std::memcpy(row(y), aRow.data(), nRowBytes);
+        }
+        break;
+    }
     }
     Mode().UnLockSurface(nSurface, desc.lpSurface);
 }

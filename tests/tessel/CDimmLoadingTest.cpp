@@ -25,6 +25,7 @@
 #include "CTestRes.h"
 #include "CTestTessel.h"
 #include "win32/MessageBox.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -279,6 +280,7 @@ TEST_F(CDimmLoadingTest, OnLoadedRunsAtTheSecondDemandOrAfterAPass)
 
 TEST_F(CDimmLoadingTest, DemandOfNullIsAnAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     EXPECT_DEATH(
         {
             PlSetMessageBoxHook(PrintBoxText, nullptr);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CSpriteFixture.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -234,6 +235,7 @@ TEST_F(CParticleTest, Blobs)
 
 TEST_F(CParticleTest, BlobSizeOutsideOneToFiveIsAnAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     Activate(EVidFormat::RGB565);
     CParticle particle(5 * 1024, 5 * 1024, 0, 0, 0, 0, RGB(255, 255, 255), 0, 1024, 0);
     const CRect rClip(0, 0, 10, 10);

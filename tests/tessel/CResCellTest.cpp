@@ -22,6 +22,7 @@
 #include "TempDir.h"
 #include "TsLog.h"
 #include "stream/CWriteStream.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -540,6 +541,7 @@ TEST_F(CResCellTest, FrameDataOutsideTheBytesIsNull)
 
 TEST_F(CResCellTest, TableOffsetPastTheBytesIsTheAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     CDeathLogFolder logs("TAVREL_CRESCELL_DEATH_DIR");
     EXPECT_EXIT(
         {

@@ -21,6 +21,7 @@
 #include "CWavcWriter.h"
 #include "PcmPatterns.h"
 #include "stream/CWriteStream.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -414,6 +415,7 @@ TEST_F(CResWaveTest, LastReleaseClearsTheParseAndFreesTheFormat)
 
 TEST_F(CResWaveTest, DecoderThatCannotOpenIsAnAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     // A WAVC whose stream is no ACM stream.
     AddLoose("NOACM.WAV", Wavc(1, 16, 100, 20, Bytes("not an ACM stream header")));
     ASSERT_TRUE(StartContent());

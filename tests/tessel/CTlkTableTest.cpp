@@ -23,6 +23,7 @@
 #include "CTlkWriter.h"
 #include "stream/CWriteStream.h"
 #include "win32/TestHooks.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -524,7 +525,7 @@ TEST_F(CTlkTableTest, RemovingAnUnregisteredKeyIsAnAssertion)
 
 TEST_F(CTlkTableTest, BrokenHeaderIsAnAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     std::vector<BYTE> aWrongSignature = m_aDialog;
     memcpy(aWrongSignature.data(), "TLX ", 4);
     ASSERT_TRUE(WriteHostFile("short.tlk", std::vector<BYTE>(m_aDialog.begin(), m_aDialog.begin() + 10)));

@@ -17,6 +17,7 @@
 #include "CVidPoly.h"
 #include "dx/DDrawTestHooks.h"
 #include "win32/MessageBox.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -655,6 +656,7 @@ TEST_F(CVidCellDrawTest, FXFormKeepsTheFrameInsideTheLockedSurface)
 
 TEST_F(CVidCellDrawDeathTest, FXFormTranslucentWithBrightestIsAnAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     Activate(EVidFormat::RGB565);
     CVidCell cell(CResRef("DUO"), FALSE);
     std::vector<BYTE> aMemory(64 * 64 * 2);
@@ -671,6 +673,7 @@ int QuietBox(void*, LPCSTR, LPCSTR, UINT)
 // over (with or without "Translucent Shadows").
 TEST_F(CVidCellDrawDeathTest, TranslucentDrawWithoutALevelIsAnAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     Activate(EVidFormat::RGB565);
     CVidCell cell(CResRef("DUO"), FALSE);
     const RECT rAll = { 0, 0, 640, 480 };
@@ -702,6 +705,7 @@ TEST_F(CVidCellDrawDeathTest, TranslucentDrawWithoutALevelIsAnAssertion)
 
 TEST_F(CVidCellDrawDeathTest, BadSurfaceNumberIsAnAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     Activate(EVidFormat::RGB565);
     CVidCell cell(CResRef("DUO"), FALSE);
     const RECT rAll = { 0, 0, 640, 480 };

@@ -18,6 +18,7 @@
 #include "CVidCell.h"
 #include "CVidMode.h"
 #include "win32/MessageBox.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -901,7 +902,7 @@ int QuietBox(void*, LPCSTR, LPCSTR, UINT)
 
 TEST_P(CVidCellDirect24Test, BrokenArgumentsAreAssertions)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     CBoundCell bound(BAM_TALL, 0, 0);
     CPixelBuffer buffer(Bits(), 10, 10, 0, 41);
     const struct {

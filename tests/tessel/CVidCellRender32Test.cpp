@@ -11,6 +11,7 @@
 #include "CVidCell.h"
 #include "CVidMode.h"
 #include "win32/MessageBox.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ TEST_F(CVidCellRender32Test, AlphaModeKeepsToTheClip)
 // An RLE frame in alpha mode is the assertion "FALSE".
 TEST_F(CVidCellRender32Test, AlphaModeOfAnRleFrameIsAnAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     Activate(EVidFormat::BPP32);
     CBoundCell bound(BAM_ALPHA, 1, 0);
     SBuffer32 buffer(4, 3, 0x80FFFFFF);

@@ -16,6 +16,7 @@
 #include "CDimm.h"
 #include "CSpriteFixture.h"
 #include "CTessel.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ protected:
 // with the expression text sExp.
 template <class F> void ExpectAssertion(F f, const std::string& sExp)
 {
+    const CForkDeathTests forkDeathTests;
     CDeathLogFolder logs("TAVREL_VIDCELL_DEATH_DIR");
     EXPECT_EXIT(
         {

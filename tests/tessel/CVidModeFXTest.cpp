@@ -18,6 +18,7 @@
 #include "CVidFont.h"
 #include "CVidPoly.h"
 #include "win32/MessageBox.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -244,6 +245,7 @@ TEST_F(CVidModeFXTest, CopyFromBackThenBltToBackIsIdentity)
 // contents; both flags are an assertion.
 TEST_F(CVidModeFXTest, PrepFlags)
 {
+    const CForkDeathTests forkDeathTests;
     Activate(EVidFormat::RGB565);
     const INT nFX = FXSurface(0);
     FillPattern(nFX, PATTERN_NOISE, 4);
@@ -382,6 +384,7 @@ TEST_F(CVidModeFXTest, LocksAddressTheirRectangle)
 // are assertions.
 TEST_F(CVidModeFXTest, LockMisuseIsAnAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     Activate(EVidFormat::RGB565);
     const RECT rLock = { 0, 0, 20, 20 };
     const struct {

@@ -12,6 +12,7 @@
 #include "CSpriteFixture.h"
 #include "CTessel.h"
 #include "dx/DDrawTestHooks.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -512,6 +513,7 @@ TEST_F(CVidModePrimitivesTest, RandomFiguresStayInTheirClip)
 
 TEST_F(CVidModePrimitivesTest, MisuseIsAnAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     Activate(EVidFormat::RGB565);
     EXPECT_EXIT(Mode().DrawLine(0, 0, 10, 10, -1, SCREEN, WHITE), ::testing::KilledBySignal(SIGABRT), "");
     EXPECT_EXIT(

@@ -23,6 +23,7 @@
 #include "VidRef.h"
 #include "dx/DDrawTestHooks.h"
 #include "win32/MessageBox.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -559,7 +560,7 @@ using CVidTileDeathTest = CVidTileTest;
 // cannot be had are assertions, logged with their expressions and messages.
 TEST_F(CVidTileDeathTest, AssertionsOfTheDrawingForms)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     ActivateWithTileSurface(EVidFormat::RGB565);
     CResTile missing(KEYTABLE_LOOSE_FILE_ID(0) | 40); // past the tile set's last tile
     missing.m_resRef = "DMTILE";

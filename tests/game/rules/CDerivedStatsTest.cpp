@@ -15,6 +15,7 @@
 #include "CreHeaderBuilder.h"
 #include "RuleSetBuilder.h"
 #include "stream/ByteOrder.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -477,7 +478,7 @@ TEST(CDerivedStatsClassLevelTest, LevelFieldsByClassAndBaseClass)
 
 TEST(CDerivedStatsClassLevelTest, ABaseClassTheMultiClassLacksIsAnAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     CDeathLogFolder logs("TAVREL_DERIVED_STATS_DEATH_DIR");
     EXPECT_EXIT(
         {

@@ -11,6 +11,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "RuleSetBuilder.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ TEST(CRuleTablesAbilitiesTest, KitRowsWithoutKitTablesAnswerNone)
 
 TEST(CRuleTablesAbilitiesTest, MultiClassAndUnknownClassesAreBrokenInvariants)
 {
+    const CForkDeathTests forkDeathTests;
     const BYTE classes[] = { 7, 0, 21 };
     for (BYTE nClass : classes) {
         SCOPED_TRACE(int(nClass));

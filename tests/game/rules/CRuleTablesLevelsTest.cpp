@@ -15,6 +15,7 @@
 #include "CScreenCharacter.h"
 #include "CTavrelTessel.h"
 #include "RuleSetBuilder.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -347,7 +348,7 @@ TEST(CRuleTablesLevelsXPTest, ExperienceThresholds)
 
 TEST(CRuleTablesLevelsXPTest, ExperienceThresholdOfAMultiClassIdIsAnAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     RuleSetBuilder set;
     CRuleTables& rules = set.Build().m_ruleTables;
     CDeathLogFolder logs("TAVREL_RULES_LEVELS_DEATH_DIR");

@@ -11,6 +11,7 @@
 #include "CDerivedStats.h"
 #include "CRuleTables.h"
 #include "RuleSetBuilder.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ TEST(CRuleTablesSkillsProficiencyTest, MaximaOfSingleMultiAndDualClasses)
 
 TEST(CRuleTablesSkillsProficiencyTest, UnknownProficiencyIsABrokenInvariant)
 {
+    const CForkDeathTests forkDeathTests;
     CDeathLogFolder logs("TAVREL_RULE_SKILLS_DEATH_DIR");
     EXPECT_EXIT(
         {

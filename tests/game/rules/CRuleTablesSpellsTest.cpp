@@ -15,6 +15,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "RuleSetBuilder.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -207,6 +208,7 @@ TEST_F(CRuleTablesSpellsTest, SpellCountsAndNames)
 
 TEST(CRuleTablesSpellsDeathTest, SpellLevelsOutOfRangeAreBrokenInvariants)
 {
+    const CForkDeathTests forkDeathTests;
     const char* const PRIEST = "nSpellLevel > 0 && nSpellLevel <= CGAMESPRITE_MAX_SPELL_LEVELS_PRIEST";
     const char* const MAGE = "nSpellLevel > 0 && nSpellLevel <= CGAMESPRITE_MAX_SPELL_LEVELS_MAGE";
     const struct {

@@ -12,6 +12,7 @@
 #include "CTlkTable.h"
 #include "RuleSetBuilder.h"
 #include "afx/CPtrList.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ TEST(CRuleTablesStartsTest, StartAreasAndPoints)
 
 TEST(CRuleTablesStartsTest, StartSlotsOutsideThePartyAreBrokenInvariants)
 {
+    const CForkDeathTests forkDeathTests;
     const INT slots[] = { 6, -1 };
     for (INT nSlot : slots) {
         SCOPED_TRACE(nSlot);
