@@ -215,8 +215,7 @@ TEST(CLoadingStatusArithmetic, BarCompletionHintLinesAndSlotBar)
 
 TEST_F(CLoadingStatusTest, StartDrawsBordersFrameAndTitleThenEndRestores)
 {
-    CVidMode::SCREENWIDTH = 800;
-    CVidMode::SCREENHEIGHT = 600;
+    m_nResolution = 800;
     Override("GPROGBAR.MOS", FlatMos(640, 480, 255, 0, 0)); // blue
     StartLoading();
     const char* aBorders[] = { "STON08L", "STON08R", "STON08T", "STON08B" };
@@ -487,8 +486,7 @@ TEST_F(CLoadingStatusDrawTest, HintLinesAreCentredAroundTheirLine)
 
 TEST_F(CLoadingStatusDrawTest, DoubleSizeDoublesEveryPosition)
 {
-    CVidMode::SCREENWIDTH = 1280;
-    CVidMode::SCREENHEIGHT = 960;
+    m_nResolution = 1280;
     StartLoading();
     App().m_bDoubleSizeInterface = TRUE;
     Loading().DoubleLayout();

@@ -332,6 +332,8 @@ protected:
         }
         m_shell.Ini().Set("Alias", "HD0:", Folder().string() + "/");
         m_shell.Ini().Set("Program Options", "BitsPerPixel", nBits);
+        // The frame positions below are those of a 640 x 480 screen.
+        m_shell.Ini().Set("Program Options", "Resolution", 640);
         for (const auto& key : m_aIni) {
             m_shell.Ini().Set(key[0], key[1], key[2]);
         }

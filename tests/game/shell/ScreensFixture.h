@@ -31,8 +31,8 @@ protected:
     // A talk-table text (entries not named are empty).
     void Text(DWORD nStrref, const std::string& sText) { m_aTexts[nStrref] = sText; }
 
-    // Builds and starts the application at the resolution ("Resolution" of the ini, 640 unless
-    // the test set another) with the window and video set up.
+    // Builds and starts the application at m_nResolution (the ini's "Resolution") with the window
+    // and video set up.
     CTavrelTessel& Start();
     // Makes the engine active on mode 0 (the engine outlives the application object's use of it:
     // Release before the end of the test).
@@ -44,6 +44,8 @@ protected:
     void Fill(WORD nValue);
 
     std::map<DWORD, std::string> m_aTexts;
+    // The screen width Start asks for (1280 and up give the double-size interface).
+    LONG m_nResolution = 640;
     CEngine* m_pActive = nullptr;
 };
 
