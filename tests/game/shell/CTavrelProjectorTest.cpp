@@ -521,7 +521,7 @@ TEST_F(CTavrelProjectorTest, PlaysTheQueueAndReturnsToTheScreenBefore)
     EXPECT_EQ(Projector().m_pMovieFile, nullptr);
     EXPECT_EQ(ArchiveUsers(), nUsersBefore);
     // A single-player game sends no signal.
-    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal(S, 1)"), 0);
+    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal S 1"), 0);
 }
 
 // At 16 bits a hi-colour movie gets the display's own masks.
@@ -717,9 +717,9 @@ TEST_F(CTavrelProjectorTest, ClientSignalsTheEndOfItsMovies)
         App().cNetwork.m_bSessionHosting = bHost;
         Projector().PlayMovie(CResRef("A"));
         StepToEnd();
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal(S, 1)"), 0);
+        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal S 1"), 0);
         Projector().TimerAsynchronousUpdate();
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal(S, 1)"), bHost ? 0 : 1);
+        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal S 1"), bHost ? 0 : 1);
         EXPECT_EQ(App().m_pActiveEngine, m_pScreen.get());
     }
     App().cNetwork.m_bSessionOpen = FALSE;

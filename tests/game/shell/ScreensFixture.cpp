@@ -76,6 +76,8 @@ CTavrelTessel& ScreensFixture::Start()
     Ini().Set("Program Options", "Resolution", m_nResolution);
     PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
     PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
+    // The loading screen's pauses pass at once (the tests read what it asked for).
+    PlHookSleep(TRUE);
     CVidMode::NUM_VRAM_TILES = 100;
     PlDDrawCapVideoMemory(DrawingVideoMemory(2));
     CTavrelTessel& app = Construct();

@@ -4,7 +4,8 @@
 // (2DA texts, BMP, MOS and BAM images), a key file without resources, a talk table whose entries
 // the test names, and Start(), which builds the application object, adds the override folder,
 // reads the key (the base part of Init only), opens the talk table and opens the main window with
-// mode 0 at 16 bits. Activate makes an engine active on mode 0. Pixels are read from the back
+// mode 0 at 16 bits; sleeps of the test thread return at once from then on (PlHookSleep).
+// Activate makes an engine active on mode 0. Pixels are read from the back
 // surface as the surface stores them (5-6-5).
 #pragma once
 
