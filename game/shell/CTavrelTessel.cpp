@@ -159,7 +159,9 @@ CTavrelTessel::CTavrelTessel()
 {
     // The error-id slots name string-table entries; their texts are the program's own.
     RegisterProgramResources();
-    memset(m_aBorderPanels, 0, sizeof(m_aBorderPanels));
+    for (CHU_PANEL& panel : m_aBorderPanels) {
+        panel = CHU_PANEL();
+    }
     ReadStartupOptions();
     g_pTavrelTessel = this;
     g_pTessel = this;
