@@ -53,6 +53,11 @@ if(NOT EXISTS "${TAVREL_LIST}" OR "${TAVREL_EXE}" IS_NEWER_THAN "${TAVREL_LIST}"
       math(EXPR nLast "${nJsonSuites} - 1")
       foreach(i RANGE ${nLast})
         string(JSON sName GET "${sJson}" testsuites ${i} name)
+        # With a filter a suite may be listed without tests.
+        string(JSON nSuiteTests LENGTH "${sJson}" testsuites ${i} testsuite)
+        if(nSuiteTests EQUAL 0)
+          continue()
+        endif()
         string(JSON sFile GET "${sJson}" testsuites ${i} testsuite 0 file)
         foreach(sItem IN LISTS TAVREL_FOLDER_LABELS)
           string(FIND "${sItem}" "=" nAt)
