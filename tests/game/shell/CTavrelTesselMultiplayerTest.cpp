@@ -398,12 +398,13 @@ TEST_F(CTavrelTesselMultiplayerTest, ConcurrentHooksAgainstTheGameLoop)
     });
     std::thread gameLoop([&] {
         LONG nShown = 0;
-        while (!bNetworkDone) {
+        // At least one step, however soon the network thread is done.
+        do {
             app.CTavrelTessel::AsynchronousUpdate(0, 0, 0, 0, 0);
             app.GetTavrelMessage()->m_cChatBuffer.AddMessage("Ed", "hi");
             std::vector<std::pair<CString, CString>> aLines;
             nShown = app.GetTavrelMessage()->m_cChatBuffer.GetLinesSince(nShown, aLines);
-        }
+        } while (!bNetworkDone);
     });
     network.join();
     gameLoop.join();
