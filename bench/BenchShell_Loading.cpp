@@ -1,9 +1,8 @@
 // The loading-progress screen in the shell's program: one progress call (bar, counter and a
 // two-line hint, no full redraw) on a 640 x 480 16-bit back surface in system memory, beside a
-// memcpy of the frame rectangle's bytes as its lower bound.
-//
-// TEMPORARY (replaced by issue 18's sleep hook of win32/TestHooks.h): until the hook exists the
-// 100 ms pause after each progress call is part of what is measured.
+// memcpy of the frame rectangle's bytes as its lower bound. The pauses the loading screen takes
+// (1 s at the set-up, 100 ms after each progress call) are hooked away on the benchmark's thread,
+// so that only the drawing is measured.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include "TempDir.h"
 #include "dx/DDraw.h"
 #include "stream/CWriteStream.h"
+#include "win32/TestHooks.h"
 
 namespace {
 
@@ -75,6 +75,7 @@ struct SLoadingWorld {
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
+        PlHookSleep(TRUE);
         if (chdir(folder.Path().c_str()) != 0 || mkdir("override", 0700) != 0) {
             return;
         }

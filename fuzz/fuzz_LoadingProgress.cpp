@@ -38,12 +38,13 @@
 #include "MosBuilder.h"
 #include "TempDir.h"
 #include "dx/DDraw.h"
+#include "win32/TestHooks.h"
 
 namespace {
 
-// The set-up pauses 1 s for the sound restart and every progress call 100 ms: few calls per input.
-// TEMPORARY (replaced by issue 18's sleep hook of win32/TestHooks.h, which lets them pass at once).
-const int MAX_CALLS = 8;
+// Calls per input. The set-up's 1 s pause for the sound restart and the 100 ms after every
+// progress call pass at once: this thread's sleeps are hooked.
+const int MAX_CALLS = 64;
 const DWORD FX_SIZE = 256;
 
 // The 2D mode without a window: presenting only counts.
@@ -213,6 +214,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     // The set-up restarts the sound: on the null back-ends.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    PlHookSleep(TRUE);
     World();
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
     return 0;

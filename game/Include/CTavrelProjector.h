@@ -155,12 +155,8 @@ public:
 private:
     // The activation's OpenGL form.
     void EngineActivatedGL();
-    // Records the movie as seen under [MOVIES] of the program's ini file.
-    static void SetMovieSeen(const CString& sMovie);
     // [Movies] or [Movies25] holds a non-zero number under the movie's name.
     static BOOL IsMovieSeen(const CString& sMovie);
-    // A client of a multiplayer session tells the host that its movies have ended.
-    static void SignalMoviesEnded();
     // Forgets every queued movie.
     void ClearQueue();
 };

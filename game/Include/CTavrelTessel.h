@@ -271,10 +271,6 @@ public:
 private:
     // Opens the male and female talk tables (Init).
     void OpenTalkTables();
-    // Starts the game object's path-search thread (Init).
-    void StartPathSearch(COmnGame* pGame);
-    // The sprite mirror switch of a machine with little memory (Init).
-    void SetSpriteMirror(BYTE bMirror);
     BOOL m_bThreadsJoined;
 };
 

@@ -113,13 +113,18 @@ void ShowHintInWorldScreen(CScreenWorld* /*pWorld*/, const CString& /*sHint*/, C
 // TEMPORARY (replaced by issue 19): the active screen's CUIManager::InvalidateRect.
 void InvalidateActiveScreen(CEngine* /*pEngine*/) { }
 
-// TEMPORARY (replaced by issue 18, the network layer's player slots): CNetwork::GetPlayerID,
-// GetPlayerName and the local player's slot. No slot is filled before they exist.
-BOOL GetSlotPlayer(int /*nSlot*/, CString& sName, BOOL& bLocal)
+// The player in a slot of the session: FALSE for a free slot; otherwise its name and whether it
+// is the local player.
+BOOL GetSlotPlayer(int nSlot, CString& sName, BOOL& bLocal)
 {
     sName.Empty();
     bLocal = FALSE;
-    return FALSE;
+    if (g_pTessel == NULL || g_pTessel->cNetwork.GetPlayerID(nSlot) == 0) {
+        return FALSE;
+    }
+    g_pTessel->cNetwork.GetPlayerName(nSlot, sName);
+    bLocal = nSlot == g_pTessel->cNetwork.GetLocalPlayerLocation();
+    return TRUE;
 }
 
 CString FetchText(STRREF strref)

@@ -6,19 +6,6 @@
 #include "CTavrelTessel.h"
 #include "CVidMode.h"
 
-namespace {
-
-// The start screen's initial set of buttons.
-// TEMPORARY (replaced by issue 21): the start-screen stand-in does not carry its menu mode yet;
-// the mode is stored here once it does.
-void SetStartMenuMode(CScreenStart& /*start*/, INT /*nMode*/) { }
-
-// TEMPORARY (replaced by issue 22): the cursor stand-in does not load its resources yet;
-// COmnCursor::LoadCursors is called here once it does.
-void LoadCursorResources(COmnCursor& /*cursor*/) { }
-
-} // namespace
-
 CStartupEngine::CStartupEngine()
 {
     SelectVideoMode(0);
@@ -32,7 +19,8 @@ void CStartupEngine::EngineActivated()
     if (pStart == NULL) {
         return;
     }
-    SetStartMenuMode(*pStart, 0);
+    // The start screen opens on its top page.
+    pStart->m_nEngineState = 0;
     SelectEngine(pStart);
 }
 
@@ -43,7 +31,7 @@ void CStartupEngine::EngineDestroyed() { }
 void CStartupEngine::EngineInitialized()
 {
     if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pObjectCursor != NULL) {
-        LoadCursorResources(*g_pTavrelTessel->m_pObjectCursor);
+        g_pTavrelTessel->m_pObjectCursor->LoadCursors();
     }
 }
 

@@ -9,7 +9,7 @@
 #include "C2DArray.h"
 #include "CMovieSubtitles.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CTessel.h"
 #include "CTlkTable.h"
@@ -241,21 +241,6 @@ BOOL CTavrelProjector::IsMovieSeen(const CString& sMovie)
         || GetPrivateProfileInt("Movies25", sMovie, 0, szIni) != 0;
 }
 
-void CTavrelProjector::SetMovieSeen(const CString& sMovie)
-{
-    // The application's record of a seen movie: "1" under the movie's name in [MOVIES].
-    if (g_pTessel != NULL) {
-        WritePrivateProfileString("MOVIES", sMovie, "1", g_pTessel->GetIniFileName());
-    }
-}
-
-void CTavrelProjector::SignalMoviesEnded()
-{
-    // TEMPORARY (replaced by issue 18's message layer, CTavrelMessage::SendSignal('S', '1'), when
-    // the hooks' message work is merged): the signal is recorded.
-    CStandInLog::Add("CTavrelMessage::SendSignal(S, 1)");
-}
-
 void CTavrelProjector::AddMovie(const CResRef& movie, BOOL bAllowDiscRequest)
 {
     if (movie.IsEmpty() || g_pTessel == NULL) {
@@ -310,8 +295,10 @@ void CTavrelProjector::AddMovie(const CResRef& movie, BOOL bAllowDiscRequest)
     auto is = [&sPlay](const char* sz) { return sPlay.CompareNoCase(sz) == 0; };
     if (is("QVLOGO")) {
         m_bHiColor = FALSE;
-        SetMovieSeen(CString("QVLOGO"));
-        SetMovieSeen(CString("OMNELOGO"));
+        if (g_pTavrelTessel != NULL) {
+            g_pTavrelTessel->SetMovieSeen(CResRef("QVLOGO"));
+            g_pTavrelTessel->SetMovieSeen(CResRef("OMNELOGO"));
+        }
     } else if (is("ENDCRDIT") || is("CREDITS")) {
         // The colour mode of the movie before stays; not recorded.
     } else {
@@ -319,7 +306,9 @@ void CTavrelProjector::AddMovie(const CResRef& movie, BOOL bAllowDiscRequest)
         if (IsMovieSeen(sMovie)) {
             m_bSkippable = TRUE;
         }
-        SetMovieSeen(sMovie);
+        if (g_pTavrelTessel != NULL) {
+            g_pTavrelTessel->SetMovieSeen(movie);
+        }
     }
 
     // A movie set up after the queue ran out, before the screen was left, still plays.
@@ -543,7 +532,9 @@ void CTavrelProjector::TimerAsynchronousUpdate()
     }
     if (g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen()
         && !g_pTessel->cNetwork.GetSessionHosting()) {
-        SignalMoviesEnded();
+        if (g_pTavrelTessel != NULL) {
+            g_pTavrelTessel->GetTavrelMessage()->SendSignal('S', '1');
+        }
     }
     SelectEngine(pLastEngine);
 }

@@ -99,15 +99,6 @@ BOOL OpenTalkTable(CTlkTable& table, const CString& sPath, BYTE nVariant)
     return IsTalkTableFile(sPath) && table.AddTlkFile(sPath, 0, nVariant, TRUE);
 }
 
-// The options screen's process record of the key-map editor.
-// TEMPORARY (replaced by issue 21): the options screen stand-in does not hold the record yet, so
-// it is kept here, one per process.
-PROCESS_INFORMATION& KeymapProcessRecord(CScreenOptions* /*pOptions*/)
-{
-    static PROCESS_INFORMATION s_record = {};
-    return s_record;
-}
-
 template <class T>
 void DeleteAndClear(T*& pObject)
 {
@@ -168,10 +159,17 @@ CTavrelTessel::CTavrelTessel()
 {
     // The error-id slots name string-table entries; their texts are the program's own.
     RegisterProgramResources();
-    memset(m_aBorderPanels, 0, sizeof(m_aBorderPanels));
+    for (CHU_PANEL& panel : m_aBorderPanels) {
+        panel = CHU_PANEL();
+    }
     ReadStartupOptions();
     g_pTavrelTessel = this;
     g_pTessel = this;
+    // The loading screen and the disc-swap overlay fit their positions to the screen.
+    if (m_bDoubleSizeInterface) {
+        m_cLoadingStatus.DoubleLayout();
+    }
+    m_cSwitchCDStatus.InitLayout();
 }
 
 CTavrelTessel::~CTavrelTessel()
@@ -250,7 +248,7 @@ void CTavrelTessel::Init()
 
     // The game object's constructor loads the rule tables.
     m_pObjectGame = new COmnGame();
-    StartPathSearch(m_pObjectGame);
+    m_pObjectGame->StartSearchThread();
 
     m_pStartingEngine = m_pEngineStartup;
     for (CEngine* pEngine : GetEngines()) {
@@ -260,7 +258,7 @@ void CTavrelTessel::Init()
     OpenTalkTables();
 
     if (cDimm.GetLowMemoryLevel() == 1) {
-        SetSpriteMirror(1);
+        g_bSpriteMirror = 1;
     }
 }
 
@@ -270,18 +268,6 @@ std::vector<CEngine*> CTavrelTessel::GetEngines()
         m_pEngineInventory, m_pEngineJournal, m_pEngineLoad, m_pEngineMap, m_pEngineOptions, m_pEnginePriestSpell,
         m_pEngineSave, m_pEngineStart, m_pEngineWizSpell, m_pEngineWorld, m_pEngineStore, m_pEngineMultiPlayer,
         m_pEngineConnection, m_pEngineWorldMap, m_pEngineChapter, m_pEngineMovies };
-}
-
-void CTavrelTessel::StartPathSearch(COmnGame* /*pGame*/)
-{
-    // TEMPORARY (replaced by issue 21): the game-object stand-in has no path-search thread yet;
-    // the game object's StartSearchThread is called here once it has one.
-}
-
-void CTavrelTessel::SetSpriteMirror(BYTE /*bMirror*/)
-{
-    // TEMPORARY (replaced by issue 23): the sprite mirror switch belongs to the creature code,
-    // which does not exist yet; the program option is set here once it does.
 }
 
 void CTavrelTessel::JoinThreads()
@@ -398,7 +384,7 @@ void CTavrelTessel::OnActivateApp(HWND hWnd, BOOL bActive)
         AssertionFailed(__LINE__, __FILE__, "pEngine != NULL", NULL);
         return;
     }
-    StartKeymapEditor(KeymapProcessRecord(m_pEngineOptions));
+    StartKeymapEditor(m_pEngineOptions->m_keymapProcessInfo);
     m_bKeymapRequest = FALSE;
 }
 

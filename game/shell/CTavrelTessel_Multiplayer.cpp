@@ -10,7 +10,9 @@
 #include <new>
 
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CScreenMultiPlayer.h"
+#include "CScreenWorld.h"
+#include "CScreenWorldMap.h"
 #include "TsAssert.h"
 #include "win32/Ini.h"
 
@@ -23,33 +25,6 @@ const char* const MATCHMAKING_GAME_NAME = "tk2vesk";
 const STRREF STRREF_SESSION_TEXT1 = 10236;
 const STRREF STRREF_SESSION_TEXT2 = 10245;
 const STRREF STRREF_SESSION_TEXT3 = 10246;
-
-// ---- What the hooks reach of the game object's multiplayer settings and of the screens ----
-// TEMPORARY (replaced by issue 18): the game object's multiplayer settings, its resend flag and
-// the chat counts of the world, lobby and world-map screens come with the game-session and screen
-// stand-ins of this issue; until they are merged these record the calls they stand for.
-
-void MarkSettingsForResend(COmnGame* /*pGame*/)
-{
-    CStandInLog::Add("COmnGame::m_bResendSettings 1");
-}
-
-void SetDefaultPermissions(COmnGame* /*pGame*/, INT nSlot, BOOL bSend)
-{
-    CStandInLog::Add("CMultiplayerSettings::SetDefaultPermissions %d %d", nSlot, bSend ? 1 : 0);
-}
-
-void OnPlayerLeave(COmnGame* /*pGame*/, DWORD dwPlayerId)
-{
-    CStandInLog::Add("CMultiplayerSettings::OnPlayerLeave %lu", dwPlayerId);
-}
-
-void ResetScreenChatCounts(CTavrelTessel& /*cApp*/)
-{
-    CStandInLog::Add("ClearChatMessages screens");
-}
-
-// ---- end of the TEMPORARY part ----
 
 BYTE* AllocReplyBuffer(DWORD nSize)
 {
@@ -133,7 +108,7 @@ void CTavrelTessel::OnMultiplayerPlayerJoin(DWORD /*dwPlayerId*/, const CString&
         return;
     }
     if (m_pObjectGame != NULL) {
-        MarkSettingsForResend(m_pObjectGame);
+        m_pObjectGame->m_bResendMultiplayerSettings = TRUE;
     }
     m_cTavrelMessage.SendVersion(sName);
 }
@@ -145,7 +120,7 @@ void CTavrelTessel::OnMultiplayerPlayerVisible(DWORD dwPlayerId)
     }
     INT nSlot = cNetwork.FindPlayerLocationByID(dwPlayerId, FALSE);
     if (nSlot >= 0 && nSlot < CNetwork::MAX_PLAYERS) {
-        SetDefaultPermissions(m_pObjectGame, nSlot, FALSE);
+        m_pObjectGame->GetMultiplayerSettings().SetDefaultPermissions(nSlot, FALSE);
     }
 }
 
@@ -157,7 +132,7 @@ void CTavrelTessel::OnMultiplayerLeave(DWORD dwPlayerId, const CString& /*sName*
     INT nSlot = cNetwork.FindPlayerLocationByID(dwPlayerId, FALSE);
     if (!cNetwork.GetSessionHosting()) {
         if (nSlot != -1 && m_pObjectGame != NULL) {
-            OnPlayerLeave(m_pObjectGame, dwPlayerId);
+            m_pObjectGame->GetMultiplayerSettings().OnPlayerLeave(static_cast<LONG>(dwPlayerId));
         }
         return;
     }
@@ -169,8 +144,8 @@ void CTavrelTessel::OnMultiplayerLeave(DWORD dwPlayerId, const CString& /*sName*
     }
     // The slot gets its default permissions back before the settings go out to everybody.
     if (m_pObjectGame != NULL) {
-        SetDefaultPermissions(m_pObjectGame, nSlot, FALSE);
-        OnPlayerLeave(m_pObjectGame, dwPlayerId);
+        m_pObjectGame->GetMultiplayerSettings().SetDefaultPermissions(nSlot, FALSE);
+        m_pObjectGame->GetMultiplayerSettings().OnPlayerLeave(static_cast<LONG>(dwPlayerId));
     }
     m_cTavrelMessage.SendSettings(CString());
     // Its objects are handed over on the next message pass.
@@ -258,5 +233,14 @@ void CTavrelTessel::ClearChatMessages()
     m_cTavrelMessage.m_cChatBuffer.ClearMessages();
     // The world screen, the lobby's two chat displays and the world map start their counts
     // again; a screen that does not exist is skipped.
-    ResetScreenChatCounts(*this);
+    if (m_pEngineWorld != NULL) {
+        m_pEngineWorld->m_nChatLinesShown = 0;
+    }
+    if (m_pEngineMultiPlayer != NULL) {
+        m_pEngineMultiPlayer->m_anChatMessageCounts[0] = 0;
+        m_pEngineMultiPlayer->m_anChatMessageCounts[1] = 0;
+    }
+    if (m_pEngineWorldMap != NULL) {
+        m_pEngineWorldMap->m_nChatMessageCount = 0;
+    }
 }

@@ -12,8 +12,8 @@
 #include "C2DArray.h"
 #include "COmnGame.h"
 #include "CResRef.h"
+#include "CScreenChapter.h"
 #include "CSoundChannel.h"
-#include "CStandInLog.h"
 #include "STR_RES.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -44,65 +44,6 @@ const WORD RESTYPE_MOVIE = 2;
 const char* const MOVIES_SECTION = "MOVIES";
 const DWORD MOVIES_KEYS_SIZE = 4096;
 
-// ---- What the hooks reach of the game object, the loading screen, the disc-swap overlay and the
-//      chapter screen ----
-// TEMPORARY (replaced by issue 18): the game object's options and input mode, the loading
-// screen's and the overlay's update and redraw flag and the chapter screen's sound sequence come
-// with the stand-ins and screens of this issue; until they are merged these record the calls they
-// stand for and answer the game options' defaults.
-
-LONG GameMovieVolume(COmnGame* /*pGame*/)
-{
-    return 100;
-}
-
-BOOL GameEnvironmentalAudio(COmnGame* /*pGame*/)
-{
-    return FALSE;
-}
-
-DWORD GameInputMode(COmnGame* /*pGame*/)
-{
-    return 0;
-}
-
-void GameApplyVolumeSettings(COmnGame* /*pGame*/)
-{
-    CStandInLog::Add("COmnGame::ApplyVolumeSettings");
-}
-
-void LoadingStatusUpdate(CTavrelTessel& /*cApp*/, BYTE bActive, LONG /*nStatusA*/, LONG nActionProgress,
-    LONG nActionTarget, BYTE /*bStatusA*/, LONG /*nStatusB*/, BYTE /*bStatusB*/, LONG /*nStatusC*/, BYTE /*bWaiting*/,
-    BYTE /*bStatusC*/, LONG /*nWaitNumber*/)
-{
-    CStandInLog::Add("CLoadingStatus::Update %d %ld %ld", bActive, nActionProgress, nActionTarget);
-}
-
-void LoadingStatusSetRedraw(CTavrelTessel& /*cApp*/, BOOL bRedraw)
-{
-    CStandInLog::Add("CLoadingStatus::m_bRedraw %d", bRedraw ? 1 : 0);
-}
-
-void SwitchCDStatusUpdate(
-    CTavrelTessel& /*cApp*/, BYTE bShow, BYTE bDraw, BYTE nDisc, const CString& /*sDrive*/, BYTE bPresent)
-{
-    CStandInLog::Add("CSwitchCDStatus::Update %d %d %d %d", bShow, bDraw, nDisc, bPresent);
-}
-
-void SwitchCDStatusSetRedraw(CTavrelTessel& /*cApp*/, BOOL bRedraw)
-{
-    CStandInLog::Add("CSwitchCDStatus::m_bRedraw %d", bRedraw ? 1 : 0);
-}
-
-void ChapterEndSoundSequence(CTavrelTessel& cApp)
-{
-    if (cApp.m_pActiveEngine != NULL
-        && cApp.m_pActiveEngine == reinterpret_cast<CEngine*>(cApp.m_pEngineChapter)) {
-        CStandInLog::Add("CScreenChapter::EndSoundSequence");
-    }
-}
-
-// ---- end of the TEMPORARY part ----
 
 } // namespace
 
@@ -114,8 +55,8 @@ void CTavrelTessel::UpdateProgressBar(BYTE bActive, LONG nStatusA, LONG nActionP
         m_cProgressBar.m_bStatusA = bStatusA;
     }
     // The loading screen draws (it locks itself).
-    LoadingStatusUpdate(*this, bActive, nStatusA, nActionProgress, nActionTarget, bStatusA, nStatusB, bStatusB,
-        nStatusC, bWaiting, bStatusC, nWaitNumber);
+    m_cLoadingStatus.Update(bActive, static_cast<STRREF>(nStatusA), nActionProgress, nActionTarget, bStatusA,
+        static_cast<STRREF>(nStatusB), bStatusB, static_cast<STRREF>(nStatusC), bWaiting, bStatusC, nWaitNumber);
     if (bActive == 0) {
         m_cProgressBar.Initialize();
         m_cProgressBar.m_bShowing = 0;
@@ -125,17 +66,17 @@ void CTavrelTessel::UpdateProgressBar(BYTE bActive, LONG nStatusA, LONG nActionP
 
 void CTavrelTessel::RestoreProgressBar(BOOL bRestore)
 {
-    LoadingStatusSetRedraw(*this, bRestore);
+    m_cLoadingStatus.m_bReactivate = bRestore;
 }
 
 void CTavrelTessel::DrawDiscSwapPrompt(BYTE bShow, BYTE bDraw, BYTE nDisc, CString sDrive, BYTE bPresent)
 {
-    SwitchCDStatusUpdate(*this, bShow, bDraw, nDisc, sDrive, bPresent);
+    m_cSwitchCDStatus.Display(bShow, bDraw, nDisc, &sDrive, bPresent);
 }
 
 void CTavrelTessel::RestoreDiscSwapPrompt(BOOL bRestore)
 {
-    SwitchCDStatusSetRedraw(*this, bRestore);
+    m_cSwitchCDStatus.m_bReactivate = bRestore;
 }
 
 BYTE CTavrelTessel::GetNumSoundChannels()
@@ -152,13 +93,13 @@ LONG CTavrelTessel::MovieAttenuation(LONG nMovieVolume)
 
 LONG CTavrelTessel::GetSoundAttenuation()
 {
-    return MovieAttenuation(m_pObjectGame != NULL ? GameMovieVolume(m_pObjectGame) : 100);
+    return MovieAttenuation(m_pObjectGame != NULL ? m_pObjectGame->GetOptions().m_soundMovieVolume : 100);
 }
 
 void CTavrelTessel::ApplyVolumeSettings()
 {
     if (m_pObjectGame != NULL) {
-        GameApplyVolumeSettings(m_pObjectGame);
+        m_pObjectGame->ApplyVolumeSettings();
     }
 }
 
@@ -236,7 +177,9 @@ void CTavrelTessel::LoadSongList()
     }
 
     // The sound device was just made again: the chapter screen's sequence cannot go on.
-    ChapterEndSoundSequence(*this);
+    if (m_pEngineChapter != NULL && m_pActiveEngine == m_pEngineChapter) {
+        m_pEngineChapter->StopSoundSequence();
+    }
 }
 
 BOOL CTavrelTessel::CheckSoundEnvironment(int nChannel)
@@ -249,7 +192,7 @@ BOOL CTavrelTessel::CheckSoundEnvironment(int nChannel)
 
 int CTavrelTessel::GetSoundEnvironment()
 {
-    return m_pObjectGame != NULL ? GameEnvironmentalAudio(m_pObjectGame) : 0;
+    return m_pObjectGame != NULL ? m_pObjectGame->GetOptions().m_bEnvironmentalAudio : 0;
 }
 
 BOOL CTavrelTessel::GetSoundEnvironmentParams(CString sArea, INT* pnEnvironment, FLOAT* pfVolume,
@@ -265,7 +208,7 @@ BOOL CTavrelTessel::GetSoundEnvironmentParams(CString sArea, INT* pnEnvironment,
 
 BYTE CTavrelTessel::QuerySoundChannelFlag()
 {
-    return m_pObjectGame != NULL && GameInputMode(m_pObjectGame) == INPUT_MODE_CUTSCENE;
+    return m_pObjectGame != NULL && m_pObjectGame->GetGameSave().m_mode == INPUT_MODE_CUTSCENE;
 }
 
 void CTavrelTessel::SetMovieSeen(const CResRef& cMovie)

@@ -6,6 +6,10 @@
 #
 #   tavrel_add_test_suites(target LABELS a b ... [ENVIRONMENT VAR=value ...])
 #
+# A suite whose tests are defined under a folder named in TAVREL_FOLDER_LABELS (a list of
+# "label=folder/" items, set before the call) gets that label too; a shard holds only suites with
+# the same labels.
+#
 # The suites are listed when ctest runs (from the program's --gtest_list_tests), so adding a test
 # or a suite needs no new CMake run. an entry is named by its suites joined with
 # "+", so `ctest -R Suite` selects the shard that holds a suite, `ctest -L label` a label.
@@ -31,6 +35,7 @@ set(TAVREL_SHARD_SUITES ${TAVREL_SHARD_SUITES})
 set(TAVREL_FILTER [==[${sFilter}]==])
 set(TAVREL_LABELS [==[${sLabels}]==])
 set(TAVREL_ENVIRONMENT [==[${sEnvironment}]==])
+set(TAVREL_FOLDER_LABELS [==[${TAVREL_FOLDER_LABELS}]==])
 include([==[${TAVREL_SUITE_LISTER}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${sInclude})

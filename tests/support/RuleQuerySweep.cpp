@@ -779,10 +779,13 @@ SRuleSweepArgs SRuleSweepArgs::Standard()
 
 std::vector<std::string> RunRuleQuerySweep(const CRuleTables& rules, const SRuleSweepArgs& args)
 {
-    CScreenCharacter screen;
+    // The character screen is an engine: building one touches the application's shared engine
+    // state, so a sweep that may run beside others (bThreadSafe) builds none.
     const BOOL bSetScreen = !args.bThreadSafe && g_pTavrelTessel->m_pEngineCharacter == nullptr;
+    std::unique_ptr<CScreenCharacter> pScreen;
     if (bSetScreen) {
-        g_pTavrelTessel->m_pEngineCharacter = &screen;
+        pScreen = std::make_unique<CScreenCharacter>();
+        g_pTavrelTessel->m_pEngineCharacter = pScreen.get();
     }
     CSweep sweep(rules, args);
     sweep.Run();

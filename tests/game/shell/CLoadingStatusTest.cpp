@@ -2,6 +2,7 @@
 // choices, the player panel and the tear-down, on a 16-bit display.
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "MosBuilder.h"
 #include "ScreensFixture.h"
 #include "win32/Ini.h"
+#include "win32/TestHooks.h"
 #include "win32/Time.h"
 
 // The rule tables find the game object through the application; while the old global exists as
@@ -215,8 +217,7 @@ TEST(CLoadingStatusArithmetic, BarCompletionHintLinesAndSlotBar)
 
 TEST_F(CLoadingStatusTest, StartDrawsBordersFrameAndTitleThenEndRestores)
 {
-    CVidMode::SCREENWIDTH = 800;
-    CVidMode::SCREENHEIGHT = 600;
+    m_nResolution = 800;
     Override("GPROGBAR.MOS", FlatMos(640, 480, 255, 0, 0)); // blue
     StartLoading();
     const char* aBorders[] = { "STON08L", "STON08R", "STON08T", "STON08B" };
@@ -232,7 +233,11 @@ TEST_F(CLoadingStatusTest, StartDrawsBordersFrameAndTitleThenEndRestores)
     }
     Mode()->m_bPointerVisible = TRUE;
 
+    // The set-up pauses a second between stopping and starting the sound; a drawn progress
+    // frame pauses 100 ms.
+    PlClearHookedSleeps();
     Begin();
+    EXPECT_EQ(PlGetHookedSleeps(), std::vector<DWORD>({ 1000 }));
     EXPECT_EQ(Loading().m_bActive, 1);
     EXPECT_EQ(Loading().m_nDrawCount, 0);
     EXPECT_EQ(Loading().m_strrefTitle, 9886u);
@@ -248,7 +253,9 @@ TEST_F(CLoadingStatusTest, StartDrawsBordersFrameAndTitleThenEndRestores)
 
     // The first two progress calls draw border art, frame and title; later ones do not.
     for (int nCall = 0; nCall < 3; ++nCall) {
+        PlClearHookedSleeps();
         Progress(1, 10);
+        EXPECT_EQ(PlGetHookedSleeps(), std::vector<DWORD>({ 100 })) << nCall;
         const bool bStatic = nCall < 2;
         EXPECT_EQ(Pixel(10, 10) == RGB565_GREEN, bStatic) << nCall; // STON08L
         EXPECT_EQ(Pixel(790, 10), MARKER) << nCall; // STON08R has no image
@@ -429,6 +436,42 @@ TEST_F(CLoadingStatusTest, PlayerPanelSlots)
     EXPECT_EQ(Pixel(330, 378), MARKER); // slot 2 empty
 }
 
+// An all-players call fills the panel from the session's slots: the local player with this
+// call's progress, the others with what they reported; free slots stay empty.
+TEST_F(CLoadingStatusTest, PlayerPanelFromTheSessionSlots)
+{
+    StartLoading();
+    CNetwork& network = App().cNetwork;
+    network.m_aPlayerIds[0] = 11;
+    network.m_aPlayerNames[0] = "Anwen";
+    network.m_aPlayerIds[3] = 12;
+    network.m_aPlayerNames[3] = "Bryn";
+    network.m_nLocalPlayerLocation = 0;
+    App().m_cProgressBar.m_nRemoteProgress[3] = 99;
+    App().m_cProgressBar.m_nRemoteTarget[3] = 100;
+    Begin();
+    Progress(50, 100, 0, 1);
+    // Slot 0 (local, half done): background and bar up to x 106; slot 3 (ready): the second
+    // icon; slots 2 and 5 bare.
+    EXPECT_EQ(FramePixel(140, 378), RGB565_BLUE);
+    EXPECT_EQ(FramePixel(106, 395), RGB565_RED);
+    EXPECT_EQ(FramePixel(330, 433), RGB565_BLUE);
+    EXPECT_EQ(FramePixel(347, 440), 0u);
+    EXPECT_NE(FramePixel(330, 378), RGB565_BLUE);
+    EXPECT_NE(FramePixel(530, 433), RGB565_BLUE);
+
+    // The local player's slot follows the session: slot 3's bar now shows this call's progress,
+    // slot 0's what it reported (nothing).
+    network.m_nLocalPlayerLocation = 3;
+    Progress(50, 100, 0, 1);
+    EXPECT_EQ(FramePixel(301, 450), RGB565_RED);
+    EXPECT_EQ(FramePixel(302, 450), MARKER);
+    EXPECT_NE(FramePixel(100, 395), RGB565_RED);
+    network.m_aPlayerIds[0] = 0;
+    network.m_aPlayerIds[3] = 0;
+    network.m_nLocalPlayerLocation = -1;
+}
+
 } // namespace
 
 namespace {
@@ -487,8 +530,7 @@ TEST_F(CLoadingStatusDrawTest, HintLinesAreCentredAroundTheirLine)
 
 TEST_F(CLoadingStatusDrawTest, DoubleSizeDoublesEveryPosition)
 {
-    CVidMode::SCREENWIDTH = 1280;
-    CVidMode::SCREENHEIGHT = 960;
+    m_nResolution = 1280;
     StartLoading();
     App().m_bDoubleSizeInterface = TRUE;
     Loading().DoubleLayout();

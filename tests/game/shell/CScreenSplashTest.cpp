@@ -286,8 +286,7 @@ TEST_F(CScreenSplashTest, PrintScreenWritesTheSlideAndDrawsItAgain)
 TEST_F(CScreenSplashTest, DrawsAtDoubleSizeCentredOnTheLargeScreen)
 {
     OverrideText("SPLASHSC.2DA", Table("*END", { { "S1", 100 } }));
-    CVidMode::SCREENWIDTH = 1280;
-    CVidMode::SCREENHEIGHT = 960;
+    m_nResolution = 1280;
     Start();
     App().m_bDoubleSizeInterface = TRUE;
     m_pSplash = std::make_unique<CScreenSplash>();

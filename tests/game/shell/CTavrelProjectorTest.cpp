@@ -332,6 +332,8 @@ protected:
         }
         m_shell.Ini().Set("Alias", "HD0:", Folder().string() + "/");
         m_shell.Ini().Set("Program Options", "BitsPerPixel", nBits);
+        // The frame positions below are those of a 640 x 480 screen.
+        m_shell.Ini().Set("Program Options", "Resolution", 640);
         for (const auto& key : m_aIni) {
             m_shell.Ini().Set(key[0], key[1], key[2]);
         }
@@ -519,7 +521,7 @@ TEST_F(CTavrelProjectorTest, PlaysTheQueueAndReturnsToTheScreenBefore)
     EXPECT_EQ(Projector().m_pMovieFile, nullptr);
     EXPECT_EQ(ArchiveUsers(), nUsersBefore);
     // A single-player game sends no signal.
-    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal(S, 1)"), 0);
+    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal S 1"), 0);
 }
 
 // At 16 bits a hi-colour movie gets the display's own masks.
@@ -715,9 +717,9 @@ TEST_F(CTavrelProjectorTest, ClientSignalsTheEndOfItsMovies)
         App().cNetwork.m_bSessionHosting = bHost;
         Projector().PlayMovie(CResRef("A"));
         StepToEnd();
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal(S, 1)"), 0);
+        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal S 1"), 0);
         Projector().TimerAsynchronousUpdate();
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal(S, 1)"), bHost ? 0 : 1);
+        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal S 1"), bHost ? 0 : 1);
         EXPECT_EQ(App().m_pActiveEngine, m_pScreen.get());
     }
     App().cNetwork.m_bSessionOpen = FALSE;

@@ -12,6 +12,9 @@
 
 #include "CDeathLogFolder.h"
 #include "COmnGame.h"
+#include "CScreenMultiPlayer.h"
+#include "CScreenWorld.h"
+#include "CScreenWorldMap.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "ShellFixture.h"
@@ -141,10 +144,11 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
     app.OnMultiplayerPlayerJoin(5, "Ana");
     app.OnMultiplayerPlayerVisible(5);
     EXPECT_TRUE(CStandInLog::Entries().empty() || Calls("CTavrelMessage::").empty());
+    EXPECT_FALSE(game.m_bResendMultiplayerSettings);
 
     OpenSession(app, TRUE);
     app.OnMultiplayerPlayerJoin(5, "Ana");
-    EXPECT_EQ(CStandInLog::Find("COmnGame::m_bResendSettings 1"), 0);
+    EXPECT_TRUE(game.m_bResendMultiplayerSettings);
     EXPECT_EQ(Calls("CTavrelMessage::"), Strings({ "CTavrelMessage::SendVersion Ana" }));
 
     app.cNetwork.m_aPlayerIds[4] = 5;
@@ -155,9 +159,10 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
 
     // Without a game object the version still goes out, the settings are not touched.
     app.m_pObjectGame = NULL;
+    game.m_bResendMultiplayerSettings = FALSE;
     CStandInLog::Clear();
     app.OnMultiplayerPlayerJoin(6, "Bo");
-    EXPECT_EQ(CStandInLog::Find("COmnGame::m_bResendSettings 1"), -1);
+    EXPECT_FALSE(game.m_bResendMultiplayerSettings);
     EXPECT_EQ(Calls("CTavrelMessage::"), Strings({ "CTavrelMessage::SendVersion Bo" }));
 }
 
@@ -339,6 +344,26 @@ TEST_F(CTavrelTesselMultiplayerTest, ClearingTheChat)
     app.ClearChatMessages();
     EXPECT_EQ(app.GetTavrelMessage()->m_cChatBuffer.GetMessageCount(), 0);
     EXPECT_EQ(app.GetTavrelMessage()->m_cChatBuffer.GetCount(), 0);
+
+    // With them, the world screen, the lobby's two displays and the world map count from 0.
+    CScreenWorld world;
+    CScreenMultiPlayer lobby;
+    CScreenWorldMap worldMap;
+    world.m_nChatLinesShown = 4;
+    lobby.m_anChatMessageCounts[0] = 5;
+    lobby.m_anChatMessageCounts[1] = 6;
+    worldMap.m_nChatMessageCount = 7;
+    app.m_pEngineWorld = &world;
+    app.m_pEngineMultiPlayer = &lobby;
+    app.m_pEngineWorldMap = &worldMap;
+    app.ClearChatMessages();
+    app.m_pEngineWorld = NULL;
+    app.m_pEngineMultiPlayer = NULL;
+    app.m_pEngineWorldMap = NULL;
+    EXPECT_EQ(world.m_nChatLinesShown, 0);
+    EXPECT_EQ(lobby.m_anChatMessageCounts[0], 0);
+    EXPECT_EQ(lobby.m_anChatMessageCounts[1], 0);
+    EXPECT_EQ(worldMap.m_nChatMessageCount, 0);
 }
 
 } // namespace
@@ -373,12 +398,13 @@ TEST_F(CTavrelTesselMultiplayerTest, ConcurrentHooksAgainstTheGameLoop)
     });
     std::thread gameLoop([&] {
         LONG nShown = 0;
-        while (!bNetworkDone) {
+        // At least one step, however soon the network thread is done.
+        do {
             app.CTavrelTessel::AsynchronousUpdate(0, 0, 0, 0, 0);
             app.GetTavrelMessage()->m_cChatBuffer.AddMessage("Ed", "hi");
             std::vector<std::pair<CString, CString>> aLines;
             nShown = app.GetTavrelMessage()->m_cChatBuffer.GetLinesSince(nShown, aLines);
-        }
+        } while (!bNetworkDone);
     });
     network.join();
     gameLoop.join();

@@ -12,6 +12,7 @@
 #include "C2DArray.h"
 #include "CKeyFixture.h"
 #include "COmnGame.h"
+#include "CScreenChapter.h"
 #include "CSoundChannel.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
@@ -78,21 +79,40 @@ protected:
 TEST_F(CTavrelTesselSoundTest, LoadingProgressRecord)
 {
     CTavrelTessel& app = Construct();
-    CStandInLog::Clear();
     app.m_cProgressBar.m_nWaitNumber = 3;
     app.UpdateProgressBar(1, 0, 40, 90, 1, 0, 0, 0, 0, 0, 3);
     EXPECT_EQ(app.m_cProgressBar.m_bShowing, 1);
     EXPECT_EQ(app.m_cProgressBar.m_bStatusA, 1);
-    EXPECT_EQ(CStandInLog::Count("CLoadingStatus::Update 1 40 90"), 1);
 
     // Ending: forwarded first, then the record is reset.
     app.m_cProgressBar.m_nActionProgress = 40;
     app.UpdateProgressBar(0, 0, 40, 90, 0, 0, 0, 0, 0, 0, 3);
-    EXPECT_EQ(CStandInLog::Count("CLoadingStatus::Update 0 40 90"), 1);
     EXPECT_EQ(app.m_cProgressBar.m_bShowing, 0);
     EXPECT_EQ(app.m_cProgressBar.m_bStatusA, 0);
     EXPECT_EQ(app.m_cProgressBar.m_nActionProgress, 0);
     EXPECT_EQ(app.m_cProgressBar.m_nWaitNumber, 255);
+}
+
+// The redraw flags land in the loading screen and the disc-swap overlay; the overlay gets the
+// prompt's arguments.
+TEST_F(CTavrelTesselSoundTest, LoadingScreenAndDiscPromptFlags)
+{
+    CTavrelTessel& app = Construct();
+    app.RestoreProgressBar(TRUE);
+    EXPECT_TRUE(app.m_cLoadingStatus.m_bReactivate);
+    app.RestoreProgressBar(FALSE);
+    EXPECT_FALSE(app.m_cLoadingStatus.m_bReactivate);
+    app.RestoreDiscSwapPrompt(TRUE);
+    EXPECT_EQ(app.m_cSwitchCDStatus.m_bReactivate, 1u);
+    app.RestoreDiscSwapPrompt(FALSE);
+    EXPECT_EQ(app.m_cSwitchCDStatus.m_bReactivate, 0u);
+
+    CStandInLog::Clear();
+    app.DrawDiscSwapPrompt(1, 0, 2, CString("D:"), 0);
+    EXPECT_EQ(CStandInLog::Count("CSwitchCDStatus::Display 1 0 2 D: 0"), 1);
+    EXPECT_EQ(app.m_cSwitchCDStatus.m_bOpen, 1u);
+    app.DrawDiscSwapPrompt(0, 0, 2, CString("D:"), 1);
+    EXPECT_EQ(app.m_cSwitchCDStatus.m_bOpen, 0u);
 }
 
 TEST_F(CTavrelTesselSoundTest, TextsFromTheTalkTable)
@@ -125,8 +145,22 @@ TEST_F(CTavrelTesselSoundTest, ChannelsAndMovieVolume)
     for (const auto& c : aCases) {
         EXPECT_EQ(CTavrelTessel::MovieAttenuation(c.nVolume), c.nExpected) << c.nVolume;
     }
-    // Without a game object the movie plays at full volume.
+    // Without a game object the movie plays at full volume, and no volumes are applied.
     EXPECT_EQ(app.GetSoundAttenuation(), 0);
+    CStandInLog::Clear();
+    app.ApplyVolumeSettings();
+    EXPECT_EQ(CStandInLog::Count("COmnGame::ApplyVolumeSettings"), 0);
+
+    // With one, its movie volume option rules, and the game applies the volumes.
+    COmnGame game;
+    app.m_pObjectGame = &game;
+    game.GetOptions().m_soundMovieVolume = 50;
+    EXPECT_EQ(app.GetSoundAttenuation(), -2500);
+    game.GetOptions().m_soundMovieVolume = 0;
+    EXPECT_EQ(app.GetSoundAttenuation(), -10000);
+    app.ApplyVolumeSettings();
+    EXPECT_EQ(CStandInLog::Count("COmnGame::ApplyVolumeSettings"), 1);
+    app.m_pObjectGame = NULL;
 }
 
 TEST_F(CTavrelTesselSoundTest, EnvironmentalAudioAnswers)
@@ -142,6 +176,19 @@ TEST_F(CTavrelTesselSoundTest, EnvironmentalAudioAnswers)
 
     COmnGame game;
     app.m_pObjectGame = &game;
+    // The environmental-audio option and the cut-scene input mode (only 0x1016E dims no voices).
+    game.GetOptions().m_bEnvironmentalAudio = 1;
+    EXPECT_EQ(app.GetSoundEnvironment(), 1);
+    game.GetOptions().m_bEnvironmentalAudio = 0;
+    EXPECT_EQ(app.GetSoundEnvironment(), 0);
+    const struct {
+        DWORD nMode;
+        BYTE bExpected;
+    } aModes[] = { { 0x1016E, 1 }, { 0x3016E, 0 }, { 0, 0 }, { 0xFFFFFFFF, 0 } };
+    for (const auto& m : aModes) {
+        game.GetGameSave().m_mode = m.nMode;
+        EXPECT_EQ(app.QuerySoundChannelFlag(), m.bExpected) << std::hex << m.nMode;
+    }
     for (int nChannel = -1; nChannel <= 21; nChannel++) {
         BOOL bExpected = (nChannel >= 2 && nChannel <= 4) || (nChannel >= 6 && nChannel <= 15)
             || (nChannel >= 18 && nChannel <= 20);
@@ -224,9 +271,21 @@ TEST_F(CTavrelTesselSoundTest, MusicAndChannelsOnTheMixer)
     EXPECT_EQ(static_cast<const char*>(app.cSoundMixer.m_sMusicDirectory), sMixersOwn);
     app.cSoundMixer.CleanUp();
 
-    // The sound device made again: the hook runs again.
+    // The sound device made again: the hook runs again, and the chapter screen, when it is the
+    // active one, stops its narration.
     ASSERT_EQ(mkdir((Folder() / "music").c_str(), 0755), 0);
+    CScreenChapter chapter;
+    app.m_pEngineChapter = &chapter;
+    app.m_pActiveEngine = &chapter;
+    CStandInLog::Clear();
     ASSERT_TRUE(app.cSoundMixer.Initialize(app.GetWnd(), 8, 21));
+    EXPECT_EQ(CStandInLog::Count("CScreenChapter::StopSoundSequence"), 1);
+    app.m_pActiveEngine = NULL;
+    app.cSoundMixer.CleanUp();
+    CStandInLog::Clear();
+    ASSERT_TRUE(app.cSoundMixer.Initialize(app.GetWnd(), 8, 21));
+    EXPECT_EQ(CStandInLog::Count("CScreenChapter::StopSoundSequence"), 0);
+    app.m_pEngineChapter = NULL;
     EXPECT_EQ(app.cSoundMixer.m_nNumSongs, 3);
     CString sResolved;
     ASSERT_TRUE(app.m_cAliases.Resolve(CString("hd0:\\music"), sResolved));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CEngine.h"
+#include "CLoadingStatus.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenChapter.h"
@@ -37,6 +38,7 @@
 #include "CScreenWizSpell.h"
 #include "CScreenWorld.h"
 #include "CScreenWorldMap.h"
+#include "CStandInLog.h"
 #include "CStartupEngine.h"
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
@@ -48,6 +50,7 @@
 #include "TsPlatformPending.h"
 #include "win32/MessageBox.h"
 #include "win32/TestHooks.h"
+#include "win32/User.h"
 
 namespace {
 
@@ -255,10 +258,44 @@ TEST(CTavrelTesselTest, StartingEngineHandsOverToTheStartScreen)
     ShellFixture shell;
     shell.WriteKeyFile();
     CTavrelTessel& app = shell.Start();
+    ASSERT_NE(app.m_pEngineStart, nullptr);
+    app.m_pEngineStart->m_nEngineState = 2;
+    CStandInLog::Clear();
     app.InitializeEngines();
     EXPECT_EQ(app.m_pActiveEngine, app.m_pEngineStart);
-    ASSERT_NE(app.m_pEngineStart, nullptr);
     EXPECT_EQ(app.m_pEngineStart->pLastEngine, app.m_pEngineStartup);
+    // The start screen opens on its top page; the cursor pictures were loaded once.
+    EXPECT_EQ(app.m_pEngineStart->m_nEngineState, 0);
+    int nLoads = 0;
+    for (const std::string& sEntry : CStandInLog::Entries()) {
+        nLoads += sEntry.rfind("COmnCursor::LoadCursors", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(nLoads, 1);
+}
+
+// The constructor fits the loading screen (doubled once at the double-size resolutions) and the
+// disc-swap overlay to the screen.
+TEST(CTavrelTesselTest, ConstructionFitsTheLoadingScreenAndTheDiscPrompt)
+{
+    const struct {
+        int nResolution;
+        BOOL bDoubled;
+    } aCases[] = { { 640, FALSE }, { 1024, FALSE }, { 1280, TRUE }, { 2048, TRUE } };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nResolution);
+        ShellFixture shell;
+        PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
+        PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
+        shell.Ini().Set("Program Options", "Resolution", c.nResolution);
+        CStandInLog::Clear();
+        CTavrelTessel& app = shell.Construct();
+        EXPECT_EQ(app.m_bDoubleSizeInterface, c.bDoubled);
+        EXPECT_EQ(app.m_cLoadingStatus.m_bLayoutDoubled, c.bDoubled);
+        EXPECT_EQ(app.m_cLoadingStatus.m_layout.nFrameWidth, c.bDoubled ? 1280 : 640);
+        EXPECT_EQ(app.m_cLoadingStatus.m_layout.nSlotY, c.bDoubled ? 740 : 370);
+        EXPECT_EQ(CStandInLog::Count("CSwitchCDStatus::InitLayout"), 1);
+        PlResetTestHooks();
+    }
 }
 
 // The talk tables Init opens, by what the folder holds: the female table first when it opens,
@@ -374,6 +411,19 @@ TEST(CTavrelTesselTest, KeymapEditor)
     const DWORD dwRecorded = record.dwProcessId;
     CTavrelTessel::StartKeymapEditor(record);
     EXPECT_EQ(record.dwProcessId, dwRecorded);
+
+    // The activation handler starts it into the options screen's record.
+    ASSERT_NE(app.m_pEngineOptions, nullptr);
+    EXPECT_EQ(app.m_pEngineOptions->m_keymapProcessInfo.dwProcessId, 0u);
+    app.m_bKeymapRequest = TRUE;
+    app.OnActivateApp(NULL, FALSE);
+    EXPECT_FALSE(app.m_bKeymapRequest);
+    EXPECT_NE(app.m_pEngineOptions->m_keymapProcessInfo.dwProcessId, 0u);
+    const auto deadline2 = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (access(sArgs.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline2) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(unlink(sArgs.c_str()), 0);
 
     // No program: the id stays 0 and nothing is said.
     ASSERT_EQ(unlink((shell.Folder() / "TKSetup").c_str()), 0);

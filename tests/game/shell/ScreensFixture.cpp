@@ -14,6 +14,7 @@
 #include "dx/DDrawTestHooks.h"
 #include "stream/CWriteStream.h"
 #include "win32/TestHooks.h"
+#include "win32/User.h"
 
 namespace {
 
@@ -70,6 +71,13 @@ CTavrelTessel& ScreensFixture::Start()
 
     Ini().Set("Program Options", "BitsPerPixel", 16);
     Ini().Set("Program Options", "Full Screen", 0);
+    // The constructor takes the screen size from the ini; a desktop larger than any resolution
+    // keeps the window from being forced to full screen.
+    Ini().Set("Program Options", "Resolution", m_nResolution);
+    PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
+    PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
+    // The loading screen's pauses pass at once (the tests read what it asked for).
+    PlHookSleep(TRUE);
     CVidMode::NUM_VRAM_TILES = 100;
     PlDDrawCapVideoMemory(DrawingVideoMemory(2));
     CTavrelTessel& app = Construct();

@@ -4,7 +4,8 @@
 // (2DA texts, BMP, MOS and BAM images), a key file without resources, a talk table whose entries
 // the test names, and Start(), which builds the application object, adds the override folder,
 // reads the key (the base part of Init only), opens the talk table and opens the main window with
-// mode 0 at 16 bits. Activate makes an engine active on mode 0. Pixels are read from the back
+// mode 0 at 16 bits; sleeps of the test thread return at once from then on (PlHookSleep).
+// Activate makes an engine active on mode 0. Pixels are read from the back
 // surface as the surface stores them (5-6-5).
 #pragma once
 
@@ -31,8 +32,8 @@ protected:
     // A talk-table text (entries not named are empty).
     void Text(DWORD nStrref, const std::string& sText) { m_aTexts[nStrref] = sText; }
 
-    // Builds and starts the application at the resolution ("Resolution" of the ini, 640 unless
-    // the test set another) with the window and video set up.
+    // Builds and starts the application at m_nResolution (the ini's "Resolution") with the window
+    // and video set up.
     CTavrelTessel& Start();
     // Makes the engine active on mode 0 (the engine outlives the application object's use of it:
     // Release before the end of the test).
@@ -44,6 +45,8 @@ protected:
     void Fill(WORD nValue);
 
     std::map<DWORD, std::string> m_aTexts;
+    // The screen width Start asks for (1280 and up give the double-size interface).
+    LONG m_nResolution = 640;
     CEngine* m_pActive = nullptr;
 };
 
