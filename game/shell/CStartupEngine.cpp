@@ -13,9 +13,8 @@ namespace {
 // the mode is stored here once it does.
 void SetStartMenuMode(CScreenStart& /*start*/, INT /*nMode*/) { }
 
-// TEMPORARY (replaced by issue 22): the cursor stand-in does not load its resources yet;
-// COmnCursor::LoadCursors is called here once it does.
-void LoadCursorResources(COmnCursor& /*cursor*/) { }
+// The cursor's pictures: its three BAMs.
+void LoadCursorResources(COmnCursor& cursor) { cursor.LoadCursors(); }
 
 } // namespace
 

@@ -96,19 +96,23 @@ wait_exit() {
   return 1
 }
 
+# The cursor's line once its three BAMs are found (the names in any order).
+CURSOR_LINE='3 of 3 cursor BAMs found:( (CURSARW|CURSORS|TOOLSCRL)){3}'
+
 # The cursor stand-in's line (the three cursor BAMs found), then the start screen's.
 wait_started() {
-  wait_for "$RUN/Tavrel.log" 'CURSORS.*CURSARW.*TOOLSCRL|CURSORS.*TOOLSCRL.*CURSARW' 10 \
+  wait_for "$RUN/Tavrel.log" "$CURSOR_LINE" 10 \
     || fail "no line of the cursor naming the three cursor BAMs in Tavrel.log within 10 s"
   wait_for "$RUN/Tavrel.log" 'activated, menu mode 0' 10 \
     || fail "the start screen was not activated within 10 s"
   local nCursor nStart
-  nCursor=$(grep -En 'CURSORS' "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
+  nCursor=$(grep -En "$CURSOR_LINE" "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
   nStart=$(grep -En 'activated, menu mode 0' "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
   [ "$nCursor" -lt "$nStart" ] || fail "the start screen was activated before the cursors were loaded"
 }
 
-# SIGTERM ends the run with exit code 0 within 5 s, no sanitizer report, nothing in Tavrel.err.
+# SIGTERM ends the run with exit code 0 within 5 s, no sanitizer report, nothing in Tavrel.err
+# but the session header.
 stop_cleanly() {
   kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
   wait_exit "$PID" 5 || { kill -KILL "$PID"; fail "TKMain did not end within 5 s of SIGTERM"; }
@@ -116,7 +120,10 @@ stop_cleanly() {
   if grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt"; then
     fail "a sanitizer report"
   fi
-  [ ! -s "$RUN/Tavrel.err" ] || fail "Tavrel.err is not empty"
+  # Opening the logs writes the session header into both; anything else in the error log is a fault.
+  if [ -f "$RUN/Tavrel.err" ] && grep -Ev '^$|^-+Start Logging Session-+$' "$RUN/Tavrel.err" | grep -q .; then
+    fail "Tavrel.err holds more than the session header"
+  fi
 }
 
 # The ini holds KEY=VALUE under [Program Options] (keys case-blind, as the game reads them).
