@@ -248,7 +248,9 @@ xvfb)
   echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
   # The pointer is drawn at the next frame: the picture is read until it shows the frame composed
   # for it, for at most 5 s.
-  "$STARTFRAME" 32 400 300 "$WORK/expected.ppm" || fail "the reference frame could not be composed"
+  # The game draws at the ini's BitsPerPixel, 16 when the key is absent (as in the demo set), in a
+  # window too: the pointer's colour reaches the window through a 5-6-5 surface.
+  "$STARTFRAME" 16 400 300 "$WORK/expected.ppm" || fail "the reference frame could not be composed"
   bSame=0
   for ((i = 0; i < 50; i++)); do
     "$XPROBE" --title "$sTitle" grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
