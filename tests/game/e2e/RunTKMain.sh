@@ -18,8 +18,22 @@ set -uo pipefail
 CASE=${1:?case}
 : "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}"
 
+# Every TKMain this run started and has not reaped yet; whatever way the script ends, those still
+# alive are ended with it, so none outlives the test.
+STARTED=()
+end_started() {
+  local nPid
+  for nPid in "${STARTED[@]}"; do
+    kill -KILL "$nPid" 2>/dev/null
+  done
+}
+
+trap end_started EXIT
+trap 'exit 1' TERM INT
+
 fail() {
   echo "FAIL: $*" >&2
+  end_started
   for f in "${RUN:-/nonexistent}"/stderr*.txt "${RUN:-/nonexistent}/Tavrel.log" "${RUN:-/nonexistent}/Tavrel.err"; do
     [ -s "$f" ] && { echo "---- $f" >&2; tail -n 40 "$f" >&2; }
   done
@@ -68,6 +82,7 @@ start() {
   NSTART=$((NSTART + 1))
   (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" "$@") >"$RUN/stdout$NSTART.txt" 2>"$RUN/stderr$NSTART.txt" &
   PID=$!
+  STARTED+=("$PID")
 }
 
 # TRUE once FILE matches the extended regular expression, within SECONDS.
@@ -89,6 +104,11 @@ wait_exit() {
     if ! kill -0 "$nPid" 2>/dev/null; then
       wait "$nPid"
       EXIT_CODE=$?
+      local aLeft=() nStarted
+      for nStarted in "${STARTED[@]}"; do
+        [ "$nStarted" = "$nPid" ] || aLeft+=("$nStarted")
+      done
+      STARTED=("${aLeft[@]}")
       return 0
     fi
     sleep 0.1
