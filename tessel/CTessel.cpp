@@ -879,7 +879,7 @@ BOOL CTessel::IsUpdateDue(DWORD nLastUpdate, DWORD nNow)
 
 // Counts one event of a rate measured over seconds: once more than a second has passed since
 // nRateTime, the count so far becomes the published rate and a new second starts.
-static BOOL CountRate(DWORD& nCount, DWORD& nPerSecond, DWORD& nRateTime, DWORD nNow)
+static BOOL CountRate(DWORD& nCount, std::atomic<DWORD>& nPerSecond, DWORD& nRateTime, DWORD nNow)
 {
     nCount++;
     if (nNow - nRateTime > 1000) {

@@ -399,10 +399,13 @@ public:
     // [Program Options] "16Bit Textures": the OpenGL path keeps its textures at 16 bits (0).
     BOOL m_b16BitTextures;
     DWORD m_nUpdateRateTime;
-    DWORD m_nUpdatesPerSecond;
+    // The two published rates are written by the thread that counts them (updates: the game
+    // loop; renders: the main thread) and read by the other one (the adaptive sleep, the rates
+    // drawn on the screen).
+    std::atomic<DWORD> m_nUpdatesPerSecond;
     DWORD m_nUpdateCount;
     DWORD m_nRenderRateTime;
-    DWORD m_nRendersPerSecond;
+    std::atomic<DWORD> m_nRendersPerSecond;
     DWORD m_nRenderCount;
     INT m_nMainLoopSleep;
     BOOL m_bDBCSEnabled;
