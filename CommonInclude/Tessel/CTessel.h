@@ -499,6 +499,11 @@ protected:
     void RunMessagePump();
     // Waits for the service threads to end (destructor, before any member is destroyed).
     void JoinServiceThreads();
+    // Waits for service thread i (the order of m_hServiceThreadJoin) to end, its exit request
+    // already set; gives up the process as JoinServiceThreads does once TESSEL_THREAD_JOIN_MS
+    // have passed since nStart.
+    enum { SERVICE_THREAD_GAME_LOOP = 2 };
+    void JoinServiceThread(int i, DWORD nStart);
     // ResumeThread until the thread reports a previous suspend count of 1 or less, or fails.
     static void ResumeUntilRunning(HANDLE hThread);
 
