@@ -841,6 +841,11 @@ void CSoundMixer::LoadSongList(INT nNumSongs, const char* const* apszNames)
     std::vector<CString> aPaths(nNumSongs);
     std::vector<const char*> apszPaths(nNumSongs);
     for (INT i = 0; i < nNumSongs; i++) {
+        // An entry without a name is a slot without a song: it has no playlist to open.
+        if (apszNames[i] == NULL || apszNames[i][0] == '\0') {
+            apszPaths[i] = NULL;
+            continue;
+        }
         aPaths[i].Format("%s/%s", static_cast<const char*>(m_sMusicDirectory), apszNames[i]);
         apszPaths[i] = aPaths[i];
     }

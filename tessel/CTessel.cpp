@@ -425,34 +425,39 @@ void CTessel::JoinServiceThreads()
 
     DWORD nStart = GetTickCount();
     for (int i = 0; i < 3; i++) {
-        HANDLE hThread = m_hServiceThreadJoin[i];
-        if (hThread == NULL) {
-            continue;
-        }
-        for (;;) {
-            // A thread that suspended itself (or is about to: a resume that arrives before its
-            // self-suspend is lost) is resumed again on every round.
-            ResumeThread(hThread);
-            if (WaitForSingleObject(hThread, 10) == WAIT_OBJECT_0) {
-                break;
-            }
-            if (GetTickCount() - nStart >= TESSEL_THREAD_JOIN_MS) {
-                // Destroying the members under a live thread would be worse than ending now.
-                if (!g_bLogFilesOpen) {
-                    LogOpen();
-                }
-                if (g_bLoggingOn) {
-                    g_logLine.Format(
-                        "Tessel: CTessel::~CTessel: the %s thread did not end.\n", SERVICE_THREAD_NAMES[i]);
-                    LogWrite(&g_errFile, &g_logLine);
-                    LogFlush(&g_errFile);
-                }
-                _exit(m_nExitCode);
-            }
-        }
-        CloseHandle(hThread);
-        m_hServiceThreadJoin[i] = NULL;
+        JoinServiceThread(i, nStart);
     }
+}
+
+void CTessel::JoinServiceThread(int i, DWORD nStart)
+{
+    HANDLE hThread = m_hServiceThreadJoin[i];
+    if (hThread == NULL) {
+        return;
+    }
+    for (;;) {
+        // A thread that suspended itself (or is about to: a resume that arrives before its
+        // self-suspend is lost) is resumed again on every round.
+        ResumeThread(hThread);
+        if (WaitForSingleObject(hThread, 10) == WAIT_OBJECT_0) {
+            break;
+        }
+        if (GetTickCount() - nStart >= TESSEL_THREAD_JOIN_MS) {
+            // Destroying the members under a live thread would be worse than ending now.
+            if (!g_bLogFilesOpen) {
+                LogOpen();
+            }
+            if (g_bLoggingOn) {
+                g_logLine.Format(
+                    "Tessel: CTessel::~CTessel: the %s thread did not end.\n", SERVICE_THREAD_NAMES[i]);
+                LogWrite(&g_errFile, &g_logLine);
+                LogFlush(&g_errFile);
+            }
+            _exit(m_nExitCode);
+        }
+    }
+    CloseHandle(hThread);
+    m_hServiceThreadJoin[i] = NULL;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -879,7 +884,7 @@ BOOL CTessel::IsUpdateDue(DWORD nLastUpdate, DWORD nNow)
 
 // Counts one event of a rate measured over seconds: once more than a second has passed since
 // nRateTime, the count so far becomes the published rate and a new second starts.
-static BOOL CountRate(DWORD& nCount, DWORD& nPerSecond, DWORD& nRateTime, DWORD nNow)
+static BOOL CountRate(DWORD& nCount, std::atomic<DWORD>& nPerSecond, DWORD& nRateTime, DWORD nNow)
 {
     nCount++;
     if (nNow - nRateTime > 1000) {
@@ -941,6 +946,9 @@ void CTessel::ShutDown(int nLine, const char* szFile, const char* szMessage)
 
 void CTessel::FinishShutDownOnMainThread()
 {
+    if (!ThreadsFrozen()) {
+        JoinServiceThread(SERVICE_THREAD_GAME_LOOP, GetTickCount());
+    }
     CleanUpVideoAndSound();
     cVideo.ReleaseModes();
     ReleaseWindowAndQuit();
@@ -988,8 +996,13 @@ void CTessel::ShutDownThreads()
     ResumeUntilRunning(m_hMainLoopThread);
 
     // Video and sound are cleaned up on the main thread; ShutDown posts the work there when it
-    // runs elsewhere.
+    // runs elsewhere. The game loop's update draws through the video modes: it has to have left
+    // its loop before they go (unless the threads are frozen for an assertion, which ends the
+    // process before anyone draws again).
     if (GetCurrentThreadId() == m_nMainThreadId) {
+        if (!ThreadsFrozen()) {
+            JoinServiceThread(SERVICE_THREAD_GAME_LOOP, GetTickCount());
+        }
         CleanUpVideoAndSound();
         cVideo.ReleaseModes();
     }

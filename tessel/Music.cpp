@@ -425,6 +425,9 @@ void LoadPlaylists(const std::vector<CString>& aPaths, const std::vector<BOOL>& 
         MUSICSONG& song = g_aSongs[static_cast<size_t>(i)];
         song = MUSICSONG();
         song.sPath = aPaths[static_cast<size_t>(i)];
+        if (song.sPath.IsEmpty()) {
+            continue; // a slot without a song: nothing to open or report
+        }
         if (aRefused[static_cast<size_t>(i)]) {
             MusicDebugPrint("Music: refused playlist name %s", static_cast<LPCSTR>(song.sPath));
             continue;

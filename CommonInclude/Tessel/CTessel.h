@@ -399,10 +399,13 @@ public:
     // [Program Options] "16Bit Textures": the OpenGL path keeps its textures at 16 bits (0).
     BOOL m_b16BitTextures;
     DWORD m_nUpdateRateTime;
-    DWORD m_nUpdatesPerSecond;
+    // The two published rates are written by the thread that counts them (updates: the game
+    // loop; renders: the main thread) and read by the other one (the adaptive sleep, the rates
+    // drawn on the screen).
+    std::atomic<DWORD> m_nUpdatesPerSecond;
     DWORD m_nUpdateCount;
     DWORD m_nRenderRateTime;
-    DWORD m_nRendersPerSecond;
+    std::atomic<DWORD> m_nRendersPerSecond;
     DWORD m_nRenderCount;
     INT m_nMainLoopSleep;
     BOOL m_bDBCSEnabled;
@@ -496,6 +499,11 @@ protected:
     void RunMessagePump();
     // Waits for the service threads to end (destructor, before any member is destroyed).
     void JoinServiceThreads();
+    // Waits for service thread i (the order of m_hServiceThreadJoin) to end, its exit request
+    // already set; gives up the process as JoinServiceThreads does once TESSEL_THREAD_JOIN_MS
+    // have passed since nStart.
+    enum { SERVICE_THREAD_GAME_LOOP = 2 };
+    void JoinServiceThread(int i, DWORD nStart);
     // ResumeThread until the thread reports a previous suspend count of 1 or less, or fails.
     static void ResumeUntilRunning(HANDLE hThread);
 

@@ -18,8 +18,22 @@ set -uo pipefail
 CASE=${1:?case}
 : "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}"
 
+# Every TKMain this run started and has not reaped yet; whatever way the script ends, those still
+# alive are ended with it, so none outlives the test.
+STARTED=()
+end_started() {
+  local nPid
+  for nPid in "${STARTED[@]}"; do
+    kill -KILL "$nPid" 2>/dev/null
+  done
+}
+
+trap end_started EXIT
+trap 'exit 1' TERM INT
+
 fail() {
   echo "FAIL: $*" >&2
+  end_started
   for f in "${RUN:-/nonexistent}"/stderr*.txt "${RUN:-/nonexistent}/Tavrel.log" "${RUN:-/nonexistent}/Tavrel.err"; do
     [ -s "$f" ] && { echo "---- $f" >&2; tail -n 40 "$f" >&2; }
   done
@@ -68,6 +82,7 @@ start() {
   NSTART=$((NSTART + 1))
   (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" "$@") >"$RUN/stdout$NSTART.txt" 2>"$RUN/stderr$NSTART.txt" &
   PID=$!
+  STARTED+=("$PID")
 }
 
 # TRUE once FILE matches the extended regular expression, within SECONDS.
@@ -89,6 +104,11 @@ wait_exit() {
     if ! kill -0 "$nPid" 2>/dev/null; then
       wait "$nPid"
       EXIT_CODE=$?
+      local aLeft=() nStarted
+      for nStarted in "${STARTED[@]}"; do
+        [ "$nStarted" = "$nPid" ] || aLeft+=("$nStarted")
+      done
+      STARTED=("${aLeft[@]}")
       return 0
     fi
     sleep 0.1
@@ -96,19 +116,23 @@ wait_exit() {
   return 1
 }
 
+# The cursor's line once its three BAMs are found (the names in any order).
+CURSOR_LINE='3 of 3 cursor BAMs found:( (CURSARW|CURSORS|TOOLSCRL)){3}'
+
 # The cursor stand-in's line (the three cursor BAMs found), then the start screen's.
 wait_started() {
-  wait_for "$RUN/Tavrel.log" 'CURSORS.*CURSARW.*TOOLSCRL|CURSORS.*TOOLSCRL.*CURSARW' 10 \
+  wait_for "$RUN/Tavrel.log" "$CURSOR_LINE" 10 \
     || fail "no line of the cursor naming the three cursor BAMs in Tavrel.log within 10 s"
   wait_for "$RUN/Tavrel.log" 'activated, menu mode 0' 10 \
     || fail "the start screen was not activated within 10 s"
   local nCursor nStart
-  nCursor=$(grep -En 'CURSORS' "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
+  nCursor=$(grep -En "$CURSOR_LINE" "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
   nStart=$(grep -En 'activated, menu mode 0' "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
   [ "$nCursor" -lt "$nStart" ] || fail "the start screen was activated before the cursors were loaded"
 }
 
-# SIGTERM ends the run with exit code 0 within 5 s, no sanitizer report, nothing in Tavrel.err.
+# SIGTERM ends the run with exit code 0 within 5 s, no sanitizer report, nothing in Tavrel.err
+# but the session header.
 stop_cleanly() {
   kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
   wait_exit "$PID" 5 || { kill -KILL "$PID"; fail "TKMain did not end within 5 s of SIGTERM"; }
@@ -116,7 +140,10 @@ stop_cleanly() {
   if grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt"; then
     fail "a sanitizer report"
   fi
-  [ ! -s "$RUN/Tavrel.err" ] || fail "Tavrel.err is not empty"
+  # Opening the logs writes the session header into both; anything else in the error log is a fault.
+  if [ -f "$RUN/Tavrel.err" ] && grep -Ev '^$|^-+Start Logging Session-+$' "$RUN/Tavrel.err" | grep -q .; then
+    fail "Tavrel.err holds more than the session header"
+  fi
 }
 
 # The ini holds KEY=VALUE under [Program Options] (keys case-blind, as the game reads them).
@@ -241,7 +268,9 @@ xvfb)
   echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
   # The pointer is drawn at the next frame: the picture is read until it shows the frame composed
   # for it, for at most 5 s.
-  "$STARTFRAME" 32 400 300 "$WORK/expected.ppm" || fail "the reference frame could not be composed"
+  # The game draws at the ini's BitsPerPixel, 16 when the key is absent (as in the demo set), in a
+  # window too: the pointer's colour reaches the window through a 5-6-5 surface.
+  "$STARTFRAME" 16 400 300 "$WORK/expected.ppm" || fail "the reference frame could not be composed"
   bSame=0
   for ((i = 0; i < 50; i++)); do
     "$XPROBE" --title "$sTitle" grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"

@@ -619,6 +619,28 @@ TEST_F(CSoundMixerMusicTest, VolumeDirectoryAndSlots)
     EXPECT_EQ(MusicGetCurrentSong(), 0);
 }
 
+// A song-list entry without a name (the game's SongList rows that hold the table's default) is a
+// song slot without a playlist: no path is made for it, nothing is opened under its name.
+TEST_F(CSoundMixerMusicTest, UnnamedSongsOpenNothing)
+{
+    m_aSongs = { "calm.mus", nullptr, "", "finale.mus" };
+    StartMusic();
+    EXPECT_EQ(Mixer().m_nNumSongs, 4);
+    const std::vector<std::string>& aOpened = CMemFiles::Instance().m_aOpened;
+    for (const std::string& sOpened : aOpened) {
+        EXPECT_EQ(sOpened.find("(null)"), std::string::npos) << sOpened;
+        EXPECT_EQ(sOpened.rfind("music/ ", 0), std::string::npos) << sOpened;
+    }
+    int nSongs = 0;
+    const MUSICSONG* pSongs = MusicGetSongTable(&nSongs);
+    ASSERT_EQ(nSongs, 4);
+    EXPECT_EQ(pSongs[1].nSections, 0);
+    EXPECT_TRUE(pSongs[1].sPath.IsEmpty());
+    EXPECT_EQ(MusicFindSong("finale"), 3);
+    Mixer().StartSong(1, 1, FALSE);
+    EXPECT_EQ(MusicGetCurrentSong(), -1);
+}
+
 TEST_F(CSoundMixerMusicTest, SongListAndSlotAssertionsDeathTest)
 {
     m_aSongs.clear();

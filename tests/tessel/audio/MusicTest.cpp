@@ -221,6 +221,27 @@ TEST_F(MusicTest, UnusablePlaylistsAndNamesLeaveTheSongEmpty)
         "2 FINALE (music/finale.mus)\n  F1 [- - 0]\n");
 }
 
+// A slot without a playlist (no path, or an empty one) is an empty song: nothing is opened for
+// it and nothing is reported; the songs around it keep their numbers.
+TEST_F(MusicTest, SlotsWithoutAPlaylistAreEmptyAndSilent)
+{
+    CMemFiles& files = CMemFiles::Instance();
+    const char* apszPaths[] = { "music/calm.mus", nullptr, "", "music/finale.mus" };
+    ASSERT_EQ(MusicLoadPlaylists(apszPaths, 4), MUSIC_OK);
+    int nSongs = 0;
+    const MUSICSONG* pSongs = MusicGetSongTable(&nSongs);
+    ASSERT_EQ(nSongs, 4);
+    EXPECT_EQ(pSongs[1].nSections, 0);
+    EXPECT_EQ(pSongs[2].nSections, 0);
+    EXPECT_EQ(MusicFindSong("finale"), 3);
+    EXPECT_TRUE(g_aDebug.empty()) << g_aDebug.front();
+    for (const std::string& sOpened : files.m_aOpened) {
+        EXPECT_NE(sOpened.find("music/"), std::string::npos) << sOpened;
+    }
+    EXPECT_EQ(MusicPlaySong(1, 0, 0), MUSIC_ERR_FAILED);
+    EXPECT_EQ(m_pFake->BufferCount(), 0u);
+}
+
 TEST_F(MusicTest, SequencingFollowsTransitionsTagsAndQueues)
 {
     Load();
