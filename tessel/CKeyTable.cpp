@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -28,8 +29,8 @@ constexpr DWORD BIFF_ENTRY_LENGTH = 0;
 constexpr DWORD BIFF_ENTRY_NAME = 4;
 constexpr DWORD BIFF_ENTRY_LOCATION = 10;
 
-typedef std::unique_lock<std::shared_mutex> CExclusiveHold;
-typedef std::shared_lock<std::shared_mutex> CSharedHold;
+typedef std::unique_lock<CWriterFirstMutex> CExclusiveHold;
+typedef std::shared_lock<CWriterFirstMutex> CSharedHold;
 
 } // namespace
 

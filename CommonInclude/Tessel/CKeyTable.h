@@ -10,11 +10,12 @@
 // the last slot to slot 0; a full table grows by 128 slots. Names are compared as their 8 raw
 // bytes, so they must be normalised (CResRef does that).
 //
-// Threads: the table has a reader-writer lock. FindKey, GetResID and GetEntriesOfType hold it
-// shared; AddKey (and growth), RemoveKey, SetResID, ScanDirectory, LoadKeyFile, ReadKeyFile, Clear,
-// Release, GetResObject and ReleaseResObject hold it exclusively. An entry pointer (from FindKey or
-// GetEntriesOfType) is good only until the table next changes: growth and removal move entries to
-// other slots. A resource object never reads its slot: it keeps a copy of the name and type, and
+// Threads: the table has a reader-writer lock on which a waiting writer goes first, so lookups
+// from several threads cannot keep a change out. FindKey, GetResID and GetEntriesOfType hold it
+// shared (and take no other lock meanwhile); AddKey (and growth), RemoveKey, SetResID,
+// ScanDirectory, LoadKeyFile, ReadKeyFile, Clear, Release, GetResObject and ReleaseResObject hold
+// it exclusively. An entry pointer (from FindKey or GetEntriesOfType) is good only until the table
+// next changes: growth and removal move entries to other slots. A resource object never reads its slot: it keeps a copy of the name and type, and
 // the table re-points its m_pKey whenever the entry moves.
 // Lock order: the resource manager's demand lock, then this lock, then the manager's list lock
 // (taken by a resource's Dump, which the table calls while it holds its lock).
@@ -24,9 +25,9 @@
 #pragma once
 
 #include <atomic>
-#include <shared_mutex>
 
 #include "CResRef.h"
+#include "CWriterFirstMutex.h"
 #include "PlTypes.h"
 #include "afx/CString.h"
 
@@ -184,7 +185,7 @@ private:
     static void DestroyObject(CKeyTableEntry& entry);
     BOOL IsSlot(const CKeyTableEntry* pEntry) const;
 
-    mutable std::shared_mutex m_lock;
+    mutable CWriterFirstMutex m_lock;
     // Entries removed while their object still had users (owned); see RemoveKey.
     CPtrList* m_plstDetached;
 };

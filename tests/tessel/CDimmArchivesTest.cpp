@@ -41,6 +41,7 @@
 #include "VidRef.h"
 #include "win32/Ini.h"
 #include "win32/MessageBox.h"
+#include "win32/TestHooks.h"
 
 namespace {
 
@@ -173,12 +174,21 @@ protected:
         std::string sPath;
         WORD wLocation = 0xFFFF;
     };
-    std::thread LocateOnWorker(int nArchive, SLocated& located)
+    // With bNoWaits the worker's sleeps (the prompt's waits between its looks) return at once:
+    // it looks again as soon as it has given the other threads their turn.
+    std::thread LocateOnWorker(int nArchive, SLocated& located, BOOL bNoWaits = FALSE)
     {
-        return std::thread([this, nArchive, &located] {
+        return std::thread([this, nArchive, &located, bNoWaits] {
+            if (bNoWaits) {
+                PlHookSleep(TRUE, [](DWORD) { std::this_thread::yield(); });
+            }
             CString sPath;
             located.bResult = Dimm().LocateBiff(nArchive, sPath, &located.wLocation, TRUE);
             located.sPath = static_cast<LPCSTR>(sPath);
+            if (bNoWaits) {
+                PlHookSleep(FALSE);
+                PlClearHookedSleeps();
+            }
         });
     }
 };
@@ -518,7 +528,7 @@ TEST_F(CDimmArchivesTest, DiscPromptOnAWorkerThreadWaitsForTheDiscAndRestoresThe
 
     CWatchdog watchdog("the disc prompt for cd2", 60);
     SLocated located;
-    std::thread worker = LocateOnWorker(ARCHIVE_ONDISC, located);
+    std::thread worker = LocateOnWorker(ARCHIVE_ONDISC, located, TRUE);
 
     EXPECT_TRUE(WaitFor([this] { return Dimm().m_bDiscPrompt.load() != 0; }));
     EXPECT_EQ(Dimm().m_nDiscWanted.load(), 2);
@@ -575,7 +585,7 @@ TEST_F(CDimmArchivesTest, OnlyTheLowestPresentDiscIsLookedAtBeforeThePrompt)
     ASSERT_TRUE(RemoveFile("cd1:\\data\\DISC13.bif"));
     CWatchdog watchdog("the disc prompt for cd1", 60);
     SLocated located;
-    std::thread worker = LocateOnWorker(ARCHIVE_DISC13, located);
+    std::thread worker = LocateOnWorker(ARCHIVE_DISC13, located, TRUE);
     EXPECT_TRUE(WaitFor([this] { return Dimm().m_bDiscPrompt.load() != 0; }));
     EXPECT_EQ(Dimm().m_nDiscWanted.load(), 1);
     EXPECT_EQ(std::string(static_cast<LPCSTR>(Dimm().GetDiscDrive())), Resolved("cd1:\\"));
@@ -625,8 +635,13 @@ TEST_F(CDimmPromptDrawnTest, PromptWithoutOverlayFillsAndDrawsOnBothSurfaces)
         m_pMode->FillSurface(CVIDOMN_SURFACE_BACK, RGB(0, 0, 0));
         m_pMode->ClearDrawingCalls();
         {
+            // The prompt's waits between its looks return at once and are recorded.
             CWatchdog watchdog("the drawn disc prompt", 30);
+            PlHookSleep(TRUE);
             EXPECT_EQ(Dimm().PromptForDisc(0x008, CString("data\\ONDISC.bif"), FALSE), 0x008);
+            EXPECT_EQ(PlGetHookedSleeps(), std::vector<DWORD>(6, 200)); // one look: 6 checks of 200 ms
+            PlHookSleep(FALSE);
+            PlClearHookedSleeps();
         }
 
         char szLine[4][96];

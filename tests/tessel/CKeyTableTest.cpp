@@ -21,6 +21,7 @@
 #include "CTestTessel.h"
 #include "TempDir.h"
 #include "TsLog.h"
+#include "WaitUntil.h"
 #include "afx/CPtrList.h"
 #include "afx/CStringList.h"
 #include "stream/ByteOrder.h"
@@ -726,6 +727,40 @@ TEST_F(CKeyTableTest, LookupsWhileAnotherThreadAddsAndGrows)
     }
     EXPECT_EQ(nBad.load(), 0);
     EXPECT_GT(m_table.GetTableSize(), 3500u);
+}
+
+// The table's lock: once a writer waits, a new reader waits behind it (the standard shared mutex
+// would let it in, and readers in turn could keep the writer out without bound); while no writer
+// waits readers share it.
+TEST(CWriterFirstMutexTest, AWaitingWriterGoesBeforeNewReaders)
+{
+    CWriterFirstMutex lock;
+    lock.lock_shared();
+    ASSERT_TRUE(lock.try_lock_shared()); // readers share
+    lock.unlock_shared();
+    EXPECT_FALSE(lock.try_lock());
+
+    std::atomic<bool> bWriting(false);
+    std::thread writer([&] {
+        lock.lock();
+        bWriting = true;
+        lock.unlock();
+    });
+    // The writer waits behind the first reader; a new reader is then refused.
+    const bool bRefused = WaitUntil([&] {
+        if (lock.try_lock_shared()) {
+            lock.unlock_shared();
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(bRefused);
+    EXPECT_FALSE(bWriting.load());
+    lock.unlock_shared();
+    writer.join();
+    EXPECT_TRUE(bWriting.load());
+    ASSERT_TRUE(lock.try_lock_shared());
+    lock.unlock_shared();
 }
 
 TEST(CKeyTableDeathTest, RemovingAMissingKeyIsAnAssertion)

@@ -9,6 +9,7 @@
 
 #include "CVideoFixture.h"
 #include "dx/DDrawTestHooks.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ TEST_F(CVidModeTest, PixelFormatsGiveTheChannelPositionsAndConversions)
 
 TEST_F(CVidModeDeathTest, PixelFormatOfAnotherDepthIsAnAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     MakeApp(FALSE);
     CVidOmn mode;
     DDPIXELFORMAT format;

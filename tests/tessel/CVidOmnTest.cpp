@@ -20,6 +20,7 @@
 #include "stream/CWriteStream.h"
 #include "win32/Messages.h"
 #include "win32/User.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -373,6 +374,8 @@ TEST_F(CVidOmnTest, FlipTakesARequestedScreenshotFirst)
 
 TEST_F(CVidOmnDeathTest, ClipperInFullScreenIsAnAssertion)
 {
+    const CForkDeathTests forkDeathTests;
+    m_bCapVideoMemory = TRUE; // the optional VRAM tiles play no part here
     MakeActive(TRUE);
     EXPECT_EXIT(Mode().SetClipper(NULL), ::testing::KilledBySignal(SIGABRT), "");
 }

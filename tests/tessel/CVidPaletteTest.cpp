@@ -18,6 +18,7 @@
 #include "CVidBitmap.h"
 #include "CVidImage.h"
 #include "CVideoFixture.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -808,6 +809,7 @@ TEST_F(CVidPaletteTest, EntriesOwnershipAndCopy)
 
 TEST_F(CVidPaletteDeathTest, BadTypesAndRangeOperationsAreAssertions)
 {
+    const CForkDeathTests forkDeathTests;
     Open(F565);
     CVidPalette palette(CVidPalette::TYPE_RESOURCE);
     EXPECT_EXIT(palette.SetType(2), ::testing::KilledBySignal(SIGABRT), "");
@@ -887,7 +889,7 @@ TEST_F(CVidPaletteRangeTest, SetRangeReadsOneGradientRow)
 
 TEST_F(CVidPaletteRangeTest, SetRangeOnAResourcePaletteIsAnAssertion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     AddGradient();
     CVidBitmap gradients(CResRef("GRADIENT"), FALSE);
     CVidPalette palette(CVidPalette::TYPE_RESOURCE);

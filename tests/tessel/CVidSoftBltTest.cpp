@@ -16,6 +16,7 @@
 #include "CTessel.h"
 #include "CVideoFixture.h"
 #include "dx/DDrawTestHooks.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -662,6 +663,7 @@ TEST_F(CVidSoftBltTest, RequestRebuildsTheDisplay)
 
 TEST_F(CVidSoftBltDeathTest, FailedRebuildIsTheAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     CDeathLogFolder logs("TAVREL_CVIDSOFTBLT_DEATH_DIR");
     MakeActive(TRUE);
     EXPECT_EXIT(

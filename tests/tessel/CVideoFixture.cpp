@@ -81,7 +81,13 @@ void CVideoFixture::MakeApp(BOOL bFullScreen, const CTestIni& extra)
 
 BOOL CVideoFixture::OpenWindow()
 {
-    return m_pApp->InitInstance(NULL, 1);
+    const BOOL bResult = m_pApp->InitInstance(NULL, 1);
+    // The video tests play no sound: the mixer gives its device back at once, so that no sound
+    // thread runs and their death tests may fork the process (CForkDeathTests).
+    if (bResult) {
+        m_pApp->cSoundMixer.CleanUp();
+    }
+    return bResult;
 }
 
 void CVideoFixture::MakeActive(BOOL bFullScreen, const CTestIni& extra)

@@ -42,7 +42,8 @@ protected:
 
     // Writes the ini (with "Full Screen") and builds the application; no window yet.
     void MakeApp(BOOL bFullScreen, const CTestIni& extra = CTestIni());
-    // The main window with the display set up on it (CTessel::InitInstance); its result.
+    // The main window with the display set up on it (CTessel::InitInstance); its result. The
+    // sound device is given back at once (no video test plays sound), so no sound thread runs.
     BOOL OpenWindow();
     // The window, an engine of its own made active on mode 0: the mode is activated.
     void MakeActive(BOOL bFullScreen, const CTestIni& extra = CTestIni());

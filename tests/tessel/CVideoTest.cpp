@@ -13,6 +13,7 @@
 #include "win32/Ini.h"
 #include "win32/MessageBox.h"
 #include "win32/User.h"
+#include "ForkDeathTests.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ TEST_F(CVideoTest, DepthRequests)
 
 TEST_F(CVideoDeathTest, DepthRequestsOutsideTheSupportedAreAssertions)
 {
+    const CForkDeathTests forkDeathTests;
     const PlDDrawMode modes[] = { { 640, 480, 16, 60 }, { 640, 480, 32, 60 } };
     PlDDrawSetDisplayModes(modes, 2);
     MakeApp(TRUE);
@@ -142,6 +144,7 @@ TEST_F(CVideoDeathTest, DepthRequestsOutsideTheSupportedAreAssertions)
 
 TEST_F(CVideoDeathTest, RefusedCooperationOutsideTheExclusiveStartIsAnAssertion)
 {
+    const CForkDeathTests forkDeathTests;
     MakeApp(TRUE);
     ASSERT_TRUE(OpenWindow());
     // Giving up exclusive cooperation must succeed.
