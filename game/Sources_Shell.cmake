@@ -1,5 +1,5 @@
 # The application shell (application object by aspect, screen base, the shell's own screens, chat
-# history), the stand-ins of the other screens, the UI manager, cursor, messages and disc overlay.
+# history), the stand-ins of the other screens, cursor, messages and disc overlay.
 target_sources(tkgame PRIVATE
   shell/CTavrelTessel.cpp
   shell/CTavrelTessel_Options.cpp
@@ -23,13 +23,6 @@ target_sources(tkgame PRIVATE
   world/COmnCursor.cpp
   world/CScreenWorld.cpp
   world/COmnara.cpp
-  ui/CUIManager.cpp
-  ui/CUIPanel.cpp
-  ui/CUIControlBase.cpp
-  ui/CUIControlButton.cpp
-  ui/CUIControlTextDisplay.cpp
-  ui/CUIControlLabel.cpp
-  ui/CUIControlScrollBar.cpp
   screens/CScreenCreateChar.cpp
   screens/CScreenInventory.cpp
   screens/CScreenJournal.cpp

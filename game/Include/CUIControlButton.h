@@ -1,24 +1,132 @@
-// CUIControlButton and CUIControlButton3State: push buttons and buttons with a selected state.
+// CUIControlButton and its generic variants.
 //
-// TEMPORARY stand-in (replaced by issue 19): no pictures, no input. SetSelected is recorded in
-// CStandInLog as "CUIControlButton3State::SetSelected <panel id> <control id> <0|1>".
+// CUIControlButton: a BAM image with normal, pressed and disabled frames and an optional
+// word-wrapped text, reacting to the left and/or right mouse button, with click slots for the
+// subclasses. CUIControlButton3State has a selected state; CUIControlButtonPress acts when pressed
+// and repeats while held; CUIControlButtonIcon shows an icon BAM given at run time;
+// CUIControlButtonAnimation plays a BAM animation on the interface tick.
 #pragma once
 
+#include <atomic>
+
+#include "CResRef.h"
 #include "CUIControlBase.h"
+#include "CVidCell.h"
+#include "CVidFont.h"
 
 class CUIControlButton : public CUIControlBase {
 public:
-    CUIControlButton(CUIPanel* pPanel, DWORD nId);
+    // Mouse-button mask bits.
+    static constexpr BYTE MOUSE_LBUTTON = 1;
+    static constexpr BYTE MOUSE_RBUTTON = 2;
+
+    // Asserts "panel != NULL && controlInfo != NULL".
+    CUIControlButton(
+        CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo, BYTE nMouseButtons, BYTE nControlFlags);
     ~CUIControlButton() override;
+
+    void KillFocus() override;
+    void OnMouseMove(int x, int y) override;
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    BOOL OnLButtonDblClk(int x, int y) override;
+    BOOL OnRButtonDown(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    void InvalidateRect() override;
+    BOOL Render(BOOL bForce) override;
+    BOOL NeedRender() override;
+    // Click slots, empty here: subclasses put their actions there.
+    virtual void OnLButtonClick(int x, int y);
+    virtual void OnLButtonDoubleClick(int x, int y);
+    virtual void OnRButtonClick(int x, int y);
+    // Upper-cases a text without capitals (unless flag 0x20), wraps it into the button's lines
+    // and repaints.
+    virtual void SetText(CString sText);
+
+    void SetEnabled(BOOL bEnabled);
+    BOOL GetEnabled() const { return m_bEnabled; }
+    void SetUsable(BOOL bUsable);
+    // The text margin: 2, or 4 at double size.
+    int GetTextMargin() const;
+
+    CVidCell m_vidCell;
+    WORD m_nNormalFrame;
+    WORD m_nPressedFrame;
+    WORD m_nDisabledFrame;
+    std::atomic<SHORT> m_nRenderCount;
+    std::atomic<BOOL> m_bPressed;
+    BYTE m_nMouseButtons;
+    CString* m_pText; // m_nMaxTextLines lines
+    CVidFont m_cVidFont;
+    POINT m_ptPressedShift;
+    std::atomic<BOOL> m_bEnabled;
+    int m_nTextLines; // int, not BYTE: see the counter widths
+    BOOL m_bSepia;
+    BOOL m_bUsable;
+    WORD m_nTextFlags;
+    int m_nMaxTextLines;
+    BYTE m_nButtonFlags;
+    POINT m_ptAnchor;
 };
 
 class CUIControlButton3State : public CUIControlButton {
 public:
-    CUIControlButton3State(CUIPanel* pPanel, DWORD nId);
+    CUIControlButton3State(
+        CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo, BYTE nMouseButtons, BYTE nControlFlags);
     ~CUIControlButton3State() override;
+
+    BOOL Render(BOOL bForce) override;
+    void OnLButtonClick(int x, int y) override;
 
     // Shows the button selected or not, and repaints it when that changes.
     virtual void SetSelected(BOOL bSelected);
+    BOOL GetSelected() const { return m_bSelected; }
 
-    BOOL m_bSelected;
+    WORD m_nSelectedFrame;
+    WORD m_nUnselectedFrame;
+    std::atomic<BOOL> m_bSelected;
+};
+
+class CUIControlButtonPress : public CUIControlButton {
+public:
+    CUIControlButtonPress(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonPress() override;
+
+    void KillFocus() override;
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    BOOL OnLButtonDblClk(int x, int y) override;
+    void ActivateToolTip(BOOL bOver) override;
+    // The action, at the press and then repeated while held; every subclass supplies it.
+    virtual void OnLButtonPressed() = 0;
+
+    int m_nRepeatCount;
+};
+
+class CUIControlButtonIcon : public CUIControlButton {
+public:
+    CUIControlButtonIcon(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonIcon() override;
+
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    void SetIcon(const CResRef& cResIcon);
+
+    CResRef m_cResIcon;
+};
+
+class CUIControlButtonAnimation : public CUIControlButton {
+public:
+    CUIControlButtonAnimation(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonAnimation() override;
+
+    void ActivateToolTip(BOOL bOver) override;
+    BOOL Render(BOOL bForce) override;
+    void SetAnimation(const CResRef& cResAnimation);
+    void Play();
+    void Stop();
+
+    CVidCell m_cVidCellAnimation;
+    std::atomic<BOOL> m_bPlaying;
 };

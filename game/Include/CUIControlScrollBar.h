@@ -1,20 +1,25 @@
-// CUIControlScrollBar: the scroll bar beside a text display or edit field.
-//
-// TEMPORARY stand-in (replaced by issue 19): OnPageUp and OnPageDown are recorded in CStandInLog
-// as "CUIControlScrollBar::OnPageUp <panel id> <control id> <lines>" (and OnPageDown).
+// CUIControlScrollBar: the vertical scroll bar linked to a text display (or, as
+// CUIControlScrollBarSimple, to a multi-line edit field) of its panel.
 #pragma once
 
 #include "CUIControlBase.h"
+#include "CVidCell.h"
 
 class CUIControlScrollBar : public CUIControlBase {
 public:
-    CUIControlScrollBar(CUIPanel* pPanel, DWORD nId);
+    CUIControlScrollBar(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
     ~CUIControlScrollBar() override;
 
-    // Scrolls the linked control up by nLines lines.
+    void InvalidateRect() override;
+    BOOL Render(BOOL bForce) override;
+    BOOL NeedRender() override;
+
+    // Places the knob for (first line, total lines, visible lines).
+    void AdjustScrollBar(int nTop, int nTotal, int nVisible);
+    // Scrolls the linked control up or down by nLines lines.
     virtual void OnPageUp(DWORD nLines);
-    // Scrolls the linked control down by nLines lines.
     virtual void OnPageDown(DWORD nLines);
 
-    DWORD m_nTextId; // the linked text display or edit field, -1 none
+    // The owner fills in the rest of the members.
+    DWORD m_nScrollControlId; // the linked control, -1 none
 };

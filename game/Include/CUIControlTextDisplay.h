@@ -1,18 +1,35 @@
-// CUIControlTextDisplay: the read-only scrolling text area of a panel.
-//
-// TEMPORARY stand-in (replaced by issue 19): no layout and no drawing. Each DisplayString is kept
-// as one item (the oldest dropped beyond m_nMaxStrings) and recorded in CStandInLog as
-// "CUIControlTextDisplay::DisplayString <panel id> <control id> <text length>".
+// CUIControlTextDisplay: the read-only, scrolling text area of the interface.
 #pragma once
 
 #include <vector>
 
 #include "CUIControlBase.h"
-#include "afx/CString.h"
+#include "CVidFont.h"
+#include "afx/CCriticalSection.h"
+#include "afx/CPtrList.h"
 
 class CUIControlTextDisplay : public CUIControlBase {
 public:
-    // One item as DisplayString received it.
+    // The program option "String Buffer": the number of items a new display keeps (1..32767,
+    // default 256). The application object sets it from the ini file.
+    static SHORT STRING_BUFFER;
+
+    // bOwnStrings: the display makes its own list of lines (else it shares another's).
+    CUIControlTextDisplay(CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo, BOOL bOwnStrings);
+    ~CUIControlTextDisplay() override;
+
+    void InvalidateRect() override;
+    BOOL Render(BOOL bForce) override;
+    BOOL NeedRender() override;
+
+    // Appends one item (name, text, colours, item data; -1 = the text answers no click) and,
+    // with bScrollToItem, scrolls to it. Returns the position of the item's first line.
+    POSITION DisplayString(const CString& sName, const CString& sText, COLORREF rgbNameColor,
+        COLORREF rgbTextColor, LONG nItemData, BOOL bScrollToItem);
+    // Forgets every item.
+    void RemoveAll();
+
+    // Skeleton record of DisplayString calls, kept until the shell's tests read the real lines.
     struct SItem {
         CString sName;
         CString sText;
@@ -21,27 +38,13 @@ public:
         LONG nItemData;
         BOOL bScrollToItem;
     };
+    std::vector<SItem> m_aItems;
 
-    // The program option "String Buffer": the number of items a new display keeps (1..32767,
-    // default 256). The application object sets it from the ini file.
-    static SHORT STRING_BUFFER;
-
-    CUIControlTextDisplay(CUIPanel* pPanel, DWORD nId);
-    ~CUIControlTextDisplay() override;
-
-    // Appends one item (name, text, colours, item data; -1 = the text answers no click) and,
-    // with bScrollToItem, scrolls to it. Returns the position of the item (1-based here).
-    virtual LONG DisplayString(const CString& sName, const CString& sText, COLORREF rgbNameColor,
-        COLORREF rgbTextColor, LONG nItemData, BOOL bScrollToItem);
-    // Forgets every item.
-    virtual void RemoveAll();
-
+    // The owner fills in the rest of the members.
     COLORREF m_rgbNameColor;
     COLORREF m_rgbTextColor;
     COLORREF m_rgbBackground;
-    SHORT m_nMaxStrings;
-    SHORT m_nStrings;
+    int m_nMaxStrings;
+    int m_nStrings;
     DWORD m_nScrollBarId;
-    // The items held (stand-in record).
-    std::vector<SItem> m_aItems;
 };

@@ -1,27 +1,34 @@
-// CUIControlScrollBar (TEMPORARY stand-in, replaced by issue 19; see the header).
+// CUIControlScrollBar (see the header).
 #include "CUIControlScrollBar.h"
 
-#include "CStandInLog.h"
-#include "CUIPanel.h"
+#include "CUIManager.h"
 
-CUIControlScrollBar::CUIControlScrollBar(CUIPanel* pPanel, DWORD nId)
-    : CUIControlBase(pPanel, nId)
-    , m_nTextId(0xFFFFFFFFu)
+CUIControlScrollBar::CUIControlScrollBar(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo)
+    : CUIControlBase(pPanel, pControlInfo, 0)
+    , m_nScrollControlId(pControlInfo != NULL ? pControlInfo->nTextDisplayId : 0xFFFFFFFFu)
 {
 }
 
 CUIControlScrollBar::~CUIControlScrollBar() = default;
 
-void CUIControlScrollBar::OnPageUp(DWORD nLines)
+void CUIControlScrollBar::InvalidateRect()
 {
-    CStandInLog::Add("CUIControlScrollBar::OnPageUp %u %u %u",
-        static_cast<unsigned>(m_pPanel != NULL ? m_pPanel->m_nID : 0xFFFFFFFFu), static_cast<unsigned>(m_nID),
-        static_cast<unsigned>(nLines));
+    if (IsVisible() && GetManager() != NULL) {
+        SHORT nCount = 0;
+        GetManager()->SetRenderCount(nCount, CUIManager::GetRedrawCount());
+    }
 }
 
-void CUIControlScrollBar::OnPageDown(DWORD nLines)
+BOOL CUIControlScrollBar::Render(BOOL /*bForce*/)
 {
-    CStandInLog::Add("CUIControlScrollBar::OnPageDown %u %u %u",
-        static_cast<unsigned>(m_pPanel != NULL ? m_pPanel->m_nID : 0xFFFFFFFFu), static_cast<unsigned>(m_nID),
-        static_cast<unsigned>(nLines));
+    return FALSE;
 }
+
+BOOL CUIControlScrollBar::NeedRender()
+{
+    return FALSE;
+}
+
+void CUIControlScrollBar::AdjustScrollBar(int /*nTop*/, int /*nTotal*/, int /*nVisible*/) { }
+void CUIControlScrollBar::OnPageUp(DWORD /*nLines*/) { }
+void CUIControlScrollBar::OnPageDown(DWORD /*nLines*/) { }

@@ -1,15 +1,22 @@
-// CUIManager (TEMPORARY stand-in, replaced by issue 19; see the header).
+// CUIManager (see the header).
 #include "CUIManager.h"
 
 #include <algorithm>
 
-#include "CStandInLog.h"
+#include "CUIControlBase.h"
 #include "CUIPanel.h"
 
 CUIManager::CUIManager()
     : m_bHidden(FALSE)
     , m_bLoaded(FALSE)
     , m_pEngine(NULL)
+    , m_pFocus(NULL)
+    , m_nToolTipCounter(0)
+    , m_nCaptureType(CAPTURE_LBUTTON)
+    , m_bToolTipArmed(1)
+    , m_bShadeDisabledPanels(TRUE)
+    , m_nToolTipBlockedID(0xFFFFFFFFu)
+    , m_bForceToolTip(FALSE)
     , m_rViewportOld { 0, 0, 0, 0 }
     , m_rViewport { 0, 0, 0, 0 }
     , m_rViewportUnion { 0, 0, 0, 0 }
@@ -20,17 +27,11 @@ CUIManager::CUIManager()
 
 CUIManager::~CUIManager()
 {
-    POSITION pos = m_lPanels.GetHeadPosition();
-    while (pos != NULL) {
-        delete static_cast<CUIPanel*>(m_lPanels.GetNext(pos));
-    }
-    m_lPanels.RemoveAll();
+    UnInit();
 }
 
 void CUIManager::Init(CTavrelEngine* pEngine, const CResRef& cResRef, BOOL bDoubleSize)
 {
-    CStandInLog::Add("CUIManager::Init %p %s %d", static_cast<void*>(this),
-        static_cast<const char*>(cResRef.GetResRefStr()), bDoubleSize ? 1 : 0);
     if (m_bLoaded) {
         return;
     }
@@ -40,11 +41,20 @@ void CUIManager::Init(CTavrelEngine* pEngine, const CResRef& cResRef, BOOL bDoub
     m_bLoaded = TRUE;
 }
 
+void CUIManager::UnInit()
+{
+    POSITION pos = m_lPanels.GetHeadPosition();
+    while (pos != NULL) {
+        delete static_cast<CUIPanel*>(m_lPanels.GetNext(pos));
+    }
+    m_lPanels.RemoveAll();
+    m_bLoaded = FALSE;
+    m_pFocus = NULL;
+}
+
 void CUIManager::AddPanel(const CHU_PANEL* pPanelInfo)
 {
-    CStandInLog::Add("CUIManager::AddPanel %p %d", static_cast<void*>(this),
-        static_cast<int>(pPanelInfo != NULL ? pPanelInfo->nId : -1));
-    if (pPanelInfo != NULL) {
+    if (pPanelInfo != NULL && pPanelInfo->nWidth != 0 && pPanelInfo->nHeight != 0) {
         m_lPanels.AddTail(new CUIPanel(this, pPanelInfo));
     }
 }
@@ -69,26 +79,20 @@ CUIPanel* CUIManager::GetPanel(DWORD nId)
     return NULL;
 }
 
-void CUIManager::InvalidateRect(const RECT* pRect)
+void CUIManager::MovePanelAfter(DWORD /*nId*/, DWORD /*nAfterId*/) { }
+
+void CUIManager::SetOffset(const POINT& ptOffset)
 {
-    CStandInLog::Add(
-        "CUIManager::InvalidateRect %p %s", static_cast<void*>(this), pRect == NULL ? "NULL" : "rect");
     POSITION pos = m_lPanels.GetHeadPosition();
     while (pos != NULL) {
-        static_cast<CUIPanel*>(m_lPanels.GetNext(pos))->InvalidateRect(pRect);
+        CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPanels.GetNext(pos));
+        pPanel->m_ptOrigin.x = pPanel->m_ptBase.x + ptOffset.x;
+        pPanel->m_ptOrigin.y = pPanel->m_ptBase.y + ptOffset.y;
     }
-}
-
-void CUIManager::KillToolTip()
-{
-    CStandInLog::Add("CUIManager::KillToolTip %p", static_cast<void*>(this));
 }
 
 void CUIManager::SetViewport(const RECT& rViewport)
 {
-    CStandInLog::Add("CUIManager::SetViewport %p %d %d %d %d", static_cast<void*>(this),
-        static_cast<int>(rViewport.left), static_cast<int>(rViewport.top), static_cast<int>(rViewport.right),
-        static_cast<int>(rViewport.bottom));
     m_rViewportOld = m_rViewport;
     m_rViewport = rViewport;
     m_rViewportUnion.left = std::min(m_rViewportOld.left, m_rViewport.left);
@@ -97,20 +101,105 @@ void CUIManager::SetViewport(const RECT& rViewport)
     m_rViewportUnion.bottom = std::max(m_rViewportOld.bottom, m_rViewport.bottom);
 }
 
-BOOL CUIManager::OnKeyDown(WORD nKey)
+void CUIManager::SetCapture(CUIControlBase* pControl, BYTE nCaptureType)
 {
-    CStandInLog::Add("CUIManager::OnKeyDown %p %u", static_cast<void*>(this), static_cast<unsigned>(nKey));
-    return FALSE;
+    if (m_pFocus != NULL) {
+        m_pFocus->KillFocus();
+    }
+    m_pFocus = pControl;
+    m_nCaptureType = nCaptureType;
+    if (m_pFocus != NULL) {
+        m_pFocus->SetFocus();
+    }
 }
 
-void CUIManager::TimerUpdate()
+void CUIManager::ClearCapture()
 {
-    CStandInLog::Add("CUIManager::TimerUpdate %p", static_cast<void*>(this));
+    m_pFocus = NULL;
+}
+
+void CUIManager::OnMouseMove(int /*x*/, int /*y*/) { }
+void CUIManager::OnLButtonDown(int /*x*/, int /*y*/) { }
+void CUIManager::OnLButtonUp(int /*x*/, int /*y*/) { }
+void CUIManager::OnLButtonDblClk(int /*x*/, int /*y*/) { }
+void CUIManager::OnRButtonDown(int /*x*/, int /*y*/) { }
+void CUIManager::OnRButtonUp(int /*x*/, int /*y*/) { }
+
+BOOL CUIManager::OnKeyDown(WORD /*nKey*/)
+{
+    return FALSE;
 }
 
 void CUIManager::Render()
 {
     m_csRender.Lock();
-    CStandInLog::Add("CUIManager::Render %p", static_cast<void*>(this));
     m_csRender.Unlock();
+}
+
+void CUIManager::InvalidateRect(const RECT* pRect)
+{
+    POSITION pos = m_lPanels.GetHeadPosition();
+    while (pos != NULL) {
+        static_cast<CUIPanel*>(m_lPanels.GetNext(pos))->InvalidateRect(pRect);
+    }
+}
+
+void CUIManager::TimerUpdate() { }
+
+void CUIManager::ForceToolTip()
+{
+    m_bForceToolTip = TRUE;
+    m_nToolTipCounter = GetToolTipDelay();
+}
+
+void CUIManager::KillToolTip()
+{
+    m_nToolTipCounter = 0;
+    m_bForceToolTip = FALSE;
+}
+
+LONG CUIManager::GetToolTipDelay()
+{
+    return 0x7FFFFFFF;
+}
+
+SHORT CUIManager::GetRedrawCount()
+{
+    return 2;
+}
+
+void CUIManager::SetRenderCount(SHORT& nCount, SHORT nValue)
+{
+    m_csInvalidate.Lock();
+    nCount = nValue;
+    m_csInvalidate.Unlock();
+}
+
+void CUIManager::SetRenderCount(std::atomic<SHORT>& nCount, SHORT nValue)
+{
+    m_csInvalidate.Lock();
+    nCount.store(nValue, std::memory_order_relaxed);
+    m_csInvalidate.Unlock();
+}
+
+BOOL CUIManager::DecrementRenderCount(SHORT& nCount)
+{
+    m_csInvalidate.Lock();
+    const BOOL bWas = nCount > 0;
+    if (bWas) {
+        nCount--;
+    }
+    m_csInvalidate.Unlock();
+    return bWas;
+}
+
+BOOL CUIManager::DecrementRenderCount(std::atomic<SHORT>& nCount)
+{
+    m_csInvalidate.Lock();
+    const SHORT n = nCount.load(std::memory_order_relaxed);
+    if (n > 0) {
+        nCount.store(static_cast<SHORT>(n - 1), std::memory_order_relaxed);
+    }
+    m_csInvalidate.Unlock();
+    return n > 0;
 }

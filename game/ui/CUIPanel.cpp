@@ -1,8 +1,9 @@
-// CUIPanel (TEMPORARY stand-in, replaced by issue 19; see the header).
+// CUIPanel (see the header).
 #include "CUIPanel.h"
 
-#include "CStandInLog.h"
 #include "CUIControlBase.h"
+#include "CUIManager.h"
+#include "CreateUIControl.h"
 
 CUIPanel::CUIPanel(CUIManager* pManager, const CHU_PANEL* pPanelInfo)
     : m_pManager(pManager)
@@ -12,9 +13,15 @@ CUIPanel::CUIPanel(CUIManager* pManager, const CHU_PANEL* pPanelInfo)
     , m_ptBase { 0, 0 }
     , m_size { 0, 0 }
     , m_nFlags(pPanelInfo != NULL ? pPanelInfo->nFlags : 0)
+    , m_nRenderCount(0)
     , m_bActive(TRUE)
+    , m_rDirty { 0, 0, 0, 0 }
+    , m_bNeedMouseMove(0)
+    , m_bReceiveMouseMove(0)
     , m_bInactiveRender(FALSE)
     , m_bEnabled(TRUE)
+    , m_rImeWindow { 0, 0, 0, 0 }
+    , m_pImeFont(NULL)
     , m_nInvalidateCount(0)
 {
     if (pPanelInfo != NULL) {
@@ -35,12 +42,21 @@ CUIPanel::~CUIPanel()
     m_lControls.RemoveAll();
 }
 
+void CUIPanel::AddControl(const CChuControl& controlInfo)
+{
+    AddControl(CreateUIControl(this, controlInfo));
+}
+
 void CUIPanel::AddControl(CUIControlBase* pControl)
 {
     if (pControl != NULL) {
-        pControl->m_pPanel = this;
         m_lControls.AddTail(pControl);
     }
+}
+
+BOOL CUIPanel::RemoveControl(DWORD /*nId*/)
+{
+    return FALSE;
 }
 
 CUIControlBase* CUIPanel::GetControl(DWORD nId)
@@ -55,16 +71,20 @@ CUIControlBase* CUIPanel::GetControl(DWORD nId)
     return NULL;
 }
 
+BOOL CUIPanel::IsOver(const POINT& /*ptScreen*/)
+{
+    return FALSE;
+}
+
 void CUIPanel::SetActive(BOOL bEnable)
 {
     bEnable = bEnable ? TRUE : FALSE;
-    if (bEnable == m_bEnabled) {
-        return;
+    if (m_bEnabled != bEnable) {
+        m_bEnabled = bEnable;
+        SetControlsActive(bEnable);
+        SetInactiveRender(!bEnable);
+        InvalidateRect(NULL);
     }
-    m_bEnabled = bEnable;
-    SetControlsActive(bEnable);
-    SetInactiveRender(!bEnable);
-    InvalidateRect(NULL);
 }
 
 void CUIPanel::SetControlsActive(BOOL bActive)
@@ -72,7 +92,7 @@ void CUIPanel::SetControlsActive(BOOL bActive)
     m_bActive = bActive ? TRUE : FALSE;
     POSITION pos = m_lControls.GetHeadPosition();
     while (pos != NULL) {
-        static_cast<CUIControlBase*>(m_lControls.GetNext(pos))->SetActive(m_bActive);
+        static_cast<CUIControlBase*>(m_lControls.GetNext(pos))->SetActive(bActive);
     }
 }
 
@@ -81,12 +101,42 @@ void CUIPanel::SetInactiveRender(BOOL bOn)
     m_bInactiveRender = bOn ? TRUE : FALSE;
     POSITION pos = m_lControls.GetHeadPosition();
     while (pos != NULL) {
-        static_cast<CUIControlBase*>(m_lControls.GetNext(pos))->SetInactiveRender(m_bInactiveRender);
+        static_cast<CUIControlBase*>(m_lControls.GetNext(pos))->SetInactiveRender(bOn);
     }
 }
 
-void CUIPanel::InvalidateRect(const RECT* /*pRect*/)
+void CUIPanel::InvalidateRect(const RECT* /*pScreenRect*/)
 {
     m_nInvalidateCount++;
-    CStandInLog::Add("CUIPanel::InvalidateRect %u", static_cast<unsigned>(m_nID));
 }
+
+void CUIPanel::GetViewportOverlap(RECT& rOverlap)
+{
+    rOverlap = RECT { 0, 0, 0, 0 };
+}
+
+BOOL CUIPanel::OnLButtonDown(const POINT& /*ptScreen*/)
+{
+    return FALSE;
+}
+
+BOOL CUIPanel::OnRButtonDown(const POINT& /*ptScreen*/)
+{
+    return FALSE;
+}
+
+BOOL CUIPanel::OnLButtonDblClk(const POINT& /*ptScreen*/)
+{
+    return FALSE;
+}
+
+void CUIPanel::OnMouseMove(const POINT& /*ptScreen*/) { }
+
+DWORD CUIPanel::UpdateToolTips()
+{
+    return 0xFFFFFFFFu;
+}
+
+void CUIPanel::Render() { }
+
+void CUIPanel::RenderShade(const RECT& /*rScreen*/) { }

@@ -35,6 +35,31 @@
 
 namespace {
 
+// A record of the kind Record names, with only its id set.
+template <class Record> Record& Record_(DWORD nId)
+{
+    static thread_local Record record;
+    record = Record();
+    record.nId = nId;
+    return record;
+}
+template <class R> R& Record(DWORD nId)
+{
+    return Record_<R>(nId);
+}
+
+// A control that counts its repaint requests.
+class CCountingControl : public CUIControlBase {
+public:
+    CCountingControl(CUIPanel* pPanel, DWORD nId)
+        : CUIControlBase(pPanel, &Record<CHU_CONTROL>(nId), 0)
+    {
+    }
+    void InvalidateRect() override { m_nInvalidateCount++; }
+    BOOL Render(BOOL) override { return FALSE; }
+    LONG m_nInvalidateCount = 0;
+};
+
 // A screen that records the slots a switch runs, under its own name.
 class CRecordingScreen : public CTavrelEngine {
 public:
@@ -135,7 +160,7 @@ protected:
     CUIPanel* AddPlainPanel(CTavrelEngine& screen, LONG nPanel, int nControls)
     {
         return AddPanel(screen, nPanel, nControls,
-            [](CUIPanel* pPanel, DWORD nId) { return new CUIControlBase(pPanel, nId); });
+            [](CUIPanel* pPanel, DWORD nId) { return new CCountingControl(pPanel, nId); });
     }
 
     // A pointer as the stand-ins record it.
@@ -222,12 +247,12 @@ TEST_F(CTavrelEngineTest, PartySelectionFollowsThePartySize)
     screen.SelectCharacter(2);
     EXPECT_EQ(screen.m_nSelectedCharacter, 2);
     for (DWORD n = 0; n < 6; n++) {
-        EXPECT_EQ(pPortraits->GetControl(n)->m_nInvalidateCount, n == 1 ? 1 : 0) << n;
+        EXPECT_EQ(static_cast<CCountingControl*>(pPortraits->GetControl(n))->m_nInvalidateCount, n == 1 ? 1 : 0) << n;
     }
     screen.m_nSelectedCharacter = -1;
     screen.SelectCharacter(2);
-    EXPECT_EQ(pPortraits->GetControl(1)->m_nInvalidateCount, 1);
-    EXPECT_EQ(pPortraits->GetControl(2)->m_nInvalidateCount, 0);
+    EXPECT_EQ(static_cast<CCountingControl*>(pPortraits->GetControl(1))->m_nInvalidateCount, 1);
+    EXPECT_EQ(static_cast<CCountingControl*>(pPortraits->GetControl(2))->m_nInvalidateCount, 0);
 }
 
 // The party screens: which screen each number opens, the character hand-over, the journal's
@@ -316,7 +341,7 @@ TEST_F(CTavrelEngineTest, TheWheelPagesTheFocusScrollBar)
     CRecordingScreen screen("S");
     EXPECT_FALSE(screen.CheckMouseWheel());
     CUIPanel* pPanel
-        = AddPanel(screen, 2, 6, [](CUIPanel* p, DWORD nId) { return new CUIControlScrollBar(p, nId); });
+        = AddPanel(screen, 2, 6, [](CUIPanel* p, DWORD nId) { return new CUIControlScrollBar(p, &Record<CHU_CONTROL_SCROLLBAR>(nId)); });
     CUIControlScrollBar* pBar = static_cast<CUIControlScrollBar*>(pPanel->GetControl(5));
     screen.m_pControlWheelFocus = pBar;
     EXPECT_TRUE(screen.CheckMouseWheel());
@@ -385,8 +410,8 @@ TEST_F(CTavrelEngineTest, SideBarMarksTheActiveScreenAndTheSession)
     MakePartyScreens();
     CScreenInventory& inventory = *m_pApp->m_pEngineInventory;
     CUIPanel* pPanel = AddPanel(
-        inventory, 0, 8, [](CUIPanel* p, DWORD nId) { return new CUIControlButton3State(p, nId); });
-    pPanel->AddControl(new CUIControlButton(pPanel, 8));
+        inventory, 0, 8, [](CUIPanel* p, DWORD nId) { return new CUIControlButton3State(p, &Record<CHU_CONTROL_BUTTON>(nId), 1, 0); });
+    pPanel->AddControl(new CUIControlButton(pPanel, &Record<CHU_CONTROL_BUTTON>(8), 1, 0));
     m_pApp->m_pActiveEngine = &inventory;
 
     for (BOOL bSession : { FALSE, TRUE }) {
@@ -434,7 +459,9 @@ TEST_F(CTavrelEngineTest, TextAndLabelHelpers)
 {
     CRecordingScreen screen("S");
     CUIPanel* pTexts
-        = AddPanel(screen, 4, 1, [](CUIPanel* p, DWORD nId) { return new CUIControlTextDisplay(p, nId); });
+        = AddPanel(screen, 4, 1, [](CUIPanel* p, DWORD nId) {
+              return new CUIControlTextDisplay(p, &Record<CHU_CONTROL_TEXTDISPLAY>(nId), TRUE);
+          });
     CUIControlTextDisplay* pText = static_cast<CUIControlTextDisplay*>(pTexts->GetControl(0));
     pText->m_rgbNameColor = 0x123456;
     pText->m_rgbTextColor = 0x654321;
@@ -452,7 +479,7 @@ TEST_F(CTavrelEngineTest, TextAndLabelHelpers)
     EXPECT_STREQ(static_cast<const char*>(pText->m_aItems[1].sText), "12 apples, ripe");
 
     CUIPanel* pLabels
-        = AddPanel(screen, 5, 2, [](CUIPanel* p, DWORD nId) { return new CUIControlLabel(p, nId); });
+        = AddPanel(screen, 5, 2, [](CUIPanel* p, DWORD nId) { return new CUIControlLabel(p, &Record<CHU_CONTROL_LABEL>(nId)); });
     CUIControlLabel* pLabel = static_cast<CUIControlLabel*>(pLabels->GetControl(1));
     CTavrelEngine::SetLabelText(pLabels, 1, "%d/%d", 3, 7);
     EXPECT_STREQ(static_cast<const char*>(pLabel->m_sText), "3/7");

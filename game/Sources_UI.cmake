@@ -1,0 +1,24 @@
+# The user-interface framework: the UI manager, panels, the common controls, the control factory
+# and its tables, and the shared in-game controls. Each group below belongs to one part of the
+# framework; add a file at the end of its group.
+target_sources(tkgame PRIVATE
+  # manager, panels, control base
+  ui/UIControlInfo.cpp
+  ui/CUIManager.cpp
+  ui/CUIPanel.cpp
+  ui/CUIControlBase.cpp
+  # buttons, slider, label
+  ui/CUIControlButton.cpp
+  ui/CUIControlSlider.cpp
+  ui/CUIControlLabel.cpp
+  # single-line edit field
+  ui/CUIControlEdit.cpp
+  # multi-line edit field
+  ui/CUIControlEditMultiLine.cpp
+  # text display, scroll bar
+  ui/CUIControlTextDisplay.cpp
+  ui/CUIControlScrollBar.cpp
+  # control factory and tables
+  ui/CreateUIControl.cpp
+  # shared in-game controls
+)

@@ -1,0 +1,1 @@
+# The interface framework's tests: Start (add target_sources(game_tests PRIVATE ui/<File>.cpp) lines).
