@@ -21,4 +21,5 @@ target_sources(tkgame PRIVATE
   # control factory and tables
   ui/CreateUIControl.cpp
   # shared in-game controls
+  ui/UIControlCreators_Shared.cpp
 )

@@ -1,0 +1,4 @@
+// The creators of the shared in-game controls (see CreateUIControl.h).
+#include "CreateUIControl.h"
+
+void RegisterSharedUIControls() { }
