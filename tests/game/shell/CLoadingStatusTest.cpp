@@ -15,6 +15,10 @@
 #include "FontBamBuilder.h"
 #include "MosBuilder.h"
 #include "ScreensFixture.h"
+#include "CVidCell.h"
+#include "CVidFont.h"
+#include "CVidMosaic.h"
+#include "VidRef.h"
 #include "win32/Ini.h"
 #include "win32/TestHooks.h"
 #include "win32/Time.h"
@@ -570,6 +574,179 @@ TEST_F(CLoadingStatusTest, NothingHappensWithoutAnActiveScreen)
     EXPECT_EQ(StoredHint(), 0u);
     Loading().Update(1, 9886, 5, 10, 1, 9885, 0, 0, 0, 0, 0);
     EXPECT_EQ(Loading().m_nDrawCount, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Whole frames at 800 x 600: the back surface after a progress call against the same pictures,
+// cells and texts drawn with the video classes at the screen's positions (frame origin (80, 60),
+// title and caption centred on x 320 at y 385, hint and waiting text on y 428, picture at
+// (180, 60) of the frame, count-down texts centred on x 45 at y 200, 212 and 229, player slot 0
+// at (40, 370)), everything else left as the sentinel fill.
+class CLoadingStatusFrameTest : public CLoadingStatusTest {
+protected:
+    static constexpr LONG FX = 80;
+    static constexpr LONG FY = 60;
+
+    void StartAt800()
+    {
+        m_nResolution = 800;
+        Override("GPROGBAR.MOS", MosBuilder(640, 480, 64, 5).Bytes());
+        Override("STON08L.MOS", MosBuilder(80, 600, 64, 6).Bytes());
+        for (const char* szName : { "GTRSK001", "GTRSK002", "GTRSK003", "GTRSK004", "GTRSK005", "GTRSK006" }) {
+            Override(std::string(szName) + ".MOS", MosBuilder(280, 200, 64, 7).Bytes());
+        }
+        Text(11794, "Seconds left");
+        Text(13980, "Host starts");
+        StartLoading();
+        const char* aBorders[] = { "STON08L", "STON08R", "STON08T", "STON08B" };
+        const RECT aPanels[]
+            = { { 0, 0, 80, 600 }, { 720, 0, 80, 600 }, { 80, 0, 640, 60 }, { 80, 540, 640, 60 } };
+        for (int i = 0; i < 4; ++i) {
+            CHU_PANEL& panel = App().m_aBorderPanels[i];
+            panel.refMosaic = CResRef(aBorders[i]);
+            panel.x = static_cast<WORD>(aPanels[i].left);
+            panel.y = static_cast<WORD>(aPanels[i].top);
+            panel.nWidth = static_cast<WORD>(aPanels[i].right);
+            panel.nHeight = static_cast<WORD>(aPanels[i].bottom);
+        }
+    }
+
+    // ---- the reference, drawn with the video classes ----
+    void RefMosaic(const CResRef& res, LONG x, LONG y, const RECT& rClip)
+    {
+        CVidMosaic mosaic;
+        mosaic.m_cResMosaic.SetResRef(res, FALSE, FALSE);
+        if (mosaic.m_cResMosaic.GetRes() == nullptr) {
+            return;
+        }
+        mosaic.m_cResMosaic.Demand();
+        CSize size(0, 0);
+        mosaic.GetSize(size, TRUE);
+        const RECT rSource = { 0, 0, size.cx, size.cy };
+        mosaic.Render(0, x, y, rSource, rClip, 0, TRUE);
+        mosaic.m_cResMosaic.Release();
+    }
+    // A cell frame placed by its centre, drawn in a lock of rLock.
+    void RefCell(const char* szBam, WORD nSequence, SHORT nFrame, const RECT& rLock)
+    {
+        CVidCell cell;
+        cell.SetResRef(CResRef(szBam), FALSE);
+        cell.m_cResCell.Demand();
+        cell.SetSequence(nSequence);
+        cell.SetFrame(nFrame);
+        const RECT rLocal = { 0, 0, rLock.right - rLock.left, rLock.bottom - rLock.top };
+        ASSERT_TRUE(Mode()->BKLock(rLock));
+        Mode()->BKRender(&cell, 0, 0, rLocal, TRUE, 0);
+        Mode()->BKUnlock();
+        cell.m_cResCell.Release();
+    }
+    // STONESML text with its middle at x (its left edge at x with bLeft), in a lock of rLock
+    // clipped to rText of the lock.
+    void RefText(const std::string& sText, LONG x, LONG y, const RECT& rLock, const RECT& rText, bool bLeft = false)
+    {
+        CVidFont font;
+        font.SetResRef(CResRef("STONESML"), FALSE, FALSE);
+        font.m_cResCell.Demand();
+        const int nWidth = font.GetStringLength(CString(sText.c_str()), TRUE);
+        ASSERT_TRUE(Mode()->BKLock(rLock));
+        Mode()->TextOut(&font, CString(sText.c_str()), bLeft ? x : x - nWidth / 2, y, rText, 0, TRUE);
+        Mode()->BKUnlock();
+        font.m_cResCell.Release();
+    }
+    void RefFrameText(const std::string& sText, LONG x, LONG y)
+    {
+        RefText(sText, x, y, kFrame, kFrameLocal);
+    }
+
+    const RECT kScreen = { 0, 0, 800, 600 };
+    const RECT kFrame = { FX, FY, FX + 640, FY + 480 };
+    const RECT kFrameLocal = { 0, 0, 640, 480 };
+};
+
+TEST_F(CLoadingStatusFrameTest, FramesMatchTheComposedPictures)
+{
+    StartAt800();
+    CNetwork& network = App().cNetwork;
+    network.m_aPlayerIds[0] = 11;
+    network.m_aPlayerNames[0] = "Anwen";
+    network.m_nLocalPlayerLocation = 0;
+
+    struct SCase {
+        const char* szName;
+        BYTE bShowPicture;
+        STRREF strrefCaption;
+        LONG nDone, nTotal;
+        BYTE bWaiting, bAllPlayers, bHostCountDown;
+    };
+    const SCase aCases[] = {
+        { "title", 0, 0, 1, 10, 0, 0, 0 },
+        { "complete", 0, 0, 99, 100, 0, 0, 0 },
+        { "waiting", 0, 0, 50, 100, 1, 0, 0 },
+        { "picture and caption", 1, 9885, 30, 100, 0, 0, 0 },
+        { "all players with count-down", 1, 9885, 50, 100, 0, 1, 1 },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        App().m_cProgressBar.m_bShowing = 1;
+        Loading().Update(1, 9886, 0, 0, c.bShowPicture, c.strrefCaption, 0, 0, 0, 0, 255);
+        ASSERT_EQ(Loading().m_bActive, 1);
+        const CResRef picture = Loading().m_mosPicture.m_cResMosaic.GetResRef();
+        const std::string sHint = m_aTexts[9001 + static_cast<DWORD>(Loading().m_nHint)];
+
+        Fill(MARKER);
+        Loading().Update(1, 9886, c.nDone, c.nTotal, 0, 0, c.bWaiting, 9002, c.bAllPlayers, c.bHostCountDown, 17);
+        const VidRef::Image actual = BackImage();
+        const SHORT nCounterFrame = Loading().m_vcCounter.m_nCurrentFrame;
+
+        Fill(MARKER);
+        RefMosaic(CResRef("STON08L"), 0, 0, kScreen);
+        RefMosaic(CResRef("GPROGBAR"), FX, FY, kFrame);
+        if (!c.bShowPicture && !c.bAllPlayers) {
+            RefFrameText("Loading", 320, 385);
+        }
+        if (c.bAllPlayers) {
+            RefFrameText("Host starts", 45, 200);
+            RefFrameText("Seconds left", 45, 212);
+            RefFrameText("17", 45, 229);
+            // Slot 0 at (40, 370) of the frame, half done.
+            const LONG x = FX + 40;
+            const LONG y = FY + 370;
+            const RECT rSlot = { x, y, x + 195, y + 55 };
+            RefMosaic(CResRef("GTRSPBG"), x, y + 8, rSlot);
+            RefMosaic(CResRef("GTRSPSK"), x + 112, y + 15, rSlot);
+            RefMosaic(CResRef("GTRSPBAR"), x + 11, y + 24, RECT { x, y, x + 31 + 73 * 50 / 100, y + 55 });
+            RefMosaic(CResRef("GTRSPCAP"), x + 31 + 73 * 50 / 100, y + 27, rSlot);
+            RefText("Anwen", 0, 11, rSlot, RECT { 0, 0, 108, 55 }, true);
+        } else {
+            if (!c.bWaiting && c.nDone * 100 / c.nTotal >= 99) {
+                RefCell("LOADCNTR", 1, 0, kFrame);
+            }
+            for (LONG f = 0; f < BAR_FRAMES * c.nDone / c.nTotal; ++f) {
+                RefCell("LOADBAR", 0, static_cast<SHORT>(f), kFrame);
+            }
+            if (c.bWaiting) {
+                RefFrameText("Second hint", 320, 428);
+                RefCell("LOADCNTR", 0, nCounterFrame, kFrame);
+            } else {
+                RefFrameText(sHint, 320, 428);
+            }
+        }
+        if (c.bShowPicture) {
+            RefMosaic(picture, FX + 180, FY + 60, kFrame);
+            if (!c.bAllPlayers) {
+                RefFrameText("Caption", 320, 385);
+            }
+        }
+        EXPECT_EQ(VidRef::CompareImages(BackImage(), actual, VidRef::Display(EVidFormat::RGB565), "loading-frame"), "");
+
+        App().m_cProgressBar.m_bShowing = 0;
+        Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    network.m_aPlayerIds[0] = 0;
+    network.m_nLocalPlayerLocation = -1;
 }
 
 } // namespace
