@@ -14,11 +14,17 @@
 #include "CVidMode.h"
 #include "FontBamBuilder.h"
 #include "MosBuilder.h"
-#include "ScreensFixture.h"
+#include "COmnCursor.h"
+#include "CScreenStart.h"
+#include "CScreenWorld.h"
+#include "CStandInLog.h"
 #include "CVidCell.h"
 #include "CVidFont.h"
 #include "CVidMosaic.h"
+#include "MixerCallLog.h"
+#include "ScreensFixture.h"
 #include "VidRef.h"
+#include "dx/DDrawTestHooks.h"
 #include "win32/Ini.h"
 #include "win32/TestHooks.h"
 #include "win32/Time.h"
@@ -747,6 +753,111 @@ TEST_F(CLoadingStatusFrameTest, FramesMatchTheComposedPictures)
     }
     network.m_aPlayerIds[0] = 0;
     network.m_nLocalPlayerLocation = -1;
+}
+
+} // namespace
+
+namespace {
+
+// The end of a load: the hint goes to the world screen's message window, the normal pointer
+// comes back (its pressed variant while a button is held), and on the start screen without a
+// visible area the start screen's song begins.
+TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndStartsTheSong)
+{
+    // CURSORS: sequence 0 the normal pointer, sequence 1 its pressed variant; CURSARW the
+    // loading pointer (cursor 100).
+    BamBuilder cursors;
+    cursors.SetPalette(Palette());
+    cursors.AddSequence({ cursors.AddFrame(Block(4, 4, 0, 0, 2)) });
+    cursors.AddSequence({ cursors.AddFrame(Block(4, 4, 0, 0, 3)) });
+    Override("CURSORS.BAM", cursors.Bam());
+    BamBuilder arrows;
+    arrows.SetPalette(Palette());
+    for (int n = 0; n < 9; ++n) {
+        arrows.AddSequence({ arrows.AddFrame(Block(4, 4, 0, 0, 2)) });
+    }
+    Override("CURSARW.BAM", arrows.Bam());
+    StartLoading();
+    COmnCursor* pCursor = new COmnCursor();
+    App().m_pObjectCursor = pCursor; // the application deletes it
+    pCursor->LoadCursors();
+    CScreenWorld world;
+    App().m_pEngineWorld = &world;
+    CScreenStart start;
+    ASSERT_TRUE(start.SelectVideoMode(0));
+    App().m_pEngineStart = &start;
+    LogMixerCalls();
+
+    struct SCase {
+        bool bOnStartScreen;
+        BYTE bExpansion;
+        BOOL bPressed;
+        const char* szSong; // nullptr: none
+    };
+    // (The fixture's hint table is the base game's: the expansion's hint is empty.)
+    const SCase aCases[] = {
+        { true, 0, FALSE, "CSoundMixer::StartSong(33, 5, 0)" },
+        { true, 1, TRUE, "CSoundMixer::StartSong(81, 5, 0)" },
+        { false, 0, TRUE, nullptr },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(std::string(c.bOnStartScreen ? "start screen" : "other screen") + (c.bExpansion ? ", expansion" : "")
+            + (c.bPressed ? ", pressed" : ""));
+        Activate(c.bOnStartScreen ? static_cast<CEngine*>(&start) : m_pEngine.get());
+        m_pGame->m_bExpansion = c.bExpansion;
+        pCursor->m_bPressed = c.bPressed;
+        Begin();
+        // Loading: cursor 100, hidden, and it stays hidden when a screen's tick applies it again.
+        EXPECT_EQ(pCursor->m_nCurrentCursor, 100);
+        EXPECT_FALSE(pCursor->m_bVisible);
+        pCursor->ApplyToVidMode(Mode());
+        EXPECT_FALSE(Mode()->m_bPointerVisible);
+        const std::string sHint = c.bExpansion ? "" : m_aTexts[9001 + static_cast<DWORD>(Loading().m_nHint)];
+
+        CStandInLog::Clear();
+        App().m_cProgressBar.m_bShowing = 0;
+        Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::"),
+            (std::vector<std::string> { "CScreenWorld::DisplayTextColored |" + sHint + "|000000|96F5F5|-1|0",
+                "CScreenWorld::DisplayText ||-1|0" }));
+        const std::vector<std::string> aSongs = CStandInLog::EntriesStartingWith("CSoundMixer::StartSong");
+        EXPECT_EQ(aSongs, c.szSong ? std::vector<std::string> { c.szSong } : std::vector<std::string> {});
+        // The normal pointer, shown; held down, its pressed variant.
+        EXPECT_EQ(pCursor->m_nCurrentCursor, 0);
+        EXPECT_TRUE(pCursor->m_bVisible);
+        EXPECT_TRUE(Mode()->m_bPointerVisible);
+        EXPECT_EQ(Mode()->GetPointer(), &pCursor->m_vcCursors);
+        EXPECT_EQ(pCursor->m_vcCursors.m_nCurrentSequence, c.bPressed ? 1 : 0);
+    }
+    Mode()->SetPointer(NULL, FALSE, -1);
+    App().m_pEngineStart = nullptr;
+    App().m_pEngineWorld = nullptr;
+    Activate(m_pEngine.get());
+}
+
+// A progress frame whose back surface will not lock for the bar and texts is presented as it is
+// and the call ends without its pause; the next call draws again.
+TEST_F(CLoadingStatusTest, AFrameThatCannotLockIsPresentedAsItIs)
+{
+    StartLoading();
+    Begin();
+    Progress(1, 10);
+    Progress(1, 10); // the static part is done: the next lock is the frame's
+    Fill(MARKER);
+    const UINT nPresented = PlDDrawGetPresentCount();
+    PlClearHookedSleeps();
+    PlDDrawInjectResult(PLDDRAW_CALL_LOCK, DDERR_GENERIC, 1);
+    Loading().Update(1, 9886, 5, 10, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(PlDDrawPendingInjections(PLDDRAW_CALL_LOCK), 0u);
+    EXPECT_EQ(PlDDrawGetPresentCount(), nPresented + 1);
+    EXPECT_TRUE(PlGetHookedSleeps().empty());
+    VidRef::Image untouched(640, 480, 2);
+    untouched.Fill(MARKER);
+    EXPECT_EQ(CompareBack(untouched, "loading-lockfail"), "");
+    PlClearHookedSleeps();
+    Progress(5, 10);
+    EXPECT_EQ(PlGetHookedSleeps(), std::vector<DWORD>({ 100 }));
+    EXPECT_EQ(BarFramesDrawn(), 5);
 }
 
 } // namespace
