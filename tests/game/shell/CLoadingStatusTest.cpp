@@ -151,6 +151,22 @@ protected:
         Activate(m_pEngine.get());
     }
     CLoadingStatus& Loading() { return App().m_cLoadingStatus; }
+    // The four border panels of the 800 x 600 layout (left, right, top, bottom) with the STON08
+    // art.
+    void SetBorderPanels800()
+    {
+        const char* aBorders[] = { "STON08L", "STON08R", "STON08T", "STON08B" };
+        const RECT aPanels[]
+            = { { 0, 0, 80, 600 }, { 720, 0, 80, 600 }, { 80, 0, 640, 60 }, { 80, 540, 640, 60 } };
+        for (int i = 0; i < 4; ++i) {
+            CHU_PANEL& panel = App().m_aBorderPanels[i];
+            panel.refMosaic = CResRef(aBorders[i]);
+            panel.x = static_cast<WORD>(aPanels[i].left);
+            panel.y = static_cast<WORD>(aPanels[i].top);
+            panel.nWidth = static_cast<WORD>(aPanels[i].right);
+            panel.nHeight = static_cast<WORD>(aPanels[i].bottom);
+        }
+    }
     void Begin(BYTE bShowPicture = 0, STRREF strrefTitle = 9886, STRREF strrefCaption = 0)
     {
         App().m_cProgressBar.m_bShowing = 1;
@@ -230,17 +246,7 @@ TEST_F(CLoadingStatusTest, StartDrawsBordersFrameAndTitleThenEndRestores)
     m_nResolution = 800;
     Override("GPROGBAR.MOS", FlatMos(640, 480, 255, 0, 0)); // blue
     StartLoading();
-    const char* aBorders[] = { "STON08L", "STON08R", "STON08T", "STON08B" };
-    const RECT aPanels[]
-        = { { 0, 0, 80, 600 }, { 720, 0, 80, 600 }, { 80, 0, 640, 60 }, { 80, 540, 640, 60 } };
-    for (int i = 0; i < 4; ++i) {
-        CHU_PANEL& panel = App().m_aBorderPanels[i];
-        panel.refMosaic = CResRef(aBorders[i]);
-        panel.x = static_cast<WORD>(aPanels[i].left);
-        panel.y = static_cast<WORD>(aPanels[i].top);
-        panel.nWidth = static_cast<WORD>(aPanels[i].right);
-        panel.nHeight = static_cast<WORD>(aPanels[i].bottom);
-    }
+    SetBorderPanels800();
     Mode()->m_bPointerVisible = TRUE;
 
     // The set-up pauses a second between stopping and starting the sound; a drawn progress
@@ -607,17 +613,7 @@ protected:
         Text(11794, "Seconds left");
         Text(13980, "Host starts");
         StartLoading();
-        const char* aBorders[] = { "STON08L", "STON08R", "STON08T", "STON08B" };
-        const RECT aPanels[]
-            = { { 0, 0, 80, 600 }, { 720, 0, 80, 600 }, { 80, 0, 640, 60 }, { 80, 540, 640, 60 } };
-        for (int i = 0; i < 4; ++i) {
-            CHU_PANEL& panel = App().m_aBorderPanels[i];
-            panel.refMosaic = CResRef(aBorders[i]);
-            panel.x = static_cast<WORD>(aPanels[i].left);
-            panel.y = static_cast<WORD>(aPanels[i].top);
-            panel.nWidth = static_cast<WORD>(aPanels[i].right);
-            panel.nHeight = static_cast<WORD>(aPanels[i].bottom);
-        }
+        SetBorderPanels800();
     }
 
     // ---- the reference, drawn with the video classes ----
