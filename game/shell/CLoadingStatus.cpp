@@ -93,11 +93,15 @@ void GetLoadingScreen(COmnGame* pGame, INT& nNumber, CResRef& customPicture, BOO
 // TEMPORARY (replaced by issue 21): COmnGame::SynchronousUpdate.
 void GameSynchronousUpdate(COmnGame* /*pGame*/) { }
 
-// TEMPORARY (replaced by issue 21): whether a game is set up and its input mode.
-BOOL GetGameInputMode(COmnGame* /*pGame*/, DWORD& dwInputMode)
+// Whether a game is set up, and its input mode.
+BOOL GetGameInputMode(COmnGame* pGame, DWORD& dwInputMode)
 {
-    dwInputMode = 0;
-    return FALSE;
+    if (pGame == NULL) {
+        dwInputMode = 0;
+        return FALSE;
+    }
+    dwInputMode = pGame->GetGameSave().m_mode;
+    return pGame->m_bGameLoaded;
 }
 
 // TEMPORARY (replaced by issue 20): the game's visible area with its sound and weather steps

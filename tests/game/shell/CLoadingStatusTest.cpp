@@ -831,6 +831,40 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
     Activate(m_pEngine.get());
 }
 
+// In a cut-scene (input modes 0x1016E and 0x3016E of a game that is set up) the end of a load
+// leaves the pointer as the load had it (hidden); otherwise the normal pointer comes back.
+TEST_F(CLoadingStatusTest, EndKeepsThePointerHiddenInCutScenes)
+{
+    StartLoading();
+    COmnCursor* pCursor = new COmnCursor();
+    App().m_pObjectCursor = pCursor; // the application deletes it
+    struct SCase {
+        BOOL bGameLoaded;
+        DWORD dwMode;
+        bool bPointerBack;
+    };
+    const SCase aCases[] = {
+        { TRUE, 0x1016E, false },
+        { TRUE, 0x3016E, false },
+        { TRUE, 0x2016E, true },
+        { TRUE, 0, true },
+        { FALSE, 0x1016E, true },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(std::to_string(c.bGameLoaded) + " " + std::to_string(c.dwMode));
+        m_pGame->m_bGameLoaded = c.bGameLoaded;
+        m_pGame->GetGameSave().m_mode = c.dwMode;
+        Begin();
+        App().m_cProgressBar.m_bShowing = 0;
+        Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(pCursor->m_nCurrentCursor, c.bPointerBack ? 0 : 100);
+        EXPECT_EQ(static_cast<bool>(pCursor->m_bVisible), c.bPointerBack);
+        EXPECT_EQ(static_cast<bool>(Mode()->m_bPointerVisible), c.bPointerBack);
+    }
+    m_pGame->m_bGameLoaded = FALSE;
+    Mode()->SetPointer(NULL, FALSE, -1);
+}
+
 // A progress frame whose back surface will not lock for the bar and texts is presented as it is
 // and the call ends without its pause; the next call draws again.
 TEST_F(CLoadingStatusTest, AFrameThatCannotLockIsPresentedAsItIs)
