@@ -458,11 +458,12 @@ void CUIManager::TimerUpdate()
             nResult = pPanel->UpdateToolTips();
         }
     }
-    if (m_bToolTipArmed) {
-        m_nToolTipCounter++;
-    } else if (nResult != m_nToolTipBlockedID) {
+    if (!m_bToolTipArmed && nResult != m_nToolTipBlockedID) {
         m_bToolTipArmed = 1;
         m_nToolTipBlockedID = 0xFFFFFFFFu;
+    }
+    // The counter stops at the largest value (a forced tooltip starts it there).
+    if (m_bToolTipArmed && m_nToolTipCounter < 0x7FFFFFFF) {
         m_nToolTipCounter++;
     }
 }
