@@ -168,13 +168,11 @@ void CUIManager::AddPanel(CUIPanel* pPanel)
         return;
     }
     m_csRender.Lock();
-    if (m_bLoaded) {
-        pPanel->m_pManager = this;
-        m_lPanels.AddTail(pPanel);
-        pPanel = NULL;
-    }
+    pPanel->m_pManager = this;
+    m_lPanels.AddTail(pPanel);
+    // A manager given its panels by hand works as a loaded one.
+    m_bLoaded = TRUE;
     m_csRender.Unlock();
-    delete pPanel;
 }
 
 CUIPanel* CUIManager::GetPanel(DWORD nId)
