@@ -369,8 +369,12 @@ void CUIPanel::Render()
     }
 
     if (m_bEnabled && !IsRectEmpty(&m_rImeWindow) && m_pImeFont != NULL && g_pTessel != NULL) {
-        const CRect rPanel(m_ptOrigin.x, m_ptOrigin.y, m_ptOrigin.x + m_size.cx, m_ptOrigin.y + m_size.cy);
-        g_pTessel->m_cImeUI.Render(CRect(m_rImeWindow), rPanel, m_pImeFont, FALSE);
+        // The window draws inside its rectangle, cut to the panel.
+        const RECT rPanel { m_ptOrigin.x, m_ptOrigin.y, m_ptOrigin.x + m_size.cx, m_ptOrigin.y + m_size.cy };
+        RECT rInside;
+        if (IntersectRect(&rInside, &m_rImeWindow, &rPanel)) {
+            g_pTessel->m_cImeUI.Render(CRect(m_rImeWindow), CRect(rInside), m_pImeFont, FALSE);
+        }
     }
 }
 
