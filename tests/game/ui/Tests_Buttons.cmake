@@ -2,3 +2,4 @@
 target_sources(game_tests PRIVATE ui/UiControlsFixture.cpp)
 target_sources(game_tests PRIVATE ui/CUIControlButtonTest.cpp)
 target_sources(game_tests PRIVATE ui/CUIControlSliderTest.cpp)
+target_sources(game_tests PRIVATE ui/CUIControlLabelTest.cpp)
