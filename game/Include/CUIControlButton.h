@@ -66,7 +66,8 @@ protected:
     void PlaySound(const char* szSound);
     // Draws the cell's current frame into the locked rectangle at (x, y) (relative to the lock),
     // clipped to rClip; a missing or failed image is logged once per button and resource.
-    void RenderCell(CVidMode* pVidMode, CVidCell& cell, int x, int y, const RECT& rClip, DWORD dwFlags);
+    void RenderCell(CVidMode* pVidMode, CVidCell& cell, const CResRef& cName, int x, int y, const RECT& rClip,
+        DWORD dwFlags);
     // One log line for an image that cannot be drawn (once per button).
     void LogImageFailure(const CResRef& cResRef);
     // The screen rectangle cut to m_rClip; FALSE when nothing of it is left.
@@ -97,6 +98,7 @@ public:
     POINT m_ptAnchor;
     std::atomic<WORD> m_nFrame; // see SetFrame
     BOOL m_bImageFailureLogged;
+    CResRef m_cResBam; // the record's BAM name (for the log)
 };
 
 class CUIControlButton3State : public CUIControlButton {
@@ -159,4 +161,5 @@ public:
 
     CVidCell m_cVidCellAnimation;
     std::atomic<BOOL> m_bPlaying;
+    CResRef m_cResAnimation; // the name given to SetAnimation (for the log)
 };

@@ -13,11 +13,19 @@
 #include "CVidCell.h"
 #include "CVidFont.h"
 #include "CVidMode.h"
+#include "ErrLogCapture.h"
 #include "UiArt.h"
 #include "UiControlsFixture.h"
 #include "UiFonts.h"
 
 namespace {
+
+// The interface sounds played, by name.
+std::vector<std::string> g_aSounds;
+void RecordSound(const CResRef& sound)
+{
+    g_aSounds.push_back(static_cast<const char*>(sound.GetResRefStr()));
+}
 
 // A button that counts its click slots.
 class CCountingButton : public CUIControlButton {
@@ -47,6 +55,13 @@ protected:
         Override("BTN.BAM", UiArt::Button(100, 40).Bam());
         Override("ICON.BAM", UiArt::Icon().Bam());
         Override("ANIM.BAM", UiArt::Animation(20, 20).Bam());
+        g_aSounds.clear();
+        CTavrelEngine::s_pfnGUISoundHook = RecordSound;
+    }
+    void TearDown() override
+    {
+        CTavrelEngine::s_pfnGUISoundHook = NULL;
+        UiControlsFixture::TearDown();
     }
 
     // The button of the drawing cases: (10, 20), 100 x 40, on a panel at (50, 60).
@@ -195,20 +210,27 @@ TEST_F(CUIControlButtonTest, PressDragAndReleaseDecideTheClick)
         POINT ptRelease;
         BOOL bPressedBeforeRelease;
         int nLClicks, nRClicks;
+        std::vector<std::string> aSounds;
     };
     const SCase aCases[] = {
-        { "release inside", CUIControlButton::MOUSE_LBUTTON, FALSE, {}, { 20, 30 }, TRUE, 1, 0 },
-        { "release on the edge", CUIControlButton::MOUSE_LBUTTON, FALSE, {}, { 110, 60 }, TRUE, 1, 0 },
+        { "release inside", CUIControlButton::MOUSE_LBUTTON, FALSE, {}, { 20, 30 }, TRUE, 1, 0, { "GAM_09" } },
+        { "release on the edge", CUIControlButton::MOUSE_LBUTTON, FALSE, {}, { 110, 60 }, TRUE, 1, 0,
+            { "GAM_09" } },
         { "drag out, release outside", CUIControlButton::MOUSE_LBUTTON, FALSE, { { 200, 30 } }, { 200, 30 }, FALSE,
-            0, 0 },
-        { "drag out and back", CUIControlButton::MOUSE_LBUTTON, FALSE, { { 111, 30 }, { 50, 30 } }, { 50, 30 },
-            TRUE, 1, 0 },
-        { "right button", CUIControlButton::MOUSE_RBUTTON, TRUE, {}, { 20, 30 }, TRUE, 0, 1 },
+            0, 0, { "GAM_09" } },
+        { "moves inside change nothing", CUIControlButton::MOUSE_LBUTTON, FALSE, { { 15, 25 }, { 100, 50 } },
+            { 20, 30 }, TRUE, 1, 0, { "GAM_09" } },
+        { "drag out and back: the press sound again", CUIControlButton::MOUSE_LBUTTON, FALSE,
+            { { 111, 30 }, { 50, 30 } }, { 50, 30 }, TRUE, 1, 0, { "GAM_09", "GAM_09" } },
+        { "right button", CUIControlButton::MOUSE_RBUTTON, TRUE, {}, { 20, 30 }, TRUE, 0, 1, { "GAM_10" } },
+        { "right button out and back", CUIControlButton::MOUSE_RBUTTON, TRUE, { { 20, 61 }, { 20, 60 } },
+            { 20, 30 }, TRUE, 0, 1, { "GAM_10", "GAM_09" } },
         { "right button released outside", CUIControlButton::MOUSE_RBUTTON, TRUE, { { 20, 61 } }, { 20, 61 },
-            FALSE, 0, 0 },
+            FALSE, 0, 0, { "GAM_10" } },
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
+        g_aSounds.clear();
         CCountingButton* pButton = MakeButton<CCountingButton>(0, c.nMouse);
         Manager().m_bToolTipArmed = 1;
         Manager().m_nToolTipCounter = 5;
@@ -237,16 +259,19 @@ TEST_F(CUIControlButtonTest, PressDragAndReleaseDecideTheClick)
         EXPECT_FALSE(pButton->m_bPressed);
         EXPECT_EQ(pButton->m_nLClicks, c.nLClicks);
         EXPECT_EQ(pButton->m_nRClicks, c.nRClicks);
+        EXPECT_EQ(g_aSounds, c.aSounds);
         Manager().ClearCapture();
     }
 
     // A press with a button the mask lacks falls through, and so does any press on an inactive
     // button; a double click reaches the double-click slot.
+    g_aSounds.clear();
     CCountingButton* pRightOnly = MakeButton<CCountingButton>(0, CUIControlButton::MOUSE_RBUTTON);
     EXPECT_FALSE(pRightOnly->OnLButtonDown(20, 30));
     EXPECT_FALSE(pRightOnly->OnLButtonDblClk(20, 30));
     EXPECT_EQ(Manager().GetCapture(), nullptr);
     EXPECT_EQ(pRightOnly->GetFrame(), 0);
+    EXPECT_TRUE(g_aSounds.empty());
     CCountingButton* pLeft = MakeButton<CCountingButton>();
     EXPECT_FALSE(pLeft->OnRButtonDown(20, 30));
     EXPECT_TRUE(pLeft->OnLButtonDblClk(20, 30));
@@ -502,6 +527,33 @@ TEST_F(CUIControlButtonTest, AnimationsPlayOneFramePerTickAndStopOnTheLast)
     pButton->SetAnimation(CResRef("ANIM"));
     EXPECT_FALSE(pButton->m_bPlaying);
     EXPECT_EQ(pButton->m_cVidCellAnimation.m_nCurrentFrame, 0);
+}
+
+TEST_F(CUIControlButtonTest, MissingImagesLeaveTheRestDrawnWithOneLogLine)
+{
+    StartScreen();
+    ErrLogCapture log;
+    CUIPanel* pPanel = MakePanel(50, 60);
+    const CHU_CONTROL_BUTTON record = ButtonRecord(1, 10, 20, 100, 40, "NOBAM");
+    CUIControlButton* pButton = new CUIControlButton(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0);
+    pPanel->AddControl(pButton);
+    pButton->SetText("open");
+    log.Mark();
+    BOOL bDrawn = FALSE;
+    const std::vector<WORD> aDrawn = Draw(pButton, &bDrawn);
+    EXPECT_TRUE(bDrawn);
+    // The text alone, where it goes.
+    EXPECT_EQ(FirstDifference(aDrawn, Compose([](CVidMode* pMode) {
+        CVidFont font;
+        font.SetResRef(CResRef("STONESML"), FALSE, TRUE);
+        pMode->TextOut(&font, "OPEN", 98, 103, UI_SCREEN, 0, FALSE);
+    })),
+        "");
+    Draw(pButton);
+    Draw(pButton);
+    const std::string sLog = log.NewText();
+    EXPECT_EQ(log.NewLines(), 1) << sLog;
+    EXPECT_NE(sLog.find("NOBAM"), std::string::npos) << "[" << sLog << "]";
 }
 
 } // namespace
