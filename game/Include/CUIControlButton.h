@@ -79,9 +79,11 @@ protected:
 public:
 
     CVidCell m_vidCell;
-    WORD m_nNormalFrame;
-    WORD m_nPressedFrame;
-    WORD m_nDisabledFrame;
+    // Frame numbers, sepia look and the three-state frames are read by Render on the main thread
+    // and may be changed by screens and subclasses on the game-loop thread: relaxed atomics.
+    std::atomic<WORD> m_nNormalFrame;
+    std::atomic<WORD> m_nPressedFrame;
+    std::atomic<WORD> m_nDisabledFrame;
     std::atomic<SHORT> m_nRenderCount;
     std::atomic<BOOL> m_bPressed;
     BYTE m_nMouseButtons;
@@ -90,8 +92,8 @@ public:
     POINT m_ptPressedShift;
     std::atomic<BOOL> m_bEnabled;
     int m_nTextLines; // int, not BYTE: see the counter widths
-    BOOL m_bSepia;
-    BOOL m_bUsable;
+    std::atomic<BOOL> m_bSepia;
+    std::atomic<BOOL> m_bUsable;
     WORD m_nTextFlags;
     int m_nMaxTextLines;
     BYTE m_nButtonFlags;
@@ -114,8 +116,8 @@ public:
     virtual void SetSelected(BOOL bSelected);
     BOOL GetSelected() const { return m_bSelected; }
 
-    WORD m_nSelectedFrame;
-    WORD m_nUnselectedFrame;
+    std::atomic<WORD> m_nSelectedFrame;
+    std::atomic<WORD> m_nUnselectedFrame;
     std::atomic<BOOL> m_bSelected;
 };
 

@@ -190,8 +190,14 @@ TEST_F(CUIControlButtonTest, LineCountsFollowTheInnerHeight)
     Manager().m_bDoubleSize = TRUE;
     CUIPanel* pDouble = MakePanel(0, 0);
     const CHU_CONTROL_BUTTON record = ButtonRecord(1, 0, 0, 100, 40, "BTN");
-    CUIControlButton* pButton = new CUIControlButton(pDouble, &record, CUIControlButton::MOUSE_LBUTTON, 0);
+    CHU_CONTROL_BUTTON anchored = record;
+    anchored.nAnchorX = 50;
+    anchored.nAnchorY = 300;
+    CUIControlButton* pButton = new CUIControlButton(pDouble, &anchored, CUIControlButton::MOUSE_LBUTTON, 0);
     pDouble->AddControl(pButton);
+    EXPECT_EQ(pButton->m_ptAnchor.x, 100);
+    EXPECT_EQ(pButton->m_ptAnchor.y, 600);
+    EXPECT_TRUE(pButton->m_vidCell.m_bDoubleSize);
     EXPECT_EQ(pButton->GetTextMargin(), 4);
     EXPECT_EQ(pButton->m_ptPressedShift.x, 4);
     EXPECT_EQ(pButton->m_ptPressedShift.y, 4);
