@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "CUIControlLabel.h"
+#include "CUIControlSlider.h"
 #include "CUIManager.h"
 #include "CVidCell.h"
 #include "CVidFont.h"
@@ -560,6 +564,113 @@ TEST_F(CUIControlButtonTest, MissingImagesLeaveTheRestDrawnWithOneLogLine)
     const std::string sLog = log.NewText();
     EXPECT_EQ(log.NewLines(), 1) << sLog;
     EXPECT_NE(sLog.find("NOBAM"), std::string::npos) << "[" << sLog << "]";
+}
+
+} // namespace
+
+namespace {
+
+// The render thread draws the button family, a label and a slider while the game-loop thread
+// presses, drags, releases, enables, selects, retexts and ticks them: the shared state is either
+// changed under the render lock or atomic, so the thread checker sees no race.
+class CUIControlButtonConcurrentTest : public UiControlsFixture {
+protected:
+    void SetUp() override
+    {
+        Override("STONESML.BAM", UiFonts::Mono12().Bam());
+        Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
+        Override("BTN.BAM", UiArt::Button(100, 40).Bam());
+        Override("ICON.BAM", UiArt::Icon().Bam());
+        Override("ANIM.BAM", UiArt::Animation(20, 20).Bam());
+        Override("KNOB.BAM", UiArt::SliderKnob().Bam());
+    }
+};
+
+class CPressAction : public CUIControlButtonPress {
+public:
+    using CUIControlButtonPress::CUIControlButtonPress;
+    void OnLButtonPressed() override { m_nActions++; }
+    int m_nActions = 0;
+};
+
+TEST_F(CUIControlButtonConcurrentTest, RenderingWhileTheGameLoopChangesTheControls)
+{
+    StartScreen();
+    CUIPanel* pPanel = MakePanel(0, 0);
+    const CHU_CONTROL_BUTTON record = ButtonRecord(1, 10, 10, 100, 40, "BTN");
+    CUIControlButton* pButton = new CUIControlButton(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0);
+    CHU_CONTROL_BUTTON record2 = ButtonRecord(2, 10, 60, 100, 40, "BTN");
+    CUIControlButton3State* pCheck = new CUIControlButton3State(pPanel, &record2, CUIControlButton::MOUSE_LBUTTON, 0);
+    CHU_CONTROL_BUTTON record3 = ButtonRecord(3, 10, 110, 100, 40, "BTN");
+    CPressAction* pPress = new CPressAction(pPanel, &record3);
+    CHU_CONTROL_BUTTON record4 = ButtonRecord(4, 120, 10, 100, 40, "BTN");
+    CUIControlButtonIcon* pIcon = new CUIControlButtonIcon(pPanel, &record4);
+    CHU_CONTROL_BUTTON record5 = ButtonRecord(5, 120, 60, 100, 40, "BTN");
+    CUIControlButtonAnimation* pAnimation = new CUIControlButtonAnimation(pPanel, &record5);
+    const CHU_CONTROL_LABEL label = LabelRecord(6, 120, 110, 200, 40, UiFonts::MONO12, CUIControlLabel::FLAG_USE_COLORS);
+    CUIControlLabel* pLabel = new CUIControlLabel(pPanel, &label);
+    CHU_CONTROL_SLIDER slider {};
+    slider.nId = 7;
+    slider.x = 10;
+    slider.y = 200;
+    slider.nWidth = 120;
+    slider.nHeight = 20;
+    slider.refKnob = CResRef("KNOB");
+    slider.nKnobFrameGrabbed = 1;
+    slider.nKnobX = 5;
+    slider.nJumpWidth = 10;
+    slider.nPositions = 5;
+    slider.nActiveArea[2] = 100;
+    slider.nActiveArea[3] = 20;
+    CUIControlSlider* pSlider = new CUIControlSlider(pPanel, &slider);
+    std::vector<CUIControlBase*> aControls = { pButton, pCheck, pPress, pIcon, pAnimation, pLabel, pSlider };
+    for (CUIControlBase* pControl : aControls) {
+        pPanel->AddControl(pControl);
+        pControl->m_rClip = UI_SCREEN;
+    }
+
+    std::atomic<bool> bDone { false };
+    std::thread gameLoop([&]() {
+        for (int n = 0; n < 200; ++n) {
+            pButton->OnLButtonDown(20, 20);
+            pButton->OnMouseMove(300, 20);
+            pButton->OnMouseMove(20, 20);
+            pButton->SetText(n % 2 == 0 ? "open" : "a longer text over two lines");
+            pButton->OnLButtonUp(20, 20);
+            pButton->SetEnabled(n % 3 != 0);
+            pCheck->OnLButtonDown(20, 70);
+            pCheck->OnLButtonUp(20, 70);
+            pCheck->m_nSelectedFrame = static_cast<WORD>(n % 3);
+            pPress->OnLButtonDown(20, 120);
+            pPress->ActivateToolTip(FALSE);
+            pPress->OnLButtonUp(20, 120);
+            pIcon->SetIcon(CResRef(n % 2 == 0 ? "ICON" : ""));
+            if (n % 10 == 0) {
+                pAnimation->SetAnimation(CResRef("ANIM"));
+                pAnimation->Play();
+            }
+            pAnimation->ActivateToolTip(FALSE);
+            pLabel->SetText(n % 2 == 0 ? "ABC" : "one two three four five six seven eight nine ten");
+            pLabel->SetForegroundColor(n % 2 == 0 ? 0x0000FF : 0xFFFFFF);
+            pSlider->OnLButtonDown(10 + 5 + 10 * pSlider->m_nValue, 205);
+            pSlider->OnMouseMove(10 + (n * 7) % 120, 205);
+            pSlider->OnLButtonUp(0, 0);
+            Manager().ClearCapture();
+        }
+        bDone = true;
+    });
+    int nFrames = 0;
+    while (!bDone || nFrames < 10) {
+        Manager().m_csRender.Lock();
+        for (CUIControlBase* pControl : aControls) {
+            pControl->Render(TRUE);
+        }
+        Manager().m_csRender.Unlock();
+        ++nFrames;
+    }
+    gameLoop.join();
+    EXPECT_EQ(pPress->m_nActions, 200);
+    EXPECT_GE(nFrames, 10);
 }
 
 } // namespace
