@@ -168,13 +168,11 @@ void CUIManager::AddPanel(CUIPanel* pPanel)
         return;
     }
     m_csRender.Lock();
-    if (m_bLoaded) {
-        pPanel->m_pManager = this;
-        m_lPanels.AddTail(pPanel);
-        pPanel = NULL;
-    }
+    pPanel->m_pManager = this;
+    m_lPanels.AddTail(pPanel);
+    // A manager given its panels by hand works as a loaded one.
+    m_bLoaded = TRUE;
     m_csRender.Unlock();
-    delete pPanel;
 }
 
 CUIPanel* CUIManager::GetPanel(DWORD nId)
@@ -458,11 +456,12 @@ void CUIManager::TimerUpdate()
             nResult = pPanel->UpdateToolTips();
         }
     }
-    if (m_bToolTipArmed) {
-        m_nToolTipCounter++;
-    } else if (nResult != m_nToolTipBlockedID) {
+    if (!m_bToolTipArmed && nResult != m_nToolTipBlockedID) {
         m_bToolTipArmed = 1;
         m_nToolTipBlockedID = 0xFFFFFFFFu;
+    }
+    // The counter stops at the largest value (a forced tooltip starts it there).
+    if (m_bToolTipArmed && m_nToolTipCounter < 0x7FFFFFFF) {
         m_nToolTipCounter++;
     }
 }
