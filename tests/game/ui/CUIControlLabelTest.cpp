@@ -195,4 +195,33 @@ TEST_F(CUIControlLabelTest, LabelsTakeNoInputAndNoTooltipTicks)
     EXPECT_EQ(pLabel->m_nTextLines, 0);
 }
 
+TEST_F(CUIControlLabelTest, DegenerateFontsAndSizesDrawWithoutFault)
+{
+    Override("ZEROFONT.BAM", UiFonts::Mono(0, 0).Bam());
+    StartScreen();
+    CUIPanel* pPanel = MakePanel(0, 0);
+    struct SCase {
+        const char* szName;
+        const char* szFont;
+        WORD nWidth, nHeight;
+        int nMaxLines;
+    };
+    const SCase aCases[] = {
+        { "line height 0 counts as 1", "ZEROFONT", 100, 20, 20 },
+        { "a font that names no image", "NOFONT", 100, 20, 20 },
+        { "width 0", UiFonts::MONO12, 0, 20, 1 },
+        { "both 0", UiFonts::MONO12, 0, 0, 1 },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        const CHU_CONTROL_LABEL record = LabelRecord(1, 10, 10, c.nWidth, c.nHeight, c.szFont, 0);
+        CUIControlLabel* pLabel = new CUIControlLabel(pPanel, &record);
+        pPanel->AddControl(pLabel);
+        EXPECT_EQ(pLabel->m_nMaxLines, c.nMaxLines);
+        pLabel->SetText("one two three\nfour five six seven");
+        pLabel->SetForegroundColor(0x00FF00);
+        Draw(pLabel);
+    }
+}
+
 } // namespace

@@ -185,6 +185,17 @@ TEST_F(CUIControlSliderTest, DisabledKnobsAndZeroJumpWidthsKeepTheValue)
     EXPECT_EQ(pSlider->m_nChanges, 0);
     EXPECT_EQ(pSlider->m_nFinalChanges, 0);
     Manager().ClearCapture();
+
+    // No positions at all: every click and drag gives position 0.
+    pSlider = MakeSlider(0);
+    pSlider->m_nJumpCount = 0;
+    EXPECT_TRUE(pSlider->OnLButtonDown(30 + 90, 40 + 5));
+    EXPECT_EQ(pSlider->m_nValue, 0);
+    EXPECT_TRUE(pSlider->OnLButtonDown(30 + 8, 40 + 5));
+    pSlider->OnMouseMove(30 + 500, 45);
+    EXPECT_EQ(pSlider->m_nValue, 0);
+    pSlider->OnLButtonUp(0, 0);
+    Manager().ClearCapture();
 }
 
 TEST_F(CUIControlSliderTest, DrawsTheBackgroundAndTheKnobAtItsPosition)
