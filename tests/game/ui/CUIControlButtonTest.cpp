@@ -171,6 +171,41 @@ TEST_F(CUIControlButtonTest, TextIsCasedWrappedAndPlacedByTheFlags)
     EXPECT_EQ(pButton->m_cVidFont.GetTintColor(), 0xFFFFFFu);
 }
 
+TEST_F(CUIControlButtonTest, DoubleSizeDrawsEverythingTwiceAsLarge)
+{
+    StartScreen();
+    Manager().m_bDoubleSize = TRUE;
+    // Panel (50, 60) and button (10, 20) 100 x 40 become (100, 120) and (20, 40) 200 x 80: the
+    // corner is (120, 160). The font draws 12-pixel glyphs, 24-pixel lines, base 18; margin 4.
+    CUIPanel* pPanel = MakePanel(50, 60);
+    CHU_CONTROL_BUTTON record = ButtonRecord(1, 10, 20, 100, 40, "BTN");
+    CUIControlButton* pButton = new CUIControlButton(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0);
+    pPanel->AddControl(pButton);
+    Manager().m_bDoubleSize = FALSE;
+    ASSERT_EQ(pButton->m_nWidth, 200);
+    ASSERT_EQ(pButton->m_nHeight, 80);
+    EXPECT_EQ(pButton->m_nMaxTextLines, (80 - 8) / 24);
+    pButton->SetText("open");
+    auto Picture = [&](int nFrame, int x, int y) {
+        return Compose([&](CVidMode* pMode) {
+            CVidCell cell(CResRef("BTN"), TRUE);
+            cell.SetFrame(static_cast<SHORT>(nFrame));
+            cell.RealizePalette(1);
+            pMode->BKRender(&cell, 120, 160, UI_SCREEN, FALSE, 1);
+            CVidFont font;
+            font.SetResRef(CResRef("STONESML"), TRUE, TRUE);
+            pMode->TextOut(&font, "OPEN", x, y, RECT { 120, 160, 320, 240 }, 0, FALSE);
+        });
+    };
+    const std::vector<WORD> aRest = Draw(pButton);
+    EXPECT_EQ(FirstDifference(aRest, Picture(0, 120 + (200 - 48) / 2, 160 + (80 - 24) / 2 + 18)), "");
+    // Not the single-size text place.
+    EXPECT_NE(FirstDifference(aRest, Picture(0, 120 + (200 - 24) / 2, 160 + (80 - 12) / 2 + 9)), "");
+    ASSERT_TRUE(pButton->OnLButtonDown(60, 60));
+    EXPECT_EQ(FirstDifference(Draw(pButton), Picture(1, 124 + (200 - 48) / 2, 164 + (80 - 24) / 2 + 18)), "");
+    Manager().ClearCapture();
+}
+
 TEST_F(CUIControlButtonTest, LineCountsFollowTheInnerHeight)
 {
     Override("STONESML.BAM", UiFonts::Mono13().Bam());
