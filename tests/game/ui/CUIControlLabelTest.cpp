@@ -195,6 +195,26 @@ TEST_F(CUIControlLabelTest, LabelsTakeNoInputAndNoTooltipTicks)
     EXPECT_EQ(pLabel->m_nTextLines, 0);
 }
 
+TEST_F(CUIControlLabelTest, DoubleSizeDoublesThePlaceAndTheFont)
+{
+    StartScreen();
+    Manager().m_bDoubleSize = TRUE;
+    // Panel (40, 50) and label (20, 30) 200 x 40 become (80, 100) and (40, 60) 400 x 80: the
+    // corner is (120, 160); "ABC" is 36 pixels wide, lines 24 high with base 18.
+    CUIControlLabel* pLabel = MakeLabel(200, 40, 0, 100);
+    Manager().m_bDoubleSize = FALSE;
+    ASSERT_EQ(pLabel->m_nWidth, 400);
+    EXPECT_EQ(pLabel->m_nMaxLines, 80 / 24);
+    const std::vector<WORD> aDrawn = Draw(pLabel);
+    EXPECT_EQ(FirstDifference(aDrawn, Compose([](CVidMode* pMode) {
+        CVidFont font;
+        font.SetResRef(CResRef(UiFonts::MONO12), TRUE, TRUE);
+        pMode->TextOut(&font, "ABC", 120 + 200 - 18, 160 + 40 - 12 + 18, RECT { 120, 160, 520, 240 }, 0, FALSE);
+    })),
+        "");
+    EXPECT_NE(FirstDifference(aDrawn, Compose([](CVidMode*) {})), "");
+}
+
 TEST_F(CUIControlLabelTest, DegenerateFontsAndSizesDrawWithoutFault)
 {
     Override("ZEROFONT.BAM", UiFonts::Mono(0, 0).Bam());
