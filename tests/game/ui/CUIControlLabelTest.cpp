@@ -41,7 +41,7 @@ protected:
         int x;
         int y;
     };
-    std::vector<WORD> LabelPicture(WORD nWidth, WORD nHeight, const std::vector<SLine>& aLines)
+    UiPicture LabelPicture(WORD nWidth, WORD nHeight, const std::vector<SLine>& aLines)
     {
         return Compose([&](CVidMode* pMode) {
             CVidFont font;
@@ -82,7 +82,7 @@ TEST_F(CUIControlLabelTest, FlagsAlignTheText)
         ASSERT_EQ(pLabel->m_nTextLines, 1);
         EXPECT_STREQ(static_cast<const char*>(pLabel->m_pText[0]), "ABC");
         BOOL bDrawn = FALSE;
-        const std::vector<WORD> aDrawn = Draw(pLabel, &bDrawn);
+        const UiPicture aDrawn = Draw(pLabel, &bDrawn);
         EXPECT_TRUE(bDrawn);
         EXPECT_EQ(FirstDifference(aDrawn, LabelPicture(200, 40, { { "ABC", c.x, c.y } })), "");
         EXPECT_NE(FirstDifference(aDrawn, LabelPicture(200, 40, { { "ABC", c.x + 1, c.y } })), "");
@@ -152,7 +152,7 @@ TEST_F(CUIControlLabelTest, ColoursAndRedrawRequests)
     EXPECT_EQ(pColoured->m_vfFont.m_rgbForeground, 0x0000FFu);
     EXPECT_EQ(pColoured->m_vfFont.m_rgbBackground, 0u);
     EXPECT_EQ(pColoured->m_nRenderCount, CUIManager::GetRedrawCount());
-    const std::vector<WORD> aRed = Draw(pColoured);
+    const UiPicture aRed = Draw(pColoured);
     pColoured->SetForegroundColor(0xFFFFFF);
     EXPECT_NE(FirstDifference(aRed, Draw(pColoured)), "");
 
@@ -205,7 +205,7 @@ TEST_F(CUIControlLabelTest, DoubleSizeDoublesThePlaceAndTheFont)
     Manager().m_bDoubleSize = FALSE;
     ASSERT_EQ(pLabel->m_nWidth, 400);
     EXPECT_EQ(pLabel->m_nMaxLines, 80 / 24);
-    const std::vector<WORD> aDrawn = Draw(pLabel);
+    const UiPicture aDrawn = Draw(pLabel);
     EXPECT_EQ(FirstDifference(aDrawn, Compose([](CVidMode* pMode) {
         CVidFont font;
         font.SetResRef(CResRef(UiFonts::MONO12), TRUE, TRUE);
