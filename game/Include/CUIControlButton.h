@@ -14,6 +14,8 @@
 #include "CVidCell.h"
 #include "CVidFont.h"
 
+class CVidMode;
+
 class CUIControlButton : public CUIControlBase {
 public:
     // Mouse-button mask bits.
@@ -48,11 +50,40 @@ public:
     void SetUsable(BOOL bUsable);
     // The text margin: 2, or 4 at double size.
     int GetTextMargin() const;
+    // The frame of m_vidCell that the next Render shows. Input handlers run on the game-loop thread
+    // while Render runs on the main thread: the frame is kept here and handed to the cell by Render,
+    // so frame changes go through SetFrame (a direct m_vidCell.SetFrame is overwritten).
+    void SetFrame(WORD nFrame) { m_nFrame.store(nFrame, std::memory_order_relaxed); }
+    WORD GetFrame() const { return m_nFrame.load(std::memory_order_relaxed); }
+    // The manager's double-size flag (FALSE without a manager).
+    BOOL IsDoubleSize() const;
+
+protected:
+    // The shared part of the two presses: the pressed look, the capture of that kind, the tooltip
+    // blocked for this button and the interface sound.
+    void Press(BYTE nCaptureType, const char* szSound);
+    // Plays an interface sound through the screen.
+    void PlaySound(const char* szSound);
+    // Draws the cell's current frame into the locked rectangle at (x, y) (relative to the lock),
+    // clipped to rClip; a missing or failed image is logged once per button and resource.
+    void RenderCell(CVidMode* pVidMode, CVidCell& cell, const CResRef& cName, int x, int y, const RECT& rClip,
+        DWORD dwFlags);
+    // One log line for an image that cannot be drawn (once per button).
+    void LogImageFailure(const CResRef& cResRef);
+    // The screen rectangle cut to m_rClip; FALSE when nothing of it is left.
+    BOOL GetDrawRect(RECT& rDraw) const;
+    // The render-protocol checks of Render: FALSE when nothing is to be drawn; the counter is
+    // decremented when above 0.
+    BOOL BeginRender(BOOL bForce);
+
+public:
 
     CVidCell m_vidCell;
-    WORD m_nNormalFrame;
-    WORD m_nPressedFrame;
-    WORD m_nDisabledFrame;
+    // Frame numbers, sepia look and the three-state frames are read by Render on the main thread
+    // and may be changed by screens and subclasses on the game-loop thread: relaxed atomics.
+    std::atomic<WORD> m_nNormalFrame;
+    std::atomic<WORD> m_nPressedFrame;
+    std::atomic<WORD> m_nDisabledFrame;
     std::atomic<SHORT> m_nRenderCount;
     std::atomic<BOOL> m_bPressed;
     BYTE m_nMouseButtons;
@@ -61,12 +92,15 @@ public:
     POINT m_ptPressedShift;
     std::atomic<BOOL> m_bEnabled;
     int m_nTextLines; // int, not BYTE: see the counter widths
-    BOOL m_bSepia;
-    BOOL m_bUsable;
+    std::atomic<BOOL> m_bSepia;
+    std::atomic<BOOL> m_bUsable;
     WORD m_nTextFlags;
     int m_nMaxTextLines;
     BYTE m_nButtonFlags;
     POINT m_ptAnchor;
+    std::atomic<WORD> m_nFrame; // see SetFrame
+    BOOL m_bImageFailureLogged;
+    CResRef m_cResBam; // the record's BAM name (for the log)
 };
 
 class CUIControlButton3State : public CUIControlButton {
@@ -82,8 +116,8 @@ public:
     virtual void SetSelected(BOOL bSelected);
     BOOL GetSelected() const { return m_bSelected; }
 
-    WORD m_nSelectedFrame;
-    WORD m_nUnselectedFrame;
+    std::atomic<WORD> m_nSelectedFrame;
+    std::atomic<WORD> m_nUnselectedFrame;
     std::atomic<BOOL> m_bSelected;
 };
 
@@ -129,4 +163,5 @@ public:
 
     CVidCell m_cVidCellAnimation;
     std::atomic<BOOL> m_bPlaying;
+    CResRef m_cResAnimation; // the name given to SetAnimation (for the log)
 };
