@@ -304,6 +304,10 @@ void CUIControlEdit::InsertAtCursor(const CString& sInsert, int nAdvance)
     if (nCursor > m_sText.GetLength()) {
         nCursor = m_sText.GetLength();
     }
+    // Bytes inserted after a lone lead byte pair up with it: the cursor never stays between them.
+    if (IsDBCS() && nCursor > 0 && DBCSIsSplitAt(m_sText, nCursor)) {
+        --nCursor;
+    }
     m_nCursor = static_cast<SHORT>(nCursor);
     ScrollToCursor();
 }
@@ -472,7 +476,7 @@ void CUIControlEdit::OnKeyDown(WORD nKey)
             if (nCursor > m_sText.GetLength()) {
                 nCursor = m_sText.GetLength();
             }
-            if (nCursor > 0 && DBCSIsSplitAt(m_sText, nCursor)) {
+            if (bDBCS && nCursor > 0 && DBCSIsSplitAt(m_sText, nCursor)) {
                 --nCursor;
             }
             m_nCursor = static_cast<SHORT>(nCursor);

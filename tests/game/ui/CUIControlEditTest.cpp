@@ -290,6 +290,14 @@ TEST_F(CUIControlEditTest, DoubleByteMovesNeverSplitAPair)
     Press({ VK_HOME, "" });
     Press({ VK_DELETE, "" });
     EXPECT_EQ(Text(), "c") << "Delete removes the whole pair";
+
+    // A text ending in a lead byte: what is inserted after it pairs up with it, and the cursor
+    // does not stay between the two.
+    PlHookClipboard(TRUE, "V");
+    m_pEdit->SetText("x\x82");
+    Press({ 'V', "C" });
+    EXPECT_EQ(Text(), "x\x82V");
+    EXPECT_EQ(m_pEdit->m_nCursor, 1);
     App().m_bDBCSEnabled = FALSE;
 }
 
