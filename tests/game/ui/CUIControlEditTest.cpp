@@ -96,7 +96,8 @@ protected:
     CUIManager& Manager() { return m_pScreen->m_cUIManager; }
 
     // The field of the tests: (10, 10), 200 x 30, text offset (5, 5), text-area mosaics 150 x 20.
-    CRecordingEdit& MakeEdit(WORD nMax = 8, WORD nCase = 0, WORD nInput = 0, const char* pszText = "")
+    CRecordingEdit& MakeEdit(
+        WORD nMax = 8, WORD nCase = 0, WORD nInput = 0, const char* pszText = "", BOOL bRestoreOnCancel = FALSE)
     {
         CHU_CONTROL_EDIT info;
         info.nId = 1;
@@ -120,7 +121,7 @@ protected:
         info.nCase = nCase;
         info.nInputKind = nInput;
         Manager().ClearCapture();
-        m_pEdit = std::make_unique<CRecordingEdit>(m_pPanel.get(), &info, FALSE);
+        m_pEdit = std::make_unique<CRecordingEdit>(m_pPanel.get(), &info, bRestoreOnCancel);
         return *m_pEdit;
     }
     // A click in the text area: the field takes the keyboard.
@@ -469,6 +470,40 @@ TEST_F(CUIControlEditTest, TheCursorStaysInViewAndClicksPlaceIt)
     EXPECT_EQ(Text(), "abcdefghijklmnopqrstuvwxyz0123");
     edit.SetActive(FALSE);
     EXPECT_FALSE(edit.OnLButtonDown(20, 20)) << "an inactive field takes no click";
+}
+
+TEST_F(CUIControlEditTest, AClickOutsideEndsTheEditingAndMayPutTheTextBack)
+{
+    struct Case {
+        const char* pszName;
+        BOOL bRestore;
+        BOOL bRight;
+        const char* pszText;
+    };
+    const Case cases[] = {
+        { "left, kept", FALSE, FALSE, "oldx" },
+        { "left, restored", TRUE, FALSE, "old" },
+        { "right, kept", FALSE, TRUE, "oldx" },
+        { "right, restored", TRUE, TRUE, "old" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_pScreen->m_calls.clear();
+        CRecordingEdit& edit = MakeEdit(8, 0, 0, "old", c.bRestore);
+        Focus();
+        Press({ 'X', "" });
+        // A right click inside the text area changes nothing.
+        EXPECT_TRUE(edit.OnRButtonDown(20, 20));
+        EXPECT_EQ(Manager().GetCapture(), &edit);
+        EXPECT_TRUE(c.bRight ? edit.OnRButtonDown(5, 5) : edit.OnLButtonDown(5, 5));
+        EXPECT_EQ(Text(), c.pszText);
+        EXPECT_EQ(Manager().GetCapture(), nullptr);
+        EXPECT_FALSE(edit.m_bFocused);
+        EXPECT_EQ(m_pScreen->m_calls, (std::vector<std::string> { "EnableEditKeys(0)", "DisableEditKeys" }));
+        // Without the keyboard a click outside does nothing.
+        EXPECT_TRUE(edit.OnLButtonDown(5, 5));
+        EXPECT_EQ(m_pScreen->m_calls.size(), 2u);
+    }
 }
 
 TEST_F(CUIControlEditTest, TheInputMethodsResultIsInsertedAndF4AtTheMaximumCloses)
