@@ -34,7 +34,7 @@
 #include "win32/TestHooks.h"
 
 // A failed check names its line before the abort.
-#define ENTRY_CHECK(b) \
+#define ENTRY_CHECK(b)                                                                                       \
     ((b) ? (void)0 : (fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #b), Check(false)))
 
 namespace {

@@ -32,7 +32,10 @@ public:
     BOOL GetCtrlKey() override { return m_bCtrl; }
     BOOL QueryReserved() override { return m_bAlt; }
     BOOL GetCapsLockKey() override { return m_bCaps; }
-    void EnableEditKeys(SHORT nMode) override { m_calls.push_back("EnableEditKeys(" + std::to_string(nMode) + ")"); }
+    void EnableEditKeys(SHORT nMode) override
+    {
+        m_calls.push_back("EnableEditKeys(" + std::to_string(nMode) + ")");
+    }
     void DisableEditKeys() override { m_calls.push_back("DisableEditKeys"); }
 
     BOOL m_bShift = FALSE;
@@ -96,8 +99,8 @@ protected:
     CUIManager& Manager() { return m_pScreen->m_cUIManager; }
 
     // The field of the tests: (10, 10), 200 x 30, text offset (5, 5), text-area mosaics 150 x 20.
-    CRecordingEdit& MakeEdit(
-        WORD nMax = 8, WORD nCase = 0, WORD nInput = 0, const char* pszText = "", BOOL bRestoreOnCancel = FALSE)
+    CRecordingEdit& MakeEdit(WORD nMax = 8, WORD nCase = 0, WORD nInput = 0, const char* pszText = "",
+        BOOL bRestoreOnCancel = FALSE)
     {
         CHU_CONTROL_EDIT info;
         info.nId = 1;
@@ -160,7 +163,8 @@ protected:
             return aBytes;
         }
         for (DWORD y = 0; y < desc.dwHeight; ++y) {
-            const BYTE* pRow = static_cast<const BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
+            const BYTE* pRow
+                = static_cast<const BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
             aBytes.insert(aBytes.end(), pRow, pRow + desc.dwWidth * 2);
         }
         Mode()->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
@@ -184,12 +188,13 @@ TEST_F(CUIControlEditTest, KeysTypeTheUsLayoutWithCaseAndInputModes)
         int nCursor;
     };
     const Case cases[] = {
-        { "case from Shift and Caps Lock", 0, 0, "", { { 'A', "" }, { 'B', "S" }, { 'C', "L" }, { 'D', "SL" } },
-            "aBCd", 4 },
+        { "case from Shift and Caps Lock", 0, 0, "",
+            { { 'A', "" }, { 'B', "S" }, { 'C', "L" }, { 'D', "SL" } }, "aBCd", 4 },
         { "digits, shifted digits, numeric pad", 0, 0, "",
-            { { '1', "" }, { '1', "S" }, { '0', "S" }, { VK_NUMPAD5, "S" }, { VK_MULTIPLY, "" } }, "1!)%*", 5 },
-        { "numeric pad signs", 0, 0, "", { { VK_ADD, "" }, { VK_SUBTRACT, "" }, { VK_DECIMAL, "" }, { VK_DIVIDE, "" } },
-            "+-./", 4 },
+            { { '1', "" }, { '1', "S" }, { '0', "S" }, { VK_NUMPAD5, "S" }, { VK_MULTIPLY, "" } }, "1!)%*",
+            5 },
+        { "numeric pad signs", 0, 0, "",
+            { { VK_ADD, "" }, { VK_SUBTRACT, "" }, { VK_DECIMAL, "" }, { VK_DIVIDE, "" } }, "+-./", 4 },
         { "punctuation", 0, 0, "",
             { { KEY_SEMICOLON, "" }, { KEY_SEMICOLON, "S" }, { KEY_BACKSLASH, "" }, { KEY_APOSTROPHE, "S" } },
             ";:\\\"", 4 },
@@ -202,12 +207,12 @@ TEST_F(CUIControlEditTest, KeysTypeTheUsLayoutWithCaseAndInputModes)
         { "input mode 2 refuses letters and spaces", 0, 2, "",
             { { 'A', "" }, { VK_SPACE, "" }, { '5', "" }, { KEY_SLASH, "S" } }, "5?", 2 },
         { "editing moves", 0, 0, "hello",
-            { { VK_LEFT, "" }, { VK_LEFT, "" }, { VK_BACK, "" }, { VK_DELETE, "" }, { VK_HOME, "" }, { VK_DELETE, "" },
-                { VK_END, "" } },
+            { { VK_LEFT, "" }, { VK_LEFT, "" }, { VK_BACK, "" }, { VK_DELETE, "" }, { VK_HOME, "" },
+                { VK_DELETE, "" }, { VK_END, "" } },
             "eo", 2 },
         { "insertion in the middle", 0, 0, "ac", { { VK_LEFT, "" }, { 'B', "S" } }, "aBc", 2 },
-        { "Escape puts back the text of the click", 0, 0, "old", { { 'X', "" }, { VK_BACK, "" }, { VK_ESCAPE, "" } },
-            "old", -1 },
+        { "Escape puts back the text of the click", 0, 0, "old",
+            { { 'X', "" }, { VK_BACK, "" }, { VK_ESCAPE, "" } }, "old", -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -271,7 +276,9 @@ TEST_F(CUIControlEditTest, DoubleByteMovesNeverSplitAPair)
 {
     PlHookCodePage(932);
     App().m_bDBCSEnabled = TRUE;
-    MakeEdit(8, 0, 0, "a\x82\xA0" "b");
+    MakeEdit(8, 0, 0,
+        "a\x82\xA0"
+        "b");
     Focus();
     ASSERT_EQ(m_pEdit->m_nCursor, 4);
     std::vector<int> aCursors;
@@ -287,7 +294,8 @@ TEST_F(CUIControlEditTest, DoubleByteMovesNeverSplitAPair)
     EXPECT_EQ(Text(), "ab");
     EXPECT_EQ(m_pEdit->m_nCursor, 1);
 
-    m_pEdit->SetText("\x82\xA0" "c");
+    m_pEdit->SetText("\x82\xA0"
+                     "c");
     Press({ VK_HOME, "" });
     Press({ VK_DELETE, "" });
     EXPECT_EQ(Text(), "c") << "Delete removes the whole pair";
@@ -457,7 +465,8 @@ TEST_F(CUIControlEditTest, TheCursorStaysInViewAndClicksPlaceIt)
         int x;
         int nCursor;
     };
-    for (const Click& c : { Click { 15, 6 }, Click { 20, 6 }, Click { 21, 7 }, Click { 27, 8 }, Click { 164, 30 } }) {
+    for (const Click& c :
+        { Click { 15, 6 }, Click { 20, 6 }, Click { 21, 7 }, Click { 27, 8 }, Click { 164, 30 } }) {
         SCOPED_TRACE(c.x);
         EXPECT_TRUE(edit.OnLButtonDown(c.x, 20));
         EXPECT_EQ(edit.m_nCursor, c.nCursor);
@@ -522,7 +531,9 @@ TEST_F(CUIControlEditTest, TheInputMethodsResultIsInsertedAndF4AtTheMaximumClose
 
     App().m_cImeUI.m_strResult = "\x82\xA9";
     Press({ VK_PROCESSKEY, "" });
-    EXPECT_EQ(Text(), "a\x82\xA9" "b");
+    EXPECT_EQ(Text(),
+        "a\x82\xA9"
+        "b");
     EXPECT_EQ(edit.m_nCursor, 3);
     EXPECT_TRUE(App().m_cImeUI.GetResultText().IsEmpty()) << "taken once";
 
