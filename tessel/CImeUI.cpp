@@ -300,10 +300,19 @@ CString CImeUI::GetResultText()
     return m_strResult;
 }
 
+CString CImeUI::TakeResultString()
+{
+    CSingleLock lock(&m_critSectIme, TRUE);
+    CString sResult = m_strResult;
+    m_strResult.Empty();
+    return sResult;
+}
+
 CRect CImeUI::CalculateWindowRect(const CPoint& ptOrigin, const CSize& sizeArea, const CPoint& ptAnchor,
     const CSize& sizeAnchor, short nLineHeight)
 {
-    if (m_pImeUI == NULL) {
+    // No window without its image: an image name that names no mosaic counts as none.
+    if (m_pImeUI == NULL || m_pImeUI->m_cResMosaic.GetRes() == NULL) {
         return CRect(0, 0, 0, 0);
     }
     CSize size(0, 0);

@@ -138,8 +138,15 @@ TEST_F(CImeUITest, TheWindowGoesBesideTheFieldInsideTheArea)
     }
     // A background lower than three lines keeps its own height.
     EXPECT_EQ(m_ime.CalculateWindowRect(CPoint(0, 0), AREA, CPoint(100, 100), FIELD, 30), CRect(50, 120, 250, 180));
+    // A background whose name names no mosaic is no image either.
+    CVidMosaic* pImage = m_ime.m_pImeUI;
+    CVidMosaic missing;
+    missing.m_cResMosaic.SetResRef(CResRef("NOSUCH"), FALSE, FALSE);
+    m_ime.m_pImeUI = &missing;
+    EXPECT_TRUE(m_ime.CalculateWindowRect(CPoint(0, 0), AREA, CPoint(100, 100), FIELD, 14).IsRectEmpty());
     m_ime.m_pImeUI = NULL;
     EXPECT_TRUE(m_ime.CalculateWindowRect(CPoint(0, 0), AREA, CPoint(100, 100), FIELD, 14).IsRectEmpty());
+    m_ime.m_pImeUI = pImage;
 }
 
 TEST_F(CImeUITest, ACandidatePageIsOneLineOfNumberedCandidates)
@@ -245,6 +252,10 @@ TEST_F(CImeUITest, CompositionAndResultTextsInTheCodePage)
         EXPECT_EQ(m_ime.GetCompositionText(), c.bTaken ? CString() : KA_932);
         EXPECT_EQ(m_ime.GetCandidateText(), c.bTaken ? CString() : CString("1:x  "));
         EXPECT_EQ(m_pEngine->CountCalls("OnKeyDown(1,"), c.bTaken ? 1 : 0);
+        // A text field takes the result once.
+        EXPECT_EQ(m_ime.TakeResultString(), c.sResult);
+        EXPECT_EQ(m_ime.TakeResultString(), CString());
+        EXPECT_EQ(m_ime.GetResultText(), CString());
     }
     // Other kinds of composition message change nothing.
     m_ime.OnImeComposition(NULL, VK_PROCESSKEY, GCS_CURSORPOS);
