@@ -18,6 +18,8 @@ target_sources(tkgame PRIVATE
   # text display, scroll bar
   ui/CUIControlTextDisplay.cpp
   ui/CUIControlScrollBar.cpp
+  ui/CTextDisplayLine.cpp
+  ui/CUIControlTextDisplay_Scroll.cpp
   # control factory and tables
   ui/CreateUIControl.cpp
   # shared in-game controls
