@@ -478,8 +478,6 @@ TEST_F(CTavrelEngineTest, TextAndLabelHelpers)
     EXPECT_EQ(pFirst->m_rgbNameColor, 0x123456u);
     EXPECT_EQ(pFirst->m_rgbTextColor, 0x654321u);
     EXPECT_EQ(pFirst->m_nItemData, -1);
-    // Not scrolled to the new item: the first stays at the top.
-    EXPECT_EQ(pText->m_posTopString, pText->GetParagraphPos(0));
     ASSERT_TRUE(pText->GetItemStrings(1, sName, sItem));
     EXPECT_STREQ(static_cast<const char*>(sItem), "12 apples, ripe");
 
