@@ -15,6 +15,7 @@ target_sources(tkgame PRIVATE
   ui/CUIControlEdit.cpp
   # multi-line edit field
   ui/CUIControlEditMultiLine.cpp
+  ui/CUIControlEditMultiLine_Keys.cpp
   # text display, scroll bar
   ui/CUIControlTextDisplay.cpp
   ui/CUIControlScrollBar.cpp
