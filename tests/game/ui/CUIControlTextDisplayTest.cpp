@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CUIManager.h"
 #include "TextTestBed.h"
 
 namespace {
@@ -475,7 +476,8 @@ TEST_F(CUIControlTextDisplayTest, DrawsTheVisibleLines)
         EXPECT_EQ(r.right, c.rExpected.right);
         EXPECT_EQ(r.bottom, c.rExpected.bottom);
     }
-    // Nothing to do without a redraw request or a force; a request is drawn twice.
+    // Nothing to do without a redraw request or a force; a request is drawn once per buffer of
+    // the page flip.
     pDisplay->m_nScrollOffset = 0;
     pDisplay->m_nRenderCount = 0;
     EXPECT_FALSE(pDisplay->NeedRender());
@@ -483,8 +485,11 @@ TEST_F(CUIControlTextDisplayTest, DrawsTheVisibleLines)
     pDisplay->InvalidateRect();
     EXPECT_TRUE(pDisplay->NeedRender());
     pDisplay->m_rClip = pDisplay->GetScreenRect();
-    EXPECT_TRUE(pDisplay->Render(FALSE));
-    EXPECT_TRUE(pDisplay->Render(FALSE));
+    const int nRedraws = CUIManager::GetRedrawCount();
+    ASSERT_GE(nRedraws, 1);
+    for (int n = 0; n < nRedraws; n++) {
+        EXPECT_TRUE(pDisplay->Render(FALSE)) << n;
+    }
     EXPECT_FALSE(pDisplay->Render(FALSE));
 }
 
