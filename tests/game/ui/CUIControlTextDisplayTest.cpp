@@ -533,6 +533,24 @@ TEST_F(CUIControlTextDisplayTest, DegenerateData)
         EXPECT_STREQ(static_cast<const char*>(sText), "one two");
     }
 
+    // A display of no size: every line fits its unsigned width, no line is visible, and the page
+    // moves by whole lines without a page's worth to keep.
+    CUIControlTextDisplay* pEmpty = AddDisplay(pPanel, DisplayRecord(nId++, 0, 0, 0, 0));
+    EXPECT_EQ(pEmpty->m_nVisibleLines, 0);
+    AddLines(pEmpty, 3);
+    pEmpty->DisplayString(CString("Bob"), CString(std::string(300, 'w').c_str()), 0, 0, -1, FALSE);
+    EXPECT_EQ(pEmpty->GetLineCount(), 4);
+    pEmpty->ScrollUp(0xFFFFFFFFu);
+    pEmpty->ScrollDown(0xFFFFFFFFu);
+    pEmpty->ScrollDown(1);
+    for (int n = 0; n < 30; n++) {
+        pEmpty->ActivateToolTip(FALSE);
+    }
+    EXPECT_GE(pEmpty->m_nTopString, 0);
+    EXPECT_LE(pEmpty->m_nTopString, 4);
+    pEmpty->OnLButtonUp(0, 0);
+    RenderAlone(pEmpty);
+
     // Many items at a large limit: the count stays at the limit and the top at the end.
     CUIControlTextDisplay* pDisplay = AddDisplay(pPanel, DisplayRecord(nId++, 0, 0, 200, 60));
     pDisplay->m_nMaxStrings = 32767;
