@@ -22,4 +22,9 @@ target_sources(tkgame PRIVATE
   ui/CreateUIControl.cpp
   # shared in-game controls
   ui/UIControlCreators_Shared.cpp
+  ui/CUIControlButtonSideBar.cpp
+  ui/CUIControlEncumbrance.cpp
+  ui/CUIControlButtonPortrait.cpp
+  ui/CUIControlButtonWorld.cpp
+  ui/CUIControlButtonHotArea.cpp
 )
