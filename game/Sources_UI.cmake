@@ -11,6 +11,10 @@ target_sources(tkgame PRIVATE
   ui/CUIControlButton.cpp
   ui/CUIControlSlider.cpp
   ui/CUIControlLabel.cpp
+  ui/CUIControlButton3State.cpp
+  ui/CUIControlButtonPress.cpp
+  ui/CUIControlButtonIcon.cpp
+  ui/CUIControlButtonAnimation.cpp
   # single-line edit field
   ui/CUIControlEdit.cpp
   # multi-line edit field

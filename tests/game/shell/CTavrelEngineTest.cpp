@@ -517,16 +517,21 @@ TEST_F(CTavrelEngineTest, TextAndLabelHelpers)
     EXPECT_STREQ(static_cast<const char*>(pText->m_aItems[1].sText), "12 apples, ripe");
 
     CUIPanel* pLabels
-        = AddPanel(screen, 5, 2, [](CUIPanel* p, DWORD nId) { return new CUIControlLabel(p, &Record<CHU_CONTROL_LABEL>(nId)); });
+        = AddPanel(screen, 5, 2, [](CUIPanel* p, DWORD nId) {
+              // Labels that apply colours (flag 0x0001): the highlight changes their font colour.
+              CHU_CONTROL_LABEL& record = Record<CHU_CONTROL_LABEL>(nId);
+              record.CHU_LABEL::nFlags = CUIControlLabel::FLAG_USE_COLORS;
+              return new CUIControlLabel(p, &record);
+          });
     CUIControlLabel* pLabel = static_cast<CUIControlLabel*>(pLabels->GetControl(1));
     CTavrelEngine::SetLabelText(pLabels, 1, "%d/%d", 3, 7);
     EXPECT_STREQ(static_cast<const char*>(pLabel->m_sText), "3/7");
     CTavrelEngine::SetLabelText(pLabels, 1, "%s", sLong.c_str());
     EXPECT_EQ(pLabel->m_sText.GetLength(), 4095);
     CTavrelEngine::SetLabelHighlight(pLabels, 1, TRUE);
-    EXPECT_EQ(pLabel->m_rgbForegroundColor, 0x0000FFu);
+    EXPECT_EQ(pLabel->m_vfFont.m_rgbForeground, 0x0000FFu);
     CTavrelEngine::SetLabelHighlight(pLabels, 1, FALSE);
-    EXPECT_EQ(pLabel->m_rgbForegroundColor, 0xFFFFFFu);
+    EXPECT_EQ(pLabel->m_vfFont.m_rgbForeground, 0xFFFFFFu);
 
     // No talk table is open: every string is empty.
     EXPECT_TRUE(CTavrelEngine::FetchString(20186).IsEmpty());
