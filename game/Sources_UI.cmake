@@ -19,9 +19,12 @@ target_sources(tkgame PRIVATE
   ui/CUIControlEdit.cpp
   # multi-line edit field
   ui/CUIControlEditMultiLine.cpp
+  ui/CUIControlEditMultiLine_Keys.cpp
   # text display, scroll bar
   ui/CUIControlTextDisplay.cpp
   ui/CUIControlScrollBar.cpp
+  ui/CTextDisplayLine.cpp
+  ui/CUIControlTextDisplay_Scroll.cpp
   # control factory and tables
   ui/CreateUIControl.cpp
   # shared in-game controls

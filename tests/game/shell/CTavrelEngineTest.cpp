@@ -506,15 +506,18 @@ TEST_F(CTavrelEngineTest, TextAndLabelHelpers)
     const std::string sLong(5000, 'x');
     CTavrelEngine::DisplayText(pText, "%s", sLong.c_str());
     CTavrelEngine::DisplayText(pText, "%d apples, %s", 12, "ripe");
-    ASSERT_EQ(pText->m_aItems.size(), 2u);
-    const CUIControlTextDisplay::SItem& item = pText->m_aItems[0];
-    EXPECT_EQ(item.sText.GetLength(), 4095);
-    EXPECT_TRUE(item.sName.IsEmpty());
-    EXPECT_EQ(item.rgbNameColor, 0x123456u);
-    EXPECT_EQ(item.rgbTextColor, 0x654321u);
-    EXPECT_EQ(item.nItemData, -1);
-    EXPECT_FALSE(item.bScrollToItem);
-    EXPECT_STREQ(static_cast<const char*>(pText->m_aItems[1].sText), "12 apples, ripe");
+    ASSERT_EQ(pText->m_nStrings, 2);
+    CString sName;
+    CString sItem;
+    ASSERT_TRUE(pText->GetItemStrings(0, sName, sItem));
+    EXPECT_EQ(sItem.GetLength(), 4095);
+    EXPECT_TRUE(sName.IsEmpty());
+    const CTextDisplayLine* pFirst = pText->m_plstStrings->GetLine(pText->GetParagraphPos(0));
+    EXPECT_EQ(pFirst->m_rgbNameColor, 0x123456u);
+    EXPECT_EQ(pFirst->m_rgbTextColor, 0x654321u);
+    EXPECT_EQ(pFirst->m_nItemData, -1);
+    ASSERT_TRUE(pText->GetItemStrings(1, sName, sItem));
+    EXPECT_STREQ(static_cast<const char*>(sItem), "12 apples, ripe");
 
     CUIPanel* pLabels
         = AddPanel(screen, 5, 2, [](CUIPanel* p, DWORD nId) {
