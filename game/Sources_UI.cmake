@@ -20,6 +20,10 @@ target_sources(tkgame PRIVATE
   ui/CUIControlScrollBar.cpp
   # control factory and tables
   ui/CreateUIControl.cpp
+  ui/UIControlTables_FrontEnd.cpp
+  ui/UIControlTables_World.cpp
+  ui/UIControlTables_Record.cpp
+  ui/UIControlStandIns.cpp
   # shared in-game controls
   ui/UIControlCreators_Shared.cpp
 )
