@@ -27,6 +27,10 @@ target_sources(tkgame PRIVATE
   ui/CUIControlTextDisplay_Scroll.cpp
   # control factory and tables
   ui/CreateUIControl.cpp
+  ui/UIControlTables_FrontEnd.cpp
+  ui/UIControlTables_World.cpp
+  ui/UIControlTables_Record.cpp
+  ui/UIControlStandIns.cpp
   # shared in-game controls
   ui/UIControlCreators_Shared.cpp
   ui/CUIControlButtonSideBar.cpp
