@@ -38,4 +38,5 @@ target_sources(tkgame PRIVATE
   ui/CUIControlButtonPortrait.cpp
   ui/CUIControlButtonWorld.cpp
   ui/CUIControlButtonHotArea.cpp
+  ui/CUIControlButtonWorldMessage.cpp
 )

@@ -14,6 +14,7 @@
 
 #include "CResRef.h"
 #include "CUIControlButton.h"
+#include "CUIControlTextDisplay.h"
 
 class CUIControlButtonHotArea : public CUIControlButton {
 public:
@@ -240,4 +241,13 @@ public:
 
     void OnMouseMove(int x, int y) override;
     BOOL OnLButtonDown(int x, int y) override;
+};
+
+// The journal's text: a click picks the entry under it (the journal screen's).
+class CUIControlTextDisplayJournal : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayJournal(CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo);
+    ~CUIControlTextDisplayJournal() override;
+
+    void OnItemClick(int x, int y) override;
 };

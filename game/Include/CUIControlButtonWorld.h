@@ -12,9 +12,9 @@
 
 #include "CResRef.h"
 #include "CUIControlButton.h"
+#include "CUIControlTextDisplay.h"
 
 class CScreenWorld;
-class CUIControlTextDisplay;
 
 class CUIControlButtonWorldAction : public CUIControlButton {
 public:
@@ -135,4 +135,19 @@ public:
 
     CResRef m_cResPicture;
     LONG m_nLine;
+};
+
+// The message windows' display, which doubles as the dialog's reply list: highlighting and the
+// choice act only while the world screen shows a dialog's replies.
+class CUIControlTextDisplayWorldMessages : public CUIControlTextDisplay {
+public:
+    // Without its own lines (the world screen shares one list between its windows); it takes
+    // mouse moves for the hover highlight.
+    CUIControlTextDisplayWorldMessages(CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo);
+    ~CUIControlTextDisplayWorldMessages() override;
+
+    void HighlightItem(POSITION pos) override;
+    void UnhighlightItem() override;
+    // Hands the reply's item data to the running dialog.
+    void OnItemSelected(LONG nItemData) override;
 };

@@ -288,3 +288,17 @@ BOOL CUIControlButtonInventoryPaperDoll::OnLButtonDown(int x, int y)
     RecordScreenAction(m_szClass, "OnLButtonDown", m_nID);
     return CUIControlButton::OnLButtonDown(x, y);
 }
+
+CUIControlTextDisplayJournal::CUIControlTextDisplayJournal(
+    CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo)
+    : CUIControlTextDisplay(pPanel, pControlInfo, TRUE)
+{
+}
+
+CUIControlTextDisplayJournal::~CUIControlTextDisplayJournal() = default;
+
+void CUIControlTextDisplayJournal::OnItemClick(int x, int y)
+{
+    RecordScreenAction("CUIControlTextDisplayJournal", "OnItemClick", m_nID);
+    CUIControlTextDisplay::OnItemClick(x, y);
+}

@@ -1,190 +1,202 @@
 // The creators of the shared in-game controls (see CreateUIControl.h): one per class name the
-// factory's tables use. Each reads the record kind its class needs; a record too short for it
-// gives NULL and one log line naming the CHU, the panel, the control and the record's length.
+// factory's tables use. Each reads the record kind its class needs and gives NULL for a record too
+// short for it (the factory names the record in its log line).
 #include "CreateUIControl.h"
 
+#include <new>
+
+#include "CEngine.h"
 #include "CResUI.h"
 #include "CUIControlButtonHotArea.h"
 #include "CUIControlButtonPortrait.h"
 #include "CUIControlButtonSideBar.h"
 #include "CUIControlButtonWorld.h"
 #include "CUIControlEncumbrance.h"
-#include "CUIManager.h"
 #include "CUIPanel.h"
-#include "TsLog.h"
+#include "CVidCell.h"
 #include "UIControlInfo.h"
 
 namespace {
 
-// One log line for a record too short for its class.
-void LogShortRecord(CUIPanel* pPanel, const CChuControl& controlInfo, const char* szClass)
-{
-    if (!g_bLoggingOn) {
-        return;
-    }
-    CString sChu;
-    DWORD nPanel = 0;
-    if (pPanel != NULL) {
-        nPanel = pPanel->m_nID;
-        if (pPanel->m_pManager != NULL) {
-            sChu = pPanel->m_pManager->m_cResRef.GetResRefStr();
-        }
-    }
-    const unsigned long nControl = controlInfo.GetSize() >= 4 ? static_cast<unsigned long>(controlInfo.GetId()) : 0xFFFFFFFFul;
-    g_logLine.Format("CHU %s: panel %lu control %lu: record of %lu bytes too short for %s\n",
-        static_cast<const char*>(sChu), static_cast<unsigned long>(nPanel), nControl,
-        static_cast<unsigned long>(controlInfo.GetSize()), szClass);
-    LogWrite(&g_logFile, &g_logLine);
-    LogFlush(&g_logFile);
-}
-
-// The button record of a control, or FALSE after the log line.
-BOOL ReadButton(CUIPanel* pPanel, const CChuControl& controlInfo, const char* szClass, CHU_CONTROL_BUTTON& record)
-{
-    if (ReadChuControlButton(controlInfo, record)) {
-        return TRUE;
-    }
-    LogShortRecord(pPanel, controlInfo, szClass);
-    return FALSE;
-}
-
-template <class T> CUIControlBase* CreateButton(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/, const char* szClass)
+template <class T> CUIControlBase* CreateButton(CUIPanel* pPanel, const CChuControl& controlInfo)
 {
     CHU_CONTROL_BUTTON record;
-    return ReadButton(pPanel, controlInfo, szClass, record) ? new T(pPanel, &record) : NULL;
+    return ReadUIControlRecord(controlInfo, record) ? new (std::nothrow) T(pPanel, &record) : NULL;
+}
+
+// A text display needs a text font that names a BAM.
+template <class T> CUIControlBase* CreateTextDisplay(CUIPanel* pPanel, const CChuControl& controlInfo)
+{
+    CHU_CONTROL_TEXTDISPLAY record;
+    if (!ReadUIControlRecord(controlInfo, record) || record.refTextFont.IsEmpty()) {
+        return NULL;
+    }
+    if (CEngine::pDimm != NULL && CEngine::pDimm->GetResID(record.refTextFont, CVidCell::RES_TYPE_BAM) == 0xFFFFFFFF) {
+        return NULL;
+    }
+    return new (std::nothrow) T(pPanel, &record);
 }
 
 } // namespace
 
 void RegisterSharedUIControls()
 {
-    RegisterUIControlCreator("CUIControlButtonSideBarWorld", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonSideBarWorld>(pPanel, controlInfo, args, "CUIControlButtonSideBarWorld");
+    RegisterUIControlCreator("CUIControlButtonSideBarWorld", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonSideBarWorld>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonSideBarMap", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonSideBarMap>(pPanel, controlInfo, args, "CUIControlButtonSideBarMap");
+    RegisterUIControlCreator("CUIControlButtonSideBarMap", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonSideBarMap>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonSideBarJournal", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonSideBarJournal>(pPanel, controlInfo, args, "CUIControlButtonSideBarJournal");
+    RegisterUIControlCreator("CUIControlButtonSideBarJournal", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonSideBarJournal>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonSideBarInventory", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonSideBarInventory>(pPanel, controlInfo, args, "CUIControlButtonSideBarInventory");
+    RegisterUIControlCreator("CUIControlButtonSideBarInventory", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonSideBarInventory>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonSideBarCharacter", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonSideBarCharacter>(pPanel, controlInfo, args, "CUIControlButtonSideBarCharacter");
+    RegisterUIControlCreator("CUIControlButtonSideBarCharacter", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonSideBarCharacter>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonSideBarWizSpell", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonSideBarWizSpell>(pPanel, controlInfo, args, "CUIControlButtonSideBarWizSpell");
+    RegisterUIControlCreator("CUIControlButtonSideBarWizSpell", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonSideBarWizSpell>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonSideBarPriestSpell", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonSideBarPriestSpell>(pPanel, controlInfo, args, "CUIControlButtonSideBarPriestSpell");
+    RegisterUIControlCreator("CUIControlButtonSideBarPriestSpell", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonSideBarPriestSpell>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonSideBarOptions", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonSideBarOptions>(pPanel, controlInfo, args, "CUIControlButtonSideBarOptions");
+    RegisterUIControlCreator("CUIControlButtonSideBarOptions", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonSideBarOptions>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonSideBarMultiPlayer", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonSideBarMultiPlayer>(pPanel, controlInfo, args, "CUIControlButtonSideBarMultiPlayer");
+    RegisterUIControlCreator("CUIControlButtonSideBarMultiPlayer", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonSideBarMultiPlayer>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonRest", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonRest>(pPanel, controlInfo, args, "CUIControlButtonRest");
+    RegisterUIControlCreator("CUIControlButtonRest", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonRest>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlEncumbrance", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlEncumbrance>(pPanel, controlInfo, args, "CUIControlEncumbrance");
+    RegisterUIControlCreator("CUIControlEncumbrance", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlEncumbrance>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonPortraitSelect", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonPortraitSelect>(pPanel, controlInfo, args, "CUIControlButtonPortraitSelect");
+    RegisterUIControlCreator("CUIControlButtonPortraitSelect", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonPortraitSelect>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonWorldPortrait", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonWorldPortrait>(pPanel, controlInfo, args, "CUIControlButtonWorldPortrait");
+    RegisterUIControlCreator("CUIControlButtonWorldPortrait", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWorldPortrait>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonWorldAction", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonWorldAction>(pPanel, controlInfo, args, "CUIControlButtonWorldAction");
+    RegisterUIControlCreator("CUIControlButtonWorldAction", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWorldAction>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonWorldToggleAI", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonWorldToggleAI>(pPanel, controlInfo, args, "CUIControlButtonWorldToggleAI");
+    RegisterUIControlCreator("CUIControlButtonWorldToggleAI", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWorldToggleAI>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonWorldSelectAll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonWorldSelectAll>(pPanel, controlInfo, args, "CUIControlButtonWorldSelectAll");
+    RegisterUIControlCreator("CUIControlButtonWorldSelectAll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWorldSelectAll>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonHotArea>(pPanel, controlInfo, args, "CUIControlButtonHotArea");
+    RegisterUIControlCreator("CUIControlButtonWorldMessageToMedium", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWorldMessageToMedium>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonMultiPlayerHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonMultiPlayerHotArea>(pPanel, controlInfo, args, "CUIControlButtonMultiPlayerHotArea");
+    RegisterUIControlCreator("CUIControlButtonWorldMessageToLarge", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWorldMessageToLarge>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharacterThiefSkillHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharacterThiefSkillHotArea>(pPanel, controlInfo, args, "CUIControlButtonCharacterThiefSkillHotArea");
+    RegisterUIControlCreator("CUIControlButtonWorldMessageLargeToMedium", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWorldMessageLargeToMedium>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharacterProfHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharacterProfHotArea>(pPanel, controlInfo, args, "CUIControlButtonCharacterProfHotArea");
+    RegisterUIControlCreator("CUIControlButtonWorldMessageToSmall", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWorldMessageToSmall>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharacterLevelUpHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharacterLevelUpHotArea>(pPanel, controlInfo, args, "CUIControlButtonCharacterLevelUpHotArea");
+    RegisterUIControlCreator("CUIControlButtonWorldMessageToVariant3", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWorldMessageToVariant3>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharGenProfHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharGenProfHotArea>(pPanel, controlInfo, args, "CUIControlButtonCharGenProfHotArea");
+    RegisterUIControlCreator("CUIControlButtonWorldMessageToVariant4", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWorldMessageToVariant4>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharGenAbilityHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharGenAbilityHotArea>(pPanel, controlInfo, args, "CUIControlButtonCharGenAbilityHotArea");
+    RegisterUIControlCreator("CUIControlButtonWorldDialogPicture", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWorldDialogPicture>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharGenThiefSkillHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharGenThiefSkillHotArea>(pPanel, controlInfo, args, "CUIControlButtonCharGenThiefSkillHotArea");
+    RegisterUIControlCreator("CUIControlButtonHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonHotArea>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonOptionsHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonOptionsHotArea>(pPanel, controlInfo, args, "CUIControlButtonOptionsHotArea");
+    RegisterUIControlCreator("CUIControlButtonMultiPlayerHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonMultiPlayerHotArea>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonPriestSpellLevelPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonPriestSpellLevelPrev>(pPanel, controlInfo, args, "CUIControlButtonPriestSpellLevelPrev");
+    RegisterUIControlCreator("CUIControlButtonCharacterThiefSkillHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharacterThiefSkillHotArea>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonPriestSpellLevelNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonPriestSpellLevelNext>(pPanel, controlInfo, args, "CUIControlButtonPriestSpellLevelNext");
+    RegisterUIControlCreator("CUIControlButtonCharacterProfHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharacterProfHotArea>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonWizSpellLevelPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonWizSpellLevelPrev>(pPanel, controlInfo, args, "CUIControlButtonWizSpellLevelPrev");
+    RegisterUIControlCreator("CUIControlButtonCharacterLevelUpHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharacterLevelUpHotArea>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonWizSpellLevelNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonWizSpellLevelNext>(pPanel, controlInfo, args, "CUIControlButtonWizSpellLevelNext");
+    RegisterUIControlCreator("CUIControlButtonCharGenProfHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharGenProfHotArea>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonJournalNote", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonJournalNote>(pPanel, controlInfo, args, "CUIControlButtonJournalNote");
+    RegisterUIControlCreator("CUIControlButtonCharGenAbilityHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharGenAbilityHotArea>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharacterPicture", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharacterPicture>(pPanel, controlInfo, args, "CUIControlButtonCharacterPicture");
+    RegisterUIControlCreator("CUIControlButtonCharGenThiefSkillHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharGenThiefSkillHotArea>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharacterPaperDoll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharacterPaperDoll>(pPanel, controlInfo, args, "CUIControlButtonCharacterPaperDoll");
+    RegisterUIControlCreator("CUIControlButtonOptionsHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonOptionsHotArea>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharacterPortraitPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharacterPortraitPrev>(pPanel, controlInfo, args, "CUIControlButtonCharacterPortraitPrev");
+    RegisterUIControlCreator("CUIControlButtonPriestSpellLevelPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonPriestSpellLevelPrev>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharacterPortraitNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharacterPortraitNext>(pPanel, controlInfo, args, "CUIControlButtonCharacterPortraitNext");
+    RegisterUIControlCreator("CUIControlButtonPriestSpellLevelNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonPriestSpellLevelNext>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonPortraitPreview", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonPortraitPreview>(pPanel, controlInfo, args, "CUIControlButtonPortraitPreview");
+    RegisterUIControlCreator("CUIControlButtonWizSpellLevelPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWizSpellLevelPrev>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharGenPicture", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharGenPicture>(pPanel, controlInfo, args, "CUIControlButtonCharGenPicture");
+    RegisterUIControlCreator("CUIControlButtonWizSpellLevelNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonWizSpellLevelNext>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharGenPortraitPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharGenPortraitPrev>(pPanel, controlInfo, args, "CUIControlButtonCharGenPortraitPrev");
+    RegisterUIControlCreator("CUIControlButtonJournalNote", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonJournalNote>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharGenPortraitNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharGenPortraitNext>(pPanel, controlInfo, args, "CUIControlButtonCharGenPortraitNext");
+    RegisterUIControlCreator("CUIControlButtonCharacterPicture", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharacterPicture>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonCharGenPaperDoll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonCharGenPaperDoll>(pPanel, controlInfo, args, "CUIControlButtonCharGenPaperDoll");
+    RegisterUIControlCreator("CUIControlButtonCharacterPaperDoll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharacterPaperDoll>(pPanel, controlInfo);
     });
-    RegisterUIControlCreator("CUIControlButtonInventoryPaperDoll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) {
-        return CreateButton<CUIControlButtonInventoryPaperDoll>(pPanel, controlInfo, args, "CUIControlButtonInventoryPaperDoll");
+    RegisterUIControlCreator("CUIControlButtonCharacterPortraitPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharacterPortraitPrev>(pPanel, controlInfo);
     });
+    RegisterUIControlCreator("CUIControlButtonCharacterPortraitNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharacterPortraitNext>(pPanel, controlInfo);
+    });
+    RegisterUIControlCreator("CUIControlButtonPortraitPreview", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonPortraitPreview>(pPanel, controlInfo);
+    });
+    RegisterUIControlCreator("CUIControlButtonCharGenPicture", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharGenPicture>(pPanel, controlInfo);
+    });
+    RegisterUIControlCreator("CUIControlButtonCharGenPortraitPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharGenPortraitPrev>(pPanel, controlInfo);
+    });
+    RegisterUIControlCreator("CUIControlButtonCharGenPortraitNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharGenPortraitNext>(pPanel, controlInfo);
+    });
+    RegisterUIControlCreator("CUIControlButtonCharGenPaperDoll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonCharGenPaperDoll>(pPanel, controlInfo);
+    });
+    RegisterUIControlCreator("CUIControlButtonInventoryPaperDoll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+        return CreateButton<CUIControlButtonInventoryPaperDoll>(pPanel, controlInfo);
+    });
+    RegisterUIControlCreator("CUIControlTextDisplayWorldMessages",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateTextDisplay<CUIControlTextDisplayWorldMessages>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlTextDisplayJournal",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateTextDisplay<CUIControlTextDisplayJournal>(pPanel, controlInfo);
+        });
     // The side: n[0] 1 for the left side bar (panel 0), 0 for the right one (panel 1).
     RegisterUIControlCreator("CUIControlButtonWorldSideBarToggle",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args) -> CUIControlBase* {
             CHU_CONTROL_BUTTON record;
-            if (!ReadButton(pPanel, controlInfo, "CUIControlButtonWorldSideBarToggle", record)) {
+            if (!ReadUIControlRecord(controlInfo, record)) {
                 return NULL;
             }
-            return new CUIControlButtonWorldSideBarToggle(pPanel, &record, args.n[0] != 0);
+            return new (std::nothrow) CUIControlButtonWorldSideBarToggle(pPanel, &record, args.n[0] != 0);
         });
 }
