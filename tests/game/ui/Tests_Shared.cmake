@@ -1,1 +1,3 @@
 # The interface framework's tests: Shared (add target_sources(game_tests PRIVATE ui/<File>.cpp) lines).
+target_sources(game_tests PRIVATE ui/SharedControlsFixture.cpp)
+target_sources(game_tests PRIVATE ui/CUIControlButtonSideBarTest.cpp)
