@@ -1,3 +1,4 @@
 # The interface framework's tests: Shared (add target_sources(game_tests PRIVATE ui/<File>.cpp) lines).
 target_sources(game_tests PRIVATE ui/SharedControlsFixture.cpp)
 target_sources(game_tests PRIVATE ui/CUIControlButtonSideBarTest.cpp)
+target_sources(game_tests PRIVATE ui/CUIControlButtonPortraitTest.cpp)
