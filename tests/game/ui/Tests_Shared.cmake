@@ -2,3 +2,4 @@
 target_sources(game_tests PRIVATE ui/SharedControlsFixture.cpp)
 target_sources(game_tests PRIVATE ui/CUIControlButtonSideBarTest.cpp)
 target_sources(game_tests PRIVATE ui/CUIControlButtonPortraitTest.cpp)
+target_sources(game_tests PRIVATE ui/CUIControlButtonWorldTest.cpp)
