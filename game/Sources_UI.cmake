@@ -39,4 +39,5 @@ target_sources(tkgame PRIVATE
   ui/CUIControlButtonWorld.cpp
   ui/CUIControlButtonHotArea.cpp
   ui/CUIControlButtonWorldMessage.cpp
+  ui/CUIControlEditConsole.cpp
 )
