@@ -107,6 +107,10 @@ struct SLoadingWorld {
         WriteFile("dialog.tlk", std::vector<BYTE>(out.Buffer().begin(), out.Buffer().end()));
 
         pApp = std::make_unique<CTavrelTessel>();
+        // The constructor lays the screen out for the ini's resolution (800 x 600 without one);
+        // the surfaces here are 640 x 480, and a frame placed for a larger screen would not lock.
+        CVidMode::SCREENWIDTH = WIDTH;
+        CVidMode::SCREENHEIGHT = HEIGHT;
         pApp->cDimm.AddDirectory(CString(".\\override\\"), FALSE);
         pApp->CTessel::Init();
         pApp->m_cTlkTable.AddTlkFile(CString((folder.Path() + "/dialog.tlk").c_str()), 0, 0, TRUE);

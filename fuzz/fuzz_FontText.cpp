@@ -34,6 +34,7 @@
 #include "FontBamBuilder.h"
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
+#include "FuzzSurface.h"
 #include "FuzzTessel.h"
 #include "win32/TestHooks.h"
 
@@ -115,8 +116,7 @@ struct SWorld {
     CFontFuzzTessel* pTessel;
     CEngine* pEngine;
     CVidOmn* pMode;
-    LPDIRECTDRAW apDraw[3];
-    LPDIRECTDRAWSURFACE aapSurfaces[3][1];
+    SFuzzDepth aDepths[3];
 };
 
 SWorld& World()
@@ -129,19 +129,9 @@ SWorld& World()
         w.pEngine->pVidMode = w.pMode;
         w.pTessel->m_pActiveEngine = w.pEngine;
         for (int i = 0; i < 3; i++) {
-            DDSURFACEDESC desc;
-            memset(&desc, 0, sizeof(desc));
-            desc.dwSize = sizeof(desc);
-            desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-            desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-            desc.dwWidth = SURFACE_WIDTH;
-            desc.dwHeight = SURFACE_HEIGHT;
-            if (DirectDrawCreate(nullptr, &w.apDraw[i], nullptr) != DD_OK
-                || w.apDraw[i]->SetDisplayMode(640, 480, static_cast<DWORD>(16 + 8 * i)) != DD_OK
-                || w.apDraw[i]->CreateSurface(&desc, &w.aapSurfaces[i][0], nullptr) != DD_OK) {
-                fprintf(stderr, "DirectDraw set-up failed\n");
-                std::abort();
-            }
+            w.aDepths[i].pDraw = FuzzMakeDraw(static_cast<DWORD>(16 + 8 * i));
+            w.aDepths[i].aSurfaces[CVIDOMN_SURFACE_BACK]
+                = FuzzMakeSurface(w.aDepths[i].pDraw, SURFACE_WIDTH, SURFACE_HEIGHT);
         }
         return w;
     }();
@@ -151,47 +141,13 @@ SWorld& World()
 // The surface's bytes, row after row; with bFill first written with a canary pattern.
 std::vector<BYTE> SurfaceBytes(LPDIRECTDRAWSURFACE pSurface, int nBytes, bool bFill)
 {
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    if (pSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) {
-        fprintf(stderr, "Lock failed\n");
-        std::abort();
-    }
-    const size_t nRow = static_cast<size_t>(SURFACE_WIDTH) * static_cast<size_t>(nBytes);
-    std::vector<BYTE> a(nRow * SURFACE_HEIGHT);
-    for (LONG y = 0; y < SURFACE_HEIGHT; y++) {
-        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch;
-        for (size_t i = 0; bFill && i < nRow; i++) {
-            pRow[i] = static_cast<BYTE>(CANARY + 7 * (i + static_cast<size_t>(y)));
-        }
-        memcpy(&a[static_cast<size_t>(y) * nRow], pRow, nRow);
-    }
-    pSurface->Unlock(desc.lpSurface);
-    return a;
+    return FuzzSurfaceBytes(pSurface, SURFACE_WIDTH, SURFACE_HEIGHT, nBytes, bFill);
 }
 
 void SetDepth(int nBits)
 {
     SWorld& world = World();
-    world.pMode->pSurfaces = world.aapSurfaces[(nBits - 16) / 8];
-    world.pMode->m_nSurfaces = 1;
-    DDPIXELFORMAT format;
-    memset(&format, 0, sizeof(format));
-    format.dwSize = sizeof(format);
-    format.dwRGBBitCount = static_cast<DWORD>(nBits);
-    if (nBits == 16) {
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-    } else {
-        format.dwRBitMask = 0xFF0000;
-        format.dwGBitMask = 0x00FF00;
-        format.dwBBitMask = 0x0000FF;
-    }
-    world.pMode->SetPixelFormat(format);
-    world.pMode->m_dwColorKey = world.pMode->m_dwGBitMask;
-    world.pTessel->cVideo.m_nBitsPerPixel = static_cast<WORD>(nBits);
+    FuzzUseSurfaces(world.pTessel, world.pMode, world.aDepths[(nBits - 16) / 8], nBits);
 }
 
 SHORT Signed16(const uint8_t* p)

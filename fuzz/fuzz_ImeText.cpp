@@ -60,8 +60,7 @@ const DWORD FX_SIZE = 256;
 struct SDisplay {
     CEngine* pEngine = nullptr;
     CVidOmn* pMode = nullptr;
-    LPDIRECTDRAW apDraw[3] = {};
-    LPDIRECTDRAWSURFACE aapSurfaces[3][CVIDOMN_SURFACE_FX + 1] = {};
+    SFuzzDepth aDepths[3];
     CPlaced<CResMosaic>* pBackground = nullptr;
     CPlaced<CResCell>* pFont = nullptr;
 };
@@ -76,13 +75,10 @@ SDisplay& Display()
         s_pApp->m_pActiveEngine = d->pEngine;
         const int aBits[3] = { 16, 24, 32 };
         for (int i = 0; i < 3; ++i) {
-            if (DirectDrawCreate(nullptr, &d->apDraw[i], nullptr) != DD_OK
-                || d->apDraw[i]->SetDisplayMode(640, 480, static_cast<DWORD>(aBits[i])) != DD_OK) {
-                fprintf(stderr, "DirectDraw set-up failed\n");
-                std::abort();
-            }
-            d->aapSurfaces[i][CVIDOMN_SURFACE_BACK] = FuzzMakeSurface(d->apDraw[i], SURFACE_WIDTH, SURFACE_HEIGHT);
-            d->aapSurfaces[i][CVIDOMN_SURFACE_FX] = FuzzMakeSurface(d->apDraw[i], FX_SIZE, FX_SIZE);
+            SFuzzDepth& depth = d->aDepths[i];
+            depth.pDraw = FuzzMakeDraw(static_cast<DWORD>(aBits[i]));
+            depth.aSurfaces[CVIDOMN_SURFACE_BACK] = FuzzMakeSurface(depth.pDraw, SURFACE_WIDTH, SURFACE_HEIGHT);
+            depth.aSurfaces[CVIDOMN_SURFACE_FX] = FuzzMakeSurface(depth.pDraw, FX_SIZE, FX_SIZE);
         }
         const std::vector<BYTE> aMos = MosBuilder::ImeUI().Bytes();
         d->pBackground = new CPlaced<CResMosaic>(aMos.data(), aMos.size());
@@ -99,45 +95,14 @@ SDisplay& Display()
 void UseDepth(int nIndex)
 {
     SDisplay& d = Display();
-    const int nBits = 16 + 8 * nIndex;
-    DDPIXELFORMAT format;
-    memset(&format, 0, sizeof(format));
-    format.dwSize = sizeof(format);
-    format.dwRGBBitCount = static_cast<DWORD>(nBits);
-    format.dwRBitMask = nBits == 16 ? 0xF800 : 0xFF0000;
-    format.dwGBitMask = nBits == 16 ? 0x07E0 : 0x00FF00;
-    format.dwBBitMask = nBits == 16 ? 0x001F : 0x0000FF;
-    d.pMode->SetPixelFormat(format);
-    d.pMode->m_dwColorKey = d.pMode->m_dwGBitMask;
-    DDCOLORKEY key = { d.pMode->m_dwColorKey, d.pMode->m_dwColorKey };
-    d.aapSurfaces[nIndex][CVIDOMN_SURFACE_FX]->SetColorKey(DDCKEY_SRCBLT, &key);
-    d.pMode->pSurfaces = d.aapSurfaces[nIndex];
-    d.pMode->m_nSurfaces = CVIDOMN_SURFACE_FX + 1;
-    s_pApp->cVideo.m_nBitsPerPixel = static_cast<WORD>(nBits);
+    FuzzUseSurfaces(s_pApp, d.pMode, d.aDepths[nIndex], 16 + 8 * nIndex);
 }
 
 // The back surface's bytes, row after row; with bFill first written with a canary pattern.
 std::vector<BYTE> BackBytes(int nBytes, bool bFill)
 {
-    LPDIRECTDRAWSURFACE pSurface = Display().pMode->pSurfaces[CVIDOMN_SURFACE_BACK];
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    if (pSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) {
-        fprintf(stderr, "Lock failed\n");
-        std::abort();
-    }
-    const size_t nRow = static_cast<size_t>(SURFACE_WIDTH) * static_cast<size_t>(nBytes);
-    std::vector<BYTE> a(nRow * SURFACE_HEIGHT);
-    for (LONG y = 0; y < SURFACE_HEIGHT; y++) {
-        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch;
-        for (size_t i = 0; bFill && i < nRow; i++) {
-            pRow[i] = static_cast<BYTE>(0xC5 + 7 * (i + static_cast<size_t>(y)));
-        }
-        memcpy(&a[static_cast<size_t>(y) * nRow], pRow, nRow);
-    }
-    pSurface->Unlock(desc.lpSurface);
-    return a;
+    return FuzzSurfaceBytes(
+        Display().pMode->pSurfaces[CVIDOMN_SURFACE_BACK], SURFACE_WIDTH, SURFACE_HEIGHT, nBytes, bFill);
 }
 
 // The window drawn with the texts at the place the bytes give, at every depth.

@@ -37,7 +37,6 @@ namespace {
 const LONG SURFACE_WIDTH = 200; // the target surface; rClip lies inside it
 const LONG SURFACE_HEIGHT = 150;
 const DWORD FX_SIZE = 256; // the FX surface of the 2D mode
-const BYTE CANARY = 0xC5;
 const size_t PARAM_BYTES = 12;
 
 struct SParams {
@@ -78,111 +77,26 @@ SParams ReadParams(const BYTE* p)
     return params;
 }
 
-// The surfaces of one depth: the target as surface 0, the FX surface at its index.
-struct SDepth {
-    LPDIRECTDRAW pDraw = nullptr;
-    LPDIRECTDRAWSURFACE aSurfaces[CVIDOMN_SURFACE_FX + 1] = {};
-};
-
-struct SWorld {
-    CFuzzTessel* pTessel;
-    CEngine* pEngine;
-    CVidOmn* pMode;
-    std::map<int, SDepth> depths;
-};
-
-// Made once and kept for the life of the process (never destroyed, so that the surfaces stay
-// reachable and the leak check at exit passes over them).
-SWorld& World()
-{
-    static SWorld* pWorld = [] {
-        SWorld* w = new SWorld();
-        w->pTessel = new CFuzzTessel();
-        w->pMode = new CVidOmn();
-        w->pEngine = new CEngine();
-        w->pEngine->pVidMode = w->pMode;
-        w->pTessel->m_pActiveEngine = w->pEngine;
-        return w;
-    }();
-    return *pWorld;
-}
-
+// The mode draws on the surfaces of nBits bits (target and FX surface), made on first use.
 void UseDepth(int nBits)
 {
-    SWorld& world = World();
-    SDepth& d = world.depths[nBits];
+    static std::map<int, SFuzzDepth>* pDepths = new std::map<int, SFuzzDepth>();
+    SFuzzDepth& d = (*pDepths)[nBits];
     if (d.pDraw == nullptr) {
-        if (DirectDrawCreate(nullptr, &d.pDraw, nullptr) != DD_OK) {
-            fprintf(stderr, "DirectDrawCreate failed\n");
-            std::abort();
-        }
-        if (d.pDraw->SetDisplayMode(640, 480, static_cast<DWORD>(nBits)) != DD_OK) {
-            fprintf(stderr, "SetDisplayMode failed\n");
-            std::abort();
-        }
+        d.pDraw = FuzzMakeDraw(static_cast<DWORD>(nBits));
         d.aSurfaces[CVIDOMN_SURFACE_BACK] = FuzzMakeSurface(d.pDraw, SURFACE_WIDTH, SURFACE_HEIGHT);
         d.aSurfaces[CVIDOMN_SURFACE_FX] = FuzzMakeSurface(d.pDraw, FX_SIZE, FX_SIZE);
     }
-    DDPIXELFORMAT format;
-    memset(&format, 0, sizeof(format));
-    format.dwSize = sizeof(format);
-    format.dwRGBBitCount = static_cast<DWORD>(nBits);
-    if (nBits == 16) {
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-    } else {
-        format.dwRBitMask = 0xFF0000;
-        format.dwGBitMask = 0x00FF00;
-        format.dwBBitMask = 0x0000FF;
-    }
-    world.pMode->SetPixelFormat(format);
-    world.pMode->m_dwColorKey = world.pMode->m_dwGBitMask;
-    DDCOLORKEY key = { world.pMode->m_dwColorKey, world.pMode->m_dwColorKey };
-    d.aSurfaces[CVIDOMN_SURFACE_FX]->SetColorKey(DDCKEY_SRCBLT, &key);
-    world.pMode->pSurfaces = d.aSurfaces;
-    world.pMode->m_nSurfaces = CVIDOMN_SURFACE_FX + 1;
-    world.pTessel->cVideo.m_nBitsPerPixel = static_cast<WORD>(nBits);
+    SFuzzDrawWorld& world = FuzzDrawWorld();
+    FuzzUseSurfaces(world.pTessel, world.pMode, d, nBits);
 }
 
-// The target surface's bytes, row after row (w x bytes per pixel each).
-std::vector<BYTE> ReadTarget(int nBytes)
+// The target surface's bytes, row after row (w x bytes per pixel each); with bFill, each byte
+// first set to its canary value.
+std::vector<BYTE> TargetBytes(int nBytes, bool bFill)
 {
-    LPDIRECTDRAWSURFACE pSurface = World().pMode->pSurfaces[CVIDOMN_SURFACE_BACK];
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    std::vector<BYTE> a(static_cast<size_t>(SURFACE_WIDTH) * SURFACE_HEIGHT * nBytes);
-    if (pSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) {
-        fprintf(stderr, "Lock failed\n");
-        std::abort();
-    }
-    const size_t nRow = static_cast<size_t>(SURFACE_WIDTH) * nBytes;
-    for (LONG y = 0; y < SURFACE_HEIGHT; y++) {
-        memcpy(&a[y * nRow], static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch, nRow);
-    }
-    pSurface->Unlock(desc.lpSurface);
-    return a;
-}
-
-void FillTarget(int nBytes)
-{
-    LPDIRECTDRAWSURFACE pSurface = World().pMode->pSurfaces[CVIDOMN_SURFACE_BACK];
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    if (pSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) {
-        fprintf(stderr, "Lock failed\n");
-        std::abort();
-    }
-    const size_t nRow = static_cast<size_t>(SURFACE_WIDTH) * nBytes;
-    for (LONG y = 0; y < SURFACE_HEIGHT; y++) {
-        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch;
-        for (size_t i = 0; i < nRow; i++) {
-            pRow[i] = static_cast<BYTE>(CANARY + 7 * (i + y));
-        }
-    }
-    pSurface->Unlock(desc.lpSurface);
+    return FuzzSurfaceBytes(
+        FuzzDrawWorld().pMode->pSurfaces[CVIDOMN_SURFACE_BACK], SURFACE_WIDTH, SURFACE_HEIGHT, nBytes, bFill);
 }
 
 void DrawAll(CResMosaic& res, const SParams& params)
@@ -197,8 +111,7 @@ void DrawAll(CResMosaic& res, const SParams& params)
     for (int nBits : { 16, 24, 32 }) {
         const int nBytes = nBits / 8;
         UseDepth(nBits);
-        FillTarget(nBytes);
-        const std::vector<BYTE> aBefore = ReadTarget(nBytes);
+        const std::vector<BYTE> aBefore = TargetBytes(nBytes, true);
         for (BOOL bDouble : { FALSE, params.bDouble }) {
             mosaic.m_bDoubleSize = bDouble;
             const LONG nDemands = res.GetDemands();
@@ -209,7 +122,7 @@ void DrawAll(CResMosaic& res, const SParams& params)
             const BOOL bDrawn = mosaic.Render(
                 CVIDOMN_SURFACE_BACK, params.x, params.y, params.rSrc, params.rClip, params.dwFlags, FALSE);
             Check(res.GetDemands() == nDemands);
-            const std::vector<BYTE> aAfter = ReadTarget(nBytes);
+            const std::vector<BYTE> aAfter = TargetBytes(nBytes, false);
             const RECT& r = params.rClip;
             for (LONG y = 0; y < SURFACE_HEIGHT; y++) {
                 for (LONG x = 0; x < SURFACE_WIDTH; x++) {
@@ -268,7 +181,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     // The memory surfaces need no screen.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    World();
+    FuzzDrawWorld();
     const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);
     if (!sCorpus.empty()) {
         AddSeeds(sCorpus);

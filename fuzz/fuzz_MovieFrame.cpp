@@ -40,7 +40,6 @@ namespace {
 
 const LONG SURFACE_WIDTH = 200;
 const LONG SURFACE_HEIGHT = 150;
-const BYTE CANARY = 0xC5;
 const size_t PARAM_BYTES = 20;
 const size_t PALETTE_BYTES = 768;
 
@@ -79,32 +78,11 @@ SParams ReadParams(const BYTE* p)
     return params;
 }
 
-// The surfaces of one depth: the target as surface 0.
-struct SDepth {
-    LPDIRECTDRAW pDraw = nullptr;
-    LPDIRECTDRAWSURFACE aSurfaces[CVIDOMN_SURFACE_FX + 1] = {};
-};
-
-struct SWorld {
-    CFuzzTessel* pTessel;
-    CEngine* pEngine;
-    CVidOmn* pMode;
-    std::map<int, SDepth> depths;
-};
-
-// Made once and kept for the life of the process.
-SWorld& World()
+// The surfaces of each depth, made on first use (5-6-5 and 5-5-5 count as two depths).
+std::map<int, SFuzzDepth>& Depths()
 {
-    static SWorld* pWorld = [] {
-        SWorld* w = new SWorld();
-        w->pTessel = new CFuzzTessel();
-        w->pMode = new CVidOmn();
-        w->pEngine = new CEngine();
-        w->pEngine->pVidMode = w->pMode;
-        w->pTessel->m_pActiveEngine = w->pEngine;
-        return w;
-    }();
-    return *pWorld;
+    static std::map<int, SFuzzDepth>* pDepths = new std::map<int, SFuzzDepth>();
+    return *pDepths;
 }
 
 int Bits(int nDepth)
@@ -112,21 +90,16 @@ int Bits(int nDepth)
     return nDepth <= 1 ? 16 : nDepth == 2 ? 24 : 32;
 }
 
+// The mode draws on the depth's surfaces. Only the surface's own pixel format matters here: the
+// show-frame functions read the surface's masks.
 void UseDepth(int nDepth)
 {
-    SWorld& world = World();
-    SDepth& d = world.depths[nDepth];
+    SFuzzDrawWorld& world = FuzzDrawWorld();
+    SFuzzDepth& d = Depths()[nDepth];
     const int nBits = Bits(nDepth);
     if (d.pDraw == nullptr) {
         PlDDrawSetRgb555(nDepth == 1);
-        if (DirectDrawCreate(nullptr, &d.pDraw, nullptr) != DD_OK) {
-            fprintf(stderr, "DirectDrawCreate failed\n");
-            std::abort();
-        }
-        if (d.pDraw->SetDisplayMode(640, 480, static_cast<DWORD>(nBits)) != DD_OK) {
-            fprintf(stderr, "SetDisplayMode failed\n");
-            std::abort();
-        }
+        d.pDraw = FuzzMakeDraw(static_cast<DWORD>(nBits));
         d.aSurfaces[CVIDOMN_SURFACE_BACK] = FuzzMakeSurface(d.pDraw, SURFACE_WIDTH, SURFACE_HEIGHT);
         PlDDrawSetRgb555(FALSE);
     }
@@ -135,35 +108,12 @@ void UseDepth(int nDepth)
     world.pTessel->cVideo.m_nBitsPerPixel = static_cast<WORD>(nBits);
 }
 
-LPDIRECTDRAWSURFACE Target()
-{
-    return World().pMode->pSurfaces[CVIDOMN_SURFACE_BACK];
-}
-
-// The target's bytes, row after row (w x bytes per pixel each); with pFill, each byte first set
+// The target's bytes, row after row (w x bytes per pixel each); with bFill, each byte first set
 // to its canary value.
 std::vector<BYTE> Access(int nBytes, bool bFill)
 {
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    std::vector<BYTE> a(static_cast<size_t>(SURFACE_WIDTH) * SURFACE_HEIGHT * nBytes);
-    if (Target()->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) {
-        fprintf(stderr, "Lock failed\n");
-        std::abort();
-    }
-    const size_t nRow = static_cast<size_t>(SURFACE_WIDTH) * nBytes;
-    for (LONG y = 0; y < SURFACE_HEIGHT; y++) {
-        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch;
-        if (bFill) {
-            for (size_t i = 0; i < nRow; i++) {
-                pRow[i] = static_cast<BYTE>(CANARY + 7 * (i + y));
-            }
-        }
-        memcpy(&a[y * nRow], pRow, nRow);
-    }
-    Target()->Unlock(desc.lpSurface);
-    return a;
+    return FuzzSurfaceBytes(
+        FuzzDrawWorld().pMode->pSurfaces[CVIDOMN_SURFACE_BACK], SURFACE_WIDTH, SURFACE_HEIGHT, nBytes, bFill);
 }
 
 // The OpenGL entries: they do nothing.
@@ -234,7 +184,7 @@ void Draw(const SParams& params, const std::vector<BYTE>& aPalette, std::vector<
     // The OpenGL form stages the same rectangle in tiles.
     g_tavrelGL = STavrelGL { NoClear, NoCap, NoBind, NoTexParameter, NoPixelStore, NoTexParameter, NoCap,
         NoColor, NoSubImage, NoImage, NoBegin, NoCoord, NoVertex, NoEnd, NoError };
-    World().pTessel->cVideo.m_bBackwardsCompatible3d = params.bBackwardsCompatible;
+    FuzzDrawWorld().pTessel->cVideo.m_bBackwardsCompatible3d = params.bBackwardsCompatible;
     CTavrelProjector::MovieShowFrameGL(aFrame.data(), params.nPitch, params.nRows, params.nSrcX, params.nSrcY,
         params.nWidth, params.nHeight, params.nDstX, params.nDstY, params.bHiColor);
 }
@@ -319,7 +269,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     // The memory surfaces need no screen.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    World();
+    FuzzDrawWorld();
     const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);
     if (!sCorpus.empty()) {
         AddSeeds(sCorpus);

@@ -5,6 +5,7 @@ target_sources(tessel PRIVATE
   CTessel_Arguments.cpp
   CTessel_Virtuals.cpp
   CGameLoopBody.cpp
+  CResourceLoopBody.cpp
   CEngine.cpp
   CEngineTimer.cpp
   CKeyInfo.cpp

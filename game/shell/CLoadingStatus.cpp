@@ -62,19 +62,25 @@ LONG NonNegative(LONG n)
 // ----- What the screen reads and calls of the game session, the world screen, the cursor and
 // the network layer that their stand-ins do not offer yet -----
 
-// TEMPORARY (replaced by issue 22): COmnCursor::SetCursor, its visible flag and ApplyToVidMode;
-// until the cursor stand-in has them the visible flag goes straight to the active video mode.
+// The pointer: cursor nCursor, the cursor object's visible flag, applied to the active video
+// mode (which picks the pressed variant while a button is held). Without a cursor object the
+// visible flag goes straight to the video mode.
 void SetPointer(INT nCursor, BOOL bForce, BOOL bVisible)
 {
     if (g_pTavrelTessel == NULL) {
         return;
     }
-    if (g_pTavrelTessel->m_pObjectCursor != NULL) {
-        g_pTavrelTessel->m_pObjectCursor->SetCursor(nCursor, bForce, -1);
+    CVidMode* pMode = g_pTavrelTessel->GetCurrentVideoMode();
+    COmnCursor* pCursor = g_pTavrelTessel->m_pObjectCursor;
+    if (pCursor == NULL) {
+        if (pMode != NULL) {
+            pMode->m_bPointerVisible = bVisible;
+        }
+        return;
     }
-    if (CVidMode* pMode = g_pTavrelTessel->GetCurrentVideoMode()) {
-        pMode->m_bPointerVisible = bVisible;
-    }
+    pCursor->SetCursor(nCursor, bForce, -1);
+    pCursor->m_bVisible = bVisible;
+    pCursor->ApplyToVidMode(pMode);
 }
 
 // TEMPORARY (replaced by issue 21): the game's loading-screen number, its custom loading picture
@@ -89,11 +95,15 @@ void GetLoadingScreen(COmnGame* pGame, INT& nNumber, CResRef& customPicture, BOO
 // TEMPORARY (replaced by issue 21): COmnGame::SynchronousUpdate.
 void GameSynchronousUpdate(COmnGame* /*pGame*/) { }
 
-// TEMPORARY (replaced by issue 21): whether a game is set up and its input mode.
-BOOL GetGameInputMode(COmnGame* /*pGame*/, DWORD& dwInputMode)
+// Whether a game is set up, and its input mode.
+BOOL GetGameInputMode(COmnGame* pGame, DWORD& dwInputMode)
 {
-    dwInputMode = 0;
-    return FALSE;
+    if (pGame == NULL) {
+        dwInputMode = 0;
+        return FALSE;
+    }
+    dwInputMode = pGame->GetGameSave().m_mode;
+    return pGame->m_bGameLoaded;
 }
 
 // TEMPORARY (replaced by issue 20): the game's visible area with its sound and weather steps
@@ -108,9 +118,15 @@ BOOL HasVisibleArea(COmnGame* /*pGame*/)
 // ResetWeather(FALSE), the area's music delay 80 ticks and its music-started flag cleared.
 void ResetAreaSound(COmnGame* /*pGame*/, BOOL /*bLoading*/) { }
 
-// TEMPORARY (replaced by issue 22): CScreenWorld::DisplayTextColored and DisplayText into the
-// world screen's message window.
-void ShowHintInWorldScreen(CScreenWorld* /*pWorld*/, const CString& /*sHint*/, COLORREF /*rgbText*/) { }
+// The hint into the world screen's message window without a speaker, then an empty line.
+void ShowHintInWorldScreen(CScreenWorld* pWorld, const CString& sHint, COLORREF rgbText)
+{
+    if (pWorld == NULL) {
+        return;
+    }
+    pWorld->DisplayTextColored(CString(), sHint, RGB(0, 0, 0), rgbText, -1, FALSE);
+    pWorld->DisplayText(CString(), CString(), -1, FALSE);
+}
 
 // The active screen's interface is drawn again in full.
 void InvalidateActiveScreen(CEngine* pEngine)

@@ -2,6 +2,7 @@
 #include "CTavrelTessel.h"
 
 #include "CGameLoopBody.h"
+#include "CResourceLoopBody.h"
 #include "win32/Kernel.h"
 #include "win32/Thread.h"
 
@@ -39,15 +40,7 @@ void CTavrelTessel::AsynchronousUpdate(UINT uTimerId, UINT uMsg, DWORD dwUser, D
 
 void CTavrelTessel::ResourceThreadLoop()
 {
-    RegisterThread();
-    while (!m_bExitResourceThread) {
-        ParkIfFrozen();
-        cDimm.AsynchronousUpdate();
-        // Every asynchronous update resumes the thread.
-        if (!m_bExitResourceThread) {
-            SuspendThread(GetCurrentThread());
-        }
-    }
+    CResourceLoopBody(*this).Run();
 }
 
 void CTavrelTessel::NetworkThreadLoop()

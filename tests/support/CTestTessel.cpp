@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CGameLoopBody.h"
+#include "CResourceLoopBody.h"
 #include "CStandInLog.h"
 #include "CTestEngine.h"
 #include "TavrelResTypes.h"
@@ -110,15 +111,7 @@ void CTestTessel::Init()
 
 void CTestTessel::ResourceThreadLoop()
 {
-    RegisterThread();
-    while (!m_bExitResourceThread) {
-        ParkIfFrozen();
-        cDimm.AsynchronousUpdate();
-        // The asynchronous update resumes the thread every update.
-        if (!m_bExitResourceThread) {
-            SuspendThread(GetCurrentThread());
-        }
-    }
+    CResourceLoopBody(*this).Run();
 }
 
 void CTestTessel::NetworkThreadLoop()

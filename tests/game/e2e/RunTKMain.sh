@@ -129,6 +129,9 @@ wait_started() {
   nCursor=$(grep -En "$CURSOR_LINE" "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
   nStart=$(grep -En 'activated, menu mode 0' "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
   [ "$nCursor" -lt "$nStart" ] || fail "the start screen was activated before the cursors were loaded"
+  # Its first tick opens the campaign choice over the main menu.
+  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 7' 10 \
+    || fail "the start screen did not open the campaign choice (popup 7) within 10 s"
 }
 
 # SIGTERM ends the run with exit code 0 within 5 s, no sanitizer report, nothing in Tavrel.err

@@ -14,7 +14,17 @@
 #include "CVidMode.h"
 #include "FontBamBuilder.h"
 #include "MosBuilder.h"
+#include "COmnCursor.h"
+#include "CScreenStart.h"
+#include "CScreenWorld.h"
+#include "CStandInLog.h"
+#include "CVidCell.h"
+#include "CVidFont.h"
+#include "CVidMosaic.h"
+#include "MixerCallLog.h"
 #include "ScreensFixture.h"
+#include "VidRef.h"
+#include "dx/DDrawTestHooks.h"
 #include "win32/Ini.h"
 #include "win32/TestHooks.h"
 #include "win32/Time.h"
@@ -141,6 +151,22 @@ protected:
         Activate(m_pEngine.get());
     }
     CLoadingStatus& Loading() { return App().m_cLoadingStatus; }
+    // The four border panels of the 800 x 600 layout (left, right, top, bottom) with the STON08
+    // art.
+    void SetBorderPanels800()
+    {
+        const char* aBorders[] = { "STON08L", "STON08R", "STON08T", "STON08B" };
+        const RECT aPanels[]
+            = { { 0, 0, 80, 600 }, { 720, 0, 80, 600 }, { 80, 0, 640, 60 }, { 80, 540, 640, 60 } };
+        for (int i = 0; i < 4; ++i) {
+            CHU_PANEL& panel = App().m_aBorderPanels[i];
+            panel.refMosaic = CResRef(aBorders[i]);
+            panel.x = static_cast<WORD>(aPanels[i].left);
+            panel.y = static_cast<WORD>(aPanels[i].top);
+            panel.nWidth = static_cast<WORD>(aPanels[i].right);
+            panel.nHeight = static_cast<WORD>(aPanels[i].bottom);
+        }
+    }
     void Begin(BYTE bShowPicture = 0, STRREF strrefTitle = 9886, STRREF strrefCaption = 0)
     {
         App().m_cProgressBar.m_bShowing = 1;
@@ -220,17 +246,7 @@ TEST_F(CLoadingStatusTest, StartDrawsBordersFrameAndTitleThenEndRestores)
     m_nResolution = 800;
     Override("GPROGBAR.MOS", FlatMos(640, 480, 255, 0, 0)); // blue
     StartLoading();
-    const char* aBorders[] = { "STON08L", "STON08R", "STON08T", "STON08B" };
-    const RECT aPanels[]
-        = { { 0, 0, 80, 600 }, { 720, 0, 80, 600 }, { 80, 0, 640, 60 }, { 80, 540, 640, 60 } };
-    for (int i = 0; i < 4; ++i) {
-        CHU_PANEL& panel = App().m_aBorderPanels[i];
-        panel.refMosaic = CResRef(aBorders[i]);
-        panel.x = static_cast<WORD>(aPanels[i].left);
-        panel.y = static_cast<WORD>(aPanels[i].top);
-        panel.nWidth = static_cast<WORD>(aPanels[i].right);
-        panel.nHeight = static_cast<WORD>(aPanels[i].bottom);
-    }
+    SetBorderPanels800();
     Mode()->m_bPointerVisible = TRUE;
 
     // The set-up pauses a second between stopping and starting the sound; a drawn progress
@@ -570,6 +586,308 @@ TEST_F(CLoadingStatusTest, NothingHappensWithoutAnActiveScreen)
     EXPECT_EQ(StoredHint(), 0u);
     Loading().Update(1, 9886, 5, 10, 1, 9885, 0, 0, 0, 0, 0);
     EXPECT_EQ(Loading().m_nDrawCount, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Whole frames at 800 x 600: the back surface after a progress call against the same pictures,
+// cells and texts drawn with the video classes at the screen's positions (frame origin (80, 60),
+// title and caption centred on x 320 at y 385, hint and waiting text on y 428, picture at
+// (180, 60) of the frame, count-down texts centred on x 45 at y 200, 212 and 229, player slot 0
+// at (40, 370)), everything else left as the sentinel fill.
+class CLoadingStatusFrameTest : public CLoadingStatusTest {
+protected:
+    static constexpr LONG FX = 80;
+    static constexpr LONG FY = 60;
+
+    void StartAt800()
+    {
+        m_nResolution = 800;
+        Override("GPROGBAR.MOS", MosBuilder(640, 480, 64, 5).Bytes());
+        Override("STON08L.MOS", MosBuilder(80, 600, 64, 6).Bytes());
+        for (const char* szName : { "GTRSK001", "GTRSK002", "GTRSK003", "GTRSK004", "GTRSK005", "GTRSK006" }) {
+            Override(std::string(szName) + ".MOS", MosBuilder(280, 200, 64, 7).Bytes());
+        }
+        Text(11794, "Seconds left");
+        Text(13980, "Host starts");
+        StartLoading();
+        SetBorderPanels800();
+    }
+
+    // ---- the reference, drawn with the video classes ----
+    void RefMosaic(const CResRef& res, LONG x, LONG y, const RECT& rClip)
+    {
+        CVidMosaic mosaic;
+        mosaic.m_cResMosaic.SetResRef(res, FALSE, FALSE);
+        if (mosaic.m_cResMosaic.GetRes() == nullptr) {
+            return;
+        }
+        mosaic.m_cResMosaic.Demand();
+        CSize size(0, 0);
+        mosaic.GetSize(size, TRUE);
+        const RECT rSource = { 0, 0, size.cx, size.cy };
+        mosaic.Render(0, x, y, rSource, rClip, 0, TRUE);
+        mosaic.m_cResMosaic.Release();
+    }
+    // A cell frame placed by its centre, drawn in a lock of rLock.
+    void RefCell(const char* szBam, WORD nSequence, SHORT nFrame, const RECT& rLock)
+    {
+        CVidCell cell;
+        cell.SetResRef(CResRef(szBam), FALSE);
+        cell.m_cResCell.Demand();
+        cell.SetSequence(nSequence);
+        cell.SetFrame(nFrame);
+        const RECT rLocal = { 0, 0, rLock.right - rLock.left, rLock.bottom - rLock.top };
+        ASSERT_TRUE(Mode()->BKLock(rLock));
+        Mode()->BKRender(&cell, 0, 0, rLocal, TRUE, 0);
+        Mode()->BKUnlock();
+        cell.m_cResCell.Release();
+    }
+    // STONESML text with its middle at x (its left edge at x with bLeft), in a lock of rLock
+    // clipped to rText of the lock.
+    void RefText(const std::string& sText, LONG x, LONG y, const RECT& rLock, const RECT& rText, bool bLeft = false)
+    {
+        CVidFont font;
+        font.SetResRef(CResRef("STONESML"), FALSE, FALSE);
+        font.m_cResCell.Demand();
+        const int nWidth = font.GetStringLength(CString(sText.c_str()), TRUE);
+        ASSERT_TRUE(Mode()->BKLock(rLock));
+        Mode()->TextOut(&font, CString(sText.c_str()), bLeft ? x : x - nWidth / 2, y, rText, 0, TRUE);
+        Mode()->BKUnlock();
+        font.m_cResCell.Release();
+    }
+    void RefFrameText(const std::string& sText, LONG x, LONG y)
+    {
+        RefText(sText, x, y, kFrame, kFrameLocal);
+    }
+
+    const RECT kScreen = { 0, 0, 800, 600 };
+    const RECT kFrame = { FX, FY, FX + 640, FY + 480 };
+    const RECT kFrameLocal = { 0, 0, 640, 480 };
+};
+
+TEST_F(CLoadingStatusFrameTest, FramesMatchTheComposedPictures)
+{
+    StartAt800();
+    CNetwork& network = App().cNetwork;
+    network.m_aPlayerIds[0] = 11;
+    network.m_aPlayerNames[0] = "Anwen";
+    network.m_nLocalPlayerLocation = 0;
+
+    struct SCase {
+        const char* szName;
+        BYTE bShowPicture;
+        STRREF strrefCaption;
+        LONG nDone, nTotal;
+        BYTE bWaiting, bAllPlayers, bHostCountDown;
+    };
+    const SCase aCases[] = {
+        { "title", 0, 0, 1, 10, 0, 0, 0 },
+        { "complete", 0, 0, 99, 100, 0, 0, 0 },
+        { "waiting", 0, 0, 50, 100, 1, 0, 0 },
+        { "picture and caption", 1, 9885, 30, 100, 0, 0, 0 },
+        { "all players with count-down", 1, 9885, 50, 100, 0, 1, 1 },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        App().m_cProgressBar.m_bShowing = 1;
+        Loading().Update(1, 9886, 0, 0, c.bShowPicture, c.strrefCaption, 0, 0, 0, 0, 255);
+        ASSERT_EQ(Loading().m_bActive, 1);
+        const CResRef picture = Loading().m_mosPicture.m_cResMosaic.GetResRef();
+        const std::string sHint = m_aTexts[9001 + static_cast<DWORD>(Loading().m_nHint)];
+
+        Fill(MARKER);
+        Loading().Update(1, 9886, c.nDone, c.nTotal, 0, 0, c.bWaiting, 9002, c.bAllPlayers, c.bHostCountDown, 17);
+        const VidRef::Image actual = BackImage();
+        const SHORT nCounterFrame = Loading().m_vcCounter.m_nCurrentFrame;
+
+        Fill(MARKER);
+        RefMosaic(CResRef("STON08L"), 0, 0, kScreen);
+        RefMosaic(CResRef("GPROGBAR"), FX, FY, kFrame);
+        if (!c.bShowPicture && !c.bAllPlayers) {
+            RefFrameText("Loading", 320, 385);
+        }
+        if (c.bAllPlayers) {
+            RefFrameText("Host starts", 45, 200);
+            RefFrameText("Seconds left", 45, 212);
+            RefFrameText("17", 45, 229);
+            // Slot 0 at (40, 370) of the frame, half done.
+            const LONG x = FX + 40;
+            const LONG y = FY + 370;
+            const RECT rSlot = { x, y, x + 195, y + 55 };
+            RefMosaic(CResRef("GTRSPBG"), x, y + 8, rSlot);
+            RefMosaic(CResRef("GTRSPSK"), x + 112, y + 15, rSlot);
+            RefMosaic(CResRef("GTRSPBAR"), x + 11, y + 24, RECT { x, y, x + 31 + 73 * 50 / 100, y + 55 });
+            RefMosaic(CResRef("GTRSPCAP"), x + 31 + 73 * 50 / 100, y + 27, rSlot);
+            RefText("Anwen", 0, 11, rSlot, RECT { 0, 0, 108, 55 }, true);
+        } else {
+            if (!c.bWaiting && c.nDone * 100 / c.nTotal >= 99) {
+                RefCell("LOADCNTR", 1, 0, kFrame);
+            }
+            for (LONG f = 0; f < BAR_FRAMES * c.nDone / c.nTotal; ++f) {
+                RefCell("LOADBAR", 0, static_cast<SHORT>(f), kFrame);
+            }
+            if (c.bWaiting) {
+                RefFrameText("Second hint", 320, 428);
+                RefCell("LOADCNTR", 0, nCounterFrame, kFrame);
+            } else {
+                RefFrameText(sHint, 320, 428);
+            }
+        }
+        if (c.bShowPicture) {
+            RefMosaic(picture, FX + 180, FY + 60, kFrame);
+            if (!c.bAllPlayers) {
+                RefFrameText("Caption", 320, 385);
+            }
+        }
+        EXPECT_EQ(VidRef::CompareImages(BackImage(), actual, VidRef::Display(EVidFormat::RGB565), "loading-frame"), "");
+
+        App().m_cProgressBar.m_bShowing = 0;
+        Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    network.m_aPlayerIds[0] = 0;
+    network.m_nLocalPlayerLocation = -1;
+}
+
+} // namespace
+
+namespace {
+
+// The end of a load: the hint goes to the world screen's message window, the normal pointer
+// comes back (its pressed variant while a button is held), and on the start screen without a
+// visible area the start screen's song begins.
+TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndStartsTheSong)
+{
+    // CURSORS: sequence 0 the normal pointer, sequence 1 its pressed variant; CURSARW the
+    // loading pointer (cursor 100).
+    BamBuilder cursors;
+    cursors.SetPalette(Palette());
+    cursors.AddSequence({ cursors.AddFrame(Block(4, 4, 0, 0, 2)) });
+    cursors.AddSequence({ cursors.AddFrame(Block(4, 4, 0, 0, 3)) });
+    Override("CURSORS.BAM", cursors.Bam());
+    BamBuilder arrows;
+    arrows.SetPalette(Palette());
+    for (int n = 0; n < 9; ++n) {
+        arrows.AddSequence({ arrows.AddFrame(Block(4, 4, 0, 0, 2)) });
+    }
+    Override("CURSARW.BAM", arrows.Bam());
+    StartLoading();
+    COmnCursor* pCursor = new COmnCursor();
+    App().m_pObjectCursor = pCursor; // the application deletes it
+    pCursor->LoadCursors();
+    CScreenWorld world;
+    App().m_pEngineWorld = &world;
+    CScreenStart start;
+    ASSERT_TRUE(start.SelectVideoMode(0));
+    App().m_pEngineStart = &start;
+    LogMixerCalls();
+
+    struct SCase {
+        bool bOnStartScreen;
+        BYTE bExpansion;
+        BOOL bPressed;
+        const char* szSong; // nullptr: none
+    };
+    // (The fixture's hint table is the base game's: the expansion's hint is empty.)
+    const SCase aCases[] = {
+        { true, 0, FALSE, "CSoundMixer::StartSong(33, 5, 0)" },
+        { true, 1, TRUE, "CSoundMixer::StartSong(81, 5, 0)" },
+        { false, 0, TRUE, nullptr },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(std::string(c.bOnStartScreen ? "start screen" : "other screen") + (c.bExpansion ? ", expansion" : "")
+            + (c.bPressed ? ", pressed" : ""));
+        Activate(c.bOnStartScreen ? static_cast<CEngine*>(&start) : m_pEngine.get());
+        m_pGame->m_bExpansion = c.bExpansion;
+        pCursor->m_bPressed = c.bPressed;
+        Begin();
+        // Loading: cursor 100, hidden, and it stays hidden when a screen's tick applies it again.
+        EXPECT_EQ(pCursor->m_nCurrentCursor, 100);
+        EXPECT_FALSE(pCursor->m_bVisible);
+        pCursor->ApplyToVidMode(Mode());
+        EXPECT_FALSE(Mode()->m_bPointerVisible);
+        const std::string sHint = c.bExpansion ? "" : m_aTexts[9001 + static_cast<DWORD>(Loading().m_nHint)];
+
+        CStandInLog::Clear();
+        App().m_cProgressBar.m_bShowing = 0;
+        Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::"),
+            (std::vector<std::string> { "CScreenWorld::DisplayTextColored |" + sHint + "|000000|96F5F5|-1|0",
+                "CScreenWorld::DisplayText ||-1|0" }));
+        const std::vector<std::string> aSongs = CStandInLog::EntriesStartingWith("CSoundMixer::StartSong");
+        EXPECT_EQ(aSongs, c.szSong ? std::vector<std::string> { c.szSong } : std::vector<std::string> {});
+        // The normal pointer, shown; held down, its pressed variant.
+        EXPECT_EQ(pCursor->m_nCurrentCursor, 0);
+        EXPECT_TRUE(pCursor->m_bVisible);
+        EXPECT_TRUE(Mode()->m_bPointerVisible);
+        EXPECT_EQ(Mode()->GetPointer(), &pCursor->m_vcCursors);
+        EXPECT_EQ(pCursor->m_vcCursors.m_nCurrentSequence, c.bPressed ? 1 : 0);
+    }
+    Mode()->SetPointer(NULL, FALSE, -1);
+    App().m_pEngineStart = nullptr;
+    App().m_pEngineWorld = nullptr;
+    Activate(m_pEngine.get());
+}
+
+// In a cut-scene (input modes 0x1016E and 0x3016E of a game that is set up) the end of a load
+// leaves the pointer as the load had it (hidden); otherwise the normal pointer comes back.
+TEST_F(CLoadingStatusTest, EndKeepsThePointerHiddenInCutScenes)
+{
+    StartLoading();
+    COmnCursor* pCursor = new COmnCursor();
+    App().m_pObjectCursor = pCursor; // the application deletes it
+    struct SCase {
+        BOOL bGameLoaded;
+        DWORD dwMode;
+        bool bPointerBack;
+    };
+    const SCase aCases[] = {
+        { TRUE, 0x1016E, false },
+        { TRUE, 0x3016E, false },
+        { TRUE, 0x2016E, true },
+        { TRUE, 0, true },
+        { FALSE, 0x1016E, true },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(std::to_string(c.bGameLoaded) + " " + std::to_string(c.dwMode));
+        m_pGame->m_bGameLoaded = c.bGameLoaded;
+        m_pGame->GetGameSave().m_mode = c.dwMode;
+        Begin();
+        App().m_cProgressBar.m_bShowing = 0;
+        Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(pCursor->m_nCurrentCursor, c.bPointerBack ? 0 : 100);
+        EXPECT_EQ(static_cast<bool>(pCursor->m_bVisible), c.bPointerBack);
+        EXPECT_EQ(static_cast<bool>(Mode()->m_bPointerVisible), c.bPointerBack);
+    }
+    m_pGame->m_bGameLoaded = FALSE;
+    Mode()->SetPointer(NULL, FALSE, -1);
+}
+
+// A progress frame whose back surface will not lock for the bar and texts is presented as it is
+// and the call ends without its pause; the next call draws again.
+TEST_F(CLoadingStatusTest, AFrameThatCannotLockIsPresentedAsItIs)
+{
+    StartLoading();
+    Begin();
+    Progress(1, 10);
+    Progress(1, 10); // the static part is done: the next lock is the frame's
+    Fill(MARKER);
+    const UINT nPresented = PlDDrawGetPresentCount();
+    PlClearHookedSleeps();
+    PlDDrawInjectResult(PLDDRAW_CALL_LOCK, DDERR_GENERIC, 1);
+    Loading().Update(1, 9886, 5, 10, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(PlDDrawPendingInjections(PLDDRAW_CALL_LOCK), 0u);
+    EXPECT_EQ(PlDDrawGetPresentCount(), nPresented + 1);
+    EXPECT_TRUE(PlGetHookedSleeps().empty());
+    VidRef::Image untouched(640, 480, 2);
+    untouched.Fill(MARKER);
+    EXPECT_EQ(CompareBack(untouched, "loading-lockfail"), "");
+    PlClearHookedSleeps();
+    Progress(5, 10);
+    EXPECT_EQ(PlGetHookedSleeps(), std::vector<DWORD>({ 100 }));
+    EXPECT_EQ(BarFramesDrawn(), 5);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "CTavrelTessel.h"
 #include "CVidMode.h"
 #include "ScreensFixture.h"
+#include "VidRef.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
@@ -301,6 +302,61 @@ TEST_F(CScreenSplashTest, DrawsAtDoubleSizeCentredOnTheLargeScreen)
     EXPECT_EQ(Pixel(640, 528), 0u);
     CVidMode::SCREENWIDTH = 640;
     CVidMode::SCREENHEIGHT = 480;
+}
+
+
+// A slide of varied colours, drawn whole: the two frames after its load erase the screen and
+// draw it centred (2 x 2 per pixel on the double-size interface), nothing else on the whole back
+// surface; the third leaves the surface as it was.
+TEST_F(CScreenSplashTest, SlideFramesMatchTheComposedPicture)
+{
+    const BmpSpec slide = BmpSpec::Seeded24(64, 48, 7);
+    VidRef::Bitmap bitmap;
+    bitmap.nBits = 24;
+    bitmap.nWidth = slide.nWidth;
+    bitmap.nHeight = slide.nHeight;
+    for (int y = 0; y < slide.nHeight; ++y) {
+        for (int x = 0; x < slide.nWidth; ++x) {
+            bitmap.aPixels.push_back(slide.Colour(x, y));
+        }
+    }
+    struct SCase {
+        LONG nResolution;
+        BOOL bDouble;
+        int x, y;
+    };
+    const SCase aCases[] = { { 640, FALSE, 288, 216 }, { 1280, TRUE, 576, 432 } };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nResolution);
+        OverrideText("SPLASHSC.2DA", Table("*END", { { "SEED", 100 } }));
+        Override("SEED.BMP", slide.Bytes());
+        m_nResolution = c.nResolution;
+        Start();
+        App().m_bDoubleSizeInterface = c.bDouble;
+        m_pSplash = std::make_unique<CScreenSplash>();
+        Activate(m_pSplash.get());
+        Tick();
+
+        const VidRef::Display display(EVidFormat::RGB565);
+        const int w = static_cast<int>(CVidMode::SCREENWIDTH);
+        const int h = static_cast<int>(CVidMode::SCREENHEIGHT);
+        VidRef::Image expected(w, h, 2);
+        ASSERT_TRUE(VidRef::RenderBitmap(expected, display, c.bDouble ? VidRef::DoubleBitmap(bitmap) : bitmap, c.x,
+            c.y, VidRef::Rect { 0, 0, w, h }, 0, VidRef::ColorRecord(), 0, 0));
+        for (int nFrame = 0; nFrame < 2; ++nFrame) {
+            Fill(MARKER);
+            Splash().TimerSynchronousUpdate();
+            EXPECT_EQ(CompareBack(expected, "splash-slide"), "") << nFrame;
+        }
+        VidRef::Image untouched(w, h, 2);
+        untouched.Fill(MARKER);
+        Fill(MARKER);
+        Splash().TimerSynchronousUpdate();
+        EXPECT_EQ(CompareBack(untouched, "splash-third"), "");
+
+        m_pSplash.reset();
+        ScreensFixture::TearDown();
+    }
 }
 
 } // namespace

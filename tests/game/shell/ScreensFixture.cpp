@@ -132,3 +132,58 @@ void ScreensFixture::Fill(WORD nValue)
     }
     Mode()->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
 }
+
+VidRef::Image ScreensFixture::BackImage()
+{
+    VidRef::Image image(static_cast<int>(CVidMode::SCREENWIDTH), static_cast<int>(CVidMode::SCREENHEIGHT), 2);
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    if (!Mode()->LockSurface(CVIDOMN_SURFACE_BACK, &desc, NULL)) {
+        ADD_FAILURE() << "cannot lock the back surface";
+        return image;
+    }
+    const size_t nRow = static_cast<size_t>(image.nWidth) * 2;
+    for (int y = 0; y < image.nHeight && y < static_cast<int>(desc.dwHeight); ++y) {
+        std::memcpy(&image.aBytes[static_cast<size_t>(y) * nRow],
+            static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch, nRow);
+    }
+    Mode()->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
+    return image;
+}
+
+std::string ScreensFixture::CompareBack(const VidRef::Image& expected, const char* szName)
+{
+    return VidRef::CompareImages(expected, BackImage(), VidRef::Display(EVidFormat::RGB565), szName);
+}
+
+std::string ScreensFixture::ComparePresented(const VidRef::Image& expected)
+{
+    std::vector<DWORD> aShown(static_cast<size_t>(expected.nWidth) * static_cast<size_t>(expected.nHeight));
+    UINT nWidth = 0;
+    UINT nHeight = 0;
+    if (!PlDDrawGetPresentedFrame(aShown.data(), static_cast<UINT>(aShown.size()), &nWidth, &nHeight)) {
+        return "nothing presented";
+    }
+    if (nWidth != static_cast<UINT>(expected.nWidth) || nHeight != static_cast<UINT>(expected.nHeight)) {
+        return "presented " + std::to_string(nWidth) + " x " + std::to_string(nHeight);
+    }
+    for (int y = 0; y < expected.nHeight; ++y) {
+        for (int x = 0; x < expected.nWidth; ++x) {
+            const DWORD w = expected.Get(x, y);
+            const DWORD r5 = (w >> 11) & 0x1F;
+            const DWORD g6 = (w >> 5) & 0x3F;
+            const DWORD b5 = w & 0x1F;
+            const DWORD dwShown = (((r5 << 3) | (r5 >> 2)) << 16) | (((g6 << 2) | (g6 >> 4)) << 8)
+                | ((b5 << 3) | (b5 >> 2));
+            const DWORD dwActual = aShown[static_cast<size_t>(y) * nWidth + static_cast<size_t>(x)];
+            if (dwActual != dwShown) {
+                char szMessage[128];
+                snprintf(szMessage, sizeof(szMessage), "first difference at (%d, %d): 0x%06X instead of 0x%06X", x,
+                    y, static_cast<unsigned>(dwActual), static_cast<unsigned>(dwShown));
+                return szMessage;
+            }
+        }
+    }
+    return std::string();
+}

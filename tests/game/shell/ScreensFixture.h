@@ -17,6 +17,7 @@
 
 #include "PlTypes.h"
 #include "ShellFixture.h"
+#include "VidRef.h"
 
 class CEngine;
 class CTavrelTessel;
@@ -43,6 +44,13 @@ protected:
     // Pixel (x, y) of the back surface; the whole back surface filled with a 16-bit value.
     DWORD Pixel(LONG x, LONG y);
     void Fill(WORD nValue);
+    // The whole back surface (5-6-5), and its comparison with a composed picture: empty when
+    // equal, else the first difference (the pictures are written to $TMPDIR under szName).
+    VidRef::Image BackImage();
+    std::string CompareBack(const VidRef::Image& expected, const char* szName);
+    // The last presented picture against a composed 5-6-5 picture, each value widened as the
+    // display presents it: empty when equal, else the first difference.
+    std::string ComparePresented(const VidRef::Image& expected);
 
     std::map<DWORD, std::string> m_aTexts;
     // The screen width Start asks for (1280 and up give the double-size interface).
