@@ -108,11 +108,12 @@ BOOL CUIPanel::RemoveControl(DWORD nId)
         if (m_pManager->m_pFocus == pControl) {
             pControl->KillFocus();
         }
-        m_pManager->m_csRender.Lock();
         m_pManager->ForgetControl(pControl);
+        m_pManager->m_csRender.Lock();
         m_lControls.RemoveAt(posThis);
-        delete pControl;
         m_pManager->m_csRender.Unlock();
+        // No frame reaches the control any more: it is destroyed outside the lock.
+        delete pControl;
         return TRUE;
     }
     return FALSE;

@@ -589,7 +589,8 @@ TEST_F(CTavrelEngineDeathTest, HelpersAssertTheirPreconditions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szExpression);
-        CUIPanel panel(nullptr, &info);
+        CUIManager manager;
+        CUIPanel panel(&manager, &info);
         CDeathLogFolder logs("TAVREL_SCREEN_DEATH_DIR");
         EXPECT_DEATH(
             {
