@@ -25,6 +25,7 @@ target_sources(tkgame PRIVATE
   ui/CUIControlScrollBar.cpp
   ui/CTextDisplayLine.cpp
   ui/CUIControlTextDisplay_Scroll.cpp
+  ui/CUIControlScrollBarSimple.cpp
   # control factory and tables
   ui/CreateUIControl.cpp
   ui/UIControlTables_FrontEnd.cpp

@@ -52,7 +52,8 @@ void CUIControlScrollBarSimple::OnLineDown()
 
 void CUIControlScrollBarSimple::OnArrowReleased(BYTE nArrow)
 {
-    if (CUIControlEditMultiLine* pField = GetEditField()) {
+    // Only the note field keeps held flags (nothing in the field sets them).
+    if (CUIControlEditMultiLineNote* pField = dynamic_cast<CUIControlEditMultiLineNote*>(GetEditField())) {
         if (nArrow == 1) {
             pField->m_bScrollUpHeld = FALSE;
         } else if (nArrow == 2) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CTavrelTessel.h"
+#include "CUIControlEditMultiLine.h"
 #include "TextTestBed.h"
 
 namespace {
@@ -285,6 +286,134 @@ TEST_F(CUIControlScrollBarTest, HeldArrowScrollsTheDisplay)
     }
     EXPECT_EQ(pDisplay->m_nScrollOffset, 0);
     EXPECT_EQ(pDisplay->m_nScrollDown, 0);
+}
+
+// The edit field's scroll bar drives a note field: the knob moves its first line, the trough
+// pages it, and the knob springs back after a drag while the field shows its first line.
+TEST_F(CUIControlScrollBarTest, SimpleBarDrivesANoteField)
+{
+    CUIPanel* pPanel = AddPanel(0);
+    CHU_CONTROL_EDIT record;
+    record.nId = 0;
+    record.nWidth = 200;
+    record.nHeight = 110;
+    record.nType = 1;
+    record.nTextX = 5;
+    record.nTextY = 5;
+    record.refFont = CResRef("UIMONO12");
+    record.nMaxLength = 0xFFFF;
+    record.nScrollBarId = 1;
+    CUIControlEditMultiLineNote* pField = new CUIControlEditMultiLineNote(pPanel, &record);
+    pPanel->AddControl(pField);
+    CUIControlScrollBarSimple* pBar
+        = AddScrollBar<CUIControlScrollBarSimple>(pPanel, ScrollBarRecord(1, 300, 0, 12, 100, 0));
+    CString sText;
+    for (int n = 0; n < 20; n++) {
+        CString sLine;
+        sLine.Format(n == 0 ? "%d" : "\n%d", n);
+        sText += sLine;
+    }
+    pField->SetText(sText);
+    ASSERT_EQ(pField->m_nTotalLines, 20);
+    ASSERT_EQ(pField->m_nVisibleLines, 8);
+    EXPECT_EQ(pBar->GetEditField(), pField);
+
+    pBar->OnLButtonDown(305, 12);
+    ASSERT_TRUE(pBar->m_bDragging);
+    pBar->OnMouseMove(305, 12 + 35);
+    EXPECT_EQ(pBar->m_nKnobPos, 35);
+    EXPECT_EQ(pField->m_nFirstLine, 6);
+    pBar->OnLButtonUp(305, 12 + 35);
+    EXPECT_FALSE(pBar->m_bDragging);
+    EXPECT_EQ(pBar->m_nKnobPos, 35);
+
+    // A trough click below the knob pages down, above it up.
+    pBar->OnLButtonDown(305, 80);
+    pBar->OnLButtonUp(305, 80);
+    EXPECT_GT(pField->m_nFirstLine, 6);
+    pBar->OnLButtonDown(305, 15);
+    pBar->OnLButtonUp(305, 15);
+    EXPECT_LT(pField->m_nFirstLine, 6);
+    pBar->OnArrowReleased(1);
+    pBar->OnArrowReleased(2);
+    EXPECT_FALSE(pField->m_bScrollUpHeld);
+    EXPECT_FALSE(pField->m_bScrollDownHeld);
+
+    // Three lines: nothing to scroll, so the knob goes back at the release.
+    pField->SetText(CString("a\nb\nc"));
+    pBar->OnLButtonDown(305, 12);
+    pBar->OnMouseMove(305, 42);
+    EXPECT_EQ(pBar->m_nKnobPos, 30);
+    EXPECT_EQ(pField->m_nFirstLine, 0);
+    pBar->OnLButtonUp(305, 42);
+    EXPECT_EQ(pBar->m_nKnobPos, 0);
+
+    // A simple bar linked to a text display scrolls nothing.
+    CUIControlTextDisplay* pDisplay = AddDisplay(pPanel, DisplayRecord(2, 0, 200, 200, 60));
+    AddLines(pDisplay, 20);
+    CUIControlScrollBarSimple* pWrong
+        = AddScrollBar<CUIControlScrollBarSimple>(pPanel, ScrollBarRecord(3, 400, 0, 12, 100, 2));
+    EXPECT_EQ(pWrong->GetEditField(), nullptr);
+    const int nTop = pDisplay->m_nTopString;
+    pWrong->OnPageUp(0xFFFFFFFFu);
+    pWrong->OnLButtonDown(405, 12);
+    pWrong->OnMouseMove(405, 60);
+    pWrong->OnLButtonUp(405, 60);
+    EXPECT_EQ(pDisplay->m_nTopString, nTop);
+}
+
+// A press on an arrow (through the manager) goes to the arrow, which takes the capture, shows its pressed frame and
+// scrolls one line; its release reaches the arrow and ends the hold.
+TEST_F(CUIControlScrollBarTest, ArrowPressAndRelease)
+{
+    CUIPanel* pPanel = AddPanel(0);
+    CRecordingScrollBar* pBar
+        = AddScrollBar<CRecordingScrollBar>(pPanel, ScrollBarRecord(1, 100, 0, 12, 100, 0xFFFFFFFFu));
+    const struct {
+        const char* szCase;
+        int y;
+        CUIControlScrollBarButton* pArrow;
+        std::vector<std::string> aExpected;
+        DWORD nPressedColour;
+    } cases[] = {
+        { "up", 5, pBar->m_pUpButton, { "up", "released 1" }, SCRL_UP_PRESSED },
+        { "down", 95, pBar->m_pDownButton, { "down", "released 2" }, SCRL_DOWN_PRESSED },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        pBar->m_aCalls.clear();
+        m_pScreen->m_cUIManager.OnLButtonDown(105, c.y);
+        EXPECT_FALSE(pBar->m_bDragging);
+        EXPECT_EQ(m_pScreen->m_cUIManager.GetCapture(), c.pArrow);
+        EXPECT_EQ(c.pArrow->m_nRepeat, 1);
+        ASSERT_TRUE(RenderAlone(pBar));
+        EXPECT_EQ(Pixel(100, c.y), c.nPressedColour);
+        m_pScreen->m_cUIManager.OnLButtonUp(105, c.y);
+        EXPECT_EQ(c.pArrow->m_nRepeat, 0);
+        EXPECT_EQ(m_pScreen->m_cUIManager.GetCapture(), nullptr);
+        // The release and the capture's end both report the release; stopping twice is stopping.
+        ASSERT_GE(pBar->m_aCalls.size(), 2u);
+        EXPECT_EQ(pBar->m_aCalls[0], c.aExpected[0]);
+        for (size_t n = 1; n < pBar->m_aCalls.size(); n++) {
+            EXPECT_EQ(pBar->m_aCalls[n], c.aExpected[1]) << n;
+        }
+    }
+}
+
+// At double size the trough and the knob's travel double; the knob lands at twice the place.
+TEST_F(CUIControlScrollBarTest, DoubleSize)
+{
+    CUIPanel* pPanel = AddPanel(0);
+    m_pScreen->m_cUIManager.m_bDoubleSize = TRUE;
+    CUIControlScrollBar* pBar = AddScrollBar(pPanel, ScrollBarRecord(1, 100, 0, 12, 100, 0xFFFFFFFFu));
+    EXPECT_EQ(pBar->m_nHeight, 200);
+    EXPECT_EQ(pBar->GetUpArrowHeight(), 20);
+    EXPECT_EQ(pBar->m_nTroughHeight, 160);
+    EXPECT_EQ(pBar->m_nKnobRange, 140);
+    pBar->AdjustScrollBar(20, 50, 10);
+    EXPECT_EQ(pBar->m_nKnobPos, 70);
+    EXPECT_EQ(pBar->m_pDownButton->m_nY, 180);
+    m_pScreen->m_cUIManager.m_bDoubleSize = FALSE;
 }
 
 } // namespace

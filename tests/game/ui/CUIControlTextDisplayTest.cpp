@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CUIManager.h"
 #include "TextTestBed.h"
 
 namespace {
@@ -475,7 +476,8 @@ TEST_F(CUIControlTextDisplayTest, DrawsTheVisibleLines)
         EXPECT_EQ(r.right, c.rExpected.right);
         EXPECT_EQ(r.bottom, c.rExpected.bottom);
     }
-    // Nothing to do without a redraw request or a force; a request is drawn twice.
+    // Nothing to do without a redraw request or a force; a request is drawn once per buffer of
+    // the page flip.
     pDisplay->m_nScrollOffset = 0;
     pDisplay->m_nRenderCount = 0;
     EXPECT_FALSE(pDisplay->NeedRender());
@@ -483,8 +485,11 @@ TEST_F(CUIControlTextDisplayTest, DrawsTheVisibleLines)
     pDisplay->InvalidateRect();
     EXPECT_TRUE(pDisplay->NeedRender());
     pDisplay->m_rClip = pDisplay->GetScreenRect();
-    EXPECT_TRUE(pDisplay->Render(FALSE));
-    EXPECT_TRUE(pDisplay->Render(FALSE));
+    const int nRedraws = CUIManager::GetRedrawCount();
+    ASSERT_GE(nRedraws, 1);
+    for (int n = 0; n < nRedraws; n++) {
+        EXPECT_TRUE(pDisplay->Render(FALSE)) << n;
+    }
     EXPECT_FALSE(pDisplay->Render(FALSE));
 }
 
@@ -538,6 +543,33 @@ TEST_F(CUIControlTextDisplayTest, DegenerateData)
     EXPECT_EQ(pDisplay->GetLineCount(), 32767);
     EXPECT_EQ(pDisplay->m_nTopString, 32767 - 5 - 1);
     EXPECT_EQ(pDisplay->m_posTopString, pDisplay->GetItemAtLine(pDisplay->m_nTopString));
+}
+
+// At double size the display's size, the fonts and the base indent double; the panel's frame
+// draws the display where the record puts it, twice as far.
+TEST_F(CUIControlTextDisplayTest, DoubleSize)
+{
+    CUIPanel* pPanel = AddPanel(0);
+    m_pScreen->m_cUIManager.m_bDoubleSize = TRUE;
+    CUIControlTextDisplay* pDisplay = AddDisplay(pPanel, DisplayRecord(0, 10, 20, 200, 60));
+    EXPECT_EQ(pDisplay->m_nWidth, 400);
+    EXPECT_EQ(pDisplay->m_nLineHeight, 24);
+    EXPECT_EQ(pDisplay->m_nVisibleLines, 5);
+    pDisplay->DisplayString(CString("Bob"), CString("hi"), 0xFF00, 0xFF, -1, FALSE);
+    const std::vector<SLine> aLines = Lines(pDisplay);
+    ASSERT_EQ(aLines.size(), 1u);
+    EXPECT_EQ(aLines[0].nIndent, 6 + 60);
+
+    // Through the manager's frame: the panel hands the display its clip.
+    Fill(TEXT_MARKER);
+    m_pScreen->m_cUIManager.InvalidateRect(NULL);
+    m_pScreen->m_cUIManager.Render();
+    const RECT r = ChangedBox({ 0, 0, 640, 480 });
+    EXPECT_EQ(r.left, 20 + 6);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.right, 20 + 66 + 24);
+    EXPECT_EQ(r.bottom, 40 + 24);
+    m_pScreen->m_cUIManager.m_bDoubleSize = FALSE;
 }
 
 } // namespace
