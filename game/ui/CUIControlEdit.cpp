@@ -457,17 +457,26 @@ void CUIControlEdit::OnKeyDown(WORD nKey)
         }
         const CString sResult = ime.TakeResultString();
         if (!sResult.IsEmpty()) {
-            CString sInsert = sResult;
-            const int nRoom = m_nMaxLength - m_sText.GetLength();
-            if (sInsert.GetLength() > nRoom) {
-                // The text is held to the maximum, never keeping half a double-byte pair.
-                int nKeep = nRoom;
-                if (DBCSIsSplitAt(sInsert, nKeep)) {
+            CSingleLock lock(pManager != NULL ? &pManager->m_csRender : NULL, pManager != NULL);
+            int nCursor = m_nCursor < 0 ? 0 : (m_nCursor > m_sText.GetLength() ? m_sText.GetLength() : m_nCursor);
+            m_sText = m_sText.Left(nCursor) + sResult + m_sText.Mid(nCursor);
+            if (m_sText.GetLength() >= m_nMaxLength) {
+                // Cut to the maximum, never keeping half a double-byte pair.
+                int nKeep = m_nMaxLength;
+                if (bDBCS && DBCSIsSplitAt(m_sText, nKeep)) {
                     --nKeep;
                 }
-                sInsert = sInsert.Left(nKeep);
+                m_sText = m_sText.Left(nKeep);
             }
-            InsertAtCursor(sInsert, sResult.GetLength());
+            nCursor += sResult.GetLength();
+            if (nCursor > m_sText.GetLength()) {
+                nCursor = m_sText.GetLength();
+            }
+            if (nCursor > 0 && DBCSIsSplitAt(m_sText, nCursor)) {
+                --nCursor;
+            }
+            m_nCursor = static_cast<SHORT>(nCursor);
+            ScrollToCursor();
         }
         if (bClose) {
             CloseImeWindow();
