@@ -18,6 +18,7 @@
 #include "UiArt.h"
 #include "UiFonts.h"
 #include "../shell/ScreensFixture.h"
+#include "win32/TestHooks.h"
 
 namespace {
 
@@ -661,6 +662,77 @@ TEST_F(CUIControlEditMultiLineTest, LongTextsWrapWithoutLimit)
     Type("end");
     EXPECT_EQ(field.GetText().GetLength(), (1 << 20) + 3);
     EXPECT_EQ(field.m_nFirstLine, field.m_nTotalLines - field.m_nVisibleLines);
+}
+
+TEST_F(CUIControlEditMultiLineTest, CutCopyAndPasteKeepSoftBreaksOutAndLineFeedsIn)
+{
+    struct SCase {
+        const char* szName;
+        const char* szText;
+        int nCursor;
+        int nAnchor; // -1: no selection
+        int nSelEnd;
+        SKey key;
+        const char* szClipboardBefore; // null: empty clipboard
+        const char* szClipboardAfter;
+        const char* szResult; // GetText
+        int nCursorAfter;
+    };
+    const char* szLong = "aaaaa bbbbb ccccc ddddd eeeee fffff";
+    const SCase aCases[] = {
+        { "copy the selection", "hello", 3, 1, 3, { 'C', FALSE, TRUE }, nullptr, "el", "hello", 3 },
+        { "ctrl+insert copies the whole text with its soft breaks", szLong, 0, -1, -1, { 0x2D, FALSE, TRUE }, nullptr,
+            "aaaaa bbbbb ccccc ddddd eeeee \rfffff", szLong, 0 },
+        { "cut the selection", "hello", 1, 4, 1, { 'X', FALSE, TRUE }, nullptr, "ell", "ho", 1 },
+        { "shift+delete cuts the whole text", "a\nb", 1, -1, -1, { 0x2E, TRUE }, nullptr, "a\nb", "", 0 },
+        { "paste keeps line feeds, drops other control bytes, cursor at its start", "ab", 1, -1, -1,
+            { 'V', FALSE, TRUE }, "x\r\nyz\x01\x7F", "x\r\nyz\x01\x7F", "ax\nyzb", 1 },
+        { "paste over a selection", "abcdef", 4, 1, 4, { 0x2D, TRUE }, "XY", "XY", "aXYef", 1 },
+        { "soft breaks pasted back vanish", "", 0, -1, -1, { 'V', FALSE, TRUE }, "aaaaa bbbbb ccccc ddddd eeeee \rfffff",
+            "aaaaa bbbbb ccccc ddddd eeeee \rfffff", szLong, 0 },
+        { "an empty clipboard pastes nothing", "ab", 1, -1, -1, { 'V', FALSE, TRUE }, nullptr, nullptr, "ab", 1 },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        PlHookClipboard(TRUE, c.szClipboardBefore);
+        CUIControlEditMultiLineNote& field = Editing(c.szText, c.nCursor);
+        field.m_nSelAnchor = c.nAnchor;
+        field.m_nSelEnd = c.nSelEnd;
+        const size_t nBlocks = PlGetGlobalBlockCount();
+        EXPECT_TRUE(Press(c.key));
+        std::string sClipboard;
+        const BOOL bHeld = PlGetHookedClipboard(&sClipboard);
+        if (c.szClipboardAfter == nullptr) {
+            EXPECT_FALSE(bHeld) << sClipboard;
+        } else {
+            EXPECT_TRUE(bHeld);
+            EXPECT_EQ(sClipboard, c.szClipboardAfter);
+        }
+        EXPECT_STREQ(static_cast<const char*>(field.GetText()), c.szResult);
+        EXPECT_EQ(field.m_nCursor, c.nCursorAfter);
+        EXPECT_FALSE(field.HasSelection());
+        EXPECT_EQ(field.m_nTotalLines, Lines(field.m_sText));
+        // Nothing is left allocated but what the clipboard holds.
+        EXPECT_LE(PlGetGlobalBlockCount(), nBlocks + 1);
+    }
+
+    // A clipboard that cannot be opened: a paste changes no text, a copy leaves no block behind.
+    CUIControlEditMultiLineNote& field = Editing("keep", 2);
+    PlHookClipboard(TRUE, "other");
+    PlHookClipboardFailures(TRUE, FALSE);
+    const size_t nBlocks = PlGetGlobalBlockCount();
+    Press({ 'V', FALSE, TRUE });
+    Press({ 'C', FALSE, TRUE });
+    EXPECT_STREQ(static_cast<const char*>(field.GetText()), "keep");
+    EXPECT_EQ(PlGetGlobalBlockCount(), nBlocks);
+    // A block the clipboard refuses is freed.
+    PlHookClipboardFailures(FALSE, TRUE);
+    Press({ 'C', FALSE, TRUE });
+    EXPECT_EQ(PlGetGlobalBlockCount(), nBlocks);
+    std::string sClipboard;
+    EXPECT_TRUE(PlGetHookedClipboard(&sClipboard) == FALSE || sClipboard != "keep");
+    PlHookClipboardFailures(FALSE, FALSE);
+    PlHookClipboard(FALSE, nullptr);
 }
 
 } // namespace
