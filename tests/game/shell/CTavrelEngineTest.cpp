@@ -60,6 +60,33 @@ public:
     LONG m_nInvalidateCount = 0;
 };
 
+// A control whose tooltip the cursor shows; it records the end of the tooltip.
+class CToolTipOwner : public CCountingControl {
+public:
+    using CCountingControl::CCountingControl;
+    void ResetToolTip() override
+    {
+        CStandInLog::Add("tooltip owner %u: ResetToolTip", static_cast<unsigned>(m_nID));
+        CCountingControl::ResetToolTip();
+    }
+};
+
+// A scroll bar that records the pages the wheel asks for (panel id, control id, lines).
+class CRecordingScrollBar : public CUIControlScrollBar {
+public:
+    using CUIControlScrollBar::CUIControlScrollBar;
+    void OnPageUp(DWORD nLines) override
+    {
+        CStandInLog::Add("CUIControlScrollBar::OnPageUp %u %u %u", static_cast<unsigned>(m_pPanel->m_nID),
+            static_cast<unsigned>(m_nID), static_cast<unsigned>(nLines));
+    }
+    void OnPageDown(DWORD nLines) override
+    {
+        CStandInLog::Add("CUIControlScrollBar::OnPageDown %u %u %u", static_cast<unsigned>(m_pPanel->m_nID),
+            static_cast<unsigned>(m_nID), static_cast<unsigned>(nLines));
+    }
+};
+
 // A screen that records the slots a switch runs, under its own name.
 class CRecordingScreen : public CTavrelEngine {
 public:
@@ -149,6 +176,8 @@ protected:
     template <class Make> CUIPanel* AddPanel(CTavrelEngine& screen, LONG nPanel, int nControls, Make make)
     {
         const CHU_PANEL info = PanelInfo(nPanel);
+        // The screens of these tests load no layout: their panels are added by hand.
+        screen.m_cUIManager.m_bLoaded = TRUE;
         CUIPanel* pPanel = new CUIPanel(&screen.m_cUIManager, &info);
         for (int n = 0; n < nControls; n++) {
             pPanel->AddControl(make(pPanel, static_cast<DWORD>(n)));
@@ -198,13 +227,19 @@ TEST_F(CTavrelEngineTest, SelectEngineCarriesTheChatLineAcrossTheSwitchInOrder)
     CRecordingScreen newScreen("N");
     oldScreen.m_sChat = "abc";
     oldScreen.m_nChatState = 3;
+    // A tooltip of the old screen is showing.
+    CUIPanel* pPanel = AddPanel(
+        oldScreen, 0, 1, [](CUIPanel* p, DWORD nId) { return new CToolTipOwner(p, nId + 7); });
+    m_cursor.m_pToolTipOwner = pPanel->GetControl(7);
+    m_pGame->m_nIconIndex = 101;
+    oldScreen.m_cUIManager.m_nToolTipCounter = 12;
     m_pApp->m_pActiveEngine = &oldScreen;
     CStandInLog::Clear();
 
     oldScreen.SelectEngine(&newScreen);
 
     const std::vector<std::string> aExpected = {
-        "CUIManager::KillToolTip " + Address(&oldScreen.m_cUIManager),
+        "tooltip owner 7: ResetToolTip",
         "COmnCursor::SetCursor 0 0 -1",
         "O::GetChatEditBoxStatus",
         "O::CleanUp",
@@ -215,6 +250,9 @@ TEST_F(CTavrelEngineTest, SelectEngineCarriesTheChatLineAcrossTheSwitchInOrder)
     EXPECT_EQ(GameEntries(), aExpected);
     EXPECT_EQ(m_pApp->m_pActiveEngine, &newScreen);
     EXPECT_EQ(newScreen.pLastEngine, &oldScreen);
+    EXPECT_EQ(m_cursor.m_pToolTipOwner, nullptr);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+    EXPECT_EQ(oldScreen.m_cUIManager.m_nToolTipCounter, 0);
 }
 
 // Slots 52, 53 and 56: positions beyond the party fall back; a selection change repaints the
@@ -341,7 +379,7 @@ TEST_F(CTavrelEngineTest, TheWheelPagesTheFocusScrollBar)
     CRecordingScreen screen("S");
     EXPECT_FALSE(screen.CheckMouseWheel());
     CUIPanel* pPanel
-        = AddPanel(screen, 2, 6, [](CUIPanel* p, DWORD nId) { return new CUIControlScrollBar(p, &Record<CHU_CONTROL_SCROLLBAR>(nId)); });
+        = AddPanel(screen, 2, 6, [](CUIPanel* p, DWORD nId) { return new CRecordingScrollBar(p, &Record<CHU_CONTROL_SCROLLBAR>(nId)); });
     CUIControlScrollBar* pBar = static_cast<CUIControlScrollBar*>(pPanel->GetControl(5));
     screen.m_pControlWheelFocus = pBar;
     EXPECT_TRUE(screen.CheckMouseWheel());
@@ -509,8 +547,9 @@ TEST_F(CTavrelEngineTest, ViewportAndRepaintGoToTheManager)
     EXPECT_EQ(screen.m_cUIManager.m_rViewportUnion.left, 0);
     EXPECT_EQ(screen.m_cUIManager.m_rViewportUnion.right, 700);
     EXPECT_EQ(screen.m_cUIManager.m_rViewportUnion.bottom, 400);
+    EXPECT_EQ(pPanel->m_nRenderCount, 0);
     screen.InvalidateScreen();
-    EXPECT_EQ(pPanel->m_nInvalidateCount, 1);
+    EXPECT_EQ(pPanel->m_nRenderCount, static_cast<SHORT>(g_nRedrawCount));
 }
 
 } // namespace
@@ -542,7 +581,8 @@ TEST_F(CTavrelEngineDeathTest, HelpersAssertTheirPreconditions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szExpression);
-        CUIPanel panel(nullptr, &info);
+        CUIManager manager;
+        CUIPanel panel(&manager, &info);
         CDeathLogFolder logs("TAVREL_SCREEN_DEATH_DIR");
         EXPECT_DEATH(
             {
