@@ -83,8 +83,13 @@ std::string SetName(const CResRef& cResSet)
     return std::string(reinterpret_cast<const char*>(cResSet.GetBuffer()), 8).c_str();
 }
 
+// Set by LogRefused: a creator that refuses a record for another reason than its length has
+// logged it already.
+thread_local BOOL t_bRefusalLogged = FALSE;
+
 void LogRefused(const CUIPanel* pPanel, DWORD nControlId, const char* szWhat)
 {
+    t_bRefusalLogged = TRUE;
     if (g_bLoggingOn) {
         g_logLine.Format("Tavrel: CreateUIControl: %s.CHU panel %lu control %lu: %s\n",
             SetName(pPanel->m_pManager->m_cResRef).c_str(), static_cast<unsigned long>(pPanel->m_nID),
@@ -282,12 +287,15 @@ CUIControlBase* CreateUIControl(CUIPanel* pPanel, const CChuControl& controlInfo
         LogRefused(pPanel, common.nId, sWhat);
         return NULL;
     }
+    t_bRefusalLogged = FALSE;
     CUIControlBase* pControl = creator(pPanel, controlInfo, lookup.args);
-    if (pControl == NULL) {
+    if (pControl == NULL && !t_bRefusalLogged) {
         CString sWhat;
         sWhat.Format("record of %lu bytes from its start, too short for %s (or no memory)",
             static_cast<unsigned long>(controlInfo.GetSize()), lookup.szClass);
         LogRefused(pPanel, common.nId, sWhat);
+    }
+    if (pControl == NULL) {
         return NULL;
     }
     if (lookup.bInactive) {
