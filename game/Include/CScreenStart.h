@@ -1,33 +1,76 @@
 // CScreenStart: The start screen.
 //
-// TEMPORARY stand-in (replaced by issue 21): selects video mode 0 and, with logging on, writes
-// "CScreenStart: activated, menu mode N" when activated. Every frame it shows a black screen with
-// the line "Start screen: not built yet" and the pointer; every tick it shows the normal pointer.
-// On its first tick, when no song plays, it starts the start-up song (the data sets here have no
-// logo-movie archive).
+// TEMPORARY stand-in (replaced by issue 21): the interface part of the start screen only. It loads
+// the panels of "START" when the application initialises its screens (centred, or at double size,
+// with the application's four frame panels; every popup hidden, the notice behind the campaign
+// choice), passes the mouse and keys to its UI manager (Tab shows tooltips at once), counts
+// tooltip time on every tick and draws its panels every frame. On its first tick, when no song
+// plays, it starts the start-up song (the data sets here have no logo-movie archive) and opens
+// the campaign choice (panel 7) with its texts, logging "popup 7". The menu's pages and every
+// button's action are not built: the buttons press and release and do nothing.
+// With logging on it writes "CScreenStart: activated, menu mode N" when activated.
 #pragma once
 
+#include "CKeyInfo.h"
 #include "CTavrelEngine.h"
+#include "afx/CPtrList.h"
+
+class CUIPanel;
 
 class CScreenStart : public CTavrelEngine {
 public:
-    // The text the stand-in shows, and where.
-    static const char* const PLACEHOLDER_TEXT;
-    static constexpr INT PLACEHOLDER_X = 30;
-    static constexpr INT PLACEHOLDER_Y = 30;
     // The start-up songs: the base game's and the expansion's.
     static constexpr INT SONG_START = 33;
     static constexpr INT SONG_START_EXPANSION = 81;
+    static constexpr SHORT NUM_VIRTUAL_KEYS = 4;
+    // The campaign choice's texts: title, description, and its three buttons.
+    static constexpr STRREF CAMPAIGN_TITLE = 73245;
+    static constexpr STRREF CAMPAIGN_TEXT = 73246;
+    static constexpr STRREF CAMPAIGN_BASE = 73247;
+    static constexpr STRREF CAMPAIGN_EXPANSION = 73248;
+    static constexpr STRREF CAMPAIGN_EXIT = 13731;
 
     CScreenStart();
     ~CScreenStart() override;
 
-    // Logs the activation; with m_bSplashPending set, clears it and selects the splash screen.
+    // Loads "START" into the manager (steps of the screen's initialisation).
+    void EngineInitialized() override;
+    // Logs the activation; with m_bSplashPending set, clears it and selects the splash screen;
+    // after the first tick, repaints every panel.
     void EngineActivated() override;
-    // Game-loop thread: the first tick's song, then the pointer.
+    // Drops the capture.
+    void EngineDeactivated() override;
+
+    BOOL CheckMouseMove() override { return TRUE; }
+    void OnMouseMove(LONG x, LONG y) override;
+    BOOL CheckMouseLButton() override { return TRUE; }
+    void OnLButtonDblClk(LONG x, LONG y) override;
+    void OnLButtonDown(LONG x, LONG y) override;
+    void OnLButtonUp(LONG x, LONG y) override;
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnRButtonDown(LONG x, LONG y) override;
+    void OnRButtonUp(LONG x, LONG y) override;
+    SHORT GetNumVirtualKeys() override { return NUM_VIRTUAL_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_pVirtualKeys; }
+    BYTE* GetVirtualKeysFlags() override { return m_pVirtualKeysFlags; }
+    // Each key is offered to the manager first; Tab forces the tooltips.
+    void OnKeyDown(SHORT nKeys) override;
+
+    // Game-loop thread: the first tick's song and campaign choice, then the pointer and the
+    // tooltip time.
     void TimerAsynchronousUpdate() override;
-    // Main thread: black, the placeholder line in white, presented with the pointer.
+    // Main thread: the panels, then the frame.
     void TimerSynchronousUpdate() override;
+
+    // The popup stack.
+    CUIPanel* GetTopPopup();
+    void SummonPopup(DWORD nPanel);
+    void DismissPopup();
+    void EnableMainPanel(BOOL bEnable);
+    void ShowPopupPanel(DWORD nPanel, BOOL bShow);
+    void EnablePopupPanel(DWORD nPanel, BOOL bEnable);
+    // The campaign choice's texts and, away from 640 wide, the frame panels.
+    void ResetCampaignPanel(CUIPanel* pPanel);
 
     // The page the main menu shows: 0 top page, 1 single player, 2 multiplayer.
     INT m_nEngineState;
@@ -35,4 +78,13 @@ public:
     BOOL m_bFirstActivation;
     // The splash screen is due when the screen next becomes active.
     BOOL m_bSplashPending;
+    CKeyInfo m_pVirtualKeys[NUM_VIRTUAL_KEYS];
+    BYTE m_pVirtualKeysFlags[NUM_VIRTUAL_KEYS];
+    CPtrList m_lPopups; // CUIPanel*, the manager's; the last one on top
+
+private:
+    // The logical screen width (halved at double size) is not 640: the frame panels are in use.
+    static BOOL FramePanelsInUse();
+    void ReleaseCapture();
+    static void LogMissingPanel(DWORD nPanel);
 };

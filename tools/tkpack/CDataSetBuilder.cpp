@@ -378,11 +378,12 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
     }
     if (sGenerator == "flatMosaic" || sGenerator == "slide") {
         // One colour, "colour": [red, green, blue].
-        DWORD nWidth, nHeight;
+        DWORD nWidth, nHeight, nBorder;
         const BOOL bMosaic = sGenerator == "flatMosaic";
-        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "colour" }, sWhere, sError)
+        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "colour", "border" }, sWhere, sError)
             || !GetUint(j, "width", 64, 1, 2048, nWidth, sWhere, sError)
-            || !GetUint(j, "height", 64, 1, 2048, nHeight, sWhere, sError)) {
+            || !GetUint(j, "height", 64, 1, 2048, nHeight, sWhere, sError)
+            || !GetUint(j, "border", 1, 1, 64, nBorder, sWhere, sError)) {
             return FALSE;
         }
         BYTE aColour[3] = { 0, 0, 0 };
@@ -404,7 +405,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             sError = sWhere + (bMosaic ? ": a flat mosaic is a MOS resource" : ": a slide is a BMP resource");
             return FALSE;
         }
-        const BOOL bOk = bMosaic ? CShellArtGenerator::MakeFlatMosaic(nWidth, nHeight, aColour, res.aData, sError)
+        const BOOL bOk = bMosaic ? CShellArtGenerator::MakeFlatMosaic(nWidth, nHeight, aColour, res.aData, sError, nBorder)
                                  : CShellArtGenerator::MakeSlide(nWidth, nHeight, aColour, res.aData, sError);
         if (!bOk) {
             sError = sWhere + ": " + sError;

@@ -1,6 +1,7 @@
 #include "CRecordRecipe.h"
 
 #include "CBioWriter.h"
+#include "CChuWriter.h"
 #include "CDlgWriter.h"
 #include "CEffWriter.h"
 #include "CItemEffectWriter.h"
@@ -553,6 +554,137 @@ BOOL MakeBiography(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     return TRUE;
 }
 
+// ---- CHU ------------------------------------------------------------------------------------
+
+// One control: the common part, "kind" (button, slider, edit, textDisplay, label, scrollBar) and
+// that kind's fields.
+CHU_CONTROL_DESC ReadChuControl(const json& j, const std::string& sWhere)
+{
+    CHU_CONTROL_DESC control;
+    std::string sKind;
+    CFields f(j, sWhere);
+    f.Int("id", control.nId);
+    f.Int("x", control.nX);
+    f.Int("y", control.nY);
+    f.Int("width", control.nWidth);
+    f.Int("height", control.nHeight);
+    f.Int("type", control.nType);
+    f.Int("tooltip", control.nTooltip);
+    f.Text("kind", sKind, 0);
+    if (sKind == "button") {
+        CHU_BUTTON_DESC d;
+        f.Name("bam", d.sBam);
+        f.Int("sequence", d.nSequence);
+        f.Int("textFlags", d.nTextFlags);
+        f.Int("frameNormal", d.nFrameNormal);
+        f.Int("framePressed", d.nFramePressed);
+        f.Int("frameSelected", d.nUnread1C);
+        f.Int("frameDisabled", d.nFrameDisabled);
+        f.Int("anchorX", d.nAnchorX);
+        f.Int("anchorY", d.nAnchorY);
+        control.aBody = CChuWriter::ButtonBody(d);
+    } else if (sKind == "slider") {
+        CHU_SLIDER_DESC d;
+        f.Name("mosaic", d.sMosaic);
+        f.Name("knob", d.sKnob);
+        f.Int("knobSequence", d.nKnobSequence);
+        f.Int("knobFrame", d.nKnobFrame);
+        f.Int("knobFrameGrabbed", d.nKnobFrameGrabbed);
+        f.Int("knobX", d.nKnobX);
+        f.Int("knobY", d.nKnobY);
+        f.Int("jumpWidth", d.nJumpWidth);
+        f.Int("positions", d.nPositions);
+        std::array<WORD, 4> aArea {};
+        f.Array("area", aArea);
+        for (size_t i = 0; i < 4; i++) {
+            d.aArea[i] = aArea[i];
+        }
+        control.aBody = CChuWriter::SliderBody(d);
+    } else if (sKind == "edit") {
+        CHU_EDIT_DESC d;
+        f.Name("mosaic", d.sMosaic[0]);
+        f.Name("mosaicFocused", d.sMosaic[1]);
+        f.Name("mosaicUnfocused", d.sMosaic[2]);
+        f.Name("cursor", d.sCursor);
+        f.Int("cursorSequence", d.nCursorSequence);
+        f.Int("cursorFrame", d.nCursorFrame);
+        f.Int("textX", d.nTextX);
+        f.Int("textY", d.nTextY);
+        f.Name("font", d.sFont);
+        f.Text("text", d.sText, 32);
+        f.Int("maxLength", d.nMaxLength);
+        f.Int("case", d.nCase);
+        f.Int("inputKind", d.nInputKind);
+        control.aBody = CChuWriter::EditBody(d);
+    } else if (sKind == "textDisplay") {
+        CHU_TEXTDISPLAY_DESC d;
+        f.Name("font", d.sTextFont);
+        f.Name("nameFont", d.sInitialsFont);
+        f.Int("textColour", d.rgbText);
+        f.Int("nameColour", d.rgbInitials);
+        f.Int("background", d.rgbBackground);
+        d.nScrollBarId = 0xFFFFFFFFu;
+        f.Int("scrollBar", d.nScrollBarId);
+        control.aBody = CChuWriter::TextDisplayBody(d);
+    } else if (sKind == "label") {
+        CHU_LABEL_DESC d;
+        f.Int("text", d.strText);
+        f.Name("font", d.sFont);
+        f.Int("colour", d.rgbText);
+        f.Int("background", d.rgbBackground);
+        f.Int("flags", d.nFlags);
+        control.aBody = CChuWriter::LabelBody(d);
+    } else if (sKind == "scrollBar") {
+        CHU_SCROLLBAR_DESC d;
+        f.Name("bam", d.sBam);
+        f.Int("sequence", d.nSequence);
+        f.Int("frameUp", d.nFrameUp);
+        f.Int("frameUpPressed", d.nFrameUpPressed);
+        f.Int("frameDown", d.nFrameDown);
+        f.Int("frameDownPressed", d.nFrameDownPressed);
+        f.Int("frameTrough", d.nFrameTrough);
+        f.Int("frameKnob", d.nFrameKnob);
+        d.nTextDisplayId = 0xFFFFFFFFu;
+        f.Int("linked", d.nTextDisplayId);
+        control.aBody = CChuWriter::ScrollBarBody(d);
+    } else {
+        throw SRecipeError(sWhere + ".kind must be button, slider, edit, textDisplay, label or scrollBar");
+    }
+    f.Finish();
+    return control;
+}
+
+// An interface layout: "panels", each with its fields and "controls".
+BOOL MakeInterfaceLayout(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CHU_DESC desc;
+    CFields f(j, "layout");
+    f.List("panels", [&](const json& jp, const std::string& sWhere) {
+        CHU_PANEL_DESC panel;
+        CFields fp(jp, sWhere);
+        fp.Int("id", panel.nId);
+        fp.Int("x", panel.nX);
+        fp.Int("y", panel.nY);
+        fp.Int("width", panel.nWidth);
+        fp.Int("height", panel.nHeight);
+        fp.Name("mosaic", panel.sMosaic);
+        panel.nBackgroundKind = panel.sMosaic.empty() ? 0 : 1;
+        fp.Int("flags", panel.nFlags);
+        fp.List("controls", [&](const json& jc, const std::string& sControl) {
+            panel.aControls.push_back(ReadChuControl(jc, sControl));
+        });
+        fp.Finish();
+        desc.aPanels.push_back(std::move(panel));
+    });
+    f.Finish();
+    CWriteStream out;
+    if (!CChuWriter::Write(desc, out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
 } // namespace
 
 BOOL CRecordRecipe::Make(
@@ -579,6 +711,8 @@ BOOL CRecordRecipe::Make(
             return MakeEffect(j, aOut, sError);
         case 1022:
             return MakeBiography(j, aOut, sError);
+        case 1002:
+            return MakeInterfaceLayout(j, aOut, sError);
         default:
             sError = "no record recipe for resource type " + std::to_string(nType);
             return FALSE;

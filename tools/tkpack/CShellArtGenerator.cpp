@@ -22,7 +22,8 @@ void SetColour(Palette& aPalette, int nIndex, BYTE r, BYTE g, BYTE b)
 }
 
 // Entry 0 transparent green, 1 the cursor's colour, 2 a dark outline, 3 the bar's and the
-// counter's colour, 4 a highlight.
+// counter's colour, 4 a highlight; 5 to 8 the start buttons' frames (normal, pressed, selected,
+// disabled), 9 to 11 the scroll bar's arrows, pressed arrows and trough, 12 its knob.
 Palette SpritePalette()
 {
     Palette aPalette {};
@@ -32,6 +33,14 @@ Palette SpritePalette()
     SetColour(aPalette, 2, 30, 24, 20);
     SetColour(aPalette, 3, 200, 150, 60);
     SetColour(aPalette, 4, 255, 240, 200);
+    SetColour(aPalette, 5, 92, 70, 48);
+    SetColour(aPalette, 6, 150, 112, 60);
+    SetColour(aPalette, 7, 124, 92, 40);
+    SetColour(aPalette, 8, 72, 72, 72);
+    SetColour(aPalette, 9, 100, 100, 124);
+    SetColour(aPalette, 10, 150, 150, 172);
+    SetColour(aPalette, 11, 60, 60, 72);
+    SetColour(aPalette, 12, 180, 160, 120);
     return aPalette;
 }
 
@@ -203,6 +212,39 @@ BOOL MakeLoadCounter(std::vector<BYTE>& aOut, std::string& sError)
     return Finish(writer, aOut, sError);
 }
 
+// A w x h frame of one colour (nIndex) with a one-pixel dark outline (index 2).
+std::vector<BYTE> FlatFrame(int nWidth, int nHeight, BYTE nIndex)
+{
+    std::vector<BYTE> a(static_cast<size_t>(nWidth) * nHeight, nIndex);
+    for (int y = 0; y < nHeight; y++) {
+        for (int x = 0; x < nWidth; x++) {
+            if (x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1) {
+                a[static_cast<size_t>(y) * nWidth + x] = 2;
+            }
+        }
+    }
+    return a;
+}
+
+// One sequence of flat frames (width, height, colour index), centre (0, 0).
+BOOL MakeFlatFrames(const std::vector<std::array<int, 3>>& aFrames, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CBamWriter writer;
+    std::vector<WORD> aLookup;
+    for (const std::array<int, 3>& f : aFrames) {
+        const std::vector<BYTE> a = FlatFrame(f[0], f[1], static_cast<BYTE>(f[2]));
+        DWORD nFrame = 0;
+        if (!writer.AddPlainFrame(static_cast<WORD>(f[0]), static_cast<WORD>(f[1]), 0, 0, a.data(), &nFrame, sError)) {
+            return FALSE;
+        }
+        aLookup.push_back(static_cast<WORD>(nFrame));
+    }
+    if (!writer.AddSequence(aLookup, sError)) {
+        return FALSE;
+    }
+    return Finish(writer, aOut, sError);
+}
+
 BYTE Lighter(BYTE v)
 {
     return static_cast<BYTE>(v + (255 - v) / 2);
@@ -250,12 +292,25 @@ BOOL CShellArtGenerator::MakeSprite(const std::string& sKind, std::vector<BYTE>&
     if (sKind == "loadCounter") {
         return MakeLoadCounter(aOut, sError);
     }
-    sError = "unknown shell sprite \"" + sKind + "\" (cursors, cursorArrows, scrollCursors, loadBar, loadCounter)";
+    if (sKind == "startButton") {
+        return MakeFlatFrames({ { { START_BUTTON_WIDTH, START_BUTTON_HEIGHT, 5 } },
+                                  { { START_BUTTON_WIDTH, START_BUTTON_HEIGHT, 6 } },
+                                  { { START_BUTTON_WIDTH, START_BUTTON_HEIGHT, 7 } },
+                                  { { START_BUTTON_WIDTH, START_BUTTON_HEIGHT, 8 } } },
+            aOut, sError);
+    }
+    if (sKind == "startScrollBar") {
+        return MakeFlatFrames({ { { 12, 10, 9 } }, { { 12, 10, 10 } }, { { 12, 10, 9 } }, { { 12, 10, 10 } },
+                                  { { 8, 5, 11 } }, { { 12, 10, 12 } } },
+            aOut, sError);
+    }
+    sError = "unknown shell sprite \"" + sKind
+        + "\" (cursors, cursorArrows, scrollCursors, loadBar, loadCounter, startButton, startScrollBar)";
     return FALSE;
 }
 
 BOOL CShellArtGenerator::MakeFlatMosaic(
-    DWORD nWidth, DWORD nHeight, const BYTE aColour[3], std::vector<BYTE>& aOut, std::string& sError)
+    DWORD nWidth, DWORD nHeight, const BYTE aColour[3], std::vector<BYTE>& aOut, std::string& sError, DWORD nBorder)
 {
     if (nWidth < 1 || nHeight < 1 || nWidth > 2048 || nHeight > 2048) {
         sError = "a flat mosaic is 1 to 2048 pixels wide and high";
@@ -268,7 +323,7 @@ BOOL CShellArtGenerator::MakeFlatMosaic(
     std::vector<BYTE> aPixels(static_cast<size_t>(nWidth) * nHeight, 1);
     for (DWORD y = 0; y < nHeight; y++) {
         for (DWORD x = 0; x < nWidth; x++) {
-            if (x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1) {
+            if (x < nBorder || y < nBorder || x + nBorder >= nWidth || y + nBorder >= nHeight) {
                 aPixels[static_cast<size_t>(y) * nWidth + x] = 2;
             }
         }

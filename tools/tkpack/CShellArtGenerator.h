@@ -10,10 +10,15 @@
 //   scrollCursors TOOLSCRL: 3 sequences of one 10 x 10 frame: a bar, an up and a down triangle.
 //   loadBar       loadbar: LOADBAR_SEGMENTS frames of 20 x 12, segment n placed through its centre
 //                 at x = 24 × n of the bar (centre (−24 × n, 0)), one sequence of all of them.
+//   startButton   STBTN: START_BUTTON_WIDTH x START_BUTTON_HEIGHT frames normal, pressed, selected
+//                 and disabled, each one flat colour with a one-pixel dark outline, centre (0, 0).
+//   startScrollBar STSCRL: up arrow, up pressed, down arrow, down pressed (12 x 10), trough tile
+//                 (8 x 5) and knob (12 x 10), flat with the outline, centre (0, 0).
 //   loadCounter   loadcntr: sequence 0 holds LOADCOUNTER_FRAMES frames of 24 x 24, a dot going
 //                 round a ring; sequence 1 one frame, the full ring (the completion picture).
 //
-// Flat mosaics (MOS, written compressed as MOSC): one colour with a one-pixel lighter border.
+// Flat mosaics (MOS, written compressed as MOSC): one colour with a lighter border (one pixel
+// unless asked otherwise).
 // Slides (BMP, 8 bits): one colour with a four-pixel white frame and a 32 x 32 lighter square in
 // the middle.
 #pragma once
@@ -30,6 +35,8 @@ public:
     static constexpr BYTE CURSOR_COLOUR[3] = { 250, 230, 160 }; // red, green, blue
     static constexpr DWORD LOADBAR_SEGMENTS = 10;
     static constexpr DWORD LOADCOUNTER_FRAMES = 8;
+    static constexpr int START_BUTTON_WIDTH = 200;
+    static constexpr int START_BUTTON_HEIGHT = 30;
 
     // TRUE when pixel (x, y) of the CURSORS frame is the arrow's colour (else transparent).
     static BOOL IsCursorPixel(DWORD x, DWORD y);
@@ -37,9 +44,10 @@ public:
     // The BAM of the named kind; FALSE with sError for another name.
     static BOOL MakeSprite(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError);
 
-    // A MOSC of nWidth x nHeight in one colour (red, green, blue) with a lighter border.
-    static BOOL MakeFlatMosaic(
-        DWORD nWidth, DWORD nHeight, const BYTE aColour[3], std::vector<BYTE>& aOut, std::string& sError);
+    // A MOSC of nWidth x nHeight in one colour (red, green, blue) with a lighter border of nBorder
+    // pixels.
+    static BOOL MakeFlatMosaic(DWORD nWidth, DWORD nHeight, const BYTE aColour[3], std::vector<BYTE>& aOut,
+        std::string& sError, DWORD nBorder = 1);
 
     // An 8-bit BMP slide of nWidth x nHeight (at least 40 x 40) in one colour.
     static BOOL MakeSlide(

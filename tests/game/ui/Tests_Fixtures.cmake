@@ -1,0 +1,1 @@
+target_sources(game_tests PRIVATE ui/UIControlInfoTest.cpp)
