@@ -8,9 +8,9 @@
 #include <string>
 
 #include "CDimm.h"
-#include "CEngine.h"
 #include "CResRef.h"
 #include "CResUI.h"
+#include "CTessel.h"
 #include "CUIControlBase.h"
 #include "CUIControlButton.h"
 #include "CUIControlEditMultiLine.h"
@@ -106,7 +106,7 @@ BOOL FontUsable(const CResRef& cResFont)
     if (cResFont.IsEmpty()) {
         return FALSE;
     }
-    return CEngine::pDimm == NULL || CEngine::pDimm->GetResID(cResFont, CVidCell::RES_TYPE_BAM) != 0xFFFFFFFF;
+    return g_pTessel == NULL || g_pTessel->cDimm.GetResID(cResFont, CVidCell::RES_TYPE_BAM) != 0xFFFFFFFF;
 }
 
 CUIControlBase* CreateLabel(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/)
