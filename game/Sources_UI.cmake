@@ -34,4 +34,10 @@ target_sources(tkgame PRIVATE
   ui/UIControlStandIns.cpp
   # shared in-game controls
   ui/UIControlCreators_Shared.cpp
+  ui/CUIControlButtonSideBar.cpp
+  ui/CUIControlEncumbrance.cpp
+  ui/CUIControlButtonPortrait.cpp
+  ui/CUIControlButtonWorld.cpp
+  ui/CUIControlButtonHotArea.cpp
+  ui/CUIControlButtonWorldMessage.cpp
 )
