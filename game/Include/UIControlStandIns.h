@@ -9,6 +9,7 @@
 
 #include "CResRef.h"
 #include "CUIControlButton.h"
+#include "CUIControlButtonPortrait.h"
 #include "CUIControlEdit.h"
 #include "CUIControlScrollBar.h"
 #include "CUIControlSlider.h"
@@ -42,10 +43,24 @@
         }                                                                                       \
         void OnLButtonPressed() override { }                                                    \
     }
-// The party portraits of the store and the inventory: plain buttons until the shared portrait
-// buttons they derive from are in this build.
-#define UI_STANDIN_PORTRAIT(T) UI_STANDIN_BUTTON(T)
-#define UI_STANDIN_PORTRAIT_SELECT(T) UI_STANDIN_BUTTON(T)
+#define UI_STANDIN_PORTRAIT(T)                                                                  \
+    class T : public CUIControlButtonPortrait {                                                 \
+    public:                                                                                     \
+        using Record = CHU_CONTROL_BUTTON;                                                      \
+        T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                             \
+            : CUIControlButtonPortrait(pPanel, pControlInfo, MOUSE_LBUTTON)                     \
+        {                                                                                       \
+        }                                                                                       \
+    }
+#define UI_STANDIN_PORTRAIT_SELECT(T)                                                           \
+    class T : public CUIControlButtonPortraitSelect {                                           \
+    public:                                                                                     \
+        using Record = CHU_CONTROL_BUTTON;                                                      \
+        T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                             \
+            : CUIControlButtonPortraitSelect(pPanel, pControlInfo)                              \
+        {                                                                                       \
+        }                                                                                       \
+    }
 #define UI_STANDIN_EDIT(T)                                                                      \
     class T : public CUIControlEdit {                                                           \
     public:                                                                                     \

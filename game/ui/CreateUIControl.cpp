@@ -312,4 +312,5 @@ void RegisterCommonUIControls()
     RegisterUIControlCreator("CUIControlButtonIcon", &CreateCommon<CUIControlButtonIcon, CHU_CONTROL_BUTTON>);
     RegisterUIControlCreator("CUIControlButtonAnimation", &CreateCommon<CUIControlButtonAnimation, CHU_CONTROL_BUTTON>);
     RegisterUIControlCreator("CUIControlEditMultiLineNote", &CreateEditMultiLineNote);
+    RegisterUIControlCreator("CUIControlScrollBarSimple", &CreateCommon<CUIControlScrollBarSimple, CHU_CONTROL_SCROLLBAR>);
 }
