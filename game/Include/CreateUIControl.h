@@ -27,7 +27,8 @@ struct UIControlArgs {
 
 // Builds one class from the record and the row's arguments; NULL when the record is too short
 // for the class (the creator reads the record through UIControlInfo's readers).
-using UIControlCreator = CUIControlBase* (*)(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args);
+using UIControlCreator
+    = CUIControlBase* (*)(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args);
 
 // Registers the creator of a class name (the factory calls the group functions below once).
 void RegisterUIControlCreator(const char* szClass, UIControlCreator creator);
@@ -88,7 +89,8 @@ inline BOOL ReadUIControlRecord(const CChuControl& view, CHU_CONTROL_SCROLLBAR& 
 // The creator of a class T constructed from (panel, record) alone, T::Record naming its record
 // type: NULL when the record is too short for it or the allocation fails.
 template <class T>
-CUIControlBase* CreateUIControlFromRecord(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/)
+CUIControlBase* CreateUIControlFromRecord(
+    CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/)
 {
     typename T::Record record;
     if (!ReadUIControlRecord(controlInfo, record)) {

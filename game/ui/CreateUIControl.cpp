@@ -32,10 +32,9 @@ const char* const FACTORY_SOURCE = "UIControlButtons.cpp";
 constexpr DWORD LABEL_FIRST_ID = 0x0FFFFFFF;
 
 // The set names in the order they are compared.
-const char* const SET_ORDER[] = { "START", "GUIMOVIE", "GUILOAD", "GUISAVE", "GUICHAP", "GUICONN",
-    "GUIMP", "GUIW", "GUIW08", "GUIW10", "GUIW12", "GUIW16", "GUIW20", "GUIBASE", "GUITEST",
-    "GUISTORE", "GUIOPT", "GUIJRNL", "GUIINV", "GUIREC", "GUIMG", "GUIPR", "GUIMAP", "GUIWMAP",
-    "GUICG" };
+const char* const SET_ORDER[] = { "START", "GUIMOVIE", "GUILOAD", "GUISAVE", "GUICHAP", "GUICONN", "GUIMP",
+    "GUIW", "GUIW08", "GUIW10", "GUIW12", "GUIW16", "GUIW20", "GUIBASE", "GUITEST", "GUISTORE", "GUIOPT",
+    "GUIJRNL", "GUIINV", "GUIREC", "GUIMG", "GUIPR", "GUIMAP", "GUIWMAP", "GUICG" };
 
 std::map<std::string, UIControlCreator>& Creators()
 {
@@ -135,7 +134,8 @@ CUIControlBase* CreateTextDisplay(CUIPanel* pPanel, const CChuControl& controlIn
     return new (std::nothrow) CUIControlTextDisplay(pPanel, &record, args.n[0]);
 }
 
-CUIControlBase* CreateEditMultiLineNote(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/)
+CUIControlBase* CreateEditMultiLineNote(
+    CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/)
 {
     CHU_CONTROL_EDIT record;
     if (!ReadChuControlEditMultiLine(controlInfo, record)) {
@@ -307,10 +307,13 @@ CUIControlBase* CreateUIControl(CUIPanel* pPanel, const CChuControl& controlInfo
 void RegisterCommonUIControls()
 {
     RegisterUIControlCreator("CUIControlLabel", &CreateLabel);
-    RegisterUIControlCreator("CUIControlScrollBar", &CreateCommon<CUIControlScrollBar, CHU_CONTROL_SCROLLBAR>);
+    RegisterUIControlCreator(
+        "CUIControlScrollBar", &CreateCommon<CUIControlScrollBar, CHU_CONTROL_SCROLLBAR>);
     RegisterUIControlCreator("CUIControlTextDisplay", &CreateTextDisplay);
     RegisterUIControlCreator("CUIControlButtonIcon", &CreateCommon<CUIControlButtonIcon, CHU_CONTROL_BUTTON>);
-    RegisterUIControlCreator("CUIControlButtonAnimation", &CreateCommon<CUIControlButtonAnimation, CHU_CONTROL_BUTTON>);
+    RegisterUIControlCreator(
+        "CUIControlButtonAnimation", &CreateCommon<CUIControlButtonAnimation, CHU_CONTROL_BUTTON>);
     RegisterUIControlCreator("CUIControlEditMultiLineNote", &CreateEditMultiLineNote);
-    RegisterUIControlCreator("CUIControlScrollBarSimple", &CreateCommon<CUIControlScrollBarSimple, CHU_CONTROL_SCROLLBAR>);
+    RegisterUIControlCreator(
+        "CUIControlScrollBarSimple", &CreateCommon<CUIControlScrollBarSimple, CHU_CONTROL_SCROLLBAR>);
 }

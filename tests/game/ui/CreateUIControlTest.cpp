@@ -22,9 +22,9 @@
 #include "CWarningRecorder.h"
 #include "CreateUIControl.h"
 #include "ErrLogCapture.h"
-#include "win32/MessageBox.h"
 #include "ForkDeathTests.h"
 #include "UIControlStandIns.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -319,7 +319,8 @@ TEST(CreateUIControlTablesTest, EveryKeyGivesTheTypedRow)
         for (const TypedPanel& panel : set.panels) {
             for (const TypedEntry& entry : panel.entries) {
                 for (const auto& r : entry.ids) {
-                    for (DWORD n : { r.first - 1, r.first, r.first + 1, r.second - 1, r.second, r.second + 1 }) {
+                    for (DWORD n :
+                        { r.first - 1, r.first, r.first + 1, r.second - 1, r.second, r.second + 1 }) {
                         if (n <= LAST_ID) {
                             ids.insert(n);
                         }
