@@ -35,6 +35,11 @@ void RegisterUIControlCreator(const char* szClass, UIControlCreator creator);
 // The creator of a class name, or nullptr.
 UIControlCreator FindUIControlCreator(const char* szClass);
 
+// The error-log line of a control the factory does not build ("<set>.CHU panel <id> control <id>:
+// <szWhat>"). A creator that refuses a record for a reason of its own (a missing font, say) logs it
+// here; the factory then adds no line of its own for that record.
+void LogUIControlRefused(const CUIPanel* pPanel, DWORD nControlId, const char* szWhat);
+
 // The groups: the common controls; the shared in-game controls; the screens' stand-in classes.
 void RegisterCommonUIControls();
 void RegisterSharedUIControls();
