@@ -41,7 +41,7 @@ void CUIControlButtonWorldMessage::Unpress()
     if (pManager != NULL) {
         pManager->m_csRender.Lock();
     }
-    m_vidCell.SetFrame(m_nNormalFrame);
+    SetFrame(m_nNormalFrame);
     m_bPressed = FALSE;
     if (pManager != NULL) {
         pManager->m_csRender.Unlock();
@@ -99,7 +99,7 @@ void CUIControlButtonWorldMessage::OnLButtonUp(int x, int y)
         if (pManager != NULL) {
             pManager->m_csRender.Lock();
         }
-        pBack->m_vidCell.SetFrame(pBack->m_nNormalFrame);
+        pBack->SetFrame(pBack->m_nNormalFrame);
         pBack->m_bPressed = FALSE;
         if (pManager != NULL) {
             pManager->m_csRender.Unlock();

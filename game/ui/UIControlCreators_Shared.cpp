@@ -11,6 +11,7 @@
 #include "CUIControlButtonPortrait.h"
 #include "CUIControlButtonSideBar.h"
 #include "CUIControlButtonWorld.h"
+#include "CUIControlEditConsole.h"
 #include "CUIControlEncumbrance.h"
 #include "CUIPanel.h"
 #include "CVidCell.h"
@@ -189,6 +190,11 @@ void RegisterSharedUIControls()
     RegisterUIControlCreator("CUIControlTextDisplayJournal",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateTextDisplay<CUIControlTextDisplayJournal>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlEditConsole",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) -> CUIControlBase* {
+            CHU_CONTROL_EDIT record;
+            return ReadUIControlRecord(controlInfo, record) ? new (std::nothrow) CUIControlEditConsole(pPanel, &record) : NULL;
         });
     // The side: n[0] 1 for the left side bar (panel 0), 0 for the right one (panel 1).
     RegisterUIControlCreator("CUIControlButtonWorldSideBarToggle",
