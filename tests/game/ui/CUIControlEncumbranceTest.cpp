@@ -101,3 +101,61 @@ TEST_F(CUIControlEncumbranceTest, IconFrameAndRepaintOnlyOnAChange)
 }
 
 } // namespace
+
+#include "CVidFont.h"
+#include "CVidMode.h"
+#include "UiArt.h"
+#include "UiControlsFixture.h"
+#include "UiFonts.h"
+
+namespace {
+
+class CUIControlEncumbranceDrawTest : public UiControlsFixture {
+protected:
+    void SetUp() override
+    {
+        for (int n = 0; n < 3; n++) {
+            Override(UiFonts::NumberName(n) + ".BAM", UiFonts::Number(n).Bam());
+        }
+        Override("ICON.BAM", UiArt::Icon().Bam());
+        StartScreen();
+    }
+};
+
+// Weight 81 against 100 at (60, 80), 60 x 40, the pack full: the full icon centred at (80, 90), "81" in NUMBER2 at the top left
+// and "100" in NUMBER at the bottom right, each followed by the unit glyph.
+TEST_F(CUIControlEncumbranceDrawTest, DrawsTheIconTheWeightAndTheLimit)
+{
+    CUIPanel* pPanel = MakePanel(50, 60);
+    CHU_CONTROL_BUTTON record = ButtonRecord(67, 10, 20, 60, 40, "ICON");
+    auto* pDisplay = new CUIControlEncumbrance(pPanel, &record);
+    pPanel->AddControl(pDisplay);
+    pDisplay->SetEncumbrance(81, 100);
+    pDisplay->SetVolume(16, 16);
+
+    BOOL bDrawn = FALSE;
+    const UiPicture drawn = Draw(pDisplay, &bDrawn);
+    EXPECT_TRUE(bDrawn);
+
+    const UiPicture reference = Compose([](CVidMode* pMode) {
+        CVidCell icon(CResRef("ICON"), FALSE);
+        icon.SetFrame(1);
+        pMode->BKRender(&icon, 80, 90, UI_SCREEN, FALSE, 0);
+        CVidFont font;
+        const struct {
+            const char* szFont;
+            SHORT nFrame;
+            int x, y;
+        } glyphs[] = { { "NUMBER2", 8, 62, 82 }, { "NUMBER2", 1, 67, 82 }, { "NUMBER2", 10, 72, 82 },
+            { "NUMBER", 1, 99, 113 }, { "NUMBER", 0, 104, 113 }, { "NUMBER", 0, 109, 113 }, { "NUMBER", 10, 114, 113 } };
+        for (const auto& g : glyphs) {
+            font.SetResRef(CResRef(g.szFont), FALSE, TRUE);
+            font.SetSequence(0);
+            font.SetFrame(g.nFrame);
+            pMode->BKRender(&font, g.x, g.y, UI_SCREEN, FALSE, 0);
+        }
+    });
+    EXPECT_EQ(FirstDifference(drawn, reference), "");
+}
+
+} // namespace
