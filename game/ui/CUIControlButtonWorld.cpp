@@ -20,7 +20,8 @@ COmnButtonArray* ButtonArray()
 
 } // namespace
 
-CUIControlButtonWorldAction::CUIControlButtonWorldAction(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonWorldAction::CUIControlButtonWorldAction(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON | MOUSE_RBUTTON, 0)
 {
 }

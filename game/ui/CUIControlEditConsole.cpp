@@ -124,8 +124,8 @@ void CUIControlEditConsole::OnEditReturn(CString sText)
                 return;
             }
             CGameObject* pObject = NULL;
-            const BYTE nResult
-                = pGame->GetObjectArray().GetShare(m_nDebugObjectId, CGameObjectArray::THREAD_ASYNCH, &pObject, -1);
+            const BYTE nResult = pGame->GetObjectArray().GetShare(
+                m_nDebugObjectId, CGameObjectArray::THREAD_ASYNCH, &pObject, -1);
             if (nResult != CGameObjectArray::SUCCESS) {
                 // The mode stays on until a line succeeds.
                 return;

@@ -16,7 +16,8 @@ protected:
     {
         m_pPanel = AddPanel(*m_pWorld, 1);
         for (DWORD n = 0; n < 6; n++) {
-            m_apPortraits[n] = AddButton<CUIControlButtonWorldPortrait>(m_pPanel, n, static_cast<WORD>(10 + 50 * n), 10, 40, 50);
+            m_apPortraits[n] = AddButton<CUIControlButtonWorldPortrait>(
+                m_pPanel, n, static_cast<WORD>(10 + 50 * n), 10, 40, 50);
         }
         m_pGame->m_nCharacters = nParty;
         for (SHORT n = 0; n < nParty; n++) {
@@ -85,7 +86,8 @@ TEST_F(CUIControlButtonPortraitTest, DragSwapsAndReleaseOnItselfClicks)
     EXPECT_TRUE(m_apPortraits[2]->m_bPressed);
     EXPECT_FALSE(m_apPortraits[2]->m_bDragging);
     Manager().OnLButtonUp(X(2), 30);
-    EXPECT_EQ(Calls({ "COmnGame::", "CAIGroup::" }), std::vector<std::string> { "COmnGame::OnPortraitLClick 2" });
+    EXPECT_EQ(
+        Calls({ "COmnGame::", "CAIGroup::" }), std::vector<std::string> { "COmnGame::OnPortraitLClick 2" });
 
     // Released outside every portrait: nothing but the frame and the cursor.
     CStandInLog::Clear();

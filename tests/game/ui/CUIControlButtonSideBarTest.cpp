@@ -65,8 +65,9 @@ protected:
     static std::vector<LONG> Edges(bool bLeft)
     {
         std::vector<LONG> aEdges;
-        for (const RECT* p : { &COmnara::VIEWPORT_PANEL90, &COmnara::VIEWPORT_PANEL282, &COmnara::VIEWPORT_PANEL154,
-                 &COmnara::VIEWPORT_PANEL139, &COmnara::VIEWPORT_PANEL110, &COmnara::VIEWPORT_PANEL246 }) {
+        for (const RECT* p :
+            { &COmnara::VIEWPORT_PANEL90, &COmnara::VIEWPORT_PANEL282, &COmnara::VIEWPORT_PANEL154,
+                &COmnara::VIEWPORT_PANEL139, &COmnara::VIEWPORT_PANEL110, &COmnara::VIEWPORT_PANEL246 }) {
             aEdges.push_back(bLeft ? p->left : p->right);
         }
         return aEdges;
@@ -107,7 +108,8 @@ TEST_F(CUIControlButtonSideBarTest, ScreenButtonsShowTheirSelectedFrameAndSwitch
         { AddButton<CUIControlButtonSideBarWorld>(pPanel, 0, 0, 0, 10, 10), 2, 16313, m_pWorld.get() },
         { AddButton<CUIControlButtonSideBarMap>(pPanel, 1, 0, 0, 10, 10), 4, 16310, NULL },
         { AddButton<CUIControlButtonSideBarJournal>(pPanel, 2, 0, 0, 10, 10), 3, 16308, NULL },
-        { AddButton<CUIControlButtonSideBarInventory>(pPanel, 3, 0, 0, 10, 10), 0, 16307, m_pInventory.get() },
+        { AddButton<CUIControlButtonSideBarInventory>(pPanel, 3, 0, 0, 10, 10), 0, 16307,
+            m_pInventory.get() },
         { AddButton<CUIControlButtonSideBarCharacter>(pPanel, 4, 0, 0, 10, 10), 1, 16306, NULL },
         { AddButton<CUIControlButtonSideBarWizSpell>(pPanel, 5, 0, 0, 10, 10), 5, 16309, m_pWizard.get() },
         { AddButton<CUIControlButtonSideBarPriestSpell>(pPanel, 6, 0, 0, 10, 10), 6, 14930, m_pPriest.get() },
@@ -152,7 +154,8 @@ TEST_F(CUIControlButtonSideBarTest, LeftToggleFoldsTheSideBarAndBringsItBack)
     EXPECT_TRUE(m_apPanels[27]->IsActive());
     EXPECT_EQ(Edges(true), std::vector<LONG>(6, 0));
     EXPECT_EQ(Calls({ "CScreenWorld::SetPendingViewport", "COmnara::SetViewPosition" }),
-        (std::vector<std::string> { "CScreenWorld::SetPendingViewport 0 0 736 510 0", "COmnara::SetViewPosition 936 500 1" }));
+        (std::vector<std::string> {
+            "CScreenWorld::SetPendingViewport 0 0 736 510 0", "COmnara::SetViewPosition 936 500 1" }));
     LONG x = 0;
     LONG y = 0;
     m_area.m_cInfinity.GetViewPosition(&x, &y);
@@ -166,7 +169,8 @@ TEST_F(CUIControlButtonSideBarTest, LeftToggleFoldsTheSideBarAndBringsItBack)
     EXPECT_FALSE(m_apPanels[27]->IsActive());
     EXPECT_EQ(Edges(true), std::vector<LONG>(6, 64));
     EXPECT_EQ(Calls({ "CScreenWorld::SetPendingViewport", "COmnara::SetViewPosition" }),
-        (std::vector<std::string> { "CScreenWorld::SetPendingViewport 64 0 736 510 0", "COmnara::SetViewPosition 1000 500 1" }));
+        (std::vector<std::string> {
+            "CScreenWorld::SetPendingViewport 64 0 736 510 0", "COmnara::SetViewPosition 1000 500 1" }));
 }
 
 // The right toggle moves only the right edge, to the screen edge and back; the view stays.

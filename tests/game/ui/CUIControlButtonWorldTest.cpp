@@ -75,7 +75,8 @@ TEST_F(CUIControlButtonWorldTest, ActionButtonsReachTheActionBar)
     Manager().OnRButtonDown(30, 30);
     Manager().OnRButtonUp(30, 30);
     EXPECT_EQ(Calls({ "COmnButtonArray::On" }),
-        (std::vector<std::string> { "COmnButtonArray::OnLButtonPressed 7", "COmnButtonArray::OnRButtonPressed 7" }));
+        (std::vector<std::string> {
+            "COmnButtonArray::OnLButtonPressed 7", "COmnButtonArray::OnRButtonPressed 7" }));
 
     // The bar draws background and icon: the style flag is copied and one render pass is used.
     m_pGame->m_cButtonArray.m_abSepia[7] = TRUE;
@@ -86,7 +87,8 @@ TEST_F(CUIControlButtonWorldTest, ActionButtonsReachTheActionBar)
     EXPECT_TRUE(pAction->m_bSepia);
     EXPECT_EQ(pAction->m_nRenderCount, 1);
     EXPECT_EQ(Calls({ "COmnButtonArray::Render" }),
-        (std::vector<std::string> { "COmnButtonArray::RenderButton 10 10 0 7", "COmnButtonArray::RenderIcon 10 10 0 7" }));
+        (std::vector<std::string> {
+            "COmnButtonArray::RenderButton 10 10 0 7", "COmnButtonArray::RenderIcon 10 10 0 7" }));
     pAction->m_nRenderCount = 0;
     EXPECT_FALSE(pAction->Render(FALSE));
 }
@@ -131,7 +133,8 @@ TEST_F(CUIControlButtonWorldTest, PartyAIButtonFollowsItsFlagAndSelectAllSelects
 // the chat line is carried and every size button ends unpressed.
 TEST_F(CUIControlButtonWorldTest, MessageWindowsSwitchSizesInTurn)
 {
-    const RECT aSaved[] = { COmnara::VIEWPORT_PANEL90, COmnara::VIEWPORT_PANEL154, COmnara::VIEWPORT_PANEL282 };
+    const RECT aSaved[]
+        = { COmnara::VIEWPORT_PANEL90, COmnara::VIEWPORT_PANEL154, COmnara::VIEWPORT_PANEL282 };
     COmnara::VIEWPORT_PANEL90 = { 64, 0, 736, 510 };
     COmnara::VIEWPORT_PANEL154 = { 64, 0, 736, 446 };
     COmnara::VIEWPORT_PANEL282 = { 64, 0, 736, 318 };
@@ -184,8 +187,9 @@ TEST_F(CUIControlButtonWorldTest, MessageWindowsSwitchSizesInTurn)
         EXPECT_EQ(Calls({ "CScreenWorld::SetPendingViewport", "CScreenWorld::CopyChatEdit" }),
             (std::vector<std::string> { step.szCalls[0], step.szCalls[1] }));
     }
-    for (CUIControlButton* pButton : { static_cast<CUIControlButton*>(pToMedium), static_cast<CUIControlButton*>(pToLarge),
-             static_cast<CUIControlButton*>(pLargeToMedium), static_cast<CUIControlButton*>(pToSmall) }) {
+    for (CUIControlButton* pButton :
+        { static_cast<CUIControlButton*>(pToMedium), static_cast<CUIControlButton*>(pToLarge),
+            static_cast<CUIControlButton*>(pLargeToMedium), static_cast<CUIControlButton*>(pToSmall) }) {
         EXPECT_FALSE(pButton->m_bPressed) << pButton->m_nID;
         EXPECT_EQ(pButton->GetFrame(), pButton->m_nNormalFrame) << pButton->m_nID;
     }

@@ -42,7 +42,8 @@ protected:
     void OpenTalkTable(const std::map<DWORD, std::string>& mapTexts)
     {
         m_shell.WriteFile("dialog.tlk", ShellFixture::TalkTable(mapTexts));
-        ASSERT_TRUE(m_pApp->m_cTlkTable.AddTlkFile((m_shell.Folder() / "dialog.tlk").c_str(), 0, g_nTlkVariantMale, TRUE));
+        ASSERT_TRUE(m_pApp->m_cTlkTable.AddTlkFile(
+            (m_shell.Folder() / "dialog.tlk").c_str(), 0, g_nTlkVariantMale, TRUE));
     }
 
     void SetPlayer(const char* szName, BOOL bPresent)
@@ -63,7 +64,8 @@ protected:
     {
         char szValue[512] = {};
         std::string sKey = "String" + std::to_string(n);
-        GetPrivateProfileString("Lua Edit", sKey.c_str(), "<none>", szValue, sizeof(szValue), ".\\Tavrel.ini");
+        GetPrivateProfileString(
+            "Lua Edit", sKey.c_str(), "<none>", szValue, sizeof(szValue), ".\\Tavrel.ini");
         return szValue;
     }
 
@@ -88,18 +90,24 @@ TEST_F(CUIControlEditConsoleTest, LinesGoToChatOrToTheInterpreter)
         { "/hi", TRUE, TRUE, { "CTavrelMessage::SendChatMessage hi" } },
         { "Bob:hello", TRUE, TRUE, { "CTavrelMessage::SendChatMessage Bob:hello" } },
         { "Bob:hello", FALSE, TRUE, { NOT_CONNECTED } },
-        { "x:Foo()", TRUE, TRUE, { "CScreenWorld::DisplayText |x:Foo()|-1|0", "CLUAConsole::DoString x:Foo()" } },
-        { "x:Foo()", FALSE, TRUE, { "CScreenWorld::DisplayText |x:Foo()|-1|0", "CLUAConsole::DoString x:Foo()" } },
-        { "Bob:hello", FALSE, FALSE, { "CScreenWorld::DisplayText |Bob:hello|-1|0", "CLUAConsole::DoString Bob:hello" } },
-        { "print(1)", TRUE, TRUE, { "CScreenWorld::DisplayText |print(1)|-1|0", "CLUAConsole::DoString print(1)" } },
+        { "x:Foo()", TRUE, TRUE,
+            { "CScreenWorld::DisplayText |x:Foo()|-1|0", "CLUAConsole::DoString x:Foo()" } },
+        { "x:Foo()", FALSE, TRUE,
+            { "CScreenWorld::DisplayText |x:Foo()|-1|0", "CLUAConsole::DoString x:Foo()" } },
+        { "Bob:hello", FALSE, FALSE,
+            { "CScreenWorld::DisplayText |Bob:hello|-1|0", "CLUAConsole::DoString Bob:hello" } },
+        { "print(1)", TRUE, TRUE,
+            { "CScreenWorld::DisplayText |print(1)|-1|0", "CLUAConsole::DoString print(1)" } },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.szLine) + (c.bSession ? " session" : " alone") + (c.bPresent ? "" : " absent"));
+        SCOPED_TRACE(
+            std::string(c.szLine) + (c.bSession ? " session" : " alone") + (c.bPresent ? "" : " absent"));
         m_pApp->cNetwork.m_bSessionOpen = c.bSession;
         SetPlayer("Bob", c.bPresent);
         CStandInLog::Clear();
         pConsole->Enter(c.szLine);
-        EXPECT_EQ(Calls({ "CScreenWorld::DisplayText", "CTavrelMessage::SendChatMessage", "CLUAConsole::" }), c.aExpected);
+        EXPECT_EQ(Calls({ "CScreenWorld::DisplayText", "CTavrelMessage::SendChatMessage", "CLUAConsole::" }),
+            c.aExpected);
     }
 }
 
@@ -136,7 +144,8 @@ TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
     m_pGame->GetObjectArray().ScriptAnswers({ CGameObjectArray::DENIED });
     CStandInLog::Clear();
     pConsole->Enter("object heading");
-    EXPECT_TRUE(Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::CloseConsole", "CLUAConsole::" }).empty());
+    EXPECT_TRUE(
+        Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::CloseConsole", "CLUAConsole::" }).empty());
     EXPECT_EQ(pConsole->m_bDebugDump, 1);
     EXPECT_EQ(pConsole->m_nDebugObjectId, id);
 

@@ -14,8 +14,8 @@ std::vector<std::string> Describe(const std::vector<SGlyph>& aGlyphs)
 {
     std::vector<std::string> aText;
     for (const SGlyph& g : aGlyphs) {
-        aText.push_back(std::to_string(g.nFont) + ":" + std::to_string(g.nFrame) + "@" + std::to_string(g.x) + ","
-            + std::to_string(g.y));
+        aText.push_back(std::to_string(g.nFont) + ":" + std::to_string(g.nFrame) + "@" + std::to_string(g.x)
+            + "," + std::to_string(g.y));
     }
     return aText;
 }
@@ -29,22 +29,26 @@ TEST(CUIControlEncumbranceLayout, DigitsAndUnitsStandWhereTheBordersPutThem)
         std::vector<std::string> aExpected;
     } cases[] = {
         { 123, 250, 100, 200, 60, 40, 1, 4,
-            { "0:1@102,202", "0:2@107,202", "0:3@112,202", "0:10@117,202", "0:2@139,233", "0:5@144,233", "0:0@149,233",
-                "0:10@154,233" } },
+            { "0:1@102,202", "0:2@107,202", "0:3@112,202", "0:10@117,202", "0:2@139,233", "0:5@144,233",
+                "0:0@149,233", "0:10@154,233" } },
         { 0, 0, 100, 200, 60, 40, 1, 4, { "0:0@102,202", "0:10@107,202", "0:0@149,233", "0:10@154,233" } },
         // Double size: the control at (200, 400), 120 x 80, the unit glyph 8 wide; every offset
         // from the corner doubles.
         { 123, 250, 200, 400, 120, 80, 2, 8,
-            { "0:1@204,404", "0:2@214,404", "0:3@224,404", "0:10@234,404", "0:2@278,466", "0:5@288,466", "0:0@298,466",
-                "0:10@308,466" } },
+            { "0:1@204,404", "0:2@214,404", "0:3@224,404", "0:10@234,404", "0:2@278,466", "0:5@288,466",
+                "0:0@298,466", "0:10@308,466" } },
         // Unsigned: a weight above 2^31 prints as its decimal digits.
         { 3000000000u, 0, 100, 200, 60, 40, 1, 4,
-            { "0:3@102,202", "0:0@107,202", "0:0@112,202", "0:0@117,202", "0:0@122,202", "0:0@127,202", "0:0@132,202",
-                "0:0@137,202", "0:0@142,202", "0:0@147,202", "0:10@152,202", "0:0@149,233", "0:10@154,233" } },
+            { "0:3@102,202", "0:0@107,202", "0:0@112,202", "0:0@117,202", "0:0@122,202", "0:0@127,202",
+                "0:0@132,202", "0:0@137,202", "0:0@142,202", "0:0@147,202", "0:10@152,202", "0:0@149,233",
+                "0:10@154,233" } },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.nWeight) + "/" + std::to_string(c.nLimit) + " k " + std::to_string(c.k));
-        EXPECT_EQ(Describe(CUIControlEncumbrance::Layout(c.nWeight, c.nLimit, c.x0, c.y0, c.w, c.h, c.k, c.g)), c.aExpected);
+        SCOPED_TRACE(
+            std::to_string(c.nWeight) + "/" + std::to_string(c.nLimit) + " k " + std::to_string(c.k));
+        EXPECT_EQ(
+            Describe(CUIControlEncumbrance::Layout(c.nWeight, c.nLimit, c.x0, c.y0, c.w, c.h, c.k, c.g)),
+            c.aExpected);
     }
 }
 
@@ -54,11 +58,19 @@ TEST(CUIControlEncumbranceLayout, WeightFontFollowsTheLimit)
         DWORD nLimit, nWeight;
         int nFont;
     } cases[] = {
-        { 100, 80, 0 }, { 100, 81, 1 }, { 100, 100, 1 }, { 100, 101, 2 }, { 0, 0, 0 }, { 0, 4000000000u, 0 },
-        { 60000000, 48000000, 0 }, { 60000000, 48000001, 1 }, { 60000000, 60000001, 2 },
+        { 100, 80, 0 },
+        { 100, 81, 1 },
+        { 100, 100, 1 },
+        { 100, 101, 2 },
+        { 0, 0, 0 },
+        { 0, 4000000000u, 0 },
+        { 60000000, 48000000, 0 },
+        { 60000000, 48000001, 1 },
+        { 60000000, 60000001, 2 },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CUIControlEncumbrance::WeightFont(c.nWeight, c.nLimit), c.nFont) << c.nWeight << "/" << c.nLimit;
+        EXPECT_EQ(CUIControlEncumbrance::WeightFont(c.nWeight, c.nLimit), c.nFont)
+            << c.nWeight << "/" << c.nLimit;
     }
     // The weight's glyphs carry the colour; the limit's never do.
     const std::vector<SGlyph> aGlyphs = CUIControlEncumbrance::Layout(101, 100, 0, 0, 60, 40, 1, 4);
@@ -122,8 +134,8 @@ protected:
     }
 };
 
-// Weight 81 against 100 at (60, 80), 60 x 40, the pack full: the full icon centred at (80, 90), "81" in NUMBER2 at the top left
-// and "100" in NUMBER at the bottom right, each followed by the unit glyph.
+// Weight 81 against 100 at (60, 80), 60 x 40, the pack full: the full icon centred at (80, 90), "81" in
+// NUMBER2 at the top left and "100" in NUMBER at the bottom right, each followed by the unit glyph.
 TEST_F(CUIControlEncumbranceDrawTest, DrawsTheIconTheWeightAndTheLimit)
 {
     CUIPanel* pPanel = MakePanel(50, 60);
@@ -147,7 +159,8 @@ TEST_F(CUIControlEncumbranceDrawTest, DrawsTheIconTheWeightAndTheLimit)
             SHORT nFrame;
             int x, y;
         } glyphs[] = { { "NUMBER2", 8, 62, 82 }, { "NUMBER2", 1, 67, 82 }, { "NUMBER2", 10, 72, 82 },
-            { "NUMBER", 1, 99, 113 }, { "NUMBER", 0, 104, 113 }, { "NUMBER", 0, 109, 113 }, { "NUMBER", 10, 114, 113 } };
+            { "NUMBER", 1, 99, 113 }, { "NUMBER", 0, 104, 113 }, { "NUMBER", 0, 109, 113 },
+            { "NUMBER", 10, 114, 113 } };
         for (const auto& g : glyphs) {
             font.SetResRef(CResRef(g.szFont), FALSE, TRUE);
             font.SetSequence(0);

@@ -28,8 +28,8 @@ void SharedControlsFixture::TearDown()
 {
     CTavrelEngine::s_pfnSwitchToScreenHook = NULL;
     // The screens' managers delete their panels before the application goes.
-    for (CTavrelEngine* pScreen : std::initializer_list<CTavrelEngine*> { m_pWorld.get(), m_pInventory.get(),
-             m_pPriest.get(), m_pWizard.get(), m_pActive.get() }) {
+    for (CTavrelEngine* pScreen : std::initializer_list<CTavrelEngine*> {
+             m_pWorld.get(), m_pInventory.get(), m_pPriest.get(), m_pWizard.get(), m_pActive.get() }) {
         pScreen->m_cUIManager.UnInit();
     }
     m_pApp->m_pActiveEngine = NULL;

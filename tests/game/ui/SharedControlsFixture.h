@@ -37,7 +37,8 @@ protected:
 
     // Panel nId at (x, y), w x h, on the screen's manager (made loaded).
     CUIPanel* AddPanel(CTavrelEngine& screen, LONG nId, WORD x = 0, WORD y = 0, WORD w = 640, WORD h = 480);
-    static CHU_CONTROL_BUTTON ButtonRecord(DWORD nId, WORD x, WORD y, WORD w, WORD h, BYTE nNormal = 0, BYTE nPressed = 1);
+    static CHU_CONTROL_BUTTON ButtonRecord(
+        DWORD nId, WORD x, WORD y, WORD w, WORD h, BYTE nNormal = 0, BYTE nPressed = 1);
     // A control of class T made from a button record and added to the panel.
     template <class T, class... Args>
     T* AddButton(CUIPanel* pPanel, DWORD nId, WORD x, WORD y, WORD w, WORD h, Args... args)
