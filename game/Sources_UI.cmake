@@ -28,6 +28,17 @@ target_sources(tkgame PRIVATE
   ui/CUIControlScrollBarSimple.cpp
   # control factory and tables
   ui/CreateUIControl.cpp
+  ui/UIControlTables_FrontEnd.cpp
+  ui/UIControlTables_World.cpp
+  ui/UIControlTables_Record.cpp
+  ui/UIControlStandIns.cpp
   # shared in-game controls
   ui/UIControlCreators_Shared.cpp
+  ui/CUIControlButtonSideBar.cpp
+  ui/CUIControlEncumbrance.cpp
+  ui/CUIControlButtonPortrait.cpp
+  ui/CUIControlButtonWorld.cpp
+  ui/CUIControlButtonHotArea.cpp
+  ui/CUIControlButtonWorldMessage.cpp
+  ui/CUIControlEditConsole.cpp
 )

@@ -6,7 +6,9 @@
 #include "CAnimationBase.h"
 #include "CItem.h"
 #include "COmnGame.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CUIControlBase.h"
 
 namespace {
 
@@ -17,7 +19,6 @@ COmnGame* ObjectGame()
 }
 
 } // namespace
-
 
 CGameSprite::CGameSprite()
     : m_bAllowEffectListCall(TRUE)
@@ -163,4 +164,10 @@ void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bI
     } else {
         delete pEffect;
     }
+}
+
+void CGameSprite::GetTooltip(CUIControlBase* pControl)
+{
+    CStandInLog::Add("CGameSprite::GetTooltip %ld %ld", static_cast<long>(m_id),
+        pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
 }

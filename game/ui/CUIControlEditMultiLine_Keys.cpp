@@ -12,16 +12,11 @@
 #include "afx/CPoint.h"
 #include "afx/CRect.h"
 #include "afx/CSize.h"
+#include "win32/Clipboard.h"
 #include "win32/Nls.h"
 #include "win32/Rect.h"
 #include "win32/VirtualKeys.h"
 
-#if __has_include("win32/Clipboard.h")
-#include "win32/Clipboard.h"
-#define MULTILINE_HAS_CLIPBOARD 1
-#else
-#define MULTILINE_HAS_CLIPBOARD 0
-#endif
 
 namespace {
 
@@ -88,16 +83,6 @@ HWND MainWindow()
     return g_pTessel != NULL ? g_pTessel->GetWnd()->m_hWnd : NULL;
 }
 
-// The input method's result string, emptied as it is taken.
-CString TakeImeResult(CImeUI& ime)
-{
-    ime.m_critSectIme.Lock();
-    CString sResult = ime.m_strResult;
-    ime.m_strResult.Empty();
-    ime.m_critSectIme.Unlock();
-    return sResult;
-}
-
 // Pasted text keeps line feeds and drops carriage returns and the other control bytes.
 CString FilterPasted(const char* pText)
 {
@@ -135,7 +120,7 @@ void CUIControlEditMultiLine::OnKeyDown(WORD nKey)
         if (nKey == KEY_F3 && nLanguage == LANG_JAPANESE_PRIMARY) {
             ime.OpenIme(MainWindow());
         }
-        const CString sResult = TakeImeResult(ime);
+        const CString sResult = ime.TakeResultString();
         if (!sResult.IsEmpty()) {
             {
                 CKeyLock lock(pManager);
@@ -595,7 +580,6 @@ void CUIControlEditMultiLine::Copy(BOOL bCut)
         nStop = nStop < nStart ? nStart : (nStop > nLength ? nLength : nStop);
         sClip = m_sText.Mid(nStart, nStop - nStart);
     }
-#if MULTILINE_HAS_CLIPBOARD
     if (OpenClipboard(NULL)) {
         EmptyClipboard();
         // The block has the whole text's room, whatever part of it goes in.
@@ -614,7 +598,6 @@ void CUIControlEditMultiLine::Copy(BOOL bCut)
         }
         CloseClipboard();
     }
-#endif
     if (!bCut) {
         m_nSelAnchor = -1;
         m_nSelEnd = -1;
@@ -632,7 +615,6 @@ void CUIControlEditMultiLine::Copy(BOOL bCut)
 void CUIControlEditMultiLine::Paste()
 {
     CString sPasted;
-#if MULTILINE_HAS_CLIPBOARD
     if (!OpenClipboard(NULL)) {
         return;
     }
@@ -645,7 +627,6 @@ void CUIControlEditMultiLine::Paste()
         }
     }
     CloseClipboard();
-#endif
     if (sPasted.IsEmpty()) {
         return;
     }
