@@ -284,8 +284,11 @@ void CUIControlEditMultiLine::SetActive(BOOL bActive)
 
 void CUIControlEditMultiLine::SetFocus()
 {
-    m_bFocused = TRUE;
-    m_sSavedText = m_sText;
+    {
+        CRenderLock lock(GetManager());
+        m_bFocused = TRUE;
+        m_sSavedText = m_sText;
+    }
     InvalidateRect();
     CTavrelEngine* pEngine = GetEngine();
     if (pEngine != NULL) {
@@ -298,15 +301,21 @@ void CUIControlEditMultiLine::KillFocus()
     if (g_pTessel != NULL && g_pTessel->m_cImeUI.m_bImeOpen) {
         g_pTessel->m_cImeUI.CloseIme(g_pTessel->GetWnd()->m_hWnd);
     }
-    if (m_pPanel != NULL) {
-        SetRectEmpty(&m_pPanel->m_rImeWindow);
-        m_pPanel->m_pImeFont = NULL;
+    {
+        CRenderLock lock(GetManager());
+        if (m_pPanel != NULL) {
+            SetRectEmpty(&m_pPanel->m_rImeWindow);
+            m_pPanel->m_pImeFont = NULL;
+        }
     }
     CTavrelEngine* pEngine = GetEngine();
     if (pEngine != NULL) {
         pEngine->DisableEditKeys();
     }
-    m_bFocused = FALSE;
+    {
+        CRenderLock lock(GetManager());
+        m_bFocused = FALSE;
+    }
     InvalidateRect();
 }
 
