@@ -913,6 +913,7 @@ BOOL CUIControlEditMultiLine::OnLButtonDown(int x, int y)
         if (m_bFocused) {
             CancelEdit();
         } else {
+            CRenderLock lock(GetManager());
             m_nSelAnchor = -1;
             m_nSelEnd = -1;
         }
