@@ -140,15 +140,24 @@ BOOL CUIControlEditMultiLine::DBCSFlag()
     return g_pTessel != NULL && g_pTessel->m_bDBCSEnabled;
 }
 
+// A lead byte and the byte after it form a pair, unless that byte is a line break: a break is
+// never taken as the second byte of a pair, so that pairs and lines agree.
 BOOL CUIControlEditMultiLine::IsLead(int n) const
 {
     return DBCSFlag() && n >= 0 && n + 1 < m_sText.GetLength()
-        && IsDBCSLeadByte(static_cast<BYTE>(m_sText[n]));
+        && IsDBCSLeadByte(static_cast<BYTE>(m_sText[n])) && !IsBreakByte(m_sText[n + 1]);
 }
 
 BOOL CUIControlEditMultiLine::SplitsPair(int n) const
 {
-    return DBCSFlag() && DBCSIsSplitAt(m_sText, n);
+    if (!DBCSFlag() || n <= 0 || n >= m_sText.GetLength()) {
+        return FALSE;
+    }
+    int i = 0;
+    while (i < n) {
+        i += IsLead(i) ? 2 : 1;
+    }
+    return i != n;
 }
 
 int CUIControlEditMultiLine::LineHeight()
@@ -275,8 +284,11 @@ void CUIControlEditMultiLine::SetActive(BOOL bActive)
 
 void CUIControlEditMultiLine::SetFocus()
 {
-    m_bFocused = TRUE;
-    m_sSavedText = m_sText;
+    {
+        CRenderLock lock(GetManager());
+        m_bFocused = TRUE;
+        m_sSavedText = m_sText;
+    }
     InvalidateRect();
     CTavrelEngine* pEngine = GetEngine();
     if (pEngine != NULL) {
@@ -289,15 +301,21 @@ void CUIControlEditMultiLine::KillFocus()
     if (g_pTessel != NULL && g_pTessel->m_cImeUI.m_bImeOpen) {
         g_pTessel->m_cImeUI.CloseIme(g_pTessel->GetWnd()->m_hWnd);
     }
-    if (m_pPanel != NULL) {
-        SetRectEmpty(&m_pPanel->m_rImeWindow);
-        m_pPanel->m_pImeFont = NULL;
+    {
+        CRenderLock lock(GetManager());
+        if (m_pPanel != NULL) {
+            SetRectEmpty(&m_pPanel->m_rImeWindow);
+            m_pPanel->m_pImeFont = NULL;
+        }
     }
     CTavrelEngine* pEngine = GetEngine();
     if (pEngine != NULL) {
         pEngine->DisableEditKeys();
     }
-    m_bFocused = FALSE;
+    {
+        CRenderLock lock(GetManager());
+        m_bFocused = FALSE;
+    }
     InvalidateRect();
 }
 
@@ -423,7 +441,8 @@ int CUIControlEditMultiLine::Rewrap()
         if (nHard < nPos) {
             nHard = nPos;
             while (nHard < nLength && sPlain[static_cast<size_t>(nHard)] != HARD_BREAK) {
-                if (bDBCS && nHard + 1 < nLength && IsDBCSLeadByte(static_cast<BYTE>(sPlain[static_cast<size_t>(nHard)]))) {
+                if (bDBCS && nHard + 1 < nLength && IsDBCSLeadByte(static_cast<BYTE>(sPlain[static_cast<size_t>(nHard)]))
+                    && !IsBreakByte(sPlain[static_cast<size_t>(nHard + 1)])) {
                     nHard += 2;
                 } else {
                     nHard++;
@@ -466,7 +485,7 @@ int CUIControlEditMultiLine::Rewrap()
                 int i = nPrefix;
                 while (i < n) {
                     const BYTE c = static_cast<BYTE>(fnByte(i));
-                    i += (IsDBCSLeadByte(c) && i + 1 < nPieceLength) ? 2 : 1;
+                    i += (IsDBCSLeadByte(c) && i + 1 < nPieceLength && !IsBreakByte(fnByte(i + 1))) ? 2 : 1;
                 }
                 return i != n ? TRUE : FALSE;
             };
@@ -484,7 +503,8 @@ int CUIControlEditMultiLine::Rewrap()
             int n = nSpace > 0 ? nSpace : nFit;
             // At least one character (a pair counts as one).
             int nMinimum = 1;
-            if (bDBCS && nPrefix == 0 && nPieceLength > 1 && IsDBCSLeadByte(static_cast<BYTE>(fnByte(0)))) {
+            if (bDBCS && nPrefix == 0 && nPieceLength > 1 && IsDBCSLeadByte(static_cast<BYTE>(fnByte(0)))
+                && !IsBreakByte(fnByte(1))) {
                 nMinimum = 2;
             }
             if (n < nMinimum) {
@@ -529,9 +549,8 @@ int CUIControlEditMultiLine::Rewrap()
         sOut += SOFT_BREAK;
         nLines++;
     }
-    // 3. A final hard break begins one more, empty line.
-    if (nLength > 0 && sPlain[static_cast<size_t>(nLength - 1)] == HARD_BREAK
-        && !(bDBCS && nLength >= 2 && DBCSIsSplitAt(CString(sPlain.data(), nLength), nLength - 1))) {
+    // 3. A final hard break begins one more, empty line (a break is never the second byte of a pair).
+    if (nLength > 0 && sPlain[static_cast<size_t>(nLength - 1)] == HARD_BREAK) {
         nLines++;
     }
     m_sText = CString(sOut.data(), static_cast<int>(sOut.size()));
@@ -542,6 +561,10 @@ int CUIControlEditMultiLine::Rewrap()
     EnsureCursorVisible();
     if (m_nCursor > m_sText.GetLength()) {
         m_nCursor = m_sText.GetLength();
+    }
+    // A cursor kept over a text put back (Escape, cancel) never rests inside a pair.
+    if (SplitsPair(m_nCursor)) {
+        m_nCursor--;
     }
     return m_nTotalLines;
 }
@@ -890,6 +913,7 @@ BOOL CUIControlEditMultiLine::OnLButtonDown(int x, int y)
         if (m_bFocused) {
             CancelEdit();
         } else {
+            CRenderLock lock(GetManager());
             m_nSelAnchor = -1;
             m_nSelEnd = -1;
         }

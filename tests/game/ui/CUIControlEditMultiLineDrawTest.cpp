@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CTessel.h"
@@ -21,6 +23,7 @@
 #include "UiArt.h"
 #include "UiFonts.h"
 #include "UiTestBed.h"
+#include "win32/TestHooks.h"
 
 namespace {
 
@@ -176,6 +179,75 @@ TEST_F(CUIControlEditMultiLineDrawTest, NothingDrawsWithoutARepaintOrWhenHidden)
     m_pField->SetTextColors(RGB(10, 20, 30), RGB(0, 0, 0));
     EXPECT_EQ(m_pField->m_rgbText, RGB(10, 20, 30));
     EXPECT_EQ(m_pField->m_rgbBackground, RGB(0, 0, 0));
+}
+
+// The test thread draws frames while a second thread, as the game loop, types, pastes, selects
+// with the mouse, scrolls and sets texts. Under the thread checker every unlocked access the two
+// share is a report; in the ordinary run nothing may crash and the line count stays right.
+TEST_F(CUIControlEditMultiLineDrawTest, ConcurrentEditsAndFrames)
+{
+    PlHookClipboard(TRUE, "pasted words\nand a line");
+    std::atomic<bool> bDone { false };
+    std::thread game([&] {
+        UiRecordingScreen& screen = m_bed.Screen();
+        for (int i = 0; i < 400; i++) {
+            switch (i % 8) {
+            case 0:
+                m_pField->OnLButtonDown(20 + 5 + 10, 30 + 5 + 10);
+                m_pField->OnMouseMove(20 + 5 + 60, 30 + 5 + 200);
+                m_pField->OnLButtonUp(0, 0);
+                break;
+            case 1:
+                m_pField->OnKeyDown('A' + i % 26);
+                m_pField->OnKeyDown(0x20);
+                break;
+            case 2:
+                screen.m_bCtrl = TRUE;
+                m_pField->OnKeyDown('V');
+                screen.m_bCtrl = FALSE;
+                break;
+            case 3:
+                screen.m_bShift = TRUE;
+                m_pField->OnKeyDown(0x25);
+                m_pField->OnKeyDown(0x26);
+                screen.m_bShift = FALSE;
+                m_pField->OnKeyDown(0x08);
+                break;
+            case 4:
+                m_pField->ScrollLineDown();
+                m_pField->ScrollPageUp(3);
+                m_pField->ScrollToPosition(i % 70, 70);
+                break;
+            case 5:
+                m_pField->OnKeyDown(0x0D);
+                m_pField->OnKeyDown(0x2E);
+                break;
+            case 6:
+                if (i % 48 == 6) {
+                    m_pField->SetText("a new text for the field, long enough to wrap over two lines");
+                }
+                break;
+            default:
+                m_pField->SetTextColors(RGB(i % 256, 100, 100), RGB(0, 0, 0));
+                break;
+            }
+        }
+        bDone = true;
+    });
+    while (!bDone) {
+        m_pField->InvalidateRect();
+        m_bed.Frame();
+    }
+    game.join();
+    m_bed.Frame();
+    EXPECT_EQ(m_pField->m_nTotalLines, [&] {
+        int n = m_pField->m_sText.IsEmpty() ? 0 : 1;
+        for (int i = 0; i < m_pField->m_sText.GetLength(); i++) {
+            n += (m_pField->m_sText[i] == '\r' || m_pField->m_sText[i] == '\n') ? 1 : 0;
+        }
+        return n;
+    }());
+    PlHookClipboard(FALSE, nullptr);
 }
 
 } // namespace

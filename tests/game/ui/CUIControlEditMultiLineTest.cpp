@@ -796,6 +796,20 @@ TEST_F(CUIControlEditMultiLineTest, DoubleBytePairsAreNeverSplit)
         }
         EXPECT_EQ(std::string(static_cast<const char*>(field.GetText())), c.sResult);
     }
+    // A line break after a lead byte stays a break: the lead byte stands alone.
+    CUIControlEditMultiLineNote& broken = Editing("\x88\nA", 0);
+    EXPECT_EQ(broken.m_nTotalLines, 2);
+    Press({ VK_RIGHT_ });
+    EXPECT_EQ(broken.m_nCursor, 1);
+    Press({ VK_RIGHT_ });
+    EXPECT_EQ(broken.m_nCursor, 2);
+    // Escape puts back a shorter text: the cursor kept over it never rests inside a pair.
+    Editing("\x82\xA0", 0);
+    Press({ '5' });
+    EXPECT_EQ(broken.m_nCursor, 1);
+    Press({ VK_ESCAPE_ });
+    EXPECT_EQ(broken.m_nCursor, 0);
+
     // Wrapping a long run of pairs never cuts inside one.
     std::string sPairs;
     for (int i = 0; i < 200; i++) {

@@ -600,8 +600,11 @@ TEST_F(CUIControlEditTest, DrawsTheBackgroundTheFieldTheTextAndTheCursorWhereExp
     Mode()->BKUnlock();
     EXPECT_TRUE(Surface() == aDrawn) << "the field differs from the reference";
 
-    // Twice drawn, then clean; unfocused, no cursor and the other field image.
-    EXPECT_TRUE(edit.Render(FALSE));
+    // Drawn once per display buffer (the first draw above), then clean; unfocused, no cursor and
+    // the other field image.
+    for (int n = 1; n < g_nRedrawCount; n++) {
+        EXPECT_TRUE(edit.Render(FALSE)) << n;
+    }
     EXPECT_FALSE(edit.Render(FALSE));
     Manager().ClearCapture();
     edit.KillFocus();
