@@ -35,6 +35,10 @@ void RegisterUIControlCreator(const char* szClass, UIControlCreator creator);
 // The creator of a class name, or nullptr.
 UIControlCreator FindUIControlCreator(const char* szClass);
 
+// Whether a label or text display can use a text font: named, and a BAM of the running
+// application's resource manager (any named font while no application runs).
+BOOL UIControlFontUsable(const CResRef& cResFont);
+
 // The error-log line of a control the factory does not build ("<set>.CHU panel <id> control <id>:
 // <szWhat>"). A creator that refuses a record for a reason of its own (a missing font, say) logs it
 // here; the factory then adds no line of its own for that record.

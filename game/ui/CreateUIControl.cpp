@@ -85,7 +85,16 @@ std::string SetName(const CResRef& cResSet)
 // Set by LogUIControlRefused: a creator that refuses a record for a reason of its own has logged
 // it already.
 thread_local BOOL t_bRefusalLogged = FALSE;
+}
 
+BOOL UIControlFontUsable(const CResRef& cResFont)
+{
+    if (cResFont.IsEmpty()) {
+        return FALSE;
+    }
+    // The running application's resource manager (CEngine::pDimm may still name the one of an
+    // application that has ended).
+    return g_pTessel == NULL || g_pTessel->cDimm.GetResID(cResFont, CVidCell::RES_TYPE_BAM) != 0xFFFFFFFF;
 }
 
 void LogUIControlRefused(const CUIPanel* pPanel, DWORD nControlId, const char* szWhat)
@@ -101,24 +110,13 @@ void LogUIControlRefused(const CUIPanel* pPanel, DWORD nControlId, const char* s
 }
 
 namespace {
-
-// Whether a font resource can be used by a label or a text display: named, and (when a resource
-// manager is running) present as a BAM.
-BOOL FontUsable(const CResRef& cResFont)
-{
-    if (cResFont.IsEmpty()) {
-        return FALSE;
-    }
-    return g_pTessel == NULL || g_pTessel->cDimm.GetResID(cResFont, CVidCell::RES_TYPE_BAM) != 0xFFFFFFFF;
-}
-
 CUIControlBase* CreateLabel(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/)
 {
     CHU_CONTROL_LABEL record;
     if (!ReadChuControlLabel(controlInfo, record)) {
         return NULL;
     }
-    if (!FontUsable(record.refTextFont)) {
+    if (!UIControlFontUsable(record.refTextFont)) {
         LogUIControlRefused(pPanel, record.nId, "the label's text font is empty or no BAM");
         return NULL;
     }
@@ -131,7 +129,7 @@ CUIControlBase* CreateTextDisplay(CUIPanel* pPanel, const CChuControl& controlIn
     if (!ReadChuControlTextDisplay(controlInfo, record)) {
         return NULL;
     }
-    if (!FontUsable(record.refTextFont)) {
+    if (!UIControlFontUsable(record.refTextFont)) {
         LogUIControlRefused(pPanel, record.nId, "the text display's text font is empty or no BAM");
         return NULL;
     }
