@@ -107,8 +107,8 @@ TEST(CDataSetBuilderTest, TheDemoSetReadsBackWhole)
              "replaces the packed one in data\\DEMOBASE.bif",
              "Archive 2: data\\DEMOART.bif (hd0,",
              "DMTILE.TIS    type 1003  locator 0x00204000  tile set 1 2 tiles of 5120 bytes",
-             // The highest fixed reference of the rule texts is 54894.
-             "Talk table dialog.tlk: 54895 entries (header: version \"V1  \", language 0, count 54895)",
+             // The highest fixed reference is the start screen's 73248.
+             "Talk table dialog.tlk: 73249 entries (header: version \"V1  \", language 0, count 73249)",
              "Archive 3: data\\DEMORULE.bif (hd0,",
              "XPLEVEL  from data\\DEMORULE.bif    30 columns x 10 rows, default \"-1\"",
              "DEMOMSG  from override",
