@@ -32,8 +32,7 @@ template <class T> CUIControlBase* CreateTextDisplay(CUIPanel* pPanel, const CCh
     if (!ReadUIControlRecord(controlInfo, record)) {
         return NULL;
     }
-    if (record.refTextFont.IsEmpty()
-        || (g_pTessel != NULL && g_pTessel->cDimm.GetResID(record.refTextFont, CVidCell::RES_TYPE_BAM) == 0xFFFFFFFF)) {
+    if (!UIControlFontUsable(record.refTextFont)) {
         LogUIControlRefused(pPanel, record.nId, "the text display's text font is empty or no BAM");
         return NULL;
     }
