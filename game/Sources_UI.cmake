@@ -11,15 +11,33 @@ target_sources(tkgame PRIVATE
   ui/CUIControlButton.cpp
   ui/CUIControlSlider.cpp
   ui/CUIControlLabel.cpp
+  ui/CUIControlButton3State.cpp
+  ui/CUIControlButtonPress.cpp
+  ui/CUIControlButtonIcon.cpp
+  ui/CUIControlButtonAnimation.cpp
   # single-line edit field
   ui/CUIControlEdit.cpp
   # multi-line edit field
   ui/CUIControlEditMultiLine.cpp
+  ui/CUIControlEditMultiLine_Keys.cpp
   # text display, scroll bar
   ui/CUIControlTextDisplay.cpp
   ui/CUIControlScrollBar.cpp
+  ui/CTextDisplayLine.cpp
+  ui/CUIControlTextDisplay_Scroll.cpp
+  ui/CUIControlScrollBarSimple.cpp
   # control factory and tables
   ui/CreateUIControl.cpp
+  ui/UIControlTables_FrontEnd.cpp
+  ui/UIControlTables_World.cpp
+  ui/UIControlTables_Record.cpp
+  ui/UIControlStandIns.cpp
   # shared in-game controls
   ui/UIControlCreators_Shared.cpp
+  ui/CUIControlButtonSideBar.cpp
+  ui/CUIControlEncumbrance.cpp
+  ui/CUIControlButtonPortrait.cpp
+  ui/CUIControlButtonWorld.cpp
+  ui/CUIControlButtonHotArea.cpp
+  ui/CUIControlButtonWorldMessage.cpp
 )

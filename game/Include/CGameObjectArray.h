@@ -23,6 +23,9 @@ public:
     static constexpr BYTE DENIED = 2;
     static constexpr BYTE BAD_INDEX = 3;
 
+    // The id of no object.
+    static constexpr LONG INVALID_INDEX = -1;
+
     // Logical threads.
     static constexpr BYTE THREAD_ASYNCH = 0;
     static constexpr BYTE THREAD_1 = 1;

@@ -13,7 +13,7 @@
 //   resource name, each call recorded;
 // - a constructor from creature bytes that keeps a copy and takes an id from the game object's
 //   object handle table;
-// - SelectWeaponAbility and UpdateEffectsAndStats, counted.
+// - SelectWeaponAbility and UpdateEffectsAndStats, counted; GetTooltip, recorded.
 // AddEffect records the call (CGameAIBase) and files the effect in list 1 (timed) or 2
 // (equipment); the hook of CGameAIBase runs before the effect is filed.
 //
@@ -34,6 +34,7 @@
 #include "afx/CString.h"
 
 class CAnimationBase;
+class CUIControlBase;
 class CGameArea;
 class CItem;
 class CSpell;
@@ -119,6 +120,9 @@ public:
     void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);
     // Counted.
     void UpdateEffectsAndStats();
+    // Shows the creature's mouse-over text for the control (recorded in CStandInLog:
+    // "CGameSprite::GetTooltip <id> <control id>").
+    void GetTooltip(CUIControlBase* pControl);
 
     // Records the call, runs the hook, then files the effect in list 1 (timed) or 2 (equipment);
     // any other list deletes it.

@@ -15,6 +15,11 @@
 // - CheckItemSlot and SwapItemPersonalInventory answer scripted results (TRUE once the script is
 //   used up) and record every call. A successful swap puts the item into the slot of the party
 //   member and hands back what was there.
+// For the interface's shared controls it also keeps the party-AI flag, the action bar, the
+// selection group and a settable visible area, and records RenderPortrait ("COmnGame::RenderPortrait
+// <n> <x> <y> <w> <h> <pressed> <dragging> <world> <clip l t r b> <double>"), OnPortraitLClick,
+// CenterOnPortrait, SwapCharacters (which swaps the two portrait ids), SelectAllCharacters and
+// CenterViewOnGroup.
 // The game object is reached through the application object (CTavrelTessel::GetObjectGame).
 #pragma once
 
@@ -23,7 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "CAIGroup.h"
 #include "CGameObjectArray.h"
+#include "COmnButtonArray.h"
 #include "CResRef.h"
 #include "CRuleTables.h"
 #include "CTimerWorld.h"
@@ -164,8 +171,21 @@ public:
     void UpdatePortrait(SHORT nPortrait, DWORD nPanel);
     // The value of the global variable "CHAPTER", 0 when it does not exist.
     LONG GetCurrentChapter();
-    // The area shown now: none here.
-    CGameArea* GetVisibleArea() { return NULL; }
+    // The area shown now (m_pVisibleArea, NULL unless a test sets one).
+    CGameArea* GetVisibleArea() { return m_pVisibleArea; }
+    // The selection group and the action bar.
+    CAIGroup* GetGroup() { return &m_cGroup; }
+    COmnButtonArray* GetButtonArray() { return &m_cButtonArray; }
+
+    // The party portraits (recorded).
+    void RenderPortrait(SHORT nPortrait, const POINT& ptPos, const SIZE& size, BOOL bPressed, BOOL bDragging,
+        BOOL bWorldScreen, const RECT& rClip, BOOL bDoubleSize);
+    void OnPortraitLClick(SHORT nPortrait);
+    void CenterOnPortrait(SHORT nPortrait);
+    // Swaps two party positions in portrait order (both below m_nCharacters; recorded).
+    void SwapCharacters(SHORT nPortrait1, SHORT nPortrait2);
+    void SelectAllCharacters(BOOL bSelect);
+    void CenterViewOnGroup();
     // Sets a global variable (stand-in control for the tests).
     void SetGlobalVariable(const char* szName, LONG nValue) { m_variables[szName] = nValue; }
     CGameObjectArray& GetObjectArray() { return m_cObjectArray; }
@@ -215,6 +235,11 @@ public:
     // named picture.
     BYTE m_nLoadingScreen;
     CResRef m_loadingScreenResRef;
+    // The party's scripts run while it is set; the world screen's party-AI button flips it.
+    BYTE m_bPartyAI;
+    CAIGroup m_cGroup;
+    COmnButtonArray m_cButtonArray;
+    CGameArea* m_pVisibleArea;
     // Real-time counter, advanced by the screens' timer update at half the frame rate.
     DWORD m_nRealTime;
     // The expansion campaign runs (rule lookups use the expansion tables).

@@ -4,13 +4,20 @@
 // application object sets them when it lays the screen out (one per arrangement of the world
 // screen's panels: full screen, and the space left beside the panels of each height).
 //
-// TEMPORARY stand-in (replaced by issue 22): only the viewport rectangles.
+// TEMPORARY stand-in (replaced by issue 22): the viewport rectangles and the view position, kept
+// as given (no clamping to an area); SetViewPosition is recorded in CStandInLog
+// ("COmnara::SetViewPosition <x> <y> <force>").
 #pragma once
 
 #include "PlTypes.h"
 
 class COmnara {
 public:
+    // The area point at the top left of the view.
+    void GetViewPosition(LONG* pX, LONG* pY) const;
+    // Moves the view (recorded).
+    void SetViewPosition(LONG x, LONG y, BOOL bForce);
+
     static RECT VIEWPORT_FULL;
     static RECT VIEWPORT_PANEL90;
     static RECT VIEWPORT_PANEL282;
@@ -19,4 +26,7 @@ public:
     static RECT VIEWPORT_PANEL110;
     static RECT VIEWPORT_PANEL246;
     static RECT VIEWPORT_WINDOW512;
+
+    LONG m_nViewX = 0;
+    LONG m_nViewY = 0;
 };

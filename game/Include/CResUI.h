@@ -126,6 +126,7 @@ struct CHU_EDIT {
     WORD nMaxLength; // 0x64; the multi-line reader takes 0x66
     WORD nCase; // 0x66; the multi-line reader takes 0x68
     WORD nInputKind; // 0x68; the multi-line reader: 0 (letters accepted)
+    DWORD nScrollBarId = 0xFFFFFFFF; // 0x36, read by the multi-line reader only: the linked scroll bar
 };
 BOOL ReadChuEdit(const CChuControl& control, CHU_EDIT& edit);
 BOOL ReadChuEditMultiLine(const CChuControl& control, CHU_EDIT& edit);

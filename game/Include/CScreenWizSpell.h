@@ -1,7 +1,8 @@
 // CScreenWizSpell: The mage spell book.
 //
 // TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
-// writes one log line when activated.
+// writes one log line when activated. It keeps the spell level shown (0 at construction); the
+// level buttons step it between 0 and 8.
 #pragma once
 
 #include "CTavrelEngine.h"
@@ -12,4 +13,9 @@ public:
     ~CScreenWizSpell() override;
 
     void EngineActivated() override;
+
+    // The highest spell level the book shows.
+    static constexpr INT MAX_SPELL_LEVEL = 8;
+    // The spell level shown.
+    INT m_nCurrentSpellLevel = 0;
 };

@@ -5,12 +5,18 @@
 // CStandInLog on every call ("CScreenWorld::DisplayTextColored <speaker>|<text>|<speaker colour>|
 // <text colour>|<marker>|<flag>", colours as six hex digits) and kept in m_aMessages while a game
 // is set up and the game's options show text; it keeps its chat-line count and its debug-key
-// switch.
+// switch. For the interface's shared controls it keeps the viewport rectangle with a pending one
+// (SetPendingViewport recorded: "CScreenWorld::SetPendingViewport <l> <t> <r> <b> <flag>"), the
+// side-bar flags and saved edges, the current and second message displays, the text-window panel
+// ids (following the session-open flag), the dialog-reply flag with the running dialog, and the
+// console-open flag with its close (recorded: "CScreenWorld::CloseConsole"); CopyChatEdit is
+// recorded ("CScreenWorld::CopyChatEdit <from> <to>").
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "CGameDialog.h"
 #include "CTavrelEngine.h"
 
 class CScreenWorld : public CTavrelEngine {
@@ -35,6 +41,39 @@ public:
     // The same with the given colours.
     void DisplayTextColored(const CString& sName, const CString& sText, COLORREF rgbNameColor,
         COLORREF rgbTextColor, LONG nItemData, BOOL bScrollToItem);
+
+    // The rectangle of the area viewport: the pending one, else the default (COmnara::VIEWPORT_PANEL90).
+    RECT GetViewportRect();
+    // A new viewport rectangle the screen applies on its next tick (recorded).
+    void SetPendingViewport(const RECT& rViewport, BOOL bFlag);
+    // Carries the chat input line from one message panel to another (recorded).
+    void CopyChatEdit(DWORD nFromPanel, DWORD nToPanel);
+    // The message-window panels: large, medium, variant 3, variant 4, and the dialog form of the
+    // large window; the second value of each while a multiplayer session is open.
+    DWORD GetTextWindowPanelId1();
+    DWORD GetTextWindowPanelId2();
+    DWORD GetTextWindowPanelId3();
+    DWORD GetTextWindowPanelId4();
+    DWORD GetDialogPanelId();
+    // Clears the console-open flag, ends the keyboard capture, deactivates the console panel (6)
+    // and activates and repaints the action bar (3) (recorded).
+    void CloseConsole();
+
+    BOOL m_bPendingViewport;
+    RECT m_rPendingViewport;
+    // The side bars are shown; the viewport edges saved while one is folded away.
+    BOOL m_bLeftPanelShown;
+    BOOL m_bRightPanelShown;
+    LONG m_nSavedLeft;
+    LONG m_nSavedRight;
+    // The current message display and the second one (control 3 of a variant panel).
+    CUIControlTextDisplay* m_pActiveDialogDisplay;
+    CUIControlTextDisplay* m_pActiveDialogDisplay2;
+    // Set while a dialog's responses are shown; the running dialog.
+    BOOL m_bDialogReplies;
+    CGameDialog m_cGameDialog;
+    // The console panel is open.
+    BOOL m_bConsoleOpen;
 
     // The debug keys are enabled ([Program Options] "Debug Mode", the console's EnableCheatKeys).
     BOOL m_bDebugMode;

@@ -58,6 +58,10 @@ public:
     static void PlayGUISound(const CResRef& sound);
     static void SwitchToScreen(BYTE nScreen);
 
+    // Test hooks: when set, told of every interface sound and party-screen switch before it runs.
+    static void (*s_pfnGUISoundHook)(const CResRef& sound);
+    static void (*s_pfnSwitchToScreenHook)(BYTE nScreen);
+
     LONG m_nSelectedCharacter;
     LONG m_nPickedCharacter;
     CUIManager m_cUIManager;

@@ -14,6 +14,8 @@
 #include "CVidCell.h"
 #include "CVidFont.h"
 
+class CVidMode;
+
 class CUIControlButton : public CUIControlBase {
 public:
     // Mouse-button mask bits.
@@ -48,6 +50,32 @@ public:
     void SetUsable(BOOL bUsable);
     // The text margin: 2, or 4 at double size.
     int GetTextMargin() const;
+    // The frame of m_vidCell that the next Render shows. Input handlers run on the game-loop thread
+    // while Render runs on the main thread: the frame is kept here and handed to the cell by Render,
+    // so frame changes go through SetFrame (a direct m_vidCell.SetFrame is overwritten).
+    void SetFrame(WORD nFrame) { m_nFrame.store(nFrame, std::memory_order_relaxed); }
+    WORD GetFrame() const { return m_nFrame.load(std::memory_order_relaxed); }
+    // The manager's double-size flag (FALSE without a manager).
+    BOOL IsDoubleSize() const;
+
+protected:
+    // The shared part of the two presses: the pressed look, the capture of that kind, the tooltip
+    // blocked for this button and the interface sound.
+    void Press(BYTE nCaptureType, const char* szSound);
+    // Plays an interface sound through the screen.
+    void PlaySound(const char* szSound);
+    // Draws the cell's current frame into the locked rectangle at (x, y) (relative to the lock),
+    // clipped to rClip; a missing or failed image is logged once per button and resource.
+    void RenderCell(CVidMode* pVidMode, CVidCell& cell, int x, int y, const RECT& rClip, DWORD dwFlags);
+    // One log line for an image that cannot be drawn (once per button).
+    void LogImageFailure(const CResRef& cResRef);
+    // The screen rectangle cut to m_rClip; FALSE when nothing of it is left.
+    BOOL GetDrawRect(RECT& rDraw) const;
+    // The render-protocol checks of Render: FALSE when nothing is to be drawn; the counter is
+    // decremented when above 0.
+    BOOL BeginRender(BOOL bForce);
+
+public:
 
     CVidCell m_vidCell;
     WORD m_nNormalFrame;
@@ -67,6 +95,8 @@ public:
     int m_nMaxTextLines;
     BYTE m_nButtonFlags;
     POINT m_ptAnchor;
+    std::atomic<WORD> m_nFrame; // see SetFrame
+    BOOL m_bImageFailureLogged;
 };
 
 class CUIControlButton3State : public CUIControlButton {

@@ -47,6 +47,7 @@ public:
     // 0 or on an unloaded manager.
     void AddPanel(const CHU_PANEL* pPanelInfo);
     // Puts a panel made by the caller on top of the others; the manager owns it from now on.
+    // Ignored on an unloaded manager (the panel is deleted).
     void AddPanel(CUIPanel* pPanel);
     // The first panel in list order with that id; NULL when none or not loaded.
     CUIPanel* GetPanel(DWORD nId);
@@ -73,6 +74,8 @@ public:
     // TRUE when the keyboard capture holder took the key.
     BOOL OnKeyDown(WORD nKey);
 
+    // The panel list changes under m_csRender (AddPanel, MovePanelAfter, UnInit, and the panels'
+    // AddControl and RemoveControl), so that a frame never walks a list being changed.
     // Draws all panels, bottom to top, under m_csRender.
     void Render();
     // Every panel's InvalidateRect with the same argument (screen rectangle or NULL), when loaded.
@@ -84,8 +87,17 @@ public:
     // Ends a showing tooltip and restarts the delay.
     void KillToolTip();
 
-    // The tooltip delay option in ticks (0x7FFFFFFF: tooltips off).
+    // The tooltip delay option in ticks (0x7FFFFFFF: tooltips off; also without a game object).
     static LONG GetToolTipDelay();
+    // Tooltips are on (delay not 0x7FFFFFFF) or forced.
+    BOOL ToolTipsOnOrForced() const;
+    // The application's current mouse position (screen coordinates).
+    static POINT GetMousePosition();
+    // The viewport union, read under m_csInvalidate.
+    RECT GetViewportUnion();
+    // A control is going away: the capture it holds and the cursor's record of its tooltip are
+    // dropped without calling it.
+    void ForgetControl(CUIControlBase* pControl);
     // The number of render passes an invalidation owes (g_nRedrawCount).
     static SHORT GetRedrawCount();
     // Sets a render counter under m_csInvalidate.
@@ -108,6 +120,8 @@ public:
     CCriticalSection m_csRender;
     CCriticalSection m_csInvalidate;
     BOOL m_bForceToolTip;
+    // The viewport rectangles: written by SetViewport on the game-loop thread and read by Render,
+    // both under m_csInvalidate.
     RECT m_rViewportOld;
     RECT m_rViewport;
     RECT m_rViewportUnion;

@@ -76,6 +76,7 @@ public:
     SIZE m_size;
     WORD m_nFlags;
     CVidMosaic m_mosBackground;
+    // The render counter and the dirty area: written and read under the manager's m_csInvalidate.
     SHORT m_nRenderCount;
     std::atomic<BOOL> m_bActive;
     RECT m_rDirty;
@@ -85,7 +86,4 @@ public:
     std::atomic<BOOL> m_bEnabled;
     RECT m_rImeWindow;
     CVidFont* m_pImeFont;
-    // Skeleton record of InvalidateRect calls, kept until the shell's tests check the real
-    // dirty area.
-    LONG m_nInvalidateCount;
 };

@@ -7,12 +7,16 @@
 // reads the record kind its class needs and constructs it with the row's arguments.
 #pragma once
 
-#include "PlTypes.h"
+#include <new>
 
-class CChuControl;
+#include "PlTypes.h"
+#include "UIControlInfo.h"
+
+class CResRef;
 class CUIControlBase;
 class CUIPanel;
 
+// Asserts "panel != NULL" and that the panel has a manager; an unknown set is the assertion "FALSE".
 CUIControlBase* CreateUIControl(CUIPanel* pPanel, const CChuControl& controlInfo);
 
 // The constructor arguments a table row gives its class (their meaning is the class's).
@@ -34,3 +38,61 @@ UIControlCreator FindUIControlCreator(const char* szClass);
 void RegisterCommonUIControls();
 void RegisterSharedUIControls();
 void RegisterStandInUIControls();
+
+// What the tables give for a key.
+enum UIControlLookupKind : BYTE {
+    UICONTROL_BUILD, // build szClass with args (labels included)
+    UICONTROL_WARN, // no control, with the warning check "FALSE"
+    UICONTROL_NONE, // no control, silently
+    UICONTROL_UNKNOWN_SET, // the set is not one the factory serves (the factory asserts)
+};
+
+struct UIControlLookup {
+    UIControlLookupKind nKind = UICONTROL_WARN;
+    const char* szClass = nullptr;
+    UIControlArgs args;
+    BOOL bInactive = FALSE; // made inactive before the factory returns it
+};
+
+// The row of (panel set, panel id, control id): ids 0x0FFFFFFF and above are labels in every set
+// (known or not); otherwise the set's table decides, a panel without a table giving UICONTROL_WARN.
+// The set name is compared as CResRef compares with a text (case-folded, exact).
+UIControlLookup LookupUIControl(const CResRef& cResSet, DWORD nPanelId, DWORD nControlId);
+
+// The record readers by record type, for creators written as templates.
+inline BOOL ReadUIControlRecord(const CChuControl& view, CHU_CONTROL_BUTTON& record)
+{
+    return ReadChuControlButton(view, record);
+}
+inline BOOL ReadUIControlRecord(const CChuControl& view, CHU_CONTROL_SLIDER& record)
+{
+    return ReadChuControlSlider(view, record);
+}
+inline BOOL ReadUIControlRecord(const CChuControl& view, CHU_CONTROL_EDIT& record)
+{
+    return ReadChuControlEdit(view, record);
+}
+inline BOOL ReadUIControlRecord(const CChuControl& view, CHU_CONTROL_TEXTDISPLAY& record)
+{
+    return ReadChuControlTextDisplay(view, record);
+}
+inline BOOL ReadUIControlRecord(const CChuControl& view, CHU_CONTROL_LABEL& record)
+{
+    return ReadChuControlLabel(view, record);
+}
+inline BOOL ReadUIControlRecord(const CChuControl& view, CHU_CONTROL_SCROLLBAR& record)
+{
+    return ReadChuControlScrollBar(view, record);
+}
+
+// The creator of a class T constructed from (panel, record) alone, T::Record naming its record
+// type: NULL when the record is too short for it or the allocation fails.
+template <class T>
+CUIControlBase* CreateUIControlFromRecord(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/)
+{
+    typename T::Record record;
+    if (!ReadUIControlRecord(controlInfo, record)) {
+        return nullptr;
+    }
+    return new (std::nothrow) T(pPanel, &record);
+}

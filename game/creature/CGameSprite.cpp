@@ -6,7 +6,9 @@
 #include "CAnimationBase.h"
 #include "CItem.h"
 #include "COmnGame.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CUIControlBase.h"
 
 namespace {
 
@@ -163,4 +165,10 @@ void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bI
     } else {
         delete pEffect;
     }
+}
+
+void CGameSprite::GetTooltip(CUIControlBase* pControl)
+{
+    CStandInLog::Add("CGameSprite::GetTooltip %ld %ld", static_cast<long>(m_id),
+        pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
 }

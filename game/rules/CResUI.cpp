@@ -104,8 +104,9 @@ BOOL ReadChuEdit(const CChuControl& control, CHU_EDIT& edit)
     return TRUE;
 }
 
-// Multi-line edit: the common edit fields, 0x66 maximum length, 0x68 letter case; letters are
-// always accepted (input kind 0). The mosaics and the second point are left empty.
+// Multi-line edit: the common edit fields, 0x36 linked scroll bar id, 0x66 maximum length, 0x68
+// letter case; letters are always accepted (input kind 0). The mosaics and the second point are
+// left empty.
 BOOL ReadChuEditMultiLine(const CChuControl& control, CHU_EDIT& edit)
 {
     const BYTE* p = KindRecord(control, CHU_EDIT_SIZE);
@@ -118,6 +119,7 @@ BOOL ReadChuEditMultiLine(const CChuControl& control, CHU_EDIT& edit)
     ReadEditCommon(p, edit);
     edit.nSecondX = 0;
     edit.nSecondY = 0;
+    edit.nScrollBarId = ReadUint32LE(p + 0x36);
     edit.nMaxLength = ReadUint16LE(p + 0x66);
     edit.nCase = ReadUint16LE(p + 0x68);
     edit.nInputKind = 0;

@@ -1,6 +1,8 @@
 // COmnGame: the game object (TEMPORARY stand-in, replaced by issue 21; see the header).
 #include "COmnGame.h"
 
+#include <utility>
+
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CStandInLog.h"
@@ -108,6 +110,8 @@ COmnGame::COmnGame()
     , m_bResendMultiplayerSettings(FALSE)
     , m_nCharacters(0)
     , m_nLoadingScreen(0)
+    , m_bPartyAI(TRUE)
+    , m_pVisibleArea(NULL)
     , m_nRealTime(0)
     , m_bExpansionCampaign(0)
     , m_apCharacters {}
@@ -219,4 +223,43 @@ BOOL COmnGame::SwapItemPersonalInventory(
         }
     }
     return bAnswer;
+}
+
+void COmnGame::RenderPortrait(SHORT nPortrait, const POINT& ptPos, const SIZE& size, BOOL bPressed,
+    BOOL bDragging, BOOL bWorldScreen, const RECT& rClip, BOOL bDoubleSize)
+{
+    CStandInLog::Add("COmnGame::RenderPortrait %d %ld %ld %ld %ld %d %d %d %ld %ld %ld %ld %d", nPortrait,
+        static_cast<long>(ptPos.x), static_cast<long>(ptPos.y), static_cast<long>(size.cx),
+        static_cast<long>(size.cy), bPressed ? 1 : 0, bDragging ? 1 : 0, bWorldScreen ? 1 : 0,
+        static_cast<long>(rClip.left), static_cast<long>(rClip.top), static_cast<long>(rClip.right),
+        static_cast<long>(rClip.bottom), bDoubleSize ? 1 : 0);
+}
+
+void COmnGame::OnPortraitLClick(SHORT nPortrait)
+{
+    CStandInLog::Add("COmnGame::OnPortraitLClick %d", nPortrait);
+}
+
+void COmnGame::CenterOnPortrait(SHORT nPortrait)
+{
+    CStandInLog::Add("COmnGame::CenterOnPortrait %d", nPortrait);
+}
+
+void COmnGame::SwapCharacters(SHORT nPortrait1, SHORT nPortrait2)
+{
+    CStandInLog::Add("COmnGame::SwapCharacters %d %d", nPortrait1, nPortrait2);
+    if (nPortrait1 >= 0 && nPortrait1 < m_nCharacters && nPortrait2 >= 0 && nPortrait2 < m_nCharacters
+        && nPortrait1 < MAX_CHARACTERS && nPortrait2 < MAX_CHARACTERS) {
+        std::swap(m_characterPortraits[nPortrait1], m_characterPortraits[nPortrait2]);
+    }
+}
+
+void COmnGame::SelectAllCharacters(BOOL bSelect)
+{
+    CStandInLog::Add("COmnGame::SelectAllCharacters %d", bSelect ? 1 : 0);
+}
+
+void COmnGame::CenterViewOnGroup()
+{
+    CStandInLog::Add("COmnGame::CenterViewOnGroup");
 }

@@ -9,7 +9,9 @@
 #include "COmnGame.h"
 #include "CScreenStart.h"
 #include "CScreenWorld.h"
+#include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
+#include "CUIManager.h"
 #include "CVidMode.h"
 #include "STR_RES.h"
 #include "TsUtil.h"
@@ -126,8 +128,14 @@ void ShowHintInWorldScreen(CScreenWorld* pWorld, const CString& sHint, COLORREF 
     pWorld->DisplayText(CString(), CString(), -1, FALSE);
 }
 
-// TEMPORARY (replaced by issue 19): the active screen's CUIManager::InvalidateRect.
-void InvalidateActiveScreen(CEngine* /*pEngine*/) { }
+// The active screen's interface is drawn again in full.
+void InvalidateActiveScreen(CEngine* pEngine)
+{
+    CTavrelEngine* pScreen = dynamic_cast<CTavrelEngine*>(pEngine);
+    if (pScreen != NULL) {
+        pScreen->GetManager()->InvalidateRect(NULL);
+    }
+}
 
 // The player in a slot of the session: FALSE for a free slot; otherwise its name and whether it
 // is the local player.

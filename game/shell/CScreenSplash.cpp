@@ -33,10 +33,10 @@ void SetPointerVisible(CVidMode* pVidMode, BOOL bVisible)
 }
 // TEMPORARY (replaced by issue 22): the cursor object's pressed state.
 void SetPointerPressed(BOOL /*bPressed*/) { }
-// TEMPORARY (replaced by issue 19): CUIManager::OnKeyDown, which takes no key of this screen.
-BOOL UIManagerTakesKey(CUIManager& /*manager*/, BYTE /*nKey*/)
+// The interface is offered each key first.
+BOOL UIManagerTakesKey(CUIManager& manager, BYTE nKey)
 {
-    return FALSE;
+    return manager.OnKeyDown(nKey);
 }
 
 void SetCursorNumber(INT nCursor)

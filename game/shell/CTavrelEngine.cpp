@@ -347,8 +347,14 @@ void CTavrelEngine::SetLabelHighlight(CUIPanel* pPanel, DWORD nControl, BOOL bHi
     pLabel->SetForegroundColor(bHighlight ? LABEL_HIGHLIGHT : LABEL_NORMAL);
 }
 
+void (*CTavrelEngine::s_pfnGUISoundHook)(const CResRef& sound) = NULL;
+void (*CTavrelEngine::s_pfnSwitchToScreenHook)(BYTE nScreen) = NULL;
+
 void CTavrelEngine::PlayGUISound(const CResRef& sound)
 {
+    if (s_pfnGUISoundHook != NULL) {
+        s_pfnGUISoundHook(sound);
+    }
     if (g_pTessel == NULL) {
         return;
     }
@@ -361,6 +367,9 @@ void CTavrelEngine::PlayGUISound(const CResRef& sound)
 
 void CTavrelEngine::SwitchToScreen(BYTE nScreen)
 {
+    if (s_pfnSwitchToScreenHook != NULL) {
+        s_pfnSwitchToScreenHook(nScreen);
+    }
     if (g_pTavrelTessel == NULL) {
         return;
     }

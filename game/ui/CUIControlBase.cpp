@@ -1,16 +1,43 @@
 // CUIControlBase (see the header).
 #include "CUIControlBase.h"
 
+#include "COmnCursor.h"
+#include "COmnGame.h"
+#include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
+#include "TsAssert.h"
+
+namespace {
+
+// The cursor number and the game's cursor state while a tooltip is shown.
+const INT CURSOR_TOOLTIP = 101;
+
+COmnCursor* Cursor()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pObjectCursor : NULL;
+}
+
+// Whether the cursor still shows a tooltip.
+BOOL CursorInToolTipState()
+{
+    COmnCursor* pCursor = Cursor();
+    if (pCursor != NULL && pCursor->m_nCurrentCursor == CURSOR_TOOLTIP) {
+        return TRUE;
+    }
+    COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+    return pGame != NULL && pGame->m_nIconIndex == CURSOR_TOOLTIP;
+}
+
+} // namespace
 
 CUIControlBase::CUIControlBase(CUIPanel* pPanel, const CHU_CONTROL* pControlInfo, DWORD nControlFlags)
     : m_pPanel(pPanel)
-    , m_nID(pControlInfo != NULL ? pControlInfo->nId : 0)
-    , m_nX(pControlInfo != NULL ? pControlInfo->x : 0)
-    , m_nY(pControlInfo != NULL ? pControlInfo->y : 0)
-    , m_nWidth(pControlInfo != NULL ? pControlInfo->nWidth : 0)
-    , m_nHeight(pControlInfo != NULL ? pControlInfo->nHeight : 0)
+    , m_nID(0)
+    , m_nX(0)
+    , m_nY(0)
+    , m_nWidth(0)
+    , m_nHeight(0)
     , m_bActive(1)
     , m_bNeedMouseMove(0)
     , m_bReceiveMouseMove(0)
@@ -22,6 +49,17 @@ CUIControlBase::CUIControlBase(CUIPanel* pPanel, const CHU_CONTROL* pControlInfo
     , m_nToolTipKey1(-1)
     , m_nToolTipKey2(-1)
 {
+    TESSEL_ASSERT_MSG(pControlInfo != NULL, "controlInfo != NULL");
+    const BOOL bDouble = pPanel != NULL && pPanel->m_pManager != NULL && pPanel->m_pManager->m_bDoubleSize;
+    const int nScale = bDouble ? 2 : 1;
+    m_nID = pControlInfo->nId;
+    m_nX = pControlInfo->x * nScale;
+    m_nY = pControlInfo->y * nScale;
+    m_nWidth = pControlInfo->nWidth * nScale;
+    m_nHeight = pControlInfo->nHeight * nScale;
+    if ((pControlInfo->nFlags & 0x01) != 0) {
+        SetNeedMouseMove();
+    }
 }
 
 CUIControlBase::~CUIControlBase() = default;
@@ -59,7 +97,26 @@ BOOL CUIControlBase::OnRButtonDown(int /*x*/, int /*y*/)
 
 void CUIControlBase::OnRButtonUp(int /*x*/, int /*y*/) { }
 void CUIControlBase::OnKeyDown(WORD /*nKey*/) { }
-void CUIControlBase::ActivateToolTip(BOOL /*bOver*/) { }
+void CUIControlBase::ActivateToolTip(BOOL bOver)
+{
+    if (!bOver || !IsVisible() || m_pPanel == NULL || !m_pPanel->m_bActive) {
+        return;
+    }
+    if (m_bToolTipShown && CursorInToolTipState()) {
+        return;
+    }
+    CUIManager* pManager = GetManager();
+    if (pManager == NULL) {
+        return;
+    }
+    const LONG nDelay = CUIManager::GetToolTipDelay();
+    const BOOL bDue = pManager->m_bForceToolTip || (nDelay != 0x7FFFFFFF && nDelay <= pManager->m_nToolTipCounter);
+    if (!bDue) {
+        return;
+    }
+    DisplayToolTip();
+    m_bToolTipShown = TRUE;
+}
 
 STRREF CUIControlBase::GetToolTipStrRef()
 {
@@ -74,6 +131,9 @@ void CUIControlBase::ResetToolTip()
 void CUIControlBase::SetToolTipStrRef(STRREF strref)
 {
     m_nToolTipStrRef = strref;
+    if (strref == static_cast<STRREF>(-1)) {
+        SetToolTip(0xFFFF, 0xFFFF, CString());
+    }
 }
 
 void CUIControlBase::SetToolTip(WORD nKey1, WORD nKey2, CString sText)
@@ -83,7 +143,13 @@ void CUIControlBase::SetToolTip(WORD nKey1, WORD nKey2, CString sText)
     m_sToolTipText = sText;
 }
 
-void CUIControlBase::DisplayToolTip() { }
+void CUIControlBase::DisplayToolTip()
+{
+    COmnCursor* pCursor = Cursor();
+    if (pCursor != NULL) {
+        pCursor->SetToolTip(&m_nToolTipStrRef, this, m_nToolTipKey1, m_nToolTipKey2, m_sToolTipText);
+    }
+}
 
 BOOL CUIControlBase::GetInactiveRender()
 {

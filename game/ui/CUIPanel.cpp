@@ -1,18 +1,51 @@
 // CUIPanel (see the header).
 #include "CUIPanel.h"
 
+#include "CImeUI.h"
+#include "CTavrelEngine.h"
+#include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 #include "CUIManager.h"
+#include "CVidMode.h"
+#include "CVidPoly.h"
+#include "CVideo.h"
 #include "CreateUIControl.h"
+#include "TsAssert.h"
+#include "afx/CRect.h"
+#include "win32/Rect.h"
+
+namespace {
+
+// The shade of disabled panels: black in every other pixel.
+const DWORD SHADE_COLOUR = 0xFF000000;
+const DWORD SHADE_MODE = 2;
+// Background kind that names a mosaic.
+const WORD BACKGROUND_MOSAIC = 1;
+
+// Empty-aware union into r.
+void Unite(RECT& r, const RECT& rOther)
+{
+    RECT rResult;
+    UnionRect(&rResult, &r, &rOther);
+    r = rResult;
+}
+
+RECT Moved(RECT r, LONG dx, LONG dy)
+{
+    OffsetRect(&r, dx, dy);
+    return r;
+}
+
+} // namespace
 
 CUIPanel::CUIPanel(CUIManager* pManager, const CHU_PANEL* pPanelInfo)
     : m_pManager(pManager)
     , m_lControls(10)
-    , m_nID(pPanelInfo != NULL ? static_cast<DWORD>(pPanelInfo->nId) : 0)
+    , m_nID(0)
     , m_ptOrigin { 0, 0 }
     , m_ptBase { 0, 0 }
     , m_size { 0, 0 }
-    , m_nFlags(pPanelInfo != NULL ? pPanelInfo->nFlags : 0)
+    , m_nFlags(0)
     , m_nRenderCount(0)
     , m_bActive(TRUE)
     , m_rDirty { 0, 0, 0, 0 }
@@ -22,14 +55,19 @@ CUIPanel::CUIPanel(CUIManager* pManager, const CHU_PANEL* pPanelInfo)
     , m_bEnabled(TRUE)
     , m_rImeWindow { 0, 0, 0, 0 }
     , m_pImeFont(NULL)
-    , m_nInvalidateCount(0)
 {
-    if (pPanelInfo != NULL) {
-        m_ptBase.x = pPanelInfo->x;
-        m_ptBase.y = pPanelInfo->y;
-        m_ptOrigin = m_ptBase;
-        m_size.cx = pPanelInfo->nWidth;
-        m_size.cy = pPanelInfo->nHeight;
+    TESSEL_ASSERT_MSG(pManager != NULL && pPanelInfo != NULL, "manager != NULL && panelInfo != NULL");
+    const LONG nScale = pManager->m_bDoubleSize ? 2 : 1;
+    m_nID = static_cast<DWORD>(pPanelInfo->nId);
+    m_ptBase.x = pPanelInfo->x * nScale;
+    m_ptBase.y = pPanelInfo->y * nScale;
+    m_ptOrigin = m_ptBase;
+    m_size.cx = pPanelInfo->nWidth * nScale;
+    m_size.cy = pPanelInfo->nHeight * nScale;
+    m_nFlags = pPanelInfo->nFlags;
+    if (pPanelInfo->nBackgroundKind == BACKGROUND_MOSAIC && pPanelInfo->refMosaic != CResRef()) {
+        m_mosBackground.m_cResMosaic.SetResRef(pPanelInfo->refMosaic, FALSE, FALSE);
+        m_mosBackground.m_bDoubleSize = pManager->m_bDoubleSize;
     }
 }
 
@@ -37,7 +75,9 @@ CUIPanel::~CUIPanel()
 {
     POSITION pos = m_lControls.GetHeadPosition();
     while (pos != NULL) {
-        delete static_cast<CUIControlBase*>(m_lControls.GetNext(pos));
+        CUIControlBase* pControl = static_cast<CUIControlBase*>(m_lControls.GetNext(pos));
+        m_pManager->ForgetControl(pControl);
+        delete pControl;
     }
     m_lControls.RemoveAll();
 }
@@ -49,13 +89,32 @@ void CUIPanel::AddControl(const CChuControl& controlInfo)
 
 void CUIPanel::AddControl(CUIControlBase* pControl)
 {
-    if (pControl != NULL) {
-        m_lControls.AddTail(pControl);
+    if (pControl == NULL) {
+        return;
     }
+    m_pManager->m_csRender.Lock();
+    m_lControls.AddTail(pControl);
+    m_pManager->m_csRender.Unlock();
 }
 
-BOOL CUIPanel::RemoveControl(DWORD /*nId*/)
+BOOL CUIPanel::RemoveControl(DWORD nId)
 {
+    for (POSITION pos = m_lControls.GetHeadPosition(); pos != NULL;) {
+        const POSITION posThis = pos;
+        CUIControlBase* pControl = static_cast<CUIControlBase*>(m_lControls.GetNext(pos));
+        if (pControl->m_nID != nId) {
+            continue;
+        }
+        if (m_pManager->m_pFocus == pControl) {
+            pControl->KillFocus();
+        }
+        m_pManager->m_csRender.Lock();
+        m_pManager->ForgetControl(pControl);
+        m_lControls.RemoveAt(posThis);
+        delete pControl;
+        m_pManager->m_csRender.Unlock();
+        return TRUE;
+    }
     return FALSE;
 }
 
@@ -71,9 +130,13 @@ CUIControlBase* CUIPanel::GetControl(DWORD nId)
     return NULL;
 }
 
-BOOL CUIPanel::IsOver(const POINT& /*ptScreen*/)
+BOOL CUIPanel::IsOver(const POINT& ptScreen)
 {
-    return FALSE;
+    RECT r { m_ptOrigin.x, m_ptOrigin.y, m_ptOrigin.x + m_size.cx, m_ptOrigin.y + m_size.cy };
+    if (m_pManager->m_pEngine != NULL) {
+        m_pManager->m_pEngine->AdjustPanelRect(static_cast<LONG>(m_nID), &r);
+    }
+    return PtInRect(&r, ptScreen);
 }
 
 void CUIPanel::SetActive(BOOL bEnable)
@@ -84,6 +147,9 @@ void CUIPanel::SetActive(BOOL bEnable)
         SetControlsActive(bEnable);
         SetInactiveRender(!bEnable);
         InvalidateRect(NULL);
+    }
+    if (bEnable) {
+        m_pManager->m_bShadeDisabledPanels = (m_nFlags & 0x01) == 0;
     }
 }
 
@@ -105,38 +171,234 @@ void CUIPanel::SetInactiveRender(BOOL bOn)
     }
 }
 
-void CUIPanel::InvalidateRect(const RECT* /*pScreenRect*/)
+void CUIPanel::InvalidateRect(const RECT* pScreenRect)
 {
-    m_nInvalidateCount++;
+    if (!m_bActive && !m_bInactiveRender) {
+        return;
+    }
+    RECT rPart { 0, 0, 0, 0 };
+    if (pScreenRect != NULL) {
+        const RECT rPanel { m_ptOrigin.x, m_ptOrigin.y, m_ptOrigin.x + m_size.cx, m_ptOrigin.y + m_size.cy };
+        if (!IntersectRect(&rPart, pScreenRect, &rPanel)) {
+            return;
+        }
+    }
+    CCriticalSection& csInvalidate = m_pManager->m_csInvalidate;
+    csInvalidate.Lock();
+    RECT rDirty = m_nRenderCount == 0 ? RECT { 0, 0, 0, 0 } : m_rDirty;
+    csInvalidate.Unlock();
+    if (pScreenRect == NULL) {
+        rDirty = RECT { 0, 0, m_size.cx, m_size.cy };
+    } else {
+        Unite(rDirty, Moved(rPart, -m_ptOrigin.x, -m_ptOrigin.y));
+    }
+    if (m_pManager->m_pEngine != NULL) {
+        m_pManager->m_pEngine->AdjustPanelRect(static_cast<LONG>(m_nID), &rDirty);
+    }
+    csInvalidate.Lock();
+    m_rDirty = rDirty;
+    m_nRenderCount = CUIManager::GetRedrawCount();
+    csInvalidate.Unlock();
 }
 
 void CUIPanel::GetViewportOverlap(RECT& rOverlap)
 {
-    rOverlap = RECT { 0, 0, 0, 0 };
+    const RECT rUnion = Moved(m_pManager->GetViewportUnion(), -m_ptOrigin.x, -m_ptOrigin.y);
+    const RECT rPanel { 0, 0, m_size.cx, m_size.cy };
+    IntersectRect(&rOverlap, &rUnion, &rPanel);
+    if (m_pManager->m_pEngine != NULL) {
+        m_pManager->m_pEngine->AdjustPanelRect(static_cast<LONG>(m_nID), &rOverlap);
+    }
 }
 
-BOOL CUIPanel::OnLButtonDown(const POINT& /*ptScreen*/)
+// ---- input --------------------------------------------------------------------------------------
+
+namespace {
+
+enum class EPress { LEFT, RIGHT, DOUBLE };
+
+BOOL OfferPress(CPtrList& lControls, const POINT& pt, EPress ePress)
 {
+    POSITION pos = lControls.GetTailPosition();
+    while (pos != NULL) {
+        CUIControlBase* pControl = static_cast<CUIControlBase*>(lControls.GetPrev(pos));
+        if (!pControl->IsOnControl(pt.x, pt.y) || !pControl->IsOver(&pt)) {
+            continue;
+        }
+        BOOL bTaken = FALSE;
+        switch (ePress) {
+        case EPress::LEFT:
+            bTaken = pControl->OnLButtonDown(pt.x, pt.y);
+            break;
+        case EPress::RIGHT:
+            bTaken = pControl->OnRButtonDown(pt.x, pt.y);
+            break;
+        case EPress::DOUBLE:
+            bTaken = pControl->OnLButtonDblClk(pt.x, pt.y);
+            break;
+        }
+        if (bTaken) {
+            return TRUE;
+        }
+    }
     return FALSE;
 }
 
-BOOL CUIPanel::OnRButtonDown(const POINT& /*ptScreen*/)
+} // namespace
+
+BOOL CUIPanel::OnLButtonDown(const POINT& ptScreen)
 {
-    return FALSE;
+    if (!m_bActive) {
+        return FALSE;
+    }
+    return OfferPress(m_lControls, POINT { ptScreen.x - m_ptOrigin.x, ptScreen.y - m_ptOrigin.y }, EPress::LEFT);
 }
 
-BOOL CUIPanel::OnLButtonDblClk(const POINT& /*ptScreen*/)
+BOOL CUIPanel::OnRButtonDown(const POINT& ptScreen)
 {
-    return FALSE;
+    if (!m_bActive) {
+        return FALSE;
+    }
+    return OfferPress(m_lControls, POINT { ptScreen.x - m_ptOrigin.x, ptScreen.y - m_ptOrigin.y }, EPress::RIGHT);
 }
 
-void CUIPanel::OnMouseMove(const POINT& /*ptScreen*/) { }
+BOOL CUIPanel::OnLButtonDblClk(const POINT& ptScreen)
+{
+    if (!m_bActive) {
+        return FALSE;
+    }
+    return OfferPress(m_lControls, POINT { ptScreen.x - m_ptOrigin.x, ptScreen.y - m_ptOrigin.y }, EPress::DOUBLE);
+}
+
+void CUIPanel::OnMouseMove(const POINT& ptScreen)
+{
+    if (!m_bActive || !m_bReceiveMouseMove) {
+        return;
+    }
+    const POINT pt { ptScreen.x - m_ptOrigin.x, ptScreen.y - m_ptOrigin.y };
+    POSITION pos = m_lControls.GetTailPosition();
+    while (pos != NULL) {
+        CUIControlBase* pControl = static_cast<CUIControlBase*>(m_lControls.GetPrev(pos));
+        if (pControl->m_bReceiveMouseMove && pControl->IsOnControl(pt.x, pt.y) && pControl->IsOver(&pt)) {
+            pControl->OnMouseMove(pt.x, pt.y);
+            return;
+        }
+    }
+}
 
 DWORD CUIPanel::UpdateToolTips()
 {
-    return 0xFFFFFFFFu;
+    if (!m_bActive && !m_bInactiveRender) {
+        return 0xFFFFFFFFu;
+    }
+    const POINT ptMouse = CUIManager::GetMousePosition();
+    const POINT pt { ptMouse.x - m_ptOrigin.x, ptMouse.y - m_ptOrigin.y };
+    const BOOL bToolTips = m_bActive && m_pManager->ToolTipsOnOrForced();
+    DWORD nResult = 0xFFFFFFFFu;
+    POSITION pos = m_lControls.GetHeadPosition();
+    while (pos != NULL) {
+        CUIControlBase* pControl = static_cast<CUIControlBase*>(m_lControls.GetNext(pos));
+        const BOOL bOver = pControl->IsOnControl(pt.x, pt.y);
+        if (bToolTips && bOver) {
+            pControl->ActivateToolTip(TRUE);
+            nResult = pControl->m_nID;
+        } else if (pControl->m_bNeedMouseMove) {
+            pControl->ActivateToolTip(bOver);
+        }
+    }
+    return nResult;
 }
 
-void CUIPanel::Render() { }
+// ---- drawing ------------------------------------------------------------------------------------
 
-void CUIPanel::RenderShade(const RECT& /*rScreen*/) { }
+void CUIPanel::Render()
+{
+    if (!m_bActive && !m_bInactiveRender) {
+        return;
+    }
+    CTavrelEngine* pEngine = m_pManager->m_pEngine;
+    RECT rOverlap;
+    GetViewportOverlap(rOverlap);
+
+    CCriticalSection& csInvalidate = m_pManager->m_csInvalidate;
+    csInvalidate.Lock();
+    const SHORT nRenderCount = m_nRenderCount;
+    const RECT rDirty = m_rDirty;
+    csInvalidate.Unlock();
+
+    RECT rArea = rOverlap;
+    if (nRenderCount != 0) {
+        Unite(rArea, rDirty);
+    }
+    RECT rClip { 0, 0, 0, 0 };
+    if (!IsRectEmpty(&rArea)) {
+        rClip = Moved(rArea, m_ptOrigin.x, m_ptOrigin.y);
+    }
+    POSITION pos = m_lControls.GetHeadPosition();
+    while (pos != NULL) {
+        CUIControlBase* pControl = static_cast<CUIControlBase*>(m_lControls.GetNext(pos));
+        if (pControl->NeedRender()) {
+            RECT rControl = pControl->GetScreenRect();
+            if (pEngine != NULL) {
+                pEngine->AdjustPanelRect(static_cast<LONG>(m_nID), &rControl);
+            }
+            Unite(rClip, rControl);
+        }
+    }
+
+    if (!IsRectEmpty(&rClip)) {
+        m_pManager->DecrementRenderCount(m_nRenderCount);
+        const RECT rSource = Moved(rClip, -m_ptOrigin.x, -m_ptOrigin.y);
+        if (m_mosBackground.m_cResMosaic.GetRes() != NULL) {
+            m_mosBackground.Render(0, m_ptOrigin.x, m_ptOrigin.y, rSource, rClip, 1, FALSE);
+        }
+        pos = m_lControls.GetHeadPosition();
+        while (pos != NULL) {
+            CUIControlBase* pControl = static_cast<CUIControlBase*>(m_lControls.GetNext(pos));
+            const RECT rControl = pControl->GetScreenRect();
+            RECT rMeet;
+            if (IntersectRect(&rMeet, &rControl, &rClip)) {
+                pControl->m_rClip = rMeet;
+                pControl->Render(TRUE);
+            }
+        }
+        if (!m_bEnabled) {
+            RenderShade(rClip);
+        }
+    }
+
+    if (m_bEnabled && !IsRectEmpty(&m_rImeWindow) && m_pImeFont != NULL && g_pTessel != NULL) {
+        const CRect rPanel(m_ptOrigin.x, m_ptOrigin.y, m_ptOrigin.x + m_size.cx, m_ptOrigin.y + m_size.cy);
+        g_pTessel->m_cImeUI.Render(CRect(m_rImeWindow), rPanel, m_pImeFont, FALSE);
+    }
+}
+
+void CUIPanel::RenderShade(const RECT& rScreen)
+{
+    if (!m_pManager->m_bShadeDisabledPanels || IsRectEmpty(&rScreen)) {
+        return;
+    }
+    CVidMode* pVidMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
+    TESSEL_ASSERT_MSG(pVidMode != NULL, "pVidMode != NULL");
+    const LONG nWidth = rScreen.right - rScreen.left;
+    const LONG nHeight = rScreen.bottom - rScreen.top;
+    CVIDPOLY_VERTEX aVertices[4] = {
+        { 0, 0 },
+        { static_cast<WORD>(nWidth), 0 },
+        { static_cast<WORD>(nWidth), static_cast<WORD>(nHeight) },
+        { 0, static_cast<WORD>(nHeight) },
+    };
+    CVidPoly poly;
+    poly.SetPoly(aVertices, static_cast<SHORT>(4));
+    if (g_pTessel->cVideo.Is3dAccelerated()) {
+        // The OpenGL path blends its own quad; the clip is in screen coordinates there.
+        pVidMode->BKRenderPolygon(&poly, rScreen, SHADE_COLOUR, SHADE_MODE, POINT { rScreen.left, rScreen.top });
+        return;
+    }
+    if (!pVidMode->BKLock(rScreen)) {
+        return;
+    }
+    const RECT rLocal { 0, 0, nWidth, nHeight };
+    pVidMode->BKRenderPolygon(&poly, rLocal, SHADE_COLOUR, SHADE_MODE, POINT { rScreen.left, rScreen.top });
+    pVidMode->BKUnlock();
+}

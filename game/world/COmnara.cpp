@@ -2,6 +2,8 @@
 // those of 640 x 480 until the application lays the screen out.
 #include "COmnara.h"
 
+#include "CStandInLog.h"
+
 RECT COmnara::VIEWPORT_FULL = { 0, 0, 640, 480 };
 RECT COmnara::VIEWPORT_PANEL90 = { 64, 0, 576, 390 };
 RECT COmnara::VIEWPORT_PANEL282 = { 64, 0, 576, 198 };
@@ -10,3 +12,20 @@ RECT COmnara::VIEWPORT_PANEL139 = { 64, 0, 576, 341 };
 RECT COmnara::VIEWPORT_PANEL110 = { 64, 0, 576, 370 };
 RECT COmnara::VIEWPORT_PANEL246 = { 64, 0, 576, 234 };
 RECT COmnara::VIEWPORT_WINDOW512 = { 64, 6, 576, 390 };
+
+void COmnara::GetViewPosition(LONG* pX, LONG* pY) const
+{
+    if (pX != NULL) {
+        *pX = m_nViewX;
+    }
+    if (pY != NULL) {
+        *pY = m_nViewY;
+    }
+}
+
+void COmnara::SetViewPosition(LONG x, LONG y, BOOL bForce)
+{
+    CStandInLog::Add("COmnara::SetViewPosition %ld %ld %d", static_cast<long>(x), static_cast<long>(y), bForce ? 1 : 0);
+    m_nViewX = x;
+    m_nViewY = y;
+}

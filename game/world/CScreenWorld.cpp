@@ -2,6 +2,8 @@
 #include "CScreenWorld.h"
 
 #include "COmnGame.h"
+#include "COmnara.h"
+#include "CUIPanel.h"
 #include "CTavrelTessel.h"
 #include "StandInScreen.h"
 
@@ -22,13 +24,76 @@ BOOL MessagesShown()
 } // namespace
 
 CScreenWorld::CScreenWorld()
-    : m_bDebugMode(FALSE)
+    : m_bPendingViewport(FALSE)
+    , m_rPendingViewport { 0, 0, 0, 0 }
+    , m_bLeftPanelShown(TRUE)
+    , m_bRightPanelShown(TRUE)
+    , m_nSavedLeft(0)
+    , m_nSavedRight(0)
+    , m_pActiveDialogDisplay(NULL)
+    , m_pActiveDialogDisplay2(NULL)
+    , m_bDialogReplies(FALSE)
+    , m_bConsoleOpen(FALSE)
+    , m_bDebugMode(FALSE)
     , m_nChatLinesShown(0)
 {
     SelectVideoMode(0);
 }
 
 CScreenWorld::~CScreenWorld() = default;
+
+namespace {
+
+BOOL SessionOpen()
+{
+    return g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen();
+}
+
+} // namespace
+
+RECT CScreenWorld::GetViewportRect()
+{
+    return m_bPendingViewport ? m_rPendingViewport : COmnara::VIEWPORT_PANEL90;
+}
+
+void CScreenWorld::SetPendingViewport(const RECT& rViewport, BOOL bFlag)
+{
+    CStandInLog::Add("CScreenWorld::SetPendingViewport %ld %ld %ld %ld %d", static_cast<long>(rViewport.left),
+        static_cast<long>(rViewport.top), static_cast<long>(rViewport.right), static_cast<long>(rViewport.bottom),
+        bFlag ? 1 : 0);
+    m_rPendingViewport = rViewport;
+    m_bPendingViewport = TRUE;
+}
+
+void CScreenWorld::CopyChatEdit(DWORD nFromPanel, DWORD nToPanel)
+{
+    CStandInLog::Add("CScreenWorld::CopyChatEdit %lu %lu", static_cast<unsigned long>(nFromPanel),
+        static_cast<unsigned long>(nToPanel));
+}
+
+DWORD CScreenWorld::GetTextWindowPanelId1() { return SessionOpen() ? 18 : 7; }
+DWORD CScreenWorld::GetTextWindowPanelId2() { return SessionOpen() ? 22 : 12; }
+DWORD CScreenWorld::GetTextWindowPanelId3() { return SessionOpen() ? 31 : 14; }
+DWORD CScreenWorld::GetTextWindowPanelId4() { return SessionOpen() ? 30 : 13; }
+DWORD CScreenWorld::GetDialogPanelId() { return SessionOpen() ? 18 : 29; }
+
+void CScreenWorld::CloseConsole()
+{
+    CStandInLog::Add("CScreenWorld::CloseConsole");
+    m_bConsoleOpen = FALSE;
+    if (m_cUIManager.GetCapture() != NULL && m_cUIManager.m_nCaptureType == CUIManager::CAPTURE_KEYBOARD) {
+        m_cUIManager.SetCapture(NULL, CUIManager::CAPTURE_KEYBOARD);
+    }
+    CUIPanel* pConsole = m_cUIManager.GetPanel(6);
+    if (pConsole != NULL) {
+        pConsole->SetControlsActive(FALSE);
+    }
+    CUIPanel* pActionBar = m_cUIManager.GetPanel(3);
+    if (pActionBar != NULL) {
+        pActionBar->SetControlsActive(TRUE);
+        pActionBar->InvalidateRect(NULL);
+    }
+}
 
 void CScreenWorld::EngineActivated()
 {

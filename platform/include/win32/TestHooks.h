@@ -69,6 +69,18 @@ BOOL PlGetImeTextInputRect(RECT* pRect);
 // the code page lacks, and malformed bytes, are dropped.
 std::string PlConvertFromUtf8(const char* pszUtf8, size_t nLength, UINT nCodePage);
 
+// ---- the clipboard (win32/Clipboard.h) ----
+// bHook TRUE: the clipboard is a string of the process, holding pszUtf8 (UTF-8; null: no text),
+// in place of the system's; FALSE: the system's clipboard again.
+void PlHookClipboard(BOOL bHook, const char* pszUtf8);
+// Failures of the hooked clipboard: OpenClipboard answers FALSE / SetClipboardData refuses its
+// block.
+void PlHookClipboardFailures(BOOL bOpenFails, BOOL bSetFails);
+// The hooked clipboard's text (UTF-8): FALSE when it holds none (or is not hooked).
+BOOL PlGetHookedClipboard(std::string* psUtf8);
+// The global memory blocks alive now (GlobalAlloc'd and not freed, the clipboard's included).
+size_t PlGetGlobalBlockCount();
+
 // GetCursorPos answers this screen position.
 void PlHookCursorPos(LONG x, LONG y);
 // Sets a key or mouse button as if the system reported it pressed or released: the polled

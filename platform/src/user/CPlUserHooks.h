@@ -24,3 +24,5 @@ public:
 // Forgets the user area's hooks, injected keys and pointer position (part of
 // PlResetTestHooks).
 void PlResetUserTestHooks();
+// Unhooks the clipboard and closes it (Clipboard.cpp).
+void PlResetClipboardTestHooks();

@@ -63,6 +63,7 @@ void PlResetUserTestHooks()
     CPlKeyState::Get().Reset();
     CPlPointer::Get().Reset();
     PlResetImeTestHooks();
+    PlResetClipboardTestHooks();
 }
 
 void PlResetTestHooks()

@@ -269,6 +269,7 @@ TEST(CResUITest, KindReadersReadEveryField)
     EXPECT_EQ(multi.nInputKind, 0);
     EXPECT_TRUE(multi.refMosaic[0] == "");
     EXPECT_EQ(multi.nSecondX, 0);
+    EXPECT_EQ(multi.nScrollBarId, 0x00060005u); // the two words at 0x36 as one id
     EXPECT_TRUE(multi.sText == edit.sText);
 
     CHU_TEXTDISPLAY display {};

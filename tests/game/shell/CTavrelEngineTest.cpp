@@ -60,6 +60,33 @@ public:
     LONG m_nInvalidateCount = 0;
 };
 
+// A control whose tooltip the cursor shows; it records the end of the tooltip.
+class CToolTipOwner : public CCountingControl {
+public:
+    using CCountingControl::CCountingControl;
+    void ResetToolTip() override
+    {
+        CStandInLog::Add("tooltip owner %u: ResetToolTip", static_cast<unsigned>(m_nID));
+        CCountingControl::ResetToolTip();
+    }
+};
+
+// A scroll bar that records the pages the wheel asks for (panel id, control id, lines).
+class CRecordingScrollBar : public CUIControlScrollBar {
+public:
+    using CUIControlScrollBar::CUIControlScrollBar;
+    void OnPageUp(DWORD nLines) override
+    {
+        CStandInLog::Add("CUIControlScrollBar::OnPageUp %u %u %u", static_cast<unsigned>(m_pPanel->m_nID),
+            static_cast<unsigned>(m_nID), static_cast<unsigned>(nLines));
+    }
+    void OnPageDown(DWORD nLines) override
+    {
+        CStandInLog::Add("CUIControlScrollBar::OnPageDown %u %u %u", static_cast<unsigned>(m_pPanel->m_nID),
+            static_cast<unsigned>(m_nID), static_cast<unsigned>(nLines));
+    }
+};
+
 // A screen that records the slots a switch runs, under its own name.
 class CRecordingScreen : public CTavrelEngine {
 public:
@@ -149,6 +176,8 @@ protected:
     template <class Make> CUIPanel* AddPanel(CTavrelEngine& screen, LONG nPanel, int nControls, Make make)
     {
         const CHU_PANEL info = PanelInfo(nPanel);
+        // The screens of these tests load no layout: their panels are added by hand.
+        screen.m_cUIManager.m_bLoaded = TRUE;
         CUIPanel* pPanel = new CUIPanel(&screen.m_cUIManager, &info);
         for (int n = 0; n < nControls; n++) {
             pPanel->AddControl(make(pPanel, static_cast<DWORD>(n)));
@@ -198,13 +227,19 @@ TEST_F(CTavrelEngineTest, SelectEngineCarriesTheChatLineAcrossTheSwitchInOrder)
     CRecordingScreen newScreen("N");
     oldScreen.m_sChat = "abc";
     oldScreen.m_nChatState = 3;
+    // A tooltip of the old screen is showing.
+    CUIPanel* pPanel = AddPanel(
+        oldScreen, 0, 1, [](CUIPanel* p, DWORD nId) { return new CToolTipOwner(p, nId + 7); });
+    m_cursor.m_pToolTipOwner = pPanel->GetControl(7);
+    m_pGame->m_nIconIndex = 101;
+    oldScreen.m_cUIManager.m_nToolTipCounter = 12;
     m_pApp->m_pActiveEngine = &oldScreen;
     CStandInLog::Clear();
 
     oldScreen.SelectEngine(&newScreen);
 
     const std::vector<std::string> aExpected = {
-        "CUIManager::KillToolTip " + Address(&oldScreen.m_cUIManager),
+        "tooltip owner 7: ResetToolTip",
         "COmnCursor::SetCursor 0 0 -1",
         "O::GetChatEditBoxStatus",
         "O::CleanUp",
@@ -215,6 +250,9 @@ TEST_F(CTavrelEngineTest, SelectEngineCarriesTheChatLineAcrossTheSwitchInOrder)
     EXPECT_EQ(GameEntries(), aExpected);
     EXPECT_EQ(m_pApp->m_pActiveEngine, &newScreen);
     EXPECT_EQ(newScreen.pLastEngine, &oldScreen);
+    EXPECT_EQ(m_cursor.m_pToolTipOwner, nullptr);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+    EXPECT_EQ(oldScreen.m_cUIManager.m_nToolTipCounter, 0);
 }
 
 // Slots 52, 53 and 56: positions beyond the party fall back; a selection change repaints the
@@ -341,7 +379,7 @@ TEST_F(CTavrelEngineTest, TheWheelPagesTheFocusScrollBar)
     CRecordingScreen screen("S");
     EXPECT_FALSE(screen.CheckMouseWheel());
     CUIPanel* pPanel
-        = AddPanel(screen, 2, 6, [](CUIPanel* p, DWORD nId) { return new CUIControlScrollBar(p, &Record<CHU_CONTROL_SCROLLBAR>(nId)); });
+        = AddPanel(screen, 2, 6, [](CUIPanel* p, DWORD nId) { return new CRecordingScrollBar(p, &Record<CHU_CONTROL_SCROLLBAR>(nId)); });
     CUIControlScrollBar* pBar = static_cast<CUIControlScrollBar*>(pPanel->GetControl(5));
     screen.m_pControlWheelFocus = pBar;
     EXPECT_TRUE(screen.CheckMouseWheel());
@@ -468,27 +506,35 @@ TEST_F(CTavrelEngineTest, TextAndLabelHelpers)
     const std::string sLong(5000, 'x');
     CTavrelEngine::DisplayText(pText, "%s", sLong.c_str());
     CTavrelEngine::DisplayText(pText, "%d apples, %s", 12, "ripe");
-    ASSERT_EQ(pText->m_aItems.size(), 2u);
-    const CUIControlTextDisplay::SItem& item = pText->m_aItems[0];
-    EXPECT_EQ(item.sText.GetLength(), 4095);
-    EXPECT_TRUE(item.sName.IsEmpty());
-    EXPECT_EQ(item.rgbNameColor, 0x123456u);
-    EXPECT_EQ(item.rgbTextColor, 0x654321u);
-    EXPECT_EQ(item.nItemData, -1);
-    EXPECT_FALSE(item.bScrollToItem);
-    EXPECT_STREQ(static_cast<const char*>(pText->m_aItems[1].sText), "12 apples, ripe");
+    ASSERT_EQ(pText->m_nStrings, 2);
+    CString sName;
+    CString sItem;
+    ASSERT_TRUE(pText->GetItemStrings(0, sName, sItem));
+    EXPECT_EQ(sItem.GetLength(), 4095);
+    EXPECT_TRUE(sName.IsEmpty());
+    const CTextDisplayLine* pFirst = pText->m_plstStrings->GetLine(pText->GetParagraphPos(0));
+    EXPECT_EQ(pFirst->m_rgbNameColor, 0x123456u);
+    EXPECT_EQ(pFirst->m_rgbTextColor, 0x654321u);
+    EXPECT_EQ(pFirst->m_nItemData, -1);
+    ASSERT_TRUE(pText->GetItemStrings(1, sName, sItem));
+    EXPECT_STREQ(static_cast<const char*>(sItem), "12 apples, ripe");
 
     CUIPanel* pLabels
-        = AddPanel(screen, 5, 2, [](CUIPanel* p, DWORD nId) { return new CUIControlLabel(p, &Record<CHU_CONTROL_LABEL>(nId)); });
+        = AddPanel(screen, 5, 2, [](CUIPanel* p, DWORD nId) {
+              // Labels that apply colours (flag 0x0001): the highlight changes their font colour.
+              CHU_CONTROL_LABEL& record = Record<CHU_CONTROL_LABEL>(nId);
+              record.CHU_LABEL::nFlags = CUIControlLabel::FLAG_USE_COLORS;
+              return new CUIControlLabel(p, &record);
+          });
     CUIControlLabel* pLabel = static_cast<CUIControlLabel*>(pLabels->GetControl(1));
     CTavrelEngine::SetLabelText(pLabels, 1, "%d/%d", 3, 7);
     EXPECT_STREQ(static_cast<const char*>(pLabel->m_sText), "3/7");
     CTavrelEngine::SetLabelText(pLabels, 1, "%s", sLong.c_str());
     EXPECT_EQ(pLabel->m_sText.GetLength(), 4095);
     CTavrelEngine::SetLabelHighlight(pLabels, 1, TRUE);
-    EXPECT_EQ(pLabel->m_rgbForegroundColor, 0x0000FFu);
+    EXPECT_EQ(pLabel->m_vfFont.m_rgbForeground, 0x0000FFu);
     CTavrelEngine::SetLabelHighlight(pLabels, 1, FALSE);
-    EXPECT_EQ(pLabel->m_rgbForegroundColor, 0xFFFFFFu);
+    EXPECT_EQ(pLabel->m_vfFont.m_rgbForeground, 0xFFFFFFu);
 
     // No talk table is open: every string is empty.
     EXPECT_TRUE(CTavrelEngine::FetchString(20186).IsEmpty());
@@ -509,8 +555,9 @@ TEST_F(CTavrelEngineTest, ViewportAndRepaintGoToTheManager)
     EXPECT_EQ(screen.m_cUIManager.m_rViewportUnion.left, 0);
     EXPECT_EQ(screen.m_cUIManager.m_rViewportUnion.right, 700);
     EXPECT_EQ(screen.m_cUIManager.m_rViewportUnion.bottom, 400);
+    EXPECT_EQ(pPanel->m_nRenderCount, 0);
     screen.InvalidateScreen();
-    EXPECT_EQ(pPanel->m_nInvalidateCount, 1);
+    EXPECT_EQ(pPanel->m_nRenderCount, static_cast<SHORT>(g_nRedrawCount));
 }
 
 } // namespace
@@ -542,7 +589,8 @@ TEST_F(CTavrelEngineDeathTest, HelpersAssertTheirPreconditions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szExpression);
-        CUIPanel panel(nullptr, &info);
+        CUIManager manager;
+        CUIPanel panel(&manager, &info);
         CDeathLogFolder logs("TAVREL_SCREEN_DEATH_DIR");
         EXPECT_DEATH(
             {

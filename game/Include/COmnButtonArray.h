@@ -1,0 +1,43 @@
+// COmnButtonArray: the world screen's action bar, a member of the game object.
+//
+// TEMPORARY stand-in (replaced by issue 22): the twelve buttons' actions and draws are recorded in
+// CStandInLog ("COmnButtonArray::OnLButtonPressed <n>", "COmnButtonArray::OnRButtonPressed <n>",
+// "COmnButtonArray::RenderButton <x> <y> <pressed> <n>", "COmnButtonArray::RenderIcon <x> <y>
+// <pressed> <n>"); the draws answer m_nRenderResult and m_nIconResult, and each button keeps the
+// style flag the button control copies.
+#pragma once
+
+#include "CStandInLog.h"
+#include "PlTypes.h"
+
+class COmnButtonArray {
+public:
+    static constexpr INT BUTTON_COUNT = 12;
+
+    // The action of button nButton (0-11) for the left and the right mouse button (recorded).
+    void OnLButtonPressed(INT nButton) { CStandInLog::Add("COmnButtonArray::OnLButtonPressed %d", nButton); }
+    void OnRButtonPressed(INT nButton) { CStandInLog::Add("COmnButtonArray::OnRButtonPressed %d", nButton); }
+    // Draws the button's background / icon at a screen position, clipped; 0 when nothing was drawn.
+    BOOL RenderButton(const POINT& pt, const RECT& /*rClip*/, BOOL bPressed, INT nButton)
+    {
+        CStandInLog::Add("COmnButtonArray::RenderButton %ld %ld %d %d", static_cast<long>(pt.x),
+            static_cast<long>(pt.y), bPressed ? 1 : 0, nButton);
+        return m_nRenderResult;
+    }
+    BOOL RenderIcon(const POINT& pt, const RECT& /*rClip*/, BOOL bPressed, INT nButton)
+    {
+        CStandInLog::Add("COmnButtonArray::RenderIcon %ld %ld %d %d", static_cast<long>(pt.x),
+            static_cast<long>(pt.y), bPressed ? 1 : 0, nButton);
+        return m_nIconResult;
+    }
+    // The style flag of button nButton (FALSE outside 0-11).
+    BOOL GetSepia(INT nButton) const
+    {
+        return (nButton >= 0 && nButton < BUTTON_COUNT) ? m_abSepia[nButton] : FALSE;
+    }
+
+    // Test controls.
+    BOOL m_nRenderResult = TRUE;
+    BOOL m_nIconResult = TRUE;
+    BOOL m_abSepia[BUTTON_COUNT] = {};
+};

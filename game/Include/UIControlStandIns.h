@@ -1,0 +1,403 @@
+// UIControlStandIns: the screens' own control classes, by name and base only.
+//
+// The control factory builds these classes for the screens' panels; the screens that give them
+// their behaviour come later, each replacing its lines here with a class of its own. Until then
+// each class is its base with the base's construction values (buttons react to the left mouse
+// button and have control flags 0) and no behaviour of its own. The factory's creators read the
+// record kind named by each class's Record type.
+#pragma once
+
+#include "CResRef.h"
+#include "CUIControlButton.h"
+#include "CUIControlButtonPortrait.h"
+#include "CUIControlEdit.h"
+#include "CUIControlScrollBar.h"
+#include "CUIControlSlider.h"
+#include "CUIControlTextDisplay.h"
+
+#define UI_STANDIN_BUTTON(T)                                                                    \
+    class T : public CUIControlButton {                                                         \
+    public:                                                                                     \
+        using Record = CHU_CONTROL_BUTTON;                                                      \
+        T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                             \
+            : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)                          \
+        {                                                                                       \
+        }                                                                                       \
+    }
+#define UI_STANDIN_BUTTON_3STATE(T)                                                             \
+    class T : public CUIControlButton3State {                                                   \
+    public:                                                                                     \
+        using Record = CHU_CONTROL_BUTTON;                                                      \
+        T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                             \
+            : CUIControlButton3State(pPanel, pControlInfo, MOUSE_LBUTTON, 0)                    \
+        {                                                                                       \
+        }                                                                                       \
+    }
+#define UI_STANDIN_BUTTON_PRESS(T)                                                              \
+    class T : public CUIControlButtonPress {                                                    \
+    public:                                                                                     \
+        using Record = CHU_CONTROL_BUTTON;                                                      \
+        T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                             \
+            : CUIControlButtonPress(pPanel, pControlInfo)                                       \
+        {                                                                                       \
+        }                                                                                       \
+        void OnLButtonPressed() override { }                                                    \
+    }
+#define UI_STANDIN_PORTRAIT(T)                                                                  \
+    class T : public CUIControlButtonPortrait {                                                 \
+    public:                                                                                     \
+        using Record = CHU_CONTROL_BUTTON;                                                      \
+        T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                             \
+            : CUIControlButtonPortrait(pPanel, pControlInfo, MOUSE_LBUTTON)                     \
+        {                                                                                       \
+        }                                                                                       \
+    }
+#define UI_STANDIN_PORTRAIT_SELECT(T)                                                           \
+    class T : public CUIControlButtonPortraitSelect {                                           \
+    public:                                                                                     \
+        using Record = CHU_CONTROL_BUTTON;                                                      \
+        T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                             \
+            : CUIControlButtonPortraitSelect(pPanel, pControlInfo)                              \
+        {                                                                                       \
+        }                                                                                       \
+    }
+#define UI_STANDIN_EDIT(T)                                                                      \
+    class T : public CUIControlEdit {                                                           \
+    public:                                                                                     \
+        using Record = CHU_CONTROL_EDIT;                                                        \
+        T(CUIPanel* pPanel, const CHU_CONTROL_EDIT* pControlInfo)                               \
+            : CUIControlEdit(pPanel, pControlInfo, FALSE)                                       \
+        {                                                                                       \
+        }                                                                                       \
+    }
+#define UI_STANDIN_SCROLLBAR(T)                                                                 \
+    class T : public CUIControlScrollBar {                                                      \
+    public:                                                                                     \
+        using Record = CHU_CONTROL_SCROLLBAR;                                                   \
+        T(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo)                          \
+            : CUIControlScrollBar(pPanel, pControlInfo)                                         \
+        {                                                                                       \
+        }                                                                                       \
+    }
+#define UI_STANDIN_TEXTDISPLAY(T)                                                               \
+    class T : public CUIControlTextDisplay {                                                    \
+    public:                                                                                     \
+        using Record = CHU_CONTROL_TEXTDISPLAY;                                                 \
+        T(CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo)                        \
+            : CUIControlTextDisplay(pPanel, pControlInfo, TRUE)                                 \
+        {                                                                                       \
+        }                                                                                       \
+    }
+#define UI_STANDIN_SLIDER(T)                                                                    \
+    class T : public CUIControlSlider {                                                         \
+    public:                                                                                     \
+        using Record = CHU_CONTROL_SLIDER;                                                      \
+        T(CUIPanel* pPanel, const CHU_CONTROL_SLIDER* pControlInfo)                             \
+            : CUIControlSlider(pPanel, pControlInfo)                                            \
+        {                                                                                       \
+        }                                                                                       \
+    }
+
+// TEMPORARY (replaced by issue 21): the chapter screen's picture button: no mouse buttons, control
+// flags 1, and the picture it shows (empty until the screen names one).
+class CUIControlButtonChapterPicture : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonChapterPicture(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonChapterPicture() override;
+
+    CResRef m_cResPicture;
+};
+
+// TEMPORARY (replaced by issue 21): a text field of the connection screen. Its kind (0 "Session
+// Name", 1 "Session Password", 2 "Player Name", 3 "TCP/IP Address", 4 "Phone Number") names the
+// value of the ini section "Multiplayer" that the field shows.
+class CUIControlEditConnection : public CUIControlEdit {
+public:
+    using Record = CHU_CONTROL_EDIT;
+    CUIControlEditConnection(CUIPanel* pPanel, const CHU_CONTROL_EDIT* pControlInfo, LONG nKind);
+    ~CUIControlEditConnection() override;
+
+    LONG m_nKind;
+};
+
+// TEMPORARY (replaced by issue 22): the world screen.
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonWorldClock);
+UI_STANDIN_BUTTON(CUIControlButtonWorldContainerDone);
+UI_STANDIN_BUTTON(CUIControlButtonWorldContainerIcon);
+UI_STANDIN_BUTTON(CUIControlButtonWorldContainerSlot);
+UI_STANDIN_BUTTON(CUIControlButtonWorldDialogEndPopup);
+UI_STANDIN_BUTTON(CUIControlButtonWorldDialogReply);
+UI_STANDIN_BUTTON(CUIControlButtonWorldPanel16Control15);
+UI_STANDIN_BUTTON(CUIControlButtonWorldPanel16Control8);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonWorldPanel16Portrait);
+UI_STANDIN_BUTTON(CUIControlButtonWorldPanel17Control1);
+UI_STANDIN_BUTTON(CUIControlButtonWorldPanel17Control2);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarWorldContainer);
+
+// TEMPORARY (replaced by issue 21): the character record and chapter screens.
+UI_STANDIN_BUTTON(CUIControlButtonChapterDone);
+// CUIControlButtonChapterPicture: see below.
+UI_STANDIN_BUTTON(CUIControlButtonChapterReplay);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterBiographyClear);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterColorPart);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterColor);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterCustomize);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterHatedRace);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterLevelUpControl126);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterLevelUpDone);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterLevelUpProfStars);
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharacterLevelUpSkill);
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharacterLevelUpThief);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterMain0);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterMain1);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterMain36);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterMain37);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterMain50);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterMain51);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterMain52);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel14Choice);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel18Control5);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel23Control3);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel4Control26);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel4Done);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Control5);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Open);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Picture);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel6Choice);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterPopupCancel);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterPopupDone);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterPopup);
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharacterProfPlusMinus);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterProfStars);
+UI_STANDIN_BUTTON(CUIControlButtonCharacterSoundPlay);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterSpell);
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharacterThiefSkill);
+UI_STANDIN_EDIT(CUIControlEditCharacterExportName);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterHatedRace);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterLevelUp2);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterLevelUp);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterPanel7);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterProf);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayChapter);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterExport);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterPortraits);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
+
+// TEMPORARY (replaced by issue 21): the character generation screen.
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenAbilityPlusMinus);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenAccept);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenBiographyClear);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenBiography);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenColorPart);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenColor);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenDone);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenHatedRace);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenMageSpell);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenMain11);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenMain13);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenMain15);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel10Choice);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel11Control6);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel12Choice);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel16Spell);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel17Spell);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel1Choice);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel22Choice);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel24);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel2Choice);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel2Control10);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel3Choice);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel4Control2);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel4Control37);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel4Control38);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel7Control30);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel8Choice);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenPopupCancel);
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenProfPlusMinus);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenProfStars);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenSoundPlay);
+UI_STANDIN_BUTTON(CUIControlButtonCharGenStep);
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenThiefSkill);
+UI_STANDIN_EDIT(CUIControlEditCharGenName);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenHatedRace);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenPanel6);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenProf);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenCharacters);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenPanel21);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenPortraits);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenSounds);
+
+// TEMPORARY (replaced by issue 21): the party screens (inventory, journal, area map, spell books).
+UI_STANDIN_BUTTON(CUIControlButtonInventoryAbilityCancel);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonInventoryAbility);
+UI_STANDIN_BUTTON(CUIControlButtonInventoryColorPart);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonInventoryColor);
+UI_STANDIN_BUTTON(CUIControlButtonInventoryItemAbilities);
+UI_STANDIN_BUTTON(CUIControlButtonInventoryItemDone);
+UI_STANDIN_BUTTON(CUIControlButtonInventoryItemIcon);
+UI_STANDIN_BUTTON(CUIControlButtonInventoryItemOpen);
+UI_STANDIN_BUTTON(CUIControlButtonInventoryItemPicture);
+UI_STANDIN_BUTTON(CUIControlButtonInventoryPopup);
+UI_STANDIN_PORTRAIT_SELECT(CUIControlButtonInventoryPortrait);
+UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterCancel);
+UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterDone);
+UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterIcon);
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonInventoryRequesterStep);
+UI_STANDIN_BUTTON(CUIControlButtonInventorySlot);
+UI_STANDIN_BUTTON(CUIControlButtonJournalChapter);
+UI_STANDIN_BUTTON(CUIControlButtonJournalNotes);
+UI_STANDIN_BUTTON(CUIControlButtonJournalPopup);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonJournalSection);
+UI_STANDIN_BUTTON(CUIControlButtonMapArea);
+UI_STANDIN_BUTTON(CUIControlButtonMapNoteCancel);
+UI_STANDIN_BUTTON(CUIControlButtonMapNoteDelete);
+UI_STANDIN_BUTTON(CUIControlButtonMapNoteDone);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonMapNoteFlag);
+UI_STANDIN_BUTTON(CUIControlButtonMapNote);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonMapNotes);
+UI_STANDIN_BUTTON(CUIControlButtonMapPopup);
+UI_STANDIN_BUTTON(CUIControlButtonMapWorld);
+UI_STANDIN_BUTTON(CUIControlButtonPriestSpellDone);
+UI_STANDIN_BUTTON(CUIControlButtonPriestSpellIcon);
+UI_STANDIN_BUTTON(CUIControlButtonPriestSpellLevel);
+UI_STANDIN_BUTTON(CUIControlButtonPriestSpellMemorized);
+UI_STANDIN_BUTTON(CUIControlButtonPriestSpellPopup);
+UI_STANDIN_BUTTON(CUIControlButtonWizSpellDone);
+UI_STANDIN_BUTTON(CUIControlButtonWizSpellIcon);
+UI_STANDIN_BUTTON(CUIControlButtonWizSpellLevel);
+UI_STANDIN_BUTTON(CUIControlButtonWizSpellMemorized);
+UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel2Control55);
+UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel3Control6);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonWizSpellPanel6Chosen);
+UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel6Control29);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonWizSpellPanel6Control8);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonWizSpellPanel6Spell);
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonWizSpellPanel6Step);
+UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel7Slot);
+UI_STANDIN_BUTTON(CUIControlButtonWizSpellPopup);
+UI_STANDIN_EDIT(CUIControlEditInventoryQuantity);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarInventoryGround);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
+
+// TEMPORARY (replaced by issue 21): the store and travel screens.
+UI_STANDIN_BUTTON(CUIControlButtonStoreBag);
+UI_STANDIN_BUTTON(CUIControlButtonStoreBuySell2);
+UI_STANDIN_BUTTON(CUIControlButtonStoreBuySell3);
+UI_STANDIN_BUTTON(CUIControlButtonStoreDonate);
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonStoreDonationStep);
+UI_STANDIN_BUTTON(CUIControlButtonStoreDone);
+UI_STANDIN_BUTTON(CUIControlButtonStoreDrink);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreFunction);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreGroupItem);
+UI_STANDIN_BUTTON(CUIControlButtonStoreIdentify);
+UI_STANDIN_BUTTON(CUIControlButtonStoreItemBag);
+UI_STANDIN_BUTTON(CUIControlButtonStoreItemDone);
+UI_STANDIN_BUTTON(CUIControlButtonStorePanel6Control1);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonStorePanel7Control0);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonStorePanel7Control4);
+UI_STANDIN_BUTTON(CUIControlButtonStorePopup);
+UI_STANDIN_PORTRAIT(CUIControlButtonStorePortrait);
+UI_STANDIN_BUTTON(CUIControlButtonStoreQuantityCancel);
+UI_STANDIN_BUTTON(CUIControlButtonStoreQuantityDone);
+UI_STANDIN_BUTTON(CUIControlButtonStoreQuantityIcon);
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonStoreQuantityStep);
+UI_STANDIN_BUTTON(CUIControlButtonStoreRentRoom);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreSpell);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreStoreItem);
+UI_STANDIN_BUTTON(CUIControlButtonStoreTempleSpell);
+UI_STANDIN_BUTTON(CUIControlButtonWorldMapArea);
+UI_STANDIN_BUTTON(CUIControlButtonWorldMapDone);
+UI_STANDIN_BUTTON_PRESS(CUIControlButtonWorldMapScroll);
+UI_STANDIN_EDIT(CUIControlEditStoreDonation);
+UI_STANDIN_EDIT(CUIControlEditStoreQuantity);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreDrinks);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreGroupItems);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreIdentifyItems);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreSpells);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreStoreItems);
+
+// TEMPORARY (replaced by issue 21): the front-end screens (start, movies, load, save, options).
+UI_STANDIN_BUTTON(CUIControlButtonLoadCancel);
+UI_STANDIN_BUTTON(CUIControlButtonLoadDelete);
+UI_STANDIN_BUTTON(CUIControlButtonLoadLoad);
+UI_STANDIN_BUTTON(CUIControlButtonLoadPopup);
+UI_STANDIN_BUTTON(CUIControlButtonLoadPortrait);
+UI_STANDIN_BUTTON(CUIControlButtonLoadScreenShot);
+UI_STANDIN_BUTTON(CUIControlButtonMoviesCredits);
+UI_STANDIN_BUTTON(CUIControlButtonMoviesDone);
+UI_STANDIN_BUTTON(CUIControlButtonMoviesPlay);
+UI_STANDIN_BUTTON(CUIControlButtonOptionsCancel);
+UI_STANDIN_BUTTON(CUIControlButtonOptionsDone);
+UI_STANDIN_BUTTON(CUIControlButtonOptionsMenu);
+UI_STANDIN_BUTTON(CUIControlButtonOptionsPopup);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsRadio);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsToggle);
+UI_STANDIN_BUTTON(CUIControlButtonSaveCancel);
+UI_STANDIN_BUTTON(CUIControlButtonSaveConfirmCancel);
+UI_STANDIN_BUTTON(CUIControlButtonSaveConfirm);
+UI_STANDIN_BUTTON(CUIControlButtonSaveDelete);
+UI_STANDIN_BUTTON(CUIControlButtonSavePopup);
+UI_STANDIN_BUTTON(CUIControlButtonSavePortrait);
+UI_STANDIN_BUTTON(CUIControlButtonSaveSave);
+UI_STANDIN_BUTTON(CUIControlButtonSaveScreenShot);
+UI_STANDIN_BUTTON(CUIControlButtonStartIntro2);
+UI_STANDIN_BUTTON(CUIControlButtonStartIntroCancel);
+UI_STANDIN_BUTTON(CUIControlButtonStartIntro);
+UI_STANDIN_BUTTON(CUIControlButtonStartMenu);
+UI_STANDIN_BUTTON(CUIControlButtonStartPopupDone);
+UI_STANDIN_BUTTON(CUIControlButtonStartPopup);
+UI_STANDIN_EDIT(CUIControlEditSaveName);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarLoadGames);
+UI_STANDIN_SCROLLBAR(CUIControlScrollBarSaveGames);
+UI_STANDIN_SLIDER(CUIControlSliderOptions);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayMovies);
+
+// TEMPORARY (replaced by issue 21): the multiplayer screens.
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionBaudRate);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionCancel);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionComPort);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionCreateGame);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionDone);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionExit);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionJoinGame);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionLoadGame2);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionLoadGame);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionNewGame);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionPopup);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionProtocolOpen);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionProtocolSettings);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionProtocol);
+UI_STANDIN_BUTTON(CUIControlButtonConnectionStartChoice);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerCharacterSlot0);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerCharacterSlot3);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerCharacterSlotCancel);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerCharacter);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonMultiPlayerImport);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonMultiPlayerListenToJoin);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerMain28);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerMain30);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerMain43);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerModifyPlayerCancel);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerModifyPlayer);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerOptionsCancel);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerOptionsDone);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPermissionPlayer);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonMultiPlayerPermission);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPermissionsDone);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPermissionsOptions);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPermissions);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPlayer);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPopupDone);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPopup);
+UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPortrait);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonMultiPlayerReady);
+UI_STANDIN_BUTTON_3STATE(CUIControlButtonMultiPlayerRestrictStore);
+// CUIControlEditConnection: see below.
+UI_STANDIN_EDIT(CUIControlEditMultiPlayerChat);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayConnectionPanel11);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayConnectionPanel3);
+UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayConnectionTCPIP);

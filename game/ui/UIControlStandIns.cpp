@@ -1,0 +1,315 @@
+// The screens' stand-in control classes (see UIControlStandIns.h) and their creators.
+#include "UIControlStandIns.h"
+
+#include "CreateUIControl.h"
+
+CUIControlButtonChapterPicture::CUIControlButtonChapterPicture(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, 0, 1)
+{
+}
+
+CUIControlButtonChapterPicture::~CUIControlButtonChapterPicture() = default;
+
+CUIControlEditConnection::CUIControlEditConnection(
+    CUIPanel* pPanel, const CHU_CONTROL_EDIT* pControlInfo, LONG nKind)
+    : CUIControlEdit(pPanel, pControlInfo, FALSE)
+    , m_nKind(nKind)
+{
+}
+
+CUIControlEditConnection::~CUIControlEditConnection() = default;
+
+namespace {
+CUIControlBase* CreateEditConnection(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args)
+{
+    CHU_CONTROL_EDIT record;
+    if (!ReadUIControlRecord(controlInfo, record)) {
+        return NULL;
+    }
+    return new (std::nothrow) CUIControlEditConnection(pPanel, &record, args.n[0]);
+}
+
+template <class T>
+void RegisterStandIn(const char* szClass)
+{
+    RegisterUIControlCreator(szClass, &CreateUIControlFromRecord<T>);
+}
+
+template <>
+void RegisterStandIn<CUIControlEditConnection>(const char* szClass)
+{
+    RegisterUIControlCreator(szClass, &CreateEditConnection);
+}
+}
+
+void RegisterStandInUIControls()
+{
+    RegisterStandIn<CUIControlButtonWorldClock>("CUIControlButtonWorldClock");
+    RegisterStandIn<CUIControlButtonWorldContainerDone>("CUIControlButtonWorldContainerDone");
+    RegisterStandIn<CUIControlButtonWorldContainerIcon>("CUIControlButtonWorldContainerIcon");
+    RegisterStandIn<CUIControlButtonWorldContainerSlot>("CUIControlButtonWorldContainerSlot");
+    RegisterStandIn<CUIControlButtonWorldDialogEndPopup>("CUIControlButtonWorldDialogEndPopup");
+    RegisterStandIn<CUIControlButtonWorldDialogReply>("CUIControlButtonWorldDialogReply");
+    RegisterStandIn<CUIControlButtonWorldPanel16Control15>("CUIControlButtonWorldPanel16Control15");
+    RegisterStandIn<CUIControlButtonWorldPanel16Control8>("CUIControlButtonWorldPanel16Control8");
+    RegisterStandIn<CUIControlButtonWorldPanel16Portrait>("CUIControlButtonWorldPanel16Portrait");
+    RegisterStandIn<CUIControlButtonWorldPanel17Control1>("CUIControlButtonWorldPanel17Control1");
+    RegisterStandIn<CUIControlButtonWorldPanel17Control2>("CUIControlButtonWorldPanel17Control2");
+    RegisterStandIn<CUIControlScrollBarWorldContainer>("CUIControlScrollBarWorldContainer");
+    RegisterStandIn<CUIControlButtonChapterDone>("CUIControlButtonChapterDone");
+    RegisterStandIn<CUIControlButtonChapterPicture>("CUIControlButtonChapterPicture");
+    RegisterStandIn<CUIControlButtonChapterReplay>("CUIControlButtonChapterReplay");
+    RegisterStandIn<CUIControlButtonCharacterBiographyClear>("CUIControlButtonCharacterBiographyClear");
+    RegisterStandIn<CUIControlButtonCharacterColorPart>("CUIControlButtonCharacterColorPart");
+    RegisterStandIn<CUIControlButtonCharacterColor>("CUIControlButtonCharacterColor");
+    RegisterStandIn<CUIControlButtonCharacterCustomize>("CUIControlButtonCharacterCustomize");
+    RegisterStandIn<CUIControlButtonCharacterHatedRace>("CUIControlButtonCharacterHatedRace");
+    RegisterStandIn<CUIControlButtonCharacterLevelUpControl126>("CUIControlButtonCharacterLevelUpControl126");
+    RegisterStandIn<CUIControlButtonCharacterLevelUpDone>("CUIControlButtonCharacterLevelUpDone");
+    RegisterStandIn<CUIControlButtonCharacterLevelUpProfStars>("CUIControlButtonCharacterLevelUpProfStars");
+    RegisterStandIn<CUIControlButtonCharacterLevelUpSkill>("CUIControlButtonCharacterLevelUpSkill");
+    RegisterStandIn<CUIControlButtonCharacterLevelUpThief>("CUIControlButtonCharacterLevelUpThief");
+    RegisterStandIn<CUIControlButtonCharacterMain0>("CUIControlButtonCharacterMain0");
+    RegisterStandIn<CUIControlButtonCharacterMain1>("CUIControlButtonCharacterMain1");
+    RegisterStandIn<CUIControlButtonCharacterMain36>("CUIControlButtonCharacterMain36");
+    RegisterStandIn<CUIControlButtonCharacterMain37>("CUIControlButtonCharacterMain37");
+    RegisterStandIn<CUIControlButtonCharacterMain50>("CUIControlButtonCharacterMain50");
+    RegisterStandIn<CUIControlButtonCharacterMain51>("CUIControlButtonCharacterMain51");
+    RegisterStandIn<CUIControlButtonCharacterMain52>("CUIControlButtonCharacterMain52");
+    RegisterStandIn<CUIControlButtonCharacterPanel14Choice>("CUIControlButtonCharacterPanel14Choice");
+    RegisterStandIn<CUIControlButtonCharacterPanel18Control5>("CUIControlButtonCharacterPanel18Control5");
+    RegisterStandIn<CUIControlButtonCharacterPanel23Control3>("CUIControlButtonCharacterPanel23Control3");
+    RegisterStandIn<CUIControlButtonCharacterPanel4Control26>("CUIControlButtonCharacterPanel4Control26");
+    RegisterStandIn<CUIControlButtonCharacterPanel4Done>("CUIControlButtonCharacterPanel4Done");
+    RegisterStandIn<CUIControlButtonCharacterPanel5Control5>("CUIControlButtonCharacterPanel5Control5");
+    RegisterStandIn<CUIControlButtonCharacterPanel5Open>("CUIControlButtonCharacterPanel5Open");
+    RegisterStandIn<CUIControlButtonCharacterPanel5Picture>("CUIControlButtonCharacterPanel5Picture");
+    RegisterStandIn<CUIControlButtonCharacterPanel6Choice>("CUIControlButtonCharacterPanel6Choice");
+    RegisterStandIn<CUIControlButtonCharacterPopupCancel>("CUIControlButtonCharacterPopupCancel");
+    RegisterStandIn<CUIControlButtonCharacterPopupDone>("CUIControlButtonCharacterPopupDone");
+    RegisterStandIn<CUIControlButtonCharacterPopup>("CUIControlButtonCharacterPopup");
+    RegisterStandIn<CUIControlButtonCharacterProfPlusMinus>("CUIControlButtonCharacterProfPlusMinus");
+    RegisterStandIn<CUIControlButtonCharacterProfStars>("CUIControlButtonCharacterProfStars");
+    RegisterStandIn<CUIControlButtonCharacterSoundPlay>("CUIControlButtonCharacterSoundPlay");
+    RegisterStandIn<CUIControlButtonCharacterSpell>("CUIControlButtonCharacterSpell");
+    RegisterStandIn<CUIControlButtonCharacterThiefSkill>("CUIControlButtonCharacterThiefSkill");
+    RegisterStandIn<CUIControlEditCharacterExportName>("CUIControlEditCharacterExportName");
+    RegisterStandIn<CUIControlScrollBarCharacterHatedRace>("CUIControlScrollBarCharacterHatedRace");
+    RegisterStandIn<CUIControlScrollBarCharacterLevelUp2>("CUIControlScrollBarCharacterLevelUp2");
+    RegisterStandIn<CUIControlScrollBarCharacterLevelUp>("CUIControlScrollBarCharacterLevelUp");
+    RegisterStandIn<CUIControlScrollBarCharacterPanel7>("CUIControlScrollBarCharacterPanel7");
+    RegisterStandIn<CUIControlScrollBarCharacterProf>("CUIControlScrollBarCharacterProf");
+    RegisterStandIn<CUIControlTextDisplayChapter>("CUIControlTextDisplayChapter");
+    RegisterStandIn<CUIControlTextDisplayCharacterExport>("CUIControlTextDisplayCharacterExport");
+    RegisterStandIn<CUIControlTextDisplayCharacterPortraits>("CUIControlTextDisplayCharacterPortraits");
+    RegisterStandIn<CUIControlTextDisplayCharacterScripts>("CUIControlTextDisplayCharacterScripts");
+    RegisterStandIn<CUIControlTextDisplayCharacterSounds>("CUIControlTextDisplayCharacterSounds");
+    RegisterStandIn<CUIControlButtonCharGenAbilityPlusMinus>("CUIControlButtonCharGenAbilityPlusMinus");
+    RegisterStandIn<CUIControlButtonCharGenAccept>("CUIControlButtonCharGenAccept");
+    RegisterStandIn<CUIControlButtonCharGenBiographyClear>("CUIControlButtonCharGenBiographyClear");
+    RegisterStandIn<CUIControlButtonCharGenBiography>("CUIControlButtonCharGenBiography");
+    RegisterStandIn<CUIControlButtonCharGenColorPart>("CUIControlButtonCharGenColorPart");
+    RegisterStandIn<CUIControlButtonCharGenColor>("CUIControlButtonCharGenColor");
+    RegisterStandIn<CUIControlButtonCharGenDone>("CUIControlButtonCharGenDone");
+    RegisterStandIn<CUIControlButtonCharGenHatedRace>("CUIControlButtonCharGenHatedRace");
+    RegisterStandIn<CUIControlButtonCharGenMageSpell>("CUIControlButtonCharGenMageSpell");
+    RegisterStandIn<CUIControlButtonCharGenMain11>("CUIControlButtonCharGenMain11");
+    RegisterStandIn<CUIControlButtonCharGenMain13>("CUIControlButtonCharGenMain13");
+    RegisterStandIn<CUIControlButtonCharGenMain15>("CUIControlButtonCharGenMain15");
+    RegisterStandIn<CUIControlButtonCharGenPanel10Choice>("CUIControlButtonCharGenPanel10Choice");
+    RegisterStandIn<CUIControlButtonCharGenPanel11Control6>("CUIControlButtonCharGenPanel11Control6");
+    RegisterStandIn<CUIControlButtonCharGenPanel12Choice>("CUIControlButtonCharGenPanel12Choice");
+    RegisterStandIn<CUIControlButtonCharGenPanel16Spell>("CUIControlButtonCharGenPanel16Spell");
+    RegisterStandIn<CUIControlButtonCharGenPanel17Spell>("CUIControlButtonCharGenPanel17Spell");
+    RegisterStandIn<CUIControlButtonCharGenPanel1Choice>("CUIControlButtonCharGenPanel1Choice");
+    RegisterStandIn<CUIControlButtonCharGenPanel22Choice>("CUIControlButtonCharGenPanel22Choice");
+    RegisterStandIn<CUIControlButtonCharGenPanel24>("CUIControlButtonCharGenPanel24");
+    RegisterStandIn<CUIControlButtonCharGenPanel2Choice>("CUIControlButtonCharGenPanel2Choice");
+    RegisterStandIn<CUIControlButtonCharGenPanel2Control10>("CUIControlButtonCharGenPanel2Control10");
+    RegisterStandIn<CUIControlButtonCharGenPanel3Choice>("CUIControlButtonCharGenPanel3Choice");
+    RegisterStandIn<CUIControlButtonCharGenPanel4Control2>("CUIControlButtonCharGenPanel4Control2");
+    RegisterStandIn<CUIControlButtonCharGenPanel4Control37>("CUIControlButtonCharGenPanel4Control37");
+    RegisterStandIn<CUIControlButtonCharGenPanel4Control38>("CUIControlButtonCharGenPanel4Control38");
+    RegisterStandIn<CUIControlButtonCharGenPanel7Control30>("CUIControlButtonCharGenPanel7Control30");
+    RegisterStandIn<CUIControlButtonCharGenPanel8Choice>("CUIControlButtonCharGenPanel8Choice");
+    RegisterStandIn<CUIControlButtonCharGenPopupCancel>("CUIControlButtonCharGenPopupCancel");
+    RegisterStandIn<CUIControlButtonCharGenProfPlusMinus>("CUIControlButtonCharGenProfPlusMinus");
+    RegisterStandIn<CUIControlButtonCharGenProfStars>("CUIControlButtonCharGenProfStars");
+    RegisterStandIn<CUIControlButtonCharGenSoundPlay>("CUIControlButtonCharGenSoundPlay");
+    RegisterStandIn<CUIControlButtonCharGenStep>("CUIControlButtonCharGenStep");
+    RegisterStandIn<CUIControlButtonCharGenThiefSkill>("CUIControlButtonCharGenThiefSkill");
+    RegisterStandIn<CUIControlEditCharGenName>("CUIControlEditCharGenName");
+    RegisterStandIn<CUIControlScrollBarCharGenHatedRace>("CUIControlScrollBarCharGenHatedRace");
+    RegisterStandIn<CUIControlScrollBarCharGenPanel6>("CUIControlScrollBarCharGenPanel6");
+    RegisterStandIn<CUIControlScrollBarCharGenProf>("CUIControlScrollBarCharGenProf");
+    RegisterStandIn<CUIControlTextDisplayCharGenCharacters>("CUIControlTextDisplayCharGenCharacters");
+    RegisterStandIn<CUIControlTextDisplayCharGenPanel21>("CUIControlTextDisplayCharGenPanel21");
+    RegisterStandIn<CUIControlTextDisplayCharGenPortraits>("CUIControlTextDisplayCharGenPortraits");
+    RegisterStandIn<CUIControlTextDisplayCharGenSounds>("CUIControlTextDisplayCharGenSounds");
+    RegisterStandIn<CUIControlButtonInventoryAbilityCancel>("CUIControlButtonInventoryAbilityCancel");
+    RegisterStandIn<CUIControlButtonInventoryAbility>("CUIControlButtonInventoryAbility");
+    RegisterStandIn<CUIControlButtonInventoryColorPart>("CUIControlButtonInventoryColorPart");
+    RegisterStandIn<CUIControlButtonInventoryColor>("CUIControlButtonInventoryColor");
+    RegisterStandIn<CUIControlButtonInventoryItemAbilities>("CUIControlButtonInventoryItemAbilities");
+    RegisterStandIn<CUIControlButtonInventoryItemDone>("CUIControlButtonInventoryItemDone");
+    RegisterStandIn<CUIControlButtonInventoryItemIcon>("CUIControlButtonInventoryItemIcon");
+    RegisterStandIn<CUIControlButtonInventoryItemOpen>("CUIControlButtonInventoryItemOpen");
+    RegisterStandIn<CUIControlButtonInventoryItemPicture>("CUIControlButtonInventoryItemPicture");
+    RegisterStandIn<CUIControlButtonInventoryPopup>("CUIControlButtonInventoryPopup");
+    RegisterStandIn<CUIControlButtonInventoryPortrait>("CUIControlButtonInventoryPortrait");
+    RegisterStandIn<CUIControlButtonInventoryRequesterCancel>("CUIControlButtonInventoryRequesterCancel");
+    RegisterStandIn<CUIControlButtonInventoryRequesterDone>("CUIControlButtonInventoryRequesterDone");
+    RegisterStandIn<CUIControlButtonInventoryRequesterIcon>("CUIControlButtonInventoryRequesterIcon");
+    RegisterStandIn<CUIControlButtonInventoryRequesterStep>("CUIControlButtonInventoryRequesterStep");
+    RegisterStandIn<CUIControlButtonInventorySlot>("CUIControlButtonInventorySlot");
+    RegisterStandIn<CUIControlButtonJournalChapter>("CUIControlButtonJournalChapter");
+    RegisterStandIn<CUIControlButtonJournalNotes>("CUIControlButtonJournalNotes");
+    RegisterStandIn<CUIControlButtonJournalPopup>("CUIControlButtonJournalPopup");
+    RegisterStandIn<CUIControlButtonJournalSection>("CUIControlButtonJournalSection");
+    RegisterStandIn<CUIControlButtonMapArea>("CUIControlButtonMapArea");
+    RegisterStandIn<CUIControlButtonMapNoteCancel>("CUIControlButtonMapNoteCancel");
+    RegisterStandIn<CUIControlButtonMapNoteDelete>("CUIControlButtonMapNoteDelete");
+    RegisterStandIn<CUIControlButtonMapNoteDone>("CUIControlButtonMapNoteDone");
+    RegisterStandIn<CUIControlButtonMapNoteFlag>("CUIControlButtonMapNoteFlag");
+    RegisterStandIn<CUIControlButtonMapNote>("CUIControlButtonMapNote");
+    RegisterStandIn<CUIControlButtonMapNotes>("CUIControlButtonMapNotes");
+    RegisterStandIn<CUIControlButtonMapPopup>("CUIControlButtonMapPopup");
+    RegisterStandIn<CUIControlButtonMapWorld>("CUIControlButtonMapWorld");
+    RegisterStandIn<CUIControlButtonPriestSpellDone>("CUIControlButtonPriestSpellDone");
+    RegisterStandIn<CUIControlButtonPriestSpellIcon>("CUIControlButtonPriestSpellIcon");
+    RegisterStandIn<CUIControlButtonPriestSpellLevel>("CUIControlButtonPriestSpellLevel");
+    RegisterStandIn<CUIControlButtonPriestSpellMemorized>("CUIControlButtonPriestSpellMemorized");
+    RegisterStandIn<CUIControlButtonPriestSpellPopup>("CUIControlButtonPriestSpellPopup");
+    RegisterStandIn<CUIControlButtonWizSpellDone>("CUIControlButtonWizSpellDone");
+    RegisterStandIn<CUIControlButtonWizSpellIcon>("CUIControlButtonWizSpellIcon");
+    RegisterStandIn<CUIControlButtonWizSpellLevel>("CUIControlButtonWizSpellLevel");
+    RegisterStandIn<CUIControlButtonWizSpellMemorized>("CUIControlButtonWizSpellMemorized");
+    RegisterStandIn<CUIControlButtonWizSpellPanel2Control55>("CUIControlButtonWizSpellPanel2Control55");
+    RegisterStandIn<CUIControlButtonWizSpellPanel3Control6>("CUIControlButtonWizSpellPanel3Control6");
+    RegisterStandIn<CUIControlButtonWizSpellPanel6Chosen>("CUIControlButtonWizSpellPanel6Chosen");
+    RegisterStandIn<CUIControlButtonWizSpellPanel6Control29>("CUIControlButtonWizSpellPanel6Control29");
+    RegisterStandIn<CUIControlButtonWizSpellPanel6Control8>("CUIControlButtonWizSpellPanel6Control8");
+    RegisterStandIn<CUIControlButtonWizSpellPanel6Spell>("CUIControlButtonWizSpellPanel6Spell");
+    RegisterStandIn<CUIControlButtonWizSpellPanel6Step>("CUIControlButtonWizSpellPanel6Step");
+    RegisterStandIn<CUIControlButtonWizSpellPanel7Slot>("CUIControlButtonWizSpellPanel7Slot");
+    RegisterStandIn<CUIControlButtonWizSpellPopup>("CUIControlButtonWizSpellPopup");
+    RegisterStandIn<CUIControlEditInventoryQuantity>("CUIControlEditInventoryQuantity");
+    RegisterStandIn<CUIControlScrollBarInventoryGround>("CUIControlScrollBarInventoryGround");
+    RegisterStandIn<CUIControlScrollBarWizSpellPanel7>("CUIControlScrollBarWizSpellPanel7");
+    RegisterStandIn<CUIControlTextDisplayWizSpellCondition>("CUIControlTextDisplayWizSpellCondition");
+    RegisterStandIn<CUIControlTextDisplayWizSpellTarget>("CUIControlTextDisplayWizSpellTarget");
+    RegisterStandIn<CUIControlButtonStoreBag>("CUIControlButtonStoreBag");
+    RegisterStandIn<CUIControlButtonStoreBuySell2>("CUIControlButtonStoreBuySell2");
+    RegisterStandIn<CUIControlButtonStoreBuySell3>("CUIControlButtonStoreBuySell3");
+    RegisterStandIn<CUIControlButtonStoreDonate>("CUIControlButtonStoreDonate");
+    RegisterStandIn<CUIControlButtonStoreDonationStep>("CUIControlButtonStoreDonationStep");
+    RegisterStandIn<CUIControlButtonStoreDone>("CUIControlButtonStoreDone");
+    RegisterStandIn<CUIControlButtonStoreDrink>("CUIControlButtonStoreDrink");
+    RegisterStandIn<CUIControlButtonStoreFunction>("CUIControlButtonStoreFunction");
+    RegisterStandIn<CUIControlButtonStoreGroupItem>("CUIControlButtonStoreGroupItem");
+    RegisterStandIn<CUIControlButtonStoreIdentify>("CUIControlButtonStoreIdentify");
+    RegisterStandIn<CUIControlButtonStoreItemBag>("CUIControlButtonStoreItemBag");
+    RegisterStandIn<CUIControlButtonStoreItemDone>("CUIControlButtonStoreItemDone");
+    RegisterStandIn<CUIControlButtonStorePanel6Control1>("CUIControlButtonStorePanel6Control1");
+    RegisterStandIn<CUIControlButtonStorePanel7Control0>("CUIControlButtonStorePanel7Control0");
+    RegisterStandIn<CUIControlButtonStorePanel7Control4>("CUIControlButtonStorePanel7Control4");
+    RegisterStandIn<CUIControlButtonStorePopup>("CUIControlButtonStorePopup");
+    RegisterStandIn<CUIControlButtonStorePortrait>("CUIControlButtonStorePortrait");
+    RegisterStandIn<CUIControlButtonStoreQuantityCancel>("CUIControlButtonStoreQuantityCancel");
+    RegisterStandIn<CUIControlButtonStoreQuantityDone>("CUIControlButtonStoreQuantityDone");
+    RegisterStandIn<CUIControlButtonStoreQuantityIcon>("CUIControlButtonStoreQuantityIcon");
+    RegisterStandIn<CUIControlButtonStoreQuantityStep>("CUIControlButtonStoreQuantityStep");
+    RegisterStandIn<CUIControlButtonStoreRentRoom>("CUIControlButtonStoreRentRoom");
+    RegisterStandIn<CUIControlButtonStoreSpell>("CUIControlButtonStoreSpell");
+    RegisterStandIn<CUIControlButtonStoreStoreItem>("CUIControlButtonStoreStoreItem");
+    RegisterStandIn<CUIControlButtonStoreTempleSpell>("CUIControlButtonStoreTempleSpell");
+    RegisterStandIn<CUIControlButtonWorldMapArea>("CUIControlButtonWorldMapArea");
+    RegisterStandIn<CUIControlButtonWorldMapDone>("CUIControlButtonWorldMapDone");
+    RegisterStandIn<CUIControlButtonWorldMapScroll>("CUIControlButtonWorldMapScroll");
+    RegisterStandIn<CUIControlEditStoreDonation>("CUIControlEditStoreDonation");
+    RegisterStandIn<CUIControlEditStoreQuantity>("CUIControlEditStoreQuantity");
+    RegisterStandIn<CUIControlScrollBarStoreDrinks>("CUIControlScrollBarStoreDrinks");
+    RegisterStandIn<CUIControlScrollBarStoreGroupItems>("CUIControlScrollBarStoreGroupItems");
+    RegisterStandIn<CUIControlScrollBarStoreIdentifyItems>("CUIControlScrollBarStoreIdentifyItems");
+    RegisterStandIn<CUIControlScrollBarStoreSpells>("CUIControlScrollBarStoreSpells");
+    RegisterStandIn<CUIControlScrollBarStoreStoreItems>("CUIControlScrollBarStoreStoreItems");
+    RegisterStandIn<CUIControlButtonLoadCancel>("CUIControlButtonLoadCancel");
+    RegisterStandIn<CUIControlButtonLoadDelete>("CUIControlButtonLoadDelete");
+    RegisterStandIn<CUIControlButtonLoadLoad>("CUIControlButtonLoadLoad");
+    RegisterStandIn<CUIControlButtonLoadPopup>("CUIControlButtonLoadPopup");
+    RegisterStandIn<CUIControlButtonLoadPortrait>("CUIControlButtonLoadPortrait");
+    RegisterStandIn<CUIControlButtonLoadScreenShot>("CUIControlButtonLoadScreenShot");
+    RegisterStandIn<CUIControlButtonMoviesCredits>("CUIControlButtonMoviesCredits");
+    RegisterStandIn<CUIControlButtonMoviesDone>("CUIControlButtonMoviesDone");
+    RegisterStandIn<CUIControlButtonMoviesPlay>("CUIControlButtonMoviesPlay");
+    RegisterStandIn<CUIControlButtonOptionsCancel>("CUIControlButtonOptionsCancel");
+    RegisterStandIn<CUIControlButtonOptionsDone>("CUIControlButtonOptionsDone");
+    RegisterStandIn<CUIControlButtonOptionsMenu>("CUIControlButtonOptionsMenu");
+    RegisterStandIn<CUIControlButtonOptionsPopup>("CUIControlButtonOptionsPopup");
+    RegisterStandIn<CUIControlButtonOptionsRadio>("CUIControlButtonOptionsRadio");
+    RegisterStandIn<CUIControlButtonOptionsToggle>("CUIControlButtonOptionsToggle");
+    RegisterStandIn<CUIControlButtonSaveCancel>("CUIControlButtonSaveCancel");
+    RegisterStandIn<CUIControlButtonSaveConfirmCancel>("CUIControlButtonSaveConfirmCancel");
+    RegisterStandIn<CUIControlButtonSaveConfirm>("CUIControlButtonSaveConfirm");
+    RegisterStandIn<CUIControlButtonSaveDelete>("CUIControlButtonSaveDelete");
+    RegisterStandIn<CUIControlButtonSavePopup>("CUIControlButtonSavePopup");
+    RegisterStandIn<CUIControlButtonSavePortrait>("CUIControlButtonSavePortrait");
+    RegisterStandIn<CUIControlButtonSaveSave>("CUIControlButtonSaveSave");
+    RegisterStandIn<CUIControlButtonSaveScreenShot>("CUIControlButtonSaveScreenShot");
+    RegisterStandIn<CUIControlButtonStartIntro2>("CUIControlButtonStartIntro2");
+    RegisterStandIn<CUIControlButtonStartIntroCancel>("CUIControlButtonStartIntroCancel");
+    RegisterStandIn<CUIControlButtonStartIntro>("CUIControlButtonStartIntro");
+    RegisterStandIn<CUIControlButtonStartMenu>("CUIControlButtonStartMenu");
+    RegisterStandIn<CUIControlButtonStartPopupDone>("CUIControlButtonStartPopupDone");
+    RegisterStandIn<CUIControlButtonStartPopup>("CUIControlButtonStartPopup");
+    RegisterStandIn<CUIControlEditSaveName>("CUIControlEditSaveName");
+    RegisterStandIn<CUIControlScrollBarLoadGames>("CUIControlScrollBarLoadGames");
+    RegisterStandIn<CUIControlScrollBarSaveGames>("CUIControlScrollBarSaveGames");
+    RegisterStandIn<CUIControlSliderOptions>("CUIControlSliderOptions");
+    RegisterStandIn<CUIControlTextDisplayMovies>("CUIControlTextDisplayMovies");
+    RegisterStandIn<CUIControlButtonConnectionBaudRate>("CUIControlButtonConnectionBaudRate");
+    RegisterStandIn<CUIControlButtonConnectionCancel>("CUIControlButtonConnectionCancel");
+    RegisterStandIn<CUIControlButtonConnectionComPort>("CUIControlButtonConnectionComPort");
+    RegisterStandIn<CUIControlButtonConnectionCreateGame>("CUIControlButtonConnectionCreateGame");
+    RegisterStandIn<CUIControlButtonConnectionDone>("CUIControlButtonConnectionDone");
+    RegisterStandIn<CUIControlButtonConnectionExit>("CUIControlButtonConnectionExit");
+    RegisterStandIn<CUIControlButtonConnectionJoinGame>("CUIControlButtonConnectionJoinGame");
+    RegisterStandIn<CUIControlButtonConnectionLoadGame2>("CUIControlButtonConnectionLoadGame2");
+    RegisterStandIn<CUIControlButtonConnectionLoadGame>("CUIControlButtonConnectionLoadGame");
+    RegisterStandIn<CUIControlButtonConnectionNewGame>("CUIControlButtonConnectionNewGame");
+    RegisterStandIn<CUIControlButtonConnectionPopup>("CUIControlButtonConnectionPopup");
+    RegisterStandIn<CUIControlButtonConnectionProtocolOpen>("CUIControlButtonConnectionProtocolOpen");
+    RegisterStandIn<CUIControlButtonConnectionProtocolSettings>("CUIControlButtonConnectionProtocolSettings");
+    RegisterStandIn<CUIControlButtonConnectionProtocol>("CUIControlButtonConnectionProtocol");
+    RegisterStandIn<CUIControlButtonConnectionStartChoice>("CUIControlButtonConnectionStartChoice");
+    RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlot0>("CUIControlButtonMultiPlayerCharacterSlot0");
+    RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlot3>("CUIControlButtonMultiPlayerCharacterSlot3");
+    RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlotCancel>("CUIControlButtonMultiPlayerCharacterSlotCancel");
+    RegisterStandIn<CUIControlButtonMultiPlayerCharacter>("CUIControlButtonMultiPlayerCharacter");
+    RegisterStandIn<CUIControlButtonMultiPlayerImport>("CUIControlButtonMultiPlayerImport");
+    RegisterStandIn<CUIControlButtonMultiPlayerListenToJoin>("CUIControlButtonMultiPlayerListenToJoin");
+    RegisterStandIn<CUIControlButtonMultiPlayerMain28>("CUIControlButtonMultiPlayerMain28");
+    RegisterStandIn<CUIControlButtonMultiPlayerMain30>("CUIControlButtonMultiPlayerMain30");
+    RegisterStandIn<CUIControlButtonMultiPlayerMain43>("CUIControlButtonMultiPlayerMain43");
+    RegisterStandIn<CUIControlButtonMultiPlayerModifyPlayerCancel>("CUIControlButtonMultiPlayerModifyPlayerCancel");
+    RegisterStandIn<CUIControlButtonMultiPlayerModifyPlayer>("CUIControlButtonMultiPlayerModifyPlayer");
+    RegisterStandIn<CUIControlButtonMultiPlayerOptionsCancel>("CUIControlButtonMultiPlayerOptionsCancel");
+    RegisterStandIn<CUIControlButtonMultiPlayerOptionsDone>("CUIControlButtonMultiPlayerOptionsDone");
+    RegisterStandIn<CUIControlButtonMultiPlayerPermissionPlayer>("CUIControlButtonMultiPlayerPermissionPlayer");
+    RegisterStandIn<CUIControlButtonMultiPlayerPermission>("CUIControlButtonMultiPlayerPermission");
+    RegisterStandIn<CUIControlButtonMultiPlayerPermissionsDone>("CUIControlButtonMultiPlayerPermissionsDone");
+    RegisterStandIn<CUIControlButtonMultiPlayerPermissionsOptions>("CUIControlButtonMultiPlayerPermissionsOptions");
+    RegisterStandIn<CUIControlButtonMultiPlayerPermissions>("CUIControlButtonMultiPlayerPermissions");
+    RegisterStandIn<CUIControlButtonMultiPlayerPlayer>("CUIControlButtonMultiPlayerPlayer");
+    RegisterStandIn<CUIControlButtonMultiPlayerPopupDone>("CUIControlButtonMultiPlayerPopupDone");
+    RegisterStandIn<CUIControlButtonMultiPlayerPopup>("CUIControlButtonMultiPlayerPopup");
+    RegisterStandIn<CUIControlButtonMultiPlayerPortrait>("CUIControlButtonMultiPlayerPortrait");
+    RegisterStandIn<CUIControlButtonMultiPlayerReady>("CUIControlButtonMultiPlayerReady");
+    RegisterStandIn<CUIControlButtonMultiPlayerRestrictStore>("CUIControlButtonMultiPlayerRestrictStore");
+    RegisterStandIn<CUIControlEditConnection>("CUIControlEditConnection");
+    RegisterStandIn<CUIControlEditMultiPlayerChat>("CUIControlEditMultiPlayerChat");
+    RegisterStandIn<CUIControlTextDisplayConnectionPanel11>("CUIControlTextDisplayConnectionPanel11");
+    RegisterStandIn<CUIControlTextDisplayConnectionPanel3>("CUIControlTextDisplayConnectionPanel3");
+    RegisterStandIn<CUIControlTextDisplayConnectionTCPIP>("CUIControlTextDisplayConnectionTCPIP");
+}
