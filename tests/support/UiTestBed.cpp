@@ -156,7 +156,7 @@ void UiTestBed::Override(const std::string& sFile, const std::vector<BYTE>& aByt
     EXPECT_TRUE(WriteBytes(Folder() / ("override/" + sFile), aBytes.data(), aBytes.size())) << sFile;
 }
 
-void UiTestBed::Start()
+void UiTestBed::Start(LONG nResolution)
 {
     std::filesystem::create_directories(Folder() / "override");
     CKeyFixture key;
@@ -179,7 +179,7 @@ void UiTestBed::Start()
 
     Ini().Set("Program Options", "BitsPerPixel", 32);
     Ini().Set("Program Options", "Full Screen", 0);
-    Ini().Set("Program Options", "Resolution", 640);
+    Ini().Set("Program Options", "Resolution", nResolution);
     PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
     PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
     PlHookSleep(TRUE);
@@ -200,6 +200,8 @@ void UiTestBed::Start()
     EXPECT_TRUE(m_pScreen->SelectVideoMode(0));
     app.SelectEngine(m_pScreen.get());
     EXPECT_EQ(app.GetCurrentVideoMode(), m_pScreen->pVidMode);
+    m_nWidth = CVidMode::SCREENWIDTH;
+    m_nHeight = CVidMode::SCREENHEIGHT;
     Fill(SENTINEL);
 }
 
@@ -342,7 +344,7 @@ std::string UiTestBed::CompareFrame(const std::function<void()>& compose, const 
     const std::vector<BYTE> aExpected = ReadBack();
     VidRef::Display display;
     display.eFormat = EVidFormat::BPP32;
-    const VidRef::Image expected(aExpected, static_cast<int>(WIDTH), static_cast<int>(HEIGHT), 4);
+    const VidRef::Image expected(aExpected, static_cast<int>(m_nWidth), static_cast<int>(m_nHeight), 4);
     return VidRef::CompareImages(expected, aActual, display, szName);
 }
 

@@ -1,4 +1,5 @@
-// UiTestBed: a screen with its interface on a 640 x 480 32-bit memory back surface, for the
+// UiTestBed: a screen with its interface on a 32-bit memory back surface (640 x 480 unless told
+// otherwise), for the
 // tests of the interface framework and its controls.
 //
 // On top of ShellFixture (a temporary game folder as the current directory): resources written
@@ -81,8 +82,6 @@ class UiTestBed : public ShellFixture {
 public:
     // The fill the tests use for "nothing drawn".
     static constexpr DWORD SENTINEL = 0x00FF00FF;
-    static constexpr LONG WIDTH = 640;
-    static constexpr LONG HEIGHT = 480;
 
     UiTestBed();
     ~UiTestBed() override;
@@ -91,9 +90,13 @@ public:
     void Override(const std::string& sFile, const std::vector<BYTE>& aBytes);
     void Text(DWORD nStrref, const std::string& sText) { m_aTexts[nStrref] = sText; }
 
-    // Builds and starts the application with its window and 32-bit mode 0 and makes the screen
-    // active (see the file comment).
-    void Start();
+    // Builds and starts the application with its window and 32-bit mode 0 at the resolution (the
+    // ini's "Resolution": 640, 800, 1024; 1280 and up give the double-size interface) and makes
+    // the screen active (see the file comment).
+    void Start(LONG nResolution = 640);
+    // The back surface's size.
+    LONG Width() const { return m_nWidth; }
+    LONG Height() const { return m_nHeight; }
     // The screen's manager loads the CHU (Init with the screen).
     void Load(const char* szChu, BOOL bDoubleSize = FALSE);
 
@@ -136,4 +139,6 @@ private:
     std::unique_ptr<COmnGame> m_pGame;
     std::unique_ptr<COmnCursor> m_pCursor;
     BOOL m_bStarted = FALSE;
+    LONG m_nWidth = 640;
+    LONG m_nHeight = 480;
 };

@@ -378,6 +378,38 @@ TEST_F(CUIManagerTest, InputFollowsTheCaptureKindsAndThePanelOrder)
     }
 }
 
+// Moves without a capture go to every panel under the mouse that has a control asking for them
+// (bottom first), and within a panel to the topmost such control under the point only.
+TEST_F(CUIManagerTest, MovesReachTheControlsThatAskForThemInEveryPanelUnderTheMouse)
+{
+    UiProbeControl* pBottom = Probe(1, 30, 100, 100, 100, 50);
+    UiProbeControl* pLower = Probe(2, 31, 0, 0, 60, 40);
+    UiProbeControl* pUpper = Probe(2, 32, 10, 10, 60, 40);
+    Probe(2, 33, 0, 0, 200, 100); // topmost, but it does not ask for moves
+    for (UiProbeControl* p : { pBottom, pLower, pUpper }) {
+        p->SetReceiveMouseMove();
+    }
+    const struct {
+        POINT pt;
+        std::vector<std::string> aExpected;
+    } cases[] = {
+        { { 115, 115 }, { "30 OnMouseMove 115 115", "32 OnMouseMove 15 15" } },
+        { { 105, 105 }, { "30 OnMouseMove 105 105", "31 OnMouseMove 5 5" } },
+        { { 250, 180 }, {} },
+        { { 410, 310 }, {} },
+    };
+    for (const auto& c : cases) {
+        m_log.clear();
+        m_bed.Move(c.pt.x, c.pt.y);
+        EXPECT_EQ(m_log, c.aExpected) << c.pt.x << ", " << c.pt.y;
+    }
+    // A panel that is not active gets none.
+    Panel(2)->SetActive(FALSE);
+    m_log.clear();
+    m_bed.Move(115, 115);
+    EXPECT_EQ(m_log, (std::vector<std::string> { "30 OnMouseMove 115 115" }));
+}
+
 // Removing controls: the capture holder loses its capture and a later release reaches nobody.
 TEST_F(CUIManagerTest, RemovingTheCaptureHolderDropsTheCapture)
 {

@@ -3,6 +3,7 @@
 // rectangle of its colour over its area (clipped to m_rClip).
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ public:
     // The colour drawn (X8R8G8B8 as stored), and whether Render draws at all.
     DWORD m_nColour = 0x00336699;
     BOOL m_bDraw = FALSE;
-    SHORT m_nRenderCount = 0;
+    std::atomic<SHORT> m_nRenderCount { 0 };
     // The clips of the draws so far.
     std::vector<RECT> m_aDraws;
 
