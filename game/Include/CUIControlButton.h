@@ -66,7 +66,8 @@ protected:
     void PlaySound(const char* szSound);
     // Draws the cell's current frame into the locked rectangle at (x, y) (relative to the lock),
     // clipped to rClip; a missing or failed image is logged once per button and resource.
-    void RenderCell(CVidMode* pVidMode, CVidCell& cell, int x, int y, const RECT& rClip, DWORD dwFlags);
+    void RenderCell(CVidMode* pVidMode, CVidCell& cell, const CResRef& cName, int x, int y, const RECT& rClip,
+        DWORD dwFlags);
     // One log line for an image that cannot be drawn (once per button).
     void LogImageFailure(const CResRef& cResRef);
     // The screen rectangle cut to m_rClip; FALSE when nothing of it is left.
@@ -78,9 +79,11 @@ protected:
 public:
 
     CVidCell m_vidCell;
-    WORD m_nNormalFrame;
-    WORD m_nPressedFrame;
-    WORD m_nDisabledFrame;
+    // Frame numbers, sepia look and the three-state frames are read by Render on the main thread
+    // and may be changed by screens and subclasses on the game-loop thread: relaxed atomics.
+    std::atomic<WORD> m_nNormalFrame;
+    std::atomic<WORD> m_nPressedFrame;
+    std::atomic<WORD> m_nDisabledFrame;
     std::atomic<SHORT> m_nRenderCount;
     std::atomic<BOOL> m_bPressed;
     BYTE m_nMouseButtons;
@@ -89,14 +92,15 @@ public:
     POINT m_ptPressedShift;
     std::atomic<BOOL> m_bEnabled;
     int m_nTextLines; // int, not BYTE: see the counter widths
-    BOOL m_bSepia;
-    BOOL m_bUsable;
+    std::atomic<BOOL> m_bSepia;
+    std::atomic<BOOL> m_bUsable;
     WORD m_nTextFlags;
     int m_nMaxTextLines;
     BYTE m_nButtonFlags;
     POINT m_ptAnchor;
     std::atomic<WORD> m_nFrame; // see SetFrame
     BOOL m_bImageFailureLogged;
+    CResRef m_cResBam; // the record's BAM name (for the log)
 };
 
 class CUIControlButton3State : public CUIControlButton {
@@ -112,8 +116,8 @@ public:
     virtual void SetSelected(BOOL bSelected);
     BOOL GetSelected() const { return m_bSelected; }
 
-    WORD m_nSelectedFrame;
-    WORD m_nUnselectedFrame;
+    std::atomic<WORD> m_nSelectedFrame;
+    std::atomic<WORD> m_nUnselectedFrame;
     std::atomic<BOOL> m_bSelected;
 };
 
@@ -159,4 +163,5 @@ public:
 
     CVidCell m_cVidCellAnimation;
     std::atomic<BOOL> m_bPlaying;
+    CResRef m_cResAnimation; // the name given to SetAnimation (for the log)
 };

@@ -72,6 +72,7 @@ CUIControlButton::CUIControlButton(
     m_ptAnchor.x = static_cast<LONG>(pControlInfo->nAnchorX) * nScale;
     m_ptAnchor.y = static_cast<LONG>(pControlInfo->nAnchorY) * nScale;
 
+    m_cResBam = pControlInfo->refBam;
     m_vidCell.SetResRef(pControlInfo->refBam, bDouble);
     m_vidCell.SetSequence(pControlInfo->nSequence);
     m_vidCell.SetFrame(static_cast<SHORT>(m_nNormalFrame));
@@ -116,10 +117,7 @@ int CUIControlButton::GetTextMargin() const
 
 void CUIControlButton::PlaySound(const char* szSound)
 {
-    CTavrelEngine* pEngine = GetEngine();
-    if (pEngine != NULL) {
-        pEngine->PlayGUISound(CResRef(szSound));
-    }
+    CTavrelEngine::PlayGUISound(CResRef(szSound));
 }
 
 void CUIControlButton::Press(BYTE nCaptureType, const char* szSound)
@@ -325,28 +323,32 @@ void CUIControlButton::LogImageFailure(const CResRef& cResRef)
     if (g_bLoggingOn) {
         g_logLine.Format("UI: control %u cannot draw image '%s'\n", static_cast<unsigned>(m_nID),
             static_cast<const char*>(cResRef.GetResRefStr()));
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
+        LogWrite(&g_errFile, &g_logLine);
+        LogFlush(&g_errFile);
     }
 }
 
-void CUIControlButton::RenderCell(CVidMode* pVidMode, CVidCell& cell, int x, int y, const RECT& rClip, DWORD dwFlags)
+void CUIControlButton::RenderCell(
+    CVidMode* pVidMode, CVidCell& cell, const CResRef& cName, int x, int y, const RECT& rClip, DWORD dwFlags)
 {
     CResCell* pRes = cell.m_cResCell.GetRes();
     if (pRes == NULL) {
-        LogImageFailure(cell.m_cResCell.GetResRef());
+        // A button without an image name draws no image, silently.
+        if (!cName.IsEmpty()) {
+            LogImageFailure(cName);
+        }
         return;
     }
     if (pRes->Demand() == NULL) {
         pRes->Release();
-        LogImageFailure(cell.m_cResCell.GetResRef());
+        LogImageFailure(cName);
         return;
     }
     cell.RealizePalette(1);
     // The frame's centre is added to the position: the image's top-left lands at (x, y) for art
     // centred at (0, 0).
     if (!pVidMode->BKRender(&cell, x, y, rClip, TRUE, dwFlags)) {
-        LogImageFailure(cell.m_cResCell.GetResRef());
+        LogImageFailure(cName);
     }
     pRes->Release();
 }
@@ -372,7 +374,7 @@ BOOL CUIControlButton::Render(BOOL bForce)
     const RECT rClip = { 0, 0, rDraw.right - rDraw.left, rDraw.bottom - rDraw.top };
 
     m_vidCell.SetFrame(static_cast<SHORT>(GetFrame()));
-    RenderCell(pVidMode, m_vidCell, x0, y0, rClip, m_bSepia ? (RENDER_FLAG_SEPIA | RENDER_FLAG_IMAGE) : RENDER_FLAG_IMAGE);
+    RenderCell(pVidMode, m_vidCell, m_cResBam, x0, y0, rClip, m_bSepia ? (RENDER_FLAG_SEPIA | RENDER_FLAG_IMAGE) : RENDER_FLAG_IMAGE);
 
     if (m_pText != NULL && m_nTextLines > 0) {
         CResCell* pFontRes = m_cVidFont.m_cResCell.GetRes();

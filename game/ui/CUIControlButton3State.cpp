@@ -6,7 +6,7 @@ CUIControlButton3State::CUIControlButton3State(
     : CUIControlButton(pPanel, pControlInfo, nMouseButtons, nControlFlags)
     // The selected look is frame 2 of the sequence, whatever the record's selected frame says.
     , m_nSelectedFrame(2)
-    , m_nUnselectedFrame(m_nNormalFrame)
+    , m_nUnselectedFrame(m_nNormalFrame.load())
     , m_bSelected(FALSE)
 {
 }

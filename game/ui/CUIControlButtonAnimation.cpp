@@ -23,6 +23,7 @@ void CUIControlButtonAnimation::SetAnimation(const CResRef& cResAnimation)
     if (pManager != NULL) {
         pManager->m_csRender.Lock();
     }
+    m_cResAnimation = cResAnimation;
     // Drawn at single size, also in double-size mode.
     m_cVidCellAnimation.SetResRef(cResAnimation, FALSE);
     m_cVidCellAnimation.SetSequence(0);
@@ -35,7 +36,7 @@ void CUIControlButtonAnimation::SetAnimation(const CResRef& cResAnimation)
 
 void CUIControlButtonAnimation::Play()
 {
-    if (m_cVidCellAnimation.m_cResCell.GetResRef().IsEmpty()) {
+    if (m_cVidCellAnimation.m_cResCell.GetRes() == NULL) {
         return;
     }
     CUIManager* pManager = GetManager();
@@ -92,6 +93,9 @@ BOOL CUIControlButtonAnimation::Render(BOOL bForce)
     CVidMode* pVidMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
     TESSEL_ASSERT(pVidMode != NULL);
     if (m_cVidCellAnimation.m_cResCell.GetRes() == NULL) {
+        if (!m_cResAnimation.IsEmpty()) {
+            LogImageFailure(m_cResAnimation);
+        }
         return FALSE;
     }
     if (!pVidMode->BKLock(rDraw)) {
@@ -99,7 +103,7 @@ BOOL CUIControlButtonAnimation::Render(BOOL bForce)
     }
     const RECT rScreen = GetScreenRect();
     const RECT rClip = { 0, 0, rDraw.right - rDraw.left, rDraw.bottom - rDraw.top };
-    RenderCell(pVidMode, m_cVidCellAnimation, rScreen.left - rDraw.left, rScreen.top - rDraw.top, rClip, 1);
+    RenderCell(pVidMode, m_cVidCellAnimation, m_cResAnimation, rScreen.left - rDraw.left, rScreen.top - rDraw.top, rClip, 1);
     pVidMode->BKUnlock();
     return TRUE;
 }

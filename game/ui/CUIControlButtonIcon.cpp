@@ -68,7 +68,7 @@ BOOL CUIControlButtonIcon::Render(BOOL bForce)
         return FALSE;
     }
     const RECT rClip = { 0, 0, rDraw.right - rDraw.left, rDraw.bottom - rDraw.top };
-    RenderCell(pVidMode, vcIcon, rScreen.left - rDraw.left, rScreen.top - rDraw.top, rClip, 1);
+    RenderCell(pVidMode, vcIcon, m_cResIcon, rScreen.left - rDraw.left, rScreen.top - rDraw.top, rClip, 1);
     pVidMode->BKUnlock();
     return TRUE;
 }

@@ -6,18 +6,30 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "CUIControlLabel.h"
+#include "CUIControlSlider.h"
 #include "CUIManager.h"
 #include "CVidCell.h"
 #include "CVidFont.h"
 #include "CVidMode.h"
+#include "ErrLogCapture.h"
 #include "UiArt.h"
 #include "UiControlsFixture.h"
 #include "UiFonts.h"
 
 namespace {
+
+// The interface sounds played, by name.
+std::vector<std::string> g_aSounds;
+void RecordSound(const CResRef& sound)
+{
+    g_aSounds.push_back(static_cast<const char*>(sound.GetResRefStr()));
+}
 
 // A button that counts its click slots.
 class CCountingButton : public CUIControlButton {
@@ -47,6 +59,13 @@ protected:
         Override("BTN.BAM", UiArt::Button(100, 40).Bam());
         Override("ICON.BAM", UiArt::Icon().Bam());
         Override("ANIM.BAM", UiArt::Animation(20, 20).Bam());
+        g_aSounds.clear();
+        CTavrelEngine::s_pfnGUISoundHook = RecordSound;
+    }
+    void TearDown() override
+    {
+        CTavrelEngine::s_pfnGUISoundHook = NULL;
+        UiControlsFixture::TearDown();
     }
 
     // The button of the drawing cases: (10, 20), 100 x 40, on a panel at (50, 60).
@@ -175,8 +194,14 @@ TEST_F(CUIControlButtonTest, LineCountsFollowTheInnerHeight)
     Manager().m_bDoubleSize = TRUE;
     CUIPanel* pDouble = MakePanel(0, 0);
     const CHU_CONTROL_BUTTON record = ButtonRecord(1, 0, 0, 100, 40, "BTN");
-    CUIControlButton* pButton = new CUIControlButton(pDouble, &record, CUIControlButton::MOUSE_LBUTTON, 0);
+    CHU_CONTROL_BUTTON anchored = record;
+    anchored.nAnchorX = 50;
+    anchored.nAnchorY = 300;
+    CUIControlButton* pButton = new CUIControlButton(pDouble, &anchored, CUIControlButton::MOUSE_LBUTTON, 0);
     pDouble->AddControl(pButton);
+    EXPECT_EQ(pButton->m_ptAnchor.x, 100);
+    EXPECT_EQ(pButton->m_ptAnchor.y, 600);
+    EXPECT_TRUE(pButton->m_vidCell.m_bDoubleSize);
     EXPECT_EQ(pButton->GetTextMargin(), 4);
     EXPECT_EQ(pButton->m_ptPressedShift.x, 4);
     EXPECT_EQ(pButton->m_ptPressedShift.y, 4);
@@ -195,20 +220,27 @@ TEST_F(CUIControlButtonTest, PressDragAndReleaseDecideTheClick)
         POINT ptRelease;
         BOOL bPressedBeforeRelease;
         int nLClicks, nRClicks;
+        std::vector<std::string> aSounds;
     };
     const SCase aCases[] = {
-        { "release inside", CUIControlButton::MOUSE_LBUTTON, FALSE, {}, { 20, 30 }, TRUE, 1, 0 },
-        { "release on the edge", CUIControlButton::MOUSE_LBUTTON, FALSE, {}, { 110, 60 }, TRUE, 1, 0 },
+        { "release inside", CUIControlButton::MOUSE_LBUTTON, FALSE, {}, { 20, 30 }, TRUE, 1, 0, { "GAM_09" } },
+        { "release on the edge", CUIControlButton::MOUSE_LBUTTON, FALSE, {}, { 110, 60 }, TRUE, 1, 0,
+            { "GAM_09" } },
         { "drag out, release outside", CUIControlButton::MOUSE_LBUTTON, FALSE, { { 200, 30 } }, { 200, 30 }, FALSE,
-            0, 0 },
-        { "drag out and back", CUIControlButton::MOUSE_LBUTTON, FALSE, { { 111, 30 }, { 50, 30 } }, { 50, 30 },
-            TRUE, 1, 0 },
-        { "right button", CUIControlButton::MOUSE_RBUTTON, TRUE, {}, { 20, 30 }, TRUE, 0, 1 },
+            0, 0, { "GAM_09" } },
+        { "moves inside change nothing", CUIControlButton::MOUSE_LBUTTON, FALSE, { { 15, 25 }, { 100, 50 } },
+            { 20, 30 }, TRUE, 1, 0, { "GAM_09" } },
+        { "drag out and back: the press sound again", CUIControlButton::MOUSE_LBUTTON, FALSE,
+            { { 111, 30 }, { 50, 30 } }, { 50, 30 }, TRUE, 1, 0, { "GAM_09", "GAM_09" } },
+        { "right button", CUIControlButton::MOUSE_RBUTTON, TRUE, {}, { 20, 30 }, TRUE, 0, 1, { "GAM_10" } },
+        { "right button out and back", CUIControlButton::MOUSE_RBUTTON, TRUE, { { 20, 61 }, { 20, 60 } },
+            { 20, 30 }, TRUE, 0, 1, { "GAM_10", "GAM_09" } },
         { "right button released outside", CUIControlButton::MOUSE_RBUTTON, TRUE, { { 20, 61 } }, { 20, 61 },
-            FALSE, 0, 0 },
+            FALSE, 0, 0, { "GAM_10" } },
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
+        g_aSounds.clear();
         CCountingButton* pButton = MakeButton<CCountingButton>(0, c.nMouse);
         Manager().m_bToolTipArmed = 1;
         Manager().m_nToolTipCounter = 5;
@@ -237,16 +269,19 @@ TEST_F(CUIControlButtonTest, PressDragAndReleaseDecideTheClick)
         EXPECT_FALSE(pButton->m_bPressed);
         EXPECT_EQ(pButton->m_nLClicks, c.nLClicks);
         EXPECT_EQ(pButton->m_nRClicks, c.nRClicks);
+        EXPECT_EQ(g_aSounds, c.aSounds);
         Manager().ClearCapture();
     }
 
     // A press with a button the mask lacks falls through, and so does any press on an inactive
     // button; a double click reaches the double-click slot.
+    g_aSounds.clear();
     CCountingButton* pRightOnly = MakeButton<CCountingButton>(0, CUIControlButton::MOUSE_RBUTTON);
     EXPECT_FALSE(pRightOnly->OnLButtonDown(20, 30));
     EXPECT_FALSE(pRightOnly->OnLButtonDblClk(20, 30));
     EXPECT_EQ(Manager().GetCapture(), nullptr);
     EXPECT_EQ(pRightOnly->GetFrame(), 0);
+    EXPECT_TRUE(g_aSounds.empty());
     CCountingButton* pLeft = MakeButton<CCountingButton>();
     EXPECT_FALSE(pLeft->OnRButtonDown(20, 30));
     EXPECT_TRUE(pLeft->OnLButtonDblClk(20, 30));
@@ -502,6 +537,140 @@ TEST_F(CUIControlButtonTest, AnimationsPlayOneFramePerTickAndStopOnTheLast)
     pButton->SetAnimation(CResRef("ANIM"));
     EXPECT_FALSE(pButton->m_bPlaying);
     EXPECT_EQ(pButton->m_cVidCellAnimation.m_nCurrentFrame, 0);
+}
+
+TEST_F(CUIControlButtonTest, MissingImagesLeaveTheRestDrawnWithOneLogLine)
+{
+    StartScreen();
+    ErrLogCapture log;
+    CUIPanel* pPanel = MakePanel(50, 60);
+    const CHU_CONTROL_BUTTON record = ButtonRecord(1, 10, 20, 100, 40, "NOBAM");
+    CUIControlButton* pButton = new CUIControlButton(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0);
+    pPanel->AddControl(pButton);
+    pButton->SetText("open");
+    log.Mark();
+    BOOL bDrawn = FALSE;
+    const std::vector<WORD> aDrawn = Draw(pButton, &bDrawn);
+    EXPECT_TRUE(bDrawn);
+    // The text alone, where it goes.
+    EXPECT_EQ(FirstDifference(aDrawn, Compose([](CVidMode* pMode) {
+        CVidFont font;
+        font.SetResRef(CResRef("STONESML"), FALSE, TRUE);
+        pMode->TextOut(&font, "OPEN", 98, 103, UI_SCREEN, 0, FALSE);
+    })),
+        "");
+    Draw(pButton);
+    Draw(pButton);
+    const std::string sLog = log.NewText();
+    EXPECT_EQ(log.NewLines(), 1) << sLog;
+    EXPECT_NE(sLog.find("NOBAM"), std::string::npos) << "[" << sLog << "]";
+}
+
+} // namespace
+
+namespace {
+
+// The render thread draws the button family, a label and a slider while the game-loop thread
+// presses, drags, releases, enables, selects, retexts and ticks them: the shared state is either
+// changed under the render lock or atomic, so the thread checker sees no race.
+class CUIControlButtonConcurrentTest : public UiControlsFixture {
+protected:
+    void SetUp() override
+    {
+        Override("STONESML.BAM", UiFonts::Mono12().Bam());
+        Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
+        Override("BTN.BAM", UiArt::Button(100, 40).Bam());
+        Override("ICON.BAM", UiArt::Icon().Bam());
+        Override("ANIM.BAM", UiArt::Animation(20, 20).Bam());
+        Override("KNOB.BAM", UiArt::SliderKnob().Bam());
+    }
+};
+
+class CPressAction : public CUIControlButtonPress {
+public:
+    using CUIControlButtonPress::CUIControlButtonPress;
+    void OnLButtonPressed() override { m_nActions++; }
+    int m_nActions = 0;
+};
+
+TEST_F(CUIControlButtonConcurrentTest, RenderingWhileTheGameLoopChangesTheControls)
+{
+    StartScreen();
+    CUIPanel* pPanel = MakePanel(0, 0);
+    const CHU_CONTROL_BUTTON record = ButtonRecord(1, 10, 10, 100, 40, "BTN");
+    CUIControlButton* pButton = new CUIControlButton(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0);
+    CHU_CONTROL_BUTTON record2 = ButtonRecord(2, 10, 60, 100, 40, "BTN");
+    CUIControlButton3State* pCheck = new CUIControlButton3State(pPanel, &record2, CUIControlButton::MOUSE_LBUTTON, 0);
+    CHU_CONTROL_BUTTON record3 = ButtonRecord(3, 10, 110, 100, 40, "BTN");
+    CPressAction* pPress = new CPressAction(pPanel, &record3);
+    CHU_CONTROL_BUTTON record4 = ButtonRecord(4, 120, 10, 100, 40, "BTN");
+    CUIControlButtonIcon* pIcon = new CUIControlButtonIcon(pPanel, &record4);
+    CHU_CONTROL_BUTTON record5 = ButtonRecord(5, 120, 60, 100, 40, "BTN");
+    CUIControlButtonAnimation* pAnimation = new CUIControlButtonAnimation(pPanel, &record5);
+    const CHU_CONTROL_LABEL label = LabelRecord(6, 120, 110, 200, 40, UiFonts::MONO12, CUIControlLabel::FLAG_USE_COLORS);
+    CUIControlLabel* pLabel = new CUIControlLabel(pPanel, &label);
+    CHU_CONTROL_SLIDER slider {};
+    slider.nId = 7;
+    slider.x = 10;
+    slider.y = 200;
+    slider.nWidth = 120;
+    slider.nHeight = 20;
+    slider.refKnob = CResRef("KNOB");
+    slider.nKnobFrameGrabbed = 1;
+    slider.nKnobX = 5;
+    slider.nJumpWidth = 10;
+    slider.nPositions = 5;
+    slider.nActiveArea[2] = 100;
+    slider.nActiveArea[3] = 20;
+    CUIControlSlider* pSlider = new CUIControlSlider(pPanel, &slider);
+    std::vector<CUIControlBase*> aControls = { pButton, pCheck, pPress, pIcon, pAnimation, pLabel, pSlider };
+    for (CUIControlBase* pControl : aControls) {
+        pPanel->AddControl(pControl);
+        pControl->m_rClip = UI_SCREEN;
+    }
+
+    std::atomic<bool> bDone { false };
+    std::thread gameLoop([&]() {
+        for (int n = 0; n < 200; ++n) {
+            pButton->OnLButtonDown(20, 20);
+            pButton->OnMouseMove(300, 20);
+            pButton->OnMouseMove(20, 20);
+            pButton->SetText(n % 2 == 0 ? "open" : "a longer text over two lines");
+            pButton->OnLButtonUp(20, 20);
+            pButton->SetEnabled(n % 3 != 0);
+            pCheck->OnLButtonDown(20, 70);
+            pCheck->OnLButtonUp(20, 70);
+            pCheck->m_nSelectedFrame = static_cast<WORD>(n % 3);
+            pPress->OnLButtonDown(20, 120);
+            pPress->ActivateToolTip(FALSE);
+            pPress->OnLButtonUp(20, 120);
+            pIcon->SetIcon(CResRef(n % 2 == 0 ? "ICON" : ""));
+            if (n % 10 == 0) {
+                pAnimation->SetAnimation(CResRef("ANIM"));
+                pAnimation->Play();
+            }
+            pAnimation->ActivateToolTip(FALSE);
+            pLabel->SetText(n % 2 == 0 ? "ABC" : "one two three four five six seven eight nine ten");
+            pLabel->SetForegroundColor(n % 2 == 0 ? 0x0000FF : 0xFFFFFF);
+            pSlider->OnLButtonDown(10 + 5 + 10 * pSlider->m_nValue, 205);
+            pSlider->OnMouseMove(10 + (n * 7) % 120, 205);
+            pSlider->OnLButtonUp(0, 0);
+            Manager().ClearCapture();
+        }
+        bDone = true;
+    });
+    int nFrames = 0;
+    while (!bDone || nFrames < 10) {
+        Manager().m_csRender.Lock();
+        for (CUIControlBase* pControl : aControls) {
+            pControl->Render(TRUE);
+        }
+        Manager().m_csRender.Unlock();
+        ++nFrames;
+    }
+    gameLoop.join();
+    EXPECT_EQ(pPress->m_nActions, 200);
+    EXPECT_GE(nFrames, 10);
 }
 
 } // namespace
