@@ -300,6 +300,14 @@ CString CImeUI::GetResultText()
     return m_strResult;
 }
 
+CString CImeUI::TakeResultString()
+{
+    CSingleLock lock(&m_critSectIme, TRUE);
+    CString sResult = m_strResult;
+    m_strResult.Empty();
+    return sResult;
+}
+
 CRect CImeUI::CalculateWindowRect(const CPoint& ptOrigin, const CSize& sizeArea, const CPoint& ptAnchor,
     const CSize& sizeAnchor, short nLineHeight)
 {

@@ -58,6 +58,8 @@ public:
     CString GetCompositionText();
     CString GetCandidateText();
     CString GetResultText();
+    // The result text, which is emptied: what the input method committed is inserted once.
+    CString TakeResultString();
 
     // One page of a candidate list (the IMM32 block of nSize bytes) as one line of numbered
     // candidates, "1:a  2:b  ". Offsets and strings are checked against the block.

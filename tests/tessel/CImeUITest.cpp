@@ -245,6 +245,10 @@ TEST_F(CImeUITest, CompositionAndResultTextsInTheCodePage)
         EXPECT_EQ(m_ime.GetCompositionText(), c.bTaken ? CString() : KA_932);
         EXPECT_EQ(m_ime.GetCandidateText(), c.bTaken ? CString() : CString("1:x  "));
         EXPECT_EQ(m_pEngine->CountCalls("OnKeyDown(1,"), c.bTaken ? 1 : 0);
+        // A text field takes the result once.
+        EXPECT_EQ(m_ime.TakeResultString(), c.sResult);
+        EXPECT_EQ(m_ime.TakeResultString(), CString());
+        EXPECT_EQ(m_ime.GetResultText(), CString());
     }
     // Other kinds of composition message change nothing.
     m_ime.OnImeComposition(NULL, VK_PROCESSKEY, GCS_CURSORPOS);
