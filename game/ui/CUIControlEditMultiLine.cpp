@@ -1092,11 +1092,17 @@ BOOL CUIControlEditMultiLine::Render(BOOL bForce)
         }
         m_vfFont.SetColor(m_rgbText, m_rgbBackground, FALSE);
 
-        if (m_bFocused && nCursorRow >= 0 && m_vcCursor.m_cResCell.GetRes() != NULL) {
-            CPoint ptCentre(0, 0);
-            m_vcCursor.GetCurrentCenterPoint(ptCentre, FALSE);
-            pMode->BKRender(&m_vcCursor, xLeft + ptCentre.x + nCursorX,
-                yTop + ptCentre.y + nCursorRow * nLineHeight, rLocal, FALSE, 0);
+        CResCell* pCursorRes = m_vcCursor.m_cResCell.GetRes();
+        if (m_bFocused && nCursorRow >= 0 && pCursorRes != NULL) {
+            if (pCursorRes->Demand() != NULL) {
+                // The cell draws with its own colours, not those of the last image realised.
+                m_vcCursor.RealizePalette(CVIDIMG_TRANSPARENT);
+                CPoint ptCentre(0, 0);
+                m_vcCursor.GetCurrentCenterPoint(ptCentre, TRUE);
+                pMode->BKRender(&m_vcCursor, xLeft + ptCentre.x + nCursorX,
+                    yTop + ptCentre.y + nCursorRow * nLineHeight, rLocal, TRUE, CVIDIMG_TRANSPARENT);
+            }
+            pCursorRes->Release();
         }
     }
     pMode->BKUnlock();

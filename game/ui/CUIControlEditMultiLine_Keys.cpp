@@ -12,16 +12,11 @@
 #include "afx/CPoint.h"
 #include "afx/CRect.h"
 #include "afx/CSize.h"
+#include "win32/Clipboard.h"
 #include "win32/Nls.h"
 #include "win32/Rect.h"
 #include "win32/VirtualKeys.h"
 
-#if __has_include("win32/Clipboard.h")
-#include "win32/Clipboard.h"
-#define MULTILINE_HAS_CLIPBOARD 1
-#else
-#define MULTILINE_HAS_CLIPBOARD 0
-#endif
 
 namespace {
 
@@ -595,7 +590,6 @@ void CUIControlEditMultiLine::Copy(BOOL bCut)
         nStop = nStop < nStart ? nStart : (nStop > nLength ? nLength : nStop);
         sClip = m_sText.Mid(nStart, nStop - nStart);
     }
-#if MULTILINE_HAS_CLIPBOARD
     if (OpenClipboard(NULL)) {
         EmptyClipboard();
         // The block has the whole text's room, whatever part of it goes in.
@@ -614,7 +608,6 @@ void CUIControlEditMultiLine::Copy(BOOL bCut)
         }
         CloseClipboard();
     }
-#endif
     if (!bCut) {
         m_nSelAnchor = -1;
         m_nSelEnd = -1;
@@ -632,7 +625,6 @@ void CUIControlEditMultiLine::Copy(BOOL bCut)
 void CUIControlEditMultiLine::Paste()
 {
     CString sPasted;
-#if MULTILINE_HAS_CLIPBOARD
     if (!OpenClipboard(NULL)) {
         return;
     }
@@ -645,7 +637,6 @@ void CUIControlEditMultiLine::Paste()
         }
     }
     CloseClipboard();
-#endif
     if (sPasted.IsEmpty()) {
         return;
     }
