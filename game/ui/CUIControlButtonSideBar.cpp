@@ -40,7 +40,7 @@ CUIControlButtonSideBar::CUIControlButtonSideBar(CUIPanel* pPanel, const CHU_CON
     , m_pScreen(NULL)
 {
     m_nSelectedFrame = static_cast<WORD>(m_nNormalFrame / 2 + 20);
-    m_nUnselectedFrame = m_nNormalFrame;
+    m_nUnselectedFrame = m_nNormalFrame.load(std::memory_order_relaxed);
 }
 
 CUIControlButtonSideBar::~CUIControlButtonSideBar() = default;
