@@ -13,14 +13,19 @@ foreach(sCase one-instance bad-start)
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-${sCase}")
 endforeach()
 
-# The frame the window must show, composed from the references (VidRef) and the demo's pointer.
+# The start screen's frame the window must show, composed with the engine's own drawing from the
+# demo set, with the demo's pointer.
 add_executable(shell_startframe e2e/StartFrameRef.cpp)
-target_link_libraries(shell_startframe PRIVATE testsupport tkpack_builder)
+target_link_libraries(shell_startframe PRIVATE shellfixture testsupport tkpack_builder)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb)
   set_tests_properties(TKMain.e2e.xvfb PROPERTIES LABELS "game;e2e;xvfb"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+  # Resolution 1280 on a screen that holds its 1280 x 960 window: the interface at double size.
+  add_test(NAME TKMain.e2e.xvfb.1280 COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" ${lEndToEnd} xvfb-1280)
+  set_tests_properties(TKMain.e2e.xvfb.1280 PROPERTIES LABELS "game;e2e;xvfb"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-1280;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
 endif()
 
 # The demo data set as the game's first screens need it, built by tkpack into a folder of its own.
