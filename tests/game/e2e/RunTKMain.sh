@@ -184,12 +184,17 @@ TITLE="Tavrelgard II - Embervale - Ashcrown"
 
 # The window shows the reference frame (shell_startframe) at RESOLUTION with the pointer at
 # (X, Y) and, when given, the campaign choice's button PRESSED shown pressed: the picture is read
-# until it is that frame, for at most 5 s (the game draws it within a few frames).
+# until it is that frame, for at most 5 s (the game draws it within a few frames). With WIGGLE=1
+# the pointer is moved off (X, Y) and back before each read: a move sent before the window takes
+# pointer events is not seen by the game.
 expect_frame() {
   local nResolution=$1 x=$2 y=$3 sWhat=$4 nPressed=${5:-}
   "$STARTFRAME" "$WORK/set" 16 "$nResolution" "$x" "$y" "$WORK/expected.ppm" $nPressed \
     || fail "$sWhat: the reference frame could not be composed"
   for ((i = 0; i < 50; i++)); do
+    if [ "${WIGGLE:-0}" = 1 ]; then
+      "$XPROBE" --title "$TITLE" move $((x + 1)) "$y" move "$x" "$y" >/dev/null || fail "$sWhat: the move could not be sent"
+    fi
     "$XPROBE" --title "$TITLE" grab "$WORK/shown.ppm" >/dev/null || fail "$sWhat: the window could not be read"
     cmp -s "$WORK/expected.ppm" "$WORK/shown.ppm" && return 0
     sleep 0.1
@@ -305,7 +310,7 @@ xvfb)
   # The game draws at the ini's BitsPerPixel, 16 when the key is absent (as in the demo set), in a
   # window too: the picture reaches the window through a 5-6-5 surface. The main menu is shaded
   # behind the campaign choice, the border panels frame it.
-  expect_frame 800 400 300 normal
+  WIGGLE=1 expect_frame 800 400 300 normal
   # The campaign choice's first button: pressed while the left button is held on it, at rest
   # while the held pointer is away, pressed again when it comes back, at rest after the release.
   "$XPROBE" --title "$TITLE" move 400 315 button 1 down >/dev/null || fail "the press could not be sent"
@@ -358,12 +363,12 @@ xvfb-1280)
   echo "$sGeometry"
   echo "$sGeometry" | grep -q '^window 0 0 1280 960$' || fail "the window is not 1280 x 960 at (0, 0): $sGeometry"
   # The interface at double size fills the screen: no border art.
-  expect_frame 1280 640 480 normal
-  # The campaign choice's first button at (600, 600) 400 x 60.
-  "$XPROBE" --title "$TITLE" move 800 630 button 1 down >/dev/null || fail "the press could not be sent"
-  expect_frame 1280 800 630 pressed 2
+  WIGGLE=1 expect_frame 1280 640 480 normal
+  # The campaign choice's first button, at twice its place: (440, 480), 400 x 60.
+  "$XPROBE" --title "$TITLE" move 640 510 button 1 down >/dev/null || fail "the press could not be sent"
+  expect_frame 1280 640 510 pressed 2
   "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the release could not be sent"
-  expect_frame 1280 800 630 released
+  expect_frame 1280 640 510 released
   stop_cleanly
   echo "xvfb at 1280: the window showed the double-size start frame, its button pressed and released"
   ;;
