@@ -53,3 +53,13 @@ if(TAVREL_TSAN)
   set_tests_properties(TKMain.tsan PROPERTIES LABELS "game;e2e;tsan"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan;${TAVREL_TSAN_OPTIONS}")
 endif()
+
+# The demo set's start-screen layout loaded with the control factory, in a folder of its own.
+add_executable(shell_demostart_tests e2e/ShellDemoStartTest.cpp)
+target_link_libraries(shell_demostart_tests PRIVATE shellfixture tkgame tesselsupport testsupport testmain GTest::gtest)
+add_test(NAME TKMain.e2e.demoStart
+  COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack> -DTESTS=$<TARGET_FILE:shell_demostart_tests>
+    -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/e2e-demostart
+    -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
+set_tests_properties(TKMain.e2e.demoStart PROPERTIES LABELS "game;e2e;demo"
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
