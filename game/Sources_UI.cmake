@@ -40,4 +40,5 @@ target_sources(tkgame PRIVATE
   ui/CUIControlButtonWorld.cpp
   ui/CUIControlButtonHotArea.cpp
   ui/CUIControlButtonWorldMessage.cpp
+  ui/CUIControlEditConsole.cpp
 )

@@ -311,7 +311,8 @@ CString CImeUI::TakeResultString()
 CRect CImeUI::CalculateWindowRect(const CPoint& ptOrigin, const CSize& sizeArea, const CPoint& ptAnchor,
     const CSize& sizeAnchor, short nLineHeight)
 {
-    if (m_pImeUI == NULL) {
+    // No window without its image: an image name that names no mosaic counts as none.
+    if (m_pImeUI == NULL || m_pImeUI->m_cResMosaic.GetRes() == NULL) {
         return CRect(0, 0, 0, 0);
     }
     CSize size(0, 0);

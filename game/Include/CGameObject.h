@@ -6,8 +6,8 @@
 #pragma once
 
 #include "CAIObjectType.h"
-#include "afx/CString.h"
 #include "PlTypes.h"
+#include "afx/CString.h"
 
 class CGameObject {
 public:

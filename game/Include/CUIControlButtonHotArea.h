@@ -107,7 +107,8 @@ public:
 class CUIControlButtonSpellLevel : public CUIControlButton {
 public:
     // nStep -1 or +1; bPriest: the priest book (levels 0-6), else the wizard book (0-8).
-    CUIControlButtonSpellLevel(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo, INT nStep, BOOL bPriest);
+    CUIControlButtonSpellLevel(
+        CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo, INT nStep, BOOL bPriest);
     ~CUIControlButtonSpellLevel() override;
 
     void OnLButtonClick(int x, int y) override;

@@ -67,7 +67,7 @@ public:
     WORD m_nMaxLength;
     WORD m_nCaseMode; // 0: Shift and Caps Lock decide; 2: lower case; other: upper case
     WORD m_nInputMode; // 2: letters and spaces refused; handed to EnableEditKeys
-    SHORT m_nRenderCount;
+    std::atomic<SHORT> m_nRenderCount; // under the manager's m_csInvalidate; read by NeedRender without it
     std::atomic<BOOL> m_bFocused;
     CString m_sText;
     CString m_sSavedText;

@@ -42,7 +42,8 @@ public:
     };
     // The glyphs of a weight and limit in a control at (x0, y0), w x h, at scale k, where g is
     // the width of the limit font's unit glyph (frame 10), in drawing order.
-    static std::vector<SGlyph> Layout(DWORD nWeight, DWORD nWeightLimit, int x0, int y0, int w, int h, int k, int g);
+    static std::vector<SGlyph> Layout(
+        DWORD nWeight, DWORD nWeightLimit, int x0, int y0, int w, int h, int k, int g);
 
     CVidFont m_vidFont;
     std::atomic<DWORD> m_nWeight;

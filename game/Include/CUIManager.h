@@ -46,8 +46,8 @@ public:
     // One more panel, without controls, on top of the others; ignored with a width or height of
     // 0 or on an unloaded manager.
     void AddPanel(const CHU_PANEL* pPanelInfo);
-    // Puts a panel made by the caller on top of the others; the manager owns it from now on.
-    // Ignored on an unloaded manager (the panel is deleted).
+    // Puts a panel made by the caller on top of the others; the manager owns it from now on and
+    // counts as loaded (a manager given its panels by hand, without a CHU).
     void AddPanel(CUIPanel* pPanel);
     // The first panel in list order with that id; NULL when none or not loaded.
     CUIPanel* GetPanel(DWORD nId);

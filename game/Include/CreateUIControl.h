@@ -27,12 +27,18 @@ struct UIControlArgs {
 
 // Builds one class from the record and the row's arguments; NULL when the record is too short
 // for the class (the creator reads the record through UIControlInfo's readers).
-using UIControlCreator = CUIControlBase* (*)(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args);
+using UIControlCreator
+    = CUIControlBase* (*)(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args);
 
 // Registers the creator of a class name (the factory calls the group functions below once).
 void RegisterUIControlCreator(const char* szClass, UIControlCreator creator);
 // The creator of a class name, or nullptr.
 UIControlCreator FindUIControlCreator(const char* szClass);
+
+// The error-log line of a control the factory does not build ("<set>.CHU panel <id> control <id>:
+// <szWhat>"). A creator that refuses a record for a reason of its own (a missing font, say) logs it
+// here; the factory then adds no line of its own for that record.
+void LogUIControlRefused(const CUIPanel* pPanel, DWORD nControlId, const char* szWhat);
 
 // The groups: the common controls; the shared in-game controls; the screens' stand-in classes.
 void RegisterCommonUIControls();
@@ -88,7 +94,8 @@ inline BOOL ReadUIControlRecord(const CChuControl& view, CHU_CONTROL_SCROLLBAR& 
 // The creator of a class T constructed from (panel, record) alone, T::Record naming its record
 // type: NULL when the record is too short for it or the allocation fails.
 template <class T>
-CUIControlBase* CreateUIControlFromRecord(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/)
+CUIControlBase* CreateUIControlFromRecord(
+    CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/)
 {
     typename T::Record record;
     if (!ReadUIControlRecord(controlInfo, record)) {

@@ -20,7 +20,6 @@ COmnGame* ObjectGame()
 
 } // namespace
 
-
 CGameSprite::CGameSprite()
     : m_bAllowEffectListCall(TRUE)
     , m_nKit(0x4000)

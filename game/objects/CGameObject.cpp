@@ -13,6 +13,6 @@ CGameObject::~CGameObject() { }
 
 void CGameObject::DebugDump(const CString& sHeading, BOOL bShow)
 {
-    CStandInLog::Add("CGameObject::DebugDump %ld %s|%d", static_cast<long>(m_id), static_cast<const char*>(sHeading),
-        bShow ? 1 : 0);
+    CStandInLog::Add("CGameObject::DebugDump %ld %s|%d", static_cast<long>(m_id),
+        static_cast<const char*>(sHeading), bShow ? 1 : 0);
 }

@@ -140,35 +140,40 @@ void CUIControlButtonSpellLevel::OnLButtonDoubleClick(int x, int y)
     OnLButtonClick(x, y);
 }
 
-CUIControlButtonPriestSpellLevelPrev::CUIControlButtonPriestSpellLevelPrev(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonPriestSpellLevelPrev::CUIControlButtonPriestSpellLevelPrev(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonSpellLevel(pPanel, pControlInfo, -1, TRUE)
 {
 }
 
 CUIControlButtonPriestSpellLevelPrev::~CUIControlButtonPriestSpellLevelPrev() = default;
 
-CUIControlButtonPriestSpellLevelNext::CUIControlButtonPriestSpellLevelNext(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonPriestSpellLevelNext::CUIControlButtonPriestSpellLevelNext(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonSpellLevel(pPanel, pControlInfo, 1, TRUE)
 {
 }
 
 CUIControlButtonPriestSpellLevelNext::~CUIControlButtonPriestSpellLevelNext() = default;
 
-CUIControlButtonWizSpellLevelPrev::CUIControlButtonWizSpellLevelPrev(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonWizSpellLevelPrev::CUIControlButtonWizSpellLevelPrev(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonSpellLevel(pPanel, pControlInfo, -1, FALSE)
 {
 }
 
 CUIControlButtonWizSpellLevelPrev::~CUIControlButtonWizSpellLevelPrev() = default;
 
-CUIControlButtonWizSpellLevelNext::CUIControlButtonWizSpellLevelNext(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonWizSpellLevelNext::CUIControlButtonWizSpellLevelNext(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonSpellLevel(pPanel, pControlInfo, 1, FALSE)
 {
 }
 
 CUIControlButtonWizSpellLevelNext::~CUIControlButtonWizSpellLevelNext() = default;
 
-CUIControlButtonJournalNote::CUIControlButtonJournalNote(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonJournalNote::CUIControlButtonJournalNote(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
 }
@@ -197,8 +202,8 @@ void CUIControlButtonJournalNote::OnLButtonClick(int /*x*/, int /*y*/)
     RecordScreenAction("CUIControlButtonJournalNote", "OnLButtonClick", m_nID);
 }
 
-CUIControlButtonScreenAction::CUIControlButtonScreenAction(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo,
-    BYTE nMouseButtons, BYTE nControlFlags, const char* szClass)
+CUIControlButtonScreenAction::CUIControlButtonScreenAction(CUIPanel* pPanel,
+    const CHU_CONTROL_BUTTON* pControlInfo, BYTE nMouseButtons, BYTE nControlFlags, const char* szClass)
     : CUIControlButton(pPanel, pControlInfo, nMouseButtons, nControlFlags)
     , m_szClass(szClass)
 {
@@ -211,71 +216,87 @@ void CUIControlButtonScreenAction::OnLButtonClick(int /*x*/, int /*y*/)
     RecordScreenAction(m_szClass, "OnLButtonClick", m_nID);
 }
 
-CUIControlButtonCharacterPicture::CUIControlButtonCharacterPicture(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonCharacterPicture::CUIControlButtonCharacterPicture(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonScreenAction(pPanel, pControlInfo, 0, 1, "CUIControlButtonCharacterPicture")
 {
 }
 
 CUIControlButtonCharacterPicture::~CUIControlButtonCharacterPicture() = default;
 
-CUIControlButtonCharacterPaperDoll::CUIControlButtonCharacterPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPaperDoll")
+CUIControlButtonCharacterPaperDoll::CUIControlButtonCharacterPaperDoll(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButtonScreenAction(
+        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPaperDoll")
 {
 }
 
 CUIControlButtonCharacterPaperDoll::~CUIControlButtonCharacterPaperDoll() = default;
 
-CUIControlButtonCharacterPortraitPrev::CUIControlButtonCharacterPortraitPrev(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPortraitPrev")
+CUIControlButtonCharacterPortraitPrev::CUIControlButtonCharacterPortraitPrev(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButtonScreenAction(
+        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPortraitPrev")
 {
 }
 
 CUIControlButtonCharacterPortraitPrev::~CUIControlButtonCharacterPortraitPrev() = default;
 
-CUIControlButtonCharacterPortraitNext::CUIControlButtonCharacterPortraitNext(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPortraitNext")
+CUIControlButtonCharacterPortraitNext::CUIControlButtonCharacterPortraitNext(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButtonScreenAction(
+        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPortraitNext")
 {
 }
 
 CUIControlButtonCharacterPortraitNext::~CUIControlButtonCharacterPortraitNext() = default;
 
-CUIControlButtonPortraitPreview::CUIControlButtonPortraitPreview(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonPortraitPreview::CUIControlButtonPortraitPreview(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonScreenAction(pPanel, pControlInfo, 0, 1, "CUIControlButtonPortraitPreview")
 {
 }
 
 CUIControlButtonPortraitPreview::~CUIControlButtonPortraitPreview() = default;
 
-CUIControlButtonCharGenPicture::CUIControlButtonCharGenPicture(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonCharGenPicture::CUIControlButtonCharGenPicture(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonScreenAction(pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharGenPicture")
 {
 }
 
 CUIControlButtonCharGenPicture::~CUIControlButtonCharGenPicture() = default;
 
-CUIControlButtonCharGenPortraitPrev::CUIControlButtonCharGenPortraitPrev(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharGenPortraitPrev")
+CUIControlButtonCharGenPortraitPrev::CUIControlButtonCharGenPortraitPrev(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButtonScreenAction(
+        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharGenPortraitPrev")
 {
 }
 
 CUIControlButtonCharGenPortraitPrev::~CUIControlButtonCharGenPortraitPrev() = default;
 
-CUIControlButtonCharGenPortraitNext::CUIControlButtonCharGenPortraitNext(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharGenPortraitNext")
+CUIControlButtonCharGenPortraitNext::CUIControlButtonCharGenPortraitNext(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButtonScreenAction(
+        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharGenPortraitNext")
 {
 }
 
 CUIControlButtonCharGenPortraitNext::~CUIControlButtonCharGenPortraitNext() = default;
 
-CUIControlButtonCharGenPaperDoll::CUIControlButtonCharGenPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonCharGenPaperDoll::CUIControlButtonCharGenPaperDoll(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonScreenAction(pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharGenPaperDoll")
 {
 }
 
 CUIControlButtonCharGenPaperDoll::~CUIControlButtonCharGenPaperDoll() = default;
 
-CUIControlButtonInventoryPaperDoll::CUIControlButtonInventoryPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonInventoryPaperDoll")
+CUIControlButtonInventoryPaperDoll::CUIControlButtonInventoryPaperDoll(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButtonScreenAction(
+        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonInventoryPaperDoll")
 {
 }
 

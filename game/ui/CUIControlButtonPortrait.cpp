@@ -65,8 +65,8 @@ BOOL CUIControlButtonPortrait::RenderPortrait(BOOL bForce, BOOL bDragging, BOOL 
         const POINT ptPos = { r.left, r.top };
         const SIZE size = { m_nWidth, m_nHeight };
         CUIManager* pManager = GetManager();
-        pGame->RenderPortrait(static_cast<SHORT>(m_nID), ptPos, size, m_bPressed, bDragging, bWorldScreen, m_rClip,
-            pManager != NULL ? pManager->m_bDoubleSize : FALSE);
+        pGame->RenderPortrait(static_cast<SHORT>(m_nID), ptPos, size, m_bPressed, bDragging, bWorldScreen,
+            m_rClip, pManager != NULL ? pManager->m_bDoubleSize : FALSE);
     }
     return TRUE;
 }
@@ -111,7 +111,7 @@ void CUIControlButtonWorldPortrait::OnMouseMove(int x, int y)
                 pGame->m_nIconIndex = CURSOR_DRAGGING;
             }
         }
-        m_vidCell.SetFrame(m_nNormalFrame);
+        SetFrame(m_nNormalFrame);
         m_bPressed = FALSE;
         if (pManager != NULL) {
             pManager->SetRenderCount(m_nRenderCount, 2);
@@ -121,7 +121,7 @@ void CUIControlButtonWorldPortrait::OnMouseMove(int x, int y)
         if (pGame != NULL) {
             pGame->m_nIconIndex = CURSOR_NORMAL;
         }
-        m_vidCell.SetFrame(m_nPressedFrame);
+        SetFrame(m_nPressedFrame);
         m_bPressed = TRUE;
         if (pManager != NULL) {
             pManager->SetRenderCount(m_nRenderCount, 2);
@@ -142,7 +142,7 @@ void CUIControlButtonWorldPortrait::OnLButtonUp(int x, int y)
         if (pGame != NULL) {
             pGame->m_nIconIndex = CURSOR_NORMAL;
         }
-        m_vidCell.SetFrame(m_nNormalFrame);
+        SetFrame(m_nNormalFrame);
         m_bPressed = FALSE;
         if (pManager != NULL) {
             pManager->m_csRender.Unlock();

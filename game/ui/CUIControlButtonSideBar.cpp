@@ -40,7 +40,7 @@ CUIControlButtonSideBar::CUIControlButtonSideBar(CUIPanel* pPanel, const CHU_CON
     , m_pScreen(NULL)
 {
     m_nSelectedFrame = static_cast<WORD>(m_nNormalFrame / 2 + 20);
-    m_nUnselectedFrame = m_nNormalFrame.load(std::memory_order_relaxed);
+    m_nUnselectedFrame = m_nNormalFrame.load();
 }
 
 CUIControlButtonSideBar::~CUIControlButtonSideBar() = default;
@@ -61,14 +61,16 @@ void CUIControlButtonSideBar::OnLButtonClick(int /*x*/, int /*y*/)
 
 #define SIDEBAR_SCREEN(member) (g_pTavrelTessel != NULL ? g_pTavrelTessel->member : NULL)
 
-CUIControlButtonSideBarWorld::CUIControlButtonSideBarWorld(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonSideBarWorld::CUIControlButtonSideBarWorld(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonSideBar(pPanel, pControlInfo)
 {
     SetSideBarValues(2, 16313, SIDEBAR_SCREEN(m_pEngineWorld));
 }
 CUIControlButtonSideBarWorld::~CUIControlButtonSideBarWorld() = default;
 
-CUIControlButtonSideBarMap::CUIControlButtonSideBarMap(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonSideBarMap::CUIControlButtonSideBarMap(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonSideBar(pPanel, pControlInfo)
 {
     SetSideBarValues(4, 16310, SIDEBAR_SCREEN(m_pEngineMap));

@@ -20,7 +20,8 @@ COmnButtonArray* ButtonArray()
 
 } // namespace
 
-CUIControlButtonWorldAction::CUIControlButtonWorldAction(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonWorldAction::CUIControlButtonWorldAction(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON | MOUSE_RBUTTON, 0)
 {
 }
@@ -81,7 +82,7 @@ CUIControlButtonWorldToggleAI::CUIControlButtonWorldToggleAI(
     m_nToolTipStrRef = TOOLTIP_AI_ON;
     m_nNormalFrame = static_cast<WORD>(m_nNormalFrame + 2);
     m_nPressedFrame = static_cast<WORD>(m_nPressedFrame + 2);
-    m_vidCell.SetFrame(m_nNormalFrame);
+    SetFrame(m_nNormalFrame);
 }
 
 CUIControlButtonWorldToggleAI::~CUIControlButtonWorldToggleAI() = default;
@@ -102,7 +103,7 @@ void CUIControlButtonWorldToggleAI::OnLButtonClick(int /*x*/, int /*y*/)
         m_nNormalFrame = static_cast<WORD>(m_nNormalFrame - 2);
         m_nPressedFrame = static_cast<WORD>(m_nPressedFrame - 2);
     }
-    m_vidCell.SetFrame(m_nNormalFrame);
+    SetFrame(m_nNormalFrame);
     InvalidateRect();
 }
 

@@ -28,7 +28,8 @@ constexpr DWORD PANEL_SMALL = 4;
 
 } // namespace
 
-CUIControlButtonWorldMessage::CUIControlButtonWorldMessage(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonWorldMessage::CUIControlButtonWorldMessage(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
 }
@@ -41,7 +42,7 @@ void CUIControlButtonWorldMessage::Unpress()
     if (pManager != NULL) {
         pManager->m_csRender.Lock();
     }
-    m_vidCell.SetFrame(m_nNormalFrame);
+    SetFrame(m_nNormalFrame);
     m_bPressed = FALSE;
     if (pManager != NULL) {
         pManager->m_csRender.Unlock();
@@ -99,7 +100,7 @@ void CUIControlButtonWorldMessage::OnLButtonUp(int x, int y)
         if (pManager != NULL) {
             pManager->m_csRender.Lock();
         }
-        pBack->m_vidCell.SetFrame(pBack->m_nNormalFrame);
+        pBack->SetFrame(pBack->m_nNormalFrame);
         pBack->m_bPressed = FALSE;
         if (pManager != NULL) {
             pManager->m_csRender.Unlock();
@@ -116,7 +117,8 @@ CUIControlButtonWorldMessageToMedium::~CUIControlButtonWorldMessageToMedium() = 
 
 CUIControlButtonWorldMessage::SSwitch CUIControlButtonWorldMessageToMedium::GetSwitch(CScreenWorld* pWorld)
 {
-    return { PANEL_SMALL, pWorld->GetTextWindowPanelId2(), 1, FALSE, 3, &COmnara::VIEWPORT_PANEL154, FALSE, FALSE };
+    return { PANEL_SMALL, pWorld->GetTextWindowPanelId2(), 1, FALSE, 3, &COmnara::VIEWPORT_PANEL154, FALSE,
+        FALSE };
 }
 
 CUIControlButtonWorldMessageToLarge::~CUIControlButtonWorldMessageToLarge() = default;
@@ -129,7 +131,8 @@ CUIControlButtonWorldMessage::SSwitch CUIControlButtonWorldMessageToLarge::GetSw
 
 CUIControlButtonWorldMessageLargeToMedium::~CUIControlButtonWorldMessageLargeToMedium() = default;
 
-CUIControlButtonWorldMessage::SSwitch CUIControlButtonWorldMessageLargeToMedium::GetSwitch(CScreenWorld* pWorld)
+CUIControlButtonWorldMessage::SSwitch CUIControlButtonWorldMessageLargeToMedium::GetSwitch(
+    CScreenWorld* pWorld)
 {
     return { pWorld->GetTextWindowPanelId1(), pWorld->GetTextWindowPanelId2(), 1, TRUE, 0,
         &COmnara::VIEWPORT_PANEL154, FALSE, FALSE };
@@ -139,21 +142,24 @@ CUIControlButtonWorldMessageToSmall::~CUIControlButtonWorldMessageToSmall() = de
 
 CUIControlButtonWorldMessage::SSwitch CUIControlButtonWorldMessageToSmall::GetSwitch(CScreenWorld* pWorld)
 {
-    return { pWorld->GetTextWindowPanelId2(), PANEL_SMALL, 3, TRUE, 2, &COmnara::VIEWPORT_PANEL90, FALSE, FALSE };
+    return { pWorld->GetTextWindowPanelId2(), PANEL_SMALL, 3, TRUE, 2, &COmnara::VIEWPORT_PANEL90, FALSE,
+        FALSE };
 }
 
 CUIControlButtonWorldMessageToVariant3::~CUIControlButtonWorldMessageToVariant3() = default;
 
 CUIControlButtonWorldMessage::SSwitch CUIControlButtonWorldMessageToVariant3::GetSwitch(CScreenWorld* pWorld)
 {
-    return { pWorld->GetTextWindowPanelId4(), pWorld->GetTextWindowPanelId3(), 1, TRUE, 0, NULL, TRUE, FALSE };
+    return { pWorld->GetTextWindowPanelId4(), pWorld->GetTextWindowPanelId3(), 1, TRUE, 0, NULL, TRUE,
+        FALSE };
 }
 
 CUIControlButtonWorldMessageToVariant4::~CUIControlButtonWorldMessageToVariant4() = default;
 
 CUIControlButtonWorldMessage::SSwitch CUIControlButtonWorldMessageToVariant4::GetSwitch(CScreenWorld* pWorld)
 {
-    return { pWorld->GetTextWindowPanelId3(), pWorld->GetTextWindowPanelId4(), 1, TRUE, 0, NULL, TRUE, FALSE };
+    return { pWorld->GetTextWindowPanelId3(), pWorld->GetTextWindowPanelId4(), 1, TRUE, 0, NULL, TRUE,
+        FALSE };
 }
 
 CUIControlButtonWorldDialogPicture::CUIControlButtonWorldDialogPicture(

@@ -304,6 +304,10 @@ void CUIControlEdit::InsertAtCursor(const CString& sInsert, int nAdvance)
     if (nCursor > m_sText.GetLength()) {
         nCursor = m_sText.GetLength();
     }
+    // Bytes inserted after a lone lead byte pair up with it: the cursor never stays between them.
+    if (IsDBCS() && nCursor > 0 && DBCSIsSplitAt(m_sText, nCursor)) {
+        --nCursor;
+    }
     m_nCursor = static_cast<SHORT>(nCursor);
     ScrollToCursor();
 }
@@ -457,17 +461,27 @@ void CUIControlEdit::OnKeyDown(WORD nKey)
         }
         const CString sResult = ime.TakeResultString();
         if (!sResult.IsEmpty()) {
-            CString sInsert = sResult;
-            const int nRoom = m_nMaxLength - m_sText.GetLength();
-            if (sInsert.GetLength() > nRoom) {
-                // The text is held to the maximum, never keeping half a double-byte pair.
-                int nKeep = nRoom;
-                if (DBCSIsSplitAt(sInsert, nKeep)) {
+            CSingleLock lock(pManager != NULL ? &pManager->m_csRender : NULL, pManager != NULL);
+            int nCursor
+                = m_nCursor < 0 ? 0 : (m_nCursor > m_sText.GetLength() ? m_sText.GetLength() : m_nCursor);
+            m_sText = m_sText.Left(nCursor) + sResult + m_sText.Mid(nCursor);
+            if (m_sText.GetLength() >= m_nMaxLength) {
+                // Cut to the maximum, never keeping half a double-byte pair.
+                int nKeep = m_nMaxLength;
+                if (bDBCS && DBCSIsSplitAt(m_sText, nKeep)) {
                     --nKeep;
                 }
-                sInsert = sInsert.Left(nKeep);
+                m_sText = m_sText.Left(nKeep);
             }
-            InsertAtCursor(sInsert, sResult.GetLength());
+            nCursor += sResult.GetLength();
+            if (nCursor > m_sText.GetLength()) {
+                nCursor = m_sText.GetLength();
+            }
+            if (bDBCS && nCursor > 0 && DBCSIsSplitAt(m_sText, nCursor)) {
+                --nCursor;
+            }
+            m_nCursor = static_cast<SHORT>(nCursor);
+            ScrollToCursor();
         }
         if (bClose) {
             CloseImeWindow();
@@ -606,7 +620,8 @@ void CUIControlEdit::OnKeyDown(WORD nKey)
         ScrollToCursor();
         break;
     case VK_DOWN:
-        if (m_nHistoryPos < 2 || m_nHistoryPos - 2 >= HISTORY_SIZE || m_aHistory[m_nHistoryPos - 2].IsEmpty()) {
+        if (m_nHistoryPos < 2 || m_nHistoryPos - 2 >= HISTORY_SIZE
+            || m_aHistory[m_nHistoryPos - 2].IsEmpty()) {
             return;
         }
         lockEdit();
@@ -775,7 +790,8 @@ BOOL CUIControlEdit::Render(BOOL bForce)
     }
 
     // 3. The text.
-    const RECT rText = { xField + 1, yField + 1, xField + 1 + (sizeField.cx - 3), yField + 1 + (sizeField.cy - 3) };
+    const RECT rText
+        = { xField + 1, yField + 1, xField + 1 + (sizeField.cx - 3), yField + 1 + (sizeField.cy - 3) };
     RECT rLock;
     rLock.left = rText.left > m_rClip.left ? rText.left : m_rClip.left;
     rLock.top = rText.top > m_rClip.top ? rText.top : m_rClip.top;
@@ -794,7 +810,8 @@ BOOL CUIControlEdit::Render(BOOL bForce)
     const int nLength = m_sText.GetLength();
     const int nFirst = m_nFirstVisible < 0 ? 0 : (m_nFirstVisible > nLength ? nLength : m_nFirstVisible);
     const CString sShown = m_sText.Mid(nFirst);
-    pVidMode->TextOut(&m_vfFont, sShown, rText.left - rLock.left, nTop + nBaseHeight - rLock.top, rLocalClip, 0, FALSE);
+    pVidMode->TextOut(
+        &m_vfFont, sShown, rText.left - rLock.left, nTop + nBaseHeight - rLock.top, rLocalClip, 0, FALSE);
 
     // 4. The cursor, drawn while the field holds the keyboard.
     const int nCursor = m_nCursor;

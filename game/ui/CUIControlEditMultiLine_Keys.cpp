@@ -83,16 +83,6 @@ HWND MainWindow()
     return g_pTessel != NULL ? g_pTessel->GetWnd()->m_hWnd : NULL;
 }
 
-// The input method's result string, emptied as it is taken.
-CString TakeImeResult(CImeUI& ime)
-{
-    ime.m_critSectIme.Lock();
-    CString sResult = ime.m_strResult;
-    ime.m_strResult.Empty();
-    ime.m_critSectIme.Unlock();
-    return sResult;
-}
-
 // Pasted text keeps line feeds and drops carriage returns and the other control bytes.
 CString FilterPasted(const char* pText)
 {
@@ -130,7 +120,7 @@ void CUIControlEditMultiLine::OnKeyDown(WORD nKey)
         if (nKey == KEY_F3 && nLanguage == LANG_JAPANESE_PRIMARY) {
             ime.OpenIme(MainWindow());
         }
-        const CString sResult = TakeImeResult(ime);
+        const CString sResult = ime.TakeResultString();
         if (!sResult.IsEmpty()) {
             {
                 CKeyLock lock(pManager);

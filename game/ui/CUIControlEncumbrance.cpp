@@ -79,7 +79,8 @@ std::vector<CUIControlEncumbrance::SGlyph> CUIControlEncumbrance::Layout(
     std::snprintf(szNumber, sizeof(szNumber), "%lu", static_cast<unsigned long>(nWeight));
     int n = static_cast<int>(std::strlen(szNumber));
     for (int i = 0; i < n; i++) {
-        aGlyphs.push_back({ nFont, static_cast<SHORT>(szNumber[i] - '0'), x0 + 2 * k + 5 * k * i, y0 + 2 * k });
+        aGlyphs.push_back(
+            { nFont, static_cast<SHORT>(szNumber[i] - '0'), x0 + 2 * k + 5 * k * i, y0 + 2 * k });
     }
     aGlyphs.push_back({ nFont, FRAME_UNIT, x0 + 2 * k + 5 * k * n, y0 + 2 * k });
 
@@ -87,8 +88,8 @@ std::vector<CUIControlEncumbrance::SGlyph> CUIControlEncumbrance::Layout(
     std::snprintf(szNumber, sizeof(szNumber), "%lu", static_cast<unsigned long>(nWeightLimit));
     n = static_cast<int>(std::strlen(szNumber));
     for (int i = 0; i < n; i++) {
-        aGlyphs.push_back(
-            { 0, static_cast<SHORT>(szNumber[i] - '0'), x0 + w - 7 * k - g - 5 * k * (n - 1 - i), y0 + h - 7 * k });
+        aGlyphs.push_back({ 0, static_cast<SHORT>(szNumber[i] - '0'),
+            x0 + w - 7 * k - g - 5 * k * (n - 1 - i), y0 + h - 7 * k });
     }
     aGlyphs.push_back({ 0, FRAME_UNIT, x0 + w - 2 * k - g, y0 + h - 7 * k });
     return aGlyphs;
@@ -135,11 +136,14 @@ BOOL CUIControlEncumbrance::Render(BOOL bForce)
         m_vidCell.GetCurrentCenterPoint(ptCentre, FALSE);
         const int x = size.cx < w ? x0 + (w - size.cx) / 2 : x0;
         const int y = size.cy < h ? y0 + (h - size.cy) / 2 : y0;
-        if (!pVidMode->BKRender(&m_vidCell, x - r.left + ptCentre.x, y - r.top + ptCentre.y, rLocal, FALSE, 0)) {
-            UIShared::LogOnce(&m_bIconLogged, "Encumbrance icon not drawn", static_cast<const char*>(m_vidCell.m_cResCell.GetResRef().GetResRefStr()), m_nID);
+        if (!pVidMode->BKRender(
+                &m_vidCell, x - r.left + ptCentre.x, y - r.top + ptCentre.y, rLocal, FALSE, 0)) {
+            UIShared::LogOnce(&m_bIconLogged, "Encumbrance icon not drawn",
+                static_cast<const char*>(m_vidCell.m_cResCell.GetResRef().GetResRefStr()), m_nID);
         }
     } else {
-        UIShared::LogOnce(&m_bIconLogged, "Encumbrance icon missing", static_cast<const char*>(m_vidCell.m_cResCell.GetResRef().GetResRefStr()), m_nID);
+        UIShared::LogOnce(&m_bIconLogged, "Encumbrance icon missing",
+            static_cast<const char*>(m_vidCell.m_cResCell.GetResRef().GetResRefStr()), m_nID);
     }
 
     // The width of the limit font's unit glyph places the limit.
@@ -161,7 +165,8 @@ BOOL CUIControlEncumbrance::Render(BOOL bForce)
         m_vidFont.SetFrame(glyph.nFrame);
         CPoint ptCentre(0, 0);
         m_vidFont.GetCurrentCenterPoint(ptCentre, FALSE);
-        if (!pVidMode->BKRender(&m_vidFont, glyph.x - r.left + ptCentre.x, glyph.y - r.top + ptCentre.y, rLocal, FALSE, 0)) {
+        if (!pVidMode->BKRender(
+                &m_vidFont, glyph.x - r.left + ptCentre.x, glyph.y - r.top + ptCentre.y, rLocal, FALSE, 0)) {
             UIShared::LogOnce(&m_bFontLogged, "Encumbrance digit not drawn", FONT_NAMES[nFont], m_nID);
         }
     }

@@ -109,7 +109,8 @@ void CUIManager::Init(CTavrelEngine* pEngine, const CResRef& cResRef, BOOL bDoub
     }
 
     m_bDoubleSize = bDoubleSize;
-    m_csRender.Lock();
+    // Panels and their controls are built outside the render lock (control constructors may ask
+    // the game object or other screens); each finished panel joins the list under it.
     const DWORD nPanels = pResUI->GetPanelCount();
     for (DWORD nPanel = 0; nPanel < nPanels; nPanel++) {
         const CChuPanel view = pResUI->GetPanel(static_cast<LONG>(nPanel));
@@ -121,12 +122,15 @@ void CUIManager::Init(CTavrelEngine* pEngine, const CResRef& cResRef, BOOL bDoub
             continue;
         }
         CUIPanel* pPanel = new CUIPanel(this, &info);
-        m_lPanels.AddTail(pPanel);
         const DWORD nControls = pResUI->GetControlCount(static_cast<LONG>(nPanel));
         for (DWORD nControl = 0; nControl < nControls; nControl++) {
             pPanel->AddControl(pResUI->GetControl(static_cast<LONG>(nPanel), static_cast<LONG>(nControl)));
         }
+        m_csRender.Lock();
+        m_lPanels.AddTail(pPanel);
+        m_csRender.Unlock();
     }
+    m_csRender.Lock();
     m_bLoaded = TRUE;
     m_csRender.Unlock();
 
@@ -136,18 +140,22 @@ void CUIManager::Init(CTavrelEngine* pEngine, const CResRef& cResRef, BOOL bDoub
 
 void CUIManager::UnInit()
 {
+    // The panels leave the list under the render lock and are destroyed after it: no frame can
+    // reach them any more, and their controls' destructors run without the lock.
+    CPtrList lPanels(10);
     m_csRender.Lock();
     if (m_bLoaded) {
-        POSITION pos = m_lPanels.GetHeadPosition();
-        while (pos != NULL) {
-            delete static_cast<CUIPanel*>(m_lPanels.GetNext(pos));
-        }
+        lPanels.AddTail(&m_lPanels);
         m_lPanels.RemoveAll();
         m_bLoaded = FALSE;
     }
+    m_csRender.Unlock();
+    POSITION pos = lPanels.GetHeadPosition();
+    while (pos != NULL) {
+        delete static_cast<CUIPanel*>(lPanels.GetNext(pos));
+    }
     // The holder no longer exists: it is not called.
     m_pFocus = NULL;
-    m_csRender.Unlock();
 }
 
 void CUIManager::AddPanel(const CHU_PANEL* pPanelInfo)
@@ -168,13 +176,11 @@ void CUIManager::AddPanel(CUIPanel* pPanel)
         return;
     }
     m_csRender.Lock();
-    if (m_bLoaded) {
-        pPanel->m_pManager = this;
-        m_lPanels.AddTail(pPanel);
-        pPanel = NULL;
-    }
+    pPanel->m_pManager = this;
+    m_lPanels.AddTail(pPanel);
+    // A manager given its panels by hand works as a loaded one.
+    m_bLoaded = TRUE;
     m_csRender.Unlock();
-    delete pPanel;
 }
 
 CUIPanel* CUIManager::GetPanel(DWORD nId)

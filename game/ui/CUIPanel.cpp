@@ -108,11 +108,12 @@ BOOL CUIPanel::RemoveControl(DWORD nId)
         if (m_pManager->m_pFocus == pControl) {
             pControl->KillFocus();
         }
-        m_pManager->m_csRender.Lock();
         m_pManager->ForgetControl(pControl);
+        m_pManager->m_csRender.Lock();
         m_lControls.RemoveAt(posThis);
-        delete pControl;
         m_pManager->m_csRender.Unlock();
+        // No frame reaches the control any more: it is destroyed outside the lock.
+        delete pControl;
         return TRUE;
     }
     return FALSE;
@@ -368,8 +369,12 @@ void CUIPanel::Render()
     }
 
     if (m_bEnabled && !IsRectEmpty(&m_rImeWindow) && m_pImeFont != NULL && g_pTessel != NULL) {
-        const CRect rPanel(m_ptOrigin.x, m_ptOrigin.y, m_ptOrigin.x + m_size.cx, m_ptOrigin.y + m_size.cy);
-        g_pTessel->m_cImeUI.Render(CRect(m_rImeWindow), rPanel, m_pImeFont, FALSE);
+        // The window draws inside its rectangle, cut to the panel.
+        const RECT rPanel { m_ptOrigin.x, m_ptOrigin.y, m_ptOrigin.x + m_size.cx, m_ptOrigin.y + m_size.cy };
+        RECT rInside;
+        if (IntersectRect(&rInside, &m_rImeWindow, &rPanel)) {
+            g_pTessel->m_cImeUI.Render(CRect(m_rImeWindow), CRect(rInside), m_pImeFont, FALSE);
+        }
     }
 }
 

@@ -32,10 +32,9 @@ const char* const FACTORY_SOURCE = "UIControlButtons.cpp";
 constexpr DWORD LABEL_FIRST_ID = 0x0FFFFFFF;
 
 // The set names in the order they are compared.
-const char* const SET_ORDER[] = { "START", "GUIMOVIE", "GUILOAD", "GUISAVE", "GUICHAP", "GUICONN",
-    "GUIMP", "GUIW", "GUIW08", "GUIW10", "GUIW12", "GUIW16", "GUIW20", "GUIBASE", "GUITEST",
-    "GUISTORE", "GUIOPT", "GUIJRNL", "GUIINV", "GUIREC", "GUIMG", "GUIPR", "GUIMAP", "GUIWMAP",
-    "GUICG" };
+const char* const SET_ORDER[] = { "START", "GUIMOVIE", "GUILOAD", "GUISAVE", "GUICHAP", "GUICONN", "GUIMP",
+    "GUIW", "GUIW08", "GUIW10", "GUIW12", "GUIW16", "GUIW20", "GUIBASE", "GUITEST", "GUISTORE", "GUIOPT",
+    "GUIJRNL", "GUIINV", "GUIREC", "GUIMG", "GUIPR", "GUIMAP", "GUIWMAP", "GUICG" };
 
 std::map<std::string, UIControlCreator>& Creators()
 {
@@ -83,11 +82,13 @@ std::string SetName(const CResRef& cResSet)
     return std::string(reinterpret_cast<const char*>(cResSet.GetBuffer()), 8).c_str();
 }
 
-// Set by LogRefused: a creator that refuses a record for another reason than its length has
-// logged it already.
+// Set by LogUIControlRefused: a creator that refuses a record for a reason of its own has logged
+// it already.
 thread_local BOOL t_bRefusalLogged = FALSE;
 
-void LogRefused(const CUIPanel* pPanel, DWORD nControlId, const char* szWhat)
+}
+
+void LogUIControlRefused(const CUIPanel* pPanel, DWORD nControlId, const char* szWhat)
 {
     t_bRefusalLogged = TRUE;
     if (g_bLoggingOn) {
@@ -98,6 +99,8 @@ void LogRefused(const CUIPanel* pPanel, DWORD nControlId, const char* szWhat)
         LogFlush(&g_errFile);
     }
 }
+
+namespace {
 
 // Whether a font resource can be used by a label or a text display: named, and (when a resource
 // manager is running) present as a BAM.
@@ -116,7 +119,7 @@ CUIControlBase* CreateLabel(CUIPanel* pPanel, const CChuControl& controlInfo, co
         return NULL;
     }
     if (!FontUsable(record.refTextFont)) {
-        LogRefused(pPanel, record.nId, "the label's text font is empty or no BAM");
+        LogUIControlRefused(pPanel, record.nId, "the label's text font is empty or no BAM");
         return NULL;
     }
     return new (std::nothrow) CUIControlLabel(pPanel, &record);
@@ -129,13 +132,14 @@ CUIControlBase* CreateTextDisplay(CUIPanel* pPanel, const CChuControl& controlIn
         return NULL;
     }
     if (!FontUsable(record.refTextFont)) {
-        LogRefused(pPanel, record.nId, "the text display's text font is empty or no BAM");
+        LogUIControlRefused(pPanel, record.nId, "the text display's text font is empty or no BAM");
         return NULL;
     }
     return new (std::nothrow) CUIControlTextDisplay(pPanel, &record, args.n[0]);
 }
 
-CUIControlBase* CreateEditMultiLineNote(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/)
+CUIControlBase* CreateEditMultiLineNote(
+    CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& /*args*/)
 {
     CHU_CONTROL_EDIT record;
     if (!ReadChuControlEditMultiLine(controlInfo, record)) {
@@ -263,7 +267,7 @@ CUIControlBase* CreateUIControl(CUIPanel* pPanel, const CChuControl& controlInfo
 
     CHU_CONTROL common;
     if (!ReadChuControl(controlInfo, common)) {
-        LogRefused(pPanel, 0xFFFFFFFF, "the control record lies past the resource's data");
+        LogUIControlRefused(pPanel, 0xFFFFFFFF, "the control record lies past the resource's data");
         return NULL;
     }
 
@@ -284,16 +288,17 @@ CUIControlBase* CreateUIControl(CUIPanel* pPanel, const CChuControl& controlInfo
     if (creator == nullptr) {
         CString sWhat;
         sWhat.Format("no class %s in this build", lookup.szClass);
-        LogRefused(pPanel, common.nId, sWhat);
+        LogUIControlRefused(pPanel, common.nId, sWhat);
         return NULL;
     }
     t_bRefusalLogged = FALSE;
     CUIControlBase* pControl = creator(pPanel, controlInfo, lookup.args);
     if (pControl == NULL && !t_bRefusalLogged) {
         CString sWhat;
-        sWhat.Format("record of %lu bytes from its start, too short for %s (or no memory)",
-            static_cast<unsigned long>(controlInfo.GetSize()), lookup.szClass);
-        LogRefused(pPanel, common.nId, sWhat);
+        sWhat.Format("%s not built: %lu bytes from the record's start to the end of the data, too short for "
+                     "its kind (or no memory)",
+            lookup.szClass, static_cast<unsigned long>(controlInfo.GetSize()));
+        LogUIControlRefused(pPanel, common.nId, sWhat);
     }
     if (pControl == NULL) {
         return NULL;
@@ -307,10 +312,13 @@ CUIControlBase* CreateUIControl(CUIPanel* pPanel, const CChuControl& controlInfo
 void RegisterCommonUIControls()
 {
     RegisterUIControlCreator("CUIControlLabel", &CreateLabel);
-    RegisterUIControlCreator("CUIControlScrollBar", &CreateCommon<CUIControlScrollBar, CHU_CONTROL_SCROLLBAR>);
+    RegisterUIControlCreator(
+        "CUIControlScrollBar", &CreateCommon<CUIControlScrollBar, CHU_CONTROL_SCROLLBAR>);
     RegisterUIControlCreator("CUIControlTextDisplay", &CreateTextDisplay);
     RegisterUIControlCreator("CUIControlButtonIcon", &CreateCommon<CUIControlButtonIcon, CHU_CONTROL_BUTTON>);
-    RegisterUIControlCreator("CUIControlButtonAnimation", &CreateCommon<CUIControlButtonAnimation, CHU_CONTROL_BUTTON>);
+    RegisterUIControlCreator(
+        "CUIControlButtonAnimation", &CreateCommon<CUIControlButtonAnimation, CHU_CONTROL_BUTTON>);
     RegisterUIControlCreator("CUIControlEditMultiLineNote", &CreateEditMultiLineNote);
-    RegisterUIControlCreator("CUIControlScrollBarSimple", &CreateCommon<CUIControlScrollBarSimple, CHU_CONTROL_SCROLLBAR>);
+    RegisterUIControlCreator(
+        "CUIControlScrollBarSimple", &CreateCommon<CUIControlScrollBarSimple, CHU_CONTROL_SCROLLBAR>);
 }

@@ -5,12 +5,13 @@
 
 #include <new>
 
-#include "CEngine.h"
+#include "CTessel.h"
 #include "CResUI.h"
 #include "CUIControlButtonHotArea.h"
 #include "CUIControlButtonPortrait.h"
 #include "CUIControlButtonSideBar.h"
 #include "CUIControlButtonWorld.h"
+#include "CUIControlEditConsole.h"
 #include "CUIControlEncumbrance.h"
 #include "CUIPanel.h"
 #include "CVidCell.h"
@@ -24,14 +25,16 @@ template <class T> CUIControlBase* CreateButton(CUIPanel* pPanel, const CChuCont
     return ReadUIControlRecord(controlInfo, record) ? new (std::nothrow) T(pPanel, &record) : NULL;
 }
 
-// A text display needs a text font that names a BAM.
+// A text display needs a text font that names a BAM (one log line names the refusal).
 template <class T> CUIControlBase* CreateTextDisplay(CUIPanel* pPanel, const CChuControl& controlInfo)
 {
     CHU_CONTROL_TEXTDISPLAY record;
-    if (!ReadUIControlRecord(controlInfo, record) || record.refTextFont.IsEmpty()) {
+    if (!ReadUIControlRecord(controlInfo, record)) {
         return NULL;
     }
-    if (CEngine::pDimm != NULL && CEngine::pDimm->GetResID(record.refTextFont, CVidCell::RES_TYPE_BAM) == 0xFFFFFFFF) {
+    if (record.refTextFont.IsEmpty()
+        || (g_pTessel != NULL && g_pTessel->cDimm.GetResID(record.refTextFont, CVidCell::RES_TYPE_BAM) == 0xFFFFFFFF)) {
+        LogUIControlRefused(pPanel, record.nId, "the text display's text font is empty or no BAM");
         return NULL;
     }
     return new (std::nothrow) T(pPanel, &record);
@@ -41,147 +44,194 @@ template <class T> CUIControlBase* CreateTextDisplay(CUIPanel* pPanel, const CCh
 
 void RegisterSharedUIControls()
 {
-    RegisterUIControlCreator("CUIControlButtonSideBarWorld", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonSideBarWorld>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonSideBarMap", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonSideBarMap>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonSideBarJournal", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonSideBarJournal>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonSideBarInventory", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonSideBarInventory>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonSideBarCharacter", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonSideBarCharacter>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonSideBarWizSpell", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonSideBarWizSpell>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonSideBarPriestSpell", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonSideBarPriestSpell>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonSideBarOptions", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonSideBarOptions>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonSideBarMultiPlayer", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonSideBarMultiPlayer>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonRest", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonRest>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlEncumbrance", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlEncumbrance>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonPortraitSelect", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonPortraitSelect>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWorldPortrait", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWorldPortrait>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWorldAction", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWorldAction>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWorldToggleAI", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWorldToggleAI>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWorldSelectAll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWorldSelectAll>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWorldMessageToMedium", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWorldMessageToMedium>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWorldMessageToLarge", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWorldMessageToLarge>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWorldMessageLargeToMedium", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWorldMessageLargeToMedium>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWorldMessageToSmall", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWorldMessageToSmall>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWorldMessageToVariant3", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWorldMessageToVariant3>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWorldMessageToVariant4", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWorldMessageToVariant4>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWorldDialogPicture", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWorldDialogPicture>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonHotArea>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonMultiPlayerHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonMultiPlayerHotArea>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharacterThiefSkillHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharacterThiefSkillHotArea>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharacterProfHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharacterProfHotArea>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharacterLevelUpHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharacterLevelUpHotArea>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharGenProfHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharGenProfHotArea>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharGenAbilityHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharGenAbilityHotArea>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharGenThiefSkillHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharGenThiefSkillHotArea>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonOptionsHotArea", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonOptionsHotArea>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonPriestSpellLevelPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonPriestSpellLevelPrev>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonPriestSpellLevelNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonPriestSpellLevelNext>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWizSpellLevelPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWizSpellLevelPrev>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonWizSpellLevelNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonWizSpellLevelNext>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonJournalNote", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonJournalNote>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharacterPicture", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharacterPicture>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharacterPaperDoll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharacterPaperDoll>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharacterPortraitPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharacterPortraitPrev>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharacterPortraitNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharacterPortraitNext>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonPortraitPreview", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonPortraitPreview>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharGenPicture", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharGenPicture>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharGenPortraitPrev", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharGenPortraitPrev>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharGenPortraitNext", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharGenPortraitNext>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonCharGenPaperDoll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonCharGenPaperDoll>(pPanel, controlInfo);
-    });
-    RegisterUIControlCreator("CUIControlButtonInventoryPaperDoll", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-        return CreateButton<CUIControlButtonInventoryPaperDoll>(pPanel, controlInfo);
-    });
+    RegisterUIControlCreator("CUIControlButtonSideBarWorld",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonSideBarWorld>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonSideBarMap",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonSideBarMap>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonSideBarJournal",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonSideBarJournal>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonSideBarInventory",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonSideBarInventory>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonSideBarCharacter",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonSideBarCharacter>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonSideBarWizSpell",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonSideBarWizSpell>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonSideBarPriestSpell",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonSideBarPriestSpell>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonSideBarOptions",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonSideBarOptions>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonSideBarMultiPlayer",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonSideBarMultiPlayer>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator(
+        "CUIControlButtonRest", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonRest>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator(
+        "CUIControlEncumbrance", [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlEncumbrance>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonPortraitSelect",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonPortraitSelect>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWorldPortrait",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWorldPortrait>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWorldAction",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWorldAction>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWorldToggleAI",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWorldToggleAI>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWorldSelectAll",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWorldSelectAll>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWorldMessageToMedium",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWorldMessageToMedium>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWorldMessageToLarge",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWorldMessageToLarge>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWorldMessageLargeToMedium",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWorldMessageLargeToMedium>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWorldMessageToSmall",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWorldMessageToSmall>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWorldMessageToVariant3",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWorldMessageToVariant3>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWorldMessageToVariant4",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWorldMessageToVariant4>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWorldDialogPicture",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWorldDialogPicture>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonHotArea",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonHotArea>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonMultiPlayerHotArea",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonMultiPlayerHotArea>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharacterThiefSkillHotArea",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharacterThiefSkillHotArea>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharacterProfHotArea",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharacterProfHotArea>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharacterLevelUpHotArea",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharacterLevelUpHotArea>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharGenProfHotArea",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharGenProfHotArea>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharGenAbilityHotArea",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharGenAbilityHotArea>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharGenThiefSkillHotArea",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharGenThiefSkillHotArea>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonOptionsHotArea",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonOptionsHotArea>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonPriestSpellLevelPrev",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonPriestSpellLevelPrev>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonPriestSpellLevelNext",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonPriestSpellLevelNext>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWizSpellLevelPrev",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWizSpellLevelPrev>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonWizSpellLevelNext",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonWizSpellLevelNext>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonJournalNote",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonJournalNote>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharacterPicture",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharacterPicture>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharacterPaperDoll",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharacterPaperDoll>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharacterPortraitPrev",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharacterPortraitPrev>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharacterPortraitNext",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharacterPortraitNext>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonPortraitPreview",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonPortraitPreview>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharGenPicture",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharGenPicture>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharGenPortraitPrev",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharGenPortraitPrev>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharGenPortraitNext",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharGenPortraitNext>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonCharGenPaperDoll",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonCharGenPaperDoll>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlButtonInventoryPaperDoll",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
+            return CreateButton<CUIControlButtonInventoryPaperDoll>(pPanel, controlInfo);
+        });
     RegisterUIControlCreator("CUIControlTextDisplayWorldMessages",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateTextDisplay<CUIControlTextDisplayWorldMessages>(pPanel, controlInfo);
@@ -189,6 +239,13 @@ void RegisterSharedUIControls()
     RegisterUIControlCreator("CUIControlTextDisplayJournal",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateTextDisplay<CUIControlTextDisplayJournal>(pPanel, controlInfo);
+        });
+    RegisterUIControlCreator("CUIControlEditConsole",
+        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) -> CUIControlBase* {
+            CHU_CONTROL_EDIT record;
+            return ReadUIControlRecord(controlInfo, record) ? new (std::nothrow)
+                       CUIControlEditConsole(pPanel, &record)
+                                                            : NULL;
         });
     // The side: n[0] 1 for the left side bar (panel 0), 0 for the right one (panel 1).
     RegisterUIControlCreator("CUIControlButtonWorldSideBarToggle",

@@ -21,7 +21,8 @@ CUIControlEditConnection::CUIControlEditConnection(
 CUIControlEditConnection::~CUIControlEditConnection() = default;
 
 namespace {
-CUIControlBase* CreateEditConnection(CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args)
+CUIControlBase* CreateEditConnection(
+    CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args)
 {
     CHU_CONTROL_EDIT record;
     if (!ReadUIControlRecord(controlInfo, record)) {
@@ -30,14 +31,12 @@ CUIControlBase* CreateEditConnection(CUIPanel* pPanel, const CChuControl& contro
     return new (std::nothrow) CUIControlEditConnection(pPanel, &record, args.n[0]);
 }
 
-template <class T>
-void RegisterStandIn(const char* szClass)
+template <class T> void RegisterStandIn(const char* szClass)
 {
     RegisterUIControlCreator(szClass, &CreateUIControlFromRecord<T>);
 }
 
-template <>
-void RegisterStandIn<CUIControlEditConnection>(const char* szClass)
+template <> void RegisterStandIn<CUIControlEditConnection>(const char* szClass)
 {
     RegisterUIControlCreator(szClass, &CreateEditConnection);
 }
@@ -285,21 +284,25 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonConnectionStartChoice>("CUIControlButtonConnectionStartChoice");
     RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlot0>("CUIControlButtonMultiPlayerCharacterSlot0");
     RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlot3>("CUIControlButtonMultiPlayerCharacterSlot3");
-    RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlotCancel>("CUIControlButtonMultiPlayerCharacterSlotCancel");
+    RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlotCancel>(
+        "CUIControlButtonMultiPlayerCharacterSlotCancel");
     RegisterStandIn<CUIControlButtonMultiPlayerCharacter>("CUIControlButtonMultiPlayerCharacter");
     RegisterStandIn<CUIControlButtonMultiPlayerImport>("CUIControlButtonMultiPlayerImport");
     RegisterStandIn<CUIControlButtonMultiPlayerListenToJoin>("CUIControlButtonMultiPlayerListenToJoin");
     RegisterStandIn<CUIControlButtonMultiPlayerMain28>("CUIControlButtonMultiPlayerMain28");
     RegisterStandIn<CUIControlButtonMultiPlayerMain30>("CUIControlButtonMultiPlayerMain30");
     RegisterStandIn<CUIControlButtonMultiPlayerMain43>("CUIControlButtonMultiPlayerMain43");
-    RegisterStandIn<CUIControlButtonMultiPlayerModifyPlayerCancel>("CUIControlButtonMultiPlayerModifyPlayerCancel");
+    RegisterStandIn<CUIControlButtonMultiPlayerModifyPlayerCancel>(
+        "CUIControlButtonMultiPlayerModifyPlayerCancel");
     RegisterStandIn<CUIControlButtonMultiPlayerModifyPlayer>("CUIControlButtonMultiPlayerModifyPlayer");
     RegisterStandIn<CUIControlButtonMultiPlayerOptionsCancel>("CUIControlButtonMultiPlayerOptionsCancel");
     RegisterStandIn<CUIControlButtonMultiPlayerOptionsDone>("CUIControlButtonMultiPlayerOptionsDone");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermissionPlayer>("CUIControlButtonMultiPlayerPermissionPlayer");
+    RegisterStandIn<CUIControlButtonMultiPlayerPermissionPlayer>(
+        "CUIControlButtonMultiPlayerPermissionPlayer");
     RegisterStandIn<CUIControlButtonMultiPlayerPermission>("CUIControlButtonMultiPlayerPermission");
     RegisterStandIn<CUIControlButtonMultiPlayerPermissionsDone>("CUIControlButtonMultiPlayerPermissionsDone");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermissionsOptions>("CUIControlButtonMultiPlayerPermissionsOptions");
+    RegisterStandIn<CUIControlButtonMultiPlayerPermissionsOptions>(
+        "CUIControlButtonMultiPlayerPermissionsOptions");
     RegisterStandIn<CUIControlButtonMultiPlayerPermissions>("CUIControlButtonMultiPlayerPermissions");
     RegisterStandIn<CUIControlButtonMultiPlayerPlayer>("CUIControlButtonMultiPlayerPlayer");
     RegisterStandIn<CUIControlButtonMultiPlayerPopupDone>("CUIControlButtonMultiPlayerPopupDone");

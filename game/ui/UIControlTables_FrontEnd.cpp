@@ -1,4 +1,5 @@
-// The control tables of the start, movies, load, save, options, chapter, connection and multiplayer lobby screens (see UIControlTables.h).
+// The control tables of the start, movies, load, save, options, chapter, connection and multiplayer lobby
+// screens (see UIControlTables.h).
 #include "UIControlTables.h"
 
 void AddUIControlTables_FrontEnd(std::vector<UIControlSetTable>& aSets)

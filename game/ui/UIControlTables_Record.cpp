@@ -1,4 +1,5 @@
-// The control tables of the character record, character generation and spell-book screens (see UIControlTables.h).
+// The control tables of the character record, character generation and spell-book screens (see
+// UIControlTables.h).
 #include "UIControlTables.h"
 
 void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
@@ -254,7 +255,8 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 12, 12, 10, 10, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 12, 12, 11, 11, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 12, 12, 12, 12, UIROW_CLASS, "CUIControlButtonCharGenPopupCancel" });
-        t.rows.push_back({ 12, 12, 14, 14, UIROW_CLASS, "CUIControlButtonCharGenPanel12Choice", UICONTROL_NOARG, TRUE });
+        t.rows.push_back(
+            { 12, 12, 14, 14, UIROW_CLASS, "CUIControlButtonCharGenPanel12Choice", UICONTROL_NOARG, TRUE });
         t.rows.push_back({ 12, 12, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 13, 13, 0, 0, UIROW_CLASS, "CUIControlButtonCharGenDone" });
         t.rows.push_back({ 13, 13, 1, 1, UIROW_CLASS, "CUIControlButtonCharGenPaperDoll" });

@@ -1,4 +1,5 @@
-// The control tables of the world, store, world map, inventory, journal and area map screens (see UIControlTables.h).
+// The control tables of the world, store, world map, inventory, journal and area map screens (see
+// UIControlTables.h).
 #include "UIControlTables.h"
 
 void AddUIControlTables_World(std::vector<UIControlSetTable>& aSets)

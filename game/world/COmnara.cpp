@@ -25,7 +25,8 @@ void COmnara::GetViewPosition(LONG* pX, LONG* pY) const
 
 void COmnara::SetViewPosition(LONG x, LONG y, BOOL bForce)
 {
-    CStandInLog::Add("COmnara::SetViewPosition %ld %ld %d", static_cast<long>(x), static_cast<long>(y), bForce ? 1 : 0);
+    CStandInLog::Add(
+        "COmnara::SetViewPosition %ld %ld %d", static_cast<long>(x), static_cast<long>(y), bForce ? 1 : 0);
     m_nViewX = x;
     m_nViewY = y;
 }

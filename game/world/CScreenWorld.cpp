@@ -3,8 +3,8 @@
 
 #include "COmnGame.h"
 #include "COmnara.h"
-#include "CUIPanel.h"
 #include "CTavrelTessel.h"
+#include "CUIPanel.h"
 #include "StandInScreen.h"
 
 namespace {
@@ -59,8 +59,8 @@ RECT CScreenWorld::GetViewportRect()
 void CScreenWorld::SetPendingViewport(const RECT& rViewport, BOOL bFlag)
 {
     CStandInLog::Add("CScreenWorld::SetPendingViewport %ld %ld %ld %ld %d", static_cast<long>(rViewport.left),
-        static_cast<long>(rViewport.top), static_cast<long>(rViewport.right), static_cast<long>(rViewport.bottom),
-        bFlag ? 1 : 0);
+        static_cast<long>(rViewport.top), static_cast<long>(rViewport.right),
+        static_cast<long>(rViewport.bottom), bFlag ? 1 : 0);
     m_rPendingViewport = rViewport;
     m_bPendingViewport = TRUE;
 }
@@ -71,11 +71,26 @@ void CScreenWorld::CopyChatEdit(DWORD nFromPanel, DWORD nToPanel)
         static_cast<unsigned long>(nToPanel));
 }
 
-DWORD CScreenWorld::GetTextWindowPanelId1() { return SessionOpen() ? 18 : 7; }
-DWORD CScreenWorld::GetTextWindowPanelId2() { return SessionOpen() ? 22 : 12; }
-DWORD CScreenWorld::GetTextWindowPanelId3() { return SessionOpen() ? 31 : 14; }
-DWORD CScreenWorld::GetTextWindowPanelId4() { return SessionOpen() ? 30 : 13; }
-DWORD CScreenWorld::GetDialogPanelId() { return SessionOpen() ? 18 : 29; }
+DWORD CScreenWorld::GetTextWindowPanelId1()
+{
+    return SessionOpen() ? 18 : 7;
+}
+DWORD CScreenWorld::GetTextWindowPanelId2()
+{
+    return SessionOpen() ? 22 : 12;
+}
+DWORD CScreenWorld::GetTextWindowPanelId3()
+{
+    return SessionOpen() ? 31 : 14;
+}
+DWORD CScreenWorld::GetTextWindowPanelId4()
+{
+    return SessionOpen() ? 30 : 13;
+}
+DWORD CScreenWorld::GetDialogPanelId()
+{
+    return SessionOpen() ? 18 : 29;
+}
 
 void CScreenWorld::CloseConsole()
 {

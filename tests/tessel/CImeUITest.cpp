@@ -138,8 +138,15 @@ TEST_F(CImeUITest, TheWindowGoesBesideTheFieldInsideTheArea)
     }
     // A background lower than three lines keeps its own height.
     EXPECT_EQ(m_ime.CalculateWindowRect(CPoint(0, 0), AREA, CPoint(100, 100), FIELD, 30), CRect(50, 120, 250, 180));
+    // A background whose name names no mosaic is no image either.
+    CVidMosaic* pImage = m_ime.m_pImeUI;
+    CVidMosaic missing;
+    missing.m_cResMosaic.SetResRef(CResRef("NOSUCH"), FALSE, FALSE);
+    m_ime.m_pImeUI = &missing;
+    EXPECT_TRUE(m_ime.CalculateWindowRect(CPoint(0, 0), AREA, CPoint(100, 100), FIELD, 14).IsRectEmpty());
     m_ime.m_pImeUI = NULL;
     EXPECT_TRUE(m_ime.CalculateWindowRect(CPoint(0, 0), AREA, CPoint(100, 100), FIELD, 14).IsRectEmpty());
+    m_ime.m_pImeUI = pImage;
 }
 
 TEST_F(CImeUITest, ACandidatePageIsOneLineOfNumberedCandidates)

@@ -18,6 +18,7 @@
 #include "CResHelper.h"
 #include "CResStore.h"
 #include "CResText.h"
+#include "CResUI.h"
 #include "CResWED.h"
 #include "CRuleTables.h"
 #include "CSpell.h"
@@ -148,7 +149,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 11u);
+    ASSERT_EQ(aRecords.size(), 12u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -234,6 +235,30 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             CResHelper<CResBIO, CResBIO::RES_TYPE> helper(res);
             ASSERT_NE(helper.GetData(), nullptr);
             EXPECT_EQ(Str(helper.GetRes()->GetText()), j["text"].get<std::string>());
+            helper.ReleaseData();
+        } else if (sKind == "CHU") {
+            // The layout: every panel and control of the recipe, in order, with its id and place.
+            CResHelper<CResUI, CResUI::RES_TYPE> helper(res);
+            ASSERT_NE(helper.GetData(), nullptr);
+            CResUI* pChu = helper.GetRes();
+            const json& jPanels = j["panels"];
+            ASSERT_EQ(pChu->GetPanelCount(), jPanels.size());
+            for (size_t p = 0; p < jPanels.size(); p++) {
+                const CChuPanel panel = pChu->GetPanel(static_cast<LONG>(p));
+                ASSERT_TRUE(panel) << p;
+                EXPECT_EQ(panel.GetId(), jPanels[p]["id"].get<DWORD>());
+                EXPECT_EQ(panel.GetWidth(), jPanels[p]["width"].get<WORD>());
+                EXPECT_EQ(Name(panel.GetMosaic()), jPanels[p].value("mosaic", std::string()));
+                const json& jControls = jPanels[p]["controls"];
+                ASSERT_EQ(pChu->GetControlCount(static_cast<LONG>(p)), jControls.size()) << p;
+                for (size_t c = 0; c < jControls.size(); c++) {
+                    const CChuControl control = pChu->GetControl(static_cast<LONG>(p), static_cast<LONG>(c));
+                    ASSERT_TRUE(control) << p << " " << c;
+                    EXPECT_EQ(control.GetId(), jControls[c]["id"].get<DWORD>());
+                    EXPECT_EQ(control.GetX(), jControls[c]["x"].get<WORD>());
+                    EXPECT_EQ(control.GetY(), jControls[c]["y"].get<WORD>());
+                }
+            }
             helper.ReleaseData();
         } else {
             ADD_FAILURE() << "a record kind the test does not know";

@@ -24,13 +24,6 @@
 
 namespace {
 
-// The interface sounds played, by name.
-std::vector<std::string> g_aSounds;
-void RecordSound(const CResRef& sound)
-{
-    g_aSounds.push_back(static_cast<const char*>(sound.GetResRefStr()));
-}
-
 // A button that counts its click slots.
 class CCountingButton : public CUIControlButton {
 public:
@@ -59,13 +52,6 @@ protected:
         Override("BTN.BAM", UiArt::Button(100, 40).Bam());
         Override("ICON.BAM", UiArt::Icon().Bam());
         Override("ANIM.BAM", UiArt::Animation(20, 20).Bam());
-        g_aSounds.clear();
-        CTavrelEngine::s_pfnGUISoundHook = RecordSound;
-    }
-    void TearDown() override
-    {
-        CTavrelEngine::s_pfnGUISoundHook = NULL;
-        UiControlsFixture::TearDown();
     }
 
     // The button of the drawing cases: (10, 20), 100 x 40, on a panel at (50, 60).
@@ -88,7 +74,7 @@ protected:
         int x;
         int y;
     };
-    std::vector<WORD> ButtonPicture(int nFrame, const std::vector<SLine>& aLines, COLORREF rgbTint = 0xFFFFFF,
+    UiPicture ButtonPicture(int nFrame, const std::vector<SLine>& aLines, COLORREF rgbTint = 0xFFFFFF,
         DWORD dwTextFlags = 0)
     {
         return Compose([&](CVidMode* pMode) {
@@ -135,7 +121,7 @@ TEST_F(CUIControlButtonTest, TextIsCasedWrappedAndPlacedByTheFlags)
         ASSERT_EQ(pButton->m_nTextLines, 1);
         EXPECT_STREQ(static_cast<const char*>(pButton->m_pText[0]), c.szShown);
         BOOL bDrawn = FALSE;
-        const std::vector<WORD> aDrawn = Draw(pButton, &bDrawn);
+        const UiPicture aDrawn = Draw(pButton, &bDrawn);
         EXPECT_TRUE(bDrawn);
         EXPECT_EQ(FirstDifference(aDrawn, ButtonPicture(0, { { c.szShown, c.x, c.y } })), "");
         // The text is there: the picture is not the bare frame, nor the text one pixel off.
@@ -169,6 +155,41 @@ TEST_F(CUIControlButtonTest, TextIsCasedWrappedAndPlacedByTheFlags)
     EXPECT_EQ(FirstDifference(Draw(pButton), ButtonPicture(3, { { "OPEN", 98, 103 } }, 0xB4B4B4, 0x20000)), "");
     // The font's tint is left as it was.
     EXPECT_EQ(pButton->m_cVidFont.GetTintColor(), 0xFFFFFFu);
+}
+
+TEST_F(CUIControlButtonTest, DoubleSizeDrawsEverythingTwiceAsLarge)
+{
+    StartScreen();
+    Manager().m_bDoubleSize = TRUE;
+    // Panel (50, 60) and button (10, 20) 100 x 40 become (100, 120) and (20, 40) 200 x 80: the
+    // corner is (120, 160). The font draws 12-pixel glyphs, 24-pixel lines, base 18; margin 4.
+    CUIPanel* pPanel = MakePanel(50, 60);
+    CHU_CONTROL_BUTTON record = ButtonRecord(1, 10, 20, 100, 40, "BTN");
+    CUIControlButton* pButton = new CUIControlButton(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0);
+    pPanel->AddControl(pButton);
+    Manager().m_bDoubleSize = FALSE;
+    ASSERT_EQ(pButton->m_nWidth, 200);
+    ASSERT_EQ(pButton->m_nHeight, 80);
+    EXPECT_EQ(pButton->m_nMaxTextLines, (80 - 8) / 24);
+    pButton->SetText("open");
+    auto Picture = [&](int nFrame, int x, int y) {
+        return Compose([&](CVidMode* pMode) {
+            CVidCell cell(CResRef("BTN"), TRUE);
+            cell.SetFrame(static_cast<SHORT>(nFrame));
+            cell.RealizePalette(1);
+            pMode->BKRender(&cell, 120, 160, UI_SCREEN, FALSE, 1);
+            CVidFont font;
+            font.SetResRef(CResRef("STONESML"), TRUE, TRUE);
+            pMode->TextOut(&font, "OPEN", x, y, RECT { 120, 160, 320, 240 }, 0, FALSE);
+        });
+    };
+    const UiPicture aRest = Draw(pButton);
+    EXPECT_EQ(FirstDifference(aRest, Picture(0, 120 + (200 - 48) / 2, 160 + (80 - 24) / 2 + 18)), "");
+    // Not the single-size text place.
+    EXPECT_NE(FirstDifference(aRest, Picture(0, 120 + (200 - 24) / 2, 160 + (80 - 12) / 2 + 9)), "");
+    ASSERT_TRUE(pButton->OnLButtonDown(60, 60));
+    EXPECT_EQ(FirstDifference(Draw(pButton), Picture(1, 124 + (200 - 48) / 2, 164 + (80 - 24) / 2 + 18)), "");
+    Manager().ClearCapture();
 }
 
 TEST_F(CUIControlButtonTest, LineCountsFollowTheInnerHeight)
@@ -240,7 +261,7 @@ TEST_F(CUIControlButtonTest, PressDragAndReleaseDecideTheClick)
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
-        g_aSounds.clear();
+        TakeSounds();
         CCountingButton* pButton = MakeButton<CCountingButton>(0, c.nMouse);
         Manager().m_bToolTipArmed = 1;
         Manager().m_nToolTipCounter = 5;
@@ -269,19 +290,19 @@ TEST_F(CUIControlButtonTest, PressDragAndReleaseDecideTheClick)
         EXPECT_FALSE(pButton->m_bPressed);
         EXPECT_EQ(pButton->m_nLClicks, c.nLClicks);
         EXPECT_EQ(pButton->m_nRClicks, c.nRClicks);
-        EXPECT_EQ(g_aSounds, c.aSounds);
+        EXPECT_EQ(TakeSounds(), c.aSounds);
         Manager().ClearCapture();
     }
 
     // A press with a button the mask lacks falls through, and so does any press on an inactive
     // button; a double click reaches the double-click slot.
-    g_aSounds.clear();
+    TakeSounds();
     CCountingButton* pRightOnly = MakeButton<CCountingButton>(0, CUIControlButton::MOUSE_RBUTTON);
     EXPECT_FALSE(pRightOnly->OnLButtonDown(20, 30));
     EXPECT_FALSE(pRightOnly->OnLButtonDblClk(20, 30));
     EXPECT_EQ(Manager().GetCapture(), nullptr);
     EXPECT_EQ(pRightOnly->GetFrame(), 0);
-    EXPECT_TRUE(g_aSounds.empty());
+    EXPECT_TRUE(TakeSounds().empty());
     CCountingButton* pLeft = MakeButton<CCountingButton>();
     EXPECT_FALSE(pLeft->OnRButtonDown(20, 30));
     EXPECT_TRUE(pLeft->OnLButtonDblClk(20, 30));
@@ -329,7 +350,7 @@ TEST_F(CUIControlButtonTest, DisabledButtonsShowTheirFrameAndTakeNoInput)
     pHidden->InvalidateRect();
     EXPECT_FALSE(pHidden->NeedRender());
     BOOL bDrawn = TRUE;
-    const std::vector<WORD> aDrawn = Draw(pHidden, &bDrawn);
+    const UiPicture aDrawn = Draw(pHidden, &bDrawn);
     EXPECT_FALSE(bDrawn);
     EXPECT_EQ(FirstDifference(aDrawn, Compose([](CVidMode*) {})), "");
 }
@@ -459,7 +480,7 @@ TEST_F(CUIControlButtonTest, IconButtonsDrawOnlyTheirIcon)
     EXPECT_EQ(Manager().GetCapture(), nullptr);
 
     BOOL bDrawn = TRUE;
-    std::vector<WORD> aDrawn = Draw(pButton, &bDrawn);
+    UiPicture aDrawn = Draw(pButton, &bDrawn);
     EXPECT_FALSE(bDrawn);
     EXPECT_EQ(FirstDifference(aDrawn, Compose([](CVidMode*) {})), "");
 
@@ -550,7 +571,7 @@ TEST_F(CUIControlButtonTest, MissingImagesLeaveTheRestDrawnWithOneLogLine)
     pButton->SetText("open");
     log.Mark();
     BOOL bDrawn = FALSE;
-    const std::vector<WORD> aDrawn = Draw(pButton, &bDrawn);
+    const UiPicture aDrawn = Draw(pButton, &bDrawn);
     EXPECT_TRUE(bDrawn);
     // The text alone, where it goes.
     EXPECT_EQ(FirstDifference(aDrawn, Compose([](CVidMode* pMode) {

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "CTavrelEngine.h"
+#include "CTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "UiArt.h"
 #include "UiFonts.h"
 #include "../shell/ScreensFixture.h"
+#include "TsUtil.h"
+#include "win32/Rect.h"
 #include "win32/TestHooks.h"
 
 namespace {
@@ -733,6 +736,79 @@ TEST_F(CUIControlEditMultiLineTest, CutCopyAndPasteKeepSoftBreaksOutAndLineFeeds
     EXPECT_TRUE(PlGetHookedClipboard(&sClipboard) == FALSE || sClipboard != "keep");
     PlHookClipboardFailures(FALSE, FALSE);
     PlHookClipboard(FALSE, nullptr);
+}
+
+TEST_F(CUIControlEditMultiLineTest, TheInputMethodsResultGoesInAndF4ClosesItsWindow)
+{
+    PlHookImeContext(1);
+    CImeUI& ime = g_pTessel->m_cImeUI;
+    CUIControlEditMultiLineNote& field = Editing("ab", 1);
+    ime.m_bImeOpen = TRUE;
+    ime.m_strResult = "xyz";
+    m_pPanel->m_rImeWindow = RECT { 10, 10, 50, 30 };
+    m_pPanel->m_pImeFont = &field.m_vfFont;
+    // While the window is open any key takes the result string, which is emptied.
+    EXPECT_TRUE(Press({ 'Q' }));
+    EXPECT_STREQ(static_cast<const char*>(field.GetText()), "axyzb");
+    EXPECT_EQ(field.m_nCursor, 4);
+    EXPECT_TRUE(ime.m_strResult.IsEmpty());
+    EXPECT_TRUE(ime.m_bImeOpen);
+    // Nothing to take: no change and no repaint of the field.
+    EXPECT_FALSE(Press({ 'Q' }));
+    EXPECT_STREQ(static_cast<const char*>(field.GetText()), "axyzb");
+    // F4 closes the window and clears the panel's window place.
+    ime.m_strResult = "w";
+    EXPECT_TRUE(Press({ 0x73 }));
+    EXPECT_STREQ(static_cast<const char*>(field.GetText()), "axyzwb");
+    EXPECT_FALSE(ime.m_bImeOpen);
+    EXPECT_TRUE(IsRectEmpty(&m_pPanel->m_rImeWindow));
+    EXPECT_EQ(m_pPanel->m_pImeFont, nullptr);
+    PlHookImeContext(-1);
+}
+
+TEST_F(CUIControlEditMultiLineTest, DoubleBytePairsAreNeverSplit)
+{
+    PlHookCodePage(932);
+    g_pTessel->m_bDBCSEnabled = TRUE;
+    struct SCase {
+        const char* szName;
+        std::string sText;
+        int nCursor;
+        std::vector<std::pair<WORD, int>> aSteps; // key, cursor after it
+        std::string sResult;
+    };
+    const SCase aCases[] = {
+        { "left across a pair", std::string("a\x82\xA0" "b"), 4, { { VK_LEFT_, 3 }, { VK_LEFT_, 1 }, { VK_LEFT_, 0 } },
+            std::string("a\x82\xA0" "b") },
+        { "right across a pair, backspace takes it whole", std::string("a\x82\xA0" "b"), 1,
+            { { VK_RIGHT_, 3 }, { VK_BACK_, 1 } }, "ab" },
+        { "delete takes a pair whole", std::string("a\x82\xA0" "b"), 1, { { VK_DELETE_, 1 } }, "ab" },
+        { "a text ending in a lead byte", std::string("ab\x82"), 3,
+            { { VK_LEFT_, 2 }, { VK_RIGHT_, 3 }, { VK_BACK_, 2 }, { VK_BACK_, 1 } }, "a" },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        CUIControlEditMultiLineNote& field = Editing(c.sText.c_str(), c.nCursor);
+        for (const auto& step : c.aSteps) {
+            Press({ step.first });
+            EXPECT_EQ(field.m_nCursor, step.second);
+            EXPECT_EQ(field.m_nTotalLines, Lines(field.m_sText));
+        }
+        EXPECT_EQ(std::string(static_cast<const char*>(field.GetText())), c.sResult);
+    }
+    // Wrapping a long run of pairs never cuts inside one.
+    std::string sPairs;
+    for (int i = 0; i < 200; i++) {
+        sPairs += "\x82\xA0";
+    }
+    CUIControlEditMultiLineNote& field = Editing(sPairs.c_str(), 0);
+    const CString& sText = field.m_sText;
+    for (int i = 0; i < sText.GetLength(); i++) {
+        if (sText[i] == '\r') {
+            EXPECT_FALSE(DBCSIsSplitAt(sText, i)) << i;
+        }
+    }
+    g_pTessel->m_bDBCSEnabled = FALSE;
 }
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
         int x;
         int y;
     };
-    std::vector<WORD> LabelPicture(WORD nWidth, WORD nHeight, const std::vector<SLine>& aLines)
+    UiPicture LabelPicture(WORD nWidth, WORD nHeight, const std::vector<SLine>& aLines)
     {
         return Compose([&](CVidMode* pMode) {
             CVidFont font;
@@ -82,7 +82,7 @@ TEST_F(CUIControlLabelTest, FlagsAlignTheText)
         ASSERT_EQ(pLabel->m_nTextLines, 1);
         EXPECT_STREQ(static_cast<const char*>(pLabel->m_pText[0]), "ABC");
         BOOL bDrawn = FALSE;
-        const std::vector<WORD> aDrawn = Draw(pLabel, &bDrawn);
+        const UiPicture aDrawn = Draw(pLabel, &bDrawn);
         EXPECT_TRUE(bDrawn);
         EXPECT_EQ(FirstDifference(aDrawn, LabelPicture(200, 40, { { "ABC", c.x, c.y } })), "");
         EXPECT_NE(FirstDifference(aDrawn, LabelPicture(200, 40, { { "ABC", c.x + 1, c.y } })), "");
@@ -152,7 +152,7 @@ TEST_F(CUIControlLabelTest, ColoursAndRedrawRequests)
     EXPECT_EQ(pColoured->m_vfFont.m_rgbForeground, 0x0000FFu);
     EXPECT_EQ(pColoured->m_vfFont.m_rgbBackground, 0u);
     EXPECT_EQ(pColoured->m_nRenderCount, CUIManager::GetRedrawCount());
-    const std::vector<WORD> aRed = Draw(pColoured);
+    const UiPicture aRed = Draw(pColoured);
     pColoured->SetForegroundColor(0xFFFFFF);
     EXPECT_NE(FirstDifference(aRed, Draw(pColoured)), "");
 
@@ -193,6 +193,55 @@ TEST_F(CUIControlLabelTest, LabelsTakeNoInputAndNoTooltipTicks)
     EXPECT_EQ(Manager().GetCapture(), nullptr);
     // A talk-table reference that names no text gives an empty label.
     EXPECT_EQ(pLabel->m_nTextLines, 0);
+}
+
+TEST_F(CUIControlLabelTest, DoubleSizeDoublesThePlaceAndTheFont)
+{
+    StartScreen();
+    Manager().m_bDoubleSize = TRUE;
+    // Panel (40, 50) and label (20, 30) 200 x 40 become (80, 100) and (40, 60) 400 x 80: the
+    // corner is (120, 160); "ABC" is 36 pixels wide, lines 24 high with base 18.
+    CUIControlLabel* pLabel = MakeLabel(200, 40, 0, 100);
+    Manager().m_bDoubleSize = FALSE;
+    ASSERT_EQ(pLabel->m_nWidth, 400);
+    EXPECT_EQ(pLabel->m_nMaxLines, 80 / 24);
+    const UiPicture aDrawn = Draw(pLabel);
+    EXPECT_EQ(FirstDifference(aDrawn, Compose([](CVidMode* pMode) {
+        CVidFont font;
+        font.SetResRef(CResRef(UiFonts::MONO12), TRUE, TRUE);
+        pMode->TextOut(&font, "ABC", 120 + 200 - 18, 160 + 40 - 12 + 18, RECT { 120, 160, 520, 240 }, 0, FALSE);
+    })),
+        "");
+    EXPECT_NE(FirstDifference(aDrawn, Compose([](CVidMode*) {})), "");
+}
+
+TEST_F(CUIControlLabelTest, DegenerateFontsAndSizesDrawWithoutFault)
+{
+    Override("ZEROFONT.BAM", UiFonts::Mono(0, 0).Bam());
+    StartScreen();
+    CUIPanel* pPanel = MakePanel(0, 0);
+    struct SCase {
+        const char* szName;
+        const char* szFont;
+        WORD nWidth, nHeight;
+        int nMaxLines;
+    };
+    const SCase aCases[] = {
+        { "line height 0 counts as 1", "ZEROFONT", 100, 20, 20 },
+        { "a font that names no image", "NOFONT", 100, 20, 20 },
+        { "width 0", UiFonts::MONO12, 0, 20, 1 },
+        { "both 0", UiFonts::MONO12, 0, 0, 1 },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        const CHU_CONTROL_LABEL record = LabelRecord(1, 10, 10, c.nWidth, c.nHeight, c.szFont, 0);
+        CUIControlLabel* pLabel = new CUIControlLabel(pPanel, &record);
+        pPanel->AddControl(pLabel);
+        EXPECT_EQ(pLabel->m_nMaxLines, c.nMaxLines);
+        pLabel->SetText("one two three\nfour five six seven");
+        pLabel->SetForegroundColor(0x00FF00);
+        Draw(pLabel);
+    }
 }
 
 } // namespace

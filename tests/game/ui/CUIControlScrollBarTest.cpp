@@ -362,4 +362,58 @@ TEST_F(CUIControlScrollBarTest, SimpleBarDrivesANoteField)
     EXPECT_EQ(pDisplay->m_nTopString, nTop);
 }
 
+// A press on an arrow (through the manager) goes to the arrow, which takes the capture, shows its pressed frame and
+// scrolls one line; its release reaches the arrow and ends the hold.
+TEST_F(CUIControlScrollBarTest, ArrowPressAndRelease)
+{
+    CUIPanel* pPanel = AddPanel(0);
+    CRecordingScrollBar* pBar
+        = AddScrollBar<CRecordingScrollBar>(pPanel, ScrollBarRecord(1, 100, 0, 12, 100, 0xFFFFFFFFu));
+    const struct {
+        const char* szCase;
+        int y;
+        CUIControlScrollBarButton* pArrow;
+        std::vector<std::string> aExpected;
+        DWORD nPressedColour;
+    } cases[] = {
+        { "up", 5, pBar->m_pUpButton, { "up", "released 1" }, SCRL_UP_PRESSED },
+        { "down", 95, pBar->m_pDownButton, { "down", "released 2" }, SCRL_DOWN_PRESSED },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        pBar->m_aCalls.clear();
+        m_pScreen->m_cUIManager.OnLButtonDown(105, c.y);
+        EXPECT_FALSE(pBar->m_bDragging);
+        EXPECT_EQ(m_pScreen->m_cUIManager.GetCapture(), c.pArrow);
+        EXPECT_EQ(c.pArrow->m_nRepeat, 1);
+        ASSERT_TRUE(RenderAlone(pBar));
+        EXPECT_EQ(Pixel(100, c.y), c.nPressedColour);
+        m_pScreen->m_cUIManager.OnLButtonUp(105, c.y);
+        EXPECT_EQ(c.pArrow->m_nRepeat, 0);
+        EXPECT_EQ(m_pScreen->m_cUIManager.GetCapture(), nullptr);
+        // The release and the capture's end both report the release; stopping twice is stopping.
+        ASSERT_GE(pBar->m_aCalls.size(), 2u);
+        EXPECT_EQ(pBar->m_aCalls[0], c.aExpected[0]);
+        for (size_t n = 1; n < pBar->m_aCalls.size(); n++) {
+            EXPECT_EQ(pBar->m_aCalls[n], c.aExpected[1]) << n;
+        }
+    }
+}
+
+// At double size the trough and the knob's travel double; the knob lands at twice the place.
+TEST_F(CUIControlScrollBarTest, DoubleSize)
+{
+    CUIPanel* pPanel = AddPanel(0);
+    m_pScreen->m_cUIManager.m_bDoubleSize = TRUE;
+    CUIControlScrollBar* pBar = AddScrollBar(pPanel, ScrollBarRecord(1, 100, 0, 12, 100, 0xFFFFFFFFu));
+    EXPECT_EQ(pBar->m_nHeight, 200);
+    EXPECT_EQ(pBar->GetUpArrowHeight(), 20);
+    EXPECT_EQ(pBar->m_nTroughHeight, 160);
+    EXPECT_EQ(pBar->m_nKnobRange, 140);
+    pBar->AdjustScrollBar(20, 50, 10);
+    EXPECT_EQ(pBar->m_nKnobPos, 70);
+    EXPECT_EQ(pBar->m_pDownButton->m_nY, 180);
+    m_pScreen->m_cUIManager.m_bDoubleSize = FALSE;
+}
+
 } // namespace

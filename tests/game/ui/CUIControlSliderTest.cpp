@@ -185,6 +185,17 @@ TEST_F(CUIControlSliderTest, DisabledKnobsAndZeroJumpWidthsKeepTheValue)
     EXPECT_EQ(pSlider->m_nChanges, 0);
     EXPECT_EQ(pSlider->m_nFinalChanges, 0);
     Manager().ClearCapture();
+
+    // No positions at all: every click and drag gives position 0.
+    pSlider = MakeSlider(0);
+    pSlider->m_nJumpCount = 0;
+    EXPECT_TRUE(pSlider->OnLButtonDown(30 + 90, 40 + 5));
+    EXPECT_EQ(pSlider->m_nValue, 0);
+    EXPECT_TRUE(pSlider->OnLButtonDown(30 + 8, 40 + 5));
+    pSlider->OnMouseMove(30 + 500, 45);
+    EXPECT_EQ(pSlider->m_nValue, 0);
+    pSlider->OnLButtonUp(0, 0);
+    Manager().ClearCapture();
 }
 
 TEST_F(CUIControlSliderTest, DrawsTheBackgroundAndTheKnobAtItsPosition)
@@ -204,7 +215,7 @@ TEST_F(CUIControlSliderTest, DrawsTheBackgroundAndTheKnobAtItsPosition)
         { "grabbed at 3", 3, TRUE, TRUE, 1 },
         { "knob disabled", 4, FALSE, FALSE, 2 },
     };
-    std::vector<std::vector<WORD>> aPictures;
+    std::vector<UiPicture> aPictures;
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
         CCountingSlider* pSlider = MakeSlider(c.nValue);
@@ -213,9 +224,9 @@ TEST_F(CUIControlSliderTest, DrawsTheBackgroundAndTheKnobAtItsPosition)
         }
         pSlider->m_bKnobEnabled = static_cast<BYTE>(c.bKnobEnabled);
         BOOL bDrawn = FALSE;
-        const std::vector<WORD> aDrawn = Draw(pSlider, &bDrawn);
+        const UiPicture aDrawn = Draw(pSlider, &bDrawn);
         EXPECT_TRUE(bDrawn);
-        const std::vector<WORD> aPicture = Compose([&](CVidMode* pMode) {
+        const UiPicture aPicture = Compose([&](CVidMode* pMode) {
             pMode->BKUnlock();
             CVidMosaic mosaic(CResRef("SLDBG"), FALSE);
             const RECT rSource = { 0, 0, 120, 20 };

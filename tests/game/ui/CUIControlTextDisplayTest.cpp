@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CUIManager.h"
 #include "TextTestBed.h"
 
 namespace {
@@ -475,7 +476,8 @@ TEST_F(CUIControlTextDisplayTest, DrawsTheVisibleLines)
         EXPECT_EQ(r.right, c.rExpected.right);
         EXPECT_EQ(r.bottom, c.rExpected.bottom);
     }
-    // Nothing to do without a redraw request or a force; a request is drawn twice.
+    // Nothing to do without a redraw request or a force; a request is drawn once per buffer of
+    // the page flip.
     pDisplay->m_nScrollOffset = 0;
     pDisplay->m_nRenderCount = 0;
     EXPECT_FALSE(pDisplay->NeedRender());
@@ -483,8 +485,11 @@ TEST_F(CUIControlTextDisplayTest, DrawsTheVisibleLines)
     pDisplay->InvalidateRect();
     EXPECT_TRUE(pDisplay->NeedRender());
     pDisplay->m_rClip = pDisplay->GetScreenRect();
-    EXPECT_TRUE(pDisplay->Render(FALSE));
-    EXPECT_TRUE(pDisplay->Render(FALSE));
+    const int nRedraws = CUIManager::GetRedrawCount();
+    ASSERT_GE(nRedraws, 1);
+    for (int n = 0; n < nRedraws; n++) {
+        EXPECT_TRUE(pDisplay->Render(FALSE)) << n;
+    }
     EXPECT_FALSE(pDisplay->Render(FALSE));
 }
 
@@ -528,6 +533,24 @@ TEST_F(CUIControlTextDisplayTest, DegenerateData)
         EXPECT_STREQ(static_cast<const char*>(sText), "one two");
     }
 
+    // A display of no size: every line fits its unsigned width, no line is visible, and the page
+    // moves by whole lines without a page's worth to keep.
+    CUIControlTextDisplay* pEmpty = AddDisplay(pPanel, DisplayRecord(nId++, 0, 0, 0, 0));
+    EXPECT_EQ(pEmpty->m_nVisibleLines, 0);
+    AddLines(pEmpty, 3);
+    pEmpty->DisplayString(CString("Bob"), CString(std::string(300, 'w').c_str()), 0, 0, -1, FALSE);
+    EXPECT_EQ(pEmpty->GetLineCount(), 4);
+    pEmpty->ScrollUp(0xFFFFFFFFu);
+    pEmpty->ScrollDown(0xFFFFFFFFu);
+    pEmpty->ScrollDown(1);
+    for (int n = 0; n < 30; n++) {
+        pEmpty->ActivateToolTip(FALSE);
+    }
+    EXPECT_GE(pEmpty->m_nTopString, 0);
+    EXPECT_LE(pEmpty->m_nTopString, 4);
+    pEmpty->OnLButtonUp(0, 0);
+    RenderAlone(pEmpty);
+
     // Many items at a large limit: the count stays at the limit and the top at the end.
     CUIControlTextDisplay* pDisplay = AddDisplay(pPanel, DisplayRecord(nId++, 0, 0, 200, 60));
     pDisplay->m_nMaxStrings = 32767;
@@ -538,6 +561,33 @@ TEST_F(CUIControlTextDisplayTest, DegenerateData)
     EXPECT_EQ(pDisplay->GetLineCount(), 32767);
     EXPECT_EQ(pDisplay->m_nTopString, 32767 - 5 - 1);
     EXPECT_EQ(pDisplay->m_posTopString, pDisplay->GetItemAtLine(pDisplay->m_nTopString));
+}
+
+// At double size the display's size, the fonts and the base indent double; the panel's frame
+// draws the display where the record puts it, twice as far.
+TEST_F(CUIControlTextDisplayTest, DoubleSize)
+{
+    CUIPanel* pPanel = AddPanel(0);
+    m_pScreen->m_cUIManager.m_bDoubleSize = TRUE;
+    CUIControlTextDisplay* pDisplay = AddDisplay(pPanel, DisplayRecord(0, 10, 20, 200, 60));
+    EXPECT_EQ(pDisplay->m_nWidth, 400);
+    EXPECT_EQ(pDisplay->m_nLineHeight, 24);
+    EXPECT_EQ(pDisplay->m_nVisibleLines, 5);
+    pDisplay->DisplayString(CString("Bob"), CString("hi"), 0xFF00, 0xFF, -1, FALSE);
+    const std::vector<SLine> aLines = Lines(pDisplay);
+    ASSERT_EQ(aLines.size(), 1u);
+    EXPECT_EQ(aLines[0].nIndent, 6 + 60);
+
+    // Through the manager's frame: the panel hands the display its clip.
+    Fill(TEXT_MARKER);
+    m_pScreen->m_cUIManager.InvalidateRect(NULL);
+    m_pScreen->m_cUIManager.Render();
+    const RECT r = ChangedBox({ 0, 0, 640, 480 });
+    EXPECT_EQ(r.left, 20 + 6);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.right, 20 + 66 + 24);
+    EXPECT_EQ(r.bottom, 40 + 24);
+    m_pScreen->m_cUIManager.m_bDoubleSize = FALSE;
 }
 
 } // namespace

@@ -627,6 +627,27 @@ TEST_F(CUIManagerTest, TheViewportOverlapIsRepaintedEveryFrameWithTheControlsUnd
     EXPECT_EQ(m_bed.Pixel(115, 182), UiTestBed::SENTINEL);
 }
 
+// At double size a panel is placed and drawn at twice its record's place and size.
+TEST_F(CUIManagerTest, DoubleSizeDrawsThePanelAtTwiceItsPlace)
+{
+    Manager().UnInit();
+    m_bed.Load("UITEST", TRUE);
+    ASSERT_NE(Panel(2), nullptr);
+    EXPECT_EQ(Panel(2)->m_ptOrigin.x, 200);
+    EXPECT_EQ(Panel(2)->m_size.cy, 200);
+    Manager().InvalidateRect(NULL);
+    EXPECT_EQ(m_bed.FrameEquals(
+                  [] {
+                      CVidMosaic mos;
+                      mos.m_cResMosaic.SetResRef(CResRef("BG2"), FALSE, FALSE);
+                      mos.m_bDoubleSize = TRUE;
+                      mos.Render(0, 200, 200, RECT { 0, 0, 400, 200 }, RECT { 200, 200, 600, 400 }, 1, FALSE);
+                  },
+                  "double"),
+        "");
+    EXPECT_NE(m_bed.Pixel(590, 390), UiTestBed::SENTINEL);
+}
+
 // Disabled panels are drawn shaded while shading is on; enabling a panel with flag bit 0 turns
 // shading off, also when it was enabled already; hidden panels are not drawn; panels shown
 // inactive are drawn without shade and take no input.

@@ -22,9 +22,9 @@
 #include "CWarningRecorder.h"
 #include "CreateUIControl.h"
 #include "ErrLogCapture.h"
-#include "win32/MessageBox.h"
 #include "ForkDeathTests.h"
 #include "UIControlStandIns.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -319,7 +319,8 @@ TEST(CreateUIControlTablesTest, EveryKeyGivesTheTypedRow)
         for (const TypedPanel& panel : set.panels) {
             for (const TypedEntry& entry : panel.entries) {
                 for (const auto& r : entry.ids) {
-                    for (DWORD n : { r.first - 1, r.first, r.first + 1, r.second - 1, r.second, r.second + 1 }) {
+                    for (DWORD n :
+                        { r.first - 1, r.first, r.first + 1, r.second - 1, r.second, r.second + 1 }) {
                         if (n <= LAST_ID) {
                             ids.insert(n);
                         }
@@ -485,6 +486,31 @@ TEST(CreateUIControlTest, EveryClassOfTheTablesIsBuiltAsItself)
         sMissing += " " + s;
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " classes not built:" << sMissing;
+}
+
+TEST(CreateUIControlTest, NoClassReadsPastItsRecord)
+{
+    // Each class built from records that end at each kind's last field, and one byte before it:
+    // the record is the whole allocation, so a read past it is caught.
+    const DWORD sizes[] = { 0, CHU_CONTROL_COMMON_SIZE - 1, CHU_CONTROL_COMMON_SIZE, CHU_BUTTON_SIZE,
+        CHU_LABEL_SIZE, CHU_SCROLLBAR_SIZE, CHU_TEXTDISPLAY_SIZE, CHU_SLIDER_SIZE, CHU_EDIT_SIZE };
+    for (const auto& [sClass, key] : OneKeyPerClass(ReadTypedTables())) {
+        CFactoryPanel panel(key.sSet.c_str(), key.nPanel);
+        for (DWORD nSize : sizes) {
+            for (DWORD n : { nSize - 1, nSize }) {
+                if (n > CHU_EDIT_SIZE) {
+                    continue;
+                }
+                std::vector<BYTE> rec = ControlRecord(key.nId, 0, n);
+                rec.shrink_to_fit();
+                std::unique_ptr<CUIControlBase> p = panel.Build(rec);
+                if (n < CHU_BUTTON_SIZE) {
+                    // Shorter than the shortest kind: never a control.
+                    EXPECT_EQ(p, nullptr) << sClass << " from " << n << " bytes";
+                }
+            }
+        }
+    }
 }
 
 TEST(CreateUIControlTest, TheTypeByteIsNotConsulted)

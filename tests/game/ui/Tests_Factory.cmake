@@ -2,3 +2,4 @@
 target_sources(game_tests PRIVATE ui/CreateUIControlTest.cpp)
 set_source_files_properties(ui/CreateUIControlTest.cpp PROPERTIES
   COMPILE_DEFINITIONS "CONTROL_TABLES_FILE=\"${CMAKE_CURRENT_SOURCE_DIR}/ui/ControlTables.txt\"")
+target_sources(game_tests PRIVATE ui/CreateUIControlLoadTest.cpp)

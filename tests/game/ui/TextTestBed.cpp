@@ -87,6 +87,8 @@ CUIPanel* TextTestBed::AddPanel(LONG nId, WORD x, WORD y)
     info.y = y;
     info.nWidth = 640;
     info.nHeight = 480;
+    // Panels made here stand for a loaded layout.
+    m_pScreen->m_cUIManager.m_bLoaded = TRUE;
     CUIPanel* pPanel = new CUIPanel(&m_pScreen->m_cUIManager, &info);
     m_pScreen->m_cUIManager.AddPanel(pPanel);
     return pPanel;

@@ -4,27 +4,24 @@
 #include <cstring>
 #include <sstream>
 
-#include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 #include "CUIManager.h"
 #include "CVidMode.h"
-#include "CVidOmn.h"
 
 void UiControlsFixture::TearDown()
 {
+    // The panels go before the screen whose manager they name.
     m_aPanels.clear();
-    if (m_pEngine != nullptr && g_pTavrelTessel != nullptr) {
-        App().m_pActiveEngine = NULL;
-    }
-    m_pEngine.reset();
-    ScreensFixture::TearDown();
 }
 
-void UiControlsFixture::StartScreen()
+std::vector<std::string> UiControlsFixture::TakeSounds()
 {
-    Start();
-    m_pEngine = std::make_unique<CTavrelEngine>();
-    Activate(m_pEngine.get());
+    std::vector<std::string> aSounds;
+    for (const std::string& sCall : m_bed.Screen().CallsStartingWith("PlayGUISound ")) {
+        aSounds.push_back(sCall.substr(std::strlen("PlayGUISound ")));
+    }
+    m_bed.Screen().ClearCalls();
+    return aSounds;
 }
 
 CUIPanel* UiControlsFixture::MakePanel(WORD x, WORD y, WORD nWidth, WORD nHeight)
@@ -76,29 +73,17 @@ CHU_CONTROL_LABEL UiControlsFixture::LabelRecord(
     return record;
 }
 
-std::vector<WORD> UiControlsFixture::Snapshot()
+UiPicture UiControlsFixture::Snapshot()
 {
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    std::vector<WORD> aPixels;
-    if (!Mode()->LockSurface(CVIDOMN_SURFACE_BACK, &desc, NULL)) {
-        ADD_FAILURE() << "cannot lock the back surface";
-        return aPixels;
-    }
-    aPixels.reserve(size_t(desc.dwWidth) * desc.dwHeight);
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-        const WORD* pRow
-            = reinterpret_cast<const WORD*>(static_cast<BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch);
-        aPixels.insert(aPixels.end(), pRow, pRow + desc.dwWidth);
-    }
-    Mode()->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
+    const std::vector<BYTE> aBytes = m_bed.ReadBack();
+    UiPicture aPixels(aBytes.size() / 4);
+    std::memcpy(aPixels.data(), aBytes.data(), aPixels.size() * 4);
     return aPixels;
 }
 
-std::vector<WORD> UiControlsFixture::Draw(CUIControlBase* pControl, BOOL* pResult)
+UiPicture UiControlsFixture::Draw(CUIControlBase* pControl, BOOL* pResult)
 {
-    Fill(SENTINEL);
+    m_bed.Fill(UiTestBed::SENTINEL);
     pControl->m_rClip = UI_SCREEN;
     const BOOL bResult = pControl->Render(TRUE);
     if (pResult != nullptr) {
@@ -107,9 +92,9 @@ std::vector<WORD> UiControlsFixture::Draw(CUIControlBase* pControl, BOOL* pResul
     return Snapshot();
 }
 
-std::vector<WORD> UiControlsFixture::Compose(const std::function<void(CVidMode*)>& draw)
+UiPicture UiControlsFixture::Compose(const std::function<void(CVidMode*)>& draw)
 {
-    Fill(SENTINEL);
+    m_bed.Fill(UiTestBed::SENTINEL);
     CVidMode* pMode = Mode();
     EXPECT_TRUE(pMode->BKLock(UI_SCREEN));
     draw(pMode);
@@ -117,12 +102,12 @@ std::vector<WORD> UiControlsFixture::Compose(const std::function<void(CVidMode*)
     return Snapshot();
 }
 
-std::string UiControlsFixture::FirstDifference(const std::vector<WORD>& a, const std::vector<WORD>& b)
+std::string UiControlsFixture::FirstDifference(const UiPicture& a, const UiPicture& b)
 {
     if (a.size() != b.size()) {
         return "sizes differ";
     }
-    const size_t nWidth = CVidMode::SCREENWIDTH;
+    const size_t nWidth = static_cast<size_t>(m_bed.Width());
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] != b[i]) {
             std::ostringstream out;

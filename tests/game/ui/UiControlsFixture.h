@@ -1,8 +1,8 @@
-// UiControlsFixture: a started application with an active screen, for the tests of the buttons,
-// the slider and the label. Controls are built from parsed records on a panel the test owns (the
-// panel deletes them) and drawn alone with a clip of the whole screen; each drawing check composes
-// a reference on the same back surface with the same cells and text calls at the positions the
-// test works out, and compares the two pictures whole.
+// UiControlsFixture: the interface test bed (a recording screen on a 32-bit memory back surface)
+// for the tests of the buttons, the slider and the label. Controls are built from parsed records
+// on panels the test owns (the panel deletes them) and drawn alone with a clip of the whole
+// screen; each drawing check composes a reference on the same back surface with the same cells and
+// text calls at the positions the test works out, and compares the two pictures whole.
 #pragma once
 
 #include <functional>
@@ -12,24 +12,29 @@
 
 #include <gtest/gtest.h>
 
-#include "../shell/ScreensFixture.h"
-#include "CTavrelEngine.h"
 #include "CUIPanel.h"
 #include "UIControlInfo.h"
+#include "UiTestBed.h"
 
 class CUIControlBase;
 class CVidMode;
 
-class UiControlsFixture : public ScreensFixture {
-protected:
-    // The value the back surface is filled with before each picture ("nothing drawn").
-    static constexpr WORD SENTINEL = 0x1234;
+// A whole back surface, one 32-bit pixel an entry, rows tight.
+using UiPicture = std::vector<DWORD>;
 
+class UiControlsFixture : public ::testing::Test {
+protected:
     void TearDown() override;
 
-    // Starts the application with the resources written so far and activates a plain screen.
-    void StartScreen();
-    CUIManager& Manager() { return m_pEngine->m_cUIManager; }
+    // Before StartScreen: a loose resource file and a talk-table text.
+    void Override(const std::string& sFile, const std::vector<BYTE>& aBytes) { m_bed.Override(sFile, aBytes); }
+    void Text(DWORD nStrref, const std::string& sText) { m_bed.Text(nStrref, sText); }
+    // Starts the application with the resources written so far and the recording screen active.
+    void StartScreen() { m_bed.Start(); }
+    CUIManager& Manager() { return m_bed.Manager(); }
+    CVidMode* Mode() { return m_bed.Mode(); }
+    // The interface sounds played since the last call, by name.
+    std::vector<std::string> TakeSounds();
     // A panel at (x, y) of the given size, owned by the test.
     CUIPanel* MakePanel(WORD x, WORD y, WORD nWidth = 640, WORD nHeight = 480);
 
@@ -39,15 +44,15 @@ protected:
         WORD nFlags);
 
     // The back surface after the control's Render(TRUE) on a sentinel fill, and Render's result.
-    std::vector<WORD> Draw(CUIControlBase* pControl, BOOL* pResult = nullptr);
+    UiPicture Draw(CUIControlBase* pControl, BOOL* pResult = nullptr);
     // The back surface after draw(mode) inside a lock of the whole screen on a sentinel fill.
-    std::vector<WORD> Compose(const std::function<void(CVidMode*)>& draw);
+    UiPicture Compose(const std::function<void(CVidMode*)>& draw);
     // The whole back surface.
-    std::vector<WORD> Snapshot();
+    UiPicture Snapshot();
     // The first pixel where two pictures differ, as text ("" when equal).
-    static std::string FirstDifference(const std::vector<WORD>& a, const std::vector<WORD>& b);
+    std::string FirstDifference(const UiPicture& a, const UiPicture& b);
 
-    std::unique_ptr<CTavrelEngine> m_pEngine;
+    UiTestBed m_bed;
     std::vector<std::unique_ptr<CUIPanel>> m_aPanels;
 };
 

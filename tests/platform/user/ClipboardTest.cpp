@@ -107,7 +107,10 @@ TEST_F(ClipboardTest, TextGoesOutAsUtf8AndComesBackInTheCodePage)
         { 1252, "\xE9", "\xC3\xA9", "\xE9" },
         { 1252, "plain text", "plain text", "plain text" },
         // A byte the code page leaves undefined is dropped on the way out.
-        { 1252, "a\x81" "b", "ab", "ab" },
+        { 1252,
+            "a\x81"
+            "b",
+            "ab", "ab" },
         // A double-byte character (hiragana ka) goes out and back unchanged.
         { 932, "x\x82\xA9y", "x\xE3\x81\x8By", "x\x82\xA9y" },
         // A lead byte without its trail byte at the end does not convert.
@@ -134,9 +137,15 @@ TEST_F(ClipboardTest, CharactersTheCodePageLacksAreDroppedOnTheWayIn)
         const char* pszPasted;
     };
     const Case cases[] = {
-        { 1252, "a\xE3\x81\x8B" "b", "ab" }, // hiragana in a Western code page
+        { 1252,
+            "a\xE3\x81\x8B"
+            "b",
+            "ab" }, // hiragana in a Western code page
         { 1252, "\xE2\x82\xAC", "\x80" }, // the euro sign is in it
-        { 1252, "a\xFF" "b", "ab" }, // malformed UTF-8
+        { 1252,
+            "a\xFF"
+            "b",
+            "ab" }, // malformed UTF-8
         { 932, "\xE3\x81\x8B\xC3\xA9", "\x82\xA9" }, // e acute is not in the Japanese code page
     };
     for (const Case& c : cases) {

@@ -1,0 +1,120 @@
+// Hot areas act at the left press without capture and let presses fall through when inactive;
+// the spell-level buttons step within their books; a disabled journal note ignores the mouse.
+#include "CUIControlButtonHotArea.h"
+
+#include <gtest/gtest.h>
+
+#include "SharedControlsFixture.h"
+
+namespace {
+
+// A hot area that counts its action.
+class CCountingHotArea : public CUIControlButtonHotArea {
+public:
+    using CUIControlButtonHotArea::CUIControlButtonHotArea;
+    void OnLButtonPressed(int, int) override { m_nPresses++; }
+    int m_nPresses = 0;
+};
+
+// A plain button that counts its presses.
+class CCountingButton : public CUIControlButton {
+public:
+    CCountingButton(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pRecord)
+        : CUIControlButton(pPanel, pRecord, MOUSE_LBUTTON, 0)
+    {
+    }
+    BOOL OnLButtonDown(int x, int y) override
+    {
+        m_nPresses++;
+        return CUIControlButton::OnLButtonDown(x, y);
+    }
+    int m_nPresses = 0;
+};
+
+class CUIControlButtonHotAreaTest : public SharedControlsFixture {
+protected:
+    CUIManager& Manager() { return m_pActive->m_cUIManager; }
+};
+
+TEST_F(CUIControlButtonHotAreaTest, HotAreaActsAtThePressWithoutCapture)
+{
+    CUIPanel* pPanel = AddPanel(*m_pActive, 1);
+    CCountingButton* pBelow = AddButton<CCountingButton>(pPanel, 1, 10, 10, 100, 20);
+    CCountingHotArea* pHot = AddButton<CCountingHotArea>(pPanel, 64, 10, 10, 100, 20);
+
+    Manager().OnLButtonDown(20, 15);
+    EXPECT_EQ(pHot->m_nPresses, 1);
+    EXPECT_EQ(pBelow->m_nPresses, 0);
+    EXPECT_EQ(Manager().GetCapture(), nullptr);
+    EXPECT_FALSE(pHot->m_bPressed);
+    Manager().OnLButtonUp(20, 15);
+    EXPECT_EQ(pHot->m_nPresses, 1);
+    EXPECT_FALSE(pHot->OnRButtonDown(20, 15));
+    pHot->m_nRenderCount = 2;
+    EXPECT_FALSE(pHot->Render(TRUE));
+
+    // Inactive: the press falls to the control below.
+    pHot->SetActive(FALSE);
+    Manager().OnLButtonDown(20, 15);
+    EXPECT_EQ(pHot->m_nPresses, 1);
+    EXPECT_EQ(pBelow->m_nPresses, 1);
+    Manager().OnLButtonUp(20, 15);
+
+    // The screens' hot areas record their help-text action.
+    CStandInLog::Clear();
+    auto* pOptions = AddButton<CUIControlButtonOptionsHotArea>(pPanel, 35, 200, 10, 50, 20);
+    EXPECT_TRUE(pOptions->OnLButtonDown(5, 5));
+    EXPECT_EQ(Calls({ "CUIControlButtonOptionsHotArea::" }),
+        std::vector<std::string> { "CUIControlButtonOptionsHotArea::OnLButtonPressed 35" });
+}
+
+// A double click arrives as a click plus OnLButtonDoubleClick: two steps, each held to the book.
+TEST_F(CUIControlButtonHotAreaTest, SpellLevelButtonsStepWithinTheirBooks)
+{
+    CUIPanel* pPanel = AddPanel(*m_pActive, 2);
+    auto* pPriestNext = AddButton<CUIControlButtonPriestSpellLevelNext>(pPanel, 2, 0, 0, 10, 10);
+    auto* pPriestPrev = AddButton<CUIControlButtonPriestSpellLevelPrev>(pPanel, 1, 0, 0, 10, 10);
+    auto* pWizNext = AddButton<CUIControlButtonWizSpellLevelNext>(pPanel, 4, 0, 0, 10, 10);
+    auto* pWizPrev = AddButton<CUIControlButtonWizSpellLevelPrev>(pPanel, 3, 0, 0, 10, 10);
+    const struct {
+        CUIControlButton* pButton;
+        INT* pnLevel;
+        INT nStart, nEnd;
+    } cases[] = {
+        { pPriestNext, &m_pPriest->m_nCurrentSpellLevel, 5, 6 },
+        { pPriestNext, &m_pPriest->m_nCurrentSpellLevel, 2, 4 },
+        { pPriestPrev, &m_pPriest->m_nCurrentSpellLevel, 1, 0 },
+        { pWizNext, &m_pWizard->m_nCurrentSpellLevel, 6, 8 },
+        { pWizNext, &m_pWizard->m_nCurrentSpellLevel, 7, 8 },
+        { pWizPrev, &m_pWizard->m_nCurrentSpellLevel, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pButton->m_nID) + " from " + std::to_string(c.nStart));
+        *c.pnLevel = c.nStart;
+        c.pButton->OnLButtonClick(5, 5);
+        c.pButton->OnLButtonDoubleClick(5, 5);
+        EXPECT_EQ(*c.pnLevel, c.nEnd);
+    }
+}
+
+TEST_F(CUIControlButtonHotAreaTest, DisabledJournalNoteIgnoresTheMouse)
+{
+    CUIPanel* pPanel = AddPanel(*m_pActive, 9);
+    auto* pNote = AddButton<CUIControlButtonJournalNote>(pPanel, 1, 10, 10, 40, 20);
+    pNote->m_bEnabled = FALSE;
+    EXPECT_FALSE(pNote->OnLButtonDown(20, 15));
+    EXPECT_FALSE(pNote->OnLButtonDblClk(20, 15));
+    pNote->m_bPressed = TRUE;
+    pNote->OnLButtonUp(20, 15);
+    EXPECT_TRUE(pNote->m_bPressed);
+    EXPECT_TRUE(Calls({ "CUIControlButtonJournalNote::" }).empty());
+
+    pNote->m_bEnabled = TRUE;
+    pNote->m_bPressed = FALSE;
+    Manager().OnLButtonDown(20, 15);
+    Manager().OnLButtonUp(20, 15);
+    EXPECT_EQ(Calls({ "CUIControlButtonJournalNote::" }),
+        std::vector<std::string> { "CUIControlButtonJournalNote::OnLButtonClick 1" });
+}
+
+} // namespace

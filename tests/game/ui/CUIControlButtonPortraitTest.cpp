@@ -1,0 +1,123 @@
+// Party portraits: the member's tooltip, drag to swap through the manager's capture, clicks,
+// the right click's inventory, and the portrait drawing's arguments.
+#include "CUIControlButtonPortrait.h"
+
+#include <gtest/gtest.h>
+
+#include "CGameSprite.h"
+#include "SharedControlsFixture.h"
+
+namespace {
+
+class CUIControlButtonPortraitTest : public SharedControlsFixture {
+protected:
+    // Six world portraits, 40 x 50 each, side by side at y 10 on panel 1.
+    void MakePortraits(SHORT nParty)
+    {
+        m_pPanel = AddPanel(*m_pWorld, 1);
+        for (DWORD n = 0; n < 6; n++) {
+            m_apPortraits[n] = AddButton<CUIControlButtonWorldPortrait>(
+                m_pPanel, n, static_cast<WORD>(10 + 50 * n), 10, 40, 50);
+        }
+        m_pGame->m_nCharacters = nParty;
+        for (SHORT n = 0; n < nParty; n++) {
+            m_pGame->m_characterPortraits[n] = 100 + n;
+        }
+        CStandInLog::Clear();
+    }
+    static int X(int n) { return 30 + 50 * n; }
+
+    CUIManager& Manager() { return m_pWorld->m_cUIManager; }
+
+    CUIPanel* m_pPanel = nullptr;
+    CUIControlButtonWorldPortrait* m_apPortraits[6] = {};
+};
+
+// The tooltip takes a share while the member exists and the portrait is within the party.
+TEST_F(CUIControlButtonPortraitTest, TooltipShowsOnlyPortraitsOfThePartyWithRetriesWhileBusy)
+{
+    MakePortraits(4);
+    CGameSprite sprite;
+    const LONG id = m_pGame->GetObjectArray().Add(&sprite);
+    m_pGame->m_characterPortraits[1] = id;
+    m_pGame->m_characterPortraits[2] = -1;
+    m_pGame->m_characterPortraits[4] = id;
+    m_pGame->GetObjectArray().ScriptAnswers({ CGameObjectArray::SHARED, CGameObjectArray::DENIED });
+
+    for (DWORD n = 0; n < 6; n++) {
+        m_apPortraits[n]->DisplayToolTip();
+    }
+    const std::string sExpected = "CGameSprite::GetTooltip " + std::to_string(id) + " 1";
+    EXPECT_EQ(Calls({ "CGameSprite::GetTooltip" }), std::vector<std::string> { sExpected });
+    // Portrait 0 is retried through the two busy answers and then finds its id (100) stale;
+    // portraits 1 and 3 take one call each; 2 (no member), 4 and 5 (beyond the party) none.
+    EXPECT_EQ(m_pGame->GetObjectArray().m_nGetShareCalls, 3 + 1 + 1);
+    m_pGame->GetObjectArray().Remove(id);
+}
+
+// Press on 2 and release on 0 swaps them; release on its own area clicks; out and back shows the
+// dragging cursor, then the normal one, then clicks.
+TEST_F(CUIControlButtonPortraitTest, DragSwapsAndReleaseOnItselfClicks)
+{
+    MakePortraits(4);
+    Manager().OnLButtonDown(X(2), 30);
+    EXPECT_EQ(Manager().GetCapture(), m_apPortraits[2]);
+    Manager().OnMouseMove(X(0), 30);
+    EXPECT_TRUE(m_apPortraits[2]->m_bDragging);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 14);
+    m_apPortraits[0]->m_nRenderCount = 0;
+    Manager().OnLButtonUp(X(0), 30);
+    EXPECT_EQ(Calls({ "COmnGame::", "CAIGroup::" }),
+        (std::vector<std::string> { "COmnGame::SwapCharacters 2 0", "CAIGroup::SortMembers" }));
+    EXPECT_EQ(m_pGame->m_characterPortraits[0], 102);
+    EXPECT_EQ(m_pGame->m_characterPortraits[2], 100);
+    EXPECT_GT(m_apPortraits[0]->m_nRenderCount, 0);
+    EXPECT_FALSE(m_apPortraits[2]->m_bDragging);
+    EXPECT_FALSE(m_apPortraits[2]->m_bPressed);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+
+    CStandInLog::Clear();
+    Manager().OnLButtonDown(X(2), 30);
+    Manager().OnMouseMove(X(2) + 100, 30);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 14);
+    EXPECT_FALSE(m_apPortraits[2]->m_bPressed);
+    Manager().OnMouseMove(X(2), 30);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+    EXPECT_TRUE(m_apPortraits[2]->m_bPressed);
+    EXPECT_FALSE(m_apPortraits[2]->m_bDragging);
+    Manager().OnLButtonUp(X(2), 30);
+    EXPECT_EQ(
+        Calls({ "COmnGame::", "CAIGroup::" }), std::vector<std::string> { "COmnGame::OnPortraitLClick 2" });
+
+    // Released outside every portrait: nothing but the frame and the cursor.
+    CStandInLog::Clear();
+    Manager().OnLButtonDown(X(2), 30);
+    Manager().OnLButtonUp(X(2), 200);
+    EXPECT_TRUE(Calls({ "COmnGame::", "CAIGroup::" }).empty());
+}
+
+// Only portrait numbers below the party count are looked at.
+TEST_F(CUIControlButtonPortraitTest, ReleaseOverAPortraitBeyondThePartyDoesNothing)
+{
+    MakePortraits(5);
+    Manager().OnLButtonDown(X(1), 30);
+    Manager().OnLButtonUp(X(5), 30);
+    EXPECT_TRUE(Calls({ "COmnGame::", "CAIGroup::" }).empty());
+}
+
+// A right click opens the member's inventory; a double click centres on the member.
+TEST_F(CUIControlButtonPortraitTest, RightClickOpensTheInventoryAndDoubleClickCentres)
+{
+    MakePortraits(4);
+    m_pApp->m_pActiveEngine = m_pWorld.get();
+    Manager().OnRButtonDown(X(3), 30);
+    Manager().OnRButtonUp(X(3), 30);
+    EXPECT_EQ(m_pInventory->m_nSelectedCharacter, 3);
+    EXPECT_EQ(m_pApp->m_pActiveEngine, m_pInventory.get());
+    EXPECT_EQ(Calls({ "CScreenInventory::ShowPauseWarning" }).size(), 1u);
+
+    m_apPortraits[1]->OnLButtonDoubleClick(0, 0);
+    EXPECT_EQ(Calls({ "COmnGame::" }), std::vector<std::string> { "COmnGame::CenterOnPortrait 1" });
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// The console line: chat and Lua routing, the debug-dump mode, and the history kept in the ini
+// file.
+#include "CUIControlEditConsole.h"
+
+#include <gtest/gtest.h>
+
+#include "CGameArea.h"
+#include "CGameObject.h"
+#include "SharedControlsFixture.h"
+#include "win32/Ini.h"
+
+namespace {
+
+// The console with its Enter reachable.
+class CTestConsole : public CUIControlEditConsole {
+public:
+    using CUIControlEditConsole::CUIControlEditConsole;
+    void Enter(const CString& sLine)
+    {
+        m_sText = sLine;
+        OnEnter();
+    }
+};
+
+class CUIControlEditConsoleTest : public SharedControlsFixture {
+protected:
+    CTestConsole* MakeConsole()
+    {
+        if (m_pPanel == nullptr) {
+            m_pPanel = AddPanel(*m_pWorld, 6);
+        }
+        CHU_CONTROL_EDIT record {};
+        record.nId = 0;
+        record.nWidth = 300;
+        record.nHeight = 20;
+        record.nMaxLength = 1000;
+        CTestConsole* pConsole = new CTestConsole(m_pPanel, &record);
+        m_pPanel->AddControl(pConsole);
+        return pConsole;
+    }
+
+    void OpenTalkTable(const std::map<DWORD, std::string>& mapTexts)
+    {
+        m_shell.WriteFile("dialog.tlk", ShellFixture::TalkTable(mapTexts));
+        ASSERT_TRUE(m_pApp->m_cTlkTable.AddTlkFile(
+            (m_shell.Folder() / "dialog.tlk").c_str(), 0, g_nTlkVariantMale, TRUE));
+    }
+
+    void SetPlayer(const char* szName, BOOL bPresent)
+    {
+        m_pApp->cNetwork.m_aPlayerIds[0] = 5;
+        m_pApp->cNetwork.m_aPlayerNames[0] = szName;
+        m_pApp->cNetwork.m_abPlayerVisible[0] = bPresent;
+    }
+
+    void TearDown() override
+    {
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        m_pApp->cNetwork.m_aPlayerIds[0] = 0;
+        SharedControlsFixture::TearDown();
+    }
+
+    static std::string History(int n)
+    {
+        char szValue[512] = {};
+        std::string sKey = "String" + std::to_string(n);
+        GetPrivateProfileString(
+            "Lua Edit", sKey.c_str(), "<none>", szValue, sizeof(szValue), ".\\Tavrel.ini");
+        return szValue;
+    }
+
+    CUIPanel* m_pPanel = nullptr;
+};
+
+const std::string NOT_CONNECTED = "CScreenWorld::DisplayText |You are not connected to multiplayer.|-1|0";
+
+// Chat by prefix or by a present player's name, while a session is open; anything else is
+// echoed and run.
+TEST_F(CUIControlEditConsoleTest, LinesGoToChatOrToTheInterpreter)
+{
+    OpenTalkTable({ { 13711, "/" } });
+    CTestConsole* pConsole = MakeConsole();
+    const struct {
+        const char* szLine;
+        BOOL bSession;
+        BOOL bPresent;
+        std::vector<std::string> aExpected;
+    } cases[] = {
+        { "/hi", FALSE, TRUE, { NOT_CONNECTED } },
+        { "/hi", TRUE, TRUE, { "CTavrelMessage::SendChatMessage hi" } },
+        { "Bob:hello", TRUE, TRUE, { "CTavrelMessage::SendChatMessage Bob:hello" } },
+        { "Bob:hello", FALSE, TRUE, { NOT_CONNECTED } },
+        { "x:Foo()", TRUE, TRUE,
+            { "CScreenWorld::DisplayText |x:Foo()|-1|0", "CLUAConsole::DoString x:Foo()" } },
+        { "x:Foo()", FALSE, TRUE,
+            { "CScreenWorld::DisplayText |x:Foo()|-1|0", "CLUAConsole::DoString x:Foo()" } },
+        { "Bob:hello", FALSE, FALSE,
+            { "CScreenWorld::DisplayText |Bob:hello|-1|0", "CLUAConsole::DoString Bob:hello" } },
+        { "print(1)", TRUE, TRUE,
+            { "CScreenWorld::DisplayText |print(1)|-1|0", "CLUAConsole::DoString print(1)" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.szLine) + (c.bSession ? " session" : " alone") + (c.bPresent ? "" : " absent"));
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        SetPlayer("Bob", c.bPresent);
+        CStandInLog::Clear();
+        pConsole->Enter(c.szLine);
+        EXPECT_EQ(Calls({ "CScreenWorld::DisplayText", "CTavrelMessage::SendChatMessage", "CLUAConsole::" }),
+            c.aExpected);
+    }
+}
+
+// An empty chat prefix makes every line chat.
+TEST_F(CUIControlEditConsoleTest, EmptyPrefixMakesEveryLineChat)
+{
+    CTestConsole* pConsole = MakeConsole();
+    pConsole->Enter("print(1)");
+    EXPECT_EQ(Calls({ "CScreenWorld::DisplayText", "CTavrelMessage::SendChatMessage", "CLUAConsole::" }),
+        std::vector<std::string> { NOT_CONNECTED });
+}
+
+// The visible area's dump closes the console; a share the object table refuses keeps the mode.
+TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
+{
+    CGameArea area;
+    m_pGame->m_pVisibleArea = &area;
+    m_pWorld->m_bConsoleOpen = TRUE;
+    CTestConsole* pConsole = MakeConsole();
+    EXPECT_EQ(pConsole->m_bDebugDump, 0);
+    EXPECT_EQ(pConsole->m_nDebugObjectId, -1);
+
+    pConsole->m_bDebugDump = 1;
+    pConsole->Enter("area heading");
+    EXPECT_EQ(Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::CloseConsole", "CLUAConsole::" }),
+        (std::vector<std::string> { "CGameArea::DebugDump area heading|1", "CScreenWorld::CloseConsole" }));
+    EXPECT_EQ(pConsole->m_bDebugDump, 0);
+    EXPECT_FALSE(m_pWorld->m_bConsoleOpen);
+
+    CGameObject object;
+    const LONG id = m_pGame->GetObjectArray().Add(&object);
+    pConsole->m_bDebugDump = 1;
+    pConsole->m_nDebugObjectId = id;
+    m_pGame->GetObjectArray().ScriptAnswers({ CGameObjectArray::DENIED });
+    CStandInLog::Clear();
+    pConsole->Enter("object heading");
+    EXPECT_TRUE(
+        Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::CloseConsole", "CLUAConsole::" }).empty());
+    EXPECT_EQ(pConsole->m_bDebugDump, 1);
+    EXPECT_EQ(pConsole->m_nDebugObjectId, id);
+
+    pConsole->Enter("object heading");
+    EXPECT_EQ(Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::CloseConsole" }),
+        (std::vector<std::string> { "CGameObject::DebugDump " + std::to_string(id) + " object heading|1",
+            "CScreenWorld::CloseConsole" }));
+    EXPECT_EQ(pConsole->m_nDebugObjectId, -1);
+    m_pGame->GetObjectArray().Remove(id);
+    m_pGame->m_pVisibleArea = NULL;
+}
+
+// Eleven lines leave the ten newest, newest first; a repeated line is one entry and the file is
+// still written; a long entry reads back cut to 127 characters and is offered as the text.
+TEST_F(CUIControlEditConsoleTest, HistoryLivesInTheIniFile)
+{
+    CTestConsole* pConsole = MakeConsole();
+    EXPECT_EQ(pConsole->m_nHistoryCount, 10);
+    for (int n = 1; n <= 11; n++) {
+        pConsole->Enter(("line " + std::to_string(n)).c_str());
+    }
+    for (int n = 0; n < 10; n++) {
+        EXPECT_EQ(History(n), "line " + std::to_string(11 - n)) << n;
+    }
+
+    WritePrivateProfileString("Lua Edit", "String0", NULL, ".\\Tavrel.ini");
+    pConsole->Enter("line 11");
+    EXPECT_EQ(History(0), "line 11");
+    EXPECT_EQ(History(1), "line 10");
+
+    const std::string sLong(200, 'a');
+    WritePrivateProfileString("Lua Edit", "String0", sLong.c_str(), ".\\Tavrel.ini");
+    CTestConsole* pReborn = MakeConsole();
+    EXPECT_EQ(std::string(static_cast<const char*>(pReborn->m_aHistory[0])), std::string(127, 'a'));
+    EXPECT_EQ(std::string(static_cast<const char*>(pReborn->m_sText)), std::string(127, 'a'));
+    EXPECT_EQ(std::string(static_cast<const char*>(pReborn->m_aHistory[9])), "line 2");
+
+    // The whole line is written.
+    pReborn->Enter(sLong.c_str());
+    EXPECT_EQ(History(0), sLong);
+}
+
+} // namespace

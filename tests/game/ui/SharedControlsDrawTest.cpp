@@ -1,0 +1,86 @@
+// The shared controls that draw over the plain button: the portraits hand the game object their
+// place, size and flags; an action button whose background the bar does not draw draws its own
+// frame with its render pass given back, and the bar's icon over it.
+#include <gtest/gtest.h>
+
+#include "COmnGame.h"
+#include "CStandInLog.h"
+#include "CUIControlButtonPortrait.h"
+#include "CUIControlButtonWorld.h"
+#include "UiArt.h"
+#include "UiControlsFixture.h"
+
+namespace {
+
+class SharedControlsDrawTest : public UiControlsFixture {
+protected:
+    void SetUp() override
+    {
+        Override("BTN.BAM", UiArt::Button(40, 50).Bam());
+        StartScreen();
+        m_bed.Game().m_nCharacters = 4;
+    }
+
+    static std::vector<std::string> Calls(const char* szPrefix)
+    {
+        return CStandInLog::EntriesStartingWith(szPrefix);
+    }
+};
+
+TEST_F(SharedControlsDrawTest, PortraitsPassTheirPlaceSizeAndFlags)
+{
+    CUIPanel* pPanel = MakePanel(50, 60);
+    CHU_CONTROL_BUTTON record = ButtonRecord(1, 10, 20, 40, 50, "BTN");
+    auto* pWorld = new CUIControlButtonWorldPortrait(pPanel, &record);
+    pPanel->AddControl(pWorld);
+    record.nId = 4;
+    record.x = 60;
+    auto* pSelect = new CUIControlButtonPortraitSelect(pPanel, &record);
+    pPanel->AddControl(pSelect);
+
+    CStandInLog::Clear();
+    BOOL bDrawn = FALSE;
+    Draw(pWorld, &bDrawn);
+    EXPECT_TRUE(bDrawn);
+    pWorld->m_bPressed = TRUE;
+    pWorld->m_bDragging = TRUE;
+    Draw(pWorld, &bDrawn);
+    Draw(pSelect, &bDrawn);
+    EXPECT_TRUE(bDrawn);
+    EXPECT_EQ(Calls("COmnGame::RenderPortrait"),
+        (std::vector<std::string> { "COmnGame::RenderPortrait 1 60 80 40 50 0 0 1 0 0 640 480 0",
+            "COmnGame::RenderPortrait 1 60 80 40 50 1 1 1 0 0 640 480 0",
+            "COmnGame::RenderPortrait 4 110 80 40 50 0 0 0 0 0 640 480 0" }));
+
+    // Nothing owed and no force: no drawing at all.
+    CStandInLog::Clear();
+    pSelect->m_nRenderCount = 0;
+    EXPECT_FALSE(pSelect->Render(FALSE));
+    EXPECT_TRUE(Calls("COmnGame::RenderPortrait").empty());
+}
+
+TEST_F(SharedControlsDrawTest, ActionButtonDrawsItsOwnFrameWhenTheBarDrawsNoBackground)
+{
+    CUIPanel* pPanel = MakePanel(0, 0);
+    CHU_CONTROL_BUTTON record = ButtonRecord(2, 100, 200, 40, 50, "BTN");
+    auto* pAction = new CUIControlButtonWorldAction(pPanel, &record);
+    pPanel->AddControl(pAction);
+    m_bed.Game().m_cButtonArray.m_nRenderResult = FALSE;
+    pAction->m_rClip = UI_SCREEN;
+    pAction->m_nRenderCount = 1;
+
+    CStandInLog::Clear();
+    EXPECT_TRUE(pAction->Render(FALSE));
+    EXPECT_EQ(pAction->m_nRenderCount, 0);
+    EXPECT_EQ(Calls("COmnButtonArray::Render"),
+        (std::vector<std::string> {
+            "COmnButtonArray::RenderButton 100 200 0 2", "COmnButtonArray::RenderIcon 100 200 0 2" }));
+
+    // The frame drawn is the plain button's.
+    pAction->m_nRenderCount = 1;
+    const UiPicture drawn = Draw(pAction);
+    CUIControlButton plain(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0);
+    EXPECT_EQ(FirstDifference(drawn, Draw(&plain)), "");
+}
+
+} // namespace
