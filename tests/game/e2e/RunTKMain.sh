@@ -6,7 +6,10 @@
 #     headless RESOLUTION  start-up to the start screen, SIGTERM, the options written back
 #     one-instance         a second start while the first runs returns at once
 #     bad-start            a cut key file, missing talk tables, start-up input the game cannot use
-#     xvfb                 the window, its picture and the pointer on an X display, Alt+Enter
+#     xvfb                 the window, its picture and the pointer on an X display, the start
+#                          screen's buttons pressed and released, Alt+Enter
+#     xvfb-1280            the same window at Resolution 1280 (the interface at double size) on a
+#                          1600 x 1200 screen
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), and for xvfb XPROBE and STARTFRAME. Every run gets its own copy of
@@ -176,6 +179,42 @@ headless_env() {
   export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 }
 
+# The window's title.
+TITLE="Tavrelgard II - Embervale - Ashcrown"
+
+# The window shows the reference frame (shell_startframe) at RESOLUTION with the pointer at
+# (X, Y) and, when given, the campaign choice's button PRESSED shown pressed: the picture is read
+# until it is that frame, for at most 5 s (the game draws it within a few frames). With WIGGLE=1
+# the pointer is moved off (X, Y) and back before each read: a move sent before the window takes
+# pointer events is not seen by the game.
+expect_frame() {
+  local nResolution=$1 x=$2 y=$3 sWhat=$4 nPressed=${5:-}
+  "$STARTFRAME" "$WORK/set" 16 "$nResolution" "$x" "$y" "$WORK/expected.ppm" $nPressed \
+    || fail "$sWhat: the reference frame could not be composed"
+  for ((i = 0; i < 50; i++)); do
+    if [ "${WIGGLE:-0}" = 1 ]; then
+      "$XPROBE" --title "$TITLE" move $((x + 1)) "$y" move "$x" "$y" >/dev/null || fail "$sWhat: the move could not be sent"
+    fi
+    "$XPROBE" --title "$TITLE" grab "$WORK/shown.ppm" >/dev/null || fail "$sWhat: the window could not be read"
+    cmp -s "$WORK/expected.ppm" "$WORK/shown.ppm" && return 0
+    sleep 0.1
+  done
+  cp "$WORK/expected.ppm" "$WORK/expected-$sWhat.ppm"
+  cp "$WORK/shown.ppm" "$WORK/shown-$sWhat.ppm"
+  fail "$sWhat: the window's picture differs from the reference frame (see $WORK/shown-$sWhat.ppm and $WORK/expected-$sWhat.ppm)"
+}
+
+# The window keeps showing the reference frame: read ten more times (each read is a round trip
+# to the X server, so the game has drawn frames in between).
+expect_same_frames() {
+  local nResolution=$1 x=$2 y=$3 sWhat=$4
+  "$STARTFRAME" "$WORK/set" 16 "$nResolution" "$x" "$y" "$WORK/expected.ppm" || fail "$sWhat: no reference frame"
+  for ((i = 0; i < 10; i++)); do
+    "$XPROBE" --title "$TITLE" sync grab "$WORK/shown.ppm" >/dev/null || fail "$sWhat: the window could not be read"
+    cmp -s "$WORK/expected.ppm" "$WORK/shown.ppm" || fail "$sWhat: a pixel changed"
+  done
+}
+
 case "$CASE" in
 headless)
   nResolution=${2:-800}
@@ -262,34 +301,39 @@ bad-start)
 xvfb)
   : "${XPROBE:?}" "${STARTFRAME:?}"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-  sTitle="Tavrelgard II - Embervale - Ashcrown"
   new_run xvfb
   start
   wait_started
-  sGeometry=$("$XPROBE" --title "$sTitle" --wait 10 geometry move 400 300) || fail "the window was not found"
+  sGeometry=$("$XPROBE" --title "$TITLE" --wait 10 geometry move 400 300) || fail "the window was not found"
   echo "$sGeometry"
   echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
-  # The pointer is drawn at the next frame: the picture is read until it shows the frame composed
-  # for it, for at most 5 s.
   # The game draws at the ini's BitsPerPixel, 16 when the key is absent (as in the demo set), in a
-  # window too: the pointer's colour reaches the window through a 5-6-5 surface.
-  "$STARTFRAME" 16 400 300 "$WORK/expected.ppm" || fail "the reference frame could not be composed"
-  bSame=0
-  for ((i = 0; i < 50; i++)); do
-    "$XPROBE" --title "$sTitle" grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
-    if cmp -s "$WORK/expected.ppm" "$WORK/shown.ppm"; then
-      bSame=1
-      break
-    fi
-    sleep 0.1
-  done
-  [ "$bSame" -eq 1 ] || fail "the window's picture differs from the reference frame (see $WORK/shown.ppm and $WORK/expected.ppm)"
+  # window too: the picture reaches the window through a 5-6-5 surface. The main menu is shaded
+  # behind the campaign choice, the border panels frame it.
+  WIGGLE=1 expect_frame 800 400 300 normal
+  # The campaign choice's first button: pressed while the left button is held on it, at rest
+  # while the held pointer is away, pressed again when it comes back, at rest after the release.
+  "$XPROBE" --title "$TITLE" move 400 315 button 1 down >/dev/null || fail "the press could not be sent"
+  expect_frame 800 400 315 pressed 2
+  "$XPROBE" --title "$TITLE" move 400 465 >/dev/null || fail "the move could not be sent"
+  expect_frame 800 400 465 "held away"
+  "$XPROBE" --title "$TITLE" move 400 315 >/dev/null || fail "the move could not be sent"
+  expect_frame 800 400 315 "pressed again" 2
+  "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the release could not be sent"
+  expect_frame 800 400 315 released
+  # A press and a release on a button of the shaded main menu (its last one, below the choice)
+  # change nothing: once the pointer's frame is shown, the picture stays that frame.
+  "$XPROBE" --title "$TITLE" move 400 465 button 1 down >/dev/null || fail "the press could not be sent"
+  expect_frame 800 400 465 "pressed on the menu"
+  "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the release could not be sent"
+  expect_frame 800 400 465 "released on the menu"
+  expect_same_frames 800 400 465 "on the menu"
   # Alt+Enter: full screen, written into the ini at the quit.
-  "$XPROBE" --title "$sTitle" key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
-  read -r _ nW nH <<<"$("$XPROBE" --title "$sTitle" screen)"
+  "$XPROBE" --title "$TITLE" key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
+  read -r _ nW nH <<<"$("$XPROBE" --title "$TITLE" screen)"
   bFull=0
   for ((i = 0; i < 50; i++)); do
-    if "$XPROBE" --title "$sTitle" geometry | grep -q "^window 0 0 $nW $nH\$"; then
+    if "$XPROBE" --title "$TITLE" geometry | grep -q "^window 0 0 $nW $nH\$"; then
       bFull=1
       break
     fi
@@ -302,10 +346,31 @@ xvfb)
   rm -f "$RUN/Tavrel.log"
   start
   wait_started
-  sGeometry=$("$XPROBE" --title "$sTitle" --wait 10 geometry) || fail "the full-screen window was not found"
+  sGeometry=$("$XPROBE" --title "$TITLE" --wait 10 geometry) || fail "the full-screen window was not found"
   echo "$sGeometry" | grep -q "^window 0 0 $nW $nH\$" || fail "full screen: $sGeometry on a screen of $nW x $nH"
   stop_cleanly
-  echo "xvfb: the window showed the start frame, Alt+Enter went to full screen and the next start opened so"
+  echo "xvfb: the window showed the start frame, its buttons pressed and released, Alt+Enter went to full screen and the next start opened so"
+  ;;
+
+xvfb-1280)
+  : "${XPROBE:?}" "${STARTFRAME:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-1280
+  set_option "Resolution" 1280 "$RUN/Tavrel.ini"
+  start
+  wait_started
+  sGeometry=$("$XPROBE" --title "$TITLE" --wait 10 geometry move 640 480) || fail "the window was not found"
+  echo "$sGeometry"
+  echo "$sGeometry" | grep -q '^window 0 0 1280 960$' || fail "the window is not 1280 x 960 at (0, 0): $sGeometry"
+  # The interface at double size fills the screen: no border art.
+  WIGGLE=1 expect_frame 1280 640 480 normal
+  # The campaign choice's first button, at twice its place: (440, 480), 400 x 60.
+  "$XPROBE" --title "$TITLE" move 640 510 button 1 down >/dev/null || fail "the press could not be sent"
+  expect_frame 1280 640 510 pressed 2
+  "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the release could not be sent"
+  expect_frame 1280 640 510 released
+  stop_cleanly
+  echo "xvfb at 1280: the window showed the double-size start frame, its button pressed and released"
   ;;
 
 *)

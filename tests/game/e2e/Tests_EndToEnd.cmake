@@ -13,14 +13,19 @@ foreach(sCase one-instance bad-start)
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-${sCase}")
 endforeach()
 
-# The frame the window must show, composed from the references (VidRef) and the demo's pointer.
+# The start screen's frame the window must show, composed with the engine's own drawing from the
+# demo set, with the demo's pointer.
 add_executable(shell_startframe e2e/StartFrameRef.cpp)
-target_link_libraries(shell_startframe PRIVATE testsupport tkpack_builder)
+target_link_libraries(shell_startframe PRIVATE shellfixture testsupport tkpack_builder)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb)
   set_tests_properties(TKMain.e2e.xvfb PROPERTIES LABELS "game;e2e;xvfb"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+  # Resolution 1280 on a screen that holds its 1280 x 960 window: the interface at double size.
+  add_test(NAME TKMain.e2e.xvfb.1280 COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" ${lEndToEnd} xvfb-1280)
+  set_tests_properties(TKMain.e2e.xvfb.1280 PROPERTIES LABELS "game;e2e;xvfb"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-1280;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
 endif()
 
 # The demo data set as the game's first screens need it, built by tkpack into a folder of its own.
@@ -48,3 +53,13 @@ if(TAVREL_TSAN)
   set_tests_properties(TKMain.tsan PROPERTIES LABELS "game;e2e;tsan"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan;${TAVREL_TSAN_OPTIONS}")
 endif()
+
+# The demo set's start-screen layout loaded with the control factory, in a folder of its own.
+add_executable(shell_demostart_tests e2e/ShellDemoStartTest.cpp)
+target_link_libraries(shell_demostart_tests PRIVATE shellfixture tkgame tesselsupport testsupport testmain GTest::gtest)
+add_test(NAME TKMain.e2e.demoStart
+  COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack> -DTESTS=$<TARGET_FILE:shell_demostart_tests>
+    -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/e2e-demostart
+    -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
+set_tests_properties(TKMain.e2e.demoStart PROPERTIES LABELS "game;e2e;demo"
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
