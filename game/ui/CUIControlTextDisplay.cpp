@@ -18,6 +18,19 @@ SHORT CUIControlTextDisplay::STRING_BUFFER = 256;
 
 namespace {
 
+// Calls f on every line of the item whose first line is posBoss (its lines are consecutive).
+template <class F> void ForItemLines(CPtrList* pList, POSITION posBoss, F f)
+{
+    POSITION pos = posBoss;
+    while (pos != NULL) {
+        CTextDisplayLine* pLine = static_cast<CTextDisplayLine*>(pList->GetNext(pos));
+        if (pLine->m_posBoss != posBoss) {
+            break;
+        }
+        f(pLine);
+    }
+}
+
 // The suffix every non-empty item name gets, unless a screen sets its own.
 const char* const DEFAULT_NAME_SUFFIX = "- ";
 
@@ -74,7 +87,8 @@ private:
 
 } // namespace
 
-CUIControlTextDisplay::CUIControlTextDisplay(CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo, BOOL bOwnStrings)
+CUIControlTextDisplay::CUIControlTextDisplay(
+    CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo, BOOL bOwnStrings)
     : CUIControlBase(pPanel, pControlInfo, 1)
     , m_plstStrings(NULL)
     , m_posTopString(NULL)
@@ -212,7 +226,8 @@ BOOL CUIControlTextDisplay::FontTakesColors(BOOL bOwnColors)
     if (!bOwnColors) {
         return TRUE;
     }
-    return g_pTessel != NULL && g_pTessel->IsWindowsFont() && !g_pTessel->OverrideWindowsFont(m_vfName.GetResRef());
+    return g_pTessel != NULL && g_pTessel->IsWindowsFont()
+        && !g_pTessel->OverrideWindowsFont(m_vfName.GetResRef());
 }
 
 int CUIControlTextDisplay::GetLineCount() const
@@ -242,7 +257,8 @@ POSITION CUIControlTextDisplay::LineAt(int nIndex) const
 
 void CUIControlTextDisplay::RecountTop()
 {
-    m_nTopString = (m_plstStrings != NULL && m_posTopString != NULL) ? m_plstStrings->IndexOf(m_posTopString) : 0;
+    m_nTopString
+        = (m_plstStrings != NULL && m_posTopString != NULL) ? m_plstStrings->IndexOf(m_posTopString) : 0;
 }
 
 void CUIControlTextDisplay::Repaint()
@@ -300,8 +316,8 @@ int CUIControlTextDisplay::LayoutString(POSITION posAfter, const CString& sName,
     int nLines = 0;
     POSITION posPrev = posAfter;
     auto addLine = [&](const CString& sLine) {
-        CTextDisplayLine* pLine = new CTextDisplayLine(
-            nLines == 0 ? sItemName : CString(), sLine, rgbNameColor, rgbTextColor, nIndent, nLines, nItemData);
+        CTextDisplayLine* pLine = new CTextDisplayLine(nLines == 0 ? sItemName : CString(), sLine,
+            rgbNameColor, rgbTextColor, nIndent, nLines, nItemData);
         POSITION pos = m_plstStrings->InsertAfter(posPrev, pLine);
         if (nLines == 0) {
             posFirst = pos;
@@ -344,8 +360,8 @@ int CUIControlTextDisplay::LayoutString(POSITION posAfter, const CString& sName,
     return nLines;
 }
 
-POSITION CUIControlTextDisplay::DisplayString(const CString& sName, const CString& sText, COLORREF rgbNameColor,
-    COLORREF rgbTextColor, LONG nItemData, BOOL bScrollToItem)
+POSITION CUIControlTextDisplay::DisplayString(const CString& sName, const CString& sText,
+    COLORREF rgbNameColor, COLORREF rgbTextColor, LONG nItemData, BOOL bScrollToItem)
 {
     POSITION posFirst = NULL;
     {
@@ -356,8 +372,8 @@ POSITION CUIControlTextDisplay::DisplayString(const CString& sName, const CStrin
         }
         CSingleLock strings(&m_csStrings, TRUE);
         const int nOldLines = m_plstStrings->GetCount();
-        const int nMade = LayoutString(m_plstStrings->GetTailPosition(), sName, sText, rgbNameColor, rgbTextColor,
-            nItemData, posFirst);
+        const int nMade = LayoutString(
+            m_plstStrings->GetTailPosition(), sName, sText, rgbNameColor, rgbTextColor, nItemData, posFirst);
         const int nLines = m_plstStrings->GetCount();
         m_nScrollDown = 0;
         if (bScrollToItem || nOldLines == 0) {
@@ -483,8 +499,9 @@ void CUIControlTextDisplay::RemoveString(POSITION posBossItem)
                 pDisplay->RecountTop();
             } else if (bHead) {
                 // The oldest item went: every top after it moves up by its lines.
-                pDisplay->m_nTopString
-                    = aTopInItem[n] ? 0 : std::max(0, pDisplay->m_nTopString - static_cast<int>(aItem.size()));
+                pDisplay->m_nTopString = aTopInItem[n]
+                    ? 0
+                    : std::max(0, pDisplay->m_nTopString - static_cast<int>(aItem.size()));
             } else {
                 pDisplay->RecountTop();
             }
@@ -537,14 +554,8 @@ void CUIControlTextDisplay::SetItemData(POSITION posBossItem, LONG nItemData)
 {
     TESSEL_ASSERT_MSG(posBossItem != NULL && m_plstStrings != NULL, "FALSE");
     CRenderGuard render(GetRenderLock());
-    POSITION pos = posBossItem;
-    while (pos != NULL) {
-        CTextDisplayLine* pLine = static_cast<CTextDisplayLine*>(m_plstStrings->GetNext(pos));
-        if (pLine->m_posBoss != posBossItem) {
-            break;
-        }
-        pLine->m_nItemData = nItemData;
-    }
+    ForItemLines(
+        m_plstStrings, posBossItem, [&](CTextDisplayLine* pLine) { pLine->m_nItemData = nItemData; });
 }
 
 void CUIControlTextDisplay::SetItemNameColor(POSITION posBossItem, COLORREF rgbColor)
@@ -552,7 +563,8 @@ void CUIControlTextDisplay::SetItemNameColor(POSITION posBossItem, COLORREF rgbC
     TESSEL_ASSERT_MSG(posBossItem != NULL && m_plstStrings != NULL, "FALSE");
     if (!FontTakesColors(m_bNameOwnColors)) {
         // The record gave the font its bitmap's colours: it draws in no other.
-        g_logLine.Format("Text display %u: the name font keeps its own colours\n", static_cast<unsigned>(m_nID));
+        g_logLine.Format(
+            "Text display %u: the name font keeps its own colours\n", static_cast<unsigned>(m_nID));
         LogWrite(&g_logFile, &g_logLine);
         return;
     }
@@ -562,14 +574,8 @@ void CUIControlTextDisplay::SetItemNameColor(POSITION posBossItem, COLORREF rgbC
             m_rgbSavedNameColor = rgbColor;
             return;
         }
-        POSITION pos = posBossItem;
-        while (pos != NULL) {
-            CTextDisplayLine* pLine = static_cast<CTextDisplayLine*>(m_plstStrings->GetNext(pos));
-            if (pLine->m_posBoss != posBossItem) {
-                break;
-            }
-            pLine->m_rgbNameColor = rgbColor;
-        }
+        ForItemLines(
+            m_plstStrings, posBossItem, [&](CTextDisplayLine* pLine) { pLine->m_rgbNameColor = rgbColor; });
     }
     Repaint();
 }
@@ -578,7 +584,8 @@ void CUIControlTextDisplay::SetItemValue(POSITION posBossItem, COLORREF rgbColor
 {
     TESSEL_ASSERT_MSG(posBossItem != NULL && m_plstStrings != NULL, "FALSE");
     if (!FontTakesColors(m_bTextOwnColors)) {
-        g_logLine.Format("Text display %u: the text font keeps its own colours\n", static_cast<unsigned>(m_nID));
+        g_logLine.Format(
+            "Text display %u: the text font keeps its own colours\n", static_cast<unsigned>(m_nID));
         LogWrite(&g_logFile, &g_logLine);
         return;
     }
@@ -588,14 +595,8 @@ void CUIControlTextDisplay::SetItemValue(POSITION posBossItem, COLORREF rgbColor
             m_rgbSavedTextColor = rgbColor;
             return;
         }
-        POSITION pos = posBossItem;
-        while (pos != NULL) {
-            CTextDisplayLine* pLine = static_cast<CTextDisplayLine*>(m_plstStrings->GetNext(pos));
-            if (pLine->m_posBoss != posBossItem) {
-                break;
-            }
-            pLine->m_rgbTextColor = rgbColor;
-        }
+        ForItemLines(
+            m_plstStrings, posBossItem, [&](CTextDisplayLine* pLine) { pLine->m_rgbTextColor = rgbColor; });
     }
     Repaint();
 }
@@ -606,14 +607,7 @@ void CUIControlTextDisplay::SetItemText(POSITION posBossItem, const CString& sTe
     {
         CRenderGuard render(GetRenderLock());
         CSingleLock strings(&m_csStrings, TRUE);
-        POSITION pos = posBossItem;
-        while (pos != NULL) {
-            CTextDisplayLine* pLine = static_cast<CTextDisplayLine*>(m_plstStrings->GetNext(pos));
-            if (pLine->m_posBoss != posBossItem) {
-                break;
-            }
-            pLine->m_sText = sText;
-        }
+        ForItemLines(m_plstStrings, posBossItem, [&](CTextDisplayLine* pLine) { pLine->m_sText = sText; });
     }
     Repaint();
 }
@@ -624,14 +618,7 @@ void CUIControlTextDisplay::SetItemName(POSITION posBossItem, const CString& sNa
     {
         CRenderGuard render(GetRenderLock());
         CSingleLock strings(&m_csStrings, TRUE);
-        POSITION pos = posBossItem;
-        while (pos != NULL) {
-            CTextDisplayLine* pLine = static_cast<CTextDisplayLine*>(m_plstStrings->GetNext(pos));
-            if (pLine->m_posBoss != posBossItem) {
-                break;
-            }
-            pLine->m_sName = sName;
-        }
+        ForItemLines(m_plstStrings, posBossItem, [&](CTextDisplayLine* pLine) { pLine->m_sName = sName; });
     }
     Repaint();
 }
