@@ -651,8 +651,9 @@ TEST_F(CUIControlButtonConcurrentTest, RenderingWhileTheGameLoopChangesTheContro
     }
 
     std::atomic<bool> bDone { false };
+    std::atomic<int> nSteps { 0 };
     std::thread gameLoop([&]() {
-        for (int n = 0; n < 200; ++n) {
+        for (int n = 0; n < 200; ++n, ++nSteps) {
             pButton->OnLButtonDown(20, 20);
             pButton->OnMouseMove(300, 20);
             pButton->OnMouseMove(20, 20);
@@ -682,12 +683,18 @@ TEST_F(CUIControlButtonConcurrentTest, RenderingWhileTheGameLoopChangesTheContro
     });
     int nFrames = 0;
     while (!bDone || nFrames < 10) {
+        const int nStepsBefore = nSteps;
         Manager().m_csRender.Lock();
         for (CUIControlBase* pControl : aControls) {
             pControl->Render(TRUE);
         }
         Manager().m_csRender.Unlock();
         ++nFrames;
+        // The render lock is not fair: the next frame waits until the game loop has gone one step
+        // further, so that the two threads take turns instead of the frames shutting it out.
+        while (!bDone && nSteps == nStepsBefore) {
+            std::this_thread::yield();
+        }
     }
     gameLoop.join();
     EXPECT_EQ(pPress->m_nActions, 200);
