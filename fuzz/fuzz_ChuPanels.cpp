@@ -11,12 +11,16 @@
 // the program, and the manager is unloaded at the end.
 //
 // Seeds (when the first argument is a corpus folder): layouts of every record kind, a panel with
-// flag 2, a panel over the whole screen, entries past the control table and short records.
+// flag 2, a panel over the whole screen, entries past the control table and short records; the
+// demo's start-screen layout made from its recipe by the data-set builder (served as START with
+// its own art names); and the layouts the interface tests load (the world set's action bar and
+// message windows, a record ending inside its kind, panels with flags 1 and 2).
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -34,6 +38,8 @@
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
 #include "FuzzSurface.h"
+#include "CRecordRecipe.h"
+#include "CResUI.h"
 #include "TempDir.h"
 #include "UiArt.h"
 #include "UiFonts.h"
@@ -105,6 +111,12 @@ SWorld& World()
         WriteFile("override/UIANIM.BAM", UiArt::Animation().Bam());
         WriteFile("override/UIBACK.MOS", UiArt::Mos(640, 480, 0x203040).Bytes());
         WriteFile("override/UIPOP.MOS", UiArt::Mos(200, 100, 0x604020).Bytes());
+        // The art names of the demo's start-screen layout.
+        WriteFile("override/STBTN.BAM", UiArt::Button(200, 30).Bam());
+        WriteFile("override/STSCRL.BAM", UiArt::ScrollBar().Bam());
+        WriteFile("override/START.MOS", UiArt::Mos(640, 480, 0x302010).Bytes());
+        WriteFile("override/STPOPUP.MOS", UiArt::Mos(440, 320, 0x405060).Bytes());
+        WriteFile("override/NORMAL.BAM", UiFonts::Mono12().Bam());
         // Every set name has its file when the search directories are scanned; each input is
         // written into the file of the set it chooses.
         for (const char* szSet : SETS) {
@@ -267,6 +279,85 @@ void AddSeeds(const std::string& sCorpus)
     ChuBuilder chuPast = chuShort;
     chuPast.Patch16(chuShort.Layout().nPanelTable + 14, 40); // panel 0 claims 40 controls
     seed("past-the-table", chuPast, 13);
+
+    // The demo's start screen, from the same recipe the data-set builder packs.
+    std::vector<BYTE> aRecipe;
+    if (FILE* pFile = fopen(TAVREL_SOURCE_DIR "/data/demo/chu/START.json", "rb")) {
+        BYTE aBuffer[4096];
+        size_t n;
+        while ((n = fread(aBuffer, 1, sizeof(aBuffer), pFile)) > 0) {
+            aRecipe.insert(aRecipe.end(), aBuffer, aBuffer + n);
+        }
+        fclose(pFile);
+    }
+    std::vector<BYTE> aStart;
+    std::string sError;
+    if (!aRecipe.empty() && CRecordRecipe::Make(CResUI::RES_TYPE, aRecipe, aStart, sError)) {
+        aStart.push_back(0); // START
+        WriteFuzzSeed(sCorpus, "demo-start", aStart);
+    } else {
+        fprintf(stderr, "no start-screen seed: %s\n", aRecipe.empty() ? "recipe not found" : sError.c_str());
+    }
+
+    // The world set's action bar and message windows as the factory tests load them.
+    CHU_BUTTON_DESC button = Button();
+    CHU_LABEL_DESC label;
+    label.sFont = UiFonts::MONO12;
+    CHU_LABEL_DESC labelWithoutFont;
+    CHU_TEXTDISPLAY_DESC text;
+    text.sTextFont = UiFonts::MONO12;
+    text.sInitialsFont = UiFonts::MONO12;
+    text.nScrollBarId = 2;
+    CHU_TEXTDISPLAY_DESC textNoBam = text;
+    textNoBam.sTextFont = "NOFONT";
+    CHU_SCROLLBAR_DESC bar;
+    bar.sBam = "UISCRL";
+    bar.nFrameUpPressed = 1;
+    bar.nFrameDown = 2;
+    bar.nFrameDownPressed = 3;
+    bar.nFrameTrough = 4;
+    bar.nFrameKnob = 5;
+    bar.nTextDisplayId = 1;
+    ChuBuilder chuWorld;
+    chuWorld.Panel(3, 0, 420, 640, 60)
+        .Button(0, 0, 0, 40, 40, button)
+        .Button(60, 600, 0, 20, 20, button)
+        .Button(61, 620, 0, 20, 20, button, 1)
+        .Button(99, 50, 0, 40, 40, button)
+        .Label(0x10000001, 100, 0, 100, 20, label)
+        .Label(0x10000002, 100, 20, 100, 20, labelWithoutFont);
+    chuWorld.Panel(4, 0, 400, 640, 80).TextDisplay(3, 0, 0, 300, 60, textNoBam);
+    chuWorld.Panel(13, 0, 200, 640, 200)
+        .Button(0, 0, 0, 20, 20, button)
+        .ScrollBar(2, 620, 0, 12, 100, bar)
+        .TextDisplay(3, 0, 0, 300, 100, text)
+        .ScrollBar(4, 620, 100, 12, 100, bar);
+    chuWorld.Panel(50, 0, 0, 100, 100).Button(0, 0, 0, 40, 40, button);
+    chuWorld.Panel(14, 0, 200, 640, 200)
+        .TextDisplay(3, 0, 0, 300, 100, text)
+        .Raw(8, 620, 0, 12, 100, ChuBuilder::TYPE_SCROLLBAR,
+            std::vector<BYTE>(CHU_SCROLLBAR_SIZE - CHU_CONTROL_COMMON_SIZE - 1, 0));
+    seed("world-action-bar", chuWorld, 8); // GUIW08
+
+    // A button and a label with their text fields set, a record cut inside its kind; panels with
+    // flags 1 and 2 over one another.
+    CHU_BUTTON_DESC buttonText = Button();
+    buttonText.nTextFlags = 0x12;
+    buttonText.nAnchorX = 300;
+    buttonText.nAnchorY = 20;
+    CHU_LABEL_DESC labelText;
+    labelText.strText = 123;
+    labelText.sFont = "UIMONO12";
+    labelText.rgbText = 0x00FF00;
+    labelText.nFlags = 0x0011;
+    ChuBuilder chuRecords;
+    chuRecords.Panel(4, 10, 20, 200, 100, "UIBACK", 1)
+        .Button(7, 1, 2, 100, 40, buttonText, 1)
+        .Label(0x10000000, 5, 6, 60, 24, labelText)
+        .Raw(9, 0, 0, 10, 10, ChuBuilder::TYPE_BUTTON, { 'A', 'B' });
+    chuRecords.Panel(0, 10, 20, 100, 50).Panel(1, 0, 0, 50, 50, "", 2).Panel(2, 0, 0, 50, 50, "", 1);
+    chuRecords.Panel(5, 100, 100, 200, 100, "UIPOP").Panel(6, 400, 300, 100, 50, "UIPOP");
+    seed("records-and-flags", chuRecords, 14); // GUITEST
 }
 
 } // namespace

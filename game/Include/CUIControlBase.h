@@ -21,6 +21,14 @@ class CUIManager;
 class CUIPanel;
 class CTavrelEngine;
 
+class CVidFont;
+
+// A font's line height and base height as the controls measure them. The layout names the font:
+// a BAM without the frame the height is read from (frame 0 of sequence 1, of sequence 0 for the
+// base) measures 0 instead of stopping the program in the frame lookup. bDemanded as for CVidFont.
+SHORT UIFontHeight(CVidFont& font, BOOL bDemanded);
+SHORT UIFontBaseHeight(CVidFont& font, BOOL bDemanded);
+
 class CUIControlBase {
 public:
     // Asserts "controlInfo != NULL"; position and size from the record (doubled at double size);

@@ -6,6 +6,7 @@
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
+#include "CVidFont.h"
 #include "TsAssert.h"
 
 namespace {
@@ -202,4 +203,28 @@ RECT CUIControlBase::GetScreenRect() const
 {
     const POINT ptOrigin = m_pPanel != NULL ? m_pPanel->m_ptOrigin : POINT { 0, 0 };
     return RECT { ptOrigin.x + m_nX, ptOrigin.y + m_nY, ptOrigin.x + m_nX + m_nWidth, ptOrigin.y + m_nY + m_nHeight };
+}
+
+namespace {
+
+// Whether the font's height query may read frame 0 of nSequence: always for a system font (its
+// heights come from the font), else when the BAM holds that frame.
+BOOL FontHeightReadable(CVidFont& font, WORD nSequence, BOOL bDemanded)
+{
+    if (g_pTessel != NULL && g_pTessel->IsWindowsFont() && !g_pTessel->OverrideWindowsFont(font.GetResRef())) {
+        return TRUE;
+    }
+    return font.m_cResCell.GetRes() != NULL && font.GetSequenceLength(nSequence, bDemanded) > 0;
+}
+
+} // namespace
+
+SHORT UIFontHeight(CVidFont& font, BOOL bDemanded)
+{
+    return FontHeightReadable(font, 1, bDemanded) ? font.GetFontHeight(bDemanded) : 0;
+}
+
+SHORT UIFontBaseHeight(CVidFont& font, BOOL bDemanded)
+{
+    return FontHeightReadable(font, 0, bDemanded) ? font.GetBaseHeight(bDemanded) : 0;
 }

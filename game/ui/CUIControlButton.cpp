@@ -84,7 +84,7 @@ CUIControlButton::CUIControlButton(
     // As many lines as the inner height holds; a font taller than the inner height, and an inner
     // height of 0 or less, give one line. A font without height counts as 1 pixel.
     const int nMargin = GetTextMargin();
-    int nLineHeight = m_cVidFont.m_cResCell.GetRes() != NULL ? m_cVidFont.GetFontHeight(FALSE) : 0;
+    int nLineHeight = m_cVidFont.m_cResCell.GetRes() != NULL ? UIFontHeight(m_cVidFont, FALSE) : 0;
     if (nLineHeight <= 0) {
         nLineHeight = 1;
     }
@@ -393,11 +393,11 @@ BOOL CUIControlButton::Render(BOOL bForce)
                 m_cVidFont.SetTintColor(DBCSOn() ? DISABLED_TINT_DBCS : DISABLED_TINT);
                 dwTextFlags = TEXT_FLAG_DISABLED;
             }
-            int nLineHeight = m_cVidFont.GetFontHeight(TRUE);
+            int nLineHeight = UIFontHeight(m_cVidFont, TRUE);
             if (nLineHeight < 0) {
                 nLineHeight = 0;
             }
-            const int nBase = m_cVidFont.GetBaseHeight(TRUE);
+            const int nBase = UIFontBaseHeight(m_cVidFont, TRUE);
             const int n = m_nTextLines;
             const int m = GetTextMargin();
             int y;

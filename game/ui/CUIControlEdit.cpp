@@ -421,7 +421,7 @@ void CUIControlEdit::OpenImeWindow()
     if (!ime.m_bImeOpen || m_pPanel == NULL) {
         return;
     }
-    const SHORT nLineHeight = m_vfFont.m_cResCell.GetRes() != NULL ? m_vfFont.GetFontHeight(FALSE) : 0;
+    const SHORT nLineHeight = m_vfFont.m_cResCell.GetRes() != NULL ? UIFontHeight(m_vfFont, FALSE) : 0;
     const CRect rWindow = ime.CalculateWindowRect(CPoint(m_pPanel->m_ptOrigin.x, m_pPanel->m_ptOrigin.y),
         CSize(m_pPanel->m_size.cx, m_pPanel->m_size.cy), CPoint(m_nX, m_nY), CSize(m_nWidth, m_nHeight),
         nLineHeight);
@@ -804,8 +804,8 @@ BOOL CUIControlEdit::Render(BOOL bForce)
         return TRUE;
     }
     const RECT rLocalClip = { 0, 0, rLock.right - rLock.left, rLock.bottom - rLock.top };
-    const int nFontHeight = m_vfFont.GetFontHeight(FALSE);
-    const int nBaseHeight = m_vfFont.GetBaseHeight(FALSE);
+    const int nFontHeight = UIFontHeight(m_vfFont, FALSE);
+    const int nBaseHeight = UIFontBaseHeight(m_vfFont, FALSE);
     const LONG nTop = rText.top + (rText.bottom - rText.top) / 2 - nFontHeight / 2;
     const int nLength = m_sText.GetLength();
     const int nFirst = m_nFirstVisible < 0 ? 0 : (m_nFirstVisible > nLength ? nLength : m_nFirstVisible);

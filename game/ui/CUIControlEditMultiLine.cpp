@@ -165,7 +165,7 @@ int CUIControlEditMultiLine::LineHeight()
     if (m_vfFont.m_cResCell.GetRes() == NULL) {
         return 1;
     }
-    const int nHeight = m_vfFont.GetFontHeight(FALSE);
+    const int nHeight = UIFontHeight(m_vfFont, FALSE);
     return nHeight > 0 ? nHeight : 1;
 }
 
@@ -1062,7 +1062,7 @@ BOOL CUIControlEditMultiLine::Render(BOOL bForce)
 
     if (m_vfFont.m_cResCell.GetRes() != NULL) {
         const int nLineHeight = LineHeight();
-        const int nBase = m_vfFont.GetBaseHeight(FALSE);
+        const int nBase = UIFontBaseHeight(m_vfFont, FALSE);
         const int nLength = m_sText.GetLength();
         const char* p = m_sText;
         const BOOL bSelection = HasSelection();

@@ -36,7 +36,7 @@ CUIControlLabel::CUIControlLabel(CUIPanel* pPanel, const CHU_CONTROL_LABEL* pCon
 
     // As many lines as the height holds; a font taller than the label gives one line, and so do a
     // label of height 0 and a font without height.
-    int nHeight = m_vfFont.m_cResCell.GetRes() != NULL ? m_vfFont.GetFontHeight(FALSE) : 0;
+    int nHeight = m_vfFont.m_cResCell.GetRes() != NULL ? UIFontHeight(m_vfFont, FALSE) : 0;
     if (nHeight <= 0) {
         nHeight = 1;
     }
@@ -136,8 +136,8 @@ BOOL CUIControlLabel::Render(BOOL bForce)
     const RECT rClip = { 0, 0, rDraw.right - rDraw.left, rDraw.bottom - rDraw.top };
     CResCell* pFontRes = m_vfFont.m_cResCell.GetRes();
     if (pFontRes != NULL && pFontRes->Demand() != NULL && m_nTextLines > 0) {
-        const int nLineHeight = std::max<int>(0, m_vfFont.GetFontHeight(TRUE));
-        const int nBase = m_vfFont.GetBaseHeight(TRUE);
+        const int nLineHeight = std::max<int>(0, UIFontHeight(m_vfFont, TRUE));
+        const int nBase = UIFontBaseHeight(m_vfFont, TRUE);
         int nTop;
         if ((m_wFlags & FLAG_TOP) != 0) {
             nTop = y;

@@ -14,6 +14,27 @@
 
 namespace {
 
+// Whether the cell's BAM holds frame nFrame of sequence nSequence. Both numbers come from the
+// layout; one past the BAM's tables is the layout's fault, which the frame lookups would stop the
+// program for, so the scroll bar treats that frame as missing (no size, nothing drawn).
+BOOL HasFrame(CVidCell& cell, WORD nSequence, WORD nFrame)
+{
+    return cell.m_cResCell.GetRes() != NULL && nSequence < cell.GetNumberSequences(TRUE)
+        && nFrame < cell.GetSequenceLength(nSequence, TRUE);
+}
+
+BOOL FrameSize(CVidCell& cell, WORD nSequence, WORD nFrame, CSize& size)
+{
+    return HasFrame(cell, nSequence, nFrame)
+        && cell.GetFrameSize(static_cast<SHORT>(nSequence), static_cast<SHORT>(nFrame), size, TRUE);
+}
+
+BOOL FrameCenter(CVidCell& cell, WORD nSequence, WORD nFrame, CPoint& point)
+{
+    return HasFrame(cell, nSequence, nFrame)
+        && cell.GetFrameCenterPoint(static_cast<SHORT>(nSequence), static_cast<SHORT>(nFrame), point, TRUE);
+}
+
 BOOL RectsMeet(const RECT& a, const RECT& b, RECT& rMeet)
 {
     return IntersectRect(&rMeet, &a, &b);
@@ -149,8 +170,7 @@ CUIControlScrollBar::CUIControlScrollBar(CUIPanel* pPanel, const CHU_CONTROL_SCR
     // Frame sizes in screen pixels; 0 for a frame the BAM lacks.
     auto frameSize = [&](WORD nFrame) {
         CSize size(0, 0);
-        if (pRes == NULL
-            || !m_vcScrollBar.GetFrameSize(static_cast<SHORT>(m_nSequence), static_cast<SHORT>(nFrame), size, TRUE)) {
+        if (pRes == NULL || !FrameSize(m_vcScrollBar, m_nSequence, nFrame, size)) {
             size = CSize(0, 0);
         }
         return size;
@@ -481,8 +501,8 @@ BOOL CUIControlScrollBar::Render(BOOL bForce)
     // Arrow frame widths (screen pixels).
     auto frameWidth = [&](CUIControlScrollBarButton* pArrow) {
         CSize size(0, 0);
-        const SHORT nFrame = static_cast<SHORT>(pArrow->m_bPressed ? pArrow->m_nPressedFrame : pArrow->m_nNormalFrame);
-        m_vcScrollBar.GetFrameSize(static_cast<SHORT>(m_nSequence), nFrame, size, TRUE);
+        const WORD nFrame = static_cast<WORD>(pArrow->m_bPressed ? pArrow->m_nPressedFrame : pArrow->m_nNormalFrame);
+        FrameSize(m_vcScrollBar, m_nSequence, nFrame, size);
         return static_cast<int>(size.cx);
     };
 
@@ -499,9 +519,8 @@ BOOL CUIControlScrollBar::Render(BOOL bForce)
     {
         CSize size(0, 0);
         CPoint ptCenter(0, 0);
-        m_vcScrollBar.GetFrameSize(static_cast<SHORT>(m_nSequence), static_cast<SHORT>(m_nTroughFrame), size, TRUE);
-        m_vcScrollBar.GetFrameCenterPoint(
-            static_cast<SHORT>(m_nSequence), static_cast<SHORT>(m_nTroughFrame), ptCenter, TRUE);
+        FrameSize(m_vcScrollBar, m_nSequence, m_nTroughFrame, size);
+        FrameCenter(m_vcScrollBar, m_nSequence, m_nTroughFrame, ptCenter);
         m_vcScrollBar.SetFrame(static_cast<SHORT>(m_nTroughFrame));
         const int w = size.cx;
         const int h = size.cy;
@@ -527,10 +546,9 @@ BOOL CUIControlScrollBar::Render(BOOL bForce)
         }
     }
     // Knob.
-    if (m_nKnobHeight <= nTroughHeight) {
+    if (m_nKnobHeight <= nTroughHeight && HasFrame(m_vcScrollBar, m_nSequence, m_nKnobFrame)) {
         CPoint ptCenter(0, 0);
-        m_vcScrollBar.GetFrameCenterPoint(
-            static_cast<SHORT>(m_nSequence), static_cast<SHORT>(m_nKnobFrame), ptCenter, TRUE);
+        FrameCenter(m_vcScrollBar, m_nSequence, m_nKnobFrame, ptCenter);
         m_vcScrollBar.SetFrame(static_cast<SHORT>(m_nKnobFrame));
         const int nLeft = x0 + (m_nWidth >> 1) - (m_nKnobWidth >> 1);
         const int nTop = y0 + nUpHeight + m_nKnobPos;

@@ -34,9 +34,13 @@ template <class F> void ForItemLines(CPtrList* pList, POSITION posBoss, F f)
 // The suffix every non-empty item name gets, unless a screen sets its own.
 const char* const DEFAULT_NAME_SUFFIX = "- ";
 
+// A font draws when its BAM is there and holds the sequence its line height is measured from
+// (sequence 1, frame 0); a layout naming another BAM as the font gets no text rather than a stop in
+// the frame lookup.
 BOOL FontUsable(CVidFont& font)
 {
-    return font.m_cResCell.GetRes() != NULL;
+    return font.m_cResCell.GetRes() != NULL && font.GetNumberSequences(FALSE) > 1
+        && font.GetSequenceLength(1, FALSE) > 0;
 }
 
 // Demands a font's image for a while; nothing for a font without one.
@@ -209,7 +213,7 @@ int CUIControlTextDisplay::MeasureFontHeight(CVidFont& font)
     if (!FontUsable(font)) {
         return 0;
     }
-    const int nHeight = font.GetFontHeight(FALSE);
+    const int nHeight = UIFontHeight(font, FALSE);
     return nHeight > 0 ? nHeight : 0;
 }
 

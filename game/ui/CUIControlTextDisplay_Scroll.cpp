@@ -436,9 +436,9 @@ BOOL CUIControlTextDisplay::Render(BOOL bForce)
 
     COLORREF rgbName = fontName.m_rgbForeground;
     COLORREF rgbText = m_vfText.m_rgbForeground;
-    int nBaseline = std::max<int>(0, m_vfText.GetBaseHeight(TRUE));
+    int nBaseline = std::max<int>(0, UIFontBaseHeight(m_vfText, TRUE));
     if (bNameFont) {
-        nBaseline = std::max<int>(nBaseline, m_vfName.GetBaseHeight(TRUE));
+        nBaseline = std::max<int>(nBaseline, UIFontBaseHeight(m_vfName, TRUE));
     }
 
     const RECT rScreen = GetScreenRect();

@@ -11,6 +11,7 @@
 #include "CUIManager.h"
 #include "CVidFont.h"
 #include "CVidMode.h"
+#include "UiArt.h"
 #include "UiControlsFixture.h"
 #include "UiFonts.h"
 
@@ -218,6 +219,7 @@ TEST_F(CUIControlLabelTest, DoubleSizeDoublesThePlaceAndTheFont)
 TEST_F(CUIControlLabelTest, DegenerateFontsAndSizesDrawWithoutFault)
 {
     Override("ZEROFONT.BAM", UiFonts::Mono(0, 0).Bam());
+    Override("ONESEQ.BAM", UiArt::Icon().Bam());
     StartScreen();
     CUIPanel* pPanel = MakePanel(0, 0);
     struct SCase {
@@ -229,6 +231,7 @@ TEST_F(CUIControlLabelTest, DegenerateFontsAndSizesDrawWithoutFault)
     const SCase aCases[] = {
         { "line height 0 counts as 1", "ZEROFONT", 100, 20, 20 },
         { "a font that names no image", "NOFONT", 100, 20, 20 },
+        { "other art as the font (no sequence 1) measures 0", "ONESEQ", 100, 20, 20 },
         { "width 0", UiFonts::MONO12, 0, 20, 1 },
         { "both 0", UiFonts::MONO12, 0, 0, 1 },
     };

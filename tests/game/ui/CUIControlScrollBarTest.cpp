@@ -71,6 +71,46 @@ TEST_F(CUIControlScrollBarTest, KnobPlacement)
     }
 }
 
+// A layout may name a sequence or frames its BAM lacks: such a frame counts as missing (no size,
+// nothing drawn) and the bar still builds, places its knob, takes presses and draws.
+TEST_F(CUIControlScrollBarTest, FramesTheBamLacks)
+{
+    const struct {
+        const char* szCase;
+        WORD nSequence;
+        WORD nUp;
+        WORD nTrough;
+        WORD nKnob;
+        int nTroughHeight; // the bar is 100 high; the arrows' frames are 10 high
+        int nKnobHeight;
+    } cases[] = {
+        { "up arrow past the frames", 0, 40, 4, 5, 90, 10 },
+        { "trough past the frames", 0, 0, 7680, 5, 80, 10 },
+        { "knob past the frames", 0, 0, 4, 0x1E00, 80, 0 },
+        { "sequence past the BAM", 3, 0, 4, 5, 100, 0 },
+    };
+    CUIPanel* pPanel = AddPanel(0);
+    DWORD nId = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        CHU_CONTROL_SCROLLBAR record = ScrollBarRecord(nId++, 100, 0, 12, 100, 0xFFFFFFFFu);
+        record.nSequence = c.nSequence;
+        record.nFrameUp = c.nUp;
+        record.nFrameUpPressed = c.nUp;
+        record.nFrameTrough = c.nTrough;
+        record.nFrameKnob = c.nKnob;
+        CUIControlScrollBar* pBar = AddScrollBar(pPanel, record);
+        EXPECT_EQ(pBar->m_nTroughHeight, c.nTroughHeight);
+        EXPECT_EQ(pBar->m_nKnobHeight, c.nKnobHeight);
+        pBar->AdjustScrollBar(20, 50, 10);
+        EXPECT_GE(pBar->m_nKnobPos, 0);
+        EXPECT_LE(pBar->m_nKnobPos, pBar->m_nKnobRange);
+        pBar->OnLButtonDown(105, 50);
+        pBar->OnLButtonUp(105, 50);
+        EXPECT_TRUE(RenderAlone(pBar));
+    }
+}
+
 // Up arrow at the top, the trough's tiles centred below it, the down arrow at the bottom, the knob
 // over the trough; a trough shorter than the knob draws no knob.
 TEST_F(CUIControlScrollBarTest, DrawsArrowsTroughAndKnob)

@@ -509,6 +509,8 @@ TEST_F(CUIControlTextDisplayTest, DegenerateData)
         { "no name font", "UIMONO12", "", 12, 5 },
         { "a name font that names nothing", "UIMONO12", "NOSUCH", 12, 5 },
         { "no text font", "", "", 1, 60 },
+        { "fonts that are other art (one sequence)", "UISCRL", "UISCRL", 1, 60 },
+        { "a name font that is other art", "UIMONO12", "UISCRL", 12, 5 },
     };
     DWORD nId = 0;
     for (const auto& c : cases) {
