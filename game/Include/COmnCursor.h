@@ -10,7 +10,8 @@
 // the tooltip scroll; 102 an item icon.
 //
 // TEMPORARY stand-in (replaced by issue 22): picture cursors 0-46 and the scroll arrows are real;
-// the tooltip scroll (101), item pointers (102) and grey are only recorded in CStandInLog, as are
+// the tooltip scroll (101: its number and the game's cursor state, not its picture), item pointers
+// (102) and grey are only recorded in CStandInLog, as are
 // LoadCursors ("COmnCursor::LoadCursors <BAMs found>") and every SetCursor call
 // ("COmnCursor::SetCursor <cursor> <force> <number>").
 //
@@ -45,9 +46,12 @@ public:
     void ApplyToVidMode(CVidMode* pVidMode);
     // Greys the pointer or not (recorded).
     void SetGreyScale(BOOL bGrey);
-    // The tooltip of a control (recorded; the game's cursor state becomes 101).
+    // The tooltip of a control: recorded ("COmnCursor::SetToolTip <strref> <owner id or -> <key1>
+    // <key2> <text>"); with a strref other than -1 the cursor number and the game's cursor state
+    // become 101 and the owner is kept for KillToolTip.
     void SetToolTip(STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix);
-    // A tooltip with free text (recorded; the game's cursor state becomes 101).
+    // A tooltip with free text (recorded; with a strref or a text the cursor number and the game's
+    // cursor state become 101 and the owner is kept).
     void ShowToolTipText(STRREF* pStrRef, CUIControlBase* pOwner, CString* pText);
     // An item icon on the pointer (recorded); returns the previous cursor number.
     INT SetItemPointer(const CResRef& cIcon, BYTE bAnimate, INT nNumber);
@@ -72,4 +76,6 @@ private:
     WORD ArrowSequence() const;
     // The pointer must be drawn again.
     static void ResetPointerRedraw();
+    // The tooltip state: the owner kept, cursor number and game cursor state 101.
+    void EnterToolTipState(CUIControlBase* pOwner);
 };

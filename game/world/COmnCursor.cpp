@@ -197,13 +197,26 @@ void COmnCursor::SetGreyScale(BOOL bGrey)
 void COmnCursor::SetToolTip(
     STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix)
 {
-    CStandInLog::Add("COmnCursor::SetToolTip %u %d %d %s",
-        static_cast<unsigned>(pStrRef != NULL ? *pStrRef : 0xFFFFFFFFu), static_cast<int>(nKey1),
-        static_cast<int>(nKey2), static_cast<const char*>(sPrefix));
+    // The owner is recorded by its control id ("-" for none).
+    CString sOwner("-");
+    if (pOwner != NULL) {
+        sOwner.Format("%u", static_cast<unsigned>(pOwner->m_nID));
+    }
+    CStandInLog::Add("COmnCursor::SetToolTip %u %s %d %d %s",
+        static_cast<unsigned>(pStrRef != NULL ? *pStrRef : 0xFFFFFFFFu), static_cast<const char*>(sOwner),
+        static_cast<int>(nKey1), static_cast<int>(nKey2), static_cast<const char*>(sPrefix));
     if (pStrRef == NULL || *pStrRef == static_cast<STRREF>(-1)) {
         return;
     }
+    EnterToolTipState(pOwner);
+}
+
+void COmnCursor::EnterToolTipState(CUIControlBase* pOwner)
+{
+    // The owner stays until KillToolTip or another cursor; the tooltip scroll's picture comes with
+    // the real cursor, so only the number changes here.
     m_pToolTipOwner = pOwner;
+    m_nCurrentCursor = 101;
     if (g_pTavrelTessel != NULL && g_pTavrelTessel->GetObjectGame() != NULL) {
         g_pTavrelTessel->GetObjectGame()->m_nIconIndex = 101;
     }
@@ -218,10 +231,7 @@ void COmnCursor::ShowToolTipText(STRREF* pStrRef, CUIControlBase* pOwner, CStrin
     if (bNoStrRef && (pText == NULL || pText->IsEmpty())) {
         return;
     }
-    m_pToolTipOwner = pOwner;
-    if (g_pTavrelTessel != NULL && g_pTavrelTessel->GetObjectGame() != NULL) {
-        g_pTavrelTessel->GetObjectGame()->m_nIconIndex = 101;
-    }
+    EnterToolTipState(pOwner);
 }
 
 INT COmnCursor::SetItemPointer(const CResRef& cIcon, BYTE bAnimate, INT nNumber)

@@ -14,6 +14,7 @@
 #include "COmnGame.h"
 #include "CResRef.h"
 #include "CStandInLog.h"
+#include "CUIControlButton.h"
 #include "CTavrelTessel.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
@@ -499,6 +500,109 @@ TEST_F(CUIManagerTest, TooltipsFollowTheDelay)
     Manager().ForceToolTip();
     m_bed.Tick(12);
     EXPECT_EQ(shown(), 0);
+}
+
+// The cursor keeps the tooltip it shows: the record names the strref, the owner's id, the keys
+// and the text; the cursor number and the game's cursor state go to 101 and the owner is kept
+// until a move kills the tooltip. A strref of -1 is recorded and changes nothing.
+TEST_F(CUIManagerTest, TheCursorKeepsTheTooltipItShows)
+{
+    m_bed.SetToolTipDelay(10);
+    struct Case {
+        STRREF strref;
+        SHORT nKey1;
+        SHORT nKey2;
+        const char* szText;
+        const char* szRecord;
+        BOOL bShown;
+    };
+    const Case cases[] = {
+        { 123, 5, 6, "extra", "COmnCursor::SetToolTip 123 10 5 6 extra", TRUE },
+        { 77, -1, -1, "", "COmnCursor::SetToolTip 77 10 -1 -1 ", TRUE },
+        { static_cast<STRREF>(-1), -1, -1, "", "COmnCursor::SetToolTip 4294967295 10 -1 -1 ", FALSE },
+    };
+    UiProbeControl* pA = Probe(2, 10, 10, 10, 40, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szRecord);
+        pA->SetToolTipStrRef(c.strref);
+        pA->SetToolTip(static_cast<WORD>(c.nKey1), static_cast<WORD>(c.nKey2), CString(c.szText));
+        m_bed.Game().m_nIconIndex = 4;
+        m_bed.Cursor().m_nCurrentCursor = 0;
+        m_bed.Move(0, 0);
+        m_bed.Move(120, 115);
+        CStandInLog::Clear();
+        m_log.clear();
+        m_bed.Tick(11);
+        const std::vector<std::string> aEntries = CStandInLog::Entries();
+        ASSERT_FALSE(aEntries.empty());
+        EXPECT_EQ(aEntries.back(), c.szRecord);
+        EXPECT_EQ(m_bed.Cursor().m_nCurrentCursor, c.bShown ? 101 : 0);
+        EXPECT_EQ(m_bed.Game().m_nIconIndex, c.bShown ? 101 : 4);
+        EXPECT_EQ(m_bed.Cursor().m_pToolTipOwner, c.bShown ? pA : nullptr);
+        // A move kills the tooltip: the owner hears of it once and is forgotten.
+        m_log.clear();
+        m_bed.Move(121, 115);
+        EXPECT_EQ(m_log, c.bShown ? std::vector<std::string> { "10 ResetToolTip" } : std::vector<std::string> {});
+        EXPECT_EQ(m_bed.Cursor().m_pToolTipOwner, nullptr);
+        EXPECT_EQ(m_bed.Game().m_nIconIndex, 4);
+    }
+}
+
+// A real button pressed under the mouse never shows its tooltip while the mouse stays on it, held
+// or released; once the mouse is over another control, that control's tooltip comes on tick 11.
+TEST_F(CUIManagerTest, APressedButtonNeverShowsItsTooltipWhileTheMouseStaysOnIt)
+{
+    m_bed.SetToolTipDelay(10);
+    CHU_CONTROL_BUTTON record {};
+    record.nId = 10;
+    record.x = 10;
+    record.y = 10;
+    record.nWidth = 40;
+    record.nHeight = 20;
+    record.refBam = CResRef("NOBTN");
+    record.nFramePressed = 1;
+    record.nFrameDisabled = 3;
+    auto* pButton = new CUIControlButton(Panel(2), &record, CUIControlButton::MOUSE_LBUTTON, 0);
+    Panel(2)->AddControl(pButton);
+    pButton->SetToolTipStrRef(123);
+    Probe(2, 11, 60, 10, 40, 20)->SetToolTipStrRef(456);
+    auto shown = [] {
+        std::vector<std::string> aShown;
+        for (const std::string& s : CStandInLog::Entries()) {
+            if (s.rfind("COmnCursor::SetToolTip", 0) == 0) {
+                aShown.push_back(s);
+            }
+        }
+        return aShown;
+    };
+
+    m_bed.Move(120, 115);
+    m_bed.Tick(3);
+    m_bed.Press(120, 115);
+    EXPECT_TRUE(pButton->m_bPressed);
+    m_bed.Tick(30);
+    EXPECT_TRUE(shown().empty());
+    m_bed.Release(120, 115);
+    m_bed.Tick(30);
+    m_bed.Move(125, 118);
+    m_bed.Tick(30);
+    EXPECT_TRUE(shown().empty());
+
+    m_bed.Move(170, 115);
+    m_bed.Tick(10);
+    EXPECT_TRUE(shown().empty());
+    m_bed.Tick(1);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].rfind("COmnCursor::SetToolTip 456 11 ", 0), 0u) << shown()[0];
+
+    // Back on the button, which is no longer blocked: its own tooltip on tick 11.
+    m_bed.Move(120, 115);
+    CStandInLog::Clear();
+    m_bed.Tick(10);
+    EXPECT_TRUE(shown().empty());
+    m_bed.Tick(1);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].rfind("COmnCursor::SetToolTip 123 10 ", 0), 0u) << shown()[0];
 }
 
 // With tooltips off only controls with the per-tick flag are called, every tick, with whether the

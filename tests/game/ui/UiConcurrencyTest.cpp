@@ -1,7 +1,8 @@
 // The interface under two threads: the test thread draws frames in a loop, as the main thread
 // does, while a second thread plays the game-loop thread: input, tooltip ticks, repaint requests,
 // viewport changes, panels enabled and disabled, panels added, moved and reloaded, controls added
-// and removed. Run under the thread checker (label tsan), any unlocked access the two share is a
+// and removed; and, over a layout the control factory builds, typing and pasting into the edit
+// fields, new lines in the text display, label and button texts, scroll-bar clicks and drags. Run under the thread checker (label tsan), any unlocked access the two share is a
 // report; in the ordinary run it checks that nothing crashes and the frames go on.
 #include "CUIManager.h"
 
@@ -12,11 +13,19 @@
 #include <vector>
 
 #include "COmnGame.h"
+#include "CUIControlButton.h"
+#include "CUIControlEdit.h"
+#include "CUIControlEditMultiLine.h"
+#include "CUIControlLabel.h"
+#include "CUIControlScrollBar.h"
+#include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "ChuBuilder.h"
 #include "UiArt.h"
+#include "UiFonts.h"
 #include "UiProbeControl.h"
 #include "UiTestBed.h"
+#include "win32/TestHooks.h"
 
 namespace {
 
@@ -121,6 +130,225 @@ TEST_F(UiConcurrencyTest, FramesDrawWhileTheGameLoopThreadChangesPanelsAndContro
     manager.Render();
     EXPECT_TRUE(manager.m_bLoaded);
     EXPECT_GT(nFrames.load(), 0);
+}
+
+
+// The real controls of a layout the factory knows: the character-creation screen's name panel (a
+// button, a text display with its scroll bar, a single-line edit, a label) and its biography panel
+// (a button, the multi-line note with its simple scroll bar).
+class UiConcurrencyControlsTest : public testing::Test {
+protected:
+    static constexpr DWORD NAME_PANEL = 21;
+    static constexpr DWORD NOTE_PANEL = 23;
+    static constexpr DWORD LABEL_ID = 0x10000001;
+    static constexpr int NOTE_TOP = 240;
+
+    void SetUp() override
+    {
+        CHU_BUTTON_DESC button;
+        button.sBam = "UIBTN";
+        button.nFramePressed = 1;
+        button.nFrameDisabled = 3;
+        CHU_TEXTDISPLAY_DESC text;
+        text.sTextFont = UiFonts::MONO12;
+        text.sInitialsFont = UiFonts::MONO12;
+        text.rgbText = 0xC0C0C0;
+        text.nScrollBarId = 5;
+        CHU_SCROLLBAR_DESC bar;
+        bar.sBam = "UISCRL";
+        bar.nFrameUpPressed = 1;
+        bar.nFrameDown = 2;
+        bar.nFrameDownPressed = 3;
+        bar.nFrameTrough = 4;
+        bar.nFrameKnob = 5;
+        bar.nTextDisplayId = 4;
+        CHU_SCROLLBAR_DESC noteBar = bar;
+        noteBar.nTextDisplayId = 3;
+        CHU_EDIT_DESC edit;
+        edit.sMosaic[0] = "EDBACK";
+        edit.sMosaic[1] = "EDFOCUS";
+        edit.sMosaic[2] = "EDUNFOC";
+        edit.sCursor = "UICURS";
+        edit.nTextX = 3;
+        edit.nTextY = 3;
+        edit.sFont = UiFonts::MONO12;
+        edit.nMaxLength = 20;
+        CHU_EDIT_DESC note = edit;
+        note.sMosaic[0] = note.sMosaic[1] = note.sMosaic[2] = "";
+        note.nMaxLength = 0;
+        note.nSecondX = 5; // with nSecondY: the linked scroll bar's id
+        note.nSecondY = 0;
+        CHU_LABEL_DESC label;
+        label.sFont = UiFonts::MONO12;
+        label.rgbText = 0xE0E0E0;
+
+        ChuBuilder chu;
+        chu.Panel(NAME_PANEL, 0, 0, 640, 240)
+            .Button(0, 10, 10, 40, 40, button)
+            .TextDisplay(4, 60, 10, 200, 100, text)
+            .ScrollBar(5, 262, 10, 12, 100, bar)
+            .Edit(7, 300, 10, 200, 20, edit)
+            .Label(LABEL_ID, 300, 40, 200, 20, label);
+        chu.Panel(NOTE_PANEL, 0, NOTE_TOP, 640, 240)
+            .Button(1, 10, 10, 40, 40, button)
+            .Edit(3, 60, 10, 200, 110, note)
+            .ScrollBar(5, 262, 10, 12, 110, noteBar);
+        m_bed.Override("GUICG.CHU", chu.Bytes());
+        m_bed.Override("UIBTN.BAM", UiArt::Button(40, 40).Bam());
+        m_bed.Override("UISCRL.BAM", UiArt::ScrollBar().Bam());
+        m_bed.Override("UICURS.BAM", UiArt::Cursor().Bam());
+        m_bed.Override("UIMONO12.BAM", UiFonts::Mono12().Bam());
+        m_bed.Override("EDBACK.MOS", UiArt::Mos(200, 20, 3).Bytes());
+        m_bed.Override("EDFOCUS.MOS", UiArt::Mos(190, 14, 4).Bytes());
+        m_bed.Override("EDUNFOC.MOS", UiArt::Mos(190, 14, 5).Bytes());
+        m_bed.Start();
+        m_bed.SetToolTipDelay(2);
+    }
+
+    void TearDown() override { m_bed.Manager().ClearCapture(); }
+
+    template <class T> T* Control(DWORD nPanel, DWORD nId)
+    {
+        CUIPanel* pPanel = m_bed.Manager().GetPanel(nPanel);
+        return pPanel != NULL ? dynamic_cast<T*>(pPanel->GetControl(nId)) : nullptr;
+    }
+
+    UiTestBed m_bed;
+};
+
+// Frames drawn on the test thread while the game-loop thread types, pastes, fills the display and
+// the label, scrolls and drags the scroll bars, scrolls the display, and adds, moves and removes panels and controls.
+TEST_F(UiConcurrencyControlsTest, FramesDrawWhileTheGameLoopThreadWorksTheRealControls)
+{
+    m_bed.Load("GUICG");
+    CUIManager& manager = m_bed.Manager();
+    ASSERT_TRUE(manager.m_bLoaded);
+    ASSERT_NE(Control<CUIControlButton>(NAME_PANEL, 0), nullptr);
+    ASSERT_NE(Control<CUIControlTextDisplay>(NAME_PANEL, 4), nullptr);
+    ASSERT_NE(Control<CUIControlScrollBar>(NAME_PANEL, 5), nullptr);
+    ASSERT_NE(Control<CUIControlEdit>(NAME_PANEL, 7), nullptr);
+    ASSERT_NE(Control<CUIControlLabel>(NAME_PANEL, LABEL_ID), nullptr);
+    ASSERT_NE(Control<CUIControlButton>(NOTE_PANEL, 1), nullptr);
+    ASSERT_NE(Control<CUIControlEditMultiLine>(NOTE_PANEL, 3), nullptr);
+    ASSERT_NE(Control<CUIControlScrollBar>(NOTE_PANEL, 5), nullptr);
+    ASSERT_NE(Control<CUIControlEditMultiLineNote>(NOTE_PANEL, 3), nullptr);
+    EXPECT_EQ(Control<CUIControlEditMultiLineNote>(NOTE_PANEL, 3)->m_nScrollBarId, 5u);
+    PlHookClipboard(TRUE, "pasted words\nand a second line");
+    std::atomic<bool> bDone { false };
+    std::atomic<int> nFrames { 0 };
+
+    std::thread gameLoop([&] {
+        UiRecordingScreen& screen = m_bed.Screen();
+        for (int nRound = 0; nRound < 48; nRound++) {
+            // The single-line edit: a click takes the keys; letters, a paste, a deletion, Return.
+            m_bed.Move(310, 15);
+            m_bed.Press(310, 15);
+            m_bed.Release(310, 15);
+            m_bed.Key(static_cast<WORD>('A' + nRound % 26));
+            screen.m_bCtrl = TRUE;
+            m_bed.Key('V');
+            screen.m_bCtrl = FALSE;
+            m_bed.Key(0x08);
+            if (nRound % 6 == 5) {
+                m_bed.Key(0x0D);
+            }
+            // The note: a click, letters, a paste, a line feed, and its scroll bar's arrows and knob.
+            m_bed.Press(70, NOTE_TOP + 20);
+            m_bed.Release(70, NOTE_TOP + 20);
+            m_bed.Key(static_cast<WORD>('a' + nRound % 26));
+            m_bed.Key(0x20);
+            screen.m_bCtrl = TRUE;
+            m_bed.Key('V');
+            screen.m_bCtrl = FALSE;
+            m_bed.Key(0x0D);
+            manager.ClearCapture();
+            m_bed.Press(265, NOTE_TOP + 113);
+            m_bed.Tick();
+            m_bed.Release(265, NOTE_TOP + 113);
+            m_bed.Press(265, NOTE_TOP + 15);
+            m_bed.Release(265, NOTE_TOP + 15);
+            m_bed.Press(265, NOTE_TOP + 30);
+            m_bed.Move(265, NOTE_TOP + 60 + nRound % 40);
+            m_bed.Release(265, NOTE_TOP + 60);
+            if (nRound % 12 == 5) {
+                if (auto* pNote = Control<CUIControlEditMultiLine>(NOTE_PANEL, 3)) {
+                    pNote->SetText("a new text for the note, long enough to wrap over two lines");
+                }
+            }
+            // The display, the label and the buttons' texts.
+            if (auto* pDisplay = Control<CUIControlTextDisplay>(NAME_PANEL, 4)) {
+                pDisplay->DisplayString("Name:", "a line of text that wraps in the display's width",
+                    RGB(200, 200, 0), RGB(200, 200, 200), nRound, nRound % 3 == 0);
+            }
+            if (auto* pLabel = Control<CUIControlLabel>(NAME_PANEL, LABEL_ID)) {
+                pLabel->SetText(nRound % 2 == 0 ? "even round" : "odd round, a longer text");
+            }
+            if (auto* pButton = Control<CUIControlButton>(NAME_PANEL, 0)) {
+                pButton->SetText(nRound % 2 == 0 ? "Done" : "Back");
+            }
+            if (auto* pButton = Control<CUIControlButton>(NOTE_PANEL, 1)) {
+                pButton->SetText("Clear");
+            }
+            // The display's scroll bar: arrows, the trough, a knob drag; the wheel.
+            m_bed.Press(265, 105);
+            m_bed.Tick();
+            m_bed.Release(265, 105);
+            m_bed.Press(265, 15);
+            m_bed.Release(265, 15);
+            m_bed.Press(265, 40);
+            m_bed.Move(265, 50 + nRound % 40);
+            m_bed.Release(265, 50);
+            if (auto* pDisplay = Control<CUIControlTextDisplay>(NAME_PANEL, 4)) {
+                pDisplay->ScrollLineUp();
+                pDisplay->ScrollDown(2);
+            }
+            // The button: pressed and released; tooltip ticks.
+            m_bed.Press(20, 20);
+            m_bed.Tick();
+            m_bed.Release(20, 20);
+            // Panels and controls come and go.
+            CHU_PANEL info;
+            info.nId = 40 + nRound % 3;
+            info.x = 500;
+            info.y = 300;
+            info.nWidth = 60;
+            info.nHeight = 40;
+            manager.AddPanel(&info);
+            manager.MovePanelAfter(NAME_PANEL, NOTE_PANEL);
+            manager.MovePanelAfter(NOTE_PANEL, NAME_PANEL);
+            if (CUIPanel* pPanel = manager.GetPanel(NAME_PANEL)) {
+                UiProbeControl::Add(pPanel, 60, 520, 10, 40, 20, nullptr)->m_bDraw = TRUE;
+                pPanel->RemoveControl(60);
+                pPanel->SetActive(nRound % 8 != 7);
+            }
+            if (nRound % 16 == 7) {
+                manager.ClearCapture();
+                manager.UnInit();
+                m_bed.Load("GUICG");
+            }
+        }
+        bDone = true;
+    });
+
+    while (!bDone) {
+        manager.Render();
+        nFrames++;
+    }
+    gameLoop.join();
+    manager.Render();
+    PlHookClipboard(FALSE, nullptr);
+    EXPECT_TRUE(manager.m_bLoaded);
+    EXPECT_GT(nFrames.load(), 0);
+    // The input reached the controls of the last load.
+    auto* pEdit = Control<CUIControlEdit>(NAME_PANEL, 7);
+    auto* pNote = Control<CUIControlEditMultiLine>(NOTE_PANEL, 3);
+    auto* pDisplay = Control<CUIControlTextDisplay>(NAME_PANEL, 4);
+    ASSERT_NE(pEdit, nullptr);
+    ASSERT_NE(pNote, nullptr);
+    ASSERT_NE(pDisplay, nullptr);
+    EXPECT_FALSE(pEdit->GetText().IsEmpty());
+    EXPECT_NE(pNote->GetText().Find("pasted words"), -1) << static_cast<const char*>(pNote->GetText());
+    EXPECT_GT(pDisplay->GetLineCount(), 0);
 }
 
 } // namespace
