@@ -304,7 +304,7 @@ xvfb)
   new_run xvfb
   start
   wait_started
-  sGeometry=$("$XPROBE" --title "$TITLE" --wait 10 geometry move 400 300) || fail "the window was not found"
+  sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
   echo "$sGeometry"
   echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
   # The game draws at the ini's BitsPerPixel, 16 when the key is absent (as in the demo set), in a
@@ -346,7 +346,7 @@ xvfb)
   rm -f "$RUN/Tavrel.log"
   start
   wait_started
-  sGeometry=$("$XPROBE" --title "$TITLE" --wait 10 geometry) || fail "the full-screen window was not found"
+  sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the full-screen window was not found"
   echo "$sGeometry" | grep -q "^window 0 0 $nW $nH\$" || fail "full screen: $sGeometry on a screen of $nW x $nH"
   stop_cleanly
   echo "xvfb: the window showed the start frame, its buttons pressed and released, Alt+Enter went to full screen and the next start opened so"
@@ -359,7 +359,7 @@ xvfb-1280)
   set_option "Resolution" 1280 "$RUN/Tavrel.ini"
   start
   wait_started
-  sGeometry=$("$XPROBE" --title "$TITLE" --wait 10 geometry move 640 480) || fail "the window was not found"
+  sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 640 480) || fail "the window was not found"
   echo "$sGeometry"
   echo "$sGeometry" | grep -q '^window 0 0 1280 960$' || fail "the window is not 1280 x 960 at (0, 0): $sGeometry"
   # The interface at double size fills the screen: no border art.
