@@ -1,23 +1,176 @@
-// CGameArea: one loaded area of the game world.
+// CGameArea: one loaded area (map level) of the game world.
 //
-// TEMPORARY stand-in (replaced by issue 20): it keeps the area's viewport (COmnara, with its view
-// position) and records DebugDump in CStandInLog ("CGameArea::DebugDump <heading>|<show>").
+// The game object keeps up to 12 of them and builds each one from its area record. An area keeps
+// its objects' ids (never pointers) on three vertical lists (front, sorted by y; back; top), fed
+// by add lists and removal queues that UpdateVertLists applies; it updates them once per game tick
+// and draws them each frame through its viewport, and answers the spatial questions of the game
+// (sight, walks, nearest objects, height, tint), keeps the search and visibility maps, its
+// variables and named objects, its light, ambient sounds and music, and handles the pointer over
+// the visible area.
+//
+// Threads and locks: the game-loop thread runs the tick and every list change; the main thread
+// draws under m_critSect (the area lock) and walks the lists under m_critSectLists; objects are
+// taken on THREAD_ASYNCH in the tick and THREAD_SYNCH in the render pass. Lock order: m_critSect
+// before m_critSectLists. The path-search thread works on the maps while m_bSearchInProgress is
+// set, and unloading waits until it is clear.
 #pragma once
 
+#include <atomic>
+
+#include "CAreaFile.h"
+#include "CGameAreaNotes.h"
 #include "COmnara.h"
-#include "CStandInLog.h"
+#include "CResRef.h"
+#include "CSearchBitmap.h"
+#include "CSound.h"
+#include "CVariableHash.h"
+#include "CVidBitmap.h"
+#include "CVisibilityMap.h"
 #include "PlTypes.h"
+#include "STR_RES.h"
+#include "afx/CCriticalSection.h"
+#include "afx/CPoint.h"
+#include "afx/CPtrList.h"
+#include "afx/CRect.h"
 #include "afx/CString.h"
+
+class COmnGame;
+class CResWED;
+class CVidMode;
 
 class CGameArea {
 public:
-    // Writes the area's debug description to the log, starting with the heading; with bShow the
-    // lines also go to the world screen's message window (recorded).
-    void DebugDump(const CString& sHeading, BOOL bShow)
-    {
-        CStandInLog::Add("CGameArea::DebugDump %s|%d", static_cast<const char*>(sHeading), bShow ? 1 : 0);
-    }
+    explicit CGameArea(BYTE nAreaId);
+    ~CGameArea();
 
-    // The area's viewport.
-    COmnara m_cInfinity;
+    CGameArea(const CGameArea&) = delete;
+    CGameArea& operator=(const CGameArea&) = delete;
+
+    // ---- Lists, tick and render, save check, time compression (lists owner) ----
+    void AddObject(LONG id, BYTE listType);
+    void RemoveFromVertList(POSITION pos, BYTE listType, LONG id);
+    void UpdateVertLists();
+    void AIUpdate();
+    void Render(CVidMode* pVidMode, INT nSurface);
+    void SetFade(SHORT counter, SHORT length, DWORD colour);
+    BOOL CanSaveGame(STRREF* pStrError, BOOL bArg);
+    void CompressTime(DWORD deltaTime);
+    // ---- end lists ----
+
+    // ---- Pointer, scrolling and music of the tick (tick owner) ----
+    // ---- end tick ----
+
+    // ---- Record, load and save, debug dump (record owner) ----
+    void DebugDump(const CString& sHeading, BOOL bShow);
+    // ---- end record ----
+
+    // ---- Sight lines, straight walks, occupancy (sight owner) ----
+    // ---- end sight ----
+
+    // ---- Timed visibility (visibility owner) ----
+    // ---- end visibility ----
+
+    // ---- Queries (queries owner) ----
+    // ---- end queries ----
+
+    // ---- Light, day and night, music, activation (light owner) ----
+    // ---- end light ----
+
+    // ---- Mouse input and group orders (input owner) ----
+    // ---- end input ----
+
+    // The members, in order.
+    CAreaFileHeader m_header;
+    CAreaFileMusic m_songs;
+    CAreaFileRestEncounter m_restEncounter;
+    CPtrList m_lEntryPoints;
+    BYTE m_nAreaId;
+    BYTE m_nCharacters;
+    BYTE m_nCreatureCount1;
+    BYTE m_bAreaLoaded;
+    CResRef m_resRef;
+    CResRef m_restMovieDay;
+    CResRef m_restMovieNight;
+    CResWED* m_pResWED;
+    CCriticalSection m_critSect;
+    CCriticalSection m_critSectLists;
+    COmnGame* m_pGame;
+    LONG m_nScrollState;
+    LONG m_nScrollStateOnce;
+    BYTE m_bTravelCursor;
+    BYTE m_nClickTimer;
+    LONG m_iLastClicked;
+    LONG m_iPicked;
+    LONG m_iPickedTarget;
+    LONG m_bPickDone;
+    LONG m_nPickedTime;
+    CPoint m_ptMousePos;
+    CVidBitmap m_bmLum;
+    CVidBitmap* m_pbmLumNight;
+    CVidBitmap m_bmHeight;
+    LONG m_nCreatureCount2;
+    BYTE m_nStartDelay;
+    CRect m_rSelectionBox;
+    CPoint m_ptFormationStart;
+    LONG m_bFormationDrag;
+    BYTE m_terrainTable[16];
+    BYTE m_visibleTerrainTable[16];
+    LONG m_iAreaAI;
+    std::atomic<LONG> m_bSearchInProgress;
+    LONG m_nLoadPlayerId;
+    LONG m_nLoadFirstCheckId;
+    DWORD m_nLastProgressYield;
+    DWORD m_nLastProgressReport;
+    BYTE m_nCreatureCount3;
+    SHORT m_nCreatureCount4;
+    BYTE m_bLeaveSaved;
+    LONG m_nLeaveSavedTime;
+    CGameAreaNotes m_notes;
+    COmnara m_cOmnara;
+    CSearchBitmap m_search;
+    CVisibilityMap m_visibility;
+    BYTE* m_pCellOccupancy;
+    LONG m_bSongStarted;
+    LONG m_nSongDelay;
+    CPtrList m_lVertSort;
+    CPtrList m_lVertSortBack;
+    CPtrList m_lVertSortTop;
+    CPtrList m_lVertSortAdd;
+    CPtrList m_lVertSortBackAdd;
+    CPtrList m_lVertSortTopAdd;
+    CPtrList m_lVertSortRemove;
+    CPtrList m_lVertSortBackRemove;
+    CPtrList m_lVertSortTopRemove;
+    CPtrList m_lTiledObjects;
+    CPtrList m_lSaveCreatures;
+    CPoint m_lastViewPos;
+    BYTE m_bKeepLoaded;
+    SHORT m_nSongType;
+    LONG m_nBattleCountdown;
+    LONG m_nCombatCountdown;
+    CVariableHash m_variables;
+    CVariableHash m_namedObjects;
+    SHORT m_nFadeCounter;
+    SHORT m_nFadeLength;
+    DWORD m_fadeColour;
+    CPtrList m_lTimedVisibility;
+    CPtrList m_lstAnnounceContents;
+    LONG m_tickHistoryA[3];
+    LONG m_nTickCounterB;
+    LONG m_tickHistoryC[3];
+    CSound m_sndAmbientDay;
+    CSound m_sndAmbientNight;
+    BYTE m_nAmbientVolume;
+    WORD m_nDayAmbientVolume;
+    WORD m_nNightAmbientVolume;
+
+    // ---- Members the owners add (each in its own block) ----
+    // ---- lists members ----
+    // ---- tick members ----
+    // ---- record members ----
+    // ---- sight members ----
+    // ---- visibility members ----
+    // ---- queries members ----
+    // ---- light members ----
+    // ---- input members ----
 };

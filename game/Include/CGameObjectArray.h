@@ -1,55 +1,99 @@
-// CGameObjectArray: the object handle table. Game code reaches an object by id through it and
-// holds it shared or exclusively while it works on it.
+// CGameObjectArray: the object handle table, the one registry of every object in the game world.
 //
-// TEMPORARY stand-in: issue 20 (game objects and areas) replaces it with the real table (locks per
-// logical thread, time-outs). This one maps ids to registered objects. GetShare answers SUCCESS
-// with the object, or one of the answers a test scripted beforehand (SHARED or DENIED, then
-// SUCCESS), and BAD_INDEX for an id it does not know (a stale id).
+// Code keeps an object's id and asks the table for the pointer each time, naming the logical
+// thread it asks for and whether it wants a share (reading) or a deny (changing). An id holds the
+// entry index in bits 16-30 and the entry's check id in bits 0-14; the check id makes an id stale
+// once its object is deleted, even after the entry is reused.
+//
+// Threads: Add, Delete, Replace and Clean run on the game-loop thread only (THREAD_ASYNCH); that
+// is what makes the unlocked THREAD_ASYNCH fast paths sound (an object the game loop reads cannot
+// vanish under it). The main thread (THREAD_SYNCH) and the path-search thread (THREAD_SEARCH)
+// share and release only, under the table's own lock.
 #pragma once
 
+#include <atomic>
 #include <deque>
-#include <map>
-#include <mutex>
+#include <initializer_list>
 
 #include "PlTypes.h"
+#include "afx/CCriticalSection.h"
 
 class CGameObject;
 
-class CGameObjectArray {
+// One entry of the table.
+struct CGameObjectArrayEntry {
+    static constexpr INT MAXTHREADS = 3;
+
+    CGameObjectArrayEntry();
+
+    // Share and deny counts per logical thread (relaxed atomics: ReleaseDeny changes the game
+    // loop's deny count without the lock while another thread's GetShare reads it under it).
+    std::atomic<BYTE> m_shareCounts[MAXTHREADS];
+    std::atomic<BYTE> m_denyCounts[MAXTHREADS];
+    // The check id of the object in the entry; -1 while the entry is free.
+    SHORT m_nCheckId;
+    // The object of a live entry; in a free entry the index of the next free entry (-1 at the end).
+    union {
+        CGameObject* m_pObject;
+        LONG m_nNextFree;
+    };
+};
+
+class CGameObjectArray : public CCriticalSection {
 public:
     // Results.
     static constexpr BYTE SUCCESS = 0;
-    static constexpr BYTE SHARED = 1;
-    static constexpr BYTE DENIED = 2;
+    static constexpr BYTE TIMED_OUT = 1;
+    static constexpr BYTE DELETED = 2;
     static constexpr BYTE BAD_INDEX = 3;
+    static constexpr BYTE SHARED = 4;
+    static constexpr BYTE DENIED = 5;
+    static constexpr BYTE NO_ROOM = 6;
 
     // The id of no object.
     static constexpr LONG INVALID_INDEX = -1;
 
     // Logical threads.
     static constexpr BYTE THREAD_ASYNCH = 0;
-    static constexpr BYTE THREAD_1 = 1;
-    static constexpr BYTE THREAD_2 = 2;
+    static constexpr BYTE THREAD_SYNCH = 1;
+    static constexpr BYTE THREAD_SEARCH = 2;
 
-    CGameObjectArray();
-    ~CGameObjectArray();
+    CGameObjectArray(SHORT arrayStartSize, SHORT arrayGrowSize);
+    ~CGameObjectArray() override;
 
-    // (object id, logical thread, out object, time-out) -> result; the object only with SUCCESS.
-    BYTE GetShare(LONG id, BYTE nThread, CGameObject** ppObject, INT nTimeOut);
-    // Gives back what GetShare took (nothing for THREAD_ASYNCH); SUCCESS, BAD_INDEX for a stale id.
-    BYTE ReleaseShare(LONG id, BYTE nThread, INT nTimeOut);
+    CGameObjectArray(const CGameObjectArray&) = delete;
+    CGameObjectArray& operator=(const CGameObjectArray&) = delete;
 
-    // Stand-in controls: adds the object under a new id (stored in its m_id) / removes it.
-    LONG Add(CGameObject* pObject);
-    void Remove(LONG id);
-    // The next GetShare calls answer these results, in order, before answering normally.
-    void ScriptAnswers(std::initializer_list<BYTE> answers);
-    // GetShare calls so far.
-    INT m_nGetShareCalls;
+    BYTE GetShare(LONG id, BYTE threadNum, CGameObject** ptr, INT timeout);
+    BYTE GetDeny(LONG id, BYTE threadNum, CGameObject** ptr, INT timeout);
+    BYTE ReleaseShare(LONG id, BYTE threadNum, INT timeout);
+    BYTE ReleaseDeny(LONG id, BYTE threadNum, INT timeout);
+    BYTE Add(LONG* id, CGameObject* ptr, INT timeout);
+    BYTE Delete(LONG id, BYTE threadNum, CGameObject** ptr, INT timeout);
+    BYTE Replace(LONG id, BYTE threadNum, CGameObject* newPtr, INT timeout);
+    void Clean();
+    LONG FindByCheckId(LONG key);
+
+    // Former stand-in calls, kept until their callers move to Add/Delete and the test hooks.
+    LONG Add(CGameObject* ptr)
+    {
+        LONG id = INVALID_INDEX;
+        Add(&id, ptr, -1);
+        return id;
+    }
+    void Remove(LONG id) { Delete(id, THREAD_ASYNCH, nullptr, -1); }
+    void ScriptAnswers(std::initializer_list<BYTE> answers) { m_aScripted.insert(m_aScripted.end(), answers); }
+    INT m_nGetShareCalls = 0;
+    std::deque<BYTE> m_aScripted;
+
+    CGameObjectArrayEntry* m_pArray;
+    SHORT m_nArraySize;
+    SHORT m_nArrayGrowSize;
+    SHORT m_nArrayLast;
+    SHORT m_nNextCheckId;
+    SHORT m_nFreeListHead;
 
 private:
-    std::mutex m_mutex;
-    std::map<LONG, CGameObject*> m_mapObjects;
-    std::deque<BYTE> m_aScripted;
-    LONG m_nNextId;
+    // Validation steps 2-4; bRelease accepts an entry freed after it was taken.
+    BYTE Validate(LONG id, BOOL bRelease) const;
 };

@@ -136,8 +136,6 @@ public:
     // the game).
     INT m_nPartyPosition;
     // The area the creature is in (null before it is placed) and its position there.
-    CGameArea* m_pArea;
-    CPoint m_pos;
 
     // The record's animation id and its colour bytes.
     DWORD m_animationId;

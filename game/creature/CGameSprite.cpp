@@ -24,8 +24,6 @@ CGameSprite::CGameSprite()
     : m_bAllowEffectListCall(TRUE)
     , m_nKit(0x4000)
     , m_nPartyPosition(-1)
-    , m_pArea(nullptr)
-    , m_pos(0, 0)
     , m_bInObjectArray(FALSE)
 {
     Init();

@@ -187,7 +187,7 @@ void CUIControlButtonWorldSideBarToggle::OnLButtonClick(int /*x*/, int /*y*/)
         LONG x = 0;
         LONG y = 0;
         if (pArea != NULL) {
-            pArea->m_cInfinity.GetViewPosition(&x, &y);
+            pArea->m_cOmnara.GetViewPosition(&x, &y);
             x -= rViewport.left;
         }
         if (pWorld->m_bLeftPanelShown) {
@@ -207,7 +207,7 @@ void CUIControlButtonWorldSideBarToggle::OnLButtonClick(int /*x*/, int /*y*/)
         manager.InvalidateRect(NULL);
         pWorld->SetPendingViewport(rViewport, FALSE);
         if (pArea != NULL) {
-            pArea->m_cInfinity.SetViewPosition(x + rViewport.left, y, TRUE);
+            pArea->m_cOmnara.SetViewPosition(x + rViewport.left, y, TRUE);
         }
     } else {
         if (pWorld->m_bRightPanelShown) {

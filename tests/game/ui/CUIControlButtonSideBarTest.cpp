@@ -31,8 +31,8 @@ protected:
         COmnara::VIEWPORT_PANEL110 = { 64, 0, 736, 490 };
         COmnara::VIEWPORT_PANEL246 = { 64, 0, 736, 354 };
         m_pApp->m_bAllowHideInterface = TRUE;
-        m_area.m_cInfinity.m_nViewX = 1000;
-        m_area.m_cInfinity.m_nViewY = 500;
+        m_area.m_cOmnara.m_nViewX = 1000;
+        m_area.m_cOmnara.m_nViewY = 500;
         m_pGame->m_pVisibleArea = &m_area;
     }
 
@@ -74,7 +74,7 @@ protected:
     }
 
     RECT m_aSaved[7];
-    CGameArea m_area;
+    CGameArea m_area { 0 };
     CUIPanel* m_apPanels[29] = {};
     CUIControlButtonWorldSideBarToggle* m_pLeft0 = nullptr;
     CUIControlButtonWorldSideBarToggle* m_pRight1 = nullptr;
@@ -158,7 +158,7 @@ TEST_F(CUIControlButtonSideBarTest, LeftToggleFoldsTheSideBarAndBringsItBack)
             "CScreenWorld::SetPendingViewport 0 0 736 510 0", "COmnara::SetViewPosition 936 500 1" }));
     LONG x = 0;
     LONG y = 0;
-    m_area.m_cInfinity.GetViewPosition(&x, &y);
+    m_area.m_cOmnara.GetViewPosition(&x, &y);
     EXPECT_EQ(x, 936);
     EXPECT_EQ(y, 500);
 

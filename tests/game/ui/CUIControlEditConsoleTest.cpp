@@ -123,7 +123,7 @@ TEST_F(CUIControlEditConsoleTest, EmptyPrefixMakesEveryLineChat)
 // The visible area's dump closes the console; a share the object table refuses keeps the mode.
 TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
 {
-    CGameArea area;
+    CGameArea area(0);
     m_pGame->m_pVisibleArea = &area;
     m_pWorld->m_bConsoleOpen = TRUE;
     CTestConsole* pConsole = MakeConsole();

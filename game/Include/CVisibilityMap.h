@@ -1,0 +1,19 @@
+// CVisibilityMap: an area's fog-of-war map: per 32 x 32 pixel tile an explored bit and one seen
+// bit per tracked character, filled by the sight trees of the characters it tracks.
+//
+// Threads: the game-loop thread reveals and hides; the main thread reads tile codes under the
+// map's lock; the path-search thread reads explored bits.
+#pragma once
+
+#include "PlTypes.h"
+
+class CGameArea;
+
+class CVisibilityMap {
+public:
+    CVisibilityMap();
+    ~CVisibilityMap();
+
+    CVisibilityMap(const CVisibilityMap&) = delete;
+    CVisibilityMap& operator=(const CVisibilityMap&) = delete;
+};

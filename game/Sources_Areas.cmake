@@ -1,0 +1,31 @@
+# Game objects and areas: the object table and base, variables, areas by aspect, the search map,
+# path search and its thread, the visibility map. Each group below belongs to one aspect; add a
+# file at the end of its group.
+target_sources(tkgame PRIVATE
+  # objects: handle table, object base, variables
+  objects/CVariable.cpp
+  objects/CVariableHash.cpp
+  # area lists, tick and render
+  area/CGameArea.cpp
+  area/CGameArea_Lists.cpp
+  area/CGameArea_Tick.cpp
+  # area record, load and save; the carried object kinds
+  area/CGameArea_Record.cpp
+  area/CGameAreaNotes.cpp
+  # search map, sight and straight walks
+  search/CSearchBitmap.cpp
+  area/CGameArea_Sight.cpp
+  # path search, requests and thread
+  search/CPathSearch.cpp
+  search/CSearchRequest.cpp
+  search/PathSearchThread.cpp
+  # visibility map and fog
+  area/CVisibilityMap.cpp
+  area/CVisibilityMap_Fog.cpp
+  area/CGameArea_Visibility.cpp
+  # queries, light and music
+  area/CGameArea_Queries.cpp
+  area/CGameArea_Light.cpp
+  # mouse input and group orders
+  area/CGameArea_Input.cpp
+)

@@ -1,0 +1,2 @@
+// CGameArea: timed visibility sources.
+#include "CGameArea.h"

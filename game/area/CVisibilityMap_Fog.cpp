@@ -1,0 +1,2 @@
+// CVisibilityMap: drawing the fog into a tile.
+#include "CVisibilityMap.h"

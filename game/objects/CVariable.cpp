@@ -1,0 +1,4 @@
+// CVariable: one game variable.
+#include "CVariable.h"
+
+CVariable::CVariable() = default;

@@ -1,0 +1,6 @@
+// CPathSearch: the path search.
+#include "CPathSearch.h"
+
+CPathSearch::CPathSearch() = default;
+
+CPathSearch::~CPathSearch() = default;

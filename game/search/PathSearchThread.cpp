@@ -1,0 +1,2 @@
+// The path-search thread: serves the queued search requests by priority.
+#include "CSearchRequest.h"

@@ -1,0 +1,1 @@
+# The Objects tests of objects and areas (add target_sources(game_tests PRIVATE objects/<File>.cpp) lines).

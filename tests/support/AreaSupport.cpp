@@ -1,0 +1,1 @@
+// Objects and areas test support: common helpers of the area fixtures.
