@@ -61,6 +61,16 @@ public:
     // ---- end tick ----
 
     // ---- Record, load and save, debug dump (record owner) ----
+    // Builds the area from a record of areaSize bytes; FALSE (one log line, nothing built) for a
+    // record that does not hold together.
+    BOOL Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress);
+    // A new record (*pArea freed by the caller with delete[]); FALSE and both 0 when none is written.
+    BOOL Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress);
+    // Releases everything Unmarshal built; also run by the destructor.
+    void ClearMarshal();
+    void ProgressUpdate(DWORD nProgress, BOOL bReset);
+    BOOL GetEntryPoint(const CString& name, CPoint* pos, SHORT* orientation);
+    static BOOL GetEntryPointFromRecord(const CResRef& area, const CString& name, CPoint* pos, SHORT* orientation);
     void DebugDump(const CString& sHeading, BOOL bShow);
     // ---- end record ----
 

@@ -6,6 +6,9 @@
 #pragma once
 
 #include "PlTypes.h"
+#include "afx/CCriticalSection.h"
+#include "afx/CSize.h"
+#include "afx/CString.h"
 
 class CGameArea;
 
@@ -16,4 +19,17 @@ public:
 
     CSearchBitmap(const CSearchBitmap&) = delete;
     CSearchBitmap& operator=(const CSearchBitmap&) = delete;
+
+    // Takes the search image resName (type BMP) for pArea and sizes the map from it.
+    void Init(CGameArea* pArea, const CString& resName);
+    void Uninit();
+
+    BYTE* m_pDynamicCost;
+    BYTE* m_pSnapshotDynamicCost;
+    const BYTE* m_pSnapshotTerrainTable;
+    CCriticalSection m_critSection;
+    CSize m_gridSquareDimensions;
+    CGameArea* m_pArea;
+    BYTE m_snapshotEA;
+    BYTE m_snapshotSize;
 };

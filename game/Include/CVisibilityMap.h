@@ -16,4 +16,11 @@ public:
 
     CVisibilityMap(const CVisibilityMap&) = delete;
     CVisibilityMap& operator=(const CVisibilityMap&) = delete;
+
+    // Sizes the grid from pArea (its pixel size and search map) and clears it.
+    void Init(CGameArea* pArea);
+    void Uninit();
+    // The explored bitmap: a new array the caller frees with delete[] / applied from a record.
+    void Marshal(BYTE** ppData, DWORD* pnData);
+    void Unmarshal(const BYTE* pData, DWORD nData);
 };

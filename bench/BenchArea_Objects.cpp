@@ -1,0 +1,2 @@
+// The objects entries of the objects-and-areas benchmark program.
+#include "BenchRatios.h"

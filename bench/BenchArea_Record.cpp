@@ -1,0 +1,2 @@
+// The record entries of the objects-and-areas benchmark program.
+#include "BenchRatios.h"
