@@ -38,6 +38,7 @@ class CUIControlBase;
 class CGameArea;
 class CItem;
 class CSpell;
+class CVidMode;
 
 class CGameSprite : public CGameAIBase {
 public:
@@ -174,6 +175,12 @@ public:
     std::vector<CResRef> m_aFillSpellCalls;
     INT m_nUpdateEffectsAndStatsCalls;
     INT m_nGetItemAbilityListCalls;
+
+    // ---- area render ----
+    // Draws a party member's selection markers for the area (recorded in CStandInLog:
+    // "CGameSprite::RenderMarkers <id>").
+    void RenderMarkers(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
+    // ---- end area render ----
 
 private:
     void Init();

@@ -72,4 +72,11 @@ CGameArea::CGameArea(BYTE nAreaId)
     memcpy(m_visibleTerrainTable, kVisibleTerrainTable, sizeof(m_visibleTerrainTable));
 }
 
-CGameArea::~CGameArea() { delete[] m_pCellOccupancy; }
+CGameArea::~CGameArea()
+{
+    // The area deletes no object: its objects leave it through ClearMarshal.
+    if (m_bAreaLoaded) {
+        ClearMarshal();
+    }
+    delete[] m_pCellOccupancy;
+}
