@@ -175,6 +175,11 @@ public:
     INT m_nUpdateEffectsAndStatsCalls;
     INT m_nGetItemAbilityListCalls;
 
+    // pointer and selection
+    // Whether this machine may command the creature (the stand-in answers m_bControllable).
+    BOOL IsControllable(BOOL /*bCheckPermission*/ = FALSE) const { return m_bControllable; }
+    BOOL m_bControllable = TRUE;
+
 private:
     void Init();
     BOOL m_bInObjectArray;

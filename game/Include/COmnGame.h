@@ -36,6 +36,8 @@
 #include "CTimerWorld.h"
 #include "PlTypes.h"
 #include "STR_RES.h"
+#include "afx/CPoint.h"
+#include "afx/CPtrList.h"
 #include "afx/CString.h"
 
 class CGameArea;
@@ -244,6 +246,45 @@ public:
     DWORD m_nRealTime;
     // The expansion campaign runs (rule lookups use the expansion tables).
     DWORD m_bExpansionCampaign;
+
+    // ---- targeting values of the player's pending action ----
+    // Targeting mode: 0 none, 1 pick ground points, 2 pick objects, 3 aim a point action.
+    SHORT m_nTargetMode = 0;
+    // The pending action's state, its cursor (255: the item icon or the default 20), the targets
+    // still to pick and the item's icon.
+    DWORD m_nTargetAction = 0;
+    BYTE m_nTargetCursor = 0;
+    signed char m_nTargetCount = 0;
+    CResRef m_targetItemIcon;
+    // The picked object ids (values) and points (owned CPoint*).
+    CPtrList m_lTargetIds;
+    CPtrList m_lTargetPoints;
+    // The last ground move order of the party group ((-1, -1) and -1: none) and the formation.
+    CPoint m_ptLastMove { -1, -1 };
+    LONG m_nLastMoveTarget = -1;
+    SHORT m_nFormation = 0;
+
+    // ---- the area's pointer, selection and orders ----
+    // The cursor the game wants over the area: 0 arrow, 4 the object under the pointer chooses,
+    // 8 formation drag, 101 tooltip wait.
+    BYTE m_nAreaCursor = 4;
+    // Game-wide combat counter (battle music while positive) and the party-death countdown.
+    LONG m_nCombatCounter = 0;
+    LONG m_nDeathCountdown = 0;
+    // The allied creatures and the familiars (object ids as values).
+    CPtrList m_lstAllies;
+    CPtrList m_lstFamiliars;
+    // The selection (recorded: "COmnGame::UnselectAll", "COmnGame::SelectCharacter <id> <first>",
+    // "COmnGame::UpdateActionBar").
+    void UnselectAll();
+    void SelectCharacter(LONG id, BOOL bFirst);
+    void UpdateActionBar();
+    // A point or object handed to the pending action (recorded: "COmnGame::ActOnPoint <x> <y>",
+    // "COmnGame::ActOnObject <id>"); TRUE when the action needs no more targets. The answers come
+    // from m_aActAnswers, TRUE once it is used up.
+    BOOL ActOnPoint(const CPoint& pt);
+    BOOL ActOnObject(LONG id);
+    std::deque<BOOL> m_aActAnswers;
 
     // Stand-in controls: the party (not owned; sets the creature's party position), the scripted
     // answers and the call log.

@@ -81,4 +81,10 @@ public:
     INT m_nChatLinesShown;
     // The paragraphs received (stand-in record).
     std::vector<SMessage> m_aMessages;
+
+    // The shift and control keys as the area's pointer reads them (stand-in controls).
+    BOOL GetShiftKey() override { return m_bShiftKey; }
+    BOOL GetCtrlKey() override { return m_bCtrlKey; }
+    BOOL m_bShiftKey = FALSE;
+    BOOL m_bCtrlKey = FALSE;
 };

@@ -130,6 +130,9 @@ COmnGame::~COmnGame()
     for (CItem* pItem : m_aSwappedAway) {
         delete pItem;
     }
+    while (!m_lTargetPoints.IsEmpty()) {
+        delete static_cast<CPoint*>(m_lTargetPoints.RemoveHead());
+    }
     s_nGameObjects--;
 }
 
@@ -263,4 +266,39 @@ void COmnGame::SelectAllCharacters(BOOL bSelect)
 void COmnGame::CenterViewOnGroup()
 {
     CStandInLog::Add("COmnGame::CenterViewOnGroup");
+}
+
+void COmnGame::UnselectAll() { CStandInLog::Add("COmnGame::UnselectAll"); }
+
+void COmnGame::SelectCharacter(LONG id, BOOL bFirst)
+{
+    CStandInLog::Add("COmnGame::SelectCharacter %ld %d", static_cast<long>(id), bFirst ? 1 : 0);
+}
+
+void COmnGame::UpdateActionBar() { CStandInLog::Add("COmnGame::UpdateActionBar"); }
+
+namespace {
+
+BOOL NextActAnswer(std::deque<BOOL>& aAnswers)
+{
+    if (aAnswers.empty()) {
+        return TRUE;
+    }
+    BOOL bAnswer = aAnswers.front();
+    aAnswers.pop_front();
+    return bAnswer;
+}
+
+} // namespace
+
+BOOL COmnGame::ActOnPoint(const CPoint& pt)
+{
+    CStandInLog::Add("COmnGame::ActOnPoint %ld %ld", static_cast<long>(pt.x), static_cast<long>(pt.y));
+    return NextActAnswer(m_aActAnswers);
+}
+
+BOOL COmnGame::ActOnObject(LONG id)
+{
+    CStandInLog::Add("COmnGame::ActOnObject %ld", static_cast<long>(id));
+    return NextActAnswer(m_aActAnswers);
 }

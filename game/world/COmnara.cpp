@@ -27,6 +27,22 @@ void COmnara::SetViewPosition(LONG x, LONG y, BOOL bForce)
 {
     CStandInLog::Add(
         "COmnara::SetViewPosition %ld %ld %d", static_cast<long>(x), static_cast<long>(y), bForce ? 1 : 0);
+    if (nAreaX > 0 && nAreaY > 0) {
+        LONG maxX = nAreaX - m_rViewPort.Width();
+        LONG maxY = nAreaY - m_rViewPort.Height();
+        x = x > maxX ? maxX : x;
+        y = y > maxY ? maxY : y;
+        x = x < 0 ? 0 : x;
+        y = y < 0 ? 0 : y;
+    }
     m_nViewX = x;
     m_nViewY = y;
+}
+
+CPoint COmnara::ScreenToWorld(const CPoint& screenPt) const
+{
+    if (!m_rViewPort.PtInRect(screenPt)) {
+        return CPoint(-1, -1);
+    }
+    return CPoint(m_nViewX + screenPt.x - m_rViewPort.left, m_nViewY + screenPt.y - m_rViewPort.top);
 }
