@@ -87,6 +87,7 @@ public:
     // ---- end light ----
 
     // ---- Mouse input and group orders (input owner) ----
+    void OnActionButtonClickGround(const CPoint& areaPt);
     // ---- end input ----
 
     // The members, in order.

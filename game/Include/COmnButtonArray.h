@@ -4,7 +4,8 @@
 // CStandInLog ("COmnButtonArray::OnLButtonPressed <n>", "COmnButtonArray::OnRButtonPressed <n>",
 // "COmnButtonArray::RenderButton <x> <y> <pressed> <n>", "COmnButtonArray::RenderIcon <x> <y>
 // <pressed> <n>"); the draws answer m_nRenderResult and m_nIconResult, and each button keeps the
-// style flag the button control copies.
+// style flag the button control copies. It keeps the current button-set state and the pending
+// button type; RefreshState is recorded ("COmnButtonArray::RefreshState").
 #pragma once
 
 #include "CStandInLog.h"
@@ -35,6 +36,14 @@ public:
     {
         return (nButton >= 0 && nButton < BUTTON_COUNT) ? m_abSepia[nButton] : FALSE;
     }
+
+    // Re-applies the current state and redraws the buttons (recorded).
+    void RefreshState() { CStandInLog::Add("COmnButtonArray::RefreshState"); }
+
+    // The current button-set state (0 until one is set) and the button type of the pressed button
+    // whose targeting action is pending (100: none).
+    INT m_nState = 0;
+    INT m_nSelectedType = 100;
 
     // Test controls.
     BOOL m_nRenderResult = TRUE;
