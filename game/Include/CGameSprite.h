@@ -36,6 +36,7 @@
 class CAnimationBase;
 class CUIControlBase;
 class CGameArea;
+class CGameObjectArray;
 class CItem;
 class CSpell;
 
@@ -152,6 +153,8 @@ public:
     // The statistics need a refresh.
     BOOL m_bRefreshStats;
     // Effects in force: main (timed) list 1 and equipment list 2.
+    CGameEffectList& GetTimedEffectList() { return m_timedEffectList; }
+    CGameEffectList& GetEquipedEffectList() { return m_equipedEffectList; }
     CGameEffectList m_timedEffectList;
     CGameEffectList m_equipedEffectList;
 
@@ -182,5 +185,7 @@ public:
 
 private:
     void Init();
+    // Deletes the creature's entry from the table while the entry still holds it.
+    void LeaveObjectArray(CGameObjectArray& objects);
     BOOL m_bInObjectArray;
 };

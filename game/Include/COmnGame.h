@@ -20,6 +20,9 @@
 // <n> <x> <y> <w> <h> <pressed> <dragging> <world> <clip l t r b> <double>"), OnPortraitLClick,
 // CenterOnPortrait, SwapCharacters (which swaps the two portrait ids), SelectAllCharacters and
 // CenterViewOnGroup.
+// For the area objects it keeps the targeting state of the pending action (mode, cursor, count,
+// item icon, action word, picked ids and points), the party group's last ground order and the
+// current formation.
 // The game object is reached through the application object (CTavrelTessel::GetObjectGame).
 #pragma once
 
@@ -247,22 +250,24 @@ public:
     // The expansion campaign runs (rule lookups use the expansion tables).
     DWORD m_bExpansionCampaign;
 
-    // ---- targeting values of the player's pending action ----
-    // Targeting mode: 0 none, 1 pick ground points, 2 pick objects, 3 aim a point action.
-    SHORT m_nTargetMode = 0;
-    // The pending action's state, its cursor (255: the item icon or the default 20), the targets
-    // still to pick and the item's icon.
-    DWORD m_nTargetAction = 0;
-    BYTE m_nTargetCursor = 0;
-    signed char m_nTargetCount = 0;
+    // Targeting of the pending action: mode 0 none, 1 pick ground points, 2 pick objects, 3 aim
+    // a point action.
+    SHORT m_nTargetMode;
+    // The pending action's cursor (255: the item icon in mode 2, the default 20 in mode 1), the
+    // number of targets still to pick, the icon of the pending item, the action's state word.
+    BYTE m_nTargetCursor;
+    signed char m_nTargetCount;
     CResRef m_targetItemIcon;
-    // The picked object ids (values) and points (owned CPoint*).
+    DWORD m_nTargetAction;
+    // The picks of the pending action: object ids (as values) and owned CPoint entries.
     CPtrList m_lTargetIds;
     CPtrList m_lTargetPoints;
-    // The last ground move order of the party group ((-1, -1) and -1: none) and the formation.
-    CPoint m_ptLastMove { -1, -1 };
-    LONG m_nLastMoveTarget = -1;
-    SHORT m_nFormation = 0;
+    // Empties both pick lists (deleting the points).
+    void ClearTargetLists();
+    // The party group's last ground move order ((-1, -1) and -1: none) and the current formation.
+    CPoint m_ptLastMove;
+    LONG m_nLastMoveTarget;
+    SHORT m_nFormation;
 
     // ---- the area's pointer, selection and orders ----
     // The cursor the game wants over the area: 0 arrow, 4 the object under the pointer chooses,

@@ -76,10 +76,7 @@ void EndTargetMode(COmnGame* pGame)
 {
     pGame->m_nTargetAction = 0;
     pGame->m_nTargetMode = 0;
-    pGame->m_lTargetIds.RemoveAll();
-    while (!pGame->m_lTargetPoints.IsEmpty()) {
-        delete static_cast<CPoint*>(pGame->m_lTargetPoints.RemoveHead());
-    }
+    pGame->ClearTargetLists();
     pGame->m_cButtonArray.m_nSelectedType = 100;
     pGame->m_cButtonArray.RefreshState();
 }

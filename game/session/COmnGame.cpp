@@ -115,6 +115,13 @@ COmnGame::COmnGame()
     , m_pVisibleArea(NULL)
     , m_nRealTime(0)
     , m_bExpansionCampaign(0)
+    , m_nTargetMode(0)
+    , m_nTargetCursor(255)
+    , m_nTargetCount(0)
+    , m_nTargetAction(0)
+    , m_ptLastMove(-1, -1)
+    , m_nLastMoveTarget(-1)
+    , m_nFormation(0)
     , m_apCharacters {}
 {
     for (LONG& id : m_characterPortraits) {
@@ -127,13 +134,19 @@ COmnGame::COmnGame()
 
 COmnGame::~COmnGame()
 {
+    ClearTargetLists();
     for (CItem* pItem : m_aSwappedAway) {
         delete pItem;
     }
+    s_nGameObjects--;
+}
+
+void COmnGame::ClearTargetLists()
+{
+    m_lTargetIds.RemoveAll();
     while (!m_lTargetPoints.IsEmpty()) {
         delete static_cast<CPoint*>(m_lTargetPoints.RemoveHead());
     }
-    s_nGameObjects--;
 }
 
 void COmnGame::StartSearchThread()
