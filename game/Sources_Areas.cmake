@@ -32,4 +32,5 @@ target_sources(tkgame PRIVATE
   area/CGameArea_Light.cpp
   # mouse input and group orders
   area/CGameArea_Input.cpp
+  area/CGameArea_Pointer.cpp
 )

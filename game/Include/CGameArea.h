@@ -86,6 +86,15 @@ public:
     void AIUpdatePickEnd();
     // After the area script: the leader's death silences the music; battle, day and night music.
     void AIUpdateMusic();
+    // Parts of AIUpdatePointer: the scroll limits and the drags that follow the view, the stop at
+    // the area's border, and the cursor choice.
+    void UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, const CRect& rView);
+    void StopScrollAtBorder(LONG vx, LONG vy, const CRect& rView);
+    void ChoosePointerCursor(COmnGame* pGame);
+    // TEMPORARY (replaced by issue 20's light and music code when it merges): the area's song by
+    // kind with a mixer transition, here only the kind is kept and the call recorded
+    // ("CGameArea::SetSong <kind> <transition> <announce>").
+    void SetSong(SHORT nKind, LONG nTransition, BOOL bAnnounce);
     // ---- end tick ----
 
     // ---- Record, load and save, debug dump (record owner) ----
@@ -117,6 +126,29 @@ public:
     // ---- end light ----
 
     // ---- Mouse input and group orders (input owner) ----
+    // The world screen's mouse events over the viewport, in screen coordinates.
+    void OnLButtonDown(const CPoint& screenPt);
+    void OnLButtonUp(const CPoint& screenPt);
+    void OnLButtonDblClk(const CPoint& screenPt);
+    void OnRButtonDown(const CPoint& screenPt);
+    void OnRButtonUp(const CPoint& screenPt);
+    // Every pointer movement; screenPt.x is -1 when the pointer left the window.
+    void OnMouseMove(const CPoint& screenPt);
+    // A click on the ground: a move of the selection group (mode 0) or a picked target point
+    // (mode 1).
+    void OnActionButtonClickGround(const CPoint& areaPt);
+    // Hands the click to the object pressed on (m_iLastClicked).
+    void ClickObject(const CPoint& areaPt);
+    // Sends the group off the area's edge nearest to areaPt.
+    void TravelToEdge(const CPoint& areaPt);
+    void ClearPick();
+    // Forgets every gesture in progress (a dialog starts).
+    void CancelPointerState();
+    // Parts of the handlers: edge scrolling of a pointer movement, the aimed point action of
+    // targeting mode 3, and the rectangle selection of party members.
+    void UpdateEdgeScroll(const CPoint& screenPt, LONG vx, LONG vy, const CRect& rView);
+    void PointAction(COmnGame* pGame, const CPoint& screenPt);
+    void SelectInRect(COmnGame* pGame);
     // ---- end input ----
 
     // The members, in order.
@@ -207,6 +239,10 @@ public:
     // ---- Members the owners add (each in its own block) ----
     // ---- lists members ----
     // ---- tick members ----
+    // The pointer as an area point ((-1, -1) outside the view) and whether it lies in the
+    // viewport, both as the tick's viewport step found them.
+    CPoint m_ptPointerArea { -1, -1 };
+    BOOL m_bPointerInView = FALSE;
     // ---- record members ----
     // ---- sight members ----
     // ---- visibility members ----

@@ -36,6 +36,7 @@
 class CAnimationBase;
 class CUIControlBase;
 class CGameArea;
+class CGameObjectArray;
 class CItem;
 class CSpell;
 class CVidMode;
@@ -153,6 +154,8 @@ public:
     // The statistics need a refresh.
     BOOL m_bRefreshStats;
     // Effects in force: main (timed) list 1 and equipment list 2.
+    CGameEffectList& GetTimedEffectList() { return m_timedEffectList; }
+    CGameEffectList& GetEquipedEffectList() { return m_equipedEffectList; }
     CGameEffectList m_timedEffectList;
     CGameEffectList m_equipedEffectList;
 
@@ -181,8 +184,14 @@ public:
     // "CGameSprite::RenderMarkers <id>").
     void RenderMarkers(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
     // ---- end area render ----
+    // pointer and selection
+    // Whether this machine may command the creature (the stand-in answers m_bControllable).
+    BOOL IsControllable(BOOL /*bCheckPermission*/ = FALSE) const { return m_bControllable; }
+    BOOL m_bControllable = TRUE;
 
 private:
     void Init();
+    // Deletes the creature's entry from the table while the entry still holds it.
+    void LeaveObjectArray(CGameObjectArray& objects);
     BOOL m_bInObjectArray;
 };

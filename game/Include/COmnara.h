@@ -4,9 +4,11 @@
 // application object sets them when it lays the screen out (one per arrangement of the world
 // screen's panels: full screen, and the space left beside the panels of each height).
 //
-// TEMPORARY stand-in (replaced by issue 22): the viewport rectangles and the view position, kept
-// as given (no clamping to an area); SetViewPosition is recorded in CStandInLog
-// ("COmnara::SetViewPosition <x> <y> <force>").
+// TEMPORARY stand-in (replaced by issue 22): the viewport rectangles and the view position;
+// SetViewPosition is recorded in CStandInLog ("COmnara::SetViewPosition <x> <y> <force>") and
+// keeps the position as given while the area size is 0, else clamps it into the area. For the
+// area's pointer it keeps the area size, its own on-screen rectangle, the screen-to-area mapping
+// and the scroll hold.
 #pragma once
 
 #include "PlTypes.h"
@@ -53,9 +55,21 @@ public:
     void DrawEllipse(const CPoint& ptCentre, LONG nRadiusX, LONG nRadiusY, DWORD colour);
     // A rectangle from one area corner to the other. "COmnara::DrawRect <x1> <y1> <x2> <y2> <colour %06X>"
     void DrawRect(const CPoint& pt1, const CPoint& pt2, DWORD colour);
-    // The on-screen rectangle of the view.
-    void SetViewportRect(const CRect& r) { m_rViewPort = r; }
-    CRect m_rViewPort { 64, 6, 576, 390 };
     LONG m_nRenderAnswer = 0;
     // ---- end render pass and tick ----
+    // ---- pointer and scrolling ----
+    // The view's rectangle on the screen.
+    void SetViewportRect(const CRect& r) { m_rViewPort = r; }
+    const CRect& GetViewportRect() const { return m_rViewPort; }
+    // The area point under a screen point: view position + (screen point - viewport origin);
+    // (-1, -1) when the point lies outside the viewport (left and top inclusive).
+    CPoint ScreenToWorld(const CPoint& screenPt) const;
+
+    // The area's width and height in pixels (0 until an area is attached).
+    LONG nAreaX = 0;
+    LONG nAreaY = 0;
+    // The viewport's on-screen rectangle; the area's default is (64, 6) to (576, 390).
+    CRect m_rViewPort { 64, 6, 576, 390 };
+    // Ticks during which the view does not scroll (the area sets 15 while its start delay runs).
+    BYTE m_nScrollHold = 0;
 };

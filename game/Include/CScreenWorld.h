@@ -35,6 +35,11 @@ public:
     ~CScreenWorld() override;
 
     void EngineActivated() override;
+    // The shift and control keys: held while set.
+    BOOL GetShiftKey() override { return m_bShiftKey; }
+    void SetShiftKey(BOOL bDown) override { m_bShiftKey = bDown; }
+    BOOL GetCtrlKey() override { return m_bCtrlKey; }
+    void SetCtrlKey(BOOL bDown) override { m_bCtrlKey = bDown; }
     // Adds a paragraph (speaker name and text) to the message window in its own colours; item
     // data -1 means no item value. Nothing is shown while no game is set up or the game's options
     // turn displayed text off.
@@ -80,6 +85,8 @@ public:
     BOOL m_bDebugMode;
     // Chat-buffer lines already copied into the shown chat display.
     INT m_nChatLinesShown;
+    BOOL m_bShiftKey = FALSE;
+    BOOL m_bCtrlKey = FALSE;
     // The paragraphs received (stand-in record).
     std::vector<SMessage> m_aMessages;
 

@@ -1,16 +1,8 @@
-// CGameArea: empty bodies of the tick steps that the pointer file and the timed-visibility file
-// build, so that the tick links before they land.
+// CGameArea: an empty body of the tick step that the timed-visibility file builds, so that the
+// tick links before it lands.
 //
-// TEMPORARY (replaced by issue 20's pointer and timed-visibility files): delete this file and its
-// line in Sources_Areas.cmake when they are merged (their bodies then define these four).
+// TEMPORARY (replaced by issue 20's timed-visibility file): delete this file and its line in
+// Sources_Areas.cmake when it is merged.
 #include "CGameArea.h"
-
-void CGameArea::AIUpdatePointer() { }
-
-void CGameArea::AIUpdatePick(CGameObject* /*pObject*/) { }
-
-void CGameArea::AIUpdatePickEnd() { }
-
-void CGameArea::AIUpdateMusic() { }
 
 BOOL CGameArea::UpdateTimedVisibility() { return FALSE; }

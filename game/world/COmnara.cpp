@@ -27,6 +27,14 @@ void COmnara::SetViewPosition(LONG x, LONG y, BOOL bForce)
 {
     CStandInLog::Add(
         "COmnara::SetViewPosition %ld %ld %d", static_cast<long>(x), static_cast<long>(y), bForce ? 1 : 0);
+    if (nAreaX > 0 && nAreaY > 0) {
+        LONG maxX = nAreaX - m_rViewPort.Width();
+        LONG maxY = nAreaY - m_rViewPort.Height();
+        x = x > maxX ? maxX : x;
+        y = y > maxY ? maxY : y;
+        x = x < 0 ? 0 : x;
+        y = y < 0 ? 0 : y;
+    }
     m_nViewX = x;
     m_nViewY = y;
 }
@@ -62,4 +70,12 @@ void COmnara::DrawRect(const CPoint& pt1, const CPoint& pt2, DWORD colour)
 {
     CStandInLog::Add("COmnara::DrawRect %ld %ld %ld %ld %06lX", static_cast<long>(pt1.x), static_cast<long>(pt1.y),
         static_cast<long>(pt2.x), static_cast<long>(pt2.y), static_cast<unsigned long>(colour));
+}
+
+CPoint COmnara::ScreenToWorld(const CPoint& screenPt) const
+{
+    if (!m_rViewPort.PtInRect(screenPt)) {
+        return CPoint(-1, -1);
+    }
+    return CPoint(m_nViewX + screenPt.x - m_rViewPort.left, m_nViewY + screenPt.y - m_rViewPort.top);
 }
