@@ -32,8 +32,9 @@ struct CGameObjectArrayEntry {
 
     CGameObjectArrayEntry();
 
-    // Share and deny counts per logical thread (relaxed atomics: ReleaseDeny changes the game
-    // loop's deny count without the lock while another thread's GetShare reads it under it).
+    // Share and deny counts per logical thread (atomics: ReleaseDeny changes the game loop's
+    // deny count without the lock while another thread's GetShare reads it under it; that pair
+    // is a release and an acquire, the other accesses are relaxed).
     std::atomic<BYTE> m_shareCounts[MAXTHREADS];
     std::atomic<BYTE> m_denyCounts[MAXTHREADS];
     // The check id of the object in the entry; -1 while the entry is free.

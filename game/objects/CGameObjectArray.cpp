@@ -133,7 +133,9 @@ BYTE CGameObjectArray::GetShare(LONG id, BYTE threadNum, CGameObject** ptr, INT 
     if (result == SUCCESS) {
         CGameObjectArrayEntry& entry = m_pArray[IndexOf(id)];
         for (INT t = 0; t < CGameObjectArrayEntry::MAXTHREADS; t++) {
-            if (t != threadNum && entry.m_denyCounts[t].load(std::memory_order_relaxed) != 0) {
+            // Acquire: pairs with ReleaseDeny's unlocked release, so that what the game loop
+            // changed under its deny is seen by the sharing thread.
+            if (t != threadNum && entry.m_denyCounts[t].load(std::memory_order_acquire) != 0) {
                 result = DENIED;
             }
         }
@@ -220,7 +222,7 @@ BYTE CGameObjectArray::ReleaseDeny(LONG id, BYTE threadNum, INT /*timeout*/)
     if (result == SUCCESS) {
         CGameObjectArrayEntry& entry = m_pArray[IndexOf(id)];
         TESSEL_ASSERT(entry.m_denyCounts[threadNum].load(std::memory_order_relaxed) > 0);
-        entry.m_denyCounts[threadNum].fetch_sub(1, std::memory_order_relaxed);
+        entry.m_denyCounts[threadNum].fetch_sub(1, std::memory_order_release);
     }
     return result;
 }

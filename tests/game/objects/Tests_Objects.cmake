@@ -2,3 +2,4 @@
 target_sources(game_tests PRIVATE objects/CGameObjectArrayTest.cpp)
 target_sources(game_tests PRIVATE objects/CVariableHashTest.cpp)
 target_sources(game_tests PRIVATE objects/CGameObjectTest.cpp)
+target_sources(game_tests PRIVATE objects/CGameObjectArrayThreadTest.cpp)
