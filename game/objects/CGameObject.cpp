@@ -236,7 +236,3 @@ void CGameObject::SetCursor(LONG /*nPickedTime*/)
 }
 
 BOOL CGameObject::EvaluateStatusTrigger(const CAITrigger& /*trigger*/) { return FALSE; }
-
-// TEMPORARY (replaced by the area's mouse input, which defines the ground handler): a weak empty
-// ground handler, so that the object base links before the area's input code does.
-__attribute__((weak)) void CGameArea::OnActionButtonClickGround(const CPoint& /*areaPt*/) { }
