@@ -64,7 +64,9 @@ public:
     // Builds the area from a record of areaSize bytes; FALSE (one log line, nothing built) for a
     // record that does not hold together.
     BOOL Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress);
-    // A new record (*pArea freed by the caller with delete[]); FALSE and both 0 when none is written.
+    // A new record (*pArea freed by the caller with delete[]); FALSE with both 0 when the area
+    // cannot be written (a count that does not fit its field, one log line). A multiplayer client
+    // writes nothing and answers TRUE with both 0.
     BOOL Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress);
     // Releases everything Unmarshal built; also run by the destructor.
     void ClearMarshal();
@@ -72,6 +74,12 @@ public:
     BOOL GetEntryPoint(const CString& name, CPoint* pos, SHORT* orientation);
     static BOOL GetEntryPointFromRecord(const CResRef& area, const CString& name, CPoint* pos, SHORT* orientation);
     void DebugDump(const CString& sHeading, BOOL bShow);
+    // Checks that every section, block, creature and effect block of the record lies inside its
+    // areaSize bytes and that the reader's budget holds; FALSE with one log line (resource, type
+    // 1010, byte offset) otherwise. Reads nothing outside the bytes.
+    static BOOL ValidateRecord(const BYTE* pArea, LONG areaSize, const CResRef& name);
+    // The day test of the WED choice: d = time mod 108000 in [29250, 96750).
+    static BOOL IsDayForWED(DWORD gameTime);
     // ---- end record ----
 
     // ---- Sight lines, straight walks, occupancy (sight owner) ----
@@ -178,6 +186,14 @@ public:
     // ---- lists members ----
     // ---- tick members ----
     // ---- record members ----
+    // The area script of the record (written back by Marshal).
+    CResRef m_areaScript;
+    // The object marker made by the load (-1 before).
+    LONG m_iObjectMarker = -1;
+    // Unmarshal's step report (ProgressUpdate with n when bProgress).
+    void ReportStep(BOOL bProgress, DWORD n);
+    // Drains the vertical and add lists: each object still naming this area leaves it.
+    void ClearMarshalLists();
     // ---- sight members ----
     // ---- visibility members ----
     // ---- queries members ----

@@ -127,6 +127,7 @@ COmnGame::COmnGame()
 
 COmnGame::~COmnGame()
 {
+    DestroyAreas();
     for (CItem* pItem : m_aSwappedAway) {
         delete pItem;
     }
