@@ -29,4 +29,13 @@ public:
 
     LONG m_nViewX = 0;
     LONG m_nViewY = 0;
+
+    // ---- visibility ----
+    // TEMPORARY (replaced by issue 22): the area's size in pixels (set when the area is built; the
+    // visibility map sizes its grid from it) and the flag that has the next viewport update place
+    // the sound listener again (set by the visibility map; nothing reads it here).
+    LONG nAreaX = 0;
+    LONG nAreaY = 0;
+    BOOL m_bUpdateListener = TRUE;
+    // ---- end visibility ----
 };
