@@ -86,6 +86,21 @@ public:
     // ---- end sight ----
 
     // ---- Timed visibility (visibility owner) ----
+    // Places a timed sight point of pObject at pos for duration ticks: a record in
+    // m_lTimedVisibility revealed with radius 14 in the shared TIMED_VISIBILITY_ID slot.
+    void AddTimedVisibility(class CGameAIBase* pObject, CPoint pos, LONG duration);
+    // Ends the expired records (re-revealing the others, whose tiles the ending cleared) and
+    // marks the creatures the rest see; TRUE when one ended. One tick in 15.
+    BOOL UpdateTimedVisibility();
+    // Ends every record that pObject placed; TRUE when one ended.
+    BOOL RemoveTimedVisibility(class CGameObject* pObject);
+    // Marks the creatures within the record's range and sight as recently seen by the party.
+    void MarkCreaturesSeen(class CTimedVisibility* pRecord);
+    // The start of a timed sight: the area map opens on the caster's area so that the player picks
+    // the point; nothing without a map picture.
+    void OpenMapForTimedVisibility(class CGameObject* pCaster, LONG duration, BYTE bAnyPoint);
+    // Frees every record (the destructor).
+    void ClearTimedVisibility();
     // ---- end visibility ----
 
     // ---- Queries (queries owner) ----

@@ -56,4 +56,9 @@ public:
     void* m_pVRamPool = nullptr;
     RECT m_rViewport = { 0, 0, 0, 0 };
     // ---- end area record ----
+    // ---- visibility ----
+    // TEMPORARY (replaced by issue 22): the flag that has the next viewport update place the
+    // sound listener again (set by the visibility map; nothing reads it here).
+    BOOL m_bUpdateListener = TRUE;
+    // ---- end visibility ----
 };
