@@ -5,6 +5,8 @@
 // map's lock; the path-search thread reads explored bits.
 #pragma once
 
+#include <atomic>
+
 #include "PlTypes.h"
 
 class CGameArea;
@@ -23,4 +25,11 @@ public:
     // The explored bitmap: a new array the caller frees with delete[] / applied from a record.
     void Marshal(BYTE** ppData, DWORD* pnData);
     void Unmarshal(const BYTE* pData, DWORD nData);
+
+    // The tile words (bit 15 explored, bits 0-14 seen by the character of that slot), row-major,
+    // m_nWidth x m_nHeight; null before Init and after Uninit. Other area code reads them to test
+    // one tile.
+    std::atomic<WORD>* m_pMap = nullptr;
+    SHORT m_nWidth = 0;
+    SHORT m_nHeight = 0;
 };
