@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -451,6 +452,43 @@ TEST_F(CSearchBitmapTest, OpenedDoorsAndCreatureMarks)
     delete pA;
     delete pB;
     delete pOutside;
+}
+
+// The game loop moves a creature of size 3 (9 cells) while the path-search thread takes
+// snapshots: every snapshot holds the whole footprint at one place or the other, never part of
+// one, and the live map ends unmarked.
+TEST_F(CSearchBitmapTest, ConcurrentMarksAndSnapshots)
+{
+    Load(SearchMapBuilder(20, 20, 4, 1));
+    constexpr int kRounds = 2000;
+    std::atomic<int> nTorn { 0 };
+    std::thread search([&] {
+        std::vector<BYTE> aSnapshot(400);
+        for (int i = 0; i < kRounds; i++) {
+            Search().SnapshotDynamicCost(kWalk, aSnapshot.data(), 128, 3);
+            int nMarked = 0;
+            for (BYTE b : aSnapshot) {
+                nMarked += b != 0 ? 1 : 0;
+            }
+            if (nMarked != 9) {
+                nTorn++;
+            }
+        }
+    });
+    Search().AddCreature(CPoint(5, 5), 128, 3, FALSE);
+    for (int i = 0; i < kRounds; i++) {
+        // Moves between (5, 5) and (12, 12) under one lock hold each, as a creature re-marks.
+        const CPoint from = i % 2 == 0 ? CPoint(5, 5) : CPoint(12, 12);
+        const CPoint to = i % 2 == 0 ? CPoint(12, 12) : CPoint(5, 5);
+        Search().m_critSection.Lock();
+        Search().RemoveCreature(from, 128, 3, FALSE);
+        Search().AddCreature(to, 128, 3, FALSE);
+        Search().m_critSection.Unlock();
+    }
+    search.join();
+    EXPECT_EQ(nTorn.load(), 0);
+    Search().RemoveCreature(kRounds % 2 == 0 ? CPoint(5, 5) : CPoint(12, 12), 128, 3, FALSE);
+    EXPECT_EQ(MarkedCells(), 0);
 }
 
 class CSearchBitmapDeathTest : public ::testing::Test {
