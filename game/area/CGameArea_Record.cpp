@@ -382,6 +382,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     TESSEL_ASSERT_MSG(!m_bmHeight.m_resBitmap.GetResRef().IsEmpty(), "Height map missing: " + name + "HT");
     m_bmHeight.m_resBitmap.GetData();
     m_search.Init(this, Name(mapName("SR")));
+    TESSEL_ASSERT_MSG(!m_search.m_bmSearch.m_resBitmap.GetResRef().IsEmpty(), "Search map missing: " + name + "SR");
 
     // 10. The master area.
     if (m_pGame != nullptr) {
