@@ -512,14 +512,18 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
                 } else {
                     creatureData.SetResRef(actor.m_creature, TRUE, FALSE);
                     nData = creatureData.GetDataSize();
-                    pData = nData != 0 ? static_cast<const BYTE*>(creatureData.GetData()) : nullptr;
+                    if (nData != 0) {
+                        pData = static_cast<const BYTE*>(creatureData.GetData());
+                        bHeld = TRUE; // a refused demand is given back too
+                    }
                     if (pData == nullptr) {
                         sWhy = "Creature file not found " + Name(actor.m_creature);
-                    } else {
-                        bHeld = TRUE;
                     }
                 }
                 if (!sWhy.IsEmpty()) {
+                    if (bHeld) {
+                        creatureData.ReleaseData();
+                    }
                     CString s;
                     s.Format("CGameArea: area %s: actor %lu left out: %s\n", static_cast<const char*>(name),
                         static_cast<unsigned long>(i), static_cast<const char*>(sWhy));

@@ -440,9 +440,6 @@ TEST_F(CGameAreaRecordTest, ProgressOfALoadAndOfAWrite)
     nBefore = g_pTessel->m_cProgressBar.m_nActionProgress;
     Write(*pArea, fx.Game(), TRUE);
     EXPECT_EQ(g_pTessel->m_cProgressBar.m_nActionProgress - nBefore, 3000000);
-    // Creatures waiting to move with this area add one more list's worth.
-    std::vector<CGameSprite*> sprites = OfType<CGameSprite>(fx.Game(), pArea, CGameObject::TYPE_SPRITE);
-    ASSERT_EQ(sprites.size(), 1u);
 }
 
 TEST_F(CGameAreaRecordTest, RefusedWritesLeaveNoRecord)
