@@ -770,7 +770,9 @@ void CGameArea::ProgressUpdate(DWORD nProgress, BOOL bReset)
         g_pTessel->cSoundMixer.UpdateMusic();
         g_pTessel->RequestFrame();
         m_nLastProgressYield = now;
-        g_pTessel->cDimm.m_bStopService = TRUE;
+        // Keeps the resource thread from starting a background pass until the next demand clears
+        // the flag. The stop flag is left alone: only a demand that meets a resource being read
+        // clears it again, so setting it here would end background loading for good.
         g_pTessel->cDimm.m_bServiceBusy = TRUE;
         SleepEx(25, FALSE);
     }
