@@ -101,7 +101,9 @@ public:
     // Builds the area from a record of areaSize bytes; FALSE (one log line, nothing built) for a
     // record that does not hold together.
     BOOL Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress);
-    // A new record (*pArea freed by the caller with delete[]); FALSE and both 0 when none is written.
+    // A new record (*pArea freed by the caller with delete[]); FALSE with both 0 when the area
+    // cannot be written (a count that does not fit its field, one log line). A multiplayer client
+    // writes nothing and answers TRUE with both 0.
     BOOL Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress);
     // Releases everything Unmarshal built; also run by the destructor.
     void ClearMarshal();
@@ -109,14 +111,57 @@ public:
     BOOL GetEntryPoint(const CString& name, CPoint* pos, SHORT* orientation);
     static BOOL GetEntryPointFromRecord(const CResRef& area, const CString& name, CPoint* pos, SHORT* orientation);
     void DebugDump(const CString& sHeading, BOOL bShow);
+    // Checks that every section, block, creature and effect block of the record lies inside its
+    // areaSize bytes and that the reader's budget holds; FALSE with one log line (resource, type
+    // 1010, byte offset) otherwise. Reads nothing outside the bytes.
+    static BOOL ValidateRecord(const BYTE* pArea, LONG areaSize, const CResRef& name);
+    // The day test of the WED choice: d = time mod 108000 in [29250, 96750).
+    static BOOL IsDayForWED(DWORD gameTime);
     // ---- end record ----
 
     // ---- Sight lines, straight walks, occupancy (sight owner) ----
+    // Squared area distance between two points: dx^2 + dy^2 * 16 / 9 (vertical differences count
+    // 4/3), in 64 bits.
+    static LONGLONG GetSquaredDistance(const CPoint& a, const CPoint& b);
+    // Whether a viewer at start sees goal: in range (0 means 448) and the cell line clear for the
+    // sight table; with bCheckVisible the start's tile explored, the goal's tile seen now and every
+    // tested cell explored.
+    BOOL CheckLOS(const CPoint& start, const CPoint& goal, const BYTE* terrainTable, BOOL bCheckVisible, SHORT range);
+    // Whether a mover of footprint size nSize walks straight from start to goal (at most 448
+    // pixels), in steps of about 12 pixels.
+    BOOL CheckWalkable(const CPoint& start, const CPoint& goal, const BYTE* terrainTable, BYTE nSize, BOOL bCheckVisible);
+    // Replaces the cell *pCell by the first cell on the line toward (targetX, targetY), starting with
+    // the cell itself, that is explored and where a mover of size nSize may stand; FALSE (cell
+    // unchanged) when none is found within nSteps cells or before the target.
+    BOOL GetPointOnLine(LONG targetX, LONG targetY, CPoint* pCell, BYTE nSize, SHORT nSteps);
+    // One creature more / less in the occupancy count (0..15) of the cell pair of the point;
+    // points outside the search map change nothing.
+    void MarkCreatureCell(const CPoint& pt);
+    void UnmarkCreatureCell(const CPoint& pt);
+    // The occupancy count of the cell pair of the point (0 outside the search map).
+    BYTE GetCreatureCellCount(const CPoint& pt) const;
+    // Tiles of the visibility map (32 x 32 pixels) by tile column and row: explored (bit 15) /
+    // seen now by a tracked character (bits 0-14); FALSE outside the grid or without a grid.
+    BOOL IsTileExplored(LONG tx, LONG ty) const;
+    BOOL IsTileSeen(LONG tx, LONG ty) const;
     // ---- end sight ----
 
     // ---- Timed visibility (visibility owner) ----
-    // Lets the timed visibility sources expire or refresh; TRUE when one ended.
+    // Places a timed sight point of pObject at pos for duration ticks: a record in
+    // m_lTimedVisibility revealed with radius 14 in the shared TIMED_VISIBILITY_ID slot.
+    void AddTimedVisibility(class CGameAIBase* pObject, CPoint pos, LONG duration);
+    // Ends the expired records (re-revealing the others, whose tiles the ending cleared) and
+    // marks the creatures the rest see; TRUE when one ended. One tick in 15.
     BOOL UpdateTimedVisibility();
+    // Ends every record that pObject placed; TRUE when one ended.
+    BOOL RemoveTimedVisibility(class CGameObject* pObject);
+    // Marks the creatures within the record's range and sight as recently seen by the party.
+    void MarkCreaturesSeen(class CTimedVisibility* pRecord);
+    // The start of a timed sight: the area map opens on the caster's area so that the player picks
+    // the point; nothing without a map picture.
+    void OpenMapForTimedVisibility(class CGameObject* pCaster, LONG duration, BYTE bAnyPoint);
+    // Frees every record (the destructor).
+    void ClearTimedVisibility();
     // ---- end visibility ----
 
     // ---- Queries (queries owner) ----
@@ -244,6 +289,12 @@ public:
     CPoint m_ptPointerArea { -1, -1 };
     BOOL m_bPointerInView = FALSE;
     // ---- record members ----
+    // The area script of the record (written back by Marshal).
+    CResRef m_areaScript;
+    // The object marker made by the load (-1 before).
+    LONG m_iObjectMarker = -1;
+    // Unmarshal's step report (ProgressUpdate with n when bProgress).
+    void ReportStep(BOOL bProgress, DWORD n);
     // ---- sight members ----
     // ---- visibility members ----
     // ---- queries members ----

@@ -19,6 +19,8 @@ class CSearchBitmap;
 class CVidMode;
 class CVisibilityMap;
 
+class CResWED;
+
 class COmnara {
 public:
     // The area point at the top left of the view.
@@ -72,4 +74,29 @@ public:
     CRect m_rViewPort { 64, 6, 576, 390 };
     // Ticks during which the view does not scroll (the area sets 15 while its start delay runs).
     BYTE m_nScrollHold = 0;
+    // ---- area record (load and unload of an area's tile map) ----
+    // Area sizes accepted, in pixels.
+    static const SIZE AREA_SIZE_MIN;
+    static const SIZE AREA_SIZE_MAX;
+    // Takes the tile map: the area size is overlay 0's width and height × 64 pixels (0 × 0 when the
+    // WED cannot be read); the tile set (1 day, 2 night) goes into both tile-set bytes. Recorded
+    // ("COmnara::AttachWED <area type> <tile set> <width> <height>").
+    void AttachWED(CResWED* pResWED, WORD areaType, BYTE nTileSet);
+    // Lets the tile map go (recorded: "COmnara::DetachWED").
+    void DetachWED();
+    void SetVRamPool(void* pPool) { m_pVRamPool = pPool; }
+    // Loads the tiles of the attached map ahead of drawing (recorded: "COmnara::PreloadTiles").
+    void PreloadTiles();
+
+        CResWED* m_pResWED = nullptr;
+    BYTE m_nTileSet[2] = { 0, 0 };
+    // The light value of the tile set in use (0x6E6E6E day, 0x5A4646 night).
+    DWORD m_dwLight = 0;
+    void* m_pVRamPool = nullptr;
+    // ---- end area record ----
+    // ---- visibility ----
+    // TEMPORARY (replaced by issue 22): the flag that has the next viewport update place the
+    // sound listener again (set by the visibility map; nothing reads it here).
+    BOOL m_bUpdateListener = TRUE;
+    // ---- end visibility ----
 };

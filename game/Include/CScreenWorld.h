@@ -19,6 +19,7 @@
 #include "CGameDialog.h"
 #include "CTavrelEngine.h"
 #include "afx/CCriticalSection.h"
+#include "CWeather.h"
 
 class CScreenWorld : public CTavrelEngine {
 public:
@@ -98,4 +99,6 @@ public:
     // world clock.
     BOOL m_bPausedDialog = FALSE;
     // ---- end tick and render ----
+    // The world screen's weather (the area record's load tells it of the master area).
+    CWeather m_weather;
 };

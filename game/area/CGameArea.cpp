@@ -75,8 +75,8 @@ CGameArea::CGameArea(BYTE nAreaId)
 CGameArea::~CGameArea()
 {
     // The area deletes no object: its objects leave it through ClearMarshal.
-    if (m_bAreaLoaded) {
-        ClearMarshal();
-    }
+    ClearTimedVisibility();
+    ClearMarshal();
     delete[] m_pCellOccupancy;
+    m_pCellOccupancy = nullptr;
 }

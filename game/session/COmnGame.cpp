@@ -134,6 +134,7 @@ COmnGame::COmnGame()
 
 COmnGame::~COmnGame()
 {
+    DestroyAreas();
     ClearTargetLists();
     for (CItem* pItem : m_aSwappedAway) {
         delete pItem;
