@@ -6,9 +6,10 @@
 //
 // Everything runs over the shared fixture (CDimmFixture): hd0, cd1 and cd3 exist, cd2 does not
 // until a test creates it, and ONDISC.bif is on no disc. The drawn form of the prompt also brings
-// up the display (CDimmPromptDrawnTest). Prompts poll every 1.2 s, so the tests
-// that bring one up take a few seconds; each waits with a watchdog that ends the process with a
-// message instead of hanging.
+// up the display (CDimmPromptDrawnTest). Prompts look for the disc every 1.2 s: the tests that
+// bring one up hook the prompting thread's sleeps, which then return at once (and, where the
+// test needs it, move the engine's clock on), and each waits with a watchdog that ends the
+// process with a message instead of hanging.
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
@@ -716,6 +717,7 @@ TEST_F(CDimmPromptDrawnTest, PromptWithoutOverlayFillsAndDrawsOnBothSurfaces)
 // Without a video mode the drawn prompt is an assertion naming the archive.
 TEST_F(CDimmArchivesTest, PromptWithoutOverlayNeedsAVideoMode)
 {
+    const CForkDeathTests forkDeathTests;
     ASSERT_EQ(Tessel().GetCurrentVideoMode(), nullptr);
     CDeathLogFolder logs("TAVREL_DIMM_PROMPT_DEATH_DIR");
     EXPECT_EXIT(
