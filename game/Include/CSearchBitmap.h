@@ -64,6 +64,11 @@ public:
     // not load or is not 4 or 8 bits leaves the map without an image (GetSearch's resource name
     // empty, no cells); area loading reports that. Any earlier map is released first.
     void Init(CGameArea* pArea, const CString& resName);
+    // A map from pixel values (nWidth x nHeight, row-major, as a 4- or 8-bit search image would hold
+    // them; cut to 320 x 320) without an image resource: for benchmarks, fuzzing and tools that
+    // have no data set. Any earlier map is released first; FALSE (no map) for another depth, an
+    // empty size or null values.
+    BOOL InitFromValues(CGameArea* pArea, const BYTE* pValues, LONG nWidth, LONG nHeight, BYTE nBitCount);
     // Frees the dynamic bytes and the terrain copy and gives the image back.
     void Uninit();
 
