@@ -113,7 +113,8 @@ public:
     // size, and copies the dynamic bytes into the buffer under the lock.
     void SnapshotDynamicCost(const BYTE* terrainTable, BYTE* pSnapshot, BYTE nEA, BYTE nSize);
     // The cost of the cell for the creature of the current snapshot (fog rule for EA below 16,
-    // hugging, bumpable creatures priced with bBumpableCost); at most 254 unless impassable.
+    // hugging, bumpable creatures priced with bBumpableCost); at most 254 unless impassable; 255
+    // before any snapshot.
     BYTE GetSnapshotCost(const CPoint& cell, BOOL bBumpableCost) const { return GetSnapshotCost(cell.x, cell.y, bBumpableCost); }
     BYTE GetSnapshotCost(LONG x, LONG y, BOOL bBumpableCost) const;
     // One creature less on the marking footprint in the snapshot (nothing for size 0).

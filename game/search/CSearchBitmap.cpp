@@ -422,7 +422,7 @@ BOOL CSearchBitmap::IsCellExplored(LONG x, LONG y) const
 
 BYTE CSearchBitmap::GetSnapshotCost(LONG x, LONG y, BOOL bBumpableCost) const
 {
-    if (!IsInside(x, y)) {
+    if (!IsInside(x, y) || m_pSnapshotDynamicCost == nullptr || m_pSnapshotTerrainTable == nullptr) {
         return COST_IMPASSABLE;
     }
     if (m_snapshotEA < 16 && !IsCellExplored(x, y)) {
