@@ -399,6 +399,26 @@ TEST_F(CSearchBitmapTest, EdgesAndOddImages)
     Search().AddCreature(CPoint(0, 0), 128, 3, FALSE);
     Search().MarkDoorCells(std::vector<CPoint> { CPoint(0, 0) }.data(), 1, FALSE);
 
+    // A map from values answers as the image with the same values; odd arguments give no map.
+    const SearchMapBuilder hug = SearchMapBuilder::FromRows({ "1F 00 2F", "13 81 F0" }, 8);
+    CSearchBitmap values;
+    ASSERT_TRUE(values.InitFromValues(m_pArea.get(), hug.Spec().aPixels.data(), 3, 2, 8));
+    EXPECT_EQ(values.m_gridSquareDimensions, CSize(3, 2));
+    EXPECT_TRUE(values.GetSearch().m_resBitmap.GetResRef().IsEmpty());
+    for (LONG x = 0; x < 3; x++) {
+        EXPECT_EQ(values.GetTerrainCode(x, 0), hug.At(int(x), 0) >> 4);
+        EXPECT_EQ(values.GetTerrainCode(x, 1), hug.At(int(x), 1) >> 4);
+    }
+    EXPECT_EQ(values.GetCost(CPoint(1, 0), kWalk, code, FALSE), 255);
+    EXPECT_EQ(values.GetCost(CPoint(2, 1), kWalk, code, FALSE), 5);
+    EXPECT_FALSE(values.InitFromValues(m_pArea.get(), hug.Spec().aPixels.data(), 3, 2, 24));
+    EXPECT_EQ(values.m_pDynamicCost, nullptr);
+    EXPECT_FALSE(values.InitFromValues(m_pArea.get(), nullptr, 3, 2, 4));
+    const std::vector<BYTE> aWide(400 * 2, 0x1F);
+    ASSERT_TRUE(values.InitFromValues(m_pArea.get(), aWide.data(), 400, 2, 4));
+    EXPECT_EQ(values.m_gridSquareDimensions, CSize(320, 2));
+    EXPECT_EQ(values.GetTerrainCode(319, 1), 15);
+
     // A name the data set does not hold, and Init twice, leave no map behind.
     Search().Init(m_pArea.get(), "NOSUCHSR");
     EXPECT_TRUE(Search().GetSearch().m_resBitmap.GetResRef().IsEmpty());
