@@ -12,7 +12,10 @@
 #include <functional>
 
 #include "CDeathLogFolder.h"
+#include "CGameAIBase.h"
 #include "CGameObjectArray.h"
+#include "COmnGame.h"
+#include "CTimedVisibility.h"
 #include "CVisibilityMap.h"
 #include "ForkDeathTests.h"
 #include "TsLog.h"
@@ -387,6 +390,95 @@ TEST_F(CVisibilityMapTest, TileCodeOutsideTheGridIsABrokenInvariant)
     area.Init();
     ExpectAssertion([&] { area.Map().GetTileCode(41 * 31); }, "nTile >= 0 && nTile < (m_nWidth * m_nHeight)");
     ExpectAssertion([&] { area.Map().Init(&area.Area()); }, "Msg: m_pMap == NULL");
+}
+
+// ---- timed visibility ----------------------------------------------------------------------------
+
+class CGameAreaTimedVisibilityTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_area.Area().m_pGame = &m_game;
+        m_area.Init();
+        m_caster1.m_id = 10;
+        m_caster2.m_id = 11;
+    }
+
+    BOOL Lit(LONG x, LONG y) { return m_area.TilesWith(static_cast<WORD>(0x8000 | SlotBit())).count({ x, y }) != 0; }
+    WORD SlotBit()
+    {
+        for (BYTE i = 0; i < CVisibilityMap::MAXIMUM_CHARACTERS; i++) {
+            if (m_area.Map().GetCharacterId(i) == CTimedVisibility::TIMED_VISIBILITY_ID) {
+                return static_cast<WORD>(1u << i);
+            }
+        }
+        return 0;
+    }
+
+    COmnGame m_game;
+    VisibilityTestArea m_area { 1280, 960, 80, 80, 1 };
+    CGameAIBase m_caster1;
+    CGameAIBase m_caster2;
+};
+
+TEST_F(CGameAreaTimedVisibilityTest, RecordsEndAtTheirTimeAndTheOthersAreRevealedAgain)
+{
+    CGameArea& area = m_area.Area();
+    m_game.m_worldTime.m_gameTime = 1000;
+    area.AddTimedVisibility(&m_caster1, CPoint(100, 100), 100); // ends at 1100
+    area.AddTimedVisibility(&m_caster2, CPoint(1000, 100), 200); // ends at 1200
+    ASSERT_EQ(area.m_lTimedVisibility.GetCount(), 2);
+    EXPECT_EQ(SlotBit(), 0x0001); // one shared slot
+    EXPECT_TRUE(Lit(3, 3));
+    EXPECT_TRUE(Lit(17, 3)); // the second record's farthest column, inside the first's square
+
+    m_game.m_worldTime.m_gameTime = 1099;
+    EXPECT_FALSE(area.UpdateTimedVisibility());
+    m_game.m_worldTime.m_gameTime = 1100;
+    EXPECT_TRUE(area.UpdateTimedVisibility());
+    EXPECT_EQ(area.m_lTimedVisibility.GetCount(), 1);
+    // The first record's square cleared the shared bit; the second was revealed again at once.
+    EXPECT_TRUE(Lit(17, 3));
+    EXPECT_TRUE(Lit(31, 3));
+    EXPECT_FALSE(Lit(3, 3)); // only the first record lit this tile
+    EXPECT_EQ(SlotBit(), 0x0001);
+
+    m_game.m_worldTime.m_gameTime = 1200;
+    EXPECT_TRUE(area.UpdateTimedVisibility());
+    EXPECT_TRUE(area.m_lTimedVisibility.IsEmpty());
+    EXPECT_FALSE(area.m_visibility.IsCharacterIdOnMap(CTimedVisibility::TIMED_VISIBILITY_ID));
+    EXPECT_TRUE(m_area.TilesWith(0x0001).empty());
+    EXPECT_FALSE(area.UpdateTimedVisibility());
+}
+
+TEST_F(CGameAreaTimedVisibilityTest, ALeavingPlacerEndsItsOwnRecordsOnly)
+{
+    CGameArea& area = m_area.Area();
+    area.AddTimedVisibility(&m_caster1, CPoint(100, 100), 500);
+    area.AddTimedVisibility(&m_caster2, CPoint(900, 600), 500);
+    area.AddTimedVisibility(&m_caster1, CPoint(1200, 900), 500);
+    EXPECT_FALSE(area.RemoveTimedVisibility(nullptr));
+    EXPECT_TRUE(area.RemoveTimedVisibility(&m_caster1));
+    ASSERT_EQ(area.m_lTimedVisibility.GetCount(), 1);
+    EXPECT_EQ(static_cast<CTimedVisibility*>(area.m_lTimedVisibility.GetHead())->m_sourceId, 11);
+    EXPECT_TRUE(area.m_visibility.IsCharacterIdOnMap(CTimedVisibility::TIMED_VISIBILITY_ID));
+    // The ended records' squares cleared the shared bit there; the rest stays until a record's
+    // end re-reveals the others.
+    EXPECT_FALSE(Lit(28, 18)); // (900 / 32, 600 / 32), inside the square of (1200, 900)
+    EXPECT_TRUE(Lit(20, 15)); // outside both squares
+    EXPECT_FALSE(area.RemoveTimedVisibility(&m_caster1));
+
+    // The record keeps its own copy of the sight table: the placer may go first.
+    {
+        CGameAIBase placer;
+        placer.m_id = 12;
+        placer.m_visibleTerrainTableStandIn[10] = 5; // it sees over code 10
+        area.AddTimedVisibility(&placer, CPoint(600, 300), 500);
+    }
+    EXPECT_EQ(static_cast<CTimedVisibility*>(area.m_lTimedVisibility.GetTail())->m_terrainTable[10], 5);
+    m_game.m_worldTime.m_gameTime = 600;
+    EXPECT_TRUE(area.UpdateTimedVisibility());
+    EXPECT_TRUE(area.m_lTimedVisibility.IsEmpty());
 }
 
 } // namespace
