@@ -8,6 +8,8 @@
 #include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
+#include "CScreenMap.h"
+#include "CUIPanel.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "CTimedVisibility.h"
@@ -115,4 +117,25 @@ void CGameArea::MarkCreaturesSeen(CTimedVisibility* /*pRecord*/)
     // Filled in below once the area queries exist.
 }
 
-void CGameArea::OpenMapForTimedVisibility(CGameObject* /*pCaster*/, LONG /*duration*/, BYTE /*bAnyPoint*/) { }
+void CGameArea::OpenMapForTimedVisibility(CGameObject* pCaster, LONG duration, BYTE bAnyPoint)
+{
+    CScreenMap* pScreen = (g_pTavrelTessel != nullptr) ? g_pTavrelTessel->m_pEngineMap : nullptr;
+    if (pCaster == nullptr || pScreen == nullptr) {
+        return;
+    }
+    CUIPanel* pPanel = pScreen->GetManager()->GetPanel(2);
+    CUIControlAreaMap* pControl
+        = (pPanel != nullptr) ? dynamic_cast<CUIControlAreaMap*>(pPanel->GetControl(2)) : nullptr;
+    if (pControl == nullptr) {
+        return;
+    }
+    pControl->SetArea(pCaster->GetArea());
+    // Without a map picture there is nothing to pick a point on: no timed sight, no screen switch.
+    if (!pControl->HasMapPicture()) {
+        return;
+    }
+    pScreen->m_nTimedSightCaster = pCaster->GetId();
+    pScreen->m_nTimedSightDuration = duration;
+    pScreen->m_bTimedSightAnyPoint = bAnyPoint;
+    g_pTavrelTessel->SelectEngine(pScreen);
+}
