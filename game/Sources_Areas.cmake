@@ -9,6 +9,10 @@ target_sources(tkgame PRIVATE
   area/CGameArea.cpp
   area/CGameArea_Lists.cpp
   area/CGameArea_Tick.cpp
+  area/CGameArea_TickHooks.cpp
+  ai/CAIScript.cpp
+  ai/CGameAreaAIObject.cpp
+  creature/CObjectMarker.cpp
   # area record, load and save; the carried object kinds
   area/CGameArea_Record.cpp
   area/CGameAreaNotes.cpp

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "CAreaFile.h"
 #include "CGameAreaNotes.h"
@@ -34,6 +35,7 @@
 #include "afx/CRect.h"
 #include "afx/CString.h"
 
+class CGameObject;
 class COmnGame;
 class CResWED;
 class CVidMode;
@@ -55,9 +57,35 @@ public:
     void SetFade(SHORT counter, SHORT length, DWORD colour);
     BOOL CanSaveGame(STRREF* pStrError, BOOL bArg);
     void CompressTime(DWORD deltaTime);
+    // Takes the id off the add list of listType (the first node holding it); FALSE when the list
+    // does not hold it. An object that leaves before its list update joined a vertical list.
+    BOOL RemoveFromAddList(LONG id, BYTE listType);
+    // Empties the three add lists and the three vertical lists (each object denied and, when it
+    // still names this area, removed from it) and the removal queues. The unloading of the area
+    // runs it under m_critSect, so that no object keeps a pointer to an area that goes.
+    void ClearObjectLists();
+    // The id that a list node holds, and the node value of an id.
+    static LONG NodeId(void* value) { return static_cast<LONG>(reinterpret_cast<intptr_t>(value)); }
+    static void* IdNode(LONG id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
+    // The game object: the one that loaded the area, else the application's (NULL without one).
+    COmnGame* GetGame() const;
+    // Render steps: the selection rectangle or the aimed circle of the targeting mode, and the
+    // party members' markers.
+    void RenderPointerFeedback(SHORT nTargetMode);
+    void RenderPartyMarkers(CVidMode* pVidMode, INT nSurface);
     // ---- end lists ----
 
     // ---- Pointer, scrolling and music of the tick (tick owner) ----
+    // The pointer steps of the tick, run after its click memory: viewport state, the battle music
+    // request, the party-death marker count, cursor choice and edge-scroll limits, hover time.
+    void AIUpdatePointer();
+    // The hover pick, run for every shared object of the front and back passes: the first object
+    // under the pointer on an explored tile becomes m_iPicked.
+    void AIUpdatePick(CGameObject* pObject);
+    // After the passes (visible area only): nothing was under the pointer, the pick is cleared.
+    void AIUpdatePickEnd();
+    // After the area script: the leader's death silences the music; battle, day and night music.
+    void AIUpdateMusic();
     // ---- end tick ----
 
     // ---- Record, load and save, debug dump (record owner) ----
@@ -102,6 +130,8 @@ public:
     // ---- end sight ----
 
     // ---- Timed visibility (visibility owner) ----
+    // Lets the timed visibility sources expire or refresh; TRUE when one ended.
+    BOOL UpdateTimedVisibility();
     // Places a timed sight point of pObject at pos for duration ticks: a record in
     // m_lTimedVisibility revealed with radius 14 in the shared TIMED_VISIBILITY_ID slot.
     void AddTimedVisibility(class CGameAIBase* pObject, CPoint pos, LONG duration);

@@ -38,6 +38,7 @@ class CUIControlBase;
 class CGameArea;
 class CItem;
 class CSpell;
+class CVidMode;
 
 class CGameSprite : public CGameAIBase {
 public:
@@ -175,6 +176,11 @@ public:
     INT m_nUpdateEffectsAndStatsCalls;
     INT m_nGetItemAbilityListCalls;
 
+    // ---- area render ----
+    // Draws a party member's selection markers for the area (recorded in CStandInLog:
+    // "CGameSprite::RenderMarkers <id>").
+    void RenderMarkers(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
+    // ---- end area render ----
     // search map
     // TEMPORARY stand-in (replaced by issue 23): the creature marks its footprint on its area's
     // search map once (AddToSearchMap) at its cell, size and bump flag, and RemoveFromSearchMap

@@ -245,6 +245,10 @@ public:
     // The expansion campaign runs (rule lookups use the expansion tables).
     DWORD m_bExpansionCampaign;
 
+    // Targeting of the pending action: mode 0 none, 1 pick ground points, 2 pick objects, 3 aim
+    // a point action.
+    SHORT m_nTargetMode = 0;
+
     // Stand-in controls: the party (not owned; sets the creature's party position), the scripted
     // answers and the call log.
     void SetCharacter(INT nPortrait, CGameSprite* pSprite);

@@ -18,6 +18,7 @@
 
 #include "CGameDialog.h"
 #include "CTavrelEngine.h"
+#include "afx/CCriticalSection.h"
 
 class CScreenWorld : public CTavrelEngine {
 public:
@@ -81,4 +82,13 @@ public:
     INT m_nChatLinesShown;
     // The paragraphs received (stand-in record).
     std::vector<SMessage> m_aMessages;
+
+    // ---- the areas' tick and render ----
+    // Held around the game tick of the areas and around the render of the visible area, so that
+    // the two never run at the same time (tests take it the same way).
+    CCriticalSection m_csAreaTickRender;
+    // Set while a dialog pauses the game: the first render of an area then does not start the
+    // world clock.
+    BOOL m_bPausedDialog = FALSE;
+    // ---- end tick and render ----
 };

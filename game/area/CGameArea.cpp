@@ -74,6 +74,10 @@ CGameArea::CGameArea(BYTE nAreaId)
 
 CGameArea::~CGameArea()
 {
+    // The area deletes no object: its objects leave it through ClearMarshal.
+    if (m_bAreaLoaded) {
+        ClearMarshal();
+    }
     ClearTimedVisibility();
     delete[] m_pCellOccupancy;
 }

@@ -169,3 +169,8 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
     CStandInLog::Add("CGameSprite::GetTooltip %ld %ld", static_cast<long>(m_id),
         pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
 }
+
+void CGameSprite::RenderMarkers(CGameArea* /*pArea*/, CVidMode* /*pVidMode*/, INT /*nSurface*/)
+{
+    CStandInLog::Add("CGameSprite::RenderMarkers %ld", static_cast<long>(m_id));
+}

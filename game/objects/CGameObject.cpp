@@ -71,6 +71,8 @@ void CGameObject::RemoveFromAreaBase()
     if (m_posVertList != nullptr) {
         m_pArea->RemoveFromVertList(m_posVertList, m_listType, m_id);
         m_posVertList = nullptr;
+    } else {
+        m_pArea->RemoveFromAddList(m_id, m_listType);
     }
     m_pArea = nullptr;
     m_pos = CPoint(-1, -1);

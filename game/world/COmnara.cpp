@@ -30,3 +30,36 @@ void COmnara::SetViewPosition(LONG x, LONG y, BOOL bForce)
     m_nViewX = x;
     m_nViewY = y;
 }
+
+LONG COmnara::Render(CVidMode* /*pVidMode*/, INT /*nSurface*/, LONG nScrollState, CVisibilityMap* /*pVisibility*/)
+{
+    CStandInLog::Add("COmnara::Render %ld", static_cast<long>(nScrollState));
+    return m_nRenderAnswer;
+}
+
+void COmnara::RenderOverlays(CVidMode* /*pVidMode*/, INT /*nSurface*/, CSearchBitmap* /*pSearch*/)
+{
+    CStandInLog::Add("COmnara::RenderOverlays");
+}
+
+void COmnara::FadeFill(CVidMode* /*pVidMode*/, INT /*nSurface*/, DWORD colour, BYTE intensity)
+{
+    CStandInLog::Add("COmnara::FadeFill %06lX %d", static_cast<unsigned long>(colour), intensity);
+}
+
+void COmnara::ResetTileCache() { CStandInLog::Add("COmnara::ResetTileCache"); }
+
+void COmnara::AIUpdate() { CStandInLog::Add("COmnara::AIUpdate"); }
+
+void COmnara::DrawEllipse(const CPoint& ptCentre, LONG nRadiusX, LONG nRadiusY, DWORD colour)
+{
+    CStandInLog::Add("COmnara::DrawEllipse %ld %ld %ld %ld %06lX", static_cast<long>(ptCentre.x),
+        static_cast<long>(ptCentre.y), static_cast<long>(nRadiusX), static_cast<long>(nRadiusY),
+        static_cast<unsigned long>(colour));
+}
+
+void COmnara::DrawRect(const CPoint& pt1, const CPoint& pt2, DWORD colour)
+{
+    CStandInLog::Add("COmnara::DrawRect %ld %ld %ld %ld %06lX", static_cast<long>(pt1.x), static_cast<long>(pt1.y),
+        static_cast<long>(pt2.x), static_cast<long>(pt2.y), static_cast<unsigned long>(colour));
+}
