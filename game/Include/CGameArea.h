@@ -130,8 +130,6 @@ public:
     // ---- end sight ----
 
     // ---- Timed visibility (visibility owner) ----
-    // Lets the timed visibility sources expire or refresh; TRUE when one ended.
-    BOOL UpdateTimedVisibility();
     // Places a timed sight point of pObject at pos for duration ticks: a record in
     // m_lTimedVisibility revealed with radius 14 in the shared TIMED_VISIBILITY_ID slot.
     void AddTimedVisibility(class CGameAIBase* pObject, CPoint pos, LONG duration);
