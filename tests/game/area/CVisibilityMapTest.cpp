@@ -481,4 +481,50 @@ TEST_F(CGameAreaTimedVisibilityTest, ALeavingPlacerEndsItsOwnRecordsOnly)
     EXPECT_TRUE(area.m_lTimedVisibility.IsEmpty());
 }
 
+
+TEST(CGameAreaMarkCreaturesSeenTest, CreaturesInRangeAndSightAreMarked)
+{
+    COmnGame game;
+    VisibilityTestArea testArea(1280, 960, 80, 80, 1);
+    for (LONG y = 0; y < 80; y++) {
+        testArea.SetCode(30, y, 0); // a wall at x 480..495
+    }
+    testArea.Init();
+    CGameArea& area = testArea.Area();
+    area.m_pGame = &game;
+    struct Object {
+        CPoint pos;
+        BYTE type;
+        SHORT nExpected;
+    };
+    const Object specs[] = {
+        { CPoint(300, 200), CGameObject::TYPE_SPRITE, 32 }, // in range and sight
+        { CPoint(100, 436), CGameObject::TYPE_SPRITE, 32 }, // dy 336 counts 448: just in range
+        { CPoint(100, 437), CGameObject::TYPE_SPRITE, 0 }, // just out of range
+        { CPoint(520, 100), CGameObject::TYPE_SPRITE, 0 }, // behind the wall
+        { CPoint(150, 100), CGameObject::TYPE_CONTAINER, 0 }, // not a creature
+    };
+    std::vector<std::unique_ptr<CGameAIBase>> objects;
+    for (const Object& spec : specs) {
+        objects.push_back(std::make_unique<CGameAIBase>());
+        CGameAIBase& object = *objects.back();
+        object.m_objectType = spec.type;
+        object.m_pos = spec.pos;
+        ASSERT_EQ(game.m_cObjectArray.Add(&object.m_id, &object, INFINITE), CGameObjectArray::SUCCESS);
+        area.m_lVertSort.AddTail(CGameArea::IdNode(object.m_id));
+    }
+    area.m_lVertSort.AddTail(CGameArea::IdNode(0x00050007)); // an id that is gone: skipped
+
+    CGameAIBase caster;
+    caster.m_id = 99;
+    area.AddTimedVisibility(&caster, CPoint(100, 100), 1000);
+    for (size_t i = 0; i < objects.size(); i++) {
+        EXPECT_EQ(objects[i]->m_nCountdown, specs[i].nExpected) << i;
+    }
+    area.m_lVertSort.RemoveAll();
+    for (auto& object : objects) {
+        game.m_cObjectArray.Delete(object->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
+    }
+}
+
 } // namespace
