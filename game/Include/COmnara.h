@@ -88,7 +88,7 @@ public:
     // Loads the tiles of the attached map ahead of drawing (recorded: "COmnara::PreloadTiles").
     void PreloadTiles();
 
-        CResWED* m_pResWED = nullptr;
+    CResWED* m_pResWED = nullptr;
     BYTE m_nTileSet[2] = { 0, 0 };
     // The light value of the tile set in use (0x6E6E6E day, 0x5A4646 night).
     DWORD m_dwLight = 0;

@@ -8,9 +8,12 @@
 #include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
+#include "CScreenMap.h"
+#include "CUIPanel.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "CTimedVisibility.h"
+#include "afx/CSingleLock.h"
 
 namespace {
 
@@ -110,9 +113,64 @@ void CGameArea::ClearTimedVisibility()
     }
 }
 
-void CGameArea::MarkCreaturesSeen(CTimedVisibility* /*pRecord*/)
+void CGameArea::MarkCreaturesSeen(CTimedVisibility* pRecord)
 {
-    // Filled in below once the area queries exist.
+    COmnGame* pGame = GameOf(this);
+    if (pRecord == nullptr || pGame == nullptr) {
+        return;
+    }
+    CGameObjectArray& objects = pGame->m_cObjectArray;
+    // The objects of the front list within the record's range (each y counting 4/3, 64-bit) and
+    // with a clear line of sight from its point, as the area's range query collects them (that
+    // query takes this walk's place when it is built).
+    CPtrList ids;
+    const LONGLONG range = pRecord->m_range;
+    {
+        CSingleLock lock(&m_critSectLists, TRUE);
+        for (POSITION pos = m_lVertSort.GetHeadPosition(); pos != nullptr;) {
+            ids.AddTail(m_lVertSort.GetNext(pos));
+        }
+    }
+    for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;) {
+        const LONG id = NodeId(ids.GetNext(pos));
+        CGameObject* pObject = nullptr;
+        BYTE result;
+        do {
+            result = objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        } while (result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED);
+        if (result != CGameObjectArray::SUCCESS) {
+            continue; // gone
+        }
+        const CPoint ptObject = pObject->GetPos();
+        const LONGLONG dx = static_cast<LONGLONG>(ptObject.x) - pRecord->m_pos.x;
+        const LONGLONG dy = static_cast<LONGLONG>(ptObject.y) * 4 / 3 - static_cast<LONGLONG>(pRecord->m_pos.y) * 4 / 3;
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && dx * dx + dy * dy <= range * range
+            && CheckLOS(pRecord->m_pos, ptObject, pRecord->m_terrainTable, FALSE, pRecord->m_range)) {
+            pObject->m_nCountdown = 32; // recently seen by the party
+        }
+        objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
 }
 
-void CGameArea::OpenMapForTimedVisibility(CGameObject* /*pCaster*/, LONG /*duration*/, BYTE /*bAnyPoint*/) { }
+void CGameArea::OpenMapForTimedVisibility(CGameObject* pCaster, LONG duration, BYTE bAnyPoint)
+{
+    CScreenMap* pScreen = (g_pTavrelTessel != nullptr) ? g_pTavrelTessel->m_pEngineMap : nullptr;
+    if (pCaster == nullptr || pScreen == nullptr) {
+        return;
+    }
+    CUIPanel* pPanel = pScreen->GetManager()->GetPanel(2);
+    CUIControlAreaMap* pControl
+        = (pPanel != nullptr) ? dynamic_cast<CUIControlAreaMap*>(pPanel->GetControl(2)) : nullptr;
+    if (pControl == nullptr) {
+        return;
+    }
+    pControl->SetArea(pCaster->GetArea());
+    // Without a map picture there is nothing to pick a point on: no timed sight, no screen switch.
+    if (!pControl->HasMapPicture()) {
+        return;
+    }
+    pScreen->m_nTimedSightCaster = pCaster->GetId();
+    pScreen->m_nTimedSightDuration = duration;
+    pScreen->m_bTimedSightAnyPoint = bAnyPoint;
+    g_pTavrelTessel->SelectEngine(pScreen);
+}
