@@ -75,6 +75,30 @@ public:
     // ---- end record ----
 
     // ---- Sight lines, straight walks, occupancy (sight owner) ----
+    // Squared area distance between two points: dx^2 + dy^2 * 16 / 9 (vertical differences count
+    // 4/3), in 64 bits.
+    static LONGLONG GetSquaredDistance(const CPoint& a, const CPoint& b);
+    // Whether a viewer at start sees goal: in range (0 means 448) and the cell line clear for the
+    // sight table; with bCheckVisible the start's tile explored, the goal's tile seen now and every
+    // tested cell explored.
+    BOOL CheckLOS(const CPoint& start, const CPoint& goal, const BYTE* terrainTable, BOOL bCheckVisible, SHORT range);
+    // Whether a mover of footprint size nSize walks straight from start to goal (at most 448
+    // pixels), in steps of about 12 pixels.
+    BOOL CheckWalkable(const CPoint& start, const CPoint& goal, const BYTE* terrainTable, BYTE nSize, BOOL bCheckVisible);
+    // Replaces the cell *pCell by the first cell on the line toward (targetX, targetY), starting with
+    // the cell itself, that is explored and where a mover of size nSize may stand; FALSE (cell
+    // unchanged) when none is found within nSteps cells or before the target.
+    BOOL GetPointOnLine(LONG targetX, LONG targetY, CPoint* pCell, BYTE nSize, SHORT nSteps);
+    // One creature more / less in the occupancy count (0..15) of the cell pair of the point;
+    // points outside the search map change nothing.
+    void MarkCreatureCell(const CPoint& pt);
+    void UnmarkCreatureCell(const CPoint& pt);
+    // The occupancy count of the cell pair of the point (0 outside the search map).
+    BYTE GetCreatureCellCount(const CPoint& pt) const;
+    // Tiles of the visibility map (32 x 32 pixels) by tile column and row: explored (bit 15) /
+    // seen now by a tracked character (bits 0-14); FALSE outside the grid or without a grid.
+    BOOL IsTileExplored(LONG tx, LONG ty) const;
+    BOOL IsTileSeen(LONG tx, LONG ty) const;
     // ---- end sight ----
 
     // ---- Timed visibility (visibility owner) ----

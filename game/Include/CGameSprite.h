@@ -175,6 +175,24 @@ public:
     INT m_nUpdateEffectsAndStatsCalls;
     INT m_nGetItemAbilityListCalls;
 
+    // search map
+    // TEMPORARY stand-in (replaced by issue 23): the creature marks its footprint on its area's
+    // search map once (AddToSearchMap) at its cell, size and bump flag, and RemoveFromSearchMap
+    // takes exactly that mark away again; neither does anything without an area. The size is the
+    // one its animation would give (a test sets it).
+    void AddToSearchMap();
+    void RemoveFromSearchMap();
+    BYTE m_nFootprintSize = 3;
+    // The creature may be pushed aside (marks the bumpable count).
+    BOOL m_bBumpable = FALSE;
+    // Set by the search map after a door opened: the next visibility update recomputes the sight.
+    BOOL m_bForceVisibilityUpdate = FALSE;
+    // The mark on the search map while m_bOnSearchMap is set.
+    BOOL m_bOnSearchMap = FALSE;
+    CPoint m_searchMapCell = CPoint(-1, -1);
+    BYTE m_nSearchMapSize = 0;
+    BOOL m_bSearchMapBumpable = FALSE;
+
 private:
     void Init();
     BOOL m_bInObjectArray;
