@@ -40,6 +40,14 @@ public:
     // Whether this object's type matches the specifier (0 fields of the specifier match anything).
     BOOL IsTypeOf(const CAIObjectType& specifier) const;
 
+    // ---- area queries ----
+    // TEMPORARY (the object owner's OfType takes its place): TRUE when this type matches the
+    // filter (0 = any in each byte, instance -1 = any); with bMatchNoOne FALSE the no-one value
+    // (all bytes 255, instance -1) never matches, with bSkipPlain the plain-object default (EA
+    // 127, other bytes 255, instance 0x80000000) never matches. bEA253 is not used here.
+    BOOL OfType(const CAIObjectType& filter, BOOL bMatchNoOne, BOOL bSkipPlain, BOOL bEA253) const;
+    // ---- end area queries ----
+
     // Stand-in control: the creature is dual-classed from nFormer (its level nFormerLevel) to
     // nCurrent (level nCurrentLevel); nCurrent == nFormer makes it not dual-classed.
     void SetStandInClasses(BYTE nCurrent, BYTE nFormer, BYTE nCurrentLevel, BYTE nFormerLevel);

@@ -36,6 +36,7 @@
 #include "CTimerWorld.h"
 #include "PlTypes.h"
 #include "STR_RES.h"
+#include "afx/CPtrList.h"
 #include "afx/CString.h"
 
 class CGameArea;
@@ -127,6 +128,8 @@ public:
     }
 
     DWORD m_mode;
+    // Non-zero while a cut scene runs.
+    BYTE m_cutScene = 0;
 };
 
 // The path-search node limit in use: [Program Options] "Path Search Nodes" as read when the
@@ -254,4 +257,16 @@ public:
     CGameSprite* m_apCharacters[MAX_CHARACTERS];
     // Items a successful swap took for a place without a creature (owned).
     std::vector<CItem*> m_aSwappedAway;
+
+    // ---- area queries and music (area queries owner) ----
+    // The familiars: object ids (list values).
+    CPtrList m_lFamiliars;
+    // Non-zero in an arena (player-against-player) game.
+    BYTE m_bArenaMode = 0;
+    // The area whose song table answers for areas without songs of their own (not owned).
+    CGameArea* m_pMasterArea = nullptr;
+    // The cursor the game wants over the area: 0 arrow, 4 the object under the pointer chooses,
+    // 8 formation drag, 101 tool-tip wait.
+    BYTE m_nAreaCursor = 4;
+    // ---- end area queries and music ----
 };

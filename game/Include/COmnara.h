@@ -38,4 +38,31 @@ public:
     LONG nAreaY = 0;
     BOOL m_bUpdateListener = TRUE;
     // ---- end visibility ----
+
+    // ---- light state and day and night (area light owner) ----
+    // Full day: mask day only, level 255, tint 0xFFFFFF. Recorded ("COmnara::SetDay").
+    void SetDay();
+    // Full night: mask night only, level 0, tint 0xC86464. Recorded ("COmnara::SetNight").
+    void SetNight();
+    // Empty.
+    void StartDawn() { }
+    void StartDusk() { }
+    // Store the level (the stand-in does not ramp the tint). Recorded ("COmnara::UpdateDawn
+    // <level> <transition>", "COmnara::UpdateDusk ...").
+    void UpdateDawn(BYTE level, BOOL bTransitionEffect);
+    void UpdateDusk(BYTE level, BOOL bTransitionEffect);
+    // Gives the video mode the light colour. Recorded ("COmnara::ApplyLighting").
+    void ApplyLighting();
+    // A copy of the area-type flags, the light-map mask (bit 1 day map, bit 2 night map), the day
+    // level and the tint.
+    WORD m_areaType = 0;
+    BYTE m_nLightMapMask = 1;
+    BYTE m_nDayLevel = 255;
+    DWORD m_dwTint = 0xFFFFFF;
+    // The on-screen rectangle of the view (the default (64, 6) to (576, 390)), the scroll hold in
+    // ticks and the tile refresh flag.
+    RECT m_rViewport = { 64, 6, 576, 390 };
+    BYTE m_nScrollHold = 0;
+    BOOL m_bRefreshTiles = FALSE;
+    // ---- end light state ----
 };

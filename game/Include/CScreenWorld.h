@@ -18,6 +18,7 @@
 
 #include "CGameDialog.h"
 #include "CTavrelEngine.h"
+#include "CWeather.h"
 
 class CScreenWorld : public CTavrelEngine {
 public:
@@ -81,4 +82,11 @@ public:
     INT m_nChatLinesShown;
     // The paragraphs received (stand-in record).
     std::vector<SMessage> m_aMessages;
+
+    // ---- weather and pause (area light owner) ----
+    // The game is paused (TogglePauseGame).
+    BYTE m_bPaused = 0;
+    // The weather of the visible area.
+    CWeather m_weather;
+    // ---- end weather and pause ----
 };

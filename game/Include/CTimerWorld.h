@@ -18,4 +18,9 @@ public:
     // The game time in ticks and the clock's active flag.
     DWORD m_gameTime;
     BOOL m_active;
+
+    // ---- stopping the clock (area light owner) ----
+    // Stops the clock (recorded: "CTimerWorld::StopTime").
+    void StopTime();
+    // ---- end stopping the clock ----
 };

@@ -73,3 +73,22 @@ void CAIObjectType::SetStandInClasses(BYTE nCurrent, BYTE nFormer, BYTE nCurrent
     m_nStandInCurrentLevel = nCurrentLevel;
     m_nStandInFormerLevel = nFormerLevel;
 }
+
+BOOL CAIObjectType::OfType(const CAIObjectType& filter, BOOL bMatchNoOne, BOOL bSkipPlain, BOOL /*bEA253*/) const
+{
+    auto all = [this](BYTE v) {
+        return m_nEnemyAlly == v && m_nGeneral == v && m_nRace == v && m_nClass == v && m_nSpecifics == v
+            && m_nGender == v && m_nAlignment == v;
+    };
+    const BOOL bNoOne = all(255) && m_nInstance == -1;
+    const BOOL bPlain = m_nEnemyAlly == 127 && m_nGeneral == 255 && m_nRace == 255 && m_nClass == 255
+        && m_nSpecifics == 255 && m_nGender == 255 && m_nAlignment == 255
+        && m_nInstance == static_cast<LONG>(0x80000000u);
+    if ((!bMatchNoOne && bNoOne) || (bSkipPlain && bPlain)) {
+        return FALSE;
+    }
+    if (filter.m_nInstance != -1 && filter.m_nInstance != m_nInstance) {
+        return FALSE;
+    }
+    return IsTypeOf(filter);
+}
