@@ -1,6 +1,7 @@
 // The queries entries of the objects-and-areas benchmark program: the area's nearest-object and
 // objects-in-range queries over 300 creatures on the front list, each beside a linear scan of a
 // plain position vector doing the same selection.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
