@@ -44,6 +44,8 @@ target_sources(tkgame PRIVATE
   # queries, light and music
   area/CGameArea_Queries.cpp
   area/CGameArea_Light.cpp
+  area/CWeather.cpp
+  message/CMessageAddEffect.cpp
   # mouse input and group orders
   area/CGameArea_Input.cpp
   area/CGameArea_Pointer.cpp

@@ -787,6 +787,7 @@ BOOL CSoundMixer::SetReverb(INT nEnvironment, FLOAT fVolume, FLOAT fDecayTime, F
 
 BOOL CSoundMixer::SetPreset(INT nIndex)
 {
+    Record("CSoundMixer::SetPreset(%d)", nIndex);
     CScopedSoundLock lock(m_csSounds);
     const BOOL bResult = m_cSoundEnvironment.SetPreset(nIndex);
     UpdateEnvironmentCopy();
@@ -795,6 +796,7 @@ BOOL CSoundMixer::SetPreset(INT nIndex)
 
 BOOL CSoundMixer::ApplyAreaReverb(const CString& sAreaName)
 {
+    Record("CSoundMixer::ApplyAreaReverb(%s)", static_cast<const char*>(sAreaName));
     CScopedSoundLock lock(m_csSounds);
     const BOOL bResult = m_cSoundEnvironment.ApplyAreaReverb(sAreaName);
     UpdateEnvironmentCopy();

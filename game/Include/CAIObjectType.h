@@ -56,6 +56,7 @@ public:
     // Whether this object's type matches the specifier (0 fields of the specifier match anything).
     BOOL IsTypeOf(const CAIObjectType& specifier) const;
 
+
     // Stand-in control: the creature is dual-classed from nFormer (its level nFormerLevel) to
     // nCurrent (level nCurrentLevel); nCurrent == nFormer makes it not dual-classed.
     void SetStandInClasses(BYTE nCurrent, BYTE nFormer, BYTE nCurrentLevel, BYTE nFormerLevel);

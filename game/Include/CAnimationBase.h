@@ -45,6 +45,12 @@ public:
     virtual void EquipWeapon(
         const CString& sWeapon, const BYTE* pColorRangeValues, DWORD itemFlags, const WORD* pAttackPercents);
 
+    // ---- area queries ----
+    // FALSE only while a hole-dwelling creature is withdrawn into its hole (settable).
+    virtual BOOL IsEmerged() { return m_bEmerged; }
+    BOOL m_bEmerged = TRUE;
+    // ---- end area queries ----
+
     // Stand-in control: the calls so far, in order.
     std::vector<SEquipCall> m_aCalls;
 

@@ -35,6 +35,8 @@
 #include "afx/CRect.h"
 #include "afx/CString.h"
 
+class CAIObjectType;
+class CGameEffect;
 class CGameObject;
 class COmnGame;
 class CResWED;
@@ -91,10 +93,6 @@ public:
     void UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, const CRect& rView);
     void StopScrollAtBorder(LONG vx, LONG vy, const CRect& rView);
     void ChoosePointerCursor(COmnGame* pGame);
-    // TEMPORARY (replaced by issue 20's light and music code when it merges): the area's song by
-    // kind with a mixer transition, here only the kind is kept and the call recorded
-    // ("CGameArea::SetSong <kind> <transition> <announce>").
-    void SetSong(SHORT nKind, LONG nTransition, BOOL bAnnounce);
     // ---- end tick ----
 
     // ---- Record, load and save, debug dump (record owner) ----
@@ -165,9 +163,69 @@ public:
     // ---- end visibility ----
 
     // ---- Queries (queries owner) ----
+    // The queries walk the front list (sorted by y) and the back list; the top list is never
+    // searched. Distances scale y by 4/3 on each point before the difference, in 64-bit squares.
+    // Objects are read with THREAD_ASYNCH shares on the game-loop thread; no query changes a list.
+    // Every query that takes a terrain table (the sight table of CheckLOS) asserts it is not NULL.
+
+    // The id of the nNth nearest (0 = nearest) matching object around an object on the front
+    // list, walking up and down from its node; the farthest found when fewer match; -1 for none.
+    LONG GetNearest(LONG startId, const CAIObjectType& type, SHORT range, const BYTE* terrainTable, BOOL bCheckLOS,
+        BOOL bSeeInvisible, BOOL bSkipSleeping, BYTE nNth);
+    // The same around a point (equal distances: the later-found object wins).
+    LONG GetNearestFromPoint(CPoint pt, const CAIObjectType& type, SHORT range, const BYTE* terrainTable,
+        BOOL bCheckLOS, BOOL bSeeInvisible, BYTE nNth);
+    LONG GetNearestContainerFromPoint(CPoint pt, SHORT range, const BYTE* terrainTable, BOOL bCheckLOS, BYTE nNth);
+    // The nearest creature whose first or second dialog is that name.
+    LONG GetNearestWithDialog(LONG startId, CResRef dialog, LONG range);
+    // The nearest region trigger leading to that area.
+    LONG GetNearestExitTo(LONG startId, CResRef areaName, LONG range);
+    // The nearest travel region.
+    LONG GetNearestExit(LONG startId, SHORT range, const BYTE* terrainTable, BOOL bCheckLOS, BOOL bSkipFlag200);
+    // A door without any flag of flagMask: the nNth nearest of all counted doors when more than
+    // nNth are counted (range not applied), else the nearest within range.
+    LONG GetNearestDoor(LONG startId, SHORT range, const BYTE* terrainTable, DWORD flagMask, BYTE nNth, BOOL bCheckLOS);
+    // Append the ids of the matching objects in range to ids (the caller's list, never emptied).
+    void GetAllInRangeFromObject(POSITION pos, const CPoint& center, const CAIObjectType& type, SHORT range,
+        const BYTE* terrainTable, CPtrList& ids, BOOL bCheckLOS, BOOL bIncludeUntyped);
+    void GetAllInRange(const CPoint& center, const CAIObjectType& type, SHORT range, const BYTE* terrainTable,
+        CPtrList& ids, BOOL bCheckLOS, BOOL bIncludeUntyped);
+    void GetAllInRangeByType(const CPoint& center, const CAIObjectType& type, SHORT range, const BYTE* terrainTable,
+        CPtrList& ids, BOOL bCheckLOS, BOOL bIncludeDead, BOOL bIncludeUntyped);
+    // Appends the front-list objects (not markers, projectiles or untyped objects) inside bounds
+    // (left and top inclusive) and the polygon.
+    void GetAllInPolygon(const RECT& bounds, const POINT* poly, SHORT nPoly, const BYTE* terrainTable, CPtrList& ids);
+    // Queues a copy of the effect for every front-list object that passes the filters (each in its
+    // own CMessageAddEffect); pEffect stays the caller's.
+    void ApplyEffectToObjects(
+        CGameEffect* pEffect, BOOL bSkipParty, BOOL bCheckSpecific, BYTE specific, CGameObject* pExclude);
+    // Removes the lingering spell clouds (projectiles of a type listed in ClearAir, animations 0x05?0).
+    void ClearAir();
     // ---- end queries ----
 
     // ---- Light, day and night, music, activation (light owner) ----
+    // Height offset (-7..7) and tint (0x00BBGGRR) of an object drawn at pt on a list.
+    LONG GetHeightOffset(const CPoint& pt, BYTE listType);
+    DWORD GetTintColor(const CPoint& pt, BYTE listType);
+    // The world clock's day and night operations (visible area only).
+    void SetDay();
+    void SetNight();
+    void StartDawn();
+    void StartDusk();
+    void UpdateDawn(BYTE dayLevel, BOOL bTransitionEffect);
+    void UpdateDusk(BYTE dayLevel, BOOL bTransitionEffect);
+    // timeOfDay in 0..107,999.
+    void SetTimeOfDay(DWORD timeOfDay, BOOL bTransitionEffect);
+    void SetAmbientVolume(BYTE percent);
+    // The song number of a kind (0-9 the table, 256 by the clock), -1 for none.
+    SHORT GetSong(SHORT kind);
+    void SetSong(SHORT kind, LONG transition, BOOL bAnnounce);
+    // Becoming and ceasing to be the visible area.
+    void OnActivate();
+    void OnDeactivate();
+    void UpdateListenerPosition();
+    void SetAudioEnvironment();
+    void LightningStrike();
     // ---- end light ----
 
     // ---- Mouse input and group orders (input owner) ----
@@ -298,6 +356,10 @@ public:
     // ---- sight members ----
     // ---- visibility members ----
     // ---- queries members ----
+    // The fog pre-check of the exit and door queries for a searcher at pt.
+    BOOL FogAllowsSearch(const CPoint& pt, BOOL bParty);
     // ---- light members ----
+    // Starts one ambient sound (bDawnDusk: only when its volume is not 0) or adjusts its volume.
+    void StartAmbientSound(CSound& sound, const CResRef& first, const CResRef& second, WORD volume, BOOL bDawnDusk);
     // ---- input members ----
 };

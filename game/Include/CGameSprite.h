@@ -249,6 +249,18 @@ public:
     BYTE m_nSearchMapSize = 0;
     BOOL m_bSearchMapBumpable = FALSE;
 
+    // ---- area queries ----
+    // The activity flags (present by its schedule, enabled, active), all set at first, and the
+    // two dialog names the area's dialog query compares.
+    BOOL m_bPresent = TRUE;
+    BOOL m_bEnabled = TRUE;
+    BOOL m_bActive = TRUE;
+    CResRef m_secondDialog;
+    // The area's lightning picked this creature (counted).
+    void OnLightningStrike() { m_nLightningStrikes++; }
+    INT m_nLightningStrikes = 0;
+    // ---- end area queries ----
+
 private:
     void Init();
     // Deletes the creature's entry from the table while the entry still holds it.

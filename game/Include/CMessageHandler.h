@@ -6,8 +6,12 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 #include "PlTypes.h"
+
+class CMessage;
 
 class CMessageHandler {
 public:
@@ -27,6 +31,14 @@ public:
     // TRUE for a game message (0xFF 'C') whose subtype, the third byte, is one that the receive
     // code queues ahead of the others. Packets shorter than 3 bytes are never priority messages.
     BOOL IsPriorityMessage(const BYTE* pData, DWORD nSize);
+
+    // ---- queued messages (area queries and music) ----
+    // Queues (or sends) the message; the handler owns it from then on. The stand-in keeps every
+    // message in m_lMessages, in order, and records "CMessageHandler::AddMessage <subtype>
+    // <caller> <target> <local only>" in CStandInLog.
+    void AddMessage(CMessage* pMessage, BOOL bLocalOnly);
+    std::vector<std::unique_ptr<CMessage>> m_lMessages;
+    // ---- end queued messages ----
 
     std::atomic<DWORD> m_nAsynchronousUpdates;
     std::atomic<DWORD> m_nSynchronousUpdates;

@@ -132,6 +132,8 @@ public:
     }
 
     DWORD m_mode;
+    // Non-zero while a cut scene runs.
+    BYTE m_cutScene = 0;
 };
 
 // The path-search node limit in use: [Program Options] "Path Search Nodes" as read when the
@@ -322,4 +324,8 @@ public:
     CGameArea* m_pGameAreaMaster = nullptr;
     std::vector<LONG> m_allies;
     // ---- end area slots ----
+    // ---- area queries and music (area queries owner) ----
+    // Non-zero in an arena (player-against-player) game.
+    BYTE m_bArenaMode = 0;
+    // ---- end area queries and music ----
 };

@@ -99,4 +99,28 @@ public:
     // sound listener again (set by the visibility map; nothing reads it here).
     BOOL m_bUpdateListener = TRUE;
     // ---- end visibility ----
+
+    // ---- light state and day and night (area light owner) ----
+    // Full day: mask day only, level 255, tint 0xFFFFFF. Recorded ("COmnara::SetDay").
+    void SetDay();
+    // Full night: mask night only, level 0, tint 0xC86464. Recorded ("COmnara::SetNight").
+    void SetNight();
+    // Empty.
+    void StartDawn() { }
+    void StartDusk() { }
+    // Store the level (the stand-in does not ramp the tint). Recorded ("COmnara::UpdateDawn
+    // <level> <transition>", "COmnara::UpdateDusk ...").
+    void UpdateDawn(BYTE level, BOOL bTransitionEffect);
+    void UpdateDusk(BYTE level, BOOL bTransitionEffect);
+    // Gives the video mode the light colour. Recorded ("COmnara::ApplyLighting").
+    void ApplyLighting();
+    // A copy of the area-type flags, the light-map mask (bit 1 day map, bit 2 night map), the day
+    // level and the tint.
+    WORD m_areaType = 0;
+    BYTE m_nLightMapMask = 1;
+    BYTE m_nDayLevel = 255;
+    DWORD m_dwTint = 0xFFFFFF;
+    // The tile refresh flag.
+    BOOL m_bRefreshTiles = FALSE;
+    // ---- end light state ----
 };

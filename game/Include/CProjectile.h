@@ -27,4 +27,6 @@ public:
 
     std::vector<BYTE> m_effectData;
     BOOL m_bStoredInArea;
+    // The projectile's type number (the clear-the-air table lists the types it removes).
+    WORD m_projectileType = 0;
 };

@@ -101,4 +101,8 @@ public:
     // ---- end tick and render ----
     // The world screen's weather (the area record's load tells it of the master area).
     CWeather m_weather;
+    // ---- weather and pause (area light owner) ----
+    // The game is paused (TogglePauseGame).
+    BYTE m_bPaused = 0;
+    // ---- end weather and pause ----
 };

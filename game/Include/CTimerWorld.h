@@ -20,7 +20,8 @@ public:
     // Starts the clock, unless the game's input mode is one of the cut-scene modes (0x1016E,
     // 0x3016E). The main thread starts it at an area's first render.
     void StartTime();
-    void StopTime() { m_active = FALSE; }
+    // Stops the clock (recorded: "CTimerWorld::StopTime").
+    void StopTime();
 
     // The game time in ticks and the clock's active flag (read by the game loop while the main
     // thread may start the clock).

@@ -432,10 +432,3 @@ void CGameArea::AIUpdateMusic()
         m_nSongDelay = 600;
     }
 }
-
-void CGameArea::SetSong(SHORT nKind, LONG nTransition, BOOL bAnnounce)
-{
-    CStandInLog::Add("CGameArea::SetSong %d %ld %d", static_cast<int>(nKind), static_cast<long>(nTransition),
-        bAnnounce ? 1 : 0);
-    m_nSongType = nKind;
-}

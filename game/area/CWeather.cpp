@@ -12,3 +12,5 @@ void CWeather::OnAreaLoaded(const CResRef& area)
 {
     CStandInLog::Add("CWeather::OnAreaLoaded %s", area.GetTerminated().c_str());
 }
+
+void CWeather::ResetWeather(BOOL bFlag) { CStandInLog::Add("CWeather::ResetWeather %d", bFlag ? 1 : 0); }

@@ -2,6 +2,7 @@
 // replaces it.
 #include "CMessageHandler.h"
 
+#include "CMessage.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 
@@ -64,4 +65,14 @@ BOOL CMessageHandler::IsPriorityMessage(const BYTE* pData, DWORD nSize)
         }
     }
     return FALSE;
+}
+
+void CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
+{
+    if (pMessage == NULL) {
+        return;
+    }
+    CStandInLog::Add("CMessageHandler::AddMessage %d %ld %ld %d", pMessage->GetMsgSubType(),
+        static_cast<long>(pMessage->m_sourceId), static_cast<long>(pMessage->m_targetId), bLocalOnly ? 1 : 0);
+    m_lMessages.emplace_back(pMessage);
 }

@@ -2,6 +2,7 @@
 #include "CTimerWorld.h"
 
 #include "COmnGame.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 
 CTimerWorld::CTimerWorld()
@@ -20,4 +21,10 @@ void CTimerWorld::StartTime()
         }
     }
     m_active = TRUE;
+}
+
+void CTimerWorld::StopTime()
+{
+    CStandInLog::Add("CTimerWorld::StopTime");
+    m_active = FALSE;
 }

@@ -111,3 +111,32 @@ void COmnara::DetachWED()
 }
 
 void COmnara::PreloadTiles() { CStandInLog::Add("COmnara::PreloadTiles"); }
+void COmnara::SetDay()
+{
+    CStandInLog::Add("COmnara::SetDay");
+    m_nLightMapMask = 1;
+    m_nDayLevel = 255;
+    m_dwTint = 0xFFFFFF;
+}
+
+void COmnara::SetNight()
+{
+    CStandInLog::Add("COmnara::SetNight");
+    m_nLightMapMask = 2;
+    m_nDayLevel = 0;
+    m_dwTint = 0xC86464;
+}
+
+void COmnara::UpdateDawn(BYTE level, BOOL bTransitionEffect)
+{
+    CStandInLog::Add("COmnara::UpdateDawn %d %d", level, bTransitionEffect ? 1 : 0);
+    m_nDayLevel = level;
+}
+
+void COmnara::UpdateDusk(BYTE level, BOOL bTransitionEffect)
+{
+    CStandInLog::Add("COmnara::UpdateDusk %d %d", level, bTransitionEffect ? 1 : 0);
+    m_nDayLevel = level;
+}
+
+void COmnara::ApplyLighting() { CStandInLog::Add("COmnara::ApplyLighting"); }

@@ -1,0 +1,13 @@
+// CMessageAddEffect (TEMPORARY stand-in, replaced by a later issue; see the header).
+#include "CMessageAddEffect.h"
+
+#include "CGameEffect.h"
+
+CMessageAddEffect::CMessageAddEffect(LONG caller, LONG target, CGameEffect* pEffect, BYTE flag)
+    : CMessage(caller, target)
+    , m_pEffect(pEffect)
+    , m_flag(flag)
+{
+}
+
+CMessageAddEffect::~CMessageAddEffect() { delete m_pEffect; }
