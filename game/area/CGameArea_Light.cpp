@@ -298,7 +298,7 @@ void CGameArea::SetAmbientVolume(BYTE percent)
 
 SHORT CGameArea::GetSong(SHORT kind)
 {
-    const DWORD timeOfDay = m_pGame->m_worldTime.m_gameTime % kTicksPerDay;
+    const DWORD timeOfDay = GetGame()->m_worldTime.m_gameTime % kTicksPerDay;
     SHORT song = SongOfTable(m_songs, kind, timeOfDay);
     if (song == -2) {
         if (IsDay(timeOfDay)) {
@@ -308,7 +308,7 @@ SHORT CGameArea::GetSong(SHORT kind)
         }
     }
     if (song == -1) {
-        CGameArea* pMaster = m_pGame->m_pGameAreaMaster;
+        CGameArea* pMaster = GetGame()->m_pGameAreaMaster;
         song = pMaster != NULL ? SongOfTable(pMaster->m_songs, kind, timeOfDay) : static_cast<SHORT>(-1);
     }
     return song == 0 ? static_cast<SHORT>(-1) : song;
@@ -330,7 +330,7 @@ void CGameArea::SetSong(SHORT kind, LONG transition, BOOL bAnnounce)
         }
         bFromStart = TRUE;
     }
-    if (m_pGame->GetVisibleArea() == this) {
+    if (GetGame()->GetVisibleArea() == this) {
         Mixer().StartSong(GetSong(kind), transition, bFromStart);
     }
 }
@@ -349,13 +349,13 @@ void CGameArea::OnActivate()
 
     CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
     if (pWorld == NULL || !pWorld->m_bPaused) {
-        m_pGame->m_worldTime.StopTime(); // the area's first render starts it again
+        GetGame()->m_worldTime.StopTime(); // the area's first render starts it again
     }
 
     Mixer().SetCurrentArea(this);
     Mixer().UpdateSoundList();
 
-    const DWORD timeOfDay = m_pGame->m_worldTime.m_gameTime % kTicksPerDay;
+    const DWORD timeOfDay = GetGame()->m_worldTime.m_gameTime % kTicksPerDay;
     SetTimeOfDay(timeOfDay, FALSE);
 
     m_cOmnara.ApplyLighting();
@@ -386,8 +386,8 @@ void CGameArea::OnDeactivate()
 {
     m_rSelectionBox = CRect(-1, -1, -1, -1);
     m_bFormationDrag = 0;
-    if (!m_pGame->GetGameSave().m_cutScene) {
-        m_pGame->m_nAreaCursor = 4;
+    if (!GetGame()->GetGameSave().m_cutScene) {
+        GetGame()->m_nAreaCursor = 4;
     }
     Mixer().SetCurrentArea(CSoundMixer::NO_AREA_SHOWN);
     Mixer().UpdateSoundList();
@@ -457,7 +457,7 @@ void CGameArea::LightningStrike()
         return;
     }
     const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(m_lVertSort.GetAt(pos)));
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     CGameObject* pObject = NULL;
     BYTE result;
     do {

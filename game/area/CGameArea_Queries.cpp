@@ -204,7 +204,7 @@ LONG CGameArea::GetNearest(LONG startId, const CAIObjectType& type, SHORT range,
     BOOL bCheckLOS, BOOL bSeeInvisible, BOOL bSkipSleeping, BYTE nNth)
 {
     TESSEL_ASSERT(terrainTable != NULL);
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
 
     CAIObjectType searcherType;
     CPoint start;
@@ -302,7 +302,7 @@ LONG CGameArea::GetNearestFromPoint(CPoint pt, const CAIObjectType& type, SHORT 
     BOOL bCheckLOS, BOOL bSeeInvisible, BYTE nNth)
 {
     TESSEL_ASSERT(terrainTable != NULL);
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     CNearestTable table(nNth, RangeSquare(range) + 1);
     const int64_t yPoint = ScaledY(pt.y);
 
@@ -350,7 +350,7 @@ LONG CGameArea::GetNearestContainerFromPoint(
     CPoint pt, SHORT range, const BYTE* terrainTable, BOOL bCheckLOS, BYTE nNth)
 {
     TESSEL_ASSERT(terrainTable != NULL);
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     CNearestTable table(nNth, RangeSquare(range) + 1);
     const int64_t yPoint = ScaledY(pt.y);
 
@@ -389,7 +389,7 @@ LONG CGameArea::GetNearestContainerFromPoint(
 
 LONG CGameArea::GetNearestWithDialog(LONG startId, CResRef dialog, LONG range)
 {
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     CPoint start;
     POSITION node = NULL;
     {
@@ -457,7 +457,7 @@ LONG CGameArea::GetNearestWithDialog(LONG startId, CResRef dialog, LONG range)
 
 LONG CGameArea::GetNearestExitTo(LONG startId, CResRef areaName, LONG range)
 {
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     CPoint start;
     {
         CShare share(objects, startId);
@@ -468,7 +468,7 @@ LONG CGameArea::GetNearestExitTo(LONG startId, CResRef areaName, LONG range)
         TESSEL_ASSERT(pStart->GetVertListType() == CGameObject::LIST_FRONT);
         start = pStart->GetPos();
     }
-    const BOOL bParty = m_pGame->GetCharacterPortraitNum(startId) != -1;
+    const BOOL bParty = GetGame()->GetCharacterPortraitNum(startId) != -1;
 
     int64_t best = RangeSquare(range) + 1;
     LONG answer = CGameObjectArray::INVALID_INDEX;
@@ -508,7 +508,7 @@ BOOL CGameArea::FogAllowsSearch(const CPoint& pt, BOOL bParty)
 LONG CGameArea::GetNearestExit(LONG startId, SHORT range, const BYTE* terrainTable, BOOL bCheckLOS, BOOL bSkipFlag200)
 {
     TESSEL_ASSERT(terrainTable != NULL);
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     CPoint start;
     {
         CShare share(objects, startId);
@@ -518,7 +518,7 @@ LONG CGameArea::GetNearestExit(LONG startId, SHORT range, const BYTE* terrainTab
         }
         start = pStart->GetPos();
     }
-    const BOOL bParty = m_pGame->GetCharacterPortraitNum(startId) != -1;
+    const BOOL bParty = GetGame()->GetCharacterPortraitNum(startId) != -1;
     if (bCheckLOS && !FogAllowsSearch(start, bParty)) {
         return CGameObjectArray::INVALID_INDEX;
     }
@@ -558,7 +558,7 @@ LONG CGameArea::GetNearestDoor(
     LONG startId, SHORT range, const BYTE* terrainTable, DWORD flagMask, BYTE nNth, BOOL bCheckLOS)
 {
     TESSEL_ASSERT(terrainTable != NULL);
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     CPoint start;
     {
         CShare share(objects, startId);
@@ -568,7 +568,7 @@ LONG CGameArea::GetNearestDoor(
         }
         start = pStart->GetPos();
     }
-    const BOOL bParty = m_pGame->GetCharacterPortraitNum(startId) != -1;
+    const BOOL bParty = GetGame()->GetCharacterPortraitNum(startId) != -1;
     if (bCheckLOS && !FogAllowsSearch(start, bParty)) {
         return CGameObjectArray::INVALID_INDEX;
     }
@@ -623,7 +623,7 @@ void CGameArea::GetAllInRangeFromObject(POSITION pos, const CPoint& center, cons
     if (pos == NULL) {
         return;
     }
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     const int64_t limit = RangeSquare(range) + 1;
 
     auto examine = [&](POSITION* pCursor, BOOL bUp) -> BOOL {
@@ -676,7 +676,7 @@ void CGameArea::GetAllInRange(const CPoint& center, const CAIObjectType& type, S
     CPtrList& ids, BOOL bCheckLOS, BOOL bIncludeUntyped)
 {
     TESSEL_ASSERT(terrainTable != NULL);
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     const int64_t r2 = RangeSquare(range);
     const int64_t yCenter = ScaledY(center.y);
 
@@ -716,7 +716,7 @@ void CGameArea::GetAllInRangeByType(const CPoint& center, const CAIObjectType& t
     const BYTE* terrainTable, CPtrList& ids, BOOL bCheckLOS, BOOL bIncludeDead, BOOL bIncludeUntyped)
 {
     TESSEL_ASSERT(terrainTable != NULL);
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     const int64_t r2 = RangeSquare(range);
     const int64_t yCenter = ScaledY(center.y);
 
@@ -758,7 +758,7 @@ void CGameArea::GetAllInRangeByType(const CPoint& center, const CAIObjectType& t
 void CGameArea::GetAllInPolygon(const RECT& bounds, const POINT* poly, SHORT nPoly, const BYTE* terrainTable, CPtrList& ids)
 {
     TESSEL_ASSERT(terrainTable != NULL);
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     POSITION pos = m_lVertSort.GetHeadPosition();
     while (pos != NULL) {
         const LONG id = IdOf(m_lVertSort.GetNext(pos));
@@ -790,7 +790,7 @@ void CGameArea::GetAllInPolygon(const RECT& bounds, const POINT* poly, SHORT nPo
 void CGameArea::ApplyEffectToObjects(
     CGameEffect* pEffect, BOOL bSkipParty, BOOL bCheckSpecific, BYTE specific, CGameObject* pExclude)
 {
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
     CNetwork& network = g_pTavrelTessel->cNetwork;
     const BOOL bSession = network.GetSessionOpen();
     const LONG localPlayer = static_cast<LONG>(network.GetLocalPlayerID());
@@ -804,9 +804,9 @@ void CGameArea::ApplyEffectToObjects(
             continue;
         }
         if (bSkipParty
-            && (m_pGame->GetCharacterPortraitNum(id) != -1 || m_pGame->m_lstFamiliars.Find(ListValue(id)) != NULL)) {
+            && (GetGame()->GetCharacterPortraitNum(id) != -1 || GetGame()->m_lstFamiliars.Find(ListValue(id)) != NULL)) {
             // Another player's creature in an arena session is fair game.
-            if (!(m_pGame->m_bArenaMode && bSession && pObject->m_remotePlayerId != localPlayer)) {
+            if (!(GetGame()->m_bArenaMode && bSession && pObject->m_remotePlayerId != localPlayer)) {
                 continue;
             }
         }
@@ -822,8 +822,8 @@ void CGameArea::ApplyEffectToObjects(
 
 void CGameArea::ClearAir()
 {
-    CGameObjectArray& objects = m_pGame->GetObjectArray();
-    const C2DArray& clearAir = m_pGame->GetRuleTables().m_tClearAir;
+    CGameObjectArray& objects = GetGame()->GetObjectArray();
+    const C2DArray& clearAir = GetGame()->GetRuleTables().m_tClearAir;
 
     POSITION pos = m_lVertSort.GetHeadPosition();
     while (pos != NULL) {

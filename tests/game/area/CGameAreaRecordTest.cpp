@@ -275,14 +275,20 @@ TEST_F(CGameAreaRecordTest, ActorsExpiryScheduleClampAndResRef)
     pFirst->m_pos = CPoint(-250, 200);
     sprites[1]->m_pos = CPoint(1280 + 300, 960 + 300);
     const std::vector<BYTE> rec = Write(*pArea, fx.Game());
-    const BYTE* r = rec.data() + ReadUint32LE(rec.data() + 0x54);
+    // The actors are written in the front list's order (of two at the same y the later joiner
+    // comes first): find the first creature's record by its resref.
+    const BYTE* pActors = rec.data() + ReadUint32LE(rec.data() + 0x54);
+    ASSERT_EQ(ReadUint16LE(rec.data() + 0x58), 2);
+    const bool bFirstIsFirst = memcmp(pActors + 0x80, "*BCDEFGH", 8) == 0;
+    const BYTE* r = bFirstIsFirst ? pActors : pActors + 272;
+    const BYTE* r2 = bFirstIsFirst ? pActors + 272 : pActors;
     EXPECT_EQ(ReadUint32LE(r + 0x40), 0x800000u);
     EXPECT_EQ(ReadInt16LE(r + 0x20), -100);
     EXPECT_EQ(ReadUint32LE(r + 0x38), 100u);
     EXPECT_EQ(memcmp(r + 0x80, "*BCDEFGH", 8), 0);
     EXPECT_EQ(r[0x2E], 'A');
-    EXPECT_EQ(ReadInt16LE(r + 272 + 0x20), 1280 + 100);
-    EXPECT_EQ(ReadInt16LE(r + 272 + 0x22), 960 + 100);
+    EXPECT_EQ(ReadInt16LE(r2 + 0x20), 1280 + 100);
+    EXPECT_EQ(ReadInt16LE(r2 + 0x22), 960 + 100);
     EXPECT_EQ(pFirst->m_pos, CPoint(-100, 200));
 
     // A global creature is never written, a client writes nothing.

@@ -29,7 +29,23 @@ protected:
         g_pTessel->cSoundMixer.m_nCurrentSong = -1;
         AreaPointerFixture::TearDown();
     }
-    static Strings SongCalls() { return Calls({ "CGameArea::SetSong" }); }
+    // The songs the area asked the mixer for (the area is the visible one; its song table is
+    // empty, so every kind answers song -1).
+    static Strings SongCalls()
+    {
+        Strings a;
+        for (const std::string& s : s_aMixerCalls) {
+            if (s.rfind("CSoundMixer::StartSong", 0) == 0) {
+                a.push_back(s);
+            }
+        }
+        return a;
+    }
+    static void ClearCalls()
+    {
+        CStandInLog::Clear();
+        s_aMixerCalls.clear();
+    }
 
     inline static Strings s_aMixerCalls;
 };
@@ -54,7 +70,7 @@ TEST_F(CGameAreaTickMusicTest, DayAndNightSongsSwitchAfterAFadeAndSixHundredTick
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(testing::Message() << c.nTime << " type " << c.nTypeBefore);
-        CStandInLog::Clear();
+        ClearCalls();
         m_pGame->m_worldTime.m_gameTime = c.nTime;
         m_pArea->m_nSongType = c.nTypeBefore;
         m_pArea->m_nSongDelay = 0;
@@ -62,7 +78,7 @@ TEST_F(CGameAreaTickMusicTest, DayAndNightSongsSwitchAfterAFadeAndSixHundredTick
         m_pArea->AIUpdateMusic();
         EXPECT_EQ(m_pArea->m_nSongType, c.nTypeAfter);
         if (c.bSwitch) {
-            EXPECT_EQ(SongCalls(), Strings({ "CGameArea::SetSong -1 6 1" }));
+            EXPECT_EQ(SongCalls(), Strings({ "CSoundMixer::StartSong(-1, 6, 0)" }));
             EXPECT_EQ(m_pArea->m_nSongDelay, 600);
             EXPECT_FALSE(m_pArea->m_bSongStarted);
         } else {
@@ -74,13 +90,13 @@ TEST_F(CGameAreaTickMusicTest, DayAndNightSongsSwitchAfterAFadeAndSixHundredTick
     m_pGame->m_worldTime.m_gameTime = 50000;
     m_pArea->m_nSongType = 1;
     m_pArea->AIUpdateMusic();
-    CStandInLog::Clear();
+    ClearCalls();
     for (int i = 0; i < 599; i++) {
         m_pArea->AIUpdateMusic();
     }
     EXPECT_TRUE(SongCalls().empty());
     m_pArea->AIUpdateMusic();
-    EXPECT_EQ(SongCalls(), Strings({ "CGameArea::SetSong 0 3 0" }));
+    EXPECT_EQ(SongCalls(), Strings({ "CSoundMixer::StartSong(-1, 3, 0)" }));
     EXPECT_TRUE(m_pArea->m_bSongStarted);
 }
 
@@ -89,14 +105,15 @@ TEST_F(CGameAreaTickMusicTest, BattleMusicStartsAndEndsWithTheCountdown)
     m_pGame->m_worldTime.m_gameTime = 50000;
     m_pArea->m_nSongType = 0;
     m_pArea->m_nBattleCountdown = 3;
+    ClearCalls();
     m_pArea->AIUpdateMusic();
-    EXPECT_EQ(SongCalls(), Strings({ "CGameArea::SetSong 3 3 0" }));
+    EXPECT_EQ(SongCalls(), Strings({ "CSoundMixer::StartSong(-1, 3, 1)" }));
     EXPECT_EQ(m_pArea->m_nBattleCountdown, 2);
     EXPECT_EQ(m_pArea->m_nSongType, 3);
-    CStandInLog::Clear();
+    ClearCalls();
     m_pArea->AIUpdateMusic();
     m_pArea->AIUpdateMusic();
-    EXPECT_EQ(SongCalls(), Strings({ "CGameArea::SetSong 256 4 1" }));
+    EXPECT_EQ(SongCalls(), Strings({ "CSoundMixer::StartSong(-1, 2, 0)" }));
     // The countdown runs down to -45 and no further; a stopped clock holds it.
     for (int i = 0; i < 100; i++) {
         m_pArea->AIUpdateMusic();
@@ -108,10 +125,10 @@ TEST_F(CGameAreaTickMusicTest, BattleMusicStartsAndEndsWithTheCountdown)
     m_pArea->AIUpdateMusic();
     EXPECT_EQ(m_pArea->m_nBattleCountdown, 10);
     // The tick's battle request while the game fights.
-    CStandInLog::Clear();
+    ClearCalls();
     m_pGame->m_nCombatCounter = 1;
     m_pArea->AIUpdatePointer();
-    EXPECT_EQ(SongCalls(), Strings({ "CGameArea::SetSong 3 3 1" }));
+    EXPECT_EQ(SongCalls(), Strings({ "CSoundMixer::StartSong(-1, 2, 1)" }));
 }
 
 TEST_F(CGameAreaTickMusicTest, ADeadLeaderStopsTheMusicAndTheBattleCountdown)
@@ -127,7 +144,8 @@ TEST_F(CGameAreaTickMusicTest, ADeadLeaderStopsTheMusicAndTheBattleCountdown)
     EXPECT_EQ(s_aMixerCalls, Strings({ "CSoundMixer::StartSong(-1, 5, 0)" }));
     EXPECT_EQ(m_pArea->m_nBattleCountdown, 10);
     EXPECT_EQ(m_pArea->m_nCombatCountdown, 2);
-    EXPECT_TRUE(SongCalls().empty());
+    // Nothing but that stop: no area song is asked for.
+    EXPECT_EQ(SongCalls().size(), 1u);
     // Alive again: the battle countdown runs.
     pLeader->m_derivedStats.m_generalState = 0;
     m_pArea->AIUpdateMusic();

@@ -144,8 +144,14 @@ TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
 
     pConsole->m_bDebugDump = 1;
     pConsole->Enter("area heading");
-    EXPECT_EQ(Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::CloseConsole", "CLUAConsole::" }),
-        (std::vector<std::string> { "CGameArea::DebugDump area heading|1", "CScreenWorld::CloseConsole" }));
+    // The area's dump goes to the message window (its title, then the heading), then the console
+    // closes.
+    const std::vector<std::string> aAreaCalls
+        = Calls({ "CGameObject::", "CScreenWorld::DisplayText", "CScreenWorld::CloseConsole", "CLUAConsole::" });
+    ASSERT_GE(aAreaCalls.size(), 3u);
+    EXPECT_EQ(aAreaCalls[0], "CScreenWorld::DisplayText |DEBUG DUMP: CGameArea|-1|0");
+    EXPECT_EQ(aAreaCalls[1], "CScreenWorld::DisplayText |area heading|-1|0");
+    EXPECT_EQ(aAreaCalls.back(), "CScreenWorld::CloseConsole");
     EXPECT_EQ(pConsole->m_bDebugDump, 0);
     EXPECT_FALSE(m_pWorld->m_bConsoleOpen);
 
