@@ -64,6 +64,11 @@ public:
     // not load or is not 4 or 8 bits leaves the map without an image (GetSearch's resource name
     // empty, no cells); area loading reports that. Any earlier map is released first.
     void Init(CGameArea* pArea, const CString& resName);
+    // A map from pixel values (nWidth x nHeight, row-major, as a 4- or 8-bit search image would hold
+    // them; cut to 320 x 320) without an image resource: for benchmarks, fuzzing and tools that
+    // have no data set. Any earlier map is released first; FALSE (no map) for another depth, an
+    // empty size or null values.
+    BOOL InitFromValues(CGameArea* pArea, const BYTE* pValues, LONG nWidth, LONG nHeight, BYTE nBitCount);
     // Frees the dynamic bytes and the terrain copy and gives the image back.
     void Uninit();
 
@@ -108,7 +113,8 @@ public:
     // size, and copies the dynamic bytes into the buffer under the lock.
     void SnapshotDynamicCost(const BYTE* terrainTable, BYTE* pSnapshot, BYTE nEA, BYTE nSize);
     // The cost of the cell for the creature of the current snapshot (fog rule for EA below 16,
-    // hugging, bumpable creatures priced with bBumpableCost); at most 254 unless impassable.
+    // hugging, bumpable creatures priced with bBumpableCost); at most 254 unless impassable; 255
+    // before any snapshot.
     BYTE GetSnapshotCost(const CPoint& cell, BOOL bBumpableCost) const { return GetSnapshotCost(cell.x, cell.y, bBumpableCost); }
     BYTE GetSnapshotCost(LONG x, LONG y, BOOL bBumpableCost) const;
     // One creature less on the marking footprint in the snapshot (nothing for size 0).

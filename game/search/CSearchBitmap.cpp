@@ -90,9 +90,32 @@ void CSearchBitmap::Init(CGameArea* pArea, const CString& resName)
     }
 }
 
+BOOL CSearchBitmap::InitFromValues(CGameArea* pArea, const BYTE* pValues, LONG nWidth, LONG nHeight, BYTE nBitCount)
+{
+    Uninit();
+    m_pArea = pArea;
+    if (pValues == nullptr || nWidth <= 0 || nHeight <= 0 || (nBitCount != 4 && nBitCount != 8)) {
+        return FALSE;
+    }
+    const LONG cx = nWidth < GRID_ACTUALX ? nWidth : GRID_ACTUALX;
+    const LONG cy = nHeight < GRID_ACTUALY ? nHeight : GRID_ACTUALY;
+    const size_t nCells = static_cast<size_t>(cx) * static_cast<size_t>(cy);
+    m_pTerrain = new BYTE[nCells];
+    for (LONG y = 0; y < cy; y++) {
+        for (LONG x = 0; x < cx; x++) {
+            const BYTE v = pValues[static_cast<size_t>(y) * static_cast<size_t>(nWidth) + static_cast<size_t>(x)];
+            m_pTerrain[y * cx + x] = nBitCount == 4 ? static_cast<BYTE>(v & 0x0F) : v;
+        }
+    }
+    m_pDynamicCost = new BYTE[nCells]();
+    m_gridSquareDimensions = CSize(cx, cy);
+    m_nBitCount = nBitCount;
+    return TRUE;
+}
+
 void CSearchBitmap::Uninit()
 {
-    if (m_nBitCount != 0) {
+    if (m_nBitCount != 0 && m_bmSearch.m_resBitmap.GetRes() != nullptr) {
         m_bmSearch.m_resBitmap.ReleaseData();
     }
     m_bmSearch.m_resBitmap.SetResRef(CResRef(), FALSE, FALSE);
@@ -399,7 +422,7 @@ BOOL CSearchBitmap::IsCellExplored(LONG x, LONG y) const
 
 BYTE CSearchBitmap::GetSnapshotCost(LONG x, LONG y, BOOL bBumpableCost) const
 {
-    if (!IsInside(x, y)) {
+    if (!IsInside(x, y) || m_pSnapshotDynamicCost == nullptr || m_pSnapshotTerrainTable == nullptr) {
         return COST_IMPASSABLE;
     }
     if (m_snapshotEA < 16 && !IsCellExplored(x, y)) {
