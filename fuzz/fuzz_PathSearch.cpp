@@ -106,15 +106,12 @@ void RunOnce(const uint8_t* pData, size_t nSize, BOOL bSmoothOverride, BOOL bFor
     const LONG nMax = r.Word();
 
     CSearchBitmap& map = w.pArea->m_search;
-    map.Uninit();
     const size_t nCells = static_cast<size_t>(nWidth * nHeight);
-    map.m_gridSquareDimensions = CSize(nWidth, nHeight);
-    map.m_nBitCount = 4;
-    map.m_pTerrain = new BYTE[nCells];
-    map.m_pDynamicCost = new BYTE[nCells];
-    for (size_t i = 0; i < nCells; i++) {
-        map.m_pTerrain[i] = r.Byte() & 0x0F;
+    std::vector<BYTE> aValues(nCells);
+    for (BYTE& v : aValues) {
+        v = r.Byte() & 0x0F;
     }
+    map.InitFromValues(w.pArea.get(), aValues.data(), nWidth, nHeight, 4);
     for (size_t i = 0; i < nCells; i++) {
         map.m_pDynamicCost[i] = r.Byte();
     }

@@ -18,6 +18,8 @@ PathSearchGame::PathSearchGame(LONG nWidth, LONG nHeight)
     app.m_pObjectGame = m_pGame.get();
     m_pArea = std::make_unique<CGameArea>(0);
     m_pOtherArea = std::make_unique<CGameArea>(1);
+    m_pArea->m_search.m_pArea = m_pArea.get();
+    m_pOtherArea->m_search.m_pArea = m_pOtherArea.get();
     MakeSearchMap(m_pArea->m_search, nWidth, nHeight, 1);
     MakeSearchMap(m_pOtherArea->m_search, nWidth, nHeight, 1);
 }

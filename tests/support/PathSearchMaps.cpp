@@ -9,13 +9,8 @@
 
 void MakeSearchMap(CSearchBitmap& map, LONG nWidth, LONG nHeight, BYTE nCode)
 {
-    map.Uninit();
-    const size_t nCells = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
-    map.m_gridSquareDimensions = CSize(nWidth, nHeight);
-    map.m_nBitCount = 4;
-    map.m_pTerrain = new BYTE[nCells];
-    std::memset(map.m_pTerrain, nCode, nCells);
-    map.m_pDynamicCost = new BYTE[nCells]();
+    const std::vector<BYTE> aValues(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), nCode);
+    map.InitFromValues(map.m_pArea, aValues.data(), nWidth, nHeight, 4);
 }
 
 void MakeSearchMap(CSearchBitmap& map, const std::vector<std::string>& aRows)
