@@ -12,6 +12,20 @@ target_sources(tkgame PRIVATE
   # area record, load and save; the carried object kinds
   area/CGameArea_Record.cpp
   area/CGameAreaNotes.cpp
+  area/CAreaFile.cpp
+  area/CGameArea_Record2.cpp
+  area/CGameCarriedObject.cpp
+  area/CGameDoor.cpp
+  area/CGameTrigger.cpp
+  area/CGameTiledObject.cpp
+  area/CGameSpawning.cpp
+  area/CGameSound.cpp
+  area/CGameStatic.cpp
+  area/CGameContainer.cpp
+  area/CProjectile.cpp
+  area/CWeather.cpp
+  creature/CGameSprite_AreaActor.cpp
+  session/COmnGame_Areas.cpp
   # search map, sight and straight walks
   search/CSearchBitmap.cpp
   area/CGameArea_Sight.cpp

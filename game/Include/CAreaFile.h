@@ -58,3 +58,109 @@ struct CAreaFileRestEncounter {
     static constexpr DWORD SIZE = 228;
     BYTE m_data[SIZE];
 };
+
+// Sizes of the fixed part and of the section records.
+constexpr DWORD AREA_FILE_FIXED_SIZE = 284;
+constexpr DWORD AREA_FILE_BEFORE_TABLE = 84; // signature and header
+constexpr DWORD AREA_FILE_TABLE_SIZE = 200;
+constexpr DWORD AREA_FILE_ACTOR_SIZE = 272;
+constexpr DWORD AREA_FILE_TRIGGER_SIZE = 196;
+constexpr DWORD AREA_FILE_SPAWN_SIZE = 200;
+constexpr DWORD AREA_FILE_ENTRY_SIZE = 104;
+constexpr DWORD AREA_FILE_CONTAINER_SIZE = 192;
+constexpr DWORD AREA_FILE_ITEM_SIZE = 20;
+constexpr DWORD AREA_FILE_VERTEX_SIZE = 4;
+constexpr DWORD AREA_FILE_SOUND_SIZE = 212;
+constexpr DWORD AREA_FILE_VARIABLE_SIZE = 84;
+constexpr DWORD AREA_FILE_DOOR_SIZE = 200;
+constexpr DWORD AREA_FILE_STATIC_SIZE = 76;
+constexpr DWORD AREA_FILE_TILED_SIZE = 104;
+constexpr DWORD AREA_FILE_NOTE_SIZE = 52;
+constexpr DWORD AREA_FILE_PROJECTILE_SIZE = 28;
+
+// The section table: the 200 bytes at 0x0054-0x011B (with the area script, the explored bitmap and
+// the rest movies among them). Offsets count from the record's first byte; the reader consumes
+// them and the writer recomputes them.
+struct CAreaFileOffsets {
+    DWORD m_creatureOffset; // 0x54
+    WORD m_creatureCount; // 0x58
+    WORD m_triggerCount; // 0x5A
+    DWORD m_triggerOffset; // 0x5C
+    DWORD m_spawnOffset; // 0x60
+    DWORD m_spawnCount; // 0x64
+    DWORD m_entryOffset; // 0x68
+    DWORD m_entryCount; // 0x6C
+    DWORD m_containerOffset; // 0x70
+    WORD m_containerCount; // 0x74
+    WORD m_itemCount; // 0x76
+    DWORD m_itemOffset; // 0x78
+    DWORD m_vertexOffset; // 0x7C
+    WORD m_vertexCount; // 0x80
+    WORD m_soundCount; // 0x82
+    DWORD m_soundOffset; // 0x84
+    DWORD m_variableOffset; // 0x88
+    WORD m_variableCount; // 0x8C
+    CResRef m_script; // 0x94
+    DWORD m_exploredSize; // 0x9C
+    DWORD m_exploredOffset; // 0xA0
+    DWORD m_doorCount; // 0xA4
+    DWORD m_doorOffset; // 0xA8
+    DWORD m_staticCount; // 0xAC
+    DWORD m_staticOffset; // 0xB0
+    DWORD m_tiledCount; // 0xB4
+    DWORD m_tiledOffset; // 0xB8
+    DWORD m_musicOffset; // 0xBC
+    DWORD m_restOffset; // 0xC0
+    DWORD m_noteOffset; // 0xC4
+    DWORD m_noteCount; // 0xC8
+    DWORD m_projectileOffset; // 0xCC
+    DWORD m_projectileCount; // 0xD0
+    CResRef m_restMovieDay; // 0xD4
+    CResRef m_restMovieNight; // 0xDC
+};
+
+// An actor: one creature placed in the area (272 bytes).
+struct CAreaFileActor {
+    static constexpr DWORD FLAG_TAKE_NAME = 0x8;
+    static constexpr DWORD EXPIRY_NEVER = 0xFFFFFFFFu;
+
+    char m_name[32]; // 0x00
+    WORD m_posX, m_posY; // 0x20
+    WORD m_pos2X, m_pos2Y; // 0x24: the creature's second point
+    DWORD m_flags; // 0x28
+    WORD m_value2C; // 0x2C: handed back unchanged
+    BYTE m_firstChar; // 0x2E: the resref's first character before "*"
+    WORD m_facing; // 0x34
+    DWORD m_expiry; // 0x38: game seconds; EXPIRY_NEVER
+    WORD m_walkRange; // 0x3C
+    WORD m_value3E; // 0x3E
+    DWORD m_schedule; // 0x40: 24 hours, rotated right by one bit
+    DWORD m_value44; // 0x44
+    CResRef m_dialog; // 0x48
+    CResRef m_scripts[6]; // 0x50 levels 0, 6, 4, 5, 7, 2
+    CResRef m_creature; // 0x80: "*" marks embedded data
+    DWORD m_creatureOffset; // 0x88
+    DWORD m_creatureSize; // 0x8C
+
+    // The fields from / into the record's 272 bytes (the reserved bytes read as nothing and are
+    // written as 0).
+    void Read(const BYTE* p);
+    void Write(BYTE* p) const;
+};
+
+// An entry point (104 bytes); the area keeps and writes back the record whole.
+struct CAreaFileEntryPoint {
+    char m_name[32]; // 0x00: compared without case over at most 32 characters
+    WORD m_posX, m_posY; // 0x20
+    WORD m_orientation; // 0x24
+    BYTE m_unused26[66]; // 0x26: carried through
+
+    void Read(const BYTE* p);
+    void Write(BYTE* p) const;
+};
+
+// A point of the shared vertex table (4 bytes).
+struct CPoint16 {
+    WORD x;
+    WORD y;
+};

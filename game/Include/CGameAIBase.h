@@ -61,4 +61,12 @@ public:
 
 protected:
     void RecordAddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate);
+
+    // ---- visibility ----
+public:
+    // The 16-byte sight terrain table (codes 0, 10 and 13 block sight); a test may set another.
+    // TEMPORARY (replaced by issue 23): creatures answer their own sight table.
+    virtual const BYTE* GetVisibleTerrainTable() { return m_visibleTerrainTableStandIn; }
+    BYTE m_visibleTerrainTableStandIn[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5 };
+    // ---- end visibility ----
 };

@@ -73,7 +73,9 @@ public:
     // Builds the area from a record of areaSize bytes; FALSE (one log line, nothing built) for a
     // record that does not hold together.
     BOOL Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress);
-    // A new record (*pArea freed by the caller with delete[]); FALSE and both 0 when none is written.
+    // A new record (*pArea freed by the caller with delete[]); FALSE with both 0 when the area
+    // cannot be written (a count that does not fit its field, one log line). A multiplayer client
+    // writes nothing and answers TRUE with both 0.
     BOOL Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress);
     // Releases everything Unmarshal built; also run by the destructor.
     void ClearMarshal();
@@ -81,6 +83,12 @@ public:
     BOOL GetEntryPoint(const CString& name, CPoint* pos, SHORT* orientation);
     static BOOL GetEntryPointFromRecord(const CResRef& area, const CString& name, CPoint* pos, SHORT* orientation);
     void DebugDump(const CString& sHeading, BOOL bShow);
+    // Checks that every section, block, creature and effect block of the record lies inside its
+    // areaSize bytes and that the reader's budget holds; FALSE with one log line (resource, type
+    // 1010, byte offset) otherwise. Reads nothing outside the bytes.
+    static BOOL ValidateRecord(const BYTE* pArea, LONG areaSize, const CResRef& name);
+    // The day test of the WED choice: d = time mod 108000 in [29250, 96750).
+    static BOOL IsDayForWED(DWORD gameTime);
     // ---- end record ----
 
     // ---- Sight lines, straight walks, occupancy (sight owner) ----
@@ -111,6 +119,21 @@ public:
     // ---- end sight ----
 
     // ---- Timed visibility (visibility owner) ----
+    // Places a timed sight point of pObject at pos for duration ticks: a record in
+    // m_lTimedVisibility revealed with radius 14 in the shared TIMED_VISIBILITY_ID slot.
+    void AddTimedVisibility(class CGameAIBase* pObject, CPoint pos, LONG duration);
+    // Ends the expired records (re-revealing the others, whose tiles the ending cleared) and
+    // marks the creatures the rest see; TRUE when one ended. One tick in 15.
+    BOOL UpdateTimedVisibility();
+    // Ends every record that pObject placed; TRUE when one ended.
+    BOOL RemoveTimedVisibility(class CGameObject* pObject);
+    // Marks the creatures within the record's range and sight as recently seen by the party.
+    void MarkCreaturesSeen(class CTimedVisibility* pRecord);
+    // The start of a timed sight: the area map opens on the caster's area so that the player picks
+    // the point; nothing without a map picture.
+    void OpenMapForTimedVisibility(class CGameObject* pCaster, LONG duration, BYTE bAnyPoint);
+    // Frees every record (the destructor).
+    void ClearTimedVisibility();
     // ---- end visibility ----
 
     // ---- Queries (queries owner) ----
@@ -211,6 +234,14 @@ public:
     // ---- lists members ----
     // ---- tick members ----
     // ---- record members ----
+    // The area script of the record (written back by Marshal).
+    CResRef m_areaScript;
+    // The object marker made by the load (-1 before).
+    LONG m_iObjectMarker = -1;
+    // Unmarshal's step report (ProgressUpdate with n when bProgress).
+    void ReportStep(BOOL bProgress, DWORD n);
+    // Drains the vertical and add lists: each object still naming this area leaves it.
+    void ClearMarshalLists();
     // ---- sight members ----
     // ---- visibility members ----
     // ---- queries members ----

@@ -27,6 +27,7 @@
 #include "CDerivedStats.h"
 #include "CGameAIBase.h"
 #include "CGameEffectList.h"
+#include "CAreaFile.h"
 #include "CResRef.h"
 #include "PlTypes.h"
 #include "afx/CPoint.h"
@@ -175,6 +176,48 @@ public:
     std::vector<CResRef> m_aFillSpellCalls;
     INT m_nUpdateEffectsAndStatsCalls;
     INT m_nGetItemAbilityListCalls;
+
+    // ---- area actor (the area record's reader and writer) ----
+    // A creature of an area record: the creature data and the actor values handed to the
+    // constructor (expiry in ticks, EXPIRY_NEVER; schedule already rotated to the creature's
+    // form). The record flags are the DWORD at 0x10 of the data (0 when shorter).
+    CGameSprite(const BYTE* pCreatureData, DWORD nSize, WORD nValue2C, ULONGLONG nExpiry, WORD nWalkRange,
+        WORD nValue3E, DWORD nSchedule, const CPoint& pos2, WORD nFacing);
+    // Takes the rest of the actor record: the value at 0x44, a non-empty dialog and scripts, the
+    // actor flags (0x8: the actor name becomes the creature's name) and the character at 0x2E. The
+    // stand-in's scripting name is the actor name.
+    void ApplyAreaActor(const CAreaFileActor* pActor);
+    // The creature's actor record and a new copy of its creature data (the caller frees it with
+    // delete[]) for the area's writer; the position clamped to x -100 ... width + 100 and
+    // y -100 ... height + 100 of nAreaX x nAreaY (the creature keeps the clamped position).
+    void MarshalAreaActor(CAreaFileActor* pActor, BYTE** ppData, DWORD* pnData, LONG nAreaX, LONG nAreaY);
+    // Creatures skip any time step in the stand-in.
+    BOOL CompressTime(DWORD deltaTime) override;
+    BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
+
+    // Travels with the party and is saved with the game, never with an area.
+    BOOL m_bGlobal = FALSE;
+    WORD m_nActorValue2C = 0;
+    WORD m_nActorValue3E = 0;
+    WORD m_nWalkRange = 0;
+    WORD m_nFacing = 0;
+    ULONGLONG m_nExpiry = ~0ull; // ticks; EXPIRY_NEVER
+    DWORD m_nSchedule = 0x00FFFFFF; // bit h: present in hour h
+    CPoint m_ptActor2 { -1, -1 };
+    DWORD m_dwActorFlags = 0;
+    DWORD m_nActorValue44 = 0;
+    BYTE m_nResRefFirstChar = 0;
+    CResRef m_dialog;
+    CResRef m_actorScripts[6]; // levels 0, 6, 4, 5, 7, 2
+    DWORD m_dwCreatureFlags = 0;
+    // Until the creature core: a dead creature whose animation can lie down joins the back list;
+    // otherwise the animation's list (front).
+    BOOL m_bDeadForArea = FALSE;
+    BOOL m_bCanLieDown = FALSE;
+    BYTE m_nAnimationListType = LIST_FRONT;
+    static constexpr ULONGLONG EXPIRY_NEVER = ~0ull;
+    static constexpr DWORD CREATURE_FLAG_NOT_PLACED = 0x4000;
+    // ---- end area actor ----
 
     // search map
     // TEMPORARY stand-in (replaced by issue 23): the creature marks its footprint on its area's

@@ -285,4 +285,26 @@ public:
     // 1 ms poll until the thread has set the semaphore to NULL), frees the search and its grid and
     // empties both lists.
     void EndSearchThread();
+
+    // ---- area slots (record owner) ----
+    static constexpr INT MAX_AREAS = 12;
+    // The loaded area of that name, or null.
+    CGameArea* GetArea(const CString& sResRef);
+    // The area of that name: the loaded one, or a new one in a free slot built from its ARE
+    // resource (with progress); null when no slot is free, the resource is missing or the area
+    // refuses its record (the new area is then destroyed).
+    CGameArea* LoadArea(const CString& sResRef);
+    // Makes the area of that slot the visible one (a slot without an area: none).
+    void SetVisibleArea(BYTE nArea);
+    // Deletes every loaded area (the destructor runs it).
+    void DestroyAreas();
+    // Adds a creature to the allied creatures (an id already there is not added twice).
+    void AddCharacterToAllies(LONG id);
+
+    CGameArea* m_gameAreas[MAX_AREAS] = {};
+    BYTE m_visibleArea = 0;
+    // The area whose name the rule table MastArea holds (null until one loads).
+    CGameArea* m_pGameAreaMaster = nullptr;
+    std::vector<LONG> m_allies;
+    // ---- end area slots ----
 };

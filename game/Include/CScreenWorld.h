@@ -18,6 +18,7 @@
 
 #include "CGameDialog.h"
 #include "CTavrelEngine.h"
+#include "CWeather.h"
 
 class CScreenWorld : public CTavrelEngine {
 public:
@@ -81,4 +82,7 @@ public:
     INT m_nChatLinesShown;
     // The paragraphs received (stand-in record).
     std::vector<SMessage> m_aMessages;
+
+    // The world screen's weather (the area record's load tells it of the master area).
+    CWeather m_weather;
 };

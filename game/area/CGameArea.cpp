@@ -72,4 +72,8 @@ CGameArea::CGameArea(BYTE nAreaId)
     memcpy(m_visibleTerrainTable, kVisibleTerrainTable, sizeof(m_visibleTerrainTable));
 }
 
-CGameArea::~CGameArea() { delete[] m_pCellOccupancy; }
+CGameArea::~CGameArea()
+{
+    ClearTimedVisibility();
+    ClearMarshal();
+}

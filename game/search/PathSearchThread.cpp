@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CGameArea.h"
+#include "CGameDoor.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -84,8 +85,10 @@ BOOL CellInMap(const CPoint& cell, const CSearchBitmap* pMap)
 }
 
 // The goal of a door target: its use point nearer the requester.
-// TEMPORARY (replaced by a later issue): the door stand-in has no use points yet; its position.
-CPoint PathSearchDoorGoal(CGameObject* pDoor, const CPoint& /*requesterPos*/) { return pDoor->GetPos(); }
+CPoint PathSearchDoorGoal(CGameObject* pDoor, const CPoint& requesterPos)
+{
+    return static_cast<CGameDoor*>(pDoor)->GetNearestUsePoint(requesterPos);
+}
 
 // Ends a request (lock held): a request that turned stale meanwhile is deleted instead.
 void EndRequest(CSearchRequest* pRequest, BYTE nState)

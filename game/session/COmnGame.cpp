@@ -113,6 +113,7 @@ COmnGame::COmnGame()
 COmnGame::~COmnGame()
 {
     EndSearchThread();
+    DestroyAreas();
     for (CItem* pItem : m_aSwappedAway) {
         delete pItem;
     }

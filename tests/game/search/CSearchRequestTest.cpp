@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CAreaFile.h"
+#include "CGameDoor.h"
 #include "CPathSearch.h"
 #include "CSearchBitmap.h"
 #include "PathSearchGame.h"
@@ -136,6 +138,19 @@ TEST_F(CSearchRequestTest, TargetObjects)
     EXPECT_EQ(p->m_nResult, 1);
     EXPECT_EQ(p->m_nPath, 19);
     EXPECT_EQ(Walk(p).substr(Walk(p).rfind(' ') + 1), "(20,5)");
+    m_me.DropSearchRequest();
+
+    // A door: its use point nearer the requester.
+    const std::vector<BYTE> aDoorRecord(AREA_FILE_DOOR_SIZE, 0);
+    CGameDoor door(m_game.m_pArea.get(), aDoorRecord.data(), nullptr, 0);
+    door.m_ptUse = CPoint(12 * 16 + 8, 8 * 12 + 6);
+    p = m_game.NewRequest(m_me, {});
+    p->SetTargetIds(&door.m_id, 1);
+    p->m_bSmooth = FALSE;
+    Serve(p);
+    ASSERT_EQ(p->m_serviceState, CSearchRequest::STATE_DONE);
+    EXPECT_EQ(p->m_nResult, 1);
+    EXPECT_EQ(Walk(p).substr(Walk(p).rfind(' ') + 1), "(12,8)");
     m_me.DropSearchRequest();
 
     target.RemoveFromSearchMap();

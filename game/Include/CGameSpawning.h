@@ -1,0 +1,20 @@
+// CGameSpawning: a spawn point (its 200-byte record; the first 32 bytes are its name).
+//
+// TEMPORARY stand-in (replaced by a later issue): it carries its part of the area record (see
+// CGameCarriedObject) and joins the area's back list at (0, 0).
+#pragma once
+
+#include "CGameCarriedObject.h"
+#include "CResRef.h"
+
+class CGameArea;
+
+class CGameSpawning : public CGameCarriedObject {
+public:
+    // From the area, the sub-record and the record's vertex table.
+    CGameSpawning(CGameArea* pArea, const BYTE* pRecord, const BYTE* pVertices, DWORD nVertices);
+    ~CGameSpawning() override;
+
+    static const SCarriedListField LIST_FIELDS[];
+    static constexpr INT LIST_COUNT = 0;
+};

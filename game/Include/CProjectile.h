@@ -1,0 +1,30 @@
+// CProjectile: a projectile in flight.
+//
+// TEMPORARY stand-in (replaced by a later issue, with the projectiles): only what the area record
+// needs. A projectile built from the area record keeps its 28-byte record and its effect data,
+// joins the area's front list at (0, 0), is stored in the area and writes both back unchanged
+// (the record's data offset and size rewritten by the area's writer).
+#pragma once
+
+#include <vector>
+
+#include "CGameCarriedObject.h"
+
+class CGameArea;
+
+class CProjectile : public CGameCarriedObject {
+public:
+    static constexpr BYTE TYPE_PROJECTILE = 0x50;
+
+    CProjectile(CGameArea* pArea, const BYTE* pRecord, const BYTE* pEffectData, DWORD nEffectData);
+    ~CProjectile() override;
+
+    // A projectile from its area record and effect data, in pArea; null when none is made.
+    static CProjectile* CreateFromAreaRecord(
+        CGameArea* pArea, const BYTE* pRecord, const BYTE* pEffectData, DWORD nEffectData, DWORD nElapsed);
+    // The area writes it (TRUE unless a test says otherwise).
+    BOOL IsStoredInArea() const { return m_bStoredInArea; }
+
+    std::vector<BYTE> m_effectData;
+    BOOL m_bStoredInArea;
+};
