@@ -142,16 +142,18 @@ TEST_F(CSearchRequestTest, TargetObjects)
 
     // A door: its use point nearer the requester.
     const std::vector<BYTE> aDoorRecord(AREA_FILE_DOOR_SIZE, 0);
-    CGameDoor door(m_game.m_pArea.get(), aDoorRecord.data(), nullptr, 0);
-    door.m_ptUse = CPoint(12 * 16 + 8, 8 * 12 + 6);
+    auto pDoor = std::make_unique<CGameDoor>(m_game.m_pArea.get(), aDoorRecord.data(), nullptr, 0);
+    pDoor->m_ptUse = CPoint(12 * 16 + 8, 8 * 12 + 6);
     p = m_game.NewRequest(m_me, {});
-    p->SetTargetIds(&door.m_id, 1);
+    p->SetTargetIds(&pDoor->m_id, 1);
     p->m_bSmooth = FALSE;
     Serve(p);
     ASSERT_EQ(p->m_serviceState, CSearchRequest::STATE_DONE);
     EXPECT_EQ(p->m_nResult, 1);
     EXPECT_EQ(Walk(p).substr(Walk(p).rfind(' ') + 1), "(12,8)");
     m_me.DropSearchRequest();
+    m_game.m_pGame->m_cObjectArray.Delete(pDoor->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
+    pDoor.reset();
 
     target.RemoveFromSearchMap();
     target.m_pos = CPoint(5150, 66);
