@@ -83,6 +83,12 @@ void FuzzCheck(bool bCondition)
 }
 
 CFuzzRuleSet::CFuzzRuleSet(const std::vector<std::string>& aTables, const std::vector<std::string>& aLists)
+    : CFuzzRuleSet(aTables, aLists, {})
+{
+}
+
+CFuzzRuleSet::CFuzzRuleSet(const std::vector<std::string>& aTables, const std::vector<std::string>& aLists,
+    const std::vector<std::pair<std::string, std::vector<BYTE>>>& aFiles)
     : m_sFolder(MakeFolder())
 {
     s_sFolderToRemove = m_sFolder;
@@ -116,6 +122,9 @@ CFuzzRuleSet::CFuzzRuleSet(const std::vector<std::string>& aTables, const std::v
     }
     for (const std::string& sName : aLists) {
         WriteList(sName, nullptr, 0);
+    }
+    for (const auto& file : aFiles) {
+        WriteOverride(file.first, file.second.data(), file.second.size());
     }
 
     CFuzzRulesTessel* pApp = new CFuzzRulesTessel(m_sFolder);

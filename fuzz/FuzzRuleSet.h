@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlTypes.h"
@@ -21,12 +22,18 @@ class CFuzzRuleSet {
 public:
     // The names (without extension) of the 2DA and IDS texts the fuzzer will write.
     CFuzzRuleSet(const std::vector<std::string>& aTables, const std::vector<std::string>& aLists);
+    // The same with other files of the override folder ("NAME.EXT" and its bytes), written before
+    // the start so that the index knows them.
+    CFuzzRuleSet(const std::vector<std::string>& aTables, const std::vector<std::string>& aLists,
+        const std::vector<std::pair<std::string, std::vector<BYTE>>>& aFiles);
 
     // Replaces the text of a table or list (name as given to the constructor).
     void WriteTable(const std::string& sName, const BYTE* pData, size_t nSize) const;
     void WriteList(const std::string& sName, const BYTE* pData, size_t nSize) const;
 
     const std::string& Folder() const { return m_sFolder; }
+    // Replaces the bytes of an override file given to the constructor.
+    void WriteFile(const std::string& sFile, const BYTE* pData, size_t nSize) const { WriteOverride(sFile, pData, nSize); }
 
 private:
     void WriteOverride(const std::string& sFile, const BYTE* pData, size_t nSize) const;

@@ -9,6 +9,9 @@ target_sources(tkgame PRIVATE
   area/CGameArea.cpp
   area/CGameArea_Lists.cpp
   area/CGameArea_Tick.cpp
+  ai/CAIScript.cpp
+  ai/CGameAreaAIObject.cpp
+  creature/CObjectMarker.cpp
   # area record, load and save; the carried object kinds
   area/CGameArea_Record.cpp
   area/CGameAreaNotes.cpp
@@ -44,4 +47,5 @@ target_sources(tkgame PRIVATE
   area/CGameArea_Light.cpp
   # mouse input and group orders
   area/CGameArea_Input.cpp
+  area/CGameArea_Pointer.cpp
 )

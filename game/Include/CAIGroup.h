@@ -1,13 +1,90 @@
 // CAIGroup: the selection group of party members.
 //
-// TEMPORARY stand-in (replaced by issue 23): it records SortMembers in CStandInLog
-// ("CAIGroup::SortMembers").
+// TEMPORARY stand-in (replaced by issue 23): it keeps the member ids (in the order they joined)
+// and the changed flag, and records its orders and markers in CStandInLog:
+// "CAIGroup::SortMembers", "CAIGroup::ClearActions",
+// "CAIGroup::GroupMove <x> <y> <additive> <formation> <facing x> <facing y>",
+// "CAIGroup::GroupActionAtPoint <x> <y> <formation> <facing x> <facing y> <number>",
+// "CAIGroup::ShowFormationMarkers <x> <y> <formation> <facing x> <facing y>",
+// "CAIGroup::ClearFormationMarkers".
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
+#include "CAIAction.h"
 #include "CStandInLog.h"
+#include "PlTypes.h"
 
 class CAIGroup {
 public:
     // Rebuilds the member list in party order (after two portraits were swapped; recorded).
     void SortMembers() { CStandInLog::Add("CAIGroup::SortMembers"); }
+
+    // Members: add (once), remove, remove all; each sets the changed flag.
+    void Add(LONG id)
+    {
+        if (!InList(id)) {
+            m_aMembers.push_back(id);
+        }
+        m_bChanged = TRUE;
+    }
+    void Remove(LONG id)
+    {
+        m_aMembers.erase(std::remove(m_aMembers.begin(), m_aMembers.end(), id), m_aMembers.end());
+        m_bChanged = TRUE;
+    }
+    void RemoveAll()
+    {
+        m_aMembers.clear();
+        m_bChanged = TRUE;
+    }
+    SHORT GetCount() const { return static_cast<SHORT>(m_aMembers.size()); }
+    // A new array of every member id (NULL for an empty group); the caller frees it with delete[].
+    LONG* GetGroupList() const
+    {
+        if (m_aMembers.empty()) {
+            return nullptr;
+        }
+        LONG* pList = new LONG[m_aMembers.size()];
+        std::copy(m_aMembers.begin(), m_aMembers.end(), pList);
+        return pList;
+    }
+    BOOL InList(LONG id) const { return std::find(m_aMembers.begin(), m_aMembers.end(), id) != m_aMembers.end(); }
+    // The first member, -1 for an empty group.
+    LONG GetGroupLeader() const { return m_aMembers.empty() ? -1 : m_aMembers.front(); }
+
+    // Orders and markers (recorded).
+    void ClearActions() { CStandInLog::Add("CAIGroup::ClearActions"); }
+    void GroupMove(LONG x, LONG y, BOOL bAdditive, SHORT nFormation, LONG nFacingX, LONG nFacingY)
+    {
+        CStandInLog::Add("CAIGroup::GroupMove %ld %ld %d %d %ld %ld", static_cast<long>(x), static_cast<long>(y),
+            bAdditive ? 1 : 0, static_cast<int>(nFormation), static_cast<long>(nFacingX),
+            static_cast<long>(nFacingY));
+    }
+    void GroupActionAtPoint(LONG x, LONG y, SHORT nFormation, LONG nFacingX, LONG nFacingY, LONG nNumber)
+    {
+        CStandInLog::Add("CAIGroup::GroupActionAtPoint %ld %ld %d %ld %ld %ld", static_cast<long>(x),
+            static_cast<long>(y), static_cast<int>(nFormation), static_cast<long>(nFacingX),
+            static_cast<long>(nFacingY), static_cast<long>(nNumber));
+    }
+    void ShowFormationMarkers(LONG x, LONG y, SHORT nFormation, LONG nFacingX, LONG nFacingY)
+    {
+        CStandInLog::Add("CAIGroup::ShowFormationMarkers %ld %ld %d %ld %ld", static_cast<long>(x),
+            static_cast<long>(y), static_cast<int>(nFormation), static_cast<long>(nFacingX),
+            static_cast<long>(nFacingY));
+    }
+    void ClearFormationMarkers() { CStandInLog::Add("CAIGroup::ClearFormationMarkers"); }
+    // "CAIGroup::GroupAction <action> <string1> <number1> <number2> <dest x> <dest y> <clear>".
+    void GroupAction(CAIAction action, BOOL bClearActions, const CAIAction* /*pLeaderAction*/)
+    {
+        CStandInLog::Add("CAIGroup::GroupAction %d %s %ld %ld %ld %ld %d", static_cast<int>(action.m_actionID),
+            static_cast<const char*>(action.m_string1), static_cast<long>(action.m_specificID),
+            static_cast<long>(action.m_specificID2), static_cast<long>(action.m_dest.x),
+            static_cast<long>(action.m_dest.y), bClearActions ? 1 : 0);
+    }
+
+    // Set when the membership changed since the last ground order; the object base clears it.
+    BOOL m_bChanged = FALSE;
+    std::vector<LONG> m_aMembers;
 };

@@ -4,7 +4,7 @@
 // TEMPORARY stand-in: a later issue (the AI-scripting work) replaces it. It keeps what the rule
 // queries use. The class pair of GetClasses and the levels IsClass compares are held in the object
 // and set by tests (SetStandInClasses); the real one reads the creature's flags through the object
-// handle table.
+// handle table. OfType matches exactly in each byte (no group values) and ignores bEA253.
 #pragma once
 
 #include "PlTypes.h"
@@ -20,6 +20,13 @@ public:
     static constexpr BYTE C_DRUID = 11;
     static constexpr BYTE C_RANGER = 12;
 
+    // The plain-object default of every game object (EA 127, the other type bytes 255, instance
+    // 0x80000000) and the no-one value (every type byte 255, instance -1).
+    static constexpr BYTE EA_PLAIN = 127;
+    static constexpr LONG INSTANCE_PLAIN = static_cast<LONG>(0x80000000u);
+    static CAIObjectType PlainDefault() { return CAIObjectType(EA_PLAIN, 255, 255, 255, 255, 255, 255, INSTANCE_PLAIN); }
+    static CAIObjectType NoOne() { return CAIObjectType(255, 255, 255, 255, 255, 255, 255, -1); }
+
     CAIObjectType();
     CAIObjectType(BYTE nEnemyAlly, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecifics,
         BYTE nGender, BYTE nAlignment, LONG nInstance = -1);
@@ -29,6 +36,15 @@ public:
     BYTE GetAlignment() const { return m_nAlignment; }
     BYTE GetGender() const { return m_nGender; }
     LONG GetInstance() const { return m_nInstance; }
+    // The SPECIFIC byte.
+    BYTE GetSpecifics() const { return m_nSpecifics; }
+    // The seven type bytes and the instance id equal those of the plain default / no-one value.
+    BOOL IsPlainDefault() const { return SameBytes(PlainDefault()); }
+    BOOL IsNoOne() const { return SameBytes(NoOne()); }
+    // TRUE when this type matches the filter: each filter byte 0 matches anything, otherwise it
+    // must be equal; a filter instance -1 matches anything. With bMatchNoOne FALSE the no-one
+    // value never matches; with bSkipPlain TRUE the plain default never matches.
+    BOOL OfType(const CAIObjectType& filter, BOOL bMatchNoOne, BOOL bSkipPlain, BOOL bEA253) const;
 
     // For a dual-classed creature (two-class id 7, 8, 9, 13, 14, 15, 16 or 18 with a former
     // class) the class it took up last and the one it left; otherwise both equal the class id.
@@ -53,6 +69,14 @@ public:
     BYTE m_nAlignment;
     LONG m_nInstance;
     CString m_sName;
+
+    // The seven bytes and the instance equal other's.
+    BOOL SameBytes(const CAIObjectType& other) const
+    {
+        return m_nEnemyAlly == other.m_nEnemyAlly && m_nGeneral == other.m_nGeneral && m_nRace == other.m_nRace
+            && m_nClass == other.m_nClass && m_nSpecifics == other.m_nSpecifics && m_nGender == other.m_nGender
+            && m_nAlignment == other.m_nAlignment && m_nInstance == other.m_nInstance;
+    }
 
     // Stand-in state of GetClasses and IsClass.
     BYTE m_nStandInCurrent;

@@ -21,6 +21,7 @@
 #include "CResRef.h"
 #include "PlTypes.h"
 
+class CAIScript;
 class CItem;
 
 class CGameAIBase : public CGameObject {
@@ -58,6 +59,17 @@ public:
     std::vector<CItem*> m_aInventory;
     // Runs inside every AddEffect after the call is recorded (null: none).
     std::function<void(CGameAIBase&, CGameEffect&)> m_fnOnAddEffect;
+
+    // ---- scripts ----
+    static constexpr SHORT SCRIPT_LEVELS = 8;
+    // Installs the script of a level (0 to 7), deleting the one it replaces; the object owns it.
+    void SetScript(SHORT level, CAIScript* pScript);
+    CAIScript* GetScript(SHORT level) const { return level >= 0 && level < SCRIPT_LEVELS ? m_apScripts[level] : nullptr; }
+    // One pass of the object's scripts; the stand-in counts the passes.
+    virtual void ProcessAI() { m_nProcessAICalls++; }
+    CAIScript* m_apScripts[SCRIPT_LEVELS] = {};
+    LONG m_nProcessAICalls = 0;
+    // ---- end scripts ----
 
 protected:
     void RecordAddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate);

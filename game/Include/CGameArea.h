@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "CAreaFile.h"
 #include "CGameAreaNotes.h"
@@ -34,6 +35,7 @@
 #include "afx/CRect.h"
 #include "afx/CString.h"
 
+class CGameObject;
 class COmnGame;
 class CResWED;
 class CVidMode;
@@ -64,9 +66,44 @@ public:
     void SetFade(SHORT counter, SHORT length, DWORD colour);
     BOOL CanSaveGame(STRREF* pStrError, BOOL bArg);
     void CompressTime(DWORD deltaTime);
+    // Takes the id off the add list of listType (the first node holding it); FALSE when the list
+    // does not hold it. An object that leaves before its list update joined a vertical list.
+    BOOL RemoveFromAddList(LONG id, BYTE listType);
+    // Empties the three add lists and the three vertical lists (each object denied and, when it
+    // still names this area, removed from it) and the removal queues. The unloading of the area
+    // runs it under m_critSect, so that no object keeps a pointer to an area that goes.
+    void ClearObjectLists();
+    // The id that a list node holds, and the node value of an id.
+    static LONG NodeId(void* value) { return static_cast<LONG>(reinterpret_cast<intptr_t>(value)); }
+    static void* IdNode(LONG id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
+    // The game object: the one that loaded the area, else the application's (NULL without one).
+    COmnGame* GetGame() const;
+    // Render steps: the selection rectangle or the aimed circle of the targeting mode, and the
+    // party members' markers.
+    void RenderPointerFeedback(SHORT nTargetMode);
+    void RenderPartyMarkers(CVidMode* pVidMode, INT nSurface);
     // ---- end lists ----
 
     // ---- Pointer, scrolling and music of the tick (tick owner) ----
+    // The pointer steps of the tick, run after its click memory: viewport state, the battle music
+    // request, the party-death marker count, cursor choice and edge-scroll limits, hover time.
+    void AIUpdatePointer();
+    // The hover pick, run for every shared object of the front and back passes: the first object
+    // under the pointer on an explored tile becomes m_iPicked.
+    void AIUpdatePick(CGameObject* pObject);
+    // After the passes (visible area only): nothing was under the pointer, the pick is cleared.
+    void AIUpdatePickEnd();
+    // After the area script: the leader's death silences the music; battle, day and night music.
+    void AIUpdateMusic();
+    // Parts of AIUpdatePointer: the scroll limits and the drags that follow the view, the stop at
+    // the area's border, and the cursor choice.
+    void UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, const CRect& rView);
+    void StopScrollAtBorder(LONG vx, LONG vy, const CRect& rView);
+    void ChoosePointerCursor(COmnGame* pGame);
+    // TEMPORARY (replaced by issue 20's light and music code when it merges): the area's song by
+    // kind with a mixer transition, here only the kind is kept and the call recorded
+    // ("CGameArea::SetSong <kind> <transition> <announce>").
+    void SetSong(SHORT nKind, LONG nTransition, BOOL bAnnounce);
     // ---- end tick ----
 
     // ---- Record, load and save, debug dump (record owner) ----
@@ -143,6 +180,29 @@ public:
     // ---- end light ----
 
     // ---- Mouse input and group orders (input owner) ----
+    // The world screen's mouse events over the viewport, in screen coordinates.
+    void OnLButtonDown(const CPoint& screenPt);
+    void OnLButtonUp(const CPoint& screenPt);
+    void OnLButtonDblClk(const CPoint& screenPt);
+    void OnRButtonDown(const CPoint& screenPt);
+    void OnRButtonUp(const CPoint& screenPt);
+    // Every pointer movement; screenPt.x is -1 when the pointer left the window.
+    void OnMouseMove(const CPoint& screenPt);
+    // A click on the ground: a move of the selection group (mode 0) or a picked target point
+    // (mode 1).
+    void OnActionButtonClickGround(const CPoint& areaPt);
+    // Hands the click to the object pressed on (m_iLastClicked).
+    void ClickObject(const CPoint& areaPt);
+    // Sends the group off the area's edge nearest to areaPt.
+    void TravelToEdge(const CPoint& areaPt);
+    void ClearPick();
+    // Forgets every gesture in progress (a dialog starts).
+    void CancelPointerState();
+    // Parts of the handlers: edge scrolling of a pointer movement, the aimed point action of
+    // targeting mode 3, and the rectangle selection of party members.
+    void UpdateEdgeScroll(const CPoint& screenPt, LONG vx, LONG vy, const CRect& rView);
+    void PointAction(COmnGame* pGame, const CPoint& screenPt);
+    void SelectInRect(COmnGame* pGame);
     // ---- end input ----
 
     // The members, in order.
@@ -233,6 +293,10 @@ public:
     // ---- Members the owners add (each in its own block) ----
     // ---- lists members ----
     // ---- tick members ----
+    // The pointer as an area point ((-1, -1) outside the view) and whether it lies in the
+    // viewport, both as the tick's viewport step found them.
+    CPoint m_ptPointerArea { -1, -1 };
+    BOOL m_bPointerInView = FALSE;
     // ---- record members ----
     // The area script of the record (written back by Marshal).
     CResRef m_areaScript;
@@ -240,8 +304,6 @@ public:
     LONG m_iObjectMarker = -1;
     // Unmarshal's step report (ProgressUpdate with n when bProgress).
     void ReportStep(BOOL bProgress, DWORD n);
-    // Drains the vertical and add lists: each object still naming this area leaves it.
-    void ClearMarshalLists();
     // ---- sight members ----
     // ---- visibility members ----
     // ---- queries members ----

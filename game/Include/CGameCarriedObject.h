@@ -44,6 +44,8 @@ public:
     std::vector<std::vector<CPoint16>> m_vertexLists;
     const SCarriedListField* m_pFields;
     INT m_nFields;
+    // The last step CompressTime was handed (0xFFFFFFFF before any; a test control).
+    DWORD m_nLastCompressTime;
     // Registered in the object table (an object without a game object stays unregistered).
     BOOL m_bRegistered;
 

@@ -109,6 +109,13 @@ public:
     BOOL ReadBlock(const BYTE* pData, DWORD nSize);
     // Writes the 264 bytes (the reserved areas zero).
     void WriteBlock(BYTE* pOut) const;
+    // Writes a little-endian DWORD, or nSize bytes, at a byte offset of the block: the fields
+    // there take the bytes, as if the block were written, patched and read again (the reserved
+    // areas keep nothing). Nothing happens for a range outside the 264 bytes.
+    void SetBlockDword(DWORD nOffset, DWORD nValue);
+    void SetBlockBytes(DWORD nOffset, const BYTE* pData, DWORD nSize);
+    // The little-endian DWORD at a byte offset of the written block (0 outside it).
+    DWORD GetBlockDword(DWORD nOffset) const;
 
     BYTE m_version[8];
     DWORD m_effectId;

@@ -4,11 +4,12 @@
 // TEMPORARY stand-in: a later issue (the effect system) replaces it with the real list (timing
 // passes, protected positions, marshalling). It keeps the two removals the game records use:
 // RemoveEffect (the first equal effect) and RemoveAllEffects (every effect), each counted for
-// tests.
+// tests, and RemoveAllOfType (every effect of one opcode).
 //
 // Threads: game-loop thread only, as the creature that holds it.
 #pragma once
 
+#include "CResRef.h"
 #include "PlTypes.h"
 #include "afx/CPtrList.h"
 
@@ -30,6 +31,11 @@ public:
     // level arguments say; the effect at posProtected stays).
     void RemoveAllEffects(
         CGameSprite* pSprite, POSITION posProtected, BOOL bDispellableOnly, BOOL bRoll, BYTE roll, BYTE level);
+
+    // Removes and deletes every effect of the opcode, except the one at posProtected; nParam -1
+    // matches any first parameter, an empty resource any resource.
+    void RemoveAllOfType(CGameSprite* pSprite, WORD nOpcode, POSITION posProtected, LONG nParam = -1,
+        const CResRef& resource = CResRef());
 
     // Deletes every effect (the owner's clean-up).
     void ClearAll();

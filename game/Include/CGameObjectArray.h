@@ -8,17 +8,23 @@
 // Threads: Add, Delete, Replace and Clean run on the game-loop thread only (THREAD_ASYNCH); that
 // is what makes the unlocked THREAD_ASYNCH fast paths sound (an object the game loop reads cannot
 // vanish under it). The main thread (THREAD_SYNCH) and the path-search thread (THREAD_SEARCH)
-// share and release only, under the table's own lock.
+// share and release only, under the table's own lock. The lock waits without limit whatever
+// time-out is passed, so TIMED_OUT never arises. Share and deny counts may reach 255; one more
+// without a release is a broken invariant, as are a thread number of 3 or more and a deny,
+// delete or replace asked for another thread than THREAD_ASYNCH.
+//
+// Ownership: the table never deletes an object that Delete hands back (the caller does); Clean,
+// Replace and the destructor delete the objects they take out, after the entry has let go of
+// them (so an object's destructor that looks itself up finds itself gone).
 #pragma once
 
 #include <atomic>
-#include <deque>
-#include <initializer_list>
 
 #include "PlTypes.h"
 #include "afx/CCriticalSection.h"
 
 class CGameObject;
+struct SGameObjectArrayTestHooks;
 
 // One entry of the table.
 struct CGameObjectArrayEntry {
@@ -26,8 +32,9 @@ struct CGameObjectArrayEntry {
 
     CGameObjectArrayEntry();
 
-    // Share and deny counts per logical thread (relaxed atomics: ReleaseDeny changes the game
-    // loop's deny count without the lock while another thread's GetShare reads it under it).
+    // Share and deny counts per logical thread (atomics: ReleaseDeny changes the game loop's
+    // deny count without the lock while another thread's GetShare reads it under it; that pair
+    // is a release and an acquire, the other accesses are relaxed).
     std::atomic<BYTE> m_shareCounts[MAXTHREADS];
     std::atomic<BYTE> m_denyCounts[MAXTHREADS];
     // The check id of the object in the entry; -1 while the entry is free.
@@ -74,17 +81,8 @@ public:
     void Clean();
     LONG FindByCheckId(LONG key);
 
-    // Former stand-in calls, kept until their callers move to Add/Delete and the test hooks.
-    LONG Add(CGameObject* ptr)
-    {
-        LONG id = INVALID_INDEX;
-        Add(&id, ptr, -1);
-        return id;
-    }
-    void Remove(LONG id) { Delete(id, THREAD_ASYNCH, nullptr, -1); }
-    void ScriptAnswers(std::initializer_list<BYTE> answers) { m_aScripted.insert(m_aScripted.end(), answers); }
-    INT m_nGetShareCalls = 0;
-    std::deque<BYTE> m_aScripted;
+    // Test hooks (CGameObjectArrayTestHooks.h); NULL unless a test installs them.
+    SGameObjectArrayTestHooks* m_pTestHooks;
 
     CGameObjectArrayEntry* m_pArray;
     SHORT m_nArraySize;
@@ -96,4 +94,10 @@ public:
 private:
     // Validation steps 2-4; bRelease accepts an entry freed after it was taken.
     BYTE Validate(LONG id, BOOL bRelease) const;
+    // An answer a test injected, consumed by GetShare and GetDeny (SUCCESS: none or go on).
+    BYTE TakeInjectedAnswer(BOOL bShare);
+    // Writes the id into the object and its script specifier.
+    static void StampId(CGameObject* pObject, LONG id);
+    // Deletes the object of every live entry and resets every used entry.
+    void DeleteAllObjects();
 };

@@ -37,9 +37,11 @@
 class CAnimationBase;
 class CUIControlBase;
 class CGameArea;
+class CGameObjectArray;
 class CItem;
 class CSpell;
 class CSearchRequest;
+class CVidMode;
 
 class CGameSprite : public CGameAIBase {
 public:
@@ -154,6 +156,8 @@ public:
     // The statistics need a refresh.
     BOOL m_bRefreshStats;
     // Effects in force: main (timed) list 1 and equipment list 2.
+    CGameEffectList& GetTimedEffectList() { return m_timedEffectList; }
+    CGameEffectList& GetEquipedEffectList() { return m_equipedEffectList; }
     CGameEffectList m_timedEffectList;
     CGameEffectList m_equipedEffectList;
 
@@ -177,6 +181,15 @@ public:
     INT m_nUpdateEffectsAndStatsCalls;
     INT m_nGetItemAbilityListCalls;
 
+    // ---- area render ----
+    // Draws a party member's selection markers for the area (recorded in CStandInLog:
+    // "CGameSprite::RenderMarkers <id>").
+    void RenderMarkers(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
+    // ---- end area render ----
+    // pointer and selection
+    // Whether this machine may command the creature (the stand-in answers m_bControllable).
+    BOOL IsControllable(BOOL /*bCheckPermission*/ = FALSE) const { return m_bControllable; }
+    BOOL m_bControllable = TRUE;
     // ---- area actor (the area record's reader and writer) ----
     // A creature of an area record: the creature data and the actor values handed to the
     // constructor (expiry in ticks, EXPIRY_NEVER; schedule already rotated to the creature's
@@ -239,6 +252,8 @@ public:
 
 private:
     void Init();
+    // Deletes the creature's entry from the table while the entry still holds it.
+    void LeaveObjectArray(CGameObjectArray& objects);
     BOOL m_bInObjectArray;
 
 public:

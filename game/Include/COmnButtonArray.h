@@ -4,7 +4,8 @@
 // CStandInLog ("COmnButtonArray::OnLButtonPressed <n>", "COmnButtonArray::OnRButtonPressed <n>",
 // "COmnButtonArray::RenderButton <x> <y> <pressed> <n>", "COmnButtonArray::RenderIcon <x> <y>
 // <pressed> <n>"); the draws answer m_nRenderResult and m_nIconResult, and each button keeps the
-// style flag the button control copies.
+// style flag the button control copies. It keeps the bar's state, saved state and pending button
+// type for the area's pointer.
 #pragma once
 
 #include "CStandInLog.h"
@@ -35,6 +36,22 @@ public:
     {
         return (nButton >= 0 && nButton < BUTTON_COUNT) ? m_abSepia[nButton] : FALSE;
     }
+
+    // The button-set state (0 until one is set) and the saved one; the button type whose targeting
+    // action is pending (100 none). ResetState re-applies the saved state (else the current one),
+    // RefreshState the current one (both recorded: "COmnButtonArray::ResetState",
+    // "COmnButtonArray::RefreshState").
+    void ResetState()
+    {
+        CStandInLog::Add("COmnButtonArray::ResetState");
+        if (m_nSavedState != 0) {
+            m_nState = m_nSavedState;
+        }
+    }
+    void RefreshState() { CStandInLog::Add("COmnButtonArray::RefreshState"); }
+    INT m_nState = 0;
+    INT m_nSavedState = 0;
+    INT m_nSelectedType = 100;
 
     // Test controls.
     BOOL m_nRenderResult = TRUE;

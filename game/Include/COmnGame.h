@@ -20,6 +20,9 @@
 // <n> <x> <y> <w> <h> <pressed> <dragging> <world> <clip l t r b> <double>"), OnPortraitLClick,
 // CenterOnPortrait, SwapCharacters (which swaps the two portrait ids), SelectAllCharacters and
 // CenterViewOnGroup.
+// For the area objects it keeps the targeting state of the pending action (mode, cursor, count,
+// item icon, action word, picked ids and points), the party group's last ground order and the
+// current formation.
 // The game object is reached through the application object (CTavrelTessel::GetObjectGame).
 #pragma once
 
@@ -38,6 +41,7 @@
 #include "PlTypes.h"
 #include "STR_RES.h"
 #include "afx/CCriticalSection.h"
+#include "afx/CPoint.h"
 #include "afx/CPtrList.h"
 #include "afx/CString.h"
 
@@ -250,6 +254,47 @@ public:
     DWORD m_nRealTime;
     // The expansion campaign runs (rule lookups use the expansion tables).
     DWORD m_bExpansionCampaign;
+
+    // Targeting of the pending action: mode 0 none, 1 pick ground points, 2 pick objects, 3 aim
+    // a point action.
+    SHORT m_nTargetMode;
+    // The pending action's cursor (255: the item icon in mode 2, the default 20 in mode 1), the
+    // number of targets still to pick, the icon of the pending item, the action's state word.
+    BYTE m_nTargetCursor;
+    signed char m_nTargetCount;
+    CResRef m_targetItemIcon;
+    DWORD m_nTargetAction;
+    // The picks of the pending action: object ids (as values) and owned CPoint entries.
+    CPtrList m_lTargetIds;
+    CPtrList m_lTargetPoints;
+    // Empties both pick lists (deleting the points).
+    void ClearTargetLists();
+    // The party group's last ground move order ((-1, -1) and -1: none) and the current formation.
+    CPoint m_ptLastMove;
+    LONG m_nLastMoveTarget;
+    SHORT m_nFormation;
+
+    // ---- the area's pointer, selection and orders ----
+    // The cursor the game wants over the area: 0 arrow, 4 the object under the pointer chooses,
+    // 8 formation drag, 101 tooltip wait.
+    BYTE m_nAreaCursor = 4;
+    // Game-wide combat counter (battle music while positive) and the party-death countdown.
+    LONG m_nCombatCounter = 0;
+    LONG m_nDeathCountdown = 0;
+    // The allied creatures and the familiars (object ids as values).
+    CPtrList m_lstAllies;
+    CPtrList m_lstFamiliars;
+    // The selection (recorded: "COmnGame::UnselectAll", "COmnGame::SelectCharacter <id> <first>",
+    // "COmnGame::UpdateActionBar").
+    void UnselectAll();
+    void SelectCharacter(LONG id, BOOL bFirst);
+    void UpdateActionBar();
+    // A point or object handed to the pending action (recorded: "COmnGame::ActOnPoint <x> <y>",
+    // "COmnGame::ActOnObject <id>"); TRUE when the action needs no more targets. The answers come
+    // from m_aActAnswers, TRUE once it is used up.
+    BOOL ActOnPoint(const CPoint& pt);
+    BOOL ActOnObject(LONG id);
+    std::deque<BOOL> m_aActAnswers;
 
     // Stand-in controls: the party (not owned; sets the creature's party position), the scripted
     // answers and the call log.

@@ -4,12 +4,20 @@
 // application object sets them when it lays the screen out (one per arrangement of the world
 // screen's panels: full screen, and the space left beside the panels of each height).
 //
-// TEMPORARY stand-in (replaced by issue 22): the viewport rectangles and the view position, kept
-// as given (no clamping to an area); SetViewPosition is recorded in CStandInLog
-// ("COmnara::SetViewPosition <x> <y> <force>").
+// TEMPORARY stand-in (replaced by issue 22): the viewport rectangles and the view position;
+// SetViewPosition is recorded in CStandInLog ("COmnara::SetViewPosition <x> <y> <force>") and
+// keeps the position as given while the area size is 0, else clamps it into the area. For the
+// area's pointer it keeps the area size, its own on-screen rectangle, the screen-to-area mapping
+// and the scroll hold.
 #pragma once
 
 #include "PlTypes.h"
+#include "afx/CPoint.h"
+#include "afx/CRect.h"
+
+class CSearchBitmap;
+class CVidMode;
+class CVisibilityMap;
 
 class CResWED;
 
@@ -32,6 +40,40 @@ public:
     LONG m_nViewX = 0;
     LONG m_nViewY = 0;
 
+    // ---- the area's render pass and tick ----
+    // Stand-in: each call is recorded in CStandInLog as shown beside it.
+    // Draws tiles, fog and overlays, scrolling by the scroll state; 2 when nothing was drawn.
+    // Answers m_nRenderAnswer. "COmnara::Render <scroll state>"
+    LONG Render(CVidMode* pVidMode, INT nSurface, LONG nScrollState, CVisibilityMap* pVisibility);
+    // The overlays over the objects. "COmnara::RenderOverlays"
+    void RenderOverlays(CVidMode* pVidMode, INT nSurface, CSearchBitmap* pSearch);
+    // Fills the view with a colour at an intensity (0 to 255). "COmnara::FadeFill <colour %06X> <intensity>"
+    void FadeFill(CVidMode* pVidMode, INT nSurface, DWORD colour, BYTE intensity);
+    // Forgets the tiles cached for drawing. "COmnara::ResetTileCache"
+    void ResetTileCache();
+    // The per-tick update. "COmnara::AIUpdate"
+    void AIUpdate();
+    // An ellipse around an area point. "COmnara::DrawEllipse <x> <y> <rx> <ry> <colour %06X>"
+    void DrawEllipse(const CPoint& ptCentre, LONG nRadiusX, LONG nRadiusY, DWORD colour);
+    // A rectangle from one area corner to the other. "COmnara::DrawRect <x1> <y1> <x2> <y2> <colour %06X>"
+    void DrawRect(const CPoint& pt1, const CPoint& pt2, DWORD colour);
+    LONG m_nRenderAnswer = 0;
+    // ---- end render pass and tick ----
+    // ---- pointer and scrolling ----
+    // The view's rectangle on the screen.
+    void SetViewportRect(const CRect& r) { m_rViewPort = r; }
+    const CRect& GetViewportRect() const { return m_rViewPort; }
+    // The area point under a screen point: view position + (screen point - viewport origin);
+    // (-1, -1) when the point lies outside the viewport (left and top inclusive).
+    CPoint ScreenToWorld(const CPoint& screenPt) const;
+
+    // The area's width and height in pixels (0 until an area is attached).
+    LONG nAreaX = 0;
+    LONG nAreaY = 0;
+    // The viewport's on-screen rectangle; the area's default is (64, 6) to (576, 390).
+    CRect m_rViewPort { 64, 6, 576, 390 };
+    // Ticks during which the view does not scroll (the area sets 15 while its start delay runs).
+    BYTE m_nScrollHold = 0;
     // ---- area record (load and unload of an area's tile map) ----
     // Area sizes accepted, in pixels.
     static const SIZE AREA_SIZE_MIN;
@@ -43,18 +85,14 @@ public:
     // Lets the tile map go (recorded: "COmnara::DetachWED").
     void DetachWED();
     void SetVRamPool(void* pPool) { m_pVRamPool = pPool; }
-    void SetViewportRect(const RECT& r) { m_rViewport = r; }
     // Loads the tiles of the attached map ahead of drawing (recorded: "COmnara::PreloadTiles").
     void PreloadTiles();
 
-    LONG nAreaX = 0;
-    LONG nAreaY = 0;
-    CResWED* m_pResWED = nullptr;
+        CResWED* m_pResWED = nullptr;
     BYTE m_nTileSet[2] = { 0, 0 };
     // The light value of the tile set in use (0x6E6E6E day, 0x5A4646 night).
     DWORD m_dwLight = 0;
     void* m_pVRamPool = nullptr;
-    RECT m_rViewport = { 0, 0, 0, 0 };
     // ---- end area record ----
     // ---- visibility ----
     // TEMPORARY (replaced by issue 22): the flag that has the next viewport update place the

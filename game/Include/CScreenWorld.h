@@ -18,6 +18,7 @@
 
 #include "CGameDialog.h"
 #include "CTavrelEngine.h"
+#include "afx/CCriticalSection.h"
 #include "CWeather.h"
 
 class CScreenWorld : public CTavrelEngine {
@@ -35,6 +36,11 @@ public:
     ~CScreenWorld() override;
 
     void EngineActivated() override;
+    // The shift and control keys: held while set.
+    BOOL GetShiftKey() override { return m_bShiftKey; }
+    void SetShiftKey(BOOL bDown) override { m_bShiftKey = bDown; }
+    BOOL GetCtrlKey() override { return m_bCtrlKey; }
+    void SetCtrlKey(BOOL bDown) override { m_bCtrlKey = bDown; }
     // Adds a paragraph (speaker name and text) to the message window in its own colours; item
     // data -1 means no item value. Nothing is shown while no game is set up or the game's options
     // turn displayed text off.
@@ -80,9 +86,19 @@ public:
     BOOL m_bDebugMode;
     // Chat-buffer lines already copied into the shown chat display.
     INT m_nChatLinesShown;
+    BOOL m_bShiftKey = FALSE;
+    BOOL m_bCtrlKey = FALSE;
     // The paragraphs received (stand-in record).
     std::vector<SMessage> m_aMessages;
 
+    // ---- the areas' tick and render ----
+    // Held around the game tick of the areas and around the render of the visible area, so that
+    // the two never run at the same time (tests take it the same way).
+    CCriticalSection m_csAreaTickRender;
+    // Set while a dialog pauses the game: the first render of an area then does not start the
+    // world clock.
+    BOOL m_bPausedDialog = FALSE;
+    // ---- end tick and render ----
     // The world screen's weather (the area record's load tells it of the master area).
     CWeather m_weather;
 };

@@ -5,6 +5,8 @@
 // (4500 ticks a game hour).
 #pragma once
 
+#include <atomic>
+
 #include "PlTypes.h"
 
 class CTimerWorld {
@@ -15,7 +17,13 @@ public:
 
     CTimerWorld();
 
-    // The game time in ticks and the clock's active flag.
+    // Starts the clock, unless the game's input mode is one of the cut-scene modes (0x1016E,
+    // 0x3016E). The main thread starts it at an area's first render.
+    void StartTime();
+    void StopTime() { m_active = FALSE; }
+
+    // The game time in ticks and the clock's active flag (read by the game loop while the main
+    // thread may start the clock).
     DWORD m_gameTime;
-    BOOL m_active;
+    std::atomic<BOOL> m_active;
 };

@@ -11,6 +11,11 @@ public:
     CVariable();
     // Makes the record free: both character fields empty, every other field 0.
     void Clear();
+    // Fills the record field by field from 84 bytes of a file (little-endian, m_dValue an IEEE
+    // double); FALSE (the record cleared) when fewer bytes are given.
+    BOOL Read(const BYTE* pData, DWORD nSize);
+    // Writes the record's 84 bytes.
+    void Write(BYTE* pOut) const;
 
     char m_name[32]; // the key; empty marks a free slot; no terminator when all 32 are used
     WORD m_wData1;

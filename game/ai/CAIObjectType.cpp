@@ -66,6 +66,20 @@ BOOL CAIObjectType::IsTypeOf(const CAIObjectType& specifier) const
         && matches(specifier.m_nAlignment, m_nAlignment);
 }
 
+BOOL CAIObjectType::OfType(const CAIObjectType& filter, BOOL bMatchNoOne, BOOL bSkipPlain, BOOL /*bEA253*/) const
+{
+    if (!bMatchNoOne && IsNoOne()) {
+        return FALSE;
+    }
+    if (bSkipPlain && IsPlainDefault()) {
+        return FALSE;
+    }
+    if (filter.m_nInstance != -1 && filter.m_nInstance != m_nInstance) {
+        return FALSE;
+    }
+    return IsTypeOf(filter);
+}
+
 void CAIObjectType::SetStandInClasses(BYTE nCurrent, BYTE nFormer, BYTE nCurrentLevel, BYTE nFormerLevel)
 {
     m_nStandInCurrent = nCurrent;

@@ -2,12 +2,18 @@
 // the header).
 #include "CGameAIBase.h"
 
+#include "CAIScript.h"
 #include "CItem.h"
+#include "TsAssert.h"
 
 CGameAIBase::CGameAIBase() { }
 
 CGameAIBase::~CGameAIBase()
 {
+    for (CAIScript*& pScript : m_apScripts) {
+        delete pScript;
+        pScript = nullptr;
+    }
     for (CItem* pItem : m_aInventory) {
         delete pItem;
     }
@@ -46,4 +52,13 @@ void CGameAIBase::AddItemToInventory(CItem* pItem, INT nCount, BOOL /*b1*/, BOOL
         m_aInventory.push_back(pItem);
     }
     m_aAddItemCalls.push_back(call);
+}
+
+void CGameAIBase::SetScript(SHORT level, CAIScript* pScript)
+{
+    TESSEL_ASSERT(level >= 0 && level < SCRIPT_LEVELS);
+    if (m_apScripts[level] != pScript) {
+        delete m_apScripts[level];
+        m_apScripts[level] = pScript;
+    }
 }

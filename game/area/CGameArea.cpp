@@ -74,6 +74,9 @@ CGameArea::CGameArea(BYTE nAreaId)
 
 CGameArea::~CGameArea()
 {
+    // The area deletes no object: its objects leave it through ClearMarshal.
     ClearTimedVisibility();
     ClearMarshal();
+    delete[] m_pCellOccupancy;
+    m_pCellOccupancy = nullptr;
 }

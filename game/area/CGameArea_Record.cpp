@@ -382,6 +382,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     TESSEL_ASSERT_MSG(!m_bmHeight.m_resBitmap.GetResRef().IsEmpty(), "Height map missing: " + name + "HT");
     m_bmHeight.m_resBitmap.GetData();
     m_search.Init(this, Name(mapName("SR")));
+    TESSEL_ASSERT_MSG(!m_search.m_bmSearch.m_resBitmap.GetResRef().IsEmpty(), "Search map missing: " + name + "SR");
 
     // 10. The master area.
     if (m_pGame != nullptr) {
@@ -414,7 +415,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     m_cOmnara.AttachWED(m_pResWED, m_header.m_areaType, nTileSet);
     m_cOmnara.m_dwLight = dwLight;
     m_cOmnara.SetVRamPool(nullptr);
-    m_cOmnara.SetViewportRect(RECT { 64, 6, 576, 390 });
+    m_cOmnara.SetViewportRect(CRect(64, 6, 576, 390));
     m_cOmnara.SetViewPosition(0, 0, FALSE);
     m_lastViewPos = CPoint(0, 0);
 
@@ -511,14 +512,18 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
                 } else {
                     creatureData.SetResRef(actor.m_creature, TRUE, FALSE);
                     nData = creatureData.GetDataSize();
-                    pData = nData != 0 ? static_cast<const BYTE*>(creatureData.GetData()) : nullptr;
+                    if (nData != 0) {
+                        pData = static_cast<const BYTE*>(creatureData.GetData());
+                        bHeld = TRUE; // a refused demand is given back too
+                    }
                     if (pData == nullptr) {
                         sWhy = "Creature file not found " + Name(actor.m_creature);
-                    } else {
-                        bHeld = TRUE;
                     }
                 }
                 if (!sWhy.IsEmpty()) {
+                    if (bHeld) {
+                        creatureData.ReleaseData();
+                    }
                     CString s;
                     s.Format("CGameArea: area %s: actor %lu left out: %s\n", static_cast<const char*>(name),
                         static_cast<unsigned long>(i), static_cast<const char*>(sWhy));
@@ -656,50 +661,13 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     return TRUE;
 }
 
-void CGameArea::ClearMarshalLists()
-{
-    // TEMPORARY (replaced by the lists' ClearObjectLists): drains the vertical and add lists.
-    COmnGame* pGame = m_pGame != nullptr ? m_pGame : Game();
-    CPtrList* apLists[] = { &m_lVertSort, &m_lVertSortBack, &m_lVertSortTop, &m_lVertSortAdd, &m_lVertSortBackAdd,
-        &m_lVertSortTopAdd };
-    for (CPtrList* pList : apLists) {
-        while (!pList->IsEmpty()) {
-            const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->RemoveHead()));
-            if (pGame == nullptr) {
-                continue;
-            }
-            CGameObject* pObject = nullptr;
-            BYTE rc;
-            while ((rc = pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject,
-                        static_cast<INT>(INFINITE)))
-                    == CGameObjectArray::SHARED
-                || rc == CGameObjectArray::DENIED) {
-                SleepEx(1, FALSE);
-            }
-            if (rc != CGameObjectArray::SUCCESS) {
-                continue;
-            }
-            if (pObject->GetArea() == this) {
-                pObject->SetVertListPos(nullptr);
-                pObject->RemoveFromArea();
-            }
-            pGame->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
-        }
-    }
-    m_lVertSortRemove.RemoveAll();
-    m_lVertSortBackRemove.RemoveAll();
-    m_lVertSortTopRemove.RemoveAll();
-}
-
 void CGameArea::ClearMarshal()
 {
     Trace("ClearMarshal", m_resRef);
     m_critSect.Lock();
     if (m_pResWED != nullptr) {
         m_nCharacters = 255;
-        m_critSectLists.Lock();
-        ClearMarshalLists();
-        m_critSectLists.Unlock();
+        ClearObjectLists();
         m_nCharacters = 0;
         m_cOmnara.DetachWED();
         m_pResWED->CancelRequest();
@@ -765,7 +733,9 @@ void CGameArea::ProgressUpdate(DWORD nProgress, BOOL bReset)
         g_pTessel->cSoundMixer.UpdateMusic();
         g_pTessel->RequestFrame();
         m_nLastProgressYield = now;
-        g_pTessel->cDimm.m_bStopService = TRUE;
+        // Keeps the resource thread from starting a background pass until the next demand clears
+        // the flag. The stop flag is left alone: only a demand that meets a resource being read
+        // clears it again, so setting it here would end background loading for good.
         g_pTessel->cDimm.m_bServiceBusy = TRUE;
         SleepEx(25, FALSE);
     }

@@ -12,6 +12,7 @@ CGameCarriedObject::CGameCarriedObject(BYTE objectType, const BYTE* pRecord, DWO
     : m_record(pRecord, pRecord + nSize)
     , m_pFields(pFields)
     , m_nFields(nFields)
+    , m_nLastCompressTime(0xFFFFFFFFu)
     , m_bRegistered(FALSE)
 {
     m_objectType = objectType;
@@ -44,7 +45,11 @@ void CGameCarriedObject::Place(CGameArea* pArea, const CPoint& pos, BYTE listTyp
     }
 }
 
-BOOL CGameCarriedObject::CompressTime(DWORD /*deltaTime*/) { return TRUE; }
+BOOL CGameCarriedObject::CompressTime(DWORD deltaTime)
+{
+    m_nLastCompressTime = deltaTime;
+    return TRUE;
+}
 
 BOOL CGameCarriedObject::CanSaveGame(STRREF* /*pStrError*/, BOOL /*bArg*/) { return TRUE; }
 

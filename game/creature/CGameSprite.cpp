@@ -40,8 +40,7 @@ CGameSprite::CGameSprite(const BYTE* pCreatureData, DWORD nSize)
         m_aCreatureData.assign(pCreatureData, pCreatureData + nSize);
     }
     if (ObjectGame() != nullptr) {
-        ObjectGame()->m_cObjectArray.Add(this);
-        m_bInObjectArray = TRUE;
+        m_bInObjectArray = ObjectGame()->m_cObjectArray.Add(&m_id, this, INFINITE) == CGameObjectArray::SUCCESS;
     }
 }
 
@@ -68,13 +67,28 @@ CGameSprite::~CGameSprite()
 {
     DropSearchRequest();
     if (m_bInObjectArray && ObjectGame() != nullptr) {
-        ObjectGame()->m_cObjectArray.Remove(m_id);
+        LeaveObjectArray(ObjectGame()->m_cObjectArray);
     }
     for (CItem*& pSlot : m_aSlots) {
         delete pSlot;
         pSlot = nullptr;
     }
     delete m_pAnimation;
+}
+
+void CGameSprite::LeaveObjectArray(CGameObjectArray& objects)
+{
+    // Only while the entry still holds this creature: the table itself deletes the objects of
+    // its entries (Clean, Replace, its destructor) after taking them out.
+    CGameObject* pHeld = nullptr;
+    if (objects.GetShare(m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE) != CGameObjectArray::SUCCESS
+        || pHeld != this) {
+        return;
+    }
+    BYTE result;
+    do {
+        result = objects.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
+    } while (result == CGameObjectArray::SHARED);
 }
 
 void CGameSprite::SetAnimation(CAnimationBase* pAnimation)
@@ -173,6 +187,11 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
 {
     CStandInLog::Add("CGameSprite::GetTooltip %ld %ld", static_cast<long>(m_id),
         pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
+}
+
+void CGameSprite::RenderMarkers(CGameArea* /*pArea*/, CVidMode* /*pVidMode*/, INT /*nSurface*/)
+{
+    CStandInLog::Add("CGameSprite::RenderMarkers %ld", static_cast<long>(m_id));
 }
 
 // ---- path search ----

@@ -372,3 +372,32 @@ LONG CGameEffect::GetInstanceCount()
 {
     return s_nInstances.load();
 }
+
+void CGameEffectBase::SetBlockDword(DWORD nOffset, DWORD nValue)
+{
+    const BYTE bytes[4] = { static_cast<BYTE>(nValue), static_cast<BYTE>(nValue >> 8), static_cast<BYTE>(nValue >> 16),
+        static_cast<BYTE>(nValue >> 24) };
+    SetBlockBytes(nOffset, bytes, 4);
+}
+
+void CGameEffectBase::SetBlockBytes(DWORD nOffset, const BYTE* pData, DWORD nSize)
+{
+    if (nOffset > SIZE || nSize > SIZE - nOffset) {
+        return;
+    }
+    BYTE block[SIZE];
+    WriteBlock(block);
+    memcpy(block + nOffset, pData, nSize);
+    ReadBlock(block, SIZE);
+}
+
+DWORD CGameEffectBase::GetBlockDword(DWORD nOffset) const
+{
+    if (nOffset > SIZE - 4) {
+        return 0;
+    }
+    BYTE block[SIZE];
+    WriteBlock(block);
+    return static_cast<DWORD>(block[nOffset]) | (static_cast<DWORD>(block[nOffset + 1]) << 8)
+        | (static_cast<DWORD>(block[nOffset + 2]) << 16) | (static_cast<DWORD>(block[nOffset + 3]) << 24);
+}

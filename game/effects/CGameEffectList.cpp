@@ -51,6 +51,27 @@ void CGameEffectList::RemoveAllEffects(CGameSprite* /*pSprite*/, POSITION posPro
     }
 }
 
+void CGameEffectList::RemoveAllOfType(
+    CGameSprite* /*pSprite*/, WORD nOpcode, POSITION posProtected, LONG nParam, const CResRef& resource)
+{
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const POSITION posCurrent = pos;
+        CGameEffect* pEntry = static_cast<CGameEffect*>(GetNext(pos));
+        if (posCurrent == posProtected || pEntry->m_effectId != nOpcode) {
+            continue;
+        }
+        if (nParam != -1 && pEntry->m_param1 != nParam) {
+            continue;
+        }
+        if (!resource.IsEmpty() && !(pEntry->m_resource == resource)) {
+            continue;
+        }
+        RemoveAt(posCurrent);
+        delete pEntry;
+    }
+}
+
 void CGameEffectList::ClearAll()
 {
     while (!IsEmpty()) {

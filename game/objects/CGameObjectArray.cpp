@@ -4,26 +4,48 @@
 #include <new>
 
 #include "CGameObject.h"
+#include "CGameObjectArrayTestHooks.h"
+#include "TsAssert.h"
 #include "win32/Kernel.h"
 
-CGameObjectArrayEntry::CGameObjectArrayEntry()
-    : m_nCheckId(-1)
-    , m_nNextFree(-1)
+namespace {
+
+// The entry index and the check id of an id.
+inline LONG IndexOf(LONG id)
 {
-    for (INT i = 0; i < MAXTHREADS; i++) {
-        m_shareCounts[i].store(0, std::memory_order_relaxed);
-        m_denyCounts[i].store(0, std::memory_order_relaxed);
+    return (id >> 16) & 0x7FFF;
+}
+
+// An entry back in the never-used state: counts 0, check id -1, next-free -1.
+void ResetEntry(CGameObjectArrayEntry& entry)
+{
+    for (INT t = 0; t < CGameObjectArrayEntry::MAXTHREADS; t++) {
+        entry.m_shareCounts[t].store(0, std::memory_order_relaxed);
+        entry.m_denyCounts[t].store(0, std::memory_order_relaxed);
     }
+    entry.m_nCheckId = -1;
+    entry.m_pObject = nullptr;
+    entry.m_nNextFree = -1;
+}
+
+} // namespace
+
+CGameObjectArrayEntry::CGameObjectArrayEntry()
+{
+    ResetEntry(*this);
 }
 
 CGameObjectArray::CGameObjectArray(SHORT arrayStartSize, SHORT arrayGrowSize)
-    : m_pArray(nullptr)
+    : m_pTestHooks(nullptr)
+    , m_pArray(nullptr)
     , m_nArraySize(0)
     , m_nArrayGrowSize(arrayGrowSize)
     , m_nArrayLast(-1)
     , m_nNextCheckId(0)
     , m_nFreeListHead(-1)
 {
+    TESSEL_ASSERT(arrayStartSize >= 0);
+    TESSEL_ASSERT(arrayGrowSize > 0);
     m_pArray = new (std::nothrow) CGameObjectArrayEntry[arrayStartSize > 0 ? arrayStartSize : 1];
     if (m_pArray != nullptr) {
         m_nArraySize = arrayStartSize;
@@ -32,17 +54,24 @@ CGameObjectArray::CGameObjectArray(SHORT arrayStartSize, SHORT arrayGrowSize)
 
 CGameObjectArray::~CGameObjectArray()
 {
-    for (SHORT i = m_nArrayLast; i >= 0; i--) {
-        if (m_pArray[i].m_nCheckId != -1) {
-            delete m_pArray[i].m_pObject;
-        }
-    }
+    DeleteAllObjects();
     delete[] m_pArray;
+    delete m_pTestHooks;
+}
+
+void CGameObjectArray::DeleteAllObjects()
+{
+    for (SHORT i = m_nArrayLast; i >= 0; i--) {
+        CGameObjectArrayEntry& entry = m_pArray[i];
+        CGameObject* pObject = entry.m_nCheckId != -1 ? entry.m_pObject : nullptr;
+        ResetEntry(entry);
+        delete pObject;
+    }
 }
 
 BYTE CGameObjectArray::Validate(LONG id, BOOL bRelease) const
 {
-    const LONG index = (id >> 16) & 0x7FFF;
+    const LONG index = IndexOf(id);
     const SHORT check = static_cast<SHORT>(id & 0xFFFF);
     if (index > m_nArrayLast || check < 0 || check >= m_nNextCheckId) {
         return BAD_INDEX;
@@ -54,13 +83,36 @@ BYTE CGameObjectArray::Validate(LONG id, BOOL bRelease) const
     return SUCCESS;
 }
 
+BYTE CGameObjectArray::TakeInjectedAnswer(BOOL bShare)
+{
+    if (bShare) {
+        m_pTestHooks->nGetShareCalls++;
+    } else {
+        m_pTestHooks->nGetDenyCalls++;
+    }
+    if (m_pTestHooks->aAnswers.empty()) {
+        return SUCCESS;
+    }
+    const BYTE nAnswer = m_pTestHooks->aAnswers.front();
+    m_pTestHooks->aAnswers.pop_front();
+    return nAnswer;
+}
+
+void CGameObjectArray::StampId(CGameObject* pObject, LONG id)
+{
+    pObject->m_id = id;
+    CAIObjectType type = pObject->GetAIType();
+    type.m_nInstance = id;
+    pObject->SetAIType(type, FALSE);
+}
+
 BYTE CGameObjectArray::GetShare(LONG id, BYTE threadNum, CGameObject** ptr, INT /*timeout*/)
 {
+    TESSEL_ASSERT(ptr != nullptr);
+    TESSEL_ASSERT(threadNum < CGameObjectArrayEntry::MAXTHREADS);
     *ptr = nullptr;
-    m_nGetShareCalls++;
-    if (!m_aScripted.empty()) {
-        const BYTE nAnswer = m_aScripted.front();
-        m_aScripted.pop_front();
+    if (m_pTestHooks != nullptr) {
+        const BYTE nAnswer = TakeInjectedAnswer(TRUE);
         if (nAnswer != SUCCESS) {
             return nAnswer;
         }
@@ -69,22 +121,26 @@ BYTE CGameObjectArray::GetShare(LONG id, BYTE threadNum, CGameObject** ptr, INT 
         return BAD_INDEX;
     }
     if (threadNum == THREAD_ASYNCH) {
+        // Unlocked: only this thread changes which object an entry holds.
         const BYTE result = Validate(id, FALSE);
         if (result == SUCCESS) {
-            *ptr = m_pArray[(id >> 16) & 0x7FFF].m_pObject;
+            *ptr = m_pArray[IndexOf(id)].m_pObject;
         }
         return result;
     }
     Lock();
     BYTE result = Validate(id, FALSE);
     if (result == SUCCESS) {
-        CGameObjectArrayEntry& entry = m_pArray[(id >> 16) & 0x7FFF];
+        CGameObjectArrayEntry& entry = m_pArray[IndexOf(id)];
         for (INT t = 0; t < CGameObjectArrayEntry::MAXTHREADS; t++) {
-            if (t != threadNum && entry.m_denyCounts[t].load(std::memory_order_relaxed) != 0) {
+            // Acquire: pairs with ReleaseDeny's unlocked release, so that what the game loop
+            // changed under its deny is seen by the sharing thread.
+            if (t != threadNum && entry.m_denyCounts[t].load(std::memory_order_acquire) != 0) {
                 result = DENIED;
             }
         }
         if (result == SUCCESS) {
+            TESSEL_ASSERT(entry.m_shareCounts[threadNum].load(std::memory_order_relaxed) < 255);
             entry.m_shareCounts[threadNum].fetch_add(1, std::memory_order_relaxed);
             *ptr = entry.m_pObject;
         }
@@ -95,20 +151,29 @@ BYTE CGameObjectArray::GetShare(LONG id, BYTE threadNum, CGameObject** ptr, INT 
 
 BYTE CGameObjectArray::GetDeny(LONG id, BYTE threadNum, CGameObject** ptr, INT /*timeout*/)
 {
+    TESSEL_ASSERT(threadNum == THREAD_ASYNCH);
+    TESSEL_ASSERT(ptr != nullptr);
     *ptr = nullptr;
+    if (m_pTestHooks != nullptr) {
+        const BYTE nAnswer = TakeInjectedAnswer(FALSE);
+        if (nAnswer != SUCCESS) {
+            return nAnswer;
+        }
+    }
     if (id == INVALID_INDEX) {
         return BAD_INDEX;
     }
     Lock();
     BYTE result = Validate(id, FALSE);
     if (result == SUCCESS) {
-        CGameObjectArrayEntry& entry = m_pArray[(id >> 16) & 0x7FFF];
+        CGameObjectArrayEntry& entry = m_pArray[IndexOf(id)];
         for (INT t = 0; t < CGameObjectArrayEntry::MAXTHREADS; t++) {
             if (t != threadNum && entry.m_shareCounts[t].load(std::memory_order_relaxed) != 0) {
                 result = SHARED;
             }
         }
         if (result == SUCCESS) {
+            TESSEL_ASSERT(entry.m_denyCounts[threadNum].load(std::memory_order_relaxed) < 255);
             entry.m_denyCounts[threadNum].fetch_add(1, std::memory_order_relaxed);
             *ptr = entry.m_pObject;
         }
@@ -122,6 +187,7 @@ BYTE CGameObjectArray::GetDeny(LONG id, BYTE threadNum, CGameObject** ptr, INT /
 
 BYTE CGameObjectArray::ReleaseShare(LONG id, BYTE threadNum, INT /*timeout*/)
 {
+    TESSEL_ASSERT(threadNum < CGameObjectArrayEntry::MAXTHREADS);
     if (id == INVALID_INDEX) {
         return BAD_INDEX;
     }
@@ -129,9 +195,16 @@ BYTE CGameObjectArray::ReleaseShare(LONG id, BYTE threadNum, INT /*timeout*/)
         return SUCCESS;
     }
     Lock();
-    const BYTE result = Validate(id, TRUE);
+    BYTE result = Validate(id, TRUE);
     if (result == SUCCESS) {
-        m_pArray[(id >> 16) & 0x7FFF].m_shareCounts[threadNum].fetch_sub(1, std::memory_order_relaxed);
+        CGameObjectArrayEntry& entry = m_pArray[IndexOf(id)];
+        TESSEL_ASSERT(entry.m_shareCounts[threadNum].load(std::memory_order_relaxed) > 0);
+        entry.m_shareCounts[threadNum].fetch_sub(1, std::memory_order_relaxed);
+    } else if (result == DELETED) {
+        // The entry belongs to another object now: the share outlived its object.
+        Unlock();
+        AssertionFailed(__LINE__, __FILE__, "entry.m_nCheckId == check || entry.m_nCheckId == -1",
+            "share released against an entry another object uses");
     }
     Unlock();
     return result;
@@ -139,19 +212,27 @@ BYTE CGameObjectArray::ReleaseShare(LONG id, BYTE threadNum, INT /*timeout*/)
 
 BYTE CGameObjectArray::ReleaseDeny(LONG id, BYTE threadNum, INT /*timeout*/)
 {
+    TESSEL_ASSERT(threadNum == THREAD_ASYNCH);
     if (id == INVALID_INDEX) {
         return BAD_INDEX;
     }
+    // Unlocked: the game-loop thread is the only one that denies and the only one that changes
+    // which object an entry holds; the count is an atomic that other threads read under the lock.
     const BYTE result = Validate(id, TRUE);
     if (result == SUCCESS) {
-        m_pArray[(id >> 16) & 0x7FFF].m_denyCounts[threadNum].fetch_sub(1, std::memory_order_relaxed);
+        CGameObjectArrayEntry& entry = m_pArray[IndexOf(id)];
+        TESSEL_ASSERT(entry.m_denyCounts[threadNum].load(std::memory_order_relaxed) > 0);
+        entry.m_denyCounts[threadNum].fetch_sub(1, std::memory_order_release);
     }
     return result;
 }
 
 BYTE CGameObjectArray::Add(LONG* id, CGameObject* ptr, INT /*timeout*/)
 {
+    TESSEL_ASSERT(id != nullptr);
+    TESSEL_ASSERT(ptr != nullptr);
     Lock();
+    // Check ids never wrap: at most 32,767 objects between two Cleans.
     if (m_nNextCheckId == 0x7FFF) {
         Unlock();
         return NO_ROOM;
@@ -163,7 +244,7 @@ BYTE CGameObjectArray::Add(LONG* id, CGameObject* ptr, INT /*timeout*/)
     } else if (m_nArrayLast + 1 < m_nArraySize) {
         index = ++m_nArrayLast;
     } else {
-        const LONG newSize = m_nArraySize + m_nArrayGrowSize;
+        const LONG newSize = static_cast<LONG>(m_nArraySize) + m_nArrayGrowSize;
         if (newSize > 32766) {
             Unlock();
             return NO_ROOM;
@@ -175,10 +256,10 @@ BYTE CGameObjectArray::Add(LONG* id, CGameObject* ptr, INT /*timeout*/)
         }
         for (LONG i = 0; i <= m_nArrayLast; i++) {
             for (INT t = 0; t < CGameObjectArrayEntry::MAXTHREADS; t++) {
-                pNew[i].m_shareCounts[t].store(m_pArray[i].m_shareCounts[t].load(std::memory_order_relaxed),
-                    std::memory_order_relaxed);
-                pNew[i].m_denyCounts[t].store(m_pArray[i].m_denyCounts[t].load(std::memory_order_relaxed),
-                    std::memory_order_relaxed);
+                pNew[i].m_shareCounts[t].store(
+                    m_pArray[i].m_shareCounts[t].load(std::memory_order_relaxed), std::memory_order_relaxed);
+                pNew[i].m_denyCounts[t].store(
+                    m_pArray[i].m_denyCounts[t].load(std::memory_order_relaxed), std::memory_order_relaxed);
             }
             pNew[i].m_nCheckId = m_pArray[i].m_nCheckId;
             pNew[i].m_pObject = m_pArray[i].m_pObject;
@@ -192,16 +273,16 @@ BYTE CGameObjectArray::Add(LONG* id, CGameObject* ptr, INT /*timeout*/)
     m_pArray[index].m_nCheckId = m_nNextCheckId;
     m_nNextCheckId++;
     m_pArray[index].m_pObject = ptr;
-    ptr->m_id = *id;
-    CAIObjectType type = ptr->GetAIType();
-    type.m_nInstance = *id;
-    ptr->SetAIType(type, FALSE);
+    StampId(ptr, *id);
+    // TEMPORARY (replaced by a later issue: network sessions and the remote object table): in an
+    // open session the object is also registered in the remote object table.
     Unlock();
     return SUCCESS;
 }
 
-BYTE CGameObjectArray::Delete(LONG id, BYTE /*threadNum*/, CGameObject** ptr, INT /*timeout*/)
+BYTE CGameObjectArray::Delete(LONG id, BYTE threadNum, CGameObject** ptr, INT /*timeout*/)
 {
+    TESSEL_ASSERT(threadNum == THREAD_ASYNCH);
     if (id == INVALID_INDEX) {
         return BAD_INDEX;
     }
@@ -210,18 +291,21 @@ BYTE CGameObjectArray::Delete(LONG id, BYTE /*threadNum*/, CGameObject** ptr, IN
         *ptr = nullptr;
     }
     BYTE result = Validate(id, FALSE);
-    const LONG index = (id >> 16) & 0x7FFF;
+    const LONG index = IndexOf(id);
     if (result == SUCCESS) {
         CGameObjectArrayEntry& entry = m_pArray[index];
-        for (INT t = 1; t < CGameObjectArrayEntry::MAXTHREADS; t++) {
-            if (entry.m_shareCounts[t].load(std::memory_order_relaxed) != 0) {
+        for (INT t = 0; t < CGameObjectArrayEntry::MAXTHREADS; t++) {
+            if (t != threadNum && entry.m_shareCounts[t].load(std::memory_order_relaxed) != 0) {
                 result = SHARED;
             }
         }
         if (result == SUCCESS) {
+            // TEMPORARY (replaced by a later issue: network sessions and the remote object table):
+            // in an open session the deletion is announced and the remote mappings dropped.
             if (ptr != nullptr) {
                 *ptr = entry.m_pObject;
             }
+            // The counts stay, so that a holder can still release against the freed entry.
             entry.m_nCheckId = -1;
             entry.m_nNextFree = m_nFreeListHead;
             m_nFreeListHead = static_cast<SHORT>(index);
@@ -234,41 +318,53 @@ BYTE CGameObjectArray::Delete(LONG id, BYTE /*threadNum*/, CGameObject** ptr, IN
     return result;
 }
 
-BYTE CGameObjectArray::Replace(LONG id, BYTE /*threadNum*/, CGameObject* newPtr, INT /*timeout*/)
+BYTE CGameObjectArray::Replace(LONG id, BYTE threadNum, CGameObject* newPtr, INT /*timeout*/)
 {
+    TESSEL_ASSERT(threadNum == THREAD_ASYNCH);
+    TESSEL_ASSERT(newPtr != nullptr);
     if (id == INVALID_INDEX) {
         return BAD_INDEX;
     }
     Lock();
-    const BYTE result = Validate(id, FALSE);
-    if (result == SUCCESS) {
-        CGameObjectArrayEntry& entry = m_pArray[(id >> 16) & 0x7FFF];
-        delete entry.m_pObject;
-        entry.m_pObject = newPtr;
-        newPtr->m_id = id;
+    const BYTE valid = Validate(id, FALSE);
+    if (valid != SUCCESS) {
+        Unlock();
+        return valid;
     }
+    CGameObjectArrayEntry& entry = m_pArray[IndexOf(id)];
+    for (INT t = 0; t < CGameObjectArrayEntry::MAXTHREADS; t++) {
+        BYTE busy = SUCCESS;
+        if (entry.m_denyCounts[t].load(std::memory_order_relaxed) != 0) {
+            busy = DENIED;
+        } else if (entry.m_shareCounts[t].load(std::memory_order_relaxed) != 0) {
+            busy = SHARED;
+        }
+        if (busy != SUCCESS) {
+            Unlock();
+            if (t == threadNum) {
+                AssertionFailed(__LINE__, __FILE__, "t != threadNum", "Replace while the caller holds the object");
+            }
+            SleepEx(1, FALSE);
+            return busy;
+        }
+    }
+    CGameObject* pOld = entry.m_pObject;
+    entry.m_pObject = newPtr;
+    StampId(newPtr, id);
+    delete pOld;
     Unlock();
-    return result;
+    return SUCCESS;
 }
 
 void CGameObjectArray::Clean()
 {
     Lock();
-    for (SHORT i = m_nArrayLast; i >= 0; i--) {
-        CGameObjectArrayEntry& entry = m_pArray[i];
-        if (entry.m_nCheckId != -1) {
-            delete entry.m_pObject;
-        }
-        for (INT t = 0; t < CGameObjectArrayEntry::MAXTHREADS; t++) {
-            entry.m_shareCounts[t].store(0, std::memory_order_relaxed);
-            entry.m_denyCounts[t].store(0, std::memory_order_relaxed);
-        }
-        entry.m_nCheckId = -1;
-        entry.m_nNextFree = -1;
-    }
+    DeleteAllObjects();
     m_nArrayLast = -1;
     m_nFreeListHead = -1;
     m_nNextCheckId = 0;
+    // TEMPORARY (replaced by a later issue: the remote object table): the remote table is emptied
+    // here too.
     Unlock();
 }
 
@@ -285,4 +381,39 @@ LONG CGameObjectArray::FindByCheckId(LONG key)
     }
     Unlock();
     return found;
+}
+
+// ---- test hooks ----
+
+void GameObjectArrayInjectAnswers(CGameObjectArray& objects, std::initializer_list<BYTE> answers)
+{
+    if (objects.m_pTestHooks == nullptr) {
+        objects.m_pTestHooks = new SGameObjectArrayTestHooks;
+    }
+    objects.m_pTestHooks->aAnswers.insert(objects.m_pTestHooks->aAnswers.end(), answers);
+}
+
+void GameObjectArrayCountCalls(CGameObjectArray& objects)
+{
+    if (objects.m_pTestHooks == nullptr) {
+        objects.m_pTestHooks = new SGameObjectArrayTestHooks;
+    }
+    objects.m_pTestHooks->nGetShareCalls = 0;
+    objects.m_pTestHooks->nGetDenyCalls = 0;
+}
+
+INT GameObjectArrayGetShareCalls(const CGameObjectArray& objects)
+{
+    return objects.m_pTestHooks != nullptr ? objects.m_pTestHooks->nGetShareCalls : 0;
+}
+
+INT GameObjectArrayGetDenyCalls(const CGameObjectArray& objects)
+{
+    return objects.m_pTestHooks != nullptr ? objects.m_pTestHooks->nGetDenyCalls : 0;
+}
+
+void GameObjectArrayResetTestHooks(CGameObjectArray& objects)
+{
+    delete objects.m_pTestHooks;
+    objects.m_pTestHooks = nullptr;
 }

@@ -98,6 +98,13 @@ COmnGame::COmnGame()
     , m_pVisibleArea(NULL)
     , m_nRealTime(0)
     , m_bExpansionCampaign(0)
+    , m_nTargetMode(0)
+    , m_nTargetCursor(255)
+    , m_nTargetCount(0)
+    , m_nTargetAction(0)
+    , m_ptLastMove(-1, -1)
+    , m_nLastMoveTarget(-1)
+    , m_nFormation(0)
     , m_apCharacters {}
 {
     for (LONG& id : m_characterPortraits) {
@@ -114,8 +121,17 @@ COmnGame::~COmnGame()
 {
     EndSearchThread();
     DestroyAreas();
+    ClearTargetLists();
     for (CItem* pItem : m_aSwappedAway) {
         delete pItem;
+    }
+}
+
+void COmnGame::ClearTargetLists()
+{
+    m_lTargetIds.RemoveAll();
+    while (!m_lTargetPoints.IsEmpty()) {
+        delete static_cast<CPoint*>(m_lTargetPoints.RemoveHead());
     }
 }
 
@@ -299,4 +315,39 @@ void COmnGame::SelectAllCharacters(BOOL bSelect)
 void COmnGame::CenterViewOnGroup()
 {
     CStandInLog::Add("COmnGame::CenterViewOnGroup");
+}
+
+void COmnGame::UnselectAll() { CStandInLog::Add("COmnGame::UnselectAll"); }
+
+void COmnGame::SelectCharacter(LONG id, BOOL bFirst)
+{
+    CStandInLog::Add("COmnGame::SelectCharacter %ld %d", static_cast<long>(id), bFirst ? 1 : 0);
+}
+
+void COmnGame::UpdateActionBar() { CStandInLog::Add("COmnGame::UpdateActionBar"); }
+
+namespace {
+
+BOOL NextActAnswer(std::deque<BOOL>& aAnswers)
+{
+    if (aAnswers.empty()) {
+        return TRUE;
+    }
+    BOOL bAnswer = aAnswers.front();
+    aAnswers.pop_front();
+    return bAnswer;
+}
+
+} // namespace
+
+BOOL COmnGame::ActOnPoint(const CPoint& pt)
+{
+    CStandInLog::Add("COmnGame::ActOnPoint %ld %ld", static_cast<long>(pt.x), static_cast<long>(pt.y));
+    return NextActAnswer(m_aActAnswers);
+}
+
+BOOL COmnGame::ActOnObject(LONG id)
+{
+    CStandInLog::Add("COmnGame::ActOnObject %ld", static_cast<long>(id));
+    return NextActAnswer(m_aActAnswers);
 }

@@ -28,10 +28,58 @@ void COmnara::SetViewPosition(LONG x, LONG y, BOOL bForce)
 {
     CStandInLog::Add(
         "COmnara::SetViewPosition %ld %ld %d", static_cast<long>(x), static_cast<long>(y), bForce ? 1 : 0);
+    if (nAreaX > 0 && nAreaY > 0) {
+        LONG maxX = nAreaX - m_rViewPort.Width();
+        LONG maxY = nAreaY - m_rViewPort.Height();
+        x = x > maxX ? maxX : x;
+        y = y > maxY ? maxY : y;
+        x = x < 0 ? 0 : x;
+        y = y < 0 ? 0 : y;
+    }
     m_nViewX = x;
     m_nViewY = y;
 }
 
+LONG COmnara::Render(CVidMode* /*pVidMode*/, INT /*nSurface*/, LONG nScrollState, CVisibilityMap* /*pVisibility*/)
+{
+    CStandInLog::Add("COmnara::Render %ld", static_cast<long>(nScrollState));
+    return m_nRenderAnswer;
+}
+
+void COmnara::RenderOverlays(CVidMode* /*pVidMode*/, INT /*nSurface*/, CSearchBitmap* /*pSearch*/)
+{
+    CStandInLog::Add("COmnara::RenderOverlays");
+}
+
+void COmnara::FadeFill(CVidMode* /*pVidMode*/, INT /*nSurface*/, DWORD colour, BYTE intensity)
+{
+    CStandInLog::Add("COmnara::FadeFill %06lX %d", static_cast<unsigned long>(colour), intensity);
+}
+
+void COmnara::ResetTileCache() { CStandInLog::Add("COmnara::ResetTileCache"); }
+
+void COmnara::AIUpdate() { CStandInLog::Add("COmnara::AIUpdate"); }
+
+void COmnara::DrawEllipse(const CPoint& ptCentre, LONG nRadiusX, LONG nRadiusY, DWORD colour)
+{
+    CStandInLog::Add("COmnara::DrawEllipse %ld %ld %ld %ld %06lX", static_cast<long>(ptCentre.x),
+        static_cast<long>(ptCentre.y), static_cast<long>(nRadiusX), static_cast<long>(nRadiusY),
+        static_cast<unsigned long>(colour));
+}
+
+void COmnara::DrawRect(const CPoint& pt1, const CPoint& pt2, DWORD colour)
+{
+    CStandInLog::Add("COmnara::DrawRect %ld %ld %ld %ld %06lX", static_cast<long>(pt1.x), static_cast<long>(pt1.y),
+        static_cast<long>(pt2.x), static_cast<long>(pt2.y), static_cast<unsigned long>(colour));
+}
+
+CPoint COmnara::ScreenToWorld(const CPoint& screenPt) const
+{
+    if (!m_rViewPort.PtInRect(screenPt)) {
+        return CPoint(-1, -1);
+    }
+    return CPoint(m_nViewX + screenPt.x - m_rViewPort.left, m_nViewY + screenPt.y - m_rViewPort.top);
+}
 const SIZE COmnara::AREA_SIZE_MIN = { 512, 384 };
 const SIZE COmnara::AREA_SIZE_MAX = { 5120, 3840 };
 

@@ -110,6 +110,8 @@ void CAreaFixture::JoinLists(CGameArea& area, COmnGame& game)
         CPtrList& list = pObject->m_listType == CGameObject::LIST_BACK ? area.m_lVertSortBack
             : pObject->m_listType == CGameObject::LIST_TOP             ? area.m_lVertSortTop
                                                                        : area.m_lVertSort;
-        list.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(pObject->GetId())));
+        // At the head: the writer walks each list from its tail, so objects come out in the order
+        // they joined (as the area's own list update keeps objects of equal depth).
+        list.AddHead(reinterpret_cast<void*>(static_cast<intptr_t>(pObject->GetId())));
     }
 }

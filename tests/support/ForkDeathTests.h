@@ -11,8 +11,9 @@
 //         CForkDeathTests m_forkDeathTests;
 //     };
 //
-// It waits for threads that earlier tests of the process are still ending and fails the test when
-// another thread stays: a test that leaves a thread running must be mended, not forked around.
+// It ends the platform's timer thread when no timer is set (an earlier test's run leaves it
+// sleeping), waits for threads that earlier tests of the process are still ending and fails the
+// test when another thread stays: a test that leaves a thread running must be mended, not forked around.
 // Tests whose death statement needs other threads in the child keep the "threadsafe" style. The
 // ctest entries fail on GoogleTest's warning about forking with several threads
 // (ListSuites.cmake), so a test that starts a thread before its death statement is caught too.
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "WaitUntil.h"
+#include "win32/Time.h"
 
 // The number of threads of this process (the entries of /proc/self/task); 0 when unknown.
 inline int ProcessThreadCount()
@@ -48,6 +50,7 @@ public:
     CForkDeathTests()
         : m_sOldStyle(GTEST_FLAG_GET(death_test_style))
     {
+        PlStopIdleTimerThread();
         const bool bAlone = WaitUntil([] { return ProcessThreadCount() == 1; });
         if (bAlone) {
             GTEST_FLAG_SET(death_test_style, "fast");

@@ -53,11 +53,11 @@ public:
     {
         m_sprite.m_objectType = CGameObject::TYPE_SPRITE;
         m_sprite.SetKit(nKit);
-        m_id = m_pArray->Add(&m_sprite);
+        m_pArray->Add(&m_id, &m_sprite, INFINITE);
         m_sprite.m_typeAI = CAIObjectType(0, 0, nRace, nClass, 0, nGender, nAlignment, m_id);
         m_type = m_sprite.m_typeAI;
     }
-    ~CSweepCreature() { m_pArray->Remove(m_id); }
+    ~CSweepCreature() { m_pArray->Delete(m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE); }
 
     CSweepCreature(const CSweepCreature&) = delete;
     CSweepCreature& operator=(const CSweepCreature&) = delete;

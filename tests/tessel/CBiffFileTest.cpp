@@ -6,9 +6,8 @@
 // and listed in a key file (CKeyFixture) that the resource manager loads; it locates the
 // archives and initialises the archive cache (hd0:\cache\) over them. The disk is not a limit.
 // Archives that are nowhere, or whose file is missing, answer their location themselves
-// (CPlacedBiff): the manager would ask for a disc and wait. The death test runs in the
-// "threadsafe" style: the child runs the test again from its start, in the parent's folder,
-// whose path the parent hands down in the environment.
+// (CPlacedBiff): the manager would ask for a disc and wait. The death tests fork the process
+// (CForkDeathTests): the child starts from the parent's state, in the parent's folder.
 #include "CBiffFile.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +35,7 @@
 #include "AliasEntry.h"
 #include "CBiffFixture.h"
 #include "CDimm.h"
+#include "ForkDeathTests.h"
 #include "CKeyFixture.h"
 #include "CTestTessel.h"
 #include "TempDir.h"
@@ -44,8 +44,6 @@
 #include "win32/MessageBox.h"
 
 namespace {
-
-const char s_szDirVariable[] = "TESSEL_BIFF_TEST_DIR";
 
 // Archive numbers of the test's archive list.
 enum : DWORD {
@@ -154,15 +152,8 @@ class CBiffFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        const char* szDir = getenv(s_szDirVariable);
-        if (szDir != nullptr) {
-            m_sDir = szDir; // a death-test child: the parent's folder
-        } else {
-            m_pDir = std::make_unique<TempDir>();
-            m_sDir = m_pDir->Path();
-            setenv(s_szDirVariable, m_sDir.c_str(), 1);
-        }
+        m_pDir = std::make_unique<TempDir>();
+        m_sDir = m_pDir->Path();
         g_pTessel = nullptr;
         g_bLoggingOn = 0;
         CTessel::FRAME_RATE = 30;
@@ -220,9 +211,6 @@ protected:
         m_pApp.reset();
         g_pTessel = nullptr;
         PlSetMessageBoxHook(nullptr, nullptr);
-        if (m_pDir != nullptr) {
-            unsetenv(s_szDirVariable);
-        }
     }
 
     // Writes the key file (the archives above, SPARE as m_sSpareName / m_wSpareFlags, and one
@@ -745,6 +733,7 @@ TEST_F(CBiffFileTest, ConcurrentReadsAndCloses)
 
 TEST_F(CBiffFileTest, CompressedArchiveStopsTheProgram)
 {
+    const CForkDeathTests forkDeathTests;
     EXPECT_EXIT(
         {
             g_bLoggingOn = 1;
@@ -950,6 +939,7 @@ TEST_F(CBiffFileTest, TheCacheClaimWaitsForOpenArchivesAndOpeningWaitsForTheClai
 
 TEST_F(CBiffFileTest, CopyToCacheNeedsAnInitialisedCache)
 {
+    const CForkDeathTests forkDeathTests;
     EXPECT_EXIT(
         {
             g_bLoggingOn = 1;

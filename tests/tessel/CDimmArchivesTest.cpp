@@ -6,13 +6,16 @@
 //
 // Everything runs over the shared fixture (CDimmFixture): hd0, cd1 and cd3 exist, cd2 does not
 // until a test creates it, and ONDISC.bif is on no disc. The drawn form of the prompt also brings
-// up the display (CDimmPromptDrawnTest). Prompts poll every 1.2 s, so the tests
-// that bring one up take a few seconds; each waits with a watchdog that ends the process with a
-// message instead of hanging.
+// up the display (CDimmPromptDrawnTest). Prompts look for the disc every 1.2 s: the tests that
+// bring one up hook the prompting thread's sleeps, which then return at once (and, where the
+// test needs it, move the engine's clock on), and each waits with a watchdog that ends the
+// process with a message instead of hanging.
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -31,6 +34,7 @@
 #include "CDeathLogFolder.h"
 #include "CDimm.h"
 #include "CDimmFixture.h"
+#include "ForkDeathTests.h"
 #include "CKeyFixture.h"
 #include "CKeyTable.h"
 #include "CRecordingVidMode.h"
@@ -39,9 +43,11 @@
 #include "CVidMode.h"
 #include "CVidOmn.h"
 #include "VidRef.h"
+#include "WaitUntil.h"
 #include "win32/Ini.h"
 #include "win32/MessageBox.h"
 #include "win32/TestHooks.h"
+#include "win32/Time.h"
 
 namespace {
 
@@ -63,6 +69,26 @@ bool WaitFor(const std::function<bool()>& bDone, int nMilliseconds = 10000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// The prompt's wait for the end of a frame polls every FRAME_POLL_MS.
+constexpr DWORD FRAME_POLL_MS = 5;
+
+// TRUE when thread nThread of this process is asleep in the kernel (a lock or wait it is blocked
+// on), from its state in /proc.
+bool ThreadIsBlocked(long nThread)
+{
+    const std::string sPath = "/proc/self/task/" + std::to_string(nThread) + "/stat";
+    FILE* pFile = fopen(sPath.c_str(), "r");
+    if (pFile == nullptr) {
+        return false;
+    }
+    char szStat[512] = {};
+    const size_t n = fread(szStat, 1, sizeof(szStat) - 1, pFile);
+    fclose(pFile);
+    // "pid (name) state ...": the name may hold spaces and parentheses; the state follows the last ')'.
+    const char* pEnd = strrchr(szStat, ')');
+    return n > 0 && pEnd != nullptr && pEnd[1] == ' ' && pEnd[2] == 'S';
 }
 
 // Ends the process with a message when its scope is not left within the time given: a deadlock
@@ -691,6 +717,7 @@ TEST_F(CDimmPromptDrawnTest, PromptWithoutOverlayFillsAndDrawsOnBothSurfaces)
 // Without a video mode the drawn prompt is an assertion naming the archive.
 TEST_F(CDimmArchivesTest, PromptWithoutOverlayNeedsAVideoMode)
 {
+    const CForkDeathTests forkDeathTests;
     ASSERT_EQ(Tessel().GetCurrentVideoMode(), nullptr);
     CDeathLogFolder logs("TAVREL_DIMM_PROMPT_DEATH_DIR");
     EXPECT_EXIT(
@@ -714,8 +741,12 @@ TEST_F(CDimmArchivesTest, PromptWithoutOverlayNeedsAVideoMode)
 
 TEST_F(CDimmArchivesTest, ClosingTheWindowDuringThePromptShutsDownAndAborts)
 {
+    // The window's thread is started by the child, forked from this lone thread; the prompt's
+    // waits between its checks for the exit return at once.
+    const CForkDeathTests forkDeathTests;
     EXPECT_EXIT(
         {
+            PlHookSleep(TRUE, [](DWORD) { std::this_thread::yield(); });
             s_pDyingApp = &Tessel();
             PlSetMessageBoxHook(CountMessageBox, nullptr);
             signal(SIGABRT, ReportOnAbort);
@@ -739,30 +770,52 @@ TEST_F(CDimmArchivesTest, AMainThreadRenderingAndDemandingDoesNotDeadlockTheProm
     // thread (this one, which built the application) is rendering and then demands the same
     // resource, so it blocks behind the prompt without ever ending its frame. The prompt's wait
     // for the frame gives up, the disc arrives, and both demands get the bytes.
+    //
+    // The prompt runs in the test's time: the worker's sleeps return at once and move the
+    // engine's clock on by what they asked for, so the prompt's second of waiting for the frame
+    // passes without a real second. At its first wait between looks for the disc (the frame wait
+    // is over) the worker waits until the main thread is blocked behind the prompt, and the disc
+    // goes in.
     CWatchdog watchdog("the prompt with a rendering main thread", 60);
     CreateDisc(2);
     const CResRef name("ONDISC01");
     Tessel().m_bRendering = TRUE; // a frame is being drawn, and it ends only after the demand
-    const auto tStart = std::chrono::steady_clock::now();
+    const DWORD dwStart = GetTickCount();
+    const long nMainThread = syscall(SYS_gettid);
+    std::atomic<bool> bMainDemanding { false };
+    bool bInserted = false;
+    bool bMainBlocked = false;
+    DWORD dwGaveUpAfter = 0; // the engine's milliseconds from the start to the first look's wait
+    std::vector<DWORD> aSleeps;
     std::vector<BYTE> aWorkerBytes;
     std::thread worker([&] {
+        DWORD dwMoved = 0;
+        PlHookSleep(TRUE, [&](DWORD nMilliseconds) {
+            if (nMilliseconds != FRAME_POLL_MS && !bInserted) {
+                dwGaveUpAfter = GetTickCount() - dwStart;
+                bMainBlocked = WaitUntil([&] { return bMainDemanding && ThreadIsBlocked(nMainThread); });
+                bInserted = true;
+                WriteArchive(ARCHIVE_ONDISC, "cd2:\\data\\ONDISC.bif");
+            }
+            dwMoved += nMilliseconds;
+            PlSetTickCountOffset(dwMoved);
+        });
         CRes* pRes = Dimm().GetResObject(name, TYPE_2DA);
-        if (pRes == nullptr) {
-            return;
+        if (pRes != nullptr) {
+            const BYTE* pData = static_cast<const BYTE*>(pRes->Demand());
+            if (pData != nullptr) {
+                aWorkerBytes.assign(pData, pData + pRes->m_nResSizeActual);
+            }
+            pRes->Release();
+            Dimm().ReleaseResObject(pRes);
         }
-        const BYTE* pData = static_cast<const BYTE*>(pRes->Demand());
-        if (pData != nullptr) {
-            aWorkerBytes.assign(pData, pData + pRes->m_nResSizeActual);
-        }
-        pRes->Release();
-        Dimm().ReleaseResObject(pRes);
+        aSleeps = PlGetHookedSleeps();
+        PlHookSleep(FALSE);
+        PlClearHookedSleeps();
     });
     EXPECT_TRUE(WaitFor([this] { return Dimm().m_bDiscPrompt.load() != 0; }));
 
-    std::thread inserter([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        WriteArchive(ARCHIVE_ONDISC, "cd2:\\data\\ONDISC.bif");
-    });
+    bMainDemanding = true;
     CRes* pRes = Dimm().GetResObject(name, TYPE_2DA);
     EXPECT_NE(pRes, nullptr);
     std::vector<BYTE> aMainBytes;
@@ -775,16 +828,23 @@ TEST_F(CDimmArchivesTest, AMainThreadRenderingAndDemandingDoesNotDeadlockTheProm
         Dimm().ReleaseResObject(pRes);
     }
     Tessel().m_bRendering = FALSE;
-    inserter.join();
     worker.join();
+    const DWORD dwElapsed = GetTickCount() - dwStart;
+    PlSetTickCountOffset(0);
 
     const std::vector<BYTE> aExpected
         = CBiffFixture::Payload("ONDISC01", TYPE_2DA, ARCHIVE_VERSION, 0, ONDISC01_SIZE);
     EXPECT_EQ(aMainBytes, aExpected);
     EXPECT_EQ(aWorkerBytes, aExpected);
     EXPECT_EQ(Dimm().m_bDiscPrompt.load(), 0);
-    // The prompt gave up waiting for the frame after a second, then found the disc.
-    EXPECT_GE(std::chrono::steady_clock::now() - tStart, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(bInserted);
+    EXPECT_TRUE(bMainBlocked) << "the main thread never blocked behind the prompt";
+    // The prompt waited for the frame (polls of FRAME_POLL_MS), gave up after a second, then
+    // found the disc.
+    ASSERT_FALSE(aSleeps.empty());
+    EXPECT_EQ(aSleeps.front(), FRAME_POLL_MS);
+    EXPECT_GE(dwGaveUpAfter, 1000u);
+    EXPECT_GE(dwElapsed, 1000u);
     const std::vector<CTestTessel::SDiscPromptCall> calls = Tessel().GetDiscPromptCalls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].bShow, TRUE);

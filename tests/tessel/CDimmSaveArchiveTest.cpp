@@ -55,10 +55,20 @@ void PutFile(const fs::path& path, const std::vector<BYTE>& aData)
     out.write(reinterpret_cast<const char*>(aData.data()), static_cast<std::streamsize>(aData.size()));
 }
 
+// The bytes of a file (empty when it cannot be read), read in one piece: the snapshots below read
+// the whole install tree many times, which a byte at a time makes slow under the sanitizers.
 std::vector<BYTE> GetFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff nSize = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (nSize <= 0) {
+        return {};
+    }
+    std::vector<BYTE> aData(static_cast<size_t>(nSize));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(aData.data()), nSize);
+    aData.resize(static_cast<size_t>(in.gcount()));
+    return aData;
 }
 
 // Every file and folder under root (relative names; folders end with '/'), with file contents.

@@ -25,6 +25,7 @@
 #include "CTestEngine.h"
 #include "CTestIni.h"
 #include "CTestTessel.h"
+#include "ForkDeathTests.h"
 #include "MixerCallLog.h"
 #include "CVidMosaic.h"
 #include "TempDir.h"
@@ -493,6 +494,8 @@ int PrintErrorLogBox(void*, LPCSTR, LPCSTR lpText, UINT)
 
 TEST_F(TesselTest, EleventhThreadIsTheThreadTableAssertion)
 {
+    // Not forked: the platform keeps the process id it saw first, so DuplicateHandle of the
+    // current process refuses in a forked child and no thread would be registered.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     s_sDeathErrorLog = m_dir / "Tessel.err";
     EXPECT_DEATH(
@@ -511,7 +514,7 @@ TEST_F(TesselTest, EleventhThreadIsTheThreadTableAssertion)
 
 TEST_F(TesselTest, BadKeyFileIsAnAssertionInInit)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     s_sDeathErrorLog = m_dir / "Tessel.err";
     const struct {
         const char* szCase;

@@ -1,7 +1,7 @@
 // Tests of the assertion handler: the error-log text, the box, the abort, the frozen threads.
 //
-// The death tests run in the "threadsafe" style: the child process runs the test again from the
-// start. Parent and child share one folder, whose path the parent hands down in the environment.
+// The death tests fork the process (CForkDeathTests): the child starts from the parent's state, in
+// the parent's folder. A thread that a test needs is started in the child, by its death statement.
 #include "TsAssert.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 
 #include "CTestTessel.h"
 #include "CWarningRecorder.h"
+#include "ForkDeathTests.h"
 #include "TempDir.h"
 #include "TsLog.h"
 #include "TsUtil.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const char s_szDirVariable[] = "TESSEL_ASSERT_TEST_DIR";
 const std::string s_sBanner = "\n\n---------------------Start Logging Session---------------------\n\n";
 
 TEST(AssertFileNameTest, KeepsTheLastComponent)
@@ -159,15 +159,8 @@ class AssertionDeathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        const char* szDir = getenv(s_szDirVariable);
-        if (szDir != nullptr) {
-            m_sDir = szDir; // the child: the parent's folder
-        } else {
-            m_pDir = std::make_unique<TempDir>();
-            m_sDir = m_pDir->Path();
-            setenv(s_szDirVariable, m_sDir.c_str(), 1);
-        }
+        m_pDir = std::make_unique<TempDir>();
+        m_sDir = m_pDir->Path();
         s_sBoxFile = m_sDir + "/box.txt";
         s_bCheckFrozen = FALSE;
         s_nWorkerCount = 0;
@@ -177,9 +170,6 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pDir != nullptr) {
-            unsetenv(s_szDirVariable);
-        }
         LogClose();
         g_bLoggingOn = 0;
         PlSetMessageBoxHook(nullptr, nullptr);
@@ -219,9 +209,8 @@ protected:
         return pFile != nullptr;
     }
 
-    // FALSE in the death-test child, which runs the test again from its start.
-    bool IsParent() const { return m_pDir != nullptr; }
-
+    // The process has no other thread: the death tests fork it.
+    CForkDeathTests m_forkDeathTests;
     std::unique_ptr<TempDir> m_pDir;
     std::string m_sDir;
     CTestTessel* m_pApp = nullptr;
@@ -269,9 +258,7 @@ TEST_F(AssertionDeathTest, LongTextIsCut)
 
 TEST_F(AssertionDeathTest, LoggingOffLeavesTheLogsAlone)
 {
-    if (IsParent()) {
-        AppendToFile(m_sDir + "/Tessel.log", "old log\n");
-    }
+    AppendToFile(m_sDir + "/Tessel.log", "old log\n");
     EXPECT_EXIT(
         {
             StartApplication(0);

@@ -63,6 +63,10 @@ TEST(CArtRecipeTest, BadRecipesAreRefusedWithAReason)
         { "no frames", 0, R"({ "chars": ".", "colours": [[0,0,0]], "frames": [], "sequences": [] })" },
         { "doll value of three numbers", 2, R"({ "chars": ".", "pixels": [[0,0,0]], "rows": ["."] })" },
         { "16 bits", 1, R"({ "bits": 16, "chars": ".", "colours": [[0,0,0]], "rows": ["."] })" },
+        { "17 colours at 4 bits", 1,
+            R"({ "bits": 4, "chars": "0123456789abcdefg", "colours": [[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],
+                [0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],
+                [0,0,0]], "rows": ["g"] })" },
     };
     for (const Case& c : aCases) {
         std::vector<BYTE> a;
@@ -100,4 +104,22 @@ TEST(CArtRecipeTest, TwentyFourBitPicturesStoreEachPixelsColour)
     // Bottom row ("kg") first, blue, green, red, padded to 8 bytes.
     const BYTE aRows[] = { 30, 20, 10, 0, 255, 0, 0, 0, 0, 255, 0, 30, 20, 10, 0, 0 };
     EXPECT_EQ(memcmp(a.data() + 54, aRows, sizeof(aRows)), 0);
+}
+
+TEST(CArtRecipeTest, FourBitPicturesStoreTwoIndexesPerByte)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    ASSERT_TRUE(CArtRecipe::MakePicture(
+        Bytes(R"({ "bits": 4, "chars": "01", "colours": [[0, 0, 0], [9, 8, 7]], "rows": ["011", "100"] })"), a,
+        sError))
+        << sError;
+    ASSERT_EQ(a.size(), 54u + 16 * 4 + 2 * 4);
+    EXPECT_EQ(ReadUint16LE(a.data() + 28), 4);
+    // Palette entry 1 as blue, green, red, 0.
+    const BYTE aEntry1[] = { 7, 8, 9, 0 };
+    EXPECT_EQ(memcmp(a.data() + 54 + 4, aEntry1, 4), 0);
+    // Bottom row ("100") first, high nibble first, padded to 4 bytes.
+    const BYTE aRows[] = { 0x10, 0x00, 0, 0, 0x01, 0x10, 0, 0 };
+    EXPECT_EQ(memcmp(a.data() + 54 + 64, aRows, sizeof(aRows)), 0);
 }

@@ -98,6 +98,30 @@ TEST(CRecordRecipeTest, RecipesBecomeRecordsOfEachKind)
     EXPECT_EQ(std::memcmp(a.data(), "WED V1.3", 8), 0);
     EXPECT_EQ(ReadUint32LE(&a[0x08]), 1u);
     EXPECT_EQ(ReadUint32LE(&a[0x0C]), 1u);
+    // An area of 64 x 64 pixels (a 3 x 3 tile grid, 2 bytes of explored bits) with its first row
+    // of tiles explored, one entry point and one variable.
+    ASSERT_TRUE(CRecordRecipe::Make(1010,
+        Text(R"({ "wed": "ZZAR01", "areaType": 67, "rain": 20,
+                  "music": { "songs": [ 7, 9, -1, -1, -1, -1, -1, -1, -1, -1 ], "dayAmbient": "ZZDAY", "dayVolume": 60 },
+                  "entryPoints": [ { "name": "Gate", "x": 10, "y": 20, "orientation": 4 } ],
+                  "variables": [ { "name": "ZZ_COUNT", "value": 3 } ],
+                  "width": 64, "height": 64, "exploredRows": 1 })"),
+        a, sError))
+        << sError;
+    EXPECT_EQ(std::memcmp(a.data(), "AREAV1.0", 8), 0);
+    EXPECT_EQ(std::memcmp(&a[0x08], "ZZAR01", 6), 0);
+    EXPECT_EQ(ReadUint16LE(&a[0x48]), 67);
+    EXPECT_EQ(ReadUint16LE(&a[0x4A]), 20);
+    EXPECT_EQ(ReadUint32LE(&a[0x6C]), 1u); // entry points
+    EXPECT_EQ(ReadUint16LE(&a[0x8C]), 1); // variables
+    const DWORD nMusic = ReadUint32LE(&a[0xBC]);
+    ASSERT_NE(nMusic, 0u);
+    EXPECT_EQ(ReadUint32LE(&a[nMusic]), 7u);
+    EXPECT_EQ(ReadUint32LE(&a[nMusic + 8]), 0xFFFFFFFFu);
+    ASSERT_EQ(ReadUint32LE(&a[0x9C]), 2u);
+    const DWORD nExplored = ReadUint32LE(&a[0xA0]);
+    EXPECT_EQ(a[nExplored], 0x07);
+    EXPECT_EQ(a[nExplored + 1], 0x00);
 }
 
 TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
@@ -121,6 +145,8 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
         { 1014, R"({ "items": [ { "count": -3 } ] })", "store.items[0].count is out of range" },
         { 1001, R"({ "doors": [ { "polygonSet1": [ { "vertices": [ [1] ] } ] } ] })", "must be [x, y]" },
         { 1022, R"({ "text": 5 })", "biography.text must be a string" },
+        { 1010, R"({ "music": { "songs": [ 1, 2 ] } })", "a list of 10 integers" },
+        { 1010, R"({ "entryPoints": [ { "nam": "Gate" } ] })", "area.entryPoints[0]: unknown member" },
         { 1009, R"({})", "no record recipe for resource type 1009" },
     };
     for (const SCase& c : cases) {

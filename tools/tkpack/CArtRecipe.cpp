@@ -238,11 +238,15 @@ BOOL CArtRecipe::MakePictureUnchecked(
         || !GetRows(j, sChars, nWidth, nHeight, aPixels, sError)) {
         return FALSE;
     }
-    // "bits": 8 (the default) stores the indexes with the colours as palette; 24 stores each
-    // pixel's colour.
+    // "bits": 8 (the default) stores the indexes with the colours as palette; 4 does the same
+    // with at most 16 colours (an area's search map); 24 stores each pixel's colour.
     const DWORD nBits = j.contains("bits") ? j["bits"].get<DWORD>() : 8;
-    if (nBits != 8 && nBits != 24) {
-        sError = "recipe: bits is 8 or 24";
+    if (nBits != 4 && nBits != 8 && nBits != 24) {
+        sError = "recipe: bits is 4, 8 or 24";
+        return FALSE;
+    }
+    if (nBits == 4 && sChars.size() > 16) {
+        sError = "recipe: a 4-bit picture has at most 16 colours";
         return FALSE;
     }
     CWriteStream out;
@@ -253,6 +257,10 @@ BOOL CArtRecipe::MakePictureUnchecked(
             aColours.insert(aColours.end(), &aRgb[3 * n], &aRgb[3 * n] + 3);
         }
         if (!CBitmapWriter::Write24(nWidth, nHeight, aColours.data(), out, sError)) {
+            return FALSE;
+        }
+    } else if (nBits == 4) {
+        if (!CBitmapWriter::Write4(nWidth, nHeight, aRgb.data(), aPixels.data(), out, sError)) {
             return FALSE;
         }
     } else if (!CBitmapWriter::Write8(nWidth, nHeight, aRgb.data(), aPixels.data(), out, sError)) {

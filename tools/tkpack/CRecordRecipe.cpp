@@ -1,5 +1,6 @@
 #include "CRecordRecipe.h"
 
+#include "CAreaWriter.h"
 #include "CBioWriter.h"
 #include "CChuWriter.h"
 #include "CDlgWriter.h"
@@ -11,6 +12,7 @@
 #include "CWedWriter.h"
 #include "stream/CWriteStream.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -117,6 +119,9 @@ public:
             one.Int("v", value[i]);
         }
     }
+
+    // Counts a member as read (one that the caller reads with a CFields of its own).
+    void Use(const char* szKey) { m_setUsed.insert(szKey); }
 
     // Refuses the members that were not read.
     void Finish() const
@@ -365,6 +370,74 @@ WED_POLYGON ReadPolygon(const json& j, const std::string& sWhere)
     }
     f.Finish();
     return polygon;
+}
+
+// An area record: the header, music block, entry points, variables and the explored bitmap of an
+// area of width x height pixels whose first exploredRows rows of 32-pixel tiles are explored.
+BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    ARE_DESC desc;
+    CFields f(j, "area");
+    f.Name("wed", desc.header.sWED);
+    f.Int("flags", desc.header.nFlags);
+    f.Int("areaType", desc.header.nAreaType);
+    f.Int("rain", desc.header.nRain);
+    f.Int("snow", desc.header.nSnow);
+    f.Int("fog", desc.header.nFog);
+    f.Int("lightning", desc.header.nLightning);
+    f.Name("script", desc.sScript);
+    if (j.contains("music")) {
+        CFields fm(j["music"], "area music");
+        std::array<LONG, 10> anSongs {};
+        anSongs.fill(-1);
+        fm.Array("songs", anSongs);
+        for (size_t i = 0; i < anSongs.size(); i++) {
+            desc.music.anSongs[i] = static_cast<DWORD>(anSongs[i]);
+        }
+        fm.Name("dayAmbient", desc.music.sDayAmbient);
+        fm.Name("dayAmbient2", desc.music.sDayAmbient2);
+        fm.Int("dayVolume", desc.music.nDayVolume);
+        fm.Name("nightAmbient", desc.music.sNightAmbient);
+        fm.Name("nightAmbient2", desc.music.sNightAmbient2);
+        fm.Int("nightVolume", desc.music.nNightVolume);
+        fm.Finish();
+        f.Use("music");
+    } else {
+        desc.bMusic = false;
+    }
+    f.List("entryPoints", [&](const json& je, const std::string& sWhere) {
+        ARE_ENTRY_POINT entry;
+        CFields fe(je, sWhere);
+        fe.Text("name", entry.sName, 32);
+        fe.Int("x", entry.x);
+        fe.Int("y", entry.y);
+        fe.Int("orientation", entry.nOrientation);
+        fe.Finish();
+        desc.aEntryPoints.push_back(entry);
+    });
+    f.List("variables", [&](const json& jv, const std::string& sWhere) {
+        ARE_VARIABLE var;
+        CFields fv(jv, sWhere);
+        fv.Text("name", var.sName, 32);
+        fv.Int("value", var.nValue);
+        fv.Finish();
+        desc.aVariables.push_back(var);
+    });
+    DWORD nWidth = 0, nHeight = 0, nExploredRows = 0;
+    f.Int("width", nWidth);
+    f.Int("height", nHeight);
+    f.Int("exploredRows", nExploredRows);
+    f.Finish();
+    if (nWidth != 0 && nHeight != 0) {
+        // One bit per 32 x 32 tile, row by row, bit 0 of each byte first.
+        const DWORD nColumns = nWidth / 32 + 1;
+        const DWORD nRows = nHeight / 32 + 1;
+        desc.aExplored.assign((nColumns * nRows + 7) / 8, 0);
+        for (DWORD n = 0; n < nColumns * std::min(nExploredRows, nRows); n++) {
+            desc.aExplored[n / 8] |= static_cast<BYTE>(1u << (n % 8));
+        }
+    }
+    return CAreaWriter::Build(desc, aOut, sError);
 }
 
 BOOL MakeAreaTileMap(const json& j, std::vector<BYTE>& aOut, std::string& sError)
@@ -703,6 +776,8 @@ BOOL CRecordRecipe::Make(
             return MakeSpell(j, aOut, sError);
         case 1001:
             return MakeAreaTileMap(j, aOut, sError);
+        case 1010:
+            return MakeArea(j, aOut, sError);
         case 1011:
             return MakeDialog(j, aOut, sError);
         case 1014:

@@ -22,19 +22,19 @@ struct CTimer {
     DWORD_PTR m_dwUser;
 };
 
-// The timer thread and its table. Made on the first timeSetEvent and never destroyed: the thread
-// sleeps on the condition variable for the rest of the process.
+// The timer thread and its table. The table is made on the first timeSetEvent and never
+// destroyed; its thread starts with the first timer and sleeps on the condition variable for the
+// rest of the process, unless a test ends it while no timer is set (PlStopIdleTimerThread): the
+// next timer then starts a new one.
 class CTimerQueue {
 public:
-    CTimerQueue()
-        : m_thread([this] { Run(); })
-    {
-        m_thread.detach();
-    }
-
     UINT Add(const CTimer& timer)
     {
         std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_thread.joinable()) {
+            const unsigned nGeneration = m_nGeneration;
+            m_thread = std::thread([this, nGeneration] { Run(nGeneration); });
+        }
         do {
             ++m_nLastId;
         } while (m_nLastId == 0 || m_timers.count(m_nLastId) != 0);
@@ -59,12 +59,36 @@ public:
         return TIMERR_NOERROR;
     }
 
+    // Ends the thread when no timer is set and none is firing; FALSE (and nothing done) otherwise.
+    BOOL StopIdleThread()
+    {
+        std::thread thread;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (!m_timers.empty() || m_uRunning != 0) {
+                return FALSE;
+            }
+            // The running thread sees another generation and returns; a timer set from now on
+            // starts a thread of the new generation.
+            m_nGeneration++;
+            thread = std::move(m_thread);
+            m_signal.notify_all();
+        }
+        if (thread.joinable()) {
+            thread.join();
+        }
+        return TRUE;
+    }
+
 private:
-    void Run()
+    void Run(unsigned nGeneration)
     {
         std::unique_lock<std::mutex> lock(m_lock);
         m_threadId = std::this_thread::get_id();
         for (;;) {
+            if (nGeneration != m_nGeneration) {
+                return;
+            }
             if (m_timers.empty()) {
                 m_signal.wait(lock);
                 continue;
@@ -119,6 +143,7 @@ private:
     std::map<UINT, CTimer> m_timers;
     UINT m_nLastId = 0;
     UINT m_uRunning = 0;
+    unsigned m_nGeneration = 0;
     std::thread::id m_threadId;
     std::thread m_thread;
 };
@@ -149,6 +174,11 @@ MMRESULT timeSetEvent(UINT uDelay, UINT, LPTIMECALLBACK lpTimeProc, DWORD_PTR dw
 MMRESULT timeKillEvent(UINT uTimerID)
 {
     return Timers().Kill(uTimerID);
+}
+
+BOOL PlStopIdleTimerThread()
+{
+    return Timers().StopIdleThread();
 }
 
 MMRESULT timeBeginPeriod(UINT uPeriod)

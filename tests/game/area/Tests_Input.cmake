@@ -1,1 +1,3 @@
 # The Input tests of objects and areas (add target_sources(game_tests PRIVATE area/<File>.cpp) lines).
+target_sources(game_tests PRIVATE area/CGameAreaInputTest.cpp)
+target_sources(game_tests PRIVATE area/CGameAreaTickMusicTest.cpp)

@@ -10,6 +10,8 @@
 #                          screen's buttons pressed and released, Alt+Enter
 #     xvfb-1280            the same window at Resolution 1280 (the interface at double size) on a
 #                          1600 x 1200 screen
+#     newgame              +newgame: the start area loaded (its dump in the log) and a walk between
+#                          its two entry points planned on the path-search thread
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), and for xvfb XPROBE and STARTFRAME. Every run gets its own copy of
@@ -216,6 +218,23 @@ expect_same_frames() {
 }
 
 case "$CASE" in
+newgame)
+  headless_env
+  new_run newgame
+  start +newgame
+  for sLine in 'DEBUG DUMP: CGameArea' '[+]newgame' 'Name: DMAR01' 'Outdoor: TRUE' 'Day/Night: TRUE' \
+    'Extended Night: TRUE' 'Rain Probability: 20%'; do
+    wait_for "$RUN/Tavrel.log" "$sLine" 30 || fail "no line \"$sLine\" of the start area's dump in Tavrel.log"
+  done
+  for sEntry in Entry1 Entry2; do
+    grep -Eiq "$sEntry" "$RUN/Tavrel.log" || fail "the dump names no entry point $sEntry"
+  done
+  wait_for "$RUN/Tavrel.log" 'TKMain: path Entry1 -> Entry2: result 1, [0-9]+ waypoints' 30 \
+    || fail "no served path from Entry1 to Entry2 in Tavrel.log"
+  stop_cleanly
+  echo "newgame: the start area loaded, its walk planned, ended with 0"
+  ;;
+
 headless)
   nResolution=${2:-800}
   headless_env

@@ -7,6 +7,10 @@ foreach(nResolution 800 640 1280)
   set_tests_properties(TKMain.e2e.headless.${nResolution} PROPERTIES LABELS "game;e2e"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-headless-${nResolution}")
 endforeach()
+# +newgame: the start area loads and the path-search thread plans a walk across it.
+add_test(NAME TKMainNewGameLoadsTheStartArea COMMAND ${lEndToEnd} newgame)
+set_tests_properties(TKMainNewGameLoadsTheStartArea PROPERTIES LABELS "game;e2e;areas"
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-newgame")
 foreach(sCase one-instance bad-start)
   add_test(NAME TKMain.e2e.${sCase} COMMAND ${lEndToEnd} ${sCase})
   set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e"

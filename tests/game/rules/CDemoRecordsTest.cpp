@@ -12,6 +12,7 @@
 #include "CItem.h"
 #include "CKeyTable.h"
 #include "COmnGame.h"
+#include "CResArea.h"
 #include "CResBIO.h"
 #include "CResDLG.h"
 #include "CResEffect.h"
@@ -149,7 +150,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 12u);
+    ASSERT_EQ(aRecords.size(), 15u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -218,9 +219,22 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(pWed->GetOverlay(0).GetWidth(), j["overlays"][0]["width"].get<WORD>());
             EXPECT_EQ(pWed->GetOverlay(0).GetHeight(), j["overlays"][0]["height"].get<WORD>());
             EXPECT_EQ(Name(pWed->GetOverlay(0).GetTileSet()), j["overlays"][0]["tileSet"].get<std::string>());
-            ASSERT_EQ(pWed->GetDoorCount(), 1u);
-            EXPECT_EQ(Name(pWed->GetDoor(0).GetName()), j["doors"][0]["name"].get<std::string>());
-            EXPECT_EQ(pWed->GetDoor(0).GetCellCount(), j["doors"][0]["cells"].size());
+            const json jDoors = j.value("doors", json::array());
+            ASSERT_EQ(pWed->GetDoorCount(), jDoors.size());
+            for (size_t n = 0; n < jDoors.size(); n++) {
+                EXPECT_EQ(Name(pWed->GetDoor(static_cast<LONG>(n)).GetName()), jDoors[n]["name"].get<std::string>());
+                EXPECT_EQ(pWed->GetDoor(static_cast<LONG>(n)).GetCellCount(), jDoors[n]["cells"].size());
+            }
+            helper.ReleaseData();
+        } else if (sKind == "ARE") {
+            // The area record: its signature, the tile data it names and its entry-point count.
+            CResHelper<CResArea, CResArea::RES_TYPE> helper(res);
+            const BYTE* pData = static_cast<const BYTE*>(helper.GetData());
+            ASSERT_NE(pData, nullptr);
+            ASSERT_GE(helper.GetDataSize(), 284u);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(pData), 8), "AREAV1.0");
+            EXPECT_EQ(Name(CResRef(pData + 8)), j["wed"].get<std::string>());
+            EXPECT_EQ(pData[0x6C], j["entryPoints"].size());
             helper.ReleaseData();
         } else if (sKind == "EFF") {
             CResHelper<CResEffect, CResEffect::RES_TYPE> helper(res);

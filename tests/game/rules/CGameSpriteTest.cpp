@@ -98,5 +98,5 @@ TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
     game.SetCharacter(2, nullptr);
     delete pSprite;
     EXPECT_EQ(game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pFound, 0),
-        CGameObjectArray::BAD_INDEX);
+        CGameObjectArray::DELETED);
 }

@@ -11,6 +11,7 @@
 #include "CDeathLogFolder.h"
 #include "CDerivedStats.h"
 #include "CGameObjectArray.h"
+#include "CGameObjectArrayTestHooks.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
@@ -104,7 +105,8 @@ TEST_F(CRuleTablesSpellsTest, PriestSlotsAndWisdomBonus)
 TEST_F(CRuleTablesSpellsTest, InquisitorsHaveNoPaladinSpells)
 {
     CGameSprite sprite;
-    const LONG id = Objects().Add(&sprite);
+    LONG id = CGameObjectArray::INVALID_INDEX;
+    ASSERT_EQ(Objects().Add(&id, &sprite, INFINITE), CGameObjectArray::SUCCESS);
     CAIObjectType type = Type(6);
     type.m_nInstance = id;
     CDerivedStats stats = Stats(9);
@@ -118,13 +120,15 @@ TEST_F(CRuleTablesSpellsTest, InquisitorsHaveNoPaladinSpells)
 
     // The object table answers "shared" and "denied" first: the query asks again.
     sprite.SetKit(0x10);
-    Objects().ScriptAnswers({ CGameObjectArray::SHARED, CGameObjectArray::DENIED, CGameObjectArray::SHARED });
-    const INT nCalls = Objects().m_nGetShareCalls;
+    GameObjectArrayInjectAnswers(
+        Objects(), { CGameObjectArray::SHARED, CGameObjectArray::DENIED, CGameObjectArray::SHARED });
+    GameObjectArrayCountCalls(Objects());
     EXPECT_EQ(Rules().GetMaxPriestSpells(type, stats, 1, &nBonus), 0);
-    EXPECT_EQ(Objects().m_nGetShareCalls - nCalls, 4);
+    EXPECT_EQ(GameObjectArrayGetShareCalls(Objects()), 4);
+    GameObjectArrayResetTestHooks(Objects());
 
     // A creature the object table does not know (a stale id) is no inquisitor.
-    Objects().Remove(id);
+    EXPECT_EQ(Objects().Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE), CGameObjectArray::SUCCESS);
     EXPECT_EQ(Rules().GetMaxPriestSpells(type, stats, 1, &nBonus), 1);
 }
 

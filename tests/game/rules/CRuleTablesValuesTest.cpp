@@ -8,6 +8,7 @@
 #include "CAIObjectType.h"
 #include "CDerivedStats.h"
 #include "CGameObjectArray.h"
+#include "CGameObjectArrayTestHooks.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "ItemPresets.h"
@@ -110,15 +111,16 @@ TEST_F(CRuleTablesValuesLoreTest, BladeBardHalvesAfterWaitingForTheCreature)
     CRuleTables& rules = game.m_ruleTables;
     CGameSprite bard;
     bard.SetKit(0x200000);
-    const LONG nId = game.m_cObjectArray.Add(&bard);
+    LONG nId = CGameObjectArray::INVALID_INDEX;
+    ASSERT_EQ(game.m_cObjectArray.Add(&nId, &bard, INFINITE), CGameObjectArray::SUCCESS);
     CDerivedStats stats;
     stats.m_nLevel1 = 17; // 3 x 17 = 51
 
-    game.m_cObjectArray.ScriptAnswers({ CGameObjectArray::SHARED, CGameObjectArray::SHARED });
-    game.m_cObjectArray.m_nGetShareCalls = 0;
+    GameObjectArrayInjectAnswers(game.m_cObjectArray, { CGameObjectArray::SHARED, CGameObjectArray::SHARED });
+    GameObjectArrayCountCalls(game.m_cObjectArray);
     EXPECT_EQ(rules.GetLore(TypeOf(5, nId), stats), 25);
-    EXPECT_EQ(game.m_cObjectArray.m_nGetShareCalls, 3);
-    game.m_cObjectArray.ScriptAnswers({ CGameObjectArray::DENIED });
+    EXPECT_EQ(GameObjectArrayGetShareCalls(game.m_cObjectArray), 3);
+    GameObjectArrayInjectAnswers(game.m_cObjectArray, { CGameObjectArray::DENIED });
     EXPECT_EQ(rules.GetLore(TypeOf(5, nId), stats), 25);
 
     // Another bard kit, and a stale id, leave the lore as computed.
@@ -126,9 +128,11 @@ TEST_F(CRuleTablesValuesLoreTest, BladeBardHalvesAfterWaitingForTheCreature)
     EXPECT_EQ(rules.GetLore(TypeOf(5, nId), stats), 51);
     bard.SetKit(0x200000);
     EXPECT_EQ(rules.GetLore(TypeOf(5, nId + 100), stats), 51);
-    game.m_cObjectArray.ScriptAnswers({ CGameObjectArray::SHARED, CGameObjectArray::BAD_INDEX });
+    GameObjectArrayInjectAnswers(game.m_cObjectArray, { CGameObjectArray::SHARED, CGameObjectArray::BAD_INDEX });
     EXPECT_EQ(rules.GetLore(TypeOf(5, nId), stats), 51);
-    game.m_cObjectArray.Remove(nId);
+    GameObjectArrayResetTestHooks(game.m_cObjectArray);
+    EXPECT_EQ(game.m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE),
+        CGameObjectArray::SUCCESS);
 }
 
 // ---- small values -------------------------------------------------------------------------------

@@ -256,6 +256,8 @@ TEST_F(CSequenceSoundPlayTest, PlayLeavesOneFireAndForgetSoundAtTheCreature)
         EXPECT_TRUE(list.Play(-1, &sprite));
         EXPECT_EQ(m_pFake->BufferCount(), nBuffersBefore + 1);
         EXPECT_TRUE(Playing().empty());
+        // The area is only a sound key here: the creature must not leave it when it goes.
+        sprite.m_pArea = nullptr;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CGameSprite.h"
+#include "CGameObjectArrayTestHooks.h"
 #include "SharedControlsFixture.h"
 
 namespace {
@@ -38,11 +39,13 @@ TEST_F(CUIControlButtonPortraitTest, TooltipShowsOnlyPortraitsOfThePartyWithRetr
 {
     MakePortraits(4);
     CGameSprite sprite;
-    const LONG id = m_pGame->GetObjectArray().Add(&sprite);
+    LONG id = CGameObjectArray::INVALID_INDEX;
+    ASSERT_EQ(m_pGame->GetObjectArray().Add(&id, &sprite, INFINITE), CGameObjectArray::SUCCESS);
     m_pGame->m_characterPortraits[1] = id;
     m_pGame->m_characterPortraits[2] = -1;
     m_pGame->m_characterPortraits[4] = id;
-    m_pGame->GetObjectArray().ScriptAnswers({ CGameObjectArray::SHARED, CGameObjectArray::DENIED });
+    GameObjectArrayInjectAnswers(m_pGame->GetObjectArray(), { CGameObjectArray::SHARED, CGameObjectArray::DENIED });
+    GameObjectArrayCountCalls(m_pGame->GetObjectArray());
 
     for (DWORD n = 0; n < 6; n++) {
         m_apPortraits[n]->DisplayToolTip();
@@ -51,8 +54,10 @@ TEST_F(CUIControlButtonPortraitTest, TooltipShowsOnlyPortraitsOfThePartyWithRetr
     EXPECT_EQ(Calls({ "CGameSprite::GetTooltip" }), std::vector<std::string> { sExpected });
     // Portrait 0 is retried through the two busy answers and then finds its id (100) stale;
     // portraits 1 and 3 take one call each; 2 (no member), 4 and 5 (beyond the party) none.
-    EXPECT_EQ(m_pGame->GetObjectArray().m_nGetShareCalls, 3 + 1 + 1);
-    m_pGame->GetObjectArray().Remove(id);
+    EXPECT_EQ(GameObjectArrayGetShareCalls(m_pGame->GetObjectArray()), 3 + 1 + 1);
+    GameObjectArrayResetTestHooks(m_pGame->GetObjectArray());
+    EXPECT_EQ(m_pGame->GetObjectArray().Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE),
+        CGameObjectArray::SUCCESS);
 }
 
 // Press on 2 and release on 0 swaps them; release on its own area clicks; out and back shows the

@@ -6,6 +6,8 @@
 
 #include "CGameArea.h"
 #include "CGameObject.h"
+#include "CGameObjectArrayTestHooks.h"
+#include "CStandInLog.h"
 #include "SharedControlsFixture.h"
 #include "win32/Ini.h"
 
@@ -19,6 +21,16 @@ public:
     {
         m_sText = sLine;
         OnEnter();
+    }
+};
+
+// An object whose debug dump is recorded ("CGameObject::DebugDump <id> <heading>|<show>").
+class CDumpedObject : public CGameObject {
+public:
+    void DebugDump(const CString& sHeading, BOOL bShow) override
+    {
+        CStandInLog::Add("CGameObject::DebugDump %ld %s|%d", static_cast<long>(m_id),
+            static_cast<const char*>(sHeading), bShow ? 1 : 0);
     }
 };
 
@@ -137,11 +149,12 @@ TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
     EXPECT_EQ(pConsole->m_bDebugDump, 0);
     EXPECT_FALSE(m_pWorld->m_bConsoleOpen);
 
-    CGameObject object;
-    const LONG id = m_pGame->GetObjectArray().Add(&object);
+    CDumpedObject object;
+    LONG id = CGameObjectArray::INVALID_INDEX;
+    ASSERT_EQ(m_pGame->GetObjectArray().Add(&id, &object, INFINITE), CGameObjectArray::SUCCESS);
     pConsole->m_bDebugDump = 1;
     pConsole->m_nDebugObjectId = id;
-    m_pGame->GetObjectArray().ScriptAnswers({ CGameObjectArray::DENIED });
+    GameObjectArrayInjectAnswers(m_pGame->GetObjectArray(), { CGameObjectArray::DENIED });
     CStandInLog::Clear();
     pConsole->Enter("object heading");
     EXPECT_TRUE(
@@ -154,7 +167,9 @@ TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
         (std::vector<std::string> { "CGameObject::DebugDump " + std::to_string(id) + " object heading|1",
             "CScreenWorld::CloseConsole" }));
     EXPECT_EQ(pConsole->m_nDebugObjectId, -1);
-    m_pGame->GetObjectArray().Remove(id);
+    GameObjectArrayResetTestHooks(m_pGame->GetObjectArray());
+    EXPECT_EQ(m_pGame->GetObjectArray().Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE),
+        CGameObjectArray::SUCCESS);
     m_pGame->m_pVisibleArea = NULL;
 }
 

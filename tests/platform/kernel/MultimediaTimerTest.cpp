@@ -147,6 +147,26 @@ TEST(KernelMultimediaTimer, OneShotFiresOnceAndIsGone)
     EXPECT_EQ(nTicks, 1);
 }
 
+// The test hook ends the timer thread only while no timer is set, and a timer set afterwards
+// starts a new one and fires.
+TEST(KernelMultimediaTimer, IdleTimerThreadCanBeStoppedAndComesBack)
+{
+    std::atomic<int> nTicks { 0 };
+    const UINT uId = timeSetEvent(5, 1, CountTick, reinterpret_cast<DWORD_PTR>(&nTicks), TIME_PERIODIC);
+    ASSERT_NE(uId, 0u);
+    EXPECT_FALSE(PlStopIdleTimerThread()); // a timer is set
+    ASSERT_TRUE(WaitUntil([&] { return nTicks >= 1; }));
+    EXPECT_EQ(timeKillEvent(uId), TIMERR_NOERROR);
+    EXPECT_TRUE(PlStopIdleTimerThread());
+    EXPECT_TRUE(PlStopIdleTimerThread()); // no thread: nothing to do
+
+    std::atomic<int> nAfter { 0 };
+    const UINT uAgain = timeSetEvent(5, 1, CountTick, reinterpret_cast<DWORD_PTR>(&nAfter), TIME_ONESHOT);
+    ASSERT_NE(uAgain, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return nAfter >= 1; }));
+    EXPECT_TRUE(PlStopIdleTimerThread()); // the one-shot timer is gone
+}
+
 TEST(KernelMultimediaTimer, EventSetTimerSignalsTheEvent)
 {
     HANDLE hEvent = CreateEvent(NULL, FALSE, FALSE, NULL);

@@ -1,0 +1,16 @@
+// CGameAreaAIObject: the area's script object. The area builds one per load, gives it the area
+// script as its script of level 0 and keeps its id in m_iAreaAI; the tick runs its script every
+// second tick.
+//
+// TEMPORARY stand-in (replaced by a later issue: AI scripts and groups): the type code (0x61) and
+// the CGameAIBase script slots and counted ProcessAI.
+#pragma once
+
+#include "CGameAIBase.h"
+
+class CGameAreaAIObject : public CGameAIBase {
+public:
+    // Registers in the object table of the application's game object (the id stays -1 without
+    // one, or when the table has no room). The table's Clean deletes it with the game.
+    CGameAreaAIObject();
+};

@@ -1,0 +1,14 @@
+// CGameAreaAIObject (TEMPORARY stand-in, replaced by a later issue; see the header).
+#include "CGameAreaAIObject.h"
+
+#include "COmnGame.h"
+#include "CTavrelTessel.h"
+
+CGameAreaAIObject::CGameAreaAIObject()
+{
+    m_objectType = TYPE_AREA_AI;
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pGame != nullptr) {
+        pGame->m_cObjectArray.Add(&m_id, this, INFINITE);
+    }
+}

@@ -1,0 +1,536 @@
+// The area's mouse handling: click or drag, rectangle selection, ground moves, the aimed point
+// action, travel to an edge, edge scrolling, and the pointer's cursor, hover pick and hover time.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "AreaPointerFixture.h"
+#include "CGameObjectArray.h"
+#include "ForkDeathTests.h"
+#include "win32/MessageBox.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class CGameAreaInputTest : public AreaPointerFixture {
+protected:
+    // Press at p, move to q, release at q (screen points; the view is at (0, 0)).
+    void LeftGesture(const CPoint& p, const CPoint& q)
+    {
+        m_pArea->OnLButtonDown(p);
+        m_pArea->OnMouseMove(q);
+        m_pArea->OnLButtonUp(q);
+    }
+};
+
+TEST_F(CGameAreaInputTest, ReleaseWithinEightPixelsIsAClickNineIsADrag)
+{
+    SetGroup({ 11, 12 });
+    m_pGame->m_nFormation = 3;
+    struct Case {
+        CPoint release;
+        bool bClick;
+    } aCases[] = { { { 108, 108 }, true }, { { 109, 100 }, false }, { { 100, 109 }, false }, { { 92, 92 }, true },
+        { { 91, 100 }, false } };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.release.x << "," << c.release.y);
+        CStandInLog::Clear();
+        m_pGame->m_cGroup.m_bChanged = TRUE;
+        LeftGesture(CPoint(100, 100), c.release);
+        Strings aMoves = Calls({ "CAIGroup::GroupMove" });
+        if (c.bClick) {
+            EXPECT_EQ(aMoves, Strings({ "CAIGroup::GroupMove 100 100 0 3 -1 -1" }));
+        } else {
+            EXPECT_TRUE(aMoves.empty());
+        }
+        EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(-1, -1, -1, -1));
+        EXPECT_EQ(m_pGame->m_nAreaCursor, 4);
+    }
+}
+
+TEST_F(CGameAreaInputTest, GroundMovesOncePerPointUnlessTheSelectionChanged)
+{
+    // Several members without shift: stop, then move in formation; one member: formation 12;
+    // with shift the move is additive and nothing is stopped.
+    SetGroup({ 11, 12, 13 });
+    m_pGame->m_nFormation = 5;
+    m_pArea->OnActionButtonClickGround(CPoint(200, 150));
+    m_pArea->OnActionButtonClickGround(CPoint(200, 150));
+    EXPECT_EQ(Orders(), Strings({ "CAIGroup::ClearActions", "CAIGroup::GroupMove 200 150 0 5 -1 -1" }));
+    EXPECT_EQ(m_pGame->m_ptLastMove, CPoint(200, 150));
+
+    CStandInLog::Clear();
+    m_pGame->m_cGroup.m_bChanged = TRUE;
+    SetGroup({ 11 });
+    m_pWorld->m_bShiftKey = TRUE;
+    m_pArea->OnActionButtonClickGround(CPoint(200, 150));
+    EXPECT_EQ(Orders(), Strings({ "CAIGroup::GroupMove 200 150 1 12 -1 -1" }));
+    EXPECT_FALSE(m_pGame->m_cGroup.m_bChanged);
+}
+
+TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherDirection)
+{
+    CPointerCreature* pA = AddCreature(CRect(90, 90, 110, 110)); // centre (100, 100)
+    CPointerCreature* pB = AddCreature(CRect(140, 140, 160, 160)); // centre (150, 150)
+    CPointerCreature* pUnseen = AddCreature(CRect(120, 120, 140, 140));
+    CPointerCreature* pOutside = AddCreature(CRect(390, 390, 410, 410));
+    CPointerCreature* pAlly = AddCreature(CRect(110, 100, 130, 120));
+    pUnseen->m_nCountdown = 0;
+    m_pGame->m_nCharacters = 4;
+    m_pGame->m_characterPortraits[0] = pB->GetId();
+    m_pGame->m_characterPortraits[1] = pUnseen->GetId();
+    m_pGame->m_characterPortraits[2] = pOutside->GetId();
+    m_pGame->m_characterPortraits[3] = pA->GetId();
+    m_pGame->m_lstAllies.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(pAlly->GetId())));
+
+    auto expected = [&](bool bKeep) {
+        Strings a;
+        if (!bKeep) {
+            a.push_back("COmnGame::UnselectAll");
+        }
+        for (std::pair<CPointerCreature*, int> s :
+            std::initializer_list<std::pair<CPointerCreature*, int>> { { pB, 1 }, { pA, 0 }, { pAlly, 0 } }) {
+            a.push_back("COmnGame::SelectCharacter " + std::to_string(s.first->GetId()) + " " + std::to_string(s.second));
+        }
+        a.push_back("COmnGame::UpdateActionBar");
+        return a;
+    };
+    // Left to right, then right to left: the same members, party first, then the ally.
+    LeftGesture(CPoint(80, 80), CPoint(170, 170));
+    EXPECT_EQ(Calls({ "COmnGame::" }), expected(false));
+    CStandInLog::Clear();
+    LeftGesture(CPoint(170, 170), CPoint(80, 80));
+    EXPECT_EQ(Calls({ "COmnGame::" }), expected(false));
+    // Shift (or control) adds to the selection.
+    CStandInLog::Clear();
+    m_pWorld->m_bShiftKey = TRUE;
+    LeftGesture(CPoint(80, 80), CPoint(170, 170));
+    EXPECT_EQ(Calls({ "COmnGame::" }), expected(true));
+    m_pWorld->m_bShiftKey = FALSE;
+    m_pWorld->m_bCtrlKey = TRUE;
+    CStandInLog::Clear();
+    LeftGesture(CPoint(80, 80), CPoint(170, 170));
+    EXPECT_EQ(Calls({ "COmnGame::" }), expected(true));
+    // A creature this machine may not command is skipped; an empty rectangle changes nothing.
+    m_pWorld->m_bCtrlKey = FALSE;
+    pB->m_bControllable = FALSE;
+    pA->m_bControllable = FALSE;
+    pAlly->m_bControllable = FALSE;
+    CStandInLog::Clear();
+    LeftGesture(CPoint(80, 80), CPoint(170, 170));
+    EXPECT_TRUE(Calls({ "COmnGame::" }).empty());
+}
+
+TEST_F(CGameAreaInputTest, ClickOnACreatureGoesToItsLeftClickUnlessTheTileIsUnexplored)
+{
+    CPointerCreature* pA = AddCreature(CRect(90, 90, 110, 110));
+    m_pArea->m_iPicked = pA->GetId();
+    LeftGesture(CPoint(100, 100), CPoint(103, 104));
+    EXPECT_EQ(Calls({ "Creature::" }), Strings({ "Creature::OnLeftClick " + std::to_string(pA->GetId()) + " 100 100" }));
+    CStandInLog::Clear();
+    s_unexplored.insert({ 3, 3 });
+    LeftGesture(CPoint(100, 100), CPoint(100, 100));
+    EXPECT_TRUE(Calls({ "Creature::", "CAIGroup::GroupMove" }).empty());
+}
+
+TEST_F(CGameAreaInputTest, PointActionAimsFromThePressFacingAwayFromTheRelease)
+{
+    SetGroup({ 11, 12 });
+    m_pGame->m_nFormation = 2;
+    m_pGame->m_nTargetMode = 3;
+    m_pGame->m_nTargetAction = 77;
+    m_pGame->m_lTargetIds.AddTail(reinterpret_cast<void*>(5));
+    m_pGame->m_lTargetPoints.AddTail(new CPoint(1, 2));
+    m_pGame->m_cButtonArray.m_nSelectedType = 7;
+    LeftGesture(CPoint(100, 100), CPoint(130, 109));
+    EXPECT_EQ(Calls({ "CAIGroup::GroupActionAtPoint" }), Strings({ "CAIGroup::GroupActionAtPoint 100 100 2 70 91 32" }));
+    EXPECT_FALSE(m_pArea->m_bFormationDrag);
+    EXPECT_EQ(m_pGame->m_nTargetMode, 0);
+    EXPECT_EQ(m_pGame->m_nTargetAction, 0u);
+    EXPECT_TRUE(m_pGame->m_lTargetIds.IsEmpty());
+    EXPECT_TRUE(m_pGame->m_lTargetPoints.IsEmpty());
+    EXPECT_EQ(m_pGame->m_cButtonArray.m_nSelectedType, 100);
+    EXPECT_EQ(CStandInLog::Count("COmnButtonArray::RefreshState"), 1);
+}
+
+TEST_F(CGameAreaInputTest, TravelToEdgeTakesTheBorderOrTheCornerNinth)
+{
+    SetGroup({ 11 });
+    struct Case {
+        CPoint pt;
+        int nDirection; // -1 nothing
+    } aCases[] = { { { 20, 300 }, 4 }, { { 1010, 300 }, 12 }, { { 300, 10 }, 8 }, { { 300, 760 }, 0 },
+        { { 100, 100 }, 8 }, { { 100, 700 }, 4 }, { { 900, 700 }, 0 }, { { 900, 100 }, 12 }, { { 512, 100 }, -1 },
+        { { 100, 384 }, -1 } };
+    m_pArea->m_header.m_northArea = "DMAR02";
+    m_pArea->m_header.m_northFlags = 1;
+    m_pArea->m_header.m_southArea = "DMAR03";
+    m_pArea->m_header.m_westArea = "DMAR04";
+    m_pArea->m_header.m_eastArea = "DMAR05";
+    m_pArea->m_header.m_eastFlags = 6;
+    const char* aNames[16] = {};
+    aNames[0] = "DMAR03";
+    aNames[4] = "DMAR04";
+    aNames[8] = "DMAR02";
+    aNames[12] = "DMAR05";
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.pt.x << "," << c.pt.y);
+        CStandInLog::Clear();
+        m_pArea->TravelToEdge(c.pt);
+        Strings aActions = Calls({ "CAIGroup::GroupAction " });
+        if (c.nDirection < 0) {
+            EXPECT_TRUE(aActions.empty());
+            continue;
+        }
+        DWORD nFirst = static_cast<DWORD>(c.nDirection) | (c.nDirection == 8 ? 0x10000u : 0u);
+        std::string sDest = std::to_string(c.pt.x) + " " + std::to_string(c.pt.y);
+        EXPECT_EQ(aActions,
+            Strings({ "CAIGroup::GroupAction 91 " + std::string(aNames[c.nDirection]) + " " + std::to_string(nFirst)
+                    + " 0 " + sDest + " 1",
+                "CAIGroup::GroupAction 23  0 -1 " + sDest + " 0" }));
+        EXPECT_EQ(m_pGame->m_ptLastMove, CPoint(-1, -1));
+    }
+    // The travel cursor turns a ground click into the edge travel.
+    CStandInLog::Clear();
+    m_pArea->m_bTravelCursor = TRUE;
+    LeftGesture(CPoint(100, 100), CPoint(100, 100));
+    EXPECT_EQ(Calls({ "CAIGroup::GroupAction " }).size(), 2u);
+    EXPECT_GE(CStandInLog::Find("CAIGroup::GroupAction 91 DMAR02 65544 0 100 100 1"), 0);
+}
+
+TEST_F(CGameAreaInputTest, EdgeScrollingScrollsOrShowsTheBlockedBorder)
+{
+    // 800 x 600 screen, a 1024 x 768 area seen through a 800 x 600 view: maxX 223, maxY 167.
+    struct Case {
+        CPoint pt;
+        CPoint view;
+        int nCursor; // -1 none set
+        LONG nState;
+        int nDirection;
+    } aCases[] = {
+        { { 0, 300 }, { 0, 0 }, 6, 9, 6 },
+        { { 0, 300 }, { 1, 0 }, 100, 7, 6 },
+        { { 0, 20 }, { 0, 0 }, 6, 9, 7 },
+        { { 0, 20 }, { 0, 1 }, 100, 8, 7 },
+        { { 0, 549 }, { 0, 0 }, 100, 6, 5 },
+        { { 0, 549 }, { 0, 167 }, 6, 9, 5 },
+        { { 799, 300 }, { 222, 0 }, 100, 3, 2 },
+        { { 799, 300 }, { 223, 0 }, 6, 9, 2 },
+        { { 799, 300 }, { 224, 0 }, 6, 9, 2 },
+        { { 799, 50 }, { 224, 0 }, 6, 9, 1 },
+        { { 799, 590 }, { 224, 167 }, 6, 9, 3 },
+        { { 400, 0 }, { 0, 0 }, 6, 9, 0 },
+        { { 400, 0 }, { 0, 5 }, 100, 1, 0 },
+        { { 749, 0 }, { 0, 0 }, 100, 2, 1 },
+        { { 50, 0 }, { 0, 0 }, 6, 9, 7 },
+        { { 400, 599 }, { 0, 167 }, 6, 9, 4 },
+        { { 400, 599 }, { 0, 0 }, 100, 5, 4 },
+        { { 50, 599 }, { 0, 0 }, 100, 6, 5 },
+        { { 760, 599 }, { 224, 167 }, 6, 9, 3 },
+        { { 400, 300 }, { 0, 0 }, -1, 0, 99 },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.pt.x << "," << c.pt.y << " view " << c.view.x << "," << c.view.y);
+        CStandInLog::Clear();
+        m_cursor.m_nScrollDirection = 99;
+        m_pArea->m_nScrollState = 42;
+        m_pArea->m_cOmnara.m_nViewX = c.view.x;
+        m_pArea->m_cOmnara.m_nViewY = c.view.y;
+        m_pArea->OnMouseMove(c.pt);
+        EXPECT_EQ(m_pArea->m_nScrollState, c.nState);
+        EXPECT_EQ(m_cursor.m_nScrollDirection, c.nDirection);
+        if (c.nCursor >= 0) {
+            EXPECT_EQ(LastCursor(), "COmnCursor::SetCursor " + std::to_string(c.nCursor) + " 0 -1");
+        } else {
+            EXPECT_TRUE(Cursors().empty());
+        }
+        EXPECT_EQ(m_pArea->m_ptMousePos, c.pt);
+        EXPECT_EQ(m_pArea->m_nPickedTime, 0);
+    }
+    // During the start delay nothing scrolls and the view holds still for 15 ticks.
+    m_pArea->m_nStartDelay = 3;
+    m_pArea->OnMouseMove(CPoint(0, 300));
+    EXPECT_EQ(m_pArea->m_nScrollState, 0);
+    EXPECT_EQ(m_pArea->m_cOmnara.m_nScrollHold, 15);
+}
+
+TEST_F(CGameAreaInputTest, TickChoosesTheCursorByTargetingModeAndGround)
+{
+    // Pointer at (200, 120): cell (12, 10), tile (6, 3).
+    const CPoint pt(200, 120);
+    m_pGame->m_targetItemIcon = "DMICON";
+    m_pGame->m_nTargetCount = 2;
+    struct Case {
+        SHORT nMode;
+        SHORT nCode; // terrain code of the cell
+        BYTE nTargetCursor;
+        INT nBarState;
+        bool bExplored;
+        bool bGroup;
+        Strings aExpected;
+        BOOL bTravel;
+    } aCases[] = {
+        { 0, 1, 0, 0, true, true, { "COmnCursor::SetCursor 4 0 -1" }, FALSE },
+        { 0, 0, 0, 0, true, true, { "COmnCursor::SetCursor 6 0 -1" }, FALSE },
+        { 0, 14, 0, 0, true, true, { "COmnCursor::SetCursor 6 0 -1" }, FALSE },
+        { 0, 14, 0, 1, true, true, { "COmnCursor::SetCursor 34 0 -1" }, TRUE },
+        { 0, 1, 0, 0, false, true, { "COmnCursor::SetCursor 6 0 -1" }, FALSE },
+        { 0, 1, 0, 0, true, false, { "COmnCursor::SetCursor 0 0 -1" }, FALSE },
+        { 1, 1, 255, 0, true, true, { "COmnCursor::SetCursor 20 0 2" }, FALSE },
+        { 1, 1, 12, 0, true, true, { "COmnCursor::SetCursor 12 0 2" }, FALSE },
+        { 1, 0, 255, 0, true, true, { "COmnCursor::SetCursor 102 0 -1", "COmnCursor::SetItemPointer DMICON 0 2" }, FALSE },
+        { 1, 0, 12, 0, true, true, { "COmnCursor::SetCursor 6 0 -1" }, FALSE },
+        { 2, 1, 255, 0, true, true, { "COmnCursor::SetCursor 102 0 -1", "COmnCursor::SetItemPointer DMICON 0 2" }, FALSE },
+        { 2, 1, 12, 0, true, true, { "COmnCursor::SetCursor 12 0 2", "COmnCursor::SetGreyScale 1" }, FALSE },
+        { 2, 0, 12, 0, true, true, { "COmnCursor::SetCursor 6 0 -1" }, FALSE },
+        { 3, 1, 0, 0, true, true, { "COmnCursor::SetCursor 16 0 -1" }, FALSE },
+        { 3, 0, 0, 0, true, true, { "COmnCursor::SetCursor 6 0 -1" }, FALSE },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.nMode << " code " << c.nCode << " target "
+                                        << int(c.nTargetCursor) << " bar " << c.nBarState << " explored "
+                                        << c.bExplored << " group " << c.bGroup);
+        m_pGame->m_nTargetMode = c.nMode;
+        m_pGame->m_nTargetCursor = c.nTargetCursor;
+        m_pGame->m_cButtonArray.m_nState = c.nBarState;
+        s_cellCodes[{ 12, 10 }] = c.nCode;
+        s_unexplored.clear();
+        if (!c.bExplored) {
+            s_unexplored.insert({ 6, 3 });
+        }
+        SetGroup(c.bGroup ? std::vector<LONG> { 11 } : std::vector<LONG> {});
+        m_pArea->m_ptMousePos = pt;
+        CStandInLog::Clear();
+        m_pArea->AIUpdatePointer();
+        Strings aCalls = Calls({ "COmnCursor::SetCursor ", "COmnCursor::SetItemPointer", "COmnCursor::SetGreyScale 1" });
+        aCalls.erase(std::remove(aCalls.begin(), aCalls.end(), "COmnCursor::SetCursor item"), aCalls.end());
+        EXPECT_EQ(aCalls, c.aExpected);
+        EXPECT_EQ(m_pArea->m_bTravelCursor, c.bTravel);
+    }
+}
+
+TEST_F(CGameAreaInputTest, TickCursorOutsideTheViewAndInCutScenes)
+{
+    CPointerCreature* pA = AddCreature(CRect(190, 110, 210, 130));
+    // The picked object chooses while the game lets it (cursor 4), on an explored tile.
+    m_pArea->m_iPicked = pA->GetId();
+    m_pArea->m_nPickedTime = 6;
+    m_pArea->m_ptMousePos = CPoint(200, 120);
+    m_pArea->AIUpdatePointer();
+    EXPECT_EQ(Calls({ "Creature::SetCursor" }), Strings({ "Creature::SetCursor " + std::to_string(pA->GetId()) + " 6" }));
+    // Another game cursor wins; a picked object that is gone gives the arrow.
+    CStandInLog::Clear();
+    m_pGame->m_nAreaCursor = 8;
+    m_pArea->AIUpdatePointer();
+    EXPECT_EQ(LastCursor(), "COmnCursor::SetCursor 8 0 -1");
+    m_pGame->m_nAreaCursor = 4;
+    m_pArea->m_iPicked = 0x7777;
+    m_pArea->m_ptMousePos = CPoint(900, 700); // outside the view
+    CStandInLog::Clear();
+    m_pArea->AIUpdatePointer();
+    EXPECT_EQ(Cursors(), Strings({ "COmnCursor::SetCursor 0 0 -1" }));
+    // Cut scene: no scrolling, the arrow instead of "object chooses".
+    m_pGame->m_gameSave.m_mode = 0x1016E;
+    m_pArea->m_nScrollState = 7;
+    m_pArea->m_nScrollStateOnce = 1;
+    CStandInLog::Clear();
+    m_pArea->AIUpdatePointer();
+    EXPECT_EQ(Cursors(), Strings({ "COmnCursor::SetCursor 0 0 -1" }));
+    EXPECT_EQ(m_pArea->m_nScrollState, 0);
+    EXPECT_EQ(m_pArea->m_nScrollStateOnce, 0);
+}
+
+TEST_F(CGameAreaInputTest, TickStopsScrollingAtTheAreaBorder)
+{
+    // Scrolling left with the pointer on the left edge: at view x 0 the border blocks.
+    m_pArea->m_ptMousePos = CPoint(0, 300);
+    m_pArea->m_nScrollState = 7;
+    m_pArea->m_lastViewPos = CPoint(5, 0);
+    m_pArea->AIUpdatePointer();
+    EXPECT_EQ(Cursors(), Strings({ "COmnCursor::SetCursor 6 0 -1" }));
+    EXPECT_EQ(m_cursor.m_nScrollDirection, 6);
+    EXPECT_EQ(m_pArea->m_nScrollState, 9);
+    EXPECT_EQ(m_pArea->m_lastViewPos, CPoint(0, 0));
+    // With room left nothing is blocked and, while scrolling, no cursor is chosen.
+    CStandInLog::Clear();
+    m_pArea->m_nScrollState = 7;
+    m_pArea->m_cOmnara.m_nViewX = 10;
+    m_pArea->AIUpdatePointer();
+    EXPECT_EQ(m_pArea->m_nScrollState, 7);
+    EXPECT_TRUE(Cursors().empty());
+    // A dragged rectangle moves with the view.
+    m_pArea->m_rSelectionBox.SetRect(100, 100, 150, 150);
+    m_pArea->m_cOmnara.m_nViewX = 30;
+    m_pArea->AIUpdatePointer();
+    EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(100, 100, 170, 150));
+    EXPECT_EQ(m_pGame->m_nAreaCursor, 0);
+}
+
+TEST_F(CGameAreaInputTest, TickHoverPickAndHoverTime)
+{
+    CPointerCreature* pA = AddCreature(CRect(190, 110, 210, 130));
+    CPointerCreature* pB = AddCreature(CRect(180, 100, 220, 140));
+    CPointerCreature* pFar = AddCreature(CRect(500, 500, 520, 520));
+    m_pArea->m_ptMousePos = CPoint(200, 120);
+    auto tick = [&](std::initializer_list<CPointerCreature*> aWalk) {
+        m_pArea->m_bPickDone = FALSE;
+        m_pArea->AIUpdatePointer();
+        for (CPointerCreature* p : aWalk) {
+            m_pArea->AIUpdatePick(p);
+        }
+        m_pArea->AIUpdatePickEnd();
+    };
+    // The first object found under the pointer wins and keeps counting while the pointer rests.
+    tick({ pFar, pA, pB });
+    EXPECT_EQ(m_pArea->m_iPicked, pA->GetId());
+    EXPECT_EQ(m_pArea->m_iPickedTarget, pA->GetId() + 1000);
+    EXPECT_EQ(m_pArea->m_nPickedTime, 0);
+    tick({ pA, pB });
+    tick({ pA, pB });
+    EXPECT_EQ(m_pArea->m_nPickedTime, 2);
+    // Another object restarts the count and a waiting tooltip cursor returns to 4.
+    m_pGame->m_nAreaCursor = 101;
+    tick({ pB, pA });
+    EXPECT_EQ(m_pArea->m_iPicked, pB->GetId());
+    EXPECT_EQ(m_pArea->m_nPickedTime, 0);
+    EXPECT_EQ(m_pGame->m_nAreaCursor, 4);
+    // A creature this machine does not command is picked without a target.
+    pA->m_bControllable = FALSE;
+    m_pArea->m_iPickedTarget = 5;
+    tick({ pA });
+    EXPECT_EQ(m_pArea->m_iPicked, pA->GetId());
+    EXPECT_EQ(m_pArea->m_iPickedTarget, 5);
+    // Nothing under the pointer (or an unexplored tile) clears the pick.
+    s_unexplored.insert({ 6, 3 });
+    m_pGame->m_nAreaCursor = 101;
+    tick({ pA, pB });
+    EXPECT_EQ(m_pArea->m_iPicked, CGameObjectArray::INVALID_INDEX);
+    EXPECT_EQ(m_pArea->m_iPickedTarget, CGameObjectArray::INVALID_INDEX);
+    EXPECT_EQ(m_pArea->m_nPickedTime, 0);
+    EXPECT_EQ(m_pGame->m_nAreaCursor, 4);
+    // A hidden area picks nothing and keeps its pick fields.
+    s_unexplored.clear();
+    m_pGame->m_pVisibleArea = nullptr;
+    m_pArea->m_iPicked = 77;
+    tick({ pA });
+    EXPECT_EQ(m_pArea->m_iPicked, 77);
+}
+
+TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
+{
+    SetGroup({ 11, 12 });
+    m_pGame->m_nFormation = 4;
+    m_pGame->m_cGroup.m_bChanged = TRUE;
+    // A right drag of more than 8 pixels moves the group to the drag start facing away.
+    m_pArea->OnRButtonDown(CPoint(300, 200));
+    EXPECT_TRUE(m_pArea->m_bFormationDrag);
+    m_pArea->OnMouseMove(CPoint(340, 230));
+    m_pArea->OnRButtonUp(CPoint(340, 230));
+    EXPECT_EQ(Calls({ "CAIGroup::GroupMove", "CAIGroup::ShowFormationMarkers 300 200 4 260" }),
+        Strings({ "CAIGroup::ShowFormationMarkers 300 200 4 260 170", "CAIGroup::ShowFormationMarkers 300 200 4 260 170",
+            "CAIGroup::GroupMove 300 200 0 4 260 170" }));
+    EXPECT_FALSE(m_pArea->m_bFormationDrag);
+    EXPECT_EQ(m_pGame->m_nAreaCursor, 4);
+    // A right click on a picked creature goes to its right-click reaction.
+    CPointerCreature* pA = AddCreature(CRect(190, 110, 210, 130));
+    m_pArea->m_iPicked = pA->GetId();
+    CStandInLog::Clear();
+    m_pArea->OnRButtonDown(CPoint(200, 120));
+    m_pArea->OnRButtonUp(CPoint(204, 125));
+    EXPECT_EQ(Calls({ "Creature::", "CAIGroup::GroupMove" }),
+        Strings({ "Creature::OnRightClick " + std::to_string(pA->GetId()) + " 204 125" }));
+    // On unexplored ground no drag starts.
+    s_unexplored.insert({ 0, 0 });
+    m_pArea->OnRButtonDown(CPoint(10, 10));
+    EXPECT_FALSE(m_pArea->m_bFormationDrag);
+    EXPECT_EQ(m_pArea->m_ptFormationStart, CPoint(-9, -9));
+    // In a targeting mode the right button ends it.
+    m_pGame->m_nTargetMode = 2;
+    m_pArea->OnRButtonUp(CPoint(10, 10));
+    EXPECT_EQ(m_pGame->m_nTargetMode, 0);
+}
+
+TEST_F(CGameAreaInputTest, TargetingClicksAndDoubleClicks)
+{
+    // Mode 1: a passable point goes to the pending action; TRUE ends the targeting mode.
+    m_pGame->m_nTargetMode = 1;
+    m_pGame->m_nTargetCursor = 255;
+    m_pGame->m_aActAnswers = { FALSE, TRUE };
+    m_pArea->OnActionButtonClickGround(CPoint(50, 50));
+    EXPECT_EQ(m_pGame->m_nTargetMode, 1);
+    s_cellCodes[{ 4, 5 }] = 0;
+    m_pArea->OnActionButtonClickGround(CPoint(70, 65)); // impassable: ignored
+    m_pArea->OnActionButtonClickGround(CPoint(60, 50));
+    EXPECT_EQ(Calls({ "COmnGame::ActOnPoint" }), Strings({ "COmnGame::ActOnPoint 50 50", "COmnGame::ActOnPoint 60 50" }));
+    EXPECT_EQ(m_pGame->m_nTargetMode, 0);
+    // Double clicks: mode 0 centres the view, modes 1 and 2 finish the action with what was picked.
+    CStandInLog::Clear();
+    m_pArea->OnLButtonDblClk(CPoint(600, 500));
+    EXPECT_EQ(Calls({ "COmnara::SetViewPosition" }), Strings({ "COmnara::SetViewPosition 200 200 1" }));
+    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewX, 200);
+    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewY, 168); // clamped to the area
+    m_pGame->m_nTargetMode = 2;
+    m_pGame->m_nTargetCount = 1;
+    m_pArea->OnLButtonDblClk(CPoint(10, 10));
+    EXPECT_EQ(Calls({ "COmnGame::ActOnObject" }), Strings({ "COmnGame::ActOnObject -1" }));
+    EXPECT_EQ(m_pGame->m_nTargetMode, 0);
+}
+
+TEST_F(CGameAreaInputTest, CancelAndClearPick)
+{
+    m_pArea->m_iPicked = 3;
+    m_pArea->m_nPickedTime = 9;
+    m_pArea->m_bFormationDrag = TRUE;
+    m_pArea->m_rSelectionBox.SetRect(1, 2, 3, 4);
+    m_pArea->ClearPick();
+    EXPECT_EQ(m_pArea->m_iPicked, -1);
+    EXPECT_EQ(m_pArea->m_nPickedTime, 0);
+    EXPECT_EQ(m_pGame->m_nAreaCursor, 0);
+    m_pArea->CancelPointerState();
+    EXPECT_EQ(m_pGame->m_nAreaCursor, 4);
+    EXPECT_FALSE(m_pArea->m_bFormationDrag);
+    EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(-1, -1, -1, -1));
+    EXPECT_EQ(CStandInLog::Count("CAIGroup::ClearFormationMarkers"), 1);
+}
+
+int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+
+class CGameAreaInputDeathTest : public CGameAreaInputTest {
+    CForkDeathTests m_forkDeathTests;
+};
+
+TEST_F(CGameAreaInputDeathTest, UnexpectedTargetingModesAreBrokenInvariants)
+{
+    SetGroup({ 11 });
+    m_pArea->m_ptMousePos = CPoint(200, 120);
+    m_pGame->m_nTargetMode = 4;
+    EXPECT_DEATH(
+        {
+            PlSetMessageBoxHook(QuietBox, nullptr);
+            m_pArea->AIUpdatePointer();
+        },
+        "");
+    EXPECT_DEATH(
+        {
+            PlSetMessageBoxHook(QuietBox, nullptr);
+            m_pArea->OnActionButtonClickGround(CPoint(50, 50));
+        },
+        "");
+    EXPECT_DEATH(
+        {
+            PlSetMessageBoxHook(QuietBox, nullptr);
+            m_pArea->OnLButtonDblClk(CPoint(50, 50));
+        },
+        "");
+    m_pGame->m_nTargetMode = 1;
+    m_pGame->m_nTargetCursor = 12;
+    EXPECT_DEATH(
+        {
+            PlSetMessageBoxHook(QuietBox, nullptr);
+            m_pArea->OnActionButtonClickGround(CPoint(50, 50));
+        },
+        "");
+}
+
+} // namespace
