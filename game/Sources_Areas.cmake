@@ -37,6 +37,7 @@ target_sources(tkgame PRIVATE
   search/CPathSearch.cpp
   search/CSearchRequest.cpp
   search/PathSearchThread.cpp
+  area/CGameArea_PathSearch.cpp
   # visibility map and fog
   area/CVisibilityMap.cpp
   area/CVisibilityMap_Fog.cpp

@@ -50,6 +50,15 @@ public:
     CGameArea(const CGameArea&) = delete;
     CGameArea& operator=(const CGameArea&) = delete;
 
+    // ---- Path-search goals (path owner) ----
+    // Moves a goal cell that cannot be entered toward the start cell (startX, startY) until one
+    // can: tests at most maxSteps cells along the line from the goal, the goal first, stopping at
+    // the start, by the snapshot cost of the running search (GetSnapshotCost with bBumpableCost).
+    // TRUE with *pGoal replaced by the first cell found; FALSE (goal unchanged) when none is found
+    // or the goal is the start. Path-search thread only.
+    BOOL AdjustGoalPoint(LONG startX, LONG startY, CPoint* pGoal, BOOL bBumpableCost, SHORT maxSteps);
+    // ---- end path-search goals ----
+
     // ---- Lists, tick and render, save check, time compression (lists owner) ----
     void AddObject(LONG id, BYTE listType);
     void RemoveFromVertList(POSITION pos, BYTE listType, LONG id);

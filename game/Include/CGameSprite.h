@@ -40,6 +40,7 @@ class CGameArea;
 class CGameObjectArray;
 class CItem;
 class CSpell;
+class CSearchRequest;
 class CVidMode;
 
 class CGameSprite : public CGameAIBase {
@@ -266,4 +267,22 @@ private:
     // Deletes the creature's entry from the table while the entry still holds it.
     void LeaveObjectArray(CGameObjectArray& objects);
     BOOL m_bInObjectArray;
+
+public:
+    // ---- path search ----
+    // TEMPORARY (replaced by issue 23): the creature's side of the path-search protocol.
+    // SubmitSearchRequest makes pRequest the current request (dropping another current one), sets
+    // it waiting with the retry flag, a delay (0, or rand 0..14 ticks for a retry), the priority
+    // and m_bRemoveSelf, and, with no delay, queues it under the game object's search lock (front
+    // list for priority 0, clearing the extended-search flag; back list otherwise) and releases the
+    // search semaphore by one. DropSearchRequest, under the search lock, marks a queued or
+    // searching current request stale (the thread deletes it) and deletes any other at once; the
+    // creature then has no current request.
+    void SubmitSearchRequest(CSearchRequest* pRequest, BOOL bRetry, BYTE nPriority);
+    void DropSearchRequest();
+    CSearchRequest* m_currentSearchRequest = nullptr;
+    // The current animation sequence (10: walk) and the current action id (23: group move), read
+    // by the search thread.
+    SHORT m_nSequence = 0;
+    SHORT m_nCurrentActionId = 0;
 };

@@ -26,6 +26,7 @@
 // The game object is reached through the application object (CTavrelTessel::GetObjectGame).
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <string>
@@ -39,11 +40,14 @@
 #include "CTimerWorld.h"
 #include "PlTypes.h"
 #include "STR_RES.h"
+#include "afx/CCriticalSection.h"
 #include "afx/CPoint.h"
 #include "afx/CPtrList.h"
 #include "afx/CString.h"
 
 class CGameArea;
+class CPathSearch;
+struct CPathNode;
 class CGameSprite;
 class CItem;
 
@@ -167,7 +171,8 @@ public:
     CMultiplayerSettings& GetMultiplayerSettings() { return m_multiplayerSettings; }
     CGameSave& GetGameSave() { return m_gameSave; }
 
-    // The path-search thread starts here with the real game object; nothing runs here.
+    // Starts the path-search thread (PathSearchThread) on this game object; when it cannot be
+    // started, the search semaphore is closed and set to NULL (requests then wait unserved).
     void StartSearchThread();
     // Applies the volume options to the sound mixer (recorded).
     void ApplyVolumeSettings();
@@ -302,6 +307,31 @@ public:
     CGameSprite* m_apCharacters[MAX_CHARACTERS];
     // Items a successful swap took for a place without a creature (owned).
     std::vector<CItem*> m_aSwappedAway;
+
+    // ---- path search ----
+    // The path-search protocol. m_csSearch guards both request lists, the state of every queued
+    // request, m_bSearchQuit, m_hSearchSemaphore and the hand-over of results; it is never held
+    // while a search runs. Creatures queue requests (owned by the lists while queued) and release
+    // the semaphore (count 0..1), which wakes the thread. m_bExtendedSearch (atomic: the running
+    // search polls it) lets searches go on to their maximum node limit; it is cleared while front
+    // requests wait. The thread closes the semaphore and sets it to NULL when it ends; the
+    // destructor sets m_bSearchQuit and waits for that before anything else is torn down.
+    // All built by the constructor.
+    CCriticalSection m_csSearch;
+    CPtrList m_lstSearchFront;
+    CPtrList m_lstSearchBack;
+    std::atomic<LONG> m_bExtendedSearch { TRUE };
+    BOOL m_bSearchQuit = FALSE;
+    HANDLE m_hSearchSemaphore = nullptr;
+    // The search's node grid (320 x 320 node pointers, owned) and the search itself (owned).
+    CPathNode** m_pPathSearchGrid = nullptr;
+    CPathSearch* m_pPathSearch = nullptr;
+    // StartSearchThread has started the thread (without one the destructor closes the semaphore).
+    BOOL m_bSearchThreadStarted = FALSE;
+    // The destructor's search part, run first: ends the thread (quit flag, one release, then a
+    // 1 ms poll until the thread has set the semaphore to NULL), frees the search and its grid and
+    // empties both lists.
+    void EndSearchThread();
 
     // ---- area slots (record owner) ----
     static constexpr INT MAX_AREAS = 12;

@@ -5,9 +5,13 @@
 
 #include "CAnimationBase.h"
 #include "CItem.h"
+#include "CSearchRequest.h"
+#include "win32/Kernel.h"
+#include "win32/Random.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "TsAssert.h"
 #include "CUIControlBase.h"
 
 namespace {
@@ -61,6 +65,7 @@ void CGameSprite::Init()
 
 CGameSprite::~CGameSprite()
 {
+    DropSearchRequest();
     if (m_bInObjectArray && ObjectGame() != nullptr) {
         LeaveObjectArray(ObjectGame()->m_cObjectArray);
     }
@@ -187,4 +192,66 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
 void CGameSprite::RenderMarkers(CGameArea* /*pArea*/, CVidMode* /*pVidMode*/, INT /*nSurface*/)
 {
     CStandInLog::Add("CGameSprite::RenderMarkers %ld", static_cast<long>(m_id));
+}
+
+// ---- path search ----
+
+void CGameSprite::SubmitSearchRequest(CSearchRequest* pRequest, BOOL bRetry, BYTE nPriority)
+{
+    COmnGame* pGame = ObjectGame();
+    if (pRequest == nullptr || pGame == nullptr) {
+        return;
+    }
+    if (m_currentSearchRequest != nullptr && m_currentSearchRequest != pRequest) {
+        DropSearchRequest();
+    }
+    m_currentSearchRequest = pRequest;
+    pGame->m_csSearch.Lock();
+    pRequest->m_serviceState = CSearchRequest::STATE_WAITING;
+    pRequest->m_bRetry = bRetry;
+    pRequest->m_nDelay = bRetry ? static_cast<BYTE>(rand() * 15 / 32768) : 0;
+    pRequest->m_nPriority = nPriority;
+    pRequest->m_bRemoveSelf = TRUE;
+    if (pRequest->m_nDelay == 0) {
+        if (nPriority == CSearchRequest::PRIORITY_FRONT) {
+            pGame->m_lstSearchFront.AddTail(pRequest);
+            pGame->m_bExtendedSearch = FALSE;
+        } else {
+            pGame->m_lstSearchBack.AddTail(pRequest);
+        }
+        if (pGame->m_hSearchSemaphore != nullptr) {
+            ReleaseSemaphore(pGame->m_hSearchSemaphore, 1, NULL);
+        }
+    }
+    pGame->m_csSearch.Unlock();
+}
+
+void CGameSprite::DropSearchRequest()
+{
+    CSearchRequest* pRequest = m_currentSearchRequest;
+    if (pRequest == nullptr) {
+        return;
+    }
+    m_currentSearchRequest = nullptr;
+    COmnGame* pGame = ObjectGame();
+    if (pGame != nullptr) {
+        pGame->m_csSearch.Lock();
+    }
+    const BYTE nState = pRequest->m_serviceState;
+    if (nState == CSearchRequest::STATE_STALE) {
+        if (pGame != nullptr) {
+            pGame->m_csSearch.Unlock();
+        }
+        AssertionFailed(__LINE__, __FILE__, "m_currentSearchRequest->m_serviceState != CSearchRequest::STATE_STALE", NULL);
+    }
+    const BOOL bQueued = (nState == CSearchRequest::STATE_WAITING && pRequest->m_nDelay == 0)
+        || nState == CSearchRequest::STATE_SEARCHING;
+    if (bQueued && pGame != nullptr) {
+        pRequest->m_serviceState = CSearchRequest::STATE_STALE;
+    } else {
+        delete pRequest;
+    }
+    if (pGame != nullptr) {
+        pGame->m_csSearch.Unlock();
+    }
 }

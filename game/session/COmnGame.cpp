@@ -5,33 +5,16 @@
 
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "CPathSearch.h"
+#include "CSearchRequest.h"
+#include "PathSearchThread.h"
 #include "CStandInLog.h"
 #include "CTessel.h"
-#include "win32/Ini.h"
+#include "win32/Kernel.h"
+#include "win32/Thread.h"
 
 LONG g_nPathSearchNodes = 32000;
 
-namespace {
-
-// Game objects alive: the first one of a run reads the path-search node limit.
-int s_nGameObjects = 0;
-
-// [Program Options] "Path Search Nodes": default 32000; below 2000 or above 400000 gives 32000.
-void ReadPathSearchNodes()
-{
-    const LONG nDefault = 32000;
-    LONG nNodes = nDefault;
-    if (g_pTessel != NULL) {
-        nNodes = static_cast<LONG>(GetPrivateProfileInt(
-            "Program Options", "Path Search Nodes", nDefault, g_pTessel->GetIniFileName()));
-    }
-    if (nNodes < 2000 || nNodes > 400000) {
-        nNodes = nDefault;
-    }
-    g_nPathSearchNodes = nNodes;
-}
-
-} // namespace
 
 CGameOptions::CGameOptions()
     : m_gore(0)
@@ -127,19 +110,21 @@ COmnGame::COmnGame()
     for (LONG& id : m_characterPortraits) {
         id = -1;
     }
-    if (s_nGameObjects++ == 0) {
-        ReadPathSearchNodes();
-    }
+    // The path search: its node grid, the search (the first one of a run reads the node setting)
+    // and the semaphore that wakes its thread (initial count 0, maximum 1).
+    m_pPathSearchGrid = new CPathNode*[CPathSearch::MAX_NODES]();
+    m_pPathSearch = new CPathSearch(m_pPathSearchGrid, &m_bExtendedSearch);
+    m_hSearchSemaphore = CreateSemaphore(NULL, 0, 1, NULL);
 }
 
 COmnGame::~COmnGame()
 {
+    EndSearchThread();
     DestroyAreas();
     ClearTargetLists();
     for (CItem* pItem : m_aSwappedAway) {
         delete pItem;
     }
-    s_nGameObjects--;
 }
 
 void COmnGame::ClearTargetLists()
@@ -152,7 +137,57 @@ void COmnGame::ClearTargetLists()
 
 void COmnGame::StartSearchThread()
 {
-    CStandInLog::Add("COmnGame::StartSearchThread");
+    m_csSearch.Lock();
+    if (m_hSearchSemaphore != nullptr && !m_bSearchThreadStarted) {
+        if (_beginthread(PathSearchThread, 0, this) == static_cast<uintptr_t>(-1)) {
+            CloseHandle(m_hSearchSemaphore);
+            m_hSearchSemaphore = nullptr;
+        } else {
+            m_bSearchThreadStarted = TRUE;
+        }
+    }
+    m_csSearch.Unlock();
+}
+
+void COmnGame::EndSearchThread()
+{
+    m_csSearch.Lock();
+    const BOOL bThread = m_bSearchThreadStarted && m_hSearchSemaphore != nullptr;
+    if (bThread) {
+        m_bSearchQuit = TRUE;
+        ReleaseSemaphore(m_hSearchSemaphore, 1, NULL);
+    } else if (m_hSearchSemaphore != nullptr) {
+        // No thread ever ran: nobody else closes it.
+        CloseHandle(m_hSearchSemaphore);
+        m_hSearchSemaphore = nullptr;
+    }
+    m_csSearch.Unlock();
+    if (bThread) {
+        // The thread serves what is queued as failed, closes the semaphore and sets it to NULL.
+        for (;;) {
+            m_csSearch.Lock();
+            const BOOL bEnded = m_hSearchSemaphore == nullptr;
+            m_csSearch.Unlock();
+            if (bEnded) {
+                break;
+            }
+            SleepEx(1, FALSE);
+        }
+    }
+    delete m_pPathSearch;
+    m_pPathSearch = nullptr;
+    delete[] m_pPathSearchGrid;
+    m_pPathSearchGrid = nullptr;
+    // Requests still queued (only without a thread): a stale one has no other owner; a waiting one
+    // is still its creature's.
+    for (CPtrList* pList : { &m_lstSearchFront, &m_lstSearchBack }) {
+        while (!pList->IsEmpty()) {
+            CSearchRequest* pRequest = static_cast<CSearchRequest*>(pList->RemoveHead());
+            if (pRequest->m_serviceState == CSearchRequest::STATE_STALE) {
+                delete pRequest;
+            }
+        }
+    }
 }
 
 void COmnGame::ApplyVolumeSettings()
