@@ -32,6 +32,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenPriestSpell.cpp
   screens/CScreenSave.cpp
   screens/CScreenStart.cpp
+  screens/CScreenStart_NewGame.cpp
   screens/CScreenWizSpell.cpp
   screens/CScreenStore.cpp
   screens/CScreenMultiPlayer.cpp

@@ -82,6 +82,19 @@ public:
     BYTE m_pVirtualKeysFlags[NUM_VIRTUAL_KEYS];
     CPtrList m_lPopups; // CUIPanel*, the manager's; the last one on top
 
+    // TEMPORARY (replaced by issue 22, the world screen with the game session's new game): with
+    // "+newgame" on the command line, the first update loads the start area (STARTARE) through the
+    // game object, makes it visible, writes its dump to the log ("+newgame") and asks the
+    // path-search thread for a walk of a stand-in creature from the area's first entry point to
+    // its second; later updates log "TKMain: path <first> -> <second>: result <r>, <n> waypoints"
+    // once the walk is served.
+    void UpdateCommandNewGame();
+    // 0 not started, 1 the walk is asked for, 2 done (or nothing to do).
+    INT m_nNewGameState = 0;
+    LONG m_nNewGameCreature = -1;
+    CString m_sNewGameFrom;
+    CString m_sNewGameTo;
+
 private:
     // The logical screen width (halved at double size) is not 640: the frame panels are in use.
     static BOOL FramePanelsInUse();

@@ -175,6 +175,7 @@ void CScreenStart::TimerAsynchronousUpdate()
     if (g_pTavrelTessel == NULL) {
         return;
     }
+    UpdateCommandNewGame();
     if (m_bFirstActivation) {
         m_bFirstActivation = FALSE;
         CSoundMixer& mixer = g_pTavrelTessel->cSoundMixer;

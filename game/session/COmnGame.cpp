@@ -122,6 +122,9 @@ COmnGame::~COmnGame()
     EndSearchThread();
     DestroyAreas();
     ClearTargetLists();
+    // The objects go while the rest of the game object still exists (a creature gives its search
+    // request back under the search lock when it is deleted).
+    m_cObjectArray.Clean();
     for (CItem* pItem : m_aSwappedAway) {
         delete pItem;
     }

@@ -1,0 +1,115 @@
+// CScreenStart: "+newgame" until the world screen exists (TEMPORARY, replaced by issue 22; see the
+// header).
+#include "CScreenStart.h"
+
+#include <cstring>
+#include <string>
+
+#include "CAreaFile.h"
+#include "CGameArea.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CSearchBitmap.h"
+#include "CSearchRequest.h"
+#include "CTavrelTessel.h"
+#include "TsLog.h"
+
+namespace {
+
+void LogLine(const CString& sLine)
+{
+    if (g_bLoggingOn) {
+        g_logLine = sLine;
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
+}
+
+CString EntryName(const CAreaFileEntryPoint* pEntry)
+{
+    return CString(std::string(pEntry->m_name, strnlen(pEntry->m_name, sizeof(pEntry->m_name))).c_str());
+}
+
+} // namespace
+
+void CScreenStart::UpdateCommandNewGame()
+{
+    if (!g_pTavrelTessel->m_bCommandNewGame || m_nNewGameState == 2) {
+        return;
+    }
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    if (pGame == NULL) {
+        return;
+    }
+    CString sLine;
+    if (m_nNewGameState == 0) {
+        m_nNewGameState = 2; // unless a walk is asked for below
+        CResRef areaName;
+        POINT ptStart;
+        pGame->GetRuleTables().GetStartArea(&areaName, &ptStart);
+        const CString sArea(areaName.GetTerminated().c_str());
+        CGameArea* pArea = pGame->LoadArea(sArea);
+        if (pArea == NULL) {
+            sLine.Format("TKMain: the start area %s could not be loaded\n", static_cast<const char*>(sArea));
+            LogLine(sLine);
+            return;
+        }
+        pGame->SetVisibleArea(pArea->m_nAreaId);
+        pArea->DebugDump(CString("+newgame"), FALSE);
+
+        POSITION pos = pArea->m_lEntryPoints.GetHeadPosition();
+        const CAreaFileEntryPoint* pFrom
+            = pos != NULL ? static_cast<const CAreaFileEntryPoint*>(pArea->m_lEntryPoints.GetNext(pos)) : NULL;
+        const CAreaFileEntryPoint* pTo
+            = pos != NULL ? static_cast<const CAreaFileEntryPoint*>(pArea->m_lEntryPoints.GetNext(pos)) : NULL;
+        if (pFrom == NULL || pTo == NULL) {
+            LogLine(CString("TKMain: the start area has fewer than two entry points\n"));
+            return;
+        }
+        m_sNewGameFrom = EntryName(pFrom);
+        m_sNewGameTo = EntryName(pTo);
+        const CPoint ptFrom(pFrom->m_posX, pFrom->m_posY);
+        const CPoint ptTo(pTo->m_posX, pTo->m_posY);
+
+        // A stand-in creature at the first entry point asks for the walk to the second.
+        CGameSprite* pSprite = new CGameSprite(nullptr, 0);
+        if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
+            delete pSprite;
+            LogLine(CString("TKMain: the object table refused the walker\n"));
+            return;
+        }
+        pSprite->AddToArea(pArea, ptFrom, 0, CGameObject::LIST_FRONT);
+        pSprite->AddToSearchMap();
+        CSearchRequest* pRequest = new CSearchRequest();
+        pRequest->m_pSearchBitmap = &pArea->m_search;
+        memcpy(pRequest->m_terrainTable, CSearchBitmap::DEFAULT_TERRAIN_TABLE, sizeof(pRequest->m_terrainTable));
+        pRequest->m_nEA = 128;
+        pRequest->m_bSmooth = TRUE;
+        pRequest->m_sourceId = pSprite->m_id;
+        pRequest->SetTargetPoints(&ptTo, 1);
+        pSprite->SubmitSearchRequest(pRequest, FALSE, CSearchRequest::PRIORITY_FRONT);
+        m_nNewGameCreature = pSprite->m_id;
+        m_nNewGameState = 1;
+        return;
+    }
+
+    // The walk: logged once the path-search thread has served it.
+    CGameObject* pObject = NULL;
+    if (pGame->m_cObjectArray.GetShare(m_nNewGameCreature, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+        != CGameObjectArray::SUCCESS) {
+        m_nNewGameState = 2;
+        return;
+    }
+    const CSearchRequest* pRequest = static_cast<CGameSprite*>(pObject)->m_currentSearchRequest;
+    const BYTE nState = pRequest != NULL ? pRequest->m_serviceState.load() : CSearchRequest::STATE_FAILED;
+    if (nState == CSearchRequest::STATE_DONE || nState == CSearchRequest::STATE_NO_GOAL
+        || nState == CSearchRequest::STATE_FAILED) {
+        sLine.Format("TKMain: path %s -> %s: result %d, %ld waypoints\n", static_cast<const char*>(m_sNewGameFrom),
+            static_cast<const char*>(m_sNewGameTo), pRequest != NULL ? static_cast<int>(pRequest->m_nResult) : -1,
+            pRequest != NULL ? static_cast<long>(pRequest->m_nPath) : 0L);
+        LogLine(sLine);
+        m_nNewGameState = 2;
+    }
+    pGame->m_cObjectArray.ReleaseShare(m_nNewGameCreature, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}

@@ -1,0 +1,198 @@
+// The demo data set's start area DMAR01, built by tkpack's own code from data/demo: it loads with
+// its maps, variables and entry points, serves a walk between its two entry points through the
+// doorway of its walled room, and reads back from its own record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CAreaFile.h"
+#include "CDataSetBuilder.h"
+#include "CDimm.h"
+#include "CGameArea.h"
+#include "CGameSprite.h"
+#include "CGameTestTessel.h"
+#include "COmnGame.h"
+#include "CResWED.h"
+#include "CSearchBitmap.h"
+#include "CSearchRequest.h"
+#include "CTestIni.h"
+#include "CTestTessel.h"
+#include "PathSearchMaps.h"
+#include "PathSearchThread.h"
+#include "TempDir.h"
+
+namespace {
+
+class CAreaDemoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pSet = new TempDir();
+        std::string sError;
+        ASSERT_TRUE(BuildDataSet(DEMO_SOURCE_DIR, s_pSet->Path(), sError)) << sError;
+        CTestIni ini;
+        ini.Set("Alias", "HD0:", s_pSet->Path());
+        ini.Set("Alias", "CD1:", s_pSet->Path() + "/cd1");
+        ASSERT_TRUE(ini.Write(s_pSet->Path() + "/Tessel.ini"));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_pSet;
+        s_pSet = nullptr;
+    }
+
+    void SetUp() override
+    {
+        CTestTessel::ResetProcessState();
+        m_pApp = std::make_unique<CGameTestTessel>(s_pSet->Path().c_str());
+        m_pApp->m_cAliases.ReadIniAliases(m_pApp->GetIniFileName());
+        ASSERT_TRUE(m_pApp->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE));
+        ASSERT_TRUE(m_pApp->cDimm.LoadKeyFile());
+        m_pGame = std::make_unique<COmnGame>();
+        m_pApp->m_pObjectGame = m_pGame.get();
+    }
+
+    void TearDown() override
+    {
+        m_pGame.reset();
+        if (m_pApp != nullptr) {
+            m_pApp->m_pObjectGame = nullptr;
+        }
+        m_pApp.reset();
+    }
+
+    // The area's entry points, in record order.
+    static std::vector<const CAreaFileEntryPoint*> EntryPoints(CGameArea& area)
+    {
+        std::vector<const CAreaFileEntryPoint*> a;
+        for (POSITION pos = area.m_lEntryPoints.GetHeadPosition(); pos != nullptr;) {
+            a.push_back(static_cast<const CAreaFileEntryPoint*>(area.m_lEntryPoints.GetNext(pos)));
+        }
+        return a;
+    }
+
+    // A walker at the first entry point asks for the second; the queue is served on this thread as
+    // one pass of the path-search thread would serve it.
+    const CSearchRequest* Walk(CGameArea& area, BOOL bSmooth)
+    {
+        const std::vector<const CAreaFileEntryPoint*> aEntries = EntryPoints(area);
+        const CPoint ptFrom(aEntries[0]->m_posX, aEntries[0]->m_posY);
+        const CPoint ptTo(aEntries[1]->m_posX, aEntries[1]->m_posY);
+        m_pWalker = new CGameSprite(nullptr, 0);
+        EXPECT_NE(m_pWalker->m_id, -1);
+        m_pWalker->AddToArea(&area, ptFrom, 0, CGameObject::LIST_FRONT);
+        m_pWalker->AddToSearchMap();
+        CSearchRequest* pRequest = new CSearchRequest();
+        pRequest->m_pSearchBitmap = &area.m_search;
+        memcpy(pRequest->m_terrainTable, CSearchBitmap::DEFAULT_TERRAIN_TABLE, 16);
+        pRequest->m_nEA = 128;
+        pRequest->m_bSmooth = bSmooth;
+        pRequest->m_sourceId = m_pWalker->m_id;
+        pRequest->SetTargetPoints(&ptTo, 1);
+        m_pWalker->SubmitSearchRequest(pRequest, FALSE, CSearchRequest::PRIORITY_FRONT);
+        const CSize size = area.m_search.m_gridSquareDimensions;
+        m_aSnapshot.assign(static_cast<size_t>(size.cx) * size.cy, 0);
+        m_pGame->m_csSearch.Lock();
+        PathSearchServeLists(m_pGame.get(), FALSE, m_aSnapshot.data());
+        m_pGame->m_csSearch.Unlock();
+        return m_pWalker->m_currentSearchRequest;
+    }
+
+    static TempDir* s_pSet;
+    std::unique_ptr<CGameTestTessel> m_pApp;
+    std::unique_ptr<COmnGame> m_pGame;
+    CGameSprite* m_pWalker = nullptr; // the game's object table owns it
+    std::vector<BYTE> m_aSnapshot;
+};
+
+TempDir* CAreaDemoTest::s_pSet = nullptr;
+
+TEST_F(CAreaDemoTest, TheStartAreaLoadsWithItsMapsVariablesAndEntryPoints)
+{
+    m_pGame->m_worldTime.m_gameTime = 0;
+    CGameArea* pArea = m_pGame->LoadArea(CString("DMAR01"));
+    ASSERT_NE(pArea, nullptr);
+    EXPECT_EQ(pArea->m_cOmnara.nAreaX, 1024);
+    EXPECT_EQ(pArea->m_cOmnara.nAreaY, 768);
+    EXPECT_EQ(pArea->m_search.m_gridSquareDimensions.cx, 64);
+    EXPECT_EQ(pArea->m_search.m_gridSquareDimensions.cy, 64);
+    EXPECT_EQ(pArea->m_visibility.m_nWidth, 33);
+    EXPECT_EQ(pArea->m_visibility.m_nHeight, 25);
+    EXPECT_EQ(pArea->m_header.m_areaType, 0x43);
+    EXPECT_EQ(pArea->m_header.m_rainProbability, 20);
+    // Time 0 is night: the extended-night area uses its night tile set.
+    EXPECT_EQ(pArea->m_cOmnara.m_nTileSet[0], 2);
+    ASSERT_NE(pArea->m_pResWED, nullptr);
+    EXPECT_EQ(pArea->m_pResWED->GetResRef(), CResRef("DMAR01N"));
+    const CVariable* pLamps = pArea->m_variables.FindKey(CString("DM_LAMPS_LIT"));
+    ASSERT_NE(pLamps, nullptr);
+    EXPECT_EQ(pLamps->m_nValue, 3);
+    EXPECT_NE(pArea->m_variables.FindKey(CString("DM_GATE_OPEN")), nullptr);
+    EXPECT_NE(pArea->m_variables.FindKey(CString("DM_VISITS")), nullptr);
+    const std::vector<const CAreaFileEntryPoint*> aEntries = EntryPoints(*pArea);
+    ASSERT_EQ(aEntries.size(), 2u);
+    EXPECT_STREQ(aEntries[0]->m_name, "Entry1");
+    EXPECT_STREQ(aEntries[1]->m_name, "Entry2");
+    CPoint pt;
+    SHORT nOrientation = 0;
+    EXPECT_TRUE(pArea->GetEntryPoint(CString("ENTRY2"), &pt, &nOrientation));
+    EXPECT_EQ(pt, CPoint(648, 390));
+}
+
+TEST_F(CAreaDemoTest, TheWalkBetweenTheEntryPointsGoesThroughTheDoorway)
+{
+    CGameArea* pArea = m_pGame->LoadArea(CString("DMAR01"));
+    ASSERT_NE(pArea, nullptr);
+    const CSearchRequest* pRequest = Walk(*pArea, FALSE);
+    ASSERT_NE(pRequest, nullptr);
+    EXPECT_EQ(pRequest->m_serviceState.load(), CSearchRequest::STATE_DONE);
+    EXPECT_EQ(pRequest->m_nResult, 1);
+    const std::vector<CPoint> aCells = WalkCells(pRequest->m_pPath, pRequest->m_nPath);
+    ASSERT_GE(aCells.size(), 2u);
+    EXPECT_EQ(aCells.front(), CPoint(200 / 16, 390 / 12));
+    EXPECT_EQ(aCells.back(), CPoint(648 / 16, 390 / 12));
+    // Every raw step is passable and joins its neighbour; the wall of the room (x = 30) is
+    // crossed only in the doorway (rows 31 to 33).
+    BOOL bThroughDoorway = FALSE;
+    for (size_t i = 0; i < aCells.size(); i++) {
+        SHORT nCode = 0;
+        EXPECT_NE(pArea->m_search.GetCost(aCells[i], CSearchBitmap::DEFAULT_TERRAIN_TABLE, nCode, FALSE), 255)
+            << CellsText({ aCells[i] });
+        if (i > 0) {
+            EXPECT_LE(std::abs(aCells[i].x - aCells[i - 1].x), 1);
+            EXPECT_LE(std::abs(aCells[i].y - aCells[i - 1].y), 1);
+        }
+        if (aCells[i].x == 30) {
+            bThroughDoorway = aCells[i].y >= 31 && aCells[i].y <= 33;
+        }
+    }
+    EXPECT_TRUE(bThroughDoorway) << CellsText(aCells);
+}
+
+TEST_F(CAreaDemoTest, TheStartAreaReadsBackFromItsOwnRecord)
+{
+    CGameArea* pArea = m_pGame->LoadArea(CString("DMAR01"));
+    ASSERT_NE(pArea, nullptr);
+    BYTE* pFirst = nullptr;
+    DWORD nFirst = 0;
+    ASSERT_TRUE(pArea->Marshal(&pFirst, &nFirst, FALSE));
+    const std::vector<BYTE> aFirst(pFirst, pFirst + nFirst);
+    delete[] pFirst;
+    CGameArea second(1);
+    second.m_pGame = m_pGame.get();
+    second.m_resRef = pArea->m_resRef;
+    ASSERT_TRUE(second.Unmarshal(aFirst.data(), static_cast<LONG>(aFirst.size()), FALSE));
+    BYTE* pSecond = nullptr;
+    DWORD nSecond = 0;
+    ASSERT_TRUE(second.Marshal(&pSecond, &nSecond, FALSE));
+    const std::vector<BYTE> aSecond(pSecond, pSecond + nSecond);
+    delete[] pSecond;
+    EXPECT_EQ(aFirst, aSecond);
+    EXPECT_EQ(second.m_header.m_areaType, 0x43);
+    EXPECT_EQ(EntryPoints(second).size(), 2u);
+}
+
+} // namespace
