@@ -47,10 +47,9 @@ BOOL TileExplored(CGameArea* pArea, const CPoint& areaPt);
 // The search map's cost of the cell under an area point with the area's walking table, and its
 // terrain code (255 and code 0 outside the map).
 BYTE CellCost(CGameArea* pArea, const CPoint& areaPt, SHORT* pTerrainCode);
-// TEMPORARY (replaced by issue 20's search and visibility maps when they merge): the two map
-// queries above answer through these hooks (unexplored, impassable when unset) until the maps
-// have their queries; the bodies then read m_visibility's tile words (bit 15) and
-// m_search.GetCost of the 16 x 12 cell.
+// Test hooks: when set, the two map queries above answer through them instead of the area's
+// visibility map (explored bit of the 32 x 32 tile) and search map (GetCost of the 16 x 12 cell
+// with the area's walking table), so that the pointer tests can lay out fog and terrain directly.
 extern BOOL (*s_pfnTileExplored)(CGameArea* pArea, const CPoint& areaPt);
 extern BYTE (*s_pfnCellCost)(CGameArea* pArea, const CPoint& areaPt, SHORT* pTerrainCode);
 // Ends the pending action's targeting mode: no action, mode 0, no picks, no pending button.

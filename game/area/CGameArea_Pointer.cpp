@@ -58,7 +58,10 @@ BOOL TileExplored(CGameArea* pArea, const CPoint& areaPt)
     if (areaPt.x < 0 || areaPt.y < 0) {
         return FALSE;
     }
-    return s_pfnTileExplored != NULL && s_pfnTileExplored(pArea, areaPt);
+    if (s_pfnTileExplored != NULL) {
+        return s_pfnTileExplored(pArea, areaPt);
+    }
+    return pArea->m_visibility.IsPointExplored(areaPt);
 }
 
 BYTE CellCost(CGameArea* pArea, const CPoint& areaPt, SHORT* pTerrainCode)
@@ -66,10 +69,16 @@ BYTE CellCost(CGameArea* pArea, const CPoint& areaPt, SHORT* pTerrainCode)
     // Outside the search map: impassable, code 0 (negative points too; a division would round
     // them onto the first row or column).
     *pTerrainCode = 0;
-    if (areaPt.x < 0 || areaPt.y < 0 || s_pfnCellCost == NULL) {
+    if (areaPt.x < 0 || areaPt.y < 0) {
         return 255;
     }
-    return s_pfnCellCost(pArea, areaPt, pTerrainCode);
+    if (s_pfnCellCost != NULL) {
+        return s_pfnCellCost(pArea, areaPt, pTerrainCode);
+    }
+    SHORT nCode = 0;
+    const BYTE nCost = pArea->m_search.GetCost(CPoint(areaPt.x / 16, areaPt.y / 12), pArea->m_terrainTable, nCode, FALSE);
+    *pTerrainCode = nCode;
+    return nCost;
 }
 
 void EndTargetMode(COmnGame* pGame)

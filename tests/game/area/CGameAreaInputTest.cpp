@@ -7,6 +7,7 @@
 #include "AreaPointerFixture.h"
 #include "CGameObjectArray.h"
 #include "ForkDeathTests.h"
+#include "PathSearchMaps.h"
 #include "win32/MessageBox.h"
 
 namespace {
@@ -534,3 +535,24 @@ TEST_F(CGameAreaInputDeathTest, UnexpectedTargetingModesAreBrokenInvariants)
 }
 
 } // namespace
+
+// Without the test hooks the pointer's two map questions are the area's own maps: the explored bit
+// of the 32 x 32 fog tile, and the search map's cost of the 16 x 12 cell with the walking table.
+TEST_F(CGameAreaInputTest, WithoutTheTestHooksThePointerReadsTheAreasMaps)
+{
+    AreaPointer::s_pfnTileExplored = nullptr;
+    AreaPointer::s_pfnCellCost = nullptr;
+    MakeSearchMap(m_pArea->m_search, 64, 64, 1);
+    SetSearchCell(m_pArea->m_search, 3, 4, 0);
+    m_pArea->m_visibility.Init(m_pArea.get());
+    SHORT nCode = -1;
+    EXPECT_EQ(AreaPointer::CellCost(m_pArea.get(), CPoint(3 * 16 + 1, 4 * 12 + 1), &nCode), 255);
+    EXPECT_EQ(nCode, 0);
+    EXPECT_EQ(AreaPointer::CellCost(m_pArea.get(), CPoint(1, 1), &nCode), 5);
+    EXPECT_EQ(nCode, 1);
+    EXPECT_FALSE(AreaPointer::TileExplored(m_pArea.get(), CPoint(40, 40)));
+    m_pArea->m_visibility.ExploreAll();
+    EXPECT_TRUE(AreaPointer::TileExplored(m_pArea.get(), CPoint(40, 40)));
+    EXPECT_FALSE(AreaPointer::TileExplored(m_pArea.get(), CPoint(-1, 40)));
+    m_pArea->m_visibility.Uninit();
+}
