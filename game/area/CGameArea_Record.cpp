@@ -463,8 +463,8 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     m_restMovieNight = o.m_restMovieNight;
     m_areaScript = o.m_script;
 
-    // 22. The object marker. TEMPORARY (replaced by the lists' CObjectMarker stand-in): a plain
-    // object of the marker's type.
+    // 22. The object marker. TEMPORARY (replaced by issue 23 with the creature core's marker): a
+    // plain object of the marker's type, registered in this area's game object.
     {
         CGameObject* pMarker = new CGameObject();
         pMarker->m_objectType = CGameObject::TYPE_OBJECT_MARKER;
@@ -625,8 +625,8 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         return new CGameContainer(this, r, pVertices, o.m_vertexCount, pItems, o.m_itemCount);
     });
 
-    // 34. The area script object. TEMPORARY (replaced by the lists' CGameAreaAIObject stand-in
-    // with its CAIScript): a plain scripted object of the area-script type.
+    // 34. The area script object. TEMPORARY (replaced by a later issue, with the AI scripts): a
+    // plain scripted object of the area-script type, registered in this area's game object.
     {
         CGameAIBase* pAreaAI = new CGameAIBase();
         pAreaAI->m_objectType = CGameObject::TYPE_AREA_AI;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "CGameArea.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenStart.h"
@@ -106,17 +107,31 @@ BOOL GetGameInputMode(COmnGame* pGame, DWORD& dwInputMode)
     return pGame->m_bGameLoaded;
 }
 
-// TEMPORARY (replaced by issue 20): the game's visible area with its sound and weather steps
-// (the application's sound area, CSoundMixer::UpdateSoundList, CWeather::ResetWeather and the
-// area's music delay). No area is visible before the areas exist.
-BOOL HasVisibleArea(COmnGame* /*pGame*/)
+// The game's visible area (its sound, weather and music are reset around the load).
+BOOL HasVisibleArea(COmnGame* pGame)
 {
-    return FALSE;
+    return pGame != NULL && pGame->GetVisibleArea() != NULL;
 }
-// TEMPORARY (replaced by issue 20): with bLoading the application's sound area set to none,
-// UpdateSoundList and ResetWeather(TRUE); without it the area as sound area, UpdateSoundList,
-// ResetWeather(FALSE), the area's music delay 80 ticks and its music-started flag cleared.
-void ResetAreaSound(COmnGame* /*pGame*/, BOOL /*bLoading*/) { }
+
+// With bLoading: no area's sounds play (the application's sound area is none) and the weather
+// restarts; without it: the visible area's sounds play again, the weather goes on, and the area's
+// music begins 80 ticks later.
+void ResetAreaSound(COmnGame* pGame, BOOL bLoading)
+{
+    CGameArea* pArea = pGame->GetVisibleArea();
+    CSoundMixer& mixer = g_pTessel->cSoundMixer;
+    mixer.SetCurrentArea(bLoading ? CSoundMixer::NO_AREA_SHOWN : static_cast<void*>(pArea));
+    mixer.UpdateSoundList();
+    CTavrelTessel* pApp = g_pTavrelTessel;
+    CScreenWorld* pWorld = pApp != NULL ? pApp->GetScreenWorld() : NULL;
+    if (pWorld != NULL) {
+        pWorld->m_weather.ResetWeather(bLoading);
+    }
+    if (!bLoading) {
+        pArea->m_nSongDelay = 80;
+        pArea->m_bSongStarted = FALSE;
+    }
+}
 
 // The hint into the world screen's message window without a speaker, then an empty line.
 void ShowHintInWorldScreen(CScreenWorld* pWorld, const CString& sHint, COLORREF rgbText)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BamBuilder.h"
+#include "CGameArea.h"
 #include "CLoadingStatus.h"
 #include "COmnGame.h"
 #include "CTavrelEngine.h"
@@ -825,6 +826,26 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
         EXPECT_EQ(Mode()->GetPointer(), &pCursor->m_vcCursors);
         EXPECT_EQ(pCursor->m_vcCursors.m_nCurrentSequence, c.bPressed ? 1 : 0);
     }
+
+    // With a visible area the load silences the area's sounds and restarts the weather; at the end
+    // the area's sounds play again and its song waits 80 ticks (no start-screen song).
+    CGameArea area(0);
+    area.m_nSongDelay = 0;
+    area.m_bSongStarted = TRUE;
+    m_pGame->m_pVisibleArea = &area;
+    Activate(&start);
+    CStandInLog::Clear();
+    Begin();
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("CWeather::"), (std::vector<std::string> { "CWeather::ResetWeather 1" }));
+    CStandInLog::Clear();
+    App().m_cProgressBar.m_bShowing = 0;
+    Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("CWeather::"), (std::vector<std::string> { "CWeather::ResetWeather 0" }));
+    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CSoundMixer::StartSong").empty());
+    EXPECT_EQ(area.m_nSongDelay, 80);
+    EXPECT_FALSE(area.m_bSongStarted);
+    m_pGame->m_pVisibleArea = nullptr;
+
     Mode()->SetPointer(NULL, FALSE, -1);
     App().m_pEngineStart = nullptr;
     App().m_pEngineWorld = nullptr;
