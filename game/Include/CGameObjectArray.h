@@ -37,13 +37,14 @@ struct CGameObjectArrayEntry {
     // is a release and an acquire, the other accesses are relaxed).
     std::atomic<BYTE> m_shareCounts[MAXTHREADS];
     std::atomic<BYTE> m_denyCounts[MAXTHREADS];
-    // The check id of the object in the entry; -1 while the entry is free.
-    SHORT m_nCheckId;
-    // The object of a live entry; in a free entry the index of the next free entry (-1 at the end).
-    union {
-        CGameObject* m_pObject;
-        LONG m_nNextFree;
-    };
+    // The check id of the object in the entry; -1 while the entry is free. Written under the
+    // table's lock, read by the unlocked THREAD_ASYNCH share as well (relaxed atomics, like the
+    // object and the table's highest index and next check id).
+    std::atomic<SHORT> m_nCheckId;
+    // The object of a live entry.
+    std::atomic<CGameObject*> m_pObject;
+    // In a free entry the index of the next free entry (-1 at the end).
+    LONG m_nNextFree;
 };
 
 class CGameObjectArray : public CCriticalSection {
@@ -87,8 +88,8 @@ public:
     CGameObjectArrayEntry* m_pArray;
     SHORT m_nArraySize;
     SHORT m_nArrayGrowSize;
-    SHORT m_nArrayLast;
-    SHORT m_nNextCheckId;
+    std::atomic<SHORT> m_nArrayLast;
+    std::atomic<SHORT> m_nNextCheckId;
     SHORT m_nFreeListHead;
 
 private:

@@ -63,7 +63,7 @@ void CGameObjectArray::DeleteAllObjects()
 {
     for (SHORT i = m_nArrayLast; i >= 0; i--) {
         CGameObjectArrayEntry& entry = m_pArray[i];
-        CGameObject* pObject = entry.m_nCheckId != -1 ? entry.m_pObject : nullptr;
+        CGameObject* pObject = entry.m_nCheckId != -1 ? entry.m_pObject.load() : nullptr;
         ResetEntry(entry);
         delete pObject;
     }
@@ -261,8 +261,9 @@ BYTE CGameObjectArray::Add(LONG* id, CGameObject* ptr, INT /*timeout*/)
                 pNew[i].m_denyCounts[t].store(
                     m_pArray[i].m_denyCounts[t].load(std::memory_order_relaxed), std::memory_order_relaxed);
             }
-            pNew[i].m_nCheckId = m_pArray[i].m_nCheckId;
-            pNew[i].m_pObject = m_pArray[i].m_pObject;
+            pNew[i].m_nCheckId = m_pArray[i].m_nCheckId.load();
+            pNew[i].m_pObject = m_pArray[i].m_pObject.load();
+            pNew[i].m_nNextFree = m_pArray[i].m_nNextFree;
         }
         delete[] m_pArray;
         m_pArray = pNew;
@@ -270,7 +271,7 @@ BYTE CGameObjectArray::Add(LONG* id, CGameObject* ptr, INT /*timeout*/)
         index = ++m_nArrayLast;
     }
     *id = (index << 16) | m_nNextCheckId;
-    m_pArray[index].m_nCheckId = m_nNextCheckId;
+    m_pArray[index].m_nCheckId = m_nNextCheckId.load();
     m_nNextCheckId++;
     m_pArray[index].m_pObject = ptr;
     StampId(ptr, *id);

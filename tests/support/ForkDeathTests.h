@@ -45,11 +45,27 @@ inline int ProcessThreadCount()
     return nCount;
 }
 
+// The thread checker keeps a thread of its own in every process: under it the death tests keep
+// the style that starts the program afresh.
+#if defined(__SANITIZE_THREAD__)
+#define TAVREL_FORK_DEATH_TESTS 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TAVREL_FORK_DEATH_TESTS 0
+#endif
+#endif
+#ifndef TAVREL_FORK_DEATH_TESTS
+#define TAVREL_FORK_DEATH_TESTS 1
+#endif
+
 class CForkDeathTests {
 public:
     CForkDeathTests()
         : m_sOldStyle(GTEST_FLAG_GET(death_test_style))
     {
+        if (!TAVREL_FORK_DEATH_TESTS) {
+            return;
+        }
         PlStopIdleTimerThread();
         const bool bAlone = WaitUntil([] { return ProcessThreadCount() == 1; });
         if (bAlone) {

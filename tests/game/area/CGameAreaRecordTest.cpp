@@ -32,7 +32,7 @@ std::vector<CGameObject*> ObjectsIn(COmnGame& game, CGameArea* pArea)
     CGameObjectArray& table = game.m_cObjectArray;
     for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
         if (table.m_pArray[i].m_nCheckId != -1 && table.m_pArray[i].m_pObject != nullptr
-            && table.m_pArray[i].m_pObject->GetArea() == pArea) {
+            && table.m_pArray[i].m_pObject.load()->GetArea() == pArea) {
             a.push_back(table.m_pArray[i].m_pObject);
         }
     }

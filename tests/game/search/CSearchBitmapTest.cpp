@@ -482,6 +482,8 @@ TEST_F(CSearchBitmapTest, ConcurrentMarksAndSnapshots)
     Load(SearchMapBuilder(20, 20, 4, 1));
     constexpr int kRounds = 2000;
     std::atomic<int> nTorn { 0 };
+    // The creature stands on the map before the search thread takes its first snapshot.
+    Search().AddCreature(CPoint(5, 5), 128, 3, FALSE);
     std::thread search([&] {
         std::vector<BYTE> aSnapshot(400);
         for (int i = 0; i < kRounds; i++) {
@@ -495,7 +497,6 @@ TEST_F(CSearchBitmapTest, ConcurrentMarksAndSnapshots)
             }
         }
     });
-    Search().AddCreature(CPoint(5, 5), 128, 3, FALSE);
     for (int i = 0; i < kRounds; i++) {
         // Moves between (5, 5) and (12, 12) under one lock hold each, as a creature re-marks.
         const CPoint from = i % 2 == 0 ? CPoint(5, 5) : CPoint(12, 12);
