@@ -45,17 +45,18 @@ inline int ProcessThreadCount()
     return nCount;
 }
 
-// The thread checker keeps a thread of its own in every process: under it the death tests keep
-// the style that starts the program afresh.
+// The thread checker starts a thread of its own once the process has run threads: a death test
+// that runs after threaded tests under it keeps the style that starts the program afresh
+// (TAVREL_UNDER_THREAD_CHECKER tells such a test where it runs).
 #if defined(__SANITIZE_THREAD__)
-#define TAVREL_FORK_DEATH_TESTS 0
+#define TAVREL_UNDER_THREAD_CHECKER 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-#define TAVREL_FORK_DEATH_TESTS 0
+#define TAVREL_UNDER_THREAD_CHECKER 1
 #endif
 #endif
-#ifndef TAVREL_FORK_DEATH_TESTS
-#define TAVREL_FORK_DEATH_TESTS 1
+#ifndef TAVREL_UNDER_THREAD_CHECKER
+#define TAVREL_UNDER_THREAD_CHECKER 0
 #endif
 
 class CForkDeathTests {
@@ -63,9 +64,6 @@ public:
     CForkDeathTests()
         : m_sOldStyle(GTEST_FLAG_GET(death_test_style))
     {
-        if (!TAVREL_FORK_DEATH_TESTS) {
-            return;
-        }
         PlStopIdleTimerThread();
         const bool bAlone = WaitUntil([] { return ProcessThreadCount() == 1; });
         if (bAlone) {

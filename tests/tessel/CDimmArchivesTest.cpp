@@ -741,9 +741,13 @@ TEST_F(CDimmArchivesTest, PromptWithoutOverlayNeedsAVideoMode)
 
 TEST_F(CDimmArchivesTest, ClosingTheWindowDuringThePromptShutsDownAndAborts)
 {
-    // The window's thread is started by the child, forked from this lone thread; the prompt's
+    // The window's thread is started by the child, forked from this lone thread (under the thread
+    // checker, whose own thread runs by now, the child starts the program afresh); the prompt's
     // waits between its checks for the exit return at once.
-    const CForkDeathTests forkDeathTests;
+    std::unique_ptr<CForkDeathTests> pForkDeathTests;
+    if (!TAVREL_UNDER_THREAD_CHECKER) {
+        pForkDeathTests = std::make_unique<CForkDeathTests>();
+    }
     EXPECT_EXIT(
         {
             PlHookSleep(TRUE, [](DWORD) { std::this_thread::yield(); });
