@@ -200,9 +200,9 @@ void BM_SearchRoundTrip(benchmark::State& state)
         CSearchRequest* p = game.NewRequest(me, { CPoint(3 * 16 + 8, 5 * 12 + 6) });
         me.SubmitSearchRequest(p, FALSE, 0);
         for (;;) {
-            g.m_csSearch.Lock();
+            g.m_searchLock.Lock();
             const BYTE n = p->m_serviceState;
-            g.m_csSearch.Unlock();
+            g.m_searchLock.Unlock();
             if (n != CSearchRequest::STATE_WAITING && n != CSearchRequest::STATE_SEARCHING) {
                 break;
             }

@@ -146,10 +146,10 @@ void RunOnce(const uint8_t* pData, size_t nSize, BOOL bSmoothOverride, BOOL bFor
     pRequest->m_nMaxNodes = pRequest->m_nMaxNodesBack = pRequest->m_nMinNodes + nMax % 4000;
 
     COmnGame& game = *w.pGame;
-    game.m_csSearch.Lock();
-    game.m_lstSearchFront.AddTail(pRequest);
+    game.m_searchLock.Lock();
+    game.m_lstSearchRequestsFront.AddTail(pRequest);
     PathSearchServeLists(&game, FALSE, w.snapshot.data());
-    game.m_csSearch.Unlock();
+    game.m_searchLock.Unlock();
 
     if (pRequest->m_serviceState == CSearchRequest::STATE_DONE) {
         for (LONG i = 0; i < pRequest->m_nPath; i++) {

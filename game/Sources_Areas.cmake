@@ -28,7 +28,6 @@ target_sources(tkgame PRIVATE
   area/CProjectile.cpp
   area/CWeather.cpp
   creature/CGameSprite_AreaActor.cpp
-  session/COmnGame_Areas.cpp
   # search map, sight and straight walks
   search/CSearchBitmap.cpp
   area/CGameArea_Sight.cpp

@@ -6,7 +6,7 @@
 // queued; the creature again once served. A stale request (abandoned by its creature) belongs to the
 // path-search thread, which deletes it.
 //
-// Threads: m_serviceState changes under the game object's search lock (COmnGame::m_csSearch); it is
+// Threads: m_serviceState changes under the game object's search lock (COmnGame::m_searchLock); it is
 // an atomic because the running search polls it without the lock. The other fields are written by
 // the creature before it queues the request and read by the thread while it serves it.
 #pragma once

@@ -18,12 +18,12 @@ class CSearchRequest;
 void __cdecl PathSearchThread(void* pGame);
 
 // Serves every request of both lists, front first (step 4 of a pass). Entered and left with
-// pGame->m_csSearch held; bQuit is the quit flag read for the pass. pSnapshot is the thread's
+// pGame->m_searchLock held; bQuit is the quit flag read for the pass. pSnapshot is the thread's
 // buffer of 320 x 320 bytes.
 void PathSearchServeLists(COmnGame* pGame, BOOL bQuit, BYTE* pSnapshot);
 
 // Serves one request taken off a list: deletes a stale one, fails it when bQuit is set, else
 // searches and ends it in STATE_DONE, STATE_NO_GOAL or STATE_FAILED (a request that turned stale
-// meanwhile is deleted instead). Entered and left with pGame->m_csSearch held; released during the
+// meanwhile is deleted instead). Entered and left with pGame->m_searchLock held; released during the
 // preparation and the search.
 void PathSearchServeRequest(COmnGame* pGame, CSearchRequest* pRequest, BOOL bQuit, BYTE* pSnapshot);

@@ -53,7 +53,7 @@ void CGameArea::OnLButtonDown(const CPoint& screenPt)
     }
     const CPoint a = m_cOmnara.ScreenToWorld(screenPt);
     SHORT nCode = 0;
-    if (pGame->m_nTargetMode == 3 && m_iPicked == CGameObjectArray::INVALID_INDEX && !TileExplored(this, a)
+    if (pGame->m_nState == 3 && m_iPicked == CGameObjectArray::INVALID_INDEX && !TileExplored(this, a)
         && CellCost(this, a, &nCode) == 255) {
         return;
     }
@@ -62,13 +62,13 @@ void CGameArea::OnLButtonDown(const CPoint& screenPt)
     m_nClickTimer = 15;
     m_ptFormationStart = a;
     if (CurrentCursor() == CURSOR_WALK) {
-        pGame->m_cGroup.ShowFormationMarkers(a.x, a.y, pGame->m_nFormation, -1, -1);
+        pGame->m_group.ShowFormationMarkers(a.x, a.y, pGame->m_gameSave.m_curFormation, -1, -1);
     }
-    if (pGame->m_nTargetMode == 3 && GroupCount(pGame) > 0) {
+    if (pGame->m_nState == 3 && GroupCount(pGame) > 0) {
         m_bFormationDrag = TRUE;
     }
     COmnButtonArray& bar = pGame->m_cButtonArray;
-    if (pGame->m_nTargetMode == 0 && bar.m_nState != bar.m_nSavedState) {
+    if (pGame->m_nState == 0 && bar.m_nState != bar.m_nSavedState) {
         bar.m_nSelectedType = 100;
         bar.ResetState();
     }
@@ -91,8 +91,8 @@ void CGameArea::OnMouseMove(const CPoint& screenPt)
     LONG vx = 0;
     LONG vy = 0;
     m_cOmnara.GetViewPosition(&vx, &vy);
-    const SHORT nMode = pGame->m_nTargetMode;
-    CAIGroup& group = pGame->m_cGroup;
+    const SHORT nMode = pGame->m_nState;
+    CAIGroup& group = pGame->m_group;
 
     // The selection box's second corner follows the pointer but never leaves the view.
     auto followPointer = [&]() {
@@ -106,16 +106,16 @@ void CGameArea::OnMouseMove(const CPoint& screenPt)
             followPointer();
             if (IsClickSize(m_rSelectionBox.right - m_rSelectionBox.left, m_rSelectionBox.bottom - m_rSelectionBox.top)) {
                 if (CurrentCursor() == CURSOR_WALK) {
-                    group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_nFormation, -1, -1);
+                    group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation, -1, -1);
                 } else {
                     group.ClearFormationMarkers();
                 }
                 if (nMode == 0) {
-                    pGame->m_nAreaCursor = CURSOR_WALK;
+                    pGame->m_nIconIndex = CURSOR_WALK;
                 }
             } else {
                 if (nMode == 0) {
-                    pGame->m_nAreaCursor = CURSOR_ARROW;
+                    pGame->m_nIconIndex = CURSOR_ARROW;
                 }
                 group.ClearFormationMarkers();
             }
@@ -126,18 +126,18 @@ void CGameArea::OnMouseMove(const CPoint& screenPt)
         if (std::labs(p.x - m_ptFormationStart.x) < CLICK_SIZE && std::labs(p.y - m_ptFormationStart.y) <= 8) {
             INT nCursor = CurrentCursor();
             if (nCursor == CURSOR_WALK || nCursor == CURSOR_FORMATION) {
-                group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_nFormation, -1, -1);
+                group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation, -1, -1);
             } else {
                 group.ClearFormationMarkers();
             }
             if (nMode == 0) {
-                pGame->m_nAreaCursor = CURSOR_WALK;
+                pGame->m_nIconIndex = CURSOR_WALK;
             }
         } else {
-            group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_nFormation,
+            group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation,
                 2 * m_ptFormationStart.x - p.x, 2 * m_ptFormationStart.y - p.y);
             if (nMode == 0) {
-                pGame->m_nAreaCursor = CURSOR_FORMATION;
+                pGame->m_nIconIndex = CURSOR_FORMATION;
             }
         }
         if (nMode == 3 && m_rSelectionBox.left != -1) {
@@ -229,7 +229,7 @@ void CGameArea::OnLButtonUp(const CPoint& screenPt)
     const BOOL bClick = IsClickSize(m_rSelectionBox.Width(), m_rSelectionBox.Height())
         && InRect(m_cOmnara.GetViewportRect(), screenPt);
     const BOOL bExplored = TileExplored(this, start);
-    const SHORT nMode = pGame->m_nTargetMode;
+    const SHORT nMode = pGame->m_nState;
 
     if (nMode == 0 || nMode == 3) {
         if (bClick) {
@@ -249,7 +249,7 @@ void CGameArea::OnLButtonUp(const CPoint& screenPt)
         } else {
             SelectInRect(pGame);
         }
-        pGame->m_cGroup.ClearFormationMarkers();
+        pGame->m_group.ClearFormationMarkers();
     } else if ((nMode == 1 || nMode == 2) && bClick && bExplored) {
         if (nMode == 2) {
             if (m_iLastClicked != CGameObjectArray::INVALID_INDEX) {
@@ -260,7 +260,7 @@ void CGameArea::OnLButtonUp(const CPoint& screenPt)
         }
     }
     m_rSelectionBox.SetRect(-1, -1, -1, -1);
-    pGame->m_nAreaCursor = CURSOR_WALK;
+    pGame->m_nIconIndex = CURSOR_WALK;
 }
 
 void CGameArea::PointAction(COmnGame* pGame, const CPoint& screenPt)
@@ -269,7 +269,7 @@ void CGameArea::PointAction(COmnGame* pGame, const CPoint& screenPt)
     const LONG dx = m_rSelectionBox.Width();
     const LONG dy = m_rSelectionBox.Height() * 4 / 3;
     const LONG nRange = static_cast<LONG>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
-    pGame->m_cGroup.GroupActionAtPoint(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_nFormation,
+    pGame->m_group.GroupActionAtPoint(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation,
         2 * m_ptFormationStart.x - release.x, 2 * m_ptFormationStart.y - release.y, nRange);
     m_bFormationDrag = FALSE;
     EndTargetMode(pGame);
@@ -338,15 +338,15 @@ void CGameArea::OnActionButtonClickGround(const CPoint& areaPt)
     if (pGame == NULL) {
         return;
     }
-    CAIGroup& group = pGame->m_cGroup;
-    switch (pGame->m_nTargetMode) {
+    CAIGroup& group = pGame->m_group;
+    switch (pGame->m_nState) {
     case 0: {
-        if (!group.m_bChanged && areaPt == pGame->m_ptLastMove) {
+        if (!group.m_bChanged && areaPt == pGame->m_ptLastOrder) {
             return;
         }
         group.m_bChanged = FALSE;
-        pGame->m_ptLastMove = areaPt;
-        pGame->m_nLastMoveTarget = -1;
+        pGame->m_ptLastOrder = areaPt;
+        pGame->m_iLastOrderTarget = -1;
         const INT nMembers = GroupCount(pGame);
         if (nMembers == 0) {
             return;
@@ -358,25 +358,25 @@ void CGameArea::OnActionButtonClickGround(const CPoint& areaPt)
         if (nMembers == 1) {
             group.GroupMove(areaPt.x, areaPt.y, bShift, 12, -1, -1);
         } else if (!m_bFormationDrag) {
-            group.GroupMove(areaPt.x, areaPt.y, bShift, pGame->m_nFormation, -1, -1);
+            group.GroupMove(areaPt.x, areaPt.y, bShift, pGame->m_gameSave.m_curFormation, -1, -1);
         } else {
             const CPoint facing(2 * m_ptFormationStart.x - areaPt.x, 2 * m_ptFormationStart.y - areaPt.y);
-            group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_nFormation, facing.x, facing.y);
-            group.GroupMove(m_ptFormationStart.x, m_ptFormationStart.y, bShift, pGame->m_nFormation, facing.x, facing.y);
+            group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation, facing.x, facing.y);
+            group.GroupMove(m_ptFormationStart.x, m_ptFormationStart.y, bShift, pGame->m_gameSave.m_curFormation, facing.x, facing.y);
         }
         break;
     }
     case 1: {
-        pGame->m_ptLastMove = NO_POINT;
-        pGame->m_nLastMoveTarget = -1;
+        pGame->m_ptLastOrder = NO_POINT;
+        pGame->m_iLastOrderTarget = -1;
         SHORT nCode = 0;
         if (CellCost(this, areaPt, &nCode) == 255) {
             return;
         }
-        if (pGame->m_nTargetCursor != CURSOR_TARGET && pGame->m_nTargetCursor != 255) {
+        if (pGame->m_nActionButtonMode != CURSOR_TARGET && pGame->m_nActionButtonMode != 255) {
             TESSEL_ASSERT(FALSE);
         }
-        if (pGame->ActOnPoint(areaPt)) {
+        if (pGame->ActOnPosition(areaPt)) {
             EndTargetMode(pGame);
         }
         break;
@@ -444,8 +444,8 @@ void CGameArea::TravelToEdge(const CPoint& areaPt)
         nEdgeFlags = m_header.m_eastFlags;
         break;
     }
-    pGame->m_ptLastMove = NO_POINT;
-    pGame->m_nLastMoveTarget = -1;
+    pGame->m_ptLastOrder = NO_POINT;
+    pGame->m_iLastOrderTarget = -1;
 
     // The group actions land at the head of each member's queue: the walk to the point runs first,
     // then the edge travel.
@@ -454,12 +454,12 @@ void CGameArea::TravelToEdge(const CPoint& areaPt)
     travel.m_specificID = static_cast<LONG>(static_cast<DWORD>(nDirection) | ((nEdgeFlags & 1) << 16));
     travel.m_specificID2 = 0;
     travel.m_dest = areaPt;
-    pGame->m_cGroup.GroupAction(travel, TRUE, NULL);
+    pGame->m_group.GroupAction(travel, TRUE, NULL);
     CAIAction move(CAIAction::MOVETOPOINT);
     move.m_dest = areaPt;
     move.m_specificID = 0;
     move.m_specificID2 = -1;
-    pGame->m_cGroup.GroupAction(move, FALSE, NULL);
+    pGame->m_group.GroupAction(move, FALSE, NULL);
 }
 
 void CGameArea::OnLButtonDblClk(const CPoint& screenPt)
@@ -469,20 +469,20 @@ void CGameArea::OnLButtonDblClk(const CPoint& screenPt)
     if (pGame == NULL || !InRect(rView, screenPt)) {
         return;
     }
-    switch (pGame->m_nTargetMode) {
+    switch (pGame->m_nState) {
     case 0: {
         const CPoint a = m_cOmnara.ScreenToWorld(screenPt);
         m_cOmnara.SetViewPosition(a.x - rView.Width() / 2, a.y - rView.Height() / 2, TRUE);
         break;
     }
     case 1:
-        if (pGame->m_nTargetCount > 0) {
-            pGame->ActOnPoint(NO_POINT);
+        if (pGame->m_nTargetsRemaining > 0) {
+            pGame->ActOnPosition(NO_POINT);
             EndTargetMode(pGame);
         }
         break;
     case 2:
-        if (pGame->m_nTargetCount > 0) {
+        if (pGame->m_nTargetsRemaining > 0) {
             pGame->ActOnObject(-1);
             EndTargetMode(pGame);
         }
@@ -495,7 +495,7 @@ void CGameArea::OnLButtonDblClk(const CPoint& screenPt)
 void CGameArea::OnRButtonDown(const CPoint& screenPt)
 {
     COmnGame* pGame = Game();
-    if (pGame == NULL || !InRect(m_cOmnara.GetViewportRect(), screenPt) || pGame->m_nTargetMode != 0) {
+    if (pGame == NULL || !InRect(m_cOmnara.GetViewportRect(), screenPt) || pGame->m_nState != 0) {
         return;
     }
     const CPoint a = m_cOmnara.ScreenToWorld(screenPt);
@@ -506,7 +506,7 @@ void CGameArea::OnRButtonDown(const CPoint& screenPt)
     m_ptFormationStart = a;
     if (GroupCount(pGame) > 0) {
         if (CurrentCursor() == CURSOR_WALK) {
-            pGame->m_cGroup.ShowFormationMarkers(a.x, a.y, pGame->m_nFormation, -1, -1);
+            pGame->m_group.ShowFormationMarkers(a.x, a.y, pGame->m_gameSave.m_curFormation, -1, -1);
         }
         m_bFormationDrag = TRUE;
     }
@@ -518,13 +518,13 @@ void CGameArea::OnRButtonUp(const CPoint& screenPt)
     if (pGame == NULL) {
         return;
     }
-    const SHORT nMode = pGame->m_nTargetMode;
+    const SHORT nMode = pGame->m_nState;
     if (nMode != 0) {
         if (nMode == 3 && m_rSelectionBox.left != -1) {
             return;
         }
         EndTargetMode(pGame);
-        pGame->m_nAreaCursor = CURSOR_WALK;
+        pGame->m_nIconIndex = CURSOR_WALK;
         return;
     }
     const CPoint a = m_cOmnara.ScreenToWorld(screenPt);
@@ -543,8 +543,8 @@ void CGameArea::OnRButtonUp(const CPoint& screenPt)
     }
     if (m_bFormationDrag) {
         m_bFormationDrag = FALSE;
-        pGame->m_cGroup.ClearFormationMarkers();
-        pGame->m_nAreaCursor = CURSOR_WALK;
+        pGame->m_group.ClearFormationMarkers();
+        pGame->m_nIconIndex = CURSOR_WALK;
     }
 }
 
@@ -553,7 +553,7 @@ void CGameArea::ClearPick()
     m_nPickedTime = 0;
     m_iPicked = CGameObjectArray::INVALID_INDEX;
     if (COmnGame* pGame = Game()) {
-        pGame->m_nAreaCursor = CURSOR_ARROW;
+        pGame->m_nIconIndex = CURSOR_ARROW;
     }
 }
 
@@ -561,8 +561,8 @@ void CGameArea::CancelPointerState()
 {
     ClearPick();
     if (COmnGame* pGame = Game()) {
-        pGame->m_cGroup.ClearFormationMarkers();
-        pGame->m_nAreaCursor = CURSOR_WALK;
+        pGame->m_group.ClearFormationMarkers();
+        pGame->m_nIconIndex = CURSOR_WALK;
     }
     m_bFormationDrag = FALSE;
     m_rSelectionBox.SetRect(-1, -1, -1, -1);

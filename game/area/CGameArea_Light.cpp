@@ -387,7 +387,7 @@ void CGameArea::OnDeactivate()
     m_rSelectionBox = CRect(-1, -1, -1, -1);
     m_bFormationDrag = 0;
     if (!GetGame()->GetGameSave().m_cutScene) {
-        GetGame()->m_nAreaCursor = 4;
+        GetGame()->m_nIconIndex = 4;
     }
     Mixer().SetCurrentArea(CSoundMixer::NO_AREA_SHOWN);
     Mixer().UpdateSoundList();

@@ -84,13 +84,13 @@ BYTE CellCost(CGameArea* pArea, const CPoint& areaPt, SHORT* pTerrainCode)
 void EndTargetMode(COmnGame* pGame)
 {
     pGame->m_nTargetAction = 0;
-    pGame->m_nTargetMode = 0;
+    pGame->m_nState = 0;
     pGame->ClearTargetLists();
     pGame->m_cButtonArray.m_nSelectedType = 100;
     pGame->m_cButtonArray.RefreshState();
 }
 
-INT GroupCount(COmnGame* pGame) { return pGame->m_cGroup.GetCount(); }
+INT GroupCount(COmnGame* pGame) { return pGame->m_group.GetCount(); }
 
 } // namespace AreaPointer
 
@@ -117,7 +117,7 @@ void ItemCursor(COmnGame* pGame)
     SetCursor(CURSOR_ITEM);
     COmnCursor* pCursor = Cursor();
     if (pCursor != NULL) {
-        pCursor->SetItemPointer(pGame->m_targetItemIcon, 0, pGame->m_nTargetCount);
+        pCursor->SetItemPointer(pGame->m_targetingResRef, 0, pGame->m_nTargetsRemaining);
     }
 }
 
@@ -163,7 +163,7 @@ void CGameArea::UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, con
     if ((pGame->GetGameSave().m_mode & 0x4000) == 0) {
         m_nScrollState = 0;
         m_nScrollStateOnce = 0;
-        SetCursor(pGame->m_nAreaCursor == CURSOR_WALK ? CURSOR_ARROW : pGame->m_nAreaCursor);
+        SetCursor(pGame->m_nIconIndex == CURSOR_WALK ? CURSOR_ARROW : pGame->m_nIconIndex);
         return;
     }
     if (pGame->GetVisibleArea() != this || !IsActiveEngine(WorldScreen())) {
@@ -171,7 +171,7 @@ void CGameArea::UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, con
     }
     m_bTravelCursor = FALSE;
 
-    SHORT nMode = pGame->m_nTargetMode;
+    SHORT nMode = pGame->m_nState;
     if (vx != m_lastViewPos.x || vy != m_lastViewPos.y) {
         if (m_nStartDelay == 0) {
             StopScrollAtBorder(vx, vy, rView);
@@ -186,7 +186,7 @@ void CGameArea::UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, con
                 m_rSelectionBox.right += dx;
                 m_rSelectionBox.bottom += dy;
                 if (nMode == 0) {
-                    pGame->m_nAreaCursor = CURSOR_ARROW;
+                    pGame->m_nIconIndex = CURSOR_ARROW;
                 }
             }
         } else {
@@ -199,15 +199,15 @@ void CGameArea::UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, con
                 pt = m_cOmnara.ScreenToWorld(screenPt);
             }
             if (std::labs(pt.x - m_ptFormationStart.x) <= 8 && std::labs(pt.y - m_ptFormationStart.y) <= 8) {
-                pGame->m_cGroup.ClearFormationMarkers();
+                pGame->m_group.ClearFormationMarkers();
                 if (nMode == 0) {
-                    pGame->m_nAreaCursor = CURSOR_WALK;
+                    pGame->m_nIconIndex = CURSOR_WALK;
                 }
             } else {
-                pGame->m_cGroup.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y,
-                    pGame->m_nFormation, 2 * m_ptFormationStart.x - pt.x, 2 * m_ptFormationStart.y - pt.y);
+                pGame->m_group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y,
+                    pGame->m_gameSave.m_curFormation, 2 * m_ptFormationStart.x - pt.x, 2 * m_ptFormationStart.y - pt.y);
                 if (nMode == 0) {
-                    pGame->m_nAreaCursor = CURSOR_FORMATION;
+                    pGame->m_nIconIndex = CURSOR_FORMATION;
                 }
                 if (nMode == 3 && m_rSelectionBox.left != -1) {
                     m_rSelectionBox.right += dx;
@@ -251,7 +251,7 @@ void CGameArea::StopScrollAtBorder(LONG vx, LONG vy, const CRect& rView)
 
 void CGameArea::ChoosePointerCursor(COmnGame* pGame)
 {
-    const INT nAreaCursor = pGame->m_nAreaCursor;
+    const INT nAreaCursor = pGame->m_nIconIndex;
     if (!m_bPointerInView) {
         if (nAreaCursor == CURSOR_WALK) {
             PickedObjectCursor(pGame, m_iPicked, m_nPickedTime);
@@ -279,8 +279,8 @@ void CGameArea::ChoosePointerCursor(COmnGame* pGame)
     }
     SHORT nCode = 0;
     const BOOL bPassable = CellCost(this, m_ptPointerArea, &nCode) != 255;
-    const BYTE nTargetCursor = pGame->m_nTargetCursor;
-    switch (pGame->m_nTargetMode) {
+    const BYTE nTargetCursor = pGame->m_nActionButtonMode;
+    switch (pGame->m_nState) {
     case 0:
         if (bPassable) {
             SetCursor(CURSOR_WALK);
@@ -299,12 +299,12 @@ void CGameArea::ChoosePointerCursor(COmnGame* pGame)
             } else {
                 SetCursor(CURSOR_BLOCKED);
             }
-        } else if (pGame->m_nTargetMode == 1) {
-            SetCursor(nTargetCursor == 255 ? CURSOR_TARGET : nTargetCursor, pGame->m_nTargetCount);
+        } else if (pGame->m_nState == 1) {
+            SetCursor(nTargetCursor == 255 ? CURSOR_TARGET : nTargetCursor, pGame->m_nTargetsRemaining);
         } else if (nTargetCursor == 255) {
             ItemCursor(pGame);
         } else {
-            SetCursor(nTargetCursor, pGame->m_nTargetCount);
+            SetCursor(nTargetCursor, pGame->m_nTargetsRemaining);
             if (COmnCursor* pCursor = Cursor()) {
                 pCursor->SetGreyScale(TRUE);
             }
@@ -331,8 +331,8 @@ void CGameArea::AIUpdatePick(CGameObject* pObject)
         return;
     }
     if (pObject->GetId() != m_iPicked) {
-        if (pGame->m_nAreaCursor == CURSOR_TOOLTIP) {
-            pGame->m_nAreaCursor = CURSOR_WALK;
+        if (pGame->m_nIconIndex == CURSOR_TOOLTIP) {
+            pGame->m_nIconIndex = CURSOR_WALK;
         }
         m_nPickedTime = 0;
     }
@@ -350,8 +350,8 @@ void CGameArea::AIUpdatePickEnd()
     if (pGame == NULL || pGame->GetVisibleArea() != this || m_bPickDone) {
         return;
     }
-    if (pGame->m_nAreaCursor == CURSOR_TOOLTIP) {
-        pGame->m_nAreaCursor = CURSOR_WALK;
+    if (pGame->m_nIconIndex == CURSOR_TOOLTIP) {
+        pGame->m_nIconIndex = CURSOR_WALK;
     }
     m_nPickedTime = 0;
     m_iPicked = CGameObjectArray::INVALID_INDEX;

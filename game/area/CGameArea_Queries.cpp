@@ -806,7 +806,7 @@ void CGameArea::ApplyEffectToObjects(
         if (bSkipParty
             && (GetGame()->GetCharacterPortraitNum(id) != -1 || GetGame()->m_lstFamiliars.Find(ListValue(id)) != NULL)) {
             // Another player's creature in an arena session is fair game.
-            if (!(GetGame()->m_bArenaMode && bSession && pObject->m_remotePlayerId != localPlayer)) {
+            if (!(GetGame()->m_gameSave.m_bArenaMode && bSession && pObject->m_remotePlayerId != localPlayer)) {
                 continue;
             }
         }

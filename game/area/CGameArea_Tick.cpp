@@ -250,7 +250,7 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
                 }
             }
             m_cOmnara.RenderOverlays(pVidMode, nSurface, &m_search);
-            RenderPointerFeedback(pGame->m_nTargetMode);
+            RenderPointerFeedback(pGame->m_nState);
             RenderPartyMarkers(pVidMode, nSurface);
             if (m_nFadeCounter > 0) {
                 m_nFadeCounter--;

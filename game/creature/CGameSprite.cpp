@@ -206,7 +206,7 @@ void CGameSprite::SubmitSearchRequest(CSearchRequest* pRequest, BOOL bRetry, BYT
         DropSearchRequest();
     }
     m_currentSearchRequest = pRequest;
-    pGame->m_csSearch.Lock();
+    pGame->m_searchLock.Lock();
     pRequest->m_serviceState = CSearchRequest::STATE_WAITING;
     pRequest->m_bRetry = bRetry;
     pRequest->m_nDelay = bRetry ? static_cast<BYTE>(rand() * 15 / 32768) : 0;
@@ -214,16 +214,16 @@ void CGameSprite::SubmitSearchRequest(CSearchRequest* pRequest, BOOL bRetry, BYT
     pRequest->m_bRemoveSelf = TRUE;
     if (pRequest->m_nDelay == 0) {
         if (nPriority == CSearchRequest::PRIORITY_FRONT) {
-            pGame->m_lstSearchFront.AddTail(pRequest);
-            pGame->m_bExtendedSearch = FALSE;
+            pGame->m_lstSearchRequestsFront.AddTail(pRequest);
+            pGame->m_bSearchIdle = FALSE;
         } else {
-            pGame->m_lstSearchBack.AddTail(pRequest);
+            pGame->m_lstSearchRequests.AddTail(pRequest);
         }
-        if (pGame->m_hSearchSemaphore != nullptr) {
-            ReleaseSemaphore(pGame->m_hSearchSemaphore, 1, NULL);
+        if (pGame->m_hSearchThreadSemaphore != nullptr) {
+            ReleaseSemaphore(pGame->m_hSearchThreadSemaphore, 1, NULL);
         }
     }
-    pGame->m_csSearch.Unlock();
+    pGame->m_searchLock.Unlock();
 }
 
 void CGameSprite::DropSearchRequest()
@@ -235,12 +235,12 @@ void CGameSprite::DropSearchRequest()
     m_currentSearchRequest = nullptr;
     COmnGame* pGame = ObjectGame();
     if (pGame != nullptr) {
-        pGame->m_csSearch.Lock();
+        pGame->m_searchLock.Lock();
     }
     const BYTE nState = pRequest->m_serviceState;
     if (nState == CSearchRequest::STATE_STALE) {
         if (pGame != nullptr) {
-            pGame->m_csSearch.Unlock();
+            pGame->m_searchLock.Unlock();
         }
         AssertionFailed(__LINE__, __FILE__, "m_currentSearchRequest->m_serviceState != CSearchRequest::STATE_STALE", NULL);
     }
@@ -252,6 +252,6 @@ void CGameSprite::DropSearchRequest()
         delete pRequest;
     }
     if (pGame != nullptr) {
-        pGame->m_csSearch.Unlock();
+        pGame->m_searchLock.Unlock();
     }
 }

@@ -31,7 +31,7 @@ BOOL ShiftKeyHeld()
 void EndTargetingMode(COmnGame* pGame)
 {
     pGame->m_nTargetAction = 0;
-    pGame->m_nTargetMode = 0;
+    pGame->m_nState = 0;
     pGame->ClearTargetLists();
     pGame->GetButtonArray()->m_nSelectedType = 100;
     pGame->GetButtonArray()->RefreshState();
@@ -104,15 +104,15 @@ void CGameObject::OnLeftClick(const CPoint& pt)
         return;
     }
     CAIGroup* pGroup = pGame->GetGroup();
-    switch (pGame->m_nTargetMode) {
+    switch (pGame->m_nState) {
     case 0: {
         // A repeated click on the same point issues no new order.
-        if (!pGroup->m_bChanged && pt == pGame->m_ptLastMove) {
+        if (!pGroup->m_bChanged && pt == pGame->m_ptLastOrder) {
             return;
         }
         pGroup->m_bChanged = FALSE;
-        pGame->m_ptLastMove = pt;
-        pGame->m_nLastMoveTarget = -1;
+        pGame->m_ptLastOrder = pt;
+        pGame->m_iLastOrderTarget = -1;
         const SHORT nMembers = pGroup->GetCount();
         if (nMembers <= 0) {
             return;
@@ -124,27 +124,27 @@ void CGameObject::OnLeftClick(const CPoint& pt)
         if (nMembers == 1) {
             pGroup->GroupMove(pt.x, pt.y, bShift, 12, -1, -1);
         } else if (m_pArea == nullptr || !m_pArea->m_bFormationDrag) {
-            pGroup->GroupMove(pt.x, pt.y, bShift, pGame->m_nFormation, -1, -1);
+            pGroup->GroupMove(pt.x, pt.y, bShift, pGame->m_gameSave.m_curFormation, -1, -1);
         } else {
             // Facing: pt reflected through the drag start.
             const CPoint start = m_pArea->m_ptFormationStart;
             const LONG nFacingX = 2 * start.x - pt.x;
             const LONG nFacingY = 2 * start.y - pt.y;
-            pGroup->ShowFormationMarkers(start.x, start.y, pGame->m_nFormation, nFacingX, nFacingY);
-            pGroup->GroupMove(start.x, start.y, bShift, pGame->m_nFormation, nFacingX, nFacingY);
+            pGroup->ShowFormationMarkers(start.x, start.y, pGame->m_gameSave.m_curFormation, nFacingX, nFacingY);
+            pGroup->GroupMove(start.x, start.y, bShift, pGame->m_gameSave.m_curFormation, nFacingX, nFacingY);
         }
         break;
     }
     case 2:
-        pGame->m_ptLastMove = CPoint(-1, -1);
-        pGame->m_nLastMoveTarget = -1;
+        pGame->m_ptLastOrder = CPoint(-1, -1);
+        pGame->m_iLastOrderTarget = -1;
         break;
     case 3:
-        pGame->m_ptLastMove = CPoint(-1, -1);
-        pGame->m_nLastMoveTarget = -1;
+        pGame->m_ptLastOrder = CPoint(-1, -1);
+        pGame->m_iLastOrderTarget = -1;
         if (m_pArea != nullptr) {
             pGroup->GroupActionAtPoint(
-                m_pArea->m_ptFormationStart.x, m_pArea->m_ptFormationStart.y, pGame->m_nFormation, -1, -1, 0);
+                m_pArea->m_ptFormationStart.x, m_pArea->m_ptFormationStart.y, pGame->m_gameSave.m_curFormation, -1, -1, 0);
             m_pArea->m_bFormationDrag = FALSE;
         }
         EndTargetingMode(pGame);
@@ -161,7 +161,7 @@ void CGameObject::OnRightClick(const CPoint& pt)
     if (pGame == nullptr) {
         return;
     }
-    switch (pGame->m_nTargetMode) {
+    switch (pGame->m_nState) {
     case 0:
         if (m_pArea != nullptr && m_pArea->m_bFormationDrag) {
             m_pArea->OnActionButtonClickGround(pt);
@@ -211,19 +211,19 @@ void CGameObject::SetCursor(LONG /*nPickedTime*/)
     if (pGame == nullptr || pCursor == nullptr) {
         return;
     }
-    switch (pGame->m_nTargetMode) {
+    switch (pGame->m_nState) {
     case 0:
         pCursor->SetCursor(pGame->GetGroup()->GetCount() > 0 ? 4 : 0, FALSE, -1);
         break;
     case 1:
-        pCursor->SetCursor(pGame->m_nTargetCursor == 255 ? 20 : pGame->m_nTargetCursor, FALSE, pGame->m_nTargetCount);
+        pCursor->SetCursor(pGame->m_nActionButtonMode == 255 ? 20 : pGame->m_nActionButtonMode, FALSE, pGame->m_nTargetsRemaining);
         break;
     case 2:
-        if (pGame->m_nTargetCursor == 255) {
+        if (pGame->m_nActionButtonMode == 255) {
             pCursor->SetCursor(102, FALSE, -1);
-            pCursor->SetItemPointer(pGame->m_targetItemIcon, 0, pGame->m_nTargetCount);
+            pCursor->SetItemPointer(pGame->m_targetingResRef, 0, pGame->m_nTargetsRemaining);
         } else {
-            pCursor->SetCursor(pGame->m_nTargetCursor, FALSE, pGame->m_nTargetCount);
+            pCursor->SetCursor(pGame->m_nActionButtonMode, FALSE, pGame->m_nTargetsRemaining);
             pCursor->SetGreyScale(TRUE);
         }
         break;

@@ -486,7 +486,7 @@ BOOL CRuleTables::IsExpansion()
     if (pGame == nullptr) {
         AssertionFailed(__LINE__, "CRuleTables", "pGame != NULL", nullptr);
     }
-    return pGame->m_bExpansion != 0;
+    return pGame->m_bExpansionCampaign != 0;
 }
 
 void CRuleTables::FetchText(STRREF strref, CString& sText)

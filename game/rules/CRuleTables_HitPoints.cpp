@@ -58,7 +58,7 @@ INT GetDifficultyMultiplier()
         AssertionFailed(__LINE__, "CRuleTables", "pGame != NULL", nullptr);
     }
     const BOOL bSession = g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen();
-    return bSession ? pGame->m_nMPDifficultyMultiplier : pGame->m_nDifficultyMultiplier;
+    return bSession ? pGame->m_cOptions.m_nMPDifficultyMultiplier : pGame->m_cOptions.m_nDifficultyMultiplier;
 }
 
 } // namespace

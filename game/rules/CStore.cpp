@@ -439,7 +439,7 @@ BOOL CStore::GetTempSaveFolder(CString& sFolder)
     if (ObjectGame() == nullptr) {
         return FALSE;
     }
-    sFolder = ObjectGame()->GetDirTempSave();
+    sFolder = ObjectGame()->m_sTempDir;
     return !sFolder.IsEmpty();
 }
 

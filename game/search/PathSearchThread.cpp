@@ -119,11 +119,11 @@ void PathSearchServeRequest(COmnGame* pGame, CSearchRequest* pRequest, BOOL bQui
         return;
     }
     // 3. Extended searching again once the last front request is taken.
-    if (pRequest->m_nPriority == CSearchRequest::PRIORITY_FRONT && pGame->m_lstSearchFront.IsEmpty()) {
-        pGame->m_bExtendedSearch = TRUE;
+    if (pRequest->m_nPriority == CSearchRequest::PRIORITY_FRONT && pGame->m_lstSearchRequestsFront.IsEmpty()) {
+        pGame->m_bSearchIdle = TRUE;
     }
     pRequest->m_serviceState = CSearchRequest::STATE_SEARCHING;
-    pGame->m_csSearch.Unlock();
+    pGame->m_searchLock.Unlock();
 
     CGameObjectArray& table = pGame->m_cObjectArray;
     CPathSearch* pSearch = pGame->m_pPathSearch;
@@ -140,7 +140,7 @@ void PathSearchServeRequest(COmnGame* pGame, CSearchRequest* pRequest, BOOL bQui
     std::unique_ptr<SSearchObject[]> pTargets(new (std::nothrow) SSearchObject[static_cast<size_t>(nTargets + 1)]);
     std::unique_ptr<SSearchObject[]> pMembers(new (std::nothrow) SSearchObject[static_cast<size_t>(nMembers + 1)]);
     if (!pGoals || !pTargets || !pMembers || pMap == nullptr) {
-        pGame->m_csSearch.Lock();
+        pGame->m_searchLock.Lock();
         EndRequest(pRequest, CSearchRequest::STATE_FAILED);
         return;
     }
@@ -163,7 +163,7 @@ void PathSearchServeRequest(COmnGame* pGame, CSearchRequest* pRequest, BOOL bQui
         if (nShare == CGameObjectArray::SUCCESS) {
             table.ReleaseShare(pRequest->m_sourceId, CGameObjectArray::THREAD_SEARCH, INFINITE);
         }
-        pGame->m_csSearch.Lock();
+        pGame->m_searchLock.Lock();
         EndRequest(pRequest, CSearchRequest::STATE_FAILED);
         return;
     }
@@ -172,7 +172,7 @@ void PathSearchServeRequest(COmnGame* pGame, CSearchRequest* pRequest, BOOL bQui
     const LONG nHeight = pMap->m_gridSquareDimensions.cy;
     if (nWidth < 2 || nHeight < 2) {
         table.ReleaseShare(pRequest->m_sourceId, CGameObjectArray::THREAD_SEARCH, INFINITE);
-        pGame->m_csSearch.Lock();
+        pGame->m_searchLock.Lock();
         EndRequest(pRequest, CSearchRequest::STATE_FAILED);
         return;
     }
@@ -270,7 +270,7 @@ void PathSearchServeRequest(COmnGame* pGame, CSearchRequest* pRequest, BOOL bQui
     if (nPoints == 0 && nTargetsLeft == 0) {
         releaseShares();
         table.ReleaseShare(pRequest->m_sourceId, CGameObjectArray::THREAD_SEARCH, INFINITE);
-        pGame->m_csSearch.Lock();
+        pGame->m_searchLock.Lock();
         EndRequest(pRequest, CSearchRequest::STATE_NO_GOAL);
         return;
     }
@@ -327,7 +327,7 @@ void PathSearchServeRequest(COmnGame* pGame, CSearchRequest* pRequest, BOOL bQui
     // 14. No goal left.
     if (!bPointKept && nTargetsLeft == 0) {
         pArea->m_bSearchInProgress = FALSE;
-        pGame->m_csSearch.Lock();
+        pGame->m_searchLock.Lock();
         EndRequest(pRequest, CSearchRequest::STATE_NO_GOAL);
         return;
     }
@@ -351,7 +351,7 @@ void PathSearchServeRequest(COmnGame* pGame, CSearchRequest* pRequest, BOOL bQui
 
     // 16. The walk into the request.
     pArea->m_bSearchInProgress = FALSE;
-    pGame->m_csSearch.Lock();
+    pGame->m_searchLock.Lock();
     LONG nPath = 0;
     LONG* pPath = pSearch->TakePath(&nPath);
     if (pRequest->m_serviceState == CSearchRequest::STATE_STALE) {
@@ -368,8 +368,8 @@ void PathSearchServeRequest(COmnGame* pGame, CSearchRequest* pRequest, BOOL bQui
 
 void PathSearchServeLists(COmnGame* pGame, BOOL bQuit, BYTE* pSnapshot)
 {
-    while (!pGame->m_lstSearchFront.IsEmpty() || !pGame->m_lstSearchBack.IsEmpty()) {
-        CPtrList& list = !pGame->m_lstSearchFront.IsEmpty() ? pGame->m_lstSearchFront : pGame->m_lstSearchBack;
+    while (!pGame->m_lstSearchRequestsFront.IsEmpty() || !pGame->m_lstSearchRequests.IsEmpty()) {
+        CPtrList& list = !pGame->m_lstSearchRequestsFront.IsEmpty() ? pGame->m_lstSearchRequestsFront : pGame->m_lstSearchRequests;
         CSearchRequest* pRequest = static_cast<CSearchRequest*>(list.RemoveHead());
         PathSearchServeRequest(pGame, pRequest, bQuit, pSnapshot);
     }
@@ -384,21 +384,21 @@ void __cdecl PathSearchThread(void* pParam)
     // The snapshot buffer lives as long as the thread.
     std::vector<BYTE> snapshot(static_cast<size_t>(CPathSearch::MAX_NODES));
 
-    pGame->m_csSearch.Lock();
-    HANDLE hSemaphore = pGame->m_hSearchSemaphore;
-    pGame->m_csSearch.Unlock();
+    pGame->m_searchLock.Lock();
+    HANDLE hSemaphore = pGame->m_hSearchThreadSemaphore;
+    pGame->m_searchLock.Unlock();
 
     BOOL bLocked = FALSE;
     for (;;) {
         if (WaitForSingleObject(hSemaphore, INFINITE) != WAIT_OBJECT_0) {
             break;
         }
-        pGame->m_csSearch.Lock();
+        pGame->m_searchLock.Lock();
         bLocked = TRUE;
-        if (pGame->m_lstSearchFront.IsEmpty() && pGame->m_lstSearchBack.IsEmpty()) {
+        if (pGame->m_lstSearchRequestsFront.IsEmpty() && pGame->m_lstSearchRequests.IsEmpty()) {
             break;
         }
-        const BOOL bQuit = pGame->m_bSearchQuit;
+        const BOOL bQuit = pGame->m_bExitSearchThread;
         PathSearchServeLists(pGame, bQuit, snapshot.data());
         // Leaves the count at 0 whether or not a creature released it meanwhile: the lists were
         // emptied under the lock, so no request is lost.
@@ -408,18 +408,18 @@ void __cdecl PathSearchThread(void* pParam)
         }
         // The quit flag is read again: the release of an ending game during the search was
         // swallowed by the wait just above.
-        const BOOL bQuitNow = pGame->m_bSearchQuit;
-        pGame->m_csSearch.Unlock();
+        const BOOL bQuitNow = pGame->m_bExitSearchThread;
+        pGame->m_searchLock.Unlock();
         bLocked = FALSE;
         if (bQuit || bQuitNow) {
             break;
         }
     }
     if (!bLocked) {
-        pGame->m_csSearch.Lock();
+        pGame->m_searchLock.Lock();
     }
     CloseHandle(hSemaphore);
-    pGame->m_hSearchSemaphore = nullptr;
+    pGame->m_hSearchThreadSemaphore = nullptr;
     // The game object may be destroyed as soon as this lock is given back.
-    pGame->m_csSearch.Unlock();
+    pGame->m_searchLock.Unlock();
 }

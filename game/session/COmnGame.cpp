@@ -1,127 +1,61 @@
-// COmnGame: the game object (TEMPORARY stand-in, replaced by issue 21; see the header).
+// COmnGame: the game object's construction and destruction, the path-search thread, setting a game
+// up and tearing it down, the progress step and the small accessors.
 #include "COmnGame.h"
 
-#include <utility>
-
+#include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CPathSearch.h"
 #include "CSearchRequest.h"
+#include "CVariable.h"
 #include "PathSearchThread.h"
-#include "CStandInLog.h"
 #include "CTessel.h"
 #include "win32/Kernel.h"
 #include "win32/Thread.h"
 
 LONG g_nPathSearchNodes = 32000;
 
+CGameSave::CGameSave() = default;
 
-CGameOptions::CGameOptions()
-    : m_gore(0)
-    , m_scrollSpeed(0)
-    , m_displayVerbalText(0)
-    , m_guiFeedBackLevel(0)
-    , m_soundMusicVolume(80)
-    , m_soundFXVolume(100)
-    , m_soundDialogVolume(100)
-    , m_soundMovieVolume(100)
-    , m_soundAmbientsVolume(100)
-    , m_soundFootStepsOn(0)
-    , m_soundVoicesNo(0)
-    , m_graphicsTranslucentShadows(1)
-    , m_graphicsForceMirroringOff(0)
-    , m_graphicsTranslucentEffects(0)
-    , m_toolTips(60)
-    , m_nBoredTime(0)
-    , m_nCommandSoundsFrequency(0)
-    , m_bAlwaysDither(0)
-    , m_nKeyBoardScrollAmount(0)
-    , m_nEffectTextLevel(0)
-    , m_nTutorialState(0)
-    , m_nAttackSounds(0)
-    , m_nAutoPauseState(0)
-    , m_bAutoPauseCenter(0)
-    , m_nDifficultyLevel(0)
-    , m_nDifficultyMultiplier(0)
-    , m_nMPDifficultyMultiplier(0)
-    , m_bInfravision(0)
-    , m_bStupidQuickItemStuff(0)
-    , m_bWeatherEnabled(0)
-    , m_bCheatsEnabled(0)
-    , m_bEnvironmentalAudio(0)
-    , m_bRestHealParty(0)
-    , m_bTerrainHugging(0)
-    , m_bHPOverHead(0)
-    , m_bDebugMode(0)
-    , m_bForceDialogPause(0)
-    , m_bUse3dAnimations(0)
-    , m_bCriticalHitScreenShake(0)
-    , m_bLowPerformance(0)
-    , m_bHotkeysOnToolTips(0)
-    , m_bVeryLowPerformance(0)
-    , m_bDisplayExtraCombatInfo(0)
-    , m_nAreaEffectsDensity(0)
-    , m_bDuplicateFloatingText(0)
-    , m_bDisableCastingGlows(0)
-    , m_bLowMemSounds1(0)
-    , m_bLowMemSounds2(0)
-    , m_bDisableVEFVidCells(0)
-    , m_bDisableDisplayText(0)
-    , m_nAreaEffectsRefreshProb(0)
-{
-}
-
-CMultiplayerSettings::CMultiplayerSettings() = default;
-
-void CMultiplayerSettings::SetDefaultPermissions(INT nPlayerSlot, BOOL bSend)
-{
-    CStandInLog::Add("CMultiplayerSettings::SetDefaultPermissions %d %d", nPlayerSlot, bSend ? 1 : 0);
-}
-
-void CMultiplayerSettings::OnPlayerLeave(LONG nPlayerId)
-{
-    CStandInLog::Add("CMultiplayerSettings::OnPlayerLeave %d", static_cast<int>(nPlayerId));
-}
+void CGameSave::SetInputMode(DWORD mode) { m_mode = mode; }
 
 COmnGame::COmnGame()
-    : m_bExpansion(0)
-    , m_nDifficultyMultiplier(0)
-    , m_nMPDifficultyMultiplier(0)
-    , m_cObjectArray(100, 10)
-    , m_sDirTempSave("hd0:\\temp\\")
-    , m_bGameLoaded(FALSE)
-    , m_nIconIndex(4)
-    , m_bResendMultiplayerSettings(FALSE)
-    , m_nCharacters(0)
-    , m_nLoadingScreen(0)
-    , m_bPartyAI(TRUE)
-    , m_pVisibleArea(NULL)
-    , m_nRealTime(0)
-    , m_bExpansionCampaign(0)
-    , m_nTargetMode(0)
-    , m_nTargetCursor(255)
-    , m_nTargetCount(0)
-    , m_nTargetAction(0)
-    , m_ptLastMove(-1, -1)
-    , m_nLastMoveTarget(-1)
-    , m_nFormation(0)
-    , m_apCharacters {}
+    : m_cObjectArray(100, 10)
+    , m_variables(512)
+    , m_namedCreatures(512)
 {
-    for (LONG& id : m_characterPortraits) {
-        id = -1;
+    for (INT n = 0; n < MAX_CHARACTERS; n++) {
+        m_characters[n] = -1;
+        m_characterPortraits[n] = -1;
     }
+    m_sTempDir = ".\\temp\\";
+    m_sTempSaveDir = ".\\tempsave\\";
+    m_sScriptsDir = ".\\scripts\\";
+    m_sSoundsDir = ".\\sounds\\";
+    m_sPortraitsDir = ".\\portraits\\";
+    m_sCharactersDir = ".\\characters\\";
+    m_sSaveDir = ".\\save\\";
+    m_sMPSaveDir = ".\\mpsave\\";
+    m_sArenasDir = ".\\arenas\\";
     // The path search: its node grid, the search (the first one of a run reads the node setting)
     // and the semaphore that wakes its thread (initial count 0, maximum 1).
-    m_pPathSearchGrid = new CPathNode*[CPathSearch::MAX_NODES]();
-    m_pPathSearch = new CPathSearch(m_pPathSearchGrid, &m_bExtendedSearch);
-    m_hSearchSemaphore = CreateSemaphore(NULL, 0, 1, NULL);
+    m_pPathSearchBuffer = new CPathNode*[CPathSearch::MAX_NODES]();
+    m_pPathSearch = new CPathSearch(m_pPathSearchBuffer, &m_bSearchIdle);
+    m_hSearchThreadSemaphore = CreateSemaphore(NULL, 0, 1, NULL);
 }
 
 COmnGame::~COmnGame()
 {
     EndSearchThread();
-    DestroyAreas();
-    ClearTargetLists();
+    for (CGameArea*& pArea : m_gameAreas) {
+        delete pArea;
+        pArea = nullptr;
+    }
+    m_pGameAreaMaster = nullptr;
+    m_lstTargetIds.RemoveAll();
+    while (!m_lstTargetPts.IsEmpty()) {
+        delete static_cast<CPoint*>(m_lstTargetPts.RemoveHead());
+    }
     // The objects go while the rest of the game object still exists (a creature gives its search
     // request back under the search lock when it is deleted).
     m_cObjectArray.Clean();
@@ -130,47 +64,39 @@ COmnGame::~COmnGame()
     }
 }
 
-void COmnGame::ClearTargetLists()
-{
-    m_lTargetIds.RemoveAll();
-    while (!m_lTargetPoints.IsEmpty()) {
-        delete static_cast<CPoint*>(m_lTargetPoints.RemoveHead());
-    }
-}
-
 void COmnGame::StartSearchThread()
 {
-    m_csSearch.Lock();
-    if (m_hSearchSemaphore != nullptr && !m_bSearchThreadStarted) {
+    m_searchLock.Lock();
+    if (m_hSearchThreadSemaphore != nullptr && !m_bSearchThreadStarted) {
         if (_beginthread(PathSearchThread, 0, this) == static_cast<uintptr_t>(-1)) {
-            CloseHandle(m_hSearchSemaphore);
-            m_hSearchSemaphore = nullptr;
+            CloseHandle(m_hSearchThreadSemaphore);
+            m_hSearchThreadSemaphore = nullptr;
         } else {
             m_bSearchThreadStarted = TRUE;
         }
     }
-    m_csSearch.Unlock();
+    m_searchLock.Unlock();
 }
 
 void COmnGame::EndSearchThread()
 {
-    m_csSearch.Lock();
-    const BOOL bThread = m_bSearchThreadStarted && m_hSearchSemaphore != nullptr;
+    m_searchLock.Lock();
+    const BOOL bThread = m_bSearchThreadStarted && m_hSearchThreadSemaphore != nullptr;
     if (bThread) {
-        m_bSearchQuit = TRUE;
-        ReleaseSemaphore(m_hSearchSemaphore, 1, NULL);
-    } else if (m_hSearchSemaphore != nullptr) {
+        m_bExitSearchThread = TRUE;
+        ReleaseSemaphore(m_hSearchThreadSemaphore, 1, NULL);
+    } else if (m_hSearchThreadSemaphore != nullptr) {
         // No thread ever ran: nobody else closes it.
-        CloseHandle(m_hSearchSemaphore);
-        m_hSearchSemaphore = nullptr;
+        CloseHandle(m_hSearchThreadSemaphore);
+        m_hSearchThreadSemaphore = nullptr;
     }
-    m_csSearch.Unlock();
+    m_searchLock.Unlock();
     if (bThread) {
         // The thread serves what is queued as failed, closes the semaphore and sets it to NULL.
         for (;;) {
-            m_csSearch.Lock();
-            const BOOL bEnded = m_hSearchSemaphore == nullptr;
-            m_csSearch.Unlock();
+            m_searchLock.Lock();
+            const BOOL bEnded = m_hSearchThreadSemaphore == nullptr;
+            m_searchLock.Unlock();
             if (bEnded) {
                 break;
             }
@@ -179,11 +105,11 @@ void COmnGame::EndSearchThread()
     }
     delete m_pPathSearch;
     m_pPathSearch = nullptr;
-    delete[] m_pPathSearchGrid;
-    m_pPathSearchGrid = nullptr;
+    delete[] m_pPathSearchBuffer;
+    m_pPathSearchBuffer = nullptr;
     // Requests still queued (only without a thread): a stale one has no other owner; a waiting one
     // is still its creature's.
-    for (CPtrList* pList : { &m_lstSearchFront, &m_lstSearchBack }) {
+    for (CPtrList* pList : { &m_lstSearchRequestsFront, &m_lstSearchRequests }) {
         while (!pList->IsEmpty()) {
             CSearchRequest* pRequest = static_cast<CSearchRequest*>(pList->RemoveHead());
             if (pRequest->m_serviceState == CSearchRequest::STATE_STALE) {
@@ -193,164 +119,38 @@ void COmnGame::EndSearchThread()
     }
 }
 
-void COmnGame::ApplyVolumeSettings()
+void COmnGame::InitGame() { m_bGameLoaded = TRUE; }
+
+void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
 {
-    CStandInLog::Add("COmnGame::ApplyVolumeSettings");
+    (void)bProgressBar;
+    (void)bProgressBarInPlace;
+    m_bGameLoaded = FALSE;
 }
 
-void COmnGame::SynchronousUpdate()
+void COmnGame::ProgressBarStep(LONG nAmount, BOOL bReset)
 {
-    CStandInLog::Add("COmnGame::SynchronousUpdate");
+    (void)nAmount;
+    (void)bReset;
 }
 
-void COmnGame::UpdatePortrait(SHORT nPortrait, DWORD nPanel)
-{
-    CStandInLog::Add(
-        "COmnGame::UpdatePortrait %d %u", static_cast<int>(nPortrait), static_cast<unsigned>(nPanel));
-}
+void COmnGame::CheckCachedBiffs() { }
 
 LONG COmnGame::GetCurrentChapter()
 {
-    auto it = m_variables.find("CHAPTER");
-    return it != m_variables.end() ? it->second : 0;
+    CVariable* pVariable = m_variables.FindKey(CString("CHAPTER"));
+    return pVariable != nullptr ? pVariable->m_nValue : 0;
 }
 
-void COmnGame::SetCharacter(INT nPortrait, CGameSprite* pSprite)
+LONG COmnGame::GetCharacterId(SHORT nSlot)
 {
-    if (nPortrait < 0 || nPortrait >= MAX_CHARACTERS) {
-        return;
+    return nSlot >= 0 && nSlot < MAX_CHARACTERS ? m_characterPortraits[nSlot] : -1;
+}
+
+CGameArea* COmnGame::GetVisibleArea()
+{
+    if (m_pVisibleArea != nullptr) {
+        return m_pVisibleArea;
     }
-    if (m_apCharacters[nPortrait] != nullptr) {
-        m_apCharacters[nPortrait]->m_nPartyPosition = -1;
-    }
-    m_apCharacters[nPortrait] = pSprite;
-    m_characterPortraits[nPortrait] = -1;
-    if (pSprite != nullptr) {
-        pSprite->m_nPartyPosition = nPortrait;
-        m_characterPortraits[nPortrait] = pSprite->m_id;
-    }
-}
-
-INT COmnGame::GetCharacterPortraitNum(LONG id) const
-{
-    INT nPortrait = -1;
-    for (INT n = 0; n < MAX_CHARACTERS && nPortrait < 0; n++) {
-        if (m_characterPortraits[n] != -1 && m_characterPortraits[n] == id) {
-            nPortrait = n;
-        }
-    }
-    CStandInLog::Add("COmnGame::GetCharacterPortraitNum %d %d", static_cast<int>(id), nPortrait);
-    return nPortrait;
-}
-
-BOOL COmnGame::CheckItemSlot(INT nPortrait, INT nSlot, CItem*& pItem, STRREF& strError)
-{
-    BOOL bAnswer = TRUE;
-    if (!m_aCheckItemSlotAnswers.empty()) {
-        bAnswer = m_aCheckItemSlotAnswers.front();
-        m_aCheckItemSlotAnswers.pop_front();
-    }
-    strError = bAnswer ? 0 : 0xFFFFFFFF;
-    m_aItemSlotCalls.push_back(SItemSlotCall {
-        FALSE, nPortrait, nSlot, pItem != nullptr ? pItem->GetResRef() : CResRef(), 0, FALSE, bAnswer });
-    return bAnswer;
-}
-
-BOOL COmnGame::SwapItemPersonalInventory(
-    INT nPortrait, INT nSlot, CItem*& pItem, STRREF& strError, WORD wCount, BOOL bFlag)
-{
-    BOOL bAnswer = TRUE;
-    if (!m_aSwapAnswers.empty()) {
-        bAnswer = m_aSwapAnswers.front();
-        m_aSwapAnswers.pop_front();
-    }
-    strError = bAnswer ? 0 : 0xFFFFFFFF;
-    m_aItemSlotCalls.push_back(SItemSlotCall {
-        TRUE, nPortrait, nSlot, pItem != nullptr ? pItem->GetResRef() : CResRef(), wCount, bFlag, bAnswer });
-    if (bAnswer) {
-        if (nPortrait >= 0 && nPortrait < MAX_CHARACTERS && m_apCharacters[nPortrait] != nullptr) {
-            pItem = m_apCharacters[nPortrait]->SetSlotItem(nSlot, pItem);
-        } else {
-            // No creature at that place: the item is kept here, the slot was empty.
-            if (pItem != nullptr) {
-                m_aSwappedAway.push_back(pItem);
-            }
-            pItem = nullptr;
-        }
-    }
-    return bAnswer;
-}
-
-void COmnGame::RenderPortrait(SHORT nPortrait, const POINT& ptPos, const SIZE& size, BOOL bPressed,
-    BOOL bDragging, BOOL bWorldScreen, const RECT& rClip, BOOL bDoubleSize)
-{
-    CStandInLog::Add("COmnGame::RenderPortrait %d %ld %ld %ld %ld %d %d %d %ld %ld %ld %ld %d", nPortrait,
-        static_cast<long>(ptPos.x), static_cast<long>(ptPos.y), static_cast<long>(size.cx),
-        static_cast<long>(size.cy), bPressed ? 1 : 0, bDragging ? 1 : 0, bWorldScreen ? 1 : 0,
-        static_cast<long>(rClip.left), static_cast<long>(rClip.top), static_cast<long>(rClip.right),
-        static_cast<long>(rClip.bottom), bDoubleSize ? 1 : 0);
-}
-
-void COmnGame::OnPortraitLClick(SHORT nPortrait)
-{
-    CStandInLog::Add("COmnGame::OnPortraitLClick %d", nPortrait);
-}
-
-void COmnGame::CenterOnPortrait(SHORT nPortrait)
-{
-    CStandInLog::Add("COmnGame::CenterOnPortrait %d", nPortrait);
-}
-
-void COmnGame::SwapCharacters(SHORT nPortrait1, SHORT nPortrait2)
-{
-    CStandInLog::Add("COmnGame::SwapCharacters %d %d", nPortrait1, nPortrait2);
-    if (nPortrait1 >= 0 && nPortrait1 < m_nCharacters && nPortrait2 >= 0 && nPortrait2 < m_nCharacters
-        && nPortrait1 < MAX_CHARACTERS && nPortrait2 < MAX_CHARACTERS) {
-        std::swap(m_characterPortraits[nPortrait1], m_characterPortraits[nPortrait2]);
-    }
-}
-
-void COmnGame::SelectAllCharacters(BOOL bSelect)
-{
-    CStandInLog::Add("COmnGame::SelectAllCharacters %d", bSelect ? 1 : 0);
-}
-
-void COmnGame::CenterViewOnGroup()
-{
-    CStandInLog::Add("COmnGame::CenterViewOnGroup");
-}
-
-void COmnGame::UnselectAll() { CStandInLog::Add("COmnGame::UnselectAll"); }
-
-void COmnGame::SelectCharacter(LONG id, BOOL bFirst)
-{
-    CStandInLog::Add("COmnGame::SelectCharacter %ld %d", static_cast<long>(id), bFirst ? 1 : 0);
-}
-
-void COmnGame::UpdateActionBar() { CStandInLog::Add("COmnGame::UpdateActionBar"); }
-
-namespace {
-
-BOOL NextActAnswer(std::deque<BOOL>& aAnswers)
-{
-    if (aAnswers.empty()) {
-        return TRUE;
-    }
-    BOOL bAnswer = aAnswers.front();
-    aAnswers.pop_front();
-    return bAnswer;
-}
-
-} // namespace
-
-BOOL COmnGame::ActOnPoint(const CPoint& pt)
-{
-    CStandInLog::Add("COmnGame::ActOnPoint %ld %ld", static_cast<long>(pt.x), static_cast<long>(pt.y));
-    return NextActAnswer(m_aActAnswers);
-}
-
-BOOL COmnGame::ActOnObject(LONG id)
-{
-    CStandInLog::Add("COmnGame::ActOnObject %ld", static_cast<long>(id));
-    return NextActAnswer(m_aActAnswers);
+    return m_nVisibleArea < COMNGAME_MAX_AREAS ? m_gameAreas[m_nVisibleArea] : nullptr;
 }

@@ -1,24 +1,38 @@
-// COmnGame: the area slots (TEMPORARY stand-in, replaced by issue 21).
-#include <algorithm>
+// COmnGame: the twelve area slots, area loading with its archives and pending ground piles.
+#include "COmnGame.h"
 
 #include "CGameArea.h"
-#include "COmnGame.h"
 #include "CResArea.h"
 #include "CResHelper.h"
 
-CGameArea* COmnGame::GetArea(const CString& sResRef)
+CGameArea* COmnGame::GetArea(const CString& sName)
 {
     for (CGameArea* pArea : m_gameAreas) {
-        if (pArea != nullptr && pArea->m_resRef == sResRef) {
+        if (pArea != nullptr && pArea->m_resRef == sName) {
             return pArea;
         }
     }
     return nullptr;
 }
 
-CGameArea* COmnGame::LoadArea(const CString& sResRef)
+CGameArea* COmnGame::GetArea(BYTE nArea)
 {
-    if (CGameArea* pLoaded = GetArea(sResRef)) {
+    return nArea < COMNGAME_MAX_AREAS ? m_gameAreas[nArea] : nullptr;
+}
+
+void COmnGame::ClearAreaSlot(BYTE nArea)
+{
+    if (nArea < COMNGAME_MAX_AREAS) {
+        m_gameAreas[nArea] = nullptr;
+    }
+}
+
+CGameArea* COmnGame::LoadArea(const CString& sName, BYTE nLoadingScreen, BYTE bCacheProgress, BYTE bProgressBar)
+{
+    (void)nLoadingScreen;
+    (void)bCacheProgress;
+    (void)bProgressBar;
+    if (CGameArea* pLoaded = GetArea(sName)) {
         return pLoaded;
     }
     INT nSlot = 0;
@@ -28,7 +42,7 @@ CGameArea* COmnGame::LoadArea(const CString& sResRef)
     if (nSlot == MAX_AREAS) {
         return nullptr;
     }
-    CResHelper<CResArea, CResArea::RES_TYPE> res { CResRef(sResRef) };
+    CResHelper<CResArea, CResArea::RES_TYPE> res { CResRef(sName) };
     const DWORD nSize = res.GetDataSize();
     const BYTE* pData = static_cast<const BYTE*>(res.GetData());
     if (pData == nullptr) {
@@ -38,7 +52,7 @@ CGameArea* COmnGame::LoadArea(const CString& sResRef)
         return nullptr;
     }
     CGameArea* pArea = new CGameArea(static_cast<BYTE>(nSlot));
-    pArea->m_resRef = CResRef(sResRef);
+    pArea->m_resRef = CResRef(sName);
     m_gameAreas[nSlot] = pArea;
     const BOOL bLoaded = nSize <= 0x7FFFFFFFu && pArea->Unmarshal(pData, static_cast<LONG>(nSize), TRUE);
     res.ReleaseData();
@@ -53,30 +67,29 @@ CGameArea* COmnGame::LoadArea(const CString& sResRef)
     return pArea;
 }
 
+DWORD COmnGame::GetAreaCacheSize(const CString& sName)
+{
+    return 0;
+}
+
+BOOL COmnGame::CacheAreaArchives(const CString& sName)
+{
+    return FALSE;
+}
+
+void COmnGame::ClearPendingPile()
+{
+}
+
+void COmnGame::MoveGlobalCreatures(const CString& sAreaFrom, const CString& sAreaTo, const CPoint& pt, LONG callerId)
+{
+}
+
 void COmnGame::SetVisibleArea(BYTE nArea)
 {
     if (nArea >= MAX_AREAS) {
         return;
     }
-    m_visibleArea = nArea;
-    m_pVisibleArea = m_gameAreas[nArea];
-}
-
-void COmnGame::DestroyAreas()
-{
-    for (CGameArea*& pArea : m_gameAreas) {
-        if (pArea == m_pVisibleArea) {
-            m_pVisibleArea = nullptr;
-        }
-        delete pArea;
-        pArea = nullptr;
-    }
-    m_pGameAreaMaster = nullptr;
-}
-
-void COmnGame::AddCharacterToAllies(LONG id)
-{
-    if (std::find(m_allies.begin(), m_allies.end(), id) == m_allies.end()) {
-        m_allies.push_back(id);
-    }
+    m_nVisibleArea = nArea;
+    m_pVisibleArea = nullptr;
 }

@@ -168,7 +168,7 @@ void CUIControlButtonWorldPortrait::OnLButtonUp(int x, int y)
         if (pOther == NULL || !pOther->IsOnControl(x, y)) {
             continue;
         }
-        pGame->SwapCharacters(static_cast<SHORT>(m_nID), i);
+        pGame->SwapCharacterPortraits(static_cast<SHORT>(m_nID), i);
         pGame->GetGroup()->SortMembers();
         pOther->InvalidateRect();
         return;

@@ -76,9 +76,9 @@ CSearchRequest* PathSearchGame::NewRequest(CGameSprite& requester, const std::ve
 
 void PathSearchGame::ServeQueued(BOOL bQuit)
 {
-    m_pGame->m_csSearch.Lock();
+    m_pGame->m_searchLock.Lock();
     PathSearchServeLists(m_pGame.get(), bQuit, m_snapshot.data());
-    m_pGame->m_csSearch.Unlock();
+    m_pGame->m_searchLock.Unlock();
 }
 
 BYTE PathSearchGame::SnapshotCost(LONG x, LONG y, BOOL bBumpableCost) const

@@ -140,6 +140,8 @@ void RecordSetBuilder::WriteKeyAndArchive()
     }
 }
 
+void RecordSetBuilder::AfterGameBuilt(COmnGame& game) { game.m_sTempDir = SAVE_DIR; }
+
 void RecordSetBuilder::BeforeKeyLoad(CGameTestTessel& tessel)
 {
     if (!m_aArchived.empty()) {

@@ -52,6 +52,8 @@ public:
 protected:
     CRes* AllocSetResObject(WORD nType) override;
     void BeforeKeyLoad(CGameTestTessel& tessel) override;
+    // The game's temporary folder is the set's record folder.
+    void AfterGameBuilt(COmnGame& game) override;
 
 private:
     struct SArchived {

@@ -291,6 +291,8 @@ CRes* RuleSetBuilder::AllocSetResObject(WORD /*nType*/)
 
 void RuleSetBuilder::BeforeKeyLoad(CGameTestTessel& /*tessel*/) { }
 
+void RuleSetBuilder::AfterGameBuilt(COmnGame& /*game*/) { }
+
 void RuleSetBuilder::FailFixture(const std::string& sMessage)
 {
     Fail(sMessage);
@@ -325,6 +327,7 @@ COmnGame& RuleSetBuilder::Build()
     }
     m_pGame = new COmnGame();
     m_pTessel->m_pObjectGame = m_pGame;
+    AfterGameBuilt(*m_pGame);
     return *m_pGame;
 }
 

@@ -73,6 +73,8 @@ protected:
     // folders, a key file of its own).
     virtual CRes* AllocSetResObject(WORD nType);
     virtual void BeforeKeyLoad(CGameTestTessel& tessel);
+    // What Build does right after the game object is made.
+    virtual void AfterGameBuilt(COmnGame& game);
     static void FailFixture(const std::string& sMessage);
 
 private:

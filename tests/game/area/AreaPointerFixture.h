@@ -98,7 +98,7 @@ protected:
         return m_apCreatures.back().get();
     }
     // The selection group's members (ids need not name objects).
-    void SetGroup(std::vector<LONG> aMembers) { m_pGame->m_cGroup.m_aMembers = std::move(aMembers); }
+    void SetGroup(std::vector<LONG> aMembers) { m_pGame->m_group.m_aMembers = std::move(aMembers); }
 
     // Stand-in log entries of the group, the game's selection calls, the cursor and the creatures.
     static std::vector<std::string> Orders() { return Calls({ "CAIGroup::", "COmnGame::" }); }

@@ -95,9 +95,9 @@ protected:
         m_pWalker->SubmitSearchRequest(pRequest, FALSE, CSearchRequest::PRIORITY_FRONT);
         const CSize size = area.m_search.m_gridSquareDimensions;
         m_aSnapshot.assign(static_cast<size_t>(size.cx) * size.cy, 0);
-        m_pGame->m_csSearch.Lock();
+        m_pGame->m_searchLock.Lock();
         PathSearchServeLists(m_pGame.get(), FALSE, m_aSnapshot.data());
-        m_pGame->m_csSearch.Unlock();
+        m_pGame->m_searchLock.Unlock();
         return m_pWalker->m_currentSearchRequest;
     }
 

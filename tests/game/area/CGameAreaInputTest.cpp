@@ -28,7 +28,7 @@ protected:
 TEST_F(CGameAreaInputTest, ReleaseWithinEightPixelsIsAClickNineIsADrag)
 {
     SetGroup({ 11, 12 });
-    m_pGame->m_nFormation = 3;
+    m_pGame->m_gameSave.m_curFormation = 3;
     struct Case {
         CPoint release;
         bool bClick;
@@ -37,7 +37,7 @@ TEST_F(CGameAreaInputTest, ReleaseWithinEightPixelsIsAClickNineIsADrag)
     for (const Case& c : aCases) {
         SCOPED_TRACE(testing::Message() << c.release.x << "," << c.release.y);
         CStandInLog::Clear();
-        m_pGame->m_cGroup.m_bChanged = TRUE;
+        m_pGame->m_group.m_bChanged = TRUE;
         LeftGesture(CPoint(100, 100), c.release);
         Strings aMoves = Calls({ "CAIGroup::GroupMove" });
         if (c.bClick) {
@@ -46,7 +46,7 @@ TEST_F(CGameAreaInputTest, ReleaseWithinEightPixelsIsAClickNineIsADrag)
             EXPECT_TRUE(aMoves.empty());
         }
         EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(-1, -1, -1, -1));
-        EXPECT_EQ(m_pGame->m_nAreaCursor, 4);
+        EXPECT_EQ(m_pGame->m_nIconIndex, 4);
     }
 }
 
@@ -55,19 +55,19 @@ TEST_F(CGameAreaInputTest, GroundMovesOncePerPointUnlessTheSelectionChanged)
     // Several members without shift: stop, then move in formation; one member: formation 12;
     // with shift the move is additive and nothing is stopped.
     SetGroup({ 11, 12, 13 });
-    m_pGame->m_nFormation = 5;
+    m_pGame->m_gameSave.m_curFormation = 5;
     m_pArea->OnActionButtonClickGround(CPoint(200, 150));
     m_pArea->OnActionButtonClickGround(CPoint(200, 150));
     EXPECT_EQ(Orders(), Strings({ "CAIGroup::ClearActions", "CAIGroup::GroupMove 200 150 0 5 -1 -1" }));
-    EXPECT_EQ(m_pGame->m_ptLastMove, CPoint(200, 150));
+    EXPECT_EQ(m_pGame->m_ptLastOrder, CPoint(200, 150));
 
     CStandInLog::Clear();
-    m_pGame->m_cGroup.m_bChanged = TRUE;
+    m_pGame->m_group.m_bChanged = TRUE;
     SetGroup({ 11 });
     m_pWorld->m_bShiftKey = TRUE;
     m_pArea->OnActionButtonClickGround(CPoint(200, 150));
     EXPECT_EQ(Orders(), Strings({ "CAIGroup::GroupMove 200 150 1 12 -1 -1" }));
-    EXPECT_FALSE(m_pGame->m_cGroup.m_bChanged);
+    EXPECT_FALSE(m_pGame->m_group.m_bChanged);
 }
 
 TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherDirection)
@@ -138,19 +138,19 @@ TEST_F(CGameAreaInputTest, ClickOnACreatureGoesToItsLeftClickUnlessTheTileIsUnex
 TEST_F(CGameAreaInputTest, PointActionAimsFromThePressFacingAwayFromTheRelease)
 {
     SetGroup({ 11, 12 });
-    m_pGame->m_nFormation = 2;
-    m_pGame->m_nTargetMode = 3;
+    m_pGame->m_gameSave.m_curFormation = 2;
+    m_pGame->m_nState = 3;
     m_pGame->m_nTargetAction = 77;
-    m_pGame->m_lTargetIds.AddTail(reinterpret_cast<void*>(5));
-    m_pGame->m_lTargetPoints.AddTail(new CPoint(1, 2));
+    m_pGame->m_lstTargetIds.AddTail(reinterpret_cast<void*>(5));
+    m_pGame->m_lstTargetPts.AddTail(new CPoint(1, 2));
     m_pGame->m_cButtonArray.m_nSelectedType = 7;
     LeftGesture(CPoint(100, 100), CPoint(130, 109));
     EXPECT_EQ(Calls({ "CAIGroup::GroupActionAtPoint" }), Strings({ "CAIGroup::GroupActionAtPoint 100 100 2 70 91 32" }));
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
-    EXPECT_EQ(m_pGame->m_nTargetMode, 0);
+    EXPECT_EQ(m_pGame->m_nState, 0);
     EXPECT_EQ(m_pGame->m_nTargetAction, 0u);
-    EXPECT_TRUE(m_pGame->m_lTargetIds.IsEmpty());
-    EXPECT_TRUE(m_pGame->m_lTargetPoints.IsEmpty());
+    EXPECT_TRUE(m_pGame->m_lstTargetIds.IsEmpty());
+    EXPECT_TRUE(m_pGame->m_lstTargetPts.IsEmpty());
     EXPECT_EQ(m_pGame->m_cButtonArray.m_nSelectedType, 100);
     EXPECT_EQ(CStandInLog::Count("COmnButtonArray::RefreshState"), 1);
 }
@@ -190,7 +190,7 @@ TEST_F(CGameAreaInputTest, TravelToEdgeTakesTheBorderOrTheCornerNinth)
             Strings({ "CAIGroup::GroupAction 91 " + std::string(aNames[c.nDirection]) + " " + std::to_string(nFirst)
                     + " 0 " + sDest + " 1",
                 "CAIGroup::GroupAction 23  0 -1 " + sDest + " 0" }));
-        EXPECT_EQ(m_pGame->m_ptLastMove, CPoint(-1, -1));
+        EXPECT_EQ(m_pGame->m_ptLastOrder, CPoint(-1, -1));
     }
     // The travel cursor turns a ground click into the edge travel.
     CStandInLog::Clear();
@@ -260,8 +260,8 @@ TEST_F(CGameAreaInputTest, TickChoosesTheCursorByTargetingModeAndGround)
 {
     // Pointer at (200, 120): cell (12, 10), tile (6, 3).
     const CPoint pt(200, 120);
-    m_pGame->m_targetItemIcon = "DMICON";
-    m_pGame->m_nTargetCount = 2;
+    m_pGame->m_targetingResRef = "DMICON";
+    m_pGame->m_nTargetsRemaining = 2;
     struct Case {
         SHORT nMode;
         SHORT nCode; // terrain code of the cell
@@ -292,8 +292,8 @@ TEST_F(CGameAreaInputTest, TickChoosesTheCursorByTargetingModeAndGround)
         SCOPED_TRACE(testing::Message() << "mode " << c.nMode << " code " << c.nCode << " target "
                                         << int(c.nTargetCursor) << " bar " << c.nBarState << " explored "
                                         << c.bExplored << " group " << c.bGroup);
-        m_pGame->m_nTargetMode = c.nMode;
-        m_pGame->m_nTargetCursor = c.nTargetCursor;
+        m_pGame->m_nState = c.nMode;
+        m_pGame->m_nActionButtonMode = c.nTargetCursor;
         m_pGame->m_cButtonArray.m_nState = c.nBarState;
         s_cellCodes[{ 12, 10 }] = c.nCode;
         s_unexplored.clear();
@@ -322,10 +322,10 @@ TEST_F(CGameAreaInputTest, TickCursorOutsideTheViewAndInCutScenes)
     EXPECT_EQ(Calls({ "Creature::SetCursor" }), Strings({ "Creature::SetCursor " + std::to_string(pA->GetId()) + " 6" }));
     // Another game cursor wins; a picked object that is gone gives the arrow.
     CStandInLog::Clear();
-    m_pGame->m_nAreaCursor = 8;
+    m_pGame->m_nIconIndex = 8;
     m_pArea->AIUpdatePointer();
     EXPECT_EQ(LastCursor(), "COmnCursor::SetCursor 8 0 -1");
-    m_pGame->m_nAreaCursor = 4;
+    m_pGame->m_nIconIndex = 4;
     m_pArea->m_iPicked = 0x7777;
     m_pArea->m_ptMousePos = CPoint(900, 700); // outside the view
     CStandInLog::Clear();
@@ -365,7 +365,7 @@ TEST_F(CGameAreaInputTest, TickStopsScrollingAtTheAreaBorder)
     m_pArea->m_cOmnara.m_nViewX = 30;
     m_pArea->AIUpdatePointer();
     EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(100, 100, 170, 150));
-    EXPECT_EQ(m_pGame->m_nAreaCursor, 0);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 0);
 }
 
 TEST_F(CGameAreaInputTest, TickHoverPickAndHoverTime)
@@ -391,11 +391,11 @@ TEST_F(CGameAreaInputTest, TickHoverPickAndHoverTime)
     tick({ pA, pB });
     EXPECT_EQ(m_pArea->m_nPickedTime, 2);
     // Another object restarts the count and a waiting tooltip cursor returns to 4.
-    m_pGame->m_nAreaCursor = 101;
+    m_pGame->m_nIconIndex = 101;
     tick({ pB, pA });
     EXPECT_EQ(m_pArea->m_iPicked, pB->GetId());
     EXPECT_EQ(m_pArea->m_nPickedTime, 0);
-    EXPECT_EQ(m_pGame->m_nAreaCursor, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
     // A creature this machine does not command is picked without a target.
     pA->m_bControllable = FALSE;
     m_pArea->m_iPickedTarget = 5;
@@ -404,12 +404,12 @@ TEST_F(CGameAreaInputTest, TickHoverPickAndHoverTime)
     EXPECT_EQ(m_pArea->m_iPickedTarget, 5);
     // Nothing under the pointer (or an unexplored tile) clears the pick.
     s_unexplored.insert({ 6, 3 });
-    m_pGame->m_nAreaCursor = 101;
+    m_pGame->m_nIconIndex = 101;
     tick({ pA, pB });
     EXPECT_EQ(m_pArea->m_iPicked, CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ(m_pArea->m_iPickedTarget, CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ(m_pArea->m_nPickedTime, 0);
-    EXPECT_EQ(m_pGame->m_nAreaCursor, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
     // A hidden area picks nothing and keeps its pick fields.
     s_unexplored.clear();
     m_pGame->m_pVisibleArea = nullptr;
@@ -421,8 +421,8 @@ TEST_F(CGameAreaInputTest, TickHoverPickAndHoverTime)
 TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
 {
     SetGroup({ 11, 12 });
-    m_pGame->m_nFormation = 4;
-    m_pGame->m_cGroup.m_bChanged = TRUE;
+    m_pGame->m_gameSave.m_curFormation = 4;
+    m_pGame->m_group.m_bChanged = TRUE;
     // A right drag of more than 8 pixels moves the group to the drag start facing away.
     m_pArea->OnRButtonDown(CPoint(300, 200));
     EXPECT_TRUE(m_pArea->m_bFormationDrag);
@@ -432,7 +432,7 @@ TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
         Strings({ "CAIGroup::ShowFormationMarkers 300 200 4 260 170", "CAIGroup::ShowFormationMarkers 300 200 4 260 170",
             "CAIGroup::GroupMove 300 200 0 4 260 170" }));
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
-    EXPECT_EQ(m_pGame->m_nAreaCursor, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
     // A right click on a picked creature goes to its right-click reaction.
     CPointerCreature* pA = AddCreature(CRect(190, 110, 210, 130));
     m_pArea->m_iPicked = pA->GetId();
@@ -447,35 +447,35 @@ TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
     EXPECT_EQ(m_pArea->m_ptFormationStart, CPoint(-9, -9));
     // In a targeting mode the right button ends it.
-    m_pGame->m_nTargetMode = 2;
+    m_pGame->m_nState = 2;
     m_pArea->OnRButtonUp(CPoint(10, 10));
-    EXPECT_EQ(m_pGame->m_nTargetMode, 0);
+    EXPECT_EQ(m_pGame->m_nState, 0);
 }
 
 TEST_F(CGameAreaInputTest, TargetingClicksAndDoubleClicks)
 {
     // Mode 1: a passable point goes to the pending action; TRUE ends the targeting mode.
-    m_pGame->m_nTargetMode = 1;
-    m_pGame->m_nTargetCursor = 255;
+    m_pGame->m_nState = 1;
+    m_pGame->m_nActionButtonMode = 255;
     m_pGame->m_aActAnswers = { FALSE, TRUE };
     m_pArea->OnActionButtonClickGround(CPoint(50, 50));
-    EXPECT_EQ(m_pGame->m_nTargetMode, 1);
+    EXPECT_EQ(m_pGame->m_nState, 1);
     s_cellCodes[{ 4, 5 }] = 0;
     m_pArea->OnActionButtonClickGround(CPoint(70, 65)); // impassable: ignored
     m_pArea->OnActionButtonClickGround(CPoint(60, 50));
-    EXPECT_EQ(Calls({ "COmnGame::ActOnPoint" }), Strings({ "COmnGame::ActOnPoint 50 50", "COmnGame::ActOnPoint 60 50" }));
-    EXPECT_EQ(m_pGame->m_nTargetMode, 0);
+    EXPECT_EQ(Calls({ "COmnGame::ActOnPosition" }), Strings({ "COmnGame::ActOnPosition 50 50", "COmnGame::ActOnPosition 60 50" }));
+    EXPECT_EQ(m_pGame->m_nState, 0);
     // Double clicks: mode 0 centres the view, modes 1 and 2 finish the action with what was picked.
     CStandInLog::Clear();
     m_pArea->OnLButtonDblClk(CPoint(600, 500));
     EXPECT_EQ(Calls({ "COmnara::SetViewPosition" }), Strings({ "COmnara::SetViewPosition 200 200 1" }));
     EXPECT_EQ(m_pArea->m_cOmnara.m_nViewX, 200);
     EXPECT_EQ(m_pArea->m_cOmnara.m_nViewY, 168); // clamped to the area
-    m_pGame->m_nTargetMode = 2;
-    m_pGame->m_nTargetCount = 1;
+    m_pGame->m_nState = 2;
+    m_pGame->m_nTargetsRemaining = 1;
     m_pArea->OnLButtonDblClk(CPoint(10, 10));
     EXPECT_EQ(Calls({ "COmnGame::ActOnObject" }), Strings({ "COmnGame::ActOnObject -1" }));
-    EXPECT_EQ(m_pGame->m_nTargetMode, 0);
+    EXPECT_EQ(m_pGame->m_nState, 0);
 }
 
 TEST_F(CGameAreaInputTest, CancelAndClearPick)
@@ -487,9 +487,9 @@ TEST_F(CGameAreaInputTest, CancelAndClearPick)
     m_pArea->ClearPick();
     EXPECT_EQ(m_pArea->m_iPicked, -1);
     EXPECT_EQ(m_pArea->m_nPickedTime, 0);
-    EXPECT_EQ(m_pGame->m_nAreaCursor, 0);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 0);
     m_pArea->CancelPointerState();
-    EXPECT_EQ(m_pGame->m_nAreaCursor, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
     EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(-1, -1, -1, -1));
     EXPECT_EQ(CStandInLog::Count("CAIGroup::ClearFormationMarkers"), 1);
@@ -505,7 +505,7 @@ TEST_F(CGameAreaInputDeathTest, UnexpectedTargetingModesAreBrokenInvariants)
 {
     SetGroup({ 11 });
     m_pArea->m_ptMousePos = CPoint(200, 120);
-    m_pGame->m_nTargetMode = 4;
+    m_pGame->m_nState = 4;
     EXPECT_DEATH(
         {
             PlSetMessageBoxHook(QuietBox, nullptr);
@@ -524,8 +524,8 @@ TEST_F(CGameAreaInputDeathTest, UnexpectedTargetingModesAreBrokenInvariants)
             m_pArea->OnLButtonDblClk(CPoint(50, 50));
         },
         "");
-    m_pGame->m_nTargetMode = 1;
-    m_pGame->m_nTargetCursor = 12;
+    m_pGame->m_nState = 1;
+    m_pGame->m_nActionButtonMode = 12;
     EXPECT_DEATH(
         {
             PlSetMessageBoxHook(QuietBox, nullptr);

@@ -375,11 +375,11 @@ TEST_F(CGameAreaLightTest, ActivateAndDeactivate)
 
     m_pArea->m_bFormationDrag = 1;
     m_pArea->m_rSelectionBox = CRect(1, 2, 3, 4);
-    m_pGame->m_nAreaCursor = 0;
+    m_pGame->m_nIconIndex = 0;
     m_pArea->OnDeactivate();
     EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(-1, -1, -1, -1));
     EXPECT_EQ(m_pArea->m_bFormationDrag, 0);
-    EXPECT_EQ(m_pGame->m_nAreaCursor, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
     EXPECT_EQ(m_pArea->m_nStartDelay, 0);
     EXPECT_EQ(mixer.GetCurrentArea(), CSoundMixer::NO_AREA_SHOWN);
 }

@@ -301,7 +301,7 @@ TEST_F(CGameAreaQueriesTest, ApplyEffectToObjects)
     CGameSprite* stranger = Creature(30, 30);
     CGameObject* box = Thing(CGameObject::TYPE_CONTAINER, 40, 40);
     CGameSprite* excluded = Creature(50, 50);
-    m_pGame->m_bArenaMode = 1;
+    m_pGame->m_gameSave.m_bArenaMode = 1;
 
     CGameEffect effect;
     effect.m_effectId = 42;

@@ -133,7 +133,7 @@ TEST(CGameAreaRenderTest, PointerFeedback)
     area.m_cOmnara.SetViewportRect(CRect(64, 6, 576, 390));
     area.m_ptFormationStart = CPoint(70, 80);
     for (const auto& c : aCases) {
-        fix.Game().m_nTargetMode = c.nMode;
+        fix.Game().m_nState = c.nMode;
         area.m_rSelectionBox = c.rBox;
         CStandInLog::Clear();
         area.Render(nullptr, 0);

@@ -63,9 +63,9 @@ protected:
     }
     void SetMembers(INT n)
     {
-        m_pGame->m_cGroup.RemoveAll();
+        m_pGame->m_group.RemoveAll();
         for (INT i = 0; i < n; i++) {
-            m_pGame->m_cGroup.Add(100 + i);
+            m_pGame->m_group.Add(100 + i);
         }
     }
 
@@ -146,16 +146,16 @@ TEST_F(CGameObjectTest, LeftClickInModeZeroOrdersTheGroupOnce)
     m_object.OnLeftClick(CPoint(50, 60));
     m_object.OnLeftClick(CPoint(50, 60)); // the same point: no new order
     EXPECT_EQ(Orders(), (std::vector<std::string> { "CAIGroup::ClearActions", "CAIGroup::GroupMove 50 60 0 12 -1 -1" }));
-    EXPECT_EQ(m_pGame->m_ptLastMove, CPoint(50, 60));
-    EXPECT_EQ(m_pGame->m_nLastMoveTarget, -1);
-    m_pGame->m_cGroup.m_bChanged = TRUE; // the group changed: the same point orders again
+    EXPECT_EQ(m_pGame->m_ptLastOrder, CPoint(50, 60));
+    EXPECT_EQ(m_pGame->m_iLastOrderTarget, -1);
+    m_pGame->m_group.m_bChanged = TRUE; // the group changed: the same point orders again
     m_object.OnLeftClick(CPoint(50, 60));
-    EXPECT_FALSE(m_pGame->m_cGroup.m_bChanged);
+    EXPECT_FALSE(m_pGame->m_group.m_bChanged);
     EXPECT_EQ(Orders(), (std::vector<std::string> { "CAIGroup::ClearActions", "CAIGroup::GroupMove 50 60 0 12 -1 -1" }));
 
     // Several members: the current formation; with shift the order is added behind the others.
     SetMembers(3);
-    m_pGame->m_nFormation = 4;
+    m_pGame->m_gameSave.m_curFormation = 4;
     m_pWorld->SetShiftKey(TRUE);
     m_object.OnLeftClick(CPoint(70, 80));
     EXPECT_EQ(Orders(), (std::vector<std::string> { "CAIGroup::GroupMove 70 80 1 4 -1 -1" }));
@@ -174,34 +174,34 @@ TEST_F(CGameObjectTest, LeftClickInModeZeroOrdersTheGroupOnce)
     SetMembers(0);
     m_object.OnLeftClick(CPoint(1, 2));
     EXPECT_TRUE(Orders().empty());
-    EXPECT_EQ(m_pGame->m_ptLastMove, CPoint(1, 2));
+    EXPECT_EQ(m_pGame->m_ptLastOrder, CPoint(1, 2));
 }
 
 TEST_F(CGameObjectTest, TargetingModesEndOrForgetTheLastMove)
 {
     SetMembers(2);
-    m_pGame->m_nFormation = 5;
-    m_pGame->m_ptLastMove = CPoint(9, 9);
-    m_pGame->m_nLastMoveTarget = 77;
-    m_pGame->m_nTargetMode = 2;
+    m_pGame->m_gameSave.m_curFormation = 5;
+    m_pGame->m_ptLastOrder = CPoint(9, 9);
+    m_pGame->m_iLastOrderTarget = 77;
+    m_pGame->m_nState = 2;
     m_object.OnLeftClick(CPoint(5, 5));
-    EXPECT_EQ(m_pGame->m_ptLastMove, CPoint(-1, -1));
-    EXPECT_EQ(m_pGame->m_nLastMoveTarget, -1);
+    EXPECT_EQ(m_pGame->m_ptLastOrder, CPoint(-1, -1));
+    EXPECT_EQ(m_pGame->m_iLastOrderTarget, -1);
     EXPECT_TRUE(Orders().empty());
 
     // Mode 3: the point action at the drag start, the drag over, the targeting mode ended.
     auto arm = [&](SHORT nMode) {
-        m_pGame->m_nTargetMode = nMode;
+        m_pGame->m_nState = nMode;
         m_pGame->m_nTargetAction = 0x1234;
-        m_pGame->m_lTargetIds.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(42)));
-        m_pGame->m_lTargetPoints.AddTail(new CPoint(1, 1));
+        m_pGame->m_lstTargetIds.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(42)));
+        m_pGame->m_lstTargetPts.AddTail(new CPoint(1, 1));
         m_pGame->GetButtonArray()->m_nSelectedType = 7;
     };
     auto expectEnded = [&]() {
-        EXPECT_EQ(m_pGame->m_nTargetMode, 0);
+        EXPECT_EQ(m_pGame->m_nState, 0);
         EXPECT_EQ(m_pGame->m_nTargetAction, 0u);
-        EXPECT_TRUE(m_pGame->m_lTargetIds.IsEmpty());
-        EXPECT_TRUE(m_pGame->m_lTargetPoints.IsEmpty());
+        EXPECT_TRUE(m_pGame->m_lstTargetIds.IsEmpty());
+        EXPECT_TRUE(m_pGame->m_lstTargetPts.IsEmpty());
         EXPECT_EQ(m_pGame->GetButtonArray()->m_nSelectedType, 100);
     };
     m_object.AddToArea(m_pArea.get(), CPoint(10, 10), 0, CGameObject::LIST_FRONT);
@@ -227,8 +227,8 @@ TEST_F(CGameObjectTest, TargetingModesEndOrForgetTheLastMove)
 
 TEST_F(CGameObjectTest, PointerByTargetingMode)
 {
-    m_pGame->m_targetItemIcon = CResRef("DMICON");
-    m_pGame->m_nTargetCount = 2;
+    m_pGame->m_targetingResRef = CResRef("DMICON");
+    m_pGame->m_nTargetsRemaining = 2;
     const struct {
         SHORT nMode;
         BYTE nCursor;
@@ -245,8 +245,8 @@ TEST_F(CGameObjectTest, PointerByTargetingMode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nMode * 1000 + c.nCursor);
-        m_pGame->m_nTargetMode = c.nMode;
-        m_pGame->m_nTargetCursor = c.nCursor;
+        m_pGame->m_nState = c.nMode;
+        m_pGame->m_nActionButtonMode = c.nCursor;
         SetMembers(c.nMembers);
         CStandInLog::Clear();
         m_object.SetCursor(0);
@@ -278,17 +278,17 @@ TEST_F(CGameObjectDeathTest, ModesWithoutAReactionAndShortTimeStepsStopTheProgra
     } cases[] = {
         { "left click in mode 1",
             [](CGameObject& object, COmnGame& game) {
-                game.m_nTargetMode = 1;
+                game.m_nState = 1;
                 object.OnLeftClick(CPoint(1, 1));
             } },
         { "right click in mode 3",
             [](CGameObject& object, COmnGame& game) {
-                game.m_nTargetMode = 3;
+                game.m_nState = 3;
                 object.OnRightClick(CPoint(1, 1));
             } },
         { "pointer in mode 4",
             [](CGameObject& object, COmnGame& game) {
-                game.m_nTargetMode = 4;
+                game.m_nState = 4;
                 object.SetCursor(0);
             } },
         { "compress 900", [](CGameObject& object, COmnGame&) { object.CompressTime(900); } },

@@ -315,14 +315,14 @@ TEST_F(CDemoRecordsTest, CompanionAndAreaQueriesAnswer)
     const CRuleTables& rules = game.m_ruleTables;
     const CString sNpc("DMNPC");
     for (BYTE bExpansion : { 0, 1 }) {
-        game.m_bExpansion = bExpansion;
+        game.m_bExpansionCampaign = bExpansion;
         EXPECT_NE(rules.GetPostDialogFile(sNpc), rules.m_tPDIALOG.GetDefault());
         EXPECT_NE(rules.GetJoinDialogFile(sNpc), rules.m_tPDIALOG.GetDefault());
         EXPECT_NE(rules.GetDreamScriptFile(sNpc), rules.m_tPDIALOG.GetDefault());
         EXPECT_NE(rules.GetInteractionDialogFile(sNpc), rules.m_tINTERDIA.GetDefault());
         EXPECT_GT(rules.GetNPCLevelTable().GetHeight(), 0);
     }
-    game.m_bExpansion = 0;
+    game.m_bExpansionCampaign = 0;
     // The companion's join dialog is the demo dialog.
     EXPECT_EQ(Str(rules.GetJoinDialogFile(sNpc)), "DMNPC");
     EXPECT_NE(s_pApp->cDimm.GetKeyTable()->FindKey(CResRef("DMNPC"), 1011), nullptr);

@@ -84,18 +84,18 @@ TEST(CRuleTablesCompanionsTest, CompanionFilesFollowTheExpansionFlag)
             }
             SCOPED_TRACE(std::string(c.szRow) + " expansion " + std::to_string(c.bExpansion) + " columns "
                 + std::to_string(bColumns));
-            game.m_bExpansion = c.bExpansion;
+            game.m_bExpansionCampaign = c.bExpansion;
             const CString sRow(c.szRow);
             EXPECT_EQ(Str(rules.GetPostDialogFile(sRow)), c.szPost);
             EXPECT_EQ(Str(rules.GetJoinDialogFile(sRow)), c.szJoin);
             EXPECT_EQ(Str(rules.GetDreamScriptFile(sRow)), c.szDream);
             EXPECT_EQ(Str(rules.GetInteractionDialogFile(sRow)), c.szInter);
         }
-        game.m_bExpansion = 0;
+        game.m_bExpansionCampaign = 0;
         EXPECT_EQ(&rules.GetNPCLevelTable(), &rules.m_tNPCLevel);
-        game.m_bExpansion = 1;
+        game.m_bExpansionCampaign = 1;
         EXPECT_EQ(&rules.GetNPCLevelTable(), &rules.m_tNPCLvl25);
-        game.m_bExpansion = 0;
+        game.m_bExpansionCampaign = 0;
     }
 }
 

@@ -560,14 +560,14 @@ TEST_F(CRuleTablesDemoTest, ListsAndTextReferencesHaveTexts)
         EXPECT_FALSE(Text(r.GetReputationStrRef(nReputation)).IsEmpty()) << nReputation;
     }
     for (BYTE bExpansion : { 0, 1 }) {
-        s_pGame->m_bExpansion = bExpansion;
+        s_pGame->m_bExpansionCampaign = bExpansion;
         const INT nHints = r.GetNumLoadingHints();
         EXPECT_GT(nHints, 0);
         for (INT n = 0; n <= nHints; n++) {
             EXPECT_FALSE(Text(r.GetLoadingHint(n)).IsEmpty()) << n;
         }
     }
-    s_pGame->m_bExpansion = 0;
+    s_pGame->m_bExpansionCampaign = 0;
 
     // Start areas and positions.
     CResRef area;

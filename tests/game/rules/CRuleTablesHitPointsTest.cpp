@@ -85,8 +85,8 @@ protected:
     COmnGame& Build()
     {
         COmnGame& game = m_set.Build();
-        game.m_nDifficultyMultiplier = 0;
-        game.m_nMPDifficultyMultiplier = 0;
+        game.m_cOptions.m_nDifficultyMultiplier = 0;
+        game.m_cOptions.m_nMPDifficultyMultiplier = 0;
         return game;
     }
     void TearDown() override
@@ -107,7 +107,7 @@ TEST_F(CRuleTablesHitPointsTest, NewFighterGetsTheFullDieAtAnyDifficulty)
     COmnGame& game = Build();
     for (INT nMultiplier : { -50, 0, 100 }) {
         SCOPED_TRACE(nMultiplier);
-        game.m_nDifficultyMultiplier = nMultiplier;
+        game.m_cOptions.m_nDifficultyMultiplier = nMultiplier;
         CDerivedStats oldStats = Levels(0);
         CDerivedStats newStats = Levels(1);
         EXPECT_EQ(game.m_ruleTables.GetHitPointsGained(TypeOf(2), oldStats, newStats, 16), 10);
@@ -126,11 +126,11 @@ TEST_F(CRuleTablesHitPointsTest, LevelUpDiceByDifficultyAndMinimumRoll)
     CDerivedStats newStats = Levels(5);
 
     // A negative multiplier: every die at its maximum, SIDES x ROLLS of row "5".
-    game.m_nDifficultyMultiplier = -25;
+    game.m_cOptions.m_nDifficultyMultiplier = -25;
     EXPECT_EQ(rules.GetHitPointsGained(TypeOf(2), oldStats, newStats, 16), 12);
 
     // Multiplier 0: rolled; constitution 16 raises each die to 6.
-    game.m_nDifficultyMultiplier = 0;
+    game.m_cOptions.m_nDifficultyMultiplier = 0;
     EXPECT_EQ(rules.GetHitPointsGained(TypeOf(2), oldStats, newStats, 16), 12);
     EXPECT_EQ(rules.RollHitDice(6, 1, 2, 6, 0), 6);
 
@@ -151,13 +151,13 @@ TEST_F(CRuleTablesHitPointsTest, OpenSessionUsesTheMultiplayerMultiplier)
     CRuleTables& rules = game.m_ruleTables;
     ASSERT_NE(g_pTessel, nullptr);
 
-    game.m_nDifficultyMultiplier = 0;
-    game.m_nMPDifficultyMultiplier = -50;
+    game.m_cOptions.m_nDifficultyMultiplier = 0;
+    game.m_cOptions.m_nMPDifficultyMultiplier = -50;
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
     EXPECT_EQ(rules.RollHitDice(20, 3, 5, 0, 0), 60); // maximum dice
 
-    game.m_nDifficultyMultiplier = -50;
-    game.m_nMPDifficultyMultiplier = 0;
+    game.m_cOptions.m_nDifficultyMultiplier = -50;
+    game.m_cOptions.m_nMPDifficultyMultiplier = 0;
     srand(SEED);
     const int nExpected = BetterOfTwo(20) + BetterOfTwo(20) + BetterOfTwo(20);
     srand(SEED);
@@ -171,7 +171,7 @@ TEST_F(CRuleTablesHitPointsTest, HitDiceEdges)
 {
     COmnGame& game = Build();
     CRuleTables& rules = game.m_ruleTables;
-    game.m_nDifficultyMultiplier = -50;
+    game.m_cOptions.m_nDifficultyMultiplier = -50;
     struct SCase {
         const char* szName;
         INT nSides, nRolls, nLevel, nMinRoll, nModifier, nExpected;
@@ -197,7 +197,7 @@ TEST_F(CRuleTablesHitPointsTest, HitPointsForLevelsDividesAndKeepsAtLeastOne)
         { { "1", "10", "1", "0" }, { "2", "6", "0", "3" }, { "3", "1", "1", "0" }, { "4", "9", "2", "0" } });
     COmnGame& game = Build();
     CRuleTables& rules = game.m_ruleTables;
-    game.m_nDifficultyMultiplier = -50;
+    game.m_cOptions.m_nDifficultyMultiplier = -50;
     struct SCase {
         const char* szName;
         BYTE nOld, nNew;
@@ -234,7 +234,7 @@ TEST_F(CRuleTablesHitPointsTest, MultiClassDividesTheTotalAtCreationAndEachPartL
         "HPWiz", "0", HP_COLUMNS, { { "1", "4", "1", "0" }, { "2", "4", "1", "0" }, { "3", "1", "1", "0" } });
     COmnGame& game = Build();
     CRuleTables& rules = game.m_ruleTables;
-    game.m_nDifficultyMultiplier = -50;
+    game.m_cOptions.m_nDifficultyMultiplier = -50;
     {
         CDerivedStats oldStats = Levels(0, 0);
         CDerivedStats newStats = Levels(1, 1);
@@ -294,7 +294,7 @@ TEST_F(CRuleTablesHitPointsTest, DualClassedGainsOnlyAboveTheFormerLevel)
     m_set.Table("HPWiz", "0", HP_COLUMNS, HPRows(10, 4));
     COmnGame& game = Build();
     CRuleTables& rules = game.m_ruleTables;
-    game.m_nDifficultyMultiplier = -50;
+    game.m_cOptions.m_nDifficultyMultiplier = -50;
     const CAIObjectType type = DualType(7, CAIObjectType::C_MAGE, CAIObjectType::C_FIGHTER, FALSE);
 
     // Fighter 5 (first level), mage (second level) 3 -> 4: not yet past the fighter.

@@ -355,12 +355,12 @@ TEST(CRuleTablesTest, ExpansionFlagIsReadAtEachCall)
     set.Table("LOADH25", "0", { "STRREF" }, aHints25);
     COmnGame& game = set.Build();
     CRuleTables& rules = game.m_ruleTables;
-    game.m_bExpansion = 0;
+    game.m_bExpansionCampaign = 0;
     EXPECT_EQ(rules.GetNumLoadingHints(), 2);
     EXPECT_EQ(rules.GetLoadingHint(1), 101u);
-    game.m_bExpansion = 1;
+    game.m_bExpansionCampaign = 1;
     EXPECT_EQ(rules.GetNumLoadingHints(), 10);
     EXPECT_EQ(rules.GetLoadingHint(1), 201u);
-    game.m_bExpansion = 0;
+    game.m_bExpansionCampaign = 0;
     EXPECT_EQ(rules.GetNumLoadingHints(), 2);
 }

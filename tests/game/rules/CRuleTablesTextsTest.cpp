@@ -176,21 +176,21 @@ TEST_F(CRuleTablesTextsTest, LoadingHintsFollowTheExpansionFlagAtEachCall)
     CRuleTables& rules = Build();
     COmnGame& game = m_set.Game();
 
-    game.m_bExpansion = 0;
+    game.m_bExpansionCampaign = 0;
     EXPECT_EQ(rules.GetNumLoadingHints(), 2);
     EXPECT_EQ(rules.GetLoadingHint(0), 1000u);
     EXPECT_EQ(rules.GetLoadingHint(2), 1002u);
     EXPECT_EQ(rules.GetLoadingHint(3), 5u);
     EXPECT_EQ(rules.GetLoadingHint(-1), 5u);
 
-    game.m_bExpansion = 1;
+    game.m_bExpansionCampaign = 1;
     EXPECT_EQ(rules.GetNumLoadingHints(), 10);
     EXPECT_EQ(rules.GetLoadingHint(0), 2000u);
     EXPECT_EQ(rules.GetLoadingHint(10), 2010u);
     EXPECT_EQ(rules.GetLoadingHint(11), 6u);
     EXPECT_EQ(rules.GetLoadingHint(INT_MAX), 6u);
 
-    game.m_bExpansion = 0;
+    game.m_bExpansionCampaign = 0;
     EXPECT_EQ(rules.GetNumLoadingHints(), 2);
 }
 

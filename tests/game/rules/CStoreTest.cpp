@@ -686,17 +686,17 @@ TEST(CStoreFileTest, TheTemporaryCopyFlagAndItsMark)
     COmnGame& game = set.Build();
 
     // The game's folder string in other spellings (letter case, separators) names the same folder.
-    const CString sSaveDir = game.m_sDirTempSave;
+    const CString sSaveDir = game.m_sTempDir;
     for (const char* szFolder :
         { RecordSetBuilder::SAVE_DIR, "hd0:\\TEMP", "hd0:\\Temp\\\\", "hd0:\\temp/" }) {
         SCOPED_TRACE(szFolder);
-        game.m_sDirTempSave = szFolder;
+        game.m_sTempDir = szFolder;
         CStore store;
         ASSERT_TRUE(store.Unmarshal(CResRef("DMTEMP")));
         EXPECT_EQ(store.GetNumItemEntries(), 2);
         EXPECT_TRUE(store.m_bTempCopy);
     }
-    game.m_sDirTempSave = sSaveDir;
+    game.m_sTempDir = sSaveDir;
     for (const char* szName : { "DMOVER", "DMLOOSE", "DMARCH" }) {
         SCOPED_TRACE(szName);
         CStore store;

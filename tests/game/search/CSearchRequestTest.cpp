@@ -34,13 +34,13 @@ protected:
         pRequest->m_nDelay = 0;
         if (bRetry) {
             // A retry waits a random delay before it is queued; queue it now.
-            m_game.m_pGame->m_csSearch.Lock();
-            if (m_game.m_pGame->m_lstSearchFront.Find(pRequest) == nullptr
-                && m_game.m_pGame->m_lstSearchBack.Find(pRequest) == nullptr) {
-                (nPriority == 0 ? m_game.m_pGame->m_lstSearchFront : m_game.m_pGame->m_lstSearchBack)
+            m_game.m_pGame->m_searchLock.Lock();
+            if (m_game.m_pGame->m_lstSearchRequestsFront.Find(pRequest) == nullptr
+                && m_game.m_pGame->m_lstSearchRequests.Find(pRequest) == nullptr) {
+                (nPriority == 0 ? m_game.m_pGame->m_lstSearchRequestsFront : m_game.m_pGame->m_lstSearchRequests)
                     .AddTail(pRequest);
             }
-            m_game.m_pGame->m_csSearch.Unlock();
+            m_game.m_pGame->m_searchLock.Unlock();
         }
         m_game.ServeQueued();
         return pRequest;
@@ -227,14 +227,14 @@ TEST_F(CSearchRequestTest, PrioritiesAndDrops)
     CSearchRequest* pBack = m_game.NewRequest(other, { CPoint(100, 30) });
     pBack->m_startPoint = CPoint(4, 8);
     other.SubmitSearchRequest(pBack, FALSE, CSearchRequest::PRIORITY_BACKGROUND);
-    EXPECT_TRUE(game.m_bExtendedSearch);
+    EXPECT_TRUE(game.m_bSearchIdle);
     CSearchRequest* pFront = m_game.NewRequest(m_me, { CPoint(328, 66) });
     m_me.SubmitSearchRequest(pFront, FALSE, CSearchRequest::PRIORITY_FRONT);
-    EXPECT_FALSE(game.m_bExtendedSearch);
-    EXPECT_EQ(game.m_lstSearchFront.GetCount(), 1);
-    EXPECT_EQ(game.m_lstSearchBack.GetCount(), 1);
+    EXPECT_FALSE(game.m_bSearchIdle);
+    EXPECT_EQ(game.m_lstSearchRequestsFront.GetCount(), 1);
+    EXPECT_EQ(game.m_lstSearchRequests.GetCount(), 1);
     m_game.ServeQueued();
-    EXPECT_TRUE(game.m_bExtendedSearch);
+    EXPECT_TRUE(game.m_bSearchIdle);
     EXPECT_EQ(pFront->m_serviceState, CSearchRequest::STATE_DONE);
     EXPECT_EQ(pBack->m_serviceState, CSearchRequest::STATE_DONE);
     // The snapshot of the last search is the back request's.
@@ -249,7 +249,7 @@ TEST_F(CSearchRequestTest, PrioritiesAndDrops)
     EXPECT_EQ(pDropped->m_serviceState, CSearchRequest::STATE_STALE);
     EXPECT_EQ(m_me.m_currentSearchRequest, nullptr);
     m_game.ServeQueued();
-    EXPECT_TRUE(game.m_lstSearchFront.IsEmpty());
+    EXPECT_TRUE(game.m_lstSearchRequestsFront.IsEmpty());
     other.DropSearchRequest();
     EXPECT_EQ(other.m_currentSearchRequest, nullptr);
 }
@@ -269,8 +269,8 @@ TEST_F(CSearchRequestTest, QuitFailsQueuedRequests)
     m_game.ServeQueued(TRUE);
     EXPECT_EQ(pA->m_serviceState, CSearchRequest::STATE_FAILED);
     EXPECT_EQ(pB->m_serviceState, CSearchRequest::STATE_FAILED);
-    EXPECT_TRUE(m_game.m_pGame->m_lstSearchFront.IsEmpty());
-    EXPECT_TRUE(m_game.m_pGame->m_lstSearchBack.IsEmpty());
+    EXPECT_TRUE(m_game.m_pGame->m_lstSearchRequestsFront.IsEmpty());
+    EXPECT_TRUE(m_game.m_pGame->m_lstSearchRequests.IsEmpty());
 }
 
 // The copy keeps the search's description and deep-copies its arrays, not its state.

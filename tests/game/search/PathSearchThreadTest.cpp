@@ -29,9 +29,9 @@ protected:
     // The request's state, read under the search lock.
     BYTE State(const CSearchRequest* pRequest)
     {
-        Game().m_csSearch.Lock();
+        Game().m_searchLock.Lock();
         const BYTE n = pRequest->m_serviceState;
-        Game().m_csSearch.Unlock();
+        Game().m_searchLock.Unlock();
         return n;
     }
     BOOL Served(const CSearchRequest* pRequest)
@@ -42,9 +42,9 @@ protected:
     }
     BOOL ThreadEnded()
     {
-        Game().m_csSearch.Lock();
-        const BOOL b = Game().m_hSearchSemaphore == nullptr;
-        Game().m_csSearch.Unlock();
+        Game().m_searchLock.Lock();
+        const BOOL b = Game().m_hSearchThreadSemaphore == nullptr;
+        Game().m_searchLock.Unlock();
         return b;
     }
     // Holds a deny on the creature (game loop), which keeps the search thread in its preparation.
@@ -88,18 +88,18 @@ TEST_F(PathSearchThreadTest, GameEndsWithRequestsQueued)
     CSearchRequest* pA = m_game.NewRequest(a, { CPoint(328, 66) });
     CSearchRequest* pB = m_game.NewRequest(b, { CPoint(328, 66) });
     // The lock keeps the thread from taking them before the quit flag is set.
-    Game().m_csSearch.Lock();
+    Game().m_searchLock.Lock();
     a.SubmitSearchRequest(pA, FALSE, 0);
     b.SubmitSearchRequest(pB, FALSE, 2);
     m_me.SubmitSearchRequest(m_game.NewRequest(m_me, { CPoint(328, 66) }), FALSE, 0);
     m_me.DropSearchRequest();
-    Game().m_bSearchQuit = TRUE;
-    Game().m_csSearch.Unlock();
+    Game().m_bExitSearchThread = TRUE;
+    Game().m_searchLock.Unlock();
     ASSERT_TRUE(WaitUntil([&] { return ThreadEnded(); }));
     EXPECT_EQ(State(pA), CSearchRequest::STATE_FAILED);
     EXPECT_EQ(State(pB), CSearchRequest::STATE_FAILED);
-    EXPECT_TRUE(Game().m_lstSearchFront.IsEmpty());
-    EXPECT_TRUE(Game().m_lstSearchBack.IsEmpty());
+    EXPECT_TRUE(Game().m_lstSearchRequestsFront.IsEmpty());
+    EXPECT_TRUE(Game().m_lstSearchRequests.IsEmpty());
 }
 
 // The game ends while a search runs (its release is swallowed by the pass's own release and
@@ -112,10 +112,10 @@ TEST_F(PathSearchThreadTest, GameEndsDuringASearch)
     m_me.SubmitSearchRequest(p, FALSE, 0);
     ASSERT_TRUE(WaitUntil([&] { return State(p) == CSearchRequest::STATE_SEARCHING; }));
     // What the destructor does first: quit flag and one release, under the lock.
-    Game().m_csSearch.Lock();
-    Game().m_bSearchQuit = TRUE;
-    ReleaseSemaphore(Game().m_hSearchSemaphore, 1, NULL);
-    Game().m_csSearch.Unlock();
+    Game().m_searchLock.Lock();
+    Game().m_bExitSearchThread = TRUE;
+    ReleaseSemaphore(Game().m_hSearchThreadSemaphore, 1, NULL);
+    Game().m_searchLock.Unlock();
     Undeny(m_me);
     ASSERT_TRUE(WaitUntil([&] { return ThreadEnded(); }));
     EXPECT_EQ(State(p), CSearchRequest::STATE_DONE);
@@ -162,11 +162,11 @@ TEST_F(PathSearchThreadTest, ConcurrentRoundsOfTheProtocol)
         m_me.SubmitSearchRequest(p, (nRound % 7) == 0, nPriority);
         if (p->m_nDelay != 0) {
             // A retry's delay counts down on the creature's update; queue it as the update would.
-            Game().m_csSearch.Lock();
+            Game().m_searchLock.Lock();
             p->m_nDelay = 0;
-            (nPriority == 0 ? Game().m_lstSearchFront : Game().m_lstSearchBack).AddTail(p);
-            ReleaseSemaphore(Game().m_hSearchSemaphore, 1, NULL);
-            Game().m_csSearch.Unlock();
+            (nPriority == 0 ? Game().m_lstSearchRequestsFront : Game().m_lstSearchRequests).AddTail(p);
+            ReleaseSemaphore(Game().m_hSearchThreadSemaphore, 1, NULL);
+            Game().m_searchLock.Unlock();
         }
         // The game loop moves a creature while the search may run.
         CGameObject* pObject = nullptr;

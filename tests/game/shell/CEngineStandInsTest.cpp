@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GameVariables.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenSplash.h"
@@ -204,7 +205,7 @@ TEST(COmnGameStandInTest, CurrentChapterAndDefaults)
     shell.Construct();
     COmnGame game;
     EXPECT_EQ(game.GetCurrentChapter(), 0);
-    game.SetGlobalVariable("CHAPTER", 6);
+    SetGameVariable(game.m_variables, "CHAPTER", 6);
     EXPECT_EQ(game.GetCurrentChapter(), 6);
     EXPECT_EQ(game.m_nIconIndex, 4);
     EXPECT_EQ(game.m_nCharacters, 0);

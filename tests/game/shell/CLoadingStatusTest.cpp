@@ -802,6 +802,7 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
             + (c.bPressed ? ", pressed" : ""));
         Activate(c.bOnStartScreen ? static_cast<CEngine*>(&start) : m_pEngine.get());
         m_pGame->m_bExpansion = c.bExpansion;
+        m_pGame->m_bExpansionCampaign = c.bExpansion;
         pCursor->m_bPressed = c.bPressed;
         Begin();
         // Loading: cursor 100, hidden, and it stays hidden when a screen's tick applies it again.

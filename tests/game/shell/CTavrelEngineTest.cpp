@@ -2,6 +2,7 @@
 // with the chat line carried over, party selection, the party screens of the side bar, the
 // mouse wheel, the real-time counter, portraits, side-bar buttons, the cursor and the text and
 // label helpers.
+#include "GameVariables.h"
 #include "CTavrelEngine.h"
 
 #include <gtest/gtest.h>
@@ -360,9 +361,9 @@ TEST_F(CTavrelEngineTest, TheJournalOpensOnTheCurrentChapterWithinTheGamesChapte
     } cases[] = { { TRUE, 14, 10 }, { FALSE, 0, 0 }, { TRUE, -3, 0 }, { TRUE, 10, 10 }, { TRUE, 4, 4 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.bSet ? "CHAPTER " : "no CHAPTER ") << c.nChapter);
-        m_pGame->m_variables.clear();
+        m_pGame->m_variables.ClearAll();
         if (c.bSet) {
-            m_pGame->SetGlobalVariable("CHAPTER", c.nChapter);
+            SetGameVariable(m_pGame->m_variables, "CHAPTER", c.nChapter);
         }
         m_pApp->m_pEngineJournal->m_nChapter = 99;
         m_pApp->m_pActiveEngine = &from;

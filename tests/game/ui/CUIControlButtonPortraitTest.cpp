@@ -73,7 +73,7 @@ TEST_F(CUIControlButtonPortraitTest, DragSwapsAndReleaseOnItselfClicks)
     m_apPortraits[0]->m_nRenderCount = 0;
     Manager().OnLButtonUp(X(0), 30);
     EXPECT_EQ(Calls({ "COmnGame::", "CAIGroup::" }),
-        (std::vector<std::string> { "COmnGame::SwapCharacters 2 0", "CAIGroup::SortMembers" }));
+        (std::vector<std::string> { "COmnGame::SwapCharacterPortraits 2 0", "CAIGroup::SortMembers" }));
     EXPECT_EQ(m_pGame->m_characterPortraits[0], 102);
     EXPECT_EQ(m_pGame->m_characterPortraits[2], 100);
     EXPECT_GT(m_apPortraits[0]->m_nRenderCount, 0);

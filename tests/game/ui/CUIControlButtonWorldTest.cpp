@@ -96,6 +96,7 @@ TEST_F(CUIControlButtonWorldTest, ActionButtonsReachTheActionBar)
 // Construction shows the party AI on; each click flips the flag, the frames and the tooltip.
 TEST_F(CUIControlButtonWorldTest, PartyAIButtonFollowsItsFlagAndSelectAllSelects)
 {
+    m_pGame->m_bPartyAI = 1; // as a game set up has it
     CUIPanel* pPanel = AddPanel(*m_pWorld, 1);
     CHU_CONTROL_BUTTON record = ButtonRecord(6, 10, 10, 30, 30, 4, 5);
     auto* pToggle = new CUIControlButtonWorldToggleAI(pPanel, &record);

@@ -1,0 +1,30 @@
+# The game session: the game object by aspect, the world clock, the world map and the save commit.
+# Each group below belongs to one aspect; add a file at the end of its group.
+target_sources(tkgame PRIVATE
+  # game object: construction, set-up and teardown, progress; stand-ins of later Parts
+  session/COmnGame.cpp
+  session/COmnGame_StandIns.cpp
+  objects/CGameRemoteObjectArray.cpp
+  session/CMultiplayerSettings.cpp
+  # world clock and render hooks
+  session/CTimerWorld.cpp
+  session/COmnGame_Render.cpp
+  # areas in memory; selection, portraits and action bar
+  session/COmnGame_Areas.cpp
+  session/COmnGame_Selection.cpp
+  # game record
+  session/COmnGame_Record.cpp
+  session/CGameJournal.cpp
+  # new, load and save
+  session/COmnGame_Saves.cpp
+  session/CSaveFolder.cpp
+  # world map
+  session/CWorldMap.cpp
+  # options and key map
+  session/COmnGame_Options.cpp
+  session/CGameOptions.cpp
+  # party membership, upkeep and feedback
+  session/COmnGame_Party.cpp
+  session/COmnGame_Upkeep.cpp
+  session/COmnGame_FeedBack.cpp
+)

@@ -1,0 +1,2 @@
+// CGameRemoteObjectArray (see the header).
+#include "CGameRemoteObjectArray.h"

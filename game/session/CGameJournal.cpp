@@ -1,0 +1,2 @@
+// CGameJournal (see the header).
+#include "CGameJournal.h"

@@ -1,0 +1,2 @@
+// CSaveFolder (see the header).
+#include "CSaveFolder.h"

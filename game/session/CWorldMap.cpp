@@ -1,0 +1,2 @@
+// CWorldMap (see the header).
+#include "CWorldMap.h"

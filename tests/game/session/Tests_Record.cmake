@@ -1,0 +1,1 @@
+# The game session's tests: owner Record. Add files to this list.

@@ -1,0 +1,2 @@
+// SessionFixture (see the header).
+#include "SessionFixture.h"
