@@ -13,6 +13,7 @@ public:
     static constexpr WORD TYPE_WFX = 5;
     static constexpr WORD TYPE_PLT = 6;
     static constexpr WORD TYPE_BAM = 1000;
+    static constexpr WORD TYPE_BAH = 1100;
     static constexpr WORD TYPE_TIS = 1003;
     static constexpr WORD TYPE_MOS = 1004;
     static constexpr WORD TYPE_2DA = 1012;

@@ -350,12 +350,13 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         if (!OnlyKnownKeys(j, { "resource", "generator", "kind" }, sWhere, sError)) {
             return FALSE;
         }
-        if (res.nType != CResTypeTable::TYPE_BAM) {
-            sError = sWhere + ": a scene sprite is a BAM resource";
+        // A BAH resource holds the same animation's header tables alone.
+        if (res.nType != CResTypeTable::TYPE_BAM && res.nType != CResTypeTable::TYPE_BAH) {
+            sError = sWhere + ": a scene sprite is a BAM or BAH resource";
             return FALSE;
         }
         const std::string sKind = (j.contains("kind") && j["kind"].is_string()) ? j["kind"].get<std::string>() : "";
-        if (!CSceneArtGenerator::Make(sKind, res.aData, sError)) {
+        if (!CSceneArtGenerator::Make(sKind, res.aData, sError, res.nType == CResTypeTable::TYPE_BAH)) {
             sError = sWhere + ": " + sError;
             return FALSE;
         }

@@ -238,10 +238,51 @@ BOOL MakeVisCells(std::vector<BYTE>& aOut, std::string& sError)
     return Finish(writer, ScenePalette(), aOut, sError);
 }
 
+BOOL MakeLocator(std::vector<BYTE>& aOut, std::string& sError, BOOL bHeaderOnly)
+{
+    CBamWriter writer;
+    writer.SetHeaderOnly(bHeaderOnly);
+    writer.SetCompressedIndex(0);
+    std::vector<WORD> aSequence;
+    for (int n = 0; n < 4; n++) {
+        // Ring between the ellipses of half-axes (rx, ry) and (rx - 2, ry - 2), in 1/4 steps.
+        const int rx = 10 + n * 2;
+        const int ry = 6 + n * 2;
+        std::vector<BYTE> a(32 * 24, 0);
+        for (int y = 0; y < 24; y++) {
+            for (int x = 0; x < 32; x++) {
+                const int dx = x - 16;
+                const int dy = y - 12;
+                const int nOuter = dx * dx * ry * ry + dy * dy * rx * rx;
+                const int nInner = dx * dx * (ry - 2) * (ry - 2) + dy * dy * (rx - 2) * (rx - 2);
+                if (nOuter <= rx * rx * ry * ry && nInner > (rx - 2) * (rx - 2) * (ry - 2) * (ry - 2)) {
+                    a[static_cast<size_t>(y) * 32 + x] = OUTLINE;
+                }
+            }
+        }
+        DWORD nFrame = 0;
+        if (!writer.AddRleFrame(32, 24, 16, 12, a.data(), &nFrame, sError)) {
+            return FALSE;
+        }
+        aSequence.push_back(static_cast<WORD>(nFrame));
+    }
+    if (!writer.AddSequence(aSequence, sError)) {
+        return FALSE;
+    }
+    return Finish(writer, ScenePalette(), aOut, sError);
+}
+
 } // namespace
 
-BOOL CSceneArtGenerator::Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError)
+BOOL CSceneArtGenerator::Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError, BOOL bHeaderOnly)
 {
+    if (sKind == "locator") {
+        return MakeLocator(aOut, sError, bHeaderOnly);
+    }
+    if (bHeaderOnly) {
+        sError = "only the locator is written as header tables";
+        return FALSE;
+    }
     if (sKind == "walker") {
         return MakeWalker(aOut, sError);
     }

@@ -11,6 +11,10 @@
 //             index 2 on transparent ground.
 //   visCells  the visibility cells: 8 frames of 32 x 32, each a dither of a shade (frame n in
 //             index 80 + n, denser for higher frames) with transparent holes.
+//   locator   the party's ground marker: 4 frames of 32 x 24, an elliptic ring (outline colour)
+//             that widens from frame to frame, centre (16, 12).
+//
+// With bHeaderOnly the same animation is written as its header tables alone ("BAH ").
 #pragma once
 
 #include "PlTypes.h"
@@ -20,7 +24,7 @@
 
 class CSceneArtGenerator {
 public:
-    // The BAM of the named kind ("walker", "pointer", "digits", "visCells"); FALSE with sError
-    // for another name.
-    static BOOL Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError);
+    // The BAM of the named kind ("walker", "pointer", "digits", "visCells", "locator"); FALSE
+    // with sError for another name.
+    static BOOL Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError, BOOL bHeaderOnly = FALSE);
 };
