@@ -10,6 +10,9 @@
 #                          screen's buttons pressed and released, Alt+Enter
 #     xvfb-1280            the same window at Resolution 1280 (the interface at double size) on a
 #                          1600 x 1200 screen
+#     session              on an X display: N starts a new game with the demo party, Quick Save
+#                          writes the save folder, a restart's Quick Load brings it back, a
+#                          third run's save replaces it
 #     newgame              +newgame: the start area loaded (its dump in the log) and a walk between
 #                          its two entry points planned on the path-search thread
 #
@@ -390,6 +393,83 @@ xvfb-1280)
   expect_frame 1280 640 510 released
   stop_cleanly
   echo "xvfb at 1280: the window showed the double-size start frame, its button pressed and released"
+  ;;
+
+session)
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run session
+  # The set's key map names the two keys: "ctrl-q" is sent as Ctrl+q, "q" as q.
+  keymap_key() {
+    local sValue
+    sValue=$(awk -v key="$1" '
+      { line = $0; sub(/\r$/, "", line); n = index(line, "=");
+        if (n > 0 && tolower(substr(line, 1, n - 1)) == tolower(key)) { print substr(line, n + 1); exit } }
+    ' "$RUN/Keymap.ini")
+    [ -n "$sValue" ] || fail "Keymap.ini has no \"$1\""
+    case "$sValue" in
+    [Cc][Tt][Rr][Ll]-?) echo "Ctrl+$(echo "${sValue: -1}" | tr 'A-Z' 'a-z')" ;;
+    *) echo "${sValue:0:1}" | tr 'A-Z' 'a-z' ;;
+    esac
+  }
+  sQuickSave=$(keymap_key "Quick Save")
+  sQuickLoad=$(keymap_key "Quick Load")
+  SAVE="$RUN/save/000000001-Quick-Save"
+  # The status line the start screen logs after a new game and a load.
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE gold [0-9]+ reputation [0-9]+'
+  press() {
+    "$XPROBE" --title "$TITLE" --wait 30 key "$1" >/dev/null || fail "the key $1 could not be sent"
+  }
+  # N starts a new game with the demo party; Quick Save writes the save folder.
+  new_game_and_save() {
+    start
+    wait_started
+    press n
+    wait_for "$RUN/Tavrel.log" '^NewGame' 30 || fail "no \"NewGame\" in Tavrel.log after N"
+    wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the new game in Tavrel.log"
+    press "$sQuickSave"
+    wait_for "$RUN/Tavrel.log" '^SaveGame' 30 || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
+    for ((i = 0; i < 100; i++)); do
+      [ -f "$SAVE/TAVREL.BMP" ] && [ "$(stat -c %s "$SAVE/TAVREL.BMP")" = 23462 ] && break
+      sleep 0.1
+    done
+  }
+  expect_save() {
+    [ "$(head -c 8 "$SAVE/TAVREL.GAM")" = "GAMEV2.0" ] || fail "TAVREL.GAM is not a GAMEV2.0 record"
+    [ "$(od -An -tu4 -j 0x24 -N4 "$SAVE/TAVREL.GAM" | tr -d ' ')" = 2 ] || fail "TAVREL.GAM's party count is not 2"
+    [ "$(head -c 8 "$SAVE/TAVREL.SAV")" = "SAV V1.0" ] || fail "TAVREL.SAV is not a save archive"
+    for sName in DMAR01 default.toh default.tot; do
+      grep -aqi "$sName" "$SAVE/TAVREL.SAV" || fail "TAVREL.SAV holds no $sName"
+    done
+    [ "$(head -c 8 "$SAVE/WORLDMAP.WMP")" = "WMAPV1.0" ] || fail "WORLDMAP.WMP is not a world map"
+    [ "$(stat -c %s "$SAVE/TAVREL.BMP" 2>/dev/null)" = 23462 ] || fail "TAVREL.BMP is not the 23,462-byte thumbnail"
+    for sName in PORTRT0.BMP PORTRT1.BMP; do
+      [ -f "$SAVE/$sName" ] || fail "the save has no $sName"
+    done
+    [ ! -e "$SAVE/ACWTEMP.BMP" ] && [ ! -e "$SAVE/ACWTEMP.bmp" ] || fail "a game of the base campaign wrote the expansion marker"
+    [ -z "$(ls -A "$RUN/tempsave" 2>/dev/null)" ] || fail "tempsave is not empty after the save"
+    [ -z "$(ls -A "$RUN/save" | grep '^\.')" ] || fail "the save root holds a left-over folder: $(ls -A "$RUN/save")"
+  }
+  new_game_and_save
+  expect_save
+  sBefore=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
+  stop_cleanly
+  # A second start: Quick Load brings the same game back.
+  rm -f "$RUN/Tavrel.log"
+  start
+  wait_started
+  press "$sQuickLoad"
+  wait_for "$RUN/Tavrel.log" '^LoadGame' 30 || fail "no \"LoadGame\" in Tavrel.log after Quick Load"
+  wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the loaded game in Tavrel.log"
+  sAfter=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
+  [ "$sAfter" = "$sBefore" ] || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
+  stop_cleanly
+  # A third run: a new game saved over the first replaces the folder, nothing left beside it.
+  rm -f "$RUN/Tavrel.log"
+  new_game_and_save
+  expect_save
+  stop_cleanly
+  echo "session: N started the demo party's game, Quick Save wrote it, Quick Load brought it back, a second save replaced it"
   ;;
 
 *)
