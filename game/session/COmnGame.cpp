@@ -295,7 +295,6 @@ void COmnGame::EndSearchThread()
 
 void COmnGame::InitGame()
 {
-    AssertNotOnMainThread();
     CVidMode* pVidMode = ActiveVideoMode();
     m_playerGameModes.Reset();
     m_cVRamPool.Init(pVidMode);

@@ -102,6 +102,8 @@ COmnGame& SessionFixture::Build()
     m_area.Build();
     CGameTestTessel* pApp = static_cast<CGameTestTessel*>(g_pTavrelTessel);
     m_pGame = pApp->m_pObjectGame;
+    // The game's own working copy, not the data set's record folder.
+    m_pGame->m_sTempDir = ".\\temp\\";
     // The screens the game set-up and teardown walk: the world screen, then two recording ones.
     m_pWorld = new CScreenWorld();
     pApp->m_pEngineWorld = m_pWorld;

@@ -269,6 +269,7 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     game.m_lstTargetPts.AddTail(new CPoint(1, 2));
     game.m_bGetScreenShot = 1;
     game.m_bSearchIdle = FALSE;
+    m_fx.WriteFile("temp/WORK.ARE", "work");
     ASSERT_TRUE(app.cDimm.AddDirectory(game.m_sTempDir, FALSE));
     m_fx.WriteFile("tempsave/LEFT.SAV", "left");
     CStandInLog::Clear();
@@ -298,6 +299,7 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     EXPECT_EQ(game.m_pGameScriptFile, nullptr);
     EXPECT_EQ(app.cDimm.GetDirectoryIndex(game.m_sTempDir), -1);
     EXPECT_FALSE(m_fx.Exists("tempsave/LEFT.SAV"));
+    EXPECT_FALSE(m_fx.Exists("temp/WORK.ARE"));
     EXPECT_TRUE(m_fx.World().m_bPaused);
     EXPECT_EQ(game.m_group.m_dwField, 1u);
 
