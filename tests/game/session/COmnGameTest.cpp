@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "CAIScript.h"
+#include "CDeathLogFolder.h"
 #include "CAIScriptFile.h"
 #include "CGameAIBase.h"
 #include "CGameTestTessel.h"
@@ -26,6 +27,7 @@
 #include "SessionFixture.h"
 #include "win32/Files.h"
 #include "win32/Kernel.h"
+#include "win32/MessageBox.h"
 #include "win32/TestHooks.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
@@ -136,24 +138,37 @@ TEST_F(COmnGameTest, ConstructionSetsTheStartValuesEmptiesTheTempFoldersAndRegis
 
 using COmnGameDeathTest = COmnGameTest;
 
-TEST_F(COmnGameDeathTest, ATempFileThatCannotBeDeletedStopsTheConstruction)
+int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+
+TEST_F(COmnGameDeathTest, AFolderFileThatCannotBeDeletedStopsTheConstruction)
 {
-    for (const char* szFolder : { "temp", "tempsave" }) {
-        const std::string sExpected
-            = std::string("Problems removing files from ") + (szFolder[4] == 0 ? "Temp" : "TempSave") + " directory";
+    struct SCase {
+        const char* szFolder;
+        const char* szMessage;
+    };
+    const SCase aCases[] = {
+        { "temp", "Problems removing files from Temp directory, delete the directory and try again" },
+        { "tempsave", "Problems removing files from TempSave directory, delete the directory and try again" },
+    };
+    for (const SCase& c : aCases) {
+        CDeathLogFolder logs("TAVREL_SESSION_DEATH_DIR");
         EXPECT_DEATH(
             {
-                m_fx.WriteFile(std::string(szFolder) + "/HELD.BIN", "held");
-                // Held without sharing: the platform refuses to delete it while it is open.
-                HANDLE hHeld = CreateFile((std::string(".\\") + szFolder + "\\HELD.BIN").c_str(),
-                    GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+                logs.OpenLogs();
+                PlSetMessageBoxHook(QuietBox, nullptr);
+                m_fx.WriteFile(std::string(c.szFolder) + "/HELD.BIN", "held");
+                // Held without sharing: the file cannot be deleted while it is open.
+                HANDLE hHeld = CreateFile((std::string(".\\") + c.szFolder + "\\HELD.BIN").c_str(), GENERIC_READ, 0,
+                    NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
                 if (hHeld == INVALID_HANDLE_VALUE) {
-                    fprintf(stderr, "the file could not be held\n");
                     _exit(0);
                 }
                 m_fx.Build();
             },
-            sExpected);
+            "");
+        if (logs.IsParent()) {
+            EXPECT_NE(logs.ErrorLog().find(c.szMessage), std::string::npos) << logs.ErrorLog();
+        }
     }
 }
 
