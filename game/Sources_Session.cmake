@@ -6,6 +6,10 @@ target_sources(tkgame PRIVATE
   session/COmnGame_StandIns.cpp
   objects/CGameRemoteObjectArray.cpp
   session/CMultiplayerSettings.cpp
+  objects/CGamePermission.cpp
+  message/CMoveList.cpp
+  ai/CGameGlobalAIObject.cpp
+  ai/CAIGroup.cpp
   # world clock and render hooks
   session/CTimerWorld.cpp
   session/COmnGame_Render.cpp

@@ -18,8 +18,9 @@
 
 class CAIGroup {
 public:
-    // Rebuilds the member list in party order (after two portraits were swapped; recorded).
-    void SortMembers() { CStandInLog::Add("CAIGroup::SortMembers"); }
+    // Rebuilds the member list in party order (after two portraits were swapped; recorded): the
+    // members at portrait positions first, in portrait order, then the others as they were.
+    void SortMembers();
 
     // Members: add (once), remove, remove all; each sets the changed flag.
     void Add(LONG id)
@@ -87,4 +88,12 @@ public:
     // Set when the membership changed since the last ground order; the object base clears it.
     BOOL m_bChanged = FALSE;
     std::vector<LONG> m_aMembers;
+
+    // ---- game session ----
+    // Takes the id out of the member list when present and marks the group changed.
+    void RemoveById(LONG id) { Remove(id); }
+    // The group id (-1 for the selection group) and the group's DWORD field (1 after a teardown).
+    SHORT m_nGroupId = -1;
+    DWORD m_dwField = 0;
+    // ---- end game session ----
 };

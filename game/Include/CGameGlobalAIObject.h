@@ -1,11 +1,18 @@
-// CGameGlobalAIObject: the game's global scripted object.
+// CGameGlobalAIObject: the game's global scripted object. The game object makes one when it sets
+// a game up, gives it the game script as its script of level 0 and keeps its id; the object table
+// deletes it with the game.
 //
-// TEMPORARY stand-in (replaced by a later issue: AI scripting): see the owner's notes in this header as it grows.
+// TEMPORARY stand-in (replaced by a later issue: AI scripting): the type code (0x71) and
+// CGameAIBase's script slots (SetScript deletes the script it replaces).
 #pragma once
 
-#include "PlTypes.h"
+#include "CGameAIBase.h"
 
-class CGameGlobalAIObject {
+class COmnGame;
+
+class CGameGlobalAIObject : public CGameAIBase {
 public:
-    CGameGlobalAIObject() = default;
+    // Enters itself into the object table of pGame (the id stays -1 without a game or when the
+    // table has no room).
+    explicit CGameGlobalAIObject(COmnGame* pGame);
 };

@@ -1,11 +1,29 @@
 // CGameRemoteObjectArray: the map from a remote machine's object ids to local ones.
 //
-// TEMPORARY stand-in (replaced by a later issue: network sessions): see the owner's notes in this header as it grows.
+// TEMPORARY stand-in (replaced by a later issue: network sessions): it keeps its bucket count
+// and records the two hand-overs of control in CStandInLog
+// ("CGameRemoteObjectArray::ChangeControlOnLoadArea <area>",
+// "CGameRemoteObjectArray::ChangeControlOnLoadGame").
 #pragma once
 
 #include "PlTypes.h"
 
+class CGameArea;
+
 class CGameRemoteObjectArray {
 public:
-    CGameRemoteObjectArray() = default;
+    static constexpr INT DEFAULT_BUCKETS = 100;
+
+    explicit CGameRemoteObjectArray(INT nBuckets = DEFAULT_BUCKETS);
+
+    // While hosting: the area joins the list of areas whose objects change control (recorded).
+    void ChangeControlOnLoadArea(CGameArea* pArea);
+    // After a multiplayer game was loaded on the host: each object goes to the player that now
+    // controls it (recorded).
+    void ChangeControlOnLoadGame();
+
+    INT GetBucketCount() const { return m_nBuckets; }
+
+private:
+    INT m_nBuckets;
 };

@@ -6,6 +6,8 @@
 #include "CResRef.h"
 #include "PlTypes.h"
 
+class CGameObject;
+
 class CGameSave {
 public:
     static constexpr INT SLOT_OBJECTS = 100;
@@ -22,7 +24,7 @@ public:
     WORD m_curFormation = 1;
     WORD m_quickFormations[5] = { 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF };
     // Objects freed by the free-slot message; deleted by COmnGame::DestroyGame.
-    void* m_pSlotObjects[SLOT_OBJECTS] = {};
+    CGameObject* m_pSlotObjects[SLOT_OBJECTS] = {};
     DWORD m_bArenaMode = 0;
     WORD m_wInitCleared = 0;
     DWORD m_cutScene = 0;

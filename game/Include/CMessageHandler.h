@@ -40,6 +40,11 @@ public:
     std::vector<std::unique_ptr<CMessage>> m_lMessages;
     // ---- end queued messages ----
 
+    // ---- game session ----
+    // Deletes every queued message (recorded: "CMessageHandler::ClearMessages <count>").
+    void ClearMessages();
+    // ---- end game session ----
+
     std::atomic<DWORD> m_nAsynchronousUpdates;
     std::atomic<DWORD> m_nSynchronousUpdates;
 };

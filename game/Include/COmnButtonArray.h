@@ -53,6 +53,17 @@ public:
     INT m_nSavedState = 0;
     INT m_nSelectedType = 100;
 
+    // ---- game session ----
+    // Assigns the twelve buttons for a bar state (recorded: "COmnButtonArray::SetState <state>").
+    void SetState(BYTE nState)
+    {
+        CStandInLog::Add("COmnButtonArray::SetState %d", static_cast<int>(nState));
+        m_nState = nState;
+    }
+    // The pressed button (100: none).
+    DWORD m_nButtonPressed = 100;
+    // ---- end game session ----
+
     // Test controls.
     BOOL m_nRenderResult = TRUE;
     BOOL m_nIconResult = TRUE;

@@ -65,6 +65,19 @@ constexpr INT COMNGAME_KEYMAP_SIZE = 387;
 // The application writes it back at an ordinary quit.
 extern LONG g_nPathSearchNodes;
 
+// Names shared by the game object's code: the fog-of-war animation of the render path, the
+// identifier list of m_svTriggerIds, the chapter and dream variables, the small and large
+// portraits of a character without one.
+extern const CString COMNGAME_FOG_OF_WAR;
+extern const CString COMNGAME_TRIGGER_IDS;
+extern const CString COMNGAME_CHAPTER;
+extern const CString COMNGAME_DREAM;
+extern const CString COMNGAME_NO_PORTRAIT_SMALL;
+extern const CString COMNGAME_NO_PORTRAIT_LARGE;
+// The count of loading-screen pictures as the program starts (6); area transitions pass it to
+// LoadArea as the picture number.
+extern BYTE g_nLoadScreenCountAtStart;
+
 class COmnGame {
 public:
     static constexpr INT MAX_AREAS = COMNGAME_MAX_AREAS;
@@ -247,6 +260,9 @@ public:
     CString GetScriptsDir() const { return m_sScriptsDir; }
     CString GetPortraitsDir() const { return m_sPortraitsDir; }
     CString GetCharactersDir() const { return m_sCharactersDir; }
+    // Empties the temp and temp-save folders; a folder that cannot be emptied stops the program
+    // with the message that asks the player to delete it.
+    void EmptyTempFolders();
     // ---- end game object ----
 
     // ---- areas in memory (8.102) ----

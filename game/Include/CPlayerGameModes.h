@@ -1,11 +1,33 @@
 // CPlayerGameModes: one game-mode word per player slot.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): see the owner's notes in this header as it grows.
+// TEMPORARY stand-in (replaced by a later issue: game messages): the six words and their reset;
+// the messages that set them come later.
 #pragma once
 
 #include "PlTypes.h"
 
 class CPlayerGameModes {
 public:
-    CPlayerGameModes() = default;
+    static constexpr INT NUM_PLAYERS = 6;
+
+    CPlayerGameModes() { Reset(); }
+
+    // Every word -1.
+    void Reset()
+    {
+        for (DWORD& dwMode : m_adwModes) {
+            dwMode = 0xFFFFFFFFu;
+        }
+    }
+    // The word of player slot nPlayer (0-5); -1 outside.
+    DWORD GetMode(INT nPlayer) const { return nPlayer >= 0 && nPlayer < NUM_PLAYERS ? m_adwModes[nPlayer] : 0xFFFFFFFFu; }
+    void SetMode(INT nPlayer, DWORD dwMode)
+    {
+        if (nPlayer >= 0 && nPlayer < NUM_PLAYERS) {
+            m_adwModes[nPlayer] = dwMode;
+        }
+    }
+
+private:
+    DWORD m_adwModes[NUM_PLAYERS];
 };

@@ -13,7 +13,9 @@
 // recorded ("CScreenWorld::CopyChatEdit <from> <to>").
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CGameDialog.h"
@@ -105,4 +107,49 @@ public:
     // The game is paused (TogglePauseGame).
     BYTE m_bPaused = 0;
     // ---- end weather and pause ----
+
+    // ---- game session (core) ----
+    // The screen's lock is m_csAreaTickRender (recursive): the game tick and the render hold it,
+    // and the game object deletes its areas under it.
+    CCriticalSection& GetLock() { return m_csAreaTickRender; }
+    // Pauses the game when it is not paused and unpauses it otherwise (recorded:
+    // "CScreenWorld::TogglePauseGame <a> <b> <c> -> <paused>").
+    void TogglePauseGame(BOOL bFlag1, BOOL bFlag2, BOOL bFlag3);
+    // The interface: hidden count of the world clock, the UI manager's hide flag and the
+    // viewport kept while it is hidden. Hide and Unhide act only when the flag allows it
+    // (recorded: "CScreenWorld::HideInterface", "CScreenWorld::UnhideInterface").
+    void HideInterface();
+    void UnhideInterface();
+    BYTE m_nHiddenInterfaceCount = 0;
+    BOOL m_bInterfaceHidden = FALSE;
+    RECT m_rSavedViewport { 0, 0, 0, 0 };
+    // Ticks the world clock just jumped; the next tick hands them to the loaded areas.
+    DWORD m_nPendingSkippedTime = 0;
+    // Set while a multiplayer save waits for the players' signals.
+    BYTE m_bSynchronising = 0;
+    // Countdown after a dialog ended; saving is refused while it is above 0.
+    DWORD m_nDialogEndCountdown = 0;
+    // The current popup or mode (8: the container panel); 0 unless a test sets it.
+    INT GetTopPopupId() const { return m_nTopPopupId; }
+    INT m_nTopPopupId = 0;
+    // Plays a movie from within the game: recorded ("CScreenWorld::PlayMovie <name> <a> <b>") and
+    // m_bMoviePending set.
+    void PlayMovie(const CResRef& movie, INT n1, INT n2);
+    BOOL m_bMoviePending = FALSE;
+    // The two DWORD fields the game object clears when it sets a game up.
+    DWORD m_dwGameField1 = 0;
+    DWORD m_dwGameField2 = 0;
+    // Panel states for the interface bits of the game record: whether a panel is active (panels
+    // not set are inactive), the state flag of a control, and the clicks and releases the record's
+    // reader sends (recorded: "CScreenWorld::ClickControl <panel> <control>",
+    // "CScreenWorld::ReleaseControl <panel> <control>").
+    BOOL IsPanelActive(DWORD nPanel) const;
+    void SetPanelActive(DWORD nPanel, BOOL bActive);
+    BOOL GetControlState(DWORD nPanel, DWORD nControl) const;
+    void SetControlState(DWORD nPanel, DWORD nControl, BOOL bState);
+    void ClickControl(DWORD nPanel, DWORD nControl);
+    void ReleaseControl(DWORD nPanel, DWORD nControl);
+    std::map<DWORD, BOOL> m_mapPanelActive;
+    std::map<std::pair<DWORD, DWORD>, BOOL> m_mapControlState;
+    // ---- end game session (core) ----
 };

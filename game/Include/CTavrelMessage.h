@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 
 #include "CChatBuffer.h"
 #include "PlTypes.h"
@@ -55,4 +56,16 @@ public:
     CString m_sRulesReply;
     CString m_sPlayersReply;
     CString m_sLocalPlayerName;
+
+    // ---- game session ----
+    // Client: asks the host for a resource and waits for its data. The stand-in sends nothing:
+    // it records "CTavrelMessage::DemandResourceFromServer <name> <type> <wait>" and answers the
+    // next scripted answer of m_aDemandAnswers (FALSE once they are used up).
+    BOOL DemandResourceFromServer(const CString& sResRef, WORD nType, BOOL bWait);
+    std::deque<BOOL> m_aDemandAnswers;
+    // Reads [Multiplayer] "Client Timeout" of the game's ini file into m_nClientTimeout: default
+    // 200; 30 or less and 10000 or more give 200.
+    void LoadClientTimeout();
+    DWORD m_nClientTimeout = 200;
+    // ---- end game session ----
 };

@@ -9,6 +9,8 @@
 #include "CResRef.h"
 #include "PlTypes.h"
 
+class CGameArea;
+
 class CWeather {
 public:
     CWeather();
@@ -21,4 +23,14 @@ public:
     void ResetWeather(BOOL bFlag);
 
     BYTE m_nAmbientVolume;
+
+    // ---- game session ----
+    // Stops rain or snow and resets the weather state (recorded: "CWeather::Reset").
+    void Reset(CGameArea* pArea, BYTE nFlag);
+    // The state word the game record keeps (bits 0-1, 2-3, 6-7 and 8 are meaningful).
+    WORD GetPackedState() const { return m_wState; }
+    void SetPackedState(WORD wState) { m_wState = static_cast<WORD>(wState & PACKED_STATE_MASK); }
+    static constexpr WORD PACKED_STATE_MASK = 0x01CF;
+    WORD m_wState = 0;
+    // ---- end game session ----
 };

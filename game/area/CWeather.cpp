@@ -14,3 +14,9 @@ void CWeather::OnAreaLoaded(const CResRef& area)
 }
 
 void CWeather::ResetWeather(BOOL bFlag) { CStandInLog::Add("CWeather::ResetWeather %d", bFlag ? 1 : 0); }
+
+void CWeather::Reset(CGameArea* /*pArea*/, BYTE /*nFlag*/)
+{
+    CStandInLog::Add("CWeather::Reset");
+    m_wState = 0;
+}

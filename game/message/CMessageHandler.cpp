@@ -76,3 +76,9 @@ void CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
         static_cast<long>(pMessage->m_sourceId), static_cast<long>(pMessage->m_targetId), bLocalOnly ? 1 : 0);
     m_lMessages.emplace_back(pMessage);
 }
+
+void CMessageHandler::ClearMessages()
+{
+    CStandInLog::Add("CMessageHandler::ClearMessages %d", static_cast<int>(m_lMessages.size()));
+    m_lMessages.clear();
+}

@@ -4,6 +4,8 @@
 
 #include "CProgressBar.h"
 #include "CStandInLog.h"
+#include "CTessel.h"
+#include "win32/Ini.h"
 
 CTavrelMessage::CTavrelMessage()
     : m_bCloseRequested(FALSE)
@@ -68,4 +70,25 @@ void CTavrelMessage::GetRulesQueryReply(CString& sReply)
 void CTavrelMessage::GetPlayersQueryReply(CString& sReply)
 {
     sReply = m_sPlayersReply;
+}
+
+BOOL CTavrelMessage::DemandResourceFromServer(const CString& sResRef, WORD nType, BOOL bWait)
+{
+    CStandInLog::Add("CTavrelMessage::DemandResourceFromServer %s %d %d", static_cast<const char*>(sResRef),
+        static_cast<int>(nType), bWait ? 1 : 0);
+    if (m_aDemandAnswers.empty()) {
+        return FALSE;
+    }
+    const BOOL bAnswer = m_aDemandAnswers.front();
+    m_aDemandAnswers.pop_front();
+    return bAnswer;
+}
+
+void CTavrelMessage::LoadClientTimeout()
+{
+    if (g_pTessel == nullptr) {
+        return;
+    }
+    const UINT nTimeout = GetPrivateProfileInt("Multiplayer", "Client Timeout", 200, g_pTessel->GetIniFileName());
+    m_nClientTimeout = (nTimeout <= 30 || nTimeout >= 10000) ? 200 : nTimeout;
 }

@@ -6,6 +6,7 @@
 #include "CTavrelTessel.h"
 #include "CUIPanel.h"
 #include "StandInScreen.h"
+#include "CStandInLog.h"
 
 namespace {
 
@@ -133,4 +134,65 @@ void CScreenWorld::DisplayTextColored(const CString& sName, const CString& sText
     if (MessagesShown()) {
         m_aMessages.push_back(SMessage { sName, sText, rgbNameColor, rgbTextColor, nItemData });
     }
+}
+
+// ---- game session (core) ----
+
+void CScreenWorld::TogglePauseGame(BOOL bFlag1, BOOL bFlag2, BOOL bFlag3)
+{
+    m_bPaused = m_bPaused ? 0 : 1;
+    CStandInLog::Add("CScreenWorld::TogglePauseGame %d %d %d -> %d", bFlag1 ? 1 : 0, bFlag2 ? 1 : 0,
+        bFlag3 ? 1 : 0, static_cast<int>(m_bPaused));
+}
+
+void CScreenWorld::HideInterface()
+{
+    CStandInLog::Add("CScreenWorld::HideInterface");
+    if (!m_bInterfaceHidden) {
+        m_rSavedViewport = GetViewportRect();
+        m_bInterfaceHidden = TRUE;
+    }
+}
+
+void CScreenWorld::UnhideInterface()
+{
+    CStandInLog::Add("CScreenWorld::UnhideInterface");
+    if (m_bInterfaceHidden) {
+        m_bInterfaceHidden = FALSE;
+    }
+}
+
+void CScreenWorld::PlayMovie(const CResRef& movie, INT n1, INT n2)
+{
+    CStandInLog::Add("CScreenWorld::PlayMovie %s %d %d", movie.GetTerminated().c_str(), n1, n2);
+    m_bMoviePending = TRUE;
+}
+
+BOOL CScreenWorld::IsPanelActive(DWORD nPanel) const
+{
+    auto it = m_mapPanelActive.find(nPanel);
+    return it != m_mapPanelActive.end() ? it->second : FALSE;
+}
+
+void CScreenWorld::SetPanelActive(DWORD nPanel, BOOL bActive) { m_mapPanelActive[nPanel] = bActive ? TRUE : FALSE; }
+
+BOOL CScreenWorld::GetControlState(DWORD nPanel, DWORD nControl) const
+{
+    auto it = m_mapControlState.find({ nPanel, nControl });
+    return it != m_mapControlState.end() ? it->second : FALSE;
+}
+
+void CScreenWorld::SetControlState(DWORD nPanel, DWORD nControl, BOOL bState)
+{
+    m_mapControlState[{ nPanel, nControl }] = bState ? TRUE : FALSE;
+}
+
+void CScreenWorld::ClickControl(DWORD nPanel, DWORD nControl)
+{
+    CStandInLog::Add("CScreenWorld::ClickControl %u %u", static_cast<unsigned>(nPanel), static_cast<unsigned>(nControl));
+}
+
+void CScreenWorld::ReleaseControl(DWORD nPanel, DWORD nControl)
+{
+    CStandInLog::Add("CScreenWorld::ReleaseControl %u %u", static_cast<unsigned>(nPanel), static_cast<unsigned>(nControl));
 }

@@ -72,3 +72,8 @@ int GetThreadPriority(HANDLE hThread);
 
 // STILL_ACTIVE while the thread runs, then its exit code (0 for _beginthread threads).
 BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
+
+// Test hook: the next nCount thread starts of the process (_beginthread, _beginthreadex,
+// CreateThread) fail as if the system had no room for another thread (ERROR_NOT_ENOUGH_MEMORY);
+// 0 cancels what is left. Production code never calls it.
+void PlHookThreadStartFailure(int nCount);

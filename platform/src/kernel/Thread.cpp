@@ -2,6 +2,7 @@
 
 #include "KernelInternal.h"
 
+#include <atomic>
 #include <cerrno>
 #include <pthread.h>
 #include <unistd.h>
@@ -83,9 +84,19 @@ void* ThreadMain(void* pParam)
     return nullptr;
 }
 
+// Thread starts still to refuse (PlHookThreadStartFailure).
+std::atomic<int> g_nFailingThreadStarts { 0 };
+
 // Starts a detached thread and waits until it has published its id. nullptr on failure.
 std::shared_ptr<PlThreadState> StartThread(CThreadStart start, size_t nStackSize, DWORD dwFlags)
 {
+    int nFailing = g_nFailingThreadStarts.load();
+    while (nFailing > 0 && !g_nFailingThreadStarts.compare_exchange_weak(nFailing, nFailing - 1)) {
+    }
+    if (nFailing > 0) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     std::shared_ptr<PlThreadState> pState = std::make_shared<PlThreadState>();
     pState->m_dwSuspendCount = (dwFlags & CREATE_SUSPENDED) != 0 ? 1 : 0;
     start.m_pState = pState;
@@ -290,4 +301,9 @@ BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode)
     std::lock_guard<std::mutex> guard(PlKernelLock());
     *lpExitCode = pState->m_bFinished ? pState->m_dwExitCode : STILL_ACTIVE;
     return TRUE;
+}
+
+void PlHookThreadStartFailure(int nCount)
+{
+    g_nFailingThreadStarts.store(nCount > 0 ? nCount : 0);
 }

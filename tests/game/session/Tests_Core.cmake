@@ -1,1 +1,4 @@
 # The game session's tests: owner Core. Add files to this list.
+target_sources(game_tests PRIVATE
+  session/COmnGameTest.cpp
+  session/CSessionStandInsTest.cpp)

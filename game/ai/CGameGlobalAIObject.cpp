@@ -1,0 +1,12 @@
+// CGameGlobalAIObject (see the header).
+#include "CGameGlobalAIObject.h"
+
+#include "COmnGame.h"
+
+CGameGlobalAIObject::CGameGlobalAIObject(COmnGame* pGame)
+{
+    m_objectType = TYPE_GLOBAL_AI;
+    if (pGame != nullptr) {
+        pGame->m_cObjectArray.Add(&m_id, this, INFINITE);
+    }
+}

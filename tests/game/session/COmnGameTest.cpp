@@ -1,0 +1,428 @@
+// COmnGame: construction, the search thread's start and stop, InitGame, DestroyGame, the progress
+// step and the small accessors, on the session fixture's game folder.
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CAIScript.h"
+#include "CDeathLogFolder.h"
+#include "CAIScriptFile.h"
+#include "CGameAIBase.h"
+#include "CGameTestTessel.h"
+#include "CMessageHandler.h"
+#include "COmnGame.h"
+#include "CScreenWorld.h"
+#include "CSearchRequest.h"
+#include "CStandInLog.h"
+#include "CTestEngine.h"
+#include "CVariable.h"
+#include "SessionFixture.h"
+#include "win32/Files.h"
+#include "win32/Kernel.h"
+#include "win32/MessageBox.h"
+#include "win32/TestHooks.h"
+#include "win32/Thread.h"
+#include "win32/Time.h"
+
+namespace {
+
+// Index of the first log entry equal to one of the names, from nFrom; -1 when none.
+int IndexOf(const std::vector<std::string>& aEntries, const std::string& sEntry, int nFrom = 0)
+{
+    for (int i = nFrom; i < static_cast<int>(aEntries.size()); i++) {
+        if (aEntries[i] == sEntry) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int Count(const std::vector<std::string>& aEntries, const std::string& sEntry)
+{
+    int n = 0;
+    for (const std::string& s : aEntries) {
+        n += s == sEntry ? 1 : 0;
+    }
+    return n;
+}
+
+class COmnGameTest : public ::testing::Test {
+protected:
+    void SetUp() override { CStandInLog::Clear(); }
+    void TearDown() override
+    {
+        PlSetTickCountOffset(0);
+        PlHookThreadStartFailure(0);
+    }
+
+    SessionFixture m_fx;
+};
+
+} // namespace
+
+TEST_F(COmnGameTest, ConstructionSetsTheStartValuesEmptiesTheTempFoldersAndRegistersTheSearchFolders)
+{
+    m_fx.WriteFile("temp/OLD.ARE", "old");
+    m_fx.WriteFile("tempsave/OLD.GAM", "old");
+    m_fx.WriteFile("tempsave/keep/INNER.TXT", "subfolders stay");
+    COmnGame& game = m_fx.Build();
+
+    EXPECT_FALSE(m_fx.Exists("temp/OLD.ARE"));
+    EXPECT_FALSE(m_fx.Exists("tempsave/OLD.GAM"));
+    EXPECT_TRUE(m_fx.Exists("tempsave/keep/INNER.TXT"));
+
+    EXPECT_EQ(game.m_nIconIndex, 4);
+    EXPECT_EQ(game.m_nTargetsRemaining, -1);
+    EXPECT_EQ(game.m_nActionButtonMode, 0xFF);
+    EXPECT_EQ(game.m_nDebugArmorLevel, 49);
+    EXPECT_EQ(game.m_nDebugAnimationIndex, -1);
+    EXPECT_EQ(game.m_iContainer, -1);
+    EXPECT_EQ(game.m_iContainerSprite, -1);
+    EXPECT_EQ(game.m_gameSave.m_curFormation, 1);
+    for (WORD wFormation : game.m_gameSave.m_quickFormations) {
+        EXPECT_EQ(wFormation, 0xFFFF);
+    }
+    EXPECT_EQ(game.m_gameSave.m_mode, 0xFFFFFFFFu);
+    for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+        EXPECT_EQ(game.m_characters[n], -1);
+        EXPECT_EQ(game.m_characterPortraits[n], -1);
+    }
+    EXPECT_EQ(game.m_nCharacters, 0);
+    EXPECT_FALSE(game.m_bGameLoaded);
+    EXPECT_EQ(game.m_bSearchIdle.load(), TRUE);
+    EXPECT_EQ(game.m_bExitSearchThread.load(), FALSE);
+    for (INT n = 0; n < 8; n++) {
+        EXPECT_TRUE(game.m_singlePlayerPermissions.GetPermission(n));
+    }
+    EXPECT_EQ(game.m_playerGameModes.GetMode(0), 0xFFFFFFFFu);
+    EXPECT_EQ(game.m_cRemoteObjectArray.GetBucketCount(), 100);
+    EXPECT_NE(game.m_pPathSearch, nullptr);
+    EXPECT_NE(game.m_pPathSearchBuffer, nullptr);
+    EXPECT_EQ(game.GetCharacterId(6), -1);
+
+    const std::vector<std::pair<const CString*, const char*>> aFolders = { { &game.m_sSaveDir, ".\\save\\" },
+        { &game.m_sMPSaveDir, ".\\mpsave\\" }, { &game.m_sArenasDir, ".\\arenas\\" },
+        { &game.m_sTempDir, ".\\temp\\" }, { &game.m_sTempSaveDir, ".\\tempsave\\" },
+        { &game.m_sScriptsDir, ".\\scripts\\" }, { &game.m_sPortraitsDir, ".\\portraits\\" },
+        { &game.m_sSoundsDir, ".\\sounds\\" }, { &game.m_sCharactersDir, ".\\characters\\" } };
+    for (const auto& folder : aFolders) {
+        EXPECT_STREQ(static_cast<const char*>(*folder.first), folder.second);
+    }
+
+    // The four search folders, in this order, after the ones the data set added.
+    CDimm& dimm = m_fx.App().cDimm;
+    const int nScripts = dimm.GetDirectoryIndex(game.m_sScriptsDir);
+    ASSERT_GE(nScripts, 0);
+    EXPECT_EQ(dimm.GetDirectoryIndex(game.m_sSoundsDir), nScripts + 1);
+    EXPECT_EQ(dimm.GetDirectoryIndex(game.m_sPortraitsDir), nScripts + 2);
+    EXPECT_EQ(dimm.GetDirectoryIndex(game.m_sCharactersDir), nScripts + 3);
+
+    // The semaphore starts at 0 of 1: nothing to take, one release fits, a second does not.
+    game.m_searchLock.Lock();
+    HANDLE hSemaphore = game.m_hSearchThreadSemaphore;
+    game.m_searchLock.Unlock();
+    ASSERT_NE(hSemaphore, nullptr);
+    EXPECT_EQ(WaitForSingleObject(hSemaphore, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_TRUE(ReleaseSemaphore(hSemaphore, 1, NULL));
+    EXPECT_FALSE(ReleaseSemaphore(hSemaphore, 1, NULL));
+    EXPECT_EQ(WaitForSingleObject(hSemaphore, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+}
+
+using COmnGameDeathTest = COmnGameTest;
+
+int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+
+TEST_F(COmnGameDeathTest, AFolderFileThatCannotBeDeletedStopsTheConstruction)
+{
+    struct SCase {
+        const char* szFolder;
+        const char* szMessage;
+    };
+    const SCase aCases[] = {
+        { "temp", "Problems removing files from Temp directory, delete the directory and try again" },
+        { "tempsave", "Problems removing files from TempSave directory, delete the directory and try again" },
+    };
+    for (const SCase& c : aCases) {
+        CDeathLogFolder logs("TAVREL_SESSION_DEATH_DIR");
+        EXPECT_DEATH(
+            {
+                logs.OpenLogs();
+                PlSetMessageBoxHook(QuietBox, nullptr);
+                m_fx.WriteFile(std::string(c.szFolder) + "/HELD.BIN", "held");
+                // Held without sharing: the file cannot be deleted while it is open.
+                HANDLE hHeld = CreateFile((std::string(".\\") + c.szFolder + "\\HELD.BIN").c_str(), GENERIC_READ, 0,
+                    NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+                if (hHeld == INVALID_HANDLE_VALUE) {
+                    _exit(0);
+                }
+                m_fx.Build();
+            },
+            "");
+        if (logs.IsParent()) {
+            EXPECT_NE(logs.ErrorLog().find(c.szMessage), std::string::npos) << logs.ErrorLog();
+        }
+    }
+}
+
+TEST_F(COmnGameTest, ARefusedThreadStartLeavesTheHandleNullAndTheDestructorSkipsTheStop)
+{
+    COmnGame& game = m_fx.Build();
+    PlHookThreadStartFailure(1);
+    game.StartSearchThread();
+    game.m_searchLock.Lock();
+    EXPECT_EQ(game.m_hSearchThreadSemaphore, nullptr);
+    game.m_searchLock.Unlock();
+    EXPECT_FALSE(game.m_bSearchThreadStarted);
+    // The destructor (run by the fixture) does not wait for a thread that never ran; a second
+    // start does not try again either.
+    game.StartSearchThread();
+    EXPECT_FALSE(game.m_bSearchThreadStarted);
+}
+
+TEST_F(COmnGameTest, DestroyingTheObjectTearsDownOnlyAGameThatWasSetUp)
+{
+    m_fx.Build();
+    m_fx.ServeFrames(TRUE);
+    {
+        // A second game object in the same application, never set up.
+        COmnGame idle;
+    }
+    EXPECT_EQ(m_fx.Engine(0).CountCalls("EngineGameUninit"), 0);
+
+    COmnGame* pGame = new COmnGame();
+    pGame->InitGame();
+    delete pGame;
+    EXPECT_EQ(m_fx.Engine(0).CountCalls("EngineGameUninit"), 1);
+    EXPECT_EQ(m_fx.Engine(1).CountCalls("EngineGameUninit"), 1);
+    EXPECT_EQ(CAIScriptFile::GetInstanceCount(), 0);
+}
+
+TEST_F(COmnGameTest, InitGameSetsUpTheGameInItsOrder)
+{
+    COmnGame& game = m_fx.Build();
+    m_fx.ServeFrames(TRUE);
+    m_fx.App().cNetwork.m_bSessionOpen = FALSE;
+    game.m_singlePlayerPermissions.SetPermission(6, FALSE);
+    game.m_playerGameModes.SetMode(2, 7);
+    game.m_bPartyAI = 0;
+    CVariable chapter;
+    strncpy(chapter.m_name, "CHAPTER", sizeof(chapter.m_name));
+    chapter.m_nValue = 3;
+    game.m_variables.AddKey(chapter);
+    m_fx.WriteFile("temp/STALE.ARE", "stale");
+    CStandInLog::Clear();
+
+    game.InitGame();
+
+    const std::vector<std::string> aLog = CStandInLog::Entries();
+    const int nPool = IndexOf(aLog, "COmnVRamPool::Init");
+    const int nFirst = IndexOf(aLog, "first:EngineGameInit");
+    const int nSecond = IndexOf(aLog, "second:EngineGameInit");
+    const int nBar = IndexOf(aLog, "COmnButtonArray::SetState 0");
+    ASSERT_GE(nPool, 0);
+    EXPECT_LT(nPool, nFirst);
+    EXPECT_LT(nFirst, nSecond);
+    EXPECT_LT(nSecond, nBar);
+
+    EXPECT_TRUE(game.m_bGameLoaded);
+    EXPECT_EQ(game.m_playerGameModes.GetMode(2), 0xFFFFFFFFu);
+    EXPECT_TRUE(game.m_singlePlayerPermissions.GetPermission(6));
+    EXPECT_EQ(game.m_worldTime.m_gameTime, 1u);
+    EXPECT_EQ(game.m_bPartyAI, 1);
+    EXPECT_EQ(game.m_bShowMapNotes, 1);
+    EXPECT_EQ(game.GetCurrentChapter(), 0); // the variables were cleared
+    EXPECT_STREQ(static_cast<const char*>(game.m_strAreaTravelA.szText), "#16484");
+    EXPECT_STREQ(static_cast<const char*>(game.m_strAreaTravelB.szText), "#15307");
+    EXPECT_FALSE(m_fx.Exists("temp/STALE.ARE"));
+    EXPECT_NE(game.m_pGameScriptFile, nullptr);
+    EXPECT_EQ(game.m_aSharedCounters[0], 0u);
+    EXPECT_EQ(game.m_aSharedCounters[1], 0xFFFFFFFFu);
+
+    // The global AI object is in the table with the game script.
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(game.m_cObjectArray.GetShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+        CGameObjectArray::SUCCESS);
+    CGameAIBase* pGlobal = static_cast<CGameAIBase*>(pObject);
+    EXPECT_EQ(pGlobal->m_objectType, CGameObject::TYPE_GLOBAL_AI);
+    ASSERT_NE(pGlobal->GetScript(0), nullptr);
+    EXPECT_TRUE(pGlobal->GetScript(0)->GetResRef() == CResRef("TAVREL"));
+    game.m_cObjectArray.ReleaseShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
+TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNothingBehind)
+{
+    COmnGame& game = m_fx.Build();
+    CGameTestTessel& app = m_fx.App();
+    m_fx.ServeFrames(TRUE);
+    game.InitGame();
+
+    // Each of the thread's sleeps moves the clock by 300 ms, so every step asks for a frame, and
+    // takes down what the progress record holds at that moment.
+    std::vector<LONG> aProgress;
+    DWORD nOffset = 0;
+    PlHookSleep(TRUE, [&](DWORD) {
+        aProgress.push_back(app.m_cProgressBar.m_nActionProgress);
+        nOffset += 300;
+        PlSetTickCountOffset(nOffset);
+        app.m_bFrameRequested = FALSE;
+    });
+    // A party member the table holds, one it does not know, a global creature and a target point.
+    CGameAIBase* pMember = new CGameAIBase();
+    game.m_cObjectArray.Add(&pMember->m_id, pMember, INFINITE);
+    game.m_characterPortraits[0] = pMember->m_id;
+    game.m_characters[0] = pMember->m_id;
+    game.m_characterPortraits[1] = 987654;
+    game.m_nCharacters = 2;
+    game.m_lstTargetPts.AddTail(new CPoint(1, 2));
+    game.m_bGetScreenShot = 1;
+    game.m_bSearchIdle = FALSE;
+    m_fx.WriteFile("temp/WORK.ARE", "work");
+    ASSERT_TRUE(app.cDimm.AddDirectory(game.m_sTempDir, FALSE));
+    m_fx.WriteFile("tempsave/LEFT.SAV", "left");
+    CStandInLog::Clear();
+
+    game.DestroyGame(TRUE, FALSE);
+
+    // Sleeps: the nine steps each ask for one frame, then the closing wait.
+    ASSERT_GE(aProgress.size(), 10u);
+    std::vector<LONG> aExpected;
+    for (LONG n = 1; n <= 9; n++) {
+        aExpected.push_back(555555 * n);
+    }
+    EXPECT_EQ(std::vector<LONG>(aProgress.begin(), aProgress.begin() + 9), aExpected);
+    EXPECT_EQ(aProgress[9], 5000000);
+    EXPECT_EQ(app.m_cProgressBar.m_bShowing, 0);
+
+    EXPECT_FALSE(game.m_bGameLoaded);
+    EXPECT_EQ(game.m_bInDestroyGame, 0);
+    EXPECT_EQ(game.m_bGetScreenShot.load(), 0u);
+    EXPECT_EQ(game.m_bSearchIdle.load(), TRUE);
+    EXPECT_EQ(game.m_nCharacters, 0);
+    for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+        EXPECT_EQ(game.m_characterPortraits[n], -1);
+        EXPECT_EQ(game.m_characters[n], -1);
+    }
+    EXPECT_TRUE(game.m_lstTargetPts.IsEmpty());
+    EXPECT_EQ(game.m_pGameScriptFile, nullptr);
+    EXPECT_EQ(app.cDimm.GetDirectoryIndex(game.m_sTempDir), -1);
+    EXPECT_FALSE(m_fx.Exists("tempsave/LEFT.SAV"));
+    EXPECT_FALSE(m_fx.Exists("temp/WORK.ARE"));
+    EXPECT_TRUE(m_fx.World().m_bPaused);
+    EXPECT_EQ(game.m_group.m_dwField, 1u);
+
+    const std::vector<std::string> aLog = CStandInLog::Entries();
+    EXPECT_EQ(Count(aLog, "first:EngineGameUninit"), 1);
+    EXPECT_GE(IndexOf(aLog, "CMessageHandler::ClearMessages 0"), 0);
+    EXPECT_GE(IndexOf(aLog, "COmnVRamPool::Destroy"), 0);
+    EXPECT_GE(IndexOf(aLog, "CWeather::Reset"), 0);
+
+    // An empty game comes down too, and a second teardown changes nothing.
+    CStandInLog::Clear();
+    game.DestroyGame(FALSE, FALSE);
+    EXPECT_FALSE(game.m_bGameLoaded);
+    EXPECT_EQ(game.m_pGameScriptFile, nullptr);
+    EXPECT_EQ(Count(CStandInLog::Entries(), "first:EngineGameUninit"), 1);
+}
+
+TEST_F(COmnGameTest, ProgressBarStepRedrawsAtMostEvery250MsAndReportsAtMostEverySecond)
+{
+    COmnGame& game = m_fx.Build();
+    CGameTestTessel& app = m_fx.App();
+    m_fx.ServeFrames(TRUE);
+    app.cNetwork.m_bSessionOpen = TRUE;
+    app.cDimm.m_bServiceBusy = FALSE;
+    app.cDimm.m_bStopService = FALSE;
+    app.m_cProgressBar.m_nActionProgress = 0;
+    PlSetTickCountOffset(0);
+    CStandInLog::Clear();
+
+    struct SStep {
+        DWORD nAdvanceMs; // clock move before the call
+        BOOL bReset;
+        int nReports; // reports so far
+        size_t nSleeps; // sleeps so far
+    };
+    const SStep aSteps[] = {
+        { 0, TRUE, 1, 1 }, // reset: redraw and report on this very call
+        { 100, FALSE, 1, 1 }, // 100 ms later: nothing
+        { 200, FALSE, 1, 2 }, // 300 ms after the redraw: a redraw, no report
+        { 1000, FALSE, 2, 3 }, // a second later: both
+    };
+    DWORD nOffset = 0;
+    for (const SStep& step : aSteps) {
+        nOffset += step.nAdvanceMs;
+        PlSetTickCountOffset(nOffset);
+        game.ProgressBarStep(10, step.bReset);
+        EXPECT_EQ(static_cast<int>(CStandInLog::EntriesStartingWith("CTavrelMessage::SendProgressBarStatus").size()),
+            step.nReports)
+            << nOffset;
+        EXPECT_EQ(m_fx.Sleeps().size(), step.nSleeps) << nOffset;
+    }
+    EXPECT_EQ(app.m_cProgressBar.m_nActionProgress, 40);
+    EXPECT_TRUE(app.cDimm.m_bServiceBusy);
+    EXPECT_TRUE(app.cDimm.m_bStopService);
+    app.cNetwork.m_bSessionOpen = FALSE;
+
+    // Outside a session nothing is sent.
+    CStandInLog::Clear();
+    game.ProgressBarStep(5, TRUE);
+    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::SendProgressBarStatus").empty());
+}
+
+TEST_F(COmnGameTest, CurrentChapterIsTheChapterVariableOrZero)
+{
+    COmnGame& game = m_fx.Build();
+    EXPECT_EQ(game.GetCurrentChapter(), 0);
+    CVariable chapter;
+    strncpy(chapter.m_name, "CHAPTER", sizeof(chapter.m_name));
+    chapter.m_nValue = 3;
+    ASSERT_TRUE(game.m_variables.AddKey(chapter));
+    EXPECT_EQ(game.GetCurrentChapter(), 3);
+    for (SHORT nSlot : { -1, 6, 7 }) {
+        EXPECT_EQ(game.GetCharacterId(nSlot), -1);
+    }
+}
+
+// 100 game objects built and torn down in one application while a thread queues path requests
+// with each one's search thread; every request is served or handed back, none outlives its game.
+TEST(COmnGameThreadTest, HundredBuildsAndTeardownsWhileAThreadQueuesPathRequests)
+{
+    SessionFixture fx;
+    fx.Build();
+    for (int nRound = 0; nRound < 100; nRound++) {
+        COmnGame* pGame = new COmnGame();
+        pGame->StartSearchThread();
+        std::atomic<BOOL> bStop { FALSE };
+        std::atomic<int> nQueued { 0 };
+        std::thread requester([&]() {
+            while (!bStop) {
+                CSearchRequest* pRequest = new CSearchRequest();
+                pRequest->m_serviceState = CSearchRequest::STATE_STALE;
+                pGame->m_searchLock.Lock();
+                if (pGame->m_hSearchThreadSemaphore != nullptr) {
+                    pGame->m_lstSearchRequests.AddTail(pRequest);
+                    ReleaseSemaphore(pGame->m_hSearchThreadSemaphore, 1, NULL);
+                    pRequest = nullptr;
+                    nQueued++;
+                }
+                pGame->m_searchLock.Unlock();
+                delete pRequest;
+                std::this_thread::yield();
+            }
+        });
+        while (nQueued < 3) {
+            std::this_thread::yield();
+        }
+        bStop = TRUE;
+        requester.join();
+        delete pGame;
+    }
+}
