@@ -21,6 +21,8 @@
 #include "afx/CCriticalSection.h"
 #include "CWeather.h"
 
+class CGameArea;
+
 class CScreenWorld : public CTavrelEngine {
 public:
     // One paragraph handed to the message window (stand-in record).
@@ -105,4 +107,28 @@ public:
     // The game is paused (TogglePauseGame).
     BYTE m_bPaused = 0;
     // ---- end weather and pause ----
+
+    // ---- world clock ----
+    // Raised by the world clock when it shows a hidden interface for a pause, lowered when it
+    // hides it again.
+    BYTE m_nHiddenInterfaceCount = 0;
+    // Ticks the world clock just jumped; the next tick lets every loaded area catch up by them.
+    DWORD m_nPendingSkippedTime = 0;
+    // Hides the interface (sets the UI manager's hidden flag) unless it is hidden. Recorded
+    // ("CScreenWorld::HideInterface").
+    void HideInterface();
+    // Shows a hidden interface again (clears the flag). Recorded ("CScreenWorld::UnhideInterface").
+    void UnhideInterface();
+    // ---- end world clock ----
+
+    // ---- render hooks ----
+    // Draws the area (NULL: the visible area) into the screen-shot rectangle of surface 0 of the
+    // current video mode (COmnara::VIEWPORT_WINDOW512), under m_csAreaTickRender. The stand-in
+    // fills the rectangle with the fixed gradient GradientColor, relative to the rectangle's
+    // top-left, through the mode's corrections and colour conversion. Recorded
+    // ("CScreenWorld::RenderAreaToSurface <area name>").
+    void RenderAreaToSurface(CGameArea* pArea);
+    // The gradient's colour at (x, y) of the rectangle.
+    static COLORREF GradientColor(LONG x, LONG y);
+    // ---- end render hooks ----
 };

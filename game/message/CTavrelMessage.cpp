@@ -69,3 +69,17 @@ void CTavrelMessage::GetPlayersQueryReply(CString& sReply)
 {
     sReply = m_sPlayersReply;
 }
+
+// ---- world clock ----
+
+void CTavrelMessage::RequestTimeChange(DWORD nDelta)
+{
+    CStandInLog::Add("CTavrelMessage::RequestTimeChange %u", static_cast<unsigned>(nDelta));
+}
+
+void CTavrelMessage::TimeSynchronize(DWORD nTime, BOOL bAdvanced)
+{
+    CStandInLog::Add("CTavrelMessage::TimeSynchronize %u %d", static_cast<unsigned>(nTime), bAdvanced ? 1 : 0);
+}
+
+// ---- end world clock ----
