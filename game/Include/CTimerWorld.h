@@ -20,6 +20,7 @@
 #include <atomic>
 
 #include "PlTypes.h"
+#include "STR_RES.h"
 #include "afx/CString.h"
 
 class C2DArray;
