@@ -356,6 +356,17 @@ public:
     void SynchronousUpdate();
     void AddDisposableItem(CItem* pItem);
     void DestroyDisposableItems();
+    // Asks the next synchronous update for the save's pictures of the area named sAreaName (the
+    // visible area when that is not loaded): the name is written first, under
+    // m_screenShotNameLock, then m_bGetScreenShot is raised.
+    void RequestScreenShot(const CString& sAreaName);
+    // The picture step of SynchronousUpdate (m_bGetScreenShot raised).
+    void WriteSavePictures();
+    // Guards m_sScreenShotName between the thread that asks for pictures and the render path.
+    CCriticalSection m_screenShotNameLock;
+    // The number of items in m_lstDisposableItems, kept beside the list so that the render path
+    // tests for an empty list without the lock.
+    std::atomic<LONG> m_nDisposableItems { 0 };
     // ---- end render hooks ----
 
     // ---- party upkeep (8.121) ----

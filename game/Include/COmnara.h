@@ -105,9 +105,9 @@ public:
     void SetDay();
     // Full night: mask night only, level 0, tint 0xC86464. Recorded ("COmnara::SetNight").
     void SetNight();
-    // Empty.
-    void StartDawn() { }
-    void StartDusk() { }
+    // The preparations for a dawn and a dusk. Recorded ("COmnara::StartDawn", "COmnara::StartDusk").
+    void StartDawn();
+    void StartDusk();
     // Store the level (the stand-in does not ramp the tint). Recorded ("COmnara::UpdateDawn
     // <level> <transition>", "COmnara::UpdateDusk ...").
     void UpdateDawn(BYTE level, BOOL bTransitionEffect);

@@ -23,6 +23,8 @@
 #include "afx/CCriticalSection.h"
 #include "CWeather.h"
 
+class CGameArea;
+
 class CScreenWorld : public CTavrelEngine {
 public:
     // One paragraph handed to the message window (stand-in record).
@@ -152,4 +154,14 @@ public:
     std::map<DWORD, BOOL> m_mapPanelActive;
     std::map<std::pair<DWORD, DWORD>, BOOL> m_mapControlState;
     // ---- end game session (core) ----
+    // ---- render hooks ----
+    // Draws the area (NULL: the visible area) into the screen-shot rectangle of surface 0 of the
+    // current video mode (COmnara::VIEWPORT_WINDOW512), under m_csAreaTickRender. The stand-in
+    // fills the rectangle with the fixed gradient GradientColor, relative to the rectangle's
+    // top-left, through the mode's corrections and colour conversion. Recorded
+    // ("CScreenWorld::RenderAreaToSurface <area name>").
+    void RenderAreaToSurface(CGameArea* pArea);
+    // The gradient's colour at (x, y) of the rectangle.
+    static COLORREF GradientColor(LONG x, LONG y);
+    // ---- end render hooks ----
 };

@@ -68,4 +68,12 @@ public:
     void LoadClientTimeout();
     DWORD m_nClientTimeout = 200;
     // ---- end game session ----
+    // ---- world clock ----
+    // From a client: asks the host to move the game time on by nDelta ticks. Recorded
+    // ("CTavrelMessage::RequestTimeChange <ticks>").
+    void RequestTimeChange(DWORD nDelta);
+    // From the host: tells every player the game time, with the flag of a jump. Recorded
+    // ("CTavrelMessage::TimeSynchronize <time> <flag>").
+    void TimeSynchronize(DWORD nTime, BOOL bAdvanced);
+    // ---- end world clock ----
 };

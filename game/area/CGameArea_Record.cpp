@@ -340,7 +340,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     m_pGame = Game();
     ReportStep(bProgress, PROGRESS_STEP);
     const CString name = Name(m_resRef);
-    const DWORD gameTime = m_pGame != nullptr ? m_pGame->m_worldTime.m_gameTime : 0;
+    const DWORD gameTime = m_pGame != nullptr ? m_pGame->m_worldTime.m_gameTime.load() : 0;
 
     // 4.
     ReadHeader(pArea, m_header);

@@ -83,7 +83,7 @@ BOOL CGameObject::CanSaveGame(STRREF* pStrError, BOOL /*bArg*/)
 BOOL CGameObject::CompressTime(DWORD deltaTime)
 {
     // Time is skipped in steps above one game minute.
-    TESSEL_ASSERT(deltaTime > static_cast<DWORD>(CTimerWorld::TIMESCALE_SEC) * CTimerWorld::TIMESCALE_MIN);
+    TESSEL_ASSERT(deltaTime > static_cast<DWORD>(CTimerWorld::TIMESCALE_MSEC_PER_SEC) * CTimerWorld::TIMESCALE_SEC_PER_MIN);
     RemoveFromArea();
     return FALSE;
 }

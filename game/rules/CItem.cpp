@@ -482,9 +482,9 @@ void CItem::SetWear(WORD nWear)
 {
     m_wear = nWear;
     if (nWear >= 1 && nWear <= 255) {
-        const DWORD nTime = ObjectGame() != nullptr ? ObjectGame()->m_worldTime.m_gameTime : 0;
+        const DWORD nTime = ObjectGame() != nullptr ? ObjectGame()->m_worldTime.m_gameTime.load() : 0;
         const WORD nHour = static_cast<WORD>(
-            nTime / CTimerWorld::TIMESCALE_SEC / CTimerWorld::TIMESCALE_MIN / CTimerWorld::TIMESCALE_HOUR);
+            nTime / CTimerWorld::TIMESCALE_MSEC_PER_SEC / CTimerWorld::TIMESCALE_SEC_PER_MIN / CTimerWorld::TIMESCALE_MIN_PER_HOUR);
         m_wear = static_cast<WORD>(nWear * 24 + nHour + 255);
     }
 }

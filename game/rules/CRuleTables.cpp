@@ -26,9 +26,9 @@ CTlkTable* TlkTable()
 
 
 const INT CRuleTables::EIGHT_HOURS
-    = CTimerWorld::TIMESCALE_SEC * 8 * CTimerWorld::TIMESCALE_MIN * CTimerWorld::TIMESCALE_HOUR;
+    = CTimerWorld::TIMESCALE_MSEC_PER_SEC * 8 * CTimerWorld::TIMESCALE_SEC_PER_MIN * CTimerWorld::TIMESCALE_MIN_PER_HOUR;
 const INT CRuleTables::FOUR_HOURS
-    = CTimerWorld::TIMESCALE_SEC * 4 * CTimerWorld::TIMESCALE_MIN * CTimerWorld::TIMESCALE_HOUR;
+    = CTimerWorld::TIMESCALE_MSEC_PER_SEC * 4 * CTimerWorld::TIMESCALE_SEC_PER_MIN * CTimerWorld::TIMESCALE_MIN_PER_HOUR;
 
 const CString CRuleTables::TABLE_RMODCHR("RModCHR");
 const CString CRuleTables::TABLE_RMODREP("RModRep");

@@ -1,14 +1,254 @@
 // COmnGame: the render-path hooks: the save pictures and the disposable items.
+//
+// SynchronousUpdate runs on the main thread once per frame, from the synchronous update of every
+// in-game screen and of the loading screen. After a save has asked for them (RequestScreenShot)
+// it writes the save's pictures into the save folder: the thumbnail "TAVREL.BMP" (the area drawn
+// into the screen-shot rectangle and shrunk by 5), the party's small portraits "PORTRT<n>.BMP"
+// (shrunk by 2, numbered without gaps) and, in a game of the expansion, "ACWTEMP.BMP", a copy of
+// the first portrait that marks the save as one of the expansion. Then it deletes the items the
+// game handed over (AddDisposableItem).
 #include "COmnGame.h"
 
-#include "CStandInLog.h"
+#include <memory>
 
-void COmnGame::SynchronousUpdate() { CStandInLog::Add("COmnGame::SynchronousUpdate"); }
+#include "CGameArea.h"
+#include "CGameObject.h"
+#include "CGameSprite.h"
+#include "CItem.h"
+#include "COmnara.h"
+#include "CScreenWorld.h"
+#include "CTavrelTessel.h"
+#include "CVidMode.h"
+#include "TsAssert.h"
+#include "TsLog.h"
+#include "afx/CRect.h"
+#include "afx/CSingleLock.h"
+
+namespace {
+
+// Bitmap resources (type 1) by the names the save folder's pictures take.
+constexpr WORD RES_TYPE_BITMAP = 1;
+const char* const THUMBNAIL_NAME = "TAVREL";
+const char* const EXPANSION_MARKER_NAME = "ACWTEMP";
+const char* const PORTRAIT_PREFIX = "PORTRT";
+// The portrait drawn for a creature whose own one is missing or of a depth not drawn.
+const char* const PORTRAIT_MISSING = "noportsm";
+// The animation the fog-of-war tiles are made from.
+const char* const FOG_ANIMATION = "FOGOWAR";
+
+constexpr SHORT THUMBNAIL_REDUCTION = 5;
+constexpr SHORT PORTRAIT_REDUCTION = 2;
+
+// The offset of the small portrait's name in the creature's file.
+constexpr size_t CREATURE_SMALL_PORTRAIT = 0x034;
+
+void LogPictures(const char* szWhat)
+{
+    if (g_bLoggingOn) {
+        g_logLine.Format("COmnGame::SynchronousUpdate: %s\n", szWhat);
+        LogWrite(&g_logFile, &g_logLine);
+    }
+}
+
+// TEMPORARY (a later issue: the creature core's portrait accessor): the small portrait named in
+// the creature's file bytes.
+CResRef SmallPortraitOf(const CGameSprite& sprite)
+{
+    const std::vector<BYTE>& aData = sprite.m_aCreatureData;
+    if (aData.size() < CREATURE_SMALL_PORTRAIT + 8) {
+        return CResRef();
+    }
+    char szName[9] = {};
+    for (size_t i = 0; i < 8; i++) {
+        szName[i] = static_cast<char>(aData[CREATURE_SMALL_PORTRAIT + i]);
+    }
+    return CResRef(szName);
+}
+
+// Writes a picture as the bitmap resource sName into the folder: a key entry for the name is
+// added for the time of the write, so that the resource manager hands out an object whose file
+// it can write, and the entry and the object are given back afterwards.
+BOOL WritePicture(const CString& sFolder, const char* szName, const BYTE* pData, DWORD nSize)
+{
+    CDimm& dimm = g_pTessel->cDimm;
+    const CResRef name(szName);
+    dimm.AddTemporaryKey(sFolder, name, RES_TYPE_BITMAP);
+    CRes* pRes = dimm.GetResObject(name, RES_TYPE_BITMAP);
+    const BOOL bWritten = pRes != nullptr && pRes->WriteToFile(sFolder, pData, nSize);
+    dimm.ReleaseResObject(pRes);
+    dimm.RemoveTemporaryKey(sFolder, name, RES_TYPE_BITMAP);
+    if (!bWritten) {
+        LogPictures("a picture could not be written");
+    }
+    return bWritten;
+}
+
+// Sets the display's corrections and has the area's tiles and the fog of war made again with
+// them.
+void SetCorrections(CVidMode* pMode, COmnVRamPool& pool, BYTE nBrightness, BYTE nGamma)
+{
+    pMode->m_nBrightnessCorrection = nBrightness;
+    pMode->m_nGammaCorrection = nGamma;
+    pool.InvalidateAll();
+    pMode->LoadVisibilityCells(CString(FOG_ANIMATION));
+}
+
+} // namespace
+
+void COmnGame::SynchronousUpdate()
+{
+    if (m_bGetScreenShot.load() != 0) {
+        WriteSavePictures();
+    }
+    DestroyDisposableItems();
+}
+
+void COmnGame::RequestScreenShot(const CString& sAreaName)
+{
+    {
+        CSingleLock lock(&m_screenShotNameLock, TRUE);
+        m_sScreenShotName = sAreaName;
+    }
+    m_bGetScreenShot.store(1);
+}
+
+void COmnGame::WriteSavePictures()
+{
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr) {
+        m_bGetScreenShot.store(0);
+        LogPictures("no world screen, the save's pictures are skipped");
+        return;
+    }
+    // The world screen's lock from finding the area to putting the corrections back: a
+    // teardown (DestroyGame clears the request under this lock before deleting areas) cannot
+    // take the area away meanwhile.
+    CSingleLock worldLock(&pWorld->m_csAreaTickRender, TRUE);
+    if (m_bGetScreenShot.exchange(0) == 0) {
+        return;
+    }
+    CString sAreaName;
+    {
+        CSingleLock lock(&m_screenShotNameLock, TRUE);
+        sAreaName = m_sScreenShotName;
+        m_sScreenShotName.Empty();
+    }
+    CGameArea* pArea = GetArea(sAreaName);
+    if (pArea == nullptr) {
+        pArea = GetVisibleArea();
+    }
+    CVidMode* pMode = g_pTessel->GetCurrentVideoMode();
+    if (pArea == nullptr || pMode == nullptr) {
+        LogPictures(pArea == nullptr ? "no area to picture, the save's pictures are skipped"
+                                     : "no display mode, the save's pictures are skipped");
+        return;
+    }
+    INT nFXSurface = -1;
+    pMode->GetFXSurface(nFXSurface, 0);
+    TESSEL_ASSERT(nFXSurface != -1);
+
+    // The pictures are taken without the player's brightness and gamma settings.
+    const BYTE nBrightness = pMode->m_nBrightnessCorrection;
+    const BYTE nGamma = pMode->m_nGammaCorrection;
+    SetCorrections(pMode, m_cVRamPool, 0, 0);
+
+    pWorld->RenderAreaToSurface(pArea);
+
+    const CString sFolder = GetSaveGameFolder();
+    const BOOL bFolder = !sFolder.IsEmpty();
+    if (!bFolder) {
+        LogPictures("no save folder, the save's pictures are skipped");
+    }
+
+    BYTE* pData = nullptr;
+    DWORD nSize = 0;
+    RECT rShot = COmnara::VIEWPORT_WINDOW512;
+    if (bFolder && pMode->GetScreenBitmap(&pData, 0, &rShot, &nSize, THUMBNAIL_REDUCTION) && pData != nullptr) {
+        WritePicture(sFolder, THUMBNAIL_NAME, pData, nSize);
+    }
+    delete[] pData;
+
+    INT nWritten = 0;
+    for (INT nSlot = 0; bFolder && nSlot < COMNGAME_MAXCHARACTERS; nSlot++) {
+        const LONG id = m_characters[nSlot];
+        if (id == CGameObjectArray::INVALID_INDEX) {
+            continue;
+        }
+        CGameObject* pObject = nullptr;
+        BYTE rc;
+        do {
+            rc = m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, -1);
+        } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+        if (rc != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        std::unique_ptr<CVidBitmap> pPortrait
+            = std::make_unique<CVidBitmap>(SmallPortraitOf(*static_cast<CGameSprite*>(pObject)), FALSE);
+        BOOL bUsable = pPortrait->m_resBitmap.GetRes() != nullptr;
+        if (bUsable) {
+            const WORD nBits = pPortrait->GetBitCount(FALSE);
+            bUsable = nBits == 24 || nBits == 8;
+        }
+        if (!bUsable) {
+            pPortrait = std::make_unique<CVidBitmap>(CResRef(PORTRAIT_MISSING), FALSE);
+        }
+        m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_SYNCH, -1);
+
+        CSize size(0, 0);
+        if (pPortrait->m_resBitmap.GetRes() == nullptr || !pPortrait->GetImageDimensions(size, FALSE)) {
+            continue;
+        }
+        const CRect rPortrait(0, 0, size.cx, size.cy);
+        pPortrait->Render(nFXSurface, 0, 0, rPortrait, 0, FALSE);
+        RECT rCapture = rPortrait;
+        pData = nullptr;
+        nSize = 0;
+        if (pMode->GetScreenBitmap(&pData, nFXSurface, &rCapture, &nSize, PORTRAIT_REDUCTION) && pData != nullptr) {
+            if (nWritten == 0 && m_bExpansion) {
+                WritePicture(sFolder, EXPANSION_MARKER_NAME, pData, nSize);
+            }
+            CString sName;
+            sName.Format("%s%d", PORTRAIT_PREFIX, static_cast<int>(nWritten));
+            WritePicture(sFolder, sName, pData, nSize);
+            nWritten++;
+        }
+        delete[] pData;
+    }
+
+    if (bFolder) {
+        g_pTessel->cDimm.RemoveDirectory(sFolder, TRUE);
+    }
+    SetCorrections(pMode, m_cVRamPool, nBrightness, nGamma);
+    if (g_pTavrelTessel != nullptr) {
+        g_pTavrelTessel->m_cLoadingStatus.ResetProgress();
+    }
+}
 
 void COmnGame::AddDisposableItem(CItem* pItem)
 {
+    if (pItem == nullptr) {
+        return;
+    }
+    CSingleLock lock(&m_disposableItemsLock, TRUE);
+    m_lstDisposableItems.AddTail(pItem);
+    m_nDisposableItems.fetch_add(1);
 }
 
 void COmnGame::DestroyDisposableItems()
 {
+    // An item handed over right after this test waits for the next frame.
+    if (m_nDisposableItems.load() == 0) {
+        return;
+    }
+    CSingleLock lock(&m_disposableItemsLock, TRUE);
+    POSITION pos = m_lstDisposableItems.GetHeadPosition();
+    while (pos != nullptr) {
+        POSITION posItem = pos;
+        CItem* pItem = static_cast<CItem*>(m_lstDisposableItems.GetNext(pos));
+        TESSEL_ASSERT(pItem != nullptr);
+        delete pItem;
+        m_lstDisposableItems.SetAt(posItem, nullptr);
+    }
+    m_lstDisposableItems.RemoveAll();
+    m_nDisposableItems.store(0);
 }

@@ -127,6 +127,10 @@ void COmnara::SetNight()
     m_dwTint = 0xC86464;
 }
 
+void COmnara::StartDawn() { CStandInLog::Add("COmnara::StartDawn"); }
+
+void COmnara::StartDusk() { CStandInLog::Add("COmnara::StartDusk"); }
+
 void COmnara::UpdateDawn(BYTE level, BOOL bTransitionEffect)
 {
     CStandInLog::Add("COmnara::UpdateDawn %d %d", level, bTransitionEffect ? 1 : 0);

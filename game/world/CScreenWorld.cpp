@@ -7,6 +7,10 @@
 #include "CUIPanel.h"
 #include "StandInScreen.h"
 #include "CStandInLog.h"
+#include <cstring>
+#include "CGameArea.h"
+#include "CVidMode.h"
+#include "afx/CSingleLock.h"
 
 namespace {
 
@@ -152,6 +156,7 @@ void CScreenWorld::HideInterface()
         m_rSavedViewport = GetViewportRect();
         m_bInterfaceHidden = TRUE;
     }
+    m_cUIManager.m_bHidden = TRUE;
 }
 
 void CScreenWorld::UnhideInterface()
@@ -160,6 +165,7 @@ void CScreenWorld::UnhideInterface()
     if (m_bInterfaceHidden) {
         m_bInterfaceHidden = FALSE;
     }
+    m_cUIManager.m_bHidden = FALSE;
 }
 
 void CScreenWorld::PlayMovie(const CResRef& movie, INT n1, INT n2)
@@ -196,3 +202,46 @@ void CScreenWorld::ReleaseControl(DWORD nPanel, DWORD nControl)
 {
     CStandInLog::Add("CScreenWorld::ReleaseControl %u %u", static_cast<unsigned>(nPanel), static_cast<unsigned>(nControl));
 }
+
+// ---- render hooks ----
+
+COLORREF CScreenWorld::GradientColor(LONG x, LONG y)
+{
+    return RGB(static_cast<BYTE>(x / 2), static_cast<BYTE>(y / 2), static_cast<BYTE>((x + y) / 4));
+}
+
+void CScreenWorld::RenderAreaToSurface(CGameArea* pArea)
+{
+    CSingleLock lock(&m_csAreaTickRender, TRUE);
+    COmnGame* pGame = (g_pTavrelTessel != NULL) ? g_pTavrelTessel->GetObjectGame() : NULL;
+    if (pArea == NULL && pGame != NULL) {
+        pArea = pGame->GetVisibleArea();
+    }
+    CStandInLog::Add("CScreenWorld::RenderAreaToSurface %s",
+        pArea != NULL ? static_cast<const char*>(pArea->m_resRef.GetResRefStr()) : "");
+    CVidMode* pMode = (g_pTessel != NULL) ? g_pTessel->GetCurrentVideoMode() : NULL;
+    if (pMode == NULL) {
+        return;
+    }
+    const RECT r = COmnara::VIEWPORT_WINDOW512;
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    if (!pMode->LockSurface(0, &desc, &r)) {
+        return;
+    }
+    const DWORD nBytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
+    BYTE* pBits = static_cast<BYTE*>(desc.lpSurface);
+    for (LONG y = 0; y < r.bottom - r.top; y++) {
+        BYTE* pRow = pBits + static_cast<ptrdiff_t>(y) * desc.lPitch;
+        for (LONG x = 0; x < r.right - r.left; x++) {
+            const DWORD dwValue = pMode->ConvertToSurfaceRGB(pMode->ApplyBrightnessContrast(GradientColor(x, y)));
+            for (DWORD b = 0; b < nBytes; b++) {
+                pRow[static_cast<ptrdiff_t>(x) * nBytes + b] = static_cast<BYTE>(dwValue >> (8 * b));
+            }
+        }
+    }
+    pMode->UnLockSurface(0, desc.lpSurface);
+}
+
+// ---- end render hooks ----
