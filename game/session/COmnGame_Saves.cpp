@@ -13,6 +13,8 @@
 
 #include <dirent.h>
 
+#include <cstring>
+
 #include "CGameArea.h"
 #include "CResGame.h"
 #include "CSaveFolder.h"
@@ -33,6 +35,8 @@
 #include "win32/Ini.h"
 #include "win32/Kernel.h"
 #include "win32/Messages.h"
+#include "win32/Thread.h"
+#include "win32/Time.h"
 #include "win32/User.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "ForkDeathTests.h"
 #include "SaveFolderBuilder.h"
 #include "win32/FileWriteHooks.h"
+#include "win32/Files.h"
 
 namespace {
 
