@@ -22,6 +22,7 @@ target_sources(tkgame PRIVATE
   # new, load and save
   session/COmnGame_Saves.cpp
   session/CSaveFolder.cpp
+  session/COmnGame_SavesLinks.cpp
   # world map
   session/CWorldMap.cpp
   # options and key map

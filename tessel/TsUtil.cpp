@@ -10,6 +10,7 @@
 #include "CResCell.h"
 #include "CVidFont.h"
 #include "TsAssert.h"
+#include "win32/FileWriteHooks.h"
 #include "win32/Nls.h" // GetACP, IsDBCSLeadByte
 #include "afx/CCriticalSection.h"
 #include "afx/CSingleLock.h"
@@ -353,7 +354,7 @@ BOOL WriteFull(int fd, const BYTE* pData, DWORD n)
 {
     DWORD nDone = 0;
     while (nDone < n) {
-        const ssize_t nWritten = write(fd, pData + nDone, n - nDone);
+        const ssize_t nWritten = PlWrite(fd, pData + nDone, n - nDone);
         if (nWritten < 0 && errno == EINTR) {
             continue;
         }

@@ -297,6 +297,34 @@ public:
     BOOL IsSaveGameFolder(const CString& sName, BYTE nKind, BOOL bAllowReadOnly);
     BOOL IsExpansionSaveGame(const CString& sName, BYTE nKind, BOOL bAllowReadOnly);
     BOOL DeleteSaveGame(const CString& sName);
+    // The free-space rule of a save: the file system of the save root (the game folder while the
+    // root does not exist) has room for one (GetDiskFreeSpace, then GetDiskFreeSpaceEx).
+    BOOL HasFreeSaveSpace();
+    // Save steps 13 and 14: the temporary folder through the staging folder into the save
+    // folder (copy, paper dolls left out, archive, commit), then the staging folder emptied.
+    // FALSE when a step failed: the previous save is then whole and no ".new" is left.
+    BOOL SaveFilesToFolder();
+    // Load step 5 and 6 checked: the save folder (a real folder, only regular files) copied and
+    // unpacked into the temporary folder, the old pictures removed. FALSE with one log line.
+    BOOL LoadFilesFromFolder();
+    // Finishes or undoes interrupted commits in the three save roots (construction, after the
+    // temporary folders are emptied).
+    void RecoverSaveRoots();
+    // Links to services other aspects build (COmnGame_SavesLinks.cpp).
+    BOOL ReadWorldMapResource(const CResRef& resRef);
+    BOOL WriteWorldMapToFolder(const CString& sFolder);
+    DWORD GetSaveDialogCountdown();
+    BOOL IsSaveSynchronising();
+    BOOL IsSaveDialogLocked();
+    void MoveListsToEffects();
+    void ClearMoveListSaveFlags();
+    void SetGameScriptForLoad(const CResRef& resRef);
+    void ChangeControlOnLoadGame();
+    void OpenSaveSynchronisation();
+    BOOL IsSaveSignalWaitOver();
+    void ServeSaveSignalWait(BOOL bCleanUp);
+    BOOL IsMultiplayerStarting();
+    BOOL IsLoadScreenHidingExpansionSaves();
     // ---- end new, load and save ----
 
     // ---- options and key map (8.106) ----

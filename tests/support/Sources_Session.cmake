@@ -5,6 +5,7 @@ target_sources(sessionsupport PRIVATE
   # areas in memory and selection
   # game record and creature files
   # new, load and save: save-folder builders
+  SaveFolderBuilder.cpp
   # world map
   # options and key map
   # party membership, upkeep and feedback

@@ -95,6 +95,8 @@ typedef WIN32_FIND_DATA* LPWIN32_FIND_DATAA;
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020u
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
 #define FILE_ATTRIBUTE_TEMPORARY 0x00000100u
+// A listing entry that is a symbolic link (the other bits describe what it points at).
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
 
 // Accepted by CreateFile and ignored: the host decides caching and ordering itself.

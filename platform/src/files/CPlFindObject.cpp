@@ -51,7 +51,9 @@ FILETIME ToFileTime(const struct timespec& ts)
     return FILETIME { static_cast<DWORD>(nUnsigned & 0xFFFFFFFFu), static_cast<DWORD>(nUnsigned >> 32) };
 }
 
-void FillEntry(WIN32_FIND_DATA& data, const std::string& sName, const struct stat& st)
+// st describes what the entry names (a link followed); bLink marks an entry that is a symbolic
+// link itself (FILE_ATTRIBUTE_REPARSE_POINT).
+void FillEntry(WIN32_FIND_DATA& data, const std::string& sName, const struct stat& st, BOOL bLink)
 {
     memset(&data, 0, sizeof(data));
     BOOL bReadOnly = (st.st_mode & 0222) == 0;
@@ -62,6 +64,9 @@ void FillEntry(WIN32_FIND_DATA& data, const std::string& sName, const struct sta
         uint64_t nSize = static_cast<uint64_t>(st.st_size);
         data.nFileSizeHigh = static_cast<DWORD>(nSize >> 32);
         data.nFileSizeLow = static_cast<DWORD>(nSize & 0xFFFFFFFFu);
+    }
+    if (bLink) {
+        data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     }
     data.ftCreationTime = ToFileTime(st.st_ctim);
     data.ftLastAccessTime = ToFileTime(st.st_atim);
@@ -170,7 +175,9 @@ HANDLE FindFirstFile(LPCSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData)
         }
         CPlFindObject* pFind = new CPlFindObject;
         pFind->m_entries.emplace_back();
-        FillEntry(pFind->m_entries.back(), sHostPath.substr(sHostPath.rfind('/') + 1), st);
+        struct stat stLink;
+        const BOOL bLink = lstat(sHostPath.c_str(), &stLink) == 0 && S_ISLNK(stLink.st_mode);
+        FillEntry(pFind->m_entries.back(), sHostPath.substr(sHostPath.rfind('/') + 1), st, bLink);
         *lpFindFileData = pFind->m_entries[0];
         pFind->m_nNext = 1;
         return PlMakeHandle(pFind);
@@ -217,8 +224,10 @@ HANDLE FindFirstFile(LPCSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData)
         if (fstatat(fdDir, pName->c_str(), &stEntry, 0) != 0) {
             continue; // a dangling link or an entry that just went away
         }
+        struct stat stLink;
+        const BOOL bLink = fstatat(fdDir, pName->c_str(), &stLink, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(stLink.st_mode);
         pFind->m_entries.emplace_back();
-        FillEntry(pFind->m_entries.back(), *pName, stEntry);
+        FillEntry(pFind->m_entries.back(), *pName, stEntry, bLink);
     }
     close(fdDir);
     if (pFind->m_entries.empty()) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "PlFilesCommon.h"
+#include "win32/FileWriteHooks.h"
 #include "win32/PathResolver.h"
 
 namespace {
@@ -69,7 +70,7 @@ BOOL WriteAll(int fd, const std::string& sText)
 {
     size_t nDone = 0;
     while (nDone < sText.size()) {
-        ssize_t n = write(fd, sText.data() + nDone, sText.size() - nDone);
+        ssize_t n = PlWrite(fd, sText.data() + nDone, sText.size() - nDone);
         if (n < 0 && errno == EINTR) {
             continue;
         }

@@ -10,6 +10,7 @@
 #include "CPlFileObject.h"
 #include "CPlOpenFileTable.h"
 #include "PlFilesCommon.h"
+#include "win32/FileWriteHooks.h"
 #include "win32/Files.h"
 #include "win32/PathResolver.h"
 
@@ -183,7 +184,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
     DWORD nDone = 0;
     while (nDone < nNumberOfBytesToWrite) {
         ssize_t n
-            = write(pFile->m_fd, static_cast<const char*>(lpBuffer) + nDone, nNumberOfBytesToWrite - nDone);
+            = PlWrite(pFile->m_fd, static_cast<const char*>(lpBuffer) + nDone, nNumberOfBytesToWrite - nDone);
         if (n < 0 && errno == EINTR) {
             continue;
         }

@@ -10,6 +10,7 @@
 
 #include "CPlOpenFileTable.h"
 #include "PlFilesCommon.h"
+#include "win32/FileWriteHooks.h"
 #include "win32/Files.h"
 #include "win32/PathResolver.h"
 
@@ -57,7 +58,7 @@ BOOL CopyBytes(int fdFrom, int fdTo)
         }
         ssize_t nDone = 0;
         while (nDone < n) {
-            ssize_t w = write(fdTo, buffer + nDone, static_cast<size_t>(n - nDone));
+            ssize_t w = PlWrite(fdTo, buffer + nDone, static_cast<size_t>(n - nDone));
             if (w < 0 && errno == EINTR) {
                 continue;
             }

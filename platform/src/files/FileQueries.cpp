@@ -10,6 +10,7 @@
 #include <string>
 
 #include "PlFilesCommon.h"
+#include "win32/FileWriteHooks.h"
 #include "win32/Files.h"
 #include "win32/PathResolver.h"
 #include "win32/SysInfo.h"
@@ -124,6 +125,20 @@ DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer)
 BOOL GetDiskFreeSpace(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster, LPDWORD lpBytesPerSector,
     LPDWORD lpNumberOfFreeClusters, LPDWORD lpTotalNumberOfClusters)
 {
+    BOOL bSucceeds = FALSE;
+    DWORD aHooked[4] = {};
+    if (PlHookedDiskFreeSpace(&bSucceeds, &aHooked[0], &aHooked[1], &aHooked[2], &aHooked[3])) {
+        if (!bSucceeds) {
+            return Fail(ERROR_NOT_READY);
+        }
+        LPDWORD apOut[4] = { lpSectorsPerCluster, lpBytesPerSector, lpNumberOfFreeClusters, lpTotalNumberOfClusters };
+        for (int i = 0; i < 4; i++) {
+            if (apOut[i] != nullptr) {
+                *apOut[i] = aHooked[i];
+            }
+        }
+        return TRUE;
+    }
     struct statvfs sv;
     if (!StatFileSystem(lpRootPathName, sv)) {
         return FALSE;
@@ -156,6 +171,19 @@ BOOL GetDiskFreeSpace(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster, LPDWOR
 BOOL GetDiskFreeSpaceEx(LPCSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAvailableToCaller,
     PULARGE_INTEGER lpTotalNumberOfBytes, PULARGE_INTEGER lpTotalNumberOfFreeBytes)
 {
+    BOOL bSucceeds = FALSE;
+    ULONGLONG nAvailable = 0;
+    if (PlHookedDiskFreeSpaceEx(&bSucceeds, &nAvailable)) {
+        if (!bSucceeds) {
+            return Fail(ERROR_NOT_READY);
+        }
+        for (PULARGE_INTEGER p : { lpFreeBytesAvailableToCaller, lpTotalNumberOfBytes, lpTotalNumberOfFreeBytes }) {
+            if (p != nullptr) {
+                p->QuadPart = nAvailable;
+            }
+        }
+        return TRUE;
+    }
     struct statvfs sv;
     if (!StatFileSystem(lpDirectoryName, sv)) {
         return FALSE;

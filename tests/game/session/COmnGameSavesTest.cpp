@@ -1,0 +1,333 @@
+// COmnGame's new, load and save: names, roots, the listing, deletion, the free-space rule, the
+// refusals of CanSaveGame, the save's file steps under a full disk and hostile save folders.
+//
+// The game object is built over a rule set; its folders are pointed into the set's folder.
+// Operations that wait for the main thread run on a thread of their own (tests named Thread).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "COmnGame.h"
+#include "CSaveFolder.h"
+#include "CTavrelTessel.h"
+#include "RuleSetBuilder.h"
+#include "SaveFolderBuilder.h"
+#include "win32/FileWriteHooks.h"
+#include "win32/Files.h"
+#include "win32/Ini.h"
+
+namespace {
+
+using Tree = SaveFolderBuilder::Tree;
+
+class COmnGameSavesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlResetDiskTestHooks();
+        m_pGame = &m_set.Build();
+        m_sRoot = m_set.Folder() + "/game";
+        COmnGame& game = *m_pGame;
+        game.m_sTempDir = Engine("temp");
+        game.m_sTempSaveDir = Engine("tempsave");
+        game.m_sSaveDir = Engine("save");
+        game.m_sMPSaveDir = Engine("mpsave");
+        game.m_sArenasDir = Engine("arenas");
+        for (const char* szFolder : { "temp", "tempsave", "save", "mpsave", "arenas" }) {
+            SaveFolderBuilder::Write(m_sRoot + "/" + szFolder, {});
+        }
+    }
+    void TearDown() override
+    {
+        PlResetDiskTestHooks();
+        g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+        g_pTessel->cNetwork.m_bSessionHosting = FALSE;
+    }
+    CString Engine(const char* szFolder) const { return CString((m_sRoot + "/" + szFolder + "/").c_str()); }
+    Tree Folder(const std::string& sPath) const { return SaveFolderBuilder::Read(m_sRoot + "/" + sPath); }
+    // Runs f on a thread of its own (the long operations never run on the main thread).
+    template <class F> void OffMain(F f)
+    {
+        std::thread t(f);
+        t.join();
+    }
+
+    RuleSetBuilder m_set;
+    COmnGame* m_pGame = nullptr;
+    std::string m_sRoot;
+};
+
+TEST_F(COmnGameSavesTest, ReservedNamesRootsAndFolder)
+{
+    COmnGame& game = *m_pGame;
+    const char* const names[] = { "000000000-Auto-Save", "000000001-Quick-Save", "000000002-Final-Save",
+        "000000003-Auto-Save-ACW", "000000004-Quick-Save-ACW", "000000005-Final-Save-ACW" };
+    for (BYTE n = 0; n < 6; n++) {
+        EXPECT_EQ(game.GetReservedSaveName(n), CString(names[n]));
+    }
+    EXPECT_EQ(game.GetReservedSaveName(6), CString());
+
+    game.m_sSaveDir = ".\\save\\";
+    game.m_sMPSaveDir = ".\\mpsave\\";
+    game.m_sArenasDir = ".\\arenas\\";
+    EXPECT_EQ(game.GetSaveRoot(1), CString(".\\save\\"));
+    EXPECT_EQ(game.GetSaveRoot(2), CString(".\\mpsave\\"));
+    EXPECT_EQ(game.GetSaveRoot(3), CString(".\\arenas\\"));
+    EXPECT_EQ(game.GetSaveRoot(0), CString(".\\save\\"));
+    game.m_sSaveGame = "000000001-Quick-Save";
+    EXPECT_EQ(game.GetSaveGameFolder(), CString(".\\save\\000000001-Quick-Save\\"));
+    g_pTessel->cNetwork.m_bSessionOpen = TRUE;
+    EXPECT_EQ(game.GetSaveRoot(0), CString(".\\mpsave\\"));
+    game.m_gameSave.m_bArenaMode = 1;
+    EXPECT_EQ(game.GetSaveRoot(0), CString(".\\arenas\\"));
+    EXPECT_EQ(game.GetSaveGameFolder(), CString(".\\arenas\\000000001-Quick-Save\\"));
+    // An alias is resolved.
+    game.m_sSaveDir = "hd0:\\save\\";
+    EXPECT_EQ(game.GetSaveRoot(1).Find("hd0:"), -1);
+    EXPECT_NE(game.GetSaveRoot(1).Find("save"), -1);
+    game.m_gameSave.m_bArenaMode = 0;
+}
+
+TEST_F(COmnGameSavesTest, ListingOrderFiltersAndReadOnly)
+{
+    COmnGame& game = *m_pGame;
+    const Tree save = { { "TAVREL.GAM", "GAMEV2.0" } };
+    for (const char* szName : { "000000000-Auto-Save", "000000001-Quick-Save", "000000002-Final-Save",
+             "000000003-Auto-Save-ACW", "000000004-Quick-Save-ACW", "000000005-Final-Save-ACW", "000000006-Alpha",
+             "000000007-Zed", ".x.new", "NoRecord" }) {
+        SaveFolderBuilder::Write(m_sRoot + "/save/" + szName, std::string(szName) == "NoRecord" ? Tree() : save);
+    }
+    SaveFolderBuilder::Write(m_sRoot + "/outside/Linked", save);
+    SaveFolderBuilder::Link(m_sRoot + "/outside/Linked", m_sRoot + "/save/000000008-Linked");
+    // The expansion marker on the ACW saves.
+    for (const char* szName : { "000000003-Auto-Save-ACW", "000000004-Quick-Save-ACW", "000000005-Final-Save-ACW" }) {
+        SaveFolderBuilder::Write(m_sRoot + "/save/" + szName, { { "ACWTEMP.bmp", "BM" } });
+    }
+
+    auto list = [&](BOOL bHideExpansion, BOOL bHideOther) {
+        std::vector<std::string> names;
+        CStringList* pList = game.GetSaveGames(FALSE, FALSE, FALSE, bHideExpansion, bHideOther);
+        POSITION pos = pList->GetHeadPosition();
+        while (pos != nullptr) {
+            names.push_back(static_cast<const char*>(pList->GetNext(pos)));
+        }
+        delete pList;
+        return names;
+    };
+    const std::vector<std::string> all = { "000000002-Final-Save", "000000005-Final-Save-ACW", "000000006-Alpha",
+        "000000007-Zed", "000000000-Auto-Save", "000000001-Quick-Save", "000000003-Auto-Save-ACW",
+        "000000004-Quick-Save-ACW" };
+    EXPECT_EQ(list(FALSE, FALSE), all);
+    EXPECT_EQ(list(TRUE, FALSE), (std::vector<std::string> { "000000002-Final-Save", "000000006-Alpha", "000000007-Zed",
+                                     "000000000-Auto-Save", "000000001-Quick-Save" }));
+    EXPECT_EQ(list(FALSE, TRUE), (std::vector<std::string> { "000000005-Final-Save-ACW", "000000003-Auto-Save-ACW",
+                                     "000000004-Quick-Save-ACW" }));
+    // "Filter Games" 0 turns both hide flags off.
+    WritePrivateProfileString("Game Options", "Filter Games", "0", g_pTessel->GetIniFileName());
+    EXPECT_EQ(list(TRUE, TRUE), all);
+
+    // A read-only record is listed only when read-only saves are allowed.
+    chmod((m_sRoot + "/save/000000006-Alpha/TAVREL.GAM").c_str(), 0444);
+    EXPECT_FALSE(game.IsSaveGameFolder("000000006-Alpha", 1, FALSE));
+    EXPECT_TRUE(game.IsSaveGameFolder("000000006-Alpha", 1, TRUE));
+    CStringList* pList = game.GetSaveGames(TRUE, TRUE, FALSE, FALSE, FALSE);
+    EXPECT_EQ(pList->GetCount(), 7);
+    EXPECT_EQ(pList->GetHead(), game.m_sSaveDir + "000000002-Final-Save");
+    delete pList;
+    chmod((m_sRoot + "/save/000000006-Alpha/TAVREL.GAM").c_str(), 0644);
+    // Names that are not one plain folder name are no save folders.
+    for (const char* szName : { "..", "..\\outside\\Linked", "000000008-Linked", ".x.new", "" }) {
+        EXPECT_FALSE(game.IsSaveGameFolder(szName, 1, TRUE)) << szName;
+    }
+    EXPECT_TRUE(game.IsExpansionSaveGame("000000004-Quick-Save-ACW", 0, FALSE));
+    EXPECT_FALSE(game.IsExpansionSaveGame("000000001-Quick-Save", 0, FALSE));
+}
+
+TEST_F(COmnGameSavesTest, DeleteSaveGame)
+{
+    COmnGame& game = *m_pGame;
+    SaveFolderBuilder::Write(m_sRoot + "/save/Plain", { { "TAVREL.GAM", "x" }, { "TAVREL.SAV", "y" } });
+    SaveFolderBuilder::Write(m_sRoot + "/save/WithSub", { { "TAVREL.GAM", "x" }, { "Sub/", "" } });
+    SaveFolderBuilder::Write(m_sRoot + "/outside", { { "keep", "1" } });
+    SaveFolderBuilder::Link(m_sRoot + "/outside", m_sRoot + "/save/Linked");
+    EXPECT_TRUE(game.DeleteSaveGame("Plain"));
+    EXPECT_FALSE(game.DeleteSaveGame("WithSub"));
+    EXPECT_EQ(Folder("save/WithSub"), (Tree { { "Sub/", "" } }));
+    for (const char* szName : { "Missing", "..", "a\\b", "Linked", "..\\outside", "" }) {
+        EXPECT_FALSE(game.DeleteSaveGame(szName)) << szName;
+    }
+    EXPECT_EQ(Folder("outside"), (Tree { { "keep", "1" } }));
+    EXPECT_EQ(Folder("save"), (Tree { { "Linked", "-> " + m_sRoot + "/outside" }, { "WithSub/", "" }, { "WithSub/Sub/", "" } }));
+}
+
+TEST_F(COmnGameSavesTest, FreeSpaceRule)
+{
+    const struct {
+        BOOL bFirst;
+        DWORD nClusters;
+        DWORD nSectorsPerCluster;
+        DWORD nBytesPerSector;
+        BOOL bEx;
+        ULONGLONG nAvailable;
+        BOOL bEnough;
+    } cases[] = {
+        { TRUE, 9765, 1, 512, FALSE, 0, TRUE },
+        { TRUE, 9764, 1, 512, FALSE, 0, FALSE },
+        { TRUE, 9764, 1, 512, TRUE, 5000000, TRUE },
+        { TRUE, 9764, 1, 512, TRUE, 4999999, FALSE },
+        { TRUE, 1500, 1, 4096, FALSE, 0, TRUE },
+        { TRUE, 1499, 1, 4096, FALSE, 0, FALSE },
+        { TRUE, 750, 2, 4096, FALSE, 0, TRUE }, // free sectors are clusters × sectors per cluster
+        { FALSE, 0, 0, 0, TRUE, 1ull << 32, TRUE },
+        { FALSE, 0, 0, 0, FALSE, 0, FALSE },
+    };
+    for (const auto& c : cases) {
+        PlHookDiskFreeSpace(c.bFirst, c.nSectorsPerCluster, c.nBytesPerSector, c.nClusters, 100000);
+        PlHookDiskFreeSpaceEx(c.bEx, c.nAvailable);
+        EXPECT_EQ(m_pGame->HasFreeSaveSpace(), c.bEnough)
+            << c.nClusters << " x " << c.nSectorsPerCluster << " x " << c.nBytesPerSector << ", " << c.nAvailable;
+    }
+}
+
+TEST_F(COmnGameSavesTest, CanSaveGameRefusals)
+{
+    COmnGame& game = *m_pGame;
+    STRREF strError = 0;
+    EXPECT_TRUE(game.CanSaveGame(&strError, FALSE, FALSE));
+    EXPECT_EQ(strError, static_cast<STRREF>(-1));
+    // The first failing test wins: a client gets 17194 even in a cut scene.
+    game.m_gameSave.m_cutScene = 1;
+    g_pTessel->cNetwork.m_bSessionOpen = TRUE;
+    EXPECT_FALSE(game.CanSaveGame(&strError, FALSE, FALSE));
+    EXPECT_EQ(strError, 17194);
+    EXPECT_FALSE(game.CanSaveGame(&strError, TRUE, FALSE));
+    EXPECT_EQ(strError, 19255);
+    g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+    game.m_gameSave.m_cutScene = 0;
+    const struct {
+        DWORD mode;
+        STRREF expected;
+    } modes[] = { { 0x182, 19253 }, { 0x502, 19253 }, { 0x3016E, 19255 }, { 0x1016E, static_cast<STRREF>(-1) } };
+    for (const auto& m : modes) {
+        game.m_gameSave.m_mode = m.mode;
+        EXPECT_EQ(game.CanSaveGame(&strError, FALSE, FALSE), m.expected == static_cast<STRREF>(-1)) << std::hex << m.mode;
+        EXPECT_EQ(strError, m.expected) << std::hex << m.mode;
+    }
+    game.m_gameSave.m_mode = 0xFFFFFFFFu;
+}
+
+TEST_F(COmnGameSavesTest, RefusedSaveNamesTouchNothingThread)
+{
+    COmnGame& game = *m_pGame;
+    SaveFolderBuilder::Write(m_sRoot + "/temp", { { "TAVREL.GAM", "g" } });
+    SaveFolderBuilder::Write(m_sRoot + "/x", { { "f", "1" } });
+    const auto before = SaveFolderBuilder::Stamp(m_sRoot);
+    for (const char* szName : { "", "..\\x", "a\\b", "..", ".hidden" }) {
+        game.m_sSaveGame = szName;
+        BOOL bSaved = TRUE;
+        BOOL bLoaded = TRUE;
+        OffMain([&] {
+            bSaved = game.SaveGame(FALSE, FALSE, FALSE);
+            bLoaded = game.LoadGame(FALSE, FALSE);
+        });
+        EXPECT_FALSE(bSaved) << szName;
+        EXPECT_FALSE(bLoaded) << szName;
+        EXPECT_EQ(SaveFolderBuilder::Stamp(m_sRoot), before) << szName;
+    }
+}
+
+// The save's file steps: the temporary folder through the staging folder into the save folder.
+TEST_F(COmnGameSavesTest, SaveFilesAndFullDisk)
+{
+    COmnGame& game = *m_pGame;
+    game.m_sSaveGame = "000000001-Quick-Save";
+    const Tree temp = { { "TAVREL.GAM", "GAMEV2.0 record" }, { "DMAR01.ARE", std::string(3000, 'a') },
+        { "default.toh", "TLK header" }, { "default.tot", "texts" }, { "WORLDMAP.WMP", "WMAPV1.0" },
+        { "LOOSE.BMP", "BM loose" }, { "PpDollBo.BMP", "BM doll" } };
+    SaveFolderBuilder::Write(m_sRoot + "/temp", temp);
+    ASSERT_TRUE(game.SaveFilesToFolder());
+    const Tree saved = Folder("save/000000001-Quick-Save");
+    std::vector<std::string> names;
+    for (const auto& entry : saved) {
+        names.push_back(entry.first);
+    }
+    EXPECT_EQ(names, (std::vector<std::string> { "LOOSE.BMP", "TAVREL.GAM", "TAVREL.SAV", "WORLDMAP.WMP" }));
+    EXPECT_EQ(saved.at("TAVREL.SAV").substr(0, 8), "SAV V1.0");
+    EXPECT_TRUE(Folder("tempsave").empty());
+    EXPECT_EQ(Folder("temp"), temp); // the running game's copy stays
+
+    // A full disk at any point: FALSE, the previous save byte for byte, nothing left over.
+    SaveFolderBuilder::Write(m_sRoot + "/temp", { { "TAVREL.GAM", "a newer record" } });
+    size_t nBytes = 0;
+    for (const auto& entry : temp) {
+        nBytes += 2 * entry.second.size(); // copied twice (staging, then the save folder)
+    }
+    std::vector<LONGLONG> aBudgets = { 0, 1, 4096 };
+    for (size_t n = 1; n < 10; n++) {
+        aBudgets.push_back(static_cast<LONGLONG>(nBytes * n / 10));
+    }
+    for (LONGLONG nBudget : aBudgets) {
+        PlHookWriteBudget(nBudget);
+        EXPECT_FALSE(game.SaveFilesToFolder()) << nBudget;
+        PlHookWriteBudget(-1);
+        EXPECT_EQ(Folder("save/000000001-Quick-Save"), saved) << nBudget;
+        EXPECT_TRUE(Folder("tempsave").empty()) << nBudget;
+        for (const auto& entry : Folder("save")) {
+            EXPECT_NE(entry.first[0], '.') << nBudget;
+        }
+    }
+    // The next construction's recovery finds nothing to do.
+    game.RecoverSaveRoots();
+    EXPECT_EQ(Folder("save/000000001-Quick-Save"), saved);
+}
+
+// Hostile save folders beside an "outside" folder: the load refuses them, leaves no game and
+// empty temporary folders, and changes nothing outside them.
+TEST_F(COmnGameSavesTest, HostileSavesRefusedThread)
+{
+    COmnGame& game = *m_pGame;
+    const std::string sOutside = m_sRoot + "/outside";
+    SaveFolderBuilder::Write(sOutside, { { "x", "precious" }, { "TAVREL.GAM", "GAMEV2.0 elsewhere" } });
+    const Tree base = { { "TAVREL.GAM", "GAMEV2.0" } };
+    struct SCase {
+        const char* szName;
+        Tree files;
+        const char* szLinkName; // a link of the folder to outside (or to outside's record)
+        const char* szLinkTarget;
+    };
+    const SCase cases[] = {
+        { "EntryUp", { { "TAVREL.GAM", "GAMEV2.0" }, { "TAVREL.SAV", SaveFolderBuilder::Archive({ { "..\\..\\x", "evil" } }) } },
+            nullptr, nullptr },
+        { "EntryAbsolute", { { "TAVREL.GAM", "GAMEV2.0" }, { "TAVREL.SAV", SaveFolderBuilder::Archive({ { "/x", "evil" } }) } },
+            nullptr, nullptr },
+        { "RecordLink", { { "TAVREL.SAV", SaveFolderBuilder::Archive({}) } }, "TAVREL.GAM", "/outside/TAVREL.GAM" },
+        { "FolderLink", {}, "", "/outside" },
+    };
+    for (const SCase& c : cases) {
+        const std::string sFolder = m_sRoot + "/save/" + c.szName;
+        if (c.szLinkName != nullptr && c.szLinkName[0] == '\0') {
+            SaveFolderBuilder::Link(m_sRoot + c.szLinkTarget, sFolder);
+        } else {
+            SaveFolderBuilder::Write(sFolder, c.files);
+            if (c.szLinkName != nullptr) {
+                SaveFolderBuilder::Link(m_sRoot + c.szLinkTarget, sFolder + "/" + c.szLinkName);
+            }
+        }
+        const auto before = SaveFolderBuilder::Stamp(m_sRoot + "/save");
+        const auto outside = SaveFolderBuilder::Stamp(sOutside);
+        game.m_sSaveGame = c.szName;
+        BOOL bLoaded = TRUE;
+        OffMain([&] { bLoaded = game.LoadGame(FALSE, FALSE); });
+        EXPECT_FALSE(bLoaded) << c.szName;
+        EXPECT_FALSE(game.m_bGameLoaded) << c.szName;
+        EXPECT_TRUE(Folder("temp").empty()) << c.szName;
+        EXPECT_TRUE(Folder("tempsave").empty()) << c.szName;
+        EXPECT_EQ(SaveFolderBuilder::Stamp(m_sRoot + "/save"), before) << c.szName;
+        EXPECT_EQ(SaveFolderBuilder::Stamp(sOutside), outside) << c.szName;
+    }
+}
+
+} // namespace
