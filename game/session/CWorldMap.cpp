@@ -469,8 +469,21 @@ CDWordList* CWorldMap::FindPath(DWORD nMap, DWORD nSrcArea, DWORD nDstArea)
     std::vector<DWORD> aState(nAreas, STATE_UNSEEN);
     std::vector<LONG> aPredecessor(nAreas, 0);
     std::vector<DWORD> aDistance(nAreas, 0);
-    // The open list with its head at the back: the area opened last is found first.
-    std::vector<DWORD> aOpen;
+    std::vector<DWORD> aOpenedAt(nAreas, 0);
+    // The open areas. The next area is the one of least distance; of equal distances, the one
+    // opened last (a list of open areas with new ones put at its head, searched from the head for
+    // a strictly smaller distance, picks the same). The queue keeps an entry per distance an area
+    // has had; entries that no longer hold are skipped when they come up.
+    struct SOpen {
+        DWORD nDistance;
+        DWORD nOpened;
+        DWORD nArea;
+    };
+    auto later = [](const SOpen& a, const SOpen& b) {
+        return a.nDistance != b.nDistance ? a.nDistance > b.nDistance : a.nOpened < b.nOpened;
+    };
+    std::vector<SOpen> aQueue;
+    DWORD nOpened = 0;
 
     const CWorldMapArea* pAreas = m_ppAreas[nMap];
     const CWorldMapLinks* pLinks = m_ppLinks[nMap];
@@ -488,27 +501,31 @@ CDWordList* CWorldMap::FindPath(DWORD nMap, DWORD nSrcArea, DWORD nDstArea)
             if (aState[a] == STATE_OPEN && nSum < aDistance[a]) {
                 aPredecessor[a] = static_cast<LONG>(nCurrent);
                 aDistance[a] = nSum;
+                aQueue.push_back({ nSum, aOpenedAt[a], a });
+                std::push_heap(aQueue.begin(), aQueue.end(), later);
             }
             if (aState[a] == STATE_UNSEEN) {
                 aState[a] = STATE_OPEN;
-                aOpen.push_back(a);
                 aPredecessor[a] = static_cast<LONG>(nCurrent);
                 aDistance[a] = nSum;
+                aOpenedAt[a] = nOpened++;
+                aQueue.push_back({ nSum, aOpenedAt[a], a });
+                std::push_heap(aQueue.begin(), aQueue.end(), later);
             }
             return TRUE;
         });
-        if (aOpen.empty()) {
-            return nullptr;
-        }
-        // From the head on, a later entry wins only with a strictly smaller distance.
-        size_t nBest = aOpen.size() - 1;
-        for (size_t i = nBest; i-- > 0;) {
-            if (aDistance[aOpen[i]] < aDistance[aOpen[nBest]]) {
-                nBest = i;
+        for (;;) {
+            if (aQueue.empty()) {
+                return nullptr;
+            }
+            std::pop_heap(aQueue.begin(), aQueue.end(), later);
+            const SOpen next = aQueue.back();
+            aQueue.pop_back();
+            if (aState[next.nArea] == STATE_OPEN && aDistance[next.nArea] == next.nDistance) {
+                nCurrent = next.nArea;
+                break;
             }
         }
-        nCurrent = aOpen[nBest];
-        aOpen.erase(aOpen.begin() + static_cast<std::ptrdiff_t>(nBest));
         aState[nCurrent] = STATE_DONE;
     }
 
