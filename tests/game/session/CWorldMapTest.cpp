@@ -14,12 +14,13 @@
 #include "CDWordList.h"
 #include "CRecordRecipe.h"
 #include "CRuleTables.h"
+#include "CTavrelTessel.h"
 #include "CWorldMap.h"
 #include "CWorldMapWriter.h"
 #include "ErrLogCapture.h"
 #include "ForkDeathTests.h"
 #include "RecordSetBuilder.h"
-#include "win32/User.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -576,6 +577,17 @@ TEST(CWorldMapResourceTest, ReadsAndWritesThroughTheResource)
     CWorldMap again;
     ASSERT_TRUE(again.Unmarshal(CResRef("TESTMAP")));
     EXPECT_NE(again.GetArea(0, 5)->m_dwFlags & CWORLDMAPAREA_FLAGS_VISITED, 0u);
+
+    // Icon positions and the picture size double while the interface is drawn at double size.
+    again.GetMap(0)->m_nWidth = 150;
+    again.GetMap(0)->m_nHeight = 70;
+    again.GetArea(0, 2)->m_nY = 9;
+    EXPECT_EQ(again.GetAreaPosition(again.GetArea(0, 2)), CPoint(2, 9));
+    g_pTavrelTessel->m_bDoubleSizeInterface = TRUE;
+    EXPECT_EQ(again.GetAreaPosition(again.GetArea(0, 2)), CPoint(4, 18));
+    EXPECT_EQ(again.GetMapSize(0), CSize(300, 140));
+    g_pTavrelTessel->m_bDoubleSizeInterface = FALSE;
+    EXPECT_EQ(again.GetMapSize(0), CSize(150, 70));
 }
 
 // ---- the demo set's map ------------------------------------------------------------------------
