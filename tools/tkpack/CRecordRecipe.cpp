@@ -9,6 +9,7 @@
 #include "CItmWriter.h"
 #include "CSplWriter.h"
 #include "CStoWriter.h"
+#include "CWorldMapWriter.h"
 #include "CWedWriter.h"
 #include "stream/CWriteStream.h"
 
@@ -758,6 +759,8 @@ BOOL MakeInterfaceLayout(const json& j, std::vector<BYTE>& aOut, std::string& sE
     return TRUE;
 }
 
+BOOL MakeWorldMap(const json& j, std::vector<BYTE>& aOut, std::string& sError);
+
 } // namespace
 
 BOOL CRecordRecipe::Make(
@@ -788,6 +791,8 @@ BOOL CRecordRecipe::Make(
             return MakeBiography(j, aOut, sError);
         case 1002:
             return MakeInterfaceLayout(j, aOut, sError);
+        case 1015:
+            return MakeWorldMap(j, aOut, sError);
         default:
             sError = "no record recipe for resource type " + std::to_string(nType);
             return FALSE;
@@ -800,3 +805,72 @@ BOOL CRecordRecipe::Make(
         return FALSE;
     }
 }
+
+// ---- WMP ------------------------------------------------------------------------------------
+
+namespace {
+
+// A world map: "maps", each with "mosaic", "width", "height", "icons" and "areas"; an area has
+// "area", "name", "flags", "iconSequence", "x", "y", "caption" (-1 for none) and its links by group
+// "north", "east", "south", "west" (stored in that order); a link has "area" (the target's index),
+// "entryPoint", "distance", "entryFlags", "encounters" (up to five names) and "encounterChance".
+BOOL MakeWorldMap(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CWorldMapWriter::SWorldMap wmap;
+    CFields f(j, "worldMap");
+    f.List("maps", [&](const json& jm, const std::string& sMap) {
+        CWorldMapWriter::SMap map;
+        CFields fm(jm, sMap);
+        fm.Name("mosaic", map.sMosaic);
+        fm.Int("width", map.nWidth);
+        fm.Int("height", map.nHeight);
+        fm.Name("icons", map.sIcons);
+        fm.List("areas", [&](const json& ja, const std::string& sArea) {
+            CWorldMapWriter::SArea area;
+            LONG nCaption = -1;
+            CFields fa(ja, sArea);
+            fa.Name("area", area.sArea);
+            fa.Text("name", area.sName, 32);
+            fa.Int("flags", area.nFlags);
+            fa.Int("iconSequence", area.nIconSequence);
+            fa.Int("x", area.nX);
+            fa.Int("y", area.nY);
+            fa.Int("caption", nCaption);
+            area.nCaption = static_cast<DWORD>(nCaption);
+            const char* const aGroups[4] = { "north", "east", "south", "west" };
+            for (int g = 0; g < 4; g++) {
+                fa.List(aGroups[g], [&](const json& jl, const std::string& sLink) {
+                    CWorldMapWriter::SLink link;
+                    CFields fl(jl, sLink);
+                    fl.Int("area", link.nArea);
+                    fl.Text("entryPoint", link.sEntryPoint, 32);
+                    fl.Int("distance", link.nDistance);
+                    fl.Int("entryFlags", link.nEntryFlags);
+                    int nEncounter = 0;
+                    fl.List("encounters", [&](const json& je, const std::string& sEncounter) {
+                        if (nEncounter >= 5 || !je.is_string() || je.get<std::string>().size() > 8) {
+                            throw SRecipeError(sEncounter + " must be one of at most five names of 8 characters");
+                        }
+                        link.aEncounters[nEncounter++] = je.get<std::string>();
+                    });
+                    fl.Int("encounterChance", link.nEncounterChance);
+                    fl.Finish();
+                    area.aLinks[g].push_back(link);
+                });
+            }
+            fa.Finish();
+            map.aAreas.push_back(area);
+        });
+        fm.Finish();
+        wmap.aMaps.push_back(map);
+    });
+    f.Finish();
+    CWriteStream out;
+    if (!CWorldMapWriter::Write(wmap, out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
+} // namespace
