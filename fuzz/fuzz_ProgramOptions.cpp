@@ -66,7 +66,7 @@ SValues ValuesOf(CTavrelTessel& app)
         app.m_b3dRequested, app.m_b16BitTextures, CVidMode::REFRESH_LIMIT, CVidMode::SCREENWIDTH,
         app.m_nWindowX, app.m_nWindowY, o.m_toolTips, o.m_graphicsTranslucentShadows, g_bSpriteMirror,
         pMode->m_nGammaCorrection, pMode->m_nBrightnessCorrection, app.cVideo.m_bBackwardsCompatible3d,
-        { o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume, o.m_soundAmbientsVolume,
+        { o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume, o.m_soundAmbientVolume,
             o.m_soundFXVolume },
         { blitter.m_bSoftSrcKeyBltFast, blitter.m_bSoftBltFast, blitter.m_bSoftSrcKeyBlt, blitter.m_bSoftBlt,
             blitter.m_bSoftMirrorBlt } };
@@ -98,7 +98,7 @@ void CheckRanges(CTavrelTessel& app)
     Check(CVidMode::REFRESH_LIMIT >= 60);
     Check((o.m_toolTips >= 0 && o.m_toolTips <= 99) || o.m_toolTips == 0x7FFFFFFF);
     for (LONG n : { o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume,
-             o.m_soundAmbientsVolume, o.m_soundFXVolume }) {
+             o.m_soundAmbientVolume, o.m_soundFXVolume }) {
         Check(n >= 0 && n <= 100);
     }
     Check(CUIControlTextDisplay::STRING_BUFFER >= 1 && CUIControlTextDisplay::STRING_BUFFER <= 32767);

@@ -50,7 +50,7 @@ public:
     {
         const CGameOptions& o = m_pObjectGame->GetOptions();
         m_aCalls.push_back({ o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume,
-            o.m_soundAmbientsVolume, o.m_soundFXVolume });
+            o.m_soundAmbientVolume, o.m_soundFXVolume });
     }
     std::vector<std::vector<LONG>> m_aCalls;
 };
@@ -294,7 +294,7 @@ TEST_F(TavrelOptionsTest, LoadProgramOptionsKeepsEachValueInItsRange)
             return o.m_soundDialogVolume;
         }
         if (sKey == "Volume Ambients") {
-            return o.m_soundAmbientsVolume;
+            return o.m_soundAmbientVolume;
         }
         if (sKey == "Volume SFX") {
             return o.m_soundFXVolume;
