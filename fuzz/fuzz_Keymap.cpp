@@ -2,11 +2,10 @@
 //
 // Checked on every input:
 //   - every flag is 0 or 1, and no entry holds a lower-case letter's code;
-//   - the first and last entry of each section and the two quick keys are what their values
-//     (read again through the ini reader, at most 127 characters) give under the key-map rules,
-//     computed here the plain way: the CTRL flag for one of the three exact prefixes, then the
-//     first character, upper-cased when it is 'a' to 'z', one of eleven punctuation keys, or its
-//     own byte;
+//   - every entry is what its value (read again through the ini reader under the entry's section
+//     and key, at most 127 characters) gives under the key-map rules, computed here the plain
+//     way: the CTRL flag for one of the three exact prefixes, then the first character,
+//     upper-cased when it is 'a' to 'z', one of eleven punctuation keys, or its own byte;
 //   - reading the same file twice gives the same map.
 // Seeds: the demo's key map source and values of every kind.
 #include <sys/stat.h>
@@ -35,20 +34,6 @@ int AnswerBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
-
-// Entries whose value is read again and compared: the first and last of each section and the
-// two quick keys.
-struct SEntry {
-    SHORT nIndex;
-    const char* szSection;
-    const char* szKey;
-};
-const SEntry CHECKED[] = { { 0, "Keymap Page", "Inventory" }, { 9, "Keymap Actions", "Guard / Protect" },
-    { 23, "Keymap Miscellaneous", "Quick Load" }, { 28, "Keymap Miscellaneous", "Quick Save" },
-    { 47, "Keymap Quick Slots", "Formation Slot 5" }, { 48, "Keymap Priest Spells", "SPPR101" },
-    { 168, "Keymap Priest Spells", "SPPR732" }, { 169, "Keymap Wizard Spells", "SPWI101" },
-    { 364, "Keymap Wizard Spells", "SPWI925" }, { 365, "Keymap High Level Abilities", "SPCL900" },
-    { 386, "Keymap High Level Abilities", "SPCL923" } };
 
 void Expected(const char* szValue, BYTE& nKey, BYTE& nFlag)
 {
@@ -138,12 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         Check(game.GetKeymapFlag(n) <= 1);
         Check(game.GetKeymap(n) < 'a' || game.GetKeymap(n) > 'z');
     }
-    for (const SEntry& entry : CHECKED) {
+    for (SHORT n = 0; n < COMNGAME_KEYMAP_SIZE; n++) {
+        const char* szSection;
+        const char* szKey;
+        COmnGame::GetKeymapEntryName(n, szSection, szKey);
         char szValue[128];
-        GetPrivateProfileStringA(entry.szSection, entry.szKey, "", szValue, sizeof(szValue), ".\\Keymap.ini");
+        GetPrivateProfileStringA(szSection, szKey, "", szValue, sizeof(szValue), ".\\Keymap.ini");
         BYTE nKey, nFlag;
         Expected(szValue, nKey, nFlag);
-        Check(game.GetKeymap(entry.nIndex) == nKey && game.GetKeymapFlag(entry.nIndex) == nFlag);
+        Check(game.GetKeymap(n) == nKey && game.GetKeymapFlag(n) == nFlag);
     }
     BYTE aKeys[COMNGAME_KEYMAP_SIZE], aFlags[COMNGAME_KEYMAP_SIZE];
     memcpy(aKeys, game.m_pKeymap, sizeof(aKeys));

@@ -117,29 +117,6 @@ static_assert(COMNGAME_KEYMAP_CASTSPELLSTART + sizeof(KEYMAP_SPELLS) / sizeof(KE
         == static_cast<size_t>(COMNGAME_KEYMAP_SIZE),
     "one key-map entry per spell name");
 
-// The section and key name of a key-map entry (0 to COMNGAME_KEYMAP_SIZE - 1).
-void GetKeymapEntryName(SHORT nIndex, const char*& szSection, const char*& szKey)
-{
-    if (nIndex >= COMNGAME_KEYMAP_CASTSPELLSTART) {
-        szSection = nIndex >= COMNGAME_KEYMAP_ABILITYSTART ? "Keymap High Level Abilities"
-            : nIndex >= COMNGAME_KEYMAP_WIZARDSTART        ? "Keymap Wizard Spells"
-                                                           : "Keymap Priest Spells";
-        szKey = KEYMAP_SPELLS[nIndex - COMNGAME_KEYMAP_CASTSPELLSTART];
-        return;
-    }
-    INT nFirst = 0;
-    for (const SKeymapList& list : KEYMAP_LISTS) {
-        if (nIndex < nFirst + list.nKeys) {
-            szSection = list.szSection;
-            szKey = list.aKeys[nIndex - nFirst];
-            return;
-        }
-        nFirst += list.nKeys;
-    }
-    szSection = "";
-    szKey = "";
-}
-
 const char* IniFileName()
 {
     return g_pTessel != NULL ? g_pTessel->GetIniFileName() : ".\\Tavrel.ini";
@@ -194,6 +171,33 @@ BOOL Is3dAccelerated()
 }
 
 } // namespace
+
+void COmnGame::GetKeymapEntryName(SHORT nIndex, const char*& szSection, const char*& szKey)
+{
+    if (nIndex < 0 || nIndex >= COMNGAME_KEYMAP_SIZE) {
+        szSection = "";
+        szKey = "";
+        return;
+    }
+    if (nIndex >= COMNGAME_KEYMAP_CASTSPELLSTART) {
+        szSection = nIndex >= COMNGAME_KEYMAP_ABILITYSTART ? "Keymap High Level Abilities"
+            : nIndex >= COMNGAME_KEYMAP_WIZARDSTART        ? "Keymap Wizard Spells"
+                                                           : "Keymap Priest Spells";
+        szKey = KEYMAP_SPELLS[nIndex - COMNGAME_KEYMAP_CASTSPELLSTART];
+        return;
+    }
+    INT nFirst = 0;
+    for (const SKeymapList& list : KEYMAP_LISTS) {
+        if (nIndex < nFirst + list.nKeys) {
+            szSection = list.szSection;
+            szKey = list.aKeys[nIndex - nFirst];
+            return;
+        }
+        nFirst += list.nKeys;
+    }
+    szSection = "";
+    szKey = "";
+}
 
 void COmnGame::LoadKeymap()
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -540,6 +541,20 @@ TEST_F(COmnGameOptionsTest, KeymapEntries)
         EXPECT_EQ(Game().GetKeymap(entries[i].nIndex), 'A' + i) << entries[i].szKey;
         EXPECT_EQ(Game().GetKeymapFlag(entries[i].nIndex), 1) << entries[i].szKey;
     }
+
+    // Every entry has a name of its own; outside the map there is none.
+    std::set<std::pair<std::string, std::string>> setNames;
+    for (SHORT n = -1; n <= COMNGAME_KEYMAP_SIZE; n++) {
+        const char* szSection;
+        const char* szKey;
+        COmnGame::GetKeymapEntryName(n, szSection, szKey);
+        const bool bInside = n >= 0 && n < COMNGAME_KEYMAP_SIZE;
+        EXPECT_EQ(szSection[0] != '\0' && szKey[0] != '\0', bInside) << n;
+        if (bInside) {
+            setNames.emplace(szSection, szKey);
+        }
+    }
+    EXPECT_EQ(setNames.size(), static_cast<size_t>(COMNGAME_KEYMAP_SIZE));
 
     std::remove((m_shell.Folder() / "Keymap.ini").c_str());
     Game().LoadKeymap();
