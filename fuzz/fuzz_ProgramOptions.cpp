@@ -52,8 +52,9 @@ struct SValues {
     DWORD nRefresh;
     WORD nWidth;
     INT nWindowX, nWindowY;
-    LONG nToolTips, nShadows, nSpriteMirror, nGamma, nBrightness, nCompatible3d;
-    LONG nVolumes[5];
+    DWORD nToolTips, nShadows;
+    LONG nSpriteMirror, nGamma, nBrightness, nCompatible3d;
+    DWORD nVolumes[5];
     LONG nSoft[5];
 };
 
@@ -66,7 +67,7 @@ SValues ValuesOf(CTavrelTessel& app)
         app.m_b3dRequested, app.m_b16BitTextures, CVidMode::REFRESH_LIMIT, CVidMode::SCREENWIDTH,
         app.m_nWindowX, app.m_nWindowY, o.m_toolTips, o.m_graphicsTranslucentShadows, g_bSpriteMirror,
         pMode->m_nGammaCorrection, pMode->m_nBrightnessCorrection, app.cVideo.m_bBackwardsCompatible3d,
-        { o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume, o.m_soundAmbientsVolume,
+        { o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume, o.m_soundAmbientVolume,
             o.m_soundFXVolume },
         { blitter.m_bSoftSrcKeyBltFast, blitter.m_bSoftBltFast, blitter.m_bSoftSrcKeyBlt, blitter.m_bSoftBlt,
             blitter.m_bSoftMirrorBlt } };
@@ -96,10 +97,10 @@ void CheckRanges(CTavrelTessel& app)
     Check((w == 640 && h == 480) || (w == 800 && h == 600) || (w == 1024 && h == 768)
         || (w == 1280 && h == 960) || (w == 1600 && h == 1200) || (w == 2048 && h == 1536));
     Check(CVidMode::REFRESH_LIMIT >= 60);
-    Check((o.m_toolTips >= 0 && o.m_toolTips <= 99) || o.m_toolTips == 0x7FFFFFFF);
-    for (LONG n : { o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume,
-             o.m_soundAmbientsVolume, o.m_soundFXVolume }) {
-        Check(n >= 0 && n <= 100);
+    Check(o.m_toolTips <= 99 || o.m_toolTips == 0x7FFFFFFF);
+    for (DWORD n : { o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume,
+             o.m_soundAmbientVolume, o.m_soundFXVolume }) {
+        Check(n <= 100);
     }
     Check(CUIControlTextDisplay::STRING_BUFFER >= 1 && CUIControlTextDisplay::STRING_BUFFER <= 32767);
     Check(pMode->m_nGammaCorrection <= 5 && pMode->m_nBrightnessCorrection <= 40);

@@ -1,65 +1,105 @@
-// CGameOptions: the game's options record, read from and written to the [Game Options] section of
-// the game's ini file.
+// CGameOptions: the player's game options, held by the game object (COmnGame::m_cOptions).
+//
+// The record is read from the [Game Options] section of the game's ini file by
+// COmnGame::LoadOptions and written back by COmnGame::SaveOptions; the application shell fills
+// the members that come from [Program Options] (volumes, tooltips, translucent shadows, debug
+// mode). Construction gives every member its default, so a record that was never read holds the
+// values an empty ini file gives.
+//
+// Threads: the game-loop thread changes the record; the render path only reads single members.
 #pragma once
 
 #include "PlTypes.h"
 
-// The game's options record (what the Lua console sees as GetOptions): the fields the application
-// shell reads and writes, in the record's order. All 32-bit except the two area-effect fields.
-// Construction gives the defaults of the program options.
+// The number of frame-rate thresholds of the automatic speed adjustment.
+constexpr INT CGAMEOPTIONS_AUTOMATED_COUNT = 14;
+
+// A plain record without virtual operations; members in their record order. Every member is 32
+// bits unless its type says otherwise.
 class CGameOptions {
 public:
     CGameOptions();
 
-    LONG m_gore;
-    LONG m_scrollSpeed;
-    LONG m_displayVerbalText;
-    LONG m_guiFeedBackLevel;
-    LONG m_soundMusicVolume;
-    LONG m_soundFXVolume;
-    LONG m_soundDialogVolume;
-    LONG m_soundMovieVolume;
-    LONG m_soundAmbientsVolume; // the ambient volume, not bound to the console
-    LONG m_soundFootStepsOn;
-    LONG m_soundVoicesNo;
-    LONG m_graphicsTranslucentShadows;
-    LONG m_graphicsForceMirroringOff;
-    LONG m_graphicsTranslucentEffects;
-    LONG m_toolTips; // tooltip delay in ticks; 0x7FFFFFFF = tooltips off
-    LONG m_nBoredTime;
-    LONG m_nCommandSoundsFrequency;
-    LONG m_bAlwaysDither;
-    LONG m_nKeyBoardScrollAmount;
-    LONG m_nEffectTextLevel;
-    LONG m_nTutorialState;
-    LONG m_nAttackSounds;
-    LONG m_nAutoPauseState;
-    LONG m_bAutoPauseCenter;
-    LONG m_nDifficultyLevel;
-    LONG m_nDifficultyMultiplier;
-    LONG m_nMPDifficultyMultiplier;
-    LONG m_bInfravision;
-    LONG m_bStupidQuickItemStuff;
-    LONG m_bWeatherEnabled;
-    LONG m_bCheatsEnabled;
-    LONG m_bEnvironmentalAudio;
-    LONG m_bRestHealParty;
-    LONG m_bTerrainHugging;
-    LONG m_bHPOverHead;
-    LONG m_bDebugMode;
-    LONG m_bForceDialogPause;
-    LONG m_bUse3dAnimations;
-    LONG m_bCriticalHitScreenShake;
-    LONG m_bLowPerformance;
-    LONG m_bHotkeysOnToolTips;
-    LONG m_bVeryLowPerformance;
-    LONG m_bDisplayExtraCombatInfo;
-    SHORT m_nAreaEffectsDensity;
-    LONG m_bDuplicateFloatingText;
-    LONG m_bDisableCastingGlows;
-    LONG m_bLowMemSounds1;
-    LONG m_bLowMemSounds2;
-    LONG m_bDisableVEFVidCells;
-    LONG m_bDisableDisplayText;
-    SHORT m_nAreaEffectsRefreshProb;
+    DWORD m_gore;                        // "Memory Level", read only with "Memory Access"
+    DWORD m_bMemoryAccess;               // "Memory Access"
+    DWORD m_scrollSpeed;                 // "Mouse Scroll Speed" (6 to 50)
+    DWORD m_displayVerbalText;           // "Subtitles"
+    DWORD m_guiFeedBackLevel;            // "GUI Feedback Level" (1 to 6)
+    DWORD m_nLocatorFeedbackLevel;       // "Locator Feedback Level" (1 to 6)
+    DWORD m_soundMusicVolume;            // [Program Options] "Volume Music"
+    DWORD m_soundFXVolume;               // [Program Options] "Volume SFX"
+    DWORD m_soundDialogVolume;           // [Program Options] "Volume Voices"
+    DWORD m_soundAmbientVolume;          // [Program Options] "Volume Ambients"
+    DWORD m_soundMovieVolume;            // [Program Options] "Volume Movie"
+    DWORD m_soundFootStepsOn;            // "Footsteps"
+    DWORD m_soundVoicesNo;               // the shell and the options screen
+    DWORD m_graphicsTranslucentShadows;  // [Program Options] "Translucent Shadows"
+    DWORD m_graphicsForceMirroringOff;   // the shell and the options screen
+    DWORD m_graphicsTranslucentEffects;  // the shell and the options screen
+    DWORD m_toolTips;                    // [Program Options] "Tooltips": delay in ticks, 0x7FFFFFFF off
+    DWORD m_nBoredTime;                  // "Bored Timeout" (0 means the default)
+    DWORD m_nCommandSoundsFrequency;     // "Command Sounds Frequency" (1 to 3)
+    DWORD m_nSelectionSoundsFrequency;   // "Selection Sounds Frequency" (1 to 3)
+    DWORD m_bAlwaysDither;               // "Always Dither"
+    DWORD m_nKeyBoardScrollAmount;       // "Keyboard Scroll Speed" (18 to 150)
+    DWORD m_nEffectTextLevel;            // "Effect Text Level" (bits of the feedback kinds)
+    DWORD m_nTutorialState;              // "Tutorial State" (at most 1)
+    DWORD m_nAttackSounds;               // "Attack Sounds" (at most 1)
+    DWORD m_nAutoPauseState;             // "Auto Pause State"
+    DWORD m_bAutoPauseCenter;            // "Auto Pause Center"
+    DWORD m_nDifficultyLevel;            // "Difficulty Level" (1 to 5)
+    LONG m_nDifficultyMultiplier;        // percent, from the difficulty level
+    LONG m_nMPDifficultyMultiplier;      // the same value
+    DWORD m_bInfravision;                // "Infravision"
+    DWORD m_bStupidQuickItemStuff;       // "Quick Item Mapping" (at most 1)
+    DWORD m_bWeatherEnabled;             // "Weather"
+    DWORD m_bCheatsEnabled;              // "Cheats"
+    DWORD m_bEnvironmentalAudio;         // "Environmental Audio"
+    DWORD m_bRestHealParty;              // "Heal Party on Rest"
+    DWORD m_bTerrainHugging;             // "Terrain Hugging"
+    DWORD m_bHPOverHead;                 // "HP Over Head"
+    DWORD m_bDebugMode;                  // [Program Options] "Debug Mode"
+    DWORD m_bForceDialogPause;           // "Force Dialog Pause"; a host's [Multiplayer] "Pausing Dialog"
+    DWORD m_bUse3dAnimations;            // "Use 3d Animations"; always 1 with 3D acceleration
+    DWORD m_bCriticalHitScreenShake;     // "Critical Hit Screen Shake"
+    DWORD m_bLowPerformance;             // "Low End Machine"
+    DWORD m_bHotkeysOnToolTips;          // "Hotkeys On Tooltips"
+    DWORD m_bVeryLowPerformance;         // "Low End Machine 2"
+    DWORD m_bDisplayExtraCombatInfo;     // "Extra Combat Info"
+    WORD m_nAreaEffectsDensity;          // "Area Effects Density" (25 to 250)
+    DWORD m_bDuplicateFloatingText;      // "Duplicate Floating Text"
+    BYTE m_nTilesPrecachePercent;        // "Tiles Precache Percent" (at most 100)
+    DWORD m_bDisableCastingGlows;        // "Disable Casting Glows"
+    DWORD m_bLowMemSounds1;              // "Low Mem Sounds 1"
+    DWORD m_bLowMemSounds2;              // "Low Mem Sounds 2"
+    DWORD m_bDisableVEFVidCells;         // "Disable VEFVidCells"
+    DWORD m_bDisableDisplayText;         // "Disable Display Text"
+    DWORD m_bMidLevelBrighten;           // "Mid Level Brighten"
+    DWORD m_bHighLevelBrighten;          // "High Level Brighten"
+    WORD m_nAreaEffectsRefreshProb;      // "Area Effects Refresh Probability" (25 to 250)
+    DWORD m_bEnhancedPathSearch;         // "Enhanced Path Search" or "Enhanced Path Finding"
+    DWORD m_bPausingMap;                 // "Pausing Map"
+    DWORD m_bExtraFeedback;              // "Extra Feedback"
+    DWORD m_bFilterGames;                // "Filter Games"
+    DWORD m_bAllLearnSpellInfo;          // "All Learn Spell Info"
+    DWORD m_bDisableStaticsDuringCombat; // "Disable Statics During Combat"
+    DWORD m_bDisableFootStepsDuringCombat;    // "Disable Foot Steps During Combat"
+    DWORD m_bDisablePlacedSoundsDuringCombat; // "Disable Placed Sounds During Combat"
+    DWORD m_bSuperAtomicSpeedFightingAction;  // "Super Atomic Speed Fighting Action"
+    DWORD m_bAutomatedSpeedAdjustment;        // "Automated Speed Adjustment"
+    // The automatic speed adjustment: each threshold (percent of the target frame rate) with the
+    // state it switches; the states are reset on every read.
+    DWORD m_aAutomatedState[CGAMEOPTIONS_AUTOMATED_COUNT];
+    DWORD m_aAutomatedThreshold[CGAMEOPTIONS_AUTOMATED_COUNT];
+    // Battle music starts only for fights of party members; set on every read, no key.
+    DWORD m_bBattleMusicPartyOnly;
+    DWORD m_bFullyDisableNonVisibleDuringCombat; // "Fully Disable Non Visible During Combat"
+    DWORD m_bDisableVVCSounds;                   // "Disable VVC Sounds"
+    DWORD m_bFasterBlur;                         // "Faster Blur"
+
+    // The defaults of the automatic speed adjustment, by position.
+    static const DWORD AUTOMATED_STATE_DEFAULTS[CGAMEOPTIONS_AUTOMATED_COUNT];
+    static const DWORD AUTOMATED_THRESHOLD_DEFAULTS[CGAMEOPTIONS_AUTOMATED_COUNT];
+    // The percentage of difficulty level 1 to 5 (signed); other levels have none.
+    static LONG DifficultyMultiplier(DWORD nLevel);
 };

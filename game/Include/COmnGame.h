@@ -336,6 +336,9 @@ public:
     void SaveOptions();
     void LoadMultiplayerPreferences();
     void SaveMultiplayerPreferences();
+    // The section and key name of key-map entry nIndex in ".\Keymap.ini" (0 to
+    // COMNGAME_KEYMAP_SIZE - 1; empty names outside).
+    static void GetKeymapEntryName(SHORT nIndex, const char*& szSection, const char*& szKey);
     // ---- end options and key map ----
 
     // ---- selection, portraits and action bar (8.114) ----

@@ -232,7 +232,7 @@ void CTavrelTessel::LoadProgramOptions()
     options.m_soundMovieVolume = ReadVolume("Volume Movie", 100);
     options.m_soundMusicVolume = ReadVolume("Volume Music", 80);
     options.m_soundDialogVolume = ReadVolume("Volume Voices", 100);
-    options.m_soundAmbientsVolume = ReadVolume("Volume Ambients", 100);
+    options.m_soundAmbientVolume = ReadVolume("Volume Ambients", 100);
     options.m_soundFXVolume = ReadVolume("Volume SFX", 100);
     ApplyVolumeSettings();
 
@@ -296,7 +296,7 @@ void CTavrelTessel::SaveProgramOptions()
         WriteNumber("Volume Movie", pOptions->m_soundMovieVolume);
         WriteNumber("Volume Music", pOptions->m_soundMusicVolume);
         WriteNumber("Volume Voices", pOptions->m_soundDialogVolume);
-        WriteNumber("Volume Ambients", pOptions->m_soundAmbientsVolume);
+        WriteNumber("Volume Ambients", pOptions->m_soundAmbientVolume);
         WriteNumber("Volume SFX", pOptions->m_soundFXVolume);
     }
 

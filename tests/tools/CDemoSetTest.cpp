@@ -594,3 +594,29 @@ TEST_F(CDemoSetTest, AreaReverbComesFromTheRuleTables)
     EXPECT_FALSE(s_pApp->GetSoundEnvironmentParams(
         CString("DMNOAREA"), &nEnvironment, &fVolume, &fDecay, &fDamping, &fMix));
 }
+
+// ---- options ----
+// The set's Keymap.ini binds the quick save and quick load keys (with CTRL) and every named key of
+// the first 48 entries; a spell entry without a key stays 0.
+TEST_F(CDemoSetTest, KeymapBindsQuickSaveAndQuickLoad)
+{
+    ASSERT_TRUE(fs::exists("Keymap.ini"));
+    ASSERT_NE(s_pApp->m_pObjectGame, nullptr);
+    COmnGame& game = *s_pApp->m_pObjectGame;
+    game.LoadKeymap();
+    EXPECT_EQ(game.GetKeymap(28), 'Q');
+    EXPECT_EQ(game.GetKeymapFlag(28), 1);
+    EXPECT_EQ(game.GetKeymap(23), 'L');
+    EXPECT_EQ(game.GetKeymapFlag(23), 1);
+    std::map<std::pair<BYTE, BYTE>, SHORT> mapUsed;
+    for (SHORT n = 0; n < 48; n++) {
+        EXPECT_NE(game.GetKeymap(n), 0) << n;
+        auto key = std::make_pair(game.GetKeymap(n), game.GetKeymapFlag(n));
+        EXPECT_EQ(mapUsed.count(key), 0u) << "entries " << mapUsed[key] << " and " << n << " share a key";
+        mapUsed[key] = n;
+    }
+    EXPECT_EQ(game.GetKeymap(200), 0);
+    // N starts a new game on the start screen: no entry takes it.
+    EXPECT_EQ(mapUsed.count(std::make_pair(BYTE('N'), BYTE(0))), 0u);
+}
+// ---- end options ----

@@ -519,6 +519,9 @@ BOOL ParseLocation(const std::string& s, WORD& wLocation, std::string& sPrefix, 
 
 } // namespace
 
+static BOOL AssembleKeymap(const std::string& sSourceDir, const json& jPath,
+    std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError);
+
 BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sError)
 {
     m_mapOutputs.clear();
@@ -526,7 +529,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
         json jManifest;
         if (!ReadJson((fs::path(sSourceDir) / MANIFEST_NAME).string(), jManifest, sError)
             || !OnlyKnownKeys(
-                jManifest, { "archives", "override", "talkTables", "ini", "music" }, MANIFEST_NAME, sError)) {
+                jManifest, { "archives", "override", "talkTables", "ini", "music", "keymap" }, MANIFEST_NAME, sError)) {
             return FALSE;
         }
 
@@ -1049,6 +1052,9 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             }
         }
         m_mapOutputs[INI_FILE_NAME] = std::vector<BYTE>(sIni.begin(), sIni.end());
+        if (jManifest.contains("keymap") && !AssembleKeymap(sSourceDir, jManifest["keymap"], m_mapOutputs, sError)) {
+            return FALSE;
+        }
     } catch (const json::exception& e) {
         sError = std::string("manifest: ") + e.what();
         m_mapOutputs.clear();
@@ -1106,4 +1112,37 @@ BOOL BuildDataSet(const std::string& sSourceDir, const std::string& sOutDir, std
     }
     CDataSetBuilder builder;
     return builder.Assemble(sSourceDir, sError) && builder.WriteTo(sOutDir, sError);
+}
+
+// The key map: the manifest's "keymap" names a text source that becomes "Keymap.ini" in the
+// game's folder, with CR LF line ends as the game's ini files have. A source with a zero byte is
+// refused (the game reads it as text).
+static BOOL AssembleKeymap(const std::string& sSourceDir, const json& jPath,
+    std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError)
+{
+    std::string sRelative;
+    std::vector<BYTE> aText;
+    if (!ReadSource(sSourceDir, jPath, sRelative, aText, sError)) {
+        return FALSE;
+    }
+    std::vector<BYTE> aOut;
+    for (BYTE ch : aText) {
+        if (ch == '\0') {
+            sError = "key-map source \"" + sRelative + "\" must be text";
+            return FALSE;
+        }
+        if (ch == '\r') {
+            continue;
+        }
+        if (ch == '\n') {
+            aOut.push_back('\r');
+        }
+        aOut.push_back(ch);
+    }
+    if (!aText.empty() && aText.back() != '\n') {
+        aOut.push_back('\r');
+        aOut.push_back('\n');
+    }
+    mapOutputs[CDataSetBuilder::KEYMAP_FILE_NAME] = aOut;
+    return TRUE;
 }

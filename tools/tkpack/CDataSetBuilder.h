@@ -9,6 +9,7 @@
 //   override/FILE.EXT          loose resources that replace packed ones
 //   dialog.tlk                 the talk tables named in the manifest
 //   Tavrel.ini                 [Alias] HD0: and CD1: ... CDn:, then the manifest's extra ini text
+//   Keymap.ini                 the manifest's "keymap" text, when it names one
 //   tkpack.lst                 the files this tool wrote, so that a rebuild can remove stale ones
 //
 // Rule tables: an archive's "tableFolder" names a folder of the sources whose every file is a
@@ -35,6 +36,7 @@ public:
     static constexpr const char* MANIFEST_NAME = "dataset.json";
     static constexpr const char* KEY_FILE_NAME = "Tessel.key";
     static constexpr const char* INI_FILE_NAME = "Tavrel.ini";
+    static constexpr const char* KEYMAP_FILE_NAME = "Keymap.ini"; // from the manifest's "keymap"
     static constexpr const char* RECORD_FILE_NAME = "tkpack.lst";
     static constexpr const char* ARCHIVE_FOLDER = "data";
     static constexpr const char* OVERRIDE_FOLDER = "override";

@@ -49,8 +49,9 @@ public:
     void ApplyVolumeSettings() override
     {
         const CGameOptions& o = m_pObjectGame->GetOptions();
-        m_aCalls.push_back({ o.m_soundMovieVolume, o.m_soundMusicVolume, o.m_soundDialogVolume,
-            o.m_soundAmbientsVolume, o.m_soundFXVolume });
+        m_aCalls.push_back({ static_cast<LONG>(o.m_soundMovieVolume), static_cast<LONG>(o.m_soundMusicVolume),
+            static_cast<LONG>(o.m_soundDialogVolume), static_cast<LONG>(o.m_soundAmbientVolume),
+            static_cast<LONG>(o.m_soundFXVolume) });
     }
     std::vector<std::vector<LONG>> m_aCalls;
 };
@@ -294,7 +295,7 @@ TEST_F(TavrelOptionsTest, LoadProgramOptionsKeepsEachValueInItsRange)
             return o.m_soundDialogVolume;
         }
         if (sKey == "Volume Ambients") {
-            return o.m_soundAmbientsVolume;
+            return o.m_soundAmbientVolume;
         }
         if (sKey == "Volume SFX") {
             return o.m_soundFXVolume;
