@@ -27,4 +27,8 @@ target_sources(tkgame PRIVATE
   session/COmnGame_Party.cpp
   session/COmnGame_Upkeep.cpp
   session/COmnGame_FeedBack.cpp
+  objects/CCharacterStatistics.cpp
+  creature/CGameSprite_Party.cpp
+  session/CMultiplayerSettings_Party.cpp
+  world/CScreenWorld_Party.cpp
 )

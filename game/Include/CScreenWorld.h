@@ -20,6 +20,7 @@
 #include "CTavrelEngine.h"
 #include "afx/CCriticalSection.h"
 #include "CWeather.h"
+#include "CResRef.h"
 
 class CScreenWorld : public CTavrelEngine {
 public:
@@ -105,4 +106,12 @@ public:
     // The game is paused (TogglePauseGame).
     BYTE m_bPaused = 0;
     // ---- end weather and pause ----
+
+    // ---- party ----
+    // TEMPORARY (replaced by issue 22): the movie asked for from within the game. PlayMovie is
+    // recorded ("CScreenWorld::PlayMovie <name> <a> <b>") and sets m_bMoviePending, which the game
+    // tick clears when it hands the movie on.
+    void PlayMovie(const CResRef& movie, INT a, INT b);
+    BOOL m_bMoviePending = FALSE;
+    // ---- end party ----
 };
