@@ -159,7 +159,7 @@ BOOL COmnGame::RemoveCharacterFromParty(LONG id, BOOL* pbFromOverflow)
         }
     }
     if (nPosition < 0) {
-        for (INT_PTR n = 0; n < m_aPartyOverflow.GetSize(); n++) {
+        for (int n = 0; n < m_aPartyOverflow.GetSize(); n++) {
             if (m_aPartyOverflow.GetAt(n) == IdValue(id)) {
                 if (TakeSprite(m_cObjectArray, id, TRUE) == nullptr) {
                     return FALSE;

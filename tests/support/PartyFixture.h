@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PlTypes.h"
+#include "STR_RES.h"
 #include "RuleSetBuilder.h"
 
 class CGameSprite;

@@ -1,5 +1,5 @@
 // Feedback lines: which message each feedback id sends, with its text and fields.
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -78,7 +78,7 @@ TEST_F(COmnGameFeedBackTest, EachIdSendsItsLine)
         { 1, -25, "text 0 0 [] [#17573: 25] 000000 C8FFC8" },
         { 1, 40, "text 0 0 [] [#17572: 40] 000000 C8FFC8" },
         { 2, 1000, "text 0 0 [] [#17574: 1000] 000000 C8FFC8" },
-        { 2, LONG_MIN, "text 0 0 [] [#17575: 2147483648] 000000 C8FFC8" },
+        { 2, INT32_MIN, "text 0 0 [] [#17575: 2147483648] 000000 C8FFC8" },
         { 5, -2, "text 0 0 [] [#19687:2] 000000 C8FFC8" },
         { 5, 3, "text 0 0 [] [#19686:3] 000000 C8FFC8" },
         { 6, 4499, "" },

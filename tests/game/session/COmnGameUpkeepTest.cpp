@@ -1,6 +1,6 @@
 // Party upkeep: gold, shared experience, placing the party, the protagonist's tokens, volumes,
 // the local party mask, the death sequence and the folder listings.
-#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -82,7 +82,7 @@ TEST_F(COmnGameUpkeepTest, GoldIsClampedAtZeroAndAtTheTopAndGoesThroughAMessageI
         LONG nAmount;
         DWORD nEnd;
     } const aCases[] = { { 300, -500, 0 }, { 300, -300, 0 }, { 300, -200, 100 }, { 300, 0, 300 },
-        { 0xFFFFFFF0u, 100, 0xFFFFFFFFu }, { 5, LONG_MIN, 0 }, { 5, LONG_MAX, 5u + 0x7FFFFFFFu } };
+        { 0xFFFFFFF0u, 100, 0xFFFFFFFFu }, { 5, INT32_MIN, 0 }, { 5, INT32_MAX, 5u + 0x7FFFFFFFu } };
     for (const auto& c : aCases) {
         game.m_gameSave.m_nPartyGold = c.nStart;
         game.AddPartyGold(c.nAmount);
