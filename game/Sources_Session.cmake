@@ -32,4 +32,6 @@ target_sources(tkgame PRIVATE
   session/COmnGame_Party.cpp
   session/COmnGame_Upkeep.cpp
   session/COmnGame_FeedBack.cpp
+  objects/CCharacterStatistics.cpp
+  creature/CGameSprite_Party.cpp
 )

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "CButtonData.h"
+#include "CCharacterStatistics.h"
 #include "CDerivedStats.h"
 #include "CGameAIBase.h"
 #include "CGameEffectList.h"
@@ -285,4 +286,31 @@ public:
     // by the search thread.
     SHORT m_nSequence = 0;
     SHORT m_nCurrentActionId = 0;
+
+    // ---- party ----
+    // TEMPORARY (replaced by issue 23): what the party code reads and writes of a creature until
+    // the creature core. Name reference, own gold and current hit points stand for the creature
+    // record's fields of the same meaning.
+    // The long-name reference (-1: the creature's own name m_sName).
+    STRREF GetNameRef() const { return m_nNameRef; }
+    // The display name: m_sName when set, else the text of the name reference.
+    CString GetName();
+    // TRUE while the dead bit (0x800) of the statistics in use is clear.
+    BOOL IsAlive() { return (GetActiveStats()->m_generalState & CDerivedStats::STATE_DEAD) == 0; }
+    // The creature's sounds go to the party-member channel while it holds a portrait position,
+    // else to the non-party channel (m_nPartyPosition follows the game object's answer).
+    void UpdateSoundChannels();
+    // Counted.
+    void SortMemorizedSpells() { m_nSortMemorizedSpellsCalls++; }
+    // Recorded in CStandInLog: "CGameSprite::CheckReputationFall <id> <reputation>".
+    void CheckReputationFall(SHORT nReputation);
+    CCharacterStatistics* GetCharacterStats() { return &m_cGameStats; }
+    STRREF m_nNameRef = static_cast<STRREF>(-1);
+    DWORD m_nOwnGold = 0;
+    SHORT m_nHitPoints = 0;
+    SHORT m_nHappiness = 0;
+    CResRef m_interactionDialog;
+    CCharacterStatistics m_cGameStats;
+    INT m_nSortMemorizedSpellsCalls = 0;
+    // ---- end party ----
 };

@@ -9,4 +9,5 @@ target_sources(sessionsupport PRIVATE
   # world map
   # options and key map
   # party membership, upkeep and feedback
+  PartyFixture.cpp
 )

@@ -1,1 +1,6 @@
 # The game session's tests: owner Party. Add files to this list.
+target_sources(game_tests PRIVATE
+  session/COmnGamePartyTest.cpp
+  session/COmnGameUpkeepTest.cpp
+  session/COmnGameFeedBackTest.cpp
+)

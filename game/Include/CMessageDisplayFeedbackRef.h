@@ -1,0 +1,36 @@
+// CMessageDisplayFeedbackRef: a feedback line by talk-table reference (message 'C', subtype 70),
+// shown only on the machine that controls its target.
+//
+// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments; it does
+// not run.
+#pragma once
+
+#include "CMessage.h"
+#include "STR_RES.h"
+
+class CMessageDisplayFeedbackRef : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 70;
+
+    CMessageDisplayFeedbackRef(STRREF strName, STRREF strText, COLORREF rgbNameColor, COLORREF rgbTextColor,
+        LONG nMarker, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_strName(strName)
+        , m_strText(strText)
+        , m_rgbNameColor(rgbNameColor)
+        , m_rgbTextColor(rgbTextColor)
+        , m_nMarker(nMarker)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    STRREF m_strName;
+    STRREF m_strText;
+    COLORREF m_rgbNameColor;
+    COLORREF m_rgbTextColor;
+    LONG m_nMarker;
+    // Message window, floating text.
+    BYTE m_bMessageWindow = 0;
+    BYTE m_bFloatingText = 0;
+};

@@ -1,0 +1,37 @@
+// CMessageDisplayText: a line of the world screen's message window given as texts (message 'C',
+// subtype 16).
+//
+// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments; it does
+// not run.
+#pragma once
+
+#include "CMessage.h"
+#include "afx/CString.h"
+
+class CMessageDisplayText : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 16;
+
+    CMessageDisplayText(const CString& sName, const CString& sText, COLORREF rgbNameColor,
+        COLORREF rgbTextColor, LONG nMarker, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_sName(sName)
+        , m_sText(sText)
+        , m_rgbNameColor(rgbNameColor)
+        , m_rgbTextColor(rgbTextColor)
+        , m_nMarker(nMarker)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    CString m_sName;
+    CString m_sText;
+    COLORREF m_rgbNameColor;
+    COLORREF m_rgbTextColor;
+    LONG m_nMarker;
+    // Message window, floating text, shown also in input mode 0x502.
+    BYTE m_bMessageWindow = 0;
+    BYTE m_bFloatingText = 0;
+    BYTE m_bShowInMode502 = 0;
+};

@@ -1,0 +1,28 @@
+// CMessagePartyGold: adds to (mode 1) or sets the party gold on every machine (message 'C',
+// subtype 31); with the feedback flag the gold feedback line is shown where it runs outside a
+// session or on the host.
+//
+// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments; it does
+// not run.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessagePartyGold : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 31;
+
+    CMessagePartyGold(BYTE bFeedback, BYTE nMode, LONG nAmount, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_nAmount(nAmount)
+        , m_nMode(nMode)
+        , m_bFeedback(bFeedback)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    LONG m_nAmount;
+    BYTE m_nMode;
+    BYTE m_bFeedback;
+};

@@ -1,0 +1,28 @@
+// CGameSprite: what the party code uses of a creature (TEMPORARY stand-in, replaced by issue 23;
+// see the header's party block).
+#include "CGameSprite.h"
+
+#include "COmnGame.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+
+CString CGameSprite::GetName()
+{
+    if (!m_sName.IsEmpty() || g_pTavrelTessel == nullptr) {
+        return m_sName;
+    }
+    STR_RES str;
+    g_pTavrelTessel->m_cTlkTable.Fetch(m_nNameRef, str);
+    return str.szText;
+}
+
+void CGameSprite::UpdateSoundChannels()
+{
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    m_nPartyPosition = pGame != nullptr ? pGame->GetCharacterPortraitNum(m_id) : -1;
+}
+
+void CGameSprite::CheckReputationFall(SHORT nReputation)
+{
+    CStandInLog::Add("CGameSprite::CheckReputationFall %ld %d", static_cast<long>(m_id), static_cast<int>(nReputation));
+}
