@@ -380,7 +380,7 @@ void COmnGame::ApplyVolumeSettings()
         if (nChannel == 0 || (nChannel >= 6 && nChannel <= 12)) {
             nVolume = m_cOptions.m_soundDialogVolume;
         } else if (nChannel == 1 || nChannel == 16 || nChannel == 17) {
-            nVolume = m_cOptions.m_soundAmbientsVolume;
+            nVolume = m_cOptions.m_soundAmbientVolume;
         }
         if (CSoundChannel* pChannel = mixer.GetChannel(nChannel)) {
             pChannel->SetVolume(nVolume);

@@ -232,7 +232,7 @@ TEST_F(COmnGameUpkeepTest, VolumesReachTheirChannels)
     game.m_cOptions.m_soundMusicVolume = 80;
     game.m_cOptions.m_soundFXVolume = 100;
     game.m_cOptions.m_soundDialogVolume = 60;
-    game.m_cOptions.m_soundAmbientsVolume = 40;
+    game.m_cOptions.m_soundAmbientVolume = 40;
     game.ApplyVolumeSettings();
     for (INT n = 0; n <= 20; n++) {
         const INT nExpected = n == 0 || (n >= 6 && n <= 12) ? 60 : n == 1 || n == 16 || n == 17 ? 40 : 100;
