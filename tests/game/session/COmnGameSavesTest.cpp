@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -70,19 +71,26 @@ TEST_F(COmnGameSavesTest, ReservedNamesRootsAndFolder)
     }
     EXPECT_EQ(game.GetReservedSaveName(6), CString());
 
+    // The root by kind, through the alias list (which makes ".\\" the game folder).
     game.m_sSaveDir = ".\\save\\";
     game.m_sMPSaveDir = ".\\mpsave\\";
     game.m_sArenasDir = ".\\arenas\\";
-    EXPECT_EQ(game.GetSaveRoot(1), CString(".\\save\\"));
-    EXPECT_EQ(game.GetSaveRoot(2), CString(".\\mpsave\\"));
-    EXPECT_EQ(game.GetSaveRoot(3), CString(".\\arenas\\"));
-    EXPECT_EQ(game.GetSaveRoot(0), CString(".\\save\\"));
+    // The last folder of a root, with its separators.
+    auto root = [&](BYTE nKind) {
+        const std::string sRoot(static_cast<const char*>(game.GetSaveRoot(nKind)));
+        const size_t nStart = sRoot.find_last_of("\\/", sRoot.size() - 2);
+        return sRoot.substr(nStart);
+    };
+    EXPECT_EQ(root(1), "\\save\\");
+    EXPECT_EQ(root(2), "\\mpsave\\");
+    EXPECT_EQ(root(3), "\\arenas\\");
+    EXPECT_EQ(root(0), "\\save\\");
     game.m_sSaveGame = "000000001-Quick-Save";
     EXPECT_EQ(game.GetSaveGameFolder(), CString(".\\save\\000000001-Quick-Save\\"));
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
-    EXPECT_EQ(game.GetSaveRoot(0), CString(".\\mpsave\\"));
+    EXPECT_EQ(root(0), "\\mpsave\\");
     game.m_gameSave.m_bArenaMode = 1;
-    EXPECT_EQ(game.GetSaveRoot(0), CString(".\\arenas\\"));
+    EXPECT_EQ(root(0), "\\arenas\\");
     EXPECT_EQ(game.GetSaveGameFolder(), CString(".\\arenas\\000000001-Quick-Save\\"));
     // An alias is resolved.
     game.m_sSaveDir = "hd0:\\save\\";
@@ -244,7 +252,12 @@ TEST_F(COmnGameSavesTest, SaveFilesAndFullDisk)
 {
     COmnGame& game = *m_pGame;
     game.m_sSaveGame = "000000001-Quick-Save";
-    const Tree temp = { { "TAVREL.GAM", "GAMEV2.0 record" }, { "DMAR01.ARE", std::string(3000, 'a') },
+    // An area record that does not compress, larger than the smallest budgets below.
+    std::string sArea(12000, '\0');
+    for (size_t i = 0; i < sArea.size(); i++) {
+        sArea[i] = static_cast<char>((i * 2654435761u) >> 13);
+    }
+    const Tree temp = { { "TAVREL.GAM", "GAMEV2.0 record" }, { "DMAR01.ARE", sArea },
         { "default.toh", "TLK header" }, { "default.tot", "texts" }, { "WORLDMAP.WMP", "WMAPV1.0" },
         { "LOOSE.BMP", "BM loose" }, { "PpDollBo.BMP", "BM doll" } };
     SaveFolderBuilder::Write(m_sRoot + "/temp", temp);
@@ -259,12 +272,18 @@ TEST_F(COmnGameSavesTest, SaveFilesAndFullDisk)
     EXPECT_TRUE(Folder("tempsave").empty());
     EXPECT_EQ(Folder("temp"), temp); // the running game's copy stays
 
-    // A full disk at any point: FALSE, the previous save byte for byte, nothing left over.
-    SaveFolderBuilder::Write(m_sRoot + "/temp", { { "TAVREL.GAM", "a newer record" } });
-    size_t nBytes = 0;
-    for (const auto& entry : temp) {
-        nBytes += 2 * entry.second.size(); // copied twice (staging, then the save folder)
-    }
+    // A full disk at any point: FALSE, the previous save byte for byte, nothing left over. The
+    // bytes a whole save writes are measured first (then the previous save is put back).
+    Tree newer = temp;
+    newer["TAVREL.GAM"] = "a newer record";
+    SaveFolderBuilder::Write(m_sRoot + "/temp", newer);
+    const LONGLONG nLarge = 1000000000;
+    PlHookWriteBudget(nLarge);
+    ASSERT_TRUE(game.SaveFilesToFolder());
+    const size_t nBytes = static_cast<size_t>(nLarge - PlGetWriteBudget());
+    PlHookWriteBudget(-1);
+    SaveFolderBuilder::Remove(m_sRoot + "/save/000000001-Quick-Save");
+    SaveFolderBuilder::Write(m_sRoot + "/save/000000001-Quick-Save", saved);
     std::vector<LONGLONG> aBudgets = { 0, 1, 4096 };
     for (size_t n = 1; n < 10; n++) {
         aBudgets.push_back(static_cast<LONGLONG>(nBytes * n / 10));
