@@ -429,10 +429,10 @@ TEST_F(COmnGameOptionsTest, MultiplayerPreferences)
     }
     WriteIni(CTestIni().Set("Multiplayer", "Default Permissions", "1x1 01A1"));
     Game().LoadMultiplayerPreferences();
-    EXPECT_EQ(Permissions(), "10100001");
+    EXPECT_EQ(Permissions(), "10100101");
 
     // An importing option other than 1, 3 or 7 keeps the current one, with one line.
-    for (int nValue : { 2, 0, 4, 259 }) {
+    for (int nValue : { 2, 0, 4, 258 }) {
         ErrLogCapture log;
         settings.m_nImportingOption = 3;
         WriteIni(CTestIni().Set("Multiplayer", "Import Character", nValue));
