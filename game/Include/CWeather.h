@@ -21,4 +21,9 @@ public:
     void ResetWeather(BOOL bFlag);
 
     BYTE m_nAmbientVolume;
+
+    // ---- record ----
+    // The packed weather state the game record stores (bits 0-1, 2-3, 6-7 and 8).
+    WORD m_nPackedState = 0;
+    // ---- end record ----
 };

@@ -42,6 +42,9 @@ CGameSprite::CGameSprite(const BYTE* pCreatureData, DWORD nSize)
     if (ObjectGame() != nullptr) {
         m_bInObjectArray = ObjectGame()->m_cObjectArray.Add(&m_id, this, INFINITE) == CGameObjectArray::SUCCESS;
     }
+    if (IsCreatureFile(pCreatureData, nSize)) {
+        ReadCreatureFile();
+    }
 }
 
 void CGameSprite::Init()
