@@ -62,6 +62,7 @@ void CGameSprite::Init()
         pSlot = nullptr;
     }
     m_nCasterLevel = 1;
+    m_savedCharacter.m_strStrongestKillName = 0xFFFFFFFFu; // no kill yet
     m_nUpdateEffectsAndStatsCalls = 0;
     m_nGetItemAbilityListCalls = 0;
 }

@@ -151,7 +151,7 @@ CUIControlBase* FirstActiveControl(CScreenWorld* pWorld, const DWORD* pPanels, c
 
 BOOL StateFlag(CUIControlBase* pControl)
 {
-    CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(pControl);
+    CUIControlButton3State* pButton = dynamic_cast<CUIControlButton3State*>(pControl);
     return pButton != nullptr && pButton->GetSelected();
 }
 

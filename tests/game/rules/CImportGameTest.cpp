@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CGamWriter.h"
+#include "CGameRecordWriter.h"
 #include "CGameEffectList.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -21,8 +21,8 @@
 
 namespace {
 
-using SGame = CGamWriter::SGame;
-using SMember = CGamWriter::SPartyMember;
+using SGame = CGameRecordWriter::SGame;
+using SMember = CGameRecordWriter::SPartyMember;
 
 SMember Member(const std::string& sName, WORD nFlags = 0, size_t nCreatureBytes = 16)
 {
@@ -50,7 +50,7 @@ std::vector<BYTE> Bytes(const SGame& game)
 {
     std::vector<BYTE> a;
     std::string sError;
-    EXPECT_TRUE(CGamWriter::WriteToBuffer(game, a, sError)) << sError;
+    EXPECT_TRUE(CGameRecordWriter::WriteToBuffer(game, a, sError)) << sError;
     return a;
 }
 
