@@ -20,14 +20,15 @@ protected:
     void SetUp() override
     {
         m_pSet = std::make_unique<RecordSetBuilder>();
-        m_pSet->Build();
+        m_pGame = &m_pSet->Build();
     }
     void TearDown() override
     {
-        ClearGame(m_pSet->Build());
+        ClearGame(*m_pGame);
         m_pSet.reset();
     }
     std::unique_ptr<RecordSetBuilder> m_pSet;
+    COmnGame* m_pGame = nullptr;
 };
 
 } // namespace

@@ -39,11 +39,11 @@ protected:
         m_pSet.reset();
         m_pSet = std::make_unique<RecordSetBuilder>();
         m_pSet->Record("DMCOMP", "CRE", CreatureBytes(Creature("DMCOMP", 100)));
-        m_pSet->Build();
+        m_pGame = &m_pSet->Build();
         Game().m_bPartyAI = 1;
         Game().m_bShowMapNotes = 1;
     }
-    COmnGame& Game() { return m_pSet->Build(); }
+    COmnGame& Game() { return *m_pGame; }
 
     // Two party members and one global creature of 804 bytes, 3 variables, journal entries in
     // chapters 0 and 3, familiar names (2 in [0][0], 1 in [8][8]) and 2 party locations.
@@ -84,12 +84,25 @@ protected:
         game.m_gameSave.m_nPartyGold = 321;
         game.m_nReputation = -10;
         game.m_nRealTime = 77;
+        game.m_bExpansionMapMerged = 1; // phase 4: read back as it is
     }
 
     std::unique_ptr<RecordSetBuilder> m_pSet;
+    COmnGame* m_pGame = nullptr;
 };
 
 DWORD U32(const std::vector<BYTE>& a, DWORD n) { return ReadUint32LE(a.data() + n); }
+
+// Where two records first differ ("same" when equal).
+std::string FirstDiff(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) {
+        if (a[i] != b[i]) {
+            return "first difference at " + std::to_string(i) + ": " + std::to_string(a[i]) + " / " + std::to_string(b[i]);
+        }
+    }
+    return a.size() == b.size() ? "same" : "sizes " + std::to_string(a.size()) + " / " + std::to_string(b.size());
+}
 
 // The writer's description of MakeWorkedGame's game as the game writes it.
 SGame WorkedDescription(BOOL bParty)
@@ -102,7 +115,7 @@ SGame WorkedDescription(BOOL bParty)
     }
     g.nPartyGold = 321;
     g.nReputation = -10;
-    g.nGamePhase = 3;
+    g.nGamePhase = 4;
     g.nRealTime = 77;
     auto member = [](const char* szName, WORD nPosition, BOOL bSlot) {
         SMember m;
@@ -131,7 +144,7 @@ SGame WorkedDescription(BOOL bParty)
         v.nValue = 10 + k;
         g.aGlobals.push_back(v);
     }
-    g.aJournal = { { 500, 900, 0, 0xFF, 1, 1 }, { 501, 901, 3, 0x0F, 0, 3 } };
+    g.aJournal = { { 500, 900, 0, 1, 1, 0xFF }, { 501, 901, 3, 3, 0, 0x0F } };
     g.aDefaultFamiliars[4] = "DMFAMD";
     g.aFamiliarNames[0][0] = { "DMFAM1", "DMFAM2" };
     g.aFamiliarNames[8][8] = { "DMFAM3" };
@@ -184,7 +197,7 @@ TEST_F(COmnGameRecordTest, WorkedLayoutMatchesTheWriterAndReadsBack)
     for (const auto& f : fields) {
         EXPECT_EQ(U32(a, f.first), f.second) << "at " << f.first;
     }
-    EXPECT_EQ(Written(WorkedDescription(TRUE)), a);
+    EXPECT_EQ(FirstDiff(Written(WorkedDescription(TRUE)), a), "same");
 
     Rebuild();
     ASSERT_TRUE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
@@ -204,10 +217,10 @@ TEST_F(COmnGameRecordTest, RoundTripsWithoutPartyPhasesAndInterfaceBits)
 {
     MakeWorkedGame(FALSE);
     const std::vector<BYTE> a = Marshal(Game());
-    EXPECT_EQ(Written(WorkedDescription(FALSE)), a);
+    EXPECT_EQ(FirstDiff(Written(WorkedDescription(FALSE)), a), "same");
     Rebuild();
     ASSERT_TRUE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
-    EXPECT_EQ(Marshal(Game()), a);
+    EXPECT_EQ(FirstDiff(Marshal(Game()), a), "same");
 
     // An expansion game (phase 5) and one with the game's own interface bits.
     std::vector<BYTE> b = Marshal(Game());
