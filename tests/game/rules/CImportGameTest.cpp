@@ -209,7 +209,7 @@ TEST(CImportGameTest, VersionsAndDamagedFilesKeepThePartyReadBefore)
             [](SGame& g, std::vector<BYTE>&) { g.aParty[1].nCreatureOffset = 0xFFFFFFF0u; } },
         { "creature size past the end", false,
             [](SGame& g, std::vector<BYTE>&) { g.aParty[0].nCreatureSize = 0x10000; } },
-        { "global count past the end", false, [](SGame& g, std::vector<BYTE>&) { g.nGlobalCount = 2; } },
+        { "global count past the end", false, [](SGame& g, std::vector<BYTE>&) { g.nGlobalCount = 7; } },
         { "global table wrapping 32 bits", false,
             [](SGame& g, std::vector<BYTE>&) { g.nGlobalCount = 0x3CF3CF3Du; } },
     };
