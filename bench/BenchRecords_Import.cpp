@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BenchRecords.h"
-#include "CGamWriter.h"
+#include "CGameRecordWriter.h"
 #include "CImportGame.h"
 
 namespace {
@@ -16,9 +16,9 @@ namespace {
 const std::vector<BYTE>& ImportGameBytes()
 {
     static const std::vector<BYTE> s_aBytes = [] {
-        CGamWriter::SGame game;
+        CGameRecordWriter::SGame game;
         for (int i = 0; i < 6; i++) {
-            CGamWriter::SPartyMember m;
+            CGameRecordWriter::SPartyMember m;
             m.sName = "Dmhero" + std::to_string(i);
             m.sResRef = "DMHERO" + std::to_string(i);
             m.aCreature.assign(4096, static_cast<BYTE>(i));
@@ -31,7 +31,7 @@ const std::vector<BYTE>& ImportGameBytes()
         }
         std::vector<BYTE> a;
         std::string sError;
-        CGamWriter::WriteToBuffer(game, a, sError);
+        CGameRecordWriter::WriteToBuffer(game, a, sError);
         return a;
     }();
     return s_aBytes;

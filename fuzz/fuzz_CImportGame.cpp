@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "CGamWriter.h"
+#include "CGameRecordWriter.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CImportGame.h"
@@ -32,9 +32,9 @@
 
 namespace {
 
-CGamWriter::SPartyMember Member(const std::string& sName, WORD nFlags, size_t nCreatureBytes)
+CGameRecordWriter::SPartyMember Member(const std::string& sName, WORD nFlags, size_t nCreatureBytes)
 {
-    CGamWriter::SPartyMember m;
+    CGameRecordWriter::SPartyMember m;
     m.sName = sName;
     m.nFlags = nFlags;
     m.sResRef = "DMHERO";
@@ -48,18 +48,18 @@ CGamWriter::SPartyMember Member(const std::string& sName, WORD nFlags, size_t nC
     return m;
 }
 
-std::vector<BYTE> Write(const CGamWriter::SGame& game)
+std::vector<BYTE> Write(const CGameRecordWriter::SGame& game)
 {
     std::vector<BYTE> a;
     std::string sError;
-    CGamWriter::WriteToBuffer(game, a, sError);
+    CGameRecordWriter::WriteToBuffer(game, a, sError);
     return a;
 }
 
 // The party every input is read over.
 std::vector<BYTE> Before()
 {
-    CGamWriter::SGame game;
+    CGameRecordWriter::SGame game;
     game.aParty = { Member("Dmbefore", 0, 12), Member("Dmhidden", 0x800, 4) };
     return Write(game);
 }
@@ -69,7 +69,7 @@ void AddSeeds(const std::string& sCorpus)
     if (sCorpus.empty()) {
         return;
     }
-    CGamWriter::SGame game;
+    CGameRecordWriter::SGame game;
     game.aParty = { Member("Zeta", 0, 64), Member("alpha", 0, 32), Member("Beta", 0, 0), Member("", 0, 8) };
     game.aGlobals.resize(2);
     game.aGlobals[0].sName = "SPRITE_IS_DEADVORLAN";

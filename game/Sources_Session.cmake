@@ -19,6 +19,12 @@ target_sources(tkgame PRIVATE
   # game record
   session/COmnGame_Record.cpp
   session/CGameJournal.cpp
+  session/CGameSaveHeader.cpp
+  session/CGameSaveCharacter.cpp
+  session/CGameSaveJournalEntry.cpp
+  session/CGameSaveFamiliars.cpp
+  session/CGamePartyLocation.cpp
+  creature/CGameSprite_Record.cpp
   # new, load and save
   session/COmnGame_Saves.cpp
   session/CSaveFolder.cpp

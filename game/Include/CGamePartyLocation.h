@@ -1,11 +1,27 @@
-// CGamePartyLocation: a stored party position.
+// CGamePartyLocation: where a party member stood when the party's places were stored (12 bytes,
+// the same in memory, in the saved-game record and in the peer message).
 //
-// TEMPORARY stand-in (replaced by a later issue: party locations): see the owner's notes in this header as it grows.
+// Layout (little-endian):
+//   0  8  area name (eight zero bytes: no area)
+//   8  2  x (SHORT)
+//  10  2  y (SHORT)
+//
+// TEMPORARY stand-in (replaced by a later issue: party locations, which stores and restores the
+// places): only the entry and its bytes.
 #pragma once
 
 #include "PlTypes.h"
 
 class CGamePartyLocation {
 public:
-    CGamePartyLocation() = default;
+    static constexpr DWORD RECORD_SIZE = 12;
+    static_assert(8 + 2 + 2 == RECORD_SIZE, "the party location is 12 bytes");
+
+    CGamePartyLocation();
+    void Read(const BYTE* p);
+    void Write(BYTE* p) const;
+
+    BYTE m_area[8];
+    SHORT m_x;
+    SHORT m_y;
 };

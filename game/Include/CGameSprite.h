@@ -28,6 +28,7 @@
 #include "CDerivedStats.h"
 #include "CGameAIBase.h"
 #include "CGameEffectList.h"
+#include "CGameSaveCharacter.h"
 #include "CAreaFile.h"
 #include "CResRef.h"
 #include "PlTypes.h"
@@ -306,11 +307,56 @@ public:
     void CheckReputationFall(SHORT nReputation);
     CCharacterStatistics* GetCharacterStats() { return &m_cGameStats; }
     STRREF m_nNameRef = static_cast<STRREF>(-1);
-    DWORD m_nOwnGold = 0;
     SHORT m_nHitPoints = 0;
     SHORT m_nHappiness = 0;
     CResRef m_interactionDialog;
     CCharacterStatistics m_cGameStats;
     INT m_nSortMemorizedSpellsCalls = 0;
     // ---- end party ----
+    // ---- creature record ----
+    // The creature-file fields the stand-in models (read by the constructor from creature bytes
+    // of at least CRE_HEADER_SIZE bytes that begin "CRE V1.0"; other bytes are only kept), and
+    // the creature's side of the saved-game record. Marshal gives the kept bytes back with the
+    // modelled fields written over them. The character record's fields that the stand-in does not
+    // model are kept as the record that was applied last (m_savedCharacter) and written back.
+    static constexpr DWORD CRE_HEADER_SIZE = 724;
+    static constexpr DWORD CRE_SLOT_TABLE_SIZE = 80;
+    // TRUE for creature-file bytes the stand-in accepts.
+    static BOOL IsCreatureFile(const BYTE* pData, DWORD nSize);
+    // Takes the modelled fields from m_aCreatureData (the constructor calls it for accepted bytes).
+    void ReadCreatureFile();
+    // A new creature-file image (the caller frees it with delete[]), its size and the facing.
+    // A creature built without accepted bytes writes an empty creature: the header and an empty
+    // item slot table.
+    void Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing);
+    // Fills the character record from the creature and puts its creature image into the record's
+    // data. bNotPlaced sets the not-placed flag.
+    void MarshalSaveCharacter(CGameSaveCharacter* pRecord, BOOL bNotPlaced);
+    // Applies a character record. As a party member (bParty) the creature loads its area, enters
+    // it at its position (unless the record says it is not placed), joins the party at its
+    // recorded position and is selected when the record says so; otherwise it only remembers
+    // its area and position.
+    void UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL bParty, BOOL bProgress);
+    // The scripting name (the identity's name).
+    CString GetScriptName() const { return m_typeAI.m_sName; }
+    // Selection: the flag and the game's selection group, which stays in party order.
+    void Select();
+    void Unselect();
+
+    static constexpr DWORD STATE_DEAD = 0x800;
+    BOOL m_bCreatureFile = FALSE;
+    // m_nNameRef (0x008) and m_nHitPoints (0x024) are the party block's; m_nGold (0x01C) is the
+    // creature's own gold.
+    DWORD m_nXP = 0;                                  // 0x018
+    DWORD m_nGold = 0;                                // 0x01C
+    DWORD m_dwState = 0;                              // 0x020
+    SHORT m_nMaxHitPoints = 0;                        // 0x026
+    CResRef m_portraitSmall;                          // 0x034
+    CResRef m_portraitLarge;                          // 0x03C
+    BYTE m_aLevels[3] = { 0, 0, 0 };                  // 0x234-0x236
+    BOOL m_bSelected = FALSE;
+    // The area named by the last record applied (the creature's remembered area).
+    CResRef m_rememberedArea;
+    CGameSaveCharacter m_savedCharacter;
+    // ---- end creature record ----
 };

@@ -77,6 +77,9 @@ extern const CString COMNGAME_NO_PORTRAIT_LARGE;
 // The count of loading-screen pictures as the program starts (6); area transitions pass it to
 // LoadArea as the picture number.
 extern BYTE g_nLoadScreenCountAtStart;
+// The number of stock loading-screen pictures: 6, or 16 while the expansion campaign runs (the
+// game record sets it when it is read).
+extern BYTE g_nLoadScreenCount;
 
 class COmnGame {
 public:
@@ -282,6 +285,18 @@ public:
     // ---- game record (8.103) ----
     void Marshal(BYTE** ppGame, DWORD* pnGame, BOOL bProgress);
     BOOL Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress);
+    // The record's limits, checked before anything changes: FALSE with the reason when the
+    // record is refused.
+    BOOL CheckGameRecord(const BYTE* pGame, LONG nGame, CString& sWhy);
+    // The interface bits the record stores, from the world screen and the game.
+    DWORD GetInterfaceFlags();
+    // Applies interface bits 0, 7, 1 and 2 (before the creatures) / 5, 6 and 4 (after them).
+    void ApplyInterfaceFlagsEarly(DWORD nFlags);
+    void ApplyInterfaceFlagsLate(DWORD nFlags);
+    // The flag part of a game phase (4: map merged; 5: also the campaign and 16 loading pictures).
+    void ApplyGamePhaseFlags(DWORD nPhase);
+    // The experience cap of a game phase (0: none).
+    static DWORD GetExperienceCap(DWORD nPhase);
     // ---- end game record ----
 
     // ---- new, load and save (8.104) ----

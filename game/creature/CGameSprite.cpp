@@ -42,6 +42,9 @@ CGameSprite::CGameSprite(const BYTE* pCreatureData, DWORD nSize)
     if (ObjectGame() != nullptr) {
         m_bInObjectArray = ObjectGame()->m_cObjectArray.Add(&m_id, this, INFINITE) == CGameObjectArray::SUCCESS;
     }
+    if (IsCreatureFile(pCreatureData, nSize)) {
+        ReadCreatureFile();
+    }
 }
 
 void CGameSprite::Init()
@@ -59,6 +62,7 @@ void CGameSprite::Init()
         pSlot = nullptr;
     }
     m_nCasterLevel = 1;
+    m_savedCharacter.m_strStrongestKillName = 0xFFFFFFFFu; // no kill yet
     m_nUpdateEffectsAndStatsCalls = 0;
     m_nGetItemAbilityListCalls = 0;
 }

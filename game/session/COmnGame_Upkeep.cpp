@@ -295,7 +295,7 @@ void COmnGame::SetupCharacters(BYTE bArg)
         if (i == 0 && m_nReputation / 10 < 0) {
             SetReputation(m_ruleTables.GetStartingReputation(pSprite->GetAIType().GetAlignment()), TRUE);
         }
-        pSprite->m_nOwnGold = 0;
+        pSprite->m_nGold = 0;
         if (pSprite->GetPos() == CPoint(-1, -1)) {
             CPoint pt(-1, -1);
             if (m_bFromNewGame) {

@@ -4,6 +4,7 @@ target_sources(sessionsupport PRIVATE
   # world clock and render hooks
   # areas in memory and selection
   # game record and creature files
+  GameRecordSupport.cpp
   # new, load and save: save-folder builders
   SaveFolderBuilder.cpp
   # world map

@@ -147,7 +147,7 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
         { 1022, R"({ "text": 5 })", "biography.text must be a string" },
         { 1010, R"({ "music": { "songs": [ 1, 2 ] } })", "a list of 10 integers" },
         { 1010, R"({ "entryPoints": [ { "nam": "Gate" } ] })", "area.entryPoints[0]: unknown member" },
-        { 1009, R"({})", "no record recipe for resource type 1009" },
+        { 1008, R"({})", "no record recipe for resource type 1008" },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szRecipe);

@@ -2,6 +2,8 @@
 
 #include "CAreaWriter.h"
 #include "CBioWriter.h"
+#include "CCreWriter.h"
+#include "CGameRecordWriter.h"
 #include "CChuWriter.h"
 #include "CDlgWriter.h"
 #include "CEffWriter.h"
@@ -760,6 +762,8 @@ BOOL MakeInterfaceLayout(const json& j, std::vector<BYTE>& aOut, std::string& sE
 }
 
 BOOL MakeWorldMap(const json& j, std::vector<BYTE>& aOut, std::string& sError);
+BOOL MakeGameRecord(const json& j, std::vector<BYTE>& aOut, std::string& sError);
+BOOL MakeCreature(const json& j, std::vector<BYTE>& aOut, std::string& sError);
 
 } // namespace
 
@@ -793,6 +797,10 @@ BOOL CRecordRecipe::Make(
             return MakeInterfaceLayout(j, aOut, sError);
         case 1015:
             return MakeWorldMap(j, aOut, sError);
+        case 1013:
+            return MakeGameRecord(j, aOut, sError);
+        case 1009:
+            return MakeCreature(j, aOut, sError);
         default:
             sError = "no record recipe for resource type " + std::to_string(nType);
             return FALSE;
@@ -871,6 +879,76 @@ BOOL MakeWorldMap(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     }
     aOut = out.Buffer();
     return TRUE;
+// ---- GAM and CRE ----------------------------------------------------------------------------
+
+namespace {
+
+// The starting game record: header values and global variables (no party).
+BOOL MakeGameRecord(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CGameRecordWriter::SGame game;
+    CFields f(j, "game");
+    f.Text("signature", game.sSignature, 4);
+    f.Text("version", game.sVersion, 4);
+    f.Int("worldTimeSeconds", game.nWorldTimeSeconds);
+    f.Int("partyGold", game.nPartyGold);
+    f.Int("reputation", game.nReputation);
+    f.Int("gamePhase", game.nGamePhase);
+    f.Int("interfaceFlags", game.nInterfaceFlags);
+    f.Name("saveStateArea", game.sSaveStateArea);
+    f.Name("masterArea", game.sMasterArea);
+    std::array<WORD, 5> formations = { 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF };
+    f.Array("quickFormations", formations);
+    std::copy(formations.begin(), formations.end(), game.aQuickFormations);
+    f.List("globals", [&](const json& jv, const std::string& sWhere) {
+        CGameRecordWriter::SVariable v;
+        CFields fv(jv, sWhere);
+        fv.Text("name", v.sName, 32);
+        fv.Int("value", v.nValue);
+        fv.Finish();
+        game.aGlobals.push_back(v);
+    });
+    f.Finish();
+    return CGameRecordWriter::WriteToBuffer(game, aOut, sError);
+}
+
+// A creature file: its header fields (no spells, items or effects).
+BOOL MakeCreature(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CCreWriter::SCreature cre;
+    CFields f(j, "creature");
+    f.Int("name", cre.nName);
+    f.Int("tooltip", cre.nTooltip);
+    f.Int("flags", cre.nFlags);
+    f.Int("experience", cre.nXP);
+    f.Int("gold", cre.nGold);
+    f.Int("state", cre.nState);
+    f.Int("hitPoints", cre.nHitPoints);
+    f.Int("maxHitPoints", cre.nMaxHitPoints);
+    f.Int("animationId", cre.nAnimationId);
+    std::array<BYTE, 7> colors = {};
+    f.Array("colors", colors);
+    std::copy(colors.begin(), colors.end(), cre.aColors);
+    f.Name("smallPortrait", cre.sSmallPortrait);
+    f.Name("largePortrait", cre.sLargePortrait);
+    std::array<BYTE, 3> levels = {};
+    f.Array("levels", levels);
+    std::copy(levels.begin(), levels.end(), cre.aLevels);
+    std::array<BYTE, 7> abilities = {};
+    f.Array("abilities", abilities);
+    std::copy(abilities.begin(), abilities.end(), cre.aAbilities);
+    f.Int("kit", cre.nKit);
+    f.Int("enemyAlly", cre.nEnemyAlly);
+    f.Int("general", cre.nGeneral);
+    f.Int("race", cre.nRace);
+    f.Int("class", cre.nClass);
+    f.Int("specific", cre.nSpecific);
+    f.Int("gender", cre.nGender);
+    f.Int("alignment", cre.nAlignment);
+    f.Text("scriptName", cre.sScriptName, 32);
+    f.Name("dialog", cre.sDialog);
+    f.Finish();
+    return CCreWriter::WriteToBuffer(cre, aOut, sError);
 }
 
 } // namespace

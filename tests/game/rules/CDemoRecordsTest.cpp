@@ -14,6 +14,8 @@
 #include "COmnGame.h"
 #include "CResArea.h"
 #include "CResBIO.h"
+#include "CResCreature.h"
+#include "CResGame.h"
 #include "CResDLG.h"
 #include "CResEffect.h"
 #include "CResHelper.h"
@@ -29,6 +31,7 @@
 #include "RuleNumbers.h"
 #include "CTestTessel.h"
 #include "TempDir.h"
+#include "stream/ByteOrder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -150,7 +153,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 15u);
+    ASSERT_EQ(aRecords.size(), 18u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -245,6 +248,32 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(Name(pEffect->m_resource), "DMRES1"); // upper-cased
             EXPECT_EQ(Name(pEffect->m_sourceResource), j["sourceResource"].get<std::string>());
             delete pEffect;
+        } else if (sKind == "CRE") {
+            // A creature of the header alone: its fields as the recipe gives them.
+            CResHelper<CResCreature, CResCreature::RES_TYPE> helper(res);
+            const BYTE* pData = static_cast<const BYTE*>(helper.GetData());
+            ASSERT_NE(pData, nullptr);
+            ASSERT_EQ(helper.GetDataSize(), 804u);
+            CGameSprite sprite(pData, helper.GetDataSize());
+            helper.ReleaseData();
+            EXPECT_TRUE(sprite.m_bCreatureFile);
+            EXPECT_EQ(std::string(sprite.GetScriptName()), j["scriptName"].get<std::string>());
+            EXPECT_EQ(sprite.m_typeAI.m_nClass, j["class"].get<int>());
+            EXPECT_EQ(sprite.m_portraitSmall, CResRef(j["smallPortrait"].get<std::string>().c_str()));
+        } else if (sKind == "GAM") {
+            // The starting game record: accepted by the game, its time, phase and variables.
+            CResHelper<CResGame, CResGame::RES_TYPE> helper(res);
+            const BYTE* pData = static_cast<const BYTE*>(helper.GetData());
+            ASSERT_NE(pData, nullptr);
+            const DWORD nData = helper.GetDataSize();
+            CString sWhy;
+            EXPECT_TRUE(s_pGame->CheckGameRecord(pData, static_cast<LONG>(nData), sWhy)) << sWhy;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(pData), 8), "GAMEV2.0");
+            EXPECT_EQ(ReadUint32LE(pData + 0x08), j["worldTimeSeconds"].get<DWORD>());
+            EXPECT_EQ(ReadUint32LE(pData + 0x64), j["gamePhase"].get<DWORD>());
+            EXPECT_EQ(ReadUint32LE(pData + 0x24), 0u);
+            EXPECT_EQ(ReadUint32LE(pData + 0x3C), j["globals"].size());
+            helper.ReleaseData();
         } else if (sKind == "BIO") {
             CResHelper<CResBIO, CResBIO::RES_TYPE> helper(res);
             ASSERT_NE(helper.GetData(), nullptr);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CGamWriter.h"
+#include "CGameRecordWriter.h"
 #include "CGameEffectList.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -21,8 +21,8 @@
 
 namespace {
 
-using SGame = CGamWriter::SGame;
-using SMember = CGamWriter::SPartyMember;
+using SGame = CGameRecordWriter::SGame;
+using SMember = CGameRecordWriter::SPartyMember;
 
 SMember Member(const std::string& sName, WORD nFlags = 0, size_t nCreatureBytes = 16)
 {
@@ -50,7 +50,7 @@ std::vector<BYTE> Bytes(const SGame& game)
 {
     std::vector<BYTE> a;
     std::string sError;
-    EXPECT_TRUE(CGamWriter::WriteToBuffer(game, a, sError)) << sError;
+    EXPECT_TRUE(CGameRecordWriter::WriteToBuffer(game, a, sError)) << sError;
     return a;
 }
 
@@ -209,7 +209,7 @@ TEST(CImportGameTest, VersionsAndDamagedFilesKeepThePartyReadBefore)
             [](SGame& g, std::vector<BYTE>&) { g.aParty[1].nCreatureOffset = 0xFFFFFFF0u; } },
         { "creature size past the end", false,
             [](SGame& g, std::vector<BYTE>&) { g.aParty[0].nCreatureSize = 0x10000; } },
-        { "global count past the end", false, [](SGame& g, std::vector<BYTE>&) { g.nGlobalCount = 2; } },
+        { "global count past the end", false, [](SGame& g, std::vector<BYTE>&) { g.nGlobalCount = 7; } },
         { "global table wrapping 32 bits", false,
             [](SGame& g, std::vector<BYTE>&) { g.nGlobalCount = 0x3CF3CF3Du; } },
     };

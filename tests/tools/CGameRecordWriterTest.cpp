@@ -1,4 +1,4 @@
-#include "CGamWriter.h"
+#include "CGameRecordWriter.h"
 #include "stream/ByteOrder.h"
 #include "stream/CWriteStream.h"
 
@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-// Every field of the import subset lands at its offset; the tables follow in a fixed order.
-TEST(CGamWriterTest, HeaderPartyCreaturesAndGlobalsAtTheirOffsets)
+// Every field the character import reads lands at its offset; the tables follow in a fixed order.
+TEST(CGameRecordWriterTest, HeaderPartyCreaturesAndGlobalsAtTheirOffsets)
 {
-    CGamWriter::SGame game;
-    CGamWriter::SPartyMember m;
+    CGameRecordWriter::SGame game;
+    CGameRecordWriter::SPartyMember m;
     m.nFlags = 0x801;
     m.sResRef = "DMHERO1";
     for (int k = 0; k < 4; k++) {
@@ -38,12 +38,12 @@ TEST(CGamWriterTest, HeaderPartyCreaturesAndGlobalsAtTheirOffsets)
 
     CWriteStream out;
     std::string sError;
-    ASSERT_TRUE(CGamWriter::Write(game, out, sError)) << sError;
+    ASSERT_TRUE(CGameRecordWriter::Write(game, out, sError)) << sError;
     const BYTE* p = out.Data();
     const DWORD nParty = 180;
     const DWORD nCreatures = nParty + 2 * 352;
     const DWORD nGlobals = nCreatures + 9 + 2;
-    ASSERT_EQ(out.Size(), nGlobals + 84);
+    ASSERT_EQ(out.Size(), nGlobals + 84 + 400); // the familiar block follows the variables
     EXPECT_EQ(std::memcmp(p, "GAMEV2.1", 8), 0);
     EXPECT_EQ(ReadUint32LE(p + 0x20), nParty);
     EXPECT_EQ(ReadUint32LE(p + 0x24), 2u);
@@ -79,9 +79,9 @@ TEST(CGamWriterTest, HeaderPartyCreaturesAndGlobalsAtTheirOffsets)
     EXPECT_EQ(std::memcmp(g + 52, "DMTEXT\0", 7), 0);
 }
 
-TEST(CGamWriterTest, OverridesAndPatchesReplaceWhatIsWritten)
+TEST(CGameRecordWriterTest, OverridesAndPatchesReplaceWhatIsWritten)
 {
-    CGamWriter::SGame game;
+    CGameRecordWriter::SGame game;
     game.sSignature = "GAMF";
     game.sVersion = "V3";
     game.aParty.resize(1);
@@ -95,8 +95,8 @@ TEST(CGamWriterTest, OverridesAndPatchesReplaceWhatIsWritten)
     game.aPatches.push_back({ 0x40, { 0xAB, 0xCD } });
     std::vector<BYTE> a;
     std::string sError;
-    ASSERT_TRUE(CGamWriter::WriteToBuffer(game, a, sError)) << sError;
-    ASSERT_EQ(a.size(), 180u + 352u + 10u);
+    ASSERT_TRUE(CGameRecordWriter::WriteToBuffer(game, a, sError)) << sError;
+    ASSERT_EQ(a.size(), 180u + 352u + 400u + 10u);
     EXPECT_EQ(std::memcmp(a.data(), "GAMFV3  ", 8), 0);
     EXPECT_EQ(ReadUint32LE(&a[0x20]), 4u);
     EXPECT_EQ(ReadUint32LE(&a[0x24]), 1000u);
@@ -107,6 +107,6 @@ TEST(CGamWriterTest, OverridesAndPatchesReplaceWhatIsWritten)
     EXPECT_EQ(a[0x40], 0xAB);
     EXPECT_EQ(a[0x41], 0xCD);
 
-    game.aPatches.push_back({ 541, { 1, 2 } }); // ends one byte past the file
-    EXPECT_FALSE(CGamWriter::WriteToBuffer(game, a, sError));
+    game.aPatches.push_back({ 941, { 1, 2 } }); // ends one byte past the file
+    EXPECT_FALSE(CGameRecordWriter::WriteToBuffer(game, a, sError));
 }

@@ -1,0 +1,160 @@
+// Fuzzes the saved-game record: the input is a GAM record read by COmnGame::Unmarshal into a fresh
+// game object. When the game accepts it, the game is written (Marshal), the written record read
+// into a second fresh game and written again: the second reading must accept and both writings
+// must be the same bytes. The data set holds one creature resource, "DMCOMP", for records that
+// name a creature instead of embedding one.
+//
+// Checked on every input: nothing crashes, hangs, reads or writes out of bounds or overflows
+// (AddressSanitizer, UndefinedBehaviorSanitizer), and the round trip holds.
+//
+// When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds written by the game
+// record writer: an empty game, a game with party, global creatures, variables, journal,
+// familiars and locations, and a few damaged layouts.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CCreWriter.h"
+#include "CGamePartyLocation.h"
+#include "CGameRecordWriter.h"
+#include "COmnGame.h"
+#include "CTavrelTessel.h"
+#include "FuzzRuleSet.h"
+#include "FuzzSeeds.h"
+
+namespace {
+
+std::vector<BYTE> Creature(const std::string& sScript)
+{
+    CCreWriter::SCreature cre;
+    cre.sScriptName = sScript;
+    cre.nXP = 5000;
+    std::vector<BYTE> a;
+    std::string sError;
+    FuzzCheck(CCreWriter::WriteToBuffer(cre, a, sError));
+    return a;
+}
+
+CFuzzRuleSet& Set()
+{
+    static CFuzzRuleSet* s_pSet = nullptr;
+    if (s_pSet == nullptr) {
+        s_pSet = new CFuzzRuleSet({}, {}, { { "DMCOMP.CRE", Creature("DMCOMP") } });
+    }
+    return *s_pSet;
+}
+
+// A fresh game object in place of the application's current one. The lists the game record
+// fills and the game owns are emptied first.
+COmnGame* FreshGame()
+{
+    COmnGame* pOld = g_pTavrelTessel->m_pObjectGame;
+    if (pOld != nullptr) {
+        for (auto& alignment : pOld->m_lstFamiliarResRefs) {
+            for (CPtrList& list : alignment) {
+                while (!list.IsEmpty()) {
+                    delete static_cast<CResRef*>(list.RemoveHead());
+                }
+            }
+        }
+        for (CPtrList* pList : { &pOld->m_lstPartyLocations, &pOld->m_lstCutScenePartyLocations }) {
+            while (!pList->IsEmpty()) {
+                delete static_cast<CGamePartyLocation*>(pList->RemoveHead());
+            }
+        }
+        g_pTavrelTessel->m_pObjectGame = nullptr;
+        delete pOld;
+    }
+    g_pTavrelTessel->m_pObjectGame = new COmnGame();
+    return g_pTavrelTessel->m_pObjectGame;
+}
+
+std::vector<BYTE> Write(COmnGame& game)
+{
+    BYTE* p = nullptr;
+    DWORD n = 0;
+    game.Marshal(&p, &n, FALSE);
+    std::vector<BYTE> a(p, p + n);
+    delete[] p;
+    return a;
+}
+
+void AddSeed(const std::string& sCorpus, const std::string& sName, const CGameRecordWriter::SGame& game)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    if (CGameRecordWriter::WriteToBuffer(game, a, sError)) {
+        WriteFuzzSeed(sCorpus, sName, a);
+    }
+}
+
+void AddSeeds(const std::string& sCorpus)
+{
+    if (sCorpus.empty()) {
+        return;
+    }
+    CGameRecordWriter::SGame empty;
+    empty.sVersion = "V2.0";
+    empty.nGamePhase = 4;
+    AddSeed(sCorpus, "empty", empty);
+
+    CGameRecordWriter::SGame full = empty;
+    for (int i = 0; i < 2; i++) {
+        CGameRecordWriter::SPartyMember m;
+        m.sResRef = i == 0 ? "*MHERO" : "*MMAGE";
+        m.nFirstChar = 'D';
+        m.nPartyPosition = static_cast<WORD>(i);
+        m.sArea = "NO_AREA";
+        m.aCreature = Creature(i == 0 ? "DMHERO" : "DMMAGE");
+        full.aParty.push_back(m);
+    }
+    CGameRecordWriter::SPartyMember global;
+    global.sResRef = "*MFRIEND";
+    global.aCreature = Creature("DMFRIEND");
+    CGameRecordWriter::SPartyMember named;
+    named.sResRef = "DMCOMP";
+    full.aGlobalCreatures = { global, named, CGameRecordWriter::SPartyMember() };
+    full.aGlobals.resize(2);
+    full.aGlobals[0].sName = "DMONE";
+    full.aGlobals[1].sName = "DMTWO";
+    full.aJournal = { { 1, 2, 0, 3, 4, 0 }, { 5, 6, 10, 7, 8, 9 } };
+    full.aFamiliarNames[2][3] = { "DMFAM1", "DMFAM2" };
+    full.aPartyLocations = { { "DMAR01", 1, 2 } };
+    full.aCutSceneLocations = { { "", -1, -1 } };
+    AddSeed(sCorpus, "full", full);
+
+    CGameRecordWriter::SGame bad = full;
+    bad.nJournalCount = 0x40000000;
+    AddSeed(sCorpus, "bad-journal", bad);
+    bad = full;
+    bad.aParty[1].nPartyPosition = 0;
+    AddSeed(sCorpus, "bad-positions", bad);
+    bad = full;
+    bad.nFamiliarNamesOffset = 0xFFFFFFF8u;
+    AddSeed(sCorpus, "bad-familiars", bad);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
+{
+    AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    if (nSize > 1 << 20) {
+        return 0;
+    }
+    Set();
+    COmnGame* pGame = FreshGame();
+    if (pGame->Unmarshal(pData, static_cast<LONG>(nSize), FALSE)) {
+        const std::vector<BYTE> first = Write(*pGame);
+        pGame = FreshGame();
+        FuzzCheck(pGame->Unmarshal(first.data(), static_cast<LONG>(first.size()), FALSE) != FALSE);
+        FuzzCheck(Write(*pGame) == first);
+    }
+    return 0;
+}

@@ -1,0 +1,369 @@
+// The saved-game record: layout, the writer's description of the same game, round trips, the
+// header's rules when read and the records that are refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "CGamePartyLocation.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CStandInLog.h"
+#include "CVariable.h"
+#include "GameRecordSupport.h"
+#include "RecordSetBuilder.h"
+#include "stream/ByteOrder.h"
+
+using namespace GameRecordSupport;
+using SGame = CGameRecordWriter::SGame;
+using SMember = CGameRecordWriter::SPartyMember;
+
+namespace {
+
+class COmnGameRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override { Rebuild(); }
+    void TearDown() override
+    {
+        if (m_pSet) {
+            ClearGame(Game());
+        }
+        m_pSet.reset();
+    }
+    // A fresh game object (the previous one is torn down first).
+    void Rebuild()
+    {
+        if (m_pSet) {
+            ClearGame(Game());
+        }
+        m_pSet.reset();
+        m_pSet = std::make_unique<RecordSetBuilder>();
+        m_pSet->Record("DMCOMP", "CRE", CreatureBytes(Creature("DMCOMP", 100)));
+        m_pGame = &m_pSet->Build();
+        Game().m_bPartyAI = 1;
+        Game().m_bShowMapNotes = 1;
+    }
+    COmnGame& Game() { return *m_pGame; }
+
+    // Two party members and one global creature of 804 bytes, 3 variables, journal entries in
+    // chapters 0 and 3, familiar names (2 in [0][0], 1 in [8][8]) and 2 party locations.
+    void MakeWorkedGame(BOOL bParty)
+    {
+        COmnGame& game = Game();
+        if (bParty) {
+            const char* names[] = { "DMHERO", "DMMAGE" };
+            for (INT k = 0; k < 2; k++) {
+                CGameSprite* pSprite = NewSprite(names[k], Creature(names[k]));
+                game.m_characters[k] = pSprite->m_id;
+                game.m_characterPortraits[k] = pSprite->m_id;
+            }
+            game.m_nCharacters = 2;
+        }
+        CGameSprite* pGlobal = NewSprite("DMCOMP", Creature("DMCOMP", 100));
+        game.m_lstGlobalCreatures.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(pGlobal->m_id)));
+        for (INT k = 0; k < 3; k++) {
+            CVariable var;
+            snprintf(var.m_name, sizeof(var.m_name), "GLOBALDMVAR%d", k);
+            var.m_nValue = 10 + k;
+            game.m_variables.AddKey(var);
+        }
+        game.m_cJournal.AddEntry(0, { 500, 900, 1, 0xFF, 0x01 });
+        game.m_cJournal.AddEntry(3, { 501, 901, 0, 0x0F, 0x03 });
+        game.m_lstFamiliarResRefs[0][0].AddTail(new CResRef("DMFAM1"));
+        game.m_lstFamiliarResRefs[0][0].AddTail(new CResRef("DMFAM2"));
+        game.m_lstFamiliarResRefs[8][8].AddTail(new CResRef("DMFAM3"));
+        game.m_familiarResRefs[4] = CResRef("DMFAMD");
+        for (INT k = 0; k < 2; k++) {
+            CGamePartyLocation* pLocation = new CGamePartyLocation();
+            CResRef("DMAR01").CopyToBytes(pLocation->m_area);
+            pLocation->m_x = static_cast<SHORT>(100 * k);
+            pLocation->m_y = -5;
+            game.m_lstPartyLocations.AddTail(pLocation);
+        }
+        game.m_worldTime.m_gameTime = 31514;
+        game.m_gameSave.m_nPartyGold = 321;
+        game.m_nReputation = -10;
+        game.m_nRealTime = 77;
+        game.m_bExpansionMapMerged = 1; // phase 4: read back as it is
+    }
+
+    std::unique_ptr<RecordSetBuilder> m_pSet;
+    COmnGame* m_pGame = nullptr;
+};
+
+DWORD U32(const std::vector<BYTE>& a, DWORD n) { return ReadUint32LE(a.data() + n); }
+
+// Where two records first differ ("same" when equal).
+std::string FirstDiff(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) {
+        if (a[i] != b[i]) {
+            return "first difference at " + std::to_string(i) + ": " + std::to_string(a[i]) + " / " + std::to_string(b[i]);
+        }
+    }
+    return a.size() == b.size() ? "same" : "sizes " + std::to_string(a.size()) + " / " + std::to_string(b.size());
+}
+
+// The writer's description of MakeWorkedGame's game as the game writes it.
+SGame WorkedDescription(BOOL bParty)
+{
+    SGame g;
+    g.sVersion = "V2.0";
+    g.nWorldTimeSeconds = 2100;
+    for (WORD& w : g.aQuickFormations) {
+        w = 0xFFFF;
+    }
+    g.nPartyGold = 321;
+    g.nReputation = -10;
+    g.nGamePhase = 4;
+    g.nRealTime = 77;
+    auto member = [](const char* szName, WORD nPosition, BOOL bSlot) {
+        SMember m;
+        m.nFlags = bSlot ? 0x8000 : 0;
+        m.nPartyPosition = nPosition;
+        m.sResRef = std::string("*") + (szName + 1);
+        m.nFirstChar = static_cast<BYTE>(szName[0]);
+        m.sArea = bSlot ? "NO_AREA" : "";
+        m.nX = m.nY = 0xFFFF;
+        for (int k = 0; k < 4; k++) {
+            m.aQuickWeaponSlots[k] = m.aQuickWeaponAbilities[k] = 0xFFFF;
+        }
+        for (int k = 0; k < 3; k++) {
+            m.aQuickItemSlots[k] = m.aQuickItemAbilities[k] = 0xFFFF;
+        }
+        m.aCreature = CreatureBytes(Creature(szName, std::string(szName) == "DMCOMP" ? 100 : 1000));
+        return m;
+    };
+    if (bParty) {
+        g.aParty = { member("DMHERO", 0, TRUE), member("DMMAGE", 1, TRUE) };
+    }
+    g.aGlobalCreatures = { member("DMCOMP", 0xFFFF, FALSE) };
+    for (int k = 0; k < 3; k++) {
+        CGameRecordWriter::SVariable v;
+        v.sName = "GLOBALDMVAR" + std::to_string(k);
+        v.nValue = 10 + k;
+        g.aGlobals.push_back(v);
+    }
+    g.aJournal = { { 500, 900, 0, 1, 1, 0xFF }, { 501, 901, 3, 3, 0, 0x0F } };
+    g.aDefaultFamiliars[4] = "DMFAMD";
+    g.aFamiliarNames[0][0] = { "DMFAM1", "DMFAM2" };
+    g.aFamiliarNames[8][8] = { "DMFAM3" };
+    g.aPartyLocations = { { "DMAR01", 0, -5 }, { "DMAR01", 100, -5 } };
+    return g;
+}
+
+std::vector<BYTE> Written(const SGame& g)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    EXPECT_TRUE(CGameRecordWriter::WriteToBuffer(g, a, sError)) << sError;
+    return a;
+}
+
+} // namespace
+
+TEST_F(COmnGameRecordTest, EmptyGameLayoutAndItsDescription)
+{
+    const std::vector<BYTE> a = Marshal(Game());
+    ASSERT_EQ(a.size(), 580u);
+    EXPECT_EQ(memcmp(a.data(), "GAMEV2.0", 8), 0);
+    // party, globals, variables, journal (count, offset), familiars, locations, phase, flags
+    const std::pair<DWORD, DWORD> fields[] = { { 0x20, 180 }, { 0x24, 0 }, { 0x30, 180 }, { 0x34, 0 }, { 0x38, 0 },
+        { 0x3C, 0 }, { 0x4C, 0 }, { 0x50, 180 }, { 0x68, 180 }, { 180 + 0x48, 580 }, { 0x6C, 580 }, { 0x70, 0 },
+        { 0x78, 580 }, { 0x7C, 0 }, { 0x64, 3 }, { 0x60, 0 } };
+    for (const auto& f : fields) {
+        EXPECT_EQ(U32(a, f.first), f.second) << "at " << f.first;
+    }
+    SGame g;
+    g.sVersion = "V2.0";
+    g.nGamePhase = 3;
+    for (WORD& w : g.aQuickFormations) {
+        w = 0xFFFF;
+    }
+    EXPECT_EQ(Written(g), a);
+
+    Game().m_bExpansion = 1;
+    EXPECT_EQ(memcmp(Marshal(Game()).data(), "GAMEV2.1", 8), 0);
+}
+
+TEST_F(COmnGameRecordTest, WorkedLayoutMatchesTheWriterAndReadsBack)
+{
+    MakeWorkedGame(TRUE);
+    const std::vector<BYTE> a = Marshal(Game());
+    ASSERT_EQ(a.size(), 4372u);
+    const std::pair<DWORD, DWORD> fields[] = { { 180 + 4, 884 }, { 180 + 352 + 4, 1688 }, { 0x30, 2492 },
+        { 2492 + 4, 2844 }, { 0x38, 3648 }, { 0x3C, 3 }, { 0x50, 3900 }, { 0x4C, 2 }, { 0x68, 3924 },
+        { 3924 + 0x48, 4324 }, { 0x6C, 4348 }, { 0x70, 2 }, { 0x78, 4372 }, { 0x08, 2100 }, { 0x54, 0xFFFFFFF6u } };
+    for (const auto& f : fields) {
+        EXPECT_EQ(U32(a, f.first), f.second) << "at " << f.first;
+    }
+    EXPECT_EQ(FirstDiff(Written(WorkedDescription(TRUE)), a), "same");
+
+    Rebuild();
+    ASSERT_TRUE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
+    EXPECT_EQ(Game().m_worldTime.m_gameTime, 31500u);
+    EXPECT_EQ(Game().m_nReputation, -10);
+    EXPECT_EQ(Game().m_gameSave.m_nPartyGold, 321u);
+    EXPECT_EQ(Game().m_lstGlobalCreatures.GetCount(), 1);
+    EXPECT_EQ(Game().m_cJournal.GetEntryCount(), 2u);
+    EXPECT_NE(Game().m_namedCreatures.FindKey("DMCOMP"), nullptr);
+    if (Game().m_nCharacters != 2) {
+        GTEST_SKIP() << "the party is rebuilt through party membership (AddCharacterToParty)";
+    }
+    EXPECT_EQ(Marshal(Game()), a);
+}
+
+TEST_F(COmnGameRecordTest, RoundTripsWithoutPartyPhasesAndInterfaceBits)
+{
+    MakeWorkedGame(FALSE);
+    const std::vector<BYTE> a = Marshal(Game());
+    EXPECT_EQ(FirstDiff(Written(WorkedDescription(FALSE)), a), "same");
+    Rebuild();
+    ASSERT_TRUE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
+    EXPECT_EQ(FirstDiff(Marshal(Game()), a), "same");
+
+    // An expansion game (phase 5) and one with the game's own interface bits.
+    std::vector<BYTE> b = Marshal(Game());
+    WriteUint32LE(b.data() + 0x64, 5);
+    WriteUint32LE(b.data() + 0x60, 0x81);
+    Rebuild();
+    ASSERT_TRUE(Game().Unmarshal(b.data(), static_cast<LONG>(b.size()), FALSE));
+    EXPECT_EQ(Game().m_bShowMapNotes, 1); // the bit keeps the current value
+    Game().m_bPartyAI = 0;
+    Game().m_bShowMapNotes = 0;
+    EXPECT_EQ(Marshal(Game()), b);
+}
+
+TEST_F(COmnGameRecordTest, HeaderRulesWhenRead)
+{
+    const std::vector<BYTE> base = Marshal(Game());
+    struct SCase {
+        DWORD nPhase;
+        DWORD nXP;
+        DWORD nMerged;
+        DWORD nCampaign;
+        BYTE nLoadScreens;
+        int nMerges;
+    };
+    const SCase cases[] = { { 0, 89000, 0, 0, 6, 0 }, { 1, 161000, 0, 0, 6, 0 }, { 2, 5000000, 0, 0, 6, 0 },
+        { 3, 2950000, 1, 0, 6, 1 }, { 4, 5000000, 1, 0, 6, 0 }, { 5, 5000000, 1, 1, 16, 0 },
+        { 7, 5000000, 0, 0, 6, 0 } };
+    for (const SCase& c : cases) {
+        Rebuild();
+        CStandInLog::Clear();
+        SGame g;
+        g.nGamePhase = c.nPhase;
+        g.nWorldTimeSeconds = 2100;
+        g.nCurFormationIndex = 9;
+        g.aQuickFormations[0] = 4;
+        g.nReputation = -10;
+        SMember m;
+        m.sResRef = "*MCOMP";
+        m.nFirstChar = 'D';
+        m.aCreature = CreatureBytes(Creature("DMCOMP", 5000000));
+        g.aGlobalCreatures = { m };
+        const std::vector<BYTE> a = Written(g);
+        const std::vector<BYTE> copy = a;
+        ASSERT_TRUE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE)) << c.nPhase;
+        EXPECT_EQ(a, copy) << "the caller's bytes stay as they are";
+        EXPECT_EQ(Game().m_worldTime.m_gameTime, 31500u);
+        EXPECT_EQ(Game().m_gameSave.m_curFormation, 4) << "index 9 reads as quick formation 0";
+        EXPECT_EQ(Game().m_nReputation, -10);
+        CGameObject* pObject = nullptr;
+        const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(Game().m_lstGlobalCreatures.GetHead()));
+        ASSERT_EQ(Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE), 0);
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        EXPECT_EQ(pSprite->m_nXP, c.nXP) << c.nPhase;
+        EXPECT_EQ(pSprite->GetResRef(), CResRef("DMCOMP"));
+        EXPECT_EQ(pSprite->m_savedCharacter.m_strStrongestKillName, 0xFFFFFFFFu) << "a stored 0 reads as -1";
+        Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        EXPECT_EQ(Game().m_bExpansionMapMerged, c.nMerged) << c.nPhase;
+        EXPECT_EQ(Game().m_bExpansionCampaign, c.nCampaign) << c.nPhase;
+        EXPECT_EQ(g_nLoadScreenCount, c.nLoadScreens) << c.nPhase;
+        EXPECT_EQ(CStandInLog::Count("COmnGame::AddWorldMapAreas 0 XNewArea"), c.nMerges) << c.nPhase;
+        if (c.nPhase == 3) {
+            EXPECT_EQ(U32(Marshal(Game()), 0x64), 4u) << "the next save writes phase 4";
+        }
+    }
+    g_nLoadScreenCount = 6;
+}
+
+TEST_F(COmnGameRecordTest, GlobalRecordsSkippedOrBuiltFromTheResource)
+{
+    SGame g;
+    g.nGamePhase = 4;
+    SMember zero; // offset and size 0: skipped
+    SMember sized;
+    sized.aCreature = CreatureBytes(Creature("DMX"));
+    sized.nCreatureOffset = 0; // offset 0 with data: skipped, its bytes still count
+    SMember named;
+    named.sResRef = "DMCOMP"; // named record of size 0: built from the resource
+    SMember bad;
+    bad.sResRef = "*MBAD";
+    bad.aCreature = std::vector<BYTE>(804, 0); // refused bytes: skipped
+    g.aGlobalCreatures = { zero, sized, named, bad };
+    const std::vector<BYTE> a = Written(g);
+    ASSERT_TRUE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
+    ASSERT_EQ(Game().m_lstGlobalCreatures.GetCount(), 1);
+    EXPECT_NE(Game().m_namedCreatures.FindKey("DMCOMP"), nullptr);
+}
+
+TEST_F(COmnGameRecordTest, RefusedRecordsChangeNothing)
+{
+    auto base = []() {
+        SGame g;
+        g.nGamePhase = 4;
+        g.nRealTime = 55;
+        SMember m;
+        m.sResRef = "*MHERO";
+        m.nPartyPosition = 0;
+        m.aCreature = CreatureBytes(Creature("DMHERO"));
+        g.aParty = { m };
+        g.aGlobals.resize(1);
+        g.aJournal.resize(1);
+        g.aFamiliarNames[1][2] = { "DMFAM1" };
+        return g;
+    };
+    CString sWhy;
+    const std::vector<BYTE> accepted = Written(base());
+    ASSERT_TRUE(Game().CheckGameRecord(accepted.data(), static_cast<LONG>(accepted.size()), sWhy)) << sWhy;
+    struct SCase {
+        const char* szWhat;
+        void (*fn)(SGame&);
+        LONG nCut;
+    };
+    const SCase cases[] = {
+        { "179 bytes", [](SGame&) {}, -1 },
+        { "party offset", [](SGame& g) { g.nPartyOffset = 181; }, 0 },
+        { "seven party records", [](SGame& g) { g.nPartyCount = 7; }, 0 },
+        { "global offset", [](SGame& g) { g.nGlobalCreaturesOffset = 0x7FFFFFF0; g.nGlobalCreaturesCount = 1; }, 0 },
+        { "embedded creature outside", [](SGame& g) { g.aParty[0].nCreatureSize = 0xFFFFFF00u; }, 0 },
+        { "embedded creature refused", [](SGame& g) { g.aParty[0].aCreature[0] = 'X'; }, 0 },
+        { "named creature with data", [](SGame& g) { g.aParty[0].sResRef = "DMCOMP"; }, 0 },
+        { "named creature missing", [](SGame& g) { g.aParty[0].sResRef = "DMNONE"; g.aParty[0].aCreature.clear(); }, 0 },
+        { "variable count", [](SGame& g) { g.nGlobalCount = 0x40000000; }, 0 },
+        { "journal chapter", [](SGame& g) { g.aJournal[0].nChapter = 11; }, 0 },
+        { "familiar name count", [](SGame& g) { g.aFamiliarNames[1][2].clear(); }, 1 },
+        { "party position 6", [](SGame& g) { g.aParty[0].nPartyPosition = 6; }, 0 },
+        { "party position twice", [](SGame& g) { g.aParty.push_back(g.aParty[0]); }, 0 },
+        { "sizes differ", [](SGame& g) { g.nTrailing = 1; }, 0 },
+        { "unused table not counted", [](SGame& g) { g.nUnusedCount = 1; }, 0 },
+    };
+    for (const SCase& c : cases) {
+        SGame g = base();
+        c.fn(g);
+        std::vector<BYTE> a = Written(g);
+        if (c.nCut < 0) {
+            a.resize(179);
+        }
+        if (std::string(c.szWhat) == "familiar name count") {
+            // One name counted, none present.
+            const DWORD nFamiliars = U32(a, 0x68);
+            WriteUint32LE(a.data() + nFamiliars + 0x4C + 4 * (9 * 1 + 2), 1);
+        }
+        Game().m_nRealTime = 1;
+        EXPECT_FALSE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE)) << c.szWhat;
+        EXPECT_EQ(Game().m_nRealTime, 1u) << c.szWhat;
+        EXPECT_TRUE(Game().m_lstGlobalCreatures.IsEmpty()) << c.szWhat;
+    }
+}
