@@ -32,6 +32,8 @@
 #include "PlTypes.h"
 #include "afx/CPoint.h"
 #include "afx/CPtrList.h"
+#include "afx/CRect.h"
+#include "afx/CSize.h"
 #include "afx/CString.h"
 
 class CAnimationBase;
@@ -285,4 +287,36 @@ public:
     // by the search thread.
     SHORT m_nSequence = 0;
     SHORT m_nCurrentActionId = 0;
+
+    // ---- areas (selection and areas in memory) ----
+    // TEMPORARY (replaced by issue 23): what the game object's selection, portraits and area
+    // loading read and call on a creature.
+    // The selected flag; Select sets it and puts the creature into the game's selection group
+    // (party members in portrait order, others after them); Unselect clears it and takes the
+    // creature out.
+    BOOL m_bSelected = FALSE;
+    void Select();
+    void Unselect();
+    // The creature can be clicked only while this is above 0.
+    LONG m_nVisibleCount = 1;
+    // Recorded: "CGameSprite::PlaySoundSet <id> <type>", "CGameSprite::CacheSoundSetTexts <id>",
+    // "CGameSprite::RenderPortrait <id> <x> <y> <cx> <cy> <pressed> <flag 1> <flag 2> <clip left> <top> <right>
+    // <bottom> <double>".
+    void PlaySoundSet(BYTE nSoundType, BOOL bFlag, LONG nArg1, LONG nArg2);
+    void CacheSoundSetTexts();
+    void RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPressed, BOOL bFlag1, BOOL bFlag2,
+        const CRect& rClip, BOOL bDoubleSize);
+    // The long-name reference: m_nNameRef when set, else the creature file's at 0x008 (-1 without).
+    STRREF GetNameRef() const;
+    STRREF m_nNameRef = 0xFFFFFFFFu;
+    // Alive while the dead bit (0x800) of the state in use is clear.
+    BOOL IsAlive() { return (GetActiveStats()->m_generalState & CDerivedStats::STATE_DEAD) == 0; }
+    // The name of the area the creature belongs to while it stands in none (a global creature
+    // waiting for its area to load); the area's own name while it stands in one.
+    CString GetCurrentAreaName() const;
+    CString m_sCurrentArea;
+    // Small and large portrait names.
+    CResRef m_portraitSmall;
+    CResRef m_portraitLarge;
+    // ---- end areas ----
 };

@@ -16,4 +16,11 @@ public:
     void SetDefaultPermissions(INT nPlayerSlot, BOOL bSend);
     // Releases what the player held (character slots, permissions).
     void OnPlayerLeave(LONG nPlayerId);
+
+    // ---- areas (area loading) ----
+    // The session's join-request option (0 = no joining); a test sets it. NOTE for the merge: the
+    // core block may hold the same option; keep one.
+    BYTE GetJoinRequestOption() const { return m_nJoinRequestOption; }
+    BYTE m_nJoinRequestOption = 1;
+    // ---- end areas ----
 };

@@ -105,4 +105,13 @@ public:
     // The game is paused (TogglePauseGame).
     BYTE m_bPaused = 0;
     // ---- end weather and pause ----
+    // ---- areas (selection) ----
+    // TEMPORARY (replaced by issue 22): the top popup panel's id (0 for none; 8 is the container
+    // panel) as a test sets it, and the container panel's close (recorded:
+    // "CScreenWorld::StopContainer"; clears the popup id when it is 8).
+    // NOTE for the merge: the core block may declare the same popup query; keep one.
+    DWORD GetTopPopupId() { return m_nTopPopupId; }
+    DWORD m_nTopPopupId = 0;
+    void StopContainer();
+    // ---- end areas ----
 };

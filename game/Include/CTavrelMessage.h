@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 
 #include "CChatBuffer.h"
 #include "PlTypes.h"
@@ -55,4 +56,17 @@ public:
     CString m_sRulesReply;
     CString m_sPlayersReply;
     CString m_sLocalPlayerName;
+
+    // ---- areas (area loading) ----
+    // TEMPORARY (replaced by a later issue: network sessions). NOTE for the merge: the core block
+    // may declare the same two calls; keep one.
+    // Tells every player to load the area (recorded: "CTavrelMessage::SendLoadAreaNotice <area>
+    // <type> <code>").
+    void SendLoadAreaNotice(const CString& sArea, WORD nType, WORD nCode);
+    // A client asks the host for a resource (bSend) and/or waits for its data (bWait); recorded
+    // ("CTavrelMessage::DemandResourceFromServer <name> <type> <send> <wait>"). FALSE outside a
+    // client's session; otherwise the scripted answers in order (TRUE once used up).
+    BOOL DemandResourceFromServer(const CString& sName, WORD nType, BOOL bSend, BOOL bWait);
+    std::deque<BOOL> m_aDemandAnswers;
+    // ---- end areas ----
 };

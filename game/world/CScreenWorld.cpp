@@ -1,6 +1,8 @@
 // CScreenWorld (TEMPORARY stand-in, replaced by issue 22; see the header).
 #include "CScreenWorld.h"
 
+#include "CStandInLog.h"
+
 #include "COmnGame.h"
 #include "COmnara.h"
 #include "CTavrelTessel.h"
@@ -134,3 +136,13 @@ void CScreenWorld::DisplayTextColored(const CString& sName, const CString& sText
         m_aMessages.push_back(SMessage { sName, sText, rgbNameColor, rgbTextColor, nItemData });
     }
 }
+
+// ---- areas (selection) ----
+void CScreenWorld::StopContainer()
+{
+    CStandInLog::Add("CScreenWorld::StopContainer");
+    if (m_nTopPopupId == 8) {
+        m_nTopPopupId = 0;
+    }
+}
+// ---- end areas ----

@@ -34,6 +34,7 @@
 // well, it is set too.
 #if __has_include("TavrelGlobals.h")
 #include "TavrelGlobals.h"
+#include "VisibleAreaSlot.h"
 #define SET_OLD_GAME_GLOBAL(p) (g_pObjectGame = (p))
 #else
 #define SET_OLD_GAME_GLOBAL(p) ((void)(p))
@@ -833,7 +834,7 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
     CGameArea area(0);
     area.m_nSongDelay = 0;
     area.m_bSongStarted = TRUE;
-    m_pGame->m_pVisibleArea = &area;
+    ShowArea(*m_pGame, &area);
     Activate(&start);
     CStandInLog::Clear();
     Begin();
@@ -845,7 +846,7 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
     EXPECT_TRUE(CStandInLog::EntriesStartingWith("CSoundMixer::StartSong").empty());
     EXPECT_EQ(area.m_nSongDelay, 80);
     EXPECT_FALSE(area.m_bSongStarted);
-    m_pGame->m_pVisibleArea = nullptr;
+    ShowArea(*m_pGame, nullptr);
 
     Mode()->SetPointer(NULL, FALSE, -1);
     App().m_pEngineStart = nullptr;
