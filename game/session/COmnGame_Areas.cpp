@@ -44,6 +44,9 @@ constexpr INT RESOURCE_WAIT_ROUNDS = 100;
 
 void DefaultSleep(DWORD nMilliseconds) { Sleep(nMilliseconds); }
 
+// A random stock loading picture.
+BYTE RandomPicture() { return static_cast<BYTE>(g_nLoadScreenCount != 0 ? rand() % g_nLoadScreenCount : 0); }
+
 void Music()
 {
     if (g_pTessel != nullptr) {
@@ -251,7 +254,7 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
     m_gameAreas[nSlot] = pArea;
 
     // 7.
-    m_nLoadingScreen = nLoadingScreen != 0xFF ? nLoadingScreen : static_cast<BYTE>(rand() % g_nLoadScreenCount);
+    m_nLoadingScreen = nLoadingScreen != 0xFF ? nLoadingScreen : RandomPicture();
 
     // 8. Every player loads the same area.
     const BOOL bSession = InSession();
@@ -397,7 +400,7 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
         }
 
         // 25, 26.
-        m_nLoadingScreen = static_cast<BYTE>(rand() % g_nLoadScreenCount);
+        m_nLoadingScreen = RandomPicture();
     }
     return pArea;
 }

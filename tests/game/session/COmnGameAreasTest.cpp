@@ -20,6 +20,7 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVariableHash.h"
+#include "ItemPresets.h"
 #include "win32/MessageBox.h"
 
 namespace {
@@ -287,7 +288,9 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
         EXPECT_EQ(pBefore->m_pArea, nullptr);
         if (c.kind == REPLACED) {
             EXPECT_NE(idNow, idOld);
-            EXPECT_NE(game.m_cObjectArray.Validate(idOld, FALSE), CGameObjectArray::SUCCESS);
+            CGameObject* pGone = nullptr;
+            EXPECT_NE(game.m_cObjectArray.GetShare(idOld, CGameObjectArray::THREAD_ASYNCH, &pGone, INFINITE),
+                CGameObjectArray::SUCCESS);
             EXPECT_EQ(pNow->GetResRef(), CResRef("DMCOMP4"));
             CVariable* pNamed = game.m_namedCreatures.FindKey(CString("DMCOMP"));
             ASSERT_NE(pNamed, nullptr);
@@ -323,11 +326,11 @@ TEST_F(COmnGameAreasDeathTest, AMissingReplacementCreatureStopsTheProgram)
     CDeathLogFolder logs("TAVREL_AREAS_DEATH_DIR");
     EXPECT_DEATH(
         {
-            logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
             CAreaFixture fx(AREA);
             Companions(fx);
             COmnGame& game = fx.Build();
+            logs.OpenLogs();
+            PlSetMessageBoxHook(QuietBox, nullptr);
             SetParty(game, { NewCreature(2, 3), NewCreature(2, 6) });
             CGameSprite* pCompanion = NewCreature(2, 2);
             pCompanion->m_typeAI.m_sName = "DMCOMP";
@@ -348,6 +351,9 @@ TEST_F(COmnGameAreasDeathTest, AMissingReplacementCreatureStopsTheProgram)
 TEST_F(COmnGameAreasTest, PendingPilesArePlacedMovedAndMerged)
 {
     CAreaFixture fx(AREA);
+    for (const char* szItem : { "DMSWORD", "DMRING", "DMGEM" }) {
+        fx.Set().Record(szItem, "ITM", ItemPresets::Bytes(szItem));
+    }
     COmnGame& game = fx.Build();
     auto items = [](std::initializer_list<const char*> aNames) {
         std::vector<BYTE> a;

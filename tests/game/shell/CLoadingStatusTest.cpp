@@ -29,12 +29,12 @@
 #include "win32/Ini.h"
 #include "win32/TestHooks.h"
 #include "win32/Time.h"
+#include "VisibleAreaSlot.h"
 
 // The rule tables find the game object through the application; while the old global exists as
 // well, it is set too.
 #if __has_include("TavrelGlobals.h")
 #include "TavrelGlobals.h"
-#include "VisibleAreaSlot.h"
 #define SET_OLD_GAME_GLOBAL(p) (g_pObjectGame = (p))
 #else
 #define SET_OLD_GAME_GLOBAL(p) ((void)(p))
