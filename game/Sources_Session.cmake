@@ -16,6 +16,9 @@ target_sources(tkgame PRIVATE
   # areas in memory; selection, portraits and action bar
   session/COmnGame_Areas.cpp
   session/COmnGame_Selection.cpp
+  area/CPendingPile.cpp
+  area/CGameArea_Piles.cpp
+  creature/CGameSprite_Selection.cpp
   # game record
   session/COmnGame_Record.cpp
   session/CGameJournal.cpp

@@ -371,4 +371,13 @@ public:
     // Starts one ambient sound (bDawnDusk: only when its volume is not 0) or adjusts its volume.
     void StartAmbientSound(CSound& sound, const CResRef& first, const CResRef& second, WORD volume, BOOL bDawnDusk);
     // ---- input members ----
+    // ---- session piles ----
+    // TEMPORARY (replaced by a later issue: ground piles): the id of the ground pile (a container
+    // of type 4 on the back list or waiting to join it) whose box holds pt, or -1.
+    LONG GetPileAtPoint(const CPoint& pt);
+    // Test control standing in for the drop into an area that is not loaded: queues a pending
+    // pile record at pt holding the item records (20 bytes each) in the game's pending piles for
+    // the area sArea.
+    static void AddToPile(COmnGame* pGame, const CString& sArea, const CPoint& pt, const BYTE* pItems, DWORD nItems);
+    // ---- end session piles ----
 };

@@ -34,6 +34,8 @@
 #include "PlTypes.h"
 #include "afx/CPoint.h"
 #include "afx/CPtrList.h"
+#include "afx/CRect.h"
+#include "afx/CSize.h"
 #include "afx/CString.h"
 
 class CAnimationBase;
@@ -359,4 +361,21 @@ public:
     CResRef m_rememberedArea;
     CGameSaveCharacter m_savedCharacter;
     // ---- end creature record ----
+    // ---- areas (selection and areas in memory) ----
+    // TEMPORARY (replaced by issue 23): what the game object's selection, portraits and area
+    // loading read and call on a creature.
+    // The creature can be clicked only while this is above 0.
+    LONG m_nVisibleCount = 1;
+    // Recorded: "CGameSprite::PlaySoundSet <id> <type>", "CGameSprite::CacheSoundSetTexts <id>",
+    // "CGameSprite::RenderPortrait <id> <x> <y> <cx> <cy> <pressed> <flag 1> <flag 2> <clip left> <top> <right>
+    // <bottom> <double>".
+    void PlaySoundSet(BYTE nSoundType, BOOL bFlag, LONG nArg1, LONG nArg2);
+    void CacheSoundSetTexts();
+    void RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPressed, BOOL bFlag1, BOOL bFlag2,
+        const CRect& rClip, BOOL bDoubleSize);
+    // The name of the area the creature belongs to while it stands in none (a global creature
+    // waiting for its area to load); the area's own name while it stands in one.
+    CString GetCurrentAreaName() const;
+    CString m_sCurrentArea;
+    // ---- end areas ----
 };

@@ -60,6 +60,10 @@ constexpr INT COMNGAME_MAX_AREAS = 12;
 constexpr INT COMNGAME_MAXCHARACTERS = 6;
 constexpr INT COMNGAME_KEYMAP_SIZE = 387;
 
+// The number of stock loading-screen pictures (6; 16 while the expansion campaign runs). An area
+// load picks a picture below it; the value itself asks for the named picture m_loadingScreenResRef.
+extern BYTE g_nLoadScreenCount;
+
 // The path-search node limit in use: [Program Options] "Path Search Nodes" as read when the
 // first game object of the run was built (default 32000; below 2000 or above 400000 gives 32000).
 // The application writes it back at an ordinary quit.
@@ -77,9 +81,6 @@ extern const CString COMNGAME_NO_PORTRAIT_LARGE;
 // The count of loading-screen pictures as the program starts (6); area transitions pass it to
 // LoadArea as the picture number.
 extern BYTE g_nLoadScreenCountAtStart;
-// The number of stock loading-screen pictures: 6, or 16 while the expansion campaign runs (the
-// game record sets it when it is read).
-extern BYTE g_nLoadScreenCount;
 
 class COmnGame {
 public:
@@ -236,9 +237,6 @@ public:
     DWORD m_nTargetAction = 0;
     // Non-zero while the multiplayer settings are to be sent again (a player joined the host).
     BOOL m_bResendMultiplayerSettings = FALSE;
-    // TEMPORARY (replaced by issue 21's areas owner): the area a test shows in place of the
-    // visible slot (null: the slot's area).
-    CGameArea* m_pVisibleArea = nullptr;
 
     // ---- path search (8.101) ----
     // Starts PathSearchThread; when it cannot start, the semaphore is closed and set to NULL.
@@ -280,6 +278,25 @@ public:
     void MoveGlobalCreatures(const CString& sAreaFrom, const CString& sAreaTo, const CPoint& pt, LONG callerId);
     // 8.112's two steps (the rest of 8.112 is a later issue's).
     void SetVisibleArea(BYTE nArea);
+    // The party's average level as the last LoadArea computed it (1 and "" with no party).
+    BYTE m_nLoadAreaPartyLevel = 1;
+    CString m_sLoadAreaPartyLevel;
+    // Rounds the last resource wait of LoadArea ran.
+    INT m_nLoadAreaWaitRounds = 0;
+    // The resource wait of LoadArea (step 23): runs until the requests queued beyond nBase are
+    // served or 100 rounds have run; with bAdvance the progress record takes its 5,000,000 units
+    // in proportion to the requests served.
+    void WaitForAreaResources(INT nBase, BOOL bAdvance);
+    // Every sleep of LoadArea goes through this hook (milliseconds); tests count instead of
+    // sleeping.
+    static void (*s_pfnLoadAreaSleep)(DWORD nMilliseconds);
+    // The returning global creatures and the pending piles of a freshly loaded area (steps 20
+    // and 21).
+    void LoadAreaGlobalCreatures(CGameArea* pArea);
+    void LoadAreaPendingPile(CGameArea* pArea);
+    // The tile-set archive of an area file and its row in "AREALINS"/"AREALINK": FALSE with no
+    // area file or no archive; nRow is -1 when the table has no row for it.
+    BOOL FindAreaArchives(const CString& sName, DWORD& nArchive, CString& sArchive, INT& nRow);
     // ---- end areas in memory ----
 
     // ---- game record (8.103) ----

@@ -164,4 +164,10 @@ public:
     // The gradient's colour at (x, y) of the rectangle.
     static COLORREF GradientColor(LONG x, LONG y);
     // ---- end render hooks ----
+    // ---- areas (selection) ----
+    // TEMPORARY (replaced by issue 22): the top popup panel's id (0 for none; 8 is the container
+    // panel) as a test sets it, and the container panel's close (recorded:
+    // "CScreenWorld::StopContainer"; clears the popup id when it is 8).
+    void StopContainer();
+    // ---- end areas ----
 };

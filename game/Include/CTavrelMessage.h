@@ -58,11 +58,6 @@ public:
     CString m_sLocalPlayerName;
 
     // ---- game session ----
-    // Client: asks the host for a resource and waits for its data. The stand-in sends nothing:
-    // it records "CTavrelMessage::DemandResourceFromServer <name> <type> <wait>" and answers the
-    // next scripted answer of m_aDemandAnswers (FALSE once they are used up).
-    BOOL DemandResourceFromServer(const CString& sResRef, WORD nType, BOOL bWait);
-    std::deque<BOOL> m_aDemandAnswers;
     // Reads [Multiplayer] "Client Timeout" of the game's ini file into m_nClientTimeout: default
     // 200; 30 or less and 10000 or more give 200.
     void LoadClientTimeout();
@@ -76,4 +71,15 @@ public:
     // ("CTavrelMessage::TimeSynchronize <time> <flag>").
     void TimeSynchronize(DWORD nTime, BOOL bAdvanced);
     // ---- end world clock ----
+    // ---- areas (area loading) ----
+    // TEMPORARY (replaced by a later issue: network sessions).
+    // Tells every player to load the area (recorded: "CTavrelMessage::SendLoadAreaNotice <area>
+    // <type> <code>").
+    void SendLoadAreaNotice(const CString& sArea, WORD nType, WORD nCode);
+    // A client asks the host for a resource (bSend) and/or waits for its data (bWait); recorded
+    // ("CTavrelMessage::DemandResourceFromServer <name> <type> <send> <wait>"). FALSE outside a
+    // client's session; otherwise the scripted answers in order (TRUE once used up).
+    BOOL DemandResourceFromServer(const CString& sName, WORD nType, BOOL bSend, BOOL bWait);
+    std::deque<BOOL> m_aDemandAnswers;
+    // ---- end areas ----
 };

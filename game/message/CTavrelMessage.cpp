@@ -3,6 +3,7 @@
 #include "CTavrelMessage.h"
 
 #include "CProgressBar.h"
+#include "CTessel.h"
 #include "CStandInLog.h"
 #include "CTessel.h"
 #include "win32/Ini.h"
@@ -72,17 +73,28 @@ void CTavrelMessage::GetPlayersQueryReply(CString& sReply)
     sReply = m_sPlayersReply;
 }
 
-BOOL CTavrelMessage::DemandResourceFromServer(const CString& sResRef, WORD nType, BOOL bWait)
+// ---- areas (area loading) ----
+void CTavrelMessage::SendLoadAreaNotice(const CString& sArea, WORD nType, WORD nCode)
 {
-    CStandInLog::Add("CTavrelMessage::DemandResourceFromServer %s %d %d", static_cast<const char*>(sResRef),
-        static_cast<int>(nType), bWait ? 1 : 0);
-    if (m_aDemandAnswers.empty()) {
+    CStandInLog::Add("CTavrelMessage::SendLoadAreaNotice %s %u %u", static_cast<const char*>(sArea),
+        static_cast<unsigned>(nType), static_cast<unsigned>(nCode));
+}
+
+BOOL CTavrelMessage::DemandResourceFromServer(const CString& sName, WORD nType, BOOL bSend, BOOL bWait)
+{
+    CStandInLog::Add("CTavrelMessage::DemandResourceFromServer %s %u %d %d", static_cast<const char*>(sName),
+        static_cast<unsigned>(nType), bSend ? 1 : 0, bWait ? 1 : 0);
+    if (g_pTessel == nullptr || !g_pTessel->cNetwork.GetSessionOpen() || g_pTessel->cNetwork.GetSessionHosting()) {
         return FALSE;
+    }
+    if (m_aDemandAnswers.empty()) {
+        return TRUE;
     }
     const BOOL bAnswer = m_aDemandAnswers.front();
     m_aDemandAnswers.pop_front();
     return bAnswer;
 }
+// ---- end areas ----
 
 void CTavrelMessage::LoadClientTimeout()
 {

@@ -632,8 +632,5 @@ LONG COmnGame::GetCharacterId(SHORT nSlot)
 
 CGameArea* COmnGame::GetVisibleArea()
 {
-    if (m_pVisibleArea != nullptr) {
-        return m_pVisibleArea;
-    }
     return m_nVisibleArea < COMNGAME_MAX_AREAS ? m_gameAreas[m_nVisibleArea] : nullptr;
 }

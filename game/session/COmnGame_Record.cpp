@@ -28,8 +28,6 @@
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
 
-BYTE g_nLoadScreenCount = 6;
-
 namespace {
 
 constexpr char SIGNATURE_V20[] = "GAMEV2.0";

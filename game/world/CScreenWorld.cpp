@@ -1,6 +1,8 @@
 // CScreenWorld (TEMPORARY stand-in, replaced by issue 22; see the header).
 #include "CScreenWorld.h"
 
+#include "CStandInLog.h"
+
 #include "COmnGame.h"
 #include "COmnara.h"
 #include "CTavrelTessel.h"
@@ -245,3 +247,12 @@ void CScreenWorld::RenderAreaToSurface(CGameArea* pArea)
 }
 
 // ---- end render hooks ----
+// ---- areas (selection) ----
+void CScreenWorld::StopContainer()
+{
+    CStandInLog::Add("CScreenWorld::StopContainer");
+    if (m_nTopPopupId == 8) {
+        m_nTopPopupId = 0;
+    }
+}
+// ---- end areas ----

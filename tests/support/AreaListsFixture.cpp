@@ -9,6 +9,7 @@
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "RuleSetBuilder.h"
+#include "VisibleAreaSlot.h"
 
 CTestAreaObject::CTestAreaObject(std::vector<std::string>* pLog, const std::string& sName, BYTE objectType)
     : m_pLog(pLog)
@@ -60,7 +61,7 @@ AreaListsFixture::AreaListsFixture(BOOL bVisible)
     m_pArea->m_pGame = m_pGame;
     m_pArea->m_bAreaLoaded = 1;
     if (bVisible) {
-        m_pGame->m_pVisibleArea = m_pArea;
+        ShowArea(*m_pGame, m_pArea);
     }
 }
 
@@ -73,7 +74,7 @@ AreaListsFixture::~AreaListsFixture()
         }
         delete pObject;
     }
-    m_pGame->m_pVisibleArea = nullptr;
+    ShowArea(*m_pGame, nullptr);
     m_pArea->m_bAreaLoaded = 0;
     delete m_pArea;
 }

@@ -16,6 +16,7 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CVidMode.h"
+#include "VisibleAreaSlot.h"
 
 // A creature with a rectangle of its own for the pointer's hit tests; it records its clicks and
 // cursor choices in the stand-in log ("Creature::OnLeftClick <id> <x> <y>" ...).
@@ -63,7 +64,7 @@ protected:
         m_pArea->m_cOmnara.nAreaX = 1024;
         m_pArea->m_cOmnara.nAreaY = 768;
         m_pArea->m_cOmnara.SetViewportRect(CRect(0, 0, 800, 600));
-        m_pGame->m_pVisibleArea = m_pArea.get();
+        ShowArea(*m_pGame, m_pArea.get());
         m_pApp->m_pActiveEngine = m_pWorld.get();
         s_unexplored.clear();
         s_cellCodes.clear();
@@ -83,7 +84,7 @@ protected:
         m_apCreatures.clear();
         AreaPointer::s_pfnTileExplored = nullptr;
         AreaPointer::s_pfnCellCost = nullptr;
-        m_pGame->m_pVisibleArea = nullptr;
+        ShowArea(*m_pGame, nullptr);
         m_pApp->m_pActiveEngine = nullptr;
         m_pArea.reset();
         CVidMode::SCREENWIDTH = m_nSavedWidth;

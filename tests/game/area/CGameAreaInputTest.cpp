@@ -9,6 +9,7 @@
 #include "ForkDeathTests.h"
 #include "PathSearchMaps.h"
 #include "win32/MessageBox.h"
+#include "VisibleAreaSlot.h"
 
 namespace {
 
@@ -85,42 +86,46 @@ TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherD
     m_pGame->m_characterPortraits[3] = pA->GetId();
     m_pGame->m_lstAllies.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(pAlly->GetId())));
 
-    auto expected = [&](bool bKeep) {
-        Strings a;
-        if (!bKeep) {
-            a.push_back("COmnGame::UnselectAll");
+    const std::string sSound = "CGameSprite::PlaySoundSet " + std::to_string(pB->GetId()) + " 20";
+    const std::vector<LONG> aAll = { pB->GetId(), pA->GetId(), pAlly->GetId() };
+    auto check = [&](const std::vector<LONG>& aGroup, INT nBar) {
+        EXPECT_EQ(m_pGame->m_group.m_aMembers, aGroup);
+        for (CPointerCreature* p : { pA, pB, pAlly, pUnseen, pOutside }) {
+            const bool bIn = std::find(aGroup.begin(), aGroup.end(), p->GetId()) != aGroup.end();
+            EXPECT_EQ(p->m_bSelected, bIn ? TRUE : FALSE) << p->GetId();
         }
-        for (std::pair<CPointerCreature*, int> s :
-            std::initializer_list<std::pair<CPointerCreature*, int>> { { pB, 1 }, { pA, 0 }, { pAlly, 0 } }) {
-            a.push_back("COmnGame::SelectCharacter " + std::to_string(s.first->GetId()) + " " + std::to_string(s.second));
-        }
-        a.push_back("COmnGame::UpdateActionBar");
-        return a;
+        EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, nBar);
     };
-    // Left to right, then right to left: the same members, party first, then the ally.
+    // Left to right, then right to left: the same members, party first (in portrait order), then
+    // the ally; the first one says its selection line.
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
-    EXPECT_EQ(Calls({ "COmnGame::" }), expected(false));
+    check(aAll, 109);
+    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), Strings({ sSound }));
     CStandInLog::Clear();
     LeftGesture(CPoint(170, 170), CPoint(80, 80));
-    EXPECT_EQ(Calls({ "COmnGame::" }), expected(false));
-    // Shift (or control) adds to the selection.
+    check(aAll, 109);
+    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), Strings({ sSound }));
+    // Shift keeps the selection and adds to it; control without shift flips the members off.
     CStandInLog::Clear();
     m_pWorld->m_bShiftKey = TRUE;
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
-    EXPECT_EQ(Calls({ "COmnGame::" }), expected(true));
+    check(aAll, 109);
     m_pWorld->m_bShiftKey = FALSE;
     m_pWorld->m_bCtrlKey = TRUE;
     CStandInLog::Clear();
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
-    EXPECT_EQ(Calls({ "COmnGame::" }), expected(true));
+    check({}, 0);
+    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), Strings({ sSound }));
     // A creature this machine may not command is skipped; an empty rectangle changes nothing.
     m_pWorld->m_bCtrlKey = FALSE;
     pB->m_bControllable = FALSE;
     pA->m_bControllable = FALSE;
     pAlly->m_bControllable = FALSE;
     CStandInLog::Clear();
+    m_pGame->m_cButtonArray.m_nState = 55;
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
-    EXPECT_TRUE(Calls({ "COmnGame::" }).empty());
+    check({}, 55);
+    EXPECT_TRUE(Calls({ "CGameSprite::" }).empty());
 }
 
 TEST_F(CGameAreaInputTest, ClickOnACreatureGoesToItsLeftClickUnlessTheTileIsUnexplored)
@@ -412,7 +417,7 @@ TEST_F(CGameAreaInputTest, TickHoverPickAndHoverTime)
     EXPECT_EQ(m_pGame->m_nIconIndex, 4);
     // A hidden area picks nothing and keeps its pick fields.
     s_unexplored.clear();
-    m_pGame->m_pVisibleArea = nullptr;
+    ShowArea(*m_pGame, nullptr);
     m_pArea->m_iPicked = 77;
     tick({ pA });
     EXPECT_EQ(m_pArea->m_iPicked, 77);

@@ -17,6 +17,7 @@
 #include "CTavrelTessel.h"
 #include "MixerCallLog.h"
 #include "win32/Random.h"
+#include "VisibleAreaSlot.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ TEST_F(CGameAreaLightTest, SetSongBattleAndVisibility)
     EXPECT_EQ(m_pArea->m_nSongType, 3);
     EXPECT_TRUE(MixerCalls().empty()) << "hidden area";
 
-    m_pGame->m_pVisibleArea = m_pArea.get();
+    ShowArea(*m_pGame, m_pArea.get());
     m_pArea->m_nBattleCountdown = 30;
     m_pArea->SetSong(3, 1, TRUE);
     EXPECT_EQ(m_pArea->m_nBattleCountdown, 150);
@@ -250,7 +251,7 @@ TEST_F(CGameAreaLightTest, SetSongBattleAndVisibility)
     EXPECT_EQ(MixerCalls(), (std::vector<std::string> { "CSoundMixer::StartSong(12, 2, 1)", "CSoundMixer::StartSong(7, 2, 0)" }));
     EXPECT_EQ(handler.m_lMessages.size(), 1u);
     handler.m_lMessages.clear();
-    m_pGame->m_pVisibleArea = nullptr;
+    ShowArea(*m_pGame, nullptr);
 }
 
 // Dawn and dusk: the ambient volumes cross-fade with the level; level 128 switches the song once
@@ -262,7 +263,7 @@ TEST_F(CGameAreaLightTest, DawnDuskAndTimeOfDay)
     m_pArea->m_songs.m_dayAmbientVolume = 80;
     m_pArea->m_songs.m_nightAmbientVolume = 60;
     m_pArea->m_header.m_areaType = AREA_TYPE_DAYNIGHT;
-    m_pGame->m_pVisibleArea = m_pArea.get();
+    ShowArea(*m_pGame, m_pArea.get());
     SetTime(28000);
     CStandInLog::Clear();
     LogMixerCalls();
@@ -300,7 +301,7 @@ TEST_F(CGameAreaLightTest, DawnDuskAndTimeOfDay)
     EXPECT_EQ(m_pArea->m_nAmbientVolume, 40);
     EXPECT_EQ(m_pArea->m_nDayAmbientVolume, 80);
     g_pTavrelTessel->GetScreenWorld()->m_weather.m_nAmbientVolume = 100;
-    m_pGame->m_pVisibleArea = nullptr;
+    ShowArea(*m_pGame, nullptr);
 }
 
 // The environment: the mixer's area reverb first (none without a device), then the preset of the

@@ -13,6 +13,7 @@
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "win32/MessageBox.h"
+#include "VisibleAreaSlot.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST(CGameAreaListsTest, FrontListSortsByYWithStableTies)
     for (const auto& c : aCases) {
         fix.Game().m_worldTime.m_gameTime = c.nTime;
         area.m_nStartDelay = c.nStartDelay;
-        fix.Game().m_pVisibleArea = c.bVisible ? &area : nullptr;
+        ShowArea(fix.Game(), c.bVisible ? &area : nullptr);
         area.UpdateVertLists();
         EXPECT_EQ(fix.Names(area.m_lVertSort), c.expected) << "time " << c.nTime;
         EXPECT_TRUE(fix.NodesMatch(area.m_lVertSort));

@@ -438,7 +438,8 @@ TEST_F(CGameAreaRecordTest, ProgressOfALoadAndOfAWrite)
     fx.Record().AddActor(100, 100);
     fx.Build();
     LONG nBefore = g_pTessel->m_cProgressBar.m_nActionProgress;
-    CGameArea* pArea = fx.Load();
+    // A load under a progress screen that is up: the area's own steps make its 3,000,000.
+    CGameArea* pArea = fx.Game().LoadArea(CString("ZZAR10"), 0xFF, 0, 1);
     ASSERT_NE(pArea, nullptr);
     const LONG nLoad = g_pTessel->m_cProgressBar.m_nActionProgress - nBefore;
     EXPECT_LE(nLoad, 3000000);

@@ -4,6 +4,7 @@
 
 #include "AreaPointerFixture.h"
 #include "SoundMixerTestHooks.h"
+#include "VisibleAreaSlot.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(CGameAreaTickMusicTest, ADeadLeaderStopsTheMusicAndTheBattleCountdown)
 
 TEST_F(CGameAreaTickMusicTest, HiddenAreasOnlyCountDownAndSilenceForgetsTheSong)
 {
-    m_pGame->m_pVisibleArea = nullptr;
+    ShowArea(*m_pGame, nullptr);
     m_pArea->m_nBattleCountdown = 1;
     m_pArea->m_nSongDelay = 5;
     m_pArea->AIUpdateMusic();
@@ -164,7 +165,7 @@ TEST_F(CGameAreaTickMusicTest, HiddenAreasOnlyCountDownAndSilenceForgetsTheSong)
     EXPECT_EQ(m_pArea->m_nSongDelay, 5);
     // Visible again with nothing playing: the song kind is forgotten (the world screen keeps no
     // area song).
-    m_pGame->m_pVisibleArea = m_pArea.get();
+    ShowArea(*m_pGame, m_pArea.get());
     m_pArea->m_nSongDelay = 0;
     m_pArea->m_nSongType = 0;
     g_pTessel->cSoundMixer.m_nCurrentSong = -1;

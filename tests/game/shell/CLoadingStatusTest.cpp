@@ -29,6 +29,7 @@
 #include "win32/Ini.h"
 #include "win32/TestHooks.h"
 #include "win32/Time.h"
+#include "VisibleAreaSlot.h"
 
 // The rule tables find the game object through the application; while the old global exists as
 // well, it is set too.
@@ -833,7 +834,7 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
     CGameArea area(0);
     area.m_nSongDelay = 0;
     area.m_bSongStarted = TRUE;
-    m_pGame->m_pVisibleArea = &area;
+    ShowArea(*m_pGame, &area);
     Activate(&start);
     CStandInLog::Clear();
     Begin();
@@ -845,7 +846,7 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
     EXPECT_TRUE(CStandInLog::EntriesStartingWith("CSoundMixer::StartSong").empty());
     EXPECT_EQ(area.m_nSongDelay, 80);
     EXPECT_FALSE(area.m_bSongStarted);
-    m_pGame->m_pVisibleArea = nullptr;
+    ShowArea(*m_pGame, nullptr);
 
     Mode()->SetPointer(NULL, FALSE, -1);
     App().m_pEngineStart = nullptr;

@@ -483,13 +483,18 @@ TEST_F(CTavrelEngineTest, CursorAndPortraitFollowTheGameObject)
         EXPECT_EQ(m_cursor.m_nCurrentCursor, c.nExpected) << static_cast<int>(c.nState);
     }
 
+    // The member's portrait control (2 of panel 1 of the active screen) is redrawn; an id outside
+    // the party redraws nothing.
+    CUIPanel* pPortraits = AddPlainPanel(screen, 1, 3);
+    m_pApp->m_pActiveEngine = &screen;
     m_pGame->m_characterPortraits[2] = 77;
-    CStandInLog::Clear();
     screen.SelectCharacterById(77);
-    EXPECT_GE(CStandInLog::Find("COmnGame::UpdatePortrait 2 1"), 0);
-    CStandInLog::Clear();
     screen.SelectCharacterById(78);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("COmnGame::UpdatePortrait").empty());
+    for (DWORD n = 0; n < 3; n++) {
+        EXPECT_EQ(static_cast<CCountingControl*>(pPortraits->GetControl(n))->m_nInvalidateCount, n == 2 ? 1 : 0) << n;
+    }
+    m_pApp->m_pActiveEngine = nullptr;
+    m_pGame->m_characterPortraits[2] = -1;
 }
 
 // DisplayText cuts at the 4,096-byte buffer and appends one paragraph in the display's own

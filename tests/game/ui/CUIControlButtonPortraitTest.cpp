@@ -72,8 +72,10 @@ TEST_F(CUIControlButtonPortraitTest, DragSwapsAndReleaseOnItselfClicks)
     EXPECT_EQ(m_pGame->m_nIconIndex, 14);
     m_apPortraits[0]->m_nRenderCount = 0;
     Manager().OnLButtonUp(X(0), 30);
-    EXPECT_EQ(Calls({ "COmnGame::", "CAIGroup::" }),
-        (std::vector<std::string> { "COmnGame::SwapCharacterPortraits 2 0", "CAIGroup::SortMembers" }));
+    // The exchange reaches the game (the new leader is asked for its line) and the group is
+    // sorted again.
+    EXPECT_EQ(Calls({ "CAIGroup::", "CMessageHandler::AddMessage" }),
+        (std::vector<std::string> { "CMessageHandler::AddMessage 32 102 102 0", "CAIGroup::SortMembers" }));
     EXPECT_EQ(m_pGame->m_characterPortraits[0], 102);
     EXPECT_EQ(m_pGame->m_characterPortraits[2], 100);
     EXPECT_GT(m_apPortraits[0]->m_nRenderCount, 0);
@@ -90,15 +92,21 @@ TEST_F(CUIControlButtonPortraitTest, DragSwapsAndReleaseOnItselfClicks)
     EXPECT_EQ(m_pGame->m_nIconIndex, 4);
     EXPECT_TRUE(m_apPortraits[2]->m_bPressed);
     EXPECT_FALSE(m_apPortraits[2]->m_bDragging);
+    // The click reaches the game, which looks at the member of portrait 2 once.
+    GameObjectArrayCountCalls(m_pGame->GetObjectArray());
     Manager().OnLButtonUp(X(2), 30);
-    EXPECT_EQ(
-        Calls({ "COmnGame::", "CAIGroup::" }), std::vector<std::string> { "COmnGame::OnPortraitLClick 2" });
+    EXPECT_EQ(GameObjectArrayGetShareCalls(m_pGame->GetObjectArray()), 1);
+    GameObjectArrayResetTestHooks(m_pGame->GetObjectArray());
+    EXPECT_TRUE(Calls({ "CAIGroup::", "CMessageHandler::" }).empty());
 
     // Released outside every portrait: nothing but the frame and the cursor.
     CStandInLog::Clear();
+    GameObjectArrayCountCalls(m_pGame->GetObjectArray());
     Manager().OnLButtonDown(X(2), 30);
     Manager().OnLButtonUp(X(2), 200);
-    EXPECT_TRUE(Calls({ "COmnGame::", "CAIGroup::" }).empty());
+    EXPECT_EQ(GameObjectArrayGetShareCalls(m_pGame->GetObjectArray()), 0);
+    GameObjectArrayResetTestHooks(m_pGame->GetObjectArray());
+    EXPECT_TRUE(Calls({ "CAIGroup::", "CMessageHandler::" }).empty());
 }
 
 // Only portrait numbers below the party count are looked at.
@@ -107,7 +115,8 @@ TEST_F(CUIControlButtonPortraitTest, ReleaseOverAPortraitBeyondThePartyDoesNothi
     MakePortraits(5);
     Manager().OnLButtonDown(X(1), 30);
     Manager().OnLButtonUp(X(5), 30);
-    EXPECT_TRUE(Calls({ "COmnGame::", "CAIGroup::" }).empty());
+    EXPECT_EQ(m_pGame->m_characterPortraits[1], 101);
+    EXPECT_TRUE(Calls({ "CAIGroup::", "CMessageHandler::" }).empty());
 }
 
 // A right click opens the member's inventory; a double click centres on the member.
@@ -121,8 +130,13 @@ TEST_F(CUIControlButtonPortraitTest, RightClickOpensTheInventoryAndDoubleClickCe
     EXPECT_EQ(m_pApp->m_pActiveEngine, m_pInventory.get());
     EXPECT_EQ(Calls({ "CScreenInventory::ShowPauseWarning" }).size(), 1u);
 
+    // The double click centres on member 1: the game looks at it (its id is stale here, so the
+    // view stays).
+    GameObjectArrayCountCalls(m_pGame->GetObjectArray());
     m_apPortraits[1]->OnLButtonDoubleClick(0, 0);
-    EXPECT_EQ(Calls({ "COmnGame::" }), std::vector<std::string> { "COmnGame::CenterOnPortrait 1" });
+    EXPECT_EQ(GameObjectArrayGetShareCalls(m_pGame->GetObjectArray()), 1);
+    GameObjectArrayResetTestHooks(m_pGame->GetObjectArray());
+    EXPECT_TRUE(Calls({ "COmnara::SetViewPosition" }).empty());
 }
 
 } // namespace

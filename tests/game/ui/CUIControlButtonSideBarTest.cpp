@@ -7,6 +7,7 @@
 #include "CGameArea.h"
 #include "COmnara.h"
 #include "SharedControlsFixture.h"
+#include "VisibleAreaSlot.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
         m_pApp->m_bAllowHideInterface = TRUE;
         m_area.m_cOmnara.m_nViewX = 1000;
         m_area.m_cOmnara.m_nViewY = 500;
-        m_pGame->m_pVisibleArea = &m_area;
+        ShowArea(*m_pGame, &m_area);
     }
 
     void TearDown() override
@@ -45,7 +46,7 @@ protected:
         COmnara::VIEWPORT_PANEL139 = m_aSaved[4];
         COmnara::VIEWPORT_PANEL110 = m_aSaved[5];
         COmnara::VIEWPORT_PANEL246 = m_aSaved[6];
-        m_pGame->m_pVisibleArea = NULL;
+        ShowArea(*m_pGame, nullptr);
         SharedControlsFixture::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include "CTextDisplayLine.h"
 #include "CUIControlScrollBar.h"
 #include "SharedControlsFixture.h"
+#include "CGameObjectArrayTestHooks.h"
 
 namespace {
 
@@ -122,11 +123,21 @@ TEST_F(CUIControlButtonWorldTest, PartyAIButtonFollowsItsFlagAndSelectAllSelects
     auto* pAll = AddButton<CUIControlButtonWorldSelectAll>(pPanel, 7, 100, 10, 30, 30);
     EXPECT_EQ(pAll->m_nToolTipStrRef, 10485u);
     EXPECT_EQ(std::string(static_cast<const char*>(pAll->m_sToolTipText)), "=");
-    CStandInLog::Clear();
+    // A click selects all (nobody in the party here): the targeting mode ends and the bar follows
+    // the group, whose one (stale) id is looked at once; the double click centres on the leader,
+    // looking at it once more.
+    m_pGame->m_group.m_aMembers = { 77 };
+    m_pGame->m_nState = 3;
+    m_pGame->m_cButtonArray.m_nState = 55;
+    GameObjectArrayCountCalls(m_pGame->GetObjectArray());
     Click(pAll);
+    EXPECT_EQ(m_pGame->m_nState, 0);
+    EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, 0);
+    EXPECT_EQ(GameObjectArrayGetShareCalls(m_pGame->GetObjectArray()), 1);
     pAll->OnLButtonDoubleClick(0, 0);
-    EXPECT_EQ(Calls({ "COmnGame::" }),
-        (std::vector<std::string> { "COmnGame::SelectAllCharacters 1", "COmnGame::CenterViewOnGroup" }));
+    EXPECT_EQ(GameObjectArrayGetShareCalls(m_pGame->GetObjectArray()), 2);
+    GameObjectArrayResetTestHooks(m_pGame->GetObjectArray());
+    m_pGame->m_group.m_aMembers.clear();
 }
 
 // Small, medium, large, medium, small: the current display moves with the panels, the viewport

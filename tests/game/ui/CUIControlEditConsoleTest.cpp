@@ -10,6 +10,7 @@
 #include "CStandInLog.h"
 #include "SharedControlsFixture.h"
 #include "win32/Ini.h"
+#include "VisibleAreaSlot.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(CUIControlEditConsoleTest, EmptyPrefixMakesEveryLineChat)
 TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
 {
     CGameArea area(0);
-    m_pGame->m_pVisibleArea = &area;
+    ShowArea(*m_pGame, &area);
     m_pWorld->m_bConsoleOpen = TRUE;
     CTestConsole* pConsole = MakeConsole();
     EXPECT_EQ(pConsole->m_bDebugDump, 0);
@@ -176,7 +177,7 @@ TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
     GameObjectArrayResetTestHooks(m_pGame->GetObjectArray());
     EXPECT_EQ(m_pGame->GetObjectArray().Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE),
         CGameObjectArray::SUCCESS);
-    m_pGame->m_pVisibleArea = NULL;
+    ShowArea(*m_pGame, nullptr);
 }
 
 // Eleven lines leave the ten newest, newest first; a repeated line is one entry and the file is

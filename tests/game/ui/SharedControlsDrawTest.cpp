@@ -3,6 +3,9 @@
 // frame with its render pass given back, and the bar's icon over it.
 #include <gtest/gtest.h>
 
+#include "CGameSprite.h"
+#include "CGameObjectArray.h"
+
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CUIControlButtonPortrait.h"
@@ -38,6 +41,16 @@ TEST_F(SharedControlsDrawTest, PortraitsPassTheirPlaceSizeAndFlags)
     auto* pSelect = new CUIControlButtonPortraitSelect(pPanel, &record);
     pPanel->AddControl(pSelect);
 
+    // Members at portraits 1 and 4 of a party of five; each draws its own portrait.
+    m_bed.Game().m_nCharacters = 5;
+    CGameSprite aMembers[2];
+    LONG aIds[2] = { CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX };
+    for (int i = 0; i < 2; i++) {
+        ASSERT_EQ(m_bed.Game().GetObjectArray().Add(&aIds[i], &aMembers[i], INFINITE), CGameObjectArray::SUCCESS);
+    }
+    m_bed.Game().m_characterPortraits[1] = aIds[0];
+    m_bed.Game().m_characterPortraits[4] = aIds[1];
+
     CStandInLog::Clear();
     BOOL bDrawn = FALSE;
     Draw(pWorld, &bDrawn);
@@ -47,16 +60,23 @@ TEST_F(SharedControlsDrawTest, PortraitsPassTheirPlaceSizeAndFlags)
     Draw(pWorld, &bDrawn);
     Draw(pSelect, &bDrawn);
     EXPECT_TRUE(bDrawn);
-    EXPECT_EQ(Calls("COmnGame::RenderPortrait"),
-        (std::vector<std::string> { "COmnGame::RenderPortrait 1 60 80 40 50 0 0 1 0 0 640 480 0",
-            "COmnGame::RenderPortrait 1 60 80 40 50 1 1 1 0 0 640 480 0",
-            "COmnGame::RenderPortrait 4 110 80 40 50 0 0 0 0 0 640 480 0" }));
+    const std::string s1 = std::to_string(aIds[0]);
+    const std::string s4 = std::to_string(aIds[1]);
+    EXPECT_EQ(Calls("CGameSprite::RenderPortrait"),
+        (std::vector<std::string> { "CGameSprite::RenderPortrait " + s1 + " 60 80 40 50 0 0 1 0 0 640 480 0",
+            "CGameSprite::RenderPortrait " + s1 + " 60 80 40 50 1 1 1 0 0 640 480 0",
+            "CGameSprite::RenderPortrait " + s4 + " 110 80 40 50 0 0 0 0 0 640 480 0" }));
 
     // Nothing owed and no force: no drawing at all.
     CStandInLog::Clear();
     pSelect->m_nRenderCount = 0;
     EXPECT_FALSE(pSelect->Render(FALSE));
-    EXPECT_TRUE(Calls("COmnGame::RenderPortrait").empty());
+    EXPECT_TRUE(Calls("CGameSprite::RenderPortrait").empty());
+    for (LONG id : aIds) {
+        EXPECT_EQ(m_bed.Game().GetObjectArray().Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE),
+            CGameObjectArray::SUCCESS);
+    }
+    m_bed.Game().m_characterPortraits[1] = m_bed.Game().m_characterPortraits[4] = -1;
 }
 
 TEST_F(SharedControlsDrawTest, ActionButtonDrawsItsOwnFrameWhenTheBarDrawsNoBackground)

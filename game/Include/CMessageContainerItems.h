@@ -1,0 +1,24 @@
+// CMessageContainerItems: replaces the whole contents of a container on every machine (message
+// 'C', subtype 13, to all machines); caller and target are the container's id. It carries the
+// number of item slots at the time it was made.
+//
+// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments and does
+// not run.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageContainerItems : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 13;
+
+    CMessageContainerItems(DWORD nItems, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_nItems(nItems)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    DWORD m_nItems;
+};

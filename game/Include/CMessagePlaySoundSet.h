@@ -1,0 +1,27 @@
+// CMessagePlaySoundSet: makes a creature say one line of its sound set on the machine that
+// controls it (message 'C', subtype 32); the body is the sound-set line and two flags.
+//
+// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments and does
+// not run.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessagePlaySoundSet : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 32;
+
+    CMessagePlaySoundSet(BYTE nSoundType, BYTE nFlag1, BYTE nFlag2, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_nSoundType(nSoundType)
+        , m_nFlag1(nFlag1)
+        , m_nFlag2(nFlag2)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    BYTE m_nSoundType;
+    BYTE m_nFlag1;
+    BYTE m_nFlag2;
+};

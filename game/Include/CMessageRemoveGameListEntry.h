@@ -1,0 +1,29 @@
+// CMessageRemoveGameListEntry: tells the other machines to drop one name from a familiar list
+// (message 'C', subtype 81, to the other machines only; no caller, no target). Its run calls
+// COmnGame::RemoveFamiliarResRef(name, list set, list index) there.
+//
+// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments and does
+// not run.
+#pragma once
+
+#include "CMessage.h"
+#include "CResRef.h"
+
+class CMessageRemoveGameListEntry : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 81;
+
+    CMessageRemoveGameListEntry(const CResRef& name, BYTE nListSet, BYTE nListIndex, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_name(name)
+        , m_nListSet(nListSet)
+        , m_nListIndex(nListIndex)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    CResRef m_name;
+    BYTE m_nListSet;
+    BYTE m_nListIndex;
+};
