@@ -43,8 +43,8 @@ public:
     // (1); any other value changes nothing. Recorded.
     void SetImportingOption(BYTE nOption);
     BYTE GetImportingOption() const { return m_nImportingOption; }
-    void SetRestrictStoreOption(BOOL bRestrict) { m_bRestrictStore = bRestrict ? TRUE : FALSE; }
-    BOOL GetRestrictStoreOption() const { return m_bRestrictStore; }
+    void SetRestrictStoreOption(BOOL bRestrict) { m_bRestrictStoreOption = bRestrict ? TRUE : FALSE; }
+    BOOL GetRestrictStoreOption() const { return m_bRestrictStoreOption; }
 
     // Character slots (0-5): controlling player slot, status (1 present, 0 empty), ready flag.
     INT GetCharacterControlledByPlayer(INT nCharacterSlot) const;
@@ -66,11 +66,11 @@ public:
     // Set while a conversation runs in a session.
     BYTE m_bDialogLock = 0;
 
-private:
+    // The stored settings (tests read and set them directly).
     CGamePermission m_aPermissions[NUM_PLAYERS + 1]; // [0] is slot -1
     BYTE m_nJoinRequestOption = 1;
     BYTE m_nImportingOption = IMPORT_ALL;
-    BOOL m_bRestrictStore = FALSE;
+    BOOL m_bRestrictStoreOption = FALSE;
     INT m_anControlledBy[NUM_CHARACTERS];
     BYTE m_anCharacterStatus[NUM_CHARACTERS] = {};
     BOOL m_abCharacterReady[NUM_CHARACTERS] = {};

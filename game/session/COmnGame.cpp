@@ -349,9 +349,12 @@ void COmnGame::InitGame()
     MusicService();
 
     m_rangePalette54.SetType(1);
-    m_rangePalette54.SetRange(0, 54, m_rgbMasterBitmap);
     m_rangePalette65.SetType(1);
-    m_rangePalette65.SetRange(0, 65, m_rgbMasterBitmap);
+    // A data set without the master palette keeps the ranges at their start colours.
+    if (m_rgbMasterBitmap.m_resBitmap.GetRes() != NULL) {
+        m_rangePalette54.SetRange(0, 54, m_rgbMasterBitmap);
+        m_rangePalette65.SetRange(0, 65, m_rgbMasterBitmap);
+    }
     CheckCachedBiffs();
     MusicService();
 
