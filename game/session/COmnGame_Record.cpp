@@ -372,7 +372,7 @@ void COmnGame::Marshal(BYTE** ppGame, DWORD* pnGame, BOOL bProgress)
     memset(p, 0, nSize);
 
     // Header.
-    header.m_worldTimeSeconds = m_worldTime.m_gameTime / CTimerWorld::TIMESCALE_SEC;
+    header.m_worldTimeSeconds = m_worldTime.m_gameTime / CTimerWorld::TIMESCALE_MSEC_PER_SEC;
     header.m_curFormationIndex = 0;
     for (INT i = 4; i >= 0; i--) {
         header.m_quickFormations[i] = m_gameSave.m_quickFormations[i];
@@ -646,7 +646,7 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
     g_nLoadScreenCount = 6;
     ApplyGamePhaseFlags(nPhase);
     // 3. Time (day and night follow from it).
-    m_worldTime.m_gameTime = h.m_worldTimeSeconds * CTimerWorld::TIMESCALE_SEC;
+    m_worldTime.m_gameTime = h.m_worldTimeSeconds * CTimerWorld::TIMESCALE_MSEC_PER_SEC;
     // 4. Counters, formations, save state, gold.
     m_nRealTime = h.m_nRealTime;
     m_gameSave.m_curFormation = h.m_quickFormations[h.m_curFormationIndex <= 4 ? h.m_curFormationIndex : 0];
@@ -769,7 +769,7 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
     if (nPhase < 3) {
         AddReputation(100, TRUE);
     }
-    m_worldTime.m_gameTime = h.m_worldTimeSeconds * CTimerWorld::TIMESCALE_SEC;
+    m_worldTime.m_gameTime = h.m_worldTimeSeconds * CTimerWorld::TIMESCALE_MSEC_PER_SEC;
     // 13. Interface bits 5, 6, 4.
     ApplyInterfaceFlagsLate(h.m_interfaceFlags);
     // 14. The unused table (only its size counts).

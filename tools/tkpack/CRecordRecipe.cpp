@@ -879,6 +879,10 @@ BOOL MakeWorldMap(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     }
     aOut = out.Buffer();
     return TRUE;
+}
+
+} // namespace
+
 // ---- GAM and CRE ----------------------------------------------------------------------------
 
 namespace {
