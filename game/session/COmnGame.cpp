@@ -191,7 +191,9 @@ COmnGame::~COmnGame()
         }
     }
     // What a game that was never set up through InitGame may still hold (tests load areas and add
-    // objects directly).
+    // objects directly). The objects go first, while the areas they stand in still exist (a
+    // creature leaves its area when it is deleted).
+    m_cObjectArray.Clean();
     for (CGameArea*& pArea : m_gameAreas) {
         delete pArea;
         pArea = nullptr;

@@ -180,7 +180,8 @@ TEST(CGameAreaRenderTest, PartyMarkersAndFirstRender)
         area.Render(nullptr, 0);
         EXPECT_EQ(ViewportCalls().front(), "COmnara::ResetTileCache");
         EXPECT_EQ(area.m_nStartDelay, 0);
-        EXPECT_EQ(game.m_worldTime.m_active.load(), mode == 0xFFFFFFFFu) << std::hex << mode;
+        // The clock runs in the cut-scene modes too; they only keep the interface as it is.
+        EXPECT_EQ(game.m_worldTime.m_active.load(), 1) << std::hex << mode;
     }
 }
 

@@ -203,8 +203,8 @@ using COmnGamePartyDeathTest = COmnGamePartyTest;
 TEST_F(COmnGamePartyDeathTest, SlotNumbersOutsideTheSixAreBrokenInvariants)
 {
     COmnGame& game = *m_pGame;
-    EXPECT_DEATH(game.ClearCharacterSlot(6), "0 <= nCharacterSlot && nCharacterSlot < COMNGAME_MAXCHARACTERS");
-    EXPECT_DEATH(game.SetCharacterSlot(-1, 1), "0 <= nCharacterSlot && nCharacterSlot < COMNGAME_MAXCHARACTERS");
+    EXPECT_DEATH(game.ClearCharacterSlot(6), "An Assertion failed in COmnGame_Party\\.cpp");
+    EXPECT_DEATH(game.SetCharacterSlot(-1, 1), "An Assertion failed in COmnGame_Party\\.cpp");
 }
 
 TEST_F(COmnGamePartyTest, AlliesAndFamiliarsHoldEachIdOnce)

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "CAIScript.h"
-#include "CDeathLogFolder.h"
 #include "CAIScriptFile.h"
 #include "CGameAIBase.h"
 #include "CGameTestTessel.h"
@@ -138,7 +137,6 @@ TEST_F(COmnGameTest, ConstructionSetsTheStartValuesEmptiesTheTempFoldersAndRegis
 
 using COmnGameDeathTest = COmnGameTest;
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
 
 TEST_F(COmnGameDeathTest, AFolderFileThatCannotBeDeletedStopsTheConstruction)
 {
@@ -151,11 +149,9 @@ TEST_F(COmnGameDeathTest, AFolderFileThatCannotBeDeletedStopsTheConstruction)
         { "tempsave", "Problems removing files from TempSave directory, delete the directory and try again" },
     };
     for (const SCase& c : aCases) {
-        CDeathLogFolder logs("TAVREL_SESSION_DEATH_DIR");
+        // The assertion's box, which reaches the error stream, carries the message.
         EXPECT_DEATH(
             {
-                logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
                 m_fx.WriteFile(std::string(c.szFolder) + "/HELD.BIN", "held");
                 // Held without sharing: the file cannot be deleted while it is open.
                 HANDLE hHeld = CreateFile((std::string(".\\") + c.szFolder + "\\HELD.BIN").c_str(), GENERIC_READ, 0,
@@ -165,10 +161,7 @@ TEST_F(COmnGameDeathTest, AFolderFileThatCannotBeDeletedStopsTheConstruction)
                 }
                 m_fx.Build();
             },
-            "");
-        if (logs.IsParent()) {
-            EXPECT_NE(logs.ErrorLog().find(c.szMessage), std::string::npos) << logs.ErrorLog();
-        }
+            c.szMessage);
     }
 }
 
@@ -312,7 +305,7 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     }
     EXPECT_TRUE(game.m_lstTargetPts.IsEmpty());
     EXPECT_EQ(game.m_pGameScriptFile, nullptr);
-    EXPECT_EQ(app.cDimm.GetDirectoryIndex(game.m_sTempDir), -1);
+    EXPECT_FALSE(app.cDimm.IsDirectoryListed(game.m_sTempDir));
     EXPECT_FALSE(m_fx.Exists("tempsave/LEFT.SAV"));
     EXPECT_FALSE(m_fx.Exists("temp/WORK.ARE"));
     EXPECT_TRUE(m_fx.World().m_bPaused);
@@ -397,6 +390,8 @@ TEST(COmnGameThreadTest, HundredBuildsAndTeardownsWhileAThreadQueuesPathRequests
 {
     SessionFixture fx;
     fx.Build();
+    CTessel& app = fx.App();
+    const WORD nThreads = app.m_nThreads;
     for (int nRound = 0; nRound < 100; nRound++) {
         COmnGame* pGame = new COmnGame();
         pGame->StartSearchThread();
@@ -424,5 +419,13 @@ TEST(COmnGameThreadTest, HundredBuildsAndTeardownsWhileAThreadQueuesPathRequests
         bStop = TRUE;
         requester.join();
         delete pGame;
+        // The program builds one game object a run, so a search thread's slot in the thread
+        // table is never given back; the test gives it back to build a hundred.
+        app.m_csThreadTable.Lock();
+        while (app.m_nThreads > nThreads) {
+            app.m_nThreads--;
+            CloseHandle(app.m_hThreads[app.m_nThreads]);
+        }
+        app.m_csThreadTable.Unlock();
     }
 }
