@@ -189,7 +189,7 @@ void CTimerWorld::UpdateDayNight()
     } else if (t >= TIME_NIGHT || t < TIME_DAWN) {
         pArea->SetNight();
         m_nDayNightLevel = 255;
-        if (t >= TIME_DAWN - TIME_PREPARE_AHEAD) {
+        if (t >= TIME_DAWN - TIME_PREPARE_AHEAD && t < TIME_DAWN) {
             pArea->StartDawn();
         }
     } else if (t < TIME_DAY) {

@@ -31,8 +31,8 @@ class CGameTestTessel;
 
 class RuleSetBuilder {
 public:
-    // The highest entry of the talk table ("#55000").
-    static constexpr unsigned TLK_LAST_ENTRY = 55000;
+    // The highest entry of the talk table ("#71000"): above the highest text the game code fetches.
+    static constexpr unsigned TLK_LAST_ENTRY = 71000;
 
     RuleSetBuilder(); // a fresh temporary data set, nothing in it
     virtual ~RuleSetBuilder(); // deletes game object, app object (with its talk table), folder

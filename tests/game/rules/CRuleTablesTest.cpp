@@ -302,7 +302,7 @@ TEST(CRuleTablesTest, TextsComeFromTheTalkTableOfTheApplication)
         CRuleTables::FetchText(8330, sText);
         EXPECT_EQ(Str(sText), "#8330");
         CRuleTables::FetchText(RuleSetBuilder::TLK_LAST_ENTRY, sText);
-        EXPECT_EQ(Str(sText), "#55000");
+        EXPECT_EQ(Str(sText), "#" + std::to_string(RuleSetBuilder::TLK_LAST_ENTRY));
         CRuleTables::SetToken("DOTS1", CString("x"));
         CString sValue;
         EXPECT_TRUE(set.Tlk().LookupToken(CString("DOTS1"), sValue));

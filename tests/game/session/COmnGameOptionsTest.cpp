@@ -391,6 +391,7 @@ TEST_F(COmnGameOptionsTest, MultiplayerPreferences)
                  .Set("Multiplayer", "Pausing Dialog", 1)
                  .Set("Multiplayer", "Import Character", 263));
     // No session, or a client: nothing read, nothing written.
+    const std::string sInitial = Permissions();
     for (int nState : { 0, 1 }) {
         if (nState == 1) {
             Host(FALSE);
@@ -398,7 +399,7 @@ TEST_F(COmnGameOptionsTest, MultiplayerPreferences)
         settings.m_bRestrictStoreOption = TRUE;
         settings.m_nImportingOption = 3;
         Game().LoadMultiplayerPreferences();
-        EXPECT_EQ(Permissions(), "00000000");
+        EXPECT_EQ(Permissions(), sInitial);
         EXPECT_EQ(Options().m_bForceDialogPause, 0u);
         EXPECT_TRUE(settings.m_bRestrictStoreOption);
         EXPECT_EQ(settings.m_nImportingOption, 3);

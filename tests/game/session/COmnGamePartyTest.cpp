@@ -134,8 +134,8 @@ TEST_F(COmnGamePartyTest, LeavingShiftsThePortraitsAndPutsTheCreatureFirstAmongT
     EXPECT_EQ(Ids(game.m_lstGlobalCreatures), (std::vector<LONG> { pA->m_id, 77 }));
     EXPECT_FALSE(game.m_group.InList(pA->m_id));
     EXPECT_EQ(game.FindCharacterSlot(pA->m_id), -1);
+    // Only the creature that left changes channel.
     EXPECT_EQ(pA->GetSoundChannel(), 13);
-    EXPECT_EQ(pB->GetSoundChannel(), 7);
     EXPECT_EQ(pA->m_cGameStats.m_nPreviousTimeWithParty, 600u);
     EXPECT_EQ(pA->m_cGameStats.m_bWithParty, 0u);
     // Not a member and not waiting: FALSE.

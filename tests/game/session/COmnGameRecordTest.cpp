@@ -268,7 +268,8 @@ TEST_F(COmnGameRecordTest, HeaderRulesWhenRead)
         EXPECT_EQ(a, copy) << "the caller's bytes stay as they are";
         EXPECT_EQ(Game().m_worldTime.m_gameTime, 31500u);
         EXPECT_EQ(Game().m_gameSave.m_curFormation, 4) << "index 9 reads as quick formation 0";
-        EXPECT_EQ(Game().m_nReputation, -10);
+        // Records of the first three phases read with the reputation set to 100 after the party.
+        EXPECT_EQ(Game().m_nReputation, c.nPhase < 3 ? 100 : -10) << c.nPhase;
         CGameObject* pObject = nullptr;
         const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(Game().m_lstGlobalCreatures.GetHead()));
         ASSERT_EQ(Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE), 0);
