@@ -33,6 +33,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenSave.cpp
   screens/CScreenStart.cpp
   screens/CScreenStart_NewGame.cpp
+  screens/CScreenStart_Session.cpp
   screens/CScreenWizSpell.cpp
   screens/CScreenStore.cpp
   screens/CScreenMultiPlayer.cpp

@@ -22,7 +22,7 @@ public:
     // The start-up songs: the base game's and the expansion's.
     static constexpr INT SONG_START = 33;
     static constexpr INT SONG_START_EXPANSION = 81;
-    static constexpr SHORT NUM_VIRTUAL_KEYS = 4;
+    static constexpr SHORT NUM_VIRTUAL_KEYS = 7;
     // The campaign choice's texts: title, description, and its three buttons.
     static constexpr STRREF CAMPAIGN_TITLE = 73245;
     static constexpr STRREF CAMPAIGN_TEXT = 73246;
@@ -94,6 +94,24 @@ public:
     LONG m_nNewGameCreature = -1;
     CString m_sNewGameFrom;
     CString m_sNewGameTo;
+
+    // TEMPORARY (replaced by a later issue: the front-end screens, with character generation and
+    // the load and save screens): the demo's way into a game. On the first tick the key map is
+    // read and its "Quick Save" (entry 28) and "Quick Load" (entry 23) keys join N among the
+    // screen's keys. N starts a new game with the demo characters DMHERO and DMMAGE in character
+    // slots 0 and 1; Quick Save (with its Ctrl flag) saves into the quick-save folder when the game
+    // allows it; Quick Load tears a running game down and loads the quick save. After a new game
+    // and a load the screen logs "Game: <visible area> <time> party <names> gold <n> reputation
+    // <n>", the time being the text of 16410.
+    static constexpr SHORT KEYMAP_QUICK_LOAD = 23;
+    static constexpr SHORT KEYMAP_QUICK_SAVE = 28;
+    void AddSessionKeys();
+    // TRUE when the key was one of the session keys (and its action ran).
+    BOOL OnSessionKey(BYTE nKey);
+    void NewDemoGame();
+    void QuickSave();
+    void QuickLoad();
+    void LogGameStatus();
 
 private:
     // The logical screen width (halved at double size) is not 640: the frame panels are in use.

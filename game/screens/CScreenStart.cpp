@@ -50,6 +50,7 @@ CScreenStart::CScreenStart()
     m_pVirtualKeys[1] = CKeyInfo(VK_TAB, 255, 0);
     m_pVirtualKeys[2] = CKeyInfo(VK_SNAPSHOT, 255, 0);
     m_pVirtualKeys[3] = CKeyInfo(VK_RETURN, 0, 0);
+    // 4-6: N and the key map's quick-save and quick-load keys (AddSessionKeys).
     for (BYTE& nFlag : m_pVirtualKeysFlags) {
         nFlag = 0;
     }
@@ -161,7 +162,7 @@ void CScreenStart::OnKeyDown(SHORT nKeys)
 {
     for (SHORT n = 0; n < nKeys && n < NUM_VIRTUAL_KEYS; n++) {
         const BYTE nKey = m_pVirtualKeysFlags[n];
-        if (m_cUIManager.OnKeyDown(nKey)) {
+        if (m_cUIManager.OnKeyDown(nKey) || OnSessionKey(nKey)) {
             continue;
         }
         if (nKey == VK_TAB) {
@@ -178,6 +179,7 @@ void CScreenStart::TimerAsynchronousUpdate()
     UpdateCommandNewGame();
     if (m_bFirstActivation) {
         m_bFirstActivation = FALSE;
+        AddSessionKeys();
         CSoundMixer& mixer = g_pTavrelTessel->cSoundMixer;
         if (mixer.m_nCurrentSong == -1) {
             COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
@@ -202,6 +204,10 @@ void CScreenStart::TimerSynchronousUpdate()
 {
     if (pVidMode == NULL) {
         return;
+    }
+    // The demo saves from this screen: the game object writes a save's pictures on this frame.
+    if (COmnGame* pGame = g_pTavrelTessel->GetObjectGame()) {
+        pGame->SynchronousUpdate();
     }
     m_cUIManager.Render();
     pVidMode->Flip(TRUE);

@@ -624,17 +624,11 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
     } else if (g_pTessel != nullptr) {
         g_pTessel->cDimm.DeleteDirectoryFiles(m_sTempSaveDir);
     }
-    // 15. The next frame writes the pictures into the save folder.
-    // The name is written before the flag is raised (the render path reads it after the flag).
-    m_sScreenShotName.Empty();
+    // 15. The next frame writes the pictures into the save folder (the area's name is set under
+    // its lock before the flag is raised).
     if (bScreenShot && bSuccess) {
         CGameArea* pVisible = GetVisibleArea();
-        if (pVisible != nullptr) {
-            m_sScreenShotName = pVisible->m_resRef.GetResRefStr();
-        }
-    }
-    if (bScreenShot && bSuccess) {
-        m_bGetScreenShot = 1;
+        RequestScreenShot(pVisible != nullptr ? CString(pVisible->m_resRef.GetResRefStr()) : CString());
     }
     // 16.
     if (g_pTavrelTessel != nullptr) {

@@ -93,8 +93,13 @@ void GetLoadingScreen(COmnGame* pGame, INT& nNumber, CResRef& customPicture, BOO
     bExpansionSet = pGame != NULL && pGame->m_bExpansion != 0;
 }
 
-// TEMPORARY (replaced by issue 21): COmnGame::SynchronousUpdate.
-void GameSynchronousUpdate(COmnGame* /*pGame*/) { }
+// The game object's render-path step (save pictures, disposable items), once a frame.
+void GameSynchronousUpdate(COmnGame* pGame)
+{
+    if (pGame != NULL) {
+        pGame->SynchronousUpdate();
+    }
+}
 
 // Whether a game is set up, and its input mode.
 BOOL GetGameInputMode(COmnGame* pGame, DWORD& dwInputMode)

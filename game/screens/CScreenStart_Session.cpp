@@ -1,0 +1,173 @@
+// CScreenStart: the demo's way into a game (TEMPORARY, replaced by a later issue: the front-end
+// screens; see the header).
+#include "CScreenStart.h"
+
+#include <string>
+
+#include "CGameArea.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CResCreature.h"
+#include "CResHelper.h"
+#include "CTavrelTessel.h"
+#include "CTimerWorld.h"
+#include "TsLog.h"
+
+namespace {
+
+void LogSessionLine(const CString& sLine)
+{
+    if (g_bLoggingOn) {
+        g_logLine = sLine;
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
+}
+
+// A creature of the game data, entered in the object table; its id, or -1.
+LONG MakeCreature(const char* szName)
+{
+    CResHelper<CResCreature, CResCreature::RES_TYPE> res { CResRef(szName) };
+    const BYTE* pData = static_cast<const BYTE*>(res.GetData());
+    if (pData == nullptr) {
+        if (res.GetRes() != nullptr) {
+            res.ReleaseData();
+        }
+        return -1;
+    }
+    CGameSprite* pSprite = new CGameSprite(pData, res.GetDataSize());
+    res.ReleaseData();
+    if (pSprite->m_id == CGameObjectArray::INVALID_INDEX || !pSprite->m_bCreatureFile) {
+        delete pSprite;
+        return -1;
+    }
+    return pSprite->m_id;
+}
+
+} // namespace
+
+void CScreenStart::AddSessionKeys()
+{
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    m_pVirtualKeys[4] = CKeyInfo('N', 0, 0);
+    if (pGame == nullptr) {
+        return;
+    }
+    pGame->LoadKeymap();
+    m_pVirtualKeys[5] = CKeyInfo(pGame->GetKeymap(KEYMAP_QUICK_SAVE), 0, 0);
+    m_pVirtualKeys[6] = CKeyInfo(pGame->GetKeymap(KEYMAP_QUICK_LOAD), 0, 0);
+}
+
+BOOL CScreenStart::OnSessionKey(BYTE nKey)
+{
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pGame == nullptr || nKey == 0) {
+        return FALSE;
+    }
+    const BOOL bCtrl = GetCtrlKey();
+    if (nKey == pGame->GetKeymap(KEYMAP_QUICK_SAVE) && bCtrl == (pGame->GetKeymapFlag(KEYMAP_QUICK_SAVE) != 0)) {
+        QuickSave();
+        return TRUE;
+    }
+    if (nKey == pGame->GetKeymap(KEYMAP_QUICK_LOAD) && bCtrl == (pGame->GetKeymapFlag(KEYMAP_QUICK_LOAD) != 0)) {
+        QuickLoad();
+        return TRUE;
+    }
+    if (nKey == 'N' && !bCtrl) {
+        NewDemoGame();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CScreenStart::NewDemoGame()
+{
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    if (pGame->m_bGameLoaded) {
+        pGame->DestroyGame(TRUE, FALSE);
+    }
+    if (!pGame->NewGame(TRUE, FALSE)) {
+        LogSessionLine(CString("TKMain: the new game could not be set up\n"));
+        return;
+    }
+    static const char* const DEMO_PARTY[] = { "DMHERO", "DMMAGE" };
+    for (INT n = 0; n < 2; n++) {
+        const LONG id = MakeCreature(DEMO_PARTY[n]);
+        if (id == -1) {
+            CString sLine;
+            sLine.Format("TKMain: the demo character %s could not be made\n", DEMO_PARTY[n]);
+            LogSessionLine(sLine);
+            continue;
+        }
+        pGame->SetCharacterSlot(n, id);
+    }
+    pGame->BuildParty();
+    pGame->SetupCharacters(0);
+    LogGameStatus();
+}
+
+void CScreenStart::QuickSave()
+{
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    if (!pGame->m_bGameLoaded) {
+        return;
+    }
+    STRREF strError = static_cast<STRREF>(-1);
+    if (!pGame->CanSaveGame(&strError, FALSE, FALSE)) {
+        STR_RES str;
+        g_pTavrelTessel->GetTlkTable()->Fetch(strError, str);
+        CString sLine;
+        sLine.Format("TKMain: no save: %s\n", static_cast<const char*>(str.szText));
+        LogSessionLine(sLine);
+        return;
+    }
+    pGame->m_sSaveGame = pGame->GetReservedSaveName(1);
+    if (!pGame->SaveGame(TRUE, FALSE, TRUE)) {
+        LogSessionLine(CString("TKMain: the quick save failed\n"));
+    }
+}
+
+void CScreenStart::QuickLoad()
+{
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    if (pGame->m_bGameLoaded) {
+        pGame->DestroyGame(TRUE, FALSE);
+    }
+    pGame->m_sSaveGame = pGame->GetReservedSaveName(1);
+    if (!pGame->LoadGame(TRUE, FALSE)) {
+        LogSessionLine(CString("TKMain: the quick save could not be loaded\n"));
+        return;
+    }
+    LogGameStatus();
+}
+
+void CScreenStart::LogGameStatus()
+{
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    CGameArea* pArea = pGame->GetVisibleArea();
+    CString sTime;
+    CTimerWorld::GetCurrentTimeString(pGame->m_worldTime.m_gameTime, 16410, sTime);
+    std::string sLine = "Game: ";
+    sLine += pArea != nullptr ? pArea->m_resRef.GetTerminated() : std::string("-");
+    sLine += " ";
+    sLine += static_cast<const char*>(sTime);
+    sLine += " party";
+    for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+        const LONG id = pGame->m_characterPortraits[n];
+        CGameObject* pObject = nullptr;
+        if (id == -1
+            || pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        sLine += " ";
+        sLine += static_cast<const char*>(static_cast<CGameSprite*>(pObject)->GetScriptName());
+        pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    CString sRest;
+    sRest.Format(" gold %u reputation %d\n", static_cast<unsigned>(pGame->m_gameSave.m_nPartyGold),
+        static_cast<int>(pGame->m_nReputation / 10));
+    sLine += static_cast<const char*>(sRest);
+    LogSessionLine(CString(sLine.c_str()));
+}
