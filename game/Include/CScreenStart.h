@@ -55,6 +55,10 @@ public:
     BYTE* GetVirtualKeysFlags() override { return m_pVirtualKeysFlags; }
     // Each key is offered to the manager first; Tab forces the tooltips.
     void OnKeyDown(SHORT nKeys) override;
+    // The Ctrl key's state, kept every update (the demo's session keys use it).
+    BOOL CheckCtrlKey() override { return TRUE; }
+    void SetCtrlKey(BOOL bDown) override { m_bCtrlKey = bDown; }
+    BOOL GetCtrlKey() override { return m_bCtrlKey; }
 
     // Game-loop thread: the first tick's song and campaign choice, then the pointer and the
     // tooltip time.
@@ -80,6 +84,7 @@ public:
     BOOL m_bSplashPending;
     CKeyInfo m_pVirtualKeys[NUM_VIRTUAL_KEYS];
     BYTE m_pVirtualKeysFlags[NUM_VIRTUAL_KEYS];
+    BOOL m_bCtrlKey = FALSE;
     CPtrList m_lPopups; // CUIPanel*, the manager's; the last one on top
 
     // TEMPORARY (replaced by issue 22, the world screen with the game session's new game): with

@@ -238,6 +238,12 @@ void COmnGame::EmptyTempFolders()
     if (!g_pTessel->cDimm.DeleteDirectoryFiles(m_sTempSaveDir)) {
         AssertionFailed(__LINE__, __FILE__, "DeleteDirectoryFiles(m_sTempSaveDir)", TEMPSAVE_CLEAN_FAILED);
     }
+    // A game folder without them gets both: the talk-table override opens its files in the temp
+    // folder as a game starts, before anything else has written there.
+    for (const CString* pDir : { &m_sTempDir, &m_sTempSaveDir }) {
+        CString sResolved;
+        g_pTessel->cDimm.CreateDirectoryPath(*pDir + "foo.bar", sResolved);
+    }
 }
 
 void COmnGame::StartSearchThread()

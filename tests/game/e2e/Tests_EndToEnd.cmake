@@ -30,6 +30,11 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb.1280 COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" ${lEndToEnd} xvfb-1280)
   set_tests_properties(TKMain.e2e.xvfb.1280 PROPERTIES LABELS "game;e2e;xvfb"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-1280;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+  # The game session: N starts the demo party's game, Quick Save writes the save folder, a second
+  # run's Quick Load brings the same game back, a third run's save replaces the first.
+  add_test(NAME TKMain.e2e.session COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} session)
+  set_tests_properties(TKMain.e2e.session PROPERTIES LABELS "game;e2e;xvfb;session"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-session;XPROBE=$<TARGET_FILE:xprobe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
 endif()
 
 # The demo data set as the game's first screens need it, built by tkpack into a folder of its own.
