@@ -15,6 +15,8 @@
 
 #include <cstring>
 
+#include "CAIScript.h"
+#include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CResGame.h"
 #include "CSaveFolder.h"
@@ -204,7 +206,33 @@ BOOL WriteResourceFile(const CString& sFolder, const CResRef& name, WORD nType, 
     return dimm.WriteFile(sFolder, name.GetResRefStr() + "." + szExtension, pData, nSize);
 }
 
+// The world screen's synchronisation flag: a multiplayer save waits for every player's signal.
+BOOL IsWorldSynchronising()
+{
+    const CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineWorld : nullptr;
+    return pWorld != nullptr && pWorld->m_bSynchronising != 0;
+}
+
 } // namespace
+
+// The global AI object takes a new script read from resRef (its old script is deleted), under
+// exclusive access taken again while the table answers SHARED or DENIED.
+void COmnGame::SetGlobalScript(const CResRef& resRef)
+{
+    for (;;) {
+        CGameObject* pObject = nullptr;
+        const BYTE nResult
+            = m_cObjectArray.GetDeny(m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        if (nResult == CGameObjectArray::SUCCESS) {
+            static_cast<CGameAIBase*>(pObject)->SetScript(0, new CAIScript(resRef));
+            m_cObjectArray.ReleaseDeny(m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            return;
+        }
+        if (nResult != CGameObjectArray::SHARED && nResult != CGameObjectArray::DENIED) {
+            return;
+        }
+    }
+}
 
 // ---- new game -------------------------------------------------------------------------------
 
@@ -247,7 +275,7 @@ BOOL COmnGame::NewGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
         ProgressBarStep(156250, FALSE);
     }
 
-    BOOL bOk = ReadWorldMapResource(CResRef("WORLDMAP"));
+    BOOL bOk = m_cWorldMap.Unmarshal(CResRef("WORLDMAP"));
     std::vector<BYTE> aRecord;
     if (bOk && !DemandGameRecord(aRecord)) {
         LogLine("NewGame: the starting record TAVREL.GAM is missing\n");
@@ -412,9 +440,9 @@ BOOL COmnGame::LoadGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
             && (aRecord[0x64] | (aRecord[0x65] << 8) | (aRecord[0x66] << 16) | (static_cast<DWORD>(aRecord[0x67]) << 24)) == 5;
         const CResRef worldMap(bPhase5 ? "WORLDM25" : "WORLDMAP");
         if (bPhase5) {
-            SetGameScriptForLoad(CResRef("TAVREL25"));
+            SetGlobalScript(CResRef("TAVREL25"));
         }
-        if (!ReadWorldMapResource(worldMap)) {
+        if (!m_cWorldMap.Unmarshal(worldMap)) {
             LogLine("LoadGame: " + GetSaveGameFolder() + ": " + worldMap.GetResRefStr() + ".WMP: refused\n");
             bOk = FALSE;
         }
@@ -426,7 +454,7 @@ BOOL COmnGame::LoadGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     m_bPendingLoadGame = 0;
     FeedMusic();
     if (bOk && SessionHosting()) {
-        ChangeControlOnLoadGame();
+        m_cRemoteObjectArray.ChangeControlOnLoadGame();
     }
     m_bInLoadGame = 0;
     m_nLastSaveTime = m_worldTime.m_gameTime;
@@ -539,7 +567,8 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
         ProgressScreenOn(STR_CAPTION_SAVE, PROGRESS_TARGET_SAVE);
     }
     // 4. Objects waiting to enter an area are saved with the master area.
-    MoveListsToEffects();
+    m_cMoveList.ToEffects(m_pGameAreaMaster);
+    m_cMoveListSaved.ToEffects(m_pGameAreaMaster);
     // 5.
     const BOOL bSynchronise = SessionOpen() && !IsMultiplayerStarting();
     if (bProgress) {
@@ -611,8 +640,11 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
         }
         pArea->ClearMarshal();
     }
-    // 11. The world map.
-    WriteWorldMapToFolder(m_sTempDir);
+    // 11. The world map (a save without it would come back with the map of the game data).
+    if (!m_cWorldMap.Marshal(m_sTempDir)) {
+        LogLine("SaveGame: the world map " + m_cWorldMap.m_resRef.GetResRefStr() + " was not written\n");
+        bSuccess = FALSE;
+    }
     // 12. The talk-table override reaches its files and is closed for the copy.
     if (g_pTavrelTessel != nullptr) {
         g_pTavrelTessel->m_cTlkTable.m_cOverride.Commit();
@@ -658,7 +690,7 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
     // 21. Every player's signal.
     if (bSynchronise) {
         DWORD nLastCleanUp = GetTickCount();
-        while (IsSaveSynchronising() && SessionOpen()) {
+        while (IsWorldSynchronising() && SessionOpen()) {
             const BOOL bCleanUp = SessionHosting() && GetTickCount() - nLastCleanUp >= 60000;
             if (bCleanUp) {
                 nLastCleanUp = GetTickCount();
@@ -677,7 +709,8 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
             if (bProgress && g_pTavrelTessel != nullptr) {
                 g_pTavrelTessel->UpdateProgressBar(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF);
             }
-            ClearMoveListSaveFlags();
+            m_cMoveList.ClearSaveFlags();
+            m_cMoveListSaved.ClearSaveFlags();
             return bSuccess;
         }
         if (g_pTavrelTessel != nullptr) {
@@ -692,7 +725,8 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
         ProgressScreenOff();
     }
     // 23.
-    ClearMoveListSaveFlags();
+    m_cMoveList.ClearSaveFlags();
+    m_cMoveListSaved.ClearSaveFlags();
     // 24. A failed save is reported as one.
     if (!bSuccess) {
         CloseWithMessage(23554, 52);
@@ -719,15 +753,16 @@ BOOL COmnGame::CanSaveGame(STRREF* pStrError, BOOL bAnyMachine, BOOL bIgnoreDial
         *pStrError = 19253;
         return FALSE;
     }
-    if (GetSaveDialogCountdown() > 0 && !bIgnoreDialogCountdown) {
+    const CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineWorld : nullptr;
+    if (pWorld != nullptr && pWorld->m_nDialogEndCountdown > 0 && !bIgnoreDialogCountdown) {
         *pStrError = 19253;
         return FALSE;
     }
-    if (IsSaveDialogLocked()) {
+    if (m_multiplayerSettings.m_bDialogLock != 0) {
         *pStrError = 19254;
         return FALSE;
     }
-    if (IsSaveSynchronising()) {
+    if (IsWorldSynchronising()) {
         *pStrError = 19255;
         return FALSE;
     }
