@@ -14,6 +14,7 @@
 #include <dirent.h>
 
 #include <cstring>
+#include <strings.h>
 
 #include "CAIScript.h"
 #include "CGameAIBase.h"
@@ -234,6 +235,21 @@ void COmnGame::SetGlobalScript(const CResRef& resRef)
     }
 }
 
+// The temporary folder becomes a search folder with its files known to the resource manager, so
+// that what a load unpacked there is found before the game data. A folder still listed from
+// before has its files taken in by reading the key file again.
+void COmnGame::RegisterTempFolder()
+{
+    if (g_pTessel == nullptr) {
+        return;
+    }
+    CDimm& dimm = g_pTessel->cDimm;
+    if (!dimm.AddDirectory(m_sTempDir, TRUE) && dimm.IsDirectoryListed(m_sTempDir)) {
+        CResLock listLock(CResLock::LISTS);
+        dimm.ReadKeyFile();
+    }
+}
+
 // ---- new game -------------------------------------------------------------------------------
 
 BOOL COmnGame::NewGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
@@ -263,10 +279,11 @@ BOOL COmnGame::NewGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     }
     m_bFromNewGame = 1;
     if (g_pTessel != nullptr) {
-        for (const CString* pDir : { &m_sScriptsDir, &m_sSoundsDir, &m_sPortraitsDir, &m_sCharactersDir, &m_sTempDir }) {
+        for (const CString* pDir : { &m_sScriptsDir, &m_sSoundsDir, &m_sPortraitsDir, &m_sCharactersDir }) {
             g_pTessel->cDimm.AddDirectory(*pDir);
         }
     }
+    RegisterTempFolder();
     if (g_pTavrelTessel != nullptr) {
         g_pTavrelTessel->m_cTlkTable.OpenOverride(OVERRIDE_HEADER, OVERRIDE_TEXT);
     }
@@ -335,6 +352,7 @@ BOOL COmnGame::LoadFilesFromFolder()
         return FALSE;
     }
     BOOL bClean = TRUE;
+    BOOL bRecord = FALSE;
     CString sBad;
     const int fdList = dup(fdSave);
     DIR* pDir = fdList >= 0 ? fdopendir(fdList) : nullptr;
@@ -356,12 +374,18 @@ BOOL COmnGame::LoadFilesFromFolder()
                 sBad = sName.c_str();
                 break;
             }
+            bRecord = bRecord || (S_ISREG(st.st_mode) && strcasecmp(sName.c_str(), "TAVREL.GAM") == 0);
         }
         closedir(pDir);
     }
     close(fdSave);
     if (!bClean) {
         LogLine("LoadGame: " + sFolder + ": " + sBad + ": a link or special file\n");
+        return FALSE;
+    }
+    // Without its own record the load would read the game data's starting record instead.
+    if (!bRecord) {
+        LogLine("LoadGame: " + sFolder + ": TAVREL.GAM: missing\n");
         return FALSE;
     }
     if (g_pTessel == nullptr) {
@@ -423,8 +447,8 @@ BOOL COmnGame::LoadGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     if (bProgress) {
         ProgressBarStep(312500, FALSE);
     }
-    if (bOk && g_pTessel != nullptr) {
-        g_pTessel->cDimm.AddDirectory(m_sTempDir);
+    if (bOk) {
+        RegisterTempFolder();
     }
     if (bOk && g_pTavrelTessel != nullptr) {
         g_pTavrelTessel->m_cTlkTable.OpenOverride(OVERRIDE_HEADER, OVERRIDE_TEXT);
@@ -631,14 +655,15 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
         if (pArea == nullptr || (pArea->m_header.m_flags & 1) != 0) {
             continue;
         }
-        BYTE* pArea_ = nullptr;
-        DWORD nArea = 0;
-        if (!pArea->Marshal(&pArea_, &nArea, bProgress) || pArea_ == nullptr
-            || !WriteResourceFile(m_sTempDir, pArea->m_resRef, RES_TYPE_ARE, "ARE", pArea_, nArea)) {
+        // The record is the caller's: freed here; the area itself stays as it is in play.
+        BYTE* pRecord = nullptr;
+        DWORD nRecord = 0;
+        if (!pArea->Marshal(&pRecord, &nRecord, bProgress) || pRecord == nullptr
+            || !WriteResourceFile(m_sTempDir, pArea->m_resRef, RES_TYPE_ARE, "ARE", pRecord, nRecord)) {
             LogLine("SaveGame: the area " + pArea->m_resRef.GetResRefStr() + " was not written\n");
             bSuccess = FALSE;
         }
-        pArea->ClearMarshal();
+        delete[] pRecord;
     }
     // 11. The world map (a save without it would come back with the map of the game data).
     if (!m_cWorldMap.Marshal(m_sTempDir)) {
