@@ -342,16 +342,15 @@ public:
     // Finishes or undoes interrupted commits in the three save roots (construction, after the
     // temporary folders are emptied).
     void RecoverSaveRoots();
-    // Links to services other aspects build (COmnGame_SavesLinks.cpp).
-    BOOL ReadWorldMapResource(const CResRef& resRef);
-    BOOL WriteWorldMapToFolder(const CString& sFolder);
-    DWORD GetSaveDialogCountdown();
-    BOOL IsSaveSynchronising();
-    BOOL IsSaveDialogLocked();
-    void MoveListsToEffects();
-    void ClearMoveListSaveFlags();
-    void SetGameScriptForLoad(const CResRef& resRef);
-    void ChangeControlOnLoadGame();
+    // Load step 8 of an expansion record: the global AI object's script becomes a new one read
+    // from resRef (exclusive access, retried while the table answers SHARED or DENIED).
+    void SetGlobalScript(const CResRef& resRef);
+    // New game and load: the temporary folder registered as a search folder whose files the
+    // resource manager knows (scanned, or the key file read again when it was still listed).
+    void RegisterTempFolder();
+    // Links to services later issues build (COmnGame_SavesLinks.cpp, TEMPORARY): the world
+    // screen's opening of a save's multiplayer synchronisation and its signal wait, the
+    // multiplayer screen's start flag and the load screen's expansion filter.
     void OpenSaveSynchronisation();
     BOOL IsSaveSignalWaitOver();
     void ServeSaveSignalWait(BOOL bCleanUp);

@@ -141,7 +141,10 @@ COmnGame::COmnGame()
     // The working copies of a game left by an earlier run go; the player is told to delete a
     // folder that cannot be emptied.
     EmptyTempFolders();
+    // A save that an earlier run left half committed is finished or undone before any save
+    // folder is listed or read.
     if (g_pTessel != nullptr) {
+        RecoverSaveRoots();
         for (const CString* pDir : { &m_sScriptsDir, &m_sSoundsDir, &m_sPortraitsDir, &m_sCharactersDir }) {
             g_pTessel->cDimm.AddDirectory(*pDir, TRUE);
         }
@@ -321,6 +324,7 @@ void COmnGame::InitGame()
         pVidMode->m_dwLightingColor = 0xFFFFFF;
     }
     m_worldTime.m_gameTime = 1;
+    m_worldTime.UpdateDayNight();
     MusicService();
 
     if (g_pTavrelTessel != nullptr) {
@@ -352,6 +356,7 @@ void COmnGame::InitGame()
     for (CResRef& familiar : m_familiarResRefs) {
         familiar = CResRef();
     }
+    m_cJournal.Clear();
     m_variables.ClearAll();
     m_namedCreatures.ClearAll();
     MusicService();
@@ -401,6 +406,8 @@ void COmnGame::InitGame()
     m_bExpansionMapMerged = 0;
     m_bRestNoEncounters = 0;
     m_dwVisualEffectFlag = 0;
+    // A picture request of an earlier game would write into the folder of this one.
+    m_bGetScreenShot = 0;
     MusicService();
 }
 

@@ -382,8 +382,9 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
         // 22.
         m_bInLoadArea = 0;
         pArea->m_nLoadFirstCheckId = static_cast<LONG>(m_nLoadAreaFirstIndex);
-        // TEMPORARY (a later issue: network sessions): the host enters the area in the remote
-        // map's list of changed areas here.
+        if (IsHost()) {
+            m_cRemoteObjectArray.ChangeControlOnLoadArea(pArea);
+        }
 
         // 23.
         if (bCopying && g_pTessel != nullptr && g_pTessel->m_hResourceThread != nullptr) {

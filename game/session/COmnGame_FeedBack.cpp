@@ -9,6 +9,7 @@
 #include "CMessageDisplayTextRef.h"
 #include "CSound.h"
 #include "CTavrelTessel.h"
+#include "CTimerWorld.h"
 
 namespace {
 
@@ -65,17 +66,13 @@ INT FindLineFeed(const CString& sText)
     return -1;
 }
 
-// The time text of a duration: the text of strFormat with the time tokens set for nTime.
-// TEMPORARY (replaced at this merge by the world clock's GetCurrentTimeString(nTime,
-// strFormat, sResult)): the text of strFormat as the tokens stand.
+// The time text of a duration: the text of strFormat with the world clock's time tokens set for
+// nTime.
 CString TimeText(DWORD nTime, STRREF strFormat)
 {
-    (void)nTime;
-    STR_RES str;
-    if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cTlkTable.Fetch(strFormat, str);
-    }
-    return str.szText;
+    CString sText;
+    CTimerWorld::GetCurrentTimeString(nTime, strFormat, sText);
+    return sText;
 }
 
 } // namespace

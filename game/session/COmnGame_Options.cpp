@@ -8,6 +8,7 @@
 
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
+#include "CTavrelTessel.h"
 #include "Tessel/CTessel.h"
 #include "Tessel/TsAssert.h"
 #include "Tessel/TsLog.h"
@@ -375,9 +376,10 @@ void COmnGame::LoadOptions()
     o.m_bDisableVVCSounds = ReadOption("Disable VVC Sounds", 0);
     o.m_bFasterBlur = ReadOption("Faster Blur", 0);
 
-    // TEMPORARY (issue 21, at the merge of the session layer's stand-in): the session layer's
-    // client time-out ([Multiplayer] "Client Timeout") is read here, after the options, through
-    // CTavrelMessage::LoadClientTimeout.
+    // The session layer's client time-out ([Multiplayer] "Client Timeout") comes with the options.
+    if (g_pTavrelTessel != nullptr) {
+        g_pTavrelTessel->m_cTavrelMessage.LoadClientTimeout();
+    }
 }
 
 void COmnGame::SaveOptions()

@@ -647,6 +647,7 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
     ApplyGamePhaseFlags(nPhase);
     // 3. Time (day and night follow from it).
     m_worldTime.m_gameTime = h.m_worldTimeSeconds * CTimerWorld::TIMESCALE_MSEC_PER_SEC;
+    m_worldTime.UpdateDayNight();
     // 4. Counters, formations, save state, gold.
     m_nRealTime = h.m_nRealTime;
     m_gameSave.m_curFormation = h.m_quickFormations[h.m_curFormationIndex <= 4 ? h.m_curFormationIndex : 0];
@@ -770,6 +771,7 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
         AddReputation(100, TRUE);
     }
     m_worldTime.m_gameTime = h.m_worldTimeSeconds * CTimerWorld::TIMESCALE_MSEC_PER_SEC;
+    m_worldTime.UpdateDayNight();
     // 13. Interface bits 5, 6, 4.
     ApplyInterfaceFlagsLate(h.m_interfaceFlags);
     // 14. The unused table (only its size counts).

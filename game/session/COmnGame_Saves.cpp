@@ -14,7 +14,10 @@
 #include <dirent.h>
 
 #include <cstring>
+#include <strings.h>
 
+#include "CAIScript.h"
+#include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CResGame.h"
 #include "CSaveFolder.h"
@@ -204,7 +207,48 @@ BOOL WriteResourceFile(const CString& sFolder, const CResRef& name, WORD nType, 
     return dimm.WriteFile(sFolder, name.GetResRefStr() + "." + szExtension, pData, nSize);
 }
 
+// The world screen's synchronisation flag: a multiplayer save waits for every player's signal.
+BOOL IsWorldSynchronising()
+{
+    const CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineWorld : nullptr;
+    return pWorld != nullptr && pWorld->m_bSynchronising != 0;
+}
+
 } // namespace
+
+// The global AI object takes a new script read from resRef (its old script is deleted), under
+// exclusive access taken again while the table answers SHARED or DENIED.
+void COmnGame::SetGlobalScript(const CResRef& resRef)
+{
+    for (;;) {
+        CGameObject* pObject = nullptr;
+        const BYTE nResult
+            = m_cObjectArray.GetDeny(m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        if (nResult == CGameObjectArray::SUCCESS) {
+            static_cast<CGameAIBase*>(pObject)->SetScript(0, new CAIScript(resRef));
+            m_cObjectArray.ReleaseDeny(m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            return;
+        }
+        if (nResult != CGameObjectArray::SHARED && nResult != CGameObjectArray::DENIED) {
+            return;
+        }
+    }
+}
+
+// The temporary folder becomes a search folder with its files known to the resource manager, so
+// that what a load unpacked there is found before the game data. A folder still listed from
+// before has its files taken in by reading the key file again.
+void COmnGame::RegisterTempFolder()
+{
+    if (g_pTessel == nullptr) {
+        return;
+    }
+    CDimm& dimm = g_pTessel->cDimm;
+    if (!dimm.AddDirectory(m_sTempDir, TRUE) && dimm.IsDirectoryListed(m_sTempDir)) {
+        CResLock listLock(CResLock::LISTS);
+        dimm.ReadKeyFile();
+    }
+}
 
 // ---- new game -------------------------------------------------------------------------------
 
@@ -235,10 +279,11 @@ BOOL COmnGame::NewGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     }
     m_bFromNewGame = 1;
     if (g_pTessel != nullptr) {
-        for (const CString* pDir : { &m_sScriptsDir, &m_sSoundsDir, &m_sPortraitsDir, &m_sCharactersDir, &m_sTempDir }) {
+        for (const CString* pDir : { &m_sScriptsDir, &m_sSoundsDir, &m_sPortraitsDir, &m_sCharactersDir }) {
             g_pTessel->cDimm.AddDirectory(*pDir);
         }
     }
+    RegisterTempFolder();
     if (g_pTavrelTessel != nullptr) {
         g_pTavrelTessel->m_cTlkTable.OpenOverride(OVERRIDE_HEADER, OVERRIDE_TEXT);
     }
@@ -247,7 +292,7 @@ BOOL COmnGame::NewGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
         ProgressBarStep(156250, FALSE);
     }
 
-    BOOL bOk = ReadWorldMapResource(CResRef("WORLDMAP"));
+    BOOL bOk = m_cWorldMap.Unmarshal(CResRef("WORLDMAP"));
     std::vector<BYTE> aRecord;
     if (bOk && !DemandGameRecord(aRecord)) {
         LogLine("NewGame: the starting record TAVREL.GAM is missing\n");
@@ -307,6 +352,7 @@ BOOL COmnGame::LoadFilesFromFolder()
         return FALSE;
     }
     BOOL bClean = TRUE;
+    BOOL bRecord = FALSE;
     CString sBad;
     const int fdList = dup(fdSave);
     DIR* pDir = fdList >= 0 ? fdopendir(fdList) : nullptr;
@@ -328,12 +374,18 @@ BOOL COmnGame::LoadFilesFromFolder()
                 sBad = sName.c_str();
                 break;
             }
+            bRecord = bRecord || (S_ISREG(st.st_mode) && strcasecmp(sName.c_str(), "TAVREL.GAM") == 0);
         }
         closedir(pDir);
     }
     close(fdSave);
     if (!bClean) {
         LogLine("LoadGame: " + sFolder + ": " + sBad + ": a link or special file\n");
+        return FALSE;
+    }
+    // Without its own record the load would read the game data's starting record instead.
+    if (!bRecord) {
+        LogLine("LoadGame: " + sFolder + ": TAVREL.GAM: missing\n");
         return FALSE;
     }
     if (g_pTessel == nullptr) {
@@ -395,8 +447,8 @@ BOOL COmnGame::LoadGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     if (bProgress) {
         ProgressBarStep(312500, FALSE);
     }
-    if (bOk && g_pTessel != nullptr) {
-        g_pTessel->cDimm.AddDirectory(m_sTempDir);
+    if (bOk) {
+        RegisterTempFolder();
     }
     if (bOk && g_pTavrelTessel != nullptr) {
         g_pTavrelTessel->m_cTlkTable.OpenOverride(OVERRIDE_HEADER, OVERRIDE_TEXT);
@@ -412,9 +464,9 @@ BOOL COmnGame::LoadGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
             && (aRecord[0x64] | (aRecord[0x65] << 8) | (aRecord[0x66] << 16) | (static_cast<DWORD>(aRecord[0x67]) << 24)) == 5;
         const CResRef worldMap(bPhase5 ? "WORLDM25" : "WORLDMAP");
         if (bPhase5) {
-            SetGameScriptForLoad(CResRef("TAVREL25"));
+            SetGlobalScript(CResRef("TAVREL25"));
         }
-        if (!ReadWorldMapResource(worldMap)) {
+        if (!m_cWorldMap.Unmarshal(worldMap)) {
             LogLine("LoadGame: " + GetSaveGameFolder() + ": " + worldMap.GetResRefStr() + ".WMP: refused\n");
             bOk = FALSE;
         }
@@ -426,7 +478,7 @@ BOOL COmnGame::LoadGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     m_bPendingLoadGame = 0;
     FeedMusic();
     if (bOk && SessionHosting()) {
-        ChangeControlOnLoadGame();
+        m_cRemoteObjectArray.ChangeControlOnLoadGame();
     }
     m_bInLoadGame = 0;
     m_nLastSaveTime = m_worldTime.m_gameTime;
@@ -539,7 +591,8 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
         ProgressScreenOn(STR_CAPTION_SAVE, PROGRESS_TARGET_SAVE);
     }
     // 4. Objects waiting to enter an area are saved with the master area.
-    MoveListsToEffects();
+    m_cMoveList.ToEffects(m_pGameAreaMaster);
+    m_cMoveListSaved.ToEffects(m_pGameAreaMaster);
     // 5.
     const BOOL bSynchronise = SessionOpen() && !IsMultiplayerStarting();
     if (bProgress) {
@@ -602,17 +655,21 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
         if (pArea == nullptr || (pArea->m_header.m_flags & 1) != 0) {
             continue;
         }
-        BYTE* pArea_ = nullptr;
-        DWORD nArea = 0;
-        if (!pArea->Marshal(&pArea_, &nArea, bProgress) || pArea_ == nullptr
-            || !WriteResourceFile(m_sTempDir, pArea->m_resRef, RES_TYPE_ARE, "ARE", pArea_, nArea)) {
+        // The record is the caller's: freed here; the area itself stays as it is in play.
+        BYTE* pRecord = nullptr;
+        DWORD nRecord = 0;
+        if (!pArea->Marshal(&pRecord, &nRecord, bProgress) || pRecord == nullptr
+            || !WriteResourceFile(m_sTempDir, pArea->m_resRef, RES_TYPE_ARE, "ARE", pRecord, nRecord)) {
             LogLine("SaveGame: the area " + pArea->m_resRef.GetResRefStr() + " was not written\n");
             bSuccess = FALSE;
         }
-        pArea->ClearMarshal();
+        delete[] pRecord;
     }
-    // 11. The world map.
-    WriteWorldMapToFolder(m_sTempDir);
+    // 11. The world map (a save without it would come back with the map of the game data).
+    if (!m_cWorldMap.Marshal(m_sTempDir)) {
+        LogLine("SaveGame: the world map " + m_cWorldMap.m_resRef.GetResRefStr() + " was not written\n");
+        bSuccess = FALSE;
+    }
     // 12. The talk-table override reaches its files and is closed for the copy.
     if (g_pTavrelTessel != nullptr) {
         g_pTavrelTessel->m_cTlkTable.m_cOverride.Commit();
@@ -658,7 +715,7 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
     // 21. Every player's signal.
     if (bSynchronise) {
         DWORD nLastCleanUp = GetTickCount();
-        while (IsSaveSynchronising() && SessionOpen()) {
+        while (IsWorldSynchronising() && SessionOpen()) {
             const BOOL bCleanUp = SessionHosting() && GetTickCount() - nLastCleanUp >= 60000;
             if (bCleanUp) {
                 nLastCleanUp = GetTickCount();
@@ -677,7 +734,8 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
             if (bProgress && g_pTavrelTessel != nullptr) {
                 g_pTavrelTessel->UpdateProgressBar(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF);
             }
-            ClearMoveListSaveFlags();
+            m_cMoveList.ClearSaveFlags();
+            m_cMoveListSaved.ClearSaveFlags();
             return bSuccess;
         }
         if (g_pTavrelTessel != nullptr) {
@@ -692,7 +750,8 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
         ProgressScreenOff();
     }
     // 23.
-    ClearMoveListSaveFlags();
+    m_cMoveList.ClearSaveFlags();
+    m_cMoveListSaved.ClearSaveFlags();
     // 24. A failed save is reported as one.
     if (!bSuccess) {
         CloseWithMessage(23554, 52);
@@ -719,15 +778,16 @@ BOOL COmnGame::CanSaveGame(STRREF* pStrError, BOOL bAnyMachine, BOOL bIgnoreDial
         *pStrError = 19253;
         return FALSE;
     }
-    if (GetSaveDialogCountdown() > 0 && !bIgnoreDialogCountdown) {
+    const CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineWorld : nullptr;
+    if (pWorld != nullptr && pWorld->m_nDialogEndCountdown > 0 && !bIgnoreDialogCountdown) {
         *pStrError = 19253;
         return FALSE;
     }
-    if (IsSaveDialogLocked()) {
+    if (m_multiplayerSettings.m_bDialogLock != 0) {
         *pStrError = 19254;
         return FALSE;
     }
-    if (IsSaveSynchronising()) {
+    if (IsWorldSynchronising()) {
         *pStrError = 19255;
         return FALSE;
     }

@@ -1,45 +1,30 @@
-// COmnGame: what new game, load and save ask of services other parts of the game build.
+// COmnGame: what a save and a load ask of screens that later issues build.
 //
-// TEMPORARY (issue 21's merge): each function answers as the service will in a single-player game
-// with nothing pending until the owning part is joined in: the world map (CWorldMap::Unmarshal /
-// Marshal), the world screen's dialog-end countdown and synchronisation flag with the save's
-// multiplayer synchronisation, the session's dialog lock, the move lists, the global script of
-// the expansion, the remote object table, the multiplayer screen's start flag and the load
-// screen's filter.
+// TEMPORARY (a later issue: the world screen's multiplayer synchronisation, the session messages
+// of a save and the front-end screens): each function answers as the service will in a game
+// whose players answer at once, with the multiplayer screen not starting a game and the load
+// screen showing every save. The calls that would act are recorded in CStandInLog
+// ("COmnGame::OpenSaveSynchronisation", "COmnGame::ServeSaveSignalWait <clean-up>").
 #include "COmnGame.h"
 
-BOOL COmnGame::ReadWorldMapResource(const CResRef& resRef)
-{
-    (void)resRef; // CWorldMap::Unmarshal(resRef)
-    return TRUE;
-}
+#include "CStandInLog.h"
 
-BOOL COmnGame::WriteWorldMapToFolder(const CString& sFolder)
-{
-    (void)sFolder; // CWorldMap::Marshal(sFolder)
-    return TRUE;
-}
+// The world screen opens the synchronisation (join requests off, the game paused on every
+// machine, its synchronisation flag set) and the character slots are fetched and pushed.
+void COmnGame::OpenSaveSynchronisation() { CStandInLog::Add("COmnGame::OpenSaveSynchronisation"); }
 
-DWORD COmnGame::GetSaveDialogCountdown() { return 0; }
-
-BOOL COmnGame::IsSaveSynchronising() { return FALSE; }
-
-BOOL COmnGame::IsSaveDialogLocked() { return FALSE; }
-
-void COmnGame::MoveListsToEffects() { }
-
-void COmnGame::ClearMoveListSaveFlags() { }
-
-void COmnGame::SetGameScriptForLoad(const CResRef& resRef) { (void)resRef; }
-
-void COmnGame::ChangeControlOnLoadGame() { }
-
-void COmnGame::OpenSaveSynchronisation() { }
-
+// Every player has answered the signal '1' (the world screen then clears its flag).
 BOOL COmnGame::IsSaveSignalWaitOver() { return TRUE; }
 
-void COmnGame::ServeSaveSignalWait(BOOL bCleanUp) { (void)bCleanUp; }
+// The requests that a blocking wait must answer; with bCleanUp the host removes the players that
+// have not answered.
+void COmnGame::ServeSaveSignalWait(BOOL bCleanUp)
+{
+    CStandInLog::Add("COmnGame::ServeSaveSignalWait %d", bCleanUp ? 1 : 0);
+}
 
+// The multiplayer screen is in the middle of starting a game.
 BOOL COmnGame::IsMultiplayerStarting() { return FALSE; }
 
+// The load screen's first save filter hides the saves that carry the expansion marker.
 BOOL COmnGame::IsLoadScreenHidingExpansionSaves() { return FALSE; }

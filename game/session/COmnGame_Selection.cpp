@@ -360,8 +360,7 @@ void COmnGame::UpdateActionBar()
             }
         }
     }
-    // TEMPORARY (replaced by issue 22): the action bar's SetState; the stand-in keeps the state.
-    m_cButtonArray.m_nState = nState;
+    m_cButtonArray.SetState(static_cast<BYTE>(nState));
 
     CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
     if (pWorld != nullptr && pWorld->GetTopPopupId() == POPUP_CONTAINER) {
@@ -605,11 +604,13 @@ void COmnGame::RemoveFamiliarResRef(const CResRef& resRef, BYTE nAlignmentIndex,
     }
 }
 
-void COmnGame::OnWorldScreenActivated(CVidMode* /*pVidMode*/)
+void COmnGame::OnWorldScreenActivated(CVidMode* pVidMode)
 {
     m_nState = 0;
     m_cButtonArray.m_nSelectedType = BUTTON_NONE;
-    // TEMPORARY (replaced by issue 22): the tile pool is emptied and set up again for the mode here.
+    // The tile memory follows the world screen's video mode.
+    m_cVRamPool.Destroy();
+    m_cVRamPool.Init(pVidMode);
     if (CGameArea* pVisible = GetVisibleArea()) {
         pVisible->OnActivate();
     }

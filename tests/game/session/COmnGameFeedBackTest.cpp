@@ -20,6 +20,9 @@ class COmnGameFeedBackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A calendar of one month of 30 days for the time lines.
+        m_fx.Set().Table("MONTHS", "2DA V1.0\n0\nDAYS NAME\n0 30 100\n");
+        m_fx.Set().Table("YEARS", "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\n");
         m_pGame = &m_fx.Build();
         m_pGame->m_cOptions.m_nEffectTextLevel = 62;
     }
@@ -131,4 +134,19 @@ TEST_F(COmnGameFeedBackTest, JournalLinesShowTheFirstLineOfTheEntry)
         EXPECT_EQ(Sent(9, static_cast<LONG>(c.strref)), c.szSent) << c.strref;
     }
     tlk.m_cOverride.Close();
+}
+
+// The time lines are the world clock's texts: the clock's tokens are set for the time given.
+TEST_F(COmnGameFeedBackTest, TimeLinesSetTheClocksTokens)
+{
+    CString sValue;
+    CTlkTable& tlk = g_pTavrelTessel->m_cTlkTable;
+    EXPECT_EQ(Sent(6, 108000 + 4500), "text 0 0 [] [#10689] 000000 C8FFC8");
+    ASSERT_TRUE(tlk.LookupToken(CString("DURATION"), sValue));
+    EXPECT_STREQ(static_cast<const char*>(sValue), "#10698 #10699 #10701");
+    EXPECT_EQ(Sent(7, 2 * 108000), "text 0 0 [] [#10690] 000000 C8FFC8");
+    ASSERT_TRUE(tlk.LookupToken(CString("GAMEDAY"), sValue));
+    EXPECT_STREQ(static_cast<const char*>(sValue), "3");
+    ASSERT_TRUE(tlk.LookupToken(CString("DURATIONNOAND"), sValue));
+    EXPECT_STREQ(static_cast<const char*>(sValue), "#10697 #10700");
 }

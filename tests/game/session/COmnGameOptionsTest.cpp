@@ -320,6 +320,23 @@ TEST_F(COmnGameOptionsTest, DerivedAndConditionalMembers)
     Options().m_bUse3dAnimations = 1;
     Game().SaveOptions();
     EXPECT_EQ(Read("Game Options", "Use 3d Animations"), "1");
+
+    // The session layer's client time-out comes with the options: 30 or less and 10000 or more
+    // give 200, as does a missing key.
+    const struct {
+        int nValue; // -1: no key
+        DWORD nTimeout;
+    } timeouts[] = { { -1, 200 }, { 30, 200 }, { 31, 31 }, { 9999, 9999 }, { 10000, 200 } };
+    for (const auto& t : timeouts) {
+        CTestIni ini;
+        if (t.nValue >= 0) {
+            ini.Set("Multiplayer", "Client Timeout", t.nValue);
+        }
+        WriteIni(ini);
+        m_pApp->m_cTavrelMessage.m_nClientTimeout = 12345;
+        Game().LoadOptions();
+        EXPECT_EQ(m_pApp->m_cTavrelMessage.m_nClientTimeout, t.nTimeout) << t.nValue;
+    }
 }
 
 // SaveOptions writes its 35 keys in order (33 without "Memory Level" and "Use 3d Animations"),

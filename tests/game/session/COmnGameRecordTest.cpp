@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "CAreaFile.h"
+#include "CGameArea.h"
 #include "CGamePartyLocation.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
@@ -207,9 +209,7 @@ TEST_F(COmnGameRecordTest, WorkedLayoutMatchesTheWriterAndReadsBack)
     EXPECT_EQ(Game().m_lstGlobalCreatures.GetCount(), 1);
     EXPECT_EQ(Game().m_cJournal.GetEntryCount(), 2u);
     EXPECT_NE(Game().m_namedCreatures.FindKey("DMCOMP"), nullptr);
-    if (Game().m_nCharacters != 2) {
-        GTEST_SKIP() << "the party is rebuilt through party membership (AddCharacterToParty)";
-    }
+    ASSERT_EQ(Game().m_nCharacters, 2); // the party is rebuilt through party membership
     EXPECT_EQ(Marshal(Game()), a);
 }
 
@@ -232,6 +232,25 @@ TEST_F(COmnGameRecordTest, RoundTripsWithoutPartyPhasesAndInterfaceBits)
     Game().m_bPartyAI = 0;
     Game().m_bShowMapNotes = 0;
     EXPECT_EQ(Marshal(Game()), b);
+}
+
+// The visible area takes the light of the stored time when the time is set, and again when it is
+// set the second time after the party (full day at 31500: two calls).
+TEST_F(COmnGameRecordTest, TheStoredTimeSetsTheLightTwice)
+{
+    MakeWorkedGame(FALSE);
+    const std::vector<BYTE> a = Marshal(Game());
+    Rebuild();
+    CGameArea* pArea = new CGameArea(0); // the game object owns it
+    pArea->m_pGame = &Game();
+    pArea->m_header.m_areaType |= AREA_TYPE_DAYNIGHT;
+    pArea->m_bAreaLoaded = 1;
+    Game().m_gameAreas[0] = pArea;
+    Game().m_nVisibleArea = 0;
+    CStandInLog::Clear();
+    ASSERT_TRUE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("COmnara::SetDay").size(), 2u);
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("COmnara::SetNight").size(), 0u);
 }
 
 TEST_F(COmnGameRecordTest, HeaderRulesWhenRead)

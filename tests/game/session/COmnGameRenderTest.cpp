@@ -226,10 +226,7 @@ public:
     std::vector<std::unique_ptr<CGameSprite>> m_aCreatures;
 };
 
-#define SKIP_WITHOUT_SAVE_FOLDER(sFolder)                                                                    \
-    if ((sFolder).empty()) {                                                                                   \
-        GTEST_SKIP() << "the game names no save folder";                                                       \
-    }
+#define REQUIRE_SAVE_FOLDER(sFolder) ASSERT_FALSE((sFolder).empty()) << "the game names no save folder"
 
 // At each resolution the thumbnail is the 5-fold box average of the area drawn into the
 // screen-shot rectangle, 102 x 76 pixels in 23,462 bytes, taken without the display's corrections,
@@ -254,7 +251,7 @@ TEST(COmnGameRenderTest, ThumbnailAtEachResolution)
         EXPECT_EQ(std::vector<LONG>({ r.left, r.top, r.right, r.bottom }),
             std::vector<LONG>({ k.rShot.left, k.rShot.top, k.rShot.right, k.rShot.bottom }));
         const std::string sFolder = bed.SaveFolder();
-        SKIP_WITHOUT_SAVE_FOLDER(sFolder);
+        REQUIRE_SAVE_FOLDER(sFolder);
         bed.Mode().m_nBrightnessCorrection = 40;
         bed.Mode().m_nGammaCorrection = 5;
         bed.Frame("ZZAREA");
@@ -288,7 +285,7 @@ TEST(COmnGameRenderTest, Portraits)
         SCOPED_TRACE(bExpansion);
         RenderBed bed;
         const std::string sFolder = bed.SaveFolder();
-        SKIP_WITHOUT_SAVE_FOLDER(sFolder);
+        REQUIRE_SAVE_FOLDER(sFolder);
         bed.Game().m_bExpansion = bExpansion;
         bed.AddCreature(1, "DMPORT1");
         bed.AddCreature(2, "NOSUCH");
@@ -324,7 +321,7 @@ TEST(COmnGameRenderTest, AreaPictured)
 {
     RenderBed bed;
     const std::string sFolder = bed.SaveFolder();
-    SKIP_WITHOUT_SAVE_FOLDER(sFolder);
+    REQUIRE_SAVE_FOLDER(sFolder);
     bed.AddArea(3, "ZZOTHER");
     bed.Frame("zzother");
     bed.Frame("ZZGONE");

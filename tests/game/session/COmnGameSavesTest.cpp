@@ -7,18 +7,38 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "CAIScript.h"
+#include "CDataSetBuilder.h"
+#include "CGameAIBase.h"
+#include "CGameArea.h"
+#include "CGameSprite.h"
+#include "CGameTestTessel.h"
 #include "COmnGame.h"
+#include "CResCreature.h"
+#include "CResHelper.h"
 #include "CSaveFolder.h"
+#include "CScreenChapter.h"
+#include "CScreenStore.h"
+#include "CScreenWorld.h"
+#include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
+#include "CTestIni.h"
+#include "CTestTessel.h"
+#include "CVariable.h"
 #include "RuleSetBuilder.h"
 #include "SaveFolderBuilder.h"
+#include "SessionFixture.h"
+#include "TempDir.h"
+#include "TsLog.h"
 #include "win32/FileWriteHooks.h"
 #include "win32/Files.h"
 #include "win32/Ini.h"
+#include "win32/TestHooks.h"
 
 namespace {
 
@@ -350,3 +370,402 @@ TEST_F(COmnGameSavesTest, HostileSavesRefusedThread)
 }
 
 } // namespace
+
+// ---- refusals of the screens, the dialog state and the areas ----------------------------------
+
+namespace {
+
+class COmnGameCanSaveTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        CGameTestTessel& app = m_fx.App();
+        app.m_pActiveEngine = nullptr;
+    }
+    SessionFixture m_fx;
+};
+
+} // namespace
+
+// Each test in its order: the dialog-end countdown (unless ignored), the session's dialog lock, the
+// world screen's synchronisation, the movie and chapter screens, the store screen (unless any
+// machine may save) and an area that refuses; with nothing in the way -1 and TRUE.
+TEST_F(COmnGameCanSaveTest, ScreensDialogsAndAreasRefuseInTheirOrder)
+{
+    COmnGame& game = m_fx.Build();
+    CGameTestTessel& app = m_fx.App();
+    CScreenWorld& world = m_fx.World();
+    app.m_pEngineProjector = new CTavrelProjector(); // the application deletes its screens
+    app.m_pEngineChapter = new CScreenChapter();
+    app.m_pEngineStore = new CScreenStore();
+    CGameArea* pArea = new CGameArea(3); // a loaded area that is not the visible one
+    pArea->m_pGame = &game;
+    game.m_gameAreas[3] = pArea;
+
+    struct SCase {
+        const char* szWhat;
+        std::function<void()> fnSet;
+        BOOL bAnyMachine;
+        BOOL bIgnoreCountdown;
+        STRREF nExpected;
+    };
+    const std::vector<SCase> cases = {
+        { "nothing", [] {}, FALSE, FALSE, static_cast<STRREF>(-1) },
+        { "countdown", [&] { world.m_nDialogEndCountdown = 2; }, FALSE, FALSE, 19253 },
+        { "countdown ignored", [&] { world.m_nDialogEndCountdown = 2; }, FALSE, TRUE, static_cast<STRREF>(-1) },
+        { "countdown before the lock",
+            [&] {
+                world.m_nDialogEndCountdown = 1;
+                game.m_multiplayerSettings.m_bDialogLock = 1;
+            },
+            FALSE, FALSE, 19253 },
+        { "dialog lock", [&] { game.m_multiplayerSettings.m_bDialogLock = 1; }, FALSE, TRUE, 19254 },
+        { "synchronisation", [&] { world.m_bSynchronising = 1; }, FALSE, FALSE, 19255 },
+        { "movie screen", [&] { app.m_pActiveEngine = app.m_pEngineProjector; }, TRUE, FALSE, 19255 },
+        { "chapter screen", [&] { app.m_pActiveEngine = app.m_pEngineChapter; }, FALSE, FALSE, 19255 },
+        { "store screen", [&] { app.m_pActiveEngine = app.m_pEngineStore; }, FALSE, FALSE, 10841 },
+        { "store screen, any machine", [&] { app.m_pActiveEngine = app.m_pEngineStore; }, TRUE, FALSE,
+            static_cast<STRREF>(-1) },
+        { "area", [&] { pArea->m_header.m_flags |= 1; }, FALSE, FALSE, 16502 },
+        { "area behind the store", [&] {
+             pArea->m_header.m_flags |= 1;
+             app.m_pActiveEngine = app.m_pEngineStore;
+         },
+            FALSE, FALSE, 10841 },
+    };
+    for (const SCase& c : cases) {
+        world.m_nDialogEndCountdown = 0;
+        world.m_bSynchronising = 0;
+        game.m_multiplayerSettings.m_bDialogLock = 0;
+        app.m_pActiveEngine = nullptr;
+        pArea->m_header.m_flags = 0;
+        c.fnSet();
+        STRREF strError = 0;
+        EXPECT_EQ(game.CanSaveGame(&strError, c.bAnyMachine, c.bIgnoreCountdown), c.nExpected == static_cast<STRREF>(-1))
+            << c.szWhat;
+        EXPECT_EQ(strError, c.nExpected) << c.szWhat;
+    }
+    world.m_nDialogEndCountdown = 0;
+    world.m_bSynchronising = 0;
+    game.m_multiplayerSettings.m_bDialogLock = 0;
+}
+
+// ---- the demo game ------------------------------------------------------------------------------
+
+namespace {
+
+// The demo data set built by tkpack's own code once for the suite; each test plays in it with an
+// application object, a world screen and a game object of its own (the folder is the working
+// directory, so ".\temp\" and ".\save\" are its folders). The long operations run on a thread of
+// their own whose sleeps return at once, each taking a pending frame as drawn.
+class COmnGameDemoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pSet = new TempDir();
+        std::string sError;
+        ASSERT_TRUE(BuildDataSet(DEMO_SOURCE_DIR, s_pSet->Path(), sError)) << sError;
+        CTestIni ini;
+        ini.Set("Alias", "HD0:", s_pSet->Path());
+        ini.Set("Alias", "CD1:", s_pSet->Path() + "/cd1");
+        ASSERT_TRUE(ini.Write(s_pSet->Path() + "/Tessel.ini"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pSet;
+        s_pSet = nullptr;
+    }
+
+    void SetUp() override
+    {
+        char szFolder[4096];
+        m_sPrevious = getcwd(szFolder, sizeof(szFolder)) != nullptr ? szFolder : "";
+        ASSERT_EQ(chdir(s_pSet->Path().c_str()), 0);
+        SaveFolderBuilder::Remove(s_pSet->Path() + "/save");
+        for (const char* szFolder : { "temp", "tempsave" }) {
+            SaveFolderBuilder::Remove(s_pSet->Path() + "/" + szFolder);
+            SaveFolderBuilder::Write(s_pSet->Path() + "/" + szFolder, {});
+        }
+        CTestTessel::ResetProcessState();
+        m_pApp = std::make_unique<CGameTestTessel>(s_pSet->Path().c_str());
+        m_pApp->m_cAliases.ReadIniAliases(m_pApp->GetIniFileName());
+        ASSERT_TRUE(m_pApp->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE));
+        ASSERT_TRUE(m_pApp->cDimm.LoadKeyFile());
+        ASSERT_TRUE(m_pApp->m_cTlkTable.AddTlkFile(CString((s_pSet->Path() + "/dialog.tlk").c_str()), 0, 0, TRUE));
+        m_pWorld = std::make_unique<CScreenWorld>();
+        m_pApp->m_pEngineWorld = m_pWorld.get();
+        m_pApp->AddEngine(m_pWorld.get());
+        m_pGame = std::make_unique<COmnGame>();
+        m_pApp->m_pObjectGame = m_pGame.get();
+    }
+
+    void TearDown() override
+    {
+        if (m_pGame != nullptr && m_pGame->m_bGameLoaded) {
+            m_pGame->DestroyGame(FALSE, FALSE);
+        }
+        if (m_pApp != nullptr) {
+            m_pApp->m_pObjectGame = nullptr;
+            m_pApp->m_pEngineWorld = nullptr;
+            m_pApp->m_lEngines.RemoveAll();
+        }
+        m_pGame.reset();
+        m_pWorld.reset();
+        m_pApp.reset();
+        if (!m_sPrevious.empty()) {
+            EXPECT_EQ(chdir(m_sPrevious.c_str()), 0);
+        }
+    }
+
+    // Runs f on a thread of its own that plays the main thread for the game's waits.
+    template <class F> void OffMain(F f)
+    {
+        std::thread t([&] {
+            PlHookSleep(TRUE, [](DWORD) {
+                if (g_pTessel != nullptr) {
+                    g_pTessel->m_bFrameRequested = FALSE;
+                    g_pTessel->m_bRendering = FALSE;
+                }
+            });
+            f();
+            PlHookSleep(FALSE);
+        });
+        t.join();
+    }
+
+    // A creature of the demo data, entered in the object table.
+    static LONG MakeCreature(const char* szName)
+    {
+        CResHelper<CResCreature, CResCreature::RES_TYPE> res { CResRef(szName) };
+        const BYTE* pData = static_cast<const BYTE*>(res.GetData());
+        if (pData == nullptr) {
+            return -1;
+        }
+        CGameSprite* pSprite = new CGameSprite(pData, res.GetDataSize());
+        res.ReleaseData();
+        return pSprite->m_id;
+    }
+
+    // A new game with the demo's party (the start screen's N): both members placed in the start
+    // area by SetupCharacters, which loads it.
+    BOOL NewDemoGame()
+    {
+        BOOL bOk = FALSE;
+        OffMain([&] {
+            bOk = m_pGame->NewGame(FALSE, FALSE);
+            if (!bOk) {
+                return;
+            }
+            const char* const aParty[] = { "DMHERO", "DMMAGE" };
+            for (INT n = 0; n < 2; n++) {
+                m_pGame->SetCharacterSlot(n, MakeCreature(aParty[n]));
+            }
+            m_pGame->BuildParty();
+            m_pGame->SetupCharacters(0);
+        });
+        return bOk;
+    }
+
+    // What a save keeps of the running game, as text.
+    std::string Status()
+    {
+        COmnGame& game = *m_pGame;
+        std::string s = "time " + std::to_string(game.m_worldTime.m_gameTime.load()) + " gold "
+            + std::to_string(game.m_gameSave.m_nPartyGold) + " reputation " + std::to_string(game.m_nReputation)
+            + " party";
+        for (INT n = 0; n < game.m_nCharacters; n++) {
+            const LONG id = game.m_characterPortraits[n];
+            CGameObject* pObject = nullptr;
+            if (game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                != CGameObjectArray::SUCCESS) {
+                s += " ?";
+                continue;
+            }
+            CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+            s += std::string(" ") + static_cast<const char*>(pSprite->GetScriptName()) + "@"
+                + (pSprite->GetArea() != nullptr ? std::string(pSprite->GetArea()->m_resRef.GetTerminated().c_str()) : std::string("-")) + "("
+                + std::to_string(pSprite->GetPos().x) + "," + std::to_string(pSprite->GetPos().y) + ")";
+            game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        s += " areas";
+        for (CGameArea* pArea : game.m_gameAreas) {
+            if (pArea != nullptr) {
+                s += " " + std::string(pArea->m_resRef.GetTerminated().c_str());
+            }
+        }
+        CGameArea* pVisible = game.GetVisibleArea();
+        s += " visible " + (pVisible != nullptr ? std::string(pVisible->m_resRef.GetTerminated().c_str()) : std::string("-"));
+        return s;
+    }
+
+    std::string SaveFolder(const std::string& sName) const { return s_pSet->Path() + "/save/" + sName; }
+
+    static TempDir* s_pSet;
+    std::string m_sPrevious;
+    std::unique_ptr<CGameTestTessel> m_pApp;
+    std::unique_ptr<CScreenWorld> m_pWorld;
+    std::unique_ptr<COmnGame> m_pGame;
+};
+
+TempDir* COmnGameDemoTest::s_pSet = nullptr;
+
+} // namespace
+
+// A new game: its log line, the chapter and dream variables, the search folders in their order,
+// the talk-table override, the world map, the save name, the unset reputation and the flags.
+TEST_F(COmnGameDemoTest, NewGameSetsUpTheStartingGameThread)
+{
+    TempDir logs;
+    g_bLoggingOn = 1;
+    LogOpenFiles((logs / "log.txt").c_str(), (logs / "err.txt").c_str());
+    BOOL bOk = FALSE;
+    OffMain([&] { bOk = m_pGame->NewGame(FALSE, FALSE); });
+    LogClose();
+    g_bLoggingOn = 0;
+    ASSERT_TRUE(bOk);
+    COmnGame& game = *m_pGame;
+    EXPECT_NE(logs.ReadFile("log.txt").find("NewGame\n"), std::string::npos);
+    for (const char* szName : { "CHAPTER", "DREAM" }) {
+        const CVariable* pVariable = game.m_variables.FindKey(szName);
+        ASSERT_NE(pVariable, nullptr) << szName;
+        EXPECT_EQ(pVariable->m_nValue, -1) << szName;
+    }
+    EXPECT_NE(game.m_variables.FindKey("DMSTARTED"), nullptr); // the starting record's globals
+    EXPECT_EQ(game.m_bFromNewGame, 1);
+    EXPECT_EQ(game.m_bInLoadGame, 0);
+    EXPECT_EQ(game.m_bPendingLoadGame, 0);
+    std::vector<int> aIndexes;
+    for (const CString* pDir : { &game.m_sScriptsDir, &game.m_sSoundsDir, &game.m_sPortraitsDir,
+             &game.m_sCharactersDir, &game.m_sTempDir }) {
+        aIndexes.push_back(m_pApp->cDimm.GetDirectoryIndex(*pDir));
+        EXPECT_NE(aIndexes.back(), DIMM_NOT_IN_DIRECTORY_LIST) << static_cast<const char*>(*pDir);
+    }
+    EXPECT_TRUE(std::is_sorted(aIndexes.begin(), aIndexes.end()));
+    EXPECT_TRUE(m_pApp->m_cTlkTable.m_cOverride.IsOpen());
+    EXPECT_TRUE(game.m_cWorldMap.m_resRef == CResRef("WORLDMAP"));
+    EXPECT_GT(game.m_cWorldMap.GetNumMaps(), 0u);
+    EXPECT_EQ(game.m_sSaveGame, CString("default"));
+    EXPECT_EQ(game.m_nReputation, -10);
+    EXPECT_EQ(game.m_worldTime.m_gameTime.load(), 31500u);
+    EXPECT_EQ(game.m_nLastSaveTime, 31500u);
+    EXPECT_EQ(game.m_nCharacters, 0);
+}
+
+// The demo game saved and loaded again: the same party in the same places, gold, time,
+// reputation and areas; the world map and the game script of an ordinary record.
+TEST_F(COmnGameDemoTest, SaveThenLoadGivesTheSameGameThread)
+{
+    ASSERT_TRUE(NewDemoGame());
+    COmnGame& game = *m_pGame;
+    ASSERT_EQ(game.m_nCharacters, 2);
+    game.m_gameSave.m_nPartyGold = 77;
+    game.m_worldTime.m_gameTime = 40005; // stored in whole seconds: 40005 / 15 = 2667
+    game.m_nReputation = 130;
+    const std::string sBefore = Status();
+    ASSERT_NE(sBefore.find("visible DMAR01"), std::string::npos) << sBefore;
+
+    game.m_sSaveGame = game.GetReservedSaveName(1);
+    BOOL bSaved = FALSE;
+    OffMain([&] { bSaved = game.SaveGame(FALSE, FALSE, FALSE); });
+    ASSERT_TRUE(bSaved);
+    for (const char* szFile : { "TAVREL.GAM", "TAVREL.SAV", "WORLDMAP.WMP" }) {
+        EXPECT_TRUE(SaveFolderBuilder::Read(SaveFolder("000000001-Quick-Save")).count(szFile)) << szFile;
+    }
+
+    BOOL bLoaded = FALSE;
+    OffMain([&] {
+        game.DestroyGame(FALSE, FALSE);
+        bLoaded = game.LoadGame(FALSE, FALSE);
+    });
+    ASSERT_TRUE(bLoaded);
+    EXPECT_EQ(Status(), sBefore);
+    EXPECT_EQ(game.m_bFromNewGame, 0);
+    EXPECT_EQ(game.m_nLastSaveTime, 40005u);
+    EXPECT_TRUE(game.m_cWorldMap.m_resRef == CResRef("WORLDMAP"));
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(game.m_cObjectArray.GetShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+        CGameObjectArray::SUCCESS);
+    EXPECT_TRUE(static_cast<CGameAIBase*>(pObject)->GetScript(0)->GetResRef() == CResRef("TAVREL"));
+    game.m_cObjectArray.ReleaseShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
+// A record of game phase 5 reads the expansion's world map and gives the global AI object the
+// expansion's game script; without that map the load is refused. Damaged records and world maps
+// in the save folder are refused, with no game left and the temporary folders emptied.
+TEST_F(COmnGameDemoTest, PhaseFiveAndDamagedSavesThread)
+{
+    ASSERT_TRUE(NewDemoGame());
+    COmnGame& game = *m_pGame;
+    game.m_sSaveGame = "Saved";
+    BOOL bSaved = FALSE;
+    OffMain([&] { bSaved = game.SaveGame(FALSE, FALSE, FALSE); });
+    ASSERT_TRUE(bSaved);
+    const Tree saved = SaveFolderBuilder::Read(SaveFolder("Saved"));
+    const std::string sRecord = saved.at("TAVREL.GAM");
+    const std::string sMap = saved.at("WORLDMAP.WMP");
+    ASSERT_GE(sRecord.size(), 0x68u);
+    std::string sPhase5 = sRecord;
+    sPhase5[0x64] = 5;
+
+    auto load = [&](const char* szName, const Tree& files) {
+        SaveFolderBuilder::Remove(SaveFolder(szName));
+        SaveFolderBuilder::Write(SaveFolder(szName), files);
+        game.m_sSaveGame = szName;
+        BOOL bLoaded = FALSE;
+        OffMain([&] {
+            if (game.m_bGameLoaded) {
+                game.DestroyGame(FALSE, FALSE);
+            }
+            bLoaded = game.LoadGame(FALSE, FALSE);
+        });
+        return bLoaded;
+    };
+
+    Tree files = saved;
+    files["TAVREL.GAM"] = sPhase5;
+    files["WORLDM25.WMP"] = sMap;
+    ASSERT_TRUE(load("Phase5", files));
+    EXPECT_TRUE(game.m_cWorldMap.m_resRef == CResRef("WORLDM25"));
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(game.m_cObjectArray.GetShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+        CGameObjectArray::SUCCESS);
+    EXPECT_TRUE(static_cast<CGameAIBase*>(pObject)->GetScript(0)->GetResRef() == CResRef("TAVREL25"));
+    game.m_cObjectArray.ReleaseShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+
+    std::string sLongCount = sRecord;
+    sLongCount[0x34] = static_cast<char>(0xFF); // global creature count far past the end
+    std::string sBadMap = sMap;
+    sBadMap[8] = 0; // no maps
+    sBadMap[9] = 0;
+    sBadMap[10] = 0;
+    sBadMap[11] = 0;
+    const struct {
+        const char* szName;
+        const char* szFile;
+        std::string sBytes; // empty: the file is left out
+    } cases[] = {
+        { "NoExpansionMap", "TAVREL.GAM", sPhase5 },
+        { "ShortRecord", "TAVREL.GAM", sRecord.substr(0, 100) },
+        { "ForeignRecord", "TAVREL.GAM", "GAMEV9.9" + sRecord.substr(8) },
+        { "CountPastTheEnd", "TAVREL.GAM", sLongCount },
+        { "NoRecord", "TAVREL.GAM", "" },
+        { "MapWithoutMaps", "WORLDMAP.WMP", sBadMap },
+        { "ShortMap", "WORLDMAP.WMP", sMap.substr(0, 20) },
+        { "ForeignMap", "WORLDMAP.WMP", "WMAPV9.9" + sMap.substr(8) },
+    };
+    for (const auto& c : cases) {
+        Tree damaged = saved;
+        if (c.sBytes.empty()) {
+            damaged.erase(c.szFile);
+        } else {
+            damaged[c.szFile] = c.sBytes;
+        }
+        EXPECT_FALSE(load(c.szName, damaged)) << c.szName;
+        EXPECT_FALSE(game.m_bGameLoaded) << c.szName;
+        EXPECT_TRUE(SaveFolderBuilder::Read(s_pSet->Path() + "/temp").empty()) << c.szName;
+        EXPECT_TRUE(SaveFolderBuilder::Read(s_pSet->Path() + "/tempsave").empty()) << c.szName;
+        EXPECT_EQ(SaveFolderBuilder::Read(SaveFolder(c.szName)), damaged) << c.szName; // untouched
+    }
+    // The good save still loads afterwards.
+    EXPECT_TRUE(load("Saved", saved));
+}

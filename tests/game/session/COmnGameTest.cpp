@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "CAIScript.h"
 #include "CAIScriptFile.h"
 #include "CGameAIBase.h"
+#include "CGameArea.h"
+#include "CAreaFile.h"
 #include "CGameTestTessel.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
@@ -211,6 +214,15 @@ TEST_F(COmnGameTest, InitGameSetsUpTheGameInItsOrder)
     chapter.m_nValue = 3;
     game.m_variables.AddKey(chapter);
     m_fx.WriteFile("temp/STALE.ARE", "stale");
+    game.m_cJournal.AddEntry(3, CGameJournal::SEntry { 100, 5, 0, 1, 0 });
+    game.m_bGetScreenShot = 1;
+    // A loaded visible area that follows day and night: the new game's time 1 is night.
+    CGameArea* pArea = new CGameArea(0);
+    pArea->m_pGame = &game;
+    pArea->m_header.m_areaType |= AREA_TYPE_DAYNIGHT;
+    pArea->m_bAreaLoaded = 1;
+    game.m_gameAreas[0] = pArea;
+    game.m_nVisibleArea = 0;
     CStandInLog::Clear();
 
     game.InitGame();
@@ -224,6 +236,9 @@ TEST_F(COmnGameTest, InitGameSetsUpTheGameInItsOrder)
     EXPECT_LT(nPool, nFirst);
     EXPECT_LT(nFirst, nSecond);
     EXPECT_LT(nSecond, nBar);
+    EXPECT_LT(nBar, IndexOf(aLog, "COmnara::SetNight"));
+    EXPECT_EQ(game.m_cJournal.GetEntryCount(), 0u);
+    EXPECT_EQ(game.m_bGetScreenShot.load(), 0u);
 
     EXPECT_TRUE(game.m_bGameLoaded);
     EXPECT_EQ(game.m_playerGameModes.GetMode(2), 0xFFFFFFFFu);
@@ -428,4 +443,23 @@ TEST(COmnGameThreadTest, HundredBuildsAndTeardownsWhileAThreadQueuesPathRequests
         }
         app.m_csThreadTable.Unlock();
     }
+}
+
+// A save that an earlier run left between its two renames (the complete new folder and the old
+// one beside a missing save folder) is finished when the game object is built: the new folder
+// takes the save's name and nothing of the commit is left.
+TEST_F(COmnGameTest, ConstructionFinishesAHalfCommittedSave)
+{
+    m_fx.WriteFile("save/.000000001-Quick-Save.new/TAVREL.GAM", "the newer record");
+    m_fx.WriteFile("save/.000000001-Quick-Save.old/TAVREL.GAM", "the older record");
+    m_fx.WriteFile("mpsave/.Lobby.old/TAVREL.GAM", "kept");
+    m_fx.Build();
+    std::ifstream in(m_fx.Path("save/000000001-Quick-Save/TAVREL.GAM"), std::ios::binary);
+    const std::string sRecord((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(sRecord, "the newer record");
+    EXPECT_FALSE(m_fx.Exists("save/.000000001-Quick-Save.new"));
+    EXPECT_FALSE(m_fx.Exists("save/.000000001-Quick-Save.old"));
+    // An interrupted first save of a name: the old folder comes back under the name.
+    EXPECT_TRUE(m_fx.Exists("mpsave/Lobby/TAVREL.GAM"));
+    EXPECT_FALSE(m_fx.Exists("mpsave/.Lobby.old"));
 }

@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "CDWordList.h"
+#include "COmnGame.h"
+#include "CScreenWorld.h"
+#include "CTimerWorld.h"
+#include "CTlkTable.h"
 #include "CRecordRecipe.h"
 #include "CRuleTables.h"
 #include "CTavrelTessel.h"
@@ -588,6 +592,38 @@ TEST(CWorldMapResourceTest, ReadsAndWritesThroughTheResource)
     EXPECT_EQ(again.GetMapSize(0), CSize(300, 140));
     g_pTavrelTessel->m_bDoubleSizeInterface = FALSE;
     EXPECT_EQ(again.GetMapSize(0), CSize(150, 70));
+}
+
+// ---- travel time on the world clock ----------------------------------------------------------
+
+// The travel of the world-map screen: the cheapest route's link units of four hours each move
+// the game's clock on. From A0 to A4 the route costs 8 units, 144000 ticks: at time 1 the clock
+// goes to 144001 (the second game day) and the world screen lets the areas catch up 144000 ticks.
+TEST(CWorldMapTravelTest, TheRoutesTravelTimeMovesTheClock)
+{
+    RecordSetBuilder set;
+    set.Record("TESTMAP", "WMP", Bytes(RouteMap()));
+    set.Table("MONTHS", "2DA V1.0\n0\nDAYS NAME\n0 30 100\n");
+    set.Table("YEARS", "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\n");
+    COmnGame& game = set.Build();
+    CScreenWorld world;
+    g_pTavrelTessel->m_pEngineWorld = &world;
+    ASSERT_TRUE(game.GetWorldMap().Unmarshal(CResRef("TESTMAP")));
+    std::unique_ptr<CDWordList> pRoute(game.GetWorldMap().FindPath(0, 0, 4));
+    ASSERT_NE(pRoute, nullptr);
+    const DWORD nTravel = RouteCost(game.GetWorldMap(), pRoute.get()) * static_cast<DWORD>(CRuleTables::FOUR_HOURS);
+    EXPECT_EQ(nTravel, 144000u);
+
+    game.m_worldTime.m_gameTime = 1;
+    game.m_worldTime.AddCurrentTime(nTravel);
+    EXPECT_EQ(game.m_worldTime.m_gameTime.load(), 144001u);
+    EXPECT_EQ(world.m_nPendingSkippedTime, 144000u);
+    CString sText;
+    CTimerWorld::GetCurrentTimeString(game.m_worldTime.m_gameTime, 16410, sText);
+    CString sDay;
+    ASSERT_TRUE(set.Tlk().LookupToken(CString("GAMEDAY"), sDay));
+    EXPECT_STREQ(static_cast<const char*>(sDay), "2");
+    g_pTavrelTessel->m_pEngineWorld = nullptr;
 }
 
 // ---- the demo set's map ------------------------------------------------------------------------
