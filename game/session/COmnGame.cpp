@@ -16,6 +16,7 @@
 #include "CTessel.h"
 #include "CVariable.h"
 #include "PathSearchThread.h"
+#include "SessionServices.h"
 #include "TsAssert.h"
 #include "win32/Files.h"
 #include "win32/Kernel.h"
@@ -40,6 +41,8 @@ CGameSave::CGameSave() = default;
 
 void CGameSave::SetInputMode(DWORD mode) { m_mode = mode; }
 
+using namespace SessionServices;
+
 namespace {
 
 const char* const TEMP_CLEAN_FAILED = "Problems removing files from Temp directory, delete the directory and try again";
@@ -58,14 +61,6 @@ constexpr STRREF AREA_TRAVEL_B = 15307;
 constexpr DWORD PROGRESS_REDRAW_MS = 250;
 constexpr DWORD PROGRESS_REPORT_MS = 1000;
 
-// Keeps the music streaming between the steps of a long operation.
-void MusicService()
-{
-    if (g_pTessel != nullptr) {
-        g_pTessel->cSoundMixer.UpdateMusic();
-    }
-}
-
 // The waits of the long operations are for a frame drawn by the main thread: one made on that
 // thread while the application runs would never end.
 void AssertNotOnMainThread()
@@ -80,10 +75,6 @@ BOOL ProgressScreenBusy()
 {
     return g_pTessel != nullptr && (g_pTessel->m_bFrameRequested || g_pTessel->m_bRendering);
 }
-
-BOOL InSession() { return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen(); }
-
-BOOL IsHosting() { return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionHosting(); }
 
 CVidMode* ActiveVideoMode()
 {
@@ -309,13 +300,13 @@ void COmnGame::InitGame()
     CVidMode* pVidMode = ActiveVideoMode();
     m_playerGameModes.Reset();
     m_cVRamPool.Init(pVidMode);
-    if (!InSession() || IsHosting()) {
+    if (!InSession() || IsHost()) {
         m_singlePlayerPermissions.GrantAll();
     }
-    MusicService();
+    FeedMusic();
     LoadKeymap();
     LoadOptions();
-    MusicService();
+    FeedMusic();
     if (g_pTessel != nullptr) {
         g_pTessel->EnginesGameInit();
     }
@@ -325,7 +316,7 @@ void COmnGame::InitGame()
     }
     m_worldTime.m_gameTime = 1;
     m_worldTime.UpdateDayNight();
-    MusicService();
+    FeedMusic();
 
     if (g_pTavrelTessel != nullptr) {
         g_pTavrelTessel->m_cTlkTable.Fetch(AREA_TRAVEL_A, m_strAreaTravelA);
@@ -359,7 +350,7 @@ void COmnGame::InitGame()
     m_cJournal.Clear();
     m_variables.ClearAll();
     m_namedCreatures.ClearAll();
-    MusicService();
+    FeedMusic();
 
     m_rangePalette54.SetType(1);
     m_rangePalette65.SetType(1);
@@ -369,7 +360,7 @@ void COmnGame::InitGame()
         m_rangePalette65.SetRange(0, 65, m_rgbMasterBitmap);
     }
     CheckCachedBiffs();
-    MusicService();
+    FeedMusic();
 
     m_nDeathCountdown = 0;
     m_bDreamedLastRest = 0;
@@ -385,7 +376,7 @@ void COmnGame::InitGame()
     m_aSharedCounters[1] = 0xFFFFFFFFu;
     m_aSharedCounters[2] = 0;
     m_aSharedCounters[3] = 0;
-    MusicService();
+    FeedMusic();
 
     EmptyTempFolders();
     m_pGameScriptFile = new CAIScriptFile();
@@ -408,7 +399,7 @@ void COmnGame::InitGame()
     m_dwVisualEffectFlag = 0;
     // A picture request of an earlier game would write into the folder of this one.
     m_bGetScreenShot = 0;
-    MusicService();
+    FeedMusic();
 }
 
 void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
@@ -416,7 +407,7 @@ void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     const BOOL bOwnScreen = bProgressBar && !bProgressBarInPlace;
     const BOOL bAdvance = bProgressBar || bProgressBarInPlace;
     auto advance = [&]() {
-        MusicService();
+        FeedMusic();
         if (bAdvance) {
             ProgressBarStep(DESTROY_STEP, FALSE);
         }
@@ -562,7 +553,7 @@ void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
         g_pTessel->RequestFrame();
         do {
             Sleep(50);
-            MusicService();
+            FeedMusic();
         } while (ProgressScreenBusy());
         g_pTessel->UpdateProgressBar(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF);
     }
@@ -590,7 +581,7 @@ void COmnGame::ProgressBarStep(LONG nAmount, BOOL bReset)
     if (nNow - m_nProgressLastDraw < PROGRESS_REDRAW_MS) {
         return;
     }
-    MusicService();
+    FeedMusic();
     g_pTessel->RequestFrame();
     m_nProgressLastDraw = nNow;
     // The resource thread pauses while the frame is drawn.

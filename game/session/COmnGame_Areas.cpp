@@ -21,12 +21,15 @@
 #include "CResHelper.h"
 #include "CScreenLoad.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "TsAssert.h"
 #include "stream/ByteOrder.h"
 #include "win32/Kernel.h"
 #include "win32/Thread.h"
 
 BYTE g_nLoadScreenCount = 6;
+
+using namespace SessionServices;
 
 namespace {
 
@@ -46,13 +49,6 @@ void DefaultSleep(DWORD nMilliseconds) { Sleep(nMilliseconds); }
 
 // A random stock loading picture.
 BYTE RandomPicture() { return static_cast<BYTE>(g_nLoadScreenCount != 0 ? rand() % g_nLoadScreenCount : 0); }
-
-void Music()
-{
-    if (g_pTessel != nullptr) {
-        g_pTessel->cSoundMixer.UpdateMusic();
-    }
-}
 
 // A main thread draws frames and this is not it: only then is there a progress screen to wait for.
 BOOL MainThreadDraws()
@@ -75,14 +71,11 @@ void WaitForProgressIdle(DWORD nStep, BOOL bMusic)
 {
     while (MainThreadDraws() && !ProgressScreenIdle()) {
         if (bMusic) {
-            Music();
+            FeedMusic();
         }
         COmnGame::s_pfnLoadAreaSleep(nStep);
     }
 }
-
-BOOL InSession() { return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen(); }
-BOOL IsHost() { return InSession() && g_pTessel->cNetwork.GetSessionHosting(); }
 
 // Shared or exclusive access on the game-loop thread, repeated while the table answers SHARED or
 // DENIED; the object when it was taken.
@@ -249,7 +242,7 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
     }
 
     // 6.
-    Music();
+    FeedMusic();
     CGameArea* pArea = new CGameArea(static_cast<BYTE>(nSlot));
     m_gameAreas[nSlot] = pArea;
 
@@ -266,7 +259,7 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
         if (m_multiplayerSettings.GetJoinRequestOption() == 1 && !bOnLoadScreen) {
             g_pTavrelTessel->m_cTavrelMessage.SendLoadAreaNotice(sName, CResArea::RES_TYPE, nCode);
         }
-        Music();
+        FeedMusic();
         s_pfnLoadAreaSleep(200);
     }
 
@@ -424,7 +417,7 @@ void COmnGame::WaitForAreaResources(INT nBase, BOOL bAdvance)
     const INT nFirstOutstanding = nOutstanding;
     while (nOutstanding > 0 && m_nLoadAreaWaitRounds < RESOURCE_WAIT_ROUNDS) {
         m_nLoadAreaWaitRounds++;
-        Music();
+        FeedMusic();
         BOOL bResumed = dimm.ResumeServiceThread();
         if (!bResumed || dimm.IsMemoryTight()) {
             const INT nBefore = dimm.GetNumRequests(3);

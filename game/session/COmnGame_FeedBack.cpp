@@ -10,6 +10,9 @@
 #include "CSound.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
+#include "SessionServices.h"
+
+using namespace SessionServices;
 
 namespace {
 
@@ -23,20 +26,11 @@ constexpr STRREF STRREF_JOURNAL_EMPTY = 61434;
 // The sound channel of game messages.
 constexpr INT CHANNEL_GAME_MESSAGES = 14;
 
-void Send(CMessage* pMessage)
-{
-    if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
-
 void SendText(const CString& sName, const CString& sText, COLORREF rgbName, COLORREF rgbText)
 {
     CMessageDisplayText* pMessage = new CMessageDisplayText(sName, sText, rgbName, rgbText, -1, 0, 0);
     pMessage->m_bShowInMode502 = 1;
-    Send(pMessage);
+    SendGameMessage(pMessage);
 }
 
 void SendTextRef(STRREF strName, STRREF strText, COLORREF rgbName, COLORREF rgbText)
@@ -44,7 +38,7 @@ void SendTextRef(STRREF strName, STRREF strText, COLORREF rgbName, COLORREF rgbT
     CMessageDisplayTextRef* pMessage = new CMessageDisplayTextRef(strName, strText, rgbName, rgbText, -1, 0, 0);
     pMessage->m_bShowInMode502 = 1;
     pMessage->m_bPlaySound = 1;
-    Send(pMessage);
+    SendGameMessage(pMessage);
 }
 
 // The position of the first line feed of the text, stepping over the second byte of double-byte
@@ -161,7 +155,7 @@ void COmnGame::FeedBack(WORD nFeedbackId, LONG nValue)
         break;
     case 11:
     case 12:
-        Send(new CMessageDisplayFeedbackRef(
+        SendGameMessage(new CMessageDisplayFeedbackRef(
             static_cast<STRREF>(-1), nFeedbackId == 11 ? 8856 : 8887, 0, FEEDBACK_TEXT_COLOR, -1, nValue, nValue));
         break;
     default:

@@ -9,10 +9,13 @@
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "Tessel/CTessel.h"
 #include "Tessel/TsAssert.h"
 #include "Tessel/TsLog.h"
 #include "win32/Ini.h"
+
+using namespace SessionServices;
 
 namespace {
 
@@ -154,16 +157,6 @@ void WriteOption(const char* szKey, DWORD nValue)
     CString sValue;
     sValue.Format("%d", static_cast<INT>(nValue));
     WritePrivateProfileStringA(SECTION_GAME_OPTIONS, szKey, sValue, IniFileName());
-}
-
-BOOL IsSessionHost()
-{
-    return g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen() && g_pTessel->cNetwork.GetSessionHosting();
-}
-
-BOOL IsSessionClient()
-{
-    return g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen() && !g_pTessel->cNetwork.GetSessionHosting();
 }
 
 BOOL Is3dAccelerated()
@@ -387,7 +380,7 @@ void COmnGame::SaveOptions()
     const CGameOptions& o = m_cOptions;
     WriteOption("Footsteps", o.m_soundFootStepsOn);
     // The level is this machine's own choice unless the host of a session decides it.
-    if (o.m_bMemoryAccess != 0 && !IsSessionClient()) {
+    if (o.m_bMemoryAccess != 0 && !IsClient()) {
         WriteOption("Memory Level", o.m_gore);
     }
     WriteOption("Mouse Scroll Speed", o.m_scrollSpeed);
@@ -430,7 +423,7 @@ void COmnGame::SaveOptions()
 
 void COmnGame::LoadMultiplayerPreferences()
 {
-    if (!IsSessionHost()) {
+    if (!IsHost()) {
         return;
     }
     CMultiplayerSettings& settings = m_multiplayerSettings;
@@ -466,7 +459,7 @@ void COmnGame::LoadMultiplayerPreferences()
 
 void COmnGame::SaveMultiplayerPreferences()
 {
-    if (!IsSessionHost()) {
+    if (!IsHost()) {
         return;
     }
     CMultiplayerSettings& settings = m_multiplayerSettings;

@@ -16,12 +16,15 @@
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
+#include "SessionServices.h"
 #include "TsAssert.h"
 #include "win32/Kernel.h"
 
 // The message layer's re-entry flag: set while a received reputation change runs, so that
 // AddReputation does not send it back.
 BOOL g_bInReceivedReputation = FALSE;
+
+using namespace SessionServices;
 
 namespace {
 
@@ -73,19 +76,6 @@ void ReleaseSprite(CGameObjectArray& objects, LONG id, BOOL bDeny)
 }
 
 CTavrelTessel* App() { return g_pTavrelTessel; }
-
-BOOL SessionOpen() { return App() != nullptr && App()->cNetwork.GetSessionOpen(); }
-
-BOOL SessionHosting() { return SessionOpen() && App()->cNetwork.GetSessionHosting(); }
-
-void SendMessage(CMessage* pMessage)
-{
-    if (App() != nullptr) {
-        App()->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
 
 // Marks panel 1 (the portraits) of a screen for a whole redraw.
 void RedrawPortraitPanel(CEngine* pEngine)
@@ -279,8 +269,8 @@ INT COmnGame::FindCharacterSlot(LONG id)
 
 void COmnGame::BuildParty()
 {
-    const BOOL bSession = SessionOpen();
-    const BOOL bHosting = SessionHosting();
+    const BOOL bSession = InSession();
+    const BOOL bHosting = IsHost();
     LONG aSlots[MAX_CHARACTERS];
     for (INT i = 0; i < MAX_CHARACTERS; i++) {
         aSlots[i] = m_characters[i];
@@ -418,7 +408,7 @@ void COmnGame::AddReputation(SHORT nDelta, BOOL bSet)
         // The message carries 16 bits; every machine clamps to 10-200 anyway.
         const SHORT nCarried = static_cast<SHORT>(nChange > 32767 ? 32767 : nChange < -32768 ? -32768 : nChange);
         const LONG idLeader = m_characters[0];
-        SendMessage(new CMessageChangeReputation(nCarried, idLeader, idLeader));
+        SendGameMessage(new CMessageChangeReputation(nCarried, idLeader, idLeader));
     }
     LONG nReputation = static_cast<LONG>(m_nReputation) + nChange;
     if (nReputation > 200) {
@@ -435,7 +425,7 @@ void COmnGame::AddReputation(SHORT nDelta, BOOL bSet)
     effect.param2 = 1;
     effect.timing = 1;
 
-    const BOOL bSession = SessionOpen();
+    const BOOL bSession = InSession();
     const DWORD idLocal = App() != nullptr ? App()->cNetwork.GetLocalPlayerID() : 0;
     const INT nRow = m_nReputation / 10 - 1;
     for (SHORT n = 0; n < m_nCharacters && n < MAX_CHARACTERS; n++) {
@@ -451,15 +441,15 @@ void COmnGame::AddReputation(SHORT nDelta, BOOL bSet)
         const BYTE nAlignment = pSprite->GetAIType().GetAlignment() & 0x0F;
         const INT nColumn = nAlignment == 2 ? 1 : nAlignment == 3 ? 2 : 0;
         const SHORT nHappiness = static_cast<SHORT>(TableValue(m_ruleTables.m_tHAPPY, nColumn, nRow));
-        SendMessage(new CMessageSetPartyValue(nHappiness, id, id));
+        SendGameMessage(new CMessageSetPartyValue(nHappiness, id, id));
         CGameEffect* pEffect = CGameEffect::CreateEffect(&effect, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
         if (pEffect != nullptr) {
-            SendMessage(new CMessageAddEffect(id, id, pEffect, 0));
+            SendGameMessage(new CMessageAddEffect(id, id, pEffect, 0));
         }
         pSprite->CheckReputationFall(m_nReputation);
         ReleaseSprite(m_cObjectArray, id, TRUE);
     }
-    if (!bSession || SessionHosting()) {
+    if (!bSession || IsHost()) {
         // The requested change in whole points, truncated toward zero.
         FeedBack(5, nChange / 10);
     }

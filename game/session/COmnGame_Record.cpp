@@ -24,9 +24,12 @@
 #include "CVariable.h"
 #include "CResHelper.h"
 #include "CVidMode.h"
+#include "SessionServices.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
+
+using namespace SessionServices;
 
 namespace {
 
@@ -45,13 +48,6 @@ void ErrLine(const CString& sLine)
         g_logLine = sLine;
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
-    }
-}
-
-void FeedMusic()
-{
-    if (g_pTessel != nullptr) {
-        g_pTessel->cSoundMixer.UpdateMusic();
     }
 }
 

@@ -32,6 +32,7 @@
 #include "CVariable.h"
 #include "CResHelper.h"
 #include "CResLock.h"
+#include "SessionServices.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "win32/Files.h"
@@ -41,6 +42,8 @@
 #include "win32/Thread.h"
 #include "win32/Time.h"
 #include "win32/User.h"
+
+using namespace SessionServices;
 
 namespace {
 
@@ -64,13 +67,6 @@ void LogLine(const CString& sLine)
         g_logLine = sLine;
         LogWrite(&g_logFile, &g_logLine);
         LogFlush(&g_logFile);
-    }
-}
-
-void FeedMusic()
-{
-    if (g_pTessel != nullptr) {
-        g_pTessel->cSoundMixer.UpdateMusic();
     }
 }
 
@@ -135,10 +131,6 @@ void CloseWithMessage(STRREF strMessage, LONG nStyle)
     g_pTavrelTessel->m_nQuitPromptStyle = nStyle;
     PostMessage(g_pTavrelTessel->GetWnd()->GetSafeHwnd(), WM_CLOSE, 0, 0);
 }
-
-BOOL SessionOpen() { return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen(); }
-
-BOOL SessionHosting() { return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionHosting(); }
 
 // The long operations wait for the main thread: they never run on it.
 void AssertNotOnMainThread()
@@ -477,7 +469,7 @@ BOOL COmnGame::LoadGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     }
     m_bPendingLoadGame = 0;
     FeedMusic();
-    if (bOk && SessionHosting()) {
+    if (bOk && IsHost()) {
         m_cRemoteObjectArray.ChangeControlOnLoadGame();
     }
     m_bInLoadGame = 0;
@@ -497,7 +489,7 @@ BOOL COmnGame::LoadGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     }
     if (m_bExpansion) {
         DWORD bKept = 0;
-        if (SessionOpen() && IsLoadScreenHidingExpansionSaves()) {
+        if (InSession() && IsLoadScreenHidingExpansionSaves()) {
             bKept = m_bExpansionCampaign;
             m_bExpansionCampaign = 0;
         }
@@ -594,7 +586,7 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
     m_cMoveList.ToEffects(m_pGameAreaMaster);
     m_cMoveListSaved.ToEffects(m_pGameAreaMaster);
     // 5.
-    const BOOL bSynchronise = SessionOpen() && !IsMultiplayerStarting();
+    const BOOL bSynchronise = InSession() && !IsMultiplayerStarting();
     if (bProgress) {
         ProgressBarStep(0, TRUE);
         AddProgressTarget(2500000);
@@ -715,8 +707,8 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
     // 21. Every player's signal.
     if (bSynchronise) {
         DWORD nLastCleanUp = GetTickCount();
-        while (IsWorldSynchronising() && SessionOpen()) {
-            const BOOL bCleanUp = SessionHosting() && GetTickCount() - nLastCleanUp >= 60000;
+        while (IsWorldSynchronising() && InSession()) {
+            const BOOL bCleanUp = IsHost() && GetTickCount() - nLastCleanUp >= 60000;
             if (bCleanUp) {
                 nLastCleanUp = GetTickCount();
             }
@@ -729,7 +721,7 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
             }
             Sleep(60);
         }
-        if (!SessionOpen()) {
+        if (!InSession()) {
             // The save was written; the session's end ends the save here.
             if (bProgress && g_pTavrelTessel != nullptr) {
                 g_pTavrelTessel->UpdateProgressBar(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF);
@@ -770,7 +762,7 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
 BOOL COmnGame::CanSaveGame(STRREF* pStrError, BOOL bAnyMachine, BOOL bIgnoreDialogCountdown)
 {
     const CEngine* pActive = g_pTessel != nullptr ? g_pTessel->m_pActiveEngine : nullptr;
-    if (!bAnyMachine && SessionOpen() && !SessionHosting()) {
+    if (!bAnyMachine && InSession() && !IsHost()) {
         *pStrError = 17194;
         return FALSE;
     }
@@ -838,7 +830,7 @@ CString COmnGame::GetSaveRoot(BYTE nKind)
         sRoot = m_sArenasDir;
         break;
     default:
-        if (SessionOpen()) {
+        if (InSession()) {
             sRoot = m_gameSave.m_bArenaMode ? m_sArenasDir : m_sMPSaveDir;
         } else {
             sRoot = m_sSaveDir;
@@ -855,7 +847,7 @@ CString COmnGame::GetSaveRoot(BYTE nKind)
 CString COmnGame::GetSaveGameFolder()
 {
     CString sRoot;
-    if (SessionOpen()) {
+    if (InSession()) {
         sRoot = m_gameSave.m_bArenaMode ? m_sArenasDir : m_sMPSaveDir;
     } else {
         sRoot = m_sSaveDir;

@@ -13,26 +13,16 @@
 #include "CSoundChannel.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "TsAssert.h"
 #include "win32/Files.h"
 #include "win32/Kernel.h"
 
+using namespace SessionServices;
+
 namespace {
 
 CTavrelTessel* App() { return g_pTavrelTessel; }
-
-BOOL SessionOpen() { return App() != nullptr && App()->cNetwork.GetSessionOpen(); }
-
-BOOL SessionHosting() { return SessionOpen() && App()->cNetwork.GetSessionHosting(); }
-
-void SendMessage(CMessage* pMessage)
-{
-    if (App() != nullptr) {
-        App()->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
 
 // Shared access with the retry idiom; null when the creature cannot be reached (nothing to
 // release). An object that is not a creature is given back at once.
@@ -177,9 +167,9 @@ void COmnGame::AddPartyGold(LONG nAmount)
     if (nAmount == 0) {
         return;
     }
-    if (SessionOpen()) {
+    if (InSession()) {
         // The gold changes when the message runs, on the machines its kind selects.
-        SendMessage(new CMessagePartyGold(0, 1, nAmount, -1, -1));
+        SendGameMessage(new CMessagePartyGold(0, 1, nAmount, -1, -1));
         return;
     }
     const DWORD nGold = m_gameSave.m_nPartyGold;
@@ -236,7 +226,7 @@ void COmnGame::AddExperienceParty(DWORD nExperience)
             effect.param1 = static_cast<LONG>(nAmount);
             CGameEffect* pEffect = CGameEffect::CreateEffect(&effect, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
             if (pEffect != nullptr) {
-                SendMessage(new CMessageAddEffect(id, id, pEffect, 0));
+                SendGameMessage(new CMessageAddEffect(id, id, pEffect, 0));
             }
         }
         m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
@@ -272,8 +262,8 @@ void COmnGame::SetupCharacters(BYTE bArg)
         TESSEL_ASSERT(pArea != NULL);
     }
 
-    const BOOL bSession = SessionOpen();
-    const BOOL bHosting = SessionHosting();
+    const BOOL bSession = InSession();
+    const BOOL bHosting = IsHost();
     for (INT i = 0; i < MAX_CHARACTERS; i++) {
         if (bHosting && m_multiplayerSettings.GetCharacterStatus(i) != 1) {
             continue;
@@ -391,7 +381,7 @@ void COmnGame::ApplyVolumeSettings()
 
 BYTE COmnGame::GetLocalPartyMask()
 {
-    const BOOL bSession = SessionOpen();
+    const BOOL bSession = InSession();
     const DWORD idLocal = App() != nullptr ? App()->cNetwork.GetLocalPlayerID() : 0;
     BYTE nMask = 0;
     for (SHORT n = 0; n < m_nCharacters && n < MAX_CHARACTERS; n++) {

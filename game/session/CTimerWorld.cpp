@@ -10,6 +10,7 @@
 #include "CTlkTable.h"
 #include "RuleNumbers.h"
 #include "STR_RES.h"
+#include "SessionServices.h"
 #include "TsAssert.h"
 
 const char* const CTimerWorld::TOKEN_MINUTE = "MINUTE";
@@ -23,6 +24,8 @@ const char* const CTimerWorld::TOKEN_GAMEDAY = "GAMEDAY";
 const char* const CTimerWorld::TOKEN_GAMEDAYS = "GAMEDAYS";
 const char* const CTimerWorld::TOKEN_DURATION = "DURATION";
 const char* const CTimerWorld::TOKEN_DURATIONNOAND = "DURATIONNOAND";
+
+using namespace SessionServices;
 
 namespace {
 
@@ -54,10 +57,6 @@ BOOL IsCutSceneMode()
     const DWORD mode = pGame->GetGameSave().m_mode;
     return mode == MODE_CUTSCENE || mode == MODE_CUTSCENE_PARTY;
 }
-
-BOOL SessionOpen() { return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen(); }
-
-BOOL SessionHosting() { return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionHosting(); }
 
 // The dawn blend level at time of day t (27000 <= t < 31500): 0 to 255.
 BYTE DawnLevel(DWORD t) { return static_cast<BYTE>(((t - CTimerWorld::TIME_DAWN) * 256) / 4500); }
@@ -232,7 +231,7 @@ void CTimerWorld::AddCurrentTime(DWORD deltaTime)
 
 void CTimerWorld::JumpForward(DWORD deltaTime)
 {
-    if (SessionOpen() && !SessionHosting()) {
+    if (InSession() && !IsHost()) {
         // A client's clock moves only when the host's synchronisation arrives.
         if (g_pTavrelTessel != nullptr) {
             g_pTavrelTessel->GetTavrelMessage()->RequestTimeChange(deltaTime);
@@ -240,7 +239,7 @@ void CTimerWorld::JumpForward(DWORD deltaTime)
         return;
     }
     const DWORD nTime = m_gameTime.fetch_add(deltaTime, std::memory_order_relaxed) + deltaTime;
-    if (SessionOpen() && SessionHosting() && g_pTavrelTessel != nullptr) {
+    if (InSession() && IsHost() && g_pTavrelTessel != nullptr) {
         g_pTavrelTessel->GetTavrelMessage()->TimeSynchronize(nTime, TRUE);
     }
     UpdateDayNight();
@@ -251,7 +250,7 @@ void CTimerWorld::JumpForward(DWORD deltaTime)
 
 void CTimerWorld::OnTimeSynchronize(DWORD nTime, BOOL bAdvanced)
 {
-    if (!SessionOpen() || SessionHosting()) {
+    if (!InSession() || IsHost()) {
         return;
     }
     const DWORD old = m_gameTime.load(std::memory_order_relaxed);

@@ -417,18 +417,24 @@ session)
   SAVE="$RUN/save/000000001-Quick-Save"
   # The status line the start screen logs after a new game and a load.
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE gold [0-9]+ reputation [0-9]+'
-  press() {
-    "$XPROBE" --title "$TITLE" --wait 30 key "$1" >/dev/null || fail "the key $1 could not be sent"
+  # The pointer is put inside the window first, so that the window has the keyboard. A key sent
+  # while the window is still being mapped is lost: it is sent again, up to three times, until the
+  # log shows what it does.
+  press_until() {
+    local sKey=$1 sPattern=$2 sWhat=$3
+    for ((nTry = 0; nTry < 3; nTry++)); do
+      "$XPROBE" --title "$TITLE" --wait 30 move 400 300 key "$sKey" >/dev/null || fail "the key $sKey could not be sent"
+      wait_for "$RUN/Tavrel.log" "$sPattern" 20 && return 0
+    done
+    fail "no $sWhat in Tavrel.log after $sKey"
   }
   # N starts a new game with the demo party; Quick Save writes the save folder.
   new_game_and_save() {
     start
     wait_started
-    press n
-    wait_for "$RUN/Tavrel.log" '^NewGame' 30 || fail "no \"NewGame\" in Tavrel.log after N"
+    press_until n '^NewGame' '"NewGame"'
     wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the new game in Tavrel.log"
-    press "$sQuickSave"
-    wait_for "$RUN/Tavrel.log" '^SaveGame' 30 || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
+    press_until "$sQuickSave" '^SaveGame' '"SaveGame"'
     for ((i = 0; i < 100; i++)); do
       [ -f "$SAVE/TAVREL.BMP" ] && [ "$(stat -c %s "$SAVE/TAVREL.BMP")" = 23462 ] && break
       sleep 0.1
@@ -458,8 +464,7 @@ session)
   rm -f "$RUN/Tavrel.log"
   start
   wait_started
-  press "$sQuickLoad"
-  wait_for "$RUN/Tavrel.log" '^LoadGame' 30 || fail "no \"LoadGame\" in Tavrel.log after Quick Load"
+  press_until "$sQuickLoad" '^LoadGame' '"LoadGame"'
   wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the loaded game in Tavrel.log"
   sAfter=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
   [ "$sAfter" = "$sBefore" ] || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
