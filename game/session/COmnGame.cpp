@@ -636,7 +636,7 @@ LONG COmnGame::GetCurrentChapter()
 
 LONG COmnGame::GetCharacterId(SHORT nSlot)
 {
-    return nSlot >= 0 && nSlot < MAX_CHARACTERS ? m_characterPortraits[nSlot] : -1;
+    return nSlot >= 0 && nSlot < MAX_CHARACTERS ? m_characters[nSlot] : -1;
 }
 
 CGameArea* COmnGame::GetVisibleArea()

@@ -463,3 +463,16 @@ TEST_F(COmnGameTest, ConstructionFinishesAHalfCommittedSave)
     EXPECT_TRUE(m_fx.Exists("mpsave/Lobby/TAVREL.GAM"));
     EXPECT_FALSE(m_fx.Exists("mpsave/.Lobby.old"));
 }
+
+// A character slot's id is the slot's entry, not the portrait order's; slots past the six have none.
+TEST_F(COmnGameTest, CharacterIdIsTheSlotsEntry)
+{
+    COmnGame& game = m_fx.Build();
+    game.m_characters[2] = 42;
+    game.m_characterPortraits[2] = 7;
+    EXPECT_EQ(game.GetCharacterId(2), 42);
+    EXPECT_EQ(game.GetCharacterId(6), -1);
+    EXPECT_EQ(game.GetCharacterId(-1), -1);
+    game.m_characters[2] = -1;
+    game.m_characterPortraits[2] = -1;
+}
