@@ -34,6 +34,7 @@
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
 #include "stream/CWriteStream.h"
+#include "win32/TestHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -241,7 +242,15 @@ void AddSeeds(const std::string& sCorpus)
     if (Load()) {
         COmnGame& game_ = *Scene().pGame;
         BOOL bSaved = FALSE;
-        std::thread t([&] { bSaved = game_.SaveGame(FALSE, FALSE, FALSE); });
+        // No main thread draws here: this thread's sleeps take a requested frame as drawn.
+        std::thread t([&] {
+            PlHookSleep(TRUE, [](DWORD) {
+                g_pTessel->m_bFrameRequested = FALSE;
+                g_pTessel->m_bRendering = FALSE;
+            });
+            bSaved = game_.SaveGame(FALSE, FALSE, FALSE);
+            PlHookSleep(FALSE);
+        });
         t.join();
         TakeDown();
         Bytes aGame;

@@ -149,7 +149,7 @@ void CScreenStart::LogGameStatus()
     CString sTime;
     CTimerWorld::GetCurrentTimeString(pGame->m_worldTime.m_gameTime, 16410, sTime);
     std::string sLine = "Game: ";
-    sLine += pArea != nullptr ? pArea->m_resRef.GetTerminated() : std::string("-");
+    sLine += pArea != nullptr ? std::string(pArea->m_resRef.GetTerminated().c_str()) : std::string("-");
     sLine += " ";
     sLine += static_cast<const char*>(sTime);
     sLine += " party";

@@ -397,6 +397,10 @@ BOOL COmnGame::LoadGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     }
     if (bOk && g_pTessel != nullptr) {
         g_pTessel->cDimm.AddDirectory(m_sTempDir);
+        // The copied save's files enter the resource index: the plain append does not scan the
+        // folder, and a folder listed by an earlier game still has that game's files indexed.
+        CResLock listLock(CResLock::LISTS);
+        g_pTessel->cDimm.ReadKeyFile();
     }
     if (bOk && g_pTavrelTessel != nullptr) {
         g_pTavrelTessel->m_cTlkTable.OpenOverride(OVERRIDE_HEADER, OVERRIDE_TEXT);
