@@ -350,3 +350,57 @@ TEST_F(COmnGameSavesTest, HostileSavesRefusedThread)
 }
 
 } // namespace
+
+// ---- a load finds the save's own files ----
+#include <vector>
+
+#include "CGameRecordWriter.h"
+#include "CVariableHash.h"
+#include "CWorldMapWriter.h"
+
+namespace {
+
+// Two saves loaded one after the other: each load reads its own game record (the copied files are
+// indexed, also when the temporary folder is listed already from the load before).
+TEST_F(COmnGameSavesTest, LoadReadsTheSavesOwnRecordThread)
+{
+    COmnGame& game = *m_pGame;
+    CWorldMapWriter::SWorldMap wmap;
+    wmap.aMaps.resize(1);
+    CWorldMapWriter::SArea area;
+    area.sArea = "ZZAREA";
+    area.nFlags = 7;
+    wmap.aMaps[0].aAreas.push_back(area);
+    std::vector<BYTE> aMap;
+    std::string sError;
+    ASSERT_TRUE(CWorldMapWriter::Build(wmap, aMap, sError)) << sError;
+    auto save = [&](const char* szName, LONG nValue) {
+        CGameRecordWriter::SGame record;
+        record.sVersion = "V2.0";
+        record.nGamePhase = 4;
+        record.aGlobals.resize(1);
+        record.aGlobals[0].sName = "ZZWHICH";
+        record.aGlobals[0].nValue = nValue;
+        std::vector<BYTE> aGame;
+        std::string sWhy;
+        EXPECT_TRUE(CGameRecordWriter::WriteToBuffer(record, aGame, sWhy)) << sWhy;
+        SaveFolderBuilder::Write(m_sRoot + "/save/" + szName,
+            { { "TAVREL.GAM", std::string(aGame.begin(), aGame.end()) }, { "WORLDMAP.WMP", std::string(aMap.begin(), aMap.end()) },
+                { "TAVREL.SAV", SaveFolderBuilder::Archive({ { "ZZNOTE.TXT", "note" } }) } });
+    };
+    save("000000006-First", 1);
+    save("000000007-Second", 2);
+    for (const auto& [szName, nValue] : { std::pair<const char*, LONG> { "000000006-First", 1 }, { "000000007-Second", 2 } }) {
+        game.m_sSaveGame = szName;
+        BOOL bLoaded = FALSE;
+        OffMain([&] { bLoaded = game.LoadGame(FALSE, FALSE); });
+        ASSERT_TRUE(bLoaded) << szName;
+        const CVariable* pVariable = game.m_variables.FindKey("ZZWHICH");
+        ASSERT_NE(pVariable, nullptr) << szName;
+        EXPECT_EQ(pVariable->m_nValue, nValue) << szName;
+        EXPECT_EQ(Folder("temp").count("ZZNOTE.TXT"), 1u) << szName;
+    }
+    OffMain([&] { game.DestroyGame(FALSE, FALSE); });
+}
+
+} // namespace
