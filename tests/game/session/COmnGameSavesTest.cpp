@@ -393,7 +393,13 @@ TEST_F(COmnGameSavesTest, LoadReadsTheSavesOwnRecordThread)
     for (const auto& [szName, nValue] : { std::pair<const char*, LONG> { "000000006-First", 1 }, { "000000007-Second", 2 } }) {
         game.m_sSaveGame = szName;
         BOOL bLoaded = FALSE;
-        OffMain([&] { bLoaded = game.LoadGame(FALSE, FALSE); });
+        // The callers take the running game down before a load.
+        OffMain([&] {
+            if (game.m_bGameLoaded) {
+                game.DestroyGame(FALSE, FALSE);
+            }
+            bLoaded = game.LoadGame(FALSE, FALSE);
+        });
         ASSERT_TRUE(bLoaded) << szName;
         const CVariable* pVariable = game.m_variables.FindKey("ZZWHICH");
         ASSERT_NE(pVariable, nullptr) << szName;
