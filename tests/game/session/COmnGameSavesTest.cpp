@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "CDataSetBuilder.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
+#include "CGameRecordWriter.h"
 #include "CGameSprite.h"
 #include "CGameTestTessel.h"
 #include "COmnGame.h"
@@ -30,6 +32,8 @@
 #include "CTestIni.h"
 #include "CTestTessel.h"
 #include "CVariable.h"
+#include "CVariableHash.h"
+#include "CWorldMapWriter.h"
 #include "RuleSetBuilder.h"
 #include "SaveFolderBuilder.h"
 #include "SessionFixture.h"
@@ -769,3 +773,58 @@ TEST_F(COmnGameDemoTest, PhaseFiveAndDamagedSavesThread)
     // The good save still loads afterwards.
     EXPECT_TRUE(load("Saved", saved));
 }
+
+// ---- a load finds the save's own files ----
+
+namespace {
+
+// Two saves loaded one after the other: each load reads its own game record (the copied files are
+// indexed, also when the temporary folder is listed already from the load before).
+TEST_F(COmnGameSavesTest, LoadReadsTheSavesOwnRecordThread)
+{
+    COmnGame& game = *m_pGame;
+    CWorldMapWriter::SWorldMap wmap;
+    wmap.aMaps.resize(1);
+    CWorldMapWriter::SArea area;
+    area.sArea = "ZZAREA";
+    area.nFlags = 7;
+    wmap.aMaps[0].aAreas.push_back(area);
+    std::vector<BYTE> aMap;
+    std::string sError;
+    ASSERT_TRUE(CWorldMapWriter::Build(wmap, aMap, sError)) << sError;
+    auto save = [&](const char* szName, LONG nValue) {
+        CGameRecordWriter::SGame record;
+        record.sVersion = "V2.0";
+        record.nGamePhase = 4;
+        record.aGlobals.resize(1);
+        record.aGlobals[0].sName = "ZZWHICH";
+        record.aGlobals[0].nValue = nValue;
+        std::vector<BYTE> aGame;
+        std::string sWhy;
+        EXPECT_TRUE(CGameRecordWriter::WriteToBuffer(record, aGame, sWhy)) << sWhy;
+        SaveFolderBuilder::Write(m_sRoot + "/save/" + szName,
+            { { "TAVREL.GAM", std::string(aGame.begin(), aGame.end()) }, { "WORLDMAP.WMP", std::string(aMap.begin(), aMap.end()) },
+                { "TAVREL.SAV", SaveFolderBuilder::Archive({ { "ZZNOTE.TXT", "note" } }) } });
+    };
+    save("000000006-First", 1);
+    save("000000007-Second", 2);
+    for (const auto& [szName, nValue] : { std::pair<const char*, LONG> { "000000006-First", 1 }, { "000000007-Second", 2 } }) {
+        game.m_sSaveGame = szName;
+        BOOL bLoaded = FALSE;
+        // The callers take the running game down before a load.
+        OffMain([&] {
+            if (game.m_bGameLoaded) {
+                game.DestroyGame(FALSE, FALSE);
+            }
+            bLoaded = game.LoadGame(FALSE, FALSE);
+        });
+        ASSERT_TRUE(bLoaded) << szName;
+        const CVariable* pVariable = game.m_variables.FindKey("ZZWHICH");
+        ASSERT_NE(pVariable, nullptr) << szName;
+        EXPECT_EQ(pVariable->m_nValue, nValue) << szName;
+        EXPECT_EQ(Folder("temp").count("ZZNOTE.TXT"), 1u) << szName;
+    }
+    OffMain([&] { game.DestroyGame(FALSE, FALSE); });
+}
+
+} // namespace

@@ -1,0 +1,530 @@
+// The game's save, load and game record, each beside a reference in the same run. The ratios are
+// printed at the end.
+//
+//   BM_SaveGame/{demo,full}          COmnGame::SaveGame (no progress screen, no pictures) replacing
+//                                    the existing save of the same game
+//   BM_SaveGameReference/{...}       the same files with the same sizes written (write + fsync)
+//                                    into a new folder, the folder fsync'd and renamed into place,
+//                                    plus compress2 at level 1 of every archived file
+//   BM_LoadGame/{demo,full}          COmnGame::LoadGame of that save (the game it replaces is taken
+//                                    down outside the timing)
+//   BM_LoadGameReference/{...}       every file of the save folder read, every archive entry
+//                                    uncompressed, the results written into a new folder
+//   BM_GameMarshal                   COmnGame::Marshal of the full game's record
+//   BM_GameMarshalMemcpy             memcpy of a record of the same size
+//   BM_GameUnmarshal                 COmnGame::Unmarshal of that record into a fresh game (which
+//                                    builds its 26 creatures and loads its master area)
+//   BM_GameUnmarshalPlain            the same bytes read field by field into plain structs
+//
+// The demo game is the demo's starting record with its world map and one area loaded; the full
+// game has 6 party members, 20 global creatures and 12 areas in memory. Both live in one session
+// fixture (a game folder with 12 areas); this program's thread plays the game loop, and the
+// frames the save waits for are taken as drawn at once.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchRatios.h"
+#include "CGameRecordWriter.h"
+#include "COmnGame.h"
+#include "CRecordRecipe.h"
+#include "CSaveArchiveWriter.h"
+#include "CTavrelTessel.h"
+#include "GameRecordSupport.h"
+#include "SessionFixture.h"
+#include "stream/CReadStream.h"
+#include "stream/CWriteStream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+constexpr int AREAS = 12;
+constexpr int MEMBERS = 6;
+constexpr int GLOBALS = 20;
+const char* const SAVE_NAMES[2] = { "000000006-Demo", "000000007-Full" };
+
+Bytes Recipe(const std::string& sRelative, WORD nType, std::string& sError)
+{
+    std::ifstream in(std::string(TAVREL_DEMO_DATA) + "/" + sRelative, std::ios::binary);
+    const Bytes aRecipe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes aOut;
+    if (!CRecordRecipe::Make(nType, aRecipe, aOut, sError)) {
+        sError = sRelative + ": " + sError;
+    }
+    return aOut;
+}
+
+std::string AreaName(int n)
+{
+    char sz[9];
+    snprintf(sz, sizeof(sz), "DMAR%02d", n + 1);
+    return sz;
+}
+
+void WriteHost(const std::string& sPath, const Bytes& a)
+{
+    std::ofstream out(sPath, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
+}
+
+Bytes ReadHost(const std::string& sPath)
+{
+    std::ifstream in(sPath, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// One entry of a save archive.
+struct SEntry {
+    std::string sName;
+    Bytes aData; // uncompressed
+    Bytes aStream; // compressed, as stored
+};
+
+// The entries of a "SAV V1.0" archive (empty on any fault).
+std::vector<SEntry> ReadArchive(const Bytes& a)
+{
+    std::vector<SEntry> aEntries;
+    size_t n = 8;
+    auto u32 = [&](size_t at) {
+        return DWORD(a[at]) | DWORD(a[at + 1]) << 8 | DWORD(a[at + 2]) << 16 | DWORD(a[at + 3]) << 24;
+    };
+    if (a.size() < 8 || memcmp(a.data(), "SAV V1.0", 8) != 0) {
+        return aEntries;
+    }
+    while (n + 4 <= a.size()) {
+        const DWORD nName = u32(n);
+        if (nName == 0 || n + 4 + nName + 8 > a.size()) {
+            return {};
+        }
+        SEntry e;
+        e.sName.assign(reinterpret_cast<const char*>(&a[n + 4]), nName - 1);
+        n += 4 + nName;
+        const DWORD nData = u32(n);
+        const DWORD nStream = u32(n + 4);
+        n += 8;
+        if (n + nStream > a.size()) {
+            return {};
+        }
+        e.aStream.assign(a.begin() + static_cast<std::ptrdiff_t>(n), a.begin() + static_cast<std::ptrdiff_t>(n + nStream));
+        e.aData.resize(nData);
+        uLongf nOut = nData;
+        if (uncompress(e.aData.data(), &nOut, e.aStream.data(), nStream) != Z_OK || nOut != nData) {
+            return {};
+        }
+        n += nStream;
+        aEntries.push_back(std::move(e));
+    }
+    return aEntries;
+}
+
+// The session fixture with its two saves, made once.
+struct SScene {
+    std::unique_ptr<SessionFixture> pFx;
+    COmnGame* pGame = nullptr;
+    std::string sError;
+    Bytes aFullRecord; // the full game's record as Marshal writes it
+
+    std::string SaveFolder(int nKind) const { return pFx->Path(std::string("save/") + SAVE_NAMES[nKind]); }
+
+    // Loads save nKind into the game (taking down the game before) and the areas of that kind.
+    BOOL Load(int nKind)
+    {
+        if (pGame->m_bGameLoaded) {
+            pGame->DestroyGame(FALSE, FALSE);
+        }
+        pGame->m_sSaveGame = SAVE_NAMES[nKind];
+        if (!pGame->LoadGame(FALSE, FALSE)) {
+            return FALSE;
+        }
+        const int nAreas = nKind == 0 ? 1 : AREAS;
+        for (int n = 0; n < nAreas; n++) {
+            if (pGame->LoadArea(AreaName(n).c_str()) == nullptr) {
+                return FALSE;
+            }
+        }
+        return TRUE;
+    }
+};
+
+SScene& Scene()
+{
+    static SScene* s_pScene = nullptr;
+    if (s_pScene != nullptr) {
+        return *s_pScene;
+    }
+    s_pScene = new SScene();
+    SScene& s = *s_pScene;
+    s.pFx = std::make_unique<SessionFixture>(AreaName(0));
+    SessionFixture& fx = *s.pFx;
+    // Areas 2 to 12 beside the fixture's first, each with its tile map and bitmaps.
+    constexpr WORD TILES_X = 20;
+    constexpr WORD TILES_Y = 15;
+    for (int n = 1; n < AREAS; n++) {
+        const std::string sName = AreaName(n);
+        fx.Set().Record(sName, "ARE", AreaRecordBuilder(sName).Build());
+        fx.Set().Record(sName, "WED", CAreaFixture::Wed(TILES_X, TILES_Y, sName));
+        fx.Set().Record(sName + "LM", "BMP", CAreaFixture::FlatBitmap(TILES_X * 2, TILES_Y * 2, 0xA0));
+        fx.Set().Record(sName + "LN", "BMP", CAreaFixture::FlatBitmap(TILES_X * 2, TILES_Y * 2, 0x40));
+        fx.Set().Record(sName + "HT", "BMP", CAreaFixture::FlatBitmap(TILES_X * 4, TILES_Y * 16 / 3, 0x80));
+        fx.Set().Record(sName + "SR", "BMP", CAreaFixture::FlatBitmap(TILES_X * 4, TILES_Y * 16 / 3, 1));
+    }
+    s.pGame = &fx.Build();
+    fx.ServeFrames(TRUE);
+    // This thread plays the game loop.
+    g_pTessel->m_nMainThreadId = 0;
+    for (const char* szFolder : { "temp", "tempsave", "save", "mpsave", "arenas", "ref" }) {
+        fs::create_directories(fx.Path(szFolder));
+    }
+
+    // The demo: its starting record and world map.
+    const Bytes aMap = Recipe("records/worldmap.json", 1015, s.sError);
+    const Bytes aStart = Recipe("records/tavrel.json", 1013, s.sError);
+    if (!s.sError.empty()) {
+        return s;
+    }
+    CSaveArchiveWriter empty;
+    CWriteStream emptyOut;
+    std::string sError;
+    empty.Write(emptyOut, sError);
+    const Bytes aEmpty(emptyOut.Data(), emptyOut.Data() + emptyOut.Size());
+    fs::create_directories(s.SaveFolder(0));
+    WriteHost(s.SaveFolder(0) + "/TAVREL.GAM", aStart);
+    WriteHost(s.SaveFolder(0) + "/WORLDMAP.WMP", aMap);
+    WriteHost(s.SaveFolder(0) + "/TAVREL.SAV", aEmpty);
+
+    // The full game: 6 party members and 20 global creatures in the first area, its master area.
+    CGameRecordWriter::SGame game;
+    game.sVersion = "V2.0";
+    game.nGamePhase = 4;
+    game.nWorldTimeSeconds = 90000;
+    game.sMasterArea = AreaName(0);
+    for (int i = 0; i < MEMBERS + GLOBALS; i++) {
+        CGameRecordWriter::SPartyMember m;
+        m.sResRef = "*M" + std::to_string(i);
+        m.nFirstChar = 'D';
+        m.sArea = AreaName(0);
+        m.nX = static_cast<WORD>(100 + 20 * i);
+        m.nY = 200;
+        m.aCreature = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMC" + std::to_string(i), 1000 + i));
+        if (i < MEMBERS) {
+            m.nPartyPosition = static_cast<WORD>(i);
+            game.aParty.push_back(m);
+        } else {
+            game.aGlobalCreatures.push_back(m);
+        }
+    }
+    for (int i = 0; i < 200; i++) {
+        CGameRecordWriter::SVariable v;
+        v.sName = "DMVAR" + std::to_string(i);
+        v.nValue = i;
+        game.aGlobals.push_back(v);
+    }
+    Bytes aFull;
+    if (!CGameRecordWriter::WriteToBuffer(game, aFull, s.sError)) {
+        return s;
+    }
+    fs::create_directories(s.SaveFolder(1));
+    WriteHost(s.SaveFolder(1) + "/TAVREL.GAM", aFull);
+    WriteHost(s.SaveFolder(1) + "/WORLDMAP.WMP", aMap);
+    WriteHost(s.SaveFolder(1) + "/TAVREL.SAV", aEmpty);
+
+    // Each game loaded and saved once by the game itself: the saves the benchmarks replace.
+    for (int nKind = 0; nKind < 2; nKind++) {
+        if (!s.Load(nKind)) {
+            s.sError = std::string(SAVE_NAMES[nKind]) + ": the first load failed";
+            return s;
+        }
+        if (!s.pGame->SaveGame(FALSE, FALSE, FALSE)) {
+            s.sError = std::string(SAVE_NAMES[nKind]) + ": the first save failed";
+            return s;
+        }
+    }
+    s.aFullRecord = GameRecordSupport::Marshal(*s.pGame);
+    return s;
+}
+
+// ---- save -----------------------------------------------------------------------------------
+
+void BM_SaveGame(benchmark::State& state, int nKind)
+{
+    SScene& s = Scene();
+    if (!s.sError.empty() || !s.Load(nKind)) {
+        state.SkipWithError(s.sError.empty() ? "load failed" : s.sError.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!s.pGame->SaveGame(FALSE, FALSE, FALSE)) {
+            state.SkipWithError("SaveGame failed");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_SaveGame, demo, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveGame, full, 1)->Unit(benchmark::kMillisecond);
+
+BOOL WriteSynced(int fdFolder, const std::string& sName, const Bytes& a)
+{
+    const int fd = openat(fdFolder, sName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return FALSE;
+    }
+    const BOOL bOk = write(fd, a.data(), a.size()) == static_cast<ssize_t>(a.size()) && fsync(fd) == 0;
+    return close(fd) == 0 && bOk;
+}
+
+void BM_SaveGameReference(benchmark::State& state, int nKind)
+{
+    SScene& s = Scene();
+    if (!s.sError.empty()) {
+        state.SkipWithError(s.sError.c_str());
+        return;
+    }
+    // The files of the game's save and the files its archive holds.
+    std::vector<std::pair<std::string, Bytes>> aFiles;
+    for (const auto& entry : fs::directory_iterator(s.SaveFolder(nKind))) {
+        aFiles.emplace_back(entry.path().filename().string(), ReadHost(entry.path().string()));
+    }
+    std::vector<SEntry> aArchived;
+    for (const auto& file : aFiles) {
+        if (file.first == "TAVREL.SAV") {
+            aArchived = ReadArchive(file.second);
+        }
+    }
+    const std::string sRoot = s.pFx->Path("ref");
+    const int fdRoot = open(sRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::vector<Bytes> aStreams(aArchived.size());
+    int nRun = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < aArchived.size(); i++) {
+            const Bytes& a = aArchived[i].aData;
+            aStreams[i].resize(compressBound(a.size()));
+            uLongf nOut = aStreams[i].size();
+            compress2(aStreams[i].data(), &nOut, a.data(), a.size(), 1);
+            aStreams[i].resize(nOut);
+        }
+        const std::string sNew = "save.new" + std::to_string(nRun);
+        const std::string sFinal = "save" + std::to_string(nRun++);
+        mkdirat(fdRoot, sNew.c_str(), 0755);
+        const int fdNew = openat(fdRoot, sNew.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (const auto& file : aFiles) {
+            WriteSynced(fdNew, file.first, file.second);
+        }
+        fsync(fdNew);
+        close(fdNew);
+        renameat(fdRoot, sNew.c_str(), fdRoot, sFinal.c_str());
+        benchmark::DoNotOptimize(aStreams.data());
+    }
+    close(fdRoot);
+    std::error_code ec;
+    fs::remove_all(sRoot, ec);
+    fs::create_directories(sRoot, ec);
+}
+BENCHMARK_CAPTURE(BM_SaveGameReference, demo, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveGameReference, full, 1)->Unit(benchmark::kMillisecond);
+
+// ---- load -----------------------------------------------------------------------------------
+
+void BM_LoadGame(benchmark::State& state, int nKind)
+{
+    SScene& s = Scene();
+    if (!s.sError.empty()) {
+        state.SkipWithError(s.sError.c_str());
+        return;
+    }
+    s.pGame->m_sSaveGame = SAVE_NAMES[nKind];
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (s.pGame->m_bGameLoaded) {
+            s.pGame->DestroyGame(FALSE, FALSE);
+        }
+        state.ResumeTiming();
+        if (!s.pGame->LoadGame(FALSE, FALSE)) {
+            state.SkipWithError("LoadGame failed");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadGame, demo, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadGame, full, 1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGameReference(benchmark::State& state, int nKind)
+{
+    SScene& s = Scene();
+    if (!s.sError.empty()) {
+        state.SkipWithError(s.sError.c_str());
+        return;
+    }
+    const std::string sFolder = s.SaveFolder(nKind);
+    const std::string sRoot = s.pFx->Path("ref");
+    int nRun = 0;
+    for (auto _ : state) {
+        const std::string sOut = sRoot + "/load" + std::to_string(nRun++);
+        mkdir(sOut.c_str(), 0755);
+        for (const auto& entry : fs::directory_iterator(sFolder)) {
+            const std::string sName = entry.path().filename().string();
+            const Bytes a = ReadHost(entry.path().string());
+            if (sName == "TAVREL.SAV") {
+                for (const SEntry& e : ReadArchive(a)) {
+                    WriteHost(sOut + "/" + e.sName, e.aData);
+                }
+            } else {
+                WriteHost(sOut + "/" + sName, a);
+            }
+        }
+        if (nRun % 64 == 0) {
+            state.PauseTiming();
+            std::error_code ec;
+            fs::remove_all(sRoot, ec);
+            fs::create_directories(sRoot, ec);
+            state.ResumeTiming();
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(sRoot, ec);
+    fs::create_directories(sRoot, ec);
+}
+BENCHMARK_CAPTURE(BM_LoadGameReference, demo, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadGameReference, full, 1)->Unit(benchmark::kMillisecond);
+
+// ---- game record ----------------------------------------------------------------------------
+
+void BM_GameMarshal(benchmark::State& state)
+{
+    SScene& s = Scene();
+    if (!s.sError.empty() || !s.Load(1)) {
+        state.SkipWithError(s.sError.empty() ? "load failed" : s.sError.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        BYTE* p = nullptr;
+        DWORD n = 0;
+        s.pGame->Marshal(&p, &n, FALSE);
+        benchmark::DoNotOptimize(p);
+        delete[] p;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(s.aFullRecord.size()));
+}
+BENCHMARK(BM_GameMarshal)->Unit(benchmark::kMicrosecond);
+
+void BM_GameMarshalMemcpy(benchmark::State& state)
+{
+    SScene& s = Scene();
+    const Bytes& a = s.aFullRecord;
+    for (auto _ : state) {
+        BYTE* p = new BYTE[a.size()];
+        memcpy(p, a.data(), a.size());
+        benchmark::DoNotOptimize(p);
+        delete[] p;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size()));
+}
+BENCHMARK(BM_GameMarshalMemcpy)->Unit(benchmark::kMicrosecond);
+
+void BM_GameUnmarshal(benchmark::State& state)
+{
+    SScene& s = Scene();
+    if (!s.sError.empty()) {
+        state.SkipWithError(s.sError.c_str());
+        return;
+    }
+    const Bytes& a = s.aFullRecord;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (s.pGame->m_bGameLoaded) {
+            s.pGame->DestroyGame(FALSE, FALSE);
+        }
+        s.pGame->InitGame();
+        state.ResumeTiming();
+        if (!s.pGame->Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE)) {
+            state.SkipWithError("Unmarshal failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size()));
+}
+BENCHMARK(BM_GameUnmarshal)->Unit(benchmark::kMicrosecond);
+
+// The plain reading: the header's fields, then every creature record's fields and its creature
+// bytes copied, every variable's fields.
+struct SPlainCreature {
+    DWORD aFields[88];
+    Bytes aCreature;
+};
+struct SPlainVariable {
+    char szName[33];
+    DWORD aFields[13];
+};
+
+void BM_GameUnmarshalPlain(benchmark::State& state)
+{
+    SScene& s = Scene();
+    const Bytes& a = s.aFullRecord;
+    if (a.size() < CGameRecordWriter::HEADER_SIZE) {
+        state.SkipWithError("no record");
+        return;
+    }
+    for (auto _ : state) {
+        CReadStream in(a.data(), static_cast<DWORD>(a.size()));
+        DWORD aHeader[CGameRecordWriter::HEADER_SIZE / 4];
+        for (DWORD& v : aHeader) {
+            v = in.ReadUint32LE();
+        }
+        std::vector<SPlainCreature> aCreatures;
+        const std::pair<DWORD, DWORD> lists[2] = { { aHeader[0x20 / 4], aHeader[0x24 / 4] },
+            { aHeader[0x30 / 4], aHeader[0x34 / 4] } };
+        for (const auto& list : lists) {
+            for (DWORD k = 0; k < list.second; k++) {
+                SPlainCreature c;
+                in.Seek(list.first + k * CGameRecordWriter::PARTY_RECORD_SIZE);
+                for (DWORD& v : c.aFields) {
+                    v = in.ReadUint32LE();
+                }
+                const DWORD nOffset = c.aFields[1];
+                const DWORD nSize = c.aFields[2];
+                if (nOffset < a.size() && nSize <= a.size() - nOffset) {
+                    c.aCreature.assign(a.begin() + nOffset, a.begin() + nOffset + nSize);
+                }
+                aCreatures.push_back(std::move(c));
+            }
+        }
+        std::vector<SPlainVariable> aVariables(aHeader[0x3C / 4]);
+        in.Seek(aHeader[0x38 / 4]);
+        for (SPlainVariable& v : aVariables) {
+            in.ReadBytes(v.szName, 32);
+            v.szName[32] = '\0';
+            for (DWORD& f : v.aFields) {
+                f = in.ReadUint32LE();
+            }
+        }
+        benchmark::DoNotOptimize(aCreatures.data());
+        benchmark::DoNotOptimize(aVariables.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size()));
+}
+BENCHMARK(BM_GameUnmarshalPlain)->Unit(benchmark::kMicrosecond);
+
+const CBenchRatio s_ratios[] = {
+    { "BM_SaveGame/demo", "BM_SaveGameReference/demo" },
+    { "BM_SaveGame/full", "BM_SaveGameReference/full" },
+    { "BM_LoadGame/demo", "BM_LoadGameReference/demo" },
+    { "BM_LoadGame/full", "BM_LoadGameReference/full" },
+    { "BM_GameMarshal", "BM_GameMarshalMemcpy" },
+    { "BM_GameUnmarshal", "BM_GameUnmarshalPlain" },
+};
+
+} // namespace
+
+int main(int argc, char** argv) { return RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios()); }
