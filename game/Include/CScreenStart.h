@@ -1,6 +1,6 @@
 // CScreenStart: The start screen.
 //
-// TEMPORARY stand-in (replaced by issue 21): the interface part of the start screen only. It loads
+// TEMPORARY stand-in (replaced by a later issue: the front-end screens): the interface part of the start screen only. It loads
 // the panels of "START" when the application initialises its screens (centred, or at double size,
 // with the application's four frame panels; every popup hidden, the notice behind the campaign
 // choice), passes the mouse and keys to its UI manager (Tab shows tooltips at once), counts

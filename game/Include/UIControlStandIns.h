@@ -98,7 +98,7 @@
         }                                                                                                    \
     }
 
-// TEMPORARY (replaced by issue 21): the chapter screen's picture button: no mouse buttons, control
+// TEMPORARY (replaced by a later issue: the front-end screens): the chapter screen's picture button: no mouse buttons, control
 // flags 1, and the picture it shows (empty until the screen names one).
 class CUIControlButtonChapterPicture : public CUIControlButton {
 public:
@@ -109,7 +109,7 @@ public:
     CResRef m_cResPicture;
 };
 
-// TEMPORARY (replaced by issue 21): a text field of the connection screen. Its kind (0 "Session
+// TEMPORARY (replaced by a later issue: the front-end screens): a text field of the connection screen. Its kind (0 "Session
 // Name", 1 "Session Password", 2 "Player Name", 3 "TCP/IP Address", 4 "Phone Number") names the
 // value of the ini section "Multiplayer" that the field shows.
 class CUIControlEditConnection : public CUIControlEdit {
@@ -135,7 +135,7 @@ UI_STANDIN_BUTTON(CUIControlButtonWorldPanel17Control1);
 UI_STANDIN_BUTTON(CUIControlButtonWorldPanel17Control2);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarWorldContainer);
 
-// TEMPORARY (replaced by issue 21): the character record and chapter screens.
+// TEMPORARY (replaced by a later issue: the front-end screens): the character record and chapter screens.
 UI_STANDIN_BUTTON(CUIControlButtonChapterDone);
 // CUIControlButtonChapterPicture: see below.
 UI_STANDIN_BUTTON(CUIControlButtonChapterReplay);
@@ -185,7 +185,7 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterPortraits);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
 
-// TEMPORARY (replaced by issue 21): the character generation screen.
+// TEMPORARY (replaced by a later issue: the front-end screens): the character generation screen.
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenAbilityPlusMinus);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenAccept);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenBiographyClear);
@@ -229,7 +229,7 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenPanel21);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenPortraits);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenSounds);
 
-// TEMPORARY (replaced by issue 21): the party screens (inventory, journal, area map, spell books).
+// TEMPORARY (replaced by a later issue: the front-end screens): the party screens (inventory, journal, area map, spell books).
 UI_STANDIN_BUTTON(CUIControlButtonInventoryAbilityCancel);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonInventoryAbility);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryColorPart);
@@ -283,7 +283,7 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
 
-// TEMPORARY (replaced by issue 21): the store and travel screens.
+// TEMPORARY (replaced by a later issue: the front-end screens): the store and travel screens.
 UI_STANDIN_BUTTON(CUIControlButtonStoreBag);
 UI_STANDIN_BUTTON(CUIControlButtonStoreBuySell2);
 UI_STANDIN_BUTTON(CUIControlButtonStoreBuySell3);
@@ -320,7 +320,7 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreIdentifyItems);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreSpells);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreStoreItems);
 
-// TEMPORARY (replaced by issue 21): the front-end screens (start, movies, load, save, options).
+// TEMPORARY (replaced by a later issue: the front-end screens): the front-end screens (start, movies, load, save, options).
 UI_STANDIN_BUTTON(CUIControlButtonLoadCancel);
 UI_STANDIN_BUTTON(CUIControlButtonLoadDelete);
 UI_STANDIN_BUTTON(CUIControlButtonLoadLoad);
@@ -356,7 +356,7 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarSaveGames);
 UI_STANDIN_SLIDER(CUIControlSliderOptions);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayMovies);
 
-// TEMPORARY (replaced by issue 21): the multiplayer screens.
+// TEMPORARY (replaced by a later issue: the front-end screens): the multiplayer screens.
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionBaudRate);
 UI_STANDIN_BUTTON(CUIControlButtonConnectionCancel);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionComPort);

@@ -1,5 +1,5 @@
 // CGameSprite: the portrait and sound-set calls the game object's selection uses
-// (TEMPORARY until the creature core).
+// (TEMPORARY, replaced by issue 23: the creature core).
 #include "CGameSprite.h"
 
 #include "CGameArea.h"
@@ -7,12 +7,6 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "stream/ByteOrder.h"
-
-namespace {
-
-COmnGame* SelectionGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
-
-} // namespace
 
 void CGameSprite::PlaySoundSet(BYTE nSoundType, BOOL /*bFlag*/, LONG /*nArg1*/, LONG /*nArg2*/)
 {

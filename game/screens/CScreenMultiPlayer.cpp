@@ -1,4 +1,4 @@
-// CScreenMultiPlayer (TEMPORARY stand-in, replaced by issue 21; see the header).
+// CScreenMultiPlayer (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
 #include "CScreenMultiPlayer.h"
 
 #include "StandInScreen.h"

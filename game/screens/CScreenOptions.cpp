@@ -1,4 +1,4 @@
-// CScreenOptions (TEMPORARY stand-in, replaced by issue 21; see the header).
+// CScreenOptions (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
 #include "CScreenOptions.h"
 
 #include "CTavrelTessel.h"

@@ -1,4 +1,4 @@
-// CScreenSave (TEMPORARY stand-in, replaced by issue 21; see the header).
+// CScreenSave (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
 #include "CScreenSave.h"
 
 #include "StandInScreen.h"

@@ -1,4 +1,4 @@
-// CSwitchCDStatus (TEMPORARY stand-in, replaced by issue 21; see the header).
+// CSwitchCDStatus (TEMPORARY stand-in, replaced by a later issue: the disc-swap overlay; see the header).
 #include "CSwitchCDStatus.h"
 
 #include "CStandInLog.h"

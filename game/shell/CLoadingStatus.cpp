@@ -84,12 +84,12 @@ void SetPointer(INT nCursor, BOOL bForce, BOOL bVisible)
     pCursor->ApplyToVidMode(pMode);
 }
 
-// TEMPORARY (replaced by issue 21): the game's loading-screen number, its custom loading picture
-// and its second expansion flag.
+// The picture the game chose for this load: its number, the named picture that the marker asks
+// for, and whether the expansion's pictures are the stock ones.
 void GetLoadingScreen(COmnGame* pGame, INT& nNumber, CResRef& customPicture, BOOL& bExpansionSet)
 {
-    nNumber = 0;
-    customPicture = CResRef();
+    nNumber = pGame != NULL ? pGame->m_nLoadingScreen : 0;
+    customPicture = pGame != NULL ? pGame->m_loadingScreenResRef : CResRef();
     bExpansionSet = pGame != NULL && pGame->m_bExpansion != 0;
 }
 
