@@ -34,6 +34,7 @@
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CWorldMapWriter.h"
+#include "DemoSetFolder.h"
 #include "RuleSetBuilder.h"
 #include "SaveFolderBuilder.h"
 #include "SessionFixture.h"
@@ -466,13 +467,9 @@ class COmnGameDemoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_pSet = new TempDir();
         std::string sError;
-        ASSERT_TRUE(BuildDataSet(DEMO_SOURCE_DIR, s_pSet->Path(), sError)) << sError;
-        CTestIni ini;
-        ini.Set("Alias", "HD0:", s_pSet->Path());
-        ini.Set("Alias", "CD1:", s_pSet->Path() + "/cd1");
-        ASSERT_TRUE(ini.Write(s_pSet->Path() + "/Tessel.ini"));
+        s_pSet = MakeDemoSetFolder(DEMO_SOURCE_DIR, sError).release();
+        ASSERT_NE(s_pSet, nullptr) << sError;
     }
     static void TearDownTestSuite()
     {
