@@ -2,6 +2,7 @@
 // of a long operation, the network session's state and the message handler.
 #pragma once
 
+#include "CMessage.h"
 #include "CTavrelTessel.h"
 
 namespace SessionServices {

@@ -31,7 +31,6 @@
 #include "CUIManager.h"
 #include "CVariable.h"
 #include "CResHelper.h"
-#include "CResLock.h"
 #include "SessionServices.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -237,7 +236,8 @@ void COmnGame::RegisterTempFolder()
     }
     CDimm& dimm = g_pTessel->cDimm;
     if (!dimm.AddDirectory(m_sTempDir, TRUE) && dimm.IsDirectoryListed(m_sTempDir)) {
-        CResLock listLock(CResLock::LISTS);
+        // The rebuild takes the demand lock and the key table's own lock itself; the list lock is
+        // not held around it (a lookup holds the key table's lock while it takes the list lock).
         dimm.ReadKeyFile();
     }
 }
@@ -690,7 +690,8 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
     // 17. One frame, then the key file again.
     WaitForFrame(50, FALSE);
     if (g_pTessel != nullptr) {
-        CResLock listLock(CResLock::LISTS);
+        // The rebuild takes the demand lock and the key table's own lock itself; the list lock is
+        // not held around it (a lookup holds the key table's lock while it takes the list lock).
         g_pTessel->cDimm.ReadKeyFile();
     }
     FeedMusic();
