@@ -418,12 +418,15 @@ session)
   # The status line the start screen logs after a new game and a load.
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE gold [0-9]+ reputation [0-9]+'
   # The pointer is put inside the window first, so that the window has the keyboard. A key sent
-  # while the window is still being mapped is lost: it is sent again, up to three times, until the
-  # log shows what it does.
+  # while the window is still being mapped is lost, and the probe cannot reach a window that is not
+  # mapped yet: the key is sent again, up to five times, until the log shows what it does.
   press_until() {
     local sKey=$1 sPattern=$2 sWhat=$3
-    for ((nTry = 0; nTry < 3; nTry++)); do
-      "$XPROBE" --title "$TITLE" --wait 30 move 400 300 key "$sKey" >/dev/null || fail "the key $sKey could not be sent"
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      if ! "$XPROBE" --title "$TITLE" --wait 30 move 400 300 key "$sKey" >/dev/null; then
+        sleep 1
+        continue
+      fi
       wait_for "$RUN/Tavrel.log" "$sPattern" 20 && return 0
     done
     fail "no $sWhat in Tavrel.log after $sKey"
