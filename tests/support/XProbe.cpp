@@ -244,6 +244,10 @@ int main(int argc, char** argv)
         return Usage();
     }
     Display* pDisplay = XOpenDisplay(nullptr);
+    // Windows come and go while the tree is walked (a window being mapped, the previous run's
+    // window going away): a request about a window that no longer exists fails and answers
+    // nothing, instead of ending the probe through the default handler.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     if (pDisplay == nullptr) {
         fprintf(stderr, "xprobe: cannot open the display\n");
         return 1;
