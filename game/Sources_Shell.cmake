@@ -20,9 +20,6 @@ target_sources(tkgame PRIVATE
   session/CSwitchCDStatus.cpp
   message/CTavrelMessage.cpp
   message/CMessageHandler.cpp
-  world/COmnCursor.cpp
-  world/CScreenWorld.cpp
-  world/COmnara.cpp
   screens/CScreenCreateChar.cpp
   screens/CScreenInventory.cpp
   screens/CScreenJournal.cpp

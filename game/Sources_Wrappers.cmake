@@ -12,5 +12,4 @@ target_sources(tkgame PRIVATE
   rules/CResCHR.cpp
   rules/CResBIO.cpp
   ai/CGameAIBase.cpp
-  anim/CAnimationBase.cpp
   effects/CGameEffectList.cpp)

@@ -1,0 +1,4 @@
+# The pointer and its tooltips; the creature animation base and its sound table.
+target_sources(tkgame PRIVATE
+  world/COmnCursor.cpp
+  anim/CAnimationBase.cpp)

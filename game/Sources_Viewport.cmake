@@ -1,0 +1,4 @@
+# The area viewport: data, the tile map, coordinates, scrolling, objects through the FX surface,
+# day and night.
+target_sources(tkgame PRIVATE
+  world/COmnara.cpp)

@@ -1,0 +1,3 @@
+# The world screen: structure and lifecycle, message window, popups and interface hiding.
+target_sources(tkgame PRIVATE
+  world/CScreenWorld.cpp)

@@ -1,0 +1,1 @@
+# The world screen: the game tick, the frame, pause and scroll start.

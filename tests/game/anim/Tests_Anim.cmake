@@ -1,0 +1,1 @@
+# The animation base's tests. Add files with target_sources(game_tests PRIVATE ...).
