@@ -1,60 +1,200 @@
-// CAnimationBase: the animation of a creature: which sequences and parts (armour, helmet, shield,
-// weapon) it draws.
+// CAnimationBase: the animation object of a creature, the base of every animation family.
 //
-// TEMPORARY stand-in: the creature animations issue replaces it with the real animation base and
-// its families. It keeps the four equipping operations, in their slot order, and records every
-// call (operation, name, item flags, the three attack percentages and the creature's colour
-// values) for tests.
+// A creature (CGameSprite) draws itself through one animation object, held by its
+// CSpriteAnimation member (m_animation). The base holds what every family shares: the animation
+// id, the search-map footprint (personal space), the selection ellipse, blood and chunk colours,
+// the falling and footstep sound settings, five random-lookup bitmaps ("RNDBASE1" to "RNDBASE5"),
+// the animation key m_resRef (the BAM prefix of the family's cells, which also names the sound
+// table) and the 19 per-sequence sound lists. Its virtual operations are declared in the order of
+// their slots, with the defaults that families which do not override them get; a family appends
+// its own members and operations after them. Objects are made only by the factory Create (its
+// families come with a later issue); the base can be built on its own for code that needs a
+// silent animation.
 //
-// Threads: the thread that holds the creature.
+// Creature sequences (SetSequence): 1 awake, 2 cast, 3 conjure, 4 damage, 5 die, 6 pause,
+// 7 ready, 8 shoot, 9 a repeated idle motion, 10 walk, 11 slash, 12 backslash, 13 jab, 14 and 15
+// further monster sequences, 16 sleep. Directions: 16 facings, 0 south, running clockwise.
+//
+// The sound table (CAnimationBase_Sounds.cpp): a 2DA resource named m_resRef whose rows go in
+// pairs: row 2k the sounds of list k, row 2k + 1 their frame keys. Lists 0 to 16 belong to the
+// creature sequences, 17 and 18 to two sound-set events.
+//
+// Who implements what:
+//   game/anim/CAnimationBase.cpp          construction, the default slots, bounds, random bitmaps
+//   game/anim/CAnimationBase_Sounds.cpp   the sound table, picks and plays
+//
+// Threads: no lock of its own. The creature code (game-loop thread) and the world screen's
+// drawing (main thread) call it; the bitmaps load on the resource thread after the request made
+// in the constructor.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "CResRef.h"
+#include "CSequenceSoundList.h"
+#include "CVidBitmap.h"
 #include "PlTypes.h"
 #include "afx/CString.h"
 
+class C2DArray;
+class CGameSprite;
+class COmnara;
+class CVidMode;
+class CVidPalette;
+
 class CAnimationBase {
 public:
-    // The colour values a creature passes with each call (the colour bytes of its record).
-    static constexpr INT COLOR_COUNT = 7;
+    // Random-lookup bitmaps and sound lists.
+    static constexpr INT RNDBASE_COUNT = 5;
+    static constexpr INT SOUND_LIST_COUNT = 19;
+    // Rows of the sound table read (two per list).
+    static constexpr INT SOUND_TABLE_ROWS = 2 * SOUND_LIST_COUNT;
+    // Resource type of the sound table (2DA).
+    static constexpr WORD SOUND_TABLE_TYPE = 1012;
+    // Vertical lists a creature is added to (GetListType).
+    static constexpr BYTE LIST_FRONT = 0;
+    static constexpr BYTE LIST_TOP = 2;
 
-    // One recorded equipping call.
-    struct SEquipCall {
-        enum Kind { ARMOR, HELMET, SHIELD, WEAPON };
-        Kind eKind;
-        // EquipArmor: the armour character as a one-character text; the others: the name.
-        std::string sName;
-        DWORD dwFlags; // EquipWeapon only
-        WORD aPercents[3]; // EquipWeapon only (0 when the pointer was null)
-        BYTE aColors[COLOR_COUNT];
-    };
-
+    // The members as the table of defaults gives them; the five bitmaps are named "RNDBASE1" to
+    // "RNDBASE5" and requested when the resource manager knows them (else they stay empty).
     CAnimationBase();
+    // Frees the sound lists (with their entries) and gives the bitmaps back.
     virtual ~CAnimationBase();
+    CAnimationBase(const CAnimationBase&) = delete;
+    CAnimationBase& operator=(const CAnimationBase&) = delete;
 
-    // The armour letter ('1' to '4').
-    virtual void EquipArmor(CHAR armorLevel, const BYTE* pColorRangeValues);
-    // The helmet's two-character code; empty takes the helmet off.
-    virtual void EquipHelmet(const CString& sHelmet, const BYTE* pColorRangeValues);
-    // The shield's code; empty takes it off.
-    virtual void EquipShield(const CString& sShield, const BYTE* pColorRangeValues);
-    // The weapon's code, the item flags and the three 16-bit attack percentages (overhand,
-    // backhand, thrust).
+    // ---- virtual operations (slot order) ---------------------------------------------------------
+
+    // The centre of the current frame (its height above ground applied) and the frame rectangle
+    // (0, 0, width, height). Nothing here.
+    virtual void GetCurrentCenter(RECT& frameRect, POINT& center, LONG zOffset);
+    // The screen rectangle of the frame at pos. Nothing here.
+    virtual void CalculateBoundsRect(
+        RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height);
+    virtual void ChangeDirection(SHORT direction);
+    // Equipment shown by the character families: the armour letter, the helmet's, shield's and
+    // weapon's codes (empty takes it off), the creature's colour values, the weapon's item flags
+    // and its three attack percentages (overhand, backhand, thrust). Nothing here.
+    virtual void EquipArmor(CHAR armorLevel, const BYTE* colorRangeValues);
+    virtual void EquipHelmet(const CString& resref, const BYTE* colorRangeValues);
+    virtual void EquipShield(const CString& resref, const BYTE* colorRangeValues);
     virtual void EquipWeapon(
-        const CString& sWeapon, const BYTE* pColorRangeValues, DWORD itemFlags, const WORD* pAttackPercents);
+        const CString& resref, const BYTE* colorRangeValues, DWORD itemFlags, const WORD* pAttackProb);
+    // The palette and resref of a part (0x00 body, 0x10 to 0x30 equipment): NULL and "" here.
+    virtual CVidPalette* GetPartPalette(BYTE part);
+    virtual CString GetPartResRef(BYTE part);
+    virtual BYTE CanLieDown();
+    // The creature applies its infravision tint only when TRUE.
+    virtual BYTE DetectedByInfravision();
+    virtual WORD GetCastingOffset();
+    virtual BYTE GetColorBlood();
+    // 0xFF: the creature cannot burst into chunks.
+    virtual BYTE GetColorChunks();
+    // The area list the creature goes to (LIST_FRONT here).
+    virtual BYTE GetListType();
+    virtual BYTE GetPersonalSpace();
+    virtual void SetPersonalSpace(BYTE personalSpace);
+    // Back to the family's default footprint.
+    virtual void ResetPersonalSpace();
+    virtual BYTE GetDefaultPersonalSpace();
+    // The (x, y) pair of the direction table for an even direction (index direction / 2, x in
+    // the low word); 0 for a direction outside 0 to 15.
+    virtual void GetDirectionTableEntry(DWORD& out, SHORT direction);
+    // The selection ellipse relative to the creature's position.
+    virtual RECT* GetBoundingRect();
+    virtual int GetMoveType();
+    virtual BYTE GetSize();
+    virtual const char* GetArmorSound();
+    virtual const char* GetFallingSound();
+    // Sound names: a static empty string here; families may return a new 8-byte buffer that the
+    // caller deletes (or, for footsteps, NULL).
+    virtual char* GetMovingSound();
+    virtual char* GetWalkingSound(SHORT terrain);
+    // A footstep sound plays every this many walking steps.
+    virtual DWORD GetWalkingSoundFreq();
+    virtual int IsFalseColor();
+    // TRUE: the damage effect does nothing to the creature.
+    virtual int IsInvulnerable();
+    // TRUE while the current direction is drawn from a mirrored cycle.
+    virtual int IsMirroring();
+    virtual int IsBeginningOfSequence();
+    virtual int IsEndOfSequence();
+    virtual int IsFrameInSequence();
+    virtual void IncrementFrame();
+    virtual void DecrementFrame();
+    // Draws the creature through the viewport's FX operations: the viewport and the mode (neither
+    // NULL), the destination surface, the FX rectangle, the position and frame centre, the render
+    // flags and tint, the clipping rectangle of the wall polygons, the polygons' fill mode, whether
+    // the FX unlock gets the rectangle and point, the height above ground and the translucency
+    // (0 opaque). Nothing here.
+    virtual void Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& rFx, const POINT& ptPos,
+        const POINT& ptCenter, DWORD dwRenderFlags, COLORREF rgbTint, const RECT& rClip, BYTE nFillMode,
+        BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency);
+    // Colour effects and ranges (range byte: part in the high nibble, range 0-6 in the low).
+    virtual void ClearColorEffects(BYTE range);
+    virtual void ClearColorEffectsAll();
+    virtual void SetColorEffect(BYTE effectType, BYTE range, COLORREF tint, BYTE periodLength);
+    virtual void SetColorEffectAll(BYTE effectType, COLORREF tint, BYTE periodLength);
+    virtual void SetColorRange(BYTE range, BYTE colour);
+    virtual void SetColorRangeAll(BYTE colour);
+    // Shows the sequence and returns the one actually shown (the argument here).
+    virtual WORD SetSequence(WORD sequence);
+    // (0, 0, 256, 256) and its centre (128, 128).
+    virtual void GetNominalCenter(RECT& frameRect, POINT& center, LONG zOffset);
+    // The selection ellipse from m_size: a right edge of 0 becomes m_size * 8 - 8; the others
+    // follow from the right edge (left = -right, bottom = right * 3 / 4, top = -bottom).
+    virtual void CalculateBoundingRect();
+    // Stores the 16 values in m_directionTable in order.
+    virtual void SetDirectionTable(SHORT d0, SHORT d1, SHORT d2, SHORT d3, SHORT d4, SHORT d5, SHORT d6,
+        SHORT d7, SHORT d8, SHORT d9, SHORT d10, SHORT d11, SHORT d12, SHORT d13, SHORT d14, SHORT d15);
+    // The palette index of pixel (column, row) of RNDBASE<image>: 0 for an image outside 1 to 5,
+    // a row above 10 or a pixel the bitmap does not have; 15 for a column above 100.
+    virtual BYTE GetRandomBaseValue(BYTE image, BYTE row, BYTE column);
+    virtual int CanMove();
+    // TRUE: the awake sequence is shown by stepping the lying cycle backwards.
+    virtual SHORT GetAwakeInReverse();
+    virtual void SetBrightest(BYTE bBrightest);
+    virtual void SetRenderFlag2000(BYTE bFlag);
+    // The height above the position at which missiles strike.
+    virtual SHORT GetCreatureHeight();
+    // The offset from the position at which missiles start: (0, 0).
+    virtual void GetLaunchOffset(POINT& out);
+    // The BAM cycle and frame of the body cell: FALSE here (outputs untouched).
+    virtual BYTE GetCurrentSequenceAndFrame(SHORT& sequence, SHORT& frame);
+    // The resrefs of the cells drawn now: FALSE here (outputs untouched).
+    virtual BYTE GetCurrentResRefs(CString& body, CString& part2, CString& part3, CString& part4);
 
-    // ---- area queries ----
-    // FALSE only while a hole-dwelling creature is withdrawn into its hole (settable).
-    virtual BOOL IsEmerged() { return m_bEmerged; }
-    BOOL m_bEmerged = TRUE;
-    // ---- end area queries ----
+    // After the slots of every family: FALSE only while a hole-dwelling creature is withdrawn into
+    // its hole; TRUE here.
+    virtual BOOL IsEmerged();
 
-    // Stand-in control: the calls so far, in order.
-    std::vector<SEquipCall> m_aCalls;
+    // ---- non-virtual operations ------------------------------------------------------------------
 
-private:
-    void Record(SEquipCall::Kind eKind, const std::string& sName, const BYTE* pColors, DWORD dwFlags,
-        const WORD* pPercents);
+    // Fills the 19 lists from the 2DA named m_resRef; without such a table they stay empty.
+    void LoadSoundTable();
+    // The filling step of LoadSoundTable on a table already loaded (rows 0 to 37; the lists are
+    // appended to).
+    void FillSoundLists(const C2DArray& table);
+    // Picks the entry of list nList that plays next; nothing for a list outside 0 to 18.
+    void PickSequenceSound(SHORT nList);
+    // Plays the picked entry of the list of the creature's current sequence once the animation
+    // reaches its frame; nothing for a sequence outside 0 to 18.
+    void PlaySequenceSounds(CGameSprite* pSprite);
+
+    // ---- members, in declaration order -----------------------------------------------------------
+    WORD m_animationID;
+    BYTE m_defaultPersonalSpace;
+    BYTE m_personalSpace;
+    RECT m_boundingRect;
+    BYTE m_colorBlood;
+    BYTE m_colorChunks;
+    DWORD m_walkingSoundFreq;
+    const char* m_fallingSound;
+    SHORT m_directionTable[16];
+    CVidBitmap m_rndBase[RNDBASE_COUNT];
+    BYTE m_size;
+    WORD m_castingOffset;
+    BYTE m_bBrightest;
+    BYTE m_bRenderFlag2000;
+    BYTE m_bUntinted;
+    CResRef m_resRef;
+    CSequenceSoundList m_soundLists[SOUND_LIST_COUNT];
 };

@@ -2,27 +2,36 @@
 //
 // The application object builds one at start-up (CTavrelTessel::m_pObjectCursor); the starting
 // screen loads its pictures once, screens choose the pointer by number and re-apply it to their
-// display mode on every tick. The cursor does not draw itself: it hands the current picture to
+// display mode on every update. The cursor does not draw itself: it hands the current picture to
 // the active screen's display mode, which draws it as the pointer.
 //
-// Cursor numbers: even 0 to 46 pick a sequence of the BAM "CURSORS" (the next, odd, sequence
-// while m_bPressed is set); 100 the scroll arrow of "CURSARW" chosen by m_nScrollDirection; 101
-// the tooltip scroll; 102 an item icon.
+// Cursor numbers: even 0 to 46 pick sequence n of the BAM "CURSORS" (n + 1 while m_bPressed is
+// set); 100 the scroll arrow of "CURSARW" chosen by m_nScrollDirection; 101 the tooltip scroll
+// ("TOOLSCRL", CVidCellToolTip) that unrolls under the pointer with up to two lines of text; 102
+// an item icon. 0 is the normal pointer.
 //
-// TEMPORARY stand-in (replaced by issue 22): picture cursors 0-46 and the scroll arrows are real;
-// the tooltip scroll (101: its number and the game's cursor state, not its picture), item pointers
-// (102) and grey are only recorded in CStandInLog, as are
-// LoadCursors ("COmnCursor::LoadCursors <BAMs found>") and every SetCursor call
-// ("COmnCursor::SetCursor <cursor> <force> <number>").
+// TEMPORARY (a later issue: the tests of the areas, objects, interface and shell move onto a
+// cursor double of their own): each public call is also recorded in CStandInLog as those tests
+// read it ("COmnCursor::SetCursor <cursor> <force> <number>", "COmnCursor::SetToolTip <strref>
+// <owner id or -> <key1> <key2> <prefix>", "COmnCursor::ShowToolTipText <strref> <text>",
+// "COmnCursor::SetItemPointer <icon> <animate> <number>", "COmnCursor::SetGreyScale 1",
+// "COmnCursor::LoadCursors <BAMs found>"); calls the cursor makes on itself are not.
 //
-// Threads: used from the main thread (input, render) and the game-loop thread (ticks); the
-// display mode's pointer operations lock themselves; the cursor holds no lock.
+// Threads: the pointer is chosen on the main thread (input) and the game-loop thread (ticks,
+// object updates). m_csCursor (recursive) is held through each public operation. While a cell
+// that is or becomes the pointer changes (sequence, frame, tint, the tooltip's text and state),
+// the display mode's m_csPointer is held too, under which the main thread draws the pointer; the
+// application's pointer redraw state is reset after that lock is released. Lock order: m_csCursor,
+// then CTessel::m_csPointer, then the mode's m_csPointer. An area's lock may be held when
+// m_csCursor is taken, never the reverse.
 #pragma once
 
 #include "CResRef.h"
 #include "CVidCell.h"
+#include "CVidCellToolTip.h"
 #include "PlTypes.h"
 #include "STR_RES.h"
+#include "afx/CCriticalSection.h"
 #include "afx/CString.h"
 
 class CUIControlBase;
@@ -30,52 +39,80 @@ class CVidMode;
 
 class COmnCursor {
 public:
+    // Cursor numbers with a meaning of their own.
+    static constexpr INT CURSOR_NORMAL = 0;
+    static constexpr INT CURSOR_LAST_PICTURE = 46;
+    static constexpr INT CURSOR_SCROLL = 100;
+    static constexpr INT CURSOR_TOOLTIP = 101;
+    static constexpr INT CURSOR_ITEM = 102;
+    // Tint of the grey pointer and the pointer render flags it sets.
+    static constexpr COLORREF GREY_TINT = 0xB4B4B4;
+    static constexpr DWORD GREY_FLAGS = 0x20000 | 0x80000;
+    // The talk-table text put before a key bound with Ctrl ("CTRL-" when it has none).
+    static constexpr STRREF STRREF_CTRL = 3587;
+
+    // The four cells, the tooltip's font, lines and sound; not visible, no cursor (-1).
     COmnCursor();
     ~COmnCursor();
 
     COmnCursor(const COmnCursor&) = delete;
     COmnCursor& operator=(const COmnCursor&) = delete;
 
-    // Requests "CURSARW", "CURSORS" and "TOOLSCRL" and makes the pointer visible. With logging on
-    // one log line names the BAMs that were found.
+    // Requests "CURSARW", "CURSORS" and "TOOLSCRL", sets the tooltip up and makes the pointer
+    // visible. With logging on one log line names the BAMs that were found.
     void LoadCursors();
-    // Shows cursor nCursor with nNumber (-1 none) beside it. Nothing changes unless bForce is set,
-    // the number differs from the current one or the display mode shows another number.
+    // Shows cursor nCursor with nNumber (-1 none) beside it. Grey goes off first; nothing more
+    // changes unless bForce is set, the number differs from the current one or the display mode
+    // shows another number. Leaving the tooltip resets its owner's tooltip.
     void SetCursor(INT nCursor, BOOL bForce, INT nNumber);
-    // Re-applies the current pointer (or none while not visible) to pVidMode.
+    // Re-applies the current pointer (or none while not visible) to pVidMode, one animation step
+    // each call.
     void ApplyToVidMode(CVidMode* pVidMode);
-    // Greys the pointer or not (recorded).
+    // Greys the current pointer (tint 0xB4B4B4, pointer flags 0x20000 | 0x80000) or not.
     void SetGreyScale(BOOL bGrey);
-    // The tooltip of a control: recorded ("COmnCursor::SetToolTip <strref> <owner id or -> <key1>
-    // <key2> <text>"); with a strref other than -1 the cursor number and the game's cursor state
-    // become 101 and the owner is kept for KillToolTip.
+    // The tooltip of a control: the key bound to it (when the game shows keys on tooltips) and the
+    // talk-table text, in at most two lines. Nothing for a strref of -1.
     void SetToolTip(STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix);
-    // A tooltip with free text (recorded; with a strref or a text the cursor number and the game's
-    // cursor state become 101 and the owner is kept).
+    // A tooltip with free text, alone, after the strref's text, or split at its first line break.
+    // Nothing for a strref of -1 with an empty text.
     void ShowToolTipText(STRREF* pStrRef, CUIControlBase* pOwner, CString* pText);
-    // An item icon on the pointer (recorded); returns the previous cursor number.
+    // Puts the icon on the pointer ("NOICON" when it cannot be loaded, cursor 0 when that cannot
+    // either); returns the previous cursor number.
     INT SetItemPointer(const CResRef& cIcon, BYTE bAnimate, INT nNumber);
-    // The cell of the current cursor.
+    // The cell of the current cursor (101 tooltip, 102 item, 100 arrows, any other the cursors).
     CVidCell* GetCurrentCell();
 
+    // ---- members, in declaration order -----------------------------------------------------------
     BOOL m_bVisible;
     CVidCell m_vcCursors;
     CVidCell m_vcArrows;
     CVidCell m_vcItem;
-    CVidCell m_vcToolTip;
+    CVidCellToolTip m_vcToolTip;
     INT m_nCurrentCursor;
     INT m_nScrollDirection;
     BOOL m_bPressed;
     CUIControlBase* m_pToolTipOwner;
     BYTE m_bAnimateItem;
+    // Held through each public operation (see the file comment).
+    CCriticalSection m_csCursor;
 
 private:
     // The display mode of the active screen (NULL without one).
     static CVidMode* ActiveVidMode();
     // The "CURSARW" sequence for m_nScrollDirection.
     WORD ArrowSequence() const;
-    // The pointer must be drawn again.
+    // The pointer must be drawn again (under the application's pointer lock).
     static void ResetPointerRedraw();
-    // The tooltip state: the owner kept, cursor number and game cursor state 101.
+    // SetCursor without the record.
+    void SetCursorInternal(INT nCursor, BOOL bForce, INT nNumber);
+    // SetGreyScale without the record.
+    void SetGreyScaleInternal(BOOL bGrey);
+    // The owner of a tooltip that the pointer leaves hears of it and is forgotten.
+    void ReleaseToolTipOwner();
+    // The tooltip shows: the owner kept, the pointer and the game's pointer state 101.
     void EnterToolTipState(CUIControlBase* pOwner);
+    // The key text of key-map entry nKey into sKeys; FALSE when it names no key.
+    static BOOL KeyText(SHORT nKey, CString& sKeys);
+    // The talk-table text of a strref; FALSE when it has none.
+    static BOOL FetchText(STRREF strref, CString& sText);
 };

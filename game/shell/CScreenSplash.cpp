@@ -22,17 +22,28 @@ const char* const END_OF_SHOW = "*END";
 // The key the screen polls without giving it a meaning.
 const BYTE VK_UNUSED_38 = 0x38;
 
-// The cursor object's calls that its stand-in does not offer yet.
-// TEMPORARY (replaced by issue 22): the cursor's visible flag applied to a video mode through
-// COmnCursor::ApplyToVidMode; until then the flag goes straight to the mode.
+// The cursor object (none before the application builds it).
+COmnCursor* Cursor()
+{
+    return (g_pTavrelTessel != NULL) ? g_pTavrelTessel->m_pObjectCursor : NULL;
+}
+// The cursor's visible flag, applied to the video mode (when one is given).
 void SetPointerVisible(CVidMode* pVidMode, BOOL bVisible)
 {
-    if (pVidMode != NULL) {
-        pVidMode->m_bPointerVisible = bVisible;
+    if (COmnCursor* pCursor = Cursor()) {
+        pCursor->m_bVisible = bVisible;
+        if (pVidMode != NULL) {
+            pCursor->ApplyToVidMode(pVidMode);
+        }
     }
 }
-// TEMPORARY (replaced by issue 22): the cursor object's pressed state.
-void SetPointerPressed(BOOL /*bPressed*/) { }
+// The cursor object's pressed state.
+void SetPointerPressed(BOOL bPressed)
+{
+    if (COmnCursor* pCursor = Cursor()) {
+        pCursor->m_bPressed = bPressed;
+    }
+}
 // The interface is offered each key first.
 BOOL UIManagerTakesKey(CUIManager& manager, BYTE nKey)
 {

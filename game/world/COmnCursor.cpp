@@ -1,4 +1,4 @@
-// COmnCursor (TEMPORARY stand-in, replaced by issue 22; see the header).
+// COmnCursor: the game's mouse pointer (see the header).
 #include "COmnCursor.h"
 
 #include "CEngine.h"
@@ -7,7 +7,57 @@
 #include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 #include "CVidMode.h"
+#include "TsAssert.h"
 #include "TsLog.h"
+#include "TsUtil.h"
+
+namespace {
+
+// Holds a critical section for the life of the object.
+class CHeld {
+public:
+    explicit CHeld(CCriticalSection& cs)
+        : m_cs(cs)
+    {
+        m_cs.Lock();
+    }
+    ~CHeld() { m_cs.Unlock(); }
+    CHeld(const CHeld&) = delete;
+    CHeld& operator=(const CHeld&) = delete;
+
+private:
+    CCriticalSection& m_cs;
+};
+
+// Holds the display mode's pointer lock (when there is a mode) while the pointer's cells change.
+class CPointerHeld {
+public:
+    explicit CPointerHeld(CVidMode* pVidMode)
+        : m_pVidMode(pVidMode)
+    {
+        if (m_pVidMode != NULL) {
+            m_pVidMode->m_csPointer.Lock();
+        }
+    }
+    ~CPointerHeld()
+    {
+        if (m_pVidMode != NULL) {
+            m_pVidMode->m_csPointer.Unlock();
+        }
+    }
+    CPointerHeld(const CPointerHeld&) = delete;
+    CPointerHeld& operator=(const CPointerHeld&) = delete;
+
+private:
+    CVidMode* m_pVidMode;
+};
+
+COmnGame* Game()
+{
+    return (g_pTavrelTessel != NULL) ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
 
 COmnCursor::COmnCursor()
     : m_bVisible(FALSE)
@@ -17,46 +67,9 @@ COmnCursor::COmnCursor()
     , m_pToolTipOwner(NULL)
     , m_bAnimateItem(0)
 {
-    CStandInLog::Add("COmnCursor::COmnCursor");
 }
 
-COmnCursor::~COmnCursor()
-{
-    CStandInLog::Add("COmnCursor::~COmnCursor");
-}
-
-void COmnCursor::LoadCursors()
-{
-    struct SCursorBam {
-        const char* szName;
-        CVidCell* pCell;
-    };
-    const SCursorBam aBams[] = {
-        { "CURSARW", &m_vcArrows },
-        { "CURSORS", &m_vcCursors },
-        { "TOOLSCRL", &m_vcToolTip },
-    };
-    CString sFound;
-    int nFound = 0;
-    for (const SCursorBam& bam : aBams) {
-        bam.pCell->SetResRef(CResRef(bam.szName), FALSE);
-        if (bam.pCell->m_cResCell.GetRes() != NULL) {
-            sFound += " ";
-            sFound += bam.szName;
-            nFound++;
-        }
-    }
-    m_vcToolTip.SetSequence(0);
-    m_vcToolTip.SetFrame(0);
-    m_bVisible = TRUE;
-    CStandInLog::Add("COmnCursor::LoadCursors %d", nFound);
-    if (g_bLoggingOn) {
-        g_logLine.Format(
-            "COmnCursor: %d of 3 cursor BAMs found:%s\n", nFound, static_cast<const char*>(sFound));
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
-}
+COmnCursor::~COmnCursor() = default;
 
 CVidMode* COmnCursor::ActiveVidMode()
 {
@@ -69,7 +82,9 @@ CVidMode* COmnCursor::ActiveVidMode()
 void COmnCursor::ResetPointerRedraw()
 {
     if (g_pTessel != NULL) {
+        g_pTessel->m_csPointer.Lock();
         g_pTessel->m_bPointerDrawn = FALSE;
+        g_pTessel->m_csPointer.Unlock();
     }
 }
 
@@ -95,58 +110,113 @@ WORD COmnCursor::ArrowSequence() const
     }
 }
 
+void COmnCursor::LoadCursors()
+{
+    CHeld held(m_csCursor);
+    struct SCursorBam {
+        const char* szName;
+        CVidCell* pCell;
+    };
+    const SCursorBam aBams[] = {
+        { "CURSARW", &m_vcArrows },
+        { "CURSORS", &m_vcCursors },
+        { "TOOLSCRL", &m_vcToolTip },
+    };
+    CString sFound;
+    int nFound = 0;
+    {
+        CPointerHeld pointer(ActiveVidMode());
+        for (const SCursorBam& bam : aBams) {
+            bam.pCell->SetResRef(CResRef(bam.szName), FALSE);
+            if (bam.pCell->m_cResCell.GetRes() != NULL) {
+                sFound += " ";
+                sFound += bam.szName;
+                nFound++;
+            }
+        }
+        m_vcToolTip.Initialize();
+    }
+    m_bVisible = TRUE;
+    CStandInLog::Add("COmnCursor::LoadCursors %d", nFound);
+    if (g_bLoggingOn) {
+        g_logLine.Format("COmnCursor: %d of 3 cursor BAMs found:%s\n", nFound, static_cast<const char*>(sFound));
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
+}
+
 void COmnCursor::SetCursor(INT nCursor, BOOL bForce, INT nNumber)
 {
+    CHeld held(m_csCursor);
     CStandInLog::Add("COmnCursor::SetCursor %d %d %d", nCursor, bForce ? 1 : 0, nNumber);
-    SetGreyScale(FALSE);
+    SetCursorInternal(nCursor, bForce, nNumber);
+}
+
+void COmnCursor::ReleaseToolTipOwner()
+{
+    if (m_pToolTipOwner != NULL) {
+        CUIControlBase* pOwner = m_pToolTipOwner;
+        m_pToolTipOwner = NULL;
+        pOwner->ResetToolTip();
+    }
+}
+
+void COmnCursor::SetCursorInternal(INT nCursor, BOOL bForce, INT nNumber)
+{
+    SetGreyScaleInternal(FALSE);
     CVidMode* pVidMode = ActiveVidMode();
     const INT nShownNumber = (pVidMode != NULL) ? pVidMode->GetPointerNumber() : nNumber;
     if (!bForce && nCursor == m_nCurrentCursor && nShownNumber == nNumber) {
         return;
     }
-    if (nCursor != 101 && m_pToolTipOwner != NULL) {
-        m_pToolTipOwner->ResetToolTip();
-        m_pToolTipOwner = NULL;
+    if (nCursor != CURSOR_TOOLTIP) {
+        ReleaseToolTipOwner();
     }
     if (pVidMode == NULL) {
         m_nCurrentCursor = nCursor;
         return;
     }
-    // The main thread draws the pointer cell under the mode's pointer lock.
-    pVidMode->m_csPointer.Lock();
-    CVidCell* pShown = pVidMode->GetPointer();
-    if (nCursor != 102) {
-        pVidMode->m_bPointerVisible = TRUE;
+    BOOL bPaper = FALSE;
+    {
+        CPointerHeld pointer(pVidMode);
+        CVidCell* pShown = pVidMode->GetPointer();
+        switch (nCursor) {
+        case CURSOR_SCROLL:
+            m_vcArrows.SetSequence(ArrowSequence());
+            if (pShown != &m_vcArrows) {
+                m_vcArrows.SetFrame(0);
+                pVidMode->SetPointer(&m_vcArrows, TRUE, -1);
+            }
+            pVidMode->m_bPointerVisible = TRUE;
+            break;
+        case CURSOR_TOOLTIP:
+            if (pShown != &m_vcToolTip) {
+                m_vcToolTip.Reset();
+                m_vcToolTip.m_nState = CVidCellToolTip::STATE_OPENING;
+                bPaper = TRUE;
+                pVidMode->SetPointer(&m_vcToolTip, TRUE, -1);
+            }
+            pVidMode->m_bPointerVisible = TRUE;
+            break;
+        case CURSOR_ITEM:
+            if (pShown != &m_vcItem) {
+                pVidMode->SetPointer(&m_vcItem, m_bAnimateItem, -1);
+            }
+            break;
+        default:
+            if (pShown != &m_vcCursors || pVidMode->GetPointerNumber() != nNumber) {
+                m_vcCursors.SetFrame(0);
+                pVidMode->SetPointer(&m_vcCursors, FALSE, nNumber);
+            }
+            pVidMode->m_bPointerVisible = TRUE;
+            break;
+        }
     }
-    switch (nCursor) {
-    case 100:
-        m_vcArrows.SetSequence(ArrowSequence());
-        if (pShown != &m_vcArrows) {
-            m_vcArrows.SetFrame(0);
-            pVidMode->SetPointer(&m_vcArrows, TRUE, -1);
-        }
-        break;
-    case 101:
-        CStandInLog::Add("COmnCursor::SetCursor tooltip");
-        if (pShown != &m_vcToolTip) {
-            pVidMode->SetPointer(&m_vcToolTip, TRUE, -1);
-        }
-        break;
-    case 102:
-        CStandInLog::Add("COmnCursor::SetCursor item");
-        if (pShown != &m_vcItem) {
-            pVidMode->SetPointer(&m_vcItem, m_bAnimateItem, -1);
-        }
-        break;
-    default:
-        if (pShown != &m_vcCursors || pVidMode->GetPointerNumber() != nNumber) {
-            m_vcCursors.SetFrame(0);
-            pVidMode->SetPointer(&m_vcCursors, FALSE, nNumber);
-        }
-        break;
-    }
-    pVidMode->m_csPointer.Unlock();
     ResetPointerRedraw();
+    if (bPaper) {
+        // The scroll opens with the paper sound (played outside the pointer lock).
+        m_vcToolTip.Open();
+    }
     m_nCurrentCursor = nCursor;
 }
 
@@ -155,48 +225,118 @@ void COmnCursor::ApplyToVidMode(CVidMode* pVidMode)
     if (pVidMode == NULL) {
         return;
     }
-    pVidMode->m_csPointer.Lock();
-    if (!m_bVisible) {
-        if (pVidMode->m_bPointerVisible) {
+    CHeld held(m_csCursor);
+    BOOL bRedraw = FALSE;
+    {
+        CPointerHeld pointer(pVidMode);
+        if (!m_bVisible) {
+            pVidMode->SetPointer(NULL, FALSE, -1);
             pVidMode->m_bPointerVisible = FALSE;
+            return;
         }
-        pVidMode->SetPointer(NULL, FALSE, -1);
-        pVidMode->m_csPointer.Unlock();
-        return;
-    }
-    const INT n = m_nCurrentCursor;
-    BOOL bPointer = TRUE;
-    if (n >= 0 && n <= 46 && (n % 2) == 0) {
-        m_vcCursors.SetSequence(static_cast<WORD>(m_bPressed ? n + 1 : n));
-    } else if (n == 100) {
-        m_vcArrows.SetSequence(ArrowSequence());
-        m_vcArrows.FrameAdvance();
-    } else if (n == 101) {
-        // The tooltip scroll's unrolling comes with the real cursor.
-    } else if (n == 102) {
-        if (m_bAnimateItem) {
-            m_vcItem.FrameAdvance();
+        const INT n = m_nCurrentCursor;
+        bRedraw = TRUE;
+        if (n >= 0 && n <= CURSOR_LAST_PICTURE && (n % 2) == 0) {
+            m_vcCursors.SetSequence(static_cast<WORD>(m_bPressed ? n + 1 : n));
+        } else if (n == CURSOR_SCROLL) {
+            m_vcArrows.SetSequence(ArrowSequence());
+            m_vcArrows.FrameAdvance();
+        } else if (n == CURSOR_TOOLTIP) {
+            m_vcToolTip.FrameAdvance();
+        } else if (n == CURSOR_ITEM && m_vcItem.m_cResCell.GetRes() != NULL) {
+            if (m_bAnimateItem) {
+                m_vcItem.FrameAdvance();
+            }
+        } else {
+            // An item pointer without its icon is reported and shown as no pointer: the number
+            // and the icon are set by two calls, which the other thread may come between.
+            TESSEL_WARNING_MSG(n != CURSOR_ITEM, "FALSE");
+            pVidMode->SetPointer(NULL, FALSE, -1);
+            bRedraw = FALSE;
         }
-    } else {
-        pVidMode->SetPointer(NULL, FALSE, -1);
-        bPointer = FALSE;
     }
-    pVidMode->m_csPointer.Unlock();
-    if (bPointer) {
+    if (bRedraw) {
         ResetPointerRedraw();
     }
 }
 
 void COmnCursor::SetGreyScale(BOOL bGrey)
 {
+    CHeld held(m_csCursor);
     if (bGrey) {
         CStandInLog::Add("COmnCursor::SetGreyScale 1");
     }
+    SetGreyScaleInternal(bGrey);
 }
 
-void COmnCursor::SetToolTip(
-    STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix)
+void COmnCursor::SetGreyScaleInternal(BOOL bGrey)
 {
+    CVidMode* pVidMode = ActiveVidMode();
+    {
+        CPointerHeld pointer(pVidMode);
+        GetCurrentCell()->SetTintColor(bGrey ? GREY_TINT : 0xFFFFFF);
+        if (pVidMode != NULL) {
+            if (bGrey) {
+                pVidMode->m_dwPointerFlags |= GREY_FLAGS;
+            } else {
+                pVidMode->m_dwPointerFlags &= ~GREY_FLAGS;
+            }
+        }
+    }
+}
+
+BOOL COmnCursor::FetchText(STRREF strref, CString& sText)
+{
+    if (strref == static_cast<STRREF>(-1) || g_pTavrelTessel == NULL) {
+        return FALSE;
+    }
+    STR_RES str;
+    if (!g_pTavrelTessel->m_cTlkTable.Fetch(strref, str)) {
+        return FALSE;
+    }
+    sText = str.szText;
+    return TRUE;
+}
+
+BOOL COmnCursor::KeyText(SHORT nKey, CString& sKeys)
+{
+    if (nKey == -1) {
+        return FALSE;
+    }
+    const INT index = nKey;
+    TESSEL_ASSERT(index >= 0 && index < COMNGAME_KEYMAP_SIZE);
+    COmnGame* pGame = Game();
+    if (pGame == NULL) {
+        return FALSE;
+    }
+    const BYTE nChar = pGame->GetKeymap(nKey);
+    if (nChar == 0 || nChar == ' ') {
+        return FALSE;
+    }
+    sKeys = CString(static_cast<char>(nChar));
+    if (pGame->GetKeymapFlag(nKey)) {
+        CString sCtrl;
+        if (!FetchText(STRREF_CTRL, sCtrl)) {
+            sCtrl = "CTRL-";
+        }
+        sKeys = sCtrl + sKeys;
+    }
+    return TRUE;
+}
+
+void COmnCursor::EnterToolTipState(CUIControlBase* pOwner)
+{
+    // The scroll becomes the pointer at once, rather than at the screen's next update.
+    SetCursorInternal(CURSOR_TOOLTIP, FALSE, -1);
+    m_pToolTipOwner = pOwner;
+    if (COmnGame* pGame = Game()) {
+        pGame->m_nIconIndex = CURSOR_TOOLTIP;
+    }
+}
+
+void COmnCursor::SetToolTip(STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix)
+{
+    CHeld held(m_csCursor);
     // The owner is recorded by its control id ("-" for none).
     CString sOwner("-");
     if (pOwner != NULL) {
@@ -208,50 +348,112 @@ void COmnCursor::SetToolTip(
     if (pStrRef == NULL || *pStrRef == static_cast<STRREF>(-1)) {
         return;
     }
-    EnterToolTipState(pOwner);
-}
-
-void COmnCursor::EnterToolTipState(CUIControlBase* pOwner)
-{
-    // The owner stays until KillToolTip or another cursor; the tooltip scroll's picture comes with
-    // the real cursor, so only the number changes here.
-    m_pToolTipOwner = pOwner;
-    m_nCurrentCursor = 101;
-    if (g_pTavrelTessel != NULL && g_pTavrelTessel->GetObjectGame() != NULL) {
-        g_pTavrelTessel->GetObjectGame()->m_nIconIndex = 101;
+    CString sKeys;
+    COmnGame* pGame = Game();
+    if (pGame != NULL && pGame->GetOptions().m_bHotkeysOnToolTips) {
+        sKeys = sPrefix;
+        if (!KeyText(nKey1, sKeys)) {
+            KeyText(nKey2, sKeys);
+        }
+        if (!sKeys.IsEmpty()) {
+            sKeys += " : ";
+        }
     }
+    CString sText;
+    if (FetchText(*pStrRef, sText)) {
+        CPointerHeld pointer(ActiveVidMode());
+        m_vcToolTip.SetText(sKeys + sText);
+    }
+    EnterToolTipState(pOwner);
 }
 
 void COmnCursor::ShowToolTipText(STRREF* pStrRef, CUIControlBase* pOwner, CString* pText)
 {
-    CStandInLog::Add("COmnCursor::ShowToolTipText %u %s",
-        static_cast<unsigned>(pStrRef != NULL ? *pStrRef : 0xFFFFFFFFu),
-        pText != NULL ? static_cast<const char*>(*pText) : "");
-    const BOOL bNoStrRef = (pStrRef == NULL || *pStrRef == static_cast<STRREF>(-1));
-    if (bNoStrRef && (pText == NULL || pText->IsEmpty())) {
+    CHeld held(m_csCursor);
+    const STRREF strref = (pStrRef != NULL) ? *pStrRef : static_cast<STRREF>(-1);
+    const CString sFree = (pText != NULL) ? *pText : CString();
+    CStandInLog::Add("COmnCursor::ShowToolTipText %u %s", static_cast<unsigned>(strref),
+        static_cast<const char*>(sFree));
+    if (strref == static_cast<STRREF>(-1) && sFree.IsEmpty()) {
         return;
+    }
+    CString sRef;
+    const BOOL bRef = FetchText(strref, sRef);
+    {
+        CPointerHeld pointer(ActiveVidMode());
+        if (sFree.IsEmpty()) {
+            if (bRef) {
+                m_vcToolTip.SetText(sRef);
+            }
+        } else if (!bRef) {
+            const int nBreak = DBCSFind(sFree, '\n', 0);
+            if (nBreak >= 0) {
+                CString sFirst = sFree.Left(nBreak);
+                sFirst.TrimRight('\r');
+                m_vcToolTip.SetTextLines(sFirst, sFree.Mid(nBreak + 1));
+            } else {
+                m_vcToolTip.SetText(sFree);
+            }
+        } else {
+            m_vcToolTip.SetTextLines(sRef, sFree);
+        }
     }
     EnterToolTipState(pOwner);
 }
 
 INT COmnCursor::SetItemPointer(const CResRef& cIcon, BYTE bAnimate, INT nNumber)
 {
-    const INT nPrevious = m_nCurrentCursor;
+    CHeld held(m_csCursor);
     CStandInLog::Add("COmnCursor::SetItemPointer %s %d %d", static_cast<const char*>(cIcon.GetResRefStr()),
         static_cast<int>(bAnimate), nNumber);
-    m_nCurrentCursor = 102;
+    const INT nPrevious = m_nCurrentCursor;
+    SetGreyScaleInternal(FALSE);
+    m_nCurrentCursor = CURSOR_ITEM;
     m_bAnimateItem = bAnimate;
+    CVidMode* pVidMode = ActiveVidMode();
+    BOOL bShown = FALSE;
+    {
+        CPointerHeld pointer(pVidMode);
+        m_vcItem.SetSequence(0);
+        if (pVidMode != NULL && pVidMode->GetPointer() == &m_vcItem && m_vcItem.m_cResCell.GetRes() != NULL
+            && m_vcItem.m_cResCell.GetResRef() == cIcon && pVidMode->GetPointerNumber() == nNumber) {
+            return nPrevious;
+        }
+    }
+    ReleaseToolTipOwner();
+    {
+        CPointerHeld pointer(pVidMode);
+        const CResRef aIcons[2] = { cIcon, CResRef("NOICON") };
+        for (const CResRef& icon : aIcons) {
+            if (pVidMode != NULL) {
+                bShown = pVidMode->SetPointer(&m_vcItem, icon.GetResRefStr(), m_bAnimateItem, nNumber);
+            } else {
+                // Without a display mode the icon is only loaded, for the mode to come.
+                m_vcItem.SetResRef(icon, FALSE);
+                bShown = m_vcItem.m_cResCell.GetRes() != NULL;
+            }
+            if (bShown) {
+                break;
+            }
+        }
+    }
+    if (bShown) {
+        ResetPointerRedraw();
+    } else {
+        SetCursorInternal(CURSOR_NORMAL, FALSE, -1);
+    }
     return nPrevious;
 }
 
 CVidCell* COmnCursor::GetCurrentCell()
 {
+    CHeld held(m_csCursor);
     switch (m_nCurrentCursor) {
-    case 101:
+    case CURSOR_TOOLTIP:
         return &m_vcToolTip;
-    case 102:
+    case CURSOR_ITEM:
         return &m_vcItem;
-    case 100:
+    case CURSOR_SCROLL:
         return &m_vcArrows;
     default:
         return &m_vcCursors;

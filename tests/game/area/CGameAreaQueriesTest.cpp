@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AreaQueriesSupport.h"
-#include "CAnimationBase.h"
+#include "CRecordingAnimation.h"
 #include "CGameAnimation.h"
 #include "CGameDoor.h"
 #include "CGameEffect.h"
@@ -148,8 +148,8 @@ TEST_F(CGameAreaQueriesTest, InvisibleSanctuaryAndWithdrawn)
         SCOPED_TRACE(k.szName);
         t->m_derivedStats.m_generalState = k.state;
         t->m_derivedStats.m_nStat63 = k.sanctuary;
-        t->SetAnimation(new CAnimationBase());
-        t->GetAnimation()->m_bEmerged = k.bEmerged;
+        t->SetAnimation(new CRecordingAnimation());
+        static_cast<CRecordingAnimation*>(t->GetAnimation())->m_bEmerged = k.bEmerged;
         s->m_bActive = TRUE;
         for (BOOL bSee : { FALSE, TRUE }) {
             EXPECT_EQ(Nearest(s, 0, bSee), k.nearest[bSee] ? t->m_id : NONE) << bSee;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CAnimationBase.h"
+#include "CRecordingAnimation.h"
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CItem.h"
@@ -44,14 +44,15 @@ TEST(CGameSpriteTest, AddEffectRecordsAndFilesByList)
         EXPECT_EQ(sprite.m_timedEffectList.GetCount(), 1);
         EXPECT_EQ(sprite.m_equipedEffectList.GetCount(), 1);
         EXPECT_EQ(CGameEffect::GetInstanceCount(), 2);
-        sprite.SetAnimation(new CAnimationBase());
+        CRecordingAnimation* pAnimation = new CRecordingAnimation();
+        sprite.SetAnimation(pAnimation);
         const WORD aPercents[3] = { 34, 33, 33 };
         sprite.m_aColors[6] = 0x55;
         sprite.GetAnimation()->EquipWeapon("SS", sprite.GetColorRangeValues(), 0x400, aPercents);
-        ASSERT_EQ(sprite.GetAnimation()->m_aCalls.size(), 1u);
-        EXPECT_EQ(sprite.GetAnimation()->m_aCalls[0].sName, "SS");
-        EXPECT_EQ(sprite.GetAnimation()->m_aCalls[0].aPercents[2], 33);
-        EXPECT_EQ(sprite.GetAnimation()->m_aCalls[0].aColors[6], 0x55);
+        ASSERT_EQ(pAnimation->m_aCalls.size(), 1u);
+        EXPECT_EQ(pAnimation->m_aCalls[0].sName, "SS");
+        EXPECT_EQ(pAnimation->m_aCalls[0].aPercents[2], 33);
+        EXPECT_EQ(pAnimation->m_aCalls[0].aColors[6], 0x55);
     }
     EXPECT_EQ(CGameEffect::GetInstanceCount(), 0);
 }

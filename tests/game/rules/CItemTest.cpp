@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "CAnimationBase.h"
+#include "CRecordingAnimation.h"
 #include "CCreItemWriter.h"
 #include "CDeathLogFolder.h"
 #include "CGameAIBase.h"
@@ -594,9 +594,9 @@ struct SEquipCreature {
         for (int i = 0; i < CGameSprite::COLOR_COUNT; i++) {
             sprite.m_aColors[i] = static_cast<BYTE>(11 + i);
         }
-        sprite.SetAnimation(new CAnimationBase);
+        sprite.SetAnimation(new CRecordingAnimation);
     }
-    std::vector<CAnimationBase::SEquipCall>& Calls() { return sprite.GetAnimation()->m_aCalls; }
+    std::vector<CRecordingAnimation::SEquipCall>& Calls() { return static_cast<CRecordingAnimation*>(sprite.GetAnimation())->m_aCalls; }
     CGameSprite sprite;
 };
 
@@ -634,20 +634,20 @@ TEST(CItemTest, EquipSetsTheAnimationPart)
         size_t nLogLines;
     };
     const std::vector<SCase> cases = {
-        { "armour 4A", 2, "4A", 0, 0x6100, 0, 1, CAnimationBase::SEquipCall::ARMOR, "4", 0, {}, 0 },
-        { "armour 2W", 2, "2W", 0, 0x6100, 0, 1, CAnimationBase::SEquipCall::ARMOR, "1", 0, {}, 0 },
-        { "armour 2W family 2", 2, "2W", 0, 0x6200, 0, 1, CAnimationBase::SEquipCall::ARMOR, "2", 0, {}, 0 },
-        { "armour 4A family 2", 2, "4A", 0, 0x6200, 0, 1, CAnimationBase::SEquipCall::ARMOR, "1", 0, {}, 0 },
-        { "armour no code", 2, "", 0, 0x6100, 0, 1, CAnimationBase::SEquipCall::ARMOR, "1", 0, {}, 0 },
-        { "helmet", 7, "H1", 0, 0x6100, 0, 6, CAnimationBase::SEquipCall::HELMET, "H1", 0, {}, 0 },
-        { "shield", 12, "S2", 0, 0x6100, 0, 9, CAnimationBase::SEquipCall::SHIELD, "S2", 0, {}, 0 },
-        { "weapon ability 1", 20, "SS", 2, 0x6100, 1, 35, CAnimationBase::SEquipCall::WEAPON, "SS", 0x12,
+        { "armour 4A", 2, "4A", 0, 0x6100, 0, 1, CRecordingAnimation::SEquipCall::ARMOR, "4", 0, {}, 0 },
+        { "armour 2W", 2, "2W", 0, 0x6100, 0, 1, CRecordingAnimation::SEquipCall::ARMOR, "1", 0, {}, 0 },
+        { "armour 2W family 2", 2, "2W", 0, 0x6200, 0, 1, CRecordingAnimation::SEquipCall::ARMOR, "2", 0, {}, 0 },
+        { "armour 4A family 2", 2, "4A", 0, 0x6200, 0, 1, CRecordingAnimation::SEquipCall::ARMOR, "1", 0, {}, 0 },
+        { "armour no code", 2, "", 0, 0x6100, 0, 1, CRecordingAnimation::SEquipCall::ARMOR, "1", 0, {}, 0 },
+        { "helmet", 7, "H1", 0, 0x6100, 0, 6, CRecordingAnimation::SEquipCall::HELMET, "H1", 0, {}, 0 },
+        { "shield", 12, "S2", 0, 0x6100, 0, 9, CRecordingAnimation::SEquipCall::SHIELD, "S2", 0, {}, 0 },
+        { "weapon ability 1", 20, "SS", 2, 0x6100, 1, 35, CRecordingAnimation::SEquipCall::WEAPON, "SS", 0x12,
             { 11, 21, 31 }, 0 },
-        { "off hand", 20, "SS", 2, 0x6100, 5, 9, CAnimationBase::SEquipCall::WEAPON, "SSO", 0x412,
+        { "off hand", 20, "SS", 2, 0x6100, 5, 9, CRecordingAnimation::SEquipCall::WEAPON, "SSO", 0x412,
             { 10, 20, 30 }, 0 },
-        { "missing ability", 20, "SS", 2, 0x6100, 5, 35, CAnimationBase::SEquipCall::WEAPON, "SS", 0x12,
+        { "missing ability", 20, "SS", 2, 0x6100, 5, 35, CRecordingAnimation::SEquipCall::WEAPON, "SS", 0x12,
             { 34, 33, 33 }, 1 },
-        { "weapon without part", 24, "XX", 1, 0x6100, 0, 35, CAnimationBase::SEquipCall::WEAPON, "", 0x12,
+        { "weapon without part", 24, "XX", 1, 0x6100, 0, 35, CRecordingAnimation::SEquipCall::WEAPON, "", 0x12,
             { 10, 20, 30 }, 0 },
         { "type 5", 5, "XX", 0, 0x6100, 0, 2, -1, "", 0, {}, 0 },
         { "type 39", 39, "XX", 0, 0x6100, 0, 2, -1, "", 0, {}, 1 },
@@ -674,13 +674,13 @@ TEST(CItemTest, EquipSetsTheAnimationPart)
             continue;
         }
         ASSERT_EQ(creature.Calls().size(), 1u);
-        const CAnimationBase::SEquipCall& call = creature.Calls()[0];
+        const CRecordingAnimation::SEquipCall& call = creature.Calls()[0];
         EXPECT_EQ(call.eKind, c.nKind);
         EXPECT_EQ(call.sName, c.sName);
         for (int k = 0; k < CGameSprite::COLOR_COUNT; k++) {
             EXPECT_EQ(call.aColors[k], 11 + k);
         }
-        if (c.nKind == CAnimationBase::SEquipCall::WEAPON) {
+        if (c.nKind == CRecordingAnimation::SEquipCall::WEAPON) {
             EXPECT_EQ(call.dwFlags, c.dwFlags);
             EXPECT_EQ(std::vector<WORD>(call.aPercents, call.aPercents + 3), c.aPercents);
         }
@@ -787,11 +787,11 @@ TEST(CItemTest, UnequipResetsEachAnimationPart)
         DWORD dwFlags;
     };
     const SCase cases[] = {
-        { 2, 1, CAnimationBase::SEquipCall::ARMOR, "1", 0 },
-        { 7, 6, CAnimationBase::SEquipCall::HELMET, "", 0 },
-        { 12, 9, CAnimationBase::SEquipCall::SHIELD, "", 0 },
-        { 20, 9, CAnimationBase::SEquipCall::WEAPON, "", 0x400 },
-        { 20, 35, CAnimationBase::SEquipCall::WEAPON, "", 0 },
+        { 2, 1, CRecordingAnimation::SEquipCall::ARMOR, "1", 0 },
+        { 7, 6, CRecordingAnimation::SEquipCall::HELMET, "", 0 },
+        { 12, 9, CRecordingAnimation::SEquipCall::SHIELD, "", 0 },
+        { 20, 9, CRecordingAnimation::SEquipCall::WEAPON, "", 0x400 },
+        { 20, 35, CRecordingAnimation::SEquipCall::WEAPON, "", 0 },
     };
     RecordSetBuilder set;
     for (const SCase& c : cases) {
@@ -804,10 +804,10 @@ TEST(CItemTest, UnequipResetsEachAnimationPart)
         CItem item(CResRef(("DMUN" + std::to_string(c.nType)).c_str()), 1, 1, 1, 0, 0);
         item.Unequip(&creature.sprite, c.nSlot, FALSE, FALSE);
         ASSERT_EQ(creature.Calls().size(), 1u);
-        const CAnimationBase::SEquipCall& call = creature.Calls()[0];
+        const CRecordingAnimation::SEquipCall& call = creature.Calls()[0];
         EXPECT_EQ(call.eKind, c.nKind);
         EXPECT_EQ(call.sName, c.sName);
-        if (c.nKind == CAnimationBase::SEquipCall::WEAPON) {
+        if (c.nKind == CRecordingAnimation::SEquipCall::WEAPON) {
             EXPECT_EQ(call.dwFlags, c.dwFlags);
             EXPECT_EQ(
                 std::vector<WORD>(call.aPercents, call.aPercents + 3), std::vector<WORD>({ 34, 33, 33 }));
