@@ -7,7 +7,9 @@
 
 #include "BamBuilder.h"
 #include "CGameTestTessel.h"
+#include "CGameArea.h"
 #include "COmnGame.h"
+#include "CVisibilityMap.h"
 #include "CScreenWorld.h"
 #include "CShellArtGenerator.h"
 #include "CVidOmn.h"
@@ -333,10 +335,64 @@ std::vector<VidRef::Tile> CWorldFixture::Tiles(const std::string& sName) const
     return aTiles;
 }
 
-int CWorldFixture::ExploredRows() const
+VidRef::ViewportScene CWorldFixture::ReferenceScene(
+    CGameArea& area, EVidFormat eFormat, const VidRef::Rect& rViewPort, const VidRef::Point& ptView)
 {
-    const CAreaFixture& area = const_cast<SessionFixture&>(m_session).Area();
-    return 2 * area.m_nTilesY + 1;
+    VidRef::ViewportScene scene;
+    scene.display = VidRef::Display(eFormat);
+    scene.rViewPort = rViewPort;
+    scene.ptView = ptView;
+    if (m_wedMaps.count(m_sArea) == 0) {
+        std::string sError;
+        EXPECT_TRUE(VidRef::ReadWed(WedBytes(m_sArea), m_wedMaps[m_sArea], sError)) << sError;
+    }
+    const VidRef::WedMap& wed = m_wedMaps[m_sArea];
+    scene.pWed = &wed;
+    for (size_t n = 0; n < wed.aOverlays.size() && n < 5; n++) {
+        const std::string& sSet = wed.aOverlays[n].sTileSet;
+        if (m_tileSets.count(sSet) == 0) {
+            continue;
+        }
+        if (m_tiles.count(sSet) == 0) {
+            m_tiles[sSet] = Tiles(sSet);
+        }
+        scene.apLayers[n] = &m_tiles[sSet];
+    }
+    scene.aVisibility = VisibilityWords(area, scene.nVisWidth, scene.nVisHeight);
+    std::unique_ptr<FogReference>& pFog = m_fogs[eFormat];
+    if (pFog == nullptr) {
+        pFog = std::make_unique<FogReference>(
+            FogReference::TestFrames(), BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 3), eFormat);
+    }
+    scene.pFog = pFog.get();
+    return scene;
+}
+
+void CWorldFixture::MakeFogBand(CGameArea& area, int nFirstRow)
+{
+    CVisibilityMap& map = area.m_visibility;
+    ASSERT_NE(map.m_pMap, nullptr);
+    for (int y = nFirstRow; y < map.m_nHeight; y++) {
+        for (int x = 0; x < map.m_nWidth; x++) {
+            std::atomic<WORD>& w = map.m_pMap[static_cast<size_t>(y) * map.m_nWidth + x];
+            w.store(static_cast<WORD>(w.load() & 0x7FFF));
+        }
+    }
+}
+
+std::vector<uint16_t> CWorldFixture::VisibilityWords(CGameArea& area, int& nWidth, int& nHeight)
+{
+    CVisibilityMap& map = area.m_visibility;
+    nWidth = map.m_nWidth;
+    nHeight = map.m_nHeight;
+    std::vector<uint16_t> a;
+    if (map.m_pMap == nullptr) {
+        return a;
+    }
+    for (int n = 0; n < nWidth * nHeight; n++) {
+        a.push_back(map.m_pMap[n].load());
+    }
+    return a;
 }
 
 BOOL CWorldFixture::StartDisplay(EVidFormat eFormat)

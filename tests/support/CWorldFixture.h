@@ -8,7 +8,7 @@
 //     lookup, a 3-frame animated cell, two stencil tiles), overlay 1 of the tile set DMSMWAT
 //     (4 frames) shown under the pond cells: shore cells with their stencils, water cells with
 //     bit 0 (no base tile), one cell with bit 0 and no overlay (black); three walls, the last
-//     with a base line; the record's explored bitmap leaves a band of rows unexplored (fog);
+//     with a base line; MakeFogBand unexplores a band of rows of the loaded area (fog);
 //   - FOGOWAR (FogReference::TestFrames), CURSORS, CURSARW, TOOLSCRL, the fonts of the interface
 //     tests (and TOOLFONT, VARNEL, NORMAL as copies of the 13-pixel one), and a minimal GUIW:
 //     every panel the world screen names, flat, with the message windows' text displays and
@@ -37,8 +37,11 @@
 #include "SessionFixture.h"
 #include "TisBuilder.h"
 #include "VidPixelFormat.h"
+#include "FogReference.h"
 #include "VidRef.h"
+#include "VidRefViewport.h"
 
+class CGameArea;
 class COmnGame;
 class CGameTestTessel;
 class CScreenWorld;
@@ -74,12 +77,24 @@ public:
     const TisBuilder& TileSet(const std::string& sName) const { return m_tileSets.at(sName); }
     // The same tiles as the reference reads them.
     std::vector<VidRef::Tile> Tiles(const std::string& sName) const;
-    // The explored bitmap rows: how many rows of 32-pixel tiles are explored in the loaded area.
-    int ExploredRows() const;
 
     // The screen width the game's options name ("Resolution", read when Build makes the
     // application object): 640 unless a test sets another before Build.
     int m_nResolution = 640;
+
+    // The reference's scene of the area named at construction as the game has it now: the
+    // fixture's tile map and tiles (overlay n's tile set as layer n), the area's visibility words,
+    // the fog pieces of FOGOWAR, the display in the format; viewport and view as given. The scene
+    // points into the fixture, which must outlive it. Lighting, time, colour mode and sprites are
+    // the caller's to set.
+    VidRef::ViewportScene ReferenceScene(CGameArea& area, EVidFormat eFormat, const VidRef::Rect& rViewPort,
+        const VidRef::Point& ptView);
+
+    // DMSMALL's fog band: the 32-pixel rows from SMALL_UNEXPLORED_ROW down lose their explored
+    // bit in the area's visibility map (the seen bits stay).
+    static void MakeFogBand(CGameArea& area, int nFirstRow = SMALL_UNEXPLORED_ROW);
+    // The visibility map's tile words as the reference reads them (width and height out).
+    static std::vector<uint16_t> VisibilityWords(CGameArea& area, int& nWidth, int& nHeight);
 
     // Opens the application's window and video mode 0 at the resolution in the format (sound
     // off, window not full screen). FALSE when the display cannot be started.
@@ -107,6 +122,10 @@ private:
     std::string m_sArea;
     std::map<std::string, std::vector<BYTE>> m_weds;
     std::map<std::string, TisBuilder> m_tileSets;
+    // The reference's copies, made on first use.
+    std::map<std::string, VidRef::WedMap> m_wedMaps;
+    std::map<std::string, std::vector<VidRef::Tile>> m_tiles;
+    std::map<EVidFormat, std::unique_ptr<FogReference>> m_fogs;
     BOOL m_bDisplay = FALSE;
     BOOL m_bClockFixed = FALSE;
     BOOL m_bHooked = FALSE;

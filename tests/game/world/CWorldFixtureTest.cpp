@@ -72,6 +72,17 @@ TEST(CWorldFixtureTest, DmsmallHoldsItsPondBlackCellAndWalls)
     ASSERT_NE(pArea, nullptr);
     EXPECT_EQ(pArea->m_cOmnara.nAreaX, 768);
     EXPECT_EQ(pArea->m_cOmnara.nAreaY, 640);
+    // Explored everywhere until the fog band takes the bottom rows away.
+    int nWidth = 0, nHeight = 0;
+    std::vector<uint16_t> words = CWorldFixture::VisibilityWords(*pArea, nWidth, nHeight);
+    ASSERT_EQ(nWidth, 25);
+    ASSERT_EQ(nHeight, 21);
+    EXPECT_NE(words[0] & 0x8000, 0);
+    CWorldFixture::MakeFogBand(*pArea);
+    words = CWorldFixture::VisibilityWords(*pArea, nWidth, nHeight);
+    EXPECT_NE(words[static_cast<size_t>(CWorldFixture::SMALL_UNEXPLORED_ROW - 1) * 25] & 0x8000, 0);
+    EXPECT_EQ(words[static_cast<size_t>(CWorldFixture::SMALL_UNEXPLORED_ROW) * 25] & 0x8000, 0);
+    EXPECT_EQ(VidRef::FogTileCode(words, nWidth, nHeight, CWorldFixture::SMALL_UNEXPLORED_ROW * 25) & 0x0F, 0x0F);
 }
 
 TEST(CWorldFixtureTest, TheClockStandsWhereItIsFixed)
@@ -98,6 +109,33 @@ TEST(CWorldFixtureTest, TheDisplayStartsAtEachFormatWithItsBackSurface)
         EXPECT_EQ(back.nBpp, VidPixelFormat::Of(eFormat).BytesPerPixel());
         fx.StopDisplay();
     }
+}
+
+TEST(CWorldFixtureTest, TheReferenceSceneOfDmsmallShowsItsWaterBlackCellAndFogBand)
+{
+    CWorldFixture fx(CWorldFixture::AREA_SMALL);
+    fx.Build();
+    CGameArea* pArea = fx.Session().Area().Load();
+    ASSERT_NE(pArea, nullptr);
+    CWorldFixture::MakeFogBand(*pArea);
+    // The viewport (64, 6)-(576, 390) shows area (256, 256)-(768, 640).
+    const VidRef::ViewportScene s
+        = fx.ReferenceScene(*pArea, EVidFormat::BPP32, VidRef::Rect { 64, 6, 576, 390 }, VidRef::Point { 256, 256 });
+    VidRef::Image screen(640, 480, 4);
+    VidRef::RenderViewport(screen, s);
+    const VidRef::Display& d = s.display;
+    const uint32_t black = d.Convert(d.ApplyBrightnessContrast(0x030103));
+    auto At = [&](int ax, int ay) { return screen.Get(64 + ax - 256, 6 + ay - 256); };
+    // The water cell (4, 5): the water's frame 0 at time 0, no fog.
+    VidRef::Image water(64, 64, 4);
+    VidRef::ColorRecord colors;
+    VidRef::RenderTile(water, d, 0, 0, VidRef::Rect { 0, 0, 64, 64 }, fx.Tiles(CWorldFixture::SMALL_WATER)[0],
+        VidRef::TILE_PLAIN, nullptr, 0, 0x20000, colors);
+    EXPECT_EQ(At(4 * 64 + 5, 5 * 64 + 7), water.Get(5, 7));
+    // The black cell (10, 8) and the fog band (rows of 32 pixels from 16 on: y 512 and below).
+    EXPECT_EQ(At(10 * 64 + 5, 8 * 64 + 5), black);
+    EXPECT_EQ(At(5 * 64 + 5, 8 * 64 + 5), black);
+    EXPECT_NE(At(5 * 64 + 5, 7 * 64 + 5), black);
 }
 
 } // namespace
