@@ -5,7 +5,8 @@
 // Always written:
 //   Tessel.key          the key table of the archives below
 //   data\SHELL.bif      the three cursor BAMs (CURSORS: 48 sequences sharing one 12 x 12 arrow
-//                       through one lookup entry, centre (0, 0); CURSARW: 8 sequences; TOOLSCRL: 3)
+//                       through one lookup entry, centre (0, 0); CURSARW: 8 sequences; TOOLSCRL: 3
+//                       of 4 frames)
 //                       and the 2DA tables of the parts asked for
 //   override\           the folder (empty unless a part puts files there)
 //   dialog.tlk          the texts of Texts() at their references (TLK_ENTRIES entries)

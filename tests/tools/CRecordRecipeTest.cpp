@@ -157,3 +157,78 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
         EXPECT_NE(sError.find(c.szError), std::string::npos) << sError;
     }
 }
+
+TEST(CRecordRecipeTest, AnUnexploredCornerLeavesOnlyTheTilesRightOfAndBelowItUnexplored)
+{
+    // 64 x 64 pixels: a 3 x 3 grid; the corner (32, 32) leaves tiles 4, 5, 7 and 8 unexplored.
+    std::vector<BYTE> a;
+    std::string sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1010, Text(R"({ "width": 64, "height": 64, "unexploredCorner": [32, 32] })"), a, sError))
+        << sError;
+    ASSERT_EQ(ReadUint32LE(&a[0x9C]), 2u);
+    const DWORD nExplored = ReadUint32LE(&a[0xA0]);
+    EXPECT_EQ(a[nExplored], 0x4F); // tiles 0-3 and 6
+    EXPECT_EQ(a[nExplored + 1], 0x00);
+    EXPECT_FALSE(CRecordRecipe::Make(1010,
+        Text(R"({ "width": 64, "height": 64, "unexploredCorner": [32, 32], "exploredRows": 1 })"), a, sError));
+}
+
+TEST(CRecordRecipeTest, LayoutsArePlacedForTheirScreenByTheirAnchors)
+{
+    const std::vector<BYTE> aRecipe = Text(R"({ "panels": [
+        { "id": 0, "anchor": "left", "x": 0, "y": 0, "width": 64, "height": 480 },
+        { "id": 1, "anchor": "right", "x": 576, "y": 0, "width": 64, "height": 480 },
+        { "id": 4, "anchor": "bottom", "x": 64, "y": 390, "width": 512, "height": 90, "controls": [
+            { "id": 3, "kind": "textDisplay", "anchor": "stretch", "x": 8, "y": 4, "width": 480, "height": 80 },
+            { "id": 4, "kind": "scrollBar", "anchor": "right", "x": 494, "y": 4, "width": 12, "height": 80, "linked": 3 } ] },
+        { "id": 25, "anchor": "centre", "x": 170, "y": 150, "width": 300, "height": 120 },
+        { "id": 28, "anchor": "topRight", "x": 576, "y": 0, "width": 64, "height": 64 },
+        { "id": 9, "x": 10, "y": 20, "width": 30, "height": 40 } ] })");
+    struct SCase {
+        DWORD nWidth, nHeight;
+        // x, y, width, height of each panel in order, then the two controls' x and width.
+        std::vector<WORD> aPanels;
+        WORD aControls[4];
+    };
+    const SCase aCases[] = {
+        { 640, 480, { 0, 0, 64, 480, 576, 0, 64, 480, 64, 390, 512, 90, 170, 150, 300, 120, 576, 0, 64, 64, 10, 20, 30, 40 },
+            { 8, 480, 494, 12 } },
+        { 800, 600, { 0, 0, 64, 600, 736, 0, 64, 600, 64, 510, 672, 90, 250, 210, 300, 120, 736, 0, 64, 64, 10, 20, 30, 40 },
+            { 8, 640, 654, 12 } },
+        { 1024, 768,
+            { 0, 0, 64, 768, 960, 0, 64, 768, 64, 678, 896, 90, 362, 294, 300, 120, 960, 0, 64, 64, 10, 20, 30, 40 },
+            { 8, 864, 878, 12 } },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nWidth);
+        std::vector<BYTE> a;
+        std::string sError;
+        ASSERT_TRUE(CRecordRecipe::MakeLayout(c.nWidth, c.nHeight, aRecipe, a, sError)) << sError;
+        ASSERT_EQ(ReadUint32LE(&a[8]), 6u);
+        const DWORD nPanels = ReadUint32LE(&a[16]);
+        for (DWORD n = 0; n < 6; n++) {
+            const BYTE* p = &a[nPanels + 28 * n];
+            EXPECT_EQ(ReadUint16LE(p + 4), c.aPanels[4 * n]) << n;
+            EXPECT_EQ(ReadUint16LE(p + 6), c.aPanels[4 * n + 1]) << n;
+            EXPECT_EQ(ReadUint16LE(p + 8), c.aPanels[4 * n + 2]) << n;
+            EXPECT_EQ(ReadUint16LE(p + 10), c.aPanels[4 * n + 3]) << n;
+        }
+        const DWORD nControls = ReadUint32LE(&a[12]);
+        for (DWORD n = 0; n < 2; n++) {
+            const BYTE* pRecord = &a[ReadUint32LE(&a[nControls + 8 * n])];
+            EXPECT_EQ(ReadUint16LE(pRecord + 4), c.aControls[2 * n]) << n;
+            EXPECT_EQ(ReadUint16LE(pRecord + 8), c.aControls[2 * n + 1]) << n;
+        }
+    }
+    // The 640 x 480 placement is the plain layout's.
+    std::vector<BYTE> aPlain, aPlaced;
+    std::string sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1002, aRecipe, aPlain, sError)) << sError;
+    ASSERT_TRUE(CRecordRecipe::MakeLayout(640, 480, aRecipe, aPlaced, sError)) << sError;
+    EXPECT_EQ(aPlain, aPlaced);
+    EXPECT_FALSE(CRecordRecipe::MakeLayout(320, 200, aRecipe, aPlaced, sError));
+    EXPECT_FALSE(CRecordRecipe::MakeLayout(
+        800, 600, Text(R"({ "panels": [ { "id": 0, "anchor": "middle", "x": 0, "y": 0, "width": 1, "height": 1 } ] })"),
+        aPlaced, sError));
+    EXPECT_NE(sError.find("anchor"), std::string::npos) << sError;
+}

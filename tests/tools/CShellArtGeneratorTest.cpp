@@ -86,7 +86,8 @@ TEST(CShellArtGeneratorTest, SpritesHaveTheirFramesSequencesAndPlaces)
     };
     const Case aCases[] = {
         { "cursorArrows", 8, { 1, 1, 1, 1, 1, 1, 1, 1 } },
-        { "scrollCursors", 3, { 1, 1, 1 } },
+        { "scrollCursors", 3 * CShellArtGenerator::TOOLTIP_FRAMES, { 4, 4, 4 } },
+        { "noIcon", 1, { 1 } },
         { "loadBar", CShellArtGenerator::LOADBAR_SEGMENTS, { 10 } },
         { "loadCounter", CShellArtGenerator::LOADCOUNTER_FRAMES + 1, { 8, 1 } },
     };

@@ -16,6 +16,7 @@ public:
     static constexpr WORD TYPE_BAH = 1100;
     static constexpr WORD TYPE_TIS = 1003;
     static constexpr WORD TYPE_MOS = 1004;
+    static constexpr WORD TYPE_CHU = 1002;
     static constexpr WORD TYPE_2DA = 1012;
 
     // The type code of an extension (without the dot, any letter case); 0 when it names no kind.

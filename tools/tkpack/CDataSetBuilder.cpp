@@ -6,6 +6,7 @@
 #include "CDemoGenerator.h"
 #include "CDemoMovieGenerator.h"
 #include "CFontGenerator.h"
+#include "CGroundTileGenerator.h"
 #include "CSceneArtGenerator.h"
 #include "CShellArtGenerator.h"
 #include "CKeyFileWriter.h"
@@ -298,16 +299,31 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
     }
     if (sGenerator == "record") {
         // A game record (item, spell, store, dialog, effect, biography, area tile map) from its
-        // JSON recipe; the resource's type says which.
-        if (!OnlyKnownKeys(j, { "resource", "generator", "source" }, sWhere, sError)) {
+        // JSON recipe; the resource's type says which. An interface layout may name the screen
+        // it is placed for ("screen": [width, height]; 640 x 480 without).
+        if (!OnlyKnownKeys(j, { "resource", "generator", "source", "screen" }, sWhere, sError)) {
             return FALSE;
+        }
+        DWORD aScreen[2] = { 640, 480 };
+        if (j.contains("screen")) {
+            const json& jScreen = j["screen"];
+            if (res.nType != CResTypeTable::TYPE_CHU || !jScreen.is_array() || jScreen.size() != 2
+                || !jScreen[0].is_number_unsigned() || !jScreen[1].is_number_unsigned()) {
+                sError = sWhere + ": \"screen\" is [width, height] of an interface layout (CHU)";
+                return FALSE;
+            }
+            aScreen[0] = jScreen[0].get<DWORD>();
+            aScreen[1] = jScreen[1].get<DWORD>();
         }
         std::string sRelative;
         std::vector<BYTE> aRecipe;
         if (!ReadSource(sSourceDir, j.value("source", json()), sRelative, aRecipe, sError)) {
             return FALSE;
         }
-        if (!CRecordRecipe::Make(res.nType, aRecipe, res.aData, sError)) {
+        const BOOL bMade = j.contains("screen")
+            ? CRecordRecipe::MakeLayout(aScreen[0], aScreen[1], aRecipe, res.aData, sError)
+            : CRecordRecipe::Make(res.nType, aRecipe, res.aData, sError);
+        if (!bMade) {
             sError = sWhere + " (" + sRelative + "): " + sError;
             return FALSE;
         }
@@ -426,6 +442,21 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         }
         return CDemoGenerator::MakeGradient(nWidth, nHeight, res.aData, sError);
     }
+    if (sGenerator == "noise") {
+        // An 8-bit bitmap of seeded indexes over a grey ramp ("seed").
+        DWORD nWidth, nHeight, nSeed;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "seed" }, sWhere, sError)
+            || !GetUint(j, "width", 64, 1, 1024, nWidth, sWhere, sError)
+            || !GetUint(j, "height", 64, 1, 1024, nHeight, sWhere, sError)
+            || !GetUint(j, "seed", 1, 0, 0xFFFFFF, nSeed, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_BMP) {
+            sError = sWhere + ": noise is a BMP resource";
+            return FALSE;
+        }
+        return CDemoGenerator::MakeNoise(nWidth, nHeight, nSeed, res.aData, sError);
+    }
     if (sGenerator == "tiles") {
         DWORD nTiles;
         if (!OnlyKnownKeys(j, { "resource", "generator", "tiles", "kind" }, sWhere, sError)
@@ -436,10 +467,24 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             sError = sWhere + ": tiles make a TIS tile set";
             return FALSE;
         }
-        // "checker" (the default): coloured checkerboards; "stencil": stencil tiles.
+        // "checker" (the default): coloured checkerboards; "stencil": stencil tiles; "ground",
+        // "groundNight" and "water": the demo area's ground (their own number of tiles).
         const std::string sKind = (j.contains("kind") && j["kind"].is_string()) ? j["kind"].get<std::string>() : "checker";
+        if (sKind == "ground" || sKind == "groundNight" || sKind == "water") {
+            if (j.contains("tiles")) {
+                sError = sWhere + ": a " + sKind + " tile set has its own number of tiles";
+                return FALSE;
+            }
+            res.nTileSize = CDemoGenerator::TILE_SIZE;
+            if (!CGroundTileGenerator::Make(sKind, res.aData, nTiles, sError)) {
+                sError = sWhere + ": " + sError;
+                return FALSE;
+            }
+            res.nTiles = nTiles;
+            return TRUE;
+        }
         if (sKind != "checker" && sKind != "stencil") {
-            sError = sWhere + ": a tile set's kind is \"checker\" or \"stencil\"";
+            sError = sWhere + ": a tile set's kind is \"checker\", \"stencil\", \"ground\", \"groundNight\" or \"water\"";
             return FALSE;
         }
         res.nTileSize = CDemoGenerator::TILE_SIZE;
@@ -447,7 +492,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         return CDemoGenerator::MakeTiles(nTiles, res.aData, sError, sKind == "stencil");
     }
     sError = sWhere + ": unknown generator \"" + sGenerator
-        + "\" (tone, effect, wfx, gradient, tiles, mosaic, flatMosaic, slide, masterPalette, sprite, picture, doll, "
+        + "\" (tone, effect, wfx, gradient, noise, tiles, mosaic, flatMosaic, slide, masterPalette, sprite, picture, doll, "
           "record, font, movie, sceneSprite, shellSprite)";
     return FALSE;
 }

@@ -79,6 +79,30 @@ BOOL CDemoGenerator::MakeGradient(DWORD nWidth, DWORD nHeight, std::vector<BYTE>
     return TRUE;
 }
 
+BOOL CDemoGenerator::MakeNoise(DWORD nWidth, DWORD nHeight, DWORD nSeed, std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (nWidth == 0 || nHeight == 0 || nWidth > 1024 || nHeight > 1024) {
+        sError = "noise: 1 to 1024 pixels each way";
+        return FALSE;
+    }
+    std::vector<BYTE> aPalette(256 * 3);
+    for (DWORD i = 0; i < 256; i++) {
+        aPalette[3 * i] = aPalette[3 * i + 1] = aPalette[3 * i + 2] = static_cast<BYTE>(i);
+    }
+    std::vector<BYTE> aPixels(static_cast<size_t>(nWidth) * nHeight);
+    DWORD nState = nSeed;
+    for (BYTE& v : aPixels) {
+        nState = nState * 1103515245u + 12345u;
+        v = static_cast<BYTE>(nState >> 16);
+    }
+    CWriteStream out;
+    if (!CBitmapWriter::Write8(nWidth, nHeight, aPalette.data(), aPixels.data(), out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
 BOOL CDemoGenerator::MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::string& sError, BOOL bStencil)
 {
     if (nTiles == 0 || nTiles > 64) {

@@ -44,6 +44,11 @@ public:
     // An 8-bit bitmap of nWidth × nHeight pixels: diagonal colour bands with a one-pixel frame.
     static BOOL MakeGradient(DWORD nWidth, DWORD nHeight, std::vector<BYTE>& aOut, std::string& sError);
 
+    // An 8-bit bitmap of nWidth × nHeight pixels whose indexes come from a linear congruential
+    // walk started at nSeed (each index is bits 16 to 23 of the next state), over a grey ramp
+    // (entry i is grey i).
+    static BOOL MakeNoise(DWORD nWidth, DWORD nHeight, DWORD nSeed, std::vector<BYTE>& aOut, std::string& sError);
+
     // nTiles tiles of TILE_SIZE bytes, back to back: a checkerboard of 8-pixel squares whose two
     // colours change from tile to tile. With bStencil, stencil tiles instead: index 0 inside the
     // disc of radius STENCIL_RADIUS about the tile's centre (pixel centres at distance below the

@@ -376,7 +376,8 @@ WED_POLYGON ReadPolygon(const json& j, const std::string& sWhere)
 }
 
 // An area record: the header, music block, entry points, variables and the explored bitmap of an
-// area of width x height pixels whose first exploredRows rows of 32-pixel tiles are explored.
+// area of width x height pixels whose first exploredRows rows of 32-pixel tiles are explored (or,
+// with unexploredCorner [x, y], all but the tiles right of x and below y).
 BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
 {
     ARE_DESC desc;
@@ -430,14 +431,27 @@ BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     f.Int("width", nWidth);
     f.Int("height", nHeight);
     f.Int("exploredRows", nExploredRows);
+    const bool bCorner = j.contains("unexploredCorner");
+    std::array<DWORD, 2> aCorner {};
+    f.Array("unexploredCorner", aCorner);
     f.Finish();
+    if (bCorner && j.contains("exploredRows")) {
+        throw SRecipeError("area: exploredRows and unexploredCorner exclude each other");
+    }
     if (nWidth != 0 && nHeight != 0) {
-        // One bit per 32 x 32 tile, row by row, bit 0 of each byte first.
+        // One bit per 32 x 32 tile, row by row, bit 0 of each byte first. With unexploredCorner
+        // [x, y] every tile is explored but those whose top-left pixel lies at or right of x and
+        // at or below y.
         const DWORD nColumns = nWidth / 32 + 1;
         const DWORD nRows = nHeight / 32 + 1;
         desc.aExplored.assign((nColumns * nRows + 7) / 8, 0);
-        for (DWORD n = 0; n < nColumns * std::min(nExploredRows, nRows); n++) {
-            desc.aExplored[n / 8] |= static_cast<BYTE>(1u << (n % 8));
+        for (DWORD n = 0; n < nColumns * nRows; n++) {
+            const DWORD x = 32 * (n % nColumns);
+            const DWORD y = 32 * (n / nColumns);
+            const bool bExplored = bCorner ? !(x >= aCorner[0] && y >= aCorner[1]) : n / nColumns < nExploredRows;
+            if (bExplored) {
+                desc.aExplored[n / 8] |= static_cast<BYTE>(1u << (n % 8));
+            }
         }
     }
     return CAreaWriter::Build(desc, aOut, sError);
@@ -633,17 +647,30 @@ BOOL MakeBiography(const json& j, std::vector<BYTE>& aOut, std::string& sError)
 // ---- CHU ------------------------------------------------------------------------------------
 
 // One control: the common part, "kind" (button, slider, edit, textDisplay, label, scrollBar) and
-// that kind's fields.
-CHU_CONTROL_DESC ReadChuControl(const json& j, const std::string& sWhere)
+// that kind's fields. "anchor" places it in a panel that grew by (nGrowX, nGrowY) from its 640 x 480
+// size: "stretch" widens it by nGrowX, "right" moves it right by nGrowX, "stretchDown" makes it
+// nGrowY taller; none keeps it.
+CHU_CONTROL_DESC ReadChuControl(const json& j, const std::string& sWhere, int nGrowX = 0, int nGrowY = 0)
 {
     CHU_CONTROL_DESC control;
     std::string sKind;
+    std::string sAnchor;
     CFields f(j, sWhere);
     f.Int("id", control.nId);
     f.Int("x", control.nX);
     f.Int("y", control.nY);
     f.Int("width", control.nWidth);
     f.Int("height", control.nHeight);
+    f.Text("anchor", sAnchor, 0);
+    if (sAnchor == "stretch") {
+        control.nWidth = static_cast<WORD>(control.nWidth + nGrowX);
+    } else if (sAnchor == "right") {
+        control.nX = static_cast<WORD>(control.nX + nGrowX);
+    } else if (sAnchor == "stretchDown") {
+        control.nHeight = static_cast<WORD>(control.nHeight + nGrowY);
+    } else if (!sAnchor.empty()) {
+        throw SRecipeError(sWhere + ".anchor must be stretch, right or stretchDown");
+    }
     f.Int("type", control.nType);
     f.Int("tooltip", control.nTooltip);
     f.Text("kind", sKind, 0);
@@ -730,13 +757,18 @@ CHU_CONTROL_DESC ReadChuControl(const json& j, const std::string& sWhere)
     return control;
 }
 
-// An interface layout: "panels", each with its fields and "controls".
-BOOL MakeInterfaceLayout(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+// An interface layout: "panels", each with its fields and "controls", given for a 640 x 480
+// screen and placed for a screen nDx pixels wider and nDy higher by each panel's "anchor":
+// "left" (a side bar: nDy taller), "right" (a side bar at the right edge: nDx further right, nDy
+// taller), "bottom" (a bar along the bottom: nDy lower, nDx wider), "topRight" (nDx further right)
+// or "centre" (half of each further); none keeps it where it is.
+BOOL MakeInterfaceLayout(const json& j, std::vector<BYTE>& aOut, std::string& sError, int nDx = 0, int nDy = 0)
 {
     CHU_DESC desc;
     CFields f(j, "layout");
     f.List("panels", [&](const json& jp, const std::string& sWhere) {
         CHU_PANEL_DESC panel;
+        std::string sAnchor;
         CFields fp(jp, sWhere);
         fp.Int("id", panel.nId);
         fp.Int("x", panel.nX);
@@ -746,8 +778,29 @@ BOOL MakeInterfaceLayout(const json& j, std::vector<BYTE>& aOut, std::string& sE
         fp.Name("mosaic", panel.sMosaic);
         panel.nBackgroundKind = panel.sMosaic.empty() ? 0 : 1;
         fp.Int("flags", panel.nFlags);
+        fp.Text("anchor", sAnchor, 0);
+        int nGrowX = 0;
+        int nGrowY = 0;
+        if (sAnchor == "left") {
+            nGrowY = nDy;
+        } else if (sAnchor == "right") {
+            panel.nX = static_cast<WORD>(panel.nX + nDx);
+            nGrowY = nDy;
+        } else if (sAnchor == "bottom") {
+            panel.nY = static_cast<WORD>(panel.nY + nDy);
+            nGrowX = nDx;
+        } else if (sAnchor == "topRight") {
+            panel.nX = static_cast<WORD>(panel.nX + nDx);
+        } else if (sAnchor == "centre") {
+            panel.nX = static_cast<WORD>(panel.nX + nDx / 2);
+            panel.nY = static_cast<WORD>(panel.nY + nDy / 2);
+        } else if (!sAnchor.empty()) {
+            throw SRecipeError(sWhere + ".anchor must be left, right, bottom, topRight or centre");
+        }
+        panel.nWidth = static_cast<WORD>(panel.nWidth + nGrowX);
+        panel.nHeight = static_cast<WORD>(panel.nHeight + nGrowY);
         fp.List("controls", [&](const json& jc, const std::string& sControl) {
-            panel.aControls.push_back(ReadChuControl(jc, sControl));
+            panel.aControls.push_back(ReadChuControl(jc, sControl, nGrowX, nGrowY));
         });
         fp.Finish();
         desc.aPanels.push_back(std::move(panel));
@@ -766,6 +819,30 @@ BOOL MakeGameRecord(const json& j, std::vector<BYTE>& aOut, std::string& sError)
 BOOL MakeCreature(const json& j, std::vector<BYTE>& aOut, std::string& sError);
 
 } // namespace
+
+BOOL CRecordRecipe::MakeLayout(DWORD nScreenWidth, DWORD nScreenHeight, const std::vector<BYTE>& aRecipe,
+    std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (nScreenWidth < 640 || nScreenHeight < 480 || nScreenWidth > 4096 || nScreenHeight > 4096) {
+        sError = "a layout's screen is 640 x 480 to 4096 x 4096";
+        return FALSE;
+    }
+    json j = json::parse(aRecipe.begin(), aRecipe.end(), nullptr, false);
+    if (j.is_discarded()) {
+        sError = "the recipe is not JSON";
+        return FALSE;
+    }
+    try {
+        return MakeInterfaceLayout(
+            j, aOut, sError, static_cast<int>(nScreenWidth) - 640, static_cast<int>(nScreenHeight) - 480);
+    } catch (const SRecipeError& e) {
+        sError = e.what();
+        return FALSE;
+    } catch (const json::exception& e) {
+        sError = e.what();
+        return FALSE;
+    }
+}
 
 BOOL CRecordRecipe::Make(
     WORD nType, const std::vector<BYTE>& aRecipe, std::vector<BYTE>& aOut, std::string& sError)

@@ -22,4 +22,11 @@ public:
     // no JSON object, an unknown member or a value out of range.
     static BOOL Make(
         WORD nType, const std::vector<BYTE>& aRecipe, std::vector<BYTE>& aOut, std::string& sError);
+
+    // An interface layout (CHU) whose recipe is given for a 640 x 480 screen, placed for a screen
+    // of nScreenWidth x nScreenHeight by the panels' and controls' "anchor" members (side bars
+    // grow taller, bottom bars move down and grow wider, controls stretch or follow the right
+    // edge). Make places it for 640 x 480.
+    static BOOL MakeLayout(DWORD nScreenWidth, DWORD nScreenHeight, const std::vector<BYTE>& aRecipe,
+        std::vector<BYTE>& aOut, std::string& sError);
 };

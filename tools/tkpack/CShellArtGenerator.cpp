@@ -23,7 +23,8 @@ void SetColour(Palette& aPalette, int nIndex, BYTE r, BYTE g, BYTE b)
 
 // Entry 0 transparent green, 1 the cursor's colour, 2 a dark outline, 3 the bar's and the
 // counter's colour, 4 a highlight; 5 to 8 the start buttons' frames (normal, pressed, selected,
-// disabled), 9 to 11 the scroll bar's arrows, pressed arrows and trough, 12 its knob.
+// disabled), 9 to 11 the scroll bar's arrows, pressed arrows and trough, 12 its knob and the
+// tooltip scroll's rolls, 13 and 14 the tooltip's paper and its fibres.
 Palette SpritePalette()
 {
     Palette aPalette {};
@@ -41,6 +42,8 @@ Palette SpritePalette()
     SetColour(aPalette, 10, 150, 150, 172);
     SetColour(aPalette, 11, 60, 60, 72);
     SetColour(aPalette, 12, 180, 160, 120);
+    SetColour(aPalette, 13, 220, 170, 110);
+    SetColour(aPalette, 14, 196, 150, 96);
     return aPalette;
 }
 
@@ -127,20 +130,77 @@ BOOL MakeCursorArrows(std::vector<BYTE>& aOut, std::string& sError)
 
 BOOL MakeScrollCursors(std::vector<BYTE>& aOut, std::string& sError)
 {
+    // The tooltip scroll: sequence 0 the unrolled middle, 1 the left roll, 2 the right roll, four
+    // frames each (the rolls turn as the scroll opens: a dark band moves round them).
+    const int W = CShellArtGenerator::TOOLTIP_MIDDLE_WIDTH;
+    const int H = CShellArtGenerator::TOOLTIP_HEIGHT;
+    const int E = CShellArtGenerator::TOOLTIP_END_WIDTH;
     CBamWriter writer;
-    std::vector<BYTE> aBar(100, 0);
-    for (int y = 4; y < 6; y++) {
-        for (int x = 1; x < 9; x++) {
-            aBar[static_cast<size_t>(y) * 10 + x] = 1;
+    std::vector<WORD> aSequences[3];
+    for (int nFrame = 0; nFrame < CShellArtGenerator::TOOLTIP_FRAMES; nFrame++) {
+        std::vector<BYTE> aMiddle(static_cast<size_t>(W) * H, 13);
+        for (int y = 0; y < H; y++) {
+            for (int x = 0; x < W; x++) {
+                // Paper with faint fibres that shift from frame to frame; dark edges top and bottom.
+                BYTE v = ((x * 7 + y * 3 + nFrame * 5) % 23 == 0) ? 14 : 13;
+                if (y < 2 || y >= H - 2) {
+                    v = 2;
+                }
+                aMiddle[static_cast<size_t>(y) * W + x] = v;
+            }
         }
-    }
-    const std::vector<BYTE> aFrames[3] = { aBar, Triangle(10, 0, 1), Triangle(10, 4, 1) };
-    for (const std::vector<BYTE>& a : aFrames) {
-        DWORD nFrame = 0;
-        if (!writer.AddPlainFrame(10, 10, 5, 5, a.data(), &nFrame, sError)
-            || !writer.AddSequence({ static_cast<WORD>(nFrame) }, sError)) {
+        DWORD nMiddle = 0;
+        if (!writer.AddPlainFrame(static_cast<WORD>(W), static_cast<WORD>(H), 0, 0, aMiddle.data(), &nMiddle, sError)) {
             return FALSE;
         }
+        aSequences[0].push_back(static_cast<WORD>(nMiddle));
+        for (int nSide = 0; nSide < 2; nSide++) {
+            std::vector<BYTE> aEnd(static_cast<size_t>(E) * (H + 6), 0);
+            for (int y = 0; y < H + 6; y++) {
+                for (int x = 0; x < E; x++) {
+                    BYTE v = 12;
+                    if (x == 0 || x == E - 1 || y == 0 || y == H + 5) {
+                        v = 2;
+                    } else if ((y + 4 * nFrame) % 16 < 3) {
+                        v = 5;
+                    }
+                    aEnd[static_cast<size_t>(y) * E + (nSide == 0 ? x : E - 1 - x)] = v;
+                }
+            }
+            DWORD nEnd = 0;
+            if (!writer.AddPlainFrame(static_cast<WORD>(E), static_cast<WORD>(H + 6), 0, 3, aEnd.data(), &nEnd, sError)) {
+                return FALSE;
+            }
+            aSequences[1 + nSide].push_back(static_cast<WORD>(nEnd));
+        }
+    }
+    for (const std::vector<WORD>& aLookup : aSequences) {
+        if (!writer.AddSequence(aLookup, sError)) {
+            return FALSE;
+        }
+    }
+    return Finish(writer, aOut, sError);
+}
+
+// The item icon of last resort: a 32 x 32 box with a cross.
+BOOL MakeNoIcon(std::vector<BYTE>& aOut, std::string& sError)
+{
+    const int E = 32;
+    std::vector<BYTE> a(static_cast<size_t>(E) * E, 0);
+    for (int y = 2; y < E - 2; y++) {
+        for (int x = 2; x < E - 2; x++) {
+            BYTE v = 11;
+            if (x == 2 || y == 2 || x == E - 3 || y == E - 3 || x == y || x == E - 1 - y) {
+                v = 4;
+            }
+            a[static_cast<size_t>(y) * E + x] = v;
+        }
+    }
+    CBamWriter writer;
+    DWORD nFrame = 0;
+    if (!writer.AddPlainFrame(E, E, E / 2, E / 2, a.data(), &nFrame, sError)
+        || !writer.AddSequence({ static_cast<WORD>(nFrame) }, sError)) {
+        return FALSE;
     }
     return Finish(writer, aOut, sError);
 }
@@ -286,6 +346,9 @@ BOOL CShellArtGenerator::MakeSprite(const std::string& sKind, std::vector<BYTE>&
     if (sKind == "scrollCursors") {
         return MakeScrollCursors(aOut, sError);
     }
+    if (sKind == "noIcon") {
+        return MakeNoIcon(aOut, sError);
+    }
     if (sKind == "loadBar") {
         return MakeLoadBar(aOut, sError);
     }
@@ -305,7 +368,7 @@ BOOL CShellArtGenerator::MakeSprite(const std::string& sKind, std::vector<BYTE>&
             aOut, sError);
     }
     sError = "unknown shell sprite \"" + sKind
-        + "\" (cursors, cursorArrows, scrollCursors, loadBar, loadCounter, startButton, startScrollBar)";
+        + "\" (cursors, cursorArrows, scrollCursors, noIcon, loadBar, loadCounter, startButton, startScrollBar)";
     return FALSE;
 }
 

@@ -7,7 +7,11 @@
 //                 sequences of one frame all point at the same lookup entry.
 //   cursorArrows  CURSARW: 8 sequences of one 16 x 16 frame each, a triangle pointing in
 //                 direction n (n × 45° clockwise from up), centre (8, 8).
-//   scrollCursors TOOLSCRL: 3 sequences of one 10 x 10 frame: a bar, an up and a down triangle.
+//   scrollCursors TOOLSCRL: the tooltip scroll, 3 sequences of TOOLTIP_FRAMES frames: the paper
+//                 (TOOLTIP_MIDDLE_WIDTH x TOOLTIP_HEIGHT, centre (0, 0)), the left and the right
+//                 roll (TOOLTIP_END_WIDTH x TOOLTIP_HEIGHT + 6, centre (0, 3)), a band turning
+//                 round the rolls from frame to frame.
+//   noIcon        NOICON: one 32 x 32 frame, a crossed box, centre (16, 16).
 //   loadBar       loadbar: LOADBAR_SEGMENTS frames of 20 x 12, segment n placed through its centre
 //                 at x = 24 × n of the bar (centre (−24 × n, 0)), one sequence of all of them.
 //   startButton   STBTN: START_BUTTON_WIDTH x START_BUTTON_HEIGHT frames normal, pressed, selected
@@ -34,6 +38,12 @@ public:
     static constexpr DWORD CURSOR_SEQUENCES = 48;
     static constexpr BYTE CURSOR_COLOUR[3] = { 250, 230, 160 }; // red, green, blue
     static constexpr DWORD LOADBAR_SEGMENTS = 10;
+    // The tooltip scroll (TOOLSCRL): its middle (sequence 0) and two rolls (1, 2), each of
+    // TOOLTIP_FRAMES frames; the middle is wider than the widest tooltip (128).
+    static constexpr int TOOLTIP_FRAMES = 4;
+    static constexpr int TOOLTIP_MIDDLE_WIDTH = 160;
+    static constexpr int TOOLTIP_HEIGHT = 30;
+    static constexpr int TOOLTIP_END_WIDTH = 10;
     static constexpr DWORD LOADCOUNTER_FRAMES = 8;
     static constexpr int START_BUTTON_WIDTH = 200;
     static constexpr int START_BUTTON_HEIGHT = 30;

@@ -128,7 +128,9 @@ protected:
                 continue;
             }
             for (const json& jGen : jArchive["generated"]) {
-                if (jGen["generator"] == "record") {
+                // A layout placed for another screen than 640 x 480 ("screen") differs from its
+                // recipe's coordinates by design; the data-set builder's tests place those.
+                if (jGen["generator"] == "record" && !jGen.contains("screen")) {
                     a.emplace_back(jGen["resource"].get<std::string>(), jGen["source"].get<std::string>());
                 }
             }
@@ -153,7 +155,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 19u);
+    ASSERT_EQ(aRecords.size(), 20u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
