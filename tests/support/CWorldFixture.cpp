@@ -12,6 +12,7 @@
 #include "CVisibilityMap.h"
 #include "CScreenWorld.h"
 #include "CShellArtGenerator.h"
+#include "CTestEngine.h"
 #include "CVidOmn.h"
 #include "CWedWriter.h"
 #include "ChuBuilder.h"
@@ -407,12 +408,32 @@ BOOL CWorldFixture::StartDisplay(EVidFormat eFormat)
     const std::string sBits = std::to_string(VidPixelFormat::Of(eFormat).nBits);
     WritePrivateProfileString("Program Options", "BitsPerPixel", sBits.c_str(), GAME_INI);
     app.m_bFullScreen = 0;
-    if (!app.InitInstance(NULL, 1)) {
-        ADD_FAILURE() << "the display did not start";
-        return FALSE;
+    if (!m_bWindow) {
+        if (!app.InitInstance(NULL, 1)) {
+            ADD_FAILURE() << "the display did not start";
+            return FALSE;
+        }
+        // No sound: the mixer gives its device back at once.
+        app.cSoundMixer.CleanUp();
+        m_bWindow = TRUE;
+        // Mode 0 comes up under the first recording engine; SelectWorldScreen moves it to the
+        // world screen.
+        CTestEngine& engine = m_session.Engine(0);
+        if (!engine.SelectVideoMode(0)) {
+            ADD_FAILURE() << "mode 0 was not selected";
+            return FALSE;
+        }
+        app.SelectEngine(&engine);
+    } else {
+        // The window stays; the display comes up again in the new format.
+        HWND hWnd = app.GetWnd()->GetSafeHwnd();
+        CVidMode* pMode = app.cVideo.GetVideoMode(0);
+        if (!app.cVideo.Initialize2d(hWnd, FALSE) || pMode == nullptr || !pMode->ActivateVideoMode(NULL, hWnd, FALSE)) {
+            ADD_FAILURE() << "the display did not start again";
+            return FALSE;
+        }
+        app.cVideo.cSoftBlt.Init();
     }
-    // No sound: the mixer gives its device back at once.
-    app.cSoundMixer.CleanUp();
     m_bDisplay = TRUE;
     return TRUE;
 }

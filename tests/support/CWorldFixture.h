@@ -127,6 +127,7 @@ private:
     std::map<std::string, std::vector<VidRef::Tile>> m_tiles;
     std::map<EVidFormat, std::unique_ptr<FogReference>> m_fogs;
     BOOL m_bDisplay = FALSE;
+    BOOL m_bWindow = FALSE;
     BOOL m_bClockFixed = FALSE;
     BOOL m_bHooked = FALSE;
     EVidFormat m_eFormat = EVidFormat::RGB565;

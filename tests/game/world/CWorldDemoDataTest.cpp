@@ -161,10 +161,15 @@ TEST_F(CWorldDemoDataTest, TheWorldLayoutsHoldEveryPanelPlacedForTheirScreen)
                 EXPECT_EQ(panel.GetX() + panel.GetWidth(), c.nWidth);
                 EXPECT_EQ(panel.GetHeight(), c.nHeight);
             }
-            if (panel.GetId() == 4) {
-                // The small message window ends at the screen's bottom, between the side bars,
-                // and holds the text display (3) and its scroll bar (4).
+            if (panel.GetId() == 3) {
+                // The action bar ends at the screen's bottom.
                 EXPECT_EQ(panel.GetY() + panel.GetHeight(), c.nHeight);
+            }
+            if (panel.GetId() == 4) {
+                // The small message window lies above the action bar, 90 pixels above the
+                // bottom, between the side bars, and holds the text display (3) and its scroll
+                // bar (4).
+                EXPECT_EQ(panel.GetY(), c.nHeight - 90);
                 EXPECT_EQ(panel.GetX(), 64);
                 EXPECT_EQ(panel.GetX() + panel.GetWidth(), c.nWidth - 64);
                 ASSERT_EQ(pChu->GetControlCount(static_cast<LONG>(p)), 2u);

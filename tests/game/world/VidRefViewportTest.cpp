@@ -168,8 +168,9 @@ TEST_F(VidRefViewportTest, FogCodesCopyTheTileOnTheLastRowAndColumn)
     EXPECT_EQ(FogTileCode(words, 3, 2, 0), 0x70);
     // Tile 1: seen itself; below (4) and below right (5, unexplored) not seen; right (2) not seen.
     EXPECT_EQ(FogTileCode(words, 3, 2, 1), 0xE4);
-    // Tile 2, last column: every corner copies the tile.
-    EXPECT_EQ(FogTileCode(words, 3, 2, 2), 0xF0);
+    // Tile 2, last column: the right corners copy the tile (not seen), the one below (5) is its
+    // own (not seen, unexplored).
+    EXPECT_EQ(FogTileCode(words, 3, 2, 2), 0xF2);
     // Tile 5, last row and column: unexplored, not seen.
     EXPECT_EQ(FogTileCode(words, 3, 2, 5), 0xFF);
 }
