@@ -352,7 +352,14 @@ TEST_F(CTimerWorldTest, StartAndStop)
     EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 0);
     Clock().StartTime();
     EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 0);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::"),
+    // Hiding and showing also post the view's rectangle; the sequence of the two is what counts.
+    std::vector<std::string> aHiding;
+    for (const std::string& sEntry : CStandInLog::EntriesStartingWith("CScreenWorld::")) {
+        if (sEntry.find("HideInterface") != std::string::npos || sEntry.find("UnhideInterface") != std::string::npos) {
+            aHiding.push_back(sEntry);
+        }
+    }
+    EXPECT_EQ(aHiding,
         Calls({ "CScreenWorld::UnhideInterface", "CScreenWorld::HideInterface", "CScreenWorld::HideInterface" }));
     EXPECT_EQ(Clock().m_active.load(), 1);
 
