@@ -1,173 +1,371 @@
-// CScreenWorld: The world screen.
+// CScreenWorld: the world screen, the main in-game screen.
 //
-// TEMPORARY stand-in (replaced by issue 22): selects video mode 0 and, with logging on,
-// writes one log line when activated. DisplayText and DisplayTextColored are recorded in
-// CStandInLog on every call ("CScreenWorld::DisplayTextColored <speaker>|<text>|<speaker colour>|
-// <text colour>|<marker>|<flag>", colours as six hex digits) and kept in m_aMessages while a game
-// is set up and the game's options show text; it keeps its chat-line count and its debug-key
-// switch. For the interface's shared controls it keeps the viewport rectangle with a pending one
-// (SetPendingViewport recorded: "CScreenWorld::SetPendingViewport <l> <t> <r> <b> <flag>"), the
-// side-bar flags and saved edges, the current and second message displays, the text-window panel
-// ids (following the session-open flag), the dialog-reply flag with the running dialog, and the
-// console-open flag with its close (recorded: "CScreenWorld::CloseConsole"); CopyChatEdit is
-// recorded ("CScreenWorld::CopyChatEdit <from> <to>").
+// The screen on which the player sees the visible area through its viewport, gives orders with
+// mouse and keys, reads the message window, talks, opens containers and pauses. The application
+// builds one at start-up (CTavrelTessel::m_pEngineWorld) and keeps it for the whole run. Besides
+// being a screen it is the home of the game tick: the world screen's timer slot runs it, and so do
+// the timer slots of the other in-game screens. State that the rest of the game posts for the next
+// tick (pending viewports, queued movies, auto-pause notices, time compression) lives here.
+//
+// Bodies by aspect:
+//   game/world/CScreenWorld.cpp           construction, the engine slots (activation, game init),
+//                                         the key table, mouse routing, small screen operations
+//   game/world/CScreenWorld_Messages.cpp  the message window: paragraphs, growth, panel ids
+//   game/world/CScreenWorld_Popups.cpp    popups, console line, interface hiding, the pending
+//                                         viewport and the panel placement rule
+//   game/world/CScreenWorld_Tick.cpp, _Render.cpp, _StandIns.cpp: the tick, the frame, pausing
+//
+// Threads: the input slots, the tick, the timer slots and game messages run on the game-loop
+// thread; the render slot on the main thread; EngineActivated wherever the screen is selected.
+// Locks, outer to inner: the world lock m_critSect, an area's lock, its list lock, the viewport's
+// view lock, then m_csPendingViewport. The world lock is held by the render slot around the area's
+// drawing, by the game object while it ends a game, by area deletion and by EngineActivated
+// around the tile pool's rebuild and the area's activation; the tick never takes it. The pending
+// viewport's three members are read and written together under m_csPendingViewport.
+//
+// Names used elsewhere for the same things: the viewport rectangles RECT_1 ... RECT_7 and
+// RECT_FULL are the layout's PANEL90, PANEL282, PANEL154, PANEL139, PANEL110, PANEL246,
+// WINDOW512 and FULL; EnableNumpadRepeat/DisableNumpadRepeat are the input mode's
+// SetNumpadRepeatFast/Default; m_nHideInterfaceCount is the cut-scene hide count.
 #pragma once
 
-#include <map>
+#include <atomic>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "CGameDialog.h"
+#include "CKeyInfo.h"
+#include "COmnara.h"
+#include "CResRef.h"
 #include "CTavrelEngine.h"
-#include "afx/CCriticalSection.h"
 #include "CWeather.h"
+#include "STR_RES.h"
+#include "afx/CCriticalSection.h"
+#include "afx/CPtrList.h"
+#include "afx/CString.h"
 
 class CGameArea;
+class CUIControlTextDisplay;
 
 class CScreenWorld : public CTavrelEngine {
 public:
-    // One paragraph handed to the message window (stand-in record).
-    struct SMessage {
-        CString sName;
-        CString sText;
-        COLORREF rgbNameColor;
-        COLORREF rgbTextColor;
-        LONG nItemData;
-    };
+    static constexpr SHORT NUM_VIRTUAL_KEYS = 93;
+    // Key-table entries: the four edit keys (arrows) and the nine numpad digits 1 to 9.
+    static constexpr INT KEY_EDIT_FIRST = 41;
+    static constexpr INT KEY_EDIT_LAST = 44;
+    static constexpr INT KEY_NUMPAD_FIRST = 49;
+    static constexpr INT KEY_NUMPAD_LAST = 57;
 
+    // Panel ids that do not depend on the session.
+    static constexpr DWORD PANEL_SIDEBAR = 0;
+    static constexpr DWORD PANEL_BOTTOM_BAR = 3;
+    static constexpr DWORD PANEL_SMALL_MESSAGES = 4;
+    static constexpr DWORD PANEL_CONSOLE = 6;
+    static constexpr DWORD PANEL_CONTAINER = 8;
+    static constexpr DWORD PANEL_DIALOG_BAR = 9;
+    static constexpr DWORD PANEL_DEATH = 17;
+
+    // The key table filled, every member at its starting value, video mode 0, the world lock.
     CScreenWorld();
+    // Empties the sound-set queue (its entries and their records).
     ~CScreenWorld() override;
 
+    // ---- engine slots (structure and lifecycle) ----
+    void AdjustPanelRect(LONG nPanelId, RECT* pRect) override;
+    // With the panels loaded: in a game, the tile pool rebuilt and the visible area activated
+    // under the world lock, cursor 0, the viewport re-posted, pending day/night switches, the
+    // music restored; then the chat lines and the party's death check.
     void EngineActivated() override;
-    // The shift and control keys: held while set.
-    BOOL GetShiftKey() override { return m_bShiftKey; }
-    void SetShiftKey(BOOL bDown) override { m_bShiftKey = bDown; }
-    BOOL GetCtrlKey() override { return m_bCtrlKey; }
-    void SetCtrlKey(BOOL bDown) override { m_bCtrlKey = bDown; }
-    // Adds a paragraph (speaker name and text) to the message window in its own colours; item
-    // data -1 means no item value. Nothing is shown while no game is set up or the game's options
-    // turn displayed text off.
-    void DisplayText(const CString& sName, const CString& sText, LONG nItemData, BOOL bScrollToItem);
-    // The same with the given colours.
-    void DisplayTextColored(const CString& sName, const CString& sText, COLORREF rgbNameColor,
-        COLORREF rgbTextColor, LONG nItemData, BOOL bScrollToItem);
+    // The capture released; in a game the clock stopped (alone and not paused), the area
+    // deactivated and the music halved.
+    void EngineDeactivated() override;
+    void EngineDestroyed() override;
+    void EngineInitialized() override;
+    // At every new or loaded game: "GUIW" + the frame-art suffix loaded, the members of a new game,
+    // every popup panel hidden, the small message window current, the side bars shown again.
+    void EngineGameInit() override;
+    // The panels unloaded.
+    void EngineGameUninit() override;
 
-    // The rectangle of the area viewport: the pending one, else the default (COmnara::VIEWPORT_PANEL90).
-    RECT GetViewportRect();
-    // A new viewport rectangle the screen applies on its next tick (recorded).
-    void SetPendingViewport(const RECT& rViewport, BOOL bFlag);
-    // Carries the chat input line from one message panel to another (recorded).
-    void CopyChatEdit(DWORD nFromPanel, DWORD nToPanel);
-    // The message-window panels: large, medium, variant 3, variant 4, and the dialog form of the
-    // large window; the second value of each while a multiplayer session is open.
+    BOOL CheckCtrlKey() override { return TRUE; }
+    void SetCtrlKey(BOOL bDown) override { m_bCtrlKeyDown = static_cast<BYTE>(bDown); }
+    BOOL GetCtrlKey() override { return m_bCtrlKeyDown; }
+    BOOL CheckShiftKey() override { return TRUE; }
+    void SetShiftKey(BOOL bDown) override { m_bShiftKeyDown = static_cast<BYTE>(bDown); }
+    BOOL GetShiftKey() override { return m_bShiftKeyDown; }
+    BOOL CheckCapsLockKey() override { return TRUE; }
+    void SetCapsLockKey(BOOL bOn) override { m_bCapsLockKeyDown = static_cast<BYTE>(bOn); }
+    BOOL GetCapsLockKey() override { return m_bCapsLockKeyDown; }
+
+    // Mouse events go to the UI manager first, then (input-mode bit 0) to the visible area; the
+    // presses set the cursor's pressed flag.
+    BOOL CheckMouseMove() override { return TRUE; }
+    void OnMouseMove(LONG x, LONG y) override;
+    BOOL CheckMouseLButton() override { return TRUE; }
+    void OnLButtonDblClk(LONG x, LONG y) override;
+    void OnLButtonDown(LONG x, LONG y) override;
+    void OnLButtonUp(LONG x, LONG y) override;
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnRButtonDblClk(LONG x, LONG y) override;
+    void OnRButtonDown(LONG x, LONG y) override;
+    void OnRButtonUp(LONG x, LONG y) override;
+
+    SHORT GetNumVirtualKeys() override { return NUM_VIRTUAL_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_pVirtualKeys; }
+    BYTE* GetVirtualKeysFlags() override { return m_pVirtualKeysFlags; }
+    // The edit keys repeat like typing (application defaults) / scroll continuously again.
+    void EnableEditKeys(SHORT nMode) override;
+    void DisableEditKeys() override;
+
+    // The group leader's portrait, else the first party member this machine controls, else 0;
+    // stored in m_nSelectedCharacter.
+    LONG GetSelectedCharacter() override;
+    // Repaints the container panel's item controls for a change in the open container.
+    void UpdateContainerStatus(LONG nContainer, LONG nSlot) override;
+    // The side bar's rest button: the reason shown, or the party rests.
+    void OnRestButtonClick() override;
+
+    // The numpad digits 1 to 9 scroll continuously (delay 1, rate 1) / repeat as typing.
+    void EnableNumpadRepeat();
+    void DisableNumpadRepeat();
+    // Shows the panel when (input mode AND mask) is non-zero, hides it otherwise; only a panel
+    // that is shown or drawn while inactive is touched.
+    void SetPanelByInputMode(DWORD nPanelId, DWORD nMask);
+    // ---- end engine slots ----
+
+    // ---- message window ----
+    // Adds a paragraph to the active text display; grows the small window to the medium one for
+    // a paragraph of three lines or more. NULL when nothing was added.
+    POSITION DisplayTextColored(const CString& sName, const CString& sText, COLORREF rgbNameColor,
+        COLORREF rgbTextColor, LONG nMarker, BOOL bScrollToTop);
+    // The same in the active display's own colours.
+    POSITION DisplayText(const CString& sName, const CString& sText, LONG nMarker, BOOL bScrollToTop);
+    // Forwarders on the active display; nothing (NULL) while no game is loaded.
+    void RemoveParagraph(POSITION pos);
+    void SetParagraphMarker(POSITION pos, LONG nMarker);
+    POSITION GetTopLinePos();
+    void SetTopLine(POSITION pos);
+    // Panel ids of the message-window family; the second value while a session is open.
     DWORD GetTextWindowPanelId1();
     DWORD GetTextWindowPanelId2();
     DWORD GetTextWindowPanelId3();
     DWORD GetTextWindowPanelId4();
     DWORD GetDialogPanelId();
-    // Clears the console-open flag, ends the keyboard capture, deactivates the console panel (6)
-    // and activates and repaints the action bar (3) (recorded).
-    void CloseConsole();
+    DWORD GetPartyChoicePanelId();
+    DWORD GetErrorPanelId();
+    // Makes control nControl of panel nToPanel the active text display in place of the current
+    // one: panel nFromPanel off, nToPanel on, the lines shared, the wheel focus moved.
+    BOOL SwitchTextWindow(DWORD nFromPanel, DWORD nToPanel, DWORD nControl);
+    // ---- end message window ----
 
-    BOOL m_bPendingViewport;
-    RECT m_rPendingViewport;
-    // The side bars are shown; the viewport edges saved while one is folded away.
-    BOOL m_bLeftPanelShown;
-    BOOL m_bRightPanelShown;
-    LONG m_nSavedLeft;
-    LONG m_nSavedRight;
-    // The current message display and the second one (control 3 of a variant panel).
-    CUIControlTextDisplay* m_pActiveDialogDisplay;
-    CUIControlTextDisplay* m_pActiveDialogDisplay2;
-    // Set while a dialog's responses are shown; the running dialog.
-    BOOL m_bDialogReplies;
-    CGameDialog m_cGameDialog;
-    // The console panel is open.
-    BOOL m_bConsoleOpen;
-
-    // The debug keys are enabled ([Program Options] "Debug Mode", the console's EnableCheatKeys).
-    BOOL m_bDebugMode;
-    // Chat-buffer lines already copied into the shown chat display.
-    INT m_nChatLinesShown;
-    BOOL m_bShiftKey = FALSE;
-    BOOL m_bCtrlKey = FALSE;
-    // The paragraphs received (stand-in record).
-    std::vector<SMessage> m_aMessages;
-
-    // ---- the areas' tick and render ----
-    // Held around the game tick of the areas and around the render of the visible area, so that
-    // the two never run at the same time (tests take it the same way).
-    CCriticalSection m_csAreaTickRender;
-    // Set while a dialog pauses the game: the first render of an area then does not start the
-    // world clock.
-    BOOL m_bPausedDialog = FALSE;
-    // ---- end tick and render ----
-    // The world screen's weather (the area record's load tells it of the master area).
-    CWeather m_weather;
-    // ---- weather and pause (area light owner) ----
-    // The game is paused (TogglePauseGame).
-    BYTE m_bPaused = 0;
-    // ---- end weather and pause ----
-
-    // ---- game session (core) ----
-    // The screen's lock is m_csAreaTickRender (recursive): the game tick and the render hold it,
-    // and the game object deletes its areas under it.
-    CCriticalSection& GetLock() { return m_csAreaTickRender; }
-    // Pauses the game when it is not paused and unpauses it otherwise (recorded:
-    // "CScreenWorld::TogglePauseGame <a> <b> <c> -> <paused>").
-    void TogglePauseGame(BOOL bFlag1, BOOL bFlag2, BOOL bFlag3);
-    // The interface: hidden count of the world clock, the UI manager's hide flag and the
-    // viewport kept while it is hidden. Hide and Unhide act only when the flag allows it
-    // (recorded: "CScreenWorld::HideInterface", "CScreenWorld::UnhideInterface").
+    // ---- popups, interface hiding and the viewport rectangle ----
+    void SetTopPopupId(LONG nId);
+    void ClearTopPopupId() { m_nTopPopupId = -1; }
+    LONG GetTopPopupId() const { return m_nTopPopupId; }
+    // Closes the current popup; an id outside the popup table is an assertion.
+    void DismissPopup();
+    void StartConsoleInput();
+    void StopConsoleInput();
+    // Hides / shows every panel, keeping the same area point under the same screen point.
     void HideInterface();
     void UnhideInterface();
-    BYTE m_nHiddenInterfaceCount = 0;
-    BOOL m_bInterfaceHidden = FALSE;
-    RECT m_rSavedViewport { 0, 0, 0, 0 };
-    // Ticks the world clock just jumped; the next tick hands them to the loaded areas.
-    DWORD m_nPendingSkippedTime = 0;
-    // Set while a multiplayer save waits for the players' signals.
-    BYTE m_bSynchronising = 0;
-    // Countdown after a dialog ended; saving is refused while it is above 0.
-    DWORD m_nDialogEndCountdown = 0;
-    // The current popup or mode (8: the container panel); 0 unless a test sets it.
-    INT GetTopPopupId() const { return m_nTopPopupId; }
-    INT m_nTopPopupId = 0;
-    // Plays a movie from within the game: recorded ("CScreenWorld::PlayMovie <name> <a> <b>") and
-    // m_bMoviePending set.
-    void PlayMovie(const CResRef& movie, INT n1, INT n2);
-    BOOL m_bMoviePending = FALSE;
-    // The two DWORD fields the game object clears when it sets a game up.
-    DWORD m_dwGameField1 = 0;
-    DWORD m_dwGameField2 = 0;
-    // Panel states for the interface bits of the game record: whether a panel is active (panels
-    // not set are inactive), the state flag of a control, and the clicks and releases the record's
-    // reader sends (recorded: "CScreenWorld::ClickControl <panel> <control>",
-    // "CScreenWorld::ReleaseControl <panel> <control>").
-    BOOL IsPanelActive(DWORD nPanel) const;
-    void SetPanelActive(DWORD nPanel, BOOL bActive);
-    BOOL GetControlState(DWORD nPanel, DWORD nControl) const;
-    void SetControlState(DWORD nPanel, DWORD nControl, BOOL bState);
-    void ClickControl(DWORD nPanel, DWORD nControl);
-    void ReleaseControl(DWORD nPanel, DWORD nControl);
-    std::map<DWORD, BOOL> m_mapPanelActive;
-    std::map<std::pair<DWORD, DWORD>, BOOL> m_mapControlState;
-    // ---- end game session (core) ----
-    // ---- render hooks ----
-    // Draws the area (NULL: the visible area) into the screen-shot rectangle of surface 0 of the
-    // current video mode (COmnara::VIEWPORT_WINDOW512), under m_csAreaTickRender. The stand-in
-    // fills the rectangle with the fixed gradient GradientColor, relative to the rectangle's
-    // top-left, through the mode's corrections and colour conversion. Recorded
-    // ("CScreenWorld::RenderAreaToSurface <area name>").
-    void RenderAreaToSurface(CGameArea* pArea);
-    // The gradient's colour at (x, y) of the rectangle.
-    static COLORREF GradientColor(LONG x, LONG y);
-    // ---- end render hooks ----
-    // ---- areas (selection) ----
-    // TEMPORARY (replaced by issue 22): the top popup panel's id (0 for none; 8 is the container
-    // panel) as a test sets it, and the container panel's close (recorded:
-    // "CScreenWorld::StopContainer"; clears the popup id when it is 8).
+    // Asks the next two ticks to apply a viewport rectangle (bRecenter: keep the area in place).
+    void SetPendingViewport(const RECT& rViewport, BOOL bRecenter);
+    // The rectangle the area view occupies now or is about to occupy.
+    RECT GetViewportRect();
+    // TEMPORARY (replaced by the clean-up Part of a later world-screen issue): the error popup's
+    // close: clock started, pause cleared, input mode -1, the popup's controls off, id -1.
+    void HideErrorPopup();
+    // ---- end popups ----
+
+    // ---- TEMPORARY operations of later world-screen issues that these call ----
+    // Each records its call in CStandInLog ("CScreenWorld::<name> ...").
+    // The container panel's close (a later issue: containers); clears popup 8.
     void StopContainer();
-    // ---- end areas ----
+    // The party choice's close (a later issue: party choice); clears its popup.
+    void StopPartyChoice();
+    // Plays a movie from within the game (a later issue: movies): recorded, m_movieResRef set and
+    // cleared at once.
+    void PlayMovie(const CResRef& movie, INT n1, INT n2);
+    // Carries the chat input line from one message panel to another (a later issue: chat input).
+    void CopyChatEdit(DWORD nFromPanel, DWORD nToPanel);
+    // Draws the area (NULL: the visible area) into the screen-shot rectangle of surface 0 of the
+    // current video mode (COmnara::VIEWPORT_WINDOW512), under the world lock: the stand-in fills it
+    // with the fixed gradient GradientColor through the mode's corrections and conversion
+    // (recorded: "CScreenWorld::RenderAreaToSurface <area name>").
+    void RenderAreaToSurface(CGameArea* pArea);
+    static COLORREF GradientColor(LONG x, LONG y);
+    // A save of a session waits for the players' signals (a later issue: host sequences).
+    BYTE m_bSynchronising = 0;
+    // ---- end TEMPORARY operations ----
+
+    // ---- data model, in declaration order ----
+    BOOL m_bPartyInAR4000 = FALSE;
+    INT m_nTicksInAR4000 = 0;
+    LONG m_bSkipScrollToTop = 0;
+    // The world lock (see the file comment).
+    CCriticalSection m_critSect;
+    INT m_nBoredTicks = 0;
+    BOOL m_bBoredTimerStarted = FALSE;
+    BOOL m_bShiftKeyDown = FALSE;
+    BOOL m_bCtrlKeyDown = FALSE;
+    BOOL m_bCapsLockKeyDown = FALSE;
+    DWORD m_nPausedBeforeDialog = 0;
+    BOOL m_bDebugMode = FALSE;
+    SHORT m_nDebugSequence = 0;
+    BYTE m_nDebugCounter = 0;
+    CKeyInfo m_pVirtualKeys[NUM_VIRTUAL_KEYS];
+    BYTE m_pVirtualKeysFlags[NUM_VIRTUAL_KEYS] = {};
+    LONG m_nTopPopupId = -1;
+    // The display that receives the message window's paragraphs, and the chat display shown
+    // while a larger window is up.
+    CUIControlTextDisplay* m_pActiveTextDisplay = NULL;
+    CUIControlTextDisplay* m_pActiveChatDisplay = NULL;
+    CGameDialog m_cGameDialog;
+    CGameDialog* m_pGameDialog = &m_cGameDialog;
+    // The pending viewport: written and read as one unit under m_csPendingViewport.
+    CCriticalSection m_csPendingViewport;
+    RECT m_rPendingViewport { 0, 0, 1, 1 };
+    BOOL m_bPendingViewportRecenter = FALSE;
+    BYTE m_nPendingViewportTicks = 0;
+    BYTE m_bConsoleInputActive = 0;
+    INT m_nContainerTopRow = 0;
+    INT m_nPartyTopRow = 0;
+    CWeather m_weather;
+    LONG m_nScrollFollowId = -1;
+    SHORT m_nDialogReplySelection = -1;
+    BOOL m_bDialogReplyPending = FALSE;
+    BYTE m_bDayToNightPending = 0;
+    BYTE m_bNightToDayPending = 0;
+    INT m_nPendingCompressTime = 0;
+    INT m_nChatLinesShown = 0;
+    CResRef m_movieResRef;
+    // This machine's player started the running dialog (reply lines are chosen only then).
+    BYTE m_bDialogOwner = 0;
+    BOOL m_bDeathMovieQueued = FALSE;
+    CResRef m_pendingMovieResRef;
+    LONG m_nAutoPauseObjectId = -1;
+    STRREF m_nAutoPauseTextRef = static_cast<STRREF>(-1);
+    DWORD m_nAutoPauseNameColor = 0;
+    STRREF m_nAutoPauseNameRef = static_cast<STRREF>(-1);
+    INT m_nRestoreTextPanelId = 4;
+    BYTE m_nSavedJoinRequestOption = 0;
+    BYTE m_bPausedBeforeSequence = 0;
+    BYTE m_bChapterPending = 0;
+    DWORD m_nPendingChapter = 255;
+    CResRef m_pendingChapterResRef;
+    BYTE m_bChapterTextPending = 0;
+    CResRef m_pendingTextResRef;
+    BYTE m_bMoviePending = 0;
+    CResRef m_pendingHostMovieResRef;
+    BYTE m_bWorldMapPending = 0;
+    LONG m_nWorldMapPlayerId = 0;
+    WORD m_nWorldMapParam = 0;
+    BYTE m_bRestPending = 0;
+    LONG m_nRestParam1 = 0;
+    BYTE m_bRestParam2 = 0;
+    BYTE m_bRestParam3 = 1;
+    LONG m_nRestParam4 = 0;
+    INT m_nSoundSetDelay = 0;
+    // Queued party sound-set lines: owned CSoundSetEntry records (see CScreenWorld.cpp).
+    CPtrList m_lstSoundSetQueue { 10 };
+    INT m_nDialogStartDelay = 0;
+    BYTE m_bGameEnding = 0;
+    // Set by activation; the next frame rebuilds the fog-of-war images.
+    std::atomic<BYTE> m_bRefreshFogOWar { 0 };
+    BYTE m_bReturnToWorldPending = 0;
+    BYTE m_bLeaveAreaLuaPanicPending = 0;
+    DWORD m_nLeaveAreaLuaPanicTime = 0xFFFFFFFFu;
+    POINT m_ptLeaveAreaLuaPanic { 0, 0 };
+    SHORT m_nLeaveAreaLuaPanicFace = 0;
+    CString m_sLeaveAreaLuaPanicArea;
+    CString m_sLeaveAreaLuaPanicParam;
+    LONG m_nCommentLastId = -1;
+    // While positive, a player's pause toggle on the host, area release, the party's talk and
+    // saving are held back.
+    std::atomic<INT> m_nPauseNoticeDelay { 0 };
+    BYTE m_nHideInterfaceCount = 0;
+    INT m_nCutSceneCount = 0;
+    RECT m_rSavedViewport;
+    // The side bars are shown; the edges of the viewport rectangles while they are.
+    BOOL m_bViewportLeftSet = TRUE;
+    BOOL m_bViewportRightSet = TRUE;
+    LONG m_nViewportLeft;
+    LONG m_nViewportRight;
+    CPtrList m_lstDialogParticipants { 10 };
+    LONG m_nBanterDelay = 0;
+    LONG m_bBanterBlocked = 0;
+    LONG m_bWorldFlagD = 0;
+    LONG m_nWorldFlagC = 0;
+    INT m_nFadeInDelay = 0;
+    INT m_nAreaChangeDelay = 0;
+    INT m_nContainerHighlightDelay = 0;
+    DWORD m_nPausedBeforeStore = 0;
+    INT m_nHeartbeatTicks = 90;
+    // ---- end data model ----
+
+    // One queued party sound-set line (the banter Part fills the record).
+    struct CSoundSetEntry {
+        LONG nObjectId = -1;
+        BYTE nEntry = 0;
+        CString sName;
+        CString sText;
+        CString sSound;
+    };
+
+private:
+    // The visible area, or NULL without a game object or area.
+    static CGameArea* VisibleArea();
+    // Empties m_lstSoundSetQueue, deleting its entries.
+    void FreeSoundSetQueue();
+
+public:
+    // ---- tick, render and pause ----
+    // merge: replaced by Tick (the pause toggle and its members); the stand-in flips m_bPaused
+    // and records "CScreenWorld::TogglePauseGame <player> <notify> <id> -> <paused>".
+    BOOL TogglePauseGame(BYTE bPlayer, BYTE bNotify, LONG nPlayerId);
+    std::atomic<BYTE> m_bPaused { 0 };
+    std::atomic<BYTE> m_bHardPaused { 0 };
+    std::atomic<BYTE> m_bPlayerPaused { 0 };
+    DWORD m_nLastPauseTime = 0xFFFFFFFFu;
+    DWORD m_nLastUnpauseTime = 0xFFFFFFFFu;
+    // ---- end tick, render and pause ----
 };
+
+// ---- TEMPORARY shims (Screen) ----
+// merge: replaced by Viewport (COmnara::VIEWPORT_RECT_1 ... _7 and VIEWPORT_RECT_FULL, the
+// layout's PANEL90 ... WINDOW512 and FULL under the names the world screen uses).
+namespace WorldViewport_Shim {
+inline RECT& VIEWPORT_RECT_1 = COmnara::VIEWPORT_PANEL90;
+inline RECT& VIEWPORT_RECT_2 = COmnara::VIEWPORT_PANEL282;
+inline RECT& VIEWPORT_RECT_3 = COmnara::VIEWPORT_PANEL154;
+inline RECT& VIEWPORT_RECT_4 = COmnara::VIEWPORT_PANEL139;
+inline RECT& VIEWPORT_RECT_5 = COmnara::VIEWPORT_PANEL110;
+inline RECT& VIEWPORT_RECT_6 = COmnara::VIEWPORT_PANEL246;
+inline RECT& VIEWPORT_RECT_7 = COmnara::VIEWPORT_WINDOW512;
+inline RECT& VIEWPORT_RECT_FULL = COmnara::VIEWPORT_FULL;
+// The view position (COmnara::GetViewPosition (INT&, INT&), SetViewPosition (x, y,
+// bSetScrollPosition)) and the viewport rectangle rViewPort of an area's viewport.
+inline void GetViewPosition(COmnara& view, LONG& x, LONG& y) { view.GetViewPosition(&x, &y); }
+inline void SetViewPosition(COmnara& view, LONG x, LONG y, BOOL bSetScrollPosition)
+{
+    view.SetViewPosition(x, y, bSetScrollPosition);
+}
+inline RECT GetViewPortRect(COmnara& view) { return view.GetViewportRect(); }
+} // namespace WorldViewport_Shim
+
+// merge: replaced by the application's, the UI manager's and the game object's own members
+// (stand-ins of the shell, UI and game-session issues): the application's in-game flag, the UI
+// manager's Shift and Ctrl states, the game's paused flag, and the game's rest check and rest
+// (CanRest answers bCanRest with nRestRefusal as reason; RestParty is recorded as
+// "COmnGame::RestParty <a> <b> <c> <d> <e>").
+struct SScreenWorld_Shim {
+    std::atomic<BYTE> bInGame { 0 };
+    BOOL bUIShiftKey = FALSE;
+    BOOL bUICtrlKey = FALSE;
+    BYTE bGamePaused = 0;
+    BOOL bCanRest = TRUE;
+    STRREF nRestRefusal = static_cast<STRREF>(-1);
+};
+extern SScreenWorld_Shim g_screenWorld_Shim;
+// ---- end TEMPORARY shims ----

@@ -263,7 +263,7 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
     // The first render starts the clock, unless a dialog pauses the game.
     if (m_nStartDelay > 0) {
         CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-        if (pWorld == nullptr || !pWorld->m_bPausedDialog) {
+        if (pWorld == nullptr || !pWorld->m_bPaused) {
             pGame->m_worldTime.StartTime();
         }
         m_nStartDelay = 0;

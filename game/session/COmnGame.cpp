@@ -39,7 +39,22 @@ BYTE g_nLoadScreenCountAtStart = 6;
 
 CGameSave::CGameSave() = default;
 
-void CGameSave::SetInputMode(DWORD mode) { m_mode = mode; }
+void CGameSave::SetInputMode(DWORD mode)
+{
+    // The dialog modes make the numpad keys repeat as typing; leaving them makes them scroll again.
+    const auto isDialogMode = [](DWORD m) { return m == 0x182 || m == 0x502; };
+    const BOOL bWasDialog = isDialogMode(m_mode);
+    m_mode = mode;
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr) {
+        return;
+    }
+    if (isDialogMode(mode)) {
+        pWorld->DisableNumpadRepeat();
+    } else if (bWasDialog) {
+        pWorld->EnableNumpadRepeat();
+    }
+}
 
 using namespace SessionServices;
 
@@ -386,8 +401,8 @@ void COmnGame::InitGame()
     }
     CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineWorld : nullptr;
     if (pWorld != nullptr) {
-        pWorld->m_dwGameField1 = 0;
-        pWorld->m_dwGameField2 = 0;
+        pWorld->m_bBanterBlocked = 0;
+        pWorld->m_nBanterDelay = 0;
     }
     m_sExtraDirectory.Empty();
     m_bExtraDirectory = 0;
@@ -440,7 +455,7 @@ void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     // waiting for the lock then finds no picture to take.
     if (pWorld != nullptr) {
         pWorld->m_weather.Reset(nullptr, 0);
-        pWorld->GetLock().Lock();
+        pWorld->m_critSect.Lock();
     }
     m_bGetScreenShot = 0;
     for (CGameArea*& pArea : m_gameAreas) {
@@ -449,7 +464,7 @@ void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     }
     SetVisibleArea(0);
     if (pWorld != nullptr) {
-        pWorld->GetLock().Unlock();
+        pWorld->m_critSect.Unlock();
     }
     advance();
 

@@ -202,10 +202,10 @@ DWORD COmnGame::GetInterfaceFlags()
     if (pWorld->m_cUIManager.m_bHidden) {
         nFlags |= 0x10;
     }
-    if (!pWorld->m_bLeftPanelShown) {
+    if (!pWorld->m_bViewportLeftSet) {
         nFlags |= 0x20;
     }
-    if (!pWorld->m_bRightPanelShown) {
+    if (!pWorld->m_bViewportRightSet) {
         nFlags |= 0x40;
     }
     return nFlags;
@@ -254,8 +254,8 @@ void COmnGame::ApplyInterfaceFlagsLate(DWORD nFlags)
     }
     RECT rViewport = pWorld->GetViewportRect();
     if ((nFlags & 0x20) != 0) {
-        pWorld->m_bLeftPanelShown = FALSE;
-        pWorld->m_nSavedLeft = rViewport.left;
+        pWorld->m_bViewportLeftSet = FALSE;
+        pWorld->m_nViewportLeft = rViewport.left;
         if (CUIPanel* pPanel = pWorld->m_cUIManager.GetPanel(0)) {
             pPanel->SetActive(FALSE);
         }
@@ -263,8 +263,8 @@ void COmnGame::ApplyInterfaceFlagsLate(DWORD nFlags)
         pWorld->SetPendingViewport(rViewport, TRUE);
     }
     if ((nFlags & 0x40) != 0) {
-        pWorld->m_bRightPanelShown = FALSE;
-        pWorld->m_nSavedRight = rViewport.right;
+        pWorld->m_bViewportRightSet = FALSE;
+        pWorld->m_nViewportRight = rViewport.right;
         if (CUIPanel* pPanel = pWorld->m_cUIManager.GetPanel(1)) {
             pPanel->SetActive(FALSE);
         }

@@ -123,7 +123,7 @@ void COmnGame::WriteSavePictures()
     // The world screen's lock from finding the area to putting the corrections back: a
     // teardown (DestroyGame clears the request under this lock before deleting areas) cannot
     // take the area away meanwhile.
-    CSingleLock worldLock(&pWorld->m_csAreaTickRender, TRUE);
+    CSingleLock worldLock(&pWorld->m_critSect, TRUE);
     if (m_bGetScreenShot.exchange(0) == 0) {
         return;
     }

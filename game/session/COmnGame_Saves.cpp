@@ -772,7 +772,7 @@ BOOL COmnGame::CanSaveGame(STRREF* pStrError, BOOL bAnyMachine, BOOL bIgnoreDial
         return FALSE;
     }
     const CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineWorld : nullptr;
-    if (pWorld != nullptr && pWorld->m_nDialogEndCountdown > 0 && !bIgnoreDialogCountdown) {
+    if (pWorld != nullptr && pWorld->m_nPauseNoticeDelay > 0 && !bIgnoreDialogCountdown) {
         *pStrError = 19253;
         return FALSE;
     }

@@ -439,7 +439,7 @@ void COmnGame::EndDeathSequence()
         pActive->SelectEngine(pWorld);
     }
     pWorld->PlayMovie(CResRef("DEATHAND"), 0, 0);
-    pWorld->m_bMoviePending = TRUE;
+    pWorld->m_bDeathMovieQueued = TRUE;
 }
 
 CStringList* COmnGame::GetScriptFileList() { return ListFolder(m_sScriptsDir, EListing::SCRIPTS); }

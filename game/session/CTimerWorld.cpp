@@ -244,7 +244,7 @@ void CTimerWorld::JumpForward(DWORD deltaTime)
     }
     UpdateDayNight();
     if (CScreenWorld* pWorld = World()) {
-        pWorld->m_nPendingSkippedTime = deltaTime;
+        pWorld->m_nPendingCompressTime = static_cast<INT>(deltaTime);
     }
 }
 
@@ -263,7 +263,7 @@ void CTimerWorld::OnTimeSynchronize(DWORD nTime, BOOL bAdvanced)
     UpdateDayNight();
     if (bAdvanced) {
         if (CScreenWorld* pWorld = World()) {
-            pWorld->m_nPendingSkippedTime = nTime - old;
+            pWorld->m_nPendingCompressTime = static_cast<INT>(nTime - old);
         }
     }
 }
@@ -275,8 +275,8 @@ void CTimerWorld::StartTime()
         return;
     }
     CScreenWorld* pWorld = World();
-    if (pWorld != nullptr && pWorld->m_nHiddenInterfaceCount > 0) {
-        pWorld->m_nHiddenInterfaceCount--;
+    if (pWorld != nullptr && pWorld->m_nHideInterfaceCount > 0) {
+        pWorld->m_nHideInterfaceCount--;
         pWorld->HideInterface();
     }
 }
@@ -294,10 +294,10 @@ void CTimerWorld::StopTime()
         return;
     }
     if (pWorld->m_cUIManager.m_bHidden) {
-        pWorld->m_nHiddenInterfaceCount++;
+        pWorld->m_nHideInterfaceCount++;
         pWorld->UnhideInterface();
-    } else if (pWorld->m_nHiddenInterfaceCount > 0) {
-        pWorld->m_nHiddenInterfaceCount++;
+    } else if (pWorld->m_nHideInterfaceCount > 0) {
+        pWorld->m_nHideInterfaceCount++;
     }
 }
 

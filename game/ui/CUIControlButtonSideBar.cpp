@@ -190,14 +190,14 @@ void CUIControlButtonWorldSideBarToggle::OnLButtonClick(int /*x*/, int /*y*/)
             pArea->m_cOmnara.GetViewPosition(&x, &y);
             x -= rViewport.left;
         }
-        if (pWorld->m_bLeftPanelShown) {
-            pWorld->m_nSavedLeft = rViewport.left;
-            pWorld->m_bLeftPanelShown = FALSE;
+        if (pWorld->m_bViewportLeftSet) {
+            pWorld->m_nViewportLeft = rViewport.left;
+            pWorld->m_bViewportLeftSet = FALSE;
             SetPanelActiveFlag(manager, 0, FALSE);
             rViewport.left = COmnara::VIEWPORT_FULL.left;
         } else {
-            rViewport.left = pWorld->m_nSavedLeft;
-            pWorld->m_bLeftPanelShown = TRUE;
+            rViewport.left = pWorld->m_nViewportLeft;
+            pWorld->m_bViewportLeftSet = TRUE;
             SetPanelActiveFlag(manager, 0, TRUE);
             SetPanelActiveFlag(manager, 27, FALSE);
         }
@@ -210,14 +210,14 @@ void CUIControlButtonWorldSideBarToggle::OnLButtonClick(int /*x*/, int /*y*/)
             pArea->m_cOmnara.SetViewPosition(x + rViewport.left, y, TRUE);
         }
     } else {
-        if (pWorld->m_bRightPanelShown) {
-            pWorld->m_nSavedRight = rViewport.right;
-            pWorld->m_bRightPanelShown = FALSE;
+        if (pWorld->m_bViewportRightSet) {
+            pWorld->m_nViewportRight = rViewport.right;
+            pWorld->m_bViewportRightSet = FALSE;
             SetPanelActiveFlag(manager, 1, FALSE);
             rViewport.right = COmnara::VIEWPORT_FULL.right;
         } else {
-            rViewport.right = pWorld->m_nSavedRight;
-            pWorld->m_bRightPanelShown = TRUE;
+            rViewport.right = pWorld->m_nViewportRight;
+            pWorld->m_bViewportRightSet = TRUE;
             SetPanelActiveFlag(manager, 1, TRUE);
             SetPanelActiveFlag(manager, 28, FALSE);
         }

@@ -57,11 +57,11 @@ void CUIControlButtonWorldMessage::OnLButtonUp(int x, int y)
         return;
     }
     CScreenWorld* pWorld = World();
-    if (!m_bActive || pWorld == NULL || pWorld->m_pActiveDialogDisplay == NULL || m_pPanel == NULL) {
+    if (!m_bActive || pWorld == NULL || pWorld->m_pActiveTextDisplay == NULL || m_pPanel == NULL) {
         return;
     }
     const SSwitch sw = GetSwitch(pWorld);
-    CUIControlTextDisplay* pOldDisplay = pWorld->m_pActiveDialogDisplay;
+    CUIControlTextDisplay* pOldDisplay = pWorld->m_pActiveTextDisplay;
     CUIPanel* pSource = pOldDisplay->GetPanel();
     if (pSource == NULL || pSource->m_nID != sw.nSourcePanel) {
         return;
@@ -80,13 +80,13 @@ void CUIControlButtonWorldMessage::OnLButtonUp(int x, int y)
     m_pPanel->SetControlsActive(FALSE);
     pTarget->SetControlsActive(TRUE);
 
-    pWorld->m_pActiveDialogDisplay = pNewDisplay;
+    pWorld->m_pActiveTextDisplay = pNewDisplay;
     pWorld->m_pControlWheelFocus = pNewDisplay->GetScrollBar();
     pNewDisplay->ShareStrings(pOldDisplay);
     if (sw.bVariant) {
         CUIControlTextDisplay* pSecond = DisplayOf(pTarget, 3);
         CUIControlTextDisplay* pOwnSecond = DisplayOf(m_pPanel, 3);
-        pWorld->m_pActiveDialogDisplay2 = pSecond;
+        pWorld->m_pActiveChatDisplay = pSecond;
         if (pSecond != NULL && pOwnSecond != NULL) {
             pSecond->ShareStrings(pOwnSecond);
         }
@@ -175,10 +175,10 @@ void CUIControlButtonWorldDialogPicture::OnLButtonClick(int /*x*/, int /*y*/)
 {
     CScreenWorld* pWorld = World();
     const LONG nLine = m_nLine;
-    if (nLine < 0 || pWorld == NULL || pWorld->m_pActiveDialogDisplay == NULL) {
+    if (nLine < 0 || pWorld == NULL || pWorld->m_pActiveTextDisplay == NULL) {
         return;
     }
-    CUIControlTextDisplay* pDisplay = pWorld->m_pActiveDialogDisplay;
+    CUIControlTextDisplay* pDisplay = pWorld->m_pActiveTextDisplay;
     POSITION pos = NULL;
     pDisplay->m_csStrings.Lock();
     if (pDisplay->m_plstStrings != NULL) {
@@ -202,7 +202,7 @@ CUIControlTextDisplayWorldMessages::~CUIControlTextDisplayWorldMessages() = defa
 void CUIControlTextDisplayWorldMessages::HighlightItem(POSITION pos)
 {
     CScreenWorld* pWorld = World();
-    if (pWorld != NULL && pWorld->m_bDialogReplies) {
+    if (pWorld != NULL && pWorld->m_bDialogOwner) {
         CUIControlTextDisplay::HighlightItem(pos);
     }
 }
@@ -210,7 +210,7 @@ void CUIControlTextDisplayWorldMessages::HighlightItem(POSITION pos)
 void CUIControlTextDisplayWorldMessages::UnhighlightItem()
 {
     CScreenWorld* pWorld = World();
-    if (pWorld != NULL && pWorld->m_bDialogReplies) {
+    if (pWorld != NULL && pWorld->m_bDialogOwner) {
         CUIControlTextDisplay::UnhighlightItem();
     }
 }
@@ -218,7 +218,7 @@ void CUIControlTextDisplayWorldMessages::UnhighlightItem()
 void CUIControlTextDisplayWorldMessages::OnItemSelected(LONG nItemData)
 {
     CScreenWorld* pWorld = World();
-    if (pWorld != NULL && pWorld->m_bDialogReplies) {
+    if (pWorld != NULL && pWorld->m_bDialogOwner) {
         pWorld->m_cGameDialog.SetReplySelection(nItemData);
     }
 }

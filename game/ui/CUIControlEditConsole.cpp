@@ -138,7 +138,7 @@ void CUIControlEditConsole::OnEditReturn(CString sText)
         m_bDebugDump = 0;
         m_nDebugObjectId = CGameObjectArray::INVALID_INDEX;
         if (pWorld != NULL) {
-            pWorld->CloseConsole();
+            pWorld->StopConsoleInput();
         }
         return;
     }

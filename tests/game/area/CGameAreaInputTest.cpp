@@ -65,7 +65,7 @@ TEST_F(CGameAreaInputTest, GroundMovesOncePerPointUnlessTheSelectionChanged)
     CStandInLog::Clear();
     m_pGame->m_group.m_bChanged = TRUE;
     SetGroup({ 11 });
-    m_pWorld->m_bShiftKey = TRUE;
+    m_pWorld->m_bShiftKeyDown = TRUE;
     m_pArea->OnActionButtonClickGround(CPoint(200, 150));
     EXPECT_EQ(Orders(), Strings({ "CAIGroup::GroupMove 200 150 1 12 -1 -1" }));
     EXPECT_FALSE(m_pGame->m_group.m_bChanged);
@@ -107,17 +107,17 @@ TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherD
     EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), Strings({ sSound }));
     // Shift keeps the selection and adds to it; control without shift flips the members off.
     CStandInLog::Clear();
-    m_pWorld->m_bShiftKey = TRUE;
+    m_pWorld->m_bShiftKeyDown = TRUE;
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
     check(aAll, 109);
-    m_pWorld->m_bShiftKey = FALSE;
-    m_pWorld->m_bCtrlKey = TRUE;
+    m_pWorld->m_bShiftKeyDown = FALSE;
+    m_pWorld->m_bCtrlKeyDown = TRUE;
     CStandInLog::Clear();
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
     check({}, 0);
     EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), Strings({ sSound }));
     // A creature this machine may not command is skipped; an empty rectangle changes nothing.
-    m_pWorld->m_bCtrlKey = FALSE;
+    m_pWorld->m_bCtrlKeyDown = FALSE;
     pB->m_bControllable = FALSE;
     pA->m_bControllable = FALSE;
     pAlly->m_bControllable = FALSE;

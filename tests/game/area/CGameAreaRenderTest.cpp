@@ -201,7 +201,7 @@ TEST(CGameAreaRenderThreadTest, TickAndRenderUnderTheWorldScreenLock)
         pObject->m_fnOnRender = [](CTestAreaObject& self) { (void)self.m_pos.y; };
         aObjects.push_back(pObject);
     }
-    CCriticalSection& lock = g_pTavrelTessel->GetScreenWorld()->m_csAreaTickRender;
+    CCriticalSection& lock = g_pTavrelTessel->GetScreenWorld()->m_critSect;
     constexpr int ROUNDS = 300;
     std::atomic<bool> bTickDone { false };
     std::thread tick([&] {

@@ -134,7 +134,7 @@ TEST(CGameAreaTickTest, StartDelay)
         EXPECT_EQ(area.m_lstAnnounceContents.GetCount(), 1);
         EXPECT_EQ(fix.Names(area.m_lVertSort), (Names { "O" })) << "the lists are updated";
 
-        g_pTavrelTessel->GetScreenWorld()->m_bPausedDialog = bPausedDialog;
+        g_pTavrelTessel->GetScreenWorld()->m_bPaused = bPausedDialog;
         area.Render(nullptr, 0);
         EXPECT_EQ(area.m_nStartDelay, 0);
         EXPECT_EQ(fix.Game().m_worldTime.m_active.load(), !bPausedDialog);

@@ -416,11 +416,11 @@ TEST_F(COmnGameCanSaveTest, ScreensDialogsAndAreasRefuseInTheirOrder)
     };
     const std::vector<SCase> cases = {
         { "nothing", [] {}, FALSE, FALSE, static_cast<STRREF>(-1) },
-        { "countdown", [&] { world.m_nDialogEndCountdown = 2; }, FALSE, FALSE, 19253 },
-        { "countdown ignored", [&] { world.m_nDialogEndCountdown = 2; }, FALSE, TRUE, static_cast<STRREF>(-1) },
+        { "countdown", [&] { world.m_nPauseNoticeDelay = 2; }, FALSE, FALSE, 19253 },
+        { "countdown ignored", [&] { world.m_nPauseNoticeDelay = 2; }, FALSE, TRUE, static_cast<STRREF>(-1) },
         { "countdown before the lock",
             [&] {
-                world.m_nDialogEndCountdown = 1;
+                world.m_nPauseNoticeDelay = 1;
                 game.m_multiplayerSettings.m_bDialogLock = 1;
             },
             FALSE, FALSE, 19253 },
@@ -439,7 +439,7 @@ TEST_F(COmnGameCanSaveTest, ScreensDialogsAndAreasRefuseInTheirOrder)
             FALSE, FALSE, 10841 },
     };
     for (const SCase& c : cases) {
-        world.m_nDialogEndCountdown = 0;
+        world.m_nPauseNoticeDelay = 0;
         world.m_bSynchronising = 0;
         game.m_multiplayerSettings.m_bDialogLock = 0;
         app.m_pActiveEngine = nullptr;
@@ -450,7 +450,7 @@ TEST_F(COmnGameCanSaveTest, ScreensDialogsAndAreasRefuseInTheirOrder)
             << c.szWhat;
         EXPECT_EQ(strError, c.nExpected) << c.szWhat;
     }
-    world.m_nDialogEndCountdown = 0;
+    world.m_nPauseNoticeDelay = 0;
     world.m_bSynchronising = 0;
     game.m_multiplayerSettings.m_bDialogLock = 0;
 }

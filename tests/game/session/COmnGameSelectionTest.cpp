@@ -126,12 +126,12 @@ TEST_F(COmnGameSelectionTest, SelectAllWithCtrlAndShift)
 
     // Ctrl flips the members in view.
     pB->Unselect();
-    m_pWorld->m_bCtrlKey = TRUE;
+    m_pWorld->m_bCtrlKeyDown = TRUE;
     EXPECT_TRUE(m_pGame->SelectAllCharacters(FALSE));
     EXPECT_TRUE(pB->m_bSelected);
     EXPECT_FALSE(pC->m_bSelected);
     // Ctrl and Shift only unselect.
-    m_pWorld->m_bShiftKey = TRUE;
+    m_pWorld->m_bShiftKeyDown = TRUE;
     EXPECT_TRUE(m_pGame->SelectAllCharacters(FALSE));
     EXPECT_FALSE(pB->m_bSelected);
     EXPECT_FALSE(pC->m_bSelected);
@@ -157,7 +157,7 @@ TEST_F(COmnGameSelectionTest, SelectAllTakesFamiliarsAndAllies)
     EXPECT_EQ(Sounds(), std::vector<std::string> { Sound(pFamiliar, 20) });
     // Shift: those in view are unselected, the one elsewhere keeps its state.
     pAllyAway->Select();
-    m_pWorld->m_bShiftKey = TRUE;
+    m_pWorld->m_bShiftKeyDown = TRUE;
     EXPECT_TRUE(m_pGame->SelectAllCharacters(FALSE));
     EXPECT_FALSE(pFamiliar->m_bSelected);
     EXPECT_FALSE(pAlly->m_bSelected);
@@ -176,10 +176,10 @@ TEST_F(COmnGameSelectionTest, SelectCharacterTogglesAndSwitchesTheVisibleArea)
 
     EXPECT_TRUE(m_pGame->SelectCharacter(pA->GetId(), FALSE));
     EXPECT_TRUE(pA->m_bSelected);
-    m_pWorld->m_bShiftKey = TRUE;
+    m_pWorld->m_bShiftKeyDown = TRUE;
     EXPECT_TRUE(m_pGame->SelectCharacter(pA->GetId(), FALSE));
     EXPECT_TRUE(pA->m_bSelected);
-    m_pWorld->m_bShiftKey = FALSE;
+    m_pWorld->m_bShiftKeyDown = FALSE;
     EXPECT_TRUE(m_pGame->SelectCharacter(pA->GetId(), FALSE));
     EXPECT_FALSE(pA->m_bSelected);
 

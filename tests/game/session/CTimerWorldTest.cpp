@@ -235,14 +235,14 @@ TEST_F(CTimerWorldTest, Jumps)
     };
     for (const Case& k : cases) {
         At(k.nFrom);
-        m_pWorld->m_nPendingSkippedTime = 7;
+        m_pWorld->m_nPendingCompressTime = 7;
         if (k.bAdvance) {
             Clock().AdvanceCurrentTime(k.nArgument);
         } else {
             Clock().AddCurrentTime(k.nArgument);
         }
         EXPECT_EQ(Clock().m_gameTime.load(), k.nFrom + k.nDelta) << k.nFrom << " " << k.nArgument;
-        EXPECT_EQ(m_pWorld->m_nPendingSkippedTime, k.nDelta != 0 ? k.nDelta : 7u) << k.nFrom;
+        EXPECT_EQ(static_cast<DWORD>(m_pWorld->m_nPendingCompressTime), k.nDelta != 0 ? k.nDelta : 7u) << k.nFrom;
         EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::").size(), 0u);
     }
     // The light follows a jump: from night into the dawn.
@@ -262,10 +262,10 @@ TEST_F(CTimerWorldTest, JumpsInASession)
 {
     Session(FALSE);
     At(5000);
-    m_pWorld->m_nPendingSkippedTime = 0;
+    m_pWorld->m_nPendingCompressTime = 0;
     Clock().AddCurrentTime(36000);
     EXPECT_EQ(Clock().m_gameTime.load(), 5000u);
-    EXPECT_EQ(m_pWorld->m_nPendingSkippedTime, 0u);
+    EXPECT_EQ(m_pWorld->m_nPendingCompressTime, 0);
     EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::"),
         Calls({ "CTavrelMessage::RequestTimeChange 36000" }));
     Clock().AddCurrentTime(900);
@@ -275,7 +275,7 @@ TEST_F(CTimerWorldTest, JumpsInASession)
     At(5000);
     Clock().AddCurrentTime(36000);
     EXPECT_EQ(Clock().m_gameTime.load(), 41000u);
-    EXPECT_EQ(m_pWorld->m_nPendingSkippedTime, 36000u);
+    EXPECT_EQ(m_pWorld->m_nPendingCompressTime, 36000);
     EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::"),
         Calls({ "CTavrelMessage::TimeSynchronize 41000 1" }));
 }
@@ -303,10 +303,10 @@ TEST_F(CTimerWorldTest, ClientSynchronisation)
     Session(FALSE);
     for (const Case& k : cases) {
         At(k.nOwn);
-        m_pWorld->m_nPendingSkippedTime = 0;
+        m_pWorld->m_nPendingCompressTime = 0;
         Clock().OnTimeSynchronize(k.nHost, k.bAdvanced);
         EXPECT_EQ(Clock().m_gameTime.load(), k.bAdopted ? k.nHost : k.nOwn) << k.nOwn << " " << k.nHost;
-        EXPECT_EQ(m_pWorld->m_nPendingSkippedTime, k.nPending) << k.nOwn << " " << k.nHost;
+        EXPECT_EQ(static_cast<DWORD>(m_pWorld->m_nPendingCompressTime), k.nPending) << k.nOwn << " " << k.nHost;
         // An adopted time sets the light of its time of day.
         EXPECT_EQ(Light().size(), k.bAdopted ? 1u : 0u) << k.nOwn << " " << k.nHost;
     }
@@ -341,31 +341,38 @@ TEST_F(CTimerWorldTest, StartAndStop)
     m_pWorld->m_cUIManager.m_bHidden = TRUE;
     CStandInLog::Clear();
     Clock().StopTime();
-    EXPECT_EQ(m_pWorld->m_nHiddenInterfaceCount, 1);
+    EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 1);
     EXPECT_FALSE(m_pWorld->m_cUIManager.m_bHidden);
     Clock().StopTime(); // shown already: counted on
-    EXPECT_EQ(m_pWorld->m_nHiddenInterfaceCount, 2);
+    EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 2);
     Clock().StartTime();
-    EXPECT_EQ(m_pWorld->m_nHiddenInterfaceCount, 1);
+    EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 1);
     EXPECT_TRUE(m_pWorld->m_cUIManager.m_bHidden);
     Clock().StartTime();
-    EXPECT_EQ(m_pWorld->m_nHiddenInterfaceCount, 0);
+    EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 0);
     Clock().StartTime();
-    EXPECT_EQ(m_pWorld->m_nHiddenInterfaceCount, 0);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::"),
+    EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 0);
+    // Hiding and showing also post the view's rectangle; the sequence of the two is what counts.
+    std::vector<std::string> aHiding;
+    for (const std::string& sEntry : CStandInLog::EntriesStartingWith("CScreenWorld::")) {
+        if (sEntry.find("HideInterface") != std::string::npos || sEntry.find("UnhideInterface") != std::string::npos) {
+            aHiding.push_back(sEntry);
+        }
+    }
+    EXPECT_EQ(aHiding,
         Calls({ "CScreenWorld::UnhideInterface", "CScreenWorld::HideInterface", "CScreenWorld::HideInterface" }));
     EXPECT_EQ(Clock().m_active.load(), 1);
 
     for (DWORD mode : { 0x1016Eu, 0x3016Eu }) {
         m_pGame->GetGameSave().m_mode = mode;
         m_pWorld->m_cUIManager.m_bHidden = TRUE;
-        m_pWorld->m_nHiddenInterfaceCount = 1;
+        m_pWorld->m_nHideInterfaceCount = 1;
         CStandInLog::Clear();
         Clock().StopTime();
         EXPECT_EQ(Clock().m_active.load(), 0);
         Clock().StartTime();
         EXPECT_EQ(Clock().m_active.load(), 1);
-        EXPECT_EQ(m_pWorld->m_nHiddenInterfaceCount, 1);
+        EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 1);
         EXPECT_TRUE(m_pWorld->m_cUIManager.m_bHidden);
         EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::").size(), 0u);
     }

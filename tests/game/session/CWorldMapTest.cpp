@@ -617,7 +617,7 @@ TEST(CWorldMapTravelTest, TheRoutesTravelTimeMovesTheClock)
     game.m_worldTime.m_gameTime = 1;
     game.m_worldTime.AddCurrentTime(nTravel);
     EXPECT_EQ(game.m_worldTime.m_gameTime.load(), 144001u);
-    EXPECT_EQ(world.m_nPendingSkippedTime, 144000u);
+    EXPECT_EQ(world.m_nPendingCompressTime, 144000);
     CString sText;
     CTimerWorld::GetCurrentTimeString(game.m_worldTime.m_gameTime, 16410, sText);
     CString sDay;

@@ -225,32 +225,28 @@ TEST(COmnGameStandInTest, CurrentChapterAndDefaults)
 
 namespace {
 
-// The world screen's message window records every paragraph and shows it only while a game is
-// set up and the options let it show text.
+// Every paragraph handed to the world screen is noted in the call record; without a game or
+// with the option set nothing is shown (the message window's own tests cover the display).
 TEST_F(CEngineStandInsTest, WorldScreenShowsMessagesOnlyInAGame)
 {
     CScreenWorld world;
     const struct {
         BOOL bGameLoaded;
         LONG bDisableDisplayText;
-        size_t nShown;
-    } cases[] = { { FALSE, 0, 0 }, { TRUE, 1, 0 }, { TRUE, 0, 2 } };
+    } cases[] = { { FALSE, 0 }, { TRUE, 1 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(
             testing::Message() << "game " << c.bGameLoaded << ", text off " << c.bDisableDisplayText);
-        world.m_aMessages.clear();
         m_pGame->m_bGameLoaded = c.bGameLoaded;
         m_pGame->GetOptions().m_bDisableDisplayText = c.bDisableDisplayText;
         CStandInLog::Clear();
-        world.DisplayText(CString("Ann"), CString("hello"), -1, FALSE);
-        world.DisplayTextColored(CString(""), CString("hint"), 0x96F5F5, 0x96F5F5, -1, FALSE);
+        EXPECT_EQ(world.DisplayText(CString("Ann"), CString("hello"), -1, FALSE), nullptr);
+        EXPECT_EQ(world.DisplayTextColored(CString(""), CString("hint"), 0x96F5F5, 0x96F5F5, -1, FALSE), nullptr);
         EXPECT_EQ(CStandInLog::Count("CScreenWorld::DisplayText Ann|hello|-1|0"), 1);
         EXPECT_EQ(CStandInLog::Count("CScreenWorld::DisplayTextColored |hint|96F5F5|96F5F5|-1|0"), 1);
-        ASSERT_EQ(world.m_aMessages.size(), c.nShown);
-        if (c.nShown == 2) {
-            EXPECT_EQ(world.m_aMessages[1].rgbTextColor, 0x96F5F5u);
-        }
     }
+    m_pGame->m_bGameLoaded = FALSE;
+    m_pGame->GetOptions().m_bDisableDisplayText = 0;
 }
 
 } // namespace

@@ -149,8 +149,8 @@ TEST_F(CUIControlButtonSideBarTest, LeftToggleFoldsTheSideBarAndBringsItBack)
     m_apPanels[27]->m_bActive = TRUE;
 
     m_pLeft0->OnLButtonClick(1, 1);
-    EXPECT_EQ(m_pWorld->m_nSavedLeft, 64);
-    EXPECT_FALSE(m_pWorld->m_bLeftPanelShown);
+    EXPECT_EQ(m_pWorld->m_nViewportLeft, 64);
+    EXPECT_FALSE(m_pWorld->m_bViewportLeftSet);
     EXPECT_FALSE(m_apPanels[0]->IsActive());
     EXPECT_TRUE(m_apPanels[27]->IsActive());
     EXPECT_EQ(Edges(true), std::vector<LONG>(6, 0));
@@ -165,7 +165,7 @@ TEST_F(CUIControlButtonSideBarTest, LeftToggleFoldsTheSideBarAndBringsItBack)
 
     CStandInLog::Clear();
     m_pLeft3->OnLButtonClick(1, 1);
-    EXPECT_TRUE(m_pWorld->m_bLeftPanelShown);
+    EXPECT_TRUE(m_pWorld->m_bViewportLeftSet);
     EXPECT_TRUE(m_apPanels[0]->IsActive());
     EXPECT_FALSE(m_apPanels[27]->IsActive());
     EXPECT_EQ(Edges(true), std::vector<LONG>(6, 64));
@@ -183,7 +183,7 @@ TEST_F(CUIControlButtonSideBarTest, RightToggleMovesOnlyTheRightEdge)
     CStandInLog::Clear();
 
     m_pRight1->OnLButtonClick(1, 1);
-    EXPECT_EQ(m_pWorld->m_nSavedRight, 736);
+    EXPECT_EQ(m_pWorld->m_nViewportRight, 736);
     EXPECT_FALSE(m_apPanels[1]->IsActive());
     EXPECT_EQ(Edges(false), std::vector<LONG>(6, 800));
     EXPECT_EQ(Edges(true), std::vector<LONG>(6, 64));
@@ -207,8 +207,8 @@ TEST_F(CUIControlButtonSideBarTest, TogglesDoNothingWithoutTheSwitchOrWithTheInt
         CStandInLog::Clear();
         m_pLeft0->OnLButtonClick(1, 1);
         m_pRight1->OnLButtonClick(1, 1);
-        EXPECT_TRUE(m_pWorld->m_bLeftPanelShown);
-        EXPECT_TRUE(m_pWorld->m_bRightPanelShown);
+        EXPECT_TRUE(m_pWorld->m_bViewportLeftSet);
+        EXPECT_TRUE(m_pWorld->m_bViewportRightSet);
         EXPECT_TRUE(m_apPanels[0]->IsActive());
         EXPECT_EQ(Edges(true), std::vector<LONG>(6, 64));
         EXPECT_TRUE(Calls({ "CScreenWorld::SetPendingViewport", "COmnara::SetViewPosition" }).empty());

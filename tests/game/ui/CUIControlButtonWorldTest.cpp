@@ -167,7 +167,7 @@ TEST_F(CUIControlButtonWorldTest, MessageWindowsSwitchSizesInTurn)
     for (int n = 0; n < 5; n++) {
         pSmallDisplay->DisplayString("", "line", 0xFFFFFF, 0xFFFFFF, -1, FALSE);
     }
-    m_pWorld->m_pActiveDialogDisplay = pSmallDisplay;
+    m_pWorld->m_pActiveTextDisplay = pSmallDisplay;
     CStandInLog::Clear();
 
     const struct {
@@ -191,7 +191,7 @@ TEST_F(CUIControlButtonWorldTest, MessageWindowsSwitchSizesInTurn)
         CUIPanel* pOwn = step.pButton->GetPanel();
         CStandInLog::Clear();
         Click(step.pButton);
-        EXPECT_EQ(m_pWorld->m_pActiveDialogDisplay, step.pDisplay);
+        EXPECT_EQ(m_pWorld->m_pActiveTextDisplay, step.pDisplay);
         EXPECT_TRUE(step.pTarget->IsActive());
         EXPECT_FALSE(pOwn->IsActive());
         EXPECT_EQ(m_pWorld->m_pControlWheelFocus, step.pWheel);
@@ -211,7 +211,7 @@ TEST_F(CUIControlButtonWorldTest, MessageWindowsSwitchSizesInTurn)
     pMedium->SetControlsActive(TRUE);
     CStandInLog::Clear();
     Click(pToLarge);
-    EXPECT_EQ(m_pWorld->m_pActiveDialogDisplay, pSmallDisplay);
+    EXPECT_EQ(m_pWorld->m_pActiveTextDisplay, pSmallDisplay);
     EXPECT_TRUE(Calls({ "CScreenWorld::" }).empty());
 
     COmnara::VIEWPORT_PANEL90 = aSaved[0];
@@ -253,13 +253,13 @@ TEST_F(CUIControlButtonWorldTest, RepliesAndDialogPicture)
 
     pDisplay->OnItemSelected(5);
     EXPECT_TRUE(Calls({ "CGameDialog::" }).empty());
-    m_pWorld->m_bDialogReplies = TRUE;
+    m_pWorld->m_bDialogOwner = TRUE;
     pDisplay->OnItemSelected(5);
     EXPECT_EQ(Calls({ "CGameDialog::" }), std::vector<std::string> { "CGameDialog::SetReplySelection 5" });
 
     auto* pPicture = AddButton<CUIControlButtonWorldDialogPicture>(pPanel, 4, 10, 10, 40, 40);
     EXPECT_EQ(pPicture->m_nLine, -1);
-    m_pWorld->m_pActiveDialogDisplay = pDisplay;
+    m_pWorld->m_pActiveTextDisplay = pDisplay;
     const POSITION posFirst = pDisplay->m_posTopString;
     for (LONG nLine : { -1L, 99L }) {
         pPicture->m_nLine = nLine;
@@ -269,7 +269,7 @@ TEST_F(CUIControlButtonWorldTest, RepliesAndDialogPicture)
     pPicture->m_nLine = 3;
     pPicture->OnLButtonClick(0, 0);
     EXPECT_EQ(pDisplay->m_posTopString, pDisplay->m_plstStrings->FindIndex(3));
-    m_pWorld->m_pActiveDialogDisplay = NULL;
+    m_pWorld->m_pActiveTextDisplay = NULL;
     pPicture->OnLButtonClick(0, 0);
 }
 

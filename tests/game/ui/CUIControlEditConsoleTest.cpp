@@ -138,7 +138,7 @@ TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
 {
     CGameArea area(0);
     ShowArea(*m_pGame, &area);
-    m_pWorld->m_bConsoleOpen = TRUE;
+    m_pWorld->m_bConsoleInputActive = TRUE;
     CTestConsole* pConsole = MakeConsole();
     EXPECT_EQ(pConsole->m_bDebugDump, 0);
     EXPECT_EQ(pConsole->m_nDebugObjectId, -1);
@@ -148,13 +148,13 @@ TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
     // The area's dump goes to the message window (its title, then the heading), then the console
     // closes.
     const std::vector<std::string> aAreaCalls
-        = Calls({ "CGameObject::", "CScreenWorld::DisplayText", "CScreenWorld::CloseConsole", "CLUAConsole::" });
+        = Calls({ "CGameObject::", "CScreenWorld::DisplayText", "CScreenWorld::StopConsoleInput", "CLUAConsole::" });
     ASSERT_GE(aAreaCalls.size(), 3u);
     EXPECT_EQ(aAreaCalls[0], "CScreenWorld::DisplayText |DEBUG DUMP: CGameArea|-1|0");
     EXPECT_EQ(aAreaCalls[1], "CScreenWorld::DisplayText |area heading|-1|0");
-    EXPECT_EQ(aAreaCalls.back(), "CScreenWorld::CloseConsole");
+    EXPECT_EQ(aAreaCalls.back(), "CScreenWorld::StopConsoleInput");
     EXPECT_EQ(pConsole->m_bDebugDump, 0);
-    EXPECT_FALSE(m_pWorld->m_bConsoleOpen);
+    EXPECT_FALSE(m_pWorld->m_bConsoleInputActive);
 
     CDumpedObject object;
     LONG id = CGameObjectArray::INVALID_INDEX;
@@ -165,14 +165,14 @@ TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
     CStandInLog::Clear();
     pConsole->Enter("object heading");
     EXPECT_TRUE(
-        Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::CloseConsole", "CLUAConsole::" }).empty());
+        Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::StopConsoleInput", "CLUAConsole::" }).empty());
     EXPECT_EQ(pConsole->m_bDebugDump, 1);
     EXPECT_EQ(pConsole->m_nDebugObjectId, id);
 
     pConsole->Enter("object heading");
-    EXPECT_EQ(Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::CloseConsole" }),
+    EXPECT_EQ(Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::StopConsoleInput" }),
         (std::vector<std::string> { "CGameObject::DebugDump " + std::to_string(id) + " object heading|1",
-            "CScreenWorld::CloseConsole" }));
+            "CScreenWorld::StopConsoleInput" }));
     EXPECT_EQ(pConsole->m_nDebugObjectId, -1);
     GameObjectArrayResetTestHooks(m_pGame->GetObjectArray());
     EXPECT_EQ(m_pGame->GetObjectArray().Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE),

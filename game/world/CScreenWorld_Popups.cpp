@@ -1,0 +1,222 @@
+// CScreenWorld: popups, the console line, interface hiding, the pending viewport and the panel
+// placement rule (see the header).
+//
+// At most one popup is up at a time: a panel that takes the place of the bottom bar or of the
+// message window. Every panel change that resizes the area view posts the new rectangle as the
+// pending viewport, which the next two ticks apply to the visible area.
+#include "CScreenWorld.h"
+
+#include "CGameArea.h"
+#include "COmnGame.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CUIControlBase.h"
+#include "CUIPanel.h"
+#include "TsAssert.h"
+#include "afx/CSingleLock.h"
+
+using namespace WorldViewport_Shim;
+
+namespace {
+
+COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
+
+CGameArea* VisibleAreaOf()
+{
+    COmnGame* pGame = Game();
+    return pGame != NULL ? pGame->GetVisibleArea() : NULL;
+}
+
+// Panels turned on or off with their controls; a panel the interface lacks is skipped.
+void SetPanelControlsActive(CUIManager& manager, DWORD nPanel, BOOL bActive)
+{
+    if (CUIPanel* pPanel = manager.GetPanel(nPanel)) {
+        pPanel->SetControlsActive(bActive);
+    }
+}
+
+void InvalidatePanel(CUIManager& manager, DWORD nPanel)
+{
+    if (CUIPanel* pPanel = manager.GetPanel(nPanel)) {
+        pPanel->InvalidateRect(NULL);
+    }
+}
+
+} // namespace
+
+void CScreenWorld::SetTopPopupId(LONG nId)
+{
+    m_nTopPopupId = nId;
+    m_cUIManager.KillToolTip();
+}
+
+void CScreenWorld::DismissPopup()
+{
+    switch (m_nTopPopupId) {
+    case -1:
+        break;
+    case 6:
+        StopConsoleInput();
+        m_nTopPopupId = -1;
+        break;
+    case 8:
+        StopContainer();
+        m_nTopPopupId = -1;
+        break;
+    case 16:
+    case 24:
+        StopPartyChoice();
+        m_nTopPopupId = -1;
+        break;
+    case 25:
+    case 26:
+        HideErrorPopup();
+        m_nTopPopupId = -1;
+        break;
+    case 7:
+    case 12:
+    case 13:
+    case 14:
+    case 17:
+    case 18:
+    case 22:
+    case 29:
+    case 30:
+    case 31:
+        // Message-window, dialog and party-death panels stay.
+        break;
+    default:
+        AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
+    }
+}
+
+void CScreenWorld::StartConsoleInput()
+{
+    DismissPopup();
+    SetTopPopupId(PANEL_CONSOLE);
+    m_bConsoleInputActive = 1;
+    SetPanelControlsActive(m_cUIManager, PANEL_BOTTOM_BAR, FALSE);
+    SetPanelControlsActive(m_cUIManager, PANEL_CONSOLE, TRUE);
+    if (CUIPanel* pConsole = m_cUIManager.GetPanel(PANEL_CONSOLE)) {
+        m_cUIManager.SetCapture(pConsole->GetControl(0), CUIManager::CAPTURE_KEYBOARD);
+        pConsole->InvalidateRect(NULL);
+    }
+}
+
+void CScreenWorld::StopConsoleInput()
+{
+    CStandInLog::Add("CScreenWorld::StopConsoleInput");
+    m_bConsoleInputActive = 0;
+    if (CUIControlBase* pCapture = m_cUIManager.GetCapture()) {
+        pCapture->KillFocus();
+        m_cUIManager.ClearCapture();
+    }
+    SetPanelControlsActive(m_cUIManager, PANEL_CONSOLE, FALSE);
+    SetPanelControlsActive(m_cUIManager, PANEL_BOTTOM_BAR, TRUE);
+    InvalidatePanel(m_cUIManager, PANEL_BOTTOM_BAR);
+    m_nTopPopupId = -1;
+}
+
+void CScreenWorld::HideInterface()
+{
+    CStandInLog::Add("CScreenWorld::HideInterface");
+    if (m_cUIManager.m_bHidden) {
+        return;
+    }
+    m_rSavedViewport = GetViewportRect();
+    SetPendingViewport(VIEWPORT_RECT_FULL, FALSE);
+    if (CGameArea* pArea = VisibleAreaOf()) {
+        LONG x = 0;
+        LONG y = 0;
+        GetViewPosition(pArea->m_cOmnara, x, y);
+        SetViewPosition(pArea->m_cOmnara, x + VIEWPORT_RECT_FULL.left - m_rSavedViewport.left,
+            y + VIEWPORT_RECT_FULL.top - m_rSavedViewport.top, TRUE);
+    }
+    m_cUIManager.m_bHidden = TRUE;
+}
+
+void CScreenWorld::UnhideInterface()
+{
+    CStandInLog::Add("CScreenWorld::UnhideInterface");
+    if (!m_cUIManager.m_bHidden) {
+        return;
+    }
+    m_cUIManager.m_bHidden = FALSE;
+    if (CGameArea* pArea = VisibleAreaOf()) {
+        const RECT rCurrent = GetViewportRect();
+        SetPendingViewport(m_rSavedViewport, FALSE);
+        LONG x = 0;
+        LONG y = 0;
+        GetViewPosition(pArea->m_cOmnara, x, y);
+        SetViewPosition(pArea->m_cOmnara, x - rCurrent.left + m_rSavedViewport.left,
+            y - rCurrent.top + m_rSavedViewport.top, TRUE);
+    } else {
+        SetPendingViewport(m_rSavedViewport, FALSE);
+    }
+    m_cUIManager.InvalidateRect(NULL);
+}
+
+void CScreenWorld::SetPendingViewport(const RECT& rViewport, BOOL bRecenter)
+{
+    // The call is also noted in the shared call record for the callers' tests.
+    CStandInLog::Add("CScreenWorld::SetPendingViewport %ld %ld %ld %ld %d", static_cast<long>(rViewport.left),
+        static_cast<long>(rViewport.top), static_cast<long>(rViewport.right), static_cast<long>(rViewport.bottom),
+        bRecenter ? 1 : 0);
+    CSingleLock lock(&m_csPendingViewport, TRUE);
+    m_rPendingViewport = rViewport;
+    m_bPendingViewportRecenter = bRecenter;
+    m_nPendingViewportTicks = 2;
+}
+
+RECT CScreenWorld::GetViewportRect()
+{
+    {
+        CSingleLock lock(&m_csPendingViewport, TRUE);
+        if (m_nPendingViewportTicks != 0) {
+            return m_rPendingViewport;
+        }
+    }
+    if (CGameArea* pArea = VisibleAreaOf()) {
+        // The area's lock covers its viewport rectangle (it is outside the pending lock).
+        CSingleLock lock(&pArea->m_critSect, TRUE);
+        return GetViewPortRect(pArea->m_cOmnara);
+    }
+    return VIEWPORT_RECT_1;
+}
+
+void CScreenWorld::AdjustPanelRect(LONG nPanelId, RECT* pRect)
+{
+    if (pRect == NULL || nPanelId == 0 || nPanelId == 1 || nPanelId == 27 || nPanelId == 28) {
+        return;
+    }
+    if (m_bViewportLeftSet) {
+        if (pRect->left < VIEWPORT_RECT_1.left) {
+            pRect->left = m_nViewportLeft;
+        }
+    } else if (pRect->left < VIEWPORT_RECT_1.top) {
+        pRect->left = VIEWPORT_RECT_1.top;
+    }
+    if (m_bViewportRightSet) {
+        if (pRect->right > VIEWPORT_RECT_1.right) {
+            pRect->right = m_nViewportRight;
+        }
+    } else if (pRect->right > VIEWPORT_RECT_FULL.right - VIEWPORT_RECT_1.top) {
+        pRect->right = VIEWPORT_RECT_FULL.right - VIEWPORT_RECT_1.top;
+    }
+}
+
+void CScreenWorld::HideErrorPopup()
+{
+    CStandInLog::Add("CScreenWorld::HideErrorPopup");
+    if (COmnGame* pGame = Game()) {
+        pGame->GetWorldTimer().StartTime();
+        pGame->m_gameSave.SetInputMode(0xFFFFFFFFu);
+    }
+    m_bPaused = 0;
+    if (m_nTopPopupId == 25 || m_nTopPopupId == 26) {
+        SetPanelControlsActive(m_cUIManager, static_cast<DWORD>(m_nTopPopupId), FALSE);
+    } else {
+        SetPanelControlsActive(m_cUIManager, GetErrorPanelId(), FALSE);
+    }
+    m_nTopPopupId = -1;
+}

@@ -1,0 +1,200 @@
+// The world screen's popups, console line, interface hiding, pending viewport and panel placement.
+#include <gtest/gtest.h>
+
+#include "ForkDeathTests.h"
+#include "ScreenWorldFixture.h"
+#include "win32/MessageBox.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class CScreenWorldPopupsTest : public ScreenWorldFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenWorldFixture::SetUp();
+        BuildMessagePanels();
+    }
+    void TearDown() override
+    {
+        m_pGame->m_bGameLoaded = FALSE;
+        ScreenWorldFixture::TearDown();
+    }
+};
+
+// What closing each popup does; message-window and dialog panels stay; each closing leaves -1.
+TEST_F(CScreenWorldPopupsTest, DismissClosesThePopupOfEachKind)
+{
+    AddPanel(*m_pWorld, 25);
+    AddPanel(*m_pWorld, 26);
+    struct Case {
+        LONG nId;
+        const char* szCall; // nullptr: nothing closes
+    } aCases[] = { { -1, nullptr }, { 6, "CScreenWorld::StopConsoleInput" }, { 8, "CScreenWorld::StopContainer" },
+        { 16, "CScreenWorld::StopPartyChoice" }, { 24, "CScreenWorld::StopPartyChoice" },
+        { 25, "CScreenWorld::HideErrorPopup" }, { 26, "CScreenWorld::HideErrorPopup" }, { 7, nullptr },
+        { 12, nullptr }, { 13, nullptr }, { 14, nullptr }, { 17, nullptr }, { 18, nullptr }, { 22, nullptr },
+        { 29, nullptr }, { 30, nullptr }, { 31, nullptr } };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.nId);
+        m_pWorld->m_nTopPopupId = c.nId;
+        m_pWorld->m_bPaused = 1;
+        m_pGame->m_gameSave.m_mode = 0x8000;
+        m_pGame->GetWorldTimer().StopTime();
+        if (c.nId == 25 || c.nId == 26) {
+            m_pWorld->m_cUIManager.GetPanel(static_cast<DWORD>(c.nId))->SetControlsActive(TRUE);
+        }
+        CStandInLog::Clear();
+        m_pWorld->DismissPopup();
+        const Strings aCalls = Calls({ "CScreenWorld::Stop", "CScreenWorld::HideErrorPopup" });
+        if (c.szCall == nullptr) {
+            EXPECT_TRUE(aCalls.empty());
+            EXPECT_EQ(m_pWorld->GetTopPopupId(), c.nId);
+            continue;
+        }
+        EXPECT_EQ(aCalls, Strings { c.szCall });
+        EXPECT_EQ(m_pWorld->GetTopPopupId(), -1);
+        if (c.nId == 25 || c.nId == 26) {
+            EXPECT_NE(m_pGame->GetWorldTimer().m_active, 0);
+            EXPECT_EQ(m_pWorld->m_bPaused, 0);
+            EXPECT_EQ(m_pGame->m_gameSave.m_mode, 0xFFFFFFFFu);
+            EXPECT_FALSE(PanelActive(static_cast<DWORD>(c.nId)));
+        }
+    }
+    m_pWorld->m_bPaused = 0;
+}
+
+class CScreenWorldPopupsDeathTest : public CScreenWorldPopupsTest {
+    CForkDeathTests m_forkDeathTests;
+};
+
+int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+
+TEST_F(CScreenWorldPopupsDeathTest, DismissOfAnUnknownPopupIsAnAssertion)
+{
+    m_pWorld->m_nTopPopupId = 5;
+    EXPECT_DEATH(
+        {
+            PlSetMessageBoxHook(QuietBox, nullptr);
+            m_pWorld->DismissPopup();
+        },
+        "");
+}
+
+// The console line: popup 6 over the bottom bar with the keyboard capture; closing gives both back.
+TEST_F(CScreenWorldPopupsTest, ConsoleInputTakesAndGivesBackTheKeyboard)
+{
+    m_pWorld->StartConsoleInput();
+    CUIControlBase* pEdit = m_pWorld->m_cUIManager.GetPanel(6)->GetControl(0);
+    EXPECT_EQ(m_pWorld->GetTopPopupId(), 6);
+    EXPECT_FALSE(PanelActive(3));
+    EXPECT_TRUE(PanelActive(6));
+    EXPECT_EQ(m_pWorld->m_cUIManager.GetCapture(), pEdit);
+    EXPECT_EQ(m_pWorld->m_cUIManager.m_nCaptureType, CUIManager::CAPTURE_KEYBOARD);
+    EXPECT_EQ(m_pWorld->m_bConsoleInputActive, 1);
+
+    m_pWorld->StopConsoleInput();
+    EXPECT_EQ(m_pWorld->m_bConsoleInputActive, 0);
+    EXPECT_EQ(m_pWorld->m_cUIManager.GetCapture(), nullptr);
+    EXPECT_TRUE(PanelActive(3));
+    EXPECT_FALSE(PanelActive(6));
+    EXPECT_EQ(m_pWorld->GetTopPopupId(), -1);
+}
+
+// Hiding at the starting values keeps the area point under the screen point: the view moves by
+// (-64, -6); a second hide is ignored; showing moves it back and repaints the panels.
+TEST_F(CScreenWorldPopupsTest, HideAndUnhideKeepTheAreaInPlace)
+{
+    ShowAreaA(300, 200);
+    m_pWorld->HideInterface();
+    EXPECT_TRUE(m_pWorld->m_cUIManager.m_bHidden);
+    EXPECT_EQ(PendingViewport(), (RECT { 0, 0, 639, 479 }));
+    EXPECT_FALSE(m_pWorld->m_bPendingViewportRecenter);
+    EXPECT_EQ(m_pWorld->m_rSavedViewport, (RECT { 64, 6, 576, 390 }));
+    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewX, 236);
+    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewY, 194);
+
+    m_pWorld->HideInterface();
+    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewX, 236);
+    EXPECT_EQ(m_pWorld->m_rSavedViewport, (RECT { 64, 6, 576, 390 }));
+
+    CUIPanel* pSmall = m_pWorld->m_cUIManager.GetPanel(4);
+    pSmall->m_nRenderCount = 0;
+    m_pWorld->UnhideInterface();
+    EXPECT_FALSE(m_pWorld->m_cUIManager.m_bHidden);
+    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewX, 300);
+    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewY, 200);
+    EXPECT_EQ(PendingViewport(), (RECT { 64, 6, 576, 390 }));
+    EXPECT_NE(pSmall->m_nRenderCount, 0);
+
+    // Showing when shown does nothing; without a visible area only the pending rectangle.
+    m_pWorld->m_nPendingViewportTicks = 0;
+    m_pWorld->UnhideInterface();
+    EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 0);
+    ShowArea(*m_pGame, nullptr);
+    m_pWorld->HideInterface();
+    m_pWorld->UnhideInterface();
+    EXPECT_EQ(PendingViewport(), (RECT { 64, 6, 576, 390 }));
+    EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 2);
+}
+
+// The rectangle of the view: the pending one while ticks remain, then the area's, else RECT_1.
+TEST_F(CScreenWorldPopupsTest, ViewportRectIsThePendingOneWhileItWaits)
+{
+    const RECT rPending { 64, 6, 576, 234 };
+    m_pWorld->SetPendingViewport(rPending, TRUE);
+    EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 2);
+    EXPECT_TRUE(m_pWorld->m_bPendingViewportRecenter);
+    ShowAreaA();
+    m_pArea->m_cOmnara.SetViewportRect(CRect(64, 6, 576, 326));
+    EXPECT_EQ(m_pWorld->GetViewportRect(), rPending);
+    m_pWorld->m_nPendingViewportTicks = 1;
+    EXPECT_EQ(m_pWorld->GetViewportRect(), rPending);
+    m_pWorld->m_nPendingViewportTicks = 0;
+    EXPECT_EQ(m_pWorld->GetViewportRect(), (RECT { 64, 6, 576, 326 }));
+    ShowArea(*m_pGame, nullptr);
+    EXPECT_EQ(m_pWorld->GetViewportRect(), (RECT { 64, 6, 576, 390 }));
+}
+
+// Panel placement: with both side bars shown edges beyond RECT_1 come to the saved edges; folded,
+// the edges keep RECT_1's top coordinate from the screen's edges; panels 0, 1, 27, 28 stay.
+TEST_F(CScreenWorldPopupsTest, PanelRectsFollowTheSideBars)
+{
+    struct Case {
+        BOOL bShown;
+        LONG nPanel;
+        RECT rIn;
+        RECT rOut;
+    } aCases[] = {
+        { TRUE, 3, { 0, 390, 640, 480 }, { 64, 390, 576, 480 } },
+        { TRUE, 4, { 100, 390, 500, 480 }, { 100, 390, 500, 480 } },
+        { TRUE, 0, { 0, 390, 640, 480 }, { 0, 390, 640, 480 } },
+        { TRUE, 1, { 0, 390, 640, 480 }, { 0, 390, 640, 480 } },
+        { TRUE, 27, { 0, 390, 640, 480 }, { 0, 390, 640, 480 } },
+        { TRUE, 28, { 0, 390, 640, 480 }, { 0, 390, 640, 480 } },
+        { FALSE, 3, { 0, 390, 640, 480 }, { 6, 390, 633, 480 } },
+        { FALSE, 3, { 10, 390, 600, 480 }, { 10, 390, 600, 480 } },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.bShown << " " << c.nPanel);
+        m_pWorld->m_bViewportLeftSet = c.bShown;
+        m_pWorld->m_bViewportRightSet = c.bShown;
+        RECT r = c.rIn;
+        m_pWorld->AdjustPanelRect(c.nPanel, &r);
+        EXPECT_EQ(r, c.rOut);
+    }
+    m_pWorld->m_bViewportLeftSet = TRUE;
+    m_pWorld->m_bViewportRightSet = TRUE;
+}
+
+// A popup id kills the tooltip on show; clearing gives -1.
+TEST_F(CScreenWorldPopupsTest, TopPopupIdIsKeptUntilCleared)
+{
+    m_pWorld->SetTopPopupId(8);
+    EXPECT_EQ(m_pWorld->GetTopPopupId(), 8);
+    m_pWorld->ClearTopPopupId();
+    EXPECT_EQ(m_pWorld->GetTopPopupId(), -1);
+}
+
+} // namespace

@@ -1,0 +1,457 @@
+// The world screen's structure and lifecycle: construction and the key table, key repeat
+// switches, game init, activation and deactivation, mouse routing, the selected character, the
+// container status and the rest button.
+#include <gtest/gtest.h>
+
+#include "CGameSprite.h"
+#include "CTessel.h"
+#include "CUIControlButton.h"
+#include "ScreenWorldFixture.h"
+#include "TavrelLayout.h"
+#include "win32/VirtualKeys.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class CScreenWorldTest : public ScreenWorldFixture {
+protected:
+    // A party member in the object table at portrait nPortrait (controllable or not).
+    CGameSprite* AddMember(SHORT nPortrait, BOOL bControllable)
+    {
+        m_apSprites.push_back(std::make_unique<CGameSprite>());
+        CGameSprite* pSprite = m_apSprites.back().get();
+        pSprite->m_bControllable = bControllable;
+        LONG id = CGameObjectArray::INVALID_INDEX;
+        EXPECT_EQ(m_pGame->GetObjectArray().Add(&id, pSprite, INFINITE), CGameObjectArray::SUCCESS);
+        m_pGame->m_characterPortraits[nPortrait] = id;
+        m_aIds.push_back(id);
+        return pSprite;
+    }
+
+    void TearDown() override
+    {
+        for (LONG id : m_aIds) {
+            m_pGame->GetObjectArray().Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
+        }
+        for (LONG& id : m_pGame->m_characterPortraits) {
+            id = -1;
+        }
+        m_pGame->m_iProtagonist = -1;
+        ScreenWorldFixture::TearDown();
+    }
+
+    std::vector<std::unique_ptr<CGameSprite>> m_apSprites;
+    std::vector<LONG> m_aIds;
+};
+
+// The 93 keys in table order, written out key by key, with their delay and rate (0 stands for
+// the application's default).
+TEST_F(CScreenWorldTest, ConstructionFillsTheKeyTableAndTheStartingValues)
+{
+    std::vector<std::tuple<int, int, int>> aExpected;
+    auto add = [&](int nKey, int nDelay, int nRate) { aExpected.emplace_back(nKey, nDelay, nRate); };
+    add(VK_ESCAPE, 255, 0);
+    for (int c = '1'; c <= '9'; c++) {
+        add(c, 0, 0);
+    }
+    add(VK_SPACE, 255, 0);
+    for (int c = 'A'; c <= 'Z'; c++) {
+        add(c, 0, 0);
+    }
+    add('0', 0, 0);
+    add(VK_BACK, 0, 0);
+    add(VK_END, 255, 0);
+    add(VK_HOME, 255, 0);
+    for (int c : { VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN }) {
+        add(c, 1, 1);
+    }
+    add(VK_PRINT, 255, 0);
+    add(VK_INSERT, 255, 0);
+    add(VK_DELETE, 0, 0);
+    add(VK_NUMPAD0, 255, 0);
+    for (int c : { VK_NUMPAD1, VK_NUMPAD2, VK_NUMPAD3, VK_NUMPAD4 }) {
+        add(c, 1, 1);
+    }
+    add(VK_NUMPAD5, 255, 0);
+    for (int c : { VK_NUMPAD6, VK_NUMPAD7, VK_NUMPAD8, VK_NUMPAD9 }) {
+        add(c, 1, 1);
+    }
+    for (int c : { VK_MULTIPLY, VK_ADD, VK_SEPARATOR, VK_SUBTRACT, VK_DECIMAL, VK_DIVIDE, VK_F1, VK_F2, VK_F3, VK_F4,
+             VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12, VK_SNAPSHOT, VK_RETURN }) {
+        add(c, 255, 0);
+    }
+    for (int c : { VK_OEM_3, VK_OEM_MINUS, VK_OEM_PLUS, VK_OEM_4, VK_OEM_6, VK_OEM_5, VK_OEM_1, VK_OEM_7,
+             VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2 }) {
+        add(c, 0, 0);
+    }
+    add(VK_TAB, 1, 1);
+    add(VK_NEXT, 255, 0);
+    add(VK_PRIOR, 255, 0);
+    add(VK_PROCESSKEY, 255, 0);
+    ASSERT_EQ(aExpected.size(), 93u);
+    ASSERT_EQ(m_pWorld->GetNumVirtualKeys(), 93);
+
+    const int nDefaultDelay = static_cast<int>(m_pApp->m_nKeyRepeatDelay);
+    const int nDefaultRate = static_cast<int>(m_pApp->m_nKeyRepeatRate);
+    CKeyInfo* pKeys = m_pWorld->GetVirtualKeys();
+    for (size_t n = 0; n < aExpected.size(); n++) {
+        const auto [nKey, nDelay, nRate] = aExpected[n];
+        EXPECT_EQ(pKeys[n].m_nKey, nKey) << n;
+        EXPECT_EQ(pKeys[n].m_nRepeatDelay, nDelay != 0 ? nDelay : nDefaultDelay) << n;
+        EXPECT_EQ(pKeys[n].m_nRepeatRate, nRate != 0 ? nRate : nDefaultRate) << n;
+    }
+    EXPECT_EQ(m_pWorld->GetVirtualKeysFlags(), m_pWorld->m_pVirtualKeysFlags);
+
+    EXPECT_EQ(m_pWorld->GetTopPopupId(), -1);
+    EXPECT_EQ(m_pWorld->m_rSavedViewport, (RECT { 64, 6, 576, 390 }));
+    EXPECT_EQ(m_pWorld->m_nViewportLeft, 64);
+    EXPECT_EQ(m_pWorld->m_nViewportRight, 576);
+    EXPECT_TRUE(m_pWorld->m_bViewportLeftSet);
+    EXPECT_TRUE(m_pWorld->m_bViewportRightSet);
+    EXPECT_EQ(m_pWorld->m_nHeartbeatTicks, 90);
+    EXPECT_EQ(m_pWorld->m_nLastPauseTime, 0xFFFFFFFFu);
+    EXPECT_EQ(m_pWorld->m_nLastUnpauseTime, 0xFFFFFFFFu);
+    EXPECT_EQ(m_pWorld->m_pGameDialog, &m_pWorld->m_cGameDialog);
+    EXPECT_EQ(m_pWorld->m_rPendingViewport, (RECT { 0, 0, 1, 1 }));
+    EXPECT_EQ(m_pWorld->pVidMode, m_pApp->cVideo.GetVideoMode(0));
+    // The screen wants Ctrl, Shift, caps lock and every mouse button polled.
+    EXPECT_TRUE(m_pWorld->CheckCtrlKey() && m_pWorld->CheckShiftKey() && m_pWorld->CheckCapsLockKey());
+    EXPECT_TRUE(m_pWorld->CheckMouseMove() && m_pWorld->CheckMouseLButton() && m_pWorld->CheckMouseRButton());
+    m_pWorld->SetCtrlKey(0x101);
+    EXPECT_EQ(m_pWorld->GetCtrlKey(), 1);
+}
+
+// Edit keys: application defaults / continuous; numpad 1 to 9 (5 included): defaults /
+// continuous; a dialog input mode switches the numpad to the defaults and leaving it restores.
+TEST_F(CScreenWorldTest, EditAndNumpadKeysSwitchTheirRepeat)
+{
+    const BYTE nDelay = static_cast<BYTE>(m_pApp->m_nKeyRepeatDelay);
+    const BYTE nRate = static_cast<BYTE>(m_pApp->m_nKeyRepeatRate);
+    CKeyInfo* pKeys = m_pWorld->GetVirtualKeys();
+    auto expectRun = [&](int nFirst, int nLast, BYTE d, BYTE r, const char* szWhat) {
+        for (int n = nFirst; n <= nLast; n++) {
+            EXPECT_EQ(pKeys[n].m_nRepeatDelay, d) << szWhat << " " << n;
+            EXPECT_EQ(pKeys[n].m_nRepeatRate, r) << szWhat << " " << n;
+        }
+    };
+    m_pWorld->EnableEditKeys(0);
+    expectRun(41, 44, nDelay, nRate, "edit enabled");
+    expectRun(40, 40, 255, nRate, "VK_HOME untouched");
+    m_pWorld->DisableEditKeys();
+    expectRun(41, 44, 1, 1, "edit disabled");
+
+    m_pWorld->DisableNumpadRepeat();
+    expectRun(49, 57, nDelay, nRate, "numpad defaults");
+    expectRun(58, 58, 255, nRate, "VK_MULTIPLY untouched");
+    m_pWorld->EnableNumpadRepeat();
+    expectRun(49, 57, 1, 1, "numpad continuous");
+
+    for (DWORD nMode : { 0x182u, 0x502u }) {
+        m_pGame->m_gameSave.SetInputMode(nMode);
+        expectRun(49, 57, nDelay, nRate, "dialog mode");
+        m_pGame->m_gameSave.SetInputMode(0xFFFFFFFFu);
+        expectRun(49, 57, 1, 1, "left the dialog mode");
+    }
+}
+
+// Game init after a cut-scene folded both side bars: the bars come back with their edges on the
+// six rectangles, every popup panel is hidden (missing ones skipped), the small window's display
+// and its scroll bar take the text and the wheel, the queue is emptied, the new-game values set.
+TEST_F(CScreenWorldTest, GameInitRestoresSideBarsAndHidesThePopupPanels)
+{
+    const DWORD aHidden[] = { 13, 19, 30, 14, 21, 31, 7, 29, 18, 12, 22, 6, 8, 9, 24, 16, 17, 25, 26, 27, 28, 2 };
+    for (DWORD nPanel : aHidden) {
+        if (nPanel != 19) { // one missing panel is skipped
+            AddPanel(*m_pWorld, static_cast<LONG>(nPanel));
+        }
+    }
+    CUIPanel* pSmall = AddPanel(*m_pWorld, 4);
+    CUIControlTextDisplay* pDisplay = AddTextDisplay(pSmall, 3, 5);
+    std::vector<RECT*> aRects = Rects();
+    for (int n = 0; n < 6; n++) {
+        aRects[n]->left = 0;
+        aRects[n]->right = 640;
+    }
+    m_pWorld->m_bViewportLeftSet = FALSE;
+    m_pWorld->m_bViewportRightSet = FALSE;
+    m_pWorld->m_nHideInterfaceCount = 2;
+    m_pWorld->m_nCutSceneCount = 3;
+    m_pWorld->m_nTopPopupId = 8;
+    m_pWorld->m_nScrollFollowId = 12;
+    m_pWorld->SetPendingViewport(RECT { 1, 2, 3, 4 }, TRUE);
+    auto* pEntry = new CScreenWorld::CSoundSetEntry();
+    pEntry->sName = "a name long enough to live on the heap";
+    m_pWorld->m_lstSoundSetQueue.AddTail(pEntry);
+
+    m_pWorld->EngineGameInit();
+
+    EXPECT_TRUE(m_pWorld->m_bViewportLeftSet);
+    EXPECT_TRUE(m_pWorld->m_bViewportRightSet);
+    for (int n = 0; n < 6; n++) {
+        EXPECT_EQ(aRects[n]->left, 64) << n;
+        EXPECT_EQ(aRects[n]->right, 576) << n;
+    }
+    for (DWORD nPanel : aHidden) {
+        EXPECT_FALSE(PanelActive(nPanel)) << nPanel;
+    }
+    EXPECT_TRUE(PanelActive(4));
+    EXPECT_EQ(m_pWorld->m_pActiveTextDisplay, pDisplay);
+    ASSERT_NE(pDisplay->GetScrollBar(), nullptr);
+    EXPECT_EQ(m_pWorld->m_pControlWheelFocus, pDisplay->GetScrollBar());
+    EXPECT_TRUE(m_pWorld->m_lstSoundSetQueue.IsEmpty());
+    EXPECT_EQ(m_pWorld->m_nHideInterfaceCount, 0);
+    EXPECT_EQ(m_pWorld->m_nCutSceneCount, 0);
+    EXPECT_EQ(m_pWorld->GetTopPopupId(), -1);
+    EXPECT_EQ(m_pWorld->m_nScrollFollowId, -1);
+    EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 0);
+    EXPECT_EQ(m_pWorld->m_rPendingViewport, (RECT { 0, 0, 1, 1 }));
+
+    // A display without a scroll bar leaves the wheel with nobody; the bars already shown keep
+    // the rectangles as they are.
+    m_pWorld->m_cUIManager.UnInit();
+    CUIPanel* pBare = AddPanel(*m_pWorld, 4);
+    CUIControlTextDisplay* pBareDisplay = AddTextDisplay(pBare, 3);
+    aRects[0]->left = 70;
+    m_pWorld->EngineGameInit();
+    EXPECT_EQ(m_pWorld->m_pActiveTextDisplay, pBareDisplay);
+    EXPECT_EQ(m_pWorld->m_pControlWheelFocus, nullptr);
+    EXPECT_EQ(aRects[0]->left, 70);
+}
+
+// The interface resource follows the frame-art suffix.
+TEST_F(CScreenWorldTest, GameInitLoadsTheInterfaceOfTheResolution)
+{
+    const CString sSaved = g_strFrameArtSuffix;
+    for (const char* szSuffix : { "", "08", "10" }) {
+        g_strFrameArtSuffix = szSuffix;
+        m_pWorld->m_cUIManager.UnInit();
+        m_pWorld->EngineGameInit();
+        EXPECT_EQ(std::string(m_pWorld->m_cUIManager.m_cResRef.GetTerminated()), std::string("GUIW") + szSuffix);
+    }
+    g_strFrameArtSuffix = sSaved;
+}
+
+// Activation with a game: in-game flag, pool rebuilt and area activated, cursor 0 shown, the
+// viewport re-posted with recentring, the night switch, the music restored; without a game only
+// the chat display and the death check; without panels nothing.
+TEST_F(CScreenWorldTest, ActivationPreparesTheAreaOnlyWithAGame)
+{
+    struct Case {
+        const char* szName;
+        BOOL bGame;
+        DWORD nMode;
+    } aCases[] = { { "game", TRUE, 0xFFFFFFFFu }, { "cut-scene", TRUE, 0x1016E }, { "no game", FALSE, 0xFFFFFFFFu } };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        m_pWorld->m_cUIManager.UnInit();
+        CUIPanel* pSmall = AddPanel(*m_pWorld, 4);
+        m_pWorld->m_pActiveTextDisplay = AddTextDisplay(pSmall, 3);
+        ShowAreaA(100, 50);
+        m_pGame->m_bGameLoaded = c.bGame;
+        m_pGame->m_gameSave.m_mode = c.nMode;
+        m_pWorld->m_bDayToNightPending = 1;
+        m_pWorld->m_nPendingViewportTicks = 0;
+        m_cursor.m_bVisible = FALSE;
+        m_cursor.m_nCurrentCursor = 12;
+        g_screenWorld_Shim.bInGame = 0;
+        CStandInLog::Clear();
+
+        m_pWorld->EngineActivated();
+
+        const Strings aCalls = Calls({ "COmnVRamPool::", "COmnara::SetNight", "COmnCursor::SetCursor",
+            "CScreenWorld::SetPendingViewport", "COmnButtonArray::ResetState" });
+        if (c.bGame) {
+            EXPECT_EQ(g_screenWorld_Shim.bInGame, 1);
+            EXPECT_EQ(aCalls,
+                (Strings { "COmnVRamPool::Destroy", "COmnVRamPool::Init", "COmnButtonArray::ResetState",
+                    "COmnCursor::SetCursor 0 1 -1", "CScreenWorld::SetPendingViewport 64 6 576 390 1",
+                    "COmnara::SetNight" }));
+            EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 2);
+            EXPECT_EQ(m_pWorld->m_bRefreshFogOWar, 1);
+            EXPECT_EQ(m_pWorld->m_bDayToNightPending, 0);
+            EXPECT_EQ(m_cursor.m_bVisible, c.nMode == 0x1016E ? FALSE : TRUE);
+        } else {
+            EXPECT_EQ(g_screenWorld_Shim.bInGame, 0);
+            EXPECT_TRUE(aCalls.empty());
+            EXPECT_EQ(m_pWorld->m_bDayToNightPending, 1);
+            EXPECT_FALSE(m_cursor.m_bVisible);
+        }
+        m_pWorld->m_bRefreshFogOWar = 0;
+        ShowArea(*m_pGame, nullptr);
+        m_pArea.reset();
+    }
+
+    // Without loaded panels the slot does nothing.
+    m_pWorld->m_cUIManager.UnInit();
+    m_pGame->m_bGameLoaded = TRUE;
+    CStandInLog::Clear();
+    m_pWorld->EngineActivated();
+    EXPECT_TRUE(Calls({ "COmnVRamPool::" }).empty());
+    m_pGame->m_bGameLoaded = FALSE;
+}
+
+// A dead protagonist starts the death sequence once, unless in an arena game or already counting.
+TEST_F(CScreenWorldTest, ActivationStartsTheDeathSequenceForADeadProtagonist)
+{
+    AddPanel(*m_pWorld, 4);
+    CGameSprite* pHero = AddMember(0, TRUE);
+    m_pGame->m_iProtagonist = m_pGame->m_characterPortraits[0];
+    struct Case {
+        const char* szName;
+        BOOL bDead;
+        DWORD bArena;
+        DWORD nCountdown;
+        BOOL bStarts;
+    } aCases[] = { { "alive", FALSE, 0, 0, FALSE }, { "dead", TRUE, 0, 0, TRUE }, { "arena", TRUE, 1, 0, FALSE },
+        { "counting", TRUE, 0, 40, FALSE } };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        pHero->GetActiveStats()->m_generalState = c.bDead ? CDerivedStats::STATE_DEAD : 0;
+        m_pGame->m_gameSave.m_bArenaMode = c.bArena;
+        m_pGame->m_nDeathCountdown = c.nCountdown;
+        m_pGame->m_bPartyDeath = 0;
+        m_pWorld->EngineActivated();
+        EXPECT_EQ(m_pGame->m_bPartyDeath != 0, c.bStarts);
+    }
+    m_pGame->m_nDeathCountdown = 0;
+    m_pGame->m_bPartyDeath = 0;
+    m_pGame->m_gameSave.m_bArenaMode = 0;
+    m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
+}
+
+// Deactivation: the capture released; in a game outside a session and not paused the clock stops,
+// the area is deactivated, the in-game flag clears and the music is halved.
+TEST_F(CScreenWorldTest, DeactivationStopsTheClockOnlyWhenRunningAlone)
+{
+    CUIPanel* pPanel = AddPanel(*m_pWorld, 6);
+    CUIControlButton* pButton
+        = AddButton<CUIControlButton>(pPanel, 0, 0, 0, 50, 20, CUIControlButton::MOUSE_LBUTTON, 0);
+    ShowAreaA();
+    struct Case {
+        const char* szName;
+        BOOL bSession;
+        BYTE bPaused;
+        BOOL bStops;
+    } aCases[] = { { "alone", FALSE, 0, TRUE }, { "paused", FALSE, 1, FALSE }, { "session", TRUE, 0, FALSE } };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        m_pGame->m_bGameLoaded = TRUE;
+        m_pWorld->m_cUIManager.SetCapture(pButton, CUIManager::CAPTURE_KEYBOARD);
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        m_pWorld->m_bPaused = c.bPaused;
+        m_pGame->GetWorldTimer().StartTime();
+        g_screenWorld_Shim.bInGame = 1;
+        m_pWorld->EngineDeactivated();
+        EXPECT_EQ(m_pWorld->m_cUIManager.GetCapture(), nullptr);
+        EXPECT_EQ(m_pGame->GetWorldTimer().m_active == 0, c.bStops);
+        EXPECT_EQ(g_screenWorld_Shim.bInGame, 0);
+    }
+    m_pWorld->m_bPaused = 0;
+    m_pGame->m_bGameLoaded = FALSE;
+}
+
+// Mouse routing: the UI manager always, the area and the pressed flag only with input-mode bit 0;
+// Shift and Ctrl reach the UI manager before left-button events; the right double click only
+// sets the pressed flag.
+TEST_F(CScreenWorldTest, MouseEventsReachTheAreaOnlyInNormalInput)
+{
+    ShowAreaA();
+    for (DWORD nMode : { 0xFFFFFFFFu, 0u }) {
+        SCOPED_TRACE(nMode);
+        m_pGame->m_gameSave.m_mode = nMode;
+        m_pWorld->SetShiftKey(TRUE);
+        m_pWorld->SetCtrlKey(FALSE);
+        g_screenWorld_Shim.bUIShiftKey = FALSE;
+        m_cursor.m_bPressed = FALSE;
+        m_pWorld->OnLButtonDown(100, 100);
+        EXPECT_TRUE(g_screenWorld_Shim.bUIShiftKey);
+        EXPECT_FALSE(g_screenWorld_Shim.bUICtrlKey);
+        EXPECT_EQ(m_cursor.m_bPressed, nMode != 0 ? TRUE : FALSE);
+        m_pWorld->OnLButtonUp(100, 100);
+        EXPECT_FALSE(m_cursor.m_bPressed);
+
+        m_cursor.m_bPressed = FALSE;
+        m_pWorld->OnRButtonDblClk(100, 100);
+        EXPECT_EQ(m_cursor.m_bPressed, nMode != 0 ? TRUE : FALSE);
+        m_pArea->m_ptMousePos = CPoint(-5, -5);
+        m_pWorld->OnMouseMove(100, 120);
+        EXPECT_EQ(m_pArea->m_ptMousePos == CPoint(100, 120), nMode != 0);
+    }
+    m_pWorld->SetShiftKey(FALSE);
+}
+
+// The selected character: the leader's portrait; else the first member this machine controls
+// (any reachable one outside a session); else 0.
+TEST_F(CScreenWorldTest, SelectedCharacterIsTheLeaderOrTheFirstControlledMember)
+{
+    AddMember(0, FALSE);
+    AddMember(1, FALSE);
+    AddMember(2, TRUE);
+    m_pGame->m_group.m_aMembers = { m_pGame->m_characterPortraits[2] };
+    m_pWorld->m_nSelectedCharacter = 5;
+    EXPECT_EQ(m_pWorld->GetSelectedCharacter(), 2);
+    EXPECT_EQ(m_pWorld->m_nSelectedCharacter, 2);
+
+    m_pGame->m_group.m_aMembers.clear();
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    EXPECT_EQ(m_pWorld->GetSelectedCharacter(), 2);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    EXPECT_EQ(m_pWorld->GetSelectedCharacter(), 0);
+
+    m_apSprites[2]->m_bControllable = FALSE;
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    EXPECT_EQ(m_pWorld->GetSelectedCharacter(), 0);
+    EXPECT_EQ(m_pWorld->m_nSelectedCharacter, 0);
+}
+
+// The container panel's controls repaint for the open container: slot -1 all six, otherwise the
+// slot's row-relative control when it is shown.
+TEST_F(CScreenWorldTest, ContainerStatusRepaintsTheShownSlots)
+{
+    CUIPanel* pPanel = AddPanel(*m_pWorld, 8);
+    std::vector<CUIControlButton*> aSlots;
+    for (DWORD n = 0; n < 6; n++) {
+        aSlots.push_back(AddButton<CUIControlButton>(
+            pPanel, n, static_cast<WORD>(10 + 50 * n), 10, 40, 40, CUIControlButton::MOUSE_LBUTTON, 0));
+    }
+    m_pGame->m_iContainer = 77;
+    m_pWorld->m_nContainerTopRow = 2;
+    struct Case {
+        LONG nContainer;
+        LONG nSlot;
+        std::vector<int> aRepainted;
+    } aCases[] = { { 77, -1, { 0, 1, 2, 3, 4, 5 } }, { 77, 8, { 2 } }, { 77, 5, {} }, { 77, 12, {} },
+        { 78, -1, {} } };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.nContainer << " " << c.nSlot);
+        for (CUIControlButton* pSlot : aSlots) {
+            pSlot->m_nRenderCount = 0;
+        }
+        m_pWorld->UpdateContainerStatus(c.nContainer, c.nSlot);
+        std::vector<int> aRepainted;
+        for (int n = 0; n < 6; n++) {
+            if (aSlots[n]->m_nRenderCount != 0) {
+                aRepainted.push_back(n);
+            }
+        }
+        EXPECT_EQ(aRepainted, c.aRepainted);
+    }
+    m_pGame->m_iContainer = -1;
+}
+
+// The rest button: a refusal shows its reason in white name / red text; otherwise the party rests.
+TEST_F(CScreenWorldTest, RestButtonShowsTheRefusalOrRests)
+{
+    g_screenWorld_Shim.bCanRest = FALSE;
+    g_screenWorld_Shim.nRestRefusal = 10841;
+    m_pWorld->OnRestButtonClick();
+    g_screenWorld_Shim.bCanRest = TRUE;
+    m_pWorld->OnRestButtonClick();
+    EXPECT_EQ(Calls({ "CScreenWorld::DisplayTextColored", "COmnGame::RestParty" }),
+        (Strings { "CScreenWorld::DisplayTextColored |" + std::string(CTavrelEngine::FetchString(10841))
+                + "|FFFFFF|0000FF|-1|0",
+            "COmnGame::RestParty 255 1 0 1 0" }));
+}
+
+} // namespace
