@@ -198,6 +198,11 @@ LPDIRECTDRAWSURFACE CVidMode::GetFXSurfacePtr(DWORD /*dwFlags*/)
     return NULL;
 }
 
+LPDIRECTDRAWSURFACE CVidMode::GetTileSurface(DWORD /*dwFlags*/)
+{
+    return NULL;
+}
+
 BOOL CVidMode::GetPointerSize(CSize& size)
 {
     size = CSize(0, 0);

@@ -2,3 +2,6 @@
 target_sources(tessel PRIVATE
   CVidTile.cpp
   CVidTile_Render24.cpp)
+# The area viewport's scratch tile surface of the 2D mode.
+target_sources(tessel PRIVATE
+  CVidOmn_Tiles.cpp)

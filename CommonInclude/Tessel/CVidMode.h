@@ -128,10 +128,18 @@ public:
     virtual INT InitializeMode3d();
     virtual DWORD Query3d();
     virtual BOOL ActivateVideoMode3d(CVidMode* pPrevious, HWND hWnd, BOOL bFullScreen);
+    // The 64 x 64 scratch surface through which a tile without a VRAM tile surface is drawn, for
+    // these render flags: null here (and on the OpenGL path).
+    virtual LPDIRECTDRAWSURFACE GetTileSurface(DWORD dwFlags);
 
     // ---- non-virtual operations ------------------------------------------------------------------
 
     DWORD GetNumSurfaces() const { return m_nSurfaces; }
+    // Non-zero when the mode lends no VRAM tile surfaces (its QueryFlag answer; 0 in the 2D mode).
+    DWORD VRamTilesDisabled() { return QueryFlag(); }
+    // Called once before every tile the area viewport draws. The pointer is drawn when a frame
+    // is presented, so there is nothing to move out of the way here: TRUE.
+    BOOL PrepareForDraw() { return TRUE; }
     COLORREF GetLightingColor() const { return m_dwLightingColor; }
 
     // Locks pRect (NULL: all) of surface nSurface into *pDesc, retrying while the surface is

@@ -20,6 +20,7 @@
 //   tessel/CVidOmn_VisibilityCells.cpp  LoadVisibilityCells
 //   tessel/CVidOmn_ScreenShot.cpp       GetScreenBitmap, PrintScreen
 //   tessel/CVidOmn_Pointer.cpp          RenderPointer, RenderPointerFront, RenderPointerCell
+//   tessel/CVidOmn_Tiles.cpp            GetTileSurface
 //
 // Threads: main thread only; the pointer state is read under m_csPointer.
 #pragma once
@@ -91,6 +92,10 @@ public:
     COLORREF GetTransparentColor() override;
     BYTE GetModeType() override;
     INT GetNumVRamSurfaces() override;
+    // The FX work surface for the flags (GetFXSurfacePtr), used at (0, 0, 64, 64) as the scratch
+    // surface of a tile without VRAM tile surface, its source key the transparent colour; null
+    // when there is none or on the OpenGL path (CVidOmn_Tiles.cpp).
+    LPDIRECTDRAWSURFACE GetTileSurface(DWORD dwFlags) override;
     // Draws frames 0-3 of the BAM (sequence 0) into the quadrants of surface 6 and frames 4-7
     // into those of surface 7, over the colour key. An empty name reloads the last one given;
     // nothing while none was given, on the OpenGL path or during a window rebuild.

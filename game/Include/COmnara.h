@@ -11,7 +11,13 @@
 // and the scroll hold.
 #pragma once
 
+#include <atomic>
+
+#include "CResRef.h"
+#include "CVidBitmap.h"
 #include "PlTypes.h"
+#include "STR_RES.h"
+#include "afx/CCriticalSection.h"
 #include "afx/CPoint.h"
 #include "afx/CRect.h"
 
@@ -20,6 +26,9 @@ class CVidMode;
 class CVisibilityMap;
 
 class CResWED;
+class CGameArea;
+class COmnTileSet;
+class COmnVRamPool;
 
 class COmnara {
 public:
@@ -42,9 +51,6 @@ public:
 
     // ---- the area's render pass and tick ----
     // Stand-in: each call is recorded in CStandInLog as shown beside it.
-    // Draws tiles, fog and overlays, scrolling by the scroll state; 2 when nothing was drawn.
-    // Answers m_nRenderAnswer. "COmnara::Render <scroll state>"
-    LONG Render(CVidMode* pVidMode, INT nSurface, LONG nScrollState, CVisibilityMap* pVisibility);
     // The overlays over the objects. "COmnara::RenderOverlays"
     void RenderOverlays(CVidMode* pVidMode, INT nSurface, CSearchBitmap* pSearch);
     // Fills the view with a colour at an intensity (0 to 255). "COmnara::FadeFill <colour %06X> <intensity>"
@@ -57,7 +63,6 @@ public:
     void DrawEllipse(const CPoint& ptCentre, LONG nRadiusX, LONG nRadiusY, DWORD colour);
     // A rectangle from one area corner to the other. "COmnara::DrawRect <x1> <y1> <x2> <y2> <colour %06X>"
     void DrawRect(const CPoint& pt1, const CPoint& pt2, DWORD colour);
-    LONG m_nRenderAnswer = 0;
     // ---- end render pass and tick ----
     // ---- pointer and scrolling ----
     // The view's rectangle on the screen.
@@ -123,4 +128,124 @@ public:
     // The tile refresh flag.
     BOOL m_bRefreshTiles = FALSE;
     // ---- end light state ----
+    // ---- drawing and tile requests ----
+    // Drawing a frame of the ground (COmnara_Render.cpp) and the two working sets of tiles and
+    // the text screen (COmnara_Requests.cpp). Main thread, inside the area's render under the
+    // area's lock; SetTextScreen, SetTextScreenText and EndTextScreen take the area's lock
+    // themselves (the game loop calls them while the main thread may draw the picture).
+
+    // Draws the ground into surface nSurface: TRUE, 2 when the text screen was drawn in its
+    // place, FALSE when nothing could be drawn (no mode, no viewport yet, the text screen
+    // failed). nScrollDirection: 0 none, 1 to 8 a directional scroll, 9 no scroll at all.
+    INT Render(CVidMode* pVidMode, INT nSurface, BYTE nScrollDirection, CVisibilityMap* pVisibilityMap);
+    // The lighting colour of the tiles: the time of day's tint (white for a night WED, whose tiles
+    // are dark already) under the weather's, plus the flash, through the mode's fade.
+    COLORREF GetGlobalLighting(BOOL bNightTiles);
+    // Has layers 1 to 4 drawn again (their rain variants come or go).
+    void InvalidateRainTiles();
+
+    // The VRAM working set: the tiles of the cells (x1, y1)..(x2, y2) (inclusive, clamped to the
+    // map) hold pool slots; cells leaving the rectangle give theirs back.
+    void SetVRamTileRect(INT x1, INT y1, INT x2, INT y2);
+    // Gives back the slots of every cell of the working set; FALSE when there was none.
+    BOOL ReleaseVRamTiles();
+
+    // The request working set: the interior of (x1, y1, x2, y2) at priority 2, a ring three cells
+    // deep at priority 1; or, while scrolling in a direction, the interior and the leading strip.
+    void RequestTiles(INT x1, INT y1, INT x2, INT y2);
+    void RequestScrolledTiles(INT x1, INT y1, INT x2, INT y2, BYTE nDirection);
+    // Cancels what the last request asked for; FALSE when nothing is requested.
+    BOOL CancelRequestedTiles(BYTE mask);
+    void CancelScrolledTiles(BYTE mask);
+    // Requests or cancels every tile drawn at cell (x, y).
+    void RequestTile(INT x, INT y, BYTE mask, INT nPriority);
+    void CancelTileRequest(INT x, INT y, BYTE mask);
+
+    // The text screen shown in the area's place: a picture (BMP) and a text, for duration
+    // milliseconds (-1: until EndTextScreen).
+    void SetTextScreen(const CResRef& picture, STRREF text, INT duration);
+    void SetTextScreenText(STRREF text, INT duration);
+    void EndTextScreen();
+    INT RenderTextScreen(CVidMode* pVidMode, INT nSurface);
+
+    // TEMPORARY (a later issue: the game's time-stop, greyscale and warm-tone counters of the
+    // effect opcodes): the counters the drawing reads, until the game object has them.
+    static std::atomic<LONG> s_nTimeStopCounter;
+    static std::atomic<LONG> s_nGreyscaleCounter;
+    static std::atomic<LONG> s_nWarmToneCounter;
+
+    // What the working sets do with each tile drawn at a cell.
+    enum ECellAction { CELL_ACQUIRE, CELL_RELEASE, CELL_REQUEST, CELL_CANCEL };
+    void CellTiles(INT x, INT y, ECellAction eAction, BYTE mask, INT nPriority);
+    // The requests of RequestScrolledTiles for its rectangle and direction (bCancel: cancelled).
+    void ScrolledTiles(INT x1, INT y1, INT x2, INT y2, BYTE nDirection, BYTE mask, BOOL bCancel);
+    // Rectangle (x1, y1)..(x2, y2), half-open, requested at nPriority or cancelled.
+    void RequestRange(INT x1, INT x2, INT y1, INT y2, BYTE mask, INT nPriority, BOOL bCancel);
+    // The day or night WED named by the time of day replaces the one attached.
+    void SwapDayNightWED();
+    // The frame's shake: the view moved by the shake offset (restored by EndShake).
+    void BeginShake(INT& nSavedX, INT& nSavedY);
+    void EndShake(INT nSavedX, INT nSavedY);
+    // The time of day whose WED could not be attached (its name, its data): no new attempt,
+    // and no new log line, until another time of day is asked for.
+    BYTE nDayNightSwapRefused = 0;
+
+    // merge: declared by Viewport (the viewport's data the drawing uses, with their names and
+    // starting values; the world screen's scroll and shake state).
+    COmnTileSet* pTileSets[5] = { nullptr, nullptr, nullptr, nullptr, nullptr };
+    CResWED* pResWED = nullptr;
+    COmnVRamPool* pVRamPool = nullptr;
+    CVidMode* pVidMode = nullptr;
+    BOOL bForceRedraw = FALSE;
+    BOOL bViewReady = FALSE;
+    BOOL bWEDAttached = FALSE;
+    INT nTileOffsetX = 0;
+    INT nTileOffsetY = 0;
+    INT nTilesX = 0;
+    INT nTilesY = 0;
+    INT nNewX = 0;
+    INT nNewY = 0;
+    RECT rViewPort { 64, 6, 576, 390 };
+    RECT rVRamTiles { -1, -1, -1, -1 };
+    RECT rRequestedTiles { -1, -1, -1, -1 };
+    INT nVisibleTilesX = 0;
+    INT nVisibleTilesY = 0;
+    INT nFirstTileX = 0;
+    INT nFirstTileY = 0;
+    INT nCurrentX = 0;
+    INT nCurrentY = 0;
+    std::atomic<INT> nRainLevel { 0 };
+    std::atomic<INT> nNewRainLevel { 0 };
+    WORD wAreaFlags = 0;
+    std::atomic<BYTE> nDayNight { 1 };
+    BYTE nLoadedDayNight = 1;
+    BYTE nTileVariants = 1;
+    BYTE nRequestMask = 0;
+    BYTE bViewPortChanged = 0;
+    INT nScrollX = 0;
+    INT nScrollY = 0;
+    CCriticalSection cViewLock;
+    SHORT nScrollSpeed = 0;
+    POINT ptScrollDest { -1, -1 };
+    INT nRequestScrollDir = 0;
+    std::atomic<COLORREF> rgbFlash { 0 };
+    std::atomic<COLORREF> rgbWeatherTint { 0xFFFFFF };
+    COLORREF rgbGlobalLighting = 0xFFFFFF;
+    std::atomic<COLORREF> rgbDayNightTint { 0xFFFFFF };
+    CGameArea* pArea = nullptr;
+    CVidBitmap cTextScreenPicture;
+    STRREF strTextScreen = static_cast<STRREF>(-1);
+    BYTE bTextScreen = 0;
+    WORD nTextScreenRequests = 0;
+    DWORD dwTextScreenEnd = 0xFFFFFFFF;
+    INT bShaking = 0;
+    INT nShakeX = 0;
+    INT nShakeY = 0;
+    INT nShakeDecayX = 0;
+    INT nShakeDecayY = 0;
+    // merge: replaced by Viewport (COmnara_Shim.cpp): the WED's release and the scroll steps.
+    BOOL FreeWED();
+    void ScrollToward(INT x, INT y, SHORT nSpeed);
+    void Scroll(BYTE nDirection);
+    // ---- end drawing and tile requests ----
 };

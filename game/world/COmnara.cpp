@@ -40,12 +40,6 @@ void COmnara::SetViewPosition(LONG x, LONG y, BOOL bForce)
     m_nViewY = y;
 }
 
-LONG COmnara::Render(CVidMode* /*pVidMode*/, INT /*nSurface*/, LONG nScrollState, CVisibilityMap* /*pVisibility*/)
-{
-    CStandInLog::Add("COmnara::Render %ld", static_cast<long>(nScrollState));
-    return m_nRenderAnswer;
-}
-
 void COmnara::RenderOverlays(CVidMode* /*pVidMode*/, INT /*nSurface*/, CSearchBitmap* /*pSearch*/)
 {
     CStandInLog::Add("COmnara::RenderOverlays");

@@ -61,19 +61,15 @@ TEST(CGameAreaRenderTest, DrawsBackFrontTopFromTheHead)
     area.Render(nullptr, 0);
     EXPECT_EQ(fix.m_aLog, (Names { "RB1", "RB2", "RF1", "RF2", "RT1", "RT2" }));
     EXPECT_EQ(aUpdateWhileDrawing, std::vector<BYTE> { CGameObjectArray::SHARED });
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::Render 5", "COmnara::RenderOverlays" }));
+    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderOverlays" }));
     EXPECT_EQ(area.m_nScrollStateOnce, 0);
 
     fix.m_aLog.clear();
     CStandInLog::Clear();
     area.Render(nullptr, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::Render 3", "COmnara::RenderOverlays" }));
+    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderOverlays" }));
 
     fix.m_aLog.clear();
-    area.m_cOmnara.m_nRenderAnswer = 2;
-    area.Render(nullptr, 0);
-    EXPECT_TRUE(fix.m_aLog.empty());
-    area.m_cOmnara.m_nRenderAnswer = 0;
     area.m_bAreaLoaded = 0;
     CStandInLog::Clear();
     area.Render(nullptr, 0);
@@ -98,7 +94,7 @@ TEST(CGameAreaRenderTest, Fade)
     EXPECT_EQ(area.m_nFadeCounter, 9);
     CStandInLog::Clear();
     area.Render(nullptr, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::Render 0", "COmnara::RenderOverlays", "COmnara::FadeFill 123456 51" }));
+    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderOverlays", "COmnara::FadeFill 123456 51" }));
     EXPECT_EQ(fix.m_aLog, (Names { "RF" }));
     EXPECT_EQ(area.m_nFadeCounter, 8);
     area.SetFade(1, 4, 0);
@@ -107,7 +103,7 @@ TEST(CGameAreaRenderTest, Fade)
     EXPECT_EQ(ViewportCalls().back(), "COmnara::FadeFill 000000 255");
     CStandInLog::Clear();
     area.Render(nullptr, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::Render 0", "COmnara::RenderOverlays" }));
+    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderOverlays" }));
 }
 
 // Mode 3 aims a circle around the formation start, mode 0 shows the selection rectangle clamped
@@ -137,7 +133,7 @@ TEST(CGameAreaRenderTest, PointerFeedback)
         area.m_rSelectionBox = c.rBox;
         CStandInLog::Clear();
         area.Render(nullptr, 0);
-        Names aExpected { "COmnara::Render 0", "COmnara::RenderOverlays" };
+        Names aExpected { "COmnara::RenderOverlays" };
         if (*c.szExpected != '\0') {
             aExpected.push_back(c.szExpected);
         }
@@ -164,7 +160,7 @@ TEST(CGameAreaRenderTest, PartyMarkersAndFirstRender)
         area.m_nCharacters = nCharacters;
         CStandInLog::Clear();
         area.Render(nullptr, 0);
-        Names aExpected { "COmnara::Render 0", "COmnara::RenderOverlays" };
+        Names aExpected { "COmnara::RenderOverlays" };
         for (INT i = 0; i < nCharacters && i < 3; i++) {
             aExpected.push_back("CGameSprite::RenderMarkers " + std::to_string(aParty[i]->m_id));
         }

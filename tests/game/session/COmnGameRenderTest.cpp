@@ -15,6 +15,9 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
+#include "COmnTileSet.h"
+#include "COmnVRamPool.h"
+#include "CResVRamTile.h"
 #include "COmnara.h"
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
@@ -254,6 +257,14 @@ TEST(COmnGameRenderTest, ThumbnailAtEachResolution)
         REQUIRE_SAVE_FOLDER(sFolder);
         bed.Mode().m_nBrightnessCorrection = 40;
         bed.Mode().m_nGammaCorrection = 5;
+        // A tile holding a drawn VRAM copy: the corrections have it drawn again.
+        COmnVRamPool& pool = bed.Game().m_cVRamPool;
+        ASSERT_TRUE(pool.Init(&bed.Mode()));
+        COmnTileSet layer(&pool);
+        layer.pTiles = new CResVRamTile*[1] { new CResVRamTile() };
+        layer.nTiles = 1;
+        ASSERT_EQ(layer.AcquireVRam(0), 1);
+        layer.pTiles[0]->bFlags |= CResVRamTile::VRAM_VALID;
         bed.Frame("ZZAREA");
 
         EXPECT_EQ(bed.Files(sFolder), std::vector<std::string>({ "TAVREL.BMP" }));
@@ -264,7 +275,7 @@ TEST(COmnGameRenderTest, ThumbnailAtEachResolution)
         EXPECT_EQ(Pixels(p), aExpected);
         EXPECT_EQ(bed.Mode().m_nBrightnessCorrection, 40);
         EXPECT_EQ(bed.Mode().m_nGammaCorrection, 5);
-        EXPECT_EQ(CStandInLog::Count("COmnVRamPool::InvalidateAll"), 2);
+        EXPECT_EQ(layer.pTiles[0]->bFlags & CResVRamTile::VRAM_VALID, 0);
         EXPECT_EQ(CStandInLog::Count("CScreenWorld::RenderAreaToSurface ZZAREA"), 1);
         EXPECT_FALSE(g_pTessel->cDimm.IsDirectoryListed(bed.Game().GetSaveGameFolder()));
         EXPECT_EQ(bed.Game().m_bGetScreenShot.load(), 0u);

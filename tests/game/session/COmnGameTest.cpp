@@ -228,12 +228,14 @@ TEST_F(COmnGameTest, InitGameSetsUpTheGameInItsOrder)
     game.InitGame();
 
     const std::vector<std::string> aLog = CStandInLog::Entries();
-    const int nPool = IndexOf(aLog, "COmnVRamPool::Init");
     const int nFirst = IndexOf(aLog, "first:EngineGameInit");
     const int nSecond = IndexOf(aLog, "second:EngineGameInit");
     const int nBar = IndexOf(aLog, "COmnButtonArray::SetState 0");
-    ASSERT_GE(nPool, 0);
-    EXPECT_LT(nPool, nFirst);
+    // The pool took the display's VRAM tile surfaces (none without a display).
+    CVidMode* pPoolMode = g_pTessel != nullptr ? g_pTessel->GetCurrentVideoMode() : nullptr;
+    const INT nVRam = pPoolMode != nullptr ? pPoolMode->GetNumVRamSurfaces() : 0;
+    EXPECT_EQ(game.m_cVRamPool.nSlots, nVRam > 0 ? nVRam : 0);
+    ASSERT_GE(nFirst, 0);
     EXPECT_LT(nFirst, nSecond);
     EXPECT_LT(nSecond, nBar);
     EXPECT_LT(nBar, IndexOf(aLog, "COmnara::SetNight"));
@@ -329,7 +331,8 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     const std::vector<std::string> aLog = CStandInLog::Entries();
     EXPECT_EQ(Count(aLog, "first:EngineGameUninit"), 1);
     EXPECT_GE(IndexOf(aLog, "CMessageHandler::ClearMessages 0"), 0);
-    EXPECT_GE(IndexOf(aLog, "COmnVRamPool::Destroy"), 0);
+    EXPECT_EQ(game.m_cVRamPool.nSlots, 0);
+    EXPECT_EQ(game.m_cVRamPool.pSlots, nullptr);
     EXPECT_GE(IndexOf(aLog, "CWeather::Reset"), 0);
 
     // An empty game comes down too, and a second teardown changes nothing.

@@ -1,1 +1,6 @@
 # The world screen's tests: owner Tiles. Add files with target_sources(game_tests PRIVATE ...).
+target_sources(game_tests PRIVATE
+  world/COmnVRamPoolTest.cpp
+  world/COmnTileSetTest.cpp
+  world/COmnaraRenderTest.cpp)
+target_link_libraries(game_tests PRIVATE spritefixture)
