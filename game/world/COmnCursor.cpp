@@ -294,8 +294,9 @@ BOOL COmnCursor::FetchText(STRREF strref, CString& sText)
     if (!g_pTavrelTessel->m_cTlkTable.Fetch(strref, str)) {
         return FALSE;
     }
+    // An entry without text is no text.
     sText = str.szText;
-    return TRUE;
+    return !sText.IsEmpty();
 }
 
 BOOL COmnCursor::KeyText(SHORT nKey, CString& sKeys)
