@@ -28,7 +28,8 @@ std::vector<BYTE> Bam(const std::vector<std::pair<int, CSize>>& aSequences)
             BamFrameSpec frame;
             frame.nWidth = static_cast<WORD>(aSequences[s].second.cx);
             frame.nHeight = static_cast<WORD>(aSequences[s].second.cy);
-            frame.aPixels.assign(size_t(frame.nWidth) * frame.nHeight, static_cast<BYTE>((s * 5 + f) % 200 + 20));
+            frame.aPixels.assign(
+                size_t(frame.nWidth) * frame.nHeight, static_cast<BYTE>((s * 5 + f) % 200 + 20));
             frame.eStore = BamFrameSpec::PLAIN;
             aFrames.push_back(bam.AddFrame(frame));
         }
@@ -93,7 +94,8 @@ std::unique_ptr<CursorBed> StartBed(BOOL bCtrlText, BOOL bNoIcon)
     }
     pBed->Override("CURSARW.BAM", Bam(aArrows));
     pBed->Override("TOOLSCRL.BAM",
-        Bam({ { 1, CSize(128, 20) }, { 3, CSize(LEFT_END, SCROLL_HEIGHT) }, { 3, CSize(RIGHT_END, SCROLL_HEIGHT) } }));
+        Bam({ { 1, CSize(128, 20) }, { 3, CSize(LEFT_END, SCROLL_HEIGHT) },
+            { 3, CSize(RIGHT_END, SCROLL_HEIGHT) } }));
     pBed->Override("TOOLFONT.BAM", FontBamBuilder::Fixed().Bam());
     pBed->Override("DMICON.BAM", Bam({ { 2, CSize(16, 16) } }));
     if (bNoIcon) {
@@ -135,7 +137,8 @@ TEST(COmnCursorTest, PictureCursorsArrowsGreyAndVisibility)
         BOOL bPressed;
         WORD nSequence;
     };
-    for (const Case& c : { Case { 0, FALSE, 0 }, Case { 6, FALSE, 6 }, Case { 6, TRUE, 7 }, Case { 46, TRUE, 47 } }) {
+    for (const Case& c :
+        { Case { 0, FALSE, 0 }, Case { 6, FALSE, 6 }, Case { 6, TRUE, 7 }, Case { 46, TRUE, 47 } }) {
         SCOPED_TRACE(testing::Message() << c.nCursor << (c.bPressed ? " pressed" : ""));
         cursor.SetCursor(c.nCursor, FALSE, -1);
         cursor.m_bPressed = c.bPressed;
@@ -275,7 +278,8 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
         const FreeCase frees[] = {
             { "strref alone", STRREF_GO, "", { "Go", "" } },
             { "text alone", static_cast<STRREF>(-1), "plain text", { "plain text", "" } },
-            { "text with a break", static_cast<STRREF>(-1), "Line one\r\nthe rest", { "Line one", "the rest" } },
+            { "text with a break", static_cast<STRREF>(-1), "Line one\r\nthe rest",
+                { "Line one", "the rest" } },
             { "an empty strref's text", STRREF_EMPTY, "free", { "free", "" } },
             { "both", STRREF_GO, "more", { "Go", "more" } },
             { "neither: unchanged", static_cast<STRREF>(-1), "", { "Go", "more" } },
@@ -325,7 +329,8 @@ TEST(COmnCursorTest, TheTooltipUnrollsAndIsDrawnAsThePointer)
         aWidths.push_back(tip.m_nWidth);
         aFrames.push_back(tip.m_nLeftFrame);
     }
-    EXPECT_EQ(aWidths, (std::vector<SHORT> { HALF_ENDS + 8, HALF_ENDS + 16, HALF_ENDS + 24, nOpen, nOpen, nOpen }));
+    EXPECT_EQ(
+        aWidths, (std::vector<SHORT> { HALF_ENDS + 8, HALF_ENDS + 16, HALF_ENDS + 24, nOpen, nOpen, nOpen }));
     EXPECT_EQ(aFrames, (std::vector<SHORT> { 1, 2, 0, 1, 1, 1 }));
     EXPECT_EQ(tip.m_nState, CVidCellToolTip::STATE_OPEN);
     // Showing it again while it is the pointer keeps it open.
