@@ -67,7 +67,8 @@ public:
     // it reaches the text width plus half the ends; then the scroll is open. TRUE.
     BOOL FrameAdvance() override;
     // Draws the scroll (middle, text, right end, left end) through the FX surface onto surface
-    // nSurface for a pointer at (x, y), cut to rClip. A failed piece is an assertion.
+    // nSurface for a pointer at (x, y), cut to rClip. A part that cannot be drawn is reported and
+    // the scroll left out of the frame.
     BOOL Render(INT nSurface, INT x, INT y, const RECT& rClip, CVidPoly* pPolygons, INT nPolygons,
         DWORD dwFlags, INT nTransVal) override;
     using CVidCell::Render;
