@@ -37,15 +37,26 @@ public:
     {
         Animation()->GetCurrentCenter(frameRect, center, zOffset);
     }
-    void CalculateBoundsRect(RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
+    void CalculateBoundsRect(
+        RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
     {
         Animation()->CalculateBoundsRect(out, pos, center, zOffset, width, height);
     }
     void ChangeDirection(SHORT direction) { Animation()->ChangeDirection(direction); }
-    void EquipArmor(CHAR armorLevel, const BYTE* colorRangeValues) { Animation()->EquipArmor(armorLevel, colorRangeValues); }
-    void EquipHelmet(const CString& resref, const BYTE* colorRangeValues) { Animation()->EquipHelmet(resref, colorRangeValues); }
-    void EquipShield(const CString& resref, const BYTE* colorRangeValues) { Animation()->EquipShield(resref, colorRangeValues); }
-    void EquipWeapon(const CString& resref, const BYTE* colorRangeValues, DWORD itemFlags, const WORD* pAttackProb)
+    void EquipArmor(CHAR armorLevel, const BYTE* colorRangeValues)
+    {
+        Animation()->EquipArmor(armorLevel, colorRangeValues);
+    }
+    void EquipHelmet(const CString& resref, const BYTE* colorRangeValues)
+    {
+        Animation()->EquipHelmet(resref, colorRangeValues);
+    }
+    void EquipShield(const CString& resref, const BYTE* colorRangeValues)
+    {
+        Animation()->EquipShield(resref, colorRangeValues);
+    }
+    void EquipWeapon(
+        const CString& resref, const BYTE* colorRangeValues, DWORD itemFlags, const WORD* pAttackProb)
     {
         Animation()->EquipWeapon(resref, colorRangeValues, itemFlags, pAttackProb);
     }
@@ -61,7 +72,10 @@ public:
     void SetPersonalSpace(BYTE personalSpace) { Animation()->SetPersonalSpace(personalSpace); }
     void ResetPersonalSpace() { Animation()->ResetPersonalSpace(); }
     BYTE GetDefaultPersonalSpace() { return Animation()->GetDefaultPersonalSpace(); }
-    void GetDirectionTableEntry(DWORD& out, SHORT direction) { Animation()->GetDirectionTableEntry(out, direction); }
+    void GetDirectionTableEntry(DWORD& out, SHORT direction)
+    {
+        Animation()->GetDirectionTableEntry(out, direction);
+    }
     RECT* GetBoundingRect() { return Animation()->GetBoundingRect(); }
     int GetMoveType() { return Animation()->GetMoveType(); }
     BYTE GetSize() { return Animation()->GetSize(); }
@@ -82,8 +96,8 @@ public:
         const POINT& ptCenter, DWORD dwRenderFlags, COLORREF rgbTint, const RECT& rClip, BYTE nFillMode,
         BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency)
     {
-        Animation()->Render(pViewport, pVidMode, nSurface, rFx, ptPos, ptCenter, dwRenderFlags, rgbTint, rClip,
-            nFillMode, bUnlockWithRect, zOffset, nTransparency);
+        Animation()->Render(pViewport, pVidMode, nSurface, rFx, ptPos, ptCenter, dwRenderFlags, rgbTint,
+            rClip, nFillMode, bUnlockWithRect, zOffset, nTransparency);
     }
     void ClearColorEffects(BYTE range) { Animation()->ClearColorEffects(range); }
     void ClearColorEffectsAll() { Animation()->ClearColorEffectsAll(); }
@@ -103,7 +117,10 @@ public:
         Animation()->GetNominalCenter(frameRect, center, zOffset);
     }
     void CalculateBoundingRect() { Animation()->CalculateBoundingRect(); }
-    BYTE GetRandomBaseValue(BYTE image, BYTE row, BYTE column) { return Animation()->GetRandomBaseValue(image, row, column); }
+    BYTE GetRandomBaseValue(BYTE image, BYTE row, BYTE column)
+    {
+        return Animation()->GetRandomBaseValue(image, row, column);
+    }
     int CanMove() { return Animation()->CanMove(); }
     SHORT GetAwakeInReverse() { return Animation()->GetAwakeInReverse(); }
     void SetBrightest(BYTE bBrightest) { Animation()->SetBrightest(bBrightest); }

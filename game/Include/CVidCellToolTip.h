@@ -67,15 +67,16 @@ public:
     // it reaches the text width plus half the ends; then the scroll is open. TRUE.
     BOOL FrameAdvance() override;
     // Draws the scroll (middle, text, right end, left end) through the FX surface onto surface
-    // nSurface for a pointer at (x, y), cut to rClip. A failed piece is an assertion.
-    BOOL Render(INT nSurface, INT x, INT y, const RECT& rClip, CVidPoly* pPolygons, INT nPolygons, DWORD dwFlags,
-        INT nTransVal) override;
+    // nSurface for a pointer at (x, y), cut to rClip. A part that cannot be drawn is reported and
+    // the scroll left out of the frame.
+    BOOL Render(INT nSurface, INT x, INT y, const RECT& rClip, CVidPoly* pPolygons, INT nPolygons,
+        DWORD dwFlags, INT nTransVal) override;
     using CVidCell::Render;
     // The rectangle the scroll covers for a pointer at (x, y), cut to rClip; latches the width.
     void GetFrameRect(INT x, INT y, const RECT& rClip, RECT* pRect, BOOL bExtend) override;
     // Copies that rectangle of nSrcSurface to (0, 0) of nDestSurface; the rectangle in *pRect.
-    void SaveBackground(
-        INT nSrcSurface, INT nDestSurface, INT x, INT y, const RECT& rClip, RECT* pRect, BOOL bExtend) override;
+    void SaveBackground(INT nSrcSurface, INT nDestSurface, INT x, INT y, const RECT& rClip, RECT* pRect,
+        BOOL bExtend) override;
 
     // ---- members ---------------------------------------------------------------------------------
     CVidFont m_vidFont;
@@ -102,6 +103,6 @@ private:
     void UpdateTextWidth();
     // Draws piece (nSequence, nFrame) with its top-left at (left, top) of the locked FX surface,
     // within rClip.
-    BOOL RenderPiece(CVidMode* pMode, WORD nSequence, SHORT nFrame, LONG left, LONG top, const RECT& rClip,
-        DWORD dwFlags);
+    BOOL RenderPiece(
+        CVidMode* pMode, WORD nSequence, SHORT nFrame, LONG left, LONG top, const RECT& rClip, DWORD dwFlags);
 };

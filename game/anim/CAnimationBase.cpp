@@ -53,8 +53,8 @@ void CAnimationBase::EquipHelmet(const CString& /*resref*/, const BYTE* /*colorR
 
 void CAnimationBase::EquipShield(const CString& /*resref*/, const BYTE* /*colorRangeValues*/) { }
 
-void CAnimationBase::EquipWeapon(
-    const CString& /*resref*/, const BYTE* /*colorRangeValues*/, DWORD /*itemFlags*/, const WORD* /*pAttackProb*/)
+void CAnimationBase::EquipWeapon(const CString& /*resref*/, const BYTE* /*colorRangeValues*/,
+    DWORD /*itemFlags*/, const WORD* /*pAttackProb*/)
 {
 }
 
@@ -205,7 +205,8 @@ void CAnimationBase::DecrementFrame() { }
 
 void CAnimationBase::Render(COmnara* /*pViewport*/, CVidMode* /*pVidMode*/, INT /*nSurface*/, RECT& /*rFx*/,
     const POINT& /*ptPos*/, const POINT& /*ptCenter*/, DWORD /*dwRenderFlags*/, COLORREF /*rgbTint*/,
-    const RECT& /*rClip*/, BYTE /*nFillMode*/, BOOL /*bUnlockWithRect*/, LONG /*zOffset*/, BYTE /*nTransparency*/)
+    const RECT& /*rClip*/, BYTE /*nFillMode*/, BOOL /*bUnlockWithRect*/, LONG /*zOffset*/,
+    BYTE /*nTransparency*/)
 {
 }
 
@@ -213,7 +214,10 @@ void CAnimationBase::ClearColorEffects(BYTE /*range*/) { }
 
 void CAnimationBase::ClearColorEffectsAll() { }
 
-void CAnimationBase::SetColorEffect(BYTE /*effectType*/, BYTE /*range*/, COLORREF /*tint*/, BYTE /*periodLength*/) { }
+void CAnimationBase::SetColorEffect(
+    BYTE /*effectType*/, BYTE /*range*/, COLORREF /*tint*/, BYTE /*periodLength*/)
+{
+}
 
 void CAnimationBase::SetColorEffectAll(BYTE /*effectType*/, COLORREF /*tint*/, BYTE /*periodLength*/) { }
 

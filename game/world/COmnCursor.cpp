@@ -139,7 +139,8 @@ void COmnCursor::LoadCursors()
     m_bVisible = TRUE;
     CStandInLog::Add("COmnCursor::LoadCursors %d", nFound);
     if (g_bLoggingOn) {
-        g_logLine.Format("COmnCursor: %d of 3 cursor BAMs found:%s\n", nFound, static_cast<const char*>(sFound));
+        g_logLine.Format(
+            "COmnCursor: %d of 3 cursor BAMs found:%s\n", nFound, static_cast<const char*>(sFound));
         LogWrite(&g_logFile, &g_logLine);
         LogFlush(&g_logFile);
     }
@@ -294,8 +295,9 @@ BOOL COmnCursor::FetchText(STRREF strref, CString& sText)
     if (!g_pTavrelTessel->m_cTlkTable.Fetch(strref, str)) {
         return FALSE;
     }
+    // An entry without text is no text.
     sText = str.szText;
-    return TRUE;
+    return !sText.IsEmpty();
 }
 
 BOOL COmnCursor::KeyText(SHORT nKey, CString& sKeys)
@@ -334,7 +336,8 @@ void COmnCursor::EnterToolTipState(CUIControlBase* pOwner)
     }
 }
 
-void COmnCursor::SetToolTip(STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix)
+void COmnCursor::SetToolTip(
+    STRREF* pStrRef, CUIControlBase* pOwner, SHORT nKey1, SHORT nKey2, CString sPrefix)
 {
     CHeld held(m_csCursor);
     // The owner is recorded by its control id ("-" for none).
@@ -372,8 +375,8 @@ void COmnCursor::ShowToolTipText(STRREF* pStrRef, CUIControlBase* pOwner, CStrin
     CHeld held(m_csCursor);
     const STRREF strref = (pStrRef != NULL) ? *pStrRef : static_cast<STRREF>(-1);
     const CString sFree = (pText != NULL) ? *pText : CString();
-    CStandInLog::Add("COmnCursor::ShowToolTipText %u %s", static_cast<unsigned>(strref),
-        static_cast<const char*>(sFree));
+    CStandInLog::Add(
+        "COmnCursor::ShowToolTipText %u %s", static_cast<unsigned>(strref), static_cast<const char*>(sFree));
     if (strref == static_cast<STRREF>(-1) && sFree.IsEmpty()) {
         return;
     }

@@ -161,7 +161,8 @@ BOOL CVidCellToolTip::FrameAdvance()
 LONG CVidCellToolTip::ScrollHeight()
 {
     return std::max<LONG>(PieceSize(SEQUENCE_MIDDLE, 0).cy,
-        std::max<LONG>(PieceSize(SEQUENCE_LEFT, m_nLeftFrame).cy, PieceSize(SEQUENCE_RIGHT, m_nRightFrame).cy));
+        std::max<LONG>(
+            PieceSize(SEQUENCE_LEFT, m_nLeftFrame).cy, PieceSize(SEQUENCE_RIGHT, m_nRightFrame).cy));
 }
 
 RECT CVidCellToolTip::ScrollRect(INT x, INT y, const RECT& rClip)
@@ -273,8 +274,8 @@ BOOL CVidCellToolTip::Render(INT nSurface, INT x, INT y, const RECT& rClip, CVid
                     const CSize middle = PieceSize(SEQUENCE_MIDDLE, 0);
                     if (middle.cx > 0 && nSpan > 0) {
                         for (LONG px = nHalfLeft; px < nHalfLeft + nSpan && bDrawn; px += middle.cx) {
-                            bDrawn = RenderPiece(
-                                pMode, SEQUENCE_MIDDLE, 0, px, (nHeight - middle.cy) / 2, rMiddle, dwPieceFlags);
+                            bDrawn = RenderPiece(pMode, SEQUENCE_MIDDLE, 0, px, (nHeight - middle.cy) / 2,
+                                rMiddle, dwPieceFlags);
                         }
                     }
                     // The text lines, each centred, the block centred by its number of lines.
@@ -292,8 +293,8 @@ BOOL CVidCellToolTip::Render(INT nSurface, INT x, INT y, const RECT& rClip, CVid
                             }
                             const LONG nLength = m_vidFont.GetStringLength(sLine, FALSE);
                             const LONG nLeft = nHalfLeft + (nSpan - nLength) / 2;
-                            pMode->FXRenderText(
-                                &m_vidFont, sLine, static_cast<INT>(nLeft), static_cast<INT>(nTop + nBase), rFX, 0, FALSE);
+                            pMode->FXRenderText(&m_vidFont, sLine, static_cast<INT>(nLeft),
+                                static_cast<INT>(nTop + nBase), rFX, 0, FALSE);
                             nTop += nLineHeight;
                         }
                     }
@@ -301,8 +302,8 @@ BOOL CVidCellToolTip::Render(INT nSurface, INT x, INT y, const RECT& rClip, CVid
                     const CSize right = PieceSize(SEQUENCE_RIGHT, m_nRightFrame);
                     const CSize left = PieceSize(SEQUENCE_LEFT, m_nLeftFrame);
                     if (bDrawn && right.cx > 0) {
-                        bDrawn = RenderPiece(pMode, SEQUENCE_RIGHT, m_nRightFrame, nHalfLeft + nSpan - right.cx / 2,
-                            (nHeight - right.cy) / 2, rFX, dwPieceFlags);
+                        bDrawn = RenderPiece(pMode, SEQUENCE_RIGHT, m_nRightFrame,
+                            nHalfLeft + nSpan - right.cx / 2, (nHeight - right.cy) / 2, rFX, dwPieceFlags);
                     }
                     if (bDrawn && left.cx > 0) {
                         bDrawn = RenderPiece(pMode, SEQUENCE_LEFT, m_nLeftFrame, nHalfLeft - left.cx / 2,
@@ -313,8 +314,8 @@ BOOL CVidCellToolTip::Render(INT nSurface, INT x, INT y, const RECT& rClip, CVid
                     TESSEL_WARNING_MSG(bDrawn, "FALSE");
                     pMode->FXUnlock(0, NULL, ptHot);
                     if (bDrawn) {
-                        pMode->FXBltToBack(
-                            rFX, static_cast<INT>(rScreen.left), static_cast<INT>(rScreen.top), 0, 0, rScreen, 0);
+                        pMode->FXBltToBack(rFX, static_cast<INT>(rScreen.left), static_cast<INT>(rScreen.top),
+                            0, 0, rScreen, 0);
                     }
                 }
             }

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-void CRecordingAnimation::Record(
-    SEquipCall::Kind eKind, const std::string& sName, const BYTE* pColors, DWORD dwFlags, const WORD* pPercents)
+void CRecordingAnimation::Record(SEquipCall::Kind eKind, const std::string& sName, const BYTE* pColors,
+    DWORD dwFlags, const WORD* pPercents)
 {
     SEquipCall call {};
     call.eKind = eKind;

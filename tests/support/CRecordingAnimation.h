@@ -30,8 +30,8 @@ public:
     void EquipArmor(CHAR armorLevel, const BYTE* colorRangeValues) override;
     void EquipHelmet(const CString& resref, const BYTE* colorRangeValues) override;
     void EquipShield(const CString& resref, const BYTE* colorRangeValues) override;
-    void EquipWeapon(
-        const CString& resref, const BYTE* colorRangeValues, DWORD itemFlags, const WORD* pAttackProb) override;
+    void EquipWeapon(const CString& resref, const BYTE* colorRangeValues, DWORD itemFlags,
+        const WORD* pAttackProb) override;
     BOOL IsEmerged() override { return m_bEmerged; }
 
     // The calls so far, in order.

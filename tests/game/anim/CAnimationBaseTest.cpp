@@ -22,7 +22,8 @@ std::vector<std::string> Entries(const CSequenceSoundList& list)
     POSITION pos = list.GetHeadPosition();
     while (pos != NULL) {
         const CSequenceSound* pEntry = static_cast<const CSequenceSound*>(list.GetNext(pos));
-        aEntries.push_back(std::string(pEntry->m_cResRef.GetResRefStr()) + ":" + std::to_string(pEntry->m_nKey));
+        aEntries.push_back(
+            std::string(pEntry->m_cResRef.GetResRefStr()) + ":" + std::to_string(pEntry->m_nKey));
     }
     return aEntries;
 }
@@ -161,7 +162,8 @@ TEST(CAnimationBaseTest, SelectionEllipseAndDirectionTable)
             EXPECT_EQ(out, 0u);
         } else {
             const SHORT x = static_cast<SHORT>(d / 2 + 1);
-            EXPECT_EQ(out, static_cast<DWORD>(static_cast<WORD>(x)) | (static_cast<DWORD>(static_cast<WORD>(-x)) << 16));
+            EXPECT_EQ(out,
+                static_cast<DWORD>(static_cast<WORD>(x)) | (static_cast<DWORD>(static_cast<WORD>(-x)) << 16));
         }
     }
 }
@@ -234,15 +236,9 @@ TEST(CAnimationBaseTest, RandomBitmapsSoundTableAndSequenceSounds)
         int nExpected; // -1: the bitmap's pixel
     };
     const Case cases[] = {
-        { 6, 0, 0, 0 },
-        { 0, 0, 0, 0 },
-        { 1, 11, 0, 0 },
-        { 1, 0, 101, 15 },
-        { 1, 0, 0, -1 },
-        { 1, 10, 11, -1 },
-        { 1, 3, 12, 0 }, // past the bitmap's right edge
-        { 1, 0, 100, 0 },
-        { 2, 0, 0, 0 }, // no RNDBASE2
+        { 6, 0, 0, 0 }, { 0, 0, 0, 0 }, { 1, 11, 0, 0 }, { 1, 0, 101, 15 }, { 1, 0, 0, -1 },
+        { 1, 10, 11, -1 }, { 1, 3, 12, 0 }, // past the bitmap's right edge
+        { 1, 0, 100, 0 }, { 2, 0, 0, 0 }, // no RNDBASE2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.image) << " " << int(c.row) << " " << int(c.column));

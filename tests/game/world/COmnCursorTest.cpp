@@ -28,7 +28,8 @@ std::vector<BYTE> Bam(const std::vector<std::pair<int, CSize>>& aSequences)
             BamFrameSpec frame;
             frame.nWidth = static_cast<WORD>(aSequences[s].second.cx);
             frame.nHeight = static_cast<WORD>(aSequences[s].second.cy);
-            frame.aPixels.assign(size_t(frame.nWidth) * frame.nHeight, static_cast<BYTE>((s * 5 + f) % 200 + 20));
+            frame.aPixels.assign(
+                size_t(frame.nWidth) * frame.nHeight, static_cast<BYTE>((s * 5 + f) % 200 + 20));
             frame.eStore = BamFrameSpec::PLAIN;
             aFrames.push_back(bam.AddFrame(frame));
         }
@@ -58,11 +59,30 @@ void SetKeys(COmnGame& game)
     game.m_pKeymap[13] = 0;
 }
 
+// A bed with a cursor of its own: it holds resources of the application, so it goes before the
+// application does.
+struct CursorBed {
+    ~CursorBed()
+    {
+        if (pBed != nullptr) {
+            pBed->App().m_pObjectCursor = &pBed->Cursor();
+        }
+        pCursor.reset();
+        pBed.reset();
+    }
+    COmnCursor& Cursor() { return *pCursor; }
+
+    std::unique_ptr<UiTestBed> pBed;
+    std::unique_ptr<COmnCursor> pCursor;
+};
+
 // A bed with the cursor art, the tooltip font, talk-table texts (3587 only when bCtrlText) and the
 // item icon "DMICON" ("NOICON" too when bNoIcon).
-std::unique_ptr<UiTestBed> StartBed(BOOL bCtrlText, BOOL bNoIcon)
+std::unique_ptr<CursorBed> StartBed(BOOL bCtrlText, BOOL bNoIcon)
 {
-    auto pBed = std::make_unique<UiTestBed>();
+    auto pHolder = std::make_unique<CursorBed>();
+    pHolder->pBed = std::make_unique<UiTestBed>();
+    UiTestBed* pBed = pHolder->pBed.get();
     std::vector<std::pair<int, CSize>> aCursors;
     for (int s = 0; s < 48; s++) {
         aCursors.push_back({ 1, CSize(8, 8) });
@@ -74,7 +94,8 @@ std::unique_ptr<UiTestBed> StartBed(BOOL bCtrlText, BOOL bNoIcon)
     }
     pBed->Override("CURSARW.BAM", Bam(aArrows));
     pBed->Override("TOOLSCRL.BAM",
-        Bam({ { 1, CSize(128, 20) }, { 3, CSize(LEFT_END, SCROLL_HEIGHT) }, { 3, CSize(RIGHT_END, SCROLL_HEIGHT) } }));
+        Bam({ { 1, CSize(128, 20) }, { 3, CSize(LEFT_END, SCROLL_HEIGHT) },
+            { 3, CSize(RIGHT_END, SCROLL_HEIGHT) } }));
     pBed->Override("TOOLFONT.BAM", FontBamBuilder::Fixed().Bam());
     pBed->Override("DMICON.BAM", Bam({ { 2, CSize(16, 16) } }));
     if (bNoIcon) {
@@ -85,9 +106,11 @@ std::unique_ptr<UiTestBed> StartBed(BOOL bCtrlText, BOOL bNoIcon)
         pBed->Text(COmnCursor::STRREF_CTRL, "C-");
     }
     pBed->Start();
-    pBed->Cursor().LoadCursors();
+    pHolder->pCursor = std::make_unique<COmnCursor>();
+    pBed->App().m_pObjectCursor = pHolder->pCursor.get();
+    pHolder->Cursor().LoadCursors();
     SetKeys(pBed->Game());
-    return pBed;
+    return pHolder;
 }
 
 std::vector<std::string> Lines(COmnCursor& cursor)
@@ -103,8 +126,9 @@ std::vector<std::string> Lines(COmnCursor& cursor)
 // unknown number and an invisible cursor give the mode no pointer.
 TEST(COmnCursorTest, PictureCursorsArrowsGreyAndVisibility)
 {
-    auto pBed = StartBed(TRUE, FALSE);
-    COmnCursor& cursor = pBed->Cursor();
+    auto pHolder = StartBed(TRUE, FALSE);
+    UiTestBed* pBed = pHolder->pBed.get();
+    COmnCursor& cursor = pHolder->Cursor();
     CVidMode* pMode = pBed->Mode();
     EXPECT_TRUE(cursor.m_bVisible);
 
@@ -113,7 +137,8 @@ TEST(COmnCursorTest, PictureCursorsArrowsGreyAndVisibility)
         BOOL bPressed;
         WORD nSequence;
     };
-    for (const Case& c : { Case { 0, FALSE, 0 }, Case { 6, FALSE, 6 }, Case { 6, TRUE, 7 }, Case { 46, TRUE, 47 } }) {
+    for (const Case& c :
+        { Case { 0, FALSE, 0 }, Case { 6, FALSE, 6 }, Case { 6, TRUE, 7 }, Case { 46, TRUE, 47 } }) {
         SCOPED_TRACE(testing::Message() << c.nCursor << (c.bPressed ? " pressed" : ""));
         cursor.SetCursor(c.nCursor, FALSE, -1);
         cursor.m_bPressed = c.bPressed;
@@ -137,9 +162,12 @@ TEST(COmnCursorTest, PictureCursorsArrowsGreyAndVisibility)
     cursor.SetCursor(46, FALSE, 3);
     EXPECT_EQ(pMode->GetPointerNumber(), 3);
     EXPECT_EQ(cursor.m_vcCursors.m_nCurrentFrame, 0);
-    cursor.m_vcCursors.SetFrame(2);
+    // Force re-applies a pointer the mode lost.
+    pMode->SetPointer(NULL, FALSE, 3);
+    cursor.SetCursor(46, FALSE, 3);
+    EXPECT_EQ(pMode->GetPointer(), nullptr);
     cursor.SetCursor(46, TRUE, 3);
-    EXPECT_EQ(cursor.m_vcCursors.m_nCurrentFrame, 0);
+    EXPECT_EQ(pMode->GetPointer(), &cursor.m_vcCursors);
 
     // Scroll arrows: direction to sequence, one frame per update.
     const WORD aArrow[9] = { 2, 1, 0, 7, 6, 5, 4, 3, 3 };
@@ -172,8 +200,9 @@ TEST(COmnCursorTest, ItemIconsFallBackToNoIconThenToTheNormalCursor)
 {
     for (BOOL bNoIcon : { TRUE, FALSE }) {
         SCOPED_TRACE(bNoIcon ? "with NOICON" : "without NOICON");
-        auto pBed = StartBed(TRUE, bNoIcon);
-        COmnCursor& cursor = pBed->Cursor();
+        auto pHolder = StartBed(TRUE, bNoIcon);
+        UiTestBed* pBed = pHolder->pBed.get();
+        COmnCursor& cursor = pHolder->Cursor();
         CVidMode* pMode = pBed->Mode();
         cursor.SetCursor(4, FALSE, -1);
         EXPECT_EQ(cursor.SetItemPointer(CResRef("DMICON"), TRUE, 2), 4);
@@ -203,8 +232,9 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
 {
     for (BOOL bCtrlText : { TRUE, FALSE }) {
         SCOPED_TRACE(bCtrlText ? "Ctrl text" : "no Ctrl text");
-        auto pBed = StartBed(bCtrlText, FALSE);
-        COmnCursor& cursor = pBed->Cursor();
+        auto pHolder = StartBed(bCtrlText, FALSE);
+        UiTestBed* pBed = pHolder->pBed.get();
+        COmnCursor& cursor = pHolder->Cursor();
         COmnGame& game = pBed->Game();
         // Room for every line of the cases.
         cursor.m_vcToolTip.m_nMaxWidth = 400;
@@ -248,7 +278,8 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
         const FreeCase frees[] = {
             { "strref alone", STRREF_GO, "", { "Go", "" } },
             { "text alone", static_cast<STRREF>(-1), "plain text", { "plain text", "" } },
-            { "text with a break", static_cast<STRREF>(-1), "Line one\r\nthe rest", { "Line one", "the rest" } },
+            { "text with a break", static_cast<STRREF>(-1), "Line one\r\nthe rest",
+                { "Line one", "the rest" } },
             { "an empty strref's text", STRREF_EMPTY, "free", { "free", "" } },
             { "both", STRREF_GO, "more", { "Go", "more" } },
             { "neither: unchanged", static_cast<STRREF>(-1), "", { "Go", "more" } },
@@ -274,8 +305,9 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
 // scroll, which stands under the pointer and is moved inside the screen at its edges.
 TEST(COmnCursorTest, TheTooltipUnrollsAndIsDrawnAsThePointer)
 {
-    auto pBed = StartBed(TRUE, FALSE);
-    COmnCursor& cursor = pBed->Cursor();
+    auto pHolder = StartBed(TRUE, FALSE);
+    UiTestBed* pBed = pHolder->pBed.get();
+    COmnCursor& cursor = pHolder->Cursor();
     CVidMode* pMode = pBed->Mode();
     CVidCellToolTip& tip = cursor.m_vcToolTip;
     EXPECT_EQ(tip.m_nState, CVidCellToolTip::STATE_CLOSED);
@@ -297,7 +329,8 @@ TEST(COmnCursorTest, TheTooltipUnrollsAndIsDrawnAsThePointer)
         aWidths.push_back(tip.m_nWidth);
         aFrames.push_back(tip.m_nLeftFrame);
     }
-    EXPECT_EQ(aWidths, (std::vector<SHORT> { HALF_ENDS + 8, HALF_ENDS + 16, HALF_ENDS + 24, nOpen, nOpen, nOpen }));
+    EXPECT_EQ(
+        aWidths, (std::vector<SHORT> { HALF_ENDS + 8, HALF_ENDS + 16, HALF_ENDS + 24, nOpen, nOpen, nOpen }));
     EXPECT_EQ(aFrames, (std::vector<SHORT> { 1, 2, 0, 1, 1, 1 }));
     EXPECT_EQ(tip.m_nState, CVidCellToolTip::STATE_OPEN);
     // Showing it again while it is the pointer keeps it open.
