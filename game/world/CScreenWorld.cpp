@@ -144,13 +144,6 @@ void CScreenWorld::DisplayTextColored(const CString& sName, const CString& sText
 
 // ---- game session (core) ----
 
-void CScreenWorld::TogglePauseGame(BOOL bFlag1, BOOL bFlag2, BOOL bFlag3)
-{
-    m_bPaused = m_bPaused ? 0 : 1;
-    CStandInLog::Add("CScreenWorld::TogglePauseGame %d %d %d -> %d", bFlag1 ? 1 : 0, bFlag2 ? 1 : 0,
-        bFlag3 ? 1 : 0, static_cast<int>(m_bPaused));
-}
-
 void CScreenWorld::HideInterface()
 {
     CStandInLog::Add("CScreenWorld::HideInterface");
