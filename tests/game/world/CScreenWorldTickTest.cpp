@@ -406,3 +406,23 @@ TEST_F(CScreenWorldTickTest, NormalPlayKeysScrollPauseAndAskForAScreenshot)
     EXPECT_EQ(world.m_bPaused, 1);
     m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
 }
+
+TEST_F(CScreenWorldTickTest, AFrameIsDrawnOnlyOnceTheAreaHasSettled)
+{
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_NE(m_pWorld->pVidMode, nullptr);
+    m_pWorld->m_bRefreshFogOWar = 1;
+    struct {
+        BYTE nStartDelay;
+        int nDrawn;
+    } const aCases[] = { { 8, 0 }, { 2, 0 }, { 1, 1 }, { 0, 1 } };
+    for (const auto& c : aCases) {
+        CStandInLog::Clear();
+        pArea->m_nStartDelay = c.nStartDelay;
+        m_pWorld->TimerSynchronousUpdate();
+        EXPECT_EQ(CountPrefix("COmnara::Render "), c.nDrawn) << int(c.nStartDelay);
+    }
+    // The fog images were asked for once, at the first frame.
+    EXPECT_EQ(m_pWorld->m_bRefreshFogOWar, 0);
+}
