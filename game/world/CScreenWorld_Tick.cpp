@@ -256,7 +256,10 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             SetPanelByInputMode(bSession ? entry.nPanelSession : entry.nPanel, entry.nMask);
         }
         EnablePortraits(TRUE);
-        UpdateSideBarButtons();
+        // The side bar (panel 0) exists once the screen's interface is loaded.
+        if (m_cUIManager.GetPanel(0) != NULL) {
+            UpdateSideBarButtons();
+        }
         m_cUIManager.TimerUpdate();
         if (pGame->m_nState == 0 && pGame->m_cButtonArray.m_nState == 109) {
             pGame->UpdateActionBar();
