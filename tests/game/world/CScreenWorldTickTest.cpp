@@ -12,6 +12,7 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
+#include "CVidMode.h"
 #include "SessionFixture.h"
 #include "win32/Time.h"
 #include "win32/VirtualKeys.h"
@@ -425,4 +426,50 @@ TEST_F(CScreenWorldTickTest, AFrameIsDrawnOnlyOnceTheAreaHasSettled)
     }
     // The fog images were asked for once, at the first frame.
     EXPECT_EQ(m_pWorld->m_bRefreshFogOWar, 0);
+}
+
+namespace {
+std::vector<DWORD> g_aTickSleeps;
+void RecordTickSleep(DWORD nMilliseconds) { g_aTickSleeps.push_back(nMilliseconds); }
+} // namespace
+
+TEST_F(CScreenWorldTickTest, ADarkScreenIsFadedInAfterItsDelayOrAtOnceInADialog)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    ASSERT_NE(m_pWorld->pVidMode, nullptr);
+    CEngine* pSavedActive = g_pTessel->m_pActiveEngine;
+    g_pTessel->m_pActiveEngine = m_pWorld;
+    void (*pfnSaved)(DWORD) = CScreenWorld::s_pfnTickSleep;
+    CScreenWorld::s_pfnTickSleep = RecordTickSleep;
+    const BYTE nSavedMaximum = CVidMode::FADE_MAXIMUM;
+    m_pGame->m_worldTime.StartTime();
+    struct {
+        DWORD nMode;
+        int nTicksToRecover;
+    } const aCases[] = { { 0x1000, 300 }, { 0x182, 1 } };
+    for (const auto& c : aCases) {
+        m_pGame->m_gameSave.m_mode = c.nMode;
+        CVidMode::FADE_MAXIMUM = nSavedMaximum;
+        m_pWorld->pVidMode->m_nFade = 0;
+        m_pWorld->m_nFadeInDelay = 0;
+        g_aTickSleeps.clear();
+        int nTicks = 0;
+        while (m_pWorld->pVidMode->m_nFade == 0 && nTicks < 400) {
+            m_pGame->m_nDeathCountdown = 1000; // the empty party's death check stays out of the way
+            m_pWorld->AsynchronousUpdate(FALSE);
+            nTicks++;
+        }
+        EXPECT_EQ(nTicks, c.nTicksToRecover) << c.nMode;
+        EXPECT_EQ(CVidMode::FADE_MAXIMUM, 1);
+        EXPECT_EQ(m_pWorld->pVidMode->m_nFade, 1); // the steps stop at the maximum
+        EXPECT_EQ(g_aTickSleeps, std::vector<DWORD>(20, 60));
+        // A lit screen clears the delay.
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_EQ(m_pWorld->m_nFadeInDelay, 0);
+    }
+    CVidMode::FADE_MAXIMUM = nSavedMaximum;
+    m_pWorld->pVidMode->m_nFade = nSavedMaximum;
+    CScreenWorld::s_pfnTickSleep = pfnSaved;
+    g_pTessel->m_pActiveEngine = pSavedActive;
+    m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
 }
