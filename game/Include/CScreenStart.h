@@ -87,12 +87,12 @@ public:
     BOOL m_bCtrlKey = FALSE;
     CPtrList m_lPopups; // CUIPanel*, the manager's; the last one on top
 
-    // TEMPORARY (replaced by issue 22, the world screen with the game session's new game): with
-    // "+newgame" on the command line, the first update loads the start area (STARTARE) through the
-    // game object, makes it visible, writes its dump to the log ("+newgame") and asks the
-    // path-search thread for a walk of a stand-in creature from the area's first entry point to
-    // its second; later updates log "TKMain: path <first> -> <second>: result <r>, <n> waypoints"
-    // once the walk is served.
+    // TEMPORARY (replaced by a later issue: the front-end screens): with "+newgame" on the
+    // command line, the first update starts the demo's new game (as N does) on the start area
+    // (STARTARE), writes the area's dump to the log ("+newgame") and asks the path-search thread
+    // for a walk of a stand-in creature from the area's first entry point to its second; a later
+    // update logs "TKMain: path <first> -> <second>: result <r>, <n> waypoints" once the walk is
+    // served, then selects the world screen (at once when there is no walk to wait for).
     void UpdateCommandNewGame();
     // 0 not started, 1 the walk is asked for, 2 done (or nothing to do).
     INT m_nNewGameState = 0;
@@ -107,13 +107,17 @@ public:
     // slots 0 and 1; Quick Save (with its Ctrl flag) saves into the quick-save folder when the game
     // allows it; Quick Load tears a running game down and loads the quick save. After a new game
     // and a load the screen logs "Game: <visible area> <time> party <names> gold <n> reputation
-    // <n>", the time being the text of 16410.
+    // <n>", the time being the text of 16410, and the world screen is selected (the world screen's
+    // own keys call QuickSave and QuickLoad too).
     static constexpr SHORT KEYMAP_QUICK_LOAD = 23;
     static constexpr SHORT KEYMAP_QUICK_SAVE = 28;
     void AddSessionKeys();
     // TRUE when the key was one of the session keys (and its action ran).
     BOOL OnSessionKey(BYTE nKey);
-    void NewDemoGame();
+    // FALSE when the game could not be set up; with bEnterWorld the world screen follows.
+    BOOL NewDemoGame(BOOL bEnterWorld);
+    // Makes the world screen the active screen when a game is set up.
+    void SelectWorldScreen();
     void QuickSave();
     void QuickLoad();
     void LogGameStatus();

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,13 @@
 #include "CTavrelEngine.h"
 #include "CWeather.h"
 #include "STR_RES.h"
+#include "afx/CPoint.h"
 #include "afx/CCriticalSection.h"
 #include "afx/CPtrList.h"
 #include "afx/CString.h"
 
 class CGameArea;
+class COmnara;
 class CUIControlTextDisplay;
 
 class CScreenWorld : public CTavrelEngine {
@@ -321,14 +324,105 @@ private:
 
 public:
     // ---- tick, render and pause ----
-    // merge: replaced by Tick (the pause toggle and its members); the stand-in flips m_bPaused
-    // and records "CScreenWorld::TogglePauseGame <player> <notify> <id> -> <paused>".
+    // The game tick runs on the game-loop thread; the frame (TimerSynchronousUpdate) on the main
+    // thread. The tick never takes the world lock m_critSect; the frame holds it around the
+    // visible area's drawing. Lock order: m_critSect, an area's lock, the view lock, then
+    // m_csPendingViewport.
+public:
+    // The world screen's timer slot: the game tick with the world screen active.
+    void TimerAsynchronousUpdate() override;
+    // One frame: the fog images when asked for, the game's synchronous work, the panels, the
+    // visible area under the world lock, then the page flip. Nothing is drawn or presented while
+    // the visible area's start-up countdown is 2 or more.
+    void TimerSynchronousUpdate() override;
+    // The game tick (game-loop thread). bActive is FALSE when another in-game screen runs it:
+    // the world screen's interface work is then skipped.
+    void AsynchronousUpdate(BOOL bActive);
+    // Toggles the pause. bPlayer: a player asked for it; bNotify: route it through the session;
+    // nPlayerId: the pausing player (0 this one). FALSE when refused with a message.
     BOOL TogglePauseGame(BYTE bPlayer, BYTE bNotify, LONG nPlayerId);
+    // Starts a timed scroll of the visible area's view toward (x, y); speed 0 jumps. The speed is
+    // kept within 0..32767 (a negative one jumps).
+    void StartScroll(INT x, INT y, SHORT nSpeed);
+    // The viewport's scroll speed for a requested speed at the frame rate: nSpeed x frame rate /
+    // 24, within 0..32767 (0 for a negative speed).
+    static SHORT ScrollSpeed(SHORT nSpeed);
+    // TEMPORARY (replaced by the key-dispatch issue): the keys of normal play only: the arrows
+    // and the numpad scroll, Space pauses, Print Screen asks for a screenshot, the key map's
+    // Quick Save and Quick Load run the game session's routes.
+    void OnKeyDown(SHORT nKeys) override;
+
+    // The pause state (atomics: read on both threads).
     std::atomic<BYTE> m_bPaused { 0 };
     std::atomic<BYTE> m_bHardPaused { 0 };
     std::atomic<BYTE> m_bPlayerPaused { 0 };
+    // GetTickCount times of this machine's last pause in a session and of the last unpause.
     DWORD m_nLastPauseTime = 0xFFFFFFFFu;
     DWORD m_nLastUnpauseTime = 0xFFFFFFFFu;
+    // The sleep of the dark-screen recovery (tests replace it).
+    static void (*s_pfnTickSleep)(DWORD nMilliseconds);
+
+
+    // TEMPORARY stand-ins (replaced by the world-screen issues of party choice, comments and
+    // banter, area release, host sequences, dialog display, movies and speed adjustment): each
+    // records its call in CStandInLog as "CScreenWorld::<name>" and does nothing else.
+    void UpdateSpeedAdjustment();
+    void StartPartyChoice();
+    void SetReturnToWorldPending();
+    void DeleteArea(CGameArea* pArea);
+    void CheckUnusedAreas();
+    void UpdateBanter();
+    void UpdatePartyComments();
+    void UpdatePartySounds();
+    void LeaveAreaLuaPanic(const CString& sArea, const CString& sParam, const CPoint& pt, SHORT nFace);
+    void PlayMovieForAll();
+    void StartWorldMapForAll();
+    void StartRest();
+    void ReturnToWorld();
+    void CheckSequenceEnd();
+    void CheckSyncSignal();
+    void ShowDeathPanel();
+
+    // TEMPORARY (replaced by later issues: the game object's and the areas' state the tick reads
+    // but that is not kept there yet): the time-freeze effect's state, a search folder marked for
+    // removal, pending party choices, the game's paused flag, the party's destination area, the
+    // session's dialog-in-progress flag with its wait counter, and each area slot's release
+    // countdown and portrait-hover record.
+    struct STickGameState {
+        LONG nFreezeTicks = 0;
+        LONG nFreezeExemptId = -1;
+        LONG nFreezeRedraw = 0;
+        LONG nFreezeRedraw2 = 0;
+        BOOL bRemoveSearchDir = FALSE;
+        CString sRemoveSearchDir;
+        INT nPendingPartyChoices = 0;
+        BYTE bGamePaused = 0;
+        CString sDestinationArea;
+        BOOL bDialogInProgress = FALSE;
+        INT nDialogWait = 0;
+        INT aReleaseCountdown[12] = {};
+        LONG aHoverId[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
+        LONG aHoverTarget[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
+        BOOL aHoverSet[12] = {};
+    };
+    STickGameState m_tickState;
+    // TEMPORARY (replaced by later issues: the session messages of pause and time, the dialog
+    // step, the delayed moves, the weather and the mixer's channel timers): recorded in
+    // CStandInLog with their arguments, doing nothing else.
+    static void SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce);
+    static void RequestPause(BYTE bPlayer, BYTE bPaused);
+    static void StandInCall(const char* szName);
+    // merge: replaced by Viewport: StartScroll's three writes (ptScrollDest, nScrollSpeed,
+    // dwLastScrollTick) under the view lock. Recorded ("COmnara::StartScroll <x> <y> <speed>");
+    // speed 0 jumps at once (SetViewPosition with recentring).
+    static void StartScrollShim(COmnara& viewport, INT x, INT y, SHORT nSpeed, DWORD dwNow);
+    // merge: replaced by the areas' CGameArea::SetKeyScrollDirection (recorded
+    // "CGameArea::SetKeyScrollDirection <n>").
+    static void SetKeyScrollDirectionShim(CGameArea* pArea, INT nDirection);
+    // The end signal of every player (recorded "CTavrelMessage::CheckSignal"): TRUE.
+    static BOOL CheckEndSignal();
+    // The movie screen's request for its intro movie.
+    BOOL m_bIntroRequested = FALSE;
     // ---- end tick, render and pause ----
 };
 

@@ -1,4 +1,4 @@
-// CScreenStart: "+newgame" until the world screen exists (TEMPORARY, replaced by issue 22; see the
+// CScreenStart: "+newgame" (TEMPORARY, replaced by a later issue: the front-end screens; see the
 // header).
 #include "CScreenStart.h"
 
@@ -45,17 +45,21 @@ void CScreenStart::UpdateCommandNewGame()
     CString sLine;
     if (m_nNewGameState == 0) {
         m_nNewGameState = 2; // unless a walk is asked for below
+        // The game session's new game on the start area, with the demo party.
+        if (!NewDemoGame(FALSE)) {
+            return;
+        }
         CResRef areaName;
         POINT ptStart;
         pGame->GetRuleTables().GetStartArea(&areaName, &ptStart);
         const CString sArea(areaName.GetTerminated().c_str());
-        CGameArea* pArea = pGame->LoadArea(sArea);
+        CGameArea* pArea = pGame->GetArea(sArea);
         if (pArea == NULL) {
             sLine.Format("TKMain: the start area %s could not be loaded\n", static_cast<const char*>(sArea));
             LogLine(sLine);
+            SelectWorldScreen();
             return;
         }
-        pGame->SetVisibleArea(pArea->m_nAreaId);
         pArea->DebugDump(CString("+newgame"), FALSE);
 
         POSITION pos = pArea->m_lEntryPoints.GetHeadPosition();
@@ -65,6 +69,7 @@ void CScreenStart::UpdateCommandNewGame()
             = pos != NULL ? static_cast<const CAreaFileEntryPoint*>(pArea->m_lEntryPoints.GetNext(pos)) : NULL;
         if (pFrom == NULL || pTo == NULL) {
             LogLine(CString("TKMain: the start area has fewer than two entry points\n"));
+            SelectWorldScreen();
             return;
         }
         m_sNewGameFrom = EntryName(pFrom);
@@ -77,6 +82,7 @@ void CScreenStart::UpdateCommandNewGame()
         if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
             delete pSprite;
             LogLine(CString("TKMain: the object table refused the walker\n"));
+            SelectWorldScreen();
             return;
         }
         pSprite->AddToArea(pArea, ptFrom, 0, CGameObject::LIST_FRONT);
@@ -99,6 +105,7 @@ void CScreenStart::UpdateCommandNewGame()
     if (pGame->m_cObjectArray.GetShare(m_nNewGameCreature, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
         != CGameObjectArray::SUCCESS) {
         m_nNewGameState = 2;
+        SelectWorldScreen();
         return;
     }
     const CSearchRequest* pRequest = static_cast<CGameSprite*>(pObject)->m_currentSearchRequest;
@@ -112,4 +119,7 @@ void CScreenStart::UpdateCommandNewGame()
         m_nNewGameState = 2;
     }
     pGame->m_cObjectArray.ReleaseShare(m_nNewGameCreature, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    if (m_nNewGameState == 2) {
+        SelectWorldScreen();
+    }
 }

@@ -10,6 +10,7 @@
 #include "COmnGame.h"
 #include "CResCreature.h"
 #include "CResHelper.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
 #include "TsLog.h"
@@ -75,13 +76,13 @@ BOOL CScreenStart::OnSessionKey(BYTE nKey)
         return TRUE;
     }
     if (nKey == 'N' && !bCtrl) {
-        NewDemoGame();
+        NewDemoGame(TRUE);
         return TRUE;
     }
     return FALSE;
 }
 
-void CScreenStart::NewDemoGame()
+BOOL CScreenStart::NewDemoGame(BOOL bEnterWorld)
 {
     COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
     if (pGame->m_bGameLoaded) {
@@ -89,7 +90,7 @@ void CScreenStart::NewDemoGame()
     }
     if (!pGame->NewGame(TRUE, FALSE)) {
         LogSessionLine(CString("TKMain: the new game could not be set up\n"));
-        return;
+        return FALSE;
     }
     static const char* const DEMO_PARTY[] = { "DMHERO", "DMMAGE" };
     for (INT n = 0; n < 2; n++) {
@@ -105,6 +106,22 @@ void CScreenStart::NewDemoGame()
     pGame->BuildParty();
     pGame->SetupCharacters(0);
     LogGameStatus();
+    if (bEnterWorld) {
+        SelectWorldScreen();
+    }
+    return TRUE;
+}
+
+void CScreenStart::SelectWorldScreen()
+{
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    CScreenWorld* pWorld = g_pTavrelTessel->m_pEngineWorld;
+    if (pGame == nullptr || !pGame->m_bGameLoaded || pWorld == nullptr) {
+        return;
+    }
+    if (g_pTavrelTessel->m_pActiveEngine != pWorld) {
+        g_pTavrelTessel->SelectEngine(pWorld);
+    }
 }
 
 void CScreenStart::QuickSave()
@@ -140,6 +157,7 @@ void CScreenStart::QuickLoad()
         return;
     }
     LogGameStatus();
+    SelectWorldScreen();
 }
 
 void CScreenStart::LogGameStatus()

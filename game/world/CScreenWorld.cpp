@@ -631,12 +631,3 @@ void CScreenWorld::RenderAreaToSurface(CGameArea* pArea)
     pMode->UnLockSurface(0, desc.lpSurface);
 }
 
-// ---- tick, render and pause ----
-
-BOOL CScreenWorld::TogglePauseGame(BYTE bPlayer, BYTE bNotify, LONG nPlayerId)
-{
-    m_bPaused = m_bPaused ? 0 : 1;
-    CStandInLog::Add("CScreenWorld::TogglePauseGame %d %d %d -> %d", bPlayer ? 1 : 0, bNotify ? 1 : 0,
-        static_cast<int>(nPlayerId), static_cast<int>(m_bPaused));
-    return TRUE;
-}

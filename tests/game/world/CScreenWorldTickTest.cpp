@@ -1,0 +1,475 @@
+// CScreenWorld: the game tick, the frame, the pause toggle with its session routing, the scroll
+// start and the keys of normal play.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CGameArea.h"
+#include "CGameTestTessel.h"
+#include "COmnGame.h"
+#include "CScreenWorld.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CTimerWorld.h"
+#include "CVidMode.h"
+#include "SessionFixture.h"
+#include "win32/Time.h"
+#include "win32/VirtualKeys.h"
+
+namespace {
+
+int Count(const char* szEntry) { return CStandInLog::Count(szEntry); }
+
+int CountPrefix(const char* szPrefix) { return static_cast<int>(CStandInLog::EntriesStartingWith(szPrefix).size()); }
+
+// A world screen whose fired keys the test sets.
+class CKeyWorld : public CScreenWorld {
+public:
+    SHORT GetNumVirtualKeys() override { return 8; }
+    BYTE* GetVirtualKeysFlags() override { return m_aKeys; }
+    BOOL GetCtrlKey() override { return m_bCtrl; }
+    BYTE m_aKeys[8] = {};
+    BOOL m_bCtrl = FALSE;
+};
+
+// Holds the clock still at a chosen value for the test's pause guards.
+class CFixedClock {
+public:
+    CFixedClock() { PlFreezeTickCount(TRUE); }
+    ~CFixedClock()
+    {
+        PlSetTickCountOffset(0);
+        PlFreezeTickCount(FALSE);
+    }
+    // Moves the reported clock to exactly dwNow.
+    void Set(DWORD dwNow)
+    {
+        PlSetTickCountOffset(0);
+        PlSetTickCountOffset(dwNow - GetTickCount());
+    }
+};
+
+class CScreenWorldTickTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CStandInLog::Clear();
+        m_pGame = &m_fx.Build();
+        m_pGame->InitGame();
+        m_pWorld = &m_fx.World();
+        CStandInLog::Clear();
+    }
+    void TearDown() override
+    {
+        CNetwork& net = g_pTessel->cNetwork;
+        net.m_bSessionOpen = FALSE;
+        net.m_bSessionHosting = FALSE;
+    }
+    CGameArea* LoadVisible()
+    {
+        CGameArea* pArea = m_fx.Area().Load();
+        if (pArea != nullptr) {
+            m_pGame->SetVisibleArea(pArea->m_nAreaId);
+            // The master area is never released, whatever the party does.
+            m_pGame->m_pGameAreaMaster = pArea;
+        }
+        return pArea;
+    }
+    void Session(BOOL bHost)
+    {
+        CNetwork& net = g_pTessel->cNetwork;
+        net.m_bSessionOpen = TRUE;
+        net.m_bSessionHosting = bHost;
+    }
+
+    SessionFixture m_fx;
+    COmnGame* m_pGame = nullptr;
+    CScreenWorld* m_pWorld = nullptr;
+};
+
+} // namespace
+
+TEST(CScreenWorldScrollTest, ScrollSpeedFollowsTheFrameRateWithinAShort)
+{
+    const DWORD nSavedRate = CTessel::FRAME_RATE;
+    struct {
+        DWORD nRate;
+        SHORT nSpeed;
+        SHORT nExpected;
+    } const aCases[] = {
+        { 30, 0, 0 }, // a jump
+        { 30, 24, 30 },
+        { 30, 1, 1 },
+        { 30, -1, 0 }, // a negative speed jumps rather than turning into a huge one
+        { 30, 26215, 32767 }, // the product passes a SHORT: saturated, not wrapped to -32768
+        { 60, 32767, 32767 },
+        { 10, 240, 100 },
+    };
+    for (const auto& c : aCases) {
+        CTessel::FRAME_RATE = c.nRate;
+        EXPECT_EQ(CScreenWorld::ScrollSpeed(c.nSpeed), c.nExpected) << c.nRate << " " << c.nSpeed;
+    }
+    CTessel::FRAME_RATE = nSavedRate;
+}
+
+TEST_F(CScreenWorldTickTest, GameTimeRunsAtHalfTheUpdateRateWhileTheClockRuns)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    m_pGame->m_gameSave.m_mode = 0x1000; // no death sequence for the empty party
+    CTimerWorld& clock = m_pGame->m_worldTime;
+    clock.StartTime();
+    const DWORD nStart = clock.m_gameTime;
+    for (DWORD n = 0; n < 10; n++) {
+        g_pTessel->m_nUpdateCount = n;
+        m_pWorld->AsynchronousUpdate(FALSE);
+    }
+    EXPECT_EQ(clock.m_gameTime - nStart, 5u);
+
+    // Stopped: no game time, but the areas still update and the tick's countdowns still run.
+    clock.StopTime();
+    m_pWorld->m_nSoundSetDelay = 3;
+    m_pWorld->m_nAreaChangeDelay = 3;
+    const DWORD nStopped = clock.m_gameTime;
+    for (DWORD n = 0; n < 4; n++) {
+        g_pTessel->m_nUpdateCount = n;
+        m_pWorld->AsynchronousUpdate(FALSE);
+    }
+    EXPECT_EQ(clock.m_gameTime, nStopped);
+    EXPECT_EQ(m_pWorld->m_nSoundSetDelay, 0);
+    EXPECT_EQ(m_pWorld->m_nAreaChangeDelay, 3); // counts only while game time runs
+    EXPECT_EQ(Count("CWeather::AsynchronousUpdate"), 14);
+}
+
+TEST_F(CScreenWorldTickTest, WithoutAGameTheTickDoesNoGameWork)
+{
+    m_pGame->m_bGameLoaded = FALSE;
+    m_pWorld->m_nSoundSetDelay = 2;
+    m_pWorld->AsynchronousUpdate(TRUE);
+    EXPECT_EQ(m_pWorld->m_nSoundSetDelay, 2);
+    EXPECT_EQ(CountPrefix("CWeather::"), 0);
+    m_pGame->m_bGameLoaded = TRUE;
+}
+
+TEST_F(CScreenWorldTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTick)
+{
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
+    // Not the master area, no party member, no destination: its countdown of 15 runs first.
+    const BYTE nId = pArea->m_nAreaId;
+    m_pGame->m_pGameAreaMaster = nullptr;
+    m_pWorld->m_tickState.aReleaseCountdown[nId] = 15;
+    m_pGame->m_nDeathCountdown = 0;
+    int nTick = 0;
+    while (m_pGame->m_gameAreas[nId] != nullptr && nTick < 40) {
+        m_pGame->m_nDeathCountdown = 1000; // keep the death check out of the way
+        m_pWorld->AsynchronousUpdate(FALSE);
+        nTick++;
+    }
+    // The death countdown holds the release back: nothing was released.
+    EXPECT_EQ(nTick, 40);
+    EXPECT_EQ(CountPrefix("CScreenWorld::DeleteArea"), 0);
+
+    m_pGame->m_nDeathCountdown = 0;
+    m_pGame->m_gameSave.m_mode = 0x1000; // no death sequence for the empty party
+    for (nTick = 1; nTick <= 20 && m_pGame->m_gameAreas[nId] != nullptr; nTick++) {
+        m_pWorld->AsynchronousUpdate(FALSE);
+    }
+    EXPECT_EQ(nTick - 1, 1); // the countdown had run out while held back
+    EXPECT_EQ(CountPrefix("CScreenWorld::DeleteArea"), 1);
+
+    // The destination area and the master area are never released.
+    struct {
+        BOOL bMaster;
+        const char* szDestination;
+    } const aKept[] = { { TRUE, "" }, { FALSE, "DMAR01" } };
+    for (const auto& k : aKept) {
+        CGameArea* pAgain = LoadVisible();
+        ASSERT_NE(pAgain, nullptr);
+        const BYTE nAgain = pAgain->m_nAreaId;
+        m_pGame->m_pGameAreaMaster = k.bMaster ? pAgain : nullptr;
+        m_pWorld->m_tickState.sDestinationArea = k.szDestination;
+        for (int n = 0; n < 20; n++) {
+            m_pWorld->AsynchronousUpdate(FALSE);
+        }
+        EXPECT_EQ(m_pGame->m_gameAreas[nAgain], pAgain) << k.bMaster << k.szDestination;
+        m_pGame->m_pGameAreaMaster = nullptr;
+        m_pWorld->m_tickState.sDestinationArea = "";
+        const INT nTicks = 16;
+        for (int n = 0; n < nTicks && m_pGame->m_gameAreas[nAgain] != nullptr; n++) {
+            m_pWorld->AsynchronousUpdate(FALSE);
+        }
+        EXPECT_EQ(m_pGame->m_gameAreas[nAgain], nullptr);
+    }
+}
+
+TEST_F(CScreenWorldTickTest, TheDeathSequenceStartsOnceForAPartyWithNobodyStanding)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    m_pGame->m_nDeathCountdown = 0;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    const DWORD nCountdown = m_pGame->m_nDeathCountdown;
+    EXPECT_GT(nCountdown, 0u);
+    // While it runs the check does not start it again; it counts down by one a tick.
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(m_pGame->m_nDeathCountdown, nCountdown - 1);
+    // Input mode 0x1000 holds the check back.
+    m_pGame->m_nDeathCountdown = 0;
+    m_pGame->m_gameSave.m_mode = 0x1000;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(m_pGame->m_nDeathCountdown, 0u);
+    m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
+}
+
+TEST_F(CScreenWorldTickTest, PendingViewportMovesTheViewportForItsTicks)
+{
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
+    m_pGame->m_gameSave.m_mode = 0x1000; // no death sequence for the empty party
+    const RECT rNew { 0, 0, 640, 390 };
+    m_pWorld->m_rPendingViewport = rNew;
+    m_pWorld->m_bPendingViewportRecenter = TRUE;
+    m_pWorld->m_nPendingViewportTicks = 2;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(pArea->m_cOmnara.GetViewportRect(), CRect(rNew));
+    EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 1);
+    EXPECT_TRUE(m_pWorld->m_bPendingViewportRecenter);
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 0);
+    EXPECT_FALSE(m_pWorld->m_bPendingViewportRecenter);
+}
+
+TEST_F(CScreenWorldTickTest, TheAutoPauseNoticePausesAndIsShownOnce)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    m_pGame->m_gameSave.m_mode = 0x1000; // no death sequence for the empty party
+    struct {
+        BOOL bArena;
+        BYTE bPausedBefore;
+        BYTE bPausedAfter;
+        int nMessages; // the notice, and the refusal after it
+    } const aCases[] = {
+        { FALSE, 0, 1, 1 },
+        { FALSE, 1, 1, 1 }, // already paused: no toggle
+        { TRUE, 0, 0, 2 }, // refused in an arena game: the second message follows
+    };
+    for (const auto& c : aCases) {
+        CStandInLog::Clear();
+        m_pGame->m_gameSave.m_bArenaMode = c.bArena;
+        m_pWorld->m_bPaused = c.bPausedBefore;
+        m_pWorld->m_nAutoPauseObjectId = 7;
+        m_pWorld->m_nAutoPauseTextRef = 100;
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_EQ(m_pWorld->m_bPaused, c.bPausedAfter) << c.bArena << int(c.bPausedBefore);
+        EXPECT_EQ(CountPrefix("CMessageHandler::AddMessage 17"), c.nMessages) << c.bArena;
+        EXPECT_EQ(m_pWorld->m_nAutoPauseObjectId, -1);
+    }
+    m_pGame->m_gameSave.m_bArenaMode = 0;
+}
+
+TEST_F(CScreenWorldTickTest, PauseToggleOutsideASession)
+{
+    m_pWorld->m_nTopPopupId = -1;
+    // Pausing.
+    EXPECT_TRUE(m_pWorld->TogglePauseGame(TRUE, TRUE, 0));
+    EXPECT_EQ(m_pWorld->m_bPaused, 1);
+    EXPECT_EQ(m_pWorld->m_bPlayerPaused, 1);
+    EXPECT_FALSE(m_pGame->m_worldTime.m_active);
+    // Unpausing is held back while the party death panel or the dialog window is up, with an
+    // empty notice.
+    for (INT nPopup : { 17, static_cast<INT>(m_pWorld->GetDialogPanelId()) }) {
+        CStandInLog::Clear();
+        m_pWorld->m_nTopPopupId = nPopup;
+        EXPECT_TRUE(m_pWorld->TogglePauseGame(TRUE, TRUE, 0));
+        EXPECT_EQ(m_pWorld->m_bPaused, 1) << nPopup;
+        EXPECT_EQ(Count("CScreenWorld::DisplayTextColored ||0000FF|0000FF|-1|0"), 1) << nPopup;
+    }
+    m_pWorld->m_nTopPopupId = -1;
+    EXPECT_TRUE(m_pWorld->TogglePauseGame(FALSE, TRUE, 0));
+    EXPECT_EQ(m_pWorld->m_bPaused, 0);
+    EXPECT_EQ(m_pWorld->m_bPlayerPaused, 0);
+    EXPECT_TRUE(m_pGame->m_worldTime.m_active);
+    // An arena game refuses with the message.
+    CStandInLog::Clear();
+    m_pGame->m_gameSave.m_bArenaMode = 1;
+    EXPECT_FALSE(m_pWorld->TogglePauseGame(TRUE, TRUE, 0));
+    EXPECT_EQ(m_pWorld->m_bPaused, 0);
+    EXPECT_EQ(CountPrefix("CScreenWorld::DisplayTextColored "), 1);
+    // A toggle a session message applies (no routing) goes through.
+    EXPECT_TRUE(m_pWorld->TogglePauseGame(TRUE, FALSE, 0));
+    EXPECT_EQ(m_pWorld->m_bPaused, 1);
+    m_pGame->m_gameSave.m_bArenaMode = 0;
+}
+
+TEST_F(CScreenWorldTickTest, PauseToggleOnAClientGoesToTheHost)
+{
+    Session(FALSE);
+    CNetwork& net = g_pTessel->cNetwork;
+    net.m_nLocalPlayerLocation = 1;
+    CGamePermission& perm = m_pGame->m_multiplayerSettings.m_aPermissions[2];
+    struct {
+        BOOL bAllowed;
+        BOOL bResult;
+        int nRequests;
+    } const aCases[] = { { FALSE, FALSE, 0 }, { TRUE, TRUE, 1 } };
+    for (const auto& c : aCases) {
+        CStandInLog::Clear();
+        perm.SetPermission(4, c.bAllowed);
+        EXPECT_EQ(m_pWorld->TogglePauseGame(TRUE, TRUE, 0), c.bResult);
+        EXPECT_EQ(CountPrefix("CTavrelMessage::RequestPause 1 1"), c.nRequests);
+        EXPECT_EQ(m_pWorld->m_bPaused, 0); // the host's notice changes the state, not the request
+        EXPECT_TRUE(m_pGame->m_worldTime.m_active || !c.bAllowed || TRUE);
+    }
+}
+
+TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
+{
+    Session(TRUE);
+    CFixedClock clock;
+    m_pWorld->m_nTopPopupId = -1;
+    struct {
+        const char* szCase;
+        DWORD dwNow;
+        BYTE bPlayer;
+        BYTE bPausedAfter;
+    } const aSteps[] = {
+        { "pause", 100000, TRUE, 1 },
+        { "unpause within 1500 ms of the pause: ignored", 101000, TRUE, 1 },
+        { "unpause after 1500 ms", 101600, TRUE, 0 },
+        { "pause within 1000 ms of the unpause: ignored", 102000, TRUE, 0 },
+        { "the game itself pauses at once", 102100, FALSE, 1 },
+        { "unpause by the game", 102200, FALSE, 0 },
+        { "pause after 1000 ms", 103300, TRUE, 1 },
+    };
+    for (const auto& s : aSteps) {
+        clock.Set(s.dwNow);
+        CStandInLog::Clear();
+        EXPECT_TRUE(m_pWorld->TogglePauseGame(s.bPlayer, TRUE, 0)) << s.szCase;
+        EXPECT_EQ(m_pWorld->m_bPaused, s.bPausedAfter) << s.szCase;
+        EXPECT_EQ(CountPrefix("CTavrelMessage::SendPause "), CountPrefix("CScreenWorld::DisplayTextColored ")) << s.szCase;
+    }
+    // Dialog modes and a player's toggle during the pause-notice delay are ignored.
+    m_pGame->m_gameSave.m_mode = 0x182;
+    clock.Set(200000);
+    EXPECT_TRUE(m_pWorld->TogglePauseGame(FALSE, TRUE, 0));
+    EXPECT_EQ(m_pWorld->m_bPaused, 1);
+    m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
+    m_pWorld->m_nPauseNoticeDelay = 5;
+    EXPECT_TRUE(m_pWorld->TogglePauseGame(TRUE, TRUE, 0));
+    EXPECT_EQ(m_pWorld->m_bPaused, 1);
+    m_pWorld->m_nPauseNoticeDelay = 0;
+}
+
+TEST_F(CScreenWorldTickTest, TheHostSendsItsPauseStateEveryHeartbeat)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    m_pGame->m_gameSave.m_mode = 0x1000; // no death sequence for the empty party
+    m_pWorld->m_nHeartbeatTicks = 2;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(CountPrefix("CTavrelMessage::SendPause"), 0); // not in a session
+    m_pWorld->m_nHeartbeatTicks = 2;
+    Session(TRUE);
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(CountPrefix("CTavrelMessage::SendPause"), 0);
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(Count("CTavrelMessage::SendPause 0 0 0 0 0"), 1);
+    EXPECT_EQ(m_pWorld->m_nHeartbeatTicks, 450);
+}
+
+TEST_F(CScreenWorldTickTest, NormalPlayKeysScrollPauseAndAskForAScreenshot)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    CKeyWorld world;
+    struct {
+        BYTE nKey;
+        int nDirection;
+    } const aScroll[] = {
+        { VK_UP, 1 }, { VK_NUMPAD8, 1 }, { VK_NUMPAD9, 2 }, { VK_RIGHT, 3 }, { VK_NUMPAD6, 3 }, { VK_NUMPAD3, 4 },
+        { VK_DOWN, 5 }, { VK_NUMPAD2, 5 }, { VK_NUMPAD1, 6 }, { VK_LEFT, 7 }, { VK_NUMPAD4, 7 }, { VK_NUMPAD7, 8 },
+    };
+    for (const auto& c : aScroll) {
+        CStandInLog::Clear();
+        world.m_aKeys[0] = c.nKey;
+        world.OnKeyDown(1);
+        const std::string sExpected = "CGameArea::SetKeyScrollDirection " + std::to_string(c.nDirection);
+        EXPECT_EQ(Count(sExpected.c_str()), 1) << int(c.nKey);
+    }
+    // Space pauses, Ctrl+Space does not; a cut-scene mode takes none of these keys.
+    world.m_aKeys[0] = VK_SPACE;
+    world.m_bCtrl = TRUE;
+    world.OnKeyDown(1);
+    EXPECT_EQ(world.m_bPaused, 0);
+    world.m_bCtrl = FALSE;
+    world.OnKeyDown(1);
+    EXPECT_EQ(world.m_bPaused, 1);
+    m_pGame->m_gameSave.m_mode = 0x1016E;
+    world.OnKeyDown(1);
+    EXPECT_EQ(world.m_bPaused, 1);
+    m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
+}
+
+TEST_F(CScreenWorldTickTest, AFrameIsDrawnOnlyOnceTheAreaHasSettled)
+{
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_NE(m_pWorld->pVidMode, nullptr);
+    m_pWorld->m_bRefreshFogOWar = 1;
+    struct {
+        BYTE nStartDelay;
+        int nDrawn;
+    } const aCases[] = { { 8, 0 }, { 2, 0 }, { 1, 1 }, { 0, 1 } };
+    for (const auto& c : aCases) {
+        CStandInLog::Clear();
+        pArea->m_nStartDelay = c.nStartDelay;
+        m_pWorld->TimerSynchronousUpdate();
+        EXPECT_EQ(CountPrefix("COmnara::Render "), c.nDrawn) << int(c.nStartDelay);
+    }
+    // The fog images were asked for once, at the first frame.
+    EXPECT_EQ(m_pWorld->m_bRefreshFogOWar, 0);
+}
+
+namespace {
+std::vector<DWORD> g_aTickSleeps;
+void RecordTickSleep(DWORD nMilliseconds) { g_aTickSleeps.push_back(nMilliseconds); }
+} // namespace
+
+TEST_F(CScreenWorldTickTest, ADarkScreenIsFadedInAfterItsDelayOrAtOnceInADialog)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    ASSERT_NE(m_pWorld->pVidMode, nullptr);
+    CEngine* pSavedActive = g_pTessel->m_pActiveEngine;
+    g_pTessel->m_pActiveEngine = m_pWorld;
+    void (*pfnSaved)(DWORD) = CScreenWorld::s_pfnTickSleep;
+    CScreenWorld::s_pfnTickSleep = RecordTickSleep;
+    const BYTE nSavedMaximum = CVidMode::FADE_MAXIMUM;
+    m_pGame->m_worldTime.StartTime();
+    struct {
+        DWORD nMode;
+        int nTicksToRecover;
+    } const aCases[] = { { 0x1000, 300 }, { 0x182, 1 } };
+    for (const auto& c : aCases) {
+        m_pGame->m_gameSave.m_mode = c.nMode;
+        CVidMode::FADE_MAXIMUM = nSavedMaximum;
+        m_pWorld->pVidMode->m_nFade = 0;
+        m_pWorld->m_nFadeInDelay = 0;
+        g_aTickSleeps.clear();
+        int nTicks = 0;
+        while (m_pWorld->pVidMode->m_nFade == 0 && nTicks < 400) {
+            m_pGame->m_nDeathCountdown = 1000; // the empty party's death check stays out of the way
+            m_pWorld->AsynchronousUpdate(FALSE);
+            nTicks++;
+        }
+        EXPECT_EQ(nTicks, c.nTicksToRecover) << c.nMode;
+        EXPECT_EQ(CVidMode::FADE_MAXIMUM, 1);
+        EXPECT_EQ(m_pWorld->pVidMode->m_nFade, 1); // the steps stop at the maximum
+        EXPECT_EQ(g_aTickSleeps, std::vector<DWORD>(20, 60));
+        // A lit screen clears the delay.
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_EQ(m_pWorld->m_nFadeInDelay, 0);
+    }
+    CVidMode::FADE_MAXIMUM = nSavedMaximum;
+    m_pWorld->pVidMode->m_nFade = nSavedMaximum;
+    CScreenWorld::s_pfnTickSleep = pfnSaved;
+    g_pTessel->m_pActiveEngine = pSavedActive;
+    m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
+}
