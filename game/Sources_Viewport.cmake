@@ -1,4 +1,8 @@
 # The area viewport: data, the tile map, coordinates, scrolling, objects through the FX surface,
 # day and night.
 target_sources(tkgame PRIVATE
-  world/COmnara.cpp)
+  world/COmnara.cpp
+  world/COmnara_DayNight.cpp
+  world/COmnara_FX.cpp
+  # TEMPORARY (merge: replaced by the drawing and tile-request sources)
+  world/COmnara_Shim.cpp)

@@ -60,7 +60,7 @@ BOOL SessionOpen()
 
 RECT CScreenWorld::GetViewportRect()
 {
-    return m_bPendingViewport ? m_rPendingViewport : COmnara::VIEWPORT_PANEL90;
+    return m_bPendingViewport ? m_rPendingViewport : COmnara::VIEWPORT_RECT_1;
 }
 
 void CScreenWorld::SetPendingViewport(const RECT& rViewport, BOOL bFlag)
@@ -225,7 +225,7 @@ void CScreenWorld::RenderAreaToSurface(CGameArea* pArea)
     if (pMode == NULL) {
         return;
     }
-    const RECT r = COmnara::VIEWPORT_WINDOW512;
+    const RECT r = COmnara::VIEWPORT_RECT_7;
     DDSURFACEDESC desc;
     std::memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);
