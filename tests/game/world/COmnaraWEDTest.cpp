@@ -69,9 +69,18 @@ std::vector<BYTE> Tiles(int n)
 // "AREA A": 32 x 24 tiles over the tile set DMTA (12 tiles), a water overlay DMTW (3 tiles, rain
 // set DMTWR of 3), an overlay whose tile set is missing, one 81 tiles wide, and six walls.
 // "AREAB": overlay 0 of 81 x 10 tiles. "AREAC": overlay 1 has no rain tile set.
-// TEMPORARY: the three tests that attach a WED are disabled: a WED object of its own for a loose
-// file of this fixture is not yet demanded by the resource manager (the world fixture of this
-// change brings a data set in which they run).
+// A WED object of its own, not bound to a key entry: it names its loose file itself, as a tile does.
+class CLooseWED : public CResWED {
+public:
+    explicit CLooseWED(const char* szName)
+        : m_name(szName)
+    {
+    }
+    CResRef GetResRef() const override { return m_name; }
+    WORD GetType() const override { return CResWED::RES_TYPE; }
+    CResRef m_name;
+};
+
 class COmnaraWED : public CSpriteFixture {
 protected:
     void BeforeStart() override
@@ -109,17 +118,15 @@ protected:
     // A WED object of its own for the loose file NAME.WED.
     CResWED* Wed(const char* szName)
     {
-        CResWED* p = new CResWED();
+        CResWED* p = new CLooseWED(szName);
         m_aWeds.push_back(p);
-        p->m_resRefKey = CResRef(szName);
-        p->m_nTypeKey = CResWED::RES_TYPE;
         p->SetID(m_pTessel->cDimm.GetResID(CResRef(szName), CResWED::RES_TYPE));
         return p;
     }
     std::vector<CResWED*> m_aWeds;
 };
 
-TEST_F(COmnaraWED, DISABLED_AttachLoadsTheLayersAndFreeLetsThemGo)
+TEST_F(COmnaraWED, AttachLoadsTheLayersAndFreeLetsThemGo)
 {
     struct Case {
         const char* szWed;
@@ -178,7 +185,7 @@ TEST_F(COmnaraWED, DISABLED_AttachLoadsTheLayersAndFreeLetsThemGo)
     }
 }
 
-TEST_F(COmnaraWED, DISABLED_SetViewPortResetsTheViewAndRequestsAMargin)
+TEST_F(COmnaraWED, SetViewPortResetsTheViewAndRequestsAMargin)
 {
     COmnara view;
     ASSERT_TRUE(view.AttachWED(Wed("AREAA"), 0, 1));
@@ -207,7 +214,7 @@ TEST_F(COmnaraWED, DISABLED_SetViewPortResetsTheViewAndRequestsAMargin)
     EXPECT_EQ(view.ptScrollDest, CPoint(336, 294));
 }
 
-TEST_F(COmnaraWED, DISABLED_WallsHideSpritesBehindThem)
+TEST_F(COmnaraWED, WallsHideSpritesBehindThem)
 {
     Activate(EVidFormat::RGB565);
     COmnara view;
