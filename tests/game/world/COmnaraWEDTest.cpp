@@ -191,7 +191,7 @@ TEST_F(COmnaraWED, SetViewPortResetsTheViewAndRequestsAMargin)
     ASSERT_TRUE(view.AttachWED(Wed("AREAA"), 0, 1));
     view.SetViewPosition(300, 300, TRUE);
     view.bForceRedraw = FALSE;
-    ASSERT_TRUE(view.SetViewPort(COmnara::VIEWPORT_RECT_1));
+    ASSERT_TRUE(view.SetViewPort(CRect(64, 6, 576, 390)));
     EXPECT_EQ(view.rViewPort, CRect(64, 6, 576, 390));
     EXPECT_EQ(view.nVisibleTilesX, 9);
     EXPECT_EQ(view.nVisibleTilesY, 7);
