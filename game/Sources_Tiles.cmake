@@ -5,5 +5,4 @@ target_sources(tkgame PRIVATE
   world/COmnVRamPool.cpp)
 target_sources(tkgame PRIVATE
   world/COmnara_Render.cpp
-  world/COmnara_Requests.cpp
-  world/COmnara_Shim.cpp)
+  world/COmnara_Requests.cpp)

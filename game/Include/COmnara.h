@@ -1,133 +1,307 @@
-// COmnara: the viewport of the visible area.
+// COmnara: the viewport of one area (the member m_cOmnara of every CGameArea, built and destroyed
+// with it).
 //
-// The viewport rectangles below are program-wide and depend on the screen resolution; the
-// application object sets them when it lays the screen out (one per arrangement of the world
-// screen's panels: full screen, and the space left beside the panels of each height).
+// It knows which part of the area is on the screen (the view position nNewX, nNewY and the
+// viewport rectangle rViewPort), turns area points into screen points and back, owns the five tile
+// layers of the area's WED (one COmnTileSet per overlay), scrolls (set, toward a point, in a
+// direction), shakes, and offers every object of the area the FX-surface helpers through which
+// sprites are drawn behind the WED's walls. Its drawing of the ground and its tile working sets
+// are the drawing block at the end of the class.
 //
-// TEMPORARY stand-in (replaced by issue 22): the viewport rectangles and the view position;
-// SetViewPosition is recorded in CStandInLog ("COmnara::SetViewPosition <x> <y> <force>") and
-// keeps the position as given while the area size is 0, else clamps it into the area. For the
-// area's pointer it keeps the area size, its own on-screen rectangle, the screen-to-area mapping
-// and the scroll hold.
+// Names used elsewhere for the same things: SetViewPort (SetViewportRect), PrecacheTiles
+// (PreloadTiles), FreeWED (DetachWED), bViewMoved (m_bUpdateListener), nScrollSlowdown (the scroll
+// hold), nTileVariants (the light-map mask), nDayNightLevel (the day level), rgbDayNightTint (the
+// tint), wAreaFlags (the area type), nDayNight / nLoadedDayNight (the tile-set bytes), rgbRain (the
+// light value), bForceRedraw (the tile refresh flag); VIEWPORT_RECT_1 ... _7 and VIEWPORT_RECT_FULL
+// (VIEWPORT_PANEL90, _PANEL282, _PANEL154, _PANEL139, _PANEL110, _PANEL246, VIEWPORT_WINDOW512,
+// VIEWPORT_FULL).
+//
+// Threads. The tick, scripts and messages (game-loop thread) and the render and shake (main thread)
+// both move the view: the view and scroll state (nNewX/Y, nScrollX/Y, ptScrollDest, nScrollSpeed,
+// dwLastScrollTick, bViewMoved) is written and read as one unit under cViewLock, the innermost
+// lock but the world screen's pending-viewport lock (world lock -> area lock -> area list lock ->
+// cViewLock). SetViewPort, SetScreenShake, and AttachWED / FreeWED of a shown area run under the
+// owning area's lock (pArea->m_critSect), which the area's render holds while it draws. The
+// members the render reads while the tick writes them (weather tints, flash, rain levels,
+// nDayNight, nScrollSlowdown) are atomics. Everything else belongs to the thread that holds the
+// area's lock.
 #pragma once
 
 #include <atomic>
 
-#include "CResRef.h"
+#include "CSound.h"
 #include "CVidBitmap.h"
 #include "PlTypes.h"
 #include "STR_RES.h"
 #include "afx/CCriticalSection.h"
 #include "afx/CPoint.h"
 #include "afx/CRect.h"
+#include "afx/CSize.h"
 
-class CSearchBitmap;
-class CVidMode;
-class CVisibilityMap;
-
-class CResWED;
 class CGameArea;
 class COmnTileSet;
 class COmnVRamPool;
+class CResWED;
+class CSearchBitmap;
+class CVidCell;
+class CVidFont;
+class CVidMode;
+class CVisibilityMap;
+class CString;
+
+// Last letter of the name of a night WED; letter appended to an overlay's tile-set name for its
+// rain tile set.
+constexpr char NIGHT_RESREF_SUFFIX = 'N';
+constexpr char RAIN_RESREF_SUFFIX = 'R';
+
+// Weather types of SetCurrentWeather.
+constexpr SHORT COMNARA_WEATHER_TYPE_NOWEATHER = 0;
+constexpr SHORT COMNARA_WEATHER_TYPE_RAIN = 1;
+constexpr SHORT COMNARA_WEATHER_TYPE_SNOW = 2;
 
 class COmnara {
 public:
-    // The area point at the top left of the view.
-    void GetViewPosition(LONG* pX, LONG* pY) const;
-    // Moves the view (recorded).
-    void SetViewPosition(LONG x, LONG y, BOOL bForce);
+    // Render flags the FX helpers test or add (the others pass through to the video layer).
+    static constexpr DWORD FX_COPYFROMBACK = 0x80;
+    static constexpr DWORD FX_CLEARFILL = 0x100;
+    static constexpr DWORD FX_NOWALLBASELINE = 0x400; // walls with a base line do not hide it
+    static constexpr DWORD FX_KEEPGREY = 0x800; // keeps its colours in a grey world
+    static constexpr DWORD FX_KEEPWARM = 0x1000; // keeps its colours in a warm world
+    static constexpr DWORD FX_LIGHTING = 0x10000; // lit by the video mode's lighting colour
+    static constexpr DWORD FX_TINT = 0x20000; // tinted by its tint colour
+    static constexpr DWORD FX_GREY = 0x80000;
+    static constexpr DWORD FX_WARM = 0x2000000;
 
-    static RECT VIEWPORT_FULL;
-    static RECT VIEWPORT_PANEL90;
-    static RECT VIEWPORT_PANEL282;
-    static RECT VIEWPORT_PANEL154;
-    static RECT VIEWPORT_PANEL139;
-    static RECT VIEWPORT_PANEL110;
-    static RECT VIEWPORT_PANEL246;
-    static RECT VIEWPORT_WINDOW512;
+    // Wall polygon flags of the WED.
+    static constexpr BYTE WALL_BASELINE = 0x1; // hides a sprite only behind its base line
+    static constexpr BYTE WALL_INACTIVE = 0x2;
+    static constexpr BYTE WALL_BASELINE_ONLY = 0x4; // the first two vertices are not outline
+    static constexpr BYTE WALL_SIMPLE = 0x8; // filled by the simple filler
 
-    LONG m_nViewX = 0;
-    LONG m_nViewY = 0;
+    // Area type flags read here.
+    static constexpr WORD AREA_DAYNIGHT = 0x2;
+    static constexpr WORD AREA_WEATHER = 0x4;
+    static constexpr WORD AREA_NIGHTTILES = 0x40;
 
-    // ---- the area's render pass and tick ----
-    // Stand-in: each call is recorded in CStandInLog as shown beside it.
-    // The overlays over the objects. "COmnara::RenderOverlays"
-    void RenderOverlays(CVidMode* pVidMode, INT nSurface, CSearchBitmap* pSearch);
-    // Fills the view with a colour at an intensity (0 to 255). "COmnara::FadeFill <colour %06X> <intensity>"
-    void FadeFill(CVidMode* pVidMode, INT nSurface, DWORD colour, BYTE intensity);
-    // Forgets the tiles cached for drawing. "COmnara::ResetTileCache"
-    void ResetTileCache();
-    // The per-tick update. "COmnara::AIUpdate"
-    void AIUpdate();
-    // An ellipse around an area point. "COmnara::DrawEllipse <x> <y> <rx> <ry> <colour %06X>"
-    void DrawEllipse(const CPoint& ptCentre, LONG nRadiusX, LONG nRadiusY, DWORD colour);
-    // A rectangle from one area corner to the other. "COmnara::DrawRect <x1> <y1> <x2> <y2> <colour %06X>"
-    void DrawRect(const CPoint& pt1, const CPoint& pt2, DWORD colour);
-    // ---- end render pass and tick ----
-    // ---- pointer and scrolling ----
-    // The view's rectangle on the screen.
-    void SetViewportRect(const CRect& r) { m_rViewPort = r; }
-    const CRect& GetViewportRect() const { return m_rViewPort; }
-    // The area point under a screen point: view position + (screen point - viewport origin);
-    // (-1, -1) when the point lies outside the viewport (left and top inclusive).
-    CPoint ScreenToWorld(const CPoint& screenPt) const;
-
-    // The area's width and height in pixels (0 until an area is attached).
-    LONG nAreaX = 0;
-    LONG nAreaY = 0;
-    // The viewport's on-screen rectangle; the area's default is (64, 6) to (576, 390).
-    CRect m_rViewPort { 64, 6, 576, 390 };
-    // Ticks during which the view does not scroll (the area sets 15 while its start delay runs).
-    BYTE m_nScrollHold = 0;
-    // ---- area record (load and unload of an area's tile map) ----
-    // Area sizes accepted, in pixels.
+    // The viewport rectangles (left, top, right, bottom), program-wide: they start as those of a
+    // 640 x 480 screen and the application rewrites all eight when it lays the screen out. The
+    // world screen chooses among them as its bottom panels change; every area gets RECT_1 when it
+    // loads, RECT_7 is the game object's, RECT_FULL the whole screen while the interface is hidden.
+    static RECT VIEWPORT_RECT_1;
+    static RECT VIEWPORT_RECT_2;
+    static RECT VIEWPORT_RECT_3;
+    static RECT VIEWPORT_RECT_4;
+    static RECT VIEWPORT_RECT_5;
+    static RECT VIEWPORT_RECT_6;
+    static RECT VIEWPORT_RECT_7;
+    static RECT VIEWPORT_RECT_FULL;
+    // The area sizes the loader accepts, in pixels.
     static const SIZE AREA_SIZE_MIN;
     static const SIZE AREA_SIZE_MAX;
-    // Takes the tile map: the area size is overlay 0's width and height × 64 pixels (0 × 0 when the
-    // WED cannot be read); the tile set (1 day, 2 night) goes into both tile-set bytes. Recorded
-    // ("COmnara::AttachWED <area type> <tile set> <width> <height>").
-    void AttachWED(CResWED* pResWED, WORD areaType, BYTE nTileSet);
-    // Lets the tile map go (recorded: "COmnara::DetachWED").
-    void DetachWED();
-    void SetVRamPool(void* pPool) { m_pVRamPool = pPool; }
-    // Loads the tiles of the attached map ahead of drawing (recorded: "COmnara::PreloadTiles").
-    void PreloadTiles();
 
-    CResWED* m_pResWED = nullptr;
-    BYTE m_nTileSet[2] = { 0, 0 };
-    // The light value of the tile set in use (0x6E6E6E day, 0x5A4646 night).
-    DWORD m_dwLight = 0;
-    void* m_pVRamPool = nullptr;
-    // ---- end area record ----
-    // ---- visibility ----
-    // TEMPORARY (replaced by issue 22): the flag that has the next viewport update place the
-    // sound listener again (set by the visibility map; nothing reads it here).
-    BOOL m_bUpdateListener = TRUE;
-    // ---- end visibility ----
+    // ---- construction and the WED ----
+    COmnara();
+    // Detaches a WED that is still attached.
+    ~COmnara();
+    COmnara(const COmnara&) = delete;
+    COmnara& operator=(const COmnara&) = delete;
 
-    // ---- light state and day and night (area light owner) ----
-    // Full day: mask day only, level 255, tint 0xFFFFFF. Recorded ("COmnara::SetDay").
+    // Attaches pWED: demands it, takes the map size from overlay 0 and loads the five layers (the
+    // rain tile sets of overlays 1 to 4 in a weather area). A WED already attached is detached
+    // first. FALSE (one log line) for an overlay 0 larger than AREA_SIZE_MAX; an overlay 1 to 4
+    // that large leaves its layer empty. nDayNight selects nothing: a night WED names its own
+    // night tile sets.
+    BOOL AttachWED(CResWED* pWED, WORD wAreaFlags, BYTE nDayNight);
+    // Detaches the WED: requests cancelled, VRAM uses released, the WED released, the layers
+    // freed. FALSE when none is attached.
+    BOOL FreeWED();
+    // Stores the game's pool and gives it to the five layers; FALSE for null. After AttachWED.
+    BOOL SetVRamPool(COmnVRamPool* pPool);
+    // Reads tiles into the resource cache ahead of drawing: the share [Game Options] "Tiles
+    // Precache Percent" of every layer (index mod 10 below (P + 5) / 10), the secondary tile at
+    // night in a night-tiles area or in rain. Nothing while a multiplayer session is open.
+    void PrecacheTiles();
+
+    // ---- the viewport rectangle ----
+    // For a freshly attached WED: the rectangle, the view at (0, 0), the working sets reset and
+    // the tiles requested. FALSE without an attached WED.
+    BOOL SetViewPort(const RECT& rect);
+    // For a viewport that changes size while shown: the area stays where it was on the screen.
+    BOOL MoveViewPort(const RECT& rect);
+
+    // ---- coordinates ----
+    // Area point to screen point; (-1, -1) outside rViewPort (its edges count as inside).
+    void WorldToScreen(CPoint& ptOut, INT x, INT y);
+    // Screen point to area point; (-1, -1) outside rViewPort (its edges count as inside, so the
+    // right and bottom edges can name the pixel just past the area: callers bound-check).
+    void ScreenToWorld(CPoint& ptOut, const CPoint& pt);
+    // The view position (nNewX, nNewY), read under the view lock.
+    void GetViewPosition(INT& x, INT& y);
+
+    // ---- view position and scrolling ----
+    // Clamps (x, y) into the area (an area narrower or lower than the viewport is centred) and
+    // makes it the view position; with bSetScrollPosition also the scroll position. Sets
+    // bViewMoved. TRUE.
+    BOOL SetViewPosition(INT x, INT y, BOOL bSetScrollPosition);
+    // One timed step toward (x, y) at speed nSpeed (0 jumps); the destination is cleared on
+    // arrival.
+    void ScrollToward(INT x, INT y, SHORT nSpeed);
+    // One timed step in direction 1 (up) ... 8 (up-left), clockwise; 0 and 9 only take the time.
+    // Cancels a scroll toward a point.
+    void Scroll(BYTE nDirection);
+    // Starts (bShake non-zero) a shake of amplitude pixels that shrinks over nDecaySteps frames.
+    void SetScreenShake(INT bShake, WORD nDecaySteps, const CPoint& amplitude);
+    // The shake of one frame, for the ground's drawing: while bShaking, the world clock runs and
+    // time does not stand still, the view is moved by the offset (ptSaved receives the position to
+    // restore, TRUE) and the offsets step; FALSE when nothing moved.
+    BOOL ApplyScreenShake(CPoint& ptSaved);
+    // Puts the view back after the frame's tiles; clears bShaking once both offsets are 0.
+    void RestoreScreenShake(const CPoint& ptSaved);
+
+    // ---- objects through the FX surface ----
+    // The sequence by which an object draws itself: FXPrep, FXLock, FXRender / FXTextOut /
+    // FXRender3d any number of times, FXRenderClippingPolys, FXUnlock, BltFromFX. Area points are
+    // moved to the screen with the view position of the frame being drawn (nCurrentX, nCurrentY).
+    BOOL FXPrep(RECT* pFxRect, DWORD dwFlags, INT nSurface, const CPoint* pPos, const CPoint* pCenter);
+    BOOL FXLock(RECT* pFxRect, DWORD dwFlags);
+    void* GetFXSurfacePtr();
+    LONG GetFXSurfacePitch();
+    BOOL FXRender(CVidCell* pCell, INT x, INT y, DWORD dwFlags, INT nTransparency);
+    BOOL FXTextOut(CVidFont* pFont, const CString& sText, INT x, INT y, const RECT& rClip, DWORD dwFlags,
+        BOOL bDemanded);
+    BOOL FXRender3d(CVidCell* pCell, INT x, INT y, DWORD dwFlags, INT nTransparency);
+    // Stamps the walls in front of a sprite standing at (x, y) out of the locked FX surface with
+    // the transparent colour. TRUE when at least one wall was filled.
+    BOOL FXRenderClippingPolys(
+        INT x, INT y, INT nHeight, const CPoint* pCenter, const RECT* pRect, BYTE nFillMode, DWORD dwFlags);
+    void FXUnlock(DWORD dwFlags, const RECT* pFxRect, const CPoint* pCenter);
+    BOOL BltFromFX(INT nDestSurface, const RECT* pFxRect, INT x, INT y, INT nCenterX, INT nCenterY, DWORD dwFlags);
+    // FXPrep and FXLock with copy from the back surface, then the ground glow into the FX surface.
+    BOOL FXPrepGroundGlow(RECT* pFxRect, INT nSurface, const CPoint* pPos, const CPoint* pCenter, const INT* pSize,
+        COLORREF rgbGlow, COLORREF rgbLight, DWORD dwFlags);
+    // Outlines in area coordinates, clipped to the viewport, in colour after fade, brightness and
+    // contrast.
+    void DrawEllipse(const CPoint& center, const CSize& axes, COLORREF rgbColor);
+    void DrawRect(const RECT& rect, COLORREF rgbColor);
+    // A filled polygon with its outline (doors, containers, trigger regions); FALSE for fewer
+    // than 2 vertices.
+    BOOL DrawLines(const CPoint* pVertices, SHORT nVertices, const RECT& rect, COLORREF rgbColor);
+    BOOL DrawPolygon(const CPoint* pVertices, SHORT nVertices, const RECT& rect, COLORREF rgbColor);
+    // Fills rViewPort of the surface with colour; nothing for nLevel 0xFF.
+    void FillViewPort(CVidMode* pMode, INT nSurface, COLORREF rgbColor, BYTE nLevel);
+
+    // ---- day and night, weather, per-tick update ----
+    // Full day / full night of an area with day and night; both clear bTransitionMoviePlayed.
     void SetDay();
-    // Full night: mask night only, level 0, tint 0xC86464. Recorded ("COmnara::SetNight").
     void SetNight();
-    // The preparations for a dawn and a dusk. Recorded ("COmnara::StartDawn", "COmnara::StartDusk").
+    // The preparations of a dawn and a dusk: nothing to do.
     void StartDawn();
     void StartDusk();
-    // Store the level (the stand-in does not ramp the tint). Recorded ("COmnara::UpdateDawn
-    // <level> <transition>", "COmnara::UpdateDusk ...").
-    void UpdateDawn(BYTE level, BOOL bTransitionEffect);
-    void UpdateDusk(BYTE level, BOOL bTransitionEffect);
-    // Gives the video mode the light colour. Recorded ("COmnara::ApplyLighting").
-    void ApplyLighting();
-    // A copy of the area-type flags, the light-map mask (bit 1 day map, bit 2 night map), the day
-    // level and the tint.
-    WORD m_areaType = 0;
-    BYTE m_nLightMapMask = 1;
-    BYTE m_nDayLevel = 255;
-    DWORD m_dwTint = 0xFFFFFF;
-    // The tile refresh flag.
-    BOOL m_bRefreshTiles = FALSE;
-    // ---- end light state ----
+    // One step of a dawn or dusk transition.
+    void UpdateDawn(BYTE level, BOOL bMovie);
+    void UpdateDusk(BYTE level, BOOL bMovie);
+    void SetCurrentWeather(COLORREF rgbTint, SHORT nType, INT nLevel, INT nLightning);
+    void StartLightningBolt(INT x, INT y);
+    // Once a game tick for the visible area: text screen time-out, scroll slowdown, the view-moved
+    // notice, the fade step, lightning.
+    void AIUpdate();
+    BOOL RenderWeather(CVidMode* pMode, INT nSurface);
+
+    // ---- data ----
+    COmnTileSet* pTileSets[5];
+    CResWED* pResWED;
+    COmnVRamPool* pVRamPool;
+    CVidMode* pVidMode;
+    BOOL bForceRedraw;
+    BOOL bViewReady;
+    BOOL bWEDAttached;
+    INT nTileOffsetX;
+    INT nTileOffsetY;
+    INT nTilesX;
+    INT nTilesY;
+    INT nNewX;
+    INT nNewY;
+    CRect rViewPort;
+    CRect rVRamTiles;
+    CRect rRequestedTiles;
+    INT nVisibleTilesX;
+    INT nVisibleTilesY;
+    INT nAreaX;
+    INT nAreaY;
+    INT nFirstTileX;
+    INT nFirstTileY;
+    INT nCurrentX;
+    INT nCurrentY;
+    CSound cThunderSound;
+    INT nLightningFrequency;
+    std::atomic<INT> nRainLevel;
+    std::atomic<INT> nNewRainLevel;
+    std::atomic<INT> nSnowLevel;
+    INT nLightningCountdown;
+    INT nFlashTicks;
+    std::atomic<INT> bBoltVisible;
+    INT nBoltTicks;
+    CPoint ptBolt;
+    WORD wAreaFlags;
+    std::atomic<BYTE> nDayNight;
+    BYTE nLoadedDayNight;
+    BYTE nDayNightLevel;
+    BYTE nTileVariants;
+    BYTE nRequestMask;
+    BYTE bViewPortChanged;
+    DWORD dwLastScrollTick;
+    INT nScrollX;
+    INT nScrollY;
+    CCriticalSection cViewLock;
+    SHORT nScrollSpeed;
+    CPoint ptScrollDest;
+    INT nRequestScrollDir;
+    std::atomic<BYTE> nScrollSlowdown;
+    BYTE bTransitionMoviePlayed;
+    BOOL bFlashPending;
+    BOOL bFlashEnd;
+    BYTE nLightningStrikeChance;
+    std::atomic<COLORREF> rgbRain;
+    std::atomic<COLORREF> rgbFlash;
+    std::atomic<COLORREF> rgbWeatherTint;
+    COLORREF rgbGlobalLighting;
+    std::atomic<COLORREF> rgbDayNightTint;
+    COLORREF rgbRainBase;
+    BOOL bViewMoved;
+    CGameArea* pArea;
+    CVidBitmap cTextScreenPicture;
+    STRREF strTextScreen;
+    BYTE bTextScreen;
+    WORD nTextScreenRequests;
+    DWORD dwTextScreenEnd;
+    INT bShaking;
+    INT nShakeX;
+    INT nShakeY;
+    INT nShakeDecayX;
+    INT nShakeDecayY;
+
+    // TEMPORARY (a later issue: the game's greyscale, warm-tone and time-stop counters, kept by
+    // the game object with the effects that start them): the viewport reads them here.
+    static std::atomic<LONG> s_nGreyscaleCounter;
+    static std::atomic<LONG> s_nWarmToneCounter;
+    static std::atomic<LONG> s_nTimeStopCounter;
+
+private:
+    // The scroll moves of one step of elapsed milliseconds at speed s, in 1/10000 pixel.
+    static ULONGLONG StraightMove(ULONGLONG elapsed, ULONGLONG s);
+    static ULONGLONG VerticalMove(ULONGLONG elapsed, ULONGLONG s);
+    static ULONGLONG DiagonalMoveY(ULONGLONG elapsed, ULONGLONG s);
+    // The milliseconds since the last scroll step (at most 500); takes the step time. Under
+    // cViewLock.
+    DWORD TakeScrollTime();
+    // Sets the view from the scroll position (saturated to 32 bits); under cViewLock.
+    void ApplyScrollPosition(LONGLONG x, LONGLONG y);
+    // The active engine's video mode (pVidMode of the last render when there is none).
+    CVidMode* ActiveVidMode() const;
+    // Area point to screen point of the frame being drawn.
+    CPoint FrameToScreen(INT x, INT y) const;
+
+public:
     // ---- drawing and tile requests ----
     // Drawing a frame of the ground (COmnara_Render.cpp) and the two working sets of tiles and
     // the text screen (COmnara_Requests.cpp). Main thread, inside the area's render under the
@@ -168,12 +342,6 @@ public:
     void EndTextScreen();
     INT RenderTextScreen(CVidMode* pVidMode, INT nSurface);
 
-    // TEMPORARY (a later issue: the game's time-stop, greyscale and warm-tone counters of the
-    // effect opcodes): the counters the drawing reads, until the game object has them.
-    static std::atomic<LONG> s_nTimeStopCounter;
-    static std::atomic<LONG> s_nGreyscaleCounter;
-    static std::atomic<LONG> s_nWarmToneCounter;
-
     // What the working sets do with each tile drawn at a cell.
     enum ECellAction { CELL_ACQUIRE, CELL_RELEASE, CELL_REQUEST, CELL_CANCEL };
     void CellTiles(INT x, INT y, ECellAction eAction, BYTE mask, INT nPriority);
@@ -190,62 +358,14 @@ public:
     // and no new log line, until another time of day is asked for.
     BYTE nDayNightSwapRefused = 0;
 
-    // merge: declared by Viewport (the viewport's data the drawing uses, with their names and
-    // starting values; the world screen's scroll and shake state).
-    COmnTileSet* pTileSets[5] = { nullptr, nullptr, nullptr, nullptr, nullptr };
-    CResWED* pResWED = nullptr;
-    COmnVRamPool* pVRamPool = nullptr;
-    CVidMode* pVidMode = nullptr;
-    BOOL bForceRedraw = FALSE;
-    BOOL bViewReady = FALSE;
-    BOOL bWEDAttached = FALSE;
-    INT nTileOffsetX = 0;
-    INT nTileOffsetY = 0;
-    INT nTilesX = 0;
-    INT nTilesY = 0;
-    INT nNewX = 0;
-    INT nNewY = 0;
-    RECT rViewPort { 64, 6, 576, 390 };
-    RECT rVRamTiles { -1, -1, -1, -1 };
-    RECT rRequestedTiles { -1, -1, -1, -1 };
-    INT nVisibleTilesX = 0;
-    INT nVisibleTilesY = 0;
-    INT nFirstTileX = 0;
-    INT nFirstTileY = 0;
-    INT nCurrentX = 0;
-    INT nCurrentY = 0;
-    std::atomic<INT> nRainLevel { 0 };
-    std::atomic<INT> nNewRainLevel { 0 };
-    WORD wAreaFlags = 0;
-    std::atomic<BYTE> nDayNight { 1 };
-    BYTE nLoadedDayNight = 1;
-    BYTE nTileVariants = 1;
-    BYTE nRequestMask = 0;
-    BYTE bViewPortChanged = 0;
-    INT nScrollX = 0;
-    INT nScrollY = 0;
-    CCriticalSection cViewLock;
-    SHORT nScrollSpeed = 0;
-    POINT ptScrollDest { -1, -1 };
-    INT nRequestScrollDir = 0;
-    std::atomic<COLORREF> rgbFlash { 0 };
-    std::atomic<COLORREF> rgbWeatherTint { 0xFFFFFF };
-    COLORREF rgbGlobalLighting = 0xFFFFFF;
-    std::atomic<COLORREF> rgbDayNightTint { 0xFFFFFF };
-    CGameArea* pArea = nullptr;
-    CVidBitmap cTextScreenPicture;
-    STRREF strTextScreen = static_cast<STRREF>(-1);
-    BYTE bTextScreen = 0;
-    WORD nTextScreenRequests = 0;
-    DWORD dwTextScreenEnd = 0xFFFFFFFF;
-    INT bShaking = 0;
-    INT nShakeX = 0;
-    INT nShakeY = 0;
-    INT nShakeDecayX = 0;
-    INT nShakeDecayY = 0;
-    // merge: replaced by Viewport (COmnara_Shim.cpp): the WED's release and the scroll steps.
-    BOOL FreeWED();
-    void ScrollToward(INT x, INT y, SHORT nSpeed);
-    void Scroll(BYTE nDirection);
+    // TEMPORARY (a later issue: day and night, and the area's render of 7.103 in full): the
+    // lighting colour handed to the video mode, and the area render's calls of the old viewport,
+    // recorded as "COmnara::<name> ...".
+    void ApplyLighting();
+    void RenderOverlays(CVidMode* pMode, INT nSurface, CSearchBitmap* pSearch);
+    void FadeFill(CVidMode* pMode, INT nSurface, DWORD colour, BYTE intensity);
+    void ResetTileCache();
+    void DrawEllipse(const CPoint& ptCentre, LONG nRadiusX, LONG nRadiusY, DWORD colour);
+    void DrawRect(const CPoint& pt1, const CPoint& pt2, DWORD colour);
     // ---- end drawing and tile requests ----
 };

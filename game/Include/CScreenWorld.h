@@ -193,7 +193,7 @@ public:
     // Carries the chat input line from one message panel to another (a later issue: chat input).
     void CopyChatEdit(DWORD nFromPanel, DWORD nToPanel);
     // Draws the area (NULL: the visible area) into the screen-shot rectangle of surface 0 of the
-    // current video mode (COmnara::VIEWPORT_WINDOW512), under the world lock: the stand-in fills it
+    // current video mode (COmnara::VIEWPORT_RECT_7), under the world lock: the stand-in fills it
     // with the fixed gradient GradientColor through the mode's corrections and conversion
     // (recorded: "CScreenWorld::RenderAreaToSurface <area name>").
     void RenderAreaToSurface(CGameArea* pArea);
@@ -412,11 +412,7 @@ public:
     static void SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce);
     static void RequestPause(BYTE bPlayer, BYTE bPaused);
     static void StandInCall(const char* szName);
-    // merge: replaced by Viewport: StartScroll's three writes (ptScrollDest, nScrollSpeed,
-    // dwLastScrollTick) under the view lock. Recorded ("COmnara::StartScroll <x> <y> <speed>");
-    // speed 0 jumps at once (SetViewPosition with recentring).
-    static void StartScrollShim(COmnara& viewport, INT x, INT y, SHORT nSpeed, DWORD dwNow);
-    // merge: replaced by the areas' CGameArea::SetKeyScrollDirection (recorded
+    // TEMPORARY (a later issue: the area's key scrolling, CGameArea::SetKeyScrollDirection) (recorded
     // "CGameArea::SetKeyScrollDirection <n>").
     static void SetKeyScrollDirectionShim(CGameArea* pArea, INT nDirection);
     // The end signal of every player (recorded "CTavrelMessage::CheckSignal"): TRUE.
@@ -427,26 +423,6 @@ public:
 };
 
 // ---- TEMPORARY shims (Screen) ----
-// merge: replaced by Viewport (COmnara::VIEWPORT_RECT_1 ... _7 and VIEWPORT_RECT_FULL, the
-// layout's PANEL90 ... WINDOW512 and FULL under the names the world screen uses).
-namespace WorldViewport_Shim {
-inline RECT& VIEWPORT_RECT_1 = COmnara::VIEWPORT_PANEL90;
-inline RECT& VIEWPORT_RECT_2 = COmnara::VIEWPORT_PANEL282;
-inline RECT& VIEWPORT_RECT_3 = COmnara::VIEWPORT_PANEL154;
-inline RECT& VIEWPORT_RECT_4 = COmnara::VIEWPORT_PANEL139;
-inline RECT& VIEWPORT_RECT_5 = COmnara::VIEWPORT_PANEL110;
-inline RECT& VIEWPORT_RECT_6 = COmnara::VIEWPORT_PANEL246;
-inline RECT& VIEWPORT_RECT_7 = COmnara::VIEWPORT_WINDOW512;
-inline RECT& VIEWPORT_RECT_FULL = COmnara::VIEWPORT_FULL;
-// The view position (COmnara::GetViewPosition (INT&, INT&), SetViewPosition (x, y,
-// bSetScrollPosition)) and the viewport rectangle rViewPort of an area's viewport.
-inline void GetViewPosition(COmnara& view, LONG& x, LONG& y) { view.GetViewPosition(&x, &y); }
-inline void SetViewPosition(COmnara& view, LONG x, LONG y, BOOL bSetScrollPosition)
-{
-    view.SetViewPosition(x, y, bSetScrollPosition);
-}
-inline RECT GetViewPortRect(COmnara& view) { return view.GetViewportRect(); }
-} // namespace WorldViewport_Shim
 
 // merge: replaced by the application's, the UI manager's and the game object's own members
 // (stand-ins of the shell, UI and game-session issues): the application's in-game flag, the UI

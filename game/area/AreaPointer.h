@@ -4,6 +4,7 @@
 #include "PlTypes.h"
 #include "afx/CPoint.h"
 #include "afx/CRect.h"
+#include "COmnara.h"
 
 class CGameArea;
 class COmnCursor;
@@ -42,6 +43,18 @@ BOOL ShiftKey();
 BOOL CtrlKey();
 // The point lies in the rectangle, left and top inclusive.
 inline BOOL InRect(const CRect& r, const CPoint& pt) { return r.PtInRect(pt); }
+
+// The area point under a screen point of the viewport; (-1, -1) outside it (left and top
+// inclusive, right and bottom exclusive: the viewport's own transform also takes its right and
+// bottom edges, which can name the pixel just past the area).
+inline CPoint AreaPointUnder(COmnara& viewport, const CPoint& screenPt)
+{
+    CPoint a(-1, -1);
+    if (InRect(viewport.rViewPort, screenPt)) {
+        viewport.ScreenToWorld(a, screenPt);
+    }
+    return a;
+}
 // The fog tile under an area point is explored (FALSE outside the map).
 BOOL TileExplored(CGameArea* pArea, const CPoint& areaPt);
 // The search map's cost of the cell under an area point with the area's walking table, and its

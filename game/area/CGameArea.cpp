@@ -68,6 +68,7 @@ CGameArea::CGameArea(BYTE nAreaId)
     , m_nDayAmbientVolume(0)
     , m_nNightAmbientVolume(0)
 {
+    m_cOmnara.pArea = this;
     memcpy(m_terrainTable, kTerrainTable, sizeof(m_terrainTable));
     memcpy(m_visibleTerrainTable, kVisibleTerrainTable, sizeof(m_visibleTerrainTable));
 }

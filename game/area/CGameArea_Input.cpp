@@ -48,10 +48,10 @@ struct SScrollRow {
 void CGameArea::OnLButtonDown(const CPoint& screenPt)
 {
     COmnGame* pGame = Game();
-    if (pGame == NULL || !InRect(m_cOmnara.GetViewportRect(), screenPt)) {
+    if (pGame == NULL || !InRect(m_cOmnara.rViewPort, screenPt)) {
         return;
     }
-    const CPoint a = m_cOmnara.ScreenToWorld(screenPt);
+    const CPoint a = AreaPointUnder(m_cOmnara, screenPt);
     SHORT nCode = 0;
     if (pGame->m_nState == 3 && m_iPicked == CGameObjectArray::INVALID_INDEX && !TileExplored(this, a)
         && CellCost(this, a, &nCode) == 255) {
@@ -86,11 +86,11 @@ void CGameArea::OnMouseMove(const CPoint& screenPt)
     m_ptMousePos = screenPt;
     m_nPickedTime = 0;
     const BOOL bLeft = screenPt.x == -1;
-    const CPoint a = bLeft ? CPoint(-2, -2) : m_cOmnara.ScreenToWorld(screenPt);
-    const CRect rView = m_cOmnara.GetViewportRect();
+    const CPoint a = bLeft ? CPoint(-2, -2) : AreaPointUnder(m_cOmnara, screenPt);
+    const CRect rView = m_cOmnara.rViewPort;
     LONG vx = 0;
     LONG vy = 0;
-    m_cOmnara.GetViewPosition(&vx, &vy);
+    m_cOmnara.GetViewPosition(vx, vy);
     const SHORT nMode = pGame->m_nState;
     CAIGroup& group = pGame->m_group;
 
@@ -122,7 +122,7 @@ void CGameArea::OnMouseMove(const CPoint& screenPt)
         }
     } else {
         // The facing point reflects the pointer (clamped into the view) through the drag start.
-        const CPoint p = InRect(rView, screenPt) ? a : m_cOmnara.ScreenToWorld(rView.TopLeft() + ClampedViewOffset(rView, screenPt));
+        const CPoint p = InRect(rView, screenPt) ? a : AreaPointUnder(m_cOmnara, rView.TopLeft() + ClampedViewOffset(rView, screenPt));
         if (std::labs(p.x - m_ptFormationStart.x) < CLICK_SIZE && std::labs(p.y - m_ptFormationStart.y) <= 8) {
             INT nCursor = CurrentCursor();
             if (nCursor == CURSOR_WALK || nCursor == CURSOR_FORMATION) {
@@ -147,7 +147,7 @@ void CGameArea::OnMouseMove(const CPoint& screenPt)
 
     if (m_nStartDelay != 0) {
         m_nScrollState = 0;
-        m_cOmnara.m_nScrollHold = 15;
+        m_cOmnara.nScrollSlowdown = 15;
         return;
     }
     UpdateEdgeScroll(screenPt, vx, vy, rView);
@@ -227,7 +227,7 @@ void CGameArea::OnLButtonUp(const CPoint& screenPt)
     m_rSelectionBox.NormalizeRect();
     const CPoint start = m_ptFormationStart;
     const BOOL bClick = IsClickSize(m_rSelectionBox.Width(), m_rSelectionBox.Height())
-        && InRect(m_cOmnara.GetViewportRect(), screenPt);
+        && InRect(m_cOmnara.rViewPort, screenPt);
     const BOOL bExplored = TileExplored(this, start);
     const SHORT nMode = pGame->m_nState;
 
@@ -265,7 +265,7 @@ void CGameArea::OnLButtonUp(const CPoint& screenPt)
 
 void CGameArea::PointAction(COmnGame* pGame, const CPoint& screenPt)
 {
-    const CPoint release = m_cOmnara.ScreenToWorld(screenPt);
+    const CPoint release = AreaPointUnder(m_cOmnara, screenPt);
     const LONG dx = m_rSelectionBox.Width();
     const LONG dy = m_rSelectionBox.Height() * 4 / 3;
     const LONG nRange = static_cast<LONG>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
@@ -465,13 +465,13 @@ void CGameArea::TravelToEdge(const CPoint& areaPt)
 void CGameArea::OnLButtonDblClk(const CPoint& screenPt)
 {
     COmnGame* pGame = Game();
-    const CRect rView = m_cOmnara.GetViewportRect();
+    const CRect rView = m_cOmnara.rViewPort;
     if (pGame == NULL || !InRect(rView, screenPt)) {
         return;
     }
     switch (pGame->m_nState) {
     case 0: {
-        const CPoint a = m_cOmnara.ScreenToWorld(screenPt);
+        const CPoint a = AreaPointUnder(m_cOmnara, screenPt);
         m_cOmnara.SetViewPosition(a.x - rView.Width() / 2, a.y - rView.Height() / 2, TRUE);
         break;
     }
@@ -495,10 +495,10 @@ void CGameArea::OnLButtonDblClk(const CPoint& screenPt)
 void CGameArea::OnRButtonDown(const CPoint& screenPt)
 {
     COmnGame* pGame = Game();
-    if (pGame == NULL || !InRect(m_cOmnara.GetViewportRect(), screenPt) || pGame->m_nState != 0) {
+    if (pGame == NULL || !InRect(m_cOmnara.rViewPort, screenPt) || pGame->m_nState != 0) {
         return;
     }
-    const CPoint a = m_cOmnara.ScreenToWorld(screenPt);
+    const CPoint a = AreaPointUnder(m_cOmnara, screenPt);
     if (m_rSelectionBox.left != -1 || !TileExplored(this, a)) {
         m_ptFormationStart = CPoint(-9, -9);
         return;
@@ -527,7 +527,7 @@ void CGameArea::OnRButtonUp(const CPoint& screenPt)
         pGame->m_nIconIndex = CURSOR_WALK;
         return;
     }
-    const CPoint a = m_cOmnara.ScreenToWorld(screenPt);
+    const CPoint a = AreaPointUnder(m_cOmnara, screenPt);
     const BOOL bValid = a.x >= 0 && a.y >= 0;
     const BOOL bClick = IsClickSize(a.x - m_ptFormationStart.x, a.y - m_ptFormationStart.y);
     if (bValid && bClick && m_iPicked != CGameObjectArray::INVALID_INDEX) {

@@ -151,8 +151,8 @@ DWORD CGameArea::GetTintColor(const CPoint& pt, BYTE listType)
     const LONG cy = pt.y / kCellHeight;
 
     BYTE mask = 1;
-    if (m_cOmnara.m_areaType & AREA_TYPE_EXTENDED_NIGHT) {
-        mask = m_cOmnara.m_nLightMapMask;
+    if (m_cOmnara.wAreaFlags & AREA_TYPE_EXTENDED_NIGHT) {
+        mask = m_cOmnara.nTileVariants;
     }
 
     SColour c[4];
@@ -169,7 +169,7 @@ DWORD CGameArea::GetTintColor(const CPoint& pt, BYTE listType)
                 }
                 bHave = TRUE;
             } else if (bHave) {
-                const LONG level = m_cOmnara.m_nDayLevel;
+                const LONG level = m_cOmnara.nDayNightLevel;
                 for (INT i = 0; i < 4; i++) {
                     c[i].r = (c[i].r * level + n[i].r * (255 - level)) >> 8;
                     c[i].g = (c[i].g * level + n[i].g * (255 - level)) >> 8;
@@ -344,8 +344,8 @@ void CGameArea::OnActivate()
     m_ptMousePos = g_pTessel->m_ptPointer;
     m_nScrollState = 0;
     m_nScrollStateOnce = 0;
-    m_cOmnara.m_nScrollHold = 15;
-    m_cOmnara.m_bRefreshTiles = TRUE;
+    m_cOmnara.nScrollSlowdown = 15;
+    m_cOmnara.bForceRedraw = TRUE;
 
     CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
     if (pWorld == NULL || !pWorld->m_bPaused) {
@@ -398,8 +398,8 @@ void CGameArea::UpdateListenerPosition()
 {
     LONG viewX = 0;
     LONG viewY = 0;
-    m_cOmnara.GetViewPosition(&viewX, &viewY);
-    const RECT& r = m_cOmnara.m_rViewPort;
+    m_cOmnara.GetViewPosition(viewX, viewY);
+    const RECT& r = m_cOmnara.rViewPort;
     const LONG width = r.right - r.left;
     const LONG height = r.bottom - r.top;
     const CPoint centre(viewX + width / 2, viewY + height / 2);

@@ -138,9 +138,9 @@ void CGameArea::AIUpdatePointer()
     // Viewport state.
     LONG vx = 0;
     LONG vy = 0;
-    m_cOmnara.GetViewPosition(&vx, &vy);
-    const CRect rView = m_cOmnara.GetViewportRect();
-    m_ptPointerArea = m_cOmnara.ScreenToWorld(m_ptMousePos);
+    m_cOmnara.GetViewPosition(vx, vy);
+    const CRect rView = m_cOmnara.rViewPort;
+    m_ptPointerArea = AreaPointUnder(m_cOmnara, m_ptMousePos);
     m_bPointerInView = InRect(rView, m_ptMousePos);
 
     // Battle music request and the party-death marker count.
@@ -177,7 +177,7 @@ void CGameArea::UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, con
             StopScrollAtBorder(vx, vy, rView);
         } else {
             m_nScrollState = 0;
-            m_cOmnara.m_nScrollHold = 15;
+            m_cOmnara.nScrollSlowdown = 15;
         }
         LONG dx = vx - m_lastViewPos.x;
         LONG dy = vy - m_lastViewPos.y;
@@ -196,7 +196,7 @@ void CGameArea::UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, con
                 CPoint screenPt(m_ptMousePos);
                 screenPt.x = screenPt.x < rView.left ? rView.left : (screenPt.x >= rView.right ? rView.right - 1 : screenPt.x);
                 screenPt.y = screenPt.y < rView.top ? rView.top : (screenPt.y >= rView.bottom ? rView.bottom - 1 : screenPt.y);
-                pt = m_cOmnara.ScreenToWorld(screenPt);
+                pt = AreaPointUnder(m_cOmnara, screenPt);
             }
             if (std::labs(pt.x - m_ptFormationStart.x) <= 8 && std::labs(pt.y - m_ptFormationStart.y) <= 8) {
                 pGame->m_group.ClearFormationMarkers();

@@ -408,15 +408,17 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         nTileSet = 2;
         dwLight = 0x5A4646;
     }
+    m_cOmnara.nDayNight = nTileSet;
+    m_cOmnara.nLoadedDayNight = nTileSet;
+    m_cOmnara.rgbRain = dwLight;
     m_pResWED = g_pTessel != nullptr ? static_cast<CResWED*>(g_pTessel->cDimm.GetResObject(wed, CResWED::RES_TYPE))
                                      : nullptr;
     TESSEL_ASSERT_MSG(m_pResWED != nullptr, "Missing WED file: " + name);
     m_pResWED->Request();
     m_cOmnara.AttachWED(m_pResWED, m_header.m_areaType, nTileSet);
-    m_cOmnara.m_dwLight = dwLight;
-    m_cOmnara.SetVRamPool(nullptr);
-    m_cOmnara.SetViewportRect(CRect(64, 6, 576, 390));
-    m_cOmnara.SetViewPosition(0, 0, FALSE);
+    m_cOmnara.SetVRamPool(m_pGame != nullptr ? &m_pGame->m_cVRamPool : nullptr);
+    m_cOmnara.SetViewPort(COmnara::VIEWPORT_RECT_1);
+    m_cOmnara.SetViewPosition(0, 0, TRUE);
     m_lastViewPos = CPoint(0, 0);
 
     // 15.
@@ -651,7 +653,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         && g_pTavrelTessel->GetScreenWorld() != nullptr) {
         g_pTavrelTessel->GetScreenWorld()->m_weather.OnAreaLoaded(m_resRef);
     }
-    m_cOmnara.PreloadTiles();
+    m_cOmnara.PrecacheTiles();
     // The creatures waiting to enter this area arrive with the move lists of a later issue.
 
     // 39. Map notes.
@@ -669,7 +671,7 @@ void CGameArea::ClearMarshal()
         m_nCharacters = 255;
         ClearObjectLists();
         m_nCharacters = 0;
-        m_cOmnara.DetachWED();
+        m_cOmnara.FreeWED();
         m_pResWED->CancelRequest();
         if (g_pTessel != nullptr) {
             g_pTessel->cDimm.ReleaseResObject(m_pResWED);

@@ -285,9 +285,9 @@ void CGameArea::RenderPointerFeedback(SHORT nTargetMode)
     } else if (nTargetMode == 0) {
         LONG viewX = 0;
         LONG viewY = 0;
-        m_cOmnara.GetViewPosition(&viewX, &viewY);
-        const LONG maxX = viewX + m_cOmnara.m_rViewPort.Width() - 1;
-        const LONG maxY = viewY + m_cOmnara.m_rViewPort.Height() - 1;
+        m_cOmnara.GetViewPosition(viewX, viewY);
+        const LONG maxX = viewX + m_cOmnara.rViewPort.Width() - 1;
+        const LONG maxY = viewY + m_cOmnara.rViewPort.Height() - 1;
         CPoint pt2(m_rSelectionBox.right, m_rSelectionBox.bottom);
         pt2.x = pt2.x < viewX ? viewX : (pt2.x > maxX ? maxX : pt2.x);
         pt2.y = pt2.y < viewY ? viewY : (pt2.y > maxY ? maxY : pt2.y);

@@ -359,7 +359,8 @@ void CVisibilityMap::Reveal(const CPoint& pos, WORD bit, const BYTE* terrainTabl
         g_pTessel->cSoundMixer.GetListenerPosition(ptListener, nZ);
         COmnGame* pGame = GameOf(m_pArea);
         if (ptListener.x == -1 && ptListener.y == -1 && pGame != nullptr && pGame->GetVisibleArea() == m_pArea) {
-            m_pArea->m_cOmnara.m_bUpdateListener = TRUE;
+            CSingleLock viewLock(&m_pArea->m_cOmnara.cViewLock, TRUE);
+            m_pArea->m_cOmnara.bViewMoved = TRUE;
         }
     }
 }

@@ -184,7 +184,7 @@ void CGameSprite::MarshalSaveCharacter(CGameSaveCharacter* pRecord, BOOL bNotPla
         m_pArea->m_resRef.CopyToBytes(r.m_areaName);
         LONG x = 0;
         LONG y = 0;
-        m_pArea->m_cOmnara.GetViewPosition(&x, &y);
+        m_pArea->m_cOmnara.GetViewPosition(x, y);
         r.m_viewX = static_cast<WORD>(x);
         r.m_viewY = static_cast<WORD>(y);
     } else if (bInSlot) {

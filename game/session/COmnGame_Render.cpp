@@ -162,7 +162,7 @@ void COmnGame::WriteSavePictures()
 
     BYTE* pData = nullptr;
     DWORD nSize = 0;
-    RECT rShot = COmnara::VIEWPORT_WINDOW512;
+    RECT rShot = COmnara::VIEWPORT_RECT_7;
     if (bFolder && pMode->GetScreenBitmap(&pData, 0, &rShot, &nSize, THUMBNAIL_REDUCTION) && pData != nullptr) {
         WritePicture(sFolder, THUMBNAIL_NAME, pData, nSize);
     }

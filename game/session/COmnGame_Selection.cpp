@@ -162,7 +162,7 @@ void CenterViewOn(CGameSprite* pSprite)
     if (pArea == nullptr) {
         return;
     }
-    const RECT& r = pArea->m_cOmnara.m_rViewPort;
+    const RECT& r = pArea->m_cOmnara.rViewPort;
     const LONG nWidth = r.right - r.left;
     const LONG nHeight = r.bottom - r.top;
     pArea->m_cOmnara.SetViewPosition(pSprite->m_pos.x - nWidth / 2, pSprite->m_pos.y - nHeight / 2, TRUE);

@@ -76,16 +76,16 @@ void CTavrelTessel::SetLayoutForResolution()
     const LONG W = nWidth;
     const LONG H = nHeight;
     const LONG s = bDoubleSize ? 2 : 1;
-    SetRect(&COmnara::VIEWPORT_FULL, 0, 0, W, H);
-    SetPanelViewport(COmnara::VIEWPORT_PANEL90, W, H, s, 90);
-    SetPanelViewport(COmnara::VIEWPORT_PANEL282, W, H, s, 282);
-    SetPanelViewport(COmnara::VIEWPORT_PANEL154, W, H, s, 154);
-    SetPanelViewport(COmnara::VIEWPORT_PANEL139, W, H, s, 139);
-    SetPanelViewport(COmnara::VIEWPORT_PANEL110, W, H, s, 110);
-    SetPanelViewport(COmnara::VIEWPORT_PANEL246, W, H, s, 246);
+    SetRect(&COmnara::VIEWPORT_RECT_FULL, 0, 0, W, H);
+    SetPanelViewport(COmnara::VIEWPORT_RECT_1, W, H, s, 90);
+    SetPanelViewport(COmnara::VIEWPORT_RECT_2, W, H, s, 282);
+    SetPanelViewport(COmnara::VIEWPORT_RECT_3, W, H, s, 154);
+    SetPanelViewport(COmnara::VIEWPORT_RECT_4, W, H, s, 139);
+    SetPanelViewport(COmnara::VIEWPORT_RECT_5, W, H, s, 110);
+    SetPanelViewport(COmnara::VIEWPORT_RECT_6, W, H, s, 246);
     const LONG nLeft512 = (W - 512) / 2;
     const LONG nTop512 = (H - 84 - 384) / 2;
-    SetRect(&COmnara::VIEWPORT_WINDOW512, nLeft512, nTop512, nLeft512 + 512, nTop512 + 384);
+    SetRect(&COmnara::VIEWPORT_RECT_7, nLeft512, nTop512, nLeft512 + 512, nTop512 + 384);
 
     // 64 x 64 tiles covering the screen with one tile of margin each way, plus half again.
     CVidMode::NUM_VRAM_TILES = static_cast<WORD>(((W + 63) / 64 + 1) * ((H + 63) / 64 + 1) * 3 / 2);

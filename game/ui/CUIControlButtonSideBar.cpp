@@ -171,12 +171,12 @@ void CUIControlButtonWorldSideBarToggle::OnLButtonClick(int /*x*/, int /*y*/)
     CUIManager& manager = pWorld->m_cUIManager;
     RECT rViewport = pWorld->GetViewportRect();
     RECT* const aLayouts[] = {
-        &COmnara::VIEWPORT_PANEL90,
-        &COmnara::VIEWPORT_PANEL282,
-        &COmnara::VIEWPORT_PANEL154,
-        &COmnara::VIEWPORT_PANEL139,
-        &COmnara::VIEWPORT_PANEL110,
-        &COmnara::VIEWPORT_PANEL246,
+        &COmnara::VIEWPORT_RECT_1,
+        &COmnara::VIEWPORT_RECT_2,
+        &COmnara::VIEWPORT_RECT_3,
+        &COmnara::VIEWPORT_RECT_4,
+        &COmnara::VIEWPORT_RECT_5,
+        &COmnara::VIEWPORT_RECT_6,
     };
 
     if (m_bLeft) {
@@ -187,14 +187,14 @@ void CUIControlButtonWorldSideBarToggle::OnLButtonClick(int /*x*/, int /*y*/)
         LONG x = 0;
         LONG y = 0;
         if (pArea != NULL) {
-            pArea->m_cOmnara.GetViewPosition(&x, &y);
+            pArea->m_cOmnara.GetViewPosition(x, y);
             x -= rViewport.left;
         }
         if (pWorld->m_bViewportLeftSet) {
             pWorld->m_nViewportLeft = rViewport.left;
             pWorld->m_bViewportLeftSet = FALSE;
             SetPanelActiveFlag(manager, 0, FALSE);
-            rViewport.left = COmnara::VIEWPORT_FULL.left;
+            rViewport.left = COmnara::VIEWPORT_RECT_FULL.left;
         } else {
             rViewport.left = pWorld->m_nViewportLeft;
             pWorld->m_bViewportLeftSet = TRUE;
@@ -214,7 +214,7 @@ void CUIControlButtonWorldSideBarToggle::OnLButtonClick(int /*x*/, int /*y*/)
             pWorld->m_nViewportRight = rViewport.right;
             pWorld->m_bViewportRightSet = FALSE;
             SetPanelActiveFlag(manager, 1, FALSE);
-            rViewport.right = COmnara::VIEWPORT_FULL.right;
+            rViewport.right = COmnara::VIEWPORT_RECT_FULL.right;
         } else {
             rViewport.right = pWorld->m_nViewportRight;
             pWorld->m_bViewportRightSet = TRUE;

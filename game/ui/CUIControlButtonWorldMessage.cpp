@@ -117,7 +117,7 @@ CUIControlButtonWorldMessageToMedium::~CUIControlButtonWorldMessageToMedium() = 
 
 CUIControlButtonWorldMessage::SSwitch CUIControlButtonWorldMessageToMedium::GetSwitch(CScreenWorld* pWorld)
 {
-    return { PANEL_SMALL, pWorld->GetTextWindowPanelId2(), 1, FALSE, 3, &COmnara::VIEWPORT_PANEL154, FALSE,
+    return { PANEL_SMALL, pWorld->GetTextWindowPanelId2(), 1, FALSE, 3, &COmnara::VIEWPORT_RECT_3, FALSE,
         FALSE };
 }
 
@@ -126,7 +126,7 @@ CUIControlButtonWorldMessageToLarge::~CUIControlButtonWorldMessageToLarge() = de
 CUIControlButtonWorldMessage::SSwitch CUIControlButtonWorldMessageToLarge::GetSwitch(CScreenWorld* pWorld)
 {
     return { pWorld->GetTextWindowPanelId2(), pWorld->GetTextWindowPanelId1(), 1, FALSE, 0,
-        &COmnara::VIEWPORT_PANEL282, FALSE, TRUE };
+        &COmnara::VIEWPORT_RECT_2, FALSE, TRUE };
 }
 
 CUIControlButtonWorldMessageLargeToMedium::~CUIControlButtonWorldMessageLargeToMedium() = default;
@@ -135,14 +135,14 @@ CUIControlButtonWorldMessage::SSwitch CUIControlButtonWorldMessageLargeToMedium:
     CScreenWorld* pWorld)
 {
     return { pWorld->GetTextWindowPanelId1(), pWorld->GetTextWindowPanelId2(), 1, TRUE, 0,
-        &COmnara::VIEWPORT_PANEL154, FALSE, FALSE };
+        &COmnara::VIEWPORT_RECT_3, FALSE, FALSE };
 }
 
 CUIControlButtonWorldMessageToSmall::~CUIControlButtonWorldMessageToSmall() = default;
 
 CUIControlButtonWorldMessage::SSwitch CUIControlButtonWorldMessageToSmall::GetSwitch(CScreenWorld* pWorld)
 {
-    return { pWorld->GetTextWindowPanelId2(), PANEL_SMALL, 3, TRUE, 2, &COmnara::VIEWPORT_PANEL90, FALSE,
+    return { pWorld->GetTextWindowPanelId2(), PANEL_SMALL, 3, TRUE, 2, &COmnara::VIEWPORT_RECT_1, FALSE,
         FALSE };
 }
 

@@ -16,9 +16,6 @@
 #include "TsLog.h"
 #include "afx/CSingleLock.h"
 
-std::atomic<LONG> COmnara::s_nTimeStopCounter { 0 };
-std::atomic<LONG> COmnara::s_nGreyscaleCounter { 0 };
-std::atomic<LONG> COmnara::s_nWarmToneCounter { 0 };
 
 namespace {
 

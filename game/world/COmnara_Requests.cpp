@@ -167,7 +167,7 @@ BOOL COmnara::ReleaseVRamTiles()
             CellTiles(x, y, CELL_RELEASE, 0, 0);
         }
     }
-    rVRamTiles = { -1, -1, -1, -1 };
+    rVRamTiles.SetRect(-1, -1, -1, -1);
     return TRUE;
 }
 
@@ -234,7 +234,7 @@ void COmnara::RequestTiles(INT x1, INT y1, INT x2, INT y2)
         RequestRange(x2 - k, x2 - k + 1, y1 + 3, y2 - 3, mask, 1, FALSE);
     }
     nRequestScrollDir = 0;
-    rRequestedTiles = { x1, y1, x2, y2 };
+    rRequestedTiles.SetRect(x1, y1, x2, y2);
 }
 
 void COmnara::ScrolledTiles(INT x1, INT y1, INT x2, INT y2, BYTE d, BYTE mask, BOOL bCancel)
@@ -289,7 +289,7 @@ void COmnara::RequestScrolledTiles(INT x1, INT y1, INT x2, INT y2, BYTE nDirecti
     nRequestMask = mask;
     ScrolledTiles(x1, y1, x2, y2, nDirection, mask, FALSE);
     nRequestScrollDir = nDirection;
-    rRequestedTiles = { x1, y1, x2, y2 };
+    rRequestedTiles.SetRect(x1, y1, x2, y2);
 }
 
 void COmnara::CancelScrolledTiles(BYTE mask)
@@ -320,7 +320,7 @@ BOOL COmnara::CancelRequestedTiles(BYTE mask)
         const INT y2 = Clamp(rRequestedTiles.bottom, 0, nTilesY - 1);
         RequestRange(x1, x2 + 1, y1, y2 + 1, mask, 0, TRUE);
     }
-    rRequestedTiles = { -1, -1, -1, -1 };
+    rRequestedTiles.SetRect(-1, -1, -1, -1);
     return TRUE;
 }
 

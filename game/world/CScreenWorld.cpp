@@ -22,7 +22,6 @@
 #include "afx/CSingleLock.h"
 #include "win32/VirtualKeys.h"
 
-using namespace WorldViewport_Shim;
 
 SScreenWorld_Shim g_screenWorld_Shim;
 
@@ -129,9 +128,9 @@ CScreenWorld::CScreenWorld()
     }
     TESSEL_ASSERT(nKey == NUM_VIRTUAL_KEYS);
     // 4. The members without an initialiser of their own.
-    m_rSavedViewport = VIEWPORT_RECT_1;
-    m_nViewportLeft = VIEWPORT_RECT_1.left;
-    m_nViewportRight = VIEWPORT_RECT_1.right;
+    m_rSavedViewport = COmnara::VIEWPORT_RECT_1;
+    m_nViewportLeft = COmnara::VIEWPORT_RECT_1.left;
+    m_nViewportRight = COmnara::VIEWPORT_RECT_1.right;
 }
 
 CScreenWorld::~CScreenWorld() { FreeSoundSetQueue(); }
@@ -232,8 +231,8 @@ void CScreenWorld::EngineGameInit()
     m_nHideInterfaceCount = 0;
     m_nCutSceneCount = 0;
     // 7. Side bars a cut-scene folded away come back at their saved edges.
-    RECT* aRects[] = { &VIEWPORT_RECT_1, &VIEWPORT_RECT_2, &VIEWPORT_RECT_3, &VIEWPORT_RECT_4,
-        &VIEWPORT_RECT_5, &VIEWPORT_RECT_6 };
+    RECT* aRects[] = { &COmnara::VIEWPORT_RECT_1, &COmnara::VIEWPORT_RECT_2, &COmnara::VIEWPORT_RECT_3, &COmnara::VIEWPORT_RECT_4,
+        &COmnara::VIEWPORT_RECT_5, &COmnara::VIEWPORT_RECT_6 };
     if (!m_bViewportLeftSet) {
         m_bViewportLeftSet = TRUE;
         for (RECT* pRect : aRects) {
@@ -610,7 +609,7 @@ void CScreenWorld::RenderAreaToSurface(CGameArea* pArea)
     if (pMode == NULL) {
         return;
     }
-    const RECT r = COmnara::VIEWPORT_WINDOW512;
+    const RECT r = COmnara::VIEWPORT_RECT_7;
     DDSURFACEDESC desc;
     std::memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);

@@ -11,7 +11,6 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 
-using namespace WorldViewport_Shim;
 
 namespace {
 
@@ -82,7 +81,7 @@ POSITION AddParagraph(CScreenWorld& world, const CString& sName, const CString& 
             if (bColored) {
                 world.m_pActiveTextDisplay->SetTopString(pos);
             }
-            world.SetPendingViewport(VIEWPORT_RECT_3, FALSE);
+            world.SetPendingViewport(COmnara::VIEWPORT_RECT_3, FALSE);
         }
     }
     return pos;

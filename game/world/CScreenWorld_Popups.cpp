@@ -15,7 +15,6 @@
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
 
-using namespace WorldViewport_Shim;
 
 namespace {
 
@@ -124,13 +123,13 @@ void CScreenWorld::HideInterface()
         return;
     }
     m_rSavedViewport = GetViewportRect();
-    SetPendingViewport(VIEWPORT_RECT_FULL, FALSE);
+    SetPendingViewport(COmnara::VIEWPORT_RECT_FULL, FALSE);
     if (CGameArea* pArea = VisibleAreaOf()) {
-        LONG x = 0;
-        LONG y = 0;
-        GetViewPosition(pArea->m_cOmnara, x, y);
-        SetViewPosition(pArea->m_cOmnara, x + VIEWPORT_RECT_FULL.left - m_rSavedViewport.left,
-            y + VIEWPORT_RECT_FULL.top - m_rSavedViewport.top, TRUE);
+        INT x = 0;
+        INT y = 0;
+        pArea->m_cOmnara.GetViewPosition(x, y);
+        pArea->m_cOmnara.SetViewPosition(x + COmnara::VIEWPORT_RECT_FULL.left - m_rSavedViewport.left,
+            y + COmnara::VIEWPORT_RECT_FULL.top - m_rSavedViewport.top, TRUE);
     }
     m_cUIManager.m_bHidden = TRUE;
 }
@@ -145,10 +144,10 @@ void CScreenWorld::UnhideInterface()
     if (CGameArea* pArea = VisibleAreaOf()) {
         const RECT rCurrent = GetViewportRect();
         SetPendingViewport(m_rSavedViewport, FALSE);
-        LONG x = 0;
-        LONG y = 0;
-        GetViewPosition(pArea->m_cOmnara, x, y);
-        SetViewPosition(pArea->m_cOmnara, x - rCurrent.left + m_rSavedViewport.left,
+        INT x = 0;
+        INT y = 0;
+        pArea->m_cOmnara.GetViewPosition(x, y);
+        pArea->m_cOmnara.SetViewPosition(x - rCurrent.left + m_rSavedViewport.left,
             y - rCurrent.top + m_rSavedViewport.top, TRUE);
     } else {
         SetPendingViewport(m_rSavedViewport, FALSE);
@@ -179,9 +178,9 @@ RECT CScreenWorld::GetViewportRect()
     if (CGameArea* pArea = VisibleAreaOf()) {
         // The area's lock covers its viewport rectangle (it is outside the pending lock).
         CSingleLock lock(&pArea->m_critSect, TRUE);
-        return GetViewPortRect(pArea->m_cOmnara);
+        return pArea->m_cOmnara.rViewPort;
     }
-    return VIEWPORT_RECT_1;
+    return COmnara::VIEWPORT_RECT_1;
 }
 
 void CScreenWorld::AdjustPanelRect(LONG nPanelId, RECT* pRect)
@@ -190,18 +189,18 @@ void CScreenWorld::AdjustPanelRect(LONG nPanelId, RECT* pRect)
         return;
     }
     if (m_bViewportLeftSet) {
-        if (pRect->left < VIEWPORT_RECT_1.left) {
+        if (pRect->left < COmnara::VIEWPORT_RECT_1.left) {
             pRect->left = m_nViewportLeft;
         }
-    } else if (pRect->left < VIEWPORT_RECT_1.top) {
-        pRect->left = VIEWPORT_RECT_1.top;
+    } else if (pRect->left < COmnara::VIEWPORT_RECT_1.top) {
+        pRect->left = COmnara::VIEWPORT_RECT_1.top;
     }
     if (m_bViewportRightSet) {
-        if (pRect->right > VIEWPORT_RECT_1.right) {
+        if (pRect->right > COmnara::VIEWPORT_RECT_1.right) {
             pRect->right = m_nViewportRight;
         }
-    } else if (pRect->right > VIEWPORT_RECT_FULL.right - VIEWPORT_RECT_1.top) {
-        pRect->right = VIEWPORT_RECT_FULL.right - VIEWPORT_RECT_1.top;
+    } else if (pRect->right > COmnara::VIEWPORT_RECT_FULL.right - COmnara::VIEWPORT_RECT_1.top) {
+        pRect->right = COmnara::VIEWPORT_RECT_FULL.right - COmnara::VIEWPORT_RECT_1.top;
     }
 }
 

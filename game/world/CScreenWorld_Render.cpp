@@ -166,5 +166,10 @@ void CScreenWorld::StartScroll(INT x, INT y, SHORT nSpeed)
     if (pVisible == NULL) {
         return;
     }
-    StartScrollShim(pVisible->m_cOmnara, x, y, ScrollSpeed(nSpeed), GetTickCount());
+    // The three writes as one unit under the view lock: the render's scroll step reads them together.
+    COmnara& viewport = pVisible->m_cOmnara;
+    CSingleLock lock(&viewport.cViewLock, TRUE);
+    viewport.ptScrollDest = CPoint(x, y);
+    viewport.dwLastScrollTick = GetTickCount();
+    viewport.nScrollSpeed = ScrollSpeed(nSpeed);
 }

@@ -73,14 +73,6 @@ void CScreenWorld::CheckSequenceEnd() { StandInCall("CScreenWorld::CheckSequence
 void CScreenWorld::CheckSyncSignal() { StandInCall("CScreenWorld::CheckSyncSignal"); }
 void CScreenWorld::ShowDeathPanel() { StandInCall("CScreenWorld::ShowDeathPanel"); }
 
-void CScreenWorld::StartScrollShim(COmnara& viewport, INT x, INT y, SHORT nSpeed, DWORD /*dwNow*/)
-{
-    CStandInLog::Add("COmnara::StartScroll %d %d %d", x, y, nSpeed);
-    if (nSpeed == 0) {
-        viewport.SetViewPosition(x, y, TRUE);
-    }
-}
-
 void CScreenWorld::SetKeyScrollDirectionShim(CGameArea* /*pArea*/, INT nDirection)
 {
     CStandInLog::Add("CGameArea::SetKeyScrollDirection %d", nDirection);

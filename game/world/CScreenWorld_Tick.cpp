@@ -406,12 +406,12 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             const RECT rPending = m_rPendingViewport;
             const BOOL bRecenter = m_bPendingViewportRecenter;
             pendingLock.Unlock();
-            const CRect rCurrent = pArea->m_cOmnara.GetViewportRect();
+            const CRect rCurrent(pArea->m_cOmnara.rViewPort);
             if (rCurrent != CRect(rPending) || bRecenter) {
-                LONG x = 0;
-                LONG y = 0;
-                pArea->m_cOmnara.GetViewPosition(&x, &y);
-                pArea->m_cOmnara.SetViewportRect(CRect(rPending));
+                INT x = 0;
+                INT y = 0;
+                pArea->m_cOmnara.GetViewPosition(x, y);
+                pArea->m_cOmnara.MoveViewPort(rPending);
                 pArea->m_cOmnara.SetViewPosition(x, y, TRUE);
                 m_cUIManager.InvalidateRect(NULL);
             }
@@ -467,7 +467,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             CGameArea* pVisible = pGame->GetVisibleArea();
             if (pVisible != NULL && pObject->GetArea() == pVisible
                 && pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-                const CRect rView = pVisible->m_cOmnara.GetViewportRect();
+                const CRect rView = CRect(pVisible->m_cOmnara.rViewPort);
                 const CPoint pt = pObject->GetPos();
                 StartScroll(pt.x - rView.Width() / 2,
                     pt.y - (rView.Height() / 2 + CreatureHeight(static_cast<CGameSprite*>(pObject))), 0);

@@ -8,6 +8,7 @@
 #include "CGameObjectArray.h"
 #include "COmnGame.h"
 #include "CWedWriter.h"
+#include "TisBuilder.h"
 #include "stream/CWriteStream.h"
 
 CAreaFixture::CAreaFixture(const std::string& sName, WORD nTilesX, WORD nTilesY)
@@ -54,9 +55,14 @@ COmnGame& CAreaFixture::Build()
     m_are = m_record.Build();
     m_set.Record(m_sName, "ARE", m_are);
     if (!m_bWithoutWED) {
+        // The WED's overlay 0 names a tile set of one tile, which the viewport needs to attach it.
+        TisBuilder tis;
+        tis.Add(TisBuilder::Seeded(1));
         m_set.Record(m_sName, "WED", Wed(m_nTilesX, m_nTilesY, m_sName));
+        m_set.Record(m_sName, "TIS", tis.File());
         if (m_bNightWED && m_sName.size() < 8) {
             m_set.Record(m_sName + "N", "WED", Wed(m_nTilesX, m_nTilesY, m_sName + "N"));
+            m_set.Record(m_sName + "N", "TIS", tis.File());
         }
     }
     const DWORD nWidth = static_cast<DWORD>(m_nTilesX) * 64;

@@ -63,7 +63,7 @@ protected:
         m_pArea->m_bAreaLoaded = 1;
         m_pArea->m_cOmnara.nAreaX = 1024;
         m_pArea->m_cOmnara.nAreaY = 768;
-        m_pArea->m_cOmnara.SetViewportRect(CRect(0, 0, 800, 600));
+        m_pArea->m_cOmnara.rViewPort = CRect(0, 0, 800, 600);
         ShowArea(*m_pGame, m_pArea.get());
         m_pApp->m_pActiveEngine = m_pWorld.get();
         s_unexplored.clear();

@@ -121,7 +121,7 @@ TEST_F(CAreaDemoTest, TheStartAreaLoadsWithItsMapsVariablesAndEntryPoints)
     EXPECT_EQ(pArea->m_header.m_areaType, 0x43);
     EXPECT_EQ(pArea->m_header.m_rainProbability, 20);
     // Time 0 is night: the extended-night area uses its night tile set.
-    EXPECT_EQ(pArea->m_cOmnara.m_nTileSet[0], 2);
+    EXPECT_EQ(pArea->m_cOmnara.nLoadedDayNight, 2);
     ASSERT_NE(pArea->m_pResWED, nullptr);
     EXPECT_EQ(pArea->m_pResWED->GetResRef(), CResRef("DMAR01N"));
     const CVariable* pLamps = pArea->m_variables.FindKey(CString("DM_LAMPS_LIT"));

@@ -241,8 +241,8 @@ TEST_F(CGameAreaInputTest, EdgeScrollingScrollsOrShowsTheBlockedBorder)
         CStandInLog::Clear();
         m_cursor.m_nScrollDirection = 99;
         m_pArea->m_nScrollState = 42;
-        m_pArea->m_cOmnara.m_nViewX = c.view.x;
-        m_pArea->m_cOmnara.m_nViewY = c.view.y;
+        m_pArea->m_cOmnara.nNewX = c.view.x;
+        m_pArea->m_cOmnara.nNewY = c.view.y;
         m_pArea->OnMouseMove(c.pt);
         EXPECT_EQ(m_pArea->m_nScrollState, c.nState);
         EXPECT_EQ(m_cursor.m_nScrollDirection, c.nDirection);
@@ -258,7 +258,7 @@ TEST_F(CGameAreaInputTest, EdgeScrollingScrollsOrShowsTheBlockedBorder)
     m_pArea->m_nStartDelay = 3;
     m_pArea->OnMouseMove(CPoint(0, 300));
     EXPECT_EQ(m_pArea->m_nScrollState, 0);
-    EXPECT_EQ(m_pArea->m_cOmnara.m_nScrollHold, 15);
+    EXPECT_EQ(m_pArea->m_cOmnara.nScrollSlowdown, 15);
 }
 
 TEST_F(CGameAreaInputTest, TickChoosesTheCursorByTargetingModeAndGround)
@@ -361,13 +361,13 @@ TEST_F(CGameAreaInputTest, TickStopsScrollingAtTheAreaBorder)
     // With room left nothing is blocked and, while scrolling, no cursor is chosen.
     CStandInLog::Clear();
     m_pArea->m_nScrollState = 7;
-    m_pArea->m_cOmnara.m_nViewX = 10;
+    m_pArea->m_cOmnara.nNewX = 10;
     m_pArea->AIUpdatePointer();
     EXPECT_EQ(m_pArea->m_nScrollState, 7);
     EXPECT_TRUE(Cursors().empty());
     // A dragged rectangle moves with the view.
     m_pArea->m_rSelectionBox.SetRect(100, 100, 150, 150);
-    m_pArea->m_cOmnara.m_nViewX = 30;
+    m_pArea->m_cOmnara.nNewX = 30;
     m_pArea->AIUpdatePointer();
     EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(100, 100, 170, 150));
     EXPECT_EQ(m_pGame->m_nIconIndex, 0);
@@ -473,9 +473,8 @@ TEST_F(CGameAreaInputTest, TargetingClicksAndDoubleClicks)
     // Double clicks: mode 0 centres the view, modes 1 and 2 finish the action with what was picked.
     CStandInLog::Clear();
     m_pArea->OnLButtonDblClk(CPoint(600, 500));
-    EXPECT_EQ(Calls({ "COmnara::SetViewPosition" }), Strings({ "COmnara::SetViewPosition 200 200 1" }));
-    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewX, 200);
-    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewY, 168); // clamped to the area
+    EXPECT_EQ(m_pArea->m_cOmnara.nNewX, 200);
+    EXPECT_EQ(m_pArea->m_cOmnara.nNewY, 168); // clamped to the area
     m_pGame->m_nState = 2;
     m_pGame->m_nTargetsRemaining = 1;
     m_pArea->OnLButtonDblClk(CPoint(10, 10));

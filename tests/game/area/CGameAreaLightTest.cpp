@@ -166,13 +166,13 @@ TEST_F(CGameAreaLightTest, TintColor)
     m_pNight = std::make_unique<CVidBitmap>();
     m_pNight->SetRes(Placed(Bitmap8(3, 2, { 1, 1, 1, 1, 1, 1 }, aColours)));
     m_pArea->m_pbmLumNight = m_pNight.get();
-    m_pArea->m_cOmnara.m_areaType = AREA_TYPE_EXTENDED_NIGHT;
-    m_pArea->m_cOmnara.m_nLightMapMask = 3;
-    m_pArea->m_cOmnara.m_nDayLevel = 255;
+    m_pArea->m_cOmnara.wAreaFlags = AREA_TYPE_EXTENDED_NIGHT;
+    m_pArea->m_cOmnara.nTileVariants = 3;
+    m_pArea->m_cOmnara.nDayNightLevel = 255;
     EXPECT_EQ(m_pArea->GetTintColor(CPoint(32, 0), CGameObject::LIST_FRONT), 0x3163C7u); // (199, 99, 49)
-    m_pArea->m_cOmnara.m_nLightMapMask = 2;
+    m_pArea->m_cOmnara.nTileVariants = 2;
     EXPECT_EQ(m_pArea->GetTintColor(CPoint(32, 0), CGameObject::LIST_FRONT), 0x000000u);
-    m_pArea->m_cOmnara.m_nLightMapMask = 0;
+    m_pArea->m_cOmnara.nTileVariants = 0;
     EXPECT_EQ(m_pArea->GetTintColor(CPoint(32, 0), CGameObject::LIST_FRONT), 0xFFFFFFu);
 }
 
@@ -369,7 +369,7 @@ TEST_F(CGameAreaLightTest, ActivateAndDeactivate)
         EXPECT_EQ(m_pArea->m_bSongStarted, k.songs.empty() ? 1 : 0);
         EXPECT_EQ(m_pGame->m_worldTime.m_active, k.bStopsClock ? FALSE : TRUE);
         EXPECT_EQ(mixer.GetCurrentArea(), m_pArea.get());
-        EXPECT_EQ(m_pArea->m_cOmnara.m_nScrollHold, 15);
+        EXPECT_EQ(m_pArea->m_cOmnara.nScrollSlowdown, 15);
     }
     pWorld->m_bPaused = 0;
     mixer.m_nCurrentSong = -1;

@@ -352,8 +352,8 @@ TEST_F(CGameAreaRecordTest, ElapsedTimeSongTypeVolumesAndTheWedOfTheTimeOfDay)
         CWarningRecorder warnings;
         CGameArea* pArea = fx.Load();
         ASSERT_NE(pArea, nullptr);
-        EXPECT_EQ(pArea->m_cOmnara.m_nTileSet[0], c.nTileSet) << c.nTime << " " << c.nType;
-        EXPECT_EQ(pArea->m_cOmnara.m_dwLight, c.dwLight) << c.nTime;
+        EXPECT_EQ(pArea->m_cOmnara.nLoadedDayNight, c.nTileSet) << c.nTime << " " << c.nType;
+        EXPECT_EQ(pArea->m_cOmnara.rgbRain, c.dwLight) << c.nTime;
         EXPECT_EQ(pArea->m_nSongType, c.nSongType) << c.nTime;
         EXPECT_EQ(pArea->m_songs.m_dayAmbientVolume, 100u);
         ASSERT_EQ(warnings.Messages().size(), 1u);

@@ -126,7 +126,7 @@ TEST(CGameAreaRenderTest, PointerFeedback)
     };
     AreaListsFixture fix;
     CGameArea& area = fix.Area();
-    area.m_cOmnara.SetViewportRect(CRect(64, 6, 576, 390));
+    area.m_cOmnara.rViewPort = CRect(64, 6, 576, 390);
     area.m_ptFormationStart = CPoint(70, 80);
     for (const auto& c : aCases) {
         fix.Game().m_nState = c.nMode;

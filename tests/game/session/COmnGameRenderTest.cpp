@@ -250,7 +250,7 @@ TEST(COmnGameRenderTest, ThumbnailAtEachResolution)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.nResolution);
         RenderBed bed(k.nResolution);
-        const RECT& r = COmnara::VIEWPORT_WINDOW512;
+        const RECT& r = COmnara::VIEWPORT_RECT_7;
         EXPECT_EQ(std::vector<LONG>({ r.left, r.top, r.right, r.bottom }),
             std::vector<LONG>({ k.rShot.left, k.rShot.top, k.rShot.right, k.rShot.bottom }));
         const std::string sFolder = bed.SaveFolder();

@@ -24,7 +24,7 @@ protected:
     {
         AreaPointerFixture::SetUp();
         m_pOther = std::make_unique<CGameArea>(3);
-        m_pOther->m_cOmnara.SetViewportRect(CRect(0, 0, 800, 600));
+        m_pOther->m_cOmnara.rViewPort = CRect(0, 0, 800, 600);
         m_pGame->m_gameAreas[3] = m_pOther.get();
         m_pGame->m_group.m_aMembers.clear();
     }

@@ -100,10 +100,10 @@ TEST(TavrelLayoutTest, EachResolutionGivesItsSizeViewportsTilesAndBorderPanels)
         EXPECT_EQ(app.m_bDoubleSizeInterface, c.bDouble);
         EXPECT_EQ(app.m_bDoubleSizeWorld, c.bDouble);
         EXPECT_STREQ(g_strFrameArtSuffix, c.szSuffix);
-        ExpectRect(COmnara::VIEWPORT_PANEL90, c.panel90, "PANEL90");
-        ExpectRect(COmnara::VIEWPORT_PANEL282, c.panel282, "PANEL282");
-        ExpectRect(COmnara::VIEWPORT_WINDOW512, c.window512, "WINDOW512");
-        ExpectRect(COmnara::VIEWPORT_FULL, { 0, 0, c.nWidth, c.nHeight }, "FULL");
+        ExpectRect(COmnara::VIEWPORT_RECT_1, c.panel90, "PANEL90");
+        ExpectRect(COmnara::VIEWPORT_RECT_2, c.panel282, "PANEL282");
+        ExpectRect(COmnara::VIEWPORT_RECT_7, c.window512, "WINDOW512");
+        ExpectRect(COmnara::VIEWPORT_RECT_FULL, { 0, 0, c.nWidth, c.nHeight }, "FULL");
         EXPECT_EQ(CVidMode::NUM_VRAM_TILES, c.nTiles);
         for (int i = 0; i < 4; i++) {
             SCOPED_TRACE(i);
@@ -126,11 +126,11 @@ TEST(TavrelLayoutTest, AtEightHundredTheOtherPanelViewportsEndAboveTheirPanels)
 {
     ShellFixture shell;
     shell.Construct();
-    ExpectRect(COmnara::VIEWPORT_PANEL154, { 64, 0, 736, 446 }, "PANEL154");
-    ExpectRect(COmnara::VIEWPORT_PANEL139, { 64, 0, 736, 461 }, "PANEL139");
-    ExpectRect(COmnara::VIEWPORT_PANEL110, { 64, 0, 736, 490 }, "PANEL110");
-    ExpectRect(COmnara::VIEWPORT_PANEL246, { 64, 0, 736, 354 }, "PANEL246");
-    ExpectRect(COmnara::VIEWPORT_FULL, { 0, 0, 800, 600 }, "FULL");
+    ExpectRect(COmnara::VIEWPORT_RECT_3, { 64, 0, 736, 446 }, "PANEL154");
+    ExpectRect(COmnara::VIEWPORT_RECT_4, { 64, 0, 736, 461 }, "PANEL139");
+    ExpectRect(COmnara::VIEWPORT_RECT_5, { 64, 0, 736, 490 }, "PANEL110");
+    ExpectRect(COmnara::VIEWPORT_RECT_6, { 64, 0, 736, 354 }, "PANEL246");
+    ExpectRect(COmnara::VIEWPORT_RECT_FULL, { 0, 0, 800, 600 }, "FULL");
 }
 
 } // namespace

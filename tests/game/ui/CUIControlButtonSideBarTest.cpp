@@ -17,35 +17,37 @@ protected:
     {
         SharedControlsFixture::SetUp();
         // The 800 x 600 layout rectangles, as the application sets them.
-        m_aSaved[0] = COmnara::VIEWPORT_FULL;
-        m_aSaved[1] = COmnara::VIEWPORT_PANEL90;
-        m_aSaved[2] = COmnara::VIEWPORT_PANEL282;
-        m_aSaved[3] = COmnara::VIEWPORT_PANEL154;
-        m_aSaved[4] = COmnara::VIEWPORT_PANEL139;
-        m_aSaved[5] = COmnara::VIEWPORT_PANEL110;
-        m_aSaved[6] = COmnara::VIEWPORT_PANEL246;
-        COmnara::VIEWPORT_FULL = { 0, 0, 800, 600 };
-        COmnara::VIEWPORT_PANEL90 = { 64, 0, 736, 510 };
-        COmnara::VIEWPORT_PANEL282 = { 64, 0, 736, 318 };
-        COmnara::VIEWPORT_PANEL154 = { 64, 0, 736, 446 };
-        COmnara::VIEWPORT_PANEL139 = { 64, 0, 736, 461 };
-        COmnara::VIEWPORT_PANEL110 = { 64, 0, 736, 490 };
-        COmnara::VIEWPORT_PANEL246 = { 64, 0, 736, 354 };
+        m_aSaved[0] = COmnara::VIEWPORT_RECT_FULL;
+        m_aSaved[1] = COmnara::VIEWPORT_RECT_1;
+        m_aSaved[2] = COmnara::VIEWPORT_RECT_2;
+        m_aSaved[3] = COmnara::VIEWPORT_RECT_3;
+        m_aSaved[4] = COmnara::VIEWPORT_RECT_4;
+        m_aSaved[5] = COmnara::VIEWPORT_RECT_5;
+        m_aSaved[6] = COmnara::VIEWPORT_RECT_6;
+        COmnara::VIEWPORT_RECT_FULL = { 0, 0, 800, 600 };
+        COmnara::VIEWPORT_RECT_1 = { 64, 0, 736, 510 };
+        COmnara::VIEWPORT_RECT_2 = { 64, 0, 736, 318 };
+        COmnara::VIEWPORT_RECT_3 = { 64, 0, 736, 446 };
+        COmnara::VIEWPORT_RECT_4 = { 64, 0, 736, 461 };
+        COmnara::VIEWPORT_RECT_5 = { 64, 0, 736, 490 };
+        COmnara::VIEWPORT_RECT_6 = { 64, 0, 736, 354 };
         m_pApp->m_bAllowHideInterface = TRUE;
-        m_area.m_cOmnara.m_nViewX = 1000;
-        m_area.m_cOmnara.m_nViewY = 500;
+        m_area.m_cOmnara.nAreaX = 4096;
+        m_area.m_cOmnara.nAreaY = 4096;
+        m_area.m_cOmnara.nNewX = 1000;
+        m_area.m_cOmnara.nNewY = 500;
         ShowArea(*m_pGame, &m_area);
     }
 
     void TearDown() override
     {
-        COmnara::VIEWPORT_FULL = m_aSaved[0];
-        COmnara::VIEWPORT_PANEL90 = m_aSaved[1];
-        COmnara::VIEWPORT_PANEL282 = m_aSaved[2];
-        COmnara::VIEWPORT_PANEL154 = m_aSaved[3];
-        COmnara::VIEWPORT_PANEL139 = m_aSaved[4];
-        COmnara::VIEWPORT_PANEL110 = m_aSaved[5];
-        COmnara::VIEWPORT_PANEL246 = m_aSaved[6];
+        COmnara::VIEWPORT_RECT_FULL = m_aSaved[0];
+        COmnara::VIEWPORT_RECT_1 = m_aSaved[1];
+        COmnara::VIEWPORT_RECT_2 = m_aSaved[2];
+        COmnara::VIEWPORT_RECT_3 = m_aSaved[3];
+        COmnara::VIEWPORT_RECT_4 = m_aSaved[4];
+        COmnara::VIEWPORT_RECT_5 = m_aSaved[5];
+        COmnara::VIEWPORT_RECT_6 = m_aSaved[6];
         ShowArea(*m_pGame, nullptr);
         SharedControlsFixture::TearDown();
     }
@@ -67,8 +69,8 @@ protected:
     {
         std::vector<LONG> aEdges;
         for (const RECT* p :
-            { &COmnara::VIEWPORT_PANEL90, &COmnara::VIEWPORT_PANEL282, &COmnara::VIEWPORT_PANEL154,
-                &COmnara::VIEWPORT_PANEL139, &COmnara::VIEWPORT_PANEL110, &COmnara::VIEWPORT_PANEL246 }) {
+            { &COmnara::VIEWPORT_RECT_1, &COmnara::VIEWPORT_RECT_2, &COmnara::VIEWPORT_RECT_3,
+                &COmnara::VIEWPORT_RECT_4, &COmnara::VIEWPORT_RECT_5, &COmnara::VIEWPORT_RECT_6 }) {
             aEdges.push_back(bLeft ? p->left : p->right);
         }
         return aEdges;
@@ -144,7 +146,7 @@ TEST_F(CUIControlButtonSideBarTest, ScreenButtonsShowTheirSelectedFrameAndSwitch
 TEST_F(CUIControlButtonSideBarTest, LeftToggleFoldsTheSideBarAndBringsItBack)
 {
     MakeWorldPanels();
-    m_pWorld->SetPendingViewport(COmnara::VIEWPORT_PANEL90, FALSE);
+    m_pWorld->SetPendingViewport(COmnara::VIEWPORT_RECT_1, FALSE);
     CStandInLog::Clear();
     m_apPanels[27]->m_bActive = TRUE;
 
@@ -154,12 +156,11 @@ TEST_F(CUIControlButtonSideBarTest, LeftToggleFoldsTheSideBarAndBringsItBack)
     EXPECT_FALSE(m_apPanels[0]->IsActive());
     EXPECT_TRUE(m_apPanels[27]->IsActive());
     EXPECT_EQ(Edges(true), std::vector<LONG>(6, 0));
-    EXPECT_EQ(Calls({ "CScreenWorld::SetPendingViewport", "COmnara::SetViewPosition" }),
-        (std::vector<std::string> {
-            "CScreenWorld::SetPendingViewport 0 0 736 510 0", "COmnara::SetViewPosition 936 500 1" }));
+    EXPECT_EQ(Calls({ "CScreenWorld::SetPendingViewport" }),
+        (std::vector<std::string> { "CScreenWorld::SetPendingViewport 0 0 736 510 0" }));
     LONG x = 0;
     LONG y = 0;
-    m_area.m_cOmnara.GetViewPosition(&x, &y);
+    m_area.m_cOmnara.GetViewPosition(x, y);
     EXPECT_EQ(x, 936);
     EXPECT_EQ(y, 500);
 
@@ -169,16 +170,18 @@ TEST_F(CUIControlButtonSideBarTest, LeftToggleFoldsTheSideBarAndBringsItBack)
     EXPECT_TRUE(m_apPanels[0]->IsActive());
     EXPECT_FALSE(m_apPanels[27]->IsActive());
     EXPECT_EQ(Edges(true), std::vector<LONG>(6, 64));
-    EXPECT_EQ(Calls({ "CScreenWorld::SetPendingViewport", "COmnara::SetViewPosition" }),
-        (std::vector<std::string> {
-            "CScreenWorld::SetPendingViewport 64 0 736 510 0", "COmnara::SetViewPosition 1000 500 1" }));
+    EXPECT_EQ(Calls({ "CScreenWorld::SetPendingViewport" }),
+        (std::vector<std::string> { "CScreenWorld::SetPendingViewport 64 0 736 510 0" }));
+    m_area.m_cOmnara.GetViewPosition(x, y);
+    EXPECT_EQ(x, 1000);
+    EXPECT_EQ(y, 500);
 }
 
 // The right toggle moves only the right edge, to the screen edge and back; the view stays.
 TEST_F(CUIControlButtonSideBarTest, RightToggleMovesOnlyTheRightEdge)
 {
     MakeWorldPanels();
-    m_pWorld->SetPendingViewport(COmnara::VIEWPORT_PANEL90, FALSE);
+    m_pWorld->SetPendingViewport(COmnara::VIEWPORT_RECT_1, FALSE);
     m_apPanels[28]->m_bActive = TRUE;
     CStandInLog::Clear();
 
@@ -194,6 +197,7 @@ TEST_F(CUIControlButtonSideBarTest, RightToggleMovesOnlyTheRightEdge)
     EXPECT_EQ(Calls({ "CScreenWorld::SetPendingViewport", "COmnara::SetViewPosition" }),
         (std::vector<std::string> { "CScreenWorld::SetPendingViewport 64 0 800 510 0",
             "CScreenWorld::SetPendingViewport 64 0 736 510 0" }));
+    EXPECT_EQ(CPoint(m_area.m_cOmnara.nNewX, m_area.m_cOmnara.nNewY), CPoint(1000, 500));
 }
 
 // With the resizing switch clear, or the world screen's interface hidden, a toggle does nothing.

@@ -146,10 +146,10 @@ TEST_F(CUIControlButtonWorldTest, PartyAIButtonFollowsItsFlagAndSelectAllSelects
 TEST_F(CUIControlButtonWorldTest, MessageWindowsSwitchSizesInTurn)
 {
     const RECT aSaved[]
-        = { COmnara::VIEWPORT_PANEL90, COmnara::VIEWPORT_PANEL154, COmnara::VIEWPORT_PANEL282 };
-    COmnara::VIEWPORT_PANEL90 = { 64, 0, 736, 510 };
-    COmnara::VIEWPORT_PANEL154 = { 64, 0, 736, 446 };
-    COmnara::VIEWPORT_PANEL282 = { 64, 0, 736, 318 };
+        = { COmnara::VIEWPORT_RECT_1, COmnara::VIEWPORT_RECT_3, COmnara::VIEWPORT_RECT_2 };
+    COmnara::VIEWPORT_RECT_1 = { 64, 0, 736, 510 };
+    COmnara::VIEWPORT_RECT_3 = { 64, 0, 736, 446 };
+    COmnara::VIEWPORT_RECT_2 = { 64, 0, 736, 318 };
 
     CUIPanel* pSmall = AddPanel(*m_pWorld, 4);
     CUIPanel* pMedium = AddPanel(*m_pWorld, 12);
@@ -214,9 +214,9 @@ TEST_F(CUIControlButtonWorldTest, MessageWindowsSwitchSizesInTurn)
     EXPECT_EQ(m_pWorld->m_pActiveTextDisplay, pSmallDisplay);
     EXPECT_TRUE(Calls({ "CScreenWorld::" }).empty());
 
-    COmnara::VIEWPORT_PANEL90 = aSaved[0];
-    COmnara::VIEWPORT_PANEL154 = aSaved[1];
-    COmnara::VIEWPORT_PANEL282 = aSaved[2];
+    COmnara::VIEWPORT_RECT_1 = aSaved[0];
+    COmnara::VIEWPORT_RECT_3 = aSaved[1];
+    COmnara::VIEWPORT_RECT_2 = aSaved[2];
 }
 
 // The windows' panel ids follow the session.

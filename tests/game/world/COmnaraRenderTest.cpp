@@ -99,7 +99,7 @@ protected:
         }
         ASSERT_TRUE(view.pTileSets[0]->Load(LOOSE, CResRef("DMAREA"), 0, CResRef()));
         view.pVRamPool = &m_pool;
-        view.rViewPort = { 64, 6, 576, 390 };
+        view.rViewPort.SetRect(64, 6, 576, 390);
         view.nNewX = x;
         view.nNewY = y;
         view.nCurrentX = -1000;

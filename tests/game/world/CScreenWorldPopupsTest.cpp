@@ -112,19 +112,19 @@ TEST_F(CScreenWorldPopupsTest, HideAndUnhideKeepTheAreaInPlace)
     EXPECT_EQ(PendingViewport(), (RECT { 0, 0, 639, 479 }));
     EXPECT_FALSE(m_pWorld->m_bPendingViewportRecenter);
     EXPECT_EQ(m_pWorld->m_rSavedViewport, (RECT { 64, 6, 576, 390 }));
-    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewX, 236);
-    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewY, 194);
+    EXPECT_EQ(m_pArea->m_cOmnara.nNewX, 236);
+    EXPECT_EQ(m_pArea->m_cOmnara.nNewY, 194);
 
     m_pWorld->HideInterface();
-    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewX, 236);
+    EXPECT_EQ(m_pArea->m_cOmnara.nNewX, 236);
     EXPECT_EQ(m_pWorld->m_rSavedViewport, (RECT { 64, 6, 576, 390 }));
 
     CUIPanel* pSmall = m_pWorld->m_cUIManager.GetPanel(4);
     pSmall->m_nRenderCount = 0;
     m_pWorld->UnhideInterface();
     EXPECT_FALSE(m_pWorld->m_cUIManager.m_bHidden);
-    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewX, 300);
-    EXPECT_EQ(m_pArea->m_cOmnara.m_nViewY, 200);
+    EXPECT_EQ(m_pArea->m_cOmnara.nNewX, 300);
+    EXPECT_EQ(m_pArea->m_cOmnara.nNewY, 200);
     EXPECT_EQ(PendingViewport(), (RECT { 64, 6, 576, 390 }));
     EXPECT_NE(pSmall->m_nRenderCount, 0);
 
@@ -147,7 +147,7 @@ TEST_F(CScreenWorldPopupsTest, ViewportRectIsThePendingOneWhileItWaits)
     EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 2);
     EXPECT_TRUE(m_pWorld->m_bPendingViewportRecenter);
     ShowAreaA();
-    m_pArea->m_cOmnara.SetViewportRect(CRect(64, 6, 576, 326));
+    m_pArea->m_cOmnara.SetViewPort(CRect(64, 6, 576, 326));
     EXPECT_EQ(m_pWorld->GetViewportRect(), rPending);
     m_pWorld->m_nPendingViewportTicks = 1;
     EXPECT_EQ(m_pWorld->GetViewportRect(), rPending);

@@ -231,7 +231,7 @@ TEST_F(CScreenWorldTickTest, PendingViewportMovesTheViewportForItsTicks)
     m_pWorld->m_bPendingViewportRecenter = TRUE;
     m_pWorld->m_nPendingViewportTicks = 2;
     m_pWorld->AsynchronousUpdate(FALSE);
-    EXPECT_EQ(pArea->m_cOmnara.GetViewportRect(), CRect(rNew));
+    EXPECT_EQ(CRect(pArea->m_cOmnara.rViewPort), CRect(rNew));
     EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 1);
     EXPECT_TRUE(m_pWorld->m_bPendingViewportRecenter);
     m_pWorld->AsynchronousUpdate(FALSE);

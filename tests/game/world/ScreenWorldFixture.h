@@ -61,9 +61,8 @@ protected:
     // RECT_1 ... RECT_7, RECT_FULL.
     static std::vector<RECT*> Rects()
     {
-        using namespace WorldViewport_Shim;
-        return { &VIEWPORT_RECT_1, &VIEWPORT_RECT_2, &VIEWPORT_RECT_3, &VIEWPORT_RECT_4, &VIEWPORT_RECT_5,
-            &VIEWPORT_RECT_6, &VIEWPORT_RECT_7, &VIEWPORT_RECT_FULL };
+        return { &COmnara::VIEWPORT_RECT_1, &COmnara::VIEWPORT_RECT_2, &COmnara::VIEWPORT_RECT_3, &COmnara::VIEWPORT_RECT_4, &COmnara::VIEWPORT_RECT_5,
+            &COmnara::VIEWPORT_RECT_6, &COmnara::VIEWPORT_RECT_7, &COmnara::VIEWPORT_RECT_FULL };
     }
 
     // Area A made visible: 2048 x 1536, viewport RECT_1, view at (x, y).
@@ -73,9 +72,9 @@ protected:
         m_pArea->m_bAreaLoaded = 1;
         m_pArea->m_cOmnara.nAreaX = 2048;
         m_pArea->m_cOmnara.nAreaY = 1536;
-        m_pArea->m_cOmnara.SetViewportRect(CRect(WorldViewport_Shim::VIEWPORT_RECT_1));
-        m_pArea->m_cOmnara.m_nViewX = x;
-        m_pArea->m_cOmnara.m_nViewY = y;
+        m_pArea->m_cOmnara.SetViewPort(COmnara::VIEWPORT_RECT_1);
+        m_pArea->m_cOmnara.nNewX = x;
+        m_pArea->m_cOmnara.nNewY = y;
         ShowArea(*m_pGame, m_pArea.get());
         return m_pArea.get();
     }
