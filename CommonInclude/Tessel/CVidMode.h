@@ -20,6 +20,8 @@
 // work adds them.
 #pragma once
 
+#include <atomic>
+
 #include "PlTypes.h"
 #include "afx/CCriticalSection.h"
 #include "afx/CPtrList.h"
@@ -193,6 +195,9 @@ public:
     DWORD m_dwColorKey; // source colour key of the work surfaces: the surface value of pure green
     CCriticalSection m_csPointer;
     BYTE m_nFade; // FADE_MAXIMUM = no fading
+    // The fade direction: 0 fading in, otherwise fading out; the viewport steps m_nFade by 1 a
+    // tick toward it. Written on the game loop, read by the frame.
+    std::atomic<BYTE> m_nFadeDirection { 0 };
     CCriticalSection m_csTextures;
     CPtrList m_lTextures; // OpenGL texture names queued for deletion
     INT m_nUserValue;

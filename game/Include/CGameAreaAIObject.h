@@ -13,4 +13,9 @@ public:
     // Registers in the object table of the application's game object (the id stays -1 without
     // one, or when the table has no room). The table's Clean deletes it with the game.
     CGameAreaAIObject();
+    // An unregistered object (the caller enters it into its own game's table).
+    struct SUnregistered { };
+    explicit CGameAreaAIObject(SUnregistered);
+    // Never stands in the way of a save: no refusal text, TRUE.
+    BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
 };

@@ -15,4 +15,6 @@ public:
     // Enters itself into the object table of pGame (the id stays -1 without a game or when the
     // table has no room).
     explicit CGameGlobalAIObject(COmnGame* pGame);
+    // Never stands in the way of a save: no refusal text, TRUE.
+    BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
 };

@@ -12,3 +12,11 @@ CGameAreaAIObject::CGameAreaAIObject()
         pGame->m_cObjectArray.Add(&m_id, this, INFINITE);
     }
 }
+
+CGameAreaAIObject::CGameAreaAIObject(SUnregistered) { m_objectType = TYPE_AREA_AI; }
+
+BOOL CGameAreaAIObject::CanSaveGame(STRREF* pStrError, BOOL /*bArg*/)
+{
+    *pStrError = static_cast<STRREF>(-1);
+    return TRUE;
+}

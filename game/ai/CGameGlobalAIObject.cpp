@@ -10,3 +10,9 @@ CGameGlobalAIObject::CGameGlobalAIObject(COmnGame* pGame)
         pGame->m_cObjectArray.Add(&m_id, this, INFINITE);
     }
 }
+
+BOOL CGameGlobalAIObject::CanSaveGame(STRREF* pStrError, BOOL /*bArg*/)
+{
+    *pStrError = static_cast<STRREF>(-1);
+    return TRUE;
+}

@@ -7,6 +7,8 @@
 // refused with one log line and nothing is built; the maps and the WED the area names are still
 // broken invariants of the data set (assertions with their messages).
 #include "CGameArea.h"
+#include "CGameAreaAIObject.h"
+#include "CObjectMarker.h"
 
 #include <cstring>
 
@@ -465,11 +467,10 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     m_restMovieNight = o.m_restMovieNight;
     m_areaScript = o.m_script;
 
-    // 22. The object marker. TEMPORARY (replaced by issue 23 with the creature core's marker): a
-    // plain object of the marker's type, registered in this area's game object.
+    // 22. The object marker. TEMPORARY (replaced by issue 23 with the creature core's marker): the
+    // marker stand-in, registered in this area's game object.
     {
-        CGameObject* pMarker = new CGameObject();
-        pMarker->m_objectType = CGameObject::TYPE_OBJECT_MARKER;
+        CObjectMarker* pMarker = new CObjectMarker(CObjectMarker::SUnregistered {});
         if (m_pGame != nullptr
             && m_pGame->m_cObjectArray.Add(&pMarker->m_id, pMarker, static_cast<INT>(INFINITE))
                 == CGameObjectArray::SUCCESS) {
@@ -627,11 +628,10 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         return new CGameContainer(this, r, pVertices, o.m_vertexCount, pItems, o.m_itemCount);
     });
 
-    // 34. The area script object. TEMPORARY (replaced by a later issue, with the AI scripts): a
-    // plain scripted object of the area-script type, registered in this area's game object.
+    // 34. The area script object. TEMPORARY (replaced by a later issue, with the AI scripts): the
+    // area-script stand-in, registered in this area's game object.
     {
-        CGameAIBase* pAreaAI = new CGameAIBase();
-        pAreaAI->m_objectType = CGameObject::TYPE_AREA_AI;
+        CGameAreaAIObject* pAreaAI = new CGameAreaAIObject(CGameAreaAIObject::SUnregistered {});
         if (m_pGame != nullptr
             && m_pGame->m_cObjectArray.Add(&pAreaAI->m_id, pAreaAI, static_cast<INT>(INFINITE))
                 == CGameObjectArray::SUCCESS) {

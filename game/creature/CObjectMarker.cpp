@@ -12,3 +12,13 @@ CObjectMarker::CObjectMarker()
         pGame->m_cObjectArray.Add(&m_id, this, INFINITE);
     }
 }
+
+CObjectMarker::CObjectMarker(SUnregistered) { m_objectType = TYPE_OBJECT_MARKER; }
+
+BOOL CObjectMarker::CanSaveGame(STRREF* pStrError, BOOL /*bArg*/)
+{
+    *pStrError = static_cast<STRREF>(-1);
+    return TRUE;
+}
+
+BOOL CObjectMarker::CompressTime(DWORD /*deltaTime*/) { return TRUE; }

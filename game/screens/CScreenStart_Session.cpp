@@ -142,7 +142,10 @@ void CScreenStart::QuickSave()
     pGame->m_sSaveGame = pGame->GetReservedSaveName(1);
     if (!pGame->SaveGame(TRUE, FALSE, TRUE)) {
         LogSessionLine(CString("TKMain: the quick save failed\n"));
+        return;
     }
+    // The game went on since it started: the status saved is the one of this moment.
+    LogGameStatus();
 }
 
 void CScreenStart::QuickLoad()

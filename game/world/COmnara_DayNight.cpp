@@ -11,10 +11,8 @@
 
 namespace {
 
-// TEMPORARY (merge: the video mode's fade direction, a member of CVidMode that the video-mode
-// additions of this change bring): until the mode keeps one, nothing fades out, so the per-tick
-// step only fades in.
-BOOL FadingOut(const CVidMode* /*pMode*/) { return FALSE; }
+// The active mode is fading out (its fade direction is not 0).
+BOOL FadingOut(const CVidMode* pMode) { return pMode->m_nFadeDirection != 0; }
 
 } // namespace
 

@@ -686,7 +686,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             m_nFadeInDelay--;
             if ((m_nFadeInDelay == 0 || bDialogDark) && bDark) {
                 CVidMode::FADE_MAXIMUM = 1;
-                StandInCall("CVidMode::SetFadeDirection in");
+                pMode->m_nFadeDirection = 0;
                 pMode->m_nFade = 0;
                 for (INT n = 0; n < FADE_IN_STEPS; n++) {
                     if (pMode->m_nFade < CVidMode::FADE_MAXIMUM) {

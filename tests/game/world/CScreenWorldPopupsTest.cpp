@@ -147,7 +147,7 @@ TEST_F(CScreenWorldPopupsTest, ViewportRectIsThePendingOneWhileItWaits)
     EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 2);
     EXPECT_TRUE(m_pWorld->m_bPendingViewportRecenter);
     ShowAreaA();
-    m_pArea->m_cOmnara.SetViewPort(CRect(64, 6, 576, 326));
+    m_pArea->m_cOmnara.rViewPort.SetRect(64, 6, 576, 326);
     EXPECT_EQ(m_pWorld->GetViewportRect(), rPending);
     m_pWorld->m_nPendingViewportTicks = 1;
     EXPECT_EQ(m_pWorld->GetViewportRect(), rPending);

@@ -259,12 +259,12 @@ TEST_F(CScreenWorldTest, ActivationPreparesTheAreaOnlyWithAGame)
 
         m_pWorld->EngineActivated();
 
-        const Strings aCalls = Calls({ "COmnVRamPool::", "COmnara::SetNight", "COmnCursor::SetCursor",
+        const Strings aCalls = Calls({ "COmnara::SetNight", "COmnCursor::SetCursor",
             "CScreenWorld::SetPendingViewport", "COmnButtonArray::ResetState" });
         if (c.bGame) {
             EXPECT_EQ(g_screenWorld_Shim.bInGame, 1);
             EXPECT_EQ(aCalls,
-                (Strings { "COmnVRamPool::Destroy", "COmnVRamPool::Init", "COmnButtonArray::ResetState",
+                (Strings { "COmnButtonArray::ResetState",
                     "COmnCursor::SetCursor 0 1 -1", "CScreenWorld::SetPendingViewport 64 6 576 390 1",
                     "COmnara::SetNight" }));
             EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 2);

@@ -422,7 +422,7 @@ TEST_F(CScreenWorldTickTest, AFrameIsDrawnOnlyOnceTheAreaHasSettled)
         CStandInLog::Clear();
         pArea->m_nStartDelay = c.nStartDelay;
         m_pWorld->TimerSynchronousUpdate();
-        EXPECT_EQ(CountPrefix("COmnara::Render "), c.nDrawn) << int(c.nStartDelay);
+        EXPECT_EQ(CountPrefix("COmnara::RenderOverlays"), c.nDrawn) << int(c.nStartDelay);
     }
     // The fog images were asked for once, at the first frame.
     EXPECT_EQ(m_pWorld->m_bRefreshFogOWar, 0);
@@ -451,6 +451,7 @@ TEST_F(CScreenWorldTickTest, ADarkScreenIsFadedInAfterItsDelayOrAtOnceInADialog)
         m_pGame->m_gameSave.m_mode = c.nMode;
         CVidMode::FADE_MAXIMUM = nSavedMaximum;
         m_pWorld->pVidMode->m_nFade = 0;
+        m_pWorld->pVidMode->m_nFadeDirection = 1; // a fade-out that was never undone
         m_pWorld->m_nFadeInDelay = 0;
         g_aTickSleeps.clear();
         int nTicks = 0;

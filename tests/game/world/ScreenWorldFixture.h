@@ -72,7 +72,7 @@ protected:
         m_pArea->m_bAreaLoaded = 1;
         m_pArea->m_cOmnara.nAreaX = 2048;
         m_pArea->m_cOmnara.nAreaY = 1536;
-        m_pArea->m_cOmnara.SetViewPort(COmnara::VIEWPORT_RECT_1);
+        m_pArea->m_cOmnara.rViewPort = COmnara::VIEWPORT_RECT_1;
         m_pArea->m_cOmnara.nNewX = x;
         m_pArea->m_cOmnara.nNewY = y;
         ShowArea(*m_pGame, m_pArea.get());
