@@ -1,6 +1,6 @@
 // COmnButtonArray: the world screen's action bar, a member of the game object.
 //
-// TEMPORARY stand-in (replaced by issue 22): the twelve buttons' actions and draws are recorded in
+// TEMPORARY stand-in (replaced by a later issue: the action bar): the twelve buttons' actions and draws are recorded in
 // CStandInLog ("COmnButtonArray::OnLButtonPressed <n>", "COmnButtonArray::OnRButtonPressed <n>",
 // "COmnButtonArray::RenderButton <x> <y> <pressed> <n>", "COmnButtonArray::RenderIcon <x> <y>
 // <pressed> <n>"); the draws answer m_nRenderResult and m_nIconResult, and each button keeps the

@@ -1,6 +1,6 @@
 // CScreenMap: The area map screen.
 //
-// TEMPORARY stand-in (replaced by issue 22): selects video mode 0 and, with logging on,
+// TEMPORARY stand-in (replaced by a later issue: the area-map screen): selects video mode 0 and, with logging on,
 // writes one log line when activated.
 #pragma once
 
@@ -17,7 +17,7 @@ public:
     void EngineActivated() override;
 
     // ---- visibility ----
-    // TEMPORARY (replaced by issue 22): the pending timed sight the next click on the area map
+    // TEMPORARY (replaced by a later issue: the area-map screen): the pending timed sight the next click on the area map
     // takes (caster -1: none).
     LONG m_nTimedSightCaster = -1;
     LONG m_nTimedSightDuration = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 // ---- visibility ----
-// The area-map control (control 2 of panel 2 of the map screen). TEMPORARY (replaced by issue 22):
+// The area-map control (control 2 of panel 2 of the map screen). TEMPORARY (replaced by a later issue: the area-map screen):
 // SetArea keeps the area; whether the area has a map picture is what a test sets.
 class CUIControlAreaMap : public CUIControlBase {
 public:

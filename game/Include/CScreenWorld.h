@@ -424,8 +424,8 @@ public:
 
 // ---- TEMPORARY shims (Screen) ----
 
-// merge: replaced by the application's, the UI manager's and the game object's own members
-// (stand-ins of the shell, UI and game-session issues): the application's in-game flag, the UI
+// TEMPORARY (a later issue: the application's, the UI manager's and the game object's own
+// members that the world screen sets and reads): the application's in-game flag, the UI
 // manager's Shift and Ctrl states, the game's paused flag, and the game's rest check and rest
 // (CanRest answers bCanRest with nRestRefusal as reason; RestParty is recorded as
 // "COmnGame::RestParty <a> <b> <c> <d> <e>").

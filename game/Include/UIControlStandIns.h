@@ -121,7 +121,7 @@ public:
     LONG m_nKind;
 };
 
-// TEMPORARY (replaced by issue 22): the world screen.
+// TEMPORARY (replaced by later world-screen issues: its clock, container, dialog and popup controls).
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonWorldClock);
 UI_STANDIN_BUTTON(CUIControlButtonWorldContainerDone);
 UI_STANDIN_BUTTON(CUIControlButtonWorldContainerIcon);

@@ -1,4 +1,4 @@
-// CScreenMap (TEMPORARY stand-in, replaced by issue 22; see the header).
+// CScreenMap (TEMPORARY stand-in, replaced by a later issue: the area-map screen; see the header).
 #include "CScreenMap.h"
 
 #include "StandInScreen.h"

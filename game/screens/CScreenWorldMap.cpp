@@ -1,4 +1,4 @@
-// CScreenWorldMap (TEMPORARY stand-in, replaced by issue 22; see the header).
+// CScreenWorldMap (TEMPORARY stand-in, replaced by a later issue: the world-map screen; see the header).
 #include "CScreenWorldMap.h"
 
 #include "StandInScreen.h"

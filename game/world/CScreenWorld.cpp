@@ -553,7 +553,8 @@ void CScreenWorld::OnRestButtonClick()
     if (pGame == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pGame != NULL", nullptr);
     }
-    // TEMPORARY (the game session's rest check and rest, merge: COmnGame::CanRest/RestParty).
+    // TEMPORARY (a later issue: the game session's rest check and rest, COmnGame::CanRest and
+    // RestParty).
     STRREF nReason = g_screenWorld_Shim.nRestRefusal;
     if (!g_screenWorld_Shim.bCanRest) {
         DisplayTextColored(CString(), FetchString(nReason), 0xFFFFFF, 0xFF, -1, FALSE);

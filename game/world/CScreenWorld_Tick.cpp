@@ -93,7 +93,7 @@ DWORD CreatureState(CGameObject* pObject)
     return static_cast<CGameSprite*>(pObject)->GetActiveStats()->m_generalState;
 }
 
-// TEMPORARY (merge: replaced by the animation base's GetCreatureHeight): the creature height
+// TEMPORARY (issue 23: the creature's animation holder answers GetCreatureHeight): the creature height
 // every animation answers until the families exist.
 SHORT CreatureHeight(CGameSprite* pSprite)
 {

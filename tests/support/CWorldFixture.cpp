@@ -502,8 +502,8 @@ void CWorldFixture::ReleaseClock()
 
 void CWorldFixture::SelectWorldScreen()
 {
-    // TEMPORARY (issue 22, merge: replaced by the world screen's owner): the session's world
-    // screen takes mode 0 and becomes the active engine; its own activation does the rest.
+    // The session's world screen takes mode 0 and becomes the active engine; its activation
+    // rebuilds the tile pool, activates the visible area and sets the pointer.
     CScreenWorld& world = m_session.World();
     if (m_bDisplay) {
         EXPECT_TRUE(world.SelectVideoMode(0));

@@ -110,9 +110,7 @@ public:
     void ReleaseClock();
     void HookSleeps(BOOL bOn) { m_session.ServeFrames(bOn); }
 
-    // TEMPORARY (issue 22, merge: the world screen's owner fills it in): makes the session's world
-    // screen the active engine on the started display. Until the world screen is rebuilt it only
-    // selects the engine.
+    // Makes the session's world screen the active engine on the started display.
     virtual void SelectWorldScreen();
 
 private:
