@@ -281,6 +281,10 @@ public:
     COmnGame* m_pGame;
     LONG m_nScrollState;
     LONG m_nScrollStateOnce;
+    // The keyboard's scroll direction (1 up, clockwise to 8 up-left; 0 none): set on the game loop
+    // by the world screen's keys, taken by the next render, which scrolls one step that way.
+    std::atomic<INT> m_nKeyScrollDirection { 0 };
+    void SetKeyScrollDirection(INT nDirection) { m_nKeyScrollDirection = nDirection; }
     BYTE m_bTravelCursor;
     BYTE m_nClickTimer;
     LONG m_iLastClicked;

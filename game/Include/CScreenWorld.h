@@ -412,9 +412,6 @@ public:
     static void SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce);
     static void RequestPause(BYTE bPlayer, BYTE bPaused);
     static void StandInCall(const char* szName);
-    // TEMPORARY (a later issue: the area's key scrolling, CGameArea::SetKeyScrollDirection) (recorded
-    // "CGameArea::SetKeyScrollDirection <n>").
-    static void SetKeyScrollDirectionShim(CGameArea* pArea, INT nDirection);
     // The end signal of every player (recorded "CTavrelMessage::CheckSignal"): TRUE.
     static BOOL CheckEndSignal();
     // The movie screen's request for its intro movie.

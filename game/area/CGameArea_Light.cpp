@@ -344,6 +344,7 @@ void CGameArea::OnActivate()
     m_ptMousePos = g_pTessel->m_ptPointer;
     m_nScrollState = 0;
     m_nScrollStateOnce = 0;
+    m_nKeyScrollDirection = 0;
     m_cOmnara.nScrollSlowdown = 15;
     m_cOmnara.bForceRedraw = TRUE;
 

@@ -219,6 +219,10 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
         // TEMPORARY (replaced by a later issue: tiled objects): the tiled objects of
         // m_lTiledObjects push their tiles into the viewport here.
         LONG nScrollState = m_nScrollState;
+        const INT nKeyScroll = m_nKeyScrollDirection.exchange(0);
+        if (nKeyScroll >= 1 && nKeyScroll <= 8) {
+            nScrollState = nKeyScroll;
+        }
         if (m_nScrollStateOnce != 0) {
             nScrollState = m_nScrollStateOnce;
             m_nScrollStateOnce = 0;

@@ -73,11 +73,6 @@ void CScreenWorld::CheckSequenceEnd() { StandInCall("CScreenWorld::CheckSequence
 void CScreenWorld::CheckSyncSignal() { StandInCall("CScreenWorld::CheckSyncSignal"); }
 void CScreenWorld::ShowDeathPanel() { StandInCall("CScreenWorld::ShowDeathPanel"); }
 
-void CScreenWorld::SetKeyScrollDirectionShim(CGameArea* /*pArea*/, INT nDirection)
-{
-    CStandInLog::Add("CGameArea::SetKeyScrollDirection %d", nDirection);
-}
-
 void CScreenWorld::OnKeyDown(SHORT nKeys)
 {
     COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
@@ -110,7 +105,7 @@ void CScreenWorld::OnKeyDown(SHORT nKeys)
         if (nDirection != 0) {
             CGameArea* pVisible = pGame->GetVisibleArea();
             if (pVisible != NULL) {
-                SetKeyScrollDirectionShim(pVisible, nDirection);
+                pVisible->SetKeyScrollDirection(nDirection);
             }
             continue;
         }

@@ -378,7 +378,8 @@ TEST_F(CScreenWorldTickTest, TheHostSendsItsPauseStateEveryHeartbeat)
 
 TEST_F(CScreenWorldTickTest, NormalPlayKeysScrollPauseAndAskForAScreenshot)
 {
-    ASSERT_NE(LoadVisible(), nullptr);
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
     CKeyWorld world;
     struct {
         BYTE nKey;
@@ -388,11 +389,10 @@ TEST_F(CScreenWorldTickTest, NormalPlayKeysScrollPauseAndAskForAScreenshot)
         { VK_DOWN, 5 }, { VK_NUMPAD2, 5 }, { VK_NUMPAD1, 6 }, { VK_LEFT, 7 }, { VK_NUMPAD4, 7 }, { VK_NUMPAD7, 8 },
     };
     for (const auto& c : aScroll) {
-        CStandInLog::Clear();
+        pArea->m_nKeyScrollDirection = 0;
         world.m_aKeys[0] = c.nKey;
         world.OnKeyDown(1);
-        const std::string sExpected = "CGameArea::SetKeyScrollDirection " + std::to_string(c.nDirection);
-        EXPECT_EQ(Count(sExpected.c_str()), 1) << int(c.nKey);
+        EXPECT_EQ(pArea->m_nKeyScrollDirection, c.nDirection) << int(c.nKey);
     }
     // Space pauses, Ctrl+Space does not; a cut-scene mode takes none of these keys.
     world.m_aKeys[0] = VK_SPACE;
