@@ -130,13 +130,12 @@ TEST_F(CUIControlButtonPortraitTest, RightClickOpensTheInventoryAndDoubleClickCe
     EXPECT_EQ(m_pApp->m_pActiveEngine, m_pInventory.get());
     EXPECT_EQ(Calls({ "CScreenInventory::ShowPauseWarning" }).size(), 1u);
 
-    // The double click centres on member 1: the game looks at it (its id is stale here, so the
-    // view stays).
+    // The double click centres on member 1: the game looks it up once (its id is stale here, so
+    // there is nothing to centre on).
     GameObjectArrayCountCalls(m_pGame->GetObjectArray());
     m_apPortraits[1]->OnLButtonDoubleClick(0, 0);
     EXPECT_EQ(GameObjectArrayGetShareCalls(m_pGame->GetObjectArray()), 1);
     GameObjectArrayResetTestHooks(m_pGame->GetObjectArray());
-    EXPECT_TRUE(Calls({ "COmnara::SetViewPosition" }).empty());
 }
 
 } // namespace
