@@ -423,14 +423,13 @@ public:
 
 // TEMPORARY (a later issue: the application's, the UI manager's and the game object's own
 // members that the world screen sets and reads): the application's in-game flag, the UI
-// manager's Shift and Ctrl states, the game's paused flag, and the game's rest check and rest
+// manager's Shift and Ctrl states, and the game's rest check and rest
 // (CanRest answers bCanRest with nRestRefusal as reason; RestParty is recorded as
 // "COmnGame::RestParty <a> <b> <c> <d> <e>").
 struct SScreenWorld_Shim {
     std::atomic<BYTE> bInGame { 0 };
     BOOL bUIShiftKey = FALSE;
     BOOL bUICtrlKey = FALSE;
-    BYTE bGamePaused = 0;
     BOOL bCanRest = TRUE;
     STRREF nRestRefusal = static_cast<STRREF>(-1);
 };

@@ -156,8 +156,8 @@ void CScreenWorld::EngineInitialized() { }
 
 void CScreenWorld::EngineGameInit()
 {
-    // 1. The game's paused flag.
-    g_screenWorld_Shim.bGamePaused = 0;
+    // 1. The game's paused flag (the one the pause toggle sets).
+    m_tickState.bGamePaused = 0;
     // 2. The panels of the resolution's interface.
     const BOOL bDoubleSize = g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeWorld;
     m_cUIManager.Init(this, CResRef(CString("GUIW") + g_strFrameArtSuffix), bDoubleSize);
@@ -173,6 +173,8 @@ void CScreenWorld::EngineGameInit()
     m_nDebugSequence = 0;
     m_nDebugCounter = 0;
     m_nTopPopupId = -1;
+    // The chat display of the former game's panels is gone with them.
+    m_pActiveChatDisplay = NULL;
     {
         CSingleLock lock(&m_csPendingViewport, TRUE);
         SetRect(&m_rPendingViewport, 0, 0, 1, 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CTextDisplayLine.h"
+#include "CUIControlButtonWorld.h"
 #include "ScreenWorldFixture.h"
 
 namespace {
@@ -119,13 +120,23 @@ TEST_F(CScreenWorldMessagesTest, OptionAndNoGameAddNothing)
 // The dialog's skip flag drops one scroll-to-top request, then the next one scrolls.
 TEST_F(CScreenWorldMessagesTest, SkipFlagDropsOneScrollToTop)
 {
+    const POSITION posTop = m_pSmallDisplay->m_posTopString;
     m_pWorld->m_bSkipScrollToTop = 1;
     m_pWorld->DisplayText("", "no request", -1, FALSE);
     EXPECT_EQ(m_pWorld->m_bSkipScrollToTop, 1);
-    m_pWorld->DisplayText("", "first", -1, TRUE);
+    const POSITION posFirst = m_pWorld->DisplayText("", "first", -1, TRUE);
+    ASSERT_NE(posFirst, nullptr);
     EXPECT_EQ(m_pWorld->m_bSkipScrollToTop, 0);
+    EXPECT_NE(m_pSmallDisplay->m_posTopString, posFirst);
+    EXPECT_EQ(m_pSmallDisplay->m_posTopString, posTop);
     const POSITION posSecond = m_pWorld->DisplayText("", "second", -1, TRUE);
     EXPECT_EQ(m_pSmallDisplay->m_posTopString, posSecond);
+
+    // The flag is dropped even while no game is loaded, when nothing is added.
+    m_pWorld->m_bSkipScrollToTop = 1;
+    m_pGame->m_bGameLoaded = FALSE;
+    EXPECT_EQ(m_pWorld->DisplayTextColored("", "lost", 1, 2, -1, TRUE), nullptr);
+    EXPECT_EQ(m_pWorld->m_bSkipScrollToTop, 0);
 }
 
 // The panel ids of both modes switch with the session at the next call.
@@ -143,6 +154,42 @@ TEST_F(CScreenWorldMessagesTest, PanelIdsFollowTheSession)
         for (int n = 0; n < 7; n++) {
             EXPECT_EQ(aGot[n], c.aIds[n]) << c.bSession << " " << n;
         }
+    }
+}
+
+// The size buttons, clicked through the world screen: small, medium, large, medium, small; each
+// step moves the text to the new window and posts that window's rectangle.
+TEST_F(CScreenWorldMessagesTest, SizeButtonsStepThroughTheWindows)
+{
+    CUIPanel* pSmall = m_pWorld->m_cUIManager.GetPanel(4);
+    CUIPanel* pMedium = m_pWorld->m_cUIManager.GetPanel(12);
+    CUIPanel* pLarge = m_pWorld->m_cUIManager.GetPanel(7);
+    auto* pToMedium = AddButton<CUIControlButtonWorldMessageToMedium>(pSmall, 2, 200, 0, 20, 20);
+    auto* pToLarge = AddButton<CUIControlButtonWorldMessageToLarge>(pMedium, 0, 300, 0, 20, 20);
+    auto* pToSmall = AddButton<CUIControlButtonWorldMessageToSmall>(pMedium, 3, 340, 0, 20, 20);
+    auto* pLargeToMedium = AddButton<CUIControlButtonWorldMessageLargeToMedium>(pLarge, 0, 400, 0, 20, 20);
+    pMedium->SetControlsActive(FALSE);
+    pLarge->SetControlsActive(FALSE);
+    const struct {
+        CUIControlButton* pButton;
+        DWORD nPanel;
+        DWORD nDisplay;
+        RECT rViewport;
+    } aSteps[] = {
+        { pToMedium, 12, 1, { 64, 6, 576, 326 } },
+        { pToLarge, 7, 1, { 64, 6, 576, 198 } },
+        { pLargeToMedium, 12, 1, { 64, 6, 576, 326 } },
+        { pToSmall, 4, 3, { 64, 6, 576, 390 } },
+    };
+    for (const auto& step : aSteps) {
+        SCOPED_TRACE(step.nPanel);
+        const RECT r = step.pButton->GetScreenRect();
+        m_pWorld->OnLButtonDown((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        m_pWorld->OnLButtonUp((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        EXPECT_EQ(m_pWorld->m_pActiveTextDisplay, DisplayOf(step.nPanel, step.nDisplay));
+        EXPECT_TRUE(PanelActive(step.nPanel));
+        EXPECT_EQ(m_pWorld->GetViewportRect(), step.rViewport);
+        EXPECT_EQ(m_pWorld->m_pActiveTextDisplay->m_plstStrings, m_pSmallDisplay->m_plstStrings);
     }
 }
 

@@ -1,7 +1,9 @@
 // The world screen's popups, console line, interface hiding, pending viewport and panel placement.
 #include <gtest/gtest.h>
 
+#include "CDeathLogFolder.h"
 #include "ForkDeathTests.h"
+#include "SessionFixture.h"
 #include "ScreenWorldFixture.h"
 #include "win32/MessageBox.h"
 
@@ -73,13 +75,19 @@ int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
 
 TEST_F(CScreenWorldPopupsDeathTest, DismissOfAnUnknownPopupIsAnAssertion)
 {
+    CDeathLogFolder logs("TAVREL_SCREEN_WORLD_POPUPS_DEATH_DIR");
     m_pWorld->m_nTopPopupId = 5;
     EXPECT_DEATH(
         {
+            logs.OpenLogs();
             PlSetMessageBoxHook(QuietBox, nullptr);
             m_pWorld->DismissPopup();
         },
         "");
+    if (logs.IsParent()) {
+        EXPECT_NE(logs.ErrorLog().find("CScreenWorld_Popups.cpp"), std::string::npos) << logs.ErrorLog();
+        EXPECT_NE(logs.ErrorLog().find("\n\nExp: FALSE\n"), std::string::npos) << logs.ErrorLog();
+    }
 }
 
 // The console line: popup 6 over the bottom bar with the keyboard capture; closing gives both back.
@@ -195,6 +203,43 @@ TEST_F(CScreenWorldPopupsTest, TopPopupIdIsKeptUntilCleared)
     EXPECT_EQ(m_pWorld->GetTopPopupId(), 8);
     m_pWorld->ClearTopPopupId();
     EXPECT_EQ(m_pWorld->GetTopPopupId(), -1);
+}
+
+// Over a real game and its visible area: the pending rectangle is the view's rectangle while the
+// next two ticks apply it; then the area's own rectangle is; without a visible area, RECT_1.
+TEST(CScreenWorldViewportTickTest, ViewportRectIsThePendingOneForTwoTicks)
+{
+    SessionFixture fx;
+    COmnGame& game = fx.Build();
+    game.InitGame();
+    CScreenWorld& world = fx.World();
+    CGameArea* pArea = fx.Area().Load();
+    ASSERT_NE(pArea, nullptr);
+    game.SetVisibleArea(pArea->m_nAreaId);
+    game.m_pGameAreaMaster = pArea; // never released, whatever the empty party does
+    game.m_gameSave.m_mode = 0x1000; // no death sequence for the empty party
+    const RECT rStart = COmnara::VIEWPORT_RECT_1;
+    pArea->m_cOmnara.SetViewPort(rStart);
+    const RECT rPending = COmnara::VIEWPORT_RECT_3;
+    ASSERT_FALSE(rPending == rStart);
+
+    world.SetPendingViewport(rPending, FALSE);
+    EXPECT_EQ(world.GetViewportRect(), rPending);
+    world.AsynchronousUpdate(FALSE);
+    EXPECT_EQ(world.GetViewportRect(), rPending);
+    world.AsynchronousUpdate(FALSE);
+    EXPECT_EQ(world.m_nPendingViewportTicks, 0);
+    EXPECT_EQ(world.GetViewportRect(), rPending);
+    // Now the area's rectangle answers, whatever it becomes.
+    pArea->m_cOmnara.SetViewPort(rStart);
+    EXPECT_EQ(world.GetViewportRect(), rStart);
+
+    // The slot emptied for a moment: no visible area.
+    game.m_gameAreas[pArea->m_nAreaId] = nullptr;
+    ASSERT_EQ(game.GetVisibleArea(), nullptr);
+    EXPECT_EQ(world.GetViewportRect(), COmnara::VIEWPORT_RECT_1);
+    game.m_gameAreas[pArea->m_nAreaId] = pArea;
+    game.m_gameSave.m_mode = 0xFFFFFFFFu;
 }
 
 } // namespace

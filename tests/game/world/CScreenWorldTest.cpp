@@ -3,8 +3,12 @@
 // container status and the rest button.
 #include <gtest/gtest.h>
 
+#include "CChatBuffer.h"
 #include "CGameSprite.h"
+#include "COmnVRamPool.h"
 #include "CTessel.h"
+#include "CVidMode.h"
+#include "CWorldFixture.h"
 #include "CUIControlButton.h"
 #include "ScreenWorldFixture.h"
 #include "TavrelLayout.h"
@@ -183,8 +187,16 @@ TEST_F(CScreenWorldTest, GameInitRestoresSideBarsAndHidesThePopupPanels)
     auto* pEntry = new CScreenWorld::CSoundSetEntry();
     pEntry->sName = "a name long enough to live on the heap";
     m_pWorld->m_lstSoundSetQueue.AddTail(pEntry);
+    // A game paused through the pause toggle before the new one starts.
+    m_pWorld->m_tickState.bGamePaused = 1;
+    m_pWorld->m_bPaused = 1;
+    m_pWorld->m_pActiveChatDisplay = pDisplay;
 
     m_pWorld->EngineGameInit();
+
+    EXPECT_EQ(m_pWorld->m_tickState.bGamePaused, 0);
+    EXPECT_EQ(m_pWorld->m_bPaused, 0);
+    EXPECT_EQ(m_pWorld->m_pActiveChatDisplay, nullptr);
 
     EXPECT_TRUE(m_pWorld->m_bViewportLeftSet);
     EXPECT_TRUE(m_pWorld->m_bViewportRightSet);
@@ -246,8 +258,14 @@ TEST_F(CScreenWorldTest, ActivationPreparesTheAreaOnlyWithAGame)
         SCOPED_TRACE(c.szName);
         m_pWorld->m_cUIManager.UnInit();
         CUIPanel* pSmall = AddPanel(*m_pWorld, 4);
-        m_pWorld->m_pActiveTextDisplay = AddTextDisplay(pSmall, 3);
+        m_pWorld->m_pActiveTextDisplay = AddTextDisplay(pSmall, 3, 0xFFFFFFFF, TRUE);
         ShowAreaA(100, 50);
+        m_pArea->m_nStartDelay = 0;
+        m_pWorld->m_nChatLinesShown = 0;
+        CChatBuffer& chat = m_pApp->m_cTavrelMessage.m_cChatBuffer;
+        chat.ClearMessages();
+        chat.AddMessage("Ann", "first chat line");
+        chat.AddMessage("Bob", "second chat line");
         m_pGame->m_bGameLoaded = c.bGame;
         m_pGame->m_gameSave.m_mode = c.nMode;
         m_pWorld->m_bDayToNightPending = 1;
@@ -271,12 +289,22 @@ TEST_F(CScreenWorldTest, ActivationPreparesTheAreaOnlyWithAGame)
             EXPECT_EQ(m_pWorld->m_bRefreshFogOWar, 1);
             EXPECT_EQ(m_pWorld->m_bDayToNightPending, 0);
             EXPECT_EQ(m_cursor.m_bVisible, c.nMode == 0x1016E ? FALSE : TRUE);
+            EXPECT_EQ(m_pArea->m_nStartDelay, 8); // the area activated: its start-up frames
         } else {
             EXPECT_EQ(g_screenWorld_Shim.bInGame, 0);
             EXPECT_TRUE(aCalls.empty());
             EXPECT_EQ(m_pWorld->m_bDayToNightPending, 1);
             EXPECT_FALSE(m_cursor.m_bVisible);
+            EXPECT_EQ(m_cursor.m_nCurrentCursor, 12);
+            EXPECT_EQ(m_pArea->m_nStartDelay, 0);
         }
+        // With or without a game, the chat lines not shown yet reach the display once.
+        EXPECT_EQ(m_pWorld->m_nChatLinesShown, 2);
+        EXPECT_EQ(m_pWorld->m_pActiveTextDisplay->m_plstStrings->GetCount(), 2);
+        m_pWorld->EngineActivated();
+        EXPECT_EQ(m_pWorld->m_nChatLinesShown, 2);
+        EXPECT_EQ(m_pWorld->m_pActiveTextDisplay->m_plstStrings->GetCount(), 2);
+        chat.ClearMessages();
         m_pWorld->m_bRefreshFogOWar = 0;
         ShowArea(*m_pGame, nullptr);
         m_pArea.reset();
@@ -342,10 +370,12 @@ TEST_F(CScreenWorldTest, DeactivationStopsTheClockOnlyWhenRunningAlone)
         m_pWorld->m_bPaused = c.bPaused;
         m_pGame->GetWorldTimer().StartTime();
         g_screenWorld_Shim.bInGame = 1;
+        m_pArea->m_nStartDelay = 5;
         m_pWorld->EngineDeactivated();
         EXPECT_EQ(m_pWorld->m_cUIManager.GetCapture(), nullptr);
         EXPECT_EQ(m_pGame->GetWorldTimer().m_active == 0, c.bStops);
         EXPECT_EQ(g_screenWorld_Shim.bInGame, 0);
+        EXPECT_EQ(m_pArea->m_nStartDelay, 0); // the area deactivated
     }
     m_pWorld->m_bPaused = 0;
     m_pGame->m_bGameLoaded = FALSE;
@@ -364,10 +394,13 @@ TEST_F(CScreenWorldTest, MouseEventsReachTheAreaOnlyInNormalInput)
         m_pWorld->SetCtrlKey(FALSE);
         g_screenWorld_Shim.bUIShiftKey = FALSE;
         m_cursor.m_bPressed = FALSE;
+        m_pArea->m_nClickTimer = 0;
         m_pWorld->OnLButtonDown(100, 100);
         EXPECT_TRUE(g_screenWorld_Shim.bUIShiftKey);
         EXPECT_FALSE(g_screenWorld_Shim.bUICtrlKey);
         EXPECT_EQ(m_cursor.m_bPressed, nMode != 0 ? TRUE : FALSE);
+        // The area's own handler starts its click timer only in normal input.
+        EXPECT_EQ(m_pArea->m_nClickTimer, nMode != 0 ? 15 : 0);
         m_pWorld->OnLButtonUp(100, 100);
         EXPECT_FALSE(m_cursor.m_bPressed);
 
@@ -452,6 +485,54 @@ TEST_F(CScreenWorldTest, RestButtonShowsTheRefusalOrRests)
         (Strings { "CScreenWorld::DisplayTextColored |" + std::string(CTavrelEngine::FetchString(10841))
                 + "|FFFFFF|0000FF|-1|0",
             "COmnGame::RestParty 255 1 0 1 0" }));
+}
+
+// The whole start of a game on the fixture's own interface and a real display: game init loads
+// "GUIW", hides every popup panel and gives the text to the small window; selecting the world
+// screen rebuilds the tile pool on the mode's tile surfaces, activates the visible area, sets
+// cursor 0 and posts the area's viewport with recentring.
+TEST(CScreenWorldLifecycleTest, AGameStartsOnTheInterfaceAndActivatesItsArea)
+{
+    CWorldFixture fx;
+    COmnGame& game = fx.Build();
+    ASSERT_TRUE(fx.StartDisplay(EVidFormat::RGB565));
+    // The world screen's own game init (the whole game start also fills the portrait panel).
+    game.m_bGameLoaded = TRUE;
+    CScreenWorld& world = fx.Session().World();
+    world.EngineGameInit();
+    CUIManager& ui = world.m_cUIManager;
+    ASSERT_TRUE(ui.m_bLoaded);
+    EXPECT_EQ(std::string(ui.m_cResRef.GetTerminated()), "GUIW");
+    for (DWORD nPanel : { 13, 19, 30, 14, 21, 31, 7, 29, 18, 12, 22, 6, 8, 9, 24, 16, 17, 25, 26, 27, 28, 2 }) {
+        CUIPanel* pPanel = ui.GetPanel(nPanel);
+        EXPECT_TRUE(pPanel == nullptr || !pPanel->IsActive()) << nPanel;
+    }
+    CUIPanel* pSmall = ui.GetPanel(4);
+    ASSERT_NE(pSmall, nullptr);
+    EXPECT_TRUE(pSmall->IsActive());
+    ASSERT_NE(world.m_pActiveTextDisplay, nullptr);
+    EXPECT_EQ(static_cast<CUIControlBase*>(world.m_pActiveTextDisplay), pSmall->GetControl(3));
+    EXPECT_EQ(world.m_pControlWheelFocus, world.m_pActiveTextDisplay->GetScrollBar());
+
+    CGameArea* pArea = fx.Session().Area().Load();
+    ASSERT_NE(pArea, nullptr);
+    game.SetVisibleArea(pArea->m_nAreaId);
+    game.m_gameSave.m_mode = 0x1000; // no death check for the empty party
+    game.m_cVRamPool.Destroy();
+    pArea->m_nStartDelay = 0;
+    fx.SelectWorldScreen();
+
+    EXPECT_GT(fx.Mode()->GetNumVRamSurfaces(), 0);
+    EXPECT_EQ(game.m_cVRamPool.nSlots, fx.Mode()->GetNumVRamSurfaces());
+    EXPECT_EQ(pArea->m_nStartDelay, 8);
+    EXPECT_EQ(g_screenWorld_Shim.bInGame, 1);
+    EXPECT_EQ(world.m_bRefreshFogOWar, 1);
+    EXPECT_EQ(world.m_nPendingViewportTicks, 2);
+    EXPECT_TRUE(world.m_bPendingViewportRecenter);
+    EXPECT_EQ(CRect(world.m_rPendingViewport), CRect(pArea->m_cOmnara.rViewPort));
+    game.m_gameSave.m_mode = 0xFFFFFFFFu;
+    g_screenWorld_Shim.bInGame = 0;
+    game.m_bGameLoaded = FALSE;
 }
 
 } // namespace
