@@ -60,7 +60,7 @@ TEST(ViewportFrameXvfbTest, FlippedFramesReachTheWindowExactly)
         int x, y;
         DWORD nTime;
     };
-    const Frame aFrames[] = { { EVidFormat::RGB565, 10, 10, 0 }, { EVidFormat::BPP32, 256, 256, 3 } };
+    const Frame aFrames[] = { { EVidFormat::RGB565, 10, 10, 0 }, { EVidFormat::BPP32, 5000, 5000, 3 } }; // the second at the far corner
     for (const Frame& f : aFrames) {
         SCOPED_TRACE(VidFormatName(f.eFormat));
         ASSERT_TRUE(fx.StartDisplay(f.eFormat));
@@ -81,7 +81,7 @@ TEST(ViewportFrameXvfbTest, FlippedFramesReachTheWindowExactly)
         VidRef::Image expected = fx.BackSurface();
         const CRect& r = view.rViewPort;
         VidRef::ViewportScene scene = fx.ReferenceScene(
-            *pArea, f.eFormat, VidRef::Rect { r.left, r.top, r.right, r.bottom }, VidRef::Point { f.x, f.y });
+            *pArea, f.eFormat, VidRef::Rect { r.left, r.top, r.right, r.bottom }, VidRef::Point { view.nNewX, view.nNewY });
         scene.nTime = f.nTime;
         scene.rgbLighting = RGB(230, 210, 190);
         for (const CPoint& pt : aSprites) {
