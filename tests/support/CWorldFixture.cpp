@@ -8,6 +8,8 @@
 #include "BamBuilder.h"
 #include "CGameTestTessel.h"
 #include "CGameArea.h"
+#include "COmnara.h"
+#include "CVidCell.h"
 #include "COmnGame.h"
 #include "CVisibilityMap.h"
 #include "CScreenWorld.h"
@@ -70,7 +72,7 @@ WED_DESC AreaAMap()
 }
 
 // DMSMALL's tile set: ground tiles 0-7, animation frames 8-10, stencils 11 (left half lets the
-// dither through) and 12 (nothing lets it through).
+// dither through) and 12 (nothing lets it through), shore tiles 13-15.
 const WORD SMALL_STENCIL_LEFT = 11;
 const WORD SMALL_STENCIL_NONE = 12;
 
@@ -81,8 +83,13 @@ WED_DESC SmallMap()
     base.nWidth = 12;
     base.nHeight = 10;
     base.sTileSet = CWorldFixture::AREA_SMALL;
-    // Lookup: entries 0-7 the ground tiles, 8-10 the animation.
+    // Lookup: entries 0-7 the ground tiles, 8-10 the animation, 11-13 the shore tiles (tiles 13-15:
+    // a tile drawn over the pond is never also drawn plain, and shore cells share a tile only with
+    // cells of the same stencil, for its VRAM copy holds the form it was first drawn in).
     for (WORD n = 0; n < 11; n++) {
+        base.aTileIndices.push_back(n);
+    }
+    for (WORD n = 13; n < 16; n++) {
         base.aTileIndices.push_back(n);
     }
     for (int y = 0; y < 10; y++) {
@@ -98,8 +105,10 @@ WED_DESC SmallMap()
             } else if (bWater) {
                 tile.nOverlayBits = 0x03; // no base tile, overlay 1
             } else if (bPond) {
+                const BOOL bLeft = x == 3 || x == 6;
+                tile.nFirstIndex = static_cast<WORD>(bLeft ? 11 + y % 2 : 13);
                 tile.nOverlayBits = 0x02;
-                tile.nAlternativeTile = static_cast<SHORT>(x == 3 || x == 6 ? SMALL_STENCIL_LEFT : SMALL_STENCIL_NONE);
+                tile.nAlternativeTile = static_cast<SHORT>(bLeft ? SMALL_STENCIL_LEFT : SMALL_STENCIL_NONE);
             } else if (x == CWorldFixture::SMALL_BLACK_X && y == CWorldFixture::SMALL_BLACK_Y) {
                 tile.nOverlayBits = 0x01; // no base tile and no overlay: black
             } else if (x == 8 && y == 2) {
@@ -277,6 +286,9 @@ void CWorldFixture::WriteSet()
     }
     small.Add(TisBuilder::Stencil(TisBuilder::STENCIL_LEFT_ZERO));
     small.Add(TisBuilder::Stencil(TisBuilder::STENCIL_NO_ZERO));
+    for (uint32_t n = 0; n < 3; n++) {
+        small.Add(TisBuilder::Seeded(5100 + n));
+    }
     TisBuilder& water = m_tileSets[SMALL_WATER];
     for (int n = 0; n < 4; n++) {
         water.Add(Striped(6000, n));
@@ -284,6 +296,7 @@ void CWorldFixture::WriteSet()
     for (const auto& tis : m_tileSets) {
         set.Record(tis.first, "TIS", tis.second.File());
     }
+    set.Record(SMALL_SPRITE, "BAM", SpriteBam().Bam());
     set.Record("FOGOWAR", "BAM", FogSprite().Bam());
     set.Record("CURSORS", "BAM", ShellSprite("cursors"));
     set.Record("CURSARW", "BAM", ShellSprite("cursorArrows"));
@@ -369,6 +382,68 @@ VidRef::ViewportScene CWorldFixture::ReferenceScene(
     return scene;
 }
 
+BamBuilder CWorldFixture::SpriteBam()
+{
+    BamBuilder bam;
+    bam.SetRleIndex(0);
+    bam.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 7));
+    BamFrameSpec frame;
+    frame.nWidth = 40;
+    frame.nHeight = 56;
+    frame.nCentreX = 20;
+    frame.nCentreY = 52;
+    // Transparent runs, shadow pixels (blended with the ground) and colours.
+    frame.aPixels = BamBuilder::RandomPixels(frame.nWidth, frame.nHeight, 0, 77);
+    bam.AddSequence({ bam.AddFrame(frame) });
+    return bam;
+}
+
+VidRef::Cell CWorldFixture::SpriteReference(COLORREF rgbTint)
+{
+    const BamBuilder bam = SpriteBam();
+    VidRef::Cell cell;
+    cell.frame = VidRef::MakeFrame(bam.Frames()[0], bam.GetRleIndex());
+    for (const RGBQUAD& q : bam.GetPalette()) {
+        cell.palette.push_back(VidRef::Entry { q.rgbBlue, q.rgbGreen, q.rgbRed, q.rgbReserved });
+    }
+    cell.colors.rgbTint = rgbTint;
+    return cell;
+}
+
+BOOL CWorldFixture::DrawSprite(COmnara& view, CVidCell& cell, const CPoint& pt, DWORD dwFlags)
+{
+    const BamBuilder bam = SpriteBam();
+    const BamFrameSpec& frame = bam.Frames()[0];
+    // The FX rectangle holds the frame with its top-left at the FX surface's origin; the area
+    // rectangle it covers is the frame's, placed by its centre at pt.
+    RECT rFx = { 0, 0, frame.nWidth, frame.nHeight };
+    const CPoint centre(frame.nCentreX, frame.nCentreY);
+    const RECT rArea = { pt.x - centre.x, pt.y - centre.y, pt.x - centre.x + frame.nWidth,
+        pt.y - centre.y + frame.nHeight };
+    if (!view.FXPrep(&rFx, CVIDCELL_FXPREP_COPYFROMBACK, CVIDOMN_SURFACE_BACK, &pt, &centre)) {
+        return FALSE;
+    }
+    if (!view.FXLock(&rFx, dwFlags)) {
+        return FALSE;
+    }
+    const BOOL bRendered = view.FXRender(&cell, centre.x, centre.y, dwFlags, 0);
+    view.FXRenderClippingPolys(pt.x, pt.y, 0, &centre, &rArea, 0, dwFlags);
+    view.FXUnlock(dwFlags, nullptr, &centre);
+    return bRendered && view.BltFromFX(CVIDOMN_SURFACE_BACK, &rFx, pt.x, pt.y, centre.x, centre.y, dwFlags);
+}
+
+VidRef::ViewportSprite CWorldFixture::ReferenceSprite(const VidRef::Cell& cell, const CPoint& pt, DWORD dwFlags)
+{
+    VidRef::ViewportSprite sprite;
+    sprite.cell = cell;
+    sprite.ptPos = VidRef::Point { pt.x, pt.y };
+    const VidRef::Frame& f = cell.frame;
+    sprite.rArea = VidRef::Rect { pt.x - f.nCentreX, pt.y - f.nCentreY, pt.x - f.nCentreX + f.nWidth,
+        pt.y - f.nCentreY + f.nHeight };
+    sprite.dwFlags = dwFlags;
+    return sprite;
+}
+
 void CWorldFixture::MakeFogBand(CGameArea& area, int nFirstRow)
 {
     CVisibilityMap& map = area.m_visibility;
@@ -403,7 +478,16 @@ BOOL CWorldFixture::StartDisplay(EVidFormat eFormat)
     CGameTestTessel& app = App();
     m_bHooked = TRUE;
     PlDDrawSetRgb555(eFormat == EVidFormat::RGB555);
-    PlDDrawCapVideoMemory(DrawingVideoMemory(VidPixelFormat::Of(eFormat).BytesPerPixel()));
+    // Video memory for the screens of the resolution asked for (the mode's statics may still hold
+    // the previous layout's size while the cap is set).
+    const DWORD nBytes = static_cast<DWORD>(VidPixelFormat::Of(eFormat).BytesPerPixel());
+    DWORD dwMemory = DrawingVideoMemory(static_cast<int>(nBytes));
+    const DWORD dwScreen = static_cast<DWORD>(m_nResolution) * static_cast<DWORD>(m_nResolution * 3 / 4) * nBytes;
+    const DWORD dwLaidOut = static_cast<DWORD>(CVidMode::SCREENWIDTH) * CVidMode::SCREENHEIGHT * nBytes;
+    if (dwScreen > dwLaidOut) {
+        dwMemory += 2 * (dwScreen - dwLaidOut);
+    }
+    PlDDrawCapVideoMemory(dwMemory);
     // The depth is read from the game's options when the mode activates.
     const std::string sBits = std::to_string(VidPixelFormat::Of(eFormat).nBits);
     WritePrivateProfileString("Program Options", "BitsPerPixel", sBits.c_str(), GAME_INI);
@@ -479,6 +563,26 @@ VidRef::Image CWorldFixture::BackSurface() const
     }
     pMode->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
     return image;
+}
+
+void CWorldFixture::FillBackSurface(uint32_t nSeed)
+{
+    CVidOmn* pMode = static_cast<CVidOmn*>(Mode());
+    ASSERT_NE(pMode, nullptr);
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    ASSERT_TRUE(pMode->LockSurface(CVIDOMN_SURFACE_BACK, &desc, NULL));
+    const size_t nRow = static_cast<size_t>(desc.dwWidth) * VidPixelFormat::Of(m_eFormat).BytesPerPixel();
+    uint32_t v = nSeed * 2654435761u + 1;
+    for (DWORD y = 0; y < desc.dwHeight; y++) {
+        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch;
+        for (size_t x = 0; x < nRow; x++) {
+            v = v * 1103515245u + 12345u;
+            pRow[x] = static_cast<BYTE>(v >> 16);
+        }
+    }
+    pMode->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
 }
 
 void CWorldFixture::FixClock(DWORD dwNow)

@@ -9,6 +9,8 @@
 //     (4 frames) shown under the pond cells: shore cells with their stencils, water cells with
 //     bit 0 (no base tile), one cell with bit 0 and no overlay (black); three walls, the last
 //     with a base line; MakeFogBand unexplores a band of rows of the loaded area (fog);
+//   - DMSMSPR, a sprite of one 40 x 56 frame standing on its centre (SpriteBam), drawn over DMSMALL
+//     through the viewport's FX steps by DrawSprite;
 //   - FOGOWAR (FogReference::TestFrames), CURSORS, CURSARW, TOOLSCRL, the fonts of the interface
 //     tests (and TOOLFONT, VARNEL, NORMAL as copies of the 13-pixel one), and a minimal GUIW:
 //     every panel the world screen names, flat, with the message windows' text displays and
@@ -37,12 +39,16 @@
 #include "SessionFixture.h"
 #include "TisBuilder.h"
 #include "VidPixelFormat.h"
+#include "BamBuilder.h"
 #include "FogReference.h"
 #include "VidRef.h"
 #include "VidRefViewport.h"
 
 class CGameArea;
+class COmnara;
 class COmnGame;
+class CPoint;
+class CVidCell;
 class CGameTestTessel;
 class CScreenWorld;
 class CVidMode;
@@ -52,6 +58,7 @@ public:
     static constexpr const char* AREA_A = "ZZAREAA";
     static constexpr const char* AREA_SMALL = "DMSMALL";
     static constexpr const char* SMALL_WATER = "DMSMWAT";
+    static constexpr const char* SMALL_SPRITE = "DMSMSPR";
     // DMSMALL's cells (column, row): the animated cell, a shore cell, a water cell, the black cell.
     static constexpr int SMALL_ANIMATED_X = 1, SMALL_ANIMATED_Y = 1;
     static constexpr int SMALL_SHORE_X = 3, SMALL_SHORE_Y = 4;
@@ -90,6 +97,17 @@ public:
     VidRef::ViewportScene ReferenceScene(CGameArea& area, EVidFormat eFormat, const VidRef::Rect& rViewPort,
         const VidRef::Point& ptView);
 
+    // The sprite DMSMSPR as written, and its frame as the reference draws it (palette, tint).
+    static BamBuilder SpriteBam();
+    static VidRef::Cell SpriteReference(COLORREF rgbTint);
+    // Draws a cell over the area's ground as an object of the area does: the FX surface prepared
+    // from the back surface under the cell's frame, the frame rendered with its centre at the area
+    // point pt, the walls in front of it stamped out, copied back with the colour key. FALSE when
+    // a step fails.
+    static BOOL DrawSprite(COmnara& view, CVidCell& cell, const CPoint& pt, DWORD dwFlags);
+    // The reference's sprite of that drawing.
+    static VidRef::ViewportSprite ReferenceSprite(const VidRef::Cell& cell, const CPoint& pt, DWORD dwFlags);
+
     // DMSMALL's fog band: the 32-pixel rows from SMALL_UNEXPLORED_ROW down lose their explored
     // bit in the area's visibility map (the seen bits stay).
     static void MakeFogBand(CGameArea& area, int nFirstRow = SMALL_UNEXPLORED_ROW);
@@ -103,6 +121,8 @@ public:
     CVidMode* Mode() const;
     // The back surface as a tight image (rows of width x bytes per pixel).
     VidRef::Image BackSurface() const;
+    // Writes a seeded byte pattern over the whole back surface.
+    void FillBackSurface(uint32_t nSeed);
 
     // The clock hooks: GetTickCount answers dwNow (the clock stands) until ReleaseClock; sleeps of
     // the calling thread return at once and are recorded (SessionFixture::Sleeps).
