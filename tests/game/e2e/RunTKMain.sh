@@ -281,6 +281,9 @@ xvfb-world)
   # before the world screen is up, Print Screen does nothing.
   shot() {
     local sName=$1 nTries=${2:-1} sFile
+    # A screenshot left from an earlier Print Screen (one sent again while the first was on its
+    # way) is not this one.
+    rm -f "$SHOTS"/*.bmp
     for ((nTry = 0; nTry < nTries; nTry++)); do
       "$XPROBE" --title "$TITLE" move 400 300 key Print >/dev/null || fail "$sName: Print Screen could not be sent"
       for ((i = 0; i < 100; i++)); do
