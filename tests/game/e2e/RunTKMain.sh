@@ -19,8 +19,8 @@
 #                          5 s and ends cleanly at SIGTERM
 #     xvfb-world           +newgame on an X display: Print Screen writes screenshots of the world
 #                          screen; paused, the Right key held and the pointer on the window's
-#                          right edge move the view to the right, the Up key held stops at the
-#                          area's top border, and the window shows the screenshot's picture
+#                          right edge move the view to the right, the Up key held moves it up
+#                          and stops at the area's top border, and the window shows the screenshot's picture
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
@@ -336,6 +336,7 @@ xvfb-world)
   # Up held long enough to reach the area's top border; held again, nothing moves.
   "$XKEYHOLD" Up 3000 >/dev/null || fail "Up could not be held"
   shot D
+  "$WORLDSHOTS" down "$WORK/C.bmp" "$WORK/D.bmp" "${VIEW[@]}" || fail "D is not C moved down"
   "$XKEYHOLD" Up 500 >/dev/null || fail "Up could not be held"
   shot E
   "$WORLDSHOTS" same "$WORK/D.bmp" "$WORK/E.bmp" "${VIEW[@]}" || fail "Up moved the view past the top border"

@@ -7,6 +7,9 @@
 //       B's rectangle equals A's moved left by some k > 0 on their overlap:
 //       B(x, y) = A(x + k, y) for LEFT <= x < RIGHT - k, TOP <= y < BOTTOM, with an overlap of at
 //       least MIN_OVERLAP columns; prints "shift k" for the smallest such k.
+//   world_shots down A.bmp B.bmp LEFT TOP RIGHT BOTTOM
+//       the same downwards (the view moved up): B(x, y) = A(x, y - k) for TOP + k <= y < BOTTOM,
+//       with an overlap of at least MIN_OVERLAP rows.
 //   world_shots same A.bmp B.bmp LEFT TOP RIGHT BOTTOM
 //       the rectangle is the same in both.
 //   world_shots window SHOT.bmp WINDOW.ppm RED GREEN BLUE MASK_LEFT MASK_TOP MASK_RIGHT MASK_BOTTOM
@@ -159,6 +162,18 @@ bool ShiftedBy(const Picture& a, const Picture& b, const Rect& r, int k)
     return true;
 }
 
+// TRUE when b(x, y) = a(x, y - k) over the rectangle's rows top + k ... bottom - 1.
+bool ShiftedDownBy(const Picture& a, const Picture& b, const Rect& r, int k)
+{
+    const size_t nBytes = static_cast<size_t>(r.right - r.left) * 3;
+    for (int y = r.top + k; y < r.bottom; y++) {
+        if (std::memcmp(b.At(r.left, y), a.At(r.left, y - k), nBytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The first differing pixel of the rectangle, for the failure line.
 bool FirstDifference(const Picture& a, const Picture& b, const Rect& r, int& x, int& y)
 {
@@ -177,7 +192,7 @@ int Widen(int v, int nBits) { return v | (v >> nBits); }
 int Usage()
 {
     fprintf(stderr,
-        "usage: world_shots shift A.bmp B.bmp L T R B | same A.bmp B.bmp L T R B |\n"
+        "usage: world_shots {shift | down | same} A.bmp B.bmp L T R B |\n"
         "       window SHOT.bmp WINDOW.ppm RED GREEN BLUE L T R B\n");
     return 2;
 }
@@ -190,7 +205,7 @@ int main(int argc, char** argv)
         return Usage();
     }
     const std::string sCommand = argv[1];
-    if ((sCommand == "shift" || sCommand == "same") && argc == 8) {
+    if ((sCommand == "shift" || sCommand == "down" || sCommand == "same") && argc == 8) {
         Picture a, b;
         Rect r;
         if (!ReadBmp(argv[2], a) || !ReadBmp(argv[3], b) || !ReadRect(argv + 4, a, b, r)) {
@@ -204,6 +219,16 @@ int main(int argc, char** argv)
             }
             printf("same\n");
             return 0;
+        }
+        if (sCommand == "down") {
+            for (int k = 1; r.bottom - k - r.top >= MIN_OVERLAP; k++) {
+                if (ShiftedDownBy(a, b, r, k)) {
+                    printf("down %d\n", k);
+                    return 0;
+                }
+            }
+            printf("no shift downwards\n");
+            return 1;
         }
         for (int k = 1; r.right - k - r.left >= MIN_OVERLAP; k++) {
             if (ShiftedBy(a, b, r, k)) {
