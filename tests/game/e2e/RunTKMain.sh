@@ -15,10 +15,16 @@
 #                          third run's save replaces it
 #     newgame              +newgame: the start area loaded (its dump in the log) and a walk between
 #                          its two entry points planned on the path-search thread
+#     world                +newgame headless: the game runs on the start area's world screen for
+#                          5 s and ends cleanly at SIGTERM
+#     xvfb-world           +newgame on an X display: Print Screen writes screenshots of the world
+#                          screen; paused, the Right key held and the pointer on the window's
+#                          right edge move the view to the right, the Up key held moves it up
+#                          and stops at the area's top border, and the window shows the screenshot's picture
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
-# folder of this run's own), and for xvfb XPROBE and STARTFRAME. Every run gets its own copy of
-# the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
+# folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
+# WORLDSHOTS. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
 # its Tavrel.ini, and its own TMPDIR (the one-instance lock file lives there), so runs in
 # parallel never meet. The waits are bounds: a run goes on as soon as what it waits for is there.
 set -uo pipefail
@@ -48,21 +54,22 @@ fail() {
   exit 1
 }
 
-# Sets KEY=VALUE under [Program Options] of the ini file FILE (the key replaced where it stands,
-# else added right after the section's header; the section added when the file has none).
+# Sets KEY=VALUE under [Program Options] of the ini file FILE, or under [SECTION] when given (the
+# key replaced where it stands, else added right after the section's header; the section added
+# when the file has none).
 set_option() {
-  local sKey=$1 sValue=$2 sFile=$3
-  awk -v key="$sKey" -v value="$sValue" '
+  local sKey=$1 sValue=$2 sFile=$3 sSection=${4:-Program Options}
+  awk -v key="$sKey" -v value="$sValue" -v section="[$sSection]" '
     function flush() { if (inSection && !done) { print key "=" value; done = 1 } }
     /^\[/ {
       if (inSection) { flush() }
-      inSection = (tolower($0) ~ /^\[program options\]/)
+      inSection = (index(tolower($0), tolower(section)) == 1)
       print
       next
     }
     inSection && tolower($0) ~ "^" tolower(key) "[ \t]*=" { if (!done) { print key "=" value; done = 1 } next }
     { print }
-    END { if (inSection) { flush() } else if (!done) { print "[Program Options]"; print key "=" value } }
+    END { if (inSection) { flush() } else if (!done) { print section; print key "=" value } }
   ' "$sFile" >"$sFile.new" && mv "$sFile.new" "$sFile"
 }
 
@@ -236,6 +243,105 @@ newgame)
     || fail "no served path from Entry1 to Entry2 in Tavrel.log"
   stop_cleanly
   echo "newgame: the start area loaded, its walk planned, ended with 0"
+  ;;
+
+world)
+  headless_env
+  new_run world
+  start +newgame
+  # The game is set up and the world screen selected once the new game's status line is there.
+  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+    || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  # Five seconds of the game on the start area: ticks, frames and the area's own threads.
+  sleep 5
+  kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the game"
+  stop_cleanly
+  echo "world: the new game ran on the start area for 5 s and ended with 0"
+  ;;
+
+xvfb-world)
+  : "${XPROBE:?}" "${XKEYHOLD:?}" "${WORLDSHOTS:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-world
+  # The slowest scrolling (120 pixels a second), so that half a second of the Right key and half a
+  # second of the pointer on the edge each move the view without reaching the area's right border.
+  set_option "Mouse Scroll Speed" 6 "$RUN/Tavrel.ini" "Game Options"
+  set_option "Keyboard Scroll Speed" 18 "$RUN/Tavrel.ini" "Game Options"
+  start +newgame
+  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+    || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
+  echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
+  # The area's part of the screen at 800 x 600, kept clear of a message window grown to its
+  # medium size: the world view lies between the side bars, above the bottom panels.
+  VIEW=(64 0 736 446)
+  SHOTS="$RUN/ScrnShot"
+  # Print Screen, then the screenshot the next frame writes, moved to WORK/NAME.bmp once it has all
+  # of its 54 + 800 x 600 x 3 bytes. With TRIES > 1 the key is sent again while no screenshot comes:
+  # before the world screen is up, Print Screen does nothing.
+  shot() {
+    local sName=$1 nTries=${2:-1} sFile
+    # A screenshot left from an earlier Print Screen (one sent again while the first was on its
+    # way) is not this one.
+    rm -f "$SHOTS"/*.bmp
+    for ((nTry = 0; nTry < nTries; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 400 300 key Print >/dev/null || fail "$sName: Print Screen could not be sent"
+      for ((i = 0; i < 100; i++)); do
+        sFile=$(ls "$SHOTS"/*.bmp 2>/dev/null | head -n 1)
+        if [ -n "$sFile" ] && [ "$(stat -c %s "$sFile")" = 1440054 ]; then
+          mv "$sFile" "$WORK/$sName.bmp"
+          return 0
+        fi
+        sleep 0.1
+      done
+    done
+    fail "$sName: no screenshot in $SHOTS after Print Screen"
+  }
+  shot up 30
+  # Space pauses the game: the clock stops and with it the pond's animation, so that two
+  # screenshots in a row show the same area.
+  "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
+  bStill=0
+  for ((nTry = 0; nTry < 20; nTry++)); do
+    shot still1
+    shot still2
+    if "$WORLDSHOTS" same "$WORK/still1.bmp" "$WORK/still2.bmp" "${VIEW[@]}" >/dev/null; then
+      bStill=1
+      break
+    fi
+  done
+  [ "$bStill" = 1 ] || fail "the world view kept changing after Space"
+  shot A
+  # Right held for half a second: the view moves right, the picture left.
+  "$XKEYHOLD" Right 500 >/dev/null || fail "Right could not be held"
+  shot B
+  "$WORLDSHOTS" shift "$WORK/A.bmp" "$WORK/B.bmp" "${VIEW[@]}" || fail "B is not A moved left"
+  # The pointer on the window's right edge for half a second scrolls the same way.
+  "$XPROBE" --title "$TITLE" move 799 300 >/dev/null || fail "the move could not be sent"
+  sleep 0.5
+  "$XPROBE" --title "$TITLE" move 400 300 >/dev/null || fail "the move could not be sent"
+  shot C
+  "$WORLDSHOTS" shift "$WORK/B.bmp" "$WORK/C.bmp" "${VIEW[@]}" || fail "C is not B moved left"
+  # The window shows C's picture as the present widens 5-6-5 colours, but for the pointer.
+  bShown=0
+  for ((i = 0; i < 50; i++)); do
+    "$XPROBE" --title "$TITLE" grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
+    if "$WORLDSHOTS" window "$WORK/C.bmp" "$WORK/shown.ppm" 5 6 5 384 284 432 332 >"$WORK/window.txt"; then
+      bShown=1
+      break
+    fi
+    sleep 0.1
+  done
+  [ "$bShown" = 1 ] || fail "the window does not show screenshot C: $(cat "$WORK/window.txt")"
+  # Up held long enough to reach the area's top border; held again, nothing moves.
+  "$XKEYHOLD" Up 3000 >/dev/null || fail "Up could not be held"
+  shot D
+  "$WORLDSHOTS" down "$WORK/C.bmp" "$WORK/D.bmp" "${VIEW[@]}" || fail "D is not C moved down"
+  "$XKEYHOLD" Up 500 >/dev/null || fail "Up could not be held"
+  shot E
+  "$WORLDSHOTS" same "$WORK/D.bmp" "$WORK/E.bmp" "${VIEW[@]}" || fail "Up moved the view past the top border"
+  stop_cleanly
+  echo "xvfb-world: the world screen's screenshots, paused, scrolled right by key and by the window's edge, stopped at the top border"
   ;;
 
 headless)

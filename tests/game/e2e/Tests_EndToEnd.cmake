@@ -11,6 +11,10 @@ endforeach()
 add_test(NAME TKMainNewGameLoadsTheStartArea COMMAND ${lEndToEnd} newgame)
 set_tests_properties(TKMainNewGameLoadsTheStartArea PROPERTIES LABELS "game;e2e;areas"
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-newgame")
+# +newgame headless: five seconds of the new game on the start area's world screen, then SIGTERM.
+add_test(NAME TKMain.e2e.world COMMAND ${lEndToEnd} world)
+set_tests_properties(TKMain.e2e.world PROPERTIES LABELS "game;e2e;world"
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-world")
 foreach(sCase one-instance bad-start)
   add_test(NAME TKMain.e2e.${sCase} COMMAND ${lEndToEnd} ${sCase})
   set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e"
@@ -35,6 +39,17 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.session COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} session)
   set_tests_properties(TKMain.e2e.session PROPERTIES LABELS "game;e2e;xvfb;session"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-session;XPROBE=$<TARGET_FILE:xprobe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+  # The world screen on an X display: screenshots of the start area, scrolled by a held key and by
+  # the pointer on the window's edge, and the window read back against them.
+  find_package(X11)
+  if(X11_XTest_FOUND)
+    add_executable(world_shots e2e/WorldShots.cpp)
+    add_executable(xkeyhold e2e/XKeyHold.cpp)
+    target_link_libraries(xkeyhold PRIVATE X11::X11 X11::Xtst)
+    add_test(NAME TKMain.e2e.xvfb.world COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-world)
+    set_tests_properties(TKMain.e2e.xvfb.world PROPERTIES LABELS "game;e2e;xvfb;world"
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-world;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;WORLDSHOTS=$<TARGET_FILE:world_shots>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+  endif()
 endif()
 
 # The demo data set as the game's first screens need it, built by tkpack into a folder of its own.
