@@ -118,6 +118,8 @@ public:
     BOOL NewDemoGame(BOOL bEnterWorld);
     // Makes the world screen the active screen when a game is set up.
     void SelectWorldScreen();
+    // Shows the demo's greeting line in the world screen's message window.
+    void ShowWelcomeLine();
     void QuickSave();
     void QuickLoad();
     void LogGameStatus();

@@ -2,8 +2,10 @@
 // screens; see the header).
 #include "CScreenStart.h"
 
+#include <cstdlib>
 #include <string>
 
+#include "C2DArray.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -108,8 +110,26 @@ BOOL CScreenStart::NewDemoGame(BOOL bEnterWorld)
     LogGameStatus();
     if (bEnterWorld) {
         SelectWorldScreen();
+        ShowWelcomeLine();
     }
     return TRUE;
+}
+
+void CScreenStart::ShowWelcomeLine()
+{
+    // The demo's greeting: the talk-table line named WELCOME in "DEMOMSG", shown in the world
+    // screen's message window.
+    C2DArray tMessages;
+    tMessages.Load(CResRef("DEMOMSG"));
+    const CString& sStrRef = tMessages.GetAt(CString("STRREF"), CString("WELCOME"));
+    CScreenWorld* pWorld = g_pTavrelTessel->m_pEngineWorld;
+    if (pWorld == nullptr || sStrRef.IsEmpty() || sStrRef == tMessages.GetDefault()) {
+        return;
+    }
+    const CString sText = CTavrelEngine::FetchString(static_cast<STRREF>(atol(sStrRef)));
+    if (!sText.IsEmpty()) {
+        pWorld->DisplayText(CString(), sText, -1, FALSE);
+    }
 }
 
 void CScreenStart::SelectWorldScreen()
