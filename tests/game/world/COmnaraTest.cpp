@@ -12,7 +12,7 @@
 #include "COmnGame.h"
 #include "COmnTileSet.h"
 #include "CResVRamTile.h"
-#include "SessionFixture.h"
+#include "CWorldFixture.h"
 #include "COmnara.h"
 #include "win32/Random.h"
 #include "win32/Time.h"
@@ -516,16 +516,15 @@ TEST_F(COmnaraArea, ScreenShakeOffsetsFrameByFrame)
 // i mod 10 is below (P + 5) / 10.
 TEST(COmnaraPrecache, TheShareOfTilesFollowsTheOption)
 {
-    SessionFixture fx;
+    CWorldFixture fx(CWorldFixture::AREA_A);
     COmnGame& game = fx.Build();
-    game.InitGame();
-    CGameArea* pArea = fx.Area().Load();
+    CGameArea* pArea = fx.Session().Area().Load();
     ASSERT_NE(pArea, nullptr);
     COmnara& view = pArea->m_cOmnara;
     view.CancelRequestedTiles(view.nRequestMask);
     COmnTileSet* pSet = view.pTileSets[0];
     ASSERT_NE(pSet, nullptr);
-    ASSERT_GE(pSet->nTiles, 1);
+    ASSERT_GE(pSet->nTiles, 20);
     struct Case {
         BYTE nPercent;
         int nLastDigit; // tiles whose index mod 10 is at most this are read; -1 none
