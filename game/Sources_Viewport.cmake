@@ -3,6 +3,4 @@
 target_sources(tkgame PRIVATE
   world/COmnara.cpp
   world/COmnara_DayNight.cpp
-  world/COmnara_FX.cpp
-  # TEMPORARY (a later issue: day and night, the area's full render)
-  world/COmnara_StandIns.cpp)
+  world/COmnara_FX.cpp)

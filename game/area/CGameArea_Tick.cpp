@@ -13,6 +13,7 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "COmnVRamPool.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
@@ -206,15 +207,18 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
     CGameObjectArray& objects = pGame->m_cObjectArray;
     CSingleLock lock(&m_critSect, TRUE);
 
-    if (m_nStartDelay != 0) {
-        m_cOmnara.ResetTileCache();
+    // The first frames of a newly visible area start from an empty tile pool; the viewport lays
+    // its tiles out again, so that the tiles it holds get slots anew.
+    if (m_nStartDelay != 0 && m_cOmnara.pVRamPool != nullptr) {
+        m_cOmnara.pVRamPool->ClearSlots();
+        m_cOmnara.bForceRedraw = TRUE;
     }
 
     const BOOL bFadeWaits = m_nFadeCounter >= 1 && m_nFadeCounter >= m_nFadeLength;
     if (bFadeWaits) {
         // The fade has not started: only its colour is drawn.
         m_nFadeCounter--;
-        m_cOmnara.FadeFill(pVidMode, nSurface, m_fadeColour, 0);
+        m_cOmnara.FillViewPort(pVidMode, nSurface, m_fadeColour, 0);
     } else {
         // TEMPORARY (replaced by a later issue: tiled objects): the tiled objects of
         // m_lTiledObjects push their tiles into the viewport here.
@@ -253,13 +257,13 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
                     }
                 }
             }
-            m_cOmnara.RenderOverlays(pVidMode, nSurface, &m_search);
+            m_cOmnara.RenderWeather(pVidMode, nSurface);
             RenderPointerFeedback(pGame->m_nState);
             RenderPartyMarkers(pVidMode, nSurface);
             if (m_nFadeCounter > 0) {
                 m_nFadeCounter--;
                 const LONG nIntensity = 255 - m_nFadeCounter * 255 / m_nFadeLength;
-                m_cOmnara.FadeFill(pVidMode, nSurface, m_fadeColour, static_cast<BYTE>(nIntensity));
+                m_cOmnara.FillViewPort(pVidMode, nSurface, m_fadeColour, static_cast<BYTE>(nIntensity));
             }
         }
     }
@@ -285,7 +289,7 @@ void CGameArea::RenderPointerFeedback(SHORT nTargetMode)
         // A circle in area distance (y counts 4/3), drawn flattened by 3/4.
         const LONG e = 4 * dy / 3;
         const LONG r = static_cast<LONG>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(e) * e) + 0.5);
-        m_cOmnara.DrawEllipse(m_ptFormationStart, r, (3 * r) >> 2, 0x00FF00);
+        m_cOmnara.DrawEllipse(m_ptFormationStart, CSize(r, (3 * r) >> 2), 0x00FF00);
     } else if (nTargetMode == 0) {
         LONG viewX = 0;
         LONG viewY = 0;
@@ -295,7 +299,11 @@ void CGameArea::RenderPointerFeedback(SHORT nTargetMode)
         CPoint pt2(m_rSelectionBox.right, m_rSelectionBox.bottom);
         pt2.x = pt2.x < viewX ? viewX : (pt2.x > maxX ? maxX : pt2.x);
         pt2.y = pt2.y < viewY ? viewY : (pt2.y > maxY ? maxY : pt2.y);
-        m_cOmnara.DrawRect(CPoint(m_rSelectionBox.left, m_rSelectionBox.top), pt2, 0x00FF00);
+        // The outline runs between the two corners whichever way the box was dragged.
+        const CPoint pt1(m_rSelectionBox.left, m_rSelectionBox.top);
+        const CRect rBox(pt1.x < pt2.x ? pt1.x : pt2.x, pt1.y < pt2.y ? pt1.y : pt2.y, pt1.x < pt2.x ? pt2.x : pt1.x,
+            pt1.y < pt2.y ? pt2.y : pt1.y);
+        m_cOmnara.DrawRect(rBox, 0x00FF00);
     }
 }
 

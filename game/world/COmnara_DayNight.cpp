@@ -110,5 +110,18 @@ void COmnara::AIUpdate()
     // 5. TEMPORARY (the day-and-night issue): lightning, flashes and bolts.
 }
 
-// TEMPORARY (the day-and-night issue: rain, snow, the bolt and the OpenGL fade): nothing is drawn.
-BOOL COmnara::RenderWeather(CVidMode* /*pMode*/, INT /*nSurface*/) { return TRUE; }
+// TEMPORARY (the day-and-night issue: rain, snow, the bolt and the OpenGL fade): nothing is drawn;
+// recorded as "COmnara::RenderWeather".
+BOOL COmnara::RenderWeather(CVidMode* /*pMode*/, INT /*nSurface*/)
+{
+    CStandInLog::Add("COmnara::RenderWeather");
+    return TRUE;
+}
+
+void COmnara::ApplyLighting()
+{
+    CVidMode* pMode = ActiveVidMode();
+    if (pMode != nullptr) {
+        pMode->m_dwLightingColor = GetGlobalLighting(FALSE);
+    }
+}

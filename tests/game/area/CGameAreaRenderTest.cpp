@@ -15,29 +15,76 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
+#include "CEngine.h"
+#include "COmnVRamPool.h"
 #include "CTavrelTessel.h"
+#include "CTessel.h"
+#include "CVidMode.h"
 #include "afx/CSingleLock.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-// The viewport's recorded calls of the last render.
+// A display mode that records the fills and outlines the viewport hands it, in the stand-in log
+// beside the viewport's own recorded calls ("Mode::<name> ...").
+class CRecordingMode : public CVidMode {
+public:
+    void FillRect(INT nSurface, COLORREF rgbColor, DWORD /*dwIgnored*/, const RECT& r) override
+    {
+        CStandInLog::Add("Mode::FillRect %d %06lX %ld %ld %ld %ld", nSurface, static_cast<unsigned long>(rgbColor),
+            static_cast<long>(r.left), static_cast<long>(r.top), static_cast<long>(r.right),
+            static_cast<long>(r.bottom));
+    }
+    BOOL DrawRect(const RECT& r, INT nSurface, const RECT& rClip, COLORREF rgbColor) override
+    {
+        CStandInLog::Add("Mode::DrawRect %ld %ld %ld %ld on %d clip %ld %ld %ld %ld %06lX", static_cast<long>(r.left),
+            static_cast<long>(r.top), static_cast<long>(r.right), static_cast<long>(r.bottom), nSurface,
+            static_cast<long>(rClip.left), static_cast<long>(rClip.top), static_cast<long>(rClip.right),
+            static_cast<long>(rClip.bottom), static_cast<unsigned long>(rgbColor));
+        return TRUE;
+    }
+    BOOL DrawEllipse(const POINT& ptCentre, const SIZE& axes, const RECT& rClip, COLORREF rgbColor) override
+    {
+        CStandInLog::Add("Mode::DrawEllipse %ld %ld %ld %ld clip %ld %ld %ld %ld %06lX", static_cast<long>(ptCentre.x),
+            static_cast<long>(ptCentre.y), static_cast<long>(axes.cx), static_cast<long>(axes.cy),
+            static_cast<long>(rClip.left), static_cast<long>(rClip.top), static_cast<long>(rClip.right),
+            static_cast<long>(rClip.bottom), static_cast<unsigned long>(rgbColor));
+        return TRUE;
+    }
+};
+
+// The viewport's and the display's recorded calls of the last render, and the markers drawn.
 Names ViewportCalls()
 {
     Names aCalls;
     for (const std::string& s : CStandInLog::Entries()) {
-        if (s.rfind("COmnara::", 0) == 0 || s.rfind("CGameSprite::RenderMarkers", 0) == 0) {
+        if (s.rfind("COmnara::", 0) == 0 || s.rfind("Mode::", 0) == 0
+            || s.rfind("CGameSprite::RenderMarkers", 0) == 0) {
             aCalls.push_back(s);
         }
     }
     return aCalls;
 }
 
+// Draws through the display handed to the render: no screen is active meanwhile.
+class NoActiveScreen {
+public:
+    NoActiveScreen()
+        : m_pSaved(g_pTessel->m_pActiveEngine)
+    {
+        g_pTessel->m_pActiveEngine = nullptr;
+    }
+    ~NoActiveScreen() { g_pTessel->m_pActiveEngine = m_pSaved; }
+
+private:
+    CEngine* m_pSaved;
+};
+
 } // namespace
 
 // Back, front, top, each from its head, under THREAD_SYNCH shares, between the viewport's tiles
-// and its overlays; nothing when the viewport has nothing to draw or the area is not loaded.
+// and its weather; nothing when the viewport has nothing to draw or the area is not loaded.
 TEST(CGameAreaRenderTest, DrawsBackFrontTopFromTheHead)
 {
     AreaListsFixture fix;
@@ -61,13 +108,13 @@ TEST(CGameAreaRenderTest, DrawsBackFrontTopFromTheHead)
     area.Render(nullptr, 0);
     EXPECT_EQ(fix.m_aLog, (Names { "RB1", "RB2", "RF1", "RF2", "RT1", "RT2" }));
     EXPECT_EQ(aUpdateWhileDrawing, std::vector<BYTE> { CGameObjectArray::SHARED });
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderOverlays" }));
+    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather" }));
     EXPECT_EQ(area.m_nScrollStateOnce, 0);
 
     fix.m_aLog.clear();
     CStandInLog::Clear();
     area.Render(nullptr, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderOverlays" }));
+    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather" }));
 
     fix.m_aLog.clear();
     area.m_bAreaLoaded = 0;
@@ -78,36 +125,47 @@ TEST(CGameAreaRenderTest, DrawsBackFrontTopFromTheHead)
     EXPECT_TRUE(ViewportCalls().empty());
 }
 
-// A fade whose counter is still at its length draws only its colour at intensity 0; from then on
-// the area is drawn and the colour laid over it at the intensity of the counter after its step.
+// A fade whose counter is still at its length fills the view with its colour and draws nothing
+// else; from then on the area is drawn and the colour laid over it until the counter's step
+// reaches full intensity (255), which fills nothing.
 TEST(CGameAreaRenderTest, Fade)
 {
     AreaListsFixture fix;
+    NoActiveScreen noScreen;
+    CRecordingMode mode;
     CGameArea& area = fix.Area();
+    area.m_cOmnara.rViewPort = CRect(64, 6, 576, 390);
     fix.Object("F", 0, 0, CGameObject::LIST_FRONT);
     area.UpdateVertLists();
     area.SetFade(10, 10, 0x123456);
     CStandInLog::Clear();
-    area.Render(nullptr, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::FadeFill 123456 0" }));
+    area.Render(&mode, 0);
+    EXPECT_EQ(ViewportCalls(), (Names { "Mode::FillRect 0 123456 64 6 576 390" }));
     EXPECT_TRUE(fix.m_aLog.empty());
     EXPECT_EQ(area.m_nFadeCounter, 9);
     CStandInLog::Clear();
-    area.Render(nullptr, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderOverlays", "COmnara::FadeFill 123456 51" }));
+    area.Render(&mode, 0);
+    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather", "Mode::FillRect 0 123456 64 6 576 390" }));
     EXPECT_EQ(fix.m_aLog, (Names { "RF" }));
     EXPECT_EQ(area.m_nFadeCounter, 8);
-    area.SetFade(1, 4, 0);
+    // The fill is the colour after the screen's fade.
+    mode.m_nFade = 15;
+    area.SetFade(1, 4, 0x80C0FE);
     CStandInLog::Clear();
-    area.Render(nullptr, 0);
-    EXPECT_EQ(ViewportCalls().back(), "COmnara::FadeFill 000000 255");
+    area.Render(&mode, 0);
+    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather" }));
+    area.SetFade(2, 4, 0x80C0FE);
     CStandInLog::Clear();
-    area.Render(nullptr, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderOverlays" }));
+    area.Render(&mode, 0);
+    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather", "Mode::FillRect 0 40607F 64 6 576 390" }));
+    CStandInLog::Clear();
+    area.Render(&mode, 0);
+    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather" }));
 }
 
 // Mode 3 aims a circle around the formation start, mode 0 shows the selection rectangle clamped
-// to the view; nothing while the corners are within 8 pixels or in the other modes.
+// to the view (between its corners whichever way it was dragged), both moved to the screen and
+// clipped to the viewport; nothing while the corners are within 8 pixels or in the other modes.
 TEST(CGameAreaRenderTest, PointerFeedback)
 {
     struct {
@@ -115,16 +173,18 @@ TEST(CGameAreaRenderTest, PointerFeedback)
         CRect rBox;
         const char* szExpected; // empty: no feedback
     } const aCases[] = {
-        { 3, CRect(100, 100, 130, 109), "COmnara::DrawEllipse 70 80 32 24 00FF00" },
+        { 3, CRect(100, 100, 130, 109), "Mode::DrawEllipse 134 86 32 24 clip 64 6 576 390 00FF00" },
         { 3, CRect(100, 100, 108, 92), "" },
-        { 3, CRect(100, 100, 100, 91), "COmnara::DrawEllipse 70 80 12 9 00FF00" },
-        { 0, CRect(100, 40, 600, 50), "COmnara::DrawRect 100 40 511 50 00FF00" },
-        { 0, CRect(300, 200, 20, -30), "COmnara::DrawRect 300 200 20 0 00FF00" },
+        { 3, CRect(100, 100, 100, 91), "Mode::DrawEllipse 134 86 12 9 clip 64 6 576 390 00FF00" },
+        { 0, CRect(100, 40, 600, 50), "Mode::DrawRect 164 46 575 56 on 0 clip 64 6 575 389 00FF00" },
+        { 0, CRect(300, 200, 20, -30), "Mode::DrawRect 84 6 364 206 on 0 clip 64 6 575 389 00FF00" },
         { 0, CRect(100, 40, 108, 48), "" },
         { 1, CRect(100, 100, 130, 109), "" },
         { 2, CRect(100, 100, 130, 109), "" },
     };
     AreaListsFixture fix;
+    NoActiveScreen noScreen;
+    CRecordingMode mode;
     CGameArea& area = fix.Area();
     area.m_cOmnara.rViewPort = CRect(64, 6, 576, 390);
     area.m_ptFormationStart = CPoint(70, 80);
@@ -132,8 +192,8 @@ TEST(CGameAreaRenderTest, PointerFeedback)
         fix.Game().m_nState = c.nMode;
         area.m_rSelectionBox = c.rBox;
         CStandInLog::Clear();
-        area.Render(nullptr, 0);
-        Names aExpected { "COmnara::RenderOverlays" };
+        area.Render(&mode, 0);
+        Names aExpected { "COmnara::RenderWeather" };
         if (*c.szExpected != '\0') {
             aExpected.push_back(c.szExpected);
         }
@@ -160,7 +220,7 @@ TEST(CGameAreaRenderTest, PartyMarkersAndFirstRender)
         area.m_nCharacters = nCharacters;
         CStandInLog::Clear();
         area.Render(nullptr, 0);
-        Names aExpected { "COmnara::RenderOverlays" };
+        Names aExpected { "COmnara::RenderWeather" };
         for (INT i = 0; i < nCharacters && i < 3; i++) {
             aExpected.push_back("CGameSprite::RenderMarkers " + std::to_string(aParty[i]->m_id));
         }
@@ -168,13 +228,17 @@ TEST(CGameAreaRenderTest, PartyMarkersAndFirstRender)
     }
     area.m_nCharacters = 0;
 
+    COmnVRamPool pool;
+    area.m_cOmnara.pVRamPool = &pool;
     for (DWORD mode : { 0xFFFFFFFFu, 0x1016Eu, 0x3016Eu }) {
         game.m_worldTime.m_active = FALSE;
         game.GetGameSave().m_mode = mode;
         area.m_nStartDelay = 3;
+        area.m_cOmnara.bForceRedraw = FALSE;
         CStandInLog::Clear();
         area.Render(nullptr, 0);
-        EXPECT_EQ(ViewportCalls().front(), "COmnara::ResetTileCache");
+        // The tile pool was emptied and the viewport lays its tiles out again.
+        EXPECT_TRUE(area.m_cOmnara.bForceRedraw);
         EXPECT_EQ(area.m_nStartDelay, 0);
         // The clock runs in the cut-scene modes too; they only keep the interface as it is.
         EXPECT_EQ(game.m_worldTime.m_active.load(), 1) << std::hex << mode;

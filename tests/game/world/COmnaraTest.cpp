@@ -5,11 +5,16 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "../ui/SharedControlsFixture.h"
 #include "CGameArea.h"
 #include "COmnGame.h"
+#include "COmnTileSet.h"
+#include "CResVRamTile.h"
+#include "CWorldFixture.h"
 #include "COmnara.h"
+#include "win32/Random.h"
 #include "win32/Time.h"
 
 namespace {
@@ -73,25 +78,30 @@ TEST_F(COmnaraView, SetViewPositionClampsAndCentresNarrowAreas)
         INT nAreaX, nAreaY;
         CRect rView;
         INT x, y;
-        CPoint expected;
+        BOOL bSetScroll;
+        CPoint expected; // the scroll position follows it: set, or clamped on both axes
     };
     const Case aCases[] = {
-        { 2048, 1536, CRect(64, 6, 576, 390), -5, 10000, CPoint(0, 1152) },
-        { 2048, 1536, CRect(64, 6, 576, 390), 100, 200, CPoint(100, 200) },
-        { 2048, 1536, CRect(64, 6, 576, 390), 1536, 1152, CPoint(1536, 1152) },
-        { 2048, 1536, CRect(64, 6, 576, 390), INT_MAX, INT_MIN, CPoint(1536, 0) },
-        // 512 wide in a 640-wide viewport: every x gives half of -128.
-        { 512, 1536, CRect(0, 0, 640, 480), 0, 0, CPoint(-64, 0) },
-        { 512, 1536, CRect(0, 0, 640, 480), 300, 0, CPoint(-64, 0) },
-        { 512, 1536, CRect(0, 0, 640, 480), -300, 0, CPoint(-64, 0) },
-        { 512, 384, CRect(0, 0, 639, 479), 7, 7, CPoint(-64, -48) },
+        { 2048, 1536, CRect(64, 6, 576, 390), -5, 10000, FALSE, CPoint(0, 1152) },
+        { 2048, 1536, CRect(64, 6, 576, 390), -5, 10000, TRUE, CPoint(0, 1152) },
+        { 2048, 1536, CRect(64, 6, 576, 390), 100, 200, TRUE, CPoint(100, 200) },
+        { 2048, 1536, CRect(64, 6, 576, 390), 1536, 1152, TRUE, CPoint(1536, 1152) },
+        { 2048, 1536, CRect(64, 6, 576, 390), INT_MAX, INT_MIN, FALSE, CPoint(1536, 0) },
+        // 512 wide in a 640-wide viewport: every x gives half of -128 (scroll x -640,000).
+        { 512, 1536, CRect(0, 0, 640, 480), 0, 0, TRUE, CPoint(-64, 0) },
+        { 512, 1536, CRect(0, 0, 640, 480), 300, 0, TRUE, CPoint(-64, 0) },
+        { 512, 1536, CRect(0, 0, 640, 480), -300, -1, FALSE, CPoint(-64, 0) },
+        { 512, 1536, CRect(0, 0, 640, 480), 5000, -1, FALSE, CPoint(-64, 0) },
+        { 512, 384, CRect(0, 0, 639, 479), 7, 7, TRUE, CPoint(-64, -48) },
     };
     for (const Case& c : aCases) {
         m_view.nAreaX = c.nAreaX;
         m_view.nAreaY = c.nAreaY;
         m_view.rViewPort = c.rView;
         m_view.bViewMoved = FALSE;
-        EXPECT_TRUE(m_view.SetViewPosition(c.x, c.y, TRUE));
+        m_view.nScrollX = 12345;
+        m_view.nScrollY = 12345;
+        EXPECT_TRUE(m_view.SetViewPosition(c.x, c.y, c.bSetScroll));
         INT x = 0;
         INT y = 0;
         m_view.GetViewPosition(x, y);
@@ -127,6 +137,9 @@ TEST_F(COmnaraView, CoordinateTransformsTakeTheEdgesAsInside)
         { CPoint(63, 100), CPoint(-1, -1) },
         { CPoint(100, 5), CPoint(-1, -1) },
         { CPoint(100, 391), CPoint(-1, -1) },
+        { CPoint(576, 200), CPoint(612, 244) },
+        { CPoint(577, 200), CPoint(-1, -1) },
+        { CPoint(63, 200), CPoint(-1, -1) },
     };
     for (const Case& c : aCases) {
         CPoint a;
@@ -141,8 +154,37 @@ TEST_F(COmnaraView, CoordinateTransformsTakeTheEdgesAsInside)
     CPoint s;
     m_view.WorldToScreen(s, 99, 60);
     EXPECT_EQ(s, CPoint(-1, -1));
-    m_view.WorldToScreen(s, 613, 60);
+    m_view.WorldToScreen(s, 613, 50);
     EXPECT_EQ(s, CPoint(-1, -1));
+    m_view.WorldToScreen(s, 100, 435);
+    EXPECT_EQ(s, CPoint(-1, -1));
+}
+
+// ScrollToward (100, 3) at speed 10 from (0, 0), 100 ms a step: one diagonal step (15 across,
+// 10 down, overshooting y), then y snaps back to 3 and x runs straight 20 a step, the last step
+// arriving.
+TEST_F(COmnaraView, ScrollTowardAPointStepByStep)
+{
+    SetClock(1000);
+    m_view.SetViewPosition(0, 0, TRUE);
+    m_view.dwLastScrollTick = 1000;
+    m_view.ptScrollDest = CPoint(100, 3);
+    const CPoint aViews[] = { CPoint(15, 10), CPoint(35, 3), CPoint(55, 3), CPoint(75, 3), CPoint(95, 3),
+        CPoint(100, 3) };
+    DWORD nNow = 1000;
+    for (const CPoint& view : aViews) {
+        nNow += 100;
+        SetClock(nNow);
+        m_view.ScrollToward(100, 3, 10);
+        EXPECT_EQ(CPoint(m_view.nNewX, m_view.nNewY), view);
+    }
+    EXPECT_EQ(CPoint(m_view.nScrollX, m_view.nScrollY), CPoint(1000000, 30000));
+    EXPECT_EQ(m_view.ptScrollDest, CPoint(-1, -1));
+}
+
+TEST_F(COmnaraView, ScrollInAnUnknownDirectionStops)
+{
+    EXPECT_DEATH(m_view.Scroll(10), "");
 }
 
 TEST_F(COmnaraView, ScrollTowardStepsSnapsArrivesAndJumps)
@@ -215,6 +257,7 @@ TEST_F(COmnaraView, ScrollStepTimeIsCappedAndWraps)
     const Case aCases[] = {
         { 1000, 1050, 10000 },
         { 1000, 1500, 100000 },
+        { 1000, 1800, 100000 }, // 800 ms: as 500 ms
         { 1000, 90000, 100000 }, // at most 500 ms
         { 0xFFFFFF00u, 0x10, 100000 }, // the count wrapped: 500 ms
     };
@@ -287,8 +330,9 @@ TEST_F(COmnaraArea, ScrollMovesByDirectionAndSlowdown)
         { 6, 1, 0, CPoint(9985000, 10010000) },
         { 7, 1, 0, CPoint(9980000, 10000000) },
         { 8, 1, 0, CPoint(9985000, 9990000) },
-        // Speed 3 slowed by 5 of 15: 2.
+        // Speed 3 slowed by 5 of 15: 2; speed 10 slowed by 5: 6.
         { 3, 3, 5, CPoint(10040000, 10000000) },
+        { 3, 10, 5, CPoint(10120000, 10000000) },
     };
     for (const Case& c : aCases) {
         m_pGame->m_cOptions.m_scrollSpeed = c.nSpeed;
@@ -299,6 +343,39 @@ TEST_F(COmnaraArea, ScrollMovesByDirectionAndSlowdown)
         EXPECT_EQ(View().ptScrollDest == CPoint(-1, -1), c.nDirection != 0 && c.nDirection != 9);
         EXPECT_EQ(View().dwLastScrollTick, 5100u);
     }
+}
+
+// Speed 1 after 1,000 ms without a step (taken as 500 ms): 100,000 straight, 75,000 vertical,
+// 75,000 across and 50,000 down diagonally (20, 15, 15 and 10 pixels a second).
+TEST_F(COmnaraArea, ALongPauseMovesAsFiveHundredMilliseconds)
+{
+    m_pGame->m_cOptions.m_scrollSpeed = 1;
+    struct Case {
+        BYTE nDirection;
+        CPoint moved;
+    };
+    const Case aCases[] = {
+        { 3, CPoint(100000, 0) },
+        { 7, CPoint(-100000, 0) },
+        { 5, CPoint(0, 75000) },
+        { 1, CPoint(0, -75000) },
+        { 4, CPoint(75000, 50000) },
+        { 8, CPoint(-75000, -50000) },
+    };
+    for (const Case& c : aCases) {
+        const CPoint scroll = Step(c.nDirection, 1000, 1000, 1000);
+        EXPECT_EQ(CPoint(scroll.x - 10000000, scroll.y - 10000000), c.moved) << int(c.nDirection);
+    }
+    // A scroll toward a point is cancelled by a real direction, and x grows.
+    View().ptScrollDest = CPoint(1500, 1500);
+    const CPoint scroll = Step(3, 1000, 1000, 100);
+    EXPECT_EQ(View().ptScrollDest, CPoint(-1, -1));
+    EXPECT_GT(scroll.x, 10000000);
+    // Left from x 5 by 20 pixels (speed 2 for 500 ms): the view and the scroll position stop at 0.
+    m_pGame->m_cOptions.m_scrollSpeed = 2;
+    Step(7, 5, 1000, 500);
+    EXPECT_EQ(View().nNewX, 0);
+    EXPECT_EQ(View().nScrollX, 0);
 }
 
 TEST_F(COmnaraArea, FastScrollsDoNotOverflow)
@@ -355,11 +432,116 @@ TEST_F(COmnaraArea, ScreenShakeDecaysAndStops)
     EXPECT_LT(nFrames, 100);
     EXPECT_FALSE(View().bShaking);
 
+    // A shake of 0 steps ends after its first frame; amplitude 1 over 2,000 steps still ends.
+    for (WORD nSteps : { static_cast<WORD>(0), static_cast<WORD>(2000) }) {
+        View().SetScreenShake(1, nSteps, CPoint(nSteps == 0 ? 4 : 1, 0));
+        int n = 0;
+        while (View().bShaking && n < 10000) {
+            CPoint ptSaved;
+            View().ApplyScreenShake(ptSaved);
+            View().RestoreScreenShake(ptSaved);
+            n++;
+        }
+        EXPECT_FALSE(View().bShaking) << nSteps;
+        if (nSteps == 0) {
+            EXPECT_EQ(n, 1);
+        }
+    }
+
     // No shake while the clock stands still.
     View().SetScreenShake(1, 2, CPoint(4, 0));
     m_pGame->m_worldTime.m_active = 0;
     CPoint saved;
     EXPECT_FALSE(View().ApplyScreenShake(saved));
+}
+
+namespace {
+
+// The first seed from which the next n random numbers all have their top bit (0x4000) clear, or
+// all set.
+unsigned SeedWithTopBits(bool bSet, int n)
+{
+    for (unsigned nSeed = 1;; nSeed++) {
+        srand(nSeed);
+        int i = 0;
+        while (i < n && ((rand() & 0x4000) != 0) == bSet) {
+            i++;
+        }
+        if (i == n) {
+            return nSeed;
+        }
+    }
+}
+
+} // namespace
+
+// A shake of (4, 0) over 4 steps at world time 0: the x offset shown each frame. Each decay step
+// flips the sign once more when the random number's top bit is clear; at a time whose value
+// mod 8 is above 3 the offset only changes its sign.
+TEST_F(COmnaraArea, ScreenShakeOffsetsFrameByFrame)
+{
+    m_pGame->m_worldTime.m_active = 1;
+    struct Case {
+        const char* szWhat;
+        DWORD nTime;
+        bool bTopBitSet;
+        std::vector<INT> aOffsets;
+        BOOL bEnds;
+    };
+    const Case aCases[] = {
+        { "top bit clear", 0, false, { 4, 3, 2, 1 }, TRUE },
+        { "top bit set", 0, true, { 4, -3, 3, -2, 2, -1, 1 }, TRUE },
+        { "time mod 8 = 4", 4, false, { 4, -4, 4, -4, 4, -4, 4, -4 }, FALSE },
+    };
+    for (const Case& c : aCases) {
+        m_pGame->m_worldTime.m_gameTime = c.nTime;
+        View().SetViewPosition(500, 500, TRUE);
+        View().SetScreenShake(1, 4, CPoint(4, 0));
+        srand(SeedWithTopBits(c.bTopBitSet, 8));
+        std::vector<INT> aShown;
+        for (size_t i = 0; i < c.aOffsets.size(); i++) {
+            CPoint ptSaved;
+            ASSERT_TRUE(View().ApplyScreenShake(ptSaved)) << c.szWhat;
+            aShown.push_back(View().nNewX - 500);
+            EXPECT_EQ(View().nNewY, 500);
+            View().RestoreScreenShake(ptSaved);
+        }
+        EXPECT_EQ(aShown, c.aOffsets) << c.szWhat;
+        EXPECT_EQ(View().bShaking == 0, c.bEnds) << c.szWhat;
+        View().bShaking = 0;
+    }
+}
+
+// The loader's precache reads the share "Tiles Precache Percent" of every layer: tile i when
+// i mod 10 is below (P + 5) / 10.
+TEST(COmnaraPrecache, TheShareOfTilesFollowsTheOption)
+{
+    CWorldFixture fx(CWorldFixture::AREA_A);
+    COmnGame& game = fx.Build();
+    CGameArea* pArea = fx.Session().Area().Load();
+    ASSERT_NE(pArea, nullptr);
+    COmnara& view = pArea->m_cOmnara;
+    view.CancelRequestedTiles(view.nRequestMask);
+    COmnTileSet* pSet = view.pTileSets[0];
+    ASSERT_NE(pSet, nullptr);
+    ASSERT_GE(pSet->nTiles, 20);
+    struct Case {
+        BYTE nPercent;
+        int nLastDigit; // tiles whose index mod 10 is at most this are read; -1 none
+    };
+    const Case aCases[] = { { 100, 9 }, { 94, 8 }, { 50, 4 }, { 5, 0 }, { 0, -1 } };
+    for (const Case& c : aCases) {
+        game.GetOptions().m_nTilesPrecachePercent = c.nPercent;
+        for (INT i = 0; i < pSet->nTiles; i++) {
+            pSet->pTiles[i]->Dump(TRUE);
+        }
+        view.PrecacheTiles();
+        for (INT i = 0; i < pSet->nTiles; i++) {
+            EXPECT_EQ(pSet->pTiles[i]->m_nResSizeActual != 0, i % 10 <= c.nLastDigit)
+                << int(c.nPercent) << " tile " << i;
+            EXPECT_EQ(pSet->pTiles[i]->GetDemands(), 0);
+        }
+    }
 }
 
 } // namespace
