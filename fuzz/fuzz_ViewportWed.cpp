@@ -394,11 +394,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     CResWED* pWed = static_cast<CResWED*>(dimm.GetResObject(CResRef(kWed), CResWED::RES_TYPE));
     FuzzCheck(pWed != nullptr);
     pWed->Request();
-    {
-        CGameArea area(0);
-        area.m_pGame = g_pTavrelTessel->GetObjectGame();
-        Draw(area, pWed, params, aExplored);
-    }
+    CGameArea* pArea = new CGameArea(0);
+    pArea->m_pGame = g_pTavrelTessel->GetObjectGame();
+    Draw(*pArea, pWed, params, aExplored);
+    delete pArea;
     dimm.ReleaseResObject(pWed);
     return 0;
 }
