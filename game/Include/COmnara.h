@@ -341,6 +341,8 @@ public:
     void SetTextScreenText(STRREF text, INT duration);
     void EndTextScreen();
     INT RenderTextScreen(CVidMode* pVidMode, INT nSurface);
+    // The text screen's text: a label over the viewport, 1 pixel in from its top-left corner.
+    void RenderTextScreenLabel();
 
     // What the working sets do with each tile drawn at a cell.
     enum ECellAction { CELL_ACQUIRE, CELL_RELEASE, CELL_REQUEST, CELL_CANCEL };
@@ -351,9 +353,6 @@ public:
     void RequestRange(INT x1, INT x2, INT y1, INT y2, BYTE mask, INT nPriority, BOOL bCancel);
     // The day or night WED named by the time of day replaces the one attached.
     void SwapDayNightWED();
-    // The frame's shake: the view moved by the shake offset (restored by EndShake).
-    void BeginShake(INT& nSavedX, INT& nSavedY);
-    void EndShake(INT nSavedX, INT nSavedY);
     // The time of day whose WED could not be attached (its name, its data): no new attempt,
     // and no new log line, until another time of day is asked for.
     BYTE nDayNightSwapRefused = 0;

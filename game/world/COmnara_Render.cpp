@@ -2,18 +2,21 @@
 // lighting, rain tiles, the day and night WEDs, the screen shake) and the text screen.
 #include "COmnara.h"
 
-#include <cstdlib>
-
 #include "CGameArea.h"
 #include "COmnGame.h"
 #include "COmnTileSet.h"
 #include "COmnVRamPool.h"
+#include "CResUI.h"
 #include "CResWED.h"
 #include "CTessel.h"
+#include "CUIControlLabel.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
 #include "CVidMode.h"
 #include "CVisibilityMap.h"
 #include "TsAssert.h"
 #include "TsLog.h"
+#include "UIControlInfo.h"
 #include "afx/CSingleLock.h"
 
 
@@ -25,6 +28,9 @@ constexpr WORD AREA_FLAG_NIGHT_TILES = 0x40;
 constexpr BYTE DAYNIGHT_NIGHT = 0x02;
 constexpr DWORD COLOR_GREY = 0x80000;
 constexpr DWORD COLOR_WARM = 0x2000000;
+// The text screen's label: its font and its flags (wrapped, centred both ways).
+const char* const TEXT_SCREEN_FONT = "VARNEL";
+constexpr WORD TEXT_SCREEN_LABEL_FLAGS = 0x146;
 
 // The tile holding coordinate v: floor(v / 64), also for the negative v of an area narrower than
 // the viewport.
@@ -86,38 +92,6 @@ void COmnara::InvalidateRainTiles()
         if (pTileSets[n] != nullptr) {
             pTileSets[n]->InvalidateVRam();
         }
-    }
-}
-
-void COmnara::BeginShake(INT& nSavedX, INT& nSavedY)
-{
-    {
-        CSingleLock lock(&cViewLock, TRUE);
-        nSavedX = nNewX;
-        nSavedY = nNewY;
-    }
-    SetViewPosition(nSavedX + (nShakeX >> 10), nSavedY + (nShakeY >> 10), TRUE);
-    COmnGame* pGame = pArea != nullptr ? pArea->GetGame() : nullptr;
-    const DWORD t = pGame != nullptr ? pGame->m_worldTime.m_gameTime.load() : 0;
-    auto step = [t](INT& nOffset, INT nDecay) {
-        if (nOffset < 1 || t % 8 > 3) {
-            nOffset = -nOffset;
-        } else {
-            nOffset = (nDecay < nOffset ? nDecay : nOffset) - nOffset;
-            if ((std::rand() & 0x4000) == 0) {
-                nOffset = -nOffset;
-            }
-        }
-    };
-    step(nShakeX, nShakeDecayX);
-    step(nShakeY, nShakeDecayY);
-}
-
-void COmnara::EndShake(INT nSavedX, INT nSavedY)
-{
-    SetViewPosition(nSavedX, nSavedY, TRUE);
-    if (nShakeX == 0 && nShakeY == 0) {
-        bShaking = 0;
     }
 }
 
@@ -226,13 +200,8 @@ INT COmnara::Render(CVidMode* pMode, INT nSurface, BYTE nScrollDirection, CVisib
     }
 
     // 8. The shake, while the clock runs.
-    const BOOL bClockRuns = pGame != nullptr && pGame->m_worldTime.m_active.load() != 0;
-    INT nSavedX = 0;
-    INT nSavedY = 0;
-    const BOOL bShake = bShaking != 0 && bClockRuns && !bTimeStop;
-    if (bShake) {
-        BeginShake(nSavedX, nSavedY);
-    }
+    CPoint ptShakeSaved(0, 0);
+    const BOOL bShake = ApplyScreenShake(ptShakeSaved);
 
     // 9. The day or night WED.
     if ((wAreaFlags & AREA_FLAG_NIGHT_TILES) != 0 && nDayNight.load() != nLoadedDayNight) {
@@ -373,7 +342,7 @@ INT COmnara::Render(CVidMode* pMode, INT nSurface, BYTE nScrollDirection, CVisib
 
     // 14. The view goes back to where the shake took it from.
     if (bShake) {
-        EndShake(nSavedX, nSavedY);
+        RestoreScreenShake(ptShakeSaved);
     }
     return TRUE;
 }
@@ -393,7 +362,45 @@ INT COmnara::RenderTextScreen(CVidMode* pMode, INT nSurface)
     } else {
         cTextScreenPicture.Render(nSurface, rViewPort.left, rViewPort.top, rView, 0, FALSE);
     }
-    // TEMPORARY (a later issue: the text screen's label): the text (strTextScreen, font "VARNEL",
-    // flags 0x146) is not drawn over the picture yet.
+    RenderTextScreenLabel();
     return 2;
+}
+
+void COmnara::RenderTextScreenLabel()
+{
+    // The label draws into the back surface of the current mode.
+    if (g_pTessel == nullptr || g_pTessel->GetCurrentVideoMode() == nullptr) {
+        return;
+    }
+    const LONG nWidth = rViewPort.right - rViewPort.left;
+    const LONG nHeight = rViewPort.bottom - rViewPort.top;
+    if (nWidth <= 1 || nHeight <= 1) {
+        return;
+    }
+    // A panel over the viewport and a label in it, made for this frame only, on a manager of
+    // their own: the screen's panels and their repaint counters are left alone. The viewport is
+    // in screen pixels already, so nothing is doubled.
+    CUIManager manager;
+    CHU_PANEL panelInfo;
+    panelInfo.nId = -1;
+    panelInfo.x = static_cast<WORD>(rViewPort.left);
+    panelInfo.y = static_cast<WORD>(rViewPort.top);
+    panelInfo.nWidth = static_cast<WORD>(nWidth);
+    panelInfo.nHeight = static_cast<WORD>(nHeight);
+    CUIPanel panel(&manager, &panelInfo);
+    CHU_CONTROL_LABEL labelInfo;
+    labelInfo.nId = 0;
+    labelInfo.x = 1;
+    labelInfo.y = 1;
+    labelInfo.nWidth = static_cast<WORD>(nWidth - 1);
+    labelInfo.nHeight = static_cast<WORD>(nHeight - 1);
+    labelInfo.strText = strTextScreen;
+    labelInfo.refTextFont = CResRef(TEXT_SCREEN_FONT);
+    labelInfo.rgbText = 0;
+    labelInfo.rgbBackground = 0;
+    labelInfo.CHU_LABEL::nFlags = TEXT_SCREEN_LABEL_FLAGS;
+    CUIControlLabel* pLabel = new CUIControlLabel(&panel, &labelInfo);
+    panel.AddControl(pLabel);
+    pLabel->m_rClip = rViewPort;
+    pLabel->Render(TRUE);
 }

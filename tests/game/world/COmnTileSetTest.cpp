@@ -11,7 +11,9 @@
 #include "CResVRamTile.h"
 #include "CSpriteFixture.h"
 #include "CVidPalette.h"
+#include "CVidTile.h"
 #include "TisBuilder.h"
+#include "dx/DDrawTestHooks.h"
 #include "win32/TestHooks.h"
 
 namespace {
@@ -41,6 +43,16 @@ protected:
             big.Add(TisBuilder::Solid(RGB(i & 0xFF, 0, 0)));
         }
         ServeFile("DMBIG.TIS", big.File());
+        // One tile whose left half is the transparent green (index 0) and right half a colour.
+        TisTile keyed = TisBuilder::Solid(RGB(180, 60, 20));
+        for (int y = 0; y < 64; y++) {
+            for (int x = 0; x < 32; x++) {
+                keyed.aPixels[size_t(y) * 64 + x] = 0;
+            }
+        }
+        TisBuilder keyedSet;
+        keyedSet.Add(keyed);
+        ServeFile("DMKEYED.TIS", keyedSet.File());
     }
 
     void TearDown() override
@@ -284,8 +296,10 @@ TEST_F(COmnTileSetTest, ClippedCopiesAndBlackTiles)
     ASSERT_TRUE(set.Load(LOOSE, CResRef("DMLAYER"), 0, CResRef()));
     ASSERT_EQ(set.AcquireVRam(3), 1);
     const std::vector<BYTE> aTile = TilePicture(set.GetTile(3), CVIDPALETTE_TINT, 0xFFFFFF);
-    const POINT aPlaces[] = { { 40, 100 }, { 540, 100 }, { 200, -30 }, { 200, 360 }, { 30, -40 }, { 0, 100 },
-        { 576, 100 }, { 200, 390 }, { 700, 700 } };
+    // Sticking out by 10 on the left (source (10, 0, 64, 64) at the clip's left), on each other side,
+    // touching the left or the top edge from outside, at the right or bottom edge, wholly outside.
+    const POINT aPlaces[] = { { 54, 100 }, { 40, 100 }, { 540, 100 }, { 200, -30 }, { 200, 360 }, { 30, -40 },
+        { 0, 100 }, { 200, -58 }, { 576, 100 }, { 200, 390 }, { 200, -60 }, { 700, 700 } };
     for (const POINT& p : aPlaces) {
         SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 5);
@@ -294,8 +308,17 @@ TEST_F(COmnTileSetTest, ClippedCopiesAndBlackTiles)
         EXPECT_TRUE(Surface(CVIDOMN_SURFACE_BACK) == Pasted(aBack, aTile, p.x, p.y, CLIP));
     }
 
+    // Two lost surfaces on the copy: each is handed to the mode to restore, the third try copies.
+    FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 8);
+    const std::vector<BYTE> aBeforeLost = Surface(CVIDOMN_SURFACE_BACK);
+    PlDDrawInjectResult(PLDDRAW_CALL_BLTFAST, DDERR_SURFACELOST, 2);
+    EXPECT_TRUE(set.RenderTile(&Mode(), 0, 3, -1, &CLIP, 100, 50, NO_FOG, 0, 0, 0));
+    EXPECT_EQ(PlDDrawPendingInjections(PLDDRAW_CALL_BLTFAST), 0u);
+    EXPECT_TRUE(Surface(CVIDOMN_SURFACE_BACK) == Pasted(aBeforeLost, aTile, 100, 50, CLIP));
+
     std::vector<BYTE> aBlack(size_t(64) * 64 * 2);
     const DWORD dwBlack = Mode().ConvertToSurfaceRGB(Mode().ApplyBrightnessContrast(0x030103));
+    EXPECT_EQ(dwBlack, 0x0000u) << "the near-black of 5-6-5 without corrections";
     for (size_t i = 0; i < aBlack.size(); i += 2) {
         aBlack[i] = static_cast<BYTE>(dwBlack);
         aBlack[i + 1] = static_cast<BYTE>(dwBlack >> 8);
@@ -311,6 +334,87 @@ TEST_F(COmnTileSetTest, ClippedCopiesAndBlackTiles)
         EXPECT_TRUE(Surface(CVIDOMN_SURFACE_BACK) == Pasted(aBack, aBlack, c.x, c.y, CLIP)) << c.x;
     }
     EXPECT_FALSE(set.RenderBlackTile(&Mode(), 99, &CLIP, 100, 100));
+}
+
+// The black tile's colour as each depth stores it without brightness or contrast corrections.
+TEST_F(COmnTileSetTest, BlackTileColourPerDepth)
+{
+    struct {
+        EVidFormat eFormat;
+        DWORD dwStored;
+    } const aCases[] = { { EVidFormat::RGB565, 0x0000 }, { EVidFormat::BPP32, 0x00030103 } };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(VidFormatName(c.eFormat));
+        Activate(c.eFormat);
+        COmnTileSet set;
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 4);
+        EXPECT_TRUE(set.RenderBlackTile(&Mode(), 0, &CLIP, 100, 50));
+        for (const POINT& p : { POINT { 100, 50 }, POINT { 163, 113 } }) {
+            EXPECT_EQ(GetPixel(CVIDOMN_SURFACE_BACK, p.x, p.y), c.dwStored) << p.x;
+        }
+        EXPECT_NE(GetPixel(CVIDOMN_SURFACE_BACK, 164, 50), c.dwStored);
+        Deactivate();
+    }
+}
+
+// With tile flag bit 0 the copy is keyed: the pixels of the key colour (the mode's transparent
+// colour) in the tile's drawn copy leave the back surface as it was (with bit 1 the tile image
+// turns every other pixel into the key, as for a base tile over an overlay); without the flags
+// the whole square is copied. Both from a slot and through the scratch surface.
+TEST_F(COmnTileSetTest, ColourKeyedCopy)
+{
+    for (EVidFormat eFormat : { EVidFormat::RGB565, EVidFormat::BPP32 }) {
+        SCOPED_TRACE(VidFormatName(eFormat));
+        ActivateWithSlots(eFormat, 2);
+        COmnTileSet set(&m_pool);
+        ASSERT_TRUE(set.Load(LOOSE, CResRef("DMKEYED"), 0, CResRef()));
+        const DWORD dwKey = Mode().ConvertToSurfaceRGB(Mode().GetTransparentColor());
+        const int bpp = BytesPerPixel();
+        struct {
+            DWORD dwTileFlags;
+            DWORD dwImageFlags;
+        } const aFlags[] = {
+            { 0, CVIDPALETTE_TINT },
+            { COmnTileSet::TILE_COLORKEY | COmnTileSet::TILE_DITHER, CVIDPALETTE_TINT | CVIDTILE_DITHER },
+        };
+        for (BOOL bSlot : { TRUE, FALSE }) {
+            SCOPED_TRACE(bSlot ? "from its slot" : "through the scratch surface");
+            if (bSlot) {
+                ASSERT_EQ(set.AcquireVRam(0), 1);
+            } else {
+                ASSERT_EQ(set.ReleaseVRam(0), 0);
+            }
+            for (const auto& f : aFlags) {
+                SCOPED_TRACE(f.dwTileFlags);
+                set.InvalidateVRam();
+                const std::vector<BYTE> aTile = TilePicture(set.GetTile(0), f.dwImageFlags, 0xFFFFFF);
+                FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 21);
+                const std::vector<BYTE> aBack = Surface(CVIDOMN_SURFACE_BACK);
+                ASSERT_TRUE(set.RenderTile(&Mode(), 0, 0, -1, &CLIP, 100, 50, NO_FOG, f.dwTileFlags, dwKey, 0));
+                std::vector<BYTE> aExpected = Pasted(aBack, aTile, 100, 50, CLIP);
+                int nKeyed = 0;
+                const LONG w = SurfaceWidth(CVIDOMN_SURFACE_BACK);
+                for (LONG y = 0; y < 64 && f.dwTileFlags != 0; y++) {
+                    for (LONG x = 0; x < 64; x++) {
+                        DWORD dwPixel = 0;
+                        std::memcpy(&dwPixel, &aTile[(size_t(y) * 64 + x) * bpp], bpp);
+                        if (dwPixel == dwKey) {
+                            const size_t nAt = (size_t(50 + y) * w + 100 + x) * bpp;
+                            std::memcpy(&aExpected[nAt], &aBack[nAt], bpp);
+                            nKeyed++;
+                        }
+                    }
+                }
+                if (f.dwTileFlags != 0) {
+                    EXPECT_GE(nKeyed, 64 * 32);
+                }
+                EXPECT_TRUE(Surface(CVIDOMN_SURFACE_BACK) == aExpected);
+            }
+        }
+        set.FreeTiles();
+        m_pool.Destroy();
+        Deactivate();
+    }
 }
 
 // A tiled object's switch moves the VRAM use and the fog key from the old tile to the new one;

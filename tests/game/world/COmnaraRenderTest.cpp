@@ -3,10 +3,14 @@
 // drawn against a naive picture, a lighting change drawing every tile again, and the text screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "BmpBuilder.h"
+#include "CGameArea.h"
 #include "CKeyTable.h"
+#include "COmnGame.h"
 #include "COmnTileSet.h"
 #include "COmnVRamPool.h"
 #include "COmnara.h"
@@ -14,7 +18,11 @@
 #include "CResWED.h"
 #include "CSpriteFixture.h"
 #include "CVidPalette.h"
+#include "CVidTile.h"
+#include "CVidMode.h"
 #include "CVisibilityMap.h"
+#include "CWorldFixture.h"
+#include "CTessel.h"
 #include "CWedWriter.h"
 #include "TisBuilder.h"
 #include "stream/CWriteStream.h"
@@ -69,6 +77,12 @@ protected:
             tis.Add(TisBuilder::Solid(RGB(i & 0xFF, (i >> 8) * 60 + 10, 200 - (i % 7) * 20)));
         }
         ServeFile("DMAREA.TIS", tis.File());
+        // The second tile set of a layer (rain or night variants): other colours, index for index.
+        TisBuilder variants;
+        for (int i = 0; i < 64; i++) {
+            variants.Add(TisBuilder::Solid(RGB(255 - i, 40 + i, (i * 37) & 0xFF)));
+        }
+        ServeFile("DMAREAR.TIS", variants.File());
     }
 
     void TearDown() override
@@ -178,6 +192,16 @@ protected:
         return a;
     }
 
+    // The 5-6-5 value of the tile's picture (solid tiles: every pixel alike).
+    DWORD TileValue(CResTile* pTile)
+    {
+        const std::vector<BYTE> a = TilePicture(pTile, 0xFFFFFF);
+        return DWORD(a[0]) | (DWORD(a[1]) << 8);
+    }
+
+    // A pixel inside cell (cx, cy) of a frame drawn at view (0, 0) in the viewport RECT_1.
+    DWORD CellPixel(LONG cx, LONG cy) { return GetPixel(CVIDOMN_SURFACE_BACK, 64 + cx * 64 + 9, 6 + cy * 64 + 7); }
+
     COmnVRamPool m_pool;
     CVisibilityMap m_visibility;
 };
@@ -245,6 +269,47 @@ TEST_F(COmnaraRenderTest, LayoutAndWorkingSets)
     }
 }
 
+// Where the columns land: the first column starts (offset - 64) left of the viewport, so at
+// view x 10 tile 1 begins 54 pixels in and at x 63 one pixel in; an area narrower than a
+// 522-wide viewport sits at view x -5: column -1 (off the map, black) shows its last 5 pixels.
+TEST_F(COmnaraRenderTest, ColumnsLandWhereTheOffsetSays)
+{
+    ActivateWithPool();
+    const DWORD dwBlack = Mode().ConvertToSurfaceRGB(Mode().ApplyBrightnessContrast(0x030103));
+    struct {
+        WORD w, h;
+        LONG nViewRight;
+        INT x, y;
+        INT nFirst, nOffset, nColumns;
+        LONG xTile1; // the first screen column of tile 1 (tile 0 or black before it)
+        LONG nBlack; // black screen columns at the viewport's left
+    } const aCases[] = {
+        { 32, 24, 576, 10, 10, 0, 54, 10, 118, 0 },
+        { 32, 24, 576, 63, 0, 0, 1, 10, 65, 0 },
+        { 8, 6, 586, -5, 0, -1, 5, 11, 133, 5 },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.x);
+        CPlacedWed wed(UniqueTiles(c.w, c.h));
+        COmnara view;
+        Attach(view, wed, c.x, c.y);
+        view.rViewPort.right = c.nViewRight;
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 15);
+        ASSERT_EQ(view.Render(&Mode(), 0, 9, &m_visibility), TRUE);
+        EXPECT_EQ(view.nFirstTileX, c.nFirst);
+        EXPECT_EQ(view.nTileOffsetX, c.nOffset);
+        EXPECT_EQ(view.nVisibleTilesX, c.nColumns);
+        const LONG y = 6 + 70;
+        const DWORD dwTile0 = TileValue(view.pTileSets[0]->GetTile(c.w * ((c.y + 70) / 64)));
+        const DWORD dwTile1 = TileValue(view.pTileSets[0]->GetTile(1 + c.w * ((c.y + 70) / 64)));
+        for (LONG x = 64; x < c.xTile1 + 3; x++) {
+            const DWORD dwExpected = x < 64 + c.nBlack ? dwBlack : x < c.xTile1 ? dwTile0 : dwTile1;
+            ASSERT_EQ(GetPixel(CVIDOMN_SURFACE_BACK, x, y), dwExpected) << x;
+        }
+        Detach(view);
+    }
+}
+
 // Cells on the map show their tile (the alternative tile of a switched cell), a cell without
 // base tile and overlay and every cell off the map are near-black; a second frame copies from
 // VRAM and looks the same; a lighting change draws every tile again in the new colour.
@@ -303,6 +368,237 @@ TEST_F(COmnaraRenderTest, GlobalLighting)
         view.rgbFlash = c.rgbFlash;
         EXPECT_EQ(view.GetGlobalLighting(c.bNightTiles), c.rgbExpected) << std::hex << c.rgbExpected;
     }
+
+    // Last the mode's fade: at 15 of 30 every channel is halved.
+    Activate(EVidFormat::RGB565);
+    struct {
+        BOOL bNightTiles;
+        BYTE nFade;
+        COLORREF rgbExpected;
+    } const aFaded[] = {
+        { FALSE, 15, RGB(70, 70, 120) },
+        { TRUE, 15, RGB(120, 127, 127) },
+        { FALSE, 30, RGB(140, 140, 240) },
+    };
+    for (const auto& c : aFaded) {
+        Mode().m_nFade = c.nFade;
+        COmnara view;
+        view.rgbDayNightTint = RGB(100, 100, 200);
+        view.rgbWeatherTint = RGB(200, 255, 255);
+        view.rgbFlash = RGB(40, 40, 40);
+        EXPECT_EQ(view.GetGlobalLighting(c.bNightTiles), c.rgbExpected) << std::hex << c.rgbExpected;
+    }
+    Mode().m_nFade = 30;
+}
+
+// The request working set row by row: the interior at priority 2, the ring (or, scrolling, the
+// leading strip) at priority 1, nothing else; the cancellation then gives back one request of
+// every cell of the requested rectangle cut to the map (and, after a scrolled request, first
+// those of the interior and the strip). Every tile holds one request of its own beforehand, so
+// the cancellation of a cell that was not requested shows.
+TEST_F(COmnaraRenderTest, RequestRowsAndCancellations)
+{
+    ActivateWithPool();
+    struct {
+        const char* szCase;
+        WORD w, h;
+        BYTE nDirection; // 0: a frame drawn at view (0, 0); else RequestScrolledTiles(rScrolled)
+        RECT rScrolled;
+        std::vector<RECT> aPriority2, aPriority1; // inclusive cell rectangles
+        RECT rCancelled; // inclusive
+    } const aCases[] = {
+        { "area A at (0, 0)", 32, 24, 0, {}, { { 0, 0, 7, 5 } }, { { 0, 7, 10, 9 }, { 9, 0, 11, 5 } }, { 0, 0, 11, 9 } },
+        { "an 8 x 6 area", 8, 6, 0, {}, { { 0, 0, 6, 4 } }, {}, { 0, 0, 7, 5 } },
+        { "scrolling east", 32, 24, 3, { 0, 0, 8, 6 }, { { 1, 1, 6, 4 } }, { { 8, 0, 8, 5 } }, { 0, 0, 8, 6 } },
+        { "scrolling south-east", 32, 24, 4, { 10, 10, 18, 16 }, { { 11, 11, 16, 14 } },
+            { { 10, 16, 18, 16 }, { 18, 10, 18, 15 } }, { 10, 10, 18, 16 } },
+    };
+    auto in = [](const RECT& r, INT x, INT y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        CPlacedWed wed(UniqueTiles(c.w, c.h));
+        COmnara view;
+        Attach(view, wed, 0, 0);
+        COmnTileSet& set = *view.pTileSets[0];
+        for (INT t = 0; t < c.w * c.h; t++) {
+            set.Request(t, COmnTileSet::REQUEST_TILE, 0);
+        }
+        if (c.nDirection == 0) {
+            ASSERT_EQ(view.Render(&Mode(), 0, 0, &m_visibility), TRUE);
+        } else {
+            view.RequestScrolledTiles(c.rScrolled.left, c.rScrolled.top, c.rScrolled.right, c.rScrolled.bottom,
+                c.nDirection);
+            EXPECT_EQ(view.nRequestScrollDir, c.nDirection);
+        }
+        std::vector<INT> aRequested(size_t(c.w) * c.h, 0);
+        for (INT y = 0; y < c.h; y++) {
+            for (INT x = 0; x < c.w; x++) {
+                INT nPriority = 0;
+                for (const RECT& r : c.aPriority2) {
+                    nPriority = in(r, x, y) ? 2 : nPriority;
+                }
+                for (const RECT& r : c.aPriority1) {
+                    nPriority = in(r, x, y) ? 1 : nPriority;
+                }
+                CResVRamTile* pTile = set.GetTile(x + c.w * y);
+                aRequested[size_t(x + c.w * y)] = nPriority != 0 ? 1 : 0;
+                ASSERT_EQ(pTile->m_nRequests.load(), 1 + (nPriority != 0 ? 1 : 0)) << x << " " << y;
+                ASSERT_EQ(pTile->GetPriority(), nPriority) << x << " " << y;
+            }
+        }
+        if (c.nDirection == 0) {
+            // The cells the requests leave out (the last column and row of a small map) are
+            // drawn all the same, from their demanded data.
+            for (INT x = 0; x < c.w && x < 9; x++) {
+                for (INT y = 0; y < c.h && y < 7; y++) {
+                    ASSERT_NE(set.GetTile(x + c.w * y)->bFlags & CResVRamTile::VRAM_VALID, 0) << x << " " << y;
+                }
+            }
+        }
+        EXPECT_TRUE(view.CancelRequestedTiles(view.nRequestMask));
+        EXPECT_EQ(view.rRequestedTiles.left, -1);
+        for (INT y = 0; y < c.h; y++) {
+            for (INT x = 0; x < c.w; x++) {
+                const INT nRequested = aRequested[size_t(x + c.w * y)];
+                const INT nLeft = 1 + nRequested - (c.nDirection != 0 ? nRequested : 0) - (in(c.rCancelled, x, y) ? 1 : 0);
+                ASSERT_EQ(set.GetTile(x + c.w * y)->m_nRequests.load(), nLeft) << x << " " << y;
+            }
+        }
+        EXPECT_FALSE(view.CancelRequestedTiles(view.nRequestMask));
+        Detach(view);
+    }
+}
+
+// The request mask: the night variants of an area with night tiles, plus 4 in rain. Base tiles
+// (and a stencil) take its bits 0 and 1; overlay tiles take only their rain tile (4) in rain,
+// else themselves (1).
+TEST_F(COmnaraRenderTest, RequestMaskOfNightAndRain)
+{
+    ActivateWithPool();
+    WED_DESC desc = UniqueTiles(3, 3);
+    desc.aOverlays[0].aTiles[4].nOverlayBits = 0x02; // cell (1, 1) over overlay 1, stencil tile 5
+    desc.aOverlays[0].aTiles[4].nAlternativeTile = 5;
+    WED_OVERLAY water;
+    water.sTileSet = "DMAREA";
+    water.aTiles.resize(1);
+    water.aTileIndices = { 7 };
+    desc.aOverlays.push_back(water);
+    CPlacedWed wed(desc);
+    struct {
+        const char* szCase;
+        WORD wAreaFlags;
+        BYTE nTileVariants;
+        INT nRainLevel;
+        BYTE nMask;
+        LONG nBase, nBaseSecondary, nOverlay, nOverlaySecondary;
+    } const aCases[] = {
+        { "night tiles in rain", 0x44, 3, 4, 7, 1, 1, 0, 1 },
+        { "night tiles, dry", 0x44, 3, 0, 3, 1, 1, 1, 0 },
+        { "day area", 0x00, 3, 0, 1, 1, 0, 1, 0 },
+        { "day area in rain", 0x04, 3, 4, 5, 1, 0, 0, 1 },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        COmnara view;
+        Attach(view, wed, 0, 0);
+        ASSERT_TRUE(view.pTileSets[0]->Load(LOOSE, CResRef("DMAREA"), LOOSE, CResRef("DMAREAR")));
+        ASSERT_TRUE(view.pTileSets[1]->Load(LOOSE, CResRef("DMAREA"), LOOSE, CResRef("DMAREAR")));
+        view.wAreaFlags = c.wAreaFlags;
+        view.nTileVariants = c.nTileVariants;
+        view.nRainLevel = c.nRainLevel;
+        view.RequestTiles(-3, -3, 6, 6);
+        EXPECT_EQ(view.nRequestMask, c.nMask);
+        for (INT nTile : { 0, 5 }) { // a plain base tile; the stencil of the overlay cell
+            CResVRamTile* pTile = view.pTileSets[0]->GetTile(nTile);
+            EXPECT_EQ(pTile->m_nRequests.load(), c.nBase) << nTile;
+            EXPECT_EQ(pTile->pSecondary->m_nRequests.load(), c.nBaseSecondary) << nTile;
+        }
+        CResVRamTile* pWater = view.pTileSets[1]->GetTile(7);
+        EXPECT_EQ(pWater->m_nRequests.load(), c.nOverlay);
+        EXPECT_EQ(pWater->pSecondary->m_nRequests.load(), c.nOverlaySecondary);
+        Detach(view);
+    }
+}
+
+// An overlay's tile is held once for every cell in view that shows the overlay, and its slot
+// is freed when the last of them leaves the view.
+TEST_F(COmnaraRenderTest, OverlayTileHeldOncePerCellInView)
+{
+    ActivateWithPool();
+    WED_DESC desc = UniqueTiles(32, 24);
+    for (int x = 0; x < 6; x++) {
+        desc.aOverlays[0].aTiles[size_t(x)].nOverlayBits = 0x03; // water without base tile
+    }
+    WED_OVERLAY water;
+    water.sTileSet = "DMAREA";
+    water.aTiles.resize(1);
+    water.aTileIndices = { 9 };
+    desc.aOverlays.push_back(water);
+    CPlacedWed wed(desc);
+    COmnara view;
+    Attach(view, wed, 0, 0);
+    ASSERT_TRUE(view.pTileSets[1]->Load(LOOSE, CResRef("DMAREA"), 0, CResRef()));
+    CResVRamTile* pWater = view.pTileSets[1]->GetTile(9);
+    struct {
+        INT x;
+        INT nUses; // 0: no slot
+    } const aViews[] = { { 0, 6 }, { 192, 3 }, { 320, 1 }, { 384, 0 }, { 0, 6 } };
+    for (const auto& v : aViews) {
+        view.nNewX = v.x;
+        ASSERT_EQ(view.Render(&Mode(), 0, 9, &m_visibility), TRUE) << v.x;
+        if (v.nUses == 0) {
+            EXPECT_EQ(pWater->nVRamSlot, -1) << v.x;
+        } else {
+            ASSERT_NE(pWater->nVRamSlot, -1) << v.x;
+            EXPECT_EQ(m_pool.GetSlot(pWater->nVRamSlot)->nUsage, v.nUses) << v.x;
+        }
+    }
+    Detach(view);
+}
+
+// Cells of an overlay with bit 0 show only the overlay's tile (overlay 2 as well as 1); in rain
+// the overlays show their rain tiles: the change of the rain level draws their held copies
+// again, as does its end.
+TEST_F(COmnaraRenderTest, OverlayCellsAndRainTiles)
+{
+    ActivateWithPool();
+    WED_DESC desc = UniqueTiles(3, 1);
+    desc.aOverlays[0].aTiles[0].nOverlayBits = 0x03; // overlay 1, no base tile
+    desc.aOverlays[0].aTiles[1].nOverlayBits = 0x05; // overlay 2, no base tile
+    for (WORD nTile : { 2, 3 }) {
+        WED_OVERLAY overlay;
+        overlay.sTileSet = "DMAREA";
+        overlay.aTiles.resize(1);
+        overlay.aTileIndices = { nTile };
+        desc.aOverlays.push_back(overlay);
+    }
+    CPlacedWed wed(desc);
+    COmnara view;
+    Attach(view, wed, 0, 0);
+    view.wAreaFlags = 0x04;
+    for (int n : { 1, 2 }) {
+        ASSERT_TRUE(view.pTileSets[n]->Load(LOOSE, CResRef("DMAREA"), LOOSE, CResRef("DMAREAR")));
+    }
+    const DWORD dwBlack = Mode().ConvertToSurfaceRGB(Mode().ApplyBrightnessContrast(0x030103));
+    struct {
+        INT nRain;
+        BOOL bRainTiles;
+    } const aFrames[] = { { 0, FALSE }, { 4, TRUE }, { 2, TRUE }, { 0, FALSE } };
+    for (const auto& f : aFrames) {
+        SCOPED_TRACE(f.nRain);
+        view.nNewRainLevel = f.nRain;
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 14);
+        ASSERT_EQ(view.Render(&Mode(), 0, 9, &m_visibility), TRUE);
+        for (int n : { 1, 2 }) {
+            CResVRamTile* pTile = view.pTileSets[n]->GetTile(n + 1);
+            EXPECT_NE(pTile->nVRamSlot, -1) << n;
+            EXPECT_EQ(CellPixel(n - 1, 0), TileValue(f.bRainTiles ? pTile->pSecondary : pTile)) << n;
+        }
+        EXPECT_EQ(CellPixel(2, 0), TileValue(view.pTileSets[0]->GetTile(2)));
+        EXPECT_EQ(CellPixel(3, 0), dwBlack) << "off the map";
+        EXPECT_EQ(CellPixel(0, 1), dwBlack) << "off the map";
+    }
+    Detach(view);
 }
 
 // Nothing is drawn without a mode or before a viewport is set; the text screen takes the area's
@@ -331,4 +627,305 @@ TEST_F(COmnaraRenderTest, TextScreenAndNothingToDraw)
     EXPECT_EQ(view.bTextScreen, 0);
     EXPECT_EQ(view.Render(&Mode(), 0, 0, &m_visibility), TRUE);
     Detach(view);
+}
+
+// The viewport of a loaded area of the world fixture, drawn at the game's world time: Area A's
+// own tile set under a tile map of our own. The area's tile map and layers are put back after.
+class COmnaraRenderWorldTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_fx.Session().Set().Record("DMTXTPIC", "BMP", BmpSpec::Solid24(600, 420, 200, 100, 50).Bytes());
+        // A day tile map, its night one (other tiles) and one whose name has no room for the N.
+        for (const auto& w : { std::make_pair("DMNIGHT", 0), std::make_pair("DMNIGHTN", 100), std::make_pair("DMNIGHT8", 200) }) {
+            WED_DESC desc = UniqueTiles(3, 2);
+            desc.aOverlays[0].sTileSet = CWorldFixture::AREA_A;
+            for (WORD& nTile : desc.aOverlays[0].aTileIndices) {
+                nTile = static_cast<WORD>(nTile + w.second);
+            }
+            CWriteStream out;
+            std::string sError;
+            ASSERT_TRUE(CWedWriter::Write(desc, out, sError)) << sError;
+            m_fx.Session().Set().Record(w.first, "WED", out.Buffer());
+        }
+        m_fx.Build();
+        m_fx.FixClock(100000);
+        ASSERT_TRUE(m_fx.StartDisplay(EVidFormat::RGB565));
+        m_fx.Mode()->m_nFade = 30;
+        m_pArea = m_fx.Session().Area().Load();
+        ASSERT_NE(m_pArea, nullptr);
+        ASSERT_NE(View().pTileSets[0], nullptr);
+        // The text screen's font under its own name.
+        m_sSavedFont = g_pTessel->m_sFontNames[1];
+        g_pTessel->m_sFontNames[1] = "VARNEL";
+    }
+
+    void TearDown() override
+    {
+        COmnara::s_nTimeStopCounter = 0;
+        if (g_pTessel != nullptr) {
+            g_pTessel->m_sFontNames[1] = m_sSavedFont;
+        }
+        m_fx.StopDisplay();
+        m_fx.ReleaseClock();
+    }
+
+    COmnara& View() { return m_pArea->m_cOmnara; }
+
+    // The picture of tile nTile of the layer drawn alone with the tint, as the back surface holds
+    // it (rows of 64 pixels).
+    std::vector<BYTE> TilePicture(COmnTileSet& set, INT nTile, COLORREF rgbTint)
+    {
+        CVidMode& mode = *m_fx.Mode();
+        LPDIRECTDRAWSURFACE pSurface = nullptr;
+        EXPECT_TRUE(mode.CreateSurface(&pSurface, CSize(64, 64)));
+        CVidTile image;
+        image.SetRes(set.GetTile(nTile));
+        image.SetTintColor(rgbTint);
+        const RECT r = { 0, 0, 64, 64 };
+        EXPECT_TRUE(image.RenderToSurface(pSurface, 0, 0, r, CVIDPALETTE_TINT));
+        image.SetRes(nullptr);
+        std::vector<BYTE> a(size_t(64) * 64 * 2);
+        DDSURFACEDESC desc;
+        std::memset(&desc, 0, sizeof(desc));
+        desc.dwSize = sizeof(desc);
+        EXPECT_EQ(pSurface->Lock(NULL, &desc, DDLOCK_WAIT, NULL), DD_OK);
+        for (int y = 0; y < 64; y++) {
+            std::memcpy(&a[size_t(y) * 128], static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch, 128);
+        }
+        pSurface->Unlock(desc.lpSurface);
+        pSurface->Release();
+        return a;
+    }
+
+    // The 64 x 64 block of the back surface at (x, y).
+    static std::vector<BYTE> Block(const VidRef::Image& back, LONG x, LONG y)
+    {
+        std::vector<BYTE> a(size_t(64) * 64 * 2);
+        for (int py = 0; py < 64; py++) {
+            std::memcpy(&a[size_t(py) * 128], &back.aBytes[(size_t(y + py) * back.nWidth + x) * 2], 128);
+        }
+        return a;
+    }
+
+    CWorldFixture m_fx { CWorldFixture::AREA_A };
+    CGameArea* m_pArea = nullptr;
+    // A map without fog (never set up: every fog key 0), so that tiles show as drawn.
+    CVisibilityMap m_noFog;
+    CString m_sSavedFont;
+};
+
+// The frame of an animated cell at world time t: lookup[start + (t / speed) mod count] for the
+// base (speed 0 counts as 1, a count of 0 as 1), lookup[start + (t / 2) mod count] for an
+// overlay; frame 0 everywhere while the time stop runs.
+TEST_F(COmnaraRenderWorldTest, AnimationFrameAtTheWorldTime)
+{
+    WED_DESC desc;
+    WED_OVERLAY base;
+    base.nWidth = 5;
+    base.nHeight = 1;
+    base.sTileSet = CWorldFixture::AREA_A;
+    base.aTileIndices = { 10, 11, 12, 13, 20, 21, 22, 23, 40 };
+    base.aTiles.resize(5);
+    base.aTiles[0].nFirstIndex = 0; // 4 frames, 3 ticks each
+    base.aTiles[0].nFrameCount = 4;
+    base.aTiles[0].nAnimationSpeed = 3;
+    base.aTiles[1].nFirstIndex = 4; // 4 frames, speed 0
+    base.aTiles[1].nFrameCount = 4;
+    base.aTiles[1].nAnimationSpeed = 0;
+    base.aTiles[2].nOverlayBits = 0x03; // overlay 1 alone
+    base.aTiles[3].nFirstIndex = 8; // a count of 0
+    base.aTiles[3].nFrameCount = 0;
+    base.aTiles[4].nOverlayBits = 0x05; // overlay 2 alone
+    WED_OVERLAY water;
+    water.sTileSet = CWorldFixture::AREA_A;
+    water.aTiles.resize(1);
+    water.aTiles[0].nFrameCount = 4;
+    water.aTileIndices = { 30, 31, 32, 33 };
+    WED_OVERLAY lava = water;
+    lava.aTiles[0].nFrameCount = 2;
+    lava.aTileIndices = { 50, 51 };
+    desc.aOverlays = { base, water, lava };
+    CPlacedWed wed(desc);
+
+    COmnara& view = View();
+    CResWED* pOwnWed = view.pResWED;
+    const INT nOwnX = view.nTilesX;
+    const INT nOwnY = view.nTilesY;
+    COmnTileSet* apOwn[5];
+    std::copy(std::begin(view.pTileSets), std::end(view.pTileSets), apOwn);
+    const DWORD nLocator = view.pTileSets[0]->GetTile(0)->GetID();
+    COmnTileSet overlays[2];
+    for (COmnTileSet& set : overlays) {
+        ASSERT_TRUE(set.Load(nLocator, CResRef(CWorldFixture::AREA_A), 0, CResRef()));
+    }
+    view.pTileSets[1] = &overlays[0];
+    view.pTileSets[2] = &overlays[1];
+    view.pResWED = &wed;
+    view.nTilesX = 5;
+    view.nTilesY = 1;
+
+    struct {
+        DWORD nTime;
+        BOOL bTimeStop;
+        INT aTiles[5]; // cells 0 to 4
+    } const aCases[] = {
+        { 7, FALSE, { 12, 23, 33, 40, 51 } },
+        { 7, TRUE, { 10, 20, 30, 40, 50 } },
+        { 0, FALSE, { 10, 20, 30, 40, 50 } },
+        { 12, FALSE, { 10, 20, 32, 40, 50 } },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(std::to_string(c.nTime) + (c.bTimeStop ? " stopped" : ""));
+        m_fx.Game().m_worldTime.m_gameTime = c.nTime;
+        COmnara::s_nTimeStopCounter = c.bTimeStop ? 1 : 0;
+        view.rViewPort.SetRect(64, 6, 576, 390);
+        view.nNewX = 0;
+        view.nNewY = 0;
+        view.nCurrentX = -1000;
+        view.bViewReady = TRUE;
+        view.bForceRedraw = TRUE;
+        ASSERT_EQ(view.Render(m_fx.Mode(), 0, 9, &m_noFog), TRUE);
+        const VidRef::Image back = m_fx.BackSurface();
+        for (int nCell = 0; nCell < 5; nCell++) {
+            COmnTileSet& set = nCell == 2 ? overlays[0] : nCell == 4 ? overlays[1] : *apOwn[0];
+            EXPECT_TRUE(Block(back, 64 + nCell * 64, 6) == TilePicture(set, c.aTiles[nCell], view.rgbGlobalLighting))
+                << "cell " << nCell << " tile " << c.aTiles[nCell];
+        }
+    }
+
+    view.CancelRequestedTiles(view.nRequestMask);
+    view.ReleaseVRamTiles();
+    view.pResWED = pOwnWed;
+    view.nTilesX = nOwnX;
+    view.nTilesY = nOwnY;
+    std::copy(std::begin(apOwn), std::end(apOwn), view.pTileSets);
+}
+
+// The text screen takes the viewport: the picture at its top-left corner, cut to it, and the
+// text as a centred label from (1, 1) inside it; the result is 2. Nothing outside the viewport
+// changes. It ends at its time through AIUpdate (or stays with -1) and gives back every request
+// it counted; without a picture it needs a surface of the mode.
+TEST_F(COmnaraRenderWorldTest, TextScreenPictureAndLabel)
+{
+    COmnara& view = View();
+    view.rViewPort.SetRect(64, 6, 576, 390);
+    CVidMode& mode = *m_fx.Mode();
+    mode.FillRect(0, RGB(10, 200, 30), 0, CRect(0, 0, 640, 480));
+    const VidRef::Image before = m_fx.BackSurface();
+
+    // The picture alone (a text reference without text), then with the text.
+    view.SetTextScreen(CResRef("DMTXTPIC"), static_cast<STRREF>(-1), -1);
+    ASSERT_EQ(view.Render(&mode, 0, 0, &m_noFog), 2);
+    const VidRef::Image picture = m_fx.BackSurface();
+    const uint32_t nPicture = picture.Get(64, 6);
+    EXPECT_NE(nPicture, before.Get(64, 6));
+    for (int y = 0; y < 480; y++) {
+        for (int x = 0; x < 640; x++) {
+            const bool bInside = x >= 64 && x < 576 && y >= 6 && y < 390;
+            ASSERT_EQ(picture.Get(x, y), bInside ? nPicture : before.Get(x, y)) << x << " " << y;
+        }
+    }
+
+    view.SetTextScreen(CResRef("DMTXTPIC"), 5, 2000);
+    EXPECT_EQ(view.dwTextScreenEnd, 102000u);
+    CRes* pPicture = view.cTextScreenPicture.m_resBitmap.GetRes();
+    ASSERT_NE(pPicture, nullptr);
+    const LONG nRequests = pPicture->m_nRequests.load();
+    ASSERT_GE(view.nTextScreenRequests, 1);
+    ASSERT_EQ(view.Render(&mode, 0, 0, &m_noFog), 2);
+    const VidRef::Image text = m_fx.BackSurface();
+    int nLeft = 640, nRight = -1, nTop = 480, nBottom = -1;
+    for (int y = 0; y < 480; y++) {
+        for (int x = 0; x < 640; x++) {
+            if (text.Get(x, y) != picture.Get(x, y)) {
+                nLeft = std::min(nLeft, x);
+                nRight = std::max(nRight, x);
+                nTop = std::min(nTop, y);
+                nBottom = std::max(nBottom, y);
+            }
+        }
+    }
+    ASSERT_GE(nRight, 0) << "the label drew nothing";
+    EXPECT_GE(nLeft, 65);
+    EXPECT_GE(nTop, 7);
+    EXPECT_LT(nRight, 576);
+    EXPECT_LT(nBottom, 390);
+    // Centred both ways in the label (65, 7)-(576, 390).
+    EXPECT_NEAR((nLeft + nRight) / 2.0, (65 + 575) / 2.0, 8.0);
+    EXPECT_NEAR((nTop + nBottom) / 2.0, (7 + 389) / 2.0, 12.0);
+
+    // The end: not at 2,000 ms, after it; every counted request given back.
+    const WORD nCounted = view.nTextScreenRequests;
+    m_fx.FixClock(102000);
+    view.AIUpdate();
+    EXPECT_TRUE(view.bTextScreen);
+    m_fx.FixClock(102001);
+    view.AIUpdate();
+    EXPECT_FALSE(view.bTextScreen);
+    EXPECT_EQ(view.nTextScreenRequests, 0);
+    EXPECT_EQ(pPicture->m_nRequests.load(), nRequests - nCounted);
+
+    // -1 stays; without a picture a surface that is not the mode's draws nothing.
+    view.SetTextScreenText(5, -1);
+    m_fx.FixClock(0x7FFFFFFF);
+    view.AIUpdate();
+    EXPECT_TRUE(view.bTextScreen);
+    EXPECT_EQ(view.Render(&mode, -1, 0, &m_noFog), FALSE);
+    EXPECT_EQ(view.Render(&mode, 0, 0, &m_noFog), 2);
+    view.EndTextScreen();
+}
+
+// An area with night tiles swaps its tile map with the time of day: at night the day name
+// followed by N is attached, the area holds it and the next frame draws its tiles; back at day
+// the N is dropped. A day name of 8 characters has no room for the N: no swap.
+TEST_F(COmnaraRenderWorldTest, DayAndNightTileMaps)
+{
+    COmnara& view = View();
+    CDimm& dimm = g_pTessel->cDimm;
+    COmnVRamPool& pool = m_fx.Game().m_cVRamPool;
+    ASSERT_TRUE(pool.Init(m_fx.Mode()));
+    // The area lets its own tile map go and takes the one named, as its loader does.
+    auto attach = [&](const char* szName) {
+        view.FreeWED();
+        if (m_pArea->m_pResWED != nullptr) {
+            m_pArea->m_pResWED->CancelRequest();
+            dimm.ReleaseResObject(m_pArea->m_pResWED);
+        }
+        CResWED* pWed = static_cast<CResWED*>(dimm.GetResObject(CResRef(szName), CResWED::RES_TYPE));
+        EXPECT_NE(pWed, nullptr) << szName;
+        pWed->Request();
+        m_pArea->m_pResWED = pWed;
+        EXPECT_TRUE(view.AttachWED(pWed, 0x40, 1));
+        view.SetVRamPool(&pool);
+        EXPECT_TRUE(view.SetViewPort(RECT { 64, 6, 576, 390 }));
+        view.nDayNight = 1;
+        view.nLoadedDayNight = 1;
+    };
+    struct {
+        const char* szAttached;
+        BYTE nDayNight;
+        const char* szShown;
+        INT nTileOfCell0;
+    } const aCases[] = {
+        { "DMNIGHT", 1, "DMNIGHT", 0 },
+        { nullptr, 2, "DMNIGHTN", 100 },
+        { nullptr, 1, "DMNIGHT", 0 },
+        { "DMNIGHT8", 2, "DMNIGHT8", 200 },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szShown);
+        if (c.szAttached != nullptr) {
+            attach(c.szAttached);
+        }
+        view.nDayNight = c.nDayNight;
+        ASSERT_EQ(view.Render(m_fx.Mode(), 0, 9, &m_noFog), TRUE);
+        ASSERT_NE(view.pResWED, nullptr);
+        EXPECT_EQ(view.pResWED->GetResRef(), CResRef(c.szShown));
+        EXPECT_EQ(m_pArea->m_pResWED, view.pResWED);
+        EXPECT_TRUE(Block(m_fx.BackSurface(), 64, 6) == TilePicture(*view.pTileSets[0], c.nTileOfCell0, view.rgbGlobalLighting));
+    }
+    EXPECT_EQ(view.nLoadedDayNight, 1);
+    view.FreeWED();
+    pool.Destroy();
 }
