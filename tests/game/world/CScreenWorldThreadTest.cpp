@@ -159,7 +159,6 @@ protected:
         // The pointer is over the window, so every present draws it.
         CVidMode* pMode = m_fx.Mode();
         ASSERT_NE(pMode, nullptr);
-        pMode->m_bPointerInWindow = TRUE;
         MovePointer(320, 200);
         CStandInLog::Clear();
     }
@@ -175,9 +174,13 @@ protected:
 
     void SetClock(DWORD dwNow) { PlSetTickCountOffset(dwNow - m_dwStanding); }
 
-    // What the engine core's input polling does when the pointer moves.
+    // What the engine core's input polling does when the pointer moves over the window.
     void MovePointer(LONG x, LONG y)
     {
+        CVidMode* pMode = m_fx.Mode();
+        pMode->m_csPointer.Lock();
+        pMode->m_bPointerInWindow = TRUE;
+        pMode->m_csPointer.Unlock();
         CGameTestTessel& app = m_fx.App();
         app.m_csPointer.Lock();
         app.m_ptPointer = POINT { x, y };
