@@ -129,6 +129,8 @@ protected:
         set.Record(AREA_B, "WED", std::vector<BYTE>(16, 0));
         set.Record(TEXT_SCREEN_PICTURE, "BMP", BmpSpec::Seeded24(64, 48, 7).Bytes());
         COmnGame& game = m_fx.Build();
+        // The layout the tick needs in place of the fixture's (same name, so the resource manager
+        // already knows it).
         set.Record("GUIW", "CHU", WorldLayoutWithSideBars());
         set.Record(AREA_B, "WED", m_fx.WedBytes(CWorldFixture::AREA_A));
         m_fx.FixClock(CLOCK_START);
