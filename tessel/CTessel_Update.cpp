@@ -174,6 +174,14 @@ void ResetKeyState(CEngine* pEngine)
     }
 }
 
+// The main thread reads the flag under the mode's pointer lock when it draws the pointer.
+void SetPointerInWindow(CVidMode* pMode, BOOL bInWindow)
+{
+    pMode->m_csPointer.Lock();
+    pMode->m_bPointerInWindow = bInWindow;
+    pMode->m_csPointer.Unlock();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -254,7 +262,7 @@ void CTessel::AsynchronousUpdate(UINT /*uTimerId*/, UINT /*uMsg*/, DWORD /*dwUse
                 ptCursor.x = nGameWidth - 1;
             }
             if (pMode != NULL) {
-                pMode->m_bPointerInWindow = TRUE;
+                SetPointerInWindow(pMode, TRUE);
             }
         } else if (m_bScreenEdgePointer && (ptCursor.y == 0 || ptCursor.y == m_nScreenHeight - 1)) {
             ptCursor.x = (m_nScreenWidth > 1) ? ptCursor.x * (nGameWidth - 1) / (m_nScreenWidth - 1) : 0;
@@ -262,13 +270,13 @@ void CTessel::AsynchronousUpdate(UINT /*uTimerId*/, UINT /*uMsg*/, DWORD /*dwUse
                 ptCursor.y = nGameHeight - 1;
             }
             if (pMode != NULL) {
-                pMode->m_bPointerInWindow = TRUE;
+                SetPointerInWindow(pMode, TRUE);
             }
         } else {
             ptCursor.x = -1;
             ptCursor.y = -1;
             if (pMode != NULL) {
-                pMode->m_bPointerInWindow = FALSE;
+                SetPointerInWindow(pMode, FALSE);
             }
         }
     } else {
@@ -280,10 +288,10 @@ void CTessel::AsynchronousUpdate(UINT /*uTimerId*/, UINT /*uMsg*/, DWORD /*dwUse
             ptCursor.x = -1;
             ptCursor.y = -1;
             if (pMode != NULL) {
-                pMode->m_bPointerInWindow = FALSE;
+                SetPointerInWindow(pMode, FALSE);
             }
         } else if (pMode != NULL) {
-            pMode->m_bPointerInWindow = TRUE;
+            SetPointerInWindow(pMode, TRUE);
         }
     }
     if (ptCursor.x == m_ptPointer.x && ptCursor.y == m_ptPointer.y) {

@@ -35,11 +35,15 @@ BOOL CVidOmn::RenderPointer(INT nSurface)
         return FALSE; // already drawn at this position
     }
 
+    // The game loop shows and hides the pointer, and its input polling moves it in and out of the
+    // window, under m_csPointer.
     m_csPointer.Lock();
     const BOOL bPointer = m_pPointer != NULL;
     const INT nNumber = m_nPointerNumber;
+    const BOOL bVisible = m_bPointerVisible;
+    const BOOL bInWindow = m_bPointerInWindow;
     m_csPointer.Unlock();
-    if (!m_bPointerInWindow || !bPointer || !m_bPointerVisible) {
+    if (!bInWindow || !bPointer || !bVisible) {
         m_bPointerSaved = FALSE;
         return FALSE;
     }

@@ -269,7 +269,9 @@ public:
     CAreaFileRestEncounter m_restEncounter;
     CPtrList m_lEntryPoints;
     BYTE m_nAreaId;
-    BYTE m_nCharacters;
+    // The party members in the area (0xFF before the first): the tick and party changes write it,
+    // the render's party markers read it.
+    std::atomic<BYTE> m_nCharacters;
     BYTE m_nCreatureCount1;
     BYTE m_bAreaLoaded;
     CResRef m_resRef;
@@ -279,8 +281,9 @@ public:
     CCriticalSection m_critSect;
     CCriticalSection m_critSectLists;
     COmnGame* m_pGame;
-    LONG m_nScrollState;
-    LONG m_nScrollStateOnce;
+    // The edge scroll: set on the game loop (tick, mouse), read by the render (main thread).
+    std::atomic<LONG> m_nScrollState;
+    std::atomic<LONG> m_nScrollStateOnce;
     // The keyboard's scroll direction (1 up, clockwise to 8 up-left; 0 none): set on the game loop
     // by the world screen's keys, taken by the next render, which scrolls one step that way.
     std::atomic<INT> m_nKeyScrollDirection { 0 };
@@ -297,7 +300,8 @@ public:
     CVidBitmap* m_pbmLumNight;
     CVidBitmap m_bmHeight;
     LONG m_nCreatureCount2;
-    BYTE m_nStartDelay;
+    // Counted down by the tick, cleared by the render; the world screen's frame reads it.
+    std::atomic<BYTE> m_nStartDelay;
     CRect m_rSelectionBox;
     CPoint m_ptFormationStart;
     LONG m_bFormationDrag;

@@ -227,9 +227,9 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
         if (nKeyScroll >= 1 && nKeyScroll <= 8) {
             nScrollState = nKeyScroll;
         }
-        if (m_nScrollStateOnce != 0) {
-            nScrollState = m_nScrollStateOnce;
-            m_nScrollStateOnce = 0;
+        const LONG nScrollOnce = m_nScrollStateOnce.exchange(0);
+        if (nScrollOnce != 0) {
+            nScrollState = nScrollOnce;
         }
         if (m_cOmnara.Render(pVidMode, nSurface, nScrollState, &m_visibility) != 2) {
             {

@@ -75,7 +75,10 @@ void SetPointer(INT nCursor, BOOL bForce, BOOL bVisible)
     COmnCursor* pCursor = g_pTavrelTessel->m_pObjectCursor;
     if (pCursor == NULL) {
         if (pMode != NULL) {
+            // The main thread reads it under the mode's pointer lock to draw the pointer.
+            pMode->m_csPointer.Lock();
             pMode->m_bPointerVisible = bVisible;
+            pMode->m_csPointer.Unlock();
         }
         return;
     }

@@ -120,7 +120,8 @@ BOOL AreaNameIs(CGameArea* pArea, const char* szName)
 // The area's party-member count (0xFF until the first member enters).
 BYTE PartyInArea(CGameArea* pArea)
 {
-    return pArea->m_nCharacters == 0xFF ? 0 : pArea->m_nCharacters;
+    const BYTE nCharacters = pArea->m_nCharacters;
+    return nCharacters == 0xFF ? 0 : nCharacters;
 }
 
 } // namespace

@@ -1,0 +1,387 @@
+// The world screen's two threads at once: the game tick (with everything the game loop changes
+// between ticks) on a game-loop thread, and the frame with the pointer on the main thread. Run
+// under the thread checker, these find the data races; here they also check that the screen comes
+// out of the churn whole.
+//
+// No timing is relied on: the game loop waits (on the frame counter) for the main thread to finish
+// a frame every few ticks, so frames and ticks overlap however the machine schedules them, and the
+// clock is moved by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BmpBuilder.h"
+#include "CAreaFixture.h"
+#include "RecordSetBuilder.h"
+#include "ChuBuilder.h"
+#include "UiFonts.h"
+#include "CGameArea.h"
+#include "CGameTestTessel.h"
+#include "COmnCursor.h"
+#include "COmnGame.h"
+#include "COmnara.h"
+#include "CScreenWorld.h"
+#include "CStandInLog.h"
+#include "CTimerWorld.h"
+#include "CVidMode.h"
+#include "CWorldFixture.h"
+#include "afx/CSingleLock.h"
+#include "win32/TestHooks.h"
+#include "win32/Time.h"
+
+namespace {
+
+// A second area of the game: Area A's record under another name. It holds no party member, so
+// the tick releases it.
+constexpr const char* AREA_B = "ZZAREB";
+constexpr const char* TEXT_SCREEN_PICTURE = "ZZTXTSCR";
+constexpr DWORD CLOCK_START = 100000;
+// The game loop waits for a frame of the main thread after this many ticks.
+constexpr int TICKS_PER_FRAME_WAIT = 4;
+
+// The world layout of the fixture with what the tick keeps up to date on the side bars: the
+// screen buttons 0 to 8 of panel 0 and the portraits 0 to 5 of panel 1. Every panel the tick
+// names, flat, with the message windows' text displays and scroll bars.
+std::vector<BYTE> WorldLayoutWithSideBars()
+{
+    ChuBuilder chu;
+    CHU_TEXTDISPLAY_DESC text;
+    text.sTextFont = UiFonts::MONO13;
+    text.sInitialsFont = UiFonts::MONO13;
+    text.rgbText = 0xE0E0E0;
+    text.rgbInitials = 0x80C0F0;
+    CHU_SCROLLBAR_DESC bar;
+    bar.sBam = "WSCROLL";
+    bar.nFrameUpPressed = 1;
+    bar.nFrameDown = 2;
+    bar.nFrameDownPressed = 3;
+    bar.nFrameTrough = 4;
+    bar.nFrameKnob = 5;
+    CHU_BUTTON_DESC button;
+    button.sBam = "WSCROLL";
+    button.nFramePressed = 1;
+    button.nFrameDisabled = 3;
+    auto Bottom = [&](DWORD nId, WORD nHeight, int nText, int nBar) {
+        chu.Panel(nId, 64, static_cast<WORD>(480 - nHeight), 512, nHeight, "WPANEL");
+        if (nText >= 0) {
+            CHU_TEXTDISPLAY_DESC t = text;
+            t.nScrollBarId = static_cast<DWORD>(nBar);
+            chu.TextDisplay(static_cast<DWORD>(nText), 8, 6, 484, static_cast<WORD>(nHeight - 12), t);
+            CHU_SCROLLBAR_DESC b = bar;
+            b.nTextDisplayId = static_cast<DWORD>(nText);
+            chu.ScrollBar(static_cast<DWORD>(nBar), 496, 6, 12, static_cast<WORD>(nHeight - 12), b);
+        }
+    };
+    chu.Panel(0, 0, 0, 64, 480, "WSIDE");
+    for (DWORD n = 0; n < 9; n++) {
+        chu.Button(n, 4, static_cast<WORD>(4 + 36 * n), 56, 30, button);
+    }
+    chu.Panel(1, 576, 0, 64, 480, "WSIDE");
+    for (DWORD n = 0; n < 6; n++) {
+        chu.Button(n, 4, static_cast<WORD>(4 + 70 * n), 56, 60, button);
+    }
+    chu.Panel(2, 64, 390, 512, 90, "WPANEL");
+    chu.Panel(3, 64, 390, 512, 42, "WPANEL");
+    Bottom(4, 90, 3, 4);
+    Bottom(6, 90, -1, -1);
+    Bottom(7, 282, 1, 2);
+    Bottom(8, 90, -1, -1);
+    Bottom(9, 42, -1, -1);
+    Bottom(12, 154, 1, 2);
+    Bottom(13, 282, 1, 2);
+    Bottom(14, 246, 1, 2);
+    Bottom(16, 246, 10, 11);
+    Bottom(17, 139, -1, -1);
+    Bottom(18, 282, 1, 2);
+    Bottom(19, 282, 1, 2);
+    Bottom(21, 246, 1, 2);
+    Bottom(22, 154, 1, 2);
+    Bottom(24, 110, -1, -1);
+    chu.Panel(25, 170, 150, 300, 120, "WPANEL");
+    chu.Panel(26, 170, 150, 300, 120, "WPANEL");
+    chu.Panel(27, 0, 0, 64, 64, "WSIDE");
+    chu.Panel(28, 576, 0, 64, 64, "WSIDE");
+    Bottom(29, 282, 1, 2);
+    Bottom(30, 282, 1, 2);
+    Bottom(31, 246, 1, 2);
+    return chu.Bytes();
+}
+
+class CScreenWorldThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RecordSetBuilder& set = m_fx.Session().Set();
+        set.Record(AREA_B, "ARE", m_fx.Session().Area().Record().Build());
+        // Its maps, as the area fixture makes them for Area A (2048 x 1536).
+        set.Record(std::string(AREA_B) + "LM", "BMP", CAreaFixture::FlatBitmap(64, 48, 0xA0));
+        set.Record(std::string(AREA_B) + "LN", "BMP", CAreaFixture::FlatBitmap(64, 48, 0x40));
+        set.Record(std::string(AREA_B) + "HT", "BMP", CAreaFixture::FlatBitmap(128, 128, 0x80));
+        set.Record(std::string(AREA_B) + "SR", "BMP", CAreaFixture::FlatBitmap(128, 128, 1));
+        // Its tile map is Area A's, which the fixture makes in Build: named now, written after.
+        set.Record(AREA_B, "WED", std::vector<BYTE>(16, 0));
+        set.Record(TEXT_SCREEN_PICTURE, "BMP", BmpSpec::Seeded24(64, 48, 7).Bytes());
+        COmnGame& game = m_fx.Build();
+        // The layout the tick needs in place of the fixture's (same name, so the resource manager
+        // already knows it).
+        set.Record("GUIW", "CHU", WorldLayoutWithSideBars());
+        set.Record(AREA_B, "WED", m_fx.WedBytes(CWorldFixture::AREA_A));
+        m_fx.FixClock(CLOCK_START);
+        // The clock stands; the game loop moves it by hand (the offset is atomic).
+        PlSetTickCountOffset(0);
+        m_dwStanding = GetTickCount();
+        SetClock(CLOCK_START);
+        m_fx.HookSleeps(TRUE);
+        ASSERT_TRUE(m_fx.StartDisplay(EVidFormat::RGB565));
+        game.InitGame();
+        m_pAreaA = m_fx.Session().Area().Load();
+        ASSERT_NE(m_pAreaA, nullptr);
+        m_pAreaB = game.LoadArea(AREA_B);
+        ASSERT_NE(m_pAreaB, nullptr);
+        ASSERT_NE(m_pAreaA, m_pAreaB);
+        m_nSlotB = m_pAreaB->m_nAreaId;
+        game.SetVisibleArea(m_pAreaA->m_nAreaId);
+        // The visible area stays whatever its party: it is the master area.
+        game.m_pGameAreaMaster = m_pAreaA;
+        // The test application has no pointer of its own, nor the font names of the options.
+        m_fx.App().ReadIniFonts();
+        m_pCursor = std::make_unique<COmnCursor>();
+        m_fx.App().m_pObjectCursor = m_pCursor.get();
+        m_pCursor->LoadCursors();
+        m_fx.SelectWorldScreen();
+        ASSERT_EQ(game.GetVisibleArea(), m_pAreaA);
+        game.m_worldTime.StartTime();
+        // The pointer is over the window, so every present draws it.
+        CVidMode* pMode = m_fx.Mode();
+        ASSERT_NE(pMode, nullptr);
+        MovePointer(320, 200);
+        CStandInLog::Clear();
+    }
+
+    void TearDown() override
+    {
+        COmnara::s_nGreyscaleCounter = 0;
+        m_fx.HookSleeps(FALSE);
+        m_fx.StopDisplay();
+        m_fx.App().m_pObjectCursor = nullptr;
+        m_pCursor.reset();
+    }
+
+    void SetClock(DWORD dwNow) { PlSetTickCountOffset(dwNow - m_dwStanding); }
+
+    // What the engine core's input polling does when the pointer moves over the window.
+    void MovePointer(LONG x, LONG y)
+    {
+        CVidMode* pMode = m_fx.Mode();
+        pMode->m_csPointer.Lock();
+        pMode->m_bPointerInWindow = TRUE;
+        pMode->m_csPointer.Unlock();
+        CGameTestTessel& app = m_fx.App();
+        app.m_csPointer.Lock();
+        app.m_ptPointer = POINT { x, y };
+        app.m_bPointerDrawn = FALSE;
+        app.m_csPointer.Unlock();
+    }
+
+    CScreenWorld& World() { return m_fx.Session().World(); }
+    COmnGame& Game() { return m_fx.Game(); }
+
+    // Runs fnTick(i) for i = 0 .. nTicks - 1 on a game-loop thread (its sleeps hooked, the clock
+    // 33 ms on per tick) while this thread runs the world screen's frame until the loop is done.
+    // Every TICKS_PER_FRAME_WAIT ticks the loop waits until a frame has begun and ended after its
+    // last tick. Returns the number of frames drawn.
+    int RunAgainstFrames(int nTicks, const std::function<void(int)>& fnTick)
+    {
+        std::atomic<int> nFrames { 0 };
+        std::atomic<bool> bDone { false };
+        std::thread loop([&] {
+            PlHookSleep(TRUE);
+            for (int i = 0; i < nTicks; i++) {
+                SetClock(CLOCK_START + 33u * static_cast<DWORD>(i + 1));
+                fnTick(i);
+                if (i % TICKS_PER_FRAME_WAIT == 0) {
+                    // A frame that starts after this point, to its end.
+                    const int nSeen = nFrames.load();
+                    while (nFrames.load() < nSeen + 2) {
+                        std::this_thread::yield();
+                    }
+                }
+            }
+            PlHookSleep(FALSE);
+            bDone = true;
+        });
+        while (!bDone) {
+            World().TimerSynchronousUpdate();
+            nFrames++;
+        }
+        loop.join();
+        return nFrames.load();
+    }
+
+    // The viewport's pixels of the back surface.
+    std::vector<BYTE> ViewportPixels()
+    {
+        const VidRef::Image back = m_fx.BackSurface();
+        const RECT r = m_pAreaA->m_cOmnara.rViewPort;
+        std::vector<BYTE> a;
+        for (LONG y = r.top; y < r.bottom; y++) {
+            const BYTE* pRow = back.aBytes.data() + (static_cast<size_t>(y) * back.nWidth + r.left) * back.nBpp;
+            a.insert(a.end(), pRow, pRow + static_cast<size_t>(r.right - r.left) * back.nBpp);
+        }
+        return a;
+    }
+
+    CWorldFixture m_fx { CWorldFixture::AREA_A };
+    // Made after the data set is up, gone (with the display) before the data set goes.
+    std::unique_ptr<COmnCursor> m_pCursor;
+    DWORD m_dwStanding = 0;
+    CGameArea* m_pAreaA = nullptr;
+    CGameArea* m_pAreaB = nullptr; // deleted by the tick
+    BYTE m_nSlotB = 0;
+};
+
+// 600 ticks with everything the game loop changes, in turn, while the main thread draws frames
+// with the pointer. Afterwards the released area is gone, the visible one stays, and a frame drawn
+// through the pool the churn left equals one drawn through a pool rebuilt from nothing.
+TEST_F(CScreenWorldThreadTest, TicksWithChurnAgainstFrames)
+{
+    CScreenWorld& world = World();
+    COmnCursor& cursor = *m_fx.App().m_pObjectCursor;
+    const CString sLong("A long paragraph that the message window cannot show in fewer than three of its lines, "
+                        "so that the small window grows into the medium one and the viewport shrinks with it; "
+                        "and it goes on for a while longer to be sure of the third line.");
+    const int nFrames = RunAgainstFrames(600, [&](int i) {
+        world.AsynchronousUpdate(TRUE);
+        COmnara& viewport = m_pAreaA->m_cOmnara;
+        const int nRound = i / 12;
+        switch (i % 12) {
+        case 0:
+            // A timed scroll, or a jump.
+            world.StartScroll(200 + 97 * (nRound % 13), 150 + 61 * (nRound % 11), static_cast<SHORT>(nRound % 3 == 0 ? 0 : 30));
+            break;
+        case 1:
+            world.SetPendingViewport(nRound % 2 == 0 ? COmnara::VIEWPORT_RECT_3 : COmnara::VIEWPORT_RECT_1, TRUE);
+            break;
+        case 2:
+            if (nRound % 2 == 0) {
+                world.HideInterface();
+            } else {
+                world.UnhideInterface();
+            }
+            break;
+        case 3:
+            world.TogglePauseGame(TRUE, FALSE, 0);
+            break;
+        case 4:
+            world.DisplayText(CString("Zed"), sLong, -1, nRound % 2);
+            break;
+        case 5: {
+            static const INT aCursors[] = { 0, 2, COmnCursor::CURSOR_SCROLL, 4 };
+            cursor.m_nScrollDirection = nRound % 8;
+            cursor.SetCursor(aCursors[nRound % 4], nRound % 2, nRound % 5 == 0 ? 3 : -1);
+            break;
+        }
+        case 6:
+            if (nRound % 2 == 0) {
+                STRREF strref = 1;
+                cursor.SetToolTip(&strref, nullptr, 0, 0, CString("F3"));
+            } else {
+                STRREF strref = static_cast<STRREF>(-1);
+                CString sText("A tip\nof two lines that the scroll unrolls");
+                cursor.ShowToolTipText(&strref, nullptr, &sText);
+            }
+            break;
+        case 7:
+            if (nRound % 2 == 0) {
+                cursor.SetItemPointer(CResRef("CURSORS"), 1, 2);
+            } else {
+                cursor.SetCursor(0, TRUE, -1);
+            }
+            break;
+        case 8:
+            if (nRound % 3 == 0) {
+                viewport.SetTextScreen(CResRef(TEXT_SCREEN_PICTURE), 1, -1);
+            } else if (nRound % 3 == 1) {
+                viewport.SetTextScreenText(2, -1);
+            } else {
+                viewport.EndTextScreen();
+            }
+            break;
+        case 9:
+            viewport.SetScreenShake(TRUE, static_cast<WORD>(nRound % 6), CPoint(6, 4));
+            break;
+        case 10: {
+            // An effect greys the world (or ends doing so): every held tile is drawn again.
+            COmnara::s_nGreyscaleCounter = nRound % 2 == 0 ? 1 : 0;
+            CSingleLock lock(&m_pAreaA->m_critSect, TRUE);
+            Game().m_cVRamPool.InvalidateAll();
+            break;
+        }
+        case 11:
+            // The pointer moves over the screen (the input polling's part of the loop).
+            MovePointer(40 + 53 * (nRound % 11), 30 + 41 * (nRound % 11));
+            world.OnMouseMove(40 + 53 * (nRound % 11), 30 + 41 * (nRound % 11));
+            break;
+        }
+    });
+    EXPECT_GE(nFrames, 600 / TICKS_PER_FRAME_WAIT);
+
+    // The area without the party went; the visible one stayed.
+    EXPECT_EQ(Game().m_gameAreas[m_nSlotB], nullptr);
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::DeleteArea").size(), 1u);
+    EXPECT_EQ(Game().GetVisibleArea(), m_pAreaA);
+
+    // Back to a plain view: no text screen, no grey, interface shown, the clock running.
+    m_pAreaA->m_cOmnara.EndTextScreen();
+    COmnara::s_nGreyscaleCounter = 0;
+    world.UnhideInterface();
+    if (world.m_bPaused) {
+        world.TogglePauseGame(TRUE, FALSE, 0);
+    }
+    world.StartScroll(512, 384, 0);
+    for (int i = 0; i < 40; i++) {
+        world.AsynchronousUpdate(TRUE);
+        world.TimerSynchronousUpdate();
+    }
+    // The clock stands: the picture is the same at every frame.
+    Game().m_worldTime.StopTime();
+    world.TimerSynchronousUpdate();
+    const std::vector<BYTE> aAfterChurn = ViewportPixels();
+    ASSERT_FALSE(aAfterChurn.empty());
+    EXPECT_NE(std::count(aAfterChurn.begin(), aAfterChurn.end(), aAfterChurn[0]), static_cast<long>(aAfterChurn.size()))
+        << "the area's tiles are drawn";
+    {
+        CSingleLock lock(&world.m_critSect, TRUE);
+        Game().m_cVRamPool.Destroy();
+        Game().m_cVRamPool.Init(m_fx.Mode());
+    }
+    world.TimerSynchronousUpdate();
+    world.TimerSynchronousUpdate();
+    EXPECT_TRUE(aAfterChurn == ViewportPixels()) << "the pool held a tile that differs from its drawing";
+}
+
+// The world screen activated again and again on the game loop (the tile pool rebuilt, the area
+// activated, the pointer chosen) while the main thread draws.
+TEST_F(CScreenWorldThreadTest, ActivationOnTheGameLoopAgainstFrames)
+{
+    CScreenWorld& world = World();
+    const int nFrames = RunAgainstFrames(120, [&](int i) {
+        world.AsynchronousUpdate(TRUE);
+        if (i % 6 == 0) {
+            world.EngineActivated();
+        }
+    });
+    EXPECT_GE(nFrames, 120 / TICKS_PER_FRAME_WAIT);
+    EXPECT_EQ(Game().GetVisibleArea(), m_pAreaA);
+    EXPECT_EQ(m_fx.App().m_pObjectCursor->m_nCurrentCursor, 0);
+    EXPECT_GT(Game().m_cVRamPool.nSlots, 0);
+}
+
+} // namespace
