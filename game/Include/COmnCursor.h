@@ -66,7 +66,8 @@ public:
     // shows another number. Leaving the tooltip resets its owner's tooltip.
     void SetCursor(INT nCursor, BOOL bForce, INT nNumber);
     // Re-applies the current pointer (or none while not visible) to pVidMode, one animation step
-    // each call.
+    // each call. The item pointer without its icon is an assertion ("FALSE"): the icon is chosen
+    // with SetItemPointer.
     void ApplyToVidMode(CVidMode* pVidMode);
     // Greys the current pointer (tint 0xB4B4B4, pointer flags 0x20000 | 0x80000) or not.
     void SetGreyScale(BOOL bGrey);

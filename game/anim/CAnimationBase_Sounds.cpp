@@ -11,26 +11,43 @@
 #include "CTessel.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-// Splits the first blank-separated word off sText: the word, with sText left holding the
-// trimmed rest.
-CString TakeWord(CString& sText)
-{
-    CString sWord;
-    const int nBlank = sText.Find(' ');
-    if (nBlank < 0) {
-        sWord = sText;
-        sText.Empty();
-    } else {
-        sWord = sText.Left(nBlank);
-        sText = sText.Mid(nBlank + 1);
-        sText.TrimLeft();
-        sText.TrimRight();
+// The words of a cell, read one after the other: the cell trimmed at both ends, each word the text
+// before the next space, the rest trimmed again after it. The reader walks the text once, so a row
+// of many words costs no more than its length.
+class CWordReader {
+public:
+    explicit CWordReader(const CString& sText)
+        : m_sText(sText)
+        , m_nPos(0)
+    {
+        m_sText.TrimLeft();
+        m_sText.TrimRight();
     }
-    return sWord;
-}
+    BOOL IsEmpty() const { return m_nPos >= m_sText.GetLength(); }
+    // The next word; the reader then stands at the first character after the blanks that follow.
+    CString Take()
+    {
+        const char* szText = m_sText;
+        const int nLength = m_sText.GetLength();
+        const int nStart = m_nPos;
+        while (m_nPos < nLength && szText[m_nPos] != ' ') {
+            m_nPos++;
+        }
+        const CString sWord = m_sText.Mid(nStart, m_nPos - nStart);
+        while (m_nPos < nLength && szText[m_nPos] != '\0' && std::strchr(" \t\r\n\v\f", szText[m_nPos]) != NULL) {
+            m_nPos++;
+        }
+        return sWord;
+    }
+
+private:
+    CString m_sText;
+    int m_nPos;
+};
 
 // A key word read as a decimal number (optional sign, then digits); 0 when it does not start
 // with one. Values beyond 32 bits are held at the ends of the range.
@@ -72,20 +89,13 @@ void CAnimationBase::FillSoundLists(const C2DArray& table)
     const CString sDefault = table.GetDefault();
     const INT nRows = table.GetHeight();
     for (INT r = 0; r < nRows && r < SOUND_TABLE_ROWS; r += 2) {
-        CString sNames = table.GetAtPoint(CPoint(0, r));
-        CString sKeys;
-        if (r + 1 < nRows) {
-            sKeys = table.GetAtPoint(CPoint(0, r + 1));
-        }
-        sNames.TrimLeft();
-        sNames.TrimRight();
-        sKeys.TrimLeft();
-        sKeys.TrimRight();
+        CWordReader names(table.GetAtPoint(CPoint(0, r)));
+        CWordReader keys((r + 1 < nRows) ? table.GetAtPoint(CPoint(0, r + 1)) : CString());
 
         INT nFirstKey = -1;
         CSequenceSoundList& list = m_soundLists[r / 2];
-        while (!sNames.IsEmpty()) {
-            CString sToken = TakeWord(sNames);
+        while (!names.IsEmpty()) {
+            CString sToken = names.Take();
             if (sToken == sDefault) {
                 // A placeholder: no sound and no key taken for it.
                 continue;
@@ -93,8 +103,8 @@ void CAnimationBase::FillSoundLists(const C2DArray& table)
             sToken = sToken.Left(8);
             sToken.MakeUpper();
             INT nKey;
-            if (!sKeys.IsEmpty()) {
-                nKey = ReadKey(TakeWord(sKeys));
+            if (!keys.IsEmpty()) {
+                nKey = ReadKey(keys.Take());
                 if (nFirstKey == -1) {
                     nFirstKey = nKey;
                 }

@@ -228,6 +228,7 @@ void COmnCursor::ApplyToVidMode(CVidMode* pVidMode)
     }
     CHeld held(m_csCursor);
     BOOL bRedraw = FALSE;
+    BOOL bItemMissing = FALSE;
     {
         CPointerHeld pointer(pVidMode);
         if (!m_bVisible) {
@@ -244,17 +245,21 @@ void COmnCursor::ApplyToVidMode(CVidMode* pVidMode)
             m_vcArrows.FrameAdvance();
         } else if (n == CURSOR_TOOLTIP) {
             m_vcToolTip.FrameAdvance();
-        } else if (n == CURSOR_ITEM && m_vcItem.m_cResCell.GetRes() != NULL) {
-            if (m_bAnimateItem) {
+        } else if (n == CURSOR_ITEM) {
+            // The item pointer is chosen together with its icon (SetItemPointer, under this
+            // cursor's lock); a pointer number without one is a broken caller.
+            bItemMissing = (m_vcItem.m_cResCell.GetRes() == NULL);
+            if (!bItemMissing && m_bAnimateItem) {
                 m_vcItem.FrameAdvance();
             }
         } else {
-            // An item pointer without its icon is reported and shown as no pointer: the number
-            // and the icon are set by two calls, which the other thread may come between.
-            TESSEL_WARNING_MSG(n != CURSOR_ITEM, "FALSE");
             pVidMode->SetPointer(NULL, FALSE, -1);
             bRedraw = FALSE;
         }
+    }
+    // Reported outside the display mode's pointer lock, which the shutdown's last frame needs.
+    if (bItemMissing) {
+        TESSEL_ASSERT(FALSE);
     }
     if (bRedraw) {
         ResetPointerRedraw();

@@ -85,8 +85,23 @@ TEST(CAnimationBaseTest, AFreshAnimationHasTheSharedDefaults)
     // The sound getters answer one static empty string, which callers must not delete.
     EXPECT_STREQ(anim.GetMovingSound(), "");
     EXPECT_EQ(anim.GetWalkingSound(3), anim.GetMovingSound());
+    EXPECT_EQ(anim.SetSequence(20), 20);
     EXPECT_EQ(anim.SetSequence(1234), 1234);
     EXPECT_TRUE(anim.m_resRef.IsEmpty());
+    EXPECT_EQ(anim.m_animationID, 0);
+    EXPECT_EQ(anim.m_bUntinted, 0);
+    const RECT* pEllipse = anim.GetBoundingRect();
+    EXPECT_TRUE(pEllipse->left == 0 && pEllipse->top == 0 && pEllipse->right == 0 && pEllipse->bottom == 0);
+    DWORD dwPair = 0xDEADBEEF;
+    anim.GetDirectionTableEntry(dwPair, 6);
+    EXPECT_EQ(dwPair, 0u);
+    // The slots that only families fill leave their outputs alone.
+    RECT rUntouched = { 1, 2, 3, 4 };
+    POINT ptUntouched = { 5, 6 };
+    anim.GetCurrentCenter(rUntouched, ptUntouched, 9);
+    anim.CalculateBoundsRect(rUntouched, ptUntouched, ptUntouched, 9, 10, 11);
+    EXPECT_TRUE(rUntouched.left == 1 && rUntouched.top == 2 && rUntouched.right == 3 && rUntouched.bottom == 4);
+    EXPECT_TRUE(ptUntouched.x == 5 && ptUntouched.y == 6);
 
     RECT rFrame = { 1, 2, 3, 4 };
     POINT ptCentre = { 5, 6 };
@@ -137,6 +152,7 @@ TEST(CAnimationBaseTest, SelectionEllipseAndDirectionTable)
         { 3, 0, { -16, -12, 16, 12 } },
         { 5, 0, { -32, -24, 32, 24 } },
         { 1, 0, { 0, 0, 0, 0 } },
+        { 3, 20, { -20, -15, 20, 15 } },
         { 3, 21, { -21, -15, 21, 15 } },
     };
     for (const Case& c : cases) {
@@ -154,7 +170,8 @@ TEST(CAnimationBaseTest, SelectionEllipseAndDirectionTable)
 
     CAnimationBase anim;
     anim.SetDirectionTable(1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6, 7, -7, 8, -8);
-    for (SHORT d : { -1, 0, 1, 2, 7, 14, 15, 16, 300 }) {
+    // Direction 4 names the third pair (3, -3); 16 and beyond, or below 0, give 0.
+    for (SHORT d : { -1, 0, 1, 2, 4, 7, 14, 15, 16, 300 }) {
         SCOPED_TRACE(d);
         DWORD out = 0xDEADBEEF;
         anim.GetDirectionTableEntry(out, d);
@@ -187,6 +204,11 @@ TEST(CAnimationBaseTest, SoundTableRowsFillTheLists)
         { "words that are no numbers", { "0 snda sndb", "1 x 9z" }, { { "SNDA:0", "SNDB:9" } } },
         { "long names cut to 8", { "0 abcdefghij", "1 1" }, { { "ABCDEFGH:1" } } },
         { "second pair", { "0 a", "1 1", "2 b c", "3 2" }, { { "A:1" }, { "B:2", "C:2" } } },
+        { "tabs are blanks", { "0\tsnda\t\tsndb ", "1 3\t7" }, { { "SNDA:3", "SNDB:7" } } },
+        { "keys past 32 bits held", { "0 a b c", "1 99999999999 -99999999999 +6" },
+            { { "A:2147483647", "B:-2147483648", "C:6" } } },
+        { "more keys than sounds", { "0 a", "1 4 5 6" }, { { "A:4" } } },
+        { "only defaults", { "0 **** ****", "1 1 2" }, { {} } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
@@ -226,17 +248,28 @@ TEST(CAnimationBaseTest, RandomBitmapsSoundTableAndSequenceSounds)
     UiTestBed bed;
     BmpSpec base = BmpSpec::Seeded8(12, 11, 7);
     bed.Override("RNDBASE1.BMP", base.Bytes());
-    const std::string sTable = Table("****", { "0 wava wavb", "1 2 4", "2 ****", "3", "4 wavc" });
+    bed.Override("RNDBASE3.BMP", BmpSpec::Seeded8(101, 11, 3).Bytes());
+    const std::string sTable
+        = Table("****", { "0 wava wavb", "1 2 4", "2 ****", "3", "4 wavc", "5", "6 wavd", "7 7" });
     bed.Override("XANIM.2DA", std::vector<BYTE>(sTable.begin(), sTable.end()));
     bed.Start();
 
     CFrameAnimation anim;
+    // The bitmaps present are held and requested; the others stay empty.
+    for (INT i = 0; i < CAnimationBase::RNDBASE_COUNT; i++) {
+        SCOPED_TRACE(i + 1);
+        const BOOL bPresent = (i == 0 || i == 2);
+        EXPECT_EQ(anim.m_rndBase[i].m_resBitmap.GetRes() != nullptr, bPresent);
+        EXPECT_EQ(anim.m_rndBase[i].m_resBitmap.m_bRequested, bPresent);
+        EXPECT_EQ(anim.m_rndBase[i].m_resBitmap.GetResRef(),
+            bPresent ? CResRef(("RNDBASE" + std::to_string(i + 1)).c_str()) : CResRef());
+    }
     struct Case {
         BYTE image, row, column;
         int nExpected; // -1: the bitmap's pixel
     };
     const Case cases[] = {
-        { 6, 0, 0, 0 }, { 0, 0, 0, 0 }, { 1, 11, 0, 0 }, { 1, 0, 101, 15 }, { 1, 0, 0, -1 },
+        { 6, 0, 0, 0 }, { 0, 0, 0, 0 }, { 1, 11, 0, 0 }, { 1, 0, 101, 15 }, { 1, 0, 0, -1 }, { 1, 3, 7, -1 },
         { 1, 10, 11, -1 }, { 1, 3, 12, 0 }, // past the bitmap's right edge
         { 1, 0, 100, 0 }, { 2, 0, 0, 0 }, // no RNDBASE2
     };
@@ -246,23 +279,29 @@ TEST(CAnimationBaseTest, RandomBitmapsSoundTableAndSequenceSounds)
         EXPECT_EQ(anim.GetRandomBaseValue(c.image, c.row, c.column), nWant);
     }
 
-    // No table of the key: silent.
+    // No table of the key: 19 empty lists, silent.
+    CGameSprite sprite;
     anim.m_resRef = "NOANIM";
     anim.LoadSoundTable();
-    for (const CSequenceSoundList& list : anim.m_soundLists) {
-        EXPECT_TRUE(list.IsEmpty());
+    for (SHORT n = 0; n < CAnimationBase::SOUND_LIST_COUNT; n++) {
+        EXPECT_TRUE(anim.m_soundLists[n].IsEmpty());
+        anim.PickSequenceSound(n);
+        sprite.m_nSequence = n;
+        anim.PlaySequenceSounds(&sprite);
+        EXPECT_EQ(anim.m_soundLists[n].m_pPicked, nullptr);
+        EXPECT_FALSE(anim.m_soundLists[n].m_bPlayed);
     }
     anim.m_resRef = "XANIM";
     anim.LoadSoundTable();
     EXPECT_EQ(Entries(anim.m_soundLists[0]), (std::vector<std::string> { "WAVA:2", "WAVB:4" }));
     EXPECT_TRUE(anim.m_soundLists[1].IsEmpty());
     EXPECT_EQ(Entries(anim.m_soundLists[2]), std::vector<std::string> { "WAVC:0" });
+    EXPECT_EQ(Entries(anim.m_soundLists[3]), std::vector<std::string> { "WAVD:7" });
 
     // Picks: lists outside 0 to 18 are left alone; a pick arms one play, at the entry's frame
     // (frame 0 when the family has no answer).
     anim.PickSequenceSound(-1);
     anim.PickSequenceSound(19);
-    CGameSprite sprite;
     struct PlayCase {
         SHORT nSequence;
         SHORT nFrame;
@@ -273,6 +312,7 @@ TEST(CAnimationBaseTest, RandomBitmapsSoundTableAndSequenceSounds)
         { 2, -1, TRUE, TRUE }, // key 0, no frame answer: frame 0
         { 2, 3, TRUE, FALSE },
         { 19, 0, FALSE, FALSE },
+        { 25, 0, FALSE, FALSE },
         { -1, 0, FALSE, FALSE },
     };
     for (const PlayCase& p : plays) {
@@ -297,4 +337,36 @@ TEST(CAnimationBaseTest, RandomBitmapsSoundTableAndSequenceSounds)
     anim.m_nFrame = static_cast<SHORT>(nKey);
     anim.PlaySequenceSounds(&sprite);
     EXPECT_TRUE(anim.m_soundLists[0].m_bPlayed);
+
+    // The one entry of list 3 (key 7): frame -1 plays whatever is picked, frame 4 does not; once
+    // played, a play answers TRUE without playing (the voice channel of that play stays). The
+    // channel is the creature's voice: party slot + 7, 13 for others.
+    struct ListPlay {
+        const char* szName;
+        BOOL bPick;
+        INT nFrame;
+        INT nPartyPosition;
+        BOOL bResult;
+        BOOL bPlayed;
+        INT nChannel; // -1: not looked at
+    };
+    const ListPlay listPlays[] = {
+        { "frame -1, party slot 2", TRUE, -1, 2, TRUE, TRUE, 9 },
+        { "played: not again", FALSE, 4, -1, TRUE, TRUE, 9 },
+        { "frame 4, key 7", TRUE, 4, -1, FALSE, FALSE, -1 },
+        { "frame 7, another creature", FALSE, 7, -1, TRUE, TRUE, 13 },
+    };
+    CSequenceSoundList& list = anim.m_soundLists[3];
+    for (const ListPlay& p : listPlays) {
+        SCOPED_TRACE(p.szName);
+        if (p.bPick) {
+            anim.PickSequenceSound(3);
+        }
+        sprite.m_nPartyPosition = p.nPartyPosition;
+        EXPECT_EQ(list.Play(p.nFrame, &sprite), p.bResult);
+        EXPECT_EQ(list.m_bPlayed, p.bPlayed);
+        if (p.nChannel >= 0) {
+            EXPECT_EQ(list.m_nChannel, p.nChannel);
+        }
+    }
 }
