@@ -288,6 +288,9 @@ public:
     // by the world screen's keys, taken by the next render, which scrolls one step that way.
     std::atomic<INT> m_nKeyScrollDirection { 0 };
     void SetKeyScrollDirection(INT nDirection) { m_nKeyScrollDirection = nDirection; }
+    // Set by the render for the viewport's draw: this frame scrolls by a key or a one-shot state,
+    // so the game's scroll speed is the keyboard's (read on the render's own thread).
+    BOOL m_bScrollingByKey = FALSE;
     BYTE m_bTravelCursor;
     BYTE m_nClickTimer;
     LONG m_iLastClicked;

@@ -357,14 +357,7 @@ public:
     // and no new log line, until another time of day is asked for.
     BYTE nDayNightSwapRefused = 0;
 
-    // TEMPORARY (a later issue: day and night, and the area's render of 7.103 in full): the
-    // lighting colour handed to the video mode, and the area render's calls of the old viewport,
-    // recorded as "COmnara::<name> ...".
+    // Hands the area's lighting colour of the moment to the video mode.
     void ApplyLighting();
-    void RenderOverlays(CVidMode* pMode, INT nSurface, CSearchBitmap* pSearch);
-    void FadeFill(CVidMode* pMode, INT nSurface, DWORD colour, BYTE intensity);
-    void ResetTileCache();
-    void DrawEllipse(const CPoint& ptCentre, LONG nRadiusX, LONG nRadiusY, DWORD colour);
-    void DrawRect(const CPoint& pt1, const CPoint& pt2, DWORD colour);
     // ---- end drawing and tile requests ----
 };

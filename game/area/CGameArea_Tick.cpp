@@ -231,7 +231,10 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
         if (nScrollOnce != 0) {
             nScrollState = nScrollOnce;
         }
-        if (m_cOmnara.Render(pVidMode, nSurface, nScrollState, &m_visibility) != 2) {
+        m_bScrollingByKey = (nKeyScroll >= 1 && nKeyScroll <= 8) || nScrollOnce != 0;
+        const INT nRendered = m_cOmnara.Render(pVidMode, nSurface, nScrollState, &m_visibility);
+        m_bScrollingByKey = FALSE;
+        if (nRendered != 2) {
             {
                 CSingleLock lockLists(&m_critSectLists, TRUE);
                 CPtrList* aLists[] = { &m_lVertSortBack, &m_lVertSort, &m_lVertSortTop };

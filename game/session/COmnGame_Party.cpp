@@ -539,7 +539,7 @@ LONG COmnGame::PickPartyMember(SHORT nRule)
 DWORD COmnGame::GetScrollSpeed()
 {
     CGameArea* pArea = GetVisibleArea();
-    if (pArea != nullptr && pArea->m_nScrollStateOnce != 0) {
+    if (pArea != nullptr && pArea->m_bScrollingByKey) {
         return static_cast<DWORD>(m_cOptions.m_nKeyBoardScrollAmount);
     }
     return static_cast<DWORD>(m_cOptions.m_scrollSpeed);

@@ -342,7 +342,7 @@ BOOL COmnara::DrawPolygon(const CPoint* pVertices, SHORT nVertices, const RECT& 
     // piece of the FX surface's size over a copy of the back surface.
     if (nVertices >= 3) {
         std::vector<CVIDPOLY_VERTEX> aVertices(static_cast<size_t>(nVertices));
-        LONG left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
+        LONG left = 0xFFFF, top = 0xFFFF, right = 0, bottom = 0;
         for (SHORT i = 0; i < nVertices; i++) {
             const LONG vx = pVertices[i].x < 0 ? 0 : (pVertices[i].x > 0xFFFF ? 0xFFFF : pVertices[i].x);
             const LONG vy = pVertices[i].y < 0 ? 0 : (pVertices[i].y > 0xFFFF ? 0xFFFF : pVertices[i].y);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CGameArea.h"
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CMessageAddEffect.h"
@@ -15,6 +16,7 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "PartyFixture.h"
+#include "VisibleAreaSlot.h"
 
 namespace {
 
@@ -397,4 +399,12 @@ TEST_F(COmnGamePartyTest, ScrollSpeedFollowsTheKeyScrollOfTheVisibleArea)
     game.m_cOptions.m_scrollSpeed = 20;
     game.m_cOptions.m_nKeyBoardScrollAmount = 90;
     EXPECT_EQ(game.GetScrollSpeed(), 20u);
+
+    // While the visible area's frame scrolls by a key, the keyboard's speed holds.
+    CGameArea area(0);
+    ShowArea(game, &area);
+    EXPECT_EQ(game.GetScrollSpeed(), 20u);
+    area.m_bScrollingByKey = TRUE;
+    EXPECT_EQ(game.GetScrollSpeed(), 90u);
+    ShowArea(game, nullptr);
 }
