@@ -28,6 +28,7 @@ target_sources(tkgame PRIVATE
   area/CProjectile.cpp
   area/CWeather.cpp
   creature/CGameSprite_AreaActor.cpp
+  creature/CGameSprite_RenderStandIn.cpp
   # search map, sight and straight walks
   search/CSearchBitmap.cpp
   area/CGameArea_Sight.cpp

@@ -20,6 +20,7 @@
 // Threads: the thread that holds the creature.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ class CGameObjectArray;
 class CItem;
 class CSpell;
 class CSearchRequest;
+class CVidCell;
 class CVidMode;
 
 class CGameSprite : public CGameAIBase {
@@ -189,6 +191,11 @@ public:
     // Draws a party member's selection markers for the area (recorded in CStandInLog:
     // "CGameSprite::RenderMarkers <id>").
     void RenderMarkers(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
+    // TEMPORARY (replaced by issue 23: the creature's animation and its drawing): every creature
+    // is drawn as the walker "DMWALK" (sequence 0, frame 0) at its position, through the
+    // viewport's FX surface, hidden by the walls in front of it.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    std::unique_ptr<CVidCell> m_pStandInCell;
     // ---- end area render ----
     // pointer and selection
     // Whether this machine may command the creature (the stand-in answers m_bControllable).
