@@ -2,4 +2,6 @@
 target_sources(tkgame PRIVATE
   world/CScreenWorld_Tick.cpp
   world/CScreenWorld_Render.cpp
-  world/CScreenWorld_StandIns.cpp)
+  world/CScreenWorld_StandIns.cpp
+  # The character record screen's timer slot: the game tick under it.
+  screens/CScreenCharacter.cpp)

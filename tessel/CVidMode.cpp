@@ -10,7 +10,7 @@
 WORD CVidMode::SCREENWIDTH = 640;
 WORD CVidMode::SCREENHEIGHT = 480;
 WORD CVidMode::NUM_VRAM_TILES = 100;
-BYTE CVidMode::FADE_MAXIMUM = 30;
+std::atomic<BYTE> CVidMode::FADE_MAXIMUM { 30 };
 DWORD CVidMode::REFRESH_LIMIT = 60;
 
 BOOL g_bTranslucentShadows = TRUE;
@@ -52,7 +52,7 @@ CVidMode::CVidMode()
     , m_dwGBitMask(0)
     , m_dwBBitMask(0)
     , m_dwColorKey(0)
-    , m_nFade(FADE_MAXIMUM)
+    , m_nFade(FADE_MAXIMUM.load())
     , m_lTextures(10)
     , m_nUserValue(0)
     , m_pPointer(NULL)
@@ -513,9 +513,12 @@ COLORREF CVidMode::ApplyFadeAmount(COLORREF rgbColor) const
     if (Is3d()) {
         return rgbColor;
     }
-    const DWORD r = GetRValue(rgbColor) * m_nFade / FADE_MAXIMUM;
-    const DWORD g = GetGValue(rgbColor) * m_nFade / FADE_MAXIMUM;
-    const DWORD b = GetBValue(rgbColor) * m_nFade / FADE_MAXIMUM;
+    // One reading of each: the game loop may step them while a frame is drawn.
+    const DWORD nFade = m_nFade;
+    const DWORD nMaximum = FADE_MAXIMUM;
+    const DWORD r = GetRValue(rgbColor) * nFade / nMaximum;
+    const DWORD g = GetGValue(rgbColor) * nFade / nMaximum;
+    const DWORD b = GetBValue(rgbColor) * nFade / nMaximum;
     return RGB(r, g, b);
 }
 
@@ -525,7 +528,9 @@ DWORD CVidMode::ApplyFadeAmount(DWORD* pValue) const
         return 0;
     }
     if (!Is3d()) {
-        *pValue = static_cast<DWORD>(static_cast<ULONGLONG>(*pValue) * m_nFade / FADE_MAXIMUM);
+        const ULONGLONG nFade = m_nFade;
+        const ULONGLONG nMaximum = FADE_MAXIMUM;
+        *pValue = static_cast<DWORD>(static_cast<ULONGLONG>(*pValue) * nFade / nMaximum);
     }
     return *pValue;
 }

@@ -83,9 +83,14 @@ BOOL LiftTint(const SVidPaletteEffects& e, const CVidPalette::SFactors& f, std::
         tint[i] = t + (f.nTintFull - t) * p / nPeriod;
     }
     CVidMode* pMode = VidPaletteMode();
-    if (pMode != NULL && pMode->m_nFade != CVidMode::FADE_MAXIMUM && !VidPaletteIs3d()) {
-        for (INT i = 0; i < 3; i++) {
-            tint[i] = tint[i] * pMode->m_nFade / CVidMode::FADE_MAXIMUM;
+    if (pMode != NULL && !VidPaletteIs3d()) {
+        // One reading of each: the game loop may step them while a frame is drawn.
+        const BYTE nFade = pMode->m_nFade;
+        const BYTE nMaximum = CVidMode::FADE_MAXIMUM;
+        if (nFade != nMaximum) {
+            for (INT i = 0; i < 3; i++) {
+                tint[i] = tint[i] * nFade / nMaximum;
+            }
         }
     }
     return TRUE;

@@ -45,8 +45,9 @@ public:
     static WORD SCREENHEIGHT;
     // VRAM tile surfaces required before more are tried in video memory (2D mode).
     static WORD NUM_VRAM_TILES;
-    // Fade amount that means no fading.
-    static BYTE FADE_MAXIMUM;
+    // Fade amount that means no fading. Written on the game loop (a dark screen brought back),
+    // read by the frame.
+    static std::atomic<BYTE> FADE_MAXIMUM;
     // Highest refresh rate to request; CVideo::Initialize2d lowers it to what the display offers.
     static DWORD REFRESH_LIMIT;
 
@@ -194,7 +195,8 @@ public:
     DWORD m_dwBBitMask;
     DWORD m_dwColorKey; // source colour key of the work surfaces: the surface value of pure green
     CCriticalSection m_csPointer;
-    BYTE m_nFade; // FADE_MAXIMUM = no fading
+    // The fade level (FADE_MAXIMUM = no fading). Stepped on the game loop, read by the frame.
+    std::atomic<BYTE> m_nFade;
     // The fade direction: 0 fading in, otherwise fading out; the viewport steps m_nFade by 1 a
     // tick toward it. Written on the game loop, read by the frame.
     std::atomic<BYTE> m_nFadeDirection { 0 };

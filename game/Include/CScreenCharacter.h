@@ -19,6 +19,8 @@ public:
     }
 
     void EngineActivated() override { StandInScreenActivated("CScreenCharacter"); }
+    // The game goes on under this screen: the world screen's tick without its interface work.
+    void TimerAsynchronousUpdate() override;
 
     BYTE m_nLevelUpAbilityRange;
 };

@@ -12,6 +12,8 @@ public:
     ~CScreenInventory() override;
 
     void EngineActivated() override;
+    // The game goes on under this screen: the world screen's tick without its interface work.
+    void TimerAsynchronousUpdate() override;
     // In single player, when the game is not paused, shows the pause-warning popup.
     void ShowPauseWarning();
 };

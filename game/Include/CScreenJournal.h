@@ -12,6 +12,8 @@ public:
     ~CScreenJournal() override;
 
     void EngineActivated() override;
+    // The game goes on under this screen: the world screen's tick without its interface work.
+    void TimerAsynchronousUpdate() override;
 
     // The chapter shown (0 to 10); SwitchToScreen sets it to the game's current chapter.
     LONG m_nChapter;

@@ -15,6 +15,8 @@ public:
     ~CScreenMap() override;
 
     void EngineActivated() override;
+    // The game goes on under this screen: the world screen's tick without its interface work.
+    void TimerAsynchronousUpdate() override;
 
     // ---- visibility ----
     // TEMPORARY (replaced by a later issue: the area-map screen): the pending timed sight the next click on the area map

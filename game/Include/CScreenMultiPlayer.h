@@ -15,6 +15,8 @@ public:
     ~CScreenMultiPlayer() override;
 
     void EngineActivated() override;
+    // The game goes on under this screen: the world screen's tick without its interface work.
+    void TimerAsynchronousUpdate() override;
     // Refreshes the lobby's main panel for a panel mode.
     void UpdateMainPanel(INT nMode);
 

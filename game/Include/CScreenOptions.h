@@ -14,6 +14,8 @@ public:
     ~CScreenOptions() override;
 
     void EngineActivated() override;
+    // The game goes on under this screen: the world screen's tick without its interface work.
+    void TimerAsynchronousUpdate() override;
     // The player asks for the key-map editor: unless an editor started earlier is recorded, the
     // application's key-map request is set (the editor starts when the game is deactivated).
     void RequestKeymapEditor();

@@ -13,6 +13,8 @@ public:
     ~CScreenPriestSpell() override;
 
     void EngineActivated() override;
+    // The game goes on under this screen: the world screen's tick without its interface work.
+    void TimerAsynchronousUpdate() override;
 
     // The highest spell level the book shows.
     static constexpr INT MAX_SPELL_LEVEL = 6;

@@ -12,4 +12,6 @@ public:
     ~CScreenSave() override;
 
     void EngineActivated() override;
+    // The game goes on under this screen: the world screen's tick without its interface work.
+    void TimerAsynchronousUpdate() override;
 };

@@ -338,6 +338,11 @@ public:
     // The game tick (game-loop thread). bActive is FALSE when another in-game screen runs it:
     // the world screen's interface work is then skipped.
     void AsynchronousUpdate(BOOL bActive);
+    // The game tick under another in-game screen (store, spell books, world map, character
+    // record, inventory, journal, area map, multiplayer lobby, options, save): their timer slots
+    // call this, so the game goes on under them: the world screen's AsynchronousUpdate(FALSE).
+    // Nothing without an application, a game object or a world screen.
+    static void AsynchronousUpdateUnderOtherScreen();
     // Toggles the pause. bPlayer: a player asked for it; bNotify: route it through the session;
     // nPlayerId: the pausing player (0 this one). FALSE when refused with a message.
     BOOL TogglePauseGame(BYTE bPlayer, BYTE bNotify, LONG nPlayerId);

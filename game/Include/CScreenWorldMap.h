@@ -12,6 +12,8 @@ public:
     ~CScreenWorldMap() override;
 
     void EngineActivated() override;
+    // The game goes on under this screen: the world screen's tick without its interface work.
+    void TimerAsynchronousUpdate() override;
 
     // Chat lines already shown in the screen's chat display.
     INT m_nChatMessageCount;

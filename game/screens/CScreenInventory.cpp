@@ -1,6 +1,7 @@
 // CScreenInventory (TEMPORARY stand-in, replaced by issue 23; see the header).
 #include "CScreenInventory.h"
 
+#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenInventory::CScreenInventory()
@@ -19,3 +20,5 @@ void CScreenInventory::ShowPauseWarning()
 {
     CStandInLog::Add("CScreenInventory::ShowPauseWarning");
 }
+
+void CScreenInventory::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

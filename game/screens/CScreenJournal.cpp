@@ -1,6 +1,7 @@
 // CScreenJournal (TEMPORARY stand-in, replaced by issue 23; see the header).
 #include "CScreenJournal.h"
 
+#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenJournal::CScreenJournal()
@@ -15,3 +16,5 @@ void CScreenJournal::EngineActivated()
 {
     StandInScreenActivated("CScreenJournal");
 }
+
+void CScreenJournal::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

@@ -1,6 +1,7 @@
 // CScreenMap (TEMPORARY stand-in, replaced by a later issue: the area-map screen; see the header).
 #include "CScreenMap.h"
 
+#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenMap::CScreenMap()
@@ -14,3 +15,5 @@ void CScreenMap::EngineActivated()
 {
     StandInScreenActivated("CScreenMap");
 }
+
+void CScreenMap::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

@@ -1,6 +1,7 @@
 // CScreenMultiPlayer (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
 #include "CScreenMultiPlayer.h"
 
+#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenMultiPlayer::CScreenMultiPlayer()
@@ -22,3 +23,5 @@ void CScreenMultiPlayer::UpdateMainPanel(INT nMode)
 {
     CStandInLog::Add("CScreenMultiPlayer::UpdateMainPanel %d", nMode);
 }
+
+void CScreenMultiPlayer::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

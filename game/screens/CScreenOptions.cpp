@@ -1,6 +1,7 @@
 // CScreenOptions (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
 #include "CScreenOptions.h"
 
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "StandInScreen.h"
 
@@ -23,3 +24,5 @@ void CScreenOptions::RequestKeymapEditor()
         g_pTavrelTessel->m_bKeymapRequest = TRUE;
     }
 }
+
+void CScreenOptions::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

@@ -1,6 +1,7 @@
 // CScreenPriestSpell (TEMPORARY stand-in, replaced by issue 23; see the header).
 #include "CScreenPriestSpell.h"
 
+#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenPriestSpell::CScreenPriestSpell()
@@ -14,3 +15,5 @@ void CScreenPriestSpell::EngineActivated()
 {
     StandInScreenActivated("CScreenPriestSpell");
 }
+
+void CScreenPriestSpell::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

@@ -1,6 +1,7 @@
 // CScreenSave (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
 #include "CScreenSave.h"
 
+#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenSave::CScreenSave()
@@ -14,3 +15,5 @@ void CScreenSave::EngineActivated()
 {
     StandInScreenActivated("CScreenSave");
 }
+
+void CScreenSave::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

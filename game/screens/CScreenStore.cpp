@@ -1,6 +1,7 @@
 // CScreenStore (TEMPORARY stand-in, replaced by issue 23; see the header).
 #include "CScreenStore.h"
 
+#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenStore::CScreenStore()
@@ -14,3 +15,5 @@ void CScreenStore::EngineActivated()
 {
     StandInScreenActivated("CScreenStore");
 }
+
+void CScreenStore::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

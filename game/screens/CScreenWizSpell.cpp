@@ -1,6 +1,7 @@
 // CScreenWizSpell (TEMPORARY stand-in, replaced by issue 23; see the header).
 #include "CScreenWizSpell.h"
 
+#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenWizSpell::CScreenWizSpell()
@@ -14,3 +15,5 @@ void CScreenWizSpell::EngineActivated()
 {
     StandInScreenActivated("CScreenWizSpell");
 }
+
+void CScreenWizSpell::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

@@ -1,6 +1,7 @@
 // CScreenWorldMap (TEMPORARY stand-in, replaced by a later issue: the world-map screen; see the header).
 #include "CScreenWorldMap.h"
 
+#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenWorldMap::CScreenWorldMap()
@@ -15,3 +16,5 @@ void CScreenWorldMap::EngineActivated()
 {
     StandInScreenActivated("CScreenWorldMap");
 }
+
+void CScreenWorldMap::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

@@ -3,6 +3,7 @@
 // dialogs, the party's talk, the death check and the host's session duties.
 #include "CScreenWorld.h"
 
+#include "CAnimationBase.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
@@ -13,6 +14,7 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "COmnVRamPool.h"
+#include "CScreenMap.h"
 #include "CScreenStart.h"
 #include "CTavrelMessage.h"
 #include "CTavrelProjector.h"
@@ -93,12 +95,12 @@ DWORD CreatureState(CGameObject* pObject)
     return static_cast<CGameSprite*>(pObject)->GetActiveStats()->m_generalState;
 }
 
-// TEMPORARY (issue 23: the creature's animation holder answers GetCreatureHeight): the creature height
-// every animation answers until the families exist.
+// The height of the creature's animation above its position.
 SHORT CreatureHeight(CGameSprite* pSprite)
 {
-    TESSEL_ASSERT(pSprite->GetAnimation() != NULL && "m_animation != NULL");
-    return 35;
+    CAnimationBase* pAnimation = pSprite->GetAnimation();
+    TESSEL_ASSERT(pAnimation != NULL && "m_animation != NULL");
+    return pAnimation != NULL ? pAnimation->GetCreatureHeight() : 0;
 }
 
 void InvalidatePoolUnderLock(COmnGame* pGame)
@@ -127,6 +129,17 @@ BYTE PartyInArea(CGameArea* pArea)
 } // namespace
 
 void CScreenWorld::TimerAsynchronousUpdate() { AsynchronousUpdate(TRUE); }
+
+void CScreenWorld::AsynchronousUpdateUnderOtherScreen()
+{
+    if (g_pTavrelTessel == NULL || g_pTavrelTessel->GetObjectGame() == NULL) {
+        return;
+    }
+    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
+    if (pWorld != NULL) {
+        pWorld->AsynchronousUpdate(FALSE);
+    }
+}
 
 void CScreenWorld::AsynchronousUpdate(BOOL bActive)
 {
@@ -393,6 +406,11 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
                             pGame->m_gameAreas[nOther]->OnActivate();
                             break;
                         }
+                    }
+                    // The area map shows the visible area: selected again, it shows the new one.
+                    CEngine* pMap = g_pTavrelTessel->m_pEngineMap;
+                    if (pMap != NULL && g_pTavrelTessel->m_pActiveEngine == pMap) {
+                        g_pTavrelTessel->SelectEngine(pMap);
                     }
                 }
                 DeleteArea(pArea);

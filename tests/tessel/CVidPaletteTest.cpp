@@ -500,7 +500,7 @@ TEST_F(CVidPaletteTest, DarkThresholdFollowsFadeAndCorrections)
     Realize(CVIDPALETTE_DARK_TRANSPARENT);
     EXPECT_EQ(m_table[6], 0x00FF00u);
     EXPECT_EQ(m_table[7], 0x110000u);
-    Mode().m_nFade = CVidMode::FADE_MAXIMUM;
+    Mode().m_nFade = CVidMode::FADE_MAXIMUM.load();
     Mode().m_nGammaCorrection = 5; // threshold (32 * 13) >> 3 = 52; colours gain too
     SetEntry(6, 32, 32, 32); // -> 52: at the threshold
     SetEntry(7, 33, 0, 0); // -> 53

@@ -387,7 +387,7 @@ TEST_F(COmnaraWED, WallsHideSpritesBehindThem)
     Mode().m_nFade = 0;
     EXPECT_TRUE(view.FXRenderClippingPolys(pt.x, pt.y, 0, &centre, &rSprite, 0, 0));
     EXPECT_TRUE(view.BltFromFX(1, &rFx, 0, 0, 0, 0, 0));
-    Mode().m_nFade = CVidMode::FADE_MAXIMUM;
+    Mode().m_nFade = CVidMode::FADE_MAXIMUM.load();
     Deactivate();
 }
 

@@ -1,18 +1,45 @@
 // CScreenWorld: the game tick, the frame, the pause toggle with its session routing, the scroll
 // start and the keys of normal play.
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CChatBuffer.h"
 #include "CGameArea.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
 #include "CGameTestTessel.h"
+#include "CMessageDisplayTextRef.h"
+#include "CMessageHandler.h"
+#include "CMessagePlaySoundSet.h"
 #include "COmnGame.h"
+#include "CRecordingAnimation.h"
+#include "CScreenCharacter.h"
+#include "CScreenInventory.h"
+#include "CScreenJournal.h"
+#include "CScreenMap.h"
+#include "CScreenMultiPlayer.h"
+#include "CScreenOptions.h"
+#include "CScreenPriestSpell.h"
+#include "CScreenSave.h"
+#include "CScreenStore.h"
+#include "CScreenWizSpell.h"
 #include "CScreenWorld.h"
+#include "CScreenWorldMap.h"
+#include "CTavrelMessage.h"
+#include "CUIControlButton.h"
+#include "CUIControlTextDisplay.h"
+#include "CUIPanel.h"
+#include "UIControlInfo.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
 #include "CVidMode.h"
+#include "CVidOmn.h"
 #include "SessionFixture.h"
 #include "win32/Time.h"
 #include "win32/VirtualKeys.h"
@@ -102,7 +129,10 @@ TEST(CScreenWorldScrollTest, ScrollSpeedFollowsTheFrameRateWithinAShort)
         { 30, 24, 30 },
         { 30, 1, 1 },
         { 30, -1, 0 }, // a negative speed jumps rather than turning into a huge one
+        { 30, 10, 12 },
+        { 30, 26214, 32767 },
         { 30, 26215, 32767 }, // the product passes a SHORT: saturated, not wrapped to -32768
+        { 90, 24, 90 },
         { 60, 32767, 32767 },
         { 10, 240, 100 },
     };
@@ -221,22 +251,33 @@ TEST_F(CScreenWorldTickTest, TheDeathSequenceStartsOnceForAPartyWithNobodyStandi
     m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
 }
 
-TEST_F(CScreenWorldTickTest, PendingViewportMovesTheViewportForItsTicks)
+TEST_F(CScreenWorldTickTest, PendingViewportIsAppliedOnTheNextTwoTicks)
 {
     CGameArea* pArea = LoadVisible();
     ASSERT_NE(pArea, nullptr);
     m_pGame->m_gameSave.m_mode = 0x1000; // no death sequence for the empty party
-    const RECT rNew { 0, 0, 640, 390 };
-    m_pWorld->m_rPendingViewport = rNew;
-    m_pWorld->m_bPendingViewportRecenter = TRUE;
-    m_pWorld->m_nPendingViewportTicks = 2;
-    m_pWorld->AsynchronousUpdate(FALSE);
-    EXPECT_EQ(CRect(pArea->m_cOmnara.rViewPort), CRect(rNew));
-    EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 1);
-    EXPECT_TRUE(m_pWorld->m_bPendingViewportRecenter);
-    m_pWorld->AsynchronousUpdate(FALSE);
+    COmnara& view = pArea->m_cOmnara;
+    view.SetViewPosition(300, 200, TRUE);
+    const RECT rOld = view.rViewPort;
+    const RECT rNew { 64, 6, 576, 326 };
+    m_pWorld->SetPendingViewport(rNew, TRUE);
+    struct {
+        BOOL bApplied;
+        BOOL bRecenterAfter;
+    } const aTicks[] = { { TRUE, TRUE }, { TRUE, FALSE }, { FALSE, FALSE } };
+    for (size_t n = 0; n < 3; n++) {
+        // Something else moved the viewport back between the ticks.
+        view.MoveViewPort(rOld);
+        view.SetViewPosition(300, 200, TRUE);
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_EQ(CRect(view.rViewPort), CRect(aTicks[n].bApplied ? rNew : rOld)) << n;
+        EXPECT_EQ(m_pWorld->m_bPendingViewportRecenter, aTicks[n].bRecenterAfter) << n;
+        INT x = 0;
+        INT y = 0;
+        view.GetViewPosition(x, y);
+        EXPECT_EQ(CPoint(x, y), CPoint(300, 200)) << n; // the view is kept
+    }
     EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 0);
-    EXPECT_FALSE(m_pWorld->m_bPendingViewportRecenter);
 }
 
 TEST_F(CScreenWorldTickTest, TheAutoPauseNoticePausesAndIsShownOnce)
@@ -325,39 +366,101 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnAClientGoesToTheHost)
 TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
 {
     Session(TRUE);
+    CNetwork& net = g_pTessel->cNetwork;
+    net.m_dwLocalPlayerId = 42;
+    net.m_nLocalPlayerLocation = 0;
+    net.m_aPlayerIds[0] = 42;
+    net.m_aPlayerNames[0] = "Hostess";
     CFixedClock clock;
     m_pWorld->m_nTopPopupId = -1;
     struct {
         const char* szCase;
         DWORD dwNow;
-        BYTE bPlayer;
         BYTE bPausedAfter;
     } const aSteps[] = {
-        { "pause", 100000, TRUE, 1 },
-        { "unpause within 1500 ms of the pause: ignored", 101000, TRUE, 1 },
-        { "unpause after 1500 ms", 101600, TRUE, 0 },
-        { "pause within 1000 ms of the unpause: ignored", 102000, TRUE, 0 },
-        { "the game itself pauses at once", 102100, FALSE, 1 },
-        { "unpause by the game", 102200, FALSE, 0 },
-        { "pause after 1000 ms", 103300, TRUE, 1 },
+        { "pause", 10000, 1 },
+        { "unpause within 1500 ms of the pause: ignored", 11000, 1 },
+        { "unpause after 1500 ms", 11600, 0 },
+        { "pause 800 ms after the unpause: ignored", 12400, 0 },
     };
     for (const auto& s : aSteps) {
         clock.Set(s.dwNow);
         CStandInLog::Clear();
-        EXPECT_TRUE(m_pWorld->TogglePauseGame(s.bPlayer, TRUE, 0)) << s.szCase;
+        EXPECT_TRUE(m_pWorld->TogglePauseGame(TRUE, TRUE, 0)) << s.szCase;
         EXPECT_EQ(m_pWorld->m_bPaused, s.bPausedAfter) << s.szCase;
-        EXPECT_EQ(CountPrefix("CTavrelMessage::SendPause "), CountPrefix("CScreenWorld::DisplayTextColored ")) << s.szCase;
+        const BOOL bToggled = CountPrefix("CScreenWorld::DisplayTextColored ") == 1;
+        // A toggle that goes ahead tells every client, forced, and names this player.
+        char szSend[64];
+        snprintf(szSend, sizeof szSend, "CTavrelMessage::SendPause 0 %d 42 1 1", s.bPausedAfter);
+        EXPECT_EQ(Count(szSend), bToggled ? 1 : 0) << s.szCase;
+        EXPECT_EQ(CountPrefix("CTavrelMessage::SendPause "), bToggled ? 1 : 0) << s.szCase;
+        if (bToggled) {
+            EXPECT_EQ(CountPrefix(s.bPausedAfter ? "CScreenWorld::DisplayTextColored Hostess|#16321|"
+                                                 : "CScreenWorld::DisplayTextColored Hostess|#16322|"),
+                1)
+                << s.szCase;
+        }
     }
-    // Dialog modes and a player's toggle during the pause-notice delay are ignored.
-    m_pGame->m_gameSave.m_mode = 0x182;
-    clock.Set(200000);
-    EXPECT_TRUE(m_pWorld->TogglePauseGame(FALSE, TRUE, 0));
-    EXPECT_EQ(m_pWorld->m_bPaused, 1);
+
+    // Conditions under which the host ignores a toggle, silently and with TRUE.
+    clock.Set(100000);
+    struct {
+        const char* szCase;
+        DWORD nMode;
+        BOOL bDialogInProgress;
+        BYTE bPaused;
+        BYTE bHardPaused;
+        BYTE bPlayer;
+        INT nPauseNoticeDelay;
+    } const aIgnored[] = {
+        { "dialog mode 0x182", 0x182, FALSE, 0, 0, FALSE, 0 },
+        { "dialog mode 0x502", 0x502, FALSE, 0, 0, FALSE, 0 },
+        { "dialog in progress", 0xFFFFFFFFu, TRUE, 0, 0, FALSE, 0 },
+        { "hard-paused while paused", 0xFFFFFFFFu, FALSE, 1, 1, FALSE, 0 },
+        { "player toggle in the pause-notice delay", 0xFFFFFFFFu, FALSE, 0, 0, TRUE, 5 },
+    };
+    for (const auto& c : aIgnored) {
+        CStandInLog::Clear();
+        m_pGame->m_gameSave.m_mode = c.nMode;
+        m_pWorld->m_tickState.bDialogInProgress = c.bDialogInProgress;
+        m_pWorld->m_bPaused = c.bPaused;
+        m_pWorld->m_bHardPaused = c.bHardPaused;
+        m_pWorld->m_nPauseNoticeDelay = c.nPauseNoticeDelay;
+        EXPECT_TRUE(m_pWorld->TogglePauseGame(c.bPlayer, TRUE, 0)) << c.szCase;
+        EXPECT_EQ(m_pWorld->m_bPaused, c.bPaused) << c.szCase;
+        EXPECT_TRUE(CStandInLog::Entries().empty()) << c.szCase;
+    }
     m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
-    m_pWorld->m_nPauseNoticeDelay = 5;
-    EXPECT_TRUE(m_pWorld->TogglePauseGame(TRUE, TRUE, 0));
-    EXPECT_EQ(m_pWorld->m_bPaused, 1);
+    m_pWorld->m_tickState.bDialogInProgress = FALSE;
+    m_pWorld->m_bPaused = 0;
+    m_pWorld->m_bHardPaused = 0;
     m_pWorld->m_nPauseNoticeDelay = 0;
+}
+
+TEST_F(CScreenWorldTickTest, PauseInSinglePlayerStopsTheClockAndSaysSo)
+{
+    m_pWorld->m_nTopPopupId = -1;
+    m_pGame->m_worldTime.StartTime();
+    struct {
+        BYTE bPlayer;
+        BYTE bPlayerPaused;
+    } const aCases[] = { { TRUE, 1 }, { FALSE, 0 } };
+    for (const auto& c : aCases) {
+        CStandInLog::Clear();
+        m_pWorld->m_bPaused = 0;
+        m_pWorld->m_bPlayerPaused = 0;
+        m_pWorld->m_tickState.bGamePaused = 0;
+        EXPECT_TRUE(m_pWorld->TogglePauseGame(c.bPlayer, TRUE, 0));
+        EXPECT_FALSE(m_pGame->m_worldTime.m_active);
+        EXPECT_EQ(m_pWorld->m_bPaused, 1);
+        EXPECT_EQ(m_pWorld->m_bPlayerPaused, c.bPlayerPaused);
+        EXPECT_EQ(m_pWorld->m_tickState.bGamePaused, 1);
+        EXPECT_EQ(Count("CScreenWorld::DisplayTextColored |#16321|0000FF|0000FF|-1|0"), 1);
+        EXPECT_EQ(CountPrefix("CTavrelMessage::"), 0);
+        m_pGame->m_worldTime.StartTime();
+    }
+    m_pWorld->m_bPaused = 0;
+    m_pWorld->m_bPlayerPaused = 0;
 }
 
 TEST_F(CScreenWorldTickTest, TheHostSendsItsPauseStateEveryHeartbeat)
@@ -408,11 +511,28 @@ TEST_F(CScreenWorldTickTest, NormalPlayKeysScrollPauseAndAskForAScreenshot)
     m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
 }
 
+namespace {
+// A video mode that records its page flips and fog-image loads.
+class CRecordingMode : public CVidOmn {
+public:
+    BOOL Flip(BOOL bRenderPointer) override
+    {
+        m_aFlips.push_back(bRenderPointer);
+        return TRUE;
+    }
+    void LoadVisibilityCells(const CString& sName) override { m_aFogLoads.emplace_back(static_cast<const char*>(sName)); }
+    std::vector<BOOL> m_aFlips;
+    std::vector<std::string> m_aFogLoads;
+};
+} // namespace
+
 TEST_F(CScreenWorldTickTest, AFrameIsDrawnOnlyOnceTheAreaHasSettled)
 {
     CGameArea* pArea = LoadVisible();
     ASSERT_NE(pArea, nullptr);
-    ASSERT_NE(m_pWorld->pVidMode, nullptr);
+    CRecordingMode mode;
+    CVidMode* pSavedMode = m_pWorld->pVidMode;
+    m_pWorld->pVidMode = &mode;
     m_pWorld->m_bRefreshFogOWar = 1;
     struct {
         BYTE nStartDelay;
@@ -420,12 +540,34 @@ TEST_F(CScreenWorldTickTest, AFrameIsDrawnOnlyOnceTheAreaHasSettled)
     } const aCases[] = { { 8, 0 }, { 2, 0 }, { 1, 1 }, { 0, 1 } };
     for (const auto& c : aCases) {
         CStandInLog::Clear();
+        mode.m_aFlips.clear();
         pArea->m_nStartDelay = c.nStartDelay;
         m_pWorld->TimerSynchronousUpdate();
         EXPECT_EQ(CountPrefix("COmnara::RenderOverlays"), c.nDrawn) << int(c.nStartDelay);
+        EXPECT_EQ(mode.m_aFlips, std::vector<BOOL>(c.nDrawn, TRUE)) << int(c.nStartDelay);
     }
-    // The fog images were asked for once, at the first frame.
+    // The fog images were loaded once, at the first frame, and the flag cleared.
+    EXPECT_EQ(mode.m_aFogLoads, std::vector<std::string> { "FOGOWAR" });
     EXPECT_EQ(m_pWorld->m_bRefreshFogOWar, 0);
+    // Without a visible area the panels are drawn and the frame presented.
+    m_pGame->SetVisibleArea(0xFF);
+    mode.m_aFlips.clear();
+    m_pWorld->TimerSynchronousUpdate();
+    EXPECT_EQ(mode.m_aFlips, std::vector<BOOL> { TRUE });
+    m_pGame->SetVisibleArea(pArea->m_nAreaId);
+    m_pWorld->pVidMode = pSavedMode;
+}
+
+TEST_F(CScreenWorldTickTest, StartScrollSetsTheVisibleViewportsScroll)
+{
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
+    CFixedClock clock;
+    clock.Set(123456);
+    m_pWorld->StartScroll(300, 200, 24);
+    EXPECT_EQ(CPoint(pArea->m_cOmnara.ptScrollDest), CPoint(300, 200));
+    EXPECT_EQ(pArea->m_cOmnara.dwLastScrollTick, 123456u);
+    EXPECT_EQ(pArea->m_cOmnara.nScrollSpeed, CScreenWorld::ScrollSpeed(24));
 }
 
 namespace {
@@ -454,6 +596,7 @@ TEST_F(CScreenWorldTickTest, ADarkScreenIsFadedInAfterItsDelayOrAtOnceInADialog)
         m_pWorld->pVidMode->m_nFadeDirection = 1; // a fade-out that was never undone
         m_pWorld->m_nFadeInDelay = 0;
         g_aTickSleeps.clear();
+        g_nRedrawCount = 0;
         int nTicks = 0;
         while (m_pWorld->pVidMode->m_nFade == 0 && nTicks < 400) {
             m_pGame->m_nDeathCountdown = 1000; // the empty party's death check stays out of the way
@@ -464,6 +607,7 @@ TEST_F(CScreenWorldTickTest, ADarkScreenIsFadedInAfterItsDelayOrAtOnceInADialog)
         EXPECT_EQ(CVidMode::FADE_MAXIMUM, 1);
         EXPECT_EQ(m_pWorld->pVidMode->m_nFade, 1); // the steps stop at the maximum
         EXPECT_EQ(g_aTickSleeps, std::vector<DWORD>(20, 60));
+        EXPECT_EQ(g_nRedrawCount, 1); // the application redraws
         // A lit screen clears the delay.
         m_pWorld->AsynchronousUpdate(FALSE);
         EXPECT_EQ(m_pWorld->m_nFadeInDelay, 0);
