@@ -498,7 +498,7 @@ TEST_F(COmnaraWED, FXRenderGreysTheTint)
     const std::vector<BYTE> back = Surface(CVIDOMN_SURFACE_BACK);
     EXPECT_TRUE(view.BltFromFX(CVIDOMN_SURFACE_BACK, &rFx, 100, 100, ptCentre.x, ptCentre.y, 0));
     EXPECT_EQ(Surface(CVIDOMN_SURFACE_BACK), back);
-    Mode().m_nFade = CVidMode::FADE_MAXIMUM;
+    Mode().m_nFade = CVidMode::FADE_MAXIMUM.load();
     Deactivate();
 }
 

@@ -543,7 +543,7 @@ TEST_F(CScreenWorldTickTest, AFrameIsDrawnOnlyOnceTheAreaHasSettled)
         mode.m_aFlips.clear();
         pArea->m_nStartDelay = c.nStartDelay;
         m_pWorld->TimerSynchronousUpdate();
-        EXPECT_EQ(CountPrefix("COmnara::RenderOverlays"), c.nDrawn) << int(c.nStartDelay);
+        EXPECT_EQ(CountPrefix("COmnara::RenderWeather"), c.nDrawn) << int(c.nStartDelay);
         EXPECT_EQ(mode.m_aFlips, std::vector<BOOL>(c.nDrawn, TRUE)) << int(c.nStartDelay);
     }
     // The fog images were loaded once, at the first frame, and the flag cleared.
@@ -617,4 +617,424 @@ TEST_F(CScreenWorldTickTest, ADarkScreenIsFadedInAfterItsDelayOrAtOnceInADialog)
     CScreenWorld::s_pfnTickSleep = pfnSaved;
     g_pTessel->m_pActiveEngine = pSavedActive;
     m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
+}
+namespace {
+
+// The tick over a game with party members, built panels and extra area slots.
+class CScreenWorldGameTickTest : public CScreenWorldTickTest {
+protected:
+    void TearDown() override
+    {
+        for (size_t n = 0; n < m_aIds.size(); n++) {
+            m_apSprites[n]->m_pArea = nullptr;
+            m_pGame->m_cObjectArray.Delete(m_aIds[n], CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
+        }
+        m_aIds.clear();
+        m_apSprites.clear();
+        for (SHORT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+            m_pGame->m_characters[n] = -1;
+            m_pGame->m_characterPortraits[n] = -1;
+        }
+        m_pGame->m_nCharacters = 0;
+        m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
+        CScreenWorldTickTest::TearDown();
+    }
+
+    // A party member at portrait n standing in pArea (or in none).
+    CGameSprite* AddMember(CGameArea* pArea, BOOL bControllable = TRUE, DWORD nState = 0)
+    {
+        m_apSprites.push_back(std::make_unique<CGameSprite>());
+        CGameSprite* pSprite = m_apSprites.back().get();
+        pSprite->m_bControllable = bControllable;
+        pSprite->GetActiveStats()->m_generalState = nState;
+        pSprite->m_pArea = pArea;
+        LONG id = CGameObjectArray::INVALID_INDEX;
+        EXPECT_EQ(m_pGame->m_cObjectArray.Add(&id, pSprite, INFINITE), CGameObjectArray::SUCCESS);
+        const SHORT n = m_pGame->m_nCharacters++;
+        m_pGame->m_characters[n] = id;
+        m_pGame->m_characterPortraits[n] = id;
+        m_aIds.push_back(id);
+        return pSprite;
+    }
+
+    // DMAR01 loaded again and moved to slot nSlot under another name, so that the next load
+    // makes a new area.
+    CGameArea* LoadInto(BYTE nSlot, const char* szName)
+    {
+        CGameArea* pArea = m_fx.Area().Load();
+        EXPECT_NE(pArea, nullptr);
+        if (pArea == nullptr) {
+            return nullptr;
+        }
+        m_pGame->m_gameAreas[pArea->m_nAreaId] = nullptr;
+        EXPECT_EQ(m_pGame->m_gameAreas[nSlot], nullptr);
+        m_pGame->m_gameAreas[nSlot] = pArea;
+        pArea->m_nAreaId = nSlot;
+        pArea->m_resRef = CResRef(szName);
+        return pArea;
+    }
+
+    CUIPanel* AddPanel(LONG nId)
+    {
+        CHU_PANEL info;
+        info.nId = nId;
+        info.nWidth = 640;
+        info.nHeight = 480;
+        m_pWorld->m_cUIManager.m_bLoaded = TRUE;
+        CUIPanel* pPanel = new CUIPanel(&m_pWorld->m_cUIManager, &info);
+        m_pWorld->m_cUIManager.AddPanel(pPanel);
+        return pPanel;
+    }
+
+    template <class T>
+    T* AddButton(CUIPanel* pPanel, DWORD nId)
+    {
+        CHU_CONTROL_BUTTON record {};
+        record.nId = nId;
+        record.x = static_cast<WORD>(10 + 40 * nId);
+        record.y = 10;
+        record.nWidth = 30;
+        record.nHeight = 30;
+        T* pButton = new T(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0);
+        pPanel->AddControl(pButton);
+        return pButton;
+    }
+
+    CUIControlTextDisplay* AddTextDisplay(CUIPanel* pPanel, DWORD nId)
+    {
+        CHU_CONTROL_TEXTDISPLAY record {};
+        record.nId = nId;
+        record.x = 10;
+        record.y = 10;
+        record.nWidth = 120;
+        record.nHeight = 60;
+        record.nScrollBarId = 0xFFFFFFFF;
+        auto* pDisplay = new CUIControlTextDisplay(pPanel, &record, TRUE);
+        pPanel->AddControl(pDisplay);
+        return pDisplay;
+    }
+
+    // Every panel the active tick names (single player), shown; the side bar with its nine
+    // buttons, the portrait bar with its six.
+    void BuildPanels()
+    {
+        for (LONG nId : { 0, 1, 3, 4, 6, 7, 8, 12, 13, 14, 17, 24, 25, 29 }) {
+            CUIPanel* pPanel = AddPanel(nId);
+            if (nId == 0) {
+                for (DWORD n = 0; n < 8; n++) {
+                    AddButton<CUIControlButton3State>(pPanel, n);
+                }
+                AddButton<CUIControlButton>(pPanel, 8);
+            } else if (nId == 1) {
+                for (DWORD n = 0; n < 6; n++) {
+                    AddButton<CUIControlButton>(pPanel, n);
+                }
+            }
+            pPanel->SetActive(TRUE);
+        }
+    }
+
+    std::vector<std::unique_ptr<CGameSprite>> m_apSprites;
+    std::vector<LONG> m_aIds;
+};
+
+std::vector<CMessage*> Messages()
+{
+    std::vector<CMessage*> a;
+    for (auto& p : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+        a.push_back(p.get());
+    }
+    return a;
+}
+
+} // namespace
+
+TEST_F(CScreenWorldGameTickTest, TheGameGoesOnUnderTheOtherInGameScreens)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    AddMember(m_pGame->GetVisibleArea());
+    std::vector<std::pair<const char*, std::unique_ptr<CEngine>>> aScreens;
+    aScreens.emplace_back("store", std::make_unique<CScreenStore>());
+    aScreens.emplace_back("mage book", std::make_unique<CScreenWizSpell>());
+    aScreens.emplace_back("priest book", std::make_unique<CScreenPriestSpell>());
+    aScreens.emplace_back("world map", std::make_unique<CScreenWorldMap>());
+    aScreens.emplace_back("character record", std::make_unique<CScreenCharacter>());
+    aScreens.emplace_back("inventory", std::make_unique<CScreenInventory>());
+    aScreens.emplace_back("journal", std::make_unique<CScreenJournal>());
+    aScreens.emplace_back("area map", std::make_unique<CScreenMap>());
+    aScreens.emplace_back("multiplayer lobby", std::make_unique<CScreenMultiPlayer>());
+    aScreens.emplace_back("options", std::make_unique<CScreenOptions>());
+    aScreens.emplace_back("save", std::make_unique<CScreenSave>());
+    CTimerWorld& clock = m_pGame->m_worldTime;
+    clock.StartTime();
+    for (auto& [szScreen, pScreen] : aScreens) {
+        CStandInLog::Clear();
+        const DWORD nTime = clock.m_gameTime;
+        m_pWorld->m_bBoredTimerStarted = FALSE;
+        g_pTessel->m_nUpdateCount = 0;
+        pScreen->TimerAsynchronousUpdate();
+        // The game went on (one tick, with the game time step of an even update) ...
+        EXPECT_EQ(Count("CWeather::AsynchronousUpdate"), 1) << szScreen;
+        EXPECT_EQ(clock.m_gameTime, nTime + 1) << szScreen;
+        // ... without the world screen's interface work: no panels (none exist), no bored timer.
+        EXPECT_FALSE(m_pWorld->m_bBoredTimerStarted) << szScreen;
+    }
+    // No game object: nothing runs.
+    CStandInLog::Clear();
+    COmnGame* pGame = g_pTavrelTessel->m_pObjectGame;
+    g_pTavrelTessel->m_pObjectGame = nullptr;
+    aScreens[0].second->TimerAsynchronousUpdate();
+    g_pTavrelTessel->m_pObjectGame = pGame;
+    EXPECT_EQ(Count("CWeather::AsynchronousUpdate"), 0);
+}
+
+TEST_F(CScreenWorldGameTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTickUnlessHeldBack)
+{
+    m_pGame->m_gameSave.m_mode = 0x1000; // no death check for the party standing elsewhere
+    struct {
+        const char* szCase;
+        std::function<void(CGameArea*)> hold;
+        int nTicksToRelease; // 0: kept for 40 ticks
+    } const aCases[] = {
+        { "free", [](CGameArea*) {}, 16 },
+        { "master area", [this](CGameArea* p) { m_pGame->m_pGameAreaMaster = p; }, 0 },
+        { "destination", [this](CGameArea*) { m_pWorld->m_tickState.sDestinationArea = "ZZGONE"; }, 0 },
+        { "death countdown", [this](CGameArea*) { m_pGame->m_nDeathCountdown = 1000; }, 0 },
+        { "cut-scene", [this](CGameArea*) { m_pGame->m_gameSave.m_cutScene = 1; }, 0 },
+        { "area change delay", [this](CGameArea*) { m_pWorld->m_nAreaChangeDelay = 1000; }, 0 },
+        { "pause notice delay", [this](CGameArea*) { m_pWorld->m_nPauseNoticeDelay = 1000; }, 0 },
+    };
+    for (const auto& c : aCases) {
+        CStandInLog::Clear();
+        CGameArea* pKept = LoadInto(5, "ZZKEPT");
+        pKept->m_nCharacters = 1;
+        CGameArea* pArea = LoadInto(2, "ZZGONE");
+        ASSERT_NE(pArea, nullptr) << c.szCase;
+        m_pGame->SetVisibleArea(5);
+        // A party member stands there for a tick, then leaves.
+        pArea->m_nCharacters = 1;
+        m_pWorld->AsynchronousUpdate(FALSE);
+        pArea->m_nCharacters = 0;
+        c.hold(pArea);
+        int nTicks = 0;
+        while (m_pGame->m_gameAreas[2] != nullptr && nTicks < 40) {
+            m_pWorld->AsynchronousUpdate(FALSE);
+            nTicks++;
+        }
+        EXPECT_EQ(c.nTicksToRelease == 0 ? 40 : nTicks, c.nTicksToRelease == 0 ? nTicks : c.nTicksToRelease)
+            << c.szCase;
+        EXPECT_EQ(m_pGame->m_gameAreas[2] != nullptr, c.nTicksToRelease == 0) << c.szCase;
+        // Back to a clean game for the next case.
+        m_pGame->m_pGameAreaMaster = nullptr;
+        m_pWorld->m_tickState.sDestinationArea = "";
+        m_pGame->m_nDeathCountdown = 0;
+        m_pGame->m_gameSave.m_cutScene = 0;
+        m_pWorld->m_nAreaChangeDelay = 0;
+        m_pWorld->m_nPauseNoticeDelay = 0;
+        for (BYTE nSlot : { 2, 5 }) {
+            if (m_pGame->m_gameAreas[nSlot] != nullptr) {
+                m_pWorld->DeleteArea(m_pGame->m_gameAreas[nSlot]);
+            }
+        }
+    }
+}
+
+TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    AddMember(m_pGame->GetVisibleArea());
+    Session(TRUE);
+    g_pTessel->cNetwork.m_dwLocalPlayerId = 42;
+    m_pWorld->m_bHardPaused = 1;
+    CTimerWorld& clock = m_pGame->m_worldTime;
+    clock.StopTime();
+    clock.m_gameTime = 1; // no time synchronisation while the clock stands here
+    std::vector<int> aHeartbeats;
+    for (int nTick = 1; nTick <= 90 + 450 + 1; nTick++) {
+        CStandInLog::Clear();
+        m_pWorld->AsynchronousUpdate(FALSE);
+        if (Count("CTavrelMessage::SendPause 1 0 42 0 0") == 1) {
+            aHeartbeats.push_back(nTick);
+        }
+    }
+    EXPECT_EQ(aHeartbeats, (std::vector<int> { 90, 540 }));
+    EXPECT_EQ(CountPrefix("CTavrelMessage::TimeSynchronize"), 0);
+
+    // The game time is sent whenever it is a multiple of 450 (two updates per game tick).
+    clock.StartTime();
+    clock.m_gameTime = 448;
+    CStandInLog::Clear();
+    for (DWORD n = 0; n < 6; n++) {
+        g_pTessel->m_nUpdateCount = n;
+        m_pWorld->AsynchronousUpdate(FALSE);
+    }
+    EXPECT_EQ(Count("CTavrelMessage::TimeSynchronize 450 0"), 2);
+    EXPECT_EQ(CountPrefix("CTavrelMessage::TimeSynchronize"), 2);
+    m_pWorld->m_bHardPaused = 0;
+}
+
+TEST_F(CScreenWorldGameTickTest, BoredLinesComeFromControlledMembersOnly)
+{
+    // No area loaded: nothing else in the tick draws random numbers.
+    BuildPanels();
+    m_pWorld->m_bBoredTimerStarted = TRUE;
+    struct {
+        DWORD nBoredTime;
+        BOOL bControllable;
+        INT nTicksBefore;
+        int nLines;
+        INT nTicksAfter;
+        int nRandomDraws;
+    } const aCases[] = {
+        { 0, FALSE, 1, 0, 1, 6 }, // twice the party size, then the loop stops
+        { 100, TRUE, 101, 1, 75, 1 },
+    };
+    for (const auto& c : aCases) {
+        TearDown();
+        CStandInLog::Clear();
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+        for (int n = 0; n < 3; n++) {
+            AddMember(nullptr, c.bControllable);
+        }
+        m_pGame->GetOptions().m_nBoredTime = c.nBoredTime;
+        m_pWorld->m_nBoredTicks = c.nTicksBefore;
+        srand(4711);
+        std::vector<int> aExpected;
+        for (int n = 0; n <= c.nRandomDraws; n++) {
+            aExpected.push_back(rand());
+        }
+        srand(4711);
+        m_pWorld->AsynchronousUpdate(TRUE);
+        EXPECT_EQ(rand(), aExpected.back()) << c.nBoredTime; // the draws the loop made
+        EXPECT_EQ(m_pWorld->m_nBoredTicks, c.nTicksAfter) << c.nBoredTime;
+        int nLines = 0;
+        for (CMessage* pMessage : Messages()) {
+            if (pMessage->GetMsgSubType() == CMessagePlaySoundSet::SUBTYPE) {
+                EXPECT_EQ(static_cast<CMessagePlaySoundSet*>(pMessage)->m_nSoundType, 9);
+                nLines++;
+            }
+        }
+        EXPECT_EQ(nLines, c.nLines) << c.nBoredTime;
+    }
+}
+
+TEST_F(CScreenWorldGameTickTest, TheViewFollowsAnObjectInTheVisibleArea)
+{
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
+    m_pGame->m_gameSave.m_mode = 0x1000;
+    pArea->m_cOmnara.rViewPort = RECT { 64, 6, 576, 390 }; // 512 x 384
+    CGameSprite* pSprite = AddMember(pArea);
+    pSprite->m_pos = CPoint(1000, 800);
+    pSprite->SetAnimation(new CRecordingAnimation());
+    const LONG id = m_aIds.back();
+    m_pWorld->m_nScrollFollowId = id;
+    pArea->m_cOmnara.nScrollSpeed = 99;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(CPoint(pArea->m_cOmnara.ptScrollDest), CPoint(744, 573)); // height 35
+    EXPECT_EQ(pArea->m_cOmnara.nScrollSpeed, 0);
+    EXPECT_EQ(m_pWorld->m_nScrollFollowId, id);
+    // In no visible area: no scroll.
+    pSprite->m_pArea = nullptr;
+    pArea->m_cOmnara.ptScrollDest = CPoint(-1, -1);
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(CPoint(pArea->m_cOmnara.ptScrollDest), CPoint(-1, -1));
+    m_pWorld->m_nScrollFollowId = -1;
+}
+
+TEST_F(CScreenWorldGameTickTest, TheAutoPauseNoticeAndItsRefusal)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    AddMember(m_pGame->GetVisibleArea());
+    m_pGame->m_gameSave.m_bArenaMode = 1; // the pause is refused
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+    m_pWorld->m_nAutoPauseObjectId = m_aIds[0];
+    m_pWorld->m_nAutoPauseNameRef = 300;
+    m_pWorld->m_nAutoPauseTextRef = 301;
+    m_pWorld->m_nAutoPauseNameColor = 0x123456;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    m_pGame->m_gameSave.m_bArenaMode = 0;
+    std::vector<std::pair<STRREF, COLORREF>> aTexts;
+    for (CMessage* pMessage : Messages()) {
+        if (pMessage->GetMsgSubType() == CMessageDisplayTextRef::SUBTYPE) {
+            auto* p = static_cast<CMessageDisplayTextRef*>(pMessage);
+            EXPECT_EQ(p->m_strName, 300u);
+            EXPECT_EQ(p->m_rgbNameColor, 0x123456u);
+            aTexts.emplace_back(p->m_strText, p->m_rgbTextColor);
+        }
+    }
+    EXPECT_EQ(aTexts, (std::vector<std::pair<STRREF, COLORREF>> { { 301, 0xBED7D7 }, { 17122, 0xBED7D7 } }));
+    EXPECT_EQ(m_pWorld->m_nAutoPauseObjectId, -1);
+    EXPECT_EQ(m_pWorld->m_bPaused, 0);
+}
+
+TEST_F(CScreenWorldGameTickTest, QueuedMoviesAndTheIntroPlayOnLaterTicks)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    AddMember(m_pGame->GetVisibleArea());
+    m_pWorld->m_pendingMovieResRef = CResRef("ZZMOVIE");
+    m_pWorld->m_bIntroRequested = TRUE;
+    std::vector<std::vector<std::string>> aPlayed;
+    for (int nTick = 0; nTick < 3; nTick++) {
+        CStandInLog::Clear();
+        m_pWorld->AsynchronousUpdate(FALSE);
+        aPlayed.push_back(CStandInLog::EntriesStartingWith("CScreenWorld::PlayMovie "));
+    }
+    EXPECT_EQ(aPlayed, (std::vector<std::vector<std::string>> {
+                           { "CScreenWorld::PlayMovie ZZMOVIE 0 0" }, { "CScreenWorld::PlayMovie INTRO 0 0" }, {} }));
+}
+
+TEST_F(CScreenWorldGameTickTest, TheDeathSequenceStartsWhenNobodyStands)
+{
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
+    struct {
+        const char* szCase;
+        DWORD nState;
+        BOOL bActive;
+        DWORD nMode;
+        BOOL bStarts;
+    } const aCases[] = {
+        { "standing", 0, TRUE, 0xFFFFFFFFu, FALSE },
+        { "dead", 0x800, TRUE, 0xFFFFFFFFu, TRUE },
+        { "disabled", 0x2000, TRUE, 0xFFFFFFFFu, TRUE },
+        { "not active", 0, FALSE, 0xFFFFFFFFu, TRUE },
+        { "dead, mode 0x1000", 0x800, TRUE, 0x1000, FALSE },
+    };
+    for (const auto& c : aCases) {
+        TearDown();
+        CGameSprite* pSprite = AddMember(pArea, TRUE, c.nState);
+        pSprite->m_bActive = c.bActive;
+        m_pGame->m_gameSave.m_mode = c.nMode;
+        m_pGame->m_nDeathCountdown = 0;
+        m_pWorld->AsynchronousUpdate(FALSE);
+        const DWORD nCountdown = m_pGame->m_nDeathCountdown;
+        EXPECT_EQ(nCountdown > 0, c.bStarts) << c.szCase;
+        // Once started it only counts down.
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_EQ(m_pGame->m_nDeathCountdown, c.bStarts ? nCountdown - 1 : 0u) << c.szCase;
+    }
+}
+
+TEST_F(CScreenWorldGameTickTest, PendingTimeCompressionReachesEveryArea)
+{
+    CGameArea* pFirst = LoadInto(0, "ZZFIRST");
+    CGameArea* pSecond = LoadInto(4, "ZZSECOND");
+    ASSERT_TRUE(pFirst != nullptr && pSecond != nullptr);
+    pFirst->m_nCharacters = 1;
+    pSecond->m_nCharacters = 1;
+    m_pGame->SetVisibleArea(0);
+    AddMember(pFirst);
+    BuildPanels();
+    pFirst->m_nCombatCountdown = 7;
+    pSecond->m_nCombatCountdown = 7;
+    m_pWorld->m_nPendingCompressTime = 50;
+    m_pWorld->AsynchronousUpdate(TRUE);
+    EXPECT_EQ(pFirst->m_nCombatCountdown, 0);
+    EXPECT_EQ(pSecond->m_nCombatCountdown, 0);
+    EXPECT_EQ(Count("CWeather::CompressTime"), 1);
+    EXPECT_EQ(m_pWorld->m_nPendingCompressTime, 0);
+    CStandInLog::Clear();
+    m_pWorld->AsynchronousUpdate(TRUE);
+    EXPECT_EQ(Count("CWeather::CompressTime"), 0);
 }
