@@ -44,17 +44,21 @@ void CScreenWorld::TimerSynchronousUpdate()
     if (pGame != NULL) {
         pGame->SynchronousUpdate();
     }
-    CGameArea* pVisible = pGame != NULL ? pGame->GetVisibleArea() : NULL;
-    // An area that was just activated or loaded is not drawn until it has settled: the screen
-    // keeps the previous frame.
-    if (pVisible != NULL && pVisible->m_nStartDelay >= 2) {
-        return;
+    {
+        // An area that was just activated or loaded is not drawn until it has settled: the screen
+        // keeps the previous frame. The world lock keeps the area from being deleted by the tick
+        // while its countdown is read.
+        CSingleLock lock(&m_critSect, TRUE);
+        CGameArea* pVisible = pGame != NULL ? pGame->GetVisibleArea() : NULL;
+        if (pVisible != NULL && pVisible->m_nStartDelay >= 2) {
+            return;
+        }
     }
     m_cUIManager.Render();
     {
         CSingleLock lock(&m_critSect, TRUE);
         // The area may have gone while the panels were drawn: ask again under the lock.
-        pVisible = pGame != NULL ? pGame->GetVisibleArea() : NULL;
+        CGameArea* pVisible = pGame != NULL ? pGame->GetVisibleArea() : NULL;
         if (pVisible != NULL && pMode != NULL) {
             pVisible->Render(pMode, 0);
         }
