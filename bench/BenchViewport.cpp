@@ -29,7 +29,6 @@
 #include "BamBuilder.h"
 #include "BenchRatios.h"
 #include "CAreaFixture.h"
-#include "ChuBuilder.h"
 #include "CGameArea.h"
 #include "CGameTestTessel.h"
 #include "COmnCursor.h"
@@ -43,7 +42,6 @@
 #include "CWedWriter.h"
 #include "CWorldFixture.h"
 #include "RecordSetBuilder.h"
-#include "UiFonts.h"
 #include "stream/CWriteStream.h"
 
 namespace {
@@ -106,63 +104,6 @@ std::vector<BYTE> SpriteBam()
     return bam.Bam();
 }
 
-// Every panel the tick names, flat, with the message windows' text displays and scroll bars, and
-// the side bars' screen buttons and portraits.
-std::vector<BYTE> WorldLayout()
-{
-    ChuBuilder chu;
-    CHU_TEXTDISPLAY_DESC text;
-    text.sTextFont = UiFonts::MONO13;
-    text.sInitialsFont = UiFonts::MONO13;
-    CHU_SCROLLBAR_DESC bar;
-    bar.sBam = "WSCROLL";
-    bar.nFrameUpPressed = 1;
-    bar.nFrameDown = 2;
-    bar.nFrameDownPressed = 3;
-    bar.nFrameTrough = 4;
-    bar.nFrameKnob = 5;
-    CHU_BUTTON_DESC button;
-    button.sBam = "WSCROLL";
-    button.nFramePressed = 1;
-    button.nFrameDisabled = 3;
-    auto Bottom = [&](DWORD nId, WORD nHeight, bool bText, DWORD nText = 1, DWORD nBar = 2) {
-        chu.Panel(nId, 64, static_cast<WORD>(480 - nHeight), 512, nHeight, "WPANEL");
-        if (bText) {
-            CHU_TEXTDISPLAY_DESC t = text;
-            t.nScrollBarId = nBar;
-            chu.TextDisplay(nText, 8, 6, 484, static_cast<WORD>(nHeight - 12), t);
-            CHU_SCROLLBAR_DESC b = bar;
-            b.nTextDisplayId = nText;
-            chu.ScrollBar(nBar, 496, 6, 12, static_cast<WORD>(nHeight - 12), b);
-        }
-    };
-    chu.Panel(0, 0, 0, 64, 480, "WSIDE");
-    for (DWORD n = 0; n < 9; n++) {
-        chu.Button(n, 4, static_cast<WORD>(4 + 36 * n), 56, 30, button);
-    }
-    chu.Panel(1, 576, 0, 64, 480, "WSIDE");
-    for (DWORD n = 0; n < 6; n++) {
-        chu.Button(n, 4, static_cast<WORD>(4 + 70 * n), 56, 60, button);
-    }
-    chu.Panel(2, 64, 390, 512, 90, "WPANEL");
-    chu.Panel(3, 64, 390, 512, 42, "WPANEL");
-    Bottom(4, 90, true, 3, 4);
-    for (DWORD n : { 6u, 8u, 17u, 24u }) {
-        Bottom(n, 90, false);
-    }
-    Bottom(9, 42, false);
-    for (DWORD n : { 7u, 12u, 13u, 14u, 18u, 19u, 21u, 22u, 29u, 30u, 31u }) {
-        Bottom(n, 154, true);
-    }
-    Bottom(16, 246, true, 10, 11);
-    for (DWORD n : { 25u, 26u }) {
-        chu.Panel(n, 170, 150, 300, 120, "WPANEL");
-    }
-    chu.Panel(27, 0, 0, 64, 64, "WSIDE");
-    chu.Panel(28, 576, 0, 64, 64, "WSIDE");
-    return chu.Bytes();
-}
-
 // The game on the world fixture: Area A visible with AREAS - 1 more areas loaded, the world screen
 // active on the display in one format at one width, the clock standing.
 class CViewportBed {
@@ -188,9 +129,9 @@ public:
             set.Record(WallMapName(nWalls), "WED", WallMap(nWalls));
         }
         set.Record("ZZSPRITE", "BAM", SpriteBam());
-        set.Record("GUIW08", "CHU", WorldLayout());
+        set.Record("GUIW08", "CHU", CWorldFixture::WorldLayout(TRUE));
         COmnGame& game = m_fx.Build();
-        set.Record("GUIW", "CHU", WorldLayout());
+        set.Record("GUIW", "CHU", CWorldFixture::WorldLayout(TRUE));
         for (int n = 1; n < AREAS; n++) {
             set.Record(OtherArea(n), "WED", m_fx.WedBytes(CWorldFixture::AREA_A));
         }

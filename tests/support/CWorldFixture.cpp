@@ -178,9 +178,8 @@ std::vector<BYTE> ShellSprite(const char* szKind)
     return a;
 }
 
-// The minimal world layout: every panel the world screen names, flat, at its 640 x 480 place;
-// the message windows' text displays and scroll bars.
-std::vector<BYTE> WorldLayout()
+// The layout of CWorldFixture::WorldLayout.
+std::vector<BYTE> WorldLayoutBytes(BOOL bSideBars)
 {
     ChuBuilder chu;
     CHU_TEXTDISPLAY_DESC text;
@@ -210,8 +209,18 @@ std::vector<BYTE> WorldLayout()
             chu.ScrollBar(static_cast<DWORD>(nBar), 496, 6, 12, static_cast<WORD>(nHeight - 12), b);
         }
     };
+    CHU_BUTTON_DESC button;
+    button.sBam = "WSCROLL";
+    button.nFramePressed = 1;
+    button.nFrameDisabled = 3;
     chu.Panel(0, 0, 0, 64, 480, "WSIDE");
+    for (DWORD n = 0; bSideBars && n < 9; n++) {
+        chu.Button(n, 4, static_cast<WORD>(4 + 36 * n), 56, 30, button);
+    }
     chu.Panel(1, 576, 0, 64, 480, "WSIDE");
+    for (DWORD n = 0; bSideBars && n < 6; n++) {
+        chu.Button(n, 4, static_cast<WORD>(4 + 70 * n), 56, 60, button);
+    }
     chu.Panel(2, 64, 390, 512, 90, "WPANEL");
     chu.Panel(3, 64, 390, 512, 42, "WPANEL");
     Bottom(4, 90, 3, 4);
@@ -240,6 +249,8 @@ std::vector<BYTE> WorldLayout()
 }
 
 } // namespace
+
+std::vector<BYTE> CWorldFixture::WorldLayout(BOOL bSideBars) { return WorldLayoutBytes(bSideBars); }
 
 CWorldFixture::CWorldFixture(const std::string& sArea)
     : m_session(sArea)
@@ -316,7 +327,7 @@ void CWorldFixture::WriteSet()
     set.Record("WSIDE", "MOS", aMos);
     EXPECT_TRUE(CShellArtGenerator::MakeFlatMosaic(512, 282, aPanel, aMos, sError)) << sError;
     set.Record("WPANEL", "MOS", aMos);
-    set.Record("GUIW", "CHU", WorldLayout());
+    set.Record("GUIW", "CHU", WorldLayoutBytes(FALSE));
 }
 
 COmnGame& CWorldFixture::Build()

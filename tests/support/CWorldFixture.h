@@ -67,6 +67,12 @@ public:
     // The unexplored band of DMSMALL: 32-pixel rows from this one to the end.
     static constexpr int SMALL_UNEXPLORED_ROW = 16;
 
+    // The minimal world layout "GUIW": every panel the world screen names, flat, at its 640 x 480
+    // place, with the message windows' text displays and scroll bars; with bSideBars also the
+    // screen buttons 0 to 8 of panel 0 and the portraits 0 to 5 of panel 1, which a whole game's
+    // start needs.
+    static std::vector<BYTE> WorldLayout(BOOL bSideBars);
+
     explicit CWorldFixture(const std::string& sArea = AREA_A);
     ~CWorldFixture();
     CWorldFixture(const CWorldFixture&) = delete;

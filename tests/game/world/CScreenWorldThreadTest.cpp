@@ -20,8 +20,6 @@
 #include "BmpBuilder.h"
 #include "CAreaFixture.h"
 #include "RecordSetBuilder.h"
-#include "ChuBuilder.h"
-#include "UiFonts.h"
 #include "CGameArea.h"
 #include "CGameTestTessel.h"
 #include "COmnCursor.h"
@@ -46,74 +44,6 @@ constexpr DWORD CLOCK_START = 100000;
 // The game loop waits for a frame of the main thread after this many ticks.
 constexpr int TICKS_PER_FRAME_WAIT = 4;
 
-// The world layout of the fixture with what the tick keeps up to date on the side bars: the
-// screen buttons 0 to 8 of panel 0 and the portraits 0 to 5 of panel 1. Every panel the tick
-// names, flat, with the message windows' text displays and scroll bars.
-std::vector<BYTE> WorldLayoutWithSideBars()
-{
-    ChuBuilder chu;
-    CHU_TEXTDISPLAY_DESC text;
-    text.sTextFont = UiFonts::MONO13;
-    text.sInitialsFont = UiFonts::MONO13;
-    text.rgbText = 0xE0E0E0;
-    text.rgbInitials = 0x80C0F0;
-    CHU_SCROLLBAR_DESC bar;
-    bar.sBam = "WSCROLL";
-    bar.nFrameUpPressed = 1;
-    bar.nFrameDown = 2;
-    bar.nFrameDownPressed = 3;
-    bar.nFrameTrough = 4;
-    bar.nFrameKnob = 5;
-    CHU_BUTTON_DESC button;
-    button.sBam = "WSCROLL";
-    button.nFramePressed = 1;
-    button.nFrameDisabled = 3;
-    auto Bottom = [&](DWORD nId, WORD nHeight, int nText, int nBar) {
-        chu.Panel(nId, 64, static_cast<WORD>(480 - nHeight), 512, nHeight, "WPANEL");
-        if (nText >= 0) {
-            CHU_TEXTDISPLAY_DESC t = text;
-            t.nScrollBarId = static_cast<DWORD>(nBar);
-            chu.TextDisplay(static_cast<DWORD>(nText), 8, 6, 484, static_cast<WORD>(nHeight - 12), t);
-            CHU_SCROLLBAR_DESC b = bar;
-            b.nTextDisplayId = static_cast<DWORD>(nText);
-            chu.ScrollBar(static_cast<DWORD>(nBar), 496, 6, 12, static_cast<WORD>(nHeight - 12), b);
-        }
-    };
-    chu.Panel(0, 0, 0, 64, 480, "WSIDE");
-    for (DWORD n = 0; n < 9; n++) {
-        chu.Button(n, 4, static_cast<WORD>(4 + 36 * n), 56, 30, button);
-    }
-    chu.Panel(1, 576, 0, 64, 480, "WSIDE");
-    for (DWORD n = 0; n < 6; n++) {
-        chu.Button(n, 4, static_cast<WORD>(4 + 70 * n), 56, 60, button);
-    }
-    chu.Panel(2, 64, 390, 512, 90, "WPANEL");
-    chu.Panel(3, 64, 390, 512, 42, "WPANEL");
-    Bottom(4, 90, 3, 4);
-    Bottom(6, 90, -1, -1);
-    Bottom(7, 282, 1, 2);
-    Bottom(8, 90, -1, -1);
-    Bottom(9, 42, -1, -1);
-    Bottom(12, 154, 1, 2);
-    Bottom(13, 282, 1, 2);
-    Bottom(14, 246, 1, 2);
-    Bottom(16, 246, 10, 11);
-    Bottom(17, 139, -1, -1);
-    Bottom(18, 282, 1, 2);
-    Bottom(19, 282, 1, 2);
-    Bottom(21, 246, 1, 2);
-    Bottom(22, 154, 1, 2);
-    Bottom(24, 110, -1, -1);
-    chu.Panel(25, 170, 150, 300, 120, "WPANEL");
-    chu.Panel(26, 170, 150, 300, 120, "WPANEL");
-    chu.Panel(27, 0, 0, 64, 64, "WSIDE");
-    chu.Panel(28, 576, 0, 64, 64, "WSIDE");
-    Bottom(29, 282, 1, 2);
-    Bottom(30, 282, 1, 2);
-    Bottom(31, 246, 1, 2);
-    return chu.Bytes();
-}
-
 class CScreenWorldThreadTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -131,7 +61,7 @@ protected:
         COmnGame& game = m_fx.Build();
         // The layout the tick needs in place of the fixture's (same name, so the resource manager
         // already knows it).
-        set.Record("GUIW", "CHU", WorldLayoutWithSideBars());
+        set.Record("GUIW", "CHU", CWorldFixture::WorldLayout(TRUE));
         set.Record(AREA_B, "WED", m_fx.WedBytes(CWorldFixture::AREA_A));
         m_fx.FixClock(CLOCK_START);
         // The clock stands; the game loop moves it by hand (the offset is atomic).
