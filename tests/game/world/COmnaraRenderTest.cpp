@@ -66,6 +66,22 @@ WED_DESC UniqueTiles(WORD w, WORD h)
     return desc;
 }
 
+// The 64 x 64 16-bit picture of a tile-sized surface, row by row; the surface is released.
+std::vector<BYTE> TakeTilePicture(LPDIRECTDRAWSURFACE pSurface)
+{
+    std::vector<BYTE> a(size_t(64) * 64 * 2);
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    EXPECT_EQ(pSurface->Lock(NULL, &desc, DDLOCK_WAIT, NULL), DD_OK);
+    for (int y = 0; y < 64; y++) {
+        std::memcpy(&a[size_t(y) * 128], static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch, 128);
+    }
+    pSurface->Unlock(desc.lpSurface);
+    pSurface->Release();
+    return a;
+}
+
 } // namespace
 
 class COmnaraRenderTest : public CSpriteFixture {
@@ -142,17 +158,7 @@ protected:
         image.SetTintColor(rgbTint);
         const RECT r = { 0, 0, 64, 64 };
         EXPECT_TRUE(image.RenderToSurface(pSurface, 0, 0, r, CVIDPALETTE_TINT));
-        std::vector<BYTE> a(size_t(64) * 64 * 2);
-        DDSURFACEDESC desc;
-        std::memset(&desc, 0, sizeof(desc));
-        desc.dwSize = sizeof(desc);
-        EXPECT_EQ(pSurface->Lock(NULL, &desc, DDLOCK_WAIT, NULL), DD_OK);
-        for (int y = 0; y < 64; y++) {
-            std::memcpy(&a[size_t(y) * 128], static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch, 128);
-        }
-        pSurface->Unlock(desc.lpSurface);
-        pSurface->Release();
-        return a;
+        return TakeTilePicture(pSurface);
     }
 
     // The naive picture of the viewport at view (0, 0): every map cell its tile (nTileAt), every
@@ -685,17 +691,7 @@ protected:
         const RECT r = { 0, 0, 64, 64 };
         EXPECT_TRUE(image.RenderToSurface(pSurface, 0, 0, r, CVIDPALETTE_TINT));
         image.SetRes(nullptr);
-        std::vector<BYTE> a(size_t(64) * 64 * 2);
-        DDSURFACEDESC desc;
-        std::memset(&desc, 0, sizeof(desc));
-        desc.dwSize = sizeof(desc);
-        EXPECT_EQ(pSurface->Lock(NULL, &desc, DDLOCK_WAIT, NULL), DD_OK);
-        for (int y = 0; y < 64; y++) {
-            std::memcpy(&a[size_t(y) * 128], static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch, 128);
-        }
-        pSurface->Unlock(desc.lpSurface);
-        pSurface->Release();
-        return a;
+        return TakeTilePicture(pSurface);
     }
 
     // The 64 x 64 block of the back surface at (x, y).
