@@ -18,7 +18,7 @@ void CGameSprite::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurfac
     CVidCell& cell = *m_pStandInCell;
     CSize size;
     CPoint centre;
-    if (!cell.GetCurrentFrameSize(size, TRUE) || !cell.GetCurrentCenterPoint(centre, TRUE)) {
+    if (!cell.GetCurrentFrameSize(size, FALSE) || !cell.GetCurrentCenterPoint(centre, FALSE)) {
         return;
     }
     COmnara& view = pArea->m_cOmnara;

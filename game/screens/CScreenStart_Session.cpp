@@ -13,6 +13,7 @@
 #include "CResCreature.h"
 #include "CResHelper.h"
 #include "CScreenWorld.h"
+#include "CTlkTable.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
 #include "TsLog.h"
@@ -125,6 +126,19 @@ void CScreenStart::ShowWelcomeLine()
     CScreenWorld* pWorld = g_pTavrelTessel->m_pEngineWorld;
     if (pWorld == nullptr || sStrRef.IsEmpty() || sStrRef == tMessages.GetDefault()) {
         return;
+    }
+    // The line names the party's leader through the <PLAYER> token.
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    const LONG idLeader = pGame->m_characterPortraits[0];
+    CGameObject* pObject = nullptr;
+    if (idLeader != -1
+        && pGame->m_cObjectArray.GetShare(idLeader, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+            == CGameObjectArray::SUCCESS) {
+        const CString sName = static_cast<CGameSprite*>(pObject)->GetName();
+        pGame->m_cObjectArray.ReleaseShare(idLeader, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        if (CTlkTable* pTlk = g_pTavrelTessel->GetTlkTable()) {
+            pTlk->SetToken(CString("PLAYER"), sName);
+        }
     }
     const CString sText = CTavrelEngine::FetchString(static_cast<STRREF>(atol(sStrRef)));
     if (!sText.IsEmpty()) {
