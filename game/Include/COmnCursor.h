@@ -96,6 +96,9 @@ public:
     BYTE m_bAnimateItem;
     // Held through each public operation (see the file comment).
     CCriticalSection m_csCursor;
+    // A control that is going away stops being the tooltip's owner (under the cursor's lock: the
+    // game loop sets the owner while the main thread may destroy controls).
+    void ForgetToolTipOwner(CUIControlBase* pControl);
 
 private:
     // The display mode of the active screen (NULL without one).

@@ -278,8 +278,8 @@ void CUIManager::ForgetControl(CUIControlBase* pControl)
     }
     // A tooltip owner that is gone must not be called when the tooltip ends.
     COmnCursor* pCursor = Cursor();
-    if (pCursor != NULL && pCursor->m_pToolTipOwner == pControl) {
-        pCursor->m_pToolTipOwner = NULL;
+    if (pCursor != NULL) {
+        pCursor->ForgetToolTipOwner(pControl);
     }
 }
 

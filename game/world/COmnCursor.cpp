@@ -153,6 +153,14 @@ void COmnCursor::SetCursor(INT nCursor, BOOL bForce, INT nNumber)
     SetCursorInternal(nCursor, bForce, nNumber);
 }
 
+void COmnCursor::ForgetToolTipOwner(CUIControlBase* pControl)
+{
+    CHeld held(m_csCursor);
+    if (m_pToolTipOwner == pControl) {
+        m_pToolTipOwner = NULL;
+    }
+}
+
 void COmnCursor::ReleaseToolTipOwner()
 {
     if (m_pToolTipOwner != NULL) {
