@@ -1038,3 +1038,51 @@ TEST_F(CScreenWorldGameTickTest, PendingTimeCompressionReachesEveryArea)
     m_pWorld->AsynchronousUpdate(TRUE);
     EXPECT_EQ(Count("CWeather::CompressTime"), 0);
 }
+
+TEST_F(CScreenWorldGameTickTest, OnlyTheWorldScreensOwnTickDoesItsInterfaceWork)
+{
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
+    BuildPanels();
+    CTimerWorld& clock = m_pGame->m_worldTime;
+    clock.StartTime();
+    // Input mode 0x1000: every mask but the party death panel's misses it, so the active tick hides the
+    // other shown panels; no party: every portrait button is disabled.
+    m_pGame->m_gameSave.m_mode = 0x1000;
+    struct {
+        BOOL bActive;
+        BOOL bInterface;
+    } const aCases[] = { { FALSE, FALSE }, { TRUE, TRUE } };
+    for (const auto& c : aCases) {
+        for (LONG nId : { 0, 3, 4, 17 }) {
+            m_pWorld->m_cUIManager.GetPanel(nId)->SetActive(TRUE);
+        }
+        CUIControlBase* pPortrait = m_pWorld->m_cUIManager.GetPanel(1)->GetControl(0);
+        pPortrait->SetActive(TRUE);
+        m_pWorld->m_bBoredTimerStarted = FALSE;
+        m_pGame->m_nState = 0;
+        m_pGame->m_cButtonArray.m_nState = 109;
+        m_pGame->m_cButtonArray.m_nSelectedType = 77;
+        pArea->m_nStartDelay = 5;
+        g_pTessel->m_nUpdateCount = 0;
+        const DWORD nTime = clock.m_gameTime;
+
+        m_pWorld->AsynchronousUpdate(c.bActive);
+
+        for (LONG nId : { 0, 3, 4 }) {
+            EXPECT_EQ(m_pWorld->m_cUIManager.GetPanel(nId)->IsActive(), !c.bInterface) << c.bActive << " " << nId;
+        }
+        // The party death panel's mask is 0x1000 itself: it stays shown either way.
+        EXPECT_TRUE(m_pWorld->m_cUIManager.GetPanel(17)->IsActive()) << c.bActive;
+        EXPECT_EQ(pPortrait->m_bActive != 0, !c.bInterface) << c.bActive;
+        EXPECT_EQ(m_pWorld->m_bBoredTimerStarted, c.bInterface) << c.bActive;
+        EXPECT_EQ(m_pGame->m_cButtonArray.m_nSelectedType != 77, c.bInterface) << c.bActive;
+        // Either way the areas update and the time advances.
+        EXPECT_EQ(pArea->m_nStartDelay, 4) << c.bActive;
+        EXPECT_EQ(clock.m_gameTime, nTime + 1) << c.bActive;
+    }
+}
+
+
+
+
