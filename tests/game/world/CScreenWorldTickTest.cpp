@@ -1084,5 +1084,41 @@ TEST_F(CScreenWorldGameTickTest, OnlyTheWorldScreensOwnTickDoesItsInterfaceWork)
 }
 
 
+TEST_F(CScreenWorldGameTickTest, ChatLinesGoToTheDisplayOfTheCurrentPanel)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    AddMember(m_pGame->GetVisibleArea());
+    CUIControlTextDisplay* pParty = AddTextDisplay(AddPanel(16), 10);
+    CUIPanel* pDialog = AddPanel(13);
+    CUIControlTextDisplay* pDialogText = AddTextDisplay(pDialog, 1);
+    CUIControlTextDisplay* pDialogChat = AddTextDisplay(pDialog, 3);
+    CUIControlTextDisplay* pOther = AddTextDisplay(AddPanel(2), 0);
+    CChatBuffer& chat = g_pTavrelTessel->m_cTavrelMessage.m_cChatBuffer;
+    struct {
+        const char* szCase;
+        INT nPopup;
+        CUIControlTextDisplay* pActive;
+        CUIControlTextDisplay* pExpected;
+    } const aCases[] = {
+        { "party choice popup", 16, pDialogText, pParty },
+        { "dialog panel", -1, pDialogText, pDialogChat },
+    };
+    m_pWorld->m_pActiveChatDisplay = pDialogChat;
+    for (const auto& c : aCases) {
+        chat.AddMessage(CString("Ann"), CString(c.szCase));
+        m_pWorld->m_nTopPopupId = c.nPopup;
+        m_pWorld->m_pActiveTextDisplay = c.pActive;
+        const int nBefore = c.pExpected->GetLineCount();
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_GT(c.pExpected->GetLineCount(), nBefore) << c.szCase;
+        EXPECT_EQ(m_pWorld->m_nChatLinesShown, chat.GetMessageCount()) << c.szCase;
+    }
+    EXPECT_EQ(pOther->GetLineCount(), 0);
+    m_pWorld->m_nTopPopupId = -1;
+    m_pWorld->m_pActiveTextDisplay = pOther;
+    EXPECT_DEATH(m_pWorld->AsynchronousUpdate(FALSE), "Assertion failed");
+    m_pWorld->m_pActiveTextDisplay = nullptr;
+    m_pWorld->m_pActiveChatDisplay = nullptr;
+}
 
 
