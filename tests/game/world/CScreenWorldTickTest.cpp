@@ -1122,3 +1122,29 @@ TEST_F(CScreenWorldGameTickTest, ChatLinesGoToTheDisplayOfTheCurrentPanel)
 }
 
 
+TEST_F(CScreenWorldGameTickTest, ACutSceneCancelsATimeFreeze)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    AddMember(m_pGame->GetVisibleArea());
+    struct {
+        DWORD nMode;
+        LONG nTicksAfter;
+        LONG nExemptAfter;
+        LONG nRedrawAfter;
+    } const aCases[] = {
+        { 0x1016E, 0, -1, 0 },
+        { 0x3016E, 0, -1, 0 },
+        { 0xFFFFFFFFu, 10, 5, 3 }, // the clock stands: nothing counts down
+    };
+    m_pGame->m_worldTime.StopTime();
+    for (const auto& c : aCases) {
+        m_pGame->m_gameSave.m_mode = c.nMode;
+        m_pWorld->m_tickState.nFreezeTicks = 10;
+        m_pWorld->m_tickState.nFreezeExemptId = 5;
+        m_pWorld->m_tickState.nFreezeRedraw = 3;
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_EQ(m_pWorld->m_tickState.nFreezeTicks, c.nTicksAfter) << c.nMode;
+        EXPECT_EQ(m_pWorld->m_tickState.nFreezeExemptId, c.nExemptAfter) << c.nMode;
+        EXPECT_EQ(m_pWorld->m_tickState.nFreezeRedraw, c.nRedrawAfter) << c.nMode;
+    }
+}
