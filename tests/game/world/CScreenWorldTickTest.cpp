@@ -1084,6 +1084,50 @@ TEST_F(CScreenWorldGameTickTest, OnlyTheWorldScreensOwnTickDoesItsInterfaceWork)
 }
 
 
+TEST_F(CScreenWorldGameTickTest, ReleasingTheVisibleAreaShowsTheLowestOtherSlotOutsideASession)
+{
+    m_pGame->m_gameSave.m_mode = 0x1000; // no death check for the party standing elsewhere
+    struct {
+        BOOL bSession;
+    } const aCases[] = { { FALSE }, { TRUE } };
+    for (const auto& c : aCases) {
+        CStandInLog::Clear();
+        if (c.bSession) {
+            Session(FALSE);
+        }
+        CGameArea* pSeven = LoadInto(7, "ZZSEVEN");
+        CGameArea* pThree = LoadInto(3, "ZZTHREE");
+        CGameArea* pGone = LoadInto(1, "ZZGONE");
+        ASSERT_TRUE(pSeven != nullptr && pThree != nullptr && pGone != nullptr);
+        pSeven->m_nCharacters = 1;
+        pThree->m_nCharacters = 1;
+        m_pGame->SetVisibleArea(1);
+        m_pWorld->m_tickState.aReleaseCountdown[1] = 0;
+        pThree->m_nStartDelay = 0;
+        m_pWorld->AsynchronousUpdate(FALSE);
+        m_pWorld->AsynchronousUpdate(FALSE);
+        if (!c.bSession) {
+            EXPECT_EQ(m_pGame->m_gameAreas[1], nullptr);
+            EXPECT_EQ(m_pGame->GetVisibleArea(), pThree);
+            // Released on the first tick (slot 1 before slot 3): activated there, then updated on both.
+            EXPECT_EQ(static_cast<int>(pThree->m_nStartDelay), 8 - 2);
+            EXPECT_EQ(Count("CGameArea::SendFollowersToParty"), 1);
+            EXPECT_EQ(Count("CScreenWorld::DeleteArea ZZGONE"), 1);
+        } else {
+            // A session only sends the followers to the party, every tick.
+            EXPECT_EQ(m_pGame->m_gameAreas[1], pGone);
+            EXPECT_EQ(m_pGame->GetVisibleArea(), pGone);
+            EXPECT_EQ(Count("CGameArea::SendFollowersToParty"), 2);
+            EXPECT_EQ(CountPrefix("CScreenWorld::DeleteArea"), 0);
+        }
+        for (BYTE nSlot : { 1, 3, 7 }) {
+            if (m_pGame->m_gameAreas[nSlot] != nullptr) {
+                m_pWorld->DeleteArea(m_pGame->m_gameAreas[nSlot]);
+            }
+        }
+    }
+}
+
 TEST_F(CScreenWorldGameTickTest, ChatLinesGoToTheDisplayOfTheCurrentPanel)
 {
     ASSERT_NE(LoadVisible(), nullptr);
