@@ -1165,6 +1165,24 @@ TEST_F(CScreenWorldGameTickTest, ChatLinesGoToTheDisplayOfTheCurrentPanel)
     m_pWorld->m_pActiveChatDisplay = nullptr;
 }
 
+TEST_F(CScreenWorldGameTickTest, AnEndingGameIsDestroyedOnceEveryPlayerSignalled)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    m_pWorld->m_bGameEnding = 1;
+    // The destruction waits for the frame in progress: its sleeps stand in for the main thread.
+    m_fx.ServeFrames(TRUE);
+    m_pWorld->m_nSoundSetDelay = 3;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(Count("CTavrelMessage::CheckSignal"), 1);
+    EXPECT_EQ(Count("CScreenStart::SetGameEnding"), 1);
+    EXPECT_EQ(m_pWorld->m_bGameEnding, 0);
+    EXPECT_FALSE(m_pGame->m_bGameLoaded);
+    // Nothing else ran in that tick.
+    EXPECT_EQ(m_pWorld->m_nSoundSetDelay, 3);
+    EXPECT_EQ(Count("CWeather::AsynchronousUpdate"), 0);
+    EXPECT_EQ(Count("CSoundMixer::UpdateChannelTimers"), 0);
+    m_fx.ServeFrames(FALSE);
+}
 
 TEST_F(CScreenWorldGameTickTest, ACutSceneCancelsATimeFreeze)
 {
