@@ -1038,3 +1038,175 @@ TEST_F(CScreenWorldGameTickTest, PendingTimeCompressionReachesEveryArea)
     m_pWorld->AsynchronousUpdate(TRUE);
     EXPECT_EQ(Count("CWeather::CompressTime"), 0);
 }
+
+TEST_F(CScreenWorldGameTickTest, OnlyTheWorldScreensOwnTickDoesItsInterfaceWork)
+{
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
+    BuildPanels();
+    CTimerWorld& clock = m_pGame->m_worldTime;
+    clock.StartTime();
+    // Input mode 0x1000: every mask but the party death panel's misses it, so the active tick hides the
+    // other shown panels; no party: every portrait button is disabled.
+    m_pGame->m_gameSave.m_mode = 0x1000;
+    struct {
+        BOOL bActive;
+        BOOL bInterface;
+    } const aCases[] = { { FALSE, FALSE }, { TRUE, TRUE } };
+    for (const auto& c : aCases) {
+        for (LONG nId : { 0, 3, 4, 17 }) {
+            m_pWorld->m_cUIManager.GetPanel(nId)->SetActive(TRUE);
+        }
+        CUIControlBase* pPortrait = m_pWorld->m_cUIManager.GetPanel(1)->GetControl(0);
+        pPortrait->SetActive(TRUE);
+        m_pWorld->m_bBoredTimerStarted = FALSE;
+        m_pGame->m_nState = 0;
+        m_pGame->m_cButtonArray.m_nState = 109;
+        m_pGame->m_cButtonArray.m_nSelectedType = 77;
+        pArea->m_nStartDelay = 5;
+        g_pTessel->m_nUpdateCount = 0;
+        const DWORD nTime = clock.m_gameTime;
+
+        m_pWorld->AsynchronousUpdate(c.bActive);
+
+        for (LONG nId : { 0, 3, 4 }) {
+            EXPECT_EQ(m_pWorld->m_cUIManager.GetPanel(nId)->IsActive(), !c.bInterface) << c.bActive << " " << nId;
+        }
+        // The party death panel's mask is 0x1000 itself: it stays shown either way.
+        EXPECT_TRUE(m_pWorld->m_cUIManager.GetPanel(17)->IsActive()) << c.bActive;
+        EXPECT_EQ(pPortrait->m_bActive != 0, !c.bInterface) << c.bActive;
+        EXPECT_EQ(m_pWorld->m_bBoredTimerStarted, c.bInterface) << c.bActive;
+        EXPECT_EQ(m_pGame->m_cButtonArray.m_nSelectedType != 77, c.bInterface) << c.bActive;
+        // Either way the areas update and the time advances.
+        EXPECT_EQ(pArea->m_nStartDelay, 4) << c.bActive;
+        EXPECT_EQ(clock.m_gameTime, nTime + 1) << c.bActive;
+    }
+}
+
+
+TEST_F(CScreenWorldGameTickTest, ReleasingTheVisibleAreaShowsTheLowestOtherSlotOutsideASession)
+{
+    m_pGame->m_gameSave.m_mode = 0x1000; // no death check for the party standing elsewhere
+    struct {
+        BOOL bSession;
+    } const aCases[] = { { FALSE }, { TRUE } };
+    for (const auto& c : aCases) {
+        CStandInLog::Clear();
+        if (c.bSession) {
+            Session(FALSE);
+        }
+        CGameArea* pSeven = LoadInto(7, "ZZSEVEN");
+        CGameArea* pThree = LoadInto(3, "ZZTHREE");
+        CGameArea* pGone = LoadInto(1, "ZZGONE");
+        ASSERT_TRUE(pSeven != nullptr && pThree != nullptr && pGone != nullptr);
+        pSeven->m_nCharacters = 1;
+        pThree->m_nCharacters = 1;
+        m_pGame->SetVisibleArea(1);
+        m_pWorld->m_tickState.aReleaseCountdown[1] = 0;
+        pThree->m_nStartDelay = 0;
+        m_pWorld->AsynchronousUpdate(FALSE);
+        m_pWorld->AsynchronousUpdate(FALSE);
+        if (!c.bSession) {
+            EXPECT_EQ(m_pGame->m_gameAreas[1], nullptr);
+            EXPECT_EQ(m_pGame->GetVisibleArea(), pThree);
+            // Released on the first tick (slot 1 before slot 3): activated there, then updated on both.
+            EXPECT_EQ(static_cast<int>(pThree->m_nStartDelay), 8 - 2);
+            EXPECT_EQ(Count("CGameArea::SendFollowersToParty"), 1);
+            EXPECT_EQ(Count("CScreenWorld::DeleteArea ZZGONE"), 1);
+        } else {
+            // A session only sends the followers to the party, every tick.
+            EXPECT_EQ(m_pGame->m_gameAreas[1], pGone);
+            EXPECT_EQ(m_pGame->GetVisibleArea(), pGone);
+            EXPECT_EQ(Count("CGameArea::SendFollowersToParty"), 2);
+            EXPECT_EQ(CountPrefix("CScreenWorld::DeleteArea"), 0);
+        }
+        for (BYTE nSlot : { 1, 3, 7 }) {
+            if (m_pGame->m_gameAreas[nSlot] != nullptr) {
+                m_pWorld->DeleteArea(m_pGame->m_gameAreas[nSlot]);
+            }
+        }
+    }
+}
+
+TEST_F(CScreenWorldGameTickTest, ChatLinesGoToTheDisplayOfTheCurrentPanel)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    AddMember(m_pGame->GetVisibleArea());
+    CUIControlTextDisplay* pParty = AddTextDisplay(AddPanel(16), 10);
+    CUIPanel* pDialog = AddPanel(13);
+    CUIControlTextDisplay* pDialogText = AddTextDisplay(pDialog, 1);
+    CUIControlTextDisplay* pDialogChat = AddTextDisplay(pDialog, 3);
+    CUIControlTextDisplay* pOther = AddTextDisplay(AddPanel(2), 0);
+    CChatBuffer& chat = g_pTavrelTessel->m_cTavrelMessage.m_cChatBuffer;
+    struct {
+        const char* szCase;
+        INT nPopup;
+        CUIControlTextDisplay* pActive;
+        CUIControlTextDisplay* pExpected;
+    } const aCases[] = {
+        { "party choice popup", 16, pDialogText, pParty },
+        { "dialog panel", -1, pDialogText, pDialogChat },
+    };
+    m_pWorld->m_pActiveChatDisplay = pDialogChat;
+    for (const auto& c : aCases) {
+        chat.AddMessage(CString("Ann"), CString(c.szCase));
+        m_pWorld->m_nTopPopupId = c.nPopup;
+        m_pWorld->m_pActiveTextDisplay = c.pActive;
+        const int nBefore = c.pExpected->GetLineCount();
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_GT(c.pExpected->GetLineCount(), nBefore) << c.szCase;
+        EXPECT_EQ(m_pWorld->m_nChatLinesShown, chat.GetMessageCount()) << c.szCase;
+    }
+    EXPECT_EQ(pOther->GetLineCount(), 0);
+    m_pWorld->m_nTopPopupId = -1;
+    m_pWorld->m_pActiveTextDisplay = pOther;
+    EXPECT_DEATH(m_pWorld->AsynchronousUpdate(FALSE), "Assertion failed");
+    m_pWorld->m_pActiveTextDisplay = nullptr;
+    m_pWorld->m_pActiveChatDisplay = nullptr;
+}
+
+TEST_F(CScreenWorldGameTickTest, AnEndingGameIsDestroyedOnceEveryPlayerSignalled)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    m_pWorld->m_bGameEnding = 1;
+    // The destruction waits for the frame in progress: its sleeps stand in for the main thread.
+    m_fx.ServeFrames(TRUE);
+    m_pWorld->m_nSoundSetDelay = 3;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(Count("CTavrelMessage::CheckSignal"), 1);
+    EXPECT_EQ(Count("CScreenStart::SetGameEnding"), 1);
+    EXPECT_EQ(m_pWorld->m_bGameEnding, 0);
+    EXPECT_FALSE(m_pGame->m_bGameLoaded);
+    // Nothing else ran in that tick.
+    EXPECT_EQ(m_pWorld->m_nSoundSetDelay, 3);
+    EXPECT_EQ(Count("CWeather::AsynchronousUpdate"), 0);
+    EXPECT_EQ(Count("CSoundMixer::UpdateChannelTimers"), 0);
+    m_fx.ServeFrames(FALSE);
+}
+
+TEST_F(CScreenWorldGameTickTest, ACutSceneCancelsATimeFreeze)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    AddMember(m_pGame->GetVisibleArea());
+    struct {
+        DWORD nMode;
+        LONG nTicksAfter;
+        LONG nExemptAfter;
+        LONG nRedrawAfter;
+    } const aCases[] = {
+        { 0x1016E, 0, -1, 0 },
+        { 0x3016E, 0, -1, 0 },
+        { 0xFFFFFFFFu, 10, 5, 3 }, // the clock stands: nothing counts down
+    };
+    m_pGame->m_worldTime.StopTime();
+    for (const auto& c : aCases) {
+        m_pGame->m_gameSave.m_mode = c.nMode;
+        m_pWorld->m_tickState.nFreezeTicks = 10;
+        m_pWorld->m_tickState.nFreezeExemptId = 5;
+        m_pWorld->m_tickState.nFreezeRedraw = 3;
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_EQ(m_pWorld->m_tickState.nFreezeTicks, c.nTicksAfter) << c.nMode;
+        EXPECT_EQ(m_pWorld->m_tickState.nFreezeExemptId, c.nExemptAfter) << c.nMode;
+        EXPECT_EQ(m_pWorld->m_tickState.nFreezeRedraw, c.nRedrawAfter) << c.nMode;
+    }
+}
