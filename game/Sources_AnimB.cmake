@@ -1,0 +1,2 @@
+# The creature core and the character figures, owner AnimB: paper-doll figures: sequences and directions, armour, helmet and shield, weapons.
+# Add files with target_sources(tkgame PRIVATE ...).

@@ -1,0 +1,2 @@
+# Tests of the character figures and the creature core, owner AnimB. Add files with
+# target_sources(game_tests PRIVATE ...).

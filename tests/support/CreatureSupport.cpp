@@ -1,0 +1,1 @@
+// The creature tests' support library: its fixtures and builders are in their own files.
