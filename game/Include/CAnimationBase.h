@@ -168,6 +168,11 @@ public:
 
     // ---- non-virtual operations ------------------------------------------------------------------
 
+    // The factory: a new animation object of the family of the id (the caller owns it), with the
+    // id stored and its sound table loaded. colorRangeValues (seven values) must not be NULL; the
+    // facing is reduced modulo 16.
+    static CAnimationBase* Create(WORD animationID, const BYTE* colorRangeValues, WORD facing);
+
     // Fills the 19 lists from the 2DA named m_resRef; without such a table they stay empty.
     void LoadSoundTable();
     // The filling step of LoadSoundTable on a table already loaded (rows 0 to 37; the lists are
