@@ -160,6 +160,28 @@ public:
     CString BodyName(const char* group) const;
 
     // ---- owner AnimB ----
+    // Item flags read by EquipWeapon: the weapon takes both hands; its layer is drawn in front of
+    // the body in the side facings; it is held in the off hand (added by the caller).
+    static constexpr DWORD ITEM_FLAGS_TWOHANDED = 0x2;
+    static constexpr DWORD ITEM_FLAGS_INFRONT = 0x80;
+    static constexpr DWORD ITEM_FLAGS_OFFHAND = 0x400;
+
+    // A one-handed melee weapon in the main hand, and a melee weapon in the off hand (the shield
+    // layer); called by EquipWeapon only.
+    void EquipWeaponOneHanded(const CString& resref, const BYTE* colorRangeValues);
+    void EquipWeaponOffHand(const CString& resref, const BYTE* colorRangeValues);
+    // The direction column of the current facing: the facing, or 16 - facing when mirrored.
+    SHORT DirectionColumn() const;
+    // Puts a part image on the body's group, column and frame.
+    void AlignWithBody(CVidCell& cell);
+    // The digit of the body's G1 file (0: none), with the G1 image rebound to it.
+    void SetG1Suffix(CHAR suffix);
+    // Binds three attack images to prefix + s1, s3, s5 (s3 NULL: the first one only).
+    static void BindAttackImages(CVidCell& a1, CVidCell& a3, CVidCell& a5, const CString& sPrefix, const char* s1,
+        const char* s3, const char* s5);
+    // Binds three attack images to the names of the current attack style (m_weaponCode).
+    void BindAttackImagesByCode(CVidCell& a1, CVidCell& a3, CVidCell& a5, const CString& sPrefix);
+    static void ReleaseAttackImages(CVidCell& a1, CVidCell& a3, CVidCell& a5);
     // ---- end owner AnimB ----
 
     // ---- members, in declaration order -----------------------------------------------------------
