@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BamBuilder.h"
+#include "COmnGame.h"
 #include "ErrLogCapture.h"
 #include "PaperDollBamBuilder.h"
 #include "UiTestBed.h"
@@ -66,6 +67,9 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        // The test bed ends the resource manager before the game object: the game's gradient
+        // image lets go of its resource first.
+        s_pBed->Game().m_rgbMasterBitmap.m_resBitmap.SetResRef(CResRef(), FALSE, FALSE);
         delete s_pBed;
         s_pBed = NULL;
     }

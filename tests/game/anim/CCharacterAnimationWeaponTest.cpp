@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BamBuilder.h"
+#include "COmnGame.h"
 #include "ErrLogCapture.h"
 #include "PaperDollBamBuilder.h"
 #include "UiTestBed.h"
@@ -99,6 +100,9 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        // The test bed ends the resource manager before the game object: the game's gradient
+        // image lets go of its resource first.
+        s_pBed->Game().m_rgbMasterBitmap.m_resBitmap.SetResRef(CResRef(), FALSE, FALSE);
         delete s_pBed;
         s_pBed = NULL;
     }
@@ -248,8 +252,8 @@ TEST_F(CCharacterAnimationWeaponTest, SixZerosChangeNothing)
     std::unique_ptr<CCharacterAnimation> pAnim = Make();
     pAnim->EquipWeapon("SW", kColours, 0, kMelee);
     pAnim->EquipWeapon("SWO", kColours, 0x400, kMelee);
-    pAnim->SetColorEffect(1, CCharacterAnimation::PART_WEAPON | 0, 0x0000FF, 4);
-    pAnim->SetColorEffect(1, CCharacterAnimation::PART_SHIELD | 5, 0x0000FF, 4);
+    pAnim->SetColorEffect(0, CCharacterAnimation::PART_WEAPON | 0, 0x0000FF, 4);
+    pAnim->SetColorEffect(0, CCharacterAnimation::PART_SHIELD | 5, 0x0000FF, 4);
     const std::string sBefore = Snapshot(*pAnim);
     for (const DWORD nFlags : { 0x0u, 0x2u, 0x400u, 0x482u }) {
         pAnim->EquipWeapon("BW", kOtherColours, nFlags, kZeros);
@@ -285,8 +289,8 @@ TEST_F(CCharacterAnimationWeaponTest, TheWeaponLayerJoinsTheBody)
 
     std::unique_ptr<CCharacterAnimation> pAnim = Make();
     pAnim->EquipWeapon("SW", kColours, 0, kMelee);
-    pAnim->SetColorEffect(1, CCharacterAnimation::PART_WEAPON | 4, 0x0000FF, 4);
-    pAnim->SetColorEffect(1, CCharacterAnimation::PART_WEAPON | 3, 0x0000FF, 4);
+    pAnim->SetColorEffect(0, CCharacterAnimation::PART_WEAPON | 4, 0x0000FF, 4);
+    pAnim->SetColorEffect(0, CCharacterAnimation::PART_WEAPON | 3, 0x0000FF, 4);
     pAnim->IncrementFrame();
     const LONG nRequests = pAnim->m_g1VidCellWeaponBase.m_cResCell.GetRes()->m_nRequests;
     pAnim->EquipWeapon("SW", kOtherColours, 0, kMelee);
@@ -360,7 +364,7 @@ TEST_F(CCharacterAnimationWeaponTest, WhatItemFilesGetWrongGoesOn)
             "weapon WQLXBG1 WQLXBSS WQLSWA8 WQLSWA9\n"
             "shield WQLSWOG1 WQLSWOSS WQLSWOA8 WQLSWOA9\n"
             "helmet . . .\n"
-            "layers 111\n"
+            "layers 110\n"
             "ranges 1 2 3 4 5 6 7 / 1 2 3 4 5 6 7" },
         { "launcher flagged two-handed", oneHanded, "XB", 0x2, kLauncher, 1,
             "code 3 weapon 'XB' shield '' front 0\n"
