@@ -208,8 +208,9 @@ void CCharacterAnimation::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSu
 
     // The layer order by direction column: facing the viewer the parts lie over the body, facing
     // away under it; from the side the weapon is behind the body unless it is held in front.
+    // A layer whose name has no images (an item code or armour level the data lacks) is skipped.
     auto draw = [&](CVidCell* pCell) {
-        if (pCell != NULL) {
+        if (pCell != NULL && pCell->m_cResCell.GetRes() != NULL) {
             pViewport->FXRender(pCell, center.x, center.y, dwFlags, nTransparency);
         }
     };

@@ -419,6 +419,14 @@ TEST_F(CCharacterAnimationDrawTest, MirrorTranslucencyHiddenLayersAndARefusedLoc
     EXPECT_EQ(aDead[2], aGround[2]); // the helmet's row
     EXPECT_EQ(aDead[8], aGround[8]); // the weapon's row
 
+    // A weapon code without images draws no weapon layer and does not stop the drawing.
+    pAnim->m_renderWeapons = TRUE;
+    BYTE aPart[CVidPalette::NUM_RANGES] = {};
+    pAnim->EquipWeapon("ZZ", aPart, 0, kMelee);
+    ASSERT_NE(pAnim->m_currentVidCellWeapon, nullptr);
+    ASSERT_EQ(pAnim->m_currentVidCellWeapon->m_cResCell.GetRes(), nullptr);
+    EXPECT_EQ(Draw(*pAnim, 1)[1], nPlain);
+
     // An FX rectangle the FX surface cannot hold is refused: the ground stays as it was.
     RECT rHuge = { 0, 0, 30000, 30000 };
     EXPECT_EQ(Draw(*pAnim, 1, 0, &rHuge), aGround);
