@@ -58,8 +58,15 @@ public:
         y += CPaperDollGenerator::ANCHOR_Y;
         if (x >= 0 && y >= 0 && x < CPaperDollGenerator::CANVAS && y < CPaperDollGenerator::CANVAS) {
             m_a[static_cast<size_t>(y) * CPaperDollGenerator::CANVAS + x] = n;
+            m_box[0] = std::min(m_box[0], x);
+            m_box[1] = std::min(m_box[1], y);
+            m_box[2] = std::max(m_box[2], x);
+            m_box[3] = std::max(m_box[3], y);
         }
     }
+
+    // Left, top, right, bottom of the pixels drawn (right < left when none).
+    const int* GetBox() const { return m_box; }
     BYTE Get(int x, int y) const
     {
         x += CPaperDollGenerator::ANCHOR_X;
@@ -125,8 +132,10 @@ public:
     {
         std::vector<BYTE> aCopy = m_a;
         const int n = CPaperDollGenerator::CANVAS;
-        for (int y = 0; y < n; y++) {
-            for (int x = 0; x < n; x++) {
+        const int y0 = std::max(m_box[1] - 1, 0), y1 = std::min(m_box[3] + 1, n - 1);
+        const int x0 = std::max(m_box[0] - 1, 0), x1 = std::min(m_box[2] + 1, n - 1);
+        for (int y = y0; y <= y1; y++) {
+            for (int x = x0; x <= x1; x++) {
                 if (aCopy[static_cast<size_t>(y) * n + x] > INDEX_SHADOW) {
                     continue;
                 }
@@ -135,7 +144,7 @@ public:
                 for (int k = 0; k < 4; k++) {
                     const int xx = x + aDx[k], yy = y + aDy[k];
                     if (xx >= 0 && yy >= 0 && xx < n && yy < n && aCopy[static_cast<size_t>(yy) * n + xx] >= 4) {
-                        m_a[static_cast<size_t>(y) * n + x] = INDEX_OUTLINE;
+                        Put(x - CPaperDollGenerator::ANCHOR_X, y - CPaperDollGenerator::ANCHOR_Y, INDEX_OUTLINE);
                         break;
                     }
                 }
@@ -145,6 +154,7 @@ public:
 
 private:
     std::vector<BYTE>& m_a;
+    int m_box[4] = { CPaperDollGenerator::CANVAS, CPaperDollGenerator::CANVAS, -1, -1 };
 };
 
 // A point of the figure: a ground offset (x east, y south; pixels) and a height above ground.
@@ -489,7 +499,7 @@ void DrawBody(CCanvas& c, const SSkeleton& s, const CPaperDollGenerator::SShape&
 
 // An item held in a hand.
 void DrawHeld(CCanvas& c, const SSkeleton& s, const CPaperDollGenerator::SItem& item, SGround hand, SGround dir, BOOL bLeft,
-    const SSkeleton& bowPull)
+    BOOL bStroke)
 {
     const SPt h = Project(s, hand);
     if (item.sKind == "sword") {
@@ -502,11 +512,8 @@ void DrawHeld(CCanvas& c, const SSkeleton& s, const CPaperDollGenerator::SItem& 
         return;
     }
     if (item.sKind == "staff") {
-        // Held upright (leaning with the stroke in attacks).
-        SGround d = dir.h > 0 ? SGround { s.fx / 7, s.fy / 7, 1024 } : dir;
-        if (dir.h <= 0) {
-            d = { dir.x, dir.y, dir.h + 600 };
-        }
+        // Held upright, leaning with the stroke in attacks.
+        const SGround d = bStroke ? SGround { dir.x, dir.y, dir.h + 600 } : SGround { s.fx / 7, s.fy / 7, 1024 };
         const SPt u = ScreenDir(s, d, 1024);
         const SPt top = { h.x + u.x * item.nSize * 6 / 10 / 1024, h.y + u.y * item.nSize * 6 / 10 / 1024 };
         const SPt bottom = { h.x - u.x * item.nSize * 4 / 10 / 1024, h.y - u.y * item.nSize * 4 / 10 / 1024 };
@@ -530,7 +537,7 @@ void DrawHeld(CCanvas& c, const SSkeleton& s, const CPaperDollGenerator::SItem& 
             c.Capsule(prev, p, 1, 4, 7);
             prev = p;
         }
-        const SPt pull = bLeft ? Project(s, bowPull.handR) : top;
+        const SPt pull = bLeft ? Project(s, s.handR) : top;
         if (bLeft && (pull.x != h.x || pull.y != h.y)) {
             c.Capsule(top, pull, 0, 1, 10);
             c.Capsule(pull, bottom, 0, 1, 10);
@@ -786,6 +793,13 @@ int CPaperDollGenerator::GetFrameCount(const SFigures& figures, const SImage& im
 BOOL CPaperDollGenerator::DrawFrame(const SFigures& figures, const SImage& image, int nGroup, int nColumn, int nFrame,
     std::vector<BYTE>& aCanvas, std::string& sError)
 {
+    int aBox[4];
+    return DrawFrame(figures, image, nGroup, nColumn, nFrame, aCanvas, aBox, sError);
+}
+
+BOOL CPaperDollGenerator::DrawFrame(const SFigures& figures, const SImage& image, int nGroup, int nColumn, int nFrame,
+    std::vector<BYTE>& aCanvas, int aBox[4], std::string& sError)
+{
     std::string sShapeKey = image.sShape;
     if (image.eLayer != LAYER_BODY) {
         auto itPart = figures.mapPartShapes.find(image.sShape);
@@ -838,11 +852,13 @@ BOOL CPaperDollGenerator::DrawFrame(const SFigures& figures, const SImage& image
     case LAYER_SHIELD: {
         // A shield, an off-hand weapon and a bow are held in the left hand.
         const BOOL bLeft = image.eLayer == LAYER_SHIELD || bOffHand || pItem->sKind == "bow" || pItem->sKind == "shield";
-        DrawHeld(c, s, *pItem, bLeft ? s.handL : s.handR, bLeft ? s.dirL : s.dirR, bLeft, s);
+        DrawHeld(c, s, *pItem, bLeft ? s.handL : s.handR, bLeft ? s.dirL : s.dirR, bLeft,
+            image.eImage == IMAGE_ATTACK);
         break;
     }
     }
     c.Outline();
+    std::copy_n(c.GetBox(), 4, aBox);
     return TRUE;
 }
 
@@ -889,21 +905,12 @@ BOOL CPaperDollGenerator::MakeImage(const SFigures& figures, const SImage& image
         for (int col = 0; col < 9; col++, nNext++) {
             std::vector<WORD> aLookup;
             for (int f = 0; f < nFrames; f++) {
-                if (!DrawFrame(figures, image, g, col, f, aCanvas, sError)) {
+                int aBox[4];
+                if (!DrawFrame(figures, image, g, col, f, aCanvas, aBox, sError)) {
                     return FALSE;
                 }
                 // Cut to the drawn pixels; the centre keeps the anchor.
-                int x0 = CANVAS, y0 = CANVAS, x1 = -1, y1 = -1;
-                for (int y = 0; y < CANVAS; y++) {
-                    for (int x = 0; x < CANVAS; x++) {
-                        if (aCanvas[static_cast<size_t>(y) * CANVAS + x] != 0) {
-                            x0 = std::min(x0, x);
-                            x1 = std::max(x1, x);
-                            y0 = std::min(y0, y);
-                            y1 = std::max(y1, y);
-                        }
-                    }
-                }
+                int x0 = aBox[0], y0 = aBox[1], x1 = aBox[2], y1 = aBox[3];
                 if (x1 < 0) {
                     x0 = ANCHOR_X;
                     y0 = ANCHOR_Y;

@@ -101,6 +101,10 @@ public:
     // One frame of an image, drawn on the CANVAS × CANVAS square about the anchor (uncut).
     static BOOL DrawFrame(const SFigures& figures, const SImage& image, int nGroup, int nColumn, int nFrame,
         std::vector<BYTE>& aCanvas, std::string& sError);
+    // The same, with the drawn pixels' box in the canvas (left, top, right, bottom; right below
+    // left when nothing is drawn).
+    static BOOL DrawFrame(const SFigures& figures, const SImage& image, int nGroup, int nColumn, int nFrame,
+        std::vector<BYTE>& aCanvas, int aBox[4], std::string& sError);
 
     // The BAM of an image. FALSE with sError for a shape, item or suffix the recipe lacks.
     static BOOL MakeImage(const SFigures& figures, const SImage& image, std::vector<BYTE>& aOut, std::string& sError);
