@@ -576,6 +576,8 @@ public:
     // queues it; DropSearchRequest marks a queued request stale or deletes it.
     void SubmitSearchRequest(CSearchRequest* pRequest, BOOL bRetry, BYTE nPriority);
     void DropSearchRequest();
+    // Shows an animation sequence (0-16).
+    void SetSequence(SHORT nSequence);
     CPoint m_searchMapCell = CPoint(-1, -1);
     BYTE m_nSearchMapSize = 0;
     BOOL m_bSearchMapBumpable = FALSE;

@@ -136,9 +136,7 @@ CGameSprite::CGameSprite(const BYTE* pCreature, LONG creatureSize, WORD bSpawned
     m_nLastSelectedWeapon = m_equipment.m_selectedWeapon;
     m_nLastSelectedWeaponAbility = m_equipment.m_selectedWeaponAbility;
 
-    // TEMPORARY: the sequence setter comes with the walking aspect; until then the animation is
-    // asked directly.
-    m_nSequence = static_cast<SHORT>(m_animation.m_animation->SetSequence(6));
+    SetSequence(6);
     ApplyInitialStateLook();
 
     m_bLocalControl = TRUE;

@@ -3,7 +3,7 @@
 // TEMPORARY placeholder, written so that the creature core builds before walking is done: the
 // creature marks its footprint (its animation's size, 3 without one, and m_bStationary) once at
 // its cell and takes exactly that mark away again; SubmitSearchRequest and DropSearchRequest keep
-// the protocol of the path-search thread. The walking aspect replaces this file.
+// the protocol of the path-search thread; SetSequence asks the animation and keeps its answer. The walking aspect replaces this file.
 #include "CGameSprite.h"
 
 #include "CAnimationBase.h"
@@ -43,6 +43,13 @@ void CGameSprite::RemoveFromSearchMap()
             m_searchMapCell, m_typeAI.m_nEnemyAlly, m_nSearchMapSize, m_bSearchMapBumpable);
     }
     m_bInSearchMap = FALSE;
+}
+
+void CGameSprite::SetSequence(SHORT nSequence)
+{
+    if (GetAnimation() != nullptr) {
+        m_nSequence = static_cast<SHORT>(GetAnimation()->SetSequence(static_cast<WORD>(nSequence)));
+    }
 }
 
 void CGameSprite::SubmitSearchRequest(CSearchRequest* pRequest, BOOL bRetry, BYTE nPriority)
