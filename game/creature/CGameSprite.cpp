@@ -349,6 +349,7 @@ void CGameSprite::InitMembers()
     m_bPausedSightDone = 0;
     m_nSpriteUpdateWait = 0;
     m_bSpriteUpdateHeld = 1;
+    m_savedCharacter.m_strStrongestKillName = 0xFFFFFFFFu; // no kill yet
 }
 
 BOOL CGameSprite::IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime)

@@ -20,6 +20,7 @@ void CGameSprite::ApplyAreaActor(const CAreaFileActor* pActor)
     if ((pActor->m_flags & CAreaFileActor::FLAG_TAKE_NAME) != 0) {
         m_sName = sName;
     }
+    // The scripting name is the record's name (the area writer gives it back).
     m_typeAI.m_sName = sName;
     m_cFirstResRefChar = pActor->m_firstChar;
 }

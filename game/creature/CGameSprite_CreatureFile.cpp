@@ -3,7 +3,8 @@
 // TEMPORARY placeholder, written so that the creature core builds before the reader is done:
 // Unmarshal keeps the bytes, takes the kept header, the identity, the script name and the dialog
 // from data of at least 724 bytes that begins "CRE V1.0" (other data only keeps its bytes) and
-// makes the animation; Marshal writes the kept bytes back with those fields over them. The
+// makes the animation; Marshal writes the kept bytes back with the kept header, the identity and
+// the dialog over them. The
 // creature-file aspect replaces this file.
 #include "CGameSprite.h"
 
@@ -60,6 +61,16 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
 void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL /*bSaveGame*/)
 {
     std::vector<BYTE> a;
+    if (!m_aCreatureData.empty() && !IsCreatureFile(m_aCreatureData.data(), static_cast<DWORD>(m_aCreatureData.size()))) {
+        // Data that is no creature file goes back as it came.
+        *pnSize = static_cast<DWORD>(m_aCreatureData.size());
+        *ppData = new BYTE[m_aCreatureData.size()];
+        memcpy(*ppData, m_aCreatureData.data(), m_aCreatureData.size());
+        if (pFacing != nullptr) {
+            *pFacing = static_cast<WORD>(m_nDirection);
+        }
+        return;
+    }
     if (IsCreatureFile(m_aCreatureData.data(), static_cast<DWORD>(m_aCreatureData.size()))) {
         a = m_aCreatureData;
     } else {
@@ -82,9 +93,6 @@ void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL /*bS
     id[4] = m_typeAI.m_nSpecifics;
     id[5] = m_typeAI.m_nGender;
     p[CRE_ALIGNMENT] = m_typeAI.m_nAlignment;
-    memset(p + CRE_SCRIPT_NAME, 0, 32);
-    const char* szScript = static_cast<const char*>(m_typeAI.m_sName);
-    memcpy(p + CRE_SCRIPT_NAME, szScript, strnlen(szScript, 32));
     m_dialog.CopyToBytes(p + CRE_DIALOG);
 
     *pnSize = static_cast<DWORD>(a.size());

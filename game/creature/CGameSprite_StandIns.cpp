@@ -19,14 +19,23 @@ COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjec
 // TEMPORARY (issue 16: creature behaviour).
 BOOL CGameSprite::IsAlive() { return (GetActiveStats()->m_generalState & STATE_DEAD) == 0; }
 
-// TEMPORARY (issue 16: creature behaviour).
-BOOL CGameSprite::IsControllable(BOOL /*bCheckPermission*/)
+// TEMPORARY (issue 16: creature behaviour). No session is ever open and time never stops yet, so
+// neither check applies. m_bControllable FALSE denies every order (tests of earlier issues).
+BOOL CGameSprite::IsControllable(BOOL /*bIgnoreOwner*/)
 {
-    if (m_bControllable) {
-        return TRUE;
+    if (!m_bControllable || !m_bEnabled || !m_bActive || !IsAlive() || m_nNoControlTicks > 0
+        || m_typeAI.m_nEnemyAlly > 30 || m_bPanicking) {
+        return FALSE;
     }
-    COmnGame* pGame = Game();
-    return pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) >= 0 && m_bLocalControl;
+    const DWORD dwState = GetActiveStats()->m_generalState;
+    const DWORD dwBlocking = 0x80 | 0x40 | 0x20 | 0x8 | 0x4 | 0x1 | 0x100000 | 0x80000000u;
+    if ((dwState & dwBlocking) != 0 || ((dwState & 0x2) != 0 && m_bBerserkActive)) {
+        return FALSE;
+    }
+    if ((dwState & 0x2000) != 0 && m_typeAI.m_nEnemyAlly != 5 && m_typeAI.m_nEnemyAlly != 7) {
+        return FALSE;
+    }
+    return TRUE;
 }
 
 // TEMPORARY (issue 17: action handlers).

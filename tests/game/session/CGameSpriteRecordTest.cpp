@@ -84,10 +84,8 @@ TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
     delete[] pOut;
 
     p->m_baseStats.m_xp = 5;
-    p->m_typeAI.m_sName = "DMRENAMED";
     p->Marshal(&pOut, &nOut, &nFacing);
     EXPECT_EQ(ReadUint32LE(pOut + 0x18), 5u);
-    EXPECT_EQ(std::memcmp(pOut + 0x280, "DMRENAMED\0", 10), 0);
     delete[] pOut;
 
     // Without accepted bytes: an empty creature of 804 bytes.
