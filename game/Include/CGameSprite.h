@@ -170,6 +170,9 @@ public:
     void StartBloodEffect(LONG ignored, WORD amount, WORD bloodType);
     // The constitution hit-point bonus (at construction and Reinitialize).
     void ApplyConHPBonus();
+    // The seven colours of the kept header: 255 becomes 0; 200 and above are looked up in
+    // "RandColr" (a random row of the column headed by the value, or the table's default).
+    void ApplyRandomColors();
     // The statistics in use: m_derivedStats while m_bStatsReady is set, m_tempStats otherwise.
     CDerivedStats* GetActiveStats() { return m_bStatsReady ? &m_derivedStats : &m_tempStats; }
     void SetRemoveFromArea(BOOL bRemove) { m_bRemoveFromArea = bRemove; }
@@ -202,6 +205,8 @@ public:
     void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);
     // Runs UpdateEffectsAndStats.
     void ProcessAI() override;
+    // Stores the type as m_typeAI, and as m_typeAIOriginal and m_typeAIPersistent when asked.
+    void SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent);
     // When m_bRefreshStats is set: m_tempStats takes a copy, m_bStatsReady is cleared,
     // m_derivedStats is reloaded from the kept header and the memorisation records, the bonuses are
     // added and m_bStatsReady is set again.

@@ -3,9 +3,11 @@
 #include "CGameSprite.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "CAIScript.h"
+#include "C2DArray.h"
 #include "CAnimationBase.h"
 #include "CGameArea.h"
 #include "CGameBouncingAnimation.h"
@@ -476,43 +478,273 @@ void CGameSprite::SetResRef(const CResRef& resRef)
 
 void CGameSprite::ApplyInitialStateLook()
 {
-    // TEMPORARY: completed with the creature's behaviour in the next step.
+    const DWORD dwState = m_baseStats.m_generalState;
+    if (dwState == 0) {
+        return;
+    }
+    // A creature without an animation (the temporary creature of a change of form) only takes the
+    // look's flags.
+    CAnimationBase* pAnimation = GetAnimation();
+    if ((dwState & STATE_DEAD) != 0 && pAnimation != nullptr) {
+        SetSequence(9);
+    }
+    if ((dwState & STATE_SLEEPING) != 0 && pAnimation != nullptr) {
+        SetSequence(16);
+        // Lying down already: stepped to the end of the sequence (the frame index is 16-bit, so a
+        // sequence that never ends stops after a full turn of it).
+        for (LONG n = 0; n < 0x10000 && !pAnimation->IsEndOfSequence(); n++) {
+            pAnimation->IncrementFrame();
+        }
+    }
+    if ((dwState & STATE_FLAME_DEATH) != 0 && pAnimation != nullptr) {
+        pAnimation->SetColorEffectAll(0, RGB(75, 75, 75), 0);
+    }
+    const BYTE aDeathColor[2] = { 72, 71 };
+    const DWORD aDeathBit[2] = { STATE_STONE_DEATH, STATE_FROZEN_DEATH };
+    for (INT k = 0; k < 2; k++) {
+        if ((dwState & aDeathBit[k]) == 0) {
+            continue;
+        }
+        m_bHasPersonalSpace = FALSE;
+        if (pAnimation != nullptr && pAnimation->IsFalseColor()) {
+            for (BYTE nRange = 0; nRange < COLOR_COUNT; nRange++) {
+                m_derivedStats.m_colorRanges.AddRange(nRange, aDeathColor[k]);
+                pAnimation->SetColorRange(nRange, aDeathColor[k]);
+            }
+        }
+    }
 }
 
 void CGameSprite::ApplyConHPBonus()
 {
-    // TEMPORARY: completed with the creature's behaviour in the next step.
+    COmnGame* pGame = Game();
+    CDerivedStats* pStats = GetActiveStats();
+    const LONG nBonus = pGame != nullptr
+        ? pGame->GetRuleTables().GetConHPBonus(m_typeAI, *pStats, static_cast<BYTE>(pStats->m_nCON))
+        : 0;
+    // Hit points are 16-bit: every change saturates to the signed 16-bit range.
+    auto saturate = [](LONGLONG n) -> SHORT {
+        return static_cast<SHORT>(n < SHRT_MIN ? SHRT_MIN : (n > SHRT_MAX ? SHRT_MAX : n));
+    };
+    const DWORD dwDeadBits = STATE_DEAD | STATE_STONE_DEATH | STATE_FROZEN_DEATH;
+    const LONGLONG nDiff = static_cast<LONGLONG>(nBonus) - m_nConHPBonus;
+    if (nDiff > 0) {
+        if ((pStats->m_generalState & dwDeadBits) == 0) {
+            m_baseStats.m_hitPoints = saturate(m_baseStats.m_hitPoints + nDiff);
+        } else {
+            m_baseStats.m_hitPoints = 0;
+        }
+    }
+    if (nDiff != 0) {
+        m_derivedStats.m_nMaxHitPoints = saturate(m_derivedStats.m_nMaxHitPoints + nDiff);
+        m_baseStats.m_maxHitPoints = saturate(m_baseStats.m_maxHitPoints + nDiff);
+    }
+    m_nConHPBonus = nBonus;
     m_bConHPBonusPending = FALSE;
+    const BYTE nAverage = m_derivedStats.GetAverageLevel(m_typeAI.m_nClass);
+    if (m_derivedStats.m_nMaxHitPoints < nAverage) {
+        m_derivedStats.m_nMaxHitPoints = nAverage;
+    }
+    if (m_baseStats.m_hitPoints < 1 && (GetActiveStats()->m_generalState & dwDeadBits) == 0) {
+        m_baseStats.m_generalState |= STATE_DEAD;
+        m_derivedStats.m_generalState |= STATE_DEAD;
+    }
+}
+
+void CGameSprite::ApplyRandomColors()
+{
+    COmnGame* pGame = Game();
+    for (BYTE& nColor : m_baseStats.m_colors) {
+        if (nColor == 255) {
+            nColor = 0;
+            continue;
+        }
+        if (nColor < 200) {
+            continue;
+        }
+        if (pGame == nullptr) {
+            continue;
+        }
+        const C2DArray& table = pGame->GetRuleTables().m_tRandColr;
+        const LONG nRows = table.GetHeight();
+        const LONG nColumns = static_cast<LONG>(table.m_aColumnNames.size());
+        BOOL bFound = FALSE;
+        for (LONG x = 0; x < nColumns && nRows > 1; x++) {
+            if (table.GetIntAtPoint(CPoint(x, 0)) == nColor) {
+                const LONG y = static_cast<LONG>(static_cast<LONGLONG>(rand()) * (nRows - 1) / 32768 + 1);
+                // A cell holds the colour in its low byte.
+                nColor = static_cast<BYTE>(table.GetIntAtPoint(CPoint(x, y)));
+                bFound = TRUE;
+                break;
+            }
+        }
+        if (!bFound) {
+            // Also a table of 0 or 1 rows: its default.
+            if (nRows > 1) {
+                STR_RES str;
+                if (g_pTavrelTessel != nullptr) {
+                    g_pTavrelTessel->m_cTlkTable.Fetch(m_baseStats.m_name, str);
+                }
+                WarningFailed(__LINE__, __FILE__,
+                    static_cast<const char*>(CString("Bad random color table index for ") + str.szText), nullptr);
+            }
+            nColor = static_cast<BYTE>(atoi(static_cast<const char*>(table.GetDefault())));
+        }
+    }
 }
 
 BOOL CGameSprite::Reinitialize(const BYTE* pCreature, LONG creatureSize)
 {
-    (void)pCreature;
-    (void)creatureSize;
-    return FALSE;
+    // Step 1: the defaults of the motion, path, marker, target, dice and statistics members.
+    m_objectType = TYPE_SPRITE;
+    m_resRef = CResRef();
+    m_bGlobal = 0;
+    m_bEnabled = TRUE;
+    m_bActive = TRUE;
+    m_nCreationTime = WorldTime();
+    SetAllAITypes(CAIObjectType(), TRUE, TRUE);
+    // Step 2.
+    for (INT i = 0; i < PRIEST_LEVELS; i++) {
+        SetMemorizationPriest(i, 0, 0);
+    }
+    for (INT i = 0; i < MAGE_LEVELS; i++) {
+        SetMemorizationMage(i, 0, 0);
+    }
+    SetMemorizationInnate(0, 0, 0);
+    m_typeAIRemembered = CAIObjectType::NoOne();
+    delete m_pLocalVariables;
+    m_pLocalVariables = new CVariableHash(16);
+    delete m_plstSelectSpell;
+    m_plstSelectSpell = nullptr;
+    // Step 3-6: both header parts must be there (725 bytes); shorter data is refused whole.
+    m_bLoadingCreatureData = TRUE;
+    ClearCreatureData(TRUE);
+    if (pCreature == nullptr || creatureSize < CRE_HEADER_SIZE + 1) {
+        CString s;
+        s.Format("CGameSprite::Reinitialize: creature data refused (%ld bytes)", static_cast<long>(creatureSize));
+        LogCreatureLine(s);
+        m_bLoadingCreatureData = FALSE;
+        m_derivedStats.Clear();
+        return FALSE;
+    }
+    memcpy(m_baseStats.GetBytes(), pCreature + CCreatureFileHeader::FILE_OFFSET, CCreatureFileHeader::SIZE);
+    ApplyRandomColors();
+    const BYTE* id = pCreature + 0x270;
+    CAIObjectType type(id[0], id[1], id[2], id[3], id[4], id[5], pCreature[0x27B], m_id);
+    type.m_sName = CString(reinterpret_cast<const char*>(pCreature + 0x280),
+        static_cast<int>(strnlen(reinterpret_cast<const char*>(pCreature + 0x280), 32)));
+    SetAllAITypes(type, TRUE, TRUE);
+    if ((m_baseStats.m_generalState & STATE_DEAD) != 0) {
+        m_typeAIPersistent.m_nGeneral = 3;
+        m_typeAI.m_nGeneral = 3;
+    }
+    // Step 7.
+    m_bLoadingCreatureData = FALSE;
+    m_derivedStats.Reload(m_baseStats.GetBytes(), CCreatureFileHeader::SIZE, m_memorizedSpellsLevelMage,
+        m_memorizedSpellsLevelPriest);
+    LoadCreatureScripts();
+    UpdateNameText();
+    // Step 8.
+    m_nCurrentButtonState = -1;
+    m_bRefreshStats = 1;
+    m_bBerserkActive = FALSE;
+    m_nLastSelectedWeapon = m_equipment.m_selectedWeapon;
+    m_nLastSelectedWeaponAbility = m_equipment.m_selectedWeaponAbility;
+    ApplyInitialStateLook();
+    m_bLocalControl = TRUE;
+    m_baseStats.m_flags &= ~0x80000000u;
+    ApplyConHPBonus();
+    // Step 9.
+    m_nVisualRange = 14;
+    return TRUE;
 }
 
 CGameSprite* CGameSprite::Copy(BOOL bItemsUndroppable, BOOL bKeepAllItems)
 {
-    (void)bItemsUndroppable;
-    (void)bKeepAllItems;
-    return nullptr;
+    BYTE* pData = nullptr;
+    DWORD nData = 0;
+    WORD nFacing = 0;
+    Marshal(&pData, &nData, &nFacing, FALSE);
+    CGameSprite* pCopy = new CGameSprite(pData, static_cast<LONG>(nData), 0, EXPIRY_NEVER, 0, 0, SCHEDULE_ALWAYS, -1, -1, 0);
+    delete[] pData;
+    if (!pCopy->IsValid()) {
+        // Refused or no room in the object table: the copy fails.
+        delete pCopy;
+        LogCreatureLine("CGameSprite::Copy: the copy was refused");
+        return nullptr;
+    }
+    pCopy->SetResRef(m_resRef);
+    pCopy->m_baseStats.m_flags &= ~0x800u;
+    pCopy->SetScript(7, nullptr);
+    pCopy->m_dialog = CResRef();
+    pCopy->m_secondDialog = CResRef();
+    // TEMPORARY (a later issue: party-member save record and area creature record): the party
+    // record or area creature entry is not carried over to the copy.
+    if (!bKeepAllItems) {
+        pCopy->m_baseStats.m_gold = 0;
+        for (INT nSlot = 0; nSlot < SLOT_COUNT; nSlot++) {
+            CItem*& pItem = pCopy->m_equipment.m_items[nSlot];
+            if (nSlot == SLOT_FIST || pItem == nullptr) {
+                continue;
+            }
+            if ((pItem->GetFlags() & 0x8) != 0 || (pItem->GetFlagsFile() & 0x4) == 0) {
+                pItem->Unequip(pCopy, nSlot, TRUE, FALSE);
+                delete pItem;
+                pItem = nullptr;
+            }
+        }
+    }
+    if (bItemsUndroppable) {
+        for (INT nSlot = 0; nSlot < SLOT_COUNT; nSlot++) {
+            CItem* pItem = pCopy->m_equipment.m_items[nSlot];
+            if (nSlot != SLOT_FIST && pItem != nullptr) {
+                pItem->SetFlags(pItem->GetFlags() | 0x8);
+            }
+        }
+    }
+    pCopy->m_bGlobal = 0;
+    return pCopy;
 }
 
 CGameSprite* CGameSprite::PlaceInArea(CGameArea* pArea, LONG x, LONG y, LONG z, BYTE listType, LONG listPos, BYTE flag)
 {
-    (void)pArea;
-    (void)x;
-    (void)y;
-    (void)z;
-    (void)listType;
+    if (!IsValid()) {
+        // A creature whose construction stopped never enters an area.
+        LogCreatureLine("CGameSprite::PlaceInArea: the creature was not built");
+        return this;
+    }
+    if (pArea == nullptr) {
+        WarningFailed(__LINE__, __FILE__, "m_pArea != NULL", nullptr);
+    }
+    if (listType > LIST_TOP) {
+        AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
+    }
+    m_pos = CPoint(x, y);
+    m_posZ = z;
+    m_pArea = pArea;
+    m_listType = listType;
     (void)listPos;
-    (void)flag;
+    m_bInfravisionCounted = flag;
+    m_posExact = CPoint(x << 10, (y << 10) * 4 / 3);
+    m_posOld = m_pos;
+    m_posLastStep = m_pos;
+    // TEMPORARY (a later issue: network and multiplayer sessions): the area's lists, search map and
+    // markers are entered by the area-entry steps once another machine can add creatures.
     return this;
 }
 
 void CGameSprite::StartBloodEffect(LONG /*ignored*/, WORD amount, WORD bloodType)
 {
-    (void)amount;
-    (void)bloodType;
+    if (bloodType != 7) {
+        StartSpriteEffect(0, static_cast<BYTE>(bloodType), 0);
+        return;
+    }
+    LONG nBoxHeight = 0;
+    if (CAnimationBase* pAnimation = GetAnimation()) {
+        RECT rFrame { 0, 0, 0, 0 };
+        POINT ptCenter { 0, 0 };
+        pAnimation->GetCurrentCenter(rFrame, ptCenter, m_posZ);
+        nBoxHeight = rFrame.bottom - rFrame.top;
+    }
+    m_lstParticleClouds.AddTail(new CParticleCloud(m_pArea, m_pos, nBoxHeight / 2, amount, bloodType, nBoxHeight));
 }

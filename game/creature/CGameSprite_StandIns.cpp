@@ -54,6 +54,18 @@ void CGameSprite::SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2)
     m_equipment.m_selectedWeaponAbility = static_cast<BYTE>(nAbility);
 }
 
+// TEMPORARY (issue 18: the effect system's object types).
+void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent)
+{
+    m_typeAI = type;
+    if (bOriginal) {
+        m_typeAIOriginal = type;
+    }
+    if (bPersistent) {
+        m_typeAIPersistent = type;
+    }
+}
+
 // TEMPORARY (issue 16: creature behaviour).
 void CGameSprite::ProcessAI() { UpdateEffectsAndStats(); }
 
