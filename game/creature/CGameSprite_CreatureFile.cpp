@@ -2,8 +2,8 @@
 //
 // TEMPORARY placeholder, written so that the creature core builds before the reader is done:
 // Unmarshal keeps the bytes, takes the kept header, the identity, the script name and the dialog
-// from data of at least 724 bytes that begins "CRE V1.0" (other data only keeps its bytes) and
-// makes the animation; Marshal writes the kept bytes back with the kept header, the identity and
+// from data of at least 724 bytes that begins "CRE V1.0" (other data only keeps its bytes and
+// makes a creature of 1 hit point) and makes the animation; Marshal writes the kept bytes back with the kept header, the identity and
 // the dialog over them. The
 // creature-file aspect replaces this file.
 #include "CGameSprite.h"
@@ -52,6 +52,11 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
         m_dialog = CResRef(p + CRE_DIALOG);
         m_derivedStats.Reload(m_baseStats.GetBytes(), CCreatureFileHeader::SIZE, m_memorizedSpellsLevelMage,
             m_memorizedSpellsLevelPriest);
+    } else {
+        // Data that is no creature file makes a living creature of 1 hit point (earlier tests build
+        // their creatures so).
+        m_baseStats.m_hitPoints = 1;
+        m_baseStats.m_maxHitPoints = 1;
     }
     m_animation.SetAnimation(CAnimationBase::Create(
         static_cast<WORD>(m_baseStats.m_animationType), m_baseStats.m_colors, facing));
