@@ -305,3 +305,48 @@ TEST(CGameAnimationObjectTest, DestructorsDeleteTheAnimation)
     delete pMoving;
     SUCCEED();
 }
+
+// The behaviour stand-ins: who may be given orders, and the statistics refresh.
+TEST_F(CGameSpriteCreatureTest, ControllabilityAndTheStatisticsRefresh)
+{
+    struct SCase {
+        const char* szName;
+        DWORD dwState;
+        BYTE nEnemyAlly;
+        BOOL bControllable;
+    };
+    const SCase cases[] = {
+        { "plain", 0, 2, TRUE },
+        { "dead", CGameSprite::STATE_DEAD, 2, FALSE },
+        { "asleep", 0x1, 2, FALSE },
+        { "stunned", 0x8, 2, FALSE },
+        { "enemy", 0, 255, FALSE },
+        { "charmed ally", 0x2000, 5, TRUE },
+        { "charmed other", 0x2000, 2, FALSE },
+        { "berserk without the behaviour", 0x2, 2, TRUE },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(10, 8, 8)));
+        p->m_derivedStats.m_generalState = c.dwState;
+        p->m_typeAI.m_nEnemyAlly = c.nEnemyAlly;
+        EXPECT_EQ(p->IsControllable(FALSE), c.bControllable);
+        EXPECT_EQ(p->IsAlive(), (c.dwState & CGameSprite::STATE_DEAD) == 0);
+    }
+
+    // A refresh rebuilds the statistics from the kept header and adds the bonuses; without the
+    // flag nothing changes.
+    std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(10, 8, 8)));
+    p->m_baseStats.m_maxHitPoints = 30;
+    p->m_bonusStats.Clear();
+    p->m_bonusStats.m_nMaxHitPoints = 5;
+    p->m_bRefreshStats = 0;
+    p->ProcessAI();
+    EXPECT_EQ(p->m_derivedStats.m_nMaxHitPoints, 8);
+    p->m_bRefreshStats = 1;
+    p->ProcessAI();
+    EXPECT_EQ(p->m_derivedStats.m_nMaxHitPoints, 35);
+    EXPECT_EQ(p->m_tempStats.m_nMaxHitPoints, 8);
+    EXPECT_TRUE(p->m_bStatsReady);
+    EXPECT_EQ(p->m_bRefreshStats, 0);
+}
