@@ -129,9 +129,22 @@ void CVidPalette::SetRange(INT nRange, INT nColor, CVidBitmap& gradients)
     TESSEL_ASSERT(m_nType == TYPE_RANGE);
     TESSEL_ASSERT(nRange >= 0 && nRange < NUM_RANGES);
     TESSEL_ASSERT(m_pPalette != NULL && m_nEntries >= MIX_FIRST);
-    TESSEL_ASSERT(gradients.m_resBitmap.GetRes() != NULL);
     m_rangeColors[nRange] = static_cast<BYTE>(nColor);
-    gradients.m_resBitmap.GetData();
+    // Colour values come from game data: without a gradient image, or for a row the image does
+    // not have, the value is recorded and the range keeps its colours.
+    if (gradients.m_resBitmap.GetRes() == NULL) {
+        return;
+    }
+    if (gradients.m_resBitmap.GetData() == NULL) {
+        gradients.m_resBitmap.ReleaseData();
+        return;
+    }
+    CSize size(0, 0);
+    gradients.GetImageDimensions(size, TRUE);
+    if (nColor < 0 || nColor >= size.cy || size.cx < RANGE_COLORS) {
+        gradients.m_resBitmap.ReleaseData();
+        return;
+    }
     for (INT x = 0; x < RANGE_COLORS; x++) {
         RGBQUAD colour = m_pPalette[RANGE_FIRST + RANGE_COLORS * nRange + x];
         gradients.GetPixelColor(colour, x, nColor, TRUE);

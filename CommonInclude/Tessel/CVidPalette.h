@@ -83,7 +83,9 @@ public:
     // Shares the other palette's entries (not owned here), count, type and range colours.
     void CopyFrom(const CVidPalette& other);
     // Range palettes: row nColor of the gradient bitmap (12 colours, x 0..11, y from the top)
-    // becomes range nRange, demanded once around the reads.
+    // becomes range nRange, demanded once around the reads. The value is recorded in any case;
+    // without a gradient resource, or for a row the image does not have (or an image narrower
+    // than 12 pixels), the range keeps its entries.
     void SetRange(INT nRange, INT nColor, CVidBitmap& gradients);
 
     // Fills pTable (256 slots) from the palette for the display depth nBitsPerPixel (16, 24,

@@ -102,10 +102,12 @@ public:
     virtual RECT* GetBoundingRect();
     virtual int GetMoveType();
     virtual BYTE GetSize();
+    // Sound names: a static empty string here; families may return a new 8-byte buffer (new[]).
+    // The caller deletes (delete[]) a result of GetArmorSound, GetMovingSound and GetWalkingSound
+    // that is neither NULL nor empty, never an empty one and never GetFallingSound's, which is a
+    // constant. GetWalkingSound may answer NULL (no footstep).
     virtual const char* GetArmorSound();
     virtual const char* GetFallingSound();
-    // Sound names: a static empty string here; families may return a new 8-byte buffer that the
-    // caller deletes (or, for footsteps, NULL).
     virtual char* GetMovingSound();
     virtual char* GetWalkingSound(SHORT terrain);
     // A footstep sound plays every this many walking steps.

@@ -5,6 +5,7 @@ target_link_libraries(creaturesupport PUBLIC worldsupport sessionsupport areasup
 target_include_directories(creaturesupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 # ---- owner AnimA ----
+target_sources(creaturesupport PRIVATE PaperDollBamBuilder.cpp)
 # ---- end owner AnimA ----
 
 # ---- owner CreFile ----

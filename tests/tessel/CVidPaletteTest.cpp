@@ -887,6 +887,41 @@ TEST_F(CVidPaletteRangeTest, SetRangeReadsOneGradientRow)
     EXPECT_EQ(gradients.m_resBitmap.GetRes()->GetDemands(), 0);
 }
 
+// Colour values come from game data: a row the gradient image lacks, or no gradient image at
+// all, records the value and leaves the range's colours as they were.
+TEST_F(CVidPaletteRangeTest, SetRangeOutsideTheGradientKeepsTheColours)
+{
+    AddGradient();
+    CVidBitmap gradients(CResRef("GRADIENT"), FALSE);
+    CVidBitmap missing(CResRef("NOGRAD"), FALSE);
+    ASSERT_EQ(missing.m_resBitmap.GetRes(), nullptr);
+    struct Case {
+        const char* szCase;
+        CVidBitmap* pGradients;
+        INT nColor;
+        BOOL bChanges;
+    };
+    const Case aCases[] = {
+        { "last row", &gradients, 15, TRUE },
+        { "first row past the image", &gradients, 16, FALSE },
+        { "largest value", &gradients, 255, FALSE },
+        { "negative", &gradients, -1, FALSE },
+        { "no gradient image", &missing, 3, FALSE },
+    };
+    for (const Case& c : aCases) {
+        CVidPalette palette(CVidPalette::TYPE_RANGE);
+        palette.SetRange(1, 2, gradients);
+        palette.SetRange(1, c.nColor, *c.pGradients);
+        EXPECT_EQ(palette.m_rangeColors[1], static_cast<BYTE>(c.nColor)) << c.szCase;
+        const INT nRow = c.bChanges ? c.nColor : 2;
+        for (INT x = 0; x < 12; x++) {
+            const RGBQUAD& e = palette.m_pPalette[4 + 12 + x];
+            EXPECT_EQ(RGB(e.rgbRed, e.rgbGreen, e.rgbBlue), GradientColour(x, nRow)) << c.szCase << " " << x;
+        }
+        EXPECT_EQ(gradients.m_resBitmap.GetRes()->GetDemands(), 0) << c.szCase;
+    }
+}
+
 TEST_F(CVidPaletteRangeTest, SetRangeOnAResourcePaletteIsAnAssertion)
 {
     const CForkDeathTests forkDeathTests;

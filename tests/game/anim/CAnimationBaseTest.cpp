@@ -248,7 +248,8 @@ TEST(CAnimationBaseTest, RandomBitmapsSoundTableAndSequenceSounds)
     UiTestBed bed;
     BmpSpec base = BmpSpec::Seeded8(12, 11, 7);
     bed.Override("RNDBASE1.BMP", base.Bytes());
-    bed.Override("RNDBASE3.BMP", BmpSpec::Seeded8(101, 11, 3).Bytes());
+    BmpSpec base3 = BmpSpec::Seeded8(101, 11, 3);
+    bed.Override("RNDBASE3.BMP", base3.Bytes());
     const std::string sTable
         = Table("****", { "0 wava wavb", "1 2 4", "2 ****", "3", "4 wavc", "5", "6 wavd", "7 7" });
     bed.Override("XANIM.2DA", std::vector<BYTE>(sTable.begin(), sTable.end()));
@@ -268,6 +269,9 @@ TEST(CAnimationBaseTest, RandomBitmapsSoundTableAndSequenceSounds)
         BYTE image, row, column;
         int nExpected; // -1: the bitmap's pixel
     };
+    EXPECT_EQ(anim.GetRandomBaseValue(3, 10, 100), base3.Index(100, 10));
+    EXPECT_EQ(anim.GetRandomBaseValue(3, 11, 0), 0);
+    EXPECT_EQ(anim.GetRandomBaseValue(3, 0, 101), 15);
     const Case cases[] = {
         { 6, 0, 0, 0 }, { 0, 0, 0, 0 }, { 1, 11, 0, 0 }, { 1, 0, 101, 15 }, { 1, 0, 0, -1 }, { 1, 3, 7, -1 },
         { 1, 10, 11, -1 }, { 1, 3, 12, 0 }, // past the bitmap's right edge
