@@ -103,12 +103,12 @@ public:
     // TEMPORARY (replaced by a later issue: the front-end screens, with character generation and
     // the load and save screens): the demo's way into a game. On the first tick the key map is
     // read and its "Quick Save" (entry 28) and "Quick Load" (entry 23) keys join N among the
-    // screen's keys. N starts a new game with the demo characters DMHERO and DMMAGE in character
-    // slots 0 and 1; Quick Save (with its Ctrl flag) saves into the quick-save folder when the game
-    // allows it; Quick Load tears a running game down and loads the quick save. After a new game
-    // and a load the screen logs "Game: <visible area> <time> party <names> gold <n> reputation
-    // <n>", the time being the text of 16410, and the world screen is selected (the world screen's
-    // own keys call QuickSave and QuickLoad too).
+    // screen's keys. N starts a new game with the demo characters DMHERO, DMMAGE, DMSCOUT and
+    // DMBLADE in character slots 0 to 3; Quick Save (with its Ctrl flag) saves into the quick-save
+    // folder when the game allows it; Quick Load tears a running game down and loads the quick
+    // save. After a new game and a load the screen logs "Game: <visible area> <time> party <names>
+    // gold <n> reputation <n>", the time being the text of 16410, and the world screen is selected
+    // (the world screen's own keys call QuickSave and QuickLoad too).
     static constexpr SHORT KEYMAP_QUICK_LOAD = 23;
     static constexpr SHORT KEYMAP_QUICK_SAVE = 28;
     void AddSessionKeys();

@@ -95,8 +95,10 @@ BOOL CScreenStart::NewDemoGame(BOOL bEnterWorld)
         LogSessionLine(CString("TKMain: the new game could not be set up\n"));
         return FALSE;
     }
-    static const char* const DEMO_PARTY[] = { "DMHERO", "DMMAGE" };
-    for (INT n = 0; n < 2; n++) {
+    // The demo party: a fighter with sword and shield, a mage with a staff, an archer and a
+    // fighter with two swords, in character slots 0 to 3.
+    static const char* const DEMO_PARTY[] = { "DMHERO", "DMMAGE", "DMSCOUT", "DMBLADE" };
+    for (INT n = 0; n < 4; n++) {
         const LONG id = MakeCreature(DEMO_PARTY[n]);
         if (id == -1) {
             CString sLine;

@@ -148,6 +148,15 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
         { 1010, R"({ "music": { "songs": [ 1, 2 ] } })", "a list of 10 integers" },
         { 1010, R"({ "entryPoints": [ { "nam": "Gate" } ] })", "area.entryPoints[0]: unknown member" },
         { 1008, R"({})", "no record recipe for resource type 1008" },
+        { 1009, R"({ "items": [ { "slot": "hand", "resource": "DMSWORD" } ] })", "creature.items[0] needs a known" },
+        { 1009, R"({ "items": [ { "slot": "armor" } ] })", "creature.items[0] needs a known" },
+        { 1009, R"({ "items": [ { "slot": "armor", "resource": "A" }, { "slot": "armor", "resource": "B" } ] })",
+            "creature.items[1]: slot \"armor\" is filled twice" },
+        { 1009, R"({ "items": [ { "slot": "armor", "resource": "A" } ], "wielded": "weapon2" })",
+            "must name a filled weapon slot" },
+        { 1009, R"({ "items": [ { "slot": "armor", "resource": "A" } ], "wielded": "armor" })",
+            "must name a filled weapon slot" },
+        { 1005, R"({ "abilities": [ { "shooting": [ 1, 0 ] } ] })", "a list of 3 integers" },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szRecipe);
@@ -231,4 +240,54 @@ TEST(CRecordRecipeTest, LayoutsArePlacedForTheirScreenByTheirAnchors)
         800, 600, Text(R"({ "panels": [ { "id": 0, "anchor": "middle", "x": 0, "y": 0, "width": 1, "height": 1 } ] })"),
         aPlaced, sError));
     EXPECT_NE(sError.find("anchor"), std::string::npos) << sError;
+}
+
+// A creature's items: records in the game's slot order (helmet, armour, shield, ..., weapons),
+// each slot word pointing at its record; the wielded weapon slot and ability in words 38 and 39.
+// An item ability's shooting markers follow its attack percentages.
+TEST(CRecordRecipeTest, CreaturesCarryTheirItemsInSlotOrderAndAbilitiesTheirShootingMarkers)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1009,
+        Text(R"({ "animationId": 20736, "items": [
+                    { "slot": "weapon2", "resource": "ZZBOW" },
+                    { "slot": "shield", "resource": "ZZSHLD", "flags": 1 },
+                    { "slot": "helmet", "resource": "ZZHELM" },
+                    { "slot": "misc3", "resource": "ZZGEM" } ],
+                  "wielded": "weapon2", "wieldedAbility": 1 })"),
+        a, sError))
+        << sError;
+    const DWORD nSlots = ReadUint32LE(&a[0x2B8]);
+    const DWORD nItems = ReadUint32LE(&a[0x2BC]);
+    ASSERT_EQ(ReadUint32LE(&a[0x2C0]), 4u);
+    ASSERT_EQ(a.size(), 724u + 80u + 4u * 20u);
+    struct SSlot {
+        int nWord;
+        int nRecord; // -1: empty
+        const char* szName;
+    };
+    const SSlot slots[] = { { 0, 0, "ZZHELM" }, { 1, -1, "" }, { 2, 1, "ZZSHLD" }, { 9, -1, "" }, { 10, 2, "ZZBOW" },
+        { 20, 3, "ZZGEM" }, { 37, -1, "" } };
+    for (const SSlot& slot : slots) {
+        SCOPED_TRACE(slot.nWord);
+        EXPECT_EQ(static_cast<SHORT>(ReadUint16LE(&a[nSlots + 2 * slot.nWord])), slot.nRecord);
+        if (slot.nRecord >= 0) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&a[nItems + 20 * slot.nRecord])), slot.szName);
+        }
+    }
+    EXPECT_EQ(ReadUint32LE(&a[nItems + 20 + 0x10]), 1u); // the shield's flags
+    EXPECT_EQ(ReadUint16LE(&a[nSlots + 2 * 38]), 1); // weapon slot 2
+    EXPECT_EQ(ReadUint16LE(&a[nSlots + 2 * 39]), 1);
+    // Unarmed without "wielded".
+    ASSERT_TRUE(CRecordRecipe::Make(1009, Text(R"({ "items": [ { "slot": "weapon1", "resource": "ZZBOW" } ] })"), a, sError));
+    EXPECT_EQ(ReadUint16LE(&a[ReadUint32LE(&a[0x2B8]) + 2 * 38]), 1000);
+
+    ASSERT_TRUE(CRecordRecipe::Make(1005,
+        Text(R"({ "itemType": 15, "abilities": [ { "type": 4, "shooting": [ 1, 0, 258 ] } ] })"), a, sError))
+        << sError;
+    const DWORD nAbility = ReadUint32LE(&a[0x64]);
+    EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x32]), 1);
+    EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x34]), 0);
+    EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x36]), 258);
 }

@@ -15,7 +15,8 @@
 //   0x0C u16  0x0E u16 range  0x10 6  0x16 u8 dice size  0x17 u8 school  0x18 u8 dice count
 //   0x19 u8 secondary type  0x1A u16 damage bonus  0x1C u16  0x1E u16 block count
 //   0x20 u16 first block  0x22 u16 max charges  0x24 u16 charge behaviour  0x26 u32 flags
-//   0x2A u16 projectile  0x2C 3 x u16 attack percentages  0x32 6 unread
+//   0x2A u16 projectile  0x2C 3 x u16 attack percentages  0x32 3 x u16 shooting markers (bow,
+//   crossbow, one-handed launcher)
 //
 // Fixed order: header, abilities right after it, then the feature table: the equipping blocks,
 // then each ability's blocks in ability order (each ability's first index and count point at its

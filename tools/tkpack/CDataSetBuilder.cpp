@@ -1,6 +1,8 @@
 #include "CDataSetBuilder.h"
 
 #include "CArtRecipe.h"
+#include "CCharacterSet.h"
+#include "CPaperDollGenerator.h"
 #include "CBiffWriter.h"
 #include "CCompressedBiffWriter.h"
 #include "CDemoGenerator.h"
@@ -297,6 +299,26 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         }
         return bOk;
     }
+    if (sGenerator == "gradients") {
+        // The colour-gradient picture: one ramp a row from its colour ("source": the rows).
+        if (!OnlyKnownKeys(j, { "resource", "generator", "source" }, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_BMP) {
+            sError = sWhere + ": gradients are a BMP resource";
+            return FALSE;
+        }
+        std::string sRelative;
+        std::vector<BYTE> aRecipe;
+        if (!ReadSource(sSourceDir, j.value("source", json()), sRelative, aRecipe, sError)) {
+            return FALSE;
+        }
+        if (!CPaperDollGenerator::MakeGradients(aRecipe, res.aData, sError)) {
+            sError = sWhere + " (" + sRelative + "): " + sError;
+            return FALSE;
+        }
+        return TRUE;
+    }
     if (sGenerator == "record") {
         // A game record (item, spell, store, dialog, effect, biography, area tile map) from its
         // JSON recipe; the resource's type says which. An interface layout may name the screen
@@ -492,8 +514,8 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         return CDemoGenerator::MakeTiles(nTiles, res.aData, sError, sKind == "stencil");
     }
     sError = sWhere + ": unknown generator \"" + sGenerator
-        + "\" (tone, effect, wfx, gradient, noise, tiles, mosaic, flatMosaic, slide, masterPalette, sprite, picture, doll, "
-          "record, font, movie, sceneSprite, shellSprite)";
+        + "\" (tone, effect, wfx, gradient, gradients, noise, tiles, mosaic, flatMosaic, slide, masterPalette, sprite, "
+          "picture, doll, record, font, movie, sceneSprite, shellSprite)";
     return FALSE;
 }
 
@@ -538,6 +560,57 @@ BOOL ReadTableFolder(
             sError = "table source \"" + sRelative + "\": " + sError;
             return FALSE;
         }
+        aFiles.push_back(std::move(res));
+    }
+    return TRUE;
+}
+
+// The characters of a folder: {"folder": F, "figures": RECIPE}. Every NAME.json directly in F (in
+// name order) is a character; its items' recipes lie in F/items (CCharacterSet).
+BOOL ReadCharacters(
+    const std::string& sSourceDir, const json& jCharacters, std::vector<SPackedRes>& aFiles, std::string& sError)
+{
+    if (!OnlyKnownKeys(jCharacters, { "folder", "figures" }, "\"characters\"", sError)) {
+        return FALSE;
+    }
+    const json jFolder = jCharacters.value("folder", json());
+    if (!jFolder.is_string() || !CPackFiles::IsSafeRelativePath(jFolder.get<std::string>())) {
+        sError = "\"characters\": \"folder\" must be a plain relative path inside the source folder";
+        return FALSE;
+    }
+    const std::string sFolder = jFolder.get<std::string>();
+    std::vector<std::string> aNames;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(sSourceDir) / sFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string sName = it->path().filename().string();
+        if (it->is_regular_file() && sName.size() > 5 && sName.compare(sName.size() - 5, 5, ".json") == 0) {
+            aNames.push_back(sName);
+        }
+    }
+    if (ec) {
+        sError = "character folder \"" + sFolder + "\" cannot be read: " + ec.message();
+        return FALSE;
+    }
+    std::sort(aNames.begin(), aNames.end());
+    std::string sRelative;
+    std::vector<BYTE> aFigures;
+    if (!ReadSource(sSourceDir, jCharacters.value("figures", json()), sRelative, aFigures, sError)) {
+        return FALSE;
+    }
+    auto read = [&](const std::string& sPath, std::vector<BYTE>& aData, std::string& sReadError) -> BOOL {
+        std::string sChecked;
+        return ReadSource(sSourceDir, json(sPath), sChecked, aData, sReadError);
+    };
+    std::vector<CCharacterSet::SResource> aMade;
+    if (!CCharacterSet::Build(sFolder, aNames, aFigures, read, aMade, sError)) {
+        sError = "characters of \"" + sFolder + "\": " + sError;
+        return FALSE;
+    }
+    for (CCharacterSet::SResource& r : aMade) {
+        SPackedRes res = {};
+        res.sName = r.sName;
+        res.nType = r.nType;
+        res.aData = std::move(r.aData);
         aFiles.push_back(std::move(res));
     }
     return TRUE;
@@ -596,7 +669,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
         for (const json& jArchive : jArchives) {
             if (!OnlyKnownKeys(jArchive,
                     { "name", "location", "compressed", "blockSize", "files", "generated", "tileSets",
-                        "tableFolder" },
+                        "tableFolder", "characters" },
                     "archive", sError)) {
                 return FALSE;
             }
@@ -664,6 +737,10 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             }
             if (jArchive.contains("tableFolder")
                 && !ReadTableFolder(sSourceDir, jArchive["tableFolder"], aFiles, sError)) {
+                return FALSE;
+            }
+            if (jArchive.contains("characters")
+                && !ReadCharacters(sSourceDir, jArchive["characters"], aFiles, sError)) {
                 return FALSE;
             }
             for (const json& jGen : jGenerated) {

@@ -15,6 +15,8 @@
 // Rule tables: an archive's "tableFolder" names a folder of the sources whose every file is a
 // 2DA table (NAME.2da, type 1012) or an identifier list (NAME.ids, type 1008); each is read and
 // written again through the tkdata writers (CTableSource), so a malformed source is refused.
+// Characters: an archive's "characters" ({"folder": ..., "figures": ...}) packs the creature files
+// of the folder's character recipes, their items and their figures' images (CCharacterSet).
 // Talk tables: "source" is one JSON file or a list of them, read as one list of entries; an entry's
 // "id" defaults to the one after the entry before it, ids rise, and the references between two
 // entries are written as empty entries, so a source can name sparse references.

@@ -199,6 +199,13 @@ SItmAbility ReadItmAbility(const json& j, const std::string& sWhere)
     f.Int("flags", a.nFlags);
     f.Int("projectileType", a.nProjectileType);
     f.Array("attackPercent", a.aAttackPercent);
+    // The three shooting markers after the attack percentages: bow, crossbow, one-handed launcher.
+    std::array<WORD, 3> shooting = { 0, 0, 0 };
+    f.Array("shooting", shooting);
+    for (size_t i = 0; i < shooting.size(); i++) {
+        a.aBytes32[2 * i] = static_cast<BYTE>(shooting[i] & 0xFF);
+        a.aBytes32[2 * i + 1] = static_cast<BYTE>(shooting[i] >> 8);
+    }
     f.List("effects", [&](const json& e, const std::string& s) { a.aEffects.push_back(ReadEffect(e, s)); });
     f.Finish();
     return a;
@@ -993,11 +1000,88 @@ BOOL MakeGameRecord(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     return CGameRecordWriter::WriteToBuffer(game, aOut, sError);
 }
 
-// A creature file: its header fields (no spells, items or effects).
+// The slot-table word of a slot name of a creature recipe; -1 for an unknown name.
+int CreatureSlotWord(const std::string& sSlot)
+{
+    static const char* const aWorn[] = { "helmet", "armor", "shield", "gauntlets", "ringLeft", "ringRight",
+        "amulet", "belt", "boots" };
+    for (int i = 0; i < 9; i++) {
+        if (sSlot == aWorn[i]) {
+            return i;
+        }
+    }
+    if (sSlot == "cloak") {
+        return 17;
+    }
+    for (int i = 1; i <= 20; i++) {
+        if (i <= 4 && sSlot == "weapon" + std::to_string(i)) {
+            return 8 + i;
+        }
+        if (i <= 4 && sSlot == "quiver" + std::to_string(i)) {
+            return 12 + i;
+        }
+        if (sSlot == "misc" + std::to_string(i)) {
+            return 17 + i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+BOOL CRecordRecipe::GetCreatureSlotWord(const std::string& sSlot, int& nWord)
+{
+    nWord = CreatureSlotWord(sSlot);
+    return nWord >= 0 ? TRUE : FALSE;
+}
+
+namespace {
+
+// A creature file: its header fields and its items (no spells or effects). "items" lists
+// {"slot": ..., "resource": ..., "flags": ...}; the records are written in the order of their
+// slot words (helmet, armor, shield, gauntlets, rings, amulet, belt, boots, weapons, quiver,
+// cloak, miscellaneous), as the game writes them. "wielded" names the weapon slot in hand
+// ("weapon1" to "weapon4"; unarmed without) and "wieldedAbility" its ability.
 BOOL MakeCreature(const json& j, std::vector<BYTE>& aOut, std::string& sError)
 {
     CCreWriter::SCreature cre;
     CFields f(j, "creature");
+    std::vector<std::pair<int, SCreItem>> aItems;
+    f.List("items", [&](const json& ji, const std::string& sWhere) {
+        CFields fi(ji, sWhere);
+        std::string sSlot;
+        SCreItem item;
+        fi.Text("slot", sSlot, 0);
+        fi.Name("resource", item.sName);
+        fi.Int("flags", item.nFlags);
+        fi.Finish();
+        const int nWord = CreatureSlotWord(sSlot);
+        if (nWord < 0 || item.sName.empty()) {
+            throw SRecipeError(sWhere + " needs a known \"slot\" and a \"resource\"");
+        }
+        for (const auto& other : aItems) {
+            if (other.first == nWord) {
+                throw SRecipeError(sWhere + ": slot \"" + sSlot + "\" is filled twice");
+            }
+        }
+        aItems.emplace_back(nWord, item);
+    });
+    std::stable_sort(aItems.begin(), aItems.end(),
+        [](const std::pair<int, SCreItem>& a, const std::pair<int, SCreItem>& b) { return a.first < b.first; });
+    for (size_t i = 0; i < aItems.size(); i++) {
+        cre.aSlots[aItems[i].first] = static_cast<SHORT>(i);
+        cre.aItems.push_back(aItems[i].second);
+    }
+    std::string sWielded;
+    f.Text("wielded", sWielded, 0);
+    if (!sWielded.empty()) {
+        const int nWord = CreatureSlotWord(sWielded);
+        if (nWord < 9 || nWord > 12 || cre.aSlots[nWord] < 0) {
+            throw SRecipeError("creature.wielded must name a filled weapon slot (\"weapon1\" to \"weapon4\")");
+        }
+        cre.aSlots[38] = static_cast<SHORT>(nWord - 9);
+    }
+    f.Int("wieldedAbility", cre.aSlots[39]);
     f.Int("name", cre.nName);
     f.Int("tooltip", cre.nTooltip);
     f.Int("flags", cre.nFlags);

@@ -1,11 +1,11 @@
 // Game records of the demo data set made from JSON recipes (data/demo/records/): items (ITM),
-// spells (SPL), stores (STO), dialogs (DLG), effects (EFF), biographies (BIO) and area tile maps
-// (WED). Each recipe is a JSON object whose members are the record's fields, named as the record's
-// writer names them without the type prefix and with a lower-case first letter ("itemType",
-// "maxStackAmount", "abilities": [...]); members left out keep the writer's defaults. A member the
-// writer does not know, or a value out of its field's range, refuses the recipe, so a misspelt
-// field is noticed. The kind is the resource's type; the bytes come from the tkdata writers, so
-// each format is written in one place.
+// spells (SPL), stores (STO), dialogs (DLG), effects (EFF), biographies (BIO), area tile maps
+// (WED) and creatures with the names of their items (CRE). Each recipe is a JSON object whose
+// members are the record's fields, named as the record's writer names them without the type
+// prefix and with a lower-case first letter ("itemType", "maxStackAmount", "abilities": [...]);
+// members left out keep the writer's defaults. A member the writer does not know, or a value out
+// of its field's range, refuses the recipe, so a misspelt field is noticed. The kind is the
+// resource's type; the bytes come from the tkdata writers, so each format is written in one place.
 //
 // The same recipe always gives the same bytes.
 #pragma once
@@ -27,6 +27,11 @@ public:
     // of nScreenWidth x nScreenHeight by the panels' and controls' "anchor" members (side bars
     // grow taller, bottom bars move down and grow wider, controls stretch or follow the right
     // edge). Make places it for 640 x 480.
+    // The creature file's slot-table word of a creature recipe's slot name ("helmet" 0, "armor" 1,
+    // "shield" 2, ..., "weapon1" to "weapon4" 9 to 12, "quiver1" to "quiver4" 13 to 16, "cloak"
+    // 17, "misc1" to "misc20" 18 to 37). FALSE for another name.
+    static BOOL GetCreatureSlotWord(const std::string& sSlot, int& nWord);
+
     static BOOL MakeLayout(DWORD nScreenWidth, DWORD nScreenHeight, const std::vector<BYTE>& aRecipe,
         std::vector<BYTE>& aOut, std::string& sError);
 };

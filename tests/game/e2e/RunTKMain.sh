@@ -522,7 +522,7 @@ session)
   sQuickLoad=$(keymap_key "Quick Load")
   SAVE="$RUN/save/000000001-Quick-Save"
   # The status line the start screen logs after a new game and a load.
-  STATUS='Game: DMAR01 .* party DMHERO DMMAGE gold [0-9]+ reputation [0-9]+'
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   # The pointer is put inside the window first, so that the window has the keyboard. A key sent
   # while the window is still being mapped is lost, and the probe cannot reach a window that is not
   # mapped yet: the key is sent again, up to five times, until the log shows what it does.
@@ -551,7 +551,7 @@ session)
   }
   expect_save() {
     [ "$(head -c 8 "$SAVE/TAVREL.GAM")" = "GAMEV2.0" ] || fail "TAVREL.GAM is not a GAMEV2.0 record"
-    [ "$(od -An -tu4 -j 0x24 -N4 "$SAVE/TAVREL.GAM" | tr -d ' ')" = 2 ] || fail "TAVREL.GAM's party count is not 2"
+    [ "$(od -An -tu4 -j 0x24 -N4 "$SAVE/TAVREL.GAM" | tr -d ' ')" = 4 ] || fail "TAVREL.GAM's party count is not 4"
     [ "$(head -c 8 "$SAVE/TAVREL.SAV")" = "SAV V1.0" ] || fail "TAVREL.SAV is not a save archive"
     for sName in DMAR01 default.toh default.tot; do
       grep -aqi "$sName" "$SAVE/TAVREL.SAV" || fail "TAVREL.SAV holds no $sName"

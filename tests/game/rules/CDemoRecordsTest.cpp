@@ -36,6 +36,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -135,6 +137,28 @@ protected:
                 }
             }
         }
+        // The characters' creature files and their items, from the characters folder's recipes.
+        for (const json& jArchive : jSet["archives"]) {
+            if (!jArchive.contains("characters")) {
+                continue;
+            }
+            const std::string sFolder = jArchive["characters"]["folder"].get<std::string>();
+            for (const auto& [sSub, sExt] : { std::pair<std::string, std::string>("", ".CRE"), { "/items", ".ITM" } }) {
+                std::vector<std::string> aFiles;
+                for (const auto& entry : std::filesystem::directory_iterator(DEMO_SOURCES + "/" + sFolder + sSub)) {
+                    const std::string sFile = entry.path().filename().string();
+                    if (entry.is_regular_file() && sFile.size() > 5 && sFile.substr(sFile.size() - 5) == ".json") {
+                        aFiles.push_back(sFile);
+                    }
+                }
+                std::sort(aFiles.begin(), aFiles.end());
+                for (const std::string& sFile : aFiles) {
+                    std::string sName = sFile.substr(0, sFile.size() - 5);
+                    std::transform(sName.begin(), sName.end(), sName.begin(), ::toupper);
+                    a.emplace_back(sName + sExt, sFolder + sSub + "/" + sFile);
+                }
+            }
+        }
         return a;
     }
 
@@ -155,7 +179,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 20u);
+    ASSERT_EQ(aRecords.size(), 30u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -251,11 +275,15 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(Name(pEffect->m_sourceResource), j["sourceResource"].get<std::string>());
             delete pEffect;
         } else if (sKind == "CRE") {
-            // A creature of the header alone: its fields as the recipe gives them.
+            // A creature with its items: its fields as the recipe gives them.
             CResHelper<CResCreature, CResCreature::RES_TYPE> helper(res);
             const BYTE* pData = static_cast<const BYTE*>(helper.GetData());
             ASSERT_NE(pData, nullptr);
-            ASSERT_EQ(helper.GetDataSize(), 804u);
+            ASSERT_EQ(helper.GetDataSize(), 804u + 20u * j.value("items", json::array()).size());
+            EXPECT_EQ(ReadUint32LE(pData + 0x28), j["animationId"].get<DWORD>());
+            for (const json& jItem : j.value("items", json::array())) {
+                EXPECT_TRUE(HasItem(jItem["resource"].get<std::string>())) << jItem["resource"];
+            }
             CGameSprite sprite(pData, helper.GetDataSize());
             helper.ReleaseData();
             EXPECT_TRUE(CGameSprite::IsCreatureFile(pData, helper.GetDataSize()));
