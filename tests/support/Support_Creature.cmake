@@ -11,6 +11,7 @@ target_include_directories(creaturesupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # ---- end owner CreFile ----
 
 # ---- owner CreArea ----
+target_sources(creaturesupport PRIVATE CreatureTestBed.cpp)
 # ---- end owner CreArea ----
 
 # ---- owner CreWalk ----
