@@ -18,7 +18,9 @@ public:
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // RUN_PENDING
+    // TEMPORARY (this branch): Run (CMessageSetSequence_Run.cpp) sets the sequence; it joins the
+    // build with the walking aspect's declarations. Until then the message is only recorded.
+    // void Run(CGameObject* pTarget) override;
 
     BYTE m_nSequence;
 };

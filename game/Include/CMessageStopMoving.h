@@ -16,5 +16,8 @@ public:
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // RUN_PENDING
+    // TEMPORARY (this branch): Run (CMessageStopMoving_Run.cpp) clears the path and the search
+    // request and stands the creature (sequence 6); it joins the build with the walking aspect's
+    // declarations. Until then the message is only recorded.
+    // void Run(CGameObject* pTarget) override;
 };
