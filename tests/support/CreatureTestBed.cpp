@@ -69,6 +69,8 @@ CreatureTestBed::CreatureTestBed(const std::vector<std::string>& aSearchRows)
     CAreaFixture& area = m_world.Session().Area();
     area.m_nTilesX = TILES_X;
     area.m_nTilesY = TILES_Y;
+    // The area fixture writes the tile map (one tile set of one tile) and its night map.
+    area.m_bWithoutWED = FALSE;
 }
 
 CreatureTestBed::~CreatureTestBed() { StopDisplay(); }
@@ -115,6 +117,9 @@ void CreatureTestBed::Build()
     m_world.Session().Area().Bitmap(std::string(AREA) + "SR", search.Bytes());
     Set().Record("MPALETTE", "BMP", PaletteBitmap());
     m_world.Build();
+    // The layout with the party's portraits, which a game with a party needs (same name as the
+    // fixture's, so the resource manager already knows it).
+    Set().Record("GUIW", "CHU", CWorldFixture::WorldLayout(TRUE));
     Game().InitGame();
     m_pArea = m_world.Session().Area().Load();
     ASSERT_NE(m_pArea, nullptr) << "the test bed's area did not load";

@@ -77,7 +77,7 @@ public:
         std::string m_sAmbient;
     };
 
-    static constexpr const char* AREA = "ZZCRBED";
+    static constexpr const char* AREA = "ZZCRTB";
     static constexpr int TILES_X = 10;
     static constexpr int TILES_Y = 8;
     static constexpr int CELLS_X = 40;
