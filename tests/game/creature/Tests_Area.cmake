@@ -2,4 +2,5 @@
 # target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   creature/CMessageQueueUpdateTest.cpp
+  creature/CreatureTestBedAreaTest.cpp
 )
