@@ -1,2 +1,10 @@
 # The creature core and the character figures, owner CreArea: creatures entering and leaving areas, and their per-tick update.
 # Add files with target_sources(tkgame PRIVATE ...).
+target_sources(tkgame PRIVATE
+  # messages the creature core sends, and the announcement of a new object
+  message/CMessageSetSpriteFlagOff.cpp
+  message/CMessageSetSpriteResRef.cpp
+  message/CMessageSetVariable.cpp
+  message/CMessageWalkToObject.cpp
+  message/CTavrelMessage_ObjectAdd.cpp
+)

@@ -12,6 +12,7 @@ target_sources(creaturesupport PRIVATE PaperDollBamBuilder.cpp)
 # ---- end owner CreFile ----
 
 # ---- owner CreArea ----
+target_sources(creaturesupport PRIVATE CreatureTestBed.cpp)
 # ---- end owner CreArea ----
 
 # ---- owner CreWalk ----
