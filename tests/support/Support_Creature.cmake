@@ -8,6 +8,8 @@ target_include_directories(creaturesupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # ---- end owner AnimA ----
 
 # ---- owner CreFile ----
+# Creature files made by code.
+target_sources(creaturesupport PRIVATE CreBuilder.cpp)
 # ---- end owner CreFile ----
 
 # ---- owner CreArea ----
