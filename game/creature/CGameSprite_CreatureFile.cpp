@@ -22,6 +22,9 @@
 // as they stand, in any order, overlapping or not, once the whole file has been checked.
 #include "CGameSprite.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -38,6 +41,7 @@
 #include "CRuleTables.h"
 #include "CTavrelTessel.h"
 #include "CVariableHash.h"
+#include "TsAssert.h"
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
 
@@ -307,9 +311,9 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
 
     // 7: known spells, in file order, each into its kind's list in name order.
     const DWORD nKnown = ReadUint32LE(p + CRE_KNOWN_COUNT);
-    const BYTE* pKnown = p + ReadUint32LE(p + CRE_KNOWN_OFFSET);
+    const DWORD nKnownAt = ReadUint32LE(p + CRE_KNOWN_OFFSET);
     for (DWORD i = 0; i < nKnown; i++) {
-        const BYTE* r = pKnown + i * KNOWN_SIZE;
+        const BYTE* r = p + nKnownAt + i * KNOWN_SIZE;
         const CResRef name(r);
         const WORD nLevel = ReadUint16LE(r + 8);
         switch (ReadUint16LE(r + 10)) {
@@ -328,10 +332,10 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
     // 8: memorisation records, a later one of the same kind and level replacing the earlier, and
     // each record's memorised spells.
     const DWORD nLevels = ReadUint32LE(p + CRE_LEVELS_COUNT);
-    const BYTE* pLevels = p + ReadUint32LE(p + CRE_LEVELS_OFFSET);
-    const BYTE* pMemorized = p + ReadUint32LE(p + CRE_MEMORIZED_OFFSET);
+    const DWORD nLevelsAt = ReadUint32LE(p + CRE_LEVELS_OFFSET);
+    const DWORD nMemorizedAt = ReadUint32LE(p + CRE_MEMORIZED_OFFSET);
     for (DWORD i = 0; i < nLevels; i++) {
-        const BYTE* r = pLevels + i * LEVEL_SIZE;
+        const BYTE* r = p + nLevelsAt + i * LEVEL_SIZE;
         CCreatureFileMemorizedSpellLevel* pRecord = new CCreatureFileMemorizedSpellLevel;
         pRecord->m_nSpellLevel = ReadUint16LE(r + 0);
         pRecord->m_nMemorizable = ReadUint16LE(r + 2);
@@ -358,7 +362,7 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
         delete *ppSlot;
         *ppSlot = pRecord;
         for (DWORD k = 0; k < pRecord->m_nSpellCount; k++) {
-            const BYTE* s = pMemorized + (static_cast<ULONGLONG>(pRecord->m_nFirstSpell) + k) * MEMORIZED_SIZE;
+            const BYTE* s = p + nMemorizedAt + (static_cast<ULONGLONG>(pRecord->m_nFirstSpell) + k) * MEMORIZED_SIZE;
             CCreatureFileMemorizedSpell* pSpell = new CCreatureFileMemorizedSpell;
             pSpell->m_spellId = CResRef(s);
             pSpell->m_flags = ReadUint16LE(s + 8);
@@ -387,9 +391,9 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
     }
     const DWORD nItems = ReadUint32LE(p + CRE_ITEMS_COUNT);
     std::vector<CCreatureFileItem> aItems(nItems);
-    const BYTE* pItems = p + ReadUint32LE(p + CRE_ITEMS_OFFSET);
+    const DWORD nItemsAt = ReadUint32LE(p + CRE_ITEMS_OFFSET);
     for (DWORD i = 0; i < nItems; i++) {
-        aItems[i].Read(pItems + i * ITEM_SIZE);
+        aItems[i].Read(p + nItemsAt + i * ITEM_SIZE);
     }
     UnmarshalItems(aSlots, aItems.data(), nItems, this, (m_baseStats.m_flags & FLAG_ITEM_IN_HAND) != 0);
 
