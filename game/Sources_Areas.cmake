@@ -32,7 +32,6 @@ target_sources(tkgame PRIVATE
   # search map, sight and straight walks
   search/CSearchBitmap.cpp
   area/CGameArea_Sight.cpp
-  creature/CGameSprite_SearchMap.cpp
   # path search, requests and thread
   search/CPathSearch.cpp
   search/CSearchRequest.cpp

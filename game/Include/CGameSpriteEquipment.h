@@ -9,10 +9,10 @@
 // Threads: the thread that holds the owning creature.
 #pragma once
 
+#include "CItem.h"
 #include "PlTypes.h"
 
 class CGameSprite;
-class CItem;
 
 class CGameSpriteEquipment {
 public:
@@ -31,6 +31,7 @@ public:
     static constexpr BYTE SLOT_MISC = 15;
     static constexpr BYTE SLOT_WEAPON = 35;
     static constexpr BYTE NUM_SLOTS = 39;
+    static constexpr INT SLOT_COUNT = NUM_SLOTS;
     // Slots below this one are worn.
     static constexpr BYTE NUM_WORN_SLOTS = 10;
 

@@ -136,8 +136,13 @@ BOOL SectionFits(ULONGLONG nOffset, ULONGLONG nCount, ULONGLONG nRecord, ULONGLO
 // Checks a whole creature file before anything of the creature changes: the header, every
 // section inside the data, the spell records' kinds and levels, the memorised indices, and the
 // size the sections add up to. FALSE after one log line.
-BOOL CheckCreatureFile(const BYTE* p, LONG creatureSize, const CResRef& resRef)
+BOOL CheckCreatureFile(const BYTE* p, LONG creatureSize, const CResRef& resRef, BOOL bLog = TRUE)
 {
+    auto LogRefusal = [bLog](const CResRef& name, ULONGLONG nOffset, const char* szWhat) {
+        if (bLog) {
+            ::LogRefusal(name, nOffset, szWhat);
+        }
+    };
     if (p == nullptr || creatureSize <= 0) {
         LogRefusal(resRef, 0, "no data");
         return FALSE;
@@ -292,22 +297,29 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
     memcpy(m_baseStats.m_colors, aColors, sizeof(aColors));
     m_animation.SetAnimation(pAnimation);
     if (pAnimation->GetListType() == CGameObject::LIST_TOP) {
-        SetFacing(static_cast<SHORT>((((facing + 2) / 4) * 4) % 16));
+        // A flying animation faces a multiple of 4.
+        const SHORT nFacing = static_cast<SHORT>((((facing + 2) / 4) * 4) % 16);
+        m_nDirection = nFacing;
+        m_nTargetDirection = nFacing;
+        pAnimation->ChangeDirection(nFacing);
     }
+    // TEMPORARY (see the header): the data the portrait code reads.
+    m_aCreatureData.assign(p, p + creatureSize);
 
     // 6: identity and script name.
     const BYTE* id = p + CRE_IDENTITY;
     char szScriptName[CRE_SCRIPT_NAME_LENGTH + 1] = {};
     memcpy(szScriptName, p + CRE_SCRIPT_NAME, CRE_SCRIPT_NAME_LENGTH);
     CAIObjectType type(id[0], id[1], id[2], id[3], id[4], id[5], p[CRE_ALIGNMENT], m_id);
-    memcpy(type.m_aSpecifiers, p + CRE_SPECIFIERS, sizeof(type.m_aSpecifiers));
     type.m_sName = szScriptName;
-    SetAllAITypes(type, TRUE, TRUE);
+    m_typeAI = type;
+    m_typeAIOriginal = type;
+    m_typeAIPersistent = type;
+    memcpy(m_aSpecifiers, p + CRE_SPECIFIERS, sizeof(m_aSpecifiers));
     if (m_baseStats.m_generalState & STATE_DEAD) {
         m_typeAIPersistent.m_nGeneral = 3;
         m_typeAI.m_nGeneral = 3;
     }
-    m_sScriptName = szScriptName;
 
     // 7: known spells, in file order, each into its kind's list in name order.
     const DWORD nKnown = ReadUint32LE(p + CRE_KNOWN_COUNT);
@@ -477,6 +489,11 @@ void CGameSprite::UnmarshalItems(
     }
 }
 
+BOOL CGameSprite::IsCreatureFile(const BYTE* pData, DWORD nSize)
+{
+    return nSize <= 0x7FFFFFFFu && CheckCreatureFile(pData, static_cast<LONG>(nSize), CResRef(), FALSE);
+}
+
 // ---- writing ---------------------------------------------------------------------------------
 
 void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSaveGame)
@@ -609,10 +626,10 @@ void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSav
     id[3] = m_typeAIPersistent.GetClass();
     id[4] = m_typeAIPersistent.m_nSpecifics;
     id[5] = m_typeAIPersistent.m_nGender;
-    memcpy(pOut + CRE_SPECIFIERS, m_typeAIPersistent.m_aSpecifiers, sizeof(m_typeAIPersistent.m_aSpecifiers));
+    memcpy(pOut + CRE_SPECIFIERS, m_aSpecifiers, sizeof(m_aSpecifiers));
     pOut[CRE_ALIGNMENT] = m_typeAIPersistent.m_nAlignment;
     WriteUint32LE(pOut + CRE_INSTANCE, static_cast<DWORD>(m_typeAIPersistent.m_nInstance));
-    const CString& sScript = m_sScriptName;
+    const CString& sScript = m_typeAIPersistent.m_sName;
     memcpy(pOut + CRE_SCRIPT_NAME, static_cast<const char*>(sScript),
         std::min<size_t>(static_cast<size_t>(sScript.GetLength()), CRE_SCRIPT_NAME_LENGTH));
     m_dialog.CopyToBytes(pOut + CRE_DIALOG);

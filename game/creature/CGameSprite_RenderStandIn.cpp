@@ -5,6 +5,7 @@
 #include "CGameArea.h"
 #include "COmnara.h"
 #include "CVidCell.h"
+#include "CStandInLog.h"
 #include "CVidOmn.h"
 
 void CGameSprite::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurface*/)
@@ -38,4 +39,10 @@ void CGameSprite::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurfac
     view.FXRenderClippingPolys(pt.x, pt.y, 0, &centre, &rArea, 0, dwFlags);
     view.FXUnlock(dwFlags, nullptr, &centre);
     view.BltFromFX(CVIDOMN_SURFACE_BACK, &rFx, pt.x, pt.y, centre.x, centre.y, dwFlags);
+}
+
+// TEMPORARY (replaced by issue 23: the creature's markers): recorded in CStandInLog.
+void CGameSprite::RenderMarkers(CGameArea* /*pArea*/, CVidMode* /*pVidMode*/, INT /*nSurface*/)
+{
+    CStandInLog::Add("CGameSprite::RenderMarkers %ld", static_cast<long>(m_id));
 }

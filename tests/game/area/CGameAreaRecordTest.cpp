@@ -268,10 +268,10 @@ TEST_F(CGameAreaRecordTest, ActorsExpiryScheduleClampAndResRef)
     std::vector<CGameSprite*> sprites = OfType<CGameSprite>(fx.Game(), pArea, CGameObject::TYPE_SPRITE);
     ASSERT_EQ(sprites.size(), 2u);
     CGameSprite* pFirst = sprites[0];
-    EXPECT_EQ(pFirst->m_nSchedule, 0x000002u);
-    EXPECT_EQ(pFirst->m_nExpiry, 1500u);
+    EXPECT_EQ(pFirst->m_dwSchedule, 0x000002u);
+    EXPECT_EQ(pFirst->m_nExpiryTime, 1500u);
     EXPECT_EQ(pFirst->GetResRef(), CResRef("*BCDEFGH"));
-    pFirst->m_nSchedule = 0x000001;
+    pFirst->m_dwSchedule = 0x000001;
     pFirst->m_pos = CPoint(-250, 200);
     sprites[1]->m_pos = CPoint(1280 + 300, 960 + 300);
     const std::vector<BYTE> rec = Write(*pArea, fx.Game());

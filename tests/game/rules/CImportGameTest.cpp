@@ -358,8 +358,8 @@ TEST(CImportGameTest, ImportCharacterBuildsTheCreatureOfTheNamedMember)
     EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[0].GetTerminated().c_str()), "DMSPELL");
     EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[1].GetTerminated().c_str()), "DMFIRE");
     EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[2].GetTerminated().c_str()), "");
-    EXPECT_EQ(pSprite->m_timedEffectList.m_nRemoveAllEffectsCalls
-            + pSprite->m_equipedEffectList.m_nRemoveAllEffectsCalls,
+    EXPECT_EQ(pSprite->m_timedEffects.m_nRemoveAllEffectsCalls
+            + pSprite->m_equipedEffects.m_nRemoveAllEffectsCalls,
         1);
     delete pSprite;
 

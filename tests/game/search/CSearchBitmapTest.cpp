@@ -454,13 +454,13 @@ TEST_F(CSearchBitmapTest, OpenedDoorsAndCreatureMarks)
 
     pOutside->m_pArea = m_pArea.get();
     pOutside->m_pos = CPoint(40, 30); // cell (2, 2)
-    pOutside->m_bBumpable = TRUE;
+    pOutside->m_bStationary = TRUE;
     pOutside->AddToSearchMap();
     pOutside->AddToSearchMap();
     EXPECT_EQ(Dynamic(2, 2), 0x02);
     EXPECT_EQ(MarkedCells(), 9);
     pOutside->m_pos = CPoint(100, 100);
-    pOutside->m_bBumpable = FALSE;
+    pOutside->m_bStationary = FALSE;
     pOutside->RemoveFromSearchMap();
     pOutside->RemoveFromSearchMap();
     EXPECT_EQ(MarkedCells(), 0);

@@ -42,7 +42,7 @@ TEST_F(CGameSpriteRecordTest, AcceptsOnlyWholeCreatureHeaders)
     a[7] = '1';
     EXPECT_FALSE(CGameSprite::IsCreatureFile(a.data(), 804));
     CGameSprite refused(a.data(), static_cast<DWORD>(a.size()));
-    EXPECT_FALSE(refused.m_bCreatureFile);
+    EXPECT_EQ(refused.m_baseStats.m_animationType, 0u);
 }
 
 TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
@@ -57,17 +57,17 @@ TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
     cre.aSlots[9] = 0;
     const std::vector<BYTE> a = CreatureBytes(cre);
     std::unique_ptr<CGameSprite> p(new CGameSprite(a.data(), static_cast<DWORD>(a.size())));
-    EXPECT_TRUE(p->m_bCreatureFile);
-    EXPECT_EQ(p->m_nNameRef, 77u);
-    EXPECT_EQ(p->m_dwCreatureFlags, 0x8004u);
-    EXPECT_EQ(p->m_nXP, 4321u);
-    EXPECT_EQ(p->m_nGold, 7u);
+    EXPECT_TRUE(CGameSprite::IsCreatureFile(a.data(), static_cast<DWORD>(a.size())));
+    EXPECT_EQ(p->m_baseStats.m_name, 77u);
+    EXPECT_EQ(p->m_baseStats.m_flags, 0x8004u);
+    EXPECT_EQ(p->m_baseStats.m_xp, 4321u);
+    EXPECT_EQ(p->m_baseStats.m_gold, 7u);
     EXPECT_FALSE(p->IsAlive());
-    EXPECT_EQ(p->m_nHitPoints, 12);
-    EXPECT_EQ(p->m_nMaxHitPoints, 20);
-    EXPECT_EQ(p->m_animationId, 0x6000u);
-    EXPECT_EQ(p->m_portraitSmall, CResRef("DMPORT1S"));
-    EXPECT_EQ(p->m_aLevels[1], 2);
+    EXPECT_EQ(p->m_baseStats.m_hitPoints, 12);
+    EXPECT_EQ(p->m_baseStats.m_maxHitPoints, 20);
+    EXPECT_EQ(p->m_baseStats.m_animationType, 0x6000u);
+    EXPECT_EQ(CCreatureFileHeader::GetResRef(p->m_baseStats.m_portraitSmall), CResRef("DMPORT1S"));
+    EXPECT_EQ(p->m_baseStats.m_level2, 2);
     EXPECT_EQ(p->GetKit(), 0x40000001u);
     EXPECT_EQ(p->m_typeAI.m_nEnemyAlly, 2);
     EXPECT_EQ(p->m_typeAI.m_nAlignment, 0x11);
@@ -83,7 +83,7 @@ TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
     EXPECT_EQ(nFacing, 0);
     delete[] pOut;
 
-    p->m_nXP = 5;
+    p->m_baseStats.m_xp = 5;
     p->m_typeAI.m_sName = "DMRENAMED";
     p->Marshal(&pOut, &nOut, &nFacing);
     EXPECT_EQ(ReadUint32LE(pOut + 0x18), 5u);
@@ -134,7 +134,7 @@ TEST_F(CGameSpriteRecordTest, CharacterRecordComesBackAsApplied)
     EXPECT_STREQ(p->m_sName, "Custom");
     EXPECT_EQ(p->m_rememberedArea, CResRef("DMAR02"));
     EXPECT_EQ(p->m_savedCharacter.m_strStrongestKillName, 0xFFFFFFFFu);
-    p->m_nResRefFirstChar = 'D';
+    p->m_cFirstResRefChar = 'D';
 
     CGameSaveCharacter out;
     p->MarshalSaveCharacter(&out, FALSE);

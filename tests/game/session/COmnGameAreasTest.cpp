@@ -86,7 +86,7 @@ protected:
     {
         CGameSprite* pSprite = new CGameSprite(nullptr, 0);
         pSprite->m_typeAI.m_nClass = nClass;
-        pSprite->m_baseStats.m_nLevel1 = nLevel;
+        pSprite->m_baseStats.m_level1 = static_cast<BYTE>(nLevel);
         pSprite->m_derivedStats.m_nLevel1 = nLevel;
         return pSprite;
     }
@@ -249,7 +249,7 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
     COmnGame& game = fx.Build();
     CGameSprite* pHero = NewCreature(2, 3);
     CGameSprite* pMage = NewCreature(2, 6);
-    pHero->m_portraitSmall = CResRef("DMPORTS");
+    CCreatureFileHeader::SetResRef(pHero->m_baseStats.m_portraitSmall, CResRef("DMPORTS"));
     SetParty(game, { pHero, pMage });
 
     enum Kind { REPLACED, TABLE_NONE, NOT_WEAKER, IN_LOAD_GAME, FLAG_8000, OTHER_DIALOG };
@@ -266,8 +266,8 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
         pCompanion->m_dialog = CResRef(c.kind == OTHER_DIALOG ? "OTHER" : (std::string(c.szName) + "P").c_str());
         pCompanion->m_sCurrentArea = AREA;
         pCompanion->m_pos = CPoint(320, 240);
-        pCompanion->m_portraitSmall = CResRef("DMPORTS");
-        pCompanion->m_dwCreatureFlags = c.kind == FLAG_8000 ? 0x8000 : 0;
+        CCreatureFileHeader::SetResRef(pCompanion->m_baseStats.m_portraitSmall, CResRef("DMPORTS"));
+        pCompanion->m_baseStats.m_flags = c.kind == FLAG_8000 ? 0x8000 : 0;
         pBefore->m_sCurrentArea = "ELSEWHRE";
         game.m_bInLoadGame = c.kind == IN_LOAD_GAME ? 1 : 0;
         const LONG idOld = pCompanion->GetId();
@@ -302,7 +302,7 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
         const BOOL bCompanion = c.kind != IN_LOAD_GAME && c.kind != FLAG_8000 && c.kind != OTHER_DIALOG;
         // (The replacement creature of the stand-in comes without a portrait.)
         const CResRef expected = c.kind == REPLACED ? CResRef() : CResRef(bCompanion ? "DMPORTR" : "DMPORTS");
-        EXPECT_EQ(pNow->m_portraitSmall, expected);
+        EXPECT_EQ(CCreatureFileHeader::GetResRef(pNow->m_baseStats.m_portraitSmall), expected);
         game.m_cObjectArray.ReleaseShare(idNow, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 
         Unload(game, pArea);

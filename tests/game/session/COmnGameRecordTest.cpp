@@ -293,7 +293,7 @@ TEST_F(COmnGameRecordTest, HeaderRulesWhenRead)
         const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(Game().m_lstGlobalCreatures.GetHead()));
         ASSERT_EQ(Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE), 0);
         CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-        EXPECT_EQ(pSprite->m_nXP, c.nXP) << c.nPhase;
+        EXPECT_EQ(pSprite->m_baseStats.m_xp, c.nXP) << c.nPhase;
         EXPECT_EQ(pSprite->GetResRef(), CResRef("DMCOMP"));
         EXPECT_EQ(pSprite->m_savedCharacter.m_strStrongestKillName, 0xFFFFFFFFu) << "a stored 0 reads as -1";
         Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
