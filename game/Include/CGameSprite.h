@@ -553,20 +553,43 @@ public:
     // ---- end kept from earlier issues ----
 
     // ---- owner File ----
-    // Reads creature-file data into the creature; FALSE when it refuses the data.
+    // The creature file (see CGameSprite_CreatureFile.cpp for its layout).
+    // Reads creature-file data into the creature. The whole file is checked first: data that is too
+    // short, a section outside the data, a spell record of a bad kind or level, a memorised index
+    // past its section or a size other than the sections add up to is refused with one log line,
+    // and so is an animation id no family takes; a refusal leaves the creature as it was (FALSE).
     BOOL Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facing);
-    // A new creature-file image (the caller frees it with delete[]), its size and the facing.
+    // A new creature-file image (the caller frees it with delete[]), its size and the facing;
+    // bSaveGame for a saved game, FALSE for an export or a copy (see the writing steps there).
     void Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSaveGame = TRUE);
+    // The item part: the 40-word slot table and a new array of item records (NULL and 0 for none;
+    // the caller frees it with delete[]) from the equipment, and the equipment from them.
+    void MarshalItems(WORD* pHeader, CCreatureFileItem** ppItems, DWORD* pnItems, BOOL bSaveGame, BOOL bItemInHand);
+    void UnmarshalItems(
+        WORD* pHeader, const CCreatureFileItem* pItems, DWORD nItems, CGameSprite* pSprite, BOOL bRestoreItemInHand);
     // Creates the creature's scripts from the names in the kept header.
     void LoadCreatureScripts();
     // The name text from the talk-table text of the name reference.
     void UpdateNameText();
-    // Frees spells, memorisation records, equipment and effects; zeroes m_baseStats (bFull) or
-    // also frees the dream script (destruction).
-    void ClearCreatureData(BOOL bFull);
-    // TRUE for data Unmarshal accepts.
+    // Frees the spell lists, memorisation records, items (taking their equipping effects off with
+    // bUnequip), lasting effects and the dream script, and zeroes m_baseStats; harmless twice.
+    void ClearCreatureData(BOOL bUnequip);
+    // TRUE for data Unmarshal's checks accept (nothing logged).
     static BOOL IsCreatureFile(const BYTE* pData, DWORD nSize);
-    // Stand-in keeping of the data until the reader and writer are built.
+    // Known spells: inserted in name order; FALSE for an empty name, a level outside the kind's
+    // levels or a name the level's list holds already.
+    BOOL AddKnownSpellPriest(const CResRef& name, INT nLevel);
+    BOOL AddKnownSpellMage(const CResRef& name, INT nLevel);
+    BOOL AddKnownSpellInnate(const CResRef& name, INT nLevel);
+    BOOL AddKnownSpell(CPtrList& list, const CResRef& name, WORD nLevel, WORD nKind);
+    static CCreatureFileKnownSpell* NewKnownSpell(const CResRef& name, WORD nLevel, WORD nKind);
+    // The talk-table text of the name reference, as UpdateNameText left it.
+    CString m_sNameText;
+    // TEMPORARY (until the object specifier keeps them): the five object-specifier bytes of the
+    // creature file's identity.
+    BYTE m_aSpecifiers[5] = { 0, 0, 0, 0, 0 };
+    // TEMPORARY (a later issue: the portraits' own accessor of the kept header): a copy of the
+    // data last read, which the game object's portrait code still reads.
     std::vector<BYTE> m_aCreatureData;
     // ---- end owner File ----
 

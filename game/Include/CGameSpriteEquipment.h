@@ -1,51 +1,58 @@
-// CGameSpriteEquipment: a creature's 39 item slots and its wielded slot and ability.
+// CGameSpriteEquipment: a creature's items: the 39 item slots, the wielded slot and ability, an
+// item kept for the inventory cursor and the owning creature.
 //
-// The slots own their items. Slot numbers: SLOT_AMULET 0 ... SLOT_SHIELD 9, SLOT_FIST 10,
-// SLOT_AMMO 11-14, SLOT_MISC 15-34, SLOT_WEAPON 35-38.
+// Slots 0-9 are worn (their items' equipping effects are on the creature while they are in the
+// slot), 10 holds the fist once items have been read, 11-14 the quiver, 15-34 the miscellaneous
+// slots (34 is also the magic weapon slot) and 35-38 the weapons.
 //
-// Threads: the creature's.
+// Ownership: the block owns every item in its slots and the item kept for the cursor.
+// Threads: the thread that holds the owning creature.
 #pragma once
 
 #include "CItem.h"
 #include "PlTypes.h"
 
+class CGameSprite;
+
 class CGameSpriteEquipment {
 public:
-    static constexpr INT SLOT_AMULET = 0;
-    static constexpr INT SLOT_ARMOR = 1;
-    static constexpr INT SLOT_BELT = 2;
-    static constexpr INT SLOT_BOOTS = 3;
-    static constexpr INT SLOT_CLOAK = 4;
-    static constexpr INT SLOT_GAUNTLETS = 5;
-    static constexpr INT SLOT_HELMET = 6;
-    static constexpr INT SLOT_RING_LEFT = 7;
-    static constexpr INT SLOT_RING_RIGHT = 8;
-    static constexpr INT SLOT_SHIELD = 9;
-    static constexpr INT SLOT_FIST = 10;
-    static constexpr INT SLOT_AMMO = 11;
-    static constexpr INT SLOT_MISC = 15;
-    static constexpr INT SLOT_WEAPON = 35;
-    static constexpr INT SLOT_COUNT = 39;
+    static constexpr BYTE SLOT_AMULET = 0;
+    static constexpr BYTE SLOT_ARMOR = 1;
+    static constexpr BYTE SLOT_BELT = 2;
+    static constexpr BYTE SLOT_BOOTS = 3;
+    static constexpr BYTE SLOT_CLOAK = 4;
+    static constexpr BYTE SLOT_GAUNTLETS = 5;
+    static constexpr BYTE SLOT_HELMET = 6;
+    static constexpr BYTE SLOT_RING_LEFT = 7;
+    static constexpr BYTE SLOT_RING_RIGHT = 8;
+    static constexpr BYTE SLOT_SHIELD = 9;
+    static constexpr BYTE SLOT_FIST = 10;
+    static constexpr BYTE SLOT_AMMO = 11;
+    static constexpr BYTE SLOT_MISC = 15;
+    static constexpr BYTE SLOT_WEAPON = 35;
+    static constexpr BYTE NUM_SLOTS = 39;
+    static constexpr INT SLOT_COUNT = NUM_SLOTS;
+    // Slots below this one are worn.
+    static constexpr BYTE NUM_WORN_SLOTS = 10;
 
-    // No items; the fist is wielded.
-    CGameSpriteEquipment()
-        : m_items {}
-        , m_selectedWeapon(SLOT_FIST)
-        , m_selectedWeaponAbility(0)
-    {
-    }
-    // Deletes the items still held.
-    ~CGameSpriteEquipment()
-    {
-        for (CItem*& pItem : m_items) {
-            delete pItem;
-            pItem = nullptr;
-        }
-    }
+    // All slots empty, the fist wielded with ability 0, nothing kept for the cursor, no owner.
+    CGameSpriteEquipment();
+    // Empties the block without taking effects off (ClearAll(FALSE)).
+    ~CGameSpriteEquipment();
+
     CGameSpriteEquipment(const CGameSpriteEquipment&) = delete;
     CGameSpriteEquipment& operator=(const CGameSpriteEquipment&) = delete;
 
-    CItem* m_items[SLOT_COUNT];
+    // Empties the block: with bUnequip the wielded item's and the worn items' equipping effects
+    // are taken off the owner first; the fist is wielded with ability 0; every item is deleted,
+    // the item kept for the cursor too.
+    void ClearAll(BOOL bUnequip);
+
+    CItem* m_items[NUM_SLOTS];
     BYTE m_selectedWeapon;
-    BYTE m_selectedWeaponAbility;
+    WORD m_selectedWeaponAbility;
+    // The item that belongs on the inventory cursor, kept while the creature was read during a
+    // multiplayer session; owned.
+    CItem* m_pItemInHand;
+    CGameSprite* m_pSprite;
 };

@@ -9,6 +9,8 @@ target_sources(creaturesupport PRIVATE PaperDollBamBuilder.cpp)
 # ---- end owner AnimA ----
 
 # ---- owner CreFile ----
+# Creature files made by code.
+target_sources(creaturesupport PRIVATE CreBuilder.cpp)
 # ---- end owner CreFile ----
 
 # ---- owner CreArea ----
