@@ -107,8 +107,8 @@ private:
 //   0x0C u16 read by the creature code                    0x24 u16 charge behaviour
 //   0x0E u16 range (0xFFFF: projectile 1)                 0x26 u32 ability flags
 //   0x10 6  read by the attack code                       0x2A u16 projectile type
-//   0x16 u8 damage dice size   0x17 u8 school             0x2C 3 x u16 attack percentages
-//   0x18 u8 damage dice count  0x19 u8 secondary type     0x32 6  not read
+//   0x16 u8 damage dice size   0x17 u8 school             0x2C 6 x u16 attack record:
+//   0x18 u8 damage dice count  0x19 u8 secondary type          3 percentages, 3 markers
 class CItemAbilityView {
 public:
     static constexpr DWORD SIZE = 56;
@@ -143,8 +143,10 @@ public:
     WORD GetChargeBehaviour() const { return U16(0x24); }
     DWORD GetFlags() const { return U32(0x26); }
     WORD GetProjectileType() const { return U16(0x2A); }
-    // Attack animation percentage n (0 to 2) at 0x2C + 2n.
-    WORD GetAttackPercent(int n) const { return n >= 0 && n < 3 ? U16(0x2C + 2 * n) : 0; }
+    // Value n (0 to 5) of the attack record at 0x2C + 2n: the percentages of the three attack
+    // animations, then the bow, crossbow and one-handed-launcher markers.
+    static constexpr int ATTACK_RECORD_SIZE = 6;
+    WORD GetAttackPercent(int n) const { return n >= 0 && n < ATTACK_RECORD_SIZE ? U16(0x2C + 2 * n) : 0; }
 
 private:
     BYTE U8(DWORD n) const { return m_p != nullptr ? m_p[n] : 0; }

@@ -175,9 +175,9 @@ void CItem::Equip(CGameSprite* pSprite, int nSlot, BOOL bAnimationOnly)
                 dwFlags |= 0x400;
             }
             const CItemAbilityView ability = GetAbility(nAbility);
-            WORD aPercents[3] = { 34, 33, 33 };
+            WORD aPercents[CItemAbilityView::ATTACK_RECORD_SIZE] = { 34, 33, 33, 0, 0, 0 };
             if (ability) {
-                for (int i = 0; i < 3; i++) {
+                for (int i = 0; i < CItemAbilityView::ATTACK_RECORD_SIZE; i++) {
                     aPercents[i] = ability.GetAttackPercent(i);
                 }
             } else {
@@ -261,7 +261,7 @@ void CItem::Unequip(CGameSprite* pSprite, int nSlot, BOOL bUpdateNow, BOOL bAnim
             pAnimation->EquipShield(CString(), pColors);
             break;
         case PART_WEAPON: {
-            const WORD aPercents[3] = { 34, 33, 33 };
+            const WORD aPercents[CItemAbilityView::ATTACK_RECORD_SIZE] = { 34, 33, 33, 0, 0, 0 };
             pAnimation->EquipWeapon(
                 CString(), pColors, nSlot == CGameSprite::SLOT_SHIELD ? 0x400 : 0, aPercents);
             break;

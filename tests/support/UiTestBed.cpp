@@ -122,8 +122,10 @@ UiTestBed::~UiTestBed()
         app.m_pObjectGame = NULL;
         app.m_pObjectCursor = NULL;
     }
-    Destroy();
+    // The game object gives its resources (the colour gradient among them) back to the resource
+    // manager, which the application's destruction takes down: it goes first.
     m_pGame.reset();
+    Destroy();
     m_pCursor.reset();
     CVidMode::SCREENWIDTH = 640;
     CVidMode::SCREENHEIGHT = 480;
