@@ -597,15 +597,138 @@ public:
     // ---- end owner Area ----
 
     // ---- owner Walk ----
-    // Marks the creature's footprint on its area's search map, and takes exactly that mark away.
+    // Walking, facing and sequence changes.
+    //
+    // A path is an owned array of search-cell codes, (319 - cy) * 320 + cx, walked node by node;
+    // m_posExact keeps the position in 1/1024 pixel with y scaled by 4/3. A free straight line
+    // becomes a two-node path at once; any other move goes to the path-search thread as
+    // m_currentSearchRequest, whose result comes back as a CMessageWalkToObject the creature sends
+    // itself. The creature deletes a request only while it holds it; one that the thread holds
+    // (queued or being served) is marked CSearchRequest::STATE_STALE instead, under the game
+    // object's search lock.
+    //
+    // Threads: the game-loop thread, while the caller holds a deny on the creature. GetPos is
+    // also read under shares by the main and path-search threads.
+
+    // Sequence numbers of a creature.
+    static constexpr SHORT SEQ_ATTACK = 0;
+    static constexpr SHORT SEQ_AWAKE = 1;
+    static constexpr SHORT SEQ_CAST = 2;
+    static constexpr SHORT SEQ_CONJURE = 3;
+    static constexpr SHORT SEQ_DAMAGE = 4;
+    static constexpr SHORT SEQ_DIE = 5;
+    static constexpr SHORT SEQ_PAUSE = 6;
+    static constexpr SHORT SEQ_READY = 7;
+    static constexpr SHORT SEQ_SHOOT = 8;
+    static constexpr SHORT SEQ_TWITCH = 9;
+    static constexpr SHORT SEQ_WALK = 10;
+    static constexpr SHORT SEQ_SLASH = 11;
+    static constexpr SHORT SEQ_BACKSLASH = 12;
+    static constexpr SHORT SEQ_JAB = 13;
+    static constexpr SHORT SEQ_EMERGE = 14;
+    static constexpr SHORT SEQ_HIDE = 15;
+    static constexpr SHORT SEQ_SLEEP = 16;
+    // Active state bit of a silenced creature: no footsteps, armour, falling or looping sounds.
+    static constexpr DWORD STATE_SILENCED = 0x1000;
+    // The most nodes a walked path holds (m_nPath is 16-bit).
+    static constexpr LONG MAX_PATH_NODES = 32767;
+
+    // Moves toward a pixel point: a direct path when the line is free (not for a delayed move),
+    // else a new search request, queued at once or after a delay of 0 to 14 updates
+    // (bDelayed). Shows sequence 7 while it waits.
+    virtual void StartWalking(const CPoint& dest, BOOL bDelayed);
+    // Makes a prepared request the current one and queues it (after a random delay with
+    // bDelayed; on the second list as a continuation of the path being walked with
+    // bContinuation, which keeps that path), or walks straight to its single goal point or object.
+    void SubmitSearchRequest(CSearchRequest* pRequest, BOOL bDelayed, BOOL bContinuation);
+    // Abandons the current request: stale when the search thread holds it, else deleted.
+    void DropSearchRequest();
+    // One update of walking: collects the search result while there is no path, then one step.
+    void WalkPath();
+    // Takes ownership of a path (new[]) and starts walking it from node 1. An empty path or one
+    // with a node outside the area's search map is freed and refused: the creature stands
+    // (sequence 6) without a path or request.
+    void SetPath(DWORD* pPath, SHORT nPath);
+    void ClearPath();
+    // While walking, the centre of the node walked to (the position itself under active state bit
+    // 0x20); else the position.
+    CPoint GetPos() override;
+    // The creature's marks in its area's search map. Add marks the footprint at the cell (only
+    // after a removal with bOnlyIfRemoved) unless the marks are in; Remove takes out the marks
+    // where they were put (cell, size and kind as added), whatever the arguments say, so that
+    // a creature moved meanwhile never leaves marks behind. The forms without arguments use the
+    // creature's cell, its footprint and m_bStationary.
+    void AddToSearchMap(const CPoint& cell, BYTE ea, BYTE personalSpace, BOOL bStationary, BOOL bOnlyIfRemoved);
+    void RemoveFromSearchMap(const CPoint& cell, BYTE ea, BYTE personalSpace, BOOL bStationary);
     void AddToSearchMap();
     void RemoveFromSearchMap();
-    // The creature's side of the path-search protocol: makes pRequest the current request and
-    // queues it; DropSearchRequest marks a queued request stale or deletes it.
-    void SubmitSearchRequest(CSearchRequest* pRequest, BOOL bRetry, BYTE nPriority);
-    void DropSearchRequest();
-    // Shows an animation sequence (0-16).
+    // Whether walkers may push the creature aside.
+    BOOL IsStationary();
+    // Clears stationary occupants out of toCell for this walker; FALSE when it stays blocked.
+    BOOL PushBlockers(const CPoint& fromCell, const CPoint& toCell);
+    // Whether the cell lies in the creature's footprint at its cell.
+    BOOL OccupiesCell(const CPoint& cell);
+    // TEMPORARY (a later issue: creature sound channels, terrain sound and overlay upkeep): the
+    // footstep sound of the terrain under the creature goes to the first walking sound; the
+    // footstep count restarts.
+    void UpdateTerrainSound();
+
+    // Facing: the direction toward a point (the target facing for the creature's own position),
+    // a new target facing turned to over the next updates the short way, an immediate facing,
+    // one update of turning, the point one movement step behind the creature (m_posOld), and one
+    // update of a scripted move.
+    SHORT GetDirectionTo(const CPoint& target);
+    void SetDirection(SHORT nDirection);
+    void SetFacing(SHORT nDirection);
+    void TurnTowardTarget();
+    void UpdateFrontPoint();
+    void StepScriptedMove();
+
+    // Changes what the animation shows, with the sounds of the change; an attack (0) resolves to
+    // 11, 12 or 13 by the weapon's attack shares; every sequence but walking rounds the facing to
+    // an even direction. A sequence outside 0 to 16 is logged and changes nothing.
     void SetSequence(SHORT nSequence);
+
+    // The animation's movement rate in pixels per update and its footprint (0 and 3 without one).
+    BYTE GetMovementRate();
+    BYTE GetFootprintSize();
+    // The animation flies (top list): no marks, the flight terrain table.
+    BOOL IsFlying();
+    // No session is open, or this machine controls the creature.
+    BOOL IsControlledHere();
+    BOOL IsSilenced();
+    // The creature's movement sounds may play: not silenced, not muted by combat, and a party
+    // member only while footsteps are on.
+    BOOL FootstepsAllowed();
+    // The distance priority of the creature's sounds from the mixer's listener.
+    LONG GetSoundPriority();
+    // Binds the sound to the wave resource when the name differs (an empty name binds none).
+    void SetSoundResource(CSound& sound, const CString& sName);
+    // Binds and plays the sound at the creature with its distance priority.
+    void PlayCreatureSound(CSound& sound, const CString& sName);
+    // The animation's sound name as a string; the animation's buffer is freed unless it is NULL
+    // or empty.
+    static CString TakeSoundName(const char* szName);
+
+private:
+    void Queue(CSearchRequest* pRequest);
+    BOOL GetObjectPosition(LONG id, CPoint* pPos);
+    BOOL TryDirectPath(const CPoint& goal, BOOL bGoalObject, CSearchRequest* pGiven);
+    void HandOverPath(const DWORD* pPath, SHORT nPath);
+    void CollectSearchResult();
+    void Arrive();
+    void Replan();
+    void SetWalkingSoundOfCell(const CPoint& cell);
+    void PlayFootstep();
+    void PlaceSightCircle();
+    void UpdateSightWhileWalking();
+    BOOL PushBlockersAt(const CPoint& fromCell, const CPoint& toCell, INT nDepth, BOOL bReserve);
+    BOOL PushBlocker(CGameSprite* pBlocker, const CPoint& toCell, const INT* order, INT nDepth, BOOL bReserve);
+    void MoveBlockerTo(CGameSprite* pBlocker, const CPoint& cell, BOOL bTurn);
+    SHORT ResolveAttackSequence();
+
+public:
+    // Where the marks in the search map were put.
     CPoint m_searchMapCell = CPoint(-1, -1);
     BYTE m_nSearchMapSize = 0;
     BOOL m_bSearchMapBumpable = FALSE;
@@ -622,3 +745,10 @@ public:
     std::unique_ptr<CVidCell> m_pStandInCell;
     // ---- end owner Render ----
 };
+
+// ---- owner Walk (free functions) ----
+// The direction (0 down, 4 left, 8 up, 12 right, clockwise on the screen) from one point toward
+// another; 0 for equal points.
+SHORT ComputeDirection(const CPoint& from, const CPoint& to);
+// ---- end owner Walk (free functions) ----
+

@@ -18,6 +18,7 @@ target_sources(creaturesupport PRIVATE CreatureTestBed.cpp)
 # ---- end owner CreArea ----
 
 # ---- owner CreWalk ----
+target_sources(creaturesupport PRIVATE WalkTestAnimation.cpp WalkBed.cpp)
 # ---- end owner CreWalk ----
 
 # ---- owner CreRender ----
