@@ -17,6 +17,7 @@ target_include_directories(creaturesupport PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # ---- end owner CreWalk ----
 
 # ---- owner CreRender ----
+target_sources(creaturesupport PRIVATE CreatureRenderBed.cpp)
 # ---- end owner CreRender ----
 
 # ---- owner Demo ----
