@@ -537,7 +537,7 @@ void CGameSprite::DrawLocatorArrow(CGameArea* pArea, CVidMode* pVidMode, INT nSu
     WORD nSequence = 0;
     CPoint anchor;
     COmnGame* pGame = Game();
-    if (pVidMode == nullptr || pGame == nullptr || !GetLocatorArrowPlace(pArea, nSequence, anchor)) {
+    if (!GetLocatorArrowPlace(pArea, nSequence, anchor) || pVidMode == nullptr || pGame == nullptr) {
         return;
     }
     CVidCell& arrows = pGame->m_vcLocator;
@@ -545,6 +545,11 @@ void CGameSprite::DrawLocatorArrow(CGameArea* pArea, CVidMode* pVidMode, INT nSu
     arrows.SetFrame(0);
     const COLORREF rgb = (m_bDamageFlash && m_nDamageFlashTicks >= 1) ? m_rgbDamageFlash : m_markerSelection.m_rgbColor;
     arrows.SetTintColor(pVidMode->ApplyFadeAmount(rgb));
+    // A mode without the surface (a display not set up yet) gets no arrow.
+    if (pVidMode->pSurfaces == nullptr || nSurface < 0 || static_cast<DWORD>(nSurface) >= pVidMode->GetNumSurfaces()
+        || pVidMode->pSurfaces[nSurface] == nullptr) {
+        return;
+    }
     arrows.Render(nSurface, anchor.x, anchor.y, pArea->m_cOmnara.rViewPort, nullptr, 0, FLAG_BODY, -1);
 }
 

@@ -214,6 +214,7 @@ TEST(CGameAreaRenderTest, PartyMarkersAndFirstRender)
         CGameSprite* pSprite = fix.Creature(szName, 0, 0, CGameObject::LIST_FRONT, FALSE);
         pSprite->SetAnimation(new CProbeAnimation());
         pSprite->m_bScheduled = pSprite->m_bEnabled = pSprite->m_bActive = TRUE;
+        pSprite->m_pArea = &area;
         aParty.push_back(pSprite);
     }
     for (INT i = 0; i < 3; i++) {
@@ -235,6 +236,9 @@ TEST(CGameAreaRenderTest, PartyMarkersAndFirstRender)
         }
     }
     area.m_nCharacters = 0;
+    for (CGameSprite* pSprite : aParty) {
+        pSprite->m_pArea = nullptr;
+    }
 
     COmnVRamPool pool;
     area.m_cOmnara.pVRamPool = &pool;

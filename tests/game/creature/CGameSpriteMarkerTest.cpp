@@ -259,9 +259,7 @@ TEST(CGameSpriteMarkerTest, FeedbackLevels)
         p->m_nTalkingTicks = c.who == TALKING ? 10 : 0;
         p->m_markerSelection.m_nFlashTicks = c.who == FLASHED ? 10 : 0;
         p->m_markerSelection.m_nShowTicks = c.who == SHOWN ? 10 : 0;
-        if (c.who == HOSTILE) {
-            p->m_nNoControlTicks = 0;
-        }
+        p->m_bControllable = c.who != HOSTILE; // a hostile creature is no party member
         bed.Game().m_cOptions.m_guiFeedBackLevel = c.nLevel;
         p->RenderMarkers(&bed.Mode(), 0);
         // The circle is the ellipse at the creature; the target marker the reticle at the target.
