@@ -735,14 +735,42 @@ public:
     // ---- end owner Walk ----
 
     // ---- owner Render ----
-    // Draws a party member's selection markers for the area (recorded in CStandInLog:
-    // "CGameSprite::RenderMarkers <id>").
-    void RenderMarkers(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
-    // TEMPORARY (replaced by issue 23: the creature's animation and its drawing): every creature
-    // is drawn as the walker "DMWALK" (sequence 0, frame 0) at its position, through the
-    // viewport's FX surface, hidden by the walls in front of it.
+    // Drawing (main thread, inside the area's render pass, under a THREAD_SYNCH share of the
+    // creature). Render decides whether the creature is seen, works out its tint, flags,
+    // translucency, dimming and dithering, and draws its particle clouds, mirror images, ground
+    // overlay, body (four copies under the blur look), sprite effect and one spell overlay; the
+    // locator arrow shows first, for a creature off the screen whose locator ticks run.
     void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
-    std::unique_ptr<CVidCell> m_pStandInCell;
+    // One overlay cell drawn at the creature through the viewport's FX surface, covered by the walls
+    // in front of it.
+    void RenderOverlay(CVidMode* pVidMode, INT nSurface, CVidCell* pCell, DWORD dwFlags, BYTE bBrightest,
+        BYTE nTranslucency, BYTE bDimmed, BYTE bDither);
+    void RenderSpriteEffect(CVidMode* pVidMode, INT nSurface, BYTE bDimmed, BYTE bDither);
+    // The edge arrows: the locator arrow of a living creature of pArea whose bounds miss the view,
+    // and the party arrow, drawn as the locator arrow when the locator feedback level shows it.
+    void DrawLocatorArrow(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
+    void DrawPartyArrow(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
+    // Where the locator arrow goes: FALSE when none is drawn (not taking part, dead, another area,
+    // on screen); else the arrow sequence (0 east ... 7 south-east, counter-clockwise) and its
+    // anchor on the screen.
+    BOOL GetLocatorArrowPlace(CGameArea* pArea, WORD& nSequence, CPoint& anchor);
+    // The index of m_overlays of the one spell overlay drawn (the first active of sanctuary, minor
+    // globe, shield, entangle, web), -1 for none.
+    INT GetDrawnSpellOverlay();
+    // The creature's selection circle and target marker as the GUI feedback level, selection,
+    // picking and control decide (called by the area's object marker).
+    void RenderMarkers(CVidMode* pVidMode, INT nSurface);
+
+private:
+    // What Render works out once for every drawing of the body.
+    struct SRenderValues;
+    void RenderMirrorImage(BYTE index, SRenderValues& v);
+    void RenderBody(SRenderValues& v, const CPoint& pt, DWORD dwFlags, BYTE nTranslucency);
+    // The clouds whose kind lies in 4 .. 12 (bBeneath) or outside it.
+    void RenderParticleClouds(CVidMode* pVidMode, INT nSurface, BOOL bBeneath);
+    BYTE RenderTranslucency();
+
+public:
     // ---- end owner Render ----
 };
 

@@ -22,6 +22,7 @@ target_sources(creaturesupport PRIVATE WalkTestAnimation.cpp WalkBed.cpp)
 # ---- end owner CreWalk ----
 
 # ---- owner CreRender ----
+target_sources(creaturesupport PRIVATE CreatureRenderBed.cpp)
 # ---- end owner CreRender ----
 
 # ---- owner Demo ----
