@@ -7,4 +7,10 @@ target_sources(tkgame PRIVATE
   message/CMessageSetVariable.cpp
   message/CMessageWalkToObject.cpp
   message/CTavrelMessage_ObjectAdd.cpp
+  message/CMessageSetSequence_Run.cpp
+  message/CMessageStopMoving_Run.cpp
+  message/CMessageWalkToObject_Run.cpp
+  # entering and leaving areas, the per-tick update
+  creature/CGameSprite_Area.cpp
+  creature/CGameSprite_Update.cpp
 )

@@ -594,6 +594,60 @@ public:
     // ---- end owner File ----
 
     // ---- owner Area ----
+
+    // Entering an area (slot 2) and leaving it (slot 17); leaving for a character-slot replacement
+    // (a creature that is not global is deleted); giving back the area tallies of a creature that
+    // dies (bKeepAllegiance: the allies' and familiars' lists are left alone).
+    void AddToArea(CGameArea* pNewArea, const CPoint& pos, LONG posZ, BYTE listType) override;
+    void RemoveFromArea() override;
+    void RemoveReplacementFromArea();
+    void ReleaseAreaCounters(BOOL bKeepAllegiance);
+    // The per-tick update (slot 3).
+    void AIUpdate() override;
+    // Scheduled, enabled and active: the creature takes part in its area.
+    BOOL TakesPart() const;
+    // The search cell of the creature's position.
+    CPoint GetSearchCell() const;
+    // Registration by list type while the creature takes part (bForce: whatever its presence
+    // flags): front list: search-map marks and (alive) the area marker's list; back list: the same
+    // for a sleeping creature, else its cell in the creature-cell map; top list: nothing.
+    void RegisterInArea(BOOL bForce);
+    void UnregisterFromArea(BOOL bForce);
+    // The ambient sound of the animation at entry: stopped when silenced, in a fight with
+    // "Disable Foot Steps During Combat", or for a party member while footsteps are off.
+    void UpdateAmbientSound();
+    // Entry's tallies: a global party member's sight, party counter and world map (only when
+    // controlled here with bOnlyWhenControlled); a living spawned creature's count.
+    void EnterAreaTallies(const CPoint& pos, BOOL bOnlyWhenControlled);
+    // Tells the peers of the new creature unless the game is loading, moving a creature or
+    // applying a character slot.
+    void AnnounceEntry();
+    // TEMPORARY (a later issue: sighting by the party): a tracked party member that sees the
+    // creature renews its sighting countdown (32); nothing is counted, paused or triggered.
+    void CheckSeenByParty();
+    // TEMPORARY (a later issue: creature state queries): every creature is processed, in phase 0.
+    BOOL IsProcessed(BOOL bActive, DWORD nFrameCount) override;
+    // The damage flash's colour at phase p (the frame counter mod 20), 0x00BBGGRR.
+    static COLORREF DamageFlashColor(DWORD p);
+    // The game options' automated-state entry that allows footsteps.
+    static constexpr INT FOOTSTEPS_ALLOWED = 9;
+
+private:
+    void ReleaseSightTallies(BOOL bSeenCount);
+    void ClearParticleClouds();
+    // Deletes the creature's id from the object table and the creature itself.
+    void DeleteSelf();
+    // Step 4 of the update; TRUE when the creature left its area.
+    BOOL UpdateWhileClockRuns(DWORD nTime);
+    void CountDownSighting();
+    BOOL CountsForInfravision();
+    BOOL TimeStoppedForMe();
+    BOOL InDialogHold();
+    void AdvanceSequence();
+    void AdvanceOrSet(SHORT nNext);
+    void AdvanceLyingDead();
+
+public:
     // ---- end owner Area ----
 
     // ---- owner Walk ----

@@ -18,9 +18,8 @@ public:
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // TEMPORARY (this branch): Run (CMessageSetSequence_Run.cpp) sets the sequence; it joins the
-    // build with the walking aspect's declarations. Until then the message is only recorded.
-    // void Run(CGameObject* pTarget) override;
+    // Sets the creature's sequence.
+    void Run(CGameObject* pTarget) override;
 
     BYTE m_nSequence;
 };

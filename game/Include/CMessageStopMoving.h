@@ -16,8 +16,6 @@ public:
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // TEMPORARY (this branch): Run (CMessageStopMoving_Run.cpp) clears the path and the search
-    // request and stands the creature (sequence 6); it joins the build with the walking aspect's
-    // declarations. Until then the message is only recorded.
-    // void Run(CGameObject* pTarget) override;
+    // Clears the path and the search request and stands the creature (sequence 6).
+    void Run(CGameObject* pTarget) override;
 };

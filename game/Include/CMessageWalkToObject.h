@@ -21,9 +21,8 @@ public:
         LONG caller, LONG target);
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // TEMPORARY (this branch): Run (CMessageWalkToObject_Run.cpp) hands the path to the creature; it joins the
-    // build with the walking aspect's declarations. Until then the message is only recorded.
-    // void Run(CGameObject* pTarget) override;
+    // Hands the path to the creature.
+    void Run(CGameObject* pTarget) override;
 
     DWORD m_nStartCell;
     std::vector<DWORD> m_aPath;

@@ -3,4 +3,6 @@
 target_sources(game_tests PRIVATE
   creature/CMessageQueueUpdateTest.cpp
   creature/CreatureTestBedAreaTest.cpp
+  creature/CGameSpriteAreaTest.cpp
+  creature/CGameSpriteUpdateTest.cpp
 )
