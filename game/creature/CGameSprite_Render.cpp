@@ -84,10 +84,7 @@ BOOL ActsInStoppedTime(CGameSprite* pSprite)
 
 BOOL IsControlledHere(CGameSprite* pSprite)
 {
-    if (!SessionServices::InSession()) {
-        return TRUE;
-    }
-    return static_cast<DWORD>(pSprite->m_remotePlayerId) == g_pTessel->cNetwork.GetLocalPlayerID();
+    return pSprite->IsControlledHere();
 }
 
 BOOL IsCentred(CGameSprite* pSprite)
@@ -560,7 +557,7 @@ void CGameSprite::DrawPartyArrow(CGameArea* pArea, CVidMode* pVidMode, INT nSurf
         return;
     }
     const DWORD nLevel = EffectiveFeedbackLevel(pGame->m_cOptions.m_nLocatorFeedbackLevel);
-    if (pGame->m_gameSave.m_bArenaMode && !IsControlledHere(this)) {
+    if (pGame->m_gameSave.m_bArenaMode && !IsControlledHere()) {
         return;
     }
     if (pGame->GetCharacterPortraitNum(m_id) == -1) {
