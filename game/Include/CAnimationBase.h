@@ -72,7 +72,8 @@ public:
     virtual void ChangeDirection(SHORT direction);
     // Equipment shown by the character families: the armour letter, the helmet's, shield's and
     // weapon's codes (empty takes it off), the creature's colour values, the weapon's item flags
-    // and its three attack percentages (overhand, backhand, thrust). Nothing here.
+    // and its attack record (six values: the percentages of overhand, backhand and thrust, then
+    // the bow, crossbow and one-handed-launcher markers). Nothing here.
     virtual void EquipArmor(CHAR armorLevel, const BYTE* colorRangeValues);
     virtual void EquipHelmet(const CString& resref, const BYTE* colorRangeValues);
     virtual void EquipShield(const CString& resref, const BYTE* colorRangeValues);

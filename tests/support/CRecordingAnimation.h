@@ -23,7 +23,7 @@ public:
         // EquipArmor: the armour character as a one-character text; the others: the name.
         std::string sName;
         DWORD dwFlags; // EquipWeapon only
-        WORD aPercents[3]; // EquipWeapon only (0 when the pointer was null)
+        WORD aPercents[6]; // EquipWeapon only: the attack record (0 when the pointer was null)
         BYTE aColors[COLOR_COUNT];
     };
 

@@ -46,7 +46,7 @@ TEST(CGameSpriteTest, AddEffectRecordsAndFilesByList)
         EXPECT_EQ(CGameEffect::GetInstanceCount(), 2);
         CRecordingAnimation* pAnimation = new CRecordingAnimation();
         sprite.SetAnimation(pAnimation);
-        const WORD aPercents[3] = { 34, 33, 33 };
+        const WORD aPercents[6] = { 34, 33, 33, 0, 0, 0 };
         sprite.m_baseStats.m_colors[6] = 0x55;
         sprite.GetAnimation()->EquipWeapon("SS", sprite.GetColorRangeValues(), 0x400, aPercents);
         ASSERT_EQ(pAnimation->m_aCalls.size(), 1u);

@@ -610,6 +610,10 @@ SItmFile Equippable(WORD nType, const std::string& sCode, int nAbilities)
         SItmAbility a;
         a.aAttackPercent
             = { static_cast<WORD>(10 + i), static_cast<WORD>(20 + i), static_cast<WORD>(30 + i) };
+        // The second ability is shot with a crossbow: its marker follows the three percentages.
+        if (i == 1) {
+            a.aBytes32[2] = 1;
+        }
         item.aAbilities.push_back(a);
     }
     return item;
@@ -642,13 +646,13 @@ TEST(CItemTest, EquipSetsTheAnimationPart)
         { "helmet", 7, "H1", 0, 0x6100, 0, 6, CRecordingAnimation::SEquipCall::HELMET, "H1", 0, {}, 0 },
         { "shield", 12, "S2", 0, 0x6100, 0, 9, CRecordingAnimation::SEquipCall::SHIELD, "S2", 0, {}, 0 },
         { "weapon ability 1", 20, "SS", 2, 0x6100, 1, 35, CRecordingAnimation::SEquipCall::WEAPON, "SS", 0x12,
-            { 11, 21, 31 }, 0 },
+            { 11, 21, 31, 0, 1, 0 }, 0 },
         { "off hand", 20, "SS", 2, 0x6100, 5, 9, CRecordingAnimation::SEquipCall::WEAPON, "SSO", 0x412,
-            { 10, 20, 30 }, 0 },
+            { 10, 20, 30, 0, 0, 0 }, 0 },
         { "missing ability", 20, "SS", 2, 0x6100, 5, 35, CRecordingAnimation::SEquipCall::WEAPON, "SS", 0x12,
-            { 34, 33, 33 }, 1 },
+            { 34, 33, 33, 0, 0, 0 }, 1 },
         { "weapon without part", 24, "XX", 1, 0x6100, 0, 35, CRecordingAnimation::SEquipCall::WEAPON, "", 0x12,
-            { 10, 20, 30 }, 0 },
+            { 10, 20, 30, 0, 0, 0 }, 0 },
         { "type 5", 5, "XX", 0, 0x6100, 0, 2, -1, "", 0, {}, 0 },
         { "type 39", 39, "XX", 0, 0x6100, 0, 2, -1, "", 0, {}, 1 },
     };
@@ -682,7 +686,7 @@ TEST(CItemTest, EquipSetsTheAnimationPart)
         }
         if (c.nKind == CRecordingAnimation::SEquipCall::WEAPON) {
             EXPECT_EQ(call.dwFlags, c.dwFlags);
-            EXPECT_EQ(std::vector<WORD>(call.aPercents, call.aPercents + 3), c.aPercents);
+            EXPECT_EQ(std::vector<WORD>(call.aPercents, call.aPercents + 6), c.aPercents);
         }
         EXPECT_FALSE(creature.sprite.m_bEquipping);
     }
@@ -810,7 +814,7 @@ TEST(CItemTest, UnequipResetsEachAnimationPart)
         if (c.nKind == CRecordingAnimation::SEquipCall::WEAPON) {
             EXPECT_EQ(call.dwFlags, c.dwFlags);
             EXPECT_EQ(
-                std::vector<WORD>(call.aPercents, call.aPercents + 3), std::vector<WORD>({ 34, 33, 33 }));
+                std::vector<WORD>(call.aPercents, call.aPercents + 6), std::vector<WORD>({ 34, 33, 33, 0, 0, 0 }));
         }
     }
 }
