@@ -115,7 +115,8 @@ TEST_F(CGameSpriteCreatureTest, ConstructionRegistersAndStoresTheDefaults)
         EXPECT_EQ(p->m_bScheduled, c.bScheduled);
         EXPECT_EQ(p->m_bHasPersonalSpace, c.bPersonalSpace);
         EXPECT_EQ(p->m_posStart, CPoint(100, 200));
-        EXPECT_EQ(p->m_nDirection, 3);
+        // The first sequence (pause) rounds the facing of 3 down to an even direction.
+        EXPECT_EQ(p->m_nDirection, 2);
         EXPECT_EQ(p->m_nCreationTime, c.nWorldTime);
         EXPECT_EQ(p->m_nSequence, 6);
         EXPECT_EQ(p->m_cFirstResRefChar, '*');
@@ -129,8 +130,10 @@ TEST_F(CGameSpriteCreatureTest, ConstructionRegistersAndStoresTheDefaults)
         EXPECT_FALSE(p->m_bConHPBonusPending);
         EXPECT_EQ(p->m_typeAIRemembered.m_nEnemyAlly, 255);
         EXPECT_EQ(p->m_equipment.m_selectedWeapon, CGameSprite::SLOT_FIST);
-        EXPECT_EQ(p->m_memorizedSpellsLevelMage[8]->m_nSpellType, 1);
-        EXPECT_EQ(p->m_memorizedSpellsLevelInnate[0]->m_nSpellType, 2);
+        // Reading the file empties the memorisation records made at construction; the file has
+        // none of its own.
+        EXPECT_EQ(p->m_memorizedSpellsLevelMage[8], nullptr);
+        EXPECT_EQ(p->m_memorizedSpellsLevelInnate[0], nullptr);
         ASSERT_NE(p->m_pLocalVariables, nullptr);
         for (INT i = 0; i < 5; i++) {
             EXPECT_GE(p->m_saveRolls[i], 1);
