@@ -504,7 +504,10 @@ void CGameSprite::UnmarshalItems(
 
 BOOL CGameSprite::IsCreatureFile(const BYTE* pData, DWORD nSize)
 {
-    return nSize <= 0x7FFFFFFFu && CheckCreatureFile(pData, static_cast<LONG>(nSize), CResRef(), FALSE);
+    // Embedded creature data reaches no resource layer, so its signature and version are checked
+    // here as the resource layer checks a loose creature file's.
+    return nSize <= 0x7FFFFFFFu && pData != nullptr && nSize >= 8 && memcmp(pData, "CRE V1.0", 8) == 0
+        && CheckCreatureFile(pData, static_cast<LONG>(nSize), CResRef(), FALSE);
 }
 
 // ---- writing ---------------------------------------------------------------------------------

@@ -280,6 +280,11 @@ LONG CImportGame::ImportCharacter(const CString& sName)
         if (pSprite == nullptr) {
             AssertionFailed(__LINE__, "CImportGame", "pSprite != NULL", nullptr);
         }
+        if (pSprite->m_id == INVALID_INDEX) {
+            // The creature data was refused: nothing is created.
+            delete pSprite;
+            return INVALID_INDEX;
+        }
         pSprite->SetResRef(CResRef(pRecord + MEMBER_RESREF));
         pSprite->m_sName = sName;
         for (int k = 0; k < NUM_QUICK_WEAPONS; k++) {

@@ -9,6 +9,7 @@
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "GameRecordSupport.h"
 #include "COmnGame.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
@@ -65,7 +66,7 @@ TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
     RecordSetBuilder set;
     ItemPresets::RecordAll(set);
     COmnGame& game = set.Build();
-    const std::vector<BYTE> aBytes = { 'C', 'R', 'E', ' ', 1, 2, 3 };
+    const std::vector<BYTE> aBytes = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMHERO"));
     CGameSprite* pSprite = new CGameSprite(aBytes.data(), static_cast<DWORD>(aBytes.size()));
     EXPECT_EQ(pSprite->m_aCreatureData, aBytes);
     ASSERT_GE(pSprite->m_id, 0);

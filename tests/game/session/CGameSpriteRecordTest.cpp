@@ -37,12 +37,15 @@ TEST_F(CGameSpriteRecordTest, AcceptsOnlyWholeCreatureHeaders)
 {
     std::vector<BYTE> a = CreatureBytes(Creature("DMHERO"));
     ASSERT_EQ(a.size(), 804u);
-    EXPECT_TRUE(CGameSprite::IsCreatureFile(a.data(), 724));
-    EXPECT_FALSE(CGameSprite::IsCreatureFile(a.data(), 723));
+    EXPECT_TRUE(CGameSprite::IsCreatureFile(a.data(), 804));
+    // The header alone, or bytes other than the sections add up to, are refused.
+    EXPECT_FALSE(CGameSprite::IsCreatureFile(a.data(), 724));
+    EXPECT_FALSE(CGameSprite::IsCreatureFile(a.data(), 803));
+    CGameSprite refused(a.data(), 803);
+    EXPECT_EQ(refused.m_baseStats.m_animationType, 0u);
+    EXPECT_EQ(refused.m_id, CGameObjectArray::INVALID_INDEX);
     a[7] = '1';
     EXPECT_FALSE(CGameSprite::IsCreatureFile(a.data(), 804));
-    CGameSprite refused(a.data(), static_cast<DWORD>(a.size()));
-    EXPECT_EQ(refused.m_baseStats.m_animationType, 0u);
 }
 
 TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
@@ -79,7 +82,10 @@ TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
     DWORD nOut = 0;
     WORD nFacing = 99;
     p->Marshal(&pOut, &nOut, &nFacing);
-    EXPECT_EQ(std::vector<BYTE>(pOut, pOut + nOut), a);
+    // The bytes come back with the creature's instance number.
+    std::vector<BYTE> aBack = a;
+    WriteUint32LE(aBack.data() + 0x27C, static_cast<DWORD>(p->m_id));
+    EXPECT_EQ(std::vector<BYTE>(pOut, pOut + nOut), aBack);
     EXPECT_EQ(nFacing, 0);
     delete[] pOut;
 
@@ -88,10 +94,11 @@ TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
     EXPECT_EQ(ReadUint32LE(pOut + 0x18), 5u);
     delete[] pOut;
 
-    // Without accepted bytes: an empty creature of 804 bytes.
+    // Without accepted bytes: an empty creature with the 17 memorisation records (7 priest,
+    // 9 mage, 1 innate) it is made with.
     CGameSprite blank;
     blank.Marshal(&pOut, &nOut, &nFacing);
-    EXPECT_EQ(nOut, 804u);
+    EXPECT_EQ(nOut, 804u + 17u * 16u);
     EXPECT_TRUE(CGameSprite::IsCreatureFile(pOut, nOut));
     delete[] pOut;
 }

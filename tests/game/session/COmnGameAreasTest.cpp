@@ -20,6 +20,7 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVariableHash.h"
+#include "GameRecordSupport.h"
 #include "ItemPresets.h"
 #include "win32/MessageBox.h"
 
@@ -45,11 +46,12 @@ INT SSleeps::s_nCalls = 0;
 INT SSleeps::s_nPictureAtSessionSleep = -1;
 COmnGame* SSleeps::s_pGame = nullptr;
 
+// The replacement creature's file: a living creature without a small portrait.
 std::vector<BYTE> CreatureFile()
 {
-    std::vector<BYTE> a(804, 0);
-    memcpy(a.data(), "CRE V1.0", 8);
-    return a;
+    CCreWriter::SCreature cre = GameRecordSupport::Creature("DMCOMP4");
+    cre.sSmallPortrait.clear();
+    return GameRecordSupport::CreatureBytes(cre);
 }
 
 class COmnGameAreasTest : public ::testing::Test {
@@ -81,10 +83,12 @@ protected:
         fx.Set().Table("Portrait", "****", { "REPLACEMENT" }, { { "DMPORTS", "DMPORTR" } });
     }
 
-    // A creature registered in the game's table (the game deletes what is left at its end).
+    // A living creature registered in the game's table (the game deletes what is left at its
+    // end); a creature without hit points would be dead from its construction.
     static CGameSprite* NewCreature(BYTE nClass, WORD nLevel)
     {
-        CGameSprite* pSprite = new CGameSprite(nullptr, 0);
+        const std::vector<BYTE> a = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMNEW"));
+        CGameSprite* pSprite = new CGameSprite(a.data(), static_cast<LONG>(a.size()));
         pSprite->m_typeAI.m_nClass = nClass;
         pSprite->m_baseStats.m_level1 = static_cast<BYTE>(nLevel);
         pSprite->m_derivedStats.m_nLevel1 = nLevel;
@@ -300,7 +304,7 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
         }
         // The protagonist's portrait goes to the companion only through the table's replacement.
         const BOOL bCompanion = c.kind != IN_LOAD_GAME && c.kind != FLAG_8000 && c.kind != OTHER_DIALOG;
-        // (The replacement creature of the stand-in comes without a portrait.)
+        // (The replacement creature's file carries no small portrait.)
         const CResRef expected = c.kind == REPLACED ? CResRef() : CResRef(bCompanion ? "DMPORTR" : "DMPORTS");
         EXPECT_EQ(CCreatureFileHeader::GetResRef(pNow->m_baseStats.m_portraitSmall), expected);
         game.m_cObjectArray.ReleaseShare(idNow, CGameObjectArray::THREAD_ASYNCH, INFINITE);
