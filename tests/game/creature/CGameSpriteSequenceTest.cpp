@@ -37,6 +37,14 @@ void AttackItems(RecordSetBuilder& set)
     }
 }
 
+// The armour, falling and looping sounds a change plays: sounds only play when the data set holds them.
+void ChangeSounds(RecordSetBuilder& set)
+{
+    for (const char* szName : { "ZZARMOR", "FAL_02B", "ZZLOOP" }) {
+        set.Record(szName, "WAV", CreatureTestBed::SilentWave());
+    }
+}
+
 // A draw r = rand() * 100 >> 15 inside [lo, hi): seeds the generator for it.
 void SeedAttackDraw(int lo, int hi)
 {
@@ -130,7 +138,7 @@ TEST(CGameSpriteSequenceTest, AttackResolution)
 // The armour, falling and looping sounds of a change, and none of them for a silenced creature.
 TEST(CGameSpriteSequenceTest, SoundsOfAChange)
 {
-    WalkBed bed;
+    WalkBed bed({}, ChangeSounds);
     for (BOOL bSilenced : { FALSE, TRUE }) {
         SCOPED_TRACE(bSilenced ? "silenced" : "not silenced");
         CGameSprite& c = bed.Add(CPoint(bSilenced ? 300 : 200, 200));

@@ -14,6 +14,7 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CreBuilder.h"
 #include "CSearchBitmap.h"
 #include "ForkDeathTests.h"
 #include "RecordSetBuilder.h"
@@ -435,10 +436,11 @@ TEST_F(CSearchBitmapTest, EdgesAndOddImages)
 TEST_F(CSearchBitmapTest, OpenedDoorsAndCreatureMarks)
 {
     Load(SearchMapBuilder(10, 10, 4, 1));
-    const std::vector<BYTE> aCre = { 'C', 'R', 'E', ' ' };
-    CGameSprite* pA = new CGameSprite(aCre.data(), DWORD(aCre.size()));
-    CGameSprite* pB = new CGameSprite(aCre.data(), DWORD(aCre.size()));
-    CGameSprite* pOutside = new CGameSprite(aCre.data(), DWORD(aCre.size()));
+    const std::vector<BYTE> aCre = CreBuilder().Bytes();
+    CGameSprite* pA = new CGameSprite(aCre.data(), LONG(aCre.size()));
+    CGameSprite* pB = new CGameSprite(aCre.data(), LONG(aCre.size()));
+    CGameSprite* pOutside = new CGameSprite(aCre.data(), LONG(aCre.size()));
+    ASSERT_TRUE(pA->IsValid() && pB->IsValid() && pOutside->IsValid());
     m_pGame->SetCharacter(0, pA);
     m_pGame->SetCharacter(1, pB);
     m_pGame->m_nCharacters = 2;
