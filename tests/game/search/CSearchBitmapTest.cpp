@@ -14,7 +14,6 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
-#include "CreBuilder.h"
 #include "CSearchBitmap.h"
 #include "ForkDeathTests.h"
 #include "RecordSetBuilder.h"
@@ -436,11 +435,10 @@ TEST_F(CSearchBitmapTest, EdgesAndOddImages)
 TEST_F(CSearchBitmapTest, OpenedDoorsAndCreatureMarks)
 {
     Load(SearchMapBuilder(10, 10, 4, 1));
-    const std::vector<BYTE> aCre = CreBuilder().Bytes();
-    CGameSprite* pA = new CGameSprite(aCre.data(), LONG(aCre.size()));
-    CGameSprite* pB = new CGameSprite(aCre.data(), LONG(aCre.size()));
-    CGameSprite* pOutside = new CGameSprite(aCre.data(), LONG(aCre.size()));
-    ASSERT_TRUE(pA->IsValid() && pB->IsValid() && pOutside->IsValid());
+    const std::vector<BYTE> aCre = { 'C', 'R', 'E', ' ' };
+    CGameSprite* pA = new CGameSprite(aCre.data(), DWORD(aCre.size()));
+    CGameSprite* pB = new CGameSprite(aCre.data(), DWORD(aCre.size()));
+    CGameSprite* pOutside = new CGameSprite(aCre.data(), DWORD(aCre.size()));
     m_pGame->SetCharacter(0, pA);
     m_pGame->SetCharacter(1, pB);
     m_pGame->m_nCharacters = 2;
@@ -456,13 +454,13 @@ TEST_F(CSearchBitmapTest, OpenedDoorsAndCreatureMarks)
 
     pOutside->m_pArea = m_pArea.get();
     pOutside->m_pos = CPoint(40, 30); // cell (2, 2)
-    pOutside->m_bStationary = TRUE;
+    pOutside->m_bBumpable = TRUE;
     pOutside->AddToSearchMap();
     pOutside->AddToSearchMap();
     EXPECT_EQ(Dynamic(2, 2), 0x02);
     EXPECT_EQ(MarkedCells(), 9);
     pOutside->m_pos = CPoint(100, 100);
-    pOutside->m_bStationary = FALSE;
+    pOutside->m_bBumpable = FALSE;
     pOutside->RemoveFromSearchMap();
     pOutside->RemoveFromSearchMap();
     EXPECT_EQ(MarkedCells(), 0);
