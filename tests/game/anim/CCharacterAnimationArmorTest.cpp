@@ -15,84 +15,29 @@
 #include "CWarningRecorder.h"
 #include "ErrLogCapture.h"
 #include "PaperDollBamBuilder.h"
+#include "PaperDollTestSuite.h"
 #include "UiTestBed.h"
 #include "win32/Random.h"
 
-namespace {
+using namespace PaperDollTest;
 
-const BYTE kColours[CVidPalette::NUM_RANGES] = { 1, 2, 3, 4, 5, 6, 7 };
-const BYTE kOtherColours[CVidPalette::NUM_RANGES] = { 9, 10, 11, 12, 13, 14, 15 };
-const WORD kMelee[6] = { 40, 30, 30, 0, 0, 0 };
-const WORD kTwoHandedMelee[6] = { 100, 0, 0, 0, 0, 0 };
-const WORD kLauncher[6] = { 0, 0, 0, 0, 0, 1 };
-
-std::string Name(const CVidCell* pCell)
-{
-    return pCell == NULL ? std::string() : std::string(pCell->m_cResCell.GetResRef().GetResRefStr());
-}
-
-// A seed after which the draws (rand() * n) >> 15 give the values asked for, pairs (n, value).
-unsigned SeedFor(const std::vector<std::pair<int, int>>& aDraws)
-{
-    for (unsigned nSeed = 1; nSeed < 1000000; nSeed++) {
-        srand(nSeed);
-        BOOL bMatch = TRUE;
-        for (const auto& draw : aDraws) {
-            if (((rand() * draw.first) >> 15) != draw.second) {
-                bMatch = FALSE;
-                break;
-            }
-        }
-        if (bMatch) {
-            return nSeed;
-        }
-    }
-    ADD_FAILURE() << "no seed gives the draws";
-    return 1;
-}
-
-// The range colours of a palette as a string ("1 2 3 4 5 6 7").
-std::string Ranges(const CVidPalette& palette)
-{
-    std::string s;
-    for (int i = 0; i < CVidPalette::NUM_RANGES; i++) {
-        s += (i ? " " : "") + std::to_string(palette.m_rangeColors[i]);
-    }
-    return s;
-}
-
-} // namespace
-
-class CCharacterAnimationArmorTest : public ::testing::Test {
+class CCharacterAnimationArmorTest : public PaperDollTestSuite {
 protected:
     static void SetUpTestSuite()
     {
-        s_pBed = new UiTestBed();
-        PaperDollBamBuilder dolls;
-        dolls.Body("CHMB1").Body("CHMB2").Body("CHMB3").Body("CHMF4").Body("CHMT2").Body("CHMM1");
-        dolls.Part("WQLSW", FALSE).Part("WQLS1", FALSE).Part("WQLH1", TRUE).Part("WQLXB", FALSE);
-        dolls.WriteTo([](const std::string& sFile, const std::vector<BYTE>& aBytes) { s_pBed->Override(sFile, aBytes); });
-        s_pBed->Override("MPALETTE.BMP", BamBuilder::GradientBmp());
-        s_pBed->Start();
+        StartBed([](PaperDollBamBuilder& dolls) {
+            dolls.Body("CHMB1").Body("CHMB2").Body("CHMB3").Body("CHMF4").Body("CHMT2").Body("CHMM1");
+            dolls.Part("WQLSW", FALSE).Part("WQLS1", FALSE).Part("WQLH1", TRUE).Part("WQLXB", FALSE);
+        });
     }
-    static void TearDownTestSuite()
-    {
-        // The test bed ends the resource manager before the game object: the game's gradient
-        // image lets go of its resource first.
-        s_pBed->Game().m_rgbMasterBitmap.m_resBitmap.SetResRef(CResRef(), FALSE, FALSE);
-        delete s_pBed;
-        s_pBed = NULL;
-    }
+    static void TearDownTestSuite() { StopBed(); }
 
     static std::unique_ptr<CCharacterAnimation> Make(WORD nId = 0x5100, WORD nFacing = 0)
     {
         return std::make_unique<CCharacterAnimation>(nId, kColours, nFacing);
     }
 
-    static UiTestBed* s_pBed;
 };
-
-UiTestBed* CCharacterAnimationArmorTest::s_pBed = NULL;
 
 // The armour level rebinds every body image under the letter of its level, keeps the G1 file,
 // sequence and frame in use, and recolours body ranges 4, 5 and 0; a level above the body's

@@ -12,12 +12,12 @@
 #include "COmnGame.h"
 #include "ErrLogCapture.h"
 #include "PaperDollBamBuilder.h"
+#include "PaperDollTestSuite.h"
 #include "UiTestBed.h"
 
-namespace {
+using namespace PaperDollTest;
 
-const BYTE kColours[CVidPalette::NUM_RANGES] = { 1, 2, 3, 4, 5, 6, 7 };
-const WORD kMelee[6] = { 40, 30, 30, 0, 0, 0 };
+namespace {
 
 PaperDollShape Tiny()
 {
@@ -61,25 +61,15 @@ COLORREF RangeEntry(const CVidPalette& palette, int nRange)
 
 } // namespace
 
-class CCharacterAnimationColorsTest : public ::testing::Test {
+class CCharacterAnimationColorsTest : public PaperDollTestSuite {
 protected:
     static void SetUpTestSuite()
     {
-        s_pBed = new UiTestBed();
-        PaperDollBamBuilder dolls;
-        dolls.Body("CHMB1", Tiny()).Part("WQLSW", FALSE, Tiny()).Part("WQLS1", FALSE, Tiny()).Part("WQLH1", TRUE, Tiny());
-        dolls.WriteTo([](const std::string& sFile, const std::vector<BYTE>& aBytes) { s_pBed->Override(sFile, aBytes); });
-        s_pBed->Override("MPALETTE.BMP", BamBuilder::GradientBmp());
-        s_pBed->Start();
+        StartBed([](PaperDollBamBuilder& dolls) {
+            dolls.Body("CHMB1", Tiny()).Part("WQLSW", FALSE, Tiny()).Part("WQLS1", FALSE, Tiny()).Part("WQLH1", TRUE, Tiny());
+        });
     }
-    static void TearDownTestSuite()
-    {
-        // The test bed ends the resource manager before the game object: the game's gradient
-        // image lets go of its resource first.
-        s_pBed->Game().m_rgbMasterBitmap.m_resBitmap.SetResRef(CResRef(), FALSE, FALSE);
-        delete s_pBed;
-        s_pBed = NULL;
-    }
+    static void TearDownTestSuite() { StopBed(); }
 
     static std::unique_ptr<CCharacterAnimation> Make(WORD nId, BOOL bParts)
     {
@@ -92,10 +82,7 @@ protected:
         return pAnim;
     }
 
-    static UiTestBed* s_pBed;
 };
-
-UiTestBed* CCharacterAnimationColorsTest::s_pBed = NULL;
 
 // A range change reaches the layer's palette, which every image of the layer shares, when the
 // layer is there to take it; other range bytes change nothing.

@@ -18,13 +18,13 @@
 #include "CVidOmn.h"
 #include "CWorldFixture.h"
 #include "PaperDollBamBuilder.h"
+#include "PaperDollTestSuite.h"
 #include "UiTestBed.h"
 #include "afx/CSingleLock.h"
 
-namespace {
+using namespace PaperDollTest;
 
-const BYTE kColours[CVidPalette::NUM_RANGES] = { 1, 2, 3, 4, 5, 6, 7 };
-const WORD kMelee[6] = { 40, 30, 30, 0, 0, 0 };
+namespace {
 
 std::string Str(const CString& s)
 {
@@ -44,36 +44,23 @@ PaperDollShape WideWeapon()
 
 } // namespace
 
-class CCharacterAnimationRenderTest : public ::testing::Test {
+class CCharacterAnimationRenderTest : public PaperDollTestSuite {
 protected:
     static void SetUpTestSuite()
     {
-        s_pBed = new UiTestBed();
-        PaperDollBamBuilder dolls;
-        dolls.Body("CHMB1"); // 20 x 40, centre (10, 35), four frames a sequence
-        dolls.Part("WQLSW", FALSE, WideWeapon()).Part("WQLS1", FALSE).Part("WQLH1", TRUE);
-        dolls.WriteTo([](const std::string& sFile, const std::vector<BYTE>& aBytes) { s_pBed->Override(sFile, aBytes); });
-        s_pBed->Override("MPALETTE.BMP", BamBuilder::GradientBmp());
-        s_pBed->Start();
+        StartBed([](PaperDollBamBuilder& dolls) {
+            dolls.Body("CHMB1"); // 20 x 40, centre (10, 35), four frames a sequence
+            dolls.Part("WQLSW", FALSE, WideWeapon()).Part("WQLS1", FALSE).Part("WQLH1", TRUE);
+        });
     }
-    static void TearDownTestSuite()
-    {
-        // The test bed ends the resource manager before the game object: the game's gradient
-        // image lets go of its resource first.
-        s_pBed->Game().m_rgbMasterBitmap.m_resBitmap.SetResRef(CResRef(), FALSE, FALSE);
-        delete s_pBed;
-        s_pBed = NULL;
-    }
+    static void TearDownTestSuite() { StopBed(); }
 
     static std::unique_ptr<CCharacterAnimation> Make(WORD nFacing = 0)
     {
         return std::make_unique<CCharacterAnimation>(0x5100, kColours, nFacing);
     }
 
-    static UiTestBed* s_pBed;
 };
-
-UiTestBed* CCharacterAnimationRenderTest::s_pBed = NULL;
 
 // The box holds every shown layer aligned on their centres; casting hides the weapon from it.
 // The bounds place the box by the centre, from the right edge when mirrored.

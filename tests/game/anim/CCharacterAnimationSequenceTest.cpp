@@ -14,65 +14,23 @@
 #include "COmnGame.h"
 #include "ErrLogCapture.h"
 #include "PaperDollBamBuilder.h"
+#include "PaperDollTestSuite.h"
 #include "UiTestBed.h"
 #include "win32/Random.h"
 
-namespace {
+using namespace PaperDollTest;
 
-const BYTE kColours[CVidPalette::NUM_RANGES] = { 1, 2, 3, 4, 5, 6, 7 };
-const WORD kMelee[6] = { 40, 30, 30, 0, 0, 0 };
-const WORD kTwoHandedMelee[6] = { 100, 0, 0, 0, 0, 0 };
-
-// The name a cell is bound to ("" for none or an absent layer).
-std::string Name(const CVidCell* pCell)
-{
-    return pCell == NULL ? std::string() : std::string(pCell->m_cResCell.GetResRef().GetResRefStr());
-}
-
-// A seed after which the generator's draws, scaled as (rand() * n) >> 15, give the values asked
-// for: pairs (n, value), in order.
-unsigned SeedFor(const std::vector<std::pair<int, int>>& aDraws)
-{
-    for (unsigned nSeed = 1; nSeed < 1000000; nSeed++) {
-        srand(nSeed);
-        BOOL bMatch = TRUE;
-        for (const auto& draw : aDraws) {
-            if (((rand() * draw.first) >> 15) != draw.second) {
-                bMatch = FALSE;
-                break;
-            }
-        }
-        if (bMatch) {
-            return nSeed;
-        }
-    }
-    ADD_FAILURE() << "no seed gives the draws";
-    return 1;
-}
-
-} // namespace
-
-class CCharacterAnimationSequenceTest : public ::testing::Test {
+class CCharacterAnimationSequenceTest : public PaperDollTestSuite {
 protected:
     // One data set for the suite: the figures' BAMs and the colour gradient.
     static void SetUpTestSuite()
     {
-        s_pBed = new UiTestBed();
-        PaperDollBamBuilder dolls;
-        dolls.Body("CHMB1").Body("CHMB2");
-        dolls.Part("WQLSW", FALSE).Part("WQLS1", FALSE).Part("WQLH1", TRUE);
-        dolls.WriteTo([](const std::string& sFile, const std::vector<BYTE>& aBytes) { s_pBed->Override(sFile, aBytes); });
-        s_pBed->Override("MPALETTE.BMP", BamBuilder::GradientBmp());
-        s_pBed->Start();
+        StartBed([](PaperDollBamBuilder& dolls) {
+            dolls.Body("CHMB1").Body("CHMB2");
+            dolls.Part("WQLSW", FALSE).Part("WQLS1", FALSE).Part("WQLH1", TRUE);
+        });
     }
-    static void TearDownTestSuite()
-    {
-        // The test bed ends the resource manager before the game object: the game's gradient
-        // image lets go of its resource first.
-        s_pBed->Game().m_rgbMasterBitmap.m_resBitmap.SetResRef(CResRef(), FALSE, FALSE);
-        delete s_pBed;
-        s_pBed = NULL;
-    }
+    static void TearDownTestSuite() { StopBed(); }
 
     // A figure of class digit 1, male, race 0 ("CHMB", weapon prefix "WQL").
     static std::unique_ptr<CCharacterAnimation> Make(WORD nId = 0x5100, WORD nFacing = 0)
@@ -87,10 +45,7 @@ protected:
         anim.EquipWeapon("SW", kColours, 0, kMelee);
     }
 
-    static UiTestBed* s_pBed;
 };
-
-UiTestBed* CCharacterAnimationSequenceTest::s_pBed = NULL;
 
 // Each abstract sequence picks its body image, group and split G1 file, and answers the sequence
 // actually set; the values outside 1 to 16 act as the ready sequence with one log line each.

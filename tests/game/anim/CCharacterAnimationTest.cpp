@@ -12,11 +12,12 @@
 #include "COmnGame.h"
 #include "ErrLogCapture.h"
 #include "PaperDollBamBuilder.h"
+#include "PaperDollTestSuite.h"
 #include "UiTestBed.h"
 
-namespace {
+using namespace PaperDollTest;
 
-const BYTE kColours[CVidPalette::NUM_RANGES] = { 1, 2, 3, 4, 5, 6, 7 };
+namespace {
 
 // The name a cell is bound to ("" for none).
 std::string Name(const CVidCell& cell)
@@ -43,32 +44,18 @@ PaperDollShape Tiny()
 
 } // namespace
 
-class CCharacterAnimationTest : public ::testing::Test {
+class CCharacterAnimationTest : public PaperDollTestSuite {
 protected:
     static void SetUpTestSuite()
     {
-        s_pBed = new UiTestBed();
-        PaperDollBamBuilder dolls;
-        for (const char* szBody : { "CHFB1", "CDMB1", "CHMB1", "CHMB2", "CHFW1", "CHMM1" }) {
-            dolls.Body(szBody, Tiny());
-        }
-        dolls.WriteTo([](const std::string& sFile, const std::vector<BYTE>& aBytes) { s_pBed->Override(sFile, aBytes); });
-        s_pBed->Override("MPALETTE.BMP", BamBuilder::GradientBmp());
-        s_pBed->Start();
+        StartBed([](PaperDollBamBuilder& dolls) {
+            for (const char* szBody : { "CHFB1", "CDMB1", "CHMB1", "CHMB2", "CHFW1", "CHMM1" }) {
+                dolls.Body(szBody, Tiny());
+            }
+        });
     }
-    static void TearDownTestSuite()
-    {
-        // The test bed ends the resource manager before the game object: the game's gradient
-        // image lets go of its resource first.
-        s_pBed->Game().m_rgbMasterBitmap.m_resBitmap.SetResRef(CResRef(), FALSE, FALSE);
-        delete s_pBed;
-        s_pBed = NULL;
-    }
-
-    static UiTestBed* s_pBed;
+    static void TearDownTestSuite() { StopBed(); }
 };
-
-UiTestBed* CCharacterAnimationTest::s_pBed = NULL;
 
 // The id's digits choose body, paper-doll and weapon prefixes, armour letters, helmet use,
 // footsteps and the sound table; every figure starts with the same footprint and no part layer.

@@ -15,33 +15,12 @@
 #include "COmnGame.h"
 #include "ErrLogCapture.h"
 #include "PaperDollBamBuilder.h"
+#include "PaperDollTestSuite.h"
 #include "UiTestBed.h"
 
+using namespace PaperDollTest;
+
 namespace {
-
-const BYTE kColours[CVidPalette::NUM_RANGES] = { 1, 2, 3, 4, 5, 6, 7 };
-const BYTE kOtherColours[CVidPalette::NUM_RANGES] = { 9, 10, 11, 12, 13, 14, 15 };
-const WORD kMelee[6] = { 40, 30, 30, 0, 0, 0 };
-const WORD kTwoHanded[6] = { 100, 0, 0, 0, 0, 0 };
-const WORD kUnequip[6] = { 34, 33, 33, 0, 0, 0 };
-const WORD kBow[6] = { 0, 0, 0, 1, 0, 0 };
-const WORD kCrossbow[6] = { 0, 0, 0, 0, 1, 1 };
-const WORD kLauncher[6] = { 0, 0, 0, 0, 0, 1 };
-const WORD kZeros[6] = { 0, 0, 0, 0, 0, 0 };
-
-std::string Name(const CVidCell* pCell)
-{
-    return pCell == NULL ? std::string() : std::string(pCell->m_cResCell.GetResRef().GetResRefStr());
-}
-
-std::string Ranges(const CVidPalette& palette)
-{
-    std::string s;
-    for (int i = 0; i < CVidPalette::NUM_RANGES; i++) {
-        s += (i ? " " : "") + std::to_string(palette.m_rangeColors[i]);
-    }
-    return s;
-}
 
 // An image as text: its name, "-" after it when its request was given back, "." when unbound.
 std::string Image(const CVidCell& cell)
@@ -83,39 +62,26 @@ std::string Snapshot(CCharacterAnimation& a)
 
 } // namespace
 
-class CCharacterAnimationWeaponTest : public ::testing::Test {
+class CCharacterAnimationWeaponTest : public PaperDollTestSuite {
 protected:
     static void SetUpTestSuite()
     {
-        s_pBed = new UiTestBed();
-        PaperDollBamBuilder dolls;
-        dolls.Body("CHMB1");
-        for (const char* szPart : { "WQLSW", "WQLBW", "WQLCB", "WQLXB", "WQLSWO", "WQLAXO", "WQLS1" }) {
-            dolls.Part(szPart, FALSE);
-        }
-        dolls.Part("WQLH1", TRUE);
-        dolls.WriteTo([](const std::string& sFile, const std::vector<BYTE>& aBytes) { s_pBed->Override(sFile, aBytes); });
-        s_pBed->Override("MPALETTE.BMP", BamBuilder::GradientBmp());
-        s_pBed->Start();
+        StartBed([](PaperDollBamBuilder& dolls) {
+            dolls.Body("CHMB1");
+            for (const char* szPart : { "WQLSW", "WQLBW", "WQLCB", "WQLXB", "WQLSWO", "WQLAXO", "WQLS1" }) {
+                dolls.Part(szPart, FALSE);
+            }
+            dolls.Part("WQLH1", TRUE);
+        });
     }
-    static void TearDownTestSuite()
-    {
-        // The test bed ends the resource manager before the game object: the game's gradient
-        // image lets go of its resource first.
-        s_pBed->Game().m_rgbMasterBitmap.m_resBitmap.SetResRef(CResRef(), FALSE, FALSE);
-        delete s_pBed;
-        s_pBed = NULL;
-    }
+    static void TearDownTestSuite() { StopBed(); }
 
     static std::unique_ptr<CCharacterAnimation> Make(WORD nId = 0x5100, WORD nFacing = 0)
     {
         return std::make_unique<CCharacterAnimation>(nId, kColours, nFacing);
     }
 
-    static UiTestBed* s_pBed;
 };
-
-UiTestBed* CCharacterAnimationWeaponTest::s_pBed = NULL;
 
 // The attack styles and what each binds (figure 0x5100: body "CHMB1", weapon prefix "WQL"; a
 // helmet "H1" worn throughout); "-" marks an image whose request was given back.
@@ -124,7 +90,7 @@ TEST_F(CCharacterAnimationWeaponTest, AttackStylesBindTheImagesOfEveryLayer)
     using SETUP = std::function<void(CCharacterAnimation&)>;
     const SETUP none = [](CCharacterAnimation&) {};
     const SETUP oneHanded = [](CCharacterAnimation& a) { a.EquipWeapon("SW", kColours, 0, kMelee); };
-    const SETUP twoHanded = [](CCharacterAnimation& a) { a.EquipWeapon("SW", kColours, 0x2, kTwoHanded); };
+    const SETUP twoHanded = [](CCharacterAnimation& a) { a.EquipWeapon("SW", kColours, 0x2, kTwoHandedMelee); };
     const SETUP twoWeapons = [](CCharacterAnimation& a) {
         a.EquipWeapon("SW", kColours, 0, kMelee);
         a.EquipWeapon("SWO", kColours, 0x400, kMelee);
@@ -139,7 +105,7 @@ TEST_F(CCharacterAnimationWeaponTest, AttackStylesBindTheImagesOfEveryLayer)
         const char* szExpected; // the Snapshot lines after "code"
     };
     const Row aRows[] = {
-        { "two-handed on a new figure", none, "SW", kOtherColours, 0x2, kTwoHanded,
+        { "two-handed on a new figure", none, "SW", kOtherColours, 0x2, kTwoHandedMelee,
             "code 5 weapon 'SW' shield '' front 0\n"
             "body CHMB1A2 CHMB1A4 CHMB1A6\n"
             "weapon WQLSWG1 WQLSWA2 WQLSWA4 WQLSWA6\n"
@@ -277,7 +243,7 @@ TEST_F(CCharacterAnimationWeaponTest, TheWeaponLayerJoinsTheBody)
         SCOPED_TRACE(row.nFacing);
         std::unique_ptr<CCharacterAnimation> pAnim = Make(0x5100, row.nFacing);
         pAnim->IncrementFrame();
-        for (const WORD* pRecord : { kMelee, kTwoHanded, kBow }) {
+        for (const WORD* pRecord : { kMelee, kTwoHandedMelee, kBow }) {
             pAnim->EquipWeapon("SW", kColours, pRecord == kMelee ? 0 : 0x2, pRecord);
             EXPECT_EQ(pAnim->m_currentVidCellWeapon->m_nCurrentSequence, row.nBamSequence);
             EXPECT_EQ(pAnim->m_currentVidCellWeapon->m_nCurrentFrame, 1);
@@ -337,7 +303,7 @@ TEST_F(CCharacterAnimationWeaponTest, WhatItemFilesGetWrongGoesOn)
             "helmet . . .\n"
             "layers 110\n"
             "ranges 1 2 3 4 5 6 7 / 1 2 3 4 5 6 7" },
-        { "two-handed beside a shield", shield, "SW", 0x2, kTwoHanded, 1,
+        { "two-handed beside a shield", shield, "SW", 0x2, kTwoHandedMelee, 1,
             "code 5 weapon 'SW' shield 'S1' front 0\n"
             "body CHMB1A2 CHMB1A4 CHMB1A6\n"
             "weapon WQLSWG1 WQLSWA2 WQLSWA4 WQLSWA6\n"
