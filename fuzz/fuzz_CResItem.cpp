@@ -129,7 +129,7 @@ void ExerciseItem(CResItem& res)
     sprite.m_id = 5;
     sprite.SetAnimation(new CAnimationBase);
     for (int nSlot : { 1, 9, 35 }) {
-        sprite.m_nSelectedWeaponAbility = static_cast<BYTE>(nSlot);
+        sprite.m_equipment.m_selectedWeaponAbility = static_cast<BYTE>(nSlot);
         item.Equip(&sprite, nSlot, FALSE);
         item.Unequip(&sprite, nSlot, TRUE, FALSE);
     }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "CAnimationBase.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
@@ -120,12 +121,18 @@ void RunOnce(const uint8_t* pData, size_t nSize, BOOL bSmoothOverride, BOOL bFor
     me.m_pArea = w.pArea.get();
     me.m_pos = CPoint(rx, ry);
     me.m_typeAI.m_nEnemyAlly = nEA;
-    me.m_nFootprintSize = nFootprint;
-    me.m_bBumpable = (nFlags & 1) != 0;
+    if (me.GetAnimation() == nullptr) {
+        me.SetAnimation(new CAnimationBase());
+    }
+    me.GetAnimation()->m_size = nFootprint;
+    me.m_bStationary = (nFlags & 1) != 0;
     CGameSprite& target = *w.pTarget;
     target.m_pArea = w.pArea.get();
     target.m_pos = CPoint(tx, ty);
-    target.m_nFootprintSize = nFootprint;
+    if (target.GetAnimation() == nullptr) {
+        target.SetAnimation(new CAnimationBase());
+    }
+    target.GetAnimation()->m_size = nFootprint;
 
     CSearchRequest* pRequest = new CSearchRequest();
     pRequest->m_pSearchBitmap = &map;

@@ -11,7 +11,6 @@ target_sources(tkgame PRIVATE
   area/CGameArea_Tick.cpp
   ai/CAIScript.cpp
   ai/CGameAreaAIObject.cpp
-  creature/CObjectMarker.cpp
   # area record, load and save; the carried object kinds
   area/CGameArea_Record.cpp
   area/CGameAreaNotes.cpp
@@ -28,11 +27,9 @@ target_sources(tkgame PRIVATE
   area/CProjectile.cpp
   area/CWeather.cpp
   creature/CGameSprite_AreaActor.cpp
-  creature/CGameSprite_RenderStandIn.cpp
   # search map, sight and straight walks
   search/CSearchBitmap.cpp
   area/CGameArea_Sight.cpp
-  creature/CGameSprite_SearchMap.cpp
   # path search, requests and thread
   search/CPathSearch.cpp
   search/CSearchRequest.cpp

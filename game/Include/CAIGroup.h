@@ -1,7 +1,8 @@
 // CAIGroup: the selection group of party members.
 //
-// TEMPORARY stand-in (replaced by issue 23): it keeps the member ids (in the order they joined)
-// and the changed flag, and records its orders and markers in CStandInLog:
+// TEMPORARY stand-in (replaced by a later issue: AI base, actions and groups): it keeps the member
+// ids (in the order they joined) and the changed flag, and records its orders and markers in
+// CStandInLog:
 // "CAIGroup::SortMembers", "CAIGroup::ClearActions",
 // "CAIGroup::GroupMove <x> <y> <additive> <formation> <facing x> <facing y>",
 // "CAIGroup::GroupActionAtPoint <x> <y> <formation> <facing x> <facing y> <number>",
@@ -57,12 +58,17 @@ public:
 
     // Orders and markers (recorded).
     void ClearActions() { CStandInLog::Add("CAIGroup::ClearActions"); }
-    void GroupMove(LONG x, LONG y, BOOL bAdditive, SHORT nFormation, LONG nFacingX, LONG nFacingY)
-    {
-        CStandInLog::Add("CAIGroup::GroupMove %ld %ld %d %d %ld %ld", static_cast<long>(x), static_cast<long>(y),
-            bAdditive ? 1 : 0, static_cast<int>(nFormation), static_cast<long>(nFacingX),
-            static_cast<long>(nFacingY));
-    }
+    // Records the order, then, as a TEMPORARY stand-in for the group's formation moves (replaced by a
+    // later issue: AI base, actions and groups), gives each member under a deny its target point
+    // and starts its walk there: the point moved 32 pixels right per party position (the member's
+    // place in the group for one outside the party), with the member's m_bGroupMove set while
+    // it starts.
+    void GroupMove(LONG x, LONG y, BOOL bAdditive, SHORT nFormation, LONG nFacingX, LONG nFacingY);
+    // Derives the followers' moves from the leader's path. TEMPORARY stand-in (replaced by a later
+    // issue: AI base, actions and groups): recorded as "CAIGroup::PlanFollowerPaths <nodes> <dest x>
+    // <dest y> <leader x> <leader y> <argument>".
+    void PlanFollowerPaths(const DWORD* pPath, SHORT nPath, LONG nDestX, LONG nDestY, LONG nLeaderX, LONG nLeaderY,
+        LONG nArgument);
     void GroupActionAtPoint(LONG x, LONG y, SHORT nFormation, LONG nFacingX, LONG nFacingY, LONG nNumber)
     {
         CStandInLog::Add("CAIGroup::GroupActionAtPoint %ld %ld %d %ld %ld %ld", static_cast<long>(x),

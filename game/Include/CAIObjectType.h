@@ -30,6 +30,17 @@ public:
     CAIObjectType();
     CAIObjectType(BYTE nEnemyAlly, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecifics,
         BYTE nGender, BYTE nAlignment, LONG nInstance = -1);
+    // ---- identity ----
+    // TEMPORARY (replaced by a later issue: AI scripting): an object's identity: the type bytes,
+    // its instance id, the five specifier bytes (NULL: zeros) and its name.
+    CAIObjectType(BYTE nEnemyAlly, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecifics, BYTE nGender,
+        BYTE nAlignment, LONG nInstance, const BYTE* pSpecifiers, const CString& sName);
+    // No one (every type byte 255, instance -1) and anyone (every type byte 0, instance -1).
+    static const CAIObjectType NOONE;
+    static const CAIObjectType ANYONE;
+    static constexpr INT SPECIFIER_COUNT = 5;
+    BYTE m_aSpecifiers[SPECIFIER_COUNT] = { 0, 0, 0, 0, 0 };
+    // ---- end identity ----
 
     BYTE GetClass() const { return m_nClass; }
     BYTE GetRace() const { return m_nRace; }

@@ -2,7 +2,8 @@
 //
 // TEMPORARY stand-in (replaced by a later issue: AI scripts and groups): it keeps the resource name
 // and counts the live scripts, so that tests see each script deleted exactly once by the object
-// that owns it.
+// that owns it. A script counts as present when the resource index holds its compiled script
+// (type 1007); it is never read.
 #pragma once
 
 #include <atomic>
@@ -19,6 +20,9 @@ public:
     CAIScript& operator=(const CAIScript&) = delete;
 
     const CResRef& GetResRef() const { return m_resRef; }
+    // The resource index holds the compiled script of the name (an empty name: FALSE).
+    BOOL IsPresent() const;
+    static constexpr WORD RESOURCE_TYPE = 1007;
     // Scripts alive in the process.
     static LONG GetInstanceCount() { return s_nInstances.load(); }
 

@@ -16,10 +16,13 @@
 #include <functional>
 #include <vector>
 
+#include "CAIAction.h"
 #include "CGameEffect.h"
 #include "CGameObject.h"
 #include "CResRef.h"
 #include "PlTypes.h"
+#include "afx/CPtrList.h"
+#include "afx/CString.h"
 
 class CAIScript;
 class CItem;
@@ -81,4 +84,27 @@ public:
     virtual const BYTE* GetVisibleTerrainTable() { return m_visibleTerrainTableStandIn; }
     BYTE m_visibleTerrainTableStandIn[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5 };
     // ---- end visibility ----
+
+    // ---- actions ----
+    // TEMPORARY (replaced by a later issue: AI base and actions): the current action and the queue
+    // of actions waiting, without running them. The queue owns copies of the actions it is given.
+    // Deletes every queued action (the current one stays).
+    virtual void ClearActions(BOOL bSkipFlag);
+    // A copy at the head of the queue.
+    virtual void InsertAction(const CAIAction& action);
+    // The queue and the current action (which becomes the empty action).
+    virtual void ClearAllActions(BOOL bSkipFlag);
+    // A copy at the tail of the queue.
+    virtual void AddAction(const CAIAction& action);
+    SHORT GetCurrentActionId() const { return m_curAction.m_actionID; }
+    INT GetQueuedActionCount() const { return static_cast<INT>(m_queuedActions.GetCount()); }
+    // The queued action n (0: the head), NULL past the end.
+    const CAIAction* GetQueuedAction(INT n) const;
+    CAIAction m_curAction;
+    CPtrList m_queuedActions; // CAIAction*, owned
+    // The script name (at most 32 characters) and the flag word (bit 0 keeps the object from
+    // being free to act).
+    CString m_sScriptName;
+    DWORD m_dwAIFlags = 0;
+    // ---- end actions ----
 };

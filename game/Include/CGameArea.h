@@ -81,7 +81,7 @@ public:
     // The game object: the one that loaded the area, else the application's (NULL without one).
     COmnGame* GetGame() const;
     // Render steps: the selection rectangle or the aimed circle of the targeting mode, and the
-    // party members' markers.
+    // party members' edge arrows (their selection markers are the object marker's).
     void RenderPointerFeedback(SHORT nTargetMode);
     void RenderPartyMarkers(CVidMode* pVidMode, INT nSurface);
     // ---- end lists ----

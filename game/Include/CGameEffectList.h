@@ -40,6 +40,24 @@ public:
     // Deletes every effect (the owner's clean-up).
     void ClearAll();
 
+    // ---- creature file ----
+    // TEMPORARY (a later issue: the effect system's list): the creature file's effect section.
+    // Unmarshal appends one effect per whole record of pData: 264-byte saved blocks with bV2
+    // (CGameEffect::CreateFromRecord), else 48-byte item-effect records (CGameEffect::CreateEffect
+    // with no source point, source id or target); a record of an id the factory refuses is
+    // skipped, bytes past the last whole record are ignored. The creature is not told (recorded
+    // in m_nUnmarshalCalls only).
+    void Unmarshal(const BYTE* pData, DWORD nSize, CGameSprite* pSprite, BOOL bV2);
+    // A new array (the caller frees it with delete[]) of the list's effects in list order as
+    // 264-byte saved blocks (bV2) or 48-byte item-effect records, only those of timing mode 9
+    // with bOnlyTiming9, leaving out those of timing mode 2 with bSkipTiming2; *ppData NULL and
+    // 0 for none. Returns the byte size.
+    DWORD Marshal(BYTE** ppData, BOOL bV2, BOOL bOnlyTiming9, BOOL bSkipTiming2);
+    // TRUE when the list holds an effect of that id.
+    BOOL HasEffectType(DWORD effectId);
+    INT m_nUnmarshalCalls = 0;
+    // ---- end creature file ----
+
     // Stand-in counters: calls of the two removals.
     INT m_nRemoveEffectCalls;
     INT m_nRemoveAllEffectsCalls;

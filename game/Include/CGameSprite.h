@@ -1,120 +1,489 @@
-// CGameSprite: a creature of the game world.
+// CGameSprite: a creature of the game world: every party member, non-player character, monster,
+// summoned creature and creature copy.
 //
-// TEMPORARY stand-in: issue 23 (characters and creature core) replaces it. It keeps what the rule
-// queries and the game records use, from values tests set:
-// - the object type and id, the two statistics records with the flag that chooses the one in
-//   use, and the kit word;
-// - the sound channel of its voice, its area and its position;
-// - the animation id and colour bytes of its record, and an optional animation object (owned);
-// - the selected weapon ability, the equipping guard flags (equipping, equip again), the
-//   statistics-refresh flag, and its two effect lists (timed effects, equipment effects);
-// - per-slot item contents (owned) and the quick buttons;
-// - a settable caster level, the ability list of a slot (one record), the button fillers and the
-//   resource name, each call recorded;
-// - a constructor from creature bytes that keeps a copy and takes an id from the game object's
-//   object handle table;
-// - SelectWeaponAbility and UpdateEffectsAndStats, counted; GetTooltip, recorded.
-// AddEffect records the call (CGameAIBase) and files the effect in list 1 (timed) or 2
-// (equipment); the hook of CGameAIBase runs before the effect is filed.
+// A creature is built from the bytes of a creature file. The registering constructor stamps its id
+// into the game's object table before the file is read; when the table is full or the file is
+// refused, construction stops: the id leaves the table again, m_id is INVALID_INDEX, the creature
+// has no animation, and its creator deletes it and treats the creation as failed (IsValid answers
+// FALSE). The default constructor builds an unregistered creature whose members have their
+// constructed values; Reinitialize then fills it from the header parts of creature-file data (the
+// temporary creature that a change of form reads statistics from).
 //
-// Threads: the thread that holds the creature.
+// It holds the creature file's kept header (m_baseStats), three statistics records, the spell lists,
+// the equipment, the quick buttons, its sounds, its animation, its visual effects, its markers, its
+// path state and its session bookkeeping, in the order below. Behaviour lives in one file per aspect
+// (game/creature/CGameSprite_*.cpp); each aspect declares its operations in its own block below.
+//
+// Threads: built, updated, walked, equipped and destroyed on the game-loop thread under the object
+// table's THREAD_ASYNCH deny; drawn on the main thread under THREAD_SYNCH shares while the world
+// lock is held. The path-search thread reaches m_currentSearchRequest only under the game's search
+// lock.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CAIObjectType.h"
+#include "CAreaFile.h"
+#include "CBounceList.h"
 #include "CButtonData.h"
 #include "CCharacterStatistics.h"
+#include "CCreatureFileHeader.h"
+#include "CCreatureFileKnownSpell.h"
+#include "CCreatureFileMemorizedSpell.h"
+#include "CCreatureFileMemorizedSpellLevel.h"
 #include "CDerivedStats.h"
 #include "CGameAIBase.h"
+#include "CGameDialog.h"
 #include "CGameEffectList.h"
+#include "CGameObjectArray.h"
 #include "CGameSaveCharacter.h"
-#include "CAreaFile.h"
+#include "CGameSpriteEquipment.h"
+#include "CGameSpriteLastUpdate.h"
+#include "CGameSpriteMarker.h"
 #include "CResRef.h"
+#include "CSound.h"
+#include "CSpriteAnimation.h"
+#include "CVidBitmap.h"
+#include "CVidCell.h"
+#include "CVidPalette.h"
 #include "PlTypes.h"
+#include "STR_RES.h"
 #include "afx/CPoint.h"
 #include "afx/CPtrList.h"
 #include "afx/CRect.h"
 #include "afx/CSize.h"
 #include "afx/CString.h"
 
+class CAIScript;
 class CAnimationBase;
-class CUIControlBase;
 class CGameArea;
 class CGameObjectArray;
 class CItem;
-class CSpell;
+class CParticleCloud;
 class CSearchRequest;
-class CVidCell;
+class CSpell;
+class CUIControlBase;
+class CVariableHash;
 class CVidMode;
 
 class CGameSprite : public CGameAIBase {
 public:
-    // Equipment slots (0 amulet ... 9 shield, 11-14 quiver, 35-38 weapons); the stand-in keeps
-    // slots 0 to SLOT_COUNT - 1.
-    static constexpr INT SLOT_AMULET = 0;
-    static constexpr INT SLOT_ARMOR = 1;
-    static constexpr INT SLOT_BELT = 2;
-    static constexpr INT SLOT_BOOTS = 3;
-    static constexpr INT SLOT_CLOAK = 4;
-    static constexpr INT SLOT_GAUNTLETS = 5;
-    static constexpr INT SLOT_HELMET = 6;
-    static constexpr INT SLOT_RING_LEFT = 7;
-    static constexpr INT SLOT_RING_RIGHT = 8;
-    static constexpr INT SLOT_SHIELD = 9;
-    static constexpr INT SLOT_AMMO0 = 11;
-    static constexpr INT SLOT_WEAPON0 = 35;
-    static constexpr INT SLOT_COUNT = 39;
-    static constexpr INT COLOR_COUNT = 7;
+    // Equipment slots (CGameSpriteEquipment's numbers).
+    static constexpr INT SLOT_AMULET = CGameSpriteEquipment::SLOT_AMULET;
+    static constexpr INT SLOT_ARMOR = CGameSpriteEquipment::SLOT_ARMOR;
+    static constexpr INT SLOT_BELT = CGameSpriteEquipment::SLOT_BELT;
+    static constexpr INT SLOT_BOOTS = CGameSpriteEquipment::SLOT_BOOTS;
+    static constexpr INT SLOT_CLOAK = CGameSpriteEquipment::SLOT_CLOAK;
+    static constexpr INT SLOT_GAUNTLETS = CGameSpriteEquipment::SLOT_GAUNTLETS;
+    static constexpr INT SLOT_HELMET = CGameSpriteEquipment::SLOT_HELMET;
+    static constexpr INT SLOT_RING_LEFT = CGameSpriteEquipment::SLOT_RING_LEFT;
+    static constexpr INT SLOT_RING_RIGHT = CGameSpriteEquipment::SLOT_RING_RIGHT;
+    static constexpr INT SLOT_SHIELD = CGameSpriteEquipment::SLOT_SHIELD;
+    static constexpr INT SLOT_FIST = CGameSpriteEquipment::SLOT_FIST;
+    static constexpr INT SLOT_AMMO = CGameSpriteEquipment::SLOT_AMMO;
+    static constexpr INT SLOT_MISC = CGameSpriteEquipment::SLOT_MISC;
+    static constexpr INT SLOT_WEAPON = CGameSpriteEquipment::SLOT_WEAPON;
+    static constexpr INT SLOT_COUNT = CGameSpriteEquipment::SLOT_COUNT;
+    static constexpr INT COLOR_COUNT = CCreatureFileHeader::COLOR_COUNT;
 
-    // One recorded SelectWeaponAbility call.
+    // Spell levels of the three kinds of spell lists.
+    static constexpr INT PRIEST_LEVELS = 7;
+    static constexpr INT MAGE_LEVELS = 9;
+    static constexpr INT INNATE_LEVELS = 1;
+    // Quick buttons.
+    static constexpr INT NUM_QUICK_WEAPONS = 4;
+    static constexpr INT NUM_QUICK_SPELLS = 3;
+    static constexpr INT NUM_QUICK_ITEMS = 3;
+    // Spell overlays drawn over the creature.
+    static constexpr INT NUM_OVERLAYS = 6;
+    static constexpr INT NUM_SOUND_SET = 100;
+    static constexpr INT NUM_SAVE_ROLLS = 9;
+    // Bytes of the two header parts: the kept header ends at 624, the whole header at 724.
+    static constexpr LONG CRE_KEPT_END = 624;
+    static constexpr LONG CRE_HEADER_SIZE = 724;
+    // State bits of the kept header.
+    static constexpr DWORD STATE_SLEEPING = 0x1;
+    static constexpr DWORD STATE_FROZEN_DEATH = 0x40;
+    static constexpr DWORD STATE_STONE_DEATH = 0x80;
+    static constexpr DWORD STATE_FLAME_DEATH = 0x200;
+    static constexpr DWORD STATE_DEAD = 0x800;
+    // Flags word bits.
+    static constexpr DWORD CREATURE_FLAG_NOT_PLACED = 0x4000;
+    // Game ticks of an hour (15 × 60 × 5) and of a day.
+    static constexpr DWORD ONE_HOUR = 4500;
+    static constexpr DWORD ONE_DAY = 108000;
+    // m_nExpiryTime of a creature that never expires.
+    static constexpr DWORD EXPIRY_NEVER = 0xFFFFFFFF;
+    // m_dwSchedule of a creature present at every hour.
+    static constexpr DWORD SCHEDULE_ALWAYS = 0x7FFFFFFF;
+    // Resources of the six overlay cells, and of the state icons.
+    static const char* const OVERLAY_RESREFS[NUM_OVERLAYS];
+    static constexpr const char* STATES_RESREF = "STATES";
+    // Names of the class-ability checks.
+    static const char* const INNATE_RESREFS[7];
+    static const char* const CLASS_ABILITY_PREFIXES[2];
+    static constexpr LONG STATE_ICON_SIZE = 13;
+
+    // The queued path copies and their lengths (owned DWORD arrays; lengths stored as values).
+    struct SPathQueue {
+        CPtrList m_paths;
+        CPtrList m_lengths;
+    };
+    // A spell overlay: drawn while active.
+    struct SOverlay {
+        BYTE m_bActive = 0;
+        CVidCell m_cell;
+    };
+
+    // ---- construction, copy, destruction ----
+    // A creature from creature-file bytes (not kept: the constructor copies what it needs) with the
+    // area-entry values. See the class comment for a refusal. The default arguments are those of
+    // every creator outside areas: not spawned, never expiring, no restriction, present at every
+    // hour, no position, facing 0.
+    CGameSprite(const BYTE* pCreature, LONG creatureSize, WORD bSpawned = 0, DWORD nExpiryTime = EXPIRY_NEVER,
+        WORD nMoveRestrictDistance = 0, WORD nMoveRestrictDistanceToObject = 0, DWORD dwSchedule = SCHEDULE_ALWAYS,
+        LONG x = -1, LONG y = -1, WORD direction = 0);
+    // An unregistered creature with its members' constructed values and no animation (the second
+    // construction path: Reinitialize fills it).
+    CGameSprite();
+    ~CGameSprite() override;
+    CGameSprite(const CGameSprite&) = delete;
+    CGameSprite& operator=(const CGameSprite&) = delete;
+
+    // FALSE when construction stopped (table full or data refused): the creator deletes it.
+    BOOL IsValid() const { return m_id != CGameObjectArray::INVALID_INDEX && m_animation.m_animation != NULL; }
+    // Fills an unregistered creature from the two header parts of creature-file data. Data of
+    // fewer than 725 bytes is refused (one log line): zero statistics, FALSE.
+    BOOL Reinitialize(const BYTE* pCreature, LONG creatureSize);
+    // A new creature built from this one's marshalled data (NULL when that fails).
+    CGameSprite* Copy(BOOL bItemsUndroppable, BOOL bKeepAllItems);
+    // Stores the creature file's resref; its first character goes to m_cFirstResRefChar unless '*'.
+    void SetResRef(const CResRef& resRef);
+    const CResRef& GetResRef() const { return m_resRef; }
+    // Enters an area at an explicit position (another machine adds the creature).
+    CGameSprite* PlaceInArea(CGameArea* pArea, LONG x, LONG y, LONG z, BYTE listType, LONG listPos, BYTE flag);
+    // The look of the state word (dead, sleeping, flame, stone and frozen death).
+    void ApplyInitialStateLook();
+    // Blood type 7: a particle cloud; any other type: the sprite effect of that type.
+    void StartBloodEffect(LONG ignored, WORD amount, WORD bloodType);
+    // The constitution hit-point bonus (at construction and Reinitialize).
+    void ApplyConHPBonus();
+    // The seven colours of the kept header: 255 becomes 0; 200 and above are looked up in
+    // "RandColr" (a random row of the column headed by the value, or the table's default).
+    void ApplyRandomColors();
+    // The statistics in use: m_derivedStats while m_bStatsReady is set, m_tempStats otherwise.
+    CDerivedStats* GetActiveStats() { return m_bStatsReady ? &m_derivedStats : &m_tempStats; }
+    void SetRemoveFromArea(BOOL bRemove) { m_bRemoveFromArea = bRemove; }
+    // The creature's kit word from the kept header (high half first).
+    DWORD GetKit() const { return m_baseStats.GetKit(); }
+    void SetKit(DWORD nKit) { m_baseStats.SetKit(nKit); }
+    // The animation id and colour values of the kept header, and the animation (may be NULL).
+    DWORD GetAnimationId() const { return m_baseStats.m_animationType; }
+    const BYTE* GetColorRangeValues() const { return m_baseStats.m_colors; }
+    CAnimationBase* GetAnimation() const { return m_animation.m_animation; }
+    // Takes the animation (deleting the one held).
+    void SetAnimation(CAnimationBase* pAnimation) { m_animation.SetAnimation(pAnimation); }
+    // Whether the creature is present at the hour of the world time.
+    static BOOL IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime);
+    // The memorisation records of the three kinds (a record with 0 slots; replaces the record
+    // held).
+    void SetMemorizationPriest(INT nLevel, WORD nSlots, WORD nSlotsAfterEffects);
+    void SetMemorizationMage(INT nLevel, WORD nSlots, WORD nSlotsAfterEffects);
+    void SetMemorizationInnate(INT nLevel, WORD nSlots, WORD nSlotsAfterEffects);
+
+    // ---- behaviour stand-ins ----
+    // TEMPORARY (issues 16 and 17: creature behaviour and action handlers).
+    // Dead bit of the statistics in use clear.
+    BOOL IsAlive();
+    // A party member this machine controls (or any creature with the controllable override).
+    BOOL IsControllable(BOOL bCheckPermission = FALSE);
+    // Puts the creature at the nearest open square to the point.
+    void JumpToPoint(const CPoint& pt, BOOL bCheckPermission);
+    // Makes the slot the wielded weapon with that ability (recorded).
+    void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);
+    // Runs UpdateEffectsAndStats.
+    void ProcessAI() override;
+    // Stores the type as m_typeAI, and as m_typeAIOriginal and m_typeAIPersistent when asked.
+    void SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent);
+    // When m_bRefreshStats is set: m_tempStats takes a copy, m_bStatsReady is cleared,
+    // m_derivedStats is reloaded from the kept header and the memorisation records, the bonuses are
+    // added and m_bStatsReady is set again.
+    void UpdateEffectsAndStats();
+    // Recorders of the creature completion (issue 12.105 … 13.115 aspects of later issues).
+    void MakeLocal();
+    void SetSoundChannels();
+    void UpdateOverlays();
+    void CacheSoundSetTexts();
+    void PlaySoundSet(BYTE nSoundType, BOOL bFlag = FALSE, LONG nArg1 = 0, LONG nArg2 = 0);
+    void UpdateButtonArray();
+    void MoveToFrontList();
+    void MoveToBackList();
+    void StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg);
+    // Recorded: the effect is filed in list 1 (timed) or 2 (equipment); any other list deletes it.
+    void AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate) override;
+    // Shows the creature's mouse-over text for the control (recorded).
+    void GetTooltip(CUIControlBase* pControl);
+    // Stand-in controls.
     struct SSelectWeaponCall {
         INT nSlot;
         INT nAbility;
         BOOL b1;
         BOOL b2;
     };
-    // One recorded FillItemButtonData call.
-    struct SFillItemCall {
-        INT nSlot;
-        INT nAbility;
-    };
+    std::vector<SSelectWeaponCall> m_aSelectWeaponCalls;
+    INT m_nUpdateEffectsAndStatsCalls = 0;
+    // TRUE: IsControllable answers TRUE for any creature (tests of the selection code).
+    BOOL m_bControllable = TRUE;
+    // ---- end behaviour stand-ins ----
 
-    CGameSprite();
-    // A creature from creature-file bytes: keeps a copy of the nSize bytes and takes an id from
-    // the game object's handle table (the application's; the id stays -1 without one). The object is
-    // removed from the table again when it is destroyed.
-    CGameSprite(const BYTE* pCreatureData, DWORD nSize);
-    ~CGameSprite() override;
+    // ==== Members, in declaration order ====
+    // Identity and area-entry values.
+    CResRef m_resRef;
+    WORD m_bSpawned;
+    DWORD m_nExpiryTime;
+    WORD m_nMoveRestrictDistance;
+    WORD m_nMoveRestrictDistanceToObject;
+    CPoint m_posStart;
+    DWORD m_dwSchedule;
 
-    // The creature's 32-bit kit word (high word << 16 | low word of its record).
-    DWORD GetKit() const { return m_nKit; }
-    void SetKit(DWORD nKit) { m_nKit = nKit; }
-    // The statistics record in use: the active record when m_bAllowEffectListCall is set, else the
-    // base record.
-    CDerivedStats* GetActiveStats() { return m_bAllowEffectListCall ? &m_derivedStats : &m_baseStats; }
+    // Creature-file image and spells (lists own their records).
+    CCreatureFileHeader m_baseStats;
+    CPtrList m_knownSpellsPriest[PRIEST_LEVELS]; // CCreatureFileKnownSpell*
+    CPtrList m_knownSpellsMage[MAGE_LEVELS];
+    CPtrList m_knownSpellsInnate[INNATE_LEVELS];
+    CCreatureFileMemorizedSpellLevel* m_memorizedSpellsLevelPriest[PRIEST_LEVELS];
+    CCreatureFileMemorizedSpellLevel* m_memorizedSpellsLevelMage[MAGE_LEVELS];
+    CCreatureFileMemorizedSpellLevel* m_memorizedSpellsLevelInnate[INNATE_LEVELS];
+    CPtrList m_memorizedSpellsPriest[PRIEST_LEVELS]; // CCreatureFileMemorizedSpell*
+    CPtrList m_memorizedSpellsMage[MAGE_LEVELS];
+    CPtrList m_memorizedSpellsInnate[INNATE_LEVELS];
 
-    // The sound channel of the creature's voice: party position + 7 for a party member, 13 for a
-    // creature outside the party.
+    // Equipment and statistics.
+    CGameSpriteEquipment m_equipment;
+    CDerivedStats m_derivedStats;
+    CDerivedStats m_tempStats;
+    CDerivedStats m_bonusStats;
+
+    // Quick slots.
+    DWORD m_dwActionFlags;
+    CButtonData m_quickWeapons[NUM_QUICK_WEAPONS];
+    CButtonData m_quickSpells[NUM_QUICK_SPELLS];
+    CButtonData m_quickItems[NUM_QUICK_ITEMS];
+
+    // Name, party bookkeeping and sounds.
+    CString m_sName;
+    BYTE m_nAreaPass;
+    CCharacterStatistics m_cStatistics;
+    CResRef m_resRefArea;
+    BYTE m_bGlobal;
+    BYTE m_nModalState;
+    CSound m_sndWalk[2];
+    DWORD m_nFootstepCounter;
+    CSound m_sndAnimation[2];
+    BYTE m_nCurrentWalkSound;
+    BYTE m_nCurrentAnimationSound;
+    CSound m_sndAmbient;
+    CSound m_sndDeath;
+    CSound m_sndArmor;
+    CSound m_sndVoice;
+    CSound m_sndTerrain;
+
+    // Scripts, AI types and presence.
+    DWORD m_nTimesTalkedTo;
+    CResRef m_resRefSpecificScript;
+    LONG m_scriptValues[24];
+    SHORT m_nHappiness;
+    CAIObjectType m_typeAIRemembered;
+    LONG m_nCurrentButtonState;
+    BOOL m_bScheduled;
+    BOOL m_bEnabled;
+    BOOL m_bActive;
+    BOOL m_bSelected;
+    LONG m_bPointerOver;
+    BYTE m_bInfravisionCounted;
+    BYTE m_walkingTerrainTable[16];
+    BYTE m_sightTerrainTable[16];
+    BYTE m_flightTerrainTable[16];
+    CSpriteAnimation m_animation;
+
+    // Visual effects.
+    BYTE* m_pEffectPieceFrames;
+    BYTE* m_pEffectPieceOffsets;
+    BYTE m_nTwitchRepeats;
+    BYTE m_nEffectPieceSequences;
+    BYTE m_nEffectTicks;
+    BYTE m_nEffectPieceRows;
+    CHAR m_nEffectPieceSpreadLow;
+    BYTE m_nEffectPieceSpreadHigh;
+    CVidCell m_cellEffectPieces;
+    CVidPalette m_palEffectPieces { CVidPalette::TYPE_RESOURCE };
+    DWORD m_dwEffectPiecesFlags;
+    CVidCell m_cellEffect;
+    CVidPalette m_palEffect { CVidPalette::TYPE_RESOURCE };
+    DWORD m_dwEffectFlags;
+    CRect m_rEffectFrame;
+    CPoint m_ptEffectReference;
+    BYTE m_nEffectPlacement;
+    BYTE m_bEscapingArea;
+    BOOL m_bHasPersonalSpace;
+    LONG m_nBounceSpeed;
+    BYTE m_nBouncesLeft;
+    BYTE m_nMirrorImages;
+    BYTE m_bBlur;
+    BYTE m_bInvisibleShimmer;
+    SOverlay m_overlays[NUM_OVERLAYS];
+
+    // Motion and path.
+    double m_fScriptedMoveTotal;
+    double m_fScriptedMoveDone;
+    SHORT m_nScriptedMoveDistance;
+    CHAR m_nScriptedMoveSide;
+    BYTE m_bSightPlaced;
+    double m_fScriptedMoveAngle;
+    SHORT m_nSequence;
+    CPoint m_posExact;
+    CPoint m_posStep;
+    CPoint m_posNodeTarget;
+    CPoint m_posOld;
+    CPoint m_posLastStep;
+    CPoint m_posLastSight;
+    SHORT m_nTurnBoost;
+    SHORT m_nTurnStep;
+    SHORT m_nTargetDirection;
+    SHORT m_nDirection;
+    DWORD* m_pPath;
+    SHORT m_nPath;
+    SPathQueue m_pathQueue;
+    SHORT m_nPathIndex;
+    BOOL m_bWalkBackwards;
+    BOOL m_bReverseWalkFrames;
+    BOOL m_bSearchFailed;
+    CSearchRequest* m_currentSearchRequest;
+    SHORT m_nDamageFlash;
+    SHORT m_nDamageFlashTicks;
+    COLORREF m_rgbDamageFlash;
+    BOOL m_bDamageFlash;
+    CVidBitmap m_bmpPortrait;
+    BOOL m_bSeenCounted;
+    BOOL m_bStationary;
+    BYTE m_nPushedCountdown;
+    CPoint m_cellPushedFrom;
+    BOOL m_bPushing;
+    BOOL m_bGroupPathPending;
+    LONG m_nGroupPathArg;
+    LONG m_idNotifyOnPath;
+    CPtrList m_lstParticleClouds; // CParticleCloud*, owned
+    SHORT m_nPendingFrontMoves;
+    SHORT m_nPendingBackMoves;
+    LONG m_bMoveToBackList;
+    LONG m_bMoveToFrontList;
+
+    // Effects, types, markers and targets.
+    CGameEffectList m_equipedEffects;
+    CGameEffectList m_timedEffects;
+    CPtrList m_lstNewEffects; // CGameEffect*, owned
+    CPoint m_posDest;
+    SHORT m_nCommandPause;
+    BOOL m_bGroupMove;
+    CAIObjectType m_typeAIOriginal;
+    CAIObjectType m_typeAIPersistent;
+    LONG m_bHitSequenceDone;
+    LONG m_bRefreshStats;
+    BOOL m_bRemoveFromArea;
+    CGameSpriteMarker m_markerSelection;
+    CGameSpriteMarker m_markerTarget;
+    LONG m_targetId;
+    CPoint m_ptTarget;
+    BYTE m_nLastSelectedWeapon;
+    BYTE m_nLastSelectedWeaponAbility;
+    CButtonData m_currentButton;
+    CResRef m_dialog;
+    CResRef m_secondDialog;
+    STR_RES m_soundSet[NUM_SOUND_SET];
+
+    // Dice, party and session state.
+    BYTE m_saveRolls[NUM_SAVE_ROLLS];
+    SHORT m_nSoundSetCycle;
+    SHORT m_nCommandCount;
+    SHORT m_nCommandSpecial;
+    SHORT m_nCommandCycle;
+    BOOL m_bPanicking;
+    LONG m_bClearActionsOnRemove;
+    LONG m_nDialogWait;
+    LONG m_idDialogWaitTalker;
+    LONG m_nTalkingTicks;
+    BYTE m_nPortraitRedrawTicks;
+    BYTE m_bLocalControl;
+    BYTE m_bControlChanged;
+    std::vector<SHORT> m_lstPortraitIcons;
+    CVidCell m_cellStates;
+    DWORD m_nCreationTime;
+    BOOL m_bBerserkActive;
+    SHORT m_nBattleCryTime;
+    LONG m_nConHPBonus;
+    BOOL m_bConHPBonusPending;
+    BOOL m_bLevelUpNotice;
+    BYTE m_bInterruptible;
+    LONG m_nNoControlTicks;
+    CResRef m_resRefSoundPrefix;
+    LONG m_nButtonRefreshTicks;
+    SHORT m_nStatsRefreshPending;
+    BOOL m_bStatsReady;
+    LONG m_bDeleteOnRemove;
+    CVariableHash* m_pLocalVariables;
+    BOOL m_bLoadingCreatureData;
+    CBounceList m_lstBounce;
+    LONG m_nBounceListTimer;
+    LONG m_nVisualEffectId;
+    LONG m_nLocatorTicks;
+    CPtrList* m_plstSelectSpell;
+    CAIScript* m_pDreamScript;
+    CGameDialog m_dialogRecords[2];
+    LONG m_nHourCountdown;
+    LONG m_nDialogStateA;
+    LONG m_nDialogStateB;
+    LONG m_nDialogStateC;
+    LONG m_bIsImage;
+    LONG m_idImageSource;
+    BOOL m_bInSearchMap;
+    BOOL m_bRemovedFromSearchMap;
+    CGameSpriteLastUpdate m_lastUpdate;
+    LONG m_bSpriteUpdatePending;
+    LONG m_bCheckSight;
+    BYTE m_nVisualRange;
+    LONG m_bEquipAgain;
+    LONG m_bEquipping;
+    BYTE m_cFirstResRefChar;
+    LONG m_bPausedSightDone;
+    LONG m_nSpriteUpdateWait;
+    LONG m_bSpriteUpdateHeld;
+    // ==== end of the members ====
+
+private:
+    // The plain defaults of the member tables (construction step 2 and Reinitialize).
+    void InitMembers();
+    // Takes the creature's entry out of the object table while the entry still holds it; its id
+    // becomes INVALID_INDEX.
+    void LeaveObjectArray();
+    // Frees the memorisation records.
+    void FreeMemorization();
+    BOOL m_bInObjectArray = FALSE;
+
+public:
+    // ---- kept from earlier issues ----
+    // TEMPORARY (a later issue: party-member save record, area creature record, selection, time
+    // compression, the party's portraits and quick-slot buttons). Each lives in a file named for
+    // what it does.
+    // The sound channel of the creature's voice: party position + 7 for a party member, 13 else.
     INT GetSoundChannel() const { return m_nPartyPosition >= 0 ? m_nPartyPosition + 7 : 13; }
-
-    // The animation id and colour values of the creature's record, and its animation (may be
-    // null).
-    DWORD GetAnimationId() const { return m_animationId; }
-    const BYTE* GetColorRangeValues() const { return m_aColors; }
-    CAnimationBase* GetAnimation() const { return m_pAnimation; }
-    // Replaces (and deletes) the animation object; null leaves the creature without one.
-    void SetAnimation(CAnimationBase* pAnimation);
-
-    // The item in a slot (null when empty or the slot is out of range); the creature owns it.
-    CItem* GetSlotItem(INT nSlot) const;
-    // Puts an item into a slot and gives back what was there (the caller then owns it). An
-    // out-of-range slot gives the item back.
-    CItem* SetSlotItem(INT nSlot, CItem* pItem);
-
+    // Follows the game object's portrait number (-1 outside the party).
+    void UpdateSoundChannels();
+    INT m_nPartyPosition = -1;
     // The caster level: m_nCasterLevel for a spell, 1 without one.
     INT GetCasterLevel(CSpell* pSpell, BOOL bIncludeWildMage);
+    INT m_nCasterLevel = 1;
     // A new list (the caller frees it and its records) of one CButtonData filled as by
     // FillItemButtonData(slot, 0).
     CPtrList* GetItemAbilityList(INT nSlot, BOOL b1, BOOL b2);
@@ -122,267 +491,346 @@ public:
     void FillItemButtonData(INT nSlot, INT nAbility, CButtonData* pButton);
     // Fills a button for a spell (recorded).
     void FillSpellButtonData(const CResRef& spell, CButtonData* pButton);
-    void SetResRef(const CResRef& resRef) { m_resRef = resRef; }
-    const CResRef& GetResRef() const { return m_resRef; }
-
-    // Makes the slot the wielded weapon with that ability (recorded; sets m_nSelectedWeaponAbility
-    // and m_nSelectedWeapon).
-    void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);
-    // Counted.
-    void UpdateEffectsAndStats();
-    // Shows the creature's mouse-over text for the control (recorded in CStandInLog:
-    // "CGameSprite::GetTooltip <id> <control id>").
-    void GetTooltip(CUIControlBase* pControl);
-
-    // Records the call, runs the hook, then files the effect in list 1 (timed) or 2 (equipment);
-    // any other list deletes it.
-    void AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate) override;
-
-    CDerivedStats m_baseStats;
-    CDerivedStats m_derivedStats;
-    BOOL m_bAllowEffectListCall;
-    DWORD m_nKit;
-    // The creature's place in the party, 0-5, or -1 outside it (the game object answers it in
-    // the game).
-    INT m_nPartyPosition;
-    // The area the creature is in (null before it is placed) and its position there.
-
-    // The record's animation id and its colour bytes.
-    DWORD m_animationId;
-    BYTE m_aColors[COLOR_COUNT];
-    // Owned; may be null.
-    CAnimationBase* m_pAnimation;
-
-    // The selected ability of the equipped weapon, and the weapon slot wielded.
-    BYTE m_nSelectedWeaponAbility;
-    INT m_nSelectedWeapon;
-    // Equipping guard: set while an item equips; set again when another equip is asked meanwhile.
-    BOOL m_bEquipping;
-    BOOL m_bEquipAgain;
-    // The statistics need a refresh.
-    BOOL m_bRefreshStats;
-    // Effects in force: main (timed) list 1 and equipment list 2.
-    CGameEffectList& GetTimedEffectList() { return m_timedEffectList; }
-    CGameEffectList& GetEquipedEffectList() { return m_equipedEffectList; }
-    CGameEffectList m_timedEffectList;
-    CGameEffectList m_equipedEffectList;
-
-    // Slot contents (owned).
-    CItem* m_aSlots[SLOT_COUNT];
-    // Quick buttons.
-    CButtonData m_aQuickWeapons[4];
-    CButtonData m_aQuickSpells[3];
-    CButtonData m_aQuickItems[3];
-
-    // The creature file's bytes given to the constructor.
-    std::vector<BYTE> m_aCreatureData;
-    CResRef m_resRef;
-    CString m_sName;
-
-    // Stand-in controls.
-    INT m_nCasterLevel; // GetCasterLevel's answer for a spell (1)
-    std::vector<SSelectWeaponCall> m_aSelectWeaponCalls;
+    struct SFillItemCall {
+        INT nSlot;
+        INT nAbility;
+    };
     std::vector<SFillItemCall> m_aFillItemCalls;
     std::vector<CResRef> m_aFillSpellCalls;
-    INT m_nUpdateEffectsAndStatsCalls;
-    INT m_nGetItemAbilityListCalls;
-
-    // ---- area render ----
-    // Draws a party member's selection markers for the area (recorded in CStandInLog:
-    // "CGameSprite::RenderMarkers <id>").
-    void RenderMarkers(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
-    // TEMPORARY (replaced by issue 23: the creature's animation and its drawing): every creature
-    // is drawn as the walker "DMWALK" (sequence 0, frame 0) at its position, through the
-    // viewport's FX surface, hidden by the walls in front of it.
-    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
-    std::unique_ptr<CVidCell> m_pStandInCell;
-    // ---- end area render ----
-    // pointer and selection
-    // Whether this machine may command the creature (the stand-in answers m_bControllable).
-    BOOL IsControllable(BOOL /*bCheckPermission*/ = FALSE) const { return m_bControllable; }
-    BOOL m_bControllable = TRUE;
-    // ---- area actor (the area record's reader and writer) ----
-    // A creature of an area record: the creature data and the actor values handed to the
-    // constructor (expiry in ticks, EXPIRY_NEVER; schedule already rotated to the creature's
-    // form). The record flags are the DWORD at 0x10 of the data (0 when shorter).
-    CGameSprite(const BYTE* pCreatureData, DWORD nSize, WORD nValue2C, ULONGLONG nExpiry, WORD nWalkRange,
-        WORD nValue3E, DWORD nSchedule, const CPoint& pos2, WORD nFacing);
-    // Takes the rest of the actor record: the value at 0x44, a non-empty dialog and scripts, the
-    // actor flags (0x8: the actor name becomes the creature's name) and the character at 0x2E. The
-    // stand-in's scripting name is the actor name.
-    void ApplyAreaActor(const CAreaFileActor* pActor);
-    // The creature's actor record and a new copy of its creature data (the caller frees it with
-    // delete[]) for the area's writer; the position clamped to x -100 ... width + 100 and
-    // y -100 ... height + 100 of nAreaX x nAreaY (the creature keeps the clamped position).
-    void MarshalAreaActor(CAreaFileActor* pActor, BYTE** ppData, DWORD* pnData, LONG nAreaX, LONG nAreaY);
-    // Creatures skip any time step in the stand-in.
-    BOOL CompressTime(DWORD deltaTime) override;
-    BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
-
-    // Travels with the party and is saved with the game, never with an area.
-    BOOL m_bGlobal = FALSE;
-    WORD m_nActorValue2C = 0;
-    WORD m_nActorValue3E = 0;
-    WORD m_nWalkRange = 0;
-    WORD m_nFacing = 0;
-    ULONGLONG m_nExpiry = ~0ull; // ticks; EXPIRY_NEVER
-    DWORD m_nSchedule = 0x00FFFFFF; // bit h: present in hour h
-    CPoint m_ptActor2 { -1, -1 };
-    DWORD m_dwActorFlags = 0;
-    DWORD m_nActorValue44 = 0;
-    BYTE m_nResRefFirstChar = 0;
-    CResRef m_dialog;
-    CResRef m_actorScripts[6]; // levels 0, 6, 4, 5, 7, 2
-    DWORD m_dwCreatureFlags = 0;
-    // Until the creature core: a dead creature whose animation can lie down joins the back list;
-    // otherwise the animation's list (front).
-    BOOL m_bDeadForArea = FALSE;
-    BOOL m_bCanLieDown = FALSE;
-    BYTE m_nAnimationListType = LIST_FRONT;
-    static constexpr ULONGLONG EXPIRY_NEVER = ~0ull;
-    static constexpr DWORD CREATURE_FLAG_NOT_PLACED = 0x4000;
-    // ---- end area actor ----
-
-    // search map
-    // TEMPORARY stand-in (replaced by issue 23): the creature marks its footprint on its area's
-    // search map once (AddToSearchMap) at its cell, size and bump flag, and RemoveFromSearchMap
-    // takes exactly that mark away again; neither does anything without an area. The size is the
-    // one its animation would give (a test sets it).
-    void AddToSearchMap();
-    void RemoveFromSearchMap();
-    BYTE m_nFootprintSize = 3;
-    // The creature may be pushed aside (marks the bumpable count).
-    BOOL m_bBumpable = FALSE;
-    // Set by the search map after a door opened: the next visibility update recomputes the sight.
-    BOOL m_bForceVisibilityUpdate = FALSE;
-    // The mark on the search map while m_bOnSearchMap is set.
-    BOOL m_bOnSearchMap = FALSE;
-    CPoint m_searchMapCell = CPoint(-1, -1);
-    BYTE m_nSearchMapSize = 0;
-    BOOL m_bSearchMapBumpable = FALSE;
-
-    // ---- area queries ----
-    // The activity flags (present by its schedule, enabled, active), all set at first, and the
-    // two dialog names the area's dialog query compares.
-    BOOL m_bPresent = TRUE;
-    BOOL m_bEnabled = TRUE;
-    BOOL m_bActive = TRUE;
-    CResRef m_secondDialog;
-    // The area's lightning picked this creature (counted).
-    void OnLightningStrike() { m_nLightningStrikes++; }
-    INT m_nLightningStrikes = 0;
-    // ---- end area queries ----
-
-private:
-    void Init();
-    // Deletes the creature's entry from the table while the entry still holds it.
-    void LeaveObjectArray(CGameObjectArray& objects);
-    BOOL m_bInObjectArray;
-
-public:
-    // ---- path search ----
-    // TEMPORARY (replaced by issue 23): the creature's side of the path-search protocol.
-    // SubmitSearchRequest makes pRequest the current request (dropping another current one), sets
-    // it waiting with the retry flag, a delay (0, or rand 0..14 ticks for a retry), the priority
-    // and m_bRemoveSelf, and, with no delay, queues it under the game object's search lock (front
-    // list for priority 0, clearing the extended-search flag; back list otherwise) and releases the
-    // search semaphore by one. DropSearchRequest, under the search lock, marks a queued or
-    // searching current request stale (the thread deletes it) and deletes any other at once; the
-    // creature then has no current request.
-    void SubmitSearchRequest(CSearchRequest* pRequest, BOOL bRetry, BYTE nPriority);
-    void DropSearchRequest();
-    CSearchRequest* m_currentSearchRequest = nullptr;
-    // The current animation sequence (10: walk) and the current action id (23: group move), read
-    // by the search thread.
-    SHORT m_nSequence = 0;
-    SHORT m_nCurrentActionId = 0;
-
-    // ---- party ----
-    // TEMPORARY (replaced by issue 23): what the party code reads and writes of a creature until
-    // the creature core. Name reference, own gold and current hit points stand for the creature
-    // record's fields of the same meaning.
-    // The long-name reference (-1: the creature's own name m_sName).
-    STRREF GetNameRef() const { return m_nNameRef; }
+    INT m_nGetItemAbilityListCalls = 0;
     // The display name: m_sName when set, else the text of the name reference.
     CString GetName();
-    // TRUE while the dead bit (0x800) of the statistics in use is clear.
-    BOOL IsAlive() { return (GetActiveStats()->m_generalState & CDerivedStats::STATE_DEAD) == 0; }
-    // The creature's sounds go to the party-member channel while it holds a portrait position,
-    // else to the non-party channel (m_nPartyPosition follows the game object's answer).
-    void UpdateSoundChannels();
     // Counted.
     void SortMemorizedSpells() { m_nSortMemorizedSpellsCalls++; }
+    INT m_nSortMemorizedSpellsCalls = 0;
     // Recorded in CStandInLog: "CGameSprite::CheckReputationFall <id> <reputation>".
     void CheckReputationFall(SHORT nReputation);
-    CCharacterStatistics* GetCharacterStats() { return &m_cGameStats; }
-    STRREF m_nNameRef = static_cast<STRREF>(-1);
-    SHORT m_nHitPoints = 0;
-    SHORT m_nHappiness = 0;
+    CCharacterStatistics* GetCharacterStats() { return &m_cStatistics; }
     CResRef m_interactionDialog;
-    CCharacterStatistics m_cGameStats;
-    INT m_nSortMemorizedSpellsCalls = 0;
-    // ---- end party ----
-    // ---- creature record ----
-    // The creature-file fields the stand-in models (read by the constructor from creature bytes
-    // of at least CRE_HEADER_SIZE bytes that begin "CRE V1.0"; other bytes are only kept), and
-    // the creature's side of the saved-game record. Marshal gives the kept bytes back with the
-    // modelled fields written over them. The character record's fields that the stand-in does not
-    // model are kept as the record that was applied last (m_savedCharacter) and written back.
-    static constexpr DWORD CRE_HEADER_SIZE = 724;
-    static constexpr DWORD CRE_SLOT_TABLE_SIZE = 80;
-    // TRUE for creature-file bytes the stand-in accepts.
-    static BOOL IsCreatureFile(const BYTE* pData, DWORD nSize);
-    // Takes the modelled fields from m_aCreatureData (the constructor calls it for accepted bytes).
-    void ReadCreatureFile();
-    // A new creature-file image (the caller frees it with delete[]), its size and the facing.
-    // A creature built without accepted bytes writes an empty creature: the header and an empty
-    // item slot table.
-    void Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing);
-    // Fills the character record from the creature and puts its creature image into the record's
-    // data. bNotPlaced sets the not-placed flag.
+    // The party-member save record: fills the record from the creature (its creature data by
+    // Marshal with bSaveGame TRUE) and applies one. As a party member (bParty) the creature loads its
+    // area, enters it at its position (unless the record says it is not placed), joins the party
+    // and is selected when the record says so; otherwise it only remembers its area and position.
     void MarshalSaveCharacter(CGameSaveCharacter* pRecord, BOOL bNotPlaced);
-    // Applies a character record. As a party member (bParty) the creature loads its area, enters
-    // it at its position (unless the record says it is not placed), joins the party at its
-    // recorded position and is selected when the record says so; otherwise it only remembers
-    // its area and position.
     void UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL bParty, BOOL bProgress);
+    CGameSaveCharacter m_savedCharacter;
     // The scripting name (the identity's name).
     CString GetScriptName() const { return m_typeAI.m_sName; }
     // Selection: the flag and the game's selection group, which stays in party order.
     void Select();
     void Unselect();
-
-    static constexpr DWORD STATE_DEAD = 0x800;
-    BOOL m_bCreatureFile = FALSE;
-    // m_nNameRef (0x008) and m_nHitPoints (0x024) are the party block's; m_nGold (0x01C) is the
-    // creature's own gold.
-    DWORD m_nXP = 0;                                  // 0x018
-    DWORD m_nGold = 0;                                // 0x01C
-    DWORD m_dwState = 0;                              // 0x020
-    SHORT m_nMaxHitPoints = 0;                        // 0x026
-    CResRef m_portraitSmall;                          // 0x034
-    CResRef m_portraitLarge;                          // 0x03C
-    BYTE m_aLevels[3] = { 0, 0, 0 };                  // 0x234-0x236
-    BOOL m_bSelected = FALSE;
-    // The area named by the last record applied (the creature's remembered area).
-    CResRef m_rememberedArea;
-    CGameSaveCharacter m_savedCharacter;
-    // ---- end creature record ----
-    // ---- areas (selection and areas in memory) ----
-    // TEMPORARY (replaced by issue 23): what the game object's selection, portraits and area
-    // loading read and call on a creature.
-    // The creature can be clicked only while this is above 0.
-    LONG m_nVisibleCount = 1;
-    // Recorded: "CGameSprite::PlaySoundSet <id> <type>", "CGameSprite::CacheSoundSetTexts <id>",
-    // "CGameSprite::RenderPortrait <id> <x> <y> <cx> <cy> <pressed> <flag 1> <flag 2> <clip left> <top> <right>
-    // <bottom> <double>".
-    void PlaySoundSet(BYTE nSoundType, BOOL bFlag, LONG nArg1, LONG nArg2);
-    void CacheSoundSetTexts();
+    // The area creature record: the rest of the actor record (value 0x44, dialog, scripts, flags,
+    // name, first resref character) and the record written back with the creature data (the
+    // position clamped to x -100 ... width + 100 and y -100 ... height + 100).
+    void ApplyAreaActor(const CAreaFileActor* pActor);
+    void MarshalAreaActor(CAreaFileActor* pActor, BYTE** ppData, DWORD* pnData, LONG nAreaX, LONG nAreaY);
+    DWORD m_dwActorFlags = 0;
+    DWORD m_nActorValue44 = 0;
+    CResRef m_actorScripts[6]; // levels 0, 6, 4, 5, 7, 2
+    // Creatures skip any time step; they never block a save.
+    BOOL CompressTime(DWORD deltaTime) override;
+    BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
+    // Recorded: "CGameSprite::RenderPortrait <id> <x> <y> <cx> <cy> <pressed> <flag 1> <flag 2>
+    // <clip left> <top> <right> <bottom> <double>".
     void RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPressed, BOOL bFlag1, BOOL bFlag2,
         const CRect& rClip, BOOL bDoubleSize);
-    // The name of the area the creature belongs to while it stands in none (a global creature
-    // waiting for its area to load); the area's own name while it stands in one.
+    // The name of the area the creature belongs to while it stands in none; the area's own name
+    // while it stands in one.
     CString GetCurrentAreaName() const;
     CString m_sCurrentArea;
-    // ---- end areas ----
+    // The area the last applied party record names.
+    CResRef m_rememberedArea;
+    // The creature can be clicked only while this is above 0.
+    LONG m_nVisibleCount = 1;
+    // Set by the search map after a door opened: the next visibility update recomputes the sight.
+    BOOL m_bForceVisibilityUpdate = FALSE;
+    // The area's lightning picked this creature (counted).
+    void OnLightningStrike() { m_nLightningStrikes++; }
+    INT m_nLightningStrikes = 0;
+    // The current action id (23: group move), read by the search thread, until the scripted-object
+    // base keeps it.
+    SHORT m_nCurrentActionId = 0;
+    // ---- end kept from earlier issues ----
+
+    // ---- owner File ----
+    // The creature file (see CGameSprite_CreatureFile.cpp for its layout).
+    // Reads creature-file data into the creature. The whole file is checked first: data that is too
+    // short, a section outside the data, a spell record of a bad kind or level, a memorised index
+    // past its section or a size other than the sections add up to is refused with one log line,
+    // and so is an animation id no family takes; a refusal leaves the creature as it was (FALSE).
+    BOOL Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facing);
+    // A new creature-file image (the caller frees it with delete[]), its size and the facing;
+    // bSaveGame for a saved game, FALSE for an export or a copy (see the writing steps there).
+    void Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSaveGame = TRUE);
+    // The item part: the 40-word slot table and a new array of item records (NULL and 0 for none;
+    // the caller frees it with delete[]) from the equipment, and the equipment from them.
+    void MarshalItems(WORD* pHeader, CCreatureFileItem** ppItems, DWORD* pnItems, BOOL bSaveGame, BOOL bItemInHand);
+    void UnmarshalItems(
+        WORD* pHeader, const CCreatureFileItem* pItems, DWORD nItems, CGameSprite* pSprite, BOOL bRestoreItemInHand);
+    // Creates the creature's scripts from the names in the kept header.
+    void LoadCreatureScripts();
+    // The name text from the talk-table text of the name reference.
+    void UpdateNameText();
+    // Frees the spell lists, memorisation records, items (taking their equipping effects off with
+    // bUnequip), lasting effects and the dream script, and zeroes m_baseStats; harmless twice.
+    void ClearCreatureData(BOOL bUnequip);
+    // TRUE for data Unmarshal's checks accept (nothing logged).
+    static BOOL IsCreatureFile(const BYTE* pData, DWORD nSize);
+    // Known spells: inserted in name order; FALSE for an empty name, a level outside the kind's
+    // levels or a name the level's list holds already.
+    BOOL AddKnownSpellPriest(const CResRef& name, INT nLevel);
+    BOOL AddKnownSpellMage(const CResRef& name, INT nLevel);
+    BOOL AddKnownSpellInnate(const CResRef& name, INT nLevel);
+    BOOL AddKnownSpell(CPtrList& list, const CResRef& name, WORD nLevel, WORD nKind);
+    static CCreatureFileKnownSpell* NewKnownSpell(const CResRef& name, WORD nLevel, WORD nKind);
+    // The talk-table text of the name reference, as UpdateNameText left it.
+    CString m_sNameText;
+    // TEMPORARY (until the object specifier keeps them): the five object-specifier bytes of the
+    // creature file's identity.
+    BYTE m_aSpecifiers[5] = { 0, 0, 0, 0, 0 };
+    // TEMPORARY (a later issue: the portraits' own accessor of the kept header): a copy of the
+    // data last read, which the game object's portrait code still reads.
+    std::vector<BYTE> m_aCreatureData;
+    // ---- end owner File ----
+
+    // ---- owner Area ----
+
+    // Entering an area (slot 2) and leaving it (slot 17); leaving for a character-slot replacement
+    // (a creature that is not global is deleted); giving back the area tallies of a creature that
+    // dies (bKeepAllegiance: the allies' and familiars' lists are left alone).
+    void AddToArea(CGameArea* pNewArea, const CPoint& pos, LONG posZ, BYTE listType) override;
+    void RemoveFromArea() override;
+    void RemoveReplacementFromArea();
+    void ReleaseAreaCounters(BOOL bKeepAllegiance);
+    // The per-tick update (slot 3).
+    void AIUpdate() override;
+    // Scheduled, enabled and active: the creature takes part in its area.
+    BOOL TakesPart() const;
+    // The search cell of the creature's position.
+    CPoint GetSearchCell() const;
+    // Registration by list type while the creature takes part (bForce: whatever its presence
+    // flags): front list: search-map marks and (alive) the area marker's list; back list: the same
+    // for a sleeping creature, else its cell in the creature-cell map; top list: nothing.
+    void RegisterInArea(BOOL bForce);
+    void UnregisterFromArea(BOOL bForce);
+    // The ambient sound of the animation at entry: stopped when silenced, in a fight with
+    // "Disable Foot Steps During Combat", or for a party member while footsteps are off.
+    void UpdateAmbientSound();
+    // Entry's tallies: a global party member's sight, party counter and world map (only when
+    // controlled here with bOnlyWhenControlled); a living spawned creature's count.
+    void EnterAreaTallies(const CPoint& pos, BOOL bOnlyWhenControlled);
+    // Tells the peers of the new creature unless the game is loading, moving a creature or
+    // applying a character slot.
+    void AnnounceEntry();
+    // TEMPORARY (a later issue: sighting by the party): a tracked party member that sees the
+    // creature renews its sighting countdown (32); nothing is counted, paused or triggered.
+    void CheckSeenByParty();
+    // TEMPORARY (a later issue: creature state queries): every creature is processed, in phase 0.
+    BOOL IsProcessed(BOOL bActive, DWORD nFrameCount) override;
+    // The damage flash's colour at phase p (the frame counter mod 20), 0x00BBGGRR.
+    static COLORREF DamageFlashColor(DWORD p);
+    // The game options' automated-state entry that allows footsteps.
+    static constexpr INT FOOTSTEPS_ALLOWED = 9;
+
+private:
+    void ReleaseSightTallies(BOOL bSeenCount);
+    void ClearParticleClouds();
+    // Deletes the creature's id from the object table and the creature itself.
+    void DeleteSelf();
+    // Step 4 of the update; TRUE when the creature left its area.
+    BOOL UpdateWhileClockRuns(DWORD nTime);
+    void CountDownSighting();
+    BOOL CountsForInfravision();
+    BOOL TimeStoppedForMe();
+    BOOL InDialogHold();
+    void AdvanceSequence();
+    void AdvanceOrSet(SHORT nNext);
+    void AdvanceLyingDead();
+
+public:
+    // ---- end owner Area ----
+
+    // ---- owner Walk ----
+    // Walking, facing and sequence changes.
+    //
+    // A path is an owned array of search-cell codes, (319 - cy) * 320 + cx, walked node by node;
+    // m_posExact keeps the position in 1/1024 pixel with y scaled by 4/3. A free straight line
+    // becomes a two-node path at once; any other move goes to the path-search thread as
+    // m_currentSearchRequest, whose result comes back as a CMessageWalkToObject the creature sends
+    // itself. The creature deletes a request only while it holds it; one that the thread holds
+    // (queued or being served) is marked CSearchRequest::STATE_STALE instead, under the game
+    // object's search lock.
+    //
+    // Threads: the game-loop thread, while the caller holds a deny on the creature. GetPos is
+    // also read under shares by the main and path-search threads.
+
+    // Sequence numbers of a creature.
+    static constexpr SHORT SEQ_ATTACK = 0;
+    static constexpr SHORT SEQ_AWAKE = 1;
+    static constexpr SHORT SEQ_CAST = 2;
+    static constexpr SHORT SEQ_CONJURE = 3;
+    static constexpr SHORT SEQ_DAMAGE = 4;
+    static constexpr SHORT SEQ_DIE = 5;
+    static constexpr SHORT SEQ_PAUSE = 6;
+    static constexpr SHORT SEQ_READY = 7;
+    static constexpr SHORT SEQ_SHOOT = 8;
+    static constexpr SHORT SEQ_TWITCH = 9;
+    static constexpr SHORT SEQ_WALK = 10;
+    static constexpr SHORT SEQ_SLASH = 11;
+    static constexpr SHORT SEQ_BACKSLASH = 12;
+    static constexpr SHORT SEQ_JAB = 13;
+    static constexpr SHORT SEQ_EMERGE = 14;
+    static constexpr SHORT SEQ_HIDE = 15;
+    static constexpr SHORT SEQ_SLEEP = 16;
+    // Active state bit of a silenced creature: no footsteps, armour, falling or looping sounds.
+    static constexpr DWORD STATE_SILENCED = 0x1000;
+    // The most nodes a walked path holds (m_nPath is 16-bit).
+    static constexpr LONG MAX_PATH_NODES = 32767;
+
+    // Moves toward a pixel point: a direct path when the line is free (not for a delayed move),
+    // else a new search request, queued at once or after a delay of 0 to 14 updates
+    // (bDelayed). Shows sequence 7 while it waits.
+    virtual void StartWalking(const CPoint& dest, BOOL bDelayed);
+    // Makes a prepared request the current one and queues it (after a random delay with
+    // bDelayed; on the second list as a continuation of the path being walked with
+    // bContinuation, which keeps that path), or walks straight to its single goal point or object.
+    void SubmitSearchRequest(CSearchRequest* pRequest, BOOL bDelayed, BOOL bContinuation);
+    // Abandons the current request: stale when the search thread holds it, else deleted.
+    void DropSearchRequest();
+    // One update of walking: collects the search result while there is no path, then one step.
+    void WalkPath();
+    // Takes ownership of a path (new[]) and starts walking it from node 1. An empty path or one
+    // with a node outside the area's search map is freed and refused: the creature stands
+    // (sequence 6) without a path or request.
+    void SetPath(DWORD* pPath, SHORT nPath);
+    void ClearPath();
+    // While walking, the centre of the node walked to (the position itself under active state bit
+    // 0x20); else the position.
+    CPoint GetPos() override;
+    // The creature's marks in its area's search map. Add marks the footprint at the cell (only
+    // after a removal with bOnlyIfRemoved) unless the marks are in; Remove takes out the marks
+    // where they were put (cell, size and kind as added), whatever the arguments say, so that
+    // a creature moved meanwhile never leaves marks behind. The forms without arguments use the
+    // creature's cell, its footprint and m_bStationary.
+    void AddToSearchMap(const CPoint& cell, BYTE ea, BYTE personalSpace, BOOL bStationary, BOOL bOnlyIfRemoved);
+    void RemoveFromSearchMap(const CPoint& cell, BYTE ea, BYTE personalSpace, BOOL bStationary);
+    void AddToSearchMap();
+    void RemoveFromSearchMap();
+    // Whether walkers may push the creature aside.
+    BOOL IsStationary();
+    // Clears stationary occupants out of toCell for this walker; FALSE when it stays blocked.
+    BOOL PushBlockers(const CPoint& fromCell, const CPoint& toCell);
+    // Whether the cell lies in the creature's footprint at its cell.
+    BOOL OccupiesCell(const CPoint& cell);
+    // TEMPORARY (a later issue: creature sound channels, terrain sound and overlay upkeep): the
+    // footstep sound of the terrain under the creature goes to the first walking sound; the
+    // footstep count restarts.
+    void UpdateTerrainSound();
+
+    // Facing: the direction toward a point (the target facing for the creature's own position),
+    // a new target facing turned to over the next updates the short way, an immediate facing,
+    // one update of turning, the point one movement step behind the creature (m_posOld), and one
+    // update of a scripted move.
+    SHORT GetDirectionTo(const CPoint& target);
+    void SetDirection(SHORT nDirection);
+    void SetFacing(SHORT nDirection);
+    void TurnTowardTarget();
+    void UpdateFrontPoint();
+    void StepScriptedMove();
+
+    // Changes what the animation shows, with the sounds of the change; an attack (0) resolves to
+    // 11, 12 or 13 by the weapon's attack shares; every sequence but walking rounds the facing to
+    // an even direction. A sequence outside 0 to 16 is logged and changes nothing.
+    void SetSequence(SHORT nSequence);
+
+    // The animation's movement rate in pixels per update and its footprint (0 and 3 without one).
+    BYTE GetMovementRate();
+    BYTE GetFootprintSize();
+    // The animation flies (top list): no marks, the flight terrain table.
+    BOOL IsFlying();
+    // No session is open, or this machine controls the creature.
+    BOOL IsControlledHere();
+    BOOL IsSilenced();
+    // The creature's movement sounds may play: not silenced, not muted by combat, and a party
+    // member only while footsteps are on.
+    BOOL FootstepsAllowed();
+    // The distance priority of the creature's sounds from the mixer's listener.
+    LONG GetSoundPriority();
+    // Binds the sound to the wave resource when the name differs (an empty name binds none).
+    void SetSoundResource(CSound& sound, const CString& sName);
+    // Binds and plays the sound at the creature with its distance priority.
+    void PlayCreatureSound(CSound& sound, const CString& sName);
+    // The animation's sound name as a string; the animation's buffer is freed unless it is NULL
+    // or empty.
+    static CString TakeSoundName(const char* szName);
+
+private:
+    void Queue(CSearchRequest* pRequest);
+    BOOL GetObjectPosition(LONG id, CPoint* pPos);
+    BOOL TryDirectPath(const CPoint& goal, BOOL bGoalObject, CSearchRequest* pGiven);
+    void HandOverPath(const DWORD* pPath, SHORT nPath);
+    void CollectSearchResult();
+    void Arrive();
+    void Replan();
+    void SetWalkingSoundOfCell(const CPoint& cell);
+    void PlayFootstep();
+    void PlaceSightCircle();
+    void UpdateSightWhileWalking();
+    BOOL PushBlockersAt(const CPoint& fromCell, const CPoint& toCell, INT nDepth, BOOL bReserve);
+    BOOL PushBlocker(CGameSprite* pBlocker, const CPoint& toCell, const INT* order, INT nDepth, BOOL bReserve);
+    void MoveBlockerTo(CGameSprite* pBlocker, const CPoint& cell, BOOL bTurn);
+    SHORT ResolveAttackSequence();
+
+public:
+    // Where the marks in the search map were put.
+    CPoint m_searchMapCell = CPoint(-1, -1);
+    BYTE m_nSearchMapSize = 0;
+    BOOL m_bSearchMapBumpable = FALSE;
+    // ---- end owner Walk ----
+
+    // ---- owner Render ----
+    // Drawing (main thread, inside the area's render pass, under a THREAD_SYNCH share of the
+    // creature). Render decides whether the creature is seen, works out its tint, flags,
+    // translucency, dimming and dithering, and draws its particle clouds, mirror images, ground
+    // overlay, body (four copies under the blur look), sprite effect and one spell overlay; the
+    // locator arrow shows first, for a creature off the screen whose locator ticks run.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // One overlay cell drawn at the creature through the viewport's FX surface, covered by the walls
+    // in front of it.
+    void RenderOverlay(CVidMode* pVidMode, INT nSurface, CVidCell* pCell, DWORD dwFlags, BYTE bBrightest,
+        BYTE nTranslucency, BYTE bDimmed, BYTE bDither);
+    void RenderSpriteEffect(CVidMode* pVidMode, INT nSurface, BYTE bDimmed, BYTE bDither);
+    // The edge arrows: the locator arrow of a living creature of pArea whose bounds miss the view,
+    // and the party arrow, drawn as the locator arrow when the locator feedback level shows it.
+    void DrawLocatorArrow(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
+    void DrawPartyArrow(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
+    // Where the locator arrow goes: FALSE when none is drawn (not taking part, dead, another area,
+    // on screen); else the arrow sequence (0 east ... 7 south-east, counter-clockwise) and its
+    // anchor on the screen.
+    BOOL GetLocatorArrowPlace(CGameArea* pArea, WORD& nSequence, CPoint& anchor);
+    // The index of m_overlays of the one spell overlay drawn (the first active of sanctuary, minor
+    // globe, shield, entangle, web), -1 for none.
+    INT GetDrawnSpellOverlay();
+    // The creature's selection circle and target marker as the GUI feedback level, selection,
+    // picking and control decide (called by the area's object marker).
+    void RenderMarkers(CVidMode* pVidMode, INT nSurface);
+
+private:
+    // What Render works out once for every drawing of the body.
+    struct SRenderValues;
+    void RenderMirrorImage(BYTE index, SRenderValues& v);
+    void RenderBody(SRenderValues& v, const CPoint& pt, DWORD dwFlags, BYTE nTranslucency);
+    // The clouds whose kind lies in 4 .. 12 (bBeneath) or outside it.
+    void RenderParticleClouds(CVidMode* pVidMode, INT nSurface, BOOL bBeneath);
+    BYTE RenderTranslucency();
+
+public:
+    // ---- end owner Render ----
 };
+
+// ---- owner Walk (free functions) ----
+// The direction (0 down, 4 left, 8 up, 12 right, clockwise on the screen) from one point toward
+// another; 0 for equal points.
+SHORT ComputeDirection(const CPoint& from, const CPoint& to);
+// ---- end owner Walk (free functions) ----
+

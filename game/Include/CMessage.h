@@ -2,10 +2,14 @@
 //
 // TEMPORARY stand-in (replaced by a later issue: game messages): a message holds its caller and
 // target ids, its message type ('C' for game messages) and subtype; subclasses hold their own
-// arguments. Nothing runs: tests read the queue.
+// arguments. Outside a session the queue runs each message once, at the start of the next update,
+// on its target taken with exclusive access (Run); a message class without a Run of its own is
+// only recorded.
 #pragma once
 
 #include "PlTypes.h"
+
+class CGameObject;
 
 class CMessage {
 public:
@@ -23,7 +27,12 @@ public:
 
     virtual BYTE GetMsgType() const { return MSG_TYPE_GAME; }
     virtual BYTE GetMsgSubType() const = 0;
+    // Carries the message out on its target, which the queue holds under a THREAD_ASYNCH deny.
+    // Nothing in the base.
+    virtual void Run(CGameObject* /*pTarget*/) { }
 
     LONG m_sourceId;
     LONG m_targetId;
+    // Set by the queue once the message has had its turn (run, or found no target).
+    BOOL m_bDone = FALSE;
 };

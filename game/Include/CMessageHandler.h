@@ -2,7 +2,10 @@
 //
 // TEMPORARY stand-in (replaced by a later issue: game messages): it counts and records its two
 // per-update steps (with the application's frame counter at the call), answers the priority test
-// of arriving packets, and in its second step acts on the session layer's close request.
+// of arriving packets, and in its second step acts on the session layer's close request. Outside a
+// multiplayer session its first step runs, in order, the messages queued before it began, each on
+// its target under a THREAD_ASYNCH deny (CMessage::Run); a message whose target is gone is skipped.
+// Run messages stay in the record until it holds more than RECORD_LIMIT of them.
 #pragma once
 
 #include <atomic>
@@ -38,6 +41,12 @@ public:
     // <caller> <target> <local only>" in CStandInLog.
     void AddMessage(CMessage* pMessage, BOOL bLocalOnly);
     std::vector<std::unique_ptr<CMessage>> m_lMessages;
+    // ---- running messages ----
+    // Run messages kept in m_lMessages at most (the oldest run ones go first).
+    static constexpr size_t RECORD_LIMIT = 512;
+    // Runs the messages that have not had their turn yet (the first step calls it).
+    void RunQueuedMessages();
+    // ---- end running messages ----
     // ---- end queued messages ----
 
     // ---- game session ----

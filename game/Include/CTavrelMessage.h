@@ -82,4 +82,12 @@ public:
     BOOL DemandResourceFromServer(const CString& sName, WORD nType, BOOL bSend, BOOL bWait);
     std::deque<BOOL> m_aDemandAnswers;
     // ---- end areas ----
+    // ---- creatures entering areas ----
+    // TEMPORARY (replaced by a later issue: network sessions): tells every peer of a new local
+    // object (message 'O','A') with its data (the creature's part of the object-add record).
+    // Recorded ("CTavrelMessage::SendObjectAdd <id> <type> <size>"); the data stays the caller's.
+    void SendObjectAdd(LONG id, BYTE nObjectType, const BYTE* pData, DWORD nSize);
+    // Set while a received character slot is applied: creatures entering then announce nothing.
+    BOOL m_bApplyingCharacterSlot = FALSE;
+    // ---- end creatures entering areas ----
 };

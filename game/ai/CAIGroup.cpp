@@ -1,6 +1,8 @@
 // CAIGroup (see the header).
 #include "CAIGroup.h"
 
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 
@@ -24,4 +26,49 @@ void CAIGroup::SortMembers()
         }
     }
     m_aMembers.swap(aSorted);
+}
+
+void CAIGroup::GroupMove(LONG x, LONG y, BOOL bAdditive, SHORT nFormation, LONG nFacingX, LONG nFacingY)
+{
+    CStandInLog::Add("CAIGroup::GroupMove %ld %ld %d %d %ld %ld", static_cast<long>(x), static_cast<long>(y),
+        bAdditive ? 1 : 0, static_cast<int>(nFormation), static_cast<long>(nFacingX), static_cast<long>(nFacingY));
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pGame == nullptr) {
+        return;
+    }
+    CGameObjectArray& objects = pGame->GetObjectArray();
+    // The members in their order now: a member's walk may change nothing of the list, but the copy
+    // keeps the loop independent of it.
+    const std::vector<LONG> aMembers = m_aMembers;
+    for (size_t n = 0; n < aMembers.size(); n++) {
+        const LONG id = aMembers[n];
+        const SHORT nPortrait = pGame->GetCharacterPortraitNum(id);
+        const LONG nPlace = nPortrait >= 0 ? nPortrait : static_cast<LONG>(n);
+        const CPoint target(x + 32 * nPlace, y);
+        CGameObject* pObject = nullptr;
+        BYTE result;
+        do {
+            result = objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        } while (result == CGameObjectArray::SHARED);
+        if (result != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+            pSprite->m_bGroupMove = TRUE;
+            pSprite->m_ptTarget = target;
+            pSprite->m_posDest = target;
+            pSprite->StartWalking(target, FALSE);
+            pSprite->m_bGroupMove = FALSE;
+        }
+        objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+}
+
+void CAIGroup::PlanFollowerPaths(
+    const DWORD* /*pPath*/, SHORT nPath, LONG nDestX, LONG nDestY, LONG nLeaderX, LONG nLeaderY, LONG nArgument)
+{
+    CStandInLog::Add("CAIGroup::PlanFollowerPaths %d %ld %ld %ld %ld %ld", static_cast<int>(nPath),
+        static_cast<long>(nDestX), static_cast<long>(nDestY), static_cast<long>(nLeaderX),
+        static_cast<long>(nLeaderY), static_cast<long>(nArgument));
 }

@@ -23,6 +23,21 @@ CAIObjectType::CAIObjectType(BYTE nEnemyAlly, BYTE nGeneral, BYTE nRace, BYTE nC
 {
 }
 
+const CAIObjectType CAIObjectType::NOONE(255, 255, 255, 255, 255, 255, 255, -1);
+const CAIObjectType CAIObjectType::ANYONE(0, 0, 0, 0, 0, 0, 0, -1);
+
+CAIObjectType::CAIObjectType(BYTE nEnemyAlly, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecifics, BYTE nGender,
+    BYTE nAlignment, LONG nInstance, const BYTE* pSpecifiers, const CString& sName)
+    : CAIObjectType(nEnemyAlly, nGeneral, nRace, nClass, nSpecifics, nGender, nAlignment, nInstance)
+{
+    if (pSpecifiers != nullptr) {
+        for (INT n = 0; n < SPECIFIER_COUNT; n++) {
+            m_aSpecifiers[n] = pSpecifiers[n];
+        }
+    }
+    m_sName = sName;
+}
+
 void CAIObjectType::GetClasses(BYTE& nCurrent, BYTE& nFormer) const
 {
     if (m_nStandInCurrent != m_nStandInFormer) {

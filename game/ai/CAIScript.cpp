@@ -1,6 +1,9 @@
 // CAIScript (TEMPORARY stand-in, replaced by a later issue; see the header).
 #include "CAIScript.h"
 
+#include "CKeyTable.h"
+#include "CTessel.h"
+
 std::atomic<LONG> CAIScript::s_nInstances { 0 };
 
 CAIScript::CAIScript(const CResRef& resRef)
@@ -10,3 +13,11 @@ CAIScript::CAIScript(const CResRef& resRef)
 }
 
 CAIScript::~CAIScript() { s_nInstances--; }
+
+BOOL CAIScript::IsPresent() const
+{
+    if (m_resRef == CResRef() || g_pTessel == NULL) {
+        return FALSE;
+    }
+    return g_pTessel->cDimm.GetKeyTable()->FindKey(m_resRef, RESOURCE_TYPE, FALSE) != NULL;
+}

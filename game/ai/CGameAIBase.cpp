@@ -10,6 +10,7 @@ CGameAIBase::CGameAIBase() { }
 
 CGameAIBase::~CGameAIBase()
 {
+    ClearActions(FALSE);
     for (CAIScript*& pScript : m_apScripts) {
         delete pScript;
         pScript = nullptr;
@@ -61,4 +62,27 @@ void CGameAIBase::SetScript(SHORT level, CAIScript* pScript)
         delete m_apScripts[level];
         m_apScripts[level] = pScript;
     }
+}
+
+void CGameAIBase::ClearActions(BOOL /*bSkipFlag*/)
+{
+    while (!m_queuedActions.IsEmpty()) {
+        delete static_cast<CAIAction*>(m_queuedActions.RemoveHead());
+    }
+}
+
+void CGameAIBase::InsertAction(const CAIAction& action) { m_queuedActions.AddHead(new CAIAction(action)); }
+
+void CGameAIBase::ClearAllActions(BOOL bSkipFlag)
+{
+    ClearActions(bSkipFlag);
+    m_curAction = CAIAction();
+}
+
+void CGameAIBase::AddAction(const CAIAction& action) { m_queuedActions.AddTail(new CAIAction(action)); }
+
+const CAIAction* CGameAIBase::GetQueuedAction(INT n) const
+{
+    POSITION pos = m_queuedActions.FindIndex(n);
+    return pos != NULL ? static_cast<const CAIAction*>(m_queuedActions.GetAt(pos)) : NULL;
 }

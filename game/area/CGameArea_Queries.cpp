@@ -100,7 +100,7 @@ private:
 // The creature rule: all three activity flags set and the animation out of its hole.
 BOOL CreatureCounts(CGameSprite* pSprite)
 {
-    if (!pSprite->m_bPresent || !pSprite->m_bEnabled || !pSprite->m_bActive) {
+    if (!pSprite->m_bScheduled || !pSprite->m_bEnabled || !pSprite->m_bActive) {
         return FALSE;
     }
     CAnimationBase* pAnimation = pSprite->GetAnimation();
@@ -267,7 +267,7 @@ LONG CGameArea::GetNearest(LONG startId, const CAIObjectType& type, SHORT range,
             if (!bSeeInvisible && ((state & kStateInvisible) || pStats->m_nStat63 != 0)) {
                 return TRUE;
             }
-            if (!pSprite->m_bPresent || !pSprite->m_bEnabled) {
+            if (!pSprite->m_bScheduled || !pSprite->m_bEnabled) {
                 return TRUE;
             }
         }
@@ -419,7 +419,7 @@ LONG CGameArea::GetNearestWithDialog(LONG startId, CResRef dialog, LONG range)
             return TRUE;
         }
         CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-        if (!pSprite->m_bPresent || !pSprite->m_bEnabled || !pSprite->m_bActive
+        if (!pSprite->m_bScheduled || !pSprite->m_bEnabled || !pSprite->m_bActive
             || pObject->GetVertListPos() == NULL) {
             return TRUE;
         }

@@ -8,6 +8,7 @@
 // broken invariants of the data set (assertions with their messages).
 #include "CGameArea.h"
 #include "CGameAreaAIObject.h"
+#include "CAnimationBase.h"
 #include "CObjectMarker.h"
 
 #include <cstring>
@@ -536,20 +537,32 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
             }
             const DWORD s = actor.m_schedule & 0x00FFFFFF;
             const DWORD schedule = ((s << 1) | (s >> 23)) & 0x00FFFFFF;
-            const ULONGLONG expiry = actor.m_expiry == CAreaFileActor::EXPIRY_NEVER
+            // Game seconds to ticks; an expiry past the 32-bit tick range never comes.
+            const ULONGLONG expiryTicks = static_cast<ULONGLONG>(actor.m_expiry) * 15;
+            const DWORD expiry = actor.m_expiry == CAreaFileActor::EXPIRY_NEVER || expiryTicks >= CGameSprite::EXPIRY_NEVER
                 ? CGameSprite::EXPIRY_NEVER
-                : static_cast<ULONGLONG>(actor.m_expiry) * 15;
-            CGameSprite* pSprite = new CGameSprite(pData, nData, actor.m_value2C, expiry, actor.m_walkRange,
-                actor.m_value3E, schedule, CPoint(actor.m_pos2X, actor.m_pos2Y), actor.m_facing);
+                : static_cast<DWORD>(expiryTicks);
+            CGameSprite* pSprite = new CGameSprite(pData, static_cast<LONG>(nData), actor.m_value2C, expiry,
+                actor.m_walkRange, actor.m_value3E, schedule, actor.m_pos2X, actor.m_pos2Y, actor.m_facing);
             if (bHeld) {
                 creatureData.ReleaseData();
             }
+            if (!pSprite->IsValid()) {
+                // The creature refused its data or found no room in the object table.
+                delete pSprite;
+                CString s;
+                s.Format("CGameArea: area %s: actor %lu left out: creature refused\n", static_cast<const char*>(name),
+                    static_cast<unsigned long>(i));
+                ErrLine(s);
+                continue;
+            }
             pSprite->SetResRef(actor.m_creature);
-            if ((pSprite->m_dwCreatureFlags & CGameSprite::CREATURE_FLAG_NOT_PLACED) != 0) {
-                pSprite->m_dwCreatureFlags &= ~CGameSprite::CREATURE_FLAG_NOT_PLACED;
+            if ((pSprite->m_baseStats.m_flags & CGameSprite::CREATURE_FLAG_NOT_PLACED) != 0) {
+                pSprite->m_baseStats.m_flags &= ~CGameSprite::CREATURE_FLAG_NOT_PLACED;
             } else {
-                const BYTE list = pSprite->m_bDeadForArea && pSprite->m_bCanLieDown ? CGameObject::LIST_BACK
-                                                                                   : pSprite->m_nAnimationListType;
+                CAnimationBase* pAnimation = pSprite->GetAnimation();
+                const BOOL bDead = (pSprite->m_baseStats.m_generalState & CGameSprite::STATE_DEAD) != 0;
+                const BYTE list = bDead && pAnimation->CanLieDown() ? CGameObject::LIST_BACK : pAnimation->GetListType();
                 pSprite->AddToArea(this, CPoint(actor.m_posX, actor.m_posY), 0, list);
             }
             pSprite->ApplyAreaActor(&actor);

@@ -325,7 +325,7 @@ void CGameArea::RenderPartyMarkers(CVidMode* pVidMode, INT nSurface)
             continue;
         }
         if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-            static_cast<CGameSprite*>(pObject)->RenderMarkers(this, pVidMode, nSurface);
+            static_cast<CGameSprite*>(pObject)->DrawPartyArrow(this, pVidMode, nSurface);
         }
         objects.ReleaseShare(id, CGameObjectArray::THREAD_SYNCH, INFINITE);
     }

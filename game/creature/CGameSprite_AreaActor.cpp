@@ -1,25 +1,8 @@
-// CGameSprite: the creature's side of the area record (TEMPORARY stand-in, replaced by issue 23).
+// CGameSprite: the creature's side of the area record, its time step and save check (TEMPORARY,
+// later issues: area creature record, time compression, action handlers).
 #include "CGameSprite.h"
 
 #include <cstring>
-
-#include "stream/ByteOrder.h"
-
-CGameSprite::CGameSprite(const BYTE* pCreatureData, DWORD nSize, WORD nValue2C, ULONGLONG nExpiry,
-    WORD nWalkRange, WORD nValue3E, DWORD nSchedule, const CPoint& pos2, WORD nFacing)
-    : CGameSprite(pCreatureData, nSize)
-{
-    m_nActorValue2C = nValue2C;
-    m_nExpiry = nExpiry;
-    m_nWalkRange = nWalkRange;
-    m_nActorValue3E = nValue3E;
-    m_nSchedule = nSchedule;
-    m_ptActor2 = pos2;
-    m_nFacing = static_cast<WORD>(nFacing & 0x0F);
-    if (pCreatureData != nullptr && nSize >= 0x14) {
-        m_dwCreatureFlags = ReadUint32LE(pCreatureData + 0x10);
-    }
-}
 
 void CGameSprite::ApplyAreaActor(const CAreaFileActor* pActor)
 {
@@ -37,8 +20,9 @@ void CGameSprite::ApplyAreaActor(const CAreaFileActor* pActor)
     if ((pActor->m_flags & CAreaFileActor::FLAG_TAKE_NAME) != 0) {
         m_sName = sName;
     }
+    // The scripting name is the record's name (the area writer gives it back).
     m_typeAI.m_sName = sName;
-    m_nResRefFirstChar = pActor->m_firstChar;
+    m_cFirstResRefChar = pActor->m_firstChar;
 }
 
 void CGameSprite::MarshalAreaActor(CAreaFileActor* pActor, BYTE** ppData, DWORD* pnData, LONG nAreaX, LONG nAreaY)
@@ -52,27 +36,26 @@ void CGameSprite::MarshalAreaActor(CAreaFileActor* pActor, BYTE** ppData, DWORD*
     memcpy(pActor->m_name, szName, strnlen(szName, sizeof(pActor->m_name)));
     pActor->m_posX = static_cast<WORD>(pos.x);
     pActor->m_posY = static_cast<WORD>(pos.y);
-    pActor->m_pos2X = static_cast<WORD>(m_ptActor2.x);
-    pActor->m_pos2Y = static_cast<WORD>(m_ptActor2.y);
-    pActor->m_value2C = m_nActorValue2C;
-    pActor->m_value3E = m_nActorValue3E;
-    pActor->m_walkRange = m_nWalkRange;
-    pActor->m_facing = m_nFacing;
-    pActor->m_expiry = m_nExpiry == EXPIRY_NEVER ? CAreaFileActor::EXPIRY_NEVER : static_cast<DWORD>(m_nExpiry / 15);
-    pActor->m_schedule = ((m_nSchedule >> 1) | ((m_nSchedule & 1) << 23)) & 0x00FFFFFF;
+    pActor->m_pos2X = static_cast<WORD>(m_posStart.x);
+    pActor->m_pos2Y = static_cast<WORD>(m_posStart.y);
+    pActor->m_value2C = m_bSpawned;
+    pActor->m_value3E = m_nMoveRestrictDistanceToObject;
+    pActor->m_walkRange = m_nMoveRestrictDistance;
+    pActor->m_facing = static_cast<WORD>(m_nDirection);
+    pActor->m_expiry = m_nExpiryTime == EXPIRY_NEVER ? CAreaFileActor::EXPIRY_NEVER : m_nExpiryTime / 15;
+    pActor->m_schedule = ((m_dwSchedule >> 1) | ((m_dwSchedule & 1) << 23)) & 0x00FFFFFF;
     pActor->m_value44 = m_nActorValue44;
     pActor->m_scripts[5] = m_actorScripts[5];
     BYTE raw[8];
     m_resRef.CopyToBytes(raw);
-    pActor->m_firstChar = raw[0] == '*' ? m_nResRefFirstChar : raw[0];
+    pActor->m_firstChar = raw[0] == '*' ? m_cFirstResRefChar : raw[0];
     raw[0] = '*';
     pActor->m_creature = CResRef(raw);
-    const DWORD nData = static_cast<DWORD>(m_aCreatureData.size());
-    *ppData = nullptr;
-    if (nData != 0) {
-        *ppData = new BYTE[nData];
-        memcpy(*ppData, m_aCreatureData.data(), nData);
-    }
+    BYTE* pData = nullptr;
+    DWORD nData = 0;
+    WORD nFacing = 0;
+    Marshal(&pData, &nData, &nFacing, TRUE);
+    *ppData = pData;
     *pnData = nData;
     pActor->m_creatureSize = nData;
 }

@@ -1,5 +1,5 @@
-// CGameSprite: what the party code uses of a creature (TEMPORARY stand-in, replaced by issue 23;
-// see the header's party block).
+// CGameSprite: what the party code uses of a creature: its display name, its voice channel, the
+// reputation check and the caster level (TEMPORARY, later issues: sound channels, behaviour).
 #include "CGameSprite.h"
 
 #include "COmnGame.h"
@@ -12,7 +12,7 @@ CString CGameSprite::GetName()
         return m_sName;
     }
     STR_RES str;
-    g_pTavrelTessel->m_cTlkTable.Fetch(m_nNameRef, str);
+    g_pTavrelTessel->m_cTlkTable.Fetch(m_baseStats.m_name, str);
     return str.szText;
 }
 
@@ -25,4 +25,9 @@ void CGameSprite::UpdateSoundChannels()
 void CGameSprite::CheckReputationFall(SHORT nReputation)
 {
     CStandInLog::Add("CGameSprite::CheckReputationFall %ld %d", static_cast<long>(m_id), static_cast<int>(nReputation));
+}
+
+INT CGameSprite::GetCasterLevel(CSpell* pSpell, BOOL /*bIncludeWildMage*/)
+{
+    return pSpell != nullptr ? m_nCasterLevel : 1;
 }

@@ -1,5 +1,5 @@
-// CGameSprite: the portrait and sound-set calls the game object's selection uses
-// (TEMPORARY, replaced by issue 23: the creature core).
+// CGameSprite: the portrait drawing and the area name the game object's selection and portraits
+// use (TEMPORARY, a later issue: portrait and area-map marks).
 #include "CGameSprite.h"
 
 #include "CGameArea.h"
@@ -7,16 +7,6 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "stream/ByteOrder.h"
-
-void CGameSprite::PlaySoundSet(BYTE nSoundType, BOOL /*bFlag*/, LONG /*nArg1*/, LONG /*nArg2*/)
-{
-    CStandInLog::Add("CGameSprite::PlaySoundSet %ld %d", static_cast<long>(m_id), static_cast<int>(nSoundType));
-}
-
-void CGameSprite::CacheSoundSetTexts()
-{
-    CStandInLog::Add("CGameSprite::CacheSoundSetTexts %ld", static_cast<long>(m_id));
-}
 
 void CGameSprite::RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPressed, BOOL bFlag1, BOOL bFlag2,
     const CRect& rClip, BOOL bDoubleSize)

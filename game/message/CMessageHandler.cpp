@@ -2,7 +2,12 @@
 // replaces it.
 #include "CMessageHandler.h"
 
+#include <thread>
+
+#include "CGameObject.h"
+#include "CGameObjectArray.h"
 #include "CMessage.h"
+#include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 
@@ -33,6 +38,53 @@ void CMessageHandler::AsynchronousUpdate()
     m_nAsynchronousUpdates++;
     CStandInLog::Add("CMessageHandler::AsynchronousUpdate frame %lu",
         FrameCount());
+    RunQueuedMessages();
+}
+
+void CMessageHandler::RunQueuedMessages()
+{
+    if (g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen()) {
+        return;
+    }
+    COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+    // Only what was queued before this step runs now; what the runs queue waits for the next one.
+    const size_t nQueued = m_lMessages.size();
+    for (size_t n = 0; n < nQueued && n < m_lMessages.size(); n++) {
+        CMessage* pMessage = m_lMessages[n].get();
+        if (pMessage == NULL || pMessage->m_bDone) {
+            continue;
+        }
+        pMessage->m_bDone = TRUE;
+        if (pGame == NULL) {
+            continue;
+        }
+        CGameObjectArray& objects = pGame->m_cObjectArray;
+        CGameObject* pTarget = NULL;
+        BYTE result;
+        while ((result = objects.GetDeny(pMessage->m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget, -1))
+            == CGameObjectArray::SHARED) {
+            // The frame being drawn holds the target for a moment.
+            std::this_thread::yield();
+        }
+        if (result != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        pMessage->Run(pTarget);
+        objects.ReleaseDeny(pMessage->m_targetId, CGameObjectArray::THREAD_ASYNCH, -1);
+    }
+    // The record keeps the latest run messages and every waiting one.
+    size_t nDone = 0;
+    for (const auto& p : m_lMessages) {
+        nDone += (p != NULL && p->m_bDone) ? 1 : 0;
+    }
+    for (auto it = m_lMessages.begin(); nDone > RECORD_LIMIT && it != m_lMessages.end();) {
+        if (*it != NULL && (*it)->m_bDone) {
+            it = m_lMessages.erase(it);
+            nDone--;
+        } else {
+            ++it;
+        }
+    }
 }
 
 void CMessageHandler::SynchronousUpdate()

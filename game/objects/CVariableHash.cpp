@@ -182,7 +182,7 @@ void CVariableHash::Marshal(CVariable** ppData, WORD* pnCount)
 
 void CVariableHash::MarshalLocalsToEffects(CGameSprite* pSprite)
 {
-    pSprite->GetEquipedEffectList().RemoveAllOfType(pSprite, EFFECT_SET_LOCAL_VARIABLE, nullptr);
+    pSprite->m_equipedEffects.RemoveAllOfType(pSprite, EFFECT_SET_LOCAL_VARIABLE, nullptr);
     for (LONG i = 0; i < m_nTableEntries; i++) {
         const CVariable& var = m_pTable[i];
         if (var.m_name[0] == 0) {

@@ -280,22 +280,27 @@ LONG CImportGame::ImportCharacter(const CString& sName)
         if (pSprite == nullptr) {
             AssertionFailed(__LINE__, "CImportGame", "pSprite != NULL", nullptr);
         }
+        if (pSprite->m_id == INVALID_INDEX) {
+            // The creature data was refused: nothing is created.
+            delete pSprite;
+            return INVALID_INDEX;
+        }
         pSprite->SetResRef(CResRef(pRecord + MEMBER_RESREF));
         pSprite->m_sName = sName;
         for (int k = 0; k < NUM_QUICK_WEAPONS; k++) {
             pSprite->FillItemButtonData(ReadUint16LE(pRecord + MEMBER_QUICK_WEAPON_SLOTS + 2 * k),
-                ReadUint16LE(pRecord + MEMBER_QUICK_WEAPON_ABILITIES + 2 * k), &pSprite->m_aQuickWeapons[k]);
+                ReadUint16LE(pRecord + MEMBER_QUICK_WEAPON_ABILITIES + 2 * k), &pSprite->m_quickWeapons[k]);
         }
         for (int k = 0; k < NUM_QUICK_SPELLS; k++) {
             pSprite->FillSpellButtonData(
-                CResRef(pRecord + MEMBER_QUICK_SPELLS + CResRef::SIZE * k), &pSprite->m_aQuickSpells[k]);
+                CResRef(pRecord + MEMBER_QUICK_SPELLS + CResRef::SIZE * k), &pSprite->m_quickSpells[k]);
         }
         for (int k = 0; k < NUM_QUICK_ITEMS; k++) {
             pSprite->FillItemButtonData(ReadUint16LE(pRecord + MEMBER_QUICK_ITEM_SLOTS + 2 * k),
-                ReadUint16LE(pRecord + MEMBER_QUICK_ITEM_ABILITIES + 2 * k), &pSprite->m_aQuickItems[k]);
+                ReadUint16LE(pRecord + MEMBER_QUICK_ITEM_ABILITIES + 2 * k), &pSprite->m_quickItems[k]);
         }
         // The timed effects the creature data carried do not come along into the new game.
-        pSprite->m_timedEffectList.RemoveAllEffects(pSprite, nullptr, FALSE, FALSE, 0, 0);
+        pSprite->m_timedEffects.RemoveAllEffects(pSprite, nullptr, FALSE, FALSE, 0, 0);
         return pSprite->m_id;
     }
     return INVALID_INDEX;

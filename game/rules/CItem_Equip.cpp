@@ -165,7 +165,7 @@ void CItem::Equip(CGameSprite* pSprite, int nSlot, BOOL bAnimationOnly)
             pAnimation->EquipShield(sName, pColors);
             break;
         case PART_WEAPON: {
-            int nAbility = pSprite->m_nSelectedWeaponAbility;
+            int nAbility = pSprite->m_equipment.m_selectedWeaponAbility;
             DWORD dwFlags = h.GetFlags();
             if (nSlot == CGameSprite::SLOT_SHIELD) {
                 sName += "O";
@@ -235,7 +235,7 @@ void CItem::Unequip(CGameSprite* pSprite, int nSlot, BOOL bUpdateNow, BOOL bAnim
                 continue;
             }
             if (pEffect->m_timing == 2) {
-                pSprite->m_equipedEffectList.RemoveEffect(pEffect, pSprite, TRUE);
+                pSprite->m_equipedEffects.RemoveEffect(pEffect, pSprite, TRUE);
             }
             delete pEffect;
         }

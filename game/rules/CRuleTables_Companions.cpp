@@ -62,11 +62,11 @@ constexpr INT START_EQUIPMENT_SLOTS[] = {
     CGameSprite::SLOT_AMULET, // 8
     CGameSprite::SLOT_GAUNTLETS, // 9
     CGameSprite::SLOT_BELT, // 10
-    CGameSprite::SLOT_AMMO0, // 11
-    CGameSprite::SLOT_AMMO0 + 1, // 12
-    CGameSprite::SLOT_AMMO0 + 2, // 13
+    CGameSprite::SLOT_AMMO, // 11
+    CGameSprite::SLOT_AMMO + 1, // 12
+    CGameSprite::SLOT_AMMO + 2, // 13
     -1, -1, -1, -1, -1, // 14-18
-    CGameSprite::SLOT_WEAPON0, // 19
+    CGameSprite::SLOT_WEAPON, // 19
 };
 
 INT StartEquipmentSlot(INT nRow)
@@ -182,18 +182,18 @@ void CRuleTables::GiveExpansionStartEquipment(CGameSprite* pSprite, BOOL bCommon
 
         const INT nSlot = StartEquipmentSlot(nRow);
         BOOL bPlaced = FALSE;
-        if (nSlot >= 0 && pSprite->GetSlotItem(nSlot) == nullptr) {
+        if (nSlot >= 0 && pSprite->m_equipment.m_items[nSlot] == nullptr) {
             STRREF strError = 0;
             if (game.CheckItemSlot(nPortrait, nSlot, pItem, strError)
                 && game.SwapItemPersonalInventory(nPortrait, nSlot, pItem, strError, 0xFFFF, FALSE)) {
                 bPlaced = TRUE;
-                if (nSlot == CGameSprite::SLOT_WEAPON0) {
-                    pSprite->SelectWeaponAbility(CGameSprite::SLOT_WEAPON0, 0, TRUE, TRUE);
+                if (nSlot == CGameSprite::SLOT_WEAPON) {
+                    pSprite->SelectWeaponAbility(CGameSprite::SLOT_WEAPON, 0, TRUE, TRUE);
                     CPtrList* pAbilities
-                        = pSprite->GetItemAbilityList(CGameSprite::SLOT_WEAPON0, FALSE, FALSE);
+                        = pSprite->GetItemAbilityList(CGameSprite::SLOT_WEAPON, FALSE, FALSE);
                     if (pAbilities != nullptr) {
                         if (!pAbilities->IsEmpty()) {
-                            pSprite->m_aQuickWeapons[0] = *static_cast<CButtonData*>(pAbilities->GetHead());
+                            pSprite->m_quickWeapons[0] = *static_cast<CButtonData*>(pAbilities->GetHead());
                         }
                         while (!pAbilities->IsEmpty()) {
                             delete static_cast<CButtonData*>(pAbilities->RemoveHead());

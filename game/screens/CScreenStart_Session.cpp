@@ -42,7 +42,7 @@ LONG MakeCreature(const char* szName)
     }
     CGameSprite* pSprite = new CGameSprite(pData, res.GetDataSize());
     res.ReleaseData();
-    if (pSprite->m_id == CGameObjectArray::INVALID_INDEX || !pSprite->m_bCreatureFile) {
+    if (pSprite->m_id == CGameObjectArray::INVALID_INDEX || !pSprite->IsValid()) {
         delete pSprite;
         return -1;
     }

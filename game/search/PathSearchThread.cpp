@@ -9,6 +9,7 @@
 #include "CGameDoor.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
+#include "CAnimationBase.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CPathSearch.h"
@@ -69,8 +70,8 @@ void NoteCreature(CGameObject* pObject, BYTE* pSize, BOOL* pBumpable)
         return;
     }
     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-    *pSize = pSprite->m_nFootprintSize;
-    *pBumpable = pSprite->m_bBumpable;
+    *pSize = pSprite->GetAnimation() != nullptr ? pSprite->GetAnimation()->GetSize() : 3;
+    *pBumpable = pSprite->m_bStationary;
 }
 
 CPoint PixelToCell(const CPoint& pt)

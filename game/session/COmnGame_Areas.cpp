@@ -11,6 +11,7 @@
 #include "CBiffFile.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
+#include "CAnimationBase.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CMessageContainerItems.h"
@@ -459,7 +460,7 @@ void COmnGame::LoadAreaGlobalCreatures(CGameArea* pArea)
         // 3, 4. A returning companion weaker than the party comes back as its stronger version.
         const CString sScriptName = pSprite->m_typeAI.m_sName;
         const CString sPostDialog = m_ruleTables.GetPostDialogFile(sScriptName);
-        const BOOL bCompanion = !m_bInLoadGame && pSprite->IsAlive() && (pSprite->m_dwCreatureFlags & 0x8000) == 0
+        const BOOL bCompanion = !m_bInLoadGame && pSprite->IsAlive() && (pSprite->m_baseStats.m_flags & 0x8000) == 0
             && pSprite->m_dialog == sPostDialog;
         if (bCompanion
             && pSprite->GetActiveStats()->GetAverageLevel(pSprite->m_typeAI.m_nClass) < m_nLoadAreaPartyLevel) {
@@ -514,13 +515,15 @@ void COmnGame::LoadAreaGlobalCreatures(CGameArea* pArea)
             CGameSprite* pProtagonist = ShareSprite(*this, idProtagonist);
             if (pProtagonist != nullptr) {
                 const C2DArray& tPortrait = m_ruleTables.m_tPortrait;
-                if (pSprite->m_portraitSmall == pProtagonist->m_portraitSmall) {
-                    pSprite->m_portraitSmall = CResRef(
-                        tPortrait.GetAt(CString("REPLACEMENT"), pSprite->m_portraitSmall.GetResRefStr()));
+                const CResRef small = CCreatureFileHeader::GetResRef(pSprite->m_baseStats.m_portraitSmall);
+                if (small == CCreatureFileHeader::GetResRef(pProtagonist->m_baseStats.m_portraitSmall)) {
+                    CCreatureFileHeader::SetResRef(pSprite->m_baseStats.m_portraitSmall,
+                        CResRef(tPortrait.GetAt(CString("REPLACEMENT"), small.GetResRefStr())));
                 }
-                if (pSprite->m_portraitLarge == pProtagonist->m_portraitLarge) {
-                    pSprite->m_portraitLarge = CResRef(
-                        tPortrait.GetAt(CString("REPLACEMENT"), pSprite->m_portraitLarge.GetResRefStr()));
+                const CResRef large = CCreatureFileHeader::GetResRef(pSprite->m_baseStats.m_portraitLarge);
+                if (large == CCreatureFileHeader::GetResRef(pProtagonist->m_baseStats.m_portraitLarge)) {
+                    CCreatureFileHeader::SetResRef(pSprite->m_baseStats.m_portraitLarge,
+                        CResRef(tPortrait.GetAt(CString("REPLACEMENT"), large.GetResRefStr())));
                 }
                 ReleaseShare(*this, idProtagonist);
             }
@@ -528,7 +531,7 @@ void COmnGame::LoadAreaGlobalCreatures(CGameArea* pArea)
 
         // 7.
         const BOOL bLying = (pSprite->GetActiveStats()->m_generalState & CDerivedStats::STATE_DEAD) != 0
-            && pSprite->m_bCanLieDown;
+            && pSprite->GetAnimation() != nullptr && pSprite->GetAnimation()->CanLieDown();
         pSprite->AddToArea(pArea, pSprite->m_pos, 0, bLying ? CGameObject::LIST_BACK : CGameObject::LIST_FRONT);
 
         // 8. With no party member in view, the view follows the arriving creature's party.

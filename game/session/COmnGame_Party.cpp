@@ -125,7 +125,7 @@ BOOL COmnGame::AddCharacterToParty(LONG id, SHORT nPortrait)
             break;
         }
     }
-    SetPortraitToolTips(nPosition, pSprite->GetNameRef());
+    SetPortraitToolTips(nPosition, pSprite->m_baseStats.m_name);
     pSprite->UpdateSoundChannels();
     pSprite->m_interactionDialog = CResRef(m_ruleTables.GetInteractionDialogFile(pSprite->GetAIType().m_sName));
     ReleaseSprite(m_cObjectArray, id, TRUE);
@@ -180,7 +180,7 @@ BOOL COmnGame::RemoveCharacterFromParty(LONG id, BOOL* pbFromOverflow)
         m_characterPortraits[j] = m_characterPortraits[j + 1];
         CGameSprite* pMoved = TakeSprite(m_cObjectArray, m_characterPortraits[j], TRUE);
         if (pMoved != nullptr) {
-            SetPortraitToolTips(j, pMoved->GetNameRef());
+            SetPortraitToolTips(j, pMoved->m_baseStats.m_name);
             ReleaseSprite(m_cObjectArray, m_characterPortraits[j], TRUE);
         }
     }
@@ -302,7 +302,7 @@ void COmnGame::BuildParty()
         }
         pSprite->GetCharacterStats()->StartPartyTime(static_cast<DWORD>(m_worldTime.m_gameTime));
         UpdateCharacterOnScreens(static_cast<BYTE>(n), TRUE);
-        SetPortraitToolTips(n, pSprite->GetNameRef());
+        SetPortraitToolTips(n, pSprite->m_baseStats.m_name);
         ReleaseSprite(m_cObjectArray, id, TRUE);
         m_nCharacters++;
     }
@@ -488,7 +488,7 @@ LONG COmnGame::PickPartyMember(SHORT nRule)
         const LONG nLevel = static_cast<WORD>(pStats->m_nLevel1);
         const LONG nAC = static_cast<SHORT>(pStats->m_nArmorClass);
         const LONG nDamage = static_cast<LONG>(static_cast<SHORT>(pStats->m_nMaxHitPoints))
-            - static_cast<LONG>(static_cast<SHORT>(pSprite->m_nHitPoints));
+            - static_cast<LONG>(static_cast<SHORT>(pSprite->m_baseStats.m_hitPoints));
         CAIObjectType& type = pSprite->GetAIType();
         const INT nClass = type.GetClass();
         BOOL bTake = FALSE;

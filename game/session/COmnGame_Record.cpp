@@ -99,7 +99,13 @@ CGameSprite* BuildCreature(const BYTE* pGame, const CGameSaveCharacter& r, CStri
             sWhy = "embedded creature data refused";
             return nullptr;
         }
-        return new CGameSprite(pData, r.m_nCreatureSize);
+        CGameSprite* pSprite = new CGameSprite(pData, static_cast<LONG>(r.m_nCreatureSize));
+        if (!pSprite->IsValid()) {
+            delete pSprite;
+            sWhy = "embedded creature data refused";
+            return nullptr;
+        }
+        return pSprite;
     }
     const CResRef name(r.m_creatureResRef);
     CResHelper<CResCreature, CResCreature::RES_TYPE> res;
@@ -112,7 +118,12 @@ CGameSprite* BuildCreature(const BYTE* pGame, const CGameSaveCharacter& r, CStri
     } else if (!CGameSprite::IsCreatureFile(pData, nData)) {
         sWhy = "creature file refused " + name.GetResRefStr();
     } else {
-        pSprite = new CGameSprite(pData, nData);
+        pSprite = new CGameSprite(pData, static_cast<LONG>(nData));
+        if (!pSprite->IsValid()) {
+            delete pSprite;
+            pSprite = nullptr;
+            sWhy = "creature file refused " + name.GetResRefStr();
+        }
     }
     if (nData != 0) {
         res.ReleaseData();
@@ -692,14 +703,14 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
         }
         pSprite->UnmarshalSaveCharacter(&r, FALSE, FALSE);
         pSprite->SetResRef(RecordResRef(r));
-        pSprite->m_nResRefFirstChar = r.m_nResRefFirstChar;
+        pSprite->m_cFirstResRefChar = r.m_nResRefFirstChar;
         pSprite->m_bGlobal = TRUE;
         m_lstGlobalCreatures.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(pSprite->m_id)));
         if (pSprite->m_typeAI.m_nEnemyAlly == 3) {
             AddCharacterToFamiliars(pSprite->m_id);
         }
-        if (nCap != 0 && pSprite->m_nXP > nCap) {
-            pSprite->m_nXP = nCap;
+        if (nCap != 0 && pSprite->m_baseStats.m_xp > nCap) {
+            pSprite->m_baseStats.m_xp = nCap;
         }
         AddNamedCreature(m_namedCreatures, pSprite);
     }
@@ -724,7 +735,7 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
             AssertionFailed(__LINE__, __FILE__, "a party creature that cannot be built", static_cast<const char*>(sBuild));
         }
         pSprite->SetResRef(RecordResRef(r));
-        pSprite->m_nResRefFirstChar = r.m_nResRefFirstChar;
+        pSprite->m_cFirstResRefChar = r.m_nResRefFirstChar;
         UpdateCharacterOnScreens(static_cast<BYTE>(i), TRUE);
         pSprite->UnmarshalSaveCharacter(&r, TRUE, bProgress);
         if (i == h.m_nVisibleCharacterSlot && pSprite->m_pArea != nullptr) {
@@ -751,8 +762,8 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
             if (!sInteraction.IsEmpty()) {
                 pSprite->m_secondDialog = CResRef(sInteraction);
             }
-            if (nCap != 0 && pSprite->m_nXP > nCap) {
-                pSprite->m_nXP = nCap;
+            if (nCap != 0 && pSprite->m_baseStats.m_xp > nCap) {
+                pSprite->m_baseStats.m_xp = nCap;
             }
             AddNamedCreature(m_namedCreatures, pSprite);
             m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);

@@ -456,7 +456,7 @@ void COmnGame::SwapCharacterPortraits(DWORD nPos1, DWORD nPos2)
             break;
         }
         pSprite->CacheSoundSetTexts();
-        SetPortraitToolTips(static_cast<SHORT>(nPos), pSprite->GetNameRef());
+        SetPortraitToolTips(static_cast<SHORT>(nPos), pSprite->m_baseStats.m_name);
         ReleaseDeny(*this, id);
     }
 

@@ -48,7 +48,12 @@ BOOL COmnGame::SwapItemPersonalInventory(
         TRUE, nPortrait, nSlot, pItem != nullptr ? pItem->GetResRef() : CResRef(), wCount, bFlag, bAnswer });
     if (bAnswer) {
         if (nPortrait >= 0 && nPortrait < MAX_CHARACTERS && m_apCharacters[nPortrait] != nullptr) {
-            pItem = m_apCharacters[nPortrait]->SetSlotItem(nSlot, pItem);
+            CGameSprite* pSprite = m_apCharacters[nPortrait];
+            if (nSlot >= 0 && nSlot < CGameSprite::SLOT_COUNT) {
+                CItem* pOld = pSprite->m_equipment.m_items[nSlot];
+                pSprite->m_equipment.m_items[nSlot] = pItem;
+                pItem = pOld;
+            }
         } else {
             // No creature at that place: the item is kept here, the slot was empty.
             if (pItem != nullptr) {

@@ -5,6 +5,7 @@
 
 #include "CGameArea.h"
 #include "CGameEffect.h"
+#include "CAnimationBase.h"
 #include "CGameSprite.h"
 #include "CMessageAddEffect.h"
 #include "CMessagePartyGold.h"
@@ -285,7 +286,7 @@ void COmnGame::SetupCharacters(BYTE bArg)
         if (i == 0 && m_nReputation / 10 < 0) {
             SetReputation(m_ruleTables.GetStartingReputation(pSprite->GetAIType().GetAlignment()), TRUE);
         }
-        pSprite->m_nGold = 0;
+        pSprite->m_baseStats.m_gold = 0;
         if (pSprite->GetPos() == CPoint(-1, -1)) {
             CPoint pt(-1, -1);
             if (m_bFromNewGame) {
@@ -296,7 +297,7 @@ void COmnGame::SetupCharacters(BYTE bArg)
             } else if (bSession) {
                 const CPoint cell(m_multiplayerSettings.m_nStartX / 16, m_multiplayerSettings.m_nStartY / 12);
                 const CPoint open = pArea->m_search.GetNearestOpenSquare(
-                    cell, pSprite->GetVisibleTerrainTable(), pSprite->m_nFootprintSize, -1);
+                    cell, pSprite->GetVisibleTerrainTable(), pSprite->GetAnimation() != nullptr ? pSprite->GetAnimation()->GetSize() : 3, -1);
                 pt = CPoint(open.x * 16, open.y * 12);
             }
             m_bInLoadGame = 1;
@@ -304,7 +305,7 @@ void COmnGame::SetupCharacters(BYTE bArg)
                 pSprite->RemoveFromArea();
             }
             const BOOL bLying = (pSprite->m_baseStats.m_generalState & CDerivedStats::STATE_DEAD) != 0
-                && pSprite->m_bCanLieDown;
+                && pSprite->GetAnimation() != nullptr && pSprite->GetAnimation()->CanLieDown();
             pSprite->AddToArea(pArea, pt, 0, bLying ? CGameObject::LIST_BACK : CGameObject::LIST_FRONT);
             m_gameSave.m_saveStateArea = pArea->m_resRef;
             m_gameSave.m_nSaveStateValue = 0xFFFFFFFFu;

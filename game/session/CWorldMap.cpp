@@ -558,6 +558,10 @@ void CWorldMap::SetAreaFlag(DWORD nMap, const CResRef& name, BOOL bReveal)
 
 BOOL CWorldMap::MarkAreaVisited(DWORD nMap, const CResRef& name)
 {
+    // Entering an area before any world map is loaded (or one without this map) marks nothing.
+    if (nMap >= m_cHeader.m_nMapCount) {
+        return FALSE;
+    }
     DWORD nArea = 0;
     if (!FindArea(nMap, name, &nArea)) {
         return FALSE;

@@ -68,6 +68,12 @@ AreaListsFixture::AreaListsFixture(BOOL bVisible)
 AreaListsFixture::~AreaListsFixture()
 {
     for (CGameObject* pObject : m_aObjects) {
+        // A creature that deletes itself on leaving its area gives its id back and frees itself.
+        CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
+        if (pSprite != nullptr && pSprite->m_bDeleteOnRemove && pSprite->m_pArea != nullptr) {
+            pSprite->RemoveFromArea();
+            continue;
+        }
         pObject->RemoveFromArea();
         if (pObject->m_id != CGameObjectArray::INVALID_INDEX) {
             m_pGame->m_cObjectArray.Delete(pObject->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);

@@ -4,7 +4,9 @@
 // CTestAreaObject records what the area does to it in the fixture's log ("U<name>" for an update,
 // "R<name>" for a draw), refuses saving with a settable text and keeps its time compressions. The
 // fixture registers every object it makes in the game's object table and, at the end, takes each
-// off its area and out of the table before it deletes it and the area.
+// off its area and out of the table before it deletes it and the area; a creature that deletes
+// itself on leaving its area is only taken off it (a test that takes such a creature off the area
+// itself clears its m_bDeleteOnRemove first).
 #pragma once
 
 #include <functional>

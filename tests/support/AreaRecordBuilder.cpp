@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "CCreWriter.h"
+
 AreaRecordBuilder::AreaRecordBuilder(const std::string& sName)
 {
     m_desc.header.sWED = sName;
@@ -15,17 +17,29 @@ AreaRecordBuilder::AreaRecordBuilder(const std::string& sName)
     m_desc.aRest.assign(CAreaWriter::REST_SIZE, 0);
 }
 
-std::vector<BYTE> AreaRecordBuilder::CreatureData(DWORD nSize, BYTE nSeed)
+std::vector<BYTE> AreaRecordBuilder::CreatureData(BYTE nSeed, WORD nKnownSpells)
 {
-    std::vector<BYTE> a(nSize, 0);
-    for (DWORD i = 0; i < nSize; i++) {
-        a[i] = static_cast<BYTE>(nSeed + i);
+    CCreWriter::SCreature cre;
+    cre.nAnimationId = 0x6000;
+    cre.nEffectVersion = 1;
+    cre.nHitPoints = 10;
+    cre.nMaxHitPoints = 10;
+    cre.nGold = nSeed;
+    cre.nXP = nSeed;
+    for (WORD n = 0; n < nKnownSpells; n++) {
+        std::vector<BYTE> r(12, 0);
+        const std::string sName = "ZZSPL" + std::to_string(n);
+        memcpy(r.data(), sName.data(), sName.size() < 8 ? sName.size() : 8);
+        r[10] = 1; // a mage spell of level index 0
+        cre.aKnownSpells.push_back(r);
     }
-    memcpy(a.data(), "CRE V1.0", nSize < 8 ? nSize : 8);
+    std::vector<BYTE> a;
+    std::string sError;
+    EXPECT_TRUE(CCreWriter::WriteToBuffer(cre, a, sError)) << sError;
     return a;
 }
 
-ARE_ACTOR& AreaRecordBuilder::AddActor(WORD x, WORD y, DWORD nSize, const std::string& sCreature, BYTE nSeed)
+ARE_ACTOR& AreaRecordBuilder::AddActor(WORD x, WORD y, WORD nKnownSpells, const std::string& sCreature, BYTE nSeed)
 {
     ARE_ACTOR a;
     a.sName = "Actor" + std::to_string(m_desc.aActors.size());
@@ -35,7 +49,7 @@ ARE_ACTOR& AreaRecordBuilder::AddActor(WORD x, WORD y, DWORD nSize, const std::s
     a.y2 = y;
     a.sCreature = "*" + (sCreature.size() > 1 ? sCreature.substr(1, 7) : std::string());
     a.nFirstChar = sCreature.empty() ? 0 : static_cast<BYTE>(sCreature[0]);
-    a.aCreature = CreatureData(nSize, nSeed);
+    a.aCreature = CreatureData(nSeed, nKnownSpells);
     m_desc.aActors.push_back(a);
     return m_desc.aActors.back();
 }

@@ -3,7 +3,7 @@
 //
 //     AreaRecordBuilder are("ZZAR01");
 //     are.Desc().header.nAreaType = AREA_TYPE_OUTDOOR;
-//     are.AddActor(300, 200);                 // embedded creature data of 724 bytes
+//     are.AddActor(300, 200);                 // an embedded creature file of 804 bytes
 //     are.AddEntryPoint("Gate", 100, 120, 4);
 //     std::vector<BYTE> bytes = are.Build();  // fails the current test when the writer refuses
 //
@@ -19,8 +19,8 @@
 
 class AreaRecordBuilder {
 public:
-    // The creature-data size of a typical embedded creature.
-    static constexpr DWORD CREATURE_SIZE = 724;
+    // The size of an embedded creature file without known spells.
+    static constexpr DWORD CREATURE_SIZE = 804;
 
     // The area's header names sName as its tile data; music block with no songs (0xFFFFFFFF),
     // ambient volumes 100, an empty rest block.
@@ -28,10 +28,10 @@ public:
 
     ARE_DESC& Desc() { return m_desc; }
 
-    // An actor at (x, y) with embedded creature data of nSize bytes ("CRE V1.0", then bytes
-    // counting up from nSeed), creature resref "*" + sCreature's last seven characters and byte
-    // 0x2E its first; expiry never, present all day.
-    ARE_ACTOR& AddActor(WORD x, WORD y, DWORD nSize = CREATURE_SIZE, const std::string& sCreature = "ZZCREAT1",
+    // An actor at (x, y) with the embedded creature file CreatureData(nSeed, nKnownSpells),
+    // creature resref "*" + sCreature's last seven characters and byte 0x2E its first; expiry
+    // never, present all day.
+    ARE_ACTOR& AddActor(WORD x, WORD y, WORD nKnownSpells = 0, const std::string& sCreature = "ZZCREAT1",
         BYTE nSeed = 0);
     // An actor that names the creature file sCreature (no embedded data).
     ARE_ACTOR& AddActorByReference(WORD x, WORD y, const std::string& sCreature);
@@ -52,8 +52,11 @@ public:
     void Explored(LONG nWidth, LONG nHeight, BYTE nFill);
     // Its size: one bit per 32 × 32 tile of a (width / 32 + 1) × (height / 32 + 1) grid.
     static DWORD ExploredSize(LONG nWidth, LONG nHeight);
-    // Creature data of nSize bytes ("CRE V1.0" and a counting pattern from nSeed).
-    static std::vector<BYTE> CreatureData(DWORD nSize, BYTE nSeed = 0);
+    // A creature file the creature's reader accepts and its writer gives back unchanged but for
+    // the instance number at 0x27C: a living creature (animation 0x6000, effect version 1) with
+    // nSeed as its gold and experience, nKnownSpells known mage spells of level 1 and no other
+    // section but the slot table (CREATURE_SIZE + 12 × nKnownSpells bytes).
+    static std::vector<BYTE> CreatureData(BYTE nSeed = 0, WORD nKnownSpells = 0);
 
     // The record; pLayout (may be null) receives where the sections went.
     std::vector<BYTE> Build(ARE_LAYOUT* pLayout = nullptr) const;

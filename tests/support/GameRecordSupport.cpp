@@ -17,6 +17,7 @@ CCreWriter::SCreature Creature(const std::string& sScriptName, DWORD nXP)
     cre.nHitPoints = 12;
     cre.nMaxHitPoints = 20;
     cre.nAnimationId = 0x6000;
+    cre.nEffectVersion = 1; // as the creature's writer gives it back
     cre.sSmallPortrait = "DMPORT1S";
     cre.sLargePortrait = "DMPORT1";
     cre.aLevels[0] = 3;

@@ -61,7 +61,7 @@ CGameSprite* PartyFixture::Creature(const SCreature& c)
 {
     CGameSprite* pSprite = new CGameSprite();
     m_pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite, -1);
-    pSprite->m_nNameRef = c.nNameRef;
+    pSprite->m_baseStats.m_name = c.nNameRef;
     CAIObjectType& type = pSprite->GetAIType();
     type.m_nAlignment = c.nAlignment;
     type.m_nGender = c.nGender;
@@ -73,7 +73,7 @@ CGameSprite* PartyFixture::Creature(const SCreature& c)
     pStats->m_nMaxHitPoints = c.nMaxHitPoints;
     pStats->m_nArmorClass = c.nArmorClass;
     pStats->m_generalState = c.bDead ? CDerivedStats::STATE_DEAD : 0;
-    pSprite->m_nHitPoints = c.nHitPoints;
+    pSprite->m_baseStats.m_hitPoints = c.nHitPoints;
     return pSprite;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CAnimationBase.h"
 #include "CPathSearch.h"
 #include "CSearchBitmap.h"
 #include "CTavrelTessel.h"
@@ -42,8 +43,9 @@ CGameSprite& PathSearchGame::AddCreature(const CPoint& cell, BYTE nSize, BOOL bB
     creature.m_pArea = pArea != nullptr ? pArea : m_pArea.get();
     creature.m_pos = CPoint(cell.x * CPathSearch::GRID_SQUARE_SIZEX + 8, cell.y * CPathSearch::GRID_SQUARE_SIZEY + 6);
     creature.m_typeAI.m_nEnemyAlly = 128;
-    creature.m_nFootprintSize = nSize;
-    creature.m_bBumpable = bBumpable;
+    creature.SetAnimation(new CAnimationBase());
+    creature.GetAnimation()->m_size = nSize;
+    creature.m_bStationary = bBumpable;
     m_pGame->m_cObjectArray.Add(&creature.m_id, &creature, INFINITE);
     creature.AddToSearchMap();
     m_aCreatures.push_back(std::move(pCreature));

@@ -631,9 +631,10 @@ private:
             CSweepCreature::SetAbilities(c.m_new, nAbility);
             c.m_new.m_nXP = nNew == 255 ? 0xFFFFFFFFu : nNew * 1000u;
             c.m_new.m_nKit = nKit;
-            c.m_sprite.m_baseStats = c.m_new;
+            c.m_sprite.m_tempStats = c.m_new;
+            c.m_sprite.SetKit(nKit);
             c.m_sprite.m_derivedStats = c.m_new;
-            c.m_sprite.m_bAllowEffectListCall = nOld == nNew;
+            c.m_sprite.m_bStatsReady = nOld == nNew;
             CreatureQueries(c, nClass, nKit, nAbility, aProficiencies, bDual, nCurrent, nFormer);
         }
     }

@@ -9,15 +9,20 @@ target_sources(creaturesupport PRIVATE PaperDollBamBuilder.cpp)
 # ---- end owner AnimA ----
 
 # ---- owner CreFile ----
+# Creature files made by code.
+target_sources(creaturesupport PRIVATE CreBuilder.cpp)
 # ---- end owner CreFile ----
 
 # ---- owner CreArea ----
+target_sources(creaturesupport PRIVATE CreatureTestBed.cpp)
 # ---- end owner CreArea ----
 
 # ---- owner CreWalk ----
+target_sources(creaturesupport PRIVATE WalkTestAnimation.cpp WalkBed.cpp)
 # ---- end owner CreWalk ----
 
 # ---- owner CreRender ----
+target_sources(creaturesupport PRIVATE CreatureRenderBed.cpp)
 # ---- end owner CreRender ----
 
 # ---- owner Demo ----

@@ -29,6 +29,11 @@ public:
         m_pArea = pArea;
         m_pos = rBox.CenterPoint();
         m_nCountdown = 10;
+        // A living creature: a blank creature file has no hit points and so reads as dead.
+        m_baseStats.m_hitPoints = 10;
+        m_baseStats.m_generalState &= ~STATE_DEAD;
+        m_derivedStats.m_generalState &= ~STATE_DEAD;
+        m_tempStats.m_generalState &= ~STATE_DEAD;
     }
     BOOL IsOver(const CPoint& pt) override { return m_rBox.PtInRect(pt); }
     BOOL IsWithinRect(CRect r) override { return r.PtInRect(m_pos); }

@@ -111,6 +111,19 @@ long long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b
     return a.size() == b.size() ? -1 : static_cast<long long>(std::min(a.size(), b.size()));
 }
 
+// The creature's writer gives an embedded creature back with its instance number at 0x27C: the
+// expected record takes the written record's numbers (the actors lie alike in both).
+void TakeInstanceNumbers(std::vector<BYTE>& expected, const std::vector<BYTE>& written)
+{
+    const DWORD nActors = ReadUint32LE(written.data() + 0x54);
+    for (WORD i = 0; i < ReadUint16LE(written.data() + 0x58); i++) {
+        const DWORD at = ReadUint32LE(written.data() + nActors + 272 * i + 0x88) + 0x27C;
+        if (at + 4 <= written.size() && at + 4 <= expected.size()) {
+            memcpy(expected.data() + at, written.data() + at, 4);
+        }
+    }
+}
+
 class CGameAreaRecordTest : public ::testing::Test {
 protected:
     void SetUp() override { CStandInLog::Clear(); }
@@ -120,11 +133,11 @@ protected:
 
 TEST_F(CGameAreaRecordTest, WriterLaysTheRecordOutInItsOrder)
 {
-    // A 1280 × 960 area with two actors of 724 bytes of creature data and two entry points.
+    // A 1280 × 960 area with two actors of 804 bytes of creature data and two entry points.
     CAreaFixture fx("ZZAR01", 20, 15);
     fx.Record().Explored(1280, 960, 0x55);
-    fx.Record().AddActor(300, 200, 724, "ZZCREAT1", 1);
-    fx.Record().AddActor(400, 200, 724, "ZZCREAT2", 2);
+    fx.Record().AddActor(300, 200, 0, "ZZCREAT1", 1);
+    fx.Record().AddActor(400, 200, 0, "ZZCREAT2", 2);
     fx.Record().AddEntryPoint("Gate0", 100, 120, 4);
     fx.Record().AddEntryPoint("Gate1", 900, 700, 12);
     fx.Build();
@@ -138,16 +151,18 @@ TEST_F(CGameAreaRecordTest, WriterLaysTheRecordOutInItsOrder)
     EXPECT_EQ(ReadUint32LE(p + 0xA0), 0x0290u);
     EXPECT_EQ(ReadUint32LE(p + 0x9C), 159u);
     const DWORD nActors = ReadUint32LE(p + 0x54);
-    EXPECT_EQ(nActors, 0x08D7u);
+    EXPECT_EQ(nActors, 0x0977u);
     EXPECT_EQ(ReadUint32LE(p + nActors + 0x88), 0x032Fu);
-    EXPECT_EQ(ReadUint32LE(p + nActors + 272 + 0x88), 0x0603u);
+    EXPECT_EQ(ReadUint32LE(p + nActors + 272 + 0x88), 0x0653u);
     // Without variables the entry points take the variables' place.
-    EXPECT_EQ(ReadUint32LE(p + 0x68), 0x0AF7u);
-    EXPECT_EQ(a.size(), 0x0AF7u + 2 * 104);
-    // Everything else of it equals the data set writer's record but the save time.
+    EXPECT_EQ(ReadUint32LE(p + 0x68), 0x0B97u);
+    EXPECT_EQ(a.size(), 0x0B97u + 2 * 104);
+    // Everything else of it equals the data set writer's record but the save time and the
+    // creatures' instance numbers.
     std::vector<BYTE> expected = fx.RecordBytes();
     ASSERT_EQ(a.size(), expected.size());
     WriteUint32LE(expected.data() + 0x10, ReadUint32LE(p + 0x10));
+    TakeInstanceNumbers(expected, a);
     EXPECT_EQ(FirstDifference(a, expected), -1);
 }
 
@@ -168,7 +183,7 @@ TEST_F(CGameAreaRecordTest, ReadWriteReadKeepsEverySectionByteForByte)
     are.Desc().music.aUnused[63] = 0x77;
     are.Desc().aRest = Patterned(228, 9);
     are.Explored(1280, 960, 0x55);
-    ARE_ACTOR& actor = are.AddActor(300, 500, 724, "ZZCREAT1", 3);
+    ARE_ACTOR& actor = are.AddActor(300, 500, 0, "ZZCREAT1", 3);
     actor.nValue2C = 0x1234;
     actor.nValue3E = 0x5678;
     actor.nWalkRange = 40;
@@ -177,7 +192,7 @@ TEST_F(CGameAreaRecordTest, ReadWriteReadKeepsEverySectionByteForByte)
     actor.x2 = 310;
     actor.y2 = 510;
     actor.asScripts[5] = "ZZLEVEL2";
-    are.AddActor(700, 500, 600, "ZZCREAT2", 4);
+    are.AddActor(700, 500, 2, "ZZCREAT2", 4);
     ARE_ENTRY_POINT& entry = are.AddEntryPoint("Gate", 100, 120, 4);
     entry.aCarried[0] = 0x99;
     entry.aCarried[65] = 0x98;
@@ -193,13 +208,17 @@ TEST_F(CGameAreaRecordTest, ReadWriteReadKeepsEverySectionByteForByte)
     EXPECT_EQ(ReadUint32LE(first.data() + 0x10), 300u); // 4500 / 15
     std::vector<BYTE> expected = fx.RecordBytes();
     WriteUint32LE(expected.data() + 0x10, 300);
+    TakeInstanceNumbers(expected, first);
     EXPECT_EQ(FirstDifference(first, expected), -1);
 
     // The written record reads back into an area that writes the same bytes again.
     CGameArea second(1);
     second.m_resRef = CResRef("ZZAR02");
     ASSERT_TRUE(second.Unmarshal(first.data(), static_cast<LONG>(first.size()), FALSE));
-    EXPECT_EQ(FirstDifference(Write(second, fx.Game()), first), -1);
+    const std::vector<BYTE> again = Write(second, fx.Game());
+    std::vector<BYTE> firstRenumbered = first;
+    TakeInstanceNumbers(firstRenumbered, again);
+    EXPECT_EQ(FirstDifference(again, firstRenumbered), -1);
     CPoint pos(0, 0);
     SHORT orientation = 0;
     EXPECT_TRUE(second.GetEntryPoint("gate", &pos, &orientation));
@@ -258,20 +277,20 @@ TEST_F(CGameAreaRecordTest, ActorsExpiryScheduleClampAndResRef)
     }
 
     CAreaFixture fx("ZZAR05", 20, 15);
-    ARE_ACTOR& a = fx.Record().AddActor(300, 200, 724, "ABCDEFGH");
+    ARE_ACTOR& a = fx.Record().AddActor(300, 200, 0, "ABCDEFGH");
     a.nSchedule = 0x000001;
     a.nExpiry = 100;
-    fx.Record().AddActor(300, 200, 724, "ZZOTHER");
+    fx.Record().AddActor(300, 200, 0, "ZZOTHER");
     fx.Build();
     CGameArea* pArea = fx.Load();
     ASSERT_NE(pArea, nullptr);
     std::vector<CGameSprite*> sprites = OfType<CGameSprite>(fx.Game(), pArea, CGameObject::TYPE_SPRITE);
     ASSERT_EQ(sprites.size(), 2u);
     CGameSprite* pFirst = sprites[0];
-    EXPECT_EQ(pFirst->m_nSchedule, 0x000002u);
-    EXPECT_EQ(pFirst->m_nExpiry, 1500u);
+    EXPECT_EQ(pFirst->m_dwSchedule, 0x000002u);
+    EXPECT_EQ(pFirst->m_nExpiryTime, 1500u);
     EXPECT_EQ(pFirst->GetResRef(), CResRef("*BCDEFGH"));
-    pFirst->m_nSchedule = 0x000001;
+    pFirst->m_dwSchedule = 0x000001;
     pFirst->m_pos = CPoint(-250, 200);
     sprites[1]->m_pos = CPoint(1280 + 300, 960 + 300);
     const std::vector<BYTE> rec = Write(*pArea, fx.Game());
@@ -479,7 +498,7 @@ TEST_F(CGameAreaRecordTest, DamagedRecordsAreRefusedWithOneLineAndNothingBuilt)
     // A valid record to damage: one of every section.
     CAreaFixture fx("ZZAR12", 20, 15);
     fx.Record().Explored(1280, 960, 0);
-    fx.Record().AddActor(100, 100, 300);
+    fx.Record().AddActor(100, 100);
     fx.Record().AddVariable("Counter", 3);
     fx.Record().AddEntryPoint("Gate", 1, 1);
     FillCarried(fx.Record());
@@ -558,7 +577,7 @@ TEST_F(CGameAreaRecordTest, ActorFaultsAreLeftOutWithALineEach)
     sized.nCreatureSize = 8; // by reference with an embedded size
     fx.Record().AddActorByReference(100, 100, "ZZCREAT1"); // the one that loads
     fx.Record().AddActor(200, 100);
-    fx.Set().Record("ZZCREAT1", "CRE", AreaRecordBuilder::CreatureData(500));
+    fx.Set().Record("ZZCREAT1", "CRE", AreaRecordBuilder::CreatureData(5));
     fx.Build();
     ErrLogCapture log;
     CGameArea* pArea = fx.Load();
@@ -572,7 +591,7 @@ TEST_F(CGameAreaRecordTest, ActorFaultsAreLeftOutWithALineEach)
     CAreaFixture saved("ZZAR14", 20, 15);
     saved.Record().Desc().header.nLastSaved = 10;
     saved.Record().AddActorByReference(100, 100, "ZZCREAT1");
-    saved.Set().Record("ZZCREAT1", "CRE", AreaRecordBuilder::CreatureData(500));
+    saved.Set().Record("ZZCREAT1", "CRE", AreaRecordBuilder::CreatureData(5));
     saved.Build();
     ErrLogCapture log2;
     CGameArea* pSaved = saved.Load();

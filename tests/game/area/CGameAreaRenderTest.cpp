@@ -20,6 +20,7 @@
 #include "CTavrelTessel.h"
 #include "CTessel.h"
 #include "CVidMode.h"
+#include "CreatureRenderBed.h"
 #include "afx/CSingleLock.h"
 
 namespace {
@@ -54,13 +55,12 @@ public:
     }
 };
 
-// The viewport's and the display's recorded calls of the last render, and the markers drawn.
+// The viewport's and the display's recorded calls of the last render.
 Names ViewportCalls()
 {
     Names aCalls;
     for (const std::string& s : CStandInLog::Entries()) {
-        if (s.rfind("COmnara::", 0) == 0 || s.rfind("Mode::", 0) == 0
-            || s.rfind("CGameSprite::RenderMarkers", 0) == 0) {
+        if (s.rfind("COmnara::", 0) == 0 || s.rfind("Mode::", 0) == 0) {
             aCalls.push_back(s);
         }
     }
@@ -201,8 +201,9 @@ TEST(CGameAreaRenderTest, PointerFeedback)
     }
 }
 
-// The party members below m_nCharacters draw their markers, none beyond the party's size; the
-// first render of a delayed area resets the tile cache and starts the clock, not in a cut scene.
+// The party members below m_nCharacters are asked for their edge arrows, none beyond the party's
+// size; the first render of a delayed area resets the tile cache and starts the clock, not in a
+// cut scene.
 TEST(CGameAreaRenderTest, PartyMarkersAndFirstRender)
 {
     AreaListsFixture fix;
@@ -210,23 +211,34 @@ TEST(CGameAreaRenderTest, PartyMarkersAndFirstRender)
     COmnGame& game = fix.Game();
     std::vector<CGameSprite*> aParty;
     for (const char* szName : { "P0", "P1", "P2" }) {
-        aParty.push_back(fix.Creature(szName, 0, 0, CGameObject::LIST_FRONT, FALSE));
+        CGameSprite* pSprite = fix.Creature(szName, 0, 0, CGameObject::LIST_FRONT, FALSE);
+        pSprite->SetAnimation(new CProbeAnimation());
+        pSprite->m_bScheduled = pSprite->m_bEnabled = pSprite->m_bActive = TRUE;
+        pSprite->m_pArea = &area;
+        aParty.push_back(pSprite);
     }
     for (INT i = 0; i < 3; i++) {
         game.m_characterPortraits[i] = aParty[i]->m_id;
     }
     game.m_nCharacters = 3;
+    game.m_cOptions.m_nLocatorFeedbackLevel = 4; // an arrow for every member off the screen
     for (BYTE nCharacters : { 0, 2, 255 }) {
         area.m_nCharacters = nCharacters;
+        for (CGameSprite* pSprite : aParty) {
+            CreatureRenderBed::Probe(pSprite).m_nCenterQueries = 0;
+        }
         CStandInLog::Clear();
         area.Render(nullptr, 0);
-        Names aExpected { "COmnara::RenderWeather" };
-        for (INT i = 0; i < nCharacters && i < 3; i++) {
-            aExpected.push_back("CGameSprite::RenderMarkers " + std::to_string(aParty[i]->m_id));
+        EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather" })) << int(nCharacters);
+        for (INT i = 0; i < 3; i++) {
+            EXPECT_EQ(CreatureRenderBed::Probe(aParty[i]).m_nCenterQueries, i < nCharacters ? 1 : 0)
+                << int(nCharacters) << " member " << i;
         }
-        EXPECT_EQ(ViewportCalls(), aExpected) << int(nCharacters);
     }
     area.m_nCharacters = 0;
+    for (CGameSprite* pSprite : aParty) {
+        pSprite->m_pArea = nullptr;
+    }
 
     COmnVRamPool pool;
     area.m_cOmnara.pVRamPool = &pool;

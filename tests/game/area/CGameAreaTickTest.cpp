@@ -169,11 +169,11 @@ TEST(CGameAreaTickTest, ScriptObjectCountersAndClickMemory)
     pScript->AddToArea(&area, CPoint(0, 0), 0, CGameObject::LIST_BACK);
     pScript->m_nUpdateMask = 0;
     area.m_iAreaAI = pScript->m_id;
+    // The marker enters the object table itself and deletes itself when it leaves the area.
     CObjectMarker* pMarker = new CObjectMarker();
-    fix.Adopt(pMarker, "marker");
     pMarker->AddToArea(&area, CPoint(-1, -1), 0, CGameObject::LIST_BACK);
     area.UpdateVertLists();
-    EXPECT_EQ(fix.Names(area.m_lVertSortBack), (Names { "marker", "AI" }));
+    EXPECT_EQ(fix.Names(area.m_lVertSortBack), (Names { "?" + std::to_string(pMarker->m_id), "AI" }));
 
     area.m_tickHistoryA[0] = 5;
     area.m_tickHistoryA[1] = 6;

@@ -157,9 +157,9 @@ TEST(CVariableHashTest, LocalsTravelAsSetLocalVariableEffects)
     // An older effect of the opcode goes; another opcode stays.
     ITEM_EFFECT record;
     CGameEffect::ClearItemEffect(&record, 187);
-    sprite.m_equipedEffectList.AddTail(CGameEffect::CreateEffect(&record, CPoint(0, 0), -1, CPoint(0, 0), -1));
+    sprite.m_equipedEffects.AddTail(CGameEffect::CreateEffect(&record, CPoint(0, 0), -1, CPoint(0, 0), -1));
     CGameEffect::ClearItemEffect(&record, 12);
-    sprite.m_equipedEffectList.AddTail(CGameEffect::CreateEffect(&record, CPoint(0, 0), -1, CPoint(0, 0), -1));
+    sprite.m_equipedEffects.AddTail(CGameEffect::CreateEffect(&record, CPoint(0, 0), -1, CPoint(0, 0), -1));
 
     CVariableHash locals(16);
     CVariable var = Variable("counter", -7, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -173,8 +173,8 @@ TEST(CVariableHashTest, LocalsTravelAsSetLocalVariableEffects)
     sprite.m_aAddEffectCalls.clear();
     locals.MarshalLocalsToEffects(&sprite);
 
-    ASSERT_EQ(sprite.m_equipedEffectList.GetCount(), 1);
-    EXPECT_EQ(static_cast<CGameEffect*>(sprite.m_equipedEffectList.GetHead())->m_effectId, 12u);
+    ASSERT_EQ(sprite.m_equipedEffects.GetCount(), 1);
+    EXPECT_EQ(static_cast<CGameEffect*>(sprite.m_equipedEffects.GetHead())->m_effectId, 12u);
     ASSERT_EQ(sprite.m_aAddEffectCalls.size(), 2u);
     for (const auto& call : sprite.m_aAddEffectCalls) {
         EXPECT_EQ(call.list, 1);

@@ -286,10 +286,10 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             }
             CGameSprite sprite(pData, helper.GetDataSize());
             helper.ReleaseData();
-            EXPECT_TRUE(sprite.m_bCreatureFile);
+            EXPECT_TRUE(CGameSprite::IsCreatureFile(pData, helper.GetDataSize()));
             EXPECT_EQ(std::string(sprite.GetScriptName()), j["scriptName"].get<std::string>());
             EXPECT_EQ(sprite.m_typeAI.m_nClass, j["class"].get<int>());
-            EXPECT_EQ(sprite.m_portraitSmall, CResRef(j["smallPortrait"].get<std::string>().c_str()));
+            EXPECT_EQ(CCreatureFileHeader::GetResRef(sprite.m_baseStats.m_portraitSmall), CResRef(j["smallPortrait"].get<std::string>().c_str()));
         } else if (sKind == "GAM") {
             // The starting game record: accepted by the game, its time, phase and variables.
             CResHelper<CResGame, CResGame::RES_TYPE> helper(res);
@@ -415,11 +415,11 @@ TEST_F(CDemoRecordsTest, DemoFighterGetsTheStartEquipment)
     game.SetCharacter(0, nullptr);
     game.m_aItemSlotCalls.clear();
 
-    ASSERT_NE(fighter.GetSlotItem(CGameSprite::SLOT_WEAPON0), nullptr);
-    EXPECT_EQ(Name(fighter.GetSlotItem(CGameSprite::SLOT_WEAPON0)->GetResRef()), "DMSWORD");
-    ASSERT_NE(fighter.GetSlotItem(CGameSprite::SLOT_AMMO0), nullptr);
-    EXPECT_EQ(Name(fighter.GetSlotItem(CGameSprite::SLOT_AMMO0)->GetResRef()), "DMARROW");
-    EXPECT_EQ(fighter.GetSlotItem(CGameSprite::SLOT_AMMO0)->GetUsageCount(0), 20);
+    ASSERT_NE(fighter.m_equipment.m_items[CGameSprite::SLOT_WEAPON], nullptr);
+    EXPECT_EQ(Name(fighter.m_equipment.m_items[CGameSprite::SLOT_WEAPON]->GetResRef()), "DMSWORD");
+    ASSERT_NE(fighter.m_equipment.m_items[CGameSprite::SLOT_AMMO], nullptr);
+    EXPECT_EQ(Name(fighter.m_equipment.m_items[CGameSprite::SLOT_AMMO]->GetResRef()), "DMARROW");
+    EXPECT_EQ(fighter.m_equipment.m_items[CGameSprite::SLOT_AMMO]->GetUsageCount(0), 20);
     // The common column: a potion and 50 gold into the pack.
     ASSERT_EQ(fighter.m_aAddItemCalls.size(), 2u);
     EXPECT_EQ(Name(fighter.m_aAddItemCalls[0].resRef), "DMPOTN");

@@ -9,6 +9,7 @@
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "GameRecordSupport.h"
 #include "COmnGame.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
@@ -24,8 +25,8 @@ TEST(CGameSpriteTest, AddEffectRecordsAndFilesByList)
             nHookCalls++;
             CGameSprite& sprite = static_cast<CGameSprite&>(object);
             void* pEffect = &effect;
-            EXPECT_EQ(sprite.m_equipedEffectList.Find(pEffect), nullptr);
-            EXPECT_EQ(sprite.m_timedEffectList.Find(pEffect), nullptr);
+            EXPECT_EQ(sprite.m_equipedEffects.Find(pEffect), nullptr);
+            EXPECT_EQ(sprite.m_timedEffects.Find(pEffect), nullptr);
             effect.m_param1 = 99; // changes after the record was taken
         };
         for (BYTE list : { 1, 2, 3 }) {
@@ -41,13 +42,13 @@ TEST(CGameSpriteTest, AddEffectRecordsAndFilesByList)
         EXPECT_EQ(sprite.m_aAddEffectCalls[1].sourceId, 7);
         EXPECT_TRUE(sprite.m_aAddEffectCalls[1].bImmediate);
         EXPECT_EQ(nHookCalls, 3);
-        EXPECT_EQ(sprite.m_timedEffectList.GetCount(), 1);
-        EXPECT_EQ(sprite.m_equipedEffectList.GetCount(), 1);
+        EXPECT_EQ(sprite.m_timedEffects.GetCount(), 1);
+        EXPECT_EQ(sprite.m_equipedEffects.GetCount(), 1);
         EXPECT_EQ(CGameEffect::GetInstanceCount(), 2);
         CRecordingAnimation* pAnimation = new CRecordingAnimation();
         sprite.SetAnimation(pAnimation);
         const WORD aPercents[6] = { 34, 33, 33, 0, 0, 0 };
-        sprite.m_aColors[6] = 0x55;
+        sprite.m_baseStats.m_colors[6] = 0x55;
         sprite.GetAnimation()->EquipWeapon("SS", sprite.GetColorRangeValues(), 0x400, aPercents);
         ASSERT_EQ(pAnimation->m_aCalls.size(), 1u);
         EXPECT_EQ(pAnimation->m_aCalls[0].sName, "SS");
@@ -65,7 +66,7 @@ TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
     RecordSetBuilder set;
     ItemPresets::RecordAll(set);
     COmnGame& game = set.Build();
-    const std::vector<BYTE> aBytes = { 'C', 'R', 'E', ' ', 1, 2, 3 };
+    const std::vector<BYTE> aBytes = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMHERO"));
     CGameSprite* pSprite = new CGameSprite(aBytes.data(), static_cast<DWORD>(aBytes.size()));
     EXPECT_EQ(pSprite->m_aCreatureData, aBytes);
     ASSERT_GE(pSprite->m_id, 0);
@@ -86,8 +87,8 @@ TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
     EXPECT_TRUE(game.CheckItemSlot(2, 7, pItem, strError));
     EXPECT_TRUE(game.SwapItemPersonalInventory(2, 7, pItem, strError, 0xFFFF, FALSE));
     EXPECT_EQ(pItem, nullptr);
-    ASSERT_NE(pSprite->GetSlotItem(7), nullptr);
-    EXPECT_TRUE(pSprite->GetSlotItem(7)->GetResRef() == "DMRING");
+    ASSERT_NE(pSprite->m_equipment.m_items[7], nullptr);
+    EXPECT_TRUE(pSprite->m_equipment.m_items[7]->GetResRef() == "DMRING");
     ASSERT_EQ(game.m_aItemSlotCalls.size(), 3u);
     EXPECT_TRUE(game.m_aItemSlotCalls[0].bSwap);
     EXPECT_FALSE(game.m_aItemSlotCalls[0].bAnswer);

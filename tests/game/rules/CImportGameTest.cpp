@@ -13,6 +13,7 @@
 #include "CImportGame.h"
 #include "COmnGame.h"
 #include "CTessel.h"
+#include "GameRecordSupport.h"
 #include "RuleSetBuilder.h"
 #include "TempDir.h"
 #include "TsLog.h"
@@ -330,7 +331,8 @@ TEST(CImportGameTest, ImportCharacterBuildsTheCreatureOfTheNamedMember)
     beta.aQuickSpells[0] = "DMSPELL";
     beta.aQuickSpells[1] = "dmfire";
     beta.aQuickSpells[2] = "";
-    beta.aCreature = { 'C', 'R', 'E', ' ', 'V', '1', '.', '0', 1, 2, 3 };
+    beta.aCreature = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMBETA"));
+    file.aParty[3].aCreature = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMHIDDEN"));
     const std::vector<BYTE> a = Bytes(file);
     CImportGame import;
     ASSERT_TRUE(import.ReadGameData(a.data(), static_cast<DWORD>(a.size())));
@@ -358,8 +360,8 @@ TEST(CImportGameTest, ImportCharacterBuildsTheCreatureOfTheNamedMember)
     EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[0].GetTerminated().c_str()), "DMSPELL");
     EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[1].GetTerminated().c_str()), "DMFIRE");
     EXPECT_EQ(std::string(pSprite->m_aFillSpellCalls[2].GetTerminated().c_str()), "");
-    EXPECT_EQ(pSprite->m_timedEffectList.m_nRemoveAllEffectsCalls
-            + pSprite->m_equipedEffectList.m_nRemoveAllEffectsCalls,
+    EXPECT_EQ(pSprite->m_timedEffects.m_nRemoveAllEffectsCalls
+            + pSprite->m_equipedEffects.m_nRemoveAllEffectsCalls,
         1);
     delete pSprite;
 
@@ -367,6 +369,8 @@ TEST(CImportGameTest, ImportCharacterBuildsTheCreatureOfTheNamedMember)
     // importable, an unknown name creates nothing.
     EXPECT_EQ(import.ImportCharacter(CString("Gamma")), CImportGame::INVALID_INDEX);
     EXPECT_EQ(import.ImportCharacter(CString("beta")), CImportGame::INVALID_INDEX);
+    // A member whose creature data the creature refuses creates nothing either.
+    EXPECT_EQ(import.ImportCharacter(CString("Zeta")), CImportGame::INVALID_INDEX);
     const LONG idHidden = import.ImportCharacter(CString("Hidden"));
     ASSERT_NE(idHidden, CImportGame::INVALID_INDEX);
     ASSERT_EQ(game.m_cObjectArray.GetShare(idHidden, CGameObjectArray::THREAD_ASYNCH, &pObject, 0),

@@ -590,9 +590,9 @@ struct SEquipCreature {
     {
         sprite.m_objectType = CGameObject::TYPE_SPRITE;
         sprite.m_id = 77;
-        sprite.m_animationId = 0x6100;
+        sprite.m_baseStats.m_animationType = 0x6100;
         for (int i = 0; i < CGameSprite::COLOR_COUNT; i++) {
-            sprite.m_aColors[i] = static_cast<BYTE>(11 + i);
+            sprite.m_baseStats.m_colors[i] = static_cast<BYTE>(11 + i);
         }
         sprite.SetAnimation(new CRecordingAnimation);
     }
@@ -667,8 +667,8 @@ TEST(CItemTest, EquipSetsTheAnimationPart)
         const SCase& c = cases[i];
         SCOPED_TRACE(c.szName);
         SEquipCreature creature;
-        creature.sprite.m_animationId = c.nAnimationId;
-        creature.sprite.m_nSelectedWeaponAbility = c.nSelected;
+        creature.sprite.m_baseStats.m_animationType = c.nAnimationId;
+        creature.sprite.m_equipment.m_selectedWeaponAbility = c.nSelected;
         CItem item(CResRef(("DMEQ" + std::to_string(i)).c_str()), 1, 1, 1, 0, 0);
         std::string sLog;
         const size_t nLines = ErrLogLines([&] { item.Equip(&creature.sprite, c.nSlot, FALSE); }, &sLog);
@@ -721,15 +721,15 @@ TEST(CItemTest, EquipHandsOverTheEquippingEffects)
             EXPECT_EQ(calls[i].block.m_casterLevel, 10);
             EXPECT_EQ(calls[i].block.m_sourceSlot, 1);
         }
-        EXPECT_EQ(creature.sprite.m_equipedEffectList.GetCount(), 1);
-        EXPECT_EQ(creature.sprite.m_timedEffectList.GetCount(), 1);
+        EXPECT_EQ(creature.sprite.m_equipedEffects.GetCount(), 1);
+        EXPECT_EQ(creature.sprite.m_timedEffects.GetCount(), 1);
 
         // Unequip: only the effect of timing mode 2 leaves the equipment list; the refresh flag.
         creature.Calls().clear();
         item.Unequip(&creature.sprite, 1, FALSE, FALSE);
-        EXPECT_EQ(creature.sprite.m_equipedEffectList.m_nRemoveEffectCalls, 1);
-        EXPECT_EQ(creature.sprite.m_equipedEffectList.GetCount(), 0);
-        EXPECT_EQ(creature.sprite.m_timedEffectList.GetCount(), 1);
+        EXPECT_EQ(creature.sprite.m_equipedEffects.m_nRemoveEffectCalls, 1);
+        EXPECT_EQ(creature.sprite.m_equipedEffects.GetCount(), 0);
+        EXPECT_EQ(creature.sprite.m_timedEffects.GetCount(), 1);
         EXPECT_TRUE(creature.sprite.m_bRefreshStats);
         EXPECT_EQ(creature.sprite.m_nUpdateEffectsAndStatsCalls, 0);
         ASSERT_EQ(creature.Calls().size(), 1u);

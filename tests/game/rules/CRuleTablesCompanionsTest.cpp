@@ -242,7 +242,7 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentGoesIntoItsSlotOrTheInventory)
     EXPECT_EQ(game.m_aItemSlotCalls[1].nSlot, 7);
     EXPECT_EQ(game.m_aItemSlotCalls[1].wCount, 0xFFFF);
     EXPECT_EQ(ResName(game.m_aItemSlotCalls[1].itemRes), "DMRING");
-    CItem* pRing = sprite.GetSlotItem(7);
+    CItem* pRing = sprite.m_equipment.m_items[7];
     ASSERT_NE(pRing, nullptr);
     EXPECT_EQ(ResName(pRing->GetResRef()), "DMRING");
     EXPECT_EQ(pRing->GetUsageCount(0), 0); // a ring without abilities: no use count to read
@@ -276,7 +276,8 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentFallsBackToTheInventory)
         SMember member(game);
         CGameSprite& sprite = member.m_sprite;
         if (nCase == TAKEN) {
-            delete sprite.SetSlotItem(7, new CItem());
+            delete sprite.m_equipment.m_items[7];
+            sprite.m_equipment.m_items[7] = new CItem();
         } else if (nCase == REFUSED) {
             game.m_aCheckItemSlotAnswers.push_back(FALSE);
         } else {
@@ -315,7 +316,7 @@ TEST(CRuleTablesCompanionsTest, StartWeaponIsWieldedWithItsFirstAbility)
     sprite.SetKit(CRuleTables::KIT_NONE);
     game.m_ruleTables.GiveExpansionStartEquipment(&sprite, FALSE);
 
-    CItem* pSword = sprite.GetSlotItem(35);
+    CItem* pSword = sprite.m_equipment.m_items[35];
     ASSERT_NE(pSword, nullptr);
     EXPECT_EQ(ResName(pSword->GetResRef()), "DMSWORD");
     ASSERT_EQ(sprite.m_aSelectWeaponCalls.size(), 1u);
@@ -324,9 +325,9 @@ TEST(CRuleTablesCompanionsTest, StartWeaponIsWieldedWithItsFirstAbility)
     EXPECT_TRUE(sprite.m_aSelectWeaponCalls[0].b1);
     EXPECT_TRUE(sprite.m_aSelectWeaponCalls[0].b2);
     EXPECT_EQ(sprite.m_nGetItemAbilityListCalls, 1);
-    EXPECT_EQ(ResName(sprite.m_aQuickWeapons[0].m_resRef), "DMSWORD");
-    EXPECT_EQ(sprite.m_aQuickWeapons[0].m_nSlot, 35);
-    EXPECT_EQ(sprite.m_aQuickWeapons[0].m_nAbility, 0);
+    EXPECT_EQ(ResName(sprite.m_quickWeapons[0].m_resRef), "DMSWORD");
+    EXPECT_EQ(sprite.m_quickWeapons[0].m_nSlot, 35);
+    EXPECT_EQ(sprite.m_quickWeapons[0].m_nAbility, 0);
     EXPECT_TRUE(sprite.m_aAddItemCalls.empty());
 }
 

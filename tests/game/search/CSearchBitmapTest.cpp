@@ -14,6 +14,7 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CreBuilder.h"
 #include "CSearchBitmap.h"
 #include "ForkDeathTests.h"
 #include "RecordSetBuilder.h"
@@ -435,10 +436,11 @@ TEST_F(CSearchBitmapTest, EdgesAndOddImages)
 TEST_F(CSearchBitmapTest, OpenedDoorsAndCreatureMarks)
 {
     Load(SearchMapBuilder(10, 10, 4, 1));
-    const std::vector<BYTE> aCre = { 'C', 'R', 'E', ' ' };
-    CGameSprite* pA = new CGameSprite(aCre.data(), DWORD(aCre.size()));
-    CGameSprite* pB = new CGameSprite(aCre.data(), DWORD(aCre.size()));
-    CGameSprite* pOutside = new CGameSprite(aCre.data(), DWORD(aCre.size()));
+    const std::vector<BYTE> aCre = CreBuilder().Bytes();
+    CGameSprite* pA = new CGameSprite(aCre.data(), LONG(aCre.size()));
+    CGameSprite* pB = new CGameSprite(aCre.data(), LONG(aCre.size()));
+    CGameSprite* pOutside = new CGameSprite(aCre.data(), LONG(aCre.size()));
+    ASSERT_TRUE(pA->IsValid() && pB->IsValid() && pOutside->IsValid());
     m_pGame->SetCharacter(0, pA);
     m_pGame->SetCharacter(1, pB);
     m_pGame->m_nCharacters = 2;
@@ -454,13 +456,13 @@ TEST_F(CSearchBitmapTest, OpenedDoorsAndCreatureMarks)
 
     pOutside->m_pArea = m_pArea.get();
     pOutside->m_pos = CPoint(40, 30); // cell (2, 2)
-    pOutside->m_bBumpable = TRUE;
+    pOutside->m_bStationary = TRUE;
     pOutside->AddToSearchMap();
     pOutside->AddToSearchMap();
     EXPECT_EQ(Dynamic(2, 2), 0x02);
     EXPECT_EQ(MarkedCells(), 9);
     pOutside->m_pos = CPoint(100, 100);
-    pOutside->m_bBumpable = FALSE;
+    pOutside->m_bStationary = FALSE;
     pOutside->RemoveFromSearchMap();
     pOutside->RemoveFromSearchMap();
     EXPECT_EQ(MarkedCells(), 0);

@@ -168,7 +168,7 @@ TEST_F(CSearchRequestTest, TargetObjects)
 // corners are blocked; without retry walking members are taken out.
 TEST_F(CSearchRequestTest, RetryAndGroupMembers)
 {
-    m_me.m_nFootprintSize = 3;
+    m_me.GetAnimation()->m_size = 3;
     m_me.RemoveFromSearchMap();
     m_me.AddToSearchMap();
     CGameSprite& walker = m_game.AddCreature({ 6, 2 }, 1);

@@ -37,12 +37,15 @@ TEST_F(CGameSpriteRecordTest, AcceptsOnlyWholeCreatureHeaders)
 {
     std::vector<BYTE> a = CreatureBytes(Creature("DMHERO"));
     ASSERT_EQ(a.size(), 804u);
-    EXPECT_TRUE(CGameSprite::IsCreatureFile(a.data(), 724));
-    EXPECT_FALSE(CGameSprite::IsCreatureFile(a.data(), 723));
+    EXPECT_TRUE(CGameSprite::IsCreatureFile(a.data(), 804));
+    // The header alone, or bytes other than the sections add up to, are refused.
+    EXPECT_FALSE(CGameSprite::IsCreatureFile(a.data(), 724));
+    EXPECT_FALSE(CGameSprite::IsCreatureFile(a.data(), 803));
+    CGameSprite refused(a.data(), 803);
+    EXPECT_EQ(refused.m_baseStats.m_animationType, 0u);
+    EXPECT_EQ(refused.m_id, CGameObjectArray::INVALID_INDEX);
     a[7] = '1';
     EXPECT_FALSE(CGameSprite::IsCreatureFile(a.data(), 804));
-    CGameSprite refused(a.data(), static_cast<DWORD>(a.size()));
-    EXPECT_FALSE(refused.m_bCreatureFile);
 }
 
 TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
@@ -57,17 +60,17 @@ TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
     cre.aSlots[9] = 0;
     const std::vector<BYTE> a = CreatureBytes(cre);
     std::unique_ptr<CGameSprite> p(new CGameSprite(a.data(), static_cast<DWORD>(a.size())));
-    EXPECT_TRUE(p->m_bCreatureFile);
-    EXPECT_EQ(p->m_nNameRef, 77u);
-    EXPECT_EQ(p->m_dwCreatureFlags, 0x8004u);
-    EXPECT_EQ(p->m_nXP, 4321u);
-    EXPECT_EQ(p->m_nGold, 7u);
+    EXPECT_TRUE(CGameSprite::IsCreatureFile(a.data(), static_cast<DWORD>(a.size())));
+    EXPECT_EQ(p->m_baseStats.m_name, 77u);
+    EXPECT_EQ(p->m_baseStats.m_flags, 0x8004u);
+    EXPECT_EQ(p->m_baseStats.m_xp, 4321u);
+    EXPECT_EQ(p->m_baseStats.m_gold, 7u);
     EXPECT_FALSE(p->IsAlive());
-    EXPECT_EQ(p->m_nHitPoints, 12);
-    EXPECT_EQ(p->m_nMaxHitPoints, 20);
-    EXPECT_EQ(p->m_animationId, 0x6000u);
-    EXPECT_EQ(p->m_portraitSmall, CResRef("DMPORT1S"));
-    EXPECT_EQ(p->m_aLevels[1], 2);
+    EXPECT_EQ(p->m_baseStats.m_hitPoints, 12);
+    EXPECT_EQ(p->m_baseStats.m_maxHitPoints, 20);
+    EXPECT_EQ(p->m_baseStats.m_animationType, 0x6000u);
+    EXPECT_EQ(CCreatureFileHeader::GetResRef(p->m_baseStats.m_portraitSmall), CResRef("DMPORT1S"));
+    EXPECT_EQ(p->m_baseStats.m_level2, 2);
     EXPECT_EQ(p->GetKit(), 0x40000001u);
     EXPECT_EQ(p->m_typeAI.m_nEnemyAlly, 2);
     EXPECT_EQ(p->m_typeAI.m_nAlignment, 0x11);
@@ -79,21 +82,23 @@ TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
     DWORD nOut = 0;
     WORD nFacing = 99;
     p->Marshal(&pOut, &nOut, &nFacing);
-    EXPECT_EQ(std::vector<BYTE>(pOut, pOut + nOut), a);
+    // The bytes come back with the creature's instance number.
+    std::vector<BYTE> aBack = a;
+    WriteUint32LE(aBack.data() + 0x27C, static_cast<DWORD>(p->m_id));
+    EXPECT_EQ(std::vector<BYTE>(pOut, pOut + nOut), aBack);
     EXPECT_EQ(nFacing, 0);
     delete[] pOut;
 
-    p->m_nXP = 5;
-    p->m_typeAI.m_sName = "DMRENAMED";
+    p->m_baseStats.m_xp = 5;
     p->Marshal(&pOut, &nOut, &nFacing);
     EXPECT_EQ(ReadUint32LE(pOut + 0x18), 5u);
-    EXPECT_EQ(std::memcmp(pOut + 0x280, "DMRENAMED\0", 10), 0);
     delete[] pOut;
 
-    // Without accepted bytes: an empty creature of 804 bytes.
+    // Without accepted bytes: an empty creature with the 17 memorisation records (7 priest,
+    // 9 mage, 1 innate) it is made with.
     CGameSprite blank;
     blank.Marshal(&pOut, &nOut, &nFacing);
-    EXPECT_EQ(nOut, 804u);
+    EXPECT_EQ(nOut, 804u + 17u * 16u);
     EXPECT_TRUE(CGameSprite::IsCreatureFile(pOut, nOut));
     delete[] pOut;
 }
@@ -134,7 +139,7 @@ TEST_F(CGameSpriteRecordTest, CharacterRecordComesBackAsApplied)
     EXPECT_STREQ(p->m_sName, "Custom");
     EXPECT_EQ(p->m_rememberedArea, CResRef("DMAR02"));
     EXPECT_EQ(p->m_savedCharacter.m_strStrongestKillName, 0xFFFFFFFFu);
-    p->m_nResRefFirstChar = 'D';
+    p->m_cFirstResRefChar = 'D';
 
     CGameSaveCharacter out;
     p->MarshalSaveCharacter(&out, FALSE);

@@ -20,6 +20,7 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVariableHash.h"
+#include "GameRecordSupport.h"
 #include "ItemPresets.h"
 #include "win32/MessageBox.h"
 
@@ -45,11 +46,12 @@ INT SSleeps::s_nCalls = 0;
 INT SSleeps::s_nPictureAtSessionSleep = -1;
 COmnGame* SSleeps::s_pGame = nullptr;
 
+// The replacement creature's file: a living creature without a small portrait.
 std::vector<BYTE> CreatureFile()
 {
-    std::vector<BYTE> a(804, 0);
-    memcpy(a.data(), "CRE V1.0", 8);
-    return a;
+    CCreWriter::SCreature cre = GameRecordSupport::Creature("DMCOMP4");
+    cre.sSmallPortrait.clear();
+    return GameRecordSupport::CreatureBytes(cre);
 }
 
 class COmnGameAreasTest : public ::testing::Test {
@@ -81,12 +83,14 @@ protected:
         fx.Set().Table("Portrait", "****", { "REPLACEMENT" }, { { "DMPORTS", "DMPORTR" } });
     }
 
-    // A creature registered in the game's table (the game deletes what is left at its end).
+    // A living creature registered in the game's table (the game deletes what is left at its
+    // end); a creature without hit points would be dead from its construction.
     static CGameSprite* NewCreature(BYTE nClass, WORD nLevel)
     {
-        CGameSprite* pSprite = new CGameSprite(nullptr, 0);
+        const std::vector<BYTE> a = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMNEW"));
+        CGameSprite* pSprite = new CGameSprite(a.data(), static_cast<LONG>(a.size()));
         pSprite->m_typeAI.m_nClass = nClass;
-        pSprite->m_baseStats.m_nLevel1 = nLevel;
+        pSprite->m_baseStats.m_level1 = static_cast<BYTE>(nLevel);
         pSprite->m_derivedStats.m_nLevel1 = nLevel;
         return pSprite;
     }
@@ -249,7 +253,7 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
     COmnGame& game = fx.Build();
     CGameSprite* pHero = NewCreature(2, 3);
     CGameSprite* pMage = NewCreature(2, 6);
-    pHero->m_portraitSmall = CResRef("DMPORTS");
+    CCreatureFileHeader::SetResRef(pHero->m_baseStats.m_portraitSmall, CResRef("DMPORTS"));
     SetParty(game, { pHero, pMage });
 
     enum Kind { REPLACED, TABLE_NONE, NOT_WEAKER, IN_LOAD_GAME, FLAG_8000, OTHER_DIALOG };
@@ -266,8 +270,8 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
         pCompanion->m_dialog = CResRef(c.kind == OTHER_DIALOG ? "OTHER" : (std::string(c.szName) + "P").c_str());
         pCompanion->m_sCurrentArea = AREA;
         pCompanion->m_pos = CPoint(320, 240);
-        pCompanion->m_portraitSmall = CResRef("DMPORTS");
-        pCompanion->m_dwCreatureFlags = c.kind == FLAG_8000 ? 0x8000 : 0;
+        CCreatureFileHeader::SetResRef(pCompanion->m_baseStats.m_portraitSmall, CResRef("DMPORTS"));
+        pCompanion->m_baseStats.m_flags = c.kind == FLAG_8000 ? 0x8000 : 0;
         pBefore->m_sCurrentArea = "ELSEWHRE";
         game.m_bInLoadGame = c.kind == IN_LOAD_GAME ? 1 : 0;
         const LONG idOld = pCompanion->GetId();
@@ -300,9 +304,9 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
         }
         // The protagonist's portrait goes to the companion only through the table's replacement.
         const BOOL bCompanion = c.kind != IN_LOAD_GAME && c.kind != FLAG_8000 && c.kind != OTHER_DIALOG;
-        // (The replacement creature of the stand-in comes without a portrait.)
+        // (The replacement creature's file carries no small portrait.)
         const CResRef expected = c.kind == REPLACED ? CResRef() : CResRef(bCompanion ? "DMPORTR" : "DMPORTS");
-        EXPECT_EQ(pNow->m_portraitSmall, expected);
+        EXPECT_EQ(CCreatureFileHeader::GetResRef(pNow->m_baseStats.m_portraitSmall), expected);
         game.m_cObjectArray.ReleaseShare(idNow, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 
         Unload(game, pArea);

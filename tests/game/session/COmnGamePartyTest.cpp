@@ -138,8 +138,8 @@ TEST_F(COmnGamePartyTest, LeavingShiftsThePortraitsAndPutsTheCreatureFirstAmongT
     EXPECT_EQ(game.FindCharacterSlot(pA->m_id), -1);
     // Only the creature that left changes channel.
     EXPECT_EQ(pA->GetSoundChannel(), 13);
-    EXPECT_EQ(pA->m_cGameStats.m_nPreviousTimeWithParty, 600u);
-    EXPECT_EQ(pA->m_cGameStats.m_bWithParty, 0u);
+    EXPECT_EQ(pA->m_cStatistics.m_nPreviousTimeWithParty, 600u);
+    EXPECT_EQ(pA->m_cStatistics.m_bWithParty, 0u);
     // Not a member and not waiting: FALSE.
     EXPECT_FALSE(game.RemoveCharacterFromParty(pA->m_id, &bOverflow));
 }
@@ -178,7 +178,7 @@ TEST_F(COmnGamePartyTest, SlotsAndBuildParty)
     EXPECT_EQ(Slots(game), aExpected);
     EXPECT_EQ(Portraits(game), aExpected);
     EXPECT_EQ(game.m_nCharacters, 3);
-    EXPECT_EQ(pB->m_cGameStats.m_bWithParty, 1u);
+    EXPECT_EQ(pB->m_cStatistics.m_bWithParty, 1u);
 
     // Clearing a slot takes the creature out of the party and out of the game's tracking.
     ASSERT_TRUE(game.ClearCharacterSlot(1));
@@ -385,10 +385,10 @@ TEST_F(COmnGamePartyTest, PickPartyMemberByRule)
     // Nobody hurt: rule 3 finds nobody.
     CGameSprite* pHurt = nullptr;
     game.m_cObjectArray.GetShare(aIds[1], CGameObjectArray::THREAD_ASYNCH, reinterpret_cast<CGameObject**>(&pHurt), -1);
-    pHurt->m_nHitPoints = 20;
+    pHurt->m_baseStats.m_hitPoints = 20;
     game.m_cObjectArray.ReleaseShare(aIds[1], CGameObjectArray::THREAD_ASYNCH, -1);
     game.m_cObjectArray.GetShare(aIds[2], CGameObjectArray::THREAD_ASYNCH, reinterpret_cast<CGameObject**>(&pHurt), -1);
-    pHurt->m_nHitPoints = 40;
+    pHurt->m_baseStats.m_hitPoints = 40;
     game.m_cObjectArray.ReleaseShare(aIds[2], CGameObjectArray::THREAD_ASYNCH, -1);
     EXPECT_EQ(game.PickPartyMember(3), -1);
 }

@@ -235,6 +235,7 @@ TEST_F(COmnGameSelectionTest, PortraitExchangeAndTheLeadersLine)
     for (INT n = 0; n < 5; n++) {
         a.push_back(Member(n));
     }
+    CStandInLog::Clear(); // the creatures' own construction calls
     auto& messages = m_pApp->m_cMessageHandler.m_lMessages;
     messages.clear();
     m_pGame->SwapCharacterPortraits(2, 4);

@@ -170,7 +170,7 @@ TEST_F(COmnGameUpkeepTest, SetupCharactersPlacesTheNewPartyInTheStartArea)
     CGameSprite* pLeader = m_fx.Creature(c);
     CGameSprite* pSecond = m_fx.Creature();
     CGameSprite* pPlaced = m_fx.Creature();
-    pLeader->m_nGold = 40;
+    pLeader->m_baseStats.m_gold = 40;
     pPlaced->m_pos = CPoint(7, 8);
     game.SetCharacterSlot(0, pLeader->m_id);
     game.SetCharacterSlot(1, pSecond->m_id);
@@ -183,7 +183,7 @@ TEST_F(COmnGameUpkeepTest, SetupCharactersPlacesTheNewPartyInTheStartArea)
     // Already placed: stays where it is, not added again.
     EXPECT_EQ(pPlaced->GetPos(), CPoint(7, 8));
     EXPECT_EQ(pPlaced->GetArea(), nullptr);
-    EXPECT_EQ(pLeader->m_nGold, 0u);
+    EXPECT_EQ(pLeader->m_baseStats.m_gold, 0u);
     EXPECT_EQ(game.m_nReputation, 20);
     EXPECT_TRUE(game.m_gameSave.m_saveStateArea == "ZZSTART");
     EXPECT_EQ(game.m_gameSave.m_nSaveStateValue, 0xFFFFFFFFu);

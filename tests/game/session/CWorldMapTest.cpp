@@ -360,6 +360,9 @@ TEST(CWorldMapTest, RevealsFlagsAndEncounterChances)
     EXPECT_EQ(map.GetArea(0, 2)->m_dwFlags, W::REVEALABLE | W::VISIBLE);
     map.SetAreaFlag(0, CResRef("NOPE"), TRUE);
     EXPECT_FALSE(map.MarkAreaVisited(0, CResRef("NOPE")));
+    EXPECT_FALSE(map.MarkAreaVisited(1, CResRef("plain"))); // no such map
+    CWorldMap unloaded;
+    EXPECT_FALSE(unloaded.MarkAreaVisited(0, CResRef("plain")));
     EXPECT_TRUE(map.MarkAreaVisited(0, CResRef("plain")));
     EXPECT_EQ(map.GetArea(0, 2)->m_dwFlags, W::REVEALABLE | W::VISIBLE | W::VISITED | W::REACHABLE);
 

@@ -1,0 +1,19 @@
+// CMessageSetFormationMove: releases a party member that waits for the one before it to start
+// walking (message 'C', subtype 58).
+//
+// TEMPORARY stand-in (replaced by a later issue: game messages): it is only recorded.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageSetFormationMove : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 58;
+
+    CMessageSetFormationMove(LONG target, LONG caller)
+        : CMessage(caller, target)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+};

@@ -1,0 +1,24 @@
+// CMessageSetPortraitState: sets one look of a creature on every machine (message 'C', subtype
+// 67): kind 0 blur, 1 to 8 the overlays, shimmer and mirror images, 9 the shimmer of another state.
+//
+// TEMPORARY stand-in (replaced by a later issue: game messages): it is only recorded.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageSetPortraitState : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 67;
+
+    CMessageSetPortraitState(LONG caller, LONG target, BYTE nKind, BYTE nValue)
+        : CMessage(caller, target)
+        , m_nKind(nKind)
+        , m_nValue(nValue)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    BYTE m_nKind;
+    BYTE m_nValue;
+};

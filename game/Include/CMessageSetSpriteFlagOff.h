@@ -1,0 +1,19 @@
+// CMessageSetSpriteFlagOff: clears a creature's escaping-area flag (message 'C', subtype 82).
+//
+// TEMPORARY stand-in (replaced by a later issue: game messages): it runs on the local queue only.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageSetSpriteFlagOff : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 82;
+
+    CMessageSetSpriteFlagOff(LONG caller, LONG target)
+        : CMessage(caller, target)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void Run(CGameObject* pTarget) override;
+};

@@ -1,0 +1,24 @@
+// CMessageSetSpriteResRef: sets the name of the area a creature belongs to (message 'C', subtype
+// 115, to every machine).
+//
+// TEMPORARY stand-in (replaced by a later issue: game messages): it runs on the local queue only.
+#pragma once
+
+#include "CMessage.h"
+#include "CResRef.h"
+
+class CMessageSetSpriteResRef : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 115;
+
+    CMessageSetSpriteResRef(const CResRef& resRef, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_resRef(resRef)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void Run(CGameObject* pTarget) override;
+
+    CResRef m_resRef;
+};

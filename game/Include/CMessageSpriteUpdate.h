@@ -1,0 +1,22 @@
+// CMessageSpriteUpdate: a snapshot of a creature for the other machines of a session (message
+// 'C', subtype 57).
+//
+// TEMPORARY stand-in (replaced by a later issue: game messages): it keeps the creature's id and is
+// only recorded (no session is ever open for it).
+#pragma once
+
+#include "CMessage.h"
+
+class CGameSprite;
+
+class CMessageSpriteUpdate : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 57;
+
+    CMessageSpriteUpdate(CGameSprite* /*pSource*/, LONG caller, LONG target)
+        : CMessage(caller, target)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+};

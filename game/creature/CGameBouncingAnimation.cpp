@@ -1,0 +1,10 @@
+// CGameBouncingAnimation: destruction (TEMPORARY, see the header).
+#include "CGameBouncingAnimation.h"
+
+#include "CAnimationBase.h"
+
+CGameBouncingAnimation::~CGameBouncingAnimation()
+{
+    delete m_pAnimation;
+    m_pAnimation = nullptr;
+}

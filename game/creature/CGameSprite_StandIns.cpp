@@ -1,0 +1,146 @@
+// CGameSprite: behaviour that later issues build in full (TEMPORARY, see the header's "behaviour
+// stand-ins" block): the state queries, the statistics refresh, the weapon choice, and recorders
+// of the creature services the creature core calls.
+#include "CGameSprite.h"
+
+#include "CGameArea.h"
+#include "CGameEffect.h"
+#include "COmnGame.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CUIControlBase.h"
+
+namespace {
+
+COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+
+} // namespace
+
+// TEMPORARY (issue 16: creature behaviour).
+BOOL CGameSprite::IsAlive() { return (GetActiveStats()->m_generalState & STATE_DEAD) == 0; }
+
+// TEMPORARY (issue 16: creature behaviour). No session is ever open and time never stops yet, so
+// neither check applies. m_bControllable FALSE denies every order (tests of earlier issues).
+BOOL CGameSprite::IsControllable(BOOL /*bIgnoreOwner*/)
+{
+    if (!m_bControllable || !m_bEnabled || !m_bActive || !IsAlive() || m_nNoControlTicks > 0
+        || m_typeAI.m_nEnemyAlly > 30 || m_bPanicking) {
+        return FALSE;
+    }
+    const DWORD dwState = GetActiveStats()->m_generalState;
+    const DWORD dwBlocking = 0x80 | 0x40 | 0x20 | 0x8 | 0x4 | 0x1 | 0x100000 | 0x80000000u;
+    if ((dwState & dwBlocking) != 0 || ((dwState & 0x2) != 0 && m_bBerserkActive)) {
+        return FALSE;
+    }
+    if ((dwState & 0x2000) != 0 && m_typeAI.m_nEnemyAlly != 5 && m_typeAI.m_nEnemyAlly != 7) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// TEMPORARY (issue 17: action handlers).
+void CGameSprite::JumpToPoint(const CPoint& pt, BOOL /*bCheckPermission*/)
+{
+    CStandInLog::Add("CGameSprite::JumpToPoint %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(pt.x),
+        static_cast<long>(pt.y));
+    m_pos = pt;
+}
+
+// TEMPORARY (issue 17: action handlers).
+void CGameSprite::SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2)
+{
+    m_aSelectWeaponCalls.push_back(SSelectWeaponCall { nSlot, nAbility, b1, b2 });
+    m_equipment.m_selectedWeapon = static_cast<BYTE>(nSlot);
+    m_equipment.m_selectedWeaponAbility = static_cast<BYTE>(nAbility);
+}
+
+// TEMPORARY (issue 18: the effect system's object types).
+void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent)
+{
+    m_typeAI = type;
+    if (bOriginal) {
+        m_typeAIOriginal = type;
+    }
+    if (bPersistent) {
+        m_typeAIPersistent = type;
+    }
+}
+
+// TEMPORARY (issue 16: creature behaviour).
+void CGameSprite::ProcessAI() { UpdateEffectsAndStats(); }
+
+// TEMPORARY (issue 16: creature behaviour).
+void CGameSprite::UpdateEffectsAndStats()
+{
+    m_nUpdateEffectsAndStatsCalls++;
+    if (!m_bRefreshStats) {
+        return;
+    }
+    m_bRefreshStats = 0;
+    m_tempStats = m_derivedStats;
+    m_bStatsReady = FALSE;
+    m_derivedStats.Reload(m_baseStats.GetBytes(), CCreatureFileHeader::SIZE, m_memorizedSpellsLevelMage,
+        m_memorizedSpellsLevelPriest);
+    m_derivedStats += m_bonusStats;
+    m_bStatsReady = TRUE;
+}
+
+// Recorders (TEMPORARY, later issues: 12.105 list moves and global creatures, 12.114 sound sets,
+// 12.115 sound channels and overlays, 13.106 the action bar, 12.118 sprite effects).
+void CGameSprite::MakeLocal()
+{
+    CStandInLog::Add("CGameSprite::MakeLocal %ld", static_cast<long>(m_id));
+    m_bGlobal = 0;
+}
+
+void CGameSprite::SetSoundChannels() { CStandInLog::Add("CGameSprite::SetSoundChannels %ld", static_cast<long>(m_id)); }
+
+void CGameSprite::UpdateOverlays() { CStandInLog::Add("CGameSprite::UpdateOverlays %ld", static_cast<long>(m_id)); }
+
+void CGameSprite::CacheSoundSetTexts()
+{
+    CStandInLog::Add("CGameSprite::CacheSoundSetTexts %ld", static_cast<long>(m_id));
+}
+
+void CGameSprite::PlaySoundSet(BYTE nSoundType, BOOL /*bFlag*/, LONG /*nArg1*/, LONG /*nArg2*/)
+{
+    CStandInLog::Add("CGameSprite::PlaySoundSet %ld %d", static_cast<long>(m_id), static_cast<int>(nSoundType));
+}
+
+void CGameSprite::UpdateButtonArray()
+{
+    CStandInLog::Add("CGameSprite::UpdateButtonArray %ld", static_cast<long>(m_id));
+}
+
+void CGameSprite::MoveToFrontList() { CStandInLog::Add("CGameSprite::MoveToFrontList %ld", static_cast<long>(m_id)); }
+
+void CGameSprite::MoveToBackList() { CStandInLog::Add("CGameSprite::MoveToBackList %ld", static_cast<long>(m_id)); }
+
+void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg)
+{
+    CStandInLog::Add("CGameSprite::StartSpriteEffect %ld %d %d %d", static_cast<long>(m_id),
+        static_cast<int>(nEffectType), static_cast<int>(nBloodType), static_cast<int>(nArg));
+}
+
+// TEMPORARY (issue 16: effect intake): recorded, then filed in list 1 (timed) or 2 (equipment).
+void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate)
+{
+    RecordAddEffect(pEffect, list, bFlag, bImmediate);
+    if (pEffect == nullptr) {
+        return;
+    }
+    if (list == 1) {
+        m_timedEffects.AddTail(pEffect);
+    } else if (list == 2) {
+        m_equipedEffects.AddTail(pEffect);
+    } else {
+        delete pEffect;
+    }
+}
+
+// TEMPORARY (a later issue: selection, hover and tooltip).
+void CGameSprite::GetTooltip(CUIControlBase* pControl)
+{
+    CStandInLog::Add("CGameSprite::GetTooltip %ld %ld", static_cast<long>(m_id),
+        pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
+}

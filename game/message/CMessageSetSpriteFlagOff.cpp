@@ -1,0 +1,11 @@
+// CMessageSetSpriteFlagOff (TEMPORARY stand-in, replaced by a later issue; see the header).
+#include "CMessageSetSpriteFlagOff.h"
+
+#include "CGameSprite.h"
+
+void CMessageSetSpriteFlagOff::Run(CGameObject* pTarget)
+{
+    if (pTarget->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        static_cast<CGameSprite*>(pTarget)->m_bEscapingArea = 0;
+    }
+}

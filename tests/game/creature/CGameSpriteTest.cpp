@@ -1,0 +1,355 @@
+// CGameSprite: construction from creature-file bytes, the look of the initial state, the
+// constitution bonus, random colours, the second construction path, copies, the resref setter and
+// blood effects.
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CAIScript.h"
+#include "CAnimationBase.h"
+#include "CGameBouncingAnimation.h"
+#include "CGameMovingAnimation.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CParticleCloud.h"
+#include "CStandInLog.h"
+#include "CreHeaderBuilder.h"
+#include "PartyFixture.h"
+#include "stream/ByteOrder.h"
+#include "win32/Random.h"
+
+namespace {
+
+// A whole creature file of 804 bytes: the header, the identity (EA 2, class nClass) and the item
+// slot table with every slot empty.
+std::vector<BYTE> CreatureFile(const CreHeaderBuilder& header, BYTE nClass = 2)
+{
+    std::vector<BYTE> a = header.File();
+    a.resize(CGameSprite::CRE_HEADER_SIZE + 80, 0);
+    a[0x270] = 2;
+    a[0x273] = nClass;
+    a[0x27B] = 0x11;
+    WriteUint32LE(a.data() + 0x2B8, CGameSprite::CRE_HEADER_SIZE);
+    for (DWORD w = 0; w < 38; w++) {
+        WriteUint16LE(a.data() + CGameSprite::CRE_HEADER_SIZE + 2 * w, 0xFFFF);
+    }
+    WriteUint16LE(a.data() + CGameSprite::CRE_HEADER_SIZE + 76, 1000);
+    return a;
+}
+
+// A fighter of level 1 with constitution nCon and nHp of nMaxHp hit points.
+CreHeaderBuilder Fighter(BYTE nCon, SHORT nHp, SHORT nMaxHp, DWORD dwState = 0, WORD nAnimation = 0x5100)
+{
+    CreHeaderBuilder h;
+    h.Dword(0x20, dwState).Word(0x24, static_cast<WORD>(nHp)).Word(0x26, static_cast<WORD>(nMaxHp));
+    h.Dword(0x28, nAnimation).Byte(0x234, 1).Byte(0x23D, nCon);
+    return h;
+}
+
+class CGameSpriteCreatureTest : public ::testing::Test {
+protected:
+    CGameSpriteCreatureTest()
+    {
+        // Constitution 16 gives a warrior 2 hit points a level, 10 none.
+        std::vector<std::vector<std::string>> aRows;
+        for (int r = 1; r <= 25; r++) {
+            aRows.push_back({ std::to_string(r), r == 16 ? "2" : "0", "0", "0", "0", "0" });
+        }
+        m_fx.Set().Table("HPCONBon", "0", { "WARRIOR", "OTHER", "MIN_ROLL", "SPARE", "FATIGUE" }, aRows);
+        // Column A answers 200 with rows of 11, 12, 13; column B answers 210.
+        m_fx.Set().Table("RandColr", "7", { "A", "B" },
+            { { "0", "200", "210" }, { "1", "11", "21" }, { "2", "12", "22" }, { "3", "13", "23" } });
+        m_pGame = &m_fx.Build();
+    }
+
+    // A creature built from the bytes (owned by the test; its destructor leaves the table).
+    std::unique_ptr<CGameSprite> Build(const std::vector<BYTE>& a, DWORD dwSchedule = CGameSprite::SCHEDULE_ALWAYS)
+    {
+        return std::unique_ptr<CGameSprite>(new CGameSprite(a.data(), static_cast<LONG>(a.size()), 0,
+            CGameSprite::EXPIRY_NEVER, 0, 0, dwSchedule, 100, 200, 3));
+    }
+
+    BOOL InTable(LONG id)
+    {
+        CGameObject* pObject = nullptr;
+        if (m_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+            != CGameObjectArray::SUCCESS) {
+            return FALSE;
+        }
+        m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return pObject != nullptr;
+    }
+
+    PartyFixture m_fx;
+    COmnGame* m_pGame = nullptr;
+};
+
+} // namespace
+
+// The constructor registers the creature, stores the area-entry values, the members' defaults,
+// the schedule at the world time and the personal space by the animation id.
+TEST_F(CGameSpriteCreatureTest, ConstructionRegistersAndStoresTheDefaults)
+{
+    struct SCase {
+        DWORD nWorldTime;
+        DWORD dwSchedule;
+        WORD nAnimation;
+        BOOL bScheduled;
+        BOOL bPersonalSpace;
+    };
+    const SCase cases[] = {
+        { 97000, 1u << 22, 0x5100, TRUE, TRUE }, // hour (97000 + 2250) / 4500 = 22
+        { 96700, 1u << 22, 0x5100, FALSE, TRUE }, // hour 21
+        { 5, CGameSprite::SCHEDULE_ALWAYS, 0x0123, TRUE, FALSE },
+        { 107999, 1u << 0, 0x1000, TRUE, TRUE }, // the day wraps to hour 0
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.nWorldTime);
+        m_pGame->m_worldTime.m_gameTime = c.nWorldTime;
+        std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(10, 8, 8, 0, c.nAnimation)), c.dwSchedule);
+        ASSERT_TRUE(p->IsValid());
+        EXPECT_TRUE(InTable(p->m_id));
+        EXPECT_EQ(p->m_bScheduled, c.bScheduled);
+        EXPECT_EQ(p->m_bHasPersonalSpace, c.bPersonalSpace);
+        EXPECT_EQ(p->m_posStart, CPoint(100, 200));
+        // The first sequence (pause) rounds the facing of 3 down to an even direction.
+        EXPECT_EQ(p->m_nDirection, 2);
+        EXPECT_EQ(p->m_nCreationTime, c.nWorldTime);
+        EXPECT_EQ(p->m_nSequence, 6);
+        EXPECT_EQ(p->m_cFirstResRefChar, '*');
+        EXPECT_EQ(p->m_markerTarget.m_nHideCount, 1);
+        EXPECT_EQ(p->m_markerSelection.m_nHideCount, 0);
+        EXPECT_EQ(p->m_walkingTerrainTable[8], 255);
+        EXPECT_EQ(p->m_sightTerrainTable[8], 5);
+        EXPECT_EQ(p->m_nVisualRange, 14);
+        EXPECT_TRUE(p->m_bStatsReady);
+        EXPECT_EQ(p->m_bRefreshStats, 1);
+        EXPECT_FALSE(p->m_bConHPBonusPending);
+        EXPECT_EQ(p->m_typeAIRemembered.m_nEnemyAlly, 255);
+        EXPECT_EQ(p->m_equipment.m_selectedWeapon, CGameSprite::SLOT_FIST);
+        // Reading the file empties the memorisation records made at construction; the file has
+        // none of its own.
+        EXPECT_EQ(p->m_memorizedSpellsLevelMage[8], nullptr);
+        EXPECT_EQ(p->m_memorizedSpellsLevelInnate[0], nullptr);
+        ASSERT_NE(p->m_pLocalVariables, nullptr);
+        for (INT i = 0; i < 5; i++) {
+            EXPECT_GE(p->m_saveRolls[i], 1);
+            EXPECT_LE(p->m_saveRolls[i], 20);
+        }
+        const LONG id = p->m_id;
+        p.reset();
+        EXPECT_FALSE(InTable(id));
+    }
+}
+
+// The state word gives the first look; hit points below 1 make the creature dead without the look.
+TEST_F(CGameSpriteCreatureTest, InitialStateAndTheConstitutionBonus)
+{
+    struct SCase {
+        const char* szName;
+        BYTE nCon;
+        SHORT nHp;
+        SHORT nMaxHp;
+        DWORD dwState;
+        SHORT nSequence;
+        SHORT nHpAfter;
+        SHORT nMaxAfter;
+        BOOL bDead;
+        BOOL bPersonalSpace;
+    };
+    const SCase cases[] = {
+        { "bonus +2", 16, 10, 12, 0, 6, 12, 14, FALSE, TRUE },
+        { "no bonus", 10, 10, 12, 0, 6, 10, 12, FALSE, TRUE },
+        { "zero hit points", 10, 0, 12, 0, 6, 0, 12, TRUE, TRUE },
+        { "dead file", 16, 5, 12, CGameSprite::STATE_DEAD, 9, 0, 14, TRUE, TRUE },
+        { "sleeping", 10, 4, 12, CGameSprite::STATE_SLEEPING, 16, 4, 12, FALSE, TRUE },
+        { "stone", 10, 4, 12, CGameSprite::STATE_STONE_DEATH, 6, 4, 12, FALSE, FALSE },
+        { "frozen", 10, 4, 12, CGameSprite::STATE_FROZEN_DEATH, 6, 4, 12, FALSE, FALSE },
+        { "saturating", 16, 32767, 32767, 0, 6, 32767, 32767, FALSE, TRUE },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(c.nCon, c.nHp, c.nMaxHp, c.dwState)));
+        EXPECT_EQ(p->m_nSequence, c.nSequence);
+        EXPECT_EQ(p->m_baseStats.m_hitPoints, c.nHpAfter);
+        EXPECT_EQ(p->m_baseStats.m_maxHitPoints, c.nMaxAfter);
+        EXPECT_EQ(p->m_derivedStats.m_nMaxHitPoints, c.nMaxAfter);
+        EXPECT_EQ((p->m_baseStats.m_generalState & CGameSprite::STATE_DEAD) != 0, c.bDead != FALSE);
+        EXPECT_EQ((p->m_derivedStats.m_generalState & CGameSprite::STATE_DEAD) != 0, c.bDead != FALSE);
+        EXPECT_EQ(p->m_bHasPersonalSpace, c.bPersonalSpace);
+    }
+
+    // A later bonus of 0 lowers the maximum again and leaves the current hit points.
+    std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(16, 10, 12)));
+    ASSERT_EQ(p->m_nConHPBonus, 2);
+    p->m_derivedStats.m_nCON = 10;
+    p->ApplyConHPBonus();
+    EXPECT_EQ(p->m_baseStats.m_hitPoints, 12);
+    EXPECT_EQ(p->m_baseStats.m_maxHitPoints, 12);
+    EXPECT_EQ(p->m_nConHPBonus, 0);
+}
+
+// 255 becomes 0, below 200 stays, 200 and up take a random row of their column, a value without a
+// column and a table without rows take the default (7). A "seeded draw" reads the draw first.
+TEST_F(CGameSpriteCreatureTest, RandomColours)
+{
+    CGameSprite sprite;
+    const BYTE before[CGameSprite::COLOR_COUNT] = { 255, 199, 200, 210, 201, 0, 254 };
+    memcpy(sprite.m_baseStats.m_colors, before, sizeof(before));
+    srand(77);
+    const int nRow200 = rand() * 3 / 32768 + 1;
+    const int nRow210 = rand() * 3 / 32768 + 1;
+    srand(77);
+    CStandInLog::Clear();
+    sprite.ApplyRandomColors();
+    const BYTE* c = sprite.m_baseStats.m_colors;
+    EXPECT_EQ(c[0], 0);
+    EXPECT_EQ(c[1], 199);
+    EXPECT_EQ(c[2], 10 + nRow200);
+    EXPECT_EQ(c[3], 20 + nRow210);
+    EXPECT_EQ(c[4], 7);
+    EXPECT_EQ(c[5], 0);
+    EXPECT_EQ(c[6], 7);
+}
+
+// The second construction path: unregistered, header statistics with the bonus; short data is
+// refused with zero statistics.
+TEST_F(CGameSpriteCreatureTest, ReinitializeLeavesTheTableAlone)
+{
+    const std::vector<BYTE> a = CreatureFile(Fighter(16, 10, 12));
+    struct SCase {
+        LONG nSize;
+        BOOL bAccepted;
+    };
+    for (const SCase& c : { SCase { static_cast<LONG>(a.size()), TRUE }, SCase { 725, TRUE }, SCase { 724, FALSE },
+             SCase { 625, FALSE }, SCase { 0, FALSE } }) {
+        SCOPED_TRACE(c.nSize);
+        CGameSprite temporary;
+        EXPECT_EQ(temporary.Reinitialize(a.data(), c.nSize), c.bAccepted);
+        EXPECT_EQ(temporary.m_id, CGameObjectArray::INVALID_INDEX);
+        EXPECT_EQ(temporary.GetAnimation(), nullptr);
+        EXPECT_EQ(temporary.m_derivedStats.m_nMaxHitPoints, c.bAccepted ? 14 : 0);
+        EXPECT_EQ(temporary.m_baseStats.m_hitPoints, c.bAccepted ? 12 : 0);
+        EXPECT_EQ(temporary.m_typeAI.m_nClass, c.bAccepted ? 2 : 0);
+    }
+    // A dead form: the look's animation steps are skipped, the general type becomes 3.
+    CGameSprite dead;
+    EXPECT_TRUE(dead.Reinitialize(CreatureFile(Fighter(10, 0, 12, CGameSprite::STATE_DEAD)).data(), 804));
+    EXPECT_EQ(dead.m_typeAI.m_nGeneral, 3);
+    EXPECT_EQ(dead.m_typeAIPersistent.m_nGeneral, 3);
+}
+
+// Copies: a new registered creature without the party flag bit 0x800, the level-7 script or dialogs;
+// its gold only when all items are kept.
+TEST_F(CGameSpriteCreatureTest, CopyMakesANewRegisteredCreature)
+{
+    CreHeaderBuilder h = Fighter(10, 8, 8);
+    h.Dword(0x1C, 250).Dword(0x10, 0x800 | 0x4);
+    for (BOOL bKeepAll : { FALSE, TRUE }) {
+        SCOPED_TRACE(bKeepAll);
+        std::unique_ptr<CGameSprite> p = Build(CreatureFile(h));
+        p->SetResRef(CResRef("DMCOPY"));
+        p->m_dialog = CResRef("DMTALK");
+        p->m_secondDialog = CResRef("DMTALK2");
+        p->SetScript(7, new CAIScript(CResRef("DMSCRIPT")));
+        std::unique_ptr<CGameSprite> pCopy(p->Copy(TRUE, bKeepAll));
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_NE(pCopy->m_id, p->m_id);
+        EXPECT_TRUE(InTable(pCopy->m_id));
+        EXPECT_EQ(pCopy->GetResRef(), CResRef("DMCOPY"));
+        EXPECT_EQ(pCopy->m_baseStats.m_flags, 0x4u);
+        EXPECT_EQ(pCopy->m_baseStats.m_gold, bKeepAll ? 250u : 0u);
+        EXPECT_EQ(pCopy->GetScript(7), nullptr);
+        EXPECT_TRUE(pCopy->m_dialog.IsEmpty());
+        EXPECT_TRUE(pCopy->m_secondDialog.IsEmpty());
+        EXPECT_EQ(pCopy->m_bGlobal, 0);
+        EXPECT_EQ(pCopy->m_posStart, CPoint(-1, -1));
+    }
+}
+
+// SetResRef keeps the first character unless it is '*'; blood type 7 makes a particle cloud, the
+// others a sprite effect.
+TEST_F(CGameSpriteCreatureTest, ResRefAndBloodEffects)
+{
+    std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(10, 8, 8)));
+    p->SetResRef(CResRef("DMABC"));
+    EXPECT_EQ(p->m_cFirstResRefChar, 'D');
+    p->SetResRef(CResRef("*ABC"));
+    EXPECT_EQ(p->m_cFirstResRefChar, 'D');
+    EXPECT_EQ(p->GetResRef(), CResRef("*ABC"));
+
+    CStandInLog::Clear();
+    p->StartBloodEffect(0, 12, 7);
+    ASSERT_EQ(p->m_lstParticleClouds.GetCount(), 1);
+    const CParticleCloud* pCloud = static_cast<CParticleCloud*>(p->m_lstParticleClouds.GetHead());
+    EXPECT_EQ(pCloud->m_nAmount, 12);
+    EXPECT_EQ(pCloud->m_nBloodType, 7);
+    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::StartSpriteEffect").empty());
+    for (WORD nType = 2; nType <= 6; nType++) {
+        p->StartBloodEffect(0, 12, nType);
+    }
+    EXPECT_EQ(p->m_lstParticleClouds.GetCount(), 1);
+    const std::vector<std::string> aEffects = CStandInLog::EntriesStartingWith("CGameSprite::StartSpriteEffect");
+    ASSERT_EQ(aEffects.size(), 5u);
+    EXPECT_EQ(aEffects[0], "CGameSprite::StartSpriteEffect " + std::to_string(p->m_id) + " 0 2 0");
+}
+
+// The two animation objects delete their animation with themselves.
+TEST(CGameAnimationObjectTest, DestructorsDeleteTheAnimation)
+{
+    auto* pBouncing = new CGameBouncingAnimation();
+    pBouncing->m_pAnimation = new CAnimationBase();
+    delete pBouncing; // the sanitizer reports a leak otherwise
+    auto* pMoving = new CGameMovingAnimation();
+    pMoving->m_pAnimation = new CAnimationBase();
+    delete pMoving;
+    SUCCEED();
+}
+
+// The behaviour stand-ins: who may be given orders, and the statistics refresh.
+TEST_F(CGameSpriteCreatureTest, ControllabilityAndTheStatisticsRefresh)
+{
+    struct SCase {
+        const char* szName;
+        DWORD dwState;
+        BYTE nEnemyAlly;
+        BOOL bControllable;
+    };
+    const SCase cases[] = {
+        { "plain", 0, 2, TRUE },
+        { "dead", CGameSprite::STATE_DEAD, 2, FALSE },
+        { "asleep", 0x1, 2, FALSE },
+        { "stunned", 0x8, 2, FALSE },
+        { "enemy", 0, 255, FALSE },
+        { "charmed ally", 0x2000, 5, TRUE },
+        { "charmed other", 0x2000, 2, FALSE },
+        { "berserk without the behaviour", 0x2, 2, TRUE },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(10, 8, 8)));
+        p->m_derivedStats.m_generalState = c.dwState;
+        p->m_typeAI.m_nEnemyAlly = c.nEnemyAlly;
+        EXPECT_EQ(p->IsControllable(FALSE), c.bControllable);
+        EXPECT_EQ(p->IsAlive(), (c.dwState & CGameSprite::STATE_DEAD) == 0);
+    }
+
+    // A refresh rebuilds the statistics from the kept header and adds the bonuses; without the
+    // flag nothing changes.
+    std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(10, 8, 8)));
+    p->m_baseStats.m_maxHitPoints = 30;
+    p->m_bonusStats.Clear();
+    p->m_bonusStats.m_nMaxHitPoints = 5;
+    p->m_bRefreshStats = 0;
+    p->ProcessAI();
+    EXPECT_EQ(p->m_derivedStats.m_nMaxHitPoints, 8);
+    p->m_bRefreshStats = 1;
+    p->ProcessAI();
+    EXPECT_EQ(p->m_derivedStats.m_nMaxHitPoints, 35);
+    EXPECT_EQ(p->m_tempStats.m_nMaxHitPoints, 8);
+    EXPECT_TRUE(p->m_bStatsReady);
+    EXPECT_EQ(p->m_bRefreshStats, 0);
+}
