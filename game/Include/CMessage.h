@@ -30,6 +30,10 @@ public:
     // Carries the message out on its target, which the queue holds under a THREAD_ASYNCH deny.
     // Nothing in the base.
     virtual void Run(CGameObject* /*pTarget*/) { }
+    // Whether the message can be carried out once its target is gone (Run then gets NULL): a
+    // message whose work lies outside the target, such as a change to a named area's variables
+    // sent by a creature that has just left and deleted itself.
+    virtual BOOL RunsWithoutTarget() const { return FALSE; }
 
     LONG m_sourceId;
     LONG m_targetId;

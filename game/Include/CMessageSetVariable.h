@@ -25,6 +25,8 @@ public:
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     void Run(CGameObject* pTarget) override;
+    // The game's and a named area's variables need no target; "LOCALS" and "MYAREA" do.
+    BOOL RunsWithoutTarget() const override;
 
     CString m_sScope;
     CString m_sName;

@@ -67,6 +67,9 @@ void CMessageHandler::RunQueuedMessages()
             std::this_thread::yield();
         }
         if (result != CGameObjectArray::SUCCESS) {
+            if (pMessage->RunsWithoutTarget()) {
+                pMessage->Run(NULL);
+            }
             continue;
         }
         pMessage->Run(pTarget);

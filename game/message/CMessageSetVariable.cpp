@@ -18,11 +18,17 @@ CVariableHash* ScopeTable(const CString& sScope, CGameObject* pTarget)
         return pGame != NULL ? &pGame->m_variables : NULL;
     }
     if (sScope.CompareNoCase("LOCALS") == 0) {
+        if (pTarget == NULL) {
+            return NULL;
+        }
         return pTarget->GetObjectType() == CGameObject::TYPE_SPRITE
             ? static_cast<CGameSprite*>(pTarget)->m_pLocalVariables
             : NULL;
     }
     if (sScope.CompareNoCase("MYAREA") == 0) {
+        if (pTarget == NULL) {
+            return NULL;
+        }
         return pTarget->GetArea() != NULL ? &pTarget->GetArea()->m_variables : NULL;
     }
     CGameArea* pArea = pGame != NULL ? pGame->GetArea(sScope) : NULL;
@@ -30,6 +36,11 @@ CVariableHash* ScopeTable(const CString& sScope, CGameObject* pTarget)
 }
 
 } // namespace
+
+BOOL CMessageSetVariable::RunsWithoutTarget() const
+{
+    return m_sScope.CompareNoCase("LOCALS") != 0 && m_sScope.CompareNoCase("MYAREA") != 0;
+}
 
 void CMessageSetVariable::Run(CGameObject* pTarget)
 {

@@ -120,7 +120,7 @@ TEST_F(CGameSpriteUpdateTest, WhileTheClockStandsOnlyTheBookkeepingRuns)
     // The AI step and the list move ran; no hop, turn or frame step.
     EXPECT_EQ(p->m_nUpdateEffectsAndStatsCalls, nSteps + 3);
     EXPECT_FALSE(p->m_bMoveToFrontList);
-    EXPECT_EQ(CStandInLog::Count("CGameSprite::MoveToFrontList"), 1);
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::MoveToFrontList ").size(), 1u);
     EXPECT_EQ(pAnimation->m_nFrame, 2);
     EXPECT_EQ(p->m_posZ, -4);
     EXPECT_EQ(p->m_nDirection, 0);

@@ -8,6 +8,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "GameRecordSupport.h"
+#include "ItemPresets.h"
 #include "RecordSetBuilder.h"
 #include "stream/ByteOrder.h"
 
@@ -20,6 +21,8 @@ protected:
     void SetUp() override
     {
         m_pSet = std::make_unique<RecordSetBuilder>();
+        // The creature's weapon slot names an item the set holds (one it lacks is dropped).
+        m_pSet->Record("DMSWORD", "ITM", ItemPresets::Bytes("DMSWORD"));
         m_pGame = &m_pSet->Build();
     }
     void TearDown() override
@@ -56,7 +59,7 @@ TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
     cre.nState = 0x800;
     cre.sDialog = "DMTALK";
     cre.aLevels[1] = 2;
-    cre.aItems.push_back({ "DMSWORD", 1, { 2, 3, 4 }, 5 }); // an unmodelled section is kept
+    cre.aItems.push_back({ "DMSWORD", 1, { 2, 3, 4 }, 5 }); // kept in the weapon slot
     cre.aSlots[9] = 0;
     const std::vector<BYTE> a = CreatureBytes(cre);
     std::unique_ptr<CGameSprite> p(new CGameSprite(a.data(), static_cast<DWORD>(a.size())));
