@@ -574,7 +574,8 @@ public:
     // Frees the spell lists, memorisation records, items (taking their equipping effects off with
     // bUnequip), lasting effects and the dream script, and zeroes m_baseStats; harmless twice.
     void ClearCreatureData(BOOL bUnequip);
-    // TRUE for data Unmarshal's checks accept (nothing logged).
+    // TRUE for data that carries the creature-file signature "CRE V1.0" and that Unmarshal's checks
+    // accept (nothing logged).
     static BOOL IsCreatureFile(const BYTE* pData, DWORD nSize);
     // Known spells: inserted in name order; FALSE for an empty name, a level outside the kind's
     // levels or a name the level's list holds already.
@@ -635,6 +636,9 @@ public:
 private:
     void ReleaseSightTallies(BOOL bSeenCount);
     void ClearParticleClouds();
+    // Points the world screen's current dialog back at the screen's own record when it is one of
+    // this creature's two records (on leaving the area and on destruction).
+    void ReleaseDialogRecords();
     // Deletes the creature's id from the object table and the creature itself.
     void DeleteSelf();
     // Step 4 of the update; TRUE when the creature left its area.

@@ -235,6 +235,11 @@ public:
     LONG m_nCombatCounter = 0;
     // State of the pending targeted action; cleared when a targeting mode ends.
     DWORD m_nTargetAction = 0;
+    // The pending target of a quick-slot action: its point ((-1, -1) none) and its state.
+    CPoint m_ptPendingTarget { -1, -1 };
+    LONG m_nPendingTargetState = -1;
+    // Forgets the pending target point and sets the pending action state (the quick slots pass -1).
+    void ResetPendingTarget(LONG state);
     // Non-zero while the multiplayer settings are to be sent again (a player joined the host).
     BOOL m_bResendMultiplayerSettings = FALSE;
 

@@ -434,6 +434,7 @@ CGameSprite::~CGameSprite()
         delete m_plstSelectSpell;
         m_plstSelectSpell = nullptr;
     }
+    ReleaseDialogRecords();
     ClearCreatureData(FALSE);
     FreeMemorization();
     if (m_bInObjectArray) {
@@ -725,11 +726,25 @@ CGameSprite* CGameSprite::PlaceInArea(CGameArea* pArea, LONG x, LONG y, LONG z, 
     m_listType = listType;
     (void)listPos;
     m_bInfravisionCounted = flag;
-    m_posExact = CPoint(x << 10, (y << 10) * 4 / 3);
-    m_posOld = m_pos;
-    m_posLastStep = m_pos;
-    // TEMPORARY (a later issue: network and multiplayer sessions): the area's lists, search map and
-    // markers are entered by the area-entry steps once another machine can add creatures.
+    if (pArea == nullptr) {
+        return this;
+    }
+    // AddToArea's steps from the exact position on, without the familiars check, the log line
+    // and the area name; the area's add lists are left to the peer's own messages.
+    const CPoint pos(x, y);
+    m_posExact = CPoint(x * 1024, static_cast<LONG>(static_cast<LONGLONG>(y) * 4096 / 3));
+    m_posOld = pos;
+    m_posLastStep = pos;
+    if (TakesPart()) {
+        CheckSeenByParty();
+    }
+    RegisterInArea(FALSE);
+    SetSoundChannels();
+    UpdateAmbientSound();
+    // A placed party member counts in the party's sight only where this machine controls it.
+    EnterAreaTallies(pos, g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen());
+    AnnounceEntry();
+    m_bRefreshStats = TRUE;
     return this;
 }
 

@@ -320,11 +320,7 @@ void CGameSprite::RemoveFromArea()
     }
     // 5, 6.
     pArea->RemoveTimedVisibility(this);
-    CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetScreenWorld() : NULL;
-    if (pWorld != NULL
-        && (pWorld->m_pGameDialog == &m_dialogRecords[0] || pWorld->m_pGameDialog == &m_dialogRecords[1])) {
-        pWorld->m_pGameDialog = &pWorld->m_cGameDialog;
-    }
+    ReleaseDialogRecords();
     // 7. An "extra" creature lowers its area's count.
     const char* szVariable = ExtraCountVariable(m_typeAI.m_nGender);
     if (IsAlive() && szVariable != NULL && pGame != NULL && IsControlledHere()) {
@@ -402,6 +398,15 @@ void CGameSprite::ReleaseSightTallies(BOOL bSeenCount)
             && m_pArea->m_nCharacters != 0) {
             m_pArea->m_nCharacters--;
         }
+    }
+}
+
+void CGameSprite::ReleaseDialogRecords()
+{
+    CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetScreenWorld() : NULL;
+    if (pWorld != NULL
+        && (pWorld->m_pGameDialog == &m_dialogRecords[0] || pWorld->m_pGameDialog == &m_dialogRecords[1])) {
+        pWorld->m_pGameDialog = &pWorld->m_cGameDialog;
     }
 }
 

@@ -27,7 +27,8 @@ void CGameSprite::ApplyAreaActor(const CAreaFileActor* pActor)
 
 void CGameSprite::MarshalAreaActor(CAreaFileActor* pActor, BYTE** ppData, DWORD* pnData, LONG nAreaX, LONG nAreaY)
 {
-    memset(pActor, 0, sizeof(*pActor));
+    // Zeroed whole, padding included (the record is a plain byte layout).
+    memset(static_cast<void*>(pActor), 0, sizeof(*pActor));
     CPoint pos = m_pos;
     pos.x = pos.x < -100 ? -100 : (pos.x > nAreaX + 100 ? nAreaX + 100 : pos.x);
     pos.y = pos.y < -100 ? -100 : (pos.y > nAreaY + 100 ? nAreaY + 100 : pos.y);

@@ -633,3 +633,9 @@ BOOL COmnGame::IsExtendedNightAreaLoaded()
     }
     return FALSE;
 }
+
+void COmnGame::ResetPendingTarget(LONG state)
+{
+    m_ptPendingTarget = CPoint(-1, -1);
+    m_nPendingTargetState = state;
+}

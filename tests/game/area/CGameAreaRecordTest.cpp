@@ -187,7 +187,7 @@ TEST_F(CGameAreaRecordTest, ReadWriteReadKeepsEverySectionByteForByte)
     actor.nValue2C = 0x1234;
     actor.nValue3E = 0x5678;
     actor.nWalkRange = 40;
-    actor.nFacing = 9;
+    actor.nFacing = 10; // an odd facing would come back rounded to the even one shown
     actor.nValue44 = 0xCAFEF00D;
     actor.x2 = 310;
     actor.y2 = 510;

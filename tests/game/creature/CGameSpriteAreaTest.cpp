@@ -191,6 +191,7 @@ TEST_F(CGameSpriteAreaTest, ALivingExtraCreatureLowersItsAreaCountWhenItLeaves)
 
 TEST_F(CGameSpriteAreaTest, APartyMemberCountsInTheAreasPartySight)
 {
+    BOOL bFromOverflow = FALSE;
     struct Case {
         BYTE nBefore;
         BYTE nAfterEntry;
@@ -208,7 +209,7 @@ TEST_F(CGameSpriteAreaTest, APartyMemberCountsInTheAreasPartySight)
         p->RemoveFromArea();
         EXPECT_EQ(m_bed.Area().m_nCharacters, c.nAfterExit);
         EXPECT_FALSE(m_bed.Area().m_visibility.IsCharacterIdOnMap(p->m_id));
-        m_bed.Game().RemoveCharacterFromParty(p->m_id, nullptr);
+        m_bed.Game().RemoveCharacterFromParty(p->m_id, &bFromOverflow);
     }
     for (BYTE nHeld : { BYTE(0), BYTE(255) }) {
         CGameSprite* p = m_bed.AddPartyMember(CreatureTestBed::Creature(ANIMATION), CPoint(120, 120));
@@ -216,7 +217,7 @@ TEST_F(CGameSpriteAreaTest, APartyMemberCountsInTheAreasPartySight)
         m_bed.Area().m_nCharacters = nHeld;
         p->RemoveFromArea();
         EXPECT_EQ(m_bed.Area().m_nCharacters, nHeld);
-        m_bed.Game().RemoveCharacterFromParty(p->m_id, nullptr);
+        m_bed.Game().RemoveCharacterFromParty(p->m_id, &bFromOverflow);
     }
 }
 
@@ -254,12 +255,15 @@ TEST_F(CGameSpriteAreaTest, WhatALeavingCreatureKeeps)
             EXPECT_EQ(pFound->m_nSequence, 7);
             EXPECT_EQ(pFound->m_nTargetDirection, pFound->m_nDirection);
         }
+        // The area takes the id out of its list at its next list update.
+        m_bed.Area().UpdateVertLists();
         EXPECT_EQ(m_bed.Area().m_lVertSort.Find(CGameArea::IdNode(id)), nullptr);
     }
 }
 
 TEST_F(CGameSpriteAreaTest, FootstepsOffSilencesOnlyPartyMembers)
 {
+    BOOL bFromOverflow = FALSE;
     COmnGame& game = m_bed.Game();
     struct Case {
         const char* szName;
@@ -295,7 +299,7 @@ TEST_F(CGameSpriteAreaTest, FootstepsOffSilencesOnlyPartyMembers)
         const LONG id = p->m_id;
         p->RemoveFromArea();
         if (c.bParty) {
-            game.RemoveCharacterFromParty(id, nullptr);
+            game.RemoveCharacterFromParty(id, &bFromOverflow);
         }
     }
 }

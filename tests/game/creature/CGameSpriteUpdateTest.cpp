@@ -27,7 +27,7 @@ namespace {
 constexpr WORD ANIMATION = 0x7F01;
 constexpr DWORD STATE_DEAD = 0x800;
 
-// The light map: 20 x 16 cells of 32 pixels, three blocks of columns in three colours.
+// The light map: 20 x 16 cells of 16 x 12 pixels, three blocks of columns in three colours.
 const RGBQUAD LIGHTS[3] = { { 100, 100, 100, 0 }, { 100, 110, 120, 0 }, { 120, 120, 120, 0 } };
 
 std::vector<BYTE> LightMap()
@@ -200,17 +200,17 @@ TEST_F(CGameSpriteUpdateTest, ADyingCreatureLiesDownAndTwitches)
     CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
     CGameSprite* p = Creature(cre, CPoint(200, 200), &pAnimation);
     ASSERT_NE(p, nullptr);
-    // A global creature draws no idle line: the update's draws are the nine dice, then the two
-    // twitch draws.
+    // A global creature draws no idle line: the update's draws are the nine dice, the sound list's
+    // pick of the lying sequence, then the two twitch draws.
     p->m_bGlobal = 1;
     unsigned nSeed = 1;
     for (; nSeed < 100000; nSeed++) {
-        const std::vector<int> a = CreatureTestBed::SeededDraw(nSeed, 11);
-        if (((a[9] * 4) >> 15) == 2 && ((a[10] * 4) >> 15) == 1) {
+        const std::vector<int> a = CreatureTestBed::SeededDraw(nSeed, 12);
+        if (((a[10] * 4) >> 15) == 2 && ((a[11] * 4) >> 15) == 1) {
             break;
         }
     }
-    CreatureTestBed::SeededDraw(nSeed, 11);
+    CreatureTestBed::SeededDraw(nSeed, 12);
     Show(p, pAnimation, 5, 7);
     p->AIUpdate();
     EXPECT_EQ(p->m_nSequence, 9);
@@ -234,12 +234,13 @@ TEST_F(CGameSpriteUpdateTest, ADeadBodyLeavesOrStaysWhenItsTwitchesAreDone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
         CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
-        cre.nFlags = c.dwFlags;
         cre.nState = STATE_DEAD;
         cre.nHitPoints = 0;
         CreatureTestBed::StepAnimation* pAnimation = nullptr;
         CGameSprite* p = Creature(cre, CPoint(200, 200), &pAnimation);
         ASSERT_NE(p, nullptr);
+        // The flag comes after the first update, which would otherwise already let the body go.
+        p->m_baseStats.m_flags |= c.dwFlags;
         const LONG id = p->m_id;
         Show(p, pAnimation, 9, 3);
         p->m_nTwitchRepeats = 0;
@@ -251,8 +252,11 @@ TEST_F(CGameSpriteUpdateTest, ADeadBodyLeavesOrStaysWhenItsTwitchesAreDone)
 TEST_F(CGameSpriteUpdateTest, ADeadPartyMemberLeavesAndTheProtagonistIsSelected)
 {
     COmnGame& game = m_bed.Game();
-    // The protagonist stands in no area; the other member is the last one in this area.
-    CGameSprite* pHero = m_bed.NewCreature(CreatureTestBed::Creature(ANIMATION), CPoint(50, 50));
+    // The protagonist stands in the area but joined the party after entering it, so the area's
+    // party count holds only the other member, the last one it counts.
+    CCreWriter::SCreature hero = CreatureTestBed::Creature(ANIMATION);
+    hero.nEnemyAlly = 2;
+    CGameSprite* pHero = m_bed.AddCreature(hero, CPoint(50, 50));
     ASSERT_NE(pHero, nullptr);
     pHero->m_bGlobal = 1;
     ASSERT_TRUE(game.AddCharacterToParty(pHero->m_id, -1));
@@ -339,6 +343,7 @@ TEST_F(CGameSpriteUpdateTest, TheDamageFlashPulsesWithTheFrameCounter)
 
 TEST_F(CGameSpriteUpdateTest, AnInfravisionCreatureCountsWhereTheLightAtItsFeetIsDark)
 {
+    BOOL bFromOverflow = FALSE;
     CGameArea& area = m_bed.Area();
     area.m_cOmnara.wAreaFlags = 0x20;
     // A selected elf (race 2) of the party; light blocks of luminance 39, 43 and 47.
@@ -347,13 +352,14 @@ TEST_F(CGameSpriteUpdateTest, AnInfravisionCreatureCountsWhereTheLightAtItsFeetI
         LONG x;
         BOOL bCounts;
     };
-    const Case cases[] = { { "(100, 100, 100)", 3 * 32 + 16, TRUE }, { "(120, 110, 100)", 10 * 32 + 16, TRUE },
-        { "(120, 120, 120)", 17 * 32 + 16, FALSE } };
+    // Each point lies in the middle of a cell whose four corners share the block's colour.
+    const Case cases[] = { { "(100, 100, 100)", 3 * 16 + 8, TRUE }, { "(120, 110, 100)", 10 * 16 + 8, TRUE },
+        { "(120, 120, 120)", 17 * 16 + 8, FALSE } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
         CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
         cre.nRace = 2;
-        CGameSprite* p = m_bed.AddPartyMember(cre, CPoint(c.x, 200));
+        CGameSprite* p = m_bed.AddPartyMember(cre, CPoint(c.x, 5 * 12 + 6));
         ASSERT_NE(p, nullptr);
         m_bed.Game().SelectCharacter(p->m_id, FALSE);
         p->m_bSelected = TRUE;
@@ -365,7 +371,7 @@ TEST_F(CGameSpriteUpdateTest, AnInfravisionCreatureCountsWhereTheLightAtItsFeetI
         p->RemoveFromArea();
         EXPECT_EQ(area.m_nCreatureCount1, nBefore);
         m_bed.Game().UnselectAll();
-        m_bed.Game().RemoveCharacterFromParty(p->m_id, nullptr);
+        m_bed.Game().RemoveCharacterFromParty(p->m_id, &bFromOverflow);
     }
 }
 

@@ -59,7 +59,8 @@ TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
     cre.nState = 0x800;
     cre.sDialog = "DMTALK";
     cre.aLevels[1] = 2;
-    cre.aItems.push_back({ "DMSWORD", 1, { 2, 3, 4 }, 5 }); // kept in the weapon slot
+    // Kept in the weapon slot (a wear of 1 to 255 counts days and is written back as an hour).
+    cre.aItems.push_back({ "DMSWORD", 0x1234, { 2, 3, 4 }, 5 });
     cre.aSlots[9] = 0;
     const std::vector<BYTE> a = CreatureBytes(cre);
     std::unique_ptr<CGameSprite> p(new CGameSprite(a.data(), static_cast<DWORD>(a.size())));
