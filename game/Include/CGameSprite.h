@@ -635,6 +635,9 @@ public:
 
 private:
     void ReleaseSightTallies(BOOL bSeenCount);
+    // The entry steps after the object base holds the area: exact position, sighting,
+    // registration, sounds, area name (unless placed by another machine), tallies, announcement.
+    void JoinArea(const CPoint& pos, BOOL bPlaced);
     void ClearParticleClouds();
     // Points the world screen's current dialog back at the screen's own record when it is one of
     // this creature's two records (on leaving the area and on destruction).

@@ -731,20 +731,7 @@ CGameSprite* CGameSprite::PlaceInArea(CGameArea* pArea, LONG x, LONG y, LONG z, 
     }
     // AddToArea's steps from the exact position on, without the familiars check, the log line
     // and the area name; the area's add lists are left to the peer's own messages.
-    const CPoint pos(x, y);
-    m_posExact = CPoint(x * 1024, static_cast<LONG>(static_cast<LONGLONG>(y) * 4096 / 3));
-    m_posOld = pos;
-    m_posLastStep = pos;
-    if (TakesPart()) {
-        CheckSeenByParty();
-    }
-    RegisterInArea(FALSE);
-    SetSoundChannels();
-    UpdateAmbientSound();
-    // A placed party member counts in the party's sight only where this machine controls it.
-    EnterAreaTallies(pos, g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen());
-    AnnounceEntry();
-    m_bRefreshStats = TRUE;
+    JoinArea(CPoint(x, y), TRUE);
     return this;
 }
 

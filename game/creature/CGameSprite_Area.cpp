@@ -241,6 +241,11 @@ void CGameSprite::AddToArea(CGameArea* pNewArea, const CPoint& pos, LONG posZ, B
             return;
         }
     }
+    JoinArea(pos, FALSE);
+}
+
+void CGameSprite::JoinArea(const CPoint& pos, BOOL bPlaced)
+{
     // 4.
     m_posExact = CPoint(pos.x * 1024, static_cast<LONG>(static_cast<LONGLONG>(pos.y) * 4096 / 3));
     m_posOld = pos;
@@ -253,9 +258,14 @@ void CGameSprite::AddToArea(CGameArea* pNewArea, const CPoint& pos, LONG posZ, B
     // 7, 8.
     SetSoundChannels();
     UpdateAmbientSound();
-    // 9.
-    m_resRefArea = pNewArea->m_resRef;
-    EnterAreaTallies(pos, FALSE);
+    // 9. A creature placed by another machine keeps the area name it had.
+    if (!bPlaced) {
+        m_resRefArea = m_pArea->m_resRef;
+    }
+    // 10, 11. A placed party member counts in the party's sight only where this machine
+    // controls it.
+    EnterAreaTallies(pos, bPlaced && SessionOpen());
+    // 12, 13.
     AnnounceEntry();
     m_bRefreshStats = TRUE;
 }

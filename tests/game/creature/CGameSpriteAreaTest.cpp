@@ -16,6 +16,7 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
+#include "CWarningRecorder.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
 
@@ -117,6 +118,36 @@ TEST_F(CGameSpriteAreaTest, EnteringRegistersByListTypeAndState)
         m_bed.Game().m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, -1);
         delete p;
     }
+}
+
+TEST_F(CGameSpriteAreaTest, APlacedCreatureRegistersWithoutJoiningTheAreasLists)
+{
+    CGameSprite* p = Creature(0, 1, CPoint(10, 10));
+    ASSERT_NE(p, nullptr);
+    const LONG id = p->m_id;
+    const CPoint pos(200, 120);
+    EXPECT_EQ(p->PlaceInArea(&m_bed.Area(), pos.x, pos.y, 3, CGameObject::LIST_FRONT, 0, 1), p);
+    EXPECT_EQ(p->GetArea(), &m_bed.Area());
+    EXPECT_EQ(p->m_pos, pos);
+    EXPECT_EQ(p->m_posZ, 3);
+    EXPECT_EQ(p->m_bInfravisionCounted, 1);
+    EXPECT_EQ(p->m_posExact, CPoint(200 * 1024, 120 * 4096 / 3));
+    // The search map and the markers take it; the area's lists and its name do not.
+    EXPECT_NE(SearchMark(pos), 0);
+    ASSERT_NE(Marker(), nullptr);
+    EXPECT_TRUE(Marker()->IsMarked(id));
+    EXPECT_EQ(p->m_resRefArea, CResRef());
+    m_bed.Area().UpdateVertLists();
+    EXPECT_EQ(m_bed.Area().m_lVertSort.Find(CGameArea::IdNode(id)), nullptr);
+    // Without an area: a warning and no registration.
+    CGameSprite* q = Creature(0, 1, CPoint(10, 10));
+    ASSERT_NE(q, nullptr);
+    CWarningRecorder warnings;
+    EXPECT_EQ(q->PlaceInArea(nullptr, 300, 120, 0, CGameObject::LIST_FRONT, 0, 0), q);
+    ASSERT_EQ(warnings.Warnings().size(), 1u);
+    EXPECT_EQ(warnings.Warnings()[0].sExpression, "m_pArea != NULL");
+    EXPECT_EQ(q->GetArea(), nullptr);
+    EXPECT_FALSE(Marker()->IsMarked(q->m_id));
 }
 
 TEST_F(CGameSpriteAreaTest, AStaleListPositionIsClearedAndTheEntryRepeated)
