@@ -126,7 +126,7 @@ void CGameSprite::TurnTowardTarget()
         && m_pArea == GameOf()->GetVisibleArea() && m_animation.m_animation != NULL) {
         m_nCurrentAnimationSound = 0;
         m_sndAnimation[0].Stop();
-        CString sArmor = m_animation.GetArmorSound();
+        const CString sArmor = TakeSoundName(m_animation.GetArmorSound());
         if (!sArmor.IsEmpty()) {
             PlayCreatureSound(m_sndAnimation[0], sArmor);
         }

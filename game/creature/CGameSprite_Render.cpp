@@ -214,8 +214,8 @@ struct CGameSprite::SRenderValues {
     CGameArea* pArea;
     CVidMode* pVidMode;
     INT nSurface;
-    RECT rFrame;
-    POINT ptReference;
+    RECT rFrame = { 0, 0, 0, 0 };
+    POINT ptReference = { 0, 0 };
     CRect rVisible;
     DWORD dwFlags;
     COLORREF rgbTint;
@@ -402,7 +402,9 @@ void CGameSprite::RenderParticleClouds(CVidMode* pVidMode, INT nSurface, BOOL bB
 
 void CGameSprite::RenderBody(SRenderValues& v, const CPoint& pt, DWORD dwFlags, BYTE nTranslucency)
 {
-    RECT rBounds;
+    // A family that draws nothing leaves the frame and its bounds as they were: empty, drawn
+    // nowhere.
+    RECT rBounds = { 0, 0, 0, 0 };
     const POINT ptPos = { pt.x, pt.y };
     m_animation.CalculateBoundsRect(rBounds, ptPos, v.ptReference, m_posZ, v.rFrame.right - v.rFrame.left,
         v.rFrame.bottom - v.rFrame.top);
@@ -501,11 +503,12 @@ BOOL CGameSprite::GetLocatorArrowPlace(CGameArea* pArea, WORD& nSequence, CPoint
         return FALSE;
     }
     COmnara& view = pArea->m_cOmnara;
-    RECT rFrame;
-    POINT ptReference;
+    // A family that draws nothing leaves frame and bounds as they were: empty.
+    RECT rFrame = { 0, 0, 0, 0 };
+    POINT ptReference = { 0, 0 };
     m_animation.GetCurrentCenter(rFrame, ptReference, m_posZ);
     const POINT ptDraw = { m_pos.x, m_pos.y + pArea->GetHeightOffset(m_pos, m_listType) };
-    RECT rBounds;
+    RECT rBounds = { 0, 0, 0, 0 };
     m_animation.CalculateBoundsRect(
         rBounds, ptDraw, ptReference, m_posZ, rFrame.right - rFrame.left, rFrame.bottom - rFrame.top);
     const CRect rVisible = VisibleWorldRect(view);

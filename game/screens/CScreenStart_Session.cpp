@@ -29,7 +29,9 @@ void LogSessionLine(const CString& sLine)
     }
 }
 
-// A creature of the game data, entered in the object table; its id, or -1.
+// A party member of the game data, entered in the object table; its id, or -1. It follows the
+// party across areas (global), as a creature that joins the party does: its sight is the party's,
+// so the area's visibility map tracks it and it is seen and drawn.
 LONG MakeCreature(const char* szName)
 {
     CResHelper<CResCreature, CResCreature::RES_TYPE> res { CResRef(szName) };
@@ -46,6 +48,7 @@ LONG MakeCreature(const char* szName)
         delete pSprite;
         return -1;
     }
+    pSprite->m_bGlobal = TRUE;
     return pSprite->m_id;
 }
 

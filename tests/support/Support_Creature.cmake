@@ -26,4 +26,7 @@ target_sources(creaturesupport PRIVATE CreatureRenderBed.cpp)
 # ---- end owner CreRender ----
 
 # ---- owner Demo ----
+# The naive reference of a character figure over the area (BAM and gradient readers, range
+# palettes, mirrored layers through VidRef's FX writer).
+target_sources(creaturesupport PRIVATE PaperDollRef.cpp)
 # ---- end owner Demo ----
