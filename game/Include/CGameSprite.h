@@ -530,6 +530,9 @@ public:
     // Creatures skip any time step; they never block a save.
     BOOL CompressTime(DWORD deltaTime) override;
     BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
+    // The area's drag-rectangle selection: TRUE when the figure's bounding rectangle, moved to the
+    // creature's position, meets the rectangle (grown by one at its right and bottom edges).
+    BOOL IsWithinRect(CRect r) override;
     // Recorded: "CGameSprite::RenderPortrait <id> <x> <y> <cx> <cy> <pressed> <flag 1> <flag 2>
     // <clip left> <top> <right> <bottom> <double>".
     void RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPressed, BOOL bFlag1, BOOL bFlag2,

@@ -141,6 +141,12 @@ void CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL
     }
     const BOOL bPlace = (r.m_wFlags & CGameSaveCharacter::FLAG_NOT_PLACED) == 0 && !m_rememberedArea.IsEmpty()
         && m_rememberedArea != "NO_AREA";
+    // A party member follows the party across areas, and joins it before it enters its area, so
+    // that the area counts it in the party's sight and its visibility map tracks it.
+    m_bGlobal = TRUE;
+    pGame->AddCharacterToParty(m_id, r.m_wPartyPosition == CGameSaveCharacter::NOT_IN_PARTY
+            ? static_cast<SHORT>(-1)
+            : static_cast<SHORT>(r.m_wPartyPosition));
     if (bPlace) {
         CGameArea* pArea = pGame->LoadArea(m_rememberedArea.GetResRefStr());
         if (pArea != nullptr) {
@@ -148,9 +154,6 @@ void CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL
             pArea->m_cOmnara.SetViewPosition(r.m_viewX, r.m_viewY, TRUE);
         }
     }
-    pGame->AddCharacterToParty(m_id, r.m_wPartyPosition == CGameSaveCharacter::NOT_IN_PARTY
-            ? static_cast<SHORT>(-1)
-            : static_cast<SHORT>(r.m_wPartyPosition));
     if ((r.m_wFlags & CGameSaveCharacter::FLAG_SELECTED) != 0) {
         Select();
     }

@@ -139,6 +139,11 @@ TEST_F(CGameSpriteAreaTest, APlacedCreatureRegistersWithoutJoiningTheAreasLists)
     EXPECT_EQ(p->m_resRefArea, CResRef());
     m_bed.Area().UpdateVertLists();
     EXPECT_EQ(m_bed.Area().m_lVertSort.Find(CGameArea::IdNode(id)), nullptr);
+    // It leaves as any creature does (kept: the object table deletes it with the game).
+    p->m_bDeleteOnRemove = FALSE;
+    p->RemoveFromArea();
+    EXPECT_EQ(SearchMark(pos), 0);
+    EXPECT_FALSE(Marker()->IsMarked(id));
     // Without an area: a warning and no registration.
     CGameSprite* q = Creature(0, 1, CPoint(10, 10));
     ASSERT_NE(q, nullptr);
@@ -148,6 +153,32 @@ TEST_F(CGameSpriteAreaTest, APlacedCreatureRegistersWithoutJoiningTheAreasLists)
     EXPECT_EQ(warnings.Warnings()[0].sExpression, "m_pArea != NULL");
     EXPECT_EQ(q->GetArea(), nullptr);
     EXPECT_FALSE(Marker()->IsMarked(q->m_id));
+}
+
+TEST_F(CGameSpriteAreaTest, TheDragRectangleMeetsTheFiguresBoxAtItsPosition)
+{
+    CGameSprite* p = Creature(0, 1, CPoint(200, 120));
+    ASSERT_NE(p, nullptr);
+    p->AddToArea(&m_bed.Area(), CPoint(200, 120), 0, CGameObject::LIST_FRONT);
+    *p->GetAnimation()->GetBoundingRect() = RECT { -16, -12, 16, 12 }; // (184, 108) to (216, 132)
+    struct Case {
+        const char* szName;
+        CRect r;
+        BOOL bWithin;
+    };
+    const Case cases[] = {
+        { "over the figure", CRect(190, 110, 195, 115), TRUE },
+        { "ending one short of its left edge", CRect(150, 100, 183, 130), FALSE },
+        { "ending on its left edge (grown by one)", CRect(150, 100, 184, 130), TRUE },
+        { "drawn backwards", CRect(230, 140, 210, 125), TRUE },
+        { "starting on its bottom edge", CRect(190, 132, 200, 150), FALSE },
+        { "starting a row above it", CRect(190, 131, 200, 150), TRUE },
+        { "elsewhere", CRect(0, 0, 10, 10), FALSE },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        EXPECT_EQ(p->IsWithinRect(c.r) != FALSE, c.bWithin != FALSE);
+    }
 }
 
 TEST_F(CGameSpriteAreaTest, AStaleListPositionIsClearedAndTheEntryRepeated)

@@ -473,6 +473,9 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
                     EXPECT_GE(p->m_nCountdown, 8) << p->m_id;
                 }
                 EXPECT_GE(nWalking, 2);
+                // A first frame demands every image the figures show, so that the compared frame
+                // does not depend on how far the resource thread has got.
+                area.Render(Mode(), CVIDOMN_SURFACE_BACK);
                 // The ground alone, then the whole frame, at the same update.
                 view.Render(Mode(), CVIDOMN_SURFACE_BACK, 0, &area.m_visibility);
                 VidRef::Image expected = BackSurface();
