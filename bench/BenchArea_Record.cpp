@@ -64,7 +64,7 @@ void DeleteObjects(CGameObjectArray& table)
             continue;
         }
         CGameObject* pObject = nullptr;
-        if (table.Delete(table.m_pArray[i].m_pObject->GetId(), CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
+        if (table.Delete(table.m_pArray[i].m_pObject.load()->GetId(), CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
             == CGameObjectArray::SUCCESS) {
             delete pObject;
         }

@@ -83,7 +83,7 @@ void DeleteObjects(CGameObjectArray& table)
             continue;
         }
         CGameObject* pObject = nullptr;
-        const LONG id = table.m_pArray[i].m_pObject->GetId();
+        const LONG id = table.m_pArray[i].m_pObject.load()->GetId();
         if (table.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1) == CGameObjectArray::SUCCESS) {
             delete pObject;
         }

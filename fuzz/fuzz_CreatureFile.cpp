@@ -1,25 +1,42 @@
-// Fuzzes the creature file: the input's bytes build a creature through its constructor, on a data
-// set with a "RandColr" table (also hostile: its text is the input's tail when the first byte is
-// odd) and a few items. When the creature is made, it is written both ways (save game and export),
-// each written file builds a second creature (it must be made, with the same kept header), and a
-// temporary creature reads the input through Reinitialize.
+// Fuzzes the creature file and the paths a creature walks.
+//
+// File mode (any first byte but 'P'): the input's bytes build a creature through its constructor,
+// on a data set with a "RandColr" table (also hostile: its text is the input's tail when the first
+// byte is odd) and a few items. When the creature is made, it is written both ways (save game and
+// export), each written file builds a second creature (it must be made, with the same kept
+// header), and a temporary creature reads the input through Reinitialize.
+//
+// Path mode (first byte 'P'): a creature standing in a 40 x 40 cell area with a wall is given a
+// path as another machine or the search thread would hand it over: SetPath with the input's node
+// count (signed 16 bits, so up to 32,767 nodes), its cell codes (any 32-bit value; nodes past the
+// input's end repeat it) and the index to go on from, then 50 walking updates (step and turn).
+// Layout after 'P': movement rate, start x and y (16 bits each), count (16 bits), index (16 bits),
+// then 4 bytes per code.
 //
 // Checked on every input: nothing crashes, hangs, reads or writes out of bounds or overflows
-// (AddressSanitizer, UndefinedBehaviorSanitizer), and the read-back holds.
+// (AddressSanitizer, UndefinedBehaviorSanitizer), the read-back holds, and the walker never
+// stands outside the area's map.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds written by the
-// creature file writer: an empty creature, one with every section, its sections moved, and a few
-// damaged layouts.
+// creature file writer (an empty creature, one with every section, a paper-doll character with
+// its equipment, its sections moved, and a few damaged layouts) and a few paths (a walk round the
+// wall, an empty one, one with codes past the map, one whose index is past its end).
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "CAnimationBase.h"
 #include "CCreWriter.h"
 #include "CEffWriter.h"
+#include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CItmWriter.h"
+#include "CMessage.h"
+#include "CMessageHandler.h"
 #include "COmnGame.h"
+#include "CSearchBitmap.h"
+#include "CSearchRequest.h"
 #include "CTavrelTessel.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
@@ -65,6 +82,165 @@ std::vector<BYTE> Write(CGameSprite& sprite, BOOL bSaveGame)
     delete[] p;
     return a;
 }
+
+// ---- path mode ----
+
+constexpr uint8_t PATH_MODE = 'P';
+constexpr LONG MAP_CELLS = 40;
+constexpr LONG WALL_COLUMN = 20;
+constexpr int WALKING_UPDATES = 50;
+
+// The walker: a creature of a family that draws nothing, standing in an area of its own (not in
+// the area's lists) whose search map is 40 x 40 cells of code 1 with a wall (code 0) in column 20
+// over rows 0 to 29.
+struct SWalk {
+    CGameArea* pArea = nullptr;
+    CGameSprite* pWalker = nullptr;
+};
+
+SWalk& Walk()
+{
+    static SWalk* s_pWalk = nullptr;
+    if (s_pWalk == nullptr) {
+        Set();
+        s_pWalk = new SWalk();
+        s_pWalk->pArea = new CGameArea(0);
+        s_pWalk->pArea->m_pGame = g_pTavrelTessel->m_pObjectGame;
+        std::vector<BYTE> aCells(static_cast<size_t>(MAP_CELLS * MAP_CELLS), 1);
+        for (LONG y = 0; y < 30; y++) {
+            aCells[static_cast<size_t>(y * MAP_CELLS + WALL_COLUMN)] = 0;
+        }
+        FuzzCheck(s_pWalk->pArea->m_search.InitFromValues(s_pWalk->pArea, aCells.data(), MAP_CELLS, MAP_CELLS, 4));
+        CCreWriter::SCreature cre;
+        cre.nAnimationId = 0x7F01;
+        cre.nHitPoints = 10;
+        cre.nMaxHitPoints = 10;
+        cre.nEnemyAlly = 128;
+        std::vector<BYTE> a;
+        std::string sError;
+        FuzzCheck(CCreWriter::WriteToBuffer(cre, a, sError));
+        s_pWalk->pWalker = new CGameSprite(a.data(), static_cast<LONG>(a.size()));
+        FuzzCheck(s_pWalk->pWalker->IsValid() != FALSE);
+        s_pWalk->pWalker->m_pArea = s_pWalk->pArea;
+    }
+    return *s_pWalk;
+}
+
+class CReader {
+public:
+    CReader(const uint8_t* p, size_t n)
+        : m_p(p)
+        , m_n(n)
+    {
+    }
+    BYTE Byte() { return m_i < m_n ? m_p[m_i++] : 0; }
+    WORD Word()
+    {
+        const WORD lo = Byte();
+        return static_cast<WORD>(lo | (Byte() << 8));
+    }
+    size_t Offset() const { return m_i; }
+
+private:
+    const uint8_t* m_p;
+    size_t m_n;
+    size_t m_i = 0;
+};
+
+// Places the walker at a pixel point with its marks, as an area entry does.
+void Place(CGameSprite& c, const CPoint& pos)
+{
+    c.RemoveFromSearchMap();
+    c.m_pos = pos;
+    c.m_posExact = CPoint(pos.x * 1024, static_cast<LONG>(static_cast<LONGLONG>(pos.y) * 4096 / 3));
+    c.m_posOld = pos;
+    c.m_posLastSight = pos;
+    c.m_posNodeTarget = pos;
+    c.m_bStationary = c.IsStationary();
+    c.AddToSearchMap();
+}
+
+void RunPath(const uint8_t* pData, size_t nSize)
+{
+    SWalk& w = Walk();
+    CGameSprite& c = *w.pWalker;
+    CReader r(pData + 1, nSize - 1);
+    const BYTE nRate = r.Byte();
+    const LONG x = r.Word() % (MAP_CELLS * 16);
+    const LONG y = r.Word() % (MAP_CELLS * 12);
+    const SHORT nCount = static_cast<SHORT>(r.Word());
+    const SHORT nIndex = static_cast<SHORT>(r.Word());
+    const size_t nFirstCode = 1 + r.Offset();
+
+    c.GetAnimation()->SetPersonalSpace(nRate);
+    Place(c, CPoint(x, y));
+    c.SetFacing(0);
+    DWORD* pPath = nullptr;
+    if (nCount > 0) {
+        pPath = new DWORD[static_cast<size_t>(nCount)];
+        const size_t nCodes = nSize > nFirstCode ? (nSize - nFirstCode) / 4 : 0;
+        for (SHORT i = 0; i < nCount; i++) {
+            DWORD code = 0;
+            if (nCodes > 0) {
+                const uint8_t* p = pData + nFirstCode + 4 * (static_cast<size_t>(i) % nCodes);
+                code = static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16
+                    | static_cast<DWORD>(p[3]) << 24;
+            }
+            pPath[i] = code;
+        }
+    }
+    // As the walk message hands a path over: the path, the index to go on from, the terrain sound.
+    c.SetPath(pPath, nCount);
+    if (c.m_pPath != nullptr) {
+        c.m_nPathIndex = nIndex;
+    }
+    c.UpdateTerrainSound();
+    CSearchBitmap& map = w.pArea->m_search;
+    for (int n = 0; n < WALKING_UPDATES; n++) {
+        c.TurnTowardTarget();
+        c.WalkPath();
+        const CPoint cell(c.m_pos.x / 16, c.m_pos.y / 12);
+        FuzzCheck(map.IsInside(cell.x, cell.y));
+        (void)c.GetPos();
+    }
+
+    // Back to standing: no path, no request, no marks; the messages sent and the requests queued
+    // (a blocked walker searches again) go.
+    c.ClearPath();
+    c.DropSearchRequest();
+    c.RemoveFromSearchMap();
+    COmnGame* pGame = g_pTavrelTessel->m_pObjectGame;
+    pGame->m_searchLock.Lock();
+    for (CPtrList* pList : { &pGame->m_lstSearchRequestsFront, &pGame->m_lstSearchRequests }) {
+        while (!pList->IsEmpty()) {
+            CSearchRequest* pRequest = static_cast<CSearchRequest*>(pList->RemoveHead());
+            FuzzCheck(pRequest->m_serviceState == CSearchRequest::STATE_STALE);
+            delete pRequest;
+        }
+    }
+    pGame->m_searchLock.Unlock();
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+}
+
+// A path-mode input: rate, start, count, index and the codes.
+std::vector<BYTE> PathInput(BYTE nRate, WORD x, WORD y, SHORT nCount, SHORT nIndex, const std::vector<DWORD>& aCodes)
+{
+    std::vector<BYTE> a = { PATH_MODE, nRate };
+    for (WORD w : { x, y, static_cast<WORD>(nCount), static_cast<WORD>(nIndex) }) {
+        a.push_back(static_cast<BYTE>(w));
+        a.push_back(static_cast<BYTE>(w >> 8));
+    }
+    for (DWORD code : aCodes) {
+        for (int b = 0; b < 4; b++) {
+            a.push_back(static_cast<BYTE>(code >> (8 * b)));
+        }
+    }
+    return a;
+}
+
+DWORD Code(LONG cx, LONG cy) { return static_cast<DWORD>((319 - cy) * 320 + cx); }
+
+// ---- end path mode ----
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -118,6 +294,42 @@ void AddSeeds(const std::string& sCorpus)
     if (CCreWriter::WriteToBuffer(bad, a, sError)) {
         WriteFuzzSeed(sCorpus, "bad-offset", a);
     }
+    // A paper-doll character in armour with a weapon in hand.
+    CCreWriter::SCreature doll = empty;
+    doll.nAnimationId = 0x5100;
+    for (BYTE n = 0; n < 7; n++) {
+        doll.aColors[n] = static_cast<BYTE>(20 + n);
+    }
+    doll.nRace = 1;
+    doll.nClass = 2;
+    doll.nGender = 1;
+    doll.aItems = { { "DMSWORD", 0, { 1, 0, 0 }, 1 } };
+    doll.aSlots[9] = 0; // the first weapon slot
+    doll.aSlots[38] = 0;
+    doll.aSlots[39] = 0;
+    if (CCreWriter::WriteToBuffer(doll, a, sError)) {
+        WriteFuzzSeed(sCorpus, "paper-doll", a);
+    }
+
+    // Paths: round the wall's end (from cell (5, 5) down to row 32 and up to cell (30, 5)), none,
+    // codes past the map, an index past the end.
+    std::vector<DWORD> aRound;
+    for (LONG cy = 5; cy <= 32; cy++) {
+        aRound.push_back(Code(5, cy));
+    }
+    for (LONG cx = 6; cx <= 30; cx++) {
+        aRound.push_back(Code(cx, 32));
+    }
+    for (LONG cy = 31; cy >= 5; cy--) {
+        aRound.push_back(Code(30, cy));
+    }
+    WriteFuzzSeed(sCorpus, "path-round",
+        PathInput(9, 5 * 16 + 8, 5 * 12 + 6, static_cast<SHORT>(aRound.size()), 1, aRound));
+    WriteFuzzSeed(sCorpus, "path-fast", PathInput(40, 88, 66, 3, 1, { Code(5, 5), Code(5, 20), Code(15, 20) }));
+    WriteFuzzSeed(sCorpus, "path-empty", PathInput(9, 88, 66, 0, 1, {}));
+    WriteFuzzSeed(sCorpus, "path-outside", PathInput(9, 88, 66, 2, 1, { Code(5, 5), 102400 }));
+    WriteFuzzSeed(sCorpus, "path-index", PathInput(9, 88, 66, 2, 7, { Code(5, 5), Code(8, 5) }));
+    WriteFuzzSeed(sCorpus, "path-long", PathInput(9, 88, 66, 32767, 1, { Code(5, 5), Code(6, 5) }));
 }
 
 } // namespace
@@ -131,6 +343,10 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize > 1 << 20) {
+        return 0;
+    }
+    if (nSize > 0 && pData[0] == PATH_MODE) {
+        RunPath(pData, nSize);
         return 0;
     }
     const CFuzzRuleSet& set = Set();

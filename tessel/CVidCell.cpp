@@ -229,8 +229,12 @@ BOOL CVidCell::DemandHeader(BYTE* pbDemanded)
     if (pRes == nullptr) {
         return FALSE;
     }
-    // So do the BAM's while it keeps copies.
-    if (pRes->m_bCopyTables && pRes->GetBamHeader() != nullptr && pRes->GetSequences() != nullptr) {
+    // So do the BAM's while it keeps copies. The flag is read under the object's lock: another
+    // cell of the same image sets it while it is bound (on the game loop while this one draws).
+    pRes->m_critSect.Lock();
+    const BOOL bCopyTables = pRes->m_bCopyTables;
+    pRes->m_critSect.Unlock();
+    if (bCopyTables && pRes->GetBamHeader() != nullptr && pRes->GetSequences() != nullptr) {
         *pbDemanded = TRUE;
         return TRUE;
     }

@@ -42,6 +42,54 @@ class COmnGame;
 class CResWED;
 class CVidMode;
 
+// The selection box of a drag on the ground: changed by the input handlers on the game loop and
+// drawn by the render on the main thread, so its corners are relaxed atomics (a frame may show a
+// box whose corners come from two updates; it is drawn again at the next). The game loop works on
+// it as on a CRect.
+struct SSelectionBox {
+    SSelectionBox(LONG l, LONG t, LONG r, LONG b)
+        : left(l)
+        , top(t)
+        , right(r)
+        , bottom(b)
+    {
+    }
+    SSelectionBox(const SSelectionBox&) = delete;
+    SSelectionBox& operator=(const SSelectionBox&) = delete;
+    SSelectionBox& operator=(const CRect& r)
+    {
+        SetRect(r.left, r.top, r.right, r.bottom);
+        return *this;
+    }
+    void SetRect(LONG l, LONG t, LONG r, LONG b)
+    {
+        left.store(l, std::memory_order_relaxed);
+        top.store(t, std::memory_order_relaxed);
+        right.store(r, std::memory_order_relaxed);
+        bottom.store(b, std::memory_order_relaxed);
+    }
+    CRect Get() const
+    {
+        return CRect(left.load(std::memory_order_relaxed), top.load(std::memory_order_relaxed),
+            right.load(std::memory_order_relaxed), bottom.load(std::memory_order_relaxed));
+    }
+    operator CRect() const { return Get(); }
+    void NormalizeRect()
+    {
+        CRect r = Get();
+        r.NormalizeRect();
+        *this = r;
+    }
+    LONG Width() const { return Get().Width(); }
+    LONG Height() const { return Get().Height(); }
+    bool operator==(const CRect& r) const { return Get() == r; }
+
+    std::atomic<LONG> left;
+    std::atomic<LONG> top;
+    std::atomic<LONG> right;
+    std::atomic<LONG> bottom;
+};
+
 class CGameArea {
 public:
     explicit CGameArea(BYTE nAreaId);
@@ -294,8 +342,10 @@ public:
     BYTE m_bTravelCursor;
     BYTE m_nClickTimer;
     LONG m_iLastClicked;
-    LONG m_iPicked;
-    LONG m_iPickedTarget;
+    // The object under the pointer and its target: set by the tick, read by the creatures'
+    // drawing on the main thread (relaxed atomics).
+    std::atomic<LONG> m_iPicked;
+    std::atomic<LONG> m_iPickedTarget;
     LONG m_bPickDone;
     LONG m_nPickedTime;
     CPoint m_ptMousePos;
@@ -305,7 +355,7 @@ public:
     LONG m_nCreatureCount2;
     // Counted down by the tick, cleared by the render; the world screen's frame reads it.
     std::atomic<BYTE> m_nStartDelay;
-    CRect m_rSelectionBox;
+    SSelectionBox m_rSelectionBox;
     CPoint m_ptFormationStart;
     LONG m_bFormationDrag;
     BYTE m_terrainTable[16];

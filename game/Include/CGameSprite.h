@@ -199,7 +199,8 @@ public:
     BOOL IsAlive();
     // A party member this machine controls (or any creature with the controllable override).
     BOOL IsControllable(BOOL bCheckPermission = FALSE);
-    // Puts the creature at the nearest open square to the point.
+    // Puts the creature at the point (clamped to its area's map) with its exact position, and its
+    // search-map marks when it had them.
     void JumpToPoint(const CPoint& pt, BOOL bCheckPermission);
     // Makes the slot the wielded weapon with that ability (recorded).
     void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);

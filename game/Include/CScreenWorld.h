@@ -395,7 +395,8 @@ public:
     // countdown and portrait-hover record.
     struct STickGameState {
         LONG nFreezeTicks = 0;
-        LONG nFreezeExemptId = -1;
+        // Read by the creatures' drawing on the main thread (a relaxed atomic).
+        std::atomic<LONG> nFreezeExemptId { -1 };
         LONG nFreezeRedraw = 0;
         LONG nFreezeRedraw2 = 0;
         BOOL bRemoveSearchDir = FALSE;

@@ -283,8 +283,10 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
 
 void CGameArea::RenderPointerFeedback(SHORT nTargetMode)
 {
-    const LONG dx = m_rSelectionBox.right - m_rSelectionBox.left;
-    const LONG dy = m_rSelectionBox.bottom - m_rSelectionBox.top;
+    // One reading of the box, which the game loop changes meanwhile.
+    const CRect rSelection = m_rSelectionBox.Get();
+    const LONG dx = rSelection.right - rSelection.left;
+    const LONG dy = rSelection.bottom - rSelection.top;
     if (std::labs(dx) <= 8 && std::labs(dy) <= 8) {
         return;
     }
@@ -299,11 +301,11 @@ void CGameArea::RenderPointerFeedback(SHORT nTargetMode)
         m_cOmnara.GetViewPosition(viewX, viewY);
         const LONG maxX = viewX + m_cOmnara.rViewPort.Width() - 1;
         const LONG maxY = viewY + m_cOmnara.rViewPort.Height() - 1;
-        CPoint pt2(m_rSelectionBox.right, m_rSelectionBox.bottom);
+        CPoint pt2(rSelection.right, rSelection.bottom);
         pt2.x = pt2.x < viewX ? viewX : (pt2.x > maxX ? maxX : pt2.x);
         pt2.y = pt2.y < viewY ? viewY : (pt2.y > maxY ? maxY : pt2.y);
         // The outline runs between the two corners whichever way the box was dragged.
-        const CPoint pt1(m_rSelectionBox.left, m_rSelectionBox.top);
+        const CPoint pt1(rSelection.left, rSelection.top);
         const CRect rBox(pt1.x < pt2.x ? pt1.x : pt2.x, pt1.y < pt2.y ? pt1.y : pt2.y, pt1.x < pt2.x ? pt2.x : pt1.x,
             pt1.y < pt2.y ? pt2.y : pt1.y);
         m_cOmnara.DrawRect(rBox, 0x00FF00);

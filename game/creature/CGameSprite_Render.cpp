@@ -70,7 +70,8 @@ BOOL IsAutoBlurOff()
 LONG TimeStopCaster()
 {
     CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    return pWorld != nullptr ? pWorld->m_tickState.nFreezeExemptId : CGameObjectArray::INVALID_INDEX;
+    return pWorld != nullptr ? pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed)
+                            : CGameObjectArray::INVALID_INDEX;
 }
 
 LONG TimeStopGreyTicks() { return COmnara::s_nGreyscaleCounter.load(std::memory_order_relaxed); }
@@ -102,11 +103,14 @@ BOOL IsCentred(CGameSprite* pSprite)
     return dx > -16 && dx < 16 && dy > -12 && dy < 12;
 }
 
-LONG Picked(CGameArea* pArea) { return pArea != nullptr ? pArea->m_iPicked : CGameObjectArray::INVALID_INDEX; }
+LONG Picked(CGameArea* pArea)
+{
+    return pArea != nullptr ? pArea->m_iPicked.load(std::memory_order_relaxed) : CGameObjectArray::INVALID_INDEX;
+}
 
 LONG PickedTarget(CGameArea* pArea)
 {
-    return pArea != nullptr ? pArea->m_iPickedTarget : CGameObjectArray::INVALID_INDEX;
+    return pArea != nullptr ? pArea->m_iPickedTarget.load(std::memory_order_relaxed) : CGameObjectArray::INVALID_INDEX;
 }
 
 BOOL IsPicked(CGameSprite* pSprite)

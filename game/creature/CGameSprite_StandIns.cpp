@@ -3,6 +3,8 @@
 // of the creature services the creature core calls.
 #include "CGameSprite.h"
 
+#include <algorithm>
+
 #include "CGameArea.h"
 #include "CGameEffect.h"
 #include "COmnGame.h"
@@ -43,7 +45,25 @@ void CGameSprite::JumpToPoint(const CPoint& pt, BOOL /*bCheckPermission*/)
 {
     CStandInLog::Add("CGameSprite::JumpToPoint %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(pt.x),
         static_cast<long>(pt.y));
-    m_pos = pt;
+    // The creature stands where it lands, inside its area's map: its marks in the search map (when
+    // it had them) and its exact position go with it, so that a walk started from here steps from
+    // here (an exact position left behind makes the first step land away from the node, and the
+    // walk then never reaches it).
+    CPoint to = pt;
+    if (m_pArea != nullptr) {
+        const CSize cells = m_pArea->m_search.m_gridSquareDimensions;
+        to.x = std::clamp<LONG>(to.x, 0, std::max<LONG>(0, cells.cx * 16 - 1));
+        to.y = std::clamp<LONG>(to.y, 0, std::max<LONG>(0, cells.cy * 12 - 1));
+    }
+    const BOOL bMarked = m_bInSearchMap;
+    if (bMarked) {
+        RemoveFromSearchMap();
+    }
+    m_pos = to;
+    m_posExact = CPoint(to.x * 1024, static_cast<LONG>(static_cast<LONGLONG>(to.y) * 4096 / 3));
+    if (bMarked) {
+        AddToSearchMap();
+    }
 }
 
 // TEMPORARY (issue 17: action handlers).

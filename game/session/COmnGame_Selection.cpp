@@ -397,7 +397,7 @@ void COmnGame::CenterOnPortrait(SHORT nPortrait)
 void COmnGame::OnPortraitLClick(SHORT nPortrait)
 {
     CGameArea* pVisible = GetVisibleArea();
-    const LONG idPicked = pVisible != nullptr ? pVisible->m_iPicked : CGameObjectArray::INVALID_INDEX;
+    const LONG idPicked = pVisible != nullptr ? pVisible->m_iPicked.load() : CGameObjectArray::INVALID_INDEX;
     if (idPicked == CGameObjectArray::INVALID_INDEX) {
         if (nPortrait < 0 || nPortrait >= m_nCharacters || nPortrait >= MAX_CHARACTERS) {
             return;

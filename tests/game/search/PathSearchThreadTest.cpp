@@ -58,6 +58,19 @@ protected:
     {
         Game().m_cObjectArray.ReleaseDeny(creature.m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
+    // Runs fn on the creature as the game loop does: under its deny, taken once the search thread
+    // holds no share of it.
+    template <class F> void AsGameLoop(CGameSprite& creature, F fn)
+    {
+        CGameObject* p = nullptr;
+        BYTE result;
+        do {
+            result = Game().m_cObjectArray.GetDeny(creature.m_id, CGameObjectArray::THREAD_ASYNCH, &p, INFINITE);
+        } while (result == CGameObjectArray::SHARED);
+        ASSERT_EQ(result, CGameObjectArray::SUCCESS);
+        fn();
+        Undeny(creature);
+    }
 
     PathSearchGame m_game;
     CGameSprite& m_me;
@@ -134,7 +147,7 @@ TEST_F(PathSearchThreadTest, DroppedDuringItsSearch)
     Undeny(m_me);
     // The next request is served after the stale one was dealt with.
     CSearchRequest* pNext = m_game.NewRequest(m_me, { CPoint(100, 66) });
-    m_me.SubmitSearchRequest(pNext, FALSE, 0);
+    AsGameLoop(m_me, [&] { m_me.SubmitSearchRequest(pNext, FALSE, 0); });
     ASSERT_TRUE(WaitUntil([&] { return Served(pNext); }));
     EXPECT_EQ(State(pNext), CSearchRequest::STATE_DONE);
 }
@@ -159,7 +172,7 @@ TEST_F(PathSearchThreadTest, ConcurrentRoundsOfTheProtocol)
         p->SetTargetIds(&other.m_id, (nRound % 3) == 0 ? 1 : 0);
         p->m_startPoint = CPoint(2, 5);
         const BYTE nPriority = static_cast<BYTE>(nRound % 3);
-        m_me.SubmitSearchRequest(p, (nRound % 7) == 0, nPriority);
+        AsGameLoop(m_me, [&] { m_me.SubmitSearchRequest(p, (nRound % 7) == 0, nPriority); });
         if (p->m_nDelay != 0) {
             // A retry's delay counts down on the creature's update; queue it as the update would.
             Game().m_searchLock.Lock();
@@ -180,17 +193,17 @@ TEST_F(PathSearchThreadTest, ConcurrentRoundsOfTheProtocol)
         }
         if (nRound % 4 == 0) {
             // Dropped at once: queued or already searching.
-            m_me.DropSearchRequest();
+            AsGameLoop(m_me, [&] { m_me.DropSearchRequest(); });
         } else {
             ASSERT_TRUE(WaitUntil([&] { return Served(p); }));
             nServed++;
-            m_me.DropSearchRequest();
+            AsGameLoop(m_me, [&] { m_me.DropSearchRequest(); });
         }
     }
     EXPECT_EQ(nServed, 750);
     // The end with requests queued.
     CSearchRequest* pLast = m_game.NewRequest(other, { CPoint(328, 66) });
-    other.SubmitSearchRequest(pLast, FALSE, 0);
+    AsGameLoop(other, [&] { other.SubmitSearchRequest(pLast, FALSE, 0); });
     Game().EndSearchThread();
     EXPECT_TRUE(ThreadEnded());
     EXPECT_TRUE(Served(pLast));

@@ -1,0 +1,473 @@
+// The creature core's threads at once: the game loop ticks an area with a walking party of paper-
+// doll characters (orders by ground click and by hand, requests queued, dropped and collected,
+// equipment and colours changed, time stopped, the pointer picking creatures, a visitor leaving
+// and another entering) while the main thread draws the world screen's frames with the creatures'
+// markers, the path-search thread serves the requests and the resource thread serves loads. Run
+// under the thread checker, this finds the data races between them; here it also checks that the
+// party comes out of the churn whole and still walks where it is sent.
+//
+// No timing is relied on: the game loop waits (on the frame counter) for the main thread to draw a
+// frame every few ticks, so frames and ticks overlap however the machine schedules them; the run
+// is a fixed number of ticks. Only the final walk waits for the search thread, bounded by a
+// deadline that a healthy run never reaches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CAIGroup.h"
+#include "CAnimationBase.h"
+#include "CGameArea.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CGameTestTessel.h"
+#include "CMessageHandler.h"
+#include "CObjectMarker.h"
+#include "COmnCursor.h"
+#include "COmnGame.h"
+#include "COmnara.h"
+#include "CScreenWorld.h"
+#include "CSearchRequest.h"
+#include "CTavrelTessel.h"
+#include "CVidMode.h"
+#include "CreatureTestBed.h"
+#include "PaperDollBamBuilder.h"
+#include "RecordSetBuilder.h"
+#include "win32/TestHooks.h"
+#include "win32/Thread.h"
+#include "win32/Time.h"
+
+namespace {
+
+// The party's figure: a human fighter ("CHMB" bodies, "WQL" equipment).
+constexpr WORD PAPER_DOLL = 0x5100;
+constexpr int PARTY_SIZE = 4;
+// The wall: search column WALL_COLUMN over rows 0 to WALL_ROWS - 1; the way round is below it.
+constexpr int WALL_COLUMN = 20;
+constexpr int WALL_ROWS = 30;
+constexpr int TICKS = 300;
+// The game loop waits for a frame of the main thread after this many ticks.
+constexpr int TICKS_PER_FRAME_WAIT = 3;
+constexpr DWORD CLOCK_START = 200000;
+
+std::vector<std::string> WalledRows()
+{
+    std::vector<std::string> a(CreatureTestBed::CELLS_Y, std::string(CreatureTestBed::CELLS_X, '1'));
+    for (int y = 0; y < WALL_ROWS; y++) {
+        a[y][WALL_COLUMN] = '0';
+    }
+    return a;
+}
+
+// Points on either side of the wall, in search rows above its end.
+const CPoint LEFT_GOALS[] = { CPoint(72, 90), CPoint(120, 150), CPoint(56, 246), CPoint(150, 54) };
+const CPoint RIGHT_GOALS[] = { CPoint(520, 90), CPoint(456, 150), CPoint(584, 246), CPoint(490, 54) };
+
+BOOL LeftOfWall(const CPoint& pt) { return pt.x / 16 < WALL_COLUMN; }
+
+BOOL InsideTheMap(const CPoint& pt)
+{
+    return pt.x >= 0 && pt.y >= 0 && pt.x < 16 * CreatureTestBed::CELLS_X && pt.y < 12 * CreatureTestBed::CELLS_Y;
+}
+
+class CreatureThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PaperDollBamBuilder dolls;
+        dolls.Body("CHMB1").Body("CHMB2");
+        dolls.Part("WQLSW", FALSE).Part("WQLS1", FALSE).Part("WQLH1", TRUE);
+        dolls.WriteTo([this](const std::string& sFile, const std::vector<BYTE>& aBytes) {
+            m_bed.Set().Record(sFile.substr(0, sFile.find('.')), "BAM", aBytes);
+        });
+        m_bed.Build();
+        CWorldFixture& fx = m_bed.World();
+        COmnGame& game = m_bed.Game();
+        // The clock stands; the game loop moves it by hand (the offset is atomic).
+        fx.FixClock(CLOCK_START);
+        PlSetTickCountOffset(0);
+        m_dwStanding = GetTickCount();
+        SetClock(CLOCK_START);
+        fx.HookSleeps(TRUE);
+        ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
+        fx.App().ReadIniFonts();
+        m_pCursor = std::make_unique<COmnCursor>();
+        fx.App().m_pObjectCursor = m_pCursor.get();
+        m_pCursor->LoadCursors();
+        fx.SelectWorldScreen();
+        ASSERT_EQ(game.GetVisibleArea(), &m_bed.Area());
+        game.m_worldTime.StartTime();
+
+        for (int n = 0; n < PARTY_SIZE; n++) {
+            CCreWriter::SCreature cre = CreatureTestBed::Creature(PAPER_DOLL);
+            for (BYTE c = 0; c < 7; c++) {
+                cre.aColors[c] = static_cast<BYTE>(20 + 7 * n + c);
+            }
+            CGameSprite* p = m_bed.AddPartyMember(cre, LEFT_GOALS[n], static_cast<WORD>(2 * n));
+            ASSERT_NE(p, nullptr);
+            ASSERT_NE(p->GetAnimation(), nullptr);
+            p->Select();
+            m_aParty.push_back(p->m_id);
+        }
+        CGameSprite* pVisitor = m_bed.AddCreature(CreatureTestBed::Creature(PAPER_DOLL), CPoint(328, 426));
+        ASSERT_NE(pVisitor, nullptr);
+        m_idVisitor = pVisitor->m_id;
+
+        // The workers: the path-search thread and the resource thread (which the game loop
+        // resumes on every update, as the application's update does).
+        game.StartSearchThread();
+        ASSERT_TRUE(game.m_bSearchThreadStarted);
+        CTessel& app = fx.App();
+        app.m_bExitResourceThread = FALSE;
+        m_hResourceThread = CreateThread(NULL, 0, ResourceThreadEntry, &app, 0, NULL);
+        ASSERT_NE(m_hResourceThread, nullptr);
+        app.m_hResourceThread = m_hResourceThread;
+    }
+
+    void TearDown() override
+    {
+        m_bed.Game().EndSearchThread();
+        StopResourceThread();
+        m_bed.World().HookSleeps(FALSE);
+        m_bed.StopDisplay();
+        m_bed.World().App().m_pObjectCursor = nullptr;
+        m_pCursor.reset();
+    }
+
+    static DWORD WINAPI ResourceThreadEntry(LPVOID pParam)
+    {
+        static_cast<CTavrelTessel*>(pParam)->ResourceThreadLoop();
+        return 0;
+    }
+
+    void StopResourceThread()
+    {
+        if (m_hResourceThread == nullptr) {
+            return;
+        }
+        CTessel& app = m_bed.World().App();
+        app.m_bExitResourceThread = TRUE;
+        // The thread may be between its exit test and its self-suspend: resume until it has ended.
+        while (WaitForSingleObject(m_hResourceThread, 0) == WAIT_TIMEOUT) {
+            ResumeThread(m_hResourceThread);
+            WaitForSingleObject(m_hResourceThread, 5);
+        }
+        app.m_hResourceThread = nullptr;
+        CloseHandle(m_hResourceThread);
+        m_hResourceThread = nullptr;
+    }
+
+    void SetClock(DWORD dwNow) { PlSetTickCountOffset(dwNow - m_dwStanding); }
+
+    CScreenWorld& World() { return m_bed.World().Session().World(); }
+    COmnGame& Game() { return m_bed.Game(); }
+    CGameArea& Area() { return m_bed.Area(); }
+
+    // One update of the game loop as the application runs it: the frame counter, the resource
+    // thread resumed, the queued messages, then the world screen's tick.
+    void Update()
+    {
+        CTessel& app = m_bed.World().App();
+        app.m_nFrameCount++;
+        app.m_nUpdateCount++;
+        app.cDimm.ResumeServiceThread();
+        g_pTavrelTessel->m_cMessageHandler.AsynchronousUpdate();
+        World().AsynchronousUpdate(TRUE);
+    }
+
+    // Runs fnChurn with the creature of the id under a THREAD_ASYNCH deny (game-loop thread);
+    // FALSE when the id does not resolve.
+    BOOL WithCreature(LONG id, const std::function<void(CGameSprite&)>& fnChurn)
+    {
+        CGameObjectArray& objects = Game().m_cObjectArray;
+        CGameObject* pObject = nullptr;
+        if (objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) != CGameObjectArray::SUCCESS) {
+            return FALSE;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            fnChurn(*static_cast<CGameSprite*>(pObject));
+        }
+        objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return TRUE;
+    }
+
+    // The screen point of an area point (the viewport's origin and view position).
+    CPoint ScreenOf(const CPoint& pt)
+    {
+        COmnara& view = Area().m_cOmnara;
+        INT x = 0;
+        INT y = 0;
+        view.GetViewPosition(x, y);
+        return CPoint(pt.x - x + view.rViewPort.left, pt.y - y + view.rViewPort.top);
+    }
+
+    // What the input polling does on the game loop when the pointer moves over the window.
+    void MovePointer(const CPoint& screen)
+    {
+        CVidMode* pMode = m_bed.Mode();
+        pMode->m_csPointer.Lock();
+        pMode->m_bPointerInWindow = TRUE;
+        pMode->m_csPointer.Unlock();
+        CGameTestTessel& app = m_bed.World().App();
+        app.m_csPointer.Lock();
+        app.m_ptPointer = POINT { screen.x, screen.y };
+        app.m_bPointerDrawn = FALSE;
+        app.m_csPointer.Unlock();
+        World().OnMouseMove(screen.x, screen.y);
+    }
+
+    // Runs fnTick(i) for i = 0 .. nTicks - 1 on a game-loop thread (its sleeps hooked, the clock
+    // 33 ms on per tick) while this thread draws the world screen's frames until the loop is done.
+    // Every TICKS_PER_FRAME_WAIT ticks the loop waits until a frame has begun and ended after its
+    // last tick. Returns the number of frames drawn.
+    int RunAgainstFrames(int nTicks, const std::function<void(int)>& fnTick)
+    {
+        std::atomic<int> nFrames { 0 };
+        std::atomic<bool> bDone { false };
+        std::thread loop([&] {
+            PlHookSleep(TRUE);
+            for (int i = 0; i < nTicks; i++) {
+                SetClock(CLOCK_START + 33u * static_cast<DWORD>(i + 1));
+                fnTick(i);
+                if (i % TICKS_PER_FRAME_WAIT == 0) {
+                    const int nSeen = nFrames.load();
+                    while (nFrames.load() < nSeen + 2) {
+                        std::this_thread::yield();
+                    }
+                }
+            }
+            PlHookSleep(FALSE);
+            bDone = true;
+        });
+        while (!bDone) {
+            World().TimerSynchronousUpdate();
+            nFrames++;
+        }
+        loop.join();
+        return nFrames.load();
+    }
+
+    // Whether the creature still has somewhere to go: a path, a request, a queued path, or the
+    // walking sequence (a collected search result reaches the path through a message).
+    static BOOL Moving(CGameSprite& c)
+    {
+        return c.m_pPath != nullptr || c.m_currentSearchRequest != nullptr || !c.m_pathQueue.m_paths.IsEmpty()
+            || c.m_nSequence == CGameSprite::SEQ_WALK;
+    }
+
+    CreatureTestBed m_bed { WalledRows() };
+    std::unique_ptr<COmnCursor> m_pCursor;
+    DWORD m_dwStanding = 0;
+    HANDLE m_hResourceThread = nullptr;
+    std::vector<LONG> m_aParty;
+    LONG m_idVisitor = CGameObjectArray::INVALID_INDEX;
+};
+
+// The churn: every tick the world screen's update; between ticks, in turn, a ground click that
+// sends the selected party across the wall, a member's own order followed at once by another (its
+// first request dropped, deleted or left stale for the search thread), a delayed order, equipment
+// put on and taken off, colour ranges and effects, the pointer over a creature (picked, its
+// target picked), stopped time with a member acting in it, a dropped request, and the visitor
+// leaving the area (deleted) or a new one entering. Nobody leaves the area's map meanwhile.
+// Afterwards the party stands in the area, marked, on passable cells; every member walks across
+// the wall once more and arrives.
+TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
+{
+    std::atomic<int> nLeft { 0 };
+    std::atomic<int> nEntered { 0 };
+    std::atomic<int> nClicks { 0 };
+    std::string sFirstOutside;
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        // Nobody leaves the area's map.
+        for (LONG id : m_aParty) {
+            WithCreature(id, [&](CGameSprite& c) {
+                if (!InsideTheMap(c.m_pos) && sFirstOutside.empty()) {
+                    sFirstOutside = "tick " + std::to_string(i) + ": " + std::to_string(id) + " at "
+                        + std::to_string(c.m_pos.x) + ", " + std::to_string(c.m_pos.y) + " from " + std::to_string(c.m_posOld.x)
+                        + ", " + std::to_string(c.m_posOld.y) + ", sequence " + std::to_string(c.m_nSequence) + ", node "
+                        + std::to_string(c.m_nPathIndex) + " of " + std::to_string(c.m_nPath) + ", pushed "
+                        + std::to_string(c.m_nPushedCountdown) + ", goal " + std::to_string(c.m_posDest.x) + ", "
+                        + std::to_string(c.m_posDest.y);
+                }
+            });
+        }
+        const int nRound = i / 10;
+        const LONG idMember = m_aParty[static_cast<size_t>(nRound % PARTY_SIZE)];
+        const BOOL bRight = nRound % 2 == 0;
+        switch (i % 10) {
+        case 0: {
+            // The ground click: the selected party moves to the point (the group move).
+            const CPoint goal = (bRight ? RIGHT_GOALS : LEFT_GOALS)[nRound % 4];
+            const CPoint screen = ScreenOf(goal);
+            MovePointer(screen);
+            World().OnLButtonDown(screen.x, screen.y);
+            World().OnLButtonUp(screen.x, screen.y);
+            nClicks++;
+            break;
+        }
+        case 1:
+            // An order, and another before the first is served.
+            WithCreature(idMember, [&](CGameSprite& c) {
+                c.StartWalking((bRight ? RIGHT_GOALS : LEFT_GOALS)[(nRound + 1) % 4], FALSE);
+                c.StartWalking((bRight ? RIGHT_GOALS : LEFT_GOALS)[(nRound + 2) % 4], nRound % 3 == 0);
+            });
+            break;
+        case 2:
+            // Equipment on and off.
+            WithCreature(idMember, [&](CGameSprite& c) {
+                static const WORD aMelee[6] = { 40, 30, 30, 0, 0, 0 };
+                static const WORD aUnequip[6] = { 34, 33, 33, 0, 0, 0 };
+                CAnimationBase* pAnimation = c.GetAnimation();
+                const BYTE* pColors = c.GetColorRangeValues();
+                pAnimation->EquipArmor(nRound % 2 == 0 ? '2' : '1', pColors);
+                pAnimation->EquipHelmet(CString(nRound % 3 == 0 ? "" : "H1"), pColors);
+                if (nRound % 4 < 2) {
+                    pAnimation->EquipWeapon(CString("SW"), pColors, 0, aMelee);
+                    pAnimation->EquipShield(CString(nRound % 4 == 0 ? "S1" : ""), pColors);
+                } else {
+                    pAnimation->EquipShield(CString(""), pColors);
+                    pAnimation->EquipWeapon(CString(""), pColors, 0, aUnequip);
+                }
+            });
+            break;
+        case 3:
+            // Colours: a range of a part, a tint that comes and goes.
+            WithCreature(idMember, [&](CGameSprite& c) {
+                CAnimationBase* pAnimation = c.GetAnimation();
+                pAnimation->SetColorRange(static_cast<BYTE>((nRound % 4) * 0x10 + nRound % 7),
+                    static_cast<BYTE>(30 + nRound % 90));
+                if (nRound % 2 == 0) {
+                    pAnimation->SetColorEffectAll(0, RGB(200, 60, 60), 0);
+                } else {
+                    pAnimation->ClearColorEffectsAll();
+                }
+            });
+            break;
+        case 4: {
+            // The pointer over a member: the area picks it (and its target).
+            CPoint pos;
+            if (WithCreature(m_aParty[static_cast<size_t>((nRound + 1) % PARTY_SIZE)],
+                    [&](CGameSprite& c) { pos = c.m_pos; })) {
+                MovePointer(ScreenOf(pos));
+            }
+            break;
+        }
+        case 5:
+            // The visitor leaves (and is deleted by its update), or a new one enters.
+            if (m_idVisitor != CGameObjectArray::INVALID_INDEX) {
+                if (WithCreature(m_idVisitor, [](CGameSprite& c) { c.SetRemoveFromArea(TRUE); })) {
+                    nLeft++;
+                }
+                m_idVisitor = CGameObjectArray::INVALID_INDEX;
+            } else {
+                CGameSprite* p = m_bed.NewCreature(CreatureTestBed::Creature(PAPER_DOLL), CPoint(328, 426));
+                if (p != nullptr) {
+                    m_idVisitor = p->m_id;
+                    WithCreature(m_idVisitor, [&](CGameSprite& c) {
+                        c.AddToArea(&Area(), CPoint(328, 426), 0, CGameObject::LIST_FRONT);
+                        c.StartWalking(CPoint(72 + 16 * (nRound % 10), 426), nRound % 2 == 0);
+                    });
+                    nEntered++;
+                }
+            }
+            break;
+        case 6:
+            // Time stops for a few ticks; one member acts in it.
+            if (nRound % 3 == 0) {
+                World().m_tickState.nFreezeExemptId = idMember;
+                World().m_tickState.nFreezeTicks = 6;
+            }
+            break;
+        case 7:
+            // A member gives up its request (stale when the search thread holds it).
+            if (nRound % 2 == 1) {
+                WithCreature(idMember, [](CGameSprite& c) { c.DropSearchRequest(); });
+            }
+            break;
+        default:
+            break;
+        }
+    });
+    EXPECT_GE(nFrames, TICKS / TICKS_PER_FRAME_WAIT);
+    EXPECT_EQ(sFirstOutside, "");
+    EXPECT_EQ(nClicks.load(), TICKS / 10);
+    EXPECT_GT(nLeft.load(), 0);
+    EXPECT_GT(nEntered.load(), 0);
+
+    // The party came out whole: in the area and inside its map, marked, selected exactly when in
+    // the game's group (a click on one member selects it alone), on passable cells.
+    CObjectMarker* pMarker = nullptr;
+    {
+        CGameObject* pObject = nullptr;
+        ASSERT_EQ(Game().m_cObjectArray.GetShare(Area().m_iObjectMarker, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+            CGameObjectArray::SUCCESS);
+        pMarker = static_cast<CObjectMarker*>(pObject);
+        Game().m_cObjectArray.ReleaseShare(Area().m_iObjectMarker, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    for (LONG id : m_aParty) {
+        CGameSprite* p = m_bed.Find(id);
+        ASSERT_NE(p, nullptr) << id;
+        EXPECT_EQ(p->GetArea(), &Area()) << id;
+        EXPECT_TRUE(pMarker->IsMarked(id)) << id;
+        const std::vector<LONG>& aGroup = Game().m_group.m_aMembers;
+        EXPECT_EQ(p->m_bSelected != FALSE, std::find(aGroup.begin(), aGroup.end(), id) != aGroup.end()) << id;
+        EXPECT_TRUE(InsideTheMap(p->m_pos)) << id << " at " << p->m_pos.x << ", " << p->m_pos.y;
+        const CPoint cell = p->GetSearchCell();
+        EXPECT_FALSE(cell.x == WALL_COLUMN && cell.y < WALL_ROWS) << id << " stands in the wall";
+    }
+
+    // The party walks on: the visitor leaves, then each member in turn is sent across the wall
+    // from where it stands and arrives there, with the search thread serving the requests. (One
+    // at a time: a walker may push a member that has collected its search result before the
+    // path reaches it, and the path is then refused.)
+    World().m_tickState.nFreezeTicks = 0;
+    World().m_tickState.nFreezeExemptId = -1;
+    PlHookSleep(TRUE);
+    int nTick = TICKS;
+    auto tick = [&] {
+        SetClock(CLOCK_START + 33u * static_cast<DWORD>(++nTick));
+        Update();
+        World().TimerSynchronousUpdate();
+    };
+    if (m_idVisitor != CGameObjectArray::INVALID_INDEX) {
+        WithCreature(m_idVisitor, [](CGameSprite& c) { c.SetRemoveFromArea(TRUE); });
+        tick();
+    }
+    for (size_t n = 0; n < m_aParty.size(); n++) {
+        const LONG id = m_aParty[n];
+        BOOL bToRight = FALSE;
+        // Whatever it was doing ends first.
+        WithCreature(id, [&](CGameSprite& c) {
+            c.DropSearchRequest();
+            c.ClearPath();
+            bToRight = LeftOfWall(c.m_pos);
+            c.StartWalking((bToRight ? RIGHT_GOALS : LEFT_GOALS)[n], FALSE);
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        BOOL bMoving = TRUE;
+        while (bMoving && std::chrono::steady_clock::now() < deadline) {
+            tick();
+            WithCreature(id, [&](CGameSprite& c) { bMoving = Moving(c); });
+            if (bMoving) {
+                std::this_thread::yield();
+            }
+        }
+        WithCreature(id, [&](CGameSprite& c) {
+            const std::string sState = std::to_string(c.m_pos.x) + ", " + std::to_string(c.m_pos.y) + " sequence "
+                + std::to_string(c.m_nSequence);
+            EXPECT_FALSE(bMoving) << "member " << n << " did not arrive: " << sState;
+            EXPECT_NE(LeftOfWall(c.m_pos), bToRight) << "member " << n << " at " << sState;
+            EXPECT_TRUE(InsideTheMap(c.m_pos)) << "member " << n << " at " << sState;
+        });
+    }
+    PlHookSleep(FALSE);
+}
+
+} // namespace
