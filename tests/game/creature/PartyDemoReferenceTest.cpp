@@ -52,7 +52,7 @@ namespace {
 // moved 32 pixels right per party place.
 const CPoint GOAL(600, 300);
 // The update at which the frame is compared: the party is on its way, still west of the room.
-const int COMPARED_UPDATE = 12;
+const int COMPARED_UPDATE = 14;
 const int MAX_UPDATES = 600;
 
 class PartyDemoReferenceTest : public ::testing::Test {
@@ -182,9 +182,14 @@ protected:
     {
         g_pTessel->m_nUpdateCount++;
         g_pTessel->m_nFrameCount++;
+        // The search lock (recursive) is held through the update, so that the path-search thread
+        // starts on a request only once every creature has moved: the search map it reads is
+        // the same whatever the machine's speed.
+        Game().m_searchLock.Lock();
         m_pApp->m_cMessageHandler.AsynchronousUpdate();
         Game().m_worldTime.UpdateTime(FALSE);
         m_pArea->AIUpdate();
+        Game().m_searchLock.Unlock();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         for (;;) {
             // Queued requests wait on the game's two lists; a request the thread took is searching.
