@@ -408,6 +408,9 @@ void CGameSprite::RenderBody(SRenderValues& v, const CPoint& pt, DWORD dwFlags, 
 {
     // A family that draws nothing leaves the frame and its bounds as they were: empty, drawn
     // nowhere.
+    if (v.rFrame.right <= v.rFrame.left || v.rFrame.bottom <= v.rFrame.top) {
+        return;
+    }
     RECT rBounds = { 0, 0, 0, 0 };
     const POINT ptPos = { pt.x, pt.y };
     m_animation.CalculateBoundsRect(rBounds, ptPos, v.ptReference, m_posZ, v.rFrame.right - v.rFrame.left,

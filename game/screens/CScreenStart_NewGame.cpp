@@ -120,6 +120,15 @@ void CScreenStart::UpdateCommandNewGame()
     }
     pGame->m_cObjectArray.ReleaseShare(m_nNewGameCreature, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     if (m_nNewGameState == 2) {
+        // The walk is planned and logged: the stand-in creature, which has no figure of its own,
+        // leaves the area for good before the world screen shows it.
+        if (pGame->m_cObjectArray.GetDeny(m_nNewGameCreature, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+            == CGameObjectArray::SUCCESS) {
+            CGameSprite* pWalker = static_cast<CGameSprite*>(pObject);
+            pWalker->m_bDeleteOnRemove = TRUE;
+            pGame->m_cObjectArray.ReleaseDeny(m_nNewGameCreature, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            pWalker->RemoveFromArea();
+        }
         SelectWorldScreen();
     }
 }

@@ -42,6 +42,7 @@
 #include "win32/TestHooks.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
+#include "TicksAgainstFrames.h"
 
 namespace {
 
@@ -228,29 +229,8 @@ protected:
     // last tick. Returns the number of frames drawn.
     int RunAgainstFrames(int nTicks, const std::function<void(int)>& fnTick)
     {
-        std::atomic<int> nFrames { 0 };
-        std::atomic<bool> bDone { false };
-        std::thread loop([&] {
-            PlHookSleep(TRUE);
-            for (int i = 0; i < nTicks; i++) {
-                SetClock(CLOCK_START + 33u * static_cast<DWORD>(i + 1));
-                fnTick(i);
-                if (i % TICKS_PER_FRAME_WAIT == 0) {
-                    const int nSeen = nFrames.load();
-                    while (nFrames.load() < nSeen + 2) {
-                        std::this_thread::yield();
-                    }
-                }
-            }
-            PlHookSleep(FALSE);
-            bDone = true;
-        });
-        while (!bDone) {
-            World().TimerSynchronousUpdate();
-            nFrames++;
-        }
-        loop.join();
-        return nFrames.load();
+        return TicksAgainstFrames(nTicks, TICKS_PER_FRAME_WAIT, CLOCK_START, [this](DWORD dwNow) { SetClock(dwNow); },
+            fnTick, [this] { World().TimerSynchronousUpdate(); });
     }
 
     // Whether the creature still has somewhere to go: a path, a request, a queued path, or the
