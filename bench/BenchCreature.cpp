@@ -216,14 +216,21 @@ void BM_PlainStep(benchmark::State& state)
 
 // ---- the drawing ----
 
-void BM_PaperDollRender(benchmark::State& state, int nLayers, EVidFormat eFormat)
+// The bench with its display started at the format; NULL (the run skipped) otherwise.
+CCreatureBench* DisplayBench(benchmark::State& state, EVidFormat eFormat)
 {
     CCreatureBench* pBench = Bench(state);
-    if (pBench == nullptr) {
-        return;
-    }
-    if (!pBench->Display(eFormat)) {
+    if (pBench != nullptr && !pBench->Display(eFormat)) {
         state.SkipWithError("the display did not start");
+        return nullptr;
+    }
+    return pBench;
+}
+
+void BM_PaperDollRender(benchmark::State& state, int nLayers, EVidFormat eFormat)
+{
+    CCreatureBench* pBench = DisplayBench(state, eFormat);
+    if (pBench == nullptr) {
         return;
     }
     pBench->Layers(nLayers);
@@ -246,12 +253,8 @@ void BM_PaperDollRender(benchmark::State& state, int nLayers, EVidFormat eFormat
 
 void BM_PlainCellDraw(benchmark::State& state, EVidFormat eFormat)
 {
-    CCreatureBench* pBench = Bench(state);
+    CCreatureBench* pBench = DisplayBench(state, eFormat);
     if (pBench == nullptr) {
-        return;
-    }
-    if (!pBench->Display(eFormat)) {
-        state.SkipWithError("the display did not start");
         return;
     }
     CVidCell& cell = pBench->Cell();

@@ -39,17 +39,17 @@ bool ReadBam(const std::vector<uint8_t>& a, Bam& bam, std::string& sError)
     bam.aFrames.clear();
     for (uint32_t f = 0; f < nFrames; f++) {
         const size_t e = nFrameTable + 12 * f;
-        BamFrameSpec spec;
-        spec.nWidth = static_cast<WORD>(U16(a, e));
-        spec.nHeight = static_cast<WORD>(U16(a, e + 2));
-        spec.nCentreX = static_cast<SHORT>(U16(a, e + 4));
-        spec.nCentreY = static_cast<SHORT>(U16(a, e + 6));
+        BamFrameSpec frame;
+        frame.nWidth = static_cast<WORD>(U16(a, e));
+        frame.nHeight = static_cast<WORD>(U16(a, e + 2));
+        frame.nCentreX = static_cast<SHORT>(U16(a, e + 4));
+        frame.nCentreY = static_cast<SHORT>(U16(a, e + 6));
         const uint32_t nData = U32(a, e + 8);
         const bool bPlain = (nData & 0x80000000u) != 0;
         size_t p = nData & 0x7FFFFFFFu;
-        const size_t nPixels = size_t(spec.nWidth) * spec.nHeight;
-        spec.eStore = bPlain ? BamFrameSpec::PLAIN : BamFrameSpec::RLE;
-        while (spec.aPixels.size() < nPixels) {
+        const size_t nPixels = size_t(frame.nWidth) * frame.nHeight;
+        frame.eStore = bPlain ? BamFrameSpec::PLAIN : BamFrameSpec::RLE;
+        while (frame.aPixels.size() < nPixels) {
             if (p >= a.size()) {
                 sError = "frame " + std::to_string(f) + " runs past the file";
                 return false;
@@ -61,14 +61,14 @@ bool ReadBam(const std::vector<uint8_t>& a, Bam& bam, std::string& sError)
                     return false;
                 }
                 const size_t nRun = size_t(a[p++]) + 1;
-                for (size_t k = 0; k < nRun && spec.aPixels.size() < nPixels; k++) {
-                    spec.aPixels.push_back(v);
+                for (size_t k = 0; k < nRun && frame.aPixels.size() < nPixels; k++) {
+                    frame.aPixels.push_back(v);
                 }
             } else {
-                spec.aPixels.push_back(v);
+                frame.aPixels.push_back(v);
             }
         }
-        bam.aFrames.push_back(spec);
+        bam.aFrames.push_back(frame);
     }
     bam.aSequences.clear();
     const size_t nSequenceTable = nFrameTable + 12 * size_t(nFrames);
