@@ -68,8 +68,8 @@ public:
     BOOL CancelRequest(INT nTile, BYTE mask);
 
     // Draws tile nTile with its top-left corner at (x, y) into surface nSurface, clipped to
-    // *pClip: through its VRAM slot (drawn there only when not valid or its fog key changed) or
-    // through the scratch surface. nStencilTile: -1 or a tile of this set used as stencil.
+    // *pClip: through its VRAM slot (drawn there only when not valid, or when its fog key, stencil,
+    // dither, palette effect or mode changed) or through the scratch surface. nStencilTile: -1 or a tile of this set used as stencil.
     BOOL RenderTile(CVidMode* pVidMode, INT nSurface, INT nTile, INT nStencilTile, const RECT* pClip, INT x,
         INT y, const BYTE key[4], DWORD dwRenderFlags, DWORD dwColorKey, BYTE nMode);
     // Fills the 64 x 64 square at (x, y), clipped, with near-black after the mode's corrections.

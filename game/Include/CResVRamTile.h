@@ -31,6 +31,12 @@ public:
 
     INT nVRamSlot; // pool slot bound to the tile; -1 none
     BYTE dwVRamKey[4]; // the fog key the VRAM copy was drawn with
+    // The form the VRAM copy was drawn in besides its fog key: the stencil tile (-1 none) and the
+    // render flags and mode that shape its pixels. A tile index that the tile map uses in several
+    // cells is drawn over an overlay in one and plainly in another; a copy in the other form is
+    // drawn again, not reused.
+    INT nVRamStencil;
+    DWORD dwVRamForm;
     CResTile* pSecondary; // the tile of the same index in the second tile set (owned), or null
     BYTE bFlags; // VRAM_VALID; the other bits stay 0
 };

@@ -235,7 +235,11 @@ BOOL COmnTileSet::RenderTile(CVidMode* pVidMode, INT nSurface, INT nTile, INT nS
     if (pVidMode == nullptr || pTile == nullptr || pClip == nullptr) {
         return FALSE;
     }
-    if (std::memcmp(key, pTile->dwVRamKey, 4) != 0) {
+    // What shapes the copy's pixels besides the fog key: dither, palette effect and mode.
+    const DWORD dwForm = (dwRenderFlags & (TILE_DITHER | CVIDPALETTE_GREY | CVIDPALETTE_SEPIA))
+        | (static_cast<DWORD>(nMode) << 24);
+    if (std::memcmp(key, pTile->dwVRamKey, 4) != 0 || pTile->nVRamStencil != nStencilTile
+        || pTile->dwVRamForm != dwForm) {
         pTile->bFlags &= static_cast<BYTE>(~CResVRamTile::VRAM_VALID);
     }
     LPDIRECTDRAWSURFACE pSource = nullptr;
@@ -257,6 +261,8 @@ BOOL COmnTileSet::RenderTile(CVidMode* pVidMode, INT nSurface, INT nTile, INT nS
             }
             pTile->bFlags |= CResVRamTile::VRAM_VALID;
             std::memcpy(pTile->dwVRamKey, key, 4);
+            pTile->nVRamStencil = nStencilTile;
+            pTile->dwVRamForm = dwForm;
         }
     }
     return BltTile(pVidMode, nSurface, pSource, pClip, x, y, dwRenderFlags, dwColorKey);

@@ -6,6 +6,8 @@
 CResVRamTile::CResVRamTile()
     : nVRamSlot(-1)
     , dwVRamKey { 0, 0, 0, 0 }
+    , nVRamStencil(-1)
+    , dwVRamForm(0)
     , pSecondary(nullptr)
     , bFlags(0)
 {

@@ -275,10 +275,6 @@ xvfb-world)
   # The area's part of the screen at 800 x 600, kept clear of a message window grown to its
   # medium size: the world view lies between the side bars, above the bottom panels.
   VIEW=(64 0 736 446)
-  # The scrolling checks compare the view right of x = 300: west of it, beside the party, a few
-  # fogged tiles drawn before the first scroll do not match the same tiles drawn after it (an open
-  # fault of the fog's tile drawing, being found).
-  SCROLLVIEW=(300 0 736 446)
   SHOTS="$RUN/ScrnShot"
   # Print Screen, then the screenshot the next frame writes, moved to WORK/NAME.bmp once it has all
   # of its 54 + 800 x 600 x 3 bytes. With TRIES > 1 the key is sent again while no screenshot comes:
@@ -319,13 +315,13 @@ xvfb-world)
   # Right held for half a second: the view moves right, the picture left.
   "$XKEYHOLD" Right 500 >/dev/null || fail "Right could not be held"
   shot B
-  "$WORLDSHOTS" shift "$WORK/A.bmp" "$WORK/B.bmp" "${SCROLLVIEW[@]}" || fail "B is not A moved left"
+  "$WORLDSHOTS" shift "$WORK/A.bmp" "$WORK/B.bmp" "${VIEW[@]}" || fail "B is not A moved left"
   # The pointer on the window's right edge for half a second scrolls the same way.
   "$XPROBE" --title "$TITLE" move 799 300 >/dev/null || fail "the move could not be sent"
   sleep 0.5
   "$XPROBE" --title "$TITLE" move 400 300 >/dev/null || fail "the move could not be sent"
   shot C
-  "$WORLDSHOTS" shift "$WORK/B.bmp" "$WORK/C.bmp" "${SCROLLVIEW[@]}" || fail "C is not B moved left"
+  "$WORLDSHOTS" shift "$WORK/B.bmp" "$WORK/C.bmp" "${VIEW[@]}" || fail "C is not B moved left"
   # The window shows C's picture as the present widens 5-6-5 colours, but for the pointer.
   bShown=0
   for ((i = 0; i < 50; i++)); do
@@ -340,10 +336,10 @@ xvfb-world)
   # Up held long enough to reach the area's top border; held again, nothing moves.
   "$XKEYHOLD" Up 3000 >/dev/null || fail "Up could not be held"
   shot D
-  "$WORLDSHOTS" down "$WORK/C.bmp" "$WORK/D.bmp" "${SCROLLVIEW[@]}" || fail "D is not C moved down"
+  "$WORLDSHOTS" down "$WORK/C.bmp" "$WORK/D.bmp" "${VIEW[@]}" || fail "D is not C moved down"
   "$XKEYHOLD" Up 500 >/dev/null || fail "Up could not be held"
   shot E
-  "$WORLDSHOTS" same "$WORK/D.bmp" "$WORK/E.bmp" "${SCROLLVIEW[@]}" || fail "Up moved the view past the top border"
+  "$WORLDSHOTS" same "$WORK/D.bmp" "$WORK/E.bmp" "${VIEW[@]}" || fail "Up moved the view past the top border"
   stop_cleanly
   echo "xvfb-world: the world screen's screenshots, paused, scrolled right by key and by the window's edge, stopped at the top border"
   ;;

@@ -417,6 +417,53 @@ TEST_F(COmnTileSetTest, ColourKeyedCopy)
     }
 }
 
+// A tile index that the tile map uses in several cells is drawn over an overlay (dithered, through
+// the colour key) in one cell and plainly in another, with the same fog: the slot's copy of the
+// other form is drawn again, never reused, so no colour-key pixel reaches a plain cell.
+TEST_F(COmnTileSetTest, CopyOfAnotherFormIsDrawnAgain)
+{
+    for (EVidFormat eFormat : { EVidFormat::RGB565, EVidFormat::BPP32 }) {
+        SCOPED_TRACE(VidFormatName(eFormat));
+        ActivateWithSlots(eFormat, 2);
+        COmnTileSet set(&m_pool);
+        ASSERT_TRUE(set.Load(LOOSE, CResRef("DMKEYED"), 0, CResRef()));
+        ASSERT_EQ(set.AcquireVRam(0), 1);
+        const DWORD dwKey = Mode().ConvertToSurfaceRGB(Mode().GetTransparentColor());
+        const DWORD dwKeyed = COmnTileSet::TILE_COLORKEY | COmnTileSet::TILE_DITHER;
+        const std::vector<BYTE> aPlain = TilePicture(set.GetTile(0), CVIDPALETTE_TINT, 0xFFFFFF);
+        const std::vector<BYTE> aLit = TilePicture(set.GetTile(0), CVIDPALETTE_LIGHTING, 0xFFFFFF);
+        struct {
+            const char* pszStep;
+            DWORD dwFlags;
+            BYTE nMode;
+            const std::vector<BYTE>* pExpected; // null: the keyed form, checked elsewhere
+        } const aSteps[] = {
+            { "over the overlay", dwKeyed, 0, nullptr },
+            { "plain after keyed", 0, 0, &aPlain },
+            { "keyed after plain", dwKeyed, 0, nullptr },
+            { "plain again", 0, 0, &aPlain },
+            { "lit after tinted", 0, 1, &aLit },
+            { "tinted after lit", 0, 0, &aPlain },
+        };
+        for (const auto& step : aSteps) {
+            SCOPED_TRACE(step.pszStep);
+            FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 5);
+            const std::vector<BYTE> aBack = Surface(CVIDOMN_SURFACE_BACK);
+            ASSERT_TRUE(
+                set.RenderTile(&Mode(), 0, 0, -1, &CLIP, 100, 50, NO_FOG, step.dwFlags, dwKey, step.nMode));
+            if (step.pExpected != nullptr) {
+                EXPECT_TRUE(Surface(CVIDOMN_SURFACE_BACK) == Pasted(aBack, *step.pExpected, 100, 50, CLIP));
+            } else {
+                // Keyed: every other pixel of the square still shows the background.
+                EXPECT_FALSE(Surface(CVIDOMN_SURFACE_BACK) == Pasted(aBack, aPlain, 100, 50, CLIP));
+            }
+        }
+        set.FreeTiles();
+        m_pool.Destroy();
+        Deactivate();
+    }
+}
+
 // A tiled object's switch moves the VRAM use and the fog key from the old tile to the new one;
 // a tile without slot moves nothing.
 TEST_F(COmnTileSetTest, SwapTileMovesTheSlotAndKey)
