@@ -5,6 +5,7 @@
 // fixed tick on the way the frame is compared, byte for byte, with the ground alone plus each
 // character composed by the naive reference from the images its figure names.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
@@ -51,11 +52,47 @@ namespace {
 // The ground click: a point inside the walled room, north of its door; the members are sent to it
 // moved 32 pixels right per party place.
 const CPoint GOAL(600, 300);
-// The update at which the frame is compared: the party is on its way, still west of the room.
+// The first update at which the frame may be compared: the party is on its way, still west of
+// the room. The frame is compared at the first update from there at which no wall stands in front
+// of a figure (the reference draws no walls); when that is depends on how fast the search thread
+// served the members.
 const int COMPARED_UPDATE = 14;
-// The most differing pixels let through at the walls' edges (see the comparison).
-const long MAX_WALL_EDGE_PIXELS = 64;
 const int MAX_UPDATES = 600;
+
+// A wall polygon of the demo area as its source gives it: its box and, with the base-line flag,
+// the height of its horizontal base line.
+struct Wall {
+    CRect rBox;
+    bool bBaseLine;
+    LONG nBaseY;
+};
+
+std::vector<Wall> DemoWalls(std::string& sError)
+{
+    std::vector<Wall> aWalls;
+    std::ifstream in(std::string(DEMO_SOURCE_DIR) + "/areas/dmar01wed.json");
+    const nlohmann::json source = nlohmann::json::parse(in, nullptr, false);
+    if (source.is_discarded() || !source.contains("wallPolygons")) {
+        sError = "the demo area's walls cannot be read";
+        return aWalls;
+    }
+    for (const auto& polygon : source["wallPolygons"]) {
+        const auto& v = polygon["vertices"];
+        Wall wall { CRect(v[0][0].get<LONG>(), v[0][1].get<LONG>(), v[0][0].get<LONG>(), v[0][1].get<LONG>()),
+            (polygon["flags"].get<int>() & 1) != 0, v[0][1].get<LONG>() };
+        for (const auto& vertex : v) {
+            wall.rBox.left = std::min<LONG>(wall.rBox.left, vertex[0].get<LONG>());
+            wall.rBox.right = std::max<LONG>(wall.rBox.right, vertex[0].get<LONG>());
+            wall.rBox.top = std::min<LONG>(wall.rBox.top, vertex[1].get<LONG>());
+            wall.rBox.bottom = std::max<LONG>(wall.rBox.bottom, vertex[1].get<LONG>());
+        }
+        if (wall.bBaseLine && v[1][1].get<LONG>() != wall.nBaseY) {
+            sError = "a wall of the demo area has a sloping base line";
+        }
+        aWalls.push_back(wall);
+    }
+    return aWalls;
+}
 
 class PartyDemoReferenceTest : public ::testing::Test {
 protected:
@@ -398,6 +435,27 @@ protected:
         }
     }
 
+    // Whether a wall stands in front of part of a member's figure: the figure's frame meets the
+    // wall's box and its feet are behind the wall's base line (or the wall has none).
+    static bool WallInFrontOfAFigure(const std::vector<CGameSprite*>& aParty, const std::vector<Wall>& aWalls)
+    {
+        for (CGameSprite* p : aParty) {
+            RECT rFrame {};
+            POINT centre {};
+            p->GetAnimation()->GetCurrentCenter(rFrame, centre, 0);
+            const LONG nLeft = p->m_pos.x - centre.x;
+            const LONG nTop = p->m_pos.y + p->m_posZ - centre.y;
+            const CRect rFigure(nLeft, nTop, nLeft + (rFrame.right - rFrame.left), nTop + (rFrame.bottom - rFrame.top));
+            for (const Wall& wall : aWalls) {
+                CRect rMeet;
+                if (rMeet.IntersectRect(&rFigure, &wall.rBox) && (!wall.bBaseLine || p->m_pos.y < wall.nBaseY)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     static TempDir* s_pSet;
     std::unique_ptr<ShellFixture> m_pShell;
     CTavrelTessel* m_pApp = nullptr;
@@ -445,6 +503,10 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
         // The pointer leaves the view: no creature is under it (picked), none is drawn dithered.
         area.OnMouseMove(CPoint(-1, -1));
 
+        std::string sWalls;
+        const std::vector<Wall> aWalls = DemoWalls(sWalls);
+        ASSERT_TRUE(sWalls.empty()) << sWalls;
+        ASSERT_FALSE(aWalls.empty());
         std::vector<CPoint> aGoals;
         for (CGameSprite* p : aParty) {
             aGoals.push_back(CPoint(GOAL.x + 32 * game.GetCharacterPortraitNum(p->m_id), GOAL.y));
@@ -471,7 +533,7 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
                 ASSERT_NE(nCost, 0xFF) << "member " << n << " at " << p->m_pos.x << "," << p->m_pos.y << " update " << nUpdates;
                 bAll = bAll && arrived(n);
             }
-            if (nUpdates == COMPARED_UPDATE) {
+            if (nUpdates >= COMPARED_UPDATE && !bCompared && !WallInFrontOfAFigure(aParty, aWalls)) {
                 bCompared = true;
                 // On the way (a member may stand a moment, blocked by another), seen by the party.
                 int nWalking = 0;
@@ -502,20 +564,7 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
                     std::ofstream(sFolder + "/" + sName + "-ground.bmp", std::ios::binary)
                         .write(reinterpret_cast<const char*>(aGround.data()), std::streamsize(aGround.size()));
                 }
-                // TEMPORARY (issue 23): where a figure overlaps a wall's polygon, the engine sometimes
-                // draws that part as behind the wall (dithered or cut) although the figure stands in
-                // front of it; the fault is being found. Until then a few such pixels are let through
-                // unless TAVREL_PARTY_FRAME_EXACT is set; any other difference still fails.
-                const bool bExact = std::getenv("TAVREL_PARTY_FRAME_EXACT") != nullptr;
-                long nDiffering = 0;
-                if (!sDiff.empty()) {
-                    // "<name>: N pixel(s) differ; ..."; any other report (a size, a format) fails.
-                    const size_t nAt = sDiff.find(": ");
-                    nDiffering = nAt != std::string::npos && sDiff.find("pixel(s) differ") != std::string::npos
-                        ? std::strtol(sDiff.c_str() + nAt + 2, nullptr, 10)
-                        : MAX_WALL_EDGE_PIXELS + 1;
-                }
-                EXPECT_LE(nDiffering, bExact ? 0L : MAX_WALL_EDGE_PIXELS) << sDiff << " (images in " << sFolder << ")";
+                EXPECT_TRUE(sDiff.empty()) << sDiff << " (images in " << sFolder << ")";
             }
         }
         EXPECT_TRUE(bCompared);

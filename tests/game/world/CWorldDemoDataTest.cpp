@@ -104,18 +104,21 @@ TEST_F(CWorldDemoDataTest, TheStartAreasTileMapsShareTilesAnimateThePondAndWallT
         EXPECT_EQ(water.sTileSet, "DMWATER");
         ASSERT_EQ(water.aCells.size(), 1u);
         EXPECT_EQ(water.aCells[0].nCount, 4);
-        // The room's walls: five polygons inside its square, the south one with a base line.
+        // The room's walls: five polygons inside its square, each with a base line along its
+        // bottom edge, so that a figure standing south of a wall is drawn in front of it.
         ASSERT_GE(wed.aPolygons.size(), 5u);
-        int nBaseLines = 0;
         for (size_t n = 0; n < 5; n++) {
+            SCOPED_TRACE(n);
             const VidRef::WedPolygon& wall = wed.aPolygons[n];
             EXPECT_GE(wall.nLeft, 448);
             EXPECT_LE(wall.nRight, 832);
             EXPECT_GE(wall.nTop, 192);
             EXPECT_LE(wall.nBottom, 576);
-            nBaseLines += wall.nFlags & 1;
+            EXPECT_EQ(wall.nFlags & 1, 1);
+            ASSERT_GE(wall.aVertices.size(), 2u);
+            EXPECT_EQ(wall.aVertices[0].y, wall.nBottom);
+            EXPECT_EQ(wall.aVertices[1].y, wall.nBottom);
         }
-        EXPECT_EQ(nBaseLines, 1);
         // Two wall groups (640 x 480 blocks) across, two down.
         EXPECT_EQ(wed.aWallGroups.size(), 4u);
     }
