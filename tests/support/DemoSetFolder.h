@@ -3,6 +3,8 @@
 // the demo's own data.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -26,3 +28,24 @@ inline std::unique_ptr<TempDir> MakeDemoSetFolder(const std::string& sSource, st
     }
     return pSet;
 }
+
+// A test suite whose tests share one demo set folder, built in the suite's set-up and removed in
+// its tear-down. Suite is the deriving class, so that every suite has a folder of its own.
+template <class Suite>
+class DemoSetSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string sError;
+        s_pSet = MakeDemoSetFolder(DEMO_SOURCE_DIR, sError).release();
+        ASSERT_NE(s_pSet, nullptr) << sError;
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_pSet;
+        s_pSet = nullptr;
+    }
+
+    static inline TempDir* s_pSet = nullptr;
+};

@@ -26,21 +26,8 @@
 
 namespace {
 
-class CAreaDemoTest : public ::testing::Test {
+class CAreaDemoTest : public DemoSetSuite<CAreaDemoTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string sError;
-        s_pSet = MakeDemoSetFolder(DEMO_SOURCE_DIR, sError).release();
-        ASSERT_NE(s_pSet, nullptr) << sError;
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_pSet;
-        s_pSet = nullptr;
-    }
-
     void SetUp() override
     {
         CTestTessel::ResetProcessState();
@@ -98,14 +85,12 @@ protected:
         return m_pWalker->m_currentSearchRequest;
     }
 
-    static TempDir* s_pSet;
     std::unique_ptr<CGameTestTessel> m_pApp;
     std::unique_ptr<COmnGame> m_pGame;
     CGameSprite* m_pWalker = nullptr; // the game's object table owns it
     std::vector<BYTE> m_aSnapshot;
 };
 
-TempDir* CAreaDemoTest::s_pSet = nullptr;
 
 TEST_F(CAreaDemoTest, TheStartAreaLoadsWithItsMapsVariablesAndEntryPoints)
 {

@@ -94,21 +94,8 @@ std::vector<Wall> DemoWalls(std::string& sError)
     return aWalls;
 }
 
-class PartyDemoReferenceTest : public ::testing::Test {
+class PartyDemoReferenceTest : public DemoSetSuite<PartyDemoReferenceTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string sError;
-        s_pSet = MakeDemoSetFolder(DEMO_SOURCE_DIR, sError).release();
-        ASSERT_NE(s_pSet, nullptr) << sError;
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_pSet;
-        s_pSet = nullptr;
-    }
-
     void TearDown() override { Stop(); }
 
     // The game on the set in the format: its application started with its window in memory, a new
@@ -456,7 +443,6 @@ protected:
         return false;
     }
 
-    static TempDir* s_pSet;
     std::unique_ptr<ShellFixture> m_pShell;
     CTavrelTessel* m_pApp = nullptr;
     CGameArea* m_pArea = nullptr;
@@ -464,7 +450,6 @@ protected:
     bool m_bStarted = false;
 };
 
-TempDir* PartyDemoReferenceTest::s_pSet = nullptr;
 
 } // namespace
 

@@ -463,20 +463,8 @@ namespace {
 // application object, a world screen and a game object of its own (the folder is the working
 // directory, so ".\temp\" and ".\save\" are its folders). The long operations run on a thread of
 // their own whose sleeps return at once, each taking a pending frame as drawn.
-class COmnGameDemoTest : public ::testing::Test {
+class COmnGameDemoTest : public DemoSetSuite<COmnGameDemoTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string sError;
-        s_pSet = MakeDemoSetFolder(DEMO_SOURCE_DIR, sError).release();
-        ASSERT_NE(s_pSet, nullptr) << sError;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pSet;
-        s_pSet = nullptr;
-    }
-
     void SetUp() override
     {
         char szFolder[4096];
@@ -601,14 +589,12 @@ protected:
 
     std::string SaveFolder(const std::string& sName) const { return s_pSet->Path() + "/save/" + sName; }
 
-    static TempDir* s_pSet;
     std::string m_sPrevious;
     std::unique_ptr<CGameTestTessel> m_pApp;
     std::unique_ptr<CScreenWorld> m_pWorld;
     std::unique_ptr<COmnGame> m_pGame;
 };
 
-TempDir* COmnGameDemoTest::s_pSet = nullptr;
 
 } // namespace
 

@@ -24,21 +24,8 @@
 
 namespace {
 
-class CWorldDemoDataTest : public ::testing::Test {
+class CWorldDemoDataTest : public DemoSetSuite<CWorldDemoDataTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string sError;
-        s_pSet = MakeDemoSetFolder(DEMO_SOURCE_DIR, sError).release();
-        ASSERT_NE(s_pSet, nullptr) << sError;
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_pSet;
-        s_pSet = nullptr;
-    }
-
     void SetUp() override
     {
         CTestTessel::ResetProcessState();
@@ -66,11 +53,9 @@ protected:
 
     BOOL Has(const char* szName, WORD nType) { return m_pApp->cDimm.GetKeyTable()->FindKey(CResRef(szName), nType) != nullptr; }
 
-    static TempDir* s_pSet;
     std::unique_ptr<CGameTestTessel> m_pApp;
 };
 
-TempDir* CWorldDemoDataTest::s_pSet = nullptr;
 
 TEST_F(CWorldDemoDataTest, TheStartAreasTileMapsShareTilesAnimateThePondAndWallTheRoom)
 {
