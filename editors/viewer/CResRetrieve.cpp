@@ -80,6 +80,25 @@ bool ReadAt(CFile& file, DWORD nOffset, void* pBuffer, DWORD nSize)
     return nSize == 0 || file.Read(pBuffer, nSize) == nSize;
 }
 
+// TRUE for an archive name that stays inside the game folder: relative, without "..".
+bool StaysInGameFolder(const AnsiString& sName)
+{
+    if (sName.IsEmpty() || sName[0] == '/' || sName[0] == '\\' || sName.Find(':') >= 0) {
+        return false;
+    }
+    int nStart = 0;
+    const int nLength = sName.GetLength();
+    for (int i = 0; i <= nLength; i++) {
+        if (i == nLength || sName[i] == '/' || sName[i] == '\\') {
+            if (sName.Mid(nStart, i - nStart) == "..") {
+                return false;
+            }
+            nStart = i + 1;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void FigviewLogBadData(const char* szFile, const char* szWhat, unsigned long long nOffset)
@@ -117,8 +136,8 @@ void CResRetrieve::ReadKeyFile()
             throw EFOpenError(Format("Cannot open file \"%s\".", static_cast<LPCSTR>(sPath)));
         }
         FigviewLogBadData(static_cast<LPCSTR>(sPath), static_cast<LPCSTR>(sReason), nOffset);
-        throw EFOpenError(Format("Cannot read file \"%s\": bad key file at byte %lu: %s.",
-            static_cast<LPCSTR>(sPath), static_cast<unsigned long>(nOffset), static_cast<LPCSTR>(sReason)));
+        throw EFOpenError(Format("Cannot read file \"%s\": bad key file at byte %u: %s.",
+            static_cast<LPCSTR>(sPath), nOffset, static_cast<LPCSTR>(sReason)));
     }
 
     // The archive names, from the archive entries as the key's header places them.
@@ -293,6 +312,10 @@ TMemoryStream* CResRetrieve::GetResource(const AnsiString& sName, WORD nType)
 TMemoryStream* CResRetrieve::ReadFromArchive(const AnsiString& sArchive, const SKeyEntry& entry, WORD nType)
 {
     CFile file;
+    if (!StaysInGameFolder(sArchive)) {
+        FigviewLogBadData(KEY_FILE, "an archive name leaves the game folder", 0);
+        throw EFOpenError(Format("Cannot open file \"%s\".", static_cast<LPCSTR>(sArchive)));
+    }
     if (!file.Open(sArchive, CFile::modeRead | CFile::shareDenyWrite)) {
         throw EFOpenError(Format("Cannot open file \"%s\".", static_cast<LPCSTR>(sArchive)));
     }

@@ -15,7 +15,7 @@ bool CResRetrieve::LoadBamIconPicture(const AnsiString& sName, DWORD clBackgroun
     if (!pResource) {
         return false;
     }
-    const BYTE* pData = static_cast<const BYTE*>(pResource->Memory());
+    const BYTE* pData = reinterpret_cast<const BYTE*>(pResource->Memory());
     const DWORD nSize = static_cast<DWORD>(pResource->Size());
     TBAMData bam;
     if (nSize >= 4 && pData[3] == 'C') {

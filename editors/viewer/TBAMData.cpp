@@ -52,7 +52,7 @@ bool TBAMData::LoadFromStream(TMemoryStream* pStream)
     if (nPosition < 0 || nPosition > nSize || nSize - nPosition > 0xFFFFFFFFll) {
         return false;
     }
-    return LoadFromBytes(static_cast<const BYTE*>(pStream->Memory()) + nPosition, static_cast<DWORD>(nSize - nPosition));
+    return LoadFromBytes(reinterpret_cast<const BYTE*>(pStream->Memory()) + nPosition, static_cast<DWORD>(nSize - nPosition));
 }
 
 bool TBAMData::LoadFromBytes(const BYTE* pData, DWORD nSize)
