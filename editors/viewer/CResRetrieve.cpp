@@ -101,8 +101,20 @@ bool StaysInGameFolder(const AnsiString& sName)
 
 } // namespace
 
+namespace {
+bool s_bLogQuiet = false;
+} // namespace
+
+void SetFigviewLogQuiet(bool bQuiet)
+{
+    s_bLogQuiet = bQuiet;
+}
+
 void FigviewLogBadData(const char* szFile, const char* szWhat, unsigned long long nOffset)
 {
+    if (s_bLogQuiet) {
+        return;
+    }
     fprintf(stderr, "Figview: %s: %s at byte %llu\n", szFile, szWhat, nOffset);
     fflush(stderr);
 }

@@ -144,3 +144,5 @@ AnsiString Get2DAColumn(const AnsiString& sLine, int nField);
 
 // One line on standard error about bad data: "Figview: <file>: <what> at byte <offset>".
 void FigviewLogBadData(const char* szFile, const char* szWhat, unsigned long long nOffset);
+// Fuzzers silence those lines (they would be most of the run's time).
+void SetFigviewLogQuiet(bool bQuiet);

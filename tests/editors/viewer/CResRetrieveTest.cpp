@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FigviewBoxes.h"
 #include "FigviewReaderFolder.h"
 #include "stream/ByteOrder.h"
 #include "vcl/VclTestHooks.h"
@@ -36,8 +37,17 @@ protected:
     void SetUp() override
     {
         SetVclExitHook([](int nCode) { throw SProgramEnd { nCode }; });
+        SetFigviewBoxHook([this](const AnsiString& sText, bool bError) {
+            m_aBoxes.push_back(std::string(bError ? "error: " : "") + static_cast<LPCSTR>(sText));
+        });
     }
-    void TearDown() override { SetVclExitHook(nullptr); }
+    void TearDown() override
+    {
+        SetVclExitHook(nullptr);
+        SetFigviewBoxHook(nullptr);
+    }
+
+    std::vector<std::string> m_aBoxes;
 
     FigviewReaderFolder m_folder;
 };
@@ -241,6 +251,7 @@ TEST_F(CResRetrieveTest, ATalkTableThatCannotBeOpenedEndsTheProgramWithZero)
     WriteUint32LE(aHugeCount.data() + 10, 0xFFFFFFFF);
     const std::vector<BYTE> aTen(aCountPast.begin(), aCountPast.begin() + 10);
     const std::vector<BYTE> aCases[] = { {}, aTen, aCountPast, aHugeCount };
+    m_folder.Dir().WriteFile("LANGUAGE.TXT", "[Character Viewer]\r\nCloseTKII=Closing.\r\nCantOpenDialogTlk=No talk table.\r\n");
     for (const std::vector<BYTE>& aTlk : aCases) {
         SCOPED_TRACE(aTlk.size());
         if (aTlk.empty()) {
@@ -254,7 +265,13 @@ TEST_F(CResRetrieveTest, ATalkTableThatCannotBeOpenedEndsTheProgramWithZero)
         } catch (const SProgramEnd& end) {
             EXPECT_EQ(end.nCode, 0);
         }
+        EXPECT_EQ(m_aBoxes, std::vector<std::string> { "error: No talk table.\nClosing." });
+        m_aBoxes.clear();
     }
+    // Without the language file the box holds the line feed alone.
+    remove((m_folder.Dir() / "LANGUAGE.TXT").c_str());
+    EXPECT_THROW(CResRetrieve(), SProgramEnd);
+    EXPECT_EQ(m_aBoxes, std::vector<std::string> { "error: \n" });
 }
 
 TEST_F(CResRetrieveTest, TextResourcesAreLinesAndAMissingOneIsAnEmptyListNamedAfterIt)

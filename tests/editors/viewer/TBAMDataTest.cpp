@@ -10,6 +10,7 @@
 
 #include "CBamWriter.h"
 #include "CResRetrieve.h"
+#include "FigviewBoxes.h"
 #include "FigviewReaderFolder.h"
 #include "stream/ByteOrder.h"
 #include "stream/CWriteStream.h"
@@ -126,17 +127,23 @@ TEST(TBAMDataTest, FrameLookups)
     ASSERT_TRUE(bam.AddRawSequence(2, 0xFFFF, sError)); // a lookup far past the table
     ASSERT_TRUE(bam.AddSequence({ 5 }, sError)); // a frame number past the frames
     const std::vector<BYTE> aImage = Written(bam);
+    std::vector<std::string> aBoxes;
+    SetFigviewBoxHook([&](const AnsiString& sText, bool) { aBoxes.push_back(static_cast<LPCSTR>(sText)); });
     TBAMData data;
     ASSERT_TRUE(data.LoadFromBytes(aImage.data(), static_cast<DWORD>(aImage.size())));
     EXPECT_EQ(data.FrameCount(), 2);
     EXPECT_EQ(data.CycleCount(), 3);
     EXPECT_EQ(data.GetFrameIndex(0, 0), 1);
     EXPECT_EQ(data.GetFrameIndex(0, 1), 0);
-    EXPECT_EQ(data.GetFrameIndex(0, 2), -1); // the lookup's -1 ("Frame is -1")
+    EXPECT_TRUE(aBoxes.empty());
+    EXPECT_EQ(data.GetFrameIndex(0, 2), -1); // the lookup's -1
+    EXPECT_EQ(aBoxes, std::vector<std::string> { "Frame is -1" });
+    aBoxes.clear();
     EXPECT_EQ(data.GetFrameIndex(0, 3), -1); // position = count
     EXPECT_EQ(data.GetFrameIndex(0, -1), -1);
     EXPECT_EQ(data.GetFrameIndex(1, 1), -1); // outside the image
     EXPECT_EQ(data.GetFrameIndex(3, 0), -1); // no such cycle
+    EXPECT_TRUE(aBoxes.empty()) << "only a lookup entry of -1 shows a box";
     EXPECT_EQ(data.GetFrame(2), nullptr);
     EXPECT_EQ(data.GetCycle(-1), nullptr);
     TBAMPicture picture;
@@ -147,6 +154,8 @@ TEST(TBAMDataTest, FrameLookups)
     data.DrawFrame(0, BACKGROUND, 0, 0, 0, picture);
     ASSERT_EQ(picture.Width, 1);
     EXPECT_EQ(picture.GetPixel(0, 0), Colour(7));
+    EXPECT_EQ(aBoxes, std::vector<std::string> { "Frame is -1" });
+    SetFigviewBoxHook(nullptr);
 }
 
 TEST(TBAMDataTest, ImagesWhoseTablesOrFramesDoNotFitGiveNoImageOrAnEmptyPicture)
