@@ -15,7 +15,11 @@ struct CCreatureFileKnownSpell {
     BYTE aData[SIZE] = {};
 
     // The name up to its first zero byte, at most 8 characters.
-    AnsiString GetName() const { return AnsiString(reinterpret_cast<const char*>(aData), static_cast<int>(strnlen(reinterpret_cast<const char*>(aData), 8))); }
+    AnsiString GetName() const
+    {
+        return AnsiString(reinterpret_cast<const char*>(aData),
+            static_cast<int>(strnlen(reinterpret_cast<const char*>(aData), 8)));
+    }
     WORD GetLevel() const { return ReadUint16LE(aData + 8); }
     WORD GetType() const { return ReadUint16LE(aData + 10); }
     void SetType(WORD nType) { WriteUint16LE(aData + 10, nType); }

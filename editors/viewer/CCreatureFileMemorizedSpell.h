@@ -15,5 +15,9 @@ struct CCreatureFileMemorizedSpell {
     BYTE aData[SIZE] = {};
 
     // The name up to its first zero byte, at most 8 characters.
-    AnsiString GetName() const { return AnsiString(reinterpret_cast<const char*>(aData), static_cast<int>(strnlen(reinterpret_cast<const char*>(aData), 8))); }
+    AnsiString GetName() const
+    {
+        return AnsiString(reinterpret_cast<const char*>(aData),
+            static_cast<int>(strnlen(reinterpret_cast<const char*>(aData), 8)));
+    }
 };

@@ -1,6 +1,8 @@
-// CCreatureFileMemorizedSpellLevel: the memorisation record of one spell level of a creature file, 16 bytes as in the file.
+// CCreatureFileMemorizedSpellLevel: the memorisation record of one spell level of a creature file, 16 bytes
+// as in the file.
 //
-// Layout (little-endian): 0 u16 level; 2 and 4 u16 held unchanged; 6 u16 type; 8 u32 index of the slot's first memorised spell; 12 u32 their count.
+// Layout (little-endian): 0 u16 level; 2 and 4 u16 held unchanged; 6 u16 type; 8 u32 index of the slot's
+// first memorised spell; 12 u32 their count.
 #pragma once
 
 #include <cstring>

@@ -166,7 +166,8 @@ void CResRetrieve::ReadKeyFile()
         // CKeyFile checked that the name lies in the block with its zero byte there too.
         const char* pName = reinterpret_cast<const char*>(aBlock.data() + nNameOffset);
         const size_t nTerminated = strnlen(pName, nBlockSize - nNameOffset);
-        m_aBifNames.push_back(AnsiString(pName, static_cast<int>(std::min<size_t>(nTerminated, nNameLength))));
+        m_aBifNames.push_back(
+            AnsiString(pName, static_cast<int>(std::min<size_t>(nTerminated, nNameLength))));
     }
 
     // The type groups, in order of first appearance, each with its entries in file order.
@@ -336,7 +337,8 @@ TMemoryStream* CResRetrieve::ReadFromArchive(const AnsiString& sArchive, const S
     if (nSize < BIFF_HEADER_SIZE || !ReadAt(file, 0, aHeader, BIFF_HEADER_SIZE)
         || memcmp(aHeader, "BIFFV1  ", 8) != 0) {
         FigviewLogBadData(sArchive, "not a plain archive (\"BIFF\" \"V1  \")", 0);
-        throw EFOpenError(Format("Cannot open file \"%s\": it is not a plain archive.", static_cast<LPCSTR>(sArchive)));
+        throw EFOpenError(
+            Format("Cannot open file \"%s\": it is not a plain archive.", static_cast<LPCSTR>(sArchive)));
     }
     CReadStream header(aHeader, BIFF_HEADER_SIZE);
     header.Seek(8);
@@ -345,7 +347,8 @@ TMemoryStream* CResRetrieve::ReadFromArchive(const AnsiString& sArchive, const S
     const DWORD nTableOffset = header.ReadUint32LE();
     if (nTableOffset > nSize || static_cast<ULONGLONG>(nFiles) * BIFF_ENTRY_SIZE > nSize - nTableOffset) {
         FigviewLogBadData(sArchive, "the file table runs past the end of the archive", 8);
-        throw EFOpenError(Format("Cannot open file \"%s\": its file table runs past its end.", static_cast<LPCSTR>(sArchive)));
+        throw EFOpenError(Format(
+            "Cannot open file \"%s\": its file table runs past its end.", static_cast<LPCSTR>(sArchive)));
     }
     std::vector<BYTE> aTable(static_cast<size_t>(nFiles) * BIFF_ENTRY_SIZE + 1);
     if (!ReadAt(file, nTableOffset, aTable.data(), nFiles * BIFF_ENTRY_SIZE)) {
@@ -361,7 +364,8 @@ TMemoryStream* CResRetrieve::ReadFromArchive(const AnsiString& sArchive, const S
         if ((nLocator & 0xFFFFF) != nIndex || nEntryType != nType) {
             continue;
         }
-        if (static_cast<ULONGLONG>(nDataOffset) + nDataSize > nSize || nDataSize > static_cast<DWORD>(INT_MAX)) {
+        if (static_cast<ULONGLONG>(nDataOffset) + nDataSize > nSize
+            || nDataSize > static_cast<DWORD>(INT_MAX)) {
             FigviewLogBadData(sArchive, "an entry's data runs past the end of the archive",
                 static_cast<ULONGLONG>(nTableOffset) + i * BIFF_ENTRY_SIZE + 4);
             return nullptr;
@@ -404,8 +408,8 @@ int CResRetrieve::ReadTlk(LONG nPosition, void* pBuffer, DWORD nSize)
 AnsiString CResRetrieve::GetTlkString(int nStrRef)
 {
     if (nStrRef < 0 || nStrRef >= GetTlkCount()) {
-        throw EStringListError(Format("%s: string reference %d is outside the talk table of %d entries.", TLK_FILE,
-            nStrRef, GetTlkCount()));
+        throw EStringListError(Format("%s: string reference %d is outside the talk table of %d entries.",
+            TLK_FILE, nStrRef, GetTlkCount()));
     }
     const STlkEntry& entry = m_aTlkEntries[nStrRef];
     const ULONGLONG nStart = static_cast<ULONGLONG>(m_nTlkBase) + entry.nOffset;

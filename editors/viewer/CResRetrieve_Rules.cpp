@@ -58,8 +58,8 @@ int TableNumber(const AnsiString& sText, const AnsiString& sTable, int nLine)
     try {
         return StrToInt(sText);
     } catch (const EConvertError&) {
-        throw EConvertError(Format("%s, line %d: \"%s\" is not a number.", static_cast<LPCSTR>(sTable), nLine + 1,
-            static_cast<LPCSTR>(sText)));
+        throw EConvertError(Format("%s, line %d: \"%s\" is not a number.", static_cast<LPCSTR>(sTable),
+            nLine + 1, static_cast<LPCSTR>(sText)));
     }
 }
 
@@ -88,8 +88,8 @@ AnsiString Get2DAColumn(const AnsiString& sLine, int nField)
     }
     const int nIndex = nField < 1 ? 0 : nField - 1;
     if (nIndex >= static_cast<int>(aFields.size())) {
-        throw EStringListError(Format("Field %d is past the last field of the line \"%s\".", nField,
-            static_cast<LPCSTR>(sLine)));
+        throw EStringListError(Format(
+            "Field %d is past the last field of the line \"%s\".", nField, static_cast<LPCSTR>(sLine)));
     }
     return aFields[nIndex];
 }

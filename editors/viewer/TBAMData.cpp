@@ -52,7 +52,8 @@ bool TBAMData::LoadFromStream(TMemoryStream* pStream)
     if (nPosition < 0 || nPosition > nSize || nSize - nPosition > 0xFFFFFFFFll) {
         return false;
     }
-    return LoadFromBytes(reinterpret_cast<const BYTE*>(pStream->Memory()) + nPosition, static_cast<DWORD>(nSize - nPosition));
+    return LoadFromBytes(
+        reinterpret_cast<const BYTE*>(pStream->Memory()) + nPosition, static_cast<DWORD>(nSize - nPosition));
 }
 
 bool TBAMData::LoadFromBytes(const BYTE* pData, DWORD nSize)
@@ -70,7 +71,8 @@ bool TBAMData::LoadFromBytes(const BYTE* pData, DWORD nSize)
         FigviewLogBadData("BAM", "the header does not fit the image", nSize);
         return false;
     }
-    const ULONGLONG nCyclesAt = static_cast<ULONGLONG>(nFrameOffset) + static_cast<ULONGLONG>(nFrames) * FRAME_ENTRY_SIZE;
+    const ULONGLONG nCyclesAt
+        = static_cast<ULONGLONG>(nFrameOffset) + static_cast<ULONGLONG>(nFrames) * FRAME_ENTRY_SIZE;
     if (nCyclesAt > nSize) {
         FigviewLogBadData("BAM", "the frame entries do not fit the image", 12);
         return false;
@@ -120,7 +122,8 @@ int TBAMData::GetFrameIndex(int nCycle, int nPosition) const
     if (nPosition < 0 || nPosition >= nCount) {
         return -1;
     }
-    const ULONGLONG nAt = static_cast<ULONGLONG>(m_nLookup) + 2ull * (static_cast<ULONGLONG>(nFirst) + nPosition);
+    const ULONGLONG nAt
+        = static_cast<ULONGLONG>(m_nLookup) + 2ull * (static_cast<ULONGLONG>(nFirst) + nPosition);
     if (nAt + 2 > m_aImage.size()) {
         FigviewLogBadData("BAM", "a frame lookup entry lies outside the image", nAt);
         return -1;

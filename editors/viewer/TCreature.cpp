@@ -62,7 +62,9 @@ BYTE TCreature::GetByte(DWORD nOffset) const
 
 WORD TCreature::GetWord(DWORD nOffset) const
 {
-    return nOffset >= HEADER_FIRST && nOffset + 2 <= HEADER_END ? ReadUint16LE(m_aHeader + nOffset - HEADER_FIRST) : 0;
+    return nOffset >= HEADER_FIRST && nOffset + 2 <= HEADER_END
+        ? ReadUint16LE(m_aHeader + nOffset - HEADER_FIRST)
+        : 0;
 }
 
 SHORT TCreature::GetShort(DWORD nOffset) const
@@ -72,7 +74,9 @@ SHORT TCreature::GetShort(DWORD nOffset) const
 
 DWORD TCreature::GetDword(DWORD nOffset) const
 {
-    return nOffset >= HEADER_FIRST && nOffset + 4 <= HEADER_END ? ReadUint32LE(m_aHeader + nOffset - HEADER_FIRST) : 0;
+    return nOffset >= HEADER_FIRST && nOffset + 4 <= HEADER_END
+        ? ReadUint32LE(m_aHeader + nOffset - HEADER_FIRST)
+        : 0;
 }
 
 void TCreature::SetDword(DWORD nOffset, DWORD nValue)
@@ -243,7 +247,8 @@ bool TCreature::LoadFromImage(const BYTE* pImage, DWORD nSize, const char* szFil
     const DWORD nItems = GetDword(OFFSET_ITEM_COUNT);
     // The tables the sheet shows must be whole, or the file is refused.
     if (!TableFits(nKnownOffset, nKnown, CCreatureFileKnownSpell::SIZE, nSize)) {
-        FigviewLogBadData(szFile, "the known-spell table runs past the end of the file", IMAGE + OFFSET_KNOWN_SPELLS);
+        FigviewLogBadData(
+            szFile, "the known-spell table runs past the end of the file", IMAGE + OFFSET_KNOWN_SPELLS);
         return false;
     }
     if (!TableFits(nItemOffset, nItems, CCreatureFileItem::SIZE, nSize)) {
@@ -281,8 +286,8 @@ bool TCreature::LoadFromImage(const BYTE* pImage, DWORD nSize, const char* szFil
             memcpy(record.aData, pImage + nAt, CCreatureFileMemorizedSpellLevel::SIZE);
             SMemorizationSlot* pSlot = Slot(record.GetType(), record.GetLevel());
             if (pSlot == nullptr) {
-                FigviewLogBadData(szFile, "a memorisation record of a type above 2 or a level above 8; skipped",
-                    IMAGE + nAt);
+                FigviewLogBadData(szFile,
+                    "a memorisation record of a type above 2 or a level above 8; skipped", IMAGE + nAt);
                 continue;
             }
             pSlot->level = record;
@@ -322,11 +327,13 @@ bool TCreature::LoadFromImage(const BYTE* pImage, DWORD nSize, const char* szFil
     const DWORD nEffects = GetDword(OFFSET_EFFECT_COUNT);
     SetDword(OFFSET_EFFECT_COUNT, 0);
     if (!TableFits(nEffectOffset, nEffects, CGameEffectBase::SIZE, nSize)) {
-        FigviewLogBadData(szFile, "the effect table runs past the end of the file; left out", IMAGE + OFFSET_EFFECTS);
+        FigviewLogBadData(
+            szFile, "the effect table runs past the end of the file; left out", IMAGE + OFFSET_EFFECTS);
     } else {
         for (DWORD i = 0; i < nEffects; i++) {
             AddEffect();
-            memcpy(m_aEffects.back()->aData, pImage + nEffectOffset + i * CGameEffectBase::SIZE, CGameEffectBase::SIZE);
+            memcpy(m_aEffects.back()->aData, pImage + nEffectOffset + i * CGameEffectBase::SIZE,
+                CGameEffectBase::SIZE);
         }
     }
 
@@ -334,7 +341,8 @@ bool TCreature::LoadFromImage(const BYTE* pImage, DWORD nSize, const char* szFil
     SetDword(OFFSET_ITEM_COUNT, 0);
     for (DWORD i = 0; i < nItems; i++) {
         AddItem();
-        memcpy(m_aItems.back()->aData, pImage + nItemOffset + i * CCreatureFileItem::SIZE, CCreatureFileItem::SIZE);
+        memcpy(m_aItems.back()->aData, pImage + nItemOffset + i * CCreatureFileItem::SIZE,
+            CCreatureFileItem::SIZE);
     }
 
     // The item-slot block.

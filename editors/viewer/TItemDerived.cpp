@@ -32,7 +32,8 @@ bool TItemDerived::ReadFromStream(TMemoryStream* pStream, const AnsiString& sNam
     if (pStream == nullptr) {
         return false;
     }
-    const CReadStream data(reinterpret_cast<const BYTE*>(pStream->Memory()), static_cast<DWORD>(pStream->Size()));
+    const CReadStream data(
+        reinterpret_cast<const BYTE*>(pStream->Memory()), static_cast<DWORD>(pStream->Size()));
     if (data.Size() < SIZE) {
         FigviewLogBadData(sFile, "the header does not fit the resource", data.Size());
         return false;

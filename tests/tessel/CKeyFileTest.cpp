@@ -28,7 +28,8 @@ TEST(CKeyFileTest, GetRefusalAnswersOffsetAndReasonOfEachRefusedForm)
         { CKeyFixture::HUGE_RESOURCE_COUNT, 12, "the resource entries do not fit the file" },
         { CKeyFixture::OFFSETS_REVERSED, 20, "the resource entries start before the archive entries" },
         { CKeyFixture::NAME_OFFSET_OUTSIDE, 28, "an archive name lies outside the archive block" },
-        { CKeyFixture::UNTERMINATED_NAME, 36, "an archive name has no terminating zero inside the archive block" },
+        { CKeyFixture::UNTERMINATED_NAME, 36,
+            "an archive name has no terminating zero inside the archive block" },
     };
     CKeyFile key;
     DWORD nOffset = 99;

@@ -24,7 +24,8 @@ std::string Contents(TMemoryStream* pStream)
         return "<none>";
     }
     EXPECT_EQ(pOwned->Position, 0);
-    return std::string(pOwned->Memory() == nullptr ? "" : pOwned->Memory(), static_cast<size_t>(pOwned->Size()));
+    return std::string(
+        pOwned->Memory() == nullptr ? "" : pOwned->Memory(), static_cast<size_t>(pOwned->Size()));
 }
 
 // The program's end, thrown so that a test sees it.
@@ -236,7 +237,8 @@ TEST_F(CResRetrieveTest, AKeyFileThatCannotBeReadFailsConstructionNamingThePathA
         CResRetrieve retrieve;
         ADD_FAILURE() << "constructed with a damaged key file";
     } catch (const EFOpenError& e) {
-        EXPECT_NE(std::string(e.Message).find("shorter than its 24-byte header"), std::string::npos) << e.Message;
+        EXPECT_NE(std::string(e.Message).find("shorter than its 24-byte header"), std::string::npos)
+            << e.Message;
     }
 }
 
@@ -251,7 +253,8 @@ TEST_F(CResRetrieveTest, ATalkTableThatCannotBeOpenedEndsTheProgramWithZero)
     WriteUint32LE(aHugeCount.data() + 10, 0xFFFFFFFF);
     const std::vector<BYTE> aTen(aCountPast.begin(), aCountPast.begin() + 10);
     const std::vector<BYTE> aCases[] = { {}, aTen, aCountPast, aHugeCount };
-    m_folder.Dir().WriteFile("LANGUAGE.TXT", "[Character Viewer]\r\nCloseTKII=Closing.\r\nCantOpenDialogTlk=No talk table.\r\n");
+    m_folder.Dir().WriteFile(
+        "LANGUAGE.TXT", "[Character Viewer]\r\nCloseTKII=Closing.\r\nCantOpenDialogTlk=No talk table.\r\n");
     for (const std::vector<BYTE>& aTlk : aCases) {
         SCOPED_TRACE(aTlk.size());
         if (aTlk.empty()) {
@@ -276,7 +279,8 @@ TEST_F(CResRetrieveTest, ATalkTableThatCannotBeOpenedEndsTheProgramWithZero)
 
 TEST_F(CResRetrieveTest, TextResourcesAreLinesAndAMissingOneIsAnEmptyListNamedAfterIt)
 {
-    m_folder.AddResource("LINES", CResRetrieve::TYPE_2DA, std::string("a\r\nb\rc\n\nd\n", 11) + std::string("\0e", 2));
+    m_folder.AddResource(
+        "LINES", CResRetrieve::TYPE_2DA, std::string("a\r\nb\rc\n\nd\n", 11) + std::string("\0e", 2));
     m_folder.AddResource("EMPTY", CResRetrieve::TYPE_2DA, "");
     m_folder.SetNumberedTexts(1);
     m_folder.Write();

@@ -36,7 +36,8 @@ protected:
                 + std::to_string(2000 + r) + " " + std::to_string(3000 + r) + "\n";
         }
         m_folder.AddResource("KITLIST", CResRetrieve::TYPE_2DA, sKits);
-        m_folder.AddResource("CLASS", CResRetrieve::TYPE_IDS, "IDS V1.0\n1 MAGE\n0x11 X\n$12 Y\n0x4001 KIT\n");
+        m_folder.AddResource(
+            "CLASS", CResRetrieve::TYPE_IDS, "IDS V1.0\n1 MAGE\n0x11 X\n$12 Y\n0x4001 KIT\n");
         m_folder.AddResource("BADIDS", CResRetrieve::TYPE_IDS, "IDS\n1 ONE\nx Y\n17 SEVENTEEN\n");
         m_folder.AddResource("NOBLANK", CResRetrieve::TYPE_IDS, "IDS\n5\n1 ONE\n");
         m_folder.AddResource("XPLEVEL", CResRetrieve::TYPE_2DA,

@@ -86,7 +86,8 @@ std::vector<BYTE> FigviewReaderFolder::ArchiveBytes() const
     for (const SResource& res : m_aResources) {
         if (res.bInArchive) {
             DWORD nIndex = 0;
-            if (!archive.AddFile(res.nType, res.aData.data(), static_cast<DWORD>(res.aData.size()), &nIndex, sError)) {
+            if (!archive.AddFile(
+                    res.nType, res.aData.data(), static_cast<DWORD>(res.aData.size()), &nIndex, sError)) {
                 throw std::runtime_error(sError);
             }
         }
@@ -104,8 +105,8 @@ std::vector<BYTE> FigviewReaderFolder::KeyBytes() const
     std::string sError;
     DWORD nArchive = 0;
     const std::vector<BYTE> aArchive = ArchiveBytes();
-    if (!key.AddArchive(ARCHIVE_NAME, static_cast<DWORD>(aArchive.size()), CKeyFileWriter::LOCATION_HD0, &nArchive,
-            sError)) {
+    if (!key.AddArchive(ARCHIVE_NAME, static_cast<DWORD>(aArchive.size()), CKeyFileWriter::LOCATION_HD0,
+            &nArchive, sError)) {
         throw std::runtime_error(sError);
     }
     DWORD nNext = 0;

@@ -227,7 +227,8 @@ TEST(TBAMDataTest, CompressedSpritesInflateIntoAtMostTheSizeTheirHeaderGives)
     for (DWORD nSize : { static_cast<DWORD>(aPlain.size()) - 1, 0u }) {
         std::vector<BYTE> aSmaller = aCompressed;
         WriteUint32LE(aSmaller.data() + 8, nSize);
-        EXPECT_FALSE(TBAMData::Uncompress(aSmaller.data(), static_cast<DWORD>(aSmaller.size()), aOut)) << nSize;
+        EXPECT_FALSE(TBAMData::Uncompress(aSmaller.data(), static_cast<DWORD>(aSmaller.size()), aOut))
+            << nSize;
     }
     EXPECT_FALSE(TBAMData::Uncompress(aCompressed.data(), 11, aOut));
     std::vector<BYTE> aDamaged = aCompressed;

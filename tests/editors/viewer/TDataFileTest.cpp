@@ -1,5 +1,5 @@
-// Tests of the character file record and the creature model: what is read, what refuses the
-// file, what is left out, every truncation of a valid file, and the model's list operations.
+// Tests of the character file record: what is read, what refuses the file, what is left out,
+// and every truncation of a valid file.
 #include "TDataFile.h"
 
 #include <gtest/gtest.h>
@@ -9,43 +9,10 @@
 #include <vector>
 
 #include "CCreWriter.h"
+#include "FigviewCharacterBytes.h"
 #include "stream/ByteOrder.h"
 
 namespace {
-
-// A character file: the signature, the 92-byte header with the name, then the creature image.
-std::vector<BYTE> CharacterFile(const CCreWriter::SCreature& cre, const char* szSignature = "CHR V2.0")
-{
-    std::vector<BYTE> aFile(100, 0);
-    memcpy(aFile.data(), szSignature, 8);
-    memcpy(aFile.data() + 8, "Arden", 5);
-    std::vector<BYTE> aImage;
-    std::string sError;
-    EXPECT_TRUE(CCreWriter::WriteToBuffer(cre, aImage, sError)) << sError;
-    aFile.insert(aFile.end(), aImage.begin(), aImage.end());
-    return aFile;
-}
-
-// A creature with every table: 3 known spells, memorised spells in two slots, 2 items, 1 effect.
-CCreWriter::SCreature FullCreature()
-{
-    CCreWriter::SCreature cre;
-    cre.nXP = 100000;
-    cre.nEffectVersion = 1;
-    cre.aKnownSpells = { CCreWriter::KnownSpell("SPWI101", 0, 1), CCreWriter::KnownSpell("SPPR101", 0, 0),
-        CCreWriter::KnownSpell("SPIN101", 0, 2) };
-    cre.aMemorizationLevels = { CCreWriter::Memorization(0, 2, 2, 1, 0, 2), CCreWriter::Memorization(1, 1, 1, 1, 2, 1),
-        CCreWriter::Memorization(0, 1, 1, 0, 3, 0) };
-    cre.aMemorizedSpells = { CCreWriter::MemorizedSpell("SPWI101", 1), CCreWriter::MemorizedSpell("SPWI102", 1),
-        CCreWriter::MemorizedSpell("SPWI201", 1) };
-    cre.aItems.resize(2);
-    cre.aItems[0].sName = "SWORD1";
-    cre.aItems[0].nFlags = 1;
-    cre.aItems[1].sName = "POTN01";
-    cre.aEffects = { std::vector<BYTE>(264, 0x5A) };
-    cre.aSlots[0] = 0;
-    return cre;
-}
 
 TEST(TDataFileTest, AFullFileIsReadWithTheImageAtByte100)
 {
@@ -154,12 +121,14 @@ TEST(TDataFileTest, RefusedFilesAndTablesLeftOut)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szWhat);
         TDataFile data;
-        ASSERT_EQ(data.LoadFromImage(c.aFile.data(), static_cast<DWORD>(c.aFile.size()), "TEST.CHR"), c.bRead);
+        ASSERT_EQ(
+            data.LoadFromImage(c.aFile.data(), static_cast<DWORD>(c.aFile.size()), "TEST.CHR"), c.bRead);
         if (!c.bRead) {
             continue;
         }
         EXPECT_EQ(data.GetCreature().GetEffectCount(), c.nEffects);
-        EXPECT_EQ(data.GetCreature().GetDword(TCreature::OFFSET_EFFECT_COUNT), static_cast<DWORD>(c.nEffects));
+        EXPECT_EQ(
+            data.GetCreature().GetDword(TCreature::OFFSET_EFFECT_COUNT), static_cast<DWORD>(c.nEffects));
         EXPECT_EQ(data.GetCreature().GetSlot(1, 0)->aSpells.size(), c.nSlotSpells);
     }
     TDataFile data;
@@ -185,57 +154,6 @@ TEST(TDataFileTest, EveryTruncationOfAValidFileReadsOrIsRefused)
     // items, effects: once the items are whole the file reads, and only the effects are left out.
     const DWORD nEffectOffset = ReadUint32LE(aFile.data() + 100 + 0x2C4);
     EXPECT_EQ(nRead, static_cast<int>(aFile.size() - (100 + nEffectOffset)) + 1);
-}
-
-TEST(TCreatureTest, ValidSpellLevelsAndRemovingMemorisedSpells)
-{
-    struct SLevel {
-        int nType;
-        int nLevel;
-        bool bValid;
-    };
-    const SLevel levels[] = { { 0, 6, true }, { 0, 7, false }, { 1, 8, true }, { 2, 0, true }, { 2, 1, false },
-        { 3, 0, false }, { -1, 0, false }, { 1, -1, false } };
-    for (const SLevel& l : levels) {
-        EXPECT_EQ(TCreature::IsValidSpellLevel(l.nType, l.nLevel), l.bValid) << l.nType << "," << l.nLevel;
-    }
-    const std::vector<BYTE> aFile = CharacterFile(FullCreature());
-    TDataFile data;
-    ASSERT_TRUE(data.LoadFromImage(aFile.data(), static_cast<DWORD>(aFile.size())));
-    TCreature& cre = data.GetCreature();
-    const DWORD nMemorized = cre.GetDword(TCreature::OFFSET_MEMORIZED_SPELL_COUNT);
-    EXPECT_EQ(nMemorized, 3u);
-    EXPECT_FALSE(cre.RemoveMemorizedSpell(1, 0, 2)); // index = count
-    EXPECT_EQ(cre.GetSlot(1, 0)->level.GetCount(), 2u);
-    EXPECT_EQ(cre.GetDword(TCreature::OFFSET_MEMORIZED_SPELL_COUNT), 3u);
-    EXPECT_FALSE(cre.RemoveMemorizedSpell(0, 7, 0));
-    EXPECT_TRUE(cre.RemoveMemorizedSpell(1, 0, 0));
-    EXPECT_EQ(cre.GetSlot(1, 0)->level.GetCount(), 1u);
-    ASSERT_EQ(cre.GetSlot(1, 0)->aSpells.size(), 1u);
-    EXPECT_EQ(cre.GetSlot(1, 0)->aSpells[0]->GetName(), "SPWI102");
-    EXPECT_EQ(cre.GetDword(TCreature::OFFSET_MEMORIZED_SPELL_COUNT), 2u);
-
-    // Adding and removing records keeps the header's counts.
-    EXPECT_EQ(cre.AddKnownSpell(2), 1);
-    EXPECT_EQ(cre.GetKnownSpell(2, 1)->GetType(), 2);
-    EXPECT_EQ(cre.AddKnownSpell(3), -1);
-    EXPECT_EQ(cre.GetDword(TCreature::OFFSET_KNOWN_SPELL_COUNT), 4u);
-    EXPECT_TRUE(cre.RemoveKnownSpell(2, 0));
-    EXPECT_FALSE(cre.RemoveKnownSpell(2, 1));
-    EXPECT_EQ(cre.GetKnownSpell(2, 0)->GetName(), "");
-    EXPECT_EQ(cre.GetDword(TCreature::OFFSET_KNOWN_SPELL_COUNT), 3u);
-    cre.AddItem();
-    cre.AddEffect();
-    EXPECT_EQ(cre.GetDword(TCreature::OFFSET_ITEM_COUNT), 3u);
-    EXPECT_EQ(cre.GetDword(TCreature::OFFSET_EFFECT_COUNT), 2u);
-    EXPECT_TRUE(cre.RemoveItem(0));
-    EXPECT_EQ(cre.GetItem(0)->GetName(), "POTN01");
-    EXPECT_FALSE(cre.RemoveEffect(2));
-    cre.Clear();
-    EXPECT_EQ(cre.GetItemCount(), 0);
-    EXPECT_EQ(cre.GetEffectCount(), 0);
-    EXPECT_EQ(cre.GetKnownSpellCount(1), 0);
-    EXPECT_EQ(cre.GetDword(TCreature::OFFSET_ITEM_COUNT), 0u);
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "CSplWriter.h"
 #include "CItmWriter.h"
+#include "CSplWriter.h"
 #include "TItemDerived.h"
 #include "stream/ByteOrder.h"
 
@@ -198,11 +198,12 @@ TEST(TSpellDerivedTest, ResourcesTooShortForWhatTheyNameAreRefusedAndNegativeCou
         { "ability count -1", Patched(0x68, 0xFFFF), true, 0, 2 },
         { "global count -1", Patched(0x70, 0xFFFF), true, 3, 0 },
         { "an ability's block count -1", Patched(114 + 0x1E, 0xFFFF), true, 3, 2 },
-        { "table offset near 2^32", [&] {
-             std::vector<BYTE> a = aGood;
-             WriteUint32LE(a.data() + 0x6A, 0xFFFFFFF0);
-             return a;
-         }(),
+        { "table offset near 2^32",
+            [&] {
+                std::vector<BYTE> a = aGood;
+                WriteUint32LE(a.data() + 0x6A, 0xFFFFFFF0);
+                return a;
+            }(),
             false, 0, 0 },
     };
     (void)nTable;
