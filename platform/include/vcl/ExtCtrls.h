@@ -1,0 +1,85 @@
+// Panels, bevels and images.
+#pragma once
+
+#include "vcl/Controls.h"
+
+enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBorderStyle { bsNone, bsSingle };
+
+// A container with up to two bevels (outer, then inner) and an optional border, drawn in the
+// original's manner: lowered means a dark top-left and a light bottom-right edge. A single border
+// is a two-pixel sunken edge; the children are placed inside it.
+class TPanel : public TWinControl {
+public:
+    explicit TPanel(TComponent* pOwner);
+    ~TPanel() override;
+
+    AnsiString ClassName() const override { return "TPanel"; }
+
+    QWidget* ClientWidget() const override;
+
+    TPanelBevel BevelInner() const { return m_nBevelInner; }
+    TPanelBevel BevelOuter() const { return m_nBevelOuter; }
+    void SetBevelInner(TPanelBevel nBevel);
+    void SetBevelOuter(TPanelBevel nBevel);
+    TBorderStyle BorderStyle() const { return m_nBorderStyle; }
+    void SetBorderStyle(TBorderStyle nStyle);
+    int BevelWidth() const { return 1; }
+
+protected:
+    void CaptionChanged() override;
+
+private:
+    friend class VclPanelWidget;
+    TPanelBevel m_nBevelInner = bvNone;
+    TPanelBevel m_nBevelOuter = bvRaised;
+    TBorderStyle m_nBorderStyle = bsNone;
+};
+
+enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+enum TBevelStyle { bsLowered, bsRaised };
+
+// A drawn bevel, box or line.
+class TBevel : public TControl {
+public:
+    explicit TBevel(TComponent* pOwner);
+    ~TBevel() override;
+
+    AnsiString ClassName() const override { return "TBevel"; }
+
+    TBevelShape Shape() const { return m_nShape; }
+    void SetShape(TBevelShape nShape);
+    TBevelStyle Style() const { return m_nStyle; }
+    void SetStyle(TBevelStyle nStyle);
+
+private:
+    friend class VclBevelWidget;
+    TBevelShape m_nShape = bsBox;
+    TBevelStyle m_nStyle = bsLowered;
+};
+
+// A picture. AutoSize makes the control the picture's size; Stretch scales the picture to the
+// control (otherwise it is drawn at its size from the top left).
+class TImage : public TControl {
+public:
+    explicit TImage(TComponent* pOwner);
+    ~TImage() override;
+
+    AnsiString ClassName() const override { return "TImage"; }
+
+    TPicture* Picture() { return &m_picture; }
+    const TPicture* Picture() const { return &m_picture; }
+    TCanvas* Canvas() { return m_picture.Bitmap()->Canvas(); }
+    bool AutoSize() const { return m_bAutoSize; }
+    void SetAutoSize(bool bAutoSize);
+    bool Stretch() const { return m_bStretch; }
+    void SetStretch(bool bStretch);
+
+private:
+    friend class VclImageWidget;
+    void PictureChanged();
+
+    TPicture m_picture;
+    bool m_bAutoSize = false;
+    bool m_bStretch = false;
+};

@@ -1,0 +1,172 @@
+// The application object, the screen, forms, the exception wrapper and dropped files.
+//
+// Application->Initialize makes the one QApplication of the process (in Qt's Fusion style, with
+// Liberation Sans, so that pictures do not depend on the desktop); Run shows the main form (the
+// first one made by CreateForm), runs the event loop until it closes and then deletes the forms.
+#pragma once
+
+#include <functional>
+
+#include "vcl/Controls.h"
+#include "win32/MessageBox.h"
+
+class TForm;
+class TMainMenu;
+class VclMainWindow;
+
+// Runs fn; an Exception it raises (or another C++ exception) is shown in the standard error box
+// (Application->ShowException) and swallowed. Answers false after an exception. Every event,
+// action and slot entering a tool from Qt goes through here.
+bool VclGuard(const std::function<void()>& fn);
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    AnsiString ClassName() const override { return "TApplication"; }
+
+    // Makes the QApplication when there is none yet.
+    void Initialize();
+    const AnsiString& Title() const { return m_sTitle; }
+    void SetTitle(const AnsiString& sTitle) { m_sTitle = sTitle; }
+
+    // Makes a form of class T owned by the application, into rForm: the constructor runs (its
+    // exceptions reach the caller), then the form's OnCreate inside VclGuard (an exception there
+    // is shown and the program goes on). The first form made becomes the main form.
+    template <class T> void CreateForm(T*& rForm)
+    {
+        rForm = new T(this);
+        FormCreated(rForm);
+    }
+    TForm* MainForm() const { return m_pMainForm; }
+
+    // Shows the main form and runs the event loop until the main form closes; then deletes the
+    // forms the application owns.
+    void Run();
+    // Ends the event loop (the main form's close does this too).
+    void Terminate();
+    // Runs the events that are waiting, without blocking.
+    void ProcessMessages();
+
+    // The program's path (settable for tests, vcl/VclTestHooks.h).
+    AnsiString ExeName() const;
+
+    // The hint of the control or action under the pointer; setting it runs OnHint.
+    const AnsiString& Hint() const { return m_sHint; }
+    void SetHint(const AnsiString& sHint);
+    TNotifyEvent OnHint;
+
+    // The standard error box: error icon, the application's title, the message.
+    void ShowException(const Exception* pException);
+    // A message box (MB_* flags of win32/MessageBox.h); answers IDOK, IDCANCEL ... Tests record
+    // boxes instead of showing them (vcl/VclTestHooks.h).
+    int MessageBox(const AnsiString& sText, const AnsiString& sCaption, unsigned nFlags);
+
+private:
+    friend class TForm;
+    void FormCreated(TForm* pForm);
+    void ForgetMainForm() { m_pMainForm = nullptr; }
+
+    AnsiString m_sTitle;
+    AnsiString m_sHint;
+    TForm* m_pMainForm = nullptr;
+};
+
+extern TApplication* Application;
+
+// The mouse pointer of the whole application.
+class TScreen {
+public:
+    TCursor Cursor() const { return m_nCursor; }
+    // crDefault lets each widget show its own pointer; any other pointer shows everywhere.
+    void SetCursor(TCursor nCursor);
+
+private:
+    TCursor m_nCursor = crDefault;
+};
+
+extern TScreen* Screen;
+
+// Messages delivered to TForm::Dispatch.
+struct TMessage {
+    unsigned Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
+};
+
+constexpr unsigned WM_DROPFILES = 0x0233;
+
+// The files of one drop (the WParam of WM_DROPFILES): the local files among the dropped items,
+// in the order given.
+struct VclDropFiles;
+using HDROP = VclDropFiles*;
+
+// With nIndex 0xFFFFFFFF: the number of files. Otherwise copies the name of file nIndex (at most
+// nSize - 1 bytes and a zero) and answers its length; 0 when nIndex is outside the drop. A null
+// buffer answers the length alone.
+unsigned DragQueryFile(HDROP hDrop, unsigned nIndex, char* pszFile, unsigned nSize);
+// Releases the drop (the form releases it after Dispatch anyway).
+void DragFinish(HDROP hDrop);
+// The form accepts files dropped on it (WM_DROPFILES to Dispatch) or stops accepting them.
+void DragAcceptFiles(TForm* pForm, bool bAccept);
+
+enum TWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// A top-level window over a QMainWindow: an optional main menu on top, the client area below it.
+// Left, Top, Width and Height are the window's own bounds; the client area is what is left under
+// the menu.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* pOwner);
+    ~TForm() override;
+
+    AnsiString ClassName() const override { return "TForm"; }
+
+    QWidget* ClientWidget() const override;
+
+    TMainMenu* Menu() const { return m_pMenu; }
+    void SetMenu(TMainMenu* pMenu);
+    // The window's menu bar (a QMenuBar).
+    QWidget* MenuBar() const;
+
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState nState);
+    void SetConstraints(int nMinWidth, int nMinHeight);
+    void SetVisible(bool bVisible) override;
+
+    // Asks the form to close: OnCloseQuery decides, then the window closes (the main form's
+    // close ends Run).
+    void Close();
+
+    // Messages; WM_DROPFILES comes here when files are dropped on an accepting form.
+    virtual void Dispatch(TMessage& message);
+
+    TNotifyEvent OnCreate;
+    std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+    std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+
+    // Called by TApplication::CreateForm after construction: runs OnCreate inside VclGuard.
+    void DoCreate();
+    // The files dropped on the form (local paths, file-system bytes): WM_DROPFILES to Dispatch,
+    // inside VclGuard.
+    void DropFiles(const std::vector<AnsiString>& lFiles);
+    bool AcceptsFiles() const { return m_bAcceptFiles; }
+    void SetAcceptFiles(bool bAccept);
+    // Runs the close query; answers whether the window may close.
+    bool CloseQuery();
+
+protected:
+    void CaptionChanged() override;
+    void Resized() override;
+
+private:
+    friend class VclMainWindow;
+
+    VclMainWindow* m_pWindow = nullptr;
+    QWidget* m_pClient = nullptr;
+    TMainMenu* m_pMenu = nullptr;
+    bool m_bAcceptFiles = false;
+};

@@ -1,0 +1,441 @@
+// The application object, the screen's pointer, forms over QMainWindow, dropped files and the
+// exception wrapper.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QUrl>
+
+#include <exception>
+
+#include "VclQt.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "win32/Files.h"
+
+TApplication* Application = new TApplication;
+TScreen* Screen = new TScreen;
+
+bool VclGuard(const std::function<void()>& fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const Exception& e) {
+        Application->ShowException(&e);
+    } catch (const std::exception& e) {
+        Exception wrapped(e.what());
+        Application->ShowException(&wrapped);
+    }
+    return false;
+}
+
+// ---- the application -------------------------------------------------------------------------
+TApplication::TApplication()
+    : TComponent(nullptr)
+{
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    static int s_nArgc = 1;
+    static char s_szName[] = "vcl";
+    static char* s_argv[] = { s_szName, nullptr };
+    new QApplication(s_nArgc, s_argv); // lives as long as the process
+    // One fixed look on every desktop: Fusion with its own palette, Liberation Sans.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    QApplication::setFont(font);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::FormCreated(TForm* pForm)
+{
+    if (m_pMainForm == nullptr)
+        m_pMainForm = pForm;
+    pForm->DoCreate();
+}
+
+void TApplication::Run()
+{
+    if (m_pMainForm) {
+        m_pMainForm->Show();
+        if (m_pMainForm->Widget() && m_pMainForm->Widget()->isVisible())
+            QApplication::exec();
+    }
+    m_pMainForm = nullptr;
+    DestroyComponents();
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+AnsiString TApplication::ExeName() const
+{
+    if (!VclHooks().sExeName.IsEmpty())
+        return VclHooks().sExeName;
+    char szPath[4096] = {};
+    DWORD nLength = GetModuleFileName(nullptr, szPath, sizeof szPath);
+    return AnsiString(szPath, static_cast<int>(nLength < sizeof szPath ? nLength : 0));
+}
+
+void TApplication::SetHint(const AnsiString& sHint)
+{
+    m_sHint = sHint;
+    if (OnHint)
+        OnHint(this);
+}
+
+void TApplication::ShowException(const Exception* pException)
+{
+    MessageBox(pException ? pException->Message : AnsiString(), m_sTitle, MB_OK | MB_ICONERROR);
+}
+
+int TApplication::MessageBox(const AnsiString& sText, const AnsiString& sCaption, unsigned nFlags)
+{
+    VclHookState& hooks = VclHooks();
+    if (hooks.bRecordBoxes) {
+        hooks.lBoxes.push_back(VclRecordedBox { sText, sCaption, nFlags });
+        return hooks.nBoxAnswer;
+    }
+    if (QCoreApplication::instance() == nullptr)
+        Initialize();
+    QMessageBox box;
+    box.setWindowTitle(VclToQt(sCaption));
+    box.setText(VclToQt(sText));
+    switch (nFlags & 0xF0) {
+    case MB_ICONHAND:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONASTERISK:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    struct Button {
+        QMessageBox::StandardButton nQt;
+        int nId;
+    };
+    std::vector<Button> lButtons;
+    switch (nFlags & 0x0F) {
+    case MB_OKCANCEL:
+        lButtons = { { QMessageBox::Ok, IDOK }, { QMessageBox::Cancel, IDCANCEL } };
+        break;
+    case MB_YESNOCANCEL:
+        lButtons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO }, { QMessageBox::Cancel, IDCANCEL } };
+        break;
+    case MB_YESNO:
+        lButtons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO } };
+        break;
+    case MB_RETRYCANCEL:
+        lButtons = { { QMessageBox::Retry, IDRETRY }, { QMessageBox::Cancel, IDCANCEL } };
+        break;
+    default:
+        lButtons = { { QMessageBox::Ok, IDOK } };
+        break;
+    }
+    QMessageBox::StandardButtons nButtons;
+    for (const Button& button : lButtons)
+        nButtons |= button.nQt;
+    box.setStandardButtons(nButtons);
+    box.setDefaultButton(lButtons.front().nQt);
+    int nResult = box.exec();
+    for (const Button& button : lButtons)
+        if (nResult == button.nQt)
+            return button.nId;
+    return lButtons.size() > 1 && lButtons.back().nId == IDCANCEL ? IDCANCEL : lButtons.front().nId;
+}
+
+// ---- the screen ------------------------------------------------------------------------------
+void TScreen::SetCursor(TCursor nCursor)
+{
+    m_nCursor = nCursor;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    if (nCursor == crDefault) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    QCursor cursor(nCursor == crHourGlass ? Qt::WaitCursor : Qt::ArrowCursor);
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(cursor);
+    else
+        QGuiApplication::setOverrideCursor(cursor);
+}
+
+// ---- dropped files ---------------------------------------------------------------------------
+struct VclDropFiles {
+    std::vector<AnsiString> lFiles;
+};
+
+unsigned DragQueryFile(HDROP hDrop, unsigned nIndex, char* pszFile, unsigned nSize)
+{
+    if (hDrop == nullptr)
+        return 0;
+    if (nIndex == 0xFFFFFFFFu)
+        return static_cast<unsigned>(hDrop->lFiles.size());
+    if (nIndex >= hDrop->lFiles.size())
+        return 0;
+    const AnsiString& sFile = hDrop->lFiles[nIndex];
+    unsigned nLength = static_cast<unsigned>(sFile.GetLength());
+    if (pszFile == nullptr || nSize == 0)
+        return nLength;
+    unsigned nCopy = nLength < nSize - 1 ? nLength : nSize - 1;
+    memcpy(pszFile, static_cast<const char*>(sFile), nCopy);
+    pszFile[nCopy] = '\0';
+    return nCopy;
+}
+
+void DragFinish(HDROP)
+{
+    // The form that delivered the drop releases it after Dispatch.
+}
+
+void DragAcceptFiles(TForm* pForm, bool bAccept)
+{
+    if (pForm)
+        pForm->SetAcceptFiles(bAccept);
+}
+
+// ---- forms -----------------------------------------------------------------------------------
+// A form's window: tells the form of moves, size changes, closes and drops.
+class VclMainWindow : public QMainWindow {
+public:
+    explicit VclMainWindow(TForm* pOwner)
+        : m_pOwner(pOwner)
+    {
+    }
+
+    TForm* m_pOwner;
+
+protected:
+    void moveEvent(QMoveEvent* pEvent) override
+    {
+        QMainWindow::moveEvent(pEvent);
+        Follow();
+    }
+    void resizeEvent(QResizeEvent* pEvent) override
+    {
+        QMainWindow::resizeEvent(pEvent);
+        Follow();
+    }
+    void closeEvent(QCloseEvent* pEvent) override
+    {
+        if (m_pOwner == nullptr) {
+            pEvent->accept();
+            return;
+        }
+        bool bClose = true;
+        VclGuard([&] { bClose = m_pOwner->CloseQuery(); });
+        if (!bClose) {
+            pEvent->ignore();
+            return;
+        }
+        TCloseAction nAction = caHide;
+        if (m_pOwner->OnClose)
+            VclGuard([&] { m_pOwner->OnClose(m_pOwner, nAction); });
+        if (nAction == caNone) {
+            pEvent->ignore();
+            return;
+        }
+        pEvent->accept();
+        m_pOwner->TControl::SetVisible(false);
+        if (Application->MainForm() == m_pOwner)
+            Application->Terminate();
+    }
+    void dragEnterEvent(QDragEnterEvent* pEvent) override
+    {
+        if (m_pOwner && m_pOwner->AcceptsFiles() && pEvent->mimeData()->hasUrls())
+            pEvent->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* pEvent) override
+    {
+        if (m_pOwner == nullptr || !m_pOwner->AcceptsFiles())
+            return;
+        std::vector<AnsiString> lFiles;
+        for (const QUrl& url : pEvent->mimeData()->urls())
+            if (url.isLocalFile())
+                lFiles.push_back(VclPathFromQt(url.toLocalFile()));
+        pEvent->acceptProposedAction();
+        if (!lFiles.empty())
+            m_pOwner->DropFiles(lFiles);
+    }
+
+private:
+    void Follow()
+    {
+        if (m_pOwner)
+            m_pOwner->BoundsFromWidget(x(), y(), width(), height());
+    }
+};
+
+TForm::TForm(TComponent* pOwner)
+    : TWinControl(pOwner)
+{
+    Application->Initialize();
+    m_pWindow = new VclMainWindow(this);
+    m_pClient = new QWidget;
+    m_pWindow->setCentralWidget(m_pClient);
+    m_pWindow->setAutoFillBackground(true);
+    QFont font = QApplication::font();
+    m_pWindow->setFont(font);
+    SetWidget(m_pWindow);
+    WatchClient(m_pClient);
+    SetVisible(false);
+}
+
+TForm::~TForm()
+{
+    // The components go before the window that shows them.
+    DestroyComponents();
+    if (m_pWindow)
+        m_pWindow->m_pOwner = nullptr;
+    if (Application && Application->MainForm() == this)
+        Application->ForgetMainForm();
+}
+
+QWidget* TForm::ClientWidget() const
+{
+    return m_pClient;
+}
+
+QWidget* TForm::MenuBar() const
+{
+    return m_pWindow ? m_pWindow->menuBar() : nullptr;
+}
+
+void TForm::SetMenu(TMainMenu* pMenu)
+{
+    if (m_pMenu && m_pWindow)
+        m_pWindow->menuBar()->clear();
+    if (m_pMenu)
+        m_pMenu->m_pForm = nullptr;
+    m_pMenu = pMenu;
+    if (m_pMenu == nullptr || m_pWindow == nullptr)
+        return;
+    m_pMenu->m_pForm = this;
+    TMenuItem* pRoot = m_pMenu->Items();
+    for (int i = 0; i < pRoot->Count(); ++i)
+        m_pWindow->menuBar()->addAction(pRoot->Items(i)->QtAction());
+}
+
+TWindowState TForm::WindowState() const
+{
+    if (m_pWindow == nullptr)
+        return wsNormal;
+    Qt::WindowStates nState = m_pWindow->windowState();
+    if (nState & Qt::WindowMinimized)
+        return wsMinimized;
+    if (nState & Qt::WindowMaximized)
+        return wsMaximized;
+    return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState nState)
+{
+    if (m_pWindow == nullptr)
+        return;
+    Qt::WindowStates nQt = Qt::WindowNoState;
+    if (nState == wsMinimized)
+        nQt = Qt::WindowMinimized;
+    else if (nState == wsMaximized)
+        nQt = Qt::WindowMaximized;
+    m_pWindow->setWindowState(nQt);
+}
+
+void TForm::SetConstraints(int nMinWidth, int nMinHeight)
+{
+    if (m_pWindow)
+        m_pWindow->setMinimumSize(nMinWidth, nMinHeight);
+}
+
+void TForm::SetVisible(bool bVisible)
+{
+    TControl::SetVisible(bVisible);
+    if (m_pWindow)
+        m_pWindow->setVisible(bVisible);
+}
+
+void TForm::Close()
+{
+    if (m_pWindow)
+        m_pWindow->close();
+}
+
+bool TForm::CloseQuery()
+{
+    bool bCanClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, bCanClose);
+    return bCanClose;
+}
+
+void TForm::Dispatch(TMessage&)
+{
+}
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        VclGuard([&] { OnCreate(this); });
+}
+
+void TForm::DropFiles(const std::vector<AnsiString>& lFiles)
+{
+    if (!m_bAcceptFiles)
+        return;
+    VclDropFiles drop { lFiles };
+    TMessage message;
+    message.Msg = WM_DROPFILES;
+    message.WParam = reinterpret_cast<WPARAM>(&drop);
+    VclGuard([&] { Dispatch(message); });
+}
+
+void TForm::SetAcceptFiles(bool bAccept)
+{
+    m_bAcceptFiles = bAccept;
+    if (m_pWindow)
+        m_pWindow->setAcceptDrops(bAccept);
+}
+
+void TForm::CaptionChanged()
+{
+    if (m_pWindow)
+        m_pWindow->setWindowTitle(VclToQt(Caption()));
+}
+
+void TForm::Resized()
+{
+    // The client widget's own size change realigns the children.
+}
