@@ -1,6 +1,7 @@
 // Fuzzes the character viewer's sprite reader: the bytes after the first as a sprite image
 // (first byte even) or as a compressed "BAMC" resource inflated first (odd), then every cycle's
-// frame lookups, the frames drawn at up to 64 positions of each cycle and the icon stretch.
+// frame lookups (its first 1,024 positions and the one past its end), every frame met drawn once,
+// and the icon stretch.
 //
 // Checked on every input: a drawn picture has width × height pixels; nothing reads outside the
 // image (AddressSanitizer); no picture is made from bytes that cannot describe it.
@@ -77,17 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     if (!bam.LoadFromStream(&stream)) {
         return 0;
     }
+    // Every cycle: the lookups of its first 1,024 positions and of the position past its last,
+    // and each frame met drawn once (the lookup at a position is the frame's whole story).
+    std::vector<bool> aDrawn(bam.FrameCount() + 1, false);
     for (int nCycle = 0; nCycle < bam.CycleCount(); nCycle++) {
         const BYTE* pCycle = bam.GetCycle(nCycle);
         const int nCount = pCycle[0] | (pCycle[1] << 8);
-        for (int nPosition = 0; nPosition <= nCount; nPosition++) {
+        if (bam.GetFrameIndex(nCycle, nCount) != -1) {
+            abort();
+        }
+        for (int nPosition = 0; nPosition < std::min(nCount, 1024); nPosition++) {
             const int nFrame = bam.GetFrameIndex(nCycle, nPosition);
-            if (nPosition == nCount && nFrame != -1) {
-                abort();
-            }
-            if (nPosition > 64) {
+            const size_t nSlot
+                = nFrame >= 0 && nFrame < bam.FrameCount() ? static_cast<size_t>(nFrame) : aDrawn.size() - 1;
+            if (aDrawn[nSlot]) {
                 continue;
             }
+            aDrawn[nSlot] = true;
             TBAMPicture picture;
             bam.DrawFrame(nCycle, 0x00C0C0C0, 0, 0, nPosition, picture);
             if (picture.Pixels.size() != static_cast<size_t>(picture.Width) * picture.Height) {

@@ -29,6 +29,8 @@
 
 class CFile;
 class TBitmap;
+class TImageList;
+class TListView;
 struct TBAMPicture;
 
 class CResRetrieve {
@@ -103,6 +105,23 @@ public:
     // the frame in the background colour (0x00BBGGRR). false when there is no resource, it does
     // not inflate or its image is refused.
     bool LoadBamIconPicture(const AnsiString& sName, DWORD clBackground, TBAMPicture& icon);
+    // The same icon on the layer's button face, as a new 32 × 32 bitmap (the caller's); null when
+    // there is none.
+    TBitmap* LoadBamIcon(const AnsiString& sName);
+
+    // Lists (CResRetrieve_Lists.cpp). Both only add rows and images, then sort the list view.
+    // One row per known spell (nCount 12-byte records from the stream's position) whose resource
+    // is found and read: level + 1 and the name's text as stored, the icon of the spell's icon
+    // name with its last character made "B", else of the icon name itself; every spell adds its
+    // own image. A name reference outside the talk table throws the index error.
+    void FillSpellList(TListView* pList, TImageList* pImages, int nCount, TMemoryStream* pSpells);
+    // One row per distinct item name (the identified name of an identified item whose reference
+    // is not -1, else the unidentified name; compared regardless of case) with the number of
+    // records of that name, from nCount 20-byte records at nItemOffset of the creature image in
+    // the whole character file pFile. Items of one icon share one image. A reference outside the
+    // talk table names the item with the empty text. Nothing at all for 0 records.
+    void FillInventoryList(
+        TListView* pList, TImageList* pImages, TMemoryStream* pFile, DWORD nItemOffset, int nCount);
 
     // The talk table's name, for messages.
     static const char* const TLK_FILE;

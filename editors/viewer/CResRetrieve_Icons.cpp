@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TBAMData.h"
+#include "vcl/Graphics.h"
 
 bool CResRetrieve::LoadBamIconPicture(const AnsiString& sName, DWORD clBackground, TBAMPicture& icon)
 {
@@ -33,4 +34,20 @@ bool CResRetrieve::LoadBamIconPicture(const AnsiString& sName, DWORD clBackgroun
     bam.DrawFrame(0, clBackground, 0, 0, 0, frame);
     TBAMData::ScaleToIcon(frame, TBAMData::ICON_SIZE, clBackground, icon);
     return true;
+}
+
+TBitmap* CResRetrieve::LoadBamIcon(const AnsiString& sName)
+{
+    TBAMPicture icon;
+    if (!LoadBamIconPicture(sName, clBtnFace, icon)) {
+        return nullptr;
+    }
+    auto pBitmap = std::make_unique<TBitmap>();
+    pBitmap->SetSize(icon.Width, icon.Height);
+    for (int y = 0; y < icon.Height; y++) {
+        for (int x = 0; x < icon.Width; x++) {
+            pBitmap->SetPixel(x, y, icon.GetPixel(x, y));
+        }
+    }
+    return pBitmap.release();
 }

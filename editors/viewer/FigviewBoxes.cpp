@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "vcl/Forms.h"
+
 namespace {
 
 std::function<void(const AnsiString&, bool)>& BoxHook()
@@ -17,8 +19,12 @@ void ShowBox(const AnsiString& sText, bool bError)
         BoxHook()(sText, bError);
         return;
     }
-    // TEMPORARY (issue 24): the form layer's message boxes replace these lines on standard error.
-    fprintf(stderr, "Figview: %s\n", static_cast<LPCSTR>(sText));
+    if (Application == nullptr) {
+        // No application object (a reader used on its own): the text goes to standard error.
+        fprintf(stderr, "Figview: %s\n", static_cast<LPCSTR>(sText));
+        return;
+    }
+    Application->MessageBox(sText, "", bError ? MB_ICONERROR : MB_OK);
 }
 
 } // namespace
