@@ -118,7 +118,8 @@ void TAction::SetImageIndex(int nIndex)
 
 void TAction::ImagesChanged()
 {
-    const TBitmap* pImage = m_pActionList && m_pActionList->Images() ? m_pActionList->Images()->Get(m_nImageIndex) : nullptr;
+    const TBitmap* pImage
+        = m_pActionList && m_pActionList->Images() ? m_pActionList->Images()->Get(m_nImageIndex) : nullptr;
     m_pAction->setIcon(pImage ? QIcon(QPixmap::fromImage(VclToQImage(*pImage))) : QIcon());
 }
 

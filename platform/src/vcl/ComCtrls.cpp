@@ -175,8 +175,8 @@ protected:
         painter.drawLine(panel.topRight(), panel.bottomRight());
         if (m_pOwner) {
             painter.setPen(palette().color(QPalette::WindowText));
-            painter.drawText(panel.adjusted(3, 1, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                VclToQt(m_pOwner->SimpleText()));
+            painter.drawText(panel.adjusted(3, 1, -2, 0),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, VclToQt(m_pOwner->SimpleText()));
         }
     }
 };
@@ -222,7 +222,8 @@ public:
     TListView* m_pOwner;
 
 protected:
-    void drawRow(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void drawRow(
+        QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QTreeWidget::drawRow(pPainter, option, index);
         if (m_pOwner == nullptr || !m_pOwner->GridLines)
@@ -426,7 +427,8 @@ void TListView::RefreshItem(TListItem* pItem)
     int nColumns = std::max(ColumnCount(), 1);
     pRow->setText(0, VclToQt(pItem->Caption()));
     for (int i = 1; i < nColumns; ++i)
-        pRow->setText(i, i - 1 < pItem->SubItems()->Count() ? VclToQt((*pItem->SubItems())[i - 1]) : QString());
+        pRow->setText(
+            i, i - 1 < pItem->SubItems()->Count() ? VclToQt((*pItem->SubItems())[i - 1]) : QString());
     for (int i = 0; i < ColumnCount(); ++i)
         pRow->setTextAlignment(i, QtAlignment(Column(i)->Alignment()));
     const TBitmap* pImage = m_pSmallImages ? m_pSmallImages->Get(pItem->ImageIndex()) : nullptr;

@@ -28,7 +28,8 @@ QString QtFilter(const AnsiString& sFilter)
                 if (!lPatterns.contains(sCase))
                     lPatterns.push_back(sCase);
         }
-        lFilters.push_back(sDescription + QStringLiteral(" (") + lPatterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+        lFilters.push_back(
+            sDescription + QStringLiteral(" (") + lPatterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     }
     return lFilters.join(QStringLiteral(";;"));
 }
@@ -68,7 +69,8 @@ bool TOpenDialog::Execute()
         QFileDialog dialog(nullptr, VclToQt(Title), VclPathToQt(InitialDir), QtFilter(Filter));
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setAcceptMode(m_bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(m_bSave || !(Options & ofFileMustExist) ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setFileMode(
+            m_bSave || !(Options & ofFileMustExist) ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !(Options & ofOverwritePrompt));
         if (!FileName.IsEmpty())
             dialog.selectFile(VclPathToQt(ExtractFileName(FileName)));

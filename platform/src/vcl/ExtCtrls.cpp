@@ -54,7 +54,10 @@ public:
     }
     QWidget* Client() const { return m_pClient; }
     int BorderWidth() const { return m_pOwner && m_pOwner->m_nBorderStyle == bsSingle ? 2 : 0; }
-    void PlaceClient() { m_pClient->setGeometry(rect().adjusted(BorderWidth(), BorderWidth(), -BorderWidth(), -BorderWidth())); }
+    void PlaceClient()
+    {
+        m_pClient->setGeometry(rect().adjusted(BorderWidth(), BorderWidth(), -BorderWidth(), -BorderWidth()));
+    }
 
     TPanel* m_pOwner;
 

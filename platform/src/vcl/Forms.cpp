@@ -152,7 +152,8 @@ int TApplication::MessageBox(const AnsiString& sText, const AnsiString& sCaption
         lButtons = { { QMessageBox::Ok, IDOK }, { QMessageBox::Cancel, IDCANCEL } };
         break;
     case MB_YESNOCANCEL:
-        lButtons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO }, { QMessageBox::Cancel, IDCANCEL } };
+        lButtons
+            = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO }, { QMessageBox::Cancel, IDCANCEL } };
         break;
     case MB_YESNO:
         lButtons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO } };
@@ -401,9 +402,7 @@ bool TForm::CloseQuery()
     return bCanClose;
 }
 
-void TForm::Dispatch(TMessage&)
-{
-}
+void TForm::Dispatch(TMessage&) { }
 
 void TForm::DoCreate()
 {

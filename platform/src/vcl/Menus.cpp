@@ -240,7 +240,8 @@ void TMenuItem::Insert(int nIndex, TMenuItem* pItem)
     if (pItem == nullptr)
         return;
     if (nIndex < 0 || nIndex > Count())
-        throw EStringListError(Format("Position %d of the menu \"%s\" does not exist (it has %d items)", nIndex, Name(), Count()));
+        throw EStringListError(Format(
+            "Position %d of the menu \"%s\" does not exist (it has %d items)", nIndex, Name(), Count()));
     if (pItem->m_pParent)
         pItem->m_pParent->Remove(pItem);
     EnsureMenu();
@@ -252,7 +253,8 @@ void TMenuItem::Insert(int nIndex, TMenuItem* pItem)
 void TMenuItem::Delete(int nIndex)
 {
     if (nIndex < 0 || nIndex >= Count())
-        throw EStringListError(Format("Position %d of the menu \"%s\" does not exist (it has %d items)", nIndex, Name(), Count()));
+        throw EStringListError(Format(
+            "Position %d of the menu \"%s\" does not exist (it has %d items)", nIndex, Name(), Count()));
     TMenuItem* pItem = m_lItems[static_cast<size_t>(nIndex)];
     if (QWidget* pContainer = pItem->ContainerWidget())
         pContainer->removeAction(pItem->QtAction());

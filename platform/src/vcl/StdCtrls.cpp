@@ -61,7 +61,9 @@ void TLabel::SetAlignment(TAlignment nAlignment)
 {
     m_nAlignment = nAlignment;
     if (auto* pLabel = static_cast<QLabel*>(Widget())) {
-        Qt::Alignment nQt = nAlignment == taRightJustify ? Qt::AlignRight : nAlignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+        Qt::Alignment nQt = nAlignment == taRightJustify ? Qt::AlignRight
+            : nAlignment == taCenter                     ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft;
         pLabel->setAlignment(nQt | Qt::AlignTop);
     }
     AdjustBounds();
@@ -83,9 +85,7 @@ void TLabel::FontChanged()
     AdjustBounds();
 }
 
-void TLabel::Resized()
-{
-}
+void TLabel::Resized() { }
 
 void TLabel::AdjustBounds()
 {

@@ -165,7 +165,8 @@ void VclFromQImage(const QImage& image, TBitmap* pBitmap)
     for (int y = 0; y < rgb.height(); ++y) {
         const uint32_t* pLine = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x)
-            lPixels[static_cast<size_t>(y) * static_cast<size_t>(rgb.width()) + static_cast<size_t>(x)] = 0xFF000000u | pLine[x];
+            lPixels[static_cast<size_t>(y) * static_cast<size_t>(rgb.width()) + static_cast<size_t>(x)]
+                = 0xFF000000u | pLine[x];
     }
     pBitmap->SetPixels(rgb.width(), rgb.height(), std::move(lPixels));
 }
@@ -192,7 +193,8 @@ void TBitmap::SetSize(int nWidth, int nHeight)
 
 void TBitmap::SetPixels(int nWidth, int nHeight, std::vector<uint32_t> lPixels)
 {
-    if (nWidth <= 0 || nHeight <= 0 || lPixels.size() != static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight)) {
+    if (nWidth <= 0 || nHeight <= 0
+        || lPixels.size() != static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight)) {
         m_nWidth = m_nHeight = 0;
         m_lPixels.clear();
     } else {
@@ -207,14 +209,16 @@ void TBitmap::SetPixel(int x, int y, TColor nColor)
 {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return;
-    m_lPixels[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)] = ToArgb(nColor);
+    m_lPixels[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)]
+        = ToArgb(nColor);
 }
 
 TColor TBitmap::GetPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return clBlack;
-    return FromArgb(m_lPixels[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)]);
+    return FromArgb(
+        m_lPixels[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)]);
 }
 
 TCanvas* TBitmap::Canvas()

@@ -227,12 +227,14 @@ void TStringList::LoadFromFile(const AnsiString& sPath)
 
 void TStringList::SaveToFile(const AnsiString& sPath) const
 {
-    HANDLE hFile = CreateFile(sPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hFile
+        = CreateFile(sPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         throw EFCreateError(Format("Cannot create the file \"%s\"", sPath));
     AnsiString sText = Text();
     DWORD nWritten = 0;
-    BOOL bWritten = WriteFile(hFile, static_cast<LPCSTR>(sText), static_cast<DWORD>(sText.GetLength()), &nWritten, nullptr);
+    BOOL bWritten = WriteFile(
+        hFile, static_cast<LPCSTR>(sText), static_cast<DWORD>(sText.GetLength()), &nWritten, nullptr);
     BOOL bClosed = CloseHandle(hFile);
     if (!bWritten || nWritten != static_cast<DWORD>(sText.GetLength()) || !bClosed)
         throw EFCreateError(Format("Cannot write the file \"%s\"", sPath));

@@ -73,8 +73,7 @@ TEST_F(TApplicationTest, TheWrapperShowsLibraryAndStandardErrorsAndLetsOthersThr
         }
     }
     // The program's end, as a test hooks it, is not an error to report.
-    struct Ended {
-    };
+    struct Ended { };
     EXPECT_THROW(VclGuard([] { throw Ended(); }), Ended);
     EXPECT_TRUE(VclTakeRecordedBoxes().empty());
 }

@@ -24,7 +24,8 @@ void Put32(std::string& s, uint32_t n)
 
 // A bottom-up BMP: 24 bits of the colours given (TColor, top row first), or 8 bits when a
 // palette is given (then colours are indices).
-std::string Bmp(int nWidth, int nHeight, const std::vector<uint32_t>& lPixels, const std::vector<TColor>& lPalette = {})
+std::string Bmp(
+    int nWidth, int nHeight, const std::vector<uint32_t>& lPixels, const std::vector<TColor>& lPalette = {})
 {
     int nBits = lPalette.empty() ? 24 : 8;
     int nStride = ((nWidth * nBits / 8) + 3) & ~3;
@@ -71,8 +72,8 @@ std::string Bmp(int nWidth, int nHeight, const std::vector<uint32_t>& lPixels, c
 
 TEST(TBitmapTest, ReadsBmpImagesAndRefusesOtherBytes)
 {
-    const std::vector<uint32_t> lColours = { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(1, 2, 3), RGB(250, 251, 252),
-        RGB(0, 0, 0) };
+    const std::vector<uint32_t> lColours
+        = { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(1, 2, 3), RGB(250, 251, 252), RGB(0, 0, 0) };
     struct Case {
         const char* pszName;
         std::string sBytes;

@@ -43,9 +43,9 @@ TEST(TFormTest, ComponentsKeepTheirOrderAndAnswerTheirClassNames)
         new TSaveDialog(&form),
         new TPrintDialog(&form),
     };
-    const char* names[] = { "TLabel", "TEdit", "TMemo", "TPanel", "TBevel", "TImage", "TPageControl", "TTabSheet",
-        "TStatusBar", "TListView", "TImageList", "TAction", "TActionList", "TMainMenu", "TMenuItem", "TOpenDialog",
-        "TSaveDialog", "TPrintDialog" };
+    const char* names[] = { "TLabel", "TEdit", "TMemo", "TPanel", "TBevel", "TImage", "TPageControl",
+        "TTabSheet", "TStatusBar", "TListView", "TImageList", "TAction", "TActionList", "TMainMenu",
+        "TMenuItem", "TOpenDialog", "TSaveDialog", "TPrintDialog" };
     ASSERT_EQ(form.ComponentCount(), static_cast<int>(lMade.size()));
     for (int i = 0; i < form.ComponentCount(); ++i) {
         EXPECT_EQ(form.Components(i), lMade[static_cast<size_t>(i)]);

@@ -26,7 +26,8 @@ protected:
         m_pOpen = MakeAction("actOpen", "&Open", "Open|Open an existing file.", ShortCut('O', scCtrl));
         m_pNew = MakeAction("actNew", "&New", "New|Create a new file.", ShortCut('N', scCtrl));
         m_pNew->SetEnabled(false);
-        m_pExit = MakeAction("actExit", "E&xit", "Exit|Close any open files and exit the application.", ShortCut('X', scAlt));
+        m_pExit = MakeAction(
+            "actExit", "E&xit", "Exit|Close any open files and exit the application.", ShortCut('X', scAlt));
         m_pMenu = new TMainMenu(m_pForm);
         m_pFile = new TMenuItem(m_pForm);
         m_pFile->SetName("miFile");
@@ -34,8 +35,8 @@ protected:
         m_pFile->SetShortCut(ShortCut('X', scAlt)); // also actExit's: bound once only
         m_pMenu->Items()->Add(m_pFile);
         const char* names[] = { "miFileNew", "miFileOpen", "miFileSeparator1", "miFileSave", "miFileSaveAs",
-            "miFileSeparator2", "miFilePrint", "miFileSeparator3", "miFileClose", "miFileSeparator4", "miFileOptions",
-            "miFileSeparator5", "miFileExit" };
+            "miFileSeparator2", "miFilePrint", "miFileSeparator3", "miFileClose", "miFileSeparator4",
+            "miFileOptions", "miFileSeparator5", "miFileExit" };
         for (const char* pszName : names) {
             auto* pItem = new TMenuItem(m_pForm);
             pItem->SetName(pszName);
@@ -114,9 +115,9 @@ TEST_F(TMenuItemTest, HiddenItemsKeepTheirPositionsAndRecentFilesGoBeforeExit)
         m_pFile->Insert(12 + i, pItem);
     }
     EXPECT_EQ(Shown(),
-        (std::vector<std::string> { "[&New]", "&Open", "-", "[miFileSave]", "miFileSaveAs", "-", "miFilePrint", "-",
-            "miFileClose", "[-]", "[miFileOptions]", "-", "&1 /g/characters/A.CHR", "&2 /g/characters/B.CHR", "-",
-            "E&xit" }));
+        (std::vector<std::string> { "[&New]", "&Open", "-", "[miFileSave]", "miFileSaveAs", "-",
+            "miFilePrint", "-", "miFileClose", "[-]", "[miFileOptions]", "-", "&1 /g/characters/A.CHR",
+            "&2 /g/characters/B.CHR", "-", "E&xit" }));
     EXPECT_EQ(m_pFile->Items(15)->Name(), "miFileExit");
     EXPECT_THROW(m_pFile->Insert(17, new TMenuItem(m_pFile)), EStringListError);
 
@@ -163,7 +164,8 @@ TEST_F(TMenuItemTest, ClicksRunActionsOrOnClickAndErrorsAreReported)
 TEST_F(TMenuItemTest, HintsGoToTheApplicationAndTheLongPartIsTheStatusTip)
 {
     std::string sStatus;
-    Application->OnHint = [&](TObject*) { sStatus = static_cast<const char*>(GetLongHint(Application->Hint())); };
+    Application->OnHint
+        = [&](TObject*) { sStatus = static_cast<const char*>(GetLongHint(Application->Hint())); };
     VclHoverAction(m_pOpen);
     EXPECT_EQ(sStatus, "Open an existing file.");
     EXPECT_EQ(VclActionStatusTip(m_pOpen), "Open an existing file.");

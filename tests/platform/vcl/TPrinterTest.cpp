@@ -1,8 +1,8 @@
 // The printer: the recording printer of the tests, and real printing to a PDF file.
 #include <gtest/gtest.h>
 
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "TempDir.h"
 #include "vcl/Dialogs.h"
@@ -72,20 +72,24 @@ TEST_F(TPrinterTest, TheRecordingPrinterRecordsEverythingWithItsCapabilities)
     using K = VclPrintRecord;
     EXPECT_EQ(lRecords[0].nKind, K::BeginDoc);
     EXPECT_EQ(lRecords[1].nKind, K::Rectangle);
-    EXPECT_EQ(std::make_tuple(lRecords[1].x1, lRecords[1].y1, lRecords[1].x2, lRecords[1].y2), std::make_tuple(1, 1, 2029, 2709));
+    EXPECT_EQ(std::make_tuple(lRecords[1].x1, lRecords[1].y1, lRecords[1].x2, lRecords[1].y2),
+        std::make_tuple(1, 1, 2029, 2709));
     EXPECT_EQ(lRecords[2].sText, "#1047:");
     EXPECT_EQ(std::make_tuple(lRecords[2].x1, lRecords[2].y1, lRecords[2].nAlign, lRecords[2].nFontSize),
         std::make_tuple(100, 100, TA_LEFT, 12));
-    EXPECT_EQ(std::make_tuple(lRecords[3].x1, lRecords[3].x2, lRecords[3].nAlign), std::make_tuple(310, 260, TA_RIGHT));
+    EXPECT_EQ(std::make_tuple(lRecords[3].x1, lRecords[3].x2, lRecords[3].nAlign),
+        std::make_tuple(310, 260, TA_RIGHT));
     EXPECT_EQ(std::make_tuple(lRecords[4].sText, lRecords[4].x2, lRecords[4].nAlign, lRecords[4].nFontSize),
         std::make_tuple(std::string("Total"), 750, TA_CENTER, 10));
     EXPECT_EQ(lRecords[5].nKind, K::Line);
-    EXPECT_EQ(std::make_tuple(lRecords[5].x1, lRecords[5].y1, lRecords[5].x2, lRecords[5].y2), std::make_tuple(150, 550, 450, 550));
-    EXPECT_EQ(std::make_tuple(lRecords[6].x1, lRecords[6].y1, lRecords[6].x2, lRecords[6].y2), std::make_tuple(450, 550, 300, 750));
+    EXPECT_EQ(std::make_tuple(lRecords[5].x1, lRecords[5].y1, lRecords[5].x2, lRecords[5].y2),
+        std::make_tuple(150, 550, 450, 550));
+    EXPECT_EQ(std::make_tuple(lRecords[6].x1, lRecords[6].y1, lRecords[6].x2, lRecords[6].y2),
+        std::make_tuple(450, 550, 300, 750));
     EXPECT_EQ(lRecords[7].nKind, K::NewPage);
     EXPECT_EQ(lRecords[8].nKind, K::Image);
-    EXPECT_EQ(std::make_tuple(lRecords[8].x1, lRecords[8].y1, lRecords[8].x2, lRecords[8].y2, lRecords[8].nImageWidth,
-                  lRecords[8].nImageHeight),
+    EXPECT_EQ(std::make_tuple(lRecords[8].x1, lRecords[8].y1, lRecords[8].x2, lRecords[8].y2,
+                  lRecords[8].nImageWidth, lRecords[8].nImageHeight),
         std::make_tuple(1600, 250, 1923, 750, 110, 170));
     EXPECT_EQ(lRecords[9].nKind, K::EndDoc);
 
