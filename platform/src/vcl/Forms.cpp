@@ -331,6 +331,16 @@ QWidget* TForm::ClientWidget() const
     return m_pClient;
 }
 
+int TForm::ClientWidth() const
+{
+    return m_pClient ? m_pClient->width() : 0;
+}
+
+int TForm::ClientHeight() const
+{
+    return m_pClient ? m_pClient->height() : 0;
+}
+
 QWidget* TForm::MenuBar() const
 {
     return m_pWindow ? m_pWindow->menuBar() : nullptr;

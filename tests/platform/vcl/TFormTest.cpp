@@ -86,6 +86,8 @@ TEST(TFormTest, AlignedControlsFollowTheClientArea)
     EXPECT_EQ(form.Width(), 640);
     EXPECT_EQ(form.Height(), 480);
     EXPECT_EQ(nClientWidth, 640);
+    EXPECT_EQ(form.ClientWidth(), nClientWidth);
+    EXPECT_EQ(form.ClientHeight(), nClientHeight);
     EXPECT_EQ(pBevel->Top(), 0);
     EXPECT_EQ(pBevel->Width(), nClientWidth);
     EXPECT_EQ(pStatus->Top(), nClientHeight - 19);

@@ -1,8 +1,12 @@
 // The printer: the recording printer of the tests, and real printing to a PDF file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
+
 #include <tuple>
+#include <unistd.h>
 
 #include "TempDir.h"
 #include "vcl/Dialogs.h"
@@ -147,6 +151,63 @@ TEST_F(TPrinterTest, PrintsToAPdfFile)
     ASSERT_EQ(sPdf.substr(0, 5), "%PDF-");
     EXPECT_EQ(CountPages(sPdf), 2);
     EXPECT_TRUE(VclPrintRecords().empty());
+    // The picture goes into the file once, at its own size (poppler's lister, when installed).
+    if (access("/usr/bin/pdfimages", X_OK) == 0) {
+        std::string sList;
+        FILE* pPipe = popen(("/usr/bin/pdfimages -list '" + sPath + "' 2>/dev/null").c_str(), "r");
+        ASSERT_NE(pPipe, nullptr);
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pPipe))
+            sList += buffer;
+        pclose(pPipe);
+        // Two heading lines, then one line per image: page, number, type, width, height ...
+        std::vector<std::string> lLines;
+        for (size_t i = 0, j; i < sList.size(); i = j + 1) {
+            j = sList.find('\n', i);
+            if (j == std::string::npos)
+                j = sList.size();
+            lLines.push_back(sList.substr(i, j - i));
+        }
+        ASSERT_GE(lLines.size(), 3u) << sList;
+        int nPage = 0, nNumber = 0, nWidth = 0, nHeight = 0;
+        char szType[32] = {};
+        ASSERT_EQ(
+            sscanf(lLines[2].c_str(), "%d %d %31s %d %d", &nPage, &nNumber, szType, &nWidth, &nHeight), 5)
+            << sList;
+        EXPECT_EQ(nPage, 2);
+        EXPECT_EQ(nWidth, 11);
+        EXPECT_EQ(nHeight, 17);
+        EXPECT_TRUE(lLines.size() == 3 || lLines[3].empty()) << sList;
+    }
+
+    // The picture goes into the file once, at its own size (poppler's lister, when installed).
+    if (access("/usr/bin/pdfimages", X_OK) == 0) {
+        std::string sList;
+        FILE* pPipe = popen(("/usr/bin/pdfimages -list '" + sPath + "' 2>/dev/null").c_str(), "r");
+        ASSERT_NE(pPipe, nullptr);
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pPipe))
+            sList += buffer;
+        pclose(pPipe);
+        // Two heading lines, then one line per image: page, number, type, width, height ...
+        std::vector<std::string> lLines;
+        for (size_t i = 0, j; i < sList.size(); i = j + 1) {
+            j = sList.find('\n', i);
+            if (j == std::string::npos)
+                j = sList.size();
+            lLines.push_back(sList.substr(i, j - i));
+        }
+        ASSERT_GE(lLines.size(), 3u) << sList;
+        int nPage = 0, nNumber = 0, nWidth = 0, nHeight = 0;
+        char szType[32] = {};
+        ASSERT_EQ(
+            sscanf(lLines[2].c_str(), "%d %d %31s %d %d", &nPage, &nNumber, szType, &nWidth, &nHeight), 5)
+            << sList;
+        EXPECT_EQ(nPage, 2);
+        EXPECT_EQ(nWidth, 11);
+        EXPECT_EQ(nHeight, 17);
+        EXPECT_TRUE(lLines.size() == 3 || lLines[3].empty()) << sList;
+    }
 }
 
 } // namespace
