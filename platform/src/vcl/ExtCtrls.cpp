@@ -260,8 +260,25 @@ protected:
 TImage::TImage(TComponent* pOwner)
     : TControl(pOwner)
 {
-    SetWidget(new VclImageWidget(this));
+    // The widget is made when the image is placed on a parent: an image that only holds a
+    // picture (an icon being drawn) needs no window system.
     m_picture.OnChange = [this] { PictureChanged(); };
+}
+
+void TImage::SetParent(TWinControl* pParent)
+{
+    if (pParent && Widget() == nullptr)
+        SetWidget(new VclImageWidget(this));
+    TControl::SetParent(pParent);
+}
+
+TCanvas* TImage::Canvas()
+{
+    // An empty picture becomes a white bitmap of the image's size, to draw on.
+    TBitmap* pBitmap = m_picture.Bitmap();
+    if (pBitmap->Empty() && Width() > 0 && Height() > 0)
+        pBitmap->SetSize(Width(), Height());
+    return pBitmap->Canvas();
 }
 
 TImage::~TImage()
