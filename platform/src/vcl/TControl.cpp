@@ -50,7 +50,8 @@ TControl::~TControl()
     }
     if (m_pWidget) {
         QWidget* pWidget = m_pWidget;
-        QObject::disconnect(pWidget, &QObject::destroyed, nullptr, nullptr);
+        // The widget's signals reach the control's handlers: none may run while it goes away.
+        pWidget->disconnect();
         m_pWidget = nullptr;
         delete pWidget;
     }

@@ -269,4 +269,36 @@ TEST(TFormTest, AFormCanBeSavedAsPng)
     EXPECT_TRUE(bDark);
 }
 
+TEST(TFormTest, ControlsMayGoAwayBeforeWhatTheyHold)
+{
+    TForm form(nullptr);
+    auto* pSheet = new TTabSheet(&form); // made before its page control
+    auto* pLabel = new TLabel(&form); // made before its panel
+    auto* pPages = new TPageControl(&form);
+    pPages->SetParent(&form);
+    pSheet->SetPageControl(pPages);
+    auto* pSecond = new TTabSheet(&form);
+    pSecond->SetPageControl(pPages);
+    int nChanges = 0;
+    pPages->OnChange = [&](TObject*) { ++nChanges; };
+    pPages->SetActivePage(pSecond);
+    EXPECT_EQ(nChanges, 1);
+    auto* pPanel = new TPanel(&form);
+    pPanel->SetParent(pSheet);
+    pLabel->SetParent(pPanel);
+    pLabel->SetCaption("Level 7");
+
+    delete pPanel;
+    EXPECT_EQ(pLabel->Parent(), nullptr);
+    EXPECT_EQ(pLabel->Widget(), nullptr);
+    pLabel->SetCaption("Level 8"); // still a component, without a window
+    EXPECT_EQ(pLabel->Caption(), "Level 8");
+
+    delete pPages;
+    EXPECT_EQ(pSheet->PageControl(), nullptr);
+    EXPECT_EQ(pSheet->Widget(), nullptr);
+    EXPECT_EQ(pSecond->PageIndex(), -1);
+}
+
 } // namespace
+
