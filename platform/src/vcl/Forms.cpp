@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QUrl>
@@ -241,6 +242,18 @@ public:
     TForm* m_pOwner;
 
 protected:
+    bool event(QEvent* pEvent) override
+    {
+        // Leaving a menu entry clears the status tip: the application's hint becomes empty, as
+        // the original's does when the pointer leaves an item (entering one sets it through the
+        // action's hovered signal).
+        if (pEvent->type() == QEvent::StatusTip && m_pOwner
+            && static_cast<QStatusTipEvent*>(pEvent)->tip().isEmpty() && !Application->Hint().IsEmpty()) {
+            VclGuard([] { Application->SetHint(""); });
+            return true;
+        }
+        return QMainWindow::event(pEvent);
+    }
     void moveEvent(QMoveEvent* pEvent) override
     {
         QMainWindow::moveEvent(pEvent);

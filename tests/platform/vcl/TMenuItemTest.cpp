@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusTipEvent>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -178,6 +181,12 @@ TEST_F(TMenuItemTest, HintsGoToTheApplicationAndTheLongPartIsTheStatusTip)
     m_pOpen->SetHint("Application Options");
     VclHoverAction(m_pOpen);
     EXPECT_EQ(sStatus, "Application Options");
+
+    // Leaving the entry clears the hint.
+    QStatusTipEvent leave((QString()));
+    QCoreApplication::sendEvent(m_pForm->Widget(), &leave);
+    EXPECT_EQ(sStatus, "");
+    EXPECT_EQ(Application->Hint(), "");
 
     // A caption set on the item shows in the menu.
     m_pFile->Items(1)->SetCaption("&Open a character");
