@@ -253,6 +253,15 @@ TEST(TFormTest, AFormCanBeSavedAsPng)
     pLabel->SetParent(&form);
     pLabel->SetBounds(8, 8, 0, 0);
     pLabel->SetCaption("Name");
+    // A lowered border and a bevel in the original's colours.
+    auto* pBorder = new TPanel(&form);
+    pBorder->SetParent(&form);
+    pBorder->SetBevelOuter(bvLowered);
+    pBorder->SetBounds(100, 10, 40, 50);
+    auto* pLine = new TBevel(&form);
+    pLine->SetParent(&form);
+    pLine->SetShape(bsTopLine);
+    pLine->SetBounds(100, 70, 40, 2);
     std::string sPath = dir / "form.png";
     ASSERT_TRUE(VclGrabFormToPng(&form, sPath));
     QImage image(QString::fromStdString(sPath));
@@ -261,6 +270,11 @@ TEST(TFormTest, AFormCanBeSavedAsPng)
     EXPECT_EQ(image.height(), 100);
     // The window's face colour away from the label.
     EXPECT_EQ(image.pixel(150, 80) & 0xFFFFFFu, 0xEFEFEFu);
+    EXPECT_EQ(image.pixel(100, 10) & 0xFFFFFFu, 0xA0A0A0u);
+    EXPECT_EQ(image.pixel(139, 59) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(120, 30) & 0xFFFFFFu, 0xEFEFEFu);
+    EXPECT_EQ(image.pixel(120, 70) & 0xFFFFFFu, 0xA0A0A0u);
+    EXPECT_EQ(image.pixel(120, 71) & 0xFFFFFFu, 0xFFFFFFu);
     // Some dark text pixels where the label is.
     bool bDark = false;
     for (int y = 8; y < 8 + pLabel->Height(); ++y)
