@@ -1,4 +1,5 @@
 // Qt's own file and print dialogs, answered by the test hooks when they are set.
+#include <QFile>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -6,6 +7,7 @@
 #include "VclQt.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
+#include "win32/PathResolver.h"
 
 namespace {
 
@@ -66,7 +68,15 @@ bool TOpenDialog::Execute()
         if (!hooks.fileDialogHook || !hooks.fileDialogHook(call, &sChosen))
             return false;
     } else {
-        QFileDialog dialog(nullptr, VclToQt(Title), VclPathToQt(InitialDir), QtFilter(Filter));
+        // The folder as the program names it (".\\characters"), found on the host's file system.
+        std::string sHostDir;
+        DWORD dwError = 0;
+        if (InitialDir.IsEmpty()
+            || !CPlPathResolver::Instance().Resolve(
+                InitialDir, CPlPathResolver::RESOLVE_EXISTING, sHostDir, &dwError))
+            sHostDir.clear();
+        QFileDialog dialog(nullptr, VclToQt(Title), QFile::decodeName(QByteArray::fromStdString(sHostDir)),
+            QtFilter(Filter));
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setAcceptMode(m_bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(
