@@ -315,4 +315,3 @@ TEST(TFormTest, ControlsMayGoAwayBeforeWhatTheyHold)
 }
 
 } // namespace
-

@@ -1,4 +1,4 @@
-// Labels, edits, memos, panels and images: sizes, shown texts and pictures.
+// Labels: their size from their text and font, what they show.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -76,83 +76,6 @@ TEST(TLabelTest, RightJustifiedLabelsKeepTheirRightEdgeAndAccelsAreHidden)
         EXPECT_EQ(pLabel->Caption(), c.pszCaption);
         EXPECT_EQ(VclShownText(pLabel), c.pszShown);
     }
-}
-
-TEST(TLabelTest, EditsAndMemosKeepTheirTextsAsSet)
-{
-    TForm form(nullptr);
-    auto* pEdit = new TEdit(&form);
-    pEdit->SetParent(&form);
-    pEdit->SetEnabled(false);
-    pEdit->SetReadOnly(true);
-    pEdit->SetText("#1096");
-    EXPECT_EQ(pEdit->Text(), "#1096");
-    EXPECT_EQ(VclShownText(pEdit), "#1096");
-    EXPECT_FALSE(pEdit->Widget()->isEnabled());
-    pEdit->Clear();
-    EXPECT_EQ(VclShownText(pEdit), "");
-
-    auto* pMemo = new TMemo(&form);
-    pMemo->SetParent(&form);
-    pMemo->SetReadOnly(true);
-    pMemo->SetScrollBars(ssVertical);
-    pMemo->SetText("First line\r\nSecond line\nThird");
-    EXPECT_EQ(pMemo->Text(), "First line\r\nSecond line\nThird");
-    EXPECT_EQ(VclShownText(pMemo), "First line\nSecond line\nThird");
-}
-
-TEST(TLabelTest, ImagesTakeThePicturesSizeAndStretchIt)
-{
-    TForm form(nullptr);
-    auto* pBorder = new TPanel(&form);
-    pBorder->SetParent(&form);
-    pBorder->SetBevelOuter(bvLowered);
-    pBorder->SetBounds(488, 8, 126, 186);
-    auto* pImage = new TImage(&form);
-    pImage->SetParent(pBorder);
-    pImage->SetBounds(8, 8, 110, 170);
-    pImage->SetAutoSize(true);
-    pImage->SetStretch(true);
-    EXPECT_EQ(pImage->Picture()->Graphic(), nullptr);
-
-    TBitmap bitmap;
-    bitmap.SetSize(60, 90);
-    bitmap.SetPixel(0, 0, clRed);
-    pImage->Picture()->Assign(&bitmap);
-    ASSERT_NE(pImage->Picture()->Graphic(), nullptr);
-    EXPECT_EQ(pImage->Width(), 60);
-    EXPECT_EQ(pImage->Height(), 90);
-    EXPECT_EQ(pImage->Picture()->Graphic()->GetPixel(0, 0), clRed);
-    pImage->Picture()->Assign(nullptr);
-    EXPECT_EQ(pImage->Picture()->Graphic(), nullptr);
-}
-
-TEST(TLabelTest, ImagesWithoutParentAreBitmapsToDrawOn)
-{
-    // An icon as the sprite reader makes one: a 32 x 32 image, a frame stretched into it, its
-    // bitmap added to an image list.
-    TBitmap frame;
-    frame.SetSize(2, 1);
-    frame.SetPixel(0, 0, clRed);
-    frame.SetPixel(1, 0, clBtnFace);
-    TImage icon(nullptr);
-    icon.SetWidth(32);
-    icon.SetHeight(32);
-    EXPECT_EQ(icon.Widget(), nullptr);
-    icon.Canvas()->StretchDraw(Rect(0, 0, 32, 32), &frame);
-    ASSERT_NE(icon.Picture()->Graphic(), nullptr);
-    EXPECT_EQ(icon.Picture()->Width(), 32);
-    EXPECT_EQ(icon.Picture()->Bitmap()->GetPixel(15, 31), clRed);
-    EXPECT_EQ(icon.Picture()->Bitmap()->GetPixel(16, 0), clBtnFace);
-    TImageList list(nullptr);
-    list.SetSize(32, 32);
-    EXPECT_EQ(list.Add(icon.Picture()->Bitmap()), 0);
-    EXPECT_EQ(list.Get(0)->GetPixel(0, 0), clRed);
-
-    TForm form(nullptr);
-    icon.SetParent(&form);
-    EXPECT_NE(icon.Widget(), nullptr);
-    icon.SetParent(nullptr);
 }
 
 } // namespace

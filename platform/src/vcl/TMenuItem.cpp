@@ -1,4 +1,4 @@
-// Main menus and menu items over QMenuBar, QMenu and QAction.
+// Menu items over QAction and QMenu.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -277,19 +277,4 @@ void TMenuItem::Click()
     }
     if (OnClick)
         VclGuard([&] { OnClick(this); });
-}
-
-// ---- main menus ------------------------------------------------------------------------------
-TMainMenu::TMainMenu(TComponent* pOwner)
-    : TComponent(pOwner)
-    , m_pRoot(new TMenuItem(this))
-{
-    m_pRoot->m_pMainMenu = this;
-}
-
-TMainMenu::~TMainMenu()
-{
-    if (m_pForm && m_pForm->Menu() == this)
-        m_pForm->SetMenu(nullptr);
-    // The root is an owned component: the base destructor deletes it.
 }

@@ -1,4 +1,4 @@
-// Qt's own file and print dialogs, answered by the test hooks when they are set.
+// Qt's own open and save dialogs, answered by the test hooks when they are set.
 #include <QFile>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -97,39 +97,4 @@ TSaveDialog::TSaveDialog(TComponent* pOwner)
 {
     m_bSave = true;
     Options = ofHideReadOnly | ofEnableSizing | ofOverwritePrompt;
-}
-
-TPrintDialog::TPrintDialog(TComponent* pOwner)
-    : TComponent(pOwner)
-{
-}
-
-bool TPrintDialog::Execute()
-{
-    VclHookState& hooks = VclHooks();
-    VclPrintAnswer answer = hooks.printAnswer;
-    if (answer == VclPrintAnswer::ShowDialog && hooks.bDialogsCancel)
-        answer = VclPrintAnswer::Cancel;
-    switch (answer) {
-    case VclPrintAnswer::Cancel:
-        return false;
-    case VclPrintAnswer::Pdf:
-    case VclPrintAnswer::Recording:
-        VclPrinterChosen(answer);
-        return true;
-    case VclPrintAnswer::ShowDialog:
-        break;
-    }
-    // The dialog lists the system's printers, if any, and printing to a PDF file.
-    VclPrinterChosen(VclPrintAnswer::ShowDialog);
-    QPrintDialog dialog(VclQtPrinter());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    VclPrinterChosen(VclPrintAnswer::ShowDialog);
-    return true;
-}
-
-void ShowMessage(const AnsiString& sText)
-{
-    Application->MessageBox(sText, Application->Title(), MB_OK);
 }

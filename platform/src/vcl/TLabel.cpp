@@ -1,4 +1,4 @@
-// Labels, edits and memos.
+// Labels: captions that size themselves to their text.
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -9,7 +9,6 @@
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
-// ---- labels ----------------------------------------------------------------------------------
 // A label's widget: tells the label when its font (its own or its parent's) changes.
 class VclLabelWidget : public QLabel {
 public:
@@ -103,75 +102,4 @@ void TLabel::AdjustBounds()
     if (m_nAlignment == taRightJustify)
         nLeft = Left() + Width() - nWidth; // the right edge stays where it is
     SetBounds(nLeft, Top(), nWidth, nHeight);
-}
-
-// ---- edits -----------------------------------------------------------------------------------
-TEdit::TEdit(TComponent* pOwner)
-    : TWinControl(pOwner)
-{
-    auto* pEdit = new QLineEdit;
-    pEdit->setFrame(true);
-    SetWidget(pEdit);
-    QObject::connect(pEdit, &QLineEdit::textEdited, [this](const QString& s) {
-        // What the user typed: kept without another change event.
-        AnsiString sText = VclFromQt(s);
-        VclGuard([&] { SetCaption(sText); });
-    });
-}
-
-void TEdit::SetReadOnly(bool bReadOnly)
-{
-    m_bReadOnly = bReadOnly;
-    if (auto* pEdit = static_cast<QLineEdit*>(Widget()))
-        pEdit->setReadOnly(bReadOnly);
-}
-
-void TEdit::CaptionChanged()
-{
-    if (auto* pEdit = static_cast<QLineEdit*>(Widget())) {
-        QString s = VclToQt(Text());
-        if (pEdit->text() != s) {
-            pEdit->setText(s);
-            pEdit->setCursorPosition(0);
-        }
-    }
-}
-
-// ---- memos -----------------------------------------------------------------------------------
-TMemo::TMemo(TComponent* pOwner)
-    : TWinControl(pOwner)
-{
-    auto* pMemo = new QPlainTextEdit;
-    pMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    pMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SetWidget(pMemo);
-}
-
-void TMemo::SetReadOnly(bool bReadOnly)
-{
-    m_bReadOnly = bReadOnly;
-    if (auto* pMemo = static_cast<QPlainTextEdit*>(Widget()))
-        pMemo->setReadOnly(bReadOnly);
-}
-
-void TMemo::SetScrollBars(TScrollStyle nStyle)
-{
-    if (auto* pMemo = static_cast<QPlainTextEdit*>(Widget())) {
-        bool bVertical = nStyle == ssVertical || nStyle == ssBoth;
-        bool bHorizontal = nStyle == ssHorizontal || nStyle == ssBoth;
-        pMemo->setVerticalScrollBarPolicy(bVertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        pMemo->setHorizontalScrollBarPolicy(bHorizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        pMemo->setLineWrapMode(bHorizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    }
-}
-
-void TMemo::CaptionChanged()
-{
-    if (auto* pMemo = static_cast<QPlainTextEdit*>(Widget())) {
-        QString s = VclToQt(Text());
-        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        pMemo->setPlainText(s);
-    }
 }
