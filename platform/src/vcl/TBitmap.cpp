@@ -228,9 +228,62 @@ TCanvas* TBitmap::Canvas()
     return m_pCanvas.get();
 }
 
+namespace {
+
+uint32_t Read32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
+        | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint32_t Read16(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8);
+}
+
+// True when the n bytes at p are a BMP image whose pixels are all there: uncompressed (or with
+// bit-field masks), a known depth, and every row inside the bytes. Qt's reader accepts short and
+// run-length images too, but leaves the rows it could not read unset: the picture would show
+// whatever the memory held.
+bool CompleteBmp(const unsigned char* p, int64_t n)
+{
+    if (n < 26 || p[0] != 'B' || p[1] != 'M')
+        return false;
+    int64_t nOffset = Read32(p + 10);
+    uint32_t nHeaderSize = Read32(p + 14);
+    int64_t nWidth = 0;
+    int64_t nHeight = 0;
+    uint32_t nBits = 0;
+    uint32_t nCompression = 0;
+    if (nHeaderSize == 12) {
+        nWidth = Read16(p + 18);
+        nHeight = Read16(p + 20);
+        nBits = Read16(p + 24);
+    } else if (nHeaderSize >= 40 && n >= 14 + 40) {
+        nWidth = static_cast<int32_t>(Read32(p + 18));
+        nHeight = static_cast<int32_t>(Read32(p + 22));
+        nBits = Read16(p + 28);
+        nCompression = Read32(p + 30);
+    } else {
+        return false;
+    }
+    if (nHeight < 0)
+        nHeight = -nHeight; // rows top to bottom
+    if (nWidth <= 0 || nHeight <= 0 || (nCompression != 0 && nCompression != 3))
+        return false;
+    if (nBits != 1 && nBits != 4 && nBits != 8 && nBits != 16 && nBits != 24 && nBits != 32)
+        return false;
+    int64_t nStride = (nWidth * nBits + 31) / 32 * 4; // below 2^35: no overflow
+    if (nOffset < 14 + static_cast<int64_t>(nHeaderSize) || nOffset > n)
+        return false;
+    return nHeight <= (n - nOffset) / nStride; // every row inside the bytes
+}
+
+} // namespace
+
 bool TBitmap::LoadFromBuffer(const void* p, int64_t n)
 {
-    if (p == nullptr || n <= 0 || n > 0x7FFFFFFF)
+    if (p == nullptr || n <= 0 || n > 0x7FFFFFFF || !CompleteBmp(static_cast<const unsigned char*>(p), n))
         return false;
     QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(p), static_cast<qsizetype>(n));
     QBuffer buffer(&bytes);

@@ -70,6 +70,20 @@ std::string Bmp(
     return s;
 }
 
+// The bitmap with the 16-bit word at nOffset set to n.
+std::string WithWord(std::string s, size_t nOffset, uint32_t n)
+{
+    s[nOffset] = static_cast<char>(n & 0xFF);
+    s[nOffset + 1] = static_cast<char>(n >> 8);
+    return s;
+}
+
+// The bitmap marked as run-length compressed (its bytes would not decode to every pixel).
+std::string RunLength(const std::string& s)
+{
+    return WithWord(s, 30, 1);
+}
+
 TEST(TBitmapTest, ReadsBmpImagesAndRefusesOtherBytes)
 {
     const std::vector<uint32_t> lColours
@@ -86,6 +100,16 @@ TEST(TBitmapTest, ReadsBmpImagesAndRefusesOtherBytes)
         { "empty", "", false },
         { "not a bitmap", "GIF89a not at all", false },
         { "header only", sGood.substr(0, 30), false },
+        { "last row short", sGood.substr(0, sGood.size() - 1), false },
+        { "run-length", RunLength(sGood), false },
+        { "no width", WithWord(sGood, 18, 0), false },
+        { "1 bit", WithWord(sGood, 28, 1), true },
+        { "7 bits", WithWord(sGood, 28, 7), false },
+        { "2^31 - 1 square",
+            WithWord(
+                WithWord(WithWord(WithWord(WithWord(sGood, 18, 0xFFFF), 20, 0x7FFF), 22, 0xFFFF), 24, 0x7FFF),
+                28, 32),
+            false },
         { "PNG signature", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, '\0'), false },
     };
     for (const Case& c : cases) {
@@ -102,6 +126,8 @@ TEST(TBitmapTest, ReadsBmpImagesAndRefusesOtherBytes)
         }
         ASSERT_EQ(bitmap.Width(), 3);
         ASSERT_EQ(bitmap.Height(), 2);
+        if (std::string(c.pszName) == "1 bit")
+            continue; // the same bytes read as one bit per pixel
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(bitmap.GetPixel(i % 3, i / 3), lColours[static_cast<size_t>(i)]) << i;
     }
