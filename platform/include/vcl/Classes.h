@@ -68,8 +68,9 @@ public:
 
     // Reads the file as text (SetText). EFOpenError naming the path when it cannot be read.
     void LoadFromFile(const AnsiString& sPath);
-    // Writes every line followed by CR LF, replacing the file. EFCreateError naming the path when
-    // it cannot be created or written.
+    // Writes every line followed by CR LF, replacing the file: the text goes to a temporary file
+    // beside it that is then renamed over it, so a failed write keeps the old file. EFCreateError
+    // naming the path when it cannot be created or written (a missing folder, a read-only file).
     void SaveToFile(const AnsiString& sPath) const;
 
     AnsiString Name; // names the list in index errors (a table's name, say)

@@ -153,7 +153,8 @@ public:
     bool ReadOnly = true;
 
     // The row order: Compare below 0 puts Item1 first. Without a handler rows sort by caption.
-    std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare)> OnCompare;
+    std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare)>
+        OnCompare;
     // Sorts the rows with OnCompare; rows that compare equal keep their order.
     void AlphaSort();
 

@@ -94,8 +94,9 @@ public:
     void SetWidth(int n) { SetBounds(m_nLeft, m_nTop, n, m_nHeight); }
     void SetHeight(int n) { SetBounds(m_nLeft, m_nTop, m_nWidth, n); }
     virtual void SetBounds(int nLeft, int nTop, int nWidth, int nHeight);
-    int ClientWidth() const { return m_nWidth; }
-    int ClientHeight() const { return m_nHeight; }
+    // The size inside the control's border (a form's: under its menu).
+    virtual int ClientWidth() const { return m_nWidth; }
+    virtual int ClientHeight() const { return m_nHeight; }
 
     TAlign Align() const { return m_nAlign; }
     void SetAlign(TAlign nAlign);

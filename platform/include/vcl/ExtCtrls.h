@@ -59,7 +59,8 @@ private:
 };
 
 // A picture. AutoSize makes the control the picture's size; Stretch scales the picture to the
-// control (otherwise it is drawn at its size from the top left).
+// control (otherwise it is drawn at its size from the top left). An image without a parent has no
+// widget and needs no QApplication (icons are drawn that way).
 class TImage : public TControl {
 public:
     explicit TImage(TComponent* pOwner);
@@ -67,9 +68,13 @@ public:
 
     AnsiString ClassName() const override { return "TImage"; }
 
+    void SetParent(TWinControl* pParent) override;
+
     TPicture* Picture() { return &m_picture; }
     const TPicture* Picture() const { return &m_picture; }
-    TCanvas* Canvas() { return m_picture.Bitmap()->Canvas(); }
+    // Draws on the picture's bitmap; an empty picture first becomes a white bitmap of the
+    // image's size.
+    TCanvas* Canvas();
     bool AutoSize() const { return m_bAutoSize; }
     void SetAutoSize(bool bAutoSize);
     bool Stretch() const { return m_bStretch; }

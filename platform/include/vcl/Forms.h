@@ -126,6 +126,8 @@ public:
     AnsiString ClassName() const override { return "TForm"; }
 
     QWidget* ClientWidget() const override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
 
     TMainMenu* Menu() const { return m_pMenu; }
     void SetMenu(TMainMenu* pMenu);

@@ -104,7 +104,9 @@ public:
     TCanvas* Canvas();
 
     // Reads a BMP image (Qt's reader, under its allocation limit) from the stream's position to
-    // its end. False, with the bitmap unchanged, when the bytes are not a BMP image it accepts.
+    // its end. False, with the bitmap unchanged, when the bytes are not a BMP image that reader
+    // accepts, or when its pixels are not all there: only uncompressed images (or with bit-field
+    // masks) whose every row lies inside the bytes are read.
     bool LoadFromStream(TMemoryStream* pStream);
     // The same from a file; EFOpenError naming the path when it cannot be read, false when it is
     // not a BMP image.

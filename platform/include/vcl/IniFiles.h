@@ -17,7 +17,8 @@ public:
     const AnsiString& FileName() const { return m_sFileName; }
 
     // The value of sKey in sSection, or sDefault when the file, section or key is missing.
-    AnsiString ReadString(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault) const;
+    AnsiString ReadString(
+        const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault) const;
     void WriteString(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sValue);
 
     // The value read as a decimal or "0x" hexadecimal whole number (StrToInt's rules, blanks

@@ -4,6 +4,7 @@
 #include "vcl/ActnList.h"
 
 class QMenu;
+class TForm;
 class QWidget;
 class TMainMenu;
 

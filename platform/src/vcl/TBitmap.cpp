@@ -165,7 +165,8 @@ void VclFromQImage(const QImage& image, TBitmap* pBitmap)
     for (int y = 0; y < rgb.height(); ++y) {
         const uint32_t* pLine = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x)
-            lPixels[static_cast<size_t>(y) * static_cast<size_t>(rgb.width()) + static_cast<size_t>(x)] = 0xFF000000u | pLine[x];
+            lPixels[static_cast<size_t>(y) * static_cast<size_t>(rgb.width()) + static_cast<size_t>(x)]
+                = 0xFF000000u | pLine[x];
     }
     pBitmap->SetPixels(rgb.width(), rgb.height(), std::move(lPixels));
 }
@@ -192,7 +193,8 @@ void TBitmap::SetSize(int nWidth, int nHeight)
 
 void TBitmap::SetPixels(int nWidth, int nHeight, std::vector<uint32_t> lPixels)
 {
-    if (nWidth <= 0 || nHeight <= 0 || lPixels.size() != static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight)) {
+    if (nWidth <= 0 || nHeight <= 0
+        || lPixels.size() != static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight)) {
         m_nWidth = m_nHeight = 0;
         m_lPixels.clear();
     } else {
@@ -207,14 +209,16 @@ void TBitmap::SetPixel(int x, int y, TColor nColor)
 {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return;
-    m_lPixels[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)] = ToArgb(nColor);
+    m_lPixels[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)]
+        = ToArgb(nColor);
 }
 
 TColor TBitmap::GetPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return clBlack;
-    return FromArgb(m_lPixels[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)]);
+    return FromArgb(
+        m_lPixels[static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x)]);
 }
 
 TCanvas* TBitmap::Canvas()
@@ -224,9 +228,62 @@ TCanvas* TBitmap::Canvas()
     return m_pCanvas.get();
 }
 
+namespace {
+
+uint32_t Read32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
+        | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint32_t Read16(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8);
+}
+
+// True when the n bytes at p are a BMP image whose pixels are all there: uncompressed (or with
+// bit-field masks), a known depth, and every row inside the bytes. Qt's reader accepts short and
+// run-length images too, but leaves the rows it could not read unset: the picture would show
+// whatever the memory held.
+bool CompleteBmp(const unsigned char* p, int64_t n)
+{
+    if (n < 26 || p[0] != 'B' || p[1] != 'M')
+        return false;
+    int64_t nOffset = Read32(p + 10);
+    uint32_t nHeaderSize = Read32(p + 14);
+    int64_t nWidth = 0;
+    int64_t nHeight = 0;
+    uint32_t nBits = 0;
+    uint32_t nCompression = 0;
+    if (nHeaderSize == 12) {
+        nWidth = Read16(p + 18);
+        nHeight = Read16(p + 20);
+        nBits = Read16(p + 24);
+    } else if (nHeaderSize >= 40 && n >= 14 + 40) {
+        nWidth = static_cast<int32_t>(Read32(p + 18));
+        nHeight = static_cast<int32_t>(Read32(p + 22));
+        nBits = Read16(p + 28);
+        nCompression = Read32(p + 30);
+    } else {
+        return false;
+    }
+    if (nHeight < 0)
+        nHeight = -nHeight; // rows top to bottom
+    if (nWidth <= 0 || nHeight <= 0 || (nCompression != 0 && nCompression != 3))
+        return false;
+    if (nBits != 1 && nBits != 4 && nBits != 8 && nBits != 16 && nBits != 24 && nBits != 32)
+        return false;
+    int64_t nStride = (nWidth * nBits + 31) / 32 * 4; // below 2^35: no overflow
+    if (nOffset < 14 + static_cast<int64_t>(nHeaderSize) || nOffset > n)
+        return false;
+    return nHeight <= (n - nOffset) / nStride; // every row inside the bytes
+}
+
+} // namespace
+
 bool TBitmap::LoadFromBuffer(const void* p, int64_t n)
 {
-    if (p == nullptr || n <= 0 || n > 0x7FFFFFFF)
+    if (p == nullptr || n <= 0 || n > 0x7FFFFFFF || !CompleteBmp(static_cast<const unsigned char*>(p), n))
         return false;
     QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(p), static_cast<qsizetype>(n));
     QBuffer buffer(&bytes);
@@ -268,58 +325,4 @@ void TBitmap::Assign(const TBitmap* pOther)
         SetPixels(0, 0, {});
     else
         SetPixels(pOther->m_nWidth, pOther->m_nHeight, pOther->m_lPixels);
-}
-
-// ---- pictures --------------------------------------------------------------------------------
-TPicture::TPicture() = default;
-
-TPicture::~TPicture() = default;
-
-void TPicture::Changed()
-{
-    if (OnChange)
-        OnChange();
-}
-
-TBitmap* TPicture::Bitmap()
-{
-    if (!m_pBitmap) {
-        m_pBitmap = std::make_unique<TBitmap>();
-        m_pBitmap->OnChange = [this] { Changed(); };
-    }
-    return m_pBitmap.get();
-}
-
-TGraphic* TPicture::Graphic() const
-{
-    return m_pBitmap && !m_pBitmap->Empty() ? m_pBitmap.get() : nullptr;
-}
-
-void TPicture::Assign(const TBitmap* pBitmap)
-{
-    if (pBitmap == nullptr) {
-        m_pBitmap.reset();
-        Changed();
-        return;
-    }
-    Bitmap()->Assign(pBitmap);
-}
-
-bool TPicture::LoadFromFile(const AnsiString& sPath)
-{
-    TBitmap bitmap;
-    if (!bitmap.LoadFromFile(sPath))
-        return false;
-    Assign(&bitmap);
-    return true;
-}
-
-int TPicture::Width() const
-{
-    return m_pBitmap ? m_pBitmap->Width() : 0;
-}
-
-int TPicture::Height() const
-{
-    return m_pBitmap ? m_pBitmap->Height() : 0;
 }

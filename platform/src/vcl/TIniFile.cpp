@@ -48,10 +48,13 @@ TIniFile::TIniFile(const AnsiString& sFileName)
 
 TIniFile::~TIniFile() = default;
 
-AnsiString TIniFile::ReadString(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault) const
+AnsiString TIniFile::ReadString(
+    const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault) const
 {
     std::vector<char> lValue = ReadGrowing(
-        [&](char* p, DWORD n) { return GetPrivateProfileString(sSection, sKey, sDefault, p, n, m_sFileName); },
+        [&](char* p, DWORD n) {
+            return GetPrivateProfileString(sSection, sKey, sDefault, p, n, m_sFileName);
+        },
         false);
     return AnsiString(lValue.data(), static_cast<int>(lValue.size()));
 }
@@ -95,7 +98,8 @@ void TIniFile::ReadSectionValues(const AnsiString& sSection, TStringList* pStrin
 void TIniFile::ReadSection(const AnsiString& sSection, TStringList* pStrings) const
 {
     std::vector<char> lList = ReadGrowing(
-        [&](char* p, DWORD n) { return GetPrivateProfileString(sSection, nullptr, "", p, n, m_sFileName); }, true);
+        [&](char* p, DWORD n) { return GetPrivateProfileString(sSection, nullptr, "", p, n, m_sFileName); },
+        true);
     pStrings->Clear();
     ListToStrings(lList, pStrings);
 }

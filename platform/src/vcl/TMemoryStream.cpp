@@ -8,7 +8,8 @@
 bool VclReadWholeFile(const AnsiString& sPath, std::vector<char>& lBytes)
 {
     lBytes.clear();
-    HANDLE hFile = CreateFile(sPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hFile = CreateFile(
+        sPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return false;
     bool bRead = true;

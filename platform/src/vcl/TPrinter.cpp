@@ -112,7 +112,8 @@ public:
     void Image(TCanvas*, const TRect& rect, const TBitmap* pBitmap) override
     {
         if (m_painter.isActive())
-            m_painter.drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), VclToQImage(*pBitmap));
+            m_painter.drawImage(
+                QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), VclToQImage(*pBitmap));
     }
     void SetPixel(int x, int y, TColor nColor) override
     {
@@ -178,7 +179,10 @@ public:
         record.nFontSize = pCanvas->Font()->Size();
         Record(std::move(record));
     }
-    int TextWidth(TCanvas*, const AnsiString& sText) override { return sText.GetLength() * m_caps.nPixelsPerByte; }
+    int TextWidth(TCanvas*, const AnsiString& sText) override
+    {
+        return sText.GetLength() * m_caps.nPixelsPerByte;
+    }
     int TextHeight(TCanvas*, const AnsiString&) override { return m_caps.nTextHeight; }
     void Line(TCanvas*, int x1, int y1, int x2, int y2) override
     {
@@ -294,8 +298,10 @@ TCanvas* TPrinter::Canvas()
         bool bRecording = dynamic_cast<VclRecordingTarget*>(m_pCanvas->Target()) != nullptr;
         if (bRecording != (g_chosen == VclPrintAnswer::Recording))
             m_pCanvas->SetTarget(VclMakePrinterTarget());
-        else if (bRecording && std::memcmp(&static_cast<VclRecordingTarget*>(m_pCanvas->Target())->CapsOf(),
-                     &VclHooks().recordingCaps, sizeof(VclRecordingCaps)) != 0)
+        else if (bRecording
+            && std::memcmp(&static_cast<VclRecordingTarget*>(m_pCanvas->Target())->CapsOf(),
+                   &VclHooks().recordingCaps, sizeof(VclRecordingCaps))
+                != 0)
             m_pCanvas->SetTarget(VclMakePrinterTarget()); // the test changed the capabilities
     }
     return m_pCanvas.get();
@@ -314,7 +320,8 @@ void TPrinter::BeginDoc()
         ThePrinter().setDocName(VclToQt(Title));
         if (!pQt->Begin())
             throw EFCreateError(Format("Cannot start printing on \"%s\"",
-                VclFromQt(ThePrinter().outputFileName().isEmpty() ? ThePrinter().printerName() : ThePrinter().outputFileName())));
+                VclFromQt(ThePrinter().outputFileName().isEmpty() ? ThePrinter().printerName()
+                                                                  : ThePrinter().outputFileName())));
     } else {
         RecordEvent(VclPrintRecord::BeginDoc);
     }

@@ -3,7 +3,15 @@
 
 #include <algorithm>
 
-#include "win32/Files.h"
+#include "win32/PathResolver.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -227,13 +235,46 @@ void TStringList::LoadFromFile(const AnsiString& sPath)
 
 void TStringList::SaveToFile(const AnsiString& sPath) const
 {
-    HANDLE hFile = CreateFile(sPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
+    // Written to a temporary file beside the target and renamed over it, so that a failed write
+    // keeps the old file whole.
+    std::string sHostPath;
+    DWORD dwError = 0;
+    BOOL bExists = FALSE;
+    if (!CPlPathResolver::Instance().Resolve(
+            sPath, CPlPathResolver::RESOLVE_FOR_WRITE, sHostPath, &dwError, &bExists))
+        throw EFCreateError(Format("Cannot create the file \"%s\"", sPath));
+    // A file without write bits is read-only, as the platform's file layer has it (also for root).
+    struct stat st;
+    if (bExists && (stat(sHostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0))
+        throw EFCreateError(Format("Cannot create the file \"%s\"", sPath));
+    std::string sFolder = sHostPath.substr(0, sHostPath.rfind('/'));
+    std::string sTemp = sHostPath + "." + std::to_string(getpid()) + ".tmp";
+    int fd = open(
+        sTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, bExists ? (st.st_mode & 07777) : 0666);
+    if (fd < 0)
         throw EFCreateError(Format("Cannot create the file \"%s\"", sPath));
     AnsiString sText = Text();
-    DWORD nWritten = 0;
-    BOOL bWritten = WriteFile(hFile, static_cast<LPCSTR>(sText), static_cast<DWORD>(sText.GetLength()), &nWritten, nullptr);
-    BOOL bClosed = CloseHandle(hFile);
-    if (!bWritten || nWritten != static_cast<DWORD>(sText.GetLength()) || !bClosed)
+    const char* p = sText;
+    size_t nLeft = static_cast<size_t>(sText.GetLength());
+    bool bOk = true;
+    while (nLeft > 0) {
+        ssize_t n = write(fd, p, nLeft);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            bOk = false;
+            break;
+        }
+        p += n;
+        nLeft -= static_cast<size_t>(n);
+    }
+    bOk = fsync(fd) == 0 && bOk;
+    bOk = close(fd) == 0 && bOk;
+    bOk = bOk && rename(sTemp.c_str(), sHostPath.c_str()) == 0;
+    if (!bOk) {
+        unlink(sTemp.c_str());
         throw EFCreateError(Format("Cannot write the file \"%s\"", sPath));
+    }
+    if (!bExists)
+        CPlPathResolver::Instance().Forget(sFolder);
 }

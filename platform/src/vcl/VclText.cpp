@@ -82,7 +82,8 @@ AnsiString VclFromQt(const QString& s)
     if (s.isEmpty())
         return AnsiString();
     QByteArray utf8 = s.toUtf8();
-    std::string sOut = Convert(CodePageName(GetACP()), "UTF-8", utf8.constData(), static_cast<size_t>(utf8.size()));
+    std::string sOut
+        = Convert(CodePageName(GetACP()), "UTF-8", utf8.constData(), static_cast<size_t>(utf8.size()));
     return AnsiString(sOut.data(), static_cast<int>(sOut.size()));
 }
 

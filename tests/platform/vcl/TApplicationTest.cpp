@@ -2,6 +2,9 @@
 // the program's path.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <QWidget>
+
 #include <stdexcept>
 #include <string>
 
@@ -73,8 +76,7 @@ TEST_F(TApplicationTest, TheWrapperShowsLibraryAndStandardErrorsAndLetsOthersThr
         }
     }
     // The program's end, as a test hooks it, is not an error to report.
-    struct Ended {
-    };
+    struct Ended { };
     EXPECT_THROW(VclGuard([] { throw Ended(); }), Ended);
     EXPECT_TRUE(VclTakeRecordedBoxes().empty());
 }
@@ -157,6 +159,45 @@ TEST_F(TApplicationTest, MessageBoxesAreRecordedWithTheirAnswer)
     EXPECT_EQ(lBoxes[0].nFlags, MB_ICONERROR);
     EXPECT_EQ(lBoxes[1].sText, "Done");
     EXPECT_EQ(lBoxes[1].sCaption, "Test Viewer");
+}
+
+} // namespace
+
+namespace {
+
+// A main form that counts its destruction.
+class TCountedForm : public TForm {
+public:
+    explicit TCountedForm(TComponent* pOwner)
+        : TForm(pOwner)
+    {
+    }
+    ~TCountedForm() override { ++s_nDestroyed; }
+    static int s_nDestroyed;
+};
+int TCountedForm::s_nDestroyed = 0;
+
+TEST(TApplicationRunTest, RunShowsTheMainFormUntilItClosesThenDeletesTheForms)
+{
+    TCountedForm* pForm = nullptr;
+    Application->CreateForm(pForm);
+    ASSERT_EQ(Application->MainForm(), pForm);
+    int nQueries = 0;
+    pForm->OnCloseQuery = [&](TObject*, bool& bCanClose) {
+        ++nQueries;
+        bCanClose = true;
+    };
+    bool bShown = false;
+    QTimer::singleShot(0, [&] {
+        bShown = pForm->Widget()->isVisible();
+        pForm->Close();
+    });
+    Application->Run();
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(nQueries, 1);
+    EXPECT_EQ(TCountedForm::s_nDestroyed, 1);
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_EQ(Application->ComponentCount(), 0);
 }
 
 } // namespace

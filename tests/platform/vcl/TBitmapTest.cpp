@@ -24,7 +24,8 @@ void Put32(std::string& s, uint32_t n)
 
 // A bottom-up BMP: 24 bits of the colours given (TColor, top row first), or 8 bits when a
 // palette is given (then colours are indices).
-std::string Bmp(int nWidth, int nHeight, const std::vector<uint32_t>& lPixels, const std::vector<TColor>& lPalette = {})
+std::string Bmp(
+    int nWidth, int nHeight, const std::vector<uint32_t>& lPixels, const std::vector<TColor>& lPalette = {})
 {
     int nBits = lPalette.empty() ? 24 : 8;
     int nStride = ((nWidth * nBits / 8) + 3) & ~3;
@@ -69,10 +70,24 @@ std::string Bmp(int nWidth, int nHeight, const std::vector<uint32_t>& lPixels, c
     return s;
 }
 
+// The bitmap with the 16-bit word at nOffset set to n.
+std::string WithWord(std::string s, size_t nOffset, uint32_t n)
+{
+    s[nOffset] = static_cast<char>(n & 0xFF);
+    s[nOffset + 1] = static_cast<char>(n >> 8);
+    return s;
+}
+
+// The bitmap marked as run-length compressed (its bytes would not decode to every pixel).
+std::string RunLength(const std::string& s)
+{
+    return WithWord(s, 30, 1);
+}
+
 TEST(TBitmapTest, ReadsBmpImagesAndRefusesOtherBytes)
 {
-    const std::vector<uint32_t> lColours = { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(1, 2, 3), RGB(250, 251, 252),
-        RGB(0, 0, 0) };
+    const std::vector<uint32_t> lColours
+        = { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(1, 2, 3), RGB(250, 251, 252), RGB(0, 0, 0) };
     struct Case {
         const char* pszName;
         std::string sBytes;
@@ -85,6 +100,16 @@ TEST(TBitmapTest, ReadsBmpImagesAndRefusesOtherBytes)
         { "empty", "", false },
         { "not a bitmap", "GIF89a not at all", false },
         { "header only", sGood.substr(0, 30), false },
+        { "last row short", sGood.substr(0, sGood.size() - 1), false },
+        { "run-length", RunLength(sGood), false },
+        { "no width", WithWord(sGood, 18, 0), false },
+        { "1 bit", WithWord(sGood, 28, 1), true },
+        { "7 bits", WithWord(sGood, 28, 7), false },
+        { "2^31 - 1 square",
+            WithWord(
+                WithWord(WithWord(WithWord(WithWord(sGood, 18, 0xFFFF), 20, 0x7FFF), 22, 0xFFFF), 24, 0x7FFF),
+                28, 32),
+            false },
         { "PNG signature", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, '\0'), false },
     };
     for (const Case& c : cases) {
@@ -101,6 +126,8 @@ TEST(TBitmapTest, ReadsBmpImagesAndRefusesOtherBytes)
         }
         ASSERT_EQ(bitmap.Width(), 3);
         ASSERT_EQ(bitmap.Height(), 2);
+        if (std::string(c.pszName) == "1 bit")
+            continue; // the same bytes read as one bit per pixel
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(bitmap.GetPixel(i % 3, i / 3), lColours[static_cast<size_t>(i)]) << i;
     }

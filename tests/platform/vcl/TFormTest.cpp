@@ -43,9 +43,9 @@ TEST(TFormTest, ComponentsKeepTheirOrderAndAnswerTheirClassNames)
         new TSaveDialog(&form),
         new TPrintDialog(&form),
     };
-    const char* names[] = { "TLabel", "TEdit", "TMemo", "TPanel", "TBevel", "TImage", "TPageControl", "TTabSheet",
-        "TStatusBar", "TListView", "TImageList", "TAction", "TActionList", "TMainMenu", "TMenuItem", "TOpenDialog",
-        "TSaveDialog", "TPrintDialog" };
+    const char* names[] = { "TLabel", "TEdit", "TMemo", "TPanel", "TBevel", "TImage", "TPageControl",
+        "TTabSheet", "TStatusBar", "TListView", "TImageList", "TAction", "TActionList", "TMainMenu",
+        "TMenuItem", "TOpenDialog", "TSaveDialog", "TPrintDialog" };
     ASSERT_EQ(form.ComponentCount(), static_cast<int>(lMade.size()));
     for (int i = 0; i < form.ComponentCount(); ++i) {
         EXPECT_EQ(form.Components(i), lMade[static_cast<size_t>(i)]);
@@ -86,6 +86,8 @@ TEST(TFormTest, AlignedControlsFollowTheClientArea)
     EXPECT_EQ(form.Width(), 640);
     EXPECT_EQ(form.Height(), 480);
     EXPECT_EQ(nClientWidth, 640);
+    EXPECT_EQ(form.ClientWidth(), nClientWidth);
+    EXPECT_EQ(form.ClientHeight(), nClientHeight);
     EXPECT_EQ(pBevel->Top(), 0);
     EXPECT_EQ(pBevel->Width(), nClientWidth);
     EXPECT_EQ(pStatus->Top(), nClientHeight - 19);
@@ -251,6 +253,15 @@ TEST(TFormTest, AFormCanBeSavedAsPng)
     pLabel->SetParent(&form);
     pLabel->SetBounds(8, 8, 0, 0);
     pLabel->SetCaption("Name");
+    // A lowered border and a bevel in the original's colours.
+    auto* pBorder = new TPanel(&form);
+    pBorder->SetParent(&form);
+    pBorder->SetBevelOuter(bvLowered);
+    pBorder->SetBounds(100, 10, 40, 50);
+    auto* pLine = new TBevel(&form);
+    pLine->SetParent(&form);
+    pLine->SetShape(bsTopLine);
+    pLine->SetBounds(100, 70, 40, 2);
     std::string sPath = dir / "form.png";
     ASSERT_TRUE(VclGrabFormToPng(&form, sPath));
     QImage image(QString::fromStdString(sPath));
@@ -259,12 +270,48 @@ TEST(TFormTest, AFormCanBeSavedAsPng)
     EXPECT_EQ(image.height(), 100);
     // The window's face colour away from the label.
     EXPECT_EQ(image.pixel(150, 80) & 0xFFFFFFu, 0xEFEFEFu);
+    EXPECT_EQ(image.pixel(100, 10) & 0xFFFFFFu, 0xA0A0A0u);
+    EXPECT_EQ(image.pixel(139, 59) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(120, 30) & 0xFFFFFFu, 0xEFEFEFu);
+    EXPECT_EQ(image.pixel(120, 70) & 0xFFFFFFu, 0xA0A0A0u);
+    EXPECT_EQ(image.pixel(120, 71) & 0xFFFFFFu, 0xFFFFFFu);
     // Some dark text pixels where the label is.
     bool bDark = false;
     for (int y = 8; y < 8 + pLabel->Height(); ++y)
         for (int x = 8; x < 8 + pLabel->Width(); ++x)
             bDark = bDark || qGray(image.pixel(x, y)) < 100;
     EXPECT_TRUE(bDark);
+}
+
+TEST(TFormTest, ControlsMayGoAwayBeforeWhatTheyHold)
+{
+    TForm form(nullptr);
+    auto* pSheet = new TTabSheet(&form); // made before its page control
+    auto* pLabel = new TLabel(&form); // made before its panel
+    auto* pPages = new TPageControl(&form);
+    pPages->SetParent(&form);
+    pSheet->SetPageControl(pPages);
+    auto* pSecond = new TTabSheet(&form);
+    pSecond->SetPageControl(pPages);
+    int nChanges = 0;
+    pPages->OnChange = [&](TObject*) { ++nChanges; };
+    pPages->SetActivePage(pSecond);
+    EXPECT_EQ(nChanges, 1);
+    auto* pPanel = new TPanel(&form);
+    pPanel->SetParent(pSheet);
+    pLabel->SetParent(pPanel);
+    pLabel->SetCaption("Level 7");
+
+    delete pPanel;
+    EXPECT_EQ(pLabel->Parent(), nullptr);
+    EXPECT_EQ(pLabel->Widget(), nullptr);
+    pLabel->SetCaption("Level 8"); // still a component, without a window
+    EXPECT_EQ(pLabel->Caption(), "Level 8");
+
+    delete pPages;
+    EXPECT_EQ(pSheet->PageControl(), nullptr);
+    EXPECT_EQ(pSheet->Widget(), nullptr);
+    EXPECT_EQ(pSecond->PageIndex(), -1);
 }
 
 } // namespace

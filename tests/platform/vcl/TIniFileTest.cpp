@@ -51,7 +51,8 @@ TEST(TIniFileTest, IntegersAreDecimalOrHexElseTheDefault)
 TEST(TIniFileTest, WritesKeepOtherLinesAndOrder)
 {
     TempDir dir;
-    dir.WriteFile("Figview.ini", "; kept\r\n[Application]\r\nState=0\r\nTop=5\r\n[Recent Files]\r\nMRU0=a\r\n");
+    dir.WriteFile(
+        "Figview.ini", "; kept\r\n[Application]\r\nState=0\r\nTop=5\r\n[Recent Files]\r\nMRU0=a\r\n");
     TIniFile ini((dir / "Figview.ini").c_str());
     ini.WriteInteger("Application", "State", 2);
     ini.WriteBool("Directories", "Enabled", true);
@@ -76,7 +77,8 @@ TEST(TIniFileTest, SectionValuesComeInFileOrder)
     std::string sLong(3000, 'v');
     dir.WriteFile("Language.txt",
         "[Other]\r\nA=0\r\n[Character Viewer]\r\nApplicationName=Test Viewer\r\nactOpen=O|Opens\r\n"
-        "; comment\r\nLong=" + sLong + "\r\n");
+        "; comment\r\nLong="
+            + sLong + "\r\n");
     TIniFile ini((dir / "language.TXT").c_str());
     TStringList list;
     list.Add("old");

@@ -1,4 +1,4 @@
-// Labels, edits, memos, panels and images: sizes, shown texts and pictures.
+// Labels: their size from their text and font, what they show.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -76,55 +76,6 @@ TEST(TLabelTest, RightJustifiedLabelsKeepTheirRightEdgeAndAccelsAreHidden)
         EXPECT_EQ(pLabel->Caption(), c.pszCaption);
         EXPECT_EQ(VclShownText(pLabel), c.pszShown);
     }
-}
-
-TEST(TLabelTest, EditsAndMemosKeepTheirTextsAsSet)
-{
-    TForm form(nullptr);
-    auto* pEdit = new TEdit(&form);
-    pEdit->SetParent(&form);
-    pEdit->SetEnabled(false);
-    pEdit->SetReadOnly(true);
-    pEdit->SetText("#1096");
-    EXPECT_EQ(pEdit->Text(), "#1096");
-    EXPECT_EQ(VclShownText(pEdit), "#1096");
-    EXPECT_FALSE(pEdit->Widget()->isEnabled());
-    pEdit->Clear();
-    EXPECT_EQ(VclShownText(pEdit), "");
-
-    auto* pMemo = new TMemo(&form);
-    pMemo->SetParent(&form);
-    pMemo->SetReadOnly(true);
-    pMemo->SetScrollBars(ssVertical);
-    pMemo->SetText("First line\r\nSecond line\nThird");
-    EXPECT_EQ(pMemo->Text(), "First line\r\nSecond line\nThird");
-    EXPECT_EQ(VclShownText(pMemo), "First line\nSecond line\nThird");
-}
-
-TEST(TLabelTest, ImagesTakeThePicturesSizeAndStretchIt)
-{
-    TForm form(nullptr);
-    auto* pBorder = new TPanel(&form);
-    pBorder->SetParent(&form);
-    pBorder->SetBevelOuter(bvLowered);
-    pBorder->SetBounds(488, 8, 126, 186);
-    auto* pImage = new TImage(&form);
-    pImage->SetParent(pBorder);
-    pImage->SetBounds(8, 8, 110, 170);
-    pImage->SetAutoSize(true);
-    pImage->SetStretch(true);
-    EXPECT_EQ(pImage->Picture()->Graphic(), nullptr);
-
-    TBitmap bitmap;
-    bitmap.SetSize(60, 90);
-    bitmap.SetPixel(0, 0, clRed);
-    pImage->Picture()->Assign(&bitmap);
-    ASSERT_NE(pImage->Picture()->Graphic(), nullptr);
-    EXPECT_EQ(pImage->Width(), 60);
-    EXPECT_EQ(pImage->Height(), 90);
-    EXPECT_EQ(pImage->Picture()->Graphic()->GetPixel(0, 0), clRed);
-    pImage->Picture()->Assign(nullptr);
-    EXPECT_EQ(pImage->Picture()->Graphic(), nullptr);
 }
 
 } // namespace

@@ -89,8 +89,8 @@ TEST(TListViewTest, AlphaSortUsesOnCompareAndKeepsEqualRowsInOrder)
     pList->AddColumn();
     pList->AddColumn();
     pList->AddColumn();
-    const char* rows[][3] = { { "9", "a", "first" }, { "10", "b", "x" }, { "9", "a", "second" }, { "Zed", "", "" },
-        { "apple", "", "" } };
+    const char* rows[][3] = { { "9", "a", "first" }, { "10", "b", "x" }, { "9", "a", "second" },
+        { "Zed", "", "" }, { "apple", "", "" } };
     for (const auto& row : rows) {
         TListItem* pItem = pList->AddItem();
         pItem->SubItems()->Add(row[0]);
@@ -105,8 +105,8 @@ TEST(TListViewTest, AlphaSortUsesOnCompareAndKeepsEqualRowsInOrder)
             nCompare = (*a->SubItems())[1].Compare((*b->SubItems())[1]);
     };
     pList->AlphaSort();
-    EXPECT_EQ(Rows(*pList),
-        (std::vector<std::string> { "10,b,x", "9,a,first", "9,a,second", "Zed,,", "apple,," }));
+    EXPECT_EQ(
+        Rows(*pList), (std::vector<std::string> { "10,b,x", "9,a,first", "9,a,second", "Zed,,", "apple,," }));
     auto* pTree = static_cast<QTreeWidget*>(pList->Widget());
     EXPECT_EQ(pTree->topLevelItem(0)->text(1), QStringLiteral("10"));
     EXPECT_EQ(pTree->topLevelItem(4)->text(1), QStringLiteral("apple"));

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusTipEvent>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -26,7 +29,8 @@ protected:
         m_pOpen = MakeAction("actOpen", "&Open", "Open|Open an existing file.", ShortCut('O', scCtrl));
         m_pNew = MakeAction("actNew", "&New", "New|Create a new file.", ShortCut('N', scCtrl));
         m_pNew->SetEnabled(false);
-        m_pExit = MakeAction("actExit", "E&xit", "Exit|Close any open files and exit the application.", ShortCut('X', scAlt));
+        m_pExit = MakeAction(
+            "actExit", "E&xit", "Exit|Close any open files and exit the application.", ShortCut('X', scAlt));
         m_pMenu = new TMainMenu(m_pForm);
         m_pFile = new TMenuItem(m_pForm);
         m_pFile->SetName("miFile");
@@ -34,8 +38,8 @@ protected:
         m_pFile->SetShortCut(ShortCut('X', scAlt)); // also actExit's: bound once only
         m_pMenu->Items()->Add(m_pFile);
         const char* names[] = { "miFileNew", "miFileOpen", "miFileSeparator1", "miFileSave", "miFileSaveAs",
-            "miFileSeparator2", "miFilePrint", "miFileSeparator3", "miFileClose", "miFileSeparator4", "miFileOptions",
-            "miFileSeparator5", "miFileExit" };
+            "miFileSeparator2", "miFilePrint", "miFileSeparator3", "miFileClose", "miFileSeparator4",
+            "miFileOptions", "miFileSeparator5", "miFileExit" };
         for (const char* pszName : names) {
             auto* pItem = new TMenuItem(m_pForm);
             pItem->SetName(pszName);
@@ -114,9 +118,9 @@ TEST_F(TMenuItemTest, HiddenItemsKeepTheirPositionsAndRecentFilesGoBeforeExit)
         m_pFile->Insert(12 + i, pItem);
     }
     EXPECT_EQ(Shown(),
-        (std::vector<std::string> { "[&New]", "&Open", "-", "[miFileSave]", "miFileSaveAs", "-", "miFilePrint", "-",
-            "miFileClose", "[-]", "[miFileOptions]", "-", "&1 /g/characters/A.CHR", "&2 /g/characters/B.CHR", "-",
-            "E&xit" }));
+        (std::vector<std::string> { "[&New]", "&Open", "-", "[miFileSave]", "miFileSaveAs", "-",
+            "miFilePrint", "-", "miFileClose", "[-]", "[miFileOptions]", "-", "&1 /g/characters/A.CHR",
+            "&2 /g/characters/B.CHR", "-", "E&xit" }));
     EXPECT_EQ(m_pFile->Items(15)->Name(), "miFileExit");
     EXPECT_THROW(m_pFile->Insert(17, new TMenuItem(m_pFile)), EStringListError);
 
@@ -163,7 +167,8 @@ TEST_F(TMenuItemTest, ClicksRunActionsOrOnClickAndErrorsAreReported)
 TEST_F(TMenuItemTest, HintsGoToTheApplicationAndTheLongPartIsTheStatusTip)
 {
     std::string sStatus;
-    Application->OnHint = [&](TObject*) { sStatus = static_cast<const char*>(GetLongHint(Application->Hint())); };
+    Application->OnHint
+        = [&](TObject*) { sStatus = static_cast<const char*>(GetLongHint(Application->Hint())); };
     VclHoverAction(m_pOpen);
     EXPECT_EQ(sStatus, "Open an existing file.");
     EXPECT_EQ(VclActionStatusTip(m_pOpen), "Open an existing file.");
@@ -176,6 +181,12 @@ TEST_F(TMenuItemTest, HintsGoToTheApplicationAndTheLongPartIsTheStatusTip)
     m_pOpen->SetHint("Application Options");
     VclHoverAction(m_pOpen);
     EXPECT_EQ(sStatus, "Application Options");
+
+    // Leaving the entry clears the hint.
+    QStatusTipEvent leave((QString()));
+    QCoreApplication::sendEvent(m_pForm->Widget(), &leave);
+    EXPECT_EQ(sStatus, "");
+    EXPECT_EQ(Application->Hint(), "");
 
     // A caption set on the item shows in the menu.
     m_pFile->Items(1)->SetCaption("&Open a character");

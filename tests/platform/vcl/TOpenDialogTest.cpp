@@ -59,3 +59,65 @@ TEST(TOpenDialogTest, HooksSeeTheRequestAndTheDefaultExtensionIsAdded)
 }
 
 } // namespace
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <functional>
+
+#include "TempDir.h"
+#include "vcl/VclQt.h"
+
+namespace {
+
+// Runs fn on the modal file dialog once Qt shows it (each pass of the event loop looks again).
+void OnModalDialog(std::function<void(QFileDialog*)> fn, int nTries = 1000)
+{
+    QTimer::singleShot(0, [fn, nTries] {
+        if (auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            fn(pDialog);
+        } else if (nTries > 0) {
+            OnModalDialog(fn, nTries - 1);
+        } else {
+            ADD_FAILURE() << "no file dialog was shown";
+        }
+    });
+}
+
+TEST(TOpenDialogTest, QtsDialogStartsInTheFolderAsTheProgramNamesIt)
+{
+    TempDir dir;
+    dir.WriteFile("Characters/ARDEN.CHR", "CHR V2.0");
+    AnsiString sBefore = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(dir.Path().c_str()));
+    VclHooks().bDialogsCancel = false; // Qt's own dialog, answered below
+
+    TOpenDialog open(nullptr);
+    open.InitialDir = ".\\characters";
+    open.Filter = "Character Files (*.CHR)|*.chr";
+    open.DefaultExt = ".chr";
+    open.Options = ofHideReadOnly | ofFileMustExist | ofEnableSizing;
+    QString sFolder;
+    QStringList lFilters;
+    OnModalDialog([&](QFileDialog* pDialog) {
+        sFolder = pDialog->directory().absolutePath();
+        lFilters = pDialog->nameFilters();
+        pDialog->selectFile(QStringLiteral("ARDEN.CHR"));
+        QMetaObject::invokeMethod(pDialog, "accept");
+    });
+    bool bChosen = open.Execute();
+
+    OnModalDialog([](QFileDialog* pDialog) { pDialog->reject(); });
+    bool bCancelled = !open.Execute();
+
+    VclHooks().bDialogsCancel = true;
+    ASSERT_TRUE(SetCurrentDir(sBefore));
+    EXPECT_EQ(sFolder, QString::fromStdString(dir / "Characters"));
+    EXPECT_EQ(lFilters, QStringList { QStringLiteral("Character Files (*.chr *.CHR)") });
+    EXPECT_TRUE(bChosen);
+    EXPECT_EQ(open.FileName, (dir / "Characters/ARDEN.CHR").c_str());
+    EXPECT_TRUE(bCancelled);
+}
+
+} // namespace

@@ -1,8 +1,12 @@
 // The printer: the recording printer of the tests, and real printing to a PDF file.
 #include <gtest/gtest.h>
 
-#include <tuple>
+#include <cstdio>
 #include <string>
+#include <vector>
+
+#include <tuple>
+#include <unistd.h>
 
 #include "TempDir.h"
 #include "vcl/Dialogs.h"
@@ -72,20 +76,24 @@ TEST_F(TPrinterTest, TheRecordingPrinterRecordsEverythingWithItsCapabilities)
     using K = VclPrintRecord;
     EXPECT_EQ(lRecords[0].nKind, K::BeginDoc);
     EXPECT_EQ(lRecords[1].nKind, K::Rectangle);
-    EXPECT_EQ(std::make_tuple(lRecords[1].x1, lRecords[1].y1, lRecords[1].x2, lRecords[1].y2), std::make_tuple(1, 1, 2029, 2709));
+    EXPECT_EQ(std::make_tuple(lRecords[1].x1, lRecords[1].y1, lRecords[1].x2, lRecords[1].y2),
+        std::make_tuple(1, 1, 2029, 2709));
     EXPECT_EQ(lRecords[2].sText, "#1047:");
     EXPECT_EQ(std::make_tuple(lRecords[2].x1, lRecords[2].y1, lRecords[2].nAlign, lRecords[2].nFontSize),
         std::make_tuple(100, 100, TA_LEFT, 12));
-    EXPECT_EQ(std::make_tuple(lRecords[3].x1, lRecords[3].x2, lRecords[3].nAlign), std::make_tuple(310, 260, TA_RIGHT));
+    EXPECT_EQ(std::make_tuple(lRecords[3].x1, lRecords[3].x2, lRecords[3].nAlign),
+        std::make_tuple(310, 260, TA_RIGHT));
     EXPECT_EQ(std::make_tuple(lRecords[4].sText, lRecords[4].x2, lRecords[4].nAlign, lRecords[4].nFontSize),
         std::make_tuple(std::string("Total"), 750, TA_CENTER, 10));
     EXPECT_EQ(lRecords[5].nKind, K::Line);
-    EXPECT_EQ(std::make_tuple(lRecords[5].x1, lRecords[5].y1, lRecords[5].x2, lRecords[5].y2), std::make_tuple(150, 550, 450, 550));
-    EXPECT_EQ(std::make_tuple(lRecords[6].x1, lRecords[6].y1, lRecords[6].x2, lRecords[6].y2), std::make_tuple(450, 550, 300, 750));
+    EXPECT_EQ(std::make_tuple(lRecords[5].x1, lRecords[5].y1, lRecords[5].x2, lRecords[5].y2),
+        std::make_tuple(150, 550, 450, 550));
+    EXPECT_EQ(std::make_tuple(lRecords[6].x1, lRecords[6].y1, lRecords[6].x2, lRecords[6].y2),
+        std::make_tuple(450, 550, 300, 750));
     EXPECT_EQ(lRecords[7].nKind, K::NewPage);
     EXPECT_EQ(lRecords[8].nKind, K::Image);
-    EXPECT_EQ(std::make_tuple(lRecords[8].x1, lRecords[8].y1, lRecords[8].x2, lRecords[8].y2, lRecords[8].nImageWidth,
-                  lRecords[8].nImageHeight),
+    EXPECT_EQ(std::make_tuple(lRecords[8].x1, lRecords[8].y1, lRecords[8].x2, lRecords[8].y2,
+                  lRecords[8].nImageWidth, lRecords[8].nImageHeight),
         std::make_tuple(1600, 250, 1923, 750, 110, 170));
     EXPECT_EQ(lRecords[9].nKind, K::EndDoc);
 
@@ -143,6 +151,63 @@ TEST_F(TPrinterTest, PrintsToAPdfFile)
     ASSERT_EQ(sPdf.substr(0, 5), "%PDF-");
     EXPECT_EQ(CountPages(sPdf), 2);
     EXPECT_TRUE(VclPrintRecords().empty());
+    // The picture goes into the file once, at its own size (poppler's lister, when installed).
+    if (access("/usr/bin/pdfimages", X_OK) == 0) {
+        std::string sList;
+        FILE* pPipe = popen(("/usr/bin/pdfimages -list '" + sPath + "' 2>/dev/null").c_str(), "r");
+        ASSERT_NE(pPipe, nullptr);
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pPipe))
+            sList += buffer;
+        pclose(pPipe);
+        // Two heading lines, then one line per image: page, number, type, width, height ...
+        std::vector<std::string> lLines;
+        for (size_t i = 0, j; i < sList.size(); i = j + 1) {
+            j = sList.find('\n', i);
+            if (j == std::string::npos)
+                j = sList.size();
+            lLines.push_back(sList.substr(i, j - i));
+        }
+        ASSERT_GE(lLines.size(), 3u) << sList;
+        int nPage = 0, nNumber = 0, nWidth = 0, nHeight = 0;
+        char szType[32] = {};
+        ASSERT_EQ(
+            sscanf(lLines[2].c_str(), "%d %d %31s %d %d", &nPage, &nNumber, szType, &nWidth, &nHeight), 5)
+            << sList;
+        EXPECT_EQ(nPage, 2);
+        EXPECT_EQ(nWidth, 11);
+        EXPECT_EQ(nHeight, 17);
+        EXPECT_TRUE(lLines.size() == 3 || lLines[3].empty()) << sList;
+    }
+
+    // The picture goes into the file once, at its own size (poppler's lister, when installed).
+    if (access("/usr/bin/pdfimages", X_OK) == 0) {
+        std::string sList;
+        FILE* pPipe = popen(("/usr/bin/pdfimages -list '" + sPath + "' 2>/dev/null").c_str(), "r");
+        ASSERT_NE(pPipe, nullptr);
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pPipe))
+            sList += buffer;
+        pclose(pPipe);
+        // Two heading lines, then one line per image: page, number, type, width, height ...
+        std::vector<std::string> lLines;
+        for (size_t i = 0, j; i < sList.size(); i = j + 1) {
+            j = sList.find('\n', i);
+            if (j == std::string::npos)
+                j = sList.size();
+            lLines.push_back(sList.substr(i, j - i));
+        }
+        ASSERT_GE(lLines.size(), 3u) << sList;
+        int nPage = 0, nNumber = 0, nWidth = 0, nHeight = 0;
+        char szType[32] = {};
+        ASSERT_EQ(
+            sscanf(lLines[2].c_str(), "%d %d %31s %d %d", &nPage, &nNumber, szType, &nWidth, &nHeight), 5)
+            << sList;
+        EXPECT_EQ(nPage, 2);
+        EXPECT_EQ(nWidth, 11);
+        EXPECT_EQ(nHeight, 17);
+        EXPECT_TRUE(lLines.size() == 3 || lLines[3].empty()) << sList;
+    }
 }
 
 } // namespace

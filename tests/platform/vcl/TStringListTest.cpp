@@ -1,7 +1,10 @@
 // The string list: lines, look-ups by name, sorting, text splitting, files and change events.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 #include <vector>
 
 #include "TempDir.h"
@@ -172,6 +175,20 @@ TEST(TStringListTest, FilesRoundTripWithCrLf)
     } catch (const EFOpenError& e) {
         EXPECT_NE(std::string(e.Message).find(sMissing), std::string::npos) << e.Message;
     }
+    // Replacing keeps the file's name as it is on disk; a read-only file is not replaced.
+    list.Delete(2);
+    list.SaveToFile((dir.Path() + "/OUT.txt").c_str());
+    EXPECT_EQ(dir.ReadFile("Out.TXT"), "#1047: Arden\r\n\r\n");
+    EXPECT_FALSE(dir.Exists("OUT.txt"));
+    dir.WriteFile("Locked.txt", "old");
+    ASSERT_EQ(chmod((dir / "Locked.txt").c_str(), 0444), 0);
+    EXPECT_THROW(list.SaveToFile((dir / "Locked.txt").c_str()), EFCreateError);
+    EXPECT_EQ(dir.ReadFile("Locked.txt"), "old");
+    std::vector<std::string> lNames;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        lNames.push_back(entry.path().filename().string());
+    EXPECT_EQ(lNames.size(), 2u); // no temporary file is left
+
     std::string sNoFolder = dir / "nowhere/out.txt";
     try {
         list.SaveToFile(sNoFolder.c_str());

@@ -12,7 +12,10 @@ int main(int argc, char** argv)
     // The code page and the system language follow the process locale: every test sees the
     // Western code page 1252 and English, whatever the developer's locale is.
     setenv("LC_ALL", "C", 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt's "offscreen" platform, whatever the shell says; VCL_TEST_QT_PLATFORM chooses another
+    // (the tests that read their windows back from an X server ask for "xcb").
+    const char* pszPlatform = getenv("VCL_TEST_QT_PLATFORM");
+    setenv("QT_QPA_PLATFORM", pszPlatform && *pszPlatform ? pszPlatform : "offscreen", 1);
     // Qt's own settings and caches stay out of the developer's home folder.
     setenv("XDG_CONFIG_HOME", "/nonexistent-vcl-test-config", 0);
     VclInitTestApplication();

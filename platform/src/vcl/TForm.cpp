@@ -1,5 +1,4 @@
-// The application object, the screen's pointer, forms over QMainWindow, dropped files and the
-// exception wrapper.
+// Forms over QMainWindow, and the files dropped on them.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -10,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QUrl>
@@ -21,180 +21,6 @@
 #include "vcl/Menus.h"
 #include "win32/Files.h"
 
-TApplication* Application = new TApplication;
-TScreen* Screen = new TScreen;
-
-bool VclGuard(const std::function<void()>& fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const Exception& e) {
-        Application->ShowException(&e);
-    } catch (const std::exception& e) {
-        Exception wrapped(e.what());
-        Application->ShowException(&wrapped);
-    }
-    return false;
-}
-
-// ---- the application -------------------------------------------------------------------------
-TApplication::TApplication()
-    : TComponent(nullptr)
-{
-}
-
-TApplication::~TApplication() = default;
-
-void TApplication::Initialize()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    static int s_nArgc = 1;
-    static char s_szName[] = "vcl";
-    static char* s_argv[] = { s_szName, nullptr };
-    new QApplication(s_nArgc, s_argv); // lives as long as the process
-    // One fixed look on every desktop: Fusion with its own palette, Liberation Sans.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    QApplication::setFont(font);
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void TApplication::FormCreated(TForm* pForm)
-{
-    if (m_pMainForm == nullptr)
-        m_pMainForm = pForm;
-    pForm->DoCreate();
-}
-
-void TApplication::Run()
-{
-    if (m_pMainForm) {
-        m_pMainForm->Show();
-        if (m_pMainForm->Widget() && m_pMainForm->Widget()->isVisible())
-            QApplication::exec();
-    }
-    m_pMainForm = nullptr;
-    DestroyComponents();
-}
-
-void TApplication::Terminate()
-{
-    QCoreApplication::exit(0);
-}
-
-void TApplication::ProcessMessages()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
-
-AnsiString TApplication::ExeName() const
-{
-    if (!VclHooks().sExeName.IsEmpty())
-        return VclHooks().sExeName;
-    char szPath[4096] = {};
-    DWORD nLength = GetModuleFileName(nullptr, szPath, sizeof szPath);
-    return AnsiString(szPath, static_cast<int>(nLength < sizeof szPath ? nLength : 0));
-}
-
-void TApplication::SetHint(const AnsiString& sHint)
-{
-    m_sHint = sHint;
-    if (OnHint)
-        OnHint(this);
-}
-
-void TApplication::ShowException(const Exception* pException)
-{
-    MessageBox(pException ? pException->Message : AnsiString(), m_sTitle, MB_OK | MB_ICONERROR);
-}
-
-int TApplication::MessageBox(const AnsiString& sText, const AnsiString& sCaption, unsigned nFlags)
-{
-    VclHookState& hooks = VclHooks();
-    if (hooks.bRecordBoxes) {
-        hooks.lBoxes.push_back(VclRecordedBox { sText, sCaption, nFlags });
-        return hooks.nBoxAnswer;
-    }
-    if (QCoreApplication::instance() == nullptr)
-        Initialize();
-    QMessageBox box;
-    box.setWindowTitle(VclToQt(sCaption));
-    box.setText(VclToQt(sText));
-    switch (nFlags & 0xF0) {
-    case MB_ICONHAND:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MB_ICONQUESTION:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MB_ICONEXCLAMATION:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MB_ICONASTERISK:
-        box.setIcon(QMessageBox::Information);
-        break;
-    default:
-        break;
-    }
-    struct Button {
-        QMessageBox::StandardButton nQt;
-        int nId;
-    };
-    std::vector<Button> lButtons;
-    switch (nFlags & 0x0F) {
-    case MB_OKCANCEL:
-        lButtons = { { QMessageBox::Ok, IDOK }, { QMessageBox::Cancel, IDCANCEL } };
-        break;
-    case MB_YESNOCANCEL:
-        lButtons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO }, { QMessageBox::Cancel, IDCANCEL } };
-        break;
-    case MB_YESNO:
-        lButtons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO } };
-        break;
-    case MB_RETRYCANCEL:
-        lButtons = { { QMessageBox::Retry, IDRETRY }, { QMessageBox::Cancel, IDCANCEL } };
-        break;
-    default:
-        lButtons = { { QMessageBox::Ok, IDOK } };
-        break;
-    }
-    QMessageBox::StandardButtons nButtons;
-    for (const Button& button : lButtons)
-        nButtons |= button.nQt;
-    box.setStandardButtons(nButtons);
-    box.setDefaultButton(lButtons.front().nQt);
-    int nResult = box.exec();
-    for (const Button& button : lButtons)
-        if (nResult == button.nQt)
-            return button.nId;
-    return lButtons.size() > 1 && lButtons.back().nId == IDCANCEL ? IDCANCEL : lButtons.front().nId;
-}
-
-// ---- the screen ------------------------------------------------------------------------------
-void TScreen::SetCursor(TCursor nCursor)
-{
-    m_nCursor = nCursor;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-        return;
-    if (nCursor == crDefault) {
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-        return;
-    }
-    QCursor cursor(nCursor == crHourGlass ? Qt::WaitCursor : Qt::ArrowCursor);
-    if (QGuiApplication::overrideCursor())
-        QGuiApplication::changeOverrideCursor(cursor);
-    else
-        QGuiApplication::setOverrideCursor(cursor);
-}
-
-// ---- dropped files ---------------------------------------------------------------------------
 struct VclDropFiles {
     std::vector<AnsiString> lFiles;
 };
@@ -228,7 +54,6 @@ void DragAcceptFiles(TForm* pForm, bool bAccept)
         pForm->SetAcceptFiles(bAccept);
 }
 
-// ---- forms -----------------------------------------------------------------------------------
 // A form's window: tells the form of moves, size changes, closes and drops.
 class VclMainWindow : public QMainWindow {
 public:
@@ -240,6 +65,18 @@ public:
     TForm* m_pOwner;
 
 protected:
+    bool event(QEvent* pEvent) override
+    {
+        // Leaving a menu entry clears the status tip: the application's hint becomes empty, as
+        // the original's does when the pointer leaves an item (entering one sets it through the
+        // action's hovered signal).
+        if (pEvent->type() == QEvent::StatusTip && m_pOwner
+            && static_cast<QStatusTipEvent*>(pEvent)->tip().isEmpty() && !Application->Hint().IsEmpty()) {
+            VclGuard([] { Application->SetHint(""); });
+            return true;
+        }
+        return QMainWindow::event(pEvent);
+    }
     void moveEvent(QMoveEvent* pEvent) override
     {
         QMainWindow::moveEvent(pEvent);
@@ -330,6 +167,16 @@ QWidget* TForm::ClientWidget() const
     return m_pClient;
 }
 
+int TForm::ClientWidth() const
+{
+    return m_pClient ? m_pClient->width() : 0;
+}
+
+int TForm::ClientHeight() const
+{
+    return m_pClient ? m_pClient->height() : 0;
+}
+
 QWidget* TForm::MenuBar() const
 {
     return m_pWindow ? m_pWindow->menuBar() : nullptr;
@@ -401,9 +248,7 @@ bool TForm::CloseQuery()
     return bCanClose;
 }
 
-void TForm::Dispatch(TMessage&)
-{
-}
+void TForm::Dispatch(TMessage&) { }
 
 void TForm::DoCreate()
 {

@@ -1,4 +1,4 @@
-// Main menus and menu items over QMenuBar, QMenu and QAction.
+// Menu items over QAction and QMenu.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -240,7 +240,8 @@ void TMenuItem::Insert(int nIndex, TMenuItem* pItem)
     if (pItem == nullptr)
         return;
     if (nIndex < 0 || nIndex > Count())
-        throw EStringListError(Format("Position %d of the menu \"%s\" does not exist (it has %d items)", nIndex, Name(), Count()));
+        throw EStringListError(Format(
+            "Position %d of the menu \"%s\" does not exist (it has %d items)", nIndex, Name(), Count()));
     if (pItem->m_pParent)
         pItem->m_pParent->Remove(pItem);
     EnsureMenu();
@@ -252,7 +253,8 @@ void TMenuItem::Insert(int nIndex, TMenuItem* pItem)
 void TMenuItem::Delete(int nIndex)
 {
     if (nIndex < 0 || nIndex >= Count())
-        throw EStringListError(Format("Position %d of the menu \"%s\" does not exist (it has %d items)", nIndex, Name(), Count()));
+        throw EStringListError(Format(
+            "Position %d of the menu \"%s\" does not exist (it has %d items)", nIndex, Name(), Count()));
     TMenuItem* pItem = m_lItems[static_cast<size_t>(nIndex)];
     if (QWidget* pContainer = pItem->ContainerWidget())
         pContainer->removeAction(pItem->QtAction());
@@ -275,19 +277,4 @@ void TMenuItem::Click()
     }
     if (OnClick)
         VclGuard([&] { OnClick(this); });
-}
-
-// ---- main menus ------------------------------------------------------------------------------
-TMainMenu::TMainMenu(TComponent* pOwner)
-    : TComponent(pOwner)
-    , m_pRoot(new TMenuItem(this))
-{
-    m_pRoot->m_pMainMenu = this;
-}
-
-TMainMenu::~TMainMenu()
-{
-    if (m_pForm && m_pForm->Menu() == this)
-        m_pForm->SetMenu(nullptr);
-    // The root is an owned component: the base destructor deletes it.
 }

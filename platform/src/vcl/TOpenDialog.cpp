@@ -1,4 +1,5 @@
-// Qt's own file and print dialogs, answered by the test hooks when they are set.
+// Qt's own open and save dialogs, answered by the test hooks when they are set.
+#include <QFile>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -6,6 +7,7 @@
 #include "VclQt.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
+#include "win32/PathResolver.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ QString QtFilter(const AnsiString& sFilter)
                 if (!lPatterns.contains(sCase))
                     lPatterns.push_back(sCase);
         }
-        lFilters.push_back(sDescription + QStringLiteral(" (") + lPatterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+        lFilters.push_back(
+            sDescription + QStringLiteral(" (") + lPatterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     }
     return lFilters.join(QStringLiteral(";;"));
 }
@@ -65,10 +68,19 @@ bool TOpenDialog::Execute()
         if (!hooks.fileDialogHook || !hooks.fileDialogHook(call, &sChosen))
             return false;
     } else {
-        QFileDialog dialog(nullptr, VclToQt(Title), VclPathToQt(InitialDir), QtFilter(Filter));
+        // The folder as the program names it (".\\characters"), found on the host's file system.
+        std::string sHostDir;
+        DWORD dwError = 0;
+        if (InitialDir.IsEmpty()
+            || !CPlPathResolver::Instance().Resolve(
+                InitialDir, CPlPathResolver::RESOLVE_EXISTING, sHostDir, &dwError))
+            sHostDir.clear();
+        QFileDialog dialog(nullptr, VclToQt(Title), QFile::decodeName(QByteArray::fromStdString(sHostDir)),
+            QtFilter(Filter));
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setAcceptMode(m_bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(m_bSave || !(Options & ofFileMustExist) ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setFileMode(
+            m_bSave || !(Options & ofFileMustExist) ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !(Options & ofOverwritePrompt));
         if (!FileName.IsEmpty())
             dialog.selectFile(VclPathToQt(ExtractFileName(FileName)));
@@ -85,39 +97,4 @@ TSaveDialog::TSaveDialog(TComponent* pOwner)
 {
     m_bSave = true;
     Options = ofHideReadOnly | ofEnableSizing | ofOverwritePrompt;
-}
-
-TPrintDialog::TPrintDialog(TComponent* pOwner)
-    : TComponent(pOwner)
-{
-}
-
-bool TPrintDialog::Execute()
-{
-    VclHookState& hooks = VclHooks();
-    VclPrintAnswer answer = hooks.printAnswer;
-    if (answer == VclPrintAnswer::ShowDialog && hooks.bDialogsCancel)
-        answer = VclPrintAnswer::Cancel;
-    switch (answer) {
-    case VclPrintAnswer::Cancel:
-        return false;
-    case VclPrintAnswer::Pdf:
-    case VclPrintAnswer::Recording:
-        VclPrinterChosen(answer);
-        return true;
-    case VclPrintAnswer::ShowDialog:
-        break;
-    }
-    // The dialog lists the system's printers, if any, and printing to a PDF file.
-    VclPrinterChosen(VclPrintAnswer::ShowDialog);
-    QPrintDialog dialog(VclQtPrinter());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    VclPrinterChosen(VclPrintAnswer::ShowDialog);
-    return true;
-}
-
-void ShowMessage(const AnsiString& sText)
-{
-    Application->MessageBox(sText, Application->Title(), MB_OK);
 }

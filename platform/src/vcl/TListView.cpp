@@ -1,4 +1,4 @@
-// Page controls and tab sheets, the status bar and the list view.
+// List views in report style over a QTreeWidget, with their rows and columns.
 #include <QHeaderView>
 #include <QPainter>
 #include <QTabWidget>
@@ -10,197 +10,6 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
 
-// ---- page controls ---------------------------------------------------------------------------
-TPageControl::TPageControl(TComponent* pOwner)
-    : TWinControl(pOwner)
-{
-    auto* pTabs = new QTabWidget;
-    pTabs->setUsesScrollButtons(true);
-    SetWidget(pTabs);
-    QObject::connect(pTabs, &QTabWidget::currentChanged, [this](int) {
-        if (OnChange)
-            VclGuard([&] { OnChange(this); });
-    });
-}
-
-TPageControl::~TPageControl()
-{
-    for (TTabSheet* pPage : m_lPages)
-        pPage->m_pPageControl = nullptr;
-    m_lPages.clear();
-}
-
-TTabSheet* TPageControl::Pages(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= PageCount())
-        return nullptr;
-    return m_lPages[static_cast<size_t>(nIndex)];
-}
-
-TTabSheet* TPageControl::ActivePage() const
-{
-    return Pages(ActivePageIndex());
-}
-
-int TPageControl::ActivePageIndex() const
-{
-    auto* pTabs = static_cast<QTabWidget*>(Widget());
-    if (pTabs == nullptr)
-        return -1;
-    QWidget* pCurrent = pTabs->currentWidget();
-    for (int i = 0; i < PageCount(); ++i)
-        if (m_lPages[static_cast<size_t>(i)]->Widget() == pCurrent)
-            return i;
-    return -1;
-}
-
-void TPageControl::SetActivePage(TTabSheet* pPage)
-{
-    auto* pTabs = static_cast<QTabWidget*>(Widget());
-    if (pTabs && pPage && pPage->m_pPageControl == this && pPage->Widget())
-        pTabs->setCurrentWidget(pPage->Widget());
-}
-
-void TPageControl::InsertPage(TTabSheet* pPage)
-{
-    m_lPages.push_back(pPage);
-    if (auto* pTabs = static_cast<QTabWidget*>(Widget()))
-        if (pPage->Widget())
-            pTabs->addTab(pPage->Widget(), VclToQt(pPage->Caption()));
-}
-
-void TPageControl::RemovePage(TTabSheet* pPage)
-{
-    m_lPages.erase(std::remove(m_lPages.begin(), m_lPages.end(), pPage), m_lPages.end());
-    auto* pTabs = static_cast<QTabWidget*>(Widget());
-    if (pTabs && pPage->Widget()) {
-        int nIndex = pTabs->indexOf(pPage->Widget());
-        if (nIndex >= 0)
-            pTabs->removeTab(nIndex);
-        pPage->Widget()->setParent(nullptr);
-    }
-}
-
-// A page's widget: the tab widget sizes it; the sheet follows.
-class VclPageWidget : public QWidget {
-public:
-    explicit VclPageWidget(TTabSheet* pOwner)
-        : m_pOwner(pOwner)
-    {
-    }
-
-    TTabSheet* m_pOwner;
-
-protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        if (m_pOwner)
-            m_pOwner->PageResized(x(), y(), width(), height());
-    }
-};
-
-TTabSheet::TTabSheet(TComponent* pOwner)
-    : TWinControl(pOwner)
-{
-    SetWidget(new VclPageWidget(this));
-}
-
-TTabSheet::~TTabSheet()
-{
-    if (auto* pPage = static_cast<VclPageWidget*>(Widget()))
-        pPage->m_pOwner = nullptr;
-    if (m_pPageControl)
-        m_pPageControl->RemovePage(this);
-}
-
-void TTabSheet::PageResized(int nLeft, int nTop, int nWidth, int nHeight)
-{
-    BoundsFromWidget(nLeft, nTop, nWidth, nHeight);
-}
-
-void TTabSheet::SetPageControl(TPageControl* pPageControl)
-{
-    if (pPageControl == m_pPageControl)
-        return;
-    if (m_pPageControl)
-        m_pPageControl->RemovePage(this);
-    m_pPageControl = pPageControl;
-    if (m_pPageControl)
-        m_pPageControl->InsertPage(this);
-}
-
-int TTabSheet::PageIndex() const
-{
-    if (m_pPageControl == nullptr)
-        return -1;
-    for (int i = 0; i < m_pPageControl->PageCount(); ++i)
-        if (m_pPageControl->Pages(i) == this)
-            return i;
-    return -1;
-}
-
-void TTabSheet::CaptionChanged()
-{
-    if (m_pPageControl == nullptr || Widget() == nullptr)
-        return;
-    if (auto* pTabs = static_cast<QTabWidget*>(m_pPageControl->Widget())) {
-        int nIndex = pTabs->indexOf(Widget());
-        if (nIndex >= 0)
-            pTabs->setTabText(nIndex, VclToQt(Caption()));
-    }
-}
-
-// ---- status bar ------------------------------------------------------------------------------
-class VclStatusWidget : public QWidget {
-public:
-    explicit VclStatusWidget(TStatusBar* pOwner)
-        : m_pOwner(pOwner)
-    {
-    }
-
-    TStatusBar* m_pOwner;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), VclQColor(clBtnFace));
-        // One sunken panel over the whole bar, with the text inside it.
-        QRect panel = rect().adjusted(0, 2, -1, -1);
-        painter.setPen(VclQColor(clBtnShadow));
-        painter.drawLine(panel.topLeft(), panel.topRight());
-        painter.drawLine(panel.topLeft(), panel.bottomLeft());
-        painter.setPen(VclQColor(clBtnHighlight));
-        painter.drawLine(panel.bottomLeft(), panel.bottomRight());
-        painter.drawLine(panel.topRight(), panel.bottomRight());
-        if (m_pOwner) {
-            painter.setPen(palette().color(QPalette::WindowText));
-            painter.drawText(panel.adjusted(3, 1, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                VclToQt(m_pOwner->SimpleText()));
-        }
-    }
-};
-
-TStatusBar::TStatusBar(TComponent* pOwner)
-    : TWinControl(pOwner)
-{
-    SetWidget(new VclStatusWidget(this));
-}
-
-TStatusBar::~TStatusBar()
-{
-    if (auto* pStatus = static_cast<VclStatusWidget*>(Widget()))
-        pStatus->m_pOwner = nullptr;
-}
-
-void TStatusBar::SetSimpleText(const AnsiString& sText)
-{
-    m_sSimpleText = sText;
-    if (Widget())
-        Widget()->update();
-}
-
-// ---- list views ------------------------------------------------------------------------------
 // A report-style list with grid lines between rows and columns.
 class VclListViewWidget : public QTreeWidget {
 public:
@@ -222,7 +31,8 @@ public:
     TListView* m_pOwner;
 
 protected:
-    void drawRow(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void drawRow(
+        QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QTreeWidget::drawRow(pPainter, option, index);
         if (m_pOwner == nullptr || !m_pOwner->GridLines)
@@ -426,7 +236,8 @@ void TListView::RefreshItem(TListItem* pItem)
     int nColumns = std::max(ColumnCount(), 1);
     pRow->setText(0, VclToQt(pItem->Caption()));
     for (int i = 1; i < nColumns; ++i)
-        pRow->setText(i, i - 1 < pItem->SubItems()->Count() ? VclToQt((*pItem->SubItems())[i - 1]) : QString());
+        pRow->setText(
+            i, i - 1 < pItem->SubItems()->Count() ? VclToQt((*pItem->SubItems())[i - 1]) : QString());
     for (int i = 0; i < ColumnCount(); ++i)
         pRow->setTextAlignment(i, QtAlignment(Column(i)->Alignment()));
     const TBitmap* pImage = m_pSmallImages ? m_pSmallImages->Get(pItem->ImageIndex()) : nullptr;

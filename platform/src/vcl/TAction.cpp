@@ -1,4 +1,4 @@
-// Actions over QActions, and action lists.
+// Actions over QActions.
 #include <QAction>
 #include <QIcon>
 #include <QPixmap>
@@ -10,36 +10,6 @@
 #include "VclShortCut.h"
 #include "vcl/ActnList.h"
 #include "vcl/Forms.h"
-
-QKeySequence VclKeySequence(TShortCut nShortCut)
-{
-    unsigned nKey = nShortCut & 0xFF;
-    if (nKey == 0)
-        return QKeySequence();
-    int nQtKey = 0;
-    if ((nKey >= 'A' && nKey <= 'Z') || (nKey >= '0' && nKey <= '9'))
-        nQtKey = static_cast<int>(nKey); // Qt's key codes of letters and digits are their ASCII codes
-    else if (nKey >= 0x70 && nKey <= 0x7B)
-        nQtKey = Qt::Key_F1 + static_cast<int>(nKey - 0x70);
-    else if (nKey == 0x2E)
-        nQtKey = Qt::Key_Delete;
-    else if (nKey == 0x2D)
-        nQtKey = Qt::Key_Insert;
-    else if (nKey == 0x0D)
-        nQtKey = Qt::Key_Return;
-    else if (nKey == 0x1B)
-        nQtKey = Qt::Key_Escape;
-    else
-        return QKeySequence();
-    Qt::KeyboardModifiers nModifiers;
-    if (nShortCut & scCtrl)
-        nModifiers |= Qt::ControlModifier;
-    if (nShortCut & scAlt)
-        nModifiers |= Qt::AltModifier;
-    if (nShortCut & scShift)
-        nModifiers |= Qt::ShiftModifier;
-    return QKeySequence(QKeyCombination(nModifiers, static_cast<Qt::Key>(nQtKey)));
-}
 
 namespace {
 
@@ -118,7 +88,8 @@ void TAction::SetImageIndex(int nIndex)
 
 void TAction::ImagesChanged()
 {
-    const TBitmap* pImage = m_pActionList && m_pActionList->Images() ? m_pActionList->Images()->Get(m_nImageIndex) : nullptr;
+    const TBitmap* pImage
+        = m_pActionList && m_pActionList->Images() ? m_pActionList->Images()->Get(m_nImageIndex) : nullptr;
     m_pAction->setIcon(pImage ? QIcon(QPixmap::fromImage(VclToQImage(*pImage))) : QIcon());
 }
 
@@ -149,31 +120,4 @@ bool TAction::Execute()
     if (OnExecute)
         VclGuard([&] { OnExecute(this); });
     return true;
-}
-
-// ---- action lists ----------------------------------------------------------------------------
-TActionList::TActionList(TComponent* pOwner)
-    : TComponent(pOwner)
-{
-}
-
-TActionList::~TActionList()
-{
-    for (TAction* pAction : m_lActions)
-        pAction->m_pActionList = nullptr;
-    m_lActions.clear();
-}
-
-void TActionList::SetImages(TImageList* pImages)
-{
-    m_pImages = pImages;
-    for (TAction* pAction : m_lActions)
-        pAction->ImagesChanged();
-}
-
-TAction* TActionList::Actions(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= ActionCount())
-        return nullptr;
-    return m_lActions[static_cast<size_t>(nIndex)];
 }
