@@ -28,6 +28,8 @@ CKeyFile::CKeyFile()
     , m_nResources(0)
     , m_nBiffOffset(0)
     , m_nResOffset(0)
+    , m_bRefused(FALSE)
+    , m_nRefusalOffset(0)
 {
 }
 
@@ -46,8 +48,26 @@ void CKeyFile::LogRefusal(DWORD nOffset, const char* szReason) const
     }
 }
 
+void CKeyFile::Refuse(DWORD nOffset, const char* szReason)
+{
+    m_bRefused = TRUE;
+    m_nRefusalOffset = nOffset;
+    m_sRefusal = szReason;
+    LogRefusal(nOffset, szReason);
+}
+
+BOOL CKeyFile::GetRefusal(DWORD& nOffset, CString& sReason) const
+{
+    nOffset = m_bRefused ? m_nRefusalOffset : 0;
+    sReason = m_bRefused ? m_sRefusal : CString();
+    return m_bRefused;
+}
+
 BOOL CKeyFile::Load(const char* szKeyFile)
 {
+    m_bRefused = FALSE;
+    m_nRefusalOffset = 0;
+    m_sRefusal.Empty();
     delete[] m_pOwned;
     m_pOwned = nullptr;
     m_stream.Reset(nullptr, 0);
@@ -55,24 +75,24 @@ BOOL CKeyFile::Load(const char* szKeyFile)
 
     CFile file;
     if (szKeyFile == nullptr || !file.Open(szKeyFile, CFile::modeRead | CFile::shareDenyWrite)) {
-        LogRefusal(0, "the file does not open");
+        Refuse(0, "the file does not open");
         return FALSE;
     }
     DWORD nHigh = 0;
     DWORD nSize = GetFileSize(file.m_hFile, &nHigh);
     if (nHigh != 0 || nSize == INVALID_FILE_SIZE) {
-        LogRefusal(0, "the file's size cannot be read or is above 4 GiB");
+        Refuse(0, "the file's size cannot be read or is above 4 GiB");
         return FALSE;
     }
     // The buffer is as large as the bytes present, never as large as a count in them says.
     BYTE* pData = new (std::nothrow) BYTE[nSize == 0 ? 1 : nSize];
     if (pData == nullptr) {
-        LogRefusal(0, "no memory for the file's bytes");
+        Refuse(0, "no memory for the file's bytes");
         return FALSE;
     }
     if (file.Read(pData, nSize) != nSize) {
         delete[] pData;
-        LogRefusal(0, "the file cannot be read");
+        Refuse(0, "the file cannot be read");
         return FALSE;
     }
     m_pOwned = pData;
@@ -86,6 +106,9 @@ BOOL CKeyFile::View(const BYTE* pData, DWORD nSize, const char* szKeyFile)
         m_pOwned = nullptr;
     }
     m_sKeyFile = szKeyFile;
+    m_bRefused = FALSE;
+    m_nRefusalOffset = 0;
+    m_sRefusal.Empty();
     m_stream.Reset(pData, nSize);
     m_nBiffs = m_nResources = m_nBiffOffset = m_nResOffset = 0;
     if (!Check()) {
@@ -98,7 +121,7 @@ BOOL CKeyFile::View(const BYTE* pData, DWORD nSize, const char* szKeyFile)
 BOOL CKeyFile::Check()
 {
     if (m_stream.Failed() || m_stream.Size() < HEADER_SIZE) {
-        LogRefusal(m_stream.Size(), "the file is shorter than its 24-byte header");
+        Refuse(m_stream.Size(), "the file is shorter than its 24-byte header");
         return FALSE;
     }
     BYTE signature[4];
@@ -111,33 +134,33 @@ BOOL CKeyFile::Check()
     DWORD nBiffOffset = m_stream.ReadUint32LE();
     DWORD nResOffset = m_stream.ReadUint32LE();
     if (memcmp(signature, "KEY ", 4) != 0) {
-        LogRefusal(0, "the signature is not \"KEY \"");
+        Refuse(0, "the signature is not \"KEY \"");
         return FALSE;
     }
     if (memcmp(version, "V1  ", 4) != 0) {
-        LogRefusal(OFFSET_VERSION, "the version is not \"V1  \"");
+        Refuse(OFFSET_VERSION, "the version is not \"V1  \"");
         return FALSE;
     }
     if (nBiffs == 0 && nResources == 0) {
-        LogRefusal(OFFSET_BIFF_COUNT, "it lists neither archives nor resources");
+        Refuse(OFFSET_BIFF_COUNT, "it lists neither archives nor resources");
         return FALSE;
     }
     if (nResOffset < nBiffOffset) {
-        LogRefusal(OFFSET_RES_OFFSET, "the resource entries start before the archive entries");
+        Refuse(OFFSET_RES_OFFSET, "the resource entries start before the archive entries");
         return FALSE;
     }
     const ULONGLONG nFileSize = m_stream.Size();
     if (nResOffset > nFileSize) {
-        LogRefusal(OFFSET_RES_OFFSET, "the archive block runs past the end of the file");
+        Refuse(OFFSET_RES_OFFSET, "the archive block runs past the end of the file");
         return FALSE;
     }
     const ULONGLONG nBlockSize = nResOffset - nBiffOffset;
     if (static_cast<ULONGLONG>(nBiffs) * BIFF_ENTRY_SIZE > nBlockSize) {
-        LogRefusal(OFFSET_BIFF_COUNT, "the archive entries do not fit the archive block");
+        Refuse(OFFSET_BIFF_COUNT, "the archive entries do not fit the archive block");
         return FALSE;
     }
     if (static_cast<ULONGLONG>(nResources) * RES_ENTRY_SIZE > nFileSize - nResOffset) {
-        LogRefusal(OFFSET_RES_COUNT, "the resource entries do not fit the file");
+        Refuse(OFFSET_RES_COUNT, "the resource entries do not fit the file");
         return FALSE;
     }
     for (DWORD i = 0; i < nBiffs; i++) {
@@ -145,18 +168,18 @@ BOOL CKeyFile::Check()
         m_stream.Seek(nField);
         const DWORD nNameOffset = m_stream.ReadUint32LE();
         if (nNameOffset < nBiffOffset || nNameOffset >= nResOffset) {
-            LogRefusal(nField, "an archive name lies outside the archive block");
+            Refuse(nField, "an archive name lies outside the archive block");
             return FALSE;
         }
         CReadStream name;
         m_stream.SubStream(nNameOffset, nResOffset - nNameOffset, name);
         if (memchr(name.Data(), 0, name.Size()) == nullptr) {
-            LogRefusal(nNameOffset, "an archive name has no terminating zero inside the archive block");
+            Refuse(nNameOffset, "an archive name has no terminating zero inside the archive block");
             return FALSE;
         }
     }
     if (m_stream.Failed()) {
-        LogRefusal(0, "the file cannot be read");
+        Refuse(0, "the file cannot be read");
         return FALSE;
     }
     m_nBiffs = nBiffs;

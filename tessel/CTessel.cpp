@@ -28,6 +28,16 @@
 
 CTessel* g_pTessel = NULL;
 
+// The log service's opening by the application's own file names lives here, beside the
+// application object, so that a program without one (the tools) can use the log service alone.
+void LogOpen()
+{
+    if (g_pTessel == nullptr) {
+        return;
+    }
+    LogOpenFiles(g_pTessel->GetLogFileName(), g_pTessel->GetErrFileName());
+}
+
 CString g_sProductName;
 CString g_sProductVersion;
 CString g_sPrivateBuild;

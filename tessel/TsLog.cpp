@@ -1,7 +1,6 @@
 // The log and the error log.
 #include "TsLog.h"
 
-#include "CTessel.h"
 #include "afx/CCriticalSection.h"
 #include "afx/CFile.h"
 #include "afx/CSingleLock.h"
@@ -17,14 +16,6 @@ std::atomic<BOOL> g_bLogFilesOpen { FALSE };
 static CCriticalSection g_csLog;
 
 static const char s_szBanner[] = "\n\n---------------------Start Logging Session---------------------\n\n";
-
-void LogOpen()
-{
-    if (g_pTessel == nullptr) {
-        return;
-    }
-    LogOpenFiles(g_pTessel->GetLogFileName(), g_pTessel->GetErrFileName());
-}
 
 void LogOpenFiles(const char* szLogFile, const char* szErrFile)
 {

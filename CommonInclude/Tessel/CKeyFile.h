@@ -28,7 +28,8 @@
 // differ; both counts are 0; the resource-entry offset is below the archive-entry offset; the
 // archive block or the resource entries do not fit the bytes present (computed in 64 bits); an
 // archive's name offset falls outside the block; or a name has no zero byte inside the block.
-// Nothing is allocated before these checks.
+// Nothing is allocated before these checks. The last refusal's offset and reason are kept
+// (GetRefusal), so that a tool can say why a key was refused without reading the error log.
 //
 // The object views bytes it does not own (View) or reads a file's bytes into a buffer of its own
 // (Load). One object is used by one thread at a time.
@@ -72,8 +73,15 @@ public:
     // Writes the refusal line for this file: "<file>: bad key file at byte <offset>: <reason>".
     void LogRefusal(DWORD nOffset, const char* szReason) const;
 
+    // After a Load or View that answered FALSE: TRUE, with the byte offset of what is wrong and
+    // the reason (the text of the refusal line). FALSE (nOffset 0, sReason empty) when the last
+    // Load or View succeeded or none has been made.
+    BOOL GetRefusal(DWORD& nOffset, CString& sReason) const;
+
 private:
     BOOL Check();
+    // Keeps the refusal for GetRefusal and writes its line.
+    void Refuse(DWORD nOffset, const char* szReason);
 
     CString m_sKeyFile;
     BYTE* m_pOwned; // the file's bytes after Load
@@ -82,4 +90,7 @@ private:
     DWORD m_nResources;
     DWORD m_nBiffOffset;
     DWORD m_nResOffset;
+    BOOL m_bRefused;
+    DWORD m_nRefusalOffset;
+    CString m_sRefusal;
 };

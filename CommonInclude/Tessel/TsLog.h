@@ -38,6 +38,7 @@ extern std::atomic<BOOL> g_bLogFilesOpen;
 // answers; without an application object nothing is opened. A file that cannot be opened leaves
 // logging off for the whole run, without an error. With g_bLoggingOn set, the banner line
 // "\n\n---------------------Start Logging Session---------------------\n\n" is appended to both.
+// Defined beside the application object (CTessel.cpp): the rest of the service needs none.
 void LogOpen();
 // What LogOpen does, with the two file names given.
 void LogOpenFiles(const char* szLogFile, const char* szErrFile);

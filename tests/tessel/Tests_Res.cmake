@@ -5,6 +5,7 @@ target_sources(tessel_tests PRIVATE
   CResTest.cpp
   CDimmTest.cpp
   CKeyTableTest.cpp
+  CKeyFileTest.cpp
   CBiffFileTest.cpp
   CResCacheTest.cpp
   CDimmArchivesTest.cpp
