@@ -84,8 +84,10 @@ void TfrmFrame::FormCreate(TObject*)
         ~SArrow() { Screen->SetCursor(crArrow); }
     } arrow;
     Screen->SetCursor(crHourGlass);
-    ApplyLanguage();
+    // The sheet is emptied before the language lines are applied, so that a line for one of the
+    // class labels (lClassType, say) shows until a character is opened.
     ClearSheet();
+    ApplyLanguage();
     WindowTitle = Lang("ApplicationName") + " v" + GetAppVersionString("FileVersion");
     SetCaption(WindowTitle);
     SetTalkTableCaptions();

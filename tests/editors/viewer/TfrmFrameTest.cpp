@@ -1,1 +1,204 @@
-// placeholder
+// Tests of the main window: the settings file and the recent files, the language file and the
+// talk-table captions, and the window's commands (open, drop, close, a failed start).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "TfrmFrameTestFolder.h"
+#include "vcl/VclTestHooks.h"
+
+namespace {
+
+std::string ReadFile(const std::string& sPath)
+{
+    std::ifstream in(sPath, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(TfrmFrameTest, SettingsWithoutAFileAndWhenMaximised)
+{
+    TfrmFrameTestFolder folder;
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    EXPECT_EQ(pForm->Left(), 1);
+    EXPECT_EQ(pForm->Top(), 1);
+    EXPECT_EQ(pForm->Width(), 640);
+    EXPECT_EQ(pForm->Height(), 480);
+    EXPECT_EQ(pForm->miFile->Count(), 13);
+    pForm.reset();
+    {
+        TIniFile ini(folder.Path("Figview.ini").c_str());
+        EXPECT_EQ(ini.ReadInteger("Application", "State", -1), 0);
+        EXPECT_EQ(ini.ReadInteger("Application", "Top", -1), 1);
+        EXPECT_EQ(ini.ReadInteger("Application", "Left", -1), 1);
+        EXPECT_EQ(ini.ReadInteger("Application", "Width", -1), 640);
+        EXPECT_EQ(ini.ReadInteger("Application", "Height", -1), 480);
+        EXPECT_EQ(std::string(ini.ReadString("Directories", "Override", "")), "d:\\tools\\builder\\projects\\base01\\override\\");
+        EXPECT_EQ(std::string(ini.ReadString("Directories", "Source", "")), "d:\\tools\\builder\\projects\\base01\\source\\");
+        ini.WriteInteger("Application", "Top", 77);
+    }
+    pForm.reset(folder.MakeForm());
+    EXPECT_EQ(pForm->Top(), 77);
+    pForm->SetWindowState(wsMaximized);
+    pForm.reset();
+    TIniFile ini(folder.Path("Figview.ini").c_str());
+    EXPECT_EQ(ini.ReadInteger("Application", "State", -1), 2);
+    EXPECT_EQ(ini.ReadInteger("Application", "Top", -1), 77);
+}
+
+TEST(TfrmFrameTest, RecentFiles)
+{
+    TfrmFrameTestFolder folder;
+    std::string aPaths[6];
+    for (int i = 0; i < 6; ++i)
+        aPaths[i] = folder.WriteCharacter("R" + std::to_string(i) + ".CHR", "R", TfrmFrameTestFolder::Arden(), "CHR V2.0");
+    {
+        TIniFile ini(folder.Path("Figview.ini").c_str());
+        for (int i = 0; i < 5; ++i)
+            ini.WriteString("Recent Files", ("MRU" + std::to_string(i)).c_str(),
+                i == 2 ? folder.Path("characters/GONE.CHR").c_str() : aPaths[i].c_str());
+    }
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    TMenuItem* pFile = pForm->miFile;
+    ASSERT_EQ(pFile->Count(), 13 + 5);
+    const int aShown[4] = { 0, 1, 3, 4 };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::string(pFile->Items(12 + i)->Caption()), "&" + std::to_string(i + 1) + " " + aPaths[aShown[i]]);
+    EXPECT_EQ(std::string(pFile->Items(16)->Caption()), "-");
+    EXPECT_EQ(pFile->Items(17), pForm->miFileExit);
+
+    // The same file again, in another case: one entry, at the head. A sixth file pushes out
+    // the oldest. A click opens the file after the caption's first blank.
+    std::string sUpper = aPaths[3];
+    sUpper.replace(sUpper.size() - 6, 6, "R3.chr");
+    ASSERT_TRUE(pForm->OpenCharacterFile(sUpper.c_str()));
+    EXPECT_EQ(pForm->MRUList->Count(), 4);
+    EXPECT_EQ(std::string(pForm->MRUList->Strings(0)), sUpper);
+    ASSERT_TRUE(pForm->OpenCharacterFile(aPaths[2].c_str()));
+    ASSERT_TRUE(pForm->OpenCharacterFile(aPaths[5].c_str()));
+    EXPECT_EQ(pForm->MRUList->Count(), 5);
+    EXPECT_EQ(pForm->MRUList->IndexOf(aPaths[4].c_str()), -1);
+    EXPECT_EQ(pFile->Count(), 13 + 6);
+    pFile->Items(12 + 2)->Click();
+    EXPECT_EQ(std::string(pForm->CurrentFile), sUpper);
+    pForm.reset();
+    TIniFile ini(folder.Path("Figview.ini").c_str());
+    EXPECT_EQ(std::string(ini.ReadString("Recent Files", "MRU0", "")), sUpper);
+    EXPECT_EQ(std::string(ini.ReadString("Recent Files", "MRU1", "")), aPaths[5]);
+    EXPECT_EQ(std::string(ini.ReadString("Recent Files", "MRU4", "")), aPaths[1]);
+}
+
+TEST(TfrmFrameTest, LanguageLines)
+{
+    TfrmFrameTestFolder folder(55001, false);
+    folder.SetLanguage("[Character Viewer]\r\nAPPLICATIONNAME=Test Viewer\r\nlName=My Name\r\nlClassType=Kind\r\n"
+                       "tsSpells=S\r\nactOpen=O|Opens\r\nmiFileOpen=Open it\r\neName=E\r\nPageControl1=P\r\n");
+    folder.Write();
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0");
+    EXPECT_EQ(std::string(pForm->lName->Caption()), "#1047");
+    EXPECT_EQ(std::string(pForm->lClassType->Caption()), "Kind");
+    EXPECT_EQ(std::string(pForm->tsSpells->Caption()), " S ");
+    EXPECT_EQ(std::string(pForm->miFileOpen->Caption()), "Open it");
+    EXPECT_EQ(std::string(pForm->eName->Text()), "");
+    EXPECT_EQ(std::string(pForm->PageControl1->Caption()), "");
+    VclHoverAction(pForm->actOpen);
+    EXPECT_EQ(std::string(pForm->sbFrame->SimpleText()), "Opens");
+    EXPECT_EQ(pForm->lAbilityScores->Left(), 88 - pForm->lAbilityScores->Width() / 2);
+    ASSERT_TRUE(pForm->OpenCharacterFile(folder.Path("characters/ARDEN.CHR").c_str()));
+    EXPECT_EQ(std::string(pForm->lClassType->Caption()), "");
+}
+
+TEST(TfrmFrameTest, WithoutLanguageFile)
+{
+    TfrmFrameTestFolder folder(55001, false);
+    folder.SetLanguage("");
+    folder.Write();
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    EXPECT_EQ(std::string(pForm->Caption()), " v1.0.0.0");
+    VclTakeRecordedBoxes();
+    folder.Folder().WriteFile("characters/BAD.CHR", FigviewBytes("chr v2.0 and nothing more"));
+    EXPECT_FALSE(pForm->OpenCharacterFile(folder.Path("characters/BAD.CHR").c_str()));
+    const auto aBoxes = VclTakeRecordedBoxes();
+    ASSERT_EQ(aBoxes.size(), 1u);
+    EXPECT_NE(std::string(aBoxes[0].sText).find("InvalidFile"), std::string::npos);
+    EXPECT_NE(std::string(aBoxes[0].sText).find("BAD.CHR"), std::string::npos);
+    EXPECT_EQ(std::string(pForm->Caption()), " v1.0.0.0 - No File");
+}
+
+TEST(TfrmFrameTest, ShortTalkTableStopsTheCreateEvent)
+{
+    TfrmFrameTestFolder folder(10000);
+    VclTakeRecordedBoxes();
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    const auto aBoxes = VclTakeRecordedBoxes();
+    ASSERT_EQ(aBoxes.size(), 1u);
+    EXPECT_EQ(aBoxes[0].nFlags & MB_ICONERROR, MB_ICONERROR);
+    EXPECT_EQ(std::string(pForm->lAlign->Caption()), "#1049");
+    EXPECT_EQ(std::string(pForm->lGender->Caption()), "Gender");
+    EXPECT_EQ(std::string(pForm->lAbilityScoreBonuses->Caption()), "Ability Score Bonuses");
+    EXPECT_EQ(VclShownCursor(), crArrow);
+    EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0");
+}
+
+TEST(TfrmFrameTest, OpenDropAndClose)
+{
+    TfrmFrameTestFolder folder;
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    ASSERT_TRUE(pForm->OpenCharacterFile(folder.Path("characters/ARDEN.CHR").c_str()));
+
+    // A cancelled open dialog changes nothing.
+    SetVclFileDialogHook([](const VclFileDialogCall&, AnsiString*) { return false; });
+    pForm->actOpen->Execute();
+    EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0 - ARDEN.CHR");
+    EXPECT_EQ(std::string(pForm->eName->Text()), "Arden");
+
+    // Three dropped files: the first opens.
+    pForm->DropFiles({ folder.Path("characters/TOVAN.CHR").c_str(), folder.Path("characters/SELKA.CHR").c_str(),
+        folder.Path("characters/ARDEN.CHR").c_str() });
+    EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0 - TOVAN.CHR");
+
+    // An invalid file after a valid one leaves no file open; the Open command adds its box.
+    folder.Folder().WriteFile("characters/BAD.CHR", FigviewBytes("CHR V2.2"));
+    const std::string sBad = folder.Path("characters/BAD.CHR");
+    SetVclFileDialogHook([&](const VclFileDialogCall& call, AnsiString* psPath) {
+        EXPECT_EQ(std::string(call.sFilter), "Character Files (*.CHR)|*.chr");
+        *psPath = sBad.c_str();
+        return true;
+    });
+    VclTakeRecordedBoxes();
+    pForm->actOpen->Execute();
+    SetVclFileDialogHook(nullptr);
+    const auto aBoxes = VclTakeRecordedBoxes();
+    ASSERT_EQ(aBoxes.size(), 2u);
+    EXPECT_EQ(std::string(aBoxes[0].sText), "InvalidFile");
+    EXPECT_EQ(std::string(aBoxes[1].sText), "CantOpenFile BAD.CHR");
+    EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0 - No File");
+    EXPECT_EQ(std::string(pForm->eName->Text()), "");
+    EXPECT_FALSE(pForm->actClose->Enabled());
+
+    // Closing never asks.
+    ASSERT_TRUE(pForm->OpenCharacterFile(folder.Path("characters/ARDEN.CHR").c_str()));
+    EXPECT_TRUE(pForm->CloseQuery());
+    EXPECT_TRUE(VclTakeRecordedBoxes().empty());
+    EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0 - No File");
+}
+
+TEST(TfrmFrameTest, MissingKeyFileEndsTheStartAndLeavesTheSettings)
+{
+    TfrmFrameTestFolder folder(100, false);
+    folder.Folder().Write(false, true, true);
+    folder.Folder().WriteFile("Figview.ini", FigviewBytes("[Application]\r\n; kept\r\nState=0\r\n"));
+    try {
+        TfrmFrame form(nullptr);
+        ADD_FAILURE() << "the window was made";
+    } catch (const EFOpenError& e) {
+        EXPECT_NE(std::string(e.Message).find("tessel.key"), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(ReadFile(folder.Path("Figview.ini")), "[Application]\r\n; kept\r\nState=0\r\n");
+}
+
+} // namespace
