@@ -21,13 +21,13 @@ bool CResRetrieve::LoadBamIconPicture(const AnsiString& sName, DWORD clBackgroun
     TBAMData bam;
     if (nSize >= 4 && pData[3] == 'C') {
         std::vector<BYTE> aInflated;
-        if (!TBAMData::Uncompress(pData, nSize, aInflated)) {
+        if (!TBAMData::Uncompress(pData, nSize, aInflated, sUpper + ".BAM")) {
             return false;
         }
-        if (!bam.LoadFromBytes(aInflated.data(), static_cast<DWORD>(aInflated.size()))) {
+        if (!bam.LoadFromBytes(aInflated.data(), static_cast<DWORD>(aInflated.size()), sUpper + ".BAM")) {
             return false;
         }
-    } else if (!bam.LoadFromBytes(pData, nSize)) {
+    } else if (!bam.LoadFromBytes(pData, nSize, sUpper + ".BAM")) {
         return false;
     }
     TBAMPicture frame;

@@ -41,7 +41,7 @@ void TBAMData::Clear()
     m_nTransparent = 0;
 }
 
-bool TBAMData::LoadFromStream(TMemoryStream* pStream)
+bool TBAMData::LoadFromStream(TMemoryStream* pStream, const AnsiString& sName)
 {
     Clear();
     if (pStream == nullptr) {
@@ -52,13 +52,14 @@ bool TBAMData::LoadFromStream(TMemoryStream* pStream)
     if (nPosition < 0 || nPosition > nSize || nSize - nPosition > 0xFFFFFFFFll) {
         return false;
     }
-    return LoadFromBytes(
-        reinterpret_cast<const BYTE*>(pStream->Memory()) + nPosition, static_cast<DWORD>(nSize - nPosition));
+    return LoadFromBytes(reinterpret_cast<const BYTE*>(pStream->Memory()) + nPosition,
+        static_cast<DWORD>(nSize - nPosition), sName);
 }
 
-bool TBAMData::LoadFromBytes(const BYTE* pData, DWORD nSize)
+bool TBAMData::LoadFromBytes(const BYTE* pData, DWORD nSize, const AnsiString& sName)
 {
     Clear();
+    m_sName = sName;
     CReadStream image(pData, nSize);
     image.Seek(8);
     const WORD nFrames = image.ReadUint16LE();
@@ -68,21 +69,21 @@ bool TBAMData::LoadFromBytes(const BYTE* pData, DWORD nSize)
     const DWORD nPalette = image.ReadUint32LE();
     const DWORD nLookup = image.ReadUint32LE();
     if (image.Failed()) {
-        FigviewLogBadData("BAM", "the header does not fit the image", nSize);
+        FigviewLogBadData(m_sName, "the header does not fit the image", nSize);
         return false;
     }
     const ULONGLONG nCyclesAt
         = static_cast<ULONGLONG>(nFrameOffset) + static_cast<ULONGLONG>(nFrames) * FRAME_ENTRY_SIZE;
     if (nCyclesAt > nSize) {
-        FigviewLogBadData("BAM", "the frame entries do not fit the image", 12);
+        FigviewLogBadData(m_sName, "the frame entries do not fit the image", 12);
         return false;
     }
     if (nCyclesAt + static_cast<ULONGLONG>(nCycles) * CYCLE_ENTRY_SIZE > nSize) {
-        FigviewLogBadData("BAM", "the cycle entries do not fit the image", 10);
+        FigviewLogBadData(m_sName, "the cycle entries do not fit the image", 10);
         return false;
     }
     if (static_cast<ULONGLONG>(nPalette) + PALETTE_SIZE > nSize) {
-        FigviewLogBadData("BAM", "the palette does not fit the image", 16);
+        FigviewLogBadData(m_sName, "the palette does not fit the image", 16);
         return false;
     }
     m_aImage.assign(pData, pData + nSize);
@@ -125,7 +126,7 @@ int TBAMData::GetFrameIndex(int nCycle, int nPosition) const
     const ULONGLONG nAt
         = static_cast<ULONGLONG>(m_nLookup) + 2ull * (static_cast<ULONGLONG>(nFirst) + nPosition);
     if (nAt + 2 > m_aImage.size()) {
-        FigviewLogBadData("BAM", "a frame lookup entry lies outside the image", nAt);
+        FigviewLogBadData(m_sName, "a frame lookup entry lies outside the image", nAt);
         return -1;
     }
     CReadStream entry(m_aImage.data() + nAt, 2);
@@ -201,11 +202,11 @@ void TBAMData::DrawFrame(int nCycle, DWORD clBackground, int nStartRow, int nSta
     }
 }
 
-bool TBAMData::Uncompress(const BYTE* pData, DWORD nSize, std::vector<BYTE>& aOut)
+bool TBAMData::Uncompress(const BYTE* pData, DWORD nSize, std::vector<BYTE>& aOut, const AnsiString& sName)
 {
     aOut.clear();
     if (pData == nullptr || nSize < BAMC_HEADER_SIZE) {
-        FigviewLogBadData("BAMC", "the header does not fit the resource", nSize);
+        FigviewLogBadData(sName, "the header does not fit the resource", nSize);
         return false;
     }
     CReadStream header(pData, nSize);
@@ -217,7 +218,7 @@ bool TBAMData::Uncompress(const BYTE* pData, DWORD nSize, std::vector<BYTE>& aOu
     uLongf nOut = static_cast<uLongf>(nBuffer);
     const int nResult = uncompress(aOut.data(), &nOut, pData + BAMC_HEADER_SIZE, nCompressed);
     if (nResult != Z_OK) {
-        FigviewLogBadData("BAMC", "the zlib data does not inflate into the size the header gives", 8);
+        FigviewLogBadData(sName, "the zlib data does not inflate into the size the header gives", 8);
         aOut.clear();
         return false;
     }

@@ -50,8 +50,9 @@ public:
     // Reads the whole stream from its current position as one image. false (no icon), with one
     // line on standard error, when the frame entries, the cycle entries or the palette are not
     // inside it.
-    bool LoadFromStream(TMemoryStream* pStream);
-    bool LoadFromBytes(const BYTE* pData, DWORD nSize);
+    // sName names the resource in the lines on standard error.
+    bool LoadFromStream(TMemoryStream* pStream, const AnsiString& sName = "BAM");
+    bool LoadFromBytes(const BYTE* pData, DWORD nSize, const AnsiString& sName = "BAM");
 
     int FrameCount() const { return static_cast<int>(m_aFrames.size()); }
     int CycleCount() const { return static_cast<int>(m_aCycles.size()); }
@@ -71,12 +72,14 @@ public:
     // Inflates a "BAMC" resource into aOut: a buffer of the size its header gives, at most 1,032
     // times the zlib data's length; aOut keeps the bytes actually inflated. false when the resource
     // is shorter than its 12-byte header or zlib reports anything but success.
-    static bool Uncompress(const BYTE* pData, DWORD nSize, std::vector<BYTE>& aOut);
+    static bool Uncompress(
+        const BYTE* pData, DWORD nSize, std::vector<BYTE>& aOut, const AnsiString& sName = "BAMC");
     // The picture stretched to nSize × nSize, nearest neighbour: pixel (i, j) is the frame's
     // (i × w ÷ nSize, j × h ÷ nSize). An empty frame gives the background alone.
     static void ScaleToIcon(const TBAMPicture& frame, int nSize, DWORD clBackground, TBAMPicture& icon);
 
 private:
+    AnsiString m_sName;
     std::vector<BYTE> m_aImage;
     std::vector<DWORD> m_aFrames; // offsets of the frame entries in the image
     std::vector<DWORD> m_aCycles; // offsets of the cycle entries
