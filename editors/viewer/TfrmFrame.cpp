@@ -191,7 +191,8 @@ bool TfrmFrame::OpenCharacterFile(const AnsiString& sPath)
             bValid = true;
     // A file too short for its creature header, or whose spell or item tables lie outside it, is
     // refused like one of another kind.
-    if (bValid && (pStream->Size() > 0xFFFFFFFFLL
+    if (bValid
+        && (pStream->Size() > 0xFFFFFFFFLL
             || !DataFile->LoadFromImage(reinterpret_cast<const BYTE*>(pStream->Memory()),
                 static_cast<DWORD>(pStream->Size()), sPath)))
         bValid = false;

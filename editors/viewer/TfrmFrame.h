@@ -58,7 +58,8 @@ public:
     TPanel* Panel2 = nullptr;
     TLabel *lAbilityScores = nullptr, *lSTR = nullptr, *lDEX = nullptr, *lCON = nullptr, *lINT = nullptr,
            *lWIS = nullptr, *lCHR = nullptr;
-    TEdit *eSTR = nullptr, *eDEX = nullptr, *eCON = nullptr, *eINT = nullptr, *eWIS = nullptr, *eCHR = nullptr;
+    TEdit *eSTR = nullptr, *eDEX = nullptr, *eCON = nullptr, *eINT = nullptr, *eWIS = nullptr,
+          *eCHR = nullptr;
     TPanel* Panel4 = nullptr;
     TLabel *lAbilityScoreBonuses = nullptr, *lHit = nullptr, *lDamage = nullptr, *lOpenDoors = nullptr,
            *lWeightAllowance = nullptr, *lMissile = nullptr, *lReactionAdjust = nullptr, *lReaction = nullptr;
@@ -70,13 +71,13 @@ public:
     // Saving Throws & Statistics
     TTabSheet* tsSavingThrows = nullptr;
     TPanel* Panel1 = nullptr;
-    TLabel *lSavingThrows = nullptr, *lDeath = nullptr, *lWand = nullptr, *lPoly = nullptr, *lBreath = nullptr,
-           *lSpells = nullptr;
+    TLabel *lSavingThrows = nullptr, *lDeath = nullptr, *lWand = nullptr, *lPoly = nullptr,
+           *lBreath = nullptr, *lSpells = nullptr;
     TEdit *eDeath = nullptr, *eWand = nullptr, *ePoly = nullptr, *eBreath = nullptr, *eSpells = nullptr;
     TPanel* pProficiencies = nullptr;
     TLabel *lThiefSkills = nullptr, *lOpenLocks = nullptr, *lFindTraps = nullptr, *lPickPockets = nullptr,
-           *lMoveSilently = nullptr, *lHideInShadows = nullptr, *lDetectIllusions = nullptr, *lSetTraps = nullptr,
-           *lBackstab = nullptr;
+           *lMoveSilently = nullptr, *lHideInShadows = nullptr, *lDetectIllusions = nullptr,
+           *lSetTraps = nullptr, *lBackstab = nullptr;
     TEdit *eOpenLocks = nullptr, *eFindTraps = nullptr, *ePickPockets = nullptr, *eMoveSilently = nullptr,
           *eHideInShadows = nullptr, *eDetectIllusions = nullptr, *eSetTraps = nullptr, *eBackstab = nullptr;
     TPanel* Panel3 = nullptr;
@@ -89,14 +90,15 @@ public:
     // The status bar and the non-visual components.
     TStatusBar* sbFrame = nullptr;
     TActionList* alFrame = nullptr;
-    TAction *actNew = nullptr, *actOpen = nullptr, *actSave = nullptr, *actSaveAs = nullptr, *actClose = nullptr,
-            *actCopy = nullptr, *actCut = nullptr, *actPaste = nullptr, *actExit = nullptr, *actOptions = nullptr,
-            *actPrint = nullptr, *actSaveAsText = nullptr;
+    TAction *actNew = nullptr, *actOpen = nullptr, *actSave = nullptr, *actSaveAs = nullptr,
+            *actClose = nullptr, *actCopy = nullptr, *actCut = nullptr, *actPaste = nullptr,
+            *actExit = nullptr, *actOptions = nullptr, *actPrint = nullptr, *actSaveAsText = nullptr;
     TMainMenu* mmFrame = nullptr;
     TMenuItem *miFile = nullptr, *miFileNew = nullptr, *miFileOpen = nullptr, *miFileSeparator1 = nullptr,
-              *miFileSave = nullptr, *miFileSaveAs = nullptr, *miFileSeparator2 = nullptr, *miFilePrint = nullptr,
-              *miFileSeparator3 = nullptr, *miFileClose = nullptr, *miFileSeparator4 = nullptr,
-              *miFileOptions = nullptr, *miFileSeparator5 = nullptr, *miFileExit = nullptr;
+              *miFileSave = nullptr, *miFileSaveAs = nullptr, *miFileSeparator2 = nullptr,
+              *miFilePrint = nullptr, *miFileSeparator3 = nullptr, *miFileClose = nullptr,
+              *miFileSeparator4 = nullptr, *miFileOptions = nullptr, *miFileSeparator5 = nullptr,
+              *miFileExit = nullptr;
     TOpenDialog* dlgOpen = nullptr;
     TSaveDialog* dlgSaveAs = nullptr;
     TPrintDialog* PrintDialog = nullptr;

@@ -34,20 +34,62 @@ constexpr int STRREF_DUAL_CLASS = 19722;
 int ClassComponents(int nClass, int aComponents[3])
 {
     switch (nClass) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 11: case 12: case 19: case 20:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 11:
+    case 12:
+    case 19:
+    case 20:
         aComponents[0] = nClass;
         return 1;
-    case 7: aComponents[0] = 2; aComponents[1] = 1; return 2;
-    case 8: aComponents[0] = 2; aComponents[1] = 3; return 2;
-    case 9: aComponents[0] = 2; aComponents[1] = 4; return 2;
-    case 13: aComponents[0] = 1; aComponents[1] = 4; return 2;
-    case 14: aComponents[0] = 3; aComponents[1] = 1; return 2;
-    case 15: aComponents[0] = 3; aComponents[1] = 4; return 2;
-    case 16: aComponents[0] = 2; aComponents[1] = 11; return 2;
-    case 18: aComponents[0] = 3; aComponents[1] = 12; return 2;
-    case 10: aComponents[0] = 2; aComponents[1] = 1; aComponents[2] = 4; return 3;
-    case 17: aComponents[0] = 2; aComponents[1] = 1; aComponents[2] = 3; return 3;
-    default: return 0;
+    case 7:
+        aComponents[0] = 2;
+        aComponents[1] = 1;
+        return 2;
+    case 8:
+        aComponents[0] = 2;
+        aComponents[1] = 3;
+        return 2;
+    case 9:
+        aComponents[0] = 2;
+        aComponents[1] = 4;
+        return 2;
+    case 13:
+        aComponents[0] = 1;
+        aComponents[1] = 4;
+        return 2;
+    case 14:
+        aComponents[0] = 3;
+        aComponents[1] = 1;
+        return 2;
+    case 15:
+        aComponents[0] = 3;
+        aComponents[1] = 4;
+        return 2;
+    case 16:
+        aComponents[0] = 2;
+        aComponents[1] = 11;
+        return 2;
+    case 18:
+        aComponents[0] = 3;
+        aComponents[1] = 12;
+        return 2;
+    case 10:
+        aComponents[0] = 2;
+        aComponents[1] = 1;
+        aComponents[2] = 4;
+        return 3;
+    case 17:
+        aComponents[0] = 2;
+        aComponents[1] = 1;
+        aComponents[2] = 3;
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -55,9 +97,17 @@ int ClassComponents(int nClass, int aComponents[3])
 int CappedLevel(int nClass, int nLevel)
 {
     switch (nClass) {
-    case 1: case 4: case 5: case 19: case 20:
+    case 1:
+    case 4:
+    case 5:
+    case 19:
+    case 20:
         return nLevel < 10 ? nLevel : 10;
-    case 2: case 3: case 6: case 11: case 12:
+    case 2:
+    case 3:
+    case 6:
+    case 11:
+    case 12:
         return nLevel < 9 ? nLevel : 9;
     default:
         return -1;
@@ -78,7 +128,8 @@ bool TfrmFrame::IsDualClass() const
 
 bool TfrmFrame::IsMultiClass() const
 {
-    return !IsSingleClass() && !IsDualClass() && lClassType->Caption() == ResRetrieve->GetString(STRREF_MULTI_CLASS);
+    return !IsSingleClass() && !IsDualClass()
+        && lClassType->Caption() == ResRetrieve->GetString(STRREF_MULTI_CLASS);
 }
 
 void TfrmFrame::SetTwoClasses(DWORD nFirstFlags, DWORD nSecondFlags, int nFirst, int nSecond)
@@ -176,7 +227,8 @@ void TfrmFrame::FillClassPanel(int nPanel)
         sMemo += sDescription[i];
     }
     const AnsiString sLevel = Lang("Level") + " " + IntToStr(nLevel);
-    const AnsiString sExperience = Lang("Experience") + ": " + Format("%u", static_cast<DWORD>(StrToInt(ClassXP[k])));
+    const AnsiString sExperience
+        = Lang("Experience") + ": " + Format("%u", static_cast<DWORD>(StrToInt(ClassXP[k])));
     const AnsiString sNextLevel = bInactive
         ? Lang("Inactive")
         : Lang("NextLevel") + ": " + IntToStr(GetLevelExperience(sSymbol, nLevel + 1));
@@ -200,8 +252,9 @@ AnsiString TfrmFrame::GetClassDisplayName(const AnsiString& sSymbol)
     static const struct {
         const char* szSymbol;
         int nStrRef;
-    } NAMES[] = { { "MAGE", 9987 }, { "FIGHTER", 16799 }, { "CLERIC", 1079 }, { "THIEF", 1082 }, { "BARD", 1083 },
-        { "PALADIN", 1078 }, { "DRUID", 1080 }, { "RANGER", 1077 }, { "SORCERER", 45856 }, { "MONK", 45858 } };
+    } NAMES[] = { { "MAGE", 9987 }, { "FIGHTER", 16799 }, { "CLERIC", 1079 }, { "THIEF", 1082 },
+        { "BARD", 1083 }, { "PALADIN", 1078 }, { "DRUID", 1080 }, { "RANGER", 1077 }, { "SORCERER", 45856 },
+        { "MONK", 45858 } };
     for (const auto& name : NAMES)
         if (sSymbol == name.szSymbol)
             return ResRetrieve->GetString(name.nStrRef);
@@ -227,16 +280,32 @@ AnsiString TfrmFrame::GetKitName(int nClass)
         if ((b > 3 || b == 0) && v != 0x40000000u)
             v = 0x4000;
         break;
-    case 3: if (outside(19, 21)) v = 0x4000; break;
-    case 4: if (outside(10, 12)) v = 0x4000; break;
-    case 5: if (outside(13, 15)) v = 0x4000; break;
-    case 6: if (outside(4, 6)) v = 0x4000; break;
+    case 3:
+        if (outside(19, 21))
+            v = 0x4000;
+        break;
+    case 4:
+        if (outside(10, 12))
+            v = 0x4000;
+        break;
+    case 5:
+        if (outside(13, 15))
+            v = 0x4000;
+        break;
+    case 6:
+        if (outside(4, 6))
+            v = 0x4000;
+        break;
     case 11:
         if (b != 16 && b != 17 && b != 18 && b != 30 && b != 31)
             v = 0x4000;
         break;
-    case 12: if (outside(7, 9)) v = 0x4000; break;
-    default: break;
+    case 12:
+        if (outside(7, 9))
+            v = 0x4000;
+        break;
+    default:
+        break;
     }
     if (v == 0x4000)
         return "";
@@ -340,7 +409,16 @@ int TfrmFrame::GetConHitPointBonus(int nCapClass, int nLevel, int nColumnClass)
 {
     int nWord = 2;
     switch (nColumnClass) {
-    case 2: case 6: case 7: case 8: case 9: case 10: case 12: case 16: case 17: case 18:
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 16:
+    case 17:
+    case 18:
         nWord = 3;
         break;
     default:
@@ -375,11 +453,14 @@ void TfrmFrame::FillHitPoints()
             nBonus = nB + (nCapA - nCapB > 0 ? GetConHitPointBonus(a, nCapA - nCapB, k) : 0);
     } else if (IsMultiClass()) {
         if (k == 10 || k == 17)
-            nBonus = (GetConHitPointBonus(ClassId[0], nLevel1, k) + GetConHitPointBonus(ClassId[1], nLevel2, k)
-                         + GetConHitPointBonus(ClassId[2], nLevel3, k))
+            nBonus
+                = (GetConHitPointBonus(ClassId[0], nLevel1, k) + GetConHitPointBonus(ClassId[1], nLevel2, k)
+                      + GetConHitPointBonus(ClassId[2], nLevel3, k))
                 / 3;
         else if (k == 7 || k == 8 || k == 9 || k == 13 || k == 14 || k == 15 || k == 16 || k == 18)
-            nBonus = (GetConHitPointBonus(ClassId[0], nLevel1, k) + GetConHitPointBonus(ClassId[1], nLevel2, k)) / 2;
+            nBonus
+                = (GetConHitPointBonus(ClassId[0], nLevel1, k) + GetConHitPointBonus(ClassId[1], nLevel2, k))
+                / 2;
     }
     eHitPoints->SetText(IntToStr(CreShort(CRE_HIT_POINTS) + nBonus));
     eHitPointsMax->SetText(IntToStr(CreWord(CRE_MAX_HIT_POINTS) + nBonus));

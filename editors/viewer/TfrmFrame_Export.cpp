@@ -40,8 +40,8 @@ void TfrmFrame::actSaveAsTextExecute(TObject*)
     TLabel* apClass[3] = { lClass1, lClass2, lClass3 };
     for (int k = 0; k < 3; ++k)
         if (apPanels[k]->Visible())
-            lines.Add(Lang("Class") + ": " + apClass[k]->Caption() + "\t" + Lang("Level") + ": " + ClassLevel[k] + "\t"
-                + Lang("XP") + ": " + ClassXP[k]);
+            lines.Add(Lang("Class") + ": " + apClass[k]->Caption() + "\t" + Lang("Level") + ": "
+                + ClassLevel[k] + "\t" + Lang("XP") + ": " + ClassXP[k]);
     lines.Add("");
     lines.Add(Row(lArmor, eArmor));
     lines.Add(Row(lTHACO, eTHACO));

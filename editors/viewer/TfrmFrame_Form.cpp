@@ -48,8 +48,8 @@ TEdit* MakeEdit(TComponent* pOwner, TWinControl* pParent, const char* szName, in
     return p;
 }
 
-TPanel* MakePanel(TComponent* pOwner, TWinControl* pParent, const char* szName, int nLeft, int nTop, int nWidth,
-    int nHeight, TPanelBevel nOuter = bvRaised, TPanelBevel nInner = bvNone)
+TPanel* MakePanel(TComponent* pOwner, TWinControl* pParent, const char* szName, int nLeft, int nTop,
+    int nWidth, int nHeight, TPanelBevel nOuter = bvRaised, TPanelBevel nInner = bvNone)
 {
     TPanel* p = Make<TPanel>(pOwner, pParent, szName);
     p->SetBounds(nLeft, nTop, nWidth, nHeight);
@@ -213,7 +213,8 @@ void TfrmFrame::CreateComponents()
     TMemo** apMemo[3] = { &mAbilities1, &mAbilities2, &mAbilities3 };
     for (int k = 0; k < 3; ++k) {
         const AnsiString sK = IntToStr(k + 1);
-        TPanel* pPanel = MakePanel(this, tsCharacterInfo, "pClass" + sK, 8, 88 + 100 * k, 470, 90, bvSpace, bvLowered);
+        TPanel* pPanel
+            = MakePanel(this, tsCharacterInfo, "pClass" + sK, 8, 88 + 100 * k, 470, 90, bvSpace, bvLowered);
         pPanel->SetBorderStyle(bsSingle);
         pPanel->SetVisible(false);
         *apPanels[k] = pPanel;
@@ -251,7 +252,8 @@ void TfrmFrame::CreateComponents()
     eCHR = MakeEdit(this, Panel2, "eCHR", 86, aAbilityRows[5], 75);
 
     Panel4 = MakePanel(this, tsAbilities, "Panel4", 264, 8, 297, 249, bvNone);
-    lAbilityScoreBonuses = MakeLabel(this, Panel4, "lAbilityScoreBonuses", 87, 8, "Ability Score Bonuses", true);
+    lAbilityScoreBonuses
+        = MakeLabel(this, Panel4, "lAbilityScoreBonuses", 87, 8, "Ability Score Bonuses", true);
     lHit = MakeLabel(this, Panel4, "lHit", 8, 36, "To Hit");
     lDamage = MakeLabel(this, Panel4, "lDamage", 8, 64, "Damage");
     lOpenDoors = MakeLabel(this, Panel4, "lOpenDoors", 8, 92, "Open Doors");
@@ -348,9 +350,8 @@ void TfrmFrame::CreateComponents()
         pList->RowSelect = true;
         pList->SortType = stBoth;
         pList->SetSmallImages(i == 0 ? ilSpells : ilInventory);
-        pList->OnCompare = [this](TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare) {
-            ListViewCompare(Sender, Item1, Item2, Data, Compare);
-        };
+        pList->OnCompare = [this](TObject* Sender, TListItem* Item1, TListItem* Item2, int Data,
+                               int& Compare) { ListViewCompare(Sender, Item1, Item2, Data, Compare); };
         *apLists[i] = pList;
     }
     // lvSpells: icon, level (centred, default width), name. lvInventory: icon, name, quantity.
@@ -380,24 +381,26 @@ void TfrmFrame::CreateComponents()
 
     alFrame = Make<TActionList>(this, nullptr, "alFrame");
     alFrame->SetImages(ilFrame);
-    actNew = MakeAction(this, alFrame, "actNew", "&New", ShortCut('N', scCtrl), 3, false, "New|Create a new file.");
+    actNew = MakeAction(
+        this, alFrame, "actNew", "&New", ShortCut('N', scCtrl), 3, false, "New|Create a new file.");
     actOpen = MakeAction(
         this, alFrame, "actOpen", "&Open", ShortCut('O', scCtrl), 4, true, "Open|Open an existing file.");
     actSave = MakeAction(
         this, alFrame, "actSave", "&Save", ShortCut('S', scCtrl), 5, false, "Save|Save the current file.");
-    actSaveAs = MakeAction(
-        this, alFrame, "actSaveAs", "Save &As", 0, 8, false, "Save As|Save the current file under a new name.");
+    actSaveAs = MakeAction(this, alFrame, "actSaveAs", "Save &As", 0, 8, false,
+        "Save As|Save the current file under a new name.");
     actClose = MakeAction(this, alFrame, "actClose", "&Close", 0, 6, true, "Close|Close the current file.");
     actCopy = MakeAction(this, alFrame, "actCopy", "&Copy", 0, 0, true,
         "Copy|Copy the selected region and place it on the clipboard.");
-    actCut = MakeAction(
-        this, alFrame, "actCut", "Cu&t", 0, 1, true, "Cut|Remove the selected region and place it on the clipboard.");
+    actCut = MakeAction(this, alFrame, "actCut", "Cu&t", 0, 1, true,
+        "Cut|Remove the selected region and place it on the clipboard.");
     actPaste = MakeAction(this, alFrame, "actPaste", "&Paste", 0, 2, true,
         "Paste|Paste the contents of the clipboard to the insertion point.");
     actExit = MakeAction(this, alFrame, "actExit", "E&xit", ShortCut('X', scAlt), -1, true,
         "Exit|Close any open files and exit the application.");
     actOptions = MakeAction(this, alFrame, "actOptions", "Op&tions", 0, -1, true, "Application Options");
-    actPrint = MakeAction(this, alFrame, "actPrint", "&Print", ShortCut('P', scCtrl), 7, true, "Print|Prints this file.");
+    actPrint = MakeAction(
+        this, alFrame, "actPrint", "&Print", ShortCut('P', scCtrl), 7, true, "Print|Prints this file.");
     actSaveAsText = MakeAction(this, alFrame, "actSaveAsText", "actSaveAsText", 0, 8, false,
         "Save As Text|Save Character's Info to a Text File");
     actNew->OnExecute = [this](TObject* Sender) { actNewExecute(Sender); };

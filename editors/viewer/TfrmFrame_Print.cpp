@@ -95,7 +95,8 @@ void TfrmFrame::actPrintExecute(TObject*)
     }
 }
 
-void TfrmFrame::PrintLabelledBlock(TPrinter* pPrinter, TStringList* pLabels, TStringList* pValues, int x, int y)
+void TfrmFrame::PrintLabelledBlock(
+    TPrinter* pPrinter, TStringList* pLabels, TStringList* pValues, int x, int y)
 {
     ReadDeviceCaps(pPrinter);
     TCanvas* pCanvas = pPrinter->Canvas();
@@ -265,8 +266,10 @@ void TfrmFrame::PrintInventory(TPrinter* pPrinter)
     int nOffset = 0;
     for (int i = 0; i < lvInventory->ItemCount(); ++i) {
         const TStringList* pSub = lvInventory->Item(i)->SubItems();
-        TextAt(pPrinter, Px(dQuantityCentre), Py(30 + nOffset), TA_CENTER, pSub->Count() > 1 ? (*pSub)[1] : AnsiString());
-        TextAt(pPrinter, Px(dItemX), Py(30 + nOffset), TA_LEFT, pSub->Count() > 0 ? (*pSub)[0] : AnsiString());
+        TextAt(pPrinter, Px(dQuantityCentre), Py(30 + nOffset), TA_CENTER,
+            pSub->Count() > 1 ? (*pSub)[1] : AnsiString());
+        TextAt(
+            pPrinter, Px(dItemX), Py(30 + nOffset), TA_LEFT, pSub->Count() > 0 ? (*pSub)[0] : AnsiString());
         nOffset += 5;
         if (m_nHeightMM - 10 < 30 + nOffset) {
             pPrinter->NewPage();
@@ -294,7 +297,8 @@ void TfrmFrame::PrintClassTextsAndSpells(TPrinter* pPrinter)
     pPrinter->EndDoc();
 }
 
-double TfrmFrame::PrintWrappedText(const AnsiString& sText, TPrinter* pPrinter, double x, double y, int nWidth)
+double TfrmFrame::PrintWrappedText(
+    const AnsiString& sText, TPrinter* pPrinter, double x, double y, int nWidth)
 {
     TCanvas* pCanvas = pPrinter->Canvas();
     AnsiString sRest;

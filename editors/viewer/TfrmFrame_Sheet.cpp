@@ -53,11 +53,12 @@ struct SSymbolText {
 const SSymbolText ALIGNMENT_TEXTS[] = { { "LAWFUL_GOOD", 1102 }, { "LAWFUL_NEUTRAL", 1104 },
     { "LAWFUL_EVIL", 1103 }, { "NEUTRAL_GOOD", 1105 }, { "NEUTRAL", 1106 }, { "NEUTRAL_EVIL", 1107 },
     { "CHAOTIC_GOOD", 1108 }, { "CHAOTIC_NEUTRAL", 1109 }, { "CHAOTIC_EVIL", 1110 } };
-const SSymbolText RACE_TEXTS[] = { { "HUMAN", 1096 }, { "ELF", 1097 }, { "HALF_ELF", 1098 }, { "DWARF", 1100 },
-    { "HALFLING", 1101 }, { "GNOME", 1099 }, { "HALFORC", 53212 } };
+const SSymbolText RACE_TEXTS[] = { { "HUMAN", 1096 }, { "ELF", 1097 }, { "HALF_ELF", 1098 },
+    { "DWARF", 1100 }, { "HALFLING", 1101 }, { "GNOME", 1099 }, { "HALFORC", 53212 } };
 const SSymbolText GENDER_TEXTS[] = { { "MALE", 1050 }, { "FEMALE", 1051 } };
 
-template <size_t N> AnsiString SymbolText(CResRetrieve* pRetrieve, const AnsiString& sSymbol, const SSymbolText (&aTexts)[N])
+template <size_t N>
+AnsiString SymbolText(CResRetrieve* pRetrieve, const AnsiString& sSymbol, const SSymbolText (&aTexts)[N])
 {
     for (const SSymbolText& text : aTexts)
         if (sSymbol == text.szSymbol)
@@ -80,7 +81,8 @@ int FigviewTableNumber(const TStringList& table, int nLine, int nWord)
     try {
         return StrToInt(sWord);
     } catch (const EConvertError&) {
-        throw EConvertError(Format("%s, line %d, word %d: \"%s\" is not a number.", table.Name, nLine + 1, nWord, sWord));
+        throw EConvertError(
+            Format("%s, line %d, word %d: \"%s\" is not a number.", table.Name, nLine + 1, nWord, sWord));
     }
 }
 
@@ -128,7 +130,16 @@ void TfrmFrame::FillSheet(TMemoryStream* pStream)
     // 3. Class panels and the class caption.
     const int nClass = CreByte(CRE_CLASS);
     switch (nClass) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 11: case 12: case 19: case 20:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 11:
+    case 12:
+    case 19:
+    case 20:
         ClassId[0] = nClass;
         ClassKit[0] = GetKitName(nClass);
         lClassType->SetCaption(Lang("SingleClass"));
@@ -138,17 +149,38 @@ void TfrmFrame::FillSheet(TMemoryStream* pStream)
         CapExperience();
         FillClassPanel(1);
         break;
-    case 7: SetTwoClasses(0x8, 0x10, 2, 1); break;
-    case 8: SetTwoClasses(0x8, 0x20, 2, 3); break;
-    case 9: SetTwoClasses(0x8, 0x40, 2, 4); break;
-    case 13: SetTwoClasses(0x10, 0x40, 1, 4); break;
-    case 14: SetTwoClasses(0x20, 0x10, 3, 1); break;
-    case 15: SetTwoClasses(0x20, 0x40, 3, 4); break;
-    case 16: SetTwoClasses(0x8, 0x80, 2, 11); break;
-    case 18: SetTwoClasses(0x20, 0x100, 3, 12); break;
-    case 10: SetMultiClass3(2, 1, 4); break;
-    case 17: SetMultiClass3(2, 1, 3); break;
-    default: break;
+    case 7:
+        SetTwoClasses(0x8, 0x10, 2, 1);
+        break;
+    case 8:
+        SetTwoClasses(0x8, 0x20, 2, 3);
+        break;
+    case 9:
+        SetTwoClasses(0x8, 0x40, 2, 4);
+        break;
+    case 13:
+        SetTwoClasses(0x10, 0x40, 1, 4);
+        break;
+    case 14:
+        SetTwoClasses(0x20, 0x10, 3, 1);
+        break;
+    case 15:
+        SetTwoClasses(0x20, 0x40, 3, 4);
+        break;
+    case 16:
+        SetTwoClasses(0x8, 0x80, 2, 11);
+        break;
+    case 18:
+        SetTwoClasses(0x20, 0x100, 3, 12);
+        break;
+    case 10:
+        SetMultiClass3(2, 1, 4);
+        break;
+    case 17:
+        SetMultiClass3(2, 1, 3);
+        break;
+    default:
+        break;
     }
 
     // 4.-7. Identity.
@@ -164,7 +196,8 @@ void TfrmFrame::FillSheet(TMemoryStream* pStream)
     const int nStrength = CreByte(CRE_STRENGTH);
     const int nStrengthBonus = CreByte(CRE_STRENGTH_BONUS);
     if (nStrength == 18 && nStrengthBonus != 0)
-        eSTR->SetText(nStrengthBonus == 100 ? AnsiString("18/00") : Format("%d/%d", nStrength, nStrengthBonus));
+        eSTR->SetText(
+            nStrengthBonus == 100 ? AnsiString("18/00") : Format("%d/%d", nStrength, nStrengthBonus));
     else
         eSTR->SetText(IntToStr(nStrength));
     const int nDexterity = CreByte(CRE_DEXTERITY);
@@ -184,7 +217,8 @@ void TfrmFrame::FillSheet(TMemoryStream* pStream)
     int nLore = CreByte(CRE_LORE);
     if (nIntelligence >= 1 && nIntelligence <= 25 && nWisdom >= 1 && nWisdom <= 25) {
         auto pLoreBon = Table("LOREBON");
-        nLore += FigviewTableNumber(*pLoreBon, nIntelligence + 2, 2) + FigviewTableNumber(*pLoreBon, nWisdom + 2, 2);
+        nLore += FigviewTableNumber(*pLoreBon, nIntelligence + 2, 2)
+            + FigviewTableNumber(*pLoreBon, nWisdom + 2, 2);
     }
     eLore->SetText(IntToStr(nLore < 0 ? 0 : nLore));
 
@@ -221,7 +255,8 @@ void TfrmFrame::FillSheet(TMemoryStream* pStream)
 
     // 18. Inventory.
     const TCreature& creature = DataFile->GetCreature();
-    ResRetrieve->FillInventoryList(lvInventory, ilInventory, pStream, creature.GetDword(TCreature::OFFSET_ITEMS),
+    ResRetrieve->FillInventoryList(lvInventory, ilInventory, pStream,
+        creature.GetDword(TCreature::OFFSET_ITEMS),
         static_cast<int>(creature.GetDword(TCreature::OFFSET_ITEM_COUNT)));
     lvInventory->Column(0)->SetCaption("");
     lvInventory->Column(1)->SetCaption(Lang("Item"));
@@ -231,8 +266,8 @@ void TfrmFrame::FillSheet(TMemoryStream* pStream)
     // inside the file).
     {
         const DWORD nCount = creature.GetDword(TCreature::OFFSET_KNOWN_SPELL_COUNT);
-        const unsigned long long nStart
-            = TDataFile::IMAGE_OFFSET + static_cast<unsigned long long>(creature.GetDword(TCreature::OFFSET_KNOWN_SPELLS));
+        const unsigned long long nStart = TDataFile::IMAGE_OFFSET
+            + static_cast<unsigned long long>(creature.GetDword(TCreature::OFFSET_KNOWN_SPELLS));
         const unsigned long long nBytes = 12ULL * nCount;
         TMemoryStream spells;
         if (nStart + nBytes <= static_cast<unsigned long long>(pStream->Size()))
@@ -247,10 +282,11 @@ void TfrmFrame::FillSheet(TMemoryStream* pStream)
     // 20. Portrait: the "M" twin of an "L" name when the key lists it; the key's bitmap, else
     // the file in the start folder's "portraits" folder; hidden when neither is there. A name
     // that could leave its folder is not looked up.
-    const char* pPortrait = reinterpret_cast<const char*>(creature.HeaderData() + (CRE_LARGE_PORTRAIT - TCreature::HEADER_FIRST));
+    const char* pPortrait = reinterpret_cast<const char*>(
+        creature.HeaderData() + (CRE_LARGE_PORTRAIT - TCreature::HEADER_FIRST));
     AnsiString sPortrait = Trim(AnsiString(pPortrait, static_cast<int>(strnlen(pPortrait, 8))));
-    if (sPortrait.IsEmpty() || sPortrait.Find('/') >= 0 || sPortrait.Find('\\') >= 0 || sPortrait.Find(':') >= 0
-        || sPortrait.Find("..") >= 0) {
+    if (sPortrait.IsEmpty() || sPortrait.Find('/') >= 0 || sPortrait.Find('\\') >= 0
+        || sPortrait.Find(':') >= 0 || sPortrait.Find("..") >= 0) {
         iPortrait->Hide();
         pPortraitBorder->Hide();
         return;
@@ -327,17 +363,31 @@ void TfrmFrame::FillThiefSkills()
         }
     };
     switch (CreByte(CRE_CLASS)) {
-    case 4: case 9: case 10: case 13: case 15: {
+    case 4:
+    case 9:
+    case 10:
+    case 13:
+    case 15: {
         auto pBackstab = Table("BACKSTAB");
         eBackstab->SetText("x " + FigviewTableWord(*pBackstab, 3, CreByte(CRE_LEVEL1) + 2));
         break;
     }
-    case 5: keepOnly({ PP }); break;
-    case 12: case 18: keepOnly({ MS }); break;
-    case 20: keepOnly({ FT, MS, HS }); break;
-    default: keepOnly({}); break;
+    case 5:
+        keepOnly({ PP });
+        break;
+    case 12:
+    case 18:
+        keepOnly({ MS });
+        break;
+    case 20:
+        keepOnly({ FT, MS, HS });
+        break;
+    default:
+        keepOnly({});
+        break;
     }
-    TEdit* apEdits[7] = { ePickPockets, eOpenLocks, eFindTraps, eMoveSilently, eHideInShadows, eDetectIllusions, eSetTraps };
+    TEdit* apEdits[7] = { ePickPockets, eOpenLocks, eFindTraps, eMoveSilently, eHideInShadows,
+        eDetectIllusions, eSetTraps };
     for (int i = 0; i < 7; ++i)
         apEdits[i]->SetText(IntToStr(aSkill[i] < 0 ? 0 : aSkill[i]));
 }

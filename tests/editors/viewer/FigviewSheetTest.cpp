@@ -33,17 +33,17 @@ struct SSheet {
 
 // The values Arden's scores, saves and statistics give; the three characters share them.
 const std::map<std::string, std::string> SHARED = { { "eSTR", "18/50" }, { "eDEX", "16" }, { "eCON", "17" },
-    { "eINT", "16" }, { "eWIS", "12" }, { "eCHR", "13" }, { "eHit", "2" }, { "eDamage", "5" }, { "eOpenDoors", "4" },
-    { "eWeightAllowance", "185" }, { "eArmor", "8" }, { "eMissile", "1" }, { "eReactionAdjust", "1" },
-    { "eReaction", "3" }, { "eTHACO", "14" }, { "eNumberAttacks", "2" }, { "eMagicResistance", "-5" },
-    { "eLore", "15" }, { "eDeath", "11" }, { "eWand", "12" }, { "ePoly", "13" }, { "eBreath", "14" },
-    { "eSpells", "15" } };
+    { "eINT", "16" }, { "eWIS", "12" }, { "eCHR", "13" }, { "eHit", "2" }, { "eDamage", "5" },
+    { "eOpenDoors", "4" }, { "eWeightAllowance", "185" }, { "eArmor", "8" }, { "eMissile", "1" },
+    { "eReactionAdjust", "1" }, { "eReaction", "3" }, { "eTHACO", "14" }, { "eNumberAttacks", "2" },
+    { "eMagicResistance", "-5" }, { "eLore", "15" }, { "eDeath", "11" }, { "eWand", "12" }, { "ePoly", "13" },
+    { "eBreath", "14" }, { "eSpells", "15" } };
 
-const char* const EDITS[37] = { "eName", "eAlign", "eRace", "eGender", "eSTR", "eDEX", "eCON", "eINT", "eWIS", "eCHR",
-    "eHit", "eDamage", "eOpenDoors", "eWeightAllowance", "eMissile", "eReactionAdjust", "eReaction", "eArmor",
-    "eHitPoints", "eHitPointsMax", "eTHACO", "eDeath", "eWand", "ePoly", "eBreath", "eSpells", "eOpenLocks",
-    "eFindTraps", "ePickPockets", "eMoveSilently", "eHideInShadows", "eDetectIllusions", "eSetTraps", "eBackstab",
-    "eNumberAttacks", "eLore", "eMagicResistance" };
+const char* const EDITS[37] = { "eName", "eAlign", "eRace", "eGender", "eSTR", "eDEX", "eCON", "eINT", "eWIS",
+    "eCHR", "eHit", "eDamage", "eOpenDoors", "eWeightAllowance", "eMissile", "eReactionAdjust", "eReaction",
+    "eArmor", "eHitPoints", "eHitPointsMax", "eTHACO", "eDeath", "eWand", "ePoly", "eBreath", "eSpells",
+    "eOpenLocks", "eFindTraps", "ePickPockets", "eMoveSilently", "eHideInShadows", "eDetectIllusions",
+    "eSetTraps", "eBackstab", "eNumberAttacks", "eLore", "eMagicResistance" };
 
 const char* const FILLED_LABELS[13] = { "lClassType", "lClass1", "lClass2", "lClass3", "lLevel1", "lLevel2",
     "lLevel3", "lExperience1", "lExperience2", "lExperience3", "lNextLevel1", "lNextLevel2", "lNextLevel3" };
@@ -51,8 +51,8 @@ const char* const FILLED_LABELS[13] = { "lClassType", "lClass1", "lClass2", "lCl
 TEST(FigviewSheetTest, OpensTheThreeCharactersThroughTheOpenCommand)
 {
     const std::map<std::string, std::string> ZERO_SKILLS = { { "eOpenLocks", "0" }, { "eFindTraps", "0" },
-        { "ePickPockets", "0" }, { "eMoveSilently", "0" }, { "eHideInShadows", "0" }, { "eDetectIllusions", "0" },
-        { "eSetTraps", "0" }, { "eBackstab", "0" } };
+        { "ePickPockets", "0" }, { "eMoveSilently", "0" }, { "eHideInShadows", "0" },
+        { "eDetectIllusions", "0" }, { "eSetTraps", "0" }, { "eBackstab", "0" } };
     std::vector<SSheet> aSheets = {
         { "ARDEN.CHR",
             { { "eName", "Arden" }, { "eAlign", "#1102" }, { "eRace", "#1096" }, { "eGender", "#1050" },
@@ -63,22 +63,25 @@ TEST(FigviewSheetTest, OpensTheThreeCharactersThroughTheOpenCommand)
             { { "#5001", "1", 0 }, { "#5010", "2", 1 }, { "#5020", "1", 2 }, { "#5030", "1", 2 } } },
         { "SELKA.CHR",
             { { "eName", "Selka" }, { "eAlign", "#1109" }, { "eRace", "#1097" }, { "eGender", "#1051" },
-                { "eHitPoints", "66" }, { "eHitPointsMax", "76" }, { "eOpenLocks", "20" }, { "eFindTraps", "10" },
-                { "ePickPockets", "30" }, { "eMoveSilently", "20" }, { "eHideInShadows", "20" },
-                { "eDetectIllusions", "0" }, { "eSetTraps", "0" }, { "eBackstab", "x 3" },
-                { "lClassType", "#19721" }, { "lClass1", "#16799" }, { "lClass2", "#9987" }, { "lClass3", "#1082" },
-                { "lLevel1", "Level 5" }, { "lLevel2", "Level 5" }, { "lLevel3", "Level 6" },
-                { "lExperience1", "Experience: 30000" }, { "lExperience2", "Experience: 30000" },
-                { "lExperience3", "Experience: 30000" }, { "lNextLevel1", "Next Level: 32000" },
-                { "lNextLevel2", "Next Level: 40000" }, { "lNextLevel3", "Next Level: 40000" },
-                { "mAbilities1", "#9556" }, { "mAbilities2", "#9563" }, { "mAbilities3", "#9561" } },
-            { true, true, true }, true, { { "1", "#6001", 0 }, { "1", "#6003", 2 }, { "2", "#6002", 1 } }, {} },
+                { "eHitPoints", "66" }, { "eHitPointsMax", "76" }, { "eOpenLocks", "20" },
+                { "eFindTraps", "10" }, { "ePickPockets", "30" }, { "eMoveSilently", "20" },
+                { "eHideInShadows", "20" }, { "eDetectIllusions", "0" }, { "eSetTraps", "0" },
+                { "eBackstab", "x 3" }, { "lClassType", "#19721" }, { "lClass1", "#16799" },
+                { "lClass2", "#9987" }, { "lClass3", "#1082" }, { "lLevel1", "Level 5" },
+                { "lLevel2", "Level 5" }, { "lLevel3", "Level 6" }, { "lExperience1", "Experience: 30000" },
+                { "lExperience2", "Experience: 30000" }, { "lExperience3", "Experience: 30000" },
+                { "lNextLevel1", "Next Level: 32000" }, { "lNextLevel2", "Next Level: 40000" },
+                { "lNextLevel3", "Next Level: 40000" }, { "mAbilities1", "#9556" },
+                { "mAbilities2", "#9563" }, { "mAbilities3", "#9561" } },
+            { true, true, true }, true, { { "1", "#6001", 0 }, { "1", "#6003", 2 }, { "2", "#6002", 1 } },
+            {} },
         { "TOVAN.CHR",
             { { "eName", "Tovan" }, { "eAlign", "#1102" }, { "eRace", "#1100" }, { "eGender", "#1050" },
                 { "eHitPoints", "68" }, { "eHitPointsMax", "78" }, { "lClassType", "#19722" },
-                { "lClass1", "#16799" }, { "lClass2", "#1079" }, { "lLevel1", "Level 5" }, { "lLevel2", "Level 6" },
-                { "lExperience1", "Experience: 16000" }, { "lExperience2", "Experience: 40000" },
-                { "lNextLevel1", "Inactive" }, { "lNextLevel2", "Next Level: 48000" }, { "mAbilities1", "#9556" },
+                { "lClass1", "#16799" }, { "lClass2", "#1079" }, { "lLevel1", "Level 5" },
+                { "lLevel2", "Level 6" }, { "lExperience1", "Experience: 16000" },
+                { "lExperience2", "Experience: 40000" }, { "lNextLevel1", "Inactive" },
+                { "lNextLevel2", "Next Level: 48000" }, { "mAbilities1", "#9556" },
                 { "mAbilities2", "#9559" } },
             { true, true, false }, false, {}, {} },
     };
@@ -117,7 +120,8 @@ TEST(FigviewSheetTest, OpensTheThreeCharactersThroughTheOpenCommand)
         TMemo* apMemos[3] = { pForm->mAbilities1, pForm->mAbilities2, pForm->mAbilities3 };
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(apPanels[k]->Visible(), sheet.aPanels[k]) << sheet.szFile << " panel " << k + 1;
-            EXPECT_EQ(std::string(apMemos[k]->Text()), aTexts[std::string(apMemos[k]->Name())]) << sheet.szFile;
+            EXPECT_EQ(std::string(apMemos[k]->Text()), aTexts[std::string(apMemos[k]->Name())])
+                << sheet.szFile;
         }
         EXPECT_EQ(pForm->iPortrait->Visible(), sheet.bPortrait) << sheet.szFile;
         EXPECT_EQ(pForm->pPortraitBorder->Visible(), sheet.bPortrait) << sheet.szFile;

@@ -36,8 +36,10 @@ TEST(TfrmFrameTest, SettingsWithoutAFileAndWhenMaximised)
         EXPECT_EQ(ini.ReadInteger("Application", "Left", -1), 1);
         EXPECT_EQ(ini.ReadInteger("Application", "Width", -1), 640);
         EXPECT_EQ(ini.ReadInteger("Application", "Height", -1), 480);
-        EXPECT_EQ(std::string(ini.ReadString("Directories", "Override", "")), "d:\\tools\\builder\\projects\\base01\\override\\");
-        EXPECT_EQ(std::string(ini.ReadString("Directories", "Source", "")), "d:\\tools\\builder\\projects\\base01\\source\\");
+        EXPECT_EQ(std::string(ini.ReadString("Directories", "Override", "")),
+            "d:\\tools\\builder\\projects\\base01\\override\\");
+        EXPECT_EQ(std::string(ini.ReadString("Directories", "Source", "")),
+            "d:\\tools\\builder\\projects\\base01\\source\\");
         ini.WriteInteger("Application", "Top", 77);
     }
     pForm.reset(folder.MakeForm());
@@ -54,7 +56,8 @@ TEST(TfrmFrameTest, RecentFiles)
     TfrmFrameTestFolder folder;
     std::string aPaths[6];
     for (int i = 0; i < 6; ++i)
-        aPaths[i] = folder.WriteCharacter("R" + std::to_string(i) + ".CHR", "R", TfrmFrameTestFolder::Arden(), "CHR V2.0");
+        aPaths[i] = folder.WriteCharacter(
+            "R" + std::to_string(i) + ".CHR", "R", TfrmFrameTestFolder::Arden(), "CHR V2.0");
     {
         TIniFile ini(folder.Path("Figview.ini").c_str());
         for (int i = 0; i < 5; ++i)
@@ -66,7 +69,8 @@ TEST(TfrmFrameTest, RecentFiles)
     ASSERT_EQ(pFile->Count(), 13 + 5);
     const int aShown[4] = { 0, 1, 3, 4 };
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(std::string(pFile->Items(12 + i)->Caption()), "&" + std::to_string(i + 1) + " " + aPaths[aShown[i]]);
+        EXPECT_EQ(std::string(pFile->Items(12 + i)->Caption()),
+            "&" + std::to_string(i + 1) + " " + aPaths[aShown[i]]);
     EXPECT_EQ(std::string(pFile->Items(16)->Caption()), "-");
     EXPECT_EQ(pFile->Items(17), pForm->miFileExit);
 
@@ -94,8 +98,9 @@ TEST(TfrmFrameTest, RecentFiles)
 TEST(TfrmFrameTest, LanguageLines)
 {
     TfrmFrameTestFolder folder(55001, false);
-    folder.SetLanguage("[Character Viewer]\r\nAPPLICATIONNAME=Test Viewer\r\nlName=My Name\r\nlClassType=Kind\r\n"
-                       "tsSpells=S\r\nactOpen=O|Opens\r\nmiFileOpen=Open it\r\neName=E\r\nPageControl1=P\r\n");
+    folder.SetLanguage(
+        "[Character Viewer]\r\nAPPLICATIONNAME=Test Viewer\r\nlName=My Name\r\nlClassType=Kind\r\n"
+        "tsSpells=S\r\nactOpen=O|Opens\r\nmiFileOpen=Open it\r\neName=E\r\nPageControl1=P\r\n");
     folder.Write();
     std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
     EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0");
@@ -157,8 +162,8 @@ TEST(TfrmFrameTest, OpenDropAndClose)
     EXPECT_EQ(std::string(pForm->eName->Text()), "Arden");
 
     // Three dropped files: the first opens.
-    pForm->DropFiles({ folder.Path("characters/TOVAN.CHR").c_str(), folder.Path("characters/SELKA.CHR").c_str(),
-        folder.Path("characters/ARDEN.CHR").c_str() });
+    pForm->DropFiles({ folder.Path("characters/TOVAN.CHR").c_str(),
+        folder.Path("characters/SELKA.CHR").c_str(), folder.Path("characters/ARDEN.CHR").c_str() });
     EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0 - TOVAN.CHR");
 
     // An invalid file after a valid one leaves no file open; the Open command adds its box.

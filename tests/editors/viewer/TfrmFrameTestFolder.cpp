@@ -83,13 +83,14 @@ std::vector<BYTE> Portrait(DWORD nWidth, DWORD nHeight, BYTE nShade)
     std::vector<BYTE> aPixels(nWidth * nHeight, 1);
     CWriteStream out;
     std::string sError;
-    EXPECT_TRUE(CBitmapWriter::Write8(nWidth, nHeight, aPalette.data(), aPixels.data(), out, sError)) << sError;
+    EXPECT_TRUE(CBitmapWriter::Write8(nWidth, nHeight, aPalette.data(), aPixels.data(), out, sError))
+        << sError;
     return out.Buffer();
 }
 
-const char* const LANGUAGE_KEYS[] = { "CantOpenFile", "InvalidFile", "Level", "Experience", "Inactive", "Item",
-    "Quantity", "Spell", "Class", "XP", "Total", "Inventory", "InventoryCont", "SpellsList", "SpellsListCont",
-    "Memorized", "lSpellBook", "CantOpenDialogTlk", "CloseTKII" };
+const char* const LANGUAGE_KEYS[] = { "CantOpenFile", "InvalidFile", "Level", "Experience", "Inactive",
+    "Item", "Quantity", "Spell", "Class", "XP", "Total", "Inventory", "InventoryCont", "SpellsList",
+    "SpellsListCont", "Memorized", "lSpellBook", "CantOpenDialogTlk", "CloseTKII" };
 
 } // namespace
 
@@ -98,14 +99,18 @@ TfrmFrameTestFolder::TfrmFrameTestFolder(DWORD nTexts, bool bWrite)
 {
     SetVclExeName((m_folder.Dir().Path() + "/Figview").c_str());
 
-    m_aIds["CLASS"] = "IDS V1.0\r\n1 MAGE\r\n2 FIGHTER\r\n3 CLERIC\r\n4 THIEF\r\n5 BARD\r\n6 PALADIN\r\n"
-                      "7 FIGHTER_MAGE\r\n8 FIGHTER_CLERIC\r\n9 FIGHTER_THIEF\r\n10 FIGHTER_MAGE_THIEF\r\n11 DRUID\r\n"
-                      "12 RANGER\r\n13 MAGE_THIEF\r\n14 CLERIC_MAGE\r\n15 CLERIC_THIEF\r\n16 FIGHTER_DRUID\r\n"
-                      "17 FIGHTER_MAGE_CLERIC\r\n18 CLERIC_RANGER\r\n19 SORCERER\r\n20 MONK\r\n";
-    m_aIds["RACE"] = "IDS V1.0\r\n1 HUMAN\r\n2 ELF\r\n3 HALF_ELF\r\n4 DWARF\r\n5 HALFLING\r\n6 GNOME\r\n7 HALFORC\r\n";
+    m_aIds["CLASS"]
+        = "IDS V1.0\r\n1 MAGE\r\n2 FIGHTER\r\n3 CLERIC\r\n4 THIEF\r\n5 BARD\r\n6 PALADIN\r\n"
+          "7 FIGHTER_MAGE\r\n8 FIGHTER_CLERIC\r\n9 FIGHTER_THIEF\r\n10 FIGHTER_MAGE_THIEF\r\n11 DRUID\r\n"
+          "12 RANGER\r\n13 MAGE_THIEF\r\n14 CLERIC_MAGE\r\n15 CLERIC_THIEF\r\n16 FIGHTER_DRUID\r\n"
+          "17 FIGHTER_MAGE_CLERIC\r\n18 CLERIC_RANGER\r\n19 SORCERER\r\n20 MONK\r\n";
+    m_aIds["RACE"]
+        = "IDS V1.0\r\n1 HUMAN\r\n2 ELF\r\n3 HALF_ELF\r\n4 DWARF\r\n5 HALFLING\r\n6 GNOME\r\n7 HALFORC\r\n";
     m_aIds["GENDER"] = "IDS V1.0\r\n1 MALE\r\n2 FEMALE\r\n";
-    m_aIds["ALIGN"] = "IDS V1.0\r\n0x11 LAWFUL_GOOD\r\n0x12 LAWFUL_NEUTRAL\r\n0x13 LAWFUL_EVIL\r\n0x21 NEUTRAL_GOOD\r\n"
-                      "0x22 NEUTRAL\r\n0x23 NEUTRAL_EVIL\r\n0x31 CHAOTIC_GOOD\r\n0x32 CHAOTIC_NEUTRAL\r\n0x33 CHAOTIC_EVIL\r\n";
+    m_aIds["ALIGN"]
+        = "IDS V1.0\r\n0x11 LAWFUL_GOOD\r\n0x12 LAWFUL_NEUTRAL\r\n0x13 LAWFUL_EVIL\r\n0x21 NEUTRAL_GOOD\r\n"
+          "0x22 NEUTRAL\r\n0x23 NEUTRAL_EVIL\r\n0x31 CHAOTIC_GOOD\r\n0x32 CHAOTIC_NEUTRAL\r\n0x33 "
+          "CHAOTIC_EVIL\r\n";
 
     std::string sLevels;
     for (int c = 1; c <= 12; ++c)
@@ -123,14 +128,14 @@ TfrmFrameTestFolder::TfrmFrameTestFolder(DWORD nTexts, bool bWrite)
         return r == 17 ? std::string("1 3") : (r > 17 ? std::string("2 4") : std::string("0 0"));
     }));
     m_aTables["STRMOD"] = Table("TO_HIT DAMAGE DOORS WEIGHT", NumberedRows(0, 25, [](int r) {
-        return r == 17 ? std::string("0 1 2 100") : (r == 18 ? std::string("1 2 3 150") : std::string("0 0 0 0"));
+        return r == 17 ? std::string("0 1 2 100")
+                       : (r == 18 ? std::string("1 2 3 150") : std::string("0 0 0 0"));
     }));
     m_aTables["STRMODEX"] = Table("TO_HIT DAMAGE DOORS WEIGHT", NumberedRows(0, 100, [](int r) {
         return r == 50 ? std::string("1 3 1 35") : std::string("0 0 0 0");
     }));
-    m_aTables["DEXMOD"] = Table("REACTION MISSILE AC", NumberedRows(0, 25, [](int r) {
-        return r == 16 ? std::string("1 1 -2") : std::string("0 0 0");
-    }));
+    m_aTables["DEXMOD"] = Table("REACTION MISSILE AC",
+        NumberedRows(0, 25, [](int r) { return r == 16 ? std::string("1 1 -2") : std::string("0 0 0"); }));
     {
         std::string sRow = "0";
         for (int c = 1; c <= 25; ++c)
@@ -300,8 +305,8 @@ std::vector<BYTE> TfrmFrameTestFolder::CharacterBytes(
     return aFile;
 }
 
-std::string TfrmFrameTestFolder::WriteCharacter(
-    const std::string& sFile, const std::string& sName, const CCreWriter::SCreature& cre, const char* szSignature)
+std::string TfrmFrameTestFolder::WriteCharacter(const std::string& sFile, const std::string& sName,
+    const CCreWriter::SCreature& cre, const char* szSignature)
 {
     m_folder.WriteFile("characters/" + sFile, CharacterBytes(sName, cre, szSignature));
     return Path("characters/" + sFile);

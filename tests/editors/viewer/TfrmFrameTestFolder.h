@@ -37,8 +37,8 @@ public:
     static std::vector<BYTE> CharacterBytes(
         const std::string& sName, const CCreWriter::SCreature& cre, const char* szSignature);
     // Writes "characters/<file>" and answers its full path.
-    std::string WriteCharacter(const std::string& sFile, const std::string& sName, const CCreWriter::SCreature& cre,
-        const char* szSignature);
+    std::string WriteCharacter(const std::string& sFile, const std::string& sName,
+        const CCreWriter::SCreature& cre, const char* szSignature);
     std::string Path(const std::string& sRelative) const;
 
     // A new window in the folder, its create event run; the caller deletes it.
@@ -62,6 +62,9 @@ struct SListRow {
     std::string s0;
     std::string s1;
     int nImage;
-    bool operator==(const SListRow& other) const { return s0 == other.s0 && s1 == other.s1 && nImage == other.nImage; }
+    bool operator==(const SListRow& other) const
+    {
+        return s0 == other.s0 && s1 == other.s1 && nImage == other.nImage;
+    }
 };
 std::vector<SListRow> ListRows(TListView* pList);

@@ -47,7 +47,8 @@ protected:
         }
         return aPage;
     }
-    static const Record* FindText(const std::vector<Record>& aRecords, const std::string& sText, int nSkip = 0)
+    static const Record* FindText(
+        const std::vector<Record>& aRecords, const std::string& sText, int nSkip = 0)
     {
         for (const Record& r : aRecords)
             if (r.nKind == Record::Text && r.sText == sText && nSkip-- == 0)
@@ -223,8 +224,10 @@ TEST_F(TfrmFramePrintTest, WrappedClassTextsAndAnotherResolution)
     const std::vector<Record> aFirst = Page(Print(*pForm, caps), 0);
     const double dX = 4794.0 / 203;
     const double dY = 6400.0 / 271;
-    ExpectText(aFirst, "#9457   14", static_cast<int>(std::trunc(105 * dX)), static_cast<int>(std::trunc(65 * dY)));
-    ExpectText(aFirst, "#16799", static_cast<int>(std::trunc(30 * dX)), static_cast<int>(std::trunc(30 * dY)));
+    ExpectText(
+        aFirst, "#9457   14", static_cast<int>(std::trunc(105 * dX)), static_cast<int>(std::trunc(65 * dY)));
+    ExpectText(
+        aFirst, "#16799", static_cast<int>(std::trunc(30 * dX)), static_cast<int>(std::trunc(30 * dY)));
 }
 
 TEST_F(TfrmFramePrintTest, InventoryContinuationPages)

@@ -56,19 +56,20 @@ TEST_F(TfrmFrameSheetTest, ArdenShowsEveryValue)
     EXPECT_EQ(std::string(f.lNextLevel1->Caption()), "Next Level: 128000");
     EXPECT_EQ(Text(f.mAbilities1), "#1001");
 
-    const std::vector<std::pair<TEdit*, const char*>> aValues = { { f.eHitPoints, "71" }, { f.eHitPointsMax, "81" },
-        { f.eSTR, "18/50" }, { f.eDEX, "16" }, { f.eCON, "17" }, { f.eINT, "16" }, { f.eWIS, "12" }, { f.eCHR, "13" },
-        { f.eHit, "2" }, { f.eDamage, "5" }, { f.eOpenDoors, "4" }, { f.eWeightAllowance, "185" }, { f.eArmor, "8" },
-        { f.eMissile, "1" }, { f.eReactionAdjust, "1" }, { f.eReaction, "3" }, { f.eTHACO, "14" },
-        { f.eNumberAttacks, "2" }, { f.eMagicResistance, "-5" }, { f.eLore, "15" }, { f.eDeath, "11" },
-        { f.eWand, "12" }, { f.ePoly, "13" }, { f.eBreath, "14" }, { f.eSpells, "15" }, { f.eOpenLocks, "0" },
-        { f.eFindTraps, "0" }, { f.ePickPockets, "0" }, { f.eMoveSilently, "0" }, { f.eHideInShadows, "0" },
-        { f.eDetectIllusions, "0" }, { f.eSetTraps, "0" }, { f.eBackstab, "0" } };
+    const std::vector<std::pair<TEdit*, const char*>> aValues = { { f.eHitPoints, "71" },
+        { f.eHitPointsMax, "81" }, { f.eSTR, "18/50" }, { f.eDEX, "16" }, { f.eCON, "17" }, { f.eINT, "16" },
+        { f.eWIS, "12" }, { f.eCHR, "13" }, { f.eHit, "2" }, { f.eDamage, "5" }, { f.eOpenDoors, "4" },
+        { f.eWeightAllowance, "185" }, { f.eArmor, "8" }, { f.eMissile, "1" }, { f.eReactionAdjust, "1" },
+        { f.eReaction, "3" }, { f.eTHACO, "14" }, { f.eNumberAttacks, "2" }, { f.eMagicResistance, "-5" },
+        { f.eLore, "15" }, { f.eDeath, "11" }, { f.eWand, "12" }, { f.ePoly, "13" }, { f.eBreath, "14" },
+        { f.eSpells, "15" }, { f.eOpenLocks, "0" }, { f.eFindTraps, "0" }, { f.ePickPockets, "0" },
+        { f.eMoveSilently, "0" }, { f.eHideInShadows, "0" }, { f.eDetectIllusions, "0" },
+        { f.eSetTraps, "0" }, { f.eBackstab, "0" } };
     for (const auto& value : aValues)
         EXPECT_EQ(Text(value.first), value.second) << std::string(value.first->Name());
 
-    const std::vector<SListRow> aItems = { { "#5001", "1", 0 }, { "#5010", "2", 1 }, { "#5020", "1", 2 },
-        { "#5030", "1", 2 } };
+    const std::vector<SListRow> aItems
+        = { { "#5001", "1", 0 }, { "#5010", "2", 1 }, { "#5020", "1", 2 }, { "#5030", "1", 2 } };
     EXPECT_EQ(ListRows(f.lvInventory), aItems);
     EXPECT_EQ(f.ilInventory->Count(), 3);
     EXPECT_EQ(std::string(f.lvInventory->Column(0)->Caption()), "");
@@ -148,8 +149,9 @@ TEST_F(TfrmFrameSheetTest, StrengthLoreAndSkills)
         BYTE nStrength, nBonus;
         const char *szSTR, *szHit, *szDamage, *szDoors, *szWeight;
     };
-    const SCase aStrength[] = { { 18, 100, "18/00", "1", "2", "3", "150" }, { 18, 5, "18/5", "1", "2", "3", "150" },
-        { 18, 0, "18", "1", "2", "3", "150" }, { 17, 50, "17", "0", "1", "2", "100" } };
+    const SCase aStrength[]
+        = { { 18, 100, "18/00", "1", "2", "3", "150" }, { 18, 5, "18/5", "1", "2", "3", "150" },
+              { 18, 0, "18", "1", "2", "3", "150" }, { 17, 50, "17", "0", "1", "2", "100" } };
     for (const SCase& c : aStrength) {
         CCreWriter::SCreature cre = TfrmFrameTestFolder::Arden();
         cre.aAbilities[0] = c.nStrength;
@@ -188,7 +190,8 @@ TEST_F(TfrmFrameSheetTest, StrengthLoreAndSkills)
         TEdit* apSkills[7] = { m_pForm->ePickPockets, m_pForm->eOpenLocks, m_pForm->eFindTraps,
             m_pForm->eMoveSilently, m_pForm->eHideInShadows, m_pForm->eDetectIllusions, m_pForm->eSetTraps };
         for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(Text(apSkills[i]), c.aszSkills[i]) << int(c.nClass) << " race " << int(c.nRace) << " skill " << i;
+            EXPECT_EQ(Text(apSkills[i]), c.aszSkills[i])
+                << int(c.nClass) << " race " << int(c.nRace) << " skill " << i;
         EXPECT_EQ(Text(m_pForm->eBackstab), c.szBackstab);
     }
 
@@ -202,9 +205,9 @@ TEST_F(TfrmFrameSheetTest, StrengthLoreAndSkills)
 
 TEST_F(TfrmFrameSheetTest, NamesOfAlignmentsRacesAndGenders)
 {
-    const std::pair<BYTE, const char*> aAlignments[] = { { 0x11, "#1102" }, { 0x12, "#1104" }, { 0x13, "#1103" },
-        { 0x21, "#1105" }, { 0x22, "#1106" }, { 0x23, "#1107" }, { 0x31, "#1108" }, { 0x32, "#1109" },
-        { 0x33, "#1110" }, { 0x44, "" } };
+    const std::pair<BYTE, const char*> aAlignments[]
+        = { { 0x11, "#1102" }, { 0x12, "#1104" }, { 0x13, "#1103" }, { 0x21, "#1105" }, { 0x22, "#1106" },
+              { 0x23, "#1107" }, { 0x31, "#1108" }, { 0x32, "#1109" }, { 0x33, "#1110" }, { 0x44, "" } };
     for (const auto& c : aAlignments) {
         CCreWriter::SCreature cre = TfrmFrameTestFolder::Arden();
         cre.nAlignment = c.first;
@@ -227,8 +230,8 @@ TEST_F(TfrmFrameSheetTest, PortraitLookups)
     // An "L" name without an "M" twin in the key: the file in "portraits"; a name only in the
     // override folder, a blank name and a name that leaves its folder: hidden.
     m_pFolder->Folder().AddOverride("ONLYOVR.bmp", std::vector<BYTE>(10, 0));
-    const std::pair<const char*, bool> aCases[] = { { "SELKAL", true }, { "ONLYOVR", false }, { "", false },
-        { "..\\X", false } };
+    const std::pair<const char*, bool> aCases[]
+        = { { "SELKAL", true }, { "ONLYOVR", false }, { "", false }, { "..\\X", false } };
     for (const auto& c : aCases) {
         CCreWriter::SCreature cre = TfrmFrameTestFolder::Arden();
         cre.sLargePortrait = c.first;
@@ -307,8 +310,8 @@ TEST_F(TfrmFrameSheetTest, KitsByClass)
         const char* szClass1;
     };
     const SCase aCases[] = { { 2, 0x4000, "#16799" }, { 1, 0x80, "#2023" }, { 3, 0x4013, "#2019" },
-        { 3, 0x4005, "#1079" }, { 2, 0x40000000, "#2031" }, { 1, 0x80000000, "#2030" }, { 2, 0x4004, "#16799" },
-        { 11, 0x401E, "#2030" } };
+        { 3, 0x4005, "#1079" }, { 2, 0x40000000, "#2031" }, { 1, 0x80000000, "#2030" },
+        { 2, 0x4004, "#16799" }, { 11, 0x401E, "#2030" } };
     for (const SCase& c : aCases) {
         CCreWriter::SCreature cre = TfrmFrameTestFolder::Arden();
         cre.nClass = c.nClass;
@@ -344,8 +347,8 @@ TEST_F(TfrmFrameSheetTest, HitPointBonus)
     const std::pair<int, int> aSingle[] = { { 2, 27 }, { 1, 10 }, { 20, 10 }, { 11, 9 }, { 0, 0 } };
     for (const auto& c : aSingle)
         EXPECT_EQ(m_pForm->GetConHitPointBonus(c.first, 12, c.first), c.second) << c.first;
-    const SCase aCases[] = { { 2, { 7, 0, 0 }, 0, 21 }, { 7, { 5, 6, 0 }, 0x10, 18 }, { 13, { 4, 5, 0 }, 0, 4 },
-        { 0, { 5, 0, 0 }, 0, 0 } };
+    const SCase aCases[] = { { 2, { 7, 0, 0 }, 0, 21 }, { 7, { 5, 6, 0 }, 0x10, 18 },
+        { 13, { 4, 5, 0 }, 0, 4 }, { 0, { 5, 0, 0 }, 0, 0 } };
     for (const SCase& c : aCases) {
         CCreWriter::SCreature cre = TfrmFrameTestFolder::Arden();
         cre.nClass = c.nClass;
