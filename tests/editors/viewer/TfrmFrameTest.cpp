@@ -2,6 +2,7 @@
 // talk-table captions, and the window's commands (open, drop, close, a failed start).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -190,6 +191,47 @@ TEST(TfrmFrameTest, OpenDropAndClose)
     EXPECT_TRUE(pForm->CloseQuery());
     EXPECT_TRUE(VclTakeRecordedBoxes().empty());
     EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0 - No File");
+}
+
+TEST(TfrmFrameTest, SignaturesAndShortFiles)
+{
+    TfrmFrameTestFolder folder;
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    const std::vector<BYTE> aArden
+        = TfrmFrameTestFolder::CharacterBytes("Arden", TfrmFrameTestFolder::Arden(), "CHR V2.0");
+    // A creature without spells or items needs no more than its header.
+    const std::vector<BYTE> aTovan
+        = TfrmFrameTestFolder::CharacterBytes("Tovan", TfrmFrameTestFolder::Tovan(), "CHR V2.0");
+    struct SCase {
+        std::string sSignature;
+        size_t nSize; // 0: the whole file
+        bool bOpens;
+    };
+    const SCase aCases[] = { { "CHR V2.0", 0, true }, { "CHR V2.1", 0, true }, { "CHR V1.0", 0, true },
+        { "chr v2.0", 0, false }, { "CHR V2.2", 0, false }, { std::string("CHR V\0\0\0", 8), 0, false },
+        { "CHR V2.0", 7, false }, { "CHR V2.0", 823, false }, { "CHR V2.0", 824, true } };
+    for (const SCase& c : aCases) {
+        std::vector<BYTE> aBytes = c.nSize == 824 ? aTovan : aArden;
+        memcpy(aBytes.data(), c.sSignature.data(), 8);
+        if (c.nSize != 0)
+            aBytes.resize(c.nSize);
+        folder.Folder().WriteFile("characters/CASE.CHR", aBytes);
+        ASSERT_TRUE(pForm->OpenCharacterFile(folder.Path("characters/ARDEN.CHR").c_str()));
+        VclTakeRecordedBoxes();
+        EXPECT_EQ(pForm->OpenCharacterFile(folder.Path("characters/CASE.CHR").c_str()), c.bOpens)
+            << c.sSignature << " " << c.nSize;
+        const auto aBoxes = VclTakeRecordedBoxes();
+        if (c.bOpens) {
+            EXPECT_TRUE(aBoxes.empty());
+            EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0 - CASE.CHR");
+        } else {
+            ASSERT_EQ(aBoxes.size(), 1u);
+            EXPECT_EQ(std::string(aBoxes[0].sText), "InvalidFile");
+            EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0 - No File");
+            EXPECT_EQ(std::string(pForm->eName->Text()), "");
+            EXPECT_FALSE(pForm->actPrint->Enabled());
+        }
+    }
 }
 
 TEST(TfrmFrameTest, MissingKeyFileEndsTheStartAndLeavesTheSettings)

@@ -59,6 +59,15 @@ TEST(TfrmFrameExportTest, ArdenAndSelka)
         sSelka.find("Level\tSpell\r\n  1\t#6001\r\n  1\t#6003\r\n  2\t#6002\r\n\r\n"), std::string::npos);
     EXPECT_NE(sSelka.find("#9556\r\n\r\n#9563\r\n\r\n#9561\r\n\r\nInventory"), std::string::npos);
 
+    // A file that cannot be written is reported and keeps the old one.
+    folder.Folder().WriteFile("arden.txt.tmp/x", std::vector<BYTE>(1, 0));
+    VclTakeRecordedBoxes();
+    EXPECT_FALSE(VclGuard([&] { pForm->actSaveAsTextExecute(nullptr); }));
+    const auto aBoxes = VclTakeRecordedBoxes();
+    ASSERT_EQ(aBoxes.size(), 1u);
+    EXPECT_NE(std::string(aBoxes[0].sText).find("arden.txt"), std::string::npos) << aBoxes[0].sText;
+    EXPECT_EQ(ReadFile(sOut), sSelka);
+
     // A cancelled dialog writes nothing.
     SetVclFileDialogHook([](const VclFileDialogCall&, AnsiString*) { return false; });
     ASSERT_TRUE(pForm->OpenCharacterFile(folder.Path("characters/ARDEN.CHR").c_str()));
