@@ -234,6 +234,39 @@ TEST(TfrmFrameTest, SignaturesAndShortFiles)
     }
 }
 
+TEST(TfrmFrameTest, EveryTruncationOpensOrIsRefused)
+{
+    TfrmFrameTestFolder folder;
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    const std::vector<BYTE> aBytes
+        = TfrmFrameTestFolder::CharacterBytes("Selka", TfrmFrameTestFolder::Selka(), "CHR V1.0");
+    const std::string sPath = folder.Path("characters/CUT.CHR");
+    // A cut that leaves the spell tables whole opens (the item-slot block then reads as zeros),
+    // and so does every longer one.
+    bool bOpenedBefore = false;
+    // Below the creature header's end the size alone refuses a file: a few cuts there, then
+    // every cut up to the end of the spell table, then every seventh (each open fills a sheet).
+    std::vector<size_t> aCuts = { 0, 7, 8, 99, 100, 500, 823 };
+    for (size_t n = 824; n <= aBytes.size(); n += (n < 880 || n + 7 > aBytes.size()) ? 1 : 7)
+        aCuts.push_back(n);
+    for (size_t n : aCuts) {
+        folder.Folder().WriteFile(
+            "characters/CUT.CHR", std::vector<BYTE>(aBytes.begin(), aBytes.begin() + n));
+        VclTakeRecordedBoxes();
+        const bool bOpened = pForm->OpenCharacterFile(sPath.c_str());
+        const auto aBoxes = VclTakeRecordedBoxes();
+        if (bOpened) {
+            EXPECT_TRUE(aBoxes.empty()) << n;
+        } else {
+            ASSERT_EQ(aBoxes.size(), 1u) << n;
+            EXPECT_EQ(std::string(aBoxes[0].sText), "InvalidFile") << n;
+        }
+        EXPECT_TRUE(bOpened || !bOpenedBefore) << n;
+        bOpenedBefore = bOpened;
+    }
+    EXPECT_TRUE(bOpenedBefore);
+}
+
 TEST(TfrmFrameTest, MissingKeyFileEndsTheStartAndLeavesTheSettings)
 {
     TfrmFrameTestFolder folder(100, false);
