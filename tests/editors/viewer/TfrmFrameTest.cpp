@@ -200,8 +200,9 @@ TEST(TfrmFrameTest, SignaturesAndShortFiles)
     const std::vector<BYTE> aArden
         = TfrmFrameTestFolder::CharacterBytes("Arden", TfrmFrameTestFolder::Arden(), "CHR V2.0");
     // A creature without spells or items needs no more than its header.
-    const std::vector<BYTE> aTovan
-        = TfrmFrameTestFolder::CharacterBytes("Tovan", TfrmFrameTestFolder::Tovan(), "CHR V2.0");
+    CCreWriter::SCreature bare = TfrmFrameTestFolder::Tovan();
+    bare.aItems.clear();
+    const std::vector<BYTE> aTovan = TfrmFrameTestFolder::CharacterBytes("Tovan", bare, "CHR V2.0");
     struct SCase {
         std::string sSignature;
         size_t nSize; // 0: the whole file
@@ -270,7 +271,8 @@ TEST(TfrmFrameTest, EveryTruncationOpensOrIsRefused)
 TEST(TfrmFrameTest, MissingKeyFileEndsTheStartAndLeavesTheSettings)
 {
     TfrmFrameTestFolder folder(100, false);
-    folder.Folder().Write(false, true, true);
+    folder.Game().m_bKeyFile = FALSE;
+    folder.Write();
     folder.Folder().WriteFile("Figview.ini", FigviewBytes("[Application]\r\n; kept\r\nState=0\r\n"));
     try {
         TfrmFrame form(nullptr);

@@ -183,7 +183,7 @@ TEST_F(TfrmFramePrintTest, SelkaClassRowsAndSpells)
     ExpectText(aFirst, "#9987", 300, 350);
     ExpectText(aFirst, "#1082", 300, 400);
     EXPECT_TRUE(HasLine(aFirst, 100, 300, 1350, 300));
-    EXPECT_TRUE(HasRectangle(aFirst, 1599, 249, 1600 + 333 + 2, 752));
+    EXPECT_TRUE(HasRectangle(aFirst, 1599, 249, 1925, 752));
 
     const std::vector<Record> aLast = Page(aRecords, 2);
     ExpectText(aLast, "#9556", 100, 100);
@@ -225,7 +225,7 @@ TEST_F(TfrmFramePrintTest, WrappedClassTextsAndAnotherResolution)
     const double dX = 4794.0 / 203;
     const double dY = 6400.0 / 271;
     ExpectText(
-        aFirst, "#9457   14", static_cast<int>(std::trunc(105 * dX)), static_cast<int>(std::trunc(65 * dY)));
+        aFirst, "#9457   16", static_cast<int>(std::trunc(105 * dX)), static_cast<int>(std::trunc(65 * dY)));
     ExpectText(
         aFirst, "#16799", static_cast<int>(std::trunc(30 * dX)), static_cast<int>(std::trunc(30 * dY)));
 }
@@ -244,7 +244,7 @@ TEST_F(TfrmFramePrintTest, InventoryContinuationPages)
             std::vector<BYTE> aBytes;
             std::string sError;
             ASSERT_TRUE(CItmWriter::Build(item, aBytes, sError)) << sError;
-            folder.Folder().AddResource(sName, CResRetrieve::TYPE_ITM, aBytes);
+            folder.Game().SetResource(sName, CResRetrieve::TYPE_ITM, aBytes);
             SCreItem record;
             record.sName = sName;
             cre.aItems.push_back(record);

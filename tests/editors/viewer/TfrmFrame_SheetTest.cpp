@@ -110,8 +110,8 @@ TEST_F(TfrmFrameSheetTest, SelkaHasThreeClassesSpellsAndAFolderPortrait)
         EXPECT_EQ(std::string(f.ClassKit[k]), "");
     }
     EXPECT_EQ(f.GetVersionTag(), "TK1.5");
-    EXPECT_EQ(Text(f.eHitPoints), "66");
-    EXPECT_EQ(Text(f.eHitPointsMax), "76");
+    EXPECT_EQ(Text(f.eHitPoints), "46");
+    EXPECT_EQ(Text(f.eHitPointsMax), "50");
     TEdit* apSkills[7] = { f.ePickPockets, f.eOpenLocks, f.eFindTraps, f.eMoveSilently, f.eHideInShadows,
         f.eDetectIllusions, f.eSetTraps };
     const char* aszSkills[7] = { "30", "20", "10", "20", "20", "0", "0" };
@@ -124,7 +124,7 @@ TEST_F(TfrmFrameSheetTest, SelkaHasThreeClassesSpellsAndAFolderPortrait)
     EXPECT_EQ(std::string(f.lvSpells->Column(1)->Caption()), "Level");
     EXPECT_EQ(std::string(f.lvSpells->Column(2)->Caption()), "Spell");
     EXPECT_TRUE(f.iPortrait->Visible());
-    EXPECT_EQ(f.iPortrait->Picture()->Width(), 100);
+    EXPECT_EQ(f.iPortrait->Picture()->Width(), 110);
 }
 
 TEST_F(TfrmFrameSheetTest, TovanIsADualClassWithoutPortrait)
@@ -138,7 +138,7 @@ TEST_F(TfrmFrameSheetTest, TovanIsADualClassWithoutPortrait)
     EXPECT_EQ(std::string(f.lClass2->Caption()), "#1079");
     EXPECT_EQ(std::string(f.lExperience2->Caption()), "Experience: 40000");
     EXPECT_EQ(std::string(f.lNextLevel2->Caption()), "Next Level: 48000");
-    EXPECT_EQ(Text(f.eHitPoints), "68");
+    EXPECT_EQ(Text(f.eHitPoints), "63");
     EXPECT_FALSE(f.iPortrait->Visible());
     EXPECT_FALSE(f.pPortraitBorder->Visible());
 }
@@ -149,8 +149,9 @@ TEST_F(TfrmFrameSheetTest, StrengthLoreAndSkills)
         BYTE nStrength, nBonus;
         const char *szSTR, *szHit, *szDamage, *szDoors, *szWeight;
     };
+    // STRMODEX row r: r/50, 3r/50, r/50, 7r/10.
     const SCase aStrength[]
-        = { { 18, 100, "18/00", "1", "2", "3", "150" }, { 18, 5, "18/5", "1", "2", "3", "150" },
+        = { { 18, 100, "18/00", "3", "8", "5", "220" }, { 18, 5, "18/5", "1", "2", "3", "153" },
               { 18, 0, "18", "1", "2", "3", "150" }, { 17, 50, "17", "0", "1", "2", "100" } };
     for (const SCase& c : aStrength) {
         CCreWriter::SCreature cre = TfrmFrameTestFolder::Arden();
