@@ -284,7 +284,12 @@ void TfrmFrame::FillSheet(TMemoryStream* pStream)
     // that could leave its folder is not looked up.
     const char* pPortrait = reinterpret_cast<const char*>(
         creature.HeaderData() + (CRE_LARGE_PORTRAIT - TCreature::HEADER_FIRST));
-    AnsiString sPortrait = Trim(AnsiString(pPortrait, static_cast<int>(strnlen(pPortrait, 8))));
+    // Blanks and control characters (zero bytes too) around the name are not part of it.
+    size_t nFirst = 0;
+    while (nFirst < 8 && static_cast<unsigned char>(pPortrait[nFirst]) <= ' ')
+        ++nFirst;
+    AnsiString sPortrait
+        = Trim(AnsiString(pPortrait + nFirst, static_cast<int>(strnlen(pPortrait + nFirst, 8 - nFirst))));
     if (sPortrait.IsEmpty() || sPortrait.Find('/') >= 0 || sPortrait.Find('\\') >= 0
         || sPortrait.Find(':') >= 0 || sPortrait.Find("..") >= 0) {
         iPortrait->Hide();

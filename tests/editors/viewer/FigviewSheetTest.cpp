@@ -3,6 +3,7 @@
 // with their images, the caption and the actions; the character files are left as they were.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -145,6 +146,45 @@ TEST(FigviewSheetTest, OpensTheThreeCharactersThroughTheOpenCommand)
         EXPECT_FALSE(pForm->actNew->Enabled());
         EXPECT_EQ(ReadFile(sPath), sBytes) << sheet.szFile;
     }
+}
+
+// The output of a command line (the poppler tools that read the PDF back).
+std::string CommandOutput(const std::string& sCommand)
+{
+    std::string sOut;
+    FILE* pPipe = popen(sCommand.c_str(), "r");
+    if (pPipe == nullptr)
+        return sOut;
+    char aBuffer[4096];
+    size_t n = 0;
+    while ((n = fread(aBuffer, 1, sizeof aBuffer, pPipe)) > 0)
+        sOut.append(aBuffer, n);
+    pclose(pPipe);
+    return sOut;
+}
+
+TEST(FigviewSheetTest, PrintsArdenToPdf)
+{
+    TfrmFrameTestFolder folder;
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    ASSERT_TRUE(pForm->OpenCharacterFile(folder.Path("characters/ARDEN.CHR").c_str()));
+    const std::string sPdf = folder.Path("arden.pdf");
+    SetVclPrintAnswer(VclPrintAnswer::Pdf, sPdf);
+    pForm->actPrint->Execute();
+    SetVclPrintAnswer(VclPrintAnswer::Cancel);
+    ASSERT_EQ(ReadFile(sPdf).substr(0, 5), "%PDF-");
+    const std::string sInfo = CommandOutput("pdfinfo '" + sPdf + "' 2>/dev/null");
+    if (sInfo.empty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    const size_t nPages = sInfo.find("Pages:");
+    ASSERT_NE(nPages, std::string::npos) << sInfo;
+    EXPECT_EQ(std::stoi(sInfo.substr(nPages + 6)), 3) << sInfo;
+    const std::string sText = CommandOutput("pdftotext -layout '" + sPdf + "' - 2>/dev/null");
+    for (const char* szText : { "Arden", "#1047:", "#1096", "18/50", "185", "#2001", "100000", "#5001",
+             "#5030", "#1001", "SpellsList" })
+        EXPECT_NE(sText.find(szText), std::string::npos) << szText;
+    const std::string sImages = CommandOutput("pdfimages -list '" + sPdf + "' 2>/dev/null");
+    EXPECT_NE(sImages.find("   110   170 "), std::string::npos) << sImages;
 }
 
 } // namespace
