@@ -101,21 +101,31 @@ TEST(TfrmFrameTest, LanguageLines)
     TfrmFrameTestFolder folder(55001, false);
     folder.SetLanguage(
         "[Character Viewer]\r\nAPPLICATIONNAME=Test Viewer\r\nlName=My Name\r\nlClassType=Kind\r\n"
-        "tsSpells=S\r\nactOpen=O|Opens\r\nmiFileOpen=Open it\r\neName=E\r\nPageControl1=P\r\n");
+        "tsSpells=S\r\nactOpen=O|Opens\r\neName=E\r\nPageControl1=P\r\n");
     folder.Write();
     std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
     EXPECT_EQ(std::string(pForm->Caption()), "Test Viewer v1.0.0.0");
     EXPECT_EQ(std::string(pForm->lName->Caption()), "#1047");
     EXPECT_EQ(std::string(pForm->lClassType->Caption()), "Kind");
     EXPECT_EQ(std::string(pForm->tsSpells->Caption()), " S ");
-    EXPECT_EQ(std::string(pForm->miFileOpen->Caption()), "Open it");
     EXPECT_EQ(std::string(pForm->eName->Text()), "");
     EXPECT_EQ(std::string(pForm->PageControl1->Caption()), "");
     VclHoverAction(pForm->actOpen);
     EXPECT_EQ(std::string(pForm->sbFrame->SimpleText()), "Opens");
+    EXPECT_EQ(std::string(pForm->actOpen->Caption()), "&Open");
+    EXPECT_EQ(std::string(pForm->miFileOpen->Caption()), "&Open");
     EXPECT_EQ(pForm->lAbilityScores->Left(), 88 - pForm->lAbilityScores->Width() / 2);
     ASSERT_TRUE(pForm->OpenCharacterFile(folder.Path("characters/ARDEN.CHR").c_str()));
     EXPECT_EQ(std::string(pForm->lClassType->Caption()), "");
+}
+
+TEST(TfrmFrameTest, LanguageLineOfAMenuItem)
+{
+    TfrmFrameTestFolder folder(FigviewGameFolder::TLK_ENTRIES, false);
+    folder.SetLanguage("[Character Viewer]\r\nApplicationName=Test Viewer\r\nmiFileOpen=Open it\r\n");
+    folder.Write();
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    EXPECT_EQ(std::string(pForm->miFileOpen->Caption()), "Open it");
 }
 
 TEST(TfrmFrameTest, WithoutLanguageFile)

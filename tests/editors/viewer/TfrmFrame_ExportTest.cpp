@@ -59,6 +59,17 @@ TEST(TfrmFrameExportTest, ArdenAndSelka)
         sSelka.find("Level\tSpell\r\n  1\t#6001\r\n  1\t#6003\r\n  2\t#6002\r\n\r\n"), std::string::npos);
     EXPECT_NE(sSelka.find("#9556\r\n\r\n#9563\r\n\r\n#9561\r\n\r\nInventory"), std::string::npos);
 
+    // Line feeds leave lMissile's caption; a memo keeps its own line breaks.
+    pForm->lMissile->SetCaption("Missile\nAdjust");
+    pForm->mAbilities1->SetText("First\r\nSecond");
+    pForm->actSaveAs->Execute();
+    const std::string sChanged = ReadFile(sOut);
+    EXPECT_NE(sChanged.find("\r\nMissileAdjust: 1\r\n"), std::string::npos);
+    EXPECT_NE(sChanged.find("\r\n\r\nFirst\r\nSecond\r\n\r\n#9563\r\n"), std::string::npos);
+    pForm->lMissile->SetCaption("#10340");
+    ASSERT_TRUE(pForm->OpenCharacterFile(folder.Path("characters/SELKA.CHR").c_str()));
+    pForm->actSaveAs->Execute();
+
     // A file that cannot be written is reported and keeps the old one.
     folder.Folder().WriteFile("arden.txt.tmp/x", std::vector<BYTE>(1, 0));
     VclTakeRecordedBoxes();
