@@ -198,6 +198,36 @@ TEST_F(TfrmFramePrintTest, SelkaClassRowsAndSpells)
     ExpectText(aLast, "#6002", 590, 900);
 }
 
+TEST_F(TfrmFramePrintTest, SpellListContinuesOnANewPage)
+{
+    TfrmFrameTestFolder folder;
+    CCreWriter::SCreature cre = TfrmFrameTestFolder::Selka();
+    cre.aKnownSpells.assign(40, CCreWriter::KnownSpell("SPWI101", 0, 1));
+    const std::string sPath = folder.WriteCharacter("BOOK.CHR", "Book", cre, "CHR V1.0");
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    ASSERT_TRUE(pForm->OpenCharacterFile(sPath.c_str()));
+    const std::vector<Record> aRecords = Print(*pForm);
+    ASSERT_EQ(Pages(aRecords), 4);
+    // The list's title at 45 mm: rows from 67.5 mm, 7.5 mm apart, a new page once past 256 mm.
+    const std::vector<Record> aBook = Page(aRecords, 2);
+    const std::vector<Record> aMore = Page(aRecords, 3);
+    int nRows = 0;
+    for (const Record& r : aBook)
+        nRows += r.nKind == Record::Text && r.sText == "#6001" ? 1 : 0;
+    EXPECT_EQ(nRows, 26);
+    ExpectText(aBook, "#6001", 590, 675);
+    ExpectText(aBook, "#6001", 590, 2550, TA_LEFT, 25);
+    EXPECT_TRUE(HasRectangle(aMore, 1, 1, 2029, 2709));
+    ExpectText(aMore, "SpellsListCont", 100, 100);
+    EXPECT_TRUE(HasLine(aMore, 100, 150, 2030, 150));
+    ExpectText(aMore, "Level", 150, 200);
+    ExpectText(aMore, "Memorized", 350, 200);
+    ExpectText(aMore, "Spell", 590, 200);
+    EXPECT_TRUE(HasLine(aMore, 150, 250, 1590, 250));
+    ExpectText(aMore, "#6001", 590, 325);
+    ExpectText(aMore, "1", 175, 325, TA_CENTER);
+}
+
 TEST_F(TfrmFramePrintTest, WrappedClassTextsAndAnotherResolution)
 {
     TfrmFrameTestFolder folder;
