@@ -463,3 +463,122 @@ TEST(CDataSetBuilderTest, TalkTableSourcesMergeByReferenceAndVariantsRewordSome)
         EXPECT_NE(sError.find(c.pszError), std::string::npos) << sError;
     }
 }
+
+// The character viewer's files: Language.txt with CR LF line ends, generated portraits outside the
+// archives as portraits/NAME.bmp, and character files from their recipes as characters/NAME.CHR;
+// damaged entries refuse the whole set.
+TEST(CDataSetBuilderTest, TheViewersFilesLieBesideTheArchives)
+{
+    const std::string sManifest = R"({
+  "archives": [ { "name": "SMALL", "files": [ "t/small.2da" ] } ],
+  "talkTables": [ { "file": "dialog.tlk", "source": "dialog.json" } ],
+  "language": "lang.txt",
+  "portraits": [ { "resource": "ZEDL.BMP", "generator": "gradient", "width": 20, "height": 30 } ],
+  "characterFiles": { "folder": "chars" }
+})";
+    const std::string sRecipe
+        = R"({ "signature": "CHR V2.1", "name": "Zed", "creature": { "class": 2, "largePortrait": "ZEDL" } })";
+    auto writeSources = [&](const TempDir& src, const std::string& sManifestText) {
+        WriteSmallSources(src, sManifestText);
+        src.WriteFile("lang.txt", "[Character Viewer]\nLevel=Rank\r\nItem=Thing");
+        src.WriteFile("chars/zed.json", sRecipe);
+        src.WriteFile("chars/notes.txt", "not a recipe");
+    };
+    {
+        TempDir src, out;
+        writeSources(src, sManifest);
+        std::string sError;
+        ASSERT_TRUE(BuildDataSet(src.Path(), out.Path(), sError)) << sError;
+        EXPECT_EQ(out.ReadFile("Language.txt"), "[Character Viewer]\r\nLevel=Rank\r\nItem=Thing\r\n");
+        const std::string sPortrait = out.ReadFile("portraits/ZEDL.bmp");
+        ASSERT_GE(sPortrait.size(), 26u);
+        EXPECT_EQ(sPortrait.substr(0, 2), "BM");
+        const std::string sChr = out.ReadFile("characters/ZED.CHR");
+        ASSERT_GE(sChr.size(), 100u + 724u);
+        EXPECT_EQ(sChr.substr(0, 8), "CHR V2.1");
+        EXPECT_EQ(sChr.substr(8, 4), std::string("Zed\0", 4));
+        EXPECT_EQ(sChr.substr(100, 8), "CRE V1.0");
+        EXPECT_FALSE(out.Exists("characters/NOTES.CHR"));
+        // The portrait is no resource of the key; the list of made files names all three.
+        EXPECT_EQ(out.ReadFile("Tessel.key").find("ZEDL"), std::string::npos);
+        const std::string sList = out.ReadFile("tkpack.lst");
+        for (const char* psz : { "Language.txt\n", "portraits/ZEDL.bmp\n", "characters/ZED.CHR\n" }) {
+            EXPECT_NE(sList.find(psz), std::string::npos) << psz;
+        }
+    }
+    const struct {
+        const char* pszWhat;
+        const char* pszFrom;
+        const char* pszTo;
+    } cases[] = {
+        { "portrait that is no picture", "\"ZEDL.BMP\", \"generator\": \"gradient\", \"width\": 20, \"height\": 30",
+            "\"ZEDL.WAV\", \"generator\": \"tone\"" },
+        { "portrait listed twice", "\"portraits\": [ {", "\"portraits\": [ { \"resource\": \"ZEDL.BMP\", \"generator\": \"gradient\" }, {" },
+        { "language source outside", "\"lang.txt\"", "\"../lang.txt\"" },
+        { "character folder outside", "\"chars\"", "\"../chars\"" },
+        { "character folder missing", "\"chars\"", "\"none\"" },
+        { "unknown member", "\"folder\": \"chars\"", "\"folder\": \"chars\", \"kind\": 1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        TempDir src, out;
+        std::string sBroken = sManifest;
+        const size_t n = sBroken.find(c.pszFrom);
+        ASSERT_NE(n, std::string::npos);
+        sBroken.replace(n, strlen(c.pszFrom), c.pszTo);
+        writeSources(src, sBroken);
+        std::string sError;
+        EXPECT_FALSE(BuildDataSet(src.Path(), out.Path(), sError));
+        EXPECT_FALSE(sError.empty());
+        EXPECT_FALSE(out.Exists("Tessel.key"));
+    }
+    // A recipe the record maker refuses, and one whose name is no resource name.
+    for (const auto& [pszFile, pszText] : { std::pair<const char*, const char*> { "chars/zed.json", "{ \"signature\": \"CHR V3.0\", \"creature\": {} }" },
+             std::pair<const char*, const char*> { "chars/ninechars.json", "{ \"creature\": {} }" } }) {
+        SCOPED_TRACE(pszFile);
+        TempDir src, out;
+        writeSources(src, sManifest);
+        src.WriteFile(pszFile, pszText);
+        std::string sError;
+        EXPECT_FALSE(BuildDataSet(src.Path(), out.Path(), sError));
+        EXPECT_NE(sError.find("character file"), std::string::npos) << sError;
+    }
+}
+
+// The demo's three characters: the signatures of the three versions, a kit, three classes and a
+// dual class; the single-class portrait's "M" twin in the archive, the elf's portrait only in
+// portraits/, none for the dual class; every item and spell they name, with its icon, packed.
+TEST(CDataSetBuilderTest, TheDemoSetHoldsTheViewersCharacters)
+{
+    TempDir out;
+    std::string sError;
+    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, out.Path(), sError)) << sError;
+    const struct {
+        const char* pszFile;
+        const char* pszSignature;
+        BYTE nClass;
+        const char* pszPortrait;
+    } characters[] = { { "characters/HARLO.CHR", "CHR V2.0", 2, "VWHARL" },
+        { "characters/YSOLDE.CHR", "CHR V1.0", 10, "VWYSOL" }, { "characters/DAGMAR.CHR", "CHR V2.1", 8, "" } };
+    for (const auto& c : characters) {
+        SCOPED_TRACE(c.pszFile);
+        const std::string sChr = out.ReadFile(c.pszFile);
+        ASSERT_GE(sChr.size(), 824u);
+        EXPECT_EQ(sChr.substr(0, 8), c.pszSignature);
+        const BYTE* img = reinterpret_cast<const BYTE*>(sChr.data()) + 100;
+        EXPECT_EQ(img[0x273], c.nClass);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(img + 0x3C), 8).c_str(), std::string(c.pszPortrait));
+    }
+    EXPECT_TRUE(out.Exists("portraits/VWYSOL.bmp"));
+    EXPECT_TRUE(out.Exists("Language.txt"));
+    std::string sList;
+    ASSERT_TRUE(CDataSetLister::List(out.Path(), sList, sError)) << sError;
+    for (const char* psz : { "VWHARL.BMP", "VWHARM.BMP", "VWAXE.ITM", "VWBROTH.ITM", "VWSHIELD.ITM", "VWCAP.ITM",
+             "VWSPARK.SPL", "VWVEIL.SPL", "VWWARD.SPL", "IVWAXE.BAM", "IVWBROTH.BAM", "IVWGEAR.BAM", "VWSPARKB.BAM",
+             "VWVEILC.BAM", "VWWARDC.BAM", "CLASS.IDS", "RACE.IDS", "GENDER.IDS", "ALIGN.IDS", "STRMOD ",
+             "STRMODEX ", "DEXMOD ", "RMODCHR " }) {
+        EXPECT_NE(sList.find(psz), std::string::npos) << psz;
+    }
+    EXPECT_EQ(sList.find("VWYSOL"), std::string::npos);
+    EXPECT_EQ(sList.find("VWYSOM"), std::string::npos);
+}

@@ -157,6 +157,16 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
         { 1009, R"({ "items": [ { "slot": "armor", "resource": "A" } ], "wielded": "armor" })",
             "must name a filled weapon slot" },
         { 1005, R"({ "abilities": [ { "shooting": [ 1, 0 ] } ] })", "a list of 3 integers" },
+        { 1009, R"({ "knownSpells": [ { "level": 1 } ] })", "creature.knownSpells[0] needs a \"resource\"" },
+        { 1009, R"({ "knownSpells": [ { "resource": "A", "kind": 3 } ] })", "a \"kind\" of 0 to 2" },
+        { 1009, R"({ "thac0": 200 })", "creature.thac0 is out of range" },
+        { 1009, R"({ "saves": [ 1, 2, 3 ] })", "a list of 5 integers" },
+        { 1018, R"({ "signature": "CHR V2.2", "creature": {} })", "character.signature must be" },
+        { 1018, R"({ "signature": "CHR V2.0" })", "character.creature must be a creature recipe" },
+        { 1018, R"({ "signature": "CHR V2.0", "name": "A name of thirty-three characters", "creature": {} })",
+            "character.name is longer than 32" },
+        { 1018, R"({ "signature": "CHR V2.0", "creature": { "clas": 2 } })",
+            "character.creature: unknown member \"clas\"" },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szRecipe);
@@ -290,4 +300,46 @@ TEST(CRecordRecipeTest, CreaturesCarryTheirItemsInSlotOrderAndAbilitiesTheirShoo
     EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x32]), 1);
     EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x34]), 0);
     EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x36]), 258);
+}
+
+// A character file: the signature and name before the creature image, which holds the recipe's
+// known spells and the header numbers the character sheet reads, and is the creature recipe's own
+// file from byte 100 on.
+TEST(CRecordRecipeTest, CharacterFilesWrapACreatureWithItsSheetNumbersAndSpells)
+{
+    const std::string sCreature = R"({ "experience": 1234, "levels": [ 3, 0, 0 ], "class": 4, "effectVersion": 1,
+        "thac0": -2, "attacks": 2, "saves": [ 11, 12, 13, 14, 15 ], "magicResistance": -5, "lore": 9,
+        "thiefSkills": [ 1, 2, 3, 4, 5, 6, 7 ],
+        "knownSpells": [ { "resource": "ZZSPELL", "level": 1, "kind": 1 }, { "resource": "ZZPRAY", "kind": 0 } ],
+        "items": [ { "slot": "weapon1", "resource": "ZZBOW", "flags": 1 } ] })";
+    std::vector<BYTE> aCre;
+    std::vector<BYTE> aChr;
+    std::string sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1009, Text(sCreature), aCre, sError)) << sError;
+    ASSERT_TRUE(CRecordRecipe::Make(
+        1018, Text(R"({ "signature": "CHR V1.0", "name": "Zed of Nowhere", "creature": )" + sCreature + "}"), aChr, sError))
+        << sError;
+    ASSERT_EQ(aChr.size(), 100 + aCre.size());
+    EXPECT_EQ(std::string(aChr.begin(), aChr.begin() + 8), "CHR V1.0");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&aChr[8])), "Zed of Nowhere");
+    EXPECT_EQ(ReadUint32LE(&aChr[0x28]), 100u);
+    EXPECT_EQ(ReadUint32LE(&aChr[0x2C]), aCre.size());
+    EXPECT_TRUE(std::equal(aCre.begin(), aCre.end(), aChr.begin() + 100));
+
+    const BYTE* p = aCre.data();
+    EXPECT_EQ(ReadUint32LE(p + 0x18), 1234u);
+    EXPECT_EQ(p[0x33], 1);
+    const std::pair<DWORD, BYTE> bytes[] = { { 0x52, 0xFE }, { 0x53, 2 }, { 0x54, 11 }, { 0x58, 15 }, { 0x5D, 0xFB },
+        { 0x66, 9 }, { 0x6A, 1 }, { 0x67, 2 }, { 0x69, 3 }, { 0x68, 4 }, { 0x45, 5 }, { 0x64, 6 }, { 0x65, 7 } };
+    for (const auto& [nOffset, nValue] : bytes) {
+        EXPECT_EQ(p[nOffset], nValue) << std::hex << nOffset;
+    }
+    ASSERT_EQ(ReadUint32LE(p + 0x2A4), 2u);
+    const DWORD nKnown = ReadUint32LE(p + 0x2A0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + nKnown)), "ZZSPELL");
+    EXPECT_EQ(ReadUint16LE(p + nKnown + 8), 1);
+    EXPECT_EQ(ReadUint16LE(p + nKnown + 10), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + nKnown + 12)), "ZZPRAY");
+    EXPECT_EQ(ReadUint16LE(p + nKnown + 12 + 10), 0);
+    EXPECT_EQ(ReadUint32LE(p + 0x2C0), 1u);
 }

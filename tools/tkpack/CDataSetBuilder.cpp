@@ -639,6 +639,8 @@ BOOL ParseLocation(const std::string& s, WORD& wLocation, std::string& sPrefix, 
 
 static BOOL AssembleKeymap(const std::string& sSourceDir, const json& jPath,
     std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError);
+static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jManifest,
+    std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError);
 
 BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sError)
 {
@@ -647,7 +649,10 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
         json jManifest;
         if (!ReadJson((fs::path(sSourceDir) / MANIFEST_NAME).string(), jManifest, sError)
             || !OnlyKnownKeys(
-                jManifest, { "archives", "override", "talkTables", "ini", "music", "keymap" }, MANIFEST_NAME, sError)) {
+                jManifest,
+                { "archives", "override", "talkTables", "ini", "music", "keymap", "language", "portraits",
+                    "characterFiles" },
+                MANIFEST_NAME, sError)) {
             return FALSE;
         }
 
@@ -1177,6 +1182,10 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
         if (jManifest.contains("keymap") && !AssembleKeymap(sSourceDir, jManifest["keymap"], m_mapOutputs, sError)) {
             return FALSE;
         }
+        if (!AssembleViewerFiles(sSourceDir, jManifest, m_mapOutputs, sError)) {
+            m_mapOutputs.clear();
+            return FALSE;
+        }
     } catch (const json::exception& e) {
         sError = std::string("manifest: ") + e.what();
         m_mapOutputs.clear();
@@ -1234,6 +1243,126 @@ BOOL BuildDataSet(const std::string& sSourceDir, const std::string& sOutDir, std
     }
     CDataSetBuilder builder;
     return builder.Assemble(sSourceDir, sError) && builder.WriteTo(sOutDir, sError);
+}
+
+// A text source with CR LF line ends, as the game's ini files have. A source with a zero byte is
+// refused.
+static BOOL ReadCrLfText(const std::string& sSourceDir, const json& jPath, const char* pszWhat,
+    std::vector<BYTE>& aOut, std::string& sError)
+{
+    std::string sRelative;
+    std::vector<BYTE> aText;
+    if (!ReadSource(sSourceDir, jPath, sRelative, aText, sError)) {
+        return FALSE;
+    }
+    aOut.clear();
+    for (BYTE ch : aText) {
+        if (ch == '\0') {
+            sError = std::string(pszWhat) + " source \"" + sRelative + "\" must be text";
+            return FALSE;
+        }
+        if (ch == '\r') {
+            continue;
+        }
+        if (ch == '\n') {
+            aOut.push_back('\r');
+        }
+        aOut.push_back(ch);
+    }
+    if (!aText.empty() && aText.back() != '\n') {
+        aOut.push_back('\r');
+        aOut.push_back('\n');
+    }
+    return TRUE;
+}
+
+// The character viewer's files in the game's folder:
+//   "language": a text source that becomes "Language.txt" (CR LF line ends);
+//   "portraits": generated BMP resources written as "portraits/NAME.bmp" (the viewer's loose
+//   portraits, found by the large portrait's name);
+//   "characterFiles": {"folder": F}: every NAME.json directly in F (in name order) is a character
+//   file recipe (CRecordRecipe, type CHR) written as "characters/NAME.CHR".
+static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jManifest,
+    std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError)
+{
+    // The resource type of a character export file.
+    const WORD CHR_RESOURCE_TYPE = 1018;
+    if (jManifest.contains("language")) {
+        std::vector<BYTE> aText;
+        if (!ReadCrLfText(sSourceDir, jManifest["language"], "language", aText, sError)) {
+            return FALSE;
+        }
+        mapOutputs[CDataSetBuilder::LANGUAGE_FILE_NAME] = aText;
+    }
+    if (jManifest.contains("portraits")) {
+        json jPortraits;
+        if (!GetArray(jManifest, "portraits", jPortraits, CDataSetBuilder::MANIFEST_NAME, sError)) {
+            return FALSE;
+        }
+        for (const json& jGen : jPortraits) {
+            SPackedRes res = {};
+            if (!Generate(sSourceDir, jGen, res, sError)) {
+                return FALSE;
+            }
+            if (res.nType != CResTypeTable::TYPE_BMP) {
+                sError = "portrait " + res.sName + ": a portrait is a BMP resource";
+                return FALSE;
+            }
+            const std::string sPath = std::string(CDataSetBuilder::PORTRAIT_FOLDER) + "/" + res.sName + ".bmp";
+            if (mapOutputs.count(sPath) != 0) {
+                sError = "portrait " + res.sName + " is listed twice";
+                return FALSE;
+            }
+            mapOutputs[sPath] = std::move(res.aData);
+        }
+    }
+    if (jManifest.contains("characterFiles")) {
+        const json& jCharacters = jManifest["characterFiles"];
+        if (!jCharacters.is_object() || !OnlyKnownKeys(jCharacters, { "folder" }, "\"characterFiles\"", sError)) {
+            if (sError.empty()) {
+                sError = "\"characterFiles\" must be an object";
+            }
+            return FALSE;
+        }
+        const json jFolder = jCharacters.value("folder", json());
+        if (!jFolder.is_string() || !CPackFiles::IsSafeRelativePath(jFolder.get<std::string>())) {
+            sError = "\"characterFiles\": \"folder\" must be a plain relative path inside the source folder";
+            return FALSE;
+        }
+        const std::string sFolder = jFolder.get<std::string>();
+        std::vector<std::string> aNames;
+        std::error_code ec;
+        for (fs::directory_iterator it(fs::path(sSourceDir) / sFolder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string sName = it->path().filename().string();
+            if (it->is_regular_file() && sName.size() > 5 && sName.compare(sName.size() - 5, 5, ".json") == 0) {
+                aNames.push_back(sName);
+            }
+        }
+        if (ec) {
+            sError = "character file folder \"" + sFolder + "\" cannot be read: " + ec.message();
+            return FALSE;
+        }
+        std::sort(aNames.begin(), aNames.end());
+        for (const std::string& sFile : aNames) {
+            const std::string sName = Upper(sFile.substr(0, sFile.size() - 5));
+            if (!IsPlainName(sName, 8)) {
+                sError = "character file recipe \"" + sFile + "\": the name must have 1 to 8 letters, digits, '_' or '-'";
+                return FALSE;
+            }
+            std::string sRelative;
+            std::vector<BYTE> aRecipe;
+            std::vector<BYTE> aChr;
+            if (!ReadSource(sSourceDir, json(sFolder + "/" + sFile), sRelative, aRecipe, sError)) {
+                return FALSE;
+            }
+            if (!CRecordRecipe::Make(CHR_RESOURCE_TYPE, aRecipe, aChr, sError)) {
+                sError = "character file " + sRelative + ": " + sError;
+                return FALSE;
+            }
+            mapOutputs[std::string(CDataSetBuilder::CHARACTER_FOLDER) + "/" + sName + ".CHR"] = std::move(aChr);
+        }
+    }
+    return TRUE;
 }
 
 // The key map: the manifest's "keymap" names a text source that becomes "Keymap.ini" in the

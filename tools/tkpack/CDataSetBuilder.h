@@ -10,6 +10,9 @@
 //   dialog.tlk                 the talk tables named in the manifest
 //   Tavrel.ini                 [Alias] HD0: and CD1: ... CDn:, then the manifest's extra ini text
 //   Keymap.ini                 the manifest's "keymap" text, when it names one
+//   Language.txt               the manifest's "language" text (the character viewer's words)
+//   portraits/NAME.bmp         the manifest's "portraits": generated pictures outside the archives
+//   characters/NAME.CHR        character export files from the recipes of "characterFiles"
 //   tkpack.lst                 the files this tool wrote, so that a rebuild can remove stale ones
 //
 // Rule tables: an archive's "tableFolder" names a folder of the sources whose every file is a
@@ -42,6 +45,9 @@ public:
     static constexpr const char* RECORD_FILE_NAME = "tkpack.lst";
     static constexpr const char* ARCHIVE_FOLDER = "data";
     static constexpr const char* OVERRIDE_FOLDER = "override";
+    static constexpr const char* LANGUAGE_FILE_NAME = "Language.txt"; // from the manifest's "language"
+    static constexpr const char* PORTRAIT_FOLDER = "portraits"; // the manifest's "portraits"
+    static constexpr const char* CHARACTER_FOLDER = "characters"; // the manifest's "characterFiles"
 
     // Reads the sources and builds every output file in memory (nothing is written).
     BOOL Assemble(const std::string& sSourceDir, std::string& sError);

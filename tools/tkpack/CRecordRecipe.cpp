@@ -2,6 +2,7 @@
 
 #include "CAreaWriter.h"
 #include "CBioWriter.h"
+#include "CChrWriter.h"
 #include "CCreWriter.h"
 #include "CGameRecordWriter.h"
 #include "CChuWriter.h"
@@ -824,6 +825,7 @@ BOOL MakeInterfaceLayout(const json& j, std::vector<BYTE>& aOut, std::string& sE
 BOOL MakeWorldMap(const json& j, std::vector<BYTE>& aOut, std::string& sError);
 BOOL MakeGameRecord(const json& j, std::vector<BYTE>& aOut, std::string& sError);
 BOOL MakeCreature(const json& j, std::vector<BYTE>& aOut, std::string& sError);
+BOOL MakeCharacter(const json& j, std::vector<BYTE>& aOut, std::string& sError);
 
 } // namespace
 
@@ -885,6 +887,8 @@ BOOL CRecordRecipe::Make(
             return MakeGameRecord(j, aOut, sError);
         case 1009:
             return MakeCreature(j, aOut, sError);
+        case 1018:
+            return MakeCharacter(j, aOut, sError);
         default:
             sError = "no record recipe for resource type " + std::to_string(nType);
             return FALSE;
@@ -1037,15 +1041,19 @@ BOOL CRecordRecipe::GetCreatureSlotWord(const std::string& sSlot, int& nWord)
 
 namespace {
 
-// A creature file: its header fields and its items (no spells or effects). "items" lists
+// A creature file: its header fields, its items and its known spells (no effects). "items" lists
 // {"slot": ..., "resource": ..., "flags": ...}; the records are written in the order of their
 // slot words (helmet, armor, shield, gauntlets, rings, amulet, belt, boots, weapons, quiver,
 // cloak, miscellaneous), as the game writes them. "wielded" names the weapon slot in hand
-// ("weapon1" to "weapon4"; unarmed without) and "wieldedAbility" its ability.
-BOOL MakeCreature(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+// ("weapon1" to "weapon4"; unarmed without) and "wieldedAbility" its ability. "knownSpells" lists
+// {"resource": ..., "level": level index (the spell level less one), "kind": 0 priest, 1 mage,
+// 2 innate}. The header's own numbers: "thac0" and "magicResistance" (signed), "attacks",
+// "saves" (death, wand, polymorph, breath, spells), "lore", "thiefSkills" (pick pockets, open
+// locks, find traps, move silently, hide in shadows, detect illusion, set traps) and
+// "effectVersion".
+void ReadCreature(const json& j, const std::string& sWhere, CCreWriter::SCreature& cre)
 {
-    CCreWriter::SCreature cre;
-    CFields f(j, "creature");
+    CFields f(j, sWhere);
     std::vector<std::pair<int, SCreItem>> aItems;
     f.List("items", [&](const json& ji, const std::string& sWhere) {
         CFields fi(ji, sWhere);
@@ -1112,8 +1120,85 @@ BOOL MakeCreature(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     f.Int("alignment", cre.nAlignment);
     f.Text("scriptName", cre.sScriptName, 32);
     f.Name("dialog", cre.sDialog);
+    f.Int("effectVersion", cre.nEffectVersion);
+    f.List("knownSpells", [&](const json& js, const std::string& sSpellWhere) {
+        CFields fs(js, sSpellWhere);
+        std::string sName;
+        WORD nLevel = 0;
+        WORD nKind = 1;
+        fs.Name("resource", sName);
+        fs.Int("level", nLevel);
+        fs.Int("kind", nKind);
+        fs.Finish();
+        if (sName.empty() || nKind > 2) {
+            throw SRecipeError(sSpellWhere + " needs a \"resource\" and a \"kind\" of 0 to 2");
+        }
+        cre.aKnownSpells.push_back(CCreWriter::KnownSpell(sName, nLevel, nKind));
+    });
+    // The header's numbers without a field of their own in the writer, as raw bytes.
+    auto putByte = [&](DWORD nOffset, BYTE nValue) { cre.aPatches.push_back({ nOffset, { nValue } }); };
+    auto signedByte = [&](const char* szKey, DWORD nOffset) {
+        if (j.contains(szKey)) {
+            int8_t n = 0;
+            f.Int(szKey, n);
+            putByte(nOffset, static_cast<BYTE>(n));
+        }
+    };
+    signedByte("thac0", 0x52);
+    signedByte("magicResistance", 0x5D);
+    if (j.contains("attacks")) {
+        BYTE n = 0;
+        f.Int("attacks", n);
+        putByte(0x53, n);
+    }
+    if (j.contains("lore")) {
+        BYTE n = 0;
+        f.Int("lore", n);
+        putByte(0x66, n);
+    }
+    if (j.contains("saves")) {
+        std::array<BYTE, 5> saves = {};
+        f.Array("saves", saves);
+        for (DWORD i = 0; i < 5; i++) {
+            putByte(0x54 + i, saves[i]);
+        }
+    }
+    if (j.contains("thiefSkills")) {
+        std::array<BYTE, 7> skills = {};
+        f.Array("thiefSkills", skills);
+        const DWORD aOffsets[7] = { 0x6A, 0x67, 0x69, 0x68, 0x45, 0x64, 0x65 };
+        for (DWORD i = 0; i < 7; i++) {
+            putByte(aOffsets[i], skills[i]);
+        }
+    }
     f.Finish();
+}
+
+BOOL MakeCreature(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CCreWriter::SCreature cre;
+    ReadCreature(j, "creature", cre);
     return CCreWriter::WriteToBuffer(cre, aOut, sError);
+}
+
+// A character export file: {"signature": "CHR V1.0" | "CHR V2.0" | "CHR V2.1", "name": the
+// character's name (at most 32 characters), "creature": a creature recipe as above}.
+BOOL MakeCharacter(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CChrWriter::SCharacter chr;
+    CFields f(j, "character");
+    f.Text("signature", chr.sSignature, 8);
+    if (chr.sSignature != "CHR V1.0" && chr.sSignature != "CHR V2.0" && chr.sSignature != "CHR V2.1") {
+        throw SRecipeError("character.signature must be \"CHR V1.0\", \"CHR V2.0\" or \"CHR V2.1\"");
+    }
+    f.Text("name", chr.sName, CChrWriter::NAME_SIZE);
+    f.Use("creature");
+    if (!j.contains("creature") || !j["creature"].is_object()) {
+        throw SRecipeError("character.creature must be a creature recipe");
+    }
+    f.Finish();
+    ReadCreature(j["creature"], "character.creature", chr.creature);
+    return CChrWriter::WriteToBuffer(chr, aOut, sError);
 }
 
 } // namespace

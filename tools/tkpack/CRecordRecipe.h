@@ -17,8 +17,8 @@
 
 class CRecordRecipe {
 public:
-    // The record of type nType (1001 WED, 1005 ITM, 1006 SPL, 1011 DLG, 1014 STO, 1015 WMP, 1016 EFF,
-    // 1022 BIO) from the recipe's JSON text. FALSE with sError for another type, a recipe that is
+    // The record of type nType (1001 WED, 1005 ITM, 1006 SPL, 1009 CRE, 1011 DLG, 1014 STO, 1015 WMP,
+    // 1016 EFF, 1018 CHR, 1022 BIO) from the recipe's JSON text. FALSE with sError for another type, a recipe that is
     // no JSON object, an unknown member or a value out of range.
     static BOOL Make(
         WORD nType, const std::vector<BYTE>& aRecipe, std::vector<BYTE>& aOut, std::string& sError);
