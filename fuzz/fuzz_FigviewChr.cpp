@@ -1,24 +1,42 @@
-// Fuzzes the character viewer's character file: the bytes as a whole file, read into TDataFile
-// (the file parse alone, without the window).
+// Fuzzes the character viewer's character file: the bytes as a whole file, first read into
+// TDataFile alone, then opened by the main window (OpenCharacterFile and the fill of the sheet)
+// in the viewer's fixture game folder, on Qt's offscreen platform; an opened file is then printed
+// to the recording printer and exported as text.
 //
 // Checked on every input: a file shorter than a character file's header is refused; a read file
-// has its known-spell, item and effect counts equal to its lists; nothing reads outside the file.
+// has its known-spell, item and effect counts equal to its lists; nothing reads outside the file;
+// the window shows the file when it opened and the no-file state when it did not; the file's
+// bytes are unchanged afterwards. Boxes are recorded and the program's ends hooked: the conversion
+// and index errors of the game's tables are expected, crashes, sanitizer reports and hangs are not.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds built by the
-// creature writer: an empty character and one with every table.
+// creature writer (an empty character and one with every table) and the fixture's three characters.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CCreWriter.h"
 #include "CResRetrieve.h"
+#include "FigviewBoxes.h"
+#include "FigviewGameFolder.h"
 #include "FuzzSeeds.h"
 #include "TDataFile.h"
+#include "TfrmFrame.h"
+#include "vcl/VclTestHooks.h"
 
 namespace {
+
+struct SProgramEnd { };
+
+std::string g_sFolder;
+std::unique_ptr<TfrmFrame> g_pForm;
 
 void AddSeed(const std::string& sCorpus, const char* szName, const CCreWriter::SCreature& cre)
 {
@@ -48,21 +66,37 @@ void AddSeeds(const std::string& sCorpus)
     cre.aItems[1].sName = "POTN01";
     cre.aEffects = { std::vector<BYTE>(264, 1) };
     AddSeed(sCorpus, "full", cre);
+    WriteFuzzSeed(sCorpus, "arden", FigviewGameFolder::CharacterBytes(FigviewGameFolder::Arden()));
+    WriteFuzzSeed(sCorpus, "selka", FigviewGameFolder::CharacterBytes(FigviewGameFolder::Selka()));
+    WriteFuzzSeed(sCorpus, "tovan", FigviewGameFolder::CharacterBytes(FigviewGameFolder::Tovan()));
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
+bool EndsWith(const AnsiString& s, const std::string& sEnd)
 {
-    SetFigviewLogQuiet(true);
-    AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
-    return 0;
+    const std::string sText(s);
+    return sText.size() >= sEnd.size() && sText.compare(sText.size() - sEnd.size(), sEnd.size(), sEnd) == 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
+std::vector<BYTE> ReadBytes(const std::string& sPath)
 {
-    // An exact copy, so that the sanitizer sees any read past the file's end.
-    std::vector<BYTE> aFile(pInput, pInput + nInput);
+    std::vector<BYTE> aBytes;
+    FILE* pFile = fopen(sPath.c_str(), "rb");
+    if (pFile == nullptr) {
+        abort();
+    }
+    BYTE aBlock[65536];
+    size_t nRead;
+    while ((nRead = fread(aBlock, 1, sizeof aBlock, pFile)) > 0) {
+        aBytes.insert(aBytes.end(), aBlock, aBlock + nRead);
+    }
+    fclose(pFile);
+    return aBytes;
+}
+
+// The parse alone: TDataFile over an exact copy of the bytes.
+void ParseOnly(const std::vector<BYTE>& aFile)
+{
+    const size_t nInput = aFile.size();
     TDataFile data;
     data.SetSignature(AnsiString(
         reinterpret_cast<const char*>(aFile.data()), static_cast<int>(std::min<size_t>(8, nInput))));
@@ -70,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     const bool bRead
         = data.LoadFromImage(aFile.empty() ? nullptr : aFile.data(), static_cast<DWORD>(nInput), "FUZZ.CHR");
     if (!bRead) {
-        return 0;
+        return;
     }
     if (nInput < TDataFile::MIN_FILE_SIZE) {
         abort();
@@ -93,5 +127,87 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
             }
         }
     }
+}
+
+// The window: the bytes as characters/FUZZ.CHR through OpenCharacterFile and the fill, then the
+// printout and the text export of an opened file.
+void ThroughTheWindow(const std::vector<BYTE>& aFile)
+{
+    const std::string sPath = g_sFolder + "/characters/FUZZ.CHR";
+    FILE* pFile = fopen(sPath.c_str(), "wb");
+    if (pFile == nullptr) {
+        abort();
+    }
+    if (!aFile.empty() && fwrite(aFile.data(), 1, aFile.size(), pFile) != aFile.size()) {
+        abort();
+    }
+    fclose(pFile);
+
+    bool bOpened = false;
+    // A table error stops the fill: the window then shows no file, as for a refused one.
+    VclGuard([&] { bOpened = g_pForm->OpenCharacterFile(sPath.c_str()); });
+    if (bOpened != EndsWith(g_pForm->Caption(), " - FUZZ.CHR") || bOpened != g_pForm->actClose->Enabled()
+        || bOpened != g_pForm->actPrint->Enabled()
+        || (!bOpened && !EndsWith(g_pForm->Caption(), " - No File"))) {
+        abort();
+    }
+    if (bOpened) {
+        SetVclPrintAnswer(VclPrintAnswer::Recording);
+        VclGuard([&] { g_pForm->actPrintExecute(nullptr); });
+        VclClearPrintRecords();
+        VclGuard([&] { g_pForm->actSaveAsTextExecute(nullptr); });
+    }
+    (void)VclTakeRecordedBoxes();
+    if (ReadBytes(sPath) != aFile) {
+        abort();
+    }
+    VclGuard([&] { g_pForm->actCloseExecute(nullptr); });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
+{
+    SetFigviewLogQuiet(true);
+    AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
+
+    // One application for the process, on the offscreen platform; boxes are recorded and the
+    // program's ends throw.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    VclInitTestApplication();
+    SetVclRecordBoxes(true);
+    SetVclExitHook([](int) { throw SProgramEnd(); });
+
+    // The fixture game folder, the current folder and the program's folder (Figview.ini lands
+    // there too); the export goes to a file beside the characters.
+    char szTemplate[] = "/tmp/fuzz_FigviewChr.XXXXXX";
+    if (mkdtemp(szTemplate) == nullptr) {
+        abort();
+    }
+    g_sFolder = szTemplate;
+    FigviewGameFolder game;
+    std::string sError;
+    if (!game.Write(g_sFolder, sError) || chdir(szTemplate) != 0) {
+        fprintf(stderr, "fuzz_FigviewChr: cannot write the game folder: %s\n", sError.c_str());
+        abort();
+    }
+    SetVclExeName((g_sFolder + "/Figview").c_str());
+    const std::string sExport = g_sFolder + "/export.txt";
+    SetVclFileDialogHook([sExport](const VclFileDialogCall&, AnsiString* psPath) {
+        *psPath = sExport.c_str();
+        return true;
+    });
+    g_pForm = std::make_unique<TfrmFrame>(nullptr);
+    g_pForm->DoCreate();
+    (void)VclTakeRecordedBoxes();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
+{
+    // An exact copy, so that the sanitizer sees any read past the file's end.
+    const std::vector<BYTE> aFile(pInput, pInput + nInput);
+    ParseOnly(aFile);
+    ThroughTheWindow(aFile);
     return 0;
 }

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "CCreWriter.h"
+#include "FigviewGameFolder.h"
 #include "FigviewCharacterBytes.h"
 #include "stream/ByteOrder.h"
 
@@ -154,6 +156,67 @@ TEST(TDataFileTest, EveryTruncationOfAValidFileReadsOrIsRefused)
     // items, effects: once the items are whole the file reads, and only the effects are left out.
     const DWORD nEffectOffset = ReadUint32LE(aFile.data() + 100 + 0x2C4);
     EXPECT_EQ(nRead, static_cast<int>(aFile.size() - (100 + nEffectOffset)) + 1);
+}
+
+TEST(TDataFileTest, TheCharacterWritersFilesReadBackWithEveryFieldTheSheetUses)
+{
+    for (const CChrWriter::SCharacter& chr :
+        { FigviewGameFolder::Arden(), FigviewGameFolder::Selka(), FigviewGameFolder::Tovan() }) {
+        SCOPED_TRACE(chr.sName);
+        const std::vector<BYTE> aFile = FigviewGameFolder::CharacterBytes(chr);
+        ASSERT_FALSE(aFile.empty());
+        TDataFile data;
+        data.SetSignature(AnsiString(reinterpret_cast<const char*>(aFile.data()), 8));
+        EXPECT_EQ(std::string(data.GetSignature()), chr.sSignature);
+        ASSERT_TRUE(data.LoadFromImage(aFile.data(), static_cast<DWORD>(aFile.size()), "CHR"));
+        EXPECT_EQ(std::string(data.GetHeader().GetName()), chr.sName);
+
+        const CCreWriter::SCreature& want = chr.creature;
+        const TCreature& cre = data.GetCreature();
+        EXPECT_EQ(cre.GetDword(0x10), want.nFlags);
+        EXPECT_EQ(cre.GetDword(0x18), want.nXP);
+        EXPECT_EQ(cre.GetShort(0x24), want.nHitPoints);
+        EXPECT_EQ(cre.GetWord(0x26), static_cast<WORD>(want.nMaxHitPoints));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(cre.HeaderData() + 0x3C - TCreature::HEADER_FIRST),
+                      strnlen(reinterpret_cast<const char*>(cre.HeaderData() + 0x3C - TCreature::HEADER_FIRST), 8)),
+            want.sLargePortrait);
+        for (DWORD i = 0; i < 3; i++)
+            EXPECT_EQ(cre.GetByte(0x234 + i), want.aLevels[i]) << i;
+        for (DWORD i = 0; i < 7; i++)
+            EXPECT_EQ(cre.GetByte(0x238 + i), want.aAbilities[i]) << i;
+        EXPECT_EQ((static_cast<DWORD>(cre.GetWord(0x244)) << 16) | cre.GetWord(0x246), want.nKit);
+        EXPECT_EQ(cre.GetByte(0x272), want.nRace);
+        EXPECT_EQ(cre.GetByte(0x273), want.nClass);
+        EXPECT_EQ(cre.GetByte(0x275), want.nGender);
+        EXPECT_EQ(cre.GetByte(0x27B), want.nAlignment);
+        // THAC0, attacks, saves, magic resistance, lore and the thief skills: the writer's patches.
+        for (const CCreWriter::SRawPatch& patch : want.aPatches)
+            for (size_t i = 0; i < patch.aBytes.size(); i++)
+                EXPECT_EQ(cre.GetByte(patch.nOffset + static_cast<DWORD>(i)), patch.aBytes[i])
+                    << std::hex << patch.nOffset + i;
+
+        // The lists: known spells by type with their levels, items with their identified flag.
+        std::vector<std::vector<BYTE>> aKnown;
+        for (int t = 0; t < TCreature::SPELL_TYPES; t++) {
+            for (int i = 0; i < cre.GetKnownSpellCount(t); i++) {
+                const CCreatureFileKnownSpell* pSpell = cre.GetKnownSpell(t, i);
+                EXPECT_EQ(pSpell->GetType(), t);
+                aKnown.emplace_back(pSpell->aData, pSpell->aData + sizeof pSpell->aData);
+            }
+        }
+        std::vector<std::vector<BYTE>> aWantKnown = want.aKnownSpells;
+        std::sort(aKnown.begin(), aKnown.end());
+        std::sort(aWantKnown.begin(), aWantKnown.end());
+        EXPECT_EQ(aKnown, aWantKnown);
+        ASSERT_EQ(cre.GetItemCount(), static_cast<int>(want.aItems.size()));
+        for (int i = 0; i < cre.GetItemCount(); i++) {
+            EXPECT_EQ(std::string(cre.GetItem(i)->GetName()), want.aItems[i].sName) << i;
+            EXPECT_EQ(cre.GetItem(i)->IsIdentified(), (want.aItems[i].nFlags & 1) != 0) << i;
+        }
+        for (int i = 0; i < 38; i++)
+            EXPECT_EQ(static_cast<SHORT>(ReadUint16LE(cre.GetItemSlots() + 2 * i)), want.aSlots[i]) << i;
+        EXPECT_EQ(cre.GetEffectCount(), static_cast<int>(want.aEffects.size()));
+    }
 }
 
 } // namespace
