@@ -166,6 +166,13 @@ void ThroughTheWindow(const std::vector<BYTE>& aFile)
 
 } // namespace
 
+// The font configuration that fontconfig builds once for Qt's font database is kept for the life
+// of the process (as in the form library's window tests).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
     SetFigviewLogQuiet(true);

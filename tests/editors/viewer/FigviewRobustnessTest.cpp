@@ -80,9 +80,21 @@ private:
 };
 
 // Everything the window shows and holds that printing or exporting could change: each
-// component's state in component order, each list's rows, the window's data and the pixels of
-// the form.
-std::string WindowState(TfrmFrame* pForm, const std::string& sPng)
+// component's state in component order, each list's rows and the window's data; and, apart, the
+// pixels of the form.
+struct SWindowState {
+    std::string sText;
+    std::string sPng;
+    bool operator==(const SWindowState& other) const { return sText == other.sText && sPng == other.sPng; }
+};
+
+void ExpectSameWindow(const SWindowState& now, const SWindowState& before, const std::string& sWhen)
+{
+    EXPECT_EQ(now.sText, before.sText) << sWhen;
+    EXPECT_TRUE(now.sPng == before.sPng) << sWhen << ": the form's pixels changed";
+}
+
+SWindowState WindowState(TfrmFrame* pForm, const std::string& sPng)
 {
     std::ostringstream out;
     out << pForm->Caption() << '|' << pForm->Left() << ',' << pForm->Top() << ',' << pForm->Width() << ','
@@ -136,8 +148,7 @@ std::string WindowState(TfrmFrame* pForm, const std::string& sPng)
         out << "effects " << cre.GetEffectCount() << '\n';
     }
     EXPECT_TRUE(VclGrabFormToPng(pForm, sPng));
-    out << ReadFile(sPng);
-    return out.str();
+    return SWindowState { out.str(), ReadFile(sPng) };
 }
 
 TEST(FigviewRobustnessTest, NoPathOfTheViewerOpensACharacterFileForWriting)
@@ -196,8 +207,9 @@ TEST(FigviewRobustnessTest, NoPathOfTheViewerOpensACharacterFileForWriting)
     // Nothing else appeared in the characters folder (no temporary or backup file).
     for (const auto& [sName, file] : events) {
         EXPECT_EQ(file.nWritten, 0) << sName;
-        if (!sName.empty())
+        if (!sName.empty()) {
             EXPECT_NE(mapBytes.find(sName), mapBytes.end()) << sName;
+        }
     }
     for (const char* szName : aszNames) {
         const std::string sPath = folder.Path(std::string("characters/") + szName);
@@ -225,18 +237,21 @@ TEST(FigviewRobustnessTest, PrintingAndExportingChangeNothingInTheWindowOrItsDat
         ASSERT_TRUE(pForm->OpenCharacterFile(folder.Path(std::string("characters/") + szName).c_str()));
         for (int nPage = 0; nPage < pForm->PageControl1->PageCount(); ++nPage) {
             pForm->PageControl1->SetActivePage(pForm->PageControl1->Pages(nPage));
-            const std::string sBefore = WindowState(pForm.get(), sPng);
+            // The first grab lays out the page just shown (its sheet takes its size then).
+            WindowState(pForm.get(), sPng);
+            const SWindowState before = WindowState(pForm.get(), sPng);
+            const std::string sWhere = std::string(szName) + " page " + std::to_string(nPage);
 
             SetVclPrintAnswer(VclPrintAnswer::Recording);
             pForm->actPrint->Execute();
             ASSERT_FALSE(VclPrintRecords().empty());
             VclClearPrintRecords();
-            EXPECT_EQ(WindowState(pForm.get(), sPng), sBefore) << szName << " page " << nPage << " printed";
+            ExpectSameWindow(WindowState(pForm.get(), sPng), before, sWhere + " printed");
 
             pForm->actSaveAs->Execute();
             const std::string sExport = ReadFile(sOut);
             ASSERT_FALSE(sExport.empty());
-            EXPECT_EQ(WindowState(pForm.get(), sPng), sBefore) << szName << " page " << nPage << " exported";
+            ExpectSameWindow(WindowState(pForm.get(), sPng), before, sWhere + " exported");
 
             // A second printout and export of the same window are the same as the first.
             pForm->actPrint->Execute();
@@ -253,7 +268,7 @@ TEST(FigviewRobustnessTest, PrintingAndExportingChangeNothingInTheWindowOrItsDat
             SetVclPrintAnswer(VclPrintAnswer::Cancel);
             pForm->actSaveAs->Execute();
             EXPECT_EQ(ReadFile(sOut), sExport) << szName;
-            EXPECT_EQ(WindowState(pForm.get(), sPng), sBefore) << szName << " page " << nPage;
+            ExpectSameWindow(WindowState(pForm.get(), sPng), before, sWhere + " printed and exported twice");
             EXPECT_TRUE(VclTakeRecordedBoxes().empty());
         }
     }
