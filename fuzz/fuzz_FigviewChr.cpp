@@ -36,7 +36,9 @@ namespace {
 struct SProgramEnd { };
 
 std::string g_sFolder;
-std::unique_ptr<TfrmFrame> g_pForm;
+// The window lives as long as the process: destroying it at exit would come after Qt's own
+// teardown.
+TfrmFrame* g_pForm = nullptr;
 
 void AddSeed(const std::string& sCorpus, const char* szName, const CCreWriter::SCreature& cre)
 {
@@ -204,7 +206,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
         *psPath = sExport.c_str();
         return true;
     });
-    g_pForm = std::make_unique<TfrmFrame>(nullptr);
+    g_pForm = new TfrmFrame(nullptr);
     g_pForm->DoCreate();
     (void)VclTakeRecordedBoxes();
     return 0;
