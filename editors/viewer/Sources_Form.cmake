@@ -10,6 +10,7 @@ target_sources(figview PRIVATE
   TfrmFrame_Language.cpp
   TfrmFrame_Print.cpp
   TfrmFrame_Export.cpp
+  TdlgOptions.cpp
   main/FigviewVersion.cpp)
 set_source_files_properties(main/FigviewVersion.cpp PROPERTIES
   COMPILE_DEFINITIONS "FIGVIEW_FILE_VERSION=\"${FIGVIEW_FILE_VERSION}\"")

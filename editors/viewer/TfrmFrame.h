@@ -154,6 +154,7 @@ public:
     AnsiString Lang(const AnsiString& sKey) const;
     // The settings file's path: the program's path with its extension replaced by ".ini".
     static AnsiString SettingsPath();
+    friend class TdlgOptions;
 
     // ---- printout and export -----------------------------------------------------------------
     void PrintLabelledBlock(TPrinter* pPrinter, TStringList* pLabels, TStringList* pValues, int x, int y);

@@ -6,6 +6,10 @@
 // [Recent Files] MRU0 (the newest) to MRU4.
 #include "TfrmFrame.h"
 
+#include <memory>
+
+#include "TdlgOptions.h"
+
 namespace {
 
 const char* const SECTION_APPLICATION = "Application";
@@ -106,6 +110,12 @@ void TfrmFrame::miMRUFileClick(TObject* Sender)
     OpenCharacterFile(nBlank < 0 ? AnsiString() : sCaption.Mid(nBlank + 1));
 }
 
-// The options dialog has nothing to set: its menu item is hidden and the action has no
-// shortcut, so it is never shown. Reading the settings again is all that its OK would do.
-void TfrmFrame::actOptionsExecute(TObject*) { }
+// The options dialog has nothing to set, and its menu item is hidden and the action has no
+// shortcut: it is shown only through the action itself. Closed with OK, the window reads the
+// settings file again.
+void TfrmFrame::actOptionsExecute(TObject*)
+{
+    std::unique_ptr<TdlgOptions> pDialog = std::make_unique<TdlgOptions>(Application);
+    if (pDialog->ShowModal() == mrOk)
+        LoadSettings();
+}

@@ -55,6 +55,7 @@ private:
 
     TActionList* m_pActionList = nullptr;
     QAction* m_pAction = nullptr;
+    bool m_bEnabled = true;
     AnsiString m_sHint;
     TShortCut m_nShortCut = 0;
     int m_nImageIndex = -1;

@@ -13,6 +13,7 @@
 class TForm;
 class TMainMenu;
 class VclMainWindow;
+class QEventLoop;
 
 // Runs fn; an Exception it raises (or another C++ exception) is shown in the standard error box
 // (Application->ShowException) and swallowed. Answers false after an exception. Every event,
@@ -113,6 +114,8 @@ void DragFinish(HDROP hDrop);
 void DragAcceptFiles(TForm* pForm, bool bAccept);
 
 enum TWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
+// Where a form is shown: where its bounds say, or centred on the desktop.
+enum TPosition { poDesigned, poDesktopCenter };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 // A top-level window over a QMainWindow: an optional main menu on top, the client area below it.
@@ -160,6 +163,14 @@ public:
     // Runs the close query; answers whether the window may close.
     bool CloseQuery();
 
+    TPosition Position = poDesigned;
+    // Shows the form modally (the other windows take no input) until its ModalResult is set (a
+    // button with a modal result, or SetModalResult) or it is closed (mrCancel); then hides it
+    // and answers the result. Tests answer modal forms through vcl/VclTestHooks.h.
+    int ShowModal();
+    int ModalResult() const { return m_nModalResult; }
+    void SetModalResult(int nResult);
+
 protected:
     void CaptionChanged() override;
     void Resized() override;
@@ -171,4 +182,6 @@ private:
     QWidget* m_pClient = nullptr;
     TMainMenu* m_pMenu = nullptr;
     bool m_bAcceptFiles = false;
+    int m_nModalResult = 0;
+    QEventLoop* m_pModalLoop = nullptr;
 };

@@ -73,3 +73,36 @@ protected:
 private:
     bool m_bReadOnly = false;
 };
+
+// The modal results of buttons and forms (the message-box answers).
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+
+// A push button. A click runs OnClick, then gives the button's ModalResult (when not mrNone) to
+// its form, which ends the form's modal showing. The default button is clicked by Enter and the
+// cancel button by Escape anywhere in its window.
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* pOwner);
+
+    AnsiString ClassName() const override { return "TButton"; }
+
+    bool Default() const { return m_bDefault; }
+    void SetDefault(bool bDefault);
+    bool Cancel() const { return m_bCancel; }
+    void SetCancel(bool bCancel);
+    TModalResult ModalResult = mrNone;
+    TNotifyEvent OnClick;
+
+    // What a press does (inside VclGuard when it comes from Qt).
+    void Click();
+
+protected:
+    void CaptionChanged() override;
+
+private:
+    bool m_bDefault = false;
+    bool m_bCancel = false;
+};

@@ -28,6 +28,13 @@ void SetVclRecordBoxes(bool bRecord, int nAnswer = IDOK);
 // The boxes recorded since the last call, oldest first.
 std::vector<VclRecordedBox> VclTakeRecordedBoxes();
 
+// ---- modal forms -----------------------------------------------------------------------------
+// Answers TForm::ShowModal: the hook gets the form (shown; it may click its buttons or set its
+// ModalResult) and returns; ShowModal then answers the form's ModalResult, or mrCancel when none
+// was set. Without a hook (and after VclInitTestApplication) a modal form is cancelled unshown.
+using VclModalHook = std::function<void(TForm* pForm)>;
+void SetVclModalHook(VclModalHook hook);
+
 // ---- file dialogs ----------------------------------------------------------------------------
 struct VclFileDialogCall {
     bool bSave = false;

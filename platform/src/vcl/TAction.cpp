@@ -93,13 +93,16 @@ void TAction::ImagesChanged()
     m_pAction->setIcon(pImage ? QIcon(QPixmap::fromImage(VclToQImage(*pImage))) : QIcon());
 }
 
+// The action's own enabled state: a hidden QAction also reports itself disabled, but an action
+// whose menu item is hidden still runs when executed.
 bool TAction::Enabled() const
 {
-    return m_pAction->isEnabled();
+    return m_bEnabled;
 }
 
 void TAction::SetEnabled(bool bEnabled)
 {
+    m_bEnabled = bEnabled;
     m_pAction->setEnabled(bEnabled);
 }
 

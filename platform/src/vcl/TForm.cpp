@@ -4,11 +4,14 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFont>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QStyleFactory>
@@ -19,6 +22,7 @@
 #include "VclQt.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 #include "win32/Files.h"
 
 struct VclDropFiles {
@@ -108,6 +112,9 @@ protected:
         }
         pEvent->accept();
         m_pOwner->TControl::SetVisible(false);
+        // A modal form closed without a result is cancelled.
+        if (m_pOwner->m_pModalLoop != nullptr && m_pOwner->m_nModalResult == mrNone)
+            m_pOwner->SetModalResult(mrCancel);
         if (Application->MainForm() == m_pOwner)
             Application->Terminate();
     }
@@ -246,6 +253,50 @@ bool TForm::CloseQuery()
     if (OnCloseQuery)
         OnCloseQuery(this, bCanClose);
     return bCanClose;
+}
+
+int TForm::ShowModal()
+{
+    m_nModalResult = mrNone;
+    if (Position == poDesktopCenter) {
+        if (QScreen* pScreen = QGuiApplication::primaryScreen()) {
+            const QRect rDesktop = pScreen->availableGeometry();
+            SetBounds(rDesktop.x() + (rDesktop.width() - Width()) / 2,
+                rDesktop.y() + (rDesktop.height() - Height()) / 2, Width(), Height());
+        }
+    }
+    VclHookState& hooks = VclHooks();
+    if (hooks.modalHook || hooks.bDialogsCancel) {
+        // Tests: the hook acts on the shown form; without one the form is cancelled unshown.
+        if (hooks.modalHook) {
+            SetVisible(true);
+            const VclModalHook modalHook = hooks.modalHook; // the hook may replace itself
+            modalHook(this);
+            SetVisible(false);
+        }
+        if (m_nModalResult == mrNone)
+            m_nModalResult = mrCancel;
+        return m_nModalResult;
+    }
+    QEventLoop loop;
+    m_pModalLoop = &loop;
+    if (m_pWindow)
+        m_pWindow->setWindowModality(Qt::ApplicationModal);
+    SetVisible(true);
+    if (m_nModalResult == mrNone)
+        loop.exec();
+    m_pModalLoop = nullptr;
+    SetVisible(false);
+    if (m_pWindow)
+        m_pWindow->setWindowModality(Qt::NonModal);
+    return m_nModalResult;
+}
+
+void TForm::SetModalResult(int nResult)
+{
+    m_nModalResult = nResult;
+    if (m_pModalLoop != nullptr && nResult != mrNone)
+        m_pModalLoop->quit();
 }
 
 void TForm::Dispatch(TMessage&) { }

@@ -52,6 +52,7 @@ struct VclHookState {
     std::vector<VclRecordedBox> lBoxes;
     bool bDialogsCancel = false; // after VclInitTestApplication: no dialog is ever shown
     VclFileDialogHook fileDialogHook;
+    VclModalHook modalHook;
     VclPrintAnswer printAnswer = VclPrintAnswer::ShowDialog;
     std::string sPdfPath;
     VclRecordingCaps recordingCaps;

@@ -43,6 +43,11 @@ std::vector<VclRecordedBox> VclTakeRecordedBoxes()
     return lBoxes;
 }
 
+void SetVclModalHook(VclModalHook hook)
+{
+    VclHooks().modalHook = std::move(hook);
+}
+
 void SetVclFileDialogHook(VclFileDialogHook hook)
 {
     VclHooks().fileDialogHook = std::move(hook);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "TdlgOptions.h"
 #include "TfrmFrameTestFolder.h"
 #include "vcl/VclTestHooks.h"
 
@@ -291,6 +292,47 @@ TEST(TfrmFrameTest, MissingKeyFileEndsTheStartAndLeavesTheSettings)
         EXPECT_NE(std::string(e.Message).find("tessel.key"), std::string::npos) << e.Message;
     }
     EXPECT_EQ(ReadFile(folder.Path("Figview.ini")), "[Application]\r\n; kept\r\nState=0\r\n");
+}
+
+// The hidden Options action shows the options dialog modally; closed with OK the window reads the
+// settings file again, closed with Cancel it does not. The dialog itself reads and writes nothing.
+TEST(TfrmFrameTest, OptionsDialogReadsTheSettingsAgainOnOK)
+{
+    TfrmFrameTestFolder folder;
+    std::unique_ptr<TfrmFrame> pForm(folder.MakeForm());
+    ASSERT_EQ(pForm->Top(), 1);
+    {
+        TIniFile ini(folder.Path("Figview.ini").c_str());
+        ini.WriteInteger("Application", "Top", 55);
+    }
+    const std::string sSettings = ReadFile(folder.Path("Figview.ini"));
+    for (const bool bOK : { false, true }) {
+        SCOPED_TRACE(bOK ? "OK" : "Cancel");
+        int nShown = 0;
+        SetVclModalHook([&](TForm* pShown) {
+            ++nShown;
+            auto* pDialog = dynamic_cast<TdlgOptions*>(pShown);
+            ASSERT_NE(pDialog, nullptr);
+            EXPECT_EQ(std::string(pDialog->Name()), "dlgOptions");
+            EXPECT_EQ(std::string(pDialog->Caption()), "Options");
+            EXPECT_EQ(pDialog->Width(), 378);
+            EXPECT_EQ(pDialog->Height(), 263);
+            ASSERT_EQ(pDialog->ComponentCount(), 4);
+            const char* const aNames[] = { "pcOptions", "tsGeneral", "bOK", "bCancel" };
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(std::string(pDialog->Components(i)->Name()), aNames[i]);
+            EXPECT_EQ(std::string(pDialog->tsGeneral->Caption()), "General");
+            EXPECT_TRUE(pDialog->bOK->Default());
+            EXPECT_TRUE(pDialog->bCancel->Cancel());
+            EXPECT_EQ(std::string(pDialog->bOK->ClassName()), "TButton");
+            (bOK ? pDialog->bOK : pDialog->bCancel)->Click();
+        });
+        EXPECT_TRUE(pForm->actOptions->Execute());
+        SetVclModalHook(nullptr);
+        EXPECT_EQ(nShown, 1);
+        EXPECT_EQ(pForm->Top(), bOK ? 55 : 1);
+        EXPECT_EQ(ReadFile(folder.Path("Figview.ini")), sSettings);
+    }
 }
 
 } // namespace
