@@ -13,35 +13,21 @@ TItem::~TItem()
 
 TItemAbility* TItem::GetAbility(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < AbilityCount() ? m_aAbilities[nIndex].get() : nullptr;
+    return m_aAbilities.Get(nIndex);
 }
 
 void TItem::SetAbility(int nIndex, TItemAbility* pAbility)
 {
-    std::unique_ptr<TItemAbility> pOwned(pAbility);
-    if (nIndex < 0) {
+    if (!m_aAbilities.Set(nIndex, pAbility)) {
         return;
-    }
-    if (nIndex < AbilityCount()) {
-        m_aAbilities.erase(m_aAbilities.begin() + nIndex);
-    }
-    if (pOwned) {
-        m_aAbilities.push_back(std::move(pOwned));
     }
     SetAbilityCount(AbilityCount());
 }
 
 int TItem::SetEffect(int nIndex, TEffect* pEffect)
 {
-    std::unique_ptr<TEffect> pOwned(pEffect);
-    if (nIndex < 0) {
+    if (!m_aEffects.Set(nIndex, pEffect)) {
         return EffectCount();
-    }
-    if (nIndex < EffectCount()) {
-        m_aEffects.erase(m_aEffects.begin() + nIndex);
-    }
-    if (pOwned) {
-        m_aEffects.push_back(std::move(pOwned));
     }
     SetGlobalCount(EffectCount());
     return EffectCount();
@@ -49,12 +35,12 @@ int TItem::SetEffect(int nIndex, TEffect* pEffect)
 
 TEffect* TItem::GetEffect(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < EffectCount() ? m_aEffects[nIndex].get() : nullptr;
+    return m_aEffects.Get(nIndex);
 }
 
 void TItem::Clear()
 {
-    m_aAbilities.clear();
-    m_aEffects.clear();
+    m_aAbilities.Clear();
+    m_aEffects.Clear();
     Reset();
 }

@@ -2,10 +2,8 @@
 // blocks, all owned.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "TEffect.h"
+#include "TOwnedList.h"
 #include "TItemAbility.h"
 #include "TItemFile.h"
 
@@ -17,7 +15,7 @@ public:
 
     // The ability at the index, null below 0 or not below the count.
     TItemAbility* GetAbility(int nIndex) const;
-    int AbilityCount() const { return static_cast<int>(m_aAbilities.size()); }
+    int AbilityCount() const { return m_aAbilities.Count(); }
     // Index below 0: nothing (the ability given is freed). Otherwise an ability standing at the
     // index is freed and removed, the given one (taken over) is appended and the header's
     // ability count becomes the list's count. Abilities are not sorted.
@@ -25,11 +23,11 @@ public:
     // The same for the global blocks; returns the new global count.
     int SetEffect(int nIndex, TEffect* pEffect);
     TEffect* GetEffect(int nIndex) const;
-    int EffectCount() const { return static_cast<int>(m_aEffects.size()); }
+    int EffectCount() const { return m_aEffects.Count(); }
     // Frees every ability and global block, then resets the header.
     void Clear();
 
 private:
-    std::vector<std::unique_ptr<TItemAbility>> m_aAbilities;
-    std::vector<std::unique_ptr<TEffect>> m_aEffects;
+    TOwnedList<TItemAbility> m_aAbilities;
+    TOwnedList<TEffect> m_aEffects;
 };

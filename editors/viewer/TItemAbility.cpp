@@ -5,15 +5,8 @@ TItemAbility::TItemAbility() = default;
 
 int TItemAbility::SetEffect(int nIndex, TEffect* pEffect)
 {
-    std::unique_ptr<TEffect> pOwned(pEffect);
-    if (nIndex < 0) {
+    if (!m_aEffects.Set(nIndex, pEffect)) {
         return EffectCount();
-    }
-    if (nIndex < EffectCount()) {
-        m_aEffects.erase(m_aEffects.begin() + nIndex);
-    }
-    if (pOwned) {
-        m_aEffects.push_back(std::move(pOwned));
     }
     SetBlockCount(EffectCount());
     return EffectCount();
@@ -21,5 +14,5 @@ int TItemAbility::SetEffect(int nIndex, TEffect* pEffect)
 
 TEffect* TItemAbility::GetEffect(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < EffectCount() ? m_aEffects[nIndex].get() : nullptr;
+    return m_aEffects.Get(nIndex);
 }

@@ -1,10 +1,8 @@
 // TItemAbility: an item ability with the feature blocks it owns.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "TEffect.h"
+#include "TOwnedList.h"
 #include "TItemAbilityFile.h"
 
 class TItemAbility : public TItemAbilityFile {
@@ -18,8 +16,8 @@ public:
     int SetEffect(int nIndex, TEffect* pEffect);
     // The block at the index, null outside the list.
     TEffect* GetEffect(int nIndex) const;
-    int EffectCount() const { return static_cast<int>(m_aEffects.size()); }
+    int EffectCount() const { return m_aEffects.Count(); }
 
 private:
-    std::vector<std::unique_ptr<TEffect>> m_aEffects;
+    TOwnedList<TEffect> m_aEffects;
 };

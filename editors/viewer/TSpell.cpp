@@ -1,8 +1,6 @@
 // TSpell: the spell model.
 #include "TSpell.h"
 
-#include <algorithm>
-
 int CompareAbilityLevels(const TSpellAbility* pFirst, const TSpellAbility* pSecond)
 {
     const int nFirst = pFirst->GetLevel();
@@ -19,40 +17,25 @@ TSpell::~TSpell()
 
 TSpellAbility* TSpell::GetAbility(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < AbilityCount() ? m_aAbilities[nIndex].get() : nullptr;
+    return m_aAbilities.Get(nIndex);
 }
 
 void TSpell::SetAbility(int nIndex, TSpellAbility* pAbility)
 {
-    std::unique_ptr<TSpellAbility> pOwned(pAbility);
-    if (nIndex < 0) {
+    if (!m_aAbilities.Set(nIndex, pAbility)) {
         return;
-    }
-    if (nIndex < AbilityCount()) {
-        m_aAbilities.erase(m_aAbilities.begin() + nIndex);
-    }
-    if (pOwned) {
-        m_aAbilities.push_back(std::move(pOwned));
     }
     SetAbilityCount(AbilityCount());
     // Abilities of one level keep their order here (the order among them is not promised).
-    std::stable_sort(m_aAbilities.begin(), m_aAbilities.end(),
-        [](const std::unique_ptr<TSpellAbility>& a, const std::unique_ptr<TSpellAbility>& b) {
-            return CompareAbilityLevels(a.get(), b.get()) < 0;
-        });
+    m_aAbilities.StableSort([](const TSpellAbility* a, const TSpellAbility* b) {
+        return CompareAbilityLevels(a, b) < 0;
+    });
 }
 
 int TSpell::SetEffect(int nIndex, TEffect* pEffect)
 {
-    std::unique_ptr<TEffect> pOwned(pEffect);
-    if (nIndex < 0) {
+    if (!m_aEffects.Set(nIndex, pEffect)) {
         return EffectCount();
-    }
-    if (nIndex < EffectCount()) {
-        m_aEffects.erase(m_aEffects.begin() + nIndex);
-    }
-    if (pOwned) {
-        m_aEffects.push_back(std::move(pOwned));
     }
     SetGlobalCount(EffectCount());
     return EffectCount();
@@ -60,12 +43,12 @@ int TSpell::SetEffect(int nIndex, TEffect* pEffect)
 
 TEffect* TSpell::GetEffect(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < EffectCount() ? m_aEffects[nIndex].get() : nullptr;
+    return m_aEffects.Get(nIndex);
 }
 
 void TSpell::Clear()
 {
-    m_aAbilities.clear();
-    m_aEffects.clear();
+    m_aAbilities.Clear();
+    m_aEffects.Clear();
     Reset();
 }

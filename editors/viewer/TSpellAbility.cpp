@@ -9,15 +9,8 @@ TSpellAbility::TSpellAbility()
 
 int TSpellAbility::SetEffect(int nIndex, TEffect* pEffect)
 {
-    std::unique_ptr<TEffect> pOwned(pEffect);
-    if (nIndex < 0) {
+    if (!m_aEffects.Set(nIndex, pEffect)) {
         return EffectCount();
-    }
-    if (nIndex < EffectCount()) {
-        m_aEffects.erase(m_aEffects.begin() + nIndex);
-    }
-    if (pOwned) {
-        m_aEffects.push_back(std::move(pOwned));
     }
     SetBlockCount(EffectCount());
     return EffectCount();
@@ -25,5 +18,5 @@ int TSpellAbility::SetEffect(int nIndex, TEffect* pEffect)
 
 TEffect* TSpellAbility::GetEffect(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < EffectCount() ? m_aEffects[nIndex].get() : nullptr;
+    return m_aEffects.Get(nIndex);
 }

@@ -18,26 +18,13 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "FigviewTestText.h"
 #include "TempDir.h"
 #include "TfrmFrame.h"
 #include "TfrmFrameTestFolder.h"
 #include "vcl/VclTestHooks.h"
 
 namespace {
-
-std::string Output(const std::string& sCommand)
-{
-    std::string sOut;
-    FILE* pPipe = popen(sCommand.c_str(), "r");
-    if (pPipe == nullptr)
-        return sOut;
-    char aBuffer[4096];
-    size_t n = 0;
-    while ((n = fread(aBuffer, 1, sizeof aBuffer, pPipe)) > 0)
-        sOut.append(aBuffer, n);
-    pclose(pPipe);
-    return sOut;
-}
 
 // The lines of pdfimages -list for page nPage.
 int ImagesOnPage(const std::string& sList, int nPage, std::string* psSize)
@@ -58,22 +45,6 @@ int ImagesOnPage(const std::string& sList, int nPage, std::string* psSize)
         }
     }
     return nCount;
-}
-
-std::string ReadFile(const std::string& sPath)
-{
-    std::ifstream in(sPath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Lines(const std::vector<std::string>& aLines)
-{
-    std::string s;
-    for (const std::string& sLine : aLines)
-        s += sLine + "\r\n";
-    return s;
 }
 
 // One character's sheet as worked out by hand.
@@ -254,7 +225,7 @@ TEST(FigviewDemoTest, TheDemoCharactersShowExportAndPrint)
         for (const auto& box : VclTakeRecordedBoxes())
             ADD_FAILURE() << box.sText;
         EXPECT_EQ(ReadFile(sPath), sBytes) << "the character file changed";
-        const std::string sInfo = Output("pdfinfo '" + sPdf + "' 2>/dev/null");
+        const std::string sInfo = CommandOutput("pdfinfo '" + sPdf + "' 2>/dev/null");
         if (sInfo.empty()) {
             bPoppler = false;
             continue;
@@ -262,11 +233,11 @@ TEST(FigviewDemoTest, TheDemoCharactersShowExportAndPrint)
         const size_t nPages = sInfo.find("Pages:");
         ASSERT_NE(nPages, std::string::npos);
         EXPECT_EQ(std::stoi(sInfo.substr(nPages + 6)), 3);
-        const std::string sPdfText = Output("pdftotext -layout '" + sPdf + "' - 2>/dev/null");
+        const std::string sPdfText = CommandOutput("pdftotext -layout '" + sPdf + "' - 2>/dev/null");
         for (const std::string& s : sheet.aPdf)
             EXPECT_NE(sPdfText.find(s), std::string::npos) << s;
         std::string sSize;
-        const int nImages = ImagesOnPage(Output("pdfimages -list '" + sPdf + "' 2>/dev/null"), 1, &sSize);
+        const int nImages = ImagesOnPage(CommandOutput("pdfimages -list '" + sPdf + "' 2>/dev/null"), 1, &sSize);
         EXPECT_EQ(nImages, sheet.sPortrait.empty() ? 0 : 1);
         if (!sheet.sPortrait.empty()) {
             EXPECT_EQ(sSize, sheet.sPortrait);

@@ -15,19 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "FigviewTestText.h"
 #include "TDataFile.h"
 #include "TfrmFrameTestFolder.h"
 #include "vcl/VclTestHooks.h"
 
 namespace {
-
-std::string ReadFile(const std::string& sPath)
-{
-    std::ifstream in(sPath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // What inotify reported for each file of a folder.
 struct SFileEvents {

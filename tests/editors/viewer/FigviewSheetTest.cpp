@@ -9,18 +9,11 @@
 #include <memory>
 #include <sstream>
 
+#include "FigviewTestText.h"
 #include "TfrmFrameTestFolder.h"
 #include "vcl/VclTestHooks.h"
 
 namespace {
-
-std::string ReadFile(const std::string& sPath)
-{
-    std::ifstream in(sPath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct SSheet {
     const char* szFile;
@@ -146,21 +139,6 @@ TEST(FigviewSheetTest, OpensTheThreeCharactersThroughTheOpenCommand)
         EXPECT_FALSE(pForm->actNew->Enabled());
         EXPECT_EQ(ReadFile(sPath), sBytes) << sheet.szFile;
     }
-}
-
-// The output of a command line (the poppler tools that read the PDF back).
-std::string CommandOutput(const std::string& sCommand)
-{
-    std::string sOut;
-    FILE* pPipe = popen(sCommand.c_str(), "r");
-    if (pPipe == nullptr)
-        return sOut;
-    char aBuffer[4096];
-    size_t n = 0;
-    while ((n = fread(aBuffer, 1, sizeof aBuffer, pPipe)) > 0)
-        sOut.append(aBuffer, n);
-    pclose(pPipe);
-    return sOut;
 }
 
 TEST(FigviewSheetTest, PrintsArdenToPdf)

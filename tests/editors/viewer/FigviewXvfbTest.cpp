@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "FigviewTestText.h"
 #include "CResRetrieve.h"
 #include "TempDir.h"
 #include "TfrmFrame.h"
@@ -40,14 +41,6 @@ struct SPicture {
     std::vector<uint32_t> aPixels;
     uint32_t At(int x, int y) const { return aPixels[static_cast<size_t>(y) * nWidth + x]; }
 };
-
-std::string ReadFile(const std::string& sPath)
-{
-    std::ifstream in(sPath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 uint32_t U16(const std::string& s, size_t n)
 {

@@ -7,19 +7,12 @@
 #include <memory>
 #include <sstream>
 
+#include "FigviewTestText.h"
 #include "TdlgOptions.h"
 #include "TfrmFrameTestFolder.h"
 #include "vcl/VclTestHooks.h"
 
 namespace {
-
-std::string ReadFile(const std::string& sPath)
-{
-    std::ifstream in(sPath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(TfrmFrameTest, SettingsWithoutAFileAndWhenMaximised)
 {

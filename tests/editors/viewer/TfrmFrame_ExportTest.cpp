@@ -5,26 +5,11 @@
 #include <memory>
 #include <sstream>
 
+#include "FigviewTestText.h"
 #include "TfrmFrameTestFolder.h"
 #include "vcl/VclTestHooks.h"
 
 namespace {
-
-std::string ReadFile(const std::string& sPath)
-{
-    std::ifstream in(sPath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Lines(const std::vector<std::string>& aLines)
-{
-    std::string s;
-    for (const std::string& sLine : aLines)
-        s += sLine + "\r\n";
-    return s;
-}
 
 TEST(TfrmFrameExportTest, ArdenAndSelka)
 {
