@@ -1,6 +1,8 @@
 // List views in report style over a QTreeWidget, with their rows and columns.
 #include <QHeaderView>
+#include <QApplication>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -9,6 +11,36 @@
 #include "VclQt.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
+
+// The first column's icon is drawn at the cell's left edge, at the list's icon size, as the
+// report view of the original does: the style's own item drawing puts it a few pixels in, where
+// a column as wide as the icon (and its grid line) would cover the icon's right edge.
+class VclListIconDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QIcon icon = item.icon;
+        if (icon.isNull()) {
+            QStyledItemDelegate::paint(pPainter, option, index);
+            return;
+        }
+        item.icon = QIcon();
+        item.features &= ~QStyleOptionViewItem::HasDecoration;
+        item.decorationSize = QSize(0, 0);
+        const QWidget* pWidget = item.widget;
+        QStyle* pStyle = pWidget ? pWidget->style() : QApplication::style();
+        pStyle->drawControl(QStyle::CE_ItemViewItem, &item, pPainter, pWidget);
+        const auto* pView = qobject_cast<const QAbstractItemView*>(pWidget);
+        const QSize size = pView ? pView->iconSize() : option.decorationSize;
+        const QPixmap pixmap = icon.pixmap(size);
+        pPainter->drawPixmap(
+            option.rect.left(), option.rect.top() + (option.rect.height() - pixmap.height()) / 2, pixmap);
+    }
+};
 
 // A report-style list with grid lines between rows and columns.
 class VclListViewWidget : public QTreeWidget {
@@ -26,6 +58,7 @@ public:
         setSortingEnabled(false);
         header()->setSectionsMovable(false);
         header()->setStretchLastSection(false);
+        setItemDelegateForColumn(0, new VclListIconDelegate(this));
     }
 
     TListView* m_pOwner;

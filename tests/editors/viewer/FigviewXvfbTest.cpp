@@ -159,9 +159,9 @@ std::vector<std::pair<int, int>> Find(const SPicture& screen, const SPicture& pi
     return aFound;
 }
 
-// What the list views show of an icon: the icon column is 33 pixels wide and the style puts the
-// icon 3 pixels in, so the column's right edge (its grid line) hides the icon's last 3 columns.
-constexpr int kVisibleIconColumns = 29;
+// What the list views show of an icon: the whole icon, at the left edge of the 33-pixel icon
+// column, left of its grid line.
+constexpr int kVisibleIconColumns = 32;
 
 SPicture VisiblePart(const SPicture& icon)
 {
