@@ -565,21 +565,19 @@ BOOL ReadTableFolder(
     return TRUE;
 }
 
-// The characters of a folder: {"folder": F, "figures": RECIPE}. Every NAME.json directly in F (in
-// name order) is a character; its items' recipes lie in F/items (CCharacterSet).
-BOOL ReadCharacters(
-    const std::string& sSourceDir, const json& jCharacters, std::vector<SPackedRes>& aFiles, std::string& sError)
+// The recipe files (NAME.json) directly in the folder that the object's "folder" names, in name
+// order. FALSE, with sError, when the folder is not a plain relative path or cannot be read;
+// szWhat names the manifest key and szKind the folder in the messages.
+BOOL ListJsonFolder(const std::string& sSourceDir, const json& jObject, const char* szWhat, const char* szKind,
+    std::string& sFolder, std::vector<std::string>& aNames, std::string& sError)
 {
-    if (!OnlyKnownKeys(jCharacters, { "folder", "figures" }, "\"characters\"", sError)) {
-        return FALSE;
-    }
-    const json jFolder = jCharacters.value("folder", json());
+    const json jFolder = jObject.value("folder", json());
     if (!jFolder.is_string() || !CPackFiles::IsSafeRelativePath(jFolder.get<std::string>())) {
-        sError = "\"characters\": \"folder\" must be a plain relative path inside the source folder";
+        sError = std::string(szWhat) + ": \"folder\" must be a plain relative path inside the source folder";
         return FALSE;
     }
-    const std::string sFolder = jFolder.get<std::string>();
-    std::vector<std::string> aNames;
+    sFolder = jFolder.get<std::string>();
+    aNames.clear();
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(sSourceDir) / sFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string sName = it->path().filename().string();
@@ -588,10 +586,26 @@ BOOL ReadCharacters(
         }
     }
     if (ec) {
-        sError = "character folder \"" + sFolder + "\" cannot be read: " + ec.message();
+        sError = std::string(szKind) + " \"" + sFolder + "\" cannot be read: " + ec.message();
         return FALSE;
     }
     std::sort(aNames.begin(), aNames.end());
+    return TRUE;
+}
+
+// The characters of a folder: {"folder": F, "figures": RECIPE}. Every NAME.json directly in F (in
+// name order) is a character; its items' recipes lie in F/items (CCharacterSet).
+BOOL ReadCharacters(
+    const std::string& sSourceDir, const json& jCharacters, std::vector<SPackedRes>& aFiles, std::string& sError)
+{
+    if (!OnlyKnownKeys(jCharacters, { "folder", "figures" }, "\"characters\"", sError)) {
+        return FALSE;
+    }
+    std::string sFolder;
+    std::vector<std::string> aNames;
+    if (!ListJsonFolder(sSourceDir, jCharacters, "\"characters\"", "character folder", sFolder, aNames, sError)) {
+        return FALSE;
+    }
     std::string sRelative;
     std::vector<BYTE> aFigures;
     if (!ReadSource(sSourceDir, jCharacters.value("figures", json()), sRelative, aFigures, sError)) {
@@ -1324,25 +1338,12 @@ static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jMani
             }
             return FALSE;
         }
-        const json jFolder = jCharacters.value("folder", json());
-        if (!jFolder.is_string() || !CPackFiles::IsSafeRelativePath(jFolder.get<std::string>())) {
-            sError = "\"characterFiles\": \"folder\" must be a plain relative path inside the source folder";
-            return FALSE;
-        }
-        const std::string sFolder = jFolder.get<std::string>();
+        std::string sFolder;
         std::vector<std::string> aNames;
-        std::error_code ec;
-        for (fs::directory_iterator it(fs::path(sSourceDir) / sFolder, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string sName = it->path().filename().string();
-            if (it->is_regular_file() && sName.size() > 5 && sName.compare(sName.size() - 5, 5, ".json") == 0) {
-                aNames.push_back(sName);
-            }
-        }
-        if (ec) {
-            sError = "character file folder \"" + sFolder + "\" cannot be read: " + ec.message();
+        if (!ListJsonFolder(sSourceDir, jCharacters, "\"characterFiles\"", "character file folder", sFolder, aNames,
+                sError)) {
             return FALSE;
         }
-        std::sort(aNames.begin(), aNames.end());
         for (const std::string& sFile : aNames) {
             const std::string sName = Upper(sFile.substr(0, sFile.size() - 5));
             if (!IsPlainName(sName, 8)) {
