@@ -244,6 +244,12 @@ TEST_F(TfrmFramePrintTest, WrappedClassTextsAndAnotherResolution)
     ExpectText(aLast, "Y", 100, 350);
     ExpectText(aLast, "Z", 100, 400);
     EXPECT_EQ(Pages(VclPrintRecords()), 3);
+    // A word of 100,000 bytes: printed once, on a line of its own, and the wrapping ends.
+    pForm->mAbilities2->SetText(AnsiString(std::string(100000, 'V').c_str()));
+    int nLong = 0;
+    for (const Record& r : Page(Print(*pForm), 2))
+        nLong += r.nKind == Record::Text && r.sText.compare(0, 100000, std::string(100000, 'V')) == 0 ? 1 : 0;
+    EXPECT_EQ(nLong, 1);
     // Hidden portrait: no frame and no image.
     for (const Record& r : Page(VclPrintRecords(), 0))
         EXPECT_NE(r.nKind, Record::Image);
