@@ -18,9 +18,14 @@ public:
     int PageCount() const { return static_cast<int>(m_lPages.size()); }
     TTabSheet* Pages(int nIndex) const; // nullptr outside the list
     TTabSheet* ActivePage() const;
+    // Shows pPage; by code no OnChanging or OnChange runs.
     void SetActivePage(TTabSheet* pPage);
     int ActivePageIndex() const;
 
+    // A user's change of tab: OnChanging may refuse it (AllowChange false), then OnChange runs.
+    // While no page shows its tab (TTabSheet::TabVisible false for all) the control draws no tab
+    // row and its pages fill it.
+    std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;
     TNotifyEvent OnChange;
 
 private:
@@ -42,6 +47,9 @@ public:
     TPageControl* PageControl() const { return m_pPageControl; }
     void SetPageControl(TPageControl* pPageControl);
     int PageIndex() const;
+    // Whether the page has a tab in the tab row; a page without one is reached only by code.
+    bool TabVisible() const { return m_bTabVisible; }
+    void SetTabVisible(bool bVisible);
 
 protected:
     void CaptionChanged() override;
@@ -52,6 +60,7 @@ private:
     void PageResized(int nLeft, int nTop, int nWidth, int nHeight);
 
     TPageControl* m_pPageControl = nullptr;
+    bool m_bTabVisible = true;
 };
 
 // A status bar. With SimplePanel it shows SimpleText alone.
@@ -170,4 +179,164 @@ private:
     std::vector<std::unique_ptr<TListItem>> m_lItems;
     TImageList* m_pSmallImages = nullptr;
     VclListViewWidget* m_pList = nullptr;
+};
+
+enum TTrackBarOrientation { trHorizontal, trVertical };
+enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
+
+// A track bar (slider) from Min to Max; a vertical one has Min at the top. Position is held to
+// the range. OnChange runs after every change of Position, by the user or by code, and never when
+// it stays the same.
+class TTrackBar : public TWinControl {
+public:
+    explicit TTrackBar(TComponent* pOwner);
+
+    AnsiString ClassName() const override { return "TTrackBar"; }
+
+    int Min() const { return m_nMin; }
+    int Max() const { return m_nMax; }
+    void SetRange(int nMin, int nMax);
+    int Position() const { return m_nPosition; }
+    void SetPosition(int nPosition);
+    TTrackBarOrientation Orientation() const { return m_nOrientation; }
+    void SetOrientation(TTrackBarOrientation nOrientation);
+    void SetTickMarks(TTickMark nMarks);
+    int Frequency = 1;
+    TNotifyEvent OnChange;
+
+private:
+    int m_nMin = 0;
+    int m_nMax = 10;
+    int m_nPosition = 0;
+    TTrackBarOrientation m_nOrientation = trHorizontal;
+};
+
+enum TUDBtnType { btNext, btPrev };
+class TEdit;
+
+// An up-down pair of arrows. Position is held to Min..Max. With an Associate edit placed beside
+// it, the edit shows the position as a decimal number (no thousands separators): setting Position
+// by code or clicking an arrow rewrites the edit; a text typed into the edit that is a whole
+// number moves the position to it, held to the range (another text leaves the position). A user's
+// arrow click moves the position by one and runs OnClick; setting Position by code runs nothing.
+class TUpDown : public TWinControl {
+public:
+    explicit TUpDown(TComponent* pOwner);
+    ~TUpDown() override;
+
+    AnsiString ClassName() const override { return "TUpDown"; }
+
+    int Min() const { return m_nMin; }
+    int Max() const { return m_nMax; }
+    void SetRange(int nMin, int nMax);
+    int Position() const { return m_nPosition; }
+    void SetPosition(int nPosition);
+    TEdit* Associate() const { return m_pAssociate; }
+    // Places the up-down at the right edge of pEdit (and ties them), or unties it (nullptr).
+    void SetAssociate(TEdit* pEdit);
+    std::function<void(TObject* Sender, TUDBtnType Button)> OnClick;
+
+    // A user's click on an arrow (inside VclGuard when it comes from Qt).
+    void Click(TUDBtnType nButton);
+
+private:
+    void ShowInAssociate();
+
+    int m_nMin = 0;
+    int m_nMax = 100;
+    int m_nPosition = 0;
+    TEdit* m_pAssociate = nullptr;
+};
+
+class TTreeView;
+class TTreeNodes;
+
+// One node of a tree view.
+class TTreeNode {
+public:
+    TTreeNode(TTreeNodes* pOwner, TTreeNode* pParent);
+    ~TTreeNode();
+    TTreeNode(const TTreeNode&) = delete;
+    TTreeNode& operator=(const TTreeNode&) = delete;
+
+    const AnsiString& Text() const { return m_sText; }
+    void SetText(const AnsiString& sText);
+    TTreeNode* Parent() const { return m_pParent; }
+    // The position in depth-first order over the whole tree (0 for the first root).
+    int AbsoluteIndex() const;
+    int Count() const { return static_cast<int>(m_lChildren.size()); }
+    TTreeNode* Item(int nIndex) const; // nullptr outside the list
+    bool Expanded() const { return m_bExpanded; }
+    void Expand(bool bRecurse);
+    bool Selected() const;
+    void* Data = nullptr;
+
+private:
+    friend class TTreeNodes;
+    friend class TTreeView;
+    TTreeNodes* m_pOwner;
+    TTreeNode* m_pParent;
+    AnsiString m_sText;
+    std::vector<TTreeNode*> m_lChildren;
+    bool m_bExpanded = false;
+    void* m_pItem = nullptr; // the widget's item
+};
+
+// The nodes of a tree view, in depth-first order.
+class TTreeNodes {
+public:
+    explicit TTreeNodes(TTreeView* pOwner);
+    ~TTreeNodes();
+    TTreeNodes(const TTreeNodes&) = delete;
+    TTreeNodes& operator=(const TTreeNodes&) = delete;
+
+    // A new last root (pSibling null) or a new last child of pSibling's parent.
+    TTreeNode* Add(TTreeNode* pSibling, const AnsiString& sText);
+    // A new last child of pParent (a root when null).
+    TTreeNode* AddChild(TTreeNode* pParent, const AnsiString& sText);
+    int Count() const; // every node
+    TTreeNode* Item(int nAbsoluteIndex) const; // nullptr outside the tree
+    void Clear();
+    TTreeView* Owner() const { return m_pOwner; }
+
+private:
+    friend class TTreeNode;
+    friend class TTreeView;
+    TTreeView* m_pOwner;
+    std::vector<TTreeNode*> m_lRoots;
+};
+
+// A tree view. Selecting a node, by the user or by code (SetSelected), first runs OnChanging,
+// which may refuse (AllowChange false: the selection stays), then OnChange with the new node.
+class TTreeView : public TWinControl {
+public:
+    explicit TTreeView(TComponent* pOwner);
+    ~TTreeView() override;
+
+    AnsiString ClassName() const override { return "TTreeView"; }
+
+    TTreeNodes* Items() { return &m_nodes; }
+    TTreeNode* Selected() const { return m_pSelected; }
+    void SetSelected(TTreeNode* pNode);
+    void FullExpand();
+    bool ReadOnly = true;
+    bool HideSelection = true;
+    void SetHideSelection(bool bHide);
+    int Indent() const { return m_nIndent; }
+    void SetIndent(int nIndent);
+
+    std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)> OnChanging;
+    std::function<void(TObject* Sender, TTreeNode* Node)> OnChange;
+
+private:
+    friend class TTreeNode;
+    friend class TTreeNodes;
+    friend class VclTreeWidget;
+    void NodeAdded(TTreeNode* pNode);
+    void NodeRemoved(TTreeNode* pNode);
+    void NodeChanged(TTreeNode* pNode);
+
+    TTreeNodes m_nodes;
+    TTreeNode* m_pSelected = nullptr;
+    int m_nIndent = 19;
 };

@@ -65,6 +65,29 @@ private:
 AnsiString GetComponentClassName(const TComponent* pComponent);
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// Mouse and keyboard events. Key codes are virtual-key codes (win32/VirtualKeys.h: 'A'..'Z' are
+// 65..90, '0'..'9' 48..57, VK_F1 ...); other keys come through the platform's key table.
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+using TShiftState = unsigned;
+constexpr TShiftState ssShift = 0x01;
+constexpr TShiftState ssAlt = 0x02;
+constexpr TShiftState ssCtrl = 0x04;
+constexpr TShiftState ssLeft = 0x08;
+constexpr TShiftState ssRight = 0x10;
+constexpr TShiftState ssMiddle = 0x20;
+using TMouseEvent
+    = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// Key may be set to 0 by the handler: the key is then not handled further.
+using TKeyEvent = std::function<void(TObject* Sender, unsigned short& Key, TShiftState Shift)>;
+
+// The smallest size a control may take (0: no limit). A form's window cannot be made smaller; a
+// splitter stops before a neighbour would get smaller.
+struct TSizeConstraints {
+    int MinWidth = 0;
+    int MinHeight = 0;
+};
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 using TCursor = int;
@@ -129,6 +152,20 @@ public:
     // The control's widget (null after the widget is gone).
     QWidget* Widget() const { return m_pWidget; }
 
+    TSizeConstraints Constraints;
+
+    // Mouse events, in the control's client coordinates. OnMouseMove runs with or without a
+    // button held; OnMouseDown and OnMouseUp for every button (the right one too).
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    // Runs after every change of the control's size (also by alignment or by code).
+    TNotifyEvent OnResize;
+
+    // Draws the control again at once.
+    void Repaint();
+    void Invalidate();
+
 protected:
     // Makes pWidget the control's widget (the control deletes it with itself).
     void SetWidget(QWidget* pWidget);
@@ -176,6 +213,15 @@ public:
     virtual QWidget* ClientWidget() const { return Widget(); }
     // Places the aligned children again (after a size change or a change of their alignment).
     void Realign();
+
+    // Keyboard: OnKeyDown runs for a key pressed while the control has the focus (before the
+    // control itself acts on it). OnEnter and OnExit run when the focus comes and goes.
+    TKeyEvent OnKeyDown;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    void SetFocus();
+    bool Focused() const;
+    int TabOrder = -1;
 
 protected:
     void Resized() override { Realign(); }

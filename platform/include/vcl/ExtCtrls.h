@@ -88,3 +88,21 @@ private:
     bool m_bAutoSize = false;
     bool m_bStretch = false;
 };
+
+// A splitter: a thin bar aligned to a side of its parent (alLeft, alRight, alTop, alBottom). Dragging
+// it resizes the control aligned just before it on that side, which keeps at least MinSize pixels
+// and its own Constraints; the other aligned controls follow.
+class TSplitter : public TControl {
+public:
+    explicit TSplitter(TComponent* pOwner);
+    ~TSplitter() override;
+
+    AnsiString ClassName() const override { return "TSplitter"; }
+
+    int MinSize = 30;
+
+private:
+    friend class VclSplitterWidget;
+    // The control the splitter resizes, or null.
+    TControl* FindControl() const;
+};

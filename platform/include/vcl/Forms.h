@@ -76,18 +76,47 @@ private:
 
 extern TApplication* Application;
 
-// The mouse pointer of the whole application.
+// A monitor: its place and size on the desktop, in pixels.
+struct TMonitor {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+class TForm;
+
+// The mouse pointer of the whole application, and the monitors.
 class TScreen {
 public:
     TCursor Cursor() const { return m_nCursor; }
     // crDefault lets each widget show its own pointer; any other pointer shows everywhere.
     void SetCursor(TCursor nCursor);
 
+    // The monitor that holds the form's window (the primary one when it is on none yet). Tests
+    // set its size through vcl/VclTestHooks.h.
+    TMonitor MonitorFromWindow(const TForm* pForm) const;
+
 private:
     TCursor m_nCursor = crDefault;
 };
 
 extern TScreen* Screen;
+
+// A container that scrolls its children when they do not fit in it.
+class TScrollBox : public TWinControl {
+public:
+    explicit TScrollBox(TComponent* pOwner);
+    ~TScrollBox() override;
+
+    AnsiString ClassName() const override { return "TScrollBox"; }
+
+    QWidget* ClientWidget() const override;
+    void SetBorderStyle(int nStyle); // bsNone (0) or bsSingle (1) of vcl/ExtCtrls.h
+
+private:
+    QWidget* m_pClient = nullptr;
+};
 
 // Messages delivered to TForm::Dispatch.
 struct TMessage {
@@ -140,6 +169,8 @@ public:
     TWindowState WindowState() const;
     void SetWindowState(TWindowState nState);
     void SetConstraints(int nMinWidth, int nMinHeight);
+    // bsNone (0): a window without frame or title bar; any other value: the normal frame.
+    void SetBorderStyle(int nStyle);
     void SetVisible(bool bVisible) override;
 
     // Asks the form to close: OnCloseQuery decides, then the window closes (the main form's

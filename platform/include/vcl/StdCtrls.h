@@ -46,6 +46,9 @@ public:
     void SetReadOnly(bool bReadOnly);
     void Clear() { SetText(""); }
 
+    // Runs after every change of the text, typed or set by code (not when it stays the same).
+    TNotifyEvent OnChange;
+
 protected:
     void CaptionChanged() override;
 
@@ -66,6 +69,9 @@ public:
     void SetReadOnly(bool bReadOnly);
     void SetScrollBars(TScrollStyle nStyle);
     void Clear() { SetText(""); }
+    // The text as lines: a change of the list shows at once (Text becomes the lines, each
+    // followed by CR LF); SetText fills the list again.
+    TStringList* Lines();
 
 protected:
     void CaptionChanged() override;
@@ -105,4 +111,107 @@ protected:
 private:
     bool m_bDefault = false;
     bool m_bCancel = false;
+};
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
+// A check box. A user's click moves it from ticked to unticked and from unticked or grayed to
+// ticked, then runs OnClick. Setting Checked or State by code runs OnClick exactly when the state
+// changes (grayed to unticked is a change). The grayed state is set only by code.
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* pOwner);
+
+    AnsiString ClassName() const override { return "TCheckBox"; }
+
+    bool Checked() const { return m_nState == cbChecked; }
+    void SetChecked(bool bChecked) { SetState(bChecked ? cbChecked : cbUnchecked); }
+    TCheckBoxState State() const { return m_nState; }
+    void SetState(TCheckBoxState nState);
+    bool AllowGrayed = false;
+    TNotifyEvent OnClick;
+
+    // A user's click (inside VclGuard when it comes from Qt).
+    void Click();
+
+protected:
+    void CaptionChanged() override;
+
+private:
+    TCheckBoxState m_nState = cbUnchecked;
+};
+
+// A radio button. The radio buttons with the same parent form one group: ticking one unticks the
+// others (without running their OnClick). A user's click ticks it. Setting Checked to true by code
+// or by a click runs OnClick when it was not ticked; a click on a ticked button runs OnClick
+// again; unticking runs nothing.
+class TRadioButton : public TWinControl {
+public:
+    explicit TRadioButton(TComponent* pOwner);
+
+    AnsiString ClassName() const override { return "TRadioButton"; }
+
+    bool Checked() const { return m_bChecked; }
+    void SetChecked(bool bChecked);
+    TNotifyEvent OnClick;
+
+    // A user's click (inside VclGuard when it comes from Qt).
+    void Click();
+
+protected:
+    void CaptionChanged() override;
+
+private:
+    bool m_bChecked = false;
+};
+
+enum TComboBoxStyle { csDropDown, csDropDownList };
+
+// A drop-down list. In csDropDownList style (the default here) Text is the chosen item's text, or
+// "" when none is chosen; setting Text chooses the first item equal to it (ignoring case) or
+// none. Setting ItemIndex or Text by code runs no OnChange; a user's choice runs OnChange.
+// Changes of Items show at once; with Sorted the items keep case-insensitive order.
+class TComboBox : public TWinControl {
+public:
+    explicit TComboBox(TComponent* pOwner);
+    ~TComboBox() override;
+
+    AnsiString ClassName() const override { return "TComboBox"; }
+
+    TStringList* Items() { return &m_items; }
+    int ItemIndex() const { return m_nItemIndex; }
+    void SetItemIndex(int nIndex); // -1 or outside the list: none chosen
+    AnsiString Text() const;
+    void SetText(const AnsiString& sText);
+    bool Sorted() const { return m_items.Sorted; }
+    void SetSorted(bool bSorted);
+    TComboBoxStyle Style = csDropDownList;
+    bool DroppedDown() const;
+    TNotifyEvent OnChange;
+
+    // A user's choice of item nIndex (inside VclGuard when it comes from Qt).
+    void Choose(int nIndex);
+
+private:
+    void ItemsChanged();
+
+    TStringList m_items;
+    int m_nItemIndex = -1;
+};
+
+// A group box: a frame with its caption in the top edge; the children are placed inside the frame.
+class TGroupBox : public TWinControl {
+public:
+    explicit TGroupBox(TComponent* pOwner);
+    ~TGroupBox() override;
+
+    AnsiString ClassName() const override { return "TGroupBox"; }
+
+    QWidget* ClientWidget() const override;
+
+protected:
+    void CaptionChanged() override;
+
+private:
+    QWidget* m_pClient = nullptr;
 };

@@ -112,6 +112,12 @@ AnsiString GetCurrentDir();
 // Makes sPath the current folder; false when it does not exist.
 bool SetCurrentDir(const AnsiString& sPath);
 
+// ---- the command line ------------------------------------------------------------------------
+// The number of arguments after the program's name, and argument n (0: the program's path); ""
+// outside the list. Set from main through VclSetArguments (vcl/VclTestHooks.h).
+int ParamCount();
+AnsiString ParamStr(int n);
+
 // ---- the program's end -----------------------------------------------------------------------
 // Ends the program with exit code nCode at once (the tools' "end the program" steps and their
 // entry point's return go through here). When a hook is set (vcl/VclTestHooks.h), the hook is

@@ -102,3 +102,34 @@ AnsiString VclShownText(TControl* pControl);
 // The pointer shown over the whole application (Qt's override cursor): crDefault, crArrow,
 // crHourGlass.
 TCursor VclShownCursor();
+
+// ---- monitor and display modes ---------------------------------------------------------------
+// The size of the monitor that TScreen::MonitorFromWindow answers (at 0, 0); 0, 0: the real one.
+void SetVclMonitorSize(int nWidth, int nHeight);
+// Replaces the modes that EnumDisplaySettings lists (vcl/DisplaySettings.h), in this order; an
+// empty list restores the rule of the monitor's size.
+struct VclDisplayMode {
+    int nWidth = 0;
+    int nHeight = 0;
+    int nBitsPerPixel = 0;
+};
+void SetVclDisplayModes(const std::vector<VclDisplayMode>& lModes);
+
+// ---- input as a user gives it ----------------------------------------------------------------
+// These go through the widgets as real input does (events reach the handlers inside VclGuard).
+class TControl;
+class TWinControl;
+// The pointer moves to (x, y) of the control's client area with the buttons and keys of nShift.
+void VclSendMouseMove(TControl* pControl, int x, int y, TShiftState nShift = 0);
+// A button pressed and released at (x, y): a left click clicks buttons, check boxes, radio
+// buttons and speed buttons; the right button gives OnMouseDown and OnMouseUp only.
+void VclSendClick(TControl* pControl, TMouseButton nButton = mbLeft, int x = 2, int y = 2);
+// A key pressed and released in the control (it gets the focus first), with nShift's modifiers;
+// nKey is a virtual-key code.
+void VclSendKey(TWinControl* pControl, unsigned short nKey, TShiftState nShift = 0);
+// Text typed into an edit (replacing its text), then the focus leaves it (OnExit).
+void VclTypeText(TWinControl* pEdit, const AnsiString& sText, bool bLeave = true);
+
+// ---- the command line ------------------------------------------------------------------------
+// main's arguments, kept before Qt sees them (ParamCount and ParamStr of vcl/SysUtils.h).
+void VclSetArguments(int argc, const char* const* argv);

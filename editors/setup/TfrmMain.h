@@ -1,0 +1,384 @@
+// The configuration tool's main window: a tree of pages on the left, the page shown on the right,
+// a help memo under it and Apply, Cancel and OK at the bottom. Every page loads its controls from
+// the settings record (TOptions) when it is shown and stores them back when it is left.
+//
+// The window's parts are split by aspect over several sources:
+//   TfrmMain.cpp            construction, start, navigation, Apply/OK/Cancel, closing, layout
+//   TfrmMain_Language.cpp   the language file, relabelling, tree texts and the help memo
+//   TfrmMain_Checks.cpp     the key-map helpers of the Keyboard and Function List pages
+//   TfrmMain_Pages.cpp      Difficulty, Hardware, GameMisc, Automated, Audio and Visual pages
+//   TfrmMain_Presets.cpp    the hardware presets and the settings summary
+//   TfrmMain_Display.cpp    the Display and AdvancedGraphics pages, the video test, the installer
+//   TfrmMain_Keyboard.cpp   the Keyboard page (the key-map editor)
+//   TfrmMain_FunctionList.cpp  the Function List page
+// Each page's controls are made by its own source's Build...Page.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "TOptions.h"
+#include "vcl/ActnList.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/IniFiles.h"
+#include "vcl/StdCtrls.h"
+
+class TfrmMain : public TForm {
+public:
+    explicit TfrmMain(TComponent* pOwner);
+    ~TfrmMain() override;
+
+    AnsiString ClassName() const override { return "TfrmMain"; }
+
+    // ==== start, window, navigation (TfrmMain.cpp) ====
+    TPanel* pBottom = nullptr;
+    TButton* bApply = nullptr;
+    TButton* bCancel = nullptr;
+    TButton* bOK = nullptr;
+    TPanel* pMain = nullptr;
+    TTreeView* tvMain = nullptr;
+    TSplitter* Splitter1 = nullptr;
+    TPanel* pRight = nullptr;
+    TPanel* pRightMain = nullptr;
+    TSplitter* Splitter2 = nullptr;
+    TMemo* mInfo = nullptr;
+    TPageControl* pcMain = nullptr;
+    TTabSheet* tsBlank = nullptr;
+    TTabSheet* tsDifficulty = nullptr;
+    TTabSheet* tsHardware = nullptr;
+    TTabSheet* tsKeyboard = nullptr;
+    TTabSheet* tsGameMisc = nullptr;
+    TTabSheet* tsDisplay = nullptr;
+    TTabSheet* tsAutomatedSpeedAdjustment = nullptr;
+    TTabSheet* tsFunctionList = nullptr;
+    TTabSheet* tsAudio = nullptr;
+    TTabSheet* tsVisual = nullptr;
+    TTabSheet* tsAdvancedGraphics = nullptr;
+    TActionList* ActionList1 = nullptr;
+
+    bool KeymapOnly = false;
+    std::unique_ptr<TOptions> Options;
+    std::unique_ptr<TStringList> TreeIndexNames;
+    bool ShowDisplayAdvice = true;
+    bool ShowAdvancedAdvice = true;
+    bool VideoTestPassed = true;
+    bool DifficultyUnset = false;
+
+    void FormCreate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void bApplyClick(TObject* Sender);
+    void bOKClick(TObject* Sender);
+    void bCancelClick(TObject* Sender);
+    void tvMainChanging(TObject* Sender, TTreeNode* Node, bool& AllowChange);
+    void tvMainChange(TObject* Sender, TTreeNode* Node);
+    void pcMainChanging(TObject* Sender, bool& AllowChange);
+    void pBottomResize(TObject* Sender);
+    void tsHardwareResize(TObject* Sender);
+    // Centres pInner in pBox (the page scroll boxes' resize handlers).
+    static void CentreIn(TControl* pBox, TControl* pInner);
+
+    void actLoadTabExecute(TObject* Sender);
+    void actSaveTabExecute(TObject* Sender);
+    void actLoadOptionsExecute(TObject* Sender);
+    // Stores the page shown and writes "tavrel.ini", then "keymap.ini"; false (after the error
+    // box) when a file cannot be written.
+    bool actSaveOptionsExecute(TObject* Sender);
+    // Shows the error box of a file that could not be written.
+    void ShowSaveFailure(const TSaveFailure& failure);
+    // The checks Apply and OK run before anything is written.
+    bool ValidateBeforeSave();
+
+    // Makes an action of ActionList1 named sName whose OnExecute runs fn.
+    TAction* AddAction(const AnsiString& sName, const TNotifyEvent& fn);
+    // One line on standard error when a page shows a value read from a file other than it was
+    // read (held to its control's range), once per section and key and run.
+    void NoteHeldValue(
+        const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sRead, int nUsed);
+
+    // ==== language texts, labels and help (TfrmMain_Language.cpp) ====
+    std::unique_ptr<TStringList> Language;
+    std::unique_ptr<TStringList> LanguageValues;
+    // Language[name]: the text after the first '=' of the first line named sName (ignoring
+    // case), "" when none.
+    AnsiString LanguageText(const AnsiString& sName) const;
+    // Reads "language.txt" into Language; EFOpenError naming the file when it cannot be read.
+    void ReadLanguage();
+    void actLoadTreeNamesExecute(TObject* Sender);
+    void actChangeLabelsExecute(TObject* Sender);
+    void ControlShowInfo(TObject* Sender, TShiftState Shift, int X, int Y);
+    void actDisplayHelpExecute(TObject* Sender);
+    // A message box with Language[sName] (or sText) as its text.
+    int ShowLanguageBox(const AnsiString& sText, const AnsiString& sCaption, unsigned nFlags);
+
+    // ==== key-map helpers of the two key pages (TfrmMain_Checks.cpp) ====
+    void SetKeymapValue(const AnsiString& sSection, const AnsiString& sName, const AnsiString& sKey);
+    void GetKeymapSection(const AnsiString& sSection, TStringList* pList);
+    void AssignFunctionKey(const AnsiString& sKey, bool bCtrl);
+    void FillGroupList(const AnsiString& sSection, TStringList* pItems);
+
+    // ==== Difficulty, Hardware, GameMisc, Automated, Audio, Visual (TfrmMain_Pages.cpp) ====
+    void BuildDifficultyPage();
+    void BuildHardwarePage();
+    void BuildGameMiscPage();
+    void BuildAutomatedPage();
+    void BuildAudioPage();
+    void BuildVisualPage();
+    TScrollBox* sbDifficulty = nullptr;
+    TPanel* pDifficulty = nullptr;
+    TTrackBar* tbDifficulty = nullptr;
+    TLabel* lExpert = nullptr;
+    TLabel* lHard = nullptr;
+    TLabel* lNormal = nullptr;
+    TLabel* lEasy = nullptr;
+    TLabel* lNovice = nullptr;
+    TPanel* pChooseDifficulty = nullptr;
+    TButton* bSelectDifficulty = nullptr;
+    TTrackBar* tbGeneral = nullptr;
+    TTrackBar* tbGraphics = nullptr;
+    TTrackBar* tbSound = nullptr;
+    TLabel* lGeneral = nullptr;
+    TLabel* lGraphics = nullptr;
+    TLabel* lSound = nullptr;
+    TCheckBox* cb3dAcceleration2 = nullptr;
+    TCheckBox* cbAutomatedSpeedAdjustment2 = nullptr;
+    TMemo* mSettings = nullptr;
+    TScrollBox* ScrollBox2 = nullptr;
+    TPanel* pGameMisc = nullptr;
+    TGroupBox* gbCacheOptions = nullptr;
+    TPanel* pCacheOptions = nullptr;
+    TEdit* eCacheSize = nullptr;
+    TUpDown* udCacheSize = nullptr;
+    TGroupBox* gbAIOptions = nullptr;
+    TPanel* pAIOptions = nullptr;
+    TLabel* lFrameRate = nullptr;
+    TEdit* eMaximumFrameRate = nullptr;
+    TUpDown* udMaximumFrameRate = nullptr;
+    TLabel* lPathSearchNodes = nullptr;
+    TEdit* ePathSearchNodes = nullptr;
+    TUpDown* udPathSearchNodes = nullptr;
+    TCheckBox* cbEnhancedPathfinding = nullptr;
+    TGroupBox* gbGameSpy = nullptr;
+    TPanel* pGameSpy = nullptr;
+    TCheckBox* cbGameSpy = nullptr;
+    TEdit* eZipCode = nullptr;
+    TComboBox* cbCountry = nullptr;
+    TScrollBox* sbAutomated = nullptr;
+    TPanel* pAutomated = nullptr;
+    TCheckBox* cbAutomatedSpeedAdjustment1 = nullptr;
+    TGroupBox* gbAutomatedSpeedAdjustment = nullptr;
+    // The fourteen rows of the Automated Performance Options page, in page order.
+    struct TAutomatedRow {
+        TLabel* pLabel = nullptr;
+        TEdit* pEdit = nullptr;
+        TUpDown* pUpDown = nullptr;
+        int TOptions::*pField = nullptr;
+        const char* pszKey = nullptr; // the [Game Options] key
+    };
+    std::vector<TAutomatedRow> AutomatedRows;
+    TScrollBox* sbAudio = nullptr;
+    TGroupBox* gbAudio = nullptr;
+    TCheckBox* cbFootsteps = nullptr;
+    TCheckBox* cbAttackSounds = nullptr;
+    TCheckBox* cbLowMemSounds1 = nullptr;
+    TCheckBox* cbLowMemSounds2 = nullptr;
+    TCheckBox* cbDisableVVCSounds = nullptr;
+    TCheckBox* cbDisablePlacedSoundsDuringCombat = nullptr;
+    TCheckBox* cbDisableFootstepsDuringCombat = nullptr;
+    TScrollBox* sbVisual = nullptr;
+    TGroupBox* gbVisual = nullptr;
+    TCheckBox* cbCriticalHit = nullptr;
+    TCheckBox* cbTranslucentShadows = nullptr;
+    TCheckBox* cbLowEndMachine = nullptr;
+    TCheckBox* cbLowEndMachine2 = nullptr;
+    TCheckBox* cbPausingMap = nullptr;
+    TCheckBox* cbExtraFeedback = nullptr;
+    TCheckBox* cbDisplaySubtitles = nullptr;
+    TCheckBox* cbDuplicateFloatingText = nullptr;
+    TCheckBox* cbDisableCastingGlows = nullptr;
+    TCheckBox* cbDisableVidCells = nullptr;
+    TCheckBox* cbForce50Transparency = nullptr;
+    TCheckBox* cbDisableStaticsDuringCombat = nullptr;
+    TCheckBox* cbFasterBlur = nullptr;
+    TCheckBox* cbAllLearnSpellInfo = nullptr;
+    TCheckBox* cbDisableBrighten = nullptr;
+    TCheckBox* cbMidLevelBrighten = nullptr;
+    TCheckBox* cbHighLevelBrighten = nullptr;
+    TLabel* lTilesPrecache = nullptr;
+    TEdit* eTilesPrecache = nullptr;
+    TUpDown* udTilesPrecache = nullptr;
+
+    void actGetDifficultyExecute(TObject* Sender);
+    void actSetDifficultyExecute(TObject* Sender);
+    void actGetHardwareExecute(TObject* Sender);
+    void actSetHardwareExecute(TObject* Sender);
+    void actGetGameMiscExecute(TObject* Sender);
+    void actSetGameMiscExecute(TObject* Sender);
+    void actGetAutomatedSpeedAdjustmentExecute(TObject* Sender);
+    void actSetAutomatedSpeedAdjustmentExecute(TObject* Sender);
+    void actGetAudioExecute(TObject* Sender);
+    void actSetAudioExecute(TObject* Sender);
+    void actGetVisualExecute(TObject* Sender);
+    void actSetVisualExecute(TObject* Sender);
+    void actSelectDifficultyExecute(TObject* Sender);
+    void tbDifficultyChange(TObject* Sender);
+    void udPathSearchNodesClick(TObject* Sender, TUDBtnType Button);
+    void ePathSearchNodesChange(TObject* Sender);
+    void ePathSearchNodesExit(TObject* Sender);
+    void cbGameSpyClick(TObject* Sender);
+    void cbAutomatedSpeedAdjustment1Click(TObject* Sender);
+    void cbDisableBrightenClick(TObject* Sender);
+
+    // ==== hardware presets and the settings summary (TfrmMain_Presets.cpp) ====
+    void actChangeGeneralSystemExecute(TObject* Sender);
+    void actChangeGraphicsSystemExecute(TObject* Sender);
+    void actChangeSoundSystemExecute(TObject* Sender);
+    void actUpdateSettingsExecute(TObject* Sender);
+
+    // ==== Display and AdvancedGraphics (TfrmMain_Display.cpp) ====
+    void BuildDisplayPage();
+    void BuildAdvancedGraphicsPage();
+    TScrollBox* ScrollBox3 = nullptr;
+    TPanel* pDisplay = nullptr;
+    TGroupBox* gbGameResolution = nullptr;
+    TRadioButton* rb640 = nullptr;
+    TRadioButton* rb800 = nullptr;
+    TRadioButton* rb1024 = nullptr;
+    TRadioButton* rb1280 = nullptr;
+    TRadioButton* rb1600 = nullptr;
+    TRadioButton* rb2048 = nullptr;
+    TCheckBox* cbUnlockModes = nullptr;
+    TGroupBox* gbColorDepth = nullptr;
+    TRadioButton* rb16bit = nullptr;
+    TRadioButton* rb24bit = nullptr;
+    TRadioButton* rb32bit = nullptr;
+    TGroupBox* gbWindowMode = nullptr;
+    TRadioButton* rbFullScreen = nullptr;
+    TRadioButton* rbWindowed = nullptr;
+    TButton* bTest = nullptr;
+    TScrollBox* sbAdvancedGraphics = nullptr;
+    TPanel* pAdvancedGraphics = nullptr;
+    TGroupBox* gb2d16bitOptions = nullptr;
+    TCheckBox* cbSoftwareMirror = nullptr;
+    TCheckBox* cbSoftware = nullptr;
+    TCheckBox* cbSoftwareTransparent = nullptr;
+    TGroupBox* gb3dOptions = nullptr;
+    TCheckBox* cb3dAnimations = nullptr;
+    TCheckBox* cb3dAcceleration = nullptr;
+    TLabel* lGLDrivers = nullptr;
+    TComboBox* cbGLDrivers = nullptr;
+    TCheckBox* cb32bitTextures = nullptr;
+    TButton* bGLSetup = nullptr;
+    TCheckBox* cbDisableVertexPadding = nullptr;
+    TButton* bTest2 = nullptr;
+
+    std::vector<TRadioButton*> ResolutionButtons;
+    std::vector<TRadioButton*> ColorDepthButtons;
+    bool ModeSupported[18] = {};
+    bool DepthSupported[3] = {};
+
+    void actDetectVideoExecute(TObject* Sender);
+    void actGetGLDriversExecute(TObject* Sender);
+    void actGetDisplayExecute(TObject* Sender);
+    void actSetDisplayExecute(TObject* Sender);
+    void actGetAdvancedGraphicsExecute(TObject* Sender);
+    void actSetAdvancedGraphicsExecute(TObject* Sender);
+    void actColorDepthsExecute(TObject* Sender);
+    void cbUnlockModesClick(TObject* Sender);
+    void actUnsupportedResolutionExecute(TObject* Sender);
+    void actToggle3DAccelerationExecute(TObject* Sender);
+    void actTestVideoSettingsExecute(TObject* Sender);
+    void actGLSetupExecute(TObject* Sender);
+    void actAdjustResolutionExecute(TObject* Sender);
+    void actValidate16bitExecute(TObject* Sender);
+    bool CheckGraphicsSettings();
+
+    // ==== Keyboard page (TfrmMain_Keyboard.cpp) ====
+    void BuildKeyboardPage();
+    TScrollBox* sbKeyboard = nullptr;
+    TPanel* pKeyboard = nullptr;
+    TSpeedButton* sbCtrlLeft = nullptr;
+    TSpeedButton* sbCtrlRight = nullptr;
+    TRadioButton* rbPage = nullptr;
+    TRadioButton* rbActions = nullptr;
+    TRadioButton* rbMiscellaneous = nullptr;
+    TRadioButton* rbQuickSlots = nullptr;
+    TRadioButton* rbWizardSpells = nullptr;
+    TRadioButton* rbPriestSpells = nullptr;
+    TComboBox* cbPage = nullptr;
+    TComboBox* cbActions = nullptr;
+    TComboBox* cbMiscellaneous = nullptr;
+    TComboBox* cbQuickSlots = nullptr;
+    TComboBox* cbWizardSpells = nullptr;
+    TComboBox* cbPriestSpells = nullptr;
+    TComboBox* cbFixed = nullptr;
+    TCheckBox* cbConfirmDeletions = nullptr;
+    TCheckBox* cbConfirmKey = nullptr;
+    TCheckBox* cbConfirmSpell = nullptr;
+    TLabel* lDelete = nullptr;
+    TButton* bImport = nullptr;
+    TOpenDialog* openImport = nullptr;
+
+    std::vector<TSpeedButton*> KeyButtons;
+    std::vector<TSpeedButton*> ReservedButtons;
+    std::vector<TSpeedButton*> AssignableButtons;
+    std::vector<TRadioButton*> GroupRadios;
+    std::vector<TComboBox*> GroupCombos;
+    std::unique_ptr<TStringList> KeyNames;
+    std::unique_ptr<TStringList> PlainAssignments;
+    std::unique_ptr<TStringList> CtrlAssignments;
+    TStringList* CurrentAssignments = nullptr;
+    int SelectedKeyIndex = 0;
+    int SelectedGroupIndex = 0;
+    TSpeedButton* CurrentButton = nullptr;
+    TSpeedButton* PreviousButton = nullptr;
+    bool LastDownState = false;
+    TComboBox* ActiveGroupCombo = nullptr;
+    AnsiString KeymapPath;
+    std::unique_ptr<TIniFile> KeymapIni;
+
+    void actSetUpKeyboardExecute(TObject* Sender);
+    void actLoadKeymapExecute(TObject* Sender);
+    void actSaveKeymapExecute(TObject* Sender);
+    void actSetButtonsExecute(TObject* Sender);
+    void actDisableButtonsExecute(TObject* Sender);
+    void actMapButtonExecute(TObject* Sender);
+    void sbDummyMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void sbDummyMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void actDisabledButtonExecute(TObject* Sender);
+    void actCtrlClickExecute(TObject* Sender);
+    void actHotKeyGroupsExecute(TObject* Sender);
+    void actConfigureHotKeysExecute(TObject* Sender);
+    void bImportClick(TObject* Sender);
+
+    // ==== Function List page (TfrmMain_FunctionList.cpp) ====
+    void BuildFunctionListPage();
+    TPanel* pFunctionList = nullptr;
+    TStringGrid* sgFunctionMap = nullptr;
+    TLabel* lFunctionToMap = nullptr;
+    TEdit* eKeyMap = nullptr;
+    TPanel* pFunctionTypes = nullptr;
+    TRadioButton* rbPage2 = nullptr;
+    TRadioButton* rbActions2 = nullptr;
+    TRadioButton* rbMiscellaneous2 = nullptr;
+    TRadioButton* rbQuickSlots2 = nullptr;
+    TRadioButton* rbWizardSpells2 = nullptr;
+    TRadioButton* rbPriestSpells2 = nullptr;
+    TButton* bRemoveKeyMapping = nullptr;
+    std::unique_ptr<TStringList> FunctionKeys;
+    std::unique_ptr<TStringList> KeyFunctions;
+
+    void actGetFunctionListExecute(TObject* Sender);
+    void actSetFunctionListExecute(TObject* Sender);
+    void actShowFunctionMapExecute(TObject* Sender);
+    void sgFunctionMapClick(TObject* Sender);
+    void eKeyMapKeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift);
+    void actRemoveKeymappingExecute(TObject* Sender);
+    void pFunctionListResize(TObject* Sender);
+};
+
+extern TfrmMain* frmMain;
