@@ -82,8 +82,9 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 // Key may be set to 0 by the handler: the key is then not handled further.
 using TKeyEvent = std::function<void(TObject* Sender, unsigned short& Key, TShiftState Shift)>;
 
-// The smallest size a control may take (0: no limit). A form's window cannot be made smaller; a
-// splitter stops before a neighbour would get smaller.
+// The smallest size a control may take (0: no limit): SetBounds never makes it smaller. A form's
+// window cannot be made smaller by the user (from its next SetBounds on); a splitter stops before
+// a neighbour would get smaller.
 struct TSizeConstraints {
     int MinWidth = 0;
     int MinHeight = 0;
@@ -154,8 +155,10 @@ public:
 
     TSizeConstraints Constraints;
 
-    // Mouse events, in the control's client coordinates. OnMouseMove runs with or without a
-    // button held; OnMouseDown and OnMouseUp for every button (the right one too).
+    // Mouse events, in the control's client coordinates (a form's: its client area). OnMouseMove
+    // runs with or without a button held; OnMouseDown and OnMouseUp for every button (the right
+    // one too). The events go to the control under the pointer (not to the controls around it);
+    // a disabled control gets none: the control around it gets them instead.
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
@@ -173,7 +176,7 @@ protected:
     virtual void CaptionChanged() { }
     virtual void FontChanged();
     virtual void ColorChanged();
-    // The size changed (after the widget moved).
+    // The size changed (after the widget moved); OnResize runs after it.
     virtual void Resized() { }
     void ApplyBounds();
     // The widget was moved or resized from outside (a window by the user): take its bounds.
@@ -181,6 +184,8 @@ protected:
 
 private:
     friend class TWinControl;
+
+    void DoResize();
 
     TWinControl* m_pParent = nullptr;
     QWidget* m_pWidget = nullptr;
@@ -215,7 +220,9 @@ public:
     void Realign();
 
     // Keyboard: OnKeyDown runs for a key pressed while the control has the focus (before the
-    // control itself acts on it). OnEnter and OnExit run when the focus comes and goes.
+    // control itself acts on it); setting the key to 0 keeps it from the control. OnEnter and
+    // OnExit run when the focus comes and goes (not when another window or a drop-down list
+    // takes it for a while). SetFocus on a disabled control does nothing.
     TKeyEvent OnKeyDown;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;

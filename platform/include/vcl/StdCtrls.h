@@ -62,6 +62,7 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 class TMemo : public TWinControl {
 public:
     explicit TMemo(TComponent* pOwner);
+    ~TMemo() override;
 
     AnsiString ClassName() const override { return "TMemo"; }
 
@@ -70,14 +71,21 @@ public:
     void SetScrollBars(TScrollStyle nStyle);
     void Clear() { SetText(""); }
     // The text as lines: a change of the list shows at once (Text becomes the lines, each
-    // followed by CR LF); SetText fills the list again.
+    // followed by CR LF); SetText and typing fill the list again.
     TStringList* Lines();
 
 protected:
     void CaptionChanged() override;
 
 private:
+    void LinesChanged();
+
     bool m_bReadOnly = false;
+    TStringList m_lines;
+    bool m_bFilling = false; // the text is filling the lines
+    bool m_bFromLines = false; // the lines are setting the text
+    bool m_bFromUser = false; // the typed text is setting the text
+    bool m_bShowing = false; // the text is being shown
 };
 
 // The modal results of buttons and forms (the message-box answers).

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "vcl/VclTestHooks.h"
 #include "win32/Files.h"
@@ -260,4 +262,39 @@ void VclExitProgram(int nCode)
         return;
     }
     std::exit(nCode);
+}
+
+// ---- the command line ------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string>& Arguments()
+{
+    static std::vector<std::string>* s_plArguments = new std::vector<std::string>;
+    return *s_plArguments;
+}
+
+} // namespace
+
+void VclSetArguments(int argc, const char* const* argv)
+{
+    std::vector<std::string>& lArguments = Arguments();
+    lArguments.clear();
+    for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; ++i)
+        lArguments.emplace_back(argv[i]);
+}
+
+int ParamCount()
+{
+    const size_t nCount = Arguments().size();
+    return nCount == 0 ? 0 : static_cast<int>(nCount) - 1;
+}
+
+AnsiString ParamStr(int n)
+{
+    const std::vector<std::string>& lArguments = Arguments();
+    if (n < 0 || static_cast<size_t>(n) >= lArguments.size())
+        return AnsiString();
+    const std::string& s = lArguments[static_cast<size_t>(n)];
+    return AnsiString(s.data(), static_cast<int>(s.size()));
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "VclInput.h"
 #include "VclQt.h"
 #include "vcl/Forms.h"
 
@@ -20,6 +21,7 @@ TControl::TControl(TComponent* pOwner)
 
 TControl::~TControl()
 {
+    VclForgetControl(this);
     if (m_pParent) {
         auto& lSiblings = m_pParent->m_lControls;
         lSiblings.erase(std::remove(lSiblings.begin(), lSiblings.end(), this), lSiblings.end());
@@ -29,6 +31,8 @@ TControl::~TControl()
         QWidget* pWidget = m_pWidget;
         // The widget's signals reach the control's handlers: none may run while it goes away.
         pWidget->disconnect();
+        // Its input no longer reaches the control.
+        VclWatchInput(pWidget, nullptr);
         m_pWidget = nullptr;
         delete pWidget;
     }
@@ -40,6 +44,7 @@ void TControl::SetWidget(QWidget* pWidget)
     QObject::connect(pWidget, &QObject::destroyed, [this] { m_pWidget = nullptr; });
     pWidget->setAttribute(Qt::WA_DontShowOnScreen, false);
     pWidget->hide();
+    VclWatchInput(pWidget, this);
     ApplyBounds();
 }
 
@@ -66,14 +71,38 @@ void TControl::SetParent(TWinControl* pParent)
 
 void TControl::SetBounds(int nLeft, int nTop, int nWidth, int nHeight)
 {
-    bool bResized = nWidth != m_nWidth || nHeight != m_nHeight;
+    const int nOldWidth = m_nWidth;
+    const int nOldHeight = m_nHeight;
+    bool bResized = true;
     m_nLeft = nLeft;
     m_nTop = nTop;
-    m_nWidth = std::max(nWidth, 0);
-    m_nHeight = std::max(nHeight, 0);
+    m_nWidth = std::max({ nWidth, Constraints.MinWidth, 0 });
+    m_nHeight = std::max({ nHeight, Constraints.MinHeight, 0 });
+    bResized = bResized && (m_nWidth != nOldWidth || m_nHeight != nOldHeight);
     ApplyBounds();
     if (bResized)
-        Resized();
+        DoResize();
+}
+
+void TControl::DoResize()
+{
+    Resized();
+    if (OnResize) {
+        const TNotifyEvent call = OnResize; // the handler may replace itself
+        VclGuard([&] { call(this); });
+    }
+}
+
+void TControl::Repaint()
+{
+    if (m_pWidget)
+        m_pWidget->repaint();
+}
+
+void TControl::Invalidate()
+{
+    if (m_pWidget)
+        m_pWidget->update();
 }
 
 void TControl::ApplyBounds()
@@ -81,7 +110,10 @@ void TControl::ApplyBounds()
     if (m_pWidget == nullptr)
         return;
     if (m_pWidget->isWindow()) {
-        // A window's position is its frame's, its size the window's own.
+        // A window's position is its frame's, its size the window's own; the user cannot make it
+        // smaller than its constraints.
+        if (Constraints.MinWidth > 0 || Constraints.MinHeight > 0)
+            m_pWidget->setMinimumSize(Constraints.MinWidth, Constraints.MinHeight);
         m_pWidget->move(m_nLeft, m_nTop);
         m_pWidget->resize(m_nWidth, m_nHeight);
     } else {
@@ -97,7 +129,7 @@ void TControl::BoundsFromWidget(int nLeft, int nTop, int nWidth, int nHeight)
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     if (bResized)
-        Resized();
+        DoResize();
 }
 
 void TControl::SetAlign(TAlign nAlign)

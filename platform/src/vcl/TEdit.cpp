@@ -16,7 +16,7 @@ TEdit::TEdit(TComponent* pOwner)
     pEdit->setFrame(true);
     SetWidget(pEdit);
     QObject::connect(pEdit, &QLineEdit::textEdited, [this](const QString& s) {
-        // What the user typed: kept without another change event.
+        // What the user typed becomes the text (OnChange runs as for a change by code).
         AnsiString sText = VclFromQt(s);
         VclGuard([&] { SetCaption(sText); });
     });
@@ -37,5 +37,9 @@ void TEdit::CaptionChanged()
             pEdit->setText(s);
             pEdit->setCursorPosition(0);
         }
+    }
+    if (OnChange) {
+        const TNotifyEvent call = OnChange; // the handler may replace itself
+        call(this);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "VclInput.h"
 #include "VclQt.h"
 #include "vcl/Forms.h"
 
@@ -96,4 +97,20 @@ void TWinControl::Realign()
             }
         }
     }
+}
+
+void TWinControl::SetFocus()
+{
+    QWidget* pWidget = Widget();
+    if (pWidget == nullptr || !pWidget->isEnabled())
+        return;
+    pWidget->setFocus(Qt::OtherFocusReason);
+    // In a window that is not active (or not shown) Qt only notes the focus for later: the
+    // control gets it now all the same.
+    VclMoveFocusTo(this);
+}
+
+bool TWinControl::Focused() const
+{
+    return VclFocusedControl() == this;
 }
