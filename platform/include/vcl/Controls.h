@@ -155,7 +155,8 @@ public:
 
     TSizeConstraints Constraints;
 
-    // Mouse events, in the control's client coordinates (a form's: its client area). OnMouseMove
+    // Mouse events, in the control's client coordinates (those its children are placed in: a
+    // form's client area, inside a panel's border or a group box's frame). OnMouseMove
     // runs with or without a button held; OnMouseDown and OnMouseUp for every button (the right
     // one too). The events go to the control under the pointer (not to the controls around it);
     // a disabled control gets none: the control around it gets them instead.

@@ -1,7 +1,9 @@
 // Controls placed by pixels inside their parent.
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -117,7 +119,15 @@ void TControl::ApplyBounds()
         m_pWidget->move(m_nLeft, m_nTop);
         m_pWidget->resize(m_nWidth, m_nHeight);
     } else {
+        const QSize oldSize = m_pWidget->size();
         m_pWidget->setGeometry(m_nLeft, m_nTop, m_nWidth, m_nHeight);
+        // A widget not on screen gets its resize event only when shown: it comes now, so that
+        // what lies inside it (a panel's client area) has its size before the children are placed.
+        if (m_pWidget->testAttribute(Qt::WA_PendingResizeEvent) && oldSize != m_pWidget->size()) {
+            QResizeEvent event(m_pWidget->size(), oldSize);
+            QApplication::sendEvent(m_pWidget, &event);
+            m_pWidget->setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
     }
 }
 

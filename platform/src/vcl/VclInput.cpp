@@ -1,10 +1,10 @@
 // User input to the controls' events: one event filter on every control's widget and on the
 // widgets inside it.
 //
-// Mouse: an event is the control's when it lands on one of its widgets and no enabled widget lies
-// under the pointer inside that widget (Qt passes an event a widget ignores up to its parent; the
-// parent then sees its child under the pointer and leaves the event alone). A disabled control
-// takes no mouse input: its events go to the control around it, as the original's windows do.
+// Mouse: an event is the control's when it lands on one of its widgets with no widget under the
+// pointer inside it (Qt passes an event a widget ignores up to its parent; the parent then sees
+// its child under the pointer and leaves the event alone). A disabled control takes no mouse
+// input: its events go to the enabled control around it, as the original's windows do.
 // Mouse tracking is on everywhere, so moves without a button held arrive too.
 //
 // Keys: the control whose widget has the window's focus gets OnKeyDown before the widget acts;
@@ -61,15 +61,6 @@ TWinControl* WinControlOf(QWidget* pWidget)
     return dynamic_cast<TWinControl*>(VclControlOf(pWidget));
 }
 
-// The child of pWidget (a direct one) that holds the deepest widget at pos, or null.
-QWidget* ChildAt(QWidget* pWidget, const QPoint& pos)
-{
-    QWidget* pDeepest = pWidget->childAt(pos);
-    while (pDeepest && pDeepest->parentWidget() != pWidget)
-        pDeepest = pDeepest->parentWidget();
-    return pDeepest;
-}
-
 bool VclInputFilter::eventFilter(QObject* pObject, QEvent* pEvent)
 {
     if (!pObject->isWidgetType())
@@ -111,12 +102,14 @@ bool VclInputFilter::eventFilter(QObject* pObject, QEvent* pEvent)
 
 bool VclInputFilter::Mouse(QWidget* pWidget, QMouseEvent* pEvent)
 {
-    const QPoint pos = pEvent->position().toPoint();
-    QWidget* pChild = ChildAt(pWidget, pos);
-    if (pChild && pChild->isEnabled())
-        return false; // the child's own event, passed up
-    TControl* pControl = VclControlOf(pWidget);
-    if (pControl == nullptr || pControl->Widget() == nullptr || !pControl->Widget()->isEnabled())
+    if (pWidget->childAt(pEvent->position().toPoint()) != nullptr)
+        return false; // a child's event, passed up
+    // A disabled control's input goes to the enabled control around it.
+    QWidget* pTaker = pWidget;
+    while (pTaker && !pTaker->isEnabled() && !pTaker->isWindow())
+        pTaker = pTaker->parentWidget();
+    TControl* pControl = pTaker && pTaker->isEnabled() ? VclControlOf(pTaker) : nullptr;
+    if (pControl == nullptr || pControl->Widget() == nullptr)
         return false;
     const QPoint client = VclInputOrigin(pControl)->mapFromGlobal(pEvent->globalPosition().toPoint());
     const TShiftState nShift = VclShiftState(pEvent->modifiers(), pEvent->buttons());
@@ -370,13 +363,12 @@ TControl* VclControlOf(QWidget* pWidget)
 
 QWidget* VclInputOrigin(TControl* pControl)
 {
-    QWidget* pWidget = pControl->Widget();
-    if (pWidget && pWidget->isWindow()) {
-        if (auto* pWin = dynamic_cast<TWinControl*>(pControl))
-            if (QWidget* pClient = pWin->ClientWidget())
-                return pClient;
-    }
-    return pWidget;
+    // The children's coordinates: inside a panel's border, a group box's frame, under a form's
+    // menu.
+    if (auto* pWin = dynamic_cast<TWinControl*>(pControl))
+        if (QWidget* pClient = pWin->ClientWidget())
+            return pClient;
+    return pControl->Widget();
 }
 
 QWidget* VclKeyWidget(TControl* pControl)

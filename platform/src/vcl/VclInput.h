@@ -16,8 +16,8 @@ void VclWatchInput(QWidget* pWidget, TControl* pControl);
 // The control that pWidget belongs to: its own widget's or the nearest one above it; null when
 // none (or when the widget's control is going away).
 TControl* VclControlOf(QWidget* pWidget);
-// The widget that a control's client coordinates start at (a form's client area, otherwise the
-// control's widget).
+// The widget that a control's client coordinates start at: where its children are placed (a
+// form's client area, inside a panel's border or a group box's frame), else its widget.
 QWidget* VclInputOrigin(TControl* pControl);
 // The widget that receives the control's keys (the end of its focus proxies).
 QWidget* VclKeyWidget(TControl* pControl);

@@ -166,4 +166,22 @@ TEST(SysUtilsDeathTest, ProgramEndWithoutHookEndsTheProcess)
     EXPECT_EXIT(VclExitProgram(7), ::testing::ExitedWithCode(7), "");
 }
 
+TEST(SysUtilsTest, ParamStrAnswersTheArgumentsKept)
+{
+    const char* const aArgs[] = { "/games/tk/TKSetup", "-keymap", "", "two words" };
+    VclSetArguments(4, aArgs);
+    EXPECT_EQ(ParamCount(), 3);
+    EXPECT_EQ(ParamStr(0), "/games/tk/TKSetup");
+    EXPECT_EQ(ParamStr(1), "-keymap");
+    EXPECT_EQ(ParamStr(2), "");
+    EXPECT_EQ(ParamStr(3), "two words");
+    EXPECT_EQ(ParamStr(4), "");
+    EXPECT_EQ(ParamStr(-1), "");
+    VclSetArguments(1, aArgs);
+    EXPECT_EQ(ParamCount(), 0);
+    VclSetArguments(0, nullptr);
+    EXPECT_EQ(ParamCount(), 0);
+    EXPECT_EQ(ParamStr(0), "");
+}
+
 } // namespace
