@@ -1,4 +1,5 @@
 // Scroll boxes over a QScrollArea.
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,8 +53,13 @@ public:
         if (!bVertical && nBottom > room.height())
             room.rwidth() -= verticalScrollBar()->sizeHint().width();
         QSize size(std::max(nRight, room.width()), std::max(nBottom, room.height()));
-        if (pClient->size() != size)
+        if (pClient->size() != size) {
             pClient->resize(size);
+            // The scroll bars show or hide now, not at the next turn of the event loop, so that
+            // the box's client size is right at once.
+            QEvent layout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(this, &layout);
+        }
         m_bFitting = false;
     }
 
