@@ -227,8 +227,10 @@ class VclUpDownLink;
 // An up-down pair of arrows. Position is held to Min..Max. With an Associate edit placed beside
 // it, the edit shows the position as a decimal number (no thousands separators): setting Position
 // by code or clicking an arrow rewrites the edit; a text typed into the edit that is a whole
-// number moves the position to it, held to the range (another text leaves the position). A user's
-// arrow click moves the position by one and runs OnClick; setting Position by code runs nothing.
+// number moves the position to it, held to the range (another text leaves the position); the text
+// stays as typed. A user's arrow click (or Up and Down in the edit) moves the position by one and
+// runs OnClick; setting Position by code runs nothing of the up-down (the edit's OnChange runs
+// when its text changes). Made 16 x 33 pixels.
 class TUpDown : public TWinControl {
 public:
     explicit TUpDown(TComponent* pOwner);
@@ -242,7 +244,8 @@ public:
     int Position() const { return m_nPosition; }
     void SetPosition(int nPosition);
     TEdit* Associate() const { return m_pAssociate; }
-    // Places the up-down at the right edge of pEdit (and ties them), or unties it (nullptr).
+    // Ties the up-down to pEdit, or unties it (nullptr). The up-down takes the right end of the
+    // edit's bounds at the edit's height, in the edit's parent; the edit narrows by its width.
     void SetAssociate(TEdit* pEdit);
     std::function<void(TObject* Sender, TUDBtnType Button)> OnClick;
 

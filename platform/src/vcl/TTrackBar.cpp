@@ -42,6 +42,7 @@ TTrackBar::TTrackBar(TComponent* pOwner)
     pSlider->setValue(m_nPosition);
     pSlider->setTickPosition(QSlider::TicksBelow);
     SetWidget(pSlider);
+    SetBounds(0, 0, 150, 45);
     QObject::connect(pSlider, &QSlider::valueChanged, [this, pSlider](int nValue) {
         if (pSlider->m_bByCode)
             return;

@@ -1,4 +1,5 @@
 // Up-down arrows, alone or tied to an edit that shows their position.
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -86,6 +87,21 @@ public:
     }
 
     TUpDown* m_pUpDown;
+
+protected:
+    // The Up and Down keys in the edit click the arrows, as the original's up-down does; the
+    // edit's own key handlers still see them.
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::KeyPress || m_pUpDown == nullptr || !m_pUpDown->Enabled())
+            return false;
+        int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if (nKey != Qt::Key_Up && nKey != Qt::Key_Down)
+            return false;
+        TUpDown* pUpDown = m_pUpDown;
+        VclGuard([&] { pUpDown->Click(nKey == Qt::Key_Up ? btNext : btPrev); });
+        return false;
+    }
 };
 
 namespace {
@@ -127,6 +143,7 @@ TUpDown::TUpDown(TComponent* pOwner)
     : TWinControl(pOwner)
 {
     SetWidget(new VclUpDownWidget(this));
+    SetBounds(0, 0, 16, 33);
 }
 
 TUpDown::~TUpDown()
@@ -164,6 +181,7 @@ void TUpDown::SetAssociate(TEdit* pEdit)
         return;
     m_pAssociate = pEdit;
     m_pLink = new VclUpDownLink(this, pEditWidget);
+    pEditWidget->installEventFilter(m_pLink);
     QObject::connect(pEditWidget, &QLineEdit::textChanged, m_pLink, [this](const QString& s) {
         AnsiString sText = VclFromQt(s);
         VclGuard([&] { AssociateTextChanged(sText); });

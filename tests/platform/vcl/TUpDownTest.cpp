@@ -37,6 +37,7 @@ TEST(TUpDownTest, TheAssociateShowsAndSetsThePosition)
         { "up arrow", nullptr, "up", 501, "501", 1 },
         { "down arrow", nullptr, "down", 499, "499", 1 },
         { "typed, then the arrow counts from it", "4000", "up", 4000, "4000", 1 },
+        { "the Down key in the edit", "300", "key down", 299, "299", 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -64,7 +65,9 @@ TEST(TUpDownTest, TheAssociateShowsAndSetsThePosition)
             pLine->del();
             pLine->insert(QString::fromLatin1(c.pszTyped)); // as typed: textEdited
         }
-        if (c.pszArrow) {
+        if (c.pszArrow && std::string(c.pszArrow) == "key down") {
+            QtKey(pEdit->Widget(), Qt::Key_Down);
+        } else if (c.pszArrow) {
             QWidget* pArrows = pUpDown->Widget();
             QtClick(pArrows,
                 QPoint(pArrows->width() / 2, std::string(c.pszArrow) == "up" ? 2 : pArrows->height() - 3));
