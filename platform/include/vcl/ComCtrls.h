@@ -32,8 +32,17 @@ private:
     friend class TTabSheet;
     void InsertPage(TTabSheet* pPage);
     void RemovePage(TTabSheet* pPage);
+    void TabVisibilityChanged(TTabSheet* pPage);
+    // The widget shows m_pActive and a tab row only when a tab is visible.
+    void ShowActive();
+    // The user chose another tab: OnChanging, then OnChange, or back to the active page.
+    void UserChanged(int nTab);
 
     std::vector<TTabSheet*> m_lPages;
+    // The active page; while OnChanging runs, still the page being left.
+    TTabSheet* m_pActive = nullptr;
+    // Set while the control itself changes the widget: no user change to report.
+    bool m_bByCode = false;
 };
 
 // One page of a page control. Its caption is the tab's text ("&&" shows as "&").
@@ -213,12 +222,15 @@ private:
 
 enum TUDBtnType { btNext, btPrev };
 class TEdit;
+class VclUpDownLink;
 
 // An up-down pair of arrows. Position is held to Min..Max. With an Associate edit placed beside
 // it, the edit shows the position as a decimal number (no thousands separators): setting Position
 // by code or clicking an arrow rewrites the edit; a text typed into the edit that is a whole
-// number moves the position to it, held to the range (another text leaves the position). A user's
-// arrow click moves the position by one and runs OnClick; setting Position by code runs nothing.
+// number moves the position to it, held to the range (another text leaves the position); the text
+// stays as typed. A user's arrow click (or Up and Down in the edit) moves the position by one and
+// runs OnClick; setting Position by code runs nothing of the up-down (the edit's OnChange runs
+// when its text changes). Made 16 x 33 pixels.
 class TUpDown : public TWinControl {
 public:
     explicit TUpDown(TComponent* pOwner);
@@ -232,7 +244,8 @@ public:
     int Position() const { return m_nPosition; }
     void SetPosition(int nPosition);
     TEdit* Associate() const { return m_pAssociate; }
-    // Places the up-down at the right edge of pEdit (and ties them), or unties it (nullptr).
+    // Ties the up-down to pEdit, or unties it (nullptr). The up-down takes the right end of the
+    // edit's bounds at the edit's height, in the edit's parent; the edit narrows by its width.
     void SetAssociate(TEdit* pEdit);
     std::function<void(TObject* Sender, TUDBtnType Button)> OnClick;
 
@@ -240,12 +253,20 @@ public:
     void Click(TUDBtnType nButton);
 
 private:
+    friend class VclUpDownLink;
     void ShowInAssociate();
+    // The associate's text changed (typed or set): a whole number moves the position.
+    void AssociateTextChanged(const AnsiString& sText);
+    // The associate's widget is going away: the tie ends.
+    void AssociateGone();
 
     int m_nMin = 0;
     int m_nMax = 100;
     int m_nPosition = 0;
     TEdit* m_pAssociate = nullptr;
+    // Lives with the associate's widget and tells of its end; null without an associate.
+    VclUpDownLink* m_pLink = nullptr;
+    bool m_bWritingAssociate = false;
 };
 
 class TTreeView;
@@ -274,6 +295,8 @@ public:
 private:
     friend class TTreeNodes;
     friend class TTreeView;
+    int DescendantCount() const;
+
     TTreeNodes* m_pOwner;
     TTreeNode* m_pParent;
     AnsiString m_sText;
@@ -335,6 +358,11 @@ private:
     void NodeAdded(TTreeNode* pNode);
     void NodeRemoved(TTreeNode* pNode);
     void NodeChanged(TTreeNode* pNode);
+    void NodeExpanded(TTreeNode* pNode);
+    // The user picked pNode in the widget: OnChanging, then OnChange, or the widget goes back.
+    void UserSelected(TTreeNode* pNode);
+    // The widget shows m_pSelected as its current and selected item.
+    void ShowSelection();
 
     TTreeNodes m_nodes;
     TTreeNode* m_pSelected = nullptr;

@@ -89,9 +89,10 @@ private:
     bool m_bStretch = false;
 };
 
-// A splitter: a thin bar aligned to a side of its parent (alLeft, alRight, alTop, alBottom). Dragging
-// it resizes the control aligned just before it on that side, which keeps at least MinSize pixels
-// and its own Constraints; the other aligned controls follow.
+// A splitter: a thin bar aligned to a side of its parent (alLeft, alRight, alTop, alBottom; alLeft
+// and 3 pixels wide when made). Dragging it resizes the control of the same alignment that touches
+// it (made before it, so aligned before it), which keeps at least MinSize pixels and its own
+// Constraints, as does the alClient control that fills the rest; the other aligned controls follow.
 class TSplitter : public TControl {
 public:
     explicit TSplitter(TComponent* pOwner);
@@ -105,4 +106,7 @@ private:
     friend class VclSplitterWidget;
     // The control the splitter resizes, or null.
     TControl* FindControl() const;
+    // Gives pControl the size nSize (its width, or its height for a top or bottom splitter), held
+    // to MinSize and the constraints of it and of the control that fills the rest.
+    void ResizeControl(TControl* pControl, int nSize);
 };

@@ -103,7 +103,9 @@ private:
 
 extern TScreen* Screen;
 
-// A container that scrolls its children when they do not fit in it.
+// A container that scrolls its children when they do not fit in it: they are placed by pixels on
+// a scrolled area as large as the box's visible part or as their right and bottom edges, and
+// scroll bars show while they do not fit.
 class TScrollBox : public TWinControl {
 public:
     explicit TScrollBox(TComponent* pOwner);
@@ -112,9 +114,13 @@ public:
     AnsiString ClassName() const override { return "TScrollBox"; }
 
     QWidget* ClientWidget() const override;
-    void SetBorderStyle(int nStyle); // bsNone (0) or bsSingle (1) of vcl/ExtCtrls.h
+    // The visible part of the scrolled area (inside the border and the scroll bars).
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetBorderStyle(int nStyle); // bsNone (0) or bsSingle (1, the default) of vcl/ExtCtrls.h
 
 private:
+    friend class VclScrollBoxWidget;
     QWidget* m_pClient = nullptr;
 };
 

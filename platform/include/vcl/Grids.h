@@ -56,7 +56,10 @@ public:
 
 private:
     friend class VclGridWidget;
+    // Draws the grid again after a change of its size or contents.
     void Refresh();
+    // Makes nRow current (and nCol when it is a column), scrolls it into view and runs OnClick.
+    void MoveTo(int nCol, int nRow);
 
     int m_nColCount = 5;
     std::vector<std::vector<AnsiString>> m_lRows;
@@ -65,4 +68,5 @@ private:
     int m_nRowHeight = 24;
     TGridOptions m_nOptions = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine;
     int m_nRow = 1;
+    int m_nCol = 0;
 };

@@ -335,3 +335,17 @@ void TForm::Resized()
 {
     // The client widget's own size change realigns the children.
 }
+
+void TForm::SetBorderStyle(int nStyle)
+{
+    if (m_pWindow == nullptr)
+        return;
+    bool bFrameless = nStyle == 0;
+    if (m_pWindow->windowFlags().testFlag(Qt::FramelessWindowHint) == bFrameless)
+        return;
+    // A change of the window's flags hides it: a shown window is shown again.
+    bool bShown = m_pWindow->isVisible();
+    m_pWindow->setWindowFlag(Qt::FramelessWindowHint, bFrameless);
+    if (bShown)
+        m_pWindow->show();
+}

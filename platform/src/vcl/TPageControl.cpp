@@ -1,6 +1,7 @@
 // Page controls: tabbed pages over a QTabWidget.
 #include <QHeaderView>
 #include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -16,9 +17,12 @@ TPageControl::TPageControl(TComponent* pOwner)
     auto* pTabs = new QTabWidget;
     pTabs->setUsesScrollButtons(true);
     SetWidget(pTabs);
-    QObject::connect(pTabs, &QTabWidget::currentChanged, [this](int) {
-        if (OnChange)
-            VclGuard([&] { OnChange(this); });
+    QObject::connect(pTabs, &QTabWidget::currentChanged, [this](int nTab) {
+        if (m_bByCode)
+            return;
+        // A handler's exception leaves the active page where it was.
+        if (!VclGuard([&] { UserChanged(nTab); }))
+            ShowActive();
     });
 }
 
@@ -27,6 +31,7 @@ TPageControl::~TPageControl()
     for (TTabSheet* pPage : m_lPages)
         pPage->m_pPageControl = nullptr;
     m_lPages.clear();
+    m_pActive = nullptr;
 }
 
 TTabSheet* TPageControl::Pages(int nIndex) const
@@ -38,44 +43,116 @@ TTabSheet* TPageControl::Pages(int nIndex) const
 
 TTabSheet* TPageControl::ActivePage() const
 {
-    return Pages(ActivePageIndex());
+    return m_pActive;
 }
 
 int TPageControl::ActivePageIndex() const
 {
-    auto* pTabs = static_cast<QTabWidget*>(Widget());
-    if (pTabs == nullptr)
-        return -1;
-    QWidget* pCurrent = pTabs->currentWidget();
     for (int i = 0; i < PageCount(); ++i)
-        if (m_lPages[static_cast<size_t>(i)]->Widget() == pCurrent)
+        if (m_lPages[static_cast<size_t>(i)] == m_pActive)
             return i;
     return -1;
 }
 
 void TPageControl::SetActivePage(TTabSheet* pPage)
 {
+    if (pPage == nullptr || pPage->m_pPageControl != this)
+        return;
+    m_pActive = pPage;
+    ShowActive();
+}
+
+void TPageControl::UserChanged(int nTab)
+{
     auto* pTabs = static_cast<QTabWidget*>(Widget());
-    if (pTabs && pPage && pPage->m_pPageControl == this && pPage->Widget())
-        pTabs->setCurrentWidget(pPage->Widget());
+    if (pTabs == nullptr)
+        return;
+    TTabSheet* pPage = nullptr;
+    for (TTabSheet* p : m_lPages)
+        if (p->Widget() && p->Widget() == pTabs->widget(nTab))
+            pPage = p;
+    if (pPage == nullptr || pPage == m_pActive)
+        return;
+    bool bAllow = true;
+    if (OnChanging)
+        OnChanging(this, bAllow);
+    if (!bAllow) {
+        ShowActive();
+        return;
+    }
+    m_pActive = pPage;
+    ShowActive();
+    if (OnChange)
+        OnChange(this);
+}
+
+void TPageControl::ShowActive()
+{
+    auto* pTabs = static_cast<QTabWidget*>(Widget());
+    if (pTabs == nullptr)
+        return;
+    bool bByCode = m_bByCode;
+    m_bByCode = true;
+    bool bAnyTab = false;
+    for (TTabSheet* pPage : m_lPages) {
+        if (pPage->Widget() == nullptr)
+            continue;
+        int nTab = pTabs->indexOf(pPage->Widget());
+        if (nTab >= 0 && pTabs->isTabVisible(nTab) != pPage->TabVisible())
+            pTabs->setTabVisible(nTab, pPage->TabVisible());
+        bAnyTab = bAnyTab || pPage->TabVisible();
+    }
+    // Without a visible tab the pages fill the control, drawn without the tabs' frame.
+    pTabs->tabBar()->setVisible(bAnyTab);
+    pTabs->setDocumentMode(!bAnyTab);
+    // Hiding a tab moves the widget's current page: the active page stays.
+    if (m_pActive && m_pActive->Widget() && pTabs->currentWidget() != m_pActive->Widget())
+        pTabs->setCurrentWidget(m_pActive->Widget());
+    m_bByCode = bByCode;
 }
 
 void TPageControl::InsertPage(TTabSheet* pPage)
 {
     m_lPages.push_back(pPage);
-    if (auto* pTabs = static_cast<QTabWidget*>(Widget()))
-        if (pPage->Widget())
-            pTabs->addTab(pPage->Widget(), VclToQt(pPage->Caption()));
+    auto* pTabs = static_cast<QTabWidget*>(Widget());
+    if (pTabs && pPage->Widget()) {
+        bool bByCode = m_bByCode;
+        m_bByCode = true;
+        pTabs->addTab(pPage->Widget(), VclToQt(pPage->Caption()));
+        m_bByCode = bByCode;
+    }
+    // The first page becomes the active one.
+    if (m_pActive == nullptr)
+        m_pActive = pPage;
+    ShowActive();
 }
 
 void TPageControl::RemovePage(TTabSheet* pPage)
 {
     m_lPages.erase(std::remove(m_lPages.begin(), m_lPages.end(), pPage), m_lPages.end());
     auto* pTabs = static_cast<QTabWidget*>(Widget());
+    bool bByCode = m_bByCode;
+    m_bByCode = true;
     if (pTabs && pPage->Widget()) {
         int nIndex = pTabs->indexOf(pPage->Widget());
         if (nIndex >= 0)
             pTabs->removeTab(nIndex);
         pPage->Widget()->setParent(nullptr);
     }
+    m_bByCode = bByCode;
+    if (m_pActive == pPage) {
+        // The page the widget shows now takes its place.
+        m_pActive = nullptr;
+        for (TTabSheet* p : m_lPages)
+            if (pTabs && p->Widget() && p->Widget() == pTabs->currentWidget())
+                m_pActive = p;
+        if (m_pActive == nullptr && !m_lPages.empty())
+            m_pActive = m_lPages.front();
+    }
+    ShowActive();
+}
+
+void TPageControl::TabVisibilityChanged(TTabSheet*)
+{
+    ShowActive();
 }

@@ -58,6 +58,15 @@ void TTabSheet::SetPageControl(TPageControl* pPageControl)
         m_pPageControl->InsertPage(this);
 }
 
+void TTabSheet::SetTabVisible(bool bVisible)
+{
+    if (bVisible == m_bTabVisible)
+        return;
+    m_bTabVisible = bVisible;
+    if (m_pPageControl)
+        m_pPageControl->TabVisibilityChanged(this);
+}
+
 int TTabSheet::PageIndex() const
 {
     if (m_pPageControl == nullptr)

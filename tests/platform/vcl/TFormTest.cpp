@@ -296,7 +296,7 @@ TEST(TFormTest, ControlsMayGoAwayBeforeWhatTheyHold)
     int nChanges = 0;
     pPages->OnChange = [&](TObject*) { ++nChanges; };
     pPages->SetActivePage(pSecond);
-    EXPECT_EQ(nChanges, 1);
+    EXPECT_EQ(nChanges, 0); // a change by code runs no OnChange
     auto* pPanel = new TPanel(&form);
     pPanel->SetParent(pSheet);
     pLabel->SetParent(pPanel);

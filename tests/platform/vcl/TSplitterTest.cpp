@@ -1,0 +1,96 @@
+// Splitters and scroll boxes: the containers' layout by the user and by their children.
+#include <gtest/gtest.h>
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "QtInput.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+TEST(TSplitterTest, DraggingResizesTheNeighbourWithinItsLimits)
+{
+    struct Case {
+        const char* pszName;
+        TAlign nAlign;
+        int nDrag; // pixels right or down
+        int nSize; // the neighbour's width or height after the drag
+    };
+    const Case cases[] = {
+        { "left, wider", alLeft, 40, 190 },
+        { "left, to MinSize", alLeft, -200, 30 },
+        { "left, to the constraint", alLeft, -100, 100 },
+        { "left, the rest keeps MinSize", alLeft, 400, 400 - 3 - 30 - 0 },
+        { "top, lower", alTop, 30, 130 },
+        { "right, to the left", alRight, -40, 190 },
+        { "bottom, up", alBottom, -20, 120 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        TForm form(nullptr);
+        auto* pPanel = new TPanel(&form);
+        pPanel->SetParent(&form);
+        pPanel->SetBounds(0, 0, 400, 300);
+        auto* pSide = new TPanel(&form);
+        pSide->SetParent(pPanel);
+        bool bVertical = c.nAlign == alTop || c.nAlign == alBottom;
+        pSide->SetBounds(0, 0, 150, bVertical ? 100 : 150);
+        pSide->SetAlign(c.nAlign);
+        if (std::string(c.pszName).find("constraint") != std::string::npos)
+            pSide->Constraints.MinWidth = 100;
+        auto* pSplitter = new TSplitter(&form);
+        pSplitter->SetParent(pPanel);
+        pSplitter->SetAlign(c.nAlign);
+        auto* pRest = new TPanel(&form);
+        pRest->SetParent(pPanel);
+        pRest->SetAlign(alClient);
+        form.Show();
+        ASSERT_NE(pSplitter->Widget(), nullptr);
+        QPoint from(1, 1);
+        QPoint to = bVertical ? QPoint(1, 1 + c.nDrag) : QPoint(1 + c.nDrag, 1);
+        QtDrag(pSplitter->Widget(), from, to);
+        int nSize = bVertical ? pSide->Height() : pSide->Width();
+        EXPECT_EQ(nSize, c.nSize);
+        // The others follow: the splitter beside the neighbour, the rest filling the remainder.
+        if (c.nAlign == alLeft) {
+            EXPECT_EQ(pSplitter->Left(), nSize);
+            EXPECT_EQ(pRest->Left(), nSize + 3);
+            EXPECT_EQ(pRest->Width(), 400 - nSize - 3);
+        }
+    }
+}
+
+TEST(TScrollBoxTest, ScrollBarsShowWhileTheChildrenDoNotFit)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 500, 400);
+    auto* pBox = new TScrollBox(&form);
+    pBox->SetParent(&form);
+    pBox->SetBounds(0, 0, 200, 150);
+    pBox->SetBorderStyle(bsNone);
+    auto* pChild = new TPanel(&form);
+    pChild->SetParent(pBox);
+    pChild->SetBounds(10, 20, 100, 50);
+    form.Show();
+    auto* pArea = static_cast<QScrollArea*>(pBox->Widget());
+    EXPECT_FALSE(pArea->verticalScrollBar()->isVisibleTo(pArea));
+    EXPECT_FALSE(pArea->horizontalScrollBar()->isVisibleTo(pArea));
+    EXPECT_EQ(pBox->ClientWidth(), 200);
+    EXPECT_EQ(pChild->Widget()->parentWidget(), pBox->ClientWidget());
+    EXPECT_EQ(pChild->Widget()->pos(), QPoint(10, 20));
+
+    pChild->SetBounds(10, 300, 100, 50); // below the bottom
+    EXPECT_TRUE(pArea->verticalScrollBar()->isVisibleTo(pArea));
+    EXPECT_FALSE(pArea->horizontalScrollBar()->isVisibleTo(pArea));
+    EXPECT_EQ(pBox->ClientWidget()->height(), 350);
+    EXPECT_LT(pBox->ClientWidth(), 200);
+
+    pChild->SetBounds(10, 20, 100, 50); // fits again
+    EXPECT_FALSE(pArea->verticalScrollBar()->isVisibleTo(pArea));
+    pBox->SetBounds(0, 0, 250, 150);
+    EXPECT_EQ(pBox->ClientWidget()->width(), 250);
+}
+
+} // namespace
