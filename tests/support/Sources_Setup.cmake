@@ -6,3 +6,5 @@ add_executable(setup_video_stub SetupVideoStub.cpp)
 target_link_libraries(setup_video_stub PRIVATE platform_files)
 set_property(SOURCE CSetupFolder.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   "SETUP_VIDEO_STUB_PATH=\"$<TARGET_FILE:setup_video_stub>\"")
+# The OpenGL driver loader's test control (the descriptions it lists).
+target_sources(testsupport PRIVATE GLDriverLoaderTestControl.cpp)

@@ -2,3 +2,4 @@
 add_dependencies(setup_tests setup_video_stub)
 target_sources(setup_tests PRIVATE CSetupFolderTest.cpp)
 target_sources(setup_tests PRIVATE TOptionsTest.cpp)
+target_sources(setup_tests PRIVATE GLDriverListTest.cpp)
