@@ -3,8 +3,8 @@
 // Written by default:
 //   tavrel.ini    empty
 //   keymap.ini    [Keyboard] with the 72 key names in the keyboard's order, each wrapped in one
-//                 character ("<Q>"; a word where the ini format cannot carry the character:
-//                 "<Equals>", "<Semicolon>", "<OpenBrace>" ...), the six edited sections
+//                 character ("<Q>", "<;>", "<AltL>"; a word where an ini key or value cannot carry
+//                 the character: "<Equals>", "<Space>"), the six edited sections
 //                 [Keymap Page] ... [Keymap Priest Spells] and [Keymap Fixed] (see DefaultKeymap)
 //   language.txt  our own ASCII texts: every control name, [TreeNames], [Codes], [Import], the
 //                 messages ("msgAssigned" = " is assigned to ", "msgReassign" = "'. Reassign?" ...)

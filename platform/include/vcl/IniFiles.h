@@ -4,8 +4,12 @@
 // atomically. Each call reads or writes the file afresh.
 //
 // A write that the platform refuses (a missing folder, a read-only file, a value with a line
-// break) leaves the file as it was and is not reported.
+// break) leaves the file as it was and is not reported; a batch (BeginUpdate ... EndUpdate)
+// reports it.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "vcl/Classes.h"
 
@@ -47,6 +51,29 @@ public:
     // Removes one key.
     void DeleteKey(const AnsiString& sSection, const AnsiString& sKey);
 
+    // Batch writing. Between BeginUpdate and EndUpdate the writes (WriteString, WriteInteger,
+    // WriteBool, DeleteKey, EraseSection) are collected instead of made; reads meanwhile see the
+    // file as it is, without them. EndUpdate applies them in order and replaces the file once
+    // (win32/Ini.h, WritePrivateProfileStrings): the same bytes as the writes made one by one.
+    // True when they were made (or there were none); false when the file could not be written,
+    // which then stays as it was, with *psReason (when given) set to the system's reason.
+    // Calls nest: only the outermost EndUpdate writes (the inner ones return true).
+    void BeginUpdate();
+    bool EndUpdate(AnsiString* psReason = nullptr);
+    bool Updating() const { return m_nUpdating > 0; }
+
 private:
+    struct TPendingWrite {
+        std::string sSection;
+        std::string sKey;
+        std::string sValue;
+        bool bKey; // false: the whole section is removed
+        bool bValue; // false: the key is removed
+    };
+    // Makes the write at once, or collects it while a batch is open.
+    void Write(const AnsiString& sSection, const AnsiString* psKey, const AnsiString* psValue);
+
     AnsiString m_sFileName;
+    int m_nUpdating = 0;
+    std::vector<TPendingWrite> m_lPending;
 };

@@ -39,6 +39,24 @@ UINT GetPrivateProfileInt(LPCSTR szSection, LPCSTR szKey, INT nDefault, LPCSTR s
 // with all its lines. All three NULL does nothing and succeeds. TRUE on success.
 BOOL WritePrivateProfileString(LPCSTR szSection, LPCSTR szKey, LPCSTR szValue, LPCSTR szFileName);
 
+// One write of WritePrivateProfileStrings, with WritePrivateProfileString's arguments.
+struct PL_INI_WRITE {
+    LPCSTR szSection;
+    LPCSTR szKey;
+    LPCSTR szValue;
+};
+
+// Applies nWrites writes, in order, to one file as WritePrivateProfileString would one by one, and
+// replaces the file once: the result has the same bytes as the writes made one by one, and no
+// reader ever sees some of them without the others. Runs under the same lock as every other write.
+// An all-NULL write does nothing. When any write would be refused (see above) none is made
+// (ERROR_INVALID_PARAMETER). On failure the file stays as it was, the result is FALSE with the last
+// error set and, when pnErrno is given, *pnErrno holds the system's reason as an errno value
+// (EACCES for a read-only file, ENOSPC for a full disk, ENOENT for a missing folder ...); it is 0
+// on success.
+BOOL WritePrivateProfileStrings(
+    const PL_INI_WRITE* pWrites, DWORD nWrites, LPCSTR szFileName, int* pnErrno = nullptr);
+
 // The section's keys as "key=value" strings, each followed by a zero, one more zero at the end;
 // cut like the name lists above. Returns the number of bytes written without the final zero.
 DWORD GetPrivateProfileSection(LPCSTR szSection, LPSTR szReturned, DWORD nSize, LPCSTR szFileName);

@@ -25,17 +25,49 @@ std::mutex& WriteLock()
     return *s_pLock;
 }
 
-// Reads the whole file at sHostPath. FALSE with *pdwError; ERROR_FILE_NOT_FOUND when it is gone.
-BOOL ReadWhole(const std::string& sHostPath, std::string& sText, DWORD* pdwError)
+// The errno value that stands for a file error code that did not come from a system call.
+int ErrnoFromFileError(DWORD dwError)
 {
+    switch (dwError) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_INVALID_NAME:
+        return EINVAL;
+    case ERROR_DISK_FULL:
+        return ENOSPC;
+    default:
+        return EIO;
+    }
+}
+
+// Reads the whole file at sHostPath. FALSE with *pdwError (and *pnErrno); ERROR_FILE_NOT_FOUND
+// when it is gone.
+BOOL ReadWhole(const std::string& sHostPath, std::string& sText, DWORD* pdwError, int* pnErrno = nullptr)
+{
+    int nUnused = 0;
+    if (pnErrno == nullptr) {
+        pnErrno = &nUnused;
+    }
     int fd = open(sHostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        *pnErrno = errno;
         *pdwError = PlFileErrorFromErrno(errno);
         return FALSE;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INI_SIZE_LIMIT) {
+    if (fstat(fd, &st) != 0) {
+        *pnErrno = errno;
+        *pdwError = PlFileErrorFromErrno(errno);
         close(fd);
+        return FALSE;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > INI_SIZE_LIMIT) {
+        close(fd);
+        *pnErrno = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EFBIG : EACCES;
         *pdwError = ERROR_ACCESS_DENIED;
         return FALSE;
     }
@@ -48,6 +80,7 @@ BOOL ReadWhole(const std::string& sHostPath, std::string& sText, DWORD* pdwError
             continue;
         }
         if (n < 0) {
+            *pnErrno = errno;
             *pdwError = PlFileErrorFromErrno(errno);
             close(fd);
             return FALSE;
@@ -57,6 +90,7 @@ BOOL ReadWhole(const std::string& sHostPath, std::string& sText, DWORD* pdwError
         }
         if (sText.size() + static_cast<size_t>(n) > static_cast<size_t>(INI_SIZE_LIMIT)) {
             close(fd);
+            *pnErrno = EFBIG;
             *pdwError = ERROR_ACCESS_DENIED;
             return FALSE;
         }
@@ -83,7 +117,8 @@ BOOL WriteAll(int fd, const std::string& sText)
 }
 
 // Replaces the file at sHostPath with sText: temporary file, flush, rename, flush of the folder.
-BOOL ReplaceFile(const std::string& sHostPath, const std::string& sText, DWORD* pdwError)
+// FALSE with *pdwError and *pnErrno, the file untouched.
+BOOL ReplaceFile(const std::string& sHostPath, const std::string& sText, DWORD* pdwError, int* pnErrno)
 {
     static std::atomic<unsigned> s_nCounter { 0 };
     std::string sFolder = PlHostFolderOf(sHostPath);
@@ -104,6 +139,7 @@ BOOL ReplaceFile(const std::string& sHostPath, const std::string& sText, DWORD* 
         fd = open(sTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     }
     if (fd < 0) {
+        *pnErrno = errno;
         *pdwError = PlFileErrorFromErrno(errno);
         return FALSE;
     }
@@ -126,7 +162,8 @@ BOOL ReplaceFile(const std::string& sHostPath, const std::string& sText, DWORD* 
     }
     if (!bOk) {
         unlink(sTemp.c_str());
-        *pdwError = PlFileErrorFromErrno(nErrno);
+        *pnErrno = nErrno != 0 ? nErrno : EIO;
+        *pdwError = PlFileErrorFromErrno(*pnErrno);
         return FALSE;
     }
     // Make the rename itself durable.
@@ -170,14 +207,20 @@ BOOL CPlIniFile::Read(LPCSTR szFile, CPlIniDocument& doc, BOOL* pbExists)
     return TRUE;
 }
 
-BOOL CPlIniFile::Update(LPCSTR szFile, const std::function<BOOL(CPlIniDocument&)>& fnEdit)
+BOOL CPlIniFile::Update(LPCSTR szFile, const std::function<BOOL(CPlIniDocument&)>& fnEdit, int* pnErrno)
 {
+    int nErrno = 0;
+    if (pnErrno == nullptr) {
+        pnErrno = &nErrno;
+    }
+    *pnErrno = 0;
     std::lock_guard<std::mutex> lock(WriteLock());
     std::string sHostPath;
     DWORD dwError = ERROR_SUCCESS;
     BOOL bExists = FALSE;
     if (!CPlPathResolver::Instance().Resolve(
             szFile, CPlPathResolver::RESOLVE_FOR_WRITE, sHostPath, &dwError, &bExists)) {
+        *pnErrno = ErrnoFromFileError(dwError);
         SetLastError(dwError);
         return FALSE;
     }
@@ -186,22 +229,24 @@ BOOL CPlIniFile::Update(LPCSTR szFile, const std::function<BOOL(CPlIniDocument&)
         struct stat st;
         if (stat(sHostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
             // A read-only ini file stays as it is, as it would anywhere else.
+            *pnErrno = EACCES;
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }
         std::string sText;
-        if (!ReadWhole(sHostPath, sText, &dwError)) {
+        if (!ReadWhole(sHostPath, sText, &dwError, pnErrno)) {
             if (dwError != ERROR_FILE_NOT_FOUND) {
                 SetLastError(dwError);
                 return FALSE;
             }
+            *pnErrno = 0;
         }
         doc.Parse(sText.data(), sText.size());
     }
     if (!fnEdit(doc)) {
         return TRUE;
     }
-    if (!ReplaceFile(sHostPath, doc.Serialize(), &dwError)) {
+    if (!ReplaceFile(sHostPath, doc.Serialize(), &dwError, pnErrno)) {
         SetLastError(dwError);
         return FALSE;
     }

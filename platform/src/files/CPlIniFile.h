@@ -24,6 +24,8 @@ public:
 
     // Reads the file, lets fnEdit change the document and, when fnEdit returns TRUE, writes it
     // back (creating the file when it was missing). FALSE with the last error set when the
-    // file cannot be read or written. Runs under the process-wide write lock.
-    static BOOL Update(LPCSTR szFile, const std::function<BOOL(CPlIniDocument&)>& fnEdit);
+    // file cannot be read or written; *pnErrno (when given) then gets the system's reason as an
+    // errno value (0 on success). Runs under the process-wide write lock.
+    static BOOL Update(
+        LPCSTR szFile, const std::function<BOOL(CPlIniDocument&)>& fnEdit, int* pnErrno = nullptr);
 };

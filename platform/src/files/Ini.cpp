@@ -1,6 +1,7 @@
 // The private-profile functions over CPlIniDocument and CPlIniFile.
 #include "win32/Ini.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,6 +134,51 @@ BOOL WritePrivateProfileString(LPCSTR szSection, LPCSTR szKey, LPCSTR szValue, L
         }
         return doc.SetValue(szSection, szKey, szValue);
     });
+}
+
+BOOL WritePrivateProfileStrings(const PL_INI_WRITE* pWrites, DWORD nWrites, LPCSTR szFileName, int* pnErrno)
+{
+    int nErrno = 0;
+    if (pnErrno == nullptr) {
+        pnErrno = &nErrno;
+    }
+    *pnErrno = 0;
+    if (szFileName == nullptr || (pWrites == nullptr && nWrites > 0)) {
+        *pnErrno = EINVAL;
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    for (DWORD i = 0; i < nWrites; ++i) {
+        const PL_INI_WRITE& w = pWrites[i];
+        if (w.szSection == nullptr && w.szKey == nullptr && w.szValue == nullptr) {
+            continue;
+        }
+        if (!CPlIniDocument::IsWritable(w.szSection, w.szKey, w.szKey != nullptr ? w.szValue : nullptr)) {
+            *pnErrno = EINVAL;
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+    }
+    return CPlIniFile::Update(
+        szFileName,
+        [&](CPlIniDocument& doc) -> BOOL {
+            BOOL bChanged = FALSE;
+            for (DWORD i = 0; i < nWrites; ++i) {
+                const PL_INI_WRITE& w = pWrites[i];
+                if (w.szSection == nullptr && w.szKey == nullptr && w.szValue == nullptr) {
+                    continue;
+                }
+                if (w.szKey == nullptr) {
+                    bChanged |= doc.DeleteSection(w.szSection);
+                } else if (w.szValue == nullptr) {
+                    bChanged |= doc.DeleteKey(w.szSection, w.szKey);
+                } else {
+                    bChanged |= doc.SetValue(w.szSection, w.szKey, w.szValue);
+                }
+            }
+            return bChanged;
+        },
+        pnErrno);
 }
 
 DWORD GetPrivateProfileSection(LPCSTR szSection, LPSTR szReturned, DWORD nSize, LPCSTR szFileName)

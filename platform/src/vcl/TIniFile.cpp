@@ -1,6 +1,8 @@
 // Ini files over the platform's private-profile calls.
 #include "vcl/IniFiles.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "win32/Ini.h"
@@ -61,7 +63,43 @@ AnsiString TIniFile::ReadString(
 
 void TIniFile::WriteString(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sValue)
 {
-    WritePrivateProfileString(sSection, sKey, sValue, m_sFileName);
+    Write(sSection, &sKey, &sValue);
+}
+
+void TIniFile::Write(const AnsiString& sSection, const AnsiString* psKey, const AnsiString* psValue)
+{
+    if (m_nUpdating > 0) {
+        m_lPending.push_back({ std::string(sSection), psKey ? std::string(*psKey) : std::string(),
+            psValue ? std::string(*psValue) : std::string(), psKey != nullptr, psValue != nullptr });
+        return;
+    }
+    WritePrivateProfileString(sSection, psKey ? static_cast<LPCSTR>(*psKey) : nullptr,
+        psValue ? static_cast<LPCSTR>(*psValue) : nullptr, m_sFileName);
+}
+
+void TIniFile::BeginUpdate()
+{
+    ++m_nUpdating;
+}
+
+bool TIniFile::EndUpdate(AnsiString* psReason)
+{
+    if (m_nUpdating == 0 || --m_nUpdating > 0)
+        return true;
+    std::vector<PL_INI_WRITE> lWrites;
+    lWrites.reserve(m_lPending.size());
+    for (const TPendingWrite& w : m_lPending) {
+        lWrites.push_back({ w.sSection.c_str(), w.bKey ? w.sKey.c_str() : nullptr,
+            w.bKey && w.bValue ? w.sValue.c_str() : nullptr });
+    }
+    int nErrno = 0;
+    const bool bOk
+        = WritePrivateProfileStrings(lWrites.data(), static_cast<DWORD>(lWrites.size()), m_sFileName, &nErrno)
+        != FALSE;
+    m_lPending.clear();
+    if (!bOk && psReason != nullptr)
+        *psReason = strerror(nErrno != 0 ? nErrno : EIO);
+    return bOk;
 }
 
 int TIniFile::ReadInteger(const AnsiString& sSection, const AnsiString& sKey, int nDefault) const
@@ -128,10 +166,10 @@ bool TIniFile::ValueExists(const AnsiString& sSection, const AnsiString& sKey) c
 
 void TIniFile::EraseSection(const AnsiString& sSection)
 {
-    WritePrivateProfileString(sSection, nullptr, nullptr, m_sFileName);
+    Write(sSection, nullptr, nullptr);
 }
 
 void TIniFile::DeleteKey(const AnsiString& sSection, const AnsiString& sKey)
 {
-    WritePrivateProfileString(sSection, sKey, nullptr, m_sFileName);
+    Write(sSection, &sKey, nullptr);
 }

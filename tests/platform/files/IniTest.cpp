@@ -6,13 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 
 #include "FilesFixture.h"
 #include "WaitUntil.h"
 #include "win32/Errors.h"
+#include "win32/FileWriteHooks.h"
 
 namespace {
 
@@ -254,6 +260,96 @@ TEST_F(IniTest, AKilledWriterNeverLeavesAHalfFile)
         }
     }
     EXPECT_GT(nRoundsWithWrites, 0);
+}
+
+// WritePrivateProfileStrings: the same bytes as the writes made one by one, in one replacement of
+// the file (the bytes written are the new file's, once).
+TEST_F(IniTest, SeveralWritesMakeOneReplacementWithTheSameBytes)
+{
+    const char* const START = "; settings\r\n[Program Options]\r\nFull Screen=0\nVolume = 42 \r\n\r\n"
+                              "; next\r\n[Old]\r\nx=1\r\n[Game Options]\r\nDifficulty=3";
+    const PL_INI_WRITE writes[] = {
+        { "program options", "full screen", "1" },
+        { "Program Options", "Resolution", "1024" },
+        { "Game Options", "Difficulty", "4" },
+        { "Old", nullptr, nullptr },
+        { nullptr, nullptr, nullptr },
+        { "Config", "General", "5" },
+        { "Program Options", "Volume", nullptr },
+        { "Missing", "Gone", nullptr },
+        { "Config", "General", "6" },
+        { "Local", "Zip", " 12345" },
+    };
+    const DWORD nWrites = sizeof(writes) / sizeof(writes[0]);
+    for (const char* szStart : { START, static_cast<const char*>(nullptr) }) {
+        SCOPED_TRACE(szStart ? "existing file" : "no file");
+        std::remove("One.ini");
+        std::remove("All.ini");
+        if (szStart != nullptr) {
+            m_dir.WriteFile("One.ini", szStart);
+            m_dir.WriteFile("All.ini", szStart);
+        }
+        for (const PL_INI_WRITE& w : writes) {
+            WritePrivateProfileString(w.szSection, w.szKey, w.szValue, ".\\One.ini");
+        }
+        PlHookWriteBudget(1 << 20);
+        int nErrno = -1;
+        EXPECT_TRUE(WritePrivateProfileStrings(writes, nWrites, ".\\All.ini", &nErrno));
+        const std::string sAll = m_dir.ReadFile("All.ini");
+        EXPECT_EQ((1 << 20) - PlGetWriteBudget(), static_cast<LONGLONG>(sAll.size()));
+        PlResetDiskTestHooks();
+        EXPECT_EQ(nErrno, 0);
+        EXPECT_EQ(sAll, m_dir.ReadFile("One.ini"));
+    }
+    // Nothing to change: the file is not written.
+    PlHookWriteBudget(1 << 20);
+    const PL_INI_WRITE same[] = { { "Config", "General", "6" }, { "Nowhere", "Key", nullptr } };
+    EXPECT_TRUE(WritePrivateProfileStrings(same, 2, ".\\All.ini"));
+    EXPECT_EQ(PlGetWriteBudget(), 1 << 20);
+    EXPECT_TRUE(WritePrivateProfileStrings(nullptr, 0, ".\\All.ini"));
+    PlResetDiskTestHooks();
+}
+
+// A batch that cannot be written leaves the file byte for byte as it was, no temporary file
+// behind, and reports the system's reason.
+TEST_F(IniTest, AFailedBatchLeavesTheFileAndGivesTheReason)
+{
+    const std::string sBefore = "[a]\r\nk=1\r\n";
+    const PL_INI_WRITE good[] = { { "a", "k", "2" }, { "b", "n", "3" } };
+    const PL_INI_WRITE bad[] = { { "a", "k", "2" }, { "b", "n=", "3" } };
+    struct {
+        const char* szName;
+        const char* szFile;
+        const PL_INI_WRITE* pWrites;
+        int nExpectedErrno;
+        DWORD dwExpectedError;
+    } cases[] = {
+        { "read-only file", ".\\Fail.ini", good, EACCES, ERROR_ACCESS_DENIED },
+        { "disk full", ".\\Fail.ini", good, ENOSPC, ERROR_DISK_FULL },
+        { "a write that cannot be read back", ".\\Fail.ini", bad, EINVAL, ERROR_INVALID_PARAMETER },
+        { "missing folder", ".\\NoFolder\\Fail.ini", good, ENOENT, ERROR_PATH_NOT_FOUND },
+        { "a folder in the file's place", ".\\Folder.ini", good, EISDIR, ERROR_ACCESS_DENIED },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        m_dir.WriteFile("Fail.ini", sBefore);
+        std::filesystem::create_directories(m_dir / "Folder.ini");
+        chmod((m_dir / "Fail.ini").c_str(), c.nExpectedErrno == EACCES ? 0444 : 0644);
+        if (c.nExpectedErrno == ENOSPC) {
+            PlHookWriteBudget(5);
+        }
+        SetLastError(ERROR_SUCCESS);
+        int nErrno = 0;
+        EXPECT_FALSE(WritePrivateProfileStrings(c.pWrites, 2, c.szFile, &nErrno));
+        PlResetDiskTestHooks();
+        EXPECT_EQ(nErrno, c.nExpectedErrno) << strerror(nErrno);
+        EXPECT_EQ(GetLastError(), c.dwExpectedError);
+        EXPECT_EQ(m_dir.ReadFile("Fail.ini"), sBefore);
+        for (const std::string& sName : Names(".")) {
+            EXPECT_EQ(sName.find(".tmp"), std::string::npos) << sName;
+        }
+    }
+    chmod((m_dir / "Fail.ini").c_str(), 0644);
 }
 
 } // namespace

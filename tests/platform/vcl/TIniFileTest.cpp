@@ -1,6 +1,8 @@
 // Ini files through the platform's private-profile calls: numbers, booleans, sections.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,49 @@ TEST(TIniFileTest, SectionValuesComeInFileOrder)
     TIniFile missing((dir / "none.txt").c_str());
     missing.ReadSectionValues("Character Viewer", &list);
     EXPECT_EQ(list.Count(), 0);
+}
+
+// A batch collects the writes and replaces the file once, with the bytes of the writes made one
+// by one; reads meanwhile see the file as it is. A failed batch leaves the file and says why.
+TEST(TIniFileTest, ABatchWritesOnceOrNotAtAll)
+{
+    TempDir dir;
+    const std::string sStart = "; kept\r\n[Config]\r\nGeneral=3\r\n[Old]\r\nx=1\r\n";
+    dir.WriteFile("One.ini", sStart);
+    dir.WriteFile("All.ini", sStart);
+    auto writeAll = [](TIniFile& ini) {
+        ini.WriteInteger("Config", "General", 5);
+        ini.WriteBool("Program Options", "Full Screen", false);
+        ini.WriteString("Local", "Zip", " 12345");
+        ini.EraseSection("Old");
+        ini.DeleteKey("Config", "Missing");
+        ini.WriteInteger("Config", "CacheSize", -1);
+    };
+    TIniFile one((dir.Path() + "/One.ini").c_str());
+    writeAll(one);
+    TIniFile all((dir.Path() + "/All.ini").c_str());
+    all.BeginUpdate();
+    all.BeginUpdate();
+    writeAll(all);
+    EXPECT_TRUE(all.EndUpdate());
+    EXPECT_TRUE(all.Updating());
+    EXPECT_EQ(dir.ReadFile("All.ini"), sStart);
+    EXPECT_EQ(all.ReadInteger("Config", "General", 0), 3);
+    AnsiString sReason = "unchanged";
+    EXPECT_TRUE(all.EndUpdate(&sReason));
+    EXPECT_EQ(sReason, "unchanged");
+    EXPECT_FALSE(all.Updating());
+    EXPECT_EQ(dir.ReadFile("All.ini"), dir.ReadFile("One.ini"));
+    // Once the batch is over, writes are made at once again.
+    all.WriteInteger("Config", "General", 6);
+    EXPECT_EQ(all.ReadInteger("Config", "General", 0), 6);
+
+    TIniFile missing((dir.Path() + "/NoFolder/All.ini").c_str());
+    missing.BeginUpdate();
+    missing.WriteInteger("Config", "General", 1);
+    EXPECT_FALSE(missing.EndUpdate(&sReason));
+    EXPECT_EQ(sReason, strerror(ENOENT));
+    EXPECT_FALSE(dir.Exists("NoFolder"));
 }
 
 } // namespace

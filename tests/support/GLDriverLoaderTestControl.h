@@ -1,9 +1,8 @@
 // Test control of the OpenGL driver loader: makes it list up to three drivers with the given
-// descriptions (null: the real search again). The list must outlive its use.
+// descriptions (copied; null: the machine's own list again). A test program that links this
+// control answers the loader's hook; others list the machine's drivers.
 #pragma once
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
