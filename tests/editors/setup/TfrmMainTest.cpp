@@ -262,6 +262,9 @@ TEST_F(TfrmMainTest, KeymapOnlyApplyWritesTheKeyMapWithoutTheChecks)
 {
     const std::string sIni = "[Game Options]\r\nDifficulty Level=-1\r\n";
     Folder.WriteFile("tavrel.ini", sIni);
+    Folder.WriteFile("keymap.ini", "[Keymap Page]\r\n");
+    struct stat before = {};
+    ASSERT_EQ(stat((Folder / "keymap.ini").c_str(), &before), 0);
     MakeForm({ "-keymap" });
     ASSERT_NE(Form, nullptr);
     TakeBoxes();
@@ -269,8 +272,11 @@ TEST_F(TfrmMainTest, KeymapOnlyApplyWritesTheKeyMapWithoutTheChecks)
     Form->bApplyClick(Form->bApply);
     EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_EQ(Folder.ReadFile("tavrel.ini"), sIni);
+    // The key map is written (its file replaced) when the settings record writes files.
+    struct stat after = {};
+    ASSERT_EQ(stat((Folder / "keymap.ini").c_str(), &after), 0);
     if (SettingsRecordReadsFiles()) {
-        EXPECT_TRUE(Folder.Exists("keymap.ini"));
+        EXPECT_NE(after.st_ino, before.st_ino);
     }
 }
 
