@@ -100,6 +100,16 @@ public:
     void NoteHeldValue(
         const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sRead, int nUsed);
 
+    // What Apply and OK do: the save check, then the writes. True when the files were written.
+    bool ApplyChanges();
+    // The name of a tree node (TreeIndexNames: its text before relabelling), "" for none.
+    AnsiString NodeName(TTreeNode* pNode) const;
+    // Makes the window's frame: the bottom panel with its buttons, the tree, the splitters, the
+    // help memo, the page control and its pages, then each page's controls.
+    void BuildFrame();
+    // The section and key of every value NoteHeldValue has reported ("section\nkey", lower case).
+    std::vector<AnsiString> NotedHeldValues;
+
     // ==== language texts, labels and help (TfrmMain_Language.cpp) ====
     std::unique_ptr<TStringList> Language;
     std::unique_ptr<TStringList> LanguageValues;
@@ -112,8 +122,11 @@ public:
     void actChangeLabelsExecute(TObject* Sender);
     void ControlShowInfo(TObject* Sender, TShiftState Shift, int X, int Y);
     void actDisplayHelpExecute(TObject* Sender);
-    // A message box with Language[sName] (or sText) as its text.
+    // A message box (Application->MessageBox) whose text is Language[sText] when the language
+    // file has a line named sText, else sText itself (a text joined from several messages).
     int ShowLanguageBox(const AnsiString& sText, const AnsiString& sCaption, unsigned nFlags);
+    // The path of "language.txt" in the program's folder.
+    AnsiString LanguagePath() const;
 
     // ==== key-map helpers of the two key pages (TfrmMain_Checks.cpp) ====
     void SetKeymapValue(const AnsiString& sSection, const AnsiString& sName, const AnsiString& sKey);

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <QStyleFactory>
 #include <QUrl>
 
+#include <cstdio>
 #include <exception>
 
 #include "VclQt.h"
@@ -69,6 +71,10 @@ void TApplication::FormCreated(TForm* pForm)
     if (m_pMainForm == nullptr)
         m_pMainForm = pForm;
     pForm->DoCreate();
+    // A first form that went away while this one was made (a splash window that the main
+    // window deletes when its start-up ends) leaves the main window's place to this one.
+    if (m_pMainForm == nullptr)
+        m_pMainForm = pForm;
 }
 
 void TApplication::Run()
@@ -123,6 +129,24 @@ int TApplication::MessageBox(const AnsiString& sText, const AnsiString& sCaption
     }
     if (QCoreApplication::instance() == nullptr)
         Initialize();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        // No display to show a box on: the caption and text go to standard error, and the box
+        // takes its default answer (the first button unless MB_DEFBUTTONn says otherwise).
+        std::fprintf(stderr, "%s: %s\n", static_cast<const char*>(sCaption), static_cast<const char*>(sText));
+        std::fflush(stderr);
+        static const int aAnswers[][3] = {
+            { IDOK, IDOK, IDOK }, // MB_OK
+            { IDOK, IDCANCEL, IDCANCEL }, // MB_OKCANCEL
+            { IDABORT, IDRETRY, IDIGNORE }, // MB_ABORTRETRYIGNORE
+            { IDYES, IDNO, IDCANCEL }, // MB_YESNOCANCEL
+            { IDYES, IDNO, IDNO }, // MB_YESNO
+            { IDRETRY, IDCANCEL, IDCANCEL }, // MB_RETRYCANCEL
+            { IDCANCEL, IDTRYAGAIN, IDCONTINUE }, // MB_CANCELTRYCONTINUE
+        };
+        const unsigned nButtons = nFlags & 0x0F;
+        const unsigned nDefault = (nFlags & 0xF00) >> 8;
+        return nButtons < 7 && nDefault < 3 ? aAnswers[nButtons][nDefault] : IDOK;
+    }
     QMessageBox box;
     box.setWindowTitle(VclToQt(sCaption));
     box.setText(VclToQt(sText));

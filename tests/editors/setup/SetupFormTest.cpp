@@ -59,3 +59,11 @@ void SetupFormTest::SelectNode(const AnsiString& sName)
     }
     FAIL() << "no tree node named " << static_cast<const char*>(sName);
 }
+
+void SetupFormTest::WriteLanguage(const std::vector<std::string>& lLines)
+{
+    std::string sText;
+    for (const std::string& sLine : lLines)
+        sText += sLine + "\r\n";
+    Folder.WriteFile("language.txt", sText);
+}

@@ -29,6 +29,14 @@ protected:
     // The answer the next boxes get (IDOK, IDYES, IDNO ...).
     void AnswerBoxes(int nAnswer) { SetVclRecordBoxes(true, nAnswer); }
 
+    // Writes "language.txt": the lines given, each ended by CR LF.
+    void WriteLanguage(const std::vector<std::string>& lLines);
+    // The main window's component of this name and class, or null.
+    template <class T> T* FindControl(const char* pszName) const
+    {
+        return Form ? dynamic_cast<T*>(Form->FindComponent(pszName)) : nullptr;
+    }
+
     CSetupFolder Folder;
     TfrmMain* Form = nullptr;
 };

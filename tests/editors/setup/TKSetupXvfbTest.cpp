@@ -1,0 +1,528 @@
+// TKSetup's window on a real X server, as a person sees it, in a copy of the demo's folder
+// (TKSETUP_DEMO_DIR): the main window is clicked through its pages, and each time the X server's
+// picture of the window, read once the window has painted, must equal the window's own picture
+// (the form library's grab) pixel for pixel. Then the program is started as the game starts it
+// and closed by a window manager's close request. The pictures are saved as PNG files in
+// TKSETUP_SHOTS_DIR (or a folder of the test's temporary folder); a difference also writes the
+// grab and a difference image. Runs under xvfb-run with VCL_TEST_QT_PLATFORM=xcb; skipped
+// elsewhere. TKSetupXvfbTest wants a 1024 x 768 screen, TKSetupXvfbSmallScreenTest 640 x 480.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "TfrmMain.h"
+#include "WaitUntil.h"
+#include "vcl/VclTestHooks.h"
+#include "win32/Process.h"
+
+// Xlib names a type Screen, as the form library names its screen object: Xlib's is renamed here.
+#define Screen XlibScreen
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef Screen
+
+namespace {
+
+// A picture, 0x00RRGGBB per pixel, row by row.
+struct SPicture {
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<uint32_t> aPixels;
+};
+
+std::string ReadBytes(const std::string& sPath)
+{
+    std::ifstream file(sPath, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+uint32_t Be32(const std::string& s, size_t n)
+{
+    if (n + 4 > s.size())
+        return 0;
+    return static_cast<uint32_t>(static_cast<uint8_t>(s[n])) << 24 | static_cast<uint8_t>(s[n + 1]) << 16
+        | static_cast<uint8_t>(s[n + 2]) << 8 | static_cast<uint8_t>(s[n + 3]);
+}
+
+// A PNG file of 8-bit RGB or RGBA, not interlaced (what the grab writes); empty otherwise.
+SPicture ReadPng(const std::string& sPath)
+{
+    SPicture pic;
+    const std::string s = ReadBytes(sPath);
+    if (s.size() < 8 || s.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0)
+        return pic;
+    int nWidth = 0;
+    int nHeight = 0;
+    int nChannels = 0;
+    std::string sData;
+    for (size_t n = 8; n + 12 <= s.size();) {
+        const uint32_t nLength = Be32(s, n);
+        const std::string sType = s.substr(n + 4, 4);
+        if (n + 12 + nLength > s.size())
+            return pic;
+        if (sType == "IHDR") {
+            nWidth = static_cast<int>(Be32(s, n + 8));
+            nHeight = static_cast<int>(Be32(s, n + 12));
+            const int nDepth = static_cast<uint8_t>(s[n + 16]);
+            const int nColour = static_cast<uint8_t>(s[n + 17]);
+            const int nInterlace = static_cast<uint8_t>(s[n + 20]);
+            if (nDepth != 8 || nInterlace != 0 || (nColour != 2 && nColour != 6))
+                return pic;
+            nChannels = nColour == 2 ? 3 : 4;
+        } else if (sType == "IDAT") {
+            sData.append(s, n + 8, nLength);
+        }
+        n += 12 + nLength;
+    }
+    if (nChannels == 0 || nWidth <= 0 || nHeight <= 0)
+        return pic;
+    const size_t nStride = static_cast<size_t>(nWidth) * nChannels;
+    std::vector<uint8_t> aRaw((nStride + 1) * nHeight);
+    uLongf nSize = static_cast<uLongf>(aRaw.size());
+    if (uncompress(aRaw.data(), &nSize, reinterpret_cast<const Bytef*>(sData.data()),
+            static_cast<uLong>(sData.size()))
+            != Z_OK
+        || nSize != aRaw.size())
+        return pic;
+    std::vector<uint8_t> aPrior(nStride, 0);
+    std::vector<uint8_t> aRow(nStride);
+    pic.nWidth = nWidth;
+    pic.nHeight = nHeight;
+    pic.aPixels.resize(static_cast<size_t>(nWidth) * nHeight);
+    for (int y = 0; y < nHeight; ++y) {
+        const uint8_t* pLine = &aRaw[(nStride + 1) * y];
+        const int nFilter = pLine[0];
+        for (size_t i = 0; i < nStride; ++i) {
+            const int a = i >= static_cast<size_t>(nChannels) ? aRow[i - nChannels] : 0;
+            const int b = aPrior[i];
+            const int c = i >= static_cast<size_t>(nChannels) ? aPrior[i - nChannels] : 0;
+            int nPredictor = 0;
+            switch (nFilter) {
+            case 1:
+                nPredictor = a;
+                break;
+            case 2:
+                nPredictor = b;
+                break;
+            case 3:
+                nPredictor = (a + b) / 2;
+                break;
+            case 4: {
+                const int p = a + b - c;
+                const int pa = std::abs(p - a);
+                const int pb = std::abs(p - b);
+                const int pc = std::abs(p - c);
+                nPredictor = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+                break;
+            }
+            default:
+                break;
+            }
+            aRow[i] = static_cast<uint8_t>(pLine[1 + i] + nPredictor);
+        }
+        for (int x = 0; x < nWidth; ++x) {
+            const uint8_t* p = &aRow[static_cast<size_t>(x) * nChannels];
+            pic.aPixels[static_cast<size_t>(y) * nWidth + x]
+                = static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+        }
+        aPrior = aRow;
+    }
+    return pic;
+}
+
+// A PNG file of the picture (8-bit RGB, one zlib stream).
+bool WritePng(const SPicture& pic, const std::string& sPath)
+{
+    std::string sRaw;
+    for (int y = 0; y < pic.nHeight; ++y) {
+        sRaw += '\0';
+        for (int x = 0; x < pic.nWidth; ++x) {
+            const uint32_t c = pic.aPixels[static_cast<size_t>(y) * pic.nWidth + x];
+            sRaw += static_cast<char>(c >> 16 & 0xFF);
+            sRaw += static_cast<char>(c >> 8 & 0xFF);
+            sRaw += static_cast<char>(c & 0xFF);
+        }
+    }
+    uLongf nSize = compressBound(static_cast<uLong>(sRaw.size()));
+    std::string sZ(nSize, '\0');
+    if (compress(reinterpret_cast<Bytef*>(&sZ[0]), &nSize, reinterpret_cast<const Bytef*>(sRaw.data()),
+            static_cast<uLong>(sRaw.size()))
+        != Z_OK)
+        return false;
+    sZ.resize(nSize);
+    auto be32 = [](uint32_t n) {
+        return std::string { static_cast<char>(n >> 24), static_cast<char>(n >> 16 & 0xFF),
+            static_cast<char>(n >> 8 & 0xFF), static_cast<char>(n & 0xFF) };
+    };
+    auto chunk = [&](const std::string& sType, const std::string& sData) {
+        const std::string sBody = sType + sData;
+        const uint32_t nCrc = static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(sBody.data()), static_cast<uInt>(sBody.size())));
+        return be32(static_cast<uint32_t>(sData.size())) + sBody + be32(nCrc);
+    };
+    const std::string sHeader = be32(static_cast<uint32_t>(pic.nWidth))
+        + be32(static_cast<uint32_t>(pic.nHeight)) + std::string("\x08\x02\x00\x00\x00", 5);
+    std::ofstream out(sPath, std::ios::binary);
+    out << std::string("\x89PNG\r\n\x1a\n", 8) << chunk("IHDR", sHeader) << chunk("IDAT", sZ)
+        << chunk("IEND", "");
+    return static_cast<bool>(out);
+}
+
+std::string WindowName(Display* pDisplay, Window window)
+{
+    for (const char* pszAtom : { "_NET_WM_NAME", "WM_NAME" }) {
+        Atom type = 0;
+        int nFormat = 0;
+        unsigned long nItems = 0;
+        unsigned long nAfter = 0;
+        unsigned char* pData = nullptr;
+        if (XGetWindowProperty(pDisplay, window, XInternAtom(pDisplay, pszAtom, False), 0, 1024, False,
+                AnyPropertyType, &type, &nFormat, &nItems, &nAfter, &pData)
+                == Success
+            && pData != nullptr) {
+            std::string sName;
+            if (nFormat == 8)
+                sName.assign(reinterpret_cast<const char*>(pData), nItems);
+            XFree(pData);
+            if (!sName.empty())
+                return sName;
+        }
+    }
+    return std::string();
+}
+
+bool Viewable(Display* pDisplay, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(pDisplay, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// The viewable top-level windows titled sName.
+std::vector<Window> FindWindows(Display* pDisplay, const std::string& sName)
+{
+    std::vector<Window> aFound;
+    Window root = 0;
+    Window parent = 0;
+    Window* pChildren = nullptr;
+    unsigned nChildren = 0;
+    if (XQueryTree(pDisplay, DefaultRootWindow(pDisplay), &root, &parent, &pChildren, &nChildren)) {
+        for (unsigned i = 0; i < nChildren; ++i)
+            if (Viewable(pDisplay, pChildren[i]) && WindowName(pDisplay, pChildren[i]) == sName)
+                aFound.push_back(pChildren[i]);
+        if (pChildren != nullptr)
+            XFree(pChildren);
+    }
+    return aFound;
+}
+
+SPicture Grab(Display* pDisplay, Window window)
+{
+    SPicture pic;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(pDisplay, window, &attributes) || attributes.map_state != IsViewable)
+        return pic;
+    XImage* pImage = XGetImage(pDisplay, window, 0, 0, static_cast<unsigned>(attributes.width),
+        static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (pImage == nullptr)
+        return pic;
+    pic.nWidth = attributes.width;
+    pic.nHeight = attributes.height;
+    pic.aPixels.resize(static_cast<size_t>(pic.nWidth) * pic.nHeight);
+    for (int y = 0; y < pic.nHeight; ++y)
+        for (int x = 0; x < pic.nWidth; ++x)
+            pic.aPixels[static_cast<size_t>(y) * pic.nWidth + x]
+                = static_cast<uint32_t>(XGetPixel(pImage, x, y)) & 0xFFFFFF;
+    XDestroyImage(pImage);
+    return pic;
+}
+
+// Lets the window draw what it now shows and reads it back: the events are run and the X server
+// is synchronised until two readings in a row are the same (at most 100 rounds, no waiting).
+SPicture Settle(Display* pDisplay, TForm* pForm)
+{
+    SPicture last;
+    for (int nRound = 0; nRound < 100; ++nRound) {
+        Application->ProcessMessages();
+        XSync(pDisplay, False);
+        Application->ProcessMessages();
+        XSync(pDisplay, False);
+        const std::vector<Window> aWindows = FindWindows(pDisplay, std::string(pForm->Caption()));
+        if (aWindows.size() != 1)
+            continue;
+        SPicture pic = Grab(pDisplay, aWindows[0]);
+        if (pic.nWidth > 0 && pic.nWidth == last.nWidth && pic.nHeight == last.nHeight
+            && pic.aPixels == last.aPixels)
+            return pic;
+        last = std::move(pic);
+    }
+    return last;
+}
+
+// The window's place on the screen and its size.
+bool Geometry(Display* pDisplay, Window window, int& x, int& y, int& nWidth, int& nHeight)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(pDisplay, window, &attributes))
+        return false;
+    Window child = 0;
+    XTranslateCoordinates(pDisplay, window, DefaultRootWindow(pDisplay), 0, 0, &x, &y, &child);
+    nWidth = attributes.width;
+    nHeight = attributes.height;
+    return true;
+}
+
+// A window manager's close request (WM_DELETE_WINDOW).
+void RequestClose(Display* pDisplay, Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(pDisplay, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(pDisplay, window, False, NoEventMask, &event);
+    XFlush(pDisplay);
+}
+
+bool OnXvfb()
+{
+    const char* pszPlatform = getenv("VCL_TEST_QT_PLATFORM");
+    const char* pszDemo = getenv("TKSETUP_DEMO_DIR");
+    return pszPlatform != nullptr && std::string(pszPlatform) == "xcb" && pszDemo != nullptr && *pszDemo != 0;
+}
+
+std::string ShotsFolder(const TempDir& temp)
+{
+    std::string sShots = temp.Path() + "/shots";
+    if (const char* pszShots = getenv("TKSETUP_SHOTS_DIR"); pszShots != nullptr && *pszShots != 0)
+        sShots = pszShots;
+    for (size_t n = 0; n != std::string::npos;) {
+        n = sShots.find('/', n + 1);
+        mkdir(sShots.substr(0, n).c_str(), 0777);
+    }
+    return sShots;
+}
+
+// The demo's files that the tool reads, copied into dir (a language file of our own when the
+// demo set has none, so the window still has its texts and its title).
+void CopyDemoFiles(const TempDir& dir)
+{
+    const std::string sDemo = getenv("TKSETUP_DEMO_DIR");
+    for (const char* pszFile : { "Tavrel.ini", "Keymap.ini", "language.txt" }) {
+        const std::string sBytes = ReadBytes(sDemo + "/" + pszFile);
+        if (!sBytes.empty())
+            dir.WriteFile(pszFile, sBytes);
+    }
+    if (!dir.Exists("language.txt"))
+        dir.WriteFile("language.txt", "fConfig=Demo Setup\r\n[TreeNames]\r\nDifficulty=Difficulty\r\n");
+}
+
+} // namespace
+
+TEST(TKSetupXvfbTest, ThePagesOnTheServerAreWhatTheWindowDraws)
+{
+    if (!OnXvfb())
+        GTEST_SKIP() << "needs TKSETUP_DEMO_DIR and VCL_TEST_QT_PLATFORM=xcb (under xvfb-run)";
+    Display* pDisplay = XOpenDisplay(nullptr);
+    ASSERT_NE(pDisplay, nullptr) << "no X display";
+    ASSERT_EQ(DisplayWidth(pDisplay, DefaultScreen(pDisplay)), 1024);
+    ASSERT_EQ(DisplayHeight(pDisplay, DefaultScreen(pDisplay)), 768);
+    TempDir temp;
+    const std::string sShots = ShotsFolder(temp);
+    TempDir folder;
+    CopyDemoFiles(folder);
+    const AnsiString sOldDir = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(folder.Path().c_str()));
+    SetVclMonitorSize(0, 0);
+    VclSetArguments(1, std::vector<const char*> { "TKSetup" }.data());
+
+    std::unique_ptr<TfrmMain> pForm(new TfrmMain(nullptr));
+    pForm->DoCreate();
+    pForm->Show();
+    EXPECT_EQ(pForm->Left(), 112);
+    EXPECT_EQ(pForm->Top(), 84);
+    EXPECT_EQ(pForm->Width(), 800);
+    EXPECT_EQ(pForm->Height(), 600);
+
+    struct SStep {
+        const char* pszShot;
+        const char* pszNode;
+    };
+    const SStep aSteps[] = {
+        { "1-difficulty", "Difficulty" },
+        { "2-hardware", "Hardware" },
+        { "3-display", "Display" },
+        { "4-advanced-graphics", "AdvancedGraphics" },
+        { "5-keyboard-ctrl", "Keyboard" },
+        { "6-function-list", "Function List" },
+    };
+    for (const SStep& step : aSteps) {
+        SCOPED_TRACE(step.pszShot);
+        for (int i = 0; i < pForm->TreeIndexNames->Count(); ++i)
+            if (pForm->TreeIndexNames->ValueFromIndex(i) == step.pszNode)
+                pForm->tvMain->SetSelected(
+                    pForm->tvMain->Items()->Item(StrToIntDef(pForm->TreeIndexNames->Names(i), -1)));
+        EXPECT_EQ(pForm->NodeName(pForm->tvMain->Selected()), step.pszNode);
+        if (std::string(step.pszNode) == "Keyboard" && pForm->sbCtrlLeft != nullptr)
+            pForm->sbCtrlLeft->Click();
+        if (std::string(step.pszNode) == "Function List" && pForm->sgFunctionMap != nullptr)
+            pForm->sgFunctionMap->ClickCell(0, 1);
+
+        const SPicture screen = Settle(pDisplay, pForm.get());
+        ASSERT_GT(screen.nWidth, 0) << "the window cannot be read back";
+        const std::string sBase = sShots + "/" + step.pszShot;
+        EXPECT_TRUE(WritePng(screen, sBase + ".png"));
+        ASSERT_TRUE(VclGrabFormToPng(pForm.get(), temp.Path() + "/grab.png"));
+        const SPicture grab = ReadPng(temp.Path() + "/grab.png");
+        ASSERT_EQ(grab.nWidth, screen.nWidth);
+        ASSERT_EQ(grab.nHeight, screen.nHeight);
+        if (grab.aPixels != screen.aPixels) {
+            SPicture diff = screen;
+            size_t nDiffering = 0;
+            for (size_t n = 0; n < diff.aPixels.size(); ++n) {
+                const bool bSame = grab.aPixels[n] == screen.aPixels[n];
+                nDiffering += bSame ? 0 : 1;
+                diff.aPixels[n] = bSame ? (screen.aPixels[n] >> 2 & 0x3F3F3F) : 0xFF0000;
+            }
+            WritePng(grab, sBase + "-grab.png");
+            WritePng(diff, sBase + "-diff.png");
+            ADD_FAILURE() << nDiffering << " pixels differ from the window's own picture; see " << sBase
+                          << "-diff.png";
+        }
+        // Leaving the Difficulty page needs a difficulty, as a new user chooses one.
+        if (std::string(step.pszNode) == "Difficulty" && pForm->pChooseDifficulty != nullptr
+            && pForm->pChooseDifficulty->Visible() && pForm->bSelectDifficulty != nullptr)
+            pForm->bSelectDifficulty->Click();
+    }
+    VclTakeRecordedBoxes();
+    pForm.reset();
+    Application->ProcessMessages();
+    XCloseDisplay(pDisplay);
+    SetCurrentDir(sOldDir);
+}
+
+TEST(TKSetupXvfbTest, TheProgramStartedAsTheGameStartsItShowsTheKeyMapEditorAndClosesOnRequest)
+{
+    if (!OnXvfb())
+        GTEST_SKIP() << "needs TKSETUP_DEMO_DIR and VCL_TEST_QT_PLATFORM=xcb (under xvfb-run)";
+    Display* pDisplay = XOpenDisplay(nullptr);
+    ASSERT_NE(pDisplay, nullptr) << "no X display";
+    TempDir temp;
+    const std::string sShots = ShotsFolder(temp);
+    TempDir folder;
+    CopyDemoFiles(folder);
+    ASSERT_EQ(symlink(TKSETUP_PROGRAM, (folder / "TKSetup").c_str()), 0);
+    const std::string sTitle = [&] {
+        std::unique_ptr<TStringList> pLanguage(new TStringList);
+        pLanguage->LoadFromFile((folder / "language.txt").c_str());
+        return std::string(pLanguage->Values("fConfig"));
+    }();
+    ASSERT_FALSE(sTitle.empty());
+
+    // As the game does it, in its folder.
+    const AnsiString sOldDir = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(folder.Path().c_str()));
+    char szCommandLine[] = "TKSetup.exe -keymap";
+    STARTUPINFO startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    const BOOL bStarted = CreateProcess(
+        "TKSetup.exe", szCommandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    SetCurrentDir(sOldDir);
+    ASSERT_TRUE(bStarted);
+
+    // One window, the Keyboard page alone, 800 x 600 in the middle of the 1024 x 768 screen.
+    std::vector<Window> aWindows;
+    ASSERT_TRUE(WaitUntil([&] {
+        XSync(pDisplay, False);
+        aWindows = FindWindows(pDisplay, sTitle);
+        return !aWindows.empty();
+    }));
+    ASSERT_EQ(aWindows.size(), 1u);
+    int x = 0, y = 0, nWidth = 0, nHeight = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        XSync(pDisplay, False);
+        return Geometry(pDisplay, aWindows[0], x, y, nWidth, nHeight) && nWidth == 800 && nHeight == 600;
+    }));
+    EXPECT_EQ(x, 112);
+    EXPECT_EQ(y, 84);
+    SPicture last;
+    SPicture screen;
+    ASSERT_TRUE(WaitUntil([&] {
+        XSync(pDisplay, False);
+        screen = Grab(pDisplay, aWindows[0]);
+        const bool bSame = screen.nWidth > 0 && screen.aPixels == last.aPixels;
+        last = screen;
+        return bSame;
+    }));
+    EXPECT_TRUE(WritePng(screen, sShots + "/7-program-keymap.png"));
+
+    RequestClose(pDisplay, aWindows[0]);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, TEST_PATIENCE_MS), WAIT_OBJECT_0);
+    DWORD nExitCode = 99;
+    EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &nExitCode));
+    EXPECT_EQ(nExitCode, 0u);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    TIniFile ini((folder / "Tavrel.ini").c_str());
+    EXPECT_EQ(ini.ReadInteger("Config", "ConfigWidth", -1), 800);
+    EXPECT_EQ(ini.ReadInteger("Config", "ConfigHeight", -1), 600);
+    XCloseDisplay(pDisplay);
+}
+
+TEST(TKSetupXvfbSmallScreenTest, TheFullWindowFillsASmallScreen)
+{
+    if (!OnXvfb())
+        GTEST_SKIP() << "needs TKSETUP_DEMO_DIR and VCL_TEST_QT_PLATFORM=xcb (under xvfb-run)";
+    Display* pDisplay = XOpenDisplay(nullptr);
+    ASSERT_NE(pDisplay, nullptr) << "no X display";
+    if (DisplayWidth(pDisplay, DefaultScreen(pDisplay)) != 640
+        || DisplayHeight(pDisplay, DefaultScreen(pDisplay)) != 480) {
+        XCloseDisplay(pDisplay);
+        GTEST_SKIP() << "needs a 640 x 480 screen";
+    }
+    TempDir temp;
+    const std::string sShots = ShotsFolder(temp);
+    TempDir folder;
+    CopyDemoFiles(folder);
+    const AnsiString sOldDir = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(folder.Path().c_str()));
+    SetVclMonitorSize(0, 0);
+    VclSetArguments(1, std::vector<const char*> { "TKSetup" }.data());
+    std::unique_ptr<TfrmMain> pForm(new TfrmMain(nullptr));
+    pForm->DoCreate();
+    pForm->Show();
+    EXPECT_EQ(pForm->WindowState(), wsMaximized);
+    const SPicture screen = Settle(pDisplay, pForm.get());
+    ASSERT_GT(screen.nWidth, 0);
+    EXPECT_TRUE(WritePng(screen, sShots + "/8-small-screen.png"));
+    const std::vector<Window> aWindows = FindWindows(pDisplay, std::string(pForm->Caption()));
+    ASSERT_EQ(aWindows.size(), 1u);
+    int x = -1, y = -1, nWidth = 0, nHeight = 0;
+    ASSERT_TRUE(Geometry(pDisplay, aWindows[0], x, y, nWidth, nHeight));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(nWidth, 640);
+    EXPECT_EQ(nHeight, 480);
+    VclTakeRecordedBoxes();
+    pForm.reset();
+    Application->ProcessMessages();
+    XCloseDisplay(pDisplay);
+    SetCurrentDir(sOldDir);
+}
