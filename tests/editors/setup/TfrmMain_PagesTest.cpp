@@ -76,9 +76,29 @@ struct TRangeCase {
     int nShown;
     std::function<int(const TOptions&)> stored;
     int nStored;
-    const char* pszSection; // the line's section and key; null: no line
+    const char* pszSection; // where the value stands in "tavrel.ini"
     const char* pszKey;
 };
+
+// The tree node of a page.
+const char* PageNodeName(TPageHandlers page)
+{
+    switch (page) {
+    case DIFFICULTY:
+        return "Difficulty";
+    case HARDWARE:
+        return "Hardware";
+    case GAME_MISC:
+        return "GameMisc";
+    case AUTOMATED:
+        return "Automated Performance Options";
+    case AUDIO:
+        return "Audio";
+    case VISUAL:
+        return "Visual";
+    }
+    return "";
+}
 
 int Position(TTrackBar* p)
 {
@@ -125,12 +145,12 @@ std::vector<TRangeCase> RangeCases()
     const char* GO = "Game Options";
     const char* PO = "Program Options";
     return {
-        { "difficulty 2 (Easy)", DIFFICULTY, difficulty, 2, difficultyShown, 4, difficultyStored, 2, nullptr,
-            nullptr },
-        { "difficulty 5 (Expert)", DIFFICULTY, difficulty, 5, difficultyShown, 1, difficultyStored, 5,
-            nullptr, nullptr },
-        { "difficulty 1 (Novice)", DIFFICULTY, difficulty, 1, difficultyShown, 5, difficultyStored, 1,
-            nullptr, nullptr },
+        { "difficulty 2 (Easy)", DIFFICULTY, difficulty, 2, difficultyShown, 4, difficultyStored, 2, GO,
+            "Difficulty Level" },
+        { "difficulty 5 (Expert)", DIFFICULTY, difficulty, 5, difficultyShown, 1, difficultyStored, 5, GO,
+            "Difficulty Level" },
+        { "difficulty 1 (Novice)", DIFFICULTY, difficulty, 1, difficultyShown, 5, difficultyStored, 1, GO,
+            "Difficulty Level" },
         { "difficulty 6", DIFFICULTY, difficulty, 6, difficultyShown, 1, difficultyStored, 5, GO,
             "Difficulty Level" },
         { "difficulty 7", DIFFICULTY, difficulty, 7, difficultyShown, 1, difficultyStored, 5, GO,
@@ -143,29 +163,30 @@ std::vector<TRangeCase> RangeCases()
         { "graphics 7", HARDWARE, graphics, 7, graphicsShown, 6, graphicsStored, 6, "Config", "Graphics" },
         { "sound 0", HARDWARE, sound, 0, soundShown, 1, soundStored, 1, "Config", "Sound" },
         { "sound 7", HARDWARE, sound, 7, soundShown, 6, soundStored, 6, "Config", "Sound" },
-        { "sound 6", HARDWARE, sound, 6, soundShown, 6, soundStored, 6, nullptr, nullptr },
+        { "sound 6", HARDWARE, sound, 6, soundShown, 6, soundStored, 6, "Config", "Sound" },
         { "cache 149", GAME_MISC, cache, 149, cacheShown, 150, cacheStored, 150, "Config", "CacheSize" },
-        { "cache 150", GAME_MISC, cache, 150, cacheShown, 150, cacheStored, 150, nullptr, nullptr },
+        { "cache 150", GAME_MISC, cache, 150, cacheShown, 150, cacheStored, 150, "Config", "CacheSize" },
         { "cache 10001", GAME_MISC, cache, 10001, cacheShown, 10000, cacheStored, 10000, "Config",
             "CacheSize" },
         { "cache 99999", GAME_MISC, cache, 99999, cacheShown, 10000, cacheStored, 10000, "Config",
             "CacheSize" },
         { "frame rate 14", GAME_MISC, rate, 14, rateShown, 15, rateStored, 15, PO, "Maximum Frame Rate" },
         { "frame rate 61", GAME_MISC, rate, 61, rateShown, 60, rateStored, 60, PO, "Maximum Frame Rate" },
-        { "frame rate 60", GAME_MISC, rate, 60, rateShown, 60, rateStored, 60, nullptr, nullptr },
+        { "frame rate 60", GAME_MISC, rate, 60, rateShown, 60, rateStored, 60, PO, "Maximum Frame Rate" },
         { "search nodes 3900", GAME_MISC, nodes, 3900, nodesShown, 4000, nodesStored, 4000, PO,
             "Path Search Nodes" },
         { "search nodes 400100", GAME_MISC, nodes, 400100, nodesShown, 400000, nodesStored, 400000, PO,
             "Path Search Nodes" },
         { "search nodes 32050", GAME_MISC, nodes, 32050, nodesShown, 32000, nodesStored, 32000, PO,
             "Path Search Nodes" },
-        { "search nodes 4000", GAME_MISC, nodes, 4000, nodesShown, 4000, nodesStored, 4000, nullptr,
-            nullptr },
+        { "search nodes 4000", GAME_MISC, nodes, 4000, nodesShown, 4000, nodesStored, 4000, PO,
+            "Path Search Nodes" },
         { "casting glows -1", AUTOMATED, glows, -1, glowsShown, 0, glowsStored, 0, GO,
             "Automated Diable Casting Glows" },
         { "faster blur 101", AUTOMATED, blur, 101, blurShown, 100, blurStored, 100, GO,
             "Automated Faster Blur" },
-        { "faster blur 100", AUTOMATED, blur, 100, blurShown, 100, blurStored, 100, nullptr, nullptr },
+        { "faster blur 100", AUTOMATED, blur, 100, blurShown, 100, blurStored, 100, GO,
+            "Automated Faster Blur" },
         { "tile precache -1", VISUAL, tiles, -1, tilesShown, 0, tilesStored, 0, GO,
             "Tiles Precache Percent" },
         { "tile precache 101", VISUAL, tiles, 101, tilesShown, 100, tilesStored, 100, GO,
@@ -189,25 +210,52 @@ TEST_F(PagesTest, ValuesAreHeldToTheControlsRangesAndStoredAsShown)
     }
 }
 
+// Through the file and the tree: the value read from "tavrel.ini" shows held, the page left
+// stores the bound, and standard error gets one line for it (none for a value in range), also
+// when the page loads it twice.
 TEST_F(PagesTest, AHeldValueIsReportedOnceWithSectionKeyReadAndUsed)
 {
     for (const TRangeCase& c : RangeCases()) {
         SCOPED_TRACE(c.pszWhat);
-        OpenForm();
-        c.set(*Form->Options, c.nRead);
+        // A difficulty is chosen so that the Difficulty page can be left.
+        std::string sIni = "[Game Options]\r\n";
+        if (c.page != DIFFICULTY)
+            sIni += "Difficulty Level=2\r\n";
+        if (std::string(c.pszSection) != "Game Options")
+            sIni += std::string("[") + c.pszSection + "]\r\n";
+        sIni += std::string(c.pszKey) + "=" + std::to_string(c.nRead) + "\r\n";
         testing::internal::CaptureStderr();
+        OpenForm(sIni);
+        if (Form->tvMain == nullptr) {
+            testing::internal::GetCapturedStderr();
+            FAIL() << "needs the main window's tree";
+        }
+        if (c.page != DIFFICULTY)
+            SelectNode(PageNodeName(c.page));
+        EXPECT_EQ(c.shown(*Form), c.nShown);
         Load(c.page);
-        Load(c.page);
+        SelectNode(c.page == AUDIO ? "Visual" : "Audio");
         const std::string sErr = testing::internal::GetCapturedStderr();
-        if (c.pszKey == nullptr) {
-            EXPECT_EQ(sErr, "");
+        EXPECT_EQ(c.stored(*Form->Options), c.nStored);
+
+        // The lines that name the key.
+        std::vector<std::string> lLines;
+        for (size_t nStart = 0; nStart < sErr.size();) {
+            size_t nEnd = sErr.find('\n', nStart);
+            if (nEnd == std::string::npos)
+                nEnd = sErr.size();
+            const std::string sLine = sErr.substr(nStart, nEnd - nStart);
+            if (sLine.find(c.pszKey) != std::string::npos)
+                lLines.push_back(sLine);
+            nStart = nEnd + 1;
+        }
+        if (c.nStored == c.nRead) {
+            EXPECT_TRUE(lLines.empty()) << sErr;
         } else {
-            // One line naming the section, the key, the value read and the value used.
-            EXPECT_EQ(std::count(sErr.begin(), sErr.end(), '\n'), 1) << sErr;
-            EXPECT_NE(sErr.find(c.pszSection), std::string::npos) << sErr;
-            EXPECT_NE(sErr.find(c.pszKey), std::string::npos) << sErr;
-            EXPECT_NE(sErr.find(std::to_string(c.nRead)), std::string::npos) << sErr;
-            EXPECT_NE(sErr.find(std::to_string(c.nStored)), std::string::npos) << sErr;
+            ASSERT_EQ(lLines.size(), 1u) << sErr;
+            EXPECT_NE(lLines[0].find(c.pszSection), std::string::npos) << lLines[0];
+            EXPECT_NE(lLines[0].find(std::to_string(c.nRead)), std::string::npos) << lLines[0];
+            EXPECT_NE(lLines[0].find(std::to_string(c.nStored)), std::string::npos) << lLines[0];
         }
         DestroyForm();
     }
