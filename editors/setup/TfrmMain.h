@@ -141,6 +141,11 @@ public:
     void BuildAutomatedPage();
     void BuildAudioPage();
     void BuildVisualPage();
+    // Gives pControl the help memo's mouse-move handler (ControlShowInfo); nothing for null.
+    void ShowsHelp(TControl* pControl);
+    // nValue (a field as read from the file) held to nMin..nMax; a value that changes is reported
+    // through NoteHeldValue under its section and key.
+    int HoldLoadedValue(const char* pszSection, const char* pszKey, int nValue, int nMin, int nMax);
     TScrollBox* sbDifficulty = nullptr;
     TPanel* pDifficulty = nullptr;
     TTrackBar* tbDifficulty = nullptr;
