@@ -337,7 +337,6 @@ private:
     TProgramButtonHint m_aProgramButtons[3];
 
 public:
-
     // ==== Keyboard page (TfrmMain_Keyboard.cpp) ====
     void BuildKeyboardPage();
     TScrollBox* sbKeyboard = nullptr;

@@ -113,12 +113,14 @@ void TfrmMain::BuildDisplayPage()
     pDisplay->SetBevelOuter(bvNone);
     pDisplay->OnMouseMove = help;
 
-    gbGameResolution = MakeAt<TGroupBox>(this, pDisplay, "gbGameResolution", 8, 8, 201, 249, " Game Resolution ");
+    gbGameResolution
+        = MakeAt<TGroupBox>(this, pDisplay, "gbGameResolution", 8, 8, 201, 249, " Game Resolution ");
     gbGameResolution->OnMouseMove = help;
     lSupported = MakeAt<TLabel>(this, gbGameResolution, "lSupported", 12, 8, 50, 13, "Supported");
     rb640 = MakeAt<TRadioButton>(this, gbGameResolution, "rb640", 20, 26, 160, 17, "640 x 480");
     rb800 = MakeAt<TRadioButton>(this, gbGameResolution, "rb800", 20, 46, 160, 17, "800 x 600");
-    cbUnlockModes = MakeAt<TCheckBox>(this, gbGameResolution, "cbUnlockModes", 12, 74, 170, 17, "Unlock Modes");
+    cbUnlockModes
+        = MakeAt<TCheckBox>(this, gbGameResolution, "cbUnlockModes", 12, 74, 170, 17, "Unlock Modes");
     lUnsupported = MakeAt<TLabel>(this, gbGameResolution, "lUnsupported", 12, 100, 62, 13, "Unsupported");
     lUnsupported->Font()->SetColor(clRed);
     rb1024 = MakeAt<TRadioButton>(this, gbGameResolution, "rb1024", 20, 118, 160, 17, "1024 x 768");
@@ -178,8 +180,8 @@ void TfrmMain::BuildAdvancedGraphicsPage()
     gb2d16bitOptions = MakeAt<TGroupBox>(
         this, pAdvancedGraphics, "gb2d16bitOptions", 8, 8, 401, 89, " 2D and 16 bit Only Options ");
     gb2d16bitOptions->OnMouseMove = help;
-    cbSoftwareMirror
-        = MakeAt<TCheckBox>(this, gb2d16bitOptions, "cbSoftwareMirror", 12, 8, 370, 17, "Software Mirror BLT");
+    cbSoftwareMirror = MakeAt<TCheckBox>(
+        this, gb2d16bitOptions, "cbSoftwareMirror", 12, 8, 370, 17, "Software Mirror BLT");
     cbSoftware = MakeAt<TCheckBox>(this, gb2d16bitOptions, "cbSoftware", 12, 28, 370, 17, "Software BLT");
     cbSoftwareTransparent = MakeAt<TCheckBox>(
         this, gb2d16bitOptions, "cbSoftwareTransparent", 12, 48, 370, 17, "Software Transparent BLT");
@@ -194,7 +196,8 @@ void TfrmMain::BuildAdvancedGraphicsPage()
     cb3dAcceleration->SetState(cbGrayed);
     lGLDrivers = MakeAt<TLabel>(this, gb3dOptions, "lGLDrivers", 28, 60, 30, 13, "Driver");
     cbGLDrivers = MakeAt<TComboBox>(this, gb3dOptions, "cbGLDrivers", 72, 56, 313, 21, "");
-    cb32bitTextures = MakeAt<TCheckBox>(this, gb3dOptions, "cb32bitTextures", 28, 86, 200, 17, "32 bit Textures");
+    cb32bitTextures
+        = MakeAt<TCheckBox>(this, gb3dOptions, "cb32bitTextures", 28, 86, 200, 17, "32 bit Textures");
     bGLSetup = MakeAt<TButton>(this, gb3dOptions, "bGLSetup", 310, 82, 75, 25, "3D Setup ...");
     cbDisableVertexPadding = MakeAt<TCheckBox>(
         this, gb3dOptions, "cbDisableVertexPadding", 12, 116, 200, 17, "Disable Vertex Padding");
@@ -582,7 +585,8 @@ void TfrmMain::actGLSetupExecute(TObject* Sender)
 {
     (void)Sender;
     const AnsiString sPath = WithSeparator(Options->Folder) + GL_SETUP_PROGRAM;
-    if (Application->MessageBox(LanguageText("msgRunGLSetup"), Caption(), MB_ICONQUESTION | MB_YESNO) != IDYES)
+    if (Application->MessageBox(LanguageText("msgRunGLSetup"), Caption(), MB_ICONQUESTION | MB_YESNO)
+        != IDYES)
         return;
     // Started and left to itself: nothing waits for it or reads its result.
     const AnsiString sHostPath = FindOutsideProgram(Options->Folder, GL_SETUP_PROGRAM);
