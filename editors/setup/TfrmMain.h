@@ -331,9 +331,12 @@ private:
     struct TProgramButtonHint {
         TButton* pButton = nullptr;
         AnsiString sOwnHint;
+        bool bOwnShowHint = false;
         bool bReplaced = false;
     };
-    void SetProgramButton(TProgramButtonHint& rButton, bool bEnabled, const AnsiString& sWhyOff);
+    // Without its program the button is off with the tooltip sWhyOff; with it, bEnabled says.
+    void SetProgramButton(
+        TProgramButtonHint& rButton, bool bProgramThere, bool bEnabled, const AnsiString& sWhyOff);
     TProgramButtonHint m_aProgramButtons[3];
 
 public:

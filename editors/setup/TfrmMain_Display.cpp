@@ -235,6 +235,8 @@ void TfrmMain::sbAdvancedGraphicsResize(TObject* Sender)
 
 // ---- what the display and the driver loader offer -----------------------------------------------
 
+// A size outside the game's table sets nothing, not even its depth: a depth button must never
+// offer a depth at which no resolution button could be chosen.
 void TfrmMain::actDetectVideoExecute(TObject* Sender)
 {
     (void)Sender;
@@ -245,11 +247,12 @@ void TfrmMain::actDetectVideoExecute(TObject* Sender)
         for (int d = 0; d < 3; ++d) {
             if (mode.dmBitsPerPel != static_cast<DWORD>(DEPTHS[d]))
                 continue;
-            DepthSupported[d] = true;
             for (int r = 0; r < 6; ++r) {
                 if (mode.dmPelsWidth == static_cast<DWORD>(RESOLUTIONS[r].nWidth)
-                    && mode.dmPelsHeight == static_cast<DWORD>(RESOLUTIONS[r].nHeight))
+                    && mode.dmPelsHeight == static_cast<DWORD>(RESOLUTIONS[r].nHeight)) {
                     ModeSupported[d * 6 + r] = true;
+                    DepthSupported[d] = true;
+                }
             }
         }
     }
@@ -514,14 +517,16 @@ AnsiString TfrmMain::FindOutsideProgram(const AnsiString& sFolder, const AnsiStr
     return AnsiString();
 }
 
-void TfrmMain::SetProgramButton(TProgramButtonHint& rButton, bool bEnabled, const AnsiString& sWhyOff)
+void TfrmMain::SetProgramButton(
+    TProgramButtonHint& rButton, bool bProgramThere, bool bEnabled, const AnsiString& sWhyOff)
 {
     TButton* pButton = rButton.pButton;
     if (pButton == nullptr)
         return;
-    if (!sWhyOff.IsEmpty()) {
+    if (!bProgramThere) {
         if (!rButton.bReplaced) {
             rButton.sOwnHint = pButton->Hint();
+            rButton.bOwnShowHint = pButton->ShowHint;
             rButton.bReplaced = true;
         }
         pButton->SetHint(sWhyOff);
@@ -531,6 +536,7 @@ void TfrmMain::SetProgramButton(TProgramButtonHint& rButton, bool bEnabled, cons
     }
     if (rButton.bReplaced) {
         pButton->SetHint(rButton.sOwnHint);
+        pButton->ShowHint = rButton.bOwnShowHint;
         rButton.bReplaced = false;
     }
     pButton->SetEnabled(bEnabled);
@@ -539,12 +545,11 @@ void TfrmMain::SetProgramButton(TProgramButtonHint& rButton, bool bEnabled, cons
 void TfrmMain::UpdateProgramButtons()
 {
     const bool bTestThere = !FindOutsideProgram(Options->Folder, VideoTestProgram()).IsEmpty();
-    const AnsiString sNoTest = bTestThere ? AnsiString() : LanguageText("hintNoVideoTest");
-    SetProgramButton(m_aProgramButtons[0], true, sNoTest);
-    SetProgramButton(m_aProgramButtons[1], true, sNoTest);
+    const AnsiString sNoTest = LanguageText("hintNoVideoTest");
+    SetProgramButton(m_aProgramButtons[0], bTestThere, true, sNoTest);
+    SetProgramButton(m_aProgramButtons[1], bTestThere, true, sNoTest);
     const bool bSetupThere = !FindOutsideProgram(Options->Folder, GL_SETUP_PROGRAM).IsEmpty();
-    SetProgramButton(m_aProgramButtons[2], Options->Acceleration3D,
-        bSetupThere ? AnsiString() : LanguageText("hintNoGLSetup"));
+    SetProgramButton(m_aProgramButtons[2], bSetupThere, Options->Acceleration3D, LanguageText("hintNoGLSetup"));
 }
 
 void TfrmMain::actTestVideoSettingsExecute(TObject* Sender)
