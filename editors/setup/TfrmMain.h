@@ -315,6 +315,49 @@ public:
     void actValidate16bitExecute(TObject* Sender);
     bool CheckGraphicsSettings();
 
+    TLabel* lSupported = nullptr;
+    TLabel* lUnsupported = nullptr;
+    void ScrollBox3Resize(TObject* Sender);
+    void sbAdvancedGraphicsResize(TObject* Sender);
+    // The video test program the 3D choice picks: "tkgltest.exe" or "tkdxtest.exe".
+    AnsiString VideoTestProgram() const;
+    // The host path of the outside program sName in sFolder, also looked for without ".exe";
+    // "" when there is no such file. The buttons that start one are enabled only when it is
+    // there, since the start would fail without a word.
+    static AnsiString FindOutsideProgram(const AnsiString& sFolder, const AnsiString& sName);
+    // Enables bTest, bTest2 and bGLSetup by their programs (bGLSetup also only with 3D on) and
+    // sets the tooltips that say why one is off.
+    void UpdateProgramButtons();
+
+private:
+    // Takes the click handlers off rb1024 .. rb2048 while code ticks them, so that only a
+    // user's click warns; puts them back when it goes out of scope.
+    class TUnsupportedClicksDetached {
+    public:
+        explicit TUnsupportedClicksDetached(TfrmMain* pForm);
+        ~TUnsupportedClicksDetached();
+        TUnsupportedClicksDetached(const TUnsupportedClicksDetached&) = delete;
+        TUnsupportedClicksDetached& operator=(const TUnsupportedClicksDetached&) = delete;
+
+    private:
+        TfrmMain* m_pForm;
+        TNotifyEvent m_aSaved[4];
+    };
+    // The index r of the ticked resolution button, else of Options->Resolution's button.
+    int TickedResolutionIndex() const;
+    // The hints the three program buttons had before a tooltip replaced them.
+    struct TProgramButtonHint {
+        TButton* pButton = nullptr;
+        AnsiString sOwnHint;
+        bool bOwnShowHint = false;
+        bool bReplaced = false;
+    };
+    // Without its program the button is off with the tooltip sWhyOff; with it, bEnabled says.
+    void SetProgramButton(
+        TProgramButtonHint& rButton, bool bProgramThere, bool bEnabled, const AnsiString& sWhyOff);
+    TProgramButtonHint m_aProgramButtons[3];
+
+public:
     // ==== Keyboard page (TfrmMain_Keyboard.cpp) ====
     void BuildKeyboardPage();
     TScrollBox* sbKeyboard = nullptr;
