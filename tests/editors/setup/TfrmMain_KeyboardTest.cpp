@@ -380,7 +380,7 @@ TEST_F(KeyboardPageTest, StoringWritesEachFunctionsKey)
     Key("X")->Click();
     Pick(Form->cbActions, "Talk");
     // Leaving the page in Ctrl mode and coming back.
-    SelectNode("Function List");
+    SelectNode("Difficulty");
     SelectNode("Keyboard");
     EXPECT_TRUE(Form->sbCtrlLeft->Down());
     EXPECT_TRUE(Form->sbCtrlRight->Down());
@@ -388,7 +388,7 @@ TEST_F(KeyboardPageTest, StoringWritesEachFunctionsKey)
     EXPECT_EQ(Str(Key("X")->Hint()), "Actions: Talk");
     Form->sbCtrlLeft->Click();
     RightClick("Q");
-    SelectNode("Function List");
+    SelectNode("Difficulty");
 
     EXPECT_EQ(KeymapValue("Keymap Page", "MapPage"), "T");
     EXPECT_EQ(KeymapValue("Keymap Page", "Journal"), "Ctrl-K");
@@ -427,10 +427,12 @@ TEST_F(KeyboardPageTest, BindingsWithoutAKeyButtonAreKept)
                   "[Keymap Actions]\r\nGuard=CTRL-Q\r\nTalk=T\r\n",
             { "[Keymap Page] Inventory=Home", "[Keymap Page] Journal=Ctrl-", "[Keymap Page] MapPage=Esc",
                 "[Keymap Actions] Guard=CTRL-Q" } },
-        { "no [Keyboard]", Bindings(),
+        { "no [Keyboard]",
+            "[Keymap Page]\r\nInventory=I\r\nJournal=Ctrl-K\r\nMapPage=\r\n"
+            "[Keymap Actions]\r\nGuard=Q\r\nTalk=\r\n[Keymap Miscellaneous]\r\nRest=W\r\n"
+            "[Keymap Wizard Spells]\r\nSPWI101=Ctrl-E\r\n[Keymap Fixed]\r\nPause=Space\r\n",
             { "[Keymap Page] Inventory=I", "[Keymap Page] Journal=Ctrl-K", "[Keymap Actions] Guard=Q",
-                "[Keymap Miscellaneous] Rest=W", "[Keymap Quick Slots] QuickSave=Z",
-                "[Keymap Wizard Spells] SPWI101=E", "[Keymap Priest Spells] SPPR101=Ctrl-E",
+                "[Keymap Miscellaneous] Rest=W", "[Keymap Wizard Spells] SPWI101=Ctrl-E",
                 "[Keymap Fixed] Pause=Space" } },
         { "a binding on name 75 of 80",
             KeyboardSection(lEighty) + "[Keymap Miscellaneous]\r\nRest=Extra75\r\n",
