@@ -127,7 +127,11 @@ public:
     // nGroup: the line of Language whose LanguageValues entry is the text with the group's spell
     // prefix; a line naming a function of the group's section is preferred to another line with
     // the same text. "" when no line has that text.
-    AnsiString FunctionOfGroupItem(int nGroup, const AnsiString& sItem) const;
+    // pIndex (from MakeGroupFunctionIndex) makes the look-up quick for long lists.
+    struct TGroupFunctionIndex;
+    AnsiString FunctionOfGroupItem(int nGroup, const AnsiString& sItem,
+        const TGroupFunctionIndex* pIndex = nullptr) const;
+    std::shared_ptr<TGroupFunctionIndex> MakeGroupFunctionIndex() const;
     // Asks a Yes/No question titled with the window's caption; true on Yes.
     bool AskQuestion(const AnsiString& sText);
 

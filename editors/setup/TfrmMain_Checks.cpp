@@ -4,6 +4,10 @@
 #include "TfrmMain.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -20,25 +24,66 @@ AnsiString TfrmMain::KeymapSectionOfGroup(int nGroup)
     return GROUP_SECTIONS[nGroup];
 }
 
-AnsiString TfrmMain::FunctionOfGroupItem(int nGroup, const AnsiString& sItem) const
+// The lines of Language by their LanguageValues entry (lower case), and each group's function
+// names (lower case).
+struct TfrmMain::TGroupFunctionIndex {
+    std::unordered_map<std::string, std::vector<int>> lLinesByText;
+    std::unordered_set<std::string> aGroupFunctions[7];
+};
+
+namespace {
+
+std::string LowerCase(const AnsiString& s)
 {
-    if (!Language || !LanguageValues || sItem.IsEmpty())
+    AnsiString sLower = s;
+    sLower.MakeLower();
+    return std::string(static_cast<const char*>(sLower));
+}
+
+} // namespace
+
+std::shared_ptr<TfrmMain::TGroupFunctionIndex> TfrmMain::MakeGroupFunctionIndex() const
+{
+    auto pIndex = std::make_shared<TGroupFunctionIndex>();
+    if (Language && LanguageValues) {
+        const int nCount = std::min(LanguageValues->Count(), Language->Count());
+        for (int i = 0; i < nCount; ++i)
+            pIndex->lLinesByText[LowerCase(LanguageValues->Strings(i))].push_back(i);
+    }
+    for (int g = 0; g < 7; ++g) {
+        const TStringList* pKeys = Options ? Options->KeymapKeys(KeymapSectionOfGroup(g)) : nullptr;
+        for (int i = 0; pKeys != nullptr && i < pKeys->Count(); ++i)
+            pIndex->aGroupFunctions[g].insert(LowerCase(pKeys->Strings(i)));
+    }
+    return pIndex;
+}
+
+AnsiString TfrmMain::FunctionOfGroupItem(
+    int nGroup, const AnsiString& sItem, const TGroupFunctionIndex* pIndex) const
+{
+    if (!Language || !LanguageValues || sItem.IsEmpty() || nGroup < 0 || nGroup >= 7)
         return AnsiString();
+    std::shared_ptr<TGroupFunctionIndex> pOwnIndex;
+    if (pIndex == nullptr) {
+        pOwnIndex = MakeGroupFunctionIndex();
+        pIndex = pOwnIndex.get();
+    }
     AnsiString sText = sItem;
     if (nGroup == 5)
         sText = "P " + sItem;
     else if (nGroup == 4)
         sText = "W " + sItem;
-    const TStringList* pKeys = Options ? Options->KeymapKeys(KeymapSectionOfGroup(nGroup)) : nullptr;
+    const auto it = pIndex->lLinesByText.find(LowerCase(sText));
+    if (it == pIndex->lLinesByText.end())
+        return AnsiString();
     AnsiString sFirst;
-    const int nCount = std::min(LanguageValues->Count(), Language->Count());
-    for (int i = 0; i < nCount; ++i) {
-        if (LanguageValues->Strings(i).CompareNoCase(sText) != 0)
+    for (const int i : it->second) {
+        if (i >= Language->Count())
             continue;
         const AnsiString sName = Language->Names(i);
         if (sName.IsEmpty())
             continue;
-        if (pKeys == nullptr || pKeys->IndexOf(sName) >= 0)
+        if (pIndex->aGroupFunctions[nGroup].count(LowerCase(sName)) > 0)
             return sName;
         if (sFirst.IsEmpty())
             sFirst = sName;

@@ -539,13 +539,14 @@ void TfrmMain::actSaveKeymapExecute(TObject* Sender)
     (void)Sender;
     if (!PlainAssignments || !CtrlAssignments || GroupCombos.size() != 7)
         return;
+    const std::shared_ptr<TGroupFunctionIndex> pIndex = MakeGroupFunctionIndex();
     for (int g = 0; g < 6; ++g) {
         TComboBox* pCombo = GroupCombos[static_cast<size_t>(g)];
         const AnsiString sSection = KeymapSectionOfGroup(g);
         const TStringList* pItems = pCombo->Items();
         for (int i = 0; i < pItems->Count(); ++i) {
             const AnsiString& sItem = pItems->Strings(i);
-            const AnsiString sFunction = FunctionOfGroupItem(g, sItem);
+            const AnsiString sFunction = FunctionOfGroupItem(g, sItem, pIndex.get());
             if (sFunction.IsEmpty())
                 continue;
             const AnsiString sEntry = pCombo->Hint() + ": " + sItem;
@@ -783,12 +784,13 @@ void TfrmMain::bImportClick(TObject* Sender)
     // 4. The bindings of the file's [Keymap], through the import names of "language.txt".
     const TIniFile language(Options->LanguagePath());
     const TIniFile imported(sPath);
+    const std::shared_ptr<TGroupFunctionIndex> pIndex = MakeGroupFunctionIndex();
     for (int g = 0; g < 7; ++g) {
         TComboBox* pCombo = GroupCombos[static_cast<size_t>(g)];
         const TStringList* pItems = pCombo->Items();
         for (int i = 0; i < pItems->Count(); ++i) {
             const AnsiString& sItem = pItems->Strings(i);
-            const AnsiString sFunction = FunctionOfGroupItem(g, sItem);
+            const AnsiString sFunction = FunctionOfGroupItem(g, sItem, pIndex.get());
             if (sFunction.IsEmpty())
                 continue;
             const AnsiString sImportName = language.ReadString("Import", sFunction, "");
