@@ -522,3 +522,30 @@ TEST_F(KeyboardPageTest, AnyKeyboardSectionIsSafe)
         TakeBoxes();
     }
 }
+
+// Thousands of functions in a group: every one listed, bound, stored and shown on the Function
+// List page.
+TEST_F(KeyboardPageTest, ManyFunctionsComeThrough)
+{
+    const int nCount = 1000;
+    std::string sLanguage = Language();
+    std::string sSection = "[Keymap Actions]\r\n";
+    for (int i = 0; i < nCount; ++i) {
+        const std::string sName = "Act" + std::to_string(i);
+        sLanguage += sName + "=Action " + std::to_string(i) + "\r\n";
+        sSection += sName + "=" + (i == 7 ? "Q" : "") + "\r\n";
+    }
+    Folder.WriteFile("language.txt", sLanguage);
+    Open(Keymap(sSection));
+    SelectNode("Keyboard");
+    EXPECT_EQ(Form->cbActions->Items()->Count(), nCount);
+    EXPECT_EQ(Plain("Q"), "Actions: Action 7");
+    Key("W")->Click();
+    Pick(Form->cbActions, "Action 999");
+    SelectNode("Function List");
+    EXPECT_EQ(KeymapValue("Keymap Actions", "Act999"), "W");
+    EXPECT_EQ(KeymapValue("Keymap Actions", "Act7"), "Q");
+    Form->rbActions2->Click();
+    EXPECT_EQ(Form->sgFunctionMap->RowCount(), nCount + 1);
+    EXPECT_EQ(Str(Form->sgFunctionMap->Cells(1, nCount)), "W");
+}
