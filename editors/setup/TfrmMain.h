@@ -133,6 +133,20 @@ public:
     void GetKeymapSection(const AnsiString& sSection, TStringList* pList);
     void AssignFunctionKey(const AnsiString& sKey, bool bCtrl);
     void FillGroupList(const AnsiString& sSection, TStringList* pItems);
+    // The key-map section of a group of the Keyboard page ("Keymap " + group name; index as
+    // GroupCombos, 0..6), "" outside.
+    static AnsiString KeymapSectionOfGroup(int nGroup);
+    // The function name (a name of "language.txt") of the text sItem shown in the list of group
+    // nGroup: the line of Language whose LanguageValues entry is the text with the group's spell
+    // prefix; a line naming a function of the group's section is preferred to another line with
+    // the same text. "" when no line has that text.
+    // pIndex (from MakeGroupFunctionIndex) makes the look-up quick for long lists.
+    struct TGroupFunctionIndex;
+    AnsiString FunctionOfGroupItem(int nGroup, const AnsiString& sItem,
+        const TGroupFunctionIndex* pIndex = nullptr) const;
+    std::shared_ptr<TGroupFunctionIndex> MakeGroupFunctionIndex() const;
+    // Asks a Yes/No question titled with the window's caption; true on Yes.
+    bool AskQuestion(const AnsiString& sText);
 
     // ==== Difficulty, Hardware, GameMisc, Automated, Audio, Visual (TfrmMain_Pages.cpp) ====
     void BuildDifficultyPage();
@@ -415,6 +429,31 @@ public:
     void actHotKeyGroupsExecute(TObject* Sender);
     void actConfigureHotKeysExecute(TObject* Sender);
     void bImportClick(TObject* Sender);
+
+    // The key index of a key of the key map (a key name proper, or "Ctrl-" and one character):
+    // -1 when the key has no button that can hold a binding (not among the key names, an empty
+    // name, no character after "Ctrl-", a name past the key buttons, or Esc). *pbCtrl tells
+    // whether the key is a Ctrl binding.
+    int KeyIndexOfBinding(const AnsiString& sKey, bool* pbCtrl) const;
+    // Key[k], "" outside KeyNames.
+    AnsiString KeyNameAt(int nIndex) const;
+    // Entry k of an assignment list, "" outside it; setting outside the list does nothing.
+    static AnsiString AssignmentAt(const TStringList* pList, int nIndex);
+    static void SetAssignment(TStringList* pList, int nIndex, const AnsiString& sText);
+    // The key button of index k, null outside KeyButtons.
+    TSpeedButton* KeyButtonAt(int nIndex) const;
+    int KeyIndexOfButton(const TSpeedButton* pButton) const;
+    bool IsReservedButton(const TSpeedButton* pButton) const;
+    // The deletion of a right mouse-up on a pressed key that is not reserved (the question when
+    // cbConfirmDeletions is ticked).
+    void DeleteKeyBinding(TSpeedButton* pButton);
+    // One line on standard error for a binding that has no key button (once per run for each).
+    void NoteUnplacedBinding(const AnsiString& sWhere, const AnsiString& sSection,
+        const AnsiString& sFunction, const AnsiString& sKey);
+    // Functions whose binding could not be shown at the last load ("section\nfunction" in lower
+    // case): storing the page leaves their lines as they stand unless the user bound them.
+    std::unique_ptr<TStringList> UnplacedFunctions;
+    std::unique_ptr<TStringList> ReportedUnplaced;
 
     // ==== Function List page (TfrmMain_FunctionList.cpp) ====
     void BuildFunctionListPage();
