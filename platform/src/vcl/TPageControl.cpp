@@ -102,9 +102,10 @@ void TPageControl::ShowActive()
             pTabs->setTabVisible(nTab, pPage->TabVisible());
         bAnyTab = bAnyTab || pPage->TabVisible();
     }
-    // Without a visible tab the pages fill the control, drawn without the tabs' frame.
-    pTabs->tabBar()->setVisible(bAnyTab);
-    pTabs->setDocumentMode(!bAnyTab);
+    // With pages but no visible tab the pages fill the control, drawn without the tabs' frame.
+    bool bTabRow = bAnyTab || m_lPages.empty();
+    pTabs->tabBar()->setVisible(bTabRow);
+    pTabs->setDocumentMode(!bTabRow);
     // Hiding a tab moves the widget's current page: the active page stays.
     if (m_pActive && m_pActive->Widget() && pTabs->currentWidget() != m_pActive->Widget())
         pTabs->setCurrentWidget(m_pActive->Widget());

@@ -168,8 +168,8 @@ void TTreeView::ShowSelection()
 
 void TTreeView::FullExpand()
 {
-    for (int i = 0; i < m_nodes.Count(); ++i)
-        m_nodes.Item(i)->Expand(false);
+    for (TTreeNode* pRoot : m_nodes.m_lRoots)
+        pRoot->Expand(true);
 }
 
 void TTreeView::SetHideSelection(bool bHide)
