@@ -256,6 +256,9 @@ void TTreeView::NodeRemoved(TTreeNode* pNode)
 
 void TTreeView::NodeChanged(TTreeNode* pNode)
 {
+    // The items went with the widget when it went first.
+    if (Widget() == nullptr)
+        return;
     if (auto* pItem = static_cast<QTreeWidgetItem*>(pNode->m_pItem))
         pItem->setText(0, VclToQt(pNode->Text()));
 }
