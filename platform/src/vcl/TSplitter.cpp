@@ -78,13 +78,25 @@ TSplitter::TSplitter(TComponent* pOwner)
 {
     SetWidget(new VclSplitterWidget(this));
     SetBounds(0, 0, 3, 100);
-    SetAlign(alLeft);
+    TControl::SetAlign(alLeft);
 }
 
 TSplitter::~TSplitter()
 {
     if (auto* pBar = static_cast<VclSplitterWidget*>(Widget()))
         pBar->m_pOwner = nullptr;
+}
+
+void TSplitter::SetAlign(TAlign nAlign)
+{
+    auto bHorizontal = [](TAlign n) { return n == alTop || n == alBottom; };
+    auto bVertical = [](TAlign n) { return n == alLeft || n == alRight; };
+    TAlign nOld = Align();
+    if (bVertical(nOld) && bHorizontal(nAlign))
+        SetHeight(Width());
+    else if (bHorizontal(nOld) && bVertical(nAlign))
+        SetWidth(Height());
+    TControl::SetAlign(nAlign);
 }
 
 TControl* TSplitter::FindControl() const

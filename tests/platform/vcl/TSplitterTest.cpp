@@ -48,6 +48,8 @@ TEST(TSplitterTest, DraggingResizesTheNeighbourWithinItsLimits)
         pRest->SetAlign(alClient);
         form.Show();
         ASSERT_NE(pSplitter->Widget(), nullptr);
+        // Moved from its first side (left) to another, it keeps its thickness.
+        EXPECT_EQ(bVertical ? pSplitter->Height() : pSplitter->Width(), 3);
         QPoint from(1, 1);
         QPoint to = bVertical ? QPoint(1, 1 + c.nDrag) : QPoint(1 + c.nDrag, 1);
         QtDrag(pSplitter->Widget(), from, to);
