@@ -195,7 +195,7 @@ enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
 
 // A track bar (slider) from Min to Max; a vertical one has Min at the top. Position is held to
 // the range. OnChange runs after every change of Position, by the user or by code, and never when
-// it stays the same.
+// it stays the same. Tick marks every Frequency positions; made 150 x 45 pixels.
 class TTrackBar : public TWinControl {
 public:
     explicit TTrackBar(TComponent* pOwner);
@@ -330,7 +330,10 @@ private:
 };
 
 // A tree view. Selecting a node, by the user or by code (SetSelected), first runs OnChanging,
-// which may refuse (AllowChange false: the selection stays), then OnChange with the new node.
+// which may refuse (AllowChange false: the selection stays, also in the widget), then OnChange
+// with the new node; selecting the selected node again runs nothing. Clearing the nodes drops
+// the selection without events. With HideSelection false the selection shows as strongly when
+// the tree does not have the focus; with true (the default) it does not show then.
 class TTreeView : public TWinControl {
 public:
     explicit TTreeView(TComponent* pOwner);

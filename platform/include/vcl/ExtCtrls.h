@@ -100,6 +100,10 @@ public:
 
     AnsiString ClassName() const override { return "TSplitter"; }
 
+    // Aligns the splitter; moved from a left or right side to a top or bottom one (or back), it
+    // keeps its thickness (its width becomes its height).
+    void SetAlign(TAlign nAlign);
+
     int MinSize = 30;
 
 private:

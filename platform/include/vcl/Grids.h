@@ -18,9 +18,11 @@ using TGridOptions = unsigned;
 // A grid of texts: ColCount columns by RowCount rows, the first FixedRows rows fixed (a header
 // that does not scroll and cannot be selected). Cells keep their text when the grid shrinks and
 // grows again only while their row still exists (removed rows lose their cells). The current row
-// (Row) is always a row below the fixed ones while there is one. A user's click on a cell, and
-// setting Row by code to another row, make it current and run OnClick. Keys pressed in the grid
-// reach OnKeyDown (vcl/Controls.h).
+// (Row) is always a row below the fixed ones while there is one. A user's click on a cell (or Up,
+// Down, Page Up, Page Down), and setting Row by code to another row, make it current, scroll it
+// into view and run OnClick; a click takes the focus. Keys pressed in the grid reach OnKeyDown
+// (vcl/Controls.h) before the grid acts on them. Each cell is followed by a one-pixel line (drawn
+// as the options say): row r of a grid without scrolling starts at r * (DefaultRowHeight + 1).
 class TStringGrid : public TWinControl {
 public:
     explicit TStringGrid(TComponent* pOwner);

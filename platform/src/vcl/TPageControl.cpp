@@ -1,5 +1,6 @@
 // Page controls: tabbed pages over a QTabWidget.
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -11,10 +12,44 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
 
+namespace {
+
+// The tab widget. Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up go to the next or
+// previous page that shows a tab, as the original does (Qt's own keys would reach pages without
+// one); with no other such page they do nothing.
+class VclTabWidget : public QTabWidget {
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override
+    {
+        const bool bCtrl = (pEvent->modifiers() & Qt::ControlModifier) != 0;
+        int nStep = 0;
+        if (bCtrl && (pEvent->key() == Qt::Key_Tab || pEvent->key() == Qt::Key_PageDown))
+            nStep = (pEvent->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+        else if (bCtrl && (pEvent->key() == Qt::Key_Backtab || pEvent->key() == Qt::Key_PageUp))
+            nStep = -1;
+        if (nStep == 0) {
+            QTabWidget::keyPressEvent(pEvent);
+            return;
+        }
+        pEvent->accept();
+        const int nCount = count();
+        int nTab = currentIndex();
+        for (int nPass = 1; nPass < nCount; ++nPass) {
+            nTab = (nTab + nStep + nCount) % nCount;
+            if (isTabVisible(nTab) && isTabEnabled(nTab)) {
+                setCurrentIndex(nTab);
+                return;
+            }
+        }
+    }
+};
+
+} // namespace
+
 TPageControl::TPageControl(TComponent* pOwner)
     : TWinControl(pOwner)
 {
-    auto* pTabs = new QTabWidget;
+    auto* pTabs = new VclTabWidget;
     pTabs->setUsesScrollButtons(true);
     SetWidget(pTabs);
     QObject::connect(pTabs, &QTabWidget::currentChanged, [this](int nTab) {
@@ -73,6 +108,11 @@ void TPageControl::UserChanged(int nTab)
             pPage = p;
     if (pPage == nullptr || pPage == m_pActive)
         return;
+    // A page without a tab is reached by code only (Qt's tab keys would step onto it).
+    if (!pPage->TabVisible()) {
+        ShowActive();
+        return;
+    }
     bool bAllow = true;
     if (OnChanging)
         OnChanging(this, bAllow);
@@ -102,9 +142,10 @@ void TPageControl::ShowActive()
             pTabs->setTabVisible(nTab, pPage->TabVisible());
         bAnyTab = bAnyTab || pPage->TabVisible();
     }
-    // Without a visible tab the pages fill the control, drawn without the tabs' frame.
-    pTabs->tabBar()->setVisible(bAnyTab);
-    pTabs->setDocumentMode(!bAnyTab);
+    // With pages but no visible tab the pages fill the control, drawn without the tabs' frame.
+    bool bTabRow = bAnyTab || m_lPages.empty();
+    pTabs->tabBar()->setVisible(bTabRow);
+    pTabs->setDocumentMode(!bTabRow);
     // Hiding a tab moves the widget's current page: the active page stays.
     if (m_pActive && m_pActive->Widget() && pTabs->currentWidget() != m_pActive->Widget())
         pTabs->setCurrentWidget(m_pActive->Widget());

@@ -40,16 +40,21 @@ protected:
     {
         if (m_pOwner == nullptr || pEvent->button() != Qt::LeftButton)
             return;
-        m_pControl = m_pOwner->FindControl();
-        if (m_pControl == nullptr)
+        TControl* pControl = m_pOwner->FindControl();
+        if (pControl == nullptr)
             return;
         setCursor(Horizontal() ? Qt::SplitVCursor : Qt::SplitHCursor);
+        m_bDragging = true;
         m_start = pEvent->globalPosition().toPoint();
-        m_nStartSize = Horizontal() ? m_pControl->Height() : m_pControl->Width();
+        m_nStartSize = Horizontal() ? pControl->Height() : pControl->Width();
     }
     void mouseMoveEvent(QMouseEvent* pEvent) override
     {
-        if (m_pOwner == nullptr || m_pControl == nullptr || !(pEvent->buttons() & Qt::LeftButton))
+        if (m_pOwner == nullptr || !m_bDragging || !(pEvent->buttons() & Qt::LeftButton))
+            return;
+        // Found again at each move (the splitter follows its control), so no pointer is kept.
+        TControl* pControl = m_pOwner->FindControl();
+        if (pControl == nullptr)
             return;
         QPoint delta = pEvent->globalPosition().toPoint() - m_start;
         TAlign nAlign = m_pOwner->Align();
@@ -57,14 +62,13 @@ protected:
         if (nAlign == alRight || nAlign == alBottom)
             nDelta = -nDelta;
         TSplitter* pOwner = m_pOwner;
-        TControl* pControl = m_pControl;
         int nSize = m_nStartSize + nDelta;
         VclGuard([&] { pOwner->ResizeControl(pControl, nSize); });
     }
-    void mouseReleaseEvent(QMouseEvent*) override { m_pControl = nullptr; }
+    void mouseReleaseEvent(QMouseEvent*) override { m_bDragging = false; }
 
 private:
-    TControl* m_pControl = nullptr;
+    bool m_bDragging = false;
     QPoint m_start;
     int m_nStartSize = 0;
 };
@@ -74,13 +78,25 @@ TSplitter::TSplitter(TComponent* pOwner)
 {
     SetWidget(new VclSplitterWidget(this));
     SetBounds(0, 0, 3, 100);
-    SetAlign(alLeft);
+    TControl::SetAlign(alLeft);
 }
 
 TSplitter::~TSplitter()
 {
     if (auto* pBar = static_cast<VclSplitterWidget*>(Widget()))
         pBar->m_pOwner = nullptr;
+}
+
+void TSplitter::SetAlign(TAlign nAlign)
+{
+    auto bHorizontal = [](TAlign n) { return n == alTop || n == alBottom; };
+    auto bVertical = [](TAlign n) { return n == alLeft || n == alRight; };
+    TAlign nOld = Align();
+    if (bVertical(nOld) && bHorizontal(nAlign))
+        SetHeight(Width());
+    else if (bHorizontal(nOld) && bVertical(nAlign))
+        SetWidth(Height());
+    TControl::SetAlign(nAlign);
 }
 
 TControl* TSplitter::FindControl() const

@@ -1,5 +1,6 @@
 // String grids: a scrolling area that draws its cells itself, as the original's grid does.
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,6 +33,7 @@ public:
     }
 
     TStringGrid* m_pOwner;
+    bool m_bUpdating = false;
 
     int RowStep() const { return m_pOwner->m_nRowHeight + 1; }
     int FixedRows() const { return std::min(m_pOwner->m_nFixedRows, m_pOwner->RowCount()); }
@@ -52,11 +54,23 @@ public:
 
     void UpdateScrollBars()
     {
+        if (m_bUpdating)
+            return;
+        m_bUpdating = true;
         int nScrolling = m_pOwner->RowCount() - FixedRows();
         verticalScrollBar()->setRange(0, std::max(nScrolling - VisibleRows(), 0));
         verticalScrollBar()->setPageStep(VisibleRows());
         horizontalScrollBar()->setRange(0, std::max(TotalWidth() - viewport()->width(), 0));
         horizontalScrollBar()->setPageStep(std::max(viewport()->width(), 1));
+        // The scroll bars show or hide now, not at the next turn of the event loop; the
+        // viewport's new size gives the ranges once more.
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &layout);
+        verticalScrollBar()->setRange(0, std::max(nScrolling - VisibleRows(), 0));
+        verticalScrollBar()->setPageStep(VisibleRows());
+        horizontalScrollBar()->setRange(0, std::max(TotalWidth() - viewport()->width(), 0));
+        horizontalScrollBar()->setPageStep(std::max(viewport()->width(), 1));
+        m_bUpdating = false;
     }
 
     void ScrollToRow(int nRow)

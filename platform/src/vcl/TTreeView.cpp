@@ -168,8 +168,8 @@ void TTreeView::ShowSelection()
 
 void TTreeView::FullExpand()
 {
-    for (int i = 0; i < m_nodes.Count(); ++i)
-        m_nodes.Item(i)->Expand(false);
+    for (TTreeNode* pRoot : m_nodes.m_lRoots)
+        pRoot->Expand(true);
 }
 
 void TTreeView::SetHideSelection(bool bHide)
@@ -256,6 +256,9 @@ void TTreeView::NodeRemoved(TTreeNode* pNode)
 
 void TTreeView::NodeChanged(TTreeNode* pNode)
 {
+    // The items went with the widget when it went first.
+    if (Widget() == nullptr)
+        return;
     if (auto* pItem = static_cast<QTreeWidgetItem*>(pNode->m_pItem))
         pItem->setText(0, VclToQt(pNode->Text()));
 }

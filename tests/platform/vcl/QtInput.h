@@ -30,10 +30,10 @@ inline void QtDrag(QWidget* pWidget, QPoint from, QPoint to)
     QApplication::sendEvent(pWidget, &release);
 }
 
-inline void QtKey(QWidget* pWidget, int nKey)
+inline void QtKey(QWidget* pWidget, int nKey, Qt::KeyboardModifiers nModifiers = Qt::NoModifier)
 {
-    QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, nKey, nModifiers);
     QApplication::sendEvent(pWidget, &press);
-    QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, nKey, nModifiers);
     QApplication::sendEvent(pWidget, &release);
 }

@@ -85,6 +85,12 @@ TEST(TPageControlTest, WithoutVisibleTabsThePagesFillTheControl)
     // Hiding the active page's tab keeps it active.
     pages.sheets[1]->SetTabVisible(false);
     EXPECT_EQ(pages.pPages->ActivePage(), pages.sheets[1]);
+    // The tab row's own keys do not reach a page without a tab.
+    pages.pPages->SetActivePage(pages.sheets[0]);
+    QtKey(pages.Tabs()->tabBar(), Qt::Key_Right);
+    EXPECT_EQ(pages.pPages->ActivePage(), pages.sheets[0]);
+    EXPECT_EQ(pages.Tabs()->currentWidget(), pages.sheets[0]->Widget());
+    pages.pPages->SetActivePage(pages.sheets[1]);
     EXPECT_EQ(pages.Tabs()->currentWidget(), pages.sheets[1]->Widget());
     EXPECT_TRUE(pages.Tabs()->tabBar()->isVisibleTo(pages.Tabs()));
     EXPECT_LT(pages.sheets[1]->Height(), 190);
@@ -101,12 +107,22 @@ TEST(TPageControlTest, WithoutVisibleTabsThePagesFillTheControl)
     EXPECT_EQ(pages.sheets[2]->Width(), 300);
     EXPECT_EQ(pages.sheets[2]->Height(), 200);
 
+    // The keys that go to the next tab do nothing without one.
+    QtKey(pages.Tabs(), Qt::Key_Tab, Qt::ControlModifier);
+    QtKey(pages.Tabs(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(pages.pPages->ActivePage(), pages.sheets[2]);
+    EXPECT_EQ(pages.Tabs()->currentWidget(), pages.sheets[2]->Widget());
+
     // A tab shown again: the row comes back, the active page stays.
     pages.sheets[0]->SetTabVisible(true);
     EXPECT_TRUE(pages.Tabs()->tabBar()->isVisibleTo(pages.Tabs()));
     EXPECT_EQ(pages.pPages->ActivePage(), pages.sheets[2]);
     EXPECT_EQ(pages.Tabs()->currentWidget(), pages.sheets[2]->Widget());
     EXPECT_EQ(nEvents, 0);
+    // Ctrl+Tab reaches the one page with a tab, as the user's change.
+    QtKey(pages.Tabs(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages.pPages->ActivePage(), pages.sheets[0]);
+    EXPECT_EQ(nEvents, 2);
 }
 
 } // namespace

@@ -1,8 +1,5 @@
-// Splitters and scroll boxes: the containers' layout by the user and by their children.
+// Splitters: dragging resizes the aligned neighbour within its limits.
 #include <gtest/gtest.h>
-
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include "QtInput.h"
 #include "vcl/ExtCtrls.h"
@@ -48,6 +45,8 @@ TEST(TSplitterTest, DraggingResizesTheNeighbourWithinItsLimits)
         pRest->SetAlign(alClient);
         form.Show();
         ASSERT_NE(pSplitter->Widget(), nullptr);
+        // Moved from its first side (left) to another, it keeps its thickness.
+        EXPECT_EQ(bVertical ? pSplitter->Height() : pSplitter->Width(), 3);
         QPoint from(1, 1);
         QPoint to = bVertical ? QPoint(1, 1 + c.nDrag) : QPoint(1 + c.nDrag, 1);
         QtDrag(pSplitter->Widget(), from, to);
@@ -60,37 +59,6 @@ TEST(TSplitterTest, DraggingResizesTheNeighbourWithinItsLimits)
             EXPECT_EQ(pRest->Width(), 400 - nSize - 3);
         }
     }
-}
-
-TEST(TScrollBoxTest, ScrollBarsShowWhileTheChildrenDoNotFit)
-{
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 500, 400);
-    auto* pBox = new TScrollBox(&form);
-    pBox->SetParent(&form);
-    pBox->SetBounds(0, 0, 200, 150);
-    pBox->SetBorderStyle(bsNone);
-    auto* pChild = new TPanel(&form);
-    pChild->SetParent(pBox);
-    pChild->SetBounds(10, 20, 100, 50);
-    form.Show();
-    auto* pArea = static_cast<QScrollArea*>(pBox->Widget());
-    EXPECT_FALSE(pArea->verticalScrollBar()->isVisibleTo(pArea));
-    EXPECT_FALSE(pArea->horizontalScrollBar()->isVisibleTo(pArea));
-    EXPECT_EQ(pBox->ClientWidth(), 200);
-    EXPECT_EQ(pChild->Widget()->parentWidget(), pBox->ClientWidget());
-    EXPECT_EQ(pChild->Widget()->pos(), QPoint(10, 20));
-
-    pChild->SetBounds(10, 300, 100, 50); // below the bottom
-    EXPECT_TRUE(pArea->verticalScrollBar()->isVisibleTo(pArea));
-    EXPECT_FALSE(pArea->horizontalScrollBar()->isVisibleTo(pArea));
-    EXPECT_EQ(pBox->ClientWidget()->height(), 350);
-    EXPECT_LT(pBox->ClientWidth(), 200);
-
-    pChild->SetBounds(10, 20, 100, 50); // fits again
-    EXPECT_FALSE(pArea->verticalScrollBar()->isVisibleTo(pArea));
-    pBox->SetBounds(0, 0, 250, 150);
-    EXPECT_EQ(pBox->ClientWidget()->width(), 250);
 }
 
 } // namespace

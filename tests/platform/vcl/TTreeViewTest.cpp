@@ -8,7 +8,9 @@
 
 #include "QtInput.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
@@ -127,6 +129,49 @@ TEST(TTreeViewTest, OnChangingMayRefuseAChangeByTheUserOrByCode)
         tree.pTree->SetSelected(tree.pTree->Selected());
         EXPECT_EQ(sEvents, "");
     }
+}
+
+} // namespace
+
+namespace {
+
+// A parent's widget may go before the controls in it (their owner deletes them later): they stay
+// usable components without a window.
+TEST(TTreeViewTest, ControlsOutliveTheirWidgets)
+{
+    TForm form(nullptr);
+    auto* pTree = new TTreeView(&form);
+    auto* pBar = new TTrackBar(&form);
+    auto* pEdit = new TEdit(&form);
+    auto* pUpDown = new TUpDown(&form);
+    auto* pPanel = new TPanel(&form);
+    pPanel->SetParent(&form);
+    pTree->SetParent(pPanel);
+    pBar->SetParent(pPanel);
+    pEdit->SetParent(pPanel);
+    pUpDown->SetParent(pPanel);
+    pUpDown->SetAssociate(pEdit);
+    TTreeNode* pRoot = pTree->Items()->Add(nullptr, "Root");
+    TTreeNode* pChild = pTree->Items()->AddChild(pRoot, "Child");
+    pTree->SetSelected(pChild);
+    int nChanges = 0;
+    pTree->OnChange = [&](TObject*, TTreeNode*) { ++nChanges; };
+    pBar->OnChange = [&](TObject*) { ++nChanges; };
+
+    delete pPanel;
+    EXPECT_EQ(pTree->Widget(), nullptr);
+    EXPECT_EQ(pUpDown->Associate(), nullptr);
+    pChild->SetText("Renamed");
+    pChild->Expand(true);
+    TTreeNode* pMore = pTree->Items()->AddChild(pChild, "More");
+    EXPECT_EQ(pMore->AbsoluteIndex(), 2);
+    pTree->SetSelected(pRoot);
+    pTree->FullExpand();
+    pBar->SetPosition(4);
+    pUpDown->SetPosition(3);
+    EXPECT_EQ(nChanges, 2);
+    pTree->Items()->Clear();
+    EXPECT_EQ(pTree->Selected(), nullptr);
 }
 
 } // namespace
