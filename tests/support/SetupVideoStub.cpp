@@ -43,6 +43,9 @@ int main(int argc, char** argv)
     size_t nSlash = sName.rfind('/');
     if (nSlash != std::string::npos)
         sName = sName.substr(nSlash + 1);
+    // Started under the name the game's programs have ("tkdxtest.exe"), it answers to its plain name.
+    if (sName.size() > 4 && sName.compare(sName.size() - 4, 4, ".exe") == 0)
+        sName.erase(sName.size() - 4);
 
     char szFolder[PATH_MAX] = {};
     if (getcwd(szFolder, sizeof(szFolder)) == nullptr)

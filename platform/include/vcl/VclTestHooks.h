@@ -25,6 +25,9 @@ struct VclRecordedBox {
 };
 // true: boxes are recorded and answered with nAnswer instead of being shown.
 void SetVclRecordBoxes(bool bRecord, int nAnswer = IDOK);
+// The answers of the next recorded boxes, in order; the boxes after them get the answer of
+// SetVclRecordBoxes (which also drops answers not used yet).
+void SetVclBoxAnswers(const std::vector<int>& lAnswers);
 // The boxes recorded since the last call, oldest first.
 std::vector<VclRecordedBox> VclTakeRecordedBoxes();
 

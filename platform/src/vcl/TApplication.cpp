@@ -125,6 +125,11 @@ int TApplication::MessageBox(const AnsiString& sText, const AnsiString& sCaption
     VclHookState& hooks = VclHooks();
     if (hooks.bRecordBoxes) {
         hooks.lBoxes.push_back(VclRecordedBox { sText, sCaption, nFlags });
+        if (!hooks.lQueuedAnswers.empty()) {
+            const int nAnswer = hooks.lQueuedAnswers.front();
+            hooks.lQueuedAnswers.erase(hooks.lQueuedAnswers.begin());
+            return nAnswer;
+        }
         return hooks.nBoxAnswer;
     }
     if (QCoreApplication::instance() == nullptr)

@@ -49,6 +49,7 @@ public:
 struct VclHookState {
     bool bRecordBoxes = false;
     int nBoxAnswer = IDOK;
+    std::vector<int> lQueuedAnswers; // answered first, in order
     std::vector<VclRecordedBox> lBoxes;
     bool bDialogsCancel = false; // after VclInitTestApplication: no dialog is ever shown
     VclFileDialogHook fileDialogHook;

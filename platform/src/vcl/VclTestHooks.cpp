@@ -34,6 +34,12 @@ void SetVclRecordBoxes(bool bRecord, int nAnswer)
 {
     VclHooks().bRecordBoxes = bRecord;
     VclHooks().nBoxAnswer = nAnswer;
+    VclHooks().lQueuedAnswers.clear();
+}
+
+void SetVclBoxAnswers(const std::vector<int>& lAnswers)
+{
+    VclHooks().lQueuedAnswers = lAnswers;
 }
 
 std::vector<VclRecordedBox> VclTakeRecordedBoxes()

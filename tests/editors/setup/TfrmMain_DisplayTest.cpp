@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GLDriverLoaderTestControl.h"
@@ -416,23 +415,15 @@ TEST_F(DisplayTest, SaveCheckOffersTheVideoTest)
         Open("Display");
         Form->rb640->Click();
         const std::string sBefore = Folder.ReadFile("tavrel.ini");
-        std::thread answerer;
         if (nAnswers == No) {
             AnswerBoxes(IDNO);
         } else {
-            // "msgVideoTest" is answered Yes; the answer to "msgVideo" is set while the tool waits
-            // for the program, which ends only after that.
-            AnswerBoxes(IDYES);
-            const int nVideoAnswer = nAnswers == YesConfirmed ? IDYES : IDNO;
-            answerer = std::thread([this, nVideoAnswer] {
-                WaitUntil([this] { return !Folder.StubLog("tkdxtest").empty(); });
-                AnswerBoxes(nVideoAnswer);
-                Folder.ReleaseStub("tkdxtest");
-            });
+            // "msgVideoTest" is answered Yes, then "msgVideo" as the case says; the program may
+            // end as soon as it has written its log.
+            Folder.ReleaseStub("tkdxtest");
+            SetVclBoxAnswers({ IDYES, nAnswers == YesConfirmed ? IDYES : IDNO });
         }
         Form->bApply->Click();
-        if (answerer.joinable())
-            answerer.join();
         const std::string sVideoTest = Box("msgVideoTest", MB_ICONQUESTION | MB_YESNO);
         const std::string sReset = Box("msgResetVideo", MB_ICONINFORMATION | MB_OK);
         const std::string sVideo = Box("msgVideo", MB_ICONQUESTION | MB_YESNO);
