@@ -121,8 +121,9 @@ class TControl;
 class TWinControl;
 // The pointer moves to (x, y) of the control's client area with the buttons and keys of nShift.
 void VclSendMouseMove(TControl* pControl, int x, int y, TShiftState nShift = 0);
-// A button pressed and released at (x, y): a left click clicks buttons, check boxes, radio
-// buttons and speed buttons; the right button gives OnMouseDown and OnMouseUp only.
+// A button pressed and released at (x, y): a left click focuses a control that takes the focus
+// (OnExit, OnEnter) and clicks buttons, check boxes, radio buttons and speed buttons; the right
+// button gives OnMouseDown and OnMouseUp only.
 void VclSendClick(TControl* pControl, TMouseButton nButton = mbLeft, int x = 2, int y = 2);
 // A key pressed and released in the control (it gets the focus first), with nShift's modifiers
 // held (they give no key events of their own); nKey is a virtual-key code. Nothing for a
