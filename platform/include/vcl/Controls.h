@@ -187,6 +187,7 @@ private:
     friend class TWinControl;
 
     void DoResize();
+    void LoseFocus();
 
     TWinControl* m_pParent = nullptr;
     QWidget* m_pWidget = nullptr;
@@ -223,7 +224,8 @@ public:
     // Keyboard: OnKeyDown runs for a key pressed while the control has the focus (before the
     // control itself acts on it); setting the key to 0 keeps it from the control. OnEnter and
     // OnExit run when the focus comes and goes (not when another window or a drop-down list
-    // takes it for a while). SetFocus on a disabled control does nothing.
+    // takes it for a while), and when the control (not its window) is disabled or hidden.
+    // SetFocus on a disabled control does nothing.
     TKeyEvent OnKeyDown;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;

@@ -177,8 +177,10 @@ enum TComboBoxStyle { csDropDown, csDropDownList };
 
 // A drop-down list. In csDropDownList style (the default here) Text is the chosen item's text, or
 // "" when none is chosen; setting Text chooses the first item equal to it (ignoring case) or
-// none. Setting ItemIndex or Text by code runs no OnChange; a user's choice runs OnChange.
-// Changes of Items show at once; with Sorted the items keep case-insensitive order.
+// none. Setting ItemIndex or Text by code runs no OnChange; a user's choice runs OnChange (also
+// when it is the item already chosen). Changes of Items show at once; the chosen index stays while
+// it is inside the list. With Sorted the items keep case-insensitive order. The text is never
+// edited here: csDropDown behaves as csDropDownList.
 class TComboBox : public TWinControl {
 public:
     explicit TComboBox(TComponent* pOwner);

@@ -124,13 +124,17 @@ class TControl;
 class TWinControl;
 // The pointer moves to (x, y) of the control's client area with the buttons and keys of nShift.
 void VclSendMouseMove(TControl* pControl, int x, int y, TShiftState nShift = 0);
-// A button pressed and released at (x, y): a left click clicks buttons, check boxes, radio
-// buttons and speed buttons; the right button gives OnMouseDown and OnMouseUp only.
+// A button pressed and released at (x, y): a left click focuses a control that takes the focus
+// (OnExit, OnEnter) and clicks buttons, check boxes, radio buttons and speed buttons; the right
+// button gives OnMouseDown and OnMouseUp only.
 void VclSendClick(TControl* pControl, TMouseButton nButton = mbLeft, int x = 2, int y = 2);
-// A key pressed and released in the control (it gets the focus first), with nShift's modifiers;
-// nKey is a virtual-key code.
+// A key pressed and released in the control (it gets the focus first), with nShift's modifiers
+// held (they give no key events of their own); nKey is a virtual-key code. Nothing for a
+// disabled control.
 void VclSendKey(TWinControl* pControl, unsigned short nKey, TShiftState nShift = 0);
-// Text typed into an edit (replacing its text), then the focus leaves it (OnExit).
+// Text typed into an edit (replacing its text), then the focus leaves it (OnExit): the edit gets
+// the focus (OnEnter), its text is selected and typed over one key at a time (OnKeyDown and
+// OnChange for each character; an empty text is a Delete key).
 void VclTypeText(TWinControl* pEdit, const AnsiString& sText, bool bLeave = true);
 
 // ---- the command line ------------------------------------------------------------------------

@@ -154,6 +154,8 @@ void TControl::SetVisible(bool bVisible)
     m_bVisible = bVisible;
     if (m_pWidget && m_pParent)
         m_pWidget->setVisible(bVisible);
+    if (!bVisible)
+        LoseFocus();
     if (m_pParent && m_nAlign != alNone)
         m_pParent->Realign();
 }
@@ -170,6 +172,23 @@ void TControl::SetEnabled(bool bEnabled)
     m_bEnabled = bEnabled;
     if (m_pWidget)
         m_pWidget->setEnabled(bEnabled);
+    if (!bEnabled)
+        LoseFocus();
+}
+
+void TControl::LoseFocus()
+{
+    // A control that is disabled or hidden, or lies in one, loses the focus (OnExit). A window
+    // that hides keeps its focused control, as a window that goes to the back does.
+    if (m_pWidget && m_pWidget->isWindow())
+        return;
+    TWinControl* pFocused = VclFocusedControl();
+    for (TControl* p = pFocused; p != nullptr; p = p->m_pParent) {
+        if (p == this) {
+            VclFocusLeft(pFocused);
+            return;
+        }
+    }
 }
 
 void TControl::SetCaption(const AnsiString& sCaption)

@@ -114,8 +114,10 @@ bool VclInputFilter::Mouse(QWidget* pWidget, QMouseEvent* pEvent)
     const QPoint client = VclInputOrigin(pControl)->mapFromGlobal(pEvent->globalPosition().toPoint());
     const TShiftState nShift = VclShiftState(pEvent->modifiers(), pEvent->buttons());
     if (pEvent->type() == QEvent::MouseMove) {
-        if (pControl->OnMouseMove)
-            VclGuard([&] { pControl->OnMouseMove(pControl, nShift, client.x(), client.y()); });
+        if (pControl->OnMouseMove) {
+            const TMouseMoveEvent call = pControl->OnMouseMove; // the handler may replace itself
+            VclGuard([&] { call(pControl, nShift, client.x(), client.y()); });
+        }
         return false;
     }
     TMouseButton nButton;

@@ -39,18 +39,25 @@ Qt::MouseButtons QtButtons(TShiftState nShift)
     return nButtons;
 }
 
-// Sends a mouse event to the deepest widget at (x, y) of the control's client area, as Qt's
-// window does for a pointer there.
-void SendMouse(TControl* pControl, QEvent::Type nType, int x, int y, Qt::MouseButton nButton,
-    Qt::MouseButtons nButtons, Qt::KeyboardModifiers nModifiers)
+// The deepest widget at (x, y) of the control's client area, where Qt's window sends the events
+// of a pointer there.
+QWidget* TargetAt(TControl* pControl, const QPoint& point)
 {
     QWidget* pOrigin = pControl ? VclInputOrigin(pControl) : nullptr;
     if (pOrigin == nullptr)
-        return;
-    const QPoint point(x, y);
+        return nullptr;
     QWidget* pTarget = pOrigin->childAt(point);
+    return pTarget ? pTarget : pOrigin;
+}
+
+void SendMouse(TControl* pControl, QEvent::Type nType, int x, int y, Qt::MouseButton nButton,
+    Qt::MouseButtons nButtons, Qt::KeyboardModifiers nModifiers)
+{
+    const QPoint point(x, y);
+    QWidget* pTarget = TargetAt(pControl, point);
     if (pTarget == nullptr)
-        pTarget = pOrigin;
+        return;
+    QWidget* pOrigin = VclInputOrigin(pControl);
     const QPoint local = pTarget->mapFrom(pOrigin, point);
     const QPoint global = pOrigin->mapToGlobal(point);
     QMouseEvent event(nType, QPointF(local), QPointF(global), nButton, nButtons, nModifiers);
@@ -103,6 +110,13 @@ void VclSendMouseMove(TControl* pControl, int x, int y, TShiftState nShift)
 void VclSendClick(TControl* pControl, TMouseButton nButton, int x, int y)
 {
     const Qt::MouseButton nQtButton = QtButton(nButton);
+    // A left click focuses a control that takes the focus by clicks, also in a window that is not
+    // active.
+    if (QWidget* pTarget = nButton == mbLeft ? TargetAt(pControl, QPoint(x, y)) : nullptr) {
+        auto* pWin = dynamic_cast<TWinControl*>(VclControlOf(pTarget));
+        if (pWin && pTarget->isEnabled() && (pTarget->focusPolicy() & Qt::ClickFocus))
+            pWin->SetFocus();
+    }
     SendMouse(pControl, QEvent::MouseButtonPress, x, y, nQtButton, nQtButton, Qt::NoModifier);
     SendMouse(pControl, QEvent::MouseButtonRelease, x, y, nQtButton, Qt::NoButton, Qt::NoModifier);
 }

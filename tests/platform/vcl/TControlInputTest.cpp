@@ -208,13 +208,28 @@ TEST(TControlInputTest, FocusMovesRunExitThenEnter)
     EXPECT_TRUE(pOther->Focused());
     VclTypeText(w.pEdit, "typed");
     EXPECT_FALSE(w.pEdit->Focused());
+    // A left click focuses; a right click does not.
+    VclSendClick(pOther, mbRight);
+    VclSendClick(pOther);
+    EXPECT_TRUE(pOther->Focused());
+    w.pCheck->OnEnter = [&](TObject*) { lEvents.push_back("check enter"); };
+    VclSendClick(w.pCheck);
+    EXPECT_TRUE(w.pCheck->Focused());
     EXPECT_EQ(lEvents,
-        (std::vector<std::string> {
-            "edit enter", "edit exit", "other enter", "other exit", "edit enter", "edit exit" }));
-    // A disabled control cannot take the focus.
+        (std::vector<std::string> { "edit enter", "edit exit", "other enter", "other exit", "edit enter",
+            "edit exit", "other enter", "other exit", "check enter" }));
+    // Disabling the focused control, or hiding what holds it, takes the focus away; a disabled
+    // control cannot take it.
+    int nCheckExits = 0;
+    w.pCheck->OnExit = [&](TObject*) { ++nCheckExits; };
     w.pCheck->SetEnabled(false);
+    EXPECT_FALSE(w.pCheck->Focused());
+    EXPECT_EQ(nCheckExits, 1);
     w.pCheck->SetFocus();
     EXPECT_FALSE(w.pCheck->Focused());
+    w.pEdit->SetFocus();
+    w.pPanel->SetVisible(false);
+    EXPECT_FALSE(w.pEdit->Focused());
 }
 
 TEST(TControlInputTest, ResizeRunsAfterEverySizeChangeAndConstraintsHold)

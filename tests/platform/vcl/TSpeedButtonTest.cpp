@@ -2,7 +2,10 @@
 // clicks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 #include <string>
@@ -157,6 +160,20 @@ TEST(TSpeedButtonTest, CaptionHintAndClassName)
     EXPECT_EQ(pWidget->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(b.l[0]->ClassName(), "TSpeedButton");
     EXPECT_TRUE(VclGrabControlToPng(b.l[0], ::testing::TempDir() + "speedbutton.png"));
+    // The hint shows as a tooltip only with ShowHint on the button or a parent.
+    const auto tip = [&] {
+        QHelpEvent event(QEvent::ToolTip, QPoint(3, 3), pWidget->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(pWidget, &event);
+        const bool bShown = QToolTip::isVisible() && QToolTip::text() == "Quick save";
+        QToolTip::hideText();
+        return bShown;
+    };
+    EXPECT_FALSE(tip());
+    b.form.ShowHint = true;
+    EXPECT_TRUE(tip());
+    b.form.ShowHint = false;
+    b.l[0]->ShowHint = true;
+    EXPECT_TRUE(tip());
 }
 
 } // namespace
