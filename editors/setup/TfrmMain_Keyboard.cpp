@@ -665,7 +665,8 @@ void TfrmMain::actDisabledButtonExecute(TObject* Sender)
 void TfrmMain::actConfigureHotKeysExecute(TObject* Sender)
 {
     TComboBox* pList = dynamic_cast<TComboBox*>(Sender);
-    if (pList == nullptr || pList->Text().IsEmpty() || SelectedKeyIndex <= 0)
+    if (pList == nullptr || pList->Text().IsEmpty() || SelectedKeyIndex <= 0 || !PlainAssignments
+        || !CtrlAssignments)
         return;
     // A key without a key name cannot be stored: nothing to bind to.
     if (KeyNameAt(SelectedKeyIndex).IsEmpty() || SelectedKeyIndex >= PlainAssignments->Count())
