@@ -142,8 +142,8 @@ public:
     // the same text. "" when no line has that text.
     // pIndex (from MakeGroupFunctionIndex) makes the look-up quick for long lists.
     struct TGroupFunctionIndex;
-    AnsiString FunctionOfGroupItem(int nGroup, const AnsiString& sItem,
-        const TGroupFunctionIndex* pIndex = nullptr) const;
+    AnsiString FunctionOfGroupItem(
+        int nGroup, const AnsiString& sItem, const TGroupFunctionIndex* pIndex = nullptr) const;
     std::shared_ptr<TGroupFunctionIndex> MakeGroupFunctionIndex() const;
     // Asks a Yes/No question titled with the window's caption; true on Yes.
     bool AskQuestion(const AnsiString& sText);

@@ -418,11 +418,11 @@ void TfrmMain::actSetUpKeyboardExecute(TObject* Sender)
             AssignableButtons.push_back(pButton);
     }
 
-    // 2. The lists' items.
+    // 2. The lists' items (put into each list in one change).
     for (int g = 0; g < 7; ++g) {
-        TComboBox* pCombo = GroupCombos[static_cast<size_t>(g)];
-        pCombo->Items()->Clear();
-        FillGroupList(KeymapSectionOfGroup(g), pCombo->Items());
+        TStringList items;
+        FillGroupList(KeymapSectionOfGroup(g), &items);
+        GroupCombos[static_cast<size_t>(g)]->Items()->Assign(items);
     }
 
     // 3. The key names and the captions of their buttons.
@@ -665,7 +665,8 @@ void TfrmMain::actDisabledButtonExecute(TObject* Sender)
 void TfrmMain::actConfigureHotKeysExecute(TObject* Sender)
 {
     TComboBox* pList = dynamic_cast<TComboBox*>(Sender);
-    if (pList == nullptr || pList->Text().IsEmpty() || SelectedKeyIndex <= 0)
+    if (pList == nullptr || pList->Text().IsEmpty() || SelectedKeyIndex <= 0 || !PlainAssignments
+        || !CtrlAssignments)
         return;
     // A key without a key name cannot be stored: nothing to bind to.
     if (KeyNameAt(SelectedKeyIndex).IsEmpty() || SelectedKeyIndex >= PlainAssignments->Count())

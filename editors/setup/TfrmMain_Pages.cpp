@@ -237,12 +237,12 @@ void TfrmMain::BuildDifficultyPage()
     tbDifficulty->Frequency = 1;
     tbDifficulty->SetTickMarks(tmBoth);
     tbDifficulty->OnChange = [this](TObject* s) { tbDifficultyChange(s); };
-    // One label beside each position, top (1) to bottom (5).
+    // One label level with each position's tick, top (1) to bottom (5).
     TLabel** aLabels[5] = { &lExpert, &lHard, &lNormal, &lEasy, &lNovice };
     const char* aNames[5] = { "lExpert", "lHard", "lNormal", "lEasy", "lNovice" };
     const char* aCaptions[5] = { "Expert", "Hard", "Normal", "Easy", "Novice" };
     for (int i = 0; i < 5; ++i) {
-        *aLabels[i] = MakeLabel(this, pDifficulty, aNames[i], 80, 16 + i * 48, aCaptions[i]);
+        *aLabels[i] = MakeLabel(this, pDifficulty, aNames[i], 80, 8 + i * 202 / 4, aCaptions[i]);
         ShowsHelp(*aLabels[i]);
     }
 
@@ -290,11 +290,12 @@ void TfrmMain::BuildHardwarePage()
     tbGraphics->OnChange = [this](TObject* s) { actChangeGraphicsSystemExecute(s); };
     tbSound->OnChange = [this](TObject* s) { actChangeSoundSystemExecute(s); };
 
-    // The rows beside the bars, level with their positions.
+    // The rows beside the bars, level with the positions' ticks.
     for (int i = 0; i < 6; ++i) {
         const THardwareRow& row = HARDWARE_ROWS[i];
-        TLabel* pCaption = MakeLabel(this, tsHardware, row.pszName, 184, 36 + i * 40, row.pszCaption);
-        TLabel* pSpeed = MakeLabel(this, tsHardware, row.pszSpeedName, 280, 36 + i * 40, row.pszSpeed);
+        const int nTop = 29 + i * 217 / 5;
+        TLabel* pCaption = MakeLabel(this, tsHardware, row.pszName, 184, nTop, row.pszCaption);
+        TLabel* pSpeed = MakeLabel(this, tsHardware, row.pszSpeedName, 280, nTop, row.pszSpeed);
         if (i == 5) {
             pCaption->Font()->SetColor(clRed);
             pSpeed->Font()->SetColor(clRed);

@@ -506,6 +506,18 @@ TEST(CDataSetBuilderTest, TheViewersFilesLieBesideTheArchives)
             EXPECT_NE(sList.find(psz), std::string::npos) << psz;
         }
     }
+    {
+        // Several language sources are joined in order (the configuration tool's texts first).
+        TempDir src, out;
+        std::string sTwo = sManifest;
+        sTwo.replace(sTwo.find("\"lang.txt\""), 10, "[\"setup/lang.txt\", \"lang.txt\"]");
+        writeSources(src, sTwo);
+        src.WriteFile("setup/lang.txt", "[Setup]\nfConfig=Setup\n");
+        std::string sError;
+        ASSERT_TRUE(BuildDataSet(src.Path(), out.Path(), sError)) << sError;
+        EXPECT_EQ(out.ReadFile("Language.txt"),
+            "[Setup]\r\nfConfig=Setup\r\n[Character Viewer]\r\nLevel=Rank\r\nItem=Thing\r\n");
+    }
     const struct {
         const char* pszWhat;
         const char* pszFrom;
@@ -515,6 +527,7 @@ TEST(CDataSetBuilderTest, TheViewersFilesLieBesideTheArchives)
             "\"ZEDL.WAV\", \"generator\": \"tone\"" },
         { "portrait listed twice", "\"portraits\": [ {", "\"portraits\": [ { \"resource\": \"ZEDL.BMP\", \"generator\": \"gradient\" }, {" },
         { "language source outside", "\"lang.txt\"", "\"../lang.txt\"" },
+        { "second language source outside", "\"lang.txt\"", "[\"lang.txt\", \"../lang.txt\"]" },
         { "character folder outside", "\"chars\"", "\"../chars\"" },
         { "character folder missing", "\"chars\"", "\"none\"" },
         { "unknown member", "\"folder\": \"chars\"", "\"folder\": \"chars\", \"kind\": 1" },

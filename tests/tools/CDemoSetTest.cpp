@@ -33,9 +33,11 @@
 #include "SongTablePrint.h"
 #include "afx/CSize.h"
 #include "stream/ByteOrder.h"
+#include "win32/Ini.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cmath>
@@ -618,5 +620,57 @@ TEST_F(CDemoSetTest, KeymapBindsQuickSaveAndQuickLoad)
     EXPECT_EQ(game.GetKeymap(200), 0);
     // N starts a new game on the start screen: no entry takes it.
     EXPECT_EQ(mapUsed.count(std::make_pair(BYTE('N'), BYTE(0))), 0u);
+}
+
+// The configuration tool's files: Keymap.ini names the 72 keys of its keyboard, and Language.txt
+// (the tool's texts first, the viewer's section after them) has a text for every function the key
+// map lists and for the messages of a failed save and of a missing test program or installer.
+TEST_F(CDemoSetTest, TheSetupToolFindsATextForEveryFunction)
+{
+    ASSERT_TRUE(fs::exists("Language.txt"));
+    std::ifstream file("Language.txt", std::ios::binary);
+    std::map<std::string, std::string> mapFirst; // lower-case name -> the first line's value
+    for (std::string sLine; std::getline(file, sLine);) {
+        if (!sLine.empty() && sLine.back() == '\r') {
+            sLine.pop_back();
+        }
+        const size_t nEquals = sLine.find('=');
+        if (nEquals == std::string::npos) {
+            continue;
+        }
+        std::string sName = sLine.substr(0, nEquals);
+        std::transform(sName.begin(), sName.end(), sName.begin(), ::tolower);
+        mapFirst.emplace(sName, sLine.substr(nEquals + 1));
+    }
+    for (const char* psz : { "fconfig", "msgcannotsave", "hintnovideotest", "hintnoglsetup", "msgassigned" }) {
+        EXPECT_FALSE(mapFirst[psz].empty()) << psz;
+    }
+    static char szNames[65536];
+    static char szKeys[65536];
+    const DWORD n = GetPrivateProfileSectionNames(szNames, sizeof(szNames), ".\\Keymap.ini");
+    int nFunctions = 0;
+    for (DWORD i = 0; i < n; i += static_cast<DWORD>(strlen(szNames + i)) + 1) {
+        const std::string sSection = szNames + i;
+        const DWORD nKeys = GetPrivateProfileString(sSection.c_str(), NULL, "", szKeys, sizeof(szKeys), ".\\Keymap.ini");
+        int nCount = 0;
+        for (DWORD k = 0; k < nKeys; k += static_cast<DWORD>(strlen(szKeys + k)) + 1) {
+            ++nCount;
+            if (sSection.rfind("Keymap ", 0) != 0) {
+                continue;
+            }
+            std::string sName = szKeys + k;
+            std::transform(sName.begin(), sName.end(), sName.begin(), ::tolower);
+            EXPECT_FALSE(mapFirst[sName].empty()) << sSection << ": " << (szKeys + k);
+            ++nFunctions;
+        }
+        if (sSection == "Keyboard") {
+            EXPECT_EQ(nCount, 72);
+        }
+    }
+    EXPECT_GT(nFunctions, 48);
+    // The viewer still finds its own section.
+    char szValue[64];
+    GetPrivateProfileString("Character Viewer", "Inventory", "", szValue, sizeof(szValue), ".\\Language.txt");
+    EXPECT_STREQ(szValue, "Pack");
 }
 // ---- end options ----

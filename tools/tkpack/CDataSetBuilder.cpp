@@ -1291,7 +1291,8 @@ static BOOL ReadCrLfText(const std::string& sSourceDir, const json& jPath, const
 }
 
 // The character viewer's files in the game's folder:
-//   "language": a text source that becomes "Language.txt" (CR LF line ends);
+//   "language": a text source, or a list of them joined in order, that becomes "Language.txt" (CR LF
+//   line ends; the configuration tool's texts and the viewer's section share the file);
 //   "portraits": generated BMP resources written as "portraits/NAME.bmp" (the viewer's loose
 //   portraits, found by the large portrait's name);
 //   "characterFiles": {"folder": F}: every NAME.json directly in F (in name order) is a character
@@ -1302,11 +1303,18 @@ static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jMani
     // The resource type of a character export file.
     const WORD CHR_RESOURCE_TYPE = 1018;
     if (jManifest.contains("language")) {
-        std::vector<BYTE> aText;
-        if (!ReadCrLfText(sSourceDir, jManifest["language"], "language", aText, sError)) {
-            return FALSE;
+        // One source, or several joined in order: the configuration tool reads the file as one
+        // list in which the first line of a name counts, the viewer reads only its own section.
+        const json& jLanguage = jManifest["language"];
+        std::vector<BYTE> aAll;
+        for (const json& jSource : jLanguage.is_array() ? jLanguage : json::array({ jLanguage })) {
+            std::vector<BYTE> aText;
+            if (!ReadCrLfText(sSourceDir, jSource, "language", aText, sError)) {
+                return FALSE;
+            }
+            aAll.insert(aAll.end(), aText.begin(), aText.end());
         }
-        mapOutputs[CDataSetBuilder::LANGUAGE_FILE_NAME] = aText;
+        mapOutputs[CDataSetBuilder::LANGUAGE_FILE_NAME] = aAll;
     }
     if (jManifest.contains("portraits")) {
         json jPortraits;

@@ -73,8 +73,7 @@ void KeymapPageTest::RightClick(const std::string& sName)
 {
     TSpeedButton* pKey = Key(sName);
     ASSERT_NE(pKey, nullptr);
-    ASSERT_TRUE(static_cast<bool>(pKey->OnMouseUp));
-    pKey->OnMouseUp(pKey, mbRight, 0, 2, 2);
+    VclSendClick(pKey, mbRight);
 }
 
 int KeymapPageTest::RowOf(const std::string& sText) const

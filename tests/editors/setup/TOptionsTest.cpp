@@ -493,4 +493,28 @@ TEST_F(TOptionsTest, AFailedSaveLeavesTheFilesAndSaysWhy)
     }
 }
 
+// The files are found whatever their case: in the current folder ("./"), an existing "Tavrel.ini"
+// and "Keymap.ini" are read and written under their own names.
+TEST_F(TOptionsTest, ExistingFilesKeepTheirNames)
+{
+    std::remove((Folder / "tavrel.ini").c_str());
+    std::remove((Folder / "keymap.ini").c_str());
+    Folder.WriteFile("Tavrel.ini", "[Game Options]\r\nDifficulty Level=3\r\n");
+    Folder.WriteFile("Keymap.ini", "[Keymap Page]\r\nMap=M\r\n");
+    Folder.Enter();
+    TOptions here;
+    EXPECT_EQ(here.Folder, "./");
+    here.LoadOptions();
+    EXPECT_EQ(here.DifficultyLevel, 3);
+    EXPECT_EQ(here.KeymapPageValues->Values("Map"), "M");
+    here.DifficultyLevel = 5;
+    here.KeymapPageValues->SetValues("Map", "Ctrl-M");
+    EXPECT_TRUE(here.SaveOptions());
+    Folder.Leave();
+    EXPECT_FALSE(Folder.Exists("tavrel.ini"));
+    EXPECT_FALSE(Folder.Exists("keymap.ini"));
+    EXPECT_NE(Folder.ReadFile("Tavrel.ini").find("Difficulty Level=5\r\n"), std::string::npos);
+    EXPECT_EQ(Folder.ReadFile("Keymap.ini"), "[Keymap Page]\r\nMap=Ctrl-M\r\n");
+}
+
 } // namespace

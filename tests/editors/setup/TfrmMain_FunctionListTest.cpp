@@ -43,9 +43,15 @@ TEST_F(FunctionListPageTest, ShowsEachGroupsFunctionsAndStoresTheirKeys)
     EXPECT_EQ(Str(Form->lFunctionToMap->Caption()), "Inventory");
     EXPECT_EQ(Str(Form->eKeyMap->Text()), "I");
 
+    // Ctrl and Q pressed on the grid as a user presses them.
     SelectRow("Map");
-    PressOnGrid('Q', ssCtrl);
+    VclSendKey(Form->sgFunctionMap, 'Q', ssCtrl);
     EXPECT_EQ(Rows(), (std::vector<std::string> { "Inventory=I", "Journal=Ctrl-K", "Map=Ctrl-Q" }));
+    // N alone in the edit.
+    SelectRow("Inventory");
+    VclSendKey(Form->eKeyMap, 'N');
+    EXPECT_EQ(Rows(), (std::vector<std::string> { "Inventory=N", "Journal=Ctrl-K", "Map=Ctrl-Q" }));
+    SelectRow("Map");
     EXPECT_EQ(Str(Form->eKeyMap->Text()), "Ctrl-Q");
 
     // Another type and back: the rows' keys went into the lookup lists.
@@ -54,14 +60,15 @@ TEST_F(FunctionListPageTest, ShowsEachGroupsFunctionsAndStoresTheirKeys)
     Form->rbWizardSpells2->Click();
     EXPECT_EQ(Rows(), (std::vector<std::string> { "Ember Ward=E" }));
     Form->rbPage2->Click();
-    EXPECT_EQ(Rows(), (std::vector<std::string> { "Inventory=I", "Journal=Ctrl-K", "Map=Ctrl-Q" }));
+    EXPECT_EQ(Rows(), (std::vector<std::string> { "Inventory=N", "Journal=Ctrl-K", "Map=Ctrl-Q" }));
 
     // Leaving stores every function with a text; the Keyboard page shows it.
     SelectNode("Keyboard");
     EXPECT_EQ(KeymapValue("Keymap Page", "MapPage"), "Ctrl-Q");
-    EXPECT_EQ(KeymapValue("Keymap Page", "Inventory"), "I");
+    EXPECT_EQ(KeymapValue("Keymap Page", "Inventory"), "N");
     EXPECT_EQ(KeymapValue("Keymap Fixed", "Pause"), "Space");
     EXPECT_EQ(Ctrl("Q"), "Page: Map");
+    EXPECT_EQ(Plain("N"), "Page: Inventory");
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

@@ -159,6 +159,20 @@ TEST_F(KeyboardPageTest, KeyboardIsBuiltAndShowsTheLoadedBindings)
         Key(pszName)->Click();
         EXPECT_TRUE(Key(pszName)->Down());
     }
+
+    // An unbound key clicked twice by the user: pressed, then released; it stays the selected
+    // key and takes the function picked next.
+    VclSendMouseMove(Key("R"), 3, 3);
+    VclSendClick(Key("R"));
+    EXPECT_TRUE(Key("R")->Down());
+    VclSendMouseMove(Key("R"), 4, 4);
+    VclSendClick(Key("R"));
+    EXPECT_FALSE(Key("R")->Down());
+    EXPECT_TRUE(Key("Q")->Down());
+    EXPECT_EQ(Form->SelectedKeyIndex, KeyIndex("R"));
+    Pick(Form->cbPage, "Map");
+    EXPECT_EQ(Plain("R"), "Page: Map");
+    EXPECT_TRUE(Key("R")->Down());
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

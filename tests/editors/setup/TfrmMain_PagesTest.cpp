@@ -3,6 +3,8 @@
 // its events.
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -198,64 +200,102 @@ std::vector<TRangeCase> RangeCases()
 
 TEST_F(PagesTest, ValuesAreHeldToTheControlsRangesAndStoredAsShown)
 {
+    OpenForm();
     for (const TRangeCase& c : RangeCases()) {
         SCOPED_TRACE(c.pszWhat);
-        OpenForm();
         c.set(*Form->Options, c.nRead);
+        testing::internal::CaptureStderr(); // the held values' lines, checked below
         Load(c.page);
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(c.shown(*Form), c.nShown);
         Store(c.page);
         EXPECT_EQ(c.stored(*Form->Options), c.nStored);
-        DestroyForm();
     }
 }
 
 // Through the file and the tree: the value read from "tavrel.ini" shows held, the page left
 // stores the bound, and standard error gets one line for it (none for a value in range), also
-// when the page loads it twice.
+// when the page loads it twice. Each round takes one case of every key into one file.
 TEST_F(PagesTest, AHeldValueIsReportedOnceWithSectionKeyReadAndUsed)
 {
-    for (const TRangeCase& c : RangeCases()) {
-        SCOPED_TRACE(c.pszWhat);
+    const std::vector<TRangeCase> lCases = RangeCases();
+    std::vector<std::string> lKeys;
+    std::map<std::string, std::vector<const TRangeCase*>> mByKey;
+    for (const TRangeCase& c : lCases) {
+        if (mByKey[c.pszKey].empty())
+            lKeys.push_back(c.pszKey);
+        mByKey[c.pszKey].push_back(&c);
+    }
+    size_t nRounds = 0;
+    for (const auto& [sKey, lKeyCases] : mByKey)
+        nRounds = std::max(nRounds, lKeyCases.size());
+
+    // Hardware last: its presets overwrite fields of the other pages.
+    const TPageHandlers aOrder[] = { DIFFICULTY, GAME_MISC, AUTOMATED, VISUAL, HARDWARE };
+    for (size_t nRound = 0; nRound < nRounds; ++nRound) {
+        SCOPED_TRACE("round " + std::to_string(nRound));
+        std::vector<const TRangeCase*> lRound;
+        for (const std::string& sKey : lKeys)
+            if (nRound < mByKey[sKey].size())
+                lRound.push_back(mByKey[sKey][nRound]);
         // A difficulty is chosen so that the Difficulty page can be left.
-        std::string sIni = "[Game Options]\r\n";
-        if (c.page != DIFFICULTY)
-            sIni += "Difficulty Level=2\r\n";
-        if (std::string(c.pszSection) != "Game Options")
-            sIni += std::string("[") + c.pszSection + "]\r\n";
-        sIni += std::string(c.pszKey) + "=" + std::to_string(c.nRead) + "\r\n";
+        std::map<std::string, std::string> mSections;
+        bool bDifficulty = false;
+        for (const TRangeCase* c : lRound) {
+            mSections[c->pszSection] += std::string(c->pszKey) + "=" + std::to_string(c->nRead) + "\r\n";
+            bDifficulty = bDifficulty || c->page == DIFFICULTY;
+        }
+        if (!bDifficulty)
+            mSections["Game Options"] += "Difficulty Level=2\r\n";
+        std::string sIni;
+        for (const auto& [sSection, sLines] : mSections)
+            sIni += "[" + sSection + "]\r\n" + sLines;
+
         testing::internal::CaptureStderr();
         OpenForm(sIni);
         if (Form->tvMain == nullptr) {
             testing::internal::GetCapturedStderr();
             FAIL() << "needs the main window's tree";
         }
-        if (c.page != DIFFICULTY)
-            SelectNode(PageNodeName(c.page));
-        EXPECT_EQ(c.shown(*Form), c.nShown);
-        Load(c.page);
-        SelectNode(c.page == AUDIO ? "Visual" : "Audio");
-        const std::string sErr = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(c.stored(*Form->Options), c.nStored);
-
-        // The lines that name the key.
-        std::vector<std::string> lLines;
-        for (size_t nStart = 0; nStart < sErr.size();) {
-            size_t nEnd = sErr.find('\n', nStart);
-            if (nEnd == std::string::npos)
-                nEnd = sErr.size();
-            const std::string sLine = sErr.substr(nStart, nEnd - nStart);
-            if (sLine.find(c.pszKey) != std::string::npos)
-                lLines.push_back(sLine);
-            nStart = nEnd + 1;
+        for (const TPageHandlers page : aOrder) {
+            if (page != DIFFICULTY)
+                SelectNode(PageNodeName(page));
+            for (const TRangeCase* c : lRound) {
+                if (c->page == page) {
+                    EXPECT_EQ(c->shown(*Form), c->nShown) << c->pszWhat;
+                }
+            }
+            Load(page);
+            SelectNode("Audio"); // stores the page, loads nothing of the cases
+            for (const TRangeCase* c : lRound) {
+                if (c->page == page) {
+                    EXPECT_EQ(c->stored(*Form->Options), c->nStored) << c->pszWhat;
+                }
+            }
         }
-        if (c.nStored == c.nRead) {
-            EXPECT_TRUE(lLines.empty()) << sErr;
-        } else {
-            ASSERT_EQ(lLines.size(), 1u) << sErr;
-            EXPECT_NE(lLines[0].find(c.pszSection), std::string::npos) << lLines[0];
-            EXPECT_NE(lLines[0].find(std::to_string(c.nRead)), std::string::npos) << lLines[0];
-            EXPECT_NE(lLines[0].find(std::to_string(c.nStored)), std::string::npos) << lLines[0];
+        const std::string sErr = testing::internal::GetCapturedStderr();
+
+        for (const TRangeCase* c : lRound) {
+            SCOPED_TRACE(c->pszWhat);
+            // The lines that name the key.
+            std::vector<std::string> lLines;
+            for (size_t nStart = 0; nStart < sErr.size();) {
+                size_t nEnd = sErr.find('\n', nStart);
+                if (nEnd == std::string::npos)
+                    nEnd = sErr.size();
+                const std::string sLine = sErr.substr(nStart, nEnd - nStart);
+                if (sLine.find(c->pszKey) != std::string::npos)
+                    lLines.push_back(sLine);
+                nStart = nEnd + 1;
+            }
+            if (c->nStored == c->nRead) {
+                EXPECT_TRUE(lLines.empty()) << sErr;
+            } else {
+                ASSERT_EQ(lLines.size(), 1u) << sErr;
+                EXPECT_NE(lLines[0].find(c->pszSection), std::string::npos) << lLines[0];
+                EXPECT_NE(lLines[0].find(std::to_string(c->nRead)), std::string::npos) << lLines[0];
+                EXPECT_NE(lLines[0].find(std::to_string(c->nStored)), std::string::npos) << lLines[0];
+            }
         }
         DestroyForm();
     }
@@ -322,7 +362,14 @@ TEST_F(PagesTest, TheHardwarePageAppliesThePresetOfEveryBarThatMovesAndNeverTheT
     EXPECT_TRUE(Form->cb3dAcceleration2->Checked());
     EXPECT_FALSE(Form->cbAutomatedSpeedAdjustment2->Checked());
     EXPECT_TRUE(TakeBoxes().empty());
-    EXPECT_TRUE(static_cast<bool>(Form->cb3dAcceleration2->OnClick)); // attached again
+    // The 3D handler is attached again: a user's click runs it.
+    Form->cb3dAcceleration2->Click();
+    EXPECT_FALSE(o.Acceleration3D);
+    EXPECT_EQ(o.GLSetupDriver, -1);
+    Form->cb3dAcceleration2->Click();
+    EXPECT_TRUE(o.Acceleration3D);
+    EXPECT_EQ(o.BitsPerPixel, 32);
+    TakeBoxes();
 
     Form->tbSound->SetPosition(6);
     Form->cbAutomatedSpeedAdjustment2->SetChecked(true);
