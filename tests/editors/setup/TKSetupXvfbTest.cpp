@@ -324,13 +324,17 @@ std::string ShotsFolder(const TempDir& temp)
 void CopyDemoFiles(const TempDir& dir)
 {
     const std::string sDemo = getenv("TKSETUP_DEMO_DIR");
-    for (const char* pszFile : { "Tavrel.ini", "Keymap.ini", "language.txt" }) {
+    for (const char* pszFile :
+        { "Tavrel.ini", "tavrel.ini", "Keymap.ini", "keymap.ini", "Language.txt", "language.txt" }) {
         const std::string sBytes = ReadBytes(sDemo + "/" + pszFile);
         if (!sBytes.empty())
             dir.WriteFile(pszFile, sBytes);
     }
-    if (!dir.Exists("language.txt"))
-        dir.WriteFile("language.txt", "fConfig=Demo Setup\r\n[TreeNames]\r\nDifficulty=Difficulty\r\n");
+    // The window is found by its title: a language file without the tool's caption gets one.
+    const std::string sName = dir.Exists("Language.txt") ? "Language.txt" : "language.txt";
+    std::string sLanguage = ReadBytes(dir / sName);
+    if (sLanguage.find("\nfConfig=") == std::string::npos && sLanguage.rfind("fConfig=", 0) != 0)
+        dir.WriteFile(sName, sLanguage + "\r\n[Setup]\r\nfConfig=Demo Setup\r\n");
 }
 
 } // namespace
@@ -430,7 +434,7 @@ TEST(TKSetupXvfbTest, TheProgramStartedAsTheGameStartsItShowsTheKeyMapEditorAndC
     ASSERT_EQ(symlink(TKSETUP_PROGRAM, (folder / "TKSetup").c_str()), 0);
     const std::string sTitle = [&] {
         std::unique_ptr<TStringList> pLanguage(new TStringList);
-        pLanguage->LoadFromFile((folder / "language.txt").c_str());
+        pLanguage->LoadFromFile((folder.Path() + "/language.txt").c_str()); // any case
         return std::string(pLanguage->Values("fConfig"));
     }();
     ASSERT_FALSE(sTitle.empty());

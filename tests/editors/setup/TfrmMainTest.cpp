@@ -260,24 +260,28 @@ TEST_F(TfrmMainTest, ApplyWithoutADifficultyShowsTheDifficultyPageAndWritesNothi
 
 TEST_F(TfrmMainTest, KeymapOnlyApplyWritesTheKeyMapWithoutTheChecks)
 {
+    // A read-only key map shows that Apply writes it (and fails), with no difficulty check
+    // before and nothing of "tavrel.ini" after.
     const std::string sIni = "[Game Options]\r\nDifficulty Level=-1\r\n";
+    const std::string sKeymap = "[Keymap Page]\r\nQuick Save=Q\r\n";
     Folder.WriteFile("tavrel.ini", sIni);
-    Folder.WriteFile("keymap.ini", "[Keymap Page]\r\n");
-    struct stat before = {};
-    ASSERT_EQ(stat((Folder / "keymap.ini").c_str(), &before), 0);
+    Folder.WriteFile("keymap.ini", sKeymap);
+    ASSERT_EQ(chmod((Folder / "keymap.ini").c_str(), 0444), 0);
     MakeForm({ "-keymap" });
     ASSERT_NE(Form, nullptr);
     TakeBoxes();
 
     Form->bApplyClick(Form->bApply);
-    EXPECT_TRUE(TakeBoxes().empty());
+    const std::vector<VclRecordedBox> lBoxes = TakeBoxes();
+    EXPECT_EQ(CountBoxes(lBoxes, "Choose a difficulty first."), 0);
     EXPECT_EQ(Folder.ReadFile("tavrel.ini"), sIni);
-    // The key map is written (its file replaced) when the settings record writes files.
-    struct stat after = {};
-    ASSERT_EQ(stat((Folder / "keymap.ini").c_str(), &after), 0);
+    EXPECT_EQ(Folder.ReadFile("keymap.ini"), sKeymap);
     if (SettingsRecordReadsFiles()) {
-        EXPECT_NE(after.st_ino, before.st_ino);
+        ASSERT_EQ(lBoxes.size(), 1u);
+        EXPECT_EQ(lBoxes[0].nFlags, MB_OK | MB_ICONERROR);
+        EXPECT_GE(lBoxes[0].sText.Find("keymap.ini"), 0);
     }
+    ASSERT_EQ(chmod((Folder / "keymap.ini").c_str(), 0644), 0);
 }
 
 TEST_F(TfrmMainTest, CancelWritesOnlyTheWindowSize)

@@ -171,6 +171,7 @@ TEST_F(TfrmMain_LanguageTest, TreeTextsComeFromTreeNamesAndNavigationKeepsTheNam
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pszDifficultyText);
         WriteLanguage(c.lLanguage);
+        Folder.WriteFile("tavrel.ini", "[Game Options]\r\nDifficulty Level=3\r\n");
         MakeForm();
         ASSERT_NE(Form, nullptr);
         TTreeNodes* pItems = Form->tvMain->Items();
@@ -206,10 +207,13 @@ TEST_F(TfrmMain_LanguageTest, TheHelpMemoShowsTheLongPartOfTheHintUnderThePointe
         VclSendMouseMove(Form->tvMain, 5, 5);
         EXPECT_EQ(Form->mInfo->Text(), c.pszShown) << c.pszHint;
     }
+    // The page control and the pages show their own help (where no control of a page covers
+    // them).
     for (TControl* pControl : std::initializer_list<TControl*> {
              Form->pcMain, Form->tsBlank, Form->tsDifficulty, Form->tsHardware, Form->tsAdvancedGraphics }) {
         pControl->SetHint("x|help of " + pControl->Name());
-        VclSendMouseMove(pControl, 1, 1);
+        ASSERT_TRUE(pControl->OnMouseMove) << pControl->Name();
+        pControl->OnMouseMove(pControl, 0, 1, 1);
         EXPECT_EQ(Form->mInfo->Text(), "help of " + pControl->Name());
     }
 }
