@@ -101,6 +101,14 @@ TfrmMain::~TfrmMain()
         pcMain->OnChanging = nullptr;
         pcMain->OnChange = nullptr;
     }
+    // Nor any layout or pointer handler: removing a page resizes the others, whose handlers would
+    // reach controls already gone.
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (auto* pControl = dynamic_cast<TControl*>(Components(i))) {
+            pControl->OnResize = nullptr;
+            pControl->OnMouseMove = nullptr;
+        }
+    }
     DestroyComponents();
     if (frmMain == this)
         frmMain = nullptr;

@@ -301,6 +301,23 @@ TEST_F(TfrmMainTest, CancelWritesOnlyTheWindowSize)
         "Level=3\r\n[Config]\r\nConfigWidth=800\r\nConfigHeight=600\r\n");
 }
 
+// A window that was shown, with every page visited, goes away without running a handler on a
+// control that is already gone (the sanitizer sees any such use).
+TEST_F(TfrmMainTest, AShownWindowWithEveryPageVisitedIsDeletedCleanly)
+{
+    Folder.WriteFile("tavrel.ini", "[Game Options]\r\nDifficulty Level=3\r\n");
+    MakeForm();
+    ASSERT_NE(Form, nullptr);
+    Form->Show();
+    for (const char* pszPage : { "Hardware", "Keyboard", "Function List", "Audio", "Visual",
+             "GameMisc", "Automated Performance Options", "Display", "AdvancedGraphics",
+             "Difficulty" })
+        SelectNode(pszPage);
+    Application->ProcessMessages();
+    DestroyForm();
+    EXPECT_EQ(frmMain, nullptr);
+}
+
 TEST_F(TfrmMainTest, ASaveThatFailsShowsTheFileAndItsReasonAndKeepsTheWindow)
 {
     MakeForm();
