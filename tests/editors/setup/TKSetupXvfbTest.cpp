@@ -27,21 +27,16 @@
 #include "vcl/VclTestHooks.h"
 #include "win32/Process.h"
 
-// Xlib names a type Screen, as the form library names its screen object: Xlib's is renamed here.
+#include "XServerPicture.h"
+
 #define Screen XlibScreen
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #undef Screen
 
 namespace {
 
-// A picture, 0x00RRGGBB per pixel, row by row.
-struct SPicture {
-    int nWidth = 0;
-    int nHeight = 0;
-    std::vector<uint32_t> aPixels;
-};
+using SPicture = SXPicture;
 
 std::string ReadBytes(const std::string& sPath)
 {
@@ -145,132 +140,15 @@ SPicture ReadPng(const std::string& sPath)
     return pic;
 }
 
-// A PNG file of the picture (8-bit RGB, one zlib stream).
-bool WritePng(const SPicture& pic, const std::string& sPath)
-{
-    std::string sRaw;
-    for (int y = 0; y < pic.nHeight; ++y) {
-        sRaw += '\0';
-        for (int x = 0; x < pic.nWidth; ++x) {
-            const uint32_t c = pic.aPixels[static_cast<size_t>(y) * pic.nWidth + x];
-            sRaw += static_cast<char>(c >> 16 & 0xFF);
-            sRaw += static_cast<char>(c >> 8 & 0xFF);
-            sRaw += static_cast<char>(c & 0xFF);
-        }
-    }
-    uLongf nSize = compressBound(static_cast<uLong>(sRaw.size()));
-    std::string sZ(nSize, '\0');
-    if (compress(reinterpret_cast<Bytef*>(&sZ[0]), &nSize, reinterpret_cast<const Bytef*>(sRaw.data()),
-            static_cast<uLong>(sRaw.size()))
-        != Z_OK)
-        return false;
-    sZ.resize(nSize);
-    auto be32 = [](uint32_t n) {
-        return std::string { static_cast<char>(n >> 24), static_cast<char>(n >> 16 & 0xFF),
-            static_cast<char>(n >> 8 & 0xFF), static_cast<char>(n & 0xFF) };
-    };
-    auto chunk = [&](const std::string& sType, const std::string& sData) {
-        const std::string sBody = sType + sData;
-        const uint32_t nCrc = static_cast<uint32_t>(
-            crc32(0, reinterpret_cast<const Bytef*>(sBody.data()), static_cast<uInt>(sBody.size())));
-        return be32(static_cast<uint32_t>(sData.size())) + sBody + be32(nCrc);
-    };
-    const std::string sHeader = be32(static_cast<uint32_t>(pic.nWidth))
-        + be32(static_cast<uint32_t>(pic.nHeight)) + std::string("\x08\x02\x00\x00\x00", 5);
-    std::ofstream out(sPath, std::ios::binary);
-    out << std::string("\x89PNG\r\n\x1a\n", 8) << chunk("IHDR", sHeader) << chunk("IDAT", sZ)
-        << chunk("IEND", "");
-    return static_cast<bool>(out);
-}
-
-std::string WindowName(Display* pDisplay, Window window)
-{
-    for (const char* pszAtom : { "_NET_WM_NAME", "WM_NAME" }) {
-        Atom type = 0;
-        int nFormat = 0;
-        unsigned long nItems = 0;
-        unsigned long nAfter = 0;
-        unsigned char* pData = nullptr;
-        if (XGetWindowProperty(pDisplay, window, XInternAtom(pDisplay, pszAtom, False), 0, 1024, False,
-                AnyPropertyType, &type, &nFormat, &nItems, &nAfter, &pData)
-                == Success
-            && pData != nullptr) {
-            std::string sName;
-            if (nFormat == 8)
-                sName.assign(reinterpret_cast<const char*>(pData), nItems);
-            XFree(pData);
-            if (!sName.empty())
-                return sName;
-        }
-    }
-    return std::string();
-}
-
-bool Viewable(Display* pDisplay, Window window)
-{
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(pDisplay, window, &attributes) && attributes.map_state == IsViewable;
-}
-
-// The viewable top-level windows titled sName.
-std::vector<Window> FindWindows(Display* pDisplay, const std::string& sName)
-{
-    std::vector<Window> aFound;
-    Window root = 0;
-    Window parent = 0;
-    Window* pChildren = nullptr;
-    unsigned nChildren = 0;
-    if (XQueryTree(pDisplay, DefaultRootWindow(pDisplay), &root, &parent, &pChildren, &nChildren)) {
-        for (unsigned i = 0; i < nChildren; ++i)
-            if (Viewable(pDisplay, pChildren[i]) && WindowName(pDisplay, pChildren[i]) == sName)
-                aFound.push_back(pChildren[i]);
-        if (pChildren != nullptr)
-            XFree(pChildren);
-    }
-    return aFound;
-}
-
-SPicture Grab(Display* pDisplay, Window window)
-{
-    SPicture pic;
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(pDisplay, window, &attributes) || attributes.map_state != IsViewable)
-        return pic;
-    XImage* pImage = XGetImage(pDisplay, window, 0, 0, static_cast<unsigned>(attributes.width),
-        static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (pImage == nullptr)
-        return pic;
-    pic.nWidth = attributes.width;
-    pic.nHeight = attributes.height;
-    pic.aPixels.resize(static_cast<size_t>(pic.nWidth) * pic.nHeight);
-    for (int y = 0; y < pic.nHeight; ++y)
-        for (int x = 0; x < pic.nWidth; ++x)
-            pic.aPixels[static_cast<size_t>(y) * pic.nWidth + x]
-                = static_cast<uint32_t>(XGetPixel(pImage, x, y)) & 0xFFFFFF;
-    XDestroyImage(pImage);
-    return pic;
-}
-
-// Lets the window draw what it now shows and reads it back: the events are run and the X server
-// is synchronised until two readings in a row are the same (at most 100 rounds, no waiting).
+// Lets the window draw what it now shows and reads it back (the one viewable window of its title).
 SPicture Settle(Display* pDisplay, TForm* pForm)
 {
-    SPicture last;
-    for (int nRound = 0; nRound < 100; ++nRound) {
-        Application->ProcessMessages();
-        XSync(pDisplay, False);
-        Application->ProcessMessages();
-        XSync(pDisplay, False);
-        const std::vector<Window> aWindows = FindWindows(pDisplay, std::string(pForm->Caption()));
-        if (aWindows.size() != 1)
-            continue;
-        SPicture pic = Grab(pDisplay, aWindows[0]);
-        if (pic.nWidth > 0 && pic.nWidth == last.nWidth && pic.nHeight == last.nHeight
-            && pic.aPixels == last.aPixels)
-            return pic;
-        last = std::move(pic);
-    }
-    return last;
+    return XSettleWindow(
+        pDisplay, [] { Application->ProcessMessages(); },
+        [pDisplay, pForm]() -> Window {
+            const std::vector<Window> aWindows = XFindTopWindows(pDisplay, std::string(pForm->Caption()));
+            return aWindows.size() == 1 ? aWindows[0] : 0;
+        });
 }
 
 // The window's place on the screen and its size.
@@ -391,7 +269,7 @@ TEST(TKSetupXvfbTest, ThePagesOnTheServerAreWhatTheWindowDraws)
         const SPicture screen = Settle(pDisplay, pForm.get());
         ASSERT_GT(screen.nWidth, 0) << "the window cannot be read back";
         const std::string sBase = sShots + "/" + step.pszShot;
-        EXPECT_TRUE(WritePng(screen, sBase + ".png"));
+        EXPECT_TRUE(WritePicturePng(screen, sBase + ".png"));
         ASSERT_TRUE(VclGrabFormToPng(pForm.get(), temp.Path() + "/grab.png"));
         const SPicture grab = ReadPng(temp.Path() + "/grab.png");
         ASSERT_EQ(grab.nWidth, screen.nWidth);
@@ -404,8 +282,8 @@ TEST(TKSetupXvfbTest, ThePagesOnTheServerAreWhatTheWindowDraws)
                 nDiffering += bSame ? 0 : 1;
                 diff.aPixels[n] = bSame ? (screen.aPixels[n] >> 2 & 0x3F3F3F) : 0xFF0000;
             }
-            WritePng(grab, sBase + "-grab.png");
-            WritePng(diff, sBase + "-diff.png");
+            WritePicturePng(grab, sBase + "-grab.png");
+            WritePicturePng(diff, sBase + "-diff.png");
             ADD_FAILURE() << nDiffering << " pixels differ from the window's own picture; see " << sBase
                           << "-diff.png";
         }
@@ -455,7 +333,7 @@ TEST(TKSetupXvfbTest, TheProgramStartedAsTheGameStartsItShowsTheKeyMapEditorAndC
     std::vector<Window> aWindows;
     ASSERT_TRUE(WaitUntil([&] {
         XSync(pDisplay, False);
-        aWindows = FindWindows(pDisplay, sTitle);
+        aWindows = XFindTopWindows(pDisplay, sTitle);
         return !aWindows.empty();
     }));
     ASSERT_EQ(aWindows.size(), 1u);
@@ -470,12 +348,12 @@ TEST(TKSetupXvfbTest, TheProgramStartedAsTheGameStartsItShowsTheKeyMapEditorAndC
     SPicture screen;
     ASSERT_TRUE(WaitUntil([&] {
         XSync(pDisplay, False);
-        screen = Grab(pDisplay, aWindows[0]);
+        screen = XGrabWindow(pDisplay, aWindows[0]);
         const bool bSame = screen.nWidth > 0 && screen.aPixels == last.aPixels;
         last = screen;
         return bSame;
     }));
-    EXPECT_TRUE(WritePng(screen, sShots + "/7-program-keymap.png"));
+    EXPECT_TRUE(WritePicturePng(screen, sShots + "/7-program-keymap.png"));
 
     RequestClose(pDisplay, aWindows[0]);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, TEST_PATIENCE_MS), WAIT_OBJECT_0);
@@ -515,8 +393,8 @@ TEST(TKSetupXvfbSmallScreenTest, TheFullWindowFillsASmallScreen)
     EXPECT_EQ(pForm->WindowState(), wsMaximized);
     const SPicture screen = Settle(pDisplay, pForm.get());
     ASSERT_GT(screen.nWidth, 0);
-    EXPECT_TRUE(WritePng(screen, sShots + "/8-small-screen.png"));
-    const std::vector<Window> aWindows = FindWindows(pDisplay, std::string(pForm->Caption()));
+    EXPECT_TRUE(WritePicturePng(screen, sShots + "/8-small-screen.png"));
+    const std::vector<Window> aWindows = XFindTopWindows(pDisplay, std::string(pForm->Caption()));
     ASSERT_EQ(aWindows.size(), 1u);
     int x = -1, y = -1, nWidth = 0, nHeight = 0;
     ASSERT_TRUE(Geometry(pDisplay, aWindows[0], x, y, nWidth, nHeight));

@@ -15,7 +15,7 @@ target_compile_definitions(setup_tests PRIVATE TKSETUP_PROGRAM="$<TARGET_FILE:TK
 find_package(X11 REQUIRED)
 find_package(ZLIB REQUIRED)
 target_sources(setup_tests PRIVATE TKSetupXvfbTest.cpp)
-target_link_libraries(setup_tests PRIVATE X11::X11 ZLIB::ZLIB)
+target_link_libraries(setup_tests PRIVATE xserverpicture X11::X11 ZLIB::ZLIB)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   set(sSetupXvfbEnv "VCL_TEST_QT_PLATFORM=xcb;TKSETUP_SHOTS_DIR=${CMAKE_BINARY_DIR}/screenshots/tksetup;TMPDIR=${CMAKE_CURRENT_BINARY_DIR}/tmp;ASAN_OPTIONS=detect_leaks=0")

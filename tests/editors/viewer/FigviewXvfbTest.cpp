@@ -2,9 +2,9 @@
 // opened in the demo's folder (FIGVIEW_DEMO_DIR), the window is shown on each page in turn and
 // read back with XGetImage after XSync. The portrait's 110 x 170 pixels must equal the portrait
 // bitmap, and every icon the lists show (as far as its column shows it) must equal the icon
-// decoded here, independently of the viewer, from its sprite: cycle 0, position 0, plain or run-length pixels, the transparent index
-// and runs of it as the window's face colour, stretched to 32 x 32 by nearest neighbour. The
-// pictures read back are saved as PNG files in FIGVIEW_SHOTS_DIR (or a folder of the test's
+// decoded here, independently of the viewer, from its sprite: cycle 0, position 0, plain or run-length
+// pixels, the transparent index and runs of it as the window's face colour, stretched to 32 x 32 by nearest
+// neighbour. The pictures read back are saved as PNG files in FIGVIEW_SHOTS_DIR (or a folder of the test's
 // temporary folder). Runs under xvfb-run with VCL_TEST_QT_PLATFORM=xcb; skipped elsewhere.
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -19,28 +19,18 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "FigviewTestText.h"
 #include "CResRetrieve.h"
+#include "FigviewTestText.h"
 #include "TempDir.h"
 #include "TfrmFrame.h"
 #include "vcl/Graphics.h"
 #include "vcl/VclTestHooks.h"
 
-// Xlib names a type Screen, as the form library names its screen object: Xlib's is renamed here.
-#define Screen XlibScreen
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#undef Screen
+#include "XServerPicture.h"
 
 namespace {
 
-// A picture, 0x00RRGGBB per pixel, row by row.
-struct SPicture {
-    int nWidth = 0;
-    int nHeight = 0;
-    std::vector<uint32_t> aPixels;
-    uint32_t At(int x, int y) const { return aPixels[static_cast<size_t>(y) * nWidth + x]; }
-};
+using SPicture = SXPicture;
 
 uint32_t U16(const std::string& s, size_t n)
 {
@@ -135,7 +125,8 @@ SPicture DecodeBamIcon(std::string s, uint32_t nBackground)
     for (int j = 0; j < 32; ++j)
         for (int i = 0; i < 32; ++i)
             icon.aPixels[static_cast<size_t>(j) * 32 + i]
-                = aFrame[static_cast<size_t>(j * nHeight / 32) * nWidth + static_cast<size_t>(i * nWidth / 32)];
+                = aFrame[static_cast<size_t>(j * nHeight / 32) * nWidth
+                    + static_cast<size_t>(i * nWidth / 32)];
     return icon;
 }
 
@@ -150,8 +141,7 @@ std::vector<std::pair<int, int>> Find(const SPicture& screen, const SPicture& pi
             bool bSame = true;
             for (int j = 0; j < pic.nHeight && bSame; ++j)
                 bSame = std::memcmp(&screen.aPixels[static_cast<size_t>(y + j) * screen.nWidth + x],
-                            &pic.aPixels[static_cast<size_t>(j) * pic.nWidth],
-                            sizeof(uint32_t) * pic.nWidth)
+                            &pic.aPixels[static_cast<size_t>(j) * pic.nWidth], sizeof(uint32_t) * pic.nWidth)
                     == 0;
             if (bSame)
                 aFound.emplace_back(x, y);
@@ -174,128 +164,14 @@ SPicture VisiblePart(const SPicture& icon)
     return part;
 }
 
-// A PNG file of the picture (8-bit RGB, one zlib stream).
-bool WritePng(const SPicture& pic, const std::string& sPath)
-{
-    std::string sRaw;
-    for (int y = 0; y < pic.nHeight; ++y) {
-        sRaw += '\0';
-        for (int x = 0; x < pic.nWidth; ++x) {
-            const uint32_t c = pic.At(x, y);
-            sRaw += static_cast<char>(c >> 16 & 0xFF);
-            sRaw += static_cast<char>(c >> 8 & 0xFF);
-            sRaw += static_cast<char>(c & 0xFF);
-        }
-    }
-    uLongf nSize = compressBound(static_cast<uLong>(sRaw.size()));
-    std::string sZ(nSize, '\0');
-    if (compress(reinterpret_cast<Bytef*>(&sZ[0]), &nSize, reinterpret_cast<const Bytef*>(sRaw.data()),
-            static_cast<uLong>(sRaw.size()))
-        != Z_OK)
-        return false;
-    sZ.resize(nSize);
-    auto be32 = [](uint32_t n) {
-        return std::string { static_cast<char>(n >> 24), static_cast<char>(n >> 16 & 0xFF),
-            static_cast<char>(n >> 8 & 0xFF), static_cast<char>(n & 0xFF) };
-    };
-    auto chunk = [&](const std::string& sType, const std::string& sData) {
-        const std::string sBody = sType + sData;
-        const uint32_t nCrc = static_cast<uint32_t>(
-            crc32(0, reinterpret_cast<const Bytef*>(sBody.data()), static_cast<uInt>(sBody.size())));
-        return be32(static_cast<uint32_t>(sData.size())) + sBody + be32(nCrc);
-    };
-    const std::string sHeader = be32(static_cast<uint32_t>(pic.nWidth)) + be32(static_cast<uint32_t>(pic.nHeight))
-        + std::string("\x08\x02\x00\x00\x00", 5);
-    std::ofstream out(sPath, std::ios::binary);
-    out << std::string("\x89PNG\r\n\x1a\n", 8) << chunk("IHDR", sHeader) << chunk("IDAT", sZ)
-        << chunk("IEND", "");
-    return static_cast<bool>(out);
-}
-
-// The window's title (WM_NAME, else _NET_WM_NAME), whatever its text encoding.
-std::string WindowName(Display* pDisplay, Window window)
-{
-    for (const char* szAtom : { "WM_NAME", "_NET_WM_NAME" }) {
-        Atom type = 0;
-        int nFormat = 0;
-        unsigned long nItems = 0;
-        unsigned long nAfter = 0;
-        unsigned char* pData = nullptr;
-        if (XGetWindowProperty(pDisplay, window, XInternAtom(pDisplay, szAtom, False), 0, 1024, False,
-                AnyPropertyType, &type, &nFormat, &nItems, &nAfter, &pData)
-                == Success
-            && pData != nullptr) {
-            std::string sName;
-            if (nFormat == 8)
-                sName.assign(reinterpret_cast<const char*>(pData), nItems);
-            XFree(pData);
-            if (!sName.empty())
-                return sName;
-        }
-    }
-    return std::string();
-}
-
-// The window whose title is sName, searched from the given one down; 0 when there is none.
-Window FindWindow(Display* pDisplay, Window window, const std::string& sName)
-{
-    if (WindowName(pDisplay, window) == sName)
-        return window;
-    Window root = 0;
-    Window parent = 0;
-    Window* pChildren = nullptr;
-    unsigned nChildren = 0;
-    Window found = 0;
-    if (XQueryTree(pDisplay, window, &root, &parent, &pChildren, &nChildren)) {
-        for (unsigned i = 0; i < nChildren && found == 0; ++i)
-            found = FindWindow(pDisplay, pChildren[i], sName);
-        if (pChildren != nullptr)
-            XFree(pChildren);
-    }
-    return found;
-}
-
-SPicture Grab(Display* pDisplay, Window window)
-{
-    SPicture pic;
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(pDisplay, window, &attributes) || attributes.map_state != IsViewable)
-        return pic;
-    XImage* pImage = XGetImage(pDisplay, window, 0, 0, static_cast<unsigned>(attributes.width),
-        static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (pImage == nullptr)
-        return pic;
-    pic.nWidth = attributes.width;
-    pic.nHeight = attributes.height;
-    pic.aPixels.resize(static_cast<size_t>(pic.nWidth) * pic.nHeight);
-    for (int y = 0; y < pic.nHeight; ++y)
-        for (int x = 0; x < pic.nWidth; ++x)
-            pic.aPixels[static_cast<size_t>(y) * pic.nWidth + x]
-                = static_cast<uint32_t>(XGetPixel(pImage, x, y)) & 0xFFFFFF;
-    XDestroyImage(pImage);
-    return pic;
-}
-
-// Lets the window draw what it now shows and reads it back: the events are run and the X server
-// is synchronised until two readings in a row are the same (at most 100 rounds, no waiting).
+// Lets the window draw what it now shows and reads it back.
 SPicture Settle(Display* pDisplay, TForm* pForm)
 {
-    SPicture last;
-    for (int nRound = 0; nRound < 100; ++nRound) {
-        Application->ProcessMessages();
-        XSync(pDisplay, False);
-        Application->ProcessMessages();
-        XSync(pDisplay, False);
-        const Window window = FindWindow(pDisplay, DefaultRootWindow(pDisplay), std::string(pForm->Caption()));
-        if (window == 0)
-            continue;
-        SPicture pic = Grab(pDisplay, window);
-        if (pic.nWidth > 0 && pic.nWidth == last.nWidth && pic.nHeight == last.nHeight
-            && pic.aPixels == last.aPixels)
-            return pic;
-        last = std::move(pic);
-    }
-    return last;
+    return XSettleWindow(
+        pDisplay, [] { Application->ProcessMessages(); },
+        [pDisplay, pForm] {
+            return XFindWindowBelow(pDisplay, DefaultRootWindow(pDisplay), std::string(pForm->Caption()));
+        });
 }
 
 std::string ResourceBytes(CResRetrieve* pRes, const char* szName, WORD nType)
@@ -351,7 +227,8 @@ TEST(FigviewXvfbTest, PagesPortraitAndIconsReadBackFromTheServer)
             { { "IVWBROTH", 1 }, { "VWSPARKB", 1 }, { "VWVEILC", 1 }, { "VWWARDC", 1 } } },
         { "DAGMAR.CHR", nullptr, nullptr, { { "IVWAXE", 1 }, { "IVWGEAR", 1 } } },
     };
-    TTabSheet* aPages[] = { pForm->tsCharacterInfo, pForm->tsAbilities, pForm->tsSavingThrows, pForm->tsSpells };
+    TTabSheet* aPages[]
+        = { pForm->tsCharacterInfo, pForm->tsAbilities, pForm->tsSavingThrows, pForm->tsSpells };
     std::vector<std::pair<int, int>> aPortraitPlaces;
     for (const SShownCharacter& character : aCharacters) {
         SCOPED_TRACE(character.szFile);
@@ -363,8 +240,10 @@ TEST(FigviewXvfbTest, PagesPortraitAndIconsReadBackFromTheServer)
             pForm->PageControl1->SetActivePage(aPages[nPage]);
             const SPicture screen = Settle(pDisplay, pForm.get());
             ASSERT_GT(screen.nWidth, 0) << "the window cannot be read back";
-            const std::string sBase = std::string(character.szFile).substr(0, std::string(character.szFile).find('.'));
-            EXPECT_TRUE(WritePng(screen, sShots + "/" + sBase + "-page" + std::to_string(nPage + 1) + ".png"));
+            const std::string sBase
+                = std::string(character.szFile).substr(0, std::string(character.szFile).find('.'));
+            EXPECT_TRUE(
+                WritePicturePng(screen, sShots + "/" + sBase + "-page" + std::to_string(nPage + 1) + ".png"));
 
             if (nPage == 0) {
                 // The portrait, pixel for pixel, once; always at the same place of the window.

@@ -23,7 +23,7 @@ set_tests_properties(FigviewDemoSet PROPERTIES LABELS "figview;demo"
 find_package(X11 REQUIRED)
 find_package(ZLIB REQUIRED)
 target_sources(figview_tests PRIVATE FigviewXvfbTest.cpp)
-target_link_libraries(figview_tests PRIVATE X11::X11 ZLIB::ZLIB)
+target_link_libraries(figview_tests PRIVATE xserverpicture X11::X11 ZLIB::ZLIB)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   add_test(NAME FigviewXvfb
