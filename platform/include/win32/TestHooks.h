@@ -90,3 +90,11 @@ void PlInjectKey(int nVirtKey, BOOL bDown);
 void PlInjectKeyToggle(int nVirtKey, BOOL bOn);
 // Forgets every hook and every injected key state.
 void PlResetTestHooks();
+
+// ---- shared libraries (win32/Library.h) ----
+// LoadLibrary of exactly this name fails as if the file could not be opened (NULL,
+// ERROR_MOD_NOT_FOUND). Hooks for several names add up.
+void PlHookLibraryOpenFailure(LPCSTR lpLibFileName);
+// GetProcAddress of exactly this symbol name answers NULL (ERROR_PROC_NOT_FOUND) from every
+// library. Hooks for several names add up.
+void PlHookProcNotFound(LPCSTR lpProcName);

@@ -25,6 +25,9 @@ std::shared_ptr<PlThreadState> PlCurrentThreadState();
 // process), or 0 when the handle is not a process handle.
 DWORD PlProcessIdOfHandle(HANDLE hProcess);
 
+// Forgets the shared-library test hooks (part of PlResetKernelTestHooks).
+void PlResetLibraryHooks();
+
 // The environment is read and changed under this lock by the platform's own calls.
 std::mutex& PlEnvironmentLock();
 // The value of an environment variable, or an empty string (taking the environment lock).

@@ -211,4 +211,5 @@ void PlResetKernelTestHooks()
     PlSetTickCountOffset(0);
     PlResetCodePageHook();
     PlHookSleep(FALSE);
+    PlResetLibraryHooks();
 }
