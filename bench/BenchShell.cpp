@@ -232,9 +232,22 @@ GLenum NoError()
 void BM_MovieStagingGL(benchmark::State& state)
 {
     SFrame frame(FALSE);
-    const STavrelGL saved = g_tavrelGL;
-    g_tavrelGL = STavrelGL { NoClear, NoCap, NoBind, NoFloat, NoInt, NoFloat, NoCap, NoColor, NoSubImage,
-        NoImage, NoBegin, NoCoord, NoVertex, NoEnd, NoError };
+    const SGLTable saved = g_glTable;
+    g_glTable = SGLTable { .glBegin = NoBegin,
+        .glBindTexture = NoBind,
+        .glClear = NoClear,
+        .glColor4f = NoColor,
+        .glDisable = NoCap,
+        .glEnable = NoCap,
+        .glEnd = NoEnd,
+        .glGetError = NoError,
+        .glPixelStorei = NoInt,
+        .glTexCoord2f = NoCoord,
+        .glTexEnvf = NoFloat,
+        .glTexImage2D = NoImage,
+        .glTexParameterf = NoFloat,
+        .glTexSubImage2D = NoSubImage,
+        .glVertex3f = NoVertex };
     CTavrelProjector::MovieSetGLMasks();
     CTavrelProjector::MovieSetPaletteGL(frame.aPalette.data(), 0, 256);
     for (auto _ : state) {
@@ -242,7 +255,7 @@ void BM_MovieStagingGL(benchmark::State& state)
             frame.aPixels.data(), FRAME_W, FRAME_H, 0, 0, FRAME_W, FRAME_H, 0, 0, FALSE);
         benchmark::ClobberMemory();
     }
-    g_tavrelGL = saved;
+    g_glTable = saved;
     SetFrameCounters(state);
 }
 

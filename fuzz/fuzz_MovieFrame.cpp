@@ -182,8 +182,21 @@ void Draw(const SParams& params, const std::vector<BYTE>& aPalette, std::vector<
     }
 
     // The OpenGL form stages the same rectangle in tiles.
-    g_tavrelGL = STavrelGL { NoClear, NoCap, NoBind, NoTexParameter, NoPixelStore, NoTexParameter, NoCap,
-        NoColor, NoSubImage, NoImage, NoBegin, NoCoord, NoVertex, NoEnd, NoError };
+    g_glTable = SGLTable { .glBegin = NoBegin,
+        .glBindTexture = NoBind,
+        .glClear = NoClear,
+        .glColor4f = NoColor,
+        .glDisable = NoCap,
+        .glEnable = NoCap,
+        .glEnd = NoEnd,
+        .glGetError = NoError,
+        .glPixelStorei = NoPixelStore,
+        .glTexCoord2f = NoCoord,
+        .glTexEnvf = NoTexParameter,
+        .glTexImage2D = NoImage,
+        .glTexParameterf = NoTexParameter,
+        .glTexSubImage2D = NoSubImage,
+        .glVertex3f = NoVertex };
     FuzzDrawWorld().pTessel->cVideo.m_bBackwardsCompatible3d = params.bBackwardsCompatible;
     CTavrelProjector::MovieShowFrameGL(aFrame.data(), params.nPitch, params.nRows, params.nSrcX, params.nSrcY,
         params.nWidth, params.nHeight, params.nDstX, params.nDstY, params.bHiColor);

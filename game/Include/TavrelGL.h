@@ -1,42 +1,23 @@
-// The game's table of OpenGL entry points.
+// The game's use of the OpenGL entry-point table.
 //
 // The game's OpenGL drawing calls the driver only through this table, so that the driver can be
 // loaded by name at run time and a test can put in entries that record the calls. Each entry is
-// NULL until the driver is loaded; code that draws checks TavrelGLReady first. After every call the
-// drawing code runs TavrelGLCheckError, which writes any error the driver reports to the error
-// log with the call's name.
+// NULL until the driver is loaded; code that draws checks TavrelGLReady first. After every call
+// the drawing code runs TavrelGLCheckError, which writes any error the driver reports to the
+// error log with the call's name.
 //
 // Threads: the table is filled before drawing starts and read only by the main (drawing) thread.
 #pragma once
 
 #include "PlTypes.h"
+#include "gl/GLTable.h"
 
-#include <GL/gl.h>
+// The table is the platform's g_glTable (gl/GLTable.h): there is no second one. The movie
+// screen calls these of its cells: glClear, glEnable, glBindTexture, glTexParameterf,
+// glPixelStorei, glTexEnvf, glDisable, glColor4f, glTexSubImage2D, glTexImage2D, glBegin,
+// glTexCoord2f, glVertex3f, glEnd and glGetError.
 
-struct STavrelGL {
-    void (*glClear)(GLbitfield nMask);
-    void (*glEnable)(GLenum nCap);
-    void (*glBindTexture)(GLenum nTarget, GLuint nTexture);
-    void (*glTexParameterf)(GLenum nTarget, GLenum nName, GLfloat fValue);
-    void (*glPixelStorei)(GLenum nName, GLint nValue);
-    void (*glTexEnvf)(GLenum nTarget, GLenum nName, GLfloat fValue);
-    void (*glDisable)(GLenum nCap);
-    void (*glColor4f)(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
-    void (*glTexSubImage2D)(GLenum nTarget, GLint nLevel, GLint x, GLint y, GLsizei w, GLsizei h,
-        GLenum nFormat, GLenum nType, const void* pPixels);
-    void (*glTexImage2D)(GLenum nTarget, GLint nLevel, GLint nInternalFormat, GLsizei w, GLsizei h,
-        GLint nBorder, GLenum nFormat, GLenum nType, const void* pPixels);
-    void (*glBegin)(GLenum nMode);
-    void (*glTexCoord2f)(GLfloat s, GLfloat t);
-    void (*glVertex3f)(GLfloat x, GLfloat y, GLfloat z);
-    void (*glEnd)();
-    GLenum (*glGetError)();
-};
-
-// The application's table (all NULL until the driver's entries are loaded).
-extern STavrelGL g_tavrelGL;
-
-// TRUE when every entry of the table is set.
+// TRUE when every cell the movie screen calls is set.
 BOOL TavrelGLReady();
 // Asks the driver for its error after a call; a non-zero error writes one line naming the call to
 // the error log.

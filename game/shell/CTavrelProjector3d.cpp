@@ -14,11 +14,9 @@
 #include "afx/CFile.h"
 #include "afx/CSingleLock.h"
 
-STavrelGL g_tavrelGL = {};
-
 BOOL TavrelGLReady()
 {
-    const STavrelGL& gl = g_tavrelGL;
+    const SGLTable& gl = g_glTable;
     return gl.glClear != NULL && gl.glEnable != NULL && gl.glBindTexture != NULL && gl.glTexParameterf != NULL
         && gl.glPixelStorei != NULL && gl.glTexEnvf != NULL && gl.glDisable != NULL && gl.glColor4f != NULL
         && gl.glTexSubImage2D != NULL && gl.glTexImage2D != NULL && gl.glBegin != NULL
@@ -27,10 +25,10 @@ BOOL TavrelGLReady()
 
 void TavrelGLCheckError(const char* szCall)
 {
-    if (g_tavrelGL.glGetError == NULL) {
+    if (g_glTable.glGetError == NULL) {
         return;
     }
-    const GLenum nError = g_tavrelGL.glGetError();
+    const GLenum nError = g_glTable.glGetError();
     if (nError != GL_NO_ERROR) {
         g_logLine.Format("OpenGL error 0x%04X after %s\n", static_cast<unsigned>(nError), szCall);
         LogWrite(&g_errFile, &g_logLine);
@@ -169,7 +167,7 @@ void CTavrelProjector::MovieShowFrameGL(BYTE* pBuffer, int nPitch, int nHeight, 
     if (!TavrelGLReady() || pBuffer == NULL || nPitch <= 0 || nHeight <= 0) {
         return;
     }
-    const STavrelGL& gl = g_tavrelGL;
+    const SGLTable& gl = g_glTable;
     CTavrelProjector* pProjector = GetCurrent();
     if (pProjector != nullptr && pProjector->m_nClearCount > 0) {
         gl.glClear(GL_COLOR_BUFFER_BIT);

@@ -83,16 +83,16 @@ typedef BOOL (*PFN_SetPixelFormat)(HDC hDC, int iPixelFormat, const PIXELFORMATD
 typedef BOOL (*PFN_SwapBuffers)(HDC hDC);
 
 struct SGLTable {
-#define PL_GL_DECLARE_CELL(ret, name, params) PFN_##name name;
+#define PL_GL_DECLARE_CELL(ret, name, params) PFN_##name name = nullptr;
     PL_GL_ENTRY_POINTS(PL_GL_DECLARE_CELL)
 #undef PL_GL_DECLARE_CELL
 
-    PFN_wglCreateContext wglCreateContext;
-    PFN_wglDeleteContext wglDeleteContext;
-    PFN_wglMakeCurrent wglMakeCurrent;
-    PFN_ChoosePixelFormat ChoosePixelFormat;
-    PFN_SetPixelFormat SetPixelFormat;
-    PFN_SwapBuffers SwapBuffers;
+    PFN_wglCreateContext wglCreateContext = nullptr;
+    PFN_wglDeleteContext wglDeleteContext = nullptr;
+    PFN_wglMakeCurrent wglMakeCurrent = nullptr;
+    PFN_ChoosePixelFormat ChoosePixelFormat = nullptr;
+    PFN_SetPixelFormat SetPixelFormat = nullptr;
+    PFN_SwapBuffers SwapBuffers = nullptr;
 };
 
 // The process's table (every cell null at start).

@@ -185,9 +185,21 @@ GLenum RecGetError()
     return GL_NO_ERROR;
 }
 
-const STavrelGL RECORDING_GL = { RecClear, RecEnable, RecBindTexture, RecTexParameterf, RecPixelStorei,
-    RecTexEnvf, RecDisable, RecColor4f, RecTexSubImage2D, RecTexImage2D, RecBegin, RecTexCoord2f, RecVertex3f,
-    RecEnd, RecGetError };
+const SGLTable RECORDING_GL = { .glBegin = RecBegin,
+    .glBindTexture = RecBindTexture,
+    .glClear = RecClear,
+    .glColor4f = RecColor4f,
+    .glDisable = RecDisable,
+    .glEnable = RecEnable,
+    .glEnd = RecEnd,
+    .glGetError = RecGetError,
+    .glPixelStorei = RecPixelStorei,
+    .glTexCoord2f = RecTexCoord2f,
+    .glTexEnvf = RecTexEnvf,
+    .glTexImage2D = RecTexImage2D,
+    .glTexParameterf = RecTexParameterf,
+    .glTexSubImage2D = RecTexSubImage2D,
+    .glVertex3f = RecVertex3f };
 
 } // namespace
 
@@ -222,7 +234,7 @@ protected:
         }
         m_shell.Destroy();
         MveTestReset();
-        g_tavrelGL = STavrelGL {};
+        ClearOpenGLEntryPoints();
     }
 
     std::filesystem::path Folder() const { return std::filesystem::path(m_shell.Folder().Path()); }
@@ -988,7 +1000,7 @@ TEST_F(CTavrelProjectorTest, OpenGLTiles)
 {
     Start();
     ASSERT_FALSE(HasFatalFailure());
-    g_tavrelGL = RECORDING_GL;
+    g_glTable = RECORDING_GL;
     CTavrelProjector::MovieSetGLMasks();
     std::vector<BYTE> aFrame(300 * 200, 3);
     Projector().m_nClearCount = 1;
