@@ -4,10 +4,10 @@
 // A library is opened with every symbol bound at once (RTLD_NOW) and its symbols kept out of
 // the global namespace (RTLD_LOCAL), so that what it exports never stands in for anything of
 // the program's or of another library's. A bare file name ("libGL.so.1") is found in the
-// dynamic linker's search path, never in the current folder; a name with a slash is opened as
-// that path. Each successful LoadLibrary takes one reference and each FreeLibrary gives one
-// back; the library is unloaded with the last one. Every function here may be called from any
-// thread.
+// dynamic linker's search path (the program's or the current folder only when that path names
+// them); a name with a slash is opened as that path. Each successful LoadLibrary takes one
+// reference and each FreeLibrary gives one back; the library is unloaded with the last one.
+// Every function here may be called from any thread.
 #pragma once
 
 #include "PlTypes.h"
