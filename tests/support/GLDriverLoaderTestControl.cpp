@@ -2,18 +2,16 @@
 #include "GLDriverLoaderTestControl.h"
 
 namespace {
-bool g_bListSet = false;
 std::vector<std::string> g_lDescriptions;
 } // namespace
 
-// The loader's hook (weak in the loader).
+// The loader's hook (weak in the loader): never null, so the machine's drivers are never listed.
 const std::vector<std::string>* GLDriverLoaderTestDescriptions()
 {
-    return g_bListSet ? &g_lDescriptions : nullptr;
+    return &g_lDescriptions;
 }
 
 void SetOpenGLDriversForTest(const std::vector<std::string>* plDescriptions)
 {
-    g_bListSet = plDescriptions != nullptr;
     g_lDescriptions = plDescriptions != nullptr ? *plDescriptions : std::vector<std::string>();
 }

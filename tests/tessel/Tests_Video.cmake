@@ -8,7 +8,8 @@ add_executable(tessel_video_tests
   CVideoFixture.cpp
   CVideoTest.cpp
   CVidModeTest.cpp
-  CVidOmnTest.cpp)
+  CVidOmnTest.cpp
+  OpenGLDriverTest.cpp)
 target_link_libraries(tessel_video_tests PRIVATE tessel tesselsupport testsupport dimmfixture testmain GTest::gtest
   GTest::gmock)
 tavrel_add_test_suites(tessel_video_tests LABELS tessel video)

@@ -35,3 +35,20 @@ BOOL FreeLibrary(HMODULE hLibModule);
 void PlKeepLibraryLoaded(LPCSTR lpLibFileName);
 // TRUE while a library of this name is loaded in the process (by anyone), without loading it.
 BOOL PlIsLibraryLoaded(LPCSTR lpLibFileName);
+
+#ifndef PL_FILETIME_DEFINED
+#define PL_FILETIME_DEFINED
+// 100-nanosecond intervals since 1 January 1601 (UTC), in two halves.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+typedef FILETIME* LPFILETIME;
+#endif
+
+// The file the dynamic linker opened for a handle LoadLibrary answered (a bare name resolved to
+// the path it was found at) and that file's last-write time. TRUE when the handle is live, the
+// path fits in nSize bytes with its terminating zero and the file can be examined; otherwise
+// FALSE with lpFilename empty (when nSize allows) and *lpftLastWrite zero, the last error
+// ERROR_INVALID_HANDLE, ERROR_INSUFFICIENT_BUFFER or ERROR_FILE_NOT_FOUND.
+BOOL PlGetLibraryFile(HMODULE hModule, LPSTR lpFilename, DWORD nSize, LPFILETIME lpftLastWrite);

@@ -3,11 +3,14 @@
 #include "KernelInternal.h"
 #include "win32/TestHooks.h"
 
+#include <cstring>
 #include <dlfcn.h>
+#include <link.h>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -160,4 +163,44 @@ void PlResetLibraryHooks()
     std::lock_guard<std::mutex> guard(LibraryLock());
     FailingLibraries().clear();
     MissingProcs().clear();
+}
+
+BOOL PlGetLibraryFile(HMODULE hModule, LPSTR lpFilename, DWORD nSize, LPFILETIME lpftLastWrite)
+{
+    if (lpFilename != nullptr && nSize > 0)
+        lpFilename[0] = '\0';
+    if (lpftLastWrite != nullptr)
+        *lpftLastWrite = FILETIME { 0, 0 };
+    void* pHandle = reinterpret_cast<void*>(hModule);
+    std::string sPath;
+    {
+        std::lock_guard<std::mutex> guard(LibraryLock());
+        struct link_map* pMap = nullptr;
+        if (pHandle == nullptr || LiveHandles().count(pHandle) == 0
+            || dlinfo(pHandle, RTLD_DI_LINKMAP, &pMap) != 0 || pMap == nullptr || pMap->l_name == nullptr) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        sPath = pMap->l_name;
+    }
+    if (lpFilename == nullptr || sPath.size() >= nSize) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    struct stat st;
+    if (sPath.empty() || stat(sPath.c_str(), &st) != 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    memcpy(lpFilename, sPath.c_str(), sPath.size() + 1);
+    if (lpftLastWrite != nullptr) {
+        // 100-ns ticks from 1601-01-01 to 1970-01-01.
+        const int64_t nEpochOffset = 116444736000000000LL;
+        int64_t nTicks
+            = static_cast<int64_t>(st.st_mtim.tv_sec) * 10000000LL + st.st_mtim.tv_nsec / 100 + nEpochOffset;
+        uint64_t nUnsigned = nTicks > 0 ? static_cast<uint64_t>(nTicks) : 0;
+        *lpftLastWrite
+            = FILETIME { static_cast<DWORD>(nUnsigned & 0xFFFFFFFFu), static_cast<DWORD>(nUnsigned >> 32) };
+    }
+    return TRUE;
 }

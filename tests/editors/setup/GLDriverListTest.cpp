@@ -1,4 +1,4 @@
-// The OpenGL driver list the tool reads: none on this machine; the test control's descriptions.
+// The OpenGL driver list the tool reads under the test control: none, or the test's descriptions.
 #include <gtest/gtest.h>
 
 #include <string>

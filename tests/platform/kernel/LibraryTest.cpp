@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
 namespace {
 
 // The test libraries are built beside this program; their paths come from the build.
@@ -119,6 +123,40 @@ TEST_F(KernelLibrary, KeptLibraryStaysLoaded)
     ASSERT_NE(pfnAnswer, nullptr);
     EXPECT_EQ(pfnAnswer(), 42);
     EXPECT_TRUE(FreeLibrary(hModule));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KernelLibrary, GetLibraryFileGivesThePathOpenedAndItsLastWriteTime)
+{
+    HMODULE hModule = LoadLibrary(kLibrary);
+    ASSERT_NE(hModule, nullptr);
+    char szPath[260];
+    FILETIME ft { 1, 1 };
+    ASSERT_TRUE(PlGetLibraryFile(hModule, szPath, sizeof szPath, &ft));
+    EXPECT_STREQ(szPath, kLibrary);
+    struct stat st;
+    ASSERT_EQ(stat(kLibrary, &st), 0);
+    const uint64_t nTicks = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    EXPECT_EQ(nTicks,
+        static_cast<uint64_t>(st.st_mtim.tv_sec) * 10000000u + st.st_mtim.tv_nsec / 100
+            + 116444736000000000u);
+
+    // A buffer one byte short: nothing stored.
+    const DWORD nShort = static_cast<DWORD>(strlen(kLibrary));
+    std::string sShort(nShort, 'x');
+    EXPECT_FALSE(PlGetLibraryFile(hModule, &sShort[0], nShort, &ft));
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(sShort[0], '\0');
+    EXPECT_EQ(ft.dwHighDateTime, 0u);
+
+    EXPECT_TRUE(FreeLibrary(hModule));
+    EXPECT_FALSE(PlGetLibraryFile(hModule, szPath, sizeof szPath, &ft));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_STREQ(szPath, "");
+    EXPECT_FALSE(PlGetLibraryFile(nullptr, szPath, sizeof szPath, nullptr));
 }
 
 } // namespace
