@@ -544,8 +544,11 @@ session)
     press_until n '^NewGame' '"NewGame"'
     wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the new game in Tavrel.log"
     press_until "$sQuickSave" '^SaveGame' '"SaveGame"'
-    for ((i = 0; i < 100; i++)); do
-      [ -f "$SAVE/TAVREL.BMP" ] && [ "$(stat -c %s "$SAVE/TAVREL.BMP")" = 23462 ] && break
+    # The save is over when the start screen logs the game's status after "SaveGame": only then
+    # are the folder, the options and the temporary files in their final state.
+    for ((i = 0; i < 600; i++)); do
+      awk -v status="$STATUS" '/^SaveGame/ { saved = 1 } saved && $0 ~ status { found = 1 } END { exit !found }' \
+        "$RUN/Tavrel.log" && break
       sleep 0.1
     done
   }
