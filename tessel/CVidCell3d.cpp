@@ -5,27 +5,27 @@
 // fills them.
 #include "CVidCell.h"
 
-BOOL CVidCell::Render3d(INT, INT, const RECT&, BOOL, DWORD)
+BOOL CVidCell::RenderBlocks3d(INT, INT, const RECT&, BOOL, DWORD)
 {
     return FALSE;
 }
 
-BOOL CVidCell::RenderNoClip3d(INT, INT, DWORD, INT)
+BOOL CVidCell::RenderScreen3d(INT, INT, DWORD, INT)
 {
     return FALSE;
 }
 
-BOOL CVidCell::RenderPolygons3d(INT, INT, const RECT&, CVidPoly*, INT, DWORD, INT, INT)
+BOOL CVidCell::Render3d(INT, INT, const RECT&, CVidPoly*, INT, DWORD, INT, INT)
 {
     return FALSE;
 }
 
-BOOL CVidCell::FXRender3d(INT, INT, const RECT&, DWORD, INT, BOOL)
+BOOL CVidCell::FXRenderScreen3d(INT, INT, const RECT&, DWORD, INT, BOOL)
 {
     return FALSE;
 }
 
-BOOL CVidCell::FXRenderClip3d(INT, INT, const RECT&, const RECT&, BOOL, DWORD, BOOL)
+BOOL CVidCell::FXRender3d(INT, INT, const RECT&, const RECT&, BOOL, DWORD, BOOL)
 {
     return FALSE;
 }

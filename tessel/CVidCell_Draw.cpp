@@ -304,7 +304,7 @@ BOOL CVidCell::Render(INT nSurface, INT x, INT y, const RECT& rClip, CVidPoly* p
     DWORD dwFlags, INT nTransVal)
 {
     if (g_pTessel != nullptr && g_pTessel->cVideo.Is3dAccelerated()) {
-        return RenderPolygons3d(
+        return Render3d(
             x, y, rClip, pPolygons, nPolygons, dwFlags | CVIDIMG_TRANSPARENT, nTransVal, 0);
     }
 

@@ -1,5 +1,6 @@
 // CVidMode: the FX and BK drawing protocols (see vidmode/FXDecl.h).
 #include "CVidMode.h"
+#include "Video3d.h"
 
 #include <algorithm>
 #include <cstring>
@@ -211,7 +212,7 @@ BOOL CVidMode::FXLock(const RECT& rLock, DWORD dwFlags)
 BOOL CVidMode::FXRender(CVidCell* pCell, INT x, INT y, const RECT& rClip, BOOL bDemanded, DWORD dwFlags)
 {
     if (Is3d()) {
-        return pCell->FXRenderClip3d(x, y, m_rLock, rClip, bDemanded, dwFlags | 0x40, FALSE);
+        return pCell->FXRender3d(x, y, m_rLock, rClip, bDemanded, dwFlags | 0x40, FALSE);
     }
     if (m_SurfaceDesc.lpSurface == NULL) {
         TESSEL_WARNING_MSG(m_SurfaceDesc.lpSurface != NULL, FX_NOT_LOCKED);
@@ -227,7 +228,7 @@ BOOL CVidMode::FXRender(CVidCell* pCell, INT x, INT y, const RECT& rClip, BOOL b
 BOOL CVidMode::FXRenderCell(CVidCell* pCell, INT x, INT y, DWORD dwFlags, INT nTransVal)
 {
     if (Is3d()) {
-        return pCell->FXRender3d(x, y, m_rLock, dwFlags | 0x40, nTransVal, FALSE);
+        return pCell->FXRenderScreen3d(x, y, m_rLock, dwFlags | 0x40, nTransVal, FALSE);
     }
     if (m_SurfaceDesc.lpSurface == NULL) {
         TESSEL_WARNING_MSG(m_SurfaceDesc.lpSurface != NULL, FX_NOT_LOCKED);
@@ -242,7 +243,7 @@ BOOL CVidMode::FXRenderCell(CVidCell* pCell, INT x, INT y, DWORD dwFlags, INT nT
 BOOL CVidMode::FXRenderCellOpenGL(CVidCell* pCell, INT x, INT y, DWORD dwFlags, INT nTransVal)
 {
     if (Is3d()) {
-        return pCell->FXRender3d(x, y, m_rLock, dwFlags | 0x40, nTransVal, TRUE);
+        return pCell->FXRenderScreen3d(x, y, m_rLock, dwFlags | 0x40, nTransVal, TRUE);
     }
     if (m_SurfaceDesc.lpSurface == NULL) {
         TESSEL_WARNING_MSG(m_SurfaceDesc.lpSurface != NULL, FX_NOT_LOCKED);
@@ -392,7 +393,7 @@ BOOL CVidMode::FXBltToBack(
     LONG xDest = x - xHotSpot;
     LONG yDest = y - yHotSpot;
     if (b3d) {
-        BltFXBuffer3d(xDest, yDest, rSource, m_rLock.right - m_rLock.left, m_rLock.bottom - m_rLock.top,
+        DrawTexturedQuad(xDest, yDest, rSource, m_rLock.right - m_rLock.left, m_rLock.bottom - m_rLock.top,
             rClip, dwFlags | 1);
         return TRUE;
     }
@@ -459,7 +460,7 @@ BOOL CVidMode::BKRender(CVidCell* pCell, INT x, INT y, const RECT& rClip, BOOL b
     if (Is3d()) {
         ClearPixelBuffer(GetFXStagingBuffer(), STAGING_WORDS);
         const RECT rMoved = Offset(rClip, m_rLock.left, m_rLock.top);
-        bResult = pCell->Render3d(x + m_rLock.left, y + m_rLock.top, rMoved, bDemanded, dwFlags | 1);
+        bResult = pCell->RenderBlocks3d(x + m_rLock.left, y + m_rLock.top, rMoved, bDemanded, dwFlags | 1);
     } else {
         TESSEL_ASSERT(m_SurfaceDesc.lpSurface != NULL);
         const POINT ptSource = { 0, 0 };
@@ -478,7 +479,7 @@ BOOL CVidMode::BKRenderNoClip(CVidCell* pCell, INT x, INT y, DWORD dwFlags, INT 
         const LONG nHeight = m_rLock.bottom - m_rLock.top;
         ClearPixelBuffer(
             GetFXStagingBuffer(), StagingWords(BackwardsCompatible3d() ? nHeight * 256 : nWidth * nHeight));
-        bResult = pCell->RenderNoClip3d(x + m_rLock.left, y + m_rLock.top, dwFlags | 1, nTransVal);
+        bResult = pCell->RenderScreen3d(x + m_rLock.left, y + m_rLock.top, dwFlags | 1, nTransVal);
     } else {
         TESSEL_ASSERT(m_SurfaceDesc.lpSurface != NULL);
         bResult = pCell->FXRender(m_SurfaceDesc.lpSurface, m_SurfaceDesc.lPitch, x, y, dwFlags, nTransVal);

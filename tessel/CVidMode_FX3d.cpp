@@ -1,14 +1,16 @@
-// CVidMode: the OpenGL entries of the FX and BK drawing calls, and the staging buffer they share.
+// CVidMode: the OpenGL entries of the FX and BK drawing calls, the staging buffers they share, and
+// the textured quads.
 //
-// TEMPORARY (replaced by issue 26): the OpenGL display does not exist yet (CVideo::Is3dAccelerated
-// stays FALSE), so these are never reached by the 2D path; they answer FALSE and draw nothing until
-// the OpenGL work fills them.
+// TEMPORARY (replaced by issue 26): the quads draw nothing yet.
 #include "CVidMode.h"
+#include "Video3d.h"
 
 namespace {
 
 // The shared staging buffer: 256 x 256 32-bit pixels.
 DWORD g_aFXStagingBuffer[256 * 256];
+// The tile staging buffer: 64 rows of 256 bytes.
+DWORD g_aTileStagingBuffer[64 * 64];
 
 } // namespace
 
@@ -17,10 +19,15 @@ DWORD* CVidMode::GetFXStagingBuffer()
     return g_aFXStagingBuffer;
 }
 
+DWORD* GetTileStagingBuffer3d()
+{
+    return g_aTileStagingBuffer;
+}
+
 void CVidMode::SetFXStagingTextureState() { }
 
-BOOL CVidMode::BltFXBuffer3d(INT /*x*/, INT /*y*/, const RECT& /*rSource*/, INT /*nLockWidth*/,
-    INT /*nLockHeight*/, const RECT& /*rClip*/, DWORD /*dwFlags*/)
-{
-    return FALSE;
-}
+void DrawTexturedQuad(INT, INT, const RECT&, INT, INT, const RECT&, DWORD) { }
+
+void DrawClippedBlockQuad(INT, INT, const SIZE&, const RECT&, DWORD) { }
+
+void DrawClippedBitmapQuad(INT, INT, const SIZE&, const RECT&, DWORD) { }

@@ -4,6 +4,7 @@
 // stays FALSE), so these are never reached; they answer FALSE and draw nothing until the OpenGL
 // work fills them.
 #include "CVidOmn.h"
+#include "Video3d.h"
 
 BOOL CVidMode::DrawPoints3d(const POINT* /*pPoints*/, INT /*nCount*/, INT /*dx*/, INT /*dy*/,
     const RECT* /*pClip*/, COLORREF /*rgbColor*/, BYTE /*bNoClip*/)
@@ -45,3 +46,15 @@ BOOL CVidOmn::DrawTextGDI3d(
 {
     return FALSE;
 }
+
+// TEMPORARY (replaced by issue 26): the free shapes draw nothing yet.
+void FillRectAlpha3d(const RECT*, const RECT*, const float*) { }
+void FillRect3d(COLORREF, const RECT*) { }
+void ModulateRect3d(COLORREF, const RECT*) { }
+void DrawShadedQuad3d(const ShadedVertex*) { }
+void DrawShadedFan3d(const ShadedVertex*, INT) { }
+void DrawShadedPolygon3d(const ShadedVertex*, INT) { }
+void FadeScreen3d() { }
+void SetScissorRect3d(const RECT*) { }
+void EnableScissor3d() { }
+void DisableScissor3d() { }

@@ -2,6 +2,7 @@
 # DirectDraw layer.
 target_sources(tessel PRIVATE
   CVideo.cpp
+  CVideo3d.cpp
   CVidMode.cpp
   CVidOmn.cpp
   CVidOmn_Present.cpp

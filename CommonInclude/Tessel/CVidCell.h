@@ -198,12 +198,12 @@ public:
         const POINT* ptSource, BOOL bAlphaMode);
 
     // ---- OpenGL forms (FALSE until the OpenGL display exists) ------------------------------------
-    BOOL Render3d(INT x, INT y, const RECT& rClip, BOOL bDemanded, DWORD dwFlags);
-    BOOL RenderNoClip3d(INT x, INT y, DWORD dwFlags, INT nTransVal);
-    BOOL RenderPolygons3d(INT x, INT y, const RECT& rClip, CVidPoly* pPolygons, INT nPolygons, DWORD dwFlags,
+    BOOL RenderBlocks3d(INT x, INT y, const RECT& rClip, BOOL bDemanded, DWORD dwFlags);
+    BOOL RenderScreen3d(INT x, INT y, DWORD dwFlags, INT nTransVal);
+    BOOL Render3d(INT x, INT y, const RECT& rClip, CVidPoly* pPolygons, INT nPolygons, DWORD dwFlags,
         INT nTransVal, INT nOption);
-    BOOL FXRender3d(INT x, INT y, const RECT& rLock, DWORD dwFlags, INT nTransVal, BOOL bPaletteReady);
-    BOOL FXRenderClip3d(INT x, INT y, const RECT& rLock, const RECT& rClip, BOOL bDemanded, DWORD dwFlags,
+    BOOL FXRenderScreen3d(INT x, INT y, const RECT& rLock, DWORD dwFlags, INT nTransVal, BOOL bPaletteReady);
+    BOOL FXRender3d(INT x, INT y, const RECT& rLock, const RECT& rClip, BOOL bDemanded, DWORD dwFlags,
         BOOL bPaletteReady);
 
     // ---- members, in declaration order -----------------------------------------------------------

@@ -73,6 +73,16 @@ public:
     // CVIDTILE_KEYED. TRUE.
     BOOL BltFromFX(LPDIRECTDRAWSURFACE pSurface, INT x, INT y, const RECT& rSrc, DWORD dwFlags);
 
+    // ---- OpenGL forms (tessel/CVidTile3d.cpp) ---------------------------------------------------
+    // Loads the tile into texture nTexture (2, or 8 and above) with alpha nAlpha (also known as
+    // Upload3d).
+    BOOL LoadTexture3d(DWORD nTexture, DWORD dwFlags, BYTE nAlpha);
+    // The same, where the stencil's bytes choose which texels keep nAlpha (also known as
+    // UploadStencil3d).
+    BOOL LoadStencilTexture3d(DWORD nTexture, CResTile* pStencil, DWORD dwFlags, BYTE nAlpha);
+    // Draws texture nTexture as a 64 x 64 quad at (x, y), cut to rClip.
+    void RenderTexture3d(DWORD nTexture, const RECT& rClip, INT x, INT y, DWORD dwFlags);
+
     // Installs the tile's palette and realizes it into m_realizedPalette at the depth, with
     // CVIDPALETTE_KEY_IF_GREEN added (the drawing forms call it before the plain and stencil
     // writers).

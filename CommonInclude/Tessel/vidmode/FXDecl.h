@@ -112,7 +112,4 @@ static DWORD* GetFXStagingBuffer();
 // The staging texture state set before FX memory drawing on the OpenGL path (texture 2 bound,
 // nearest filtering, unpack alignment 1, modulate, white).
 void SetFXStagingTextureState();
-// Draws the staging buffer's rSource to the screen with its top-left at (x, y), mirrored as the
-// flags say and cut to rClip.
-BOOL BltFXBuffer3d(
-    INT x, INT y, const RECT& rSource, INT nLockWidth, INT nLockHeight, const RECT& rClip, DWORD dwFlags);
+// The staging buffer is drawn by DrawTexturedQuad (Video3d.h).
