@@ -46,3 +46,26 @@ typedef PIXELFORMATDESCRIPTOR* LPPIXELFORMATDESCRIPTOR;
 #define PFD_SUPPORT_OPENGL 0x00000020u
 #define PFD_TYPE_RGBA 0
 #define PFD_MAIN_PLANE 0
+
+// ---- the window layer's functions (platform/src/user) ----------------------------------------------
+// Each is also put into its dispatch cell of g_glTable by PlInstallOpenGLDispatch, which the
+// OpenGL driver loading calls once the library is loaded.
+
+// Makes an OpenGL rendering context for the window of hDC (see the window layer for what is
+// asked of it); null with the reason as the last error and SDL's text (PlGetOpenGLError).
+HGLRC wglCreateContext(HDC hDC);
+BOOL wglDeleteContext(HGLRC hRC);
+// Binds hRC to the window of hDC on the calling thread; hRC null unbinds.
+BOOL wglMakeCurrent(HDC hDC, HGLRC hRC);
+// Format 1 for a descriptor asking for a double-buffered RGBA window format of 16 or 32 colour
+// bits that supports OpenGL, else 0.
+int ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd);
+// Accepts format 1 on an OpenGL window, else FALSE.
+BOOL SetPixelFormat(HDC hDC, int iPixelFormat, const PIXELFORMATDESCRIPTOR* ppfd);
+// Presents the frame drawn since the last swap.
+BOOL SwapBuffers(HDC hDC);
+
+// Puts the six functions above into g_glTable's dispatch cells.
+void PlInstallOpenGLDispatch();
+// The text of the last OpenGL context failure (SDL's), "" when none.
+const char* PlGetOpenGLError();
