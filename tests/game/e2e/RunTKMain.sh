@@ -21,10 +21,13 @@
 #                          screen; paused, the Right key held and the pointer on the window's
 #                          right edge move the view to the right, the Up key held moves it up
 #                          and stops at the area's top border, and the window shows the screenshot's picture
+#     opengl               +newgame on an X display with "3D Acceleration=1": five seconds of the
+#                          game drawn through OpenGL, Print Screen's screenshot a 24-bit BMP of
+#                          the game's size, a clean end at SIGTERM
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
-# WORLDSHOTS. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
+# WORLDSHOTS, for opengl XPROBE. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
 # its Tavrel.ini, and its own TMPDIR (the one-instance lock file lives there), so runs in
 # parallel never meet. The waits are bounds: a run goes on as soon as what it waits for is there.
 set -uo pipefail
@@ -587,6 +590,68 @@ session)
   expect_save
   stop_cleanly
   echo "session: N started the demo party's game, Quick Save wrote it, Quick Load brought it back, a second save replaced it"
+  ;;
+
+opengl)
+  # The demo set with "3D Acceleration=1": +newgame on an X display for five seconds, drawn through
+  # OpenGL (Mesa's software renderer unless the caller chose otherwise); Print Screen on the world
+  # screen writes a 24-bit screenshot of the game size.
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  export LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-1}
+  new_run opengl
+  set_option "3D Acceleration" 1 "$RUN/Tavrel.ini"
+  nStarted=$(date +%s%N)
+  start +newgame
+  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+    || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  kill -0 "$PID" 2>/dev/null || fail "TKMain ended before the world screen"
+  # The game's size: the Resolution option's width at 4:3 (800 x 600 when the key is absent).
+  nGameWidth=$(awk '
+    /^\[/ { inSection = (tolower($0) ~ /^\[program options\]/); next }
+    inSection { line = $0; sub(/\r$/, "", line); n = index(line, "=");
+      if (n > 0 && tolower(substr(line, 1, n - 1)) == "resolution") { print substr(line, n + 1); exit } }
+  ' "$RUN/Tavrel.ini")
+  nGameWidth=${nGameWidth:-800}
+  nGameHeight=$((nGameWidth * 3 / 4))
+  nShotSize=$((54 + nGameWidth * nGameHeight * 3))
+  # Print Screen, sent again while no screenshot comes (a key sent before the window has the
+  # keyboard, or before the world screen is up, does nothing); the screenshot is taken once it has
+  # all of its bytes.
+  SHOTS="$RUN/ScrnShot"
+  sShot=""
+  for ((nTry = 0; nTry < 30 && -z "$sShot"; nTry++)); do
+    "$XPROBE" --title "$TITLE" --wait 30 move $((nGameWidth / 2)) $((nGameHeight / 2)) key Print >/dev/null \
+      || fail "Print Screen could not be sent"
+    for ((i = 0; i < 100; i++)); do
+      sFile=$(ls "$SHOTS"/*.bmp 2>/dev/null | head -n 1)
+      if [ -n "$sFile" ] && [ "$(stat -c %s "$sFile")" = "$nShotSize" ]; then
+        sShot=$WORK/opengl-screenshot.bmp
+        cp "$sFile" "$sShot"
+        break
+      fi
+      sleep 0.1
+    done
+  done
+  [ -n "$sShot" ] || fail "no screenshot of $nShotSize bytes in $SHOTS after Print Screen"
+  # A 24-bit bottom-up BMP of the game's size: "BM", the file size, width, height, one plane, 24 bits.
+  header_field() { od -An -tu"$2" -j "$1" -N"$2" "$sShot" | tr -d ' '; }
+  [ "$(head -c 2 "$sShot")" = "BM" ] || fail "the screenshot is not a BMP file"
+  [ "$(header_field 2 4)" = "$nShotSize" ] || fail "the screenshot's header gives size $(header_field 2 4)"
+  [ "$(header_field 18 4)" = "$nGameWidth" ] || fail "the screenshot is $(header_field 18 4) wide, not $nGameWidth"
+  [ "$(header_field 22 4)" = "$nGameHeight" ] || fail "the screenshot is $(header_field 22 4) high, not $nGameHeight"
+  [ "$(header_field 26 2)" = 1 ] && [ "$(header_field 28 2)" = 24 ] || fail "the screenshot is not 24 bits a pixel"
+  # The picture is not all one colour: the world screen was drawn, not just cleared.
+  awk '{ if (!($0 in seen)) { seen[$0] = 1; n++ } if (n >= 2) { exit } } END { exit n < 2 }' \
+    < <(tail -c +55 "$sShot" | od -An -v -tx1 -w3) || fail "the screenshot holds a single colour"
+  # The run lasts five seconds from its start: the game goes on drawing frames, ticking and running
+  # the area's threads until then.
+  nLeft=$(((5000000000 - ($(date +%s%N) - nStarted)) / 1000000))
+  [ "$nLeft" -gt 0 ] && sleep "$(printf '%d.%03d' $((nLeft / 1000)) $((nLeft % 1000)))"
+  kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the game"
+  grep -q 'Assert' "$RUN/stderr$NSTART.txt" && fail "an assertion on standard error"
+  stop_cleanly
+  echo "opengl: the new game ran on OpenGL for 5 s, Print Screen wrote $sShot, ended with 0"
   ;;
 
 *)

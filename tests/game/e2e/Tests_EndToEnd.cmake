@@ -39,6 +39,11 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.session COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} session)
   set_tests_properties(TKMain.e2e.session PROPERTIES LABELS "game;e2e;xvfb;session"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-session;XPROBE=$<TARGET_FILE:xprobe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+  # The game drawn through OpenGL ("3D Acceleration=1") on Mesa's software renderer: five seconds
+  # of a new game, Print Screen's screenshot, a clean end at SIGTERM.
+  add_test(NAME TKMainRunsOnOpenGL COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} opengl)
+  set_tests_properties(TKMainRunsOnOpenGL PROPERTIES LABELS "game;e2e;xvfb;opengl"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-opengl;XPROBE=$<TARGET_FILE:xprobe>;LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
   # The world screen on an X display: screenshots of the start area, scrolled by a held key and by
   # the pointer on the window's edge, and the window read back against them.
   find_package(X11)
