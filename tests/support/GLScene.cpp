@@ -41,6 +41,8 @@ VidRef::Rect RefRect(const RECT& r)
 
 // ---- the scene's data --------------------------------------------------------------------------------
 
+std::vector<RGBQUAD> GreenInEntry0Only(std::vector<RGBQUAD> aPalette);
+
 // GRID8: 256 glyphs 8 wide; sequence 0's frame 0 x 8 and sequence 1's 0 x 10 (base 8, line 10);
 // the glyph of code c (sequence c - 1) is 8 x 10 with its centre at (0, 8): a border row and column
 // in index 200, c's bits (bit k in column k) set in index 128 on rows 2 to 7, the rest index 0
@@ -49,7 +51,7 @@ BamBuilder Grid8()
 {
     BamBuilder bam;
     bam.SetRleIndex(0);
-    bam.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 8));
+    bam.SetPalette(GreenInEntry0Only(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 8)));
     for (int s = 0; s < 256; s++) {
         BamFrameSpec frame;
         if (s == 0 || s == 1) {
@@ -79,10 +81,38 @@ BamBuilder Grid8()
     return bam;
 }
 
+// The palette rule of the scenes: pure green in entry 0 only (the OpenGL realize makes entry 0
+// transparent under CVIDIMG_TRANSPARENT; the software path keys every pure-green entry).
+std::vector<RGBQUAD> GreenInEntry0Only(std::vector<RGBQUAD> aPalette)
+{
+    for (size_t i = 1; i < aPalette.size(); i++) {
+        if (aPalette[i].rgbRed == 0 && aPalette[i].rgbGreen == 255 && aPalette[i].rgbBlue == 0) {
+            aPalette[i].rgbGreen = 200;
+            aPalette[i].rgbBlue = 30;
+        }
+    }
+    return aPalette;
+}
+
+// The SPRITE of the scenes: the test sprite with its palette kept to the rule above.
+BamBuilder SceneSprite()
+{
+    BamBuilder bam = BamBuilder::Sprite();
+    bam.SetPalette(GreenInEntry0Only(bam.GetPalette()));
+    return bam;
+}
+
 // The 600 x 300 8-bit bitmap and the 24-bit one of width 5 with pure-green and black pixels.
 BmpSpec Bitmap8()
 {
-    return BmpSpec::Seeded8(600, 300, 26);
+    BmpSpec spec = BmpSpec::Seeded8(600, 300, 26);
+    for (size_t i = 3; i + 2 < spec.aPalette.size(); i += 3) {
+        if (spec.aPalette[i] == 0 && spec.aPalette[i + 1] == 255 && spec.aPalette[i + 2] == 0) {
+            spec.aPalette[i + 1] = 200;
+            spec.aPalette[i + 2] = 30;
+        }
+    }
+    return spec;
 }
 
 BmpSpec Bitmap24()
@@ -608,7 +638,7 @@ const char* GLScene::SceneName(EScene eScene)
 
 void GLScene::BeforeStart()
 {
-    ServeBam("SPRITE", BamBuilder::Sprite());
+    ServeBam("SPRITE", SceneSprite());
     ServeBam("GRID8", Grid8());
     ServeFile("M640.MOS", MosBuilder::M640().Bytes());
     ServeFile("GLBMP8.BMP", Bitmap8().Bytes());
@@ -734,7 +764,7 @@ std::string GLScene::DrawOpaque()
     }
     // The sprite at six places: plain, mirrored either way, and cut by each edge of a clip.
     {
-        const BamBuilder bam = BamBuilder::Sprite();
+        const BamBuilder bam = SceneSprite();
         const RECT rClip = { 40, 40, 600, 440 };
         struct SPlace {
             INT x, y;
