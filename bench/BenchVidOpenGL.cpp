@@ -189,7 +189,8 @@ struct SContent {
         for (int i = 0; i < PARTICLES; i++) {
             const INT x = ((i * 37) % WIDTH) * 1024;
             const INT y = ((i * 53) % (HEIGHT - 40) + 40) * 1024;
-            aParticles.emplace_back(x, y, 20 * 1024, 300, -200, 800, RGB(255, 200 - i % 100, i % 256), 0, 1024, 2);
+            aParticles.emplace_back(x, y, 20 * 1024, 300, -200, 800, RGB(255, 200 - i % 100, i % 256), 1, 1024, 2);
+            aParticles.back().Update();
         }
         for (int l = 0; l < TEXT_LINES; l++) {
             std::string s;
@@ -274,7 +275,7 @@ void BM_Frame_Software(benchmark::State& state)
     CVidFont font;
     font.m_cResCell.m_pRes = &content.font;
     CVidPoly wall;
-    for (auto _ : state) {
+    auto frame = [&]() {
         mosaic.Render(CVIDOMN_SURFACE_BACK, 0, 0, rScreen, rScreen, 0, TRUE);
         LPDIRECTDRAWSURFACE pBack = mode.pSurfaces[CVIDOMN_SURFACE_BACK];
         for (int i = 0; i < TILES; i++) {
@@ -311,6 +312,11 @@ void BM_Frame_Software(benchmark::State& state)
             mode.UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
         }
         mode.Flip(FALSE);
+    };
+    // The first frame maps the window and makes the present's buffers: outside the timing.
+    frame();
+    for (auto _ : state) {
+        frame();
     }
     font.m_cResCell.m_pRes = nullptr;
     sprite.m_cResCell.m_pRes = nullptr;
@@ -349,7 +355,7 @@ void BM_Frame_OpenGL(benchmark::State& state)
     CVidTile tile(content.aTiles[0].get());
     const POINT ptOffset = { 0, 0 };
     BYTE aPixel[4] = {};
-    for (auto _ : state) {
+    auto frame = [&]() {
         mosaic.Render3d(0, 0, rScreen, rScreen, 0, TRUE);
         for (int i = 0; i < TILES; i++) {
             tile.RenderTexture3d(FIRST_TILE_TEXTURE + static_cast<DWORD>(i), rScreen, (i % 13) * 64, (i / 13) * 60, 0);
@@ -378,6 +384,10 @@ void BM_Frame_OpenGL(benchmark::State& state)
         mode.Flip(FALSE);
         g_glTable.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, aPixel);
         benchmark::DoNotOptimize(aPixel);
+    };
+    frame();
+    for (auto _ : state) {
+        frame();
     }
     font.m_cResCell.m_pRes = nullptr;
     sprite.m_cResCell.m_pRes = nullptr;
@@ -393,7 +403,9 @@ const CBenchRatio s_ratio("BM_Frame_OpenGL", "BM_Frame_Software");
 
 int main(int argc, char** argv)
 {
+    // No sound is played: the mixer opens no device.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
     const int nResult = RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios());
     Display().Shutdown();
     return nResult;
