@@ -290,7 +290,8 @@ public:
     // The expected 8-bit channel k of pixel (x, y), and whether a draw covered the pixel.
     double Channel(int x, int y, int k) const { return m_aFrame[static_cast<size_t>((y * m_w + x) * 3 + k)] * 255.0; }
     bool Covered(int x, int y) const { return m_aCovered[static_cast<size_t>(y * m_w + x)]; }
-    int BlendFuncs() const { return m_nBlendFuncs; }
+    // The draws made with blending on.
+    int BlendedDraws() const { return m_nBlendedDraws; }
 
 private:
     SRTexture& Texture(GLuint nName);
@@ -315,7 +316,7 @@ private:
     GLenum m_nEnv = GL_MODULATE;
     int m_aScissor[4] = {};
     double m_colour[4] = { 1, 1, 1, 1 };
-    int m_nBlendFuncs = 0;
+    int m_nBlendedDraws = 0;
     std::string m_sError;
 };
 
@@ -370,14 +371,6 @@ bool CReplay::Run(const std::vector<SGLCall>& aCalls)
         } else if (n == "glBlendFunc") {
             m_nSrc = static_cast<GLenum>(a[0]);
             m_nDst = static_cast<GLenum>(a[1]);
-            m_nBlendFuncs++;
-            if (m_nSrc != m_nWant[0] || m_nDst != m_nWant[1]) {
-                std::ostringstream os;
-                os << "glBlendFunc(0x" << std::hex << m_nSrc << ", 0x" << m_nDst << "), expected (0x" << m_nWant[0]
-                   << ", 0x" << m_nWant[1] << ")";
-                m_sError = os.str();
-                return false;
-            }
         } else if (n == "glBindTexture") {
             m_nBound = static_cast<GLuint>(a[1]);
         } else if (n == "glTexEnvf") {
@@ -446,6 +439,17 @@ bool CReplay::Run(const std::vector<SGLCall>& aCalls)
             if (nMode == GL_POINTS || nMode == GL_LINES || nMode == GL_LINE_LOOP || nMode == GL_LINE_STRIP) {
                 m_sError = "the replay does not evaluate points and lines";
                 return false;
+            }
+            // Every blended draw uses the blend function of its kind of draw.
+            if (m_bBlend) {
+                m_nBlendedDraws++;
+                if (m_nSrc != m_nWant[0] || m_nDst != m_nWant[1]) {
+                    std::ostringstream os;
+                    os << "a draw blended with glBlendFunc(0x" << std::hex << m_nSrc << ", 0x" << m_nDst
+                       << "), expected (0x" << m_nWant[0] << ", 0x" << m_nWant[1] << ")";
+                    m_sError = os.str();
+                    return false;
+                }
             }
             Draw(nMode, aVertices);
         }
@@ -960,8 +964,8 @@ std::string GLScene::DrawBlend()
             errors << draw.blend.szName << ": " << replay.Error() << "; ";
             continue;
         }
-        if (replay.BlendFuncs() == 0) {
-            errors << draw.blend.szName << ": no glBlendFunc; ";
+        if (replay.BlendedDraws() == 0) {
+            errors << draw.blend.szName << ": nothing was drawn blended; ";
         }
         // Every covered pixel within 1 of the blend equation, every other pixel unchanged.
         int nDiffer = 0;

@@ -24,7 +24,7 @@
 //   the 8-bit values that reach the blender (the texels as uploaded, the frame read back, vertex
 //   colours rounded to 8 bits) with the blend function the draw must use, and every channel of
 //   every pixel the draw covers must lie within 1 of that; every other pixel must be unchanged.
-//   Every glBlendFunc the draw makes must be the one its kind of draw uses.
+//   Every draw made with blending on must use the blend function of its kind of draw.
 // On a mismatch the frames (expected, actual, difference; for blends also the frame before) are
 // written as BMP files into $TMPDIR (else /tmp) and the message names the first differing pixel.
 //

@@ -620,10 +620,11 @@ opengl)
   # all of its bytes.
   SHOTS="$RUN/ScrnShot"
   sShot=""
-  for ((nTry = 0; nTry < 30 && -z "$sShot"; nTry++)); do
+  for ((nTry = 0; nTry < 60; nTry++)); do
+    [ -z "$sShot" ] || break
     "$XPROBE" --title "$TITLE" --wait 30 move $((nGameWidth / 2)) $((nGameHeight / 2)) key Print >/dev/null \
       || fail "Print Screen could not be sent"
-    for ((i = 0; i < 100; i++)); do
+    for ((i = 0; i < 20; i++)); do
       sFile=$(ls "$SHOTS"/*.bmp 2>/dev/null | head -n 1)
       if [ -n "$sFile" ] && [ "$(stat -c %s "$sFile")" = "$nShotSize" ]; then
         sShot=$WORK/opengl-screenshot.bmp
