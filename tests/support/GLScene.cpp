@@ -26,6 +26,7 @@
 #include "Video3d.h"
 #include "gl/GLTable.h"
 #include "win32/Ini.h"
+#include "win32/MessageBox.h"
 
 namespace {
 
@@ -635,6 +636,26 @@ struct SBlendDraw {
 
 // ---- the fixture ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The boxes shown while the display is brought up (a failure names them).
+int RecordBox(void* pContext, LPCSTR lpCaption, LPCSTR lpText, UINT /*uType*/)
+{
+    static_cast<std::vector<std::string>*>(pContext)->push_back(std::string(lpCaption) + ": " + lpText);
+    return IDOK;
+}
+
+std::string Joined(const std::vector<std::string>& a)
+{
+    std::string s;
+    for (const std::string& x : a) {
+        s += (s.empty() ? "" : "; ") + x;
+    }
+    return s.empty() ? "none" : s;
+}
+
+} // namespace
+
 const char* GLScene::SceneName(EScene eScene)
 {
     return eScene == SCENE_OPAQUE ? "OPAQUE" : "BLEND";
@@ -678,12 +699,19 @@ void GLScene::Open()
     WritePrivateProfileString("Program Options", "BitsPerPixel", "32", Tessel().GetIniFileName());
     Tessel().cVideo.m_b3dAccelerated = TRUE;
     Tessel().m_bFullScreen = FALSE;
-    ASSERT_TRUE(Tessel().InitInstance(NULL, 1));
+    std::vector<std::string> aBoxes;
+    PlSetMessageBoxHook(RecordBox, &aBoxes);
+    const BOOL bStarted = Tessel().InitInstance(NULL, 1);
+    PlSetMessageBoxHook(nullptr, nullptr);
+    ASSERT_TRUE(bStarted) << "message boxes: " << Joined(aBoxes);
     Tessel().cSoundMixer.CleanUp();
     Tessel().m_bFullScreen = FALSE;
     m_bInitialised = TRUE;
     m_pEngine = std::make_unique<CTestEngine>("glscene");
-    ASSERT_TRUE(m_pEngine->SelectVideoMode(0));
+    PlSetMessageBoxHook(RecordBox, &aBoxes);
+    const BOOL bSelected = m_pEngine->SelectVideoMode(0);
+    PlSetMessageBoxHook(nullptr, nullptr);
+    ASSERT_TRUE(bSelected) << "message boxes: " << Joined(aBoxes);
     Tessel().SelectEngine(m_pEngine.get());
     m_pMode = static_cast<CVidOmn*>(Tessel().cVideo.GetVideoMode(0));
     ASSERT_EQ(Tessel().GetCurrentVideoMode(), m_pMode);
