@@ -1,10 +1,12 @@
 // The user area's part of the test hooks (win32/TestHooks.h).
 #include "win32/TestHooks.h"
 
+#include "CPlDisplayModes.h"
 #include "CPlKeyState.h"
 #include "CPlPointer.h"
 #include "CPlUserHooks.h"
 #include "CPlIme.h"
+#include "PlOpenGLWindows.h"
 #include "win32/SysInfo.h"
 
 void PlHookSystemMetric(int nIndex, int nValue)
@@ -57,8 +59,54 @@ void PlInjectKeyToggle(int nVirtKey, BOOL bOn)
     CPlKeyState::Get().SetToggle(static_cast<UINT>(nVirtKey), bOn != FALSE);
 }
 
+void PlHookDisplayModes(const std::vector<DEVMODE>& lModes)
+{
+    CPlDisplayModes::Get().SetModes(lModes.data(), static_cast<int>(lModes.size()));
+}
+
+void PlHookScreenSize(int nWidth, int nHeight)
+{
+    CPlDisplayModes::Get().SetScreenSize(nWidth, nHeight);
+}
+
+void PlHookDisplayChangePlan(const std::vector<LONG>& lResults)
+{
+    CPlDisplayModes::Get().SetChangePlan(lResults.data(), static_cast<int>(lResults.size()));
+}
+
+std::vector<PlDisplayChange> PlGetDisplayChanges()
+{
+    return CPlDisplayModes::Get().Changes();
+}
+
+namespace {
+bool g_aOpenGLFailures[5] = {}; // choose, set, create, make current, frame; main thread
+}
+
+void PlHookPixelFormatFailures(BOOL bChooseFails, BOOL bSetFails)
+{
+    g_aOpenGLFailures[0] = bChooseFails != FALSE;
+    g_aOpenGLFailures[1] = bSetFails != FALSE;
+    PlSetOpenGLFailures(g_aOpenGLFailures[0], g_aOpenGLFailures[1], g_aOpenGLFailures[2], g_aOpenGLFailures[3],
+        g_aOpenGLFailures[4]);
+}
+
+void PlHookOpenGLContextFailures(BOOL bCreateFails, BOOL bMakeCurrentFails, BOOL bFrameFails)
+{
+    g_aOpenGLFailures[2] = bCreateFails != FALSE;
+    g_aOpenGLFailures[3] = bMakeCurrentFails != FALSE;
+    g_aOpenGLFailures[4] = bFrameFails != FALSE;
+    PlSetOpenGLFailures(g_aOpenGLFailures[0], g_aOpenGLFailures[1], g_aOpenGLFailures[2], g_aOpenGLFailures[3],
+        g_aOpenGLFailures[4]);
+}
+
 void PlResetUserTestHooks()
 {
+    CPlDisplayModes::Get().Reset();
+    for (bool& bFails : g_aOpenGLFailures) {
+        bFails = false;
+    }
+    PlSetOpenGLFailures(false, false, false, false, false);
     CPlUserHooks::Reset();
     CPlKeyState::Get().Reset();
     CPlPointer::Get().Reset();
