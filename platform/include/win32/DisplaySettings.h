@@ -56,8 +56,8 @@ LONG ChangeDisplaySettings(DEVMODE* pDevMode, DWORD dwFlags);
 // ---- the mode list ---------------------------------------------------------------------------------
 // A program lists the modes of the display layer it has: the tools' form library (vcl) when it
 // has one, else the game's window layer. Each registers its list here: the form library when the
-// program starts (vcl/DisplaySettings.h), the window layer when it starts (the first window or
-// display query). Any thread.
+// program starts (vcl/DisplaySettings.h), and so does the window layer (platform/src/user). Any
+// thread.
 using PlDisplayModeSource = BOOL (*)(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODE* pDevMode);
 enum { PL_DISPLAY_MODES_WINDOWS = 0, PL_DISPLAY_MODES_TOOLS = 1 };
 

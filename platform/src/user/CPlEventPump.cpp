@@ -23,6 +23,10 @@
 
 namespace {
 
+// EnumDisplaySettings answers from the window layer's list from the start, in every program that
+// has the window layer (win32/DisplaySettings.h).
+[[maybe_unused]] const bool g_bDisplayModesRegistered = (PlRegisterWindowLayerDisplayModes(), true);
+
 enum { STATE_NONE, STATE_READY, STATE_FAILED };
 
 std::mutex g_initMutex;
@@ -416,7 +420,6 @@ bool CPlEventPump::EnsureVideo()
         return nState == STATE_READY;
     }
     g_nMainThread.store(CPlMessageQueue::CurrentThreadId(), std::memory_order_release);
-    PlRegisterWindowLayerDisplayModes();
     g_pMainQueue = CPlMessageQueue::CurrentShared();
 
     // A close request of the last window is a WM_CLOSE like any other, not a quit request.

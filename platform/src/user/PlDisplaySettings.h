@@ -2,5 +2,5 @@
 #pragma once
 
 // Makes the window layer's list the one EnumDisplaySettings answers from (unless the program
-// has the tools' form library). The event pump calls it when the windowing layer starts.
+// has the tools' form library). The event pump calls it when the program starts.
 void PlRegisterWindowLayerDisplayModes();

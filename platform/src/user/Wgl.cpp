@@ -41,6 +41,9 @@ struct PlGlrc {
     int m_nWidth = 0; // the frame's size
     int m_nHeight = 0;
     GLenum m_nColorFormat = GL_RGB8;
+    // The window's drawable size when the context last swapped or was made current there.
+    int m_nDrawableWidth = 0;
+    int m_nDrawableHeight = 0;
 };
 
 namespace {
@@ -505,6 +508,7 @@ BOOL wglMakeCurrent(HDC hDC, HGLRC hRC)
     }
     t_pCurrent = hRC;
     t_hCurrentWindow = info.hWnd;
+    SDL_GL_GetDrawableSize(info.pSdlWindow, &hRC->m_nDrawableWidth, &hRC->m_nDrawableHeight);
     if (info.hWnd != hRC->m_hWnd) {
         NoteFrame(info.hWnd, hRC->m_nWidth, hRC->m_nHeight);
     }
@@ -541,6 +545,15 @@ BOOL SwapBuffers(HDC hDC)
     // The bars, and whatever the window showed before.
     gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT);
+    if (nWindowWidth != pRC->m_nDrawableWidth || nWindowHeight != pRC->m_nDrawableHeight) {
+        // The window's size changed since the last swap. Some drivers (Mesa's software path on
+        // an X server) take the window's new size only at a swap, and until then draw into a
+        // buffer of the old size: a black picture is swapped first, then the frame.
+        SDL_GL_SwapWindow(info.pSdlWindow);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        pRC->m_nDrawableWidth = nWindowWidth;
+        pRC->m_nDrawableHeight = nWindowHeight;
+    }
     if (place.w > 0 && place.h > 0) {
         // OpenGL counts rows from the bottom, the placement from the top.
         const int nTop = nWindowHeight - place.y;
