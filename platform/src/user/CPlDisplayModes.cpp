@@ -26,8 +26,8 @@ DEVMODE MakeMode(int nWidth, int nHeight, int nBits, int nRefresh)
 
 bool SameMode(const DEVMODE& a, const DEVMODE& b)
 {
-    return a.dmPelsWidth == b.dmPelsWidth && a.dmPelsHeight == b.dmPelsHeight && a.dmBitsPerPel == b.dmBitsPerPel
-        && a.dmDisplayFrequency == b.dmDisplayFrequency;
+    return a.dmPelsWidth == b.dmPelsWidth && a.dmPelsHeight == b.dmPelsHeight
+        && a.dmBitsPerPel == b.dmBitsPerPel && a.dmDisplayFrequency == b.dmDisplayFrequency;
 }
 
 // The bits per pixel of an SDL pixel format, as the desktop's depth is counted (four bytes are 32).
@@ -152,7 +152,8 @@ std::vector<DEVMODE> CPlDisplayModes::Modes()
         for (int nBits : { 16, 24, 32 }) {
             const DEVMODE mode
                 = MakeMode(nWidth, nHeight, nBits, static_cast<int>(desktop.dmDisplayFrequency));
-            if (std::none_of(lModes.begin(), lModes.end(), [&](const DEVMODE& m) { return SameMode(m, mode); })) {
+            if (std::none_of(
+                    lModes.begin(), lModes.end(), [&](const DEVMODE& m) { return SameMode(m, mode); })) {
                 lModes.push_back(mode);
             }
         }

@@ -23,4 +23,5 @@ bool PlOpenGLFrameToWindow(HWND hWnd, RECT& r);
 bool PlGetOpenGLFrameSize(int* pnWidth, int* pnHeight);
 
 // Tests (UserTestHooks.cpp): the injected failures of the pixel-format and context functions.
-void PlSetOpenGLFailures(bool bChoose, bool bSet, bool bCreate, bool bMakeCurrent, bool bFrame);
+void PlSetPixelFormatFailures(bool bChoose, bool bSet);
+void PlSetOpenGLContextFailures(bool bCreate, bool bMakeCurrent, bool bFrame);

@@ -2,10 +2,10 @@
 #include "win32/TestHooks.h"
 
 #include "CPlDisplayModes.h"
+#include "CPlIme.h"
 #include "CPlKeyState.h"
 #include "CPlPointer.h"
 #include "CPlUserHooks.h"
-#include "CPlIme.h"
 #include "PlOpenGLWindows.h"
 #include "win32/SysInfo.h"
 
@@ -79,34 +79,21 @@ std::vector<PlDisplayChange> PlGetDisplayChanges()
     return CPlDisplayModes::Get().Changes();
 }
 
-namespace {
-bool g_aOpenGLFailures[5] = {}; // choose, set, create, make current, frame; main thread
-}
-
 void PlHookPixelFormatFailures(BOOL bChooseFails, BOOL bSetFails)
 {
-    g_aOpenGLFailures[0] = bChooseFails != FALSE;
-    g_aOpenGLFailures[1] = bSetFails != FALSE;
-    PlSetOpenGLFailures(g_aOpenGLFailures[0], g_aOpenGLFailures[1], g_aOpenGLFailures[2], g_aOpenGLFailures[3],
-        g_aOpenGLFailures[4]);
+    PlSetPixelFormatFailures(bChooseFails != FALSE, bSetFails != FALSE);
 }
 
 void PlHookOpenGLContextFailures(BOOL bCreateFails, BOOL bMakeCurrentFails, BOOL bFrameFails)
 {
-    g_aOpenGLFailures[2] = bCreateFails != FALSE;
-    g_aOpenGLFailures[3] = bMakeCurrentFails != FALSE;
-    g_aOpenGLFailures[4] = bFrameFails != FALSE;
-    PlSetOpenGLFailures(g_aOpenGLFailures[0], g_aOpenGLFailures[1], g_aOpenGLFailures[2], g_aOpenGLFailures[3],
-        g_aOpenGLFailures[4]);
+    PlSetOpenGLContextFailures(bCreateFails != FALSE, bMakeCurrentFails != FALSE, bFrameFails != FALSE);
 }
 
 void PlResetUserTestHooks()
 {
     CPlDisplayModes::Get().Reset();
-    for (bool& bFails : g_aOpenGLFailures) {
-        bFails = false;
-    }
-    PlSetOpenGLFailures(false, false, false, false, false);
+    PlSetPixelFormatFailures(false, false);
+    PlSetOpenGLContextFailures(false, false, false);
     CPlUserHooks::Reset();
     CPlKeyState::Get().Reset();
     CPlPointer::Get().Reset();

@@ -227,8 +227,7 @@ bool MakeFrame(PlGlrc& rc, std::string* psError)
             + ") has no frame-buffer objects.";
         return false;
     }
-    while (gl.GetError() != GL_NO_ERROR) {
-    }
+    while (gl.GetError() != GL_NO_ERROR) { }
     gl.GenRenderbuffers(1, &rc.m_nRenderbuffer);
     gl.BindRenderbuffer(GL_RENDERBUFFER, rc.m_nRenderbuffer);
     gl.RenderbufferStorage(GL_RENDERBUFFER, rc.m_nColorFormat, rc.m_nWidth, rc.m_nHeight);
@@ -241,15 +240,14 @@ bool MakeFrame(PlGlrc& rc, std::string* psError)
     if (nStatus != GL_FRAMEBUFFER_COMPLETE || nError != GL_NO_ERROR || InjectedFailures().bFrame) {
         char szWhy[160];
         SDL_snprintf(szWhy, sizeof(szWhy),
-            "The OpenGL frame object of %d x %d could not be made (status 0x%04X, error 0x%04X).", rc.m_nWidth,
-            rc.m_nHeight, nStatus, nError);
+            "The OpenGL frame object of %d x %d could not be made (status 0x%04X, error 0x%04X).",
+            rc.m_nWidth, rc.m_nHeight, nStatus, nError);
         *psError = szWhy;
         return false;
     }
     // Black until the game draws (the default clear colour).
     gl.Clear(GL_COLOR_BUFFER_BIT);
-    while (gl.GetError() != GL_NO_ERROR) {
-    }
+    while (gl.GetError() != GL_NO_ERROR) { }
     return true;
 }
 
@@ -350,11 +348,13 @@ bool PlOpenGLFrameToWindow(HWND hWnd, RECT& r)
     CPlWindowManager& manager = CPlWindowManager::Get();
     std::lock_guard<std::mutex> lock(manager.Mutex());
     PlWindow* pWindow = manager.FindLocked(hWnd);
-    if (pWindow == nullptr || !pWindow->m_bOpenGL || pWindow->m_nFrameWidth <= 0 || pWindow->m_nFrameHeight <= 0) {
+    if (pWindow == nullptr || !pWindow->m_bOpenGL || pWindow->m_nFrameWidth <= 0
+        || pWindow->m_nFrameHeight <= 0) {
         return false;
     }
     const PlFramePlacement place = PlPlaceFrame(pWindow->m_nFrameWidth, pWindow->m_nFrameHeight,
-        pWindow->m_rcWindow.right - pWindow->m_rcWindow.left, pWindow->m_rcWindow.bottom - pWindow->m_rcWindow.top);
+        pWindow->m_rcWindow.right - pWindow->m_rcWindow.left,
+        pWindow->m_rcWindow.bottom - pWindow->m_rcWindow.top);
     if (place.w <= 0 || place.h <= 0) {
         return false;
     }
@@ -369,10 +369,19 @@ bool PlGetOpenGLFrameSize(int* pnWidth, int* pnHeight)
     return *pnWidth > 0 && *pnHeight > 0;
 }
 
-void PlSetOpenGLFailures(bool bChoose, bool bSet, bool bCreate, bool bMakeCurrent, bool bFrame)
+void PlSetPixelFormatFailures(bool bChoose, bool bSet)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_failures = { bChoose, bSet, bCreate, bMakeCurrent, bFrame };
+    g_failures.bChoose = bChoose;
+    g_failures.bSet = bSet;
+}
+
+void PlSetOpenGLContextFailures(bool bCreate, bool bMakeCurrent, bool bFrame)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_failures.bCreate = bCreate;
+    g_failures.bMakeCurrent = bMakeCurrent;
+    g_failures.bFrame = bFrame;
 }
 
 int ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd)
@@ -480,7 +489,8 @@ BOOL wglDeleteContext(HGLRC hRC)
 BOOL wglMakeCurrent(HDC hDC, HGLRC hRC)
 {
     if (hRC == nullptr) {
-        if (t_pCurrent != nullptr || (CPlEventPump::IsVideoReady() && SDL_GL_GetCurrentContext() != nullptr)) {
+        if (t_pCurrent != nullptr
+            || (CPlEventPump::IsVideoReady() && SDL_GL_GetCurrentContext() != nullptr)) {
             SDL_GL_MakeCurrent(nullptr, nullptr);
         }
         t_pCurrent = nullptr;
@@ -557,8 +567,8 @@ BOOL SwapBuffers(HDC hDC)
     if (place.w > 0 && place.h > 0) {
         // OpenGL counts rows from the bottom, the placement from the top.
         const int nTop = nWindowHeight - place.y;
-        gl.BlitFramebuffer(0, 0, pRC->m_nWidth, pRC->m_nHeight, place.x, nTop - place.h, place.x + place.w, nTop,
-            GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl.BlitFramebuffer(0, 0, pRC->m_nWidth, pRC->m_nHeight, place.x, nTop - place.h, place.x + place.w,
+            nTop, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
 
     gl.ClearColor(aClearColor[0], aClearColor[1], aClearColor[2], aClearColor[3]);

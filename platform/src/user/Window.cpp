@@ -189,7 +189,8 @@ BOOL SetWindowPosHere(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int
         SDL_SetWindowPosition(pSdlWindow, rcNew.left, rcNew.top);
     }
     if (!bFullScreen
-        && (rcNew.right - rcNew.left != rc.right - rc.left || rcNew.bottom - rcNew.top != rc.bottom - rc.top)) {
+        && (rcNew.right - rcNew.left != rc.right - rc.left
+            || rcNew.bottom - rcNew.top != rc.bottom - rc.top)) {
         SDL_SetWindowSize(pSdlWindow, std::max<int>(rcNew.right - rcNew.left, 1),
             std::max<int>(rcNew.bottom - rcNew.top, 1));
     }

@@ -92,8 +92,8 @@ TEST_F(DisplaySettings, TheSystemsModesAndTheGameSizeAtThreeDepthsWithTheDesktop
     // The display's own mode (the desktop's) is among them.
     DEVMODE desktop;
     ASSERT_TRUE(EnumDisplaySettings(nullptr, ENUM_REGISTRY_SETTINGS, &desktop));
-    EXPECT_TRUE(Lists(lModes, desktop.dmPelsWidth, desktop.dmPelsHeight, desktop.dmBitsPerPel,
-        desktop.dmDisplayFrequency));
+    EXPECT_TRUE(Lists(
+        lModes, desktop.dmPelsWidth, desktop.dmPelsHeight, desktop.dmBitsPerPel, desktop.dmDisplayFrequency));
     // Without a frame size, the main window's size is the game's.
     PlSetOpenGLFrameSize(0, 0);
     lModes = Listed();

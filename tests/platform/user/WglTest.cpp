@@ -75,14 +75,11 @@ TEST(WglFramePlacement, AspectKeptCentredBetweenBars)
         PlFramePlacement expected;
     };
     const Case aCases[] = {
-        { 640, 480, { 0, 0, 640, 480 } },
-        { 1024, 768, { 0, 0, 1024, 768 } },
-        { 1920, 1080, { 240, 0, 1440, 1080 } },
-        { 800, 800, { 0, 100, 800, 600 } },
+        { 640, 480, { 0, 0, 640, 480 } }, { 1024, 768, { 0, 0, 1024, 768 } },
+        { 1920, 1080, { 240, 0, 1440, 1080 } }, { 800, 800, { 0, 100, 800, 600 } },
         { 10241, 7681, { 0, 0, 10241, 7681 } }, // within the rule's aspect tolerance: filled
         { 1281, 960, { 0, 0, 1280, 960 } }, // the odd column goes to the right bar
-        { 1000, 480, { 180, 0, 640, 480 } },
-        { 641, 481, { 0, 0, 641, 480 } },
+        { 1000, 480, { 180, 0, 640, 480 } }, { 641, 481, { 0, 0, 641, 480 } },
         { 645, 400, { 56, 0, 533, 400 } }, // 640 x 480 scaled by 5/6: 533.33 wide, bars 56 and 56
         { 640, 481, { 0, 0, 640, 480 } }, // the odd row goes to the bottom bar
     };
@@ -237,8 +234,8 @@ TEST_F(WglWindow, PointerPositionsAreFramePixels)
         LONG nFrameX;
         LONG nFrameY;
     };
-    const Case aCases[] = { { 0, 0, 0, 0 }, { 1, 1, 0, 0 }, { 2, 3, 1, 1 }, { 1279, 959, 639, 479 },
-        { 640, 480, 320, 240 } };
+    const Case aCases[]
+        = { { 0, 0, 0, 0 }, { 1, 1, 0, 0 }, { 2, 3, 1, 1 }, { 1279, 959, 639, 479 }, { 640, 480, 320, 240 } };
     for (const Case& c : aCases) {
         ClearRecorded();
         PushMotion(c.x, c.y);

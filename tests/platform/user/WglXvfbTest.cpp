@@ -124,7 +124,8 @@ protected:
         static bool s_bPrinted = false;
         if (!s_bPrinted) {
             auto glGetString = reinterpret_cast<PFN_glGetString>(SDL_GL_GetProcAddress("glGetString"));
-            std::printf("GL_RENDERER: %s\nGL_VERSION: %s\n", glGetString(GL_RENDERER), glGetString(GL_VERSION));
+            std::printf(
+                "GL_RENDERER: %s\nGL_VERSION: %s\n", glGetString(GL_RENDERER), glGetString(GL_VERSION));
             s_bPrinted = true;
         }
         g_glTable.glViewport(0, 0, FRAME_WIDTH, FRAME_HEIGHT);
@@ -153,8 +154,8 @@ protected:
         g_glTable.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         g_glTable.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         g_glTable.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        g_glTable.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, FRAME_WIDTH, FRAME_HEIGHT, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-            aTexels.data());
+        g_glTable.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, FRAME_WIDTH, FRAME_HEIGHT, 0, GL_RGBA,
+            GL_UNSIGNED_BYTE, aTexels.data());
         g_glTable.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         g_glTable.glEnable(GL_TEXTURE_2D);
         g_glTable.glBegin(GL_QUADS);
