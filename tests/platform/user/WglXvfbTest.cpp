@@ -33,9 +33,11 @@ const int FRAME_HEIGHT = 480;
 typedef const GLubyte* (*PFN_glGetString)(GLenum name);
 typedef void (*PFN_glGetFloatv)(GLenum pname, GLfloat* params);
 typedef GLboolean (*PFN_glIsEnabled)(GLenum cap);
-#define GL_COLOR_CLEAR_VALUE_ 0x0C22
-#define GL_READ_FRAMEBUFFER_BINDING_ 0x8CAA
-#define GL_DRAW_FRAMEBUFFER_BINDING_ 0x8CA6
+// State the swap must leave alone (OpenGL's values; the table's constants stop at what the game
+// uses).
+const GLenum COLOR_CLEAR_VALUE = 0x0C22;
+const GLenum READ_FRAMEBUFFER_BINDING = 0x8CAA;
+const GLenum DRAW_FRAMEBUFFER_BINDING = 0x8CA6;
 
 // 0x00RRGGBB of frame pixel (x, y), counted from the top left: every pixel tells its place.
 DWORD PatternPixel(int x, int y)
@@ -109,9 +111,9 @@ protected:
 
     // The game's way: a window at the game size, its pixel format, a current context, and the
     // projection of game pixels from the top left.
-    void MakeContext(BYTE cColorBits = 32)
+    void MakeContext(BYTE cColorBits = 32, int nWindowWidth = FRAME_WIDTH, int nWindowHeight = FRAME_HEIGHT)
     {
-        HWND hWnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+        HWND hWnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, nWindowWidth, nWindowHeight);
         ASSERT_NE(nullptr, hWnd);
         ASSERT_TRUE(hWnd->m_bOpenGL);
         m_hDC = GetDC(hWnd);
@@ -273,8 +275,8 @@ TEST_F(WglXvfbTest, TheContextDrawsGamePixelsIntoItsFrameAndTheSwapShowsThem)
     auto glIsEnabled = reinterpret_cast<PFN_glIsEnabled>(SDL_GL_GetProcAddress("glIsEnabled"));
     GLint nReadBefore = 0;
     GLint nDrawBefore = 0;
-    g_glTable.glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_, &nReadBefore);
-    g_glTable.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_, &nDrawBefore);
+    g_glTable.glGetIntegerv(READ_FRAMEBUFFER_BINDING, &nReadBefore);
+    g_glTable.glGetIntegerv(DRAW_FRAMEBUFFER_BINDING, &nDrawBefore);
     EXPECT_NE(0, nReadBefore);
     EXPECT_EQ(nReadBefore, nDrawBefore);
 
@@ -282,13 +284,13 @@ TEST_F(WglXvfbTest, TheContextDrawsGamePixelsIntoItsFrameAndTheSwapShowsThem)
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), g_glTable.glGetError());
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
     GLfloat aClear[4] = {};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE_, aClear);
+    glGetFloatv(COLOR_CLEAR_VALUE, aClear);
     EXPECT_EQ(0.25f, aClear[0]);
     EXPECT_EQ(0.75f, aClear[2]);
     GLint nRead = 0;
     GLint nDraw = 0;
-    g_glTable.glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_, &nRead);
-    g_glTable.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_, &nDraw);
+    g_glTable.glGetIntegerv(READ_FRAMEBUFFER_BINDING, &nRead);
+    g_glTable.glGetIntegerv(DRAW_FRAMEBUFFER_BINDING, &nDraw);
     EXPECT_EQ(nReadBefore, nRead);
     EXPECT_EQ(nDrawBefore, nDraw);
     GLint aScissor[4] = {};
@@ -346,6 +348,45 @@ TEST_F(WglXvfbTest, DesktopFullScreenScalesTheFrameByThePresentRule)
     ASSERT_TRUE(WaitForDrawableSize(FRAME_WIDTH, FRAME_HEIGHT)) << "the window did not come back";
     ASSERT_TRUE(SwapBuffers(m_hDC));
     ExpectPicture(aFrame, GrabWindow(FRAME_WIDTH, FRAME_HEIGHT), FRAME_WIDTH);
+}
+
+// A window of another shape shows the frame scaled to its height or width, centred between black
+// bars (the frame is the game size whatever the window's).
+TEST_F(WglXvfbTest, AWindowOfAnotherShapeShowsTheFrameBetweenBlackBars)
+{
+    struct Case {
+        int nWidth;
+        int nHeight;
+        int nLeft; // the frame's place in the window
+        int nTop;
+        int nShownWidth;
+        int nShownHeight;
+    };
+    // Scales where no pixel centre falls on the edge between two frame pixels: there the blit may
+    // take either (OpenGL leaves it open; Mesa counts from the bottom).
+    const Case aCases[] = { { 1000, 576, 116, 0, 768, 576 }, { 640, 600, 0, 60, 640, 480 } };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.nWidth << " x " << c.nHeight);
+        MakeContext(32, c.nWidth, c.nHeight);
+        DrawPattern();
+        const std::vector<DWORD> aFrame = ReadFrame();
+        ASSERT_TRUE(SwapBuffers(m_hDC));
+        std::vector<DWORD> aExpected(static_cast<size_t>(c.nWidth) * c.nHeight, 0);
+        for (int y = c.nTop; y < c.nTop + c.nShownHeight; y++) {
+            for (int x = c.nLeft; x < c.nLeft + c.nShownWidth; x++) {
+                const int fx = (2 * (x - c.nLeft) + 1) * FRAME_WIDTH / (2 * c.nShownWidth);
+                const int fy = (2 * (y - c.nTop) + 1) * FRAME_HEIGHT / (2 * c.nShownHeight);
+                aExpected[static_cast<size_t>(y) * c.nWidth + x]
+                    = aFrame[static_cast<size_t>(fy) * FRAME_WIDTH + fx];
+            }
+        }
+        ExpectPicture(aExpected, GrabWindow(c.nWidth, c.nHeight), c.nWidth);
+        wglMakeCurrent(NULL, NULL);
+        EXPECT_TRUE(wglDeleteContext(m_hRC));
+        m_hRC = nullptr;
+        DestroyWindow(m_hWnd);
+        m_hWnd = NULL;
+    }
 }
 
 // 16 colour bits give a frame of 5, 6 and 5 bits: a clear colour of 18 / 255 reads back as 16
