@@ -161,7 +161,7 @@ TEST_F(WglWindow, WindowsHaveTheirOwnDeviceContext)
 TEST_F(WglWindow, WithoutOpenGLWindowsNothingIsMade)
 {
     if (!IsHeadlessDriver()) {
-        GTEST_SKIP() << "the dummy driver has no OpenGL";
+        GTEST_SKIP() << "needs SDL's dummy driver, which has no OpenGL";
     }
     g_glTable.glReadBuffer = &FakeReadBuffer;
     // The dummy driver has no OpenGL: the dispatch is installed, windows stay 2D windows.
@@ -219,7 +219,7 @@ TEST_F(WglWindow, InstallingBeforeTheCellsAreBoundWrapsNothing)
 TEST_F(WglWindow, PointerPositionsAreFramePixels)
 {
     if (!IsHeadlessDriver()) {
-        GTEST_SKIP() << "the window's size is the dummy driver's to keep";
+        GTEST_SKIP() << "needs SDL's dummy driver, which keeps the size a window is made with";
     }
     HWND hWnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 1280, 960);
     {
