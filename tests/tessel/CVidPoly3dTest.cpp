@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CRecordingGLModeFixture.h"
+#include "CWarningRecorder.h"
 
 namespace {
 
@@ -117,9 +118,11 @@ TEST_F(CVidPoly3dTest, FillPoly3d)
 TEST_F(CVidPoly3dTest, FillPoly3dNeedsThreeVertices)
 {
     CVIDPOLY_VERTEX vertices[] = { { 0, 0 }, { 10, 10 } };
+    CWarningRecorder warnings;
     CVidPoly poly;
     poly.SetPoly(vertices, static_cast<SHORT>(2));
     EXPECT_FALSE(poly.FillPoly3d(CRect(0, 0, 100, 100), 0xFFFFFFFF, CVIDPOLY_STIPPLE3D));
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>({ "Invalide polygon" }));
     CVidPoly none;
     EXPECT_FALSE(none.FillPoly3d(CRect(0, 0, 100, 100), 0xFFFFFFFF, 0));
     EXPECT_TRUE(GL().Calls().empty());
