@@ -125,6 +125,25 @@ TEST_F(CVidPalette3dTest, ColourStepsOfProcessedEntries)
                 m_pColors->m_nLuminousRanges = 1;
             },
             CVIDPALETTE_TINT, 255, 10, { 200, 200, 200 }, { 200, 200, 200, 255 } },
+        // A steady add effect weighs its period: period 0 lifts nothing (the 2D realize lifts fully).
+        { "steady add of period 0 on a luminous palette",
+            [this]() {
+                static COLORREF rgbNoAdd = 0;
+                m_pColors->m_rgbTint = 0x808080;
+                m_pColors->m_pRangeAdd[0] = &rgbNoAdd;
+                m_pColors->m_nRangeAddPeriod[0] = 0;
+                m_pColors->m_nLuminousRanges = 1;
+            },
+            CVIDPALETTE_TINT, 255, 10, { 200, 200, 200 }, { 100, 100, 100, 255 } },
+        { "steady add of period 1 on a luminous palette",
+            [this]() {
+                static COLORREF rgbNoAdd = 0;
+                m_pColors->m_rgbTint = 0x808080;
+                m_pColors->m_pRangeAdd[0] = &rgbNoAdd;
+                m_pColors->m_nRangeAddPeriod[0] = 1;
+                m_pColors->m_nLuminousRanges = 1;
+            },
+            CVIDPALETTE_TINT, 255, 10, { 200, 200, 200 }, { 199, 199, 199, 255 } },
         // The exact green of a processed entry stays (the 2D realize makes it 254).
         { "processed pure green", nullptr, CVIDPALETTE_NO_KEY, 255, 10, { 0, 255, 0 }, { 0, 255, 0, 255 } },
     };
