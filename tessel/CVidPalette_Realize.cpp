@@ -1,5 +1,5 @@
-// CVidPalette (see the header): the full realize of resource palettes, the range realize and the
-// range mixes.
+// CVidPalette (see the header): the steps shared by the realizes (effects, global factors, luminous
+// lift), the full realize of resource palettes, the range realize and the range mixes.
 #include <cstdint>
 #include <cstring>
 
