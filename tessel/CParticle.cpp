@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "CParticleTrail.h"
 #include "CTessel.h"
 #include "CVidModePrimitives.h"
 #include "TsAssert.h"
@@ -15,23 +16,6 @@ INT Saturate(Coord v)
 {
     return v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : static_cast<INT>(v));
 }
-
-// One point of the trail, walked back from the current state.
-struct TrailWalk {
-    Coord x, y, z, vx, vy, v;
-
-    // The surface position of the current point.
-    Coord ScreenX() const { return x >> 10; }
-    Coord ScreenY() const { return (((3 * y) >> 2) - z) >> 10; }
-    // One tick back in time: the velocity reversed, the vertical speed one gravity step higher.
-    void Back()
-    {
-        x -= vx;
-        y -= vy;
-        z -= v;
-        v += 1024;
-    }
-};
 
 bool InClip(const CRect& r, Coord x, Coord y)
 {
@@ -176,7 +160,7 @@ BOOL CParticle::Render(void* pSurface, LONG lPitch, const CRect& rClip, INT nDra
     }
     const DWORD dwColor = pMode->ConvertToSurfaceColor(m_rgbColor);
     const INT nPoints = ((m_nAge < m_nTrailLength) ? m_nAge : m_nTrailLength) + 1;
-    TrailWalk walk = { m_nX, m_nY, m_nZ, m_nVX, m_nVY, m_nVZ };
+    CParticleTrailWalk walk = { m_nX, m_nY, m_nZ, m_nVX, m_nVY, m_nVZ };
     const CRect rInclusive(rClip.left, rClip.top, rClip.right - 1, rClip.bottom - 1);
     for (INT i = 0; i < nPoints; i++) {
         const Coord sx = walk.ScreenX();

@@ -7,6 +7,7 @@
 #include "CVidPalette.h"
 #include "PlTypes.h"
 
+class CVidImage;
 class CVidMode;
 
 // The active engine's display mode (NULL when there is none).
@@ -30,6 +31,22 @@ struct SVidPaletteEffects {
     DWORD nAddPhase; // 0 when absent
     DWORD nAddPeriod;
 };
+
+// The effects of slot n of the colour record (pColors may be null) at phase offset nOffset;
+// addAmount receives the add effect's amount as the full realize folds it in.
+void VidPaletteGetEffects(const CVidPalette& palette, const CVidImage* pColors, INT n, DWORD nOffset,
+    SVidPaletteEffects& e, DWORD addAmount[3]);
+// The luminous lift of the tint factors into tint (and, on the 2D path, the fade); FALSE when
+// nothing is lifted.
+BOOL VidPaletteLiftTint(const SVidPaletteEffects& e, const CVidPalette::SFactors& f, std::uint64_t tint[3]);
+// The image-wide steps on one colour: tint (with the possibly lifted factors), lighten, add.
+void VidPaletteApplyGlobal(DWORD c[3], const CVidPalette::SFactors& f, const std::uint64_t tint[3]);
+// The global factors of a resource palette's realize: tint and lighting, lighten and contrast,
+// add and brightness, with the whole-palette effects (slot 0, no phase offset) folded in, and the
+// tint after the luminous lift of bit 0 of m_nLuminousRanges. bSteadyAddWeighsPeriod: a steady
+// add effect (period 0 or 1) lifts by its period, as the OpenGL realize does; otherwise by 1.
+void VidPaletteGetFullFactors(const CVidPalette& palette, DWORD dwFlags, const CVidImage* pColors,
+    BOOL bSteadyAddWeighsPeriod, CVidPalette::SFactors& f, std::uint64_t tint[3]);
 
 inline void VidPaletteGreySepia(DWORD c[3], DWORD dwFlags)
 {

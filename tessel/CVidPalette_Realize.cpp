@@ -1,5 +1,5 @@
-// CVidPalette (see the header): the full realize of resource palettes, the range realize and the
-// range mixes.
+// CVidPalette (see the header): the steps shared by the realizes (effects, global factors, luminous
+// lift), the full realize of resource palettes, the range realize and the range mixes.
 #include <cstdint>
 #include <cstring>
 
@@ -10,10 +10,8 @@
 #include "CVidPaletteInternal.h"
 #include "TsAssert.h"
 
-namespace {
-
 // The effects of slot n of the colour record at phase offset nOffset.
-void GetEffects(const CVidPalette& palette, const CVidImage* pColors, INT n, DWORD nOffset,
+void VidPaletteGetEffects(const CVidPalette& palette, const CVidImage* pColors, INT n, DWORD nOffset,
     SVidPaletteEffects& e, DWORD addAmount[3])
 {
     std::memset(&e, 0, sizeof(e));
@@ -59,7 +57,7 @@ void GetEffects(const CVidPalette& palette, const CVidImage* pColors, INT n, DWO
 // Luminous lift of the tint factors toward their full value by the larger phase of the lighten
 // and add effects, then the fade (not with OpenGL). A steady add effect of period 0 counts as
 // period 1, so that no division by 0 happens. FALSE when nothing is lifted.
-BOOL LiftTint(const SVidPaletteEffects& e, const CVidPalette::SFactors& f, std::uint64_t tint[3])
+BOOL VidPaletteLiftTint(const SVidPaletteEffects& e, const CVidPalette::SFactors& f, std::uint64_t tint[3])
 {
     const DWORD p1 = e.nLightenPhase;
     const DWORD p2 = e.nAddPhase;
@@ -96,8 +94,7 @@ BOOL LiftTint(const SVidPaletteEffects& e, const CVidPalette::SFactors& f, std::
     return TRUE;
 }
 
-// The image-wide steps: tint (lifted or not), lighten, add.
-void ApplyGlobal(DWORD c[3], const CVidPalette::SFactors& f, const std::uint64_t tint[3])
+void VidPaletteApplyGlobal(DWORD c[3], const CVidPalette::SFactors& f, const std::uint64_t tint[3])
 {
     for (INT i = 0; i < 3; i++) {
         if (f.bTint) {
@@ -112,7 +109,46 @@ void ApplyGlobal(DWORD c[3], const CVidPalette::SFactors& f, const std::uint64_t
     }
 }
 
-} // namespace
+void VidPaletteGetFullFactors(const CVidPalette& palette, DWORD dwFlags, const CVidImage* pColors,
+    BOOL bSteadyAddWeighsPeriod, CVidPalette::SFactors& f, std::uint64_t tint[3])
+{
+    palette.GetTintFactors(f, dwFlags, pColors);
+    palette.GetLightenFactors(f, dwFlags, pColors);
+    palette.GetAddFactors(f, dwFlags, pColors);
+    SVidPaletteEffects e;
+    DWORD addAmount[3];
+    VidPaletteGetEffects(palette, pColors, 0, 0, e, addAmount);
+    if (e.bTint) {
+        for (INT i = 0; i < 3; i++) {
+            f.tint[i] *= e.tint[i];
+        }
+        f.nTintShift += 8;
+        f.nTintFull *= 255;
+        f.bTint = TRUE;
+    }
+    if (e.bLighten) {
+        for (INT i = 0; i < 3; i++) {
+            f.lighten[i] *= e.lighten[i];
+        }
+        f.nLightenShift += 8;
+        f.bLighten = TRUE;
+    }
+    if (e.bAdd) {
+        for (INT i = 0; i < 3; i++) {
+            f.add[i] += addAmount[i];
+        }
+        f.bAdd = TRUE;
+        if (bSteadyAddWeighsPeriod && e.nAddPeriod <= 1) {
+            e.nAddPhase = e.nAddPeriod;
+        }
+    }
+    for (INT i = 0; i < 3; i++) {
+        tint[i] = f.tint[i];
+    }
+    if (pColors != NULL && (pColors->m_nLuminousRanges & 1u)) {
+        VidPaletteLiftTint(e, f, tint);
+    }
+}
 
 void CVidPalette::MixRanges(RGBQUAD* pEntries)
 {
@@ -168,10 +204,10 @@ void CVidPalette::RealizeRange(
     for (INT n = 0; n < NUM_RANGES; n++) {
         SVidPaletteEffects e;
         DWORD addAmount[3];
-        GetEffects(*this, pColors, n, 1u << n, e, addAmount);
+        VidPaletteGetEffects(*this, pColors, n, 1u << n, e, addAmount);
         std::uint64_t tint[3] = { plainTint[0], plainTint[1], plainTint[2] };
         if (pColors != NULL && (pColors->m_nLuminousRanges & (1u << n))) {
-            LiftTint(e, f, tint);
+            VidPaletteLiftTint(e, f, tint);
         }
         for (INT k = 0; k < RANGE_COLORS; k++) {
             RGBQUAD& entry = work[RANGE_FIRST + RANGE_COLORS * n + k];
@@ -188,7 +224,7 @@ void CVidPalette::RealizeRange(
                     c[i] = VidPaletteAdd(c[i], e.add[i]);
                 }
             }
-            ApplyGlobal(c, f, tint);
+            VidPaletteApplyGlobal(c, f, tint);
             entry.rgbRed = static_cast<BYTE>(c[0]);
             entry.rgbGreen = static_cast<BYTE>(c[1]);
             entry.rgbBlue = static_cast<BYTE>(c[2]);
@@ -244,37 +280,8 @@ void CVidPalette::RealizeFull(
 
     // Global factors with the whole-palette effects (slot 0, no phase offset) folded in.
     SFactors f;
-    GetTintFactors(f, dwFlags, pColors);
-    GetLightenFactors(f, dwFlags, pColors);
-    GetAddFactors(f, dwFlags, pColors);
-    SVidPaletteEffects e;
-    DWORD addAmount[3];
-    GetEffects(*this, pColors, 0, 0, e, addAmount);
-    if (e.bTint) {
-        for (INT i = 0; i < 3; i++) {
-            f.tint[i] *= e.tint[i];
-        }
-        f.nTintShift += 8;
-        f.nTintFull *= 255;
-        f.bTint = TRUE;
-    }
-    if (e.bLighten) {
-        for (INT i = 0; i < 3; i++) {
-            f.lighten[i] *= e.lighten[i];
-        }
-        f.nLightenShift += 8;
-        f.bLighten = TRUE;
-    }
-    if (e.bAdd) {
-        for (INT i = 0; i < 3; i++) {
-            f.add[i] += addAmount[i];
-        }
-        f.bAdd = TRUE;
-    }
-    std::uint64_t tint[3] = { f.tint[0], f.tint[1], f.tint[2] };
-    if (pColors != NULL && (pColors->m_nLuminousRanges & 1u)) {
-        LiftTint(e, f, tint);
-    }
+    std::uint64_t tint[3];
+    VidPaletteGetFullFactors(*this, dwFlags, pColors, FALSE, f, tint);
 
     const DWORD dwKey = VidPaletteConvert(*pMode, nBitsPerPixel, 0, 255, 0, 0);
     for (INT i = 0; i < nKeys && i < nEntries; i++) {
@@ -294,7 +301,7 @@ void CVidPalette::RealizeFull(
     for (INT i = nKeys; i < nEntries; i++) {
         DWORD c[3] = { m_pPalette[i].rgbRed, m_pPalette[i].rgbGreen, m_pPalette[i].rgbBlue };
         VidPaletteGreySepia(c, dwFlags);
-        ApplyGlobal(c, f, tint);
+        VidPaletteApplyGlobal(c, f, tint);
         if (c[0] == 0 && c[1] == 255 && c[2] == 0) {
             c[1] = 254;
         }

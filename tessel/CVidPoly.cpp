@@ -629,31 +629,72 @@ void CVidPoly::FillSpanSolidMirrored32(
     SolidSpan<4, true>(pRow, nFirst, nLast, dwColor, rClip);
 }
 
-// The OpenGL staging buffer's meaning of the dither and blend fillers (alpha changes) comes with
-// the OpenGL output path; while Is3dAccelerated is FALSE these are the 2D fillers. TEMPORARY
-// (replaced by issue 26): the OpenGL-mode branches of FillSpanDither32, FillSpanDitherMirrored32,
-// FillSpanBlend32 and FillSpanBlendMirrored32.
+namespace {
+
+// The 32-bit fillers draw into the OpenGL staging buffer while the OpenGL path is in use.
+bool Is3d()
+{
+    return g_pTessel != nullptr && g_pTessel->cVideo.Is3dAccelerated();
+}
+
+// OpenGL dither: every texel of the span keeps its colour at half its alpha (the erase and the
+// wall polygons make the sprite half transparent rather than a checkerboard).
+template <bool MIRROR> void HalveAlphaSpan(BYTE* pRow, LONG nFirst, LONG nLast, const CRect& rClip)
+{
+    for (LONG x = nFirst; x <= nLast; x++) {
+        BYTE* p = pRow + static_cast<ptrdiff_t>(Column(x, rClip, MIRROR)) * 4;
+        const DWORD v = Get32(p);
+        Put32(p, (v & 0x00FFFFFF) | ((v >> 25) << 24));
+    }
+}
+
+// OpenGL blend: the colour with alpha 0x4F over every texel of the span, whatever the colour's top
+// byte.
+template <bool MIRROR>
+void AlphaColourSpan(BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip)
+{
+    SolidSpan<4, MIRROR>(pRow, nFirst, nLast, (dwColor & 0x00FFFFFF) | 0x4F000000, rClip);
+}
+
+} // namespace
+
 void CVidPoly::FillSpanDither32(
     BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin)
 {
+    if (Is3d()) {
+        HalveAlphaSpan<false>(pRow, nFirst, nLast, rClip);
+        return;
+    }
     DitherSpan<4, false>(pRow, nFirst, nLast, dwColor, rClip, ptOrigin);
 }
 
 void CVidPoly::FillSpanDitherMirrored32(
     BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin)
 {
+    if (Is3d()) {
+        HalveAlphaSpan<true>(pRow, nFirst, nLast, rClip);
+        return;
+    }
     DitherSpan<4, true>(pRow, nFirst, nLast, dwColor, rClip, ptOrigin);
 }
 
 void CVidPoly::FillSpanBlend32(
     BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint&)
 {
+    if (Is3d()) {
+        AlphaColourSpan<false>(pRow, nFirst, nLast, dwColor, rClip);
+        return;
+    }
     BlendSpan<4, false>(pRow, nFirst, nLast, dwColor, rClip);
 }
 
 void CVidPoly::FillSpanBlendMirrored32(
     BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint&)
 {
+    if (Is3d()) {
+        AlphaColourSpan<true>(pRow, nFirst, nLast, dwColor, rClip);
+        return;
+    }
     BlendSpan<4, true>(pRow, nFirst, nLast, dwColor, rClip);
 }
 

@@ -60,8 +60,17 @@ public:
     // assertion. The colour is the mode's ConvertToSurfaceColor value at the current depth (32 on
     // the OpenGL path). FALSE without a display mode or at another depth.
     BOOL Render(void* pSurface, LONG lPitch, const CRect& rClip, INT nDrawType, INT nSize);
-    // The OpenGL form, at the offset position (tessel/CParticle3d.cpp): FALSE until the OpenGL work.
-    BOOL Render3d(const RECT& rClip, const POINT& ptOffset, INT nDrawType, INT nSize);
+    // The OpenGL form (tessel/CParticle3d.cpp), in the space of the mode's drawing offset: every
+    // position moves by (-ox, -oy), (ox, oy) = (rClip.left - ptOffset.x, rClip.top - ptOffset.y).
+    // CPARTICLE_DRAW_LINES: the line from one tick back to the current position through the
+    // mode's DrawLine3d, clipped to rClip moved the same way. CPARTICLE_DRAW_DOTS and
+    // CPARTICLE_DRAW_BLOBS: one GL_POINTS batch, unblended and untextured, in the particle's
+    // colour, of size 1 or GetPointSize(nKind), holding the trail points inside rClip (right and
+    // bottom exclusive) at (x + 0.2, y + 0.2). TRUE (nothing drawn for other draw types).
+    BOOL Render3d(const RECT& rClip, const POINT& ptOffset, INT nDrawType, INT nKind);
+    // The OpenGL point size of a particle kind (the size argument of the draws): kinds 3 and 4
+    // 2.0, kind 5 3.0, any other 1.0.
+    static FLOAT GetPointSize(INT nKind);
 
     // One blob centred on (x, y) (relative to pSurface, which addresses rClip's top-left), each
     // pixel only inside (0, 0, rClip width, rClip height). dwColor is a surface value.

@@ -111,8 +111,16 @@ public:
     // m_nPulsePhase from the update counter and the offset (or the entries' address).
     void UpdatePulsePhase();
 
-    // OpenGL forms (the OpenGL display fills them): the resource realize with alpha; the range
-    // realize at 32 bits with alpha, the shadow at nAlpha * 128 / 255.
+    // OpenGL forms, 32-bit values with alpha at the mode's shifts (R, G, B, A bytes on OpenGL).
+    // Realize3d: entry 0 (when a key entry) as it is and a black entry 1 (when a key entry) after
+    // the display's contrast and brightness, both opaque; every other entry gets grey, sepia, the
+    // global factors with the whole-palette effects folded in (no fade, no dark-transparent
+    // rule, no pure-green avoidance) and alpha nAlpha under CVIDIMG_TRANSLUCENT, else 255. Slots
+    // past min(entry count, 256) are realized as black entries. CVIDIMG_TRANSPARENT turns a pure
+    // green entry 0 into 0 (no alpha, no colour); CVIDCELL_TRANSLUCENT_SHADOW gives entry 1 the
+    // alpha nAlpha * 128 / 255 under CVIDIMG_TRANSLUCENT, else 0x7F. bNoDarkTransparent is not
+    // read. FALSE (after the assertion) without entries or display mode.
+    // RealizeRange3d: the range realize at 32 bits with alpha, the shadow at nAlpha * 128 / 255.
     BOOL Realize3d(
         DWORD* pTable, DWORD dwFlags, const CVidImage* pColors, BYTE nAlpha, BOOL bNoDarkTransparent);
     BOOL RealizeRange3d(DWORD* pTable, DWORD dwFlags, const CVidImage* pColors, BYTE nAlpha);

@@ -68,7 +68,11 @@ public:
         const CPoint& ptOrigin);
     BOOL FillComplexPoly(void* pSurface, LONG lPitch, const CRect& rClip, DWORD dwColor, DWORD dwFlags,
         const CPoint& ptOrigin);
-    // The OpenGL fill; dwColor is red, green, blue and alpha bytes (alpha on top).
+    // The OpenGL fill; dwColor is red, green, blue and alpha bytes (alpha on top). One untextured,
+    // unblended GL_POLYGON whose vertices are both ends of each edge from vertex i to i + 1 (the
+    // closing edge is not sent) clipped to rClip (edges inclusive), at (x + 0.2, y + 0.2);
+    // CVIDPOLY_STIPPLE3D draws it through a one-pixel checkerboard stipple. Fewer than 3 vertices:
+    // a warning and FALSE, no OpenGL call.
     BOOL FillPoly3d(const CRect& rClip, DWORD dwColor, DWORD dwFlags);
 
     // Chooses m_pfnSpan from the flags and the current colour depth.
@@ -92,7 +96,9 @@ public:
     // SpanStipple24, SpanStippleMirror24, SpanBlend24, SpanBlendMirror24 and the same with 32).
     // 24-bit pixels are three bytes and nothing past a span's last pixel is touched. The blend
     // mixes each channel of the mode's masks as (colour + 3 x existing) / 4; at 32 bits the top
-    // byte of the result is 0.
+    // byte of the result is 0. While the OpenGL path is in use the 32-bit dither fillers halve the
+    // alpha of every texel of the span instead (colour kept, the colour argument unused) and the
+    // 32-bit blend fillers write (colour & 0xFFFFFF) | 0x4F000000 to every texel.
     static void FillSpanSolid24(
         BYTE* pRow, LONG nFirst, LONG nLast, DWORD dwColor, const CRect& rClip, const CPoint& ptOrigin);
     static void FillSpanSolidMirrored24(

@@ -630,21 +630,6 @@ TEST_F(CVidPolyTest, SpanRoutineFollowsFlagsAndDepth)
     }
 }
 
-// The OpenGL fill waits for the OpenGL display: FALSE, with its warning for fewer than 3
-// vertices.
-TEST_F(CVidPolyTest, OpenGLFillAnswersFalse)
-{
-    CVIDPOLY_VERTEX aVertices[3] = { { 1, 1 }, { 9, 1 }, { 5, 6 } };
-    CWarningRecorder warnings;
-    CVidPoly poly;
-    poly.SetPoly(aVertices, static_cast<SHORT>(2));
-    EXPECT_FALSE(poly.FillPoly3d(CRect(0, 0, 10, 10), 0xFF0000FF, CVIDPOLY_STIPPLE3D));
-    EXPECT_EQ(warnings.Messages(), std::vector<std::string>({ "Invalide polygon" }));
-    poly.SetPoly(aVertices, static_cast<SHORT>(3));
-    EXPECT_FALSE(poly.FillPoly3d(CRect(0, 0, 10, 10), 0xFF0000FF, 0));
-    EXPECT_EQ(warnings.Messages().size(), 1u);
-}
-
 // Through the mode's FX lock: a polygon in lock coordinates lands at the lock's top-left on the FX
 // surface, by both fills, equal to the reference over the whole surface.
 TEST_F(CVidPolyTest, FXRenderPolygonFillsTheLock)

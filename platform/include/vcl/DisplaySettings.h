@@ -5,18 +5,19 @@
 // within the monitor holding the application's main form (the primary monitor before there is
 // one), at 16, 24 and 32 bits alike. The sizes are the game's: 640x480, 800x600, 1024x768,
 // 1280x960, 1600x1200 and 2048x1536. Tests replace the list (vcl/VclTestHooks.h).
+//
+// EnumDisplaySettings and DEVMODE are the platform's (win32/DisplaySettings.h): a program that
+// includes this header answers EnumDisplaySettings from this list.
 #pragma once
 
 #include "PlTypes.h"
+#include "win32/DisplaySettings.h"
 
-struct DEVMODE {
-    DWORD dmBitsPerPel = 0;
-    DWORD dmPelsWidth = 0;
-    DWORD dmPelsHeight = 0;
-    DWORD dmDisplayFrequency = 0;
-};
-using LPDEVMODE = DEVMODE*;
+// The tools' list as EnumDisplaySettings answers it: mode number iModeNum (0, 1, 2 ...) into
+// *pDevMode; FALSE when there is no such mode (or pDevMode is null). lpszDeviceName must be null
+// (the current display).
+BOOL VclEnumDisplaySettings(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODE* pDevMode);
 
-// Fills *pDevMode with mode number iModeNum (0, 1, 2 ...) of the display; FALSE when there is no
-// such mode (or pDevMode is null). lpszDeviceName must be null (the current display).
-BOOL EnumDisplaySettings(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODE* pDevMode);
+// Registers the list when the program starts.
+inline const bool g_bVclDisplayModesRegistered
+    = (PlSetDisplayModeSource(PL_DISPLAY_MODES_TOOLS, &VclEnumDisplaySettings), true);

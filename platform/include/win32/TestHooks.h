@@ -98,3 +98,31 @@ void PlHookLibraryOpenFailure(LPCSTR lpLibFileName);
 // GetProcAddress of exactly this symbol name answers NULL (ERROR_PROC_NOT_FOUND) from every
 // library. Hooks for several names add up.
 void PlHookProcNotFound(LPCSTR lpProcName);
+
+// ---- display modes and OpenGL windows (win32/DisplaySettings.h, win32/Wgl.h) ----
+#include "win32/DisplaySettings.h"
+
+// The window layer's EnumDisplaySettings lists exactly these modes, in this order (an empty list
+// lists none).
+void PlHookDisplayModes(const std::vector<DEVMODE>& lModes);
+// The desktop's size: GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) while no mode is held, and the
+// desktop's mode of EnumDisplaySettings (whose depth PlHookDesktopBitsPerPixel sets).
+void PlHookScreenSize(int nWidth, int nHeight);
+// The answers of the next ChangeDisplaySettings calls with a mode, in order: DISP_CHANGE_SUCCESSFUL
+// carries the change out, any other value is returned with nothing changed. Calls past the end
+// of the plan are carried out; calls with a null mode are not part of it.
+void PlHookDisplayChangePlan(const std::vector<LONG>& lResults);
+// One ChangeDisplaySettings call: bMode FALSE for a null mode; its answer.
+struct PlDisplayChange {
+    BOOL bMode = FALSE;
+    DEVMODE mode;
+    DWORD dwFlags = 0;
+    LONG lResult = 0;
+};
+// The ChangeDisplaySettings calls since the hooks were reset, oldest first.
+std::vector<PlDisplayChange> PlGetDisplayChanges();
+// ChoosePixelFormat answers 0 / SetPixelFormat answers FALSE.
+void PlHookPixelFormatFailures(BOOL bChooseFails, BOOL bSetFails);
+// wglCreateContext answers null / wglMakeCurrent answers FALSE / the context's frame object cannot
+// be made (wglCreateContext answers null), each with a reason in PlGetOpenGLError.
+void PlHookOpenGLContextFailures(BOOL bCreateFails, BOOL bMakeCurrentFails, BOOL bFrameFails);

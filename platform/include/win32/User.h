@@ -244,6 +244,9 @@ HWND FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName);
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 // Minimises the window (it is not destroyed).
 BOOL CloseWindow(HWND hWnd);
+// Restores a minimised window to its place and activates it (ShowWindow SW_RESTORE). FALSE
+// when hWnd is no window.
+BOOL OpenIcon(HWND hWnd);
 // Sends WM_PAINT at once when the window has an invalid area.
 BOOL UpdateWindow(HWND hWnd);
 BOOL IsWindowVisible(HWND hWnd);

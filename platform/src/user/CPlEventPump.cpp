@@ -16,10 +16,16 @@
 #include "CPlPointer.h"
 #include "CPlTextCodec.h"
 #include "CPlWindowManager.h"
+#include "PlDisplaySettings.h"
+#include "PlOpenGLWindows.h"
 #include "win32/Input.h"
 #include "win32/Nls.h"
 
 namespace {
+
+// EnumDisplaySettings answers from the window layer's list from the start, in every program that
+// has the window layer (win32/DisplaySettings.h).
+[[maybe_unused]] const bool g_bDisplayModesRegistered = (PlRegisterWindowLayerDisplayModes(), true);
 
 enum { STATE_NONE, STATE_READY, STATE_FAILED };
 
@@ -220,10 +226,15 @@ void OnMotion(const SDL_MouseMotionEvent& motion)
     if (hWnd == NULL) {
         return;
     }
-    CPlPointer::Get().SetReported(ClientToScreenPoint(hWnd, motion.x, motion.y));
+    int x = motion.x;
+    int y = motion.y;
+    // An OpenGL window shows a scaled frame: positions are the frame's pixels, as the 2D
+    // presenter's renderer gives them.
+    PlOpenGLWindowToFrame(hWnd, &x, &y);
+    CPlPointer::Get().SetReported(ClientToScreenPoint(hWnd, x, y));
     CPlWindowManager::Get().Send(
         hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    PostMessage(hWnd, WM_MOUSEMOVE, MouseKeyFlags(), MAKELPARAM(motion.x, motion.y));
+    PostMessage(hWnd, WM_MOUSEMOVE, MouseKeyFlags(), MAKELPARAM(x, y));
 }
 
 void OnButton(const SDL_MouseButtonEvent& button)
@@ -259,8 +270,11 @@ void OnButton(const SDL_MouseButtonEvent& button)
     }
     const bool bDown = button.state == SDL_PRESSED;
     HWND hWnd = MouseTarget(button.windowID);
+    int x = button.x;
+    int y = button.y;
     if (hWnd != NULL) {
-        CPlPointer::Get().SetReported(ClientToScreenPoint(hWnd, button.x, button.y));
+        PlOpenGLWindowToFrame(hWnd, &x, &y);
+        CPlPointer::Get().SetReported(ClientToScreenPoint(hWnd, x, y));
     }
     if (bDown) {
         CPlKeyState::Get().KeyDown(nVirtKey);
@@ -285,7 +299,7 @@ void OnButton(const SDL_MouseButtonEvent& button)
             nMsg = nDown + 2;
         }
     }
-    PostMessage(hWnd, nMsg, MAKEWPARAM(MouseKeyFlags(), nXButton), MAKELPARAM(button.x, button.y));
+    PostMessage(hWnd, nMsg, MAKEWPARAM(MouseKeyFlags(), nXButton), MAKELPARAM(x, y));
 }
 
 void OnWheel(const SDL_MouseWheelEvent& wheel)

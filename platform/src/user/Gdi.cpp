@@ -3,6 +3,7 @@
 
 #include "CPlDisplay.h"
 #include "CPlUserHooks.h"
+#include "CPlWindowManager.h"
 #include "PlDC.h"
 
 namespace {
@@ -41,8 +42,18 @@ constinit PlGdiObject g_aStock[DEFAULT_GUI_FONT + 1] = {
 
 } // namespace
 
-HDC GetDC(HWND)
+HDC GetDC(HWND hWnd)
 {
+    // A window's own context (which the OpenGL functions know the window by); the screen's for
+    // null or a handle that is no window.
+    if (hWnd != NULL) {
+        CPlWindowManager& manager = CPlWindowManager::Get();
+        std::lock_guard<std::mutex> lock(manager.Mutex());
+        PlWindow* pWindow = manager.FindLocked(hWnd);
+        if (pWindow != nullptr && pWindow->m_pDC) {
+            return pWindow->m_pDC.get();
+        }
+    }
     return &g_screenDC;
 }
 

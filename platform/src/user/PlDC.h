@@ -68,6 +68,10 @@ struct PlDC {
         }
     }
 
+    // The window whose own context this is (GetDC(hWnd)); null for the screen's and memory
+    // contexts. Only compared, never followed: the window layer finds the window by its context.
+    HWND m_hWnd = nullptr;
+
     int m_nBkMode = 2; // OPAQUE
     COLORREF m_crText = 0;
     COLORREF m_crBk = 0xFFFFFF;

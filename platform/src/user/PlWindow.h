@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "PlDC.h"
 #include "win32/User.h"
 
 struct SDL_Window;
@@ -39,6 +40,18 @@ struct PlWindow {
     bool m_bInvalid = false; // m_rcInvalid needs painting
     bool m_bErase = false; // ... and its background erasing
     RECT m_rcInvalid = { 0, 0, 0, 0 };
+
+    // The window's own device context (GetDC), kept as long as the object's memory.
+    std::unique_ptr<PlDC> m_pDC;
+
+    // OpenGL: the system window was made for OpenGL (SDL_WINDOW_OPENGL, no SDL renderer); the
+    // pixel format set on it (0: none) with the colour bits asked for; and the size of the frame
+    // the OpenGL context made for it draws into (0 x 0 while it has none).
+    bool m_bOpenGL = false;
+    int m_nPixelFormat = 0;
+    int m_nColorBits = 0;
+    int m_nFrameWidth = 0;
+    int m_nFrameHeight = 0;
 
     SDL_Window* m_pSdlWindow = nullptr;
     unsigned m_nSdlId = 0;

@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "CPlDisplay.h"
+#include "CPlDisplayModes.h"
 #include "CPlEventPump.h"
 #include "CPlUserHooks.h"
 #include "win32/User.h"
@@ -68,12 +69,15 @@ int GetSystemMetrics(int nIndex)
     default:
         break;
     }
+    if (nIndex == SM_CXSCREEN || nIndex == SM_CYSCREEN) {
+        // The mode ChangeDisplaySettings holds, as the screen would be after a real change.
+        int nWidth = 0;
+        int nHeight = 0;
+        CPlDisplayModes::Get().ScreenSize(&nWidth, &nHeight);
+        return nIndex == SM_CXSCREEN ? nWidth : nHeight;
+    }
     PlDisplayInfo info = CPlDisplay::Get().Info();
     switch (nIndex) {
-    case SM_CXSCREEN:
-        return info.m_nWidth;
-    case SM_CYSCREEN:
-        return info.m_nHeight;
     case SM_CXFULLSCREEN:
         return info.m_rcUsable.right - info.m_rcUsable.left;
     case SM_CYFULLSCREEN:

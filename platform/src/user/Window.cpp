@@ -12,6 +12,7 @@
 #include "CPlMessageQueue.h"
 #include "CPlTextCodec.h"
 #include "CPlWindowManager.h"
+#include "PlOpenGLWindows.h"
 #include "PlSdlWindow.h"
 #include "win32/Errors.h"
 #include "win32/User.h"
@@ -155,9 +156,13 @@ BOOL SetWindowPosHere(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int
 {
     RECT rc;
     DWORD dwStyle = 0;
+    bool bFullScreen = false;
     SDL_Window* pSdlWindow = nullptr;
     if (!WithWindow(hWnd, [&](PlWindow& w) {
-            rc = w.m_rcWindow;
+            bFullScreen = w.m_bFullScreen;
+            // A full-screen window keeps covering the display: what it is asked for is where it
+            // goes when it leaves full screen.
+            rc = bFullScreen ? w.m_rcWindowed : w.m_rcWindow;
             dwStyle = w.m_dwStyle;
             pSdlWindow = w.m_pSdlWindow;
             if ((uFlags & SWP_NOZORDER) == 0) {
@@ -178,10 +183,14 @@ BOOL SetWindowPosHere(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int
         rcNew.right = rcNew.left + std::max(cx, 0);
         rcNew.bottom = rcNew.top + std::max(cy, 0);
     }
-    if (rcNew.left != rc.left || rcNew.top != rc.top) {
+    if (bFullScreen) {
+        WithWindow(hWnd, [&](PlWindow& w) { w.m_rcWindowed = rcNew; });
+    } else if (rcNew.left != rc.left || rcNew.top != rc.top) {
         SDL_SetWindowPosition(pSdlWindow, rcNew.left, rcNew.top);
     }
-    if (rcNew.right - rcNew.left != rc.right - rc.left || rcNew.bottom - rcNew.top != rc.bottom - rc.top) {
+    if (!bFullScreen
+        && (rcNew.right - rcNew.left != rc.right - rc.left
+            || rcNew.bottom - rcNew.top != rc.bottom - rc.top)) {
         SDL_SetWindowSize(pSdlWindow, std::max<int>(rcNew.right - rcNew.left, 1),
             std::max<int>(rcNew.bottom - rcNew.top, 1));
     }
@@ -196,7 +205,9 @@ BOOL SetWindowPosHere(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int
         SDL_SetWindowBordered(pSdlWindow, IsBorderless(dwStyle) ? SDL_FALSE : SDL_TRUE);
         SDL_SetWindowResizable(pSdlWindow, (dwStyle & WS_THICKFRAME) != 0 ? SDL_TRUE : SDL_FALSE);
     }
-    CPlWindowManager::Get().ApplyGeometry(hWnd, rcNew);
+    if (!bFullScreen) {
+        CPlWindowManager::Get().ApplyGeometry(hWnd, rcNew);
+    }
     if ((uFlags & SWP_SHOWWINDOW) != 0) {
         ShowWindowHere(hWnd, (uFlags & SWP_NOACTIVATE) != 0 ? SW_SHOWNA : SW_SHOW);
     } else if ((uFlags & SWP_HIDEWINDOW) != 0) {
@@ -361,6 +372,13 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
     if ((dwExStyle & WS_EX_TOPMOST) != 0) {
         nFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
+    // Once the OpenGL driver is loaded, windows are made for OpenGL (and never get a 2D
+    // renderer).
+    const bool bOpenGL = PlOpenGLWindowsEnabled();
+    if (bOpenGL) {
+        PlSetOpenGLWindowAttributes();
+        nFlags |= SDL_WINDOW_OPENGL;
+    }
     std::string sTitle = lpWindowName != nullptr ? lpWindowName : "";
     SDL_Window* pSdlWindow = SDL_CreateWindow(CPlTextCodec::ToSystem(sTitle.c_str()).c_str(), x, y,
         std::max(nWidth, 1), std::max(nHeight, 1), nFlags);
@@ -381,6 +399,9 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
     pWindow->m_rcWindow = { x, y, x + nWidth, y + nHeight };
     pWindow->m_rcWindowed = pWindow->m_rcWindow;
     pWindow->m_pSdlWindow = pSdlWindow;
+    pWindow->m_bOpenGL = bOpenGL;
+    pWindow->m_pDC = std::make_unique<PlDC>();
+    pWindow->m_pDC->m_hWnd = pWindow;
     pWindow->m_nSdlId = SDL_GetWindowID(pSdlWindow);
     pWindow->m_pQueue = CPlMessageQueue::CurrentShared();
     {
@@ -500,6 +521,15 @@ BOOL CloseWindow(HWND hWnd)
         return FALSE;
     }
     ShowWindow(hWnd, SW_MINIMIZE);
+    return TRUE;
+}
+
+BOOL OpenIcon(HWND hWnd)
+{
+    if (!IsWindow(hWnd)) {
+        return FALSE;
+    }
+    ShowWindow(hWnd, SW_RESTORE);
     return TRUE;
 }
 
@@ -728,6 +758,9 @@ void PlSetPictureToWindow(PlPictureToWindowFn pfn)
 
 BOOL PlPictureToWindow(HWND hWnd, RECT& r)
 {
+    if (PlOpenGLFrameToWindow(hWnd, r)) {
+        return TRUE;
+    }
     PlPictureToWindowFn pfn = g_pfnPictureToWindow.load();
     return pfn != nullptr ? pfn(hWnd, r) : FALSE;
 }

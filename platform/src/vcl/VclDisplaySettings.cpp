@@ -42,7 +42,7 @@ void SetVclDisplayModes(const std::vector<VclDisplayMode>& lModes)
     HookedModes() = lModes;
 }
 
-BOOL EnumDisplaySettings(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODE* pDevMode)
+BOOL VclEnumDisplaySettings(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODE* pDevMode)
 {
     if (pDevMode == nullptr || lpszDeviceName != nullptr)
         return FALSE;
@@ -54,5 +54,6 @@ BOOL EnumDisplaySettings(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODE* pDevMod
     pDevMode->dmPelsHeight = static_cast<DWORD>(std::max(mode.nHeight, 0));
     pDevMode->dmBitsPerPel = static_cast<DWORD>(std::max(mode.nBitsPerPixel, 0));
     pDevMode->dmDisplayFrequency = 0;
+    pDevMode->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
     return TRUE;
 }
