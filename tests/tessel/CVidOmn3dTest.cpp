@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CGLVideoFixture.h"
+#include "CSpriteFixture.h"
+#include "CTestEngine.h"
+#include "CVidCell.h"
 #include "CVidFont.h"
 #include "CVidImage.h"
+#include "RecordingGL.h"
 #include "Video3d.h"
 #include "gl/GLTable.h"
 #include "win32/Ini.h"
@@ -293,6 +298,75 @@ TEST_F(CVidOmn3dTest, EraseAndFillGoThroughTheOpenGLFills)
     ASSERT_EQ(m_rec.Count("glColor4f"), 1u);
     EXPECT_EQ(m_rec.CallsOf("glColor4f")[0].aArgs, Args({ 1.0f, 0.0f, 0.0f, 1.0f }));
     EXPECT_EQ(m_rec.Count("glBlendFunc"), 0u);
+}
+
+// The pointer drawn into the frame: a pointer BAM from the override folder, the display brought
+// up in 2D and then switched to OpenGL over the recording table.
+class CVidOmn3dPointerTest : public CSpriteFixture {
+protected:
+    void BeforeStart() override { ServeBam("POINTER", BamBuilder::Pointer()); }
+};
+
+TEST_F(CVidOmn3dPointerTest, PresentDrawsThePointerAndHandsItsRectangleToTheEngine)
+{
+    Activate(EVidFormat::BPP32, FALSE);
+    CVidOmn& mode = Mode();
+    CVidCell cell;
+    ASSERT_TRUE(mode.SetPointer(&cell, CString("POINTER"), FALSE, 0));
+    mode.m_bPointerVisible = TRUE;
+    mode.m_bPointerInWindow = TRUE;
+    g_pTessel->m_csPointer.Lock();
+    g_pTessel->m_ptPointer = { 100, 80 };
+    g_pTessel->m_csPointer.Unlock();
+    const RECT rScreen = { 0, 0, 640, 480 };
+    RECT rExpected = { 0, 0, 0, 0 };
+    cell.GetFrameRect(100, 80, rScreen, &rExpected, FALSE);
+    ASSERT_LT(rExpected.left, rExpected.right);
+
+    BOOL bImagesBuilt = FALSE;
+    RECT rPointer = { 0, 0, 0, 0 };
+    std::vector<std::string> aNames;
+    std::vector<std::string> aViewports;
+    {
+        g_pTessel->cVideo.m_b3dAccelerated = TRUE;
+        RecordingGL rec;
+        // The image quads themselves belong to the sprite cell; without them there is nothing
+        // to draw the pointer with.
+        CVidCell probe;
+        probe.SetResRef(CResRef("POINTER"));
+        bImagesBuilt = probe.Render3d(100, 80, rScreen, NULL, 0, 0, 0, 0);
+        if (bImagesBuilt) {
+            rec.Clear();
+            m_pEngine->ClearCalls();
+            g_pTessel->m_bPointerDrawn = TRUE; // drawn in the last frame
+            EXPECT_TRUE(mode.Flip3d(TRUE));
+            rPointer = mode.m_rPointer;
+            aNames = rec.Names();
+            aViewports = m_pEngine->CallsStartingWith("SetViewport");
+            // Drawn once per frame.
+            rec.Clear();
+            EXPECT_FALSE(mode.RenderPointer3d(0));
+            EXPECT_EQ(rec.Calls().size(), 0u);
+        }
+        g_pTessel->cVideo.m_b3dAccelerated = FALSE;
+    }
+    mode.SetPointer(NULL, FALSE, 0);
+    if (!bImagesBuilt) {
+        GTEST_SKIP() << "the sprite cell's OpenGL drawing is not built in this program";
+    }
+    EXPECT_TRUE(g_pTessel->m_bPointerDrawn);
+    EXPECT_EQ(rPointer.left, rExpected.left);
+    EXPECT_EQ(rPointer.top, rExpected.top);
+    EXPECT_EQ(rPointer.right, rExpected.right);
+    EXPECT_EQ(rPointer.bottom, rExpected.bottom);
+    ASSERT_FALSE(aNames.empty());
+    EXPECT_EQ(aNames.back(), "SwapBuffers");
+    EXPECT_EQ(std::count(aNames.begin(), aNames.end(), "SwapBuffers"), 1);
+    EXPECT_GE(std::count(aNames.begin(), aNames.end(), "glBegin"), 1);
+    EXPECT_EQ(aViewports,
+        std::vector<std::string> { "SetViewport(" + std::to_string(rExpected.left) + ", "
+            + std::to_string(rExpected.top) + ", " + std::to_string(rExpected.right) + ", "
+            + std::to_string(rExpected.bottom) + ")" });
 }
 
 } // namespace
