@@ -27,6 +27,9 @@
 #include "win32/VirtualKeys.h"
 #include "win32/Wgl.h"
 
+// TEMPORARY (issue 26): declared by win32/Wgl.h once the window layer's OpenGL windows land.
+void PlUninstallOpenGLDispatch();
+
 // ---------------------------------------------------------------------------------------------
 // Globals
 
@@ -1202,6 +1205,7 @@ void CTessel::FreeOpenGLDriver()
 {
     // The library loaded by name; the driver loader keeps its own until it is unloaded.
     if (m_hOpenGLDriver != NULL) {
+        PlUninstallOpenGLDispatch();
         ClearOpenGLEntryPoints();
         FreeLibrary(m_hOpenGLDriver);
         m_hOpenGLDriver = NULL;

@@ -18,6 +18,9 @@
 #include "win32/User.h"
 #include "win32/Wgl.h"
 
+// TEMPORARY (issue 26): declared by win32/Wgl.h once the window layer's OpenGL windows land.
+void PlSetOpenGLFrameSize(int nWidth, int nHeight);
+
 namespace {
 
 // The functions that list and change the display's modes (a test seam; the platform's by default).
@@ -92,6 +95,8 @@ BOOL CVideo::Initialize3d(HWND hWnd, BOOL bFullScreen, BOOL bRestore)
         return FALSE;
     }
 
+    // The context draws into a frame of the game's size, whatever the window's size.
+    PlSetOpenGLFrameSize(CVidMode::SCREENWIDTH, CVidMode::SCREENHEIGHT);
     // Without a current context every later OpenGL call would do nothing: the start-up stops
     // here with the platform's reason.
     m_hRC = g_glTable.wglCreateContext(m_hDC);

@@ -9,6 +9,9 @@
 #include "win32/DisplaySettings.h"
 #include "win32/Wgl.h"
 
+void PlUninstallOpenGLDispatch();
+void PlSetOpenGLFrameSize(int nWidth, int nHeight);
+
 __attribute__((weak)) HGLRC wglCreateContext(HDC)
 {
     return NULL;
@@ -48,6 +51,18 @@ __attribute__((weak)) void PlInstallOpenGLDispatch()
     g_glTable.SetPixelFormat = SetPixelFormat;
     g_glTable.SwapBuffers = SwapBuffers;
 }
+
+__attribute__((weak)) void PlUninstallOpenGLDispatch()
+{
+    g_glTable.wglCreateContext = nullptr;
+    g_glTable.wglDeleteContext = nullptr;
+    g_glTable.wglMakeCurrent = nullptr;
+    g_glTable.ChoosePixelFormat = nullptr;
+    g_glTable.SetPixelFormat = nullptr;
+    g_glTable.SwapBuffers = nullptr;
+}
+
+__attribute__((weak)) void PlSetOpenGLFrameSize(int, int) { }
 
 __attribute__((weak)) const char* PlGetOpenGLError()
 {
