@@ -5,5 +5,8 @@ target_sources(tessel PRIVATE
   CVideo3d.cpp
   CVidMode.cpp
   CVidOmn.cpp
+  CVidOmn3d.cpp
   CVidOmn_Present.cpp
   CVidOmn_VisibilityCells.cpp)
+# TEMPORARY (issue 26): weak stand-ins until the window layer, fonts and capture land.
+target_sources(tessel PRIVATE OpenGLPending.cpp)

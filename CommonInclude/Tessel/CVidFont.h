@@ -89,6 +89,11 @@ public:
         DWORD dwFlags, BOOL bDemanded);
     // Frees every font texture of the OpenGL path; nothing in 2D.
     static void ReleaseAllFontTextures();
+    // The OpenGL registration of the font's textures, shared by every font of the same BAM:
+    // RegisterFont answers 1 (new), 3 (shared) or 2 (no memory), and 1 in 2D; UnregisterFont
+    // gives it up.
+    int RegisterFont();
+    void UnregisterFont();
 
     // ---- members, in declaration order -----------------------------------------------------------
     RGBQUAD m_palette[256]; // the gradient of the bitmap glyphs

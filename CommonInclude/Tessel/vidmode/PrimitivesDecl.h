@@ -220,6 +220,7 @@ BOOL DrawRect3d(const RECT* pRect, const RECT* pClip, COLORREF rgbColor);
 BOOL DrawEllipse3d(const POINT* pCentre, const SIZE* pAxes, const RECT* pClip, COLORREF rgbColor);
 BOOL DrawRecticle3d(const RECTICLEDESC* pRecticleDesc, const RECT* pClip, COLORREF rgbColor);
 BOOL DrawPolygon3d(const POINT* pPoints, SHORT nCount, const RECT* pClip, COLORREF rgbColor, const POINT* pOrigin);
+BOOL GetScreenBitmap3d(BYTE** ppBmp, INT nSurface, const RECT* pRect, DWORD* pSize, SHORT nScale);
 
 // The game's debug overlays drawn by DrawDebugText (set by the application).
 BOOL m_bShowVersion = FALSE; // "Build: " and the private build at the bottom left
