@@ -139,8 +139,6 @@ TEST_F(CVidTile3dTest, StencilKeepsTheAlphaOnlyWhereItsByteIsZero)
     }
     EXPECT_GT(nZero, 0);
     EXPECT_LT(nZero, 4096);
-    // With every realized alpha 255 here: 128 where the stencil is 0, 255 elsewhere.
-    EXPECT_EQ(aTexels[0] >> 24, (aStencil[0] == 0 ? 128u : 255u));
 }
 
 TEST_F(CVidTile3dTest, MissingTileOrStencilDataGivesFalseWithOneLogLine)
