@@ -159,7 +159,8 @@ void ReleaseTextures(FONT_REGISTRATION& reg)
         return;
     }
     const LONG nFirst = reg.aTextures[0];
-    if (nFirst >= CVIDFONTS_TEXTURE_BASE && (nFirst - CVIDFONTS_TEXTURE_BASE) / CVIDFONTS_MAX_FONT_TEXTURES < CVIDFONTS_MAX_FONTS) {
+    if (nFirst >= CVIDFONTS_TEXTURE_BASE
+        && (nFirst - CVIDFONTS_TEXTURE_BASE) / CVIDFONTS_MAX_FONT_TEXTURES < CVIDFONTS_MAX_FONTS) {
         FreeFontSlot((nFirst - CVIDFONTS_TEXTURE_BASE) / CVIDFONTS_MAX_FONT_TEXTURES);
     }
     CVidMode* pMode = g_pTessel != nullptr ? g_pTessel->GetCurrentVideoMode() : nullptr;
@@ -502,7 +503,8 @@ int CVidFont::LoadFontTexture(BOOL bDemanded)
             g++;
         }
         if (x - 1 >= W) {
-            WarningFailed(__LINE__, __FILE__, "(x-1) < pFontReg->texSize.cx", "Font Texture not large enough");
+            WarningFailed(
+                __LINE__, __FILE__, "(x-1) < pFontReg->texSize.cx", "Font Texture not large enough");
         }
         if (bUploadNow) {
             UploadFontTexture(aBuffer.data(), reg.aTextures[i], texSize);
@@ -672,8 +674,8 @@ int CVidFont::Render3d(const CString& sText, int x, int y, const RECT* rClip, DW
             rgb = RGB(Scale(GetRValue(rgb), GetRValue(rgbTint)), Scale(GetGValue(rgb), GetGValue(rgbTint)),
                 Scale(GetBValue(rgb), GetBValue(rgbTint)));
         }
-        g_glTable.glColor4f(static_cast<float>(GetRValue(rgb)) / 255.0f, static_cast<float>(GetGValue(rgb)) / 255.0f,
-            static_cast<float>(GetBValue(rgb)) / 255.0f, 1.0f);
+        g_glTable.glColor4f(static_cast<float>(GetRValue(rgb)) / 255.0f,
+            static_cast<float>(GetGValue(rgb)) / 255.0f, static_cast<float>(GetBValue(rgb)) / 255.0f, 1.0f);
         CheckGLError(FALSE);
     } else {
         g_glTable.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_REPLACE));

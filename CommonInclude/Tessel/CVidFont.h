@@ -186,6 +186,6 @@ private:
     // rClip; the cell's current frame is cleared again. FALSE when the frame cannot be had.
     BOOL RenderGlyphToBuffer(DWORD* pPixels, LONG lPitch, int x, int y, const RECT& rClip);
     // The quads of sText on the registration's textures.
-    void DrawTexturedString(const CString& sText, int x, int y, const struct FONT_REGISTRATION& reg,
-        const RECT& rClip);
+    void DrawTexturedString(
+        const CString& sText, int x, int y, const struct FONT_REGISTRATION& reg, const RECT& rClip);
 };

@@ -1,7 +1,6 @@
 // FontBamBuilder: the font BAMs of the text tests (see the header).
 #include "FontBamBuilder.h"
 
-
 namespace FontBamBuilder {
 
 namespace {

@@ -45,6 +45,7 @@ BamFrameSpec Glyph(uint8_t nValue, WORD nHeight, SHORT nBase, BamFrameSpec::ESto
 // The same pattern at any width (at least 3): a border of index 255, the value's bits in column 1
 // of rows 1 to 8 (128 set, 1 clear), column 2 of inner row k index 32 + 24 (k - 1) (mod 256),
 // the rest index 0.
-BamFrameSpec GlyphOfWidth(uint8_t nValue, WORD nWidth, WORD nHeight, SHORT nBase, BamFrameSpec::EStore eStore);
+BamFrameSpec GlyphOfWidth(
+    uint8_t nValue, WORD nWidth, WORD nHeight, SHORT nBase, BamFrameSpec::EStore eStore);
 
 } // namespace FontBamBuilder

@@ -109,8 +109,8 @@ DWORD Texel(const SGLCall& upload, int x, int y)
         | (static_cast<DWORD>(upload.aData[n + 2]) << 16) | (static_cast<DWORD>(upload.aData[n + 3]) << 24);
 }
 
-const char* const NUMBERED[] = { "FNT00", "FNT01", "FNT02", "FNT03", "FNT04", "FNT05", "FNT06", "FNT07", "FNT08",
-    "FNT09", "FNT10", "FNT11", "FNT12" };
+const char* const NUMBERED[] = { "FNT00", "FNT01", "FNT02", "FNT03", "FNT04", "FNT05", "FNT06", "FNT07",
+    "FNT08", "FNT09", "FNT10", "FNT11", "FNT12" };
 
 class CVidFont3dTest : public CSpriteFixture {
 protected:
@@ -290,7 +290,8 @@ TEST_F(CVidFont3dTest, GlyphsAreLaidOutRowByRowAndUploaded)
         // 8 a row, rows at 0, 30 ... 210.
         { "BIG30", { 63, 127, 191, 255 }, { { 63, 0, 210, 210 }, { 64, 1, 0, 0 }, { 200, 3, 0, 30 } } },
         // 2 a row; a 26th row would reach row 260 of the texture.
-        { "WIDE128", { 49, 99, 149, 199, 249, 255 }, { { 49, 0, 128, 240 }, { 50, 1, 0, 0 }, { 255, 5, 128, 20 } } },
+        { "WIDE128", { 49, 99, 149, 199, 249, 255 },
+            { { 49, 0, 128, 240 }, { 50, 1, 0, 0 }, { 255, 5, 128, 20 } } },
     };
     for (const SLayout& layout : LAYOUTS) {
         SCOPED_TRACE(layout.szName);
@@ -349,8 +350,8 @@ TEST_F(CVidFont3dTest, OneUploadIsPreparedAndItsTexelsAreTheGlyphOpacities)
     font.SetColor(0x0000FF, 0, TRUE);
     m_rec.Clear();
     ASSERT_TRUE(font.LoadFont(FALSE));
-    const std::vector<std::string> EXPECTED = { "glDeleteTextures", "glEnable", "glBindTexture", "glPixelStorei",
-        "glTexParameterf", "glTexParameterf", "glTexImage2D" };
+    const std::vector<std::string> EXPECTED = { "glDeleteTextures", "glEnable", "glBindTexture",
+        "glPixelStorei", "glTexParameterf", "glTexParameterf", "glTexImage2D" };
     EXPECT_EQ(m_rec.Names(), EXPECTED);
     const std::vector<SGLCall> aCalls = m_rec.Calls();
     ASSERT_EQ(aCalls.size(), EXPECTED.size());
@@ -457,7 +458,11 @@ TEST_F(CVidFont3dTest, ATextureIsBoundOnlyWhenTheNextGlyphLiesInAnother)
     ASSERT_TRUE(font.LoadFont(FALSE));
     // Codes 1, 2 (texture 0), 'A' = glyph 64 (texture 1), 'B' (texture 1), 2 (texture 0).
     m_rec.Clear();
-    EXPECT_EQ(Draw(font, "\x01\x02" "AB\x02", 0, 100, SCREEN), 1);
+    EXPECT_EQ(Draw(font,
+                  "\x01\x02"
+                  "AB\x02",
+                  0, 100, SCREEN),
+        1);
     std::vector<double> aBound;
     for (const SGLCall& call : m_rec.CallsOf("glBindTexture")) {
         aBound.push_back(call.aArgs[1]);
@@ -520,7 +525,8 @@ TEST_F(CVidFont3dTest, TheColourComesFromTheFontTheCorrectionsAndTheTint)
         { "red text", TRUE, 0, 0, GL_MODULATE, { 1, 0, 0, 1 } },
         { "red text, brightness 40", TRUE, 40, 0, GL_MODULATE, { 1, F(C41), F(C41), 1 } },
         { "red text, tint 808080", TRUE, 0, CVIDPALETTE_TINT, GL_MODULATE, { F(C127), 0, 0, 1 } },
-        { "no colours, tint 808080", FALSE, 0, CVIDPALETTE_TINT, GL_MODULATE, { F(C127), F(C127), F(C127), 1 } },
+        { "no colours, tint 808080", FALSE, 0, CVIDPALETTE_TINT, GL_MODULATE,
+            { F(C127), F(C127), F(C127), 1 } },
     };
     for (const SCase& c : CASES) {
         SCOPED_TRACE(c.szCase);
@@ -539,9 +545,9 @@ TEST_F(CVidFont3dTest, TheColourComesFromTheFontTheCorrectionsAndTheTint)
         if (!c.aColour.empty()) {
             aExpected.push_back("glColor4f");
         }
-        for (const char* sz : { "glEnable", "glBlendFunc", "glBindTexture", "glBegin", "glTexCoord2f", "glVertex3f",
-                 "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f", "glEnd",
-                 "glDisable" }) {
+        for (const char* sz : { "glEnable", "glBlendFunc", "glBindTexture", "glBegin", "glTexCoord2f",
+                 "glVertex3f", "glTexCoord2f", "glVertex3f", "glTexCoord2f", "glVertex3f", "glTexCoord2f",
+                 "glVertex3f", "glEnd", "glDisable" }) {
             aExpected.push_back(sz);
         }
         EXPECT_EQ(m_rec.Names(), aExpected);
@@ -594,7 +600,8 @@ TEST_F(CVidFont3dTest, GlyphByGlyphStagesEachVisibleGlyphAlone)
     };
     const SCase CASES[] = {
         { "not registered", "GRID8", FALSE, FALSE, FALSE, FALSE, SCREEN, 8 * 10 },
-        { "double size, registered", "GRID8", TRUE, TRUE, FALSE, FALSE, SCREEN, 8 * 10 },
+        // A double-size font's glyphs measure twice their size.
+        { "double size, registered", "GRID8", TRUE, TRUE, FALSE, FALSE, SCREEN, 16 * 20 },
         { "double-byte mode", "GRID8", FALSE, FALSE, FALSE, TRUE, SCREEN, 8 * 10 },
         { "Backwards Compatible 3d", "BIG30", FALSE, FALSE, TRUE, FALSE, SCREEN, 256 * 30 },
         { "outside the clip", "BIG30", FALSE, FALSE, FALSE, FALSE, { 200, 0, 640, 480 }, -1 },
