@@ -35,6 +35,7 @@ struct FONT_REGISTRATION {
     DWORD nSerial = 0; // never reused
     CResRef cName;
     BOOL bLoaded = FALSE;
+    INT nSlot = -1; // the slot held while loaded
     LONG nReferences = 1;
     LONG aTextures[CVIDFONTS_MAX_FONT_TEXTURES];
     // Last glyph held by texture i: 255 every remaining glyph, -1 none.
@@ -151,18 +152,16 @@ void FreeFontSlot(int nSlot)
     }
 }
 
-// Frees the slot of a loaded registration (found from texture 0's name) and queues its texture
-// names for deletion with the current mode (nothing is queued without one).
+// Frees the slot of a loaded registration and queues its texture names for deletion with the
+// current mode (nothing is queued without one). The slot is kept in the registration rather than
+// worked out from texture 0's name: a font without glyphs gets no texture but holds a slot.
 void ReleaseTextures(FONT_REGISTRATION& reg)
 {
     if (!reg.bLoaded) {
         return;
     }
-    const LONG nFirst = reg.aTextures[0];
-    if (nFirst >= CVIDFONTS_TEXTURE_BASE
-        && (nFirst - CVIDFONTS_TEXTURE_BASE) / CVIDFONTS_MAX_FONT_TEXTURES < CVIDFONTS_MAX_FONTS) {
-        FreeFontSlot((nFirst - CVIDFONTS_TEXTURE_BASE) / CVIDFONTS_MAX_FONT_TEXTURES);
-    }
+    FreeFontSlot(reg.nSlot);
+    reg.nSlot = -1;
     CVidMode* pMode = g_pTessel != nullptr ? g_pTessel->GetCurrentVideoMode() : nullptr;
     if (pMode != nullptr) {
         for (LONG nName : reg.aTextures) {
@@ -441,6 +440,15 @@ int CVidFont::LoadFontTexture(BOOL bDemanded)
         WarningFailed(__LINE__, __FILE__, "FALSE", "Unknown font texture dimentions");
         return 2;
     }
+    // The heights are read from sequences 0 and 1: a BAM without them is no font.
+    if (GetNumberSequences(TRUE) < 2) {
+        if (!bDemanded) {
+            pRes->Release();
+        }
+        FreeFontSlot(nSlot);
+        WarningFailed(__LINE__, __FILE__, "FALSE", "Unknown font texture dimentions");
+        return 2;
+    }
     FONT_REGISTRATION& reg = *pReg;
 
     SIZE texSize;
@@ -522,6 +530,7 @@ int CVidFont::LoadFontTexture(BOOL bDemanded)
         pRes->Release();
     }
     reg.bLoaded = TRUE;
+    reg.nSlot = nSlot;
     m_bDoubleSize = bDoubleSize;
     return 1;
 }

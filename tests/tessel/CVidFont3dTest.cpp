@@ -33,6 +33,21 @@ BamBuilder Grid100()
     return FontBamBuilder::Grid(8, 8, 10, 100);
 }
 
+// Fonts the layout must survive: glyphs wider than a texture, a line taller than one, and a font
+// of one glyph.
+BamBuilder Wide300()
+{
+    return FontBamBuilder::Grid(300, 8, 10, 4);
+}
+BamBuilder Tall300()
+{
+    return FontBamBuilder::Grid(8, 200, 300, 3);
+}
+BamBuilder OneGlyph()
+{
+    return FontBamBuilder::Grid(8, 8, 10, 1);
+}
+
 // A texture upload of a font, as recorded.
 const GLenum TEXTURE_FORMAT = GL_RGB5_A1;
 
@@ -120,6 +135,9 @@ protected:
         ServeBam("BIG30", FontBamBuilder::Big30());
         ServeBam("WIDE128", FontBamBuilder::Wide128());
         ServeBam("GRID100", Grid100());
+        ServeBam("WIDE300", Wide300());
+        ServeBam("TALL300", Tall300());
+        ServeBam("ONEGLYPH", OneGlyph());
         for (const char* szName : NUMBERED) {
             ServeBam(szName, FontBamBuilder::Grid8());
         }
@@ -408,6 +426,58 @@ TEST_F(CVidFont3dTest, AThirteenthFontGetsNoSlotAndDrawsGlyphByGlyph)
     fonts[3].UnregisterFont();
     EXPECT_TRUE(fonts[12].LoadFont(FALSE));
     EXPECT_EQ(Info("FNT12").aTextures[0], 4808 + 8 * 3);
+}
+
+TEST_F(CVidFont3dTest, FontsThatDoNotFitATextureStayInsideItsMemory)
+{
+    struct SCase {
+        const char* szName;
+        std::vector<std::array<LONG, 2>> aPositions;
+        std::vector<std::string> aWarnings;
+        BOOL bLoads;
+    };
+    const SCase CASES[] = {
+        // Each glyph opens a row of its own and reaches past the texture's right edge.
+        { "WIDE300", { { 0, 10 }, { 0, 20 }, { 0, 30 }, { 0, 40 } }, { "Font Texture not large enough" },
+            TRUE },
+        // A line taller than the texture: one row, cut at the bottom.
+        { "TALL300", { { 0, 0 }, { 8, 0 }, { 16, 0 } }, {}, TRUE },
+        // One glyph (no line-height frame): no texture, the text goes glyph by glyph.
+        { "ONEGLYPH", {}, { "Unknown font texture dimentions" }, FALSE },
+    };
+    for (const SCase& c : CASES) {
+        SCOPED_TRACE(c.szName);
+        // Slot 0 is free before each (and after the last).
+        CVidFont next;
+        Name(next, "GRID8");
+        ASSERT_TRUE(next.LoadFont(FALSE));
+        EXPECT_EQ(Info("GRID8").aTextures[0], 4808);
+        next.UnregisterFont();
+        CWarningRecorder warnings;
+        CVidFont font;
+        Name(font, c.szName);
+        m_rec.Clear();
+        EXPECT_EQ(font.LoadFont(FALSE), c.bLoads);
+        EXPECT_EQ(warnings.Messages(), c.aWarnings);
+        EXPECT_EQ(Draw(font, "\x01\x02\x03\x04", 0, 250, SCREEN), 1);
+        if (!c.bLoads) {
+            EXPECT_FALSE(Registered(c.szName));
+            EXPECT_EQ(m_rec.Count("glBegin"), 0u);
+            continue;
+        }
+        const CVidFont::SFontRegistrationInfo info = Info(c.szName);
+        ASSERT_EQ(info.aPositions.size(), c.aPositions.size());
+        for (size_t i = 0; i < c.aPositions.size(); i++) {
+            EXPECT_EQ(info.aPositions[i].x, c.aPositions[i][0]) << "glyph " << i;
+            EXPECT_EQ(info.aPositions[i].y, c.aPositions[i][1]) << "glyph " << i;
+        }
+        EXPECT_EQ(m_rec.Count("glTexImage2D"), 1u);
+        font.UnregisterFont();
+    }
+    CVidFont last;
+    Name(last, "GRID8");
+    ASSERT_TRUE(last.LoadFont(FALSE));
+    EXPECT_EQ(Info("GRID8").aTextures[0], 4808);
 }
 
 // ---- textured strings -----------------------------------------------------------------------------
