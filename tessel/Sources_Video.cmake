@@ -8,5 +8,3 @@ target_sources(tessel PRIVATE
   CVidOmn3d.cpp
   CVidOmn_Present.cpp
   CVidOmn_VisibilityCells.cpp)
-# TEMPORARY (issue 26): weak stand-ins until the window layer, fonts and capture land.
-target_sources(tessel PRIVATE OpenGLPending.cpp)

@@ -135,12 +135,6 @@ public:
     // Empties the registration list: slots freed, texture names queued for deletion. Fonts that
     // referred to a registration find it gone. Nothing in 2D or double-byte mode.
     static void ReleaseAllFontTextures();
-    // The OpenGL registration of the font's textures, shared by every font of the same BAM:
-    // RegisterFont answers 1 (new), 3 (shared) or 2 (no memory), and 1 in 2D; UnregisterFont
-    // gives it up.
-    int RegisterFont();
-    void UnregisterFont();
-
     // The texture size of font textures: 256 x 256. TRUE.
     static BOOL GetFontTextureSize(SIZE* pSize);
     // Fills CVidImage::m_realizedPalette with entry 0 = 0 and entry i = white with alpha i, so
