@@ -523,7 +523,10 @@ void CReplay::Triangle(const SRVertex& a, const SRVertex& b, const SRVertex& c, 
             const double w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) / area;
             const double w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) / area;
             const double w2 = 1.0 - w0 - w1;
-            if (w0 < 0 || w1 < 0 || w2 < 0) {
+            // A centre on an edge two triangles of the primitive share belongs to one of them
+            // (OpenGL draws it once); rounding must not drop it from both.
+            const double fEdge = -1e-9;
+            if (w0 < fEdge || w1 < fEdge || w2 < fEdge) {
                 continue;
             }
             if (!covered.insert(y * m_w + x).second) {
@@ -887,6 +890,12 @@ std::string GLScene::DrawOpaque()
         }
     }
 
+    // The frame has no alpha: only red, green and blue are compared.
+    for (int y = 0; y < HEIGHT; y++) {
+        for (int x = 0; x < WIDTH; x++) {
+            expected.Set(x, y, expected.Get(x, y) & 0xFFFFFF);
+        }
+    }
     const VidRef::Image actual = ReadFrame();
     const std::string sCompare = VidRef::CompareImages(expected, actual, d, "glscene-opaque", OutFolder().c_str());
     return errors.str() + sCompare;
@@ -958,12 +967,14 @@ std::string GLScene::DrawBlend()
                     { 320, 380, 1, 0, 0, 0.5f },
                 };
                 DrawShadedQuad3d(aQuad);
+                // One colour at every vertex: the rule holds the 8-bit vertex colours, not how a
+                // rasterizer interpolates between them.
                 const ShadedVertex aFan[5] = {
-                    { 500, 340, 0, 0, 0, 0.75f },
-                    { 460, 300, 0, 0, 0, 0.25f },
-                    { 540, 300, 0, 0, 0, 0.25f },
-                    { 540, 380, 0, 0, 0, 0.25f },
-                    { 460, 380, 0, 0, 0, 0.25f },
+                    { 500, 340, 0, 0, 0.5f, 0.75f },
+                    { 460, 300, 0, 0, 0.5f, 0.75f },
+                    { 540, 300, 0, 0, 0.5f, 0.75f },
+                    { 540, 380, 0, 0, 0.5f, 0.75f },
+                    { 460, 380, 0, 0, 0.5f, 0.75f },
                 };
                 DrawShadedFan3d(aFan, 5);
             } },
