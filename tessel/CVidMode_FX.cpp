@@ -260,6 +260,11 @@ BOOL CVidMode::FXRenderParticle(CParticle* pParticle, const RECT& rClip, INT nDr
         SetFXStagingTextureState();
         pSurface = GetFXStagingBuffer();
         lPitch = BackwardsCompatible3d() ? 1024 : (rClip.right - rClip.left) * 4;
+        // The dots address the buffer from the clip's top-left, the streaks from (0, 0): the clip
+        // is cut so that both stay inside the buffer.
+        const POINT ptClip = { rClip.left, rClip.top };
+        const RECT rFit = FitToFXStaging(FitToFXStaging(rClip, lPitch, ptClip), lPitch, POINT { 0, 0 });
+        return pParticle->Render(pSurface, lPitch, CRect(rFit), nDrawType, nSize);
     } else if (pSurface == NULL) {
         TESSEL_WARNING_MSG(m_SurfaceDesc.lpSurface != NULL, FX_NOT_LOCKED);
         return FALSE;
@@ -276,6 +281,9 @@ BOOL CVidMode::FXDrawPoints(
         SetFXStagingTextureState();
         pSurface = GetFXStagingBuffer();
         lPitch = BackwardsCompatible3d() ? 1024 : (rClip.right - rClip.left) * 4;
+        // Every point is clipped here, to the clip cut to the buffer.
+        const RECT rFit = FitToFXStaging(rClip, lPitch, POINT { 0, 0 });
+        return DrawPoints(pPoints, nPoints, pSurface, lPitch, rFit, rgbColor, FALSE);
     } else if (pSurface == NULL) {
         TESSEL_WARNING_MSG(m_SurfaceDesc.lpSurface != NULL, FX_NOT_LOCKED);
         return FALSE;
@@ -296,7 +304,9 @@ BOOL CVidMode::FXRenderPolygon(
         TESSEL_WARNING_MSG(m_SurfaceDesc.lpSurface != NULL, FX_NOT_LOCKED);
         return FALSE;
     }
-    const CRect rPolyClip(rClip);
+    // On the OpenGL path the fill addresses the buffer from the clip's top-left: the clip is cut
+    // to the buffer.
+    const CRect rPolyClip(Is3d() ? FitToFXStaging(rClip, lPitch, POINT { rClip.left, rClip.top }) : rClip);
     const CPoint ptPolyOrigin(ptOrigin);
     if (bFast) {
         return pPolygon->FillPoly(pSurface, lPitch, rPolyClip, dwColor, dwFlags, ptPolyOrigin);
@@ -355,8 +365,11 @@ BOOL CVidMode::FXUnlock(DWORD dwFlags, const RECT* pErase, const POINT& ptOrigin
         cPolygon.SetPoly(aVertices, static_cast<SHORT>(4));
         void* pSurface = b3d ? GetFXStagingBuffer() : m_SurfaceDesc.lpSurface;
         const LONG lPitch = b3d ? GetLockedSurfacePitch() : m_SurfaceDesc.lPitch;
+        // On the OpenGL path the erase is cut to the buffer (an FX rectangle may be wider).
+        const RECT rErase
+            = b3d ? FitToFXStaging(*pErase, lPitch, POINT { pErase->left, pErase->top }) : *pErase;
         cPolygon.FillComplexPoly(
-            pSurface, lPitch, CRect(*pErase), m_dwColorKey, dwPolyFlags, CPoint(ptOrigin));
+            pSurface, lPitch, CRect(rErase), m_dwColorKey, dwPolyFlags, CPoint(ptOrigin));
     }
     if (b3d) {
         return TRUE;

@@ -36,7 +36,7 @@
 //   tessel/CVidCell_Render16.cpp    the 16-bit writers
 //   tessel/CVidCell_Render24.cpp    the 24-bit writers
 //   tessel/CVidCell_Render32.cpp    the 32-bit writers
-//   tessel/CVidCell3d.cpp           the OpenGL forms (FALSE until the OpenGL display exists)
+//   tessel/CVidCell3d.cpp           the OpenGL forms
 //
 // Threads: no locking. Cells are drawn on the rendering thread; the BAM's own lock serialises
 // its parsing.
@@ -173,8 +173,8 @@ public:
     BOOL RenderBrightest16(void* pDest, LONG lPitch, DWORD dwFlags);
     BOOL RenderTranslucent16(void* pDest, LONG lPitch, DWORD dwFlags, INT nTransVal);
     // The memory form's writer: pSurface pixel (0, 0), *ptPos where the frame's top-left goes.
-    BOOL RenderClipped16(
-        void* pSurface, LONG lPitch, const POINT* ptPos, const RECT* rClip, DWORD dwFlags, const POINT* ptSource);
+    BOOL RenderClipped16(void* pSurface, LONG lPitch, const POINT* ptPos, const RECT* rClip, DWORD dwFlags,
+        const POINT* ptSource);
 
     // ---- 24-bit writers --------------------------------------------------------------------------
     BOOL RenderFX24(void* pDest, LONG lPitch, DWORD dwFlags);
@@ -197,12 +197,31 @@ public:
     BOOL RenderDirect32(void* pSurface, LONG lPitch, const POINT* ptPos, const RECT* rClip, void* pUnused,
         const POINT* ptSource, BOOL bAlphaMode);
 
-    // ---- OpenGL forms (FALSE until the OpenGL display exists) ------------------------------------
+    // ---- OpenGL forms (tessel/CVidCell3d.cpp) ----------------------------------------------------
+    // The frame is decoded into the OpenGL staging buffer (CVidMode::GetFXStagingBuffer), uploaded
+    // into texture 2 and drawn by DrawTexturedQuad with its centre at (x, y), cut to rClip; with
+    // flag 0x40 it is only decoded, at its place in the FX rectangle, for FXBltToBack. Each form
+    // leaves m_pFrame cleared and gives back the demand it took (bDemanded / nOption clear).
+    //
+    // A frame of any size, in 256 x 256 blocks, from the palette the caller realized (also known
+    // as Render3d).
     BOOL RenderBlocks3d(INT x, INT y, const RECT& rClip, BOOL bDemanded, DWORD dwFlags);
+    // Realizes the cell's palette (alpha 255, or 255 - nTransVal; entry 1 transparent without
+    // shadow), then RenderBlocks3d clipped to the screen (also known as RenderNoClip3d). A frame
+    // that cannot be fetched is an assertion.
     BOOL RenderScreen3d(INT x, INT y, DWORD dwFlags, INT nTransVal);
+    // A frame of at most 256 x 256 through the FX writer (which realizes the palette with alpha
+    // 255, or 255 - nTransVal); the polygons (screen coordinates) halve the alpha of the texels
+    // they cover. nOption: the demanded flag. TRUE, drawing nothing, for a frame of width or
+    // height 0; FALSE with one error-log line for a larger frame; FALSE without a frame (also
+    // known as RenderPolygons3d).
     BOOL Render3d(INT x, INT y, const RECT& rClip, CVidPoly* pPolygons, INT nPolygons, DWORD dwFlags,
         INT nTransVal, INT nOption);
+    // Realizes the palette unless bPaletteReady, then FXRender3d clipped to the screen (also
+    // known as FXRender3d). A frame that cannot be fetched is an assertion.
     BOOL FXRenderScreen3d(INT x, INT y, const RECT& rLock, DWORD dwFlags, INT nTransVal, BOOL bPaletteReady);
+    // The frame's top-left 256 x 256 into the staging buffer at the pitch of the FX rectangle
+    // rLock (also known as FXRenderClip3d); bPaletteReady selects the direct writer's alpha mode.
     BOOL FXRender3d(INT x, INT y, const RECT& rLock, const RECT& rClip, BOOL bDemanded, DWORD dwFlags,
         BOOL bPaletteReady);
 
@@ -226,6 +245,7 @@ protected:
     // The surface form's helpers: the background of rDest (cut to rClip) into the FX surface at
     // its offset within rDest (mirrored as the flags say); the frame rectangle of the FX surface
     // back onto the surface at (x, y) with the colour key, cut to rClip.
-    void CopyBackgroundToFX(LPDIRECTDRAWSURFACE pSurface, const RECT& rDest, const RECT& rClip, DWORD dwFlags);
+    void CopyBackgroundToFX(
+        LPDIRECTDRAWSURFACE pSurface, const RECT& rDest, const RECT& rClip, DWORD dwFlags);
     BOOL BltFromFX(LPDIRECTDRAWSURFACE pSurface, INT x, INT y, const RECT& rClip, DWORD dwFlags);
 };

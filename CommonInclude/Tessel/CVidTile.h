@@ -80,7 +80,10 @@ public:
     // The same, where the stencil's bytes choose which texels keep nAlpha (also known as
     // UploadStencil3d).
     BOOL LoadStencilTexture3d(DWORD nTexture, CResTile* pStencil, DWORD dwFlags, BYTE nAlpha);
-    // Draws texture nTexture as a 64 x 64 quad at (x, y), cut to rClip.
+    // Names are 2 and 8 ... 4807; another gives the warning "Invalide VRam tile tex id. " and
+    // FALSE (nothing loaded or drawn). Missing tile or stencil data: one error-log line, FALSE.
+    // Draws texture nTexture as a 64 x 64 quad at (x, y), blended under CVIDIMG_TRANSLUCENT or
+    // CVIDIMG_TRANSPARENT; rClip is not read (the viewport draws only tiles that meet it).
     void RenderTexture3d(DWORD nTexture, const RECT& rClip, INT x, INT y, DWORD dwFlags);
 
     // Installs the tile's palette and realizes it into m_realizedPalette at the depth, with

@@ -104,8 +104,6 @@ LONG GetLockedSurfacePitch();
 static INT ClearPixelBuffer(DWORD* pBuffer, INT nWords);
 
 // ---- OpenGL entries of the FX and BK calls (tessel/CVidMode_FX3d.cpp) ------------------------------
-// The OpenGL display does not exist yet (CVideo::Is3dAccelerated stays FALSE): these answer FALSE
-// and draw nothing until the OpenGL work fills them.
 
 // The shared 256 x 256 32-bit staging buffer of the OpenGL path (65536 words).
 static DWORD* GetFXStagingBuffer();
@@ -113,3 +111,29 @@ static DWORD* GetFXStagingBuffer();
 // nearest filtering, unpack alignment 1, modulate, white).
 void SetFXStagingTextureState();
 // The staging buffer is drawn by DrawTexturedQuad (Video3d.h).
+
+// The image renderers' share of the staging texture state: GL_TEXTURE_2D on, texture 2 bound
+// (CVideo::m_nBoundTexture 2), nearest filtering, unpack alignment 1, and with bModulate the
+// texture environment GL_MODULATE.
+static void SetStagingTexture3d(BOOL bModulate);
+// Binds texture nName for drawing or loading: GL_TEXTURE_2D on, CVideo::m_nBoundTexture, the
+// bind and nearest filtering.
+static void BindTexture3d(DWORD nName);
+// The row pitch in bytes of a block nBlockWidth texels wide in the staging buffer: 1024 with
+// "Backwards Compatible 3d", else 4 x nBlockWidth.
+static LONG GetFXStagingPitch(LONG nBlockWidth);
+// Uploads the staging buffer into texture 2: the whole 256 x 256 image with "Backwards
+// Compatible 3d", else the nWidth x nHeight block packed at its pitch (cut so that no more
+// texels are read than the buffer holds).
+static void UploadFXStagingBuffer(LONG nWidth, LONG nHeight);
+// rClip cut to what a write through pSurface = staging buffer + (ptBase.y x lPitch + ptBase.x x
+// 4) may reach: lPitch / 4 columns from ptBase.x and the rows that fit in the buffer from
+// ptBase.y. Never inverted (an empty result has right = left or bottom = top); a pitch of 0 or
+// less gives an empty rectangle.
+static RECT FitToFXStaging(const RECT& rClip, LONG lPitch, const POINT& ptBase);
+// The vertex colour of images: opaque white.
+static void SetVertexColor3d();
+// One textured triangle strip: (s0, t0) at (x0, y0), (s0, t1) at (x0, y1), (s1, t0) at
+// (x1, y0), (s1, t1) at (x1, y1), each vertex sent at (x + 0.2, y + 0.2, 0).
+static void DrawTexturedStrip3d(
+    float s0, float t0, float s1, float t1, float x0, float y0, float x1, float y1);
