@@ -81,7 +81,7 @@ CVidFont::CVidFont()
     , m_nFontHeight(-1)
     , m_rgbForeground(0xFFFFFF)
     , m_rgbBackground(0xFFFFFF)
-    , m_pFontReg(nullptr)
+    , m_nFontReg(0)
     , m_rgbPaletteForeground(0)
     , m_rgbPaletteBackground(0)
 {

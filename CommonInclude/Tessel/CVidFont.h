@@ -17,18 +17,29 @@
 // Who implements what:
 //   tessel/CVidFont.cpp           construction, naming, colours, gradient, bitmap measure and draw
 //   tessel/CVidFont_Windows.cpp   the Windows-font mode over the surfaces' device contexts
-//   tessel/CVidFont3d.cpp         the OpenGL forms (FALSE until the OpenGL display exists)
+//   tessel/CVidFont3d.cpp         the OpenGL text: font textures, their registrations, glyph by glyph
 //
 // Threads: a font object has no lock and is used by one thread at a time. Bitmap measurement may
 // run on any thread that may demand resources; drawing and the Windows-font mode run on the
 // rendering thread.
 #pragma once
 
+#include <vector>
+
 #include "CResRef.h"
 #include "CVidCell.h"
 #include "PlTypes.h"
 #include "afx/CString.h"
 #include "win32/Gdi.h"
+
+// Font textures of the OpenGL path: at most 12 loaded fonts of at most 8 textures each, texture i
+// of slot s named CVIDFONTS_TEXTURE_BASE + 8 s + i.
+#define CVIDFONTS_MAX_FONTS 12
+#define CVIDFONTS_MAX_FONT_TEXTURES 8
+#define CVIDFONTS_TEXTURE_BASE 4808
+
+// One registered BAM name of the OpenGL text (tessel/CVidFont3d.cpp).
+struct FONT_REGISTRATION;
 
 class CVidFont : public CVidCell {
 public:
@@ -83,12 +94,72 @@ public:
     // Text colour of Windows-font text whose two colours are equal, by the BAM name held.
     COLORREF GetDefaultColor() const;
 
-    // ---- OpenGL forms (FALSE until the OpenGL display exists) ------------------------------------
+    // ---- OpenGL text (tessel/CVidFont3d.cpp) ----------------------------------------------------
+    // Every CVidFont of one BAM name shares one registration: its glyphs drawn once into up to 8
+    // textures of 256 x 256, at most 12 loaded fonts at a time. Texture i of slot s is named
+    // CVIDFONTS_TEXTURE_BASE + 8 s + i (4808 ... 4903), above the names of the mode's tiles and
+    // staging texture. In 2D output, and in double-byte mode, registering and releasing do nothing
+    // and report success; double-byte and double-size text is drawn glyph by glyph.
+    //
+    // Threads: registering, loading, unregistering and textured drawing are serialised by one
+    // re-entrant lock (renderLock). Only the main thread holds the OpenGL context: a font loaded
+    // on another thread gets its slot, layout and texels there, and its textures are uploaded by
+    // its first textured drawing on the main thread. Texture names are never deleted here: they
+    // are queued with the current display mode, which deletes them on the main thread.
+
+    // Registers the font's BAM name: 1 a new registration, 3 one more font on an existing one,
+    // 2 none could be made. 1 and nothing else in 2D or double-byte mode.
+    int RegisterFont();
+    // Gives up the font's registration; the last font of a name deletes it, frees its slot and
+    // queues its texture names for deletion.
+    void UnregisterFont();
+    // Registers and, for a new registration, builds the textures: FALSE when no registration or
+    // no slot could be had (the font is then unregistered again).
+    BOOL LoadFont(BOOL bDemanded);
+    // Finds the registration of the font's BAM name and loads it when needed: 3 ready, 2 not.
+    int AttachFontTexture(BOOL bDemanded);
+    // Builds the textures of the font's registration: 1 done, 2 unregistered, no free slot or the
+    // BAM cannot be had.
+    int LoadFontTexture(BOOL bDemanded);
+
+    // Text on the OpenGL path, y the baseline, cut to *rClip: textured quads, or glyph by glyph
+    // without textures. 0 in 2D output and off the main thread, else 1.
     int Render3d(const CString& sText, int x, int y, const RECT* rClip, DWORD dwFlags, BOOL bDemanded);
+    // Glyph by glyph through the cell's OpenGL form (each glyph staged on its own); FALSE when the
+    // BAM cannot be demanded.
+    BOOL RenderGlyphs3d(const CString& sText, int x, int y, const RECT* rClip, DWORD dwFlags, BOOL bDemanded);
+    // FX text into the staging memory (pSurface, lPitch) with the staging texture's state set;
+    // the drawing's result.
     BOOL RenderFX3d(const CString& sText, BYTE* pSurface, LONG lPitch, int x, int y, const RECT* rClip,
         DWORD dwFlags, BOOL bDemanded);
-    // Frees every font texture of the OpenGL path; nothing in 2D.
+    // Empties the registration list: slots freed, texture names queued for deletion. Fonts that
+    // referred to a registration find it gone. Nothing in 2D or double-byte mode.
     static void ReleaseAllFontTextures();
+
+    // The texture size of font textures: 256 x 256. TRUE.
+    static BOOL GetFontTextureSize(SIZE* pSize);
+    // Fills CVidImage::m_realizedPalette with entry 0 = 0 and entry i = white with alpha i, so
+    // that a glyph's palette index becomes its opacity.
+    static void BuildAlphaPalette();
+
+    // A copy of a registration, for inspection (tests, the debug display).
+    struct SFontRegistrationInfo {
+        CResRef cName;
+        BOOL bLoaded = FALSE;
+        LONG nReferences = 0;
+        LONG aTextures[8] = {}; // -1 for none
+        INT aLastGlyph[8] = {}; // 255: every remaining glyph; -1: none
+        LONG nFontHeight = 0;
+        LONG nBaseHeight = 0;
+        LONG nGlyphs = 0;
+        std::vector<LONG> aWidths;
+        std::vector<POINT> aPositions;
+        BOOL bUploadPending = FALSE; // texels built off the main thread, not uploaded yet
+    };
+    // The registration of BAM name cName, when there is one.
+    static BOOL GetFontRegistration(const CResRef& cName, SFontRegistrationInfo* pInfo);
+    // How many registrations the list holds.
+    static INT GetNumFontRegistrations();
 
     // ---- members, in declaration order -----------------------------------------------------------
     RGBQUAD m_palette[256]; // the gradient of the bitmap glyphs
@@ -98,7 +169,10 @@ public:
     SHORT m_nFontHeight; // cached line height of the Windows font
     COLORREF m_rgbForeground;
     COLORREF m_rgbBackground;
-    void* m_pFontReg; // OpenGL font-texture registration
+    // The OpenGL font-texture registration, by its serial number (0: none); also known as
+    // m_pFontReg. A serial is never reused, so a list position freed and taken again is never
+    // mistaken for the old registration.
+    DWORD m_nFontReg;
     COLORREF m_rgbPaletteForeground; // colours of the gradient last built
     COLORREF m_rgbPaletteBackground;
 
@@ -108,4 +182,10 @@ private:
     int SelectGlyph(const CString& sText, int nIndex, BOOL bDBCS);
     // The bitmap rule of the two heights: the height of frame 0 of sequence nSequence.
     SHORT BitmapHeight(SHORT nSequence, BOOL bDemanded);
+    // Draws the current glyph into 32-bit memory with its top-left at (x, y - centre y), cut to
+    // rClip; the cell's current frame is cleared again. FALSE when the frame cannot be had.
+    BOOL RenderGlyphToBuffer(DWORD* pPixels, LONG lPitch, int x, int y, const RECT& rClip);
+    // The quads of sText on the registration's textures.
+    void DrawTexturedString(
+        const CString& sText, int x, int y, const struct FONT_REGISTRATION& reg, const RECT& rClip);
 };

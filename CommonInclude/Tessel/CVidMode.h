@@ -134,6 +134,13 @@ public:
     // The 64 x 64 scratch surface through which a tile without a VRAM tile surface is drawn, for
     // these render flags: null here (and on the OpenGL path).
     virtual LPDIRECTDRAWSURFACE GetTileSurface(DWORD dwFlags);
+    // TEMPORARY (issue 26): the OpenGL texture deletion queue, until the display mode's own
+    // bodies land. QueueTextureDeletion appends a name to m_lTextures under m_csTextures unless it
+    // is there; DeleteQueuedTextures deletes the queued names on the main thread; GenTexture
+    // deletes the queued names, then generates one name.
+    void QueueTextureDeletion(DWORD nName);
+    void DeleteQueuedTextures();
+    virtual DWORD GenTexture();
 
     // ---- non-virtual operations ------------------------------------------------------------------
 

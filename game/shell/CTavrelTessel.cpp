@@ -347,11 +347,13 @@ void CTavrelTessel::RegisterFonts3d()
 {
     m_cNormalFont.SetResRef(CResRef("NORMAL"), FALSE, FALSE);
     m_cNormalFont.SetColor(0xFFFFFF, 0, TRUE);
+    m_cNormalFont.RegisterFont();
     m_bNormalFontRegistered = TRUE;
 }
 
 void CTavrelTessel::UnregisterFonts3d()
 {
+    m_cNormalFont.UnregisterFont();
     m_bNormalFontRegistered = FALSE;
     CVidFont::ReleaseAllFontTextures();
 }

@@ -29,10 +29,10 @@ BamBuilder Font(WORD nBase, WORD nLine, F makeGlyph)
 
 } // namespace
 
-BamFrameSpec Glyph(uint8_t nValue, WORD nHeight, SHORT nBase, BamFrameSpec::EStore eStore)
+BamFrameSpec GlyphOfWidth(uint8_t nValue, WORD nWidth, WORD nHeight, SHORT nBase, BamFrameSpec::EStore eStore)
 {
     BamFrameSpec f;
-    f.nWidth = static_cast<WORD>(4 + nValue % 3);
+    f.nWidth = nWidth;
     f.nHeight = nHeight;
     f.nCentreX = 0;
     f.nCentreY = nBase;
@@ -51,6 +51,11 @@ BamFrameSpec Glyph(uint8_t nValue, WORD nHeight, SHORT nBase, BamFrameSpec::ESto
         }
     }
     return f;
+}
+
+BamFrameSpec Glyph(uint8_t nValue, WORD nHeight, SHORT nBase, BamFrameSpec::EStore eStore)
+{
+    return GlyphOfWidth(nValue, static_cast<WORD>(4 + nValue % 3), nHeight, nBase, eStore);
 }
 
 BamBuilder Box()
@@ -112,6 +117,34 @@ BamBuilder BoxPlain()
         bam.AddSequence({ bam.AddFrame(f) });
     }
     return bam;
+}
+
+BamBuilder Grid(WORD nWidth, WORD nBase, WORD nLine, int nSequences)
+{
+    BamBuilder bam;
+    bam.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 7));
+    for (int s = 0; s < nSequences; s++) {
+        const uint8_t nCode = static_cast<uint8_t>((s + 1) & 0xFF);
+        const WORD nHeight = (s == 0) ? nBase : nLine;
+        bam.AddSequence(
+            { bam.AddFrame(GlyphOfWidth(nCode, nWidth, nHeight, static_cast<SHORT>(nBase), BamFrameSpec::RLE)) });
+    }
+    return bam;
+}
+
+BamBuilder Grid8()
+{
+    return Grid(8, 8, 10, 256);
+}
+
+BamBuilder Big30()
+{
+    return Grid(30, 24, 30, 256);
+}
+
+BamBuilder Wide128()
+{
+    return Grid(128, 3, 10, 256);
 }
 
 } // namespace FontBamBuilder

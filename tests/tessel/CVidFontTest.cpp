@@ -138,7 +138,7 @@ TEST_F(CVidFontTest, SetResRefMapsLogicalNamesAndResetsTheFont)
     EXPECT_EQ(font.m_nBaseHeight, -1);
     EXPECT_EQ(font.m_nFontHeight, -1);
     EXPECT_EQ(font.m_hFont, nullptr);
-    EXPECT_EQ(font.m_pFontReg, nullptr);
+    EXPECT_EQ(font.m_nFontReg, 0u);
     EXPECT_EQ(font.GetResRef(), CResRef(""));
 
     font.SetResRef(CResRef("normal"), FALSE, TRUE);
