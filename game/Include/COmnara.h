@@ -28,6 +28,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "CSound.h"
 #include "CVidBitmap.h"
@@ -175,10 +176,27 @@ public:
     BOOL FXRenderClippingPolys(
         INT x, INT y, INT nHeight, const CPoint* pCenter, const RECT* pRect, BYTE nFillMode, DWORD dwFlags);
     void FXUnlock(DWORD dwFlags, const RECT* pFxRect, const CPoint* pCenter);
-    BOOL BltFromFX(INT nDestSurface, const RECT* pFxRect, INT x, INT y, INT nCenterX, INT nCenterY, DWORD dwFlags);
+    BOOL BltFromFX(
+        INT nDestSurface, const RECT* pFxRect, INT x, INT y, INT nCenterX, INT nCenterY, DWORD dwFlags);
     // FXPrep and FXLock with copy from the back surface, then the ground glow into the FX surface.
-    BOOL FXPrepGroundGlow(RECT* pFxRect, INT nSurface, const CPoint* pPos, const CPoint* pCenter, const INT* pSize,
-        COLORREF rgbGlow, COLORREF rgbLight, DWORD dwFlags);
+    // On the OpenGL display FXPrepGroundGlow3d instead.
+    BOOL FXPrepGroundGlow(RECT* pFxRect, INT nSurface, const CPoint* pPos, const CPoint* pCenter,
+        const INT* pSize, COLORREF rgbGlow, COLORREF rgbLight, DWORD dwFlags);
+    // The OpenGL ground glow: the sprite GROUND_GLOW_BAM (sequence 0, frame (*pSize - 3) / 5) in
+    // the glow's colour (GroundGlowColor) around *pPos, through the FX steps with the caller's
+    // flags plus GROUND_GLOW_BLEND; nothing when the colour is black. Then FXPrep and FXLock with
+    // copy from the back surface, as on the 2D path; the lock's result.
+    BOOL FXPrepGroundGlow3d(RECT* pFxRect, INT nSurface, const CPoint* pPos, const CPoint* pCenter,
+        const INT* pSize, COLORREF rgbGlow, COLORREF rgbLight, DWORD dwFlags);
+    // The colour of the glow sprite: the light dimmed by the mode's lighting colour rgbLighting
+    // (unless white), each channel of the glow raised by half of what the light lacks (at most
+    // 255), a channel below GROUND_GLOW_THRESHOLD left out.
+    static COLORREF GroundGlowColor(COLORREF rgbGlow, COLORREF rgbLight, COLORREF rgbLighting);
+    static constexpr const char* GROUND_GLOW_BAM = "GRNDGLOW";
+    static constexpr DWORD GROUND_GLOW_BLEND = 0x200; // the sprite brightens what lies under it
+    static constexpr DWORD GROUND_GLOW_THRESHOLD = 65;
+    // The glow sprite, made on the first OpenGL ground glow.
+    std::unique_ptr<CVidCell> pGroundGlow;
     // Outlines in area coordinates, clipped to the viewport, in colour after fade, brightness and
     // contrast.
     void DrawEllipse(const CPoint& center, const CSize& axes, COLORREF rgbColor);
@@ -300,6 +318,8 @@ private:
     CVidMode* ActiveVidMode() const;
     // Area point to screen point of the frame being drawn.
     CPoint FrameToScreen(INT x, INT y) const;
+    // The glow sprite drawn through the FX steps with its frame's centre at pos.
+    void DrawGroundGlowSprite(INT nSurface, const CPoint& pos, INT nSize, COLORREF rgb, DWORD dwFlags);
 
 public:
     // ---- drawing and tile requests ----

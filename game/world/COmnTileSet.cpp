@@ -6,10 +6,13 @@
 #include "COmnVRamPool.h"
 #include "CResVRamTile.h"
 #include "CTessel.h"
+#include "CVidImage.h"
 #include "CVidMode.h"
 #include "CVidPalette.h"
 #include "CVisibilityMap.h"
 #include "TsAssert.h"
+#include "Video3d.h"
+#include "gl/GLTable.h"
 #include "win32/Kernel.h"
 
 namespace {
@@ -42,6 +45,22 @@ BOOL MustRetry(HRESULT hr)
 {
     return hr == DDERR_SURFACELOST || hr == DDERR_WASSTILLDRAWING;
 }
+
+BOOL OnOpenGL()
+{
+    return g_pTessel != nullptr && g_pTessel->cVideo.Is3dAccelerated();
+}
+
+CVidMode* ActiveMode()
+{
+    return g_pTessel != nullptr ? g_pTessel->GetCurrentVideoMode() : nullptr;
+}
+
+// The fog key of a square nobody has explored: every quarter black.
+const BYTE UNEXPLORED_KEY[4] = { 0x0F, 0x0F, 0x0F, 0x0F };
+
+// The 256 x 256 work image of texture 2.
+constexpr GLsizei WORK_TEXTURE_SIZE = 256;
 
 } // namespace
 
@@ -227,7 +246,11 @@ BOOL COmnTileSet::CancelRequest(INT nTile, BYTE mask)
 BOOL COmnTileSet::RenderTile(CVidMode* pVidMode, INT nSurface, INT nTile, INT nStencilTile, const RECT* pClip,
     INT x, INT y, const BYTE key[4], DWORD dwRenderFlags, DWORD dwColorKey, BYTE nMode)
 {
-    CVidMode* pActive = g_pTessel != nullptr ? g_pTessel->GetCurrentVideoMode() : nullptr;
+    if (OnOpenGL()) {
+        return RenderTile3d(
+            pVidMode, nTile, nStencilTile, pClip, x, y, key, dwRenderFlags, dwColorKey, nMode);
+    }
+    CVidMode* pActive = ActiveMode();
     if (pActive != nullptr) {
         pActive->PrepareForDraw();
     }
@@ -235,11 +258,8 @@ BOOL COmnTileSet::RenderTile(CVidMode* pVidMode, INT nSurface, INT nTile, INT nS
     if (pVidMode == nullptr || pTile == nullptr || pClip == nullptr) {
         return FALSE;
     }
-    // What shapes the copy's pixels besides the fog key: dither, palette effect and mode.
-    const DWORD dwForm = (dwRenderFlags & (TILE_DITHER | CVIDPALETTE_GREY | CVIDPALETTE_SEPIA))
-        | (static_cast<DWORD>(nMode) << 24);
-    if (std::memcmp(key, pTile->dwVRamKey, 4) != 0 || pTile->nVRamStencil != nStencilTile
-        || pTile->dwVRamForm != dwForm) {
+    const DWORD dwForm = CopyForm(dwRenderFlags, nMode);
+    if (!CopyMatches(pTile, key, nStencilTile, dwForm)) {
         pTile->bFlags &= static_cast<BYTE>(~CResVRamTile::VRAM_VALID);
     }
     LPDIRECTDRAWSURFACE pSource = nullptr;
@@ -266,6 +286,119 @@ BOOL COmnTileSet::RenderTile(CVidMode* pVidMode, INT nSurface, INT nTile, INT nS
         }
     }
     return BltTile(pVidMode, nSurface, pSource, pClip, x, y, dwRenderFlags, dwColorKey);
+}
+
+DWORD COmnTileSet::CopyForm(DWORD dwRenderFlags, BYTE nMode)
+{
+    // What shapes the copy's pixels besides the fog key: dither, palette effect and mode.
+    return (dwRenderFlags & (TILE_DITHER | CVIDPALETTE_GREY | CVIDPALETTE_SEPIA))
+        | (static_cast<DWORD>(nMode) << 24);
+}
+
+BOOL COmnTileSet::CopyMatches(const CResVRamTile* pTile, const BYTE key[4], INT nStencilTile, DWORD dwForm)
+{
+    return std::memcmp(key, pTile->dwVRamKey, 4) == 0 && pTile->nVRamStencil == nStencilTile
+        && pTile->dwVRamForm == dwForm;
+}
+
+BOOL COmnTileSet::RenderTile3d(CVidMode* /*pVidMode*/, INT nTile, INT nStencilTile, const RECT* pClip, INT x,
+    INT y, const BYTE key[4], DWORD dwRenderFlags, DWORD /*dwColorKey*/, BYTE nMode)
+{
+    CVidMode* pActive = ActiveMode();
+    if (pActive != nullptr) {
+        pActive->PrepareForDraw();
+    }
+    CResVRamTile* pTile = GetTile(nTile);
+    if (pTile == nullptr || pClip == nullptr) {
+        return FALSE;
+    }
+    const DWORD dwForm = CopyForm(dwRenderFlags, nMode);
+    if (!CopyMatches(pTile, key, nStencilTile, dwForm)) {
+        pTile->bFlags &= static_cast<BYTE>(~CResVRamTile::VRAM_VALID);
+    }
+    if (pVRamPool == nullptr || pTile->nVRamSlot == -1) {
+        // No slot: through the work texture on every call, which then gets its work image back.
+        const BOOL bUploaded = UploadTile3d(SCRATCH_TEXTURE, nTile, nStencilTile, nMode, dwRenderFlags);
+        if (bUploaded) {
+            DrawTile3d(SCRATCH_TEXTURE, pClip, x, y, key, dwRenderFlags);
+        }
+        if (g_pTessel != nullptr && !g_pTessel->cVideo.m_bBackwardsCompatible3d) {
+            g_pTessel->cVideo.m_nBoundTexture = SCRATCH_TEXTURE;
+            g_glTable.glBindTexture(GL_TEXTURE_2D, SCRATCH_TEXTURE);
+            CheckGLError(FALSE);
+            g_glTable.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, WORK_TEXTURE_SIZE, WORK_TEXTURE_SIZE, 0,
+                GL_RGBA, GL_UNSIGNED_BYTE, CVidMode::GetFXStagingBuffer());
+            CheckGLError(FALSE);
+        }
+        return bUploaded;
+    }
+    const INT nTexture = SLOT_TEXTURE_BASE + pTile->nVRamSlot;
+    if ((pTile->bFlags & CResVRamTile::VRAM_VALID) == 0) {
+        if (!UploadTile3d(nTexture, nTile, nStencilTile, nMode, dwRenderFlags)) {
+            return FALSE;
+        }
+        pTile->bFlags |= CResVRamTile::VRAM_VALID;
+        std::memcpy(pTile->dwVRamKey, key, 4);
+        pTile->nVRamStencil = nStencilTile;
+        pTile->dwVRamForm = dwForm;
+    }
+    DrawTile3d(nTexture, pClip, x, y, key, dwRenderFlags);
+    return TRUE;
+}
+
+BOOL COmnTileSet::UploadTile3d(INT nTexture, INT nTile, INT nStencilTile, BYTE nMode, DWORD dwRenderFlags)
+{
+    if (nMode != 0 && nMode != 1 && nMode != 2 && nMode != 4) {
+        AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
+    }
+    CResVRamTile* pTile = GetTile(nTile);
+    if (pTile == nullptr) {
+        return FALSE;
+    }
+    CResTile* pImage = (nMode == 2 || nMode == 4) ? pTile->pSecondary : pTile;
+    CResVRamTile* pStencil = nullptr;
+    if (nStencilTile != -1) {
+        pStencil = GetTile(nStencilTile);
+        if (pStencil == nullptr) {
+            return FALSE;
+        }
+    }
+    if (pImage == nullptr) {
+        return FALSE;
+    }
+    // Over an overlay the tile is blended at half level: through its stencil's holes when it has
+    // one, else as a whole.
+    DWORD dwFlags = dwRenderFlags & (CVIDPALETTE_GREY | CVIDPALETTE_SEPIA);
+    BYTE nLevel = OPAQUE_TILE_LEVEL;
+    if ((dwRenderFlags & TILE_DITHER) != 0) {
+        nLevel = OVERLAY_TILE_LEVEL;
+        if (pStencil == nullptr) {
+            dwFlags |= CVIDIMG_TRANSLUCENT;
+        }
+    }
+    cTile.SetRes(pImage);
+    const BOOL bLoaded = pStencil != nullptr
+        ? cTile.LoadStencilTexture3d(static_cast<DWORD>(nTexture), pStencil, dwFlags, nLevel)
+        : cTile.LoadTexture3d(static_cast<DWORD>(nTexture), dwFlags, nLevel);
+    cTile.SetRes(nullptr);
+    return bLoaded;
+}
+
+BOOL COmnTileSet::DrawTile3d(
+    INT nTexture, const RECT* pClip, INT x, INT y, const BYTE key[4], DWORD dwRenderFlags)
+{
+    if (pClip == nullptr) {
+        return FALSE;
+    }
+    // The edges count: the quad is drawn whole and the scissor rectangle cuts it.
+    const RECT& c = *pClip;
+    if (!(c.left <= x + TILE && x <= c.right && c.top <= y + TILE && y <= c.bottom)) {
+        return FALSE;
+    }
+    const DWORD dwFlags = (dwRenderFlags & TILE_DITHER) != 0 ? CVIDIMG_TRANSLUCENT : 0;
+    cTile.RenderTexture3d(static_cast<DWORD>(nTexture), c, x, y, dwFlags);
+    CVisibilityMap::RenderFogTile3d(ActiveMode(), x, y, key);
+    return TRUE;
 }
 
 BOOL COmnTileSet::RenderToSurface(CVidMode* pVidMode, LPDIRECTDRAWSURFACE pSurface, CResVRamTile* pTile,
@@ -302,8 +435,8 @@ BOOL COmnTileSet::RenderToSurface(CVidMode* pVidMode, LPDIRECTDRAWSURFACE pSurfa
     return TRUE;
 }
 
-BOOL COmnTileSet::BltTile(CVidMode* pVidMode, INT nSurface, LPDIRECTDRAWSURFACE pSource, const RECT* pClip, INT x,
-    INT y, DWORD dwRenderFlags, DWORD dwColorKey)
+BOOL COmnTileSet::BltTile(CVidMode* pVidMode, INT nSurface, LPDIRECTDRAWSURFACE pSource, const RECT* pClip,
+    INT x, INT y, DWORD dwRenderFlags, DWORD dwColorKey)
 {
     const RECT& c = *pClip;
     if (x + TILE < c.left || x >= c.right || y + TILE < c.top || y >= c.bottom) {
@@ -342,7 +475,8 @@ BOOL COmnTileSet::BltTile(CVidMode* pVidMode, INT nSurface, LPDIRECTDRAWSURFACE 
     }
     HRESULT hr;
     do {
-        hr = pDest->BltFast(static_cast<DWORD>(nDestX), static_cast<DWORD>(nDestY), pSource, &rSource, dwTrans);
+        hr = pDest->BltFast(
+            static_cast<DWORD>(nDestX), static_cast<DWORD>(nDestY), pSource, &rSource, dwTrans);
         if (hr != DD_OK) {
             pVidMode->CheckResults(hr);
         }
@@ -352,6 +486,10 @@ BOOL COmnTileSet::BltTile(CVidMode* pVidMode, INT nSurface, LPDIRECTDRAWSURFACE 
 
 BOOL COmnTileSet::RenderBlackTile(CVidMode* pVidMode, INT nSurface, const RECT* pClip, INT x, INT y)
 {
+    if (OnOpenGL()) {
+        CVisibilityMap::RenderFogTile3d(pVidMode != nullptr ? pVidMode : ActiveMode(), x, y, UNEXPLORED_KEY);
+        return TRUE;
+    }
     LPDIRECTDRAWSURFACE pDest = SurfaceOf(pVidMode, nSurface);
     if (pDest == nullptr || pClip == nullptr) {
         return FALSE;

@@ -14,6 +14,7 @@
 #include "CResWED.h"
 #include "CTavrelTessel.h"
 #include "CTessel.h"
+#include "CVidCell.h"
 #include "CVidMode.h"
 #include "SessionServices.h"
 #include "TsAssert.h"

@@ -5,6 +5,7 @@
 #include "CStandInLog.h"
 #include "CTessel.h"
 #include "CVidMode.h"
+#include "Video3d.h"
 #include "afx/CSingleLock.h"
 #include "win32/Kernel.h"
 #include "win32/Time.h"
@@ -12,7 +13,10 @@
 namespace {
 
 // The active mode is fading out (its fade direction is not 0).
-BOOL FadingOut(const CVidMode* pMode) { return pMode->m_nFadeDirection != 0; }
+BOOL FadingOut(const CVidMode* pMode)
+{
+    return pMode->m_nFadeDirection != 0;
+}
 
 } // namespace
 
@@ -46,9 +50,15 @@ void COmnara::SetNight()
     bTransitionMoviePlayed = 0;
 }
 
-void COmnara::StartDawn() { CStandInLog::Add("COmnara::StartDawn"); }
+void COmnara::StartDawn()
+{
+    CStandInLog::Add("COmnara::StartDawn");
+}
 
-void COmnara::StartDusk() { CStandInLog::Add("COmnara::StartDusk"); }
+void COmnara::StartDusk()
+{
+    CStandInLog::Add("COmnara::StartDusk");
+}
 
 // TEMPORARY (the day-and-night issue: the tint ramps, the tile switch and the transition
 // movies): a dawn or dusk step only stores its level. Recorded ("COmnara::UpdateDawn <level>
@@ -66,22 +76,23 @@ void COmnara::UpdateDusk(BYTE level, BOOL bMovie)
 }
 
 // TEMPORARY (the day-and-night issue: weather, lightning and bolts): nothing happens.
-void COmnara::SetCurrentWeather(COLORREF /*rgbTint*/, SHORT /*nType*/, INT /*nLevel*/, INT /*nLightning*/) {}
+void COmnara::SetCurrentWeather(COLORREF /*rgbTint*/, SHORT /*nType*/, INT /*nLevel*/, INT /*nLightning*/) { }
 
 // TEMPORARY (the day-and-night issue).
-void COmnara::StartLightningBolt(INT /*x*/, INT /*y*/) {}
+void COmnara::StartLightningBolt(INT /*x*/, INT /*y*/) { }
 
 void COmnara::AIUpdate()
 {
     // 1. The text screen ends once its time has passed (a duration of -1 never ends).
-    if (bTextScreen && dwTextScreenEnd != 0xFFFFFFFF && static_cast<LONG>(GetTickCount() - dwTextScreenEnd) > 0) {
+    if (bTextScreen && dwTextScreenEnd != 0xFFFFFFFF
+        && static_cast<LONG>(GetTickCount() - dwTextScreenEnd) > 0) {
         EndTextScreen();
     }
 
     // 2. The directional scroll's slowdown runs out.
     BYTE nSlowdown = nScrollSlowdown.load();
-    while (nSlowdown > 0 && !nScrollSlowdown.compare_exchange_weak(nSlowdown, static_cast<BYTE>(nSlowdown - 1))) {
-    }
+    while (nSlowdown > 0
+        && !nScrollSlowdown.compare_exchange_weak(nSlowdown, static_cast<BYTE>(nSlowdown - 1))) { }
 
     // 3. The area hears that its view moved (it places the sound listener again).
     BOOL bMoved;
@@ -110,11 +121,20 @@ void COmnara::AIUpdate()
     // 5. TEMPORARY (the day-and-night issue): lightning, flashes and bolts.
 }
 
-// TEMPORARY (the day-and-night issue: rain, snow, the bolt and the OpenGL fade): nothing is drawn;
-// recorded as "COmnara::RenderWeather".
-BOOL COmnara::RenderWeather(CVidMode* /*pMode*/, INT /*nSurface*/)
+// TEMPORARY (the day-and-night issue: rain, snow and the bolt): nothing of the weather is drawn;
+// recorded as "COmnara::RenderWeather". On the OpenGL display the screen's fade is drawn over the
+// frame while the fade is below its maximum.
+BOOL COmnara::RenderWeather(CVidMode* pMode, INT /*nSurface*/)
 {
     CStandInLog::Add("COmnara::RenderWeather");
+    pVidMode = pMode;
+    if (pMode == nullptr) {
+        return FALSE;
+    }
+    if (g_pTessel != nullptr && g_pTessel->cVideo.Is3dAccelerated()
+        && pMode->m_nFade < CVidMode::FADE_MAXIMUM) {
+        FadeScreen3d();
+    }
     return TRUE;
 }
 

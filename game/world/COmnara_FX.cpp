@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CResWED.h"
+#include "CTessel.h"
 #include "CVidCell.h"
 #include "CVidMode.h"
 #include "CVidOmn.h"
@@ -139,8 +140,8 @@ BOOL COmnara::FXRenderClippingPolys(
     }
     DWORD nColumns = 0;
     DWORD nRows = 0;
-    GetWedWallGroupGrid(static_cast<DWORD>(nAreaX > 0 ? nAreaX : 0), static_cast<DWORD>(nAreaY > 0 ? nAreaY : 0),
-        nColumns, nRows);
+    GetWedWallGroupGrid(static_cast<DWORD>(nAreaX > 0 ? nAreaX : 0),
+        static_cast<DWORD>(nAreaY > 0 ? nAreaY : 0), nColumns, nRows);
     if (nColumns == 0 || nRows == 0) {
         return FALSE;
     }
@@ -242,7 +243,8 @@ BOOL COmnara::FXRenderClippingPolys(
                 }
                 CVidPoly poly;
                 poly.SetPoly(aVertices.data(), static_cast<WORD>(nOutline));
-                pMode->FXRenderPolygon(&poly, rClip, dwColor, dwFill, ptReference, (nPolyFlags & WALL_SIMPLE) != 0);
+                pMode->FXRenderPolygon(
+                    &poly, rClip, dwColor, dwFill, ptReference, (nPolyFlags & WALL_SIMPLE) != 0);
                 if (nFilled < MAX_FILLED_REMEMBERED) {
                     aFilled[nFilled++] = nPolygon;
                 }
@@ -262,7 +264,8 @@ void COmnara::FXUnlock(DWORD dwFlags, const RECT* pFxRect, const CPoint* pCenter
     pMode->FXUnlock(dwFlags, pFxRect, pCenter != nullptr ? *pCenter : CPoint(0, 0));
 }
 
-BOOL COmnara::BltFromFX(INT nDestSurface, const RECT* pFxRect, INT x, INT y, INT nCenterX, INT nCenterY, DWORD dwFlags)
+BOOL COmnara::BltFromFX(
+    INT nDestSurface, const RECT* pFxRect, INT x, INT y, INT nCenterX, INT nCenterY, DWORD dwFlags)
 {
     CVidMode* pMode = ActiveVidMode();
     if (pMode != nullptr && pMode->m_nFade == 0) {
@@ -281,7 +284,10 @@ BOOL COmnara::BltFromFX(INT nDestSurface, const RECT* pFxRect, INT x, INT y, INT
 BOOL COmnara::FXPrepGroundGlow(RECT* pFxRect, INT nSurface, const CPoint* pPos, const CPoint* pCenter,
     const INT* pSize, COLORREF rgbGlow, COLORREF rgbLight, DWORD dwFlags)
 {
-    // The OpenGL path draws the glow itself; on the 2D path it goes into the FX surface.
+    // The OpenGL path draws the glow as a sprite; on the 2D path it goes into the FX surface.
+    if (g_pTessel != nullptr && g_pTessel->cVideo.Is3dAccelerated()) {
+        return FXPrepGroundGlow3d(pFxRect, nSurface, pPos, pCenter, pSize, rgbGlow, rgbLight, dwFlags);
+    }
     if (!FXPrep(pFxRect, dwFlags | FX_COPYFROMBACK, nSurface, pPos, pCenter)) {
         return FALSE;
     }
@@ -292,6 +298,68 @@ BOOL COmnara::FXPrepGroundGlow(RECT* pFxRect, INT nSurface, const CPoint* pPos, 
         pMode->DrawLightingEffect(&pMode->m_SurfaceDesc, *pCenter, radii, rgbGlow, rgbLight);
     }
     return bLocked;
+}
+
+COLORREF COmnara::GroundGlowColor(COLORREF rgbGlow, COLORREF rgbLight, COLORREF rgbLighting)
+{
+    const BOOL bWhite = (rgbLighting & 0xFFFFFF) == 0xFFFFFF;
+    COLORREF result = 0;
+    for (INT nShift = 0; nShift <= 16; nShift += 8) {
+        DWORD l = (rgbLight >> nShift) & 0xFF;
+        if (!bWhite) {
+            l = (l * ((rgbLighting >> nShift) & 0xFF)) >> 8;
+        }
+        // The darker the light at the spot, the stronger the glow; a faint channel is left out.
+        DWORD g = ((rgbGlow >> nShift) & 0xFF) + (255 - l) / 2;
+        g = g > 255 ? 255 : g;
+        if (g < GROUND_GLOW_THRESHOLD) {
+            g = 0;
+        }
+        result |= g << nShift;
+    }
+    return result;
+}
+
+BOOL COmnara::FXPrepGroundGlow3d(RECT* pFxRect, INT nSurface, const CPoint* pPos, const CPoint* pCenter,
+    const INT* pSize, COLORREF rgbGlow, COLORREF rgbLight, DWORD dwFlags)
+{
+    CVidMode* pMode = ActiveVidMode();
+    if ((rgbGlow & 0xFFFFFF) != 0 && pMode != nullptr && pPos != nullptr && pSize != nullptr) {
+        const COLORREF rgb = GroundGlowColor(rgbGlow, rgbLight, pMode->GetLightingColor());
+        if (rgb != 0) {
+            DrawGroundGlowSprite(nSurface, *pPos, *pSize, rgb, dwFlags | GROUND_GLOW_BLEND);
+        }
+    }
+    if (!FXPrep(pFxRect, dwFlags | FX_COPYFROMBACK, nSurface, pPos, pCenter)) {
+        return FALSE;
+    }
+    return FXLock(pFxRect, dwFlags | FX_COPYFROMBACK);
+}
+
+void COmnara::DrawGroundGlowSprite(INT nSurface, const CPoint& pos, INT nSize, COLORREF rgb, DWORD dwFlags)
+{
+    if (!pGroundGlow) {
+        pGroundGlow = std::make_unique<CVidCell>(CResRef(GROUND_GLOW_BAM), FALSE);
+    }
+    CVidCell& cell = *pGroundGlow;
+    cell.SetSequence(0);
+    cell.SetFrame(static_cast<SHORT>((nSize - 3) / 5));
+    cell.SetTintColor(rgb);
+    CSize size;
+    CPoint centre;
+    if (!cell.GetCurrentFrameSize(size, FALSE) || !cell.GetCurrentCenterPoint(centre, FALSE)) {
+        return;
+    }
+    RECT rFx = { 0, 0, size.cx, size.cy };
+    const RECT rArea
+        = { pos.x - centre.x, pos.y - centre.y, pos.x - centre.x + size.cx, pos.y - centre.y + size.cy };
+    if (!FXPrep(&rFx, dwFlags, nSurface, &pos, &centre) || !FXLock(&rFx, dwFlags)) {
+        return;
+    }
+    FXRender(&cell, centre.x, centre.y, dwFlags, 0);
+    FXRenderClippingPolys(pos.x, pos.y, 0, &centre, &rArea, 0, dwFlags);
+    FXUnlock(dwFlags, nullptr, &centre);
+    BltFromFX(CVIDOMN_SURFACE_BACK, &rFx, pos.x, pos.y, centre.x, centre.y, dwFlags);
 }
 
 void COmnara::DrawEllipse(const CPoint& center, const CSize& axes, COLORREF rgbColor)
@@ -353,7 +421,8 @@ BOOL COmnara::DrawPolygon(const CPoint* pVertices, SHORT nVertices, const RECT& 
             bottom = vy > bottom ? vy : bottom;
         }
         CRect rBox(left, top, right + 1, bottom + 1);
-        const CRect rInView(nCurrentX, nCurrentY, nCurrentX + rViewPort.Width(), nCurrentY + rViewPort.Height());
+        const CRect rInView(
+            nCurrentX, nCurrentY, nCurrentX + rViewPort.Width(), nCurrentY + rViewPort.Height());
         if (rBox.IntersectRect(&rBox, &rInView)) {
             CVidPoly poly;
             poly.SetPoly(aVertices.data(), static_cast<WORD>(nVertices));

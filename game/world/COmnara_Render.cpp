@@ -17,8 +17,8 @@
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "UIControlInfo.h"
+#include "Video3d.h"
 #include "afx/CSingleLock.h"
-
 
 namespace {
 
@@ -54,7 +54,8 @@ void LayoutAxis(INT v, INT w, INT& nFirst, INT& nOffset, INT& nCount)
 void LogSwapRefused(const CString& sName, const char* szWhy)
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("Tavrel: day and night WED of %s not swapped: %s\n", static_cast<LPCTSTR>(sName), szWhy);
+        g_logLine.Format(
+            "Tavrel: day and night WED of %s not swapped: %s\n", static_cast<LPCTSTR>(sName), szWhy);
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
     }
@@ -210,7 +211,8 @@ INT COmnara::Render(CVidMode* pMode, INT nSurface, BYTE nScrollDirection, CVisib
 
     // 10. Lighting: a change has every held tile drawn again.
     const BOOL b3d = g_pTessel != nullptr && g_pTessel->cVideo.Is3dAccelerated();
-    const BOOL bNightTiles = (nLoadedDayNight & DAYNIGHT_NIGHT) != 0 && (wAreaFlags & AREA_FLAG_NIGHT_TILES) != 0;
+    const BOOL bNightTiles
+        = (nLoadedDayNight & DAYNIGHT_NIGHT) != 0 && (wAreaFlags & AREA_FLAG_NIGHT_TILES) != 0;
     const COLORREF rgbLighting = GetGlobalLighting(bNightTiles);
     if (rgbLighting != rgbGlobalLighting) {
         if (!b3d && pVRamPool != nullptr) {
@@ -255,6 +257,9 @@ INT COmnara::Render(CVidMode* pMode, INT nSurface, BYTE nScrollDirection, CVisib
             ReleaseVRamTiles();
         }
         if (bViewPortChanged) {
+            if (b3d) {
+                SetScissorRect3d(&rViewPort);
+            }
             bViewPortChanged = 0;
         }
         nCurrentX = nViewX;
@@ -284,9 +289,9 @@ INT COmnara::Render(CVidMode* pMode, INT nSurface, BYTE nScrollDirection, CVisib
         for (INT c = 0; c < nVisibleTilesX; c++) {
             const INT tx = nFirstTileX + c;
             const INT sx = rViewPort.left + c * TILE + nShiftX;
-            const CWedTileMapEntry entry
-                = (pResWED != nullptr && tx < nTilesX && ty < nTilesY) ? pResWED->GetTileMapEntry(0, tx, ty)
-                                                                      : CWedTileMapEntry();
+            const CWedTileMapEntry entry = (pResWED != nullptr && tx < nTilesX && ty < nTilesY)
+                ? pResWED->GetTileMapEntry(0, tx, ty)
+                : CWedTileMapEntry();
             if (!entry) {
                 if (pBase != nullptr) {
                     pBase->RenderBlackTile(pMode, nSurface, &rClip, sx, sy);
@@ -331,8 +336,8 @@ INT COmnara::Render(CVidMode* pMode, INT nSurface, BYTE nScrollDirection, CVisib
                     pVisibilityMap->GetTileCodes(static_cast<SHORT>(ty * nTilesX + tx), key);
                     const BOOL bOverOverlay = nOverlay >= 1;
                     pBase->rgbTint = rgbGlobalLighting;
-                    pBase->RenderTile(pMode, nSurface, nTile, bOverOverlay ? nAlternative : -1, &rClip, sx, sy, key,
-                        dwFlags, bOverOverlay ? dwColorKey : 0, 0);
+                    pBase->RenderTile(pMode, nSurface, nTile, bOverOverlay ? nAlternative : -1, &rClip, sx,
+                        sy, key, dwFlags, bOverOverlay ? dwColorKey : 0, 0);
                 }
             } else if (IsWedCellDrawnEmpty(bits) && pBase != nullptr) {
                 pBase->RenderBlackTile(pMode, nSurface, &rClip, sx, sy);
@@ -343,6 +348,11 @@ INT COmnara::Render(CVidMode* pMode, INT nSurface, BYTE nScrollDirection, CVisib
     // 14. The view goes back to where the shake took it from.
     if (bShake) {
         RestoreScreenShake(ptShakeSaved);
+    }
+
+    // 15. The OpenGL tiles are not lit themselves: the lighting colour goes over the viewport.
+    if (b3d) {
+        ModulateRect3d(rgbGlobalLighting, &rViewPort);
     }
     return TRUE;
 }

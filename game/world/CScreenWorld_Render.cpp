@@ -11,6 +11,7 @@
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
 #include "CVidMode.h"
+#include "Video3d.h"
 #include "afx/CSingleLock.h"
 #include "win32/Kernel.h"
 #include "win32/Time.h"
@@ -28,7 +29,10 @@ constexpr COLORREF NOTICE_COLOR = 0xFF;
 constexpr DWORD UNPAUSE_GUARD_MS = 1500;
 constexpr DWORD PAUSE_GUARD_MS = 1000;
 
-void SleepOnThisThread(DWORD nMilliseconds) { SleepEx(nMilliseconds, FALSE); }
+void SleepOnThisThread(DWORD nMilliseconds)
+{
+    SleepEx(nMilliseconds, FALSE);
+}
 
 } // namespace
 
@@ -60,7 +64,15 @@ void CScreenWorld::TimerSynchronousUpdate()
         // The area may have gone while the panels were drawn: ask again under the lock.
         CGameArea* pVisible = pGame != NULL ? pGame->GetVisibleArea() : NULL;
         if (pVisible != NULL && pMode != NULL) {
+            // On the OpenGL display the area's drawing is cut to the viewport by the scissor.
+            const BOOL b3d = g_pTessel != NULL && g_pTessel->cVideo.Is3dAccelerated();
+            if (b3d) {
+                EnableScissor3d();
+            }
             pVisible->Render(pMode, 0);
+            if (b3d) {
+                DisableScissor3d();
+            }
         }
     }
     if (pMode != NULL) {
@@ -80,13 +92,15 @@ BOOL CScreenWorld::TogglePauseGame(BYTE bPlayer, BYTE bNotify, LONG nPlayerId)
     const DWORD nMode = pGame->m_gameSave.m_mode;
 
     if (pGame->m_gameSave.m_bArenaMode && bNotify) {
-        DisplayTextColored(CString(""), FetchString(STR_PAUSE_REFUSED), NOTICE_COLOR, NOTICE_COLOR, -1, FALSE);
+        DisplayTextColored(
+            CString(""), FetchString(STR_PAUSE_REFUSED), NOTICE_COLOR, NOTICE_COLOR, -1, FALSE);
         return FALSE;
     }
     if (bSession && !bHost && bNotify) {
         const INT nSlot = network.GetLocalPlayerLocation();
         if (!pGame->m_multiplayerSettings.GetPermission(nSlot, PERMISSION_PAUSE)) {
-            DisplayTextColored(CString(""), FetchString(STR_PAUSE_REFUSED), NOTICE_COLOR, NOTICE_COLOR, -1, FALSE);
+            DisplayTextColored(
+                CString(""), FetchString(STR_PAUSE_REFUSED), NOTICE_COLOR, NOTICE_COLOR, -1, FALSE);
             return FALSE;
         }
         RequestPause(bPlayer, m_bPaused ? 0 : 1);
@@ -101,7 +115,8 @@ BOOL CScreenWorld::TogglePauseGame(BYTE bPlayer, BYTE bNotify, LONG nPlayerId)
             const DWORD nNow = GetTickCount();
             const BOOL bDeathOrDialog = m_nTopPopupId == PARTY_DEATH_PANEL
                 || static_cast<DWORD>(m_nTopPopupId) == GetDialogPanelId();
-            if (m_bPaused && !bDeathOrDialog && m_nLastPauseTime < nNow && nNow - m_nLastPauseTime < UNPAUSE_GUARD_MS) {
+            if (m_bPaused && !bDeathOrDialog && m_nLastPauseTime < nNow
+                && nNow - m_nLastPauseTime < UNPAUSE_GUARD_MS) {
                 return TRUE;
             }
             if (!m_bPaused && m_nLastUnpauseTime < nNow && nNow - m_nLastUnpauseTime < PAUSE_GUARD_MS) {
@@ -126,7 +141,8 @@ BOOL CScreenWorld::TogglePauseGame(BYTE bPlayer, BYTE bNotify, LONG nPlayerId)
         if (bSession) {
             m_nLastPauseTime = GetTickCount();
         }
-    } else if (m_nTopPopupId != PARTY_DEATH_PANEL && static_cast<DWORD>(m_nTopPopupId) != GetDialogPanelId()) {
+    } else if (m_nTopPopupId != PARTY_DEATH_PANEL
+        && static_cast<DWORD>(m_nTopPopupId) != GetDialogPanelId()) {
         pGame->m_worldTime.StartTime();
         m_bPaused = 0;
         m_tickState.bGamePaused = 0;

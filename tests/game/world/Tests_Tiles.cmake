@@ -2,5 +2,6 @@
 target_sources(game_tests PRIVATE
   world/COmnVRamPoolTest.cpp
   world/COmnTileSetTest.cpp
-  world/COmnaraRenderTest.cpp)
+  world/COmnaraRenderTest.cpp
+  world/COmnTileSet3dTest.cpp)
 target_link_libraries(game_tests PRIVATE spritefixture)
