@@ -7,5 +7,4 @@ target_sources(tessel PRIVATE
   CVidMode_Primitives24.cpp
   CVidMode_Primitives32.cpp
   CVidMode_Primitives3d.cpp
-  CVidMode_Text.cpp
-  Render3d.cpp)
+  CVidMode_Text.cpp)

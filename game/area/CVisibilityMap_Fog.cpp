@@ -10,7 +10,7 @@
 #include "CTessel.h"
 #include "CVidMode.h"
 #include "CVisibilityMap.h"
-#include "Render3d.h"
+#include "Video3d.h"
 
 namespace {
 
@@ -108,9 +108,9 @@ SColour3d s_half = { 0.0f, 0.0f, 0.0f, 0.5f };
 SColour3d s_full = { 0.0f, 0.0f, 0.0f, 1.0f };
 SColour3d s_clear = { 0.0f, 0.0f, 0.0f, 0.0f };
 
-CVertex3d Vertex(LONG x, LONG y, const SColour3d& colour)
+ShadedVertex Vertex(LONG x, LONG y, const SColour3d& colour)
 {
-    return CVertex3d { static_cast<float>(x), static_cast<float>(y), colour.red, colour.green, colour.blue,
+    return ShadedVertex { static_cast<float>(x), static_cast<float>(y), colour.red, colour.green, colour.blue,
         colour.alpha };
 }
 
@@ -119,22 +119,22 @@ void DrawLayer3d(LONG left, LONG top, BYTE mask, const SColour3d& set)
     const LONG right = left + 32;
     const LONG bottom = top + 32;
     auto corner = [&](INT k) -> const SColour3d& { return (mask & (1 << k)) ? set : s_clear; };
-    const CVertex3d topLeft = Vertex(left, top, corner(0));
-    const CVertex3d bottomLeft = Vertex(left, bottom, corner(1));
-    const CVertex3d bottomRight = Vertex(right, bottom, corner(2));
-    const CVertex3d topRight = Vertex(right, top, corner(3));
+    const ShadedVertex topLeft = Vertex(left, top, corner(0));
+    const ShadedVertex bottomLeft = Vertex(left, bottom, corner(1));
+    const ShadedVertex bottomRight = Vertex(right, bottom, corner(2));
+    const ShadedVertex topRight = Vertex(right, top, corner(3));
     INT nCorners = 0;
     for (INT k = 0; k < 4; k++) {
         nCorners += (mask >> k) & 1;
     }
     if (nCorners == 1 || nCorners == 3) {
         // A fan around the centre softens the edge toward the odd corner out.
-        const CVertex3d fan[6] = { Vertex(left + 16, top + 16, (nCorners == 3) ? set : s_clear), topLeft,
+        const ShadedVertex fan[6] = { Vertex(left + 16, top + 16, (nCorners == 3) ? set : s_clear), topLeft,
             bottomLeft, bottomRight, topRight, topLeft };
-        RenderFan3d(fan, 6);
+        DrawShadedFan3d(fan, 6);
     } else {
-        const CVertex3d quad[4] = { topLeft, bottomLeft, bottomRight, topRight };
-        RenderQuad3d(quad);
+        const ShadedVertex quad[4] = { topLeft, bottomLeft, bottomRight, topRight };
+        DrawShadedQuad3d(quad);
     }
 }
 

@@ -11,14 +11,16 @@
 #include "CVideo.h"
 #include "CreateUIControl.h"
 #include "TsAssert.h"
+#include "Video3d.h"
 #include "afx/CRect.h"
 #include "win32/Rect.h"
 
 namespace {
 
-// The shade of disabled panels: black in every other pixel.
+// The shade of disabled panels: black in every other pixel; with OpenGL black at half alpha.
 const DWORD SHADE_COLOUR = 0xFF000000;
 const DWORD SHADE_MODE = 2;
+const float SHADE_ALPHA_3D = 0.5f;
 // Background kind that names a mosaic.
 const WORD BACKGROUND_MOSAIC = 1;
 
@@ -385,6 +387,21 @@ void CUIPanel::RenderShade(const RECT& rScreen)
     }
     CVidMode* pVidMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
     TESSEL_ASSERT_MSG(pVidMode != NULL, "pVidMode != NULL");
+    if (g_pTessel->cVideo.Is3dAccelerated()) {
+        // A quad over the rectangle, blended by its alpha.
+        const float l = static_cast<float>(rScreen.left);
+        const float t = static_cast<float>(rScreen.top);
+        const float r = static_cast<float>(rScreen.right);
+        const float b = static_cast<float>(rScreen.bottom);
+        const ShadedVertex aCorners[4] = {
+            { l, t, 0.0f, 0.0f, 0.0f, SHADE_ALPHA_3D },
+            { r, t, 0.0f, 0.0f, 0.0f, SHADE_ALPHA_3D },
+            { r, b, 0.0f, 0.0f, 0.0f, SHADE_ALPHA_3D },
+            { l, b, 0.0f, 0.0f, 0.0f, SHADE_ALPHA_3D },
+        };
+        DrawShadedPolygon3d(aCorners, 4);
+        return;
+    }
     const LONG nWidth = rScreen.right - rScreen.left;
     const LONG nHeight = rScreen.bottom - rScreen.top;
     CVIDPOLY_VERTEX aVertices[4] = {
@@ -395,11 +412,6 @@ void CUIPanel::RenderShade(const RECT& rScreen)
     };
     CVidPoly poly;
     poly.SetPoly(aVertices, static_cast<SHORT>(4));
-    if (g_pTessel->cVideo.Is3dAccelerated()) {
-        // The OpenGL path blends its own quad; the clip is in screen coordinates there.
-        pVidMode->BKRenderPolygon(&poly, rScreen, SHADE_COLOUR, SHADE_MODE, POINT { rScreen.left, rScreen.top });
-        return;
-    }
     if (!pVidMode->BKLock(rScreen)) {
         return;
     }

@@ -212,14 +212,42 @@ const DDSURFACEDESC* SetDrawSurface(const DDSURFACEDESC* pSurfaceDesc);
 // being drawn into or the FX/BK lock. FALSE (rBounds unlimited) when neither holds it.
 BOOL GetDrawBounds(const void* pSurface, LONG lPitchBytes, INT nBytesPerPixel, RECT& rBounds) const;
 
-// ---- OpenGL bodies (the OpenGL work fills them; FALSE until then) ---------------------------------
+// ---- OpenGL bodies (tessel/CVidMode_Primitives3d.cpp) --------------------------------------------
+// Drawn into the back buffer in game pixels with texturing off, each vertex at (x + 0.2, y + 0.2);
+// clip rectangles follow PtInRect (points, arcs) or ClipLine (lines, all edges inclusive).
 
+// One point per entry at (x + dx, y + dy); unless bNoClip only those inside pClip. TRUE.
 BOOL DrawPoints3d(const POINT* pPoints, INT nCount, INT dx, INT dy, const RECT* pClip, COLORREF rgbColor, BYTE bNoClip);
+// The line clipped to pClip (nothing left: FALSE); a horizontal or vertical line is lengthened by
+// one pixel at its far end, so that its last pixel is drawn as on the 2D path.
 BOOL DrawLine3d(INT x1, INT y1, INT x2, INT y2, const RECT* pClip, COLORREF rgbColor);
+// The four edges of *pRect (right column and bottom row included) as lines. TRUE.
 BOOL DrawRect3d(const RECT* pRect, const RECT* pClip, COLORREF rgbColor);
+// The ellipse outline centred on *pCentre (the 2D form lands one pixel up and left). Axes below 1
+// draw nothing. TRUE.
 BOOL DrawEllipse3d(const POINT* pCentre, const SIZE* pAxes, const RECT* pClip, COLORREF rgbColor);
+// The selection reticle centred on its description's centre (the 2D form lands one pixel up and
+// left). Axes below 1 draw nothing. TRUE.
 BOOL DrawRecticle3d(const RECTICLEDESC* pRecticleDesc, const RECT* pClip, COLORREF rgbColor);
+// One arc run of nCount points from (x, y): each point drawn (with pClip only inside it), then x
+// moves by dx and, when the step entry is non-zero, y by dy. The y reached. (DrawArcYMajor3d: y
+// moves by dy at every point and x by dx on a step; the x reached.) pSteps holds nCount entries.
+INT DrawArcXMajor3d(
+    INT x, INT y, INT nCount, INT dx, INT dy, const BYTE* pSteps, const RECT* pClip, COLORREF rgbColor);
+INT DrawArcYMajor3d(
+    INT x, INT y, INT nCount, INT dx, INT dy, const BYTE* pSteps, const RECT* pClip, COLORREF rgbColor);
+// The closed outline through the points moved by -*pOrigin, each edge a DrawLine3d. TRUE.
 BOOL DrawPolygon3d(const POINT* pPoints, SHORT nCount, const RECT* pClip, COLORREF rgbColor, const POINT* pOrigin);
+// The polygon through the points moved by -*pOrigin, filled in the colour at alpha 0.25 over the
+// frame (the viewport's highlights). pClip is not used. TRUE.
+BOOL FillPolygon3d(
+    const POINT* pPoints, SHORT nCount, const RECT* pClip, COLORREF rgbColor, const POINT* pOrigin);
+// *pRect of the frame as a 24-bit bitmap file image (rows bottom-up), each pixel the average of a
+// block of nScale x nScale (the last of a row takes the columns left over; the top rows left over
+// are not used). *ppBmp is allocated with new[] (the caller's) and *pSize set. FALSE with *ppBmp
+// null for a scale below 1, an empty rectangle, an OpenGL error or a read that left the pixels
+// untouched. nSurface is not used.
+BOOL GetScreenBitmap3d(BYTE** ppBmp, INT nSurface, const RECT* pRect, DWORD* pSize, SHORT nScale);
 
 // The game's debug overlays drawn by DrawDebugText (set by the application).
 BOOL m_bShowVersion = FALSE; // "Build: " and the private build at the bottom left

@@ -1,5 +1,5 @@
 // CVisibilityMap's fog drawing: the 2D pieces compared with the naive reference at every test
-// format, and the OpenGL polygons through the recording helpers.
+// format, and the OpenGL shaded shapes on the recording OpenGL table.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "CSpriteFixture.h"
 #include "CVisibilityMap.h"
 #include "FogReference.h"
-#include "Render3d.h"
+#include "RecordingGL.h"
 
 namespace {
 
@@ -137,58 +137,86 @@ struct SExpectVertex {
     float x, y, alpha;
 };
 
-void ExpectCall(const SRender3dCall& call, BOOL bFan, const std::vector<SExpectVertex>& vertices)
+// One shaded shape as the recording table saw it: its mode and, per vertex, the colour set just
+// before it and its position.
+struct SShadedShape {
+    double mode = -1;
+    std::vector<std::vector<double>> colours;
+    std::vector<std::vector<double>> positions;
+};
+
+std::vector<SShadedShape> ShadedShapes(RecordingGL& rec)
 {
-    EXPECT_EQ(call.bFan, bFan);
-    ASSERT_EQ(call.vertices.size(), vertices.size());
+    std::vector<SShadedShape> shapes;
+    bool bInside = false;
+    for (const SGLCall& c : rec.TakeCalls()) {
+        if (c.sName == "glBegin") {
+            shapes.emplace_back();
+            shapes.back().mode = c.aArgs[0];
+            bInside = true;
+        } else if (c.sName == "glEnd") {
+            bInside = false;
+        } else if (bInside && c.sName == "glColor4f") {
+            shapes.back().colours.push_back(c.aArgs);
+        } else if (bInside && c.sName == "glVertex3f") {
+            shapes.back().positions.push_back(c.aArgs);
+        }
+    }
+    return shapes;
+}
+
+void ExpectCall(const SShadedShape& shape, BOOL bFan, const std::vector<SExpectVertex>& vertices)
+{
+    EXPECT_EQ(shape.mode, bFan ? GL_TRIANGLE_FAN : GL_QUADS);
+    ASSERT_EQ(shape.positions.size(), vertices.size());
+    ASSERT_EQ(shape.colours.size(), vertices.size());
     for (size_t i = 0; i < vertices.size(); i++) {
         SCOPED_TRACE(i);
-        EXPECT_FLOAT_EQ(call.vertices[i].x, vertices[i].x);
-        EXPECT_FLOAT_EQ(call.vertices[i].y, vertices[i].y);
-        EXPECT_FLOAT_EQ(call.vertices[i].alpha, vertices[i].alpha);
-        EXPECT_FLOAT_EQ(call.vertices[i].red, 3.0f / 255.0f);
-        EXPECT_FLOAT_EQ(call.vertices[i].green, 1.0f / 255.0f);
-        EXPECT_FLOAT_EQ(call.vertices[i].blue, 3.0f / 255.0f);
+        // Each vertex inside its pixel, exactly as sent.
+        const std::vector<double> position = { vertices[i].x + 0.2f, vertices[i].y + 0.2f, 0.0 };
+        EXPECT_EQ(shape.positions[i], position);
+        const std::vector<double> colour = { 3.0f / 255.0f, 1.0f / 255.0f, 3.0f / 255.0f, vertices[i].alpha };
+        EXPECT_EQ(shape.colours[i], colour);
     }
 }
 
 TEST(CVisibilityMapFog3dTest, PolygonsPerQuarter)
 {
     CVidMode mode; // no corrections, no fading
-    std::vector<SRender3dCall>& calls = RecordedRender3d();
+    RecordingGL rec;
 
     // 0xF0 in the first quarter: a half-alpha quad, then a clear quad; the clear quarters draw two
     // clear quads each.
-    calls.clear();
     const BYTE f0[4] = { 0xF0, 0x00, 0x00, 0x00 };
     CVisibilityMap::RenderFogTile3d(&mode, 100, 200, f0);
+    std::vector<SShadedShape> calls = ShadedShapes(rec);
     ASSERT_EQ(calls.size(), 5u); // n == e == 0 skips the not-seen layer of the other quarters
     ExpectCall(calls[0], FALSE, { { 100, 200, 0.5f }, { 100, 232, 0.5f }, { 132, 232, 0.5f }, { 132, 200, 0.5f } });
     ExpectCall(calls[1], FALSE, { { 100, 200, 0 }, { 100, 232, 0 }, { 132, 232, 0 }, { 132, 200, 0 } });
     ExpectCall(calls[2], FALSE, { { 132, 200, 0 }, { 132, 232, 0 }, { 164, 232, 0 }, { 164, 200, 0 } });
 
     // 0x10: a fan whose top-left corner is half, centre and the rest clear; then a clear quad.
-    calls.clear();
     const BYTE c10[4] = { 0x10, 0x00, 0x00, 0x00 };
     CVisibilityMap::RenderFogTile3d(&mode, 0, 0, c10);
+    calls = ShadedShapes(rec);
     ASSERT_GE(calls.size(), 2u);
     ExpectCall(calls[0], TRUE,
         { { 16, 16, 0 }, { 0, 0, 0.5f }, { 0, 32, 0 }, { 32, 32, 0 }, { 32, 0, 0 }, { 0, 0, 0.5f } });
     ExpectCall(calls[1], FALSE, { { 0, 0, 0 }, { 0, 32, 0 }, { 32, 32, 0 }, { 32, 0, 0 } });
 
     // 0x07 in the last quarter: a clear quad (not-seen mask 0), then a fan with an opaque centre.
-    calls.clear();
     const BYTE c07[4] = { 0x00, 0x00, 0x00, 0x07 };
     CVisibilityMap::RenderFogTile3d(&mode, 0, 0, c07);
+    calls = ShadedShapes(rec);
     ASSERT_EQ(calls.size(), 5u);
     ExpectCall(calls[3], FALSE, { { 32, 32, 0 }, { 32, 64, 0 }, { 64, 64, 0 }, { 64, 32, 0 } });
     ExpectCall(calls[4], TRUE,
         { { 48, 48, 1 }, { 32, 32, 1 }, { 32, 64, 1 }, { 64, 64, 1 }, { 64, 32, 0 }, { 32, 32, 1 } });
 
     // A wholly fogged tile: per quarter a clear quad, then an opaque one.
-    calls.clear();
     const BYTE c0f[4] = { 0x0F, 0x0F, 0x0F, 0x0F };
     CVisibilityMap::RenderFogTile3d(&mode, 0, 0, c0f);
+    calls = ShadedShapes(rec);
     ASSERT_EQ(calls.size(), 8u);
     for (size_t q = 0; q < 4; q++) {
         const float l = (q % 2) * 32.0f;
@@ -196,7 +224,6 @@ TEST(CVisibilityMapFog3dTest, PolygonsPerQuarter)
         ExpectCall(calls[2 * q], FALSE, { { l, t, 0 }, { l, t + 32, 0 }, { l + 32, t + 32, 0 }, { l + 32, t, 0 } });
         ExpectCall(calls[2 * q + 1], FALSE, { { l, t, 1 }, { l, t + 32, 1 }, { l + 32, t + 32, 1 }, { l + 32, t, 1 } });
     }
-    calls.clear();
 }
 
 } // namespace

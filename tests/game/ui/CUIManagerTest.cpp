@@ -22,6 +22,7 @@
 #include "CVidPoly.h"
 #include "ChuBuilder.h"
 #include "ErrLogCapture.h"
+#include "RecordingGL.h"
 #include "UiArt.h"
 #include "UiProbeControl.h"
 #include "UiTestBed.h"
@@ -814,6 +815,35 @@ TEST_F(CUIManagerTest, VisibleStatesAndShading)
     m_bed.Press(120, 115);
     EXPECT_TRUE(m_log.empty());
     (void)r3;
+}
+
+// With OpenGL the shade is a quad over the rectangle in black at half alpha, blended.
+TEST_F(CUIManagerTest, ShadeOnOpenGLIsAHalfBlackQuad)
+{
+    Manager().m_bShadeDisabledPanels = TRUE;
+    RecordingGL rec;
+    g_pTessel->cVideo.m_b3dAccelerated = TRUE;
+    Panel(2)->RenderShade(RECT { 100, 100, 300, 200 });
+    g_pTessel->cVideo.m_b3dAccelerated = FALSE;
+    std::vector<std::vector<double>> colours;
+    std::vector<std::vector<double>> vertices;
+    double mode = -1;
+    for (const SGLCall& c : rec.Calls()) {
+        if (c.sName == "glBegin") {
+            mode = c.aArgs[0];
+        } else if (c.sName == "glColor4f") {
+            colours.push_back(c.aArgs);
+        } else if (c.sName == "glVertex3f") {
+            vertices.push_back(c.aArgs);
+        }
+    }
+    EXPECT_EQ(mode, GL_QUADS);
+    EXPECT_EQ(rec.CallsOf("glBlendFunc").at(0).aArgs,
+        (std::vector<double> { GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA }));
+    EXPECT_EQ(colours, (std::vector<std::vector<double>>(4, { 0, 0, 0, 0.5 })));
+    const double l = 100.2f, t = 100.2f, r = 300.2f, b = 200.2f;
+    EXPECT_EQ(
+        vertices, (std::vector<std::vector<double>> { { l, t, 0 }, { r, t, 0 }, { r, b, 0 }, { l, b, 0 } }));
 }
 
 } // namespace
