@@ -9,12 +9,15 @@
 #include "CEngine.h"
 #include "CVidFont.h"
 #include "CVidMosaic.h"
+#include "GLDriverLoader.h"
 #include "TsAssert.h"
 #include "TsLog.h"
+#include "gl/GLTable.h"
 #include "win32/Com.h"
 #include "win32/Files.h"
 #include "win32/Gdi.h"
 #include "win32/Ini.h"
+#include "win32/Library.h"
 #include "win32/MessageBox.h"
 #include "win32/Process.h"
 #include "win32/SysInfo.h"
@@ -22,6 +25,7 @@
 #include "win32/Time.h"
 #include "win32/User.h"
 #include "win32/VirtualKeys.h"
+#include "win32/Wgl.h"
 
 // ---------------------------------------------------------------------------------------------
 // Globals
@@ -1160,17 +1164,48 @@ CString CTessel::LoadStringText(HINSTANCE hInstance, UINT nId)
 }
 
 // ---------------------------------------------------------------------------------------------
-// OpenGL driver: the OpenGL output path does not exist yet, so it is never selected.
+// OpenGL driver: the system's OpenGL library bound into the entry-point table, through the driver
+// loader or by name, and the window layer's context functions in its dispatch cells.
 
 BOOL CTessel::LoadOpenGLDriver()
 {
-    // TEMPORARY: issue 26 (the OpenGL output path) loads the driver here.
+    const char* szIniFile = GetIniFileName();
+    if (GetPrivateProfileInt(SECTION_PROGRAM_OPTIONS, "Use GLSetup", 1, szIniFile) != 0) {
+        const int nDriver
+            = static_cast<int>(GetPrivateProfileInt(SECTION_PROGRAM_OPTIONS, "GLSetup Driver", 0, szIniFile));
+        if (LoadOpenGLDriverByIndex(nDriver) == GLS_OK) {
+            PlInstallOpenGLDispatch();
+            m_bOpenGLDriverLoaded = TRUE;
+            return TRUE;
+        }
+    }
+
+    // The loader is off or could not load its driver: the same library by its fixed name.
+    CString sMessage = LoadStringText(m_hInstance, GetOpenGLDllErrorId());
+    m_hOpenGLDriver = LoadLibrary(GLS_OPENGL_LIBRARY);
+    sMessage += GLS_OPENGL_LIBRARY;
+    if (m_hOpenGLDriver != NULL) {
+        // Every cell is checked: the renderer calls them without testing.
+        if (LoadOpenGLEntryPoints(m_hOpenGLDriver)) {
+            PlInstallOpenGLDispatch();
+            m_bOpenGLDriverLoaded = TRUE;
+            return TRUE;
+        }
+        FreeLibrary(m_hOpenGLDriver);
+        m_hOpenGLDriver = NULL;
+    }
+    MessageBox(m_cWnd.GetSafeHwnd(), sMessage, g_sProductName, MB_OK);
     return FALSE;
 }
 
 void CTessel::FreeOpenGLDriver()
 {
-    // TEMPORARY: issue 26 (the OpenGL output path) frees the driver loaded by name here.
+    // The library loaded by name; the driver loader keeps its own until it is unloaded.
+    if (m_hOpenGLDriver != NULL) {
+        PlUninstallOpenGLDispatch();
+        ClearOpenGLEntryPoints();
+        FreeLibrary(m_hOpenGLDriver);
+        m_hOpenGLDriver = NULL;
+    }
     m_bOpenGLDriverLoaded = 0;
-    m_hOpenGLDriver = NULL;
 }

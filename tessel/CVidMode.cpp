@@ -1,10 +1,13 @@
 // CVidMode: the display-mode base class (see the header).
 #include "CVidMode.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "CTessel.h"
 #include "TsAssert.h"
+#include "Video3d.h"
+#include "gl/GLTable.h"
 #include "win32/Gdi.h"
 
 WORD CVidMode::SCREENWIDTH = 640;
@@ -294,6 +297,36 @@ DWORD CVidMode::Query3d()
     return 0;
 }
 
+DWORD CVidMode::GenTexture()
+{
+    DeleteQueuedTextures();
+    GLuint nTexture = 0;
+    g_glTable.glGenTextures(1, &nTexture);
+    CheckGLError(FALSE);
+    return nTexture;
+}
+
+void CVidMode::QueueTextureDeletion(DWORD nTexture)
+{
+    void* pName = reinterpret_cast<void*>(static_cast<uintptr_t>(nTexture));
+    m_csTextures.Lock();
+    if (m_lTextures.Find(pName) == NULL) {
+        m_lTextures.AddTail(pName);
+    }
+    m_csTextures.Unlock();
+}
+
+void CVidMode::DeleteQueuedTextures()
+{
+    m_csTextures.Lock();
+    while (!m_lTextures.IsEmpty()) {
+        const GLuint nTexture = static_cast<GLuint>(reinterpret_cast<uintptr_t>(m_lTextures.RemoveHead()));
+        g_glTable.glDeleteTextures(1, &nTexture);
+        CheckGLError(FALSE);
+    }
+    m_csTextures.Unlock();
+}
+
 BOOL CVidMode::ActivateVideoMode3d(CVidMode* /*pPrevious*/, HWND /*hWnd*/, BOOL /*bFullScreen*/)
 {
     return TRUE;
@@ -452,7 +485,15 @@ void CVidMode::SetColorKeyFromRGB(INT nSurface, COLORREF rgbColor)
 
 BOOL CVidMode::EraseScreen()
 {
-    // TEMPORARY: the OpenGL path (a rectangle fill of the whole screen) comes with issue 26.
+    if (Is3d()) {
+        const COLORREF rgbColor = ApplyBrightnessContrast(RGB(0, 0, 0));
+        const float colour[4] = { static_cast<float>(GetRValue(rgbColor)) / 255.0f,
+            static_cast<float>(GetGValue(rgbColor)) / 255.0f,
+            static_cast<float>(GetBValue(rgbColor)) / 255.0f, 1.0f };
+        const RECT rScreen = { 0, 0, static_cast<LONG>(SCREENWIDTH), static_cast<LONG>(SCREENHEIGHT) };
+        FillRectAlpha3d(&rScreen, &rScreen, colour);
+        return TRUE;
+    }
     LPDIRECTDRAWSURFACE pBack = SurfaceAt(0);
     if (pBack == NULL) {
         return FALSE;

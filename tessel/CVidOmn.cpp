@@ -214,8 +214,7 @@ BOOL CVidOmn::SetClipper(LPDIRECTDRAWCLIPPER pClipper)
 BOOL CVidOmn::DeactivateVideoMode(CVidMode* pNext)
 {
     if (Is3d()) {
-        // TEMPORARY: the OpenGL deactivation comes with the OpenGL path (issue 26).
-        return TRUE;
+        return DeactivateVideoMode3d(pNext);
     }
     if (pNext != NULL && pNext->GetModeType() == 0) {
         return TRUE;

@@ -25,8 +25,7 @@ BOOL CVidOmn::RenderPointer(INT nSurface)
         return FALSE;
     }
     if (pApp->cVideo.Is3dAccelerated()) {
-        // TEMPORARY: the OpenGL pointer comes with the OpenGL path (issue 26).
-        return TRUE;
+        return RenderPointer3d(nSurface);
     }
     pApp->m_csPointer.Lock();
     const BOOL bDrawn = pApp->m_bPointerDrawn;

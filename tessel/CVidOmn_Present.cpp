@@ -2,6 +2,7 @@
 #include "CVidOmn.h"
 
 #include "CTessel.h"
+#include "Video3d.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ void CVidOmn::RestorePointerBackground(INT nSave, const RECT& rPointer)
 BOOL CVidOmn::FlipFullScreen(BOOL bRenderPointer)
 {
     if (Is3d()) {
-        // TEMPORARY: the OpenGL present comes with the OpenGL path (issue 26).
-        return TRUE;
+        return Flip3d(bRenderPointer);
     }
     RECT rPrevious = { 0, 0, 0, 0 };
     BOOL bDrawn = FALSE;
@@ -99,8 +99,7 @@ BOOL CVidOmn::FlipFullScreen(BOOL bRenderPointer)
 BOOL CVidOmn::BltWindowed(BOOL bRenderPointer)
 {
     if (Is3d()) {
-        // TEMPORARY: the OpenGL present comes with the OpenGL path (issue 26).
-        return TRUE;
+        return Flip3d(bRenderPointer);
     }
     BOOL bDrawn = FALSE;
     if (bRenderPointer) {
@@ -128,7 +127,7 @@ BOOL CVidOmn::BltWindowed(BOOL bRenderPointer)
 void CVidOmn::FillRect(INT nSurface, COLORREF rgbColor, DWORD /*dwIgnored*/, const RECT& rFill)
 {
     if (Is3d()) {
-        // TEMPORARY: the OpenGL rectangle fill comes with the OpenGL path (issue 26).
+        FillRect3d(rgbColor, &rFill);
         return;
     }
     LPDIRECTDRAWSURFACE pSurface = SurfaceAt(nSurface);

@@ -81,8 +81,7 @@ BOOL CVidOmn::GetScreenBitmap(BYTE** ppData, INT nSurface, const RECT* pRect, DW
     }
     *ppData = NULL;
     if (g_pTessel != NULL && g_pTessel->cVideo.Is3dAccelerated()) {
-        // TEMPORARY: the capture of the frame buffer comes with the OpenGL path (issue 26).
-        return FALSE;
+        return GetScreenBitmap3d(ppData, nSurface, pRect, pnSize, nFactor);
     }
     // A factor below 1 would divide by zero or mirror the picture: nothing is captured.
     if (pRect == NULL || pnSize == NULL || nFactor < 1) {

@@ -195,15 +195,10 @@ BOOL CVideo::Initialize2d(HWND hWnd, BOOL bFullScreen)
     return TRUE;
 }
 
-BOOL CVideo::Initialize3d(HWND /*hWnd*/, BOOL /*bFullScreen*/, BOOL /*bRestore*/)
-{
-    return FALSE;
-}
-
 void CVideo::CleanUp()
 {
     if (m_b3dAccelerated) {
-        // TEMPORARY: the OpenGL clean-up comes with the OpenGL path (issue 26).
+        CleanUp3d();
         return;
     }
     if (m_pCurrentVidMode != NULL) {

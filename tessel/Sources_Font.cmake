@@ -2,5 +2,3 @@
 target_sources(tessel PRIVATE
   CVidFont_Windows.cpp
   CVidFont3d.cpp)
-# TEMPORARY (issue 26): the display mode's texture queue until its own bodies land.
-target_sources(tessel PRIVATE CVidMode_TextureQueueStandIn.cpp)

@@ -5,5 +5,6 @@ target_sources(tessel PRIVATE
   CVideo3d.cpp
   CVidMode.cpp
   CVidOmn.cpp
+  CVidOmn3d.cpp
   CVidOmn_Present.cpp
   CVidOmn_VisibilityCells.cpp)

@@ -189,11 +189,19 @@ public:
     // the directory aliases from the ini file.
     void ReadIniFonts();
 
-    // ----- OpenGL driver (CTessel.cpp; TEMPORARY stand-in bodies until issue 26) -----
+    // ----- OpenGL driver (CTessel.cpp) -----
 
-    // Loads the OpenGL driver; the stand-in answers FALSE (never reached while 3D is off).
+    // Binds the system's OpenGL library into the entry-point table before the main window is
+    // made (only with "3D Acceleration"). With [Program Options] "Use GLSetup" (default 1) the
+    // driver loader loads its driver "GLSetup Driver" (default 0); when that fails, or with
+    // "Use GLSetup"=0, the library is opened by its fixed name into m_hOpenGLDriver and its
+    // entry points bound. Either way the window layer's context functions fill the dispatch
+    // cells and m_bOpenGLDriverLoaded is set: TRUE. When the library does not open or lacks an
+    // entry point: a box with GetOpenGLDllErrorId's text followed by the library's name,
+    // captioned with the product name, and FALSE.
     BOOL LoadOpenGLDriver();
-    // Frees the driver loaded by name; the stand-in does nothing.
+    // Frees m_hOpenGLDriver when it is set (its cells emptied); the driver loader's library is
+    // the loader's. Clears m_bOpenGLDriverLoaded.
     void FreeOpenGLDriver();
 
     // ----- Frame updates and input (CTessel_Update.cpp) -----
@@ -411,7 +419,7 @@ public:
     BOOL m_bDBCSEnabled;
     BOOL m_bIMEEnabled;
     CImeUI m_cImeUI;
-    HMODULE m_hOpenGLDriver; // the OpenGL library loaded by name
+    HMODULE m_hOpenGLDriver; // the OpenGL library loaded by name (also known as m_hOpenGL)
     DWORD m_bOpenGLDriverLoaded;
     HANDLE m_eventTimer; // signalled by the frame timer
     CRITICAL_SECTION m_csResLists;

@@ -127,20 +127,18 @@ public:
     // The colour's surface value (ConvertToSurfaceRGB); on the OpenGL path the colour with 0xFF
     // in bits 24-31.
     virtual DWORD ConvertToSurfaceColor(COLORREF rgbColor);
-    // OpenGL hooks: 0, 0, TRUE here.
+    // OpenGL hooks. Sets the mode up on the current OpenGL context: FALSE here.
     virtual INT InitializeMode3d();
+    // 0 in every mode.
     virtual DWORD Query3d();
+    // Deletes the queued texture names (DeleteQueuedTextures), then makes one new texture name
+    // and answers it. Main thread.
+    virtual DWORD GenTexture();
+    // The OpenGL form of ActivateVideoMode: TRUE here.
     virtual BOOL ActivateVideoMode3d(CVidMode* pPrevious, HWND hWnd, BOOL bFullScreen);
     // The 64 x 64 scratch surface through which a tile without a VRAM tile surface is drawn, for
     // these render flags: null here (and on the OpenGL path).
     virtual LPDIRECTDRAWSURFACE GetTileSurface(DWORD dwFlags);
-    // TEMPORARY (issue 26): the OpenGL texture deletion queue, until the display mode's own
-    // bodies land. QueueTextureDeletion appends a name to m_lTextures under m_csTextures unless it
-    // is there; DeleteQueuedTextures deletes the queued names on the main thread; GenTexture
-    // deletes the queued names, then generates one name.
-    void QueueTextureDeletion(DWORD nName);
-    void DeleteQueuedTextures();
-    virtual DWORD GenTexture();
 
     // ---- non-virtual operations ------------------------------------------------------------------
 
@@ -177,8 +175,14 @@ public:
     // key at all bits set.
     void SetColorKeyFromRGB(INT nSurface, COLORREF rgbColor);
     // Fills (0, 0, SCREENWIDTH, SCREENHEIGHT) of the back surface with black after the
-    // corrections; FALSE when there is no back surface.
+    // corrections; FALSE when there is no back surface. On OpenGL the same colour fills the
+    // screen through FillRectAlpha3d (TRUE).
     BOOL EraseScreen();
+    // OpenGL texture names whose deletion was asked for on any thread: QueueTextureDeletion adds
+    // a name unless it is queued already; DeleteQueuedTextures (main thread) deletes them one by
+    // one from the head until none is left. Both under m_csTextures.
+    void QueueTextureDeletion(DWORD nTexture);
+    void DeleteQueuedTextures();
     // The rectangle of visibility cell nCell on its surface: 0/4 (0,0,32,32), 1/5 (32,0,64,32),
     // 2/6 (0,32,32,64), 3/7 (32,32,64,64); any other number an empty rectangle.
     static void GetVisibilityCellRect(INT nCell, RECT* pRect);

@@ -146,6 +146,31 @@ public:
     // the pointer moves at each present (as with m_bPointerFlipOnly).
     BOOL RenderPointerFront() override;
 
+    // ---- the OpenGL path (tessel/CVidOmn3d.cpp) -----------------------------------------------------
+
+    // With a previous mode of type 0 TRUE at once (the GL resources stay). Otherwise the depth
+    // recorded as 32 (not saved), every realized palette entry 0xFFFFFFFF, InitializeMode3d, and
+    // when that succeeds this mode the current one and the application's RegisterFonts3d.
+    BOOL ActivateVideoMode3d(CVidMode* pPrevious, HWND hWnd, BOOL bFullScreen) override;
+    // Two display buffers; the RGBA pixel format (shifts 0, 8, 16, no drops, key 0); the
+    // application's screen size from the system metrics; 4800 tile texture names; texture 0
+    // bound with GL_DECAL, then texture 2 (the staging texture) made from the staging buffer,
+    // 256 x 256 RGBA with nearest filtering; m_font set to "NORMAL", white on black, and
+    // registered for OpenGL. TRUE.
+    INT InitializeMode3d() override;
+    // With a next mode of type 0 TRUE, keeping everything. Otherwise m_font unregistered, then
+    // texture 2 deleted, then every name from 0 below m_nVRamSurfaces + 8 (the tile textures go
+    // up to 4807), then the queued names. TRUE.
+    BOOL DeactivateVideoMode3d(CVidMode* pNext);
+    // Presents the frame: with bRenderPointer the pointer is drawn first (RenderPointer3d after
+    // clearing m_rPointer and the pointer-drawn flag); then the buffers are swapped. TRUE.
+    BOOL Flip3d(BOOL bRenderPointer);
+    // Draws the pointer into the frame at the application's pointer position: FALSE when it is
+    // drawn already, or when the mouse is outside the window, there is no pointer or it is not
+    // visible. Otherwise the pointer-drawn flag set, m_rPointer = the rectangle it covers, the
+    // cell drawn with its number, and the active engine's SetViewport given m_rPointer. TRUE.
+    BOOL RenderPointer3d(INT nSurface);
+
     // Window styling for windowed play: a captioned, minimizable window whose client area is
     // the game screen, not topmost, moved into the work area.
     static void AdjustWindowedStyle(HWND hWnd);

@@ -24,6 +24,8 @@
 
 #define CVIDEO_NUM_VIDEO_MODES 4
 
+struct DEVMODE; // win32/DisplaySettings.h
+
 class CVideo {
 public:
     CVideo();
@@ -46,10 +48,44 @@ public:
     // the blitter set up for the depth. FALSE also for a null window or a failed
     // DirectDrawCreate.
     BOOL Initialize2d(HWND hWnd, BOOL bFullScreen);
-    // The OpenGL display set-up; FALSE (TEMPORARY until the OpenGL path exists, issue 26).
+    // Sets OpenGL up on the main window (tessel/CVideo3d.cpp): in full screen the display mode
+    // (SetDisplayMode3d; FALSE stops here), the window restored when bRestore and sized for the
+    // game screen; in a window the windowed style. Then the window's device context, its pixel
+    // format (SetupPixelFormat; FALSE stops here), a rendering context made current and the GL
+    // state (InitializeGLState); a context that cannot be made or made current shows the
+    // platform's reason in a box captioned with the product name and gives FALSE. When a current
+    // mode is set (a rebuild), it is activated again on the new context. TRUE.
     BOOL Initialize3d(HWND hWnd, BOOL bFullScreen, BOOL bRestore);
-    // Tears the display down: the current mode's DeactivateVideoMode(NULL), no current mode,
-    // the clipper, the display mode restored in full screen, the DirectDraw objects released.
+    // Tears the OpenGL display down: the application's UnregisterFonts3d, the current mode's
+    // DeactivateVideoMode(NULL) and no current mode, the context unbound and deleted, the device
+    // context released, and in full screen the desktop's display mode back.
+    void CleanUp3d();
+    // Asks for a double-buffered RGBA OpenGL format of 32 colour bits (16 with the application's
+    // "16Bit Textures") on hDC. A refusal shows the application's ChoosePixelFormat or
+    // SetPixelFormat text (owner the main window, caption the product name) and gives FALSE.
+    BOOL SetupPixelFormat(HDC hDC);
+    // The GL state every OpenGL drawing relies on: black clear colour, byte-aligned unpacking,
+    // texturing on, lighting and culling off, blending factors (source alpha, one minus source
+    // alpha) with blending off, smooth shading, the viewport and an orthographic projection of
+    // the game screen with y growing downwards, and a cleared frame. m_nTextureFormat GL_RGBA.
+    void InitializeGLState();
+    // Full screen: sets the game-size display mode at 32 bits (16 with "16Bit Textures"), the
+    // highest refresh rate not above CVidMode::REFRESH_LIMIT (which then becomes that rate), else
+    // the lowest rate of that size and depth (the limit kept). A refusal is retried without the
+    // rate, then the size and the depth are changed one at a time, each only when the desktop
+    // differs. A size that cannot be had (none listed, or refused) shows the application's
+    // resolution text and gives FALSE; a refused depth restores the desktop, shows the bit-depth
+    // text and gives FALSE. An empty mode list is an assertion.
+    BOOL SetDisplayMode3d();
+    // Test seam of SetDisplayMode3d and CleanUp3d: the functions that list the display's modes
+    // and change the mode; null puts the platform's own back.
+    typedef BOOL (*PFN_ENUMDISPLAYSETTINGS)(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODE* pDevMode);
+    typedef LONG (*PFN_CHANGEDISPLAYSETTINGS)(DEVMODE* pDevMode, DWORD dwFlags);
+    static void SetDisplaySettingsFunctions(
+        PFN_ENUMDISPLAYSETTINGS pfnEnum, PFN_CHANGEDISPLAYSETTINGS pfnChange);
+    // Tears the display down: on OpenGL CleanUp3d; otherwise the current mode's
+    // DeactivateVideoMode(NULL), no current mode, the clipper, the display mode restored in full
+    // screen, the DirectDraw objects released.
     void CleanUp();
     // Requests a depth change (16, 24 or 32; anything else is an assertion); the current depth
     // gives TRUE and changes nothing; an unsupported depth is an assertion.
@@ -101,8 +137,8 @@ public:
     DWORD m_nDecodedFrame; // frame key of the picture held
     BYTE* m_doubleSizeData; // the buffer (owned)
     DWORD m_nDoubleSizeDataSize; // its allocated size in bytes
-    HDC m_hDC; // OpenGL device and rendering context
-    void* m_hRC;
+    HDC m_hDC; // OpenGL: the main window's device context
+    HGLRC m_hRC; // OpenGL: the rendering context
     BOOL m_b3dAccelerated; // the OpenGL path is in use
     DWORD m_nTextureFormat; // OpenGL texture upload format (GL_RGBA)
     BOOL m_bBackwardsCompatible3d; // [Program Options] "Backwards Compatible 3d"

@@ -142,9 +142,9 @@ void CTavrelTessel::ReadStartupOptions()
     CVidMode::REFRESH_LIMIT = ReadChecked(
         "Display Frequency", 60, [](UINT n) { return n >= 60; }, 60);
 
-    // The OpenGL path does not exist yet: the display stays 2D whatever was requested, and the
-    // request itself is kept in m_b3dRequested for the ini file.
-    cVideo.m_b3dAccelerated = FALSE;
+    // The display runs on OpenGL when it was asked for and neither a Windows font nor a desktop
+    // below 16 bits ruled it out; the request itself is kept in m_b3dRequested for the ini file.
+    cVideo.m_b3dAccelerated = b3d;
 
     for (CHU_PANEL& panel : m_aBorderPanels) {
         panel = CHU_PANEL();

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "CGLVideoFixture.h"
 #include "GLDriverLoader.h"
 #include "gl/GLTable.h"
 #include "win32/Library.h"
+#include "win32/MessageBox.h"
 #include "win32/TestHooks.h"
 
 // The driver-list control of the configuration tool's tests; this program must not link it, or
@@ -192,6 +194,122 @@ TEST_F(OpenGLDriverTest, MissingEntryPointLeavesNothingLoaded)
     // The list still holds the driver, and it loads once the name is found again.
     PlResetTestHooks();
     EXPECT_EQ(LoadOpenGLDriverByIndex(0), GLS_OK);
+}
+
+// The application's driver loading over the same library: the loader's driver or the library by
+// name, the start-up box, and what FreeOpenGLDriver gives back.
+class CTesselOpenGLDriverTest : public CGLVideoFixture {
+protected:
+    void SetUp() override
+    {
+        CGLVideoFixture::SetUp();
+        PlKeepLibraryLoaded(GLS_OPENGL_LIBRARY);
+        UnloadOpenGLDriver();
+    }
+    void TearDown() override
+    {
+        CGLVideoFixture::TearDown();
+        UnloadOpenGLDriver();
+        EnumerateOpenGLDrivers();
+    }
+};
+
+TEST_F(CTesselOpenGLDriverTest, LoadsThroughTheLoaderOrByNameAndFreesWhatItLoaded)
+{
+    struct Case {
+        const char* szName;
+        std::vector<std::pair<const char*, const char*>> keys;
+        const char* szFailOpen; // library hooked not to open
+        const char* szMissing; // entry point hooked missing
+        BOOL bResult;
+        bool bByName; // m_hOpenGLDriver set
+        bool bLoader; // the loader's driver 0 loaded
+    };
+    const std::string sBox = std::string(CGLTestApp::OPENGL_DLL_TEXT) + "libGL.so.1";
+    const Case cases[] = {
+        { "no Use GLSetup", {}, nullptr, nullptr, TRUE, false, true },
+        { "Use GLSetup=0", { { "Use GLSetup", "0" } }, nullptr, nullptr, TRUE, true, false },
+        { "driver 1", { { "GLSetup Driver", "1" } }, nullptr, nullptr, TRUE, true, false },
+        { "driver -1", { { "GLSetup Driver", "-1" } }, nullptr, nullptr, TRUE, true, false },
+        { "driver 2147483647", { { "GLSetup Driver", "2147483647" } }, nullptr, nullptr, TRUE, true, false },
+        // A path is no number: driver 0, and still the system's library.
+        { "driver named by a path", { { "GLSetup Driver", "/opt/other/libGL.so.1" } }, nullptr, nullptr, TRUE,
+            false, true },
+        { "library does not open", {}, GLS_OPENGL_LIBRARY, nullptr, FALSE, false, false },
+        { "library does not open, Use GLSetup=0", { { "Use GLSetup", "0" } }, GLS_OPENGL_LIBRARY, nullptr,
+            FALSE, false, false },
+        { "glPolygonStipple missing", {}, nullptr, "glPolygonStipple", FALSE, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        CTestIni ini;
+        for (const auto& key : c.keys) {
+            ini.Set("Program Options", key.first, key.second);
+        }
+        MakeGLApp(FALSE, ini);
+        if (c.szFailOpen != nullptr) {
+            PlHookLibraryOpenFailure(c.szFailOpen);
+        }
+        if (c.szMissing != nullptr) {
+            PlHookProcNotFound(c.szMissing);
+        }
+        m_pBoxes->Clear();
+
+        EXPECT_EQ(App().LoadOpenGLDriver(), c.bResult);
+        EXPECT_EQ(App().m_hOpenGLDriver != nullptr, c.bByName);
+        EXPECT_EQ(IsOpenGLDriverLoaded() != FALSE, c.bLoader);
+        EXPECT_EQ(App().m_bOpenGLDriverLoaded != 0, c.bResult != FALSE);
+        const std::vector<SRecordedBox> aBoxes = m_pBoxes->Boxes();
+        if (c.bResult) {
+            EXPECT_TRUE(aBoxes.empty());
+            EXPECT_EQ(SetGLCells(), PL_GL_ENTRY_POINT_COUNT);
+            EXPECT_EQ(SetDispatchCells(), 6);
+            if (c.bLoader) {
+                EXPECT_EQ(GetLoadedOpenGLDriverIndex(), 0);
+            }
+        } else {
+            ASSERT_EQ(aBoxes.size(), 1u);
+            EXPECT_EQ(aBoxes[0].sText, sBox);
+            EXPECT_EQ(aBoxes[0].sCaption, "VidTest");
+            EXPECT_EQ(aBoxes[0].uType, static_cast<UINT>(MB_OK));
+            // The box comes before the main window exists.
+            EXPECT_EQ(aBoxes[0].hMainWindow, nullptr);
+            EXPECT_EQ(SetGLCells(), 0);
+        }
+
+        PlResetTestHooks();
+        App().FreeOpenGLDriver();
+        EXPECT_EQ(App().m_hOpenGLDriver, nullptr);
+        EXPECT_EQ(App().m_bOpenGLDriverLoaded, 0u);
+        // The library opened by name is given back with its cells; the loader keeps its own.
+        EXPECT_EQ(IsOpenGLDriverLoaded() != FALSE, c.bLoader);
+        if (c.bByName) {
+            EXPECT_EQ(SetGLCells(), 0);
+        }
+        m_pApp.reset();
+        UnloadOpenGLDriver();
+    }
+}
+
+TEST_F(CTesselOpenGLDriverTest, StartUpLoadsOnlyWith3dAcceleration)
+{
+    // 2D: nothing of OpenGL is loaded.
+    MakeGLApp(FALSE);
+    ASSERT_TRUE(OpenWindow());
+    EXPECT_FALSE(IsOpenGLDriverLoaded());
+    EXPECT_EQ(App().m_hOpenGLDriver, nullptr);
+    EXPECT_EQ(App().m_bOpenGLDriverLoaded, 0u);
+    m_pApp.reset();
+
+    // OpenGL without its library: the program does not start, and no window is made.
+    MakeGLApp(FALSE);
+    Video().m_b3dAccelerated = TRUE;
+    PlHookLibraryOpenFailure(GLS_OPENGL_LIBRARY);
+    m_pBoxes->Clear();
+    EXPECT_FALSE(OpenWindow());
+    EXPECT_EQ(App().GetWnd()->GetSafeHwnd(), nullptr);
+    ASSERT_EQ(m_pBoxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_pBoxes->Boxes()[0].sText, std::string(CGLTestApp::OPENGL_DLL_TEXT) + "libGL.so.1");
 }
 
 } // namespace

@@ -164,6 +164,7 @@ TEST_F(TavrelOptionsTest, ConstructionFollowsTheFirstGroup)
         DWORD nRefresh;
         BOOL bDropCapitals;
         const char* szBoxText; // nullptr: no box
+        BOOL b3d = FALSE; // the display runs on OpenGL
     };
     const Case cases[] = {
         { {}, 32, 800, 1, FALSE, 112, 84, 60, TRUE, nullptr },
@@ -183,9 +184,9 @@ TEST_F(TavrelOptionsTest, ConstructionFollowsTheFirstGroup)
         { { { "3D Acceleration", "1" }, { "Full Screen", "0" } }, 8, 800, 1, TRUE, 112, 84, 60, TRUE,
             TEXT_11 },
         { { { "3D Acceleration", "1" }, { "16Bit Textures", "1" }, { "Full Screen", "0" } }, 32, 800, 1, TRUE,
-            112, 84, 60, TRUE, nullptr },
+            112, 84, 60, TRUE, nullptr, TRUE },
         { { { "3D Acceleration", "1" }, { "16Bit Textures", "1" }, { "Full Screen", "0" } }, 16, 800, 0,
-            FALSE, 112, 84, 60, TRUE, nullptr },
+            FALSE, 112, 84, 60, TRUE, nullptr, TRUE },
         { { { "Screen Position X", "-40" }, { "Screen Position Y", "7" } }, 32, 800, 1, FALSE, -40, 7, 60,
             TRUE, nullptr },
     };
@@ -213,7 +214,7 @@ TEST_F(TavrelOptionsTest, ConstructionFollowsTheFirstGroup)
         }
         EXPECT_EQ(CVidMode::REFRESH_LIMIT, c.nRefresh);
         EXPECT_EQ(app.m_bDropCapitals, c.bDropCapitals);
-        EXPECT_FALSE(app.cVideo.Is3dAccelerated());
+        EXPECT_EQ(app.cVideo.Is3dAccelerated(), c.b3d);
         if (c.szBoxText == nullptr) {
             EXPECT_TRUE(m_aBoxes.empty());
         } else {
