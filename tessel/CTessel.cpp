@@ -27,9 +27,6 @@
 #include "win32/VirtualKeys.h"
 #include "win32/Wgl.h"
 
-// TEMPORARY (issue 26): declared by win32/Wgl.h once the window layer's OpenGL windows land.
-void PlUninstallOpenGLDispatch();
-
 // ---------------------------------------------------------------------------------------------
 // Globals
 

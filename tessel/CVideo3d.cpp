@@ -18,9 +18,6 @@
 #include "win32/User.h"
 #include "win32/Wgl.h"
 
-// TEMPORARY (issue 26): declared by win32/Wgl.h once the window layer's OpenGL windows land.
-void PlSetOpenGLFrameSize(int nWidth, int nHeight);
-
 namespace {
 
 // The functions that list and change the display's modes (a test seam; the platform's by default).

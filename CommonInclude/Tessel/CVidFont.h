@@ -135,6 +135,7 @@ public:
     // Empties the registration list: slots freed, texture names queued for deletion. Fonts that
     // referred to a registration find it gone. Nothing in 2D or double-byte mode.
     static void ReleaseAllFontTextures();
+
     // The texture size of font textures: 256 x 256. TRUE.
     static BOOL GetFontTextureSize(SIZE* pSize);
     // Fills CVidImage::m_realizedPalette with entry 0 = 0 and entry i = white with alpha i, so
