@@ -64,8 +64,7 @@ const DWORD FIRST_TILE_TEXTURE = 8;
 
 // A resource placed from bytes, without a key entry, loaded as far as the resource manager can tell
 // and held (one demand) for the whole run.
-template <class TBase>
-class CHeld : public TBase {
+template <class TBase> class CHeld : public TBase {
 public:
     explicit CHeld(const std::vector<BYTE>& aBytes)
     {
@@ -114,8 +113,8 @@ public:
         CVidMode::SCREENHEIGHT = HEIGHT;
         m_pDir = std::make_unique<TempDir>();
         m_pDir->WriteFile("Tessel.ini",
-            std::string("[Program Options]\nFull Screen=0\nBitsPerPixel=32\n3D Acceleration=") + (bOpenGL ? "1" : "0")
-                + "\n");
+            std::string("[Program Options]\nFull Screen=0\nBitsPerPixel=32\n3D Acceleration=")
+                + (bOpenGL ? "1" : "0") + "\n");
         m_pApp = std::make_unique<CTestTessel>(m_pDir->Path().c_str());
         m_bOpenGL = bOpenGL;
         m_pApp->cVideo.m_b3dAccelerated = bOpenGL ? TRUE : FALSE;
@@ -189,7 +188,8 @@ struct SContent {
         for (int i = 0; i < PARTICLES; i++) {
             const INT x = ((i * 37) % WIDTH) * 1024;
             const INT y = ((i * 53) % (HEIGHT - 40) + 40) * 1024;
-            aParticles.emplace_back(x, y, 20 * 1024, 300, -200, 800, RGB(255, 200 - i % 100, i % 256), 1, 1024, 2);
+            aParticles.emplace_back(
+                x, y, 20 * 1024, 300, -200, 800, RGB(255, 200 - i % 100, i % 256), 1, 1024, 2);
             aParticles.back().Update();
         }
         for (int l = 0; l < TEXT_LINES; l++) {
@@ -280,8 +280,8 @@ void BM_Frame_Software(benchmark::State& state)
         LPDIRECTDRAWSURFACE pBack = mode.pSurfaces[CVIDOMN_SURFACE_BACK];
         for (int i = 0; i < TILES; i++) {
             RECT r = rTile;
-            pBack->BltFast(static_cast<DWORD>((i % 13) * 64), static_cast<DWORD>((i / 13) * 60), aSurfaces[static_cast<size_t>(i)],
-                &r, DDBLTFAST_NOCOLORKEY);
+            pBack->BltFast(static_cast<DWORD>((i % 13) * 64), static_cast<DWORD>((i / 13) * 60),
+                aSurfaces[static_cast<size_t>(i)], &r, DDBLTFAST_NOCOLORKEY);
         }
         for (int i = 0; i < SPRITES; i++) {
             INT x, y, nTransVal;
@@ -296,15 +296,16 @@ void BM_Frame_Software(benchmark::State& state)
                 content.aWall[3] = { static_cast<WORD>(x - 40), static_cast<WORD>(y + 10) };
                 wall.SetPoly(content.aWall, static_cast<SHORT>(4));
             }
-            sprite.Render(CVIDOMN_SURFACE_BACK, x, y, rScreen, bWall ? &wall : NULL, bWall ? 1 : 0, dwFlags, nTransVal);
+            sprite.Render(
+                CVIDOMN_SURFACE_BACK, x, y, rScreen, bWall ? &wall : NULL, bWall ? 1 : 0, dwFlags, nTransVal);
         }
         DDSURFACEDESC desc;
         memset(&desc, 0, sizeof(desc));
         desc.dwSize = sizeof(desc);
         if (mode.LockSurface(CVIDOMN_SURFACE_BACK, &desc, &rScreen)) {
             for (int l = 0; l < TEXT_LINES; l++) {
-                font.Render(CString(content.aLines[static_cast<size_t>(l)].c_str()), static_cast<BYTE*>(desc.lpSurface), desc.lPitch,
-                    20, 500 + l * 16, &rScreen, 0, TRUE);
+                font.Render(CString(content.aLines[static_cast<size_t>(l)].c_str()),
+                    static_cast<BYTE*>(desc.lpSurface), desc.lPitch, 20, 500 + l * 16, &rScreen, 0, TRUE);
             }
             for (CParticle& p : content.aParticles) {
                 p.Render(desc.lpSurface, desc.lPitch, CRect(rScreen), 1, 1);
@@ -358,7 +359,8 @@ void BM_Frame_OpenGL(benchmark::State& state)
     auto frame = [&]() {
         mosaic.Render3d(0, 0, rScreen, rScreen, 0, TRUE);
         for (int i = 0; i < TILES; i++) {
-            tile.RenderTexture3d(FIRST_TILE_TEXTURE + static_cast<DWORD>(i), rScreen, (i % 13) * 64, (i / 13) * 60, 0);
+            tile.RenderTexture3d(
+                FIRST_TILE_TEXTURE + static_cast<DWORD>(i), rScreen, (i % 13) * 64, (i / 13) * 60, 0);
         }
         for (int i = 0; i < SPRITES; i++) {
             INT x, y, nTransVal;
@@ -376,7 +378,8 @@ void BM_Frame_OpenGL(benchmark::State& state)
             sprite.Render3d(x, y, rScreen, bWall ? &wall : NULL, bWall ? 1 : 0, dwFlags, nTransVal, 0);
         }
         for (int l = 0; l < TEXT_LINES; l++) {
-            font.Render3d(CString(content.aLines[static_cast<size_t>(l)].c_str()), 20, 500 + l * 16, &rScreen, 0, TRUE);
+            font.Render3d(
+                CString(content.aLines[static_cast<size_t>(l)].c_str()), 20, 500 + l * 16, &rScreen, 0, TRUE);
         }
         for (CParticle& p : content.aParticles) {
             p.Render3d(rScreen, ptOffset, 1, 1);

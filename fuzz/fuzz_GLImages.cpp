@@ -10,8 +10,8 @@
 // Input: byte 0 chooses the form (modulo 5): 0 a BAM through CVidCell::Render3d, RenderBlocks3d
 // and FXRender3d; 1 a MOS through CVidMosaic::Render3d; 2 a BMP through CVidBitmap::Render3d; 3 a
 // font BAM and a text through CVidFont::Render3d; 4 two tile records (a tile and its stencil) through
-// CVidTile::LoadStencilTexture3d, LoadTexture3d and RenderTexture3d. Bytes 1-15 are the drawing parameters (see
-// SParams); the rest is the file (for fonts: the text, as long as byte 14 says, then the BAM).
+// CVidTile::LoadStencilTexture3d, LoadTexture3d and RenderTexture3d. Bytes 1-15 are the drawing parameters
+// (see SParams); the rest is the file (for fonts: the text, as long as byte 14 says, then the BAM).
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds made by the test
 // fixtures' builders (sprites, mosaics, bitmaps, fonts, tiles).
@@ -254,14 +254,14 @@ void AddSeed(const std::string& sCorpus, const std::string& sName, EForm eForm, 
 void AddSeeds(const std::string& sCorpus)
 {
     // Centre (100, 80); clip (-4, 8)-(596, 408); lock 600 x 600; translucent at 128.
-    const BYTE aParams[PARAM_BYTES] = { 100, 0, 80, 0, 20, 20, 200, 200, CVIDIMG_TRANSLUCENT, 0, 128, 0x06, 128, 0, 0 };
+    const BYTE aParams[PARAM_BYTES]
+        = { 100, 0, 80, 0, 20, 20, 200, 200, CVIDIMG_TRANSLUCENT, 0, 128, 0x06, 128, 0, 0 };
     // Mirrored, brightest, transparent, "Backwards Compatible 3d", a clip reaching past the screen.
-    const BYTE aParams2[PARAM_BYTES]
-        = { 0x30, 0x02, 0xF0, 0x01, 250, 250, 255, 255, CVIDIMG_TRANSPARENT | CVIDCELL_BRIGHTEST | CVIDIMG_MIRROR_X,
-              1, 0, 0x05, 255, 0, 0 };
+    const BYTE aParams2[PARAM_BYTES] = { 0x30, 0x02, 0xF0, 0x01, 250, 250, 255, 255,
+        CVIDIMG_TRANSPARENT | CVIDCELL_BRIGHTEST | CVIDIMG_MIRROR_X, 1, 0, 0x05, 255, 0, 0 };
     const std::pair<const char*, BamBuilder> bams[]
-        = { { "sprite", BamBuilder::Sprite() }, { "wide", BamBuilder::Wide() }, { "empty", BamBuilder::Empty() },
-              { "pointer", BamBuilder::Pointer() } };
+        = { { "sprite", BamBuilder::Sprite() }, { "wide", BamBuilder::Wide() },
+              { "empty", BamBuilder::Empty() }, { "pointer", BamBuilder::Pointer() } };
     for (const auto& [szName, bam] : bams) {
         AddSeed(sCorpus, std::string("bam-") + szName + "-a", FORM_BAM, aParams, bam.Bam());
         AddSeed(sCorpus, std::string("bam-") + szName + "-b", FORM_BAM, aParams2, bam.Bam());
@@ -272,7 +272,10 @@ void AddSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "bmp-24", FORM_BMP, aParams2, BmpSpec::Seeded24(5, 7, 4).Bytes());
     AddSeed(sCorpus, "bmp-4", FORM_BMP, aParams, BmpSpec::Seeded4(20, 10, 5).Bytes());
     AddSeed(sCorpus, "font-box", FORM_FONT, aParams, FontBamBuilder::Box().Bam(), "Box text 0123");
-    AddSeed(sCorpus, "font-fixed", FORM_FONT, aParams2, FontBamBuilder::Fixed().Bam(), std::string("A\xFF" "B", 3));
+    AddSeed(sCorpus, "font-fixed", FORM_FONT, aParams2, FontBamBuilder::Fixed().Bam(),
+        std::string("A\xFF"
+                    "B",
+            3));
     TisBuilder tis;
     tis.Add(TisBuilder::Seeded(7));
     tis.Add(TisBuilder::Stencil(TisBuilder::STENCIL_LEFT_ZERO));
@@ -280,7 +283,8 @@ void AddSeeds(const std::string& sCorpus)
     const size_t nRecords = 2 * static_cast<size_t>(CResTile::TILE_RECORD_SIZE);
     if (aTis.size() >= nRecords) {
         AddSeed(sCorpus, "tis-pair", FORM_TIS, aParams, std::vector<BYTE>(aTis.end() - nRecords, aTis.end()));
-        AddSeed(sCorpus, "tis-short", FORM_TIS, aParams2, std::vector<BYTE>(aTis.end() - nRecords, aTis.end() - 100));
+        AddSeed(sCorpus, "tis-short", FORM_TIS, aParams2,
+            std::vector<BYTE>(aTis.end() - nRecords, aTis.end() - 100));
     }
 }
 
@@ -311,7 +315,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     case FORM_BAM: {
         // The kept assertion on the game's own files (a table offset not below the size).
         if (nSize >= 24 && memcmp(pData, "BAM V1  ", 8) == 0) {
-            const DWORD nTable = pData[12] | (pData[13] << 8) | (pData[14] << 16) | (static_cast<DWORD>(pData[15]) << 24);
+            const DWORD nTable
+                = pData[12] | (pData[13] << 8) | (pData[14] << 16) | (static_cast<DWORD>(pData[15]) << 24);
             if (!(nTable < nSize)) {
                 return 0;
             }

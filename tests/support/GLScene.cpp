@@ -184,8 +184,7 @@ struct SGLQueries {
     bool bLoaded = false;
 };
 
-template <class T>
-void Bind(void* hLib, const char* szName, T& pfn)
+template <class T> void Bind(void* hLib, const char* szName, T& pfn)
 {
     pfn = reinterpret_cast<T>(dlsym(hLib, szName));
 }
@@ -206,8 +205,9 @@ const SGLQueries& Queries()
             Bind(hLib, "glGetTexImage", q.glGetTexImage);
             Bind(hLib, "glBindTexture", q.glBindTexture);
             q.bLoaded = q.glGetString != nullptr && q.glIsEnabled != nullptr && q.glGetFloatv != nullptr
-                && q.glGetIntegerv != nullptr && q.glGetTexEnviv != nullptr && q.glGetTexLevelParameteriv != nullptr
-                && q.glGetTexImage != nullptr && q.glBindTexture != nullptr;
+                && q.glGetIntegerv != nullptr && q.glGetTexEnviv != nullptr
+                && q.glGetTexLevelParameteriv != nullptr && q.glGetTexImage != nullptr
+                && q.glBindTexture != nullptr;
             // The library stays loaded to the end of the process: the game's handle holds it.
             dlclose(hLib);
         }
@@ -289,7 +289,10 @@ public:
     bool Run(const std::vector<SGLCall>& aCalls);
     const std::string& Error() const { return m_sError; }
     // The expected 8-bit channel k of pixel (x, y), and whether a draw covered the pixel.
-    double Channel(int x, int y, int k) const { return m_aFrame[static_cast<size_t>((y * m_w + x) * 3 + k)] * 255.0; }
+    double Channel(int x, int y, int k) const
+    {
+        return m_aFrame[static_cast<size_t>((y * m_w + x) * 3 + k)] * 255.0;
+    }
     bool Covered(int x, int y) const { return m_aCovered[static_cast<size_t>(y * m_w + x)]; }
     // The draws made with blending on.
     int BlendedDraws() const { return m_nBlendedDraws; }
@@ -773,11 +776,13 @@ std::string GLScene::DrawOpaque()
     // The mosaic over the whole screen.
     {
         CVidMosaic mosaic(CResRef("M640"), FALSE);
-        const LONG nDemands = mosaic.m_cResMosaic.GetRes() != nullptr ? mosaic.m_cResMosaic.GetRes()->GetDemands() : 0;
+        const LONG nDemands
+            = mosaic.m_cResMosaic.GetRes() != nullptr ? mosaic.m_cResMosaic.GetRes()->GetDemands() : 0;
         if (!mosaic.Render3d(0, 0, SCREEN, SCREEN, 0, FALSE)) {
             errors << "CVidMosaic::Render3d answered FALSE; ";
         }
-        if (mosaic.m_cResMosaic.GetRes() != nullptr && mosaic.m_cResMosaic.GetRes()->GetDemands() != nDemands) {
+        if (mosaic.m_cResMosaic.GetRes() != nullptr
+            && mosaic.m_cResMosaic.GetRes()->GetDemands() != nDemands) {
             errors << "the mosaic's demand count changed; ";
         }
         VidRef::RenderMosaic(expected, d, MosBuilder::M640(), VidRef::ColorRecord {}, 0, 0, RefRect(SCREEN),
@@ -789,13 +794,14 @@ std::string GLScene::DrawOpaque()
         if (!bitmap.Render3d(20, 150, CRect(SCREEN), 0, FALSE)) {
             errors << "CVidBitmap::Render3d (8 bits) answered FALSE; ";
         }
-        VidRef::RenderBitmap(expected, d, RefBitmap(Bitmap8()), 20, 150, RefRect(SCREEN), 0, VidRef::ColorRecord {}, 0, 0);
+        VidRef::RenderBitmap(
+            expected, d, RefBitmap(Bitmap8()), 20, 150, RefRect(SCREEN), 0, VidRef::ColorRecord {}, 0, 0);
         CVidBitmap keyed(CResRef("GLBMP24"), FALSE);
         if (!keyed.Render3d(630, 10, CRect(SCREEN), CVIDIMG_TRANSPARENT, FALSE)) {
             errors << "CVidBitmap::Render3d (24 bits) answered FALSE; ";
         }
-        VidRef::RenderBitmap(expected, d, RefBitmap(Bitmap24()), 630, 10, RefRect(SCREEN), CVIDIMG_TRANSPARENT,
-            VidRef::ColorRecord {}, 0, 0);
+        VidRef::RenderBitmap(expected, d, RefBitmap(Bitmap24()), 630, 10, RefRect(SCREEN),
+            CVIDIMG_TRANSPARENT, VidRef::ColorRecord {}, 0, 0);
     }
     // The sprite at six places: plain, mirrored either way, and cut by each edge of a clip.
     {
@@ -824,7 +830,8 @@ std::string GLScene::DrawOpaque()
             if (!sprite.Render3d(p.x, p.y, *p.pClip, NULL, 0, p.dwFlags, -1, 0)) {
                 errors << "CVidCell::Render3d at (" << p.x << "," << p.y << ") answered FALSE; ";
             }
-            VidRef::RenderSurface(expected, p.x, p.y, RefRect(*p.pClip), {}, RefCell(bam, 0, p.nFrame), d, p.dwFlags, -1);
+            VidRef::RenderSurface(
+                expected, p.x, p.y, RefRect(*p.pClip), {}, RefCell(bam, 0, p.nFrame), d, p.dwFlags, -1);
         }
     }
     // GRID8 text without colours.
@@ -833,7 +840,8 @@ std::string GLScene::DrawOpaque()
         font.SetResRef(CResRef("GRID8"), FALSE, TRUE);
         const char* szText = "Grid8 text: 0123456789 ABCDEFGHIJ abcdefghij {|}~";
         font.Render3d(CString(szText), 40, 470, &SCREEN, 0, FALSE);
-        VidRef::FontText(expected, 40, 470, RefRect(SCREEN), VidRef::MakeFont(Grid8()), Bytes(szText), nullptr, d, 0);
+        VidRef::FontText(
+            expected, 40, 470, RefRect(SCREEN), VidRef::MakeFont(Grid8()), Bytes(szText), nullptr, d, 0);
     }
     // Primitives.
     {
@@ -850,17 +858,19 @@ std::string GLScene::DrawOpaque()
         const RECT rOutline = { 300, 300, 380, 340 };
         Mode().DrawRect3d(&rOutline, &SCREEN, RGB(10, 250, 250));
         VidRef::DrawRect(expected, d, RefRect(rOutline), RefRect(SCREEN), RGB(10, 250, 250));
-        const POINT aPoints[] = { { 450, 300 }, { 452, 301 }, { 454, 303 }, { 460, 310 }, { 639, 479 }, { 0, 0 } };
+        const POINT aPoints[]
+            = { { 450, 300 }, { 452, 301 }, { 454, 303 }, { 460, 310 }, { 639, 479 }, { 0, 0 } };
         Mode().DrawPoints3d(aPoints, 6, 0, 0, &SCREEN, RGB(255, 255, 255), TRUE);
         std::vector<VidRef::Point> aRefPoints;
         for (const POINT& pt : aPoints)
             aRefPoints.push_back(VidRef::Point { pt.x, pt.y });
-        VidRef::DrawPoints(expected, d, VidRef::Point { 0, 0 }, aRefPoints, RefRect(SCREEN), RGB(255, 255, 255), true);
+        VidRef::DrawPoints(
+            expected, d, VidRef::Point { 0, 0 }, aRefPoints, RefRect(SCREEN), RGB(255, 255, 255), true);
         const POINT ptCentre = { 520, 380 };
         const SIZE axes = { 40, 25 };
         Mode().DrawEllipse3d(&ptCentre, &axes, &SCREEN, RGB(255, 128, 0));
-        VidRef::DrawEllipse(expected, d, VidRef::Point { ptCentre.x + 1, ptCentre.y + 1 }, VidRef::Point { axes.cx, axes.cy },
-            RefRect(SCREEN), RGB(255, 128, 0));
+        VidRef::DrawEllipse(expected, d, VidRef::Point { ptCentre.x + 1, ptCentre.y + 1 },
+            VidRef::Point { axes.cx, axes.cy }, RefRect(SCREEN), RGB(255, 128, 0));
     }
     // Particle dots.
     {
@@ -897,7 +907,8 @@ std::string GLScene::DrawOpaque()
         }
     }
     const VidRef::Image actual = ReadFrame();
-    const std::string sCompare = VidRef::CompareImages(expected, actual, d, "glscene-opaque", OutFolder().c_str());
+    const std::string sCompare
+        = VidRef::CompareImages(expected, actual, d, "glscene-opaque", OutFolder().c_str());
     return errors.str() + sCompare;
 }
 
@@ -930,7 +941,8 @@ std::string GLScene::DrawBlend()
                 g_bTranslucentShadows = TRUE;
                 CVidCell cell(CResRef("SPRITE"), FALSE);
                 cell.SetFrame(1);
-                cell.Render3d(250, 200, SCREEN, NULL, 0, CVIDIMG_TRANSLUCENT | CVIDCELL_TRANSLUCENT_SHADOW, 64, 0);
+                cell.Render3d(
+                    250, 200, SCREEN, NULL, 0, CVIDIMG_TRANSLUCENT | CVIDCELL_TRANSLUCENT_SHADOW, 64, 0);
             } },
         { { "translucent shadow", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA },
             [](GLScene&, CVidFont&) {
@@ -1022,8 +1034,9 @@ std::string GLScene::DrawBlend()
                     const int nShift = 16 - 8 * k;
                     const double fExpected = replay.Channel(x, y, k);
                     const int nActual = static_cast<int>((a >> nShift) & 0xFF);
-                    const bool bOk = replay.Covered(x, y) ? std::fabs(nActual - fExpected) <= 1.0
-                                                          : nActual == static_cast<int>(std::lround(fExpected));
+                    const bool bOk = replay.Covered(x, y)
+                        ? std::fabs(nActual - fExpected) <= 1.0
+                        : nActual == static_cast<int>(std::lround(fExpected));
                     bBad = bBad || !bOk;
                     e |= static_cast<uint32_t>(std::lround(fExpected)) << nShift;
                     os << (k ? ", " : "") << nActual << " for " << fExpected;
@@ -1047,8 +1060,9 @@ std::string GLScene::DrawBlend()
             WriteBmp(expected, sName + "-expected");
             WriteBmp(actual, sName + "-actual");
             WriteBmp(diff, sName + "-diff");
-            errors << draw.blend.szName << ": " << nDiffer << " pixels off the blend rule, the first at (" << xFirst
-                   << ", " << yFirst << "): " << sFirst << " (files " << OutFolder() << "/" << sName << "-*.bmp); ";
+            errors << draw.blend.szName << ": " << nDiffer << " pixels off the blend rule, the first at ("
+                   << xFirst << ", " << yFirst << "): " << sFirst << " (files " << OutFolder() << "/" << sName
+                   << "-*.bmp); ";
         }
     }
     return errors.str();
