@@ -167,7 +167,7 @@ TEST_F(CParticle3dTest, StreakThroughDrawLine3d)
         }
     }
     if (!bDrawn) {
-        GTEST_SKIP() << "DrawLine3d sends no vertex: the line's own drawing is not built here";
+        FAIL() << "DrawLine3d sent no vertex";
     }
 }
 

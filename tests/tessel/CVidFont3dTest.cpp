@@ -413,13 +413,16 @@ TEST_F(CVidFont3dTest, AThirteenthFontGetsNoSlotAndDrawsGlyphByGlyph)
     EXPECT_EQ(fonts[12].m_nFontReg, 0u);
     EXPECT_TRUE(m_rec.Calls().empty());
 
-    // Its text goes glyph by glyph: each glyph staged on its own, no textured quad.
+    // Its text goes glyph by glyph: the glyph staged on its own (8 x 10 words) and drawn as one
+    // block of that size.
     DWORD* pStaging = CVidMode::GetFXStagingBuffer();
     std::fill(pStaging, pStaging + 256 * 256, 0xCDCDCDCDu);
     EXPECT_EQ(Draw(fonts[12], "A", 20, 50, SCREEN), TRUE);
-    EXPECT_EQ(m_rec.Count("glBegin"), 0u);
-    EXPECT_EQ(pStaging[0], 0u);
-    EXPECT_EQ(pStaging[8 * 10 - 1], 0u);
+    EXPECT_EQ(m_rec.Count("glBegin"), 1u);
+    const std::vector<SGLCall> aUploads = m_rec.CallsOf("glTexSubImage2D");
+    ASSERT_EQ(aUploads.size(), 1u);
+    EXPECT_EQ(aUploads[0].aArgs[4], 8.0);
+    EXPECT_EQ(aUploads[0].aArgs[5], 10.0);
     EXPECT_EQ(pStaging[8 * 10], 0xCDCDCDCDu);
 
     // A slot freed by another font serves it again.
@@ -461,8 +464,9 @@ TEST_F(CVidFont3dTest, FontsThatDoNotFitATextureStayInsideItsMemory)
         EXPECT_EQ(warnings.Messages(), c.aWarnings);
         EXPECT_EQ(Draw(font, "\x01\x02\x03\x04", 0, 250, SCREEN), 1);
         if (!c.bLoads) {
+            // Glyph by glyph: one block per glyph.
             EXPECT_FALSE(Registered(c.szName));
-            EXPECT_EQ(m_rec.Count("glBegin"), 0u);
+            EXPECT_EQ(m_rec.Count("glBegin"), 4u);
             continue;
         }
         const CVidFont::SFontRegistrationInfo info = Info(c.szName);
@@ -693,12 +697,12 @@ TEST_F(CVidFont3dTest, GlyphByGlyphStagesEachVisibleGlyphAlone)
         EXPECT_EQ(font.m_nFontReg, nHeld) << "drawing leaves the registration held as it was";
         Tessel().cVideo.m_bBackwardsCompatible3d = FALSE;
         Tessel().m_bDBCSEnabled = FALSE;
-        EXPECT_EQ(m_rec.Count("glBegin"), 0u) << "no textured quad";
-        EXPECT_EQ(m_rec.Count("glTexImage2D"), 0u);
-        if (c.nCleared > 0) {
-            EXPECT_EQ(pStaging[0], 0u);
-            EXPECT_EQ(pStaging[c.nCleared - 1], 0u);
-        }
+        // The glyph is one block of its own: one quad, uploaded whole with "Backwards
+        // Compatible 3d"; nothing outside the clip. The staging buffer past the glyph's words is
+        // untouched.
+        const bool bDrawn = c.nCleared > 0;
+        EXPECT_EQ(m_rec.Count("glBegin"), bDrawn ? 1u : 0u);
+        EXPECT_EQ(m_rec.Count("glTexImage2D"), bDrawn && c.bWholeRows ? 1u : 0u);
         EXPECT_EQ(pStaging[c.nCleared < 0 ? 0 : c.nCleared], 0xCDCDCDCDu);
         font.UnregisterFont();
     }

@@ -814,7 +814,7 @@ TEST_F(CVidMode3dTest, CaptureFailsOnAnOpenGLError)
 {
     m_rec.QueueErrors({ GL_INVALID_OPERATION });
     if (CheckGLError(TRUE)) {
-        GTEST_SKIP() << "CheckGLError does not read OpenGL's errors in this build";
+        FAIL() << "CheckGLError did not read the queued error";
     }
     m_rec.SetReadFrame(640, 480, PositionFrame());
     m_rec.QueueErrors({ GL_INVALID_OPERATION });

@@ -285,7 +285,7 @@ TEST_F(CVidOmn3dTest, EraseAndFillGoThroughTheOpenGLFills)
     m_rec.Clear();
     EXPECT_TRUE(mode.EraseScreen());
     if (m_rec.Count("glColor4f") == 0) {
-        GTEST_SKIP() << "the OpenGL fills are not built in this program";
+        FAIL() << "EraseScreen set no colour";
     }
     // Black after the brightness correction, opaque, over the whole screen.
     const float f = 41.0f / 255.0f;
@@ -352,7 +352,7 @@ TEST_F(CVidOmn3dPointerTest, PresentDrawsThePointerAndHandsItsRectangleToTheEngi
     }
     mode.SetPointer(NULL, FALSE, 0);
     if (!bImagesBuilt) {
-        GTEST_SKIP() << "the sprite cell's OpenGL drawing is not built in this program";
+        FAIL() << "the pointer was not drawn";
     }
     EXPECT_TRUE(g_pTessel->m_bPointerDrawn);
     EXPECT_EQ(rPointer.left, rExpected.left);

@@ -313,8 +313,9 @@ TEST_F(COmnTileSet3dTest, TileWithoutSlotGoesThroughTheWorkTexture)
             EXPECT_EQ(c.pSet->GetTile(1)->bFlags & CResVRamTile::VRAM_VALID, 0);
             const std::vector<SGLCall> aCalls = m_gl.Calls();
             if (c.bBackwards) {
+                // The work image is not given back; texture 2 stays bound from the tile's draw.
                 EXPECT_EQ(m_gl.Count("glTexImage2D"), 0u);
-                EXPECT_EQ(m_pTessel->cVideo.m_nBoundTexture, 77u);
+                EXPECT_EQ(m_pTessel->cVideo.m_nBoundTexture, 2u);
                 continue;
             }
             // The last two calls: the bind and the work image.
@@ -561,15 +562,14 @@ TEST_F(COmnTileSet3dTest, GroundGlowSpriteThenTheObjectsPreparation)
     view.FXUnlock(0, nullptr, nullptr);
 }
 
-// TEMPORARY (issue 26): the rows below watch the tile image's texture loads and the shared
-// drawing operations at the OpenGL level; they are enabled once those bodies are in (they are
-// stand-ins that draw nothing until then).
+// The rows below watch the tile image's texture loads and the shared drawing operations at the
+// OpenGL level.
 //
 // Over an overlay without a stencil the tile is loaded translucent at level 128, with a stencil
 // at level 128 where the stencil has holes; otherwise opaque. Tiles over an overlay are drawn
 // blended. The fog key reaches the fog: a quad for each quarter, two for a quarter whose seen
 // and explored shapes differ.
-TEST_F(COmnTileSet3dTest, DISABLED_TileTexturesAtTheGLLevel)
+TEST_F(COmnTileSet3dTest, TileTexturesAtTheGLLevel)
 {
     ActivateOpenGL();
     m_pTessel->cVideo.m_bBackwardsCompatible3d = TRUE;
@@ -626,7 +626,7 @@ TEST_F(COmnTileSet3dTest, DISABLED_TileTexturesAtTheGLLevel)
 // The world screen's entries on the OpenGL display: the viewport becomes the scissor rectangle
 // when it changed, the lighting colour goes over the viewport after the tiles, and the weather's
 // drawing ends with the screen fade while the fade is below its maximum.
-TEST_F(COmnTileSet3dTest, DISABLED_WorldEntriesAtTheGLLevel)
+TEST_F(COmnTileSet3dTest, WorldEntriesAtTheGLLevel)
 {
     ActivateOpenGL();
     InitPool(CVIDOMN_MAX_VRAM_TILES);
