@@ -17,6 +17,7 @@
 #include "CVidModePrimitives.h"
 #include "CVidOmn.h"
 #include "TsAssert.h"
+#include "ScreenBitmapHeaders.h"
 #include "Video3d.h"
 #include "gl/GLTable.h"
 
@@ -25,7 +26,7 @@ using VidPrim::Coord;
 namespace {
 
 const GLfloat PIXEL_CENTRE = 0.2f;
-const DWORD BMP_HEADER_SIZE = 54;
+const DWORD BMP_HEADER_SIZE = SCREEN_BITMAP_HEADER_SIZE;
 
 BOOL Is3d()
 {
@@ -165,39 +166,6 @@ void RectQuad(const RECT& r)
     End();
 }
 
-void PutWord(BYTE* p, WORD w)
-{
-    p[0] = static_cast<BYTE>(w & 0xFF);
-    p[1] = static_cast<BYTE>(w >> 8);
-}
-
-void PutDword(BYTE* p, DWORD dw)
-{
-    for (int i = 0; i < 4; i++) {
-        p[i] = static_cast<BYTE>((dw >> (8 * i)) & 0xFF);
-    }
-}
-
-// Both headers of a bottom-up 24-bit image.
-void WriteBitmapHeaders(BYTE* p, DWORD nFileSize, DWORD nWidth, DWORD nHeight)
-{
-    PutWord(p + 0, 0x4D42); // "BM"
-    PutDword(p + 2, nFileSize);
-    PutWord(p + 6, 0);
-    PutWord(p + 8, 0);
-    PutDword(p + 10, BMP_HEADER_SIZE);
-    PutDword(p + 14, 40);
-    PutDword(p + 18, nWidth);
-    PutDword(p + 22, nHeight);
-    PutWord(p + 26, 1);
-    PutWord(p + 28, 24);
-    PutDword(p + 30, 0);
-    PutDword(p + 34, 0);
-    PutDword(p + 38, 0);
-    PutDword(p + 42, 0);
-    PutDword(p + 46, 1u << 24); // colours used: 1 << the bit count
-    PutDword(p + 50, 0);
-}
 
 } // namespace
 
@@ -457,7 +425,7 @@ BOOL CVidMode::GetScreenBitmap3d(
     if (pRGBBytes == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pRGBBytes != NULL", nullptr);
     }
-    WriteBitmapHeaders(
+    WriteScreenBitmapHeaders(
         pRGBBytes, static_cast<DWORD>(nFileSize), static_cast<DWORD>(nWidth), static_cast<DWORD>(nHeight));
 
     Disable(GL_TEXTURE_2D);

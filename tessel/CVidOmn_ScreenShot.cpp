@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "CTessel.h"
+#include "ScreenBitmapHeaders.h"
 #include "TsAssert.h"
 #include "win32/Files.h"
 #include "win32/PathResolver.h"
@@ -19,7 +20,7 @@ CString CVidOmn::m_sScreenShotExt("bmp");
 
 namespace {
 
-const DWORD BMP_HEADER_SIZE = 54;
+const DWORD BMP_HEADER_SIZE = SCREEN_BITMAP_HEADER_SIZE;
 
 void PutWord(BYTE* p, WORD w)
 {
@@ -34,26 +35,6 @@ void PutDword(BYTE* p, DWORD dw)
     }
 }
 
-// Both headers of a bottom-up 24-bit image of nWidth x nHeight with nFileSize bytes in all.
-void WriteHeaders(BYTE* p, DWORD nFileSize, DWORD nWidth, DWORD nHeight)
-{
-    PutWord(p + 0, 0x4D42); // "BM"
-    PutDword(p + 2, nFileSize);
-    PutWord(p + 6, 0);
-    PutWord(p + 8, 0);
-    PutDword(p + 10, BMP_HEADER_SIZE);
-    PutDword(p + 14, 40);
-    PutDword(p + 18, nWidth);
-    PutDword(p + 22, nHeight);
-    PutWord(p + 26, 1);
-    PutWord(p + 28, 24);
-    PutDword(p + 30, 0);
-    PutDword(p + 34, 0);
-    PutDword(p + 38, 0);
-    PutDword(p + 42, 0);
-    PutDword(p + 46, 0x1000000);
-    PutDword(p + 50, 0);
-}
 
 // Writes all of the bytes to fd; FALSE on any failure.
 BOOL WriteAll(int fd, const BYTE* pData, DWORD nSize)
@@ -73,6 +54,26 @@ BOOL WriteAll(int fd, const BYTE* pData, DWORD nSize)
 }
 
 } // namespace
+
+void WriteScreenBitmapHeaders(BYTE* p, DWORD nFileSize, DWORD nWidth, DWORD nHeight)
+{
+    PutWord(p + 0, 0x4D42); // "BM"
+    PutDword(p + 2, nFileSize);
+    PutWord(p + 6, 0);
+    PutWord(p + 8, 0);
+    PutDword(p + 10, BMP_HEADER_SIZE);
+    PutDword(p + 14, 40);
+    PutDword(p + 18, nWidth);
+    PutDword(p + 22, nHeight);
+    PutWord(p + 26, 1);
+    PutWord(p + 28, 24);
+    PutDword(p + 30, 0);
+    PutDword(p + 34, 0);
+    PutDword(p + 38, 0);
+    PutDword(p + 42, 0);
+    PutDword(p + 46, 0x1000000);
+    PutDword(p + 50, 0);
+}
 
 BOOL CVidOmn::GetScreenBitmap(BYTE** ppData, INT nSurface, const RECT* pRect, DWORD* pnSize, SHORT nFactor)
 {
@@ -115,7 +116,7 @@ BOOL CVidOmn::GetScreenBitmap(BYTE** ppData, INT nSurface, const RECT* pRect, DW
     }
     // Padding bytes are written as zeros: the buffer starts cleared.
     BYTE* pData = new BYTE[nFileSize]();
-    WriteHeaders(pData, nFileSize, nWidth, nHeight);
+    WriteScreenBitmapHeaders(pData, nFileSize, nWidth, nHeight);
     const DWORD nBytes = nBits / 8;
     const BYTE* pBits = static_cast<const BYTE*>(desc.lpSurface);
     const DWORD masks[3] = { m_dwRBitMask, m_dwGBitMask, m_dwBBitMask };
