@@ -14,15 +14,19 @@
 #include <sstream>
 
 #include "BmpBuilder.h"
+#include "CKeyTable.h"
 #include "CParticle.h"
 #include "CResRef.h"
+#include "CResTile.h"
 #include "CTessel.h"
 #include "CTestEngine.h"
 #include "CVidBitmap.h"
 #include "CVidCell.h"
 #include "CVidFont.h"
 #include "CVidMosaic.h"
+#include "CVidTile.h"
 #include "MosBuilder.h"
+#include "TisBuilder.h"
 #include "Video3d.h"
 #include "gl/GLTable.h"
 #include "win32/Ini.h"
@@ -163,6 +167,41 @@ VidRef::Cell RefCell(const BamBuilder& bam, int nSequence, int nFrame)
     cell.bShadowOn = true;
     cell.nCurrentFrame = nFrame;
     return cell;
+}
+
+// The scene's tile set: 12 seeded tiles, then a stencil tile (0 in its left half).
+const DWORD SCENE_TILES = 12;
+const DWORD STENCIL_TILE = SCENE_TILES;
+
+TisBuilder SceneTiles()
+{
+    TisBuilder tis;
+    for (DWORD n = 0; n < SCENE_TILES; n++) {
+        tis.Add(TisBuilder::Seeded(40 + n));
+    }
+    tis.Add(TisBuilder::Stencil(TisBuilder::STENCIL_LEFT_ZERO));
+    return tis;
+}
+
+VidRef::Tile RefTile(const TisTile& t)
+{
+    VidRef::Tile r;
+    r.aPixels.assign(t.aPixels.begin(), t.aPixels.end());
+    r.palette.resize(256);
+    for (int n = 0; n < 256; n++) {
+        r.palette[static_cast<size_t>(n)]
+            = { t.aPalette[static_cast<size_t>(n * 4)], t.aPalette[static_cast<size_t>(n * 4 + 1)],
+                  t.aPalette[static_cast<size_t>(n * 4 + 2)], t.aPalette[static_cast<size_t>(n * 4 + 3)] };
+    }
+    return r;
+}
+
+// Tile n of the scene's tile set (loose file GLTILE.TIS).
+std::unique_ptr<CResTile> SceneTile(DWORD n)
+{
+    auto p = std::make_unique<CResTile>(KEYTABLE_LOOSE_FILE_ID(0) | n);
+    p->m_resRef = "GLTILE";
+    return p;
 }
 
 std::vector<uint8_t> Bytes(const char* sz)
@@ -674,6 +713,7 @@ void GLScene::BeforeStart()
     ServeFile("M640.MOS", MosBuilder::M640().Bytes());
     ServeFile("GLBMP8.BMP", Bitmap8().Bytes());
     ServeFile("GLBMP24.BMP", Bitmap24().Bytes());
+    ServeFile("GLTILE.TIS", SceneTiles().File());
 }
 
 void GLScene::TearDown()
@@ -787,6 +827,29 @@ std::string GLScene::DrawOpaque()
         }
         VidRef::RenderMosaic(expected, d, MosBuilder::M640(), VidRef::ColorRecord {}, 0, 0, RefRect(SCREEN),
             RefRect(SCREEN), 0, false);
+    }
+    // The 12 tiles loaded into texture names 8 ... 19, then drawn in two rows of six.
+    {
+        const TisBuilder tis = SceneTiles();
+        for (DWORD n = 0; n < SCENE_TILES; n++) {
+            std::unique_ptr<CResTile> pRes = SceneTile(n);
+            CVidTile tile(pRes.get());
+            const LONG nDemands = pRes->GetDemands();
+            if (!tile.LoadTexture3d(8 + n, 0, 255)) {
+                errors << "CVidTile::LoadTexture3d into " << 8 + n << " answered FALSE; ";
+            }
+            if (pRes->GetDemands() != nDemands) {
+                errors << "tile " << n << "'s demand count changed; ";
+            }
+        }
+        for (DWORD n = 0; n < SCENE_TILES; n++) {
+            const INT x = 10 + 64 * static_cast<INT>(n % 6);
+            const INT y = 10 + 64 * static_cast<INT>(n / 6);
+            CVidTile tile;
+            tile.RenderTexture3d(8 + n, SCREEN, x, y, 0);
+            VidRef::RenderTile(expected, d, x, y, RefRect(SCREEN), RefTile(tis.Tile(n)), VidRef::TILE_PLAIN,
+                nullptr, 0, 0, VidRef::ColorRecord {});
+        }
     }
     // The 8-bit bitmap, and the 24-bit one keyed.
     {
