@@ -99,6 +99,31 @@ std::vector<RGBQUAD> GreenInEntry0Only(std::vector<RGBQUAD> aPalette)
     return aPalette;
 }
 
+// WIDE: one frame 520 x 30 (three blocks across: 256, 256 and 8), centre (10, 5), seeded indexes
+// with runs of the transparent index 0 and no index 1 (the shadow entry).
+BamBuilder SceneWide()
+{
+    BamBuilder bam;
+    bam.SetRleIndex(0);
+    bam.SetPalette(GreenInEntry0Only(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 31)));
+    BamFrameSpec frame;
+    frame.nWidth = 520;
+    frame.nHeight = 30;
+    frame.nCentreX = 10;
+    frame.nCentreY = 5;
+    for (int y = 0; y < frame.nHeight; y++) {
+        for (int x = 0; x < frame.nWidth; x++) {
+            BYTE n = static_cast<BYTE>((x * 7 + y * 13 + (x / 9) * (y + 3)) % 256);
+            if (n == 1 || ((x + y) % 37) < 4) {
+                n = 0;
+            }
+            frame.aPixels.push_back(n);
+        }
+    }
+    bam.AddSequence({ bam.AddFrame(frame) });
+    return bam;
+}
+
 // The SPRITE of the scenes: the test sprite with its palette kept to the rule above.
 BamBuilder SceneSprite()
 {
@@ -710,6 +735,7 @@ void GLScene::BeforeStart()
 {
     ServeBam("SPRITE", SceneSprite());
     ServeBam("GRID8", Grid8());
+    ServeBam("WIDE", SceneWide());
     ServeFile("M640.MOS", MosBuilder::M640().Bytes());
     ServeFile("GLBMP8.BMP", Bitmap8().Bytes());
     ServeFile("GLBMP24.BMP", Bitmap24().Bytes());
@@ -896,6 +922,20 @@ std::string GLScene::DrawOpaque()
             VidRef::RenderSurface(
                 expected, p.x, p.y, RefRect(*p.pClip), {}, RefCell(bam, 0, p.nFrame), d, p.dwFlags, -1);
         }
+    }
+    // WIDE, wider than the staging buffer, drawn in 256-wide blocks.
+    {
+        const INT x = 70, y = 340;
+        CVidCell wide(CResRef("WIDE"), FALSE);
+        wide.SetSequence(0);
+        wide.SetFrame(0);
+        wide.m_bShadowOn = TRUE;
+        // Through the back-surface protocol, as the game draws it: the lock's render clears the
+        // staging buffer, then RenderScreen3d draws the frame block by block (RenderBlocks3d).
+        if (!Mode().BKLock(SCREEN) || !Mode().BKRenderNoClip(&wide, x, y, 0, -1) || !Mode().BKUnlock()) {
+            errors << "the back-surface draw of WIDE answered FALSE; ";
+        }
+        VidRef::RenderSurface(expected, x, y, RefRect(SCREEN), {}, RefCell(SceneWide(), 0, 0), d, 0, -1);
     }
     // GRID8 text without colours.
     {
