@@ -937,6 +937,41 @@ std::string GLScene::DrawOpaque()
         }
         VidRef::RenderSurface(expected, x, y, RefRect(SCREEN), {}, RefCell(SceneWide(), 0, 0), d, 0, -1);
     }
+    // An FX composition: two SPRITE frames composed in a cleared FX rectangle, then copied onto
+    // the back buffer with the hot spot at (470, 120).
+    {
+        const BamBuilder bam = SceneSprite();
+        const RECT rFx = { 0, 0, 120, 100 };
+        const POINT ptHot = { 40, 50 };
+        const POINT ptDest = { 470, 120 };
+        const DWORD dwFlags = CVIDCELL_FXPREP_CLEARFILL;
+        const POINT ptOrigin = { 0, 0 };
+        CVidCell first(CResRef("SPRITE"), FALSE);
+        first.SetSequence(0);
+        first.SetFrame(2);
+        first.m_bShadowOn = TRUE;
+        CVidCell second(CResRef("SPRITE"), FALSE);
+        second.SetSequence(0);
+        second.SetFrame(4);
+        second.m_bShadowOn = TRUE;
+        const bool bDrawn = Mode().FXPrep(rFx, dwFlags, ptDest, ptHot, SCREEN) && Mode().FXLock(rFx, dwFlags)
+            && Mode().FXRenderCell(&first, ptHot.x, ptHot.y, dwFlags, -1)
+            && Mode().FXRenderCell(&second, ptHot.x + 30, ptHot.y + 20, dwFlags, -1)
+            && Mode().FXUnlock(dwFlags, NULL, ptOrigin)
+            && Mode().FXBltToBack(rFx, ptDest.x, ptDest.y, ptHot.x, ptHot.y, SCREEN, dwFlags);
+        if (!bDrawn) {
+            errors << "the FX composition answered FALSE; ";
+        }
+        VidRef::Image fx(256, 256, 4);
+        fx.Fill(0);
+        const VidRef::Rect rRefFx = RefRect(rFx);
+        VidRef::FxPrep(fx, expected, rRefFx, dwFlags, VidRef::Point { ptDest.x, ptDest.y },
+            VidRef::Point { ptHot.x, ptHot.y }, RefRect(SCREEN), d);
+        VidRef::FxRender(fx, ptHot.x, ptHot.y, RefCell(bam, 0, 2), d, dwFlags, -1);
+        VidRef::FxRender(fx, ptHot.x + 30, ptHot.y + 20, RefCell(bam, 0, 4), d, dwFlags, -1);
+        VidRef::FxBltToBack(
+            expected, fx, rRefFx, ptDest.x, ptDest.y, ptHot.x, ptHot.y, RefRect(SCREEN), dwFlags, d);
+    }
     // GRID8 text without colours.
     {
         CVidFont font;

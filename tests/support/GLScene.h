@@ -13,10 +13,12 @@
 //
 // Comparison rules:
 // - SCENE_OPAQUE holds only content that must equal the reference exactly (every channel of every
-//   pixel): the M640 mosaic, 12 tiles loaded into texture names 8 ... 19, an 8-bit and a keyed 24-bit bitmap,
-//   the SPRITE frames at six places (mirrored either way, cut by each clip edge, shadows opaque), FillRect3d,
-//   points, axis-aligned lines, a rectangle outline, an ellipse (against the reference's moved by (1, 1)),
-//   GRID8 text without colours and particle dots.
+//   pixel): the M640 mosaic, 12 tiles loaded into texture names 8 ... 19, an 8-bit and a keyed
+//   24-bit bitmap, the SPRITE frames at six places (mirrored either way, cut by each clip edge,
+//   shadows opaque), WIDE (520 wide, in blocks through the back-surface protocol), an FX
+//   composition of two frames, FillRect3d, points, axis-aligned lines, a rectangle outline, an
+//   ellipse (against the reference's moved by (1, 1)), GRID8 text without colours and particle
+//   dots.
 // - SCENE_BLEND holds draws whose arithmetic OpenGL's blender does: sprites at nTransVal 64 and
 //   128, with the translucent shadow, the brightest and the colour-multiply blends, the modulated
 //   rectangle, shaded quads, coloured text and the screen fade. Each draw is checked on its own:
