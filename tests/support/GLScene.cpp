@@ -1128,6 +1128,17 @@ std::string GLScene::DrawBlend()
                 };
                 DrawShadedFan3d(aFan, 5);
             } },
+        { { "fill polygon", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA },
+            [](GLScene& scene, CVidFont&) {
+                // Alpha 0.25; the covered pixels are those whose centres lie inside the vertices
+                // moved by 0.2 (the right column and bottom row of the rectangle stay out).
+                const POINT aRect[4] = { { 10, 10 }, { 20, 10 }, { 20, 14 }, { 10, 14 } };
+                scene.Mode().FillPolygon3d(aRect, 4, &SCREEN, RGB(255, 255, 255), NULL);
+                const POINT aPentagon[5]
+                    = { { 60, 40 }, { 180, 30 }, { 203, 101 }, { 131, 157 }, { 47, 113 } };
+                const POINT ptOrigin = { -5, 3 };
+                scene.Mode().FillPolygon3d(aPentagon, 5, &SCREEN, RGB(40, 200, 120), &ptOrigin);
+            } },
         { { "coloured text", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA },
             [](GLScene&, CVidFont& f) {
                 f.SetColor(RGB(255, 255, 0), RGB(0, 0, 0), TRUE);
