@@ -24,6 +24,7 @@
 #include "CVidCell.h"
 #include "CVidFont.h"
 #include "CVidMosaic.h"
+#include "CVidPoly.h"
 #include "CVidTile.h"
 #include "MosBuilder.h"
 #include "TisBuilder.h"
@@ -1089,6 +1090,18 @@ std::string GLScene::DrawBlend()
                 cell.SetFrame(2);
                 cell.Render3d(350, 200, SCREEN, NULL, 0, CVIDCELL_TRANSLUCENT_SHADOW, -1, 0);
             } },
+        { { "wall polygon", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA },
+            [](GLScene&, CVidFont&) {
+                // A slanted wall over the sprite's left part: the texels under it keep half their
+                // alpha, so the sprite shows half through there.
+                CVIDPOLY_VERTEX aVertices[] = { { 0, 0 }, { 95, 0 }, { 115, 479 }, { 0, 479 } };
+                CVidPoly wall;
+                wall.SetPoly(aVertices, static_cast<SHORT>(4));
+                CVidCell cell(CResRef("SPRITE"), FALSE);
+                cell.SetFrame(0);
+                cell.m_bShadowOn = TRUE;
+                cell.Render3d(105, 110, SCREEN, &wall, 1, CVIDIMG_TRANSPARENT, -1, FALSE);
+            } },
         { { "brightest", GL_ONE_MINUS_DST_COLOR, GL_ONE },
             [](GLScene&, CVidFont&) {
                 CVidCell cell(CResRef("SPRITE"), FALSE);
@@ -1163,6 +1176,20 @@ std::string GLScene::DrawBlend()
         if (!replay.Run(aCalls)) {
             errors << draw.blend.szName << ": " << replay.Error() << "; ";
             continue;
+        }
+        if (std::strcmp(draw.blend.szName, "wall polygon") == 0) {
+            // The wall must have halved some texels' alpha (0xFF to 0x7F) in the upload.
+            int nHalved = 0;
+            for (const SGLCall& call : aCalls) {
+                if (call.sName == "glTexSubImage2D" || call.sName == "glTexImage2D") {
+                    for (size_t i = 3; i < call.aData.size(); i += 4) {
+                        nHalved += call.aData[i] == 0x7F ? 1 : 0;
+                    }
+                }
+            }
+            if (nHalved == 0) {
+                errors << "wall polygon: no texel under the wall has alpha 0x7F; ";
+            }
         }
         if (replay.BlendedDraws() == 0) {
             errors << draw.blend.szName << ": nothing was drawn blended; ";
