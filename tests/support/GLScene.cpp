@@ -1102,6 +1102,20 @@ std::string GLScene::DrawBlend()
                 cell.m_bShadowOn = TRUE;
                 cell.Render3d(105, 110, SCREEN, &wall, 1, CVIDIMG_TRANSPARENT, -1, FALSE);
             } },
+        { { "tiles at alpha 128", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA },
+            [](GLScene&, CVidFont&) {
+                // A tile loaded at alpha 128, and one through the stencil tile (its left half 0:
+                // only those texels keep alpha 128), both drawn translucent.
+                std::unique_ptr<CResTile> pPlain = SceneTile(3);
+                std::unique_ptr<CResTile> pStenciled = SceneTile(7);
+                std::unique_ptr<CResTile> pStencil = SceneTile(STENCIL_TILE);
+                CVidTile plain(pPlain.get());
+                plain.LoadTexture3d(20, CVIDIMG_TRANSLUCENT, 128);
+                plain.RenderTexture3d(20, SCREEN, 230, 20, CVIDIMG_TRANSLUCENT);
+                CVidTile stenciled(pStenciled.get());
+                stenciled.LoadStencilTexture3d(21, pStencil.get(), 0, 128);
+                stenciled.RenderTexture3d(21, SCREEN, 300, 20, CVIDIMG_TRANSLUCENT);
+            } },
         { { "brightest", GL_ONE_MINUS_DST_COLOR, GL_ONE },
             [](GLScene&, CVidFont&) {
                 CVidCell cell(CResRef("SPRITE"), FALSE);
@@ -1189,6 +1203,42 @@ std::string GLScene::DrawBlend()
             }
             if (nHalved == 0) {
                 errors << "wall polygon: no texel under the wall has alpha 0x7F; ";
+            }
+        }
+        if (std::strcmp(draw.blend.szName, "tiles at alpha 128") == 0) {
+            // Plain (loaded translucent): every texel at alpha 128. Stencilled (loaded plain): 128
+            // in the stencil's zero half (columns 0-31), 255 elsewhere.
+            std::vector<const SGLCall*> apUploads;
+            for (const SGLCall& call : aCalls) {
+                if (call.sName == "glTexImage2D") {
+                    apUploads.push_back(&call);
+                }
+            }
+            const std::vector<BYTE> aPlainPixels = SceneTiles().Tile(3).aPixels;
+            bool bRight = apUploads.size() == 2;
+            for (size_t k = 0; bRight && k < 2; k++) {
+                const std::vector<uint8_t>& aData = apUploads[k]->aData;
+                bRight = aData.size() >= 4096 * 4;
+                for (size_t n = 0; bRight && n < 4096; n++) {
+                    // The plain tile's pure-green entry 0 is a fixed entry: it keeps alpha 255.
+                    const uint8_t nWant
+                        = k == 0 ? (aPlainPixels[n] == 0 ? 255 : 128) : (n % 64 < 32 ? 128 : 255);
+                    bRight = aData[n * 4 + 3] == nWant;
+                }
+            }
+            if (!bRight) {
+                errors << "tiles at alpha 128: the uploaded texels' alphas are not as loaded (";
+                for (const SGLCall* pCall : apUploads) {
+                    std::map<int, int> counts;
+                    for (size_t i = 3; i < pCall->aData.size(); i += 4) {
+                        counts[pCall->aData[i]]++;
+                    }
+                    for (const auto& c : counts) {
+                        errors << c.first << ":" << c.second << " ";
+                    }
+                    errors << "/ ";
+                }
+                errors << "); ";
             }
         }
         if (replay.BlendedDraws() == 0) {
