@@ -14,15 +14,20 @@
 #include <sstream>
 
 #include "BmpBuilder.h"
+#include "CKeyTable.h"
 #include "CParticle.h"
 #include "CResRef.h"
+#include "CResTile.h"
 #include "CTessel.h"
 #include "CTestEngine.h"
 #include "CVidBitmap.h"
 #include "CVidCell.h"
 #include "CVidFont.h"
 #include "CVidMosaic.h"
+#include "CVidPoly.h"
+#include "CVidTile.h"
 #include "MosBuilder.h"
+#include "TisBuilder.h"
 #include "Video3d.h"
 #include "gl/GLTable.h"
 #include "win32/Ini.h"
@@ -95,6 +100,31 @@ std::vector<RGBQUAD> GreenInEntry0Only(std::vector<RGBQUAD> aPalette)
     return aPalette;
 }
 
+// WIDE: one frame 520 x 30 (three blocks across: 256, 256 and 8), centre (10, 5), seeded indexes
+// with runs of the transparent index 0 and no index 1 (the shadow entry).
+BamBuilder SceneWide()
+{
+    BamBuilder bam;
+    bam.SetRleIndex(0);
+    bam.SetPalette(GreenInEntry0Only(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 31)));
+    BamFrameSpec frame;
+    frame.nWidth = 520;
+    frame.nHeight = 30;
+    frame.nCentreX = 10;
+    frame.nCentreY = 5;
+    for (int y = 0; y < frame.nHeight; y++) {
+        for (int x = 0; x < frame.nWidth; x++) {
+            BYTE n = static_cast<BYTE>((x * 7 + y * 13 + (x / 9) * (y + 3)) % 256);
+            if (n == 1 || ((x + y) % 37) < 4) {
+                n = 0;
+            }
+            frame.aPixels.push_back(n);
+        }
+    }
+    bam.AddSequence({ bam.AddFrame(frame) });
+    return bam;
+}
+
 // The SPRITE of the scenes: the test sprite with its palette kept to the rule above.
 BamBuilder SceneSprite()
 {
@@ -163,6 +193,41 @@ VidRef::Cell RefCell(const BamBuilder& bam, int nSequence, int nFrame)
     cell.bShadowOn = true;
     cell.nCurrentFrame = nFrame;
     return cell;
+}
+
+// The scene's tile set: 12 seeded tiles, then a stencil tile (0 in its left half).
+const DWORD SCENE_TILES = 12;
+const DWORD STENCIL_TILE = SCENE_TILES;
+
+TisBuilder SceneTiles()
+{
+    TisBuilder tis;
+    for (DWORD n = 0; n < SCENE_TILES; n++) {
+        tis.Add(TisBuilder::Seeded(40 + n));
+    }
+    tis.Add(TisBuilder::Stencil(TisBuilder::STENCIL_LEFT_ZERO));
+    return tis;
+}
+
+VidRef::Tile RefTile(const TisTile& t)
+{
+    VidRef::Tile r;
+    r.aPixels.assign(t.aPixels.begin(), t.aPixels.end());
+    r.palette.resize(256);
+    for (int n = 0; n < 256; n++) {
+        r.palette[static_cast<size_t>(n)]
+            = { t.aPalette[static_cast<size_t>(n * 4)], t.aPalette[static_cast<size_t>(n * 4 + 1)],
+                  t.aPalette[static_cast<size_t>(n * 4 + 2)], t.aPalette[static_cast<size_t>(n * 4 + 3)] };
+    }
+    return r;
+}
+
+// Tile n of the scene's tile set (loose file GLTILE.TIS).
+std::unique_ptr<CResTile> SceneTile(DWORD n)
+{
+    auto p = std::make_unique<CResTile>(KEYTABLE_LOOSE_FILE_ID(0) | n);
+    p->m_resRef = "GLTILE";
+    return p;
 }
 
 std::vector<uint8_t> Bytes(const char* sz)
@@ -671,9 +736,11 @@ void GLScene::BeforeStart()
 {
     ServeBam("SPRITE", SceneSprite());
     ServeBam("GRID8", Grid8());
+    ServeBam("WIDE", SceneWide());
     ServeFile("M640.MOS", MosBuilder::M640().Bytes());
     ServeFile("GLBMP8.BMP", Bitmap8().Bytes());
     ServeFile("GLBMP24.BMP", Bitmap24().Bytes());
+    ServeFile("GLTILE.TIS", SceneTiles().File());
 }
 
 void GLScene::TearDown()
@@ -788,6 +855,29 @@ std::string GLScene::DrawOpaque()
         VidRef::RenderMosaic(expected, d, MosBuilder::M640(), VidRef::ColorRecord {}, 0, 0, RefRect(SCREEN),
             RefRect(SCREEN), 0, false);
     }
+    // The 12 tiles loaded into texture names 8 ... 19, then drawn in two rows of six.
+    {
+        const TisBuilder tis = SceneTiles();
+        for (DWORD n = 0; n < SCENE_TILES; n++) {
+            std::unique_ptr<CResTile> pRes = SceneTile(n);
+            CVidTile tile(pRes.get());
+            const LONG nDemands = pRes->GetDemands();
+            if (!tile.LoadTexture3d(8 + n, 0, 255)) {
+                errors << "CVidTile::LoadTexture3d into " << 8 + n << " answered FALSE; ";
+            }
+            if (pRes->GetDemands() != nDemands) {
+                errors << "tile " << n << "'s demand count changed; ";
+            }
+        }
+        for (DWORD n = 0; n < SCENE_TILES; n++) {
+            const INT x = 10 + 64 * static_cast<INT>(n % 6);
+            const INT y = 10 + 64 * static_cast<INT>(n / 6);
+            CVidTile tile;
+            tile.RenderTexture3d(8 + n, SCREEN, x, y, 0);
+            VidRef::RenderTile(expected, d, x, y, RefRect(SCREEN), RefTile(tis.Tile(n)), VidRef::TILE_PLAIN,
+                nullptr, 0, 0, VidRef::ColorRecord {});
+        }
+    }
     // The 8-bit bitmap, and the 24-bit one keyed.
     {
         CVidBitmap bitmap(CResRef("GLBMP8"), FALSE);
@@ -833,6 +923,55 @@ std::string GLScene::DrawOpaque()
             VidRef::RenderSurface(
                 expected, p.x, p.y, RefRect(*p.pClip), {}, RefCell(bam, 0, p.nFrame), d, p.dwFlags, -1);
         }
+    }
+    // WIDE, wider than the staging buffer, drawn in 256-wide blocks.
+    {
+        const INT x = 70, y = 340;
+        CVidCell wide(CResRef("WIDE"), FALSE);
+        wide.SetSequence(0);
+        wide.SetFrame(0);
+        wide.m_bShadowOn = TRUE;
+        // Through the back-surface protocol, as the game draws it: the lock's render clears the
+        // staging buffer, then RenderScreen3d draws the frame block by block (RenderBlocks3d).
+        if (!Mode().BKLock(SCREEN) || !Mode().BKRenderNoClip(&wide, x, y, 0, -1) || !Mode().BKUnlock()) {
+            errors << "the back-surface draw of WIDE answered FALSE; ";
+        }
+        VidRef::RenderSurface(expected, x, y, RefRect(SCREEN), {}, RefCell(SceneWide(), 0, 0), d, 0, -1);
+    }
+    // An FX composition: two SPRITE frames composed in a cleared FX rectangle, then copied onto
+    // the back buffer with the hot spot at (470, 120).
+    {
+        const BamBuilder bam = SceneSprite();
+        const RECT rFx = { 0, 0, 120, 100 };
+        const POINT ptHot = { 40, 50 };
+        const POINT ptDest = { 470, 120 };
+        const DWORD dwFlags = CVIDCELL_FXPREP_CLEARFILL;
+        const POINT ptOrigin = { 0, 0 };
+        CVidCell first(CResRef("SPRITE"), FALSE);
+        first.SetSequence(0);
+        first.SetFrame(2);
+        first.m_bShadowOn = TRUE;
+        CVidCell second(CResRef("SPRITE"), FALSE);
+        second.SetSequence(0);
+        second.SetFrame(4);
+        second.m_bShadowOn = TRUE;
+        const bool bDrawn = Mode().FXPrep(rFx, dwFlags, ptDest, ptHot, SCREEN) && Mode().FXLock(rFx, dwFlags)
+            && Mode().FXRenderCell(&first, ptHot.x, ptHot.y, dwFlags, -1)
+            && Mode().FXRenderCell(&second, ptHot.x + 30, ptHot.y + 20, dwFlags, -1)
+            && Mode().FXUnlock(dwFlags, NULL, ptOrigin)
+            && Mode().FXBltToBack(rFx, ptDest.x, ptDest.y, ptHot.x, ptHot.y, SCREEN, dwFlags);
+        if (!bDrawn) {
+            errors << "the FX composition answered FALSE; ";
+        }
+        VidRef::Image fx(256, 256, 4);
+        fx.Fill(0);
+        const VidRef::Rect rRefFx = RefRect(rFx);
+        VidRef::FxPrep(fx, expected, rRefFx, dwFlags, VidRef::Point { ptDest.x, ptDest.y },
+            VidRef::Point { ptHot.x, ptHot.y }, RefRect(SCREEN), d);
+        VidRef::FxRender(fx, ptHot.x, ptHot.y, RefCell(bam, 0, 2), d, dwFlags, -1);
+        VidRef::FxRender(fx, ptHot.x + 30, ptHot.y + 20, RefCell(bam, 0, 4), d, dwFlags, -1);
+        VidRef::FxBltToBack(
+            expected, fx, rRefFx, ptDest.x, ptDest.y, ptHot.x, ptHot.y, RefRect(SCREEN), dwFlags, d);
     }
     // GRID8 text without colours.
     {
@@ -951,6 +1090,32 @@ std::string GLScene::DrawBlend()
                 cell.SetFrame(2);
                 cell.Render3d(350, 200, SCREEN, NULL, 0, CVIDCELL_TRANSLUCENT_SHADOW, -1, 0);
             } },
+        { { "wall polygon", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA },
+            [](GLScene&, CVidFont&) {
+                // A slanted wall over the sprite's left part: the texels under it keep half their
+                // alpha, so the sprite shows half through there.
+                CVIDPOLY_VERTEX aVertices[] = { { 0, 0 }, { 95, 0 }, { 115, 479 }, { 0, 479 } };
+                CVidPoly wall;
+                wall.SetPoly(aVertices, static_cast<SHORT>(4));
+                CVidCell cell(CResRef("SPRITE"), FALSE);
+                cell.SetFrame(0);
+                cell.m_bShadowOn = TRUE;
+                cell.Render3d(105, 110, SCREEN, &wall, 1, CVIDIMG_TRANSPARENT, -1, FALSE);
+            } },
+        { { "tiles at alpha 128", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA },
+            [](GLScene&, CVidFont&) {
+                // A tile loaded at alpha 128, and one through the stencil tile (its left half 0:
+                // only those texels keep alpha 128), both drawn translucent.
+                std::unique_ptr<CResTile> pPlain = SceneTile(3);
+                std::unique_ptr<CResTile> pStenciled = SceneTile(7);
+                std::unique_ptr<CResTile> pStencil = SceneTile(STENCIL_TILE);
+                CVidTile plain(pPlain.get());
+                plain.LoadTexture3d(20, CVIDIMG_TRANSLUCENT, 128);
+                plain.RenderTexture3d(20, SCREEN, 230, 20, CVIDIMG_TRANSLUCENT);
+                CVidTile stenciled(pStenciled.get());
+                stenciled.LoadStencilTexture3d(21, pStencil.get(), 0, 128);
+                stenciled.RenderTexture3d(21, SCREEN, 300, 20, CVIDIMG_TRANSLUCENT);
+            } },
         { { "brightest", GL_ONE_MINUS_DST_COLOR, GL_ONE },
             [](GLScene&, CVidFont&) {
                 CVidCell cell(CResRef("SPRITE"), FALSE);
@@ -990,6 +1155,17 @@ std::string GLScene::DrawBlend()
                 };
                 DrawShadedFan3d(aFan, 5);
             } },
+        { { "fill polygon", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA },
+            [](GLScene& scene, CVidFont&) {
+                // Alpha 0.25; the covered pixels are those whose centres lie inside the vertices
+                // moved by 0.2 (the right column and bottom row of the rectangle stay out).
+                const POINT aRect[4] = { { 10, 10 }, { 20, 10 }, { 20, 14 }, { 10, 14 } };
+                scene.Mode().FillPolygon3d(aRect, 4, &SCREEN, RGB(255, 255, 255), NULL);
+                const POINT aPentagon[5]
+                    = { { 60, 40 }, { 180, 30 }, { 203, 101 }, { 131, 157 }, { 47, 113 } };
+                const POINT ptOrigin = { -5, 3 };
+                scene.Mode().FillPolygon3d(aPentagon, 5, &SCREEN, RGB(40, 200, 120), &ptOrigin);
+            } },
         { { "coloured text", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA },
             [](GLScene&, CVidFont& f) {
                 f.SetColor(RGB(255, 255, 0), RGB(0, 0, 0), TRUE);
@@ -1014,6 +1190,56 @@ std::string GLScene::DrawBlend()
         if (!replay.Run(aCalls)) {
             errors << draw.blend.szName << ": " << replay.Error() << "; ";
             continue;
+        }
+        if (std::strcmp(draw.blend.szName, "wall polygon") == 0) {
+            // The wall must have halved some texels' alpha (0xFF to 0x7F) in the upload.
+            int nHalved = 0;
+            for (const SGLCall& call : aCalls) {
+                if (call.sName == "glTexSubImage2D" || call.sName == "glTexImage2D") {
+                    for (size_t i = 3; i < call.aData.size(); i += 4) {
+                        nHalved += call.aData[i] == 0x7F ? 1 : 0;
+                    }
+                }
+            }
+            if (nHalved == 0) {
+                errors << "wall polygon: no texel under the wall has alpha 0x7F; ";
+            }
+        }
+        if (std::strcmp(draw.blend.szName, "tiles at alpha 128") == 0) {
+            // Plain (loaded translucent): every texel at alpha 128. Stencilled (loaded plain): 128
+            // in the stencil's zero half (columns 0-31), 255 elsewhere.
+            std::vector<const SGLCall*> apUploads;
+            for (const SGLCall& call : aCalls) {
+                if (call.sName == "glTexImage2D") {
+                    apUploads.push_back(&call);
+                }
+            }
+            const std::vector<BYTE> aPlainPixels = SceneTiles().Tile(3).aPixels;
+            bool bRight = apUploads.size() == 2;
+            for (size_t k = 0; bRight && k < 2; k++) {
+                const std::vector<uint8_t>& aData = apUploads[k]->aData;
+                bRight = aData.size() >= 4096 * 4;
+                for (size_t n = 0; bRight && n < 4096; n++) {
+                    // The plain tile's pure-green entry 0 is a fixed entry: it keeps alpha 255.
+                    const uint8_t nWant
+                        = k == 0 ? (aPlainPixels[n] == 0 ? 255 : 128) : (n % 64 < 32 ? 128 : 255);
+                    bRight = aData[n * 4 + 3] == nWant;
+                }
+            }
+            if (!bRight) {
+                errors << "tiles at alpha 128: the uploaded texels' alphas are not as loaded (";
+                for (const SGLCall* pCall : apUploads) {
+                    std::map<int, int> counts;
+                    for (size_t i = 3; i < pCall->aData.size(); i += 4) {
+                        counts[pCall->aData[i]]++;
+                    }
+                    for (const auto& c : counts) {
+                        errors << c.first << ":" << c.second << " ";
+                    }
+                    errors << "/ ";
+                }
+                errors << "); ";
+            }
         }
         if (replay.BlendedDraws() == 0) {
             errors << draw.blend.szName << ": nothing was drawn blended; ";

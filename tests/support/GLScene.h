@@ -13,18 +13,22 @@
 //
 // Comparison rules:
 // - SCENE_OPAQUE holds only content that must equal the reference exactly (every channel of every
-//   pixel): the M640 mosaic, an 8-bit and a keyed 24-bit bitmap, the SPRITE frames at six places
-//   (mirrored either way, cut by each clip edge, shadows opaque), FillRect3d, points, axis-aligned
-//   lines, a rectangle outline, an ellipse (against the reference's moved by (1, 1)), GRID8 text
-//   without colours and particle dots.
+//   pixel): the M640 mosaic, 12 tiles loaded into texture names 8 ... 19, an 8-bit and a keyed
+//   24-bit bitmap, the SPRITE frames at six places (mirrored either way, cut by each clip edge,
+//   shadows opaque), WIDE (520 wide, in blocks through the back-surface protocol), an FX
+//   composition of two frames, FillRect3d, points, axis-aligned lines, a rectangle outline, an
+//   ellipse (against the reference's moved by (1, 1)), GRID8 text without colours and particle
+//   dots.
 // - SCENE_BLEND holds draws whose arithmetic OpenGL's blender does: sprites at nTransVal 64 and
-//   128, with the translucent shadow, the brightest and the colour-multiply blends, the modulated
-//   rectangle, shaded quads, coloured text and the screen fade. Each draw is checked on its own:
-//   the frame is read just before it, the draw's recorded calls are replayed in real numbers on
-//   the 8-bit values that reach the blender (the texels as uploaded, the frame read back, vertex
-//   colours rounded to 8 bits) with the blend function the draw must use, and every channel of
-//   every pixel the draw covers must lie within 1 of that; every other pixel must be unchanged.
-//   Every draw made with blending on must use the blend function of its kind of draw.
+//   128, a sprite half under a wall polygon, tiles at alpha 128 (plain and stencilled; the fog of
+//   war over tiles is the areas' own and is not drawn here), the translucent shadow, the brightest
+//   and the colour-multiply blends, the modulated rectangle, shaded quads, FillPolygon3d (alpha
+//   0.25), coloured text and the screen fade. Each draw is checked on its own: the frame is read
+//   just before it, the draw's recorded calls are replayed in real numbers on the 8-bit values that
+//   reach the blender (the texels as uploaded, the frame read back, vertex colours rounded to 8
+//   bits) with the blend function the draw must use, and every channel of every pixel the draw
+//   covers must lie within 1 of that; every other pixel must be unchanged. Every draw made with
+//   blending on must use the blend function of its kind of draw.
 // On a mismatch the frames (expected, actual, difference; for blends also the frame before) are
 // written as BMP files into $TMPDIR (else /tmp) and the message names the first differing pixel.
 //
