@@ -155,11 +155,12 @@ void DrawBam(CResCell& res, const SParams& s)
             cell.m_nCurrentFrame = static_cast<SHORT>(f);
             cell.SetLoop(FALSE);
             cell.m_pFrame = nullptr;
-            // The forms that fetch the frame assert when it cannot be fetched, by design.
+            // The forms that fetch the frame assert when it cannot be fetched, by design. The
+            // demand this fetch takes is the one the first draw gives back.
+            const LONG nDemands = res.GetDemands();
             if (!cell.GetFrame(FALSE)) {
                 continue;
             }
-            const LONG nDemands = res.GetDemands();
             cell.Render3d(s.x, s.y, s.rClip, NULL, 0, s.dwFlags, s.nTransVal, 0);
             Check(res.GetDemands() == nDemands);
             cell.RenderBlocks3d(s.x, s.y, s.rClip, FALSE, s.dwFlags);
