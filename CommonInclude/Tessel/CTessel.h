@@ -447,6 +447,12 @@ public:
     std::atomic<BOOL> m_bInAsynchronousUpdate;
     AliasList m_cAliases;
     std::atomic<BOOL> m_bShutDown;
+    // The debugging console's two rendering switches (0 at start): while m_nLimitTransparency is
+    // non-zero, translucent images draw at the half level; m_nDisableBrightest is read by the
+    // static-object renderer. The console writes them on the game-loop thread, the renderers read
+    // them on the main thread: relaxed atomics.
+    std::atomic<LONG> m_nDisableBrightest { 0 };
+    std::atomic<LONG> m_nLimitTransparency { 0 };
     std::atomic<BOOL> m_bFrameDone;
     std::atomic<BOOL> m_bFrameRequested;
     std::atomic<BOOL> m_bRendering;

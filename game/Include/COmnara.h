@@ -62,6 +62,9 @@ constexpr SHORT COMNARA_WEATHER_TYPE_SNOW = 2;
 
 class COmnara {
 public:
+    // The alpha (out of 255) of the OpenGL viewport's translucent water pass: 128 until the
+    // console sets it (written on the game-loop thread, read by the renderer).
+    static std::atomic<LONG> m_nWaterAlpha;
     // Render flags the FX helpers test or add (the others pass through to the video layer).
     static constexpr DWORD FX_COPYFROMBACK = 0x80;
     static constexpr DWORD FX_CLEARFILL = 0x100;

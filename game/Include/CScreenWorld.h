@@ -190,6 +190,18 @@ public:
     // Plays a movie from within the game (a later issue: movies): recorded, m_movieResRef set and
     // cleared at once.
     void PlayMovie(const CResRef& movie, INT n1, INT n2);
+
+    // ----- The console's services (CScreenWorld_Services.cpp) -----
+    // Gives every member of the selection group the action CAIACTION_LEAVEAREALUA with the area
+    // name as its first string (the console's MoveToArea, once the ARE resource is known to exist).
+    void MoveToArea(const CString& sArea);
+    // Each member of the selection group gets the value as its base experience and is marked for
+    // re-evaluation.
+    void SetCurrentXP(LONG nValue);
+    // COmnGame::AddPartyGold ("pGame != NULL" asserted).
+    void AddGold(LONG nAmount);
+    // 0: the multiplayer lobby; 1: the chapter screen with CHPTXT1; other values: nothing.
+    void CreateEngine(LONG nWhich);
     // Carries the chat input line from one message panel to another (a later issue: chat input).
     void CopyChatEdit(DWORD nFromPanel, DWORD nToPanel);
     // Draws the area (NULL: the visible area) into the screen-shot rectangle of surface 0 of the

@@ -80,6 +80,9 @@ public:
     CScreenWorld* GetScreenWorld() { return m_pEngineWorld; }
     // The font debug flag that the world screen's key inverts.
     LONG GetTextToggle() { return m_nTextToggle; }
+    // The console's rendering switches (CTessel::m_nDisableBrightest, m_nLimitTransparency).
+    void SetDisableBrightest(long nValue) { m_nDisableBrightest.store(static_cast<LONG>(nValue), std::memory_order_relaxed); }
+    void SetLimitTransparency(long nValue) { m_nLimitTransparency.store(static_cast<LONG>(nValue), std::memory_order_relaxed); }
 
     // ----- Virtual operations (base names; the role in a comment where it differs) -----
     // CTavrelTessel.cpp

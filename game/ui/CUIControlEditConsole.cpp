@@ -4,7 +4,7 @@
 #include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
-#include "CLUAConsole.h"
+#include "lua/CPlLua.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelMessage.h"
@@ -155,5 +155,5 @@ void CUIControlEditConsole::OnEditReturn(CString sText)
     if (pWorld != NULL) {
         pWorld->DisplayText(CString(""), sText, -1, FALSE);
     }
-    CLUAConsole::DoString(sText);
+    CPlLua::DoString(sText);
 }

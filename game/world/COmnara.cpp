@@ -81,6 +81,8 @@ DWORD FindTileSet(const CResRef& name)
 
 } // namespace
 
+std::atomic<LONG> COmnara::m_nWaterAlpha { 128 };
+
 COmnara::COmnara()
     : pResWED(nullptr)
     , pVRamPool(nullptr)

@@ -1,0 +1,2 @@
+// TEMPORARY skeleton: the signature table is being written.
+#include "lua/PlToLua.h"

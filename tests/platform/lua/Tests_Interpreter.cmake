@@ -1,0 +1,2 @@
+# The interpreter: CPlLua.
+target_sources(platform_lua_tests PRIVATE CPlLuaTest.cpp)
