@@ -291,6 +291,10 @@ int PlLuaLoadFileProtected(lua_State* L)
 // load(chunk [, chunkname [, mode [, env]]]): the base library's load, always in text mode.
 int PlLuaLoadText(lua_State* L)
 {
+    const int nChunkType = lua_type(L, 1);
+    if (nChunkType != LUA_TSTRING && nChunkType != LUA_TNUMBER) {
+        luaL_checktype(L, 1, LUA_TFUNCTION); // named 'load' in the message
+    }
     if (lua_gettop(L) < 3) {
         lua_settop(L, 3);
     }
@@ -298,7 +302,11 @@ int PlLuaLoadText(lua_State* L)
     lua_replace(L, 3);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    // Without a message handler: the errors of a reader function that load catches and returns
+    // are not reported, like those a script catches with pcall. Its own errors are raised again.
+    if (lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0) != LUA_OK) {
+        return lua_error(L);
+    }
     return lua_gettop(L);
 }
 
