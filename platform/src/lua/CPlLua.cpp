@@ -12,7 +12,5 @@ void CPlLua::SetMemoryLimit(size_t) { }
 size_t CPlLua::GetMemoryInUse() { return 0; }
 void CPlLua::Lock() { }
 void CPlLua::Unlock() { }
-void CPlLua::SetAssertionHandler(PL_LUA_ASSERTION_HANDLER) { }
-PL_LUA_ASSERTION_HANDLER CPlLua::GetAssertionHandler() { return nullptr; }
 void CPlLua::ResetForTests() { }
 void CPlLua::SetInstructionBudgetForTests(unsigned long) { }
