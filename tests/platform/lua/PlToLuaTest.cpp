@@ -380,6 +380,40 @@ TEST_F(PlToLuaTest, OverwrittenClassGlobal)
     EXPECT_EQ(m_holder.m_clock.m_nNow, 1);
 }
 
+// Every bound function with every kind of value in every position, 0-6 arguments, and every
+// member read and written on every object: errors only, never a crash.
+TEST_F(PlToLuaTest, EveryTypeEverywhere)
+{
+    const char* const szSweep = R"(
+        local values = { nil, true, 1, "1", "x", {}, print, c, r, t, CSealCommand, CSealClock, SealTest, 0/0 }
+        local n = 14
+        local functions = { c.new, c.Say, c.Put, c.SetLong, c.SetInt, c.SetChar, c.Toggle, c.Pair, c.Nothing,
+                            t.Advance, h.GetRecord, h.GetClock, h.GetNone, h.Store }
+        local function sweep(f, k, m, ...)
+            if k == 0 then pcall(f, ...) return end
+            for i = 1, m do sweep(f, k - 1, m, values[i], ...) end
+        end
+        for _, f in ipairs(functions) do
+            for k = 0, 3 do sweep(f, k, n) end
+            for k = 4, 6 do sweep(f, k, 4) end
+        end
+        local objects = { c, r, t, h, CSealCommand, CSealClock, CSealRecord, CSealHolder, SealTest }
+        local names = { "m_nCount", "m_nSmall", "m_nWide", "m_nHalf", "SEAL_DAWN", "Say", "new", "__index",
+                        ".get", ".set", "__gc", "x" }
+        for _, o in ipairs(objects) do
+            for _, name in ipairs(names) do
+                pcall(function() return o[name] end)
+                for i = 1, n do pcall(function() o[name] = values[i] end) end
+            end
+            for i = 1, n do pcall(function() return o[values[i] ] end) end
+            for i = 2, n do pcall(function() o[values[i] ] = 1 end) end
+        end
+    )";
+    EXPECT_EQ(Run(szSweep), "");
+    EXPECT_GT(g_sealCall.nCalls, 1000);
+    EXPECT_EQ(Eval("CSealClock.SEAL_DAWN, getmetatable(r), tolua"), "27000\tfalse\tnil");
+}
+
 // The test-only call limit counts methods and `new`, not member access.
 TEST_F(PlToLuaTest, CallLimit)
 {
