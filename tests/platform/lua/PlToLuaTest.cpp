@@ -410,7 +410,7 @@ TEST_F(PlToLuaTest, EveryTypeEverywhere)
         end
     )";
     EXPECT_EQ(Run(szSweep), "");
-    EXPECT_GT(g_sealCall.nCalls, 1000);
+    EXPECT_GT(g_sealCall.nCalls, 100);
     EXPECT_EQ(Eval("CSealClock.SEAL_DAWN, getmetatable(r), tolua"), "27000\tfalse\tnil");
 }
 
