@@ -532,6 +532,15 @@ void PlToLuaSeal(lua_State* L, const PL_TOLUA_PACKAGE& package)
             SealFault(__LINE__, "FindClass(package, szClass) != NULL", package.szName, signature.szClass,
                 signature.szName, "names a class the package does not have");
         }
+        if (signature.nArguments < 0 || signature.nArguments > PL_TOLUA_MAX_ARGUMENTS
+            || signature.nDefaults < 0 || signature.nDefaults > signature.nArguments) {
+            SealFault(__LINE__, "0 <= nDefaults <= nArguments <= PL_TOLUA_MAX_ARGUMENTS", package.szName,
+                signature.szClass, signature.szName, "has an impossible count of arguments or defaults");
+        }
+        if (signature.nKind == PL_TOLUA_MEMBER && signature.aTypes[0] == PL_TOLUA_TEXT) {
+            SealFault(__LINE__, "aTypes[0] != PL_TOLUA_TEXT", package.szName, signature.szClass,
+                signature.szName, "is a member of text type, which the seal does not bind");
+        }
     }
 
     for (int nClass = 0; nClass < package.nClasses; ++nClass) {

@@ -520,6 +520,11 @@ TEST(PlToLuaSealDeathTest, SignatureWithoutGeneratedName)
         "CSealClock::Advance has a constant signature");
     EXPECT_DEATH(SealWithExtraSignature({ "CSealGhost", "Say", PL_TOLUA_METHOD, 0, {}, 0 }),
         "CSealGhost::Say names a class the package does not have");
+    EXPECT_DEATH(SealWithExtraSignature({ "CSealCommand", "Say", PL_TOLUA_METHOD, 1, { PL_TOLUA_TEXT }, 2 }),
+        "CSealCommand::Say has an impossible count of arguments or defaults");
+    EXPECT_DEATH(
+        SealWithExtraSignature({ "CSealRecord", "m_nCount", PL_TOLUA_MEMBER, 0, { PL_TOLUA_TEXT }, 0 }),
+        "CSealRecord::m_nCount is a member of text type");
 }
 
 TEST(PlToLuaSealDeathTest, GeneratedNameWithoutSignature)
