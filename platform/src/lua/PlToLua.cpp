@@ -4,7 +4,8 @@
 //   - each class has a metatable in the registry (tolua_getmetatable(L, "X")), and a second one
 //     for "const X"; the class global is the metatable itself;
 //   - methods (and `new`) are raw fields of the metatable, plain C functions; class constants are
-//     raw number fields; members are C functions in the metatable's ".get" and ".set" tables;
+//     raw number fields (enumerators and defines) or getters without setters (static const
+//     variables); members are C functions in the metatable's ".get" and ".set" tables;
 //   - tolua's events ("__index", "__newindex", "__gc", the operators) and ".collector" are raw
 //     fields too. The seal removes every "__" field and sets its own __index, __newindex and
 //     __metatable; the rest stays where the generated code and tolua's C functions look for it
@@ -459,7 +460,22 @@ void BuildAllowList(lua_State* L, const PL_TOLUA_PACKAGE& package, const PL_TOLU
             break;
         }
         case PL_TOLUA_CONSTANT:
+            // An enumerator or a define is a number field of the metatable; a static const
+            // variable is a getter without a setter, read once here.
             RawGetField(L, nTable, pSignature->szName);
+            if (lua_type(L, -1) != LUA_TNUMBER && lua_istable(L, nGetters)) {
+                lua_pop(L, 1);
+                bool bSetter = false;
+                if (lua_istable(L, nSetters)) {
+                    RawGetField(L, nSetters, pSignature->szName);
+                    bSetter = !lua_isnil(L, -1);
+                    lua_pop(L, 1);
+                }
+                RawGetField(L, nGetters, pSignature->szName);
+                if (IsGeneratedFunction(L, -1) && !bSetter) {
+                    lua_call(L, 0, 1);
+                }
+            }
             if (lua_type(L, -1) != LUA_TNUMBER) {
                 SealFault(__LINE__, "lua_type(generated) == LUA_TNUMBER", package.szName, pClass->szName,
                     pSignature->szName, "has a constant signature but no generated constant");
@@ -506,7 +522,9 @@ void BuildAllowList(lua_State* L, const PL_TOLUA_PACKAGE& package, const PL_TOLU
             if (lua_type(L, -1) == LUA_TSTRING) {
                 lua_pushvalue(L, -1);
                 lua_rawget(L, nAllowList);
-                bListed = lua_type(L, -1) == LUA_TUSERDATA;
+                // a member, or (among the getters) a constant read from its getter
+                bListed = lua_type(L, -1) == LUA_TUSERDATA
+                    || (nAccessors == nGetters && lua_type(L, -1) == LUA_TNUMBER);
                 lua_pop(L, 1);
             }
             if (!bListed) {

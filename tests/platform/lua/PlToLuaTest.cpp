@@ -51,6 +51,7 @@ const PL_TOLUA_SIGNATURE SEAL_SIGNATURES[] = {
     { "CSealCommand", "Nothing", PL_TOLUA_METHOD, 0, {}, 0 },
     { "CSealClock", "SEAL_DAWN", PL_TOLUA_CONSTANT, 0, {}, 0 },
     { "CSealClock", "SEAL_DUSK", PL_TOLUA_CONSTANT, 0, {}, 0 },
+    { "CSealClock", "SEAL_NOON", PL_TOLUA_CONSTANT, 0, {}, 0 },
     { "CSealClock", "Advance", PL_TOLUA_METHOD, 1, { PL_TOLUA_LONG }, 0 },
     { "CSealRecord", "m_nCount", PL_TOLUA_MEMBER, 0, { PL_TOLUA_INT }, 0 },
     { "CSealRecord", "m_nSmall", PL_TOLUA_MEMBER, 0, { PL_TOLUA_SHORT }, 0 },
@@ -315,7 +316,10 @@ TEST_F(PlToLuaTest, Members)
 // Constants, names that cannot be assigned, and nothing of tolua's runtime within reach.
 TEST_F(PlToLuaTest, ConstantsAndUnreachables)
 {
-    EXPECT_EQ(Eval("CSealClock.SEAL_DAWN, CSealClock.SEAL_DUSK, t.SEAL_DAWN"), "27000\t94500\t27000");
+    EXPECT_EQ(
+        Eval("CSealClock.SEAL_DAWN, CSealClock.SEAL_DUSK, t.SEAL_DAWN, CSealClock.SEAL_NOON, t.SEAL_NOON"),
+        "27000\t94500\t27000\t63000\t63000");
+    EXPECT_EQ(Run("CSealClock.SEAL_NOON = 5"), "toLua - cannot assign 'SEAL_NOON'.");
     EXPECT_EQ(Eval("SEAL_LEVEL_LOWEST, SEAL_LEVEL_HIGHEST"), "1\t6");
     EXPECT_EQ(Run("CSealClock.SEAL_DAWN = 5"), "toLua - cannot assign 'SEAL_DAWN'.");
     EXPECT_EQ(Run("t.SEAL_DUSK = 5"), "toLua - cannot assign 'SEAL_DUSK'.");

@@ -40,6 +40,7 @@ private:
 class CSealClock {
 public:
     enum { SEAL_DAWN = 27000, SEAL_DUSK = 94500 };
+    static constexpr long SEAL_NOON = 63000;
     void Advance(long nTime);
     long m_nNow = 0;
 };
