@@ -2,8 +2,7 @@
 //
 // TEMPORARY stand-in (replaced by a later issue: the front-end screens): selects video mode 0 and, with
 // logging on, writes one log line when activated. StopSoundSequence and StartChapter are recorded in
-// CStandInLog
-// ("CScreenChapter::StartChapter <text>").
+// CStandInLog ("CScreenChapter::StartChapter <text>").
 #pragma once
 
 #include "CResRef.h"
