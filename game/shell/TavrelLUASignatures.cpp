@@ -12,8 +12,14 @@
 
 namespace {
 
-void* ConsoleInstance() { return CLUAConsole::GetInstance(); }
-void* CheatsInstance() { return CLUACheats::GetInstance(); }
+void* ConsoleInstance()
+{
+    return CLUAConsole::GetInstance();
+}
+void* CheatsInstance()
+{
+    return CLUACheats::GetInstance();
+}
 
 // The classes in the order their types are created. The command classes do not use their object,
 // so a nil or null object stands for the one instance; the game classes need a real object.
@@ -45,7 +51,8 @@ const PL_TOLUA_SIGNATURE s_aSignatures[] = {
     { "CLUAConsole", "CreateEngine", PL_TOLUA_METHOD, 1, { PL_TOLUA_INT }, 0 },
     { "CLUAConsole", "StartStore", PL_TOLUA_METHOD, 1, { PL_TOLUA_TEXT }, 0 },
     { "CLUAConsole", "CreateCreature", PL_TOLUA_METHOD, 1, { PL_TOLUA_TEXT }, 0 },
-    { "CLUAConsole", "CreateItem", PL_TOLUA_METHOD, 4, { PL_TOLUA_TEXT, PL_TOLUA_SHORT, PL_TOLUA_SHORT, PL_TOLUA_SHORT }, 3 },
+    { "CLUAConsole", "CreateItem", PL_TOLUA_METHOD, 4,
+        { PL_TOLUA_TEXT, PL_TOLUA_SHORT, PL_TOLUA_SHORT, PL_TOLUA_SHORT }, 3 },
     { "CLUAConsole", "ExploreArea", PL_TOLUA_METHOD, 0, {}, 0 },
     { "CLUAConsole", "SetWeather", PL_TOLUA_METHOD, 1, { PL_TOLUA_CHAR }, 0 },
     { "CLUAConsole", "PlaySound", PL_TOLUA_METHOD, 3, { PL_TOLUA_TEXT, PL_TOLUA_SHORT, PL_TOLUA_LONG }, 2 },
@@ -151,4 +158,7 @@ const PL_TOLUA_PACKAGE s_package = {
 
 } // namespace
 
-const PL_TOLUA_PACKAGE& GetTavrelLUAPackage() { return s_package; }
+const PL_TOLUA_PACKAGE& GetTavrelLUAPackage()
+{
+    return s_package;
+}
