@@ -2,6 +2,8 @@
 // the console line, the error method with its stack trace in the message window and on standard
 // error, and dofile from a line.
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,7 @@ TEST_F(LuaConsoleTest, DofileErrorsShowTheStackAndTheLineGoesOn)
 // missing file is nil without a word, a binary file is refused.
 TEST_F(LuaConsoleTest, DofileNames)
 {
+    std::filesystem::create_directories(m_shell.Folder() / "sub");
     WriteText("sub/inc.lua", "inc = (inc or 0) + 1 return 7");
     WriteText("inc.lua", "outside = 1");
     m_shell.WriteFile("bin.lua", { 27, 'L', 'u', 'a', 0x52, 0 });
