@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "CGameSprite.h"
+#include "CItem.h"
 #include "LuaConsoleFixture.h"
+#include "LuaTestWorld.h"
 #include "lua/PlToLua.h"
 
 namespace {
@@ -344,6 +347,67 @@ TEST_F(TavrelLUABindingTest, ConstantsGlobalsAndHiddenFacilities)
     ASSERT_EQ(Run("CLUAConsole = nil c:DisplayText(\"x\")"), CPlLua::LUA_RESULT_OK);
     EXPECT_EQ(Entries(), (Entries_t { "x" }));
     EXPECT_NE(ErrorOf("CLUAConsole:new()"), "");
+}
+
+// The rows that need the console's test world: numbers reaching the commands, as the commands
+// store them.
+class TavrelLUAWorldTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_world.Build();
+        LuaStartUp();
+        ASSERT_EQ(CPlLua::DoString("c = CLUAConsole:new()"), CPlLua::LUA_RESULT_OK);
+    }
+    void TearDown() override
+    {
+        CPlLua::SetErrorMethod(NULL);
+        CPlLua::ResetForTests();
+    }
+
+    LuaTestWorld m_world;
+};
+
+// Numeric strings and truncation in the short arguments of CreateItem (the item goes to P1's
+// first free slot) and the long argument of SetCurrentXP (P1 and P2 are selected).
+TEST_F(TavrelLUAWorldTest, NumbersReachTheCommands)
+{
+    const struct {
+        const char* szChunk;
+        WORD nUses;
+    } aItems[] = {
+        { "c:CreateItem(\"item1\",\"3\")", 3 },
+        { "c:CreateItem(\"item1\",\" 12 \")", 12 },
+        { "c:CreateItem(\"item1\",\"0x10\")", 16 },
+        { "c:CreateItem(\"item1\",65536 + 7)", 7 },
+    };
+    const LONG idP1 = m_world.Party(0);
+    for (const auto& c : aItems) {
+        SCOPED_TRACE(c.szChunk);
+        m_world.EmptyInventory(idP1);
+        ASSERT_EQ(CPlLua::DoString(c.szChunk), CPlLua::LUA_RESULT_OK);
+        CItem* pItem = m_world.Slot(idP1, LuaTestWorld::FIRST_INVENTORY_SLOT);
+        ASSERT_NE(pItem, nullptr);
+        EXPECT_EQ(pItem->m_useCount1, c.nUses);
+    }
+
+    const struct {
+        const char* szChunk;
+        DWORD nXP;
+    } aXP[] = {
+        { "c:SetCurrentXP(-1.9)", 0xFFFFFFFFu },
+        { "c:SetCurrentXP(16777217)", 16777217u },
+        { "c:SetCurrentXP(2^31)", 0x80000000u },
+        { "c:SetCurrentXP(0/0)", 0u },
+        { "c:SetCurrentXP(\"1500\")", 1500u },
+    };
+    for (const auto& c : aXP) {
+        SCOPED_TRACE(c.szChunk);
+        ASSERT_EQ(CPlLua::DoString(c.szChunk), CPlLua::LUA_RESULT_OK);
+        CGameSprite* pP1 = m_world.Sprite(idP1);
+        ASSERT_NE(pP1, nullptr);
+        EXPECT_EQ(pP1->m_baseStats.m_xp, c.nXP);
+    }
 }
 
 } // namespace
