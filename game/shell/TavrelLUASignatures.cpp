@@ -32,17 +32,9 @@ const PL_TOLUA_CLASS s_aClasses[] = {
     { "CTavrelTessel", NULL },
 };
 
-// In the order the package registers them. A NULL class is a global of the package.
+// In the order the package registers them. The numeric globals of the package are plain numbers
+// and need no entry.
 const PL_TOLUA_SIGNATURE s_aSignatures[] = {
-    // Numeric globals of the package.
-    { NULL, "COMNARA_WEATHER_TYPE_NOWEATHER", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
-    { NULL, "COMNARA_WEATHER_TYPE_RAIN", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
-    { NULL, "COMNARA_WEATHER_TYPE_SNOW", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
-    { NULL, "CGAMEOPTIONS_GUIFEEDBACK_LOWEST", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
-    { NULL, "CGAMEOPTIONS_GUIFEEDBACK_LOW", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
-    { NULL, "CGAMEOPTIONS_GUIFEEDBACK_MEDIUM", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
-    { NULL, "CGAMEOPTIONS_GUIFEEDBACK_HIGH", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
-    { NULL, "CGAMEOPTIONS_GUIFEEDBACK_HIGHEST", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
     // CLUAConsole
     { "CLUAConsole", "new", PL_TOLUA_NEW, 0, {}, 0 },
     { "CLUAConsole", "DisplayText", PL_TOLUA_METHOD, 1, { PL_TOLUA_TEXT }, 0 },
@@ -83,10 +75,10 @@ const PL_TOLUA_SIGNATURE s_aSignatures[] = {
     { "CLUACheats", "ExploreArea", PL_TOLUA_METHOD, 0, {}, 0 },
     { "CLUACheats", "TheGreatZambo", PL_TOLUA_METHOD, 0, {}, 0 },
     // CTimerWorld
-    { "CTimerWorld", "TIME_DAWN", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
-    { "CTimerWorld", "TIME_DAY", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
-    { "CTimerWorld", "TIME_DUSK", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
-    { "CTimerWorld", "TIME_NIGHT", PL_TOLUA_CONSTANT, 0, { PL_TOLUA_LONG }, 0 },
+    { "CTimerWorld", "TIME_DAWN", PL_TOLUA_CONSTANT, 0, {}, 0 },
+    { "CTimerWorld", "TIME_DAY", PL_TOLUA_CONSTANT, 0, {}, 0 },
+    { "CTimerWorld", "TIME_DUSK", PL_TOLUA_CONSTANT, 0, {}, 0 },
+    { "CTimerWorld", "TIME_NIGHT", PL_TOLUA_CONSTANT, 0, {}, 0 },
     { "CTimerWorld", "AdvanceCurrentTime", PL_TOLUA_METHOD, 1, { PL_TOLUA_LONG }, 0 },
     // COmnGame
     { "COmnGame", "GetWorldTimer", PL_TOLUA_METHOD, 0, {}, 0 },
