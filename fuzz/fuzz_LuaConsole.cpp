@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +35,7 @@
 #include "CGameOptions.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "CMessage.h"
 #include "COmnGame.h"
 #include "COmnara.h"
 #include "CScreenWorld.h"
@@ -165,7 +165,9 @@ struct SBaseline {
     std::vector<std::pair<LONG, std::vector<CItem*>>> aSlots;
 };
 
-std::unique_ptr<LuaTestWorld> g_pWorld;
+// The world lives as long as the process (destroying it at exit would come after the statics it
+// uses are gone); it is only ever replaced by a new one.
+LuaTestWorld* g_pWorld = nullptr;
 // The console line on a panel of its own on the world screen (the test world's interface has no
 // console panel); owned here, made after each build and deleted before the world goes.
 CUIPanel* g_pPanel = nullptr;
@@ -219,7 +221,7 @@ void OpenTalkTable()
     for (DWORD n = 0; n <= CUIControlEditConsole::STRREF_CHAT_PREFIX; n++) {
         const std::string sText = n == LuaTestWorld::HELLO_STRREF ? std::string("Hello")
             : n == CUIControlEditConsole::STRREF_CHAT_PREFIX      ? std::string(CHAT_PREFIX)
-                                                                   : "#" + std::to_string(n);
+                                                                  : "#" + std::to_string(n);
         Check(writer.AddEntry(CTlkWriter::FLAG_TEXT, sText, "", 0, 0, nullptr, sError), "talk table entry");
     }
     CWriteStream out;
@@ -239,12 +241,13 @@ void DestroyWorld()
     delete g_pPanel;
     g_pPanel = nullptr;
     g_pConsole = nullptr;
-    g_pWorld.reset();
+    delete g_pWorld;
+    g_pWorld = nullptr;
 }
 
 void BuildWorld()
 {
-    g_pWorld = std::make_unique<LuaTestWorld>();
+    g_pWorld = new LuaTestWorld();
     g_pWorld->Build();
     OpenTalkTable();
 
@@ -361,7 +364,8 @@ void RunInput(const uint8_t* pData, size_t nSize)
     FreshInterpreter();
     if (pData[0] == 0) {
         // The line as the edit field holds it: its text up to the first NUL.
-        g_pConsole->OnEditReturn(CString(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1).c_str()));
+        g_pConsole->OnEditReturn(
+            CString(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1).c_str()));
     } else {
         WriteScript(pData + 1, nSize - 1);
         g_pConsole->OnEditReturn(CString(SCRIPT_LINE));
