@@ -9,6 +9,7 @@
 #pragma once
 
 struct lua_State;
+struct PL_TOLUA_PACKAGE;
 
 // Opens the package TavrelLUA in the interpreter's state, seals it and installs the assertion
 // handler; returns 1. Called once by main; tests call it again after CPlLua::ResetForTests.
@@ -29,3 +30,7 @@ void LuaShowStackTrace(lua_State* L);
 
 // The global GetTavrelTessel: the application object as a CTavrelTessel (arguments ignored).
 int GetTavrelTessel(lua_State* L);
+
+// The signature table of the package TavrelLUA: what the seal checks the generated bindings
+// against (TavrelLUASignatures.cpp).
+const PL_TOLUA_PACKAGE& GetTavrelLUAPackage();

@@ -7,21 +7,16 @@
 #include <string>
 
 #include "CTavrelTessel.h"
+#include "LuaConsole.h"
 #include "win32/Errors.h"
 #include "win32/Files.h"
 #include "win32/Kernel.h"
 
-namespace {
-
-// The debugging console's start script and end script.
-// TEMPORARY (replaced by issue 27): the console does not exist yet; both do nothing.
-void StartLuaConsole() { }
-void EndLuaConsole() { }
-
-} // namespace
-
 int main(int argc, char** argv)
 {
+    // The debugging console's package exists before anything else of the program.
+    OpenLuaConsolePackage();
+
     // The command line as a shortcut would pass it; then the password leaves argv.
     std::string sCommandLine = CTessel::BuildCommandLine(argc, argv);
     CTessel::BlankPassword(argc, argv);
@@ -50,12 +45,14 @@ int main(int argc, char** argv)
     {
         CTavrelTessel app;
         app.Init();
-        StartLuaConsole();
+        // "luaAuto.cfg" from the current folder; its result does not matter.
+        LuaStartUp();
         nExitCode = app.Run(NULL, NULL, sCommandLine.data(), 1);
         // The worker threads use the game object, the screens and the message queue that the
         // destructor deletes.
         app.JoinThreads();
-        EndLuaConsole();
+        // "luaAutoS.cfg", after the game-loop thread has ended.
+        LuaShutDown();
     }
     return nExitCode;
 }

@@ -30,6 +30,7 @@
 #include "TsAssert.h"
 #include "TsPlatformPending.h"
 #include "afx/CFile.h"
+#include "lua/CPlLua.h"
 #include "win32/Files.h"
 #include "win32/Ini.h"
 #include "win32/Process.h"
@@ -330,6 +331,9 @@ BOOL CTavrelTessel::IsWindowsFont()
 
 void CTavrelTessel::ShutDown(int nLine, const char* szFile, const char* szMessage)
 {
+    // A console line still running on the game-loop thread ends at its next instruction count
+    // check, before anything below waits for that thread.
+    CPlLua::RequestInterrupt();
     // An ordinary quit keeps the options in use; an assertion never touches the ini file, nor does
     // a quit that comes after the program has already shut down (the base runs only once).
     if (nLine == -1 && !m_bShutDown) {

@@ -5,7 +5,7 @@
 # In: TAVREL_EXE, TAVREL_TARGET, TAVREL_LIST, TAVREL_LABELS, TAVREL_ENVIRONMENT, and
 # TAVREL_FILTER when only the tests that match a filter are wanted (each entry then names its
 # suite's matching tests one by one); TAVREL_FOLDER_LABELS ("label=folder/" items) adds a label to
-# the suites whose first test is defined in a file under that folder.
+# the suites whose first test is defined in a file under that folder (every matching item's label).
 # Writes the open shard's entry (with its suites' extra label) and starts an empty one.
 macro(tavrel_close_shard)
   set(sLabels "${TAVREL_LABELS}")
@@ -66,7 +66,7 @@ if(NOT EXISTS "${TAVREL_LIST}" OR "${TAVREL_EXE}" IS_NEWER_THAN "${TAVREL_LIST}"
           string(SUBSTRING "${sItem}" ${nAt} -1 sFolder)
           string(FIND "${sFile}" "${sFolder}" nFound)
           if(nFound GREATER_EQUAL 0)
-            set("sExtraLabel_${sName}" "${sLabel}")
+            list(APPEND "sExtraLabel_${sName}" "${sLabel}")
           endif()
         endforeach()
       endforeach()

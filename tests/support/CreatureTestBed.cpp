@@ -63,12 +63,19 @@ char* CreatureTestBed::StepAnimation::GetMovingSound()
 }
 
 CreatureTestBed::CreatureTestBed(const std::vector<std::string>& aSearchRows)
-    : m_world(AREA)
+    : CreatureTestBed(AREA, TILES_X, TILES_Y, aSearchRows)
+{
+}
+
+CreatureTestBed::CreatureTestBed(
+    const std::string& sArea, int nTilesX, int nTilesY, const std::vector<std::string>& aSearchRows)
+    : m_sArea(sArea)
+    , m_world(sArea)
     , m_aSearchRows(aSearchRows.empty() ? PlainRows() : aSearchRows)
 {
     CAreaFixture& area = m_world.Session().Area();
-    area.m_nTilesX = TILES_X;
-    area.m_nTilesY = TILES_Y;
+    area.m_nTilesX = static_cast<WORD>(nTilesX);
+    area.m_nTilesY = static_cast<WORD>(nTilesY);
     // The area fixture writes the tile map (one tile set of one tile) and its night map.
     area.m_bWithoutWED = FALSE;
 }
@@ -114,7 +121,7 @@ std::vector<BYTE> CreatureTestBed::PaletteBitmap(int nRows)
 void CreatureTestBed::Build()
 {
     const SearchMapBuilder search = SearchMapBuilder::FromRows(m_aSearchRows);
-    m_world.Session().Area().Bitmap(std::string(AREA) + "SR", search.Bytes());
+    m_world.Session().Area().Bitmap(m_sArea + "SR", search.Bytes());
     Set().Record("MPALETTE", "BMP", PaletteBitmap());
     m_world.Build();
     // The layout with the party's portraits, which a game with a party needs (same name as the

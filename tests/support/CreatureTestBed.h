@@ -87,6 +87,9 @@ public:
 
     // aSearchRows: the search map, top row first (empty: CELLS_Y rows of CELLS_X cells of code 1).
     explicit CreatureTestBed(const std::vector<std::string>& aSearchRows = {});
+    // The same over an area of another name and size (nTilesX x nTilesY tiles of 64 pixels); an
+    // empty aSearchRows gives CELLS_Y rows of CELLS_X open cells here too.
+    CreatureTestBed(const std::string& sArea, int nTilesX, int nTilesY, const std::vector<std::string>& aSearchRows);
     ~CreatureTestBed();
     CreatureTestBed(const CreatureTestBed&) = delete;
     CreatureTestBed& operator=(const CreatureTestBed&) = delete;
@@ -149,6 +152,7 @@ public:
     static std::vector<BYTE> SilentWave();
 
 private:
+    std::string m_sArea;
     CWorldFixture m_world;
     std::vector<std::string> m_aSearchRows;
     CGameArea* m_pArea = nullptr;

@@ -83,7 +83,10 @@ struct PL_TOLUA_PACKAGE {
     int nSignatures;
 };
 
-// Seals the package that the generated open function has just registered in L.
+// Seals the package that the generated open function has just registered in L. The bound
+// closures keep pointers into the package's tables, so those must outlive the state (static
+// tables do). A PL_TOLUA_NEW signature is looked up under the name "new"; a method, a member
+// (in the class's ".get" and ".set" tables) or a constant under its szName.
 void PlToLuaSeal(lua_State* L, const PL_TOLUA_PACKAGE& package);
 
 // The number rule: NaN gives 0; otherwise the value is truncated toward zero, clamped to the

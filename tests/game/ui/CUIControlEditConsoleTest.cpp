@@ -9,8 +9,13 @@
 #include "CGameObjectArrayTestHooks.h"
 #include "CStandInLog.h"
 #include "SharedControlsFixture.h"
-#include "win32/Ini.h"
 #include "VisibleAreaSlot.h"
+#include "lua/CPlLua.h"
+#include "win32/Ini.h"
+
+extern "C" {
+#include <lua.h>
+}
 
 namespace {
 
@@ -82,46 +87,61 @@ protected:
         return szValue;
     }
 
+    // The global "ran" of the interpreter in its text form ("nil" when unset).
+    static std::string Ran()
+    {
+        CPlLua::Lock();
+        lua_State* L = CPlLua::GetState();
+        lua_getglobal(L, "ran");
+        const std::string sRan = lua_isstring(L, -1) ? lua_tostring(L, -1) : "nil";
+        lua_pop(L, 1);
+        CPlLua::Unlock();
+        return sRan;
+    }
+
     CUIPanel* m_pPanel = nullptr;
 };
 
 const std::string NOT_CONNECTED = "CScreenWorld::DisplayText |You are not connected to multiplayer.|-1|0";
 
 // Chat by prefix or by a present player's name, while a session is open; anything else is
-// echoed and run.
+// echoed and run in the interpreter (the lines record which of them ran in the global "ran").
 TEST_F(CUIControlEditConsoleTest, LinesGoToChatOrToTheInterpreter)
 {
     OpenTalkTable({ { 13711, "/" } });
     CTestConsole* pConsole = MakeConsole();
+    CPlLua::ResetForTests();
+    ASSERT_EQ(CPlLua::DoString("x = { Foo = function(self) ran = 'x' end }"
+                               " Bob = { hello = function(self) ran = 'Bob' end }"),
+        CPlLua::LUA_RESULT_OK);
     const struct {
         const char* szLine;
         BOOL bSession;
         BOOL bPresent;
         std::vector<std::string> aExpected;
+        const char* szRan;
     } cases[] = {
-        { "/hi", FALSE, TRUE, { NOT_CONNECTED } },
-        { "/hi", TRUE, TRUE, { "CTavrelMessage::SendChatMessage hi" } },
-        { "Bob:hello", TRUE, TRUE, { "CTavrelMessage::SendChatMessage Bob:hello" } },
-        { "Bob:hello", FALSE, TRUE, { NOT_CONNECTED } },
-        { "x:Foo()", TRUE, TRUE,
-            { "CScreenWorld::DisplayText |x:Foo()|-1|0", "CLUAConsole::DoString x:Foo()" } },
-        { "x:Foo()", FALSE, TRUE,
-            { "CScreenWorld::DisplayText |x:Foo()|-1|0", "CLUAConsole::DoString x:Foo()" } },
-        { "Bob:hello", FALSE, FALSE,
-            { "CScreenWorld::DisplayText |Bob:hello|-1|0", "CLUAConsole::DoString Bob:hello" } },
-        { "print(1)", TRUE, TRUE,
-            { "CScreenWorld::DisplayText |print(1)|-1|0", "CLUAConsole::DoString print(1)" } },
+        { "/hi", FALSE, TRUE, { NOT_CONNECTED }, "nil" },
+        { "/hi", TRUE, TRUE, { "CTavrelMessage::SendChatMessage hi" }, "nil" },
+        { "Bob:hello()", TRUE, TRUE, { "CTavrelMessage::SendChatMessage Bob:hello()" }, "nil" },
+        { "Bob:hello()", FALSE, TRUE, { NOT_CONNECTED }, "nil" },
+        { "x:Foo()", TRUE, TRUE, { "CScreenWorld::DisplayText |x:Foo()|-1|0" }, "x" },
+        { "x:Foo()", FALSE, TRUE, { "CScreenWorld::DisplayText |x:Foo()|-1|0" }, "x" },
+        { "Bob:hello()", FALSE, FALSE, { "CScreenWorld::DisplayText |Bob:hello()|-1|0" }, "Bob" },
+        { "ran = 'line'", TRUE, TRUE, { "CScreenWorld::DisplayText |ran = 'line'|-1|0" }, "line" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(
             std::string(c.szLine) + (c.bSession ? " session" : " alone") + (c.bPresent ? "" : " absent"));
         m_pApp->cNetwork.m_bSessionOpen = c.bSession;
         SetPlayer("Bob", c.bPresent);
+        ASSERT_EQ(CPlLua::DoString("ran = nil"), CPlLua::LUA_RESULT_OK);
         CStandInLog::Clear();
         pConsole->Enter(c.szLine);
-        EXPECT_EQ(Calls({ "CScreenWorld::DisplayText", "CTavrelMessage::SendChatMessage", "CLUAConsole::" }),
-            c.aExpected);
+        EXPECT_EQ(Calls({ "CScreenWorld::DisplayText", "CTavrelMessage::SendChatMessage" }), c.aExpected);
+        EXPECT_EQ(Ran(), c.szRan);
     }
+    CPlLua::ResetForTests();
 }
 
 // An empty chat prefix makes every line chat.
@@ -129,7 +149,7 @@ TEST_F(CUIControlEditConsoleTest, EmptyPrefixMakesEveryLineChat)
 {
     CTestConsole* pConsole = MakeConsole();
     pConsole->Enter("print(1)");
-    EXPECT_EQ(Calls({ "CScreenWorld::DisplayText", "CTavrelMessage::SendChatMessage", "CLUAConsole::" }),
+    EXPECT_EQ(Calls({ "CScreenWorld::DisplayText", "CTavrelMessage::SendChatMessage" }),
         std::vector<std::string> { NOT_CONNECTED });
 }
 
@@ -148,7 +168,7 @@ TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
     // The area's dump goes to the message window (its title, then the heading), then the console
     // closes.
     const std::vector<std::string> aAreaCalls
-        = Calls({ "CGameObject::", "CScreenWorld::DisplayText", "CScreenWorld::StopConsoleInput", "CLUAConsole::" });
+        = Calls({ "CGameObject::", "CScreenWorld::DisplayText", "CScreenWorld::StopConsoleInput" });
     ASSERT_GE(aAreaCalls.size(), 3u);
     EXPECT_EQ(aAreaCalls[0], "CScreenWorld::DisplayText |DEBUG DUMP: CGameArea|-1|0");
     EXPECT_EQ(aAreaCalls[1], "CScreenWorld::DisplayText |area heading|-1|0");
@@ -164,8 +184,7 @@ TEST_F(CUIControlEditConsoleTest, DebugDumpOfTheAreaOrAnObject)
     GameObjectArrayInjectAnswers(m_pGame->GetObjectArray(), { CGameObjectArray::DENIED });
     CStandInLog::Clear();
     pConsole->Enter("object heading");
-    EXPECT_TRUE(
-        Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::StopConsoleInput", "CLUAConsole::" }).empty());
+    EXPECT_TRUE(Calls({ "CGameArea::", "CGameObject::", "CScreenWorld::StopConsoleInput" }).empty());
     EXPECT_EQ(pConsole->m_bDebugDump, 1);
     EXPECT_EQ(pConsole->m_nDebugObjectId, id);
 

@@ -1,0 +1,1 @@
+// The console cheats, on the console test world.
