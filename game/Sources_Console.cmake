@@ -3,4 +3,5 @@ target_sources(tkgame PRIVATE
   shell/CLUAConsole.cpp
   shell/CLUAConsole_World.cpp
   shell/CLUACheats.cpp
-  world/CScreenWorld_Services.cpp)
+  world/CScreenWorld_Services.cpp
+  effects/CVisualEffect.cpp)

@@ -11,12 +11,16 @@ class CAIAction {
 public:
     static constexpr SHORT MOVETOPOINT = 23;
     static constexpr SHORT LEAVEAREA_EDGE = 91;
+    // Leave for the named area by the Lua area-leave protocol (the console's MoveToArea).
+    static constexpr SHORT LEAVEAREALUA = 110;
 
     CAIAction() = default;
     explicit CAIAction(SHORT actionId)
         : m_actionID(actionId)
     {
     }
+
+    void SetString1(const CString& sText) { m_string1 = sText; }
 
     SHORT m_actionID = 0;
     CPoint m_dest { -1, -1 };
@@ -26,3 +30,5 @@ public:
     CString m_string1;
     CString m_string2;
 };
+
+constexpr SHORT CAIACTION_LEAVEAREALUA = CAIAction::LEAVEAREALUA;

@@ -7,7 +7,8 @@
 // "CAIGroup::GroupMove <x> <y> <additive> <formation> <facing x> <facing y>",
 // "CAIGroup::GroupActionAtPoint <x> <y> <formation> <facing x> <facing y> <number>",
 // "CAIGroup::ShowFormationMarkers <x> <y> <formation> <facing x> <facing y>",
-// "CAIGroup::ClearFormationMarkers".
+// "CAIGroup::ClearFormationMarkers". GroupAction also keeps a copy of each order it was given
+// (the action whole, the clear flag and whether a first-member action came with it).
 #pragma once
 
 #include <algorithm>
@@ -52,7 +53,10 @@ public:
         std::copy(m_aMembers.begin(), m_aMembers.end(), pList);
         return pList;
     }
-    BOOL InList(LONG id) const { return std::find(m_aMembers.begin(), m_aMembers.end(), id) != m_aMembers.end(); }
+    BOOL InList(LONG id) const
+    {
+        return std::find(m_aMembers.begin(), m_aMembers.end(), id) != m_aMembers.end();
+    }
     // The first member, -1 for an empty group.
     LONG GetGroupLeader() const { return m_aMembers.empty() ? -1 : m_aMembers.front(); }
 
@@ -67,8 +71,8 @@ public:
     // Derives the followers' moves from the leader's path. TEMPORARY stand-in (replaced by a later
     // issue: AI base, actions and groups): recorded as "CAIGroup::PlanFollowerPaths <nodes> <dest x>
     // <dest y> <leader x> <leader y> <argument>".
-    void PlanFollowerPaths(const DWORD* pPath, SHORT nPath, LONG nDestX, LONG nDestY, LONG nLeaderX, LONG nLeaderY,
-        LONG nArgument);
+    void PlanFollowerPaths(const DWORD* pPath, SHORT nPath, LONG nDestX, LONG nDestY, LONG nLeaderX,
+        LONG nLeaderY, LONG nArgument);
     void GroupActionAtPoint(LONG x, LONG y, SHORT nFormation, LONG nFacingX, LONG nFacingY, LONG nNumber)
     {
         CStandInLog::Add("CAIGroup::GroupActionAtPoint %ld %ld %d %ld %ld %ld", static_cast<long>(x),
@@ -83,13 +87,19 @@ public:
     }
     void ClearFormationMarkers() { CStandInLog::Add("CAIGroup::ClearFormationMarkers"); }
     // "CAIGroup::GroupAction <action> <string1> <number1> <number2> <dest x> <dest y> <clear>".
-    void GroupAction(CAIAction action, BOOL bClearActions, const CAIAction* /*pLeaderAction*/)
-    {
-        CStandInLog::Add("CAIGroup::GroupAction %d %s %ld %ld %ld %ld %d", static_cast<int>(action.m_actionID),
-            static_cast<const char*>(action.m_string1), static_cast<long>(action.m_specificID),
-            static_cast<long>(action.m_specificID2), static_cast<long>(action.m_dest.x),
-            static_cast<long>(action.m_dest.y), bClearActions ? 1 : 0);
-    }
+    // TEMPORARY stand-in (replaced by a later issue: AI base, actions and groups): nobody gets the
+    // action; the order is recorded and kept (GetRecordedOrders).
+    void GroupAction(CAIAction action, BOOL bClearActions, const CAIAction* pFirstMemberAction);
+    // An order GroupAction was given.
+    struct RecordedOrder {
+        CAIAction action;
+        BOOL bClearActions;
+        BOOL bFirstMemberAction;
+        CAIAction firstMemberAction;
+    };
+    // The orders given to any group since the last ClearRecordedOrders, oldest first.
+    static std::vector<RecordedOrder> GetRecordedOrders();
+    static void ClearRecordedOrders();
 
     // Set when the membership changed since the last ground order; the object base clears it.
     BOOL m_bChanged = FALSE;

@@ -54,6 +54,11 @@ public:
     void ClearMessages();
     // ---- end game session ----
 
+    // The trace switch (LogMessages writes it): while it is 1 and the program log is enabled, the
+    // first step writes a trace of the messages it runs and sends. TEMPORARY (replaced by a later
+    // issue: game messages): the stand-in keeps the switch and writes no trace.
+    std::atomic<LONG> m_nTraceMessages { 0 };
+
     std::atomic<DWORD> m_nAsynchronousUpdates;
     std::atomic<DWORD> m_nSynchronousUpdates;
 };

@@ -1,9 +1,11 @@
 // CScreenChapter: The chapter screen.
 //
-// TEMPORARY stand-in (replaced by a later issue: the front-end screens): selects video mode 0 and, with logging on,
-// writes one log line when activated. StopSoundSequence is recorded in CStandInLog.
+// TEMPORARY stand-in (replaced by a later issue: the front-end screens): selects video mode 0 and, with
+// logging on, writes one log line when activated. StopSoundSequence and StartChapter are recorded in
+// CStandInLog ("CScreenChapter::StartChapter <text>").
 #pragma once
 
+#include "CResRef.h"
 #include "CTavrelEngine.h"
 
 class CScreenChapter : public CTavrelEngine {
@@ -14,4 +16,6 @@ public:
     void EngineActivated() override;
     // Ends the narration's current sound sequence (asked after the sound device was re-created).
     void StopSoundSequence();
+    // Shows the chapter text screen for the game's current chapter with that text resource.
+    void StartChapter(const CResRef& text);
 };

@@ -46,6 +46,7 @@
 #include "afx/CPtrList.h"
 #include "afx/CString.h"
 
+class CAIObjectType;
 class CGameArea;
 class COmnara;
 class CUIControlTextDisplay;
@@ -190,6 +191,12 @@ public:
     // Plays a movie from within the game (a later issue: movies): recorded, m_movieResRef set and
     // cleared at once.
     void PlayMovie(const CResRef& movie, INT n1, INT n2);
+    // Opens the store screen for a visit of the customer to the proprietor's store (a later
+    // issue: stores): recorded, "CScreenWorld::StartStore <proprietor> <customer> <store> <notify>
+    // <shared> <check permission>", each object type as its seven type bytes and instance id
+    // joined by dots.
+    void StartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store,
+        BYTE bNotify, BYTE bShared, BYTE bCheckPermission);
 
     // ----- The console's services (CScreenWorld_Services.cpp) -----
     // Gives every member of the selection group the action CAIACTION_LEAVEAREALUA with the area

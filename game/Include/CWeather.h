@@ -3,7 +3,9 @@
 //
 // TEMPORARY stand-in (replaced by a later issue, with the weather): the ambient volume it answers
 // is settable (100 while no weather runs); ResetWeather and OnAreaLoaded are recorded in
-// CStandInLog ("CWeather::ResetWeather <flag>", "CWeather::OnAreaLoaded <area>").
+// CStandInLog ("CWeather::ResetWeather <flag>", "CWeather::OnAreaLoaded <area>"). TEMPORARY
+// (replaced by a later issue, with the weather): SetWeather only records
+// ("CWeather::SetWeather <area> <game time> <type>").
 #pragma once
 
 #include "CResRef.h"
@@ -21,6 +23,8 @@ public:
     BYTE GetAmbientVolume() const { return m_nAmbientVolume; }
     // Restarts (or stops) the weather of the visible area.
     void ResetWeather(BOOL bFlag);
+    // Starts rain (1) or snow (2) in the area, or stops the weather (0), at the game time.
+    void SetWeather(CGameArea* pArea, DWORD nGameTime, BYTE nType);
 
     BYTE m_nAmbientVolume;
 

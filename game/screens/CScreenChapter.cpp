@@ -19,3 +19,8 @@ void CScreenChapter::StopSoundSequence()
 {
     CStandInLog::Add("CScreenChapter::StopSoundSequence");
 }
+
+void CScreenChapter::StartChapter(const CResRef& text)
+{
+    CStandInLog::Add("CScreenChapter::StartChapter %s", text.GetTerminated().c_str());
+}

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CAIGroup.h"
+#include "CAIObjectType.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "COmnCursor.h"
@@ -586,6 +587,19 @@ void CScreenWorld::PlayMovie(const CResRef& movie, INT n1, INT n2)
     CStandInLog::Add("CScreenWorld::PlayMovie %s %d %d", movie.GetTerminated().c_str(), n1, n2);
     m_movieResRef = movie;
     m_movieResRef = CResRef();
+}
+
+void CScreenWorld::StartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store,
+    BYTE bNotify, BYTE bShared, BYTE bCheckPermission)
+{
+    auto Type = [](const CAIObjectType& type) {
+        CString s;
+        s.Format("%d.%d.%d.%d.%d.%d.%d.%ld", type.m_nEnemyAlly, type.m_nGeneral, type.m_nRace, type.m_nClass,
+            type.m_nSpecifics, type.m_nGender, type.m_nAlignment, static_cast<long>(type.m_nInstance));
+        return s;
+    };
+    CStandInLog::Add("CScreenWorld::StartStore %s %s %s %d %d %d", static_cast<const char*>(Type(proprietor)),
+        static_cast<const char*>(Type(customer)), store.GetTerminated().c_str(), bNotify, bShared, bCheckPermission);
 }
 
 void CScreenWorld::CopyChatEdit(DWORD nFromPanel, DWORD nToPanel)

@@ -1,0 +1,52 @@
+// CVisualEffect: a visual effect object in an area: a VEF, VVC or BAM resource drawn at a point,
+// possibly travelling to a target object and staying with it.
+//
+// TEMPORARY stand-in (replaced by a later issue: projectiles and visual effects): nothing is loaded
+// or drawn. CreateVisualEffect records its call in CStandInLog ("CVisualEffect::CreateVisualEffect
+// <resref> <area> <x> <y> <target id> <target x> <target y> <argument> <follow> <speed>") and,
+// when the name makes an effect, puts a new effect object into the game's object table (not into
+// the area's lists) and answers its id. Whether a name makes an effect is settable per name for
+// tests; a name without a setting makes one when the key table holds a BAM of that name. The
+// object keeps what its creator writes into it: target id, follow flag, speed, flags word and the
+// BAM list. The object table deletes it with the game's other objects.
+#pragma once
+
+#include "CGameObject.h"
+#include "CResRef.h"
+#include "PlTypes.h"
+#include "afx/CPoint.h"
+#include "afx/CString.h"
+
+class CGameArea;
+class CPtrList;
+
+class CVisualEffect : public CGameObject {
+public:
+    // Bit 0 of the flags word: show the BAMs of the BAM list one after another.
+    static constexpr DWORD FLAG_BAM_LIST = 0x1;
+
+    CVisualEffect();
+    // Frees the BAM list.
+    ~CVisualEffect() override;
+
+    // A new effect object of the named resource (a VEF, else a VVC, else a BAM) in the area at pos,
+    // with its target, target point, follow flag and speed; its id, or
+    // CGameObjectArray::INVALID_INDEX when none was made.
+    static LONG CreateVisualEffect(CString sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
+        const CPoint& ptTarget, LONG nArgument, BOOL bFollow, LONG nSpeed);
+
+    // Stand-in control: whether CreateVisualEffect of this name (any case) makes an effect; and
+    // the forgetting of every setting.
+    static void SetStandInResult(const CString& sResRef, BOOL bMakesEffect);
+    static void ResetStandInResults();
+
+    CResRef m_resRef;
+    LONG m_targetId;
+    CPoint m_ptTarget;
+    // 1: travel to the target and stay with it.
+    BOOL m_bFollow;
+    LONG m_nSpeed;
+    DWORD m_dwFlags;
+    // The key-table entries (CKeyTableEntry*) of the BAMs to show in turn; owned, NULL when none.
+    CPtrList* m_pBAMList;
+};
