@@ -647,17 +647,19 @@ TEST_F(CVidCellReferenceTest, LimitTransparencyDrawsTranslucentSpritesAtTheHalfL
                 VidRef::Cell ref;
                 Apply(o, cell, 1, nFrame, ref);
                 const VidRef::Frame& f = ref.frame;
-                const RECT rClip = { 0, 0, SurfaceWidth(CVIDOMN_SURFACE_BACK), SurfaceHeight(CVIDOMN_SURFACE_BACK) };
+                const RECT rClip
+                    = { 0, 0, SurfaceWidth(CVIDOMN_SURFACE_BACK), SurfaceHeight(CVIDOMN_SURFACE_BACK) };
                 const INT x = 3 + f.nCentreX;
                 const INT y = 5 + f.nCentreY;
                 Tessel().m_nLimitTransparency = nLimit;
                 cell.Render(CVIDOMN_SURFACE_BACK, x, y, rClip, nullptr, 0, dwFlags, 64);
                 Tessel().m_nLimitTransparency = 0;
-                const VidRef::Rect rRefClip { 0, 0, static_cast<int32_t>(rClip.right), static_cast<int32_t>(rClip.bottom) };
+                const VidRef::Rect rRefClip { 0, 0, static_cast<int32_t>(rClip.right),
+                    static_cast<int32_t>(rClip.bottom) };
                 expected = before;
                 VidRef::RenderSurface(expected, x, y, rRefClip, {}, ref, RefDisplay(o), dwFlags, nDrawnAt);
-                EXPECT_EQ(VidRef::CompareImages(expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat),
-                              "surface"),
+                EXPECT_EQ(VidRef::CompareImages(
+                              expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), "surface"),
                     "");
                 // Frames on which the two levels differ tell them apart.
                 other = before;
@@ -673,15 +675,15 @@ TEST_F(CVidCellReferenceTest, LimitTransparencyDrawsTranslucentSpritesAtTheHalfL
                 ASSERT_TRUE(Mode().LockSurface(CVIDOMN_SURFACE_FX, &Mode().m_SurfaceDesc, &rLock));
                 Mode().m_rLock = rLock;
                 Tessel().m_nLimitTransparency = nLimit;
-                cell.FXRender(Mode().m_SurfaceDesc.lpSurface, Mode().m_SurfaceDesc.lPitch, f.nCentreX, f.nCentreY,
-                    dwFlags, 64);
+                cell.FXRender(Mode().m_SurfaceDesc.lpSurface, Mode().m_SurfaceDesc.lPitch, f.nCentreX,
+                    f.nCentreY, dwFlags, 64);
                 Tessel().m_nLimitTransparency = 0;
                 Mode().UnLockSurface(CVIDOMN_SURFACE_FX, Mode().m_SurfaceDesc.lpSurface);
                 Mode().m_SurfaceDesc.lpSurface = NULL;
                 Release(cell);
                 VidRef::FxRender(expected, f.nCentreX, f.nCentreY, ref, RefDisplay(o), dwFlags, nDrawnAt);
-                EXPECT_EQ(
-                    VidRef::CompareImages(expected, Surface(CVIDOMN_SURFACE_FX), VidRef::Display(eFormat), "fx"),
+                EXPECT_EQ(VidRef::CompareImages(
+                              expected, Surface(CVIDOMN_SURFACE_FX), VidRef::Display(eFormat), "fx"),
                     "");
             }
         }
