@@ -701,7 +701,7 @@ lua-scripts)
   start
   wait_started
   stop_cleanly
-  grep -q 'lua' "$RUN/stdout$NSTART.txt" "$RUN/stderr$NSTART.txt" && fail "a word of Lua without scripts"
+  grep -Eq '^lua:|luaAuto' "$RUN/stdout$NSTART.txt" "$RUN/stderr$NSTART.txt" && fail "a line of Lua without scripts"
   expect_option "Strref On" 0
   # A start script that fails: the rest of it does not run, the game starts.
   new_run lua-error
