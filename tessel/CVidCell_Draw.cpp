@@ -19,6 +19,7 @@
 #include "CVidCell.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -203,10 +204,21 @@ RECT FrameRect(const BAMFRAMEENTRY& f, INT x, INT y, const RECT& rClip, BOOL bEx
 // The FX writers by kind.
 enum EFXWriter { FXWRITER_PLAIN, FXWRITER_SHADOW, FXWRITER_BRIGHTEST, FXWRITER_TRANSLUCENT };
 
+// The application's limit-transparency switch (set from the debugging console on another thread):
+// while it is non-zero every translucent image draws at the half level.
+BOOL LimitTransparency()
+{
+    return g_pTessel != nullptr && g_pTessel->m_nLimitTransparency.load(std::memory_order_relaxed) != 0;
+}
+
 // Runs the writer of the kind for the colour depth (at 32 bits translucency at 128, or with
-// "Force 50 Percent Transparent", takes the half writer); FALSE for another depth.
+// "Force 50 Percent Transparent", takes the half writer); FALSE for another depth. While the
+// limit-transparency switch is on, the translucent writer draws at the half level: the half writer
+// at 24 and 32 bits, as "Force 50 Percent Transparent" selects it, the graded writer at level 128
+// at 16 bits.
 BOOL RunFXWriter(CVidCell& cell, EFXWriter eWriter, WORD nDepth, void* pDest, LONG lPitch, DWORD dwFlags, INT nTransVal)
 {
+    const BOOL bHalf = eWriter == FXWRITER_TRANSLUCENT && LimitTransparency();
     switch (nDepth) {
     case 16:
         switch (eWriter) {
@@ -217,7 +229,7 @@ BOOL RunFXWriter(CVidCell& cell, EFXWriter eWriter, WORD nDepth, void* pDest, LO
         case FXWRITER_BRIGHTEST:
             return cell.RenderBrightest16(pDest, lPitch, dwFlags);
         case FXWRITER_TRANSLUCENT:
-            return cell.RenderTranslucent16(pDest, lPitch, dwFlags, nTransVal);
+            return cell.RenderTranslucent16(pDest, lPitch, dwFlags, bHalf ? 128 : nTransVal);
         }
         break;
     case 24:
@@ -229,6 +241,9 @@ BOOL RunFXWriter(CVidCell& cell, EFXWriter eWriter, WORD nDepth, void* pDest, LO
         case FXWRITER_BRIGHTEST:
             return cell.RenderFXBrightest24(pDest, lPitch, dwFlags);
         case FXWRITER_TRANSLUCENT:
+            if (bHalf) {
+                return cell.RenderFXHalf24(pDest, lPitch, dwFlags);
+            }
             return cell.RenderFXTranslucent24(pDest, lPitch, dwFlags, nTransVal);
         }
         break;
@@ -241,7 +256,7 @@ BOOL RunFXWriter(CVidCell& cell, EFXWriter eWriter, WORD nDepth, void* pDest, LO
         case FXWRITER_BRIGHTEST:
             return cell.RenderFXBrightest32(pDest, lPitch, dwFlags);
         case FXWRITER_TRANSLUCENT:
-            if (g_bForce50PercentTransparent || nTransVal == 128) {
+            if (g_bForce50PercentTransparent || bHalf || nTransVal == 128) {
                 return cell.RenderFXHalf32(pDest, lPitch, dwFlags);
             }
             return cell.RenderFXTranslucent32(pDest, lPitch, dwFlags, nTransVal);

@@ -168,6 +168,8 @@ public:
     LONG GetTopPopupId() const { return m_nTopPopupId; }
     // Closes the current popup; an id outside the popup table is an assertion.
     void DismissPopup();
+    // The console line (panel 6) up as the current popup with the keyboard capture; its open
+    // flag m_bConsoleInputActive is the caller's. Stop clears the flag and gives everything back.
     void StartConsoleInput();
     void StopConsoleInput();
     // Hides / shows every panel, keeping the same area point under the same screen point.
@@ -371,9 +373,12 @@ public:
     // The viewport's scroll speed for a requested speed at the frame rate: nSpeed x frame rate /
     // 24, within 0..32767 (0 for a negative speed).
     static SHORT ScrollSpeed(SHORT nSpeed);
-    // TEMPORARY (replaced by the key-dispatch issue): the keys of normal play only: the arrows
-    // and the numpad scroll, Space pauses, Print Screen asks for a screenshot, the key map's
-    // Quick Save and Quick Load run the game session's routes.
+    // TEMPORARY (replaced by the key-dispatch issue): with bit 1 of the input mode set, a key the
+    // control holding the keyboard capture takes goes no further; then the keys of normal play
+    // only: the debug keys come on with the game's "Debug Mode" copy, Ctrl+Space opens or closes
+    // the console line while the debug keys or "Cheats" are on, the arrows and the numpad
+    // scroll, Space pauses, Print Screen asks for a screenshot, the key map's Quick Save and
+    // Quick Load run the game session's routes.
     void OnKeyDown(SHORT nKeys) override;
 
     // The pause state (atomics: read on both threads).

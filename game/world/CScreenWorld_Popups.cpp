@@ -93,7 +93,6 @@ void CScreenWorld::StartConsoleInput()
 {
     DismissPopup();
     SetTopPopupId(PANEL_CONSOLE);
-    m_bConsoleInputActive = 1;
     SetPanelControlsActive(m_cUIManager, PANEL_BOTTOM_BAR, FALSE);
     SetPanelControlsActive(m_cUIManager, PANEL_CONSOLE, TRUE);
     if (CUIPanel* pConsole = m_cUIManager.GetPanel(PANEL_CONSOLE)) {

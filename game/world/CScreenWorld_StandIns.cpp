@@ -6,11 +6,13 @@
 #include "CScreenWorld.h"
 
 #include "CGameArea.h"
+#include "CGameObjectArray.h"
 #include "COmnGame.h"
 #include "COmnara.h"
 #include "CScreenStart.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CUIControlEditConsole.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "afx/CSingleLock.h"
@@ -73,6 +75,34 @@ void CScreenWorld::CheckSequenceEnd() { StandInCall("CScreenWorld::CheckSequence
 void CScreenWorld::CheckSyncSignal() { StandInCall("CScreenWorld::CheckSyncSignal"); }
 void CScreenWorld::ShowDeathPanel() { StandInCall("CScreenWorld::ShowDeathPanel"); }
 
+namespace {
+
+// Ctrl+Space: the console line opens in command mode, or closes. The open flag is inverted
+// bitwise (0 becomes 0xFF and back); nothing while the interface is hidden.
+void ToggleConsoleInput(CScreenWorld& world)
+{
+    if (world.m_cUIManager.m_bHidden) {
+        return;
+    }
+    world.m_bConsoleInputActive = static_cast<BYTE>(~world.m_bConsoleInputActive);
+    if (world.m_bConsoleInputActive != 0) {
+        world.StartConsoleInput();
+        CUIPanel* pConsolePanel = world.m_cUIManager.GetPanel(CScreenWorld::PANEL_CONSOLE);
+        CUIControlEditConsole* pConsole = pConsolePanel != NULL
+            ? dynamic_cast<CUIControlEditConsole*>(pConsolePanel->GetControl(0))
+            : NULL;
+        if (pConsole != NULL) {
+            // The next line entered runs as a command.
+            pConsole->m_bDebugDump = 0;
+            pConsole->m_nDebugObjectId = CGameObjectArray::INVALID_INDEX;
+        }
+    } else if (world.GetTopPopupId() == static_cast<LONG>(CScreenWorld::PANEL_CONSOLE)) {
+        world.StopConsoleInput();
+    }
+}
+
+} // namespace
+
 void CScreenWorld::OnKeyDown(SHORT nKeys)
 {
     COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
@@ -82,14 +112,26 @@ void CScreenWorld::OnKeyDown(SHORT nKeys)
     }
     for (SHORT n = 0; n < nKeys && n < GetNumVirtualKeys(); n++) {
         const BYTE nKey = pKeys[n];
-        if (m_cUIManager.OnKeyDown(nKey)) {
+        // Edit capture: with bit 1 of the input mode set (read for each key), a key that the
+        // control holding the keyboard capture takes goes no further.
+        if ((pGame->m_gameSave.m_mode & 0x2) != 0 && m_cUIManager.OnKeyDown(nKey)) {
             continue;
         }
         if (pGame->m_gameSave.m_mode != 0xFFFFFFFFu) {
             // Only normal play takes these keys.
             continue;
         }
+        // Debug keys: they come on at the first key after the game's "Debug Mode" copy is set.
+        if (!m_bDebugMode && pGame->m_cOptions.m_bDebugMode != 0) {
+            m_bDebugMode = TRUE;
+        }
         const BOOL bCtrl = GetCtrlKey();
+        // Ctrl+Space, while the debug keys are on or the game's "Cheats" copy is on: the console
+        // line opens or closes.
+        if (nKey == VK_SPACE && bCtrl && (m_bDebugMode || pGame->m_cOptions.m_bCheatsEnabled != 0)) {
+            ToggleConsoleInput(*this);
+            continue;
+        }
         INT nDirection = 0;
         switch (nKey) {
         case VK_UP: case VK_NUMPAD8: nDirection = 1; break;

@@ -622,3 +622,72 @@ TEST_F(CVidCellReferenceTest, FxAndBkProtocolsEqualTheReference)
 }
 
 } // namespace
+
+// While the application's limit-transparency switch is on, a translucent sprite draws at the half
+// level whatever its own level: at level 64 it equals its level-128 drawing in both the surface
+// form and the FX form; with the switch off it keeps its level.
+TEST_F(CVidCellReferenceTest, LimitTransparencyDrawsTranslucentSpritesAtTheHalfLevel)
+{
+    const DWORD dwFlags = CVIDIMG_TRANSLUCENT;
+    for (EVidFormat eFormat : { EVidFormat::RGB565, EVidFormat::BPP24, EVidFormat::BPP32 }) {
+        SCOPED_TRACE(VidFormatName(eFormat));
+        Activate(eFormat);
+        VidRef::Image before, expected, other;
+        int nTold = 0;
+        for (const LONG nLimit : { 2L, 0L }) {
+            SCOPED_TRACE(nLimit);
+            const int nDrawnAt = nLimit != 0 ? 128 : 64;
+            for (int nFrame = 0; nFrame < 8; nFrame++) {
+                SCOPED_TRACE(nFrame);
+                const Options o;
+                // The surface form, the frame placed inside the surface.
+                FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, static_cast<uint32_t>(nFrame));
+                Read(CVIDOMN_SURFACE_BACK, before);
+                CVidCell cell(CResRef(BamName(1).c_str()), FALSE);
+                VidRef::Cell ref;
+                Apply(o, cell, 1, nFrame, ref);
+                const VidRef::Frame& f = ref.frame;
+                const RECT rClip
+                    = { 0, 0, SurfaceWidth(CVIDOMN_SURFACE_BACK), SurfaceHeight(CVIDOMN_SURFACE_BACK) };
+                const INT x = 3 + f.nCentreX;
+                const INT y = 5 + f.nCentreY;
+                Tessel().m_nLimitTransparency = nLimit;
+                cell.Render(CVIDOMN_SURFACE_BACK, x, y, rClip, nullptr, 0, dwFlags, 64);
+                Tessel().m_nLimitTransparency = 0;
+                const VidRef::Rect rRefClip { 0, 0, static_cast<int32_t>(rClip.right),
+                    static_cast<int32_t>(rClip.bottom) };
+                expected = before;
+                VidRef::RenderSurface(expected, x, y, rRefClip, {}, ref, RefDisplay(o), dwFlags, nDrawnAt);
+                EXPECT_EQ(VidRef::CompareImages(
+                              expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), "surface"),
+                    "");
+                // Frames on which the two levels differ tell them apart.
+                other = before;
+                VidRef::RenderSurface(other, x, y, rRefClip, {}, ref, RefDisplay(o), dwFlags, 192 - nDrawnAt);
+                nTold += other.aBytes != expected.aBytes ? 1 : 0;
+
+                // The FX form into a locked rectangle of the FX surface.
+                FillPattern(CVIDOMN_SURFACE_FX, PATTERN_NOISE, 100u + static_cast<uint32_t>(nFrame));
+                Read(CVIDOMN_SURFACE_FX, expected);
+                RECT rLock = { 0, 0, f.nWidth, f.nHeight };
+                std::memset(&Mode().m_SurfaceDesc, 0, sizeof(Mode().m_SurfaceDesc));
+                Mode().m_SurfaceDesc.dwSize = sizeof(DDSURFACEDESC);
+                ASSERT_TRUE(Mode().LockSurface(CVIDOMN_SURFACE_FX, &Mode().m_SurfaceDesc, &rLock));
+                Mode().m_rLock = rLock;
+                Tessel().m_nLimitTransparency = nLimit;
+                cell.FXRender(Mode().m_SurfaceDesc.lpSurface, Mode().m_SurfaceDesc.lPitch, f.nCentreX,
+                    f.nCentreY, dwFlags, 64);
+                Tessel().m_nLimitTransparency = 0;
+                Mode().UnLockSurface(CVIDOMN_SURFACE_FX, Mode().m_SurfaceDesc.lpSurface);
+                Mode().m_SurfaceDesc.lpSurface = NULL;
+                Release(cell);
+                VidRef::FxRender(expected, f.nCentreX, f.nCentreY, ref, RefDisplay(o), dwFlags, nDrawnAt);
+                EXPECT_EQ(VidRef::CompareImages(
+                              expected, Surface(CVIDOMN_SURFACE_FX), VidRef::Display(eFormat), "fx"),
+                    "");
+            }
+        }
+        EXPECT_GE(nTold, 8);
+        Deactivate();
+    }
+}

@@ -558,6 +558,72 @@ TEST(CDataSetBuilderTest, TheViewersFilesLieBesideTheArchives)
     }
 }
 
+// The start and end scripts go into the game's folder under their own names, byte for byte (line
+// ends kept); a binary or NUL-holding source, a name given twice or taken by another file of the
+// set, a name with other characters and a source outside are refused.
+TEST(CDataSetBuilderTest, ScriptsLieInTheGamesFolderUnderTheirOwnNames)
+{
+    const std::string sManifest = R"({
+  "archives": [ { "name": "SMALL", "files": [ "t/small.2da" ] } ],
+  "talkTables": [ { "file": "dialog.tlk", "source": "dialog.json" } ],
+  "scripts": [ "lua/luaAuto.cfg", "luaAutoS.cfg" ]
+})";
+    auto writeSources = [&](const TempDir& src, const std::string& sManifestText) {
+        WriteSmallSources(src, sManifestText);
+        src.WriteFile("lua/luaAuto.cfg", "print(\"start\")\r\nx = 1\n");
+        src.WriteFile("luaAutoS.cfg", "print(\"end\")");
+    };
+    {
+        TempDir src, out;
+        writeSources(src, sManifest);
+        std::string sError;
+        ASSERT_TRUE(BuildDataSet(src.Path(), out.Path(), sError)) << sError;
+        EXPECT_EQ(out.ReadFile("luaAuto.cfg"), "print(\"start\")\r\nx = 1\n");
+        EXPECT_EQ(out.ReadFile("luaAutoS.cfg"), "print(\"end\")");
+        EXPECT_FALSE(out.Exists("lua"));
+        const std::string sList = out.ReadFile("tkpack.lst");
+        for (const char* psz : { "luaAuto.cfg\n", "luaAutoS.cfg\n" }) {
+            EXPECT_NE(sList.find(psz), std::string::npos) << psz;
+        }
+    }
+    const struct {
+        const char* pszWhat;
+        const char* pszFrom;
+        const char* pszTo;
+        const char* pszFile; // a source written in place of its usual text, or nullptr
+        std::string sText;
+    } cases[] = {
+        { "precompiled chunk", nullptr, nullptr, "luaAutoS.cfg", std::string("\x1bLua") },
+        { "zero byte", nullptr, nullptr, "luaAutoS.cfg", std::string("print(1)\0", 9) },
+        { "listed twice", "\"luaAutoS.cfg\" ]", "\"luaAutoS.cfg\", \"luaAutoS.cfg\" ]", nullptr, "" },
+        { "same name from two folders", "\"luaAutoS.cfg\" ]", "\"luaAutoS.cfg\", \"lua/luaAutoS.cfg\" ]",
+            "lua/luaAutoS.cfg", "x = 2" },
+        { "name of another file", "\"luaAutoS.cfg\" ]", "\"Tavrel.ini\" ]", "Tavrel.ini", "x = 2" },
+        { "blank in the name", "\"luaAutoS.cfg\" ]", "\"lua auto.cfg\" ]", "lua auto.cfg", "x = 2" },
+        { "hidden name", "\"luaAutoS.cfg\" ]", "\".lua\" ]", ".lua", "x = 2" },
+        { "source outside", "\"luaAutoS.cfg\" ]", "\"../luaAutoS.cfg\" ]", nullptr, "" },
+        { "not a list", "[ \"lua/luaAuto.cfg\", \"luaAutoS.cfg\" ]", "\"luaAutoS.cfg\"", nullptr, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        TempDir src, out;
+        std::string sBroken = sManifest;
+        if (c.pszFrom != nullptr) {
+            const size_t n = sBroken.find(c.pszFrom);
+            ASSERT_NE(n, std::string::npos);
+            sBroken.replace(n, strlen(c.pszFrom), c.pszTo);
+        }
+        writeSources(src, sBroken);
+        if (c.pszFile != nullptr) {
+            src.WriteFile(c.pszFile, c.sText);
+        }
+        std::string sError;
+        EXPECT_FALSE(BuildDataSet(src.Path(), out.Path(), sError));
+        EXPECT_FALSE(sError.empty());
+        EXPECT_FALSE(out.Exists("Tessel.key"));
+    }
+}
+
 // The demo's three characters: the signatures of the three versions, a kit, three classes and a
 // dual class; the single-class portrait's "M" twin in the archive, the elf's portrait only in
 // portraits/, none for the dual class; every item and spell they name, with its icon, packed.

@@ -655,6 +655,8 @@ static BOOL AssembleKeymap(const std::string& sSourceDir, const json& jPath,
     std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError);
 static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jManifest,
     std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError);
+static BOOL AssembleScripts(const std::string& sSourceDir, const json& jScripts,
+    std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError);
 
 BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sError)
 {
@@ -665,7 +667,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             || !OnlyKnownKeys(
                 jManifest,
                 { "archives", "override", "talkTables", "ini", "music", "keymap", "language", "portraits",
-                    "characterFiles" },
+                    "characterFiles", "scripts" },
                 MANIFEST_NAME, sError)) {
             return FALSE;
         }
@@ -1200,6 +1202,10 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             m_mapOutputs.clear();
             return FALSE;
         }
+        if (jManifest.contains("scripts") && !AssembleScripts(sSourceDir, jManifest["scripts"], m_mapOutputs, sError)) {
+            m_mapOutputs.clear();
+            return FALSE;
+        }
     } catch (const json::exception& e) {
         sError = std::string("manifest: ") + e.what();
         m_mapOutputs.clear();
@@ -1404,5 +1410,46 @@ static BOOL AssembleKeymap(const std::string& sSourceDir, const json& jPath,
         aOut.push_back('\n');
     }
     mapOutputs[CDataSetBuilder::KEYMAP_FILE_NAME] = aOut;
+    return TRUE;
+}
+
+// The game's start and end scripts: "scripts" lists text sources, each copied byte for byte into
+// the game's folder under its own file name (the game runs them from its current folder). A name
+// must be plain (letters, digits, '_', '-' and '.', not starting with '.'), given once and not
+// taken by another output; a source with a zero byte, or one that starts with byte 27 (the mark of
+// a precompiled chunk, which the game refuses), is refused.
+static BOOL AssembleScripts(const std::string& sSourceDir, const json& jScripts,
+    std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError)
+{
+    if (!jScripts.is_array()) {
+        sError = "\"scripts\" must be a list of source files";
+        return FALSE;
+    }
+    for (const json& jSource : jScripts) {
+        std::string sRelative;
+        std::vector<BYTE> aText;
+        if (!ReadSource(sSourceDir, jSource, sRelative, aText, sError)) {
+            return FALSE;
+        }
+        const std::string sName = fs::path(sRelative).filename().string();
+        const BOOL bPlain = !sName.empty() && sName.size() <= 64 && sName[0] != '.'
+            && std::all_of(sName.begin(), sName.end(), [](char c) {
+                   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
+                       || c == '-' || c == '.';
+               });
+        if (!bPlain) {
+            sError = "script source \"" + sRelative + "\": the file name must be letters, digits, '_', '-' and '.'";
+            return FALSE;
+        }
+        if (mapOutputs.count(sName) != 0) {
+            sError = "script " + sName + " is listed twice or takes the name of another file of the set";
+            return FALSE;
+        }
+        if (std::find(aText.begin(), aText.end(), BYTE(0)) != aText.end() || (!aText.empty() && aText[0] == 27)) {
+            sError = "script source \"" + sRelative + "\" must be text";
+            return FALSE;
+        }
+        mapOutputs[sName] = std::move(aText);
+    }
     return TRUE;
 }

@@ -13,6 +13,8 @@
 //   Language.txt               the manifest's "language" text (the character viewer's words)
 //   portraits/NAME.bmp         the manifest's "portraits": generated pictures outside the archives
 //   characters/NAME.CHR        character export files from the recipes of "characterFiles"
+//   NAME                       the manifest's "scripts": text files (the game's start and end
+//                              scripts) copied under their own names
 //   tkpack.lst                 the files this tool wrote, so that a rebuild can remove stale ones
 //
 // Rule tables: an archive's "tableFolder" names a folder of the sources whose every file is a

@@ -24,6 +24,9 @@
 #     opengl               +newgame on an X display with "3D Acceleration=1": five seconds of the
 #                          game drawn through OpenGL, Print Screen's screenshot a 24-bit BMP of
 #                          the game's size, a clean end at SIGTERM
+#     lua-scripts          the start and end scripts: the demo's own lines; scripts reaching the
+#                          application, an option and a command (its error on standard error);
+#                          no scripts; a failing script; a precompiled one; a second start
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
@@ -653,6 +656,71 @@ opengl)
   grep -q 'Assert' "$RUN/stderr$NSTART.txt" && fail "an assertion on standard error"
   stop_cleanly
   echo "opengl: the new game ran on OpenGL for 5 s, Print Screen wrote $sShot, ended with 0"
+  ;;
+
+lua-scripts)
+  headless_env
+  TAB=$'\t'
+  # The demo's own scripts: the start line before the start screen, the end line after SIGTERM.
+  new_run lua-demo
+  start
+  wait_for "$RUN/stdout$NSTART.txt" '^luaAuto\.cfg: console ready \(Lua 5\.2\), Ctrl\+Space with Debug Mode=1$' 30 \
+    || fail "no start line of the demo's luaAuto.cfg on standard output"
+  wait_started
+  stop_cleanly
+  grep -qx 'luaAutoS.cfg: goodbye' "$RUN/stdout$NSTART.txt" || fail "no end line of the demo's luaAutoS.cfg"
+  grep -q '^lua:' "$RUN/stderr$NSTART.txt" && fail "a lua: line on standard error"
+  # Scripts that reach the application, leave a global for the end script, switch an option and
+  # call a command without its argument.
+  new_run lua-scripts
+  printf '%s\n' \
+    'print("auto", type(GetTavrelTessel()), CGAMEOPTIONS_GUIFEEDBACK_HIGHEST, io, os, package, tolua)' \
+    'marker = 41' 'CLUAConsole:new():StrrefOn()' 'CLUAConsole:new():CreateItem()' >"$RUN/luaAuto.cfg"
+  printf '%s\n' 'print("bye", marker, fed)' >"$RUN/luaAutoS.cfg"
+  start
+  wait_for "$RUN/stdout$NSTART.txt" "^auto${TAB}userdata${TAB}6${TAB}nil${TAB}nil${TAB}nil${TAB}nil\$" 30 \
+    || fail "no line \"auto userdata 6 nil nil nil nil\" on standard output"
+  wait_started
+  # A second start while the first runs stops before initialisation: neither script runs.
+  nFirst=$PID
+  nFirstStart=$NSTART
+  start
+  wait_exit "$PID" 5 || { kill -KILL "$PID"; fail "a second start did not return within 5 s"; }
+  grep -q 'auto' "$RUN/stdout$NSTART.txt" && fail "the second start ran luaAuto.cfg"
+  grep -q 'bye' "$RUN/stdout$NSTART.txt" && fail "the second start ran luaAutoS.cfg"
+  PID=$nFirst
+  NSTART=$nFirstStart
+  stop_cleanly
+  grep -qx "bye${TAB}41${TAB}nil" "$RUN/stdout$NSTART.txt" || fail "no line \"bye 41 nil\" after SIGTERM"
+  grep -qxF "lua: toLua - argument 1 of function 'CreateItem' should be of type 'char*'." "$RUN/stderr$NSTART.txt" \
+    || fail "no line of CreateItem's argument error on standard error"
+  expect_option "Strref On" 1
+  # No scripts: the shell's run, without a word of Lua.
+  new_run lua-none
+  rm -f "$RUN/luaAuto.cfg" "$RUN/luaAutoS.cfg"
+  start
+  wait_started
+  stop_cleanly
+  grep -Eq '^lua:|luaAuto' "$RUN/stdout$NSTART.txt" "$RUN/stderr$NSTART.txt" && fail "a line of Lua without scripts"
+  expect_option "Strref On" 0
+  # A start script that fails: the rest of it does not run, the game starts.
+  new_run lua-error
+  printf '%s\n' 'error("x")' 'print("after")' >"$RUN/luaAuto.cfg"
+  start
+  wait_started
+  stop_cleanly
+  grep -qxF 'lua: luaAuto.cfg:1: x' "$RUN/stderr$NSTART.txt" || fail "no line \"lua: luaAuto.cfg:1: x\" on standard error"
+  grep -q 'after' "$RUN/stdout$NSTART.txt" && fail "the failing script went on"
+  # A precompiled start script: refused, nothing of it runs, the game starts.
+  new_run lua-binary
+  printf '\033Lua\122\000print("ran")\n' >"$RUN/luaAuto.cfg"
+  start
+  wait_started
+  stop_cleanly
+  grep -qF "attempt to load a binary chunk (mode is 't')" "$RUN/stderr$NSTART.txt" \
+    || fail "no binary-chunk refusal on standard error"
+  grep -q 'ran' "$RUN/stdout$NSTART.txt" && fail "the precompiled script ran"
+  echo "lua-scripts: the demo's lines, the scripts' lines and errors, no scripts, a failing and a precompiled script, a second start"
   ;;
 
 *)

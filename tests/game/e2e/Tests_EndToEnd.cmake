@@ -15,6 +15,10 @@ set_tests_properties(TKMainNewGameLoadsTheStartArea PROPERTIES LABELS "game;e2e;
 add_test(NAME TKMain.e2e.world COMMAND ${lEndToEnd} world)
 set_tests_properties(TKMain.e2e.world PROPERTIES LABELS "game;e2e;world"
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-world")
+# The start and end scripts of the Lua console, headless.
+add_test(NAME TKMain.e2e.lua.scripts COMMAND ${lEndToEnd} lua-scripts)
+set_tests_properties(TKMain.e2e.lua.scripts PROPERTIES LABELS "game;e2e;lua"
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-lua-scripts")
 foreach(sCase one-instance bad-start)
   add_test(NAME TKMain.e2e.${sCase} COMMAND ${lEndToEnd} ${sCase})
   set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e"

@@ -90,9 +90,11 @@ TEST_F(CScreenWorldPopupsDeathTest, DismissOfAnUnknownPopupIsAnAssertion)
     }
 }
 
-// The console line: popup 6 over the bottom bar with the keyboard capture; closing gives both back.
+// The console line: popup 6 over the bottom bar with the keyboard capture; closing gives both back
+// and clears the open flag, which only the key that opens the line sets.
 TEST_F(CScreenWorldPopupsTest, ConsoleInputTakesAndGivesBackTheKeyboard)
 {
+    m_pWorld->m_bConsoleInputActive = 0xFF;
     m_pWorld->StartConsoleInput();
     CUIControlBase* pEdit = m_pWorld->m_cUIManager.GetPanel(6)->GetControl(0);
     EXPECT_EQ(m_pWorld->GetTopPopupId(), 6);
@@ -100,7 +102,7 @@ TEST_F(CScreenWorldPopupsTest, ConsoleInputTakesAndGivesBackTheKeyboard)
     EXPECT_TRUE(PanelActive(6));
     EXPECT_EQ(m_pWorld->m_cUIManager.GetCapture(), pEdit);
     EXPECT_EQ(m_pWorld->m_cUIManager.m_nCaptureType, CUIManager::CAPTURE_KEYBOARD);
-    EXPECT_EQ(m_pWorld->m_bConsoleInputActive, 1);
+    EXPECT_EQ(m_pWorld->m_bConsoleInputActive, 0xFF);
 
     m_pWorld->StopConsoleInput();
     EXPECT_EQ(m_pWorld->m_bConsoleInputActive, 0);
