@@ -53,6 +53,7 @@ unsigned long s_nInstructionsRun = 0; // in the current top-level run, in hook s
 bool s_bStopping = false; // the hook raises at every instruction until the run has ended
 
 std::atomic<lua_CFunction> s_pfnErrorMethod { nullptr };
+std::atomic<PL_LUA_ALIAS_RESOLVER> s_pfnAliasResolver { nullptr };
 std::atomic<PL_LUA_ASSERTION_HANDLER> s_pfnAssertionHandler { &PlLuaDefaultAssertionHandler };
 std::atomic<bool> s_bInterrupt { false };
 std::atomic<size_t> s_nMemoryLimit { PL_LUA_DEFAULT_LIMIT };
@@ -209,7 +210,14 @@ int PlLuaLoadFile(lua_State* L, const char* szName)
         return PL_LUA_NOFILE;
     }
     lua_pushfstring(L, "@%s", szName);
-    HANDLE hFile = CreateFile(szName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char szPath[4096];
+    const char* szOpen = szName;
+    const PL_LUA_ALIAS_RESOLVER pfnAliasResolver = s_pfnAliasResolver.load();
+    if (pfnAliasResolver != nullptr && pfnAliasResolver(szName, szPath, sizeof szPath)) {
+        szPath[sizeof szPath - 1] = '\0';
+        szOpen = szPath;
+    }
+    HANDLE hFile = CreateFile(szOpen, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {
         lua_pop(L, 1);
         return PL_LUA_NOFILE;
@@ -530,6 +538,11 @@ void CPlLua::SetAssertionHandler(PL_LUA_ASSERTION_HANDLER pfnHandler)
 PL_LUA_ASSERTION_HANDLER CPlLua::GetAssertionHandler()
 {
     return s_pfnAssertionHandler.load();
+}
+
+void CPlLua::SetAliasResolver(PL_LUA_ALIAS_RESOLVER pfnResolver)
+{
+    s_pfnAliasResolver.store(pfnResolver);
 }
 
 void CPlLua::ResetForTests()

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -460,6 +461,37 @@ TEST_F(CPlLuaFileTest, DoFileRefusesDriveLetters)
     CPlPathResolver::Instance().SetDriveFolder('Q', nullptr);
     EXPECT_EQ(Global("x"), "nil");
     EXPECT_EQ(Global("r"), "nil");
+    EXPECT_TRUE(g_reports.empty());
+}
+
+std::string g_sAliasFolder;
+
+// "tst:" names the test's temporary folder (the parent of the current one).
+bool TestAliasResolver(const char* szName, char* szPath, size_t nSize)
+{
+    if (strncmp(szName, "tst:", 4) != 0) {
+        return false;
+    }
+    snprintf(szPath, nSize, "%s%s", g_sAliasFolder.c_str(), szName + 4);
+    return true;
+}
+
+TEST_F(CPlLuaFileTest, NamesMayBeginWithADirectoryAlias)
+{
+    g_sAliasFolder = m_dir.Path();
+    CPlLua::SetAliasResolver(&TestAliasResolver);
+    EXPECT_EQ(
+        CPlLua::DoString("r1 = dofile('tst:\\\\game\\\\..\\\\x.lua') r2 = dofile('sub\\\\inc.lua')"), 0);
+    EXPECT_EQ(Global("r1"), "nil");
+    EXPECT_EQ(Global("r2"), "true");
+    EXPECT_EQ(Global("x"), "nil");
+    EXPECT_EQ(CPlLua::DoString("r3 = dofile('tst:\\\\X.LUA')"), 0);
+    EXPECT_EQ(Global("r3"), "true");
+    EXPECT_EQ(Global("x"), "1");
+    EXPECT_EQ(CPlLua::DoFile("tst:\\game\\SUB\\inc.lua"), 0);
+    EXPECT_EQ(Global("inc"), "2");
+    CPlLua::SetAliasResolver(nullptr);
+    EXPECT_EQ(CPlLua::DoFile("tst:\\x.lua"), 2);
     EXPECT_TRUE(g_reports.empty());
 }
 
