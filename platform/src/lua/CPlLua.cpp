@@ -129,10 +129,20 @@ int PlLuaCallErrorMethod(lua_State* L)
 // Reports the error value on top of the stack that Lua raised without calling the message
 // handler (a load error, "not enough memory", an error in the handler), and pops it. Only the
 // functions already active appear on the stack while the method runs.
+int PlLuaCollect(lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
 void PlLuaReport(lua_State* L, int nStatus)
 {
     if (nStatus == LUA_ERRMEM) {
-        lua_gc(L, LUA_GCCOLLECT, 0); // room for the report
+        // Room for the report. Protected: a finalizer may fail.
+        lua_pushcfunction(L, &PlLuaCollect);
+        if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+            lua_pop(L, 1);
+        }
     }
     lua_pushcfunction(L, &PlLuaCallErrorMethod);
     lua_insert(L, -2);

@@ -323,6 +323,16 @@ TEST_F(CPlLuaTest, RunningOutOfMemoryEndsTheChunkAndTheStateGoesOn)
     EXPECT_EQ(CPlLua::DoString("s = nil v = 1"), CPlLua::LUA_RESULT_OK);
     EXPECT_EQ(Global("v"), "1");
     EXPECT_TRUE(g_reports.empty());
+
+    // The collection that makes room for the report runs a failing finalizer.
+    EXPECT_EQ(
+        CPlLua::DoString("collectgarbage('stop')\n"
+                         "local t = setmetatable({}, {__gc = function() error('in gc', 0) end}) t = nil\n"
+                         "s = 'x' while true do s = s..s end"),
+        CPlLua::LUA_RESULT_ERROR);
+    EXPECT_EQ(Messages(), std::vector<std::string> { "not enough memory" });
+    EXPECT_EQ(CPlLua::DoString("s = nil collectgarbage('restart') w = 1"), CPlLua::LUA_RESULT_OK);
+    EXPECT_EQ(Global("w"), "1");
 }
 
 // Chunks that push the interpreter to its limits end with an error; the state goes on.
