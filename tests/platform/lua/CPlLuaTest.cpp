@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -322,6 +323,16 @@ TEST_F(CPlLuaTest, RunningOutOfMemoryEndsTheChunkAndTheStateGoesOn)
     EXPECT_EQ(CPlLua::DoString("s = nil v = 1"), CPlLua::LUA_RESULT_OK);
     EXPECT_EQ(Global("v"), "1");
     EXPECT_TRUE(g_reports.empty());
+
+    // The collection that makes room for the report runs a failing finalizer.
+    EXPECT_EQ(
+        CPlLua::DoString("collectgarbage('stop')\n"
+                         "local t = setmetatable({}, {__gc = function() error('in gc', 0) end}) t = nil\n"
+                         "s = 'x' while true do s = s..s end"),
+        CPlLua::LUA_RESULT_ERROR);
+    EXPECT_EQ(Messages(), std::vector<std::string> { "not enough memory" });
+    EXPECT_EQ(CPlLua::DoString("s = nil collectgarbage('restart') w = 1"), CPlLua::LUA_RESULT_OK);
+    EXPECT_EQ(Global("w"), "1");
 }
 
 // Chunks that push the interpreter to its limits end with an error; the state goes on.
@@ -460,6 +471,37 @@ TEST_F(CPlLuaFileTest, DoFileRefusesDriveLetters)
     CPlPathResolver::Instance().SetDriveFolder('Q', nullptr);
     EXPECT_EQ(Global("x"), "nil");
     EXPECT_EQ(Global("r"), "nil");
+    EXPECT_TRUE(g_reports.empty());
+}
+
+std::string g_sAliasFolder;
+
+// "tst:" names the test's temporary folder (the parent of the current one).
+bool TestAliasResolver(const char* szName, char* szPath, size_t nSize)
+{
+    if (strncmp(szName, "tst:", 4) != 0) {
+        return false;
+    }
+    snprintf(szPath, nSize, "%s%s", g_sAliasFolder.c_str(), szName + 4);
+    return true;
+}
+
+TEST_F(CPlLuaFileTest, NamesMayBeginWithADirectoryAlias)
+{
+    g_sAliasFolder = m_dir.Path();
+    CPlLua::SetAliasResolver(&TestAliasResolver);
+    EXPECT_EQ(
+        CPlLua::DoString("r1 = dofile('tst:\\\\game\\\\..\\\\x.lua') r2 = dofile('sub\\\\inc.lua')"), 0);
+    EXPECT_EQ(Global("r1"), "nil");
+    EXPECT_EQ(Global("r2"), "true");
+    EXPECT_EQ(Global("x"), "nil");
+    EXPECT_EQ(CPlLua::DoString("r3 = dofile('tst:\\\\X.LUA')"), 0);
+    EXPECT_EQ(Global("r3"), "true");
+    EXPECT_EQ(Global("x"), "1");
+    EXPECT_EQ(CPlLua::DoFile("tst:\\game\\SUB\\inc.lua"), 0);
+    EXPECT_EQ(Global("inc"), "2");
+    CPlLua::SetAliasResolver(nullptr);
+    EXPECT_EQ(CPlLua::DoFile("tst:\\x.lua"), 2);
     EXPECT_TRUE(g_reports.empty());
 }
 
