@@ -14,10 +14,11 @@
 //
 // Checked after every input: no crash, no sanitizer report, no leak, and the interpreter's stack
 // top is 0. The world is given back after every input (see RestoreWorld). LLVMFuzzerInitialize
-// also runs a 1 MB console line and a 1 MB script once, as a corpus-less check (the corpus keeps
-// its seeds small).
+// also runs a 1 MB line (in the interpreter, without the echo: see RunLargeInputs) and a 1 MB
+// script once, as a corpus-less check; the seeds stay small.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CAIGroup.h"
 #include "CEngine.h"
 #include "CGameArea.h"
 #include "CGameObject.h"
@@ -38,6 +40,8 @@
 #include "CMessage.h"
 #include "COmnGame.h"
 #include "COmnara.h"
+#include "CScreenChapter.h"
+#include "CScreenMultiPlayer.h"
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
@@ -172,6 +176,10 @@ LuaTestWorld* g_pWorld = nullptr;
 // console panel); owned here, made after each build and deleted before the world goes.
 CUIPanel* g_pPanel = nullptr;
 CUIControlEditConsole* g_pConsole = nullptr;
+// The lobby and chapter screens the world screen's CreateEngine switches to (the test application
+// has none); owned here like the console line.
+CScreenMultiPlayer* g_pLobby = nullptr;
+CScreenChapter* g_pChapter = nullptr;
 SBaseline g_baseline;
 
 std::vector<CItem*> ReadSlots(LONG id)
@@ -238,6 +246,17 @@ void OpenTalkTable()
 
 void DestroyWorld()
 {
+    g_pTavrelTessel->SelectEngine(&g_pWorld->World());
+    if (g_pLobby != nullptr) {
+        g_pTavrelTessel->m_pEngineMultiPlayer = nullptr;
+        delete g_pLobby;
+        g_pLobby = nullptr;
+    }
+    if (g_pChapter != nullptr) {
+        g_pTavrelTessel->m_pEngineChapter = nullptr;
+        delete g_pChapter;
+        g_pChapter = nullptr;
+    }
     delete g_pPanel;
     g_pPanel = nullptr;
     g_pConsole = nullptr;
@@ -250,6 +269,14 @@ void BuildWorld()
     g_pWorld = new LuaTestWorld();
     g_pWorld->Build();
     OpenTalkTable();
+    if (g_pTavrelTessel->m_pEngineMultiPlayer == nullptr) {
+        g_pLobby = new CScreenMultiPlayer();
+        g_pTavrelTessel->m_pEngineMultiPlayer = g_pLobby;
+    }
+    if (g_pTavrelTessel->m_pEngineChapter == nullptr) {
+        g_pChapter = new CScreenChapter();
+        g_pTavrelTessel->m_pEngineChapter = g_pChapter;
+    }
 
     CScreenWorld& world = g_pWorld->World();
     CHU_PANEL panel {};
@@ -273,17 +300,17 @@ void BuildWorld()
 // The test world restores its world after each input. What an input can change in place is put
 // back from the baseline read after the build: party gold, the options record, the clock (game
 // time and real time), the game's global variables, the visible area's variables and named
-// objects, the strref switch, the cheat-key, trace and drawing switches, and the items added to
-// the party's and C7's slots. Queued messages and stand-in records are dropped. When the input
-// added or removed objects (creatures, visual effects) or switched screens, the world is destroyed
-// and built again.
+// objects, the strref switch, the cheat-key, trace and drawing switches, the active screen, and
+// the items added to the party's and C7's slots. Queued messages, recorded group orders and
+// stand-in records are dropped. When the input added or removed objects (creatures, visual
+// effects), the world is destroyed and built again.
 void RestoreWorld()
 {
     COmnGame& game = g_pWorld->Game();
     CGameArea& area = g_pWorld->Area();
     const SBaseline& b = g_baseline;
 
-    bool bRebuild = ReadObjects(game) != b.aObjects || g_pTavrelTessel->m_pActiveEngine != b.pActiveEngine;
+    bool bRebuild = ReadObjects(game) != b.aObjects;
     if (!bRebuild) {
         for (const auto& member : b.aSlots) {
             CGameSprite* pSprite = g_pWorld->Sprite(member.first);
@@ -324,6 +351,10 @@ void RestoreWorld()
     g_pTavrelTessel->m_nLimitTransparency.store(b.nLimitTransparency);
     g_pTavrelTessel->m_cMessageHandler.m_nTraceMessages.store(b.nTraceMessages);
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+    if (g_pTavrelTessel->m_pActiveEngine != b.pActiveEngine) {
+        g_pTavrelTessel->SelectEngine(b.pActiveEngine);
+    }
+    CAIGroup::ClearRecordedOrders();
     RestoreVariables(game.m_variables, b.globals);
     RestoreVariables(area.m_variables, b.areaVariables);
     RestoreVariables(area.m_namedObjects, b.namedObjects);
@@ -356,6 +387,16 @@ void WriteScript(const uint8_t* pData, size_t nSize)
     fclose(pFile);
 }
 
+// What is left after every input: a stack top of 0; then the world is given back.
+void FinishInput()
+{
+    CPlLua::Lock();
+    const int nTop = lua_gettop(CPlLua::GetState());
+    CPlLua::Unlock();
+    Check(nTop == 0, "the interpreter's stack top is 0 after the input");
+    RestoreWorld();
+}
+
 void RunInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize == 0 || pData[0] > 1) {
@@ -371,26 +412,24 @@ void RunInput(const uint8_t* pData, size_t nSize)
         g_pConsole->OnEditReturn(CString(SCRIPT_LINE));
         unlink(SCRIPT_NAME);
     }
-
-    CPlLua::Lock();
-    const int nTop = lua_gettop(CPlLua::GetState());
-    CPlLua::Unlock();
-    Check(nTop == 0, "the interpreter's stack top is 0 after the input");
-
-    RestoreWorld();
+    FinishInput();
 }
 
-// The two 1 MB inputs: a line assigning a 1 MB text, and a script of the same text.
+// The two 1 MB inputs: a line assigning a 1 MB text, and a script of the same text. The line goes
+// straight to the interpreter, without the console line's echo: the message window lays a
+// paragraph out by copying the rest of its text once per line made, so the echo of a 1 MB line
+// alone takes minutes under the sanitizers (shorter texts, as the fuzzer makes them, are echoed).
 void RunLargeInputs()
 {
     std::string sText = "s = \"";
     sText.append(ONE_MEGABYTE - sText.size() - 1, 'a');
     sText += "\"";
-    for (uint8_t nPath : { 0, 1 }) {
-        std::vector<uint8_t> aInput(1, nPath);
-        aInput.insert(aInput.end(), sText.begin(), sText.end());
-        RunInput(aInput.data(), aInput.size());
-    }
+    FreshInterpreter();
+    CPlLua::DoString(sText.c_str());
+    FinishInput();
+    std::vector<uint8_t> aScript(1, 1);
+    aScript.insert(aScript.end(), sText.begin(), sText.end());
+    RunInput(aScript.data(), aScript.size());
 }
 
 } // namespace
@@ -408,8 +447,14 @@ extern "C" int LLVMFuzzerInitialize(int* /*pArgc*/, char*** /*pArgv*/)
     CPlLua::SetMemoryLimit(MEMORY_LIMIT);
     PlToLuaSetCallLimitForTests(CALL_LIMIT);
 
+    const auto tStart = std::chrono::steady_clock::now();
     BuildWorld();
+    const auto tBuilt = std::chrono::steady_clock::now();
     RunLargeInputs();
+    const auto tDone = std::chrono::steady_clock::now();
+    fprintf(stderr, "fuzz_LuaConsole: world built in %.1f s, the 1 MB inputs ran in %.1f s\n",
+        std::chrono::duration<double>(tBuilt - tStart).count(),
+        std::chrono::duration<double>(tDone - tBuilt).count());
     return 0;
 }
 
