@@ -226,10 +226,8 @@ void LuaTestWorld::Build()
     CGameSprite* pC7 = m_bed.AddCreature(CreatureTestBed::Creature(TEST_ANIMATION), CPoint(600, 600));
     ASSERT_NE(pC7, nullptr);
     m_nC7 = pC7->m_id;
-    CGameObjectArray& objects = game.m_cObjectArray;
-    for (SHORT n = 0; n <= objects.m_nArrayLast.load() && n < objects.m_nArraySize; n++) {
-        CGameObject* pObject = objects.m_pArray[n].m_pObject.load();
-        if (pObject != nullptr && pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
+    for (CGameObject* pObject : LiveObjects()) {
+        if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
             m_nDoor = pObject->GetId();
         }
     }
@@ -259,6 +257,32 @@ CScreenWorld& LuaTestWorld::World()
 std::string LuaTestWorld::Folder() const
 {
     return const_cast<CreatureTestBed&>(m_bed).World().Session().Folder();
+}
+
+std::vector<CGameObject*> LuaTestWorld::LiveObjects()
+{
+    std::vector<CGameObject*> a;
+    CGameObjectArray& objects = Game().m_cObjectArray;
+    for (SHORT n = 0; n <= objects.m_nArrayLast.load() && n < objects.m_nArraySize; n++) {
+        const CGameObjectArrayEntry& entry = objects.m_pArray[n];
+        CGameObject* pObject = entry.m_pObject.load();
+        if (entry.m_nCheckId.load() >= 0 && pObject != nullptr) {
+            a.push_back(pObject);
+        }
+    }
+    return a;
+}
+
+std::vector<CGameSprite*> LuaTestWorld::SpritesOf(const char* szName)
+{
+    std::vector<CGameSprite*> a;
+    for (CGameObject* pObject : LiveObjects()) {
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE
+            && static_cast<CGameSprite*>(pObject)->GetResRef() == CResRef(szName)) {
+            a.push_back(static_cast<CGameSprite*>(pObject));
+        }
+    }
+    return a;
 }
 
 void LuaTestWorld::Pick(LONG id)

@@ -36,6 +36,7 @@
 #include "PlTypes.h"
 
 class CGameArea;
+class CGameObject;
 class CGameSprite;
 class CItem;
 class COmnGame;
@@ -75,6 +76,11 @@ public:
     LONG Door() const { return m_nDoor; }
     // The creature of an id through the object table, NULL when gone.
     CGameSprite* Sprite(LONG id) { return m_bed.Find(id); }
+
+    // Every object in the game's object table, in table order; the creatures whose resref is
+    // szName among them.
+    std::vector<CGameObject*> LiveObjects();
+    std::vector<CGameSprite*> SpritesOf(const char* szName);
 
     // The object under the pointer (CGameObjectArray::INVALID_INDEX: none).
     void Pick(LONG id);
