@@ -20,6 +20,7 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
+#include "COmnara.h"
 #include "CScreenWorld.h"
 #include "CSplWriter.h"
 #include "CStandInLog.h"
@@ -140,6 +141,7 @@ LuaTestWorld::~LuaTestWorld()
         ShowVisibleArea();
         ShowMasterArea();
         g_bStrrefOn = 0;
+        COmnara::m_nWaterAlpha = 128;
         LogClose();
         g_bLoggingOn = 0;
     }

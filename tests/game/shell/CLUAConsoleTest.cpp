@@ -19,10 +19,12 @@
 #include "COmnara.h"
 #include "CScreenWorld.h"
 #include "CSound.h"
+#include "CSoundMixer.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
+#include "FakeDirectSound.h"
 #include "LuaTestWorld.h"
 #include "STR_RES.h"
 #include "TsLog.h"
@@ -184,6 +186,10 @@ TEST_F(CLUAConsoleTest, CreateItemGoesToTheFirstMemberWithRoom)
 struct PlayedSound {
     std::string sName;
     INT nFrequency = 0;
+    BOOL bFireForget = FALSE;
+    INT nChannel = -1;
+    void* pArea = nullptr;
+    INT nVolume = 0;
     INT x = 0;
     INT y = 0;
     INT z = 0;
@@ -195,6 +201,10 @@ void RecordSound(CSound& sound, INT x, INT y, INT z)
 {
     g_played.sName = static_cast<const char*>(sound.m_cResRef.GetResRef().GetResRefStr());
     g_played.nFrequency = sound.GetFrequency();
+    g_played.bFireForget = sound.m_bFireForget;
+    g_played.nChannel = sound.m_nChannel;
+    g_played.pArea = sound.m_pArea;
+    g_played.nVolume = sound.GetVolume();
     g_played.x = x;
     g_played.y = y;
     g_played.z = z;
@@ -229,6 +239,24 @@ TEST_F(CLUAConsoleTest, PlaySoundAtThePointer)
         EXPECT_EQ(g_played.x, k.x);
         EXPECT_EQ(g_played.y, k.y);
         EXPECT_EQ(g_played.z, 0);
+    }
+    // With sound on (the mixer on the fake device): fire-and-forget, channel 0 of the visible
+    // area, the volume.
+    {
+        FakeDirectSound fake;
+        fake.Install();
+        CSoundMixer& mixer = g_pTessel->cSoundMixer;
+        ASSERT_TRUE(mixer.Initialize(g_pTessel->GetWnd(), 8, 21));
+        g_played = PlayedSound();
+        LuaTestWorld::SetPointer(200, 150);
+        c().PlaySound("snd1", 50);
+        mixer.CleanUp();
+        EXPECT_EQ(g_played.nCalls, 1);
+        EXPECT_TRUE(g_played.bFireForget);
+        EXPECT_EQ(g_played.nChannel, 0);
+        EXPECT_EQ(g_played.pArea, static_cast<void*>(&m_world.Area()));
+        EXPECT_EQ(g_played.nVolume, 50);
+        EXPECT_EQ(g_played.nFrequency, 44);
     }
     // No visible area: nothing.
     g_played = PlayedSound();
