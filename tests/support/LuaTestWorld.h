@@ -102,8 +102,11 @@ public:
     void EmptyInventory(LONG id);
 
     // The texts shown in the message window since Build or the last ClearShown, oldest first,
-    // exactly as passed to CScreenWorld::DisplayText. Only texts that reached the current message
-    // display count: a call that showed nothing (no game, the display-text option) is left out.
+    // exactly as passed to CScreenWorld::DisplayText with an empty name, item data -1 and no
+    // scroll (the console's form). Only texts that reached the current message display count: a
+    // call that showed nothing (no game, the display-text option) is left out, and so are
+    // paragraphs of other forms. A text too long for the stand-in log (about 480 bytes) comes back
+    // as the display's lines joined by line breaks.
     std::vector<std::string> Shown() const;
     void ClearShown();
 
@@ -128,7 +131,8 @@ public:
 
 private:
     void WriteSet();
-    // The current message display's paragraphs (each its lines), oldest first.
+    // The current message display's paragraphs, oldest first: each its speaker's name, then its
+    // lines.
     std::vector<std::vector<std::string>> Paragraphs() const;
 
     CreatureTestBed m_bed;

@@ -4,6 +4,7 @@
 // the real-time counter, the log, and the commands without a visible area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,34 @@ TEST_F(CLUAConsoleTest, DisplayTextShowsTheTextAsItIs)
     Game().m_bGameLoaded = FALSE;
     c().DisplayText("no game");
     Game().m_bGameLoaded = TRUE;
+    EXPECT_EQ(m_world.Shown(), Texts {});
+}
+
+// The test world reads back the texts shown exactly, whatever the display made of their lines
+// (breaks, tabs, wrapping, empty texts), and leaves out paragraphs of other forms.
+TEST_F(CLUAConsoleTest, ShownTextsReadBackExactly)
+{
+    const std::string sLong(200, 'w');
+    const Texts aTexts = { "lua: x\n", "Active Stack:\n\t", "\tmain of [string \"x = 1\"] at line 1\n", "",
+        "a%sb", sLong + " " + sLong, "two  blanks\n\nand a blank line" };
+    for (const std::string& s : aTexts) {
+        c().DisplayText(s.c_str());
+    }
+    m_world.World().DisplayText("Ann", "named", -1, FALSE);
+    c().DisplayText("last");
+    Texts aExpected = aTexts;
+    aExpected.push_back("last");
+    EXPECT_EQ(m_world.Shown(), aExpected);
+
+    // Too long for the stand-in log: the display's lines.
+    m_world.ClearShown();
+    c().DisplayText(std::string(600, 'v').c_str());
+    const Texts aShown = m_world.Shown();
+    ASSERT_EQ(aShown.size(), 1u);
+    std::string sVisible = aShown[0];
+    sVisible.erase(std::remove(sVisible.begin(), sVisible.end(), '\n'), sVisible.end());
+    EXPECT_EQ(sVisible, std::string(600, 'v'));
+    m_world.ClearShown();
     EXPECT_EQ(m_world.Shown(), Texts {});
 }
 
