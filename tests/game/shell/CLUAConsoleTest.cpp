@@ -373,7 +373,8 @@ TEST_F(CLUAConsoleTest, VariableScopes)
     EXPECT_EQ(Find(*m_world.Sprite(m_world.C7())->m_pLocalVariables, "BAR"), nullptr);
 }
 
-// A name longer than the 32 characters a variable keeps is stored and found under its first 32.
+// A name longer than the 32 characters a variable keeps is stored and found under its first 32;
+// the heading shows it whole.
 TEST_F(CLUAConsoleTest, LongVariableNamesAreCutTo32Characters)
 {
     const std::string sLong = "abcdefghijklmnopqrstuvwxyz0123456789wxyz"; // 40
@@ -381,7 +382,7 @@ TEST_F(CLUAConsoleTest, LongVariableNamesAreCutTo32Characters)
     c().SetGlobal(sLong.c_str(), "global", 5);
     c().SetGlobal(sLong.c_str(), "global", 6);
     c().GetGlobal(sLong.c_str(), "global");
-    EXPECT_EQ(m_world.Shown(), (Texts { "Global: " + sCut + " GLOBAL set to 6" }));
+    EXPECT_EQ(m_world.Shown(), (Texts { "Global: " + sCut + "6789WXYZ GLOBAL set to 6" }));
     CVariable* pVariable = Find(Game().m_variables, sCut.c_str());
     ASSERT_NE(pVariable, nullptr);
     EXPECT_EQ(pVariable->m_nValue, 6);
