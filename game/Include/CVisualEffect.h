@@ -2,12 +2,12 @@
 // possibly travelling to a target object and staying with it.
 //
 // TEMPORARY stand-in (replaced by a later issue: projectiles and visual effects): nothing is loaded
-// or drawn. CreateVisualEffect records its call in CStandInLog ("CVisualEffect::CreateVisualEffect
-// <resref> <area> <x> <y> <target id> <target x> <target y> <argument> <follow> <speed>") and,
-// when the name makes an effect, puts a new effect object into the game's object table (not into
-// the area's lists) and answers its id. Whether a name makes an effect is settable per name for
-// tests; a name without a setting makes one when the key table holds a BAM of that name. The
-// object keeps what its creator writes into it: target id, follow flag, speed, flags word and the
+// or drawn. CreateVisualEffect records its call and its answer in CStandInLog
+// ("CVisualEffect::CreateVisualEffect <resref> <area> <x> <y> <target id> <target x> <target y>
+// <argument> <follow> <speed> = <id>") and, when the name makes an effect, puts a new effect object into the
+// game's object table (not into the area's lists) and answers its id. Whether a name makes an effect is
+// settable per name for tests; a name without a setting makes one when the key table holds a BAM of that
+// name. The object keeps what its creator writes into it: target id, follow flag, speed, flags word and the
 // BAM list. The object table deletes it with the game's other objects.
 #pragma once
 
@@ -49,4 +49,8 @@ public:
     DWORD m_dwFlags;
     // The key-table entries (CKeyTableEntry*) of the BAMs to show in turn; owned, NULL when none.
     CPtrList* m_pBAMList;
+
+private:
+    static LONG MakeEffect(const CString& sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
+        const CPoint& ptTarget, BOOL bFollow, LONG nSpeed);
 };

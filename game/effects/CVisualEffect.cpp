@@ -50,11 +50,18 @@ CVisualEffect::~CVisualEffect()
 LONG CVisualEffect::CreateVisualEffect(CString sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
     const CPoint& ptTarget, LONG nArgument, BOOL bFollow, LONG nSpeed)
 {
-    CStandInLog::Add("CVisualEffect::CreateVisualEffect %s %s %ld %ld %ld %ld %ld %ld %d %ld",
+    const LONG id = MakeEffect(sResRef, pArea, pos, nTargetId, ptTarget, bFollow, nSpeed);
+    CStandInLog::Add("CVisualEffect::CreateVisualEffect %s %s %ld %ld %ld %ld %ld %ld %d %ld = %ld",
         static_cast<const char*>(sResRef), pArea != NULL ? pArea->m_resRef.GetTerminated().c_str() : "",
         static_cast<long>(pos.x), static_cast<long>(pos.y), static_cast<long>(nTargetId),
         static_cast<long>(ptTarget.x), static_cast<long>(ptTarget.y), static_cast<long>(nArgument),
-        bFollow ? 1 : 0, static_cast<long>(nSpeed));
+        bFollow ? 1 : 0, static_cast<long>(nSpeed), static_cast<long>(id));
+    return id;
+}
+
+LONG CVisualEffect::MakeEffect(const CString& sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
+    const CPoint& ptTarget, BOOL bFollow, LONG nSpeed)
+{
     COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
     if (pGame == NULL || pArea == NULL) {
         return CGameObjectArray::INVALID_INDEX;

@@ -1,0 +1,436 @@
+// The console's commands that reach the world screen, the message queue, visual effects and
+// dialogs, called as the bindings call them, on the console's test world.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CAIGroup.h"
+#include "CDimm.h"
+#include "CGameArea.h"
+#include "CGameEffect.h"
+#include "CGameObjectArray.h"
+#include "CKeyTable.h"
+#include "CKeyTableEntry.h"
+#include "CLUAConsole.h"
+#include "CMessageAddEffect.h"
+#include "CMessageExploreArea.h"
+#include "CMessageHandler.h"
+#include "COmnGame.h"
+#include "CScreenChapter.h"
+#include "CScreenMultiPlayer.h"
+#include "CScreenWorld.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CVisualEffect.h"
+#include "LuaTestWorld.h"
+#include "afx/CPtrList.h"
+#include "lua/CPlLua.h"
+#include "win32/TestHooks.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class CLUAConsoleWorldCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_world.Build();
+        ASSERT_FALSE(HasFatalFailure());
+        // The lobby and chapter screens, when the test application has none.
+        if (g_pTavrelTessel->m_pEngineMultiPlayer == nullptr) {
+            m_pLobby = std::make_unique<CScreenMultiPlayer>();
+            g_pTavrelTessel->m_pEngineMultiPlayer = m_pLobby.get();
+        }
+        if (g_pTavrelTessel->m_pEngineChapter == nullptr) {
+            m_pChapter = std::make_unique<CScreenChapter>();
+            g_pTavrelTessel->m_pEngineChapter = m_pChapter.get();
+        }
+        CStandInLog::Clear();
+        CAIGroup::ClearRecordedOrders();
+        CVisualEffect::ResetStandInResults();
+        Handler().m_lMessages.clear();
+    }
+    void TearDown() override
+    {
+        ForgetScreens();
+        CVisualEffect::ResetStandInResults();
+        CPlLua::ClearInterrupt();
+        PlResetTestHooks();
+    }
+
+    CLUAConsole& Console() { return *CLUAConsole::GetInstance(); }
+    CMessageHandler& Handler() { return g_pTavrelTessel->m_cMessageHandler; }
+    CGameObjectArray& Objects() { return m_world.Game().GetObjectArray(); }
+    static Strings Calls(const char* szPrefix) { return CStandInLog::EntriesStartingWith(szPrefix); }
+    static std::string Missing(const std::string& sName)
+    {
+        return "Error File " + sName + " does not exist\n";
+    }
+
+    // The names of the key table's entries of a type, in key-table order.
+    static Strings EntryNames(WORD nType)
+    {
+        Strings aNames;
+        CPtrList* pList = g_pTessel->cDimm.GetKeyTable()->GetEntriesOfType(nType);
+        for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+            aNames.emplace_back(
+                static_cast<const CKeyTableEntry*>(pList->GetNext(pos))->m_resRef.GetTerminated());
+        }
+        delete pList;
+        return aNames;
+    }
+
+    // The effect object that a CreateVisualEffect record answered; its record must show one.
+    CVisualEffect* Effect(const std::string& sRecord)
+    {
+        const LONG id = std::atol(sRecord.substr(sRecord.rfind(' ') + 1).c_str());
+        CGameObject* pObject = nullptr;
+        if (Objects().GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
+            != CGameObjectArray::SUCCESS) {
+            ADD_FAILURE() << "no effect object " << id;
+            return nullptr;
+        }
+        Objects().ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, 0);
+        return static_cast<CVisualEffect*>(pObject);
+    }
+
+    // The world screen active again, and the screens SetUp made taken out of the application.
+    void ForgetScreens()
+    {
+        g_pTavrelTessel->SelectEngine(&m_world.World());
+        if (m_pLobby) {
+            g_pTavrelTessel->m_pEngineMultiPlayer = nullptr;
+        }
+        if (m_pChapter) {
+            g_pTavrelTessel->m_pEngineChapter = nullptr;
+        }
+    }
+
+    LuaTestWorld m_world;
+    std::unique_ptr<CScreenMultiPlayer> m_pLobby;
+    std::unique_ptr<CScreenChapter> m_pChapter;
+};
+
+TEST_F(CLUAConsoleWorldCommandsTest, MoveToAreaNeedsTheAreaAndPassesTheNameAsTyped)
+{
+    // A name longer than eight characters is looked up by its first eight.
+    g_pTessel->cDimm.GetKeyTable()->AddKey(CResRef("AR0100XY"), 1010, 0);
+    struct Case {
+        const char* szArea;
+        bool bMoves;
+    };
+    for (const Case& c : { Case { "nowhere", false }, Case { "ar0100", true }, Case { "ar0100xyz", true },
+             Case { "", false } }) {
+        SCOPED_TRACE(c.szArea);
+        CAIGroup::ClearRecordedOrders();
+        m_world.ClearShown();
+        m_world.ClearLog();
+        Console().MoveToArea(c.szArea);
+        const std::vector<CAIGroup::RecordedOrder> aOrders = CAIGroup::GetRecordedOrders();
+        if (!c.bMoves) {
+            EXPECT_TRUE(aOrders.empty());
+            EXPECT_EQ(m_world.Shown(), Strings { Missing(c.szArea) });
+            // The key table writes nothing for a missing resource.
+            EXPECT_EQ(m_world.LogText(), "");
+            continue;
+        }
+        EXPECT_EQ(m_world.Shown(), Strings {});
+        ASSERT_EQ(aOrders.size(), 1u);
+        EXPECT_EQ(aOrders[0].action.m_actionID, 110);
+        EXPECT_STREQ(static_cast<const char*>(aOrders[0].action.m_string1), c.szArea);
+        EXPECT_EQ(aOrders[0].action.m_dest, CPoint(0, 0));
+        EXPECT_EQ(aOrders[0].action.m_specificID, 0);
+        EXPECT_EQ(aOrders[0].action.m_specificID2, 0);
+        EXPECT_EQ(aOrders[0].action.m_specificID3, 0);
+        EXPECT_TRUE(aOrders[0].bClearActions);
+        EXPECT_FALSE(aOrders[0].bFirstMemberAction);
+    }
+    g_pTessel->cDimm.GetKeyTable()->RemoveKey(CResRef("AR0100XY"), 1010);
+}
+
+TEST_F(CLUAConsoleWorldCommandsTest, CreateEngineZeroOneOrNothing)
+{
+    CScreenWorld* pWorld = &m_world.World();
+    g_pTavrelTessel->SelectEngine(pWorld);
+    Console().CreateEngine(2);
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(pWorld));
+    EXPECT_TRUE(Calls("CScreenMultiPlayer::").empty());
+    EXPECT_TRUE(Calls("CScreenChapter::StartChapter").empty());
+
+    Console().CreateEngine(0);
+    EXPECT_EQ(g_pTavrelTessel->m_pEngineMultiPlayer->m_nPanelMode, 2);
+    EXPECT_EQ(
+        Calls("CScreenMultiPlayer::UpdateMainPanel"), Strings { "CScreenMultiPlayer::UpdateMainPanel 2" });
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(g_pTavrelTessel->m_pEngineMultiPlayer));
+
+    g_pTavrelTessel->SelectEngine(pWorld);
+    Console().CreateEngine(1);
+    EXPECT_EQ(Calls("CScreenChapter::StartChapter"), Strings { "CScreenChapter::StartChapter CHPTXT1" });
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(g_pTavrelTessel->m_pEngineChapter));
+    g_pTavrelTessel->SelectEngine(pWorld);
+}
+
+TEST_F(CLUAConsoleWorldCommandsTest, StartStoreNeedsTheStore)
+{
+    Console().StartStore("store1");
+    EXPECT_EQ(Calls("CScreenWorld::StartStore"),
+        Strings { "CScreenWorld::StartStore 0.0.0.0.0.0.0.-1 0.0.0.0.0.0.0.-1 STORE1 1 1 1" });
+    EXPECT_EQ(m_world.Shown(), Strings {});
+
+    // nil arrives as the empty text, which names no resource.
+    CStandInLog::Clear();
+    Console().StartStore("");
+    Console().StartStore("nostore");
+    EXPECT_TRUE(Calls("CScreenWorld::StartStore").empty());
+    EXPECT_EQ(m_world.Shown(), (Strings { Missing(""), Missing("nostore") }));
+}
+
+TEST_F(CLUAConsoleWorldCommandsTest, ExploreAreaSendsTheVisibleAreaOrTheEmptyName)
+{
+    Console().ExploreArea();
+    m_world.HideVisibleArea();
+    Console().ExploreArea();
+    m_world.ShowVisibleArea();
+    ASSERT_EQ(Handler().m_lMessages.size(), 2u);
+    const char* aAreas[] = { "AR0100", "" };
+    for (size_t n = 0; n < 2; n++) {
+        auto* pMessage = dynamic_cast<CMessageExploreArea*>(Handler().m_lMessages[n].get());
+        ASSERT_NE(pMessage, nullptr);
+        EXPECT_STREQ(static_cast<const char*>(pMessage->m_sAreaName), aAreas[n]);
+        EXPECT_EQ(pMessage->GetMsgSubType(), 111);
+        EXPECT_EQ(pMessage->GetCommType(), 2);
+    }
+    EXPECT_EQ(Calls("CMessageHandler::AddMessage"),
+        (Strings { "CMessageHandler::AddMessage 111 -1 -1 0", "CMessageHandler::AddMessage 111 -1 -1 0" }));
+}
+
+TEST_F(CLUAConsoleWorldCommandsTest, SetWeatherUsesTheMasterAreaAndTheGameTime)
+{
+    // 258 reaches the command cut to a char, as the bindings cut it.
+    for (char nType : { static_cast<char>(2), static_cast<char>(258), static_cast<char>(0) }) {
+        Console().SetWeather(nType);
+    }
+    EXPECT_EQ(Calls("CWeather::SetWeather"),
+        (Strings { "CWeather::SetWeather AR0100 4500 2", "CWeather::SetWeather AR0100 4500 2",
+            "CWeather::SetWeather AR0100 4500 0" }));
+    // Without a master area nothing happens.
+    CStandInLog::Clear();
+    m_world.HideMasterArea();
+    Console().SetWeather(1);
+    m_world.ShowMasterArea();
+    EXPECT_TRUE(Calls("CWeather::").empty());
+}
+
+TEST_F(CLUAConsoleWorldCommandsTest, AddSpellSendsTheLearnSpellEffectToThePickedObject)
+{
+    struct Case {
+        bool bPickC7;
+        bool bVisibleArea;
+    };
+    for (const Case& c : { Case { true, true }, Case { false, true }, Case { true, false } }) {
+        SCOPED_TRACE(testing::Message() << c.bPickC7 << c.bVisibleArea);
+        Handler().m_lMessages.clear();
+        const LONG nTarget = c.bPickC7 && c.bVisibleArea ? m_world.C7() : CGameObjectArray::INVALID_INDEX;
+        m_world.Pick(c.bPickC7 ? m_world.C7() : CGameObjectArray::INVALID_INDEX);
+        if (!c.bVisibleArea) {
+            m_world.HideVisibleArea();
+        }
+        const LONG nEffectsBefore = CGameEffect::GetInstanceCount();
+        Console().AddSpell("spell1");
+        m_world.ShowVisibleArea();
+        ASSERT_EQ(Handler().m_lMessages.size(), 1u);
+        auto* pMessage = dynamic_cast<CMessageAddEffect*>(Handler().m_lMessages[0].get());
+        ASSERT_NE(pMessage, nullptr);
+        EXPECT_EQ(pMessage->m_sourceId, nTarget);
+        EXPECT_EQ(pMessage->m_targetId, nTarget);
+        const CGameEffect* pEffect = pMessage->m_pEffect;
+        ASSERT_NE(pEffect, nullptr);
+        EXPECT_EQ(pEffect->m_effectId, 147u);
+        EXPECT_EQ(pEffect->m_timing, 1u);
+        EXPECT_EQ(pEffect->m_probabilityHigh, 100);
+        EXPECT_EQ(pEffect->m_probabilityLow, 0);
+        EXPECT_EQ(pEffect->m_sourceX, 0);
+        EXPECT_EQ(pEffect->m_sourceY, 0);
+        EXPECT_EQ(pEffect->m_sourceId, nTarget);
+        EXPECT_EQ(pEffect->m_targetX, -1);
+        EXPECT_EQ(pEffect->m_targetY, -1);
+        EXPECT_EQ(pEffect->m_resource, CResRef("SPELL1"));
+        // The message owns the effect.
+        Handler().m_lMessages.clear();
+        EXPECT_EQ(CGameEffect::GetInstanceCount(), nEffectsBefore);
+    }
+    EXPECT_EQ(Calls("CMessageHandler::AddMessage").front(),
+        "CMessageHandler::AddMessage 1 " + std::to_string(m_world.C7()) + " " + std::to_string(m_world.C7())
+            + " 0");
+
+    m_world.ClearShown();
+    Handler().m_lMessages.clear();
+    Console().AddSpell("nospell");
+    EXPECT_TRUE(Handler().m_lMessages.empty());
+    EXPECT_EQ(m_world.Shown(), Strings { Missing("nospell") });
+}
+
+TEST_F(CLUAConsoleWorldCommandsTest, CreateVEFVidCellSendsAnEffectFromTheViewCentreToThePickedObject)
+{
+    m_world.Pick(m_world.C7());
+    CVisualEffect::SetStandInResult("FX1", TRUE);
+    Console().CreateVEFVidCell("fx1");
+    Strings aCalls = Calls("CVisualEffect::CreateVisualEffect");
+    ASSERT_EQ(aCalls.size(), 1u);
+    EXPECT_EQ(aCalls[0].substr(0, aCalls[0].rfind(" = ")),
+        "CVisualEffect::CreateVisualEffect fx1 AR0100 420 260 -1 -1 -1 0 0 -1");
+    if (CVisualEffect* pEffect = Effect(aCalls[0])) {
+        EXPECT_EQ(pEffect->m_targetId, m_world.C7());
+        EXPECT_EQ(pEffect->m_bFollow, 1);
+        EXPECT_EQ(pEffect->m_nSpeed, 6);
+        EXPECT_EQ(pEffect->m_dwFlags, 0u);
+        EXPECT_EQ(pEffect->m_pBAMList, nullptr);
+    }
+
+    // No effect made: nothing more, nothing shown. No visible area: not even the attempt.
+    CStandInLog::Clear();
+    CVisualEffect::SetStandInResult("FX1", FALSE);
+    Console().CreateVEFVidCell("fx1");
+    aCalls = Calls("CVisualEffect::CreateVisualEffect");
+    ASSERT_EQ(aCalls.size(), 1u);
+    EXPECT_EQ(aCalls[0].substr(aCalls[0].rfind(" = ")), " = -1");
+    m_world.HideVisibleArea();
+    Console().CreateVEFVidCell("fx1");
+    Console().DisplayAllBAMFiles();
+    m_world.ShowVisibleArea();
+    EXPECT_EQ(Calls("CVisualEffect::CreateVisualEffect").size(), 1u);
+    EXPECT_EQ(m_world.Shown(), Strings {});
+}
+
+TEST_F(CLUAConsoleWorldCommandsTest, DisplayAllBAMFilesGivesTheWholeListToTheFirstEffectMade)
+{
+    const Strings aBams = EntryNames(1000);
+    ASSERT_GE(aBams.size(), 3u);
+    // B1 makes no effect, B2 and B3 do; every other BAM of the data set makes none.
+    for (const std::string& sName : aBams) {
+        CVisualEffect::SetStandInResult(sName.c_str(), sName == "B2" || sName == "B3");
+    }
+    Strings aTried;
+    for (const std::string& sName : aBams) {
+        aTried.push_back(sName);
+        if (sName == "B2" || sName == "B3") {
+            break;
+        }
+    }
+    Console().DisplayAllBAMFiles();
+    const Strings aCalls = Calls("CVisualEffect::CreateVisualEffect");
+    ASSERT_EQ(aCalls.size(), aTried.size());
+    for (size_t n = 0; n < aCalls.size(); n++) {
+        EXPECT_EQ(aCalls[n].substr(0, aCalls[n].rfind(" = ")),
+            "CVisualEffect::CreateVisualEffect " + aTried[n] + " AR0100 420 260 -1 -1 -1 0 0 -1");
+    }
+    if (CVisualEffect* pEffect = Effect(aCalls.back())) {
+        EXPECT_EQ(pEffect->m_resRef, CResRef(aTried.back().c_str()));
+        EXPECT_EQ(pEffect->m_dwFlags & CVisualEffect::FLAG_BAM_LIST, 1u);
+        ASSERT_NE(pEffect->m_pBAMList, nullptr);
+        Strings aList;
+        for (POSITION pos = pEffect->m_pBAMList->GetHeadPosition(); pos != NULL;) {
+            aList.emplace_back(static_cast<const CKeyTableEntry*>(pEffect->m_pBAMList->GetNext(pos))
+                                   ->m_resRef.GetTerminated());
+        }
+        EXPECT_EQ(aList, aBams);
+    }
+
+    // No effect at all: every entry is tried and the list is freed (the leak checker watches).
+    CStandInLog::Clear();
+    for (const std::string& sName : aBams) {
+        CVisualEffect::SetStandInResult(sName.c_str(), FALSE);
+    }
+    Console().DisplayAllBAMFiles();
+    EXPECT_EQ(Calls("CVisualEffect::CreateVisualEffect").size(), aBams.size());
+}
+
+TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogLoadsEveryDialogAgainstThePickedObject)
+{
+    const Strings aDialogs = EntryNames(1011);
+    ASSERT_EQ(aDialogs.size(), 2u);
+    // Each hooked sleep follows one frame request.
+    int nFramesBeforeSleeps = 0;
+    PlHookSleep(TRUE, [&nFramesBeforeSleeps](DWORD) {
+        if (g_pTavrelTessel->m_bFrameRequested.exchange(FALSE)) {
+            nFramesBeforeSleeps++;
+        }
+        CStandInLog::Add("Sleep");
+    });
+    g_pTavrelTessel->m_bFrameRequested = FALSE;
+    m_world.Pick(m_world.C7());
+    Console().TestAllDialog();
+
+    const std::string sC7 = std::to_string(m_world.C7());
+    Strings aExpected { "CGameDialog::Reset" };
+    std::string sLog;
+    for (const std::string& sName : aDialogs) {
+        aExpected.push_back("CScreenWorld::DisplayText |" + sName + "|-1|0");
+        aExpected.push_back("CGameDialog::LoadDialog " + sName + " " + sC7 + " " + sC7 + " 0");
+        aExpected.push_back("Sleep");
+        sLog += sName + "\n";
+    }
+    aExpected.push_back("CGameDialog::Reset");
+    Strings aCalls;
+    for (const std::string& sEntry : CStandInLog::Entries()) {
+        if (sEntry.rfind("CGameDialog::", 0) == 0 || sEntry.rfind("CScreenWorld::DisplayText ", 0) == 0
+            || sEntry == "Sleep") {
+            aCalls.push_back(sEntry);
+        }
+    }
+    EXPECT_EQ(aCalls, aExpected);
+    EXPECT_EQ(m_world.Shown(), aDialogs);
+    EXPECT_EQ(m_world.LogText(), sLog);
+    EXPECT_EQ(PlGetHookedSleeps(), (std::vector<DWORD> { 25, 25 }));
+    EXPECT_EQ(nFramesBeforeSleeps, 2);
+}
+
+TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogWithoutAPickedObjectOnlyResets)
+{
+    PlHookSleep(TRUE);
+    for (bool bVisibleArea : { true, false }) {
+        SCOPED_TRACE(bVisibleArea);
+        CStandInLog::Clear();
+        m_world.ClearShown();
+        // Without a visible area nothing counts as picked, whatever the area holds.
+        m_world.Pick(bVisibleArea ? CGameObjectArray::INVALID_INDEX : m_world.C7());
+        if (!bVisibleArea) {
+            m_world.HideVisibleArea();
+        }
+        Console().TestAllDialog();
+        m_world.ShowVisibleArea();
+        EXPECT_EQ(Calls("CGameDialog::"), (Strings { "CGameDialog::Reset", "CGameDialog::Reset" }));
+        EXPECT_EQ(m_world.Shown(), Strings {});
+        EXPECT_TRUE(PlGetHookedSleeps().empty());
+    }
+}
+
+TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogStopsBetweenDialogsWhenTheProgramQuits)
+{
+    const Strings aDialogs = EntryNames(1011);
+    ASSERT_EQ(aDialogs.size(), 2u);
+    // The quit comes while the first dialog's frame is drawn.
+    PlHookSleep(TRUE, [](DWORD) { CPlLua::RequestInterrupt(); });
+    m_world.Pick(m_world.C7());
+    Console().TestAllDialog();
+    CPlLua::ClearInterrupt();
+    const std::string sC7 = std::to_string(m_world.C7());
+    EXPECT_EQ(Calls("CGameDialog::"),
+        (Strings { "CGameDialog::Reset",
+            "CGameDialog::LoadDialog " + aDialogs[0] + " " + sC7 + " " + sC7 + " 0", "CGameDialog::Reset" }));
+    EXPECT_EQ(m_world.Shown(), Strings { aDialogs[0] });
+}
+
+TEST_F(CLUAConsoleWorldCommandsTest, PlayMovieQueuesTheMovieOnTheWorldScreen)
+{
+    Console().PlayMovie("intro");
+    Console().PlayMovie("");
+    EXPECT_EQ(Calls("CScreenWorld::PlayMovie"),
+        (Strings { "CScreenWorld::PlayMovie INTRO 0 1", "CScreenWorld::PlayMovie  0 1" }));
+}
+
+} // namespace

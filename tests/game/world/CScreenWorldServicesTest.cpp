@@ -1,0 +1,200 @@
+// The world screen's services for the console: the selection group's area move and experience,
+// party gold and the debug screens, on the console's test world.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CAIAction.h"
+#include "CAIGroup.h"
+#include "CGameObjectArray.h"
+#include "CGameObjectArrayTestHooks.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CScreenChapter.h"
+#include "CScreenMultiPlayer.h"
+#include "CScreenWorld.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "LuaTestWorld.h"
+
+namespace {
+
+class CScreenWorldServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_world.Build();
+        ASSERT_FALSE(HasFatalFailure());
+        // The lobby and chapter screens, when the test application has none.
+        if (g_pTavrelTessel->m_pEngineMultiPlayer == nullptr) {
+            m_pLobby = std::make_unique<CScreenMultiPlayer>();
+            g_pTavrelTessel->m_pEngineMultiPlayer = m_pLobby.get();
+        }
+        if (g_pTavrelTessel->m_pEngineChapter == nullptr) {
+            m_pChapter = std::make_unique<CScreenChapter>();
+            g_pTavrelTessel->m_pEngineChapter = m_pChapter.get();
+        }
+        CStandInLog::Clear();
+        CAIGroup::ClearRecordedOrders();
+    }
+    void TearDown() override
+    {
+        ForgetScreens();
+        GameObjectArrayResetTestHooks(Objects());
+    }
+
+    CGameObjectArray& Objects() { return m_world.Game().GetObjectArray(); }
+    CGameSprite& Sprite(LONG id)
+    {
+        CGameSprite* pSprite = m_world.Sprite(id);
+        EXPECT_NE(pSprite, nullptr);
+        return *pSprite;
+    }
+
+    // The world screen active again, and the screens SetUp made taken out of the application.
+    void ForgetScreens()
+    {
+        g_pTavrelTessel->SelectEngine(&m_world.World());
+        if (m_pLobby) {
+            g_pTavrelTessel->m_pEngineMultiPlayer = nullptr;
+        }
+        if (m_pChapter) {
+            g_pTavrelTessel->m_pEngineChapter = nullptr;
+        }
+    }
+
+    LuaTestWorld m_world;
+    std::unique_ptr<CScreenMultiPlayer> m_pLobby;
+    std::unique_ptr<CScreenChapter> m_pChapter;
+};
+
+TEST_F(CScreenWorldServicesTest, MoveToAreaGivesTheGroupTheLuaLeaveAction)
+{
+    for (const char* szArea : { "ar0100", "ar0100xyz", "" }) {
+        SCOPED_TRACE(szArea);
+        CAIGroup::ClearRecordedOrders();
+        m_world.World().MoveToArea(szArea);
+        const std::vector<CAIGroup::RecordedOrder> aOrders = CAIGroup::GetRecordedOrders();
+        ASSERT_EQ(aOrders.size(), 1u);
+        const CAIAction& action = aOrders[0].action;
+        EXPECT_EQ(action.m_actionID, 110);
+        EXPECT_EQ(action.m_actionID, CAIACTION_LEAVEAREALUA);
+        // The name goes on exactly as given, neither cut nor upper-cased.
+        EXPECT_STREQ(static_cast<const char*>(action.m_string1), szArea);
+        EXPECT_EQ(action.m_dest, CPoint(0, 0));
+        EXPECT_EQ(action.m_specificID, 0);
+        EXPECT_EQ(action.m_specificID2, 0);
+        EXPECT_EQ(action.m_specificID3, 0);
+        EXPECT_TRUE(aOrders[0].bClearActions);
+        EXPECT_FALSE(aOrders[0].bFirstMemberAction);
+    }
+    EXPECT_GE(CStandInLog::Find("CAIGroup::GroupAction 110 ar0100xyz 0 0 0 0 1"), 0);
+}
+
+TEST_F(CScreenWorldServicesTest, SetCurrentXPRetriesWhileSharedAndSkipsWhatCannotBeTaken)
+{
+    const LONG p1 = m_world.Party(0);
+    const LONG p2 = m_world.Party(1);
+    const LONG p3 = m_world.Party(2);
+    for (LONG id : { p1, p2, p3 }) {
+        Sprite(id).m_baseStats.m_xp = 7;
+        Sprite(id).m_bRefreshStats = FALSE;
+    }
+    // P1 is shared twice, then denied once, then taken; P2 has gone from the table.
+    GameObjectArrayCountCalls(Objects());
+    GameObjectArrayInjectAnswers(Objects(),
+        { CGameObjectArray::SHARED, CGameObjectArray::SHARED, CGameObjectArray::DENIED,
+            CGameObjectArray::SUCCESS, CGameObjectArray::DELETED });
+    m_world.World().SetCurrentXP(1500);
+    EXPECT_EQ(GameObjectArrayGetDenyCalls(Objects()), 5);
+    EXPECT_EQ(Sprite(p1).m_baseStats.m_xp, 1500u);
+    EXPECT_TRUE(Sprite(p1).m_bRefreshStats);
+    EXPECT_EQ(Sprite(p2).m_baseStats.m_xp, 7u);
+    EXPECT_FALSE(Sprite(p2).m_bRefreshStats);
+    // P3 is not selected.
+    EXPECT_EQ(Sprite(p3).m_baseStats.m_xp, 7u);
+    // P1 was given back: another thread may read it again.
+    CGameObject* pObject = nullptr;
+    EXPECT_EQ(Objects().GetShare(p1, CGameObjectArray::THREAD_SYNCH, &pObject, 0), CGameObjectArray::SUCCESS);
+    Objects().ReleaseShare(p1, CGameObjectArray::THREAD_SYNCH, 0);
+
+    // Both taken at once; a negative value is stored as its 32 bits.
+    GameObjectArrayCountCalls(Objects());
+    m_world.World().SetCurrentXP(-1);
+    EXPECT_EQ(GameObjectArrayGetDenyCalls(Objects()), 2);
+    EXPECT_EQ(Sprite(p1).m_baseStats.m_xp, 0xFFFFFFFFu);
+    EXPECT_EQ(Sprite(p2).m_baseStats.m_xp, 0xFFFFFFFFu);
+
+    // With nobody selected nothing is taken and nothing changes.
+    m_world.Game().m_group.RemoveAll();
+    GameObjectArrayCountCalls(Objects());
+    m_world.World().SetCurrentXP(20);
+    EXPECT_EQ(GameObjectArrayGetDenyCalls(Objects()), 0);
+    EXPECT_EQ(Sprite(p1).m_baseStats.m_xp, 0xFFFFFFFFu);
+}
+
+TEST_F(CScreenWorldServicesTest, AddGoldAddsToThePartyGoldAndNeverBelowZero)
+{
+    struct Case {
+        LONG nAmount;
+        DWORD nGold;
+    };
+    for (const Case& c : { Case { 100, 300 }, Case { 0, 300 }, Case { -50, 250 }, Case { -500, 0 } }) {
+        SCOPED_TRACE(c.nAmount);
+        m_world.World().AddGold(c.nAmount);
+        EXPECT_EQ(m_world.Game().m_gameSave.m_nPartyGold, c.nGold);
+    }
+}
+
+TEST_F(CScreenWorldServicesTest, CreateEngineOpensTheLobbyOrTheChapterScreen)
+{
+    CScreenWorld* pWorld = &m_world.World();
+    CScreenMultiPlayer* pLobby = g_pTavrelTessel->m_pEngineMultiPlayer;
+    CScreenChapter* pChapter = g_pTavrelTessel->m_pEngineChapter;
+    g_pTavrelTessel->SelectEngine(pWorld);
+    ASSERT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(pWorld));
+
+    // Other values do nothing.
+    for (LONG nWhich : { 2, -1, 100 }) {
+        pWorld->CreateEngine(nWhich);
+        EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(pWorld));
+    }
+    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenMultiPlayer::UpdateMainPanel").empty());
+    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenChapter::StartChapter").empty());
+
+    pLobby->m_nPanelMode = 0;
+    pWorld->CreateEngine(0);
+    EXPECT_EQ(pLobby->m_nPanelMode, 2);
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenMultiPlayer::UpdateMainPanel"),
+        std::vector<std::string> { "CScreenMultiPlayer::UpdateMainPanel 2" });
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(pLobby));
+
+    g_pTavrelTessel->SelectEngine(pWorld);
+    pWorld->CreateEngine(1);
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenChapter::StartChapter"),
+        std::vector<std::string> { "CScreenChapter::StartChapter CHPTXT1" });
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(pChapter));
+    g_pTavrelTessel->SelectEngine(pWorld);
+}
+
+// The expression goes to the error log; standard error names the file.
+TEST_F(CScreenWorldServicesTest, MissingGameOrScreensAreAssertions)
+{
+    const char* kAssertion = "Assertion failed in CScreenWorld_Services.cpp";
+    EXPECT_DEATH(
+        {
+            g_pTavrelTessel->m_pObjectGame = nullptr;
+            m_world.World().AddGold(1);
+        },
+        kAssertion); // pGame != NULL
+    EXPECT_DEATH(
+        {
+            g_pTavrelTessel->m_pEngineMultiPlayer = nullptr;
+            m_world.World().CreateEngine(0);
+        },
+        kAssertion); // pMultiPlayer != NULL
+}
+
+} // namespace
