@@ -9,6 +9,9 @@
 //   move X Y             moves the pointer to (X, Y) of the window's client area (XTest)
 //   button N down|up     presses or releases mouse button N (XTest)
 //   key COMBO            presses and releases a key with modifiers, e.g. "Alt+Return", "Escape"
+//   keydown COMBO        presses the keys and leaves them down, e.g. "Shift" held while other
+//                        keys are sent
+//   keyup COMBO          releases them, the last one first
 //   grab FILE            XSync, then the client area (as far as it lies on the screen) read with
 //                        XGetImage, written as a binary PPM (P6, 8 bits per channel)
 //   sync                 XSync
@@ -179,7 +182,10 @@ bool Grab(Display* pDisplay, Window w, const char* pszFile)
 }
 
 // Presses (bDown) or releases the keys of "Mod+Mod+Key".
-bool Key(Display* pDisplay, const std::string& sCombo)
+// What Key sends: a press and a release of each key, or only the presses, or only the releases.
+enum EKeyAction { KEY_PRESS_RELEASE, KEY_DOWN, KEY_UP };
+
+bool Key(Display* pDisplay, const std::string& sCombo, EKeyAction eAction = KEY_PRESS_RELEASE)
 {
     std::vector<KeyCode> aCodes;
     size_t nStart = 0;
@@ -205,11 +211,15 @@ bool Key(Display* pDisplay, const std::string& sCombo)
         }
         nStart = nPlus + 1;
     }
-    for (KeyCode code : aCodes) {
-        XTestFakeKeyEvent(pDisplay, code, True, CurrentTime);
+    if (eAction != KEY_UP) {
+        for (KeyCode code : aCodes) {
+            XTestFakeKeyEvent(pDisplay, code, True, CurrentTime);
+        }
     }
-    for (size_t i = aCodes.size(); i-- > 0;) {
-        XTestFakeKeyEvent(pDisplay, aCodes[i], False, CurrentTime);
+    if (eAction != KEY_DOWN) {
+        for (size_t i = aCodes.size(); i-- > 0;) {
+            XTestFakeKeyEvent(pDisplay, aCodes[i], False, CurrentTime);
+        }
     }
     XSync(pDisplay, False);
     return true;
@@ -219,7 +229,7 @@ int Usage()
 {
     fprintf(stderr,
         "usage: xprobe {--title TITLE | --class NAME} [--wait SECONDS] {geometry | screen | move X Y | button N down|up | "
-        "key COMBO | grab FILE | sync}...\n");
+        "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync}...\n");
     return 2;
 }
 
@@ -312,15 +322,17 @@ int main(int argc, char** argv)
             XTestFakeButtonEvent(pDisplay, nButton, bDown ? True : False, CurrentTime);
             XSync(pDisplay, False);
             printf("button %u %s\n", nButton, bDown ? "down" : "up");
-        } else if (sCommand == "key") {
+        } else if (sCommand == "key" || sCommand == "keydown" || sCommand == "keyup") {
             if (!need(1)) {
                 break;
             }
-            if (!Key(pDisplay, argv[i])) {
+            const EKeyAction eAction
+                = sCommand == "keydown" ? KEY_DOWN : (sCommand == "keyup" ? KEY_UP : KEY_PRESS_RELEASE);
+            if (!Key(pDisplay, argv[i], eAction)) {
                 nResult = 1;
                 break;
             }
-            printf("key %s\n", argv[i]);
+            printf("%s %s\n", sCommand.c_str(), argv[i]);
             i++;
         } else if (sCommand == "grab") {
             if (!need(1)) {

@@ -27,6 +27,9 @@
 #     lua-scripts          the start and end scripts: the demo's own lines; scripts reaching the
 #                          application, an option and a command (its error on standard error);
 #                          no scripts; a failing script; a precompiled one; a second start
+#     lua-console          on an X display with "Debug Mode=1", +newgame: Ctrl+Space opens the
+#                          console line, a line typed there runs with the start script's globals;
+#                          a line that never ends is interrupted by SIGTERM
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
@@ -721,6 +724,107 @@ lua-scripts)
     || fail "no binary-chunk refusal on standard error"
   grep -q 'ran' "$RUN/stdout$NSTART.txt" && fail "the precompiled script ran"
   echo "lua-scripts: the demo's lines, the scripts' lines and errors, no scripts, a failing and a precompiled script, a second start"
+  ;;
+
+lua-console)
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  TAB=$'\t'
+  # The bottom 42 rows of the 800 x 600 window, where the console line takes the action bar's
+  # place: with the pointer resting at the window's centre only the console line changes them.
+  BOTTOM_BYTES=$((42 * 800 * 3))
+  bottom() {
+    "$XPROBE" --title "$TITLE" --wait 30 grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
+    tail -c "$BOTTOM_BYTES" "$WORK/shown.ppm" | md5sum
+  }
+  # Sends KEY with MODIFIER (Shift or Ctrl, or "") held down around it, and waits until the bottom
+  # rows change: the game took the key. With TRIES > 1 the key is sent again while nothing changes
+  # (a key sent before the window has the keyboard is lost).
+  send_key() {
+    local sModifier=$1 sKey=$2 sWhat=$3 nTries=${4:-1} sBefore nTry
+    sBefore=$(bottom)
+    for ((nTry = 0; nTry < nTries; nTry++)); do
+      if [ -n "$sModifier" ]; then
+        "$XPROBE" --title "$TITLE" move 400 300 keydown "$sModifier" >/dev/null || fail "$sModifier could not be held"
+      fi
+      "$XPROBE" --title "$TITLE" move 400 300 key "$sKey" >/dev/null || fail "$sWhat could not be sent"
+      for ((i = 0; i < 50; i++)); do
+        if [ "$(bottom)" != "$sBefore" ]; then
+          [ -z "$sModifier" ] || "$XPROBE" --title "$TITLE" keyup "$sModifier" >/dev/null
+          return 0
+        fi
+        sleep 0.1
+      done
+      [ -z "$sModifier" ] || "$XPROBE" --title "$TITLE" keyup "$sModifier" >/dev/null
+    done
+    fail "the game did not take $sWhat"
+  }
+  # Types the text into the console line, key by key, as a US keyboard makes its characters.
+  type_line() {
+    local sText=$1 c sModifier sKey n
+    for ((n = 0; n < ${#sText}; n++)); do
+      c=${sText:n:1}
+      sModifier=""
+      case "$c" in
+      [[:lower:][:digit:]]) sKey=$c ;;
+      [[:upper:]]) sModifier=Shift sKey=$(echo "$c" | tr 'A-Z' 'a-z') ;;
+      ' ') sKey=space ;;
+      '=') sKey=equal ;;
+      '+') sModifier=Shift sKey=equal ;;
+      ';') sKey=semicolon ;;
+      ':') sModifier=Shift sKey=semicolon ;;
+      '(') sModifier=Shift sKey=9 ;;
+      ')') sModifier=Shift sKey=0 ;;
+      '"') sModifier=Shift sKey=apostrophe ;;
+      ',') sKey=comma ;;
+      '.') sKey=period ;;
+      *) fail "no key for \"$c\"" ;;
+      esac
+      send_key "$sModifier" "$sKey" "\"$c\" (character $n of the line)"
+    done
+  }
+  # A run on the new game with "Debug Mode=1" and the two scripts of the headless runs: Ctrl+Space
+  # opens the console line, LINE is typed into it and Enter is pressed (awaited when WAIT is 1).
+  console_run() {
+    local sName=$1 sLine=$2 bWait=$3
+    new_run "$sName"
+    set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
+    printf '%s\n' \
+      'print("auto", type(GetTavrelTessel()), CGAMEOPTIONS_GUIFEEDBACK_HIGHEST, io, os, package, tolua)' \
+      'marker = 41' 'CLUAConsole:new():StrrefOn()' 'CLUAConsole:new():CreateItem()' >"$RUN/luaAuto.cfg"
+    printf '%s\n' 'print("bye", marker, fed)' >"$RUN/luaAutoS.cfg"
+    start +newgame
+    wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+      || fail "no status line of the new game on DMAR01 in Tavrel.log"
+    send_key Ctrl space "Ctrl+Space" 5
+    type_line "$sLine"
+    if [ "$bWait" = 1 ]; then
+      send_key "" Return "Enter"
+    else
+      "$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Enter could not be sent"
+    fi
+  }
+  # A line that uses the start script's global, prints, logs and calls a command wrongly.
+  sLine='fed = marker + 1; print("fed", fed); CLUAConsole:new():LogSet("fed " .. fed); CLUAConsole:new():CreateItem()'
+  console_run lua-console "$sLine" 1
+  wait_for "$RUN/stdout$NSTART.txt" "^fed${TAB}42\$" 10 || fail "no line \"fed 42\" on standard output"
+  wait_for "$RUN/Tavrel.log" '^fed 42$' 10 || fail "no line \"fed 42\" in Tavrel.log"
+  sHistory=$(awk '
+    /^\[/ { inSection = (tolower($0) ~ /^\[lua edit\]/); next }
+    inSection { line = $0; sub(/\r$/, "", line); if (tolower(substr(line, 1, 8)) == "string0=") { print substr(line, 9); exit } }
+  ' "$RUN/Tavrel.ini")
+  [ "$sHistory" = "$sLine" ] || fail "Tavrel.ini's [Lua Edit] String0 is \"$sHistory\""
+  stop_cleanly
+  grep -qx "bye${TAB}41${TAB}42" "$RUN/stdout$NSTART.txt" || fail "no line \"bye 41 42\" after SIGTERM"
+  [ "$(grep -cxF "lua: toLua - argument 1 of function 'CreateItem' should be of type 'char*'." "$RUN/stderr$NSTART.txt")" = 2 ] \
+    || fail "not two lines of CreateItem's argument error on standard error"
+  # A line that never ends: SIGTERM interrupts it, the game ends cleanly and the end script runs.
+  console_run lua-console-loop 'print("looping") while true do end' 0
+  wait_for "$RUN/stdout$NSTART.txt" '^looping$' 10 || fail "the endless line did not start"
+  stop_cleanly
+  grep -qxF 'lua: interrupted' "$RUN/stderr$NSTART.txt" || fail "no line \"lua: interrupted\" on standard error"
+  grep -q '^bye' "$RUN/stdout$NSTART.txt" || fail "the end script did not run after the interrupted line"
+  echo "lua-console: Ctrl+Space opened the console, a typed line ran with the start script's globals; an endless line was interrupted by SIGTERM"
   ;;
 
 *)

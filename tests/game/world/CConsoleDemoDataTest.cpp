@@ -19,6 +19,7 @@
 #include "DemoSetFolder.h"
 #include "STR_RES.h"
 #include "UIControlInfo.h"
+#include "stream/ByteOrder.h"
 
 namespace {
 
@@ -113,8 +114,18 @@ TEST_F(CConsoleDemoDataTest, TheWorldLayoutsHoldTheConsoleLine)
             EXPECT_GE(edit.nMaxLength, 160);
             EXPECT_LE(edit.x + edit.nWidth, panel.GetWidth());
             EXPECT_LE(edit.y + edit.nHeight, panel.GetHeight());
+            // The fields' mosaics give the text its area: one wider than the control would let the
+            // text run on past the control's edge, unseen, instead of scrolling.
             for (const CResRef& mosaic : { edit.refMosaic[1], edit.refMosaic[2] }) {
-                EXPECT_TRUE(Has(mosaic.GetTerminated().c_str(), 1004)) << mosaic.GetTerminated();
+                SCOPED_TRACE(mosaic.GetTerminated());
+                CResHelper<CRes, 1004> field { mosaic };
+                const BYTE* p = static_cast<const BYTE*>(field.GetData());
+                ASSERT_NE(p, nullptr);
+                ASSERT_GE(field.GetDataSize(), 12u);
+                ASSERT_EQ(std::string(reinterpret_cast<const char*>(p), 8), "MOS V1  ");
+                EXPECT_LE(edit.nTextX + ReadUint16LE(p + 8), edit.nWidth);
+                EXPECT_LE(edit.nTextY + ReadUint16LE(p + 10), edit.nHeight);
+                field.ReleaseData();
             }
             EXPECT_TRUE(Has(edit.refCursor.GetTerminated().c_str(), 1000));
             EXPECT_TRUE(Has(edit.refFont.GetTerminated().c_str(), 1000));
