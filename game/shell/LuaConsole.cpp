@@ -56,11 +56,57 @@ void ReportError(const char* szText, size_t nLength)
     fflush(stderr);
 }
 
+// The levels of a deep stack the trace shows: the first ones and the last ones.
+constexpr int TRACE_FIRST_LEVELS = 12;
+constexpr int TRACE_LAST_LEVELS = 10;
+
+// The highest level lua_getstack answers (0: none), found by doubling and then halving, so that
+// a deep stack costs a few dozen walks rather than one per level.
+int CountActiveLevels(lua_State* L)
+{
+    lua_Debug ar;
+    int nLow = 0; // a level known to exist (0: none yet)
+    int nHigh = 1; // a level to try
+    while (lua_getstack(L, nHigh, &ar) != 0) {
+        nLow = nHigh;
+        nHigh *= 2;
+    }
+    // nLow exists (or is 0), nHigh does not.
+    while (nHigh - nLow > 1) {
+        const int nMiddle = nLow + (nHigh - nLow) / 2;
+        if (lua_getstack(L, nMiddle, &ar) != 0) {
+            nLow = nMiddle;
+        } else {
+            nHigh = nMiddle;
+        }
+    }
+    return nLow;
+}
+
+// dofile's names that begin with a directory alias ("hd0:\\scripts\\x.lua"): the application's
+// alias list, whose names are lower case, gives the folder.
+bool ResolveScriptAlias(const char* szName, char* szPath, size_t nSize)
+{
+    if (g_pTessel == NULL || strchr(szName, ':') == NULL) {
+        return false;
+    }
+    CString sName(szName);
+    sName.MakeLower();
+    CString sResolved;
+    if (!g_pTessel->m_cAliases.Resolve(sName, sResolved)
+        || static_cast<size_t>(sResolved.GetLength()) >= nSize) {
+        return false;
+    }
+    memcpy(szPath, static_cast<const char*>(sResolved), sResolved.GetLength() + 1);
+    return true;
+}
+
 } // namespace
 
 int OpenLuaConsolePackage()
 {
     CPlLua::SetAssertionHandler(AssertionFailed);
+    CPlLua::SetAliasResolver(ResolveScriptAlias);
     CPlLua::Lock();
     lua_State* L = CPlLua::GetState();
     const int nTop = lua_gettop(L);
@@ -111,8 +157,18 @@ int LuaErrorHandler(lua_State* L)
 
 void LuaShowStackTrace(lua_State* L)
 {
+    // A recursion that ends in "stack overflow" leaves some 200,000 active levels, and each
+    // lua_getstack walks from the top: a deep stack shows its first and last levels only, with
+    // one "..." entry for those between.
+    const int nLevels = CountActiveLevels(L);
     lua_Debug ar;
-    for (int nLevel = 1; lua_getstack(L, nLevel, &ar) != 0; nLevel++) {
+    for (int nLevel = 1; nLevel <= nLevels && lua_getstack(L, nLevel, &ar) != 0; nLevel++) {
+        if (nLevels > TRACE_FIRST_LEVELS + TRACE_LAST_LEVELS && nLevel == TRACE_FIRST_LEVELS + 1) {
+            ShowEntry("\t");
+            ShowEntry("...\n");
+            nLevel = nLevels - TRACE_LAST_LEVELS;
+            continue;
+        }
         if (lua_getinfo(L, "nSl", &ar) == 0) {
             break;
         }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AliasEntry.h"
 #include "LuaConsoleFixture.h"
 
 namespace {
@@ -266,3 +267,31 @@ TEST(LuaConsoleQuitTest, ShutDownRequestsTheInterrupt)
 }
 
 } // namespace
+
+// A recursion down to "stack overflow" leaves a deep stack: the trace shows its first twelve and
+// last ten levels with one "..." entry between them, and the game goes on.
+TEST_F(LuaConsoleTest, DeepStackShowsItsEnds)
+{
+    testing::internal::CaptureStderr();
+    const Entries_t aEntries = EnterAndRead("local function f() f() end f()");
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(aEntries.size(), 1u + 2 * (12 + 1 + 10));
+    EXPECT_NE(aEntries[0].find("stack overflow"), std::string::npos) << aEntries[0];
+    EXPECT_EQ(aEntries[1], "Active Stack:\n\t");
+    EXPECT_EQ(aEntries[2 * 12 + 1], "\t");
+    EXPECT_EQ(aEntries[2 * 12 + 2], "...\n");
+    EXPECT_EQ(aEntries.back(), "main of [string \"local function f() f() end f()\"] at line 1\n");
+    EnterAndRead("after = 1");
+    EXPECT_EQ(Global("after"), "1");
+}
+
+// dofile reaches a script through one of the application's directory aliases.
+TEST_F(LuaConsoleTest, DofileThroughAnAlias)
+{
+    std::filesystem::create_directories(m_shell.Folder() / "scripts");
+    WriteText("scripts/aliased.lua", "aliased = 3");
+    AliasEntry* pEntry = new AliasEntry(CString("lua0:=") + (m_shell.Folder() / "scripts").c_str() + "/");
+    ASSERT_TRUE(m_pApp->m_cAliases.AddIfValid(pEntry));
+    EXPECT_EQ(EnterAndRead("dofile(\"LUA0:\\\\ALIASED.LUA\")"), Entries_t {});
+    EXPECT_EQ(Global("aliased"), "3");
+}
