@@ -19,7 +19,6 @@
 
 #include "BmpBuilder.h"
 #include "CAreaFixture.h"
-#include "RecordSetBuilder.h"
 #include "CGameArea.h"
 #include "CGameTestTessel.h"
 #include "COmnCursor.h"
@@ -28,12 +27,24 @@
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CTimerWorld.h"
+#include "CUIControlEditConsole.h"
+#include "CUIPanel.h"
 #include "CVidMode.h"
 #include "CWorldFixture.h"
+#include "LuaConsole.h"
+#include "LuaTestWorld.h"
+#include "RecordSetBuilder.h"
+#include "ShellFixture.h"
+#include "TempDir.h"
+#include "TicksAgainstFrames.h"
+#include "UIControlInfo.h"
 #include "afx/CSingleLock.h"
+#include "lua/CPlLua.h"
 #include "win32/TestHooks.h"
 #include "win32/Time.h"
-#include "TicksAgainstFrames.h"
+extern "C" {
+#include <lua.h>
+}
 
 namespace {
 
@@ -130,8 +141,9 @@ protected:
     // last tick. Returns the number of frames drawn.
     int RunAgainstFrames(int nTicks, const std::function<void(int)>& fnTick)
     {
-        return TicksAgainstFrames(nTicks, TICKS_PER_FRAME_WAIT, CLOCK_START, [this](DWORD dwNow) { SetClock(dwNow); },
-            fnTick, [this] { World().TimerSynchronousUpdate(); });
+        return TicksAgainstFrames(
+            nTicks, TICKS_PER_FRAME_WAIT, CLOCK_START, [this](DWORD dwNow) { SetClock(dwNow); }, fnTick,
+            [this] { World().TimerSynchronousUpdate(); });
     }
 
     // The viewport's pixels of the back surface.
@@ -141,7 +153,8 @@ protected:
         const RECT r = m_pAreaA->m_cOmnara.rViewPort;
         std::vector<BYTE> a;
         for (LONG y = r.top; y < r.bottom; y++) {
-            const BYTE* pRow = back.aBytes.data() + (static_cast<size_t>(y) * back.nWidth + r.left) * back.nBpp;
+            const BYTE* pRow
+                = back.aBytes.data() + (static_cast<size_t>(y) * back.nWidth + r.left) * back.nBpp;
             a.insert(a.end(), pRow, pRow + static_cast<size_t>(r.right - r.left) * back.nBpp);
         }
         return a;
@@ -163,9 +176,10 @@ TEST_F(CScreenWorldThreadTest, TicksWithChurnAgainstFrames)
 {
     CScreenWorld& world = World();
     COmnCursor& cursor = *m_fx.App().m_pObjectCursor;
-    const CString sLong("A long paragraph that the message window cannot show in fewer than three of its lines, "
-                        "so that the small window grows into the medium one and the viewport shrinks with it; "
-                        "and it goes on for a while longer to be sure of the third line.");
+    const CString sLong(
+        "A long paragraph that the message window cannot show in fewer than three of its lines, "
+        "so that the small window grows into the medium one and the viewport shrinks with it; "
+        "and it goes on for a while longer to be sure of the third line.");
     const int nFrames = RunAgainstFrames(600, [&](int i) {
         world.AsynchronousUpdate(TRUE);
         COmnara& viewport = m_pAreaA->m_cOmnara;
@@ -173,10 +187,12 @@ TEST_F(CScreenWorldThreadTest, TicksWithChurnAgainstFrames)
         switch (i % 12) {
         case 0:
             // A timed scroll, or a jump.
-            world.StartScroll(200 + 97 * (nRound % 13), 150 + 61 * (nRound % 11), static_cast<SHORT>(nRound % 3 == 0 ? 0 : 30));
+            world.StartScroll(200 + 97 * (nRound % 13), 150 + 61 * (nRound % 11),
+                static_cast<SHORT>(nRound % 3 == 0 ? 0 : 30));
             break;
         case 1:
-            world.SetPendingViewport(nRound % 2 == 0 ? COmnara::VIEWPORT_RECT_3 : COmnara::VIEWPORT_RECT_1, TRUE);
+            world.SetPendingViewport(
+                nRound % 2 == 0 ? COmnara::VIEWPORT_RECT_3 : COmnara::VIEWPORT_RECT_1, TRUE);
             break;
         case 2:
             if (nRound % 2 == 0) {
@@ -264,7 +280,8 @@ TEST_F(CScreenWorldThreadTest, TicksWithChurnAgainstFrames)
     world.TimerSynchronousUpdate();
     const std::vector<BYTE> aAfterChurn = ViewportPixels();
     ASSERT_FALSE(aAfterChurn.empty());
-    EXPECT_NE(std::count(aAfterChurn.begin(), aAfterChurn.end(), aAfterChurn[0]), static_cast<long>(aAfterChurn.size()))
+    EXPECT_NE(std::count(aAfterChurn.begin(), aAfterChurn.end(), aAfterChurn[0]),
+        static_cast<long>(aAfterChurn.size()))
         << "the area's tiles are drawn";
     {
         CSingleLock lock(&world.m_critSect, TRUE);
@@ -294,3 +311,82 @@ TEST_F(CScreenWorldThreadTest, ActivationOnTheGameLoopAgainstFrames)
 }
 
 } // namespace
+
+namespace {
+
+// The world screen's console line with its Enter reachable.
+class CThreadTestConsole : public CUIControlEditConsole {
+public:
+    using CUIControlEditConsole::CUIControlEditConsole;
+    void Enter(const CString& sLine)
+    {
+        m_sText = sLine;
+        OnEnter();
+    }
+};
+
+} // namespace
+
+// The console in the program's order: the start script's set-up on the main thread; then console
+// lines entered on the game-loop thread (text shown, the game's gold, variables and options
+// written, the clock moved) while the main thread draws; then the end script after the join.
+TEST_F(CScreenWorldThreadTest, ConsoleLinesAgainstFrames)
+{
+    TempDir folder;
+    folder.WriteFile("dialog.tlk",
+        std::string(reinterpret_cast<const char*>(ShellFixture::TalkTable({ { 13711, "/" } }).data()),
+            ShellFixture::TalkTable({ { 13711, "/" } }).size()));
+    ASSERT_TRUE(
+        m_fx.App().m_cTlkTable.AddTlkFile((folder / "dialog.tlk").c_str(), 0, g_nTlkVariantMale, TRUE));
+    CUIPanel* pPanel = World().m_cUIManager.GetPanel(6);
+    ASSERT_NE(pPanel, nullptr);
+    CHU_CONTROL_EDIT record {};
+    record.nId = 90;
+    record.nWidth = 600;
+    record.nHeight = 20;
+    record.nMaxLength = 1000;
+    CThreadTestConsole* pConsole = new CThreadTestConsole(pPanel, &record);
+    pPanel->AddControl(pConsole);
+
+    CPlLua::ResetForTests();
+    OpenLuaConsolePackage();
+    ASSERT_EQ(LuaStartUp(), CPlLua::LUA_RESULT_NOFILE);
+    Game().m_bGameLoaded = TRUE;
+    const DWORD nGold = Game().m_gameSave.m_nPartyGold;
+    static const char* const LINES[] = {
+        "CLUAConsole:new():DisplayText(\"tick\")",
+        "n = (n or 0) + 1",
+        "CLUAConsole:new():AddGold(1)",
+        "CLUAConsole:new():SetGlobal(\"THREADED\", \"GLOBAL\", n)",
+        "GetTavrelTessel():GetObjectGame():GetOptions().m_nBoredTime = n",
+        "CLUAConsole:new():AdvanceRealTime(1)",
+        "GetTavrelTessel():SetLimitTransparency(n % 2)",
+        "error(\"on purpose\")",
+    };
+    const int nTicks = 8 * 12;
+    testing::internal::CaptureStderr();
+    RunAgainstFrames(nTicks, [&](int i) {
+        World().AsynchronousUpdate(TRUE);
+        pConsole->Enter(LINES[i % 8]);
+    });
+    const std::string sErrors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(sErrors.find("on purpose"), std::string::npos);
+    EXPECT_EQ(Game().m_gameSave.m_nPartyGold, nGold + static_cast<DWORD>(nTicks / 8));
+    EXPECT_EQ(Game().GetOptions().m_nBoredTime, static_cast<DWORD>(nTicks / 8));
+
+    TempDir end;
+    end.WriteFile("luaAutoS.cfg", "ended = n");
+    {
+        LuaTestWorld::ScopedFolder inFolder(end.Path());
+        EXPECT_EQ(LuaShutDown(), CPlLua::LUA_RESULT_OK);
+    }
+    CPlLua::Lock();
+    lua_State* L = CPlLua::GetState();
+    lua_getglobal(L, "ended");
+    EXPECT_EQ(lua_tointeger(L, -1), nTicks / 8);
+    lua_pop(L, 1);
+    CPlLua::Unlock();
+    CPlLua::SetErrorMethod(NULL);
+    CPlLua::ResetForTests();
+    m_fx.App().SetLimitTransparency(0);
+}
