@@ -27,7 +27,7 @@
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CTimerWorld.h"
-#include "CUIControlEditConsole.h"
+#include "../shell/LuaConsoleFixture.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "CWorldFixture.h"
@@ -312,20 +312,6 @@ TEST_F(CScreenWorldThreadTest, ActivationOnTheGameLoopAgainstFrames)
 
 } // namespace
 
-namespace {
-
-// The world screen's console line with its Enter reachable.
-class CThreadTestConsole : public CUIControlEditConsole {
-public:
-    using CUIControlEditConsole::CUIControlEditConsole;
-    void Enter(const CString& sLine)
-    {
-        m_sText = sLine;
-        OnEnter();
-    }
-};
-
-} // namespace
 
 // The console in the program's order: the start script's set-up on the main thread; then console
 // lines entered on the game-loop thread (text shown, the game's gold, variables and options
@@ -345,7 +331,7 @@ TEST_F(CScreenWorldThreadTest, ConsoleLinesAgainstFrames)
     record.nWidth = 600;
     record.nHeight = 20;
     record.nMaxLength = 1000;
-    CThreadTestConsole* pConsole = new CThreadTestConsole(pPanel, &record);
+    CLuaTestConsole* pConsole = new CLuaTestConsole(pPanel, &record);
     pPanel->AddControl(pConsole);
 
     CPlLua::ResetForTests();
