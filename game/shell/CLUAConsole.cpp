@@ -144,13 +144,13 @@ template <class TUse> void WithScopeTable(const CString& sScope, TUse use)
     use(pArea != nullptr ? &pArea->m_variables : static_cast<CVariableHash*>(nullptr));
 }
 
-// Name and scope upper-cased; the name cut to the 32 characters a variable keeps, so that a
-// longer name finds the variable it made.
-void VariableKey(const char* szName, const char* szScope, CString& sName, CString& sScope)
+// Name and scope upper-cased, and the key the tables know the name by: its first 32 characters,
+// the most a variable keeps, so that a longer name finds the variable it made.
+void VariableKey(const char* szName, const char* szScope, CString& sName, CString& sKey, CString& sScope)
 {
     sName = Text(szName);
     sName.MakeUpper();
-    sName = sName.Left(32);
+    sKey = sName.Left(32);
     sScope = Text(szScope);
     sScope.MakeUpper();
 }
@@ -342,18 +342,19 @@ void CLUAConsole::AddGold(long nAmount)
 void CLUAConsole::SetGlobal(const char* szName, const char* szScope, long nValue)
 {
     CString sName;
+    CString sKey;
     CString sScope;
-    VariableKey(szName, szScope, sName, sScope);
+    VariableKey(szName, szScope, sName, sKey, sScope);
     WithScopeTable(sScope, [&](CVariableHash* pTable) {
         if (pTable == nullptr) {
             return;
         }
-        if (CVariable* pVariable = pTable->FindKey(sName)) {
+        if (CVariable* pVariable = pTable->FindKey(sKey)) {
             pVariable->m_nValue = static_cast<LONG>(nValue);
             return;
         }
         CVariable variable;
-        SetVariableName(variable, sName);
+        SetVariableName(variable, sKey);
         variable.m_nValue = static_cast<LONG>(nValue);
         pTable->AddKey(variable);
     });
@@ -362,15 +363,16 @@ void CLUAConsole::SetGlobal(const char* szName, const char* szScope, long nValue
 void CLUAConsole::GetGlobal(const char* szName, const char* szScope)
 {
     CString sName;
+    CString sKey;
     CString sScope;
-    VariableKey(szName, szScope, sName, sScope);
+    VariableKey(szName, szScope, sName, sKey, sScope);
     const CString sHeading = "Global: " + sName + " " + sScope;
     CString sText = sHeading;
     WithScopeTable(sScope, [&](CVariableHash* pTable) {
         if (pTable == nullptr) {
             return;
         }
-        if (CVariable* pVariable = pTable->FindKey(sName)) {
+        if (CVariable* pVariable = pTable->FindKey(sKey)) {
             sText.Format(
                 "%s set to %d", static_cast<const char*>(sHeading), static_cast<int>(pVariable->m_nValue));
         } else {

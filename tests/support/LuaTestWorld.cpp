@@ -20,6 +20,7 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
+#include "COmnara.h"
 #include "CScreenWorld.h"
 #include "CSplWriter.h"
 #include "CStandInLog.h"
@@ -98,32 +99,41 @@ std::string ReadWhole(const std::string& sPath)
 }
 
 // The text of a stand-in log entry of the console's DisplayText form (empty name, item data -1,
-// scroll flag 0); FALSE for any other entry.
-BOOL ConsoleText(const std::string& sEntry, std::string& sText)
+// scroll flag 0); FALSE for any other entry. The log keeps entries of up to 511 bytes: a longer
+// one has lost its end, and bTruncated is set.
+BOOL ConsoleText(const std::string& sEntry, std::string& sText, BOOL& bTruncated)
 {
     static const std::string PREFIX = "CScreenWorld::DisplayText |";
     static const std::string SUFFIX = "|-1|0";
-    if (sEntry.size() < PREFIX.size() + SUFFIX.size() || sEntry.compare(0, PREFIX.size(), PREFIX) != 0
-        || sEntry.compare(sEntry.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) != 0) {
+    static const size_t LOG_ENTRY_LIMIT = 511;
+    if (sEntry.compare(0, PREFIX.size(), PREFIX) != 0) {
         return FALSE;
     }
-    sText = sEntry.substr(PREFIX.size(), sEntry.size() - PREFIX.size() - SUFFIX.size());
+    bTruncated = FALSE;
+    if (sEntry.size() >= PREFIX.size() + SUFFIX.size()
+        && sEntry.compare(sEntry.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) == 0) {
+        sText = sEntry.substr(PREFIX.size(), sEntry.size() - PREFIX.size() - SUFFIX.size());
+        return TRUE;
+    }
+    if (sEntry.size() < LOG_ENTRY_LIMIT) {
+        return FALSE; // another name or item data
+    }
+    sText = sEntry.substr(PREFIX.size());
+    bTruncated = TRUE;
     return TRUE;
 }
 
-// Whether the lines of a paragraph can be the layout of the text: each line, in order, is found
-// in the text after the one before it (wrapping drops blanks and line breaks, nothing else).
-BOOL LinesFit(const std::vector<std::string>& aLines, const std::string& sText)
+// The text without blanks, tabs and line breaks: what the display's lines keep of it, whatever
+// its wrapping and tab handling made of them.
+std::string Visible(const std::string& s)
 {
-    size_t nAt = 0;
-    for (size_t n = 0; n < aLines.size(); n++) {
-        const size_t nFound = sText.find(aLines[n], nAt);
-        if (nFound == std::string::npos || (n == 0 && nFound != 0)) {
-            return FALSE;
+    std::string sOut;
+    for (char ch : s) {
+        if (ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r') {
+            sOut += ch;
         }
-        nAt = nFound + aLines[n].size();
     }
-    return TRUE;
+    return sOut;
 }
 
 } // namespace
@@ -140,6 +150,7 @@ LuaTestWorld::~LuaTestWorld()
         ShowVisibleArea();
         ShowMasterArea();
         g_bStrrefOn = 0;
+        COmnara::m_nWaterAlpha = 128;
         LogClose();
         g_bLoggingOn = 0;
     }
@@ -226,10 +237,8 @@ void LuaTestWorld::Build()
     CGameSprite* pC7 = m_bed.AddCreature(CreatureTestBed::Creature(TEST_ANIMATION), CPoint(600, 600));
     ASSERT_NE(pC7, nullptr);
     m_nC7 = pC7->m_id;
-    CGameObjectArray& objects = game.m_cObjectArray;
-    for (SHORT n = 0; n <= objects.m_nArrayLast.load() && n < objects.m_nArraySize; n++) {
-        CGameObject* pObject = objects.m_pArray[n].m_pObject.load();
-        if (pObject != nullptr && pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
+    for (CGameObject* pObject : LiveObjects()) {
+        if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
             m_nDoor = pObject->GetId();
         }
     }
@@ -259,6 +268,32 @@ CScreenWorld& LuaTestWorld::World()
 std::string LuaTestWorld::Folder() const
 {
     return const_cast<CreatureTestBed&>(m_bed).World().Session().Folder();
+}
+
+std::vector<CGameObject*> LuaTestWorld::LiveObjects()
+{
+    std::vector<CGameObject*> a;
+    CGameObjectArray& objects = Game().m_cObjectArray;
+    for (SHORT n = 0; n <= objects.m_nArrayLast.load() && n < objects.m_nArraySize; n++) {
+        const CGameObjectArrayEntry& entry = objects.m_pArray[n];
+        CGameObject* pObject = entry.m_pObject.load();
+        if (entry.m_nCheckId.load() >= 0 && pObject != nullptr) {
+            a.push_back(pObject);
+        }
+    }
+    return a;
+}
+
+std::vector<CGameSprite*> LuaTestWorld::SpritesOf(const char* szName)
+{
+    std::vector<CGameSprite*> a;
+    for (CGameObject* pObject : LiveObjects()) {
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE
+            && static_cast<CGameSprite*>(pObject)->GetResRef() == CResRef(szName)) {
+            a.push_back(static_cast<CGameSprite*>(pObject));
+        }
+    }
+    return a;
 }
 
 void LuaTestWorld::Pick(LONG id)
@@ -335,7 +370,9 @@ std::vector<std::vector<std::string>> LuaTestWorld::Paragraphs() const
         const POSITION posThis = pos;
         CTextDisplayLine* pLine = static_cast<CTextDisplayLine*>(lines.GetNext(pos));
         if (pLine->m_posBoss == posThis || aParagraphs.empty()) {
+            // A paragraph's first entry is its speaker's name (empty for the console's texts).
             aParagraphs.emplace_back();
+            aParagraphs.back().emplace_back(static_cast<const char*>(pLine->m_sName));
         }
         aParagraphs.back().emplace_back(static_cast<const char*>(pLine->m_sText));
     }
@@ -345,22 +382,36 @@ std::vector<std::vector<std::string>> LuaTestWorld::Paragraphs() const
 std::vector<std::string> LuaTestWorld::Shown() const
 {
     const std::vector<std::vector<std::string>> aParagraphs = Paragraphs();
-    std::vector<std::string> aTexts;
-    for (const std::string& sEntry : CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText |")) {
+    struct SText {
         std::string sText;
-        if (ConsoleText(sEntry, sText)) {
-            aTexts.push_back(sText);
+        BOOL bTruncated;
+    };
+    std::vector<SText> aTexts;
+    for (const std::string& sEntry : CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText |")) {
+        SText text;
+        if (ConsoleText(sEntry, text.sText, text.bTruncated)) {
+            aTexts.push_back(text);
         }
     }
-    // Newest first: each new paragraph takes the newest console text before the one the paragraph
-    // after it took whose lines it can be; a paragraph of another form takes none.
+    // Newest first: each new paragraph without a name takes the newest console text, before the
+    // one the paragraph after it took, that it shows; paragraphs of other forms take none.
     std::vector<std::string> aShown;
     size_t nText = aTexts.size();
     for (size_t nParagraph = aParagraphs.size(); nParagraph > m_nParagraphsMark; nParagraph--) {
         const std::vector<std::string>& aLines = aParagraphs[nParagraph - 1];
+        if (!aLines[0].empty()) {
+            continue;
+        }
+        std::string sJoined;
+        for (size_t n = 1; n < aLines.size(); n++) {
+            sJoined += (n > 1 ? "\n" : "") + aLines[n];
+        }
+        const std::string sVisible = Visible(sJoined);
         for (size_t n = nText; n > 0; n--) {
-            if (LinesFit(aLines, aTexts[n - 1])) {
-                aShown.insert(aShown.begin(), aTexts[n - 1]);
+            const SText& text = aTexts[n - 1];
+            const std::string sText = Visible(text.sText);
+            if (text.bTruncated ? sVisible.compare(0, sText.size(), sText) == 0 : sVisible == sText) {
+                aShown.insert(aShown.begin(), text.bTruncated ? sJoined : text.sText);
                 nText = n - 1;
                 break;
             }

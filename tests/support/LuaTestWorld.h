@@ -36,6 +36,7 @@
 #include "PlTypes.h"
 
 class CGameArea;
+class CGameObject;
 class CGameSprite;
 class CItem;
 class COmnGame;
@@ -76,6 +77,11 @@ public:
     // The creature of an id through the object table, NULL when gone.
     CGameSprite* Sprite(LONG id) { return m_bed.Find(id); }
 
+    // Every object in the game's object table, in table order; the creatures whose resref is
+    // szName among them.
+    std::vector<CGameObject*> LiveObjects();
+    std::vector<CGameSprite*> SpritesOf(const char* szName);
+
     // The object under the pointer (CGameObjectArray::INVALID_INDEX: none).
     void Pick(LONG id);
     // The pointer's screen position, as the application's per-frame update keeps it.
@@ -96,8 +102,11 @@ public:
     void EmptyInventory(LONG id);
 
     // The texts shown in the message window since Build or the last ClearShown, oldest first,
-    // exactly as passed to CScreenWorld::DisplayText. Only texts that reached the current message
-    // display count: a call that showed nothing (no game, the display-text option) is left out.
+    // exactly as passed to CScreenWorld::DisplayText with an empty name, item data -1 and no
+    // scroll (the console's form). Only texts that reached the current message display count: a
+    // call that showed nothing (no game, the display-text option) is left out, and so are
+    // paragraphs of other forms. A text too long for the stand-in log (about 480 bytes) comes back
+    // as the display's lines joined by line breaks.
     std::vector<std::string> Shown() const;
     void ClearShown();
 
@@ -122,7 +131,8 @@ public:
 
 private:
     void WriteSet();
-    // The current message display's paragraphs (each its lines), oldest first.
+    // The current message display's paragraphs, oldest first: each its speaker's name, then its
+    // lines.
     std::vector<std::vector<std::string>> Paragraphs() const;
 
     CreatureTestBed m_bed;

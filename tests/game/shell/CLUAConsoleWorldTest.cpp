@@ -149,6 +149,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, MoveToAreaNeedsTheAreaAndPassesTheNameAsTyp
         EXPECT_TRUE(aOrders[0].bClearActions);
         EXPECT_FALSE(aOrders[0].bFirstMemberAction);
     }
+    g_pTessel->cDimm.GetKeyTable()->RemoveKey(CResRef("AR0100XY"), 1010);
 }
 
 TEST_F(CLUAConsoleWorldCommandsTest, CreateEngineZeroOneOrNothing)
