@@ -40,6 +40,12 @@ typedef int (*lua_CFunction)(lua_State* L);
 typedef void (*PL_LUA_ASSERTION_HANDLER)(
     int nLine, const char* szFile, const char* szExpression, const char* szMessage);
 
+// How a name that begins with a directory alias ("hd0:\sub\x.lua") becomes a path for the file
+// layer (the game installs its alias list's look-up): writes the path, NUL-terminated, into the
+// nSize bytes at szPath and returns true, or returns false when no alias begins the name, which is
+// then taken relative to the current folder.
+typedef bool (*PL_LUA_ALIAS_RESOLVER)(const char* szName, char* szPath, size_t nSize);
+
 class CPlLua {
 public:
     // Results of DoFile and DoString.
@@ -77,6 +83,10 @@ public:
     // Where a Lua panic goes (see PL_LUA_ASSERTION_HANDLER); also used by PlToLuaSeal.
     static void SetAssertionHandler(PL_LUA_ASSERTION_HANDLER pfnHandler);
     static PL_LUA_ASSERTION_HANDLER GetAssertionHandler();
+
+    // The look-up of directory aliases in file names (DoFile and dofile); NULL (the default)
+    // knows no aliases. The names it sees have passed the absolute-name and ".." rules.
+    static void SetAliasResolver(PL_LUA_ALIAS_RESOLVER pfnResolver);
 
     // Test only: closes the state; the next GetState makes a fresh one (error method, interrupt,
     // limits and budget are kept). Nothing may be running in it.

@@ -53,6 +53,7 @@ unsigned long s_nInstructionsRun = 0; // in the current top-level run, in hook s
 bool s_bStopping = false; // the hook raises at every instruction until the run has ended
 
 std::atomic<lua_CFunction> s_pfnErrorMethod { nullptr };
+std::atomic<PL_LUA_ALIAS_RESOLVER> s_pfnAliasResolver { nullptr };
 std::atomic<PL_LUA_ASSERTION_HANDLER> s_pfnAssertionHandler { &PlLuaDefaultAssertionHandler };
 std::atomic<bool> s_bInterrupt { false };
 std::atomic<size_t> s_nMemoryLimit { PL_LUA_DEFAULT_LIMIT };
@@ -128,10 +129,20 @@ int PlLuaCallErrorMethod(lua_State* L)
 // Reports the error value on top of the stack that Lua raised without calling the message
 // handler (a load error, "not enough memory", an error in the handler), and pops it. Only the
 // functions already active appear on the stack while the method runs.
+int PlLuaCollect(lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
 void PlLuaReport(lua_State* L, int nStatus)
 {
     if (nStatus == LUA_ERRMEM) {
-        lua_gc(L, LUA_GCCOLLECT, 0); // room for the report
+        // Room for the report. Protected: a finalizer may fail.
+        lua_pushcfunction(L, &PlLuaCollect);
+        if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+            lua_pop(L, 1);
+        }
     }
     lua_pushcfunction(L, &PlLuaCallErrorMethod);
     lua_insert(L, -2);
@@ -209,7 +220,14 @@ int PlLuaLoadFile(lua_State* L, const char* szName)
         return PL_LUA_NOFILE;
     }
     lua_pushfstring(L, "@%s", szName);
-    HANDLE hFile = CreateFile(szName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char szPath[4096];
+    const char* szOpen = szName;
+    const PL_LUA_ALIAS_RESOLVER pfnAliasResolver = s_pfnAliasResolver.load();
+    if (pfnAliasResolver != nullptr && pfnAliasResolver(szName, szPath, sizeof szPath)) {
+        szPath[sizeof szPath - 1] = '\0';
+        szOpen = szPath;
+    }
+    HANDLE hFile = CreateFile(szOpen, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {
         lua_pop(L, 1);
         return PL_LUA_NOFILE;
@@ -291,6 +309,10 @@ int PlLuaLoadFileProtected(lua_State* L)
 // load(chunk [, chunkname [, mode [, env]]]): the base library's load, always in text mode.
 int PlLuaLoadText(lua_State* L)
 {
+    const int nChunkType = lua_type(L, 1);
+    if (nChunkType != LUA_TSTRING && nChunkType != LUA_TNUMBER) {
+        luaL_checktype(L, 1, LUA_TFUNCTION); // named 'load' in the message
+    }
     if (lua_gettop(L) < 3) {
         lua_settop(L, 3);
     }
@@ -298,7 +320,11 @@ int PlLuaLoadText(lua_State* L)
     lua_replace(L, 3);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    // Without a message handler: the errors of a reader function that load catches and returns
+    // are not reported, like those a script catches with pcall. Its own errors are raised again.
+    if (lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0) != LUA_OK) {
+        return lua_error(L);
+    }
     return lua_gettop(L);
 }
 
@@ -522,6 +548,11 @@ void CPlLua::SetAssertionHandler(PL_LUA_ASSERTION_HANDLER pfnHandler)
 PL_LUA_ASSERTION_HANDLER CPlLua::GetAssertionHandler()
 {
     return s_pfnAssertionHandler.load();
+}
+
+void CPlLua::SetAliasResolver(PL_LUA_ALIAS_RESOLVER pfnResolver)
+{
+    s_pfnAliasResolver.store(pfnResolver);
 }
 
 void CPlLua::ResetForTests()

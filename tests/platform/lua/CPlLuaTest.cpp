@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,8 @@ const size_t DEFAULT_LIMIT = static_cast<size_t>(256) * 1024 * 1024;
 const char BINARY_TEXT[] = "attempt to load a binary chunk (mode is 't')";
 
 // What the error method was given: the text and, level by level from 1, the active functions as
-// "<what> <name or ?> <short source>:<current line>".
+// "<what> <name or ?> <short source>:<current line>" (the first 20: each lua_getstack walks the
+// stack from the top, and a stack overflow leaves some hundred thousand levels).
 struct Report {
     std::string sMessage;
     std::vector<std::string> levels;
@@ -36,7 +38,7 @@ int RecordingErrorMethod(lua_State* L)
     const char* szMessage = lua_tostring(L, 1);
     report.sMessage = szMessage != nullptr ? szMessage : "<not a text>";
     lua_Debug ar;
-    for (int nLevel = 1; lua_getstack(L, nLevel, &ar); nLevel++) {
+    for (int nLevel = 1; nLevel <= 20 && lua_getstack(L, nLevel, &ar); nLevel++) {
         lua_getinfo(L, "nSl", &ar);
         report.levels.push_back(std::string(ar.what) + " " + (ar.name != nullptr ? ar.name : "?") + " "
             + ar.short_src + ":" + std::to_string(ar.currentline));
@@ -321,6 +323,50 @@ TEST_F(CPlLuaTest, RunningOutOfMemoryEndsTheChunkAndTheStateGoesOn)
     EXPECT_EQ(CPlLua::DoString("s = nil v = 1"), CPlLua::LUA_RESULT_OK);
     EXPECT_EQ(Global("v"), "1");
     EXPECT_TRUE(g_reports.empty());
+
+    // The collection that makes room for the report runs a failing finalizer.
+    EXPECT_EQ(
+        CPlLua::DoString("collectgarbage('stop')\n"
+                         "local t = setmetatable({}, {__gc = function() error('in gc', 0) end}) t = nil\n"
+                         "s = 'x' while true do s = s..s end"),
+        CPlLua::LUA_RESULT_ERROR);
+    EXPECT_EQ(Messages(), std::vector<std::string> { "not enough memory" });
+    EXPECT_EQ(CPlLua::DoString("s = nil collectgarbage('restart') w = 1"), CPlLua::LUA_RESULT_OK);
+    EXPECT_EQ(Global("w"), "1");
+}
+
+// Chunks that push the interpreter to its limits end with an error; the state goes on.
+TEST_F(CPlLuaTest, ChunksAtTheInterpretersLimitsEndWithAnError)
+{
+    struct Case {
+        std::string sLine;
+        const char* szPart; // a part of the reported text
+    };
+    const Case cases[] = {
+        { "local function f() return f() + 1 end f()", "stack overflow" },
+        { "local t = setmetatable({}, {__index = function(t, k) return t[k] end}) x = t.a",
+            "stack overflow" },
+        { "x = " + std::string(1000, '(') + "1" + std::string(1000, ')'), "C levels" },
+        { "x = {" + std::string(1000, '{') + std::string(1000, '}') + "}", "C levels" },
+        { "setmetatable({}, {__gc = function() error('in gc', 0) end}) collectgarbage()",
+            "error in __gc metamethod (in gc)" },
+        { "f, e = load(function() error('reader', 0) end) assert(e == 'reader')\n"
+          "error(select(2, load(function() return {} end)), 0)",
+            "reader function must return a string" },
+        { "load()", "]:1: bad argument #1 to 'load' (function expected, got no value)" },
+        { "error = nil print = nil dofile = nil load = nil x()", "attempt to call global 'x'" },
+        { "v = '" + std::string(1024 * 1024, 'x') + "' error('long', 0)", "long" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sLine.substr(0, 80));
+        CPlLua::ResetForTests();
+        g_reports.clear();
+        EXPECT_EQ(CPlLua::DoString(c.sLine.c_str()), CPlLua::LUA_RESULT_ERROR);
+        ASSERT_EQ(g_reports.size(), 1u);
+        EXPECT_NE(g_reports[0].sMessage.find(c.szPart), std::string::npos) << g_reports[0].sMessage;
+        EXPECT_EQ(CPlLua::DoString("w = 1"), CPlLua::LUA_RESULT_OK);
+        EXPECT_EQ(Global("w"), "1");
+    }
 }
 
 TEST_F(CPlLuaTest, ChunksRunInsideAChunkAndUnderTheCallersLock)
@@ -425,6 +471,37 @@ TEST_F(CPlLuaFileTest, DoFileRefusesDriveLetters)
     CPlPathResolver::Instance().SetDriveFolder('Q', nullptr);
     EXPECT_EQ(Global("x"), "nil");
     EXPECT_EQ(Global("r"), "nil");
+    EXPECT_TRUE(g_reports.empty());
+}
+
+std::string g_sAliasFolder;
+
+// "tst:" names the test's temporary folder (the parent of the current one).
+bool TestAliasResolver(const char* szName, char* szPath, size_t nSize)
+{
+    if (strncmp(szName, "tst:", 4) != 0) {
+        return false;
+    }
+    snprintf(szPath, nSize, "%s%s", g_sAliasFolder.c_str(), szName + 4);
+    return true;
+}
+
+TEST_F(CPlLuaFileTest, NamesMayBeginWithADirectoryAlias)
+{
+    g_sAliasFolder = m_dir.Path();
+    CPlLua::SetAliasResolver(&TestAliasResolver);
+    EXPECT_EQ(
+        CPlLua::DoString("r1 = dofile('tst:\\\\game\\\\..\\\\x.lua') r2 = dofile('sub\\\\inc.lua')"), 0);
+    EXPECT_EQ(Global("r1"), "nil");
+    EXPECT_EQ(Global("r2"), "true");
+    EXPECT_EQ(Global("x"), "nil");
+    EXPECT_EQ(CPlLua::DoString("r3 = dofile('tst:\\\\X.LUA')"), 0);
+    EXPECT_EQ(Global("r3"), "true");
+    EXPECT_EQ(Global("x"), "1");
+    EXPECT_EQ(CPlLua::DoFile("tst:\\game\\SUB\\inc.lua"), 0);
+    EXPECT_EQ(Global("inc"), "2");
+    CPlLua::SetAliasResolver(nullptr);
+    EXPECT_EQ(CPlLua::DoFile("tst:\\x.lua"), 2);
     EXPECT_TRUE(g_reports.empty());
 }
 
