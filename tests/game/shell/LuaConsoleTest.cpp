@@ -247,4 +247,22 @@ TEST_F(LuaConsoleTest, NoEntriesWhenTextIsOffAndTextIsNeverAFormat)
     EXPECT_EQ(aEntries, (Entries_t { "lua: [string \"%s%n\"]:1: unexpected symbol near '%'\n" }));
 }
 
+// A quit asks a console line still running on the game-loop thread to stop, before anything waits
+// for that thread; LuaShutDown clears the request before the end script.
+TEST(LuaConsoleQuitTest, ShutDownRequestsTheInterrupt)
+{
+    ShellFixture shell;
+    shell.WriteKeyFile();
+    CTavrelTessel& app = shell.Start();
+    CPlLua::ClearInterrupt();
+    app.ShutDown(-1, nullptr, nullptr);
+    EXPECT_TRUE(CPlLua::IsInterruptRequested());
+    CPlLua::ResetForTests();
+    EXPECT_EQ(CPlLua::DoString("while true do end"), CPlLua::LUA_RESULT_ERROR);
+    EXPECT_EQ(LuaShutDown(), CPlLua::LUA_RESULT_NOFILE);
+    EXPECT_FALSE(CPlLua::IsInterruptRequested());
+    EXPECT_EQ(CPlLua::DoString("v = 1"), CPlLua::LUA_RESULT_OK);
+    CPlLua::ResetForTests();
+}
+
 } // namespace
