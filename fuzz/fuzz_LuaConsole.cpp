@@ -394,6 +394,9 @@ void FinishInput()
     const int nTop = lua_gettop(CPlLua::GetState());
     CPlLua::Unlock();
     Check(nTop == 0, "the interpreter's stack top is 0 after the input");
+    // The state goes with its input: what the input allocated is freed within it, so the leak
+    // check sees a balanced input (and does not run it a second time to look for a leak).
+    CPlLua::ResetForTests();
     RestoreWorld();
 }
 
