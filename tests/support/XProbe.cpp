@@ -191,7 +191,8 @@ bool Key(Display* pDisplay, const std::string& sCombo, EKeyAction eAction = KEY_
     size_t nStart = 0;
     for (;;) {
         const size_t nPlus = sCombo.find('+', nStart);
-        std::string sName = sCombo.substr(nStart, nPlus == std::string::npos ? std::string::npos : nPlus - nStart);
+        std::string sName
+            = sCombo.substr(nStart, nPlus == std::string::npos ? std::string::npos : nPlus - nStart);
         if (sName == "Alt") {
             sName = "Alt_L";
         } else if (sName == "Ctrl") {
@@ -228,7 +229,8 @@ bool Key(Display* pDisplay, const std::string& sCombo, EKeyAction eAction = KEY_
 int Usage()
 {
     fprintf(stderr,
-        "usage: xprobe {--title TITLE | --class NAME} [--wait SECONDS] {geometry | screen | move X Y | button N down|up | "
+        "usage: xprobe {--title TITLE | --class NAME} [--wait SECONDS] {geometry | screen | move X Y | "
+        "button N down|up | "
         "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync}...\n");
     return 2;
 }

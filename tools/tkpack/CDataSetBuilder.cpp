@@ -1434,18 +1434,20 @@ static BOOL AssembleScripts(const std::string& sSourceDir, const json& jScripts,
         const std::string sName = fs::path(sRelative).filename().string();
         const BOOL bPlain = !sName.empty() && sName.size() <= 64 && sName[0] != '.'
             && std::all_of(sName.begin(), sName.end(), [](char c) {
-                   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
-                       || c == '-' || c == '.';
+                   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                       || c == '_' || c == '-' || c == '.';
                });
         if (!bPlain) {
-            sError = "script source \"" + sRelative + "\": the file name must be letters, digits, '_', '-' and '.'";
+            sError = "script source \"" + sRelative
+                + "\": the file name must be letters, digits, '_', '-' and '.'";
             return FALSE;
         }
         if (mapOutputs.count(sName) != 0) {
             sError = "script " + sName + " is listed twice or takes the name of another file of the set";
             return FALSE;
         }
-        if (std::find(aText.begin(), aText.end(), BYTE(0)) != aText.end() || (!aText.empty() && aText[0] == 27)) {
+        if (std::find(aText.begin(), aText.end(), BYTE(0)) != aText.end()
+            || (!aText.empty() && aText[0] == 27)) {
             sError = "script source \"" + sRelative + "\" must be text";
             return FALSE;
         }

@@ -135,7 +135,8 @@ TEST_F(CConsoleDemoDataTest, TheWorldLayoutsHoldTheConsoleLine)
         EXPECT_TRUE(bFound);
     }
 
-    ASSERT_TRUE(m_pApp->m_cTlkTable.AddTlkFile(CString((s_pSet->Path() + "/dialog.tlk").c_str()), 0, 0, TRUE));
+    ASSERT_TRUE(
+        m_pApp->m_cTlkTable.AddTlkFile(CString((s_pSet->Path() + "/dialog.tlk").c_str()), 0, 0, TRUE));
     STR_RES prefix;
     ASSERT_TRUE(m_pApp->m_cTlkTable.Fetch(CUIControlEditConsole::STRREF_CHAT_PREFIX, prefix));
     EXPECT_EQ(std::string(static_cast<const char*>(prefix.szText)), "/");
@@ -150,7 +151,8 @@ TEST_F(CConsoleDemoDataTest, TheCheatsCreatureIsADemoFigure)
     ASSERT_TRUE(ReadCreature("DMSCOUT", scout));
     EXPECT_EQ(chick.sScriptName, "CHICKDEF");
     EXPECT_EQ(chick.nAnimationId, scout.nAnimationId);
-    ASSERT_TRUE(m_pApp->m_cTlkTable.AddTlkFile(CString((s_pSet->Path() + "/dialog.tlk").c_str()), 0, 0, TRUE));
+    ASSERT_TRUE(
+        m_pApp->m_cTlkTable.AddTlkFile(CString((s_pSet->Path() + "/dialog.tlk").c_str()), 0, 0, TRUE));
     STR_RES name;
     ASSERT_TRUE(m_pApp->m_cTlkTable.Fetch(chick.nName, name));
     EXPECT_FALSE(std::string(static_cast<const char*>(name.szText)).empty());
