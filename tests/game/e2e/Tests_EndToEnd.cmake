@@ -46,7 +46,9 @@ if(XVFB_RUN AND TARGET xprobe)
   # The Lua console on the world screen: Ctrl+Space, a line typed and run, an endless line ended by
   # SIGTERM.
   add_test(NAME TKMain.e2e.lua.console COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} lua-console)
-  set_tests_properties(TKMain.e2e.lua.console PROPERTIES LABELS "game;e2e;xvfb;lua"
+  # It types two lines key by key, each key awaited on the screen: about 100 s on an idle machine,
+  # more on a loaded one (the waits are bounds, not sleeps).
+  set_tests_properties(TKMain.e2e.lua.console PROPERTIES LABELS "game;e2e;xvfb;lua" TIMEOUT 1200
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-lua-console;XPROBE=$<TARGET_FILE:xprobe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
   # The game drawn through OpenGL ("3D Acceleration=1") on Mesa's software renderer: five seconds
   # of a new game, Print Screen's screenshot, a clean end at SIGTERM.
