@@ -213,7 +213,6 @@ int CVidFont::GetStringLength(const CString& sText, BOOL bDemanded)
     return nWidth;
 }
 
-SHORT CVidFont::BitmapHeight(SHORT nSequence, BOOL bDemanded)
 BOOL CVidFont::MeasuresByGlyph() const
 {
     return !WindowsFontMode(*this) && m_cResCell.GetRes() != nullptr;
@@ -229,6 +228,7 @@ int CVidFont::GetGlyphWidth(const CString& sText, int nIndex, int* pnBytes)
     return GetCurrentFrameSize(size, TRUE) ? static_cast<int>(size.cx) : 0;
 }
 
+SHORT CVidFont::BitmapHeight(SHORT nSequence, BOOL bDemanded)
 {
     if (m_cResCell.GetRes() == nullptr) {
         AssertionFailed(__LINE__, __FILE__, "FALSE", "CVidFont: no font resource");

@@ -736,30 +736,6 @@ TEST_F(CVidFontTest, WordWrapMeasuresWithTheFont)
     Bam(font)->Release();
 }
 
-// ---- threads ------------------------------------------------------------------------------------
-
-// Two fonts on one BAM: one is measured on a second thread in bitmap mode, demanding and
-// releasing the BAM each time, while the main thread draws with the other.
-TEST_F(CVidFontTest, ConcurrentMeasureAndDrawOnOneBam)
-{
-    Activate(EVidFormat::BPP32);
-    CVidFont drawn;
-    drawn.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
-    CVidFont measured;
-    measured.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
-    const int nExpected = VidRef::TextWidth(VidRef::MakeFont(FontBamBuilder::Box()), Text("Measure me"), nullptr);
-    std::thread worker([&] {
-        for (int i = 0; i < 300; i++) {
-            EXPECT_EQ(measured.GetStringLength(CString("Measure me"), FALSE), nExpected);
-            EXPECT_EQ(measured.GetFontHeight(FALSE), 10);
-        }
-    });
-    for (int i = 0; i < 100; i++) {
-        EXPECT_TRUE(DrawText(drawn, "Drawn text", i, 20 + i, RECT { 0, 0, 640, 480 }, 0));
-    }
-    worker.join();
-    EXPECT_EQ(Bam(drawn)->GetDemands(), 0);
-    Deactivate();
 // The wrap as it was first written, kept as the reference: every line is a copy of all that
 // remains, cut where the line ends, and each prefix is measured whole.
 std::vector<std::string> ReferenceWordWrap(CVidFont& font, const std::string& sText, WORD nWidth,
@@ -953,6 +929,30 @@ TEST_F(CVidFontTest, WrappingAMegabyteExaminesEachByteABoundedNumberOfTimes)
     Tessel().m_bDBCSEnabled = FALSE;
 }
 
+// ---- threads ------------------------------------------------------------------------------------
+
+// Two fonts on one BAM: one is measured on a second thread in bitmap mode, demanding and
+// releasing the BAM each time, while the main thread draws with the other.
+TEST_F(CVidFontTest, ConcurrentMeasureAndDrawOnOneBam)
+{
+    Activate(EVidFormat::BPP32);
+    CVidFont drawn;
+    drawn.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
+    CVidFont measured;
+    measured.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
+    const int nExpected = VidRef::TextWidth(VidRef::MakeFont(FontBamBuilder::Box()), Text("Measure me"), nullptr);
+    std::thread worker([&] {
+        for (int i = 0; i < 300; i++) {
+            EXPECT_EQ(measured.GetStringLength(CString("Measure me"), FALSE), nExpected);
+            EXPECT_EQ(measured.GetFontHeight(FALSE), 10);
+        }
+    });
+    for (int i = 0; i < 100; i++) {
+        EXPECT_TRUE(DrawText(drawn, "Drawn text", i, 20 + i, RECT { 0, 0, 640, 480 }, 0));
+    }
+    worker.join();
+    EXPECT_EQ(Bam(drawn)->GetDemands(), 0);
+    Deactivate();
 }
 
 } // namespace
