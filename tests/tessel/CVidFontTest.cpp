@@ -739,14 +739,13 @@ TEST_F(CVidFontTest, WordWrapMeasuresWithTheFont)
 // The wrap as it was first written, kept as the reference: every line is a copy of all that
 // remains, cut where the line ends, and each prefix is measured whole.
 std::vector<std::string> ReferenceWordWrap(CVidFont& font, const std::string& sText, WORD nWidth,
-    int nMaxLines, BOOL bBreakAnywhere, BOOL bCutLastLine, WORD nBreakWidth)
+    int nMaxLines, BOOL bBreakAnywhere, BOOL bCutLastLine, WORD nBreakWidth, BOOL bDBCS)
 {
     std::vector<std::string> lines(static_cast<size_t>(nMaxLines));
     if (sText.empty()) {
         return {};
     }
     lines[0] = sText;
-    const BOOL bDBCS = Tessel().m_bDBCSEnabled;
     const int nMargin = bDBCS ? 10 : 0;
     int nLine = 0;
     while (nLine < nMaxLines && !lines[static_cast<size_t>(nLine)].empty()) {
@@ -842,15 +841,16 @@ TEST_F(CVidFontTest, WrapInPlaceAgreesWithTheReference)
                             << "dbcs " << bDBCS << ", text \"" << sText << "\", width " << nWidth
                             << ", lines " << int(nMaxLines) << ", setting " << (&s - settings));
                         const std::vector<std::string> expected = ReferenceWordWrap(
-                            font, sText, nWidth, nMaxLines, s.bBreakAnywhere, s.bCutLastLine, s.nBreakWidth);
+                            font, sText, nWidth, nMaxLines, s.bBreakAnywhere, s.bCutLastLine, s.nBreakWidth, bDBCS);
 
                         std::vector<CString> lines(nMaxLines, CString("junk"));
                         const BYTE nLines = DBCSWordWrap(font, Bytes(sText), nWidth, nMaxLines, lines.data(),
                             s.bBreakAnywhere, TRUE, s.bCutLastLine, s.nBreakWidth);
                         ASSERT_EQ(nLines, expected.size());
+                        // No text leaves the lines as they were; otherwise those not filled are empty.
+                        const std::string sUnfilled = sText.empty() ? "junk" : "";
                         for (size_t i = 0; i < lines.size(); ++i) {
-                            EXPECT_EQ(ToBytes(lines[i]), i < expected.size() ? expected[i] : std::string())
-                                << i;
+                            EXPECT_EQ(ToBytes(lines[i]), i < expected.size() ? expected[i] : sUnfilled) << i;
                         }
 
                         // The same lines read in place, one at a time.
@@ -896,7 +896,7 @@ TEST_F(CVidFontTest, WrappingAMegabyteExaminesEachByteABoundedNumberOfTimes)
     ASSERT_NE(Bam(font)->Demand(), nullptr);
     for (BOOL bDBCS : { FALSE, TRUE }) {
         Tessel().m_bDBCSEnabled = bDBCS;
-        for (const std::string* pText : { &sWords, &sZeroWide }) {
+        for (const std::string* pText : { static_cast<const std::string*>(&sWords), &sZeroWide }) {
             const CString sText = Bytes(*pText);
             const ULONGLONG nBefore = DBCSWrapBytesExamined();
             int nStart = 0;
