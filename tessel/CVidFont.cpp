@@ -213,6 +213,21 @@ int CVidFont::GetStringLength(const CString& sText, BOOL bDemanded)
     return nWidth;
 }
 
+BOOL CVidFont::MeasuresByGlyph() const
+{
+    return !WindowsFontMode(*this) && m_cResCell.GetRes() != nullptr;
+}
+
+int CVidFont::GetGlyphWidth(const CString& sText, int nIndex, int* pnBytes)
+{
+    const int nBytes = SelectGlyph(sText, nIndex, DBCSOn());
+    if (pnBytes != nullptr) {
+        *pnBytes = nBytes;
+    }
+    CSize size(0, 0);
+    return GetCurrentFrameSize(size, TRUE) ? static_cast<int>(size.cx) : 0;
+}
+
 SHORT CVidFont::BitmapHeight(SHORT nSequence, BOOL bDemanded)
 {
     if (m_cResCell.GetRes() == nullptr) {

@@ -2,6 +2,7 @@
 // and forced deletion.
 #include "TsUtil.h"
 
+#include <atomic>
 #include <cerrno>
 #include <unistd.h>
 #include <zlib.h>
@@ -163,6 +164,102 @@ BOOL DBCSIsSplitAt(const CString& s, int n)
     return nIndex > n;
 }
 
+namespace {
+
+std::atomic<ULONGLONG> g_nWrapBytesExamined { 0 };
+
+// Width of sText[nStart, nEnd] as GetStringLength gives it, kept up one character at a time: with
+// glyph measurement each call adds the glyph at nIndex (the characters before it were added by
+// earlier calls); otherwise the span is measured whole.
+class CWrapMeasure {
+public:
+    CWrapMeasure(CVidFont& font, const CString& sText, int nStart)
+        : m_font(font)
+        , m_sText(sText)
+        , m_nStart(nStart)
+        , m_bByGlyph(font.MeasuresByGlyph())
+        , m_nWidth(0)
+    {
+    }
+
+    int Through(int nIndex, int nEnd)
+    {
+        if (m_bByGlyph) {
+            int nBytes = 1;
+            m_nWidth += m_font.GetGlyphWidth(m_sText, nIndex, &nBytes);
+            g_nWrapBytesExamined.fetch_add(static_cast<ULONGLONG>(nBytes), std::memory_order_relaxed);
+            return m_nWidth;
+        }
+        const int nCount = nEnd + 1 - m_nStart;
+        g_nWrapBytesExamined.fetch_add(static_cast<ULONGLONG>(nCount), std::memory_order_relaxed);
+        return m_font.GetStringLength(m_sText.Mid(m_nStart, nCount), TRUE);
+    }
+
+private:
+    CVidFont& m_font;
+    const CString& m_sText;
+    const int m_nStart;
+    const BOOL m_bByGlyph;
+    int m_nWidth;
+};
+
+} // namespace
+
+ULONGLONG DBCSWrapBytesExamined()
+{
+    return g_nWrapBytesExamined.load(std::memory_order_relaxed);
+}
+
+void DBCSWrapLine(CVidFont& font, const CString& sText, int nStart, WORD nWidth, BOOL bLastLine,
+    BOOL bBreakAnywhere, BOOL bCutLastLine, WORD nBreakWidth, int* pnEnd, int* pnNext)
+{
+    const int nLength = sText.GetLength();
+    // Unless cut below, the line runs to the end of the text and nothing follows.
+    int nEnd = nLength;
+    int nNext = nLength;
+    const BOOL bDBCS = DBCSEnabled();
+    // Double-byte fonts draw slightly wider than they measure.
+    const int nMargin = bDBCS ? 10 : 0;
+    CWrapMeasure measure(font, sText, nStart);
+    int nSpace = -1;
+    int nIndex = nStart < 0 ? 0 : nStart;
+    while (nIndex < nLength) {
+        const int nChar = CharLength(sText, nIndex, bDBCS);
+        const int nLast = nIndex + nChar - 1;
+        const char ch = sText[nIndex];
+        g_nWrapBytesExamined.fetch_add(static_cast<ULONGLONG>(nChar), std::memory_order_relaxed);
+
+        if (nChar == 1 && (ch == '\r' || ch == '\n')) {
+            if (!bLastLine || bCutLastLine) {
+                nEnd = nIndex;
+                nNext = nIndex + 1;
+            }
+            break;
+        }
+        const BOOL bSpace = nChar == 1 && ch == ' ';
+        if (bSpace) {
+            nSpace = nIndex;
+        }
+        const int nMeasured = measure.Through(nIndex, nLast);
+        if (nMeasured > static_cast<int>(nWidth) - nMargin || (nMeasured >= nBreakWidth && bSpace)) {
+            if (!bLastLine) {
+                if (!bBreakAnywhere && nSpace != -1) {
+                    // Broken at the last space, which is dropped.
+                    nEnd = nSpace;
+                    nNext = nSpace + 1;
+                } else {
+                    nEnd = nIndex;
+                    nNext = nIndex;
+                }
+            }
+            break;
+        }
+        nIndex = nLast + 1;
+    }
+    *pnEnd = nEnd;
+    *pnNext = nNext;
+}
+
 BYTE DBCSWordWrap(CVidFont& font, const CString& sText, WORD nWidth, BYTE nMaxLines, CString* pLines,
     BOOL bBreakAnywhere, BOOL bFontDemanded, BOOL bCutLastLine, WORD nBreakWidth)
 {
@@ -180,55 +277,21 @@ BYTE DBCSWordWrap(CVidFont& font, const CString& sText, WORD nWidth, BYTE nMaxLi
         }
     }
 
-    pLines[0] = sText;
-    for (int i = 1; i < nMaxLines; ++i) {
+    // The text may be one of the lines filled.
+    const CString sWhole = sText;
+    for (int i = 0; i < nMaxLines; ++i) {
         pLines[i].Empty();
     }
-
-    const BOOL bDBCS = DBCSEnabled();
-    // Double-byte fonts draw slightly wider than they measure.
-    const int nMargin = bDBCS ? 10 : 0;
+    const int nLength = sWhole.GetLength();
     int nLine = 0;
-    while (nLine < nMaxLines && !pLines[nLine].IsEmpty()) {
-        CString& sLine = pLines[nLine];
-        const BOOL bLastLine = nLine + 1 >= nMaxLines;
-        const int nLength = sLine.GetLength();
-        int nSpace = -1;
-        int nIndex = 0;
-        while (nIndex < nLength) {
-            const int nChar = CharLength(sLine, nIndex, bDBCS);
-            const int nEnd = nIndex + nChar - 1;
-            const char ch = sLine[nIndex];
-
-            if (nChar == 1 && (ch == '\r' || ch == '\n')) {
-                if (!bLastLine) {
-                    pLines[nLine + 1] = sLine.Mid(nIndex + 1);
-                }
-                if (!bLastLine || bCutLastLine) {
-                    sLine = sLine.Left(nIndex);
-                }
-                break;
-            }
-            const BOOL bSpace = nChar == 1 && ch == ' ';
-            if (bSpace) {
-                nSpace = nIndex;
-            }
-            const int nMeasured = font.GetStringLength(sLine.Left(nEnd + 1), TRUE);
-            if (nMeasured > static_cast<int>(nWidth) - nMargin || (nMeasured >= nBreakWidth && bSpace)) {
-                if (!bLastLine) {
-                    if (!bBreakAnywhere && nSpace != -1) {
-                        // Broken at the last space, which is dropped.
-                        pLines[nLine + 1] = sLine.Mid(nSpace + 1);
-                        sLine = sLine.Left(nSpace);
-                    } else {
-                        pLines[nLine + 1] = sLine.Mid(nIndex);
-                        sLine = sLine.Left(nIndex);
-                    }
-                }
-                break;
-            }
-            nIndex = nEnd + 1;
-        }
+    int nStart = 0;
+    while (nLine < nMaxLines && nStart < nLength) {
+        int nEnd = nLength;
+        int nNext = nLength;
+        DBCSWrapLine(font, sWhole, nStart, nWidth, nLine + 1 >= nMaxLines, bBreakAnywhere, bCutLastLine,
+            nBreakWidth, &nEnd, &nNext);
+        pLines[nLine] = (nStart == 0 && nEnd == nLength) ? sWhole : sWhole.Mid(nStart, nEnd - nStart);
+        nStart = nNext;
         ++nLine;
     }
 

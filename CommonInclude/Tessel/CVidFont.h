@@ -68,6 +68,13 @@ public:
     // Width of sText in pixels; -1 without a BAM (an assertion report) and, in Windows-font mode,
     // without a display mode. bDemanded: the caller holds the BAM.
     int GetStringLength(const CString& sText, BOOL bDemanded);
+    // TRUE when GetStringLength is the sum of GetGlyphWidth over the characters of the text: bitmap
+    // glyphs (no Windows font) with a BAM held.
+    BOOL MeasuresByGlyph() const;
+    // Width of the character at nIndex of sText as GetStringLength adds it up (0 when its frame
+    // cannot be had), its byte count (1 or 2) in *pnBytes. The caller holds the header (as
+    // GetStringLength with bDemanded). The glyph stays selected.
+    int GetGlyphWidth(const CString& sText, int nIndex, int* pnBytes);
     // Line height (frame 0 of sequence 1) and distance from the top of a line to its baseline
     // (frame 0 of sequence 0); the Windows font's metrics in Windows-font mode. -1 without a BAM.
     SHORT GetFontHeight(BOOL bDemanded);

@@ -44,6 +44,19 @@ BYTE DBCSWordWrap(CVidFont& font, const CString& sText, WORD nWidth, BYTE nMaxLi
     BOOL bBreakAnywhere = FALSE, BOOL bFontDemanded = FALSE, BOOL bCutLastLine = TRUE,
     WORD nBreakWidth = 0xFFFF);
 
+// One line of DBCSWordWrap, read in place: the line that starts at byte nStart of sText, where
+// sText from nStart on is what the wrap has left (0, or where an earlier line's rest begins). The
+// line is sText[nStart, *pnEnd); the rest begins at *pnNext (the text's length when nothing
+// follows). bLastLine: the line keeps what remains (cut at a line break only with bCutLastLine),
+// *pnNext is then the length unless it was cut. The caller holds the font's image (nothing is
+// demanded) and gives a nWidth above 0. The work is proportional to the bytes examined, which
+// end one character past the line (measured glyph by glyph when the font allows; see
+// CVidFont::MeasuresByGlyph).
+void DBCSWrapLine(CVidFont& font, const CString& sText, int nStart, WORD nWidth, BOOL bLastLine,
+    BOOL bBreakAnywhere, BOOL bCutLastLine, WORD nBreakWidth, int* pnEnd, int* pnNext);
+// Test hook: bytes examined by DBCSWrapLine so far (each byte scanned plus each byte measured).
+ULONGLONG DBCSWrapBytesExamined();
+
 // (rand() * n) / 32768 + nBias, kept within 0 .. n - 1.
 int RandomWithBias(int n, int nBias);
 

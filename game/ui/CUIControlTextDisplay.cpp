@@ -3,6 +3,7 @@
 #include "CUIControlTextDisplay.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "CTessel.h"
@@ -331,31 +332,36 @@ int CUIControlTextDisplay::LayoutString(POSITION posAfter, const CString& sName,
         nLines++;
     };
 
-    while (!sRest.IsEmpty()) {
+    // The lines are read in place: nStart is where the text still to lay out begins.
+    const int nLength = sRest.GetLength();
+    int nStart = 0;
+    while (nStart < nLength) {
         if (m_nIndentLines != 0 && nLines >= m_nIndentLines) {
             nIndent = nBase;
         }
-        CString asLines[2];
-        int nMade = 0;
+        int nEnd = nLength;
+        int nNext = nLength;
         if (bTextFont) {
             const WORD nWidth = static_cast<WORD>(m_nWidth - nIndent - nBase);
-            nMade = DBCSWordWrap(m_vfText, sRest, nWidth, 2, asLines, FALSE, TRUE, FALSE);
+            if (nWidth == 0) {
+                break;
+            }
+            DBCSWrapLine(m_vfText, sRest, nStart, nWidth, FALSE, FALSE, FALSE, 0xFFFF, &nEnd, &nNext);
         } else {
             // No font to measure with: lines end at line breaks only.
-            const int nBreak = sRest.FindOneOf("\r\n");
-            asLines[0] = nBreak < 0 ? sRest : sRest.Left(nBreak);
-            asLines[1] = nBreak < 0 ? CString() : sRest.Mid(nBreak + 1);
-            nMade = asLines[1].IsEmpty() ? 1 : 2;
-        }
-        if (nMade == 0) {
-            break;
+            const char* pszRest = static_cast<LPCSTR>(sRest) + nStart;
+            const char* pszBreak = strpbrk(pszRest, "\r\n");
+            if (pszBreak != nullptr) {
+                nEnd = nStart + static_cast<int>(pszBreak - pszRest);
+                nNext = nEnd + 1;
+            }
         }
         // A width too small for one character makes no progress: the item ends here.
-        if (asLines[0].IsEmpty() && nMade >= 2 && asLines[1] == sRest) {
+        if (nEnd == nStart && nNext == nStart) {
             break;
         }
-        addLine(asLines[0]);
-        sRest = nMade >= 2 ? asLines[1] : CString();
+        addLine(sRest.Mid(nStart, nEnd - nStart));
+        nStart = nNext;
     }
     if (nLines == 0) {
         addLine(CString());

@@ -736,6 +736,199 @@ TEST_F(CVidFontTest, WordWrapMeasuresWithTheFont)
     Bam(font)->Release();
 }
 
+// The wrap as it was first written, kept as the reference: every line is a copy of all that
+// remains, cut where the line ends, and each prefix is measured whole.
+std::vector<std::string> ReferenceWordWrap(CVidFont& font, const std::string& sText, WORD nWidth,
+    int nMaxLines, BOOL bBreakAnywhere, BOOL bCutLastLine, WORD nBreakWidth, BOOL bDBCS)
+{
+    std::vector<std::string> lines(static_cast<size_t>(nMaxLines));
+    if (sText.empty()) {
+        return {};
+    }
+    lines[0] = sText;
+    const int nMargin = bDBCS ? 10 : 0;
+    int nLine = 0;
+    while (nLine < nMaxLines && !lines[static_cast<size_t>(nLine)].empty()) {
+        std::string& sLine = lines[static_cast<size_t>(nLine)];
+        const bool bLastLine = nLine + 1 >= nMaxLines;
+        const int nLength = static_cast<int>(sLine.size());
+        int nSpace = -1;
+        int nIndex = 0;
+        while (nIndex < nLength) {
+            const uint8_t c = static_cast<uint8_t>(sLine[static_cast<size_t>(nIndex)]);
+            const int nChar = (bDBCS && Lead932(c) && nIndex + 1 < nLength) ? 2 : 1;
+            const int nEnd = nIndex + nChar - 1;
+            if (nChar == 1 && (c == '\r' || c == '\n')) {
+                if (!bLastLine) {
+                    lines[static_cast<size_t>(nLine) + 1] = sLine.substr(static_cast<size_t>(nIndex) + 1);
+                }
+                if (!bLastLine || bCutLastLine) {
+                    sLine.resize(static_cast<size_t>(nIndex));
+                }
+                break;
+            }
+            const bool bSpace = nChar == 1 && c == ' ';
+            if (bSpace) {
+                nSpace = nIndex;
+            }
+            const int nMeasured
+                = font.GetStringLength(Bytes(sLine.substr(0, static_cast<size_t>(nEnd) + 1)), TRUE);
+            if (nMeasured > static_cast<int>(nWidth) - nMargin || (nMeasured >= nBreakWidth && bSpace)) {
+                if (!bLastLine) {
+                    const size_t nCut
+                        = static_cast<size_t>(!bBreakAnywhere && nSpace != -1 ? nSpace : nIndex);
+                    const size_t nRest = !bBreakAnywhere && nSpace != -1 ? nCut + 1 : nCut;
+                    lines[static_cast<size_t>(nLine) + 1] = sLine.substr(nRest);
+                    sLine.resize(nCut);
+                }
+                break;
+            }
+            nIndex = nEnd + 1;
+        }
+        ++nLine;
+    }
+    lines.resize(static_cast<size_t>(nLine));
+    return lines;
+}
+
+// The wrap read in place (DBCSWrapLine) and DBCSWordWrap give the reference's lines for texts
+// with double-byte characters (whole, split by the end of the text, with missing glyphs), words
+// wider than the line, line breaks, trailing and leading blanks, 0-wide glyphs and no text, at
+// several widths, line counts and settings, with double-byte text off and on.
+TEST_F(CVidFontTest, WrapInPlaceAgreesWithTheReference)
+{
+    const std::string texts[] = {
+        "",
+        "a",
+        " ",
+        "aaa bbb ccc ddd",
+        "aaa bbb   ",
+        "   aaa bbb",
+        "averyveryverylongwordthatneverfits and more",
+        "ab\ncd\n\nef\r\ngh\n",
+        "\n\n\n",
+        "x \n y \r z ",
+        "a\x82\x61"
+        "b\x82\x62\x82\x63 \x82\x64\x82\x65\x82\x66\x82\x67\x82\x68",
+        "\x82\x61\x82\x62\x82\x63\x82\x64\x82\x65\x82\x66\x82\x67\x82\x68\x82\x69\x82\x6A",
+        "ends on a lead byte \x82",
+        "\x82\n\x82\r\x82 \x82",
+        "missing glyphs \x82\xF0\x82\xF1\x82\xF2 then text",
+        "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01 zero \x01\x02\x01\x02 wide",
+        "tab\there\tand\tthere, a long run of words to wrap over several lines of the box",
+    };
+    const WORD widths[] = { 1, 9, 12, 23, 30, 45, 70, 200 };
+    const BYTE counts[] = { 1, 2, 3, 8, 255 };
+    struct Setting {
+        BOOL bBreakAnywhere;
+        BOOL bCutLastLine;
+        WORD nBreakWidth;
+    };
+    const Setting settings[]
+        = { { FALSE, TRUE, 0xFFFF }, { TRUE, TRUE, 0xFFFF }, { FALSE, FALSE, 0xFFFF }, { FALSE, TRUE, 20 } };
+    PlHookCodePage(932);
+    CVidFont font;
+    font.SetResRef(CResRef("DBCSFONT"), FALSE, FALSE);
+    ASSERT_NE(Bam(font), nullptr);
+    ASSERT_NE(Bam(font)->Demand(), nullptr);
+    for (BOOL bDBCS : { FALSE, TRUE }) {
+        Tessel().m_bDBCSEnabled = bDBCS;
+        for (const std::string& sText : texts) {
+            for (WORD nWidth : widths) {
+                for (BYTE nMaxLines : counts) {
+                    for (const Setting& s : settings) {
+                        SCOPED_TRACE(testing::Message()
+                            << "dbcs " << bDBCS << ", text \"" << sText << "\", width " << nWidth
+                            << ", lines " << int(nMaxLines) << ", setting " << (&s - settings));
+                        const std::vector<std::string> expected = ReferenceWordWrap(
+                            font, sText, nWidth, nMaxLines, s.bBreakAnywhere, s.bCutLastLine, s.nBreakWidth, bDBCS);
+
+                        std::vector<CString> lines(nMaxLines, CString("junk"));
+                        const BYTE nLines = DBCSWordWrap(font, Bytes(sText), nWidth, nMaxLines, lines.data(),
+                            s.bBreakAnywhere, TRUE, s.bCutLastLine, s.nBreakWidth);
+                        ASSERT_EQ(nLines, expected.size());
+                        // No text leaves the lines as they were; otherwise those not filled are empty.
+                        const std::string sUnfilled = sText.empty() ? "junk" : "";
+                        for (size_t i = 0; i < lines.size(); ++i) {
+                            EXPECT_EQ(ToBytes(lines[i]), i < expected.size() ? expected[i] : sUnfilled) << i;
+                        }
+
+                        // The same lines read in place, one at a time.
+                        const CString sWhole = Bytes(sText);
+                        std::vector<std::string> inPlace;
+                        int nStart = 0;
+                        while (static_cast<int>(inPlace.size()) < nMaxLines && nStart < sWhole.GetLength()) {
+                            int nEnd = -1;
+                            int nNext = -1;
+                            DBCSWrapLine(font, sWhole, nStart, nWidth, inPlace.size() + 1 >= nMaxLines,
+                                s.bBreakAnywhere, s.bCutLastLine, s.nBreakWidth, &nEnd, &nNext);
+                            ASSERT_LE(nStart, nEnd);
+                            ASSERT_LE(nEnd, nNext);
+                            ASSERT_LE(nNext, sWhole.GetLength());
+                            inPlace.push_back(sText.substr(
+                                static_cast<size_t>(nStart), static_cast<size_t>(nEnd - nStart)));
+                            nStart = nNext;
+                        }
+                        EXPECT_EQ(inPlace, expected);
+                    }
+                }
+            }
+        }
+    }
+    Bam(font)->Release();
+    Tessel().m_bDBCSEnabled = FALSE;
+}
+
+// A long text is read once: wrapping a megabyte, into lines or into one line of glyphs 0 pixels
+// wide (which never fills), examines each byte a bounded number of times.
+TEST_F(CVidFontTest, WrappingAMegabyteExaminesEachByteABoundedNumberOfTimes)
+{
+    const int nSize = 1 << 20;
+    std::string sWords;
+    while (static_cast<int>(sWords.size()) < nSize) {
+        sWords += "lorem ipsum\x82\x61 dolor sit amet\n";
+    }
+    const std::string sZeroWide(static_cast<size_t>(nSize), '\x01');
+    PlHookCodePage(932);
+    CVidFont font;
+    font.SetResRef(CResRef("DBCSFONT"), FALSE, FALSE);
+    ASSERT_NE(Bam(font), nullptr);
+    ASSERT_NE(Bam(font)->Demand(), nullptr);
+    for (BOOL bDBCS : { FALSE, TRUE }) {
+        Tessel().m_bDBCSEnabled = bDBCS;
+        for (const std::string* pText : { static_cast<const std::string*>(&sWords), &sZeroWide }) {
+            const CString sText = Bytes(*pText);
+            const ULONGLONG nBefore = DBCSWrapBytesExamined();
+            int nStart = 0;
+            int nLines = 0;
+            std::string sJoined;
+            while (nStart < sText.GetLength()) {
+                int nEnd = 0;
+                int nNext = 0;
+                DBCSWrapLine(font, sText, nStart, 60, FALSE, FALSE, FALSE, 0xFFFF, &nEnd, &nNext);
+                ASSERT_LT(nStart, nNext);
+                sJoined.append(*pText, static_cast<size_t>(nStart), static_cast<size_t>(nNext - nStart));
+                nStart = nNext;
+                ++nLines;
+            }
+            EXPECT_EQ(sJoined, *pText);
+            const ULONGLONG nExamined = DBCSWrapBytesExamined() - nBefore;
+            EXPECT_LE(nExamined, 3ull * pText->size()) << bDBCS << ", " << nLines << " lines";
+
+            // DBCSWordWrap keeps the whole rest on its last line, which it reads once; the 0-wide
+            // glyphs all fit on the first.
+            CString lines[2];
+            const ULONGLONG nBeforeWrap = DBCSWrapBytesExamined();
+            const BOOL bZeroWide = pText == &sZeroWide;
+            EXPECT_EQ(DBCSWordWrap(font, sText, 60, 2, lines, FALSE, TRUE, FALSE), bZeroWide ? 1 : 2);
+            EXPECT_EQ(lines[0].GetLength() + lines[1].GetLength() + (bZeroWide ? 0 : 1), sText.GetLength());
+            EXPECT_LE(DBCSWrapBytesExamined() - nBeforeWrap, 3ull * pText->size());
+        }
+    }
+    Bam(font)->Release();
+    Tessel().m_bDBCSEnabled = FALSE;
+}
+
 // ---- threads ------------------------------------------------------------------------------------
 
 // Two fonts on one BAM: one is measured on a second thread in bitmap mode, demanding and

@@ -7,6 +7,7 @@
 
 #include "CUIManager.h"
 #include "TextTestBed.h"
+#include "TsUtil.h"
 
 namespace {
 
@@ -593,3 +594,57 @@ TEST_F(CUIControlTextDisplayTest, DoubleSize)
 }
 
 } // namespace
+
+// A megabyte of text is laid out reading each byte a bounded number of times: one unbroken word
+// cut every 32 characters, words broken at their blanks, and (without a text font) line feeds.
+TEST_F(CUIControlTextDisplayTest, AMegabyteItemIsLaidOutInOnePass)
+{
+    const int nSize = 1 << 20;
+    std::string sWords;
+    for (int n = 0; n < nSize / 5; n++) {
+        sWords += "word ";
+    }
+    std::string sFeeds;
+    while (static_cast<int>(sFeeds.size()) < nSize) {
+        sFeeds += "0123456789abcde\n";
+    }
+    const struct {
+        const char* szCase;
+        const char* szTextFont;
+        std::string sText;
+        size_t nLines;
+        std::string sFirst;
+        std::string sLast;
+    } cases[] = {
+        { "one word", "UIMONO12", std::string(static_cast<size_t>(nSize), 'x'), (nSize + 31) / 32,
+            std::string(32, 'x'), std::string(static_cast<size_t>(nSize % 32 == 0 ? 32 : nSize % 32), 'x') },
+        // 209715 words, 6 a line.
+        { "words", "UIMONO12", sWords, (nSize / 5 + 5) / 6, "word word word word word word",
+            "word word word" },
+        { "no text font", "", sFeeds, static_cast<size_t>(nSize / 16), "0123456789abcde", "0123456789abcde" },
+    };
+    CUIPanel* pPanel = AddPanel(0);
+    DWORD nId = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        CUIControlTextDisplay* pDisplay = AddDisplay(
+            pPanel, DisplayRecord(nId++, 0, 0, 200, 60, 0xFFFFFFFFu, c.szTextFont, c.szTextFont));
+        const CString sText(c.sText.data(), static_cast<int>(c.sText.size()));
+        const ULONGLONG nBefore = DBCSWrapBytesExamined();
+        pDisplay->DisplayString(CString(), sText, 0, 0, 1, FALSE);
+        const ULONGLONG nExamined = DBCSWrapBytesExamined() - nBefore;
+        EXPECT_LE(nExamined, 3ull * c.sText.size());
+        const std::vector<SLine> aLines = Lines(pDisplay);
+        ASSERT_EQ(aLines.size(), c.nLines);
+        EXPECT_EQ(aLines.front().sText, c.sFirst);
+        EXPECT_EQ(aLines.back().sText, c.sLast);
+        size_t nBytes = 0;
+        for (const SLine& line : aLines) {
+            nBytes += line.sText.size();
+        }
+        // Every byte is on a line but the blanks and line feeds the lines were broken at (the
+        // item's trailing blank and line feed are trimmed away).
+        EXPECT_EQ(nBytes + aLines.size() - 1,
+            std::string(c.szCase) == "one word" ? c.sText.size() + c.nLines - 1 : c.sText.size() - 1);
+    }
+}
