@@ -12,12 +12,6 @@
 #include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 
-namespace {
-
-COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
-
-} // namespace
-
 // TEMPORARY (issue 16: creature behaviour).
 BOOL CGameSprite::IsAlive() { return (GetActiveStats()->m_generalState & STATE_DEAD) == 0; }
 

@@ -92,6 +92,10 @@ if(TAVREL_TSAN)
   add_test(NAME TKMain.tsan COMMAND ${lEndToEnd} headless 800)
   set_tests_properties(TKMain.tsan PROPERTIES LABELS "game;e2e;tsan"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan;${TAVREL_TSAN_OPTIONS}")
+  # The same with the console's start and end scripts (the headless Lua runs).
+  add_test(NAME TKMain.tsan.lua COMMAND ${lEndToEnd} lua-scripts)
+  set_tests_properties(TKMain.tsan.lua PROPERTIES LABELS "game;e2e;tsan;lua"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-lua;${TAVREL_TSAN_OPTIONS}")
 endif()
 
 # The demo set's start-screen layout loaded with the control factory, in a folder of its own.
