@@ -325,6 +325,9 @@ TEST(COmnCursorTest, VisibilitySetOnTheGameLoopThreadWhileTheMainThreadApplies)
         cursor.ApplyToVidMode(pMode);
     }
     gameLoop.join();
+    // The game loop's last word: visible. A hidden pointer comes back with the next choice.
+    EXPECT_TRUE(cursor.m_bVisible);
+    cursor.SetCursor(0, TRUE, -1);
     cursor.ApplyToVidMode(pMode);
     EXPECT_TRUE(pMode->m_bPointerVisible);
     EXPECT_EQ(pMode->GetPointer(), &cursor.m_vcCursors);
