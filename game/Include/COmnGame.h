@@ -288,10 +288,12 @@ public:
     CString m_sLoadAreaPartyLevel;
     // Rounds the last resource wait of LoadArea ran.
     INT m_nLoadAreaWaitRounds = 0;
-    // The resource wait of LoadArea (step 23): runs until the requests queued beyond nBase are
-    // served or 100 rounds have run; with bAdvance the progress record takes its 5,000,000 units
-    // in proportion to the requests served.
-    void WaitForAreaResources(INT nBase, BOOL bAdvance);
+    // The resource wait of LoadArea (step 23). aWaiting holds the number of requests that waited
+    // in each priority list (0, 1, 2) before the load: that many of the oldest of each list are
+    // set to priority 0, and the wait runs until the requests queued beyond their sum are served
+    // or 100 rounds have run; with bAdvance the progress record takes its 5,000,000 units in
+    // proportion to the requests served.
+    void WaitForAreaResources(const INT (&aWaiting)[3], BOOL bAdvance);
     // Every sleep of LoadArea goes through this hook (milliseconds); tests count instead of
     // sleeping.
     static void (*s_pfnLoadAreaSleep)(DWORD nMilliseconds);
