@@ -162,8 +162,12 @@ public:
     // Stores the creature file's resref; its first character goes to m_cFirstResRefChar unless '*'.
     void SetResRef(const CResRef& resRef);
     const CResRef& GetResRef() const { return m_resRef; }
-    // Enters an area at an explicit position (another machine adds the creature).
-    CGameSprite* PlaceInArea(CGameArea* pArea, LONG x, LONG y, LONG z, BYTE listType, LONG listPos, BYTE flag);
+    // Enters an area at an explicit position (another machine adds the creature). The caller has
+    // put the creature into the area's vertical list of listType itself: listPos is its node there
+    // (null while it has none), kept as the creature's list position so that leaving the area takes
+    // it out again.
+    CGameSprite* PlaceInArea(
+        CGameArea* pArea, LONG x, LONG y, LONG z, BYTE listType, POSITION listPos, BYTE flag);
     // The look of the state word (dead, sleeping, flame, stone and frozen death).
     void ApplyInitialStateLook();
     // Blood type 7: a particle cloud; any other type: the sprite effect of that type.
