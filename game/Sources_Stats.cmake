@@ -1,5 +1,6 @@
 # Sources of the statistics record beyond CDerivedStats.cpp: its member lists and their entries,
-# and the stand-ins of the effect classes they hold (TEMPORARY, replaced by a later issue).
+# and the stand-ins of the effect classes they hold (TEMPORARY: the effects-and-projectiles issue; a
+# later issue: colour lists).
 target_sources(tkgame PRIVATE
   rules/CWeaponIdentification.cpp
   rules/CDerivedPtrList.cpp

@@ -1,5 +1,6 @@
 # The game's resource kinds and their factory, and the stand-ins of the subsystems the game
-# records reach (AI base, creature animation, effect list; TEMPORARY, replaced by later issues).
+# records reach (AI base, effect list;
+# TEMPORARY: the scripts-and-dialogs and effects-and-projectiles issues).
 target_sources(tkgame PRIVATE
   rules/GameResParse.cpp
   rules/GameResFactory.cpp

@@ -10,13 +10,13 @@ target_sources(tessel PRIVATE
   CEngineTimer.cpp
   CKeyInfo.cpp
   CStandInLog.cpp
-  TsPlatformPending.cpp # TEMPORARY (a later issue): platform services not offered yet
+  TsPlatformPending.cpp # TEMPORARY (a later issue: platform window and resources): services not offered yet
   CProgressBar.cpp
   CVidSoftBlt.cpp
   CVidFont.cpp
   CImeUI.cpp
-  # TEMPORARY stand-ins of subsystems that a later issue builds: CNetwork, CGameSpy and
-  # CVoiceChatLauncher.
+  # TEMPORARY stand-ins: CNetwork (the messages-and-network issue), CGameSpy and
+  # CVoiceChatLauncher (a later issue: matchmaking and voice chat).
   CNetwork.cpp
   CGameSpy.cpp
   CVoiceChatLauncher.cpp)
