@@ -1,4 +1,5 @@
 #include "win32/Process.h"
+#include "win32/Thread.h"
 
 #include "ForkDeathTests.h"
 #include "TempDir.h"
