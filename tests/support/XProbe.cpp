@@ -15,6 +15,14 @@
 //   grab FILE            XSync, then the client area (as far as it lies on the screen) read with
 //                        XGetImage, written as a binary PPM (P6, 8 bits per channel)
 //   sync                 XSync
+//   frame                "frame L R T B": the frame the window manager drew round the window
+//                        (_NET_FRAME_EXTENTS; "frame none" when it set none), then
+//                        "decorations on|off" as the window's own Motif hints ask
+//   close                asks the window to close as a window manager's close button does
+//                        (WM_DELETE_WINDOW)
+//   type TEXT            types TEXT (letters, digits, space and = + ; : ( ) " , . - _ as a US
+//                        keyboard makes them, with Shift where it needs it) as one burst of key
+//                        events, with nothing between one key and the next
 //
 // --wait (default 10) is how long the window may take to appear; the window is found again before
 // each command (a switch to full screen may make a new one). Exit code 0 when every command ran,
@@ -226,12 +234,126 @@ bool Key(Display* pDisplay, const std::string& sCombo, EKeyAction eAction = KEY_
     return true;
 }
 
+// The frame the window manager put round the top-level window that holds w: _NET_FRAME_EXTENTS
+// on w or on the ancestor the manager reparented it into. FALSE when there is none.
+bool FrameExtents(Display* pDisplay, Window w, long aExtents[4])
+{
+    const Atom aFrame = XInternAtom(pDisplay, "_NET_FRAME_EXTENTS", False);
+    for (Window cur = w; cur != 0;) {
+        Atom aType = None;
+        int nFormat = 0;
+        unsigned long nItems = 0, nAfter = 0;
+        unsigned char* pData = nullptr;
+        if (XGetWindowProperty(pDisplay, cur, aFrame, 0, 4, False, XA_CARDINAL, &aType, &nFormat, &nItems, &nAfter,
+                &pData)
+                == Success
+            && pData != nullptr) {
+            const bool bFound = nItems == 4 && nFormat == 32;
+            if (bFound) {
+                const long* pValues = reinterpret_cast<const long*>(pData);
+                std::copy(pValues, pValues + 4, aExtents);
+            }
+            XFree(pData);
+            if (bFound) {
+                return true;
+            }
+        }
+        Window root = 0, parent = 0;
+        Window* pChildren = nullptr;
+        unsigned int nChildren = 0;
+        if (!XQueryTree(pDisplay, cur, &root, &parent, &pChildren, &nChildren)) {
+            return false;
+        }
+        if (pChildren != nullptr) {
+            XFree(pChildren);
+        }
+        cur = parent == root ? 0 : parent;
+    }
+    return false;
+}
+
+// What the window's Motif hints ask of the window manager: TRUE unless they ask for no
+// decorations (flag 2 set, decorations word 0).
+bool WantsDecorations(Display* pDisplay, Window w)
+{
+    const Atom aHints = XInternAtom(pDisplay, "_MOTIF_WM_HINTS", False);
+    Atom aType = None;
+    int nFormat = 0;
+    unsigned long nItems = 0, nAfter = 0;
+    unsigned char* pData = nullptr;
+    bool bWants = true;
+    if (XGetWindowProperty(pDisplay, w, aHints, 0, 5, False, AnyPropertyType, &aType, &nFormat, &nItems, &nAfter,
+            &pData)
+            == Success
+        && pData != nullptr) {
+        const long* pValues = reinterpret_cast<const long*>(pData);
+        if (nFormat == 32 && nItems >= 3 && (pValues[0] & 2) != 0 && pValues[2] == 0) {
+            bWants = false;
+        }
+        XFree(pData);
+    }
+    return bWants;
+}
+
+// Types a text as one burst: each character's key (with Shift for capitals) pressed and
+// released, all sent before the server is synchronised once.
+bool TypeBurst(Display* pDisplay, const std::string& sText)
+{
+    const KeyCode shift = XKeysymToKeycode(pDisplay, XStringToKeysym("Shift_L"));
+    for (char c : sText) {
+        std::string sName;
+        bool bShift = false;
+        if (c >= 'A' && c <= 'Z') {
+            sName.assign(1, static_cast<char>(c - 'A' + 'a'));
+            bShift = true;
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            sName.assign(1, c);
+        } else if (c == ' ') {
+            sName = "space";
+        } else {
+            // The punctuation of a US keyboard: the key and whether Shift makes the character.
+            static const struct {
+                char c;
+                const char* pszKey;
+                bool bShift;
+            } PUNCTUATION[] = { { '=', "equal", false }, { '+', "equal", true }, { ';', "semicolon", false },
+                { ':', "semicolon", true }, { '(', "9", true }, { ')', "0", true }, { '"', "apostrophe", true },
+                { ',', "comma", false }, { '.', "period", false }, { '-', "minus", false }, { '_', "minus", true } };
+            for (const auto& p : PUNCTUATION) {
+                if (p.c == c) {
+                    sName = p.pszKey;
+                    bShift = p.bShift;
+                }
+            }
+        }
+        if (sName.empty()) {
+            fprintf(stderr, "xprobe: cannot type \"%c\"\n", c);
+            return false;
+        }
+        const KeyCode code = XKeysymToKeycode(pDisplay, XStringToKeysym(sName.c_str()));
+        if (code == 0 || (bShift && shift == 0)) {
+            fprintf(stderr, "xprobe: no key for \"%c\"\n", c);
+            return false;
+        }
+        if (bShift) {
+            XTestFakeKeyEvent(pDisplay, shift, True, CurrentTime);
+        }
+        XTestFakeKeyEvent(pDisplay, code, True, CurrentTime);
+        XTestFakeKeyEvent(pDisplay, code, False, CurrentTime);
+        if (bShift) {
+            XTestFakeKeyEvent(pDisplay, shift, False, CurrentTime);
+        }
+    }
+    XSync(pDisplay, False);
+    return true;
+}
+
 int Usage()
 {
     fprintf(stderr,
         "usage: xprobe {--title TITLE | --class NAME} [--wait SECONDS] {geometry | screen | move X Y | "
         "button N down|up | "
-        "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync}...\n");
+        "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync | frame | close | type TEXT}...\n");
     return 2;
 }
 
@@ -335,6 +457,35 @@ int main(int argc, char** argv)
                 break;
             }
             printf("%s %s\n", sCommand.c_str(), argv[i]);
+            i++;
+        } else if (sCommand == "frame") {
+            long aExtents[4] = { 0, 0, 0, 0 };
+            if (FrameExtents(pDisplay, w, aExtents)) {
+                printf("frame %ld %ld %ld %ld\n", aExtents[0], aExtents[1], aExtents[2], aExtents[3]);
+            } else {
+                printf("frame none\n");
+            }
+            printf("decorations %s\n", WantsDecorations(pDisplay, w) ? "on" : "off");
+        } else if (sCommand == "close") {
+            XEvent event = {};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = w;
+            event.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(XInternAtom(pDisplay, "WM_DELETE_WINDOW", False));
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(pDisplay, w, False, NoEventMask, &event);
+            XSync(pDisplay, False);
+            printf("close\n");
+        } else if (sCommand == "type") {
+            if (!need(1)) {
+                break;
+            }
+            if (!TypeBurst(pDisplay, argv[i])) {
+                nResult = 1;
+                break;
+            }
+            printf("typed %s\n", argv[i]);
             i++;
         } else if (sCommand == "grab") {
             if (!need(1)) {
