@@ -197,7 +197,8 @@ void CScreenStart::ShowQuickSaveLine(STRREF strText)
     if (pWorld == nullptr) {
         return;
     }
-    pWorld->DisplayTextColored(CString(), CTavrelEngine::FetchString(strText), 0, QUICK_SAVE_TEXT_COLOR, -1, FALSE);
+    pWorld->DisplayTextColored(
+        CString(), CTavrelEngine::FetchString(strText), 0, QUICK_SAVE_TEXT_COLOR, -1, FALSE);
 }
 
 void CScreenStart::QuickLoad()
@@ -208,7 +209,8 @@ void CScreenStart::QuickLoad()
     // the map and draws all of it (a game replaced under the active world screen keeps the old
     // game's half-drawn panels). A load that fails leaves the player here, not on a world screen
     // without a game.
-    if (g_pTavrelTessel->m_pActiveEngine != this && g_pTavrelTessel->m_pActiveEngine == g_pTavrelTessel->m_pEngineWorld) {
+    if (g_pTavrelTessel->m_pActiveEngine != this
+        && g_pTavrelTessel->m_pActiveEngine == g_pTavrelTessel->m_pEngineWorld) {
         g_pTavrelTessel->SelectEngine(this);
     }
     if (pGame->m_bGameLoaded) {

@@ -1,9 +1,10 @@
 // xprobe: finds a top-level window of the X display by its title and works it as a player would,
 // for the end-to-end runs under xvfb-run. Commands run in order; each prints one line.
 //
-//   xprobe {--title TITLE | --class NAME} [--wait SECONDS] COMMAND...
+//   xprobe {--title TITLE | --class NAME} [--topmost 1] [--wait SECONDS] COMMAND...
 //
-// --class finds the window by the name or class of its WM_CLASS instead of its title.
+// --class finds the window by the name or class of its WM_CLASS instead of its title; with
+// --topmost 1 the topmost of the windows found is taken (a box above its owner of the same title).
 //   geometry             "window X Y W H": the client area's place on the screen and its size
 //   screen               "screen W H": the size of the default screen
 //   move X Y             moves the pointer to (X, Y) of the window's client area (XTest)
@@ -18,6 +19,7 @@
 //   frame                "frame L R T B": the frame the window manager drew round the window
 //                        (_NET_FRAME_EXTENTS; "frame none" when it set none), then
 //                        "decorations on|off" as the window's own Motif hints ask
+//   focus                gives the window the keyboard (XSetInputFocus)
 //   close                asks the window to close as a window manager's close button does
 //                        (WM_DELETE_WINDOW)
 //   type TEXT            types TEXT (letters, digits, space and = + ; : ( ) " , . - _ as a US
@@ -87,7 +89,12 @@ bool HasClass(Display* pDisplay, Window w, const std::string& sClass)
 // What the window is found by: its title, or (bClass) its WM_CLASS.
 bool g_bByClass = false;
 
-// The first mapped window below w (w included) that is the one wanted.
+// Whether the last of the windows wanted (the topmost: a box above its owner with the same
+// title) is taken instead of the first.
+bool g_bTopmost = false;
+
+// The first mapped window below w (w included) that is the one wanted (with g_bTopmost, the
+// last one: windows are walked bottom to top).
 Window FindWindow(Display* pDisplay, Window w, const std::string& sTitle)
 {
     XWindowAttributes attributes;
@@ -102,8 +109,10 @@ Window FindWindow(Display* pDisplay, Window w, const std::string& sTitle)
         return 0;
     }
     Window found = 0;
-    for (unsigned int i = 0; i < nChildren && found == 0; i++) {
-        found = FindWindow(pDisplay, pChildren[i], sTitle);
+    for (unsigned int i = 0; i < nChildren && (found == 0 || g_bTopmost); i++) {
+        if (Window inner = FindWindow(pDisplay, pChildren[i], sTitle)) {
+            found = inner;
+        }
     }
     if (pChildren != nullptr) {
         XFree(pChildren);
@@ -244,8 +253,8 @@ bool FrameExtents(Display* pDisplay, Window w, long aExtents[4])
         int nFormat = 0;
         unsigned long nItems = 0, nAfter = 0;
         unsigned char* pData = nullptr;
-        if (XGetWindowProperty(pDisplay, cur, aFrame, 0, 4, False, XA_CARDINAL, &aType, &nFormat, &nItems, &nAfter,
-                &pData)
+        if (XGetWindowProperty(
+                pDisplay, cur, aFrame, 0, 4, False, XA_CARDINAL, &aType, &nFormat, &nItems, &nAfter, &pData)
                 == Success
             && pData != nullptr) {
             const bool bFound = nItems == 4 && nFormat == 32;
@@ -282,8 +291,8 @@ bool WantsDecorations(Display* pDisplay, Window w)
     unsigned long nItems = 0, nAfter = 0;
     unsigned char* pData = nullptr;
     bool bWants = true;
-    if (XGetWindowProperty(pDisplay, w, aHints, 0, 5, False, AnyPropertyType, &aType, &nFormat, &nItems, &nAfter,
-            &pData)
+    if (XGetWindowProperty(
+            pDisplay, w, aHints, 0, 5, False, AnyPropertyType, &aType, &nFormat, &nItems, &nAfter, &pData)
             == Success
         && pData != nullptr) {
         const long* pValues = reinterpret_cast<const long*>(pData);
@@ -317,8 +326,9 @@ bool TypeBurst(Display* pDisplay, const std::string& sText)
                 const char* pszKey;
                 bool bShift;
             } PUNCTUATION[] = { { '=', "equal", false }, { '+', "equal", true }, { ';', "semicolon", false },
-                { ':', "semicolon", true }, { '(', "9", true }, { ')', "0", true }, { '"', "apostrophe", true },
-                { ',', "comma", false }, { '.', "period", false }, { '-', "minus", false }, { '_', "minus", true } };
+                { ':', "semicolon", true }, { '(', "9", true }, { ')', "0", true },
+                { '"', "apostrophe", true }, { ',', "comma", false }, { '.', "period", false },
+                { '-', "minus", false }, { '_', "minus", true } };
             for (const auto& p : PUNCTUATION) {
                 if (p.c == c) {
                     sName = p.pszKey;
@@ -353,7 +363,7 @@ int Usage()
     fprintf(stderr,
         "usage: xprobe {--title TITLE | --class NAME} [--wait SECONDS] {geometry | screen | move X Y | "
         "button N down|up | "
-        "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync | frame | close | type TEXT}...\n");
+        "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync | frame | focus | close | type TEXT}...\n");
     return 2;
 }
 
@@ -368,6 +378,8 @@ int main(int argc, char** argv)
         if (strcmp(argv[i], "--title") == 0 || strcmp(argv[i], "--class") == 0) {
             sTitle = argv[i + 1];
             g_bByClass = strcmp(argv[i], "--class") == 0;
+        } else if (strcmp(argv[i], "--topmost") == 0) {
+            g_bTopmost = strcmp(argv[i + 1], "1") == 0;
         } else if (strcmp(argv[i], "--wait") == 0) {
             nWait = atoi(argv[i + 1]);
         } else {
@@ -466,6 +478,11 @@ int main(int argc, char** argv)
                 printf("frame none\n");
             }
             printf("decorations %s\n", WantsDecorations(pDisplay, w) ? "on" : "off");
+        } else if (sCommand == "focus") {
+            XRaiseWindow(pDisplay, w);
+            XSetInputFocus(pDisplay, w, RevertToParent, CurrentTime);
+            XSync(pDisplay, False);
+            printf("focus\n");
         } else if (sCommand == "close") {
             XEvent event = {};
             event.xclient.type = ClientMessage;

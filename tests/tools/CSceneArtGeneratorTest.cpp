@@ -58,10 +58,7 @@ TEST(CSceneArtGeneratorTest, VisibilityCellsCoverWhatTheFogPolygonsCover)
         { 1, 3, 1.0 }, // top-left and bottom-left
         { 2, 11, 1.0 }, // all but bottom-right
         { 3, 15, 0.5 }, // not seen: all four
-        { 4, 9, 0.5 },
-        { 5, 3, 0.5 },
-        { 6, 11, 0.5 },
-        { 7, 13, 0.5 }, // all but bottom-left
+        { 4, 9, 0.5 }, { 5, 3, 0.5 }, { 6, 11, 0.5 }, { 7, 13, 0.5 }, // all but bottom-left
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "frame " << c.nFrame);

@@ -300,7 +300,8 @@ void VisCellCoverage(int nMask, int nStrength, int u, int v, long long& nNum, lo
     auto over = [&](long long x0, long long y0, long long f0, long long x1, long long y1, long long f1,
                     long long x2, long long y2, long long f2) {
         nDen = Cross(x0, y0, x1, y1, x2, y2);
-        nNum = Cross(u, v, x1, y1, x2, y2) * f0 + Cross(x0, y0, u, v, x2, y2) * f1 + Cross(x0, y0, x1, y1, u, v) * f2;
+        nNum = Cross(u, v, x1, y1, x2, y2) * f0 + Cross(x0, y0, u, v, x2, y2) * f1
+            + Cross(x0, y0, x1, y1, u, v) * f2;
         if (nDen < 0) {
             nDen = -nDen;
             nNum = -nNum;

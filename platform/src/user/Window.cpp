@@ -204,7 +204,8 @@ BOOL SetWindowPosHere(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int
     // The frame follows the style when asked to, and whenever the size changes (the system
     // works out the frame afresh at each resize), so a popup window given a caption by its
     // style and then resized gets its title bar.
-    const bool bResized = rcNew.right - rcNew.left != rc.right - rc.left || rcNew.bottom - rcNew.top != rc.bottom - rc.top;
+    const bool bResized
+        = rcNew.right - rcNew.left != rc.right - rc.left || rcNew.bottom - rcNew.top != rc.bottom - rc.top;
     if (!bFullScreen && bResized && (uFlags & SWP_FRAMECHANGED) == 0) {
         SDL_SetWindowBordered(pSdlWindow, IsBorderless(dwStyle) ? SDL_FALSE : SDL_TRUE);
     }
