@@ -23,8 +23,8 @@
 //   close                asks the window to close as a window manager's close button does
 //                        (WM_DELETE_WINDOW)
 //   type TEXT            types TEXT (letters, digits, space and = + ; : ( ) " , . - _ as a US
-//                        keyboard makes them, with Shift where it needs it) as one burst of key
-//                        events, with nothing between one key and the next
+//                        keyboard makes them, with Shift where it needs it) as a burst of key
+//                        events, 4 ms apart
 //
 // --wait (default 10) is how long the window may take to appear; the window is found again before
 // each command (a switch to full screen may make a new one). Exit code 0 when every command ran,
@@ -304,11 +304,18 @@ bool WantsDecorations(Display* pDisplay, Window w)
     return bWants;
 }
 
-// Types a text as one burst: each character's key (with Shift for capitals) pressed and
-// released, all sent before the server is synchronised once.
+// Types a text as a burst: each character's key (with Shift where it needs it) pressed and
+// released, one key event every 4 ms, far faster than a person types. (Events with no time
+// between them are not typing: the system takes a key let go and pressed again at the same
+// moment for the key's own auto-repeat.)
 bool TypeBurst(Display* pDisplay, const std::string& sText)
 {
     const KeyCode shift = XKeysymToKeycode(pDisplay, XStringToKeysym("Shift_L"));
+    auto Send = [&](KeyCode code, Bool bDown) {
+        XTestFakeKeyEvent(pDisplay, code, bDown, CurrentTime);
+        XSync(pDisplay, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    };
     for (char c : sText) {
         std::string sName;
         bool bShift = false;
@@ -346,15 +353,14 @@ bool TypeBurst(Display* pDisplay, const std::string& sText)
             return false;
         }
         if (bShift) {
-            XTestFakeKeyEvent(pDisplay, shift, True, CurrentTime);
+            Send(shift, True);
         }
-        XTestFakeKeyEvent(pDisplay, code, True, CurrentTime);
-        XTestFakeKeyEvent(pDisplay, code, False, CurrentTime);
+        Send(code, True);
+        Send(code, False);
         if (bShift) {
-            XTestFakeKeyEvent(pDisplay, shift, False, CurrentTime);
+            Send(shift, False);
         }
     }
-    XSync(pDisplay, False);
     return true;
 }
 

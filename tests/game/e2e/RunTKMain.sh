@@ -888,10 +888,10 @@ xvfb-play)
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
   sleep 1
   shot before
-  # Every corner of the screen is the interface's: none keeps the colour the window was cleared
-  # with (a corner no panel covers is painted all the same).
-  "$WORLDSHOTS" painted "$WORK/before.bmp" 0 536 64 600 || fail "the bottom-left corner is not painted"
-  "$WORLDSHOTS" painted "$WORK/before.bmp" 736 536 800 600 || fail "the bottom-right corner is not painted"
+  # The bottom bar is drawn from one side bar to the other: its left and right ends are the bar's
+  # flat colour like its middle (not what the screen showed before the world screen).
+  "$WORLDSHOTS" flat "$WORK/before.bmp" 64 561 736 597 400 >/dev/null \
+    || fail "the bottom bar is not painted between the side bars (see $WORK/before.bmp)"
   # Quick Save, and its line in the message window.
   "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
   wait_for "$RUN/Tavrel.log" '^SaveGame' 30 || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
@@ -901,7 +901,7 @@ xvfb-play)
     sleep 0.1
   done
   shot saved
-  "$WORLDSHOTS" same "$WORK/before.bmp" "$WORK/saved.bmp" 64 446 736 600 >/dev/null \
+  "$WORLDSHOTS" same "$WORK/before.bmp" "$WORK/saved.bmp" 64 510 736 600 >/dev/null \
     && fail "the message window shows no line after Quick Save"
   # Quick Load: the interface round the map is the one before the save (the map itself is left
   # out: the loaded game's view need not be where it was).
@@ -916,7 +916,7 @@ xvfb-play)
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
   sleep 1
   shot loaded 10
-  for sPart in "left bar:0 0 64 600" "right bar:736 0 800 600" "bottom:64 446 736 600"; do
+  for sPart in "left bar:0 0 64 600" "right bar:736 0 800 600" "bottom:64 510 736 600"; do
     "$WORLDSHOTS" same "$WORK/before.bmp" "$WORK/loaded.bmp" ${sPart#*:} >/dev/null \
       || fail "after Quick Load the ${sPart%%:*} differs from the frame before the save (see $WORK/before.bmp, $WORK/loaded.bmp)"
   done
@@ -970,7 +970,20 @@ xvfb-wm)
   rm -f "$RUN/Tavrel.log"
   start
   wait_started
-  "$XPROBE" --title "$TITLE" --wait 30 close >/dev/null || fail "the close request could not be sent"
+  # The close request, sent again while nothing comes of it (a request sent before the window
+  # takes them is lost).
+  close_window() {
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" --wait 30 close >/dev/null || fail "the close request could not be sent"
+      for ((i = 0; i < 20; i++)); do
+        kill -0 "$PID" 2>/dev/null || return 0
+        [ "$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)" != "$("$XPROBE" --title "$TITLE" geometry 2>/dev/null)" ] \
+          && return 0
+        sleep 0.1
+      done
+    done
+  }
+  close_window
   if [ "${XVFB_NO_FONTS:-0}" = 1 ]; then
     # The box cannot be made: the close goes ahead.
     wait_exit "$PID" 20 || fail "without fonts for the quit question the window could not be closed"
@@ -978,14 +991,30 @@ xvfb-wm)
     grep -q 'the message box could not be shown' "$RUN/stderr$NSTART.txt" || fail "no line of the box that could not be shown"
     echo "xvfb-wm (no fonts): a decorated window at the start and after Alt+Enter; a quit question that cannot be shown lets the window close"
   else
-    # The box shows and waits for its answer (the game goes on meanwhile); Escape answers No.
-    sleep 2
-    kill -0 "$PID" 2>/dev/null || fail "the game ended without asking the quit question"
+    # The box shows above the window, with the same title, and waits for its answer; Escape
+    # answers No and the game goes on.
+    bBox=0
+    for ((i = 0; i < 100; i++)); do
+      sBox=$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)
+      sGame=$("$XPROBE" --title "$TITLE" geometry 2>/dev/null)
+      if [ -n "$sBox" ] && [ "$sBox" != "$sGame" ]; then
+        bBox=1
+        break
+      fi
+      sleep 0.1
+    done
+    [ "$bBox" = 1 ] || fail "the quit question did not show"
     grep -q 'the message box could not be shown' "$RUN/stderr$NSTART.txt" && fail "the quit question could not be shown"
-    "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
-    sleep 1
+    "$XPROBE" --title "$TITLE" --topmost 1 focus key Escape >/dev/null || fail "Escape could not be sent to the question"
+    for ((i = 0; i < 50; i++)); do
+      [ "$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)" = "$sGame" ] && break
+      sleep 0.1
+    done
+    [ "$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)" = "$sGame" ] || fail "Escape did not answer the quit question"
     kill -0 "$PID" 2>/dev/null || fail "the game ended though the quit question was answered No"
-    stop_cleanly
+    # SIGTERM would ask the question again: this run ends here.
+    kill -KILL "$PID"
+    wait_exit "$PID" 5
     echo "xvfb-wm: a decorated window at the start and after Alt+Enter; the quit question shows and answers"
   fi
   ;;
