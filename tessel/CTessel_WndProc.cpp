@@ -305,7 +305,10 @@ LRESULT MainWndproc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             // The window cannot be closed during a load.
         } else {
             int nAnswer = g->ConfirmExit();
-            if (nAnswer == IDYES || nAnswer == IDOK) {
+            // 0: the question could not be shown at all. The player asked to close and could
+            // not be asked back, so the close goes ahead rather than leave a game that cannot
+            // be closed.
+            if (nAnswer == IDYES || nAnswer == IDOK || nAnswer == 0) {
                 // Its WM_DESTROY shuts the application down. After the full-screen question the
                 // window is already gone and the application shut down: this then fails harmlessly.
                 DestroyWindow(hWnd);

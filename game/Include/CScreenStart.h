@@ -122,9 +122,15 @@ public:
     void SelectWorldScreen();
     // Shows the demo's greeting line in the world screen's message window.
     void ShowWelcomeLine();
+    // Quick Save shows its success (text 10237) or the refusal's text in the world screen's
+    // message window, in green (red 63, green 255, blue 12). Quick Load from the world screen
+    // leaves it for the load and comes back through its activation.
     void QuickSave();
     void QuickLoad();
+    void ShowQuickSaveLine(STRREF strText);
     void LogGameStatus();
+    static constexpr STRREF STRREF_QUICK_SAVE_DONE = 10237;
+    static constexpr COLORREF QUICK_SAVE_TEXT_COLOR = 0x0CFF3F;
 
 private:
     // The logical screen width (halved at double size) is not 640: the frame panels are in use.

@@ -252,7 +252,16 @@ void CScreenWorld::EngineGameInit()
     FreeSoundSetQueue();
 }
 
-void CScreenWorld::EngineGameUninit() { m_cUIManager.UnInit(); }
+void CScreenWorld::EngineGameUninit()
+{
+    // The panels go with the game: nothing may go on pointing into them. A text shown while the
+    // game is torn down (the loading hint of a load made from this screen) then finds no message
+    // window instead of a deleted one.
+    m_pActiveTextDisplay = NULL;
+    m_pActiveChatDisplay = NULL;
+    m_pControlWheelFocus = NULL;
+    m_cUIManager.UnInit();
+}
 
 void CScreenWorld::EngineActivated()
 {

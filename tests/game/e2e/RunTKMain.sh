@@ -30,6 +30,13 @@
 #     lua-console          on an X display with "Debug Mode=1", +newgame: Ctrl+Space opens the
 #                          console line, a line typed there runs with the start script's globals;
 #                          a line that never ends is interrupted by SIGTERM
+#     xvfb-play            +newgame on an X display: the key map's screenshot key writes
+#                          screenshots, the screen's corners are painted, Quick Save shows its line,
+#                          after Quick Load the interface round the map is the one before the save,
+#                          a line typed into the console in one burst arrives whole
+#     xvfb-wm              on an X display with a window manager: the windowed game has a title bar
+#                          at the start and after Alt+Enter twice; the quit question shows (or, with
+#                          XVFB_NO_FONTS=1 and no core fonts, cannot show and the window closes)
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
@@ -832,6 +839,191 @@ lua-console)
   grep -qxF 'lua: interrupted' "$RUN/stderr$NSTART.txt" || fail "no line \"lua: interrupted\" on standard error"
   grep -q '^bye' "$RUN/stdout$NSTART.txt" || fail "the end script did not run after the interrupted line"
   echo "lua-console: Ctrl+Space opened the console, a typed line ran with the start script's globals; an endless line was interrupted by SIGTERM"
+  ;;
+
+xvfb-play)
+  # The game as a new player meets it on an X display: the interface round the map after Quick Load,
+  # a burst of typed text, the screenshot key the key map names, the quick save's line.
+  : "${XPROBE:?}" "${WORLDSHOTS:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  TAB=$'\t'
+  new_run xvfb-play
+  set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
+  # The key map's keys in the probe's names: "Ctrl-Q" is sent as Ctrl+q, "Print Screen" as Print.
+  keymap_key() {
+    local sValue
+    sValue=$(awk -v key="$1" '
+      { line = $0; sub(/\r$/, "", line); n = index(line, "=");
+        if (n > 0 && tolower(substr(line, 1, n - 1)) == tolower(key)) { print substr(line, n + 1); exit } }
+    ' "$RUN/Keymap.ini")
+    [ -n "$sValue" ] || fail "Keymap.ini has no \"$1\""
+    case "$sValue" in
+    "Print Screen") echo Print ;;
+    F[0-9]*) echo "$sValue" ;;
+    [Cc][Tt][Rr][Ll]-?) echo "Ctrl+$(echo "${sValue: -1}" | tr 'A-Z' 'a-z')" ;;
+    *) echo "${sValue:0:1}" | tr 'A-Z' 'a-z' ;;
+    esac
+  }
+  sShotKey=$(keymap_key "Screen Shot")
+  sQuickSave=$(keymap_key "Quick Save")
+  sQuickLoad=$(keymap_key "Quick Load")
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  SHOTS="$RUN/ScrnShot"
+  # The key the key map's [Keymap Fixed] names for screenshots, then the screenshot the next frame
+  # writes, moved to WORK/NAME.bmp once it has all of its bytes; sent again while none comes.
+  shot() {
+    local sName=$1 nTries=${2:-1} sFile
+    rm -f "$SHOTS"/*.bmp
+    for ((nTry = 0; nTry < nTries; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 400 300 key "$sShotKey" >/dev/null || fail "$sName: $sShotKey could not be sent"
+      for ((i = 0; i < 100; i++)); do
+        sFile=$(ls "$SHOTS"/*.bmp 2>/dev/null | head -n 1)
+        if [ -n "$sFile" ] && [ "$(stat -c %s "$sFile")" = 1440054 ]; then
+          mv "$sFile" "$WORK/$sName.bmp"
+          return 0
+        fi
+        sleep 0.1
+      done
+    done
+    fail "$sName: no screenshot in $SHOTS after $sShotKey (the key map's Screen Shot key)"
+  }
+  # Space pauses the game, so that nothing but what the keys do changes the interface.
+  shot first 30
+  "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
+  sleep 1
+  shot before
+  # The bottom bar is drawn from one side bar to the other: its left and right ends are the bar's
+  # flat colour like its middle (not what the screen showed before the world screen).
+  "$WORLDSHOTS" flat "$WORK/before.bmp" 64 561 736 597 400 >/dev/null \
+    || fail "the bottom bar is not painted between the side bars (see $WORK/before.bmp)"
+  # Quick Save, and its line in the message window.
+  "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+  wait_for "$RUN/Tavrel.log" '^SaveGame' 30 || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
+  for ((i = 0; i < 300; i++)); do
+    awk -v status="$STATUS" '/^SaveGame/ { saved = 1 } saved && $0 ~ status { found = 1 } END { exit !found }' \
+      "$RUN/Tavrel.log" && break
+    sleep 0.1
+  done
+  shot saved
+  "$WORLDSHOTS" same "$WORK/before.bmp" "$WORK/saved.bmp" 64 510 736 600 >/dev/null \
+    && fail "the message window shows no line after Quick Save"
+  # Quick Load: the interface round the map is the one before the save (the map itself is left
+  # out: the loaded game's view need not be where it was).
+  nLoads=$(grep -c '^LoadGame' "$RUN/Tavrel.log")
+  "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickLoad" >/dev/null || fail "Quick Load could not be sent"
+  for ((i = 0; i < 300; i++)); do
+    [ "$(grep -c '^LoadGame' "$RUN/Tavrel.log")" -gt "$nLoads" ] && break
+    sleep 0.1
+  done
+  wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the loaded game"
+  sleep 1
+  "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
+  sleep 1
+  shot loaded 10
+  for sPart in "left bar:0 0 64 600" "right bar:736 0 800 600" "bottom:64 510 736 600"; do
+    "$WORLDSHOTS" same "$WORK/before.bmp" "$WORK/loaded.bmp" ${sPart#*:} >/dev/null \
+      || fail "after Quick Load the ${sPart%%:*} differs from the frame before the save (see $WORK/before.bmp, $WORK/loaded.bmp)"
+  done
+  # A line typed in one burst into the console (Ctrl+Space opens it): every key arrives, in order.
+  "$XPROBE" --title "$TITLE" move 400 300 keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
+  sleep 1
+  "$XPROBE" --title "$TITLE" type 'print("Hello", "CLUAConsole", "aabbccdd", "Quick Brown Fox")' >/dev/null \
+    || fail "the line could not be typed"
+  "$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Enter could not be sent"
+  wait_for "$RUN/stdout$NSTART.txt" "^Hello${TAB}CLUAConsole${TAB}aabbccdd${TAB}Quick Brown Fox\$" 20 \
+    || fail "the typed line did not arrive whole: $(grep -a -E 'Hello|CLUA|print' "$RUN/stdout$NSTART.txt" "$RUN/stderr$NSTART.txt" | tail -n 3)"
+  stop_cleanly
+  echo "xvfb-play: the key map's screenshot key, the painted corners, the quick save's line, the interface after Quick Load, a typed burst arriving whole"
+  ;;
+
+xvfb-wm)
+  # Under a window manager: a windowed game has a frame with a title bar, at the start and after
+  # Alt+Enter twice; the quit question shows and answers; a quit question the display cannot show
+  # (no core fonts: XVFB_NO_FONTS=1) still lets the window close.
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  command -v openbox >/dev/null || fail "no window manager (openbox) to run under"
+  openbox >"$WORK/openbox.txt" 2>&1 &
+  WM_PID=$!
+  trap 'end_started; kill -TERM "$WM_PID" 2>/dev/null' EXIT
+  new_run xvfb-wm
+  # The window's frame: "frame L R T B" with a title bar (T above the side borders) and the
+  # window's own hints asking for decorations, within 10 s.
+  expect_decorated() {
+    local sWhat=$1 sFrame=""
+    for ((i = 0; i < 100; i++)); do
+      sFrame=$("$XPROBE" --title "$TITLE" --wait 30 frame 2>/dev/null | tr '\n' ' ')
+      if echo "$sFrame" | grep -Eq '^frame [0-9]+ [0-9]+ ([1-9][0-9]+) [0-9]+ decorations on'; then
+        return 0
+      fi
+      sleep 0.1
+    done
+    fail "$sWhat: the window has no title bar ($sFrame)"
+  }
+  start
+  wait_started
+  expect_decorated "at the start"
+  "$XPROBE" --title "$TITLE" move 400 300 key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
+  sleep 2
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
+  expect_decorated "after Alt+Enter twice"
+  stop_cleanly
+  # The quit question: asked when the window is closed, "Over Confirm Everything" on.
+  set_option "Over Confirm Everything" 1 "$RUN/Tavrel.ini"
+  set_option "Full Screen" 0 "$RUN/Tavrel.ini"
+  rm -f "$RUN/Tavrel.log"
+  start
+  wait_started
+  # The close request, sent again while nothing comes of it (a request sent before the window
+  # takes them is lost).
+  close_window() {
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" --wait 30 close >/dev/null || fail "the close request could not be sent"
+      for ((i = 0; i < 20; i++)); do
+        kill -0 "$PID" 2>/dev/null || return 0
+        [ "$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)" != "$("$XPROBE" --title "$TITLE" geometry 2>/dev/null)" ] \
+          && return 0
+        sleep 0.1
+      done
+    done
+  }
+  close_window
+  if [ "${XVFB_NO_FONTS:-0}" = 1 ]; then
+    # The box cannot be made: the close goes ahead.
+    wait_exit "$PID" 20 || fail "without fonts for the quit question the window could not be closed"
+    [ "$EXIT_CODE" -eq 0 ] || fail "TKMain ended with exit code $EXIT_CODE"
+    grep -q 'the message box could not be shown' "$RUN/stderr$NSTART.txt" || fail "no line of the box that could not be shown"
+    echo "xvfb-wm (no fonts): a decorated window at the start and after Alt+Enter; a quit question that cannot be shown lets the window close"
+  else
+    # The box shows above the window, with the same title, and waits for its answer; Escape
+    # answers No and the game goes on.
+    bBox=0
+    for ((i = 0; i < 100; i++)); do
+      sBox=$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)
+      sGame=$("$XPROBE" --title "$TITLE" geometry 2>/dev/null)
+      if [ -n "$sBox" ] && [ "$sBox" != "$sGame" ]; then
+        bBox=1
+        break
+      fi
+      sleep 0.1
+    done
+    [ "$bBox" = 1 ] || fail "the quit question did not show"
+    grep -q 'the message box could not be shown' "$RUN/stderr$NSTART.txt" && fail "the quit question could not be shown"
+    "$XPROBE" --title "$TITLE" --topmost 1 focus key Escape >/dev/null || fail "Escape could not be sent to the question"
+    for ((i = 0; i < 50; i++)); do
+      [ "$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)" = "$sGame" ] && break
+      sleep 0.1
+    done
+    [ "$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)" = "$sGame" ] || fail "Escape did not answer the quit question"
+    kill -0 "$PID" 2>/dev/null || fail "the game ended though the quit question was answered No"
+    # SIGTERM would ask the question again: this run ends here.
+    kill -KILL "$PID"
+    wait_exit "$PID" 5
+    echo "xvfb-wm: a decorated window at the start and after Alt+Enter; the quit question shows and answers"
+  fi
   ;;
 
 *)
