@@ -87,7 +87,7 @@ BOOL MissesClip(LONGLONG x, LONGLONG y, LONGLONG w, LONGLONG h, const RECT& rCli
     return x > rClip.right || y > rClip.bottom || x + w < rClip.left || y + h < rClip.top;
 }
 
-// A block of texture 2 from texel (0, 0), clipped, blended by its alpha when bBlend.
+// A block of the bound texture from texel (0, 0), clipped, blended by its alpha when bBlend.
 void DrawBlockQuad(INT x, INT y, const SIZE& size, const RECT& rClip, BOOL bBlend)
 {
     const SClippedQuad q = ClipQuad(x, y, size.cx, size.cy, rClip);

@@ -180,7 +180,7 @@ TEST_F(CVidTextureCacheTest, BoundsEvictTheLeastRecentlyUsedAndItsNameComesBackF
 
 // A resource that goes takes its entries with it: noted on any thread, the textures deleted on the
 // drawing thread at the next bind; owners without entries are not noted at all.
-TEST_F(CVidTextureCacheTest, AnOwnerThatGoesTakesItsTexturesAtTheNextBind)
+TEST_F(CVidTextureCacheTest, AnOwnerThatGoesOnAnotherThreadTakesItsTexturesAtTheNextBind)
 {
     const int gone = 0;
     const int kept = 0;
