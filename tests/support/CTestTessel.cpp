@@ -9,6 +9,7 @@
 #include "CTestEngine.h"
 #include "TavrelResTypes.h"
 #include "CTestRes.h"
+#include "CVidTextureCache.h"
 #include "SoundMixerTestHooks.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -351,6 +352,8 @@ void CTestTessel::ResetProcessState()
     PlResetTestHooks();
     PlResetDDrawTestHooks();
     PlResetDSoundTestHooks();
+    // Textures an earlier test's OpenGL table was given are not this test's.
+    CVidTextureCache::Get().Forget();
     SoundMixerTestSetRecorder(nullptr);
     PlSetTickCountOffset(0);
     PlFreezeTickCount(FALSE);
