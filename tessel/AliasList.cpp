@@ -1,6 +1,8 @@
 // The application's directory aliases.
 #include "AliasList.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "AliasEntry.h"
@@ -74,15 +76,16 @@ static BOOL FindsAnything(const CString& sPath)
 
 BOOL AliasList::Resolve(const CString& sPath, CString& sOut) const
 {
-    // The first entry whose name begins the path and that has a directory. Only the start of a
-    // path can hold an alias: "data\hd0:\x" names no alias.
+    // The first entry whose name begins the path, in any letter case ("HD0:\TEMP\" is
+    // "hd0:\TEMP\"), and that has a directory. Only the start of a path can hold an alias:
+    // "data\hd0:\x" names no alias.
     AliasEntry* pFound = nullptr;
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
         AliasEntry* pEntry = static_cast<AliasEntry*>(GetNext(pos));
         const int nNameLength = pEntry->m_sName.GetLength();
         if (nNameLength > 0 && sPath.GetLength() >= nNameLength
-            && strncmp(sPath, pEntry->m_sName, static_cast<size_t>(nNameLength)) == 0
+            && strncasecmp(sPath, pEntry->m_sName, static_cast<size_t>(nNameLength)) == 0
             && !pEntry->m_lPaths.IsEmpty()) {
             pFound = pEntry;
             break;

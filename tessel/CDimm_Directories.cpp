@@ -414,11 +414,13 @@ BOOL CDimm::CopyDirectoryFiles(const CString& sFrom, const CString& sTo)
         return FALSE;
     }
     WIN32_FIND_DATA findData;
+    // A missing source matches nothing: FALSE. An existing folder always matches (its "." and
+    // ".." entries), so a folder without files copies nothing and answers TRUE, like a save
+    // folder that holds no files beside its record.
     HANDLE hFind = FindFirstFile(sFromDir + "*.*", &findData);
     if (hFind == INVALID_HANDLE_VALUE) {
         return FALSE;
     }
-    BOOL bAnyFile = FALSE;
     BOOL bOk = TRUE;
     do {
         if ((findData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -429,13 +431,12 @@ BOOL CDimm::CopyDirectoryFiles(const CString& sFrom, const CString& sTo)
         if (!IsPlainFileName(sName)) {
             continue; // a name the file layer cannot address in one piece
         }
-        bAnyFile = TRUE;
         if (!CopyFile(sFromDir + sName, sToDir + sName, FALSE)) {
             bOk = FALSE;
         }
     } while (FindNextFile(hFind, &findData));
     FindClose(hFind);
-    return bAnyFile && bOk;
+    return bOk;
 }
 
 BOOL CDimm::DeleteDirectoryFiles(const CString& sDirectory)

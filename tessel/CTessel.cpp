@@ -786,6 +786,30 @@ void CTessel::RegisterThread()
     m_csThreadTable.Unlock();
 }
 
+void CTessel::UnregisterThread()
+{
+    const DWORD nSelf = GetCurrentThreadId();
+    m_csThreadTable.Lock();
+    for (int i = 0; i < m_nThreads; i++) {
+        if (m_nThreadIds[i] != nSelf) {
+            continue;
+        }
+        if (m_hThreads[i] != NULL) {
+            CloseHandle(m_hThreads[i]);
+        }
+        // The later entries move up, so the table stays in registration order.
+        for (int k = i + 1; k < m_nThreads; k++) {
+            m_hThreads[k - 1] = m_hThreads[k];
+            m_nThreadIds[k - 1] = m_nThreadIds[k];
+        }
+        m_nThreads = static_cast<WORD>(m_nThreads - 1);
+        m_hThreads[m_nThreads] = NULL;
+        m_nThreadIds[m_nThreads] = 0;
+        break;
+    }
+    m_csThreadTable.Unlock();
+}
+
 void CTessel::RegisterMainThread()
 {
     HANDLE hThread = NULL;

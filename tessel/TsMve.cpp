@@ -114,9 +114,10 @@ int OpenFile()
         return MVE_ERR_IO;
     }
     BYTE aHeader[30];
+    // A file too short for the header is a failed read, not a wrong header.
     if (!g_mve.pfnRead(g_mve.hFile, aHeader, sizeof(aHeader))) {
         MveLogRefusal(-1, 0, "the file is shorter than its header");
-        return MVE_ERR_INVALID;
+        return MVE_ERR_IO;
     }
     const WORD nSize = ReadU16(aHeader + 20);
     const WORD nVersion = ReadU16(aHeader + 22);

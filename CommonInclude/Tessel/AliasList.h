@@ -22,7 +22,7 @@ public:
     BOOL AddIfValid(AliasEntry* pEntry);
 
     // Replaces the alias at the start of sPath by a real directory. The first entry whose name
-    // begins sPath (case-sensitive; names are lower case) and has a directory is used: its
+    // begins sPath (in any letter case; names are stored lower case) and has a directory is used: its
     // directories are tried in order, a dot-relative one made absolute with the current folder,
     // and the first under which the rest of the path exists is taken, else the last one. TRUE
     // with sOut set then. A path that no alias begins is made absolute when it begins with "."

@@ -102,6 +102,10 @@ public:
     // Enters the calling thread into the thread table (under a lock; an eleventh entry is the
     // assertion "m_nThreads < TESSEL_MAX_THREADS"). Every thread body calls it first.
     void RegisterThread();
+    // Gives the calling thread's entry back (its handle closed, the later entries moved up), so
+    // that a thread started again and again never fills the table. A thread that ends before the
+    // application calls it last; nothing happens for a thread that is not in the table.
+    void UnregisterThread();
     // Stores a duplicated handle of the calling thread in m_hMainThread.
     void RegisterMainThread();
     // Freezes every other thread: sets the process-wide frozen flag at which the service loops

@@ -82,8 +82,12 @@ public:
     INT SetItemPointer(const CResRef& cIcon, BYTE bAnimate, INT nNumber);
     // The cell of the current cursor (101 tooltip, 102 item, 100 arrows, any other the cursors).
     CVidCell* GetCurrentCell();
+    // Shows or hides the pointer from the next ApplyToVidMode on; the flag is written under
+    // m_csCursor, under which the main thread reads it.
+    void SetVisible(BOOL bVisible);
 
     // ---- members, in declaration order -----------------------------------------------------------
+    // Written through SetVisible (or under m_csCursor).
     BOOL m_bVisible;
     CVidCell m_vcCursors;
     CVidCell m_vcArrows;

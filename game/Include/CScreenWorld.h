@@ -21,7 +21,10 @@
 // view lock, then m_csPendingViewport. The world lock is held by the render slot around the area's
 // drawing, by the game object while it ends a game, by area deletion and by EngineActivated
 // around the tile pool's rebuild and the area's activation; the tick never takes it. The pending
-// viewport's three members are read and written together under m_csPendingViewport.
+// viewport's three members are read and written together under m_csPendingViewport. The side
+// bars' flags and saved edges are written on the game-loop thread and read by the main thread's
+// panel placement (AdjustPanelRect), both under m_csSideBars, a lock under which nothing else is
+// taken.
 //
 // Names used elsewhere for the same things: the viewport rectangles RECT_1 ... RECT_7 and
 // RECT_FULL are the layout's PANEL90, PANEL282, PANEL154, PANEL139, PANEL110, PANEL246,
@@ -310,11 +313,13 @@ public:
     BYTE m_nHideInterfaceCount = 0;
     INT m_nCutSceneCount = 0;
     RECT m_rSavedViewport;
-    // The side bars are shown; the edges of the viewport rectangles while they are.
+    // The side bars are shown; the edges of the viewport rectangles while they are. Written under
+    // m_csSideBars (the game-loop thread reads them without it).
     BOOL m_bViewportLeftSet = TRUE;
     BOOL m_bViewportRightSet = TRUE;
     LONG m_nViewportLeft;
     LONG m_nViewportRight;
+    CCriticalSection m_csSideBars;
     CPtrList m_lstDialogParticipants { 10 };
     LONG m_nBanterDelay = 0;
     LONG m_bBanterBlocked = 0;

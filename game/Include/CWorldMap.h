@@ -54,8 +54,8 @@ public:
     CWorldMap& operator=(const CWorldMap&) = delete;
 
     // ---- reading and writing ----
-    // Replaces the whole map by the WMP resource name. FALSE, with the map empty (no maps, no
-    // name) and one error-log line, when the resource is missing or its bytes break the format
+    // Replaces the whole map by the WMP resource name, whose name the map keeps. FALSE, with no
+    // maps and one error-log line, when the resource is missing or its bytes break the format
     // (see UnmarshalData).
     BOOL Unmarshal(const CResRef& name);
     // Replaces the maps by the file bytes (m_resRef is left alone). Refused, with the maps
@@ -64,9 +64,9 @@ public:
     // link groups are not inside its map's links. szWhat names the bytes in the log line.
     BOOL UnmarshalData(const BYTE* pData, DWORD nData, const char* szWhat = "WMP");
     // Writes the map as the file "<m_resRef>.WMP" into sDirectory, through the resource of that
-    // name, which reads from the new file afterwards. FALSE, writing nothing, when the map was
-    // never read (empty name) or the resource manager knows no such resource; FALSE when the
-    // write fails.
+    // name, which reads from the new file afterwards. FALSE, writing nothing, when the map has no
+    // name or no maps (never read, or the read failed) or the resource manager knows no such
+    // resource; FALSE when the write fails.
     BOOL Marshal(const CString& sDirectory);
     // The file bytes (header, map entries, then every map's areas, then every map's links). The
     // map entries' block offsets and the header's map offset are set to the written layout, in

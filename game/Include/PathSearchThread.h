@@ -13,8 +13,8 @@ class COmnGame;
 class CSearchRequest;
 
 // The thread body; pGame is the game object. Ends when a semaphore wait fails, when it wakes to
-// empty lists, or after the pass in which the game's quit flag is seen; then closes the semaphore
-// and sets it to NULL under the search lock.
+// empty lists, or after the pass in which the game's quit flag is seen; then gives its entry in the
+// application's thread table back, closes the semaphore and sets it to NULL under the search lock.
 void __cdecl PathSearchThread(void* pGame);
 
 // Serves every request of both lists, front first (step 4 of a pass). Entered and left with

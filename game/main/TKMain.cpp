@@ -1,8 +1,10 @@
 // TKMain: the game, started from the game folder (the folder of Tavrel.ini and Tessel.key).
 //
 // One instance runs per user: the product name names a lock that the first instance holds for
-// its whole life, and a second start ends at once with 0. The application object lives on this
-// function's stack; Run returns when the window's message pump ends.
+// its whole life, and a second start ends at once with 0. A start whose lock cannot be made at
+// all ends with 0 too (0 is every start that does not run the game), after one line on standard
+// error that names the lock file's folder. The application object lives on this function's
+// stack; Run returns when the window's message pump ends.
 #include <cstdio>
 #include <string>
 
@@ -32,7 +34,7 @@ int main(int argc, char** argv)
         GetTempPath(sizeof(szTemp), szTemp);
         fprintf(stderr, "TKMain: cannot create the lock file of \"%s\" in %s (error %u)\n",
             static_cast<const char*>(g_sProductName), szTemp, static_cast<unsigned>(dwError));
-        return 1;
+        return 0;
     }
     const DWORD dwWait = WaitForSingleObject(hInstanceLock, 0);
     if (dwWait != WAIT_OBJECT_0 && dwWait != WAIT_ABANDONED) {

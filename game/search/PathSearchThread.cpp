@@ -419,6 +419,11 @@ void __cdecl PathSearchThread(void* pParam)
     if (!bLocked) {
         pGame->m_searchLock.Lock();
     }
+    // The thread's entry in the application's thread table is given back while the game object
+    // (and so the application) is certain to live: a game object built again starts a new thread.
+    if (g_pTessel != NULL) {
+        g_pTessel->UnregisterThread();
+    }
     CloseHandle(hSemaphore);
     pGame->m_hSearchThreadSemaphore = nullptr;
     // The game object may be destroyed as soon as this lock is given back.

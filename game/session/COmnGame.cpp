@@ -394,6 +394,9 @@ void COmnGame::InitGame()
     FeedMusic();
 
     EmptyTempFolders();
+    // A game set up over one that was never torn down (a load while a game runs) gives its script
+    // compiler back first.
+    delete m_pGameScriptFile;
     m_pGameScriptFile = new CAIScriptFile();
     for (INT n = 0; n < 12; n++) {
         m_aServerStore[n] = nullptr;

@@ -29,6 +29,7 @@
 #include "SessionServices.h"
 #include "TsAssert.h"
 #include "TsLog.h"
+#include "afx/CSingleLock.h"
 #include "stream/ByteOrder.h"
 
 using namespace SessionServices;
@@ -267,8 +268,11 @@ void COmnGame::ApplyInterfaceFlagsLate(DWORD nFlags)
     }
     RECT rViewport = pWorld->GetViewportRect();
     if ((nFlags & 0x20) != 0) {
-        pWorld->m_bViewportLeftSet = FALSE;
-        pWorld->m_nViewportLeft = rViewport.left;
+        {
+            CSingleLock lock(&pWorld->m_csSideBars, TRUE);
+            pWorld->m_bViewportLeftSet = FALSE;
+            pWorld->m_nViewportLeft = rViewport.left;
+        }
         if (CUIPanel* pPanel = pWorld->m_cUIManager.GetPanel(0)) {
             pPanel->SetActive(FALSE);
         }
@@ -276,8 +280,11 @@ void COmnGame::ApplyInterfaceFlagsLate(DWORD nFlags)
         pWorld->SetPendingViewport(rViewport, TRUE);
     }
     if ((nFlags & 0x40) != 0) {
-        pWorld->m_bViewportRightSet = FALSE;
-        pWorld->m_nViewportRight = rViewport.right;
+        {
+            CSingleLock lock(&pWorld->m_csSideBars, TRUE);
+            pWorld->m_bViewportRightSet = FALSE;
+            pWorld->m_nViewportRight = rViewport.right;
+        }
         if (CUIPanel* pPanel = pWorld->m_cUIManager.GetPanel(1)) {
             pPanel->SetActive(FALSE);
         }

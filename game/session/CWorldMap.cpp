@@ -83,12 +83,12 @@ void CWorldMap::LogRefusal(const char* szWhat, const char* szReason, ULONGLONG n
 
 BOOL CWorldMap::Unmarshal(const CResRef& name)
 {
+    // The name is taken first and kept whatever the read gives.
     Clear();
     m_resRef = name;
     const CString sWhat = name.GetResRefStr() + ".WMP";
     if (name.IsEmpty()) {
         LogRefusal("WMP", "no name", 0);
-        m_resRef = CResRef();
         return FALSE;
     }
     CResHelper<CResWorldMap, RES_TYPE> res;
@@ -97,15 +97,11 @@ BOOL CWorldMap::Unmarshal(const CResRef& name)
     if (pData == nullptr) {
         res.ReleaseData();
         LogRefusal(sWhat, "the resource is missing or not a world map", 0);
-        m_resRef = CResRef();
         return FALSE;
     }
     const DWORD nData = res.GetRes()->m_nResSizeActual;
     const BOOL bRead = UnmarshalData(pData, nData, sWhat);
     res.ReleaseData();
-    if (!bRead) {
-        m_resRef = CResRef();
-    }
     return bRead;
 }
 
@@ -228,7 +224,9 @@ BOOL CWorldMap::MarshalData(std::vector<BYTE>& aOut)
 
 BOOL CWorldMap::Marshal(const CString& sDirectory)
 {
-    if (m_resRef.IsEmpty()) {
+    // A map without maps (never read, or its read failed) would give a file the reader refuses:
+    // nothing is written, so a save keeps the world map of the game data.
+    if (m_resRef.IsEmpty() || m_cHeader.m_nMapCount == 0) {
         return FALSE;
     }
     CResHelper<CResWorldMap, RES_TYPE> res;

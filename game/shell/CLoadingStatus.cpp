@@ -83,7 +83,7 @@ void SetPointer(INT nCursor, BOOL bForce, BOOL bVisible)
         return;
     }
     pCursor->SetCursor(nCursor, bForce, -1);
-    pCursor->m_bVisible = bVisible;
+    pCursor->SetVisible(bVisible);
     pCursor->ApplyToVidMode(pMode);
 }
 
@@ -430,8 +430,10 @@ void CLoadingStatus::SetUp(BYTE bShowPicture, STRREF strrefTitle, STRREF strrefC
     const BOOL bDouble = pApp != NULL ? pApp->m_bDoubleSizeInterface : FALSE;
     COmnGame* pGame = pApp != NULL ? pApp->GetObjectGame() : NULL;
 
-    // A second start while on: the demands of the first are given back before the images change.
+    // A second start while on: the demands and the font registration of the first are given back
+    // before the images change.
     ReleaseImages();
+    m_fontText.UnregisterFont();
     for (int i = 0; i < 4; ++i) {
         m_aMosBorder[i].m_cResMosaic.SetResRef(
             pApp != NULL ? pApp->m_aBorderPanels[i].refMosaic : CResRef(), FALSE, FALSE);
@@ -449,6 +451,8 @@ void CLoadingStatus::SetUp(BYTE bShowPicture, STRREF strrefTitle, STRREF strrefC
     m_vcBar.SetResRef(CResRef(BAR_CELL), bDouble);
     m_vcCounter.SetResRef(CResRef(COUNTER_CELL), bDouble);
     m_fontText.SetResRef(CResRef(TEXT_FONT), bDouble, FALSE);
+    // The OpenGL display draws the text from the font's textures (nothing to do in 2D).
+    m_fontText.RegisterFont();
     const std::pair<CVidMosaic*, const char*> aPanel[] = { { &m_mosPlayerIcon, PLAYER_ICON },
         { &m_mosPlayerIconReady, PLAYER_ICON_READY }, { &m_mosPlayerBackground, PLAYER_BACKGROUND },
         { &m_mosPlayerBar, PLAYER_BAR }, { &m_mosPlayerCap, PLAYER_CAP } };
@@ -499,6 +503,7 @@ void CLoadingStatus::TearDown()
     COmnGame* pGame = pApp != NULL ? pApp->GetObjectGame() : NULL;
 
     ReleaseImages();
+    m_fontText.UnregisterFont();
     m_bActive = 0;
 
     if (pApp != NULL) {

@@ -31,7 +31,7 @@ COmnCursor* Cursor()
 void SetPointerVisible(CVidMode* pVidMode, BOOL bVisible)
 {
     if (COmnCursor* pCursor = Cursor()) {
-        pCursor->m_bVisible = bVisible;
+        pCursor->SetVisible(bVisible);
         if (pVidMode != NULL) {
             pCursor->ApplyToVidMode(pVidMode);
         }

@@ -15,6 +15,7 @@
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
+#include "afx/CSingleLock.h"
 
 namespace {
 
@@ -190,19 +191,27 @@ void CUIControlButtonWorldSideBarToggle::OnLButtonClick(int /*x*/, int /*y*/)
             pArea->m_cOmnara.GetViewPosition(x, y);
             x -= rViewport.left;
         }
-        if (pWorld->m_bViewportLeftSet) {
-            pWorld->m_nViewportLeft = rViewport.left;
-            pWorld->m_bViewportLeftSet = FALSE;
+        BOOL bShown;
+        {
+            // The main thread reads the flag, the edge and the layout while it places panels.
+            CSingleLock lock(&pWorld->m_csSideBars, TRUE);
+            bShown = pWorld->m_bViewportLeftSet;
+            if (bShown) {
+                pWorld->m_nViewportLeft = rViewport.left;
+                rViewport.left = COmnara::VIEWPORT_RECT_FULL.left;
+            } else {
+                rViewport.left = pWorld->m_nViewportLeft;
+            }
+            pWorld->m_bViewportLeftSet = !bShown;
+            for (RECT* pLayout : aLayouts) {
+                pLayout->left = rViewport.left;
+            }
+        }
+        if (bShown) {
             SetPanelActiveFlag(manager, 0, FALSE);
-            rViewport.left = COmnara::VIEWPORT_RECT_FULL.left;
         } else {
-            rViewport.left = pWorld->m_nViewportLeft;
-            pWorld->m_bViewportLeftSet = TRUE;
             SetPanelActiveFlag(manager, 0, TRUE);
             SetPanelActiveFlag(manager, 27, FALSE);
-        }
-        for (RECT* pLayout : aLayouts) {
-            pLayout->left = rViewport.left;
         }
         manager.InvalidateRect(NULL);
         pWorld->SetPendingViewport(rViewport, FALSE);
@@ -210,19 +219,26 @@ void CUIControlButtonWorldSideBarToggle::OnLButtonClick(int /*x*/, int /*y*/)
             pArea->m_cOmnara.SetViewPosition(x + rViewport.left, y, TRUE);
         }
     } else {
-        if (pWorld->m_bViewportRightSet) {
-            pWorld->m_nViewportRight = rViewport.right;
-            pWorld->m_bViewportRightSet = FALSE;
+        BOOL bShown;
+        {
+            CSingleLock lock(&pWorld->m_csSideBars, TRUE);
+            bShown = pWorld->m_bViewportRightSet;
+            if (bShown) {
+                pWorld->m_nViewportRight = rViewport.right;
+                rViewport.right = COmnara::VIEWPORT_RECT_FULL.right;
+            } else {
+                rViewport.right = pWorld->m_nViewportRight;
+            }
+            pWorld->m_bViewportRightSet = !bShown;
+            for (RECT* pLayout : aLayouts) {
+                pLayout->right = rViewport.right;
+            }
+        }
+        if (bShown) {
             SetPanelActiveFlag(manager, 1, FALSE);
-            rViewport.right = COmnara::VIEWPORT_RECT_FULL.right;
         } else {
-            rViewport.right = pWorld->m_nViewportRight;
-            pWorld->m_bViewportRightSet = TRUE;
             SetPanelActiveFlag(manager, 1, TRUE);
             SetPanelActiveFlag(manager, 28, FALSE);
-        }
-        for (RECT* pLayout : aLayouts) {
-            pLayout->right = rViewport.right;
         }
         manager.InvalidateRect(NULL);
         pWorld->SetPendingViewport(rViewport, FALSE);

@@ -229,6 +229,12 @@ void COmnCursor::SetCursorInternal(INT nCursor, BOOL bForce, INT nNumber)
     m_nCurrentCursor = nCursor;
 }
 
+void COmnCursor::SetVisible(BOOL bVisible)
+{
+    CHeld held(m_csCursor);
+    m_bVisible = bVisible;
+}
+
 void COmnCursor::ApplyToVidMode(CVidMode* pVidMode)
 {
     if (pVidMode == NULL) {

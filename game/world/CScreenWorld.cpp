@@ -236,16 +236,19 @@ void CScreenWorld::EngineGameInit()
     // 7. Side bars a cut-scene folded away come back at their saved edges.
     RECT* aRects[] = { &COmnara::VIEWPORT_RECT_1, &COmnara::VIEWPORT_RECT_2, &COmnara::VIEWPORT_RECT_3, &COmnara::VIEWPORT_RECT_4,
         &COmnara::VIEWPORT_RECT_5, &COmnara::VIEWPORT_RECT_6 };
-    if (!m_bViewportLeftSet) {
-        m_bViewportLeftSet = TRUE;
-        for (RECT* pRect : aRects) {
-            pRect->left = m_nViewportLeft;
+    {
+        CSingleLock lock(&m_csSideBars, TRUE);
+        if (!m_bViewportLeftSet) {
+            m_bViewportLeftSet = TRUE;
+            for (RECT* pRect : aRects) {
+                pRect->left = m_nViewportLeft;
+            }
         }
-    }
-    if (!m_bViewportRightSet) {
-        m_bViewportRightSet = TRUE;
-        for (RECT* pRect : aRects) {
-            pRect->right = m_nViewportRight;
+        if (!m_bViewportRightSet) {
+            m_bViewportRightSet = TRUE;
+            for (RECT* pRect : aRects) {
+                pRect->right = m_nViewportRight;
+            }
         }
     }
     // 8. No sound-set line of a former game survives.
@@ -287,7 +290,7 @@ void CScreenWorld::EngineActivated()
         if (COmnCursor* pCursor = Cursor()) {
             pCursor->SetCursor(0, TRUE, -1);
             if (!IsCutSceneMode(InputMode())) {
-                pCursor->m_bVisible = TRUE;
+                pCursor->SetVisible(TRUE);
             }
         }
         m_cUIManager.InvalidateRect(NULL);

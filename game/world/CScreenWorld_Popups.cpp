@@ -187,6 +187,8 @@ void CScreenWorld::AdjustPanelRect(LONG nPanelId, RECT* pRect)
     if (pRect == NULL || nPanelId == 0 || nPanelId == 1 || nPanelId == 27 || nPanelId == 28) {
         return;
     }
+    // The main thread places panels while the game loop folds the side bars away.
+    CSingleLock lock(&m_csSideBars, TRUE);
     if (m_bViewportLeftSet) {
         if (pRect->left < COmnara::VIEWPORT_RECT_1.left) {
             pRect->left = m_nViewportLeft;

@@ -206,11 +206,27 @@ TEST_F(AliasListTest, WithoutInstallationFolder)
     EXPECT_EQ(Resolve(".\\x"), std::make_pair(TRUE, m_sC + "\\x"));
 }
 
-TEST_F(AliasListTest, AliasOnlyAtTheStartInLowerCase)
+// An alias name matches in any letter case, like every other name of the file layer, and only
+// at the start of a path.
+TEST_F(AliasListTest, AliasOnlyAtTheStartInAnyCase)
 {
-    ReadAliases({ { "HD0:", m_sT } });
-    for (const char* szPath : { "HD0:\\x", "..\\x", "data\\hd0:\\x" }) {
-        EXPECT_EQ(Resolve(szPath), std::make_pair(FALSE, std::string("unchanged"))) << szPath;
+    ReadAliases({ { "HD0:", m_sT }, { "CD1:", m_sT + "/d1" } });
+    const std::string sRoot = Lower(m_sT);
+    const struct {
+        const char* szPath;
+        BOOL bResolved;
+        std::string sOut;
+    } aCases[] = {
+        { "hd0:\\TEMP\\", TRUE, sRoot + "\\TEMP\\" },
+        { "HD0:\\TEMP\\", TRUE, sRoot + "\\TEMP\\" },
+        { "Hd0:\\x", TRUE, sRoot + "\\x" },
+        { "CD1:\\m.bif", TRUE, sRoot + "/d1\\m.bif" },
+        { "..\\x", FALSE, "unchanged" },
+        { "data\\hd0:\\x", FALSE, "unchanged" },
+        { "data\\HD0:\\x", FALSE, "unchanged" },
+    };
+    for (const auto& c : aCases) {
+        EXPECT_EQ(Resolve(c.szPath), std::make_pair(c.bResolved, c.sOut)) << c.szPath;
     }
 }
 

@@ -576,10 +576,17 @@ TEST_F(CDimmDirectoriesTest, CopyDirectoryFilesCopiesTheFilesOfAFolder)
     EXPECT_EQ(ReadFile("hd0:\\save\\a\\b\\a.2da"), Bytes("A, second version"));
     EXPECT_EQ(ListFolder(HostPath("hd0:\\save\\a\\b")).size(), 2u);
 
-    // Nothing to copy: an empty or missing source, or a folder onto itself.
+    // A folder without files (only a sub-folder) copies nothing and succeeds; the target folder
+    // is made all the same.
     CString sCreated;
     ASSERT_TRUE(Dimm().CreateDirectoryPath("hd0:\\empty\\foo.bar", sCreated));
-    EXPECT_FALSE(Dimm().CopyDirectoryFiles("hd0:\\empty\\", "hd0:\\save\\c\\"));
+    EXPECT_TRUE(Dimm().CopyDirectoryFiles("hd0:\\empty\\", "hd0:\\save\\c\\"));
+    EXPECT_TRUE(IsFolder(HostPath("hd0:\\save\\c")));
+    EXPECT_TRUE(ListFolder(HostPath("hd0:\\save\\c")).empty());
+    ASSERT_TRUE(Dimm().CreateDirectoryPath("hd0:\\onlysub\\inner\\foo.bar", sCreated));
+    EXPECT_TRUE(Dimm().CopyDirectoryFiles("hd0:\\onlysub\\", "hd0:\\save\\e\\"));
+    EXPECT_TRUE(ListFolder(HostPath("hd0:\\save\\e")).empty());
+    // Nothing to copy from: a missing source, or a folder onto itself.
     EXPECT_FALSE(Dimm().CopyDirectoryFiles("hd0:\\missing\\", "hd0:\\save\\d\\"));
     EXPECT_FALSE(Dimm().CopyDirectoryFiles("hd0:\\src\\", "hd0:\\SRC\\"));
     EXPECT_EQ(ReadFile("hd0:\\src\\a.2da"), Bytes("A, second version"));

@@ -73,7 +73,7 @@ TEST_F(TsMveRecordsTest, FileFormatTable)
                 const std::vector<BYTE> a = Simple(1);
                 return std::vector<BYTE>(a.begin(), a.begin() + 29);
             },
-            nullptr, -8, {}, 0 },
+            nullptr, -2, {}, 0 },
         { "first chunk body cut short",
             [] {
                 const std::vector<BYTE> a = Simple(1);

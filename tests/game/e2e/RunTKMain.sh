@@ -4,7 +4,8 @@
 #
 #   RunTKMain.sh CASE [ARG]
 #     headless RESOLUTION  start-up to the start screen, SIGTERM, the options written back
-#     one-instance         a second start while the first runs returns at once
+#     one-instance         a second start while the first runs returns at once with 0, and so
+#                          does a start whose lock cannot be made
 #     bad-start            a cut key file, missing talk tables, start-up input the game cannot use
 #     xvfb                 the window, its picture and the pointer on an X display, the start
 #                          screen's buttons pressed and released, Alt+Enter
@@ -409,7 +410,22 @@ one-instance)
   start
   wait_started
   stop_cleanly
-  echo "one instance: the second start returned with 0, the third ran"
+  # A lock that cannot be made (a folder where its file goes): the start ends at once with 0,
+  # names the lock file on standard error and leaves the folder alone.
+  aLocks=("$RUN"/tmp/mutex-*.lock)
+  [ -f "${aLocks[0]}" ] || fail "no lock file in the run's temporary folder"
+  for sLock in "${aLocks[@]}"; do
+    rm -f "$sLock" && mkdir "$sLock"
+  done
+  sIni=$(md5sum <"$RUN/Tavrel.ini")
+  sLog=$(md5sum <"$RUN/Tavrel.log")
+  start
+  wait_exit "$PID" 20 || { kill -KILL "$PID"; fail "a start without its lock went on"; }
+  [ "$EXIT_CODE" -eq 0 ] || fail "a start without its lock ended with exit code $EXIT_CODE"
+  grep -q "cannot create the lock file" "$RUN/stderr$NSTART.txt" || fail "no lock-file line on standard error"
+  [ "$(md5sum <"$RUN/Tavrel.ini")" = "$sIni" ] || fail "a start without its lock changed Tavrel.ini"
+  [ "$(md5sum <"$RUN/Tavrel.log")" = "$sLog" ] || fail "a start without its lock changed Tavrel.log"
+  echo "one instance: the second start returned with 0, the third ran, one without its lock returned with 0"
   ;;
 
 bad-start)

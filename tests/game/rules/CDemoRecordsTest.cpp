@@ -213,8 +213,10 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             CSpell spell(res);
             EXPECT_EQ(spell.GetLevel(), j.value("level", 1));
             EXPECT_EQ(spell.GetSchool(), j.value("school", 0));
-            EXPECT_EQ(spell.GetAbilityCount(), static_cast<int>(j["abilities"].size()));
-            EXPECT_EQ(spell.GetCastingEffectCount(), static_cast<int>(j["casting"].size()));
+            // Both lists may be left out of a recipe: the spell then has none.
+            EXPECT_EQ(spell.GetAbilityCount(), static_cast<int>(j.value("abilities", json::array()).size()));
+            EXPECT_EQ(
+                spell.GetCastingEffectCount(), static_cast<int>(j.value("casting", json::array()).size()));
         } else if (sKind == "STO") {
             CStore store(res);
             EXPECT_EQ(store.GetNumItemEntries(), static_cast<INT>(j["items"].size()));

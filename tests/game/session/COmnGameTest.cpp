@@ -27,6 +27,7 @@
 #include "CTestEngine.h"
 #include "CVariable.h"
 #include "SessionFixture.h"
+#include "WaitUntil.h"
 #include "win32/Files.h"
 #include "win32/Kernel.h"
 #include "win32/MessageBox.h"
@@ -183,6 +184,31 @@ TEST_F(COmnGameTest, ARefusedThreadStartLeavesTheHandleNullAndTheDestructorSkips
     EXPECT_FALSE(game.m_bSearchThreadStarted);
 }
 
+// Each game object's search thread takes an entry in the application's thread table while it runs
+// and gives it back when it ends: game objects built one after another, more of them than the
+// table has entries, never fill it.
+TEST_F(COmnGameTest, EachSearchThreadGivesItsThreadTableEntryBack)
+{
+    m_fx.Build();
+    CTessel& app = m_fx.App();
+    auto threads = [&app] {
+        app.m_csThreadTable.Lock();
+        const int n = app.m_nThreads;
+        app.m_csThreadTable.Unlock();
+        return n;
+    };
+    const int nBefore = threads();
+    for (int nRound = 0; nRound < 2 * TESSEL_MAX_THREADS; nRound++) {
+        SCOPED_TRACE(nRound);
+        COmnGame* pGame = new COmnGame();
+        pGame->StartSearchThread();
+        ASSERT_TRUE(WaitUntil([&] { return threads() == nBefore + 1; }))
+            << "the search thread registers itself";
+        delete pGame;
+        ASSERT_EQ(threads(), nBefore);
+    }
+}
+
 TEST_F(COmnGameTest, DestroyingTheObjectTearsDownOnlyAGameThatWasSetUp)
 {
     m_fx.Build();
@@ -199,6 +225,24 @@ TEST_F(COmnGameTest, DestroyingTheObjectTearsDownOnlyAGameThatWasSetUp)
     EXPECT_EQ(m_fx.Engine(0).CountCalls("EngineGameUninit"), 1);
     EXPECT_EQ(m_fx.Engine(1).CountCalls("EngineGameUninit"), 1);
     EXPECT_EQ(CAIScriptFile::GetInstanceCount(), 0);
+}
+
+// A load sets a game up over the running one without tearing it down first: the game keeps one
+// script compiler, and the tear-down leaves none.
+TEST_F(COmnGameTest, AGameSetUpOverAnotherKeepsOneScriptCompiler)
+{
+    COmnGame& game = m_fx.Build();
+    m_fx.ServeFrames(TRUE);
+    const LONG nBefore = CAIScriptFile::GetInstanceCount();
+    game.InitGame();
+    CAIScriptFile* pFirst = game.m_pGameScriptFile;
+    ASSERT_NE(pFirst, nullptr);
+    game.InitGame();
+    EXPECT_NE(game.m_pGameScriptFile, nullptr);
+    EXPECT_EQ(CAIScriptFile::GetInstanceCount(), nBefore + 1);
+    game.DestroyGame(FALSE, FALSE);
+    EXPECT_EQ(game.m_pGameScriptFile, nullptr);
+    EXPECT_EQ(CAIScriptFile::GetInstanceCount(), nBefore);
 }
 
 TEST_F(COmnGameTest, InitGameSetsUpTheGameInItsOrder)

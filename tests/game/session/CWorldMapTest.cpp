@@ -561,13 +561,16 @@ TEST(CWorldMapResourceTest, ReadsAndWritesThroughTheResource)
     CWorldMap map;
     {
         ErrLogCapture log;
+        // A failed read keeps the name it was given and leaves no maps.
         EXPECT_FALSE(map.Unmarshal(CResRef("MISSING")));
+        EXPECT_EQ(map.m_resRef, CResRef("MISSING"));
         EXPECT_FALSE(map.Unmarshal(CResRef("NOTAMAP")));
-        EXPECT_TRUE(map.m_resRef.IsEmpty());
+        EXPECT_EQ(map.m_resRef, CResRef("NOTAMAP"));
         EXPECT_EQ(map.GetNumMaps(), 0u);
         EXPECT_GE(log.NewLines(), 2);
-        // A map never read has nothing to write through.
+        // A map whose read failed writes nothing, though its resource exists.
         EXPECT_FALSE(map.Marshal(CString(RecordSetBuilder::SAVE_DIR)));
+        EXPECT_FALSE(std::ifstream(set.SaveFolder() + "/NOTAMAP.WMP").good());
     }
     ASSERT_TRUE(map.Unmarshal(CResRef("testmap")));
     EXPECT_EQ(map.m_resRef, CResRef("TESTMAP"));

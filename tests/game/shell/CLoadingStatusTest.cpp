@@ -578,6 +578,35 @@ TEST_F(CLoadingStatusDrawTest, DoubleSizeDoublesEveryPosition)
 
 namespace {
 
+// On the OpenGL display the screen's font is registered from the start call to the end call, so
+// that its text is drawn from the font's textures; a second start gives the first registration
+// back; in 2D nothing is registered.
+TEST_F(CLoadingStatusTest, TheFontIsRegisteredForOpenGLWhileTheScreenIsUp)
+{
+    StartLoading();
+    const INT nBefore = CVidFont::GetNumFontRegistrations();
+    auto end = [this] {
+        App().m_cProgressBar.m_bShowing = 0;
+        Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    };
+
+    Begin();
+    EXPECT_EQ(Loading().m_fontText.m_nFontReg, 0u) << "2D: nothing to register";
+    end();
+
+    App().cVideo.m_b3dAccelerated = TRUE;
+    Begin();
+    EXPECT_NE(Loading().m_fontText.m_nFontReg, 0u);
+    EXPECT_EQ(CVidFont::GetNumFontRegistrations(), nBefore + 1);
+    Begin();
+    EXPECT_NE(Loading().m_fontText.m_nFontReg, 0u);
+    EXPECT_EQ(CVidFont::GetNumFontRegistrations(), nBefore + 1) << "a second start registers once";
+    end();
+    EXPECT_EQ(Loading().m_fontText.m_nFontReg, 0u);
+    EXPECT_EQ(CVidFont::GetNumFontRegistrations(), nBefore);
+    App().cVideo.m_b3dAccelerated = FALSE;
+}
+
 TEST_F(CLoadingStatusTest, NothingHappensWithoutAnActiveScreen)
 {
     Start();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+#include <thread>
+
 #include "CGameArea.h"
 #include "COmnara.h"
 #include "SharedControlsFixture.h"
@@ -198,6 +202,44 @@ TEST_F(CUIControlButtonSideBarTest, RightToggleMovesOnlyTheRightEdge)
         (std::vector<std::string> { "CScreenWorld::SetPendingViewport 64 0 800 510 0",
             "CScreenWorld::SetPendingViewport 64 0 736 510 0" }));
     EXPECT_EQ(CPoint(m_area.m_cOmnara.nNewX, m_area.m_cOmnara.nNewY), CPoint(1000, 500));
+}
+
+// The game loop folds the side bars away and brings them back while the main thread places a
+// panel, as its frame does: every placement sees each side bar either shown at its edge or folded
+// to the screen's edge.
+TEST_F(CUIControlButtonSideBarTest, TogglesOnTheGameLoopThreadWhileTheMainThreadPlacesPanels)
+{
+    MakeWorldPanels();
+    m_pWorld->SetPendingViewport(COmnara::VIEWPORT_RECT_1, FALSE);
+    constexpr int CLICKS = 200;
+    std::atomic<int> nClicks(0);
+    std::thread gameLoop([&] {
+        for (int i = 0; i < CLICKS; i++) {
+            m_pLeft0->OnLButtonClick(1, 1);
+            m_pRight1->OnLButtonClick(1, 1);
+            nClicks++;
+        }
+    });
+    std::set<LONG> aLefts;
+    std::set<LONG> aRights;
+    // At least one placement after the game loop's last click.
+    for (bool bLast = false; !bLast;) {
+        bLast = nClicks == CLICKS;
+        RECT r = { 0, 0, 800, 600 };
+        m_pWorld->AdjustPanelRect(3, &r);
+        aLefts.insert(r.left);
+        aRights.insert(r.right);
+    }
+    gameLoop.join();
+    EXPECT_TRUE(aLefts.size() <= 2 && (aLefts.count(0) + aLefts.count(64)) == aLefts.size());
+    EXPECT_TRUE(aRights.size() <= 2 && (aRights.count(736) + aRights.count(800)) == aRights.size());
+    // An even number of clicks: both side bars are back.
+    EXPECT_TRUE(m_pWorld->m_bViewportLeftSet);
+    EXPECT_TRUE(m_pWorld->m_bViewportRightSet);
+    RECT r = { 0, 0, 800, 600 };
+    m_pWorld->AdjustPanelRect(3, &r);
+    EXPECT_EQ(r.left, 64);
+    EXPECT_EQ(r.right, 736);
 }
 
 // With the resizing switch clear, or the world screen's interface hidden, a toggle does nothing.

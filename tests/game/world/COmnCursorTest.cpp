@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BamBuilder.h"
@@ -300,6 +302,36 @@ TEST(COmnCursorTest, PictureCursorsArrowsGreyAndVisibility)
     EXPECT_FALSE(pMode->m_bPointerVisible);
     // Without a mode nothing happens.
     cursor.ApplyToVidMode(nullptr);
+}
+
+// The pointer is shown and hidden on the game-loop thread (loading screen, screen activation)
+// while the main thread applies it to the display mode every frame: the flag is handed over under
+// the cursor's lock, and the last word holds.
+TEST(COmnCursorTest, VisibilitySetOnTheGameLoopThreadWhileTheMainThreadApplies)
+{
+    auto pHolder = StartBed();
+    COmnCursor& cursor = pHolder->Cursor();
+    CVidMode* pMode = pHolder->pBed->Mode();
+    cursor.SetCursor(0, TRUE, -1);
+    constexpr int CHANGES = 200;
+    std::atomic<int> nChanges(0);
+    std::thread gameLoop([&] {
+        for (int i = 0; i < CHANGES; i++) {
+            cursor.SetVisible(i % 2 == 0 ? FALSE : TRUE);
+            nChanges++;
+        }
+    });
+    while (nChanges < CHANGES) {
+        cursor.ApplyToVidMode(pMode);
+    }
+    gameLoop.join();
+    cursor.ApplyToVidMode(pMode);
+    EXPECT_TRUE(pMode->m_bPointerVisible);
+    EXPECT_EQ(pMode->GetPointer(), &cursor.m_vcCursors);
+    cursor.SetVisible(FALSE);
+    cursor.ApplyToVidMode(pMode);
+    EXPECT_FALSE(pMode->m_bPointerVisible);
+    EXPECT_EQ(pMode->GetPointer(), nullptr);
 }
 
 // An item icon goes onto the pointer (animated when asked) and the previous number comes back; a

@@ -53,6 +53,11 @@ protected:
         TisBuilder keyedSet;
         keyedSet.Add(keyed);
         ServeFile("DMKEYED.TIS", keyedSet.File());
+        // A coloured tile and, as its stencil, the keyed tile (holes on its left half).
+        TisBuilder stencilSet;
+        stencilSet.Add(TisBuilder::Solid(RGB(40, 90, 200)));
+        stencilSet.Add(keyed);
+        ServeFile("DMSTENC.TIS", stencilSet.File());
     }
 
     void TearDown() override
@@ -72,8 +77,10 @@ protected:
         ASSERT_TRUE(bInit);
     }
 
-    // The 64 x 64 picture of a tile drawn by the tile image alone, as a tight image.
-    std::vector<BYTE> TilePicture(CResTile* pTile, DWORD dwFlags, COLORREF rgbTint)
+    // The 64 x 64 picture of a tile drawn by the tile image alone (through pStencil when given),
+    // as a tight image.
+    std::vector<BYTE> TilePicture(
+        CResTile* pTile, DWORD dwFlags, COLORREF rgbTint, CResTile* pStencil = nullptr)
     {
         LPDIRECTDRAWSURFACE pSurface = nullptr;
         EXPECT_TRUE(Mode().CreateSurface(&pSurface, CSize(64, 64)));
@@ -81,7 +88,8 @@ protected:
         image.SetRes(pTile);
         image.SetTintColor(rgbTint);
         const RECT r = { 0, 0, 64, 64 };
-        EXPECT_TRUE(image.RenderToSurface(pSurface, 0, 0, r, dwFlags));
+        EXPECT_TRUE(pStencil != nullptr ? image.RenderStenciled(pSurface, 0, 0, pStencil, r, dwFlags)
+                                        : image.RenderToSurface(pSurface, 0, 0, r, dwFlags));
         std::vector<BYTE> a = ReadWhole(pSurface);
         pSurface->Release();
         return a;
@@ -457,6 +465,44 @@ TEST_F(COmnTileSetTest, CopyOfAnotherFormIsDrawnAgain)
                 // Keyed: every other pixel of the square still shows the background.
                 EXPECT_FALSE(Surface(CVIDOMN_SURFACE_BACK) == Pasted(aBack, aPlain, 100, 50, CLIP));
             }
+        }
+        set.FreeTiles();
+        m_pool.Destroy();
+        Deactivate();
+    }
+}
+
+// A tile drawn in a plain cell and in a cell with a stencil keeps one copy in its slot: the copy
+// made for one is drawn again for the other, whichever comes first, with the same drawing flags.
+TEST_F(COmnTileSetTest, TheStencilIsPartOfTheCopysForm)
+{
+    for (EVidFormat eFormat : { EVidFormat::RGB565, EVidFormat::BPP32 }) {
+        SCOPED_TRACE(VidFormatName(eFormat));
+        ActivateWithSlots(eFormat, 2);
+        COmnTileSet set(&m_pool);
+        ASSERT_TRUE(set.Load(LOOSE, CResRef("DMSTENC"), 0, CResRef()));
+        ASSERT_EQ(set.AcquireVRam(0), 1);
+        const std::vector<BYTE> aPlain = TilePicture(set.GetTile(0), CVIDPALETTE_TINT, set.rgbTint);
+        const std::vector<BYTE> aStencilled
+            = TilePicture(set.GetTile(0), CVIDPALETTE_TINT, set.rgbTint, set.GetTile(1));
+        ASSERT_FALSE(aPlain == aStencilled);
+        struct {
+            const char* pszStep;
+            INT nStencil;
+            const std::vector<BYTE>* pExpected;
+        } const aSteps[] = {
+            { "stencilled first", 1, &aStencilled },
+            { "plain after stencilled", -1, &aPlain },
+            { "stencilled after plain", 1, &aStencilled },
+            { "stencilled again", 1, &aStencilled },
+            { "plain again", -1, &aPlain },
+        };
+        for (const auto& step : aSteps) {
+            SCOPED_TRACE(step.pszStep);
+            FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 7);
+            const std::vector<BYTE> aBack = Surface(CVIDOMN_SURFACE_BACK);
+            ASSERT_TRUE(set.RenderTile(&Mode(), 0, 0, step.nStencil, &CLIP, 100, 50, NO_FOG, 0, 0, 0));
+            EXPECT_TRUE(Surface(CVIDOMN_SURFACE_BACK) == Pasted(aBack, *step.pExpected, 100, 50, CLIP));
         }
         set.FreeTiles();
         m_pool.Destroy();
