@@ -58,12 +58,15 @@ CAreaFixture& Fixture()
     return *s_pFixture;
 }
 
-void DeleteObjects(CGameObjectArray& table)
+// Takes down the objects a reading made, as the game does when they leave it: off the ally list
+// too (else the list grows with every round and each reading's look-ups in it with it).
+void DeleteObjects(COmnGame& game, CGameObjectArray& table)
 {
     for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
         if (table.m_pArray[i].m_nCheckId == -1 || table.m_pArray[i].m_pObject == nullptr) {
             continue;
         }
+        game.RemoveCharacterFromAllies(table.m_pArray[i].m_pObject.load()->GetId());
         CGameObject* pObject = nullptr;
         if (table.Delete(table.m_pArray[i].m_pObject.load()->GetId(), CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
             == CGameObjectArray::SUCCESS) {
@@ -85,7 +88,7 @@ void BM_AreaUnmarshal(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        DeleteObjects(game.m_cObjectArray);
+        DeleteObjects(game, game.m_cObjectArray);
         pArea.reset();
         state.ResumeTiming();
     }
