@@ -29,7 +29,8 @@ const UINT WM_TESSEL_CREATE_LOBBY = WM_USER + 5;
 const UINT WM_TESSEL_CREATE_SESSION = WM_USER + 6;
 
 // The interface id that the session layer asks for when it creates its session object on the
-// main thread. TEMPORARY: a later issue gives it its value with the session layer.
+// main thread. TEMPORARY (the messages-and-network issue): it gets its value with the
+// session layer.
 const GUID DIRECTPLAY_INTERFACE_ID = {};
 
 // Errors of an asynchronous host-name look-up and the log text of each.

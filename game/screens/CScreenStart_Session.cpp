@@ -1,5 +1,5 @@
-// CScreenStart: the demo's way into a game (TEMPORARY, replaced by a later issue: the front-end
-// screens; see the header).
+// CScreenStart: the demo's way into a game
+// (TEMPORARY (the store-and-travel-screens issue); see the header).
 #include "CScreenStart.h"
 
 #include <cstdlib>

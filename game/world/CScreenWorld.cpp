@@ -556,8 +556,8 @@ void CScreenWorld::OnRestButtonClick()
     if (pGame == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pGame != NULL", nullptr);
     }
-    // TEMPORARY (a later issue: the game session's rest check and rest, COmnGame::CanRest and
-    // RestParty).
+    // TEMPORARY (the session-completion issue: the game session's rest check and rest,
+    // COmnGame::CanRest and RestParty).
     STRREF nReason = g_screenWorld_Shim.nRestRefusal;
     if (!g_screenWorld_Shim.bCanRest) {
         DisplayTextColored(CString(), FetchString(nReason), 0xFFFFFF, 0xFF, -1, FALSE);
@@ -566,7 +566,7 @@ void CScreenWorld::OnRestButtonClick()
     }
 }
 
-// ---- TEMPORARY operations of later world-screen issues ----
+// ---- TEMPORARY operations (the world-screen-completion issue) ----
 
 void CScreenWorld::StopContainer()
 {

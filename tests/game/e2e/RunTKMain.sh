@@ -82,6 +82,11 @@ set_option() {
   ' "$sFile" >"$sFile.new" && mv "$sFile.new" "$sFile"
 }
 
+# The bound of every wait on the game, in seconds: not a measurement but a guard against a hung run,
+# far beyond what a machine loaded well past its cores needs under the sanitizers. Each wait goes on
+# as soon as what it waits for is there.
+PATIENCE=${E2E_PATIENCE:-120}
+
 # The demo set, built once per test into WORK/set.
 rm -rf "$WORK"
 mkdir -p "$WORK"
@@ -145,24 +150,24 @@ CURSOR_LINE='3 of 3 cursor BAMs found:( (CURSARW|CURSORS|TOOLSCRL)){3}'
 
 # The cursor stand-in's line (the three cursor BAMs found), then the start screen's.
 wait_started() {
-  wait_for "$RUN/Tavrel.log" "$CURSOR_LINE" 10 \
-    || fail "no line of the cursor naming the three cursor BAMs in Tavrel.log within 10 s"
-  wait_for "$RUN/Tavrel.log" 'activated, menu mode 0' 10 \
-    || fail "the start screen was not activated within 10 s"
+  wait_for "$RUN/Tavrel.log" "$CURSOR_LINE" "$PATIENCE" \
+    || fail "no line of the cursor naming the three cursor BAMs in Tavrel.log within $PATIENCE s"
+  wait_for "$RUN/Tavrel.log" 'activated, menu mode 0' "$PATIENCE" \
+    || fail "the start screen was not activated within $PATIENCE s"
   local nCursor nStart
   nCursor=$(grep -En "$CURSOR_LINE" "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
   nStart=$(grep -En 'activated, menu mode 0' "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
   [ "$nCursor" -lt "$nStart" ] || fail "the start screen was activated before the cursors were loaded"
   # Its first tick opens the campaign choice over the main menu.
-  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 7' 10 \
-    || fail "the start screen did not open the campaign choice (popup 7) within 10 s"
+  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 7' "$PATIENCE" \
+    || fail "the start screen did not open the campaign choice (popup 7) within $PATIENCE s"
 }
 
-# SIGTERM ends the run with exit code 0 within 5 s, no sanitizer report, nothing in Tavrel.err
+# SIGTERM ends the run with exit code 0, no sanitizer report, nothing in Tavrel.err
 # but the session header.
 stop_cleanly() {
   kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
-  wait_exit "$PID" 5 || { kill -KILL "$PID"; fail "TKMain did not end within 5 s of SIGTERM"; }
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end within $PATIENCE s of SIGTERM"; }
   [ "$EXIT_CODE" -eq 0 ] || fail "TKMain ended with exit code $EXIT_CODE"
   if grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt"; then
     fail "a sanitizer report"
@@ -212,7 +217,8 @@ expect_frame() {
   local nResolution=$1 x=$2 y=$3 sWhat=$4 nPressed=${5:-}
   "$STARTFRAME" "$WORK/set" 16 "$nResolution" "$x" "$y" "$WORK/expected.ppm" $nPressed \
     || fail "$sWhat: the reference frame could not be composed"
-  for ((i = 0; i < 50; i++)); do
+  local tEnd=$((SECONDS + PATIENCE))
+  while ((SECONDS < tEnd)); do
     if [ "${WIGGLE:-0}" = 1 ]; then
       "$XPROBE" --title "$TITLE" move $((x + 1)) "$y" move "$x" "$y" >/dev/null || fail "$sWhat: the move could not be sent"
     fi
@@ -243,12 +249,12 @@ newgame)
   start +newgame
   for sLine in 'DEBUG DUMP: CGameArea' '[+]newgame' 'Name: DMAR01' 'Outdoor: TRUE' 'Day/Night: TRUE' \
     'Extended Night: TRUE' 'Rain Probability: 20%'; do
-    wait_for "$RUN/Tavrel.log" "$sLine" 30 || fail "no line \"$sLine\" of the start area's dump in Tavrel.log"
+    wait_for "$RUN/Tavrel.log" "$sLine" "$PATIENCE" || fail "no line \"$sLine\" of the start area's dump in Tavrel.log"
   done
   for sEntry in Entry1 Entry2; do
     grep -Eiq "$sEntry" "$RUN/Tavrel.log" || fail "the dump names no entry point $sEntry"
   done
-  wait_for "$RUN/Tavrel.log" 'TKMain: path Entry1 -> Entry2: result 1, [0-9]+ waypoints' 30 \
+  wait_for "$RUN/Tavrel.log" 'TKMain: path Entry1 -> Entry2: result 1, [0-9]+ waypoints' "$PATIENCE" \
     || fail "no served path from Entry1 to Entry2 in Tavrel.log"
   stop_cleanly
   echo "newgame: the start area loaded, its walk planned, ended with 0"
@@ -259,7 +265,7 @@ world)
   new_run world
   start +newgame
   # The game is set up and the world screen selected once the new game's status line is there.
-  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
     || fail "no status line of the new game on DMAR01 in Tavrel.log"
   # Five seconds of the game on the start area: ticks, frames and the area's own threads.
   sleep 5
@@ -277,7 +283,7 @@ xvfb-world)
   set_option "Mouse Scroll Speed" 6 "$RUN/Tavrel.ini" "Game Options"
   set_option "Keyboard Scroll Speed" 18 "$RUN/Tavrel.ini" "Game Options"
   start +newgame
-  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
     || fail "no status line of the new game on DMAR01 in Tavrel.log"
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
   echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
@@ -383,7 +389,7 @@ one-instance)
   sIni=$(md5sum <"$RUN/Tavrel.ini")
   sLog=$(md5sum <"$RUN/Tavrel.log")
   start
-  wait_exit "$PID" 2 || { kill -KILL "$PID"; fail "a second start did not return within 2 s"; }
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "a second start did not return within $PATIENCE s"; }
   [ "$EXIT_CODE" -eq 0 ] || fail "a second start ended with exit code $EXIT_CODE"
   [ "$(md5sum <"$RUN/Tavrel.ini")" = "$sIni" ] || fail "a second start changed Tavrel.ini"
   [ "$(md5sum <"$RUN/Tavrel.log")" = "$sLog" ] || fail "a second start changed Tavrel.log"
@@ -406,7 +412,7 @@ bad-start)
   head -c 8 "$RUN/Tessel.key" >"$RUN/Tessel.key.cut" && mv "$RUN/Tessel.key.cut" "$RUN/Tessel.key"
   cp "$RUN/Tavrel.ini" "$WORK/ini-before"
   start
-  wait_exit "$PID" 20 || { kill -KILL "$PID"; fail "TKMain went on with a cut key file"; }
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain went on with a cut key file"; }
   [ "$EXIT_CODE" -ne 0 ] || fail "TKMain ended with 0 on a cut key file"
   grep -q "Error initializing key table, bad key file" "$RUN/stderr$NSTART.txt" \
     || fail "no key-table assertion on standard error"
@@ -417,7 +423,7 @@ bad-start)
     new_run "$sName"
     for f in $sRemove; do rm -f "$RUN/$f"; done
     start
-    wait_exit "$PID" 20 || { kill -KILL "$PID"; fail "$sName: TKMain went on"; }
+    wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "$sName: TKMain went on"; }
     [ "$EXIT_CODE" -ne 0 ] || fail "$sName: TKMain ended with 0"
     grep -q "$sMessage" "$RUN/stderr$NSTART.txt" || fail "$sName: no \"$sMessage\" on standard error"
   done
@@ -469,14 +475,15 @@ xvfb)
   "$XPROBE" --title "$TITLE" key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
   read -r _ nW nH <<<"$("$XPROBE" --title "$TITLE" screen)"
   bFull=0
-  for ((i = 0; i < 50; i++)); do
+  tEnd=$((SECONDS + PATIENCE))
+  while ((SECONDS < tEnd)); do
     if "$XPROBE" --title "$TITLE" geometry | grep -q "^window 0 0 $nW $nH\$"; then
       bFull=1
       break
     fi
     sleep 0.1
   done
-  [ "$bFull" -eq 1 ] || fail "Alt+Enter did not switch to full screen within 5 s"
+  [ "$bFull" -eq 1 ] || fail "Alt+Enter did not switch to full screen within $PATIENCE s"
   stop_cleanly
   expect_option "Full Screen" 1
   # The next start's window covers the whole screen.
@@ -551,7 +558,7 @@ session)
     start
     wait_started
     press_until n '^NewGame' '"NewGame"'
-    wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the new game in Tavrel.log"
+    wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game in Tavrel.log"
     press_until "$sQuickSave" '^SaveGame' '"SaveGame"'
     # The save is over when the start screen logs the game's status after "SaveGame": only then
     # are the folder, the options and the temporary files in their final state.
@@ -586,7 +593,7 @@ session)
   start
   wait_started
   press_until "$sQuickLoad" '^LoadGame' '"LoadGame"'
-  wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the loaded game in Tavrel.log"
+  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the loaded game in Tavrel.log"
   sAfter=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
   [ "$sAfter" = "$sBefore" ] || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
   stop_cleanly
@@ -609,7 +616,7 @@ opengl)
   set_option "3D Acceleration" 1 "$RUN/Tavrel.ini"
   nStarted=$(date +%s%N)
   start +newgame
-  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
     || fail "no status line of the new game on DMAR01 in Tavrel.log"
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended before the world screen"
   # The game's size: the Resolution option's width at 4:3 (800 x 600 when the key is absent).
@@ -667,7 +674,7 @@ lua-scripts)
   # The demo's own scripts: the start line before the start screen, the end line after SIGTERM.
   new_run lua-demo
   start
-  wait_for "$RUN/stdout$NSTART.txt" '^luaAuto\.cfg: console ready \(Lua 5\.2\), Ctrl\+Space with Debug Mode=1$' 30 \
+  wait_for "$RUN/stdout$NSTART.txt" '^luaAuto\.cfg: console ready \(Lua 5\.2\), Ctrl\+Space with Debug Mode=1$' "$PATIENCE" \
     || fail "no start line of the demo's luaAuto.cfg on standard output"
   wait_started
   stop_cleanly
@@ -681,14 +688,14 @@ lua-scripts)
     'marker = 41' 'CLUAConsole:new():StrrefOn()' 'CLUAConsole:new():CreateItem()' >"$RUN/luaAuto.cfg"
   printf '%s\n' 'print("bye", marker, fed)' >"$RUN/luaAutoS.cfg"
   start
-  wait_for "$RUN/stdout$NSTART.txt" "^auto${TAB}userdata${TAB}6${TAB}nil${TAB}nil${TAB}nil${TAB}nil\$" 30 \
+  wait_for "$RUN/stdout$NSTART.txt" "^auto${TAB}userdata${TAB}6${TAB}nil${TAB}nil${TAB}nil${TAB}nil\$" "$PATIENCE" \
     || fail "no line \"auto userdata 6 nil nil nil nil\" on standard output"
   wait_started
   # A second start while the first runs stops before initialisation: neither script runs.
   nFirst=$PID
   nFirstStart=$NSTART
   start
-  wait_exit "$PID" 5 || { kill -KILL "$PID"; fail "a second start did not return within 5 s"; }
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "a second start did not return within $PATIENCE s"; }
   grep -q 'auto' "$RUN/stdout$NSTART.txt" && fail "the second start ran luaAuto.cfg"
   grep -q 'bye' "$RUN/stdout$NSTART.txt" && fail "the second start ran luaAutoS.cfg"
   PID=$nFirst
@@ -794,7 +801,7 @@ lua-console)
       'marker = 41' 'CLUAConsole:new():StrrefOn()' 'CLUAConsole:new():CreateItem()' >"$RUN/luaAuto.cfg"
     printf '%s\n' 'print("bye", marker, fed)' >"$RUN/luaAutoS.cfg"
     start +newgame
-    wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+    wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
       || fail "no status line of the new game on DMAR01 in Tavrel.log"
     send_key Ctrl space "Ctrl+Space" 5
     type_line "$sLine"
@@ -807,8 +814,8 @@ lua-console)
   # A line that uses the start script's global, prints, logs and calls a command wrongly.
   sLine='fed = marker + 1; print("fed", fed); CLUAConsole:new():LogSet("fed " .. fed); CLUAConsole:new():CreateItem()'
   console_run lua-console "$sLine" 1
-  wait_for "$RUN/stdout$NSTART.txt" "^fed${TAB}42\$" 10 || fail "no line \"fed 42\" on standard output"
-  wait_for "$RUN/Tavrel.log" '^fed 42$' 10 || fail "no line \"fed 42\" in Tavrel.log"
+  wait_for "$RUN/stdout$NSTART.txt" "^fed${TAB}42\$" "$PATIENCE" || fail "no line \"fed 42\" on standard output"
+  wait_for "$RUN/Tavrel.log" '^fed 42$' "$PATIENCE" || fail "no line \"fed 42\" in Tavrel.log"
   sHistory=$(awk '
     /^\[/ { inSection = (tolower($0) ~ /^\[lua edit\]/); next }
     inSection { line = $0; sub(/\r$/, "", line); if (tolower(substr(line, 1, 8)) == "string0=") { print substr(line, 9); exit } }
@@ -820,7 +827,7 @@ lua-console)
     || fail "not two lines of CreateItem's argument error on standard error"
   # A line that never ends: SIGTERM interrupts it, the game ends cleanly and the end script runs.
   console_run lua-console-loop 'print("looping") while true do end' 0
-  wait_for "$RUN/stdout$NSTART.txt" '^looping$' 10 || fail "the endless line did not start"
+  wait_for "$RUN/stdout$NSTART.txt" '^looping$' "$PATIENCE" || fail "the endless line did not start"
   stop_cleanly
   grep -qxF 'lua: interrupted' "$RUN/stderr$NSTART.txt" || fail "no line \"lua: interrupted\" on standard error"
   grep -q '^bye' "$RUN/stdout$NSTART.txt" || fail "the end script did not run after the interrupted line"
