@@ -1,7 +1,7 @@
 // The record entries of the objects-and-areas benchmark program: reading and writing a large area
-// record (a 5120 × 3840 area: 200 actors with 724 bytes of creature data each, 300 variables, 50
-// entry points, 100 doors, 100 trigger regions and 100 containers with their vertices and items,
-// the 161 × 121 explored bitmap), each beside its reference in the same run.
+// record (a 5120 × 3840 area: 200 actors, each with an embedded creature of 724 known spells, 300
+// variables, 50 entry points, 100 doors, 100 trigger regions and 100 containers with their
+// vertices and items, the 161 × 121 explored bitmap), each beside its reference in the same run.
 //
 //   BM_AreaUnmarshal            CGameArea::Unmarshal of the record into a new area (the area and
 //                               its objects are taken down outside the timing)
