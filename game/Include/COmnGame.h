@@ -353,7 +353,8 @@ public:
     // New game and load: the temporary folder registered as a search folder whose files the
     // resource manager knows (scanned, or the key file read again when it was still listed).
     void RegisterTempFolder();
-    // Links to services later issues build (COmnGame_SavesLinks.cpp, TEMPORARY): the world
+    // Links to services later issues build (COmnGame_SavesLinks.cpp,
+    // TEMPORARY (the world-screen-completion issue and the others that file names)): the world
     // screen's opening of a save's multiplayer synchronisation and its signal wait, the
     // multiplayer screen's start flag and the load screen's expansion filter.
     void OpenSaveSynchronisation();
@@ -458,7 +459,7 @@ public:
     void FeedBack(WORD nFeedbackId, LONG nValue);
     // ---- end feedback lines ----
 
-    // ---- stand-ins of Parts outside this issue (TEMPORARY, replaced by later issues) ----
+    // ---- stand-ins (TEMPORARY: the session-completion issue) ----
     // 8.119 targeting (recorded: "COmnGame::ActOnPosition <x> <y>", "COmnGame::ActOnObject <id>");
     // TRUE when the action needs no more targets, from m_aActAnswers (TRUE once used up).
     BOOL ActOnPosition(const CPoint& pt);

@@ -679,7 +679,7 @@ CGameSprite* CGameSprite::Copy(BOOL bItemsUndroppable, BOOL bKeepAllItems)
     pCopy->SetScript(7, nullptr);
     pCopy->m_dialog = CResRef();
     pCopy->m_secondDialog = CResRef();
-    // TEMPORARY (a later issue: party-member save record and area creature record): the party
+    // TEMPORARY (the creature-completion issue: party record and area creature record): the party
     // record or area creature entry is not carried over to the copy.
     if (!bKeepAllItems) {
         pCopy->m_baseStats.m_gold = 0;

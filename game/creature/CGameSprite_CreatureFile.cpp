@@ -262,7 +262,7 @@ CString FetchText(STRREF strref)
 BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facing)
 {
     if (pCreature == nullptr && creatureSize == 0) {
-        // TEMPORARY (until the tests that make creatures from no data give them creature-file
+        // TEMPORARY (the creature-completion issue, whose tests give every creature creature-file
         // bytes): no data at all reads as a blank creature file (zero header, no sections, every
         // slot empty).
         std::vector<BYTE> aBlank(CRE_HEADER_BYTES + SLOT_TABLE_SIZE, 0);
@@ -316,7 +316,7 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
         m_nTargetDirection = nFacing;
         pAnimation->ChangeDirection(nFacing);
     }
-    // TEMPORARY (see the header): the data the portrait code reads.
+    // TEMPORARY (a later issue: portrait and area-map marks): the data the portrait code reads.
     m_aCreatureData.assign(p, p + creatureSize);
 
     // 6: identity and script name.
@@ -812,8 +812,8 @@ BOOL CGameSprite::AddKnownSpell(CPtrList& list, const CResRef& name, WORD nLevel
     if (name.IsEmpty()) {
         return FALSE;
     }
-    // TEMPORARY (a later issue: known and memorised spells): the lists are kept in the order of
-    // the spells' resource names, not yet of their talk-table names.
+    // TEMPORARY (the creature-completion issue: known and memorised spells): the lists are kept in
+    // the order of the spells' resource names, not yet of their talk-table names.
     POSITION pos = list.GetHeadPosition();
     while (pos != nullptr) {
         const POSITION posAt = pos;

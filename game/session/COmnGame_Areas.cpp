@@ -466,7 +466,7 @@ void COmnGame::LoadAreaGlobalCreatures(CGameArea* pArea)
             && pSprite->GetActiveStats()->GetAverageLevel(pSprite->m_typeAI.m_nClass) < m_nLoadAreaPartyLevel) {
             const CString sReplacement = m_ruleTables.GetNPCLevelTable().GetAt(m_sLoadAreaPartyLevel, sScriptName);
             if (sReplacement != "****") {
-                // TEMPORARY (issue 23: the creature's saved character record): what the saved
+                // TEMPORARY (the creature-completion issue: the saved character record): what the saved
                 // record carries over is limited to the stand-in's area, position and script name.
                 const CString sCurrentArea = pSprite->GetCurrentAreaName();
                 const CPoint ptOld = pSprite->m_pos;

@@ -69,8 +69,8 @@ CTestTessel::CTestTessel(const char* szFolder)
     m_sErrFile = sFolder + "/Tessel.err";
 
     g_pTessel = this;
-    // The program's string table (TEMPORARY registration through the pending platform service,
-    // replaced by a later issue).
+    // The program's string table (TEMPORARY (a later issue: platform window and resources):
+    // registration through the pending platform service).
     TsSetStringTableEntry(6, WINDOWS_MODE_ERROR_TEXT);
 
     const char* szIni = m_sIniFile.c_str();
