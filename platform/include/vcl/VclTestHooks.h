@@ -102,6 +102,9 @@ void VclHoverAction(TAction* pAction);
 AnsiString VclActionStatusTip(TAction* pAction);
 // The text the control shows on screen (a label without its "&", a tab's text ...).
 AnsiString VclShownText(TControl* pControl);
+// The size of the area in which the control shows its children (a group box's inside under its
+// caption, a form's client area); 0, 0 when it shows none.
+void VclShownClientSize(TWinControl* pControl, int* pnWidth, int* pnHeight);
 // The pointer shown over the whole application (Qt's override cursor): crDefault, crArrow,
 // crHourGlass.
 TCursor VclShownCursor();

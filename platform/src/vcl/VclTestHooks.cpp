@@ -139,6 +139,13 @@ AnsiString VclShownText(TControl* pControl)
     return pControl->Caption();
 }
 
+void VclShownClientSize(TWinControl* pControl, int* pnWidth, int* pnHeight)
+{
+    const QWidget* pClient = pControl != nullptr ? pControl->ClientWidget() : nullptr;
+    *pnWidth = pClient != nullptr ? pClient->width() : 0;
+    *pnHeight = pClient != nullptr ? pClient->height() : 0;
+}
+
 TCursor VclShownCursor()
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)

@@ -315,6 +315,38 @@ TEST_F(TfrmMainTest, AShownWindowWithEveryPageVisitedIsDeletedCleanly)
     EXPECT_EQ(frmMain, nullptr);
 }
 
+// Every control in a group box lies inside the part of the box that shows its children (under
+// the caption, inside the frame): none is cut off by its box (the Test button of the
+// AdvancedGraphics page was, by its lower part).
+TEST_F(TfrmMainTest, EveryControlInAGroupBoxLiesInsideWhatTheBoxShows)
+{
+    Folder.WriteFile("tavrel.ini", "[Game Options]\r\nDifficulty Level=3\r\n");
+    MakeForm();
+    ASSERT_NE(Form, nullptr);
+    Form->Show();
+    for (const char* pszPage : { "Hardware", "Audio", "Visual", "GameMisc", "Automated Performance Options",
+             "Display", "AdvancedGraphics" })
+        SelectNode(pszPage);
+    Application->ProcessMessages();
+    int nChecked = 0;
+    for (int i = 0; i < Form->ComponentCount(); ++i) {
+        auto* pControl = dynamic_cast<TControl*>(Form->Components(i));
+        auto* pBox = pControl != nullptr ? dynamic_cast<TGroupBox*>(pControl->Parent()) : nullptr;
+        if (pBox == nullptr)
+            continue;
+        int nWidth = 0;
+        int nHeight = 0;
+        VclShownClientSize(pBox, &nWidth, &nHeight);
+        const std::string sWhere = std::string(pControl->Name()) + " in " + std::string(pBox->Name());
+        EXPECT_GE(pControl->Left(), 0) << sWhere;
+        EXPECT_GE(pControl->Top(), 0) << sWhere;
+        EXPECT_LE(pControl->Left() + pControl->Width(), nWidth) << sWhere;
+        EXPECT_LE(pControl->Top() + pControl->Height(), nHeight) << sWhere;
+        ++nChecked;
+    }
+    EXPECT_GE(nChecked, 20);
+}
+
 TEST_F(TfrmMainTest, ASaveThatFailsShowsTheFileAndItsReasonAndKeepsTheWindow)
 {
     MakeForm();
