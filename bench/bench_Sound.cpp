@@ -10,9 +10,8 @@
 // its RefreshSounds, UpdateChannelDimming) with 8 sounds playing, 30 looping (10 of an area that
 // is not shown) and 22 pending, on the fake device (which records every call). Floor
 // BM_MixerUpdateLowerBound: a plain loop computing the same 38 distance factors, volumes and pans.
-// BM_MixerUpdateLoopback: the same update on the loopback device, beside the fake run
-// (BM_MixerUpdateFakeDeviceLowerBound, the same as BM_MixerUpdate: a floor, which leaves the cost of the
-// OpenAL calls).
+// BM_MixerUpdateLoopback: the same update on the loopback device, beside the fake run (the cost of
+// the OpenAL calls against the fake device's recording of them).
 //
 // BM_SoundStart: CSound::Play of a 10 s mono WAVC on the loopback device (decode, conversion,
 // upload; the buffer released again by Stop). Floor BM_SoundDecodeLowerBound: the same decode
@@ -268,11 +267,6 @@ void BM_MixerUpdateLoopback(benchmark::State& state)
 }
 BENCHMARK(BM_MixerUpdateLoopback);
 
-void BM_MixerUpdateFakeDeviceLowerBound(benchmark::State& state)
-{
-    RunMixerUpdate(state, FALSE);
-}
-BENCHMARK(BM_MixerUpdateFakeDeviceLowerBound);
 
 // The arithmetic of one update alone: 38 distance factors, volumes and pans.
 void BM_MixerUpdateLowerBound(benchmark::State& state)
@@ -356,6 +350,6 @@ int main(int argc, char** argv)
 {
     return RunBenchmarksWithRatios(argc, argv,
         { { "BM_MusicRefill", "BM_AcmRead32KLowerBound" }, { "BM_MixerUpdate", "BM_MixerUpdateLowerBound" },
-            { "BM_MixerUpdateLoopback", "BM_MixerUpdateFakeDeviceLowerBound" },
+            { "BM_MixerUpdateLoopback", "BM_MixerUpdate" },
             { "BM_SoundStart", "BM_SoundDecodeLowerBound" } });
 }

@@ -60,7 +60,9 @@ protected:
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
         if (sText.isEmpty())
             return;
-        painter.setFont(CaptionFont());
+        const QFont font = CaptionFont();
+        setProperty(VCL_CAPTION_FONT_PROPERTY, font); // what VclShownCaptionWidth measures with
+        painter.setFont(font);
         style()->drawItemText(&painter, Face(), FLAGS, palette(), isEnabled(), sText, QPalette::ButtonText);
     }
     void nextCheckState() override

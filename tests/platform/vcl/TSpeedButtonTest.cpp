@@ -202,8 +202,9 @@ std::pair<int, int> InkColumns(TSpeedButton* pButton)
     return { nFirst, nLast };
 }
 
-// A caption shows whole on its key, however narrow: its ink stays off the button's frame columns
-// (a caption wider than the face is drawn smaller rather than cut at both ends).
+// A caption shows whole on its key, however narrow: as drawn it is no wider than the face inside
+// the button's frame, and its ink stays off the frame (a caption wider than the face is drawn
+// smaller rather than cut at both ends).
 TEST(TSpeedButtonTest, ACaptionShowsWholeOnItsButton)
 {
     struct Case {
@@ -223,6 +224,7 @@ TEST(TSpeedButtonTest, ACaptionShowsWholeOnItsButton)
         pButton->SetBounds(0, 0, c.nWidth, 29);
         pButton->SetCaption(c.pszCaption);
         const auto [nFirst, nLast] = InkColumns(pButton);
+        EXPECT_LE(VclShownCaptionWidth(pButton), c.nWidth - 2) << c.pszCaption;
         EXPECT_GT(nFirst, 0) << c.pszCaption;
         EXPECT_LT(nLast, c.nWidth - 1) << c.pszCaption;
         EXPECT_GT(nLast, nFirst) << c.pszCaption;
