@@ -1,7 +1,8 @@
 // The record entries of the objects-and-areas benchmark program: reading and writing a large area
-// record (a 5120 × 3840 area: 200 actors with 724 bytes of creature data each, 300 variables, 50
-// entry points, 100 doors, 100 trigger regions and 100 containers with their vertices and items,
-// the 161 × 121 explored bitmap), each beside its reference in the same run.
+// record (a 5120 × 3840 area: 200 actors, each with a creature file of 724 known spells of one
+// level, listed in file order and not in name order; 300 variables, 50 entry points, 100 doors,
+// 100 trigger regions and 100 containers with their vertices and items, the 161 × 121 explored
+// bitmap), each beside its reference in the same run.
 //
 //   BM_AreaUnmarshal            CGameArea::Unmarshal of the record into a new area (the area and
 //                               its objects are taken down outside the timing)
@@ -57,12 +58,15 @@ CAreaFixture& Fixture()
     return *s_pFixture;
 }
 
-void DeleteObjects(CGameObjectArray& table)
+// Takes down the objects a reading made, as the game does when they leave it: off the ally list
+// too (else the list grows with every round and each reading's look-ups in it with it).
+void DeleteObjects(COmnGame& game, CGameObjectArray& table)
 {
     for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
         if (table.m_pArray[i].m_nCheckId == -1 || table.m_pArray[i].m_pObject == nullptr) {
             continue;
         }
+        game.RemoveCharacterFromAllies(table.m_pArray[i].m_pObject.load()->GetId());
         CGameObject* pObject = nullptr;
         if (table.Delete(table.m_pArray[i].m_pObject.load()->GetId(), CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
             == CGameObjectArray::SUCCESS) {
@@ -84,7 +88,7 @@ void BM_AreaUnmarshal(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        DeleteObjects(game.m_cObjectArray);
+        DeleteObjects(game, game.m_cObjectArray);
         pArea.reset();
         state.ResumeTiming();
     }

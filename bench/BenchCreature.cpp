@@ -5,12 +5,15 @@
 //   BM_CreatureUpdate/walking       the same while it walks straight lines to and fro across the
 //                                   area (the order that starts each leg is part of the loop,
 //                                   once in some 60 updates)
-//   BM_PlainStep                    a struct with a fixed-point position, a step and four frame
-//                                   counters, advanced as a walking figure's are
+//   BM_PlainStepLowerBound                    a struct with a fixed-point position, a step and four frame
+//                                   counters, advanced as a walking figure's are (a floor: no
+//                                   action, no search, no area, no message)
 //   BM_PaperDollRender/{1,4}/{565,32}  CGameSprite::Render of the figure: the body alone, and body,
 //                                   helmet, shield and weapon
 //   BM_PlainCellDraw/{565,32}       the surface form of CVidCell::Render (the landed single-image
-//                                   path) of one body frame of the same size, at the same place
+//                                   path) of one body frame of the same size, at the same place:
+//                                   the reference of the body alone, the floor of four layers
+//                                   (under the name BM_PlainCellDrawLowerBound)
 //
 // The figure is a human fighter (0x5100) whose images are made by the paper-doll image builder of
 // the tests, 48 x 80 pixels a frame; the display runs on memory surfaces.
@@ -197,7 +200,7 @@ struct SPlainWalker {
     WORD nLength = 8;
 };
 
-void BM_PlainStep(benchmark::State& state)
+void BM_PlainStepLowerBound(benchmark::State& state)
 {
     SPlainWalker w;
     for (auto _ : state) {
@@ -272,11 +275,11 @@ void BM_PlainCellDraw(benchmark::State& state, EVidFormat eFormat)
 std::vector<std::pair<std::string, std::string>> RegisterAll()
 {
     std::vector<std::pair<std::string, std::string>> ratios;
-    benchmark::RegisterBenchmark("BM_PlainStep", BM_PlainStep);
+    benchmark::RegisterBenchmark("BM_PlainStepLowerBound", BM_PlainStepLowerBound);
     benchmark::RegisterBenchmark("BM_CreatureUpdate/standing", BM_CreatureUpdate, FALSE);
     benchmark::RegisterBenchmark("BM_CreatureUpdate/walking", BM_CreatureUpdate, TRUE);
-    ratios.emplace_back("BM_CreatureUpdate/standing", "BM_PlainStep");
-    ratios.emplace_back("BM_CreatureUpdate/walking", "BM_PlainStep");
+    ratios.emplace_back("BM_CreatureUpdate/standing", "BM_PlainStepLowerBound");
+    ratios.emplace_back("BM_CreatureUpdate/walking", "BM_PlainStepLowerBound");
     // Grouped by format, so that the display starts twice in all.
     const struct {
         EVidFormat eFormat;
@@ -285,10 +288,12 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     for (const auto& format : aFormats) {
         const std::string sCell = std::string("BM_PlainCellDraw/") + format.szName;
         benchmark::RegisterBenchmark(sCell.c_str(), BM_PlainCellDraw, format.eFormat);
+        const std::string sCellBound = std::string("BM_PlainCellDrawLowerBound/") + format.szName;
+        benchmark::RegisterBenchmark(sCellBound.c_str(), BM_PlainCellDraw, format.eFormat);
         for (int nLayers : { 1, 4 }) {
             const std::string sName = "BM_PaperDollRender/" + std::to_string(nLayers) + "/" + format.szName;
             benchmark::RegisterBenchmark(sName.c_str(), BM_PaperDollRender, nLayers, format.eFormat);
-            ratios.emplace_back(sName, sCell);
+            ratios.emplace_back(sName, nLayers == 1 ? sCell : sCellBound);
         }
     }
     return ratios;

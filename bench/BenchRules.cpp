@@ -1,10 +1,11 @@
 // The rule tables: parsing, lookups by name, two rule queries and the statistics update, each
 // beside a plain reference from the same run.
 //
-//   BM_2DAParse/{100x60, demo_set} / BM_WhitespaceSplit/{same}
+//   BM_2DAParse/{100x60, demo_set} / BM_WhitespaceSplitLowerBound/{same}
 //       C2DArray::Parse (the step Load runs on the resource's text) of a generated table of 100 rows
 //       and 60 columns, and of every 2DA text of the demo set's sources, against a loop that only
-//       splits the same bytes at space, tab, CR and LF into string views
+//       splits the same bytes at space, tab, CR and LF into string views (a floor: no row, column
+//       or cell is made)
 //   BM_2DAGetAt/{first, last} / BM_UnorderedMapGetAt/{same}
 //       C2DArray::GetAt by column and row name on the 100 x 60 table (the first cell, the last
 //       cell), against an unordered_map<string, string> lookup of the same (column, row) key
@@ -162,7 +163,7 @@ void BM_2DAParse(benchmark::State& state, bool bDemo)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * nBytes));
 }
 
-void BM_WhitespaceSplit(benchmark::State& state, bool bDemo)
+void BM_WhitespaceSplitLowerBound(benchmark::State& state, bool bDemo)
 {
     const std::vector<const std::string*> aTexts = ParseTexts(bDemo);
     if (aTexts.empty()) {
@@ -480,9 +481,9 @@ void BM_LowerBoundMemcpy2x688(benchmark::State& state)
 } // namespace
 
 BENCHMARK_CAPTURE(BM_2DAParse, 100x60, false);
-BENCHMARK_CAPTURE(BM_WhitespaceSplit, 100x60, false);
+BENCHMARK_CAPTURE(BM_WhitespaceSplitLowerBound, 100x60, false);
 BENCHMARK_CAPTURE(BM_2DAParse, demo_set, true);
-BENCHMARK_CAPTURE(BM_WhitespaceSplit, demo_set, true);
+BENCHMARK_CAPTURE(BM_WhitespaceSplitLowerBound, demo_set, true);
 BENCHMARK_CAPTURE(BM_2DAGetAt, first, false);
 BENCHMARK_CAPTURE(BM_UnorderedMapGetAt, first, false);
 BENCHMARK_CAPTURE(BM_2DAGetAt, last, true);
@@ -501,8 +502,8 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     return RunBenchmarksWithRatios(argc, argv,
         {
-            { "BM_2DAParse/100x60", "BM_WhitespaceSplit/100x60" },
-            { "BM_2DAParse/demo_set", "BM_WhitespaceSplit/demo_set" },
+            { "BM_2DAParse/100x60", "BM_WhitespaceSplitLowerBound/100x60" },
+            { "BM_2DAParse/demo_set", "BM_WhitespaceSplitLowerBound/demo_set" },
             { "BM_2DAGetAt/first", "BM_UnorderedMapGetAt/first" },
             { "BM_2DAGetAt/last", "BM_UnorderedMapGetAt/last" },
             { "BM_RuleQuery", "BM_RuleQueryMaps" },

@@ -43,6 +43,7 @@
 #include "CTavrelTessel.h"
 #include "GameRecordSupport.h"
 #include "SessionFixture.h"
+#include "TisBuilder.h"
 #include "stream/CReadStream.h"
 #include "stream/CWriteStream.h"
 
@@ -169,13 +170,17 @@ SScene& Scene()
     SScene& s = *s_pScene;
     s.pFx = std::make_unique<SessionFixture>(AreaName(0));
     SessionFixture& fx = *s.pFx;
-    // Areas 2 to 12 beside the fixture's first, each with its tile map and bitmaps.
+    // Areas 2 to 12 beside the fixture's first, each with its tile map, the tile set the map
+    // names (one tile) and bitmaps.
     constexpr WORD TILES_X = 20;
     constexpr WORD TILES_Y = 15;
+    TisBuilder tis;
+    tis.Add(TisBuilder::Seeded(1));
     for (int n = 1; n < AREAS; n++) {
         const std::string sName = AreaName(n);
         fx.Set().Record(sName, "ARE", AreaRecordBuilder(sName).Build());
         fx.Set().Record(sName, "WED", CAreaFixture::Wed(TILES_X, TILES_Y, sName));
+        fx.Set().Record(sName, "TIS", tis.File());
         fx.Set().Record(sName + "LM", "BMP", CAreaFixture::FlatBitmap(TILES_X * 2, TILES_Y * 2, 0xA0));
         fx.Set().Record(sName + "LN", "BMP", CAreaFixture::FlatBitmap(TILES_X * 2, TILES_Y * 2, 0x40));
         fx.Set().Record(sName + "HT", "BMP", CAreaFixture::FlatBitmap(TILES_X * 4, TILES_Y * 16 / 3, 0x80));

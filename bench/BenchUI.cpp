@@ -11,7 +11,9 @@
 //                                   six buttons, popup 7 with two texts and three buttons) after
 //                                   InvalidateRect(NULL), single and double size
 //   BM_UIRenderPanelLowerBound/W    memcpy of the screen's bytes
-//   BM_UIRenderPanelSdl/W           SDL_BlitSurface of a background of the same size as XRGB8888
+//   BM_UIRenderPanelSdlLowerBound/W
+//                                   SDL_BlitSurface of a background of the same size as XRGB8888
+//                                   (a floor: one opaque copy, no buttons, texts or shading)
 //
 // The display is 32 bits on system-memory surfaces; presenting does nothing.
 #include "BenchUI.h"
@@ -381,7 +383,7 @@ void BM_UIRenderPanelLowerBound(benchmark::State& state)
     }
 }
 
-void BM_UIRenderPanelSdl(benchmark::State& state)
+void BM_UIRenderPanelSdlLowerBound(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0));
     const int h = w * 3 / 4;
@@ -405,8 +407,8 @@ void BM_UIRenderPanelSdl(benchmark::State& state)
 
 const CBenchRatio s_idle("BM_UIRenderIdle", "BM_UIVirtualCallLoop");
 const CBenchRatio s_overlap("BM_UIRenderViewportOverlap", "BM_UIViewportLowerBound");
-const CBenchRatio s_panel640("BM_UIRenderPanel/640", "BM_UIRenderPanelSdl/640");
-const CBenchRatio s_panel1280("BM_UIRenderPanel/1280", "BM_UIRenderPanelSdl/1280");
+const CBenchRatio s_panel640("BM_UIRenderPanel/640", "BM_UIRenderPanelSdlLowerBound/640");
+const CBenchRatio s_panel1280("BM_UIRenderPanel/1280", "BM_UIRenderPanelSdlLowerBound/1280");
 const CBenchRatio s_panelBound640("BM_UIRenderPanel/640", "BM_UIRenderPanelLowerBound/640");
 const CBenchRatio s_panelBound1280("BM_UIRenderPanel/1280", "BM_UIRenderPanelLowerBound/1280");
 
@@ -457,7 +459,7 @@ BENCHMARK(BM_UIRenderViewportOverlap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UIViewportLowerBound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UIRenderPanel)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UIRenderPanelLowerBound)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UIRenderPanelSdl)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIRenderPanelSdlLowerBound)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,9 @@
 //
 //   BM_UIRenderButton              InvalidateRect + Render(FALSE) of the button
 //   BM_UIRenderButtonLowerBound    memcpy of the 110 x 30 rectangle, row by row
-//   BM_UIRenderButtonSdlBlit       SDL_BlitSurface of the rectangle, XRGB8888 to XRGB8888
+//   BM_UIRenderButtonSdlBlitLowerBound
+//                                  SDL_BlitSurface of the rectangle, XRGB8888 to XRGB8888 (a floor:
+//                                  no image is decoded, no text drawn)
 #include "BenchUI.h"
 
 #include <SDL.h>
@@ -93,7 +95,7 @@ void BM_UIRenderButtonLowerBound(benchmark::State& state)
 }
 BENCHMARK(BM_UIRenderButtonLowerBound);
 
-void BM_UIRenderButtonSdlBlit(benchmark::State& state)
+void BM_UIRenderButtonSdlBlitLowerBound(benchmark::State& state)
 {
     SDL_Surface* pSource = SDL_CreateRGBSurfaceWithFormat(0, BUTTON_WIDTH, BUTTON_HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Surface* pTarget = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
@@ -115,9 +117,9 @@ void BM_UIRenderButtonSdlBlit(benchmark::State& state)
     SDL_FreeSurface(pSource);
     SDL_FreeSurface(pTarget);
 }
-BENCHMARK(BM_UIRenderButtonSdlBlit);
+BENCHMARK(BM_UIRenderButtonSdlBlitLowerBound);
 
 const CBenchRatio s_buttonBound("BM_UIRenderButton", "BM_UIRenderButtonLowerBound");
-const CBenchRatio s_buttonBlit("BM_UIRenderButton", "BM_UIRenderButtonSdlBlit");
+const CBenchRatio s_buttonBlit("BM_UIRenderButton", "BM_UIRenderButtonSdlBlitLowerBound");
 
 } // namespace

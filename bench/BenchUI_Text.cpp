@@ -5,7 +5,9 @@
 //
 //   BM_UIRenderTextDisplay       one forced Render of the display (its fonts demanded, every
 //                                line's text through the video mode)
-//   BM_UIRenderTextDisplaySdl    SDL_BlitSurface of a 360 x 240 XRGB8888 surface onto another
+//   BM_UIRenderTextDisplaySdlLowerBound
+//                                SDL_BlitSurface of a 360 x 240 XRGB8888 surface onto another (a
+//                                floor: no glyph is looked up or keyed)
 #include "BenchUI.h"
 
 #include <SDL.h>
@@ -79,7 +81,7 @@ void BM_UIRenderTextDisplay(benchmark::State& state)
 }
 BENCHMARK(BM_UIRenderTextDisplay);
 
-void BM_UIRenderTextDisplaySdl(benchmark::State& state)
+void BM_UIRenderTextDisplaySdlLowerBound(benchmark::State& state)
 {
     SDL_Surface* pSource = SDL_CreateRGBSurfaceWithFormat(0, DISPLAY_WIDTH, DISPLAY_HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Surface* pTarget = SDL_CreateRGBSurfaceWithFormat(0, DISPLAY_WIDTH, DISPLAY_HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
@@ -99,8 +101,8 @@ void BM_UIRenderTextDisplaySdl(benchmark::State& state)
     SDL_FreeSurface(pSource);
     SDL_FreeSurface(pTarget);
 }
-BENCHMARK(BM_UIRenderTextDisplaySdl);
+BENCHMARK(BM_UIRenderTextDisplaySdlLowerBound);
 
-const CBenchRatio s_textDisplay("BM_UIRenderTextDisplay", "BM_UIRenderTextDisplaySdl");
+const CBenchRatio s_textDisplay("BM_UIRenderTextDisplay", "BM_UIRenderTextDisplaySdlLowerBound");
 
 } // namespace

@@ -19,9 +19,11 @@
 //                                           memcpy of the same rows; SDL_BlitSurface, no key (SDL's
 //                                           surface blit cannot mirror)
 //   BM_Fill256_Engine{Soft,Layer}/<bits>    colour fill of 256 x 256 pixels
-//   BM_Fill256_Ref{Memset,Fill}/<bits>      memset of the same rows; a typed fill of the same
-//                                           value (std::fill_n of 16- or 32-bit words; at 24 bits
-//                                           a row built by doubling the pixel, then copied)
+//   BM_Fill256_LowerBoundMemset/<bits>      memset of the same rows (a floor: one byte value,
+//                                           not the colour)
+//   BM_Fill256_RefFill/<bits>               a fill of the same value (the first row by a typed
+//                                           fill, or pixel by pixel at 24 bits, then one memcpy
+//                                           of it to each further row)
 //
 // "Soft" is the 16-bit routine of the blitter (16 bits only), "Layer" the blitter routing the
 // blit to the surface layer (what every depth but 16 uses). After the run the ratio of each
@@ -466,7 +468,7 @@ void BM_Fill256_EngineLayer(benchmark::State& state)
     Fill256Engine(state, false);
 }
 
-void BM_Fill256_RefMemset(benchmark::State& state)
+void BM_Fill256_LowerBoundMemset(benchmark::State& state)
 {
     SDepth& d = Depth(static_cast<int>(state.range(0)));
     const size_t nBytes = static_cast<size_t>(d.nBits / 8);
@@ -480,13 +482,15 @@ void BM_Fill256_RefMemset(benchmark::State& state)
 }
 
 // The fill colour in every pixel of the 256 x 256 rectangle of a 640 x 480 destination of words
-// of T.
+// of T: the first row by a typed fill, every further row a copy of it (one memcpy a row).
 template <class T> void FillLoop(benchmark::State& state, T value)
 {
     std::vector<T> aDest(static_cast<size_t>(DEST_W) * DEST_H);
     for (auto _ : state) {
-        for (DWORD j = 0; j < WORK; ++j) {
-            std::fill_n(aDest.data() + static_cast<size_t>(37 + j) * DEST_W + 101, WORK, value);
+        T* pFirst = aDest.data() + static_cast<size_t>(37) * DEST_W + 101;
+        std::fill_n(pFirst, WORK, value);
+        for (DWORD j = 1; j < WORK; ++j) {
+            std::memcpy(pFirst + static_cast<size_t>(j) * DEST_W, pFirst, WORK * sizeof(T));
         }
         benchmark::ClobberMemory();
     }
@@ -502,15 +506,15 @@ void BM_Fill256_RefFill(benchmark::State& state)
         FillLoop<uint32_t>(state, dwColor);
     } else {
         for (auto _ : state) {
-            for (DWORD j = 0; j < WORK; ++j) {
-                // One pixel, then the filled part doubled until the row is full.
-                BYTE* pRow = &d.aDestBytes[((37 + j) * DEST_W + 101) * 3];
-                pRow[0] = static_cast<BYTE>(dwColor);
-                pRow[1] = static_cast<BYTE>(dwColor >> 8);
-                pRow[2] = static_cast<BYTE>(dwColor >> 16);
-                for (size_t n = 3; n < WORK * 3; n *= 2) {
-                    std::memcpy(pRow + n, pRow, std::min<size_t>(n, WORK * 3 - n));
-                }
+            // The first row pixel by pixel, every further row a copy of it.
+            BYTE* pFirst = &d.aDestBytes[(static_cast<size_t>(37) * DEST_W + 101) * 3];
+            for (DWORD i = 0; i < WORK; ++i) {
+                pFirst[3 * i] = static_cast<BYTE>(dwColor);
+                pFirst[3 * i + 1] = static_cast<BYTE>(dwColor >> 8);
+                pFirst[3 * i + 2] = static_cast<BYTE>(dwColor >> 16);
+            }
+            for (DWORD j = 1; j < WORK; ++j) {
+                std::memcpy(pFirst + static_cast<size_t>(j) * DEST_W * 3, pFirst, WORK * 3);
             }
             benchmark::ClobberMemory();
         }
@@ -536,7 +540,7 @@ BENCHMARK(BM_Mirror256_LowerBoundMemcpy)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Mirror256_LowerBoundSdl)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Fill256_EngineSoft)->Arg(16);
 BENCHMARK(BM_Fill256_EngineLayer)->Arg(16)->Arg(24)->Arg(32);
-BENCHMARK(BM_Fill256_RefMemset)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_Fill256_LowerBoundMemset)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Fill256_RefFill)->Arg(16)->Arg(24)->Arg(32);
 
 int main(int argc, char** argv)
@@ -551,7 +555,7 @@ int main(int argc, char** argv)
         { "Copy64", { "RefMemcpy", "RefSdl" } },
         { "Keyed256", { "RefSdlKey", "LowerBoundMemcpy", "LowerBoundSdlKeyRle" } },
         { "Mirror256", { "RefLoop", "LowerBoundMemcpy", "LowerBoundSdl" } },
-        { "Fill256", { "RefMemset", "RefFill" } },
+        { "Fill256", { "LowerBoundMemset", "RefFill" } },
     };
     for (const auto& g : groups) {
         for (int nBits : { 16, 24, 32 }) {

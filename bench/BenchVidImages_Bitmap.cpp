@@ -10,9 +10,11 @@
 //   BM_Bitmap24_Engine/<bits>/<mode>      the same with a 24-bit bitmap: mode 0 plain, mode 1
 //                                         keyed with the translucent shadow, mode 2 grey + tint
 //                                         (the effects writer)
-//   BM_Bitmap24_RefSdl/<bits>/<mode>      SDL_BlitSurface of the BGR24 picture: mode 1 with
-//                                         SDL_SetColorKey on pure green, mode 2 with
-//                                         SDL_SetSurfaceColorMod
+//   BM_Bitmap24_RefSdl/<bits>/0           SDL_BlitSurface of the BGR24 picture
+//   BM_Bitmap24_LowerBoundSdl/<bits>/<mode>
+//                                         the same blit, mode 1 with SDL_SetColorKey on pure
+//                                         green, mode 2 with SDL_SetSurfaceColorMod: floors, as
+//                                         SDL neither blends the shadow nor greys the picture
 //   BM_Bitmap_LowerBoundMemcpy/<bits>     memcpy of 640 x 480 pixels of the display's depth
 #include <benchmark/benchmark.h>
 
@@ -219,6 +221,11 @@ void BM_Bitmap24_RefSdl(benchmark::State& state)
     RunSdl(state, Picture24);
 }
 
+void BM_Bitmap24_LowerBoundSdl(benchmark::State& state)
+{
+    RunSdl(state, Picture24);
+}
+
 void BM_Bitmap_LowerBoundMemcpy(benchmark::State& state)
 {
     const size_t nBytes
@@ -247,7 +254,8 @@ const std::vector<std::unique_ptr<CBenchRatio>> s_ratios = [] {
         }
         for (int nMode : { 0, 1, 2 }) {
             const std::string sArgs = "/" + sBits + "/" + std::to_string(nMode);
-            pair("BM_Bitmap24_Engine" + sArgs, "BM_Bitmap24_RefSdl" + sArgs);
+            pair("BM_Bitmap24_Engine" + sArgs,
+                (nMode == 0 ? "BM_Bitmap24_RefSdl" : "BM_Bitmap24_LowerBoundSdl") + sArgs);
             pair("BM_Bitmap24_Engine" + sArgs, "BM_Bitmap_LowerBoundMemcpy/" + sBits);
         }
     }
@@ -259,5 +267,8 @@ const std::vector<std::unique_ptr<CBenchRatio>> s_ratios = [] {
 BENCHMARK(BM_Bitmap8_Engine)->ArgsProduct({ { 16, 24, 32 }, { 0, 1 } })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bitmap8_RefSdl)->ArgsProduct({ { 16, 24, 32 }, { 0, 1 } })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bitmap24_Engine)->ArgsProduct({ { 16, 24, 32 }, { 0, 1, 2 } })->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Bitmap24_RefSdl)->ArgsProduct({ { 16, 24, 32 }, { 0, 1, 2 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bitmap24_RefSdl)->ArgsProduct({ { 16, 24, 32 }, { 0 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bitmap24_LowerBoundSdl)
+    ->ArgsProduct({ { 16, 24, 32 }, { 1, 2 } })
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bitmap_LowerBoundMemcpy)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);

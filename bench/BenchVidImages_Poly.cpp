@@ -6,28 +6,31 @@
 //                                     checkerboard, 2 blend
 //   BM_PolyFast_Engine/<kind>/<bits>  eight seeded 20-vertex y-monotone polygons through the fast
 //                                     fill (CVidPoly::FillPoly)
-//   BM_PolyFill_RefSDLFillRects/<bits>, BM_PolyFast_RefSDLFillRects/<bits>
-//                                     SDL_FillRects of the same spans (one rectangle a row span)
-//                                     into an SDL surface of the frame's format over the same memory
+//   BM_PolyFill_RefScanline/<kind>/<bits>, BM_PolyFast_RefScanline/<kind>/<bits>
+//                                     a plain scanline fill of the same polygons: the edges set up
+//                                     in fixed point, each row's crossings sorted and paired, the
+//                                     spans written by the kind (a typed fill; every other pixel; a
+//                                     quarter of the colour over three quarters of the pixel)
 //   BM_PolyFill_LowerBoundMemset/<bits>, BM_PolyFast_LowerBoundMemset/<bits>
-//                                     memset of the bytes those spans cover
+//                                     memset of the bytes the engine's spans cover (read back from
+//                                     its solid fill before timing: no edges, no kind)
 //
-// The spans of the references are read back from the engine's solid fill before timing. Depths:
-// 16 (5-6-5) and 32 bits; the span routines follow the display's depth and channel masks.
+// Depths: 16 (5-6-5) and 32 bits; the span routines follow the display's depth and channel masks.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "BenchDisplay.h"
 #include "BenchRatios.h"
+#include "BenchVidImages.h"
 #include "CVidPoly.h"
 
 namespace {
@@ -36,12 +39,11 @@ const int FRAME = 256; // the FX frame's width and height
 const int NUM_POLYGONS = 8;
 const int NUM_VERTICES = 20;
 
-// The display the span routines read their depth and masks from (made on first use, kept to the
-// end of the program).
+// The display the span routines read their depth and masks from: the program's one display (a
+// second test application beside it could not bring its own video object up).
 CBenchDisplay& PolyDisplay()
 {
-    static CBenchDisplay* pDisplay = new CBenchDisplay();
-    return *pDisplay;
+    return VidImagesDisplay();
 }
 
 // Seeded polygons inside the frame: simple ones (vertices sorted by angle around the centre) and
@@ -170,25 +172,122 @@ void Engine(benchmark::State& state, bool bFast)
     }
 }
 
-void RefSDLFillRects(benchmark::State& state, bool bFast)
+// An edge of the plain scanline fill.
+struct SScanEdge {
+    LONG nTop;
+    LONG nBottom; // the last row the edge covers
+    int64_t nX; // 16.16 at nTop
+    int64_t nStep; // 16.16 per row
+};
+
+template <class T> T BlendPixel(T nColor, T nExisting)
 {
-    const int nBits = static_cast<int>(state.range(0));
+    constexpr DWORD R = sizeof(T) == 2 ? 0xF800 : 0xFF0000;
+    constexpr DWORD G = sizeof(T) == 2 ? 0x07E0 : 0x00FF00;
+    constexpr DWORD B = sizeof(T) == 2 ? 0x001F : 0x0000FF;
+    const auto mix = [&](DWORD m) { return ((((nColor & m) + 3 * (nExisting & m)) >> 2) & m); };
+    return static_cast<T>(mix(R) | mix(G) | mix(B));
+}
+
+// The plain scanline fill of one polygon into a frame of pixels of T (nKind 0 solid, 1 every other
+// pixel, 2 a quarter of the colour over three quarters of the pixel, by the masks of T's layout).
+template <class T>
+void ScanlineFill(const std::vector<CVIDPOLY_VERTEX>& aVertices, T* pPixels, T nColor, int nKind,
+    std::vector<SScanEdge>& aEdges, std::vector<LONG>& aCrossings)
+{
+    aEdges.clear();
+    LONG nTop = FRAME;
+    LONG nBottom = -1;
+    const size_t n = aVertices.size();
+    for (size_t i = 0; i < n; i++) {
+        const CVIDPOLY_VERTEX& p = aVertices[i];
+        const CVIDPOLY_VERTEX& q = aVertices[(i + 1) % n];
+        if (p.y == q.y) {
+            continue;
+        }
+        const CVIDPOLY_VERTEX& u = p.y < q.y ? p : q;
+        const CVIDPOLY_VERTEX& l = p.y < q.y ? q : p;
+        const int64_t nStep = ((static_cast<int64_t>(l.x) - u.x) << 16) / (static_cast<int64_t>(l.y) - u.y);
+        aEdges.push_back(
+            { u.y, static_cast<LONG>(l.y) - 1, (static_cast<int64_t>(u.x) << 16) + 0x8000, nStep });
+        nTop = std::min<LONG>(nTop, u.y);
+        nBottom = std::max<LONG>(nBottom, l.y - 1);
+    }
+    nTop = std::max<LONG>(nTop, 0);
+    nBottom = std::min<LONG>(nBottom, FRAME - 1);
+    for (LONG y = nTop; y <= nBottom; y++) {
+        aCrossings.clear();
+        for (const SScanEdge& e : aEdges) {
+            if (y >= e.nTop && y <= e.nBottom) {
+                aCrossings.push_back(static_cast<LONG>((e.nX + e.nStep * (y - e.nTop)) >> 16));
+            }
+        }
+        std::sort(aCrossings.begin(), aCrossings.end());
+        T* pRow = pPixels + static_cast<size_t>(y) * FRAME;
+        for (size_t i = 0; i + 1 < aCrossings.size(); i += 2) {
+            const LONG x0 = std::max<LONG>(aCrossings[i], 0);
+            const LONG x1 = std::min<LONG>(aCrossings[i + 1], FRAME - 1);
+            if (x1 < x0) {
+                continue;
+            }
+            if (nKind == 0) {
+                std::fill_n(pRow + x0, x1 - x0 + 1, nColor);
+            } else if (nKind == 1) {
+                for (LONG x = x0 + ((x0 + y + 1) & 1); x <= x1; x += 2) {
+                    pRow[x] = nColor;
+                }
+            } else {
+                for (LONG x = x0; x <= x1; x++) {
+                    pRow[x] = BlendPixel<T>(nColor, pRow[x]);
+                }
+            }
+        }
+    }
+}
+
+template <class T> void RefScanlineLoop(benchmark::State& state, bool bFast, SFrame& frame, int nKind)
+{
+    T* pPixels = reinterpret_cast<T*>(frame.aPixels.data());
+    const T nColor = static_cast<T>(0x00C08040);
+    std::vector<SScanEdge> aEdges;
+    std::vector<LONG> aCrossings;
+    // The reference must cover about what the engine covers (the two differ only in which pixels
+    // of an edge's row count as inside).
+    size_t nCovered = 0;
+    for (const auto& aVertices : PolygonSet(bFast)) {
+        std::fill(frame.aPixels.begin(), frame.aPixels.end(), 0);
+        ScanlineFill<T>(aVertices, pPixels, nColor, 0, aEdges, aCrossings);
+        nCovered += static_cast<size_t>(std::count(pPixels, pPixels + FRAME * FRAME, nColor));
+    }
+    size_t nEngine = 0;
+    for (const SDL_Rect& r : Spans(bFast, frame)) {
+        nEngine += static_cast<size_t>(r.w);
+    }
+    if (nCovered * 100 < nEngine * 95 || nCovered * 100 > nEngine * 105) {
+        state.SkipWithError("the reference's spans do not cover what the engine's cover");
+        return;
+    }
+    for (auto _ : state) {
+        for (const auto& aVertices : PolygonSet(bFast)) {
+            ScanlineFill<T>(aVertices, pPixels, nColor, nKind, aEdges, aCrossings);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void RefScanline(benchmark::State& state, bool bFast)
+{
+    const int nKind = static_cast<int>(state.range(0) % 3);
+    const int nBits = static_cast<int>(state.range(1));
     SFrame frame;
     if (!Prepare(state, nBits, frame)) {
         return;
     }
-    const std::vector<SDL_Rect> aRects = Spans(bFast, frame);
-    SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormatFrom(frame.aPixels.data(), FRAME, FRAME, nBits,
-        frame.Pitch(), nBits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_XRGB8888);
-    if (pSurface == nullptr) {
-        state.SkipWithError("SDL_CreateRGBSurfaceWithFormatFrom failed");
-        return;
+    if (nBits == 16) {
+        RefScanlineLoop<uint16_t>(state, bFast, frame, nKind);
+    } else {
+        RefScanlineLoop<uint32_t>(state, bFast, frame, nKind);
     }
-    for (auto _ : state) {
-        SDL_FillRects(pSurface, aRects.data(), static_cast<int>(aRects.size()), 0x00C08040);
-        benchmark::ClobberMemory();
-    }
-    SDL_FreeSurface(pSurface);
 }
 
 void LowerBoundMemset(benchmark::State& state, bool bFast)
@@ -216,13 +315,13 @@ void BM_PolyFast_Engine(benchmark::State& state)
 {
     Engine(state, true);
 }
-void BM_PolyFill_RefSDLFillRects(benchmark::State& state)
+void BM_PolyFill_RefScanline(benchmark::State& state)
 {
-    RefSDLFillRects(state, false);
+    RefScanline(state, false);
 }
-void BM_PolyFast_RefSDLFillRects(benchmark::State& state)
+void BM_PolyFast_RefScanline(benchmark::State& state)
 {
-    RefSDLFillRects(state, true);
+    RefScanline(state, true);
 }
 void BM_PolyFill_LowerBoundMemset(benchmark::State& state)
 {
@@ -235,14 +334,14 @@ void BM_PolyFast_LowerBoundMemset(benchmark::State& state)
 
 BENCHMARK(BM_PolyFill_Engine)->ArgsProduct({ { 0, 1, 2 }, { 16, 32 } });
 BENCHMARK(BM_PolyFast_Engine)->ArgsProduct({ { 0, 1, 2 }, { 16, 32 } });
-BENCHMARK(BM_PolyFill_RefSDLFillRects)->Arg(16)->Arg(32);
-BENCHMARK(BM_PolyFast_RefSDLFillRects)->Arg(16)->Arg(32);
+BENCHMARK(BM_PolyFill_RefScanline)->ArgsProduct({ { 0, 1, 2 }, { 16, 32 } });
+BENCHMARK(BM_PolyFast_RefScanline)->ArgsProduct({ { 0, 1, 2 }, { 16, 32 } });
 BENCHMARK(BM_PolyFill_LowerBoundMemset)->Arg(16)->Arg(32);
 BENCHMARK(BM_PolyFast_LowerBoundMemset)->Arg(16)->Arg(32);
 
 #define POLY_RATIOS(FILL, KIND, BITS)                                                                        \
     static const CBenchRatio s##FILL##KIND##BITS##Ref(                                                       \
-        "BM_" #FILL "_Engine/" #KIND "/" #BITS, "BM_" #FILL "_RefSDLFillRects/" #BITS);                      \
+        "BM_" #FILL "_Engine/" #KIND "/" #BITS, "BM_" #FILL "_RefScanline/" #KIND "/" #BITS);                \
     static const CBenchRatio s##FILL##KIND##BITS##Bound(                                                     \
         "BM_" #FILL "_Engine/" #KIND "/" #BITS, "BM_" #FILL "_LowerBoundMemset/" #BITS);
 

@@ -11,7 +11,9 @@
 //                                         (SDL maps the palette again, as the realize does) and
 //                                         SDL_BlitSurface into a 64 x 64 surface of the depth's
 //                                         format; the blend first blits the other tile, then this
-//                                         one with SDL_SetSurfaceAlphaMod (level 100)
+//                                         one with SDL_SetSurfaceAlphaMod (level 100); for the
+//                                         stencilled form it is named BM_TileStencil_LowerBoundSdl
+//                                         (a floor: no stencil is read)
 //   BM_Tile_LowerBoundMemcpy/<bits>/<n>   memcpy of 64 x 64 pixels per tile
 //
 // At 16 (5-6-5), 24 and 32 bits. The tiles hold one demand throughout, so that the draws' own
@@ -208,7 +210,9 @@ const bool s_bTileBenchmarks = [] {
             for (int k = TB_PLAIN; k <= TB_BLEND; k++) {
                 const ETileBench eKind = static_cast<ETileBench>(k);
                 const std::string sEngine = std::string("BM_Tile") + TILE_BENCH_NAMES[k] + "_Engine";
-                const std::string sRef = std::string("BM_Tile") + TILE_BENCH_NAMES[k] + "_RefSdl";
+                // SDL cannot stencil: its plain blit is the floor of the stencilled form.
+                const std::string sRef = std::string("BM_Tile") + TILE_BENCH_NAMES[k]
+                    + (k == TB_STENCIL ? "_LowerBoundSdl" : "_RefSdl");
                 benchmark::RegisterBenchmark(sEngine.c_str(), BM_Tile_Engine, eKind)->Args({ nBits, nBatch });
                 benchmark::RegisterBenchmark(sRef.c_str(), BM_Tile_RefSdl, eKind)->Args({ nBits, nBatch });
                 const std::string sEntry = sEngine + sArgs;

@@ -4,7 +4,10 @@
 //   BM_RealizePlain_Engine/<bits>   CVidPalette::RealizePlain of 256 seeded colours
 //   BM_RealizeFull_Engine/<bits>    the full realize with tint, lighting, lighten and add
 //   BM_RealizeRange_Engine/<bits>   the range realize with a pulsing tint on two ranges
-//   BM_Realize_RefMapRgb/<bits>     a plain loop of 256 SDL_MapRGB
+//   BM_Realize_RefMapRgb/<bits>     a plain loop of 256 SDL_MapRGB (the plain realize's reference)
+//   BM_Realize_LowerBoundMapRgb/<bits>
+//                                   the same loop as the floor of the full and the range realize
+//                                   (no tint, no lighting, no ranges)
 //   BM_Present_Engine/<case>        the present conversion of a whole frame: 640 x 480 x 16 (case
 //                                   16), 800 x 600 x 24 (case 24) and 1024 x 768 x 32 (case 32)
 //   BM_Present_RefSdlConvert/<case> SDL_ConvertPixels of the same frame to XRGB8888
@@ -158,6 +161,11 @@ void BM_Realize_RefMapRgb(benchmark::State& state)
     SDL_FreeFormat(pFormat);
 }
 
+void BM_Realize_LowerBoundMapRgb(benchmark::State& state)
+{
+    BM_Realize_RefMapRgb(state);
+}
+
 // A frame of the case: 640 x 480 x 16, 800 x 600 x 24 or 1024 x 768 x 32, seeded bytes.
 struct SFrame {
     int nWidth;
@@ -289,6 +297,7 @@ BENCHMARK(BM_RealizePlain_Engine)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_RealizeFull_Engine)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_RealizeRange_Engine)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Realize_RefMapRgb)->Arg(16)->Arg(24)->Arg(32);
+BENCHMARK(BM_Realize_LowerBoundMapRgb)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Present_Engine)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Present_RefSdlConvert)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(BM_Present_LowerBoundMemcpy)->Arg(16)->Arg(24)->Arg(32);
@@ -305,7 +314,10 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> ratios;
     for (const char* szBits : { "16", "24", "32" }) {
         for (const char* szKind : { "Plain", "Full", "Range" }) {
-            ratios.emplace_back(std::string("BM_Realize") + szKind + "_Engine/" + szBits, std::string("BM_Realize_RefMapRgb/") + szBits);
+            const char* szReference = std::strcmp(szKind, "Plain") == 0 ? "BM_Realize_RefMapRgb/"
+                                                                        : "BM_Realize_LowerBoundMapRgb/";
+            ratios.emplace_back(
+                std::string("BM_Realize") + szKind + "_Engine/" + szBits, szReference + std::string(szBits));
         }
     }
     for (const char* szCase : { "16", "24", "32" }) {

@@ -21,6 +21,7 @@
 // The scenes come from the world fixture of the tests (Area A: 32 x 24 tiles, each its own), on
 // the memory display; the clock stands and the program's sleeps return at once.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -448,6 +449,11 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
 
 int main(int argc, char** argv)
 {
+    // The frames are drawn on memory surfaces and presented through SDL's dummy driver, as in the
+    // other programs: on a machine without a display SDL would otherwise pick a driver whose
+    // presents go through a software GL and measure that instead.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::vector<std::pair<std::string, std::string>> aRatios = RegisterAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

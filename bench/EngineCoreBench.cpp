@@ -2,7 +2,9 @@
 //
 //   BM_PollInput/100          the input part of CTessel::AsynchronousUpdate for an engine with
 //                             100 keys and 3 buttons, nothing pressed, pointer still
-//     BM_RawKeyPoll/100       100 raw GetAsyncKeyState calls in a plain loop
+//     BM_RawKeyPollLowerBound/100
+//                             100 raw GetAsyncKeyState calls in a plain loop (a floor: no
+//                             buttons, no pointer, no state kept)
 //   BM_FrameWake              RequestFrame on this thread until SynchronousUpdate starts in the
 //                             message pump on another thread
 //     BM_ConditionPing        a request and a reply between two threads over condition variables
@@ -13,10 +15,13 @@
 //   BM_LogLine                format an 80-byte line, LogWrite and LogFlush
 //     BM_StdioLine            format the same line, fwrite and fflush
 //   BM_AliasResolve           "hd0:\dialog.tlk" found in the second of two folders
-//     BM_StatFinalPath        stat of the path that Resolve answers
+//     BM_StatFinalPathLowerBound
+//                             stat of the path that Resolve answers (a floor: the first folder
+//                             is not looked in, no name is matched without case)
 //   BM_WordWrap               DBCSWordWrap of 2 KB of words into 300 px lines
 //     BM_GlyphWidthSum        one pass over the text summing glyph widths, breaking lines at
 //                             the last space the same way (what a linear word wrap costs)
+// A reference whose name says "LowerBound" does less than its entry: its ratio is a floor.
 // After the run the ratio of each entry to its reference is printed (real time).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -127,7 +132,7 @@ void BM_PollInput(benchmark::State& state)
     CStandInLog::Enable(TRUE);
 }
 
-void BM_RawKeyPoll(benchmark::State& state)
+void BM_RawKeyPollLowerBound(benchmark::State& state)
 {
     const std::vector<BYTE> codes = PolledKeyCodes(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -140,7 +145,7 @@ void BM_RawKeyPoll(benchmark::State& state)
 }
 
 BENCHMARK(BM_PollInput)->Arg(100);
-BENCHMARK(BM_RawKeyPoll)->Arg(100);
+BENCHMARK(BM_RawKeyPollLowerBound)->Arg(100);
 
 // ---------------------------------------------------------------------------------------------
 // Frame wake
@@ -465,7 +470,7 @@ void BM_AliasResolve(benchmark::State& state)
     }
 }
 
-void BM_StatFinalPath(benchmark::State& state)
+void BM_StatFinalPathLowerBound(benchmark::State& state)
 {
     const std::string& sFinal = AliasTree().m_sFinal;
     struct stat st;
@@ -478,7 +483,7 @@ void BM_StatFinalPath(benchmark::State& state)
 }
 
 BENCHMARK(BM_AliasResolve);
-BENCHMARK(BM_StatFinalPath);
+BENCHMARK(BM_StatFinalPathLowerBound);
 
 // ---------------------------------------------------------------------------------------------
 // Word wrap
@@ -593,13 +598,13 @@ BENCHMARK(BM_GlyphWidthSum);
 
 // Each entry and its reference, as the runs are named.
 const std::vector<std::pair<std::string, std::string>> RATIOS = {
-    { "BM_PollInput/100", "BM_RawKeyPoll/100" },
+    { "BM_PollInput/100", "BM_RawKeyPollLowerBound/100" },
     { "BM_FrameWake/real_time", "BM_ConditionPing/real_time" },
     { "BM_LockedCompress/1", "BM_RawCompress/1" },
     { "BM_LockedCompress/7", "BM_RawCompress/7" },
     { "BM_LockedUncompress", "BM_RawUncompress" },
     { "BM_LogLine", "BM_StdioLine" },
-    { "BM_AliasResolve", "BM_StatFinalPath" },
+    { "BM_AliasResolve", "BM_StatFinalPathLowerBound" },
     { "BM_WordWrap", "BM_GlyphWidthSum" },
 };
 

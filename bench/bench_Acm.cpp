@@ -1,4 +1,4 @@
-// The ACM decoder against memcpy and the naive reference decoder.
+// The ACM decoder against memcpy and a plain decoder of the same streams.
 //
 // Streams come from the seeded synthesiser: mixed band coders in every column, random scales,
 // about 5 s of 22,050 Hz stereo (220,500 samples), for filter levels L ∈ {0, 3, 7, 10} and rows
@@ -7,7 +7,9 @@
 //                                  refill) to the end, close; samples per second and × real
 //                                  time (44,100 samples a second)
 //   BM_MemcpyLowerBound/L/R        a memcpy of the same decoded PCM (a bound, not a comparison)
-//   BM_AcmRef/L/R                  the naive reference decoder on the same stream
+//   BM_AcmPlain/L/R                a plain, competent decoder (AcmPlain.h) of the same stream
+//                                  into storage reserved once; its samples are first checked
+//                                  against the naive test reference
 // A 120 s stereo section (L 7, R 64):
 //   BM_AcmSeekBack                 a backward seek of the music stream files to 108 s: reopen and
 //                                  decode and discard 108 s in 4,096-byte pieces
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "Acm.h"
+#include "AcmPlain.h"
 #include "AcmRef.h"
 #include "AcmSynth.h"
 #include "BenchRatios.h"
@@ -144,12 +147,19 @@ void BM_MemcpyLowerBound(benchmark::State& state)
     SetRates(state, s.nSamples);
 }
 
-void BM_AcmRef(benchmark::State& state)
+void BM_AcmPlain(benchmark::State& state)
 {
     const SAcmSynthStream& s = Stream(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<SHORT> aSamples;
+    if (!AcmPlainDecode(s.aBytes.data(), s.aBytes.size(), &aSamples)
+        || aSamples != AcmRefDecode(s.aBytes).aSamples) {
+        state.SkipWithError("the plain decoder's samples differ from the test reference's");
+        return;
+    }
     for (auto _ : state) {
-        SAcmRefResult ref = AcmRefDecode(s.aBytes);
-        benchmark::DoNotOptimize(ref.aSamples.data());
+        AcmPlainDecode(s.aBytes.data(), s.aBytes.size(), &aSamples);
+        benchmark::DoNotOptimize(aSamples.data());
+        benchmark::ClobberMemory();
     }
     SetRates(state, s.nSamples);
 }
@@ -165,7 +175,7 @@ void DecodeArgs(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_AcmDecode)->Apply(DecodeArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyLowerBound)->Apply(DecodeArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AcmRef)->Apply(DecodeArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcmPlain)->Apply(DecodeArgs)->Unit(benchmark::kMillisecond);
 
 constexpr DWORD SEEK_BYTES = SEEK_SECONDS * 44100 * 2;
 
@@ -208,7 +218,7 @@ int main(int argc, char** argv)
         for (int R : ROWS) {
             const std::string sArgs = "/" + std::to_string(L) + "/" + std::to_string(R);
             ratios.push_back({ "BM_AcmDecode" + sArgs, "BM_MemcpyLowerBound" + sArgs });
-            ratios.push_back({ "BM_AcmDecode" + sArgs, "BM_AcmRef" + sArgs });
+            ratios.push_back({ "BM_AcmDecode" + sArgs, "BM_AcmPlain" + sArgs });
         }
     }
     ratios.push_back({ "BM_AcmSeekBack", "BM_AcmRead108s" });

@@ -1,20 +1,22 @@
-// Doubled decoding of pictures into the video object's shared buffer, each beside a naive
-// reference and beside memcpy of the output's size.
+// Doubled decoding of pictures into the video object's shared buffer, each beside a plain
+// reference and beside memcpy of the output's size (a floor: it neither decodes nor doubles).
 //
-//   BM_DoubledPlainFrame / BM_NaivePlainFrame / BM_MemcpyPlainFrame
+//   BM_DoubledPlainFrame / BM_RefPlainFrame / BM_LowerBoundMemcpyPlainFrame
 //       a 256 x 256 plain sprite frame doubled by CResCell::GetFrameData (512 x 512 bytes out)
-//   BM_DoubledRleFrame / BM_NaiveRleFrame / BM_MemcpyRleFrame
+//   BM_DoubledRleFrame / BM_RefRleFrame / BM_LowerBoundMemcpyRleFrame
 //       a 256 x 256 run-length encoded frame (a figure on a transparent ground, runs crossing
 //       rows), the same way
-//   BM_DoubledMosBlock / BM_NaiveMosBlock / BM_MemcpyMosBlock
+//   BM_DoubledMosBlock / BM_RefMosBlock / BM_LowerBoundMemcpyMosBlock
 //       a 64 x 64 mosaic block doubled by CResMosaic::GetTileData (128 x 128 bytes out)
 //
-// The naive reference decodes to the stored size one pixel at a time, then writes every output
-// pixel from its source pixel. The resources have no key entry, so every call decodes afresh
-// (the shared buffer's key never matches). After the run the ratio of each entry to its
-// references is printed.
+// The reference decodes a run-length frame to its stored size (a memset of the ground, then the
+// runs), then doubles each source row into its first output row (every pixel stored as one 16-bit
+// pair) and copies that row to the second; a plain frame or block is doubled straight from its
+// bytes. The resources have no key entry, so every call decodes afresh (the shared buffer's key
+// never matches). After the run the ratio of each entry to its references is printed.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -110,16 +112,22 @@ SFixture& Fixture()
     return fixture;
 }
 
-void NaiveDouble(const BYTE* pPixels, DWORD w, DWORD h, BYTE* pOut)
+// Each source row doubled into two output rows: the pixel pairs of the first, then a copy of it.
+void PlainDouble(const BYTE* pPixels, DWORD w, DWORD h, BYTE* pOut)
 {
-    for (DWORD y = 0; y < 2 * h; y++) {
-        for (DWORD x = 0; x < 2 * w; x++) {
-            pOut[y * 2 * w + x] = pPixels[(y / 2) * w + x / 2];
+    const size_t nOutPitch = 2 * static_cast<size_t>(w);
+    for (DWORD y = 0; y < h; y++) {
+        const BYTE* pRow = pPixels + static_cast<size_t>(y) * w;
+        BYTE* pFirst = pOut + 2 * y * nOutPitch;
+        for (DWORD x = 0; x < w; x++) {
+            const uint16_t nPair = static_cast<uint16_t>(pRow[x] * 0x0101u);
+            memcpy(pFirst + 2 * x, &nPair, 2);
         }
+        memcpy(pFirst + nOutPitch, pFirst, nOutPitch);
     }
 }
 
-void NaiveRle(const std::vector<BYTE>& aData, DWORD w, DWORD h, BYTE* pPixels)
+void PlainRle(const std::vector<BYTE>& aData, DWORD w, DWORD h, BYTE* pPixels)
 {
     const size_t nPixels = static_cast<size_t>(w) * h;
     memset(pPixels, INDEX, nPixels);
@@ -155,33 +163,39 @@ void BM_DoubledRleFrame(benchmark::State& state)
     FrameBench(state, 1);
 }
 
-void BM_NaivePlainFrame(benchmark::State& state)
+// Stops the benchmark with an error when the reference's picture differs from the engine's.
+void CheckAgainstEngine(benchmark::State& state, const std::vector<BYTE>& aOut, const BYTE* pEngine)
+{
+    if (pEngine == nullptr || memcmp(aOut.data(), pEngine, aOut.size()) != 0) {
+        state.SkipWithError("the reference's picture differs from the engine's");
+    }
+}
+
+void BM_RefPlainFrame(benchmark::State& state)
 {
     SFixture& f = Fixture();
-    std::vector<BYTE> aPixels(f.aPixels.size());
     std::vector<BYTE> aOut(4 * f.aPixels.size());
     for (auto _ : state) {
-        for (size_t i = 0; i < aPixels.size(); i++) {
-            aPixels[i] = f.aPixels[i];
-        }
-        NaiveDouble(aPixels.data(), FRAME_EDGE, FRAME_EDGE, aOut.data());
+        PlainDouble(f.aPixels.data(), FRAME_EDGE, FRAME_EDGE, aOut.data());
         benchmark::DoNotOptimize(aOut.data());
         benchmark::ClobberMemory();
     }
+    CheckAgainstEngine(state, aOut, f.pCell->GetFrameData(f.pCell->GetFrame(0, 0, TRUE), TRUE));
     state.SetBytesProcessed(state.iterations() * 4 * FRAME_EDGE * FRAME_EDGE);
 }
 
-void BM_NaiveRleFrame(benchmark::State& state)
+void BM_RefRleFrame(benchmark::State& state)
 {
     SFixture& f = Fixture();
     std::vector<BYTE> aPixels(f.aPixels.size());
     std::vector<BYTE> aOut(4 * f.aPixels.size());
     for (auto _ : state) {
-        NaiveRle(f.aRle, FRAME_EDGE, FRAME_EDGE, aPixels.data());
-        NaiveDouble(aPixels.data(), FRAME_EDGE, FRAME_EDGE, aOut.data());
+        PlainRle(f.aRle, FRAME_EDGE, FRAME_EDGE, aPixels.data());
+        PlainDouble(aPixels.data(), FRAME_EDGE, FRAME_EDGE, aOut.data());
         benchmark::DoNotOptimize(aOut.data());
         benchmark::ClobberMemory();
     }
+    CheckAgainstEngine(state, aOut, f.pCell->GetFrameData(f.pCell->GetFrame(0, 1, TRUE), TRUE));
     state.SetBytesProcessed(state.iterations() * 4 * FRAME_EDGE * FRAME_EDGE);
 }
 
@@ -197,12 +211,12 @@ void MemcpyBench(benchmark::State& state, size_t nBytes)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(nBytes));
 }
 
-void BM_MemcpyPlainFrame(benchmark::State& state)
+void BM_LowerBoundMemcpyPlainFrame(benchmark::State& state)
 {
     MemcpyBench(state, 4u * FRAME_EDGE * FRAME_EDGE);
 }
 
-void BM_MemcpyRleFrame(benchmark::State& state)
+void BM_LowerBoundMemcpyRleFrame(benchmark::State& state)
 {
     MemcpyBench(state, 4u * FRAME_EDGE * FRAME_EDGE);
 }
@@ -218,32 +232,33 @@ void BM_DoubledMosBlock(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * 4 * BLOCK_EDGE * BLOCK_EDGE);
 }
 
-void BM_NaiveMosBlock(benchmark::State& state)
+void BM_RefMosBlock(benchmark::State& state)
 {
     SFixture& f = Fixture();
     std::vector<BYTE> aOut(4 * f.aBlock.size());
     for (auto _ : state) {
-        NaiveDouble(f.aBlock.data(), BLOCK_EDGE, BLOCK_EDGE, aOut.data());
+        PlainDouble(f.aBlock.data(), BLOCK_EDGE, BLOCK_EDGE, aOut.data());
         benchmark::DoNotOptimize(aOut.data());
         benchmark::ClobberMemory();
     }
+    CheckAgainstEngine(state, aOut, f.pMos->GetTileData(0, TRUE));
     state.SetBytesProcessed(state.iterations() * 4 * BLOCK_EDGE * BLOCK_EDGE);
 }
 
-void BM_MemcpyMosBlock(benchmark::State& state)
+void BM_LowerBoundMemcpyMosBlock(benchmark::State& state)
 {
     MemcpyBench(state, 4u * BLOCK_EDGE * BLOCK_EDGE);
 }
 
 BENCHMARK(BM_DoubledPlainFrame);
-BENCHMARK(BM_NaivePlainFrame);
-BENCHMARK(BM_MemcpyPlainFrame);
+BENCHMARK(BM_RefPlainFrame);
+BENCHMARK(BM_LowerBoundMemcpyPlainFrame);
 BENCHMARK(BM_DoubledRleFrame);
-BENCHMARK(BM_NaiveRleFrame);
-BENCHMARK(BM_MemcpyRleFrame);
+BENCHMARK(BM_RefRleFrame);
+BENCHMARK(BM_LowerBoundMemcpyRleFrame);
 BENCHMARK(BM_DoubledMosBlock);
-BENCHMARK(BM_NaiveMosBlock);
-BENCHMARK(BM_MemcpyMosBlock);
+BENCHMARK(BM_RefMosBlock);
+BENCHMARK(BM_LowerBoundMemcpyMosBlock);
 
 } // namespace
 
@@ -251,11 +266,11 @@ int main(int argc, char** argv)
 {
     return RunBenchmarksWithRatios(argc, argv,
         {
-            { "BM_DoubledPlainFrame", "BM_NaivePlainFrame" },
-            { "BM_DoubledPlainFrame", "BM_MemcpyPlainFrame" },
-            { "BM_DoubledRleFrame", "BM_NaiveRleFrame" },
-            { "BM_DoubledRleFrame", "BM_MemcpyRleFrame" },
-            { "BM_DoubledMosBlock", "BM_NaiveMosBlock" },
-            { "BM_DoubledMosBlock", "BM_MemcpyMosBlock" },
+            { "BM_DoubledPlainFrame", "BM_RefPlainFrame" },
+            { "BM_DoubledPlainFrame", "BM_LowerBoundMemcpyPlainFrame" },
+            { "BM_DoubledRleFrame", "BM_RefRleFrame" },
+            { "BM_DoubledRleFrame", "BM_LowerBoundMemcpyRleFrame" },
+            { "BM_DoubledMosBlock", "BM_RefMosBlock" },
+            { "BM_DoubledMosBlock", "BM_LowerBoundMemcpyMosBlock" },
         });
 }

@@ -130,9 +130,11 @@ void RunChunk(benchmark::State& state, lua_State* L, const char* szChunk)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
-const char* const CALL_LOOP = "for i = 1, 1000 do c:EnableCheatKeys(i % 2) end";
-const char* const READ_LOOP = "local n = 0 for i = 1, 1000 do n = n + o.m_nBoredTime end";
-const char* const WRITE_LOOP = "for i = 1, 1000 do o.m_nBoredTime = i end";
+// The loops reach the instance through a local, as the references do, so that both sides pay for
+// the binding and not for a global look-up each time round.
+const char* const CALL_LOOP = "local c = c for i = 1, 1000 do c:EnableCheatKeys(i % 2) end";
+const char* const READ_LOOP = "local o = o local n = 0 for i = 1, 1000 do n = n + o.m_nBoredTime end";
+const char* const WRITE_LOOP = "local o = o for i = 1, 1000 do o.m_nBoredTime = i end";
 
 void BM_BoundMethodCall(benchmark::State& state)
 {

@@ -3,6 +3,8 @@
 // A generated tree of 16 folders with 256 files each is the current folder. Each benchmark walks
 // the same sequence of names:
 //   PlainStat              stat() of the name exactly as it is on disk (the reference)
+//   LowerBoundStatExact    the same, as the floor of the mixed-case look-up (one stat cannot find
+//                          a name written in another case)
 //   ResolverExactName      CPlPathResolver::Resolve of that name in the engine's form (".\Dir03\...")
 //   ResolverMixedCase      the same names in another case, found through the kept listings
 //   LowerBoundStatMissing  stat() of a name that is not there (no plain call answers "not there in
@@ -10,7 +12,7 @@
 //   ResolverMissingName    Resolve of such a name, which is in no case in its kept folder
 // Two more folders, AliasA and AliasB, hold 256 files each under names of their own; an alias
 // over both looks for each name of AliasB in AliasA first:
-//   PlainStatAbsolute      stat() of the name's absolute path in AliasB (the reference: where the
+//   LowerBoundStatAbsolute stat() of the name's absolute path in AliasB (a floor: where the
 //                          look-up ends)
 //   AliasSecondFolder      the file calls the alias list makes for it (AliasList::Resolve; the
 //                          alias list itself is in bench_EngineCore, BM_AliasResolve): the name in
@@ -114,11 +116,15 @@ void PlainStat(benchmark::State& state)
 {
     Stat(state, Tree().m_exact);
 }
+void LowerBoundStatExact(benchmark::State& state)
+{
+    Stat(state, Tree().m_exact);
+}
 void LowerBoundStatMissing(benchmark::State& state)
 {
     Stat(state, Tree().m_missingExact);
 }
-void PlainStatAbsolute(benchmark::State& state)
+void LowerBoundStatAbsolute(benchmark::State& state)
 {
     Stat(state, Tree().m_aliasFinal);
 }
@@ -193,10 +199,11 @@ void AliasSecondFolder(benchmark::State& state)
 
 BENCHMARK(PlainStat);
 BENCHMARK(ResolverExactName);
+BENCHMARK(LowerBoundStatExact);
 BENCHMARK(ResolverMixedCase);
 BENCHMARK(LowerBoundStatMissing);
 BENCHMARK(ResolverMissingName);
-BENCHMARK(PlainStatAbsolute);
+BENCHMARK(LowerBoundStatAbsolute);
 BENCHMARK(AliasSecondFolder);
 
 } // namespace
@@ -208,9 +215,9 @@ int main(int argc, char** argv)
         return 1;
     }
     int nResult = RunBenchmarksWithRatios(argc, argv,
-        { { "ResolverExactName", "PlainStat" }, { "ResolverMixedCase", "PlainStat" },
+        { { "ResolverExactName", "PlainStat" }, { "ResolverMixedCase", "LowerBoundStatExact" },
             { "ResolverMissingName", "LowerBoundStatMissing" },
-            { "AliasSecondFolder", "PlainStatAbsolute" } });
+            { "AliasSecondFolder", "LowerBoundStatAbsolute" } });
     // Leave the tree before it is removed.
     return chdir(previous) == 0 ? nResult : 1;
 }

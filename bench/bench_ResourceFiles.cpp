@@ -4,9 +4,10 @@
 //       a 100,000-entry key file loaded by CKeyTable::LoadKeyFile, against one read of the same
 //       file and a loop inserting its entries into an unordered_map keyed by the 8 name bytes and
 //       the type (reserved for the count, built afresh each iteration as the table is)
-//   BM_CopyAndInflate / BM_ZlibUncompressBlocks
+//   BM_CopyAndInflate / BM_ZlibUncompressBlocksLowerBound
 //       a 64 MiB compressed archive of 64 KiB blocks inflated into a file by
-//       CResCache::CopyAndInflate, against zlib's uncompress of the same blocks from memory
+//       CResCache::CopyAndInflate, against zlib's uncompress of the same blocks from memory (a
+//       floor: no file is read or written)
 //   BM_CopyPlainArchive / BM_ReadWriteLoop
 //       the 64 MiB plain archive copied by CResCache::CopyAndInflate, against a read/write loop
 //       with a 64 KiB buffer between the same two files
@@ -312,7 +313,7 @@ void BM_CopyPlainArchive(benchmark::State& state)
     CacheCopy(state, g_pFixtures->PlainPath());
 }
 
-void BM_ZlibUncompressBlocks(benchmark::State& state)
+void BM_ZlibUncompressBlocksLowerBound(benchmark::State& state)
 {
     const std::vector<BYTE>& aBiff = g_pFixtures->Compressed();
     if (!g_pFixtures->Error().empty()) {
@@ -384,7 +385,7 @@ void BM_ReadWriteLoop(benchmark::State& state)
 
 BENCHMARK(BM_ReadKeyIntoUnorderedMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadKeyFile100k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibUncompressBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibUncompressBlocksLowerBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyAndInflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWriteLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPlainArchive)->Unit(benchmark::kMillisecond);
@@ -396,7 +397,8 @@ int main(int argc, char** argv)
     CFixtures fixtures;
     g_pFixtures = &fixtures;
     const int nResult = RunBenchmarksWithRatios(argc, argv,
-        { { "BM_LoadKeyFile100k", "BM_ReadKeyIntoUnorderedMap" }, { "BM_CopyAndInflate", "BM_ZlibUncompressBlocks" },
+        { { "BM_LoadKeyFile100k", "BM_ReadKeyIntoUnorderedMap" },
+            { "BM_CopyAndInflate", "BM_ZlibUncompressBlocksLowerBound" },
             { "BM_CopyPlainArchive", "BM_ReadWriteLoop" } });
     g_pFixtures = nullptr;
     return nResult;

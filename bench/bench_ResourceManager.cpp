@@ -1,6 +1,6 @@
 // The resource manager's hot paths, each beside a plain reference.
 //
-//   BM_DemandReleaseLoaded / BM_MutexAtomicFloor (1 and 4 threads)
+//   BM_DemandReleaseLoaded / BM_MutexAtomicLowerBound (1 and 4 threads)
 //       CRes::Demand + CRes::Release of a loaded resource, against a std::mutex lock/unlock with
 //       an atomic increment and decrement: the floor of a hold taken under the list lock
 //   BM_ArchiveDemand / BM_PreadRanges
@@ -12,9 +12,9 @@
 //   BM_InflateCompressedRes / BM_ZlibUncompress
 //       InflateResData of a 1 MiB compressed-variant resource, against zlib's uncompress of the
 //       same stream into a new buffer
-//   BM_ScanDirectory10k / BM_ReaddirLoop
+//   BM_ScanDirectory10k / BM_ReaddirLoopLowerBound
 //       CKeyTable::ScanDirectory of a folder of 10,000 resource files into an empty table,
-//       against a plain readdir loop over the same folder
+//       against a plain readdir loop over the same folder (a floor: no name is parsed or entered)
 //
 // The fixtures (an install folder with a key file and an archive, a folder of 10,000 files) are
 // generated when the program starts and removed when it ends. Sizes of the archive's resources
@@ -285,7 +285,7 @@ void BM_DemandReleaseLoaded(benchmark::State& state)
 std::mutex g_floorLock;
 std::atomic<LONG> g_nFloorCount(0);
 
-void BM_MutexAtomicFloor(benchmark::State& state)
+void BM_MutexAtomicLowerBound(benchmark::State& state)
 {
     for (auto _ : state) {
         {
@@ -448,7 +448,7 @@ void BM_ScanDirectory10k(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * SCAN_FILES);
 }
 
-void BM_ReaddirLoop(benchmark::State& state)
+void BM_ReaddirLoopLowerBound(benchmark::State& state)
 {
     // The scan's work written plainly: the folder's names without its subfolders (the entry's type
     // from readdir), sorted as the scan sorts them (ASCII case-insensitive, then by bytes), each
@@ -545,7 +545,7 @@ void BM_ReaddirLoop(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * SCAN_FILES);
 }
 
-BENCHMARK(BM_MutexAtomicFloor)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_MutexAtomicLowerBound)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_DemandReleaseLoaded)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_PreadRanges)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveDemand)->Unit(benchmark::kMillisecond);
@@ -553,7 +553,7 @@ BENCHMARK(BM_PreadRangesHeld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServicePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InflateCompressedRes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReaddirLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaddirLoopLowerBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanDirectory10k)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -563,10 +563,11 @@ int main(int argc, char** argv)
     CFixtures fixtures;
     g_pFixtures = &fixtures;
     const int nResult = RunBenchmarksWithRatios(argc, argv,
-        { { "BM_DemandReleaseLoaded/real_time/threads:1", "BM_MutexAtomicFloor/real_time/threads:1" },
-            { "BM_DemandReleaseLoaded/real_time/threads:4", "BM_MutexAtomicFloor/real_time/threads:4" },
+        { { "BM_DemandReleaseLoaded/real_time/threads:1", "BM_MutexAtomicLowerBound/real_time/threads:1" },
+            { "BM_DemandReleaseLoaded/real_time/threads:4", "BM_MutexAtomicLowerBound/real_time/threads:4" },
             { "BM_ArchiveDemand", "BM_PreadRanges" }, { "BM_ServicePass", "BM_PreadRangesHeld" },
-            { "BM_InflateCompressedRes", "BM_ZlibUncompress" }, { "BM_ScanDirectory10k", "BM_ReaddirLoop" } });
+            { "BM_InflateCompressedRes", "BM_ZlibUncompress" },
+            { "BM_ScanDirectory10k", "BM_ReaddirLoopLowerBound" } });
     g_pFixtures = nullptr;
     return nResult;
 }

@@ -1,10 +1,11 @@
-// Packing and unpacking a saved game, each beside raw zlib on the same bytes in memory.
+// Packing and unpacking a saved game, each beside raw zlib on the same bytes in memory (floors:
+// no file is read, written or deleted).
 //
-//   BM_WriteSaveArchive / BM_ZlibCompressLevel1
+//   BM_WriteSaveArchive / BM_ZlibCompressLevel1LowerBound
 //       a generated 50 MB folder of 500 files packed by CDimm::WriteSaveArchive (files read,
 //       compressed at level 1, written into TAVREL.SAV and flushed, the sources deleted), against
 //       compress2 at level 1 of the same 500 buffers from memory into preallocated buffers
-//   BM_ReadSaveArchive / BM_ZlibUncompress
+//   BM_ReadSaveArchive / BM_ZlibUncompressLowerBound
 //       the archive unpacked again by CDimm::ReadSaveArchive (the 500 files written back, the
 //       archive deleted), against uncompress of the 500 compressed buffers in memory
 //
@@ -122,7 +123,7 @@ void BM_WriteSaveArchive(benchmark::State& state)
     SetCounters(state);
 }
 
-void BM_ZlibCompressLevel1(benchmark::State& state)
+void BM_ZlibCompressLevel1LowerBound(benchmark::State& state)
 {
     CSaveFixture& f = Fixture();
     std::vector<std::vector<BYTE>> aOut(FILE_COUNT, std::vector<BYTE>(compressBound(FILE_SIZE)));
@@ -155,7 +156,7 @@ void BM_ReadSaveArchive(benchmark::State& state)
     SetCounters(state);
 }
 
-void BM_ZlibUncompress(benchmark::State& state)
+void BM_ZlibUncompressLowerBound(benchmark::State& state)
 {
     CSaveFixture& f = Fixture();
     std::vector<std::vector<BYTE>> aOut(FILE_COUNT, std::vector<BYTE>(FILE_SIZE));
@@ -170,15 +171,15 @@ void BM_ZlibUncompress(benchmark::State& state)
 }
 
 BENCHMARK(BM_WriteSaveArchive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibCompressLevel1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibCompressLevel1LowerBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSaveArchive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibUncompressLowerBound)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     return RunBenchmarksWithRatios(argc, argv,
-        { { "BM_WriteSaveArchive", "BM_ZlibCompressLevel1" },
-            { "BM_ReadSaveArchive", "BM_ZlibUncompress" } });
+        { { "BM_WriteSaveArchive", "BM_ZlibCompressLevel1LowerBound" },
+            { "BM_ReadSaveArchive", "BM_ZlibUncompressLowerBound" } });
 }

@@ -3,16 +3,19 @@
 // BM_MusicRefill: one 32,768-byte refill of the music stream as MusicService does it every frame
 // the play cursor enters a new block: the sequencer reads the section file through the stream
 // file layer, the ACM decoder decodes, the block is written into the ring of the (fake) device.
-// Reference BM_AcmRead32K: ACM_Read of 32,768 bytes of the same stream.
+// Floor BM_AcmRead32KLowerBound: ACM_Read of 32,768 bytes of the same stream (no file layer, no
+// ring).
 //
 // BM_MixerUpdate: one update's sound work (UpdateMusic, UpdateSoundList, the listener moved with
 // its RefreshSounds, UpdateChannelDimming) with 8 sounds playing, 30 looping (10 of an area that
-// is not shown) and 22 pending, on the fake device (which records every call). Reference BM_MixerUpdateLowerBound: a plain
-// loop computing the same 38 distance factors, volumes and pans. BM_MixerUpdateLoopback: the same
-// update on the loopback device, beside the fake run (the cost of the OpenAL calls).
+// is not shown) and 22 pending, on the fake device (which records every call). Floor
+// BM_MixerUpdateLowerBound: a plain loop computing the same 38 distance factors, volumes and pans.
+// BM_MixerUpdateLoopback: the same update on the loopback device, beside the fake run (the cost of
+// the OpenAL calls against the fake device's recording of them).
 //
 // BM_SoundStart: CSound::Play of a 10 s mono WAVC on the loopback device (decode, conversion,
-// upload; the buffer released again by Stop). Reference BM_SoundDecode: the same decode alone.
+// upload; the buffer released again by Stop). Floor BM_SoundDecodeLowerBound: the same decode
+// alone.
 #include "BenchRatios.h"
 
 #include <cmath>
@@ -116,7 +119,7 @@ DWORD ReadBytes(void* pContext, void* pBuffer, DWORD nBytes)
     return static_cast<DWORD>(nTake);
 }
 
-void BM_AcmRead32K(benchmark::State& state)
+void BM_AcmRead32KLowerBound(benchmark::State& state)
 {
     std::vector<BYTE> aOut(REFILL_BYTES + 2);
     SReader reader { &SectionStream(), 0 };
@@ -140,7 +143,7 @@ void BM_AcmRead32K(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * REFILL_BYTES);
 }
-BENCHMARK(BM_AcmRead32K);
+BENCHMARK(BM_AcmRead32KLowerBound);
 
 // ---------------------------------------------------------------------------------------------
 // The mixer
@@ -264,6 +267,7 @@ void BM_MixerUpdateLoopback(benchmark::State& state)
 }
 BENCHMARK(BM_MixerUpdateLoopback);
 
+
 // The arithmetic of one update alone: 38 distance factors, volumes and pans.
 void BM_MixerUpdateLowerBound(benchmark::State& state)
 {
@@ -311,7 +315,7 @@ void BM_SoundStart(benchmark::State& state)
 }
 BENCHMARK(BM_SoundStart)->Unit(benchmark::kMillisecond);
 
-void BM_SoundDecode(benchmark::State& state)
+void BM_SoundDecodeLowerBound(benchmark::State& state)
 {
     CTestTessel::ResetProcessState();
     CBenchSounds sounds;
@@ -338,13 +342,14 @@ void BM_SoundDecode(benchmark::State& state)
         benchmark::DoNotOptimize(aOut.data());
     }
 }
-BENCHMARK(BM_SoundDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundDecodeLowerBound)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     return RunBenchmarksWithRatios(argc, argv,
-        { { "BM_MusicRefill", "BM_AcmRead32K" }, { "BM_MixerUpdate", "BM_MixerUpdateLowerBound" },
-            { "BM_MixerUpdateLoopback", "BM_MixerUpdate" }, { "BM_SoundStart", "BM_SoundDecode" } });
+        { { "BM_MusicRefill", "BM_AcmRead32KLowerBound" }, { "BM_MixerUpdate", "BM_MixerUpdateLowerBound" },
+            { "BM_MixerUpdateLoopback", "BM_MixerUpdate" },
+            { "BM_SoundStart", "BM_SoundDecodeLowerBound" } });
 }

@@ -4,8 +4,9 @@
 // iteration copies the stored bytes into a work buffer and unscrambles them there, as the text
 // kind does with its copy of the resource's bytes:
 //   BM_TextUnscramble   copy + TextUnscramble of the 65,538 stored bytes
-//   BM_Memcpy           the same copy + a memcpy of the 65,536 text bytes (the reference)
-// After the run the ratio of the unscramble to its reference is printed.
+//   BM_MemcpyLowerBound the same copy + a memcpy of the 65,536 text bytes (a floor: no byte is
+//                       unscrambled)
+// After the run the unscramble's distance above that floor is printed.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -46,7 +47,7 @@ void BM_TextUnscramble(benchmark::State& state)
 }
 BENCHMARK(BM_TextUnscramble);
 
-void BM_Memcpy(benchmark::State& state)
+void BM_MemcpyLowerBound(benchmark::State& state)
 {
     const std::vector<BYTE>& aStored = StoredText();
     std::vector<BYTE> aWork(aStored.size());
@@ -59,11 +60,11 @@ void BM_Memcpy(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * TEXT_SIZE);
 }
-BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_MemcpyLowerBound);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithRatios(argc, argv, { { "BM_TextUnscramble", "BM_Memcpy" } });
+    return RunBenchmarksWithRatios(argc, argv, { { "BM_TextUnscramble", "BM_MemcpyLowerBound" } });
 }

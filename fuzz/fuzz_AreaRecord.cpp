@@ -1,5 +1,7 @@
 // Fuzzes the area record: the input is the ARE record of a fixed small data set (area ZZFUZZ:
-// 20 × 15 tiles of tile map, the light, height and search bitmaps, the night tile map). It is read
+// 20 × 15 tiles of tile map, the light, height and search bitmaps, the night tile map, and the
+// day and night tile sets the two tile maps name: a data set without them is broken, and the
+// viewport stops the program on it by design). It is read
 // by CGameArea::Unmarshal; when the area accepts it, the area is written (Marshal), the written
 // record read into a second area and written again: the second reading must accept and both
 // writings must be the same bytes. GetEntryPointFromRecord reads the same bytes as the area's
@@ -27,6 +29,7 @@
 #include "CWedWriter.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
+#include "TisBuilder.h"
 #include "stream/CWriteStream.h"
 
 namespace {
@@ -59,6 +62,14 @@ std::vector<BYTE> Wed(const std::string& sTileSet)
     return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
 }
 
+// A tile set of one tile: every tile of the tile maps is tile 0.
+std::vector<BYTE> TileSet(uint32_t nSeed)
+{
+    TisBuilder tis;
+    tis.Add(TisBuilder::Seeded(nSeed));
+    return tis.File();
+}
+
 CFuzzRuleSet& Set()
 {
     static CFuzzRuleSet* s_pSet = nullptr;
@@ -68,8 +79,9 @@ CFuzzRuleSet& Set()
     const std::string s(kArea);
     s_pSet = new CFuzzRuleSet({ "MastArea" }, {},
         { { s + ".ARE", { 'A', 'R', 'E', 'A', 'V', '1', '.', '0' } }, { s + ".WED", Wed(s) },
-            { s + "N.WED", Wed(s + "N") }, { s + "LM.BMP", Flat(40, 30, 0xA0) }, { s + "LN.BMP", Flat(40, 30, 0x40) },
-            { s + "HT.BMP", Flat(80, 80, 0x80) }, { s + "SR.BMP", Flat(80, 80, 1) } });
+            { s + "N.WED", Wed(s + "N") }, { s + "LM.BMP", Flat(40, 30, 0xA0) },
+            { s + "LN.BMP", Flat(40, 30, 0x40) }, { s + "HT.BMP", Flat(80, 80, 0x80) },
+            { s + "SR.BMP", Flat(80, 80, 1) }, { s + ".TIS", TileSet(1) }, { s + "N.TIS", TileSet(2) } });
     g_pTavrelTessel->m_pObjectGame = new COmnGame();
     return *s_pSet;
 }

@@ -6,7 +6,9 @@
 //   - an accepted one holds as many creature blocks as party records, each of the size its record
 //     gives, and a name list with no empty name, in ascending byte order unless double-byte text
 //     is on (inputs whose last byte is odd);
-//   - importing each listed name creates a creature (its id is valid) and an unknown name none.
+//   - importing a listed name creates a creature (a valid id in the object table) unless the
+//     creature reader refuses that member's data, and an unknown name creates none; the party
+//     read before every input holds a whole creature file, so its member always imports.
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds written by the
 // data-set writer.
 #include <algorithm>
@@ -16,16 +18,17 @@
 #include <string>
 #include <vector>
 
-#include "CGameRecordWriter.h"
+#include "CCreWriter.h"
 #include "CGameObjectArray.h"
+#include "CGameRecordWriter.h"
 #include "CGameSprite.h"
 #include "CImportGame.h"
 #include "COmnGame.h"
+#include "CTavrelTessel.h"
 #include "CTessel.h"
 #include "FuzzCheck.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
-#include "CTavrelTessel.h"
 #include "afx/CStringList.h"
 #include "stream/ByteOrder.h"
 #include "win32/TestHooks.h"
@@ -56,11 +59,26 @@ std::vector<BYTE> Write(const CGameRecordWriter::SGame& game)
     return a;
 }
 
-// The party every input is read over.
+// A whole creature file: a living creature of an animation that draws nothing.
+std::vector<BYTE> WholeCreature()
+{
+    CCreWriter::SCreature cre;
+    cre.nAnimationId = 0x7F01;
+    cre.nHitPoints = 10;
+    cre.nMaxHitPoints = 10;
+    std::vector<BYTE> a;
+    std::string sError;
+    Check(CCreWriter::WriteToBuffer(cre, a, sError) == TRUE);
+    return a;
+}
+
+// The party every input is read over: a listed member with a whole creature file and a hidden
+// one with 4 bytes.
 std::vector<BYTE> Before()
 {
     CGameRecordWriter::SGame game;
-    game.aParty = { Member("Dmbefore", 0, 12), Member("Dmhidden", 0x800, 4) };
+    game.aParty = { Member("Dmbefore", 0, 0), Member("Dmhidden", 0x800, 4) };
+    game.aParty[0].aCreature = WholeCreature();
     return Write(game);
 }
 
@@ -105,11 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         return 0;
     }
     static const std::vector<BYTE> s_aBefore = Before();
+    static const size_t s_nBeforeCreature = WholeCreature().size();
     CImportGame import;
     Check(import.ReadGameData(s_aBefore.data(), static_cast<DWORD>(s_aBefore.size())) == TRUE);
     const BOOL bAccepted = import.ReadGameData(pData, static_cast<DWORD>(nSize));
     if (!bAccepted) {
-        Check(import.GetPartyCount() == 2 && import.GetCreatureData(0).size() == 12
+        Check(import.GetPartyCount() == 2 && import.GetCreatureData(0).size() == s_nBeforeCreature
             && import.GetCreatureData(1).size() == 4 && import.GetPartyName(0) == "Dmbefore");
     } else {
         Check(import.GetPartyCount() > 0);
@@ -140,11 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             Check(nCompare < 0 || (nCompare == 0 && sPrevious.GetLength() <= sName.GetLength()));
             sPrevious = sName;
         }
-        // Every listed name imports a creature holding that member's creature data.
+        // A listed name imports a creature unless the creature reader refuses the member's data
+        // (fuzzed data mostly is); the party kept from before always imports.
         pos = pNames->GetHeadPosition();
         while (pos != nullptr) {
-            const LONG id = import.ImportCharacter(pNames->GetNext(pos));
-            Check(id != CImportGame::INVALID_INDEX);
+            const CString sName = pNames->GetNext(pos);
+            const LONG id = import.ImportCharacter(sName);
+            if (id == CImportGame::INVALID_INDEX) {
+                Check(bAccepted);
+                continue;
+            }
             CGameObject* pObject = nullptr;
             Check(g_pTavrelTessel->GetObjectGame()->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
                 == CGameObjectArray::SUCCESS);

@@ -5,7 +5,9 @@
 //   - every value lies in its range: the screen size one of the six layouts, the refresh limit at
 //     least 60, tooltips 0 to 99 or "off", the volumes 0 to 100, the text-display limit 1 to
 //     32767, the corrections 0 to 5 and 0 to 40, the curve radius at most 2048, flags 0 or 1;
-//     drop capitals off with double-byte text or a Windows font; the display stays 2D;
+//     drop capitals off with double-byte text or a Windows font; the display runs on OpenGL
+//     exactly when "3D Acceleration" asks for it and no Windows font is set (the desktop has
+//     32 bits), and then brightening is never disabled;
 //   - SaveProgramOptions writes a file that a new application object reads back to the same
 //     values.
 // The desktop is a fixed 1024 x 768 at 32 bits; message boxes answer at once.
@@ -119,7 +121,9 @@ void CheckRanges(CTavrelTessel& app)
     }
     Check(app.m_sFontName.GetLength() <= 128);
     Check(!app.m_bDropCapitals || (!app.m_bDBCSEnabled && app.m_sFontName.IsEmpty()));
-    Check(!app.cVideo.Is3dAccelerated());
+    const BOOL b3d = app.cVideo.Is3dAccelerated();
+    Check(b3d == (app.m_b3dRequested && app.m_sFontName.IsEmpty()));
+    Check(!b3d || !g_bDisableBrighten);
 }
 
 // One application object over the current Tavrel.ini with a game object, both groups read, and

@@ -1,5 +1,5 @@
-// CGameSpy: TEMPORARY stand-in of the matchmaking reporter, replaced by a later issue (see the
-// header).
+// CGameSpy: TEMPORARY stand-in of the matchmaking reporter (a later issue: matchmaking and voice
+// chat; see the header).
 #include "CGameSpy.h"
 
 #include "CStandInLog.h"

@@ -1,4 +1,4 @@
-// CNetwork: TEMPORARY stand-in of the network layer (see the header); a later issue replaces it.
+// CNetwork: TEMPORARY stand-in of the network layer (the messages-and-network issue; see the header).
 #include "CNetwork.h"
 
 #include "CStandInLog.h"

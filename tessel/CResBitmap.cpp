@@ -6,6 +6,7 @@
 
 #include "CResLock.h"
 #include "CTessel.h"
+#include "CVidTextureCache.h"
 #include "CVideo.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -38,7 +39,11 @@ CResBitmap::CResBitmap(DWORD nID)
 {
 }
 
-CResBitmap::~CResBitmap() = default;
+CResBitmap::~CResBitmap()
+{
+    // The blocks the OpenGL path kept as textures go with the bitmap.
+    CVidTextureCache::Get().ForgetOwner(this);
+}
 
 void* CResBitmap::Demand()
 {

@@ -6,6 +6,7 @@
 
 #include "CResLock.h"
 #include "CTessel.h"
+#include "CVidTextureCache.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
@@ -54,6 +55,8 @@ CResCell::CResCell(DWORD nID)
 
 CResCell::~CResCell()
 {
+    // The frames the OpenGL path kept as textures go with the cell.
+    CVidTextureCache::Get().ForgetOwner(this);
     m_critSect.Lock();
     if (m_bParsing) {
         m_critSect.Unlock();

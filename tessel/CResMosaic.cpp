@@ -5,6 +5,7 @@
 
 #include "CResLock.h"
 #include "CTessel.h"
+#include "CVidTextureCache.h"
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
 
@@ -26,7 +27,11 @@ CResMosaic::CResMosaic(DWORD nID)
     m_bCompressible = TRUE;
 }
 
-CResMosaic::~CResMosaic() = default;
+CResMosaic::~CResMosaic()
+{
+    // The blocks the OpenGL path kept as textures go with the mosaic.
+    CVidTextureCache::Get().ForgetOwner(this);
+}
 
 DWORD CResMosaic::BlockCount() const
 {

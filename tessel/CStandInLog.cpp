@@ -1,5 +1,5 @@
-// CStandInLog: the shared, ordered record of the stand-ins' calls (TEMPORARY, replaced by a later
-// issue; see the header).
+// CStandInLog: the shared, ordered record of the stand-ins' calls
+// (TEMPORARY (the stand-ins' issues: it goes with the last stand-in); see the header).
 #include "CStandInLog.h"
 
 #include <atomic>

@@ -29,7 +29,8 @@ const UINT WM_TESSEL_CREATE_LOBBY = WM_USER + 5;
 const UINT WM_TESSEL_CREATE_SESSION = WM_USER + 6;
 
 // The interface id that the session layer asks for when it creates its session object on the
-// main thread. TEMPORARY: a later issue gives it its value with the session layer.
+// main thread. TEMPORARY (the messages-and-network issue): it gets its value with the
+// session layer.
 const GUID DIRECTPLAY_INTERFACE_ID = {};
 
 // Errors of an asynchronous host-name look-up and the log text of each.
@@ -304,7 +305,10 @@ LRESULT MainWndproc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             // The window cannot be closed during a load.
         } else {
             int nAnswer = g->ConfirmExit();
-            if (nAnswer == IDYES || nAnswer == IDOK) {
+            // 0: the question could not be shown at all. The player asked to close and could
+            // not be asked back, so the close goes ahead rather than leave a game that cannot
+            // be closed.
+            if (nAnswer == IDYES || nAnswer == IDOK || nAnswer == 0) {
                 // Its WM_DESTROY shuts the application down. After the full-screen question the
                 // window is already gone and the application shut down: this then fails harmlessly.
                 DestroyWindow(hWnd);

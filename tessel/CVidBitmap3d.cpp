@@ -1,6 +1,7 @@
 // CVidBitmap's OpenGL form: the bitmap in blocks of at most 256 x 256, each written by the
 // 32-bit row writers into the staging buffer (the stored rows run bottom-up, so each block is
-// written upward from its last row), uploaded into texture 2 and drawn upright at its place.
+// written upward from its last row), bound from the texture cache (uploaded only when its texels
+// are new) and drawn upright at its place.
 #include "CVidBitmap.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ BOOL CVidBitmap::Render3d(INT x, INT y, const CRect& rClip, DWORD dwFlags, BOOL 
             if (!bWritten) {
                 return FALSE;
             }
-            CVidMode::UploadFXStagingBuffer(bw, bh);
+            UploadStagingBlock3d(bw, bh, pRes);
             const SIZE quad = { bw, bh };
             DrawClippedBitmapQuad(x + bx, y + nHeight - by - bh, quad, rClip, dwFlags);
         }

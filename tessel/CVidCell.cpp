@@ -214,8 +214,12 @@ BOOL CVidCell::DemandHeader(BYTE* pbDemanded)
     }
     CResBAH* pBah = m_cResBAH.m_resRef.IsEmpty() ? nullptr : m_cResBAH.GetRes();
     if (pBah != nullptr) {
-        // The BAH's copied tables outlive its demands.
-        if (pBah->GetBamHeader() != nullptr) {
+        // The BAH's copied tables outlive its demands. Their place is read under the object's
+        // lock, which the parse that stores it holds (see below).
+        pBah->m_critSect.Lock();
+        const BOOL bCopied = pBah->GetBamHeader() != nullptr;
+        pBah->m_critSect.Unlock();
+        if (bCopied) {
             *pbDemanded = TRUE;
             return TRUE;
         }
@@ -229,12 +233,16 @@ BOOL CVidCell::DemandHeader(BYTE* pbDemanded)
     if (pRes == nullptr) {
         return FALSE;
     }
-    // So do the BAM's while it keeps copies. The flag is read under the object's lock: another
-    // cell of the same image sets it while it is bound (on the game loop while this one draws).
+    // So do the BAM's while it keeps copies. The flag and the copies' places are read under the
+    // object's lock: another cell of the same image sets the flag while it is bound (on the game
+    // loop while this one draws), and another thread's demand may be parsing the image, which
+    // stores the copies' places under that lock. Read after it, the tables they point at are
+    // whole.
     pRes->m_critSect.Lock();
-    const BOOL bCopyTables = pRes->m_bCopyTables;
+    const BOOL bCopiesKept
+        = pRes->m_bCopyTables && pRes->GetBamHeader() != nullptr && pRes->GetSequences() != nullptr;
     pRes->m_critSect.Unlock();
-    if (bCopyTables && pRes->GetBamHeader() != nullptr && pRes->GetSequences() != nullptr) {
+    if (bCopiesKept) {
         *pbDemanded = TRUE;
         return TRUE;
     }

@@ -1,8 +1,8 @@
 // The sprite cell's OpenGL forms: the current frame is decoded by the 32-bit writers into the
-// staging buffer (CVidMode::GetFXStagingBuffer), uploaded into texture 2 and drawn as a textured
-// quad (DrawTexturedQuad); with flag 0x40 (FX composition) it is only decoded, at its place, and
-// the video mode's FXBltToBack draws the buffer later. Frames larger than 256 x 256 go through
-// RenderBlocks3d, block by block.
+// staging buffer (CVidMode::GetFXStagingBuffer) and drawn as a textured quad (DrawTexturedQuad)
+// from the texture the cache holds those texels in (uploaded only when they are new); with flag 0x40 (FX
+// composition) it is only decoded, at its place, and the video mode's FXBltToBack draws the buffer later.
+// Frames larger than 256 x 256 go through RenderBlocks3d, block by block.
 //
 // Every write into the staging buffer is cut to the buffer (pitch / 4 columns, the rows that
 // fit). Each form gives back the demand it took and leaves m_pFrame cleared.
@@ -128,7 +128,7 @@ BOOL CVidCell::Render3d(INT x, INT y, const RECT& rClip, CVidPoly* pPolygons, IN
     }
     CVidMode::SetVertexColor3d();
     if (!(dwFlags & 0x40)) {
-        DrawTexturedQuad(xLeft, yTop, rSource, nWidth, nHeight, rClip, dwFlags);
+        DrawTexturedQuad(xLeft, yTop, rSource, nWidth, nHeight, rClip, dwFlags, m_cResCell.GetRes());
     }
     EndDraw(*this, bDemanded);
     return TRUE;
@@ -168,7 +168,8 @@ BOOL CVidCell::RenderBlocks3d(INT x, INT y, const RECT& rClip, BOOL bDemanded, D
             }
             if (!bFX) {
                 CVidMode::SetVertexColor3d();
-                DrawTexturedQuad(xLeft + bx, yTop + by, rBlock, nBlockWidth, nBlockHeight, rClip, dwFlags);
+                DrawTexturedQuad(xLeft + bx, yTop + by, rBlock, nBlockWidth, nBlockHeight, rClip, dwFlags,
+                    m_cResCell.GetRes());
             }
         }
     }
@@ -231,7 +232,7 @@ BOOL CVidCell::FXRender3d(
     }
     CVidMode::SetVertexColor3d();
     if (!(dwFlags & 0x40)) {
-        DrawTexturedQuad(xLeft, yTop, rBlock, nFXWidth, nFXHeight, rClip, dwFlags);
+        DrawTexturedQuad(xLeft, yTop, rBlock, nFXWidth, nFXHeight, rClip, dwFlags, m_cResCell.GetRes());
     }
     EndDraw(*this, bDemanded);
     return TRUE;

@@ -1,10 +1,13 @@
 // CVidMode: the OpenGL entries of the FX and BK drawing calls, the staging buffers they share, and
 // the textured quads every image is drawn with.
 //
-// Every image on the OpenGL path is decoded into the 256 x 256 RGBA staging buffer, uploaded into
-// texture 2 and drawn as a screen-aligned triangle strip. Texture coordinates divide texel
-// offsets by 256; every vertex is sent at (x + 0.2, y + 0.2) so that it falls inside its pixel.
-// Every OpenGL call is followed by the non-forcing error check.
+// Every image on the OpenGL path is decoded into the 256 x 256 RGBA staging buffer and drawn as a
+// screen-aligned triangle strip from a texture holding it: one the texture cache kept from an
+// earlier frame when the texels are the same, else a fresh one the cache uploads them into
+// (CVidTextureCache). "Backwards Compatible 3d" uploads the whole buffer into texture 2 every
+// time. Texture coordinates divide texel offsets by the texture's size; every vertex is sent at
+// (x + 0.2, y + 0.2) so that it falls inside its pixel. Every OpenGL call is followed by the
+// non-forcing error check.
 #include "CVidMode.h"
 #include "Video3d.h"
 
@@ -13,6 +16,7 @@
 #include "CTessel.h"
 #include "CVidCell.h"
 #include "CVidImage.h"
+#include "CVidTextureCache.h"
 #include "gl/GLTable.h"
 
 namespace {
@@ -27,15 +31,23 @@ const float PIXEL_OFFSET = 0.2f;
 DWORD g_aFXStagingBuffer[STAGING_WORDS];
 // The tile staging buffer: 64 rows of 256 bytes.
 DWORD g_aTileStagingBuffer[64 * 64];
+// The size of the texture the last upload bound (texture 2's, or the cache's texture's).
+LONG g_nTextureWidth = STAGING_EDGE;
+LONG g_nTextureHeight = STAGING_EDGE;
 
 BOOL BackwardsCompatible3d()
 {
     return g_pTessel != nullptr && g_pTessel->cVideo.m_bBackwardsCompatible3d;
 }
 
-float TexelCoordinate(LONGLONG nTexel)
+float TexelCoordinateS(LONGLONG nTexel)
 {
-    return static_cast<float>(nTexel) / 256.0f;
+    return static_cast<float>(nTexel) / static_cast<float>(g_nTextureWidth);
+}
+
+float TexelCoordinateT(LONGLONG nTexel)
+{
+    return static_cast<float>(nTexel) / static_cast<float>(g_nTextureHeight);
 }
 
 // A quad of w x h pixels at (x, y) cut to rClip: the kept corners and the pixels cut off each
@@ -75,7 +87,7 @@ BOOL MissesClip(LONGLONG x, LONGLONG y, LONGLONG w, LONGLONG h, const RECT& rCli
     return x > rClip.right || y > rClip.bottom || x + w < rClip.left || y + h < rClip.top;
 }
 
-// A block of texture 2 from texel (0, 0), clipped, blended by its alpha when bBlend.
+// A block of the bound texture from texel (0, 0), clipped, blended by its alpha when bBlend.
 void DrawBlockQuad(INT x, INT y, const SIZE& size, const RECT& rClip, BOOL bBlend)
 {
     const SClippedQuad q = ClipQuad(x, y, size.cx, size.cy, rClip);
@@ -91,8 +103,8 @@ void DrawBlockQuad(INT x, INT y, const SIZE& size, const RECT& rClip, BOOL bBlen
         g_glTable.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         CheckGLError(FALSE);
     }
-    CVidMode::DrawTexturedStrip3d(TexelCoordinate(q.nCutLeft), TexelCoordinate(q.nCutTop),
-        TexelCoordinate(size.cx - q.nCutRight), TexelCoordinate(size.cy - q.nCutBottom),
+    CVidMode::DrawTexturedStrip3d(TexelCoordinateS(q.nCutLeft), TexelCoordinateT(q.nCutTop),
+        TexelCoordinateS(size.cx - q.nCutRight), TexelCoordinateT(size.cy - q.nCutBottom),
         static_cast<float>(q.x0), static_cast<float>(q.y0), static_cast<float>(q.x1),
         static_cast<float>(q.y1));
     if (bBlend) {
@@ -158,6 +170,13 @@ LONG CVidMode::GetFXStagingPitch(LONG nBlockWidth)
 
 void CVidMode::UploadFXStagingBuffer(LONG nWidth, LONG nHeight)
 {
+    UploadStagingBlock3d(nWidth, nHeight, nullptr);
+}
+
+void UploadStagingBlock3d(LONG nWidth, LONG nHeight, const void* pOwner)
+{
+    g_nTextureWidth = STAGING_EDGE;
+    g_nTextureHeight = STAGING_EDGE;
     if (BackwardsCompatible3d()) {
         g_glTable.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, STAGING_EDGE, STAGING_EDGE, 0, GL_RGBA,
             GL_UNSIGNED_BYTE, g_aFXStagingBuffer);
@@ -171,6 +190,15 @@ void CVidMode::UploadFXStagingBuffer(LONG nWidth, LONG nHeight)
     if (nWidth > 0) {
         nRows = std::min<LONG>(nRows, STAGING_WORDS / nWidth);
     }
+    LONG nTextureWidth = 0;
+    LONG nTextureHeight = 0;
+    if (CVidTextureCache::Get().Bind(
+            pOwner, g_aFXStagingBuffer, nTexels, nRows, &nTextureWidth, &nTextureHeight)) {
+        g_nTextureWidth = nTextureWidth;
+        g_nTextureHeight = nTextureHeight;
+        return;
+    }
+    // An empty block: texture 2 as it was.
     g_glTable.glTexSubImage2D(
         GL_TEXTURE_2D, 0, 0, 0, nTexels, nRows, GL_RGBA, GL_UNSIGNED_BYTE, g_aFXStagingBuffer);
     CheckGLError(FALSE);
@@ -227,7 +255,7 @@ void CVidMode::DrawTexturedStrip3d(
 }
 
 void DrawTexturedQuad(INT x, INT y, const RECT& rSource, INT nTextureWidth, INT nTextureHeight,
-    const RECT& rClip, DWORD dwFlags)
+    const RECT& rClip, DWORD dwFlags, const void* pOwner)
 {
     const LONGLONG w = static_cast<LONGLONG>(rSource.right) - rSource.left;
     const LONGLONG h = static_cast<LONGLONG>(rSource.bottom) - rSource.top;
@@ -239,22 +267,22 @@ void DrawTexturedQuad(INT x, INT y, const RECT& rSource, INT nTextureWidth, INT 
     if (q.IsEmpty()) {
         return;
     }
-    CVidMode::UploadFXStagingBuffer(nTextureWidth, nTextureHeight);
+    UploadStagingBlock3d(nTextureWidth, nTextureHeight, pOwner);
 
     float s0, s1, t0, t1;
     if (dwFlags & CVIDIMG_MIRROR_X) {
-        s0 = TexelCoordinate(rSource.right - q.nCutLeft);
-        s1 = TexelCoordinate(rSource.left + q.nCutRight);
+        s0 = TexelCoordinateS(rSource.right - q.nCutLeft);
+        s1 = TexelCoordinateS(rSource.left + q.nCutRight);
     } else {
-        s0 = TexelCoordinate(rSource.left + q.nCutLeft);
-        s1 = TexelCoordinate(rSource.right - q.nCutRight);
+        s0 = TexelCoordinateS(rSource.left + q.nCutLeft);
+        s1 = TexelCoordinateS(rSource.right - q.nCutRight);
     }
     if (dwFlags & CVIDIMG_MIRROR_Y) {
-        t0 = TexelCoordinate(rSource.bottom - q.nCutTop);
-        t1 = TexelCoordinate(rSource.top + q.nCutBottom);
+        t0 = TexelCoordinateT(rSource.bottom - q.nCutTop);
+        t1 = TexelCoordinateT(rSource.top + q.nCutBottom);
     } else {
-        t0 = TexelCoordinate(rSource.top + q.nCutTop);
-        t1 = TexelCoordinate(rSource.bottom - q.nCutBottom);
+        t0 = TexelCoordinateT(rSource.top + q.nCutTop);
+        t1 = TexelCoordinateT(rSource.bottom - q.nCutBottom);
     }
 
     g_glTable.glEnable(GL_BLEND);

@@ -1,7 +1,8 @@
 // CVidMosaic's OpenGL form: each block the source rectangle touches is written by the 32-bit
-// block writer into the staging buffer, uploaded into texture 2 at its real size and drawn as a
-// blended quad cut to the clip. The walk is the 2D form's: rSrc cut to the mosaic first, columns
-// up to ceil(rSrc.right / block) (exclusive), the pointer given its chance before each block.
+// block writer into the staging buffer, bound from the texture cache at its real size (uploaded
+// only when its texels are new) and drawn as a blended quad cut to the clip. The walk is the 2D form's: rSrc
+// cut to the mosaic first, columns up to ceil(rSrc.right / block) (exclusive), the pointer given its chance
+// before each block.
 #include "CVidMosaic.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ BOOL CVidMosaic::Render3d(INT x, INT y, const RECT& rSrc, const RECT& rClip, DWO
                 if (!RenderTile32(pBuffer, lPitch, nTile, rBlock, dwFlags)) {
                     return FALSE;
                 }
-                CVidMode::UploadFXStagingBuffer(w, h);
+                UploadStagingBlock3d(w, h, pRes);
                 const SIZE size = { w, h };
                 DrawClippedBlockQuad(
                     static_cast<INT>(xBlock), static_cast<INT>(yBlock), size, rClip, dwFlags);

@@ -4,7 +4,8 @@
 // Texture names the mode owns: 0 (bound to reset the texture state), 2 (the 256 x 256 staging
 // texture, made at set-up from the shared staging buffer) and the tile textures 8 and up (pool
 // slot n has name n + 8, below m_nVRamSurfaces + 8). Font textures start at 4808 and are deleted
-// through the deletion queue.
+// through the deletion queue. The texture cache's names (CVidTextureCache) lie far above; the
+// cache is emptied when the mode comes up and when it goes.
 #include "CVidOmn.h"
 
 #include "CEngine.h"
@@ -12,6 +13,7 @@
 #include "CTessel.h"
 #include "CVidCell.h"
 #include "CVidImage.h"
+#include "CVidTextureCache.h"
 #include "Video3d.h"
 #include "gl/GLTable.h"
 #include "win32/User.h"
@@ -57,6 +59,8 @@ INT CVidOmn::InitializeMode3d()
     const SGLTable& gl = g_glTable;
 
     pApp->SetNumDisplayBuffers(2);
+    // Textures kept for an earlier context or mode are not this one's.
+    CVidTextureCache::Get().Clear();
 
     // Converted colours have the byte order of an RGBA texel.
     m_nRShift = 0;
@@ -126,6 +130,7 @@ BOOL CVidOmn::DeactivateVideoMode3d(CVidMode* pNext)
         CheckGLError(FALSE);
     }
     DeleteQueuedTextures();
+    CVidTextureCache::Get().Clear();
     return TRUE;
 }
 

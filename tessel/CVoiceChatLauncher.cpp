@@ -1,5 +1,5 @@
-// CVoiceChatLauncher: TEMPORARY stand-in of the voice-chat launcher, replaced by a later issue (see
-// the header).
+// CVoiceChatLauncher: TEMPORARY stand-in of the voice-chat launcher (a later issue: matchmaking and
+// voice chat; see the header).
 #include "CVoiceChatLauncher.h"
 
 #include "CStandInLog.h"

@@ -1,5 +1,5 @@
-// TEMPORARY (replaced by a later issue): platform services not offered by the platform layer yet
-// (see the header).
+// TEMPORARY (a later issue: platform window and resources): platform services not offered by the
+// platform layer yet (see the header).
 #include "TsPlatformPending.h"
 
 #include <cstring>

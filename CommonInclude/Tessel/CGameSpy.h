@@ -1,6 +1,6 @@
 // CGameSpy: the matchmaking reporter, the member cGameSpy of the application object.
 //
-// TEMPORARY stand-in: a later issue replaces it with the reporter. It keeps the flag that the
+// TEMPORARY stand-in of the reporter (a later issue: matchmaking and voice chat). It keeps the flag that the
 // window procedure sets when the master server's host-name look-up has answered, and records
 // the start of reporting, heartbeats and the closing of its sockets in CStandInLog.
 #pragma once

@@ -1,7 +1,7 @@
 // CNetwork: the network layer, the member cNetwork of the application object.
 //
-// TEMPORARY stand-in: a later issue replaces it with the session and transport layer and
-// moves the checks made on it onto a test double. Sessions are never open unless a test says so;
+// TEMPORARY stand-in: the messages-and-network issue replaces it with the session and transport
+// layer and moves the checks made on it onto a test double. Sessions are never open unless a test says so;
 // the creators answer FALSE; calls are recorded in CStandInLog. Tests set the session state, the
 // service provider's type, the local player, the host's address and the six player slots before
 // the threads that read them run, and script the answers of the service step.

@@ -4,8 +4,8 @@
 // sequences; the recording test engine writes into it too, so that calls on both sides can be
 // ordered against each other.
 //
-// TEMPORARY (replaced by a later issue): it goes away with the last stand-in, when each later
-// change moves its checks onto a test double of its own.
+// TEMPORARY (the stand-ins' issues: it goes with the last stand-in; each issue that replaces a
+// stand-in moves its checks onto a test double of its own).
 #pragma once
 
 #include <string>

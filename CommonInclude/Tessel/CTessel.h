@@ -33,7 +33,7 @@
 #include <string>
 
 #include "PlTypes.h"
-#include "TsPlatformPending.h" // TEMPORARY (a later issue): CWnd until the platform offers it
+#include "TsPlatformPending.h" // TEMPORARY (a later issue: platform window and resources): CWnd
 #include "afx/CCriticalSection.h"
 #include "afx/CObList.h"
 #include "afx/CPtrList.h"

@@ -1,6 +1,6 @@
 // CVoiceChatLauncher: the voice-chat launcher, the member cVoiceChat of the application object.
 //
-// TEMPORARY stand-in: a later issue replaces it with the launcher. It looks nothing up, starts
+// TEMPORARY stand-in of the launcher (a later issue: matchmaking and voice chat). It looks nothing up, starts
 // nothing and records its calls in CStandInLog.
 #pragma once
 

@@ -1,6 +1,6 @@
-// TEMPORARY (replaced by a later issue): platform services that the application object needs and
-// that the platform layer does not offer yet. Each goes away (and this file with them) when the
-// platform provides it:
+// TEMPORARY (a later issue: platform window and resources): platform services that the application
+// object needs and that the platform layer does not offer yet. Each goes away (and this file with
+// them) when the platform provides it:
 //   - CWnd, the class library's window wrapper (Attach, Detach, GetSafeHwnd, m_hWnd);
 //   - LoadString over a string table, with a way for the program to register its texts;
 //   - the version-block calls GetFileVersionInfoSize, GetFileVersionInfo, VerQueryValue, with a

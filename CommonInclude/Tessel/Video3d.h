@@ -55,12 +55,21 @@ void DisableScissor3d();
 
 // The 64 x 64 texel staging buffer of tile textures (rows of 256 bytes; 4096 words).
 DWORD* GetTileStagingBuffer3d();
+// Makes the staging buffer's nWidth x nHeight block the bound texture as
+// CVidMode::UploadFXStagingBuffer does, pOwner the resource the block was decoded from (null:
+// none): with "Backwards Compatible 3d" the whole 256 x 256 image uploaded into texture 2; else
+// the block packed at its pitch (cut so that no more texels are read than the buffer holds),
+// bound from the texture cache (kept from an earlier frame, or uploaded into a fresh texture).
+// The quads drawn next take their texel coordinates from the bound texture's size.
+void UploadStagingBlock3d(LONG nWidth, LONG nHeight, const void* pOwner);
 // Uploads the staging buffer (CVidMode::GetFXStagingBuffer) as a block of nTextureWidth x
-// nTextureHeight into texture 2 and draws rSource of it at (x, y), cut to rClip, mirrored and
-// blended as dwFlags say (also known as CVidMode::BltFXBuffer3d).
-void DrawTexturedQuad(
-    INT x, INT y, const RECT& rSource, INT nTextureWidth, INT nTextureHeight, const RECT& rClip, DWORD dwFlags);
-// Draws the already uploaded texture 2 as a block of size at (x, y), cut to rClip, always blended.
+// nTextureHeight (CVidMode::UploadFXStagingBuffer, pOwner the resource it was decoded from) and
+// draws rSource of it at (x, y), cut to rClip, mirrored and blended as dwFlags say (also known
+// as CVidMode::BltFXBuffer3d).
+void DrawTexturedQuad(INT x, INT y, const RECT& rSource, INT nTextureWidth, INT nTextureHeight,
+    const RECT& rClip, DWORD dwFlags, const void* pOwner = nullptr);
+// Draws the texture the last upload bound as a block of size at (x, y), cut to rClip, always
+// blended.
 void DrawClippedBlockQuad(INT x, INT y, const SIZE& size, const RECT& rClip, DWORD dwFlags);
 // The same for bitmaps: nothing when the block misses rClip, blended only under TRANSPARENT.
 void DrawClippedBitmapQuad(INT x, INT y, const SIZE& size, const RECT& rClip, DWORD dwFlags);

@@ -285,8 +285,9 @@ void TfrmMain::FormCreate(TObject* Sender)
     if (TTreeNode* pNode = tvMain->Items()->Item(1))
         tvMain->SetSelected(pNode);
 
-    // 6. The size stored, or the default size for the monitor. The window's size is its client
-    // area (the window has no menu), so a stored size never grows by the frame.
+    // 6. The size stored, or the default size for the monitor. The window's size is its frame's
+    // (title bar and borders included, as the stored size is), so a stored size never grows by
+    // the frame.
     const TMonitor monitor = Screen->MonitorFromWindow(this);
     if (Options->ConfigWidth == -1)
         Options->ConfigWidth = monitor.Width == 640 ? 640 : 800;

@@ -1,6 +1,6 @@
 // CAIAction: one scripted action (an action id with its target, numbers, destination and strings).
 //
-// TEMPORARY stand-in (replaced by issue 23): only the values the area's orders fill in.
+// TEMPORARY stand-in (the scripts-and-dialogs issue): only the values the area's orders fill in.
 #pragma once
 
 #include "PlTypes.h"

@@ -1,6 +1,6 @@
 // CAIGroup: the selection group of party members.
 //
-// TEMPORARY stand-in (replaced by a later issue: AI base, actions and groups): it keeps the member
+// TEMPORARY stand-in (the scripts-and-dialogs issue: group moves): it keeps the member
 // ids (in the order they joined) and the changed flag, and records its orders and markers in
 // CStandInLog:
 // "CAIGroup::SortMembers", "CAIGroup::ClearActions",
@@ -62,15 +62,15 @@ public:
 
     // Orders and markers (recorded).
     void ClearActions() { CStandInLog::Add("CAIGroup::ClearActions"); }
-    // Records the order, then, as a TEMPORARY stand-in for the group's formation moves (replaced by a
-    // later issue: AI base, actions and groups), gives each member under a deny its target point
+    // Records the order, then, as a stand-in for the group's formation moves
+    // (TEMPORARY (the scripts-and-dialogs issue)), gives each member under a deny its target point
     // and starts its walk there: the point moved 32 pixels right per party position (the member's
     // place in the group for one outside the party), with the member's m_bGroupMove set while
     // it starts.
     void GroupMove(LONG x, LONG y, BOOL bAdditive, SHORT nFormation, LONG nFacingX, LONG nFacingY);
-    // Derives the followers' moves from the leader's path. TEMPORARY stand-in (replaced by a later
-    // issue: AI base, actions and groups): recorded as "CAIGroup::PlanFollowerPaths <nodes> <dest x>
-    // <dest y> <leader x> <leader y> <argument>".
+    // Derives the followers' moves from the leader's path.
+    // TEMPORARY stand-in (the scripts-and-dialogs issue): recorded as "CAIGroup::PlanFollowerPaths
+    // <nodes> <dest x> <dest y> <leader x> <leader y> <argument>".
     void PlanFollowerPaths(const DWORD* pPath, SHORT nPath, LONG nDestX, LONG nDestY, LONG nLeaderX,
         LONG nLeaderY, LONG nArgument);
     void GroupActionAtPoint(LONG x, LONG y, SHORT nFormation, LONG nFacingX, LONG nFacingY, LONG nNumber)
@@ -87,7 +87,7 @@ public:
     }
     void ClearFormationMarkers() { CStandInLog::Add("CAIGroup::ClearFormationMarkers"); }
     // "CAIGroup::GroupAction <action> <string1> <number1> <number2> <dest x> <dest y> <clear>".
-    // TEMPORARY stand-in (replaced by a later issue: AI base, actions and groups): nobody gets the
+    // TEMPORARY stand-in (the scripts-and-dialogs issue): nobody gets the
     // action; the order is recorded and kept (GetRecordedOrders).
     void GroupAction(CAIAction action, BOOL bClearActions, const CAIAction* pFirstMemberAction);
     // An order GroupAction was given.

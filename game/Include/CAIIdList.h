@@ -1,6 +1,6 @@
 // CAIIdList: an identifier list (IDS text resource, type 1008): numbered names that scripts use.
 //
-// TEMPORARY stand-in: a later issue (the AI-scripting work) parses the text into entries. This one
+// TEMPORARY stand-in: the scripts-and-dialogs issue parses the text into entries. This one
 // holds the resource through its holder and records whether a direct-index array was asked for.
 #pragma once
 

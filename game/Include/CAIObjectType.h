@@ -1,7 +1,7 @@
 // CAIObjectType: the script object specifier of an object (enemy/ally, general, race, class,
 // specific, gender, alignment, instance id, name) and the match of an object against one.
 //
-// TEMPORARY stand-in: a later issue (the AI-scripting work) replaces it. It keeps what the rule
+// TEMPORARY stand-in: the scripts-and-dialogs issue replaces it. It keeps what the rule
 // queries use. The class pair of GetClasses and the levels IsClass compares are held in the object
 // and set by tests (SetStandInClasses); the real one reads the creature's flags through the object
 // handle table. OfType matches exactly in each byte (no group values) and ignores bEA253.
@@ -31,7 +31,7 @@ public:
     CAIObjectType(BYTE nEnemyAlly, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecifics,
         BYTE nGender, BYTE nAlignment, LONG nInstance = -1);
     // ---- identity ----
-    // TEMPORARY (replaced by a later issue: AI scripting): an object's identity: the type bytes,
+    // TEMPORARY (the scripts-and-dialogs issue): an object's identity: the type bytes,
     // its instance id, the five specifier bytes (NULL: zeros) and its name.
     CAIObjectType(BYTE nEnemyAlly, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecifics, BYTE nGender,
         BYTE nAlignment, LONG nInstance, const BYTE* pSpecifiers, const CString& sName);

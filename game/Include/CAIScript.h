@@ -1,6 +1,6 @@
 // CAIScript: a compiled script, built from the name of its script resource.
 //
-// TEMPORARY stand-in (replaced by a later issue: AI scripts and groups): it keeps the resource name
+// TEMPORARY stand-in (the scripts-and-dialogs issue): it keeps the resource name
 // and counts the live scripts, so that tests see each script deleted exactly once by the object
 // that owns it. A script counts as present when the resource index holds its compiled script
 // (type 1007); it is never read.

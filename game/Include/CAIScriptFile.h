@@ -1,6 +1,6 @@
 // CAIScriptFile: the script compiler used by dialog parsing.
 //
-// TEMPORARY stand-in (replaced by a later issue: AI scripting): it compiles nothing; it counts the
+// TEMPORARY stand-in (the scripts-and-dialogs issue): it compiles nothing; it counts the
 // live compilers, so that tests see the game's one made and deleted with the game.
 #pragma once
 

@@ -1,6 +1,6 @@
 // CBounceList: a creature's list of spell bounces.
 //
-// TEMPORARY (a later issue: the spell-bounce list of the scripted-object base): an empty list that
+// TEMPORARY (the script-actions issue: the spell-bounce list): an empty list that
 // owns nothing.
 #pragma once
 

@@ -1,7 +1,7 @@
 // CButtonData: one action-button record of a creature (a quick weapon, quick spell or quick item
 // button, or an entry of an item's ability list).
 //
-// TEMPORARY stand-in: the creature persistence issue replaces it with the real record (icons,
+// TEMPORARY stand-in: the world-screen-completion issue replaces it with the real record (icons,
 // names, counts, ability references). It keeps which item slot and ability, or which spell, the
 // button stands for.
 #pragma once

@@ -2,7 +2,7 @@
 // time in the party, its kills in the chapter and in the whole game, and its favourite spells and
 // weapons with their use counts. The game record keeps these fields in each character record.
 //
-// TEMPORARY stand-in (replaced by a later issue: creature persistence): the fields and the
+// TEMPORARY stand-in (the area-objects issue): the fields and the
 // in-party clock only.
 //
 // Threads: the game-loop thread, under the creature's exclusive access.

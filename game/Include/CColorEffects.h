@@ -1,7 +1,7 @@
 // CColorEffects: the colour effects (tints, glows, lights) that effects give to a creature during a
 // statistics pass.
 //
-// TEMPORARY stand-in: a later issue (the effect work) replaces it with the real list, its element
+// TEMPORARY stand-in (a later issue: colour lists) until the real list, its element
 // type and the operations that fill it. Until then nothing can put an entry into it, so ClearAll
 // and assignment only have to keep it empty; the statistics record already calls them where the
 // real list needs them.

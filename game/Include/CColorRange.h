@@ -1,7 +1,7 @@
 // CColorRange: an entry of CColorRanges: a colour range address (location in the high nibble,
 // range 0-6 in the low nibble) and the colour (gradient index) given to it.
 //
-// TEMPORARY stand-in: a later issue (the effect work) owns this record.
+// TEMPORARY stand-in (a later issue: colour lists owns this record).
 #pragma once
 
 #include "PlTypes.h"

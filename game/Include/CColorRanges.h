@@ -1,7 +1,7 @@
 // CColorRanges: the colours that effects give to a creature's colour ranges during a statistics
 // pass.
 //
-// TEMPORARY stand-in: a later issue (the effect work) grows it. It keeps what the statistics record
+// TEMPORARY stand-in (a later issue: colour lists grows it). It keeps what the statistics record
 // uses: the owned entries (CColorRange*), emptied by ClearAll and the destructor, copied by
 // assignment, and the look-up of GetColorRangeValue.
 #pragma once

@@ -1,6 +1,6 @@
 // CContingencyList: a creature's stored contingencies (spells cast when a condition comes true).
 //
-// TEMPORARY stand-in: a later issue (the AI work) replaces it with the real list, its element type
+// TEMPORARY stand-in: the script-actions issue replaces it with the real list, its element type
 // and the operations that fill it. Until then nothing can put an entry into it, so ClearAll and
 // assignment only have to keep it empty; the statistics record already calls them where the real
 // list needs them.

@@ -1,7 +1,8 @@
 // CGameAIBase: the scripted-object base of creatures, doors, containers and triggers, between
 // CGameObject and CGameSprite.
 //
-// TEMPORARY stand-in: the AI base issue replaces it. It keeps the two intakes the game records
+// TEMPORARY stand-in: the scripts-and-dialogs issue replaces it (AddItemToInventory: the
+// script-actions issue). It keeps the two intakes the game records
 // use, each recorded for tests:
 // - AddEffect: the object owns the effect from then on; this base records the call (with a copy
 //   of the effect's block) and deletes the effect. A creature files it in a list of its own.
@@ -80,13 +81,13 @@ protected:
     // ---- visibility ----
 public:
     // The 16-byte sight terrain table (codes 0, 10 and 13 block sight); a test may set another.
-    // TEMPORARY (replaced by issue 23): creatures answer their own sight table.
+    // TEMPORARY (the scripts-and-dialogs issue): creatures answer their own sight table.
     virtual const BYTE* GetVisibleTerrainTable() { return m_visibleTerrainTableStandIn; }
     BYTE m_visibleTerrainTableStandIn[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5 };
     // ---- end visibility ----
 
     // ---- actions ----
-    // TEMPORARY (replaced by a later issue: AI base and actions): the current action and the queue
+    // TEMPORARY (the scripts-and-dialogs issue): the current action and the queue
     // of actions waiting, without running them. The queue owns copies of the actions it is given.
     // Deletes every queued action (the current one stays).
     virtual void ClearActions(BOOL bSkipFlag);

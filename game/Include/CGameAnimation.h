@@ -1,8 +1,8 @@
 // CGameAnimation: a short-lived moving animation the creature code puts into an area (object type
 // CGameObject::TYPE_ANIMATION).
 //
-// TEMPORARY stand-in (replaced by issue 23): it keeps only its animation id, which the area's
-// ClearAir reads.
+// TEMPORARY stand-in (a later issue: bouncing and moving animation objects): it keeps only its
+// animation id, which the area's ClearAir reads.
 #pragma once
 
 #include "CGameObject.h"

@@ -433,7 +433,7 @@ public:
     void StartAmbientSound(CSound& sound, const CResRef& first, const CResRef& second, WORD volume, BOOL bDawnDusk);
     // ---- input members ----
     // ---- session piles ----
-    // TEMPORARY (replaced by a later issue: ground piles): the id of the ground pile (a container
+    // TEMPORARY (the area-objects issue: ground piles): the id of the ground pile (a container
     // of type 4 on the back list or waiting to join it) whose box holds pt, or -1.
     LONG GetPileAtPoint(const CPoint& pt);
     // Test control standing in for the drop into an area that is not loaded: queues a pending

@@ -2,7 +2,7 @@
 // script as its script of level 0 and keeps its id in m_iAreaAI; the tick runs its script every
 // second tick.
 //
-// TEMPORARY stand-in (replaced by a later issue: AI scripts and groups): the type code (0x61) and
+// TEMPORARY stand-in (the scripts-and-dialogs issue): the type code (0x61) and
 // the CGameAIBase script slots and counted ProcessAI.
 #pragma once
 

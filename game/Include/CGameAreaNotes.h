@@ -1,6 +1,6 @@
 // CGameAreaNotes: an area's map notes.
 //
-// TEMPORARY stand-in (replaced by a later issue, with the map notes): it keeps the 52-byte note
+// TEMPORARY stand-in (a later issue: map notes): it keeps the 52-byte note
 // records of the area record and hands them back to the writer unchanged.
 #pragma once
 

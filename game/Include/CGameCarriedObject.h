@@ -4,10 +4,11 @@
 // record's shared vertex table, its items and its effect data, handed back to the area's writer
 // unchanged.
 //
-// TEMPORARY stand-in (replaced by a later issue, with each object kind): the object registers in
-// the game's object table, joins the list of the area that its kind names, answers CompressTime
-// TRUE for any step, and writes back what it read. A vertex or item list that leaves the record's
-// table is dropped (count 0), as the real objects do.
+// TEMPORARY stand-in (the area-objects issue, with each object kind; ambient sounds, static
+// animations and map notes: a later issue; projectiles: the effects-and-projectiles issue): the
+// object registers in the game's object table, joins the list of the area that its kind names,
+// answers CompressTime TRUE for any step, and writes back what it read. A vertex or item list that
+// leaves the record's table is dropped (count 0), as the real objects do.
 #pragma once
 
 #include <vector>

@@ -1,7 +1,7 @@
 // CGameContainer: a container of the area: its 192-byte record, its outline and its items (20-byte
 // records out of the area record's shared item table).
 //
-// TEMPORARY stand-in (replaced by a later issue): it carries its part of the area record (see
+// TEMPORARY stand-in (the area-objects issue): it carries its part of the area record (see
 // CGameCarriedObject) and joins the area's back list at (0, 0). An item range that leaves the
 // record's item table is dropped.
 #pragma once
@@ -32,7 +32,7 @@ public:
     DWORD GetItemCount() const { return static_cast<DWORD>(m_items.size() / AREA_FILE_ITEM_SIZE); }
 
     // ---- ground piles (session) ----
-    // TEMPORARY (replaced by a later issue: containers and ground piles): the ground piles the game
+    // TEMPORARY (the area-objects issue: containers and ground piles): the ground piles the game
     // object builds when an area with pending piles loads.
     // A new pile (type 4) from a pending record, with its items and outline, standing at the
     // record's position on pArea's back list.

@@ -1,9 +1,9 @@
 // CGameDialog: a running conversation.
 //
-// TEMPORARY stand-in (replaced by issue 23): it records SetReplySelection, Reset and LoadDialog
-// in CStandInLog ("CGameDialog::SetReplySelection <item data>", "CGameDialog::Reset",
-// "CGameDialog::LoadDialog <dialog> <id 1> <id 2> <last>"). TEMPORARY (replaced by a later issue:
-// AI scripting and dialog): LoadDialog neither demands nor parses the dialog.
+// TEMPORARY stand-in (the scripts-and-dialogs issue): it records SetReplySelection, Reset and
+// LoadDialog in CStandInLog ("CGameDialog::SetReplySelection <item data>", "CGameDialog::Reset",
+// "CGameDialog::LoadDialog <dialog> <id 1> <id 2> <last>").
+// TEMPORARY (the scripts-and-dialogs issue): LoadDialog neither demands nor parses the dialog.
 #pragma once
 
 #include "CResRef.h"

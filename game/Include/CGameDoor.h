@@ -1,6 +1,6 @@
 // CGameDoor: a door of the area (its 200-byte record and four vertex lists: open and closed outlines, open and closed cells).
 //
-// TEMPORARY stand-in (replaced by a later issue): it carries its part of the area record (see
+// TEMPORARY stand-in (the area-objects issue): it carries its part of the area record (see
 // CGameCarriedObject) and joins the area's front list at (0, 0).
 #pragma once
 

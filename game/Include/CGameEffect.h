@@ -2,7 +2,7 @@
 // projectile or an immunity list; ITEM_EFFECT, the 48-byte item-effect record from which effects
 // are made; CGameEffectBase, the 264-byte saved effect block every effect carries.
 //
-// TEMPORARY stand-in: a later issue (the effect system) replaces it with the real effect base
+// TEMPORARY stand-in: the effects-and-projectiles issue replaces it with the real effect base
 // class and its opcode classes. It keeps:
 // - the two record forms with their named fields, their byte readers and writers and the
 //   conversion from the item-effect record to the block;

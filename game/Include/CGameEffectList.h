@@ -1,7 +1,7 @@
 // CGameEffectList: the ordered list of effects that act on a creature (its timed list and its
 // equipment list). The list owns its effects and deletes them when they leave it or when it goes.
 //
-// TEMPORARY stand-in: a later issue (the effect system) replaces it with the real list (timing
+// TEMPORARY stand-in: the effects-and-projectiles issue replaces it with the real list (timing
 // passes, protected positions, marshalling). It keeps the two removals the game records use:
 // RemoveEffect (the first equal effect) and RemoveAllEffects (every effect), each counted for
 // tests, and RemoveAllOfType (every effect of one opcode).
@@ -41,7 +41,7 @@ public:
     void ClearAll();
 
     // ---- creature file ----
-    // TEMPORARY (a later issue: the effect system's list): the creature file's effect section.
+    // TEMPORARY (the effects-and-projectiles issue): the creature file's effect section.
     // Unmarshal appends one effect per whole record of pData: 264-byte saved blocks with bV2
     // (CGameEffect::CreateFromRecord), else 48-byte item-effect records (CGameEffect::CreateEffect
     // with no source point, source id or target); a record of an id the factory refuses is

@@ -2,7 +2,7 @@
 // a game up, gives it the game script as its script of level 0 and keeps its id; the object table
 // deletes it with the game.
 //
-// TEMPORARY stand-in (replaced by a later issue: AI scripting): the type code (0x71) and
+// TEMPORARY stand-in (the scripts-and-dialogs issue): the type code (0x71) and
 // CGameAIBase's script slots (SetScript deletes the script it replaces).
 #pragma once
 

@@ -1,6 +1,6 @@
 // CGameJournal: the party's journal, one list of entries for each of the 11 chapters (0-10).
 //
-// TEMPORARY stand-in (replaced by a later issue: the journal): it keeps the entries with the fields
+// TEMPORARY stand-in (the session-completion issue): it keeps the entries with the fields
 // of their saved form and what the game record needs of them (Clear, GetEntryCount, Marshal,
 // Unmarshal). Unmarshal appends each entry to its chapter in the given order and does not sort.
 //

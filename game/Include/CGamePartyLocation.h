@@ -6,8 +6,8 @@
 //   8  2  x (SHORT)
 //  10  2  y (SHORT)
 //
-// TEMPORARY stand-in (replaced by a later issue: party locations, which stores and restores the
-// places): only the entry and its bytes.
+// TEMPORARY stand-in (the session-completion issue: party locations, which stores and restores
+// the places): only the entry and its bytes.
 #pragma once
 
 #include "PlTypes.h"

@@ -1,7 +1,7 @@
 // CGamePermission: the eight permissions of a player (0-7; 6 allows a rest).
 //
-// TEMPORARY stand-in (replaced by a later issue: network sessions): eight flags, all granted at
-// construction; the session code that sends them with the settings comes later.
+// TEMPORARY stand-in (the messages-and-network issue, then the area-objects issue): eight flags,
+// all granted at construction; the session code that sends them with the settings comes later.
 #pragma once
 
 #include "PlTypes.h"

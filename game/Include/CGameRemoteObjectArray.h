@@ -1,6 +1,6 @@
 // CGameRemoteObjectArray: the map from a remote machine's object ids to local ones.
 //
-// TEMPORARY stand-in (replaced by a later issue: network sessions): it keeps its bucket count
+// TEMPORARY stand-in (the messages-and-network issue, then the area-objects issue): it keeps its bucket count
 // and records the two hand-overs of control in CStandInLog
 // ("CGameRemoteObjectArray::ChangeControlOnLoadArea <area>",
 // "CGameRemoteObjectArray::ChangeControlOnLoadGame").

@@ -1,6 +1,6 @@
 // CGameSound: an ambient sound (its 212-byte record; the first 32 bytes are its name).
 //
-// TEMPORARY stand-in (replaced by a later issue): it carries its part of the area record (see
+// TEMPORARY stand-in (a later issue: ambient sounds): it carries its part of the area record (see
 // CGameCarriedObject) and joins the area's back list at (0, 0).
 #pragma once
 

@@ -1,6 +1,6 @@
 // CGameSpawning: a spawn point (its 200-byte record; the first 32 bytes are its name).
 //
-// TEMPORARY stand-in (replaced by a later issue): it carries its part of the area record (see
+// TEMPORARY stand-in (the area-objects issue): it carries its part of the area record (see
 // CGameCarriedObject) and joins the area's back list at (0, 0).
 #pragma once
 

@@ -162,8 +162,12 @@ public:
     // Stores the creature file's resref; its first character goes to m_cFirstResRefChar unless '*'.
     void SetResRef(const CResRef& resRef);
     const CResRef& GetResRef() const { return m_resRef; }
-    // Enters an area at an explicit position (another machine adds the creature).
-    CGameSprite* PlaceInArea(CGameArea* pArea, LONG x, LONG y, LONG z, BYTE listType, LONG listPos, BYTE flag);
+    // Enters an area at an explicit position (another machine adds the creature). The caller has
+    // put the creature into the area's vertical list of listType itself: listPos is its node there
+    // (null while it has none), kept as the creature's list position so that leaving the area takes
+    // it out again.
+    CGameSprite* PlaceInArea(
+        CGameArea* pArea, LONG x, LONG y, LONG z, BYTE listType, POSITION listPos, BYTE flag);
     // The look of the state word (dead, sleeping, flame, stone and frozen death).
     void ApplyInitialStateLook();
     // Blood type 7: a particle cloud; any other type: the sprite effect of that type.
@@ -194,7 +198,8 @@ public:
     void SetMemorizationInnate(INT nLevel, WORD nSlots, WORD nSlotsAfterEffects);
 
     // ---- behaviour stand-ins ----
-    // TEMPORARY (issues 16 and 17: creature behaviour and action handlers).
+    // TEMPORARY (the creature-behaviour issue; JumpToPoint and SelectWeaponAbility: a later issue:
+    // creature action handlers; SetAllAITypes: the effects-and-projectiles issue).
     // Dead bit of the statistics in use clear.
     BOOL IsAlive();
     // A party member this machine controls (or any creature with the controllable override).
@@ -474,9 +479,9 @@ private:
 
 public:
     // ---- kept from earlier issues ----
-    // TEMPORARY (a later issue: party-member save record, area creature record, selection, time
-    // compression, the party's portraits and quick-slot buttons). Each lives in a file named for
-    // what it does.
+    // TEMPORARY (the creature-completion issue: party record,
+    // area creature record, selection, time compression and quick-slot buttons; the portraits: a
+    // later issue: portrait and area-map marks). Each lives in a file named for what it does.
     // The sound channel of the creature's voice: party position + 7 for a party member, 13 else.
     INT GetSoundChannel() const { return m_nPartyPosition >= 0 ? m_nPartyPosition + 7 : 13; }
     // Follows the game object's portrait number (-1 outside the party).
@@ -590,10 +595,10 @@ public:
     static CCreatureFileKnownSpell* NewKnownSpell(const CResRef& name, WORD nLevel, WORD nKind);
     // The talk-table text of the name reference, as UpdateNameText left it.
     CString m_sNameText;
-    // TEMPORARY (until the object specifier keeps them): the five object-specifier bytes of the
-    // creature file's identity.
+    // TEMPORARY (the scripts-and-dialogs issue, whose object specifier keeps them): the five
+    // object-specifier bytes of the creature file's identity.
     BYTE m_aSpecifiers[5] = { 0, 0, 0, 0, 0 };
-    // TEMPORARY (a later issue: the portraits' own accessor of the kept header): a copy of the
+    // TEMPORARY (a later issue: portrait and area-map marks): a copy of the
     // data last read, which the game object's portrait code still reads.
     std::vector<BYTE> m_aCreatureData;
     // ---- end owner File ----
@@ -627,10 +632,11 @@ public:
     // Tells the peers of the new creature unless the game is loading, moving a creature or
     // applying a character slot.
     void AnnounceEntry();
-    // TEMPORARY (a later issue: sighting by the party): a tracked party member that sees the
+    // TEMPORARY (the creature-completion issue: sighting by the party): a tracked party member that sees the
     // creature renews its sighting countdown (32); nothing is counted, paused or triggered.
     void CheckSeenByParty();
-    // TEMPORARY (a later issue: creature state queries): every creature is processed, in phase 0.
+    // TEMPORARY (the creature-completion issue: creature state queries): every creature is
+    // processed, in phase 0.
     BOOL IsProcessed(BOOL bActive, DWORD nFrameCount) override;
     // The damage flash's colour at phase p (the frame counter mod 20), 0x00BBGGRR.
     static COLORREF DamageFlashColor(DWORD p);
@@ -733,8 +739,8 @@ public:
     BOOL PushBlockers(const CPoint& fromCell, const CPoint& toCell);
     // Whether the cell lies in the creature's footprint at its cell.
     BOOL OccupiesCell(const CPoint& cell);
-    // TEMPORARY (a later issue: creature sound channels, terrain sound and overlay upkeep): the
-    // footstep sound of the terrain under the creature goes to the first walking sound; the
+    // TEMPORARY (the creature-completion issue: sound channels, terrain sound and overlay upkeep):
+    // the footstep sound of the terrain under the creature goes to the first walking sound; the
     // footstep count restarts.
     void UpdateTerrainSound();
 

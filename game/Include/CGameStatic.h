@@ -1,6 +1,6 @@
 // CGameStatic: a static animation (its 76-byte record).
 //
-// TEMPORARY stand-in (replaced by a later issue): it carries its part of the area record (see
+// TEMPORARY stand-in (a later issue: static animations): it carries its part of the area record (see
 // CGameCarriedObject) and joins the area's front list at (0, 0).
 #pragma once
 

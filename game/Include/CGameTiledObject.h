@@ -1,7 +1,7 @@
 // CGameTiledObject: a tiled object (its 104-byte record and its two cell lists); it is also kept on the area's
 // m_lTiledObjects, from which the writer takes it.
 //
-// TEMPORARY stand-in (replaced by a later issue): it carries its part of the area record (see
+// TEMPORARY stand-in (the area-objects issue): it carries its part of the area record (see
 // CGameCarriedObject) and joins the area's front list at (0, 0).
 #pragma once
 

@@ -1,6 +1,6 @@
 // CGameTrigger: a trigger region (its 196-byte record and its outline).
 //
-// TEMPORARY stand-in (replaced by a later issue): it carries its part of the area record (see
+// TEMPORARY stand-in (the area-objects issue): it carries its part of the area record (see
 // CGameCarriedObject) and joins the area's back list at (0, 0).
 #pragma once
 

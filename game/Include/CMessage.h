@@ -1,6 +1,6 @@
 // CMessage: a game message, queued by CMessageHandler::AddMessage, which owns it from then on.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): a message holds its caller and
+// TEMPORARY stand-in (the messages-and-network issue): a message holds its caller and
 // target ids, its message type ('C' for game messages) and subtype; subclasses hold their own
 // arguments. Outside a session the queue runs each message once, at the start of the next update,
 // on its target taken with exclusive access (Run); a message class without a Run of its own is

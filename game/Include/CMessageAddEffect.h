@@ -1,7 +1,7 @@
 // CMessageAddEffect: gives an effect to the target object (message 'C', subtype 1). The message
 // owns the effect until it runs.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments and
+// TEMPORARY stand-in (the messages-and-network issue): it holds its arguments and
 // deletes the effect it still owns; it does not run.
 #pragma once
 

@@ -2,7 +2,7 @@
 // 'C', subtype 97, to the other machines only); caller and target are the area's script object.
 // Its run calls CGameArea::SetSong(3, 3, FALSE) of the target's area.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments and does
+// TEMPORARY stand-in (a later issue: message families): it holds its arguments and does
 // not run.
 #pragma once
 

@@ -3,7 +3,7 @@
 // COmnGame::AddReputation(change, FALSE) with the message layer's re-entry flag set, so the change
 // is not sent back.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments; it does
+// TEMPORARY stand-in (a later issue: message families): it holds its arguments; it does
 // not run.
 #pragma once
 

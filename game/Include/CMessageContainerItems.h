@@ -2,8 +2,8 @@
 // 'C', subtype 13, to all machines); caller and target are the container's id. It carries the
 // number of item slots at the time it was made.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments and does
-// not run.
+// TEMPORARY stand-in (a later issue: message families; the area-objects issue runs it): it holds
+// its arguments and does not run.
 #pragma once
 
 #include "CMessage.h"

@@ -1,7 +1,7 @@
 // CMessageDisplayFeedbackRef: a feedback line by talk-table reference (message 'C', subtype 70),
 // shown only on the machine that controls its target.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments; it does
+// TEMPORARY stand-in (a later issue: message families): it holds its arguments; it does
 // not run.
 #pragma once
 

@@ -1,8 +1,8 @@
 // CMessageDisplayText: a line of the world screen's message window given as texts (message 'C',
 // subtype 16).
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments; it does
-// not run.
+// TEMPORARY stand-in (a later issue: message families; the creature-behaviour issue runs it): it
+// holds its arguments; it does not run.
 #pragma once
 
 #include "CMessage.h"

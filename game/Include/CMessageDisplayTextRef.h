@@ -2,8 +2,8 @@
 // references (message 'C', subtype 17), shown on every machine; with the sound flag the text's
 // sound plays.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments; it does
-// not run.
+// TEMPORARY stand-in (a later issue: message families; the creature-behaviour issue runs it): it
+// holds its arguments; it does not run.
 #pragma once
 
 #include "CMessage.h"

@@ -2,7 +2,7 @@
 // subtype 111, communication type 2). Its one field is the area's resource name, empty when the
 // sender stands in no area.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds the area name and does
+// TEMPORARY stand-in (a later issue: message families): it holds the area name and does
 // not run; nothing is explored.
 #pragma once
 

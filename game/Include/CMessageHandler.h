@@ -1,6 +1,6 @@
 // CMessageHandler: the queue of pending game messages.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it counts and records its two
+// TEMPORARY stand-in (the messages-and-network issue): it counts and records its two
 // per-update steps (with the application's frame counter at the call), answers the priority test
 // of arriving packets, and in its second step acts on the session layer's close request. Outside a
 // multiplayer session its first step runs, in order, the messages queued before it began, each on
@@ -55,8 +55,8 @@ public:
     // ---- end game session ----
 
     // The trace switch (LogMessages writes it): while it is 1 and the program log is enabled, the
-    // first step writes a trace of the messages it runs and sends. TEMPORARY (replaced by a later
-    // issue: game messages): the stand-in keeps the switch and writes no trace.
+    // first step writes a trace of the messages it runs and sends.
+    // TEMPORARY (the messages-and-network issue): the stand-in keeps the switch and writes no trace.
     std::atomic<LONG> m_nTraceMessages { 0 };
 
     std::atomic<DWORD> m_nAsynchronousUpdates;

@@ -1,7 +1,7 @@
 // CMessageMoveGlobal: moves a global creature into another area without the party (message 'C',
 // subtype 72, to the machine that controls it); it carries the area name and the point.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments and does
+// TEMPORARY stand-in (a later issue: message families): it holds its arguments and does
 // not run.
 #pragma once
 

@@ -2,8 +2,8 @@
 // subtype 31); with the feedback flag the gold feedback line is shown where it runs outside a
 // session or on the host.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments; it does
-// not run.
+// TEMPORARY stand-in (a later issue: message families; the character-generation issue runs it): it
+// holds its arguments; it does not run.
 #pragma once
 
 #include "CMessage.h"

@@ -1,8 +1,8 @@
 // CMessagePlaySoundSet: makes a creature say one line of its sound set on the machine that
 // controls it (message 'C', subtype 32); the body is the sound-set line and two flags.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments and does
-// not run.
+// TEMPORARY stand-in (a later issue: message families; the creature-behaviour issue runs it): it
+// holds its arguments and does not run.
 #pragma once
 
 #include "CMessage.h"

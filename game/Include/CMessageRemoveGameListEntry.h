@@ -2,7 +2,7 @@
 // (message 'C', subtype 81, to the other machines only; no caller, no target). Its run calls
 // COmnGame::RemoveFamiliarResRef(name, list set, list index) there.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments and does
+// TEMPORARY stand-in (a later issue: message families): it holds its arguments and does
 // not run.
 #pragma once
 

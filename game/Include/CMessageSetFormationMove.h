@@ -1,7 +1,7 @@
 // CMessageSetFormationMove: releases a party member that waits for the one before it to start
 // walking (message 'C', subtype 58).
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it is only recorded.
+// TEMPORARY stand-in (the messages-and-network issue): it is only recorded.
 #pragma once
 
 #include "CMessage.h"

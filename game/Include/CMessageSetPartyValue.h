@@ -1,7 +1,7 @@
 // CMessageSetPartyValue: sets a party member's happiness (message 'C', subtype 44), run on the
 // machine that controls the member.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it holds its arguments; it does
+// TEMPORARY stand-in (a later issue: message families): it holds its arguments; it does
 // not run.
 #pragma once
 

@@ -1,7 +1,8 @@
 // CMessageSetPortraitState: sets one look of a creature on every machine (message 'C', subtype
 // 67): kind 0 blur, 1 to 8 the overlays, shimmer and mirror images, 9 the shimmer of another state.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it is only recorded.
+// TEMPORARY stand-in (a later issue: message families; the creature-completion issue runs it): it
+// is only recorded.
 #pragma once
 
 #include "CMessage.h"

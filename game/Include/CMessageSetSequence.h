@@ -1,7 +1,7 @@
 // CMessageSetSequence: sets the animation sequence of a creature on the machine that controls it
 // (message 'C', subtype 50).
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it runs on the local queue only;
+// TEMPORARY stand-in (a later issue: message families): it runs on the local queue only;
 // the weapon-ability check of the attack kinds is not made.
 #pragma once
 

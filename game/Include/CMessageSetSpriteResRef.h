@@ -1,7 +1,7 @@
 // CMessageSetSpriteResRef: sets the name of the area a creature belongs to (message 'C', subtype
 // 115, to every machine).
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it runs on the local queue only.
+// TEMPORARY stand-in (a later issue: message families): it runs on the local queue only.
 #pragma once
 
 #include "CMessage.h"

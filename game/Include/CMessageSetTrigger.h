@@ -1,8 +1,8 @@
 // CMessageSetTrigger: adds a trigger to the pending triggers of the target (message 'C', subtype
 // 52, to the machine that controls it).
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it keeps the trigger's id and
-// numeric parameter and is only recorded.
+// TEMPORARY stand-in (a later issue: message families; the scripts-and-dialogs issue runs it): it
+// keeps the trigger's id and numeric parameter and is only recorded.
 #pragma once
 
 #include "CMessage.h"

@@ -2,7 +2,7 @@
 // 53). The scope is an area's name (that loaded area's variables), "GLOBAL" (the game's),
 // "LOCALS" (the target creature's own) or "MYAREA" (the variables of the target's area).
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it runs on the local queue only.
+// TEMPORARY stand-in (a later issue: message families): it runs on the local queue only.
 // A scope that names nothing loaded changes nothing; a missing variable is created with the value
 // (added to 0).
 #pragma once

@@ -1,7 +1,7 @@
 // CMessageSpriteUpdate: a snapshot of a creature for the other machines of a session (message
 // 'C', subtype 57).
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it keeps the creature's id and is
+// TEMPORARY stand-in (a later issue: message families): it keeps the creature's id and is
 // only recorded (no session is ever open for it).
 #pragma once
 

@@ -1,7 +1,7 @@
 // CMessageStopMoving: stops a creature's walk (message 'C', subtype 20): its path and search
 // request are cleared and it stands again (sequence 6).
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it runs on the local queue only.
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only.
 #pragma once
 
 #include "CMessage.h"

@@ -2,7 +2,7 @@
 // every machine of a session walks the same path. It copies the path and the name of the caller's
 // area when it is made.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it runs on the local queue only.
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only.
 // Run ignores a creature that is not in the named area or not on the start cell; otherwise the
 // creature takes a copy of the path (CGameSprite::SetPath), the path index and its terrain sound.
 #pragma once

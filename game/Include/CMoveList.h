@@ -1,8 +1,8 @@
 // CMoveList: objects waiting to enter an area (object id, area name, point).
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): it keeps its entries and frees
-// them on Clear and destruction; ToEffects and ClearSaveFlags are recorded in CStandInLog
-// ("CMoveList::ToEffects <area>", "CMoveList::ClearSaveFlags").
+// TEMPORARY stand-in (a later issue: message families; the effects-and-projectiles issue grows it):
+// it keeps its entries and frees them on Clear and destruction; ToEffects and ClearSaveFlags are
+// recorded in CStandInLog ("CMoveList::ToEffects <area>", "CMoveList::ClearSaveFlags").
 #pragma once
 
 #include <vector>

@@ -7,7 +7,7 @@
 
 // The session settings of a multiplayer game.
 //
-// TEMPORARY stand-in (replaced by a later issue: network sessions). It keeps the settings the game
+// TEMPORARY stand-in (the messages-and-network issue). It keeps the settings the game
 // session reads and changes: the permissions of the session's default (slot -1) and of the six
 // player slots, the join-request, importing and restrict-store options, the character slots'
 // controlling player, status and ready flag, the start area, the host's player name and the

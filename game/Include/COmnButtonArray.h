@@ -1,11 +1,11 @@
 // COmnButtonArray: the world screen's action bar, a member of the game object.
 //
-// TEMPORARY stand-in (replaced by a later issue: the action bar): the twelve buttons' actions and draws are recorded in
-// CStandInLog ("COmnButtonArray::OnLButtonPressed <n>", "COmnButtonArray::OnRButtonPressed <n>",
-// "COmnButtonArray::RenderButton <x> <y> <pressed> <n>", "COmnButtonArray::RenderIcon <x> <y>
-// <pressed> <n>"); the draws answer m_nRenderResult and m_nIconResult, and each button keeps the
-// style flag the button control copies. It keeps the bar's state, saved state and pending button
-// type for the area's pointer.
+// TEMPORARY stand-in (the world-screen-completion issue: the action bar): the twelve buttons'
+// actions and draws are recorded in CStandInLog ("COmnButtonArray::OnLButtonPressed <n>",
+// "COmnButtonArray::OnRButtonPressed <n>", "COmnButtonArray::RenderButton <x> <y> <pressed> <n>",
+// "COmnButtonArray::RenderIcon <x> <y> <pressed> <n>"); the draws answer m_nRenderResult and
+// m_nIconResult, and each button keeps the style flag the button control copies. It keeps the bar's
+// state, saved state and pending button type for the area's pointer.
 #pragma once
 
 #include "CStandInLog.h"

@@ -288,10 +288,12 @@ public:
     CString m_sLoadAreaPartyLevel;
     // Rounds the last resource wait of LoadArea ran.
     INT m_nLoadAreaWaitRounds = 0;
-    // The resource wait of LoadArea (step 23): runs until the requests queued beyond nBase are
-    // served or 100 rounds have run; with bAdvance the progress record takes its 5,000,000 units
-    // in proportion to the requests served.
-    void WaitForAreaResources(INT nBase, BOOL bAdvance);
+    // The resource wait of LoadArea (step 23). aWaiting holds the number of requests that waited
+    // in each priority list (0, 1, 2) before the load: that many of the oldest of each list are
+    // set to priority 0, and the wait runs until the requests queued beyond their sum are served
+    // or 100 rounds have run; with bAdvance the progress record takes its 5,000,000 units in
+    // proportion to the requests served.
+    void WaitForAreaResources(const INT (&aWaiting)[3], BOOL bAdvance);
     // Every sleep of LoadArea goes through this hook (milliseconds); tests count instead of
     // sleeping.
     static void (*s_pfnLoadAreaSleep)(DWORD nMilliseconds);
@@ -353,7 +355,8 @@ public:
     // New game and load: the temporary folder registered as a search folder whose files the
     // resource manager knows (scanned, or the key file read again when it was still listed).
     void RegisterTempFolder();
-    // Links to services later issues build (COmnGame_SavesLinks.cpp, TEMPORARY): the world
+    // Links to services later issues build (COmnGame_SavesLinks.cpp,
+    // TEMPORARY (the world-screen-completion issue and the others that file names)): the world
     // screen's opening of a save's multiplayer synchronisation and its signal wait, the
     // multiplayer screen's start flag and the load screen's expansion filter.
     void OpenSaveSynchronisation();
@@ -458,7 +461,7 @@ public:
     void FeedBack(WORD nFeedbackId, LONG nValue);
     // ---- end feedback lines ----
 
-    // ---- stand-ins of Parts outside this issue (TEMPORARY, replaced by later issues) ----
+    // ---- stand-ins (TEMPORARY: the session-completion issue) ----
     // 8.119 targeting (recorded: "COmnGame::ActOnPosition <x> <y>", "COmnGame::ActOnObject <id>");
     // TRUE when the action needs no more targets, from m_aActAnswers (TRUE once used up).
     BOOL ActOnPosition(const CPoint& pt);

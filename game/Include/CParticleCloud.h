@@ -1,6 +1,6 @@
 // CParticleCloud: a cloud of blood particles that a creature starts when it is hurt.
 //
-// TEMPORARY (a later issue: projectiles and visual effects): keeps its arguments; Update answers
+// TEMPORARY (the effects-and-projectiles issue): keeps its arguments; Update answers
 // FALSE and Render draws nothing.
 //
 // Threads: its creature's.

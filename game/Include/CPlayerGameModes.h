@@ -1,6 +1,6 @@
 // CPlayerGameModes: one game-mode word per player slot.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages): the six words and their reset;
+// TEMPORARY stand-in (a later issue: message families): the six words and their reset;
 // the messages that set them come later.
 #pragma once
 

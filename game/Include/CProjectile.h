@@ -1,9 +1,10 @@
 // CProjectile: a projectile in flight.
 //
-// TEMPORARY stand-in (replaced by a later issue, with the projectiles): only what the area record
-// needs. A projectile built from the area record keeps its 28-byte record and its effect data,
-// joins the area's front list at (0, 0), is stored in the area and writes both back unchanged
-// (the record's data offset and size rewritten by the area's writer).
+// TEMPORARY stand-in (the effects-and-projectiles issue; the area record's projectiles: a later
+// issue: the area-of-effect projectile): only what the area record needs. A projectile built from
+// the area record keeps its 28-byte record and its effect data, joins the area's front list at (0,
+// 0), is stored in the area and writes both back unchanged (the record's data offset and size
+// rewritten by the area's writer).
 #pragma once
 
 #include <vector>

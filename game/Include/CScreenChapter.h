@@ -1,6 +1,6 @@
 // CScreenChapter: The chapter screen.
 //
-// TEMPORARY stand-in (replaced by a later issue: the front-end screens): selects video mode 0 and, with
+// TEMPORARY stand-in (a later issue: chapter screen): selects video mode 0 and, with
 // logging on, writes one log line when activated. StopSoundSequence and StartChapter are recorded in
 // CStandInLog ("CScreenChapter::StartChapter <text>").
 #pragma once

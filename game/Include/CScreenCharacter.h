@@ -1,6 +1,6 @@
 // CScreenCharacter: the character record screen (engine 3).
 //
-// TEMPORARY stand-in: a later issue (the character screens) replaces it. It writes one log line
+// TEMPORARY stand-in (a later issue: character record screen). It writes one log line
 // when activated (with logging on) and keeps the byte the level-up rules write: the range of
 // level-up abilities the screen offers (1, with 0x10 and 0x20 or-ed in). Unlike the other
 // stand-in screens it selects no display mode when it is built: the rule code's tests build it on

@@ -1,6 +1,6 @@
 // CScreenCreateChar: The character generation screen.
 //
-// TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
+// TEMPORARY stand-in (the character-generation issue): selects video mode 0 and, with logging on,
 // writes one log line when activated.
 #pragma once
 

@@ -1,6 +1,6 @@
 // CScreenInventory: The inventory screen.
 //
-// TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
+// TEMPORARY stand-in (the character-generation issue): selects video mode 0 and, with logging on,
 // writes one log line when activated. ShowPauseWarning is recorded in CStandInLog.
 #pragma once
 

@@ -1,6 +1,6 @@
 // CScreenJournal: The journal screen.
 //
-// TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
+// TEMPORARY stand-in (a later issue: journal screen): selects video mode 0 and, with logging on,
 // writes one log line when activated. It keeps the chapter it shows.
 #pragma once
 

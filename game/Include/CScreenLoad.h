@@ -1,6 +1,6 @@
 // CScreenLoad: The load screen.
 //
-// TEMPORARY stand-in (replaced by a later issue: the front-end screens): selects video mode 0 and, with logging on,
+// TEMPORARY stand-in (the store-and-travel-screens issue): selects video mode 0 and, with logging on,
 // writes one log line when activated.
 #pragma once
 

@@ -1,6 +1,6 @@
 // CScreenMap: The area map screen.
 //
-// TEMPORARY stand-in (replaced by a later issue: the area-map screen): selects video mode 0 and, with logging on,
+// TEMPORARY stand-in (a later issue: area map): selects video mode 0 and, with logging on,
 // writes one log line when activated.
 #pragma once
 
@@ -19,7 +19,7 @@ public:
     void TimerAsynchronousUpdate() override;
 
     // ---- visibility ----
-    // TEMPORARY (replaced by a later issue: the area-map screen): the pending timed sight the next click on the area map
+    // TEMPORARY (a later issue: area map): the pending timed sight the next click on the area map
     // takes (caster -1: none).
     LONG m_nTimedSightCaster = -1;
     LONG m_nTimedSightDuration = 0;
@@ -28,7 +28,7 @@ public:
 };
 
 // ---- visibility ----
-// The area-map control (control 2 of panel 2 of the map screen). TEMPORARY (replaced by a later issue: the area-map screen):
+// The area-map control (control 2 of panel 2 of the map screen). TEMPORARY (a later issue: area map):
 // SetArea keeps the area; whether the area has a map picture is what a test sets.
 class CUIControlAreaMap : public CUIControlBase {
 public:

@@ -1,6 +1,6 @@
 // CScreenMovies: The movies screen.
 //
-// TEMPORARY stand-in (replaced by a later issue: the front-end screens): selects video mode 0 and, with logging on,
+// TEMPORARY stand-in (a later issue: options and movies screens): selects video mode 0 and, with logging on,
 // writes one log line when activated.
 #pragma once
 

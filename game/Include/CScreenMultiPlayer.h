@@ -1,6 +1,6 @@
 // CScreenMultiPlayer: The multiplayer lobby screen.
 //
-// TEMPORARY stand-in (replaced by a later issue: the front-end screens): selects video mode 0 and, with logging on,
+// TEMPORARY stand-in (the connection-and-lobby issue): selects video mode 0 and, with logging on,
 // writes one log line when activated. It keeps its panel mode and its two chat displays with
 // their line counts; UpdateMainPanel is recorded in CStandInLog.
 #pragma once

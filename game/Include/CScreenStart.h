@@ -1,6 +1,7 @@
 // CScreenStart: The start screen.
 //
-// TEMPORARY stand-in (replaced by a later issue: the front-end screens): the interface part of the start screen only. It loads
+// TEMPORARY stand-in (the store-and-travel-screens issue): the interface part of the start screen
+// only. It loads
 // the panels of "START" when the application initialises its screens (centred, or at double size,
 // with the application's four frame panels; every popup hidden, the notice behind the campaign
 // choice), passes the mouse and keys to its UI manager (Tab shows tooltips at once), counts
@@ -87,7 +88,8 @@ public:
     BOOL m_bCtrlKey = FALSE;
     CPtrList m_lPopups; // CUIPanel*, the manager's; the last one on top
 
-    // TEMPORARY (replaced by a later issue: the front-end screens): with "+newgame" on the
+    // TEMPORARY (the character-generation and store-and-travel-screens issues): with "+newgame"
+    // on the
     // command line, the first update starts the demo's new game (as N does) on the start area
     // (STARTARE), writes the area's dump to the log ("+newgame") and asks the path-search thread
     // for a walk of a stand-in creature from the area's first entry point to its second; a later
@@ -100,8 +102,8 @@ public:
     CString m_sNewGameFrom;
     CString m_sNewGameTo;
 
-    // TEMPORARY (replaced by a later issue: the front-end screens, with character generation and
-    // the load and save screens): the demo's way into a game. On the first tick the key map is
+    // TEMPORARY (the character-generation and store-and-travel-screens issues): the demo's way
+    // into a game. On the first tick the key map is
     // read and its "Quick Save" (entry 28) and "Quick Load" (entry 23) keys join N among the
     // screen's keys. N starts a new game with the demo characters DMHERO, DMMAGE, DMSCOUT and
     // DMBLADE in character slots 0 to 3; Quick Save (with its Ctrl flag) saves into the quick-save
@@ -120,9 +122,15 @@ public:
     void SelectWorldScreen();
     // Shows the demo's greeting line in the world screen's message window.
     void ShowWelcomeLine();
+    // Quick Save shows its success (text 10237) or the refusal's text in the world screen's
+    // message window, in green (red 63, green 255, blue 12). Quick Load from the world screen
+    // leaves it for the load and comes back through its activation.
     void QuickSave();
     void QuickLoad();
+    void ShowQuickSaveLine(STRREF strText);
     void LogGameStatus();
+    static constexpr STRREF STRREF_QUICK_SAVE_DONE = 10237;
+    static constexpr COLORREF QUICK_SAVE_TEXT_COLOR = 0x0CFF3F;
 
 private:
     // The logical screen width (halved at double size) is not 640: the frame panels are in use.

@@ -1,6 +1,6 @@
 // CScreenStore: The store screen.
 //
-// TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
+// TEMPORARY stand-in (the store-and-travel-screens issue): selects video mode 0 and, with logging on,
 // writes one log line when activated.
 #pragma once
 

@@ -1,6 +1,6 @@
 // CScreenWizSpell: The mage spell book.
 //
-// TEMPORARY stand-in (replaced by issue 23): selects video mode 0 and, with logging on,
+// TEMPORARY stand-in (a later issue: spell books): selects video mode 0 and, with logging on,
 // writes one log line when activated. It keeps the spell level shown (0 at construction); the
 // level buttons step it between 0 and 8.
 #pragma once

@@ -182,24 +182,23 @@ public:
     void SetPendingViewport(const RECT& rViewport, BOOL bRecenter);
     // The rectangle the area view occupies now or is about to occupy.
     RECT GetViewportRect();
-    // TEMPORARY (replaced by the clean-up Part of a later world-screen issue): the error popup's
+    // TEMPORARY (the world-screen-completion issue: the clean-up): the error popup's
     // close: clock started, pause cleared, input mode -1, the popup's controls off, id -1.
     void HideErrorPopup();
     // ---- end popups ----
 
-    // ---- TEMPORARY operations of later world-screen issues that these call ----
+    // ---- TEMPORARY operations that these call (the world-screen-completion issue) ----
     // Each records its call in CStandInLog ("CScreenWorld::<name> ...").
-    // The container panel's close (a later issue: containers); clears popup 8.
+    // The container panel's close; clears popup 8.
     void StopContainer();
-    // The party choice's close (a later issue: party choice); clears its popup.
+    // The party choice's close; clears its popup.
     void StopPartyChoice();
-    // Plays a movie from within the game (a later issue: movies): recorded, m_movieResRef set and
+    // Plays a movie from within the game: recorded, m_movieResRef set and
     // cleared at once.
     void PlayMovie(const CResRef& movie, INT n1, INT n2);
-    // Opens the store screen for a visit of the customer to the proprietor's store (a later
-    // issue: stores): recorded, "CScreenWorld::StartStore <proprietor> <customer> <store> <notify>
-    // <shared> <check permission>", each object type as its seven type bytes and instance id
-    // joined by dots.
+    // Opens the store screen for a visit of the customer to the proprietor's store: recorded,
+    // "CScreenWorld::StartStore <proprietor> <customer> <store> <notify> <shared> <check
+    // permission>", each object type as its seven type bytes and instance id joined by dots.
     void StartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store,
         BYTE bNotify, BYTE bShared, BYTE bCheckPermission);
 
@@ -214,7 +213,7 @@ public:
     void AddGold(LONG nAmount);
     // 0: the multiplayer lobby; 1: the chapter screen with CHPTXT1; other values: nothing.
     void CreateEngine(LONG nWhich);
-    // Carries the chat input line from one message panel to another (a later issue: chat input).
+    // Carries the chat input line from one message panel to another (recorded).
     void CopyChatEdit(DWORD nFromPanel, DWORD nToPanel);
     // Draws the area (NULL: the visible area) into the screen-shot rectangle of surface 0 of the
     // current video mode (COmnara::VIEWPORT_RECT_7), under the world lock: the stand-in fills it
@@ -222,9 +221,9 @@ public:
     // (recorded: "CScreenWorld::RenderAreaToSurface <area name>").
     void RenderAreaToSurface(CGameArea* pArea);
     static COLORREF GradientColor(LONG x, LONG y);
-    // A save of a session waits for the players' signals (a later issue: host sequences).
+    // A save of a session waits for the players' signals (host sequences).
     BYTE m_bSynchronising = 0;
-    // ---- end TEMPORARY operations ----
+    // ---- end TEMPORARY operations (the world-screen-completion issue) ----
 
     // ---- data model, in declaration order ----
     BOOL m_bPartyInAR4000 = FALSE;
@@ -378,7 +377,8 @@ public:
     // The viewport's scroll speed for a requested speed at the frame rate: nSpeed x frame rate /
     // 24, within 0..32767 (0 for a negative speed).
     static SHORT ScrollSpeed(SHORT nSpeed);
-    // TEMPORARY (replaced by the key-dispatch issue): with bit 1 of the input mode set, a key the
+    // TEMPORARY (the world-screen-completion issue: key dispatch):
+    // with bit 1 of the input mode set, a key the
     // control holding the keyboard capture takes goes no further; then the keys of normal play
     // only: the debug keys come on with the game's "Debug Mode" copy, Ctrl+Space opens or closes
     // the console line while the debug keys or "Cheats" are on, the arrows and the numpad
@@ -397,8 +397,9 @@ public:
     static void (*s_pfnTickSleep)(DWORD nMilliseconds);
 
 
-    // TEMPORARY stand-ins (replaced by the world-screen issues of party choice, comments and
-    // banter, area release, host sequences, dialog display, movies and speed adjustment): each
+    // TEMPORARY stand-ins (the world-screen-completion issue: party choice, area release, host
+    // sequences, movies, rest, death panel; UpdateSpeedAdjustment, UpdateBanter, UpdatePartyComments
+    // and UpdatePartySounds: a later issue: party comments, banter and speed adjustment): each
     // records its call in CStandInLog as "CScreenWorld::<name>" and does nothing else.
     void UpdateSpeedAdjustment();
     void StartPartyChoice();
@@ -417,8 +418,9 @@ public:
     void CheckSyncSignal();
     void ShowDeathPanel();
 
-    // TEMPORARY (replaced by later issues: the game object's and the areas' state the tick reads
-    // but that is not kept there yet): the time-freeze effect's state, a search folder marked for
+    // TEMPORARY (the world-screen-completion issue, with the issues that keep each in the game object
+    // or the areas): the game object's and the areas' state the tick reads but that is not kept
+    // there yet: the time-freeze effect's state, a search folder marked for
     // removal, pending party choices, the game's paused flag, the party's destination area, the
     // session's dialog-in-progress flag with its wait counter, and each area slot's release
     // countdown and portrait-hover record.
@@ -441,8 +443,9 @@ public:
         BOOL aHoverSet[12] = {};
     };
     STickGameState m_tickState;
-    // TEMPORARY (replaced by later issues: the session messages of pause and time, the dialog
-    // step, the delayed moves, the weather and the mixer's channel timers): recorded in
+    // TEMPORARY (a later issue: multiplayer session services, for the session messages of pause and
+    // time; the scripts-and-dialogs issue for the dialog step; the effects-and-projectiles issue for
+    // the delayed moves; a later issue: weather; a later issue: the mixer's channel timers): recorded in
     // CStandInLog with their arguments, doing nothing else.
     static void SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce);
     static void RequestPause(BYTE bPlayer, BYTE bPaused);
@@ -454,10 +457,11 @@ public:
     // ---- end tick, render and pause ----
 };
 
-// ---- TEMPORARY shims (Screen) ----
+// ---- TEMPORARY shims (Screen; the world-screen-completion and session-completion issues) ----
 
-// TEMPORARY (a later issue: the application's, the UI manager's and the game object's own
-// members that the world screen sets and reads): the application's in-game flag, the UI
+// TEMPORARY (the world-screen-completion issue: the application's, the UI manager's and the game
+// object's own members that the world screen sets and reads; the rest check and rest: the
+// session-completion issue): the application's in-game flag, the UI
 // manager's Shift and Ctrl states, and the game's rest check and rest
 // (CanRest answers bCanRest with nRestRefusal as reason; RestParty is recorded as
 // "COmnGame::RestParty <a> <b> <c> <d> <e>").
@@ -469,4 +473,4 @@ struct SScreenWorld_Shim {
     STRREF nRestRefusal = static_cast<STRREF>(-1);
 };
 extern SScreenWorld_Shim g_screenWorld_Shim;
-// ---- end TEMPORARY shims ----
+// ---- end TEMPORARY shims (the world-screen-completion and session-completion issues) ----

@@ -1,6 +1,6 @@
 // CScreenWorldMap: The world map (travel) screen.
 //
-// TEMPORARY stand-in (replaced by a later issue: the world-map screen): selects video mode 0 and, with logging on,
+// TEMPORARY stand-in (the store-and-travel-screens issue): selects video mode 0 and, with logging on,
 // writes one log line when activated. It keeps its chat-line count.
 #pragma once
 

@@ -1,6 +1,6 @@
 // CSwitchCDStatus: the disc-swap overlay, shown while the resource manager waits for a disc.
 //
-// TEMPORARY stand-in (replaced by a later issue: the disc-swap overlay): draws nothing; construction, destruction, InitLayout
+// TEMPORARY stand-in (a later issue: disc-swap overlay): draws nothing; construction, destruction, InitLayout
 // and Display are recorded in CStandInLog ("CSwitchCDStatus::Display 1 0 2 <name> 0").
 #pragma once
 

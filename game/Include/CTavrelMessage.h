@@ -1,6 +1,7 @@
 // CTavrelMessage: the session message layer.
 //
-// TEMPORARY stand-in (replaced by a later issue: game messages and network sessions): it holds the
+// TEMPORARY stand-in (the messages-and-network issue; its message families: a later issue:
+// multiplayer session services): it holds the
 // real chat history and the two flags that the session hooks set, records in CStandInLog what it
 // is asked to send, and answers the matchmaking queries with fixed texts that tests may change.
 //
@@ -72,7 +73,7 @@ public:
     void TimeSynchronize(DWORD nTime, BOOL bAdvanced);
     // ---- end world clock ----
     // ---- areas (area loading) ----
-    // TEMPORARY (replaced by a later issue: network sessions).
+    // TEMPORARY (a later issue: multiplayer session services).
     // Tells every player to load the area (recorded: "CTavrelMessage::SendLoadAreaNotice <area>
     // <type> <code>").
     void SendLoadAreaNotice(const CString& sArea, WORD nType, WORD nCode);
@@ -83,7 +84,7 @@ public:
     std::deque<BOOL> m_aDemandAnswers;
     // ---- end areas ----
     // ---- creatures entering areas ----
-    // TEMPORARY (replaced by a later issue: network sessions): tells every peer of a new local
+    // TEMPORARY (a later issue: multiplayer session services): tells every peer of a new local
     // object (message 'O','A') with its data (the creature's part of the object-add record).
     // Recorded ("CTavrelMessage::SendObjectAdd <id> <type> <size>"); the data stays the caller's.
     void SendObjectAdd(LONG id, BYTE nObjectType, const BYTE* pData, DWORD nSize);

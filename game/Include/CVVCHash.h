@@ -1,6 +1,6 @@
 // CVVCHash: draw flags per visual-effect animation name.
 //
-// TEMPORARY stand-in (replaced by a later issue: projectiles and visual effects): an empty table
+// TEMPORARY stand-in (a later issue: the projectile family and visual effects): an empty table
 // whose look-up answers 0 (no flags) for every name.
 #pragma once
 

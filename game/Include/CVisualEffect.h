@@ -1,7 +1,7 @@
 // CVisualEffect: a visual effect object in an area: a VEF, VVC or BAM resource drawn at a point,
 // possibly travelling to a target object and staying with it.
 //
-// TEMPORARY stand-in (replaced by a later issue: projectiles and visual effects): nothing is loaded
+// TEMPORARY stand-in (a later issue: the projectile family and visual effects): nothing is loaded
 // or drawn. CreateVisualEffect records its call and its answer in CStandInLog
 // ("CVisualEffect::CreateVisualEffect <resref> <area> <x> <y> <target id> <target x> <target y>
 // <argument> <follow> <speed> = <id>") and, when the name makes an effect, puts a new effect object into the

@@ -1,11 +1,11 @@
 // CWeather: the world screen's weather (rain, snow, fog, lightning and the ambient volume they
 // leave).
 //
-// TEMPORARY stand-in (replaced by a later issue, with the weather): the ambient volume it answers
-// is settable (100 while no weather runs); ResetWeather and OnAreaLoaded are recorded in
-// CStandInLog ("CWeather::ResetWeather <flag>", "CWeather::OnAreaLoaded <area>"). TEMPORARY
-// (replaced by a later issue, with the weather): SetWeather only records
-// ("CWeather::SetWeather <area> <game time> <type>").
+// TEMPORARY stand-in (a later issue: weather): the ambient volume it answers is settable (100 while
+// no weather runs); ResetWeather and OnAreaLoaded are recorded in CStandInLog
+// ("CWeather::ResetWeather <flag>", "CWeather::OnAreaLoaded <area>").
+// TEMPORARY (a later issue: weather; the world-screen-completion issue hands it to the viewport):
+// SetWeather only records ("CWeather::SetWeather <area> <game time> <type>").
 #pragma once
 
 #include "CResRef.h"

@@ -98,7 +98,7 @@
         }                                                                                                    \
     }
 
-// TEMPORARY (replaced by a later issue: the front-end screens): the chapter screen's picture button: no mouse buttons, control
+// TEMPORARY (a later issue: chapter screen): the chapter screen's picture button: no mouse buttons, control
 // flags 1, and the picture it shows (empty until the screen names one).
 class CUIControlButtonChapterPicture : public CUIControlButton {
 public:
@@ -109,7 +109,7 @@ public:
     CResRef m_cResPicture;
 };
 
-// TEMPORARY (replaced by a later issue: the front-end screens): a text field of the connection screen. Its kind (0 "Session
+// TEMPORARY (the connection-and-lobby issue): a text field of the connection screen. Its kind (0 "Session
 // Name", 1 "Session Password", 2 "Player Name", 3 "TCP/IP Address", 4 "Phone Number") names the
 // value of the ini section "Multiplayer" that the field shows.
 class CUIControlEditConnection : public CUIControlEdit {
@@ -121,7 +121,7 @@ public:
     LONG m_nKind;
 };
 
-// TEMPORARY (replaced by later world-screen issues: its clock, container, dialog and popup controls).
+// TEMPORARY (the world-screen-completion issue: its clock, container, dialog and popup controls).
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonWorldClock);
 UI_STANDIN_BUTTON(CUIControlButtonWorldContainerDone);
 UI_STANDIN_BUTTON(CUIControlButtonWorldContainerIcon);
@@ -135,7 +135,7 @@ UI_STANDIN_BUTTON(CUIControlButtonWorldPanel17Control1);
 UI_STANDIN_BUTTON(CUIControlButtonWorldPanel17Control2);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarWorldContainer);
 
-// TEMPORARY (replaced by a later issue: the front-end screens): the character record and chapter screens.
+// TEMPORARY (a later issue: character record screen; a later issue: chapter screen): those screens.
 UI_STANDIN_BUTTON(CUIControlButtonChapterDone);
 // CUIControlButtonChapterPicture: see below.
 UI_STANDIN_BUTTON(CUIControlButtonChapterReplay);
@@ -185,7 +185,8 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterPortraits);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
 
-// TEMPORARY (replaced by a later issue: the front-end screens): the character generation screen.
+// TEMPORARY (the character-generation issue; the rest: a later issue: character generation completion):
+// the character generation screen.
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenAbilityPlusMinus);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenAccept);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenBiographyClear);
@@ -229,7 +230,8 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenPanel21);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenPortraits);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenSounds);
 
-// TEMPORARY (replaced by a later issue: the front-end screens): the party screens (inventory, journal, area map, spell books).
+// TEMPORARY (the character-generation issue: inventory; later issues: inventory popups, journal, area
+// map, spell books): the party screens.
 UI_STANDIN_BUTTON(CUIControlButtonInventoryAbilityCancel);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonInventoryAbility);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryColorPart);
@@ -283,7 +285,8 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
 
-// TEMPORARY (replaced by a later issue: the front-end screens): the store and travel screens.
+// TEMPORARY (the store-and-travel-screens issue; a later issue: spell books and the remaining screen
+// controls): the store and travel screens.
 UI_STANDIN_BUTTON(CUIControlButtonStoreBag);
 UI_STANDIN_BUTTON(CUIControlButtonStoreBuySell2);
 UI_STANDIN_BUTTON(CUIControlButtonStoreBuySell3);
@@ -320,7 +323,8 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreIdentifyItems);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreSpells);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreStoreItems);
 
-// TEMPORARY (replaced by a later issue: the front-end screens): the front-end screens (start, movies, load, save, options).
+// TEMPORARY (the store-and-travel-screens issue: start, load, save; a later issue: options and movies
+// screens): the front-end screens.
 UI_STANDIN_BUTTON(CUIControlButtonLoadCancel);
 UI_STANDIN_BUTTON(CUIControlButtonLoadDelete);
 UI_STANDIN_BUTTON(CUIControlButtonLoadLoad);
@@ -356,7 +360,8 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarSaveGames);
 UI_STANDIN_SLIDER(CUIControlSliderOptions);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayMovies);
 
-// TEMPORARY (replaced by a later issue: the front-end screens): the multiplayer screens.
+// TEMPORARY (the connection-and-lobby issue; a later issue: multiplayer screens completion): the
+// multiplayer screens.
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionBaudRate);
 UI_STANDIN_BUTTON(CUIControlButtonConnectionCancel);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionComPort);

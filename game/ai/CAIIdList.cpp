@@ -1,5 +1,5 @@
-// CAIIdList: an identifier list (TEMPORARY stand-in, replaced by a later issue: holds the
-// resource, no parsing yet).
+// CAIIdList: an identifier list (TEMPORARY (the scripts-and-dialogs issue):
+// holds the resource, no parsing yet).
 #include "CAIIdList.h"
 
 CAIIdList::CAIIdList()

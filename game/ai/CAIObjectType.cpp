@@ -1,4 +1,4 @@
-// CAIObjectType: the script object specifier (TEMPORARY stand-in, replaced by a later issue).
+// CAIObjectType: the script object specifier (TEMPORARY (the scripts-and-dialogs issue)).
 #include "CAIObjectType.h"
 
 CAIObjectType::CAIObjectType()

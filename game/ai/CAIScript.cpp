@@ -1,4 +1,4 @@
-// CAIScript (TEMPORARY stand-in, replaced by a later issue; see the header).
+// CAIScript (TEMPORARY (the scripts-and-dialogs issue); see the header).
 #include "CAIScript.h"
 
 #include "CKeyTable.h"

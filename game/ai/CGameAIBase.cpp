@@ -1,5 +1,5 @@
-// CGameAIBase: the scripted-object base (TEMPORARY stand-in, replaced by the AI base issue; see
-// the header).
+// CGameAIBase: the scripted-object base (TEMPORARY (the scripts-and-dialogs issue);
+// see the header).
 #include "CGameAIBase.h"
 
 #include "CAIScript.h"

@@ -1,4 +1,4 @@
-// CGameAreaAIObject (TEMPORARY stand-in, replaced by a later issue; see the header).
+// CGameAreaAIObject (TEMPORARY (the scripts-and-dialogs issue); see the header).
 #include "CGameAreaAIObject.h"
 
 #include "COmnGame.h"

@@ -5,7 +5,7 @@
 // creature refuses such a file), except class digit 4 with race digits 0 to 6, the older
 // character layout.
 //
-// TEMPORARY (replaced by the issue of the older character layout and the monster families): the
+// TEMPORARY (the monster-animations-I and monster-animations-II issues): the
 // older layout and every other family get CStandInAnimation, which draws nothing.
 #include "CAnimationBase.h"
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-// TEMPORARY (a later issue: the monster families and the older character layout): a family that
+// TEMPORARY (the monster-animations-I and monster-animations-II issues): a family that
 // draws nothing and keeps the base defaults; it answers the three melee attacks with the attack
 // sequence and the sequences it cannot show with the ready one.
 class CStandInAnimation : public CAnimationBase {

@@ -468,8 +468,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     m_restMovieNight = o.m_restMovieNight;
     m_areaScript = o.m_script;
 
-    // 22. The object marker. TEMPORARY (replaced by issue 23 with the creature core's marker): the
-    // marker stand-in, registered in this area's game object.
+    // 22. The object marker, registered in this area's game object.
     {
         CObjectMarker* pMarker = new CObjectMarker(CObjectMarker::SUnregistered {});
         if (m_pGame != nullptr
@@ -641,7 +640,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         return new CGameContainer(this, r, pVertices, o.m_vertexCount, pItems, o.m_itemCount);
     });
 
-    // 34. The area script object. TEMPORARY (replaced by a later issue, with the AI scripts): the
+    // 34. The area script object. TEMPORARY (the scripts-and-dialogs issue): the
     // area-script stand-in, registered in this area's game object.
     {
         CGameAreaAIObject* pAreaAI = new CGameAreaAIObject(CGameAreaAIObject::SUnregistered {});

@@ -188,7 +188,7 @@ void CGameArea::AIUpdate()
     AIUpdateMusic();
 
     // Container announcements: the contents of containers go to the other machines once the
-    // area runs. TEMPORARY (replaced by a later issue: containers and game messages): the
+    // area runs. TEMPORARY (the area-objects issue: containers): the
     // container-items message does not exist yet, so the ids are only taken off the list.
     while (!m_lstAnnounceContents.IsEmpty() && m_nStartDelay == 0) {
         m_lstAnnounceContents.RemoveHead();
@@ -220,7 +220,7 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
         m_nFadeCounter--;
         m_cOmnara.FillViewPort(pVidMode, nSurface, m_fadeColour, 0);
     } else {
-        // TEMPORARY (replaced by a later issue: tiled objects): the tiled objects of
+        // TEMPORARY (the area-objects issue: tiled objects): the tiled objects of
         // m_lTiledObjects push their tiles into the viewport here.
         LONG nScrollState = m_nScrollState;
         const INT nKeyScroll = m_nKeyScrollDirection.exchange(0);

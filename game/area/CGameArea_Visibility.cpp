@@ -38,7 +38,7 @@ void CGameArea::AddTimedVisibility(CGameAIBase* pObject, CPoint pos, LONG durati
     if (pObject == nullptr) {
         return;
     }
-    // TEMPORARY (replaced by a later issue: multiplayer messages): in a session the controlling
+    // TEMPORARY (a later issue: message families): in a session the controlling
     // machine announces the point to the others with CMessageAreaCreatureUpdate; without the
     // network nothing is sent.
     CTimedVisibility* pRecord = new CTimedVisibility(

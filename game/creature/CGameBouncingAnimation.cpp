@@ -1,4 +1,5 @@
-// CGameBouncingAnimation: destruction (TEMPORARY, see the header).
+// CGameBouncingAnimation: destruction (TEMPORARY (a later issue: bouncing and moving animation
+// objects); see the header).
 #include "CGameBouncingAnimation.h"
 
 #include "CAnimationBase.h"

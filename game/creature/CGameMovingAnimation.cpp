@@ -1,4 +1,5 @@
-// CGameMovingAnimation: destruction (TEMPORARY, see the header).
+// CGameMovingAnimation: destruction (TEMPORARY (a later issue: bouncing and moving animation
+// objects); see the header).
 #include "CGameMovingAnimation.h"
 
 #include "CAnimationBase.h"

@@ -99,6 +99,12 @@ CGameSprite::CGameSprite(const BYTE* pCreature, LONG creatureSize, WORD bSpawned
         m_overlays[i].m_bActive = 0;
         m_overlays[i].m_cell.SetResRef(CResRef(OVERLAY_RESREFS[i]));
     }
+    // The web overlay is drawn in the colours of the range palette the game object keeps for it
+    // (shared, as every cell shares a palette it is given; the game object sets it up when a game
+    // starts, before any creature of that game exists).
+    if (pGame != nullptr && pGame->m_rangePalette54.m_nEntries > 0) {
+        m_overlays[NUM_OVERLAYS - 1].m_cell.SetPalette(pGame->m_rangePalette54);
+    }
 
     m_bSpawned = bSpawned;
     m_nExpiryTime = nExpiryTime;
@@ -141,6 +147,9 @@ CGameSprite::CGameSprite(const BYTE* pCreature, LONG creatureSize, WORD bSpawned
     SetSequence(6);
     ApplyInitialStateLook();
 
+    // TEMPORARY (the game-messages-and-network-sessions issue): in a session the creature is
+    // controlled here only when its controlling player is the local player; until sessions carry
+    // players every creature is controlled here.
     m_bLocalControl = TRUE;
     m_baseStats.m_flags &= ~0x80000000u;
     ApplyConHPBonus();
@@ -652,6 +661,8 @@ BOOL CGameSprite::Reinitialize(const BYTE* pCreature, LONG creatureSize)
     m_nLastSelectedWeapon = m_equipment.m_selectedWeapon;
     m_nLastSelectedWeaponAbility = m_equipment.m_selectedWeaponAbility;
     ApplyInitialStateLook();
+    // TEMPORARY (the game-messages-and-network-sessions issue): as in the constructor, the
+    // controlling player is not consulted yet.
     m_bLocalControl = TRUE;
     m_baseStats.m_flags &= ~0x80000000u;
     ApplyConHPBonus();
@@ -679,7 +690,7 @@ CGameSprite* CGameSprite::Copy(BOOL bItemsUndroppable, BOOL bKeepAllItems)
     pCopy->SetScript(7, nullptr);
     pCopy->m_dialog = CResRef();
     pCopy->m_secondDialog = CResRef();
-    // TEMPORARY (a later issue: party-member save record and area creature record): the party
+    // TEMPORARY (the creature-completion issue: party record and area creature record): the party
     // record or area creature entry is not carried over to the copy.
     if (!bKeepAllItems) {
         pCopy->m_baseStats.m_gold = 0;
@@ -707,7 +718,8 @@ CGameSprite* CGameSprite::Copy(BOOL bItemsUndroppable, BOOL bKeepAllItems)
     return pCopy;
 }
 
-CGameSprite* CGameSprite::PlaceInArea(CGameArea* pArea, LONG x, LONG y, LONG z, BYTE listType, LONG listPos, BYTE flag)
+CGameSprite* CGameSprite::PlaceInArea(
+    CGameArea* pArea, LONG x, LONG y, LONG z, BYTE listType, POSITION listPos, BYTE flag)
 {
     if (!IsValid()) {
         // A creature whose construction stopped never enters an area.
@@ -724,7 +736,7 @@ CGameSprite* CGameSprite::PlaceInArea(CGameArea* pArea, LONG x, LONG y, LONG z, 
     m_posZ = z;
     m_pArea = pArea;
     m_listType = listType;
-    (void)listPos;
+    m_posVertList = listPos;
     m_bInfravisionCounted = flag;
     if (pArea == nullptr) {
         return this;

@@ -304,8 +304,8 @@ void CGameSprite::AnnounceEntry()
         || g_pTavrelTessel->m_cTavrelMessage.m_bApplyingCharacterSlot) {
         return;
     }
-    // TEMPORARY (a later issue: the object-add record): the creature's part of the record is not
-    // built yet, so the announcement carries no data.
+    // TEMPORARY (the creature-completion issue: the object-add record): the creature's part of the
+    // record is not built yet, so the announcement carries no data.
     g_pTavrelTessel->m_cTavrelMessage.SendObjectAdd(m_id, TYPE_SPRITE, NULL, 0);
     if (SessionOpen() && IsControlledHere()) {
         Send(new CMessageSpriteUpdate(this, m_id, m_id));
@@ -320,10 +320,10 @@ void CGameSprite::RemoveFromArea()
     }
     COmnGame* pGame = Game();
     CGameArea* pArea = m_pArea;
-    // 3. TEMPORARY (a later issue: puppets, with the effects that make them): the statistics
+    // 3. TEMPORARY (a later issue: effect opcode classes, with the puppets they make): the statistics
     // carry no puppet link yet, so no master is told.
-    // 4. TEMPORARY (a later issue: visual effects): the attached visual-effect object is only
-    // forgotten.
+    // 4. TEMPORARY (the creature-completion issue: the attached effect): the attached visual-effect
+    // object is only forgotten.
     if (m_nVisualEffectId != CGameObjectArray::INVALID_INDEX) {
         m_bRefreshStats = TRUE;
         m_nVisualEffectId = CGameObjectArray::INVALID_INDEX;
@@ -520,7 +520,7 @@ void CGameSprite::ReleaseAreaCounters(BOOL bKeepAllegiance)
 
 void CGameSprite::CheckSeenByParty()
 {
-    // TEMPORARY (a later issue: sighting by the party): who sees the creature only renews its
+    // TEMPORARY (the creature-completion issue: sighting by the party): who sees the creature only renews its
     // sighting countdown; the enemy count, the automatic pause and the trigger come later.
     const SHORT SIGHT_COUNTDOWN = 32;
     if (m_pArea == NULL) {

@@ -1,5 +1,5 @@
-// CGameSprite: the creature's side of the area record, its time step and save check (TEMPORARY,
-// later issues: area creature record, time compression, action handlers).
+// CGameSprite: the creature's side of the area record, its time step and save check
+// (TEMPORARY (the creature-completion issue: area creature record, time compression, save check)).
 #include "CGameSprite.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
-// CGameSprite: the fillers of the quick-slot and action-bar buttons (TEMPORARY, a later issue:
-// quick slots and action-bar button data): each call is recorded; a button gets the slot, the
-// ability and the item's or spell's name.
+// CGameSprite: the fillers of the quick-slot and action-bar buttons
+// (TEMPORARY (the creature-completion issue: quick slots and action-bar button data)): each call is
+// recorded; a button gets the slot, the ability and the item's or spell's name.
 #include "CGameSprite.h"
 
 #include "CItem.h"

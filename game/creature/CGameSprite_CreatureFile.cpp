@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "C2DArray.h"
@@ -112,6 +113,61 @@ DWORD LevelsOfKind(WORD nKind)
         return CGameSprite::INNATE_LEVELS;
     default:
         return 0;
+    }
+}
+
+// The order of a level's known spells: -1, 0 or 1 as a sorts before, with or after b.
+// TEMPORARY (the creature-completion issue: known and memorised spells): the lists are kept in the
+// order of the spells' resource names, not yet of their talk-table names.
+int CompareKnownSpells(const CResRef& a, const CResRef& b)
+{
+    const int n = memcmp(a.GetBuffer(), b.GetBuffer(), CResRef::SIZE);
+    return n < 0 ? -1 : n > 0 ? 1 : 0;
+}
+
+// A known spell read from a creature file on its way into its level's list.
+struct SReadKnownSpell {
+    CPtrList* pList;
+    CResRef name;
+    WORD nLevel;
+    WORD nKind;
+};
+
+// Puts spells read from a file, in file order, into their lists: the lists come out as
+// CGameSprite::AddKnownSpell called for each spell in turn leaves them, without its walk from the
+// head of the list for each spell (which costs the square of a level's spells, thousands of steps
+// for each creature of an area). AddKnownSpell puts a spell before the first one that does not
+// sort before it, unless that one has the same name: so of spells that sort alike, a later one
+// goes first, and one named like the one then first is refused. Each run of spells that sort
+// alike is therefore taken in file order, a spell named like the last one taken dropped, and
+// put into the list last taken first. The lists must start empty.
+void FillKnownSpells(std::vector<SReadKnownSpell>& aRead)
+{
+    std::stable_sort(aRead.begin(), aRead.end(), [](const SReadKnownSpell& a, const SReadKnownSpell& b) {
+        if (a.pList != b.pList) {
+            return std::less<const CPtrList*>()(a.pList, b.pList);
+        }
+        return CompareKnownSpells(a.name, b.name) < 0;
+    });
+    std::vector<const SReadKnownSpell*> aTaken;
+    size_t i = 0;
+    while (i < aRead.size()) {
+        size_t nEnd = i + 1;
+        while (nEnd < aRead.size() && aRead[nEnd].pList == aRead[i].pList
+            && CompareKnownSpells(aRead[nEnd].name, aRead[i].name) == 0) {
+            ++nEnd;
+        }
+        aTaken.clear();
+        for (size_t k = i; k < nEnd; ++k) {
+            if (aTaken.empty() || aTaken.back()->name != aRead[k].name) {
+                aTaken.push_back(&aRead[k]);
+            }
+        }
+        for (auto it = aTaken.rbegin(); it != aTaken.rend(); ++it) {
+            const SReadKnownSpell& r = **it;
+            r.pList->AddTail(CGameSprite::NewKnownSpell(r.name, r.nLevel, r.nKind));
+        }
+        i = nEnd;
     }
 }
 
@@ -262,7 +318,7 @@ CString FetchText(STRREF strref)
 BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facing)
 {
     if (pCreature == nullptr && creatureSize == 0) {
-        // TEMPORARY (until the tests that make creatures from no data give them creature-file
+        // TEMPORARY (the creature-completion issue, whose tests give every creature creature-file
         // bytes): no data at all reads as a blank creature file (zero header, no sections, every
         // slot empty).
         std::vector<BYTE> aBlank(CRE_HEADER_BYTES + SLOT_TABLE_SIZE, 0);
@@ -316,7 +372,7 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
         m_nTargetDirection = nFacing;
         pAnimation->ChangeDirection(nFacing);
     }
-    // TEMPORARY (see the header): the data the portrait code reads.
+    // TEMPORARY (a later issue: portrait and area-map marks): the data the portrait code reads.
     m_aCreatureData.assign(p, p + creatureSize);
 
     // 6: identity and script name.
@@ -334,25 +390,28 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
         m_typeAI.m_nGeneral = 3;
     }
 
-    // 7: known spells, in file order, each into its kind's list in name order.
+    // 7: known spells, in file order, each into its kind's list in name order (as
+    // AddKnownSpellPriest, AddKnownSpellMage and AddKnownSpellInnate would put them, which
+    // ClearCreatureData has emptied; the checks above have refused a bad kind or level).
     const DWORD nKnown = ReadUint32LE(p + CRE_KNOWN_COUNT);
     const DWORD nKnownAt = ReadUint32LE(p + CRE_KNOWN_OFFSET);
+    std::vector<SReadKnownSpell> aKnown;
+    aKnown.reserve(nKnown);
     for (DWORD i = 0; i < nKnown; i++) {
         const BYTE* r = p + nKnownAt + i * KNOWN_SIZE;
-        const CResRef name(r);
-        const WORD nLevel = ReadUint16LE(r + 8);
-        switch (ReadUint16LE(r + 10)) {
-        case KIND_PRIEST:
-            AddKnownSpellPriest(name, nLevel);
-            break;
-        case KIND_MAGE:
-            AddKnownSpellMage(name, nLevel);
-            break;
-        default:
-            AddKnownSpellInnate(name, nLevel);
-            break;
+        SReadKnownSpell read { nullptr, CResRef(r), ReadUint16LE(r + 8), ReadUint16LE(r + 10) };
+        if (read.nKind != KIND_PRIEST && read.nKind != KIND_MAGE) {
+            read.nKind = KIND_INNATE;
         }
+        if (read.name.IsEmpty() || read.nLevel >= LevelsOfKind(read.nKind)) {
+            continue;
+        }
+        read.pList = read.nKind == KIND_PRIEST ? &m_knownSpellsPriest[read.nLevel]
+            : read.nKind == KIND_MAGE          ? &m_knownSpellsMage[read.nLevel]
+                                               : &m_knownSpellsInnate[read.nLevel];
+        aKnown.push_back(read);
     }
+    FillKnownSpells(aKnown);
 
     // 8: memorisation records, a later one of the same kind and level replacing the earlier, and
     // each record's memorised spells.
@@ -812,8 +871,7 @@ BOOL CGameSprite::AddKnownSpell(CPtrList& list, const CResRef& name, WORD nLevel
     if (name.IsEmpty()) {
         return FALSE;
     }
-    // TEMPORARY (a later issue: known and memorised spells): the lists are kept in the order of
-    // the spells' resource names, not yet of their talk-table names.
+    // The order is CompareKnownSpells'; the creature file's reader fills the lists as this does.
     POSITION pos = list.GetHeadPosition();
     while (pos != nullptr) {
         const POSITION posAt = pos;
@@ -821,7 +879,7 @@ BOOL CGameSprite::AddKnownSpell(CPtrList& list, const CResRef& name, WORD nLevel
         if (pSpell->m_knownSpellId == name) {
             return FALSE;
         }
-        if (memcmp(name.GetBuffer(), pSpell->m_knownSpellId.GetBuffer(), CResRef::SIZE) <= 0) {
+        if (CompareKnownSpells(name, pSpell->m_knownSpellId) <= 0) {
             list.InsertBefore(posAt, NewKnownSpell(name, nLevel, nKind));
             return TRUE;
         }

@@ -1,5 +1,6 @@
 // CGameSprite: what the party code uses of a creature: its display name, its voice channel, the
-// reputation check and the caster level (TEMPORARY, later issues: sound channels, behaviour).
+// reputation check and the caster level (TEMPORARY (the creature-completion issue; the caster
+// level: a later issue: creature action handlers)).
 #include "CGameSprite.h"
 
 #include "COmnGame.h"

@@ -1,5 +1,5 @@
 // CGameSprite: the creature's side of the party-member save record and its selection
-// (TEMPORARY, a later issue: party-member save record mapping, selection).
+// (TEMPORARY (the creature-completion issue: party record and selection)).
 #include "CGameSprite.h"
 
 #include <algorithm>

@@ -62,7 +62,7 @@ BOOL IsDeathSequence()
 
 BOOL IsAutoBlurOff()
 {
-    // TEMPORARY (a later issue: the world screen's speed adjustment, whose frame-rate governor
+    // TEMPORARY (a later issue: automated speed adjustment, whose frame-rate governor
     // sets the game object's blur switch): the blur keeps its translucency.
     return FALSE;
 }
@@ -496,7 +496,7 @@ void CGameSprite::RenderOverlay(CVidMode* pVidMode, INT nSurface, CVidCell* pCel
 
 void CGameSprite::RenderSpriteEffect(CVidMode* pVidMode, INT /*nSurface*/, BYTE /*bDimmed*/, BYTE /*bDither*/)
 {
-    // TEMPORARY (a later issue: sprite visual effects): no sprite effect is drawn.
+    // TEMPORARY (the creature-completion issue: sprite effects): no sprite effect is drawn.
     TESSEL_ASSERT_MSG(pVidMode != NULL, "pVidMode != NULL");
 }
 

@@ -1,5 +1,5 @@
 // CGameSprite: the portrait drawing and the area name the game object's selection and portraits
-// use (TEMPORARY, a later issue: portrait and area-map marks).
+// use (TEMPORARY (a later issue: portrait and area-map marks)).
 #include "CGameSprite.h"
 
 #include "CGameArea.h"

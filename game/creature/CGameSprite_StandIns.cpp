@@ -1,6 +1,7 @@
-// CGameSprite: behaviour that later issues build in full (TEMPORARY, see the header's "behaviour
-// stand-ins" block): the state queries, the statistics refresh, the weapon choice, and recorders
-// of the creature services the creature core calls.
+// CGameSprite: behaviour that later issues build in full (TEMPORARY (the creature-behaviour,
+// effects-and-projectiles and creature-completion issues, a later issue: creature action handlers);
+// see the header's "behaviour stand-ins" block): the state queries, the statistics refresh, the
+// weapon choice, and recorders of the creature services the creature core calls.
 #include "CGameSprite.h"
 
 #include <algorithm>
@@ -12,10 +13,10 @@
 #include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 
-// TEMPORARY (issue 16: creature behaviour).
+// TEMPORARY (the creature-behaviour issue).
 BOOL CGameSprite::IsAlive() { return (GetActiveStats()->m_generalState & STATE_DEAD) == 0; }
 
-// TEMPORARY (issue 16: creature behaviour). No session is ever open and time never stops yet, so
+// TEMPORARY (the creature-behaviour issue). No session is ever open and time never stops yet, so
 // neither check applies. m_bControllable FALSE denies every order (tests of earlier issues).
 BOOL CGameSprite::IsControllable(BOOL /*bIgnoreOwner*/)
 {
@@ -34,7 +35,7 @@ BOOL CGameSprite::IsControllable(BOOL /*bIgnoreOwner*/)
     return TRUE;
 }
 
-// TEMPORARY (issue 17: action handlers).
+// TEMPORARY (a later issue: creature action handlers).
 void CGameSprite::JumpToPoint(const CPoint& pt, BOOL /*bCheckPermission*/)
 {
     CStandInLog::Add("CGameSprite::JumpToPoint %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(pt.x),
@@ -60,7 +61,7 @@ void CGameSprite::JumpToPoint(const CPoint& pt, BOOL /*bCheckPermission*/)
     }
 }
 
-// TEMPORARY (issue 17: action handlers).
+// TEMPORARY (a later issue: creature action handlers).
 void CGameSprite::SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2)
 {
     m_aSelectWeaponCalls.push_back(SSelectWeaponCall { nSlot, nAbility, b1, b2 });
@@ -68,7 +69,7 @@ void CGameSprite::SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2)
     m_equipment.m_selectedWeaponAbility = static_cast<BYTE>(nAbility);
 }
 
-// TEMPORARY (issue 18: the effect system's object types).
+// TEMPORARY (the effects-and-projectiles issue: the object types the effect system sets).
 void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent)
 {
     m_typeAI = type;
@@ -80,10 +81,10 @@ void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL 
     }
 }
 
-// TEMPORARY (issue 16: creature behaviour).
+// TEMPORARY (the creature-behaviour issue).
 void CGameSprite::ProcessAI() { UpdateEffectsAndStats(); }
 
-// TEMPORARY (issue 16: creature behaviour).
+// TEMPORARY (the creature-behaviour issue).
 void CGameSprite::UpdateEffectsAndStats()
 {
     m_nUpdateEffectsAndStatsCalls++;
@@ -99,8 +100,8 @@ void CGameSprite::UpdateEffectsAndStats()
     m_bStatsReady = TRUE;
 }
 
-// Recorders (TEMPORARY, later issues: 12.105 list moves and global creatures, 12.114 sound sets,
-// 12.115 sound channels and overlays, 13.106 the action bar, 12.118 sprite effects).
+// Recorders (TEMPORARY (the creature-completion issue: list moves, sound sets, sound channels and
+// overlays, the action bar, sprite effects; MakeLocal: a later issue: the scripted move start)).
 void CGameSprite::MakeLocal()
 {
     CStandInLog::Add("CGameSprite::MakeLocal %ld", static_cast<long>(m_id));
@@ -136,7 +137,8 @@ void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg
         static_cast<int>(nEffectType), static_cast<int>(nBloodType), static_cast<int>(nArg));
 }
 
-// TEMPORARY (issue 16: effect intake): recorded, then filed in list 1 (timed) or 2 (equipment).
+// TEMPORARY (the creature-behaviour issue: effect intake): recorded, then filed in list 1 (timed)
+// or 2 (equipment).
 void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate)
 {
     RecordAddEffect(pEffect, list, bFlag, bImmediate);
@@ -152,7 +154,7 @@ void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bI
     }
 }
 
-// TEMPORARY (a later issue: selection, hover and tooltip).
+// TEMPORARY (the creature-completion issue: selection, hover and tooltip).
 void CGameSprite::GetTooltip(CUIControlBase* pControl)
 {
     CStandInLog::Add("CGameSprite::GetTooltip %ld %ld", static_cast<long>(m_id),

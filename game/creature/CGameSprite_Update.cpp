@@ -111,7 +111,7 @@ void CGameSprite::AIUpdate()
     if (m_nTalkingTicks > 0) {
         m_nTalkingTicks--;
     }
-    // 8. Sprite updates. TEMPORARY (a later issue: multiplayer sprite-update state): the state
+    // 8. Sprite updates. TEMPORARY (the creature-completion issue: sprite-update state): the state
     // last sent is not kept yet, so a change of hit points does not force an update.
     if (m_bSpriteUpdatePending == 1) {
         if (m_bRefreshStats && bClockRuns && m_nSpriteUpdateWait < 15) {
@@ -304,7 +304,7 @@ BOOL CGameSprite::UpdateWhileClockRuns(DWORD nTime)
     if (m_nLocatorTicks > 0) {
         m_nLocatorTicks--;
     }
-    // 4.4 TEMPORARY (a later issue: spell bounce): the bounce list is kept in step but has nothing
+    // 4.4 TEMPORARY (the script-actions issue: spell bounce): the bounce list is kept in step but has nothing
     // to send back yet.
     if (m_nBounceListTimer < 1) {
         m_nBounceListTimer = 25;

@@ -190,7 +190,7 @@ BOOL CGameSprite::FootstepsAllowed()
     if (m_pArea != nullptr && pGame->GetOptions().m_bDisableFootStepsDuringCombat && m_pArea->m_nCombatCountdown >= 1) {
         return FALSE;
     }
-    // TEMPORARY (a later issue: the world screen's performance control): the game's automatic
+    // TEMPORARY (a later issue: automated speed adjustment): the game's automatic
     // footsteps flag is not kept yet; it counts as set, as it is on every tick of a machine that
     // keeps up with its frame rate.
     const BOOL bAutomaticFootsteps = TRUE;
@@ -801,11 +801,11 @@ void CGameSprite::UpdateSightWhileWalking()
     } else {
         PlaceSightCircle();
     }
-    // TEMPORARY (a later issue: the world screen's area-map marks): the party-moved mask of the
+    // TEMPORARY (a later issue: portrait and area-map marks): the party-moved mask of the
     // map marks is not kept yet, so a walking party member sets no bit there.
 }
 
-// TEMPORARY (a later issue: creature sound channels, terrain sound and overlay upkeep): the
+// TEMPORARY (the creature-completion issue: sound channels, terrain sound and overlay upkeep): the
 // terrain's footstep sound as the walking code needs it.
 void CGameSprite::UpdateTerrainSound()
 {

@@ -1,4 +1,4 @@
-// CParticleCloud: a blood cloud (TEMPORARY, see the header).
+// CParticleCloud: a blood cloud (TEMPORARY (the effects-and-projectiles issue); see the header).
 #include "CParticleCloud.h"
 
 CParticleCloud::CParticleCloud(

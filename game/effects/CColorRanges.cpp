@@ -1,5 +1,5 @@
-// CColorRanges: the colours given to colour ranges (TEMPORARY stand-in, replaced by a later issue;
-// see the header).
+// CColorRanges: the colours given to colour ranges (TEMPORARY (a later issue:
+// colour lists); see the header).
 #include "CColorRanges.h"
 
 #include "CColorRange.h"

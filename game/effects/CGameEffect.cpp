@@ -1,5 +1,5 @@
-// CGameEffect: an effect, its two record forms and the factory (TEMPORARY stand-in, replaced by a
-// later issue; see the header).
+// CGameEffect: an effect, its two record forms and the factory
+// (TEMPORARY (the effects-and-projectiles issue); see the header).
 #include "CGameEffect.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
-// CGameEffectList: a creature's effect list (TEMPORARY stand-in, replaced by a later issue; see
-// the header).
+// CGameEffectList: a creature's effect list (TEMPORARY (the effects-and-projectiles issue);
+// see the header).
 #include "CGameEffectList.h"
 
 #include "CGameEffect.h"

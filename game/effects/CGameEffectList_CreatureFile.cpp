@@ -1,5 +1,5 @@
-// CGameEffectList: the creature file's effect section (TEMPORARY stand-in, replaced by a later
-// issue: the effect system's list; see the header).
+// CGameEffectList: the creature file's effect section
+// (TEMPORARY (the effects-and-projectiles issue); see the header).
 #include "CGameEffectList.h"
 
 #include <vector>

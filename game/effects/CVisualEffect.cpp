@@ -1,5 +1,5 @@
-// CVisualEffect (TEMPORARY stand-in, replaced by a later issue: projectiles and visual effects;
-// see the header).
+// CVisualEffect (TEMPORARY (a later issue: the projectile family and visual effects); see the
+// header).
 #include "CVisualEffect.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-// CMessageAddEffect (TEMPORARY stand-in, replaced by a later issue; see the header).
+// CMessageAddEffect (TEMPORARY (the messages-and-network issue); see the header).
 #include "CMessageAddEffect.h"
 
 #include "CGameEffect.h"

@@ -1,5 +1,5 @@
-// CMessageHandler: TEMPORARY stand-in of the message queue (see the header); a later issue
-// replaces it.
+// CMessageHandler: TEMPORARY stand-in of the message queue (the messages-and-network issue; see
+// the header).
 #include "CMessageHandler.h"
 
 #include <thread>

@@ -1,4 +1,4 @@
-// CMessageSetSequence (TEMPORARY stand-in, replaced by a later issue; see the header).
+// CMessageSetSequence (TEMPORARY (a later issue: message families); see the header).
 #include "CMessageSetSequence.h"
 
 #include "CGameSprite.h"

@@ -1,4 +1,4 @@
-// CMessageSetSpriteFlagOff (TEMPORARY stand-in, replaced by a later issue; see the header).
+// CMessageSetSpriteFlagOff (TEMPORARY (a later issue: message families); see the header).
 #include "CMessageSetSpriteFlagOff.h"
 
 #include "CGameSprite.h"

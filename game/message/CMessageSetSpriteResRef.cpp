@@ -1,4 +1,4 @@
-// CMessageSetSpriteResRef (TEMPORARY stand-in, replaced by a later issue; see the header).
+// CMessageSetSpriteResRef (TEMPORARY (a later issue: message families); see the header).
 #include "CMessageSetSpriteResRef.h"
 
 #include "CGameSprite.h"

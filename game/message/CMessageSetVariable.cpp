@@ -1,4 +1,4 @@
-// CMessageSetVariable (TEMPORARY stand-in, replaced by a later issue; see the header).
+// CMessageSetVariable (TEMPORARY (a later issue: message families); see the header).
 #include "CMessageSetVariable.h"
 
 #include "CGameArea.h"

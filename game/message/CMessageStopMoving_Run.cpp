@@ -1,4 +1,4 @@
-// CMessageStopMoving (TEMPORARY stand-in, replaced by a later issue; see the header).
+// CMessageStopMoving (TEMPORARY (the messages-and-network issue); see the header).
 #include "CMessageStopMoving.h"
 
 #include "CGameSprite.h"

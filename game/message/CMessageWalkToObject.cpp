@@ -1,4 +1,4 @@
-// CMessageWalkToObject (TEMPORARY stand-in, replaced by a later issue; see the header).
+// CMessageWalkToObject (TEMPORARY (the messages-and-network issue); see the header).
 #include "CMessageWalkToObject.h"
 
 #include <algorithm>

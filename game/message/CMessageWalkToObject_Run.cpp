@@ -1,4 +1,5 @@
-// CMessageWalkToObject: running the message on its target (TEMPORARY stand-in, see the header).
+// CMessageWalkToObject: running the message on its target
+// (TEMPORARY (the messages-and-network issue); see the header).
 #include "CMessageWalkToObject.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// CTavrelMessage: TEMPORARY stand-in of the session message layer (see the header); a later issue
-// replaces it.
+// CTavrelMessage: TEMPORARY stand-in of the session message layer (the messages-and-network issue;
+// its message families: a later issue: multiplayer session services; see the header).
 #include "CTavrelMessage.h"
 
 #include "CProgressBar.h"

@@ -1,5 +1,5 @@
-// CTavrelMessage: the announcement of a new local object to the peers (TEMPORARY stand-in, see the
-// header).
+// CTavrelMessage: the announcement of a new local object to the peers (TEMPORARY (a later issue:
+// multiplayer session services); see the header).
 #include "CTavrelMessage.h"
 
 #include "CStandInLog.h"

@@ -275,7 +275,7 @@ BYTE CGameObjectArray::Add(LONG* id, CGameObject* ptr, INT /*timeout*/)
     m_nNextCheckId++;
     m_pArray[index].m_pObject = ptr;
     StampId(ptr, *id);
-    // TEMPORARY (replaced by a later issue: network sessions and the remote object table): in an
+    // TEMPORARY (the area-objects issue: the remote object table): in an
     // open session the object is also registered in the remote object table.
     Unlock();
     return SUCCESS;
@@ -301,7 +301,7 @@ BYTE CGameObjectArray::Delete(LONG id, BYTE threadNum, CGameObject** ptr, INT /*
             }
         }
         if (result == SUCCESS) {
-            // TEMPORARY (replaced by a later issue: network sessions and the remote object table):
+            // TEMPORARY (the area-objects issue: the remote object table):
             // in an open session the deletion is announced and the remote mappings dropped.
             if (ptr != nullptr) {
                 *ptr = entry.m_pObject;
@@ -364,7 +364,7 @@ void CGameObjectArray::Clean()
     m_nArrayLast = -1;
     m_nFreeListHead = -1;
     m_nNextCheckId = 0;
-    // TEMPORARY (replaced by a later issue: the remote object table): the remote table is emptied
+    // TEMPORARY (the area-objects issue: the remote object table): the remote table is emptied
     // here too.
     Unlock();
 }

@@ -1,4 +1,4 @@
-// CScreenChapter (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
+// CScreenChapter (TEMPORARY (a later issue: chapter screen); see the header).
 #include "CScreenChapter.h"
 
 #include "StandInScreen.h"

@@ -1,4 +1,4 @@
-// CScreenConnection (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
+// CScreenConnection (TEMPORARY (the connection-and-lobby issue); see the header).
 #include "CScreenConnection.h"
 
 #include "StandInScreen.h"

@@ -1,4 +1,4 @@
-// CScreenCreateChar (TEMPORARY stand-in, replaced by issue 23; see the header).
+// CScreenCreateChar (TEMPORARY (the character-generation issue); see the header).
 #include "CScreenCreateChar.h"
 
 #include "StandInScreen.h"

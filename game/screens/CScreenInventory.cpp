@@ -1,4 +1,4 @@
-// CScreenInventory (TEMPORARY stand-in, replaced by issue 23; see the header).
+// CScreenInventory (TEMPORARY (the character-generation issue); see the header).
 #include "CScreenInventory.h"
 
 #include "CScreenWorld.h"

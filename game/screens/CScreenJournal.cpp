@@ -1,4 +1,4 @@
-// CScreenJournal (TEMPORARY stand-in, replaced by issue 23; see the header).
+// CScreenJournal (TEMPORARY (a later issue: journal screen); see the header).
 #include "CScreenJournal.h"
 
 #include "CScreenWorld.h"

@@ -1,4 +1,4 @@
-// CScreenLoad (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
+// CScreenLoad (TEMPORARY (the store-and-travel-screens issue); see the header).
 #include "CScreenLoad.h"
 
 #include "StandInScreen.h"

@@ -1,4 +1,4 @@
-// CScreenMap (TEMPORARY stand-in, replaced by a later issue: the area-map screen; see the header).
+// CScreenMap (TEMPORARY (a later issue: area map); see the header).
 #include "CScreenMap.h"
 
 #include "CScreenWorld.h"

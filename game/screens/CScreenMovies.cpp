@@ -1,4 +1,4 @@
-// CScreenMovies (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
+// CScreenMovies (TEMPORARY (a later issue: options and movies screens); see the header).
 #include "CScreenMovies.h"
 
 #include "StandInScreen.h"

@@ -1,4 +1,4 @@
-// CScreenMultiPlayer (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
+// CScreenMultiPlayer (TEMPORARY (the connection-and-lobby issue); see the header).
 #include "CScreenMultiPlayer.h"
 
 #include "CScreenWorld.h"

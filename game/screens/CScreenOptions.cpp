@@ -1,4 +1,4 @@
-// CScreenOptions (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
+// CScreenOptions (TEMPORARY (a later issue: options and movies screens); see the header).
 #include "CScreenOptions.h"
 
 #include "CScreenWorld.h"

@@ -1,4 +1,4 @@
-// CScreenPriestSpell (TEMPORARY stand-in, replaced by issue 23; see the header).
+// CScreenPriestSpell (TEMPORARY (a later issue: spell books); see the header).
 #include "CScreenPriestSpell.h"
 
 #include "CScreenWorld.h"

@@ -1,4 +1,4 @@
-// CScreenSave (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
+// CScreenSave (TEMPORARY (the store-and-travel-screens issue); see the header).
 #include "CScreenSave.h"
 
 #include "CScreenWorld.h"

@@ -1,4 +1,4 @@
-// CScreenStart (TEMPORARY stand-in, replaced by a later issue: the front-end screens; see the header).
+// CScreenStart (TEMPORARY (the store-and-travel-screens issue); see the header).
 #include "CScreenStart.h"
 
 #include <cstdio>

@@ -1,5 +1,4 @@
-// CScreenStart: "+newgame" (TEMPORARY, replaced by a later issue: the front-end screens; see the
-// header).
+// CScreenStart: "+newgame" (TEMPORARY (the store-and-travel-screens issue); see the header).
 #include "CScreenStart.h"
 
 #include <cstring>

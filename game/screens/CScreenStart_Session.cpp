@@ -1,5 +1,5 @@
-// CScreenStart: the demo's way into a game (TEMPORARY, replaced by a later issue: the front-end
-// screens; see the header).
+// CScreenStart: the demo's way into a game
+// (TEMPORARY (the store-and-travel-screens issue); see the header).
 #include "CScreenStart.h"
 
 #include <cstdlib>
@@ -176,6 +176,7 @@ void CScreenStart::QuickSave()
         CString sLine;
         sLine.Format("TKMain: no save: %s\n", static_cast<const char*>(str.szText));
         LogSessionLine(sLine);
+        ShowQuickSaveLine(strError);
         return;
     }
     pGame->m_sSaveGame = pGame->GetReservedSaveName(1);
@@ -183,13 +184,35 @@ void CScreenStart::QuickSave()
         LogSessionLine(CString("TKMain: the quick save failed\n"));
         return;
     }
+    ShowQuickSaveLine(STRREF_QUICK_SAVE_DONE);
     // The game went on since it started: the status saved is the one of this moment.
     LogGameStatus();
+}
+
+void CScreenStart::ShowQuickSaveLine(STRREF strText)
+{
+    // The world screen's quick-save line: the save's success or the refusal's reason in the
+    // message window, in the quick save's green.
+    CScreenWorld* pWorld = g_pTavrelTessel->m_pEngineWorld;
+    if (pWorld == nullptr) {
+        return;
+    }
+    pWorld->DisplayTextColored(
+        CString(), CTavrelEngine::FetchString(strText), 0, QUICK_SAVE_TEXT_COLOR, -1, FALSE);
 }
 
 void CScreenStart::QuickLoad()
 {
     COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    // From the world screen, the load leaves it first, as a load from this screen does: the world
+    // screen then comes back through its activation, which sets up the new game's interface round
+    // the map and draws all of it (a game replaced under the active world screen keeps the old
+    // game's half-drawn panels). A load that fails leaves the player here, not on a world screen
+    // without a game.
+    if (g_pTavrelTessel->m_pActiveEngine != this
+        && g_pTavrelTessel->m_pActiveEngine == g_pTavrelTessel->m_pEngineWorld) {
+        g_pTavrelTessel->SelectEngine(this);
+    }
     if (pGame->m_bGameLoaded) {
         pGame->DestroyGame(TRUE, FALSE);
     }

@@ -1,4 +1,4 @@
-// CScreenStore (TEMPORARY stand-in, replaced by issue 23; see the header).
+// CScreenStore (TEMPORARY (the store-and-travel-screens issue); see the header).
 #include "CScreenStore.h"
 
 #include "CScreenWorld.h"

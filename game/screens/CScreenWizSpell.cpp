@@ -1,4 +1,4 @@
-// CScreenWizSpell (TEMPORARY stand-in, replaced by issue 23; see the header).
+// CScreenWizSpell (TEMPORARY (a later issue: spell books); see the header).
 #include "CScreenWizSpell.h"
 
 #include "CScreenWorld.h"

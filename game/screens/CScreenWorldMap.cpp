@@ -1,4 +1,4 @@
-// CScreenWorldMap (TEMPORARY stand-in, replaced by a later issue: the world-map screen; see the header).
+// CScreenWorldMap (TEMPORARY (the store-and-travel-screens issue); see the header).
 #include "CScreenWorldMap.h"
 
 #include "CScreenWorld.h"

@@ -1,4 +1,4 @@
-// CGameJournal (TEMPORARY stand-in; see the header).
+// CGameJournal (TEMPORARY (the session-completion issue); see the header).
 #include "CGameJournal.h"
 
 #include "CGameSaveJournalEntry.h"

@@ -1,4 +1,4 @@
-// CMultiplayerSettings (TEMPORARY stand-in, replaced by a later issue: network sessions).
+// CMultiplayerSettings (TEMPORARY (the messages-and-network issue)).
 #include "CMultiplayerSettings.h"
 
 #include "CStandInLog.h"

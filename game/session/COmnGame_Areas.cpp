@@ -176,7 +176,10 @@ CGameArea* COmnGame::GetArea(BYTE nArea)
 void COmnGame::ClearAreaSlot(BYTE nArea)
 {
     if (nArea < COMNGAME_MAX_AREAS) {
-        WarningFailed(__LINE__, "COmnGame_Areas.cpp", "m_gameAreas[nArea] != NULL", nullptr);
+        // Freeing a slot that holds no area means the caller lost track of its area.
+        if (m_gameAreas[nArea] == nullptr) {
+            WarningFailed(__LINE__, "COmnGame_Areas.cpp", "m_gameAreas[nArea] != NULL", nullptr);
+        }
         m_gameAreas[nArea] = nullptr;
     }
 }
@@ -209,7 +212,9 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
         s_pfnLoadAreaSleep(25);
     }
 
-    // 3. The party's average level; the sum is kept in 16 bits (six members of level 50 give 50).
+    // 3. The party's average level. The sum is kept in 16 bits where an 8-bit sum was once used:
+    // six members of level 50 sum to 300, which 8 bits would wrap to 44 (an average of 7), and the
+    // level tables would then bring back companions far weaker than the party.
     m_nLoadAreaPartyLevel = 1;
     m_sLoadAreaPartyLevel.Empty();
     if (m_nCharacters > 0) {
@@ -382,7 +387,7 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
 
         // 23.
         if (bCopying && g_pTessel != nullptr && g_pTessel->m_hResourceThread != nullptr) {
-            WaitForAreaResources(aWaiting[0] + aWaiting[1] + aWaiting[2], bCopying || bProgressBar);
+            WaitForAreaResources(aWaiting, bCopying || bProgressBar);
         }
 
         // 24.
@@ -400,18 +405,20 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
     return pArea;
 }
 
-void COmnGame::WaitForAreaResources(INT nBase, BOOL bAdvance)
+void COmnGame::WaitForAreaResources(const INT (&aWaiting)[3], BOOL bAdvance)
 {
     m_nLoadAreaWaitRounds = 0;
     if (g_pTessel == nullptr) {
         return;
     }
     CDimm& dimm = g_pTessel->cDimm;
-    // The requests that waited before the load give way to the area's own.
+    // The requests that waited before the load (the oldest of each list) give way to the area's
+    // own, which keep their priority and are served first.
+    INT nBase = 0;
     for (INT p = 0; p < 3; p++) {
-        const INT nOld = dimm.GetNumRequests(p);
-        if (nOld > 0) {
-            dimm.ChangeRequestPriority(p, 0, nOld);
+        nBase += aWaiting[p];
+        if (aWaiting[p] > 0) {
+            dimm.ChangeRequestPriority(p, 0, aWaiting[p]);
         }
     }
     INT nOutstanding = dimm.GetNumRequests(3) - nBase;
@@ -466,7 +473,7 @@ void COmnGame::LoadAreaGlobalCreatures(CGameArea* pArea)
             && pSprite->GetActiveStats()->GetAverageLevel(pSprite->m_typeAI.m_nClass) < m_nLoadAreaPartyLevel) {
             const CString sReplacement = m_ruleTables.GetNPCLevelTable().GetAt(m_sLoadAreaPartyLevel, sScriptName);
             if (sReplacement != "****") {
-                // TEMPORARY (issue 23: the creature's saved character record): what the saved
+                // TEMPORARY (the creature-completion issue: the saved character record): what the saved
                 // record carries over is limited to the stand-in's area, position and script name.
                 const CString sCurrentArea = pSprite->GetCurrentAreaName();
                 const CPoint ptOld = pSprite->m_pos;

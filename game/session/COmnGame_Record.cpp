@@ -4,7 +4,9 @@
 // (352 bytes each, CGameSaveCharacter) and their creature data, the global creatures' records and
 // their data, the variables (84 bytes each), the journal entries (12 bytes each), the familiar
 // block (400 bytes) and its names (8 bytes each), the party locations and the cut-scene party
-// locations (12 bytes each). Every block is found through an offset and a count in the header.
+// locations (12 bytes each). Every block is found through an offset and a count in the header:
+// the writer lays them out in this order, the reader takes each where its offset says (checked
+// against the record's length first), so a record whose blocks lie elsewhere reads the same.
 #include "COmnGame.h"
 
 #include <cstring>
@@ -509,10 +511,6 @@ BOOL COmnGame::CheckGameRecord(const BYTE* pGame, LONG nGame, CString& sWhy)
     const ULONGLONG nTotal = static_cast<ULONGLONG>(nGame);
     CGameSaveHeader h;
     h.Read(pGame);
-    if (h.m_partyCharactersOffset != CGameSaveHeader::RECORD_SIZE) {
-        sWhy = "party records not after the header";
-        return FALSE;
-    }
     if (h.m_partyCharactersCount > static_cast<DWORD>(MAX_CHARACTERS)) {
         sWhy = "more than six party records";
         return FALSE;
@@ -733,7 +731,7 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
             ProgressBarStep(static_cast<LONG>(nCreatureStep), FALSE);
         }
         CGameSaveCharacter r;
-        r.Read(pGame + CGameSaveHeader::RECORD_SIZE + CGameSaveCharacter::RECORD_SIZE * i);
+        r.Read(pGame + h.m_partyCharactersOffset + CGameSaveCharacter::RECORD_SIZE * i);
         CString sBuild;
         m_bInLoadCharacters = 1;
         CGameSprite* pSprite = BuildCreature(pGame, r, sBuild);

@@ -50,7 +50,7 @@ void LogPictures(const char* szWhat)
     }
 }
 
-// TEMPORARY (a later issue: the creature core's portrait accessor): the small portrait named in
+// TEMPORARY (a later issue: portrait and area-map marks): the small portrait named in
 // the creature's file bytes.
 CResRef SmallPortraitOf(const CGameSprite& sprite)
 {

@@ -1,7 +1,8 @@
 // COmnGame: what a save and a load ask of screens that later issues build.
 //
-// TEMPORARY (a later issue: the world screen's multiplayer synchronisation, the session messages
-// of a save and the front-end screens): each function answers as the service will in a game
+// TEMPORARY (the world-screen-completion issue: the multiplayer synchronisation; the
+// connection-and-lobby issue: the multiplayer screen; the store-and-travel-screens issue: the load
+// screen; a later issue: multiplayer session services): each function answers as the service will in a game
 // whose players answer at once, with the multiplayer screen not starting a game and the load
 // screen showing every save. The calls that would act are recorded in CStandInLog
 // ("COmnGame::OpenSaveSynchronisation", "COmnGame::ServeSaveSignalWait <clean-up>").

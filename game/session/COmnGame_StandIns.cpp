@@ -1,5 +1,5 @@
-// COmnGame: stand-ins of the game session's Parts that later issues build (TEMPORARY, replaced by
-// the issues of targeting, item exchanges and the expansion start).
+// COmnGame: stand-ins of the game session's Parts that later issues build
+// (TEMPORARY (the session-completion issue: targeting, item exchanges and the expansion start)).
 #include "COmnGame.h"
 
 #include "CGameSprite.h"

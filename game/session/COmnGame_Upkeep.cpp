@@ -356,7 +356,7 @@ BOOL COmnGame::IsAreaPlayerId(LONG playerId)
 
 void COmnGame::ApplyVolumeSettings()
 {
-    // TEMPORARY (replaced by a later issue: the mixer's own test recorder): recorded so that the
+    // TEMPORARY (a later issue: the mixer's own test recorder): recorded so that the
     // application's tests see the call.
     CStandInLog::Add("COmnGame::ApplyVolumeSettings");
     if (App() == nullptr) {

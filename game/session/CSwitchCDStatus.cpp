@@ -1,4 +1,4 @@
-// CSwitchCDStatus (TEMPORARY stand-in, replaced by a later issue: the disc-swap overlay; see the header).
+// CSwitchCDStatus (TEMPORARY (a later issue: disc-swap overlay); see the header).
 #include "CSwitchCDStatus.h"
 
 #include "CStandInLog.h"

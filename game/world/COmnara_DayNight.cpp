@@ -21,8 +21,8 @@ BOOL FadingOut(const CVidMode* pMode)
 } // namespace
 
 // SetDay, SetNight, StartDawn and StartDusk are recorded in CStandInLog as "COmnara::<name>":
-// TEMPORARY (until the day-and-night issue moves the world clock's tests onto the viewport's
-// state), the clock's tests follow the time of day through these entries.
+// TEMPORARY (until the world-screen-completion issue moves the world clock's tests onto the
+// viewport's state), the clock's tests follow the time of day through these entries.
 
 void COmnara::SetDay()
 {
@@ -60,7 +60,7 @@ void COmnara::StartDusk()
     CStandInLog::Add("COmnara::StartDusk");
 }
 
-// TEMPORARY (the day-and-night issue: the tint ramps, the tile switch and the transition
+// TEMPORARY (the world-screen-completion issue: the tint ramps, the tile switch and the transition
 // movies): a dawn or dusk step only stores its level. Recorded ("COmnara::UpdateDawn <level>
 // <movie>", "COmnara::UpdateDusk ...").
 void COmnara::UpdateDawn(BYTE level, BOOL bMovie)
@@ -75,10 +75,10 @@ void COmnara::UpdateDusk(BYTE level, BOOL bMovie)
     nDayNightLevel = level;
 }
 
-// TEMPORARY (the day-and-night issue: weather, lightning and bolts): nothing happens.
+// TEMPORARY (the world-screen-completion issue: weather, lightning and bolts): nothing happens.
 void COmnara::SetCurrentWeather(COLORREF /*rgbTint*/, SHORT /*nType*/, INT /*nLevel*/, INT /*nLightning*/) { }
 
-// TEMPORARY (the day-and-night issue).
+// TEMPORARY (the world-screen-completion issue).
 void COmnara::StartLightningBolt(INT /*x*/, INT /*y*/) { }
 
 void COmnara::AIUpdate()
@@ -118,10 +118,10 @@ void COmnara::AIUpdate()
         }
     }
 
-    // 5. TEMPORARY (the day-and-night issue): lightning, flashes and bolts.
+    // 5. TEMPORARY (the world-screen-completion issue): lightning, flashes and bolts.
 }
 
-// TEMPORARY (the day-and-night issue: rain, snow and the bolt): nothing of the weather is drawn;
+// TEMPORARY (the world-screen-completion issue: rain, snow and the bolt): nothing of the weather is drawn;
 // recorded as "COmnara::RenderWeather". On the OpenGL display the screen's fade is drawn over the
 // frame while the fade is below its maximum.
 BOOL COmnara::RenderWeather(CVidMode* pMode, INT /*nSurface*/)

@@ -144,7 +144,7 @@ void COmnara::SwapDayNightWED()
     COmnVRamPool* pPool = pGame != nullptr ? &pGame->m_cVRamPool : nullptr;
     SetVRamPool(pPool);
     if (pArea != nullptr) {
-        // TEMPORARY (a later issue: tiled objects): the area hands the new WED to its tiled
+        // TEMPORARY (the area-objects issue: tiled objects): the area hands the new WED to its tiled
         // objects; here it only keeps it.
         pArea->m_pResWED = pNew;
     }

@@ -255,7 +255,16 @@ void CScreenWorld::EngineGameInit()
     FreeSoundSetQueue();
 }
 
-void CScreenWorld::EngineGameUninit() { m_cUIManager.UnInit(); }
+void CScreenWorld::EngineGameUninit()
+{
+    // The panels go with the game: nothing may go on pointing into them. A text shown while the
+    // game is torn down (the loading hint of a load made from this screen) then finds no message
+    // window instead of a deleted one.
+    m_pActiveTextDisplay = NULL;
+    m_pActiveChatDisplay = NULL;
+    m_pControlWheelFocus = NULL;
+    m_cUIManager.UnInit();
+}
 
 void CScreenWorld::EngineActivated()
 {
@@ -559,8 +568,8 @@ void CScreenWorld::OnRestButtonClick()
     if (pGame == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pGame != NULL", nullptr);
     }
-    // TEMPORARY (a later issue: the game session's rest check and rest, COmnGame::CanRest and
-    // RestParty).
+    // TEMPORARY (the session-completion issue: the game session's rest check and rest,
+    // COmnGame::CanRest and RestParty).
     STRREF nReason = g_screenWorld_Shim.nRestRefusal;
     if (!g_screenWorld_Shim.bCanRest) {
         DisplayTextColored(CString(), FetchString(nReason), 0xFFFFFF, 0xFF, -1, FALSE);
@@ -569,7 +578,7 @@ void CScreenWorld::OnRestButtonClick()
     }
 }
 
-// ---- TEMPORARY operations of later world-screen issues ----
+// ---- TEMPORARY operations (the world-screen-completion issue) ----
 
 void CScreenWorld::StopContainer()
 {

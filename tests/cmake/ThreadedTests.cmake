@@ -41,14 +41,122 @@ set(TAVREL_THREADED_tessel_audio_tests "")
 set(TAVREL_THREADED_game_tests "")
 
 # Registers the threaded tests of one program under the thread checker, one ctest entry per shard
-# of suites (as TestSuites.cmake registers the ordinary run).
+# of suites (as TestSuites.cmake registers the ordinary run). The thread checker's build does not
+# build the whole program: at the end of the directory (when the program's sources and libraries
+# are all known) a program <target>_threaded is made of the program's source files that can hold
+# a threaded test, with the same libraries, definitions and options; a program with none gets no
+# threaded program at all.
 function(tavrel_add_threaded_tests target labels environment)
   string(JOIN "" sListed ${TAVREL_THREADED_${target}})
   set(sFilter "${TAVREL_THREADED_RULE}")
   if(sListed)
     string(APPEND sFilter ":${sListed}")
   endif()
-  tavrel_list_suites_at_test_time(${target} threaded "${sFilter}" "${labels};tsan"
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tavrel_make_threaded_program [==[${target}]==]
+    [==[${sFilter}]==] [==[${labels}]==] [==[${environment}]==])")
+endfunction()
+
+# The words a source file must contain to be able to define a test that a pattern of the filter
+# selects: each run of the pattern's text between wildcards and the dot ("TesselTest.ShutDown*"
+# gives TesselTest and ShutDown). One item per pattern, its words joined by commas.
+function(tavrel_threaded_words sFilter sOutVar)
+  set(lItems "")
+  string(REPLACE ":" ";" lPatterns "${sFilter}")
+  foreach(sPattern IN LISTS lPatterns)
+    string(REGEX REPLACE "[.*?]+" "," sWords "${sPattern}")
+    string(REGEX REPLACE "^,+|,+$" "" sWords "${sWords}")
+    if(sWords STREQUAL "")
+      message(FATAL_ERROR "Threaded-test pattern '${sPattern}' names no word to look for")
+    endif()
+    list(APPEND lItems "${sWords}")
+  endforeach()
+  list(REMOVE_DUPLICATES lItems)
+  set(${sOutVar} "${lItems}" PARENT_SCOPE)
+endfunction()
+
+function(tavrel_make_threaded_program target sFilter labels environment)
+  tavrel_threaded_words("${sFilter}" lWords)
+  get_target_property(sSourceDir ${target} SOURCE_DIR)
+  get_target_property(lSources ${target} SOURCES)
+  set(lTaken "")
+  set(bAnyTest FALSE)
+  foreach(sSource IN LISTS lSources)
+    get_filename_component(sPath "${sSource}" ABSOLUTE BASE_DIR "${sSourceDir}")
+    if(NOT sPath MATCHES "\\.(cpp|cc|c)$")
+      continue()
+    endif()
+    if(NOT EXISTS "${sPath}")
+      # Generated at build time: taken as a helper.
+      list(APPEND lTaken "${sSource}")
+      continue()
+    endif()
+    file(READ "${sPath}" sText)
+    # An edit of a test file can add a threaded test: configure again then (each file once, as a
+    # file shared by two programs must not be named twice).
+    get_property(lWatched GLOBAL PROPERTY TAVREL_THREADED_WATCHED)
+    if(NOT sPath IN_LIST lWatched)
+      set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_WATCHED "${sPath}")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${sPath}")
+    endif()
+    # The names the file defines: "Suite.Test" of each test macro, "Prefix.Suite" of each
+    # instantiation of a parameterised or typed suite.
+    string(REGEX MATCHALL
+      "(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|INSTANTIATE_TEST_SUITE_P|INSTANTIATE_TYPED_TEST_SUITE_P)[ \t\r\n]*\\([ \t\r\n]*[A-Za-z0-9_]+[ \t\r\n]*,[ \t\r\n]*[A-Za-z0-9_]+"
+      lMacros "${sText}")
+    if(NOT lMacros)
+      list(APPEND lTaken "${sSource}")
+      continue()
+    endif()
+    set(lNames "")
+    foreach(sMacro IN LISTS lMacros)
+      string(REGEX REPLACE "^[A-Z_]+[ \t\r\n]*\\([ \t\r\n]*([A-Za-z0-9_]+)[ \t\r\n]*,[ \t\r\n]*([A-Za-z0-9_]+)$"
+        "\\1.\\2" sName "${sMacro}")
+      list(APPEND lNames "${sName}")
+    endforeach()
+    # Taken when one name holds every word of some pattern.
+    set(bTaken FALSE)
+    foreach(sName IN LISTS lNames)
+      foreach(sItem IN LISTS lWords)
+        string(REPLACE "," ";" lItemWords "${sItem}")
+        set(bAll TRUE)
+        foreach(sWord IN LISTS lItemWords)
+          string(FIND "${sName}" "${sWord}" nAt)
+          if(nAt LESS 0)
+            set(bAll FALSE)
+            break()
+          endif()
+        endforeach()
+        if(bAll)
+          set(bTaken TRUE)
+          break()
+        endif()
+      endforeach()
+      if(bTaken)
+        break()
+      endif()
+    endforeach()
+    if(bTaken)
+      list(APPEND lTaken "${sSource}")
+      set(bAnyTest TRUE)
+    endif()
+  endforeach()
+  if(NOT bAnyTest)
+    return()
+  endif()
+  set(sThreaded ${target}_threaded)
+  add_executable(${sThreaded} EXCLUDE_FROM_ALL ${lTaken})
+  foreach(sProperty LINK_LIBRARIES INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS
+      LINK_OPTIONS LINK_DIRECTORIES)
+    get_target_property(sValue ${target} ${sProperty})
+    if(sValue)
+      set_property(TARGET ${sThreaded} PROPERTY ${sProperty} "${sValue}")
+    endif()
+  endforeach()
+  get_target_property(lDepends ${target} MANUALLY_ADDED_DEPENDENCIES)
+  if(lDepends)
+    add_dependencies(${sThreaded} ${lDepends})
+  endif()
+  tavrel_list_suites_at_test_time(${sThreaded} threaded "${sFilter}" "${labels};tsan"
     "${TAVREL_TSAN_OPTIONS};${environment}")
-  set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS ${target})
+  set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS ${sThreaded})
 endfunction()

@@ -1,7 +1,7 @@
 // CTestMessageHandler: the game's message queue, as far as the application's update hooks call it.
 //
-// TEMPORARY stand-in for the test application: a later issue (the game messages) brings the real
-// queue.
+// TEMPORARY stand-in for the test application (the messages-and-network issue brings the real
+// queue).
 // It counts its calls; IsPriorityMessage answers FALSE.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include "CTestEngine.h"
 #include "TavrelResTypes.h"
 #include "CTestRes.h"
+#include "CVidTextureCache.h"
 #include "SoundMixerTestHooks.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -69,8 +70,8 @@ CTestTessel::CTestTessel(const char* szFolder)
     m_sErrFile = sFolder + "/Tessel.err";
 
     g_pTessel = this;
-    // The program's string table (TEMPORARY registration through the pending platform service,
-    // replaced by a later issue).
+    // The program's string table (TEMPORARY (a later issue: platform window and resources):
+    // registration through the pending platform service).
     TsSetStringTableEntry(6, WINDOWS_MODE_ERROR_TEXT);
 
     const char* szIni = m_sIniFile.c_str();
@@ -351,6 +352,8 @@ void CTestTessel::ResetProcessState()
     PlResetTestHooks();
     PlResetDDrawTestHooks();
     PlResetDSoundTestHooks();
+    // Textures an earlier test's OpenGL table was given are not this test's.
+    CVidTextureCache::Get().Forget();
     SoundMixerTestSetRecorder(nullptr);
     PlSetTickCountOffset(0);
     PlFreezeTickCount(FALSE);

@@ -65,11 +65,16 @@ public:
         : m_sOldStyle(GTEST_FLAG_GET(death_test_style))
     {
         PlStopIdleTimerThread();
-        const bool bAlone = WaitUntil([] { return ProcessThreadCount() == 1; });
-        if (bAlone) {
+        // Under the thread checker its own thread runs beside this one once the process has run
+        // threads, and stays: the child then starts the program afresh (the style the program runs
+        // in), which is sound whatever runs. A thread left running by a test is caught by the
+        // builds without the checker, which run every test.
+        const int nStaying = TAVREL_UNDER_THREAD_CHECKER ? 2 : 1;
+        const bool bSettled = WaitUntil([nStaying] { return ProcessThreadCount() <= nStaying; });
+        if (bSettled && ProcessThreadCount() == 1) {
             GTEST_FLAG_SET(death_test_style, "fast");
-        } else {
-            ADD_FAILURE() << "an earlier test left " << ProcessThreadCount() - 1
+        } else if (!bSettled) {
+            ADD_FAILURE() << "an earlier test left " << ProcessThreadCount() - nStaying
                           << " thread(s) running: a death test may not fork this process";
         }
     }

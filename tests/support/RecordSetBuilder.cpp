@@ -92,6 +92,16 @@ void RecordSetBuilder::ArchiveRecord(const std::string& sName, WORD nType, const
     m_aArchived.push_back(entry);
 }
 
+void RecordSetBuilder::DiscRecord(const std::string& sName, WORD nType, const std::vector<BYTE>& aData)
+{
+    SArchived entry {};
+    entry.sName = sName;
+    entry.nType = nType;
+    entry.aData = aData;
+    entry.bRaw = FALSE;
+    m_aOnDisc.push_back(entry);
+}
+
 void RecordSetBuilder::KeyEntry(const char (&rawName)[9], WORD nType, const std::vector<BYTE>& aData)
 {
     SArchived entry {};
@@ -134,6 +144,27 @@ void RecordSetBuilder::WriteKeyAndArchive()
             FailFixture("key entry: " + key.GetError());
         }
     }
+    if (!m_aOnDisc.empty()) {
+        CBiffFixture disc;
+        for (const SArchived& entry : m_aOnDisc) {
+            disc.AddRawFile(entry.nType, entry.aData);
+        }
+        const std::vector<BYTE> aDisc = disc.Build();
+        std::error_code ec;
+        fs::create_directories(Folder() + "/cd1/data", ec);
+        if (aDisc.empty() || !CBiffFixture::WriteFile(Folder() + "/cd1/data/DISCRECS.bif", aDisc)) {
+            FailFixture("cannot write the disc archive");
+            return;
+        }
+        key.AddArchive("data\\DISCRECS.bif", static_cast<DWORD>(aDisc.size()), LOCATION_CD1);
+        nIndex = 0;
+        for (const SArchived& entry : m_aOnDisc) {
+            // Archive 1, no tile set, file nIndex.
+            if (!key.AddResource(entry.sName.c_str(), entry.nType, (1u << 20) | nIndex++)) {
+                FailFixture("key entry: " + key.GetError());
+            }
+        }
+    }
     const std::vector<BYTE> aKey = key.Build();
     if (aKey.empty() || !CBiffFixture::WriteFile(Folder() + "/Tessel.key", aKey)) {
         FailFixture("cannot write the key of " + Folder() + ": " + key.GetError());
@@ -144,7 +175,7 @@ void RecordSetBuilder::AfterGameBuilt(COmnGame& game) { game.m_sTempDir = SAVE_D
 
 void RecordSetBuilder::BeforeKeyLoad(CGameTestTessel& tessel)
 {
-    if (!m_aArchived.empty()) {
+    if (!m_aArchived.empty() || !m_aOnDisc.empty()) {
         WriteKeyAndArchive();
     }
     if (!tessel.cDimm.AddDirectory(CString(SAVE_DIR), FALSE) || !tessel.cDimm.AddDirectory(CString(LOOSE_DIR), FALSE)) {

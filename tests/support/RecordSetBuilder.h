@@ -7,7 +7,9 @@
 //   folder "hd0:\loose\" (LooseRecord);
 // - when a test asks for them, records in an archive (ArchiveRecord) and raw key entries
 //   (KeyEntry, e.g. a name holding a separator). The key file is then written by Build with one
-//   archive "data\RECORDS.bif" holding the archived records; otherwise it is RuleSetBuilder's.
+//   archive "data\RECORDS.bif" holding the archived records; otherwise it is RuleSetBuilder's;
+// - when a test asks for them, records in a second archive "data\DISCRECS.bif" found on the first
+//   disc (DiscRecord; alias "CD1:", a folder of the set), which the archive cache copies.
 // Its application object makes the game's record kinds through AllocGameResObject, the factory
 // function of the game's application object, so the two cannot differ.
 //
@@ -37,6 +39,9 @@ public:
     void LooseRecord(const std::string& sName, const std::string& sExtension, const std::vector<BYTE>& aData);
     // A record in the archive, under its name and type code.
     void ArchiveRecord(const std::string& sName, WORD nType, const std::vector<BYTE>& aData);
+    // A record in the disc archive, under its name and type code (written with the key, as
+    // archive 1, after RECORDS.bif, which is then written too, even when it holds nothing).
+    void DiscRecord(const std::string& sName, WORD nType, const std::vector<BYTE>& aData);
     // A record in the archive whose key entry's 8 name bytes are written as given (lower case,
     // separators, bytes after a zero byte ...).
     void KeyEntry(const char (&rawName)[9], WORD nType, const std::vector<BYTE>& aData);
@@ -63,9 +68,12 @@ private:
         BOOL bRaw;
         char rawName[9];
     };
+    // Location bit of the first disc in the key's archive table.
+    static constexpr WORD LOCATION_CD1 = 0x004;
     void WriteFile(const std::string& sFolder, const std::string& sName, const std::string& sExtension,
         const std::vector<BYTE>& aData);
     void WriteKeyAndArchive();
 
     std::vector<SArchived> m_aArchived;
+    std::vector<SArchived> m_aOnDisc;
 };

@@ -193,11 +193,14 @@ RuleSetBuilder::RuleSetBuilder()
     fs::create_directories(m_sRoot + "/hd0/override", ec);
     fs::create_directories(m_sRoot + "/hd0/data", ec);
     fs::create_directories(m_sRoot + "/hd0/cache", ec);
+    fs::create_directories(m_sRoot + "/cd1", ec);
     if (ec) {
         Fail("cannot create the folders of " + m_sRoot);
     }
     CTestIni ini;
     ini.Set("Alias", "HD0:", m_sRoot + "/hd0");
+    // The first disc: archives a set places there are copied into the archive cache (hd0\cache).
+    ini.Set("Alias", "CD1:", m_sRoot + "/cd1");
     if (!ini.Write(m_sRoot + "/Tessel.ini")) {
         Fail("cannot write the ini of " + m_sRoot);
     }

@@ -1,1 +1,1 @@
-// The session support library (its files are listed in Sources_Session.cmake).
+// The session support library (its files are listed in tests/support/CMakeLists.txt).

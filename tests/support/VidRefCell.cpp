@@ -9,7 +9,7 @@ namespace {
 
     const uint32_t FLAG_TRANSLUCENT = 0x2;
     const uint32_t FLAG_TRANSLUCENT_SHADOW = 0x4;
-    const uint32_t FLAG_BRIGHTEST = 0x8;
+    const uint32_t CELL_FLAG_BRIGHTEST = 0x8;
     const uint32_t FLAG_MIRROR_X = 0x10;
     const uint32_t FLAG_MIRROR_Y = 0x20;
     const uint32_t FLAG_COPYFROMBACK = 0x80;
@@ -216,7 +216,7 @@ EWriter ChooseFxWriter(const Display& display, uint32_t dwFlags, int nTransVal)
             return WRITER_HALF;
         return WRITER_TRANSLUCENT;
     }
-    if (!display.bDisableBrighten && (dwFlags & FLAG_BRIGHTEST))
+    if (!display.bDisableBrighten && (dwFlags & CELL_FLAG_BRIGHTEST))
         return WRITER_BRIGHTEST;
     if ((dwFlags & FLAG_TRANSLUCENT_SHADOW) && display.bTranslucentShadows)
         return WRITER_SHADOW;

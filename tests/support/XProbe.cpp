@@ -1,9 +1,10 @@
 // xprobe: finds a top-level window of the X display by its title and works it as a player would,
 // for the end-to-end runs under xvfb-run. Commands run in order; each prints one line.
 //
-//   xprobe {--title TITLE | --class NAME} [--wait SECONDS] COMMAND...
+//   xprobe {--title TITLE | --class NAME} [--topmost 1] [--wait SECONDS] COMMAND...
 //
-// --class finds the window by the name or class of its WM_CLASS instead of its title.
+// --class finds the window by the name or class of its WM_CLASS instead of its title; with
+// --topmost 1 the topmost of the windows found is taken (a box above its owner of the same title).
 //   geometry             "window X Y W H": the client area's place on the screen and its size
 //   screen               "screen W H": the size of the default screen
 //   move X Y             moves the pointer to (X, Y) of the window's client area (XTest)
@@ -15,6 +16,15 @@
 //   grab FILE            XSync, then the client area (as far as it lies on the screen) read with
 //                        XGetImage, written as a binary PPM (P6, 8 bits per channel)
 //   sync                 XSync
+//   frame                "frame L R T B": the frame the window manager drew round the window
+//                        (_NET_FRAME_EXTENTS; "frame none" when it set none), then
+//                        "decorations on|off" as the window's own Motif hints ask
+//   focus                gives the window the keyboard (XSetInputFocus)
+//   close                asks the window to close as a window manager's close button does
+//                        (WM_DELETE_WINDOW)
+//   type TEXT            types TEXT (letters, digits, space and = + ; : ( ) " , . - _ as a US
+//                        keyboard makes them, with Shift where it needs it) as a burst of key
+//                        events, 4 ms apart
 //
 // --wait (default 10) is how long the window may take to appear; the window is found again before
 // each command (a switch to full screen may make a new one). Exit code 0 when every command ran,
@@ -79,7 +89,12 @@ bool HasClass(Display* pDisplay, Window w, const std::string& sClass)
 // What the window is found by: its title, or (bClass) its WM_CLASS.
 bool g_bByClass = false;
 
-// The first mapped window below w (w included) that is the one wanted.
+// Whether the last of the windows wanted (the topmost: a box above its owner with the same
+// title) is taken instead of the first.
+bool g_bTopmost = false;
+
+// The first mapped window below w (w included) that is the one wanted (with g_bTopmost, the
+// last one: windows are walked bottom to top).
 Window FindWindow(Display* pDisplay, Window w, const std::string& sTitle)
 {
     XWindowAttributes attributes;
@@ -94,8 +109,10 @@ Window FindWindow(Display* pDisplay, Window w, const std::string& sTitle)
         return 0;
     }
     Window found = 0;
-    for (unsigned int i = 0; i < nChildren && found == 0; i++) {
-        found = FindWindow(pDisplay, pChildren[i], sTitle);
+    for (unsigned int i = 0; i < nChildren && (found == 0 || g_bTopmost); i++) {
+        if (Window inner = FindWindow(pDisplay, pChildren[i], sTitle)) {
+            found = inner;
+        }
     }
     if (pChildren != nullptr) {
         XFree(pChildren);
@@ -226,12 +243,133 @@ bool Key(Display* pDisplay, const std::string& sCombo, EKeyAction eAction = KEY_
     return true;
 }
 
+// The frame the window manager put round the top-level window that holds w: _NET_FRAME_EXTENTS
+// on w or on the ancestor the manager reparented it into. FALSE when there is none.
+bool FrameExtents(Display* pDisplay, Window w, long aExtents[4])
+{
+    const Atom aFrame = XInternAtom(pDisplay, "_NET_FRAME_EXTENTS", False);
+    for (Window cur = w; cur != 0;) {
+        Atom aType = None;
+        int nFormat = 0;
+        unsigned long nItems = 0, nAfter = 0;
+        unsigned char* pData = nullptr;
+        if (XGetWindowProperty(
+                pDisplay, cur, aFrame, 0, 4, False, XA_CARDINAL, &aType, &nFormat, &nItems, &nAfter, &pData)
+                == Success
+            && pData != nullptr) {
+            const bool bFound = nItems == 4 && nFormat == 32;
+            if (bFound) {
+                const long* pValues = reinterpret_cast<const long*>(pData);
+                std::copy(pValues, pValues + 4, aExtents);
+            }
+            XFree(pData);
+            if (bFound) {
+                return true;
+            }
+        }
+        Window root = 0, parent = 0;
+        Window* pChildren = nullptr;
+        unsigned int nChildren = 0;
+        if (!XQueryTree(pDisplay, cur, &root, &parent, &pChildren, &nChildren)) {
+            return false;
+        }
+        if (pChildren != nullptr) {
+            XFree(pChildren);
+        }
+        cur = parent == root ? 0 : parent;
+    }
+    return false;
+}
+
+// What the window's Motif hints ask of the window manager: TRUE unless they ask for no
+// decorations (flag 2 set, decorations word 0).
+bool WantsDecorations(Display* pDisplay, Window w)
+{
+    const Atom aHints = XInternAtom(pDisplay, "_MOTIF_WM_HINTS", False);
+    Atom aType = None;
+    int nFormat = 0;
+    unsigned long nItems = 0, nAfter = 0;
+    unsigned char* pData = nullptr;
+    bool bWants = true;
+    if (XGetWindowProperty(
+            pDisplay, w, aHints, 0, 5, False, AnyPropertyType, &aType, &nFormat, &nItems, &nAfter, &pData)
+            == Success
+        && pData != nullptr) {
+        const long* pValues = reinterpret_cast<const long*>(pData);
+        if (nFormat == 32 && nItems >= 3 && (pValues[0] & 2) != 0 && pValues[2] == 0) {
+            bWants = false;
+        }
+        XFree(pData);
+    }
+    return bWants;
+}
+
+// Types a text as a burst: each character's key (with Shift where it needs it) pressed and
+// released, one key event every 4 ms, far faster than a person types. (Events with no time
+// between them are not typing: the system takes a key let go and pressed again at the same
+// moment for the key's own auto-repeat.)
+bool TypeBurst(Display* pDisplay, const std::string& sText)
+{
+    const KeyCode shift = XKeysymToKeycode(pDisplay, XStringToKeysym("Shift_L"));
+    auto Send = [&](KeyCode code, Bool bDown) {
+        XTestFakeKeyEvent(pDisplay, code, bDown, CurrentTime);
+        XSync(pDisplay, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    };
+    for (char c : sText) {
+        std::string sName;
+        bool bShift = false;
+        if (c >= 'A' && c <= 'Z') {
+            sName.assign(1, static_cast<char>(c - 'A' + 'a'));
+            bShift = true;
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            sName.assign(1, c);
+        } else if (c == ' ') {
+            sName = "space";
+        } else {
+            // The punctuation of a US keyboard: the key and whether Shift makes the character.
+            static const struct {
+                char c;
+                const char* pszKey;
+                bool bShift;
+            } PUNCTUATION[] = { { '=', "equal", false }, { '+', "equal", true }, { ';', "semicolon", false },
+                { ':', "semicolon", true }, { '(', "9", true }, { ')', "0", true },
+                { '"', "apostrophe", true }, { ',', "comma", false }, { '.', "period", false },
+                { '-', "minus", false }, { '_', "minus", true } };
+            for (const auto& p : PUNCTUATION) {
+                if (p.c == c) {
+                    sName = p.pszKey;
+                    bShift = p.bShift;
+                }
+            }
+        }
+        if (sName.empty()) {
+            fprintf(stderr, "xprobe: cannot type \"%c\"\n", c);
+            return false;
+        }
+        const KeyCode code = XKeysymToKeycode(pDisplay, XStringToKeysym(sName.c_str()));
+        if (code == 0 || (bShift && shift == 0)) {
+            fprintf(stderr, "xprobe: no key for \"%c\"\n", c);
+            return false;
+        }
+        if (bShift) {
+            Send(shift, True);
+        }
+        Send(code, True);
+        Send(code, False);
+        if (bShift) {
+            Send(shift, False);
+        }
+    }
+    return true;
+}
+
 int Usage()
 {
     fprintf(stderr,
         "usage: xprobe {--title TITLE | --class NAME} [--wait SECONDS] {geometry | screen | move X Y | "
         "button N down|up | "
-        "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync}...\n");
+        "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync | frame | focus | close | type TEXT}...\n");
     return 2;
 }
 
@@ -246,6 +384,8 @@ int main(int argc, char** argv)
         if (strcmp(argv[i], "--title") == 0 || strcmp(argv[i], "--class") == 0) {
             sTitle = argv[i + 1];
             g_bByClass = strcmp(argv[i], "--class") == 0;
+        } else if (strcmp(argv[i], "--topmost") == 0) {
+            g_bTopmost = strcmp(argv[i + 1], "1") == 0;
         } else if (strcmp(argv[i], "--wait") == 0) {
             nWait = atoi(argv[i + 1]);
         } else {
@@ -335,6 +475,40 @@ int main(int argc, char** argv)
                 break;
             }
             printf("%s %s\n", sCommand.c_str(), argv[i]);
+            i++;
+        } else if (sCommand == "frame") {
+            long aExtents[4] = { 0, 0, 0, 0 };
+            if (FrameExtents(pDisplay, w, aExtents)) {
+                printf("frame %ld %ld %ld %ld\n", aExtents[0], aExtents[1], aExtents[2], aExtents[3]);
+            } else {
+                printf("frame none\n");
+            }
+            printf("decorations %s\n", WantsDecorations(pDisplay, w) ? "on" : "off");
+        } else if (sCommand == "focus") {
+            XRaiseWindow(pDisplay, w);
+            XSetInputFocus(pDisplay, w, RevertToParent, CurrentTime);
+            XSync(pDisplay, False);
+            printf("focus\n");
+        } else if (sCommand == "close") {
+            XEvent event = {};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = w;
+            event.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(XInternAtom(pDisplay, "WM_DELETE_WINDOW", False));
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(pDisplay, w, False, NoEventMask, &event);
+            XSync(pDisplay, False);
+            printf("close\n");
+        } else if (sCommand == "type") {
+            if (!need(1)) {
+                break;
+            }
+            if (!TypeBurst(pDisplay, argv[i])) {
+                nResult = 1;
+                break;
+            }
+            printf("typed %s\n", argv[i]);
             i++;
         } else if (sCommand == "grab") {
             if (!need(1)) {

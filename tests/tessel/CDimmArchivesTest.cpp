@@ -744,10 +744,7 @@ TEST_F(CDimmArchivesTest, ClosingTheWindowDuringThePromptShutsDownAndAborts)
     // The window's thread is started by the child, forked from this lone thread (under the thread
     // checker, whose own thread runs by now, the child starts the program afresh); the prompt's
     // waits between its checks for the exit return at once.
-    std::unique_ptr<CForkDeathTests> pForkDeathTests;
-    if (!TAVREL_UNDER_THREAD_CHECKER) {
-        pForkDeathTests = std::make_unique<CForkDeathTests>();
-    }
+    const CForkDeathTests forkDeathTests;
     EXPECT_EXIT(
         {
             PlHookSleep(TRUE, [](DWORD) { std::this_thread::yield(); });

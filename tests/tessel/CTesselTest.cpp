@@ -494,9 +494,7 @@ int PrintErrorLogBox(void*, LPCSTR, LPCSTR lpText, UINT)
 
 TEST_F(TesselTest, EleventhThreadIsTheThreadTableAssertion)
 {
-    // Not forked: the platform keeps the process id it saw first, so DuplicateHandle of the
-    // current process refuses in a forked child and no thread would be registered.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CForkDeathTests forkDeathTests;
     s_sDeathErrorLog = m_dir / "Tessel.err";
     EXPECT_DEATH(
         {
@@ -916,8 +914,9 @@ public:
 
 TEST_F(TesselTest, AThreadThatWillNotEndIsNamedAndTheProcessEndsWithRunsCode)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The child runs this test again with a folder of its own; it uses the parent's instead.
+    const CForkDeathTests forkDeathTests;
+    // Where the child starts the program afresh (under the thread checker), it runs this test again
+    // with a folder of its own; it uses the parent's instead.
     const char* szVariable = "TESSEL_STUCK_THREAD_DIR";
     if (getenv(szVariable) == nullptr) {
         setenv(szVariable, m_dir.Path().c_str(), 1);

@@ -419,6 +419,9 @@ TEST_F(TesselWndProcTest, CloseAsksTheExitQuestion)
         { "windowed, not a question", FALSE, 0x40, 0, IDOK, TRUE, TRUE },
         { "full screen, no", TRUE, 0x24, 1, IDNO, TRUE, FALSE },
         { "full screen, yes", TRUE, 0x24, 1, IDYES, TRUE, TRUE },
+        // A box that could not be shown (0) never keeps the window open, whatever its default.
+        { "windowed, box not shown", FALSE, 0x124, 1, 0, TRUE, TRUE },
+        { "full screen, box not shown", TRUE, 0x124, 1, 0, TRUE, TRUE },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);

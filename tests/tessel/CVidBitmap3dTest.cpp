@@ -19,11 +19,6 @@ namespace {
 
 const CRect SCREEN(0, 0, 640, 480);
 
-float T(int n)
-{
-    return static_cast<float>(n) / 256.0f;
-}
-
 const BmpSpec& Big8()
 {
     static const BmpSpec spec = BmpSpec::Seeded8(600, 300, 11);
@@ -60,6 +55,8 @@ TEST_F(CVidBitmap3dTest, LargeBitmapIsDrawnInUprightBlocks)
     const LONG nDemands = Demands(bitmap);
     for (DWORD dwFlags : { 0u, static_cast<DWORD>(CVIDIMG_TRANSPARENT) }) {
         SCOPED_TRACE(dwFlags);
+        // Each pass uploads its blocks afresh (the cache's reuse is its own test's).
+        CVidTextureCache::Get().Forget();
         GL().Clear();
         ASSERT_TRUE(bitmap.Render3d(0, 0, SCREEN, dwFlags, FALSE));
         struct SBlock {
@@ -69,13 +66,14 @@ TEST_F(CVidBitmap3dTest, LargeBitmapIsDrawnInUprightBlocks)
             { 0, 0, 256, 44 }, { 256, 0, 256, 44 }, { 512, 0, 88, 44 } };
         Seq expected;
         expected.BindNearest(2).Call("glPixelStorei", { GL_UNPACK_ALIGNMENT, 1 });
+        DWORD nName = CACHE;
         for (const SBlock& b : aBlocks) {
-            expected.SubImage(b.w, b.h).Modulate().White();
+            expected.Upload(nName++, b.w, b.h).Modulate().White();
             if (dwFlags & CVIDIMG_TRANSPARENT) {
                 expected.Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             }
-            expected.Strip(0, 0, T(b.w), T(b.h), static_cast<float>(b.x), static_cast<float>(b.y),
-                static_cast<float>(b.x + b.w), static_cast<float>(b.y + b.h));
+            expected.Strip(0, 0, TexIn(b.w, b.w), TexIn(b.h, b.h), static_cast<float>(b.x),
+                static_cast<float>(b.y), static_cast<float>(b.x + b.w), static_cast<float>(b.y + b.h));
             if (dwFlags & CVIDIMG_TRANSPARENT) {
                 expected.Call("glDisable", { GL_BLEND });
             }

@@ -21,11 +21,6 @@ namespace {
 
 const RECT SCREEN = { 0, 0, 640, 480 };
 
-float T(int n)
-{
-    return static_cast<float>(n) / 256.0f;
-}
-
 // One sequence of one run-length coded frame (index 0 the run index).
 BamBuilder OneFrame(WORD nWidth, WORD nHeight, SHORT nCentreX, SHORT nCentreY, uint32_t nSeed)
 {
@@ -107,14 +102,14 @@ TEST_F(CVidCell3dTest, Render3dDecodesUploadsAndDrawsTheFrameAtItsCentre)
                              .Call("glPixelStorei", { GL_UNPACK_ALIGNMENT, 1 })
                              .Modulate()
                              .White()
-                             .SubImage(60, 40)
+                             .Upload(CACHE, 60, 40)
                              .Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
-                             .Strip(0, 0, T(60), T(40), 190, 120, 250, 160)
+                             .Strip(0, 0, TexIn(60, 60), TexIn(40, 40), 190, 120, 250, 160)
                              .Call("glDisable", { GL_BLEND });
     EXPECT_EQ(Texts(GL().Calls()), expected.Get());
     ASSERT_EQ(GL().CallsOf("glTexSubImage2D").size(), 1u);
     EXPECT_EQ(Words(GL().CallsOf("glTexSubImage2D")[0]), ExpectedTexels(Seeded(), 0, 0, 60, 40));
-    EXPECT_EQ(Tessel().cVideo.m_nBoundTexture, 2u);
+    EXPECT_EQ(Tessel().cVideo.m_nBoundTexture, CACHE);
     EXPECT_EQ(cell.m_pFrame, nullptr);
     EXPECT_EQ(Demands(cell), nDemands);
 }
@@ -204,6 +199,9 @@ TEST_F(CVidCell3dTest, RenderBlocks3dDrawsLargeFramesBlockByBlock)
     const INT x = 20, y = 10;
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
+        // Each case uploads its blocks afresh (the cache's reuse is its own test's).
+        CVidTextureCache::Get().Forget();
+        DWORD nName = CACHE;
         CVidCell cell(CResRef(c.szBam), FALSE);
         cell.RealizePalette(CVIDIMG_TRANSPARENT);
         const LONG nDemands = Demands(cell);
@@ -223,10 +221,10 @@ TEST_F(CVidCell3dTest, RenderBlocks3dDrawsLargeFramesBlockByBlock)
             }
             const int nCutRight = x + b.x + b.w - nRight, nCutBottom = y + b.y + b.h - nBottom;
             expected.White()
-                .SubImage(b.w, b.h)
+                .Upload(nName++, b.w, b.h)
                 .Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
-                .Strip(0, 0, T(b.w - nCutRight), T(b.h - nCutBottom), x0, y0, static_cast<float>(nRight),
-                    static_cast<float>(nBottom))
+                .Strip(0, 0, TexIn(b.w - nCutRight, b.w), TexIn(b.h - nCutBottom, b.h), x0, y0,
+                    static_cast<float>(nRight), static_cast<float>(nBottom))
                 .Call("glDisable", { GL_BLEND });
         }
         EXPECT_EQ(Texts(GL().Calls()), expected.Get());
@@ -287,9 +285,9 @@ TEST_F(CVidCell3dTest, FXRender3dDecodesAtThePlaceOrDrawsAtTheFXPitch)
     ASSERT_TRUE(cell.FXRender3d(20, 35, rFX, SCREEN, FALSE, CVIDIMG_TRANSPARENT, FALSE));
     const Seq expected = Seq()
                              .White()
-                             .SubImage(100, 80)
+                             .Upload(CACHE, 100, 80)
                              .Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
-                             .Strip(0, 0, T(60), T(40), 10, 5, 70, 45)
+                             .Strip(0, 0, TexIn(60, 100), TexIn(40, 80), 10, 5, 70, 45)
                              .Call("glDisable", { GL_BLEND });
     EXPECT_EQ(From(GL().Calls(), "glColor4f"), expected.Get());
     EXPECT_EQ(cell.m_pFrame, nullptr);
@@ -327,4 +325,45 @@ TEST_F(CVidCell3dTest, WallPolygonsHalveTheAlphaOfCoveredTexels)
         }
     }
     EXPECT_EQ(Demands(cell), nDemands);
+}
+
+// A frame drawn again with the same texels comes from the texture it was uploaded into the first
+// time: moving it or mirroring it (texture coordinates) uploads nothing; another frame, another
+// alpha or a wall over it makes other texels, which are uploaded once and kept too.
+TEST_F(CVidCell3dTest, AFrameDrawnAgainWithTheSameTexelsIsNotUploadedAgain)
+{
+    Activate3d();
+    CVidCell cell(CResRef("SPRITE"), FALSE);
+    CVIDPOLY_VERTEX aVertices[] = { { 0, 0 }, { 300, 0 }, { 300, 479 }, { 0, 479 } };
+    CVidPoly wall;
+    wall.SetPoly(aVertices, static_cast<SHORT>(4));
+    struct SStep {
+        const char* szWhat;
+        SHORT nFrame;
+        INT x;
+        DWORD dwFlags;
+        INT nTransVal;
+        bool bWall;
+        size_t nUploads;
+    };
+    const SStep aSteps[] = {
+        { "first draw", 0, 300, 0, -1, false, 1 },
+        { "moved", 0, 400, 0, -1, false, 0 },
+        { "mirrored", 0, 400, CVIDIMG_MIRROR_X, -1, false, 0 },
+        { "another frame", 1, 300, 0, -1, false, 1 },
+        { "translucent", 0, 300, CVIDIMG_TRANSLUCENT, 128, false, 1 },
+        { "the first again", 0, 500, 0, -1, false, 0 },
+        { "under a wall", 0, 300, 0, -1, true, 1 },
+        { "under the wall again", 0, 300, 0, -1, true, 0 },
+        { "the other frame again", 1, 100, 0, -1, false, 0 },
+    };
+    for (const SStep& step : aSteps) {
+        SCOPED_TRACE(step.szWhat);
+        cell.SetFrame(step.nFrame);
+        GL().Clear();
+        ASSERT_TRUE(cell.Render3d(step.x, 200, SCREEN, step.bWall ? &wall : nullptr, step.bWall ? 1 : 0,
+            step.dwFlags, step.nTransVal, FALSE));
+        EXPECT_EQ(GL().Count("glTexSubImage2D"), step.nUploads);
+        EXPECT_EQ(GL().Count("glBegin"), 1u);
+    }
 }

@@ -702,7 +702,12 @@ TEST_F(CVidFont3dTest, GlyphByGlyphStagesEachVisibleGlyphAlone)
         // untouched.
         const bool bDrawn = c.nCleared > 0;
         EXPECT_EQ(m_rec.Count("glBegin"), bDrawn ? 1u : 0u);
-        EXPECT_EQ(m_rec.Count("glTexImage2D"), bDrawn && c.bWholeRows ? 1u : 0u);
+        // (The texture cache gives a glyph drawn otherwise fresh storage without texels.)
+        size_t nWhole = 0;
+        for (const SGLCall& call : m_rec.CallsOf("glTexImage2D")) {
+            nWhole += call.aArgs[8] != 0;
+        }
+        EXPECT_EQ(nWhole, bDrawn && c.bWholeRows ? 1u : 0u);
         EXPECT_EQ(pStaging[c.nCleared < 0 ? 0 : c.nCleared], 0xCDCDCDCDu);
         font.UnregisterFont();
     }

@@ -53,52 +53,52 @@ TEST_F(CVidModeFX3dTest, DrawTexturedQuadUploadsClipsMirrorsAndBlends)
     const std::vector<SQuadCase> aCases = {
         { "plain", 10, 20, rSrc, SCREEN, 0, FALSE, FALSE,
             Seq()
-                .SubImage(100, 50)
+                .Upload(CACHE, 100, 50)
                 .Blend(A, B)
-                .Strip(0, 0, T(100), T(50), 10, 20, 110, 70)
+                .Strip(0, 0, TexIn(100, 100), TexIn(50, 50), 10, 20, 110, 70)
                 .Call("glDisable", { GL_BLEND }) },
         { "clip left 15", 10, 20, rSrc, rLeft15, 0, FALSE, FALSE,
             Seq()
-                .SubImage(100, 50)
+                .BindNearest(CACHE)
                 .Blend(A, B)
-                .Strip(T(5), 0, T(100), T(50), 15, 20, 110, 70)
+                .Strip(TexIn(5, 100), 0, TexIn(100, 100), TexIn(50, 50), 15, 20, 110, 70)
                 .Call("glDisable", { GL_BLEND }) },
         { "clip left 15, mirrored left-right", 10, 20, rSrc, rLeft15, CVIDIMG_MIRROR_X, FALSE, FALSE,
             Seq()
-                .SubImage(100, 50)
+                .BindNearest(CACHE)
                 .Blend(A, B)
-                .Strip(T(95), 0, 0, T(50), 15, 20, 110, 70)
+                .Strip(TexIn(95, 100), 0, 0, TexIn(50, 50), 15, 20, 110, 70)
                 .Call("glDisable", { GL_BLEND }) },
         // Rows 20..69 against a clip of rows 25..59: 5 cut at the top, 10 at the bottom.
         { "clip top and bottom", 10, 20, rSrc, rTop25, 0, FALSE, FALSE,
             Seq()
-                .SubImage(100, 50)
+                .BindNearest(CACHE)
                 .Blend(A, B)
-                .Strip(0, T(5), T(100), T(40), 10, 25, 110, 60)
+                .Strip(0, TexIn(5, 50), TexIn(100, 100), TexIn(40, 50), 10, 25, 110, 60)
                 .Call("glDisable", { GL_BLEND }) },
         { "clip top and bottom, mirrored up-down", 10, 20, rSrc, rTop25, CVIDIMG_MIRROR_Y, FALSE, FALSE,
             Seq()
-                .SubImage(100, 50)
+                .BindNearest(CACHE)
                 .Blend(A, B)
-                .Strip(0, T(45), T(100), T(10), 10, 25, 110, 60)
+                .Strip(0, TexIn(45, 50), TexIn(100, 100), TexIn(10, 50), 10, 25, 110, 60)
                 .Call("glDisable", { GL_BLEND }) },
         { "colour multiply", 10, 20, rSrc, SCREEN, 0x200, FALSE, FALSE,
             Seq()
-                .SubImage(100, 50)
+                .BindNearest(CACHE)
                 .Blend(GL_DST_COLOR, GL_ONE)
-                .Strip(0, 0, T(100), T(50), 10, 20, 110, 70)
+                .Strip(0, 0, TexIn(100, 100), TexIn(50, 50), 10, 20, 110, 70)
                 .Call("glDisable", { GL_BLEND }) },
         { "brightest", 10, 20, rSrc, SCREEN, CVIDCELL_BRIGHTEST, FALSE, FALSE,
             Seq()
-                .SubImage(100, 50)
+                .BindNearest(CACHE)
                 .Blend(GL_ONE_MINUS_DST_COLOR, GL_ONE)
-                .Strip(0, 0, T(100), T(50), 10, 20, 110, 70)
+                .Strip(0, 0, TexIn(100, 100), TexIn(50, 50), 10, 20, 110, 70)
                 .Call("glDisable", { GL_BLEND }) },
         { "brightest with Disable Brighten", 10, 20, rSrc, SCREEN, CVIDCELL_BRIGHTEST, FALSE, TRUE,
             Seq()
-                .SubImage(100, 50)
+                .BindNearest(CACHE)
                 .Blend(A, B)
-                .Strip(0, 0, T(100), T(50), 10, 20, 110, 70)
+                .Strip(0, 0, TexIn(100, 100), TexIn(50, 50), 10, 20, 110, 70)
                 .Call("glDisable", { GL_BLEND }) },
         { "Backwards Compatible 3d", 10, 20, rSrc, SCREEN, 0, TRUE, FALSE,
             Seq()
@@ -108,9 +108,9 @@ TEST_F(CVidModeFX3dTest, DrawTexturedQuadUploadsClipsMirrorsAndBlends)
                 .Call("glDisable", { GL_BLEND }) },
         { "source not at the origin", 0, 0, RECT { 20, 30, 60, 40 }, SCREEN, 0, FALSE, FALSE,
             Seq()
-                .SubImage(100, 50)
+                .BindNearest(CACHE)
                 .Blend(A, B)
-                .Strip(T(20), T(30), T(60), T(40), 0, 0, 40, 10)
+                .Strip(TexIn(20, 100), TexIn(30, 50), TexIn(60, 100), TexIn(40, 50), 0, 0, 40, 10)
                 .Call("glDisable", { GL_BLEND }) },
         { "missing the clip (x 700, clip right 640)", 700, 20, rSrc, SCREEN, 0, FALSE, FALSE, Seq() },
         // Meets the clip by the miss test (x = clip.right) but keeps no column.
@@ -169,14 +169,14 @@ TEST_F(CVidModeFX3dTest, BlockAndBitmapQuadsStartAtTexelZeroAndBlendAsTheirKindS
                 .Modulate()
                 .White()
                 .Blend(A, B)
-                .Strip(0, 0, T(64), T(64), 64, 64, 128, 128)
+                .Strip(0, 0, TexIn(64, 64), TexIn(64, 64), 64, 64, 128, 128)
                 .Call("glDisable", { GL_BLEND }) },
         { "block cut on the left and right", false, 0, 0, SIZE { 64, 10 }, RECT { 5, 0, 60, 480 }, 0,
             Seq()
                 .Modulate()
                 .White()
                 .Blend(A, B)
-                .Strip(T(5), 0, T(60), T(10), 5, 0, 60, 10)
+                .Strip(TexIn(5, 64), 0, TexIn(60, 64), TexIn(10, 10), 5, 0, 60, 10)
                 .Call("glDisable", { GL_BLEND }) },
         // A narrow last column just left of the clip: the meet test of the walk passes it (full
         // block size), the quad itself is empty.
@@ -189,16 +189,18 @@ TEST_F(CVidModeFX3dTest, BlockAndBitmapQuadsStartAtTexelZeroAndBlendAsTheirKindS
                 .Modulate()
                 .White()
                 .Blend(A, B)
-                .Strip(0, 0, T(88), T(44), 512, 0, 600, 44)
+                .Strip(0, 0, TexIn(88, 88), TexIn(44, 44), 512, 0, 600, 44)
                 .Call("glDisable", { GL_BLEND }) },
         { "bitmap cut on the left", true, 0, 0, SIZE { 20, 10 }, rLeft5, 0,
-            Seq().Modulate().White().Strip(T(5), 0, T(20), T(10), 5, 0, 20, 10) },
+            Seq().Modulate().White().Strip(TexIn(5, 20), 0, TexIn(20, 20), TexIn(10, 10), 5, 0, 20, 10) },
         { "bitmap missing the clip", true, 700, 0, SIZE { 20, 10 }, SCREEN, CVIDIMG_TRANSPARENT, Seq() },
         { "bitmap empty after clipping", true, 640, 0, SIZE { 20, 10 }, SCREEN, 0, Seq() },
     };
     Activate3d();
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
+        // The quads draw the texture the last upload bound: a block of their size.
+        CVidMode::UploadFXStagingBuffer(c.size.cx, c.size.cy);
         GL().Clear();
         if (c.bBitmap) {
             DrawClippedBitmapQuad(c.x, c.y, c.size, c.rClip, c.dwFlags);
@@ -292,10 +294,10 @@ TEST_F(CVidModeFX3dTest, FXCompositionIsDrawnOnceAtTheHotSpot)
     const float x0 = static_cast<float>(ptDest.x - centre.x);
     const float y0 = static_cast<float>(ptDest.y - centre.y);
     const Seq expected = Seq()
-                             .SubImage(size.cx, size.cy)
+                             .Upload(CACHE, size.cx, size.cy)
                              .Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
-                             .Strip(0, 0, T(size.cx), T(size.cy), x0, y0, x0 + static_cast<float>(size.cx),
-                                 y0 + static_cast<float>(size.cy))
+                             .Strip(0, 0, TexIn(size.cx, size.cx), TexIn(size.cy, size.cy), x0, y0,
+                                 x0 + static_cast<float>(size.cx), y0 + static_cast<float>(size.cy))
                              .Call("glDisable", { GL_BLEND });
     EXPECT_EQ(Texts(GL().Calls()), expected.Get());
     ASSERT_EQ(GL().CallsOf("glTexSubImage2D").size(), 1u);
@@ -330,8 +332,8 @@ TEST_F(CVidModeFX3dTest, BKRenderDrawsAtThePlaceMovedByTheLock)
     const Seq expected = Seq()
                              .SubImage(size.cx, size.cy)
                              .Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
-                             .Strip(0, 0, T(size.cx), T(size.cy), x0, y0, x0 + static_cast<float>(size.cx),
-                                 y0 + static_cast<float>(size.cy))
+                             .Strip(0, 0, TexIn(size.cx, size.cx), TexIn(size.cy, size.cy), x0, y0,
+                                 x0 + static_cast<float>(size.cx), y0 + static_cast<float>(size.cy))
                              .Call("glDisable", { GL_BLEND });
     EXPECT_EQ(From(GL().Calls(), "glTexSubImage2D"), expected.Get());
     EXPECT_EQ(cell.m_cResCell.GetRes()->GetDemands(), nDemands);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,6 @@ using namespace image3d;
 namespace {
 
 const RECT SCREEN = { 0, 0, 640, 480 };
-
-float T(int n)
-{
-    return static_cast<float>(n) / 256.0f;
-}
 
 LONG Demands(CVidMosaic& mosaic)
 {
@@ -68,6 +64,8 @@ TEST_F(CVidMosaic3dTest, SourceRectanglesDrawTheBlocksTheyTouch)
     const MosBuilder mos = MosBuilder::M640();
     CVidMosaic mosaic(CResRef("M640"), FALSE);
     const LONG nDemands = Demands(mosaic);
+    // A block drawn before is drawn from the texture it was uploaded into then.
+    std::map<DWORD, DWORD> kept;
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
         GL().Clear();
@@ -77,12 +75,18 @@ TEST_F(CVidMosaic3dTest, SourceRectanglesDrawTheBlocksTheyTouch)
             expected.BindNearest(2).Call("glPixelStorei", { GL_UNPACK_ALIGNMENT, 1 });
         }
         for (const SBlock& b : c.aBlocks) {
-            expected.SubImage(b.w, b.h)
-                .Modulate()
+            if (kept.count(b.nBlock) != 0) {
+                expected.BindNearest(kept[b.nBlock]);
+            } else {
+                const DWORD nName = CACHE + static_cast<DWORD>(kept.size());
+                kept[b.nBlock] = nName;
+                expected.Upload(nName, b.w, b.h);
+            }
+            expected.Modulate()
                 .White()
                 .Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
-                .Strip(0, 0, T(b.w), T(b.h), static_cast<float>(b.x), static_cast<float>(b.y),
-                    static_cast<float>(b.x + b.w), static_cast<float>(b.y + b.h))
+                .Strip(0, 0, TexIn(b.w, b.w), TexIn(b.h, b.h), static_cast<float>(b.x),
+                    static_cast<float>(b.y), static_cast<float>(b.x + b.w), static_cast<float>(b.y + b.h))
                 .Call("glDisable", { GL_BLEND });
         }
         EXPECT_EQ(Texts(GL().Calls()), expected.Get());
@@ -121,7 +125,7 @@ TEST_F(CVidMosaic3dTest, ClipCutsTheBlocksAndANarrowColumnLeftOfItDrawsNothing)
                              .Modulate()
                              .White()
                              .Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
-                             .Strip(T(5), T(3), T(40), T(64), 5, 3, 40, 64)
+                             .Strip(TexIn(5, 64), TexIn(3, 64), TexIn(40, 64), TexIn(64, 64), 5, 3, 40, 64)
                              .Call("glDisable", { GL_BLEND });
     EXPECT_EQ(From(GL().Calls(), "glTexSubImage2D"), expected.Get());
     EXPECT_EQ(Demands(mosaic), nDemands);

@@ -343,6 +343,7 @@ TEST_F(CVidOmnTest, FlipShowsTheBackSurface)
         RECT rAll = { 0, 0, 640, 480 };
         Mode().FillRect(CVIDOMN_SURFACE_BACK, RGB(0, 0, 255), 0, rAll);
         WritePixel(CVIDOMN_SURFACE_BACK, 3, 2, 0xF800); // red
+        PlDDrawKeepPresentedFrames(TRUE);
         EXPECT_TRUE(Mode().Flip(TRUE));
         std::vector<DWORD> frame(640 * 480);
         UINT nWidth = 0;

@@ -132,6 +132,7 @@ protected:
             ClientToScreen(hWnd, &pt);
             OffsetRect(&Tessel().m_rClient, pt.x, pt.y);
         }
+        PlDDrawKeepPresentedFrames(TRUE);
     }
 
     void ChoosePointer(const char* szBam, INT nNumber)

@@ -39,6 +39,7 @@ TEST_F(CVidPresentDummyTest, TheRendererHoldsThePresentedFrame)
         CVidCell sprite(CResRef("SPRITE"), FALSE);
         const RECT rScreen = { 0, 0, 640, 480 };
         EXPECT_TRUE(sprite.Render(CVIDOMN_SURFACE_BACK, 300, 200, rScreen, NULL, 0, CVIDCELL_TRANSLUCENT_SHADOW, -1));
+        PlDDrawKeepPresentedFrames(TRUE);
         ASSERT_TRUE(Mode().Flip(FALSE));
 
         std::vector<DWORD> aShown(640 * 480);

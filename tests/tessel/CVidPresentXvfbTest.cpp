@@ -63,6 +63,7 @@ protected:
         Tessel().m_bPointerDrawn = FALSE;
         Tessel().m_csPointer.Unlock();
         Mode().m_bPointerInWindow = TRUE;
+        PlDDrawKeepPresentedFrames(TRUE);
         ASSERT_TRUE(Mode().Flip(TRUE));
 
         std::vector<DWORD> aShown(640 * 480);

@@ -23,6 +23,7 @@
 #include "CTessel.h"
 #include "CVidImage.h"
 #include "CVidMode.h"
+#include "CVidTextureCache.h"
 #include "RecordingGL.h"
 #include "gl/GLTypes.h"
 
@@ -58,6 +59,22 @@ inline double Address(const void* p)
     return static_cast<double>(reinterpret_cast<uintptr_t>(p));
 }
 
+// The texture cache's first name, and the side of the texture it keeps an image of n texels in.
+const DWORD CACHE = CVidTextureCache::CACHE_TEXTURE_BASE;
+inline int Pow2(int n)
+{
+    int p = 1;
+    while (p < n) {
+        p <<= 1;
+    }
+    return p;
+}
+// Texel coordinate of texel n in a texture kept for an image nSide texels long on that axis.
+inline float TexIn(int n, int nSide)
+{
+    return static_cast<float>(n) / static_cast<float>(Pow2(nSide));
+}
+
 // An expected call sequence.
 class Seq {
 public:
@@ -85,6 +102,16 @@ public:
         return Call("glTexSubImage2D",
             { GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
                 Address(CVidMode::GetFXStagingBuffer()) });
+    }
+    // The texture cache's upload of a w x h image into texture nName: fresh storage of the
+    // powers of two, then the texels from the staging buffer.
+    Seq& Upload(double nName, int w, int h)
+    {
+        BindNearest(nName);
+        Call("glTexImage2D",
+            { GL_TEXTURE_2D, 0, GL_RGBA, static_cast<double>(Pow2(w)), static_cast<double>(Pow2(h)), 0,
+                GL_RGBA, GL_UNSIGNED_BYTE, 0 });
+        return SubImage(w, h);
     }
     Seq& FullImage()
     {
@@ -144,11 +171,13 @@ protected:
         video.m_bBackwardsCompatible3d = bBackwardsCompatible;
         video.m_nTextureFormat = GL_RGBA;
         FillPalettePattern();
+        CVidTextureCache::Get().Forget();
         m_pGL = std::make_unique<RecordingGL>();
     }
 
     void TearDown() override
     {
+        CVidTextureCache::Get().Forget();
         m_pGL.reset();
         if (m_pTessel != nullptr) {
             Tessel().cVideo.m_b3dAccelerated = FALSE;

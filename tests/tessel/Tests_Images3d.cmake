@@ -4,4 +4,5 @@ target_sources(tessel_video_tests PRIVATE
   CVidCell3dTest.cpp
   CVidMosaic3dTest.cpp
   CVidTile3dTest.cpp
-  CVidBitmap3dTest.cpp)
+  CVidBitmap3dTest.cpp
+  CVidTextureCacheTest.cpp)

@@ -25,7 +25,7 @@ void SetColour(Palette& aPalette, int nIndex, BYTE r, BYTE g, BYTE b)
 }
 
 // Entry 0 pure green (transparent), entry 1 black (shadow), entry 2 the digits' colour, ranges
-// 0-5 as ramps, the visibility shades at 80-87.
+// 0-5 as ramps, the fog's colour at 80.
 Palette ScenePalette()
 {
     Palette aPalette {};
@@ -44,10 +44,8 @@ Palette ScenePalette()
         SetColour(aPalette, 64 + i, static_cast<BYTE>(200 + i * 5), static_cast<BYTE>(200 + i * 5), static_cast<BYTE>(190 + i * 5));
     }
     SetColour(aPalette, 2, 255, 230, 90); // digits
-    for (int n = 0; n < 8; n++) {
-        const BYTE v = static_cast<BYTE>(20 + n * 12);
-        SetColour(aPalette, 80 + n, v, v, static_cast<BYTE>(v + 10)); // visibility shades
-    }
+    // The visibility cells' pixels: the fog's colour.
+    SetColour(aPalette, CSceneArtGenerator::VIS_CELL_INDEX, 3, 1, 3);
     return aPalette;
 }
 
@@ -215,17 +213,8 @@ BOOL MakeVisCells(std::vector<BYTE>& aOut, std::string& sError)
     writer.SetCompressedIndex(0);
     std::vector<WORD> aSequence;
     for (int n = 0; n < 8; n++) {
-        std::vector<BYTE> a(32 * 32, 0);
-        for (int y = 0; y < 32; y++) {
-            for (int x = 0; x < 32; x++) {
-                // Denser towards the higher frames: a pixel is shaded when its dither value is
-                // below the frame's level.
-                const int nDither = ((x * 5 + y * 3) ^ (x * y)) & 7;
-                if (nDither <= n) {
-                    a[static_cast<size_t>(y) * 32 + x] = static_cast<BYTE>(80 + n);
-                }
-            }
-        }
+        std::vector<BYTE> a;
+        CSceneArtGenerator::MakeVisCell(n, a);
         DWORD nFrame = 0;
         if (!writer.AddRleFrame(32, 32, 0, 0, a.data(), &nFrame, sError)) {
             return FALSE;
@@ -272,7 +261,101 @@ BOOL MakeLocator(std::vector<BYTE>& aOut, std::string& sError, BOOL bHeaderOnly)
     return Finish(writer, ScenePalette(), aOut, sError);
 }
 
+// 8 x 8 ordered-dither thresholds (0 to 63).
+const BYTE BAYER[8][8] = {
+    { 0, 32, 8, 40, 2, 34, 10, 42 },
+    { 48, 16, 56, 24, 50, 18, 58, 26 },
+    { 12, 44, 4, 36, 14, 46, 6, 38 },
+    { 60, 28, 52, 20, 62, 30, 54, 22 },
+    { 3, 35, 11, 43, 1, 33, 9, 41 },
+    { 51, 19, 59, 27, 49, 17, 57, 25 },
+    { 15, 47, 7, 39, 13, 45, 5, 37 },
+    { 63, 31, 55, 23, 61, 29, 53, 21 },
+};
+
+// Twice the signed area of the triangle (a, b, c).
+long long Cross(long long ax, long long ay, long long bx, long long by, long long cx, long long cy)
+{
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+// The fog polygons' cover at point (u, v) of a 32 x 32 quarter in half pixels (0 to 64), as
+// nNum / nDen in units of half the full layer: corners of nMask (bit 0 top-left, 1 bottom-left,
+// 2 bottom-right, 3 top-right) take nStrength (2 full, 1 half), the others 0; three or one
+// corners make a fan round the centre (which takes nStrength with three, 0 with one), others a
+// quad split along the top-left to bottom-right diagonal.
+void VisCellCoverage(int nMask, int nStrength, int u, int v, long long& nNum, long long& nDen)
+{
+    // Corners in half-pixel units: top-left, bottom-left, bottom-right, top-right (bits 0-3).
+    const long long W = 64;
+    const long long aX[4] = { 0, 0, W, W };
+    const long long aY[4] = { 0, W, W, 0 };
+    int nBits = 0;
+    for (int k = 0; k < 4; k++) {
+        nBits += (nMask >> k) & 1;
+    }
+    auto corner = [&](int k) -> long long { return ((nMask >> k) & 1) != 0 ? nStrength : 0; };
+    // Interpolation over the triangle (i, j, k) of points (x, y) with values f: the weight of a
+    // vertex is the area of the triangle the point makes with the other two.
+    auto over = [&](long long x0, long long y0, long long f0, long long x1, long long y1, long long f1,
+                    long long x2, long long y2, long long f2) {
+        nDen = Cross(x0, y0, x1, y1, x2, y2);
+        nNum = Cross(u, v, x1, y1, x2, y2) * f0 + Cross(x0, y0, u, v, x2, y2) * f1
+            + Cross(x0, y0, x1, y1, u, v) * f2;
+        if (nDen < 0) {
+            nDen = -nDen;
+            nNum = -nNum;
+        }
+    };
+    if (nBits == 1 || nBits == 3) {
+        // A fan round the centre: the centre takes the layer's value with three corners, none
+        // with one; the point lies in the triangle of the square's side nearest to it.
+        const long long fCentre = nBits == 3 ? nStrength : 0;
+        int k0;
+        if (u <= v && u <= W - v) {
+            k0 = 0; // left: top-left, bottom-left
+        } else if (v >= u && v >= W - u) {
+            k0 = 1; // bottom: bottom-left, bottom-right
+        } else if (u >= v && u >= W - v) {
+            k0 = 2; // right: bottom-right, top-right
+        } else {
+            k0 = 3; // top: top-right, top-left
+        }
+        const int k1 = (k0 + 1) & 3;
+        over(W / 2, W / 2, fCentre, aX[k0], aY[k0], corner(k0), aX[k1], aY[k1], corner(k1));
+        return;
+    }
+    // A quad of two triangles split along the top-left to bottom-right diagonal.
+    if (v >= u) {
+        over(aX[0], aY[0], corner(0), aX[1], aY[1], corner(1), aX[2], aY[2], corner(2));
+    } else {
+        over(aX[0], aY[0], corner(0), aX[2], aY[2], corner(2), aX[3], aY[3], corner(3));
+    }
+}
+
 } // namespace
+
+void CSceneArtGenerator::MakeVisCell(int nFrame, std::vector<BYTE>& a)
+{
+    // The corners each frame covers (the fog pieces' table) and its layer: frames 0-2 the
+    // unexplored layer (full), 3-7 the not-seen layer (half).
+    static const int MASKS[8] = { 9, 3, 11, 15, 9, 3, 11, 13 };
+    const int nMask = MASKS[nFrame & 7];
+    const int nStrength = nFrame < 3 ? 2 : 1;
+    a.assign(32 * 32, 0);
+    for (int y = 0; y < 32; y++) {
+        for (int x = 0; x < 32; x++) {
+            long long nNum = 0;
+            long long nDen = 1;
+            VisCellCoverage(nMask, nStrength, 2 * x + 1, 2 * y + 1, nNum, nDen);
+            // Covered (nNum / nDen) / 2 of full: the pixel is fog when that exceeds its
+            // threshold (t + 0.5) / 64.
+            if (nNum * 128 > (2 * BAYER[y & 7][x & 7] + 1) * nDen * 2) {
+                a[static_cast<size_t>(y) * 32 + x] = VIS_CELL_INDEX;
+            }
+        }
+    }
+}
 
 BOOL CSceneArtGenerator::Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError, BOOL bHeaderOnly)
 {

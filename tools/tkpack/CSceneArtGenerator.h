@@ -9,8 +9,11 @@
 //   pointer   the mouse pointer: an arrow of 20 x 26 with its tip (the centre) at (0, 0).
 //   digits    the pointer's number: 10 frames of 5 x 7, centre (2, 3), digit d drawn in
 //             index 2 on transparent ground.
-//   visCells  the visibility cells: 8 frames of 32 x 32, each a dither of a shade (frame n in
-//             index 80 + n, denser for higher frames) with transparent holes.
+//   visCells  the visibility cells, the fog's pieces: 8 frames of 32 x 32 in the fog's colour
+//             (index 80) on transparent ground. Each covers the corners its place in the fog
+//             pieces' table names (frames 0-2 the unexplored layer, 3-7 the not-seen layer at
+//             half strength) with an ordered dither of the cover that the fog's polygons give
+//             the same corners: so the software fog and the polygon fog agree.
 //   locator   the party's ground marker: 4 frames of 32 x 24, an elliptic ring (outline colour)
 //             that widens from frame to frame, centre (16, 12).
 //
@@ -27,4 +30,9 @@ public:
     // The BAM of the named kind ("walker", "pointer", "digits", "visCells", "locator"); FALSE
     // with sError for another name.
     static BOOL Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError, BOOL bHeaderOnly = FALSE);
+
+    // The palette index of the fog's pixels in the visibility cells.
+    static constexpr BYTE VIS_CELL_INDEX = 80;
+    // Visibility cell nFrame (0-7) as 32 x 32 palette indexes, row by row (0 transparent).
+    static void MakeVisCell(int nFrame, std::vector<BYTE>& a);
 };

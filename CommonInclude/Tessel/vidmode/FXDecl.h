@@ -122,9 +122,9 @@ static void BindTexture3d(DWORD nName);
 // The row pitch in bytes of a block nBlockWidth texels wide in the staging buffer: 1024 with
 // "Backwards Compatible 3d", else 4 x nBlockWidth.
 static LONG GetFXStagingPitch(LONG nBlockWidth);
-// Uploads the staging buffer into texture 2: the whole 256 x 256 image with "Backwards
-// Compatible 3d", else the nWidth x nHeight block packed at its pitch (cut so that no more
-// texels are read than the buffer holds).
+// UploadStagingBlock3d (Video3d.h) of no owner: texture 2 given the whole 256 x 256 image with
+// "Backwards Compatible 3d", else the nWidth x nHeight block packed at its pitch, bound from the
+// texture cache (kept from an earlier frame, or uploaded into a fresh texture).
 static void UploadFXStagingBuffer(LONG nWidth, LONG nHeight);
 // rClip cut to what a write through pSurface = staging buffer + (ptBase.y x lPitch + ptBase.x x
 // 4) may reach: lPitch / 4 columns from ptBase.x and the rows that fit in the buffer from

@@ -42,13 +42,16 @@ void PlDDrawSetDisplayModes(const PlDDrawMode* pModes, UINT nModes);
 // SetCooperativeLevel answers hr (a failure code) and changes nothing; DD_OK accepts again.
 void PlDDrawRefuseCooperativeLevel(HRESULT hr);
 
-// The last picture presented, as converted for the screen: 0x00RRGGBB values, row after row.
-// Copies at most nCapacity values; *pnWidth and *pnHeight (when given) receive its size.
-// FALSE when nothing was presented since the last reset.
+// From now on every presented picture is kept for PlDDrawGetPresentedFrame (bKeep TRUE), or
+// none is (FALSE, the default: the copy costs every frame its share).
+void PlDDrawKeepPresentedFrames(BOOL bKeep);
+// The last picture presented while pictures were kept, as converted for the screen: 0x00RRGGBB
+// values, row after row. Copies at most nCapacity values; *pnWidth and *pnHeight (when given)
+// receive its size. FALSE when no picture was kept since the last reset.
 BOOL PlDDrawGetPresentedFrame(DWORD* pdwPixels, UINT nCapacity, UINT* pnWidth, UINT* pnHeight);
 // How many pictures were presented since the last reset.
 UINT PlDDrawGetPresentCount();
 
-// Forgets every control above and the presented picture, and sets 16-bit surfaces back to
-// 5-6-5 (PlDDrawSetRgb555).
+// Forgets every control above and the presented picture (pictures are no longer kept), and sets
+// 16-bit surfaces back to 5-6-5 (PlDDrawSetRgb555).
 void PlResetDDrawTestHooks();

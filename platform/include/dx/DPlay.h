@@ -1,6 +1,6 @@
 // DirectPlay creation entry points.
 //
-// TEMPORARY (replaced by a later issue): both entry points fail with DPERR_UNAVAILABLE and hand
+// TEMPORARY (the messages-and-network issue): both entry points fail with DPERR_UNAVAILABLE and hand
 // back no object, so the engine's network operations answer FALSE. The network work replaces them
 // with a session layer over sockets; the interfaces below are only declared until then.
 #pragma once

@@ -174,7 +174,11 @@ public:
 
     TWindowState WindowState() const;
     void SetWindowState(TWindowState nState);
+    // The smallest size the user can give the window, frame included (as its bounds are).
     void SetConstraints(int nMinWidth, int nMinHeight);
+    // The window manager's frame around the window (title bar and borders), which the form's
+    // bounds hold besides the window: 0, 0 until a window manager has framed it.
+    void FrameMargins(int* pnWidth, int* pnHeight) const;
     // bsNone (0): a window without frame or title bar; any other value: the normal frame.
     void SetBorderStyle(int nStyle);
     void SetVisible(bool bVisible) override;
@@ -215,8 +219,13 @@ protected:
 private:
     friend class VclMainWindow;
 
+    // Gives the window the smallest size that keeps its frame at the constraints' size.
+    void ApplyMinimumSize();
+
     VclMainWindow* m_pWindow = nullptr;
     QWidget* m_pClient = nullptr;
+    int m_nMinFrameWidth = 0; // SetConstraints: the smallest frame the user can size to
+    int m_nMinFrameHeight = 0;
     TMainMenu* m_pMenu = nullptr;
     bool m_bAcceptFiles = false;
     int m_nModalResult = 0;

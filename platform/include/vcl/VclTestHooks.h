@@ -102,6 +102,12 @@ void VclHoverAction(TAction* pAction);
 AnsiString VclActionStatusTip(TAction* pAction);
 // The text the control shows on screen (a label without its "&", a tab's text ...).
 AnsiString VclShownText(TControl* pControl);
+// The width in pixels of the control's caption as last drawn, in the font it was drawn in (the
+// control's own font when it draws its caption no other way).
+int VclShownCaptionWidth(TControl* pControl);
+// The size of the area in which the control shows its children (a group box's inside under its
+// caption, a form's client area); 0, 0 when it shows none.
+void VclShownClientSize(TWinControl* pControl, int* pnWidth, int* pnHeight);
 // The pointer shown over the whole application (Qt's override cursor): crDefault, crArrow,
 // crHourGlass.
 TCursor VclShownCursor();

@@ -42,6 +42,10 @@ void PlHookDiskFreeSpace(
 void PlHookDiskFreeSpaceEx(BOOL bSucceeds, ULONGLONG nAvailable);
 // Forgets the budget, the crash point and the free-space answers.
 void PlResetDiskTestHooks();
+// While set, the ini reader sees the files' times as a file system with two-second stamps shows
+// them (FAT, some network shares): modification and change times rounded down to an even
+// second, so a rewrite within the same two seconds leaves them as they were.
+void PlHookIniCoarseTimes(BOOL bCoarse);
 
 // For the file layer: the hooked answers, when set (FALSE: ask the system).
 BOOL PlHookedDiskFreeSpace(BOOL* pbSucceeds, DWORD* pnSectorsPerCluster, DWORD* pnBytesPerSector,

@@ -4,8 +4,10 @@
 // from any thread; the box has no owner window unless it is called on the main thread.
 // Texts are the program's single-byte strings (Windows-1252) and are shown converted to
 // UTF-8 (a text that is already valid UTF-8 is shown as it is).
-// When no box can be shown (headless, or the system refuses), the caption and text are
-// written to stderr and the default button's answer is returned.
+// Without a display (headless) the caption and text are written to stderr and the default
+// button's answer is returned. On a display where the system cannot make the box (it needs
+// fonts the display may lack) they are written to stderr too and the answer is 0, as the
+// system answers for a box it could not make: nobody answered the question.
 // Tests install a hook that answers in place of the user.
 #pragma once
 

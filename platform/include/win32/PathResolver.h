@@ -26,6 +26,8 @@
 // Thread-safety: every member may be called from any thread at any time.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "PlTypes.h"
@@ -58,9 +60,10 @@ public:
     // the file in sHostPath; *pbExists (optional) tells whether the last component exists. FALSE
     // with *pdwError: ERROR_FILE_NOT_FOUND (last component missing in RESOLVE_EXISTING),
     // ERROR_PATH_NOT_FOUND (a folder on the way is missing or is not a folder), or a translation
-    // error.
-    BOOL Resolve(
-        LPCSTR szPath, DWORD dwMode, std::string& sHostPath, DWORD* pdwError, BOOL* pbExists = nullptr);
+    // error. *pStat (optional) receives, when the last component exists, its stat taken while
+    // looking it up (so a caller needs no second stat).
+    BOOL Resolve(LPCSTR szPath, DWORD dwMode, std::string& sHostPath, DWORD* pdwError,
+        BOOL* pbExists = nullptr, struct stat* pStat = nullptr);
 
     // Drops the kept listing of one host folder (absolute path, no trailing slash), or all of them.
     void Forget(const std::string& sHostFolder);

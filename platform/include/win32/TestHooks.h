@@ -84,7 +84,9 @@ size_t PlGetGlobalBlockCount();
 // GetCursorPos answers this screen position.
 void PlHookCursorPos(LONG x, LONG y);
 // Sets a key or mouse button as if the system reported it pressed or released: the polled
-// key-state table (GetAsyncKeyState, GetKeyState) sees it exactly as it would see real input.
+// key-state table (GetAsyncKeyState, GetKeyState) sees it as it would see real input, at once
+// (the system's events are paced to the reader; an injected key takes effect before the next
+// poll, after any transition still waiting).
 void PlInjectKey(int nVirtKey, BOOL bDown);
 // Sets the toggle state of VK_CAPITAL, VK_NUMLOCK or VK_SCROLL (bit 0 of GetKeyState).
 void PlInjectKeyToggle(int nVirtKey, BOOL bOn);

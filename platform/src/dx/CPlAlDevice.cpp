@@ -5,9 +5,13 @@
 #include <AL/efx-presets.h>
 #include <AL/efx.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "CPlDSoundBuffer.h"
 #include "CPlDSoundHooks.h"
@@ -50,6 +54,40 @@ std::weak_ptr<CPlAlDevice> g_device;
 // Period of the feeder thread on an output device.
 const auto FEED_PERIOD = std::chrono::milliseconds(5);
 
+// TRUE when the folder holds a playback device ("pcmC<card>D<device>p").
+BOOL HasPlaybackDevice(const char* szDir)
+{
+    DIR* pDir = opendir(szDir);
+    if (pDir == nullptr) {
+        return FALSE;
+    }
+    BOOL bFound = FALSE;
+    while (const dirent* pEntry = readdir(pDir)) {
+        const size_t nLength = std::strlen(pEntry->d_name);
+        if (nLength > 5 && std::strncmp(pEntry->d_name, "pcmC", 4) == 0
+            && pEntry->d_name[nLength - 1] == 'p') {
+            bFound = TRUE;
+            break;
+        }
+    }
+    closedir(pDir);
+    return bFound;
+}
+
+// OpenAL Soft reads its back-end list once, when the process first calls it: the list is set
+// before that and only when DefaultDrivers gives one.
+void ChooseDrivers()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, [] {
+        const std::string sDrivers = CPlAlDevice::DefaultDrivers(
+            std::getenv("ALSOFT_DRIVERS"), std::getenv("ALSOFT_CONF"), "/dev/snd");
+        if (!sDrivers.empty()) {
+            setenv("ALSOFT_DRIVERS", sDrivers.c_str(), 1);
+        }
+    });
+}
+
 } // namespace
 
 std::shared_ptr<CPlAlDevice> CPlAlDevice::Acquire(HRESULT* phr)
@@ -73,6 +111,19 @@ std::shared_ptr<CPlAlDevice> CPlAlDevice::Acquire(HRESULT* phr)
     return pDevice;
 }
 
+std::string CPlAlDevice::DefaultDrivers(
+    const char* szUserDrivers, const char* szUserConf, const char* szSoundDevDir)
+{
+    if ((szUserDrivers != nullptr && szUserDrivers[0] != '\0')
+        || (szUserConf != nullptr && szUserConf[0] != '\0')) {
+        return std::string();
+    }
+    if (szSoundDevDir != nullptr && HasPlaybackDevice(szSoundDevDir)) {
+        return std::string();
+    }
+    return "pipewire,pulse,null";
+}
+
 std::shared_ptr<CPlAlDevice> CPlAlDevice::Current()
 {
     std::lock_guard<std::mutex> lock(g_deviceMutex);
@@ -81,6 +132,7 @@ std::shared_ptr<CPlAlDevice> CPlAlDevice::Current()
 
 BOOL CPlAlDevice::Open(BOOL bLoopback)
 {
+    ChooseDrivers();
     m_bLoopback = bLoopback;
     std::vector<ALCint> attributes;
     if (bLoopback) {

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,16 @@ public:
     static std::shared_ptr<CPlAlDevice> Acquire(HRESULT* phr);
     // The open device, or null; never opens one.
     static std::shared_ptr<CPlAlDevice> Current();
+
+    // The back-end list OpenAL Soft gets on a machine whose sound-device folder (/dev/snd) holds
+    // no playback device: "pipewire,pulse,null", so that a sound server still plays and otherwise
+    // the null back-end gives a device that plays nothing, instead of the card back-ends probing
+    // for a card that is not there (ALSA prints a page of errors and the open then fails). Empty
+    // when the list stays OpenAL Soft's own: the machine has a playback device, or the user chose
+    // (ALSOFT_DRIVERS not empty, or a configuration file named by ALSOFT_CONF). Either argument
+    // may be NULL.
+    static std::string DefaultDrivers(
+        const char* szUserDrivers, const char* szUserConf, const char* szSoundDevDir);
 
     ~CPlAlDevice();
     CPlAlDevice(const CPlAlDevice&) = delete;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "CPlFrameConverter.h"
 #include "dx/DDraw.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct HookState {
     std::vector<DWORD> m_frame;
     int m_nFrameWidth = 0;
     int m_nFrameHeight = 0;
-    UINT m_nPresents = 0;
+    BOOL m_bFrameKept = FALSE;
 };
 
 HookState& State()
@@ -34,6 +35,10 @@ HookState& State()
 }
 
 std::atomic<bool> g_bRgb555 { false };
+// Presents are counted always, their pictures copied only while a test asks: the copy of every
+// frame under the lock would cost the game a share of each frame.
+std::atomic<UINT> g_nPresents { 0 };
+std::atomic<bool> g_bKeepFrames { false };
 
 bool IsValidCall(PlDDrawCall eCall)
 {
@@ -147,21 +152,41 @@ BOOL CPlDDrawHooks::IsRgb555()
     return g_bRgb555 ? TRUE : FALSE;
 }
 
-void CPlDDrawHooks::RecordPresent(const DWORD* pdwPixels, int nWidth, int nHeight)
+void CPlDDrawHooks::CountPresent()
 {
+    g_nPresents.fetch_add(1, std::memory_order_relaxed);
+}
+
+BOOL CPlDDrawHooks::KeepsFrames()
+{
+    return g_bKeepFrames.load(std::memory_order_relaxed) ? TRUE : FALSE;
+}
+
+void CPlDDrawHooks::SetKeepFrames(BOOL bKeep)
+{
+    g_bKeepFrames = bKeep != FALSE;
+}
+
+void CPlDDrawHooks::RecordPresent(
+    const BYTE* pSrc, LONG lPitch, int nWidth, int nHeight, const CPlPixelFormat& format)
+{
+    if (!KeepsFrames() || nWidth <= 0 || nHeight <= 0) {
+        return;
+    }
     HookState& state = State();
     std::lock_guard<std::mutex> lock(state.m_mutex);
-    state.m_frame.assign(pdwPixels, pdwPixels + static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight));
+    state.m_frame.resize(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight));
+    CPlFrameConverter::Convert(pSrc, lPitch, nWidth, nHeight, format, state.m_frame.data());
     state.m_nFrameWidth = nWidth;
     state.m_nFrameHeight = nHeight;
-    ++state.m_nPresents;
+    state.m_bFrameKept = TRUE;
 }
 
 BOOL CPlDDrawHooks::PresentedFrame(DWORD* pdwPixels, UINT nCapacity, UINT* pnWidth, UINT* pnHeight)
 {
     HookState& state = State();
     std::lock_guard<std::mutex> lock(state.m_mutex);
-    if (state.m_nPresents == 0) {
+    if (!state.m_bFrameKept) {
         return FALSE;
     }
     if (pdwPixels != nullptr) {
@@ -178,9 +203,7 @@ BOOL CPlDDrawHooks::PresentedFrame(DWORD* pdwPixels, UINT nCapacity, UINT* pnWid
 
 UINT CPlDDrawHooks::PresentCount()
 {
-    HookState& state = State();
-    std::lock_guard<std::mutex> lock(state.m_mutex);
-    return state.m_nPresents;
+    return g_nPresents.load(std::memory_order_relaxed);
 }
 
 void CPlDDrawHooks::Reset()
@@ -200,7 +223,9 @@ void CPlDDrawHooks::Reset()
         state.m_frame.shrink_to_fit();
         state.m_nFrameWidth = 0;
         state.m_nFrameHeight = 0;
-        state.m_nPresents = 0;
+        state.m_bFrameKept = FALSE;
     }
+    g_nPresents = 0;
+    g_bKeepFrames = false;
     g_bRgb555 = false;
 }

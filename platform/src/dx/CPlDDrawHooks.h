@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "CPlPixelFormat.h"
 #include "PlTypes.h"
 #include "dx/DDrawTestHooks.h"
 
@@ -29,8 +30,14 @@ public:
     static void SetRgb555(BOOL bRgb555);
     static BOOL IsRgb555();
 
-    // Keeps a copy of a presented picture.
-    static void RecordPresent(const DWORD* pdwPixels, int nWidth, int nHeight);
+    // Counts a present. Any thread, no lock.
+    static void CountPresent();
+    // Whether presented pictures are kept (a test asked for them): cheap, no lock.
+    static BOOL KeepsFrames();
+    static void SetKeepFrames(BOOL bKeep);
+    // Keeps a copy of a presented picture, converted from surface pixels, when pictures are kept.
+    static void RecordPresent(
+        const BYTE* pSrc, LONG lPitch, int nWidth, int nHeight, const CPlPixelFormat& format);
     static BOOL PresentedFrame(DWORD* pdwPixels, UINT nCapacity, UINT* pnWidth, UINT* pnHeight);
     static UINT PresentCount();
 

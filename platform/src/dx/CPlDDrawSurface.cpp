@@ -8,7 +8,6 @@
 #include "CPlDDrawClipper.h"
 #include "CPlDDrawDevice.h"
 #include "CPlDDrawHooks.h"
-#include "CPlFrameConverter.h"
 #include "CPlPresenter.h"
 #include "CPlSurfaceDC.h"
 
@@ -234,9 +233,8 @@ void CPlDDrawSurface::Present()
     if (m_nWidth <= 0 || m_nHeight <= 0) {
         return;
     }
-    m_converted.resize(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight));
-    CPlFrameConverter::Convert(m_pixels.data(), m_lPitch, m_nWidth, m_nHeight, m_format, m_converted.data());
-    CPlPresenter::Get().Present(hWnd, m_pDevice.get(), m_converted.data(), m_nWidth, m_nHeight);
+    CPlPresenter::Get().Present(
+        hWnd, m_pDevice.get(), m_pixels.data(), m_lPitch, m_nWidth, m_nHeight, m_format);
 }
 
 void CPlDDrawSurface::Describe(DDSURFACEDESC* pDesc) const

@@ -106,5 +106,4 @@ private:
     DDCOLORKEY m_destKey = { 0, 0 };
     CPlDDrawClipper* m_pClipper = nullptr; // counted
     CPlSurfaceDC* m_pDC = nullptr;
-    std::vector<DWORD> m_converted; // the last picture presented
 };

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -62,6 +65,45 @@ void WidenRow24(const BYTE* pSrc, int nWidth, DWORD* pDst)
 
 typedef DWORD DWORDx4 __attribute__((vector_size(16)));
 
+#if defined(__SSE2__)
+// nWidth 16-bit pixels from pSrc (any alignment) to pDst, eight at a time, computing what the
+// table holds: each channel widened by repeating its top bits. Answers the pixels done (the
+// rest, fewer than eight, are left to the table).
+int WidenRow16(const BYTE* pSrc, int nWidth, bool bRgb555, DWORD* pDst)
+{
+    const __m128i m5 = _mm_set1_epi16(0x1F);
+    const __m128i m6 = _mm_set1_epi16(0x3F);
+    const int nRedShift = bRgb555 ? 10 : 11;
+    int x = 0;
+    for (; x + 8 <= nWidth; x += 8) {
+        const __m128i v
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + static_cast<size_t>(x) * 2));
+        const __m128i r5 = _mm_and_si128(_mm_srli_epi16(v, nRedShift), m5);
+        const __m128i b5 = _mm_and_si128(v, m5);
+        const __m128i r8 = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
+        const __m128i b8 = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+        __m128i g8;
+        if (bRgb555) {
+            const __m128i g5 = _mm_and_si128(_mm_srli_epi16(v, 5), m5);
+            g8 = _mm_or_si128(_mm_slli_epi16(g5, 3), _mm_srli_epi16(g5, 2));
+        } else {
+            const __m128i g6 = _mm_and_si128(_mm_srli_epi16(v, 5), m6);
+            g8 = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
+        }
+        // Low halves G8 B8, high halves 00 R8: interleaved they are the 32-bit pixels.
+        const __m128i lo = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + x), _mm_unpacklo_epi16(lo, r8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + x + 4), _mm_unpackhi_epi16(lo, r8));
+    }
+    return x;
+}
+#else
+int WidenRow16(const BYTE*, int, bool, DWORD*)
+{
+    return 0;
+}
+#endif
+
 // nWidth pixels of 32 bits from pSrc (any alignment) to pDst with the top byte of each cleared.
 void ClearTopBytes(const BYTE* pSrc, int nWidth, DWORD* pDst)
 {
@@ -89,22 +131,32 @@ void ClearTopBytes(const BYTE* pSrc, int nWidth, DWORD* pDst)
 void CPlFrameConverter::Convert(
     const BYTE* pSrc, LONG lPitch, int nWidth, int nHeight, const CPlPixelFormat& format, DWORD* pDst)
 {
+    Convert(pSrc, lPitch, nWidth, nHeight, format, pDst, static_cast<LONG>(nWidth) * 4);
+}
+
+void CPlFrameConverter::Convert(const BYTE* pSrc, LONG lPitch, int nWidth, int nHeight,
+    const CPlPixelFormat& format, DWORD* pDst, LONG lDstPitch)
+{
     if (nWidth <= 0 || nHeight <= 0) {
         return;
     }
+    const ptrdiff_t nDstStep = lDstPitch / 4;
     switch (format.BytesPerPixel()) {
     case 2: {
+        // Computed eight pixels at a time: a table lookup per pixel costs more than the
+        // arithmetic. The table converts the pixels left over.
         const DWORD* pTable = Table16(format);
-        for (int y = 0; y < nHeight; ++y, pSrc += lPitch) {
-            const BYTE* p = pSrc;
-            for (int x = 0; x < nWidth; ++x, p += 2) {
-                *pDst++ = pTable[p[0] | (p[1] << 8)];
+        const bool bRgb555 = format.IsRgb555();
+        for (int y = 0; y < nHeight; ++y, pSrc += lPitch, pDst += nDstStep) {
+            int x = WidenRow16(pSrc, nWidth, bRgb555, pDst);
+            for (const BYTE* p = pSrc + static_cast<size_t>(x) * 2; x < nWidth; ++x, p += 2) {
+                pDst[x] = pTable[p[0] | (p[1] << 8)];
             }
         }
         break;
     }
     case 3:
-        for (int y = 0; y < nHeight; ++y, pSrc += lPitch, pDst += nWidth) {
+        for (int y = 0; y < nHeight; ++y, pSrc += lPitch, pDst += nDstStep) {
             WidenRow24(pSrc, nWidth, pDst);
         }
         break;
@@ -112,7 +164,7 @@ void CPlFrameConverter::Convert(
         // X8R8G8B8 in memory is the screen's order: each pixel is copied with its top byte
         // cleared, four pixels at a time in a 16-byte vector (the compiler does not vectorise a
         // plain loop at the release build's optimisation level).
-        for (int y = 0; y < nHeight; ++y, pSrc += lPitch, pDst += nWidth) {
+        for (int y = 0; y < nHeight; ++y, pSrc += lPitch, pDst += nDstStep) {
             ClearTopBytes(pSrc, nWidth, pDst);
         }
         break;

@@ -12,4 +12,8 @@ public:
     // values).
     static void Convert(
         const BYTE* pSrc, LONG lPitch, int nWidth, int nHeight, const CPlPixelFormat& format, DWORD* pDst);
+    // The same into rows lDstPitch bytes apart (a multiple of 4, at least nWidth x 4), such as a
+    // locked texture's.
+    static void Convert(const BYTE* pSrc, LONG lPitch, int nWidth, int nHeight, const CPlPixelFormat& format,
+        DWORD* pDst, LONG lDstPitch);
 };

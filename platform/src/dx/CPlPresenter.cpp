@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "CPlDDrawHooks.h"
+#include "CPlFrameConverter.h"
 #include "user/CPlEventPump.h"
 #include "user/PlSdlWindow.h"
 #include "win32/User.h"
@@ -67,12 +68,14 @@ CPlPresenter::Entry* CPlPresenter::EntryFor(SDL_Window* pWindow)
     return &m_entries.back();
 }
 
-void CPlPresenter::Present(HWND hWnd, const void* pOwner, const DWORD* pdwPixels, int nWidth, int nHeight)
+void CPlPresenter::Present(HWND hWnd, const void* pOwner, const BYTE* pSrc, LONG lPitch, int nWidth,
+    int nHeight, const CPlPixelFormat& format)
 {
     if (nWidth <= 0 || nHeight <= 0) {
         return;
     }
-    CPlDDrawHooks::RecordPresent(pdwPixels, nWidth, nHeight);
+    CPlDDrawHooks::CountPresent();
+    CPlDDrawHooks::RecordPresent(pSrc, lPitch, nWidth, nHeight, format);
     if (!CPlEventPump::IsMainThread()) {
         return;
     }
@@ -106,7 +109,16 @@ void CPlPresenter::Present(HWND hWnd, const void* pOwner, const DWORD* pdwPixels
     }
     pEntry->m_hWnd = hWnd;
     SDL_GetWindowSize(pWindow, &pEntry->m_nWindowWidth, &pEntry->m_nWindowHeight);
-    SDL_UpdateTexture(pEntry->m_pTexture, nullptr, pdwPixels, nWidth * 4);
+    // Converted where the renderer takes the pixels from: no picture in between.
+    void* pTexels = nullptr;
+    int nTexturePitch = 0;
+    if (SDL_LockTexture(pEntry->m_pTexture, nullptr, &pTexels, &nTexturePitch) != 0) {
+        SDL_Log("DirectDraw: the texture cannot be locked: %s", SDL_GetError());
+        return;
+    }
+    CPlFrameConverter::Convert(
+        pSrc, lPitch, nWidth, nHeight, format, static_cast<DWORD*>(pTexels), nTexturePitch);
+    SDL_UnlockTexture(pEntry->m_pTexture);
     SDL_SetRenderDrawColor(pEntry->m_pRenderer, 0, 0, 0, 255);
     SDL_RenderClear(pEntry->m_pRenderer);
     SDL_RenderCopy(pEntry->m_pRenderer, pEntry->m_pTexture, nullptr, nullptr);

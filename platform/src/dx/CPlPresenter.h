@@ -1,7 +1,8 @@
 // Shows converted pictures in windows: one renderer and one streaming texture per window,
 // shared by every DirectDraw object that presents there (a window takes only one renderer).
 // The picture is drawn at its own size as the logical size, scaled to the window by nearest
-// pixel. Every presented picture is also kept for the test hooks.
+// pixel. The surface's pixels are converted straight into the locked streaming texture; a test
+// that asked the hooks to keep presented pictures gets a converted copy too.
 //
 // Main thread only for the drawing; elsewhere (and without a system window) a present is only
 // recorded. GameToWindow answers on any thread.
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "CPlPixelFormat.h"
 #include "PlTypes.h"
 
 struct SDL_Window;
@@ -20,8 +22,10 @@ class CPlPresenter {
 public:
     static CPlPresenter& Get();
 
-    // Shows nWidth x nHeight 0x00RRGGBB pixels in hWnd on behalf of pOwner.
-    void Present(HWND hWnd, const void* pOwner, const DWORD* pdwPixels, int nWidth, int nHeight);
+    // Shows nWidth x nHeight surface pixels of format (rows lPitch bytes apart from pSrc) in hWnd
+    // on behalf of pOwner.
+    void Present(HWND hWnd, const void* pOwner, const BYTE* pSrc, LONG lPitch, int nWidth, int nHeight,
+        const CPlPixelFormat& format);
     // pOwner presents no more: a window's renderer goes when its last owner does.
     void Detach(const void* pOwner);
     // Turns r from picture coordinates into hWnd's window coordinates as the last picture shown

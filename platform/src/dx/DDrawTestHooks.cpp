@@ -33,6 +33,11 @@ void PlDDrawRefuseCooperativeLevel(HRESULT hr)
     CPlDDrawHooks::SetCooperativeRefusal(hr);
 }
 
+void PlDDrawKeepPresentedFrames(BOOL bKeep)
+{
+    CPlDDrawHooks::SetKeepFrames(bKeep);
+}
+
 BOOL PlDDrawGetPresentedFrame(DWORD* pdwPixels, UINT nCapacity, UINT* pnWidth, UINT* pnHeight)
 {
     return CPlDDrawHooks::PresentedFrame(pdwPixels, nCapacity, pnWidth, pnHeight);

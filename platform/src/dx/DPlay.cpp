@@ -1,4 +1,4 @@
-// TEMPORARY DirectPlay entry points (DPlay.h), replaced by a later issue: they fail until the
+// TEMPORARY DirectPlay entry points (DPlay.h; the messages-and-network issue): they fail until the
 // session layer over sockets replaces them.
 #include "dx/DPlay.h"
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "PlFilesCommon.h"
 #include "win32/FileWriteHooks.h"
@@ -45,8 +47,9 @@ int ErrnoFromFileError(DWORD dwError)
 }
 
 // Reads the whole file at sHostPath. FALSE with *pdwError (and *pnErrno); ERROR_FILE_NOT_FOUND
-// when it is gone.
-BOOL ReadWhole(const std::string& sHostPath, std::string& sText, DWORD* pdwError, int* pnErrno = nullptr)
+// when it is gone. *pStat (optional) receives the open file's stat, taken before its bytes are read.
+BOOL ReadWhole(const std::string& sHostPath, std::string& sText, DWORD* pdwError, int* pnErrno = nullptr,
+    struct stat* pStat = nullptr)
 {
     int nUnused = 0;
     if (pnErrno == nullptr) {
@@ -70,6 +73,9 @@ BOOL ReadWhole(const std::string& sHostPath, std::string& sText, DWORD* pdwError
         *pnErrno = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EFBIG : EACCES;
         *pdwError = ERROR_ACCESS_DENIED;
         return FALSE;
+    }
+    if (pStat != nullptr) {
+        *pStat = st;
     }
     sText.clear();
     sText.reserve(static_cast<size_t>(st.st_size));
@@ -178,31 +184,185 @@ BOOL ReplaceFile(const std::string& sHostPath, const std::string& sText, DWORD* 
     return TRUE;
 }
 
+// ---- the parsed files kept for reading ----------------------------------------------------------
+
+// Kept files beyond this many are all dropped at once.
+constexpr size_t KEPT_FILES_LIMIT = 32;
+
+// One kept file: its parsed text and what the file looked like when it was read.
+struct SKeptIni {
+    std::shared_ptr<const CPlIniDocument> pDoc;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t nSize = 0;
+    struct timespec mtime { };
+    struct timespec ctime { };
+    size_t nHash = 0; // of the bytes read
+    size_t nBytes = 0;
+    // The file had not changed within the file system's clock step before it was read, so any
+    // later change moves its change time: an unchanged stat proves the kept text current.
+    BOOL bSettled = FALSE;
+};
+
+std::atomic<bool> g_bCoarseTimes { false }; // PlHookIniCoarseTimes
+
+// The stat as the reader uses it (see PlHookIniCoarseTimes).
+void SeeTimes(struct stat& st)
+{
+    if (g_bCoarseTimes) {
+        for (struct timespec* pTime : { &st.st_mtim, &st.st_ctim }) {
+            pTime->tv_sec &= ~static_cast<time_t>(1);
+            pTime->tv_nsec = 0;
+        }
+    }
+}
+
+BOOL SameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// TRUE when st shows the file the entry was read from, unchanged as far as a stat can tell.
+BOOL LooksUnchanged(const SKeptIni& kept, const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_dev == kept.dev && st.st_ino == kept.ino && st.st_size == kept.nSize
+        && SameTime(st.st_mtim, kept.mtime) && SameTime(st.st_ctim, kept.ctime);
+}
+
+size_t HashOf(const std::string& sText)
+{
+    return std::hash<std::string_view>()(std::string_view(sText));
+}
+
+// The kept files by host path. The lock is held only to look up, store or drop an entry, never
+// while a file is read or parsed. The generation moves at every drop, so a reading that began
+// before a write through Update is not kept after it.
+class CKeptIniFiles {
+public:
+    BOOL Find(const std::string& sHostPath, SKeptIni& kept, unsigned long long* pnGeneration)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        *pnGeneration = m_nGeneration;
+        auto it = m_files.find(sHostPath);
+        if (it == m_files.end()) {
+            return FALSE;
+        }
+        kept = it->second;
+        return TRUE;
+    }
+
+    void Keep(const std::string& sHostPath, const SKeptIni& kept, unsigned long long nGeneration)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (nGeneration != m_nGeneration) {
+            return;
+        }
+        if (m_files.size() >= KEPT_FILES_LIMIT && m_files.find(sHostPath) == m_files.end()) {
+            m_files.clear();
+        }
+        m_files[sHostPath] = kept;
+    }
+
+    void Drop(const std::string& sHostPath)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_files.erase(sHostPath);
+        ++m_nGeneration;
+    }
+
+private:
+    std::mutex m_lock;
+    std::unordered_map<std::string, SKeptIni> m_files;
+    unsigned long long m_nGeneration = 0;
+};
+
+CKeptIniFiles& KeptFiles()
+{
+    // Never destroyed: ini files are read and written while static objects are destroyed.
+    static CKeptIniFiles* s_pKept = new CKeptIniFiles;
+    return *s_pKept;
+}
+
+const std::shared_ptr<const CPlIniDocument>& EmptyDocument()
+{
+    static const std::shared_ptr<const CPlIniDocument>* s_ppEmpty
+        = new std::shared_ptr<const CPlIniDocument>(std::make_shared<CPlIniDocument>());
+    return *s_ppEmpty;
+}
+
 } // namespace
+
+void PlHookIniCoarseTimes(BOOL bCoarse)
+{
+    g_bCoarseTimes = bCoarse != FALSE;
+}
 
 BOOL CPlIniFile::Read(LPCSTR szFile, CPlIniDocument& doc, BOOL* pbExists)
 {
-    doc.Parse("", 0);
+    std::shared_ptr<const CPlIniDocument> pDoc;
+    const BOOL bOk = Read(szFile, pDoc, pbExists);
+    doc = *pDoc;
+    return bOk;
+}
+
+BOOL CPlIniFile::Read(LPCSTR szFile, std::shared_ptr<const CPlIniDocument>& pDoc, BOOL* pbExists)
+{
+    pDoc = EmptyDocument();
     *pbExists = FALSE;
     std::string sHostPath;
     DWORD dwError = ERROR_SUCCESS;
+    struct stat st;
+    BOOL bFound = FALSE;
     if (!CPlPathResolver::Instance().Resolve(
-            szFile, CPlPathResolver::RESOLVE_EXISTING, sHostPath, &dwError)) {
+            szFile, CPlPathResolver::RESOLVE_EXISTING, sHostPath, &dwError, &bFound, &st)) {
         if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND) {
             return TRUE;
         }
         SetLastError(dwError);
         return FALSE;
     }
+    SeeTimes(st);
+    SKeptIni kept;
+    unsigned long long nGeneration = 0;
+    const BOOL bKept = KeptFiles().Find(sHostPath, kept, &nGeneration);
+    if (bKept && kept.bSettled && LooksUnchanged(kept, st)) {
+        pDoc = kept.pDoc;
+        *pbExists = TRUE;
+        return TRUE;
+    }
+
+    // The clock first, then the file's times: a change after the reading began is stamped no
+    // earlier than this.
+    struct timespec tNow { };
+    clock_gettime(CLOCK_REALTIME_COARSE, &tNow);
     std::string sText;
-    if (!ReadWhole(sHostPath, sText, &dwError)) {
+    struct stat stRead;
+    if (!ReadWhole(sHostPath, sText, &dwError, nullptr, &stRead)) {
         if (dwError == ERROR_FILE_NOT_FOUND) {
             return TRUE;
         }
         SetLastError(dwError);
         return FALSE;
     }
-    doc.Parse(sText.data(), sText.size());
+    SeeTimes(stRead);
+    SKeptIni fresh;
+    fresh.dev = stRead.st_dev;
+    fresh.ino = stRead.st_ino;
+    fresh.nSize = stRead.st_size;
+    fresh.mtime = stRead.st_mtim;
+    fresh.ctime = stRead.st_ctim;
+    fresh.nHash = HashOf(sText);
+    fresh.nBytes = sText.size();
+    fresh.bSettled = PlFolderTimeSettled(stRead.st_ctim, tNow);
+    if (bKept && kept.nHash == fresh.nHash && kept.nBytes == fresh.nBytes) {
+        fresh.pDoc = kept.pDoc; // the same bytes: the same text
+    } else {
+        auto pParsed = std::make_shared<CPlIniDocument>();
+        pParsed->Parse(sText.data(), sText.size());
+        fresh.pDoc = std::move(pParsed);
+    }
+    KeptFiles().Keep(sHostPath, fresh, nGeneration);
+    pDoc = fresh.pDoc;
     *pbExists = TRUE;
     return TRUE;
 }
@@ -246,7 +406,10 @@ BOOL CPlIniFile::Update(LPCSTR szFile, const std::function<BOOL(CPlIniDocument&)
     if (!fnEdit(doc)) {
         return TRUE;
     }
-    if (!ReplaceFile(sHostPath, doc.Serialize(), &dwError, pnErrno)) {
+    const BOOL bReplaced = ReplaceFile(sHostPath, doc.Serialize(), &dwError, pnErrno);
+    // Dropped even after a failure: the reason may lie in what the file has become.
+    KeptFiles().Drop(sHostPath);
+    if (!bReplaced) {
         SetLastError(dwError);
         return FALSE;
     }

@@ -8,9 +8,19 @@
 //
 // A temporary file left by a process killed during a write is named ".<name>.<pid>.tmp" and is
 // not the ini file; it is never read.
+//
+// Reading keeps the parsed text of the files read lately (a few dozen), by host path, with the
+// file's identity, size, modification and change times and a hash of its bytes. The engine reads
+// one value per call, hundreds of calls for one file, so each call after the first costs one
+// stat. A kept document is served while the stat is unchanged; when the file's last change was
+// too recent for the file system's clock to tell a later change apart (a rewrite in the same
+// clock step keeps the times), its bytes are read again and served from the kept document only
+// if their hash matches. Every write through Update drops the file's document. Readers on several
+// threads share the cache under its lock.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "PlTypes.h"
 #include "win32/IniDocument.h"
@@ -21,6 +31,9 @@ public:
     // missing file gives an empty document and *pbExists FALSE; FALSE (with the last error set)
     // only when the file exists but cannot be read.
     static BOOL Read(LPCSTR szFile, CPlIniDocument& doc, BOOL* pbExists);
+    // The same, giving the kept document itself (never NULL on TRUE; empty for a missing file).
+    // It is never changed: a newer reading replaces it in the cache.
+    static BOOL Read(LPCSTR szFile, std::shared_ptr<const CPlIniDocument>& pDoc, BOOL* pbExists);
 
     // Reads the file, lets fnEdit change the document and, when fnEdit returns TRUE, writes it
     // back (creating the file when it was missing). FALSE with the last error set when the

@@ -452,7 +452,7 @@ BOOL CPlPathResolver::Translate(LPCSTR szPath, std::string& sHostPath, DWORD* pd
 }
 
 BOOL CPlPathResolver::Resolve(
-    LPCSTR szPath, DWORD dwMode, std::string& sHostPath, DWORD* pdwError, BOOL* pbExists)
+    LPCSTR szPath, DWORD dwMode, std::string& sHostPath, DWORD* pdwError, BOOL* pbExists, struct stat* pStat)
 {
     DWORD dwDummy = 0;
     if (pdwError == nullptr) {
@@ -470,7 +470,8 @@ BOOL CPlPathResolver::Resolve(
     }
 
     // The exact name is the common case and costs one stat.
-    struct stat st;
+    struct stat stDummy;
+    struct stat& st = pStat != nullptr ? *pStat : stDummy;
     if (stat(sAbsolute.c_str(), &st) == 0) {
         sHostPath = sAbsolute;
         *pbExists = TRUE;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,24 +65,24 @@ DWORD GetPrivateProfileString(
     if (szReturned == nullptr || nSize == 0) {
         return 0;
     }
-    CPlIniDocument doc;
+    std::shared_ptr<const CPlIniDocument> pDoc;
     BOOL bExists = FALSE;
-    if (szFileName == nullptr || !CPlIniFile::Read(szFileName, doc, &bExists)) {
+    if (szFileName == nullptr || !CPlIniFile::Read(szFileName, pDoc, &bExists)) {
         bExists = FALSE;
     }
     if (szSection == nullptr || szKey == nullptr) {
         std::vector<std::string> names;
         if (bExists) {
             if (szSection == nullptr) {
-                doc.GetSectionNames(names);
+                pDoc->GetSectionNames(names);
             } else {
-                doc.GetKeyNames(szSection, names);
+                pDoc->GetKeyNames(szSection, names);
             }
         }
         return CopyList(names, szReturned, nSize);
     }
     std::string sValue;
-    if (!bExists || !doc.GetValue(szSection, szKey, sValue)) {
+    if (!bExists || !pDoc->GetValue(szSection, szKey, sValue)) {
         sValue = szDefault != nullptr ? szDefault : "";
     }
     return CopyString(sValue, szReturned, nSize);
@@ -89,12 +90,12 @@ DWORD GetPrivateProfileString(
 
 UINT GetPrivateProfileInt(LPCSTR szSection, LPCSTR szKey, INT nDefault, LPCSTR szFileName)
 {
-    CPlIniDocument doc;
+    std::shared_ptr<const CPlIniDocument> pDoc;
     BOOL bExists = FALSE;
     std::string sValue;
     if (szSection == nullptr || szKey == nullptr || szFileName == nullptr
-        || !CPlIniFile::Read(szFileName, doc, &bExists) || !bExists
-        || !doc.GetValue(szSection, szKey, sValue)) {
+        || !CPlIniFile::Read(szFileName, pDoc, &bExists) || !bExists
+        || !pDoc->GetValue(szSection, szKey, sValue)) {
         return static_cast<UINT>(nDefault);
     }
     size_t i = 0;
@@ -118,7 +119,7 @@ UINT GetPrivateProfileInt(LPCSTR szSection, LPCSTR szKey, INT nDefault, LPCSTR s
 BOOL WritePrivateProfileString(LPCSTR szSection, LPCSTR szKey, LPCSTR szValue, LPCSTR szFileName)
 {
     if (szSection == nullptr && szKey == nullptr && szValue == nullptr) {
-        return TRUE; // nothing is cached, so there is nothing to flush
+        return TRUE; // every write reaches the file at once, so there is nothing to flush
     }
     if (szFileName == nullptr
         || !CPlIniDocument::IsWritable(szSection, szKey, szKey != nullptr ? szValue : nullptr)) {
@@ -183,23 +184,23 @@ BOOL WritePrivateProfileStrings(const PL_INI_WRITE* pWrites, DWORD nWrites, LPCS
 
 DWORD GetPrivateProfileSection(LPCSTR szSection, LPSTR szReturned, DWORD nSize, LPCSTR szFileName)
 {
-    CPlIniDocument doc;
+    std::shared_ptr<const CPlIniDocument> pDoc;
     BOOL bExists = FALSE;
     std::vector<std::string> entries;
-    if (szSection != nullptr && szFileName != nullptr && CPlIniFile::Read(szFileName, doc, &bExists)
+    if (szSection != nullptr && szFileName != nullptr && CPlIniFile::Read(szFileName, pDoc, &bExists)
         && bExists) {
-        doc.GetSectionEntries(szSection, entries);
+        pDoc->GetSectionEntries(szSection, entries);
     }
     return CopyList(entries, szReturned, nSize);
 }
 
 DWORD GetPrivateProfileSectionNames(LPSTR szReturned, DWORD nSize, LPCSTR szFileName)
 {
-    CPlIniDocument doc;
+    std::shared_ptr<const CPlIniDocument> pDoc;
     BOOL bExists = FALSE;
     std::vector<std::string> names;
-    if (szFileName != nullptr && CPlIniFile::Read(szFileName, doc, &bExists) && bExists) {
-        doc.GetSectionNames(names);
+    if (szFileName != nullptr && CPlIniFile::Read(szFileName, pDoc, &bExists) && bExists) {
+        pDoc->GetSectionNames(names);
     }
     return CopyList(names, szReturned, nSize);
 }

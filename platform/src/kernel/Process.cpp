@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -87,11 +88,30 @@ std::map<DWORD, std::weak_ptr<PlProcessState>>& Children()
     return *s_pChildren;
 }
 
+std::shared_ptr<PlProcessState>& SelfSlot();
+
+// A forked child is a process of its own: its handle on itself must carry its own id, or every
+// call that checks "this process" (DuplicateHandle, the affinity calls) would refuse in it. The
+// handler runs in the child right after the fork, while the child has one thread.
+void RenewSelfStateInChild()
+{
+    SelfSlot() = std::make_shared<PlProcessState>(PlProcessState::EKind::Self, static_cast<DWORD>(getpid()));
+}
+
+std::shared_ptr<PlProcessState>& SelfSlot()
+{
+    static auto* s_pSelf = [] {
+        auto* pSelf = new std::shared_ptr<PlProcessState>(
+            std::make_shared<PlProcessState>(PlProcessState::EKind::Self, static_cast<DWORD>(getpid())));
+        pthread_atfork(nullptr, nullptr, RenewSelfStateInChild);
+        return pSelf;
+    }();
+    return *s_pSelf;
+}
+
 std::shared_ptr<PlProcessState> SelfState()
 {
-    static auto* s_pSelf = new std::shared_ptr<PlProcessState>(
-        std::make_shared<PlProcessState>(PlProcessState::EKind::Self, static_cast<DWORD>(getpid())));
-    return *s_pSelf;
+    return SelfSlot();
 }
 
 class PlCurrentProcessHandle : public PlWaitableObject {

@@ -37,6 +37,11 @@ UINT SharedCode(UINT nVirtKey, UINT* pnOther)
     }
 }
 
+bool IsValidKey(UINT nVirtKey)
+{
+    return nVirtKey != 0 && nVirtKey <= 0xFF;
+}
+
 } // namespace
 
 CPlKeyState& CPlKeyState::Get()
@@ -47,72 +52,175 @@ CPlKeyState& CPlKeyState::Get()
 
 CPlKeyState::CPlKeyState()
 {
-    for (auto& state : m_aState) {
+    for (auto& state : m_aLive) {
+        state.store(0, std::memory_order_relaxed);
+    }
+    for (auto& state : m_aPolled) {
         state.store(0, std::memory_order_relaxed);
     }
 }
 
-void CPlKeyState::Press(UINT nVirtKey)
+void CPlKeyState::PressLive(UINT nVirtKey)
 {
-    uint8_t nOld = m_aState[nVirtKey].fetch_or(HELD | PRESSED, std::memory_order_acq_rel);
+    uint8_t nOld = m_aLive[nVirtKey].fetch_or(HELD, std::memory_order_acq_rel);
     // Other keys flip their toggle at each press, as the system's keyboard state does; the
     // lock keys' toggles come from the system (SetToggle).
     if ((nOld & HELD) == 0 && !IsLockKey(nVirtKey)) {
-        m_aState[nVirtKey].fetch_xor(TOGGLED, std::memory_order_acq_rel);
+        m_aLive[nVirtKey].fetch_xor(TOGGLED, std::memory_order_acq_rel);
     }
-}
-
-void CPlKeyState::Release(UINT nVirtKey)
-{
-    m_aState[nVirtKey].fetch_and(static_cast<uint8_t>(~HELD), std::memory_order_acq_rel);
-}
-
-void CPlKeyState::KeyDown(UINT nVirtKey)
-{
-    if (nVirtKey == 0 || nVirtKey > 0xFF) {
-        return;
-    }
-    Press(nVirtKey);
     UINT nOther;
     if (UINT nShared = SharedCode(nVirtKey, &nOther)) {
-        Press(nShared);
+        m_aLive[nShared].fetch_or(HELD, std::memory_order_acq_rel);
     }
 }
 
-void CPlKeyState::KeyUp(UINT nVirtKey)
+void CPlKeyState::ReleaseLive(UINT nVirtKey)
 {
-    if (nVirtKey == 0 || nVirtKey > 0xFF) {
-        return;
-    }
-    Release(nVirtKey);
+    m_aLive[nVirtKey].fetch_and(static_cast<uint8_t>(~HELD), std::memory_order_acq_rel);
     UINT nOther;
     if (UINT nShared = SharedCode(nVirtKey, &nOther)) {
-        if (!IsHeld(nOther)) {
-            Release(nShared);
+        if ((m_aLive[nOther].load(std::memory_order_acquire) & HELD) == 0) {
+            m_aLive[nShared].fetch_and(static_cast<uint8_t>(~HELD), std::memory_order_acq_rel);
         }
     }
 }
 
+void CPlKeyState::ApplyPolledLocked(const Transition& t)
+{
+    UINT nOther;
+    const UINT nShared = SharedCode(t.m_nVirtKey, &nOther);
+    if (t.m_bDown) {
+        // What a reader sees as new: the shared code of a modifier (the other side may hold it
+        // already), the key itself otherwise. A key already held (a repeat) is nothing new.
+        const UINT nSeen = nShared != 0 ? nShared : t.m_nVirtKey;
+        const bool bNew = (m_aPolled[nSeen].load(std::memory_order_acquire) & HELD) == 0;
+        m_aPolled[t.m_nVirtKey].fetch_or(HELD | PRESSED, std::memory_order_acq_rel);
+        if (nShared != 0) {
+            m_aPolled[nShared].fetch_or(HELD | PRESSED, std::memory_order_acq_rel);
+        }
+        if (bNew && m_bPolled) {
+            m_nUnseenKey = t.m_nVirtKey;
+            m_nUnseenShared = nShared;
+            m_nFirstReadAfter = 0;
+        }
+        return;
+    }
+    m_aPolled[t.m_nVirtKey].fetch_and(static_cast<uint8_t>(~HELD), std::memory_order_acq_rel);
+    if (nShared != 0 && (m_aPolled[nOther].load(std::memory_order_acquire) & HELD) == 0) {
+        m_aPolled[nShared].fetch_and(static_cast<uint8_t>(~HELD), std::memory_order_acq_rel);
+        // A modifier let go changes what the keys after it mean: the reader reads its modifiers
+        // before its keys, so those wait until it has read this one as up.
+        if (m_bPolled) {
+            m_nUnseenKey = t.m_nVirtKey;
+            m_nUnseenShared = nShared;
+            m_nFirstReadAfter = 0;
+        }
+    }
+}
+
+bool CPlKeyState::IsPolledHeld(UINT nVirtKey) const
+{
+    return (m_aPolled[nVirtKey].load(std::memory_order_acquire) & HELD) != 0;
+}
+
+void CPlKeyState::AdvanceLocked(bool bFlush)
+{
+    while (!m_pending.empty()) {
+        const Transition t = m_pending.front();
+        if (bFlush || m_pending.size() > MAX_PENDING) {
+            m_nUnseenKey = 0;
+        } else if (m_nUnseenKey != 0) {
+            // Only the unseen press's own release may pass it: a tap between two polls.
+            if (t.m_bDown || t.m_nVirtKey != m_nUnseenKey || !IsPolledHeld(t.m_nVirtKey)) {
+                return;
+            }
+        }
+        m_pending.pop_front();
+        ApplyPolledLocked(t);
+    }
+}
+
+void CPlKeyState::NoteReadLocked(UINT nVirtKey)
+{
+    m_bPolled = true;
+    if (m_nUnseenKey == 0) {
+        return;
+    }
+    if (nVirtKey == m_nUnseenKey || (m_nUnseenShared != 0 && nVirtKey == m_nUnseenShared)) {
+        m_nUnseenKey = 0;
+    } else if (m_nFirstReadAfter == 0) {
+        m_nFirstReadAfter = nVirtKey;
+    } else if (nVirtKey == m_nFirstReadAfter) {
+        // A whole round of the reader's keys without this one: it does not poll it.
+        m_nUnseenKey = 0;
+    }
+}
+
+void CPlKeyState::KeyDown(UINT nVirtKey)
+{
+    if (!IsValidKey(nVirtKey)) {
+        return;
+    }
+    PressLive(nVirtKey);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back({ nVirtKey, true });
+    AdvanceLocked(false);
+}
+
+void CPlKeyState::KeyUp(UINT nVirtKey)
+{
+    if (!IsValidKey(nVirtKey)) {
+        return;
+    }
+    ReleaseLive(nVirtKey);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back({ nVirtKey, false });
+    AdvanceLocked(false);
+}
+
+void CPlKeyState::KeyDownNow(UINT nVirtKey)
+{
+    if (!IsValidKey(nVirtKey)) {
+        return;
+    }
+    PressLive(nVirtKey);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back({ nVirtKey, true });
+    AdvanceLocked(true);
+    m_nUnseenKey = 0;
+}
+
+void CPlKeyState::KeyUpNow(UINT nVirtKey)
+{
+    if (!IsValidKey(nVirtKey)) {
+        return;
+    }
+    ReleaseLive(nVirtKey);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back({ nVirtKey, false });
+    AdvanceLocked(true);
+}
+
 void CPlKeyState::SetToggle(UINT nVirtKey, bool bOn)
 {
-    if (nVirtKey == 0 || nVirtKey > 0xFF) {
+    if (!IsValidKey(nVirtKey)) {
         return;
     }
     if (bOn) {
-        m_aState[nVirtKey].fetch_or(TOGGLED, std::memory_order_acq_rel);
+        m_aLive[nVirtKey].fetch_or(TOGGLED, std::memory_order_acq_rel);
     } else {
-        m_aState[nVirtKey].fetch_and(static_cast<uint8_t>(~TOGGLED), std::memory_order_acq_rel);
+        m_aLive[nVirtKey].fetch_and(static_cast<uint8_t>(~TOGGLED), std::memory_order_acq_rel);
     }
 }
 
 bool CPlKeyState::IsHeld(UINT nVirtKey) const
 {
-    return nVirtKey <= 0xFF && (m_aState[nVirtKey].load(std::memory_order_acquire) & HELD) != 0;
+    return nVirtKey <= 0xFF && (m_aLive[nVirtKey].load(std::memory_order_acquire) & HELD) != 0;
 }
 
 bool CPlKeyState::IsToggled(UINT nVirtKey) const
 {
-    return nVirtKey <= 0xFF && (m_aState[nVirtKey].load(std::memory_order_acquire) & TOGGLED) != 0;
+    return nVirtKey <= 0xFF && (m_aLive[nVirtKey].load(std::memory_order_acquire) & TOGGLED) != 0;
 }
 
 SHORT CPlKeyState::ReadAsync(UINT nVirtKey)
@@ -120,7 +228,10 @@ SHORT CPlKeyState::ReadAsync(UINT nVirtKey)
     if (nVirtKey > 0xFF) {
         return 0;
     }
-    uint8_t nOld = m_aState[nVirtKey].fetch_and(static_cast<uint8_t>(~PRESSED), std::memory_order_acq_rel);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    uint8_t nOld = m_aPolled[nVirtKey].fetch_and(static_cast<uint8_t>(~PRESSED), std::memory_order_acq_rel);
+    NoteReadLocked(nVirtKey);
+    AdvanceLocked(false);
     unsigned nResult = ((nOld & HELD) ? 0x8000u : 0u) | ((nOld & PRESSED) ? 0x0001u : 0u);
     return static_cast<SHORT>(static_cast<uint16_t>(nResult));
 }
@@ -130,14 +241,22 @@ SHORT CPlKeyState::ReadSync(UINT nVirtKey) const
     if (nVirtKey > 0xFF) {
         return 0;
     }
-    uint8_t nState = m_aState[nVirtKey].load(std::memory_order_acquire);
+    uint8_t nState = m_aLive[nVirtKey].load(std::memory_order_acquire);
     unsigned nResult = ((nState & HELD) ? 0x8000u : 0u) | ((nState & TOGGLED) ? 0x0001u : 0u);
     return static_cast<SHORT>(static_cast<uint16_t>(nResult));
 }
 
 void CPlKeyState::Reset()
 {
-    for (auto& state : m_aState) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.clear();
+    m_nUnseenKey = 0;
+    m_nUnseenShared = 0;
+    m_nFirstReadAfter = 0;
+    for (auto& state : m_aLive) {
+        state.store(0, std::memory_order_release);
+    }
+    for (auto& state : m_aPolled) {
         state.store(0, std::memory_order_release);
     }
 }

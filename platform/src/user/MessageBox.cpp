@@ -134,6 +134,13 @@ int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         if (SDL_ShowMessageBox(&box, &nAnswer) == 0) {
             return nAnswer >= 0 ? nAnswer : nCancel;
         }
+        // There is a display but the box could not be made (the system's box needs fonts the
+        // display may lack): nobody saw the question, so nobody answered it. The text goes to
+        // the terminal and the answer is 0, the system's answer for a box it could not make;
+        // a caller that asks before something the player wants done treats it as no veto.
+        std::fprintf(stderr, "%s: %s\n(the message box could not be shown: %s)\n", pszCaption, pszText,
+            SDL_GetError());
+        return 0;
     }
     std::fprintf(stderr, "%s: %s\n", pszCaption, pszText);
     return nDefault;

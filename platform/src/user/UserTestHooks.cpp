@@ -45,9 +45,9 @@ void PlInjectKey(int nVirtKey, BOOL bDown)
         return;
     }
     if (bDown) {
-        CPlKeyState::Get().KeyDown(static_cast<UINT>(nVirtKey));
+        CPlKeyState::Get().KeyDownNow(static_cast<UINT>(nVirtKey));
     } else {
-        CPlKeyState::Get().KeyUp(static_cast<UINT>(nVirtKey));
+        CPlKeyState::Get().KeyUpNow(static_cast<UINT>(nVirtKey));
     }
 }
 

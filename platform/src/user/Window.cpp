@@ -201,6 +201,14 @@ BOOL SetWindowPosHere(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int
             SDL_SetWindowAlwaysOnTop(pSdlWindow, SDL_FALSE);
         }
     }
+    // The frame follows the style when asked to, and whenever the size changes (the system
+    // works out the frame afresh at each resize), so a popup window given a caption by its
+    // style and then resized gets its title bar.
+    const bool bResized
+        = rcNew.right - rcNew.left != rc.right - rc.left || rcNew.bottom - rcNew.top != rc.bottom - rc.top;
+    if (!bFullScreen && bResized && (uFlags & SWP_FRAMECHANGED) == 0) {
+        SDL_SetWindowBordered(pSdlWindow, IsBorderless(dwStyle) ? SDL_FALSE : SDL_TRUE);
+    }
     if ((uFlags & SWP_FRAMECHANGED) != 0) {
         SDL_SetWindowBordered(pSdlWindow, IsBorderless(dwStyle) ? SDL_FALSE : SDL_TRUE);
         SDL_SetWindowResizable(pSdlWindow, (dwStyle & WS_THICKFRAME) != 0 ? SDL_TRUE : SDL_FALSE);
@@ -253,6 +261,10 @@ BOOL SetFullScreenHere(HWND hWnd, BOOL bFullScreen)
         if (SDL_SetWindowFullscreen(pSdlWindow, 0) != 0) {
             return FALSE;
         }
+        // Back in a window, the frame is the style's again (it may have changed meanwhile).
+        DWORD dwStyle = 0;
+        WithWindow(hWnd, [&](PlWindow& w) { dwStyle = w.m_dwStyle; });
+        SDL_SetWindowBordered(pSdlWindow, IsBorderless(dwStyle) ? SDL_FALSE : SDL_TRUE);
         rcNew = rcWindowed;
         SDL_SetWindowSize(pSdlWindow, std::max<int>(rcNew.right - rcNew.left, 1),
             std::max<int>(rcNew.bottom - rcNew.top, 1));

@@ -52,8 +52,11 @@ void TApplication::Initialize()
 {
     if (QCoreApplication::instance() != nullptr)
         return;
+    // No program name: Qt shows the application's name as the title of a window whose caption is
+    // empty, where the form library's boxes and forms show an empty title (a box with no caption
+    // in particular).
     static int s_nArgc = 1;
-    static char s_szName[] = "vcl";
+    static char s_szName[] = "";
     static char* s_argv[] = { s_szName, nullptr };
     new QApplication(s_nArgc, s_argv); // lives as long as the process
     // One fixed look on every desktop: Fusion with its own palette, Liberation Sans.

@@ -112,12 +112,19 @@ void TControl::ApplyBounds()
     if (m_pWidget == nullptr)
         return;
     if (m_pWidget->isWindow()) {
-        // A window's position is its frame's, its size the window's own; the user cannot make it
-        // smaller than its constraints.
+        // A window's bounds are its frame's, title bar and borders included, as a form's are:
+        // the window itself gets what its frame leaves (all of it until a window manager has
+        // framed it, when the form places itself again). The user cannot make it smaller than its
+        // constraints.
+        int nFrameWidth = 0;
+        int nFrameHeight = 0;
+        if (const auto* pForm = dynamic_cast<const TForm*>(this))
+            pForm->FrameMargins(&nFrameWidth, &nFrameHeight);
         if (Constraints.MinWidth > 0 || Constraints.MinHeight > 0)
-            m_pWidget->setMinimumSize(Constraints.MinWidth, Constraints.MinHeight);
+            m_pWidget->setMinimumSize(std::max(0, Constraints.MinWidth - nFrameWidth),
+                std::max(0, Constraints.MinHeight - nFrameHeight));
         m_pWidget->move(m_nLeft, m_nTop);
-        m_pWidget->resize(m_nWidth, m_nHeight);
+        m_pWidget->resize(std::max(0, m_nWidth - nFrameWidth), std::max(0, m_nHeight - nFrameHeight));
     } else {
         const QSize oldSize = m_pWidget->size();
         m_pWidget->setGeometry(m_nLeft, m_nTop, m_nWidth, m_nHeight);

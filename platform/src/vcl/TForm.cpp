@@ -17,6 +17,7 @@
 #include <QStyleFactory>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 #include "VclQt.h"
@@ -137,11 +138,30 @@ protected:
     }
 
 private:
+    // Takes the window's frame as the form's bounds. When a window manager has just framed the
+    // window (or changed its frame), the form's bounds are applied again instead, so that the
+    // frame, not the window inside it, has the size the form asked for.
     void Follow()
     {
-        if (m_pOwner)
-            m_pOwner->BoundsFromWidget(x(), y(), width(), height());
+        if (m_pOwner == nullptr)
+            return;
+        const QRect frame = frameGeometry();
+        const QSize margins = frame.size() - size();
+        // No frame at all is taken as not known (a frame is not given back while the window
+        // shows).
+        if (margins != m_margins && margins != QSize(0, 0)) {
+            m_margins = margins;
+            m_pOwner->ApplyMinimumSize();
+            if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+                m_pOwner->ApplyBounds();
+                return;
+            }
+        }
+        m_pOwner->BoundsFromWidget(frame.x(), frame.y(), frame.width(), frame.height());
     }
+
+public:
+    QSize m_margins { 0, 0 }; // the frame's share of the window's outer size, as last seen
 };
 
 TForm::TForm(TComponent* pOwner)
@@ -230,8 +250,24 @@ void TForm::SetWindowState(TWindowState nState)
 
 void TForm::SetConstraints(int nMinWidth, int nMinHeight)
 {
-    if (m_pWindow)
-        m_pWindow->setMinimumSize(nMinWidth, nMinHeight);
+    m_nMinFrameWidth = nMinWidth;
+    m_nMinFrameHeight = nMinHeight;
+    ApplyMinimumSize();
+}
+
+void TForm::FrameMargins(int* pnWidth, int* pnHeight) const
+{
+    *pnWidth = m_pWindow != nullptr ? m_pWindow->m_margins.width() : 0;
+    *pnHeight = m_pWindow != nullptr ? m_pWindow->m_margins.height() : 0;
+}
+
+void TForm::ApplyMinimumSize()
+{
+    if (m_pWindow == nullptr || (m_nMinFrameWidth <= 0 && m_nMinFrameHeight <= 0))
+        return;
+    const QSize frame = m_pWindow->m_margins;
+    m_pWindow->setMinimumSize(
+        std::max(0, m_nMinFrameWidth - frame.width()), std::max(0, m_nMinFrameHeight - frame.height()));
 }
 
 void TForm::SetVisible(bool bVisible)

@@ -1,9 +1,15 @@
-// Group boxes over QGroupBox: the children sit in a client widget inside the frame, under the
-// caption.
+// Group boxes over QGroupBox, drawn as the form library's own look has them: an etched frame whose
+// top line runs through the middle of the caption, the caption over it. The children sit in a
+// client widget inside the frame, under the caption (the caption's height from the top, the
+// frame's two pixels on the other sides), so that the room a layout gives a box is the room its
+// children get.
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QPainter>
 #include <QStyle>
-#include <QStyleOptionGroupBox>
+
+#include <algorithm>
 
 #include "VclQt.h"
 #include "vcl/StdCtrls.h"
@@ -19,13 +25,32 @@ public:
     QWidget* Client() const { return m_pClient; }
     void PlaceClient()
     {
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        QRect rect = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
-        m_pClient->setGeometry(rect.isValid() ? rect : this->rect());
+        const int nCaption = fontMetrics().height();
+        m_pClient->setGeometry(QRect(
+            FRAME, nCaption, std::max(0, width() - 2 * FRAME), std::max(0, height() - nCaption - FRAME)));
     }
 
 protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QFontMetrics metrics = fontMetrics();
+        const int nLine = metrics.height() / 2;
+        // The etched frame: a shadow rectangle with a highlight one a pixel to the lower right.
+        const QRect frame(0, nLine, width() - 2, height() - nLine - 2);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(frame);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawRect(frame.translated(1, 1));
+        const QString sTitle = title();
+        if (sTitle.isEmpty())
+            return;
+        const int nFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+        QRect text = metrics.boundingRect(QRect(0, 0, width(), metrics.height()), nFlags, sTitle);
+        text.moveTo(CAPTION_LEFT, 0);
+        painter.fillRect(text, palette().color(QPalette::Window));
+        style()->drawItemText(&painter, text, nFlags, palette(), isEnabled(), sTitle, QPalette::WindowText);
+    }
     void resizeEvent(QResizeEvent* pEvent) override
     {
         QGroupBox::resizeEvent(pEvent);
@@ -39,6 +64,9 @@ protected:
     }
 
 private:
+    static constexpr int FRAME = 2; // the etched frame's width
+    static constexpr int CAPTION_LEFT = 8; // where the caption starts on the frame's top line
+
     QWidget* m_pClient;
 };
 

@@ -29,12 +29,20 @@ TMenuItem::~TMenuItem()
     delete m_pOwnAction;
 }
 
+// A caption of "-" makes the item a separator line. The line has no text: a style draws the
+// text of a separator beside its line, which would show the "-".
+static void ShowCaption(QAction* pAction, const AnsiString& sCaption)
+{
+    const bool bSeparator = sCaption == "-";
+    pAction->setSeparator(bSeparator);
+    pAction->setText(bSeparator ? QString() : VclToQt(sCaption));
+}
+
 QAction* TMenuItem::OwnAction()
 {
     if (m_pOwnAction == nullptr) {
         m_pOwnAction = new QAction;
-        m_pOwnAction->setText(VclToQt(m_sCaption));
-        m_pOwnAction->setSeparator(m_sCaption == "-");
+        ShowCaption(m_pOwnAction, m_sCaption);
         m_pOwnAction->setVisible(m_bVisible);
         m_pOwnAction->setEnabled(m_bEnabled);
         m_pOwnAction->setShortcut(VclKeySequence(m_nShortCut));
@@ -131,8 +139,7 @@ void TMenuItem::SetCaption(const AnsiString& sCaption)
     else if (m_pAction)
         m_pAction->SetCaption(sCaption);
     else if (m_pOwnAction) {
-        m_pOwnAction->setText(VclToQt(sCaption));
-        m_pOwnAction->setSeparator(sCaption == "-");
+        ShowCaption(m_pOwnAction, sCaption);
     }
 }
 

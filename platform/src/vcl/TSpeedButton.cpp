@@ -1,7 +1,14 @@
 // Speed buttons over a checkable QToolButton that shows Down as pressed. The button never
 // toggles on its own: a left click comes to TSpeedButton::Click, which applies the group rules.
 // It never takes the focus. Its hint shows as a tooltip only when it or a parent has ShowHint.
+// The caption is drawn over the whole face inside the button's frame; a caption wider than that
+// is drawn in a smaller size of the button's font, so that it shows whole (a key named "Equals"
+// on a key of one letter's width).
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include "VclQt.h"
@@ -26,7 +33,38 @@ public:
         setChecked(bDown);
     }
 
+    // The face the caption is drawn in: the button less its frame.
+    QRect Face() const { return rect().adjusted(FRAME, FRAME, -FRAME, -FRAME); }
+    // The font the caption is drawn in: the button's own, or the largest smaller size of it (down
+    // to MIN_PIXELS) in which the caption fits the face's width.
+    QFont CaptionFont() const
+    {
+        QFont font = this->font();
+        const QString sText = text();
+        int nPixels = QFontInfo(font).pixelSize();
+        while (nPixels > MIN_PIXELS
+            && QFontMetrics(font).boundingRect(Face(), FLAGS, sText).width() > Face().width()) {
+            font.setPixelSize(--nPixels);
+        }
+        return font;
+    }
+
 protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const QString sText = option.text;
+        option.text.clear();
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+        if (sText.isEmpty())
+            return;
+        const QFont font = CaptionFont();
+        setProperty(VCL_CAPTION_FONT_PROPERTY, font); // what VclShownCaptionWidth measures with
+        painter.setFont(font);
+        style()->drawItemText(&painter, Face(), FLAGS, palette(), isEnabled(), sText, QPalette::ButtonText);
+    }
     void nextCheckState() override
     {
         VclGuard([this] { m_pOwner->Click(); });
@@ -42,6 +80,10 @@ protected:
     }
 
 private:
+    static constexpr int FRAME = 1; // the button's frame, inside which the caption is drawn
+    static constexpr int MIN_PIXELS = 7; // the smallest size a caption is shrunk to
+    static constexpr int FLAGS = Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+
     bool ShowsHint() const
     {
         if (m_pOwner->ShowHint)

@@ -2,6 +2,10 @@
 // the state of the test hooks. Only the library's sources include this header.
 #pragma once
 
+// The widget property in which a control that draws its caption itself keeps the font it last
+// drew it in (VclShownCaptionWidth).
+#define VCL_CAPTION_FONT_PROPERTY "vclCaptionFont"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>

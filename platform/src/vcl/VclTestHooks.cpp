@@ -1,12 +1,14 @@
 // The test hooks of the form library.
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QVariant>
 #include <QWidget>
 
 #include <cstdlib>
@@ -137,6 +139,23 @@ AnsiString VclShownText(TControl* pControl)
     if (pWidget && pWidget->isWindow())
         return VclFromQt(pWidget->windowTitle());
     return pControl->Caption();
+}
+
+int VclShownCaptionWidth(TControl* pControl)
+{
+    QWidget* pWidget = pControl != nullptr ? pControl->Widget() : nullptr;
+    if (pWidget == nullptr)
+        return 0;
+    const QVariant font = pWidget->property(VCL_CAPTION_FONT_PROPERTY);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : pWidget->font());
+    return metrics.horizontalAdvance(VclStripAccel(VclToQt(pControl->Caption())));
+}
+
+void VclShownClientSize(TWinControl* pControl, int* pnWidth, int* pnHeight)
+{
+    const QWidget* pClient = pControl != nullptr ? pControl->ClientWidget() : nullptr;
+    *pnWidth = pClient != nullptr ? pClient->width() : 0;
+    *pnHeight = pClient != nullptr ? pClient->height() : 0;
 }
 
 TCursor VclShownCursor()

@@ -9,8 +9,8 @@
 
 namespace {
 
-// TEMPORARY (issue 25): the settings record may still be a stand-in that reads and writes
-// nothing; the cases that need its files skip themselves until it reads them.
+// The settings record reads its files. The cases that rest on stored settings assert it first, so
+// that a record that read nothing fails them instead of letting them check nothing.
 bool SettingsRecordReadsFiles()
 {
     TempDir dir;
@@ -124,7 +124,7 @@ TEST_F(TfrmMainTest, OnlyAnExactFirstArgumentKeymapShowsTheKeyboardPageAlone)
 
 TEST_F(TfrmMainTest, SizesAndPlacesTheWindowForTheMonitorAndTheStoredSize)
 {
-    const bool bReads = SettingsRecordReadsFiles();
+    ASSERT_TRUE(SettingsRecordReadsFiles());
     struct Case {
         int nMonitorWidth, nMonitorHeight;
         int nStoredWidth, nStoredHeight;
@@ -142,8 +142,6 @@ TEST_F(TfrmMainTest, SizesAndPlacesTheWindowForTheMonitorAndTheStoredSize)
     for (const Case& c : aCases) {
         SCOPED_TRACE(testing::Message() << c.nMonitorWidth << "x" << c.nMonitorHeight << ", stored "
                                         << c.nStoredWidth << "x" << c.nStoredHeight);
-        if ((c.nStoredWidth != -1 || c.nStoredHeight != -1) && !bReads)
-            continue;
         SetVclMonitorSize(c.nMonitorWidth, c.nMonitorHeight);
         Folder.WriteFile("tavrel.ini",
             "[Config]\r\nConfigWidth=" + std::to_string(c.nStoredWidth)
@@ -276,11 +274,10 @@ TEST_F(TfrmMainTest, KeymapOnlyApplyWritesTheKeyMapWithoutTheChecks)
     EXPECT_EQ(CountBoxes(lBoxes, "Choose a difficulty first."), 0);
     EXPECT_EQ(Folder.ReadFile("tavrel.ini"), sIni);
     EXPECT_EQ(Folder.ReadFile("keymap.ini"), sKeymap);
-    if (SettingsRecordReadsFiles()) {
-        ASSERT_EQ(lBoxes.size(), 1u);
-        EXPECT_EQ(lBoxes[0].nFlags, MB_OK | MB_ICONERROR);
-        EXPECT_GE(lBoxes[0].sText.Find("keymap.ini"), 0);
-    }
+    ASSERT_TRUE(SettingsRecordReadsFiles());
+    ASSERT_EQ(lBoxes.size(), 1u);
+    EXPECT_EQ(lBoxes[0].nFlags, MB_OK | MB_ICONERROR);
+    EXPECT_GE(lBoxes[0].sText.Find("keymap.ini"), 0);
     ASSERT_EQ(chmod((Folder / "keymap.ini").c_str(), 0644), 0);
 }
 
@@ -318,6 +315,38 @@ TEST_F(TfrmMainTest, AShownWindowWithEveryPageVisitedIsDeletedCleanly)
     EXPECT_EQ(frmMain, nullptr);
 }
 
+// Every control in a group box lies inside the part of the box that shows its children (under
+// the caption, inside the frame): none is cut off by its box (the Test button of the
+// AdvancedGraphics page was, by its lower part).
+TEST_F(TfrmMainTest, EveryControlInAGroupBoxLiesInsideWhatTheBoxShows)
+{
+    Folder.WriteFile("tavrel.ini", "[Game Options]\r\nDifficulty Level=3\r\n");
+    MakeForm();
+    ASSERT_NE(Form, nullptr);
+    Form->Show();
+    for (const char* pszPage : { "Hardware", "Audio", "Visual", "GameMisc", "Automated Performance Options",
+             "Display", "AdvancedGraphics" })
+        SelectNode(pszPage);
+    Application->ProcessMessages();
+    int nChecked = 0;
+    for (int i = 0; i < Form->ComponentCount(); ++i) {
+        auto* pControl = dynamic_cast<TControl*>(Form->Components(i));
+        auto* pBox = pControl != nullptr ? dynamic_cast<TGroupBox*>(pControl->Parent()) : nullptr;
+        if (pBox == nullptr)
+            continue;
+        int nWidth = 0;
+        int nHeight = 0;
+        VclShownClientSize(pBox, &nWidth, &nHeight);
+        const std::string sWhere = std::string(pControl->Name()) + " in " + std::string(pBox->Name());
+        EXPECT_GE(pControl->Left(), 0) << sWhere;
+        EXPECT_GE(pControl->Top(), 0) << sWhere;
+        EXPECT_LE(pControl->Left() + pControl->Width(), nWidth) << sWhere;
+        EXPECT_LE(pControl->Top() + pControl->Height(), nHeight) << sWhere;
+        ++nChecked;
+    }
+    EXPECT_GE(nChecked, 20);
+}
+
 TEST_F(TfrmMainTest, ASaveThatFailsShowsTheFileAndItsReasonAndKeepsTheWindow)
 {
     MakeForm();
@@ -333,8 +362,7 @@ TEST_F(TfrmMainTest, ASaveThatFailsShowsTheFileAndItsReasonAndKeepsTheWindow)
     EXPECT_EQ(lBoxes[0].nFlags, MB_OK | MB_ICONERROR);
     EXPECT_EQ(lBoxes[0].sCaption, "Setup Tool");
 
-    if (!SettingsRecordReadsFiles())
-        return;
+    ASSERT_TRUE(SettingsRecordReadsFiles());
     // A read-only "tavrel.ini": Apply stops with the box; the file stays as it was.
     const std::string sIni = "[Game Options]\r\nDifficulty Level=3\r\n";
     Folder.WriteFile("tavrel.ini", sIni);

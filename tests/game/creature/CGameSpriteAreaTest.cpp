@@ -120,6 +120,8 @@ TEST_F(CGameSpriteAreaTest, EnteringRegistersByListTypeAndState)
     }
 }
 
+// A placed creature registers in the search map and the markers but joins no area list itself;
+// the list position its caller hands over is kept as its own.
 TEST_F(CGameSpriteAreaTest, APlacedCreatureRegistersWithoutJoiningTheAreasLists)
 {
     CGameSprite* p = Creature(0, 1, CPoint(10, 10));
@@ -144,6 +146,19 @@ TEST_F(CGameSpriteAreaTest, APlacedCreatureRegistersWithoutJoiningTheAreasLists)
     p->RemoveFromArea();
     EXPECT_EQ(SearchMark(pos), 0);
     EXPECT_FALSE(Marker()->IsMarked(id));
+    // Placed with the node its caller put into the front list: the node is its list position,
+    // and leaving the area takes it out of the list again.
+    CGameSprite* r = Creature(0, 1, CPoint(10, 10));
+    ASSERT_NE(r, nullptr);
+    const POSITION posNode = m_bed.Area().m_lVertSort.AddTail(CGameArea::IdNode(r->m_id));
+    EXPECT_EQ(r->PlaceInArea(&m_bed.Area(), 260, 120, 0, CGameObject::LIST_FRONT, posNode, 0), r);
+    EXPECT_EQ(r->GetVertListPos(), posNode);
+    EXPECT_EQ(r->GetVertListType(), CGameObject::LIST_FRONT);
+    r->m_bDeleteOnRemove = FALSE;
+    r->RemoveFromArea();
+    EXPECT_EQ(r->GetVertListPos(), nullptr);
+    m_bed.Area().UpdateVertLists();
+    EXPECT_EQ(m_bed.Area().m_lVertSort.Find(CGameArea::IdNode(r->m_id)), nullptr);
     // Without an area: a warning and no registration.
     CGameSprite* q = Creature(0, 1, CPoint(10, 10));
     ASSERT_NE(q, nullptr);

@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "CCreatureFileKnownSpell.h"
 #include "CCreatureFileMemorizedSpell.h"
@@ -176,6 +179,89 @@ TEST_F(CGameSpriteCreatureFileTest, ReadingAndWritingRules)
 
 // The item part: the wielded slot and ability, slot words that point nowhere, items left out of an
 // export, and the summoning item a party member loses when saved.
+// The known spells of a file go into their lists as adding them one by one in file order would
+// put them: each level's list in name order, a name already in the list refused (the first
+// record of a name keeps its level and kind), whatever the file's order.
+TEST_F(CGameSpriteCreatureFileTest, KnownSpellsAreListedAsIfAddedOneByOne)
+{
+    struct SKnown {
+        std::string sName;
+        WORD nLevel;
+        WORD nKind;
+    };
+    // 300 names, some repeated, in a shuffled order, over every level of every kind.
+    std::vector<SKnown> aMany;
+    std::mt19937 random(44);
+    for (int i = 0; i < 300; i++) {
+        const WORD nKind = static_cast<WORD>(random() % 3);
+        const WORD nLevel = static_cast<WORD>(nKind == 2 ? 0 : random() % (nKind == 0 ? 7 : 9));
+        aMany.push_back({ "SP" + std::to_string(random() % 120), nLevel, nKind });
+    }
+    struct {
+        const char* szName;
+        std::vector<SKnown> aKnown;
+    } cases[] = {
+        { "in name order", { { "SPWI101", 0, 1 }, { "SPWI102", 0, 1 }, { "SPWI103", 0, 1 } } },
+        { "backwards", { { "SPWI103", 0, 1 }, { "SPWI102", 0, 1 }, { "SPWI101", 0, 1 } } },
+        { "repeated names, first and later",
+            { { "SPPR2", 1, 0 }, { "SPPR1", 1, 0 }, { "SPPR2", 1, 0 }, { "SPPR1", 1, 0 }, { "SPPR2", 2, 0 },
+                { "SPPR3", 1, 0 } } },
+        { "prefixes of each other",
+            { { "SPWI100", 3, 1 }, { "SPWI1", 3, 1 }, { "SPWI10", 3, 1 }, { "SP", 3, 1 } } },
+        { "letters, digits and punctuation",
+            { { "ab_1", 0, 2 }, { "AB-1", 0, 2 }, { "Ab1", 0, 2 }, { "A", 0, 2 }, { "aB1", 0, 2 } } },
+        { "bytes of 0x80 and above",
+            { { "SP\xE9", 0, 1 }, { "SP\x7F", 0, 1 }, { "SPz", 0, 1 }, { "SP\x80", 0, 1 } } },
+        { "many, shuffled", aMany },
+    };
+    auto all = [](CGameSprite& sprite) {
+        std::vector<std::vector<std::string>> a;
+        auto add = [&a](const CPtrList* pLists, int nLists) {
+            for (int n = 0; n < nLists; n++) {
+                std::vector<std::string> names;
+                POSITION pos = pLists[n].GetHeadPosition();
+                while (pos != nullptr) {
+                    const auto* pSpell = static_cast<const CCreatureFileKnownSpell*>(pLists[n].GetNext(pos));
+                    names.push_back(std::string(pSpell->m_knownSpellId.GetTerminated().c_str()) + "/"
+                        + std::to_string(pSpell->m_spellLevel) + "/" + std::to_string(pSpell->m_spellType));
+                }
+                a.push_back(names);
+            }
+        };
+        add(sprite.m_knownSpellsPriest, CGameSprite::PRIEST_LEVELS);
+        add(sprite.m_knownSpellsMage, CGameSprite::MAGE_LEVELS);
+        add(sprite.m_knownSpellsInnate, CGameSprite::INNATE_LEVELS);
+        return a;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        CreBuilder cre;
+        auto pOneByOne = Make(CreBuilder().Bytes());
+        for (const SKnown& k : c.aKnown) {
+            cre.KnownSpell(k.sName, k.nLevel, k.nKind);
+            const CResRef name(k.sName.c_str());
+            if (k.nKind == 0) {
+                pOneByOne->AddKnownSpellPriest(name, k.nLevel);
+            } else if (k.nKind == 1) {
+                pOneByOne->AddKnownSpellMage(name, k.nLevel);
+            } else {
+                pOneByOne->AddKnownSpellInnate(name, k.nLevel);
+            }
+        }
+        auto pRead = Make(cre.Bytes());
+        EXPECT_EQ(all(*pRead), all(*pOneByOne));
+    }
+    // The one-by-one order itself, for one case written out.
+    CreBuilder cre;
+    cre.KnownSpell("SPPR2", 1, 0)
+        .KnownSpell("SPPR1", 1, 0)
+        .KnownSpell("SPPR2", 1, 0)
+        .KnownSpell("SPPR3", 1, 0);
+    auto pRead = Make(cre.Bytes());
+    EXPECT_EQ(
+        KnownNames(pRead->m_knownSpellsPriest[1]), (std::vector<std::string> { "SPPR1", "SPPR2", "SPPR3" }));
+}
+
 TEST_F(CGameSpriteCreatureFileTest, Items)
 {
     struct SCase {

@@ -13,10 +13,12 @@
 #include "CGameBouncingAnimation.h"
 #include "CGameMovingAnimation.h"
 #include "CGameSprite.h"
+#include "CItem.h"
 #include "COmnGame.h"
 #include "CParticleCloud.h"
 #include "CStandInLog.h"
 #include "CreHeaderBuilder.h"
+#include "ItemPresets.h"
 #include "PartyFixture.h"
 #include "stream/ByteOrder.h"
 #include "win32/Random.h"
@@ -62,6 +64,14 @@ protected:
         // Column A answers 200 with rows of 11, 12, 13; column B answers 210.
         m_fx.Set().Table("RandColr", "7", { "A", "B" },
             { { "0", "200", "210" }, { "1", "11", "21" }, { "2", "12", "22" }, { "3", "13", "23" } });
+        // The items of the copies: a ring that cannot be dropped (no flag 0x4), a sword and a gem
+        // that can.
+        for (const auto& item : { std::make_pair("DMRING", 0u), std::make_pair("DMSWORD", 0x4u),
+                 std::make_pair("DMGEM", 0x4u) }) {
+            SItmFile itm = ItemPresets::Item(item.first);
+            itm.nFlags = item.second;
+            EXPECT_TRUE(ItemPresets::WriteFile(m_fx.Set().Folder() + "/hd0/override", item.first, itm));
+        }
         m_pGame = &m_fx.Build();
     }
 
@@ -90,9 +100,15 @@ protected:
 } // namespace
 
 // The constructor registers the creature, stores the area-entry values, the members' defaults,
-// the schedule at the world time and the personal space by the animation id.
+// the schedule at the world time and the personal space by the animation id; the web overlay
+// takes the game object's range palette, the other overlays keep their sprites' colours.
 TEST_F(CGameSpriteCreatureTest, ConstructionRegistersAndStoresTheDefaults)
 {
+    // As a game's start sets them up (without a gradient image the ranges keep their start colours).
+    m_pGame->m_rangePalette54.SetType(1);
+    m_pGame->m_rangePalette54.SetRange(0, 54, m_pGame->m_rgbMasterBitmap);
+    m_pGame->m_rangePalette65.SetType(1);
+    m_pGame->m_rangePalette65.SetRange(0, 65, m_pGame->m_rgbMasterBitmap);
     struct SCase {
         DWORD nWorldTime;
         DWORD dwSchedule;
@@ -130,6 +146,15 @@ TEST_F(CGameSpriteCreatureTest, ConstructionRegistersAndStoresTheDefaults)
         EXPECT_FALSE(p->m_bConHPBonusPending);
         EXPECT_EQ(p->m_typeAIRemembered.m_nEnemyAlly, 255);
         EXPECT_EQ(p->m_equipment.m_selectedWeapon, CGameSprite::SLOT_FIST);
+        for (INT i = 0; i < CGameSprite::NUM_OVERLAYS; i++) {
+            const CVidCell& cell = p->m_overlays[i].m_cell;
+            const BOOL bWeb = i == CGameSprite::NUM_OVERLAYS - 1;
+            EXPECT_EQ(cell.m_bPaletteSet, bWeb) << CGameSprite::OVERLAY_RESREFS[i];
+            if (bWeb) {
+                EXPECT_EQ(cell.m_cPalette.m_pPalette, m_pGame->m_rangePalette54.m_pPalette);
+                EXPECT_EQ(cell.m_cPalette.m_rangeColors[0], 54);
+            }
+        }
         // Reading the file empties the memorisation records made at construction; the file has
         // none of its own.
         EXPECT_EQ(p->m_memorizedSpellsLevelMage[8], nullptr);
@@ -242,15 +267,40 @@ TEST_F(CGameSpriteCreatureTest, ReinitializeLeavesTheTableAlone)
     EXPECT_EQ(dead.m_typeAIPersistent.m_nGeneral, 3);
 }
 
-// Copies: a new registered creature without the party flag bit 0x800, the level-7 script or dialogs;
-// its gold only when all items are kept.
+// Copies: a new registered creature without the party flag bit 0x800, the level-7 script or dialogs.
+// Unless all items are kept the copy has no gold and loses the items that cannot be dropped (an
+// item without the droppable flag 0x4, or one flagged undroppable 0x8 itself); the items left
+// are flagged undroppable when asked, the fist never.
 TEST_F(CGameSpriteCreatureTest, CopyMakesANewRegisteredCreature)
 {
     CreHeaderBuilder h = Fighter(10, 8, 8);
     h.Dword(0x1C, 250).Dword(0x10, 0x800 | 0x4);
-    for (BOOL bKeepAll : { FALSE, TRUE }) {
-        SCOPED_TRACE(bKeepAll);
+    struct SCase {
+        BOOL bUndroppable;
+        BOOL bKeepAll;
+    };
+    for (const SCase& c : { SCase { TRUE, FALSE }, SCase { TRUE, TRUE }, SCase { FALSE, FALSE } }) {
+        const BOOL bKeepAll = c.bKeepAll;
+        SCOPED_TRACE(std::to_string(c.bUndroppable) + " " + std::to_string(bKeepAll));
         std::unique_ptr<CGameSprite> p = Build(CreatureFile(h));
+        // A ring that cannot be dropped, a droppable sword, a droppable gem already marked
+        // undroppable on this creature, and the fist.
+        struct SItem {
+            INT nSlot;
+            const char* szItem;
+            DWORD dwFlags;
+            BOOL bLeftWhenDropping;
+        };
+        const SItem items[] = {
+            { CGameSprite::SLOT_RING_LEFT, "DMRING", 0, FALSE },
+            { CGameSprite::SLOT_WEAPON, "DMSWORD", 0, TRUE },
+            { CGameSprite::SLOT_MISC, "DMGEM", 0x8, FALSE },
+            { CGameSprite::SLOT_FIST, "DMSWORD", 0, TRUE },
+        };
+        for (const SItem& item : items) {
+            delete p->m_equipment.m_items[item.nSlot];
+            p->m_equipment.m_items[item.nSlot] = new CItem(CResRef(item.szItem), 1, 0, 0, 0, item.dwFlags);
+        }
         p->SetResRef(CResRef("DMCOPY"));
         p->m_dialog = CResRef("DMTALK");
         p->m_secondDialog = CResRef("DMTALK2");
@@ -267,6 +317,19 @@ TEST_F(CGameSpriteCreatureTest, CopyMakesANewRegisteredCreature)
         EXPECT_TRUE(pCopy->m_secondDialog.IsEmpty());
         EXPECT_EQ(pCopy->m_bGlobal, 0);
         EXPECT_EQ(pCopy->m_posStart, CPoint(-1, -1));
+        for (const SItem& item : items) {
+            SCOPED_TRACE(item.nSlot);
+            CItem* pItem = pCopy->m_equipment.m_items[item.nSlot];
+            if (!bKeepAll && !item.bLeftWhenDropping) {
+                EXPECT_EQ(pItem, nullptr);
+                continue;
+            }
+            ASSERT_NE(pItem, nullptr);
+            EXPECT_TRUE(pItem->GetResRef() == item.szItem);
+            const BOOL bFlagged
+                = item.dwFlags != 0 || (c.bUndroppable && item.nSlot != CGameSprite::SLOT_FIST);
+            EXPECT_EQ((pItem->GetFlags() & 0x8) != 0, bFlagged);
+        }
     }
 }
 
@@ -297,16 +360,30 @@ TEST_F(CGameSpriteCreatureTest, ResRefAndBloodEffects)
     EXPECT_EQ(aEffects[0], "CGameSprite::StartSpriteEffect " + std::to_string(p->m_id) + " 0 2 0");
 }
 
-// The two animation objects delete their animation with themselves.
+// The two animation objects delete their animation with themselves, through the animation's
+// virtual destructor; one without an animation deletes nothing.
 TEST(CGameAnimationObjectTest, DestructorsDeleteTheAnimation)
 {
+    struct CCountedAnimation : CAnimationBase {
+        explicit CCountedAnimation(int& nDeleted)
+            : m_nDeleted(nDeleted)
+        {
+        }
+        ~CCountedAnimation() override { m_nDeleted++; }
+        int& m_nDeleted;
+    };
+    int nDeleted = 0;
     auto* pBouncing = new CGameBouncingAnimation();
-    pBouncing->m_pAnimation = new CAnimationBase();
-    delete pBouncing; // the sanitizer reports a leak otherwise
+    pBouncing->m_pAnimation = new CCountedAnimation(nDeleted);
+    delete pBouncing;
+    EXPECT_EQ(nDeleted, 1);
     auto* pMoving = new CGameMovingAnimation();
-    pMoving->m_pAnimation = new CAnimationBase();
+    pMoving->m_pAnimation = new CCountedAnimation(nDeleted);
     delete pMoving;
-    SUCCEED();
+    EXPECT_EQ(nDeleted, 2);
+    delete new CGameBouncingAnimation();
+    delete new CGameMovingAnimation();
+    EXPECT_EQ(nDeleted, 2);
 }
 
 // The behaviour stand-ins: who may be given orders, and the statistics refresh.

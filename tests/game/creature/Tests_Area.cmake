@@ -1,5 +1,5 @@
-# Tests of the character figures and the creature core, owner CreArea. Add files with
-# target_sources(game_tests PRIVATE ...).
+# The creature core's tests: creatures entering and leaving areas, and their per-tick update.
+# Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   creature/CMessageQueueUpdateTest.cpp
   creature/CreatureTestBedAreaTest.cpp

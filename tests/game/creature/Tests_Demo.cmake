@@ -1,5 +1,5 @@
-# Tests of the character figures and the creature core, owner Demo. Add files with
-# target_sources(game_tests PRIVATE ...).
+# The creature core's tests: the demo party end to end.
+# Add files with target_sources(game_tests PRIVATE ...).
 # The demo party end to end: the demo set built by tkpack's own code, a new game with the four
 # characters, a ground click walking them behind a wall, a frame against the naive reference.
 target_sources(game_tests PRIVATE creature/PartyDemoReferenceTest.cpp)

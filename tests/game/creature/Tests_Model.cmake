@@ -1,5 +1,5 @@
-# Tests of the character figures and the creature core, owner CreModel. Add files with
-# target_sources(game_tests PRIVATE ...).
+# The creature core's tests: the creature object's data, construction, copy and destruction.
+# Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   creature/CGameSpriteTest.cpp
 )

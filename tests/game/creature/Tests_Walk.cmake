@@ -1,5 +1,5 @@
-# Tests of the character figures and the creature core, owner CreWalk. Add files with
-# target_sources(game_tests PRIVATE ...).
+# The creature core's tests: path requests and walking, facing and animation sequences.
+# Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   creature/CGameSpriteWalkTest.cpp
   creature/CGameSpriteFacingTest.cpp

@@ -31,6 +31,13 @@
 #     lua-console          on an X display with "Debug Mode=1", +newgame: Ctrl+Space opens the
 #                          console line, a line typed there runs with the start script's globals;
 #                          a line that never ends is interrupted by SIGTERM
+#     xvfb-play            +newgame on an X display: the key map's screenshot key writes
+#                          screenshots, the screen's corners are painted, Quick Save shows its line,
+#                          after Quick Load the interface round the map is the one before the save,
+#                          a line typed into the console in one burst arrives whole
+#     xvfb-wm              on an X display with a window manager: the windowed game has a title bar
+#                          at the start and after Alt+Enter twice; the quit question shows (or, with
+#                          XVFB_NO_FONTS=1 and no core fonts, cannot show and the window closes)
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
@@ -82,6 +89,11 @@ set_option() {
     END { if (inSection) { flush() } else if (!done) { print section; print key "=" value } }
   ' "$sFile" >"$sFile.new" && mv "$sFile.new" "$sFile"
 }
+
+# The bound of every wait on the game, in seconds: not a measurement but a guard against a hung run,
+# far beyond what a machine loaded well past its cores needs under the sanitizers. Each wait goes on
+# as soon as what it waits for is there.
+PATIENCE=${E2E_PATIENCE:-120}
 
 # The demo set, built once per test into WORK/set.
 rm -rf "$WORK"
@@ -146,24 +158,24 @@ CURSOR_LINE='3 of 3 cursor BAMs found:( (CURSARW|CURSORS|TOOLSCRL)){3}'
 
 # The cursor stand-in's line (the three cursor BAMs found), then the start screen's.
 wait_started() {
-  wait_for "$RUN/Tavrel.log" "$CURSOR_LINE" 10 \
-    || fail "no line of the cursor naming the three cursor BAMs in Tavrel.log within 10 s"
-  wait_for "$RUN/Tavrel.log" 'activated, menu mode 0' 10 \
-    || fail "the start screen was not activated within 10 s"
+  wait_for "$RUN/Tavrel.log" "$CURSOR_LINE" "$PATIENCE" \
+    || fail "no line of the cursor naming the three cursor BAMs in Tavrel.log within $PATIENCE s"
+  wait_for "$RUN/Tavrel.log" 'activated, menu mode 0' "$PATIENCE" \
+    || fail "the start screen was not activated within $PATIENCE s"
   local nCursor nStart
   nCursor=$(grep -En "$CURSOR_LINE" "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
   nStart=$(grep -En 'activated, menu mode 0' "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
   [ "$nCursor" -lt "$nStart" ] || fail "the start screen was activated before the cursors were loaded"
   # Its first tick opens the campaign choice over the main menu.
-  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 7' 10 \
-    || fail "the start screen did not open the campaign choice (popup 7) within 10 s"
+  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 7' "$PATIENCE" \
+    || fail "the start screen did not open the campaign choice (popup 7) within $PATIENCE s"
 }
 
-# SIGTERM ends the run with exit code 0 within 5 s, no sanitizer report, nothing in Tavrel.err
+# SIGTERM ends the run with exit code 0, no sanitizer report, nothing in Tavrel.err
 # but the session header.
 stop_cleanly() {
   kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
-  wait_exit "$PID" 5 || { kill -KILL "$PID"; fail "TKMain did not end within 5 s of SIGTERM"; }
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end within $PATIENCE s of SIGTERM"; }
   [ "$EXIT_CODE" -eq 0 ] || fail "TKMain ended with exit code $EXIT_CODE"
   if grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt"; then
     fail "a sanitizer report"
@@ -213,7 +225,8 @@ expect_frame() {
   local nResolution=$1 x=$2 y=$3 sWhat=$4 nPressed=${5:-}
   "$STARTFRAME" "$WORK/set" 16 "$nResolution" "$x" "$y" "$WORK/expected.ppm" $nPressed \
     || fail "$sWhat: the reference frame could not be composed"
-  for ((i = 0; i < 50; i++)); do
+  local tEnd=$((SECONDS + PATIENCE))
+  while ((SECONDS < tEnd)); do
     if [ "${WIGGLE:-0}" = 1 ]; then
       "$XPROBE" --title "$TITLE" move $((x + 1)) "$y" move "$x" "$y" >/dev/null || fail "$sWhat: the move could not be sent"
     fi
@@ -244,12 +257,12 @@ newgame)
   start +newgame
   for sLine in 'DEBUG DUMP: CGameArea' '[+]newgame' 'Name: DMAR01' 'Outdoor: TRUE' 'Day/Night: TRUE' \
     'Extended Night: TRUE' 'Rain Probability: 20%'; do
-    wait_for "$RUN/Tavrel.log" "$sLine" 30 || fail "no line \"$sLine\" of the start area's dump in Tavrel.log"
+    wait_for "$RUN/Tavrel.log" "$sLine" "$PATIENCE" || fail "no line \"$sLine\" of the start area's dump in Tavrel.log"
   done
   for sEntry in Entry1 Entry2; do
     grep -Eiq "$sEntry" "$RUN/Tavrel.log" || fail "the dump names no entry point $sEntry"
   done
-  wait_for "$RUN/Tavrel.log" 'TKMain: path Entry1 -> Entry2: result 1, [0-9]+ waypoints' 30 \
+  wait_for "$RUN/Tavrel.log" 'TKMain: path Entry1 -> Entry2: result 1, [0-9]+ waypoints' "$PATIENCE" \
     || fail "no served path from Entry1 to Entry2 in Tavrel.log"
   stop_cleanly
   echo "newgame: the start area loaded, its walk planned, ended with 0"
@@ -260,7 +273,7 @@ world)
   new_run world
   start +newgame
   # The game is set up and the world screen selected once the new game's status line is there.
-  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
     || fail "no status line of the new game on DMAR01 in Tavrel.log"
   # Five seconds of the game on the start area: ticks, frames and the area's own threads.
   sleep 5
@@ -278,7 +291,7 @@ xvfb-world)
   set_option "Mouse Scroll Speed" 6 "$RUN/Tavrel.ini" "Game Options"
   set_option "Keyboard Scroll Speed" 18 "$RUN/Tavrel.ini" "Game Options"
   start +newgame
-  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
     || fail "no status line of the new game on DMAR01 in Tavrel.log"
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
   echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
@@ -384,7 +397,7 @@ one-instance)
   sIni=$(md5sum <"$RUN/Tavrel.ini")
   sLog=$(md5sum <"$RUN/Tavrel.log")
   start
-  wait_exit "$PID" 2 || { kill -KILL "$PID"; fail "a second start did not return within 2 s"; }
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "a second start did not return within $PATIENCE s"; }
   [ "$EXIT_CODE" -eq 0 ] || fail "a second start ended with exit code $EXIT_CODE"
   [ "$(md5sum <"$RUN/Tavrel.ini")" = "$sIni" ] || fail "a second start changed Tavrel.ini"
   [ "$(md5sum <"$RUN/Tavrel.log")" = "$sLog" ] || fail "a second start changed Tavrel.log"
@@ -422,7 +435,7 @@ bad-start)
   head -c 8 "$RUN/Tessel.key" >"$RUN/Tessel.key.cut" && mv "$RUN/Tessel.key.cut" "$RUN/Tessel.key"
   cp "$RUN/Tavrel.ini" "$WORK/ini-before"
   start
-  wait_exit "$PID" 20 || { kill -KILL "$PID"; fail "TKMain went on with a cut key file"; }
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain went on with a cut key file"; }
   [ "$EXIT_CODE" -ne 0 ] || fail "TKMain ended with 0 on a cut key file"
   grep -q "Error initializing key table, bad key file" "$RUN/stderr$NSTART.txt" \
     || fail "no key-table assertion on standard error"
@@ -433,7 +446,7 @@ bad-start)
     new_run "$sName"
     for f in $sRemove; do rm -f "$RUN/$f"; done
     start
-    wait_exit "$PID" 20 || { kill -KILL "$PID"; fail "$sName: TKMain went on"; }
+    wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "$sName: TKMain went on"; }
     [ "$EXIT_CODE" -ne 0 ] || fail "$sName: TKMain ended with 0"
     grep -q "$sMessage" "$RUN/stderr$NSTART.txt" || fail "$sName: no \"$sMessage\" on standard error"
   done
@@ -485,14 +498,15 @@ xvfb)
   "$XPROBE" --title "$TITLE" key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
   read -r _ nW nH <<<"$("$XPROBE" --title "$TITLE" screen)"
   bFull=0
-  for ((i = 0; i < 50; i++)); do
+  tEnd=$((SECONDS + PATIENCE))
+  while ((SECONDS < tEnd)); do
     if "$XPROBE" --title "$TITLE" geometry | grep -q "^window 0 0 $nW $nH\$"; then
       bFull=1
       break
     fi
     sleep 0.1
   done
-  [ "$bFull" -eq 1 ] || fail "Alt+Enter did not switch to full screen within 5 s"
+  [ "$bFull" -eq 1 ] || fail "Alt+Enter did not switch to full screen within $PATIENCE s"
   stop_cleanly
   expect_option "Full Screen" 1
   # The next start's window covers the whole screen.
@@ -567,7 +581,7 @@ session)
     start
     wait_started
     press_until n '^NewGame' '"NewGame"'
-    wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the new game in Tavrel.log"
+    wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game in Tavrel.log"
     press_until "$sQuickSave" '^SaveGame' '"SaveGame"'
     # The save is over when the start screen logs the game's status after "SaveGame": only then
     # are the folder, the options and the temporary files in their final state.
@@ -602,7 +616,7 @@ session)
   start
   wait_started
   press_until "$sQuickLoad" '^LoadGame' '"LoadGame"'
-  wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the loaded game in Tavrel.log"
+  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the loaded game in Tavrel.log"
   sAfter=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
   [ "$sAfter" = "$sBefore" ] || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
   stop_cleanly
@@ -625,7 +639,7 @@ opengl)
   set_option "3D Acceleration" 1 "$RUN/Tavrel.ini"
   nStarted=$(date +%s%N)
   start +newgame
-  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
     || fail "no status line of the new game on DMAR01 in Tavrel.log"
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended before the world screen"
   # The game's size: the Resolution option's width at 4:3 (800 x 600 when the key is absent).
@@ -683,7 +697,7 @@ lua-scripts)
   # The demo's own scripts: the start line before the start screen, the end line after SIGTERM.
   new_run lua-demo
   start
-  wait_for "$RUN/stdout$NSTART.txt" '^luaAuto\.cfg: console ready \(Lua 5\.2\), Ctrl\+Space with Debug Mode=1$' 30 \
+  wait_for "$RUN/stdout$NSTART.txt" '^luaAuto\.cfg: console ready \(Lua 5\.2\), Ctrl\+Space with Debug Mode=1$' "$PATIENCE" \
     || fail "no start line of the demo's luaAuto.cfg on standard output"
   wait_started
   stop_cleanly
@@ -697,14 +711,14 @@ lua-scripts)
     'marker = 41' 'CLUAConsole:new():StrrefOn()' 'CLUAConsole:new():CreateItem()' >"$RUN/luaAuto.cfg"
   printf '%s\n' 'print("bye", marker, fed)' >"$RUN/luaAutoS.cfg"
   start
-  wait_for "$RUN/stdout$NSTART.txt" "^auto${TAB}userdata${TAB}6${TAB}nil${TAB}nil${TAB}nil${TAB}nil\$" 30 \
+  wait_for "$RUN/stdout$NSTART.txt" "^auto${TAB}userdata${TAB}6${TAB}nil${TAB}nil${TAB}nil${TAB}nil\$" "$PATIENCE" \
     || fail "no line \"auto userdata 6 nil nil nil nil\" on standard output"
   wait_started
   # A second start while the first runs stops before initialisation: neither script runs.
   nFirst=$PID
   nFirstStart=$NSTART
   start
-  wait_exit "$PID" 5 || { kill -KILL "$PID"; fail "a second start did not return within 5 s"; }
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "a second start did not return within $PATIENCE s"; }
   grep -q 'auto' "$RUN/stdout$NSTART.txt" && fail "the second start ran luaAuto.cfg"
   grep -q 'bye' "$RUN/stdout$NSTART.txt" && fail "the second start ran luaAutoS.cfg"
   PID=$nFirst
@@ -810,7 +824,7 @@ lua-console)
       'marker = 41' 'CLUAConsole:new():StrrefOn()' 'CLUAConsole:new():CreateItem()' >"$RUN/luaAuto.cfg"
     printf '%s\n' 'print("bye", marker, fed)' >"$RUN/luaAutoS.cfg"
     start +newgame
-    wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' 30 \
+    wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
       || fail "no status line of the new game on DMAR01 in Tavrel.log"
     send_key Ctrl space "Ctrl+Space" 5
     type_line "$sLine"
@@ -823,8 +837,8 @@ lua-console)
   # A line that uses the start script's global, prints, logs and calls a command wrongly.
   sLine='fed = marker + 1; print("fed", fed); CLUAConsole:new():LogSet("fed " .. fed); CLUAConsole:new():CreateItem()'
   console_run lua-console "$sLine" 1
-  wait_for "$RUN/stdout$NSTART.txt" "^fed${TAB}42\$" 10 || fail "no line \"fed 42\" on standard output"
-  wait_for "$RUN/Tavrel.log" '^fed 42$' 10 || fail "no line \"fed 42\" in Tavrel.log"
+  wait_for "$RUN/stdout$NSTART.txt" "^fed${TAB}42\$" "$PATIENCE" || fail "no line \"fed 42\" on standard output"
+  wait_for "$RUN/Tavrel.log" '^fed 42$' "$PATIENCE" || fail "no line \"fed 42\" in Tavrel.log"
   sHistory=$(awk '
     /^\[/ { inSection = (tolower($0) ~ /^\[lua edit\]/); next }
     inSection { line = $0; sub(/\r$/, "", line); if (tolower(substr(line, 1, 8)) == "string0=") { print substr(line, 9); exit } }
@@ -836,11 +850,196 @@ lua-console)
     || fail "not two lines of CreateItem's argument error on standard error"
   # A line that never ends: SIGTERM interrupts it, the game ends cleanly and the end script runs.
   console_run lua-console-loop 'print("looping") while true do end' 0
-  wait_for "$RUN/stdout$NSTART.txt" '^looping$' 10 || fail "the endless line did not start"
+  wait_for "$RUN/stdout$NSTART.txt" '^looping$' "$PATIENCE" || fail "the endless line did not start"
   stop_cleanly
   grep -qxF 'lua: interrupted' "$RUN/stderr$NSTART.txt" || fail "no line \"lua: interrupted\" on standard error"
   grep -q '^bye' "$RUN/stdout$NSTART.txt" || fail "the end script did not run after the interrupted line"
   echo "lua-console: Ctrl+Space opened the console, a typed line ran with the start script's globals; an endless line was interrupted by SIGTERM"
+  ;;
+
+xvfb-play)
+  # The game as a new player meets it on an X display: the interface round the map after Quick Load,
+  # a burst of typed text, the screenshot key the key map names, the quick save's line.
+  : "${XPROBE:?}" "${WORLDSHOTS:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  TAB=$'\t'
+  new_run xvfb-play
+  set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
+  # The key map's keys in the probe's names: "Ctrl-Q" is sent as Ctrl+q, "Print Screen" as Print.
+  keymap_key() {
+    local sValue
+    sValue=$(awk -v key="$1" '
+      { line = $0; sub(/\r$/, "", line); n = index(line, "=");
+        if (n > 0 && tolower(substr(line, 1, n - 1)) == tolower(key)) { print substr(line, n + 1); exit } }
+    ' "$RUN/Keymap.ini")
+    [ -n "$sValue" ] || fail "Keymap.ini has no \"$1\""
+    case "$sValue" in
+    "Print Screen") echo Print ;;
+    F[0-9]*) echo "$sValue" ;;
+    [Cc][Tt][Rr][Ll]-?) echo "Ctrl+$(echo "${sValue: -1}" | tr 'A-Z' 'a-z')" ;;
+    *) echo "${sValue:0:1}" | tr 'A-Z' 'a-z' ;;
+    esac
+  }
+  sShotKey=$(keymap_key "Screen Shot")
+  sQuickSave=$(keymap_key "Quick Save")
+  sQuickLoad=$(keymap_key "Quick Load")
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  SHOTS="$RUN/ScrnShot"
+  # The key the key map's [Keymap Fixed] names for screenshots, then the screenshot the next frame
+  # writes, moved to WORK/NAME.bmp once it has all of its bytes; sent again while none comes.
+  shot() {
+    local sName=$1 nTries=${2:-1} sFile
+    rm -f "$SHOTS"/*.bmp
+    for ((nTry = 0; nTry < nTries; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 400 300 key "$sShotKey" >/dev/null || fail "$sName: $sShotKey could not be sent"
+      for ((i = 0; i < 100; i++)); do
+        sFile=$(ls "$SHOTS"/*.bmp 2>/dev/null | head -n 1)
+        if [ -n "$sFile" ] && [ "$(stat -c %s "$sFile")" = 1440054 ]; then
+          mv "$sFile" "$WORK/$sName.bmp"
+          return 0
+        fi
+        sleep 0.1
+      done
+    done
+    fail "$sName: no screenshot in $SHOTS after $sShotKey (the key map's Screen Shot key)"
+  }
+  # Space pauses the game, so that nothing but what the keys do changes the interface.
+  shot first 30
+  "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
+  sleep 1
+  shot before
+  # The bottom bar is drawn from one side bar to the other: its left and right ends are the bar's
+  # flat colour like its middle (not what the screen showed before the world screen).
+  "$WORLDSHOTS" flat "$WORK/before.bmp" 64 561 736 597 400 >/dev/null \
+    || fail "the bottom bar is not painted between the side bars (see $WORK/before.bmp)"
+  # Quick Save, and its line in the message window.
+  "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+  wait_for "$RUN/Tavrel.log" '^SaveGame' 30 || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
+  for ((i = 0; i < 300; i++)); do
+    awk -v status="$STATUS" '/^SaveGame/ { saved = 1 } saved && $0 ~ status { found = 1 } END { exit !found }' \
+      "$RUN/Tavrel.log" && break
+    sleep 0.1
+  done
+  shot saved
+  "$WORLDSHOTS" same "$WORK/before.bmp" "$WORK/saved.bmp" 64 510 736 600 >/dev/null \
+    && fail "the message window shows no line after Quick Save"
+  # Quick Load: the interface round the map is the one before the save (the map itself is left
+  # out: the loaded game's view need not be where it was).
+  nLoads=$(grep -c '^LoadGame' "$RUN/Tavrel.log")
+  "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickLoad" >/dev/null || fail "Quick Load could not be sent"
+  for ((i = 0; i < 300; i++)); do
+    [ "$(grep -c '^LoadGame' "$RUN/Tavrel.log")" -gt "$nLoads" ] && break
+    sleep 0.1
+  done
+  wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the loaded game"
+  sleep 1
+  "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
+  sleep 1
+  shot loaded 10
+  for sPart in "left bar:0 0 64 600" "right bar:736 0 800 600" "bottom:64 510 736 600"; do
+    "$WORLDSHOTS" same "$WORK/before.bmp" "$WORK/loaded.bmp" ${sPart#*:} >/dev/null \
+      || fail "after Quick Load the ${sPart%%:*} differs from the frame before the save (see $WORK/before.bmp, $WORK/loaded.bmp)"
+  done
+  # A line typed in one burst into the console (Ctrl+Space opens it): every key arrives, in order.
+  "$XPROBE" --title "$TITLE" move 400 300 keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
+  sleep 1
+  "$XPROBE" --title "$TITLE" type 'print("Hello", "CLUAConsole", "aabbccdd", "Quick Brown Fox")' >/dev/null \
+    || fail "the line could not be typed"
+  "$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Enter could not be sent"
+  wait_for "$RUN/stdout$NSTART.txt" "^Hello${TAB}CLUAConsole${TAB}aabbccdd${TAB}Quick Brown Fox\$" 20 \
+    || fail "the typed line did not arrive whole: $(grep -a -E 'Hello|CLUA|print' "$RUN/stdout$NSTART.txt" "$RUN/stderr$NSTART.txt" | tail -n 3)"
+  stop_cleanly
+  echo "xvfb-play: the key map's screenshot key, the painted corners, the quick save's line, the interface after Quick Load, a typed burst arriving whole"
+  ;;
+
+xvfb-wm)
+  # Under a window manager: a windowed game has a frame with a title bar, at the start and after
+  # Alt+Enter twice; the quit question shows and answers; a quit question the display cannot show
+  # (no core fonts: XVFB_NO_FONTS=1) still lets the window close.
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  command -v openbox >/dev/null || fail "no window manager (openbox) to run under"
+  openbox >"$WORK/openbox.txt" 2>&1 &
+  WM_PID=$!
+  trap 'end_started; kill -TERM "$WM_PID" 2>/dev/null' EXIT
+  new_run xvfb-wm
+  # The window's frame: "frame L R T B" with a title bar (T above the side borders) and the
+  # window's own hints asking for decorations, within 10 s.
+  expect_decorated() {
+    local sWhat=$1 sFrame=""
+    for ((i = 0; i < 100; i++)); do
+      sFrame=$("$XPROBE" --title "$TITLE" --wait 30 frame 2>/dev/null | tr '\n' ' ')
+      if echo "$sFrame" | grep -Eq '^frame [0-9]+ [0-9]+ ([1-9][0-9]+) [0-9]+ decorations on'; then
+        return 0
+      fi
+      sleep 0.1
+    done
+    fail "$sWhat: the window has no title bar ($sFrame)"
+  }
+  start
+  wait_started
+  expect_decorated "at the start"
+  "$XPROBE" --title "$TITLE" move 400 300 key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
+  sleep 2
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
+  expect_decorated "after Alt+Enter twice"
+  stop_cleanly
+  # The quit question: asked when the window is closed, "Over Confirm Everything" on.
+  set_option "Over Confirm Everything" 1 "$RUN/Tavrel.ini"
+  set_option "Full Screen" 0 "$RUN/Tavrel.ini"
+  rm -f "$RUN/Tavrel.log"
+  start
+  wait_started
+  # The close request, sent again while nothing comes of it (a request sent before the window
+  # takes them is lost).
+  close_window() {
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" --wait 30 close >/dev/null || fail "the close request could not be sent"
+      for ((i = 0; i < 20; i++)); do
+        kill -0 "$PID" 2>/dev/null || return 0
+        [ "$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)" != "$("$XPROBE" --title "$TITLE" geometry 2>/dev/null)" ] \
+          && return 0
+        sleep 0.1
+      done
+    done
+  }
+  close_window
+  if [ "${XVFB_NO_FONTS:-0}" = 1 ]; then
+    # The box cannot be made: the close goes ahead.
+    wait_exit "$PID" 20 || fail "without fonts for the quit question the window could not be closed"
+    [ "$EXIT_CODE" -eq 0 ] || fail "TKMain ended with exit code $EXIT_CODE"
+    grep -q 'the message box could not be shown' "$RUN/stderr$NSTART.txt" || fail "no line of the box that could not be shown"
+    echo "xvfb-wm (no fonts): a decorated window at the start and after Alt+Enter; a quit question that cannot be shown lets the window close"
+  else
+    # The box shows above the window, with the same title, and waits for its answer; Escape
+    # answers No and the game goes on.
+    bBox=0
+    for ((i = 0; i < 100; i++)); do
+      sBox=$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)
+      sGame=$("$XPROBE" --title "$TITLE" geometry 2>/dev/null)
+      if [ -n "$sBox" ] && [ "$sBox" != "$sGame" ]; then
+        bBox=1
+        break
+      fi
+      sleep 0.1
+    done
+    [ "$bBox" = 1 ] || fail "the quit question did not show"
+    grep -q 'the message box could not be shown' "$RUN/stderr$NSTART.txt" && fail "the quit question could not be shown"
+    "$XPROBE" --title "$TITLE" --topmost 1 focus key Escape >/dev/null || fail "Escape could not be sent to the question"
+    for ((i = 0; i < 50; i++)); do
+      [ "$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)" = "$sGame" ] && break
+      sleep 0.1
+    done
+    [ "$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)" = "$sGame" ] || fail "Escape did not answer the quit question"
+    kill -0 "$PID" 2>/dev/null || fail "the game ended though the quit question was answered No"
+    # SIGTERM would ask the question again: this run ends here.
+    kill -KILL "$PID"
+    wait_exit "$PID" 5
+    echo "xvfb-wm: a decorated window at the start and after Alt+Enter; the quit question shows and answers"
+  fi
   ;;
 
 *)

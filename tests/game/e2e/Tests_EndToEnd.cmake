@@ -68,6 +68,26 @@ if(XVFB_RUN AND TARGET xprobe)
     add_test(NAME TKMain.e2e.xvfb.world COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-world)
     set_tests_properties(TKMain.e2e.xvfb.world PROPERTIES LABELS "game;e2e;xvfb;world"
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-world;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;WORLDSHOTS=$<TARGET_FILE:world_shots>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+    # The game as a new player meets it: the key map's screenshot key, the bottom bar painted
+    # between the side bars, the quick save's line, the interface after Quick Load compared with
+    # the frame before the save, a line typed into the console in one burst. It runs the console
+    # as the typed console run does, so its leak check is off for the same reason.
+    add_test(NAME TKMain.e2e.xvfb.play COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-play)
+    set_tests_properties(TKMain.e2e.xvfb.play PROPERTIES LABELS "game;e2e;xvfb;world"
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-play;XPROBE=$<TARGET_FILE:xprobe>;WORLDSHOTS=$<TARGET_FILE:world_shots>;ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  # Under a window manager (scripts/install-deps installs one): the windowed game's title bar at
+  # the start and after Alt+Enter, and the quit question; once with the display's core fonts, once
+  # with none (the question cannot be shown and the window closes all the same).
+  find_program(OPENBOX openbox)
+  if(OPENBOX)
+    add_test(NAME TKMain.e2e.xvfb.wm COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-wm)
+    set_tests_properties(TKMain.e2e.xvfb.wm PROPERTIES LABELS "game;e2e;xvfb"
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-wm;XPROBE=$<TARGET_FILE:xprobe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+    add_test(NAME TKMain.e2e.xvfb.wm.nofonts
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24 -fp built-ins" ${lEndToEnd} xvfb-wm)
+    set_tests_properties(TKMain.e2e.xvfb.wm.nofonts PROPERTIES LABELS "game;e2e;xvfb"
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-wm-nofonts;XPROBE=$<TARGET_FILE:xprobe>;XVFB_NO_FONTS=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
   endif()
 endif()
 

@@ -12,6 +12,9 @@
 //       with an overlap of at least MIN_OVERLAP rows.
 //   world_shots same A.bmp B.bmp LEFT TOP RIGHT BOTTOM
 //       the rectangle is the same in both.
+//   world_shots flat A.bmp LEFT TOP RIGHT BOTTOM XREF
+//       every pixel of the rectangle equals the pixel of its row at column XREF (a part of a
+//       flat panel drawn as the rest of it).
 //   world_shots window SHOT.bmp WINDOW.ppm RED GREEN BLUE MASK_LEFT MASK_TOP MASK_RIGHT MASK_BOTTOM
 //       every pixel of the window outside the mask equals the screenshot's, each channel of
 //       RED/GREEN/BLUE bits widened to 8 bits as the present does it (the top bits repeated
@@ -193,6 +196,7 @@ int Usage()
 {
     fprintf(stderr,
         "usage: world_shots {shift | down | same} A.bmp B.bmp L T R B |\n"
+        "       flat A.bmp L T R B XREF |\n"
         "       window SHOT.bmp WINDOW.ppm RED GREEN BLUE L T R B\n");
     return 2;
 }
@@ -238,6 +242,28 @@ int main(int argc, char** argv)
         }
         printf("no shift to the left\n");
         return 1;
+    }
+    if (sCommand == "flat" && argc == 8) {
+        Picture a;
+        if (!ReadBmp(argv[2], a)) {
+            return 2;
+        }
+        const Rect r = { atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]) };
+        const int nRef = atoi(argv[7]);
+        if (r.left < 0 || r.top < 0 || r.right > a.nWidth || r.bottom > a.nHeight || r.left >= r.right
+            || r.top >= r.bottom || nRef < 0 || nRef >= a.nWidth) {
+            return Usage();
+        }
+        for (int y = r.top; y < r.bottom; y++) {
+            for (int x = r.left; x < r.right; x++) {
+                if (std::memcmp(a.At(x, y), a.At(nRef, y), 3) != 0) {
+                    printf("(%d, %d) differs from (%d, %d)\n", x, y, nRef, y);
+                    return 1;
+                }
+            }
+        }
+        printf("flat\n");
+        return 0;
     }
     if (sCommand == "window" && argc == 11) {
         Picture shot, shown;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@
 #include "CMessageContainerItems.h"
 #include "CMessageMoveGlobal.h"
 #include "COmnGame.h"
+#include "CRes.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVariableHash.h"
+#include "CWarningRecorder.h"
 #include "GameRecordSupport.h"
 #include "ItemPresets.h"
 #include "win32/MessageBox.h"
@@ -120,7 +123,8 @@ protected:
 };
 
 // Names compare as resource names; a free slot in the middle is used first; with all twelve taken
-// nothing is loaded and nothing changes; an area in memory is handed back as it is.
+// nothing is loaded and nothing changes; an area in memory is handed back as it is. Freeing a slot
+// warns only when the slot holds no area.
 TEST_F(COmnGameAreasTest, SlotsNamesAndTheThirteenthArea)
 {
     CAreaFixture fx(AREA);
@@ -146,7 +150,14 @@ TEST_F(COmnGameAreasTest, SlotsNamesAndTheThirteenthArea)
     }
     CGameArea* aBefore[COMNGAME_MAX_AREAS];
     memcpy(aBefore, game.m_gameAreas, sizeof(aBefore));
-    Unload(game, pArea);
+    {
+        CWarningRecorder warnings;
+        Unload(game, pArea);
+        EXPECT_TRUE(warnings.Messages().empty());
+        game.ClearAreaSlot(2);
+        ASSERT_EQ(warnings.Warnings().size(), 1u);
+        EXPECT_EQ(warnings.Warnings()[0].sExpression, "m_gameAreas[nArea] != NULL");
+    }
     Dummy(game, 2, "FILL2");
     memcpy(aBefore, game.m_gameAreas, sizeof(aBefore));
     EXPECT_EQ(game.LoadArea(AREA, 0xFF, 0, 0), nullptr);
@@ -215,7 +226,9 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
     EXPECT_EQ(game.m_gameAreas[1], nullptr);
 }
 
-// The party's average level: the members' levels summed in 16 bits and divided by the party size.
+// The party's average level: the members' levels summed and divided by the party size. The sum is
+// kept in 16 bits: six members of level 50 sum to 300, which an 8-bit sum would wrap to 44 and
+// give an average of 7.
 TEST_F(COmnGameAreasTest, PartyAverageLevel)
 {
     CAreaFixture fx(AREA);
@@ -224,7 +237,8 @@ TEST_F(COmnGameAreasTest, PartyAverageLevel)
         std::vector<WORD> aLevels;
         BYTE nAverage;
         const char* szText;
-    } cases[] = { { { 3, 6 }, 4, "4" }, { {}, 1, "" }, { { 50, 50, 50, 50, 50, 50 }, 50, "50" } };
+    } cases[] = { { { 3, 6 }, 4, "4" }, { {}, 1, "" }, { { 43, 43, 43, 43, 43, 43 }, 43, "43" },
+        { { 50, 50, 50, 50, 50, 50 }, 50, "50" } };
     for (const auto& c : cases) {
         std::vector<CGameSprite*> aParty;
         for (WORD nLevel : c.aLevels) {
@@ -424,32 +438,83 @@ TEST_F(COmnGameAreasTest, PendingPilesArePlacedMovedAndMerged)
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
 }
 
-// The archive tables: no area file gives 0 and FALSE; a tile set outside every archive too; an
-// unknown linked archive ends the copy with FALSE; known ones are copied.
+// The archive tables: no area file gives 0 and FALSE. The area's tile set lies in an archive on
+// the hard disk (nothing to copy), linked to an archive on a disc and to an unknown one: the size
+// counts the disc archive and stops at the unknown name, and the copy ends with FALSE at that
+// name in its first pass, before the disc archive's turn, so nothing is copied. A second area's
+// tile set lies in the disc archive, linked to the hard-disk one: its copy is TRUE and puts the
+// disc archive into the archive cache, after which neither area has anything left to copy.
 TEST_F(COmnGameAreasTest, ArchiveTablesOfAnArea)
 {
     CAreaFixture fx(AREA);
     fx.Set().ArchiveRecord(AREA, 1003, std::vector<BYTE>(64, 1));
-    fx.Set().Table("AREALINS", "****", { "N", "A1", "A2" }, { { "RECORDS", "2", "RECORDS", "NOSUCH" } });
+    fx.Set().DiscRecord("ZZDISC", 1003, std::vector<BYTE>(300, 2));
+    std::vector<BYTE> aSecond(0x20, 0); // an area record's first bytes: the tile set at 0x08
+    memcpy(aSecond.data() + 0x08, "ZZDISC", 6);
+    fx.Set().Record("ZZAR02", "ARE", aSecond);
+    fx.Set().Table("AREALINS", "****", { "N", "A1", "A2" },
+        { { "RECORDS", "2", "DISCRECS", "NOSUCH" }, { "DISCRECS", "1", "RECORDS", "****" } });
     COmnGame& game = fx.Build();
+    const std::string sCopy = fx.Set().Folder() + "/hd0/cache/DISCRECS.bif";
+    std::error_code ec;
+    const DWORD nDisc
+        = static_cast<DWORD>(std::filesystem::file_size(fx.Set().Folder() + "/cd1/data/DISCRECS.bif", ec));
+    ASSERT_FALSE(ec);
+    ASSERT_GT(nDisc, 300u);
+
     EXPECT_EQ(game.GetAreaCacheSize("NOAREA"), 0u);
     EXPECT_FALSE(game.CacheAreaArchives("NOAREA"));
-    EXPECT_EQ(game.GetAreaCacheSize(AREA), 0u); // the archive is on the hard disk: nothing to copy
+    EXPECT_EQ(game.GetAreaCacheSize(AREA), nDisc);
     EXPECT_FALSE(game.CacheAreaArchives(AREA));
+    EXPECT_FALSE(std::filesystem::exists(sCopy));
+    EXPECT_EQ(game.GetAreaCacheSize(AREA), nDisc);
+
+    EXPECT_EQ(game.GetAreaCacheSize("ZZAR02"), nDisc);
+    EXPECT_TRUE(game.CacheAreaArchives("ZZAR02"));
+    EXPECT_TRUE(std::filesystem::exists(sCopy));
+    EXPECT_EQ(game.GetAreaCacheSize("ZZAR02"), 0u);
+    EXPECT_EQ(game.GetAreaCacheSize(AREA), 0u);
 }
 
-// The resource wait gives up after 100 rounds of 50 ms.
+// The resource wait: the requests that waited before the load, counted per list, are set to the
+// low priority while the area's own keep theirs and so come first; with requests left it gives up
+// after 100 rounds of 50 ms; with none queued since the load it does not wait.
 TEST_F(COmnGameAreasTest, ResourceWaitEndsAfterAHundredRounds)
 {
     CAreaFixture fx(AREA);
     COmnGame& game = fx.Build();
-    game.WaitForAreaResources(-1, FALSE);
+    CDimm& dimm = g_pTessel->cDimm;
+    // No resource thread runs here: nothing queued is served.
+    std::vector<std::unique_ptr<CRes>> aQueued;
+    auto queue = [&aQueued](int nPriority) {
+        aQueued.push_back(std::make_unique<CRes>());
+        aQueued.back()->m_dwID = 0xFFFFFFFF;
+        aQueued.back()->SetPriority(nPriority);
+        aQueued.back()->Request();
+        return aQueued.back().get();
+    };
+    const std::vector<CRes*> aBefore = { queue(1), queue(2), queue(2) };
+    const INT aWaiting[3] = { dimm.GetNumRequests(0), dimm.GetNumRequests(1), dimm.GetNumRequests(2) };
+    const std::vector<CRes*> aOwn = { queue(0), queue(1), queue(2) };
+
+    game.WaitForAreaResources(aWaiting, FALSE);
     EXPECT_EQ(game.m_nLoadAreaWaitRounds, 100);
     EXPECT_EQ(SSleeps::s_nCalls, 100);
+    for (CRes* pRes : aBefore) {
+        EXPECT_EQ(pRes->GetPriority(), 0);
+    }
+    for (int n = 0; n < 3; n++) {
+        EXPECT_EQ(aOwn[static_cast<size_t>(n)]->GetPriority(), n);
+    }
+
     SSleeps::s_nCalls = 0;
-    game.WaitForAreaResources(g_pTessel->cDimm.GetNumRequests(3), FALSE);
+    const INT aAll[3] = { dimm.GetNumRequests(0), dimm.GetNumRequests(1), dimm.GetNumRequests(2) };
+    game.WaitForAreaResources(aAll, FALSE);
     EXPECT_EQ(game.m_nLoadAreaWaitRounds, 0);
     EXPECT_EQ(SSleeps::s_nCalls, 0);
+    for (auto& pRes : aQueued) {
+        pRes->CancelRequest();
+    }
 }
 
 // Global creatures of one area are sent to another, at the point or at their own place.

@@ -172,6 +172,34 @@ SGame WorkedDescription(BOOL bParty)
     return g;
 }
 
+// The same record with its blocks in another order: the creature blocks (party and global records
+// with their data) moved behind the other blocks, and every offset that points into a moved part
+// (the header's, each record's data offset, the familiar names' offset) changed to match.
+std::vector<BYTE> WithCreaturesLast(const std::vector<BYTE>& a)
+{
+    const DWORD nHeader = 180;
+    const DWORD nEnd = static_cast<DWORD>(a.size());
+    const DWORD nSplit = U32(a, 0x38); // the variables follow the creatures
+    const DWORD nCreatures = nSplit - nHeader;
+    const DWORD nRest = nEnd - nSplit;
+    auto moved = [&](DWORD n) { return n == 0 ? 0 : n < nSplit ? n + nRest : n - nCreatures; };
+    std::vector<BYTE> b(a.begin(), a.begin() + nHeader);
+    b.insert(b.end(), a.begin() + nSplit, a.end());
+    b.insert(b.end(), a.begin() + nHeader, a.begin() + nSplit);
+    for (DWORD nField : { 0x20u, 0x30u, 0x38u, 0x50u, 0x68u, 0x6Cu, 0x78u }) {
+        WriteUint32LE(b.data() + nField, moved(U32(a, nField)));
+    }
+    for (const auto& list : { std::make_pair(0x20u, 0x24u), std::make_pair(0x30u, 0x34u) }) {
+        for (DWORD k = 0; k < U32(a, list.second); k++) {
+            const DWORD nRecord = moved(U32(a, list.first)) + 352 * k;
+            WriteUint32LE(b.data() + nRecord + 4, moved(U32(b, nRecord + 4)));
+        }
+    }
+    const DWORD nFamiliars = moved(U32(a, 0x68));
+    WriteUint32LE(b.data() + nFamiliars + 0x48, moved(U32(b, nFamiliars + 0x48)));
+    return b;
+}
+
 std::vector<BYTE> Written(const SGame& g)
 {
     std::vector<BYTE> a;
@@ -228,6 +256,32 @@ TEST_F(COmnGameRecordTest, WorkedLayoutMatchesTheWriterAndReadsBack)
     EXPECT_EQ(Game().m_cJournal.GetEntryCount(), 2u);
     EXPECT_NE(Game().m_namedCreatures.FindKey("DMCOMP"), nullptr);
     ASSERT_EQ(Game().m_nCharacters, 2); // the party is rebuilt through party membership
+    const std::vector<BYTE> again = Marshal(Game());
+    EXPECT_EQ(FirstDiff(again, WithInstanceNumbers(a, again)), "same");
+}
+
+// Every block is read where the header's offsets say: a record whose party and global creatures
+// lie behind the other blocks reads as the writer's layout does and is written back in the
+// writer's layout.
+TEST_F(COmnGameRecordTest, BlocksAreReadWhereTheirOffsetsSay)
+{
+    MakeWorkedGame(TRUE);
+    const std::vector<BYTE> a = Marshal(Game());
+    const std::vector<BYTE> moved = WithCreaturesLast(a);
+    ASSERT_EQ(moved.size(), a.size());
+    ASSERT_EQ(U32(moved, 0x20), 180u + (4372u - 3648u));
+    ASSERT_EQ(U32(moved, 0x38), 180u);
+
+    Rebuild();
+    CString sWhy;
+    ASSERT_TRUE(Game().CheckGameRecord(moved.data(), static_cast<LONG>(moved.size()), sWhy)) << sWhy;
+    ASSERT_TRUE(Game().Unmarshal(moved.data(), static_cast<LONG>(moved.size()), FALSE));
+    ASSERT_EQ(Game().m_nCharacters, 2);
+    EXPECT_EQ(Game().m_lstGlobalCreatures.GetCount(), 1);
+    EXPECT_NE(Game().m_namedCreatures.FindKey("DMCOMP"), nullptr);
+    EXPECT_EQ(Game().m_cJournal.GetEntryCount(), 2u);
+    EXPECT_EQ(Game().m_lstPartyLocations.GetCount(), 2);
+    EXPECT_EQ(Game().m_lstFamiliarResRefs[8][8].GetCount(), 1);
     const std::vector<BYTE> again = Marshal(Game());
     EXPECT_EQ(FirstDiff(again, WithInstanceNumbers(a, again)), "same");
 }
@@ -373,13 +427,24 @@ TEST_F(COmnGameRecordTest, RefusedRecordsChangeNothing)
     };
     const SCase cases[] = {
         { "179 bytes", [](SGame&) {}, -1 },
-        { "party offset", [](SGame& g) { g.nPartyOffset = 181; }, 0 },
+        { "party records outside", [](SGame& g) { g.nPartyOffset = 0x7FFFFFF0; }, 0 },
+        { "party records misplaced by one byte", [](SGame& g) { g.nPartyOffset = 181; }, 0 },
         { "seven party records", [](SGame& g) { g.nPartyCount = 7; }, 0 },
-        { "global offset", [](SGame& g) { g.nGlobalCreaturesOffset = 0x7FFFFFF0; g.nGlobalCreaturesCount = 1; }, 0 },
+        { "global offset",
+            [](SGame& g) {
+                g.nGlobalCreaturesOffset = 0x7FFFFFF0;
+                g.nGlobalCreaturesCount = 1;
+            },
+            0 },
         { "embedded creature outside", [](SGame& g) { g.aParty[0].nCreatureSize = 0xFFFFFF00u; }, 0 },
         { "embedded creature refused", [](SGame& g) { g.aParty[0].aCreature[0] = 'X'; }, 0 },
         { "named creature with data", [](SGame& g) { g.aParty[0].sResRef = "DMCOMP"; }, 0 },
-        { "named creature missing", [](SGame& g) { g.aParty[0].sResRef = "DMNONE"; g.aParty[0].aCreature.clear(); }, 0 },
+        { "named creature missing",
+            [](SGame& g) {
+                g.aParty[0].sResRef = "DMNONE";
+                g.aParty[0].aCreature.clear();
+            },
+            0 },
         { "variable count", [](SGame& g) { g.nGlobalCount = 0x40000000; }, 0 },
         { "journal chapter", [](SGame& g) { g.aJournal[0].nChapter = 11; }, 0 },
         { "familiar name count", [](SGame& g) { g.aFamiliarNames[1][2].clear(); }, 1 },

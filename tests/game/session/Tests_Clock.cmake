@@ -1,3 +1,3 @@
-# The game session's tests: owner Clock. Add files to this list.
+# The game session's tests (clock). Add files to this list.
 target_sources(game_tests PRIVATE session/CTimerWorldTest.cpp)
 target_sources(game_tests PRIVATE session/COmnGameRenderTest.cpp)

@@ -1,4 +1,4 @@
-# The game session's tests: owner Core. Add files to this list.
+# The game session's tests (core). Add files to this list.
 target_sources(game_tests PRIVATE
   session/COmnGameTest.cpp
   session/CSessionStandInsTest.cpp)

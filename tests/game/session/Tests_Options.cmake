@@ -1,4 +1,4 @@
-# The game session's tests: owner Options. Add files to this list.
+# The game session's tests (options). Add files to this list.
 target_sources(game_tests PRIVATE
   session/COmnGameOptionsTest.cpp
 )

@@ -1,4 +1,4 @@
-# The game session's tests: owner Party. Add files to this list.
+# The game session's tests (party). Add files to this list.
 target_sources(game_tests PRIVATE
   session/COmnGamePartyTest.cpp
   session/COmnGameUpkeepTest.cpp

@@ -1,4 +1,4 @@
-# The game session's tests: owner Saves. Add files to this list.
+# The game session's tests (saves). Add files to this list.
 target_sources(game_tests PRIVATE
   session/CSaveFolderTest.cpp
   session/COmnGameSavesTest.cpp

@@ -66,6 +66,7 @@ TEST_F(CStartupEngineFrameTest, FrameMatchesTheComposedPicture)
     App().m_bPointerDrawn = FALSE;
     App().m_csPointer.Unlock();
     PlResetDDrawTestHooks();
+    PlDDrawKeepPresentedFrames(TRUE);
 
     Fill(SENTINEL);
     m_pEngine->TimerSynchronousUpdate();

@@ -231,6 +231,25 @@ TEST_F(CScreenWorldTest, GameInitRestoresSideBarsAndHidesThePopupPanels)
     EXPECT_EQ(aRects[0]->left, 70);
 }
 
+// Game uninit deletes the panels: a text shown afterwards, while the game is still marked
+// loaded (a load made from this screen shows its hint while the old game is torn down), finds
+// no message window rather than the deleted one.
+TEST_F(CScreenWorldTest, GameUninitLeavesNothingPointingIntoThePanels)
+{
+    CUIPanel* pSmall = AddPanel(*m_pWorld, 4);
+    AddTextDisplay(pSmall, 3, 5);
+    m_pWorld->EngineGameInit();
+    ASSERT_NE(m_pWorld->m_pActiveTextDisplay, nullptr);
+    m_pWorld->m_pActiveChatDisplay = m_pWorld->m_pActiveTextDisplay;
+    m_pGame->m_bGameLoaded = TRUE;
+    m_pWorld->EngineGameUninit();
+    EXPECT_EQ(m_pWorld->m_pActiveTextDisplay, nullptr);
+    EXPECT_EQ(m_pWorld->m_pActiveChatDisplay, nullptr);
+    EXPECT_EQ(m_pWorld->m_pControlWheelFocus, nullptr);
+    EXPECT_EQ(m_pWorld->DisplayText(CString(), CString("a hint"), -1, FALSE), nullptr);
+    m_pGame->m_bGameLoaded = FALSE;
+}
+
 // The interface resource follows the frame-art suffix.
 TEST_F(CScreenWorldTest, GameInitLoadsTheInterfaceOfTheResolution)
 {

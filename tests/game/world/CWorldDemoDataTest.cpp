@@ -155,11 +155,13 @@ TEST_F(CWorldDemoDataTest, TheWorldLayoutsHoldEveryPanelPlacedForTheirScreen)
             }
             if (panel.GetId() == 4) {
                 // The small message window lies above the action bar, 90 pixels above the
-                // bottom, between the side bars, and holds the text display (3) and its scroll
-                // bar (4).
+                // bottom, and holds the text display (3) and its scroll bar (4). Like every
+                // bottom panel it spans the screen's width under the side bars: the world screen
+                // cuts the panels' own rectangles to the part between the side bars, so a panel
+                // that began at the side bar's edge would lose that much more of its left.
                 EXPECT_EQ(panel.GetY(), c.nHeight - 90);
-                EXPECT_EQ(panel.GetX(), 64);
-                EXPECT_EQ(panel.GetX() + panel.GetWidth(), c.nWidth - 64);
+                EXPECT_EQ(panel.GetX(), 0);
+                EXPECT_EQ(panel.GetX() + panel.GetWidth(), c.nWidth);
                 ASSERT_EQ(pChu->GetControlCount(static_cast<LONG>(p)), 2u);
                 EXPECT_EQ(pChu->GetControl(static_cast<LONG>(p), 0).GetId(), 3u);
                 EXPECT_EQ(pChu->GetControl(static_cast<LONG>(p), 1).GetId(), 4u);

@@ -1,3 +1,4 @@
-# The world screen's tests: owner Cursor. Add files with target_sources(game_tests PRIVATE ...).
+# The world screen's tests: the pointer and its tooltips.
+# Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   world/COmnCursorTest.cpp)

@@ -1,5 +1,5 @@
-# The world screen's tests: owner Fixture (the self-test of the viewport reference and the world
-# fixture's data set).
+# The world screen's tests: the self-test of the viewport reference and the world
+# fixture's data set.
 target_sources(game_tests PRIVATE world/VidRefViewportTest.cpp world/CWorldFixtureTest.cpp)
 # Whole viewport frames against the reference; the same frames flipped and read back from a real X
 # server (labelled xvfb; the suite skips itself elsewhere).

@@ -1,2 +1,3 @@
-# The world screen's tests: owner Tick. Add files with target_sources(game_tests PRIVATE ...).
+# The world screen's tests: the game tick.
+# Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE world/CScreenWorldTickTest.cpp)

@@ -1,4 +1,5 @@
-# The world screen's tests: owner Tiles. Add files with target_sources(game_tests PRIVATE ...).
+# The world screen's tests: the tile sets and the video-memory pool.
+# Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   world/COmnVRamPoolTest.cpp
   world/COmnTileSetTest.cpp

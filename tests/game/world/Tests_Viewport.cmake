@@ -1,4 +1,5 @@
-# The world screen's tests: owner Viewport. Add files with target_sources(game_tests PRIVATE ...).
+# The world screen's tests: the area viewport.
+# Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   world/COmnaraTest.cpp
   world/COmnaraWEDTest.cpp

@@ -102,6 +102,7 @@ TEST(ViewportFrameXvfbTest, FlippedFramesReachTheWindowExactly)
             = VidRef::CompareImages(expected, back, VidRef::Display(f.eFormat), VidFormatName(f.eFormat).c_str());
         EXPECT_TRUE(sResult.empty()) << sResult;
 
+        PlDDrawKeepPresentedFrames(TRUE);
         ASSERT_TRUE(pMode->Flip(TRUE));
         std::vector<DWORD> aShown(static_cast<size_t>(back.nWidth) * back.nHeight);
         UINT nWidth = 0;

@@ -7,7 +7,7 @@
 
 namespace {
 
-void* P(intptr_t n)
+void* ArrayP(intptr_t n)
 {
     return reinterpret_cast<void*>(n);
 }
@@ -26,33 +26,33 @@ TEST(CPtrArrayTest, SizeGrowAndAccess)
     CPtrArray array;
     EXPECT_EQ(array.GetSize(), 0);
     EXPECT_EQ(array.GetUpperBound(), -1);
-    EXPECT_EQ(array.Add(P(1)), 0);
-    EXPECT_EQ(array.Add(P(2)), 1);
-    array.SetAtGrow(4, P(5)); // the gap is NULL
+    EXPECT_EQ(array.Add(ArrayP(1)), 0);
+    EXPECT_EQ(array.Add(ArrayP(2)), 1);
+    array.SetAtGrow(4, ArrayP(5)); // the gap is NULL
     EXPECT_EQ(Contents(array), (std::vector<intptr_t> { 1, 2, 0, 0, 5 }));
     EXPECT_EQ(array.GetCount(), 5);
     EXPECT_EQ(array.GetUpperBound(), 4);
 
-    array.SetAt(2, P(3));
-    array.ElementAt(3) = P(4);
-    array[0] = P(10);
-    EXPECT_EQ(array.GetAt(0), P(10));
-    EXPECT_EQ(array.GetData()[3], P(4));
+    array.SetAt(2, ArrayP(3));
+    array.ElementAt(3) = ArrayP(4);
+    array[0] = ArrayP(10);
+    EXPECT_EQ(array.GetAt(0), ArrayP(10));
+    EXPECT_EQ(array.GetData()[3], ArrayP(4));
 
     array.SetSize(2);
     EXPECT_EQ(Contents(array), (std::vector<intptr_t> { 10, 2 }));
     array.SetSize(4, 16); // growing again gives NULLs, not the old values
     EXPECT_EQ(Contents(array), (std::vector<intptr_t> { 10, 2, 0, 0 }));
     for (int i = 0; i < 1000; i++) {
-        array.Add(P(i));
+        array.Add(ArrayP(i));
     }
     EXPECT_EQ(array.GetSize(), 1004);
-    EXPECT_EQ(array[1003], P(999));
+    EXPECT_EQ(array[1003], ArrayP(999));
     array.FreeExtra();
-    EXPECT_EQ(array[1003], P(999));
+    EXPECT_EQ(array[1003], ArrayP(999));
     array.RemoveAll();
     EXPECT_TRUE(array.IsEmpty());
-    array.Add(P(7));
+    array.Add(ArrayP(7));
     EXPECT_EQ(Contents(array), (std::vector<intptr_t> { 7 }));
 }
 
@@ -60,21 +60,21 @@ TEST(CPtrArrayTest, InsertRemoveAppendCopy)
 {
     CPtrArray array;
     for (intptr_t n : { 1, 2, 3, 4 }) {
-        array.Add(P(n));
+        array.Add(ArrayP(n));
     }
-    array.InsertAt(1, P(9), 2);
+    array.InsertAt(1, ArrayP(9), 2);
     EXPECT_EQ(Contents(array), (std::vector<intptr_t> { 1, 9, 9, 2, 3, 4 }));
     array.RemoveAt(1, 2);
     EXPECT_EQ(Contents(array), (std::vector<intptr_t> { 1, 2, 3, 4 }));
-    array.InsertAt(6, P(7)); // beyond the end: the array grows
+    array.InsertAt(6, ArrayP(7)); // beyond the end: the array grows
     EXPECT_EQ(Contents(array), (std::vector<intptr_t> { 1, 2, 3, 4, 0, 0, 7 }));
     array.RemoveAt(4, 3);
     array.RemoveAt(0);
     EXPECT_EQ(Contents(array), (std::vector<intptr_t> { 2, 3, 4 }));
 
     CPtrArray other;
-    other.Add(P(5));
-    other.Add(P(6));
+    other.Add(ArrayP(5));
+    other.Add(ArrayP(6));
     EXPECT_EQ(array.Append(other), 3);
     EXPECT_EQ(Contents(array), (std::vector<intptr_t> { 2, 3, 4, 5, 6 }));
     array.InsertAt(1, &other);
@@ -83,11 +83,11 @@ TEST(CPtrArrayTest, InsertRemoveAppendCopy)
     EXPECT_EQ(Contents(other), Contents(array));
     other.Append(other); // appending itself
     EXPECT_EQ(other.GetSize(), 14);
-    EXPECT_EQ(other[13], P(6));
+    EXPECT_EQ(other[13], ArrayP(6));
     other.InsertAt(0, &other); // inserting itself
     EXPECT_EQ(other.GetSize(), 28);
-    EXPECT_EQ(other[0], P(2));
-    EXPECT_EQ(other[14], P(2));
+    EXPECT_EQ(other[0], ArrayP(2));
+    EXPECT_EQ(other[14], ArrayP(2));
 }
 
 } // namespace

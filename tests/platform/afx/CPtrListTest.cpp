@@ -7,7 +7,7 @@
 
 namespace {
 
-void* P(intptr_t n)
+void* ListP(intptr_t n)
 {
     return reinterpret_cast<void*>(n);
 }
@@ -35,17 +35,17 @@ TEST(CPtrListTest, AddRemoveAndOrder)
     CPtrList list;
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.GetHeadPosition(), nullptr);
-    list.AddTail(P(2));
-    list.AddTail(P(3));
-    list.AddHead(P(1));
+    list.AddTail(ListP(2));
+    list.AddTail(ListP(3));
+    list.AddHead(ListP(1));
     EXPECT_EQ(Contents(list), (std::vector<intptr_t> { 1, 2, 3 }));
-    EXPECT_EQ(list.GetHead(), P(1));
-    EXPECT_EQ(list.GetTail(), P(3));
+    EXPECT_EQ(list.GetHead(), ListP(1));
+    EXPECT_EQ(list.GetTail(), ListP(3));
     EXPECT_EQ(list.GetSize(), 3);
 
     CPtrList other;
-    other.AddTail(P(8));
-    other.AddTail(P(9));
+    other.AddTail(ListP(8));
+    other.AddTail(ListP(9));
     list.AddTail(&other);
     list.AddHead(&other);
     EXPECT_EQ(Contents(list), (std::vector<intptr_t> { 8, 9, 1, 2, 3, 8, 9 }));
@@ -53,46 +53,46 @@ TEST(CPtrListTest, AddRemoveAndOrder)
     other.AddTail(&other); // a list added to itself doubles once
     EXPECT_EQ(Contents(other), (std::vector<intptr_t> { 8, 9, 8, 9 }));
 
-    EXPECT_EQ(list.RemoveHead(), P(8));
-    EXPECT_EQ(list.RemoveTail(), P(9));
+    EXPECT_EQ(list.RemoveHead(), ListP(8));
+    EXPECT_EQ(list.RemoveTail(), ListP(9));
     EXPECT_EQ(Contents(list), (std::vector<intptr_t> { 9, 1, 2, 3, 8 }));
 
-    EXPECT_EQ(list.GetAt(list.FindIndex(1)), P(1));
+    EXPECT_EQ(list.GetAt(list.FindIndex(1)), ListP(1));
     EXPECT_EQ(list.FindIndex(5), nullptr);
     EXPECT_EQ(list.FindIndex(-1), nullptr);
-    POSITION posFirst8 = list.Find(P(8));
+    POSITION posFirst8 = list.Find(ListP(8));
     ASSERT_NE(posFirst8, nullptr);
-    EXPECT_EQ(list.Find(P(8), posFirst8), nullptr);
-    EXPECT_EQ(list.Find(P(9), list.GetHeadPosition()), nullptr); // the search starts after startAfter
-    EXPECT_EQ(list.Find(P(42)), nullptr);
+    EXPECT_EQ(list.Find(ListP(8), posFirst8), nullptr);
+    EXPECT_EQ(list.Find(ListP(9), list.GetHeadPosition()), nullptr); // the search starts after startAfter
+    EXPECT_EQ(list.Find(ListP(42)), nullptr);
 
-    list.SetAt(posFirst8, P(4));
+    list.SetAt(posFirst8, ListP(4));
     EXPECT_EQ(Contents(list), (std::vector<intptr_t> { 9, 1, 2, 3, 4 }));
     list.RemoveAll();
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.GetTailPosition(), nullptr);
-    list.AddTail(P(5)); // usable after RemoveAll
+    list.AddTail(ListP(5)); // usable after RemoveAll
     EXPECT_EQ(Contents(list), (std::vector<intptr_t> { 5 }));
 }
 
 TEST(CPtrListTest, PositionsSurviveInsertionsAndRemovals)
 {
     CPtrList list;
-    POSITION pos1 = list.AddTail(P(1));
-    POSITION pos2 = list.AddTail(P(2));
-    POSITION pos3 = list.AddTail(P(3));
+    POSITION pos1 = list.AddTail(ListP(1));
+    POSITION pos2 = list.AddTail(ListP(2));
+    POSITION pos3 = list.AddTail(ListP(3));
 
-    POSITION pos0 = list.InsertBefore(pos1, P(0));
-    POSITION pos25 = list.InsertAfter(pos2, P(25));
-    list.InsertBefore(NULL, P(-1)); // NULL: at the head
-    POSITION pos4 = list.InsertAfter(NULL, P(4)); // NULL: at the tail
+    POSITION pos0 = list.InsertBefore(pos1, ListP(0));
+    POSITION pos25 = list.InsertAfter(pos2, ListP(25));
+    list.InsertBefore(NULL, ListP(-1)); // NULL: at the head
+    POSITION pos4 = list.InsertAfter(NULL, ListP(4)); // NULL: at the tail
     for (int i = 0; i < 100; i++) {
-        list.AddHead(P(1000 + i));
-        list.AddTail(P(2000 + i));
+        list.AddHead(ListP(1000 + i));
+        list.AddTail(ListP(2000 + i));
     }
-    EXPECT_EQ(list.GetAt(pos1), P(1));
-    EXPECT_EQ(list.GetAt(pos2), P(2));
-    EXPECT_EQ(list.GetAt(pos3), P(3));
+    EXPECT_EQ(list.GetAt(pos1), ListP(1));
+    EXPECT_EQ(list.GetAt(pos2), ListP(2));
+    EXPECT_EQ(list.GetAt(pos3), ListP(3));
 
     list.RemoveAt(pos2);
     list.RemoveAt(pos0);
@@ -100,10 +100,10 @@ TEST(CPtrListTest, PositionsSurviveInsertionsAndRemovals)
         list.RemoveHead();
         list.RemoveTail();
     }
-    EXPECT_EQ(list.GetAt(pos1), P(1));
-    EXPECT_EQ(list.GetAt(pos25), P(25));
-    EXPECT_EQ(list.GetAt(pos3), P(3));
-    EXPECT_EQ(list.GetAt(pos4), P(4));
+    EXPECT_EQ(list.GetAt(pos1), ListP(1));
+    EXPECT_EQ(list.GetAt(pos25), ListP(25));
+    EXPECT_EQ(list.GetAt(pos3), ListP(3));
+    EXPECT_EQ(list.GetAt(pos4), ListP(4));
     EXPECT_EQ(Contents(list), (std::vector<intptr_t> { -1, 1, 25, 3, 4 }));
 
     // Walking from a kept position still follows the current neighbours.
@@ -112,7 +112,7 @@ TEST(CPtrListTest, PositionsSurviveInsertionsAndRemovals)
     EXPECT_EQ(pos, pos25);
     pos = pos1;
     list.GetPrev(pos);
-    EXPECT_EQ(list.GetAt(pos), P(-1));
+    EXPECT_EQ(list.GetAt(pos), ListP(-1));
 }
 
 TEST(CPtrListTest, RemoveAtDuringIteration)
@@ -131,7 +131,7 @@ TEST(CPtrListTest, RemoveAtDuringIteration)
     for (const CCase& c : cases) {
         CPtrList list;
         for (intptr_t n : c.input) {
-            list.AddTail(P(n));
+            list.AddTail(ListP(n));
         }
         int nVisited = 0;
         POSITION pos = list.GetHeadPosition();

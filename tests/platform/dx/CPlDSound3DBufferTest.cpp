@@ -6,8 +6,8 @@
 
 namespace {
 
-const int LEFT = 0;
-const int RIGHT = 1;
+const int LEFT_3D = 0;
+const int RIGHT_3D = 1;
 
 class CPlDSound3DBufferTest : public DSoundLoopbackTest { };
 
@@ -33,8 +33,8 @@ TEST_F(CPlDSound3DBufferTest, PositionsAreHeardByDistanceAndSide)
         { { 1000.0f, 500.0f, -128.0f }, 1.0, -1 },
         { { 1000.0f, 500.0f, -256.0f }, 0.5, -1 },
         { { 1000.0f, 500.0f, -64.0f }, 1.0, -1 },
-        { { 1128.0f, 500.0f, 0.0f }, -1.0, LEFT },
-        { { 872.0f, 500.0f, 0.0f }, -1.0, RIGHT },
+        { { 1128.0f, 500.0f, 0.0f }, -1.0, LEFT_3D },
+        { { 872.0f, 500.0f, 0.0f }, -1.0, RIGHT_3D },
     };
     double dReference = 0.0;
     for (const Case& c : aCases) {
@@ -43,11 +43,11 @@ TEST_F(CPlDSound3DBufferTest, PositionsAreHeardByDistanceAndSide)
         ASSERT_EQ(DS_OK, p3D->SetPosition(c.position.x, c.position.y, c.position.z, DS3D_IMMEDIATE));
         AlRender(2048);
         const AlFrames out = AlRender(PLDSOUND_LOOPBACK_RATE / 2);
-        const double dRms = out.Rms(LEFT) + out.Rms(RIGHT);
+        const double dRms = out.Rms(LEFT_3D) + out.Rms(RIGHT_3D);
         EXPECT_GT(dRms, 0.01);
         if (dReference == 0.0) {
             dReference = dRms;
-            EXPECT_NEAR(out.Rms(LEFT), out.Rms(RIGHT), out.Rms(LEFT) * 0.005)
+            EXPECT_NEAR(out.Rms(LEFT_3D), out.Rms(RIGHT_3D), out.Rms(LEFT_3D) * 0.005)
                 << "straight ahead: both sides alike";
         }
         if (c.dRelative > 0.0) {
@@ -69,12 +69,12 @@ TEST_F(CPlDSound3DBufferTest, PositionsAreHeardByDistanceAndSide)
     ASSERT_EQ(DS_OK, p3D->SetPosition(128.0f, 0.0f, 0.0f, DS3D_IMMEDIATE));
     AlRender(2048);
     AlFrames out = AlRender(PLDSOUND_LOOPBACK_RATE / 4);
-    EXPECT_EQ(0.0f, out.Peak(LEFT));
-    EXPECT_GT(out.Rms(RIGHT), 0.01);
+    EXPECT_EQ(0.0f, out.Peak(LEFT_3D));
+    EXPECT_GT(out.Rms(RIGHT_3D), 0.01);
     ASSERT_EQ(DS_OK, p3D->SetMode(DS3DMODE_DISABLE, DS3D_IMMEDIATE));
     AlRender(2048);
     out = AlRender(PLDSOUND_LOOPBACK_RATE / 4);
-    EXPECT_NEAR(out.Rms(LEFT), out.Rms(RIGHT), out.Rms(LEFT) * 0.005) << "no position: centred";
+    EXPECT_NEAR(out.Rms(LEFT_3D), out.Rms(RIGHT_3D), out.Rms(LEFT_3D) * 0.005) << "no position: centred";
     DWORD dwMode = 0;
     EXPECT_EQ(DS_OK, p3D->GetMode(&dwMode));
     EXPECT_EQ(static_cast<DWORD>(DS3DMODE_DISABLE), dwMode);

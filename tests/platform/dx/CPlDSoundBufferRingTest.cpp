@@ -10,8 +10,8 @@
 
 namespace {
 
-const int LEFT = 0;
-const size_t START_FRAMES = 64;
+const int RING_LEFT = 0;
+const size_t RING_START_FRAMES = 64;
 
 class CPlDSoundBufferRingTest : public DSoundLoopbackTest { };
 
@@ -30,8 +30,9 @@ std::vector<BYTE> Block(UINT c, DWORD dwBytes)
 int BlockOf(const AlFrames& out, size_t nBlock, size_t nFramesPerBlock, size_t nSkip = 0)
 {
     const size_t nFirst = nBlock * nFramesPerBlock + nSkip;
-    const float fValue = out.At(nFirst, LEFT);
-    if (out.FirstNotEqual(LEFT, fValue, nFirst, nFramesPerBlock - nSkip) < nFirst + nFramesPerBlock - nSkip) {
+    const float fValue = out.At(nFirst, RING_LEFT);
+    if (out.FirstNotEqual(RING_LEFT, fValue, nFirst, nFramesPerBlock - nSkip)
+        < nFirst + nFramesPerBlock - nSkip) {
         return -1;
     }
     return static_cast<int>(fValue * 32768.0f);
@@ -70,7 +71,7 @@ TEST_F(CPlDSoundBufferRingTest, BlocksWrittenBehindTheCursorSoundOnTheNextLap)
 
     const AlFrames laps = run(20 * BLOCKS, true);
     for (UINT k = 0; k < 20 * BLOCKS; ++k) {
-        ASSERT_EQ(BlockValue(k), BlockOf(laps, k, FRAMES_PER_BLOCK, k == 0 ? START_FRAMES : 0))
+        ASSERT_EQ(BlockValue(k), BlockOf(laps, k, FRAMES_PER_BLOCK, k == 0 ? RING_START_FRAMES : 0))
             << "block " << k;
     }
 
@@ -85,7 +86,7 @@ TEST_F(CPlDSoundBufferRingTest, BlocksWrittenBehindTheCursorSoundOnTheNextLap)
     const AlFrames unfed = run(2 * BLOCKS, false);
     for (UINT k = 0; k < 2 * BLOCKS; ++k) {
         ASSERT_EQ(
-            BlockValue(400 + k % BLOCKS), BlockOf(unfed, k, FRAMES_PER_BLOCK, k == 0 ? START_FRAMES : 0))
+            BlockValue(400 + k % BLOCKS), BlockOf(unfed, k, FRAMES_PER_BLOCK, k == 0 ? RING_START_FRAMES : 0))
             << "block " << k;
     }
     // Fed again: the old lap runs out and the counter follows on, block after block.
@@ -146,10 +147,10 @@ TEST_F(CPlDSoundBufferRingTest, RecordsWrittenOneRecordAheadPlayExactly)
     EXPECT_EQ(static_cast<ULONGLONG>(out.Frames()) * 4, nPlayed);
     for (int c : { 0, 1 }) {
         std::vector<float> afExpected;
-        for (size_t i = START_FRAMES; i < out.Frames(); ++i) {
+        for (size_t i = RING_START_FRAMES; i < out.Frames(); ++i) {
             afExpected.push_back(sample(i, c) / 32768.0f);
         }
-        EXPECT_EQ(out.Frames(), out.FirstDifference(c, afExpected, START_FRAMES)) << "channel " << c;
+        EXPECT_EQ(out.Frames(), out.FirstDifference(c, afExpected, RING_START_FRAMES)) << "channel " << c;
     }
 }
 

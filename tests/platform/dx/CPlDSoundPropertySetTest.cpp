@@ -11,8 +11,8 @@
 
 namespace {
 
-const int LEFT = 0;
-const int RIGHT = 1;
+const int PROP_LEFT = 0;
+const int PROP_RIGHT = 1;
 
 class CPlDSoundPropertySetTest : public DSoundLoopbackTest {
 protected:
@@ -184,14 +184,14 @@ TEST_F(CPlDSoundPropertySetTest, ABurstSentToTheRoomLeavesATail)
         }
         ASSERT_EQ(DS_OK, pBurst->Play(0, 0, 0));
         const AlFrames out = AlRender(nBurst + PLDSOUND_LOOPBACK_RATE / 2);
-        EXPECT_GT(out.Rms(LEFT, 0, nBurst), 0.05) << "the burst itself";
+        EXPECT_GT(out.Rms(PROP_LEFT, 0, nBurst), 0.05) << "the burst itself";
         const size_t nFrom = nBurst + PLDSOUND_LOOPBACK_RATE / 10;
         const size_t nCount = PLDSOUND_LOOPBACK_RATE * 3 / 10;
         if (c.bTail) {
-            EXPECT_GT(out.Rms(LEFT, nFrom, nCount) + out.Rms(RIGHT, nFrom, nCount), 1e-3);
+            EXPECT_GT(out.Rms(PROP_LEFT, nFrom, nCount) + out.Rms(PROP_RIGHT, nFrom, nCount), 1e-3);
         } else {
-            EXPECT_EQ(0.0f, out.Peak(LEFT, nFrom, nCount));
-            EXPECT_EQ(0.0f, out.Peak(RIGHT, nFrom, nCount));
+            EXPECT_EQ(0.0f, out.Peak(PROP_LEFT, nFrom, nCount));
+            EXPECT_EQ(0.0f, out.Peak(PROP_RIGHT, nFrom, nCount));
         }
     }
 }

@@ -185,6 +185,7 @@ TEST_F(CPlDirectDrawTest, FlipSwapsAChainInVideoMemoryAndCopiesOneInSystemMemory
         for (bool bRefuse : { false, true }) {
             SCOPED_TRACE(std::to_string(c.dwBpp) + (bRefuse ? " system memory" : " video memory"));
             PlResetDDrawTestHooks();
+            PlDDrawKeepPresentedFrames(TRUE);
             PlDDrawRefuseVideoMemory(bRefuse);
             ASSERT_EQ(DD_OK, m_pDraw->SetCooperativeLevel(hWnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN));
             ASSERT_EQ(DD_OK, m_pDraw->SetDisplayMode(40, 30, c.dwBpp, 0, 0));
@@ -249,6 +250,7 @@ TEST_F(CPlDirectDrawTest, FlipSwapsAChainInVideoMemoryAndCopiesOneInSystemMemory
 
 TEST_F(CPlDirectDrawTest, ABlitToTheWindowedPrimaryPresentsTheConvertedPictureOfTheClientArea)
 {
+    PlDDrawKeepPresentedFrames(TRUE);
     HWND hWnd = MakeWindow(30, 40, 8, 6);
     LPDIRECTDRAWCLIPPER pClipper = nullptr;
     ASSERT_EQ(DD_OK, m_pDraw->CreateClipper(0, &pClipper, NULL));
@@ -308,6 +310,68 @@ TEST_F(CPlDirectDrawTest, ABlitToTheWindowedPrimaryPresentsTheConvertedPictureOf
     ASSERT_EQ(DD_OK, m_pDraw->GetDisplayMode(&mode));
     EXPECT_EQ(static_cast<DWORD>(GetSystemMetrics(SM_CXSCREEN)), mode.dwWidth);
     EXPECT_EQ(16u, mode.ddpfPixelFormat.dwRGBBitCount);
+}
+
+// Copying every frame for the tests would cost the game a share of each frame: presents are
+// counted always, their pictures kept only between a test's request and the next reset.
+TEST_F(CPlDirectDrawTest, PresentsAreCountedAlwaysAndTheirPicturesKeptOnlyWhileATestAsks)
+{
+    HWND hWnd = MakeWindow(30, 40, 8, 6);
+    LPDIRECTDRAWCLIPPER pClipper = nullptr;
+    ASSERT_EQ(DD_OK, m_pDraw->CreateClipper(0, &pClipper, NULL));
+    ASSERT_EQ(DD_OK, pClipper->SetHWnd(0, hWnd));
+    bool bRetried = false;
+    IDirectDrawSurface* pPrimary = MakePrimary(false, &bRetried);
+    ASSERT_NE(nullptr, pPrimary);
+    ASSERT_EQ(DD_OK, pPrimary->SetClipper(pClipper));
+    pClipper->Release();
+    IDirectDrawSurface* pBack = MakeSurface(8, 6, 16);
+    RECT rcClient = { 30, 40, 38, 46 };
+    RECT rcSrc = { 0, 0, 8, 6 };
+    const std::vector<DWORD> white(48, 0xFFFFFF);
+    const std::vector<DWORD> blue(48, 0x0000FF);
+
+    // Each step: the colour blitted (5-6-5), whether pictures are kept from then on, and what the
+    // hooks answer after the blit (empty: no picture).
+    struct Step {
+        const char* szWhat;
+        DWORD dwColor;
+        int nKeep; // -1: unchanged, 0 / 1: PlDDrawKeepPresentedFrames(FALSE / TRUE), 2: reset
+        std::vector<DWORD> expected;
+    };
+    const Step steps[] = {
+        { "not asked", 0xFFFF, -1, {} },
+        { "asked", 0x001F, 1, blue },
+        { "asked no more: the last kept stays", 0xFFFF, 0, blue },
+        { "asked again", 0xFFFF, 1, white },
+        { "after a reset", 0x001F, 2, {} },
+    };
+    UINT nPresents = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.szWhat);
+        if (step.nKeep == 2) {
+            PlResetDDrawTestHooks();
+            nPresents = 0;
+        } else if (step.nKeep >= 0) {
+            PlDDrawKeepPresentedFrames(step.nKeep == 1 ? TRUE : FALSE);
+        }
+        Fill(pBack, step.dwColor);
+        ASSERT_EQ(DD_OK, pPrimary->Blt(&rcClient, pBack, &rcSrc, DDBLT_WAIT, NULL));
+        EXPECT_EQ(++nPresents, PlDDrawGetPresentCount());
+        std::vector<DWORD> shown(48, 0xDEADBEEF);
+        UINT nWidth = 0;
+        UINT nHeight = 0;
+        const BOOL bKept
+            = PlDDrawGetPresentedFrame(shown.data(), static_cast<UINT>(shown.size()), &nWidth, &nHeight);
+        if (step.expected.empty()) {
+            EXPECT_FALSE(bKept);
+        } else {
+            ASSERT_TRUE(bKept);
+            EXPECT_EQ(8u, nWidth);
+            EXPECT_EQ(6u, nHeight);
+            EXPECT_EQ(step.expected, shown);
+        }
+    }
 }
 
 } // namespace

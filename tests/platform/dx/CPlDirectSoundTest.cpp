@@ -16,6 +16,7 @@
 #include "FakeDirectSound.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
+#include "dx/CPlAlDevice.h"
 
 namespace {
 
@@ -285,6 +286,84 @@ TEST_F(CPlDirectSoundBackEndDeathTest, TheWaveBackEndWritesWhatPlays)
     ASSERT_NE(std::string::npos, nData);
     ASSERT_GT(sBytes.size(), nData + 8 + 1000);
     EXPECT_NE(std::string::npos, sBytes.find_first_not_of('\0', nData + 8)) << "all samples 0";
+}
+
+// The back-end list the platform gives OpenAL Soft: its own list unless the machine has no
+// playback device and the user chose nothing; then the sound servers and the null back-end.
+TEST(CPlAlDeviceDriversTest, TheDefaultListOnlyWithoutAPlaybackDeviceOrAChoiceOfTheUser)
+{
+    TempDir dir;
+    dir.WriteFile("empty/.keep", "");
+    dir.WriteFile("capture/pcmC0D0c", "");
+    dir.WriteFile("capture/controlC0", "");
+    dir.WriteFile("playback/controlC0", "");
+    dir.WriteFile("playback/pcmC0D0c", "");
+    dir.WriteFile("playback/pcmC0D0p", "");
+    dir.WriteFile("second/pcmC1D3p", "");
+    const std::string sList = "pipewire,pulse,null";
+    struct Case {
+        const char* szDrivers;
+        const char* szConf;
+        std::string sDevDir;
+        std::string sExpected;
+    } const aCases[] = {
+        { nullptr, nullptr, dir / "none", sList },
+        { nullptr, nullptr, dir / "empty", sList },
+        { nullptr, nullptr, dir / "capture", sList },
+        { nullptr, nullptr, dir / "playback", "" },
+        { nullptr, nullptr, dir / "second", "" },
+        { "alsa", nullptr, dir / "none", "" },
+        { "", nullptr, dir / "none", sList },
+        { nullptr, "/etc/alsoft-own.conf", dir / "none", "" },
+        { nullptr, "", dir / "none", sList },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << (c.szDrivers ? c.szDrivers : "(unset)") << " / "
+                                        << (c.szConf ? c.szConf : "(unset)") << " / " << c.sDevDir);
+        EXPECT_EQ(c.sExpected, CPlAlDevice::DefaultDrivers(c.szDrivers, c.szConf, c.sDevDir.c_str()));
+    }
+    EXPECT_EQ(sList, CPlAlDevice::DefaultDrivers(nullptr, nullptr, nullptr));
+}
+
+// In the child: opens the device with what it prints caught; exits 0 when it opened and nothing
+// came from the sound library, else prints what came and exits 1.
+void OpenWithoutASoundCard()
+{
+    PlResetDSoundTestHooks();
+    std::fflush(stderr);
+    FILE* pCaught = std::tmpfile();
+    const int fdStderr = dup(2);
+    if (pCaught == nullptr || fdStderr < 0 || dup2(fileno(pCaught), 2) < 0) {
+        std::exit(2);
+    }
+    IDirectSound* pDirectSound = nullptr;
+    const HRESULT hr = DirectSoundCreate(NULL, &pDirectSound, NULL);
+    std::fflush(stderr);
+    dup2(fdStderr, 2);
+    std::string sCaught;
+    std::rewind(pCaught);
+    for (int c = std::fgetc(pCaught); c != EOF; c = std::fgetc(pCaught)) {
+        sCaught += static_cast<char>(c);
+    }
+    if (pDirectSound != nullptr) {
+        pDirectSound->Release();
+    }
+    std::fprintf(stderr, "result 0x%X, printed: \"%s\"\n", static_cast<unsigned>(hr), sCaught.c_str());
+    std::exit(hr == DS_OK && sCaught.find("ALSA") == std::string::npos ? 0 : 1);
+}
+
+// On a machine without a sound card, a game started without a back-end list of its own gets a
+// device (the null back-end's) and no error lines of the card back-ends on its terminal.
+TEST_F(CPlDirectSoundBackEndDeathTest, WithoutASoundCardTheDeviceOpensQuietly)
+{
+    if (CPlAlDevice::DefaultDrivers(nullptr, nullptr, "/dev/snd").empty()) {
+        GTEST_SKIP() << "this machine has a playback device";
+    }
+    // Empty: OpenAL Soft's own list, as when the variable is not set (the test program's main
+    // would set an unset one to "null" again in the child).
+    setenv("ALSOFT_DRIVERS", "", 1);
+    unsetenv("ALSOFT_CONF");
+    EXPECT_EXIT(OpenWithoutASoundCard(), ::testing::ExitedWithCode(0), "result 0x0,");
 }
 
 // The null back-end (the tests' default) is a real device that plays in real time.

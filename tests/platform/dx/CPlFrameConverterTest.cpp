@@ -80,4 +80,53 @@ TEST(CPlFrameConverter, RowsOfEveryWidthAndAlignmentKeepTheThreeLowBytes)
     }
 }
 
+// Every 16-bit value in both layouts, in rows of widths that leave 0 to 7 pixels after the groups
+// of eight and at every byte offset, written into rows with room to spare (as a locked texture's
+// are): each pixel is shown as the format's colour, and nothing between the rows is written.
+TEST(CPlFrameConverter, EverySixteenBitPixelIsShownAsItsColourInRowsOfAnyPitch)
+{
+    for (BOOL b555 : { FALSE, TRUE }) {
+        CPlPixelFormat format;
+        ASSERT_TRUE(CPlPixelFormat::ForDepth(16, b555, &format));
+        for (int nWidth : { 256, 257, 259, 263, 7, 1 }) {
+            for (int nOffset : { 0, 1 }) {
+                SCOPED_TRACE(std::string(b555 ? "5-5-5, " : "5-6-5, ") + std::to_string(nWidth) + " at "
+                    + std::to_string(nOffset));
+                const int nHeight = (65536 + nWidth - 1) / nWidth;
+                const LONG lPitch = nWidth * 2 + 6;
+                std::vector<BYTE> rows(static_cast<size_t>(lPitch) * static_cast<size_t>(nHeight) + 2);
+                for (int i = 0; i < nWidth * nHeight; ++i) {
+                    const DWORD v = (static_cast<DWORD>(i) * 40503u) & 0xFFFF; // every value once in 65536
+                    BYTE* p = rows.data() + nOffset + (i / nWidth) * lPitch + (i % nWidth) * 2;
+                    p[0] = static_cast<BYTE>(v);
+                    p[1] = static_cast<BYTE>(v >> 8);
+                }
+                const LONG nDstWords = nWidth + 3;
+                std::vector<DWORD> out(
+                    static_cast<size_t>(nDstWords) * static_cast<size_t>(nHeight), 0xDEADBEEF);
+                CPlFrameConverter::Convert(
+                    rows.data() + nOffset, lPitch, nWidth, nHeight, format, out.data(), nDstWords * 4);
+                int nWrong = 0;
+                for (int y = 0; y < nHeight && nWrong < 5; ++y) {
+                    for (int x = 0; x < nDstWords; ++x) {
+                        const DWORD dwShown = out[static_cast<size_t>(y * nDstWords + x)];
+                        if (x >= nWidth) {
+                            EXPECT_EQ(0xDEADBEEFu, dwShown) << x << ", " << y;
+                            continue;
+                        }
+                        const BYTE* p = rows.data() + nOffset + y * lPitch + x * 2;
+                        const COLORREF cr = format.ToColor(p[0] | (p[1] << 8));
+                        const DWORD dwExpected = static_cast<DWORD>(GetRValue(cr)) << 16
+                            | static_cast<DWORD>(GetGValue(cr)) << 8 | GetBValue(cr);
+                        if (dwShown != dwExpected) {
+                            ADD_FAILURE() << std::hex << (p[0] | (p[1] << 8)) << " shown as " << dwShown;
+                            ++nWrong;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -33,6 +33,9 @@ TEST_F(CPlPresenterTest, TheCandidateRectangleFollowsThePictureScaledIntoTheCont
         { 320, 240, { 50, 25, 150, 45 } }, // halved
     };
     const std::vector<DWORD> picture(640 * 480, 0x00336699);
+    const BYTE* pPicture = reinterpret_cast<const BYTE*>(picture.data());
+    CPlPixelFormat format32;
+    ASSERT_TRUE(CPlPixelFormat::ForDepth(32, FALSE, &format32));
     const int owner = 0;
     RECT rUnchanged = { 0, 0, 1, 1 };
     CANDIDATEFORM form = {};
@@ -47,7 +50,7 @@ TEST_F(CPlPresenterTest, TheCandidateRectangleFollowsThePictureScaledIntoTheCont
         ASSERT_EQ(c.cx, nWidth);
         ASSERT_EQ(c.cy, nHeight);
         EXPECT_FALSE(CPlPresenter::Get().GameToWindow(hWnd, rUnchanged));
-        CPlPresenter::Get().Present(hWnd, &owner, picture.data(), 640, 480);
+        CPlPresenter::Get().Present(hWnd, &owner, pPicture, 640 * 4, 640, 480, format32);
         HIMC hIMC = ImmGetContext(hWnd);
         ASSERT_NE(hIMC, nullptr);
         EXPECT_TRUE(ImmSetCandidateWindow(hIMC, &form));
@@ -80,7 +83,7 @@ TEST_F(CPlPresenterTest, TheCandidateRectangleFollowsThePictureScaledIntoTheCont
 
     // The context asked for a window with no picture shown in it: 1:1, whatever other windows show.
     HWND hShown = MakeWindow(0, 0, 1280, 960);
-    CPlPresenter::Get().Present(hShown, &owner, picture.data(), 640, 480);
+    CPlPresenter::Get().Present(hShown, &owner, pPicture, 640 * 4, 640, 480, format32);
     MakeWindow(0, 0, 1280, 960);
     HIMC hIMC = ImmGetContext(m_hWnd);
     ASSERT_NE(hIMC, nullptr);

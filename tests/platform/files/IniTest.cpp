@@ -1,6 +1,7 @@
 // Private-profile ini files (win32/Ini.h): the reading and writing rules, and crash safety.
 #include "win32/Ini.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,12 +9,15 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "FilesFixture.h"
 #include "WaitUntil.h"
@@ -350,6 +354,125 @@ TEST_F(IniTest, AFailedBatchLeavesTheFileAndGivesTheReason)
         }
     }
     chmod((m_dir / "Fail.ini").c_str(), 0644);
+}
+
+class IniCacheTest : public CFilesFixture {
+protected:
+    void CheckEveryReadSeesTheFile()
+    {
+        enum Change { REWRITE_KEEPING_TIMES, REPLACE_BY_RENAME, LONGER_REWRITE, WRITER, DELETE };
+        struct {
+            const char* szName;
+            const char* szReadAs; // the spelling of both reads
+            Change change;
+            const char* szWriteAs; // WRITER: the spelling of the write
+            const char* szExpected;
+        } cases[] = {
+            // Same size, same modification time, written in the clock step of the first read: only
+            // the bytes tell the two apart.
+            { "rewritten in place, same size, times put back", ".\\Cache.ini", REWRITE_KEEPING_TIMES, nullptr,
+                "2" },
+            { "replaced by a new file of the same size", ".\\Cache.ini", REPLACE_BY_RENAME, nullptr, "3" },
+            { "rewritten longer", ".\\Cache.ini", LONGER_REWRITE, nullptr, "12345" },
+            { "written through the writer", ".\\Cache.ini", WRITER, ".\\Cache.ini", "4" },
+            { "written through the writer in another spelling", ".\\cache.INI", WRITER, ".\\CACHE.ini", "5" },
+            { "deleted", ".\\CACHE.INI", DELETE, nullptr, "none" },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.szName);
+            m_dir.WriteFile("Cache.ini", "[a]\r\nk=1\r\n");
+            char buffer[16];
+            ASSERT_EQ(GetPrivateProfileString("a", "k", "none", buffer, sizeof(buffer), c.szReadAs), 1u);
+            ASSERT_STREQ(buffer, "1");
+            // Read twice, so a reader that keeps what it read serves the second from what it kept.
+            ASSERT_EQ(GetPrivateProfileInt("A", "K", 0, c.szReadAs), 1u);
+            const std::string sPath = m_dir / "Cache.ini";
+            struct stat stBefore;
+            ASSERT_EQ(stat(sPath.c_str(), &stBefore), 0);
+            switch (c.change) {
+            case REWRITE_KEEPING_TIMES: {
+                m_dir.WriteFile("Cache.ini", "[a]\r\nk=2\r\n");
+                const struct timespec times[2] = { stBefore.st_atim, stBefore.st_mtim };
+                ASSERT_EQ(utimensat(AT_FDCWD, sPath.c_str(), times, 0), 0);
+                break;
+            }
+            case REPLACE_BY_RENAME:
+                m_dir.WriteFile("Cache.new", "[a]\r\nk=3\r\n");
+                ASSERT_EQ(rename((m_dir / "Cache.new").c_str(), sPath.c_str()), 0);
+                break;
+            case LONGER_REWRITE:
+                m_dir.WriteFile("Cache.ini", "[a]\r\nk=12345\r\n");
+                break;
+            case WRITER:
+                ASSERT_TRUE(WritePrivateProfileString("a", "k", c.szExpected, c.szWriteAs));
+                break;
+            case DELETE:
+                ASSERT_EQ(unlink(sPath.c_str()), 0);
+                break;
+            }
+            GetPrivateProfileString("a", "k", "none", buffer, sizeof(buffer), c.szReadAs);
+            EXPECT_STREQ(buffer, c.szExpected);
+            EXPECT_EQ(GetPrivateProfileInt("a", "k", 0, c.szReadAs), static_cast<UINT>(atoi(c.szExpected)));
+            unlink(sPath.c_str());
+        }
+    }
+};
+
+// Files are read hundreds of times a second, one value a call, so the reader keeps what it parsed.
+// Whatever changes the file between two reads, the second read sees the change, in whichever
+// spelling the file is named, on a file system with fine time stamps and on one with two-second
+// stamps (where a rewrite of the same size leaves size and times as they were).
+TEST_F(IniCacheTest, EveryReadSeesTheFileAsItIsNow)
+{
+    for (BOOL bCoarse : { FALSE, TRUE }) {
+        SCOPED_TRACE(bCoarse ? "two-second stamps" : "fine stamps");
+        PlHookIniCoarseTimes(bCoarse);
+        CheckEveryReadSeesTheFile();
+    }
+    PlHookIniCoarseTimes(FALSE);
+}
+
+// Readers on several threads while another writes: each reader sees the writes in order (never a
+// value older than one it has seen) and in the end the last.
+TEST_F(IniTest, ConcurrentReadersSeeTheWritesInOrder)
+{
+    constexpr UINT LAST = 60;
+    ASSERT_TRUE(WritePrivateProfileString("Counter", "Value", "0", ".\\Counter.ini"));
+    std::atomic<bool> bWritten { false };
+    struct SReader {
+        UINT nBackwards = 0;
+        UINT nLast = 0;
+    };
+    std::vector<SReader> aReaders(3);
+    std::vector<std::thread> threads;
+    for (size_t n = 0; n < aReaders.size(); ++n) {
+        threads.emplace_back([&bWritten, &reader = aReaders[n], n] {
+            const char* szFile = n == 0 ? ".\\Counter.ini" : ".\\COUNTER.INI";
+            for (;;) {
+                const bool bFinal = bWritten;
+                const UINT nValue = GetPrivateProfileInt("counter", "value", 0, szFile);
+                if (nValue < reader.nLast) {
+                    ++reader.nBackwards;
+                }
+                reader.nLast = nValue > reader.nLast ? nValue : reader.nLast;
+                if (bFinal || reader.nLast >= LAST) {
+                    break;
+                }
+            }
+        });
+    }
+    for (UINT i = 1; i <= LAST; ++i) {
+        EXPECT_TRUE(
+            WritePrivateProfileString("Counter", "Value", std::to_string(i).c_str(), ".\\counter.ini"));
+    }
+    bWritten = true;
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (size_t n = 0; n < aReaders.size(); ++n) {
+        EXPECT_EQ(aReaders[n].nBackwards, 0u) << "reader " << n;
+        EXPECT_EQ(aReaders[n].nLast, LAST) << "reader " << n;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "win32/Process.h"
+#include "win32/Thread.h"
 
+#include "ForkDeathTests.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
 
@@ -192,6 +194,28 @@ TEST(KernelProcess, AffinityIsRecordedForThisProcess)
     EXPECT_EQ(nProcess, 1u);
     EXPECT_FALSE(SetProcessAffinityMask(GetCurrentProcess(), 0));
     EXPECT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), nSystem));
+}
+
+// A forked child is a process of its own: the calls that accept only "this process" accept the
+// child's handle on itself, so a thread of the child can still be registered by duplicating its
+// handle.
+TEST(KernelProcessDeathTest, AForkedChildIsTheCurrentProcessOfItsOwn)
+{
+    const CForkDeathTests forkDeathTests;
+    DWORD_PTR nProcess = 0;
+    DWORD_PTR nSystem = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &nProcess, &nSystem)); // the parent's first
+    EXPECT_EXIT(
+        {
+            HANDLE hThread = nullptr;
+            const BOOL bDuplicated = DuplicateHandle(GetCurrentProcess(), GetCurrentThread(),
+                GetCurrentProcess(), &hThread, 0, FALSE, DUPLICATE_SAME_ACCESS);
+            const BOOL bAffinity = GetProcessAffinityMask(GetCurrentProcess(), &nProcess, &nSystem);
+            HANDLE hSelf = OpenProcess(PROCESS_ALL_ACCESS, FALSE, GetCurrentProcessId());
+            const BOOL bOpened = hSelf != nullptr && GetProcessAffinityMask(hSelf, &nProcess, &nSystem);
+            _exit((bDuplicated ? 0 : 1) | (bAffinity ? 0 : 2) | (bOpened ? 0 : 4));
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

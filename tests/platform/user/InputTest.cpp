@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "UserTestSupport.h"
 #include "win32/Input.h"
@@ -236,7 +238,10 @@ TEST_F(UserInput, PointerMessagesUseClientCoordinatesAndTheCursorScreenCoordinat
     ASSERT_TRUE(GetCursorPos(&pt));
     EXPECT_EQ(rc.left + 16, pt.x);
     EXPECT_EQ(rc.top + 26, pt.y);
-    EXPECT_EQ(1, GetAsyncKeyState(VK_LBUTTON)); // clicked since the last poll, not held
+    // Each click of the double click reaches the polling reader, one poll after the other:
+    // clicked since the last poll, not held.
+    EXPECT_EQ(1, GetAsyncKeyState(VK_LBUTTON));
+    EXPECT_EQ(1, GetAsyncKeyState(VK_LBUTTON));
     EXPECT_EQ(0, GetAsyncKeyState(VK_LBUTTON));
 }
 
@@ -317,3 +322,140 @@ TEST_F(UserInput, ClipAndWarpChangeWhatThePointerReports)
 }
 
 } // namespace
+
+// A reader that polls as the engine's update does: the modifiers first, then its list of keys
+// in the list's order, a key counting as struck when it is down or was pressed since the last
+// poll and was not already down at the previous poll. Each stroke is written as its character,
+// upper case with Shift, after a '^' with Ctrl.
+class KeyPoller {
+public:
+    explicit KeyPoller(std::vector<UINT> keys)
+        : m_keys(std::move(keys))
+        , m_aFrames(m_keys.size(), 0)
+    {
+    }
+
+    void Poll(std::string& sOut)
+    {
+        const bool bCtrl = GetAsyncKeyState(VK_CONTROL) != 0;
+        const bool bShift = GetAsyncKeyState(VK_SHIFT) != 0;
+        for (size_t i = 0; i < m_keys.size(); ++i) {
+            SHORT nState = GetAsyncKeyState(static_cast<int>(m_keys[i]));
+            if (nState == 0) {
+                m_aFrames[i] = 0;
+                continue;
+            }
+            if (m_aFrames[i]++ == 0) {
+                if (bCtrl) {
+                    sOut += '^';
+                }
+                char c = static_cast<char>(m_keys[i]);
+                sOut += bShift ? c : static_cast<char>(c - 'A' + 'a');
+            }
+            if ((nState & static_cast<SHORT>(0x8000)) == 0) {
+                m_aFrames[i] = 0;
+            }
+        }
+    }
+
+private:
+    std::vector<UINT> m_keys;
+    std::vector<int> m_aFrames;
+};
+
+// Keys typed faster than the main loop takes the system's events: a whole word arrives in one
+// batch, and the polling reader still sees each stroke once, in the order typed, with the
+// modifiers that were down at the time; the characters and key messages keep that order too.
+TEST_F(UserInput, BurstOfKeysReachesThePollingReaderWholeAndInOrder)
+{
+    std::vector<UINT> ascending;
+    for (UINT c = 'A'; c <= 'Z'; ++c) {
+        ascending.push_back(c);
+    }
+    const std::vector<UINT> descending(ascending.rbegin(), ascending.rend());
+    const std::vector<UINT>* const aOrders[] = { &ascending, &descending };
+    // How the strokes are laid: "+" Shift down, "-" Shift up, "^" Ctrl down, "~" Ctrl up, "!" F5
+    // tapped (a key the reader never polls), "(x" x down, ")x" x up, a letter alone tapped.
+    struct Case {
+        const char* szTyped;
+        const char* szExpected;
+    };
+    const Case cases[] = {
+        { "+h-ello", "Hello" }, { "+cluac-onsole", "CLUAConsole" }, { "aaaa", "aaaa" }, { "^q~", "^q" },
+        { "^q~q", "^qq" }, { "!zebra", "zebra" },
+        { "(s(o)s)ol(e)e", "sole" }, // each key down before the one before it is up
+    };
+    for (const std::vector<UINT>* pOrder : aOrders) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(
+                testing::Message() << c.szTyped << (pOrder == &ascending ? " ascending" : " descending"));
+            KeyPoller poller(*pOrder);
+            std::string sIdle;
+            poller.Poll(sIdle); // the reader polls before the burst, as the game loop does
+            ClearRecorded();
+            Uint16 nMod = KMOD_NONE;
+            std::string sTypedChars;
+            auto letter = [&](char cLetter, bool bDown) {
+                PushKey(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (cLetter - 'a')), SDLK_a + (cLetter - 'a'),
+                    bDown, nMod);
+                if (bDown && (nMod & KMOD_CTRL) == 0) {
+                    const char ch
+                        = (nMod & KMOD_SHIFT) != 0 ? static_cast<char>(cLetter - 'a' + 'A') : cLetter;
+                    sTypedChars += ch;
+                    PushText(std::string(1, ch).c_str());
+                }
+            };
+            for (const char* p = c.szTyped; *p != '\0'; ++p) {
+                switch (*p) {
+                case '+':
+                    nMod |= KMOD_LSHIFT;
+                    PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true, nMod);
+                    break;
+                case '-':
+                    nMod &= static_cast<Uint16>(~KMOD_LSHIFT);
+                    PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false, nMod);
+                    break;
+                case '^':
+                    nMod |= KMOD_LCTRL;
+                    PushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true, nMod);
+                    break;
+                case '~':
+                    nMod &= static_cast<Uint16>(~KMOD_LCTRL);
+                    PushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false, nMod);
+                    break;
+                case '!':
+                    PushKey(SDL_SCANCODE_F5, SDLK_F5, true, nMod);
+                    PushKey(SDL_SCANCODE_F5, SDLK_F5, false, nMod);
+                    break;
+                case '(':
+                    letter(*++p, true);
+                    break;
+                case ')':
+                    letter(*++p, false);
+                    break;
+                default:
+                    letter(*p, true);
+                    letter(*p, false);
+                    break;
+                }
+            }
+            PumpAll(); // one batch
+            std::string sPolled;
+            for (int nPass = 0; nPass < 64; ++nPass) {
+                poller.Poll(sPolled);
+            }
+            EXPECT_EQ(c.szExpected, sPolled);
+            std::string sChars;
+            for (const RecordedMessage& m : Recorded(WM_CHAR)) {
+                if (m.wParam >= ' ') {
+                    sChars += static_cast<char>(m.wParam);
+                }
+            }
+            EXPECT_EQ(sTypedChars, sChars);
+            // Nothing is left held for the next case.
+            EXPECT_EQ(0, GetAsyncKeyState(VK_SHIFT) & 0x8000);
+            EXPECT_EQ(0, GetAsyncKeyState(VK_CONTROL) & 0x8000);
+            PlResetTestHooks();
+        }
+    }
+}

@@ -2,6 +2,8 @@
 // the program's path.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -159,6 +161,15 @@ TEST_F(TApplicationTest, MessageBoxesAreRecordedWithTheirAnswer)
     EXPECT_EQ(lBoxes[0].nFlags, MB_ICONERROR);
     EXPECT_EQ(lBoxes[1].sText, "Done");
     EXPECT_EQ(lBoxes[1].sCaption, "Test Viewer");
+}
+
+// A box or form shown with an empty caption has an empty title. A window system that is given an
+// empty title shows the application's name in its place, so that name is empty too (it was the
+// form library's own name, which then stood over every box without a caption).
+TEST_F(TApplicationTest, AnEmptyCaptionShowsNoName)
+{
+    EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "");
+    EXPECT_EQ(QCoreApplication::applicationName().toStdString(), "");
 }
 
 } // namespace

@@ -81,11 +81,18 @@ TEST(TFormTest, AlignedControlsFollowTheClientArea)
     form.Show();
     Application->ProcessMessages();
 
+    // The bounds are the frame's (a platform that frames its windows takes its borders from them),
+    // so the window and its frame fit the place the form was given.
     int nClientWidth = form.ClientWidget()->width();
     int nClientHeight = form.ClientWidget()->height();
+    int nFrameWidth = 0;
+    int nFrameHeight = 0;
+    form.FrameMargins(&nFrameWidth, &nFrameHeight);
     EXPECT_EQ(form.Width(), 640);
     EXPECT_EQ(form.Height(), 480);
-    EXPECT_EQ(nClientWidth, 640);
+    EXPECT_EQ(form.Widget()->frameGeometry().width(), 640);
+    EXPECT_EQ(form.Widget()->frameGeometry().height(), 480);
+    EXPECT_EQ(nClientWidth, 640 - nFrameWidth);
     EXPECT_EQ(form.ClientWidth(), nClientWidth);
     EXPECT_EQ(form.ClientHeight(), nClientHeight);
     EXPECT_EQ(pBevel->Top(), 0);
@@ -96,7 +103,8 @@ TEST(TFormTest, AlignedControlsFollowTheClientArea)
 
     form.SetBounds(329, 252, 800, 600);
     Application->ProcessMessages();
-    EXPECT_EQ(pStatus->Width(), 800);
+    EXPECT_EQ(pStatus->Width(), 800 - nFrameWidth);
+    EXPECT_EQ(form.Widget()->frameGeometry().height(), 600);
     EXPECT_EQ(pStatus->Top(), form.ClientWidget()->height() - 19);
     form.Hide();
 }

@@ -80,12 +80,14 @@ protected:
         return pAction;
     }
 
-    // The texts of the File menu's entries as Qt shows them, hidden ones in brackets.
+    // The texts of the File menu's entries as Qt shows them, hidden ones in brackets: a separator
+    // is "-" followed by any text the style would draw beside its line.
     std::vector<std::string> Shown() const
     {
         std::vector<std::string> lShown;
         for (QAction* pAction : m_pFile->Menu()->actions()) {
-            std::string s = pAction->isSeparator() ? "-" : pAction->text().toStdString();
+            const std::string sText = pAction->text().toStdString();
+            std::string s = pAction->isSeparator() ? "-" + sText : sText;
             lShown.push_back(pAction->isVisible() ? s : "[" + s + "]");
         }
         return lShown;

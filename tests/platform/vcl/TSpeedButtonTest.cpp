@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QToolButton>
 #include <QToolTip>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcl/Buttons.h"
@@ -174,6 +177,59 @@ TEST(TSpeedButtonTest, CaptionHintAndClassName)
     b.form.ShowHint = false;
     b.l[0]->ShowHint = true;
     EXPECT_TRUE(tip());
+}
+
+// The columns of the button's picture in which its caption leaves ink (those that differ from the
+// same button drawn without a caption): first and last, or -1, -1.
+std::pair<int, int> InkColumns(TSpeedButton* pButton)
+{
+    const AnsiString sCaption = pButton->Caption();
+    const QImage with = pButton->Widget()->grab().toImage();
+    pButton->SetCaption("");
+    const QImage without = pButton->Widget()->grab().toImage();
+    pButton->SetCaption(sCaption);
+    int nFirst = -1;
+    int nLast = -1;
+    for (int x = 0; x < with.width() && x < without.width(); ++x) {
+        for (int y = 0; y < with.height() && y < without.height(); ++y) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                nFirst = nFirst < 0 ? x : nFirst;
+                nLast = x;
+                break;
+            }
+        }
+    }
+    return { nFirst, nLast };
+}
+
+// A caption shows whole on its key, however narrow: as drawn it is no wider than the face inside
+// the button's frame, and its ink stays off the frame (a caption wider than the face is drawn
+// smaller rather than cut at both ends).
+TEST(TSpeedButtonTest, ACaptionShowsWholeOnItsButton)
+{
+    struct Case {
+        const char* pszCaption;
+        int nWidth;
+    };
+    const Case aCases[] = {
+        { "Q", 29 }, // a letter key
+        { "Equals", 29 }, // a key name wider than its key
+        { "CapsLock", 45 },
+        { "Backspace", 61 },
+    };
+    TForm form(nullptr);
+    for (const Case& c : aCases) {
+        auto* pButton = new TSpeedButton(&form);
+        pButton->SetParent(&form);
+        pButton->SetBounds(0, 0, c.nWidth, 29);
+        pButton->SetCaption(c.pszCaption);
+        const auto [nFirst, nLast] = InkColumns(pButton);
+        EXPECT_LE(VclShownCaptionWidth(pButton), c.nWidth - 2) << c.pszCaption;
+        EXPECT_GT(nFirst, 0) << c.pszCaption;
+        EXPECT_LT(nLast, c.nWidth - 1) << c.pszCaption;
+        EXPECT_GT(nLast, nFirst) << c.pszCaption;
+        delete pButton;
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<std::string> Lines(const TStringList& list)
+std::vector<std::string> ListLines(const TStringList& list)
 {
     std::vector<std::string> lines;
     for (int i = 0; i < list.Count(); ++i)
@@ -49,9 +49,9 @@ TEST(TStringListTest, SetValuesReplacesAppendsAndRemoves)
     list.SetValues("Sword", "1");
     list.SetValues("Potion", "1");
     list.SetValues("SWORD", "2");
-    EXPECT_EQ(Lines(list), (std::vector<std::string> { "SWORD=2", "Potion=1" }));
+    EXPECT_EQ(ListLines(list), (std::vector<std::string> { "SWORD=2", "Potion=1" }));
     list.SetValues("potion", "");
-    EXPECT_EQ(Lines(list), (std::vector<std::string> { "SWORD=2" }));
+    EXPECT_EQ(ListLines(list), (std::vector<std::string> { "SWORD=2" }));
 }
 
 TEST(TStringListTest, IndexOutsideTheListNamesTheListAndIndex)
@@ -76,7 +76,7 @@ TEST(TStringListTest, IndexOutsideTheListNamesTheListAndIndex)
     }
     EXPECT_THROW(list.Insert(2, "x"), EStringListError);
     list.Insert(1, "b");
-    EXPECT_EQ(Lines(list), (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ(ListLines(list), (std::vector<std::string> { "a", "b" }));
 }
 
 struct TextCase {
@@ -103,7 +103,7 @@ TEST(TStringListTest, SetTextSplitsAtEveryLineEnd)
         TStringList list;
         list.Add("old");
         list.SetText(c.sText.data(), c.sText.size());
-        EXPECT_EQ(Lines(list), c.lines);
+        EXPECT_EQ(ListLines(list), c.lines);
     }
 }
 
@@ -116,14 +116,14 @@ TEST(TStringListTest, SortedListsPlaceLinesAndFollowDuplicates)
     EXPECT_EQ(list.Add("A"), 0);
     EXPECT_EQ(list.Add("c"), 2);
     EXPECT_EQ(list.Add("B"), 1);
-    EXPECT_EQ(Lines(list), (std::vector<std::string> { "A", "b", "c" }));
+    EXPECT_EQ(ListLines(list), (std::vector<std::string> { "A", "b", "c" }));
     EXPECT_THROW(list.Insert(0, "x"), EStringListError);
 
     list.Duplicates = dupError;
     EXPECT_THROW(list.Add("C"), EStringListError);
     list.Duplicates = dupAccept;
     EXPECT_EQ(list.Add("C"), 3);
-    EXPECT_EQ(Lines(list), (std::vector<std::string> { "A", "b", "c", "C" }));
+    EXPECT_EQ(ListLines(list), (std::vector<std::string> { "A", "b", "c", "C" }));
 
     // Unsorted lists take every line where it is put, whatever Duplicates says.
     TStringList mru;
@@ -147,7 +147,7 @@ TEST(TStringListTest, OnChangeRunsOncePerChangeAndMayChangeTheListAgain)
     EXPECT_EQ(nChanges, 2);
     list.Add("c");
     EXPECT_EQ(nChanges, 4); // the Add and the handler's own Delete
-    EXPECT_EQ(Lines(list), (std::vector<std::string> { "b", "a" }));
+    EXPECT_EQ(ListLines(list), (std::vector<std::string> { "b", "a" }));
     list.Clear();
     list.Clear(); // already empty: no change
     EXPECT_EQ(nChanges, 5);
@@ -166,7 +166,7 @@ TEST(TStringListTest, FilesRoundTripWithCrLf)
 
     TStringList read;
     read.LoadFromFile((dir.Path() + "/out.txt").c_str());
-    EXPECT_EQ(Lines(read), (std::vector<std::string> { "#1047: Arden", "", "line one", "line two" }));
+    EXPECT_EQ(ListLines(read), (std::vector<std::string> { "#1047: Arden", "", "line one", "line two" }));
 
     std::string sMissing = dir / "missing.txt";
     try {

@@ -1,0 +1,13 @@
+# The creature animation base, its sound table, and the character (paper-doll) figures.
+# Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
+target_sources(tkgame PRIVATE
+  anim/CAnimationBase.cpp
+  anim/CAnimationBase_Create.cpp
+  anim/CAnimationBase_Sounds.cpp
+  anim/CCharacterAnimation.cpp
+  anim/CCharacterAnimation_Armor.cpp
+  anim/CCharacterAnimation_Colors.cpp
+  anim/CCharacterAnimation_Render.cpp
+  anim/CCharacterAnimation_Sequence.cpp
+  anim/CCharacterAnimation_Weapon.cpp
+)

@@ -1,0 +1,32 @@
+# Areas: their lists, tick, record, carried objects, sight, path requests, visibility, queries, input and piles.
+# Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
+target_sources(tkgame PRIVATE
+  area/CAreaFile.cpp
+  area/CGameArea.cpp
+  area/CGameAreaNotes.cpp
+  area/CGameArea_Input.cpp
+  area/CGameArea_Light.cpp
+  area/CGameArea_Lists.cpp
+  area/CGameArea_PathSearch.cpp
+  area/CGameArea_Piles.cpp
+  area/CGameArea_Pointer.cpp
+  area/CGameArea_Queries.cpp
+  area/CGameArea_Record.cpp
+  area/CGameArea_Record2.cpp
+  area/CGameArea_Sight.cpp
+  area/CGameArea_Tick.cpp
+  area/CGameArea_Visibility.cpp
+  area/CGameCarriedObject.cpp
+  area/CGameContainer.cpp
+  area/CGameDoor.cpp
+  area/CGameSound.cpp
+  area/CGameSpawning.cpp
+  area/CGameStatic.cpp
+  area/CGameTiledObject.cpp
+  area/CGameTrigger.cpp
+  area/CPendingPile.cpp
+  area/CProjectile.cpp
+  area/CVisibilityMap.cpp
+  area/CVisibilityMap_Fog.cpp
+  area/CWeather.cpp
+)

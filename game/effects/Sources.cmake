@@ -1,0 +1,9 @@
+# Effects: the effect object, the effect list and its creature-file section, colour ranges, visual effects.
+# Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
+target_sources(tkgame PRIVATE
+  effects/CColorRanges.cpp
+  effects/CGameEffect.cpp
+  effects/CGameEffectList.cpp
+  effects/CGameEffectList_CreatureFile.cpp
+  effects/CVisualEffect.cpp
+)

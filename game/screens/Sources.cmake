@@ -1,0 +1,23 @@
+# The game's screens other than the world screen (most of them stand-ins).
+# Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
+target_sources(tkgame PRIVATE
+  screens/CScreenChapter.cpp
+  screens/CScreenCharacter.cpp
+  screens/CScreenConnection.cpp
+  screens/CScreenCreateChar.cpp
+  screens/CScreenInventory.cpp
+  screens/CScreenJournal.cpp
+  screens/CScreenLoad.cpp
+  screens/CScreenMap.cpp
+  screens/CScreenMovies.cpp
+  screens/CScreenMultiPlayer.cpp
+  screens/CScreenOptions.cpp
+  screens/CScreenPriestSpell.cpp
+  screens/CScreenSave.cpp
+  screens/CScreenStart.cpp
+  screens/CScreenStart_NewGame.cpp
+  screens/CScreenStart_Session.cpp
+  screens/CScreenStore.cpp
+  screens/CScreenWizSpell.cpp
+  screens/CScreenWorldMap.cpp
+)

@@ -1,0 +1,36 @@
+# The user-interface framework: manager, panels, the common controls, the control factory and its tables.
+# Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
+target_sources(tkgame PRIVATE
+  ui/CTextDisplayLine.cpp
+  ui/CUIControlBase.cpp
+  ui/CUIControlButton.cpp
+  ui/CUIControlButton3State.cpp
+  ui/CUIControlButtonAnimation.cpp
+  ui/CUIControlButtonHotArea.cpp
+  ui/CUIControlButtonIcon.cpp
+  ui/CUIControlButtonPortrait.cpp
+  ui/CUIControlButtonPress.cpp
+  ui/CUIControlButtonSideBar.cpp
+  ui/CUIControlButtonWorld.cpp
+  ui/CUIControlButtonWorldMessage.cpp
+  ui/CUIControlEdit.cpp
+  ui/CUIControlEditConsole.cpp
+  ui/CUIControlEditMultiLine.cpp
+  ui/CUIControlEditMultiLine_Keys.cpp
+  ui/CUIControlEncumbrance.cpp
+  ui/CUIControlLabel.cpp
+  ui/CUIControlScrollBar.cpp
+  ui/CUIControlScrollBarSimple.cpp
+  ui/CUIControlSlider.cpp
+  ui/CUIControlTextDisplay.cpp
+  ui/CUIControlTextDisplay_Scroll.cpp
+  ui/CUIManager.cpp
+  ui/CUIPanel.cpp
+  ui/CreateUIControl.cpp
+  ui/UIControlCreators_Shared.cpp
+  ui/UIControlInfo.cpp
+  ui/UIControlStandIns.cpp
+  ui/UIControlTables_FrontEnd.cpp
+  ui/UIControlTables_Record.cpp
+  ui/UIControlTables_World.cpp
+)

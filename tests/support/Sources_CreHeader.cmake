@@ -1,2 +1,0 @@
-# CreHeaderBuilder: creature-file headers for the statistics tests.
-target_sources(rulefixture PRIVATE CreHeaderBuilder.cpp)

@@ -1,2 +1,0 @@
-# Tile-set files made by code.
-target_sources(testsupport PRIVATE TisBuilder.cpp)
