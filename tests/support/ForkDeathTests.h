@@ -64,17 +64,20 @@ public:
     CForkDeathTests()
         : m_sOldStyle(GTEST_FLAG_GET(death_test_style))
     {
-        PlStopIdleTimerThread();
         // Under the thread checker its own thread runs beside this one once the process has run
-        // threads, and stays: the child then starts the program afresh (the style the program runs
-        // in), which is sound whatever runs. A thread left running by a test is caught by the
-        // builds without the checker, which run every test.
-        const int nStaying = TAVREL_UNDER_THREAD_CHECKER ? 2 : 1;
-        const bool bSettled = WaitUntil([nStaying] { return ProcessThreadCount() <= nStaying; });
-        if (bSettled && ProcessThreadCount() == 1) {
+        // threads, and stays: the death tests keep the style that starts the program afresh, which
+        // is sound whatever runs (also in that child, which must not switch to forking in turn). A
+        // thread left running by a test is caught by the builds without the checker, which run
+        // every test.
+        if (TAVREL_UNDER_THREAD_CHECKER) {
+            return;
+        }
+        PlStopIdleTimerThread();
+        const bool bAlone = WaitUntil([] { return ProcessThreadCount() == 1; });
+        if (bAlone) {
             GTEST_FLAG_SET(death_test_style, "fast");
-        } else if (!bSettled) {
-            ADD_FAILURE() << "an earlier test left " << ProcessThreadCount() - nStaying
+        } else {
+            ADD_FAILURE() << "an earlier test left " << ProcessThreadCount() - 1
                           << " thread(s) running: a death test may not fork this process";
         }
     }
