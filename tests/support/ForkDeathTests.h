@@ -64,20 +64,22 @@ public:
     CForkDeathTests()
         : m_sOldStyle(GTEST_FLAG_GET(death_test_style))
     {
-        // Under the thread checker its own thread runs beside this one once the process has run
-        // threads, and stays: the death tests keep the style that starts the program afresh, which
-        // is sound whatever runs (also in that child, which must not switch to forking in turn). A
-        // thread left running by a test is caught by the builds without the checker, which run
-        // every test.
-        if (TAVREL_UNDER_THREAD_CHECKER) {
+        // The child of a death test that starts the program afresh keeps that style: switching to
+        // forking there would run the statement in a grandchild nobody waits for.
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty()) {
             return;
         }
         PlStopIdleTimerThread();
-        const bool bAlone = WaitUntil([] { return ProcessThreadCount() == 1; });
-        if (bAlone) {
+        // Under the thread checker its own thread runs beside this one once the process has run
+        // threads, and stays: the child then starts the program afresh (the style the program runs
+        // in), which is sound whatever runs. A thread left running by a test is caught by the
+        // builds without the checker, which run every test.
+        const int nStaying = TAVREL_UNDER_THREAD_CHECKER ? 2 : 1;
+        const bool bSettled = WaitUntil([nStaying] { return ProcessThreadCount() <= nStaying; });
+        if (bSettled && ProcessThreadCount() == 1) {
             GTEST_FLAG_SET(death_test_style, "fast");
-        } else {
-            ADD_FAILURE() << "an earlier test left " << ProcessThreadCount() - 1
+        } else if (!bSettled) {
+            ADD_FAILURE() << "an earlier test left " << ProcessThreadCount() - nStaying
                           << " thread(s) running: a death test may not fork this process";
         }
     }
