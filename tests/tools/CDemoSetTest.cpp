@@ -34,6 +34,7 @@
 #include "afx/CSize.h"
 #include "stream/ByteOrder.h"
 #include "win32/Ini.h"
+#include "TestSourcePaths.h"
 
 #include <gtest/gtest.h>
 

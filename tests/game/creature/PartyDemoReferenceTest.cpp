@@ -44,6 +44,7 @@
 #include "dx/DDrawTestHooks.h"
 #include "win32/TestHooks.h"
 #include "win32/User.h"
+#include "TestSourcePaths.h"
 
 namespace fs = std::filesystem;
 

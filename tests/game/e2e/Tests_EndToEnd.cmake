@@ -95,7 +95,6 @@ endif()
 add_executable(shell_demoset_tests e2e/ShellDemoSetTest.cpp)
 target_link_libraries(shell_demoset_tests PRIVATE tkgame tesselsupport testsupport testmain
   nlohmann_json::nlohmann_json GTest::gtest)
-target_compile_definitions(shell_demoset_tests PRIVATE TAVREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_test(NAME TKMain.e2e.demoSet
   COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack> -DTESTS=$<TARGET_FILE:shell_demoset_tests>
     -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/e2e-demoset

@@ -32,6 +32,7 @@
 #include "CTestTessel.h"
 #include "TempDir.h"
 #include "stream/ByteOrder.h"
+#include "TestSourcePaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -17,6 +17,7 @@
 #include "CTlkTable.h"
 #include "CTestTessel.h"
 #include "TempDir.h"
+#include "TestSourcePaths.h"
 
 #include <gtest/gtest.h>
 
