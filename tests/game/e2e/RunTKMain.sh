@@ -863,7 +863,7 @@ xvfb-play)
   sQuickLoad=$(keymap_key "Quick Load")
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   SHOTS="$RUN/ScrnShot"
   # The key the key map's [Keymap Fixed] names for screenshots, then the screenshot the next frame
@@ -895,7 +895,7 @@ xvfb-play)
     || fail "the bottom bar is not painted between the side bars (see $WORK/before.bmp)"
   # Quick Save, and its line in the message window.
   "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
-  wait_for "$RUN/Tavrel.log" '^SaveGame' 30 || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
+  wait_for "$RUN/Tavrel.log" '^SaveGame' "$PATIENCE" || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
   for ((i = 0; i < 300; i++)); do
     awk -v status="$STATUS" '/^SaveGame/ { saved = 1 } saved && $0 ~ status { found = 1 } END { exit !found }' \
       "$RUN/Tavrel.log" && break
@@ -912,7 +912,7 @@ xvfb-play)
     [ "$(grep -c '^LoadGame' "$RUN/Tavrel.log")" -gt "$nLoads" ] && break
     sleep 0.1
   done
-  wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the loaded game"
+  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the loaded game"
   sleep 1
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
   sleep 1
