@@ -56,8 +56,8 @@ enum : DWORD {
 };
 
 const WORD TYPE_TIS = 1003;
-const WORD TYPE_ITM = 1005;
-const WORD TYPE_2DA = 1012;
+const WORD BIFF_FILE_TYPE_ITM = 1005;
+const WORD BIFF_FILE_TYPE_2DA = 1012;
 
 // The files of ARCHIVE1, by index.
 struct SFile {
@@ -66,12 +66,12 @@ struct SFile {
     DWORD nSize;
 };
 const SFile s_aArchive1[] = {
-    { "EMPTY", TYPE_2DA, 0 },
-    { "TWO", TYPE_2DA, 2 },
-    { "THREE", TYPE_2DA, 3 },
-    { "SIXHUND", TYPE_2DA, 600 },
-    { "SWORD01", TYPE_ITM, 1000 },
-    { "BIG", TYPE_2DA, 400000 },
+    { "EMPTY", BIFF_FILE_TYPE_2DA, 0 },
+    { "TWO", BIFF_FILE_TYPE_2DA, 2 },
+    { "THREE", BIFF_FILE_TYPE_2DA, 3 },
+    { "SIXHUND", BIFF_FILE_TYPE_2DA, 600 },
+    { "SWORD01", BIFF_FILE_TYPE_ITM, 1000 },
+    { "BIG", BIFF_FILE_TYPE_2DA, 400000 },
 };
 const DWORD FILE_600 = 3;
 const DWORD FILE_BIG = 5;
@@ -182,7 +182,7 @@ protected:
         ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/hd0/data/TILES.bif", m_aTiles));
 
         CBiffFixture disc;
-        disc.AddFile("ONCD", TYPE_2DA, 3000);
+        disc.AddFile("ONCD", BIFF_FILE_TYPE_2DA, 3000);
         m_aDisc13 = disc.Build();
         ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/cd1/data/DISC13.bif", m_aDisc13));
         ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/hd0/data/LEAD.bif", m_aDisc13));
@@ -227,7 +227,8 @@ protected:
                 i)
                 << key.GetError();
         }
-        ASSERT_TRUE(key.AddResource("SWORD01", TYPE_ITM, FileLocator(ARCHIVE1, 4))) << key.GetError();
+        ASSERT_TRUE(key.AddResource("SWORD01", BIFF_FILE_TYPE_ITM, FileLocator(ARCHIVE1, 4)))
+            << key.GetError();
         const std::vector<BYTE> aKey = key.Build();
         ASSERT_FALSE(aKey.empty()) << key.GetError();
         ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/Tessel.key", aKey));
@@ -452,8 +453,8 @@ TEST_F(CBiffFileTest, ReadsFilesCutToTheirSize)
 TEST_F(CBiffFileTest, FileRunningPastTheEndOpensAndReadsShort)
 {
     CBiffFixture fixture;
-    fixture.AddFile("FIRST", TYPE_2DA, 100);
-    fixture.AddFile("CUT", TYPE_2DA, 1000);
+    fixture.AddFile("FIRST", BIFF_FILE_TYPE_2DA, 100);
+    fixture.AddFile("CUT", BIFF_FILE_TYPE_2DA, 1000);
     std::vector<BYTE> aBytes = fixture.Build();
     aBytes.resize(aBytes.size() - 400);
     ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/hd0/data/SPARE.bif", aBytes));
@@ -464,7 +465,7 @@ TEST_F(CBiffFileTest, FileRunningPastTheEndOpensAndReadsShort)
     EXPECT_EQ(biff.GetSize(FileLocator(SPARE, 1)), 1000u);
     std::vector<BYTE> aBuffer(1000, 0xCD);
     EXPECT_EQ(biff.Read(FileLocator(SPARE, 1), aBuffer.data(), 1000, 0), 600u);
-    const std::vector<BYTE> aPayload = CBiffFixture::Payload("CUT", TYPE_2DA, 1, 0, 600);
+    const std::vector<BYTE> aPayload = CBiffFixture::Payload("CUT", BIFF_FILE_TYPE_2DA, 1, 0, 600);
     EXPECT_TRUE(std::equal(aPayload.begin(), aPayload.end(), aBuffer.begin()));
     EXPECT_EQ(aBuffer[600], 0xCD);
 }
@@ -474,8 +475,8 @@ TEST_F(CBiffFileTest, RefusesBadHeadersAndTablesThatDoNotFitWithOneLogLine)
     g_bLoggingOn = 1;
     LogOpen();
     CBiffFixture fixture;
-    fixture.AddFile("A", TYPE_2DA, 40);
-    fixture.AddFile("B", TYPE_2DA, 40);
+    fixture.AddFile("A", BIFF_FILE_TYPE_2DA, 40);
+    fixture.AddFile("B", BIFF_FILE_TYPE_2DA, 40);
     fixture.AddTileSet("T", TYPE_TIS, 30, 2);
     const std::vector<BYTE> aGood = fixture.Build();
     const DWORD nLength = static_cast<DWORD>(aGood.size());
@@ -826,7 +827,7 @@ TEST_F(CBiffFileTest, CopyToCacheCopiesAPlainDiscArchiveAndTouchCacheMakesItTheN
     EXPECT_EQ(disc.m_bOnCD, 0); // read from the cache, not from the disc
     std::vector<BYTE> aBuffer(3000);
     EXPECT_EQ(disc.Read(FileLocator(DISC13, 0), aBuffer.data(), 3000, 0), 3000u);
-    EXPECT_EQ(aBuffer, CBiffFixture::Payload("ONCD", TYPE_2DA, 1, 0, 3000));
+    EXPECT_EQ(aBuffer, CBiffFixture::Payload("ONCD", BIFF_FILE_TYPE_2DA, 1, 0, 3000));
     disc.Close();
     ASSERT_TRUE(zipped.CopyToCache());
 

@@ -59,7 +59,7 @@ DWORD ArchiveLocator(int nArchive)
 }
 
 // Polls until bDone() holds, every 5 ms, for at most nMilliseconds. TRUE when it held.
-bool WaitFor(const std::function<bool()>& bDone, int nMilliseconds = 10000)
+bool DimmArchivesWaitFor(const std::function<bool()>& bDone, int nMilliseconds = 10000)
 {
     const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
     while (!bDone()) {
@@ -556,19 +556,19 @@ TEST_F(CDimmArchivesTest, DiscPromptOnAWorkerThreadWaitsForTheDiscAndRestoresThe
     SLocated located;
     std::thread worker = LocateOnWorker(ARCHIVE_ONDISC, located, TRUE);
 
-    EXPECT_TRUE(WaitFor([this] { return Dimm().m_bDiscPrompt.load() != 0; }));
+    EXPECT_TRUE(DimmArchivesWaitFor([this] { return Dimm().m_bDiscPrompt.load() != 0; }));
     EXPECT_EQ(Dimm().m_nDiscWanted.load(), 2);
     EXPECT_EQ(std::string(static_cast<LPCSTR>(Dimm().GetDiscDrive())), Resolved("cd2:\\"));
     EXPECT_FALSE(disc13.m_bOpen);
     EXPECT_EQ(disc13.m_nUsers.load(), 0u);
     EXPECT_TRUE(archive1.m_bOpen);
     EXPECT_EQ(archive1.m_nUsers.load(), 1u);
-    EXPECT_TRUE(WaitFor([this] { return !Tessel().GetDiscPromptCalls().empty(); }));
+    EXPECT_TRUE(DimmArchivesWaitFor([this] { return !Tessel().GetDiscPromptCalls().empty(); }));
     EXPECT_EQ(Dimm().m_bDiscPresent.load(), 0);
 
     // Something on the disc: it counts as present, but the archive is not there yet.
     EXPECT_TRUE(WriteFile("cd2:\\readme.txt", std::string("not the archive")));
-    EXPECT_TRUE(WaitFor([this] { return Dimm().m_bDiscPresent.load() != 0; }));
+    EXPECT_TRUE(DimmArchivesWaitFor([this] { return Dimm().m_bDiscPresent.load() != 0; }));
     EXPECT_EQ(Dimm().m_bDiscPrompt.load(), 1);
 
     EXPECT_TRUE(WriteArchive(ARCHIVE_ONDISC, "cd2:\\data\\ONDISC.bif"));
@@ -612,7 +612,7 @@ TEST_F(CDimmArchivesTest, OnlyTheLowestPresentDiscIsLookedAtBeforeThePrompt)
     CWatchdog watchdog("the disc prompt for cd1", 60);
     SLocated located;
     std::thread worker = LocateOnWorker(ARCHIVE_DISC13, located, TRUE);
-    EXPECT_TRUE(WaitFor([this] { return Dimm().m_bDiscPrompt.load() != 0; }));
+    EXPECT_TRUE(DimmArchivesWaitFor([this] { return Dimm().m_bDiscPrompt.load() != 0; }));
     EXPECT_EQ(Dimm().m_nDiscWanted.load(), 1);
     EXPECT_EQ(std::string(static_cast<LPCSTR>(Dimm().GetDiscDrive())), Resolved("cd1:\\"));
     EXPECT_TRUE(WriteArchive(ARCHIVE_DISC13, "cd1:\\data\\DISC13.bif"));
@@ -753,7 +753,7 @@ TEST_F(CDimmArchivesTest, ClosingTheWindowDuringThePromptShutsDownAndAborts)
             signal(SIGABRT, ReportOnAbort);
             // The window procedure's part: the window closes while the prompt is up.
             std::thread window([this] {
-                if (WaitFor([this] { return Dimm().m_bDiscPrompt.load() != 0; })) {
+                if (DimmArchivesWaitFor([this] { return Dimm().m_bDiscPrompt.load() != 0; })) {
                     Dimm().m_bExitRequested = TRUE;
                 }
             });
@@ -814,7 +814,7 @@ TEST_F(CDimmArchivesTest, AMainThreadRenderingAndDemandingDoesNotDeadlockTheProm
         PlHookSleep(FALSE);
         PlClearHookedSleeps();
     });
-    EXPECT_TRUE(WaitFor([this] { return Dimm().m_bDiscPrompt.load() != 0; }));
+    EXPECT_TRUE(DimmArchivesWaitFor([this] { return Dimm().m_bDiscPrompt.load() != 0; }));
 
     bMainDemanding = true;
     CRes* pRes = Dimm().GetResObject(name, TYPE_2DA);

@@ -33,12 +33,12 @@
 
 namespace {
 
-const DWORD LOOSE_DIR0 = 0xFFF00000;
-const DWORD LOOSE_DIR1 = 0xFFE00000;
+const DWORD DIMM_DIRECTORIES_LOOSE_DIR0 = 0xFFF00000;
+const DWORD DIMM_DIRECTORIES_LOOSE_DIR1 = 0xFFE00000;
 const DWORD LOOSE_DIR2 = 0xFFD00000;
 const WORD TYPE_CHR = 1018;
 
-std::vector<BYTE> Bytes(const char* szText)
+std::vector<BYTE> DimmDirectoriesBytes(const char* szText)
 {
     return std::vector<BYTE>(szText, szText + strlen(szText));
 }
@@ -222,8 +222,8 @@ protected:
         ASSERT_EQ(Dimm().GetDirectoryCount(), 0);
         ASSERT_TRUE(Dimm().AddDirectory("hd0:\\d0\\", TRUE));
         ASSERT_TRUE(Dimm().AddDirectory("hd0:\\d1\\", TRUE));
-        ASSERT_EQ(Dimm().GetResID("FOO", TYPE_2DA), LOOSE_DIR1);
-        ASSERT_EQ(Dimm().GetResID("OTHER", TYPE_2DA), LOOSE_DIR0);
+        ASSERT_EQ(Dimm().GetResID("FOO", TYPE_2DA), DIMM_DIRECTORIES_LOOSE_DIR1);
+        ASSERT_EQ(Dimm().GetResID("OTHER", TYPE_2DA), DIMM_DIRECTORIES_LOOSE_DIR0);
     }
 };
 
@@ -236,7 +236,7 @@ TEST_F(CDimmDirectoriesTwoFoldersTest, RemovalWithoutRebuildLeavesLocatorsNaming
     EXPECT_TRUE(Dimm().RemoveDirectory("hd0:\\D0\\", FALSE));
     EXPECT_EQ(Dimm().GetDirectoryCount(), 1);
     EXPECT_EQ(Dimm().GetDirectoryIndex("hd0:\\d1\\"), 0);
-    EXPECT_EQ(Dimm().GetResID("FOO", TYPE_2DA), LOOSE_DIR1);
+    EXPECT_EQ(Dimm().GetResID("FOO", TYPE_2DA), DIMM_DIRECTORIES_LOOSE_DIR1);
     // Index 1 names no folder any more: no path is built and nothing is read.
     CString sPath;
     EXPECT_FALSE(Dimm().GetLooseFilePath(pFoo, sPath));
@@ -253,13 +253,13 @@ TEST_F(CDimmDirectoriesTwoFoldersTest, RemovalWithRebuildPointsEntriesAtTheirFol
     ASSERT_NE(pFoo, nullptr);
     EXPECT_TRUE(Dimm().RemoveDirectory("hd0:\\D0", TRUE));
     EXPECT_EQ(Dimm().GetDirectoryCount(), 1);
-    EXPECT_EQ(Dimm().GetResID("FOO", TYPE_2DA), LOOSE_DIR0);
-    EXPECT_EQ(pFoo->GetID(), LOOSE_DIR0);
+    EXPECT_EQ(Dimm().GetResID("FOO", TYPE_2DA), DIMM_DIRECTORIES_LOOSE_DIR0);
+    EXPECT_EQ(pFoo->GetID(), DIMM_DIRECTORIES_LOOSE_DIR0);
     // OTHER was only in d0 and has no object: it keeps its (now wrong) locator.
-    EXPECT_EQ(Dimm().GetResID("OTHER", TYPE_2DA), LOOSE_DIR0);
+    EXPECT_EQ(Dimm().GetResID("OTHER", TYPE_2DA), DIMM_DIRECTORIES_LOOSE_DIR0);
     const BYTE* pData = static_cast<const BYTE*>(pFoo->Demand());
     ASSERT_NE(pData, nullptr);
-    EXPECT_EQ(std::vector<BYTE>(pData, pData + pFoo->m_nResSizeFile), Bytes("foo in d1"));
+    EXPECT_EQ(std::vector<BYTE>(pData, pData + pFoo->m_nResSizeFile), DimmDirectoriesBytes("foo in d1"));
     pFoo->Release();
     Dimm().ReleaseResObject(pFoo);
 }
@@ -306,7 +306,7 @@ TEST_F(CDimmDirectoriesTest, DirectoryListReadersWhileAnotherThreadChangesIt)
 TEST_F(CDimmDirectoriesTest, OverrideFilesAreResourcesOfTheirFolder)
 {
     // sword01.itm replaces the packed SWORD01 and is read from the folder.
-    EXPECT_EQ(Dimm().GetResID("SWORD01", TYPE_ITM), LOOSE_DIR0);
+    EXPECT_EQ(Dimm().GetResID("SWORD01", TYPE_ITM), DIMM_DIRECTORIES_LOOSE_DIR0);
     CRes* pSword = Get("SWORD01", TYPE_ITM);
     ASSERT_NE(pSword, nullptr);
     CString sPath;
@@ -322,7 +322,7 @@ TEST_F(CDimmDirectoriesTest, OverrideFilesAreResourcesOfTheirFolder)
 
     // averylongname.bam is AVERYLON, whose file AVERYLON.BAM does not exist: a request is
     // dropped by the service pass and a demand gives nothing.
-    EXPECT_EQ(Dimm().GetResID("AVERYLON", TYPE_BAM), LOOSE_DIR0);
+    EXPECT_EQ(Dimm().GetResID("AVERYLON", TYPE_BAM), DIMM_DIRECTORIES_LOOSE_DIR0);
     CRes* pLong = Get("AVERYLON", TYPE_BAM);
     ASSERT_NE(pLong, nullptr);
     ASSERT_TRUE(Dimm().GetLooseFilePath(pLong, sPath));
@@ -356,7 +356,7 @@ TEST_F(CDimmDirectoriesTest, LooseFilePathsAreBuiltOnlyForListedFoldersAndPlainN
         ASSERT_TRUE(Dimm().AddTemporaryKey("hd0:\\override\\", szName, TYPE_2DA));
         CRes* pRes = Get(szName, TYPE_2DA);
         ASSERT_NE(pRes, nullptr);
-        EXPECT_EQ(pRes->GetID(), LOOSE_DIR0);
+        EXPECT_EQ(pRes->GetID(), DIMM_DIRECTORIES_LOOSE_DIR0);
         EXPECT_FALSE(Dimm().GetLooseFilePath(pRes, sPath));
         EXPECT_EQ(pRes->Demand(), nullptr);
         pRes->Release();
@@ -406,7 +406,7 @@ TEST_F(CDimmDirectoriesTest, ReadKeyFileAfterDeletingOverrideFiles)
     CRes* pSword = Get("SWORD01", TYPE_ITM);
     CRes* pFoo = Get("FOO", TYPE_2DA);
     ASSERT_TRUE(pSword != nullptr && pFoo != nullptr);
-    ASSERT_EQ(pFoo->GetID(), LOOSE_DIR0);
+    ASSERT_EQ(pFoo->GetID(), DIMM_DIRECTORIES_LOOSE_DIR0);
     // FOO is demanded while the key is read again.
     ASSERT_NE(pFoo->Demand(), nullptr);
 
@@ -426,14 +426,14 @@ TEST_F(CDimmDirectoriesTest, ReadKeyFileAfterDeletingOverrideFiles)
 
     // Only in the folder, object held and demanded: no location, applied at the last release.
     EXPECT_EQ(Dimm().GetResID("FOO", TYPE_2DA), 0xFFFFFFFFu);
-    EXPECT_EQ(pFoo->GetID(), LOOSE_DIR0);
+    EXPECT_EQ(pFoo->GetID(), DIMM_DIRECTORIES_LOOSE_DIR0);
     EXPECT_NE(pFoo->m_dwFlags.load() & CRES_RELOAD_ON_RELEASE, 0u);
     pFoo->Release();
     EXPECT_EQ(pFoo->GetID(), 0xFFFFFFFFu);
     EXPECT_EQ(pFoo->m_dwFlags.load() & (CRES_RELOAD_ON_RELEASE | CRES_LOADED), 0u);
 
     // No object: the slot keeps its locator.
-    EXPECT_EQ(Dimm().GetResID("AVERYLON", TYPE_BAM), LOOSE_DIR0);
+    EXPECT_EQ(Dimm().GetResID("AVERYLON", TYPE_BAM), DIMM_DIRECTORIES_LOOSE_DIR0);
 
     Dimm().ReleaseResObject(pSword);
     Dimm().ReleaseResObject(pFoo);
@@ -466,7 +466,7 @@ TEST_F(CDimmDirectoriesTest, TemporaryKeyOfAnUnlistedFolderAddsAndRemovesTheFold
 
     // Of a listed folder: the folder stays listed.
     ASSERT_TRUE(Dimm().AddTemporaryKey("hd0:\\override\\", "NEWCHAR", TYPE_CHR));
-    EXPECT_EQ(Dimm().GetResID("NEWCHAR", TYPE_CHR), LOOSE_DIR0);
+    EXPECT_EQ(Dimm().GetResID("NEWCHAR", TYPE_CHR), DIMM_DIRECTORIES_LOOSE_DIR0);
     ASSERT_TRUE(Dimm().RemoveTemporaryKey("hd0:\\override\\", "NEWCHAR", TYPE_CHR));
     EXPECT_EQ(Dimm().GetResID("NEWCHAR", TYPE_CHR), 0xFFFFFFFFu);
     EXPECT_EQ(Dimm().GetDirectoryIndex("hd0:\\override\\"), 0);
@@ -529,7 +529,7 @@ TEST_F(CDimmDirectoriesTest, CreateDirectoryPathMakesEveryMissingFolder)
     ASSERT_TRUE(Dimm().CreateDirectoryPath("hd0:\\SAVE\\X\\y\\z\\foo.bar", sResolved));
     EXPECT_TRUE(IsFolder(HostPath("hd0:\\save\\x\\y\\z")));
     EXPECT_FALSE(IsFolder(HostPath("hd0:\\SAVE")));
-    EXPECT_EQ(ReadFile("hd0:\\save\\x\\keep.txt"), Bytes("keep"));
+    EXPECT_EQ(ReadFile("hd0:\\save\\x\\keep.txt"), DimmDirectoriesBytes("keep"));
     // A file in the way.
     EXPECT_FALSE(Dimm().CreateDirectoryPath("hd0:\\override\\sword01.itm\\sub\\foo.bar", sResolved));
     // A path with '/' separators only is a path too.
@@ -567,13 +567,13 @@ TEST_F(CDimmDirectoriesTest, CopyDirectoryFilesCopiesTheFilesOfAFolder)
     // Into a missing folder path: every folder is made, files (not folders) copied.
     ASSERT_TRUE(Dimm().CopyDirectoryFiles("hd0:\\src\\", "hd0:\\save\\a\\b\\"));
     EXPECT_EQ(ListFolder(HostPath("hd0:\\save\\a\\b")), (std::vector<std::string> { "B.TXT", "a.2da" }));
-    EXPECT_EQ(ReadFile("hd0:\\save\\a\\b\\a.2da"), Bytes("A"));
-    EXPECT_EQ(ReadFile("hd0:\\save\\a\\b\\B.TXT"), Bytes("B"));
+    EXPECT_EQ(ReadFile("hd0:\\save\\a\\b\\a.2da"), DimmDirectoriesBytes("A"));
+    EXPECT_EQ(ReadFile("hd0:\\save\\a\\b\\B.TXT"), DimmDirectoriesBytes("B"));
 
     // An existing target is replaced.
     ASSERT_TRUE(WriteFile("hd0:\\src\\a.2da", "A, second version"));
     ASSERT_TRUE(Dimm().CopyDirectoryFiles("hd0:\\SRC", "hd0:\\save\\a\\b"));
-    EXPECT_EQ(ReadFile("hd0:\\save\\a\\b\\a.2da"), Bytes("A, second version"));
+    EXPECT_EQ(ReadFile("hd0:\\save\\a\\b\\a.2da"), DimmDirectoriesBytes("A, second version"));
     EXPECT_EQ(ListFolder(HostPath("hd0:\\save\\a\\b")).size(), 2u);
 
     // A folder without files (only a sub-folder) copies nothing and succeeds; the target folder
@@ -589,7 +589,7 @@ TEST_F(CDimmDirectoriesTest, CopyDirectoryFilesCopiesTheFilesOfAFolder)
     // Nothing to copy from: a missing source, or a folder onto itself.
     EXPECT_FALSE(Dimm().CopyDirectoryFiles("hd0:\\missing\\", "hd0:\\save\\d\\"));
     EXPECT_FALSE(Dimm().CopyDirectoryFiles("hd0:\\src\\", "hd0:\\SRC\\"));
-    EXPECT_EQ(ReadFile("hd0:\\src\\a.2da"), Bytes("A, second version"));
+    EXPECT_EQ(ReadFile("hd0:\\src\\a.2da"), DimmDirectoriesBytes("A, second version"));
 }
 
 TEST_F(CDimmDirectoriesTest, DeleteDirectoryFilesEmptiesAFolder)
@@ -635,16 +635,16 @@ TEST_F(CDimmDirectoriesTest, WriteFileReplacesWholeFiles)
     ASSERT_EQ(chmod(HostPath("hd0:\\save\\locked.2da").c_str(), 0444), 0);
     const char szNew[] = "new";
     EXPECT_TRUE(Dimm().WriteFile("hd0:\\save\\", "locked.2da", szNew, 3));
-    EXPECT_EQ(ReadFile("hd0:\\save\\locked.2da"), Bytes("new"));
+    EXPECT_EQ(ReadFile("hd0:\\save\\locked.2da"), DimmDirectoriesBytes("new"));
 
     // An existing file keeps its real name, whatever the case asked for.
     EXPECT_TRUE(Dimm().WriteFile("hd0:\\override\\", "SWORD01.ITM", szNew, 3));
-    EXPECT_EQ(ReadFile("hd0:\\override\\sword01.itm"), Bytes("new"));
+    EXPECT_EQ(ReadFile("hd0:\\override\\sword01.itm"), DimmDirectoriesBytes("new"));
     EXPECT_FALSE(FileExists("hd0:\\override\\SWORD01.ITM"));
 
     // Into a missing folder (made), without a trailing separator, and empty.
     EXPECT_TRUE(Dimm().WriteFile("hd0:\\save\\new\\deeper", "x.2da", szNew, 3));
-    EXPECT_EQ(ReadFile("hd0:\\save\\new\\deeper\\x.2da"), Bytes("new"));
+    EXPECT_EQ(ReadFile("hd0:\\save\\new\\deeper\\x.2da"), DimmDirectoriesBytes("new"));
     EXPECT_TRUE(Dimm().WriteFile("hd0:\\save\\", "empty.2da", nullptr, 0));
     EXPECT_TRUE(FileExists("hd0:\\save\\empty.2da"));
     EXPECT_TRUE(ReadFile("hd0:\\save\\empty.2da").empty());
@@ -691,12 +691,14 @@ static int FailedWriteChild(CDimmDirectoriesTest& test, CDimm& dimm)
         "the write succeeded");
     check(!dimm.WriteFile("hd0:\\save\\", "FOO.2DA", aBig.data(), static_cast<DWORD>(aBig.size())),
         "the plain write succeeded");
-    check(test.ReadSaveFile() == Bytes("old contents"), "the old contents changed");
+    check(test.ReadSaveFile() == DimmDirectoriesBytes("old contents"), "the old contents changed");
     check(test.ListSave() == std::vector<std::string> { "FOO.2DA" }, "another file is in the folder");
-    check(dimm.GetResID(CResRef("FOO"), CDimmFixture::TYPE_2DA) == LOOSE_DIR0 && pFoo->GetID() == LOOSE_DIR0,
+    check(dimm.GetResID(CResRef("FOO"), CDimmFixture::TYPE_2DA) == DIMM_DIRECTORIES_LOOSE_DIR0
+            && pFoo->GetID() == DIMM_DIRECTORIES_LOOSE_DIR0,
         "the key entry changed");
     // A write that fits still works.
-    check(dimm.WriteDataToDirectory("hd0:\\save\\", pFoo, "new", 3) && test.ReadSaveFile() == Bytes("new")
+    check(dimm.WriteDataToDirectory("hd0:\\save\\", pFoo, "new", 3)
+            && test.ReadSaveFile() == DimmDirectoriesBytes("new")
             && dimm.GetResID(CResRef("FOO"), CDimmFixture::TYPE_2DA)
                 == KEYTABLE_LOOSE_FILE_ID(dimm.GetDirectoryIndex("hd0:\\save\\")),
         "the small write failed");
@@ -731,7 +733,7 @@ TEST_F(CDimmDirectoriesTest, WriteResToDirectoryWritesTheBytesAndPointsTheEntryT
     ASSERT_NE(pLong, nullptr);
     EXPECT_FALSE(Dimm().WriteResToDirectory("hd0:\\save\\", pLong));
     EXPECT_EQ(pLong->GetDemands(), 0);
-    EXPECT_EQ(Dimm().GetResID("AVERYLON", TYPE_BAM), LOOSE_DIR0);
+    EXPECT_EQ(Dimm().GetResID("AVERYLON", TYPE_BAM), DIMM_DIRECTORIES_LOOSE_DIR0);
     EXPECT_FALSE(FileExists("hd0:\\save\\AVERYLON.BAM"));
     Dimm().ReleaseResObject(pLong);
     EXPECT_FALSE(Dimm().WriteResToDirectory("hd0:\\save\\", nullptr));
@@ -765,7 +767,8 @@ TEST_F(CDimmDirectoriesTest, WriteResToDirectoryWhileAnotherHolderDemandsIt)
     ASSERT_TRUE(WriteFile(sFile, "changed in the folder"));
     const BYTE* pData = static_cast<const BYTE*>(pRes->Demand());
     ASSERT_NE(pData, nullptr);
-    EXPECT_EQ(std::vector<BYTE>(pData, pData + pRes->m_nResSizeFile), Bytes("changed in the folder"));
+    EXPECT_EQ(std::vector<BYTE>(pData, pData + pRes->m_nResSizeFile),
+        DimmDirectoriesBytes("changed in the folder"));
     pRes->Release();
     EXPECT_EQ(pArchive->m_nUsers.load(), 0u);
     Dimm().ReleaseResObject(pRes);
@@ -776,13 +779,13 @@ TEST_F(CDimmDirectoriesTest, WriteDataToDirectoryPointsTheEntryAtTheNewFile)
     CRes* pSword = Get("SWORD01", TYPE_ITM);
     ASSERT_NE(pSword, nullptr);
     ASSERT_TRUE(Dimm().WriteDataToDirectory("hd0:\\save\\", pSword, "abc", 3));
-    EXPECT_EQ(ReadFile("hd0:\\save\\SWORD01.ITM"), Bytes("abc"));
+    EXPECT_EQ(ReadFile("hd0:\\save\\SWORD01.ITM"), DimmDirectoriesBytes("abc"));
     EXPECT_EQ(Dimm().GetDirectoryIndex("hd0:\\save\\"), 2);
     EXPECT_EQ(Dimm().GetResID("SWORD01", TYPE_ITM), LOOSE_DIR2);
     EXPECT_EQ(pSword->GetID(), LOOSE_DIR2);
     const BYTE* pData = static_cast<const BYTE*>(pSword->Demand());
     ASSERT_NE(pData, nullptr);
-    EXPECT_EQ(std::vector<BYTE>(pData, pData + pSword->m_nResSizeFile), Bytes("abc"));
+    EXPECT_EQ(std::vector<BYTE>(pData, pData + pSword->m_nResSizeFile), DimmDirectoriesBytes("abc"));
     pSword->Release();
 
     // Refused: no resource, a folder that cannot be listed, an object without a name.

@@ -33,7 +33,7 @@ namespace {
 const char SAVE_FOLDER[] = "hd0:\\save\\000000010-Demo\\";
 const char WORK_FOLDER[] = "hd0:\\temp\\";
 
-std::vector<BYTE> Bytes(const std::string& s)
+std::vector<BYTE> DimmSaveArchiveBytes(const std::string& s)
 {
     return std::vector<BYTE>(s.begin(), s.end());
 }
@@ -99,7 +99,7 @@ std::vector<std::string> FileNames(const fs::path& folder)
     return out;
 }
 
-DWORD U32(const std::vector<BYTE>& a, size_t n)
+DWORD DimmSaveArchiveU32(const std::vector<BYTE>& a, size_t n)
 {
     return static_cast<DWORD>(a[n]) | (static_cast<DWORD>(a[n + 1]) << 8)
         | (static_cast<DWORD>(a[n + 2]) << 16) | (static_cast<DWORD>(a[n + 3]) << 24);
@@ -118,13 +118,13 @@ std::vector<ParsedEntry> ParseArchive(const std::vector<BYTE>& a)
     EXPECT_GE(a.size(), 8u);
     size_t n = 8;
     while (n < a.size()) {
-        const DWORD nNameLength = U32(a, n);
+        const DWORD nNameLength = DimmSaveArchiveU32(a, n);
         ParsedEntry e;
         e.sName.assign(reinterpret_cast<const char*>(&a[n + 4]), nNameLength - 1);
         EXPECT_EQ(a[n + 4 + nNameLength - 1], 0);
         n += 4 + nNameLength;
-        e.nDataSize = U32(a, n);
-        const DWORD nCompressed = U32(a, n + 4);
+        e.nDataSize = DimmSaveArchiveU32(a, n);
+        const DWORD nCompressed = DimmSaveArchiveU32(a, n + 4);
         n += 8;
         e.aData.resize(e.nDataSize);
         uLongf nOut = e.nDataSize;
@@ -176,14 +176,14 @@ protected:
 
 TEST_F(CDimmSaveArchiveTest, FilesKeptBesideGiveAnArchiveOfTheSignatureAlone)
 {
-    PutFile(Save() / "TAVREL.GAM", Bytes("game"));
-    PutFile(Save() / "TAVREL.BMP", Bytes("shot"));
-    PutFile(Save() / "WORLDMAP.WMP", Bytes("map"));
+    PutFile(Save() / "TAVREL.GAM", DimmSaveArchiveBytes("game"));
+    PutFile(Save() / "TAVREL.BMP", DimmSaveArchiveBytes("shot"));
+    PutFile(Save() / "WORLDMAP.WMP", DimmSaveArchiveBytes("map"));
     ASSERT_TRUE(Dimm().WriteSaveArchive(SAVE_FOLDER, SAVE_FOLDER));
-    EXPECT_EQ(GetFile(Save() / "TAVREL.SAV"), Bytes("SAV V1.0"));
+    EXPECT_EQ(GetFile(Save() / "TAVREL.SAV"), DimmSaveArchiveBytes("SAV V1.0"));
     EXPECT_EQ(FileNames(Save()),
         (std::vector<std::string> { "TAVREL.BMP", "TAVREL.GAM", "TAVREL.SAV", "WORLDMAP.WMP" }));
-    EXPECT_EQ(GetFile(Save() / "TAVREL.GAM"), Bytes("game"));
+    EXPECT_EQ(GetFile(Save() / "TAVREL.GAM"), DimmSaveArchiveBytes("game"));
 }
 
 TEST_F(CDimmSaveArchiveTest, EmptyFileGivesTheSmallestEntryAndComesBack)
@@ -204,17 +204,17 @@ TEST_F(CDimmSaveArchiveTest, EmptyFileGivesTheSmallestEntryAndComesBack)
 
 TEST_F(CDimmSaveArchiveTest, PacksInNameOrderAndDeletesOnlyWhatItPacked)
 {
-    PutFile(Save() / "AR0001.ARE", Bytes("area one"));
+    PutFile(Save() / "AR0001.ARE", DimmSaveArchiveBytes("area one"));
     PutFile(Save() / "EMPTY.STO", {});
-    PutFile(Save() / "b.sto", Bytes("lower case sorts between"));
-    PutFile(Save() / "LOCKED.CRE", Bytes("read-only"));
+    PutFile(Save() / "b.sto", DimmSaveArchiveBytes("lower case sorts between"));
+    PutFile(Save() / "LOCKED.CRE", DimmSaveArchiveBytes("read-only"));
     fs::permissions(
         Save() / "LOCKED.CRE", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    PutFile(Save() / "tavrel.gam", Bytes("game"));
-    PutFile(Save() / "TAVREL.GAM.OLD", Bytes("old game"));
-    PutFile(Save() / "thumb.bmp", Bytes("shot"));
-    PutFile(Save() / "WORLDM25.WMP", Bytes("map"));
-    PutFile(Save() / "sub" / "INNER.ARE", Bytes("inner"));
+    PutFile(Save() / "tavrel.gam", DimmSaveArchiveBytes("game"));
+    PutFile(Save() / "TAVREL.GAM.OLD", DimmSaveArchiveBytes("old game"));
+    PutFile(Save() / "thumb.bmp", DimmSaveArchiveBytes("shot"));
+    PutFile(Save() / "WORLDM25.WMP", DimmSaveArchiveBytes("map"));
+    PutFile(Save() / "sub" / "INNER.ARE", DimmSaveArchiveBytes("inner"));
 
     ASSERT_TRUE(Dimm().WriteSaveArchive(SAVE_FOLDER, SAVE_FOLDER));
     const std::vector<BYTE> aArchive = GetFile(Save() / "TAVREL.SAV");
@@ -225,12 +225,12 @@ TEST_F(CDimmSaveArchiveTest, PacksInNameOrderAndDeletesOnlyWhatItPacked)
     }
     EXPECT_EQ(aNames, (std::vector<std::string> { "AR0001.ARE", "b.sto", "EMPTY.STO", "LOCKED.CRE" }));
     ASSERT_EQ(aEntries.size(), 4u);
-    EXPECT_EQ(aEntries[0].aData, Bytes("area one"));
-    EXPECT_EQ(aEntries[3].aData, Bytes("read-only"));
+    EXPECT_EQ(aEntries[0].aData, DimmSaveArchiveBytes("area one"));
+    EXPECT_EQ(aEntries[3].aData, DimmSaveArchiveBytes("read-only"));
     EXPECT_EQ(FileNames(Save()),
         (std::vector<std::string> {
             "TAVREL.GAM.OLD", "TAVREL.SAV", "WORLDM25.WMP", "tavrel.gam", "thumb.bmp" }));
-    EXPECT_EQ(GetFile(Save() / "sub" / "INNER.ARE"), Bytes("inner"));
+    EXPECT_EQ(GetFile(Save() / "sub" / "INNER.ARE"), DimmSaveArchiveBytes("inner"));
 
     // The same files give the same bytes again.
     ASSERT_TRUE(Dimm().ReadSaveArchive(SAVE_FOLDER, SAVE_FOLDER));
@@ -270,23 +270,23 @@ TEST_F(CDimmSaveArchiveTest, ManyFilesRoundTripThroughTheWorkingFolder)
     for (const auto& [sName, aData] : files) {
         PutFile(Save() / sName, aData);
     }
-    PutFile(Save() / "TAVREL.GAM", Bytes("game"));
+    PutFile(Save() / "TAVREL.GAM", DimmSaveArchiveBytes("game"));
 
     ASSERT_TRUE(Dimm().WriteSaveArchive(SAVE_FOLDER, SAVE_FOLDER));
     EXPECT_EQ(FileNames(Save()), (std::vector<std::string> { "TAVREL.GAM", "TAVREL.SAV" }));
 
     // As the game loads: the save folder's files copied into the working folder, then unpacked.
-    PutFile(Work() / "STALE.ARE", Bytes("from the last game"));
+    PutFile(Work() / "STALE.ARE", DimmSaveArchiveBytes("from the last game"));
     ASSERT_TRUE(Dimm().CopyDirectoryFiles(SAVE_FOLDER, WORK_FOLDER));
     ASSERT_TRUE(Dimm().ReadSaveArchive(WORK_FOLDER, SAVE_FOLDER));
     std::map<std::string, std::vector<BYTE>> expected = files;
-    expected["TAVREL.GAM"] = Bytes("game");
+    expected["TAVREL.GAM"] = DimmSaveArchiveBytes("game");
     EXPECT_EQ(Snapshot(Work()), expected);
 }
 
 TEST_F(CDimmSaveArchiveTest, FailedWritesKeepEverySource)
 {
-    PutFile(Save() / "A.ARE", Bytes("a"));
+    PutFile(Save() / "A.ARE", DimmSaveArchiveBytes("a"));
     PutFile(Save() / "B.ARE", RandomBytes(100000, 5));
     const auto before = Snapshot(Save());
 
@@ -350,14 +350,14 @@ TEST_F(CDimmSaveArchiveTest, TheDerivedArchiveWinsAndStaleFilesGo)
     ASSERT_TRUE(plain.AddFile("FROMPLAIN.ARE", reinterpret_cast<const BYTE*>("plain"), 5, sError));
     PutFile(Work() / "Demo.SAV", SavBytes(demo));
     PutFile(Work() / "TAVREL.SAV", SavBytes(plain));
-    PutFile(Work() / "OLD.ARE", Bytes("stale"));
-    PutFile(Work() / "TAVREL.GAM", Bytes("game"));
-    PutFile(Work() / "PORTRAIT.BMP", Bytes("picture"));
+    PutFile(Work() / "OLD.ARE", DimmSaveArchiveBytes("stale"));
+    PutFile(Work() / "TAVREL.GAM", DimmSaveArchiveBytes("game"));
+    PutFile(Work() / "PORTRAIT.BMP", DimmSaveArchiveBytes("picture"));
 
     ASSERT_TRUE(Dimm().ReadSaveArchive(WORK_FOLDER, SAVE_FOLDER));
     EXPECT_EQ(FileNames(Work()), (std::vector<std::string> { "FROMDEMO.ARE", "PORTRAIT.BMP", "TAVREL.GAM" }));
-    EXPECT_EQ(GetFile(Work() / "FROMDEMO.ARE"), Bytes("demo"));
-    EXPECT_EQ(GetFile(Work() / "TAVREL.GAM"), Bytes("game"));
+    EXPECT_EQ(GetFile(Work() / "FROMDEMO.ARE"), DimmSaveArchiveBytes("demo"));
+    EXPECT_EQ(GetFile(Work() / "TAVREL.GAM"), DimmSaveArchiveBytes("game"));
 }
 
 TEST_F(CDimmSaveArchiveTest, SignatureIsComparedWithoutCase)
@@ -409,7 +409,7 @@ TEST_F(CDimmSaveArchiveTest, ShortRecordedSizesAreRetriedWithTwiceTheCapacity)
             static_cast<DWORD>(aPacked.size()));
         PutArchive(writer);
         EXPECT_EQ(Dimm().ReadSaveArchive(WORK_FOLDER, SAVE_FOLDER), c.bResult);
-        EXPECT_EQ(GetFile(Work() / "FIRST.ARE"), Bytes("1"));
+        EXPECT_EQ(GetFile(Work() / "FIRST.ARE"), DimmSaveArchiveBytes("1"));
         if (c.bResult) {
             EXPECT_EQ(GetFile(Work() / "BIG.ARE"), aData);
         } else {
@@ -433,7 +433,7 @@ TEST_F(CDimmSaveArchiveTest, BadStreamStopsTheUnpackingThere)
     PutArchive(writer);
     EXPECT_FALSE(Dimm().ReadSaveArchive(WORK_FOLDER, SAVE_FOLDER));
     EXPECT_EQ(FileNames(Work()), (std::vector<std::string> { "ONE.ARE", "TWO.ARE" }));
-    EXPECT_EQ(GetFile(Work() / "TWO.ARE"), Bytes("two"));
+    EXPECT_EQ(GetFile(Work() / "TWO.ARE"), DimmSaveArchiveBytes("two"));
 }
 
 TEST_F(CDimmSaveArchiveTest, HostileArchivesAreRefusedBeforeAnyFileIsCreated)
@@ -446,31 +446,38 @@ TEST_F(CDimmSaveArchiveTest, HostileArchivesAreRefusedBeforeAnyFileIsCreated)
         DWORD nDataSize; // 0xFFFFFFFE: the real size
         DWORD nCompressedSize; // 0xFFFFFFFE: the real size
     } cases[] = {
-        { "../x", Bytes(std::string("../x", 5)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "a/b", Bytes(std::string("a/b", 4)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "..\\x", Bytes(std::string("..\\x", 5)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "/x", Bytes(std::string("/x", 3)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "hd0:x", Bytes(std::string("hd0:x", 6)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "tavrel.sav", Bytes(std::string("tavrel.sav", 11)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "derived name", Bytes(sDerived + std::string(1, '\0')), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "WORLDMAP.WMP", Bytes(std::string("WORLDMAP.WMP", 13)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "tavrel.gam", Bytes(std::string("tavrel.gam", 11)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { ".", Bytes(std::string(".", 2)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "..", Bytes(std::string("..", 3)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "control byte", Bytes(std::string("a\tb", 4)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "../x", DimmSaveArchiveBytes(std::string("../x", 5)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "a/b", DimmSaveArchiveBytes(std::string("a/b", 4)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "..\\x", DimmSaveArchiveBytes(std::string("..\\x", 5)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "/x", DimmSaveArchiveBytes(std::string("/x", 3)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "hd0:x", DimmSaveArchiveBytes(std::string("hd0:x", 6)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "tavrel.sav", DimmSaveArchiveBytes(std::string("tavrel.sav", 11)), 0xFFFFFFFF, 0xFFFFFFFE,
+            0xFFFFFFFE },
+        { "derived name", DimmSaveArchiveBytes(sDerived + std::string(1, '\0')), 0xFFFFFFFF, 0xFFFFFFFE,
+            0xFFFFFFFE },
+        { "WORLDMAP.WMP", DimmSaveArchiveBytes(std::string("WORLDMAP.WMP", 13)), 0xFFFFFFFF, 0xFFFFFFFE,
+            0xFFFFFFFE },
+        { "tavrel.gam", DimmSaveArchiveBytes(std::string("tavrel.gam", 11)), 0xFFFFFFFF, 0xFFFFFFFE,
+            0xFFFFFFFE },
+        { ".", DimmSaveArchiveBytes(std::string(".", 2)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "..", DimmSaveArchiveBytes(std::string("..", 3)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "control byte", DimmSaveArchiveBytes(std::string("a\tb", 4)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
         { "length 0", {}, 0, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "length 1", Bytes(std::string(1, '\0')), 1, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "length 300", Bytes(std::string(299, 'n') + std::string(1, '\0')), 300, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "zero inside", Bytes(std::string("ab\0cd", 6)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "no zero at the end", Bytes("abcd"), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "name past the end", Bytes(std::string("x.are", 6)), 200, 0xFFFFFFFE, 0xFFFFFFFE },
-        { "compressed size past the end", Bytes(std::string("x.are", 6)), 0xFFFFFFFF, 0xFFFFFFFE, 1000 },
-        { "data size 0xFFFFFFFF", Bytes(std::string("x.are", 6)), 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFE },
+        { "length 1", DimmSaveArchiveBytes(std::string(1, '\0')), 1, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "length 300", DimmSaveArchiveBytes(std::string(299, 'n') + std::string(1, '\0')), 300, 0xFFFFFFFE,
+            0xFFFFFFFE },
+        { "zero inside", DimmSaveArchiveBytes(std::string("ab\0cd", 6)), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "no zero at the end", DimmSaveArchiveBytes("abcd"), 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "name past the end", DimmSaveArchiveBytes(std::string("x.are", 6)), 200, 0xFFFFFFFE, 0xFFFFFFFE },
+        { "compressed size past the end", DimmSaveArchiveBytes(std::string("x.are", 6)), 0xFFFFFFFF,
+            0xFFFFFFFE, 1000 },
+        { "data size 0xFFFFFFFF", DimmSaveArchiveBytes(std::string("x.are", 6)), 0xFFFFFFFF, 0xFFFFFFFF,
+            0xFFFFFFFE },
     };
-    const std::vector<BYTE> aStream = Packed(Bytes("payload"));
+    const std::vector<BYTE> aStream = Packed(DimmSaveArchiveBytes("payload"));
     const fs::path parent = Work().parent_path();
-    PutFile(Work() / "TAVREL.GAM", Bytes("game"));
-    PutFile(Work() / "WORLDMAP.WMP", Bytes("map"));
+    PutFile(Work() / "TAVREL.GAM", DimmSaveArchiveBytes("game"));
+    PutFile(Work() / "WORLDMAP.WMP", DimmSaveArchiveBytes("map"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
         // A good entry first: it must not be unpacked either.
@@ -489,6 +496,6 @@ TEST_F(CDimmSaveArchiveTest, HostileArchivesAreRefusedBeforeAnyFileIsCreated)
         before.erase("temp/TAVREL.SAV"); // the archive itself is deleted
         EXPECT_EQ(Snapshot(parent), before);
         EXPECT_FALSE(fs::exists("/x"));
-        EXPECT_EQ(GetFile(Work() / "WORLDMAP.WMP"), Bytes("map"));
+        EXPECT_EQ(GetFile(Work() / "WORLDMAP.WMP"), DimmSaveArchiveBytes("map"));
     }
 }

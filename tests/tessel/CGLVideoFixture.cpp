@@ -101,6 +101,12 @@ void CGLVideoFixture::SetUp()
 
 void CGLVideoFixture::TearDown()
 {
+    // A test that ends with the OpenGL mode still active leaves the mode's debug-text font in the
+    // process's font registrations, where a later test of the same process counts them: give it
+    // back as the mode's deactivation would.
+    if (m_pApp && Video().m_b3dAccelerated && Video().GetVideoMode(0) != nullptr) {
+        Mode().m_font.UnregisterFont();
+    }
     // The application goes while the recording table still answers its OpenGL clean-up.
     CVideoFixture::TearDown();
     CVideo::SetDisplaySettingsFunctions(nullptr, nullptr);

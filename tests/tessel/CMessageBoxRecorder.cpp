@@ -10,7 +10,7 @@
 namespace {
 
 std::mutex s_mutex;
-std::vector<SRecordedBox> s_boxes;
+std::vector<SRecordedBox> s_messageBoxRecorderBoxes;
 std::atomic<int> s_nAnswer(IDOK);
 
 int RecordBox(void* /*pContext*/, LPCSTR lpCaption, LPCSTR lpText, UINT uType)
@@ -22,7 +22,7 @@ int RecordBox(void* /*pContext*/, LPCSTR lpCaption, LPCSTR lpText, UINT uType)
     box.hMainWindow = (g_pTessel != NULL) ? g_pTessel->GetWnd()->GetSafeHwnd() : NULL;
     box.bSuspended = (g_pTessel != NULL) ? static_cast<BOOL>(g_pTessel->m_bSuspended.load()) : FALSE;
     std::lock_guard<std::mutex> lock(s_mutex);
-    s_boxes.push_back(box);
+    s_messageBoxRecorderBoxes.push_back(box);
     return s_nAnswer;
 }
 
@@ -49,11 +49,11 @@ void CMessageBoxRecorder::SetAnswer(int nAnswer)
 std::vector<SRecordedBox> CMessageBoxRecorder::Boxes() const
 {
     std::lock_guard<std::mutex> lock(s_mutex);
-    return s_boxes;
+    return s_messageBoxRecorderBoxes;
 }
 
 void CMessageBoxRecorder::Clear()
 {
     std::lock_guard<std::mutex> lock(s_mutex);
-    s_boxes.clear();
+    s_messageBoxRecorderBoxes.clear();
 }

@@ -24,28 +24,28 @@ protected:
     }
 };
 
-struct SVertex {
+struct SParticle3dVertex {
     double x;
     double y;
-    bool operator==(const SVertex& o) const { return x == o.x && y == o.y; }
+    bool operator==(const SParticle3dVertex& o) const { return x == o.x && y == o.y; }
 };
 
-std::ostream& operator<<(std::ostream& os, const SVertex& v)
+std::ostream& operator<<(std::ostream& os, const SParticle3dVertex& v)
 {
     return os << "(" << v.x << ", " << v.y << ")";
 }
 
-SVertex At(int x, int y)
+SParticle3dVertex Particle3dAt(int x, int y)
 {
-    return SVertex { static_cast<float>(x) + 0.2f, static_cast<float>(y) + 0.2f };
+    return SParticle3dVertex { static_cast<float>(x) + 0.2f, static_cast<float>(y) + 0.2f };
 }
 
-std::vector<SVertex> Vertices(const RecordingGL& gl)
+std::vector<SParticle3dVertex> Particle3dVertices(const RecordingGL& gl)
 {
-    std::vector<SVertex> a;
+    std::vector<SParticle3dVertex> a;
     for (const SGLCall& call : gl.CallsOf("glVertex3f")) {
         EXPECT_EQ(call.aArgs.at(2), 0.0);
-        a.push_back(SVertex { call.aArgs.at(0), call.aArgs.at(1) });
+        a.push_back(SParticle3dVertex { call.aArgs.at(0), call.aArgs.at(1) });
     }
     return a;
 }
@@ -74,29 +74,29 @@ TEST_F(CParticle3dTest, PointLooks)
         INT nLook;
         INT nKind;
         double fPointSize;
-        std::vector<SVertex> expected;
+        std::vector<SParticle3dVertex> expected;
     };
     const SCase cases[] = {
         { "look 1", 5, 2, { 0, 0, 20, 20 }, { 0, 0 }, CPARTICLE_DRAW_DOTS, 5, 1.0,
-            { At(5, 14), At(4, 12), At(3, 11) } },
+            { Particle3dAt(5, 14), Particle3dAt(4, 12), Particle3dAt(3, 11) } },
         { "look 2, kind 5", 5, 2, { 0, 0, 20, 20 }, { 0, 0 }, CPARTICLE_DRAW_BLOBS, 5, 3.0,
-            { At(5, 14), At(4, 12), At(3, 11) } },
+            { Particle3dAt(5, 14), Particle3dAt(4, 12), Particle3dAt(3, 11) } },
         { "look 2, kind 7", 5, 2, { 0, 0, 20, 20 }, { 0, 0 }, CPARTICLE_DRAW_BLOBS, 7, 1.0,
-            { At(5, 14), At(4, 12), At(3, 11) } },
+            { Particle3dAt(5, 14), Particle3dAt(4, 12), Particle3dAt(3, 11) } },
         { "counters 0 and 9: one point", 0, 9, { 0, 0, 20, 20 }, { 0, 0 }, CPARTICLE_DRAW_DOTS, 0, 1.0,
-            { At(5, 14) } },
+            { Particle3dAt(5, 14) } },
         { "counters 9 and 0: one point", 9, 0, { 0, 0, 20, 20 }, { 0, 0 }, CPARTICLE_DRAW_DOTS, 0, 1.0,
-            { At(5, 14) } },
+            { Particle3dAt(5, 14) } },
         // Right and bottom edges are outside.
         { "clip (0,0,5,20)", 5, 2, { 0, 0, 5, 20 }, { 0, 0 }, CPARTICLE_DRAW_DOTS, 0, 1.0,
-            { At(4, 12), At(3, 11) } },
+            { Particle3dAt(4, 12), Particle3dAt(3, 11) } },
         { "clip (0,12,20,14)", 5, 2, { 0, 12, 20, 14 }, { 0, 0 }, CPARTICLE_DRAW_BLOBS, 3, 2.0,
-            { At(4, 0) } },
+            { Particle3dAt(4, 0) } },
         { "offset (2,3)", 5, 2, { 0, 0, 20, 20 }, { 2, 3 }, CPARTICLE_DRAW_DOTS, 0, 1.0,
-            { At(7, 17), At(6, 15), At(5, 14) } },
+            { Particle3dAt(7, 17), Particle3dAt(6, 15), Particle3dAt(5, 14) } },
         // Points are counted from the clip's top left, then moved by the offset.
         { "clip (3,10,20,20), offset (100,50)", 5, 2, { 3, 10, 20, 20 }, { 100, 50 }, CPARTICLE_DRAW_DOTS, 0,
-            1.0, { At(102, 54), At(101, 52), At(100, 51) } },
+            1.0, { Particle3dAt(102, 54), Particle3dAt(101, 52), Particle3dAt(100, 51) } },
         { "nothing inside", 5, 2, { 10, 0, 20, 20 }, { 0, 0 }, CPARTICLE_DRAW_DOTS, 0, 1.0, {} },
     };
     for (const SCase& c : cases) {
@@ -116,7 +116,7 @@ TEST_F(CParticle3dTest, PointLooks)
         EXPECT_EQ(calls[2].aArgs, (std::vector<double> { 1.0f, 128 / 255.0f, 0.0f, 1.0f }));
         EXPECT_EQ(calls[3].aArgs, (std::vector<double> { c.fPointSize }));
         EXPECT_EQ(calls[4].aArgs, (std::vector<double> { GL_POINTS }));
-        EXPECT_EQ(Vertices(GL()), c.expected);
+        EXPECT_EQ(Particle3dVertices(GL()), c.expected);
     }
 }
 
@@ -142,13 +142,13 @@ TEST_F(CParticle3dTest, StreakThroughDrawLine3d)
         const char* szName;
         RECT rClip;
         POINT ptOffset;
-        std::vector<SVertex> expected;
+        std::vector<SParticle3dVertex> expected;
     };
     const SCase cases[] = {
-        { "look 0", { 0, 0, 20, 20 }, { 0, 0 }, { At(4, 12), At(5, 14) } },
-        { "offset (2,3)", { 0, 0, 20, 20 }, { 2, 3 }, { At(6, 15), At(7, 17) } },
+        { "look 0", { 0, 0, 20, 20 }, { 0, 0 }, { Particle3dAt(4, 12), Particle3dAt(5, 14) } },
+        { "offset (2,3)", { 0, 0, 20, 20 }, { 2, 3 }, { Particle3dAt(6, 15), Particle3dAt(7, 17) } },
         { "clip (3,10,20,20), offset (100,50)", { 3, 10, 20, 20 }, { 100, 50 },
-            { At(101, 52), At(102, 54) } },
+            { Particle3dAt(101, 52), Particle3dAt(102, 54) } },
     };
     bool bDrawn = false;
     for (const SCase& c : cases) {
@@ -160,7 +160,7 @@ TEST_F(CParticle3dTest, StreakThroughDrawLine3d)
         for (const SGLCall& call : GL().CallsOf("glBegin")) {
             EXPECT_NE(call.aArgs, (std::vector<double> { GL_POINTS }));
         }
-        const std::vector<SVertex> vertices = Vertices(GL());
+        const std::vector<SParticle3dVertex> vertices = Particle3dVertices(GL());
         if (!vertices.empty()) {
             bDrawn = true;
             EXPECT_EQ(vertices, c.expected);

@@ -40,10 +40,10 @@
 
 namespace {
 
-const WORD TYPE_2DA = 1012;
+const WORD RES_CACHE_TYPE_2DA = 1012;
 const LONGLONG MB = 1000000;
 
-int MessageBoxOk(void*, LPCSTR, LPCSTR, UINT)
+int ResCacheMessageBoxOk(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -94,7 +94,7 @@ protected:
         m_sDir = m_dir.Path();
         g_pTessel = nullptr;
         g_bLoggingOn = 0;
-        PlSetMessageBoxHook(MessageBoxOk, nullptr);
+        PlSetMessageBoxHook(ResCacheMessageBoxOk, nullptr);
         m_pApp = std::make_unique<CTestTessel>(m_sDir.c_str());
         g_bLoggingOn = 0;
         AddAlias("hd0:", "hd0");
@@ -390,7 +390,7 @@ TEST_F(CResCacheTest, CopiesThatDoNotFit)
 
     // One open entry leaves 1,000 bytes: the limit is raised by the shortfall.
     CBiffFixture plain;
-    plain.AddFile("PLAIN", TYPE_2DA, 3000 - 20 - 16);
+    plain.AddFile("PLAIN", RES_CACHE_TYPE_2DA, 3000 - 20 - 16);
     const std::vector<BYTE> aPlain = plain.Build();
     ASSERT_EQ(aPlain.size(), 3000u);
     ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/cd1/PLAIN.bif", aPlain));
@@ -463,8 +463,8 @@ void PutUint32(std::vector<BYTE>& a, size_t at, DWORD v)
 TEST_F(CResCacheTest, CompressedCopiesInflateOrFailWithoutALeftover)
 {
     CBiffFixture fixture;
-    fixture.AddFile("ONE", TYPE_2DA, 10000);
-    fixture.AddFile("TWO", TYPE_2DA, 20000);
+    fixture.AddFile("ONE", RES_CACHE_TYPE_2DA, 10000);
+    fixture.AddFile("TWO", RES_CACHE_TYPE_2DA, 20000);
     const std::vector<BYTE> aBiff = fixture.Build();
     const std::vector<BYTE> aGood = CBiffFixture::Compress(aBiff, 8192);
     ASSERT_FALSE(aGood.empty());
@@ -544,7 +544,7 @@ TEST_F(CResCacheTest, CompressedCopiesInflateOrFailWithoutALeftover)
 TEST_F(CResCacheTest, PlainCopyCountsProgressByTheByte)
 {
     CBiffFixture fixture;
-    fixture.AddFile("ONE", TYPE_2DA, 200000);
+    fixture.AddFile("ONE", RES_CACHE_TYPE_2DA, 200000);
     const std::vector<BYTE> aBiff = fixture.Build();
     ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/cd1/P.bif", aBiff));
     ASSERT_TRUE(m_pCache->Init(CString()));
@@ -616,12 +616,12 @@ TEST_F(CResCacheTest, NamesLeavingTheCacheFolderAreNeverTouched)
 TEST_F(CResCacheTest, ArchivesAreNotOpenedWhileTheCacheCopies)
 {
     CBiffFixture fixture;
-    fixture.AddFile("ONE", TYPE_2DA, 100);
+    fixture.AddFile("ONE", RES_CACHE_TYPE_2DA, 100);
     ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/hd0/data/HD.bif", fixture.Build()));
     // The manager's key lists the archive on the hard disk.
     CKeyFixture key;
     ASSERT_EQ(key.AddArchive("data\\HD.bif", 0, 0x001), 0u) << key.GetError();
-    ASSERT_TRUE(key.AddResource("ONE", TYPE_2DA, 0x00000000)) << key.GetError();
+    ASSERT_TRUE(key.AddResource("ONE", RES_CACHE_TYPE_2DA, 0x00000000)) << key.GetError();
     const std::vector<BYTE> aKey = key.Build();
     ASSERT_FALSE(aKey.empty()) << key.GetError();
     ASSERT_TRUE(CBiffFixture::WriteFile(m_sDir + "/Tessel.key", aKey));

@@ -15,7 +15,7 @@ namespace {
 
 // 5,000 bytes of a BAM resource: its plain signature, then a pattern that does not repeat too
 // regularly.
-std::vector<BYTE> PlainBam()
+std::vector<BYTE> ResCompressedPlainBam()
 {
     std::vector<BYTE> v(5000);
     memcpy(v.data(), "BAM V1  ", 8);
@@ -25,7 +25,7 @@ std::vector<BYTE> PlainBam()
     return v;
 }
 
-std::vector<BYTE> Deflate(const std::vector<BYTE>& plain)
+std::vector<BYTE> ResCompressedDeflate(const std::vector<BYTE>& plain)
 {
     uLongf nLength = compressBound(static_cast<uLong>(plain.size()));
     std::vector<BYTE> out(nLength);
@@ -46,7 +46,7 @@ std::vector<BYTE> Compressed(const char* szSignature, DWORD nHeaderSize, const s
     return v;
 }
 
-std::vector<BYTE> Bytes(const char* sz)
+std::vector<BYTE> ResCompressedBytes(const char* sz)
 {
     return std::vector<BYTE>(sz, sz + strlen(sz));
 }
@@ -62,8 +62,8 @@ struct Case {
 
 std::vector<Case> Cases()
 {
-    const std::vector<BYTE> plain = PlainBam();
-    const std::vector<BYTE> stream = Deflate(plain);
+    const std::vector<BYTE> plain = ResCompressedPlainBam();
+    const std::vector<BYTE> stream = ResCompressedDeflate(plain);
     std::vector<BYTE> damaged = stream;
     damaged[stream.size() / 2] ^= 0x5A;
     const std::vector<BYTE> stream20(20, 0x33);
@@ -74,33 +74,34 @@ std::vector<Case> Cases()
     std::vector<BYTE> xyzc = Compressed("XYZC", 5000, stream);
 
     return {
-        {"good BAMC", Compressed("BAMC", 5000, stream), TRUE, RESINFLATE_INFLATED, 1, 5000},
-        {"good MOSC", Compressed("MOSC", 5000, stream), TRUE, RESINFLATE_INFLATED, 1, 5000},
-        {"empty resource", Compressed("BAMC", 0, Deflate({})), TRUE, RESINFLATE_INFLATED, 1, 0},
-        {"header one too large", Compressed("BAMC", 5001, stream), TRUE, RESINFLATE_ERR_INFLATE, 1, 0},
-        {"header one too small", Compressed("BAMC", 4999, stream), TRUE, RESINFLATE_ERR_INFLATE, 1, 0},
-        {"damaged stream", Compressed("BAMC", 5000, damaged), TRUE, RESINFLATE_ERR_INFLATE, 1, 0},
-        {"header without stream", Compressed("BAMC", 0, {}), TRUE, RESINFLATE_ERR_INFLATE, 1, 0},
-        {"header 0xFFFFFFFF", Compressed("BAMC", 0xFFFFFFFF, stream), TRUE, RESINFLATE_ERR_ALLOC, 0, 0},
-        {"header 10,000,000 for 20 bytes", Compressed("BAMC", 10000000, stream20), TRUE,
-            RESINFLATE_ERR_ALLOC, 0, 0},
-        {"header 1,032 x 20 + 1", Compressed("BAMC", 20641, stream20), TRUE, RESINFLATE_ERR_ALLOC, 0, 0},
-        {"header 1,032 x 20", Compressed("BAMC", 20640, stream20), TRUE, RESINFLATE_ERR_INFLATE, 1, 0},
-        {"12 bytes, size 1", Compressed("BAMC", 1, {}), TRUE, RESINFLATE_ERR_ALLOC, 0, 0},
-        {"4-byte BAMC", Bytes("BAMC"), TRUE, RESINFLATE_ERR_TRUNCATED, 0, 0},
-        {"10-byte BAMC", truncated10, TRUE, RESINFLATE_ERR_TRUNCATED, 0, 0},
-        {"11-byte BAMC", truncated11, TRUE, RESINFLATE_ERR_TRUNCATED, 0, 0},
-        {"3 bytes", Bytes("BAC"), TRUE, RESINFLATE_PLAIN, 0, 0},
-        {"plain BAM", plain, TRUE, RESINFLATE_PLAIN, 0, 0},
-        {"XYZC, kind not compressible", xyzc, FALSE, RESINFLATE_PLAIN, 0, 0},
-        {"10-byte BAMC, kind not compressible", truncated10, FALSE, RESINFLATE_PLAIN, 0, 0},
-        {"no bytes", {}, TRUE, RESINFLATE_PLAIN, 0, 0},
+        { "good BAMC", Compressed("BAMC", 5000, stream), TRUE, RESINFLATE_INFLATED, 1, 5000 },
+        { "good MOSC", Compressed("MOSC", 5000, stream), TRUE, RESINFLATE_INFLATED, 1, 5000 },
+        { "empty resource", Compressed("BAMC", 0, ResCompressedDeflate({})), TRUE, RESINFLATE_INFLATED, 1,
+            0 },
+        { "header one too large", Compressed("BAMC", 5001, stream), TRUE, RESINFLATE_ERR_INFLATE, 1, 0 },
+        { "header one too small", Compressed("BAMC", 4999, stream), TRUE, RESINFLATE_ERR_INFLATE, 1, 0 },
+        { "damaged stream", Compressed("BAMC", 5000, damaged), TRUE, RESINFLATE_ERR_INFLATE, 1, 0 },
+        { "header without stream", Compressed("BAMC", 0, {}), TRUE, RESINFLATE_ERR_INFLATE, 1, 0 },
+        { "header 0xFFFFFFFF", Compressed("BAMC", 0xFFFFFFFF, stream), TRUE, RESINFLATE_ERR_ALLOC, 0, 0 },
+        { "header 10,000,000 for 20 bytes", Compressed("BAMC", 10000000, stream20), TRUE,
+            RESINFLATE_ERR_ALLOC, 0, 0 },
+        { "header 1,032 x 20 + 1", Compressed("BAMC", 20641, stream20), TRUE, RESINFLATE_ERR_ALLOC, 0, 0 },
+        { "header 1,032 x 20", Compressed("BAMC", 20640, stream20), TRUE, RESINFLATE_ERR_INFLATE, 1, 0 },
+        { "12 bytes, size 1", Compressed("BAMC", 1, {}), TRUE, RESINFLATE_ERR_ALLOC, 0, 0 },
+        { "4-byte BAMC", ResCompressedBytes("BAMC"), TRUE, RESINFLATE_ERR_TRUNCATED, 0, 0 },
+        { "10-byte BAMC", truncated10, TRUE, RESINFLATE_ERR_TRUNCATED, 0, 0 },
+        { "11-byte BAMC", truncated11, TRUE, RESINFLATE_ERR_TRUNCATED, 0, 0 },
+        { "3 bytes", ResCompressedBytes("BAC"), TRUE, RESINFLATE_PLAIN, 0, 0 },
+        { "plain BAM", plain, TRUE, RESINFLATE_PLAIN, 0, 0 },
+        { "XYZC, kind not compressible", xyzc, FALSE, RESINFLATE_PLAIN, 0, 0 },
+        { "10-byte BAMC, kind not compressible", truncated10, FALSE, RESINFLATE_PLAIN, 0, 0 },
+        { "no bytes", {}, TRUE, RESINFLATE_PLAIN, 0, 0 },
     };
 }
 
 TEST(CResCompressedTest, DecodesEachCase)
 {
-    const std::vector<BYTE> plain = PlainBam();
+    const std::vector<BYTE> plain = ResCompressedPlainBam();
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.szName);
         // An exactly sized heap copy, so that any read past the bytes is caught.

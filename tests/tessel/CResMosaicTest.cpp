@@ -23,7 +23,7 @@ BYTE PixelAt(DWORD x, DWORD y)
     return static_cast<BYTE>((x * 7 + y * 13) & 0xFF);
 }
 
-std::vector<BYTE> Written(const CMosWriter& writer, BOOL bCompressed = FALSE)
+std::vector<BYTE> ResMosaicWritten(const CMosWriter& writer, BOOL bCompressed = FALSE)
 {
     CWriteStream out;
     std::string sError;
@@ -52,13 +52,13 @@ CMosWriter MosWriter(WORD w, WORD h, DWORD nBlock)
     return writer;
 }
 
-void Put32(std::vector<BYTE>& a, size_t n, DWORD v)
+void ResMosaicPut32(std::vector<BYTE>& a, size_t n, DWORD v)
 {
     for (int i = 0; i < 4; i++) {
         a[n + i] = static_cast<BYTE>(v >> (8 * i));
     }
 }
-void Put16(std::vector<BYTE>& a, size_t n, WORD v)
+void ResMosaicPut16(std::vector<BYTE>& a, size_t n, WORD v)
 {
     a[n] = static_cast<BYTE>(v);
     a[n + 1] = static_cast<BYTE>(v >> 8);
@@ -71,47 +71,47 @@ protected:
     void BeforeStart() override
     {
         const CMosWriter dmmos = MosWriter(150, 70, 64);
-        ASSERT_TRUE(WriteFile("hd0:\\override\\DMMOS.MOS", Written(dmmos)));
-        ASSERT_TRUE(WriteFile("hd0:\\override\\DMMOSC.MOS", Written(dmmos, TRUE)));
+        ASSERT_TRUE(WriteFile("hd0:\\override\\DMMOS.MOS", ResMosaicWritten(dmmos)));
+        ASSERT_TRUE(WriteFile("hd0:\\override\\DMMOSC.MOS", ResMosaicWritten(dmmos, TRUE)));
 
-        const std::vector<BYTE> good = Written(dmmos);
+        const std::vector<BYTE> good = ResMosaicWritten(dmmos);
         std::vector<BYTE> a(good.begin(), good.begin() + 23);
         ASSERT_TRUE(WriteFile("hd0:\\override\\BADMHDR.MOS", a));
         a = good;
         memcpy(a.data() + 4, "V2  ", 4);
         ASSERT_TRUE(WriteFile("hd0:\\override\\BADMVER.MOS", a));
         a = good;
-        Put16(a, 12, 0xFFFF); // 65,535 x 2 palettes cannot fit
+        ResMosaicPut16(a, 12, 0xFFFF); // 65,535 x 2 palettes cannot fit
         ASSERT_TRUE(WriteFile("hd0:\\override\\BADMCOLS.MOS", a));
         a.assign(good.begin(), good.begin() + dmmos.GetPixelDataOffset() - 1); // last offset cut
         ASSERT_TRUE(WriteFile("hd0:\\override\\BADMOFFS.MOS", a));
         a = good;
-        Put32(a, 20, 0xFFFFFFF0); // palettes offset that wraps in 32 bits
+        ResMosaicPut32(a, 20, 0xFFFFFFF0); // palettes offset that wraps in 32 bits
         ASSERT_TRUE(WriteFile("hd0:\\override\\BADMWRAP.MOS", a));
 
         // Blocks whose pixels fall outside: block 5 points past the end, block 4 one byte short.
         a = good;
         const DWORD nPixels = static_cast<DWORD>(good.size()) - dmmos.GetPixelDataOffset();
-        Put32(a, dmmos.GetBlockOffsetsOffset() + 5 * 4, nPixels + 1);
-        Put32(a, dmmos.GetBlockOffsetsOffset() + 4 * 4, nPixels - 383);
+        ResMosaicPut32(a, dmmos.GetBlockOffsetsOffset() + 5 * 4, nPixels + 1);
+        ResMosaicPut32(a, dmmos.GetBlockOffsetsOffset() + 4 * 4, nPixels - 383);
         ASSERT_TRUE(WriteFile("hd0:\\override\\BADMBLK.MOS", a));
 
         // A hostile block size on a 2 x 2 picture of one block.
-        a = Written(MosWriter(2, 2, 2));
-        Put32(a, 16, 0xFFFF);
+        a = ResMosaicWritten(MosWriter(2, 2, 2));
+        ResMosaicPut32(a, 16, 0xFFFF);
         ASSERT_TRUE(WriteFile("hd0:\\override\\HUGEBS.MOS", a));
 
         // 24 x 8 in blocks of 8, then the width cut to 10: the header's 3 columns are not the
         // width's 2 (block 2 would be -6 wide), so the parse refuses it.
-        a = Written(MosWriter(24, 8, 8));
-        Put16(a, 8, 10);
+        a = ResMosaicWritten(MosWriter(24, 8, 8));
+        ResMosaicPut16(a, 8, 10);
         ASSERT_TRUE(WriteFile("hd0:\\override\\NARROW.MOS", a));
         // The header's rows not those of the height; a block size of 0.
         a = good;
-        Put16(a, 14, 3);
+        ResMosaicPut16(a, 14, 3);
         ASSERT_TRUE(WriteFile("hd0:\\override\\BADMROWS.MOS", a));
         a = good;
-        Put32(a, 16, 0x10000); // only the low 16 bits count: 0
+        ResMosaicPut32(a, 16, 0x10000); // only the low 16 bits count: 0
         ASSERT_TRUE(WriteFile("hd0:\\override\\BADMBS0.MOS", a));
     }
 

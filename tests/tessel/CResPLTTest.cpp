@@ -26,7 +26,7 @@
 
 namespace {
 
-const WORD TYPE_BMP = 1;
+const WORD RES_PLT_TYPE_BMP = 1;
 const WORD TYPE_PLT = 6;
 const char* const EXPORT_DIR = "hd0:\\export\\";
 
@@ -49,7 +49,7 @@ void PutU16(std::vector<BYTE>& a, WORD v)
     a.push_back(static_cast<BYTE>(v >> 8));
 }
 
-void PutU32(std::vector<BYTE>& a, DWORD v)
+void ResPLTPutU32(std::vector<BYTE>& a, DWORD v)
 {
     PutU16(a, static_cast<WORD>(v));
     PutU16(a, static_cast<WORD>(v >> 16));
@@ -59,17 +59,17 @@ void PutU32(std::vector<BYTE>& a, DWORD v)
 std::vector<BYTE> ExpectedExport()
 {
     std::vector<BYTE> a = { 'B', 'M' };
-    PutU32(a, 78);
+    ResPLTPutU32(a, 78);
     PutU16(a, 0);
     PutU16(a, 0);
-    PutU32(a, 54);
+    ResPLTPutU32(a, 54);
     for (DWORD v : { 40u, 3u, 2u }) {
-        PutU32(a, v);
+        ResPLTPutU32(a, v);
     }
     PutU16(a, 1);
     PutU16(a, 24);
     for (DWORD v : { 0u, 0u, 0u, 0u, 16777216u, 0u }) {
-        PutU32(a, v);
+        ResPLTPutU32(a, v);
     }
     const std::vector<BYTE> aRows = {
         0x0A, 0x40, 0xF5, 0x14, 0x10, 0xEB, 0x00, 0x00, 0x00, 0, 0, 0, //
@@ -99,7 +99,10 @@ protected:
         EXPECT_NE(pPlt, nullptr);
         return pPlt;
     }
-    void AddMasterPalette() { AddLoose("MPAL256", "BMP", TYPE_BMP, CPalette256Fixture::MakeBitmap()); }
+    void AddMasterPalette()
+    {
+        AddLoose("MPAL256", "BMP", RES_PLT_TYPE_BMP, CPalette256Fixture::MakeBitmap());
+    }
 
     void TearDown() override
     {
@@ -172,7 +175,7 @@ TEST_F(CResPLTTest, ExportWritesA24BitBitmapThroughTheMasterPaletteAndTheKeyFoll
 {
     std::filesystem::create_directories(HostPath(EXPORT_DIR));
     AddMasterPalette();
-    ASSERT_TRUE(Dimm().AddTemporaryKey(EXPORT_DIR, "DMEXP", TYPE_BMP));
+    ASSERT_TRUE(Dimm().AddTemporaryKey(EXPORT_DIR, "DMEXP", RES_PLT_TYPE_BMP));
     CResPLT* pPlt = AddPlt("DMDOLL", Plt(3, 2, DOLL_PIXELS));
     ASSERT_NE(pPlt->Demand(), nullptr);
 
@@ -180,7 +183,7 @@ TEST_F(CResPLTTest, ExportWritesA24BitBitmapThroughTheMasterPaletteAndTheKeyFoll
     pPlt->Release();
     EXPECT_EQ(ReadFile(std::string(EXPORT_DIR) + "DMEXP.BMP"), ExpectedExport());
     // The master palette was given back.
-    CRes* pMaster = Dimm().GetResObject("MPAL256", TYPE_BMP);
+    CRes* pMaster = Dimm().GetResObject("MPAL256", RES_PLT_TYPE_BMP);
     ASSERT_NE(pMaster, nullptr);
     EXPECT_EQ(pMaster->GetDemands(), 0);
     EXPECT_EQ(pMaster->m_nRequests.load(), 0);
@@ -189,8 +192,8 @@ TEST_F(CResPLTTest, ExportWritesA24BitBitmapThroughTheMasterPaletteAndTheKeyFoll
     // The key entry points at the folder: the bitmap reads back.
     const int nIndex = Dimm().GetDirectoryIndex(EXPORT_DIR);
     ASSERT_NE(nIndex, DIMM_NOT_IN_DIRECTORY_LIST);
-    EXPECT_EQ(Dimm().GetResID("DMEXP", TYPE_BMP), KEYTABLE_LOOSE_FILE_ID(nIndex));
-    CResBitmap* pBitmap = dynamic_cast<CResBitmap*>(Dimm().GetResObject("DMEXP", TYPE_BMP));
+    EXPECT_EQ(Dimm().GetResID("DMEXP", RES_PLT_TYPE_BMP), KEYTABLE_LOOSE_FILE_ID(nIndex));
+    CResBitmap* pBitmap = dynamic_cast<CResBitmap*>(Dimm().GetResObject("DMEXP", RES_PLT_TYPE_BMP));
     ASSERT_NE(pBitmap, nullptr);
     ASSERT_NE(pBitmap->Demand(), nullptr);
     EXPECT_EQ(pBitmap->GetBitCount(), 24);
@@ -210,7 +213,7 @@ TEST_F(CResPLTTest, ExportWritesA24BitBitmapThroughTheMasterPaletteAndTheKeyFoll
     EXPECT_EQ(colour.rgbRed, 0x00);
     pBitmap->Release();
     Dimm().ReleaseResObject(pBitmap);
-    EXPECT_TRUE(Dimm().RemoveTemporaryKey(EXPORT_DIR, "DMEXP", TYPE_BMP));
+    EXPECT_TRUE(Dimm().RemoveTemporaryKey(EXPORT_DIR, "DMEXP", RES_PLT_TYPE_BMP));
 }
 
 // Colour rows outside the master palette (8 rows here) and intensities beyond its width give
@@ -219,7 +222,7 @@ TEST_F(CResPLTTest, ColourRowsOutsideTheMasterPaletteExportAsBlack)
 {
     std::filesystem::create_directories(HostPath(EXPORT_DIR));
     AddMasterPalette();
-    ASSERT_TRUE(Dimm().AddTemporaryKey(EXPORT_DIR, "DMEXP", TYPE_BMP));
+    ASSERT_TRUE(Dimm().AddTemporaryKey(EXPORT_DIR, "DMEXP", RES_PLT_TYPE_BMP));
     CResPLT* pPlt = AddPlt("DMDOLL", Plt(3, 2, DOLL_PIXELS));
     ASSERT_NE(pPlt->Demand(), nullptr);
     const BYTE aRows[7] = { 8, 255, 5, 9, 3, 2, 200 };
@@ -233,7 +236,7 @@ TEST_F(CResPLTTest, ColourRowsOutsideTheMasterPaletteExportAsBlack)
     EXPECT_EQ(aRowsOut,
         (std::vector<BYTE> { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
             0x28, 0x50, 0xD7, 0, 0, 0, 0xFF, 0x20, 0x00, 0, 0, 0 }));
-    EXPECT_TRUE(Dimm().RemoveTemporaryKey(EXPORT_DIR, "DMEXP", TYPE_BMP));
+    EXPECT_TRUE(Dimm().RemoveTemporaryKey(EXPORT_DIR, "DMEXP", RES_PLT_TYPE_BMP));
 }
 
 using CResPLTDeathTest = CResPLTTest;

@@ -17,7 +17,7 @@
 namespace {
 
 // A text of n bytes that uses every byte value, the marker's 0xFF included.
-std::string MakeText(DWORD n)
+std::string ResTextMakeText(DWORD n)
 {
     std::string s;
     for (DWORD i = 0; i < n; i++) {
@@ -26,7 +26,7 @@ std::string MakeText(DWORD n)
     return s;
 }
 
-std::vector<BYTE> Bytes(const std::string& s)
+std::vector<BYTE> ResTextBytes(const std::string& s)
 {
     return std::vector<BYTE>(s.begin(), s.end());
 }
@@ -39,7 +39,7 @@ TEST(TextScrambleTest, UnscrambleRestoresHandScrambledTexts)
 {
     for (DWORD n : { 2u, 64u, 65u, 200u }) {
         SCOPED_TRACE(n);
-        const std::string sText = MakeText(n);
+        const std::string sText = ResTextMakeText(n);
         std::vector<BYTE> aData = CScrambledTextFixture::Scramble(sText, TextScrambleKey());
         DWORD nSize = static_cast<DWORD>(aData.size());
         ASSERT_EQ(nSize, n + 2);
@@ -71,7 +71,7 @@ TEST(TextScrambleTest, RefusalsLeaveTheBytesUnchanged)
         { "unscramble empty", {}, FALSE },
         { "unscramble 1 byte", { 0xFF }, FALSE },
         { "unscramble without marker", { 0xFF, 0xFE, 1, 2 }, FALSE },
-        { "unscramble plain text", Bytes("2DA V1.0"), FALSE },
+        { "unscramble plain text", ResTextBytes("2DA V1.0"), FALSE },
         { "scramble marked (n = 2)", { 0xFF, 0xFF }, TRUE },
         { "scramble marked (n = 5)", { 0xFF, 0xFF, 'a', 'b', 'c' }, TRUE },
     };
@@ -91,7 +91,7 @@ TEST(TextScrambleTest, ScrambleMatchesTheHandMadeBytesAndRoundTrips)
 {
     for (DWORD n : { 0u, 1u, 2u, 63u, 64u, 65u, 200u }) {
         SCOPED_TRACE(n);
-        const std::string sText = MakeText(n);
+        const std::string sText = ResTextMakeText(n);
         std::vector<BYTE> aData(n + 2, 0);
         std::copy(sText.begin(), sText.end(), aData.begin());
         DWORD nSize = n;
@@ -118,8 +118,8 @@ protected:
 
 TEST_F(CResTextTest, PlainAndScrambledTextsDecode)
 {
-    const std::string sText = "2DA V1.0\n0\n   VALUE\nROW 1\n" + MakeText(150);
-    AddLoose("PLAIN.2DA", Bytes(sText));
+    const std::string sText = "2DA V1.0\n0\n   VALUE\nROW 1\n" + ResTextMakeText(150);
+    AddLoose("PLAIN.2DA", ResTextBytes(sText));
     AddLoose("SCRAMBLE.2DA", CScrambledTextFixture::Scramble(sText, TextScrambleKey()));
     ASSERT_TRUE(StartContent());
     for (const char* szName : { "PLAIN", "SCRAMBLE" }) {
@@ -141,7 +141,7 @@ TEST_F(CResTextTest, PlainAndScrambledTextsDecode)
 
 TEST_F(CResTextTest, SecondDemandOfCachedBytesGivesTheSameTextAndTheBytesStayStored)
 {
-    const std::string sText = MakeText(100);
+    const std::string sText = ResTextMakeText(100);
     const std::vector<BYTE> aStored = CScrambledTextFixture::Scramble(sText, TextScrambleKey());
     AddLoose("CACHED.2DA", aStored);
     ASSERT_TRUE(StartContent());

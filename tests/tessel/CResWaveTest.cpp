@@ -27,7 +27,7 @@ namespace {
 
 constexpr WORD TYPE_WAV = 4;
 
-std::vector<BYTE> Bytes(const std::string& s)
+std::vector<BYTE> ResWaveBytes(const std::string& s)
 {
     return std::vector<BYTE>(s.begin(), s.end());
 }
@@ -128,27 +128,28 @@ TEST_F(CResWaveTest, RiffChunkWalk)
         { "DATAFMT", Riff({ { "data", OWN_SIZE, Samples(6) }, { "fmt ", OWN_SIZE, aFmt16 } }), TRUE, 6 },
         // 5 bytes of LIST and one pad byte: the next chunk starts at 12 + 8 + 6.
         { "LISTPAD",
-            Riff({ { "LIST", OWN_SIZE, Bytes("abcde") }, { "fmt ", OWN_SIZE, aFmt16 },
+            Riff({ { "LIST", OWN_SIZE, ResWaveBytes("abcde") }, { "fmt ", OWN_SIZE, aFmt16 },
                 { "data", OWN_SIZE, Samples(3) } }),
             TRUE, 3 },
         { "FMT12",
             Riff({ { "fmt ", OWN_SIZE, CRiffWriter::MakeFormat(1, 1, 8000, 8, 12) },
                 { "data", OWN_SIZE, Samples(4) } }),
             FALSE, 0 },
-        { "NOTWAVE", Riff({ { "fmt ", OWN_SIZE, aFmt16 }, { "data", OWN_SIZE, Samples(4) } }, "AVI "), FALSE, 0 },
-        { "NODATA", Riff({ { "fmt ", OWN_SIZE, aFmt16 }, { "LIST", OWN_SIZE, Bytes("xy") } }), FALSE, 0 },
-        { "LISTLONG",
-            Riff({ { "LIST", 0x7FFFFFF0u, Bytes("abcd") } }), FALSE, 0 },
+        { "NOTWAVE", Riff({ { "fmt ", OWN_SIZE, aFmt16 }, { "data", OWN_SIZE, Samples(4) } }, "AVI "), FALSE,
+            0 },
+        { "NODATA", Riff({ { "fmt ", OWN_SIZE, aFmt16 }, { "LIST", OWN_SIZE, ResWaveBytes("xy") } }), FALSE,
+            0 },
+        { "LISTLONG", Riff({ { "LIST", 0x7FFFFFF0u, ResWaveBytes("abcd") } }), FALSE, 0 },
         // A LIST claiming nearly 4 GiB must not wrap the walk back into the bytes.
-        { "LISTWRAP",
-            Riff({ { "LIST", 0xFFFFFFF6u, Bytes("abcd") } }), FALSE, 0 },
+        { "LISTWRAP", Riff({ { "LIST", 0xFFFFFFF6u, ResWaveBytes("abcd") } }), FALSE, 0 },
         { "DATALONG", Riff({ { "fmt ", OWN_SIZE, aFmt16 }, { "data", 1000, Samples(10) } }), TRUE, 10 },
         // A format chunk whose body is cut off by the end of the file.
-        { "FMTCUT", Riff({ { "data", OWN_SIZE, Samples(2) }, { "fmt ", 16, Bytes("abcd") } }), FALSE, 0 },
+        { "FMTCUT", Riff({ { "data", OWN_SIZE, Samples(2) }, { "fmt ", 16, ResWaveBytes("abcd") } }), FALSE,
+            0 },
         // Fewer than 12 bytes, and a header cut inside a chunk header.
-        { "SHORT", Bytes(std::string("RIFF\x04\0\0\0WAV", 11)), FALSE, 0 },
-        { "CUTHDR", Bytes(std::string("RIFF\x20\0\0\0WAVEfmt ", 16)), FALSE, 0 },
-        { "JUNK", Bytes("junk that is no sound at all"), FALSE, 0 },
+        { "SHORT", ResWaveBytes(std::string("RIFF\x04\0\0\0WAV", 11)), FALSE, 0 },
+        { "CUTHDR", ResWaveBytes(std::string("RIFF\x20\0\0\0WAVEfmt ", 16)), FALSE, 0 },
+        { "JUNK", ResWaveBytes("junk that is no sound at all"), FALSE, 0 },
     };
     for (const auto& c : cases) {
         AddLoose(std::string(c.szName) + ".WAV", c.aBytes);
@@ -417,7 +418,7 @@ TEST_F(CResWaveTest, DecoderThatCannotOpenIsAnAssertion)
 {
     const CForkDeathTests forkDeathTests;
     // A WAVC whose stream is no ACM stream.
-    AddLoose("NOACM.WAV", Wavc(1, 16, 100, 20, Bytes("not an ACM stream header")));
+    AddLoose("NOACM.WAV", Wavc(1, 16, 100, 20, ResWaveBytes("not an ACM stream header")));
     ASSERT_TRUE(StartContent());
     CDeathLogFolder logs("TAVREL_CRESWAVE_DEATH_DIR");
     EXPECT_EXIT(

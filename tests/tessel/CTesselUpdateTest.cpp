@@ -47,8 +47,8 @@ namespace {
 typedef std::vector<std::pair<int, WORD>> WheelEvents; // delta, key flags
 
 // The one resource of the small key written into every test folder, in "hd0:\data\BASE.bif".
-const char* const KEY_RES_NAME = "SWORD01";
-const WORD KEY_RES_TYPE = 1005;
+const char* const TESSEL_UPDATE_KEY_RES_NAME = "SWORD01";
+const WORD TESSEL_UPDATE_KEY_RES_TYPE = 1005;
 
 // A thread created suspended that does nothing once resumed: it stands in for the resource thread
 // to show whether an update resumed it.
@@ -81,10 +81,10 @@ protected:
         // Init loads the key file of the folder: one archive with one resource.
         CKeyFixture key;
         ASSERT_EQ(key.AddArchive("data\\BASE.bif", 100, 0x001), 0u);
-        ASSERT_TRUE(key.AddResource(KEY_RES_NAME, KEY_RES_TYPE, 0));
+        ASSERT_TRUE(key.AddResource(TESSEL_UPDATE_KEY_RES_NAME, TESSEL_UPDATE_KEY_RES_TYPE, 0));
         ASSERT_TRUE(CBiffFixture::WriteFile(m_dir / "Tessel.key", key.Build()));
         CBiffFixture biff;
-        biff.AddFile(KEY_RES_NAME, KEY_RES_TYPE, 100);
+        biff.AddFile(TESSEL_UPDATE_KEY_RES_NAME, TESSEL_UPDATE_KEY_RES_TYPE, 100);
         ASSERT_TRUE(CBiffFixture::WriteFile(m_dir / "data/BASE.bif", biff.Build()));
     }
     void TearDown() override
@@ -607,7 +607,7 @@ TEST_F(TesselUpdateTest, SuspendedUpdatesDoNothingAndTheResourceThreadIsWokenOnl
     MakeApp(TRUE, FALSE, CTestIni().Set("Alias", "HD0:", m_dir.Path()));
     // A queued request: the manager wakes the resource thread only when there is work. No thread
     // services it; each update sees a fresh parked stand-in for the resource thread.
-    CRes* pRes = App().cDimm.GetResObject(CResRef(KEY_RES_NAME), KEY_RES_TYPE);
+    CRes* pRes = App().cDimm.GetResObject(CResRef(TESSEL_UPDATE_KEY_RES_NAME), TESSEL_UPDATE_KEY_RES_TYPE);
     ASSERT_NE(pRes, nullptr);
     pRes->Request();
     ASSERT_TRUE(App().cDimm.HasRequests());

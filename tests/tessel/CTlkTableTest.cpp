@@ -30,7 +30,7 @@ namespace {
 constexpr WORD TEXT = CTlkTable::FLAG_TEXT;
 constexpr WORD SOUND = CTlkTable::FLAG_SOUND;
 constexpr WORD TOKENS = CTlkTable::FLAG_TOKENS;
-constexpr WORD TYPE_WAV = 4;
+constexpr WORD TLK_TABLE_TYPE_WAV = 4;
 
 struct SEntry {
     WORD wFlags;

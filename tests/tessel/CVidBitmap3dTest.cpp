@@ -17,7 +17,7 @@ using namespace image3d;
 
 namespace {
 
-const CRect SCREEN(0, 0, 640, 480);
+const CRect VID_BITMAP3D_SCREEN(0, 0, 640, 480);
 
 const BmpSpec& Big8()
 {
@@ -31,7 +31,7 @@ const BmpSpec& Small24()
     return spec;
 }
 
-LONG Demands(CVidBitmap& bitmap)
+LONG VidBitmap3dDemands(CVidBitmap& bitmap)
 {
     return bitmap.m_resBitmap.GetRes() != nullptr ? bitmap.m_resBitmap.GetRes()->GetDemands() : -1;
 }
@@ -52,13 +52,13 @@ TEST_F(CVidBitmap3dTest, LargeBitmapIsDrawnInUprightBlocks)
 {
     Activate3d();
     CVidBitmap bitmap(CResRef("B8BIG"), FALSE);
-    const LONG nDemands = Demands(bitmap);
+    const LONG nDemands = VidBitmap3dDemands(bitmap);
     for (DWORD dwFlags : { 0u, static_cast<DWORD>(CVIDIMG_TRANSPARENT) }) {
         SCOPED_TRACE(dwFlags);
         // Each pass uploads its blocks afresh (the cache's reuse is its own test's).
         CVidTextureCache::Get().Forget();
         GL().Clear();
-        ASSERT_TRUE(bitmap.Render3d(0, 0, SCREEN, dwFlags, FALSE));
+        ASSERT_TRUE(bitmap.Render3d(0, 0, VID_BITMAP3D_SCREEN, dwFlags, FALSE));
         struct SBlock {
             int x, y, w, h;
         };
@@ -79,7 +79,7 @@ TEST_F(CVidBitmap3dTest, LargeBitmapIsDrawnInUprightBlocks)
             }
         }
         EXPECT_EQ(Texts(GL().Calls()), expected.Get());
-        EXPECT_EQ(Demands(bitmap), nDemands);
+        EXPECT_EQ(VidBitmap3dDemands(bitmap), nDemands);
 
         // Texel (c, r) of a block shows picture pixel (x + c, y + r): rows top first.
         const std::vector<SGLCall> aUploads = GL().CallsOf("glTexSubImage2D");
@@ -102,8 +102,8 @@ TEST_F(CVidBitmap3dTest, TwentyFourBitTexelsUnderTransparent)
 {
     Activate3d();
     CVidBitmap bitmap(CResRef("B24SMALL"), FALSE, 24);
-    const LONG nDemands = Demands(bitmap);
-    ASSERT_TRUE(bitmap.Render3d(10, 20, SCREEN, CVIDIMG_TRANSPARENT, FALSE));
+    const LONG nDemands = VidBitmap3dDemands(bitmap);
+    ASSERT_TRUE(bitmap.Render3d(10, 20, VID_BITMAP3D_SCREEN, CVIDIMG_TRANSPARENT, FALSE));
     const std::vector<SGLCall> aUploads = GL().CallsOf("glTexSubImage2D");
     ASSERT_EQ(aUploads.size(), 1u);
     EXPECT_EQ(aUploads[0].aArgs[4], 5.0);
@@ -121,7 +121,7 @@ TEST_F(CVidBitmap3dTest, TwentyFourBitTexelsUnderTransparent)
     }
     EXPECT_GT(nGreen, 0);
     EXPECT_EQ(GL().Count("glBlendFunc"), 1u);
-    EXPECT_EQ(Demands(bitmap), nDemands);
+    EXPECT_EQ(VidBitmap3dDemands(bitmap), nDemands);
 }
 
 TEST_F(CVidBitmap3dTest, RefusedDepthAndEmptyClipGiveFalse)
@@ -129,19 +129,19 @@ TEST_F(CVidBitmap3dTest, RefusedDepthAndEmptyClipGiveFalse)
     Activate3d();
     {
         CVidBitmap bitmap(CResRef("B4"), FALSE, CVIDBITMAP_4BIT);
-        const LONG nDemands = Demands(bitmap);
+        const LONG nDemands = VidBitmap3dDemands(bitmap);
         ErrLogCapture log;
-        EXPECT_FALSE(bitmap.Render3d(0, 0, SCREEN, 0, FALSE));
+        EXPECT_FALSE(bitmap.Render3d(0, 0, VID_BITMAP3D_SCREEN, 0, FALSE));
         EXPECT_EQ(log.NewLines(), 1) << log.NewText();
-        EXPECT_EQ(Demands(bitmap), nDemands);
+        EXPECT_EQ(VidBitmap3dDemands(bitmap), nDemands);
     }
     CVidBitmap bitmap(CResRef("B8BIG"), FALSE);
-    const LONG nDemands = Demands(bitmap);
+    const LONG nDemands = VidBitmap3dDemands(bitmap);
     GL().Clear();
     EXPECT_FALSE(bitmap.Render3d(0, 0, CRect(10, 10, 10, 20), 0, FALSE));
     EXPECT_FALSE(bitmap.Render3d(0, 0, CRect(10, 20, 30, 5), 0, FALSE));
     EXPECT_TRUE(GL().Calls().empty());
-    EXPECT_EQ(Demands(bitmap), nDemands);
+    EXPECT_EQ(VidBitmap3dDemands(bitmap), nDemands);
     CVidBitmap none;
-    EXPECT_FALSE(none.Render3d(0, 0, SCREEN, 0, FALSE));
+    EXPECT_FALSE(none.Render3d(0, 0, VID_BITMAP3D_SCREEN, 0, FALSE));
 }

@@ -19,10 +19,10 @@ using namespace image3d;
 
 namespace {
 
-const RECT SCREEN = { 0, 0, 640, 480 };
+const RECT VID_CELL3D_SCREEN = { 0, 0, 640, 480 };
 
 // One sequence of one run-length coded frame (index 0 the run index).
-BamBuilder OneFrame(WORD nWidth, WORD nHeight, SHORT nCentreX, SHORT nCentreY, uint32_t nSeed)
+BamBuilder VidCell3dOneFrame(WORD nWidth, WORD nHeight, SHORT nCentreX, SHORT nCentreY, uint32_t nSeed)
 {
     BamBuilder bam;
     bam.SetRleIndex(0);
@@ -41,19 +41,19 @@ BamBuilder OneFrame(WORD nWidth, WORD nHeight, SHORT nCentreX, SHORT nCentreY, u
 
 const BamBuilder& Seeded()
 {
-    static const BamBuilder bam = OneFrame(60, 40, 10, 30, 3);
+    static const BamBuilder bam = VidCell3dOneFrame(60, 40, 10, 30, 3);
     return bam;
 }
 
 const BamBuilder& Big()
 {
-    static const BamBuilder bam = OneFrame(300, 200, 0, 0, 4);
+    static const BamBuilder bam = VidCell3dOneFrame(300, 200, 0, 0, 4);
     return bam;
 }
 
 const BamBuilder& Huge()
 {
-    static const BamBuilder bam = OneFrame(520, 300, 0, 0, 5);
+    static const BamBuilder bam = VidCell3dOneFrame(520, 300, 0, 0, 5);
     return bam;
 }
 
@@ -96,7 +96,7 @@ TEST_F(CVidCell3dTest, Render3dDecodesUploadsAndDrawsTheFrameAtItsCentre)
     Activate3d();
     CVidCell cell(CResRef("SEEDED"), FALSE);
     const LONG nDemands = Demands(cell);
-    ASSERT_TRUE(cell.Render3d(200, 150, SCREEN, nullptr, 0, CVIDIMG_TRANSPARENT, -1, FALSE));
+    ASSERT_TRUE(cell.Render3d(200, 150, VID_CELL3D_SCREEN, nullptr, 0, CVIDIMG_TRANSPARENT, -1, FALSE));
     const Seq expected = Seq()
                              .BindNearest(2)
                              .Call("glPixelStorei", { GL_UNPACK_ALIGNMENT, 1 })
@@ -120,7 +120,7 @@ TEST_F(CVidCell3dTest, Render3dRowsOfTheUploadRuleAndTheFXFlag)
     CVidCell cell(CResRef("SEEDED"), FALSE);
     const LONG nDemands = Demands(cell);
     // "Backwards Compatible 3d": rows of 1,024 bytes, the whole 256 x 256 image uploaded.
-    ASSERT_TRUE(cell.Render3d(200, 150, SCREEN, nullptr, 0, CVIDIMG_TRANSPARENT, -1, FALSE));
+    ASSERT_TRUE(cell.Render3d(200, 150, VID_CELL3D_SCREEN, nullptr, 0, CVIDIMG_TRANSPARENT, -1, FALSE));
     const std::vector<SGLCall> aFull = GL().CallsOf("glTexImage2D");
     ASSERT_EQ(aFull.size(), 1u);
     EXPECT_EQ(Text(aFull[0]), Seq().FullImage().Get()[0]);
@@ -137,7 +137,8 @@ TEST_F(CVidCell3dTest, Render3dRowsOfTheUploadRuleAndTheFXFlag)
     // Flag 0x40: decoded, nothing drawn or uploaded.
     Tessel().cVideo.m_bBackwardsCompatible3d = FALSE;
     GL().Clear();
-    ASSERT_TRUE(cell.Render3d(200, 150, SCREEN, nullptr, 0, CVIDIMG_TRANSPARENT | 0x40, -1, FALSE));
+    ASSERT_TRUE(
+        cell.Render3d(200, 150, VID_CELL3D_SCREEN, nullptr, 0, CVIDIMG_TRANSPARENT | 0x40, -1, FALSE));
     EXPECT_EQ(GL().Count("glBegin"), 0u);
     EXPECT_EQ(GL().Count("glTexSubImage2D") + GL().Count("glTexImage2D"), 0u);
     const DWORD* pBuffer = CVidMode::GetFXStagingBuffer();
@@ -169,7 +170,8 @@ TEST_F(CVidCell3dTest, Render3dEmptyLargeAndMissingFrames)
         const LONG nDemands = Demands(cell);
         ErrLogCapture log;
         GL().Clear();
-        EXPECT_EQ(cell.Render3d(100, 100, SCREEN, nullptr, 0, CVIDIMG_TRANSPARENT, -1, FALSE), c.bResult);
+        EXPECT_EQ(cell.Render3d(100, 100, VID_CELL3D_SCREEN, nullptr, 0, CVIDIMG_TRANSPARENT, -1, FALSE),
+            c.bResult);
         EXPECT_EQ(log.NewLines(), c.nLogLines) << log.NewText();
         EXPECT_EQ(GL().Count("glBegin"), 0u);
         EXPECT_EQ(GL().Count("glTexSubImage2D"), 0u);
@@ -208,7 +210,7 @@ TEST_F(CVidCell3dTest, RenderBlocks3dDrawsLargeFramesBlockByBlock)
         GL().Clear();
         // The callers clear the buffer before the first block (BKRender, the font path).
         FillStaging(0);
-        ASSERT_TRUE(cell.RenderBlocks3d(x, y, SCREEN, FALSE, CVIDIMG_TRANSPARENT));
+        ASSERT_TRUE(cell.RenderBlocks3d(x, y, VID_CELL3D_SCREEN, FALSE, CVIDIMG_TRANSPARENT));
         Seq expected;
         expected.BindNearest(2).Call("glPixelStorei", { GL_UNPACK_ALIGNMENT, 1 }).Modulate();
         for (const SBlock& b : c.aBlocks) {
@@ -282,7 +284,7 @@ TEST_F(CVidCell3dTest, FXRender3dDecodesAtThePlaceOrDrawsAtTheFXPitch)
 
     // Without 0x40: from the buffer's origin, drawn as a block of the FX rectangle's size.
     GL().Clear();
-    ASSERT_TRUE(cell.FXRender3d(20, 35, rFX, SCREEN, FALSE, CVIDIMG_TRANSPARENT, FALSE));
+    ASSERT_TRUE(cell.FXRender3d(20, 35, rFX, VID_CELL3D_SCREEN, FALSE, CVIDIMG_TRANSPARENT, FALSE));
     const Seq expected = Seq()
                              .White()
                              .Upload(CACHE, 100, 80)
@@ -308,7 +310,8 @@ TEST_F(CVidCell3dTest, WallPolygonsHalveTheAlphaOfCoveredTexels)
     for (DWORD dwMirror : { 0u, static_cast<DWORD>(CVIDIMG_MIRROR_X) }) {
         SCOPED_TRACE(dwMirror ? "mirrored" : "plain");
         GL().Clear();
-        ASSERT_TRUE(cell.Render3d(200, 150, SCREEN, &wall, 1, CVIDIMG_TRANSPARENT | dwMirror, -1, FALSE));
+        ASSERT_TRUE(
+            cell.Render3d(200, 150, VID_CELL3D_SCREEN, &wall, 1, CVIDIMG_TRANSPARENT | dwMirror, -1, FALSE));
         ASSERT_EQ(GL().CallsOf("glTexSubImage2D").size(), 1u);
         const std::vector<DWORD> aTexels = Words(GL().CallsOf("glTexSubImage2D")[0]);
         const std::vector<DWORD> aFrame = ExpectedTexels(Seeded(), 0, 0, 60, 40);
@@ -361,8 +364,8 @@ TEST_F(CVidCell3dTest, AFrameDrawnAgainWithTheSameTexelsIsNotUploadedAgain)
         SCOPED_TRACE(step.szWhat);
         cell.SetFrame(step.nFrame);
         GL().Clear();
-        ASSERT_TRUE(cell.Render3d(step.x, 200, SCREEN, step.bWall ? &wall : nullptr, step.bWall ? 1 : 0,
-            step.dwFlags, step.nTransVal, FALSE));
+        ASSERT_TRUE(cell.Render3d(step.x, 200, VID_CELL3D_SCREEN, step.bWall ? &wall : nullptr,
+            step.bWall ? 1 : 0, step.dwFlags, step.nTransVal, FALSE));
         EXPECT_EQ(GL().Count("glTexSubImage2D"), step.nUploads);
         EXPECT_EQ(GL().Count("glBegin"), 1u);
     }

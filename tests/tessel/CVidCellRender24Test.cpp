@@ -49,7 +49,7 @@ BamFrameSpec Frame(WORD nWidth, WORD nHeight, std::vector<BYTE> aPixels, BamFram
     return frame;
 }
 
-BamFrameSpec RawFrame(WORD nWidth, WORD nHeight, std::vector<BYTE> aRaw)
+BamFrameSpec VidCellRender24RawFrame(WORD nWidth, WORD nHeight, std::vector<BYTE> aRaw)
 {
     BamFrameSpec frame = Frame(nWidth, nHeight, {}, BamFrameSpec::RAW);
     frame.aRaw = std::move(aRaw);
@@ -126,51 +126,58 @@ BamBuilder TallBam()
 
 // ---- the writers --------------------------------------------------------------------------------------
 
-enum EWriter { W_PLAIN, W_SHADOW, W_TRANSLUCENT, W_HALF, W_BRIGHTEST };
+enum EVidCellRender24Writer {
+    VID_CELL_RENDER24_W_PLAIN,
+    VID_CELL_RENDER24_W_SHADOW,
+    VID_CELL_RENDER24_W_TRANSLUCENT,
+    W_HALF,
+    VID_CELL_RENDER24_W_BRIGHTEST
+};
 
-const char* WriterName(EWriter e)
+const char* VidCellRender24WriterName(EVidCellRender24Writer e)
 {
     switch (e) {
-    case W_PLAIN:
+    case VID_CELL_RENDER24_W_PLAIN:
         return "plain";
-    case W_SHADOW:
+    case VID_CELL_RENDER24_W_SHADOW:
         return "shadow";
-    case W_TRANSLUCENT:
+    case VID_CELL_RENDER24_W_TRANSLUCENT:
         return "translucent";
     case W_HALF:
         return "half";
-    case W_BRIGHTEST:
+    case VID_CELL_RENDER24_W_BRIGHTEST:
         return "brightest";
     }
     return "?";
 }
 
-BOOL CallWriter(CVidCell& cell, int nBits, EWriter e, void* pDest, LONG lPitch, DWORD dwFlags, INT nTransVal)
+BOOL CallWriter(CVidCell& cell, int nBits, EVidCellRender24Writer e, void* pDest, LONG lPitch, DWORD dwFlags,
+    INT nTransVal)
 {
     if (nBits == 24) {
         switch (e) {
-        case W_PLAIN:
+        case VID_CELL_RENDER24_W_PLAIN:
             return cell.RenderFX24(pDest, lPitch, dwFlags);
-        case W_SHADOW:
+        case VID_CELL_RENDER24_W_SHADOW:
             return cell.RenderFXShadow24(pDest, lPitch, dwFlags);
-        case W_TRANSLUCENT:
+        case VID_CELL_RENDER24_W_TRANSLUCENT:
             return cell.RenderFXTranslucent24(pDest, lPitch, dwFlags, nTransVal);
         case W_HALF:
             return cell.RenderFXHalf24(pDest, lPitch, dwFlags);
-        case W_BRIGHTEST:
+        case VID_CELL_RENDER24_W_BRIGHTEST:
             return cell.RenderFXBrightest24(pDest, lPitch, dwFlags);
         }
     } else {
         switch (e) {
-        case W_PLAIN:
+        case VID_CELL_RENDER24_W_PLAIN:
             return cell.RenderFX32(pDest, lPitch, dwFlags, 255);
-        case W_SHADOW:
+        case VID_CELL_RENDER24_W_SHADOW:
             return cell.RenderFXShadow32(pDest, lPitch, dwFlags);
-        case W_TRANSLUCENT:
+        case VID_CELL_RENDER24_W_TRANSLUCENT:
             return cell.RenderFXTranslucent32(pDest, lPitch, dwFlags, nTransVal);
         case W_HALF:
             return cell.RenderFXHalf32(pDest, lPitch, dwFlags);
-        case W_BRIGHTEST:
+        case VID_CELL_RENDER24_W_BRIGHTEST:
             return cell.RenderFXBrightest32(pDest, lPitch, dwFlags);
         }
     }
@@ -278,7 +285,7 @@ int BlendOf(int d, int s, int t)
 
 struct SRules {
     int nBits;
-    EWriter eWriter;
+    EVidCellRender24Writer eWriter;
     INT nTransVal;
     BOOL bShadowOn;
     BOOL bForce50;
@@ -297,14 +304,14 @@ DWORD FxPixel(const SRules& r, BOOL bRle, BYTE nRle, BYTE i, DWORD d)
     if (bRle && i == nRle) {
         return d;
     }
-    EWriter e = r.eWriter;
-    if (e == W_TRANSLUCENT && b24 && (r.bForce50 || r.nTransVal == 128)) {
+    EVidCellRender24Writer e = r.eWriter;
+    if (e == VID_CELL_RENDER24_W_TRANSLUCENT && b24 && (r.bForce50 || r.nTransVal == 128)) {
         e = W_HALF;
     }
     switch (e) {
-    case W_PLAIN:
+    case VID_CELL_RENDER24_W_PLAIN:
         return result(s);
-    case W_SHADOW:
+    case VID_CELL_RENDER24_W_SHADOW:
         if (!bRle && i == 0) {
             return d;
         }
@@ -312,7 +319,7 @@ DWORD FxPixel(const SRules& r, BOOL bRle, BYTE nRle, BYTE i, DWORD d)
             return result(ByteWise(d, r.pTable[1], HalfOf, 0));
         }
         return result(s);
-    case W_TRANSLUCENT:
+    case VID_CELL_RENDER24_W_TRANSLUCENT:
     case W_HALF: {
         if (!bRle && i == nRle) {
             return d;
@@ -323,7 +330,7 @@ DWORD FxPixel(const SRules& r, BOOL bRle, BYTE nRle, BYTE i, DWORD d)
         const DWORD v = (e == W_HALF) ? ByteWise(d, s, HalfOf, 0) : ByteWise(d, s, BlendOf, r.nTransVal);
         return (b24 || !bRle) ? top | v : v;
     }
-    case W_BRIGHTEST:
+    case VID_CELL_RENDER24_W_BRIGHTEST:
         if (!bRle && (b24 ? i == nRle : s == r.dwKey)) {
             return d;
         }
@@ -376,7 +383,8 @@ protected:
     {
         ServeBam(BAM_EDGE, BamBuilder::RleEdge());
         BamBuilder runs;
-        runs.AddSequence({ runs.AddFrame(RawFrame(4, 4, { 0, 0, 5, 5, 5, 0, 7, 6, 6, 6, 6 })) });
+        runs.AddSequence(
+            { runs.AddFrame(VidCellRender24RawFrame(4, 4, { 0, 0, 5, 5, 5, 0, 7, 6, 6, 6, 6 })) });
         ServeBam(BAM_RUNS, runs);
         BamBuilder idx3;
         idx3.SetRleIndex(3);
@@ -394,8 +402,8 @@ protected:
         ServeBam(BAM_RND7, RandomBam(7, BamBuilder::ENTRY1_GREY, 27));
         ServeBam(BAM_TALL, TallBam());
         BamBuilder cut;
-        cut.AddFrame(RawFrame(4, 2, { 5, 0, 200, 9, 9, 9, 9 }));
-        cut.AddFrame(RawFrame(4, 2, { 5, 6 })); // the last bytes of the file
+        cut.AddFrame(VidCellRender24RawFrame(4, 2, { 5, 0, 200, 9, 9, 9, 9 }));
+        cut.AddFrame(VidCellRender24RawFrame(4, 2, { 5, 6 })); // the last bytes of the file
         cut.AddSequence({ 0, 1 });
         ServeBam(BAM_CUT, cut);
     }
@@ -450,12 +458,12 @@ protected:
 
     // Draws frame nFrame of the BAM with the writer into a seeded buffer and compares the whole
     // buffer with the pixel rules.
-    void CheckFx(const char* szBam, WORD nFrame, EWriter eWriter, INT nTransVal, BOOL bShadowOn,
-        uint32_t nSeed, BOOL bDouble = FALSE)
+    void CheckFx(const char* szBam, WORD nFrame, EVidCellRender24Writer eWriter, INT nTransVal,
+        BOOL bShadowOn, uint32_t nSeed, BOOL bDouble = FALSE)
     {
-        SCOPED_TRACE(std::string(szBam) + " frame " + std::to_string(nFrame) + " " + WriterName(eWriter)
-            + " t " + std::to_string(nTransVal) + (bShadowOn ? " shadow on" : " shadow off")
-            + (bDouble ? " doubled" : ""));
+        SCOPED_TRACE(std::string(szBam) + " frame " + std::to_string(nFrame) + " "
+            + VidCellRender24WriterName(eWriter) + " t " + std::to_string(nTransVal)
+            + (bShadowOn ? " shadow on" : " shadow off") + (bDouble ? " doubled" : ""));
         CBoundCell bound(szBam, 0, nFrame, bDouble);
         const BAMFRAMEENTRY* pFrame = bound.Cell().m_pFrame;
         ASSERT_NE(pFrame, nullptr);
@@ -489,7 +497,8 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Depths, CVidCellRender24Test, ::testing::Values(24, 32),
     [](const ::testing::TestParamInfo<int>& info) { return "Bits" + std::to_string(info.param); });
 
-const EWriter ALL_WRITERS[] = { W_PLAIN, W_SHADOW, W_TRANSLUCENT, W_HALF, W_BRIGHTEST };
+const EVidCellRender24Writer VID_CELL_RENDER24_ALL_WRITERS[] = { VID_CELL_RENDER24_W_PLAIN,
+    VID_CELL_RENDER24_W_SHADOW, VID_CELL_RENDER24_W_TRANSLUCENT, W_HALF, VID_CELL_RENDER24_W_BRIGHTEST };
 
 // ---- run-length decoding ---------------------------------------------------------------------------
 
@@ -508,7 +517,8 @@ const EWriter ALL_WRITERS[] = { W_PLAIN, W_SHADOW, W_TRANSLUCENT, W_HALF, W_BRIG
 //   writer the RLE index at 24 bits and the key colour (no pixel here) at 32 bits.
 TEST_P(CVidCellRender24Test, DecodingPlacesEachPixel)
 {
-    const std::vector<EWriter> aAll(std::begin(ALL_WRITERS), std::end(ALL_WRITERS));
+    const std::vector<EVidCellRender24Writer> aAll(
+        std::begin(VID_CELL_RENDER24_ALL_WRITERS), std::end(VID_CELL_RENDER24_ALL_WRITERS));
     const std::vector<int> aIdx3Runs
         = { 0, -1, -1, 9, 0, -1, -1, -1, -1, -1, 1, 0, -1, 0, 12, 0, 0, -1, -1, -1 };
     const std::vector<int> aIdx3Every = { 0, 3, 3, 9, 0, 3, 3, 3, 3, 3, 1, 0, 3, 0, 12, 0, 0, 3, 3, 3 };
@@ -519,7 +529,7 @@ TEST_P(CVidCellRender24Test, DecodingPlacesEachPixel)
         WORD nFrame;
         LONG nWidth;
         LONG nHeight;
-        std::vector<EWriter> aWriters;
+        std::vector<EVidCellRender24Writer> aWriters;
         int nBits; // 0: both depths
         std::vector<int> aLayout; // the index drawn at each pixel, -1 where the writer leaves it
         INT nTransVal; // the level of the seeded draw
@@ -529,20 +539,20 @@ TEST_P(CVidCellRender24Test, DecodingPlacesEachPixel)
         { BAM_EDGE, 0, 4, 3, aAll, 0, { 5, -1, -1, 6, -1, -1, -1, -1, -1, 7, 8, 9 }, 64, 5 },
         { BAM_RUNS, 0, 4, 4, aAll, 0, { -1, 5, 5, 5, -1, -1, -1, -1, -1, -1, -1, -1, 6, 6, 6, 6 }, 200, 6 },
         { BAM_IDX3, 0, 5, 4, aAll, 0, aIdx3Runs, 100, 8 },
-        { BAM_IDX3, 1, 5, 4, { W_PLAIN }, 0, aIdx3Every, 100, 8 },
-        { BAM_IDX3, 1, 5, 4, { W_SHADOW }, 0, aIdx3NoZero, 100, 8 },
-        { BAM_IDX3, 1, 5, 4, { W_TRANSLUCENT, W_HALF }, 0, aIdx3Runs, 100, 8 },
-        { BAM_IDX3, 1, 5, 4, { W_BRIGHTEST }, 24, aIdx3Runs, 100, 8 },
-        { BAM_IDX3, 1, 5, 4, { W_BRIGHTEST }, 32, aIdx3Every, 100, 8 },
+        { BAM_IDX3, 1, 5, 4, { VID_CELL_RENDER24_W_PLAIN }, 0, aIdx3Every, 100, 8 },
+        { BAM_IDX3, 1, 5, 4, { VID_CELL_RENDER24_W_SHADOW }, 0, aIdx3NoZero, 100, 8 },
+        { BAM_IDX3, 1, 5, 4, { VID_CELL_RENDER24_W_TRANSLUCENT, W_HALF }, 0, aIdx3Runs, 100, 8 },
+        { BAM_IDX3, 1, 5, 4, { VID_CELL_RENDER24_W_BRIGHTEST }, 24, aIdx3Runs, 100, 8 },
+        { BAM_IDX3, 1, 5, 4, { VID_CELL_RENDER24_W_BRIGHTEST }, 32, aIdx3Every, 100, 8 },
     };
     const DWORD dwMask = Bits() == 24 ? 0xFFFFFF : 0xFFFFFFFF;
     for (const SCase& c : aCases) {
         if (c.nBits != 0 && c.nBits != Bits()) {
             continue;
         }
-        for (EWriter eWriter : c.aWriters) {
-            SCOPED_TRACE(
-                std::string(c.szBam) + " frame " + std::to_string(c.nFrame) + " " + WriterName(eWriter));
+        for (EVidCellRender24Writer eWriter : c.aWriters) {
+            SCOPED_TRACE(std::string(c.szBam) + " frame " + std::to_string(c.nFrame) + " "
+                + VidCellRender24WriterName(eWriter));
             CBoundCell bound(c.szBam, 0, c.nFrame);
             ASSERT_EQ(bound.Width(), c.nWidth);
             ASSERT_EQ(bound.Height(), c.nHeight);
@@ -551,7 +561,7 @@ TEST_P(CVidCellRender24Test, DecodingPlacesEachPixel)
             buffer.Fill(0);
             CPixelBuffer expected = buffer;
             const BOOL bRle = bound.Res().IsFrameCompressed(bound.Cell().m_pFrame, FALSE);
-            const BOOL bMixing = eWriter == W_TRANSLUCENT || eWriter == W_HALF;
+            const BOOL bMixing = eWriter == VID_CELL_RENDER24_W_TRANSLUCENT || eWriter == W_HALF;
             for (size_t i = 0; i < c.aLayout.size(); i++) {
                 if (c.aLayout[i] < 0) {
                     continue;
@@ -587,7 +597,8 @@ TEST_P(CVidCellRender24Test, ShadowOverWhiteIsHalfBright)
         CBoundCell bound(BAM_LIT, 0, bRle ? 0 : 4); // frame 4 is plain, shadow pixels at (0,0), (1,1)
         CPixelBuffer buffer(Bits(), bound.Width(), bound.Height(), 1, 10);
         buffer.Fill(0xFFFFFFFF);
-        ASSERT_TRUE(CallWriter(bound.Cell(), Bits(), W_SHADOW, buffer.At(0, 0), buffer.Pitch(), 0, 0));
+        ASSERT_TRUE(CallWriter(
+            bound.Cell(), Bits(), VID_CELL_RENDER24_W_SHADOW, buffer.At(0, 0), buffer.Pitch(), 0, 0));
         EXPECT_EQ(buffer.Get(0, 0), Bits() == 24 ? 0x7F7F7Fu : 0x007F7F7Fu);
     }
 }
@@ -604,8 +615,8 @@ TEST_P(CVidCellRender24Test, TranslucentLevels)
         CBoundCell bound(BAM_LIT, 0, 1);
         CPixelBuffer buffer(Bits(), 1, 1, 1, 11);
         buffer.Fill(0x00FFFFFF);
-        ASSERT_TRUE(CallWriter(
-            bound.Cell(), Bits(), W_TRANSLUCENT, buffer.At(0, 0), buffer.Pitch(), 0, level.nTransVal));
+        ASSERT_TRUE(CallWriter(bound.Cell(), Bits(), VID_CELL_RENDER24_W_TRANSLUCENT, buffer.At(0, 0),
+            buffer.Pitch(), 0, level.nTransVal));
         const DWORD dwByte = level.nByte;
         EXPECT_EQ(buffer.Get(0, 0), dwByte | (dwByte << 8) | (dwByte << 16));
     }
@@ -619,14 +630,16 @@ TEST_P(CVidCellRender24Test, BrightestTakesTheLargerOfEachChannel)
         CBoundCell bound(BAM_LIT, 0, 2);
         CPixelBuffer buffer(Bits(), 1, 1, 1, 12);
         buffer.Set(0, 0, SurfaceValue(RGB(10, 20, 10)));
-        ASSERT_TRUE(CallWriter(bound.Cell(), Bits(), W_BRIGHTEST, buffer.At(0, 0), buffer.Pitch(), 0, 0));
+        ASSERT_TRUE(CallWriter(
+            bound.Cell(), Bits(), VID_CELL_RENDER24_W_BRIGHTEST, buffer.At(0, 0), buffer.Pitch(), 0, 0));
         EXPECT_EQ(buffer.Get(0, 0), SurfaceValue(RGB(20, 20, 10)));
     }
     CBoundCell bound(BAM_LIT, 0, 1);
     CPixelBuffer buffer(Bits(), 1, 1, 1, 13);
     const DWORD dwBright = SurfaceValue(RGB(200, 210, 220)) | (Bits() == 32 ? 0x5A000000 : 0);
     buffer.Set(0, 0, dwBright);
-    ASSERT_TRUE(CallWriter(bound.Cell(), Bits(), W_BRIGHTEST, buffer.At(0, 0), buffer.Pitch(), 0, 0));
+    ASSERT_TRUE(CallWriter(
+        bound.Cell(), Bits(), VID_CELL_RENDER24_W_BRIGHTEST, buffer.At(0, 0), buffer.Pitch(), 0, 0));
     EXPECT_EQ(buffer.Get(0, 0), dwBright);
 }
 
@@ -636,8 +649,10 @@ TEST_P(CVidCellRender24Test, BrightestTakesTheLargerOfEachChannel)
 TEST_P(CVidCellRender24Test, NoShadowLeavesShadowPixelsTransparent)
 {
     for (WORD nFrame : { 0, 4 }) {
-        for (EWriter eWriter : { W_PLAIN, W_SHADOW, W_TRANSLUCENT, W_HALF }) {
-            SCOPED_TRACE(std::string(WriterName(eWriter)) + " frame " + std::to_string(nFrame));
+        for (EVidCellRender24Writer eWriter : { VID_CELL_RENDER24_W_PLAIN, VID_CELL_RENDER24_W_SHADOW,
+                 VID_CELL_RENDER24_W_TRANSLUCENT, W_HALF }) {
+            SCOPED_TRACE(
+                std::string(VidCellRender24WriterName(eWriter)) + " frame " + std::to_string(nFrame));
             CBoundCell bound(BAM_LIT, 0, nFrame);
             bound.Cell().m_bShadowOn = FALSE;
             CPixelBuffer buffer(Bits(), bound.Width(), bound.Height(), 1, 14);
@@ -654,11 +669,12 @@ TEST_P(CVidCellRender24Test, NoShadowLeavesShadowPixelsTransparent)
 TEST_P(CVidCellRender24Test, ForceHalfTransparent)
 {
     g_bForce50PercentTransparent = TRUE;
-    CheckFx(BAM_LIT, 1, W_TRANSLUCENT, 0, TRUE, 15);
+    CheckFx(BAM_LIT, 1, VID_CELL_RENDER24_W_TRANSLUCENT, 0, TRUE, 15);
     CBoundCell bound(BAM_LIT, 0, 1);
     CPixelBuffer buffer(Bits(), 1, 1, 1, 16);
     buffer.Fill(0x00FFFFFF);
-    ASSERT_TRUE(CallWriter(bound.Cell(), Bits(), W_TRANSLUCENT, buffer.At(0, 0), buffer.Pitch(), 0, 0));
+    ASSERT_TRUE(CallWriter(
+        bound.Cell(), Bits(), VID_CELL_RENDER24_W_TRANSLUCENT, buffer.At(0, 0), buffer.Pitch(), 0, 0));
     EXPECT_EQ(buffer.Get(0, 0), Bits() == 24 ? 0x7F7F7Fu : 0u);
 }
 
@@ -666,12 +682,12 @@ TEST_P(CVidCellRender24Test, ForceHalfTransparent)
 // writer TRUE; nothing is written.
 TEST_P(CVidCellRender24Test, EmptyFrameWritesNothing)
 {
-    for (EWriter eWriter : ALL_WRITERS) {
-        SCOPED_TRACE(WriterName(eWriter));
+    for (EVidCellRender24Writer eWriter : VID_CELL_RENDER24_ALL_WRITERS) {
+        SCOPED_TRACE(VidCellRender24WriterName(eWriter));
         CBoundCell bound(BAM_EMPTY, 0, 0);
         CPixelBuffer buffer(Bits(), 1, 8, 2, 17);
         const CPixelBuffer before = buffer;
-        const BOOL bExpected = !(eWriter == W_SHADOW && Bits() == 32);
+        const BOOL bExpected = !(eWriter == VID_CELL_RENDER24_W_SHADOW && Bits() == 32);
         EXPECT_EQ(
             CallWriter(bound.Cell(), Bits(), eWriter, buffer.At(0, 0), buffer.Pitch(), 0, 64), bExpected);
         EXPECT_EQ(buffer.Compare(before), "");
@@ -686,7 +702,8 @@ TEST_P(CVidCellRender24Test, RealizesWithTheFlagsAndTheCellsPalette)
     {
         CBoundCell bound(BAM_RND0, 0, 0);
         CPixelBuffer buffer(Bits(), bound.Width(), bound.Height(), 0, 18);
-        ASSERT_TRUE(CallWriter(bound.Cell(), Bits(), W_PLAIN, buffer.At(0, 0), buffer.Pitch(), dwFlags, 0));
+        ASSERT_TRUE(CallWriter(
+            bound.Cell(), Bits(), VID_CELL_RENDER24_W_PLAIN, buffer.At(0, 0), buffer.Pitch(), dwFlags, 0));
         CVidPalette palette(CVidPalette::TYPE_RESOURCE);
         palette.SetPalette(const_cast<RGBQUAD*>(bound.Res().GetPalette()), 256, CVidPalette::TYPE_RESOURCE);
         DWORD aTable[256];
@@ -699,7 +716,8 @@ TEST_P(CVidCellRender24Test, RealizesWithTheFlagsAndTheCellsPalette)
     bound.Cell().m_cPalette.SetPalette(aOwn.data(), 256, CVidPalette::TYPE_RESOURCE);
     bound.Cell().m_bPaletteSet = TRUE;
     CPixelBuffer buffer(Bits(), 1, 1, 0, 19);
-    ASSERT_TRUE(CallWriter(bound.Cell(), Bits(), W_PLAIN, buffer.At(0, 0), buffer.Pitch(), 0, 0));
+    ASSERT_TRUE(
+        CallWriter(bound.Cell(), Bits(), VID_CELL_RENDER24_W_PLAIN, buffer.At(0, 0), buffer.Pitch(), 0, 0));
     EXPECT_EQ(buffer.Get(0, 0), SurfaceValue(RGB(90, 60, 30)));
 }
 
@@ -707,7 +725,7 @@ TEST_P(CVidCellRender24Test, RealizesWithTheFlagsAndTheCellsPalette)
 // frame of twice the size.
 TEST_P(CVidCellRender24Test, DoubledFramesDrawAsPlainFrames)
 {
-    for (EWriter eWriter : ALL_WRITERS) {
+    for (EVidCellRender24Writer eWriter : VID_CELL_RENDER24_ALL_WRITERS) {
         CheckFx(BAM_RND7, 2, eWriter, 40, TRUE, 20, TRUE);
     }
 }
@@ -721,8 +739,8 @@ TEST_P(CVidCellRender24Test, SeededFramesFollowThePixelRules)
     for (const char* szBam : { BAM_RND0, BAM_RND7 }) {
         for (WORD nFrame = 0; nFrame < 28; nFrame++) {
             for (BOOL bShadowOn : { TRUE, FALSE }) {
-                for (EWriter eWriter : ALL_WRITERS) {
-                    if (eWriter == W_TRANSLUCENT) {
+                for (EVidCellRender24Writer eWriter : VID_CELL_RENDER24_ALL_WRITERS) {
+                    if (eWriter == VID_CELL_RENDER24_W_TRANSLUCENT) {
                         for (INT t : { 0, 7, 128, 199, 256 }) {
                             CheckFx(szBam, nFrame, eWriter, t, bShadowOn, nSeed++);
                         }
@@ -743,9 +761,9 @@ TEST_P(CVidCellRender24Test, SeededFramesFollowThePixelRules)
 // TRUE.
 TEST_P(CVidCellRender24Test, DecodingStopsAtTheFrameAndDataEnd)
 {
-    for (EWriter eWriter : ALL_WRITERS) {
+    for (EVidCellRender24Writer eWriter : VID_CELL_RENDER24_ALL_WRITERS) {
         CheckFx(BAM_CUT, 0, eWriter, 64, TRUE, 21);
-        SCOPED_TRACE(WriterName(eWriter));
+        SCOPED_TRACE(VidCellRender24WriterName(eWriter));
         CBoundCell bound(BAM_CUT, 0, 1);
         CPixelBuffer buffer(Bits(), 4, 2, 2, 22);
         const CPixelBuffer before = buffer;
@@ -895,7 +913,7 @@ TEST_P(CVidCellDirect24Test, SeededDirectDraws)
 
 // ---- assertions -------------------------------------------------------------------------------------------
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int VidCellRender24QuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -924,10 +942,10 @@ TEST_P(CVidCellDirect24Test, BrokenArgumentsAreAssertions)
         EXPECT_DEATH(
             {
                 logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
+                PlSetMessageBoxHook(VidCellRender24QuietBox, nullptr);
                 if (c.nTransVal > 256) {
-                    CallWriter(
-                        bound.Cell(), Bits(), W_TRANSLUCENT, buffer.At(0, 0), buffer.Pitch(), 0, c.nTransVal);
+                    CallWriter(bound.Cell(), Bits(), VID_CELL_RENDER24_W_TRANSLUCENT, buffer.At(0, 0),
+                        buffer.Pitch(), 0, c.nTransVal);
                 } else {
                     CallDirect(bound.Cell(), buffer.At(0, 0), buffer.Pitch(), { 0, 0 }, c.rClip, c.ptSource);
                 }

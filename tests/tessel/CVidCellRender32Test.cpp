@@ -21,7 +21,8 @@ const char* const BAM_OUTLINE = "W32OUTL"; // sequence 0: frames RLE, plain; seq
 // Indexes of the 4 x 3 alpha frame (RLE index 0).
 const BYTE ALPHA_PIXELS[12] = { 64, 0, 255, 128, 1, 2, 64, 0, 200, 100, 0, 32 };
 
-BamFrameSpec Frame(WORD nWidth, WORD nHeight, std::vector<BYTE> aPixels, BamFrameSpec::EStore eStore)
+BamFrameSpec VidCellRender32Frame(
+    WORD nWidth, WORD nHeight, std::vector<BYTE> aPixels, BamFrameSpec::EStore eStore)
 {
     BamFrameSpec frame;
     frame.nWidth = nWidth;
@@ -32,9 +33,9 @@ BamFrameSpec Frame(WORD nWidth, WORD nHeight, std::vector<BYTE> aPixels, BamFram
 }
 
 // A cell holding one of the served BAMs with a frame current, as CVidCell::GetFrame leaves it.
-class CBoundCell {
+class CVidCellRender32BoundCell {
 public:
-    CBoundCell(const char* szBam, WORD nSequence, WORD nFrame)
+    CVidCellRender32BoundCell(const char* szBam, WORD nSequence, WORD nFrame)
     {
         m_cell.m_cResCell.SetResRef(CResRef(szBam), TRUE, TRUE);
         m_pRes = m_cell.m_cResCell.GetRes();
@@ -48,7 +49,7 @@ public:
         m_cell.m_pFrame = m_pRes->GetFrame(nSequence, nFrame);
         EXPECT_NE(m_cell.m_pFrame, nullptr) << szBam << " frame " << nFrame;
     }
-    ~CBoundCell()
+    ~CVidCellRender32BoundCell()
     {
         m_cell.m_pFrame = nullptr;
         if (m_bDemanded) {
@@ -79,7 +80,7 @@ struct SBuffer32 {
     std::vector<DWORD> a;
 };
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int VidCellRender32QuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -90,8 +91,8 @@ protected:
     {
         const std::vector<BYTE> aAlpha(ALPHA_PIXELS, ALPHA_PIXELS + 12);
         BamBuilder alpha;
-        alpha.AddFrame(Frame(4, 3, aAlpha, BamFrameSpec::PLAIN));
-        alpha.AddFrame(Frame(4, 3, aAlpha, BamFrameSpec::RLE));
+        alpha.AddFrame(VidCellRender32Frame(4, 3, aAlpha, BamFrameSpec::PLAIN));
+        alpha.AddFrame(VidCellRender32Frame(4, 3, aAlpha, BamFrameSpec::RLE));
         alpha.AddSequence({ 0 });
         alpha.AddSequence({ 1 });
         ServeBam(BAM_ALPHA, alpha);
@@ -99,8 +100,8 @@ protected:
         BamBuilder outline;
         outline.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 32));
         const std::vector<BYTE> aPixels = BamBuilder::RandomPixels(9, 7, 0, 33);
-        outline.AddFrame(Frame(9, 7, aPixels, BamFrameSpec::RLE));
-        outline.AddFrame(Frame(9, 7, aPixels, BamFrameSpec::PLAIN));
+        outline.AddFrame(VidCellRender32Frame(9, 7, aPixels, BamFrameSpec::RLE));
+        outline.AddFrame(VidCellRender32Frame(9, 7, aPixels, BamFrameSpec::PLAIN));
         outline.AddSequence({ 0, 1 });
         outline.AddSequence({ 1 });
         ServeBam(BAM_OUTLINE, outline);
@@ -123,7 +124,7 @@ protected:
 TEST_F(CVidCellRender32Test, AlphaModeScalesTheTopByte)
 {
     Activate(EVidFormat::BPP32);
-    CBoundCell bound(BAM_ALPHA, 0, 0);
+    CVidCellRender32BoundCell bound(BAM_ALPHA, 0, 0);
     SBuffer32 buffer(4, 3, 0x80FFFFFF);
     ASSERT_TRUE(Alpha(bound.Cell(), buffer, { 0, 0, 4, 3 }, { 0, 0 }));
     EXPECT_EQ(buffer.Get(0, 0), 0x20FFFFFFu);
@@ -142,7 +143,7 @@ TEST_F(CVidCellRender32Test, AlphaModeScalesTheTopByte)
 TEST_F(CVidCellRender32Test, AlphaModeKeepsToTheClip)
 {
     Activate(EVidFormat::BPP32);
-    CBoundCell bound(BAM_ALPHA, 0, 0);
+    CVidCellRender32BoundCell bound(BAM_ALPHA, 0, 0);
     SBuffer32 buffer(6, 5, 0xFF123456);
     const POINT ptPos = { 2, 1 };
     const POINT ptSource = { 1, 1 };
@@ -167,13 +168,13 @@ TEST_F(CVidCellRender32Test, AlphaModeOfAnRleFrameIsAnAssertion)
 {
     const CForkDeathTests forkDeathTests;
     Activate(EVidFormat::BPP32);
-    CBoundCell bound(BAM_ALPHA, 1, 0);
+    CVidCellRender32BoundCell bound(BAM_ALPHA, 1, 0);
     SBuffer32 buffer(4, 3, 0x80FFFFFF);
     CDeathLogFolder logs("TAVREL_W32_DEATH_DIR");
     EXPECT_DEATH(
         {
             logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(VidCellRender32QuietBox, nullptr);
             Alpha(bound.Cell(), buffer, { 0, 0, 4, 3 }, { 0, 0 });
         },
         "");
@@ -195,7 +196,7 @@ TEST_F(CVidCellRender32Test, FirstFrameOutline)
         } frames[] = { { 0, 0 }, { 1, 0 }, { 0, 1 } }; // RLE at frame 0, plain at frame 0, plain at frame 1
         for (const auto& f : frames) {
             SCOPED_TRACE("sequence " + std::to_string(f.nSequence) + " frame " + std::to_string(f.nFrame));
-            CBoundCell bound(BAM_OUTLINE, f.nSequence, f.nFrame);
+            CVidCellRender32BoundCell bound(BAM_OUTLINE, f.nSequence, f.nFrame);
             const BAMFRAMEENTRY* pFrame = bound.Cell().m_pFrame;
             ASSERT_NE(pFrame, nullptr);
             const BOOL bRle = bound.Res().IsFrameCompressed(pFrame, FALSE);

@@ -23,7 +23,7 @@
 
 namespace {
 
-CString Bytes(const std::string& s)
+CString VidFont3dBytes(const std::string& s)
 {
     return CString(s.data(), static_cast<int>(s.size()));
 }
@@ -52,10 +52,10 @@ BamBuilder OneGlyph()
 const GLenum TEXTURE_FORMAT = GL_RGB5_A1;
 
 // One vertex of a recorded quad: texture coordinates and position.
-struct SVertex {
+struct SVidFont3dVertex {
     double s, t, x, y;
 };
-using Quad = std::vector<SVertex>;
+using Quad = std::vector<SVidFont3dVertex>;
 
 // The triangle strips of the record, with the texture bound when each was drawn.
 struct SQuad {
@@ -189,13 +189,13 @@ protected:
     }
     int Draw(CVidFont& font, const std::string& sText, int x, int y, const RECT& rClip, DWORD dwFlags = 0)
     {
-        return font.Render3d(Bytes(sText), x, y, &rClip, dwFlags, FALSE);
+        return font.Render3d(VidFont3dBytes(sText), x, y, &rClip, dwFlags, FALSE);
     }
 
     RecordingGL m_rec;
 };
 
-const RECT SCREEN = { 0, 0, 640, 480 };
+const RECT VID_FONT3D_SCREEN = { 0, 0, 640, 480 };
 
 // ---- registrations ------------------------------------------------------------------------------
 
@@ -417,7 +417,7 @@ TEST_F(CVidFont3dTest, AThirteenthFontGetsNoSlotAndDrawsGlyphByGlyph)
     // block of that size.
     DWORD* pStaging = CVidMode::GetFXStagingBuffer();
     std::fill(pStaging, pStaging + 256 * 256, 0xCDCDCDCDu);
-    EXPECT_EQ(Draw(fonts[12], "A", 20, 50, SCREEN), TRUE);
+    EXPECT_EQ(Draw(fonts[12], "A", 20, 50, VID_FONT3D_SCREEN), TRUE);
     EXPECT_EQ(m_rec.Count("glBegin"), 1u);
     const std::vector<SGLCall> aUploads = m_rec.CallsOf("glTexSubImage2D");
     ASSERT_EQ(aUploads.size(), 1u);
@@ -462,7 +462,7 @@ TEST_F(CVidFont3dTest, FontsThatDoNotFitATextureStayInsideItsMemory)
         m_rec.Clear();
         EXPECT_EQ(font.LoadFont(FALSE), c.bLoads);
         EXPECT_EQ(warnings.Messages(), c.aWarnings);
-        EXPECT_EQ(Draw(font, "\x01\x02\x03\x04", 0, 250, SCREEN), 1);
+        EXPECT_EQ(Draw(font, "\x01\x02\x03\x04", 0, 250, VID_FONT3D_SCREEN), 1);
         if (!c.bLoads) {
             // Glyph by glyph: one block per glyph.
             EXPECT_FALSE(Registered(c.szName));
@@ -535,7 +535,7 @@ TEST_F(CVidFont3dTest, ATextureIsBoundOnlyWhenTheNextGlyphLiesInAnother)
     EXPECT_EQ(Draw(font,
                   "\x01\x02"
                   "AB\x02",
-                  0, 100, SCREEN),
+                  0, 100, VID_FONT3D_SCREEN),
         1);
     std::vector<double> aBound;
     for (const SGLCall& call : m_rec.CallsOf("glBindTexture")) {
@@ -560,7 +560,7 @@ TEST_F(CVidFont3dTest, BadCharactersWarnAndTakeNoSpace)
 
     // A byte 0 in the middle: B follows A directly.
     m_rec.Clear();
-    EXPECT_EQ(Draw(grid, std::string("A\0B", 3), 20, 50, SCREEN), 1);
+    EXPECT_EQ(Draw(grid, std::string("A\0B", 3), 20, 50, VID_FONT3D_SCREEN), 1);
     std::vector<SQuad> aQuads = Quads(m_rec.Calls());
     ASSERT_EQ(aQuads.size(), 2u);
     ExpectQuad(aQuads[1].aVertices, Strip(8, 20, 16, 30, 28, 42, 36, 52));
@@ -613,7 +613,7 @@ TEST_F(CVidFont3dTest, TheColourComesFromTheFontTheCorrectionsAndTheTint)
         ASSERT_TRUE(font.LoadFont(FALSE));
         Mode().m_nBrightnessCorrection = c.nBrightness;
         m_rec.Clear();
-        EXPECT_EQ(Draw(font, "A", 10, 50, SCREEN, c.dwFlags), 1);
+        EXPECT_EQ(Draw(font, "A", 10, 50, VID_FONT3D_SCREEN, c.dwFlags), 1);
         Mode().m_nBrightnessCorrection = 0;
         std::vector<std::string> aExpected = { "glEnable", "glPixelStorei", "glTexEnvf" };
         if (!c.aColour.empty()) {
@@ -673,11 +673,11 @@ TEST_F(CVidFont3dTest, GlyphByGlyphStagesEachVisibleGlyphAlone)
         int nCleared; // words cleared; -1 none
     };
     const SCase CASES[] = {
-        { "not registered", "GRID8", FALSE, FALSE, FALSE, FALSE, SCREEN, 8 * 10 },
+        { "not registered", "GRID8", FALSE, FALSE, FALSE, FALSE, VID_FONT3D_SCREEN, 8 * 10 },
         // A double-size font's glyphs measure twice their size.
-        { "double size, registered", "GRID8", TRUE, TRUE, FALSE, FALSE, SCREEN, 16 * 20 },
-        { "double-byte mode", "GRID8", FALSE, FALSE, FALSE, TRUE, SCREEN, 8 * 10 },
-        { "Backwards Compatible 3d", "BIG30", FALSE, FALSE, TRUE, FALSE, SCREEN, 256 * 30 },
+        { "double size, registered", "GRID8", TRUE, TRUE, FALSE, FALSE, VID_FONT3D_SCREEN, 16 * 20 },
+        { "double-byte mode", "GRID8", FALSE, FALSE, FALSE, TRUE, VID_FONT3D_SCREEN, 8 * 10 },
+        { "Backwards Compatible 3d", "BIG30", FALSE, FALSE, TRUE, FALSE, VID_FONT3D_SCREEN, 256 * 30 },
         { "outside the clip", "BIG30", FALSE, FALSE, FALSE, FALSE, { 200, 0, 640, 480 }, -1 },
     };
     DWORD* pStaging = CVidMode::GetFXStagingBuffer();
@@ -724,7 +724,7 @@ TEST_F(CVidFont3dTest, AFontLoadedOnAnotherThreadIsUploadedByItsFirstDrawingOnTh
     std::thread worker([&]() {
         bLoaded = font.LoadFont(FALSE);
         // Drawing is the main thread's: elsewhere it draws nothing.
-        nOffThread = Draw(font, "A", 0, 50, SCREEN);
+        nOffThread = Draw(font, "A", 0, 50, VID_FONT3D_SCREEN);
     });
     worker.join();
     EXPECT_TRUE(bLoaded);
@@ -736,7 +736,7 @@ TEST_F(CVidFont3dTest, AFontLoadedOnAnotherThreadIsUploadedByItsFirstDrawingOnTh
     EXPECT_EQ(info.aPositions[40].x, 64);
     EXPECT_EQ(info.aPositions[40].y, 10);
 
-    EXPECT_EQ(Draw(font, "AB", 0, 50, SCREEN), 1);
+    EXPECT_EQ(Draw(font, "AB", 0, 50, VID_FONT3D_SCREEN), 1);
     const std::vector<std::string> aNames = m_rec.Names();
     const auto itUpload = std::find(aNames.begin(), aNames.end(), "glTexImage2D");
     const auto itQuad = std::find(aNames.begin(), aNames.end(), "glBegin");
@@ -750,7 +750,7 @@ TEST_F(CVidFont3dTest, AFontLoadedOnAnotherThreadIsUploadedByItsFirstDrawingOnTh
         EXPECT_EQ(call.thread, std::this_thread::get_id()) << call.sName;
     }
     m_rec.Clear();
-    EXPECT_EQ(Draw(font, "AB", 0, 50, SCREEN), 1);
+    EXPECT_EQ(Draw(font, "AB", 0, 50, VID_FONT3D_SCREEN), 1);
     EXPECT_EQ(m_rec.Count("glTexImage2D"), 0u) << "uploaded once";
 }
 
@@ -806,10 +806,10 @@ TEST_F(CVidFont3dTest, ThreadedRegistrationsWhileTheMainThreadDraws)
     });
     int nDraws = 0;
     while (nStage.load(std::memory_order_acquire) < ROUNDS) {
-        EXPECT_EQ(Draw(drawn, "AB", 10, 50, SCREEN), 1);
+        EXPECT_EQ(Draw(drawn, "AB", 10, 50, VID_FONT3D_SCREEN), 1);
         CVidFont passer;
         Name(passer, NUMBERED[nDraws % 13]);
-        Draw(passer, "A", 10, 80, SCREEN);
+        Draw(passer, "A", 10, 80, VID_FONT3D_SCREEN);
         Mode().DeleteQueuedTextures();
         Mode().GenTexture();
         nDraws++;

@@ -29,7 +29,7 @@
 
 namespace {
 
-CString Bytes(const std::string& s)
+CString VidFontBytes(const std::string& s)
 {
     return CString(s.data(), static_cast<int>(s.size()));
 }
@@ -37,7 +37,7 @@ std::string ToBytes(const CString& s)
 {
     return std::string(static_cast<LPCSTR>(s), static_cast<size_t>(s.GetLength()));
 }
-std::vector<uint8_t> Text(const std::string& s)
+std::vector<uint8_t> VidFontText(const std::string& s)
 {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
@@ -117,8 +117,9 @@ protected:
     {
         const RECT rLock = { 0, 0, SurfaceWidth(CVIDOMN_SURFACE_BACK), SurfaceHeight(CVIDOMN_SURFACE_BACK) };
         EXPECT_TRUE(Mode().BKLock(rLock));
-        const BOOL bResult = font.Render(Bytes(sText), static_cast<BYTE*>(Mode().m_SurfaceDesc.lpSurface),
-            Mode().m_SurfaceDesc.lPitch, x, y, &rClip, dwFlags, FALSE);
+        const BOOL bResult
+            = font.Render(VidFontBytes(sText), static_cast<BYTE*>(Mode().m_SurfaceDesc.lpSurface),
+                Mode().m_SurfaceDesc.lPitch, x, y, &rClip, dwFlags, FALSE);
         EXPECT_TRUE(Mode().BKUnlock());
         return bResult;
     }
@@ -185,12 +186,14 @@ TEST_F(CVidFontTest, GlyphSelectionAndMeasurement)
         { "byte 00", "BOXFONT", 1252, FALSE, std::string(1, '\0'), 255, 0, 4 },
         { "byte 01", "BOXFONT", 1252, FALSE, "\x01", 0, 0, 0 },
         { "82 A0, 932, DBCS on", "DBCSFONT", 932, TRUE, "\x82\xA0", 0x81, 0x9F, 4 + 0x9F % 3 },
-        { "ending in 82", "DBCSFONT", 932, TRUE, "AB\x82", 0x81, 0, VidRef::TextWidth(dbcs, Text("AB\x82"), Lead932) },
+        { "ending in 82", "DBCSFONT", 932, TRUE, "AB\x82", 0x81, 0,
+            VidRef::TextWidth(dbcs, VidFontText("AB\x82"), Lead932) },
         { "82 A0, DBCS off", "DBCSFONT", 932, FALSE, "\x82\xA0", 0x9F, 0,
-            VidRef::TextWidth(dbcs, Text("\x82\xA0"), nullptr) },
+            VidRef::TextWidth(dbcs, VidFontText("\x82\xA0"), nullptr) },
         { "82 A0, 1252 with DBCS on", "DBCSFONT", 1252, TRUE, "\x82\xA0", 0x9F, 0,
-            VidRef::TextWidth(dbcs, Text("\x82\xA0"), nullptr) },
-        { "Hello", "BOXFONT", 1252, FALSE, "Hello", 'o' - 1, 0, VidRef::TextWidth(box, Text("Hello"), nullptr) },
+            VidRef::TextWidth(dbcs, VidFontText("\x82\xA0"), nullptr) },
+        { "Hello", "BOXFONT", 1252, FALSE, "Hello", 'o' - 1, 0,
+            VidRef::TextWidth(box, VidFontText("Hello"), nullptr) },
         { "empty", "BOXFONT", 1252, FALSE, "", 0, 0, 0 },
     };
     for (const auto& c : cases) {
@@ -200,13 +203,13 @@ TEST_F(CVidFontTest, GlyphSelectionAndMeasurement)
         CVidFont font;
         font.SetResRef(CResRef(c.szFont), FALSE, FALSE);
         ASSERT_NE(Bam(font), nullptr);
-        EXPECT_EQ(font.GetStringLength(Bytes(c.sText), FALSE), c.nWidth);
+        EXPECT_EQ(font.GetStringLength(VidFontBytes(c.sText), FALSE), c.nWidth);
         EXPECT_EQ(font.m_nCurrentSequence, c.nSequence);
         EXPECT_EQ(font.m_nCurrentFrame, c.nFrame);
         EXPECT_EQ(Bam(font)->GetDemands(), 0);
         // The same with the caller holding the BAM.
         ASSERT_NE(Bam(font)->Demand(), nullptr);
-        EXPECT_EQ(font.GetStringLength(Bytes(c.sText), TRUE), c.nWidth);
+        EXPECT_EQ(font.GetStringLength(VidFontBytes(c.sText), TRUE), c.nWidth);
         Bam(font)->Release();
         EXPECT_EQ(Bam(font)->GetDemands(), 0);
     }
@@ -367,8 +370,8 @@ TEST_F(CVidFontTest, RenderEqualsTheReferenceAtEveryDepth)
             EXPECT_TRUE(DrawText(font, c.sText, c.x, c.y, c.rClip, c.dwFlags));
             EXPECT_EQ(Bam(font)->GetDemands(), 0);
             VidRef::FontText(expected, c.x, c.y,
-                VidRef::Rect { c.rClip.left, c.rClip.top, c.rClip.right, c.rClip.bottom }, ref, Text(c.sText),
-                c.bDBCS ? Lead932 : nullptr, VidRef::Display(eFormat), c.dwFlags);
+                VidRef::Rect { c.rClip.left, c.rClip.top, c.rClip.right, c.rClip.bottom }, ref,
+                VidFontText(c.sText), c.bDBCS ? Lead932 : nullptr, VidRef::Display(eFormat), c.dwFlags);
             EXPECT_EQ(VidRef::CompareImages(
                           expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(eFormat), "font-render"),
                 "");
@@ -448,8 +451,9 @@ TEST_F(CVidFontTest, AFaceNameRoutesEveryFontButStates2ToTheWindowsFont)
     ASSERT_TRUE(Mode().BKLock(rLock));
     EXPECT_TRUE(Mode().TextOut(&states, "Status", 40, 30, rClip, 0, FALSE));
     EXPECT_TRUE(Mode().BKUnlock());
-    VidRef::FontText(expected, 40, 30, VidRef::Rect { 0, 0, 640, 480 }, VidRef::MakeFont(FontBamBuilder::Box()),
-        Text("Status"), nullptr, VidRef::Display(Format()), 0);
+    VidRef::FontText(expected, 40, 30, VidRef::Rect { 0, 0, 640, 480 },
+        VidRef::MakeFont(FontBamBuilder::Box()), VidFontText("Status"), nullptr, VidRef::Display(Format()),
+        0);
     EXPECT_EQ(VidRef::CompareImages(expected, Surface(CVIDOMN_SURFACE_BACK), VidRef::Display(Format()), "states2"),
         "");
 
@@ -463,7 +467,7 @@ TEST_F(CVidFontTest, AFaceNameRoutesEveryFontButStates2ToTheWindowsFont)
     VidRef::Image bitmap;
     Read(CVIDOMN_SURFACE_BACK, bitmap);
     VidRef::FontText(bitmap, 40, 30, VidRef::Rect { 0, 0, 640, 480 }, VidRef::MakeFont(FontBamBuilder::Box()),
-        Text("Status"), nullptr, VidRef::Display(Format()), 0);
+        VidFontText("Status"), nullptr, VidRef::Display(Format()), 0);
     ASSERT_TRUE(Mode().BKLock(rLock));
     VidRef::Image windows;
     Read(CVIDOMN_SURFACE_BACK, windows);
@@ -545,8 +549,8 @@ TEST_F(CVidFontWindowsTest, HeightsAndWidthsComeFromTheFace)
         { "Hello", VidRef::GdiTextExtent(face, U"Hello") },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(font.GetWindowsStringLength(0, Bytes(c.sText)), c.nWidth) << c.sText;
-        EXPECT_EQ(font.GetStringLength(Bytes(c.sText), FALSE), c.nWidth) << c.sText;
+        EXPECT_EQ(font.GetWindowsStringLength(0, VidFontBytes(c.sText)), c.nWidth) << c.sText;
+        EXPECT_EQ(font.GetStringLength(VidFontBytes(c.sText), FALSE), c.nWidth) << c.sText;
     }
     EXPECT_GT(cases[1].nWidth, 0);
     EXPECT_EQ(Bam(font)->GetDemands(), 0);
@@ -615,7 +619,9 @@ TEST_F(CVidFontWindowsTest, RenderWindowsFontEqualsTheReference)
             FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 6);
             VidRef::Image expected;
             Read(CVIDOMN_SURFACE_BACK, expected);
-            EXPECT_EQ(font.RenderWindowsFont(CVIDOMN_SURFACE_BACK, Bytes(c.sText), 20, 40, c.rClip, c.dwFlags, FALSE), 1);
+            EXPECT_EQ(font.RenderWindowsFont(
+                          CVIDOMN_SURFACE_BACK, VidFontBytes(c.sText), 20, 40, c.rClip, c.dwFlags, FALSE),
+                1);
             const int nBase = font.GetBaseHeight(FALSE);
             const VidRef::Rect rClip { c.rClip.left, c.rClip.top, c.rClip.right, c.rClip.bottom };
             VidRef::GdiTextOut(expected, VidRef::Display(eFormat),
@@ -707,7 +713,7 @@ TEST_F(CVidFontTest, WordWrapMeasuresWithTheFont)
     for (const Case& c : cases) {
         Tessel().m_bDBCSEnabled = c.bDBCS;
         std::vector<CString> lines(c.nMaxLines, CString("junk"));
-        const BYTE nLines = DBCSWordWrap(font, Bytes(c.sText), c.nWidth, c.nMaxLines, lines.data(),
+        const BYTE nLines = DBCSWordWrap(font, VidFontBytes(c.sText), c.nWidth, c.nMaxLines, lines.data(),
             c.bBreakAnywhere, FALSE, c.bCutLastLine, c.nBreakWidth);
         EXPECT_EQ(nLines, c.nExpected) << c.szName;
         for (size_t i = 0; i < c.lines.size(); ++i) {
@@ -772,7 +778,7 @@ std::vector<std::string> ReferenceWordWrap(CVidFont& font, const std::string& sT
                 nSpace = nIndex;
             }
             const int nMeasured
-                = font.GetStringLength(Bytes(sLine.substr(0, static_cast<size_t>(nEnd) + 1)), TRUE);
+                = font.GetStringLength(VidFontBytes(sLine.substr(0, static_cast<size_t>(nEnd) + 1)), TRUE);
             if (nMeasured > static_cast<int>(nWidth) - nMargin || (nMeasured >= nBreakWidth && bSpace)) {
                 if (!bLastLine) {
                     const size_t nCut
@@ -844,8 +850,8 @@ TEST_F(CVidFontTest, WrapInPlaceAgreesWithTheReference)
                             font, sText, nWidth, nMaxLines, s.bBreakAnywhere, s.bCutLastLine, s.nBreakWidth, bDBCS);
 
                         std::vector<CString> lines(nMaxLines, CString("junk"));
-                        const BYTE nLines = DBCSWordWrap(font, Bytes(sText), nWidth, nMaxLines, lines.data(),
-                            s.bBreakAnywhere, TRUE, s.bCutLastLine, s.nBreakWidth);
+                        const BYTE nLines = DBCSWordWrap(font, VidFontBytes(sText), nWidth, nMaxLines,
+                            lines.data(), s.bBreakAnywhere, TRUE, s.bCutLastLine, s.nBreakWidth);
                         ASSERT_EQ(nLines, expected.size());
                         // No text leaves the lines as they were; otherwise those not filled are empty.
                         const std::string sUnfilled = sText.empty() ? "junk" : "";
@@ -854,7 +860,7 @@ TEST_F(CVidFontTest, WrapInPlaceAgreesWithTheReference)
                         }
 
                         // The same lines read in place, one at a time.
-                        const CString sWhole = Bytes(sText);
+                        const CString sWhole = VidFontBytes(sText);
                         std::vector<std::string> inPlace;
                         int nStart = 0;
                         while (static_cast<int>(inPlace.size()) < nMaxLines && nStart < sWhole.GetLength()) {
@@ -897,7 +903,7 @@ TEST_F(CVidFontTest, WrappingAMegabyteExaminesEachByteABoundedNumberOfTimes)
     for (BOOL bDBCS : { FALSE, TRUE }) {
         Tessel().m_bDBCSEnabled = bDBCS;
         for (const std::string* pText : { static_cast<const std::string*>(&sWords), &sZeroWide }) {
-            const CString sText = Bytes(*pText);
+            const CString sText = VidFontBytes(*pText);
             const ULONGLONG nBefore = DBCSWrapBytesExamined();
             int nStart = 0;
             int nLines = 0;
@@ -940,7 +946,8 @@ TEST_F(CVidFontTest, ConcurrentMeasureAndDrawOnOneBam)
     drawn.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
     CVidFont measured;
     measured.SetResRef(CResRef("BOXFONT"), FALSE, FALSE);
-    const int nExpected = VidRef::TextWidth(VidRef::MakeFont(FontBamBuilder::Box()), Text("Measure me"), nullptr);
+    const int nExpected
+        = VidRef::TextWidth(VidRef::MakeFont(FontBamBuilder::Box()), VidFontText("Measure me"), nullptr);
     std::thread worker([&] {
         for (int i = 0; i < 300; i++) {
             EXPECT_EQ(measured.GetStringLength(CString("Measure me"), FALSE), nExpected);

@@ -92,7 +92,7 @@ std::vector<double> ArgsOf(const std::vector<SGLCall>& calls, const std::string&
     return {};
 }
 
-const RECT SCREEN = { 0, 0, 640, 480 };
+const RECT VID_MODE3D_SCREEN = { 0, 0, 640, 480 };
 const COLORREF RED = RGB(255, 0, 0);
 
 // An application with the OpenGL path on, an active engine on an OpenGL-format mode, and the
@@ -144,12 +144,12 @@ TEST_F(CVidMode3dTest, LinesAreClippedAndLengthenedAlongTheirAxis)
         std::vector<Pt> vertices;
     };
     const std::vector<SCase> cases = {
-        { "right to left", 10, 5, 3, 5, SCREEN, TRUE, { P(3, 5), P(11, 5) } },
-        { "downward", 20, 10, 20, 30, SCREEN, TRUE, { P(20, 10), P(20, 31) } },
-        { "upward", 20, 30, 20, 10, SCREEN, TRUE, { P(20, 10), P(20, 31) } },
-        { "single point", 4, 4, 4, 4, SCREEN, TRUE, { P(4, 4), P(4, 4) } },
+        { "right to left", 10, 5, 3, 5, VID_MODE3D_SCREEN, TRUE, { P(3, 5), P(11, 5) } },
+        { "downward", 20, 10, 20, 30, VID_MODE3D_SCREEN, TRUE, { P(20, 10), P(20, 31) } },
+        { "upward", 20, 30, 20, 10, VID_MODE3D_SCREEN, TRUE, { P(20, 10), P(20, 31) } },
+        { "single point", 4, 4, 4, 4, VID_MODE3D_SCREEN, TRUE, { P(4, 4), P(4, 4) } },
         { "clipped, bottom row kept", 2, -3, 2, 20, { 0, 0, 10, 10 }, TRUE, { P(2, 0), P(2, 11) } },
-        { "diagonal, no lengthening", 10, 3, 0, 0, SCREEN, TRUE, { P(0, 0), P(10, 3) } },
+        { "diagonal, no lengthening", 10, 3, 0, 0, VID_MODE3D_SCREEN, TRUE, { P(0, 0), P(10, 3) } },
         { "wholly outside", 20, 20, 30, 25, { 0, 0, 10, 10 }, FALSE, {} },
     };
     for (const SCase& c : cases) {
@@ -210,7 +210,7 @@ TEST_F(CVidMode3dTest, PointsAreClippedByPtInRectUnlessTold)
 TEST_F(CVidMode3dTest, RectanglesAndPolygonsAreOutlinedByLines)
 {
     const RECT r = { 10, 10, 20, 15 };
-    EXPECT_TRUE(Mode().DrawRect3d(&r, &SCREEN, RED));
+    EXPECT_TRUE(Mode().DrawRect3d(&r, &VID_MODE3D_SCREEN, RED));
     std::vector<SShape> shapes = Shapes(m_rec.TakeCalls());
     ASSERT_EQ(shapes.size(), 4u);
     // (10,10)-(20,10), (20,10)-(20,15), (20,15)-(10,15), (10,15)-(10,10), each sent from its top
@@ -224,7 +224,7 @@ TEST_F(CVidMode3dTest, RectanglesAndPolygonsAreOutlinedByLines)
 
     const POINT triangle[3] = { { 0, 0 }, { 10, 0 }, { 10, 10 } };
     const POINT origin = { -5, -5 };
-    EXPECT_TRUE(Mode().DrawPolygon3d(triangle, 3, &SCREEN, RED, &origin));
+    EXPECT_TRUE(Mode().DrawPolygon3d(triangle, 3, &VID_MODE3D_SCREEN, RED, &origin));
     shapes = Shapes(m_rec.TakeCalls());
     ASSERT_EQ(shapes.size(), 3u);
     // (5,5)-(15,5), (15,5)-(15,15), (15,15)-(5,5).
@@ -232,7 +232,7 @@ TEST_F(CVidMode3dTest, RectanglesAndPolygonsAreOutlinedByLines)
     EXPECT_EQ(shapes[1].v, (std::vector<Pt> { P(15, 5), P(15, 16) }));
     EXPECT_EQ(shapes[2].v, (std::vector<Pt> { P(5, 5), P(15, 15) }));
 
-    EXPECT_TRUE(Mode().DrawPolygon3d(triangle, 0, &SCREEN, RED, &origin));
+    EXPECT_TRUE(Mode().DrawPolygon3d(triangle, 0, &VID_MODE3D_SCREEN, RED, &origin));
     EXPECT_TRUE(m_rec.Calls().empty());
 }
 
@@ -294,7 +294,7 @@ TEST_F(CVidMode3dTest, EllipsesAreCentredOnTheirCentre)
 {
     const POINT centre = { 100, 100 };
     const SIZE axes = { 10, 10 };
-    EXPECT_TRUE(Mode().DrawEllipse3d(&centre, &axes, &SCREEN, RED));
+    EXPECT_TRUE(Mode().DrawEllipse3d(&centre, &axes, &VID_MODE3D_SCREEN, RED));
     const std::vector<Pt> drawn = AllVertices(Shapes(m_rec.TakeCalls()));
     // One quadrant's offsets from the centre; the others are its mirror images.
     const std::vector<std::pair<int, int>> quadrant = { { 0, 10 }, { 1, 10 }, { 2, 10 }, { 3, 10 }, { 4, 9 },
@@ -336,14 +336,14 @@ TEST_F(CVidMode3dTest, SmallAndDegenerateEllipses)
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.axes.cx << " x " << c.axes.cy);
         m_rec.Clear();
-        EXPECT_TRUE(Mode().DrawEllipse3d(&centre, &c.axes, &SCREEN, RED));
+        EXPECT_TRUE(Mode().DrawEllipse3d(&centre, &c.axes, &VID_MODE3D_SCREEN, RED));
         const std::vector<Pt> drawn = AllVertices(Shapes(m_rec.TakeCalls()));
         EXPECT_EQ(!drawn.empty(), c.bDrawn);
     }
     // A circle of radius 1: the four points around the centre.
     const SIZE one = { 1, 1 };
     m_rec.Clear();
-    Mode().DrawEllipse3d(&centre, &one, &SCREEN, RED);
+    Mode().DrawEllipse3d(&centre, &one, &VID_MODE3D_SCREEN, RED);
     const std::vector<Pt> drawn = AllVertices(Shapes(m_rec.TakeCalls()));
     EXPECT_EQ(std::set<Pt>(drawn.begin(), drawn.end()),
         (std::set<Pt> { P(50, 49), P(50, 51), P(49, 50), P(51, 50) }));
@@ -364,7 +364,7 @@ TEST_F(CVidMode3dTest, ReticlesAreTheTwoDimensionalOnesMovedByOne)
     desc.yOffset = 2;
     desc.xTrim = 1;
     desc.yTrim = 1;
-    EXPECT_TRUE(Mode().DrawRecticle3d(&desc, &SCREEN, RED));
+    EXPECT_TRUE(Mode().DrawRecticle3d(&desc, &VID_MODE3D_SCREEN, RED));
     const std::vector<SShape> shapes = Shapes(m_rec.TakeCalls());
     std::set<Pt> points;
     std::set<std::set<Pt>> chords;
@@ -445,7 +445,7 @@ TEST_F(CVidMode3dTest, ReticleEdgeCasesStayInTheirBuffers)
     desc.y = 200;
     desc.xAxis = 0;
     desc.yAxis = 8;
-    EXPECT_TRUE(Mode().DrawRecticle3d(&desc, &SCREEN, RED));
+    EXPECT_TRUE(Mode().DrawRecticle3d(&desc, &VID_MODE3D_SCREEN, RED));
     EXPECT_TRUE(m_rec.TakeCalls().empty());
     // Circles of radius 1 and 2, tall reticles and trims that lengthen the runs past the pattern.
     for (SHORT nTrim : { 0, -40 }) {
@@ -455,7 +455,7 @@ TEST_F(CVidMode3dTest, ReticleEdgeCasesStayInTheirBuffers)
             desc.yAxis = axes.second;
             desc.xTrim = nTrim;
             desc.yTrim = nTrim;
-            EXPECT_TRUE(Mode().DrawRecticle3d(&desc, &SCREEN, RED));
+            EXPECT_TRUE(Mode().DrawRecticle3d(&desc, &VID_MODE3D_SCREEN, RED));
             EXPECT_FALSE(Shapes(m_rec.TakeCalls()).empty());
         }
     }
@@ -468,7 +468,7 @@ TEST_F(CVidMode3dTest, RectangleFills)
     // Alpha fill, cut to the clip.
     const float colour[4] = { 0.25f, 0.5f, 0.75f, 1.0f };
     const RECT rCorner = { 630, 470, 650, 490 };
-    FillRectAlpha3d(&rCorner, &SCREEN, colour);
+    FillRectAlpha3d(&rCorner, &VID_MODE3D_SCREEN, colour);
     std::vector<SGLCall> calls = m_rec.TakeCalls();
     const std::vector<std::string> alphaNames = { "glDisable", "glEnable", "glBlendFunc", "glColor4f",
         "glBegin", "glVertex3f", "glVertex3f", "glVertex3f", "glVertex3f", "glEnd", "glDisable" };
@@ -480,7 +480,7 @@ TEST_F(CVidMode3dTest, RectangleFills)
     EXPECT_EQ(shapes[0].mode, GL_TRIANGLE_STRIP);
     EXPECT_EQ(shapes[0].v, (std::vector<Pt> { P(630, 470), P(630, 480), P(640, 470), P(640, 480) }));
     const RECT rOutside = { 700, 0, 800, 10 };
-    FillRectAlpha3d(&rOutside, &SCREEN, colour);
+    FillRectAlpha3d(&rOutside, &VID_MODE3D_SCREEN, colour);
     EXPECT_TRUE(m_rec.TakeCalls().empty());
 
     // Opaque fill: no blending touched.
@@ -564,7 +564,7 @@ TEST_F(CVidMode3dTest, ShadedShapesGiveEachVertexItsColour)
     }
 }
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int VidMode3dQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -576,7 +576,7 @@ TEST_F(CVidMode3dTest, ShadedPolygonsHaveFourVertices)
     EXPECT_DEATH(
         {
             logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(VidMode3dQuietBox, nullptr);
             DrawShadedPolygon3d(triangle, 3);
         },
         "");
@@ -623,7 +623,7 @@ TEST_F(CVidMode3dTest, FadeCoversTheScreenByTheFadeLevel)
     // Only on the OpenGL path.
     m_pApp->cVideo.m_b3dAccelerated = FALSE;
     FadeScreen3d();
-    SetScissorRect3d(&SCREEN);
+    SetScissorRect3d(&VID_MODE3D_SCREEN);
     EnableScissor3d();
     DisableScissor3d();
     EXPECT_TRUE(m_rec.TakeCalls().empty());
@@ -839,14 +839,14 @@ TEST_F(CVidMode3dTest, DebugTextTakesTheModesFontInItsColour)
 // The 2D entry points reach their OpenGL bodies.
 TEST_F(CVidMode3dTest, TheDrawingEntriesRouteToTheOpenGLBodies)
 {
-    Mode().DrawLine(10, 5, 3, 5, 0, SCREEN, RED);
+    Mode().DrawLine(10, 5, 3, 5, 0, VID_MODE3D_SCREEN, RED);
     EXPECT_EQ(AllVertices(Shapes(m_rec.TakeCalls())), (std::vector<Pt> { P(3, 5), P(11, 5) }));
-    Mode().DrawRect(RECT { 10, 10, 20, 15 }, 0, SCREEN, RED);
+    Mode().DrawRect(RECT { 10, 10, 20, 15 }, 0, VID_MODE3D_SCREEN, RED);
     EXPECT_EQ(Shapes(m_rec.TakeCalls()).size(), 4u);
-    Mode().DrawEllipse(POINT { 100, 100 }, SIZE { 10, 10 }, SCREEN, RED);
+    Mode().DrawEllipse(POINT { 100, 100 }, SIZE { 10, 10 }, VID_MODE3D_SCREEN, RED);
     EXPECT_EQ(AllVertices(Shapes(m_rec.TakeCalls())).size(), 52u);
     const POINT triangle[3] = { { 0, 0 }, { 10, 0 }, { 10, 10 } };
-    Mode().DrawPolygon(triangle, 3, SCREEN, RED, POINT { 0, 0 });
+    Mode().DrawPolygon(triangle, 3, VID_MODE3D_SCREEN, RED, POINT { 0, 0 });
     EXPECT_EQ(Shapes(m_rec.TakeCalls()).size(), 3u);
 }
 

@@ -19,7 +19,7 @@ using namespace image3d;
 
 namespace {
 
-const RECT SCREEN = { 0, 0, 640, 480 };
+const RECT VID_MODE_FX3D_SCREEN = { 0, 0, 640, 480 };
 
 float T(int n)
 {
@@ -51,7 +51,7 @@ TEST_F(CVidModeFX3dTest, DrawTexturedQuadUploadsClipsMirrorsAndBlends)
     const RECT rTop25 = { 0, 25, 640, 60 };
     const double A = GL_SRC_ALPHA, B = GL_ONE_MINUS_SRC_ALPHA;
     const std::vector<SQuadCase> aCases = {
-        { "plain", 10, 20, rSrc, SCREEN, 0, FALSE, FALSE,
+        { "plain", 10, 20, rSrc, VID_MODE_FX3D_SCREEN, 0, FALSE, FALSE,
             Seq()
                 .Upload(CACHE, 100, 50)
                 .Blend(A, B)
@@ -82,40 +82,42 @@ TEST_F(CVidModeFX3dTest, DrawTexturedQuadUploadsClipsMirrorsAndBlends)
                 .Blend(A, B)
                 .Strip(0, TexIn(45, 50), TexIn(100, 100), TexIn(10, 50), 10, 25, 110, 60)
                 .Call("glDisable", { GL_BLEND }) },
-        { "colour multiply", 10, 20, rSrc, SCREEN, 0x200, FALSE, FALSE,
+        { "colour multiply", 10, 20, rSrc, VID_MODE_FX3D_SCREEN, 0x200, FALSE, FALSE,
             Seq()
                 .BindNearest(CACHE)
                 .Blend(GL_DST_COLOR, GL_ONE)
                 .Strip(0, 0, TexIn(100, 100), TexIn(50, 50), 10, 20, 110, 70)
                 .Call("glDisable", { GL_BLEND }) },
-        { "brightest", 10, 20, rSrc, SCREEN, CVIDCELL_BRIGHTEST, FALSE, FALSE,
+        { "brightest", 10, 20, rSrc, VID_MODE_FX3D_SCREEN, CVIDCELL_BRIGHTEST, FALSE, FALSE,
             Seq()
                 .BindNearest(CACHE)
                 .Blend(GL_ONE_MINUS_DST_COLOR, GL_ONE)
                 .Strip(0, 0, TexIn(100, 100), TexIn(50, 50), 10, 20, 110, 70)
                 .Call("glDisable", { GL_BLEND }) },
-        { "brightest with Disable Brighten", 10, 20, rSrc, SCREEN, CVIDCELL_BRIGHTEST, FALSE, TRUE,
+        { "brightest with Disable Brighten", 10, 20, rSrc, VID_MODE_FX3D_SCREEN, CVIDCELL_BRIGHTEST, FALSE,
+            TRUE,
             Seq()
                 .BindNearest(CACHE)
                 .Blend(A, B)
                 .Strip(0, 0, TexIn(100, 100), TexIn(50, 50), 10, 20, 110, 70)
                 .Call("glDisable", { GL_BLEND }) },
-        { "Backwards Compatible 3d", 10, 20, rSrc, SCREEN, 0, TRUE, FALSE,
+        { "Backwards Compatible 3d", 10, 20, rSrc, VID_MODE_FX3D_SCREEN, 0, TRUE, FALSE,
             Seq()
                 .FullImage()
                 .Blend(A, B)
                 .Strip(0, 0, T(100), T(50), 10, 20, 110, 70)
                 .Call("glDisable", { GL_BLEND }) },
-        { "source not at the origin", 0, 0, RECT { 20, 30, 60, 40 }, SCREEN, 0, FALSE, FALSE,
+        { "source not at the origin", 0, 0, RECT { 20, 30, 60, 40 }, VID_MODE_FX3D_SCREEN, 0, FALSE, FALSE,
             Seq()
                 .BindNearest(CACHE)
                 .Blend(A, B)
                 .Strip(TexIn(20, 100), TexIn(30, 50), TexIn(60, 100), TexIn(40, 50), 0, 0, 40, 10)
                 .Call("glDisable", { GL_BLEND }) },
-        { "missing the clip (x 700, clip right 640)", 700, 20, rSrc, SCREEN, 0, FALSE, FALSE, Seq() },
+        { "missing the clip (x 700, clip right 640)", 700, 20, rSrc, VID_MODE_FX3D_SCREEN, 0, FALSE, FALSE,
+            Seq() },
         // Meets the clip by the miss test (x = clip.right) but keeps no column.
-        { "empty after clipping", 640, 20, rSrc, SCREEN, 0, FALSE, FALSE, Seq() },
-        { "empty after clipping, above", 10, -50, rSrc, SCREEN, 0, FALSE, FALSE, Seq() },
+        { "empty after clipping", 640, 20, rSrc, VID_MODE_FX3D_SCREEN, 0, FALSE, FALSE, Seq() },
+        { "empty after clipping, above", 10, -50, rSrc, VID_MODE_FX3D_SCREEN, 0, FALSE, FALSE, Seq() },
     };
     Activate3d();
     for (const SQuadCase& c : aCases) {
@@ -136,7 +138,7 @@ TEST_F(CVidModeFX3dTest, DrawTexturedQuadUploadsTheBufferAsPacked)
     for (int n = 0; n < 256 * 256; n++) {
         pBuffer[n] = 0x01000000u * static_cast<DWORD>(n % 251) + static_cast<DWORD>(n);
     }
-    DrawTexturedQuad(0, 0, RECT { 0, 0, 7, 3 }, 7, 3, SCREEN, 0);
+    DrawTexturedQuad(0, 0, RECT { 0, 0, 7, 3 }, 7, 3, VID_MODE_FX3D_SCREEN, 0);
     const std::vector<SGLCall> aUploads = GL().CallsOf("glTexSubImage2D");
     ASSERT_EQ(aUploads.size(), 1u);
     EXPECT_EQ(Words(aUploads[0]), std::vector<DWORD>(pBuffer, pBuffer + 21));
@@ -144,7 +146,7 @@ TEST_F(CVidModeFX3dTest, DrawTexturedQuadUploadsTheBufferAsPacked)
 
     // An FX rectangle wider than the texture never reads past the buffer.
     GL().Clear();
-    DrawTexturedQuad(0, 0, RECT { 0, 0, 300, 300 }, 300, 300, SCREEN, 0);
+    DrawTexturedQuad(0, 0, RECT { 0, 0, 300, 300 }, 300, 300, VID_MODE_FX3D_SCREEN, 0);
     const std::vector<SGLCall> aWide = GL().CallsOf("glTexSubImage2D");
     ASSERT_EQ(aWide.size(), 1u);
     EXPECT_LE(aWide[0].aArgs[4] * aWide[0].aArgs[5], 65536.0);
@@ -164,7 +166,7 @@ TEST_F(CVidModeFX3dTest, BlockAndBitmapQuadsStartAtTexelZeroAndBlendAsTheirKindS
     const double A = GL_SRC_ALPHA, B = GL_ONE_MINUS_SRC_ALPHA;
     const RECT rLeft5 = { 5, 0, 640, 480 };
     const std::vector<SCase> aCases = {
-        { "block, flags 0: always blended", false, 64, 64, SIZE { 64, 64 }, SCREEN, 0,
+        { "block, flags 0: always blended", false, 64, 64, SIZE { 64, 64 }, VID_MODE_FX3D_SCREEN, 0,
             Seq()
                 .Modulate()
                 .White()
@@ -180,11 +182,12 @@ TEST_F(CVidModeFX3dTest, BlockAndBitmapQuadsStartAtTexelZeroAndBlendAsTheirKindS
                 .Call("glDisable", { GL_BLEND }) },
         // A narrow last column just left of the clip: the meet test of the walk passes it (full
         // block size), the quad itself is empty.
-        { "block empty after clipping", false, -10, 0, SIZE { 10, 64 }, SCREEN, 0, Seq() },
-        { "block under the clip's top", false, 0, -64, SIZE { 64, 64 }, SCREEN, 0, Seq() },
-        { "bitmap, flags 0: not blended", true, 0, 44, SIZE { 256, 256 }, SCREEN, 0,
+        { "block empty after clipping", false, -10, 0, SIZE { 10, 64 }, VID_MODE_FX3D_SCREEN, 0, Seq() },
+        { "block under the clip's top", false, 0, -64, SIZE { 64, 64 }, VID_MODE_FX3D_SCREEN, 0, Seq() },
+        { "bitmap, flags 0: not blended", true, 0, 44, SIZE { 256, 256 }, VID_MODE_FX3D_SCREEN, 0,
             Seq().Modulate().White().Strip(0, 0, 1, 1, 0, 44, 256, 300) },
-        { "bitmap, TRANSPARENT: blended", true, 512, 0, SIZE { 88, 44 }, SCREEN, CVIDIMG_TRANSPARENT,
+        { "bitmap, TRANSPARENT: blended", true, 512, 0, SIZE { 88, 44 }, VID_MODE_FX3D_SCREEN,
+            CVIDIMG_TRANSPARENT,
             Seq()
                 .Modulate()
                 .White()
@@ -193,8 +196,9 @@ TEST_F(CVidModeFX3dTest, BlockAndBitmapQuadsStartAtTexelZeroAndBlendAsTheirKindS
                 .Call("glDisable", { GL_BLEND }) },
         { "bitmap cut on the left", true, 0, 0, SIZE { 20, 10 }, rLeft5, 0,
             Seq().Modulate().White().Strip(TexIn(5, 20), 0, TexIn(20, 20), TexIn(10, 10), 5, 0, 20, 10) },
-        { "bitmap missing the clip", true, 700, 0, SIZE { 20, 10 }, SCREEN, CVIDIMG_TRANSPARENT, Seq() },
-        { "bitmap empty after clipping", true, 640, 0, SIZE { 20, 10 }, SCREEN, 0, Seq() },
+        { "bitmap missing the clip", true, 700, 0, SIZE { 20, 10 }, VID_MODE_FX3D_SCREEN, CVIDIMG_TRANSPARENT,
+            Seq() },
+        { "bitmap empty after clipping", true, 640, 0, SIZE { 20, 10 }, VID_MODE_FX3D_SCREEN, 0, Seq() },
     };
     Activate3d();
     for (const SCase& c : aCases) {
@@ -241,27 +245,27 @@ TEST_F(CVidModeFX3dTest, PreparationsClearTheBufferAsFarAsTheRectangleReaches)
     const POINT pt = { 0, 0 };
 
     FillStaging(0xABABABAB);
-    EXPECT_TRUE(mode.FXPrep(RECT { 0, 0, 100, 50 }, 0, pt, pt, SCREEN));
+    EXPECT_TRUE(mode.FXPrep(RECT { 0, 0, 100, 50 }, 0, pt, pt, VID_MODE_FX3D_SCREEN));
     EXPECT_EQ(pBuffer[0], 0u);
     EXPECT_EQ(pBuffer[4999], 0u);
     EXPECT_EQ(pBuffer[5000], 0xABABABABu);
 
     FillStaging(0xABABABAB);
     Tessel().cVideo.m_bBackwardsCompatible3d = TRUE;
-    EXPECT_TRUE(mode.FXPrep(RECT { 0, 0, 100, 50 }, 0, pt, pt, SCREEN));
+    EXPECT_TRUE(mode.FXPrep(RECT { 0, 0, 100, 50 }, 0, pt, pt, VID_MODE_FX3D_SCREEN));
     EXPECT_EQ(pBuffer[50 * 256 - 1], 0u);
     EXPECT_EQ(pBuffer[50 * 256], 0xABABABABu);
     Tessel().cVideo.m_bBackwardsCompatible3d = FALSE;
 
     // Larger than the buffer: the whole buffer, nothing past it (the address checker watches).
     FillStaging(0xABABABAB);
-    EXPECT_TRUE(mode.FXPrep(RECT { 0, 0, 300, 300 }, 0, pt, pt, SCREEN));
+    EXPECT_TRUE(mode.FXPrep(RECT { 0, 0, 300, 300 }, 0, pt, pt, VID_MODE_FX3D_SCREEN));
     EXPECT_EQ(pBuffer[65535], 0u);
 
     // The sprite under a lock of the whole screen: the clear is cut to the buffer.
     CVidCell cell(CResRef("SPRITE"), FALSE);
     const LONG nDemands = cell.m_cResCell.GetRes()->GetDemands();
-    EXPECT_TRUE(mode.BKLock(SCREEN));
+    EXPECT_TRUE(mode.BKLock(VID_MODE_FX3D_SCREEN));
     EXPECT_TRUE(mode.BKRenderNoClip(&cell, 100, 100, 0, 0));
     EXPECT_TRUE(mode.BKUnlock());
     EXPECT_EQ(cell.m_cResCell.GetRes()->GetDemands(), nDemands);
@@ -281,7 +285,7 @@ TEST_F(CVidModeFX3dTest, FXCompositionIsDrawnOnceAtTheHotSpot)
     const POINT ptDest = { 300, 200 };
     const POINT ptHot = { centre.x, centre.y };
 
-    ASSERT_TRUE(mode.FXPrep(rFX, 0, ptDest, ptHot, SCREEN));
+    ASSERT_TRUE(mode.FXPrep(rFX, 0, ptDest, ptHot, VID_MODE_FX3D_SCREEN));
     ASSERT_TRUE(mode.FXLock(rFX, 0));
     ASSERT_TRUE(mode.FXRenderCell(&cell, centre.x, centre.y, 0, 0));
     ASSERT_TRUE(mode.FXUnlock(0, nullptr, POINT { 0, 0 }));
@@ -289,7 +293,7 @@ TEST_F(CVidModeFX3dTest, FXCompositionIsDrawnOnceAtTheHotSpot)
     std::vector<DWORD> aComposed(
         CVidMode::GetFXStagingBuffer(), CVidMode::GetFXStagingBuffer() + size.cx * size.cy);
     GL().Clear();
-    ASSERT_TRUE(mode.FXBltToBack(rFX, ptDest.x, ptDest.y, ptHot.x, ptHot.y, SCREEN, 0));
+    ASSERT_TRUE(mode.FXBltToBack(rFX, ptDest.x, ptDest.y, ptHot.x, ptHot.y, VID_MODE_FX3D_SCREEN, 0));
 
     const float x0 = static_cast<float>(ptDest.x - centre.x);
     const float y0 = static_cast<float>(ptDest.y - centre.y);

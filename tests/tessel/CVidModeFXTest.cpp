@@ -27,7 +27,7 @@ const RECT FX_RECT = { 0, 0, 40, 30 };
 const POINT DEST = { 100, 50 };
 const RECT CLIP = { 90, 0, 640, 480 };
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int VidModeFXQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -266,7 +266,7 @@ TEST_F(CVidModeFXTest, PrepFlags)
     EXPECT_DEATH(
         {
             logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(VidModeFXQuietBox, nullptr);
             Mode().FXPrep(
                 FX_RECT, CVIDCELL_FXPREP_COPYFROMBACK | CVIDCELL_FXPREP_CLEARFILL, DEST, { 20, 15 }, CLIP);
         },
@@ -405,7 +405,7 @@ TEST_F(CVidModeFXTest, LockMisuseIsAnAssertion)
         EXPECT_DEATH(
             {
                 logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
+                PlSetMessageBoxHook(VidModeFXQuietBox, nullptr);
                 CVidCell cell(CResRef("SPRITE"), FALSE);
                 switch (c.nCall) {
                 case 0:

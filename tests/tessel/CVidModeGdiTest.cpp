@@ -11,7 +11,7 @@
 
 namespace {
 
-const COLORREF RED = RGB(255, 0, 0);
+const COLORREF VID_MODE_GDI_RED = RGB(255, 0, 0);
 
 class CVidModeGdiTest : public CSpriteFixture {
 protected:
@@ -71,12 +71,14 @@ TEST_F(CVidModeGdiTest, TextDrawsInTheCellAtEveryFormat)
             VidRef::Image expected = PrepareBack();
             const VidRef::Image before = expected;
             VidRef::GdiFont font { c.nHeight == 0 ? 16 : c.nHeight };
-            VidRef::GdiTextOut(expected, VidRef::Display(eFormat), font, 1, 465, Codes(sText), RED, nullptr);
+            VidRef::GdiTextOut(
+                expected, VidRef::Display(eFormat), font, 1, 465, Codes(sText), VID_MODE_GDI_RED, nullptr);
             if (c.nHeight == 0) {
-                EXPECT_TRUE(Mode().DrawTextGDI(CVIDOMN_SURFACE_BACK, sText.c_str(), 1, 465, RED));
-            } else {
                 EXPECT_TRUE(
-                    Mode().DrawTextGDISized(CVIDOMN_SURFACE_BACK, sText.c_str(), 1, 465, RED, c.nHeight));
+                    Mode().DrawTextGDI(CVIDOMN_SURFACE_BACK, sText.c_str(), 1, 465, VID_MODE_GDI_RED));
+            } else {
+                EXPECT_TRUE(Mode().DrawTextGDISized(
+                    CVIDOMN_SURFACE_BACK, sText.c_str(), 1, 465, VID_MODE_GDI_RED, c.nHeight));
             }
             EXPECT_EQ("", CompareBack(expected));
             // The ink lies inside (1, 465) - (1 + extent, 465 + cell height).

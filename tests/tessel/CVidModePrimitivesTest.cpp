@@ -16,15 +16,15 @@
 
 namespace {
 
-typedef std::set<std::pair<int, int>> PixelSet;
+typedef std::set<std::pair<int, int>> VidModePrimitivesPixelSet;
 
-const RECT SCREEN = { 0, 0, 640, 480 };
+const RECT VID_MODE_PRIMITIVES_SCREEN = { 0, 0, 640, 480 };
 const COLORREF WHITE = RGB(255, 255, 255);
 
 // Rows given as (y, first x, last x), moved by (dx, dy).
-PixelSet Rows(const std::vector<std::vector<int>>& aRows, int dx = 0, int dy = 0)
+VidModePrimitivesPixelSet Rows(const std::vector<std::vector<int>>& aRows, int dx = 0, int dy = 0)
 {
-    PixelSet s;
+    VidModePrimitivesPixelSet s;
     for (const auto& r : aRows) {
         for (int x = r[1]; x <= r[2]; x++) {
             s.insert({ x + dx, r[0] + dy });
@@ -33,9 +33,9 @@ PixelSet Rows(const std::vector<std::vector<int>>& aRows, int dx = 0, int dy = 0
     return s;
 }
 
-PixelSet Columns(const std::vector<std::vector<int>>& aColumns, int dx = 0, int dy = 0)
+VidModePrimitivesPixelSet Columns(const std::vector<std::vector<int>>& aColumns, int dx = 0, int dy = 0)
 {
-    PixelSet s;
+    VidModePrimitivesPixelSet s;
     for (const auto& c : aColumns) {
         for (int y = c[1]; y <= c[2]; y++) {
             s.insert({ c[0] + dx, y + dy });
@@ -129,10 +129,10 @@ protected:
     }
 
     // The pixels of the back surface that differ from dwBackground.
-    PixelSet Drawn(DWORD dwBackground = 0)
+    VidModePrimitivesPixelSet Drawn(DWORD dwBackground = 0)
     {
         const SurfaceImage aImage = ReadSurface(CVIDOMN_SURFACE_BACK);
-        PixelSet s;
+        VidModePrimitivesPixelSet s;
         for (int y = 0; y < 480; y++) {
             for (int x = 0; x < 640; x++) {
                 if (PixelAt(aImage, x, y) != dwBackground) {
@@ -157,21 +157,22 @@ TEST_F(CVidModePrimitivesTest, ThinLines)
 {
     AtEachFormat([this] {
         // Run-slice line from (0, 0) to (10, 3): runs 2, 3, 4, 2.
-        const PixelSet runs = Rows({ { 0, 0, 1 }, { 1, 2, 4 }, { 2, 5, 8 }, { 3, 9, 10 } }, 100, 100);
-        EXPECT_TRUE(Mode().DrawLine(100, 100, 110, 103, 0, SCREEN, WHITE));
+        const VidModePrimitivesPixelSet runs
+            = Rows({ { 0, 0, 1 }, { 1, 2, 4 }, { 2, 5, 8 }, { 3, 9, 10 } }, 100, 100);
+        EXPECT_TRUE(Mode().DrawLine(100, 100, 110, 103, 0, VID_MODE_PRIMITIVES_SCREEN, WHITE));
         EXPECT_EQ(Drawn(), runs);
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
-        EXPECT_TRUE(Mode().DrawLine(110, 103, 100, 100, 0, SCREEN, WHITE));
+        EXPECT_TRUE(Mode().DrawLine(110, 103, 100, 100, 0, VID_MODE_PRIMITIVES_SCREEN, WHITE));
         EXPECT_EQ(Drawn(), runs);
         // The same runs down the rows.
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
-        EXPECT_TRUE(Mode().DrawLine(100, 100, 103, 110, 0, SCREEN, WHITE));
+        EXPECT_TRUE(Mode().DrawLine(100, 100, 103, 110, 0, VID_MODE_PRIMITIVES_SCREEN, WHITE));
         EXPECT_EQ(Drawn(), Columns({ { 0, 0, 1 }, { 1, 2, 4 }, { 2, 5, 8 }, { 3, 9, 10 } }, 100, 100));
         // A point, and a 45-degree line going left.
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
-        EXPECT_TRUE(Mode().DrawLine(5, 5, 5, 5, 0, SCREEN, WHITE));
-        EXPECT_TRUE(Mode().DrawLine(300, 200, 290, 210, 0, SCREEN, WHITE));
-        PixelSet diagonal = { { 5, 5 } };
+        EXPECT_TRUE(Mode().DrawLine(5, 5, 5, 5, 0, VID_MODE_PRIMITIVES_SCREEN, WHITE));
+        EXPECT_TRUE(Mode().DrawLine(300, 200, 290, 210, 0, VID_MODE_PRIMITIVES_SCREEN, WHITE));
+        VidModePrimitivesPixelSet diagonal = { { 5, 5 } };
         for (int i = 0; i <= 10; i++) {
             diagonal.insert({ 300 - i, 200 + i });
         }
@@ -189,7 +190,7 @@ TEST_F(CVidModePrimitivesTest, ThickLines)
     struct Case {
         const char* szName;
         int x1, y1, x2, y2, t;
-        PixelSet expected;
+        VidModePrimitivesPixelSet expected;
     };
     const std::vector<Case> aCases = {
         { "horizontal t 3", 10, 10, 20, 10, 3,
@@ -208,11 +209,13 @@ TEST_F(CVidModePrimitivesTest, ThickLines)
         for (const Case& c : aCases) {
             SCOPED_TRACE(c.szName);
             FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
-            EXPECT_TRUE(Mode().DrawThickLine(c.x1, c.y1, c.x2, c.y2, 0, SCREEN, c.t, WHITE));
+            EXPECT_TRUE(
+                Mode().DrawThickLine(c.x1, c.y1, c.x2, c.y2, 0, VID_MODE_PRIMITIVES_SCREEN, c.t, WHITE));
             EXPECT_EQ(Drawn(), c.expected);
             // Reversed end points give the same band.
             FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
-            EXPECT_TRUE(Mode().DrawThickLine(c.x2, c.y2, c.x1, c.y1, 0, SCREEN, c.t, WHITE));
+            EXPECT_TRUE(
+                Mode().DrawThickLine(c.x2, c.y2, c.x1, c.y1, 0, VID_MODE_PRIMITIVES_SCREEN, c.t, WHITE));
             if (c.y1 != c.y2) {
                 EXPECT_EQ(Drawn(), c.expected);
             }
@@ -224,8 +227,8 @@ TEST_F(CVidModePrimitivesTest, PolylinesAndPolygons)
 {
     AtEachFormat([this] {
         const POINT aPoints[3] = { { 10, 10 }, { 20, 10 }, { 20, 15 } };
-        EXPECT_TRUE(Mode().DrawLines(0, SCREEN, aPoints, 3, WHITE, 1));
-        PixelSet open = Rows({ { 10, 10, 20 } });
+        EXPECT_TRUE(Mode().DrawLines(0, VID_MODE_PRIMITIVES_SCREEN, aPoints, 3, WHITE, 1));
+        VidModePrimitivesPixelSet open = Rows({ { 10, 10, 20 } });
         for (int y = 11; y <= 15; y++) {
             open.insert({ 20, y });
         }
@@ -233,18 +236,18 @@ TEST_F(CVidModePrimitivesTest, PolylinesAndPolygons)
         // The polygon closes itself; points are drawn at (point - offset).
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
         const POINT ptOffset = { -100, -100 };
-        EXPECT_TRUE(Mode().DrawPolygon(aPoints, 3, SCREEN, WHITE, ptOffset));
-        PixelSet closed;
+        EXPECT_TRUE(Mode().DrawPolygon(aPoints, 3, VID_MODE_PRIMITIVES_SCREEN, WHITE, ptOffset));
+        VidModePrimitivesPixelSet closed;
         for (const auto& p : open) {
             closed.insert({ p.first + 100, p.second + 100 });
         }
         // The closing segment from (120, 115) to (110, 110): runs 1, 2, 2, 2, 2, 2 down the rows.
-        const PixelSet closing = Rows({ { 110, 110, 110 }, { 111, 111, 112 }, { 112, 113, 114 },
-            { 113, 115, 116 }, { 114, 117, 118 }, { 115, 119, 120 } });
+        const VidModePrimitivesPixelSet closing = Rows({ { 110, 110, 110 }, { 111, 111, 112 },
+            { 112, 113, 114 }, { 113, 115, 116 }, { 114, 117, 118 }, { 115, 119, 120 } });
         closed.insert(closing.begin(), closing.end());
         EXPECT_EQ(Drawn(), closed);
         const RECT rEmpty = { 5, 5, 5, 9 };
-        EXPECT_FALSE(Mode().DrawPolygon(aPoints, 0, SCREEN, WHITE, ptOffset));
+        EXPECT_FALSE(Mode().DrawPolygon(aPoints, 0, VID_MODE_PRIMITIVES_SCREEN, WHITE, ptOffset));
         EXPECT_FALSE(Mode().DrawPolygon(aPoints, 3, rEmpty, WHITE, ptOffset));
     });
 }
@@ -253,18 +256,18 @@ TEST_F(CVidModePrimitivesTest, Rectangles)
 {
     AtEachFormat([this] {
         const RECT r = { 10, 10, 20, 15 };
-        EXPECT_TRUE(Mode().DrawRect(r, 0, SCREEN, WHITE));
-        PixelSet expected = Rows({ { 10, 10, 20 }, { 15, 10, 20 } });
-        const PixelSet sides = Columns({ { 10, 10, 15 }, { 20, 10, 15 } });
+        EXPECT_TRUE(Mode().DrawRect(r, 0, VID_MODE_PRIMITIVES_SCREEN, WHITE));
+        VidModePrimitivesPixelSet expected = Rows({ { 10, 10, 20 }, { 15, 10, 20 } });
+        const VidModePrimitivesPixelSet sides = Columns({ { 10, 10, 15 }, { 20, 10, 15 } });
         expected.insert(sides.begin(), sides.end());
         EXPECT_EQ(Drawn(), expected);
         EXPECT_EQ(expected.size(), 30u);
         // Past the surface's corner: the inclusive edges are cut at the surface's border.
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
         const RECT rFar = { 600, 400, 700, 500 };
-        EXPECT_TRUE(Mode().DrawRect(rFar, 0, SCREEN, WHITE));
-        PixelSet edge = Rows({ { 400, 600, 639 } });
-        const PixelSet side = Columns({ { 600, 400, 479 } });
+        EXPECT_TRUE(Mode().DrawRect(rFar, 0, VID_MODE_PRIMITIVES_SCREEN, WHITE));
+        VidModePrimitivesPixelSet edge = Rows({ { 400, 600, 639 } });
+        const VidModePrimitivesPixelSet side = Columns({ { 600, 400, 479 } });
         edge.insert(side.begin(), side.end());
         EXPECT_EQ(Drawn(), edge);
         EXPECT_EQ(edge.size(), 119u);
@@ -276,28 +279,28 @@ TEST_F(CVidModePrimitivesTest, Ellipses)
     AtEachFormat([this] {
         const POINT ptCentre = { 101, 101 };
         const SIZE axes = { 10, 10 };
-        EXPECT_TRUE(Mode().DrawEllipse(ptCentre, axes, SCREEN, WHITE));
-        const PixelSet drawn = Drawn();
+        EXPECT_TRUE(Mode().DrawEllipse(ptCentre, axes, VID_MODE_PRIMITIVES_SCREEN, WHITE));
+        const VidModePrimitivesPixelSet drawn = Drawn();
         EXPECT_EQ(drawn.size(), 52u);
         // Centred one pixel up and left of the given centre, symmetric about it.
         for (const auto& p : drawn) {
             EXPECT_EQ(drawn.count({ 200 - p.first, p.second }), 1u);
             EXPECT_EQ(drawn.count({ p.first, 200 - p.second }), 1u);
         }
-        PixelSet quadrant;
+        VidModePrimitivesPixelSet quadrant;
         for (const auto& p : drawn) {
             if (p.first >= 100 && p.second >= 100) {
                 quadrant.insert({ p.first - 100, p.second - 100 });
             }
         }
         EXPECT_EQ(quadrant,
-            (PixelSet { { 0, 10 }, { 1, 10 }, { 2, 10 }, { 3, 10 }, { 4, 9 }, { 5, 9 }, { 6, 8 }, { 8, 6 },
-                { 9, 5 }, { 9, 4 }, { 10, 0 }, { 10, 1 }, { 10, 2 }, { 10, 3 } }));
+            (VidModePrimitivesPixelSet { { 0, 10 }, { 1, 10 }, { 2, 10 }, { 3, 10 }, { 4, 9 }, { 5, 9 },
+                { 6, 8 }, { 8, 6 }, { 9, 5 }, { 9, 4 }, { 10, 0 }, { 10, 1 }, { 10, 2 }, { 10, 3 } }));
         // Clipped: only the pixels inside the clip.
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
         const RECT rClip = { 95, 90, 105, 120 };
         EXPECT_TRUE(Mode().DrawEllipse(ptCentre, axes, rClip, WHITE));
-        PixelSet inside;
+        VidModePrimitivesPixelSet inside;
         for (const auto& p : drawn) {
             if (p.first >= 95 && p.first < 105 && p.second >= 90 && p.second < 120) {
                 inside.insert(p);
@@ -320,8 +323,8 @@ TEST_F(CVidModePrimitivesTest, NarrowEllipses)
     for (SIZE axes : { SIZE { 2, 20 }, SIZE { 1, 1 }, SIZE { 2, 2 }, SIZE { 1, 7 }, SIZE { 30, 1 } }) {
         SCOPED_TRACE(testing::Message() << axes.cx << " x " << axes.cy);
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
-        EXPECT_TRUE(Mode().DrawEllipse(POINT { 101, 101 }, axes, SCREEN, WHITE));
-        const PixelSet drawn = Drawn();
+        EXPECT_TRUE(Mode().DrawEllipse(POINT { 101, 101 }, axes, VID_MODE_PRIMITIVES_SCREEN, WHITE));
+        const VidModePrimitivesPixelSet drawn = Drawn();
         EXPECT_EQ(drawn.count({ 100, 100 - axes.cy }), 1u);
         EXPECT_EQ(drawn.count({ 100 - axes.cx, 100 }), 1u);
         for (const auto& p : drawn) {
@@ -331,15 +334,15 @@ TEST_F(CVidModePrimitivesTest, NarrowEllipses)
         }
     }
     CVidMode::RECTICLEDESC tall = { 101, 101, 2, 20, 1, 3, 1, 1, 0, 0 };
-    EXPECT_TRUE(Mode().DrawRecticle(tall, SCREEN, WHITE));
+    EXPECT_TRUE(Mode().DrawRecticle(tall, VID_MODE_PRIMITIVES_SCREEN, WHITE));
 }
 
 TEST_F(CVidModePrimitivesTest, ReticlesAreMirroredAboutTheirCentreColumn)
 {
     AtEachFormat([this] {
         CVidMode::RECTICLEDESC desc = { 201, 151, 30, 20, 6, 4, 3, 2, 4, 3 };
-        EXPECT_TRUE(Mode().DrawRecticle(desc, SCREEN, WHITE));
-        const PixelSet drawn = Drawn();
+        EXPECT_TRUE(Mode().DrawRecticle(desc, VID_MODE_PRIMITIVES_SCREEN, WHITE));
+        const VidModePrimitivesPixelSet drawn = Drawn();
         EXPECT_GT(drawn.size(), 60u);
         for (const auto& p : drawn) {
             // Drawn about (200, 150): one pixel up and left of the given centre.
@@ -356,7 +359,7 @@ TEST_F(CVidModePrimitivesTest, ReticlesAreMirroredAboutTheirCentreColumn)
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
         const RECT rLeft = { 0, 0, 200, 480 };
         EXPECT_TRUE(Mode().DrawRecticle(desc, rLeft, WHITE));
-        const PixelSet left = Drawn();
+        const VidModePrimitivesPixelSet left = Drawn();
         EXPECT_FALSE(left.empty());
         for (const auto& p : left) {
             EXPECT_LT(p.first, 200);
@@ -467,7 +470,8 @@ TEST_F(CVidModePrimitivesTest, NothingIsWrittenOutsideTheSurface)
             Mode().DrawLightingEffect(&desc, POINT { -650, -500 }, SIZE { 2000, 900 }, WHITE, RGB(0, 0, 0)));
         const POINT aFar[4] = { { 100000, 5 }, { -700, -500 }, { 39, 39 }, { 40, 0 } };
         const DDSURFACEDESC* pPrevious = Mode().SetDrawSurface(&desc);
-        EXPECT_TRUE(Mode().DrawPoints(aFar, 4, desc.lpSurface, desc.lPitch, SCREEN, WHITE, TRUE));
+        EXPECT_TRUE(
+            Mode().DrawPoints(aFar, 4, desc.lpSurface, desc.lPitch, VID_MODE_PRIMITIVES_SCREEN, WHITE, TRUE));
         Mode().SetDrawSurface(pPrevious);
         EXPECT_TRUE(Mode().DrawLineOnSurface(600, 470, 700, 490, &desc, rCorner, WHITE, FALSE));
         EXPECT_TRUE(Mode().DrawThickLineOnSurface(600, 445, 640, 479, &desc, rCorner, 8, WHITE, FALSE));
@@ -506,7 +510,7 @@ TEST_F(CVidModePrimitivesTest, RandomFiguresStayInTheirClip)
             }
         }
         FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_BLACK);
-        EXPECT_TRUE(Mode().DrawLine(17, 33, 412, 170, 0, SCREEN, WHITE));
+        EXPECT_TRUE(Mode().DrawLine(17, 33, 412, 170, 0, VID_MODE_PRIMITIVES_SCREEN, WHITE));
         EXPECT_EQ(Drawn().size(), 412u - 17u + 1u);
     });
 }
@@ -515,12 +519,15 @@ TEST_F(CVidModePrimitivesTest, MisuseIsAnAssertion)
 {
     const CForkDeathTests forkDeathTests;
     Activate(EVidFormat::RGB565);
-    EXPECT_EXIT(Mode().DrawLine(0, 0, 10, 10, -1, SCREEN, WHITE), ::testing::KilledBySignal(SIGABRT), "");
-    EXPECT_EXIT(
-        Mode().DrawThickLine(0, 0, 10, 10, -1, SCREEN, 3, WHITE), ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT(Mode().DrawLine(0, 0, 10, 10, -1, VID_MODE_PRIMITIVES_SCREEN, WHITE),
+        ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT(Mode().DrawThickLine(0, 0, 10, 10, -1, VID_MODE_PRIMITIVES_SCREEN, 3, WHITE),
+        ::testing::KilledBySignal(SIGABRT), "");
     const POINT aPoints[2] = { { 0, 0 }, { 5, 5 } };
-    EXPECT_EXIT(Mode().DrawLines(0, SCREEN, aPoints, 2, WHITE, 0), ::testing::KilledBySignal(SIGABRT), "");
-    EXPECT_EXIT(Mode().DrawLines(-1, SCREEN, aPoints, 2, WHITE, 1), ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT(Mode().DrawLines(0, VID_MODE_PRIMITIVES_SCREEN, aPoints, 2, WHITE, 0),
+        ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT(Mode().DrawLines(-1, VID_MODE_PRIMITIVES_SCREEN, aPoints, 2, WHITE, 1),
+        ::testing::KilledBySignal(SIGABRT), "");
 }
 
 // GDI polygons and text go through the surface's device context, retried while the surface is

@@ -18,9 +18,9 @@ using namespace image3d;
 
 namespace {
 
-const RECT SCREEN = { 0, 0, 640, 480 };
+const RECT VID_MOSAIC3D_SCREEN = { 0, 0, 640, 480 };
 
-LONG Demands(CVidMosaic& mosaic)
+LONG VidMosaic3dDemands(CVidMosaic& mosaic)
 {
     return mosaic.m_cResMosaic.GetRes() != nullptr ? mosaic.m_cResMosaic.GetRes()->GetDemands() : -1;
 }
@@ -63,13 +63,13 @@ TEST_F(CVidMosaic3dTest, SourceRectanglesDrawTheBlocksTheyTouch)
     };
     const MosBuilder mos = MosBuilder::M640();
     CVidMosaic mosaic(CResRef("M640"), FALSE);
-    const LONG nDemands = Demands(mosaic);
+    const LONG nDemands = VidMosaic3dDemands(mosaic);
     // A block drawn before is drawn from the texture it was uploaded into then.
     std::map<DWORD, DWORD> kept;
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
         GL().Clear();
-        ASSERT_TRUE(mosaic.Render3d(0, 0, c.rSrc, SCREEN, 0, FALSE));
+        ASSERT_TRUE(mosaic.Render3d(0, 0, c.rSrc, VID_MOSAIC3D_SCREEN, 0, FALSE));
         Seq expected;
         if (!c.aBlocks.empty()) {
             expected.BindNearest(2).Call("glPixelStorei", { GL_UNPACK_ALIGNMENT, 1 });
@@ -91,7 +91,7 @@ TEST_F(CVidMosaic3dTest, SourceRectanglesDrawTheBlocksTheyTouch)
         }
         EXPECT_EQ(Texts(GL().Calls()), expected.Get());
         EXPECT_EQ(GL().Count("SwapBuffers"), 0u);
-        EXPECT_EQ(Demands(mosaic), nDemands);
+        EXPECT_EQ(VidMosaic3dDemands(mosaic), nDemands);
         if (!c.aBlocks.empty()) {
             // The last block's texels through its own realized palette.
             const SBlock& b = c.aBlocks.back();
@@ -110,12 +110,12 @@ TEST_F(CVidMosaic3dTest, ClipCutsTheBlocksAndANarrowColumnLeftOfItDrawsNothing)
 {
     Activate3d();
     CVidMosaic mosaic(CResRef("M650"), FALSE);
-    const LONG nDemands = Demands(mosaic);
+    const LONG nDemands = VidMosaic3dDemands(mosaic);
     // Columns 9 (64 wide) and 10 (10 wide) at x -74 and -10: the walk's meet test lets column
     // 10 through, its quad is empty.
-    ASSERT_TRUE(mosaic.Render3d(-650, 0, RECT { 600, 0, 650, 10 }, SCREEN, 0, FALSE));
+    ASSERT_TRUE(mosaic.Render3d(-650, 0, RECT { 600, 0, 650, 10 }, VID_MOSAIC3D_SCREEN, 0, FALSE));
     EXPECT_EQ(GL().Count("glBegin"), 0u);
-    EXPECT_EQ(Demands(mosaic), nDemands);
+    EXPECT_EQ(VidMosaic3dDemands(mosaic), nDemands);
 
     // A clip through a block: the quad is cut, its coordinates follow.
     GL().Clear();
@@ -128,7 +128,7 @@ TEST_F(CVidMosaic3dTest, ClipCutsTheBlocksAndANarrowColumnLeftOfItDrawsNothing)
                              .Strip(TexIn(5, 64), TexIn(3, 64), TexIn(40, 64), TexIn(64, 64), 5, 3, 40, 64)
                              .Call("glDisable", { GL_BLEND });
     EXPECT_EQ(From(GL().Calls(), "glTexSubImage2D"), expected.Get());
-    EXPECT_EQ(Demands(mosaic), nDemands);
+    EXPECT_EQ(VidMosaic3dDemands(mosaic), nDemands);
 }
 
 TEST_F(CVidMosaic3dTest, RefusedMosaicsAndNoResourceGiveFalse)
@@ -137,12 +137,12 @@ TEST_F(CVidMosaic3dTest, RefusedMosaicsAndNoResourceGiveFalse)
     for (const char* szName : { "DMZERO", "DMCOLS" }) {
         SCOPED_TRACE(szName);
         CVidMosaic mosaic(CResRef(szName), FALSE);
-        const LONG nDemands = Demands(mosaic);
+        const LONG nDemands = VidMosaic3dDemands(mosaic);
         GL().Clear();
-        EXPECT_FALSE(mosaic.Render3d(0, 0, RECT { 0, 0, 640, 480 }, SCREEN, 0, FALSE));
+        EXPECT_FALSE(mosaic.Render3d(0, 0, RECT { 0, 0, 640, 480 }, VID_MOSAIC3D_SCREEN, 0, FALSE));
         EXPECT_EQ(GL().Count("glBegin"), 0u);
-        EXPECT_EQ(Demands(mosaic), nDemands);
+        EXPECT_EQ(VidMosaic3dDemands(mosaic), nDemands);
     }
     CVidMosaic none;
-    EXPECT_FALSE(none.Render3d(0, 0, RECT { 0, 0, 640, 480 }, SCREEN, 0, FALSE));
+    EXPECT_FALSE(none.Render3d(0, 0, RECT { 0, 0, 640, 480 }, VID_MOSAIC3D_SCREEN, 0, FALSE));
 }

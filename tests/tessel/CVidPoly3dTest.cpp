@@ -142,7 +142,7 @@ std::vector<DWORD> Row(const std::vector<DWORD>& alphas)
     return row;
 }
 
-BYTE* Bytes(std::vector<DWORD>& row)
+BYTE* VidPoly3dBytes(std::vector<DWORD>& row)
 {
     return reinterpret_cast<BYTE*>(row.data());
 }
@@ -167,11 +167,11 @@ TEST_F(CVidPoly3dTest, DitherFillersHalveTheAlpha)
         SCOPED_TRACE(c.szName);
         std::vector<DWORD> row = Row(c.alphas);
         // The colour argument has no effect; so has the pattern origin (no checkerboard).
-        c.pfnSpan(Bytes(row), 3, 6, 0xFFFFFFFF, rClip, CPoint(1, 0));
+        c.pfnSpan(VidPoly3dBytes(row), 3, 6, 0xFFFFFFFF, rClip, CPoint(1, 0));
         EXPECT_EQ(row, Row(c.expectedAlphas));
         // An empty span touches nothing.
         std::vector<DWORD> untouched = Row(c.alphas);
-        c.pfnSpan(Bytes(untouched), 6, 5, 0, rClip, CPoint(0, 0));
+        c.pfnSpan(VidPoly3dBytes(untouched), 6, 5, 0, rClip, CPoint(0, 0));
         EXPECT_EQ(untouched, Row(c.alphas));
     }
 }
@@ -190,7 +190,7 @@ TEST_F(CVidPoly3dTest, BlendFillersWriteTheColourAtAlpha4F)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szName);
         std::vector<DWORD> row = Row(alphas);
-        c.pfnSpan(Bytes(row), 3, 6, 0xFF112233, rClip, CPoint(0, 0));
+        c.pfnSpan(VidPoly3dBytes(row), 3, 6, 0xFF112233, rClip, CPoint(0, 0));
         std::vector<DWORD> expected = Row(alphas);
         for (LONG x = c.nFirstColumn; x < c.nFirstColumn + 4; x++) {
             expected[x] = 0x4F112233;
@@ -212,10 +212,10 @@ TEST_F(CVidPoly3dTest, SolidFillersAndThe2dPathAreUnchanged)
         SCOPED_TRACE(i);
         std::vector<DWORD> onGL = Row(alphas);
         Video().m_b3dAccelerated = TRUE;
-        aSpans[i](Bytes(onGL), 2, 8, 0xFF112233, rClip, CPoint(1, 2));
+        aSpans[i](VidPoly3dBytes(onGL), 2, 8, 0xFF112233, rClip, CPoint(1, 2));
         std::vector<DWORD> on2d = Row(alphas);
         Video().m_b3dAccelerated = FALSE;
-        aSpans[i](Bytes(on2d), 2, 8, 0xFF112233, rClip, CPoint(1, 2));
+        aSpans[i](VidPoly3dBytes(on2d), 2, 8, 0xFF112233, rClip, CPoint(1, 2));
         Video().m_b3dAccelerated = TRUE;
         EXPECT_EQ(onGL != on2d, aOpenGLChanges[i]);
         if (i < 2) {

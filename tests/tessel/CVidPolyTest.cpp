@@ -26,7 +26,7 @@ namespace {
 class CVidPolyTest : public CSpriteFixture { };
 using CVidPolyDeathTest = CVidPolyTest;
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int VidPolyQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -436,7 +436,7 @@ TEST_F(CVidPolyDeathTest, TwoVerticesAreAnAssertion)
         EXPECT_DEATH(
             {
                 logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
+                PlSetMessageBoxHook(VidPolyQuietBox, nullptr);
                 fill(eFill);
             },
             "");
@@ -577,7 +577,7 @@ TEST_F(CVidPolyDeathTest, ConeAngleAbove180IsAnAssertion)
     EXPECT_DEATH(
         {
             logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(VidPolyQuietBox, nullptr);
             IsWithinConeAngle(CPoint(10, 0), 181, CPoint(10, 1));
         },
         "");

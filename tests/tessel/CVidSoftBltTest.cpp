@@ -20,7 +20,7 @@
 
 namespace {
 
-const WORD KEY = 0x07E0; // pure green at 5-6-5
+const WORD VID_SOFT_BLT_KEY = 0x07E0; // pure green at 5-6-5
 
 // The switches, in the order of the members.
 struct Switches {
@@ -79,7 +79,7 @@ protected:
         CVideoFixture::TearDown();
     }
 
-    // A system-memory surface of the display's depth with the source key KEY.
+    // A system-memory surface of the display's depth with the source key VID_SOFT_BLT_KEY.
     LPDIRECTDRAWSURFACE MakeSurface(DWORD w, DWORD h)
     {
         DDSURFACEDESC desc;
@@ -92,7 +92,7 @@ protected:
         LPDIRECTDRAWSURFACE pSurface = NULL;
         EXPECT_EQ(Video().m_pDirectDraw2->CreateSurface(&desc, &pSurface, NULL), DD_OK);
         if (pSurface != NULL) {
-            DDCOLORKEY key = { KEY, KEY };
+            DDCOLORKEY key = { VID_SOFT_BLT_KEY, VID_SOFT_BLT_KEY };
             EXPECT_EQ(pSurface->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
             m_aSurfaces.push_back(pSurface);
         }
@@ -139,7 +139,7 @@ protected:
         std::mt19937 rng(nSeed);
         std::vector<WORD> a(n);
         for (WORD& w : a) {
-            w = (rng() % 3 == 0) ? KEY : static_cast<WORD>(rng());
+            w = (rng() % 3 == 0) ? VID_SOFT_BLT_KEY : static_cast<WORD>(rng());
         }
         return a;
     }
@@ -473,7 +473,7 @@ TEST_F(CVidSoftBltTest, KeyedBltFastIgnoresTheOtherTransferBits)
     MakeActive(TRUE);
     LPDIRECTDRAWSURFACE pSrc = MakeSurface(4, 1);
     LPDIRECTDRAWSURFACE pDest = MakeSurface(4, 1);
-    Write(pSrc, { 1, KEY, 3, KEY });
+    Write(pSrc, { 1, VID_SOFT_BLT_KEY, 3, VID_SOFT_BLT_KEY });
     CVidSoftBlt& blt = Video().cSoftBlt;
     blt.m_bSoftSrcKeyBltFast = 1;
     blt.SelectRoutines();

@@ -21,11 +21,11 @@ using namespace image3d;
 
 namespace {
 
-enum { T_SEEDED, T_STENCIL_LEFT_ZERO, T_COUNT };
+enum { VID_TILE3D_T_SEEDED, VID_TILE3D_T_STENCIL_LEFT_ZERO, VID_TILE3D_T_COUNT };
 const DWORD T_MISSING = 40; // no such tile in the set
 const char* const INVALID_NAME = "Invalide VRam tile tex id. ";
 
-TisBuilder TileSet()
+TisBuilder VidTile3dTileSet()
 {
     TisBuilder tis;
     tis.Add(TisBuilder::Seeded(7));
@@ -39,7 +39,7 @@ class CVidTile3dTest : public Image3dFixture {
 protected:
     void BeforeStart() override
     {
-        m_tis = TileSet();
+        m_tis = VidTile3dTileSet();
         ServeFile("DMTILE.TIS", m_tis.File());
     }
 
@@ -78,7 +78,7 @@ protected:
 TEST_F(CVidTile3dTest, LoadTexture3dAcceptsTheTileNamesOnly)
 {
     Activate3d();
-    CVidTile tile(Tile(T_SEEDED));
+    CVidTile tile(Tile(VID_TILE3D_T_SEEDED));
     struct SCase {
         DWORD nName;
         BOOL bAccepted;
@@ -87,11 +87,11 @@ TEST_F(CVidTile3dTest, LoadTexture3dAcceptsTheTileNamesOnly)
         { 8, TRUE }, { 4807, TRUE } };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(std::to_string(c.nName));
-        const LONG nDemands = Tile(T_SEEDED)->GetDemands();
+        const LONG nDemands = Tile(VID_TILE3D_T_SEEDED)->GetDemands();
         CWarningRecorder warnings;
         GL().Clear();
         EXPECT_EQ(tile.LoadTexture3d(c.nName, 0, 255), c.bAccepted);
-        EXPECT_EQ(Tile(T_SEEDED)->GetDemands(), nDemands);
+        EXPECT_EQ(Tile(VID_TILE3D_T_SEEDED)->GetDemands(), nDemands);
         if (!c.bAccepted) {
             EXPECT_EQ(warnings.Messages(), std::vector<std::string> { INVALID_NAME });
             EXPECT_TRUE(GL().Calls().empty());
@@ -110,7 +110,7 @@ TEST_F(CVidTile3dTest, LoadTexture3dAcceptsTheTileNamesOnly)
         EXPECT_EQ(Texts(GL().Calls()), expected.Get());
         ASSERT_FALSE(GL().CallsOf("glDeleteTextures").empty());
         EXPECT_EQ(GL().CallsOf("glDeleteTextures")[0].aNames, std::vector<GLuint> { c.nName });
-        EXPECT_EQ(Words(GL().CallsOf("glTexImage2D")[0]), Texels(T_SEEDED));
+        EXPECT_EQ(Words(GL().CallsOf("glTexImage2D")[0]), Texels(VID_TILE3D_T_SEEDED));
         EXPECT_EQ(Tessel().cVideo.m_nBoundTexture, c.nName);
     }
 }
@@ -118,16 +118,16 @@ TEST_F(CVidTile3dTest, LoadTexture3dAcceptsTheTileNamesOnly)
 TEST_F(CVidTile3dTest, StencilKeepsTheAlphaOnlyWhereItsByteIsZero)
 {
     Activate3d();
-    CVidTile tile(Tile(T_SEEDED));
-    const LONG nTile = Tile(T_SEEDED)->GetDemands();
-    const LONG nStencil = Tile(T_STENCIL_LEFT_ZERO)->GetDemands();
-    ASSERT_TRUE(tile.LoadStencilTexture3d(8, Tile(T_STENCIL_LEFT_ZERO), 0, 128));
-    EXPECT_EQ(Tile(T_SEEDED)->GetDemands(), nTile);
-    EXPECT_EQ(Tile(T_STENCIL_LEFT_ZERO)->GetDemands(), nStencil);
+    CVidTile tile(Tile(VID_TILE3D_T_SEEDED));
+    const LONG nTile = Tile(VID_TILE3D_T_SEEDED)->GetDemands();
+    const LONG nStencil = Tile(VID_TILE3D_T_STENCIL_LEFT_ZERO)->GetDemands();
+    ASSERT_TRUE(tile.LoadStencilTexture3d(8, Tile(VID_TILE3D_T_STENCIL_LEFT_ZERO), 0, 128));
+    EXPECT_EQ(Tile(VID_TILE3D_T_SEEDED)->GetDemands(), nTile);
+    EXPECT_EQ(Tile(VID_TILE3D_T_STENCIL_LEFT_ZERO)->GetDemands(), nStencil);
     ASSERT_EQ(GL().CallsOf("glTexImage2D").size(), 1u);
     const std::vector<DWORD> aTexels = Words(GL().CallsOf("glTexImage2D")[0]);
-    const std::vector<DWORD> aRealized = Texels(T_SEEDED);
-    const std::vector<BYTE>& aStencil = m_tis.Tile(T_STENCIL_LEFT_ZERO).aPixels;
+    const std::vector<DWORD> aRealized = Texels(VID_TILE3D_T_SEEDED);
+    const std::vector<BYTE>& aStencil = m_tis.Tile(VID_TILE3D_T_STENCIL_LEFT_ZERO).aPixels;
     ASSERT_EQ(aTexels.size(), 4096u);
     int nZero = 0;
     for (size_t n = 0; n < 4096; n++) {
@@ -151,9 +151,9 @@ TEST_F(CVidTile3dTest, MissingTileOrStencilDataGivesFalseWithOneLogLine)
     };
     const SCase aCases[] = {
         { "missing tile", T_MISSING, -2 },
-        { "missing tile, with a stencil", T_MISSING, T_STENCIL_LEFT_ZERO },
-        { "missing stencil", T_SEEDED, static_cast<int>(T_MISSING) },
-        { "no stencil", T_SEEDED, -1 },
+        { "missing tile, with a stencil", T_MISSING, VID_TILE3D_T_STENCIL_LEFT_ZERO },
+        { "missing stencil", VID_TILE3D_T_SEEDED, static_cast<int>(T_MISSING) },
+        { "no stencil", VID_TILE3D_T_SEEDED, -1 },
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
@@ -182,7 +182,7 @@ TEST_F(CVidTile3dTest, MissingTileOrStencilDataGivesFalseWithOneLogLine)
 TEST_F(CVidTile3dTest, RenderTexture3dDrawsTheWholeTileBlendedAsAsked)
 {
     Activate3d();
-    CVidTile tile(Tile(T_SEEDED));
+    CVidTile tile(Tile(VID_TILE3D_T_SEEDED));
     struct SCase {
         DWORD dwFlags;
         bool bBlend;

@@ -64,7 +64,7 @@ VidRef::Tile RefTile(const TisTile& t)
     return r;
 }
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int VidTileQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -581,7 +581,7 @@ TEST_F(CVidTileDeathTest, AssertionsOfTheDrawingForms)
         EXPECT_DEATH(
             {
                 logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
+                PlSetMessageBoxHook(VidTileQuietBox, nullptr);
                 CVidTile tile(c.nCase == 2 ? &missing : Res(T_SEEDED));
                 switch (c.nCase) {
                 case 0:

@@ -22,7 +22,7 @@
 namespace {
 
 // "name(arg, arg, ...)" with the arguments as the call passed them.
-std::string Text(const SGLCall& call)
+std::string Video3dText(const SGLCall& call)
 {
     std::string s = call.sName + "(";
     for (size_t i = 0; i < call.aArgs.size(); i++) {
@@ -37,7 +37,7 @@ std::vector<std::string> Texts(const std::vector<SGLCall>& aCalls)
 {
     std::vector<std::string> a;
     for (const SGLCall& call : aCalls) {
-        a.push_back(Text(call));
+        a.push_back(Video3dText(call));
     }
     return a;
 }
@@ -324,10 +324,10 @@ TEST_F(CVideo3dTest, CleanUpTakesTheDisplayDownInOrder)
     ASSERT_GE(aCalls.size(), 3u);
     EXPECT_EQ(aCalls[0].sName, "glDeleteTextures");
     const size_t n = aCalls.size();
-    EXPECT_EQ(
-        Text(aCalls[n - 2]), "wglMakeCurrent(" + std::to_string(reinterpret_cast<uintptr_t>(hDC)) + ", 0)");
-    EXPECT_EQ(
-        Text(aCalls[n - 1]), "wglDeleteContext(" + std::to_string(reinterpret_cast<uintptr_t>(hRC)) + ")");
+    EXPECT_EQ(Video3dText(aCalls[n - 2]),
+        "wglMakeCurrent(" + std::to_string(reinterpret_cast<uintptr_t>(hDC)) + ", 0)");
+    EXPECT_EQ(Video3dText(aCalls[n - 1]),
+        "wglDeleteContext(" + std::to_string(reinterpret_cast<uintptr_t>(hRC)) + ")");
     EXPECT_EQ(m_rec.Count("glDeleteTextures"), n - 2);
     EXPECT_EQ(Video().m_pCurrentVidMode, nullptr);
     EXPECT_EQ(Video().m_hRC, nullptr);

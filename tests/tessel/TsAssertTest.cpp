@@ -133,7 +133,7 @@ void AppendToFile(const std::string& sFile, const std::string& sText)
     }
 }
 
-int RecordingMessageBox(void* pContext, LPCSTR szCaption, LPCSTR szText, UINT uType)
+int TsAssertRecordingMessageBox(void* pContext, LPCSTR szCaption, LPCSTR szText, UINT uType)
 {
     (void)pContext;
     (void)szCaption;
@@ -183,7 +183,7 @@ protected:
         m_pApp = new CTestTessel(m_sDir.c_str()); // never deleted: the process aborts
         g_bLoggingOn = bLoggingOn;
         LogOpen(); // "<folder>/Tessel.log" and "<folder>/Tessel.err"
-        PlSetMessageBoxHook(RecordingMessageBox, nullptr);
+        PlSetMessageBoxHook(TsAssertRecordingMessageBox, nullptr);
     }
 
     std::string Read(const char* szName) const

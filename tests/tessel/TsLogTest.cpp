@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string s_sBanner = "\n\n---------------------Start Logging Session---------------------\n\n";
+const std::string s_sTsLogBanner = "\n\n---------------------Start Logging Session---------------------\n\n";
 
 class LogTest : public ::testing::Test {
 protected:
@@ -33,25 +33,25 @@ protected:
 
 TEST_F(LogTest, BannerIsAppendedWhenLoggingIsOn)
 {
-    ASSERT_EQ(s_sBanner.find("---------------------Start"), 2u); // 21 dashes on each side
+    ASSERT_EQ(s_sTsLogBanner.find("---------------------Start"), 2u); // 21 dashes on each side
     m_dir.WriteFile("Test.log", "old\n");
     g_bLoggingOn = 1;
     Open();
     EXPECT_TRUE(g_bLogFilesOpen);
-    EXPECT_EQ(m_dir.ReadFile("Test.log"), "old\n" + s_sBanner);
-    EXPECT_EQ(m_dir.ReadFile("Test.err"), s_sBanner);
+    EXPECT_EQ(m_dir.ReadFile("Test.log"), "old\n" + s_sTsLogBanner);
+    EXPECT_EQ(m_dir.ReadFile("Test.err"), s_sTsLogBanner);
 
     g_logLine.Format("Tessel: line %d\n", 7);
     LogWrite(&g_logFile, &g_logLine);
     LogFlush(&g_logFile);
-    EXPECT_EQ(m_dir.ReadFile("Test.log"), "old\n" + s_sBanner + "Tessel: line 7\n");
+    EXPECT_EQ(m_dir.ReadFile("Test.log"), "old\n" + s_sTsLogBanner + "Tessel: line 7\n");
     LogClose();
 
     // A second run appends another banner.
     Open();
     LogClose();
-    EXPECT_EQ(m_dir.ReadFile("Test.log"), "old\n" + s_sBanner + "Tessel: line 7\n" + s_sBanner);
-    EXPECT_EQ(m_dir.ReadFile("Test.err"), s_sBanner + s_sBanner);
+    EXPECT_EQ(m_dir.ReadFile("Test.log"), "old\n" + s_sTsLogBanner + "Tessel: line 7\n" + s_sTsLogBanner);
+    EXPECT_EQ(m_dir.ReadFile("Test.err"), s_sTsLogBanner + s_sTsLogBanner);
 }
 
 TEST_F(LogTest, LoggingOffCreatesEmptyFilesAndKeepsOldOnes)
@@ -129,8 +129,8 @@ TEST_F(LogTest, ManyThreadsWriteWholeLines)
     LogClose();
 
     std::string sLog = m_dir.ReadFile("Test.log");
-    ASSERT_EQ(sLog.compare(0, s_sBanner.size(), s_sBanner), 0);
-    std::istringstream lines(sLog.substr(s_sBanner.size()));
+    ASSERT_EQ(sLog.compare(0, s_sTsLogBanner.size(), s_sTsLogBanner), 0);
+    std::istringstream lines(sLog.substr(s_sTsLogBanner.size()));
     std::set<std::string> seen;
     std::string sLine;
     int nCount = 0;
@@ -160,8 +160,8 @@ TEST_F(LogTest, LogOpenUsesTheApplicationsFileNames)
         LogOpen();
         EXPECT_TRUE(g_bLogFilesOpen);
         LogClose();
-        EXPECT_EQ(m_dir.ReadFile("Tessel.log"), s_sBanner);
-        EXPECT_EQ(m_dir.ReadFile("Tessel.err"), s_sBanner);
+        EXPECT_EQ(m_dir.ReadFile("Tessel.log"), s_sTsLogBanner);
+        EXPECT_EQ(m_dir.ReadFile("Tessel.err"), s_sTsLogBanner);
     }
     g_pTessel = nullptr;
 

@@ -158,7 +158,7 @@ private:
     SOutputMovie m_out;
 };
 
-std::vector<BYTE> Triples(int nSeed)
+std::vector<BYTE> TsMveOutputTriples(int nSeed)
 {
     std::vector<BYTE> a(768);
     for (int i = 0; i < 256; i++) {
@@ -173,8 +173,8 @@ std::vector<BYTE> Triples(int nSeed)
 SOutputMovie EightBitMovie()
 {
     CBlockMovie m(FALSE);
-    const std::vector<BYTE> aFirst = Triples(1);
-    const std::vector<BYTE> aSecond = Triples(9);
+    const std::vector<BYTE> aFirst = TsMveOutputTriples(1);
+    const std::vector<BYTE> aSecond = TsMveOutputTriples(9);
     auto pattern = [](int nSeed) {
         return [nSeed](int x, int y) -> WORD {
             const WORD w = static_cast<WORD>((x * 7 + y * 13 + nSeed) & 0xFF);

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using TsMveVideoBytes = std::vector<BYTE>;
 
 // Pattern byte i of a buffer; the previous buffer's seed differs from the current one's.
 BYTE PatternByte(size_t i, uint32_t seed)
@@ -34,10 +34,10 @@ constexpr uint32_t SEED_PREVIOUS = 2;
 
 // Two frame buffers and the decoder's view of them.
 struct CTestFrame {
-    Bytes current;
-    Bytes previous;
-    Bytes startCurrent;
-    Bytes startPrevious;
+    TsMveVideoBytes current;
+    TsMveVideoBytes previous;
+    TsMveVideoBytes startCurrent;
+    TsMveVideoBytes startPrevious;
     MVE_VIDEO_FRAME frame;
 
     CTestFrame(int nBlocksWide, int nBlocksHigh, BOOL bTrueColor = FALSE, BOOL bHalfHeight = FALSE,
@@ -65,17 +65,18 @@ struct CTestFrame {
         MvePrepareVideo(&frame);
     }
 
-    int Blocks(MVE_VIDEO_AREA area, const Bytes& map, const Bytes& data)
+    int Blocks(MVE_VIDEO_AREA area, const TsMveVideoBytes& map, const TsMveVideoBytes& data)
     {
         return MveDecodeBlocks(frame, area, map.data(), map.size(), data.data(), data.size(), 1234);
     }
 
-    int Words(MVE_VIDEO_AREA area, const Bytes& data)
+    int Words(MVE_VIDEO_AREA area, const TsMveVideoBytes& data)
     {
         return MveDecodeWords(frame, area, data.data(), data.size(), 1234);
     }
 
-    int Skipped(MVE_VIDEO_AREA area, const Bytes& skip, const Bytes& map, const Bytes& data)
+    int Skipped(MVE_VIDEO_AREA area, const TsMveVideoBytes& skip, const TsMveVideoBytes& map,
+        const TsMveVideoBytes& data)
     {
         return MveDecodeSkipped(
             frame, area, skip.data(), skip.size(), map.data(), map.size(), data.data(), data.size(), 1234);
@@ -101,9 +102,10 @@ struct CTestFrame {
     }
 
     // The bytes of nRowsRead rows of nBytes from byte nStart of a buffer, rows a pitch apart.
-    static Bytes Rows(const Bytes& buffer, long nStart, int nRowsRead, int nBytes, int nPitch)
+    static TsMveVideoBytes Rows(
+        const TsMveVideoBytes& buffer, long nStart, int nRowsRead, int nBytes, int nPitch)
     {
-        Bytes a;
+        TsMveVideoBytes a;
         for (int r = 0; r < nRowsRead; r++) {
             for (int c = 0; c < nBytes; c++) {
                 a.push_back(buffer[nStart + static_cast<long>(r) * nPitch + c]);
@@ -125,15 +127,15 @@ std::vector<int> Expect(const std::function<int(int, int)>& rule)
     return a;
 }
 
-Bytes Cat(Bytes a, const Bytes& b)
+TsMveVideoBytes Cat(TsMveVideoBytes a, const TsMveVideoBytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-Bytes Repeat(BYTE b, size_t n)
+TsMveVideoBytes Repeat(BYTE b, size_t n)
 {
-    return Bytes(n, b);
+    return TsMveVideoBytes(n, b);
 }
 
 } // namespace
@@ -157,7 +159,7 @@ TEST(TsMveVideoTest, EightBitCodingsPaintTheirLayouts)
     struct CCase {
         const char* szName;
         int nCoding;
-        Bytes data;
+        TsMveVideoBytes data;
         std::function<int(int, int)> rule;
     };
     auto quadrant = [](int a, int b, int c, int d) {
@@ -232,7 +234,7 @@ TEST(TsMveVideoTest, EightBitCodingsPaintTheirLayouts)
             } },
         { "11", 11,
             [] {
-                Bytes a;
+                TsMveVideoBytes a;
                 for (int i = 0; i < 64; i++) {
                     a.push_back(static_cast<BYTE>(i));
                 }
@@ -264,7 +266,7 @@ TEST(TsMveVideoTest, EightBitCodingsPaintTheirLayouts)
         // One byte less is refused.
         CTestFrame g(4, 3);
         EXPECT_EQ(g.Blocks({ 0, 0, 1, 1 }, { static_cast<BYTE>(test.nCoding) },
-                      Bytes(test.data.begin(), test.data.end() - 1)),
+                      TsMveVideoBytes(test.data.begin(), test.data.end() - 1)),
             MVE_VIDEO_INVALID);
     }
 }
@@ -275,7 +277,7 @@ TEST(TsMveVideoTest, CopiesTakeTheirMotionFromTheRightBuffer)
 {
     struct CCase {
         int nCoding;
-        Bytes data;
+        TsMveVideoBytes data;
         int bx, by;
         bool bPrevious;
         int sx, sy;
@@ -308,7 +310,7 @@ TEST(TsMveVideoTest, CopiesTakeTheirMotionFromTheRightBuffer)
             continue;
         }
         ASSERT_EQ(nResult, MVE_VIDEO_OK);
-        const Bytes& source = test.bPrevious ? f.startPrevious : f.startCurrent;
+        const TsMveVideoBytes& source = test.bPrevious ? f.startPrevious : f.startCurrent;
         EXPECT_EQ(CTestFrame::Rows(f.current, test.by * 8 * 32 + test.bx * 8, 8, 8, 32),
             CTestFrame::Rows(source, test.sy * 32 + test.sx, 8, 8, 32));
         EXPECT_EQ(f.previous, f.startPrevious);
@@ -317,9 +319,9 @@ TEST(TsMveVideoTest, CopiesTakeTheirMotionFromTheRightBuffer)
     // A frame of coding 1 leaves the buffer as it was; one of coding 0 (after the player swapped
     // the buffers) reproduces the previous frame.
     CTestFrame f(4, 3);
-    ASSERT_EQ(f.Blocks({ 0, 0, 4, 3 }, Bytes(6, 0x11), {}), MVE_VIDEO_OK);
+    ASSERT_EQ(f.Blocks({ 0, 0, 4, 3 }, TsMveVideoBytes(6, 0x11), {}), MVE_VIDEO_OK);
     EXPECT_EQ(f.current, f.startCurrent);
-    ASSERT_EQ(f.Blocks({ 0, 0, 4, 3 }, Bytes(6, 0x00), {}), MVE_VIDEO_OK);
+    ASSERT_EQ(f.Blocks({ 0, 0, 4, 3 }, TsMveVideoBytes(6, 0x00), {}), MVE_VIDEO_OK);
     EXPECT_EQ(f.current, f.startPrevious);
 }
 
@@ -339,7 +341,7 @@ TEST(TsMveVideoTest, MapWalkCoversTheAreaInRasterOrder)
 {
     struct CCase {
         int w, h;
-        Bytes map;
+        TsMveVideoBytes map;
         // Per block of the area in raster order: the painted colour's index (0 = a, 1 = b ...)
         // or -1 for unchanged.
         std::vector<int> painted;
@@ -358,7 +360,7 @@ TEST(TsMveVideoTest, MapWalkCoversTheAreaInRasterOrder)
     for (const CCase& test : aCases) {
         SCOPED_TRACE(testing::Message() << test.w << "x" << test.h << " map of " << test.map.size());
         CTestFrame f(8, 3);
-        const Bytes colours = { 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7 };
+        const TsMveVideoBytes colours = { 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7 };
         const int nResult = f.Blocks({ 1, 1, test.w, test.h }, test.map, colours);
         if (!test.bValid) {
             EXPECT_EQ(nResult, MVE_VIDEO_INVALID);
@@ -398,8 +400,8 @@ TEST(TsMveVideoTest, AreasOutsideTheBuffersAreRefused)
     for (const MVE_VIDEO_AREA& area : aAreas) {
         SCOPED_TRACE(testing::Message() << area.x << ", " << area.y << ", " << area.w << ", " << area.h);
         CTestFrame f(4, 3);
-        EXPECT_EQ(f.Blocks(area, Bytes(4, 0xEE), Bytes(8, 1)), MVE_VIDEO_INVALID);
-        EXPECT_EQ(f.Words(area, Bytes(200, 0)), MVE_VIDEO_INVALID);
+        EXPECT_EQ(f.Blocks(area, TsMveVideoBytes(4, 0xEE), TsMveVideoBytes(8, 1)), MVE_VIDEO_INVALID);
+        EXPECT_EQ(f.Words(area, TsMveVideoBytes(200, 0)), MVE_VIDEO_INVALID);
         EXPECT_EQ(f.current, f.startCurrent);
     }
     CTestFrame f(4, 3);
@@ -447,7 +449,7 @@ TEST(TsMveVideoTest, TrueColourConvertsPaintedWords)
     struct CLayout {
         const char* szName;
         int nCoding;
-        Bytes data; // after the offset word
+        TsMveVideoBytes data; // after the offset word
         std::function<int(int, int)> rule;
     };
     const CLayout aLayouts[] = {
@@ -474,7 +476,7 @@ TEST(TsMveVideoTest, TrueColourConvertsPaintedWords)
             [](int, int c) { return c < 4 ? 1 + c : 5; } },
         { "11", 11,
             [] {
-                Bytes a;
+                TsMveVideoBytes a;
                 for (int i = 0; i < 64; i++) {
                     a.push_back(static_cast<BYTE>(i));
                     a.push_back(0);
@@ -485,7 +487,7 @@ TEST(TsMveVideoTest, TrueColourConvertsPaintedWords)
             [](int r, int c) { return ((8 * r + c) & 31) | ((8 * r + c) >> 5 << 6); } },
         { "12", 12,
             [] {
-                Bytes a;
+                TsMveVideoBytes a;
                 for (int i = 0; i < 16; i++) {
                     a.push_back(static_cast<BYTE>(i));
                     a.push_back(0);
@@ -500,7 +502,7 @@ TEST(TsMveVideoTest, TrueColourConvertsPaintedWords)
         SCOPED_TRACE(test.szName);
         CTestFrame f(4, 3, TRUE);
         // The offset word points at the end of the data: no motion bytes.
-        Bytes data = Cat(test.data, { 0x0A, 0x00 });
+        TsMveVideoBytes data = Cat(test.data, { 0x0A, 0x00 });
         const WORD wSecond = static_cast<WORD>(data.size() + 2);
         data = Cat({ static_cast<BYTE>(wSecond), static_cast<BYTE>(wSecond >> 8) }, data);
         ASSERT_EQ(f.Blocks({ 0, 0, 2, 1 }, { static_cast<BYTE>(0xE0 | test.nCoding) }, data), MVE_VIDEO_OK);
@@ -550,7 +552,7 @@ TEST(TsMveVideoTest, TrueColourConvertsPaintedWords)
 // motion halved towards zero.
 TEST(TsMveVideoTest, HalfHeightStoresEveryOtherRow)
 {
-    Bytes raw;
+    TsMveVideoBytes raw;
     for (int r = 0; r < 8; r++) {
         for (int c = 0; c < 8; c++) {
             raw.push_back(static_cast<BYTE>(10 * r + c));
@@ -561,7 +563,7 @@ TEST(TsMveVideoTest, HalfHeightStoresEveryOtherRow)
         CTestFrame f(2, 2, FALSE, TRUE);
         ASSERT_EQ(f.frame.nRows, 8);
         ASSERT_EQ(f.Blocks({ 0, by, 1, 1 }, { 0x0B }, raw), MVE_VIDEO_OK);
-        Bytes expected;
+        TsMveVideoBytes expected;
         for (int r = 0; r < 4; r++) {
             for (int c = 0; c < 8; c++) {
                 expected.push_back(static_cast<BYTE>(20 * r + c));
@@ -596,13 +598,13 @@ TEST(TsMveVideoTest, HalfHeightStoresEveryOtherRow)
 // Opcodes 6 and 16: raw blocks first, then copies by linear offset; interleaved fields; skip maps.
 TEST(TsMveVideoTest, OlderCodingsDecodeWordsAndSkipMaps)
 {
-    Bytes a, b;
+    TsMveVideoBytes a, b;
     for (int i = 0; i < 64; i++) {
         a.push_back(static_cast<BYTE>(i));
         b.push_back(static_cast<BYTE>(100 + i));
     }
     auto words = [](std::initializer_list<WORD> list) {
-        Bytes out;
+        TsMveVideoBytes out;
         for (WORD w : list) {
             out.push_back(static_cast<BYTE>(w));
             out.push_back(static_cast<BYTE>(w >> 8));
@@ -617,7 +619,7 @@ TEST(TsMveVideoTest, OlderCodingsDecodeWordsAndSkipMaps)
         ASSERT_EQ(
             f.Words({ 0, 0, 2, 2 }, Cat(Cat(words({ 0x0000, 0x3FFF, 0x3F80, 0x0000 }), a), b)), MVE_VIDEO_OK);
         EXPECT_EQ(block(f, 0, 0), a);
-        Bytes expected;
+        TsMveVideoBytes expected;
         for (int r = 0; r < 8; r++) {
             expected.push_back(static_cast<BYTE>(8 * r + 7));
             expected.insert(expected.end(), 7, 0);
@@ -636,7 +638,7 @@ TEST(TsMveVideoTest, OlderCodingsDecodeWordsAndSkipMaps)
         CTestFrame g(2, 2);
         EXPECT_EQ(g.Words({ 0, 0, 1, 1 }, words({ 0x8000 })), MVE_VIDEO_INVALID);
         EXPECT_EQ(g.Words({ 0, 0, 2, 1 }, words({ 0x0000 })), MVE_VIDEO_INVALID);
-        EXPECT_EQ(g.Words({ 0, 0, 1, 1 }, Cat(words({ 0x0000 }), Bytes(63, 1))), MVE_VIDEO_INVALID);
+        EXPECT_EQ(g.Words({ 0, 0, 1, 1 }, Cat(words({ 0x0000 }), TsMveVideoBytes(63, 1))), MVE_VIDEO_INVALID);
     }
     // Two interleaved fields of one block: rows 0, 2 … of A, rows 1, 3 … of B.
     {
@@ -665,7 +667,7 @@ TEST(TsMveVideoTest, OlderCodingsDecodeWordsAndSkipMaps)
     // flag of the next word falls on block 31 of an 8×4 area.
     {
         CTestFrame f(8, 4);
-        const Bytes map = words({ 0xC000 });
+        const TsMveVideoBytes map = words({ 0xC000 });
         // 0x8000 (no flags), 0x0001 (15 zeros), 0x0000 (16 zeros): blocks 0-30 unchanged; then
         // 0xC000 flags block 31, a copy from the previous frame at offset 0.
         ASSERT_EQ(
@@ -688,7 +690,7 @@ TEST(TsMveVideoTest, OlderCodingsDecodeWordsAndSkipMaps)
     {
         CTestFrame t(2, 2, TRUE);
         CTestFrame h(2, 2, FALSE, TRUE);
-        const Bytes data = Cat(words({ 0xC000 }), a);
+        const TsMveVideoBytes data = Cat(words({ 0xC000 }), a);
         EXPECT_EQ(t.Words({ 0, 0, 1, 1 }, data), MVE_VIDEO_INVALID);
         EXPECT_EQ(h.Words({ 0, 0, 1, 1 }, data), MVE_VIDEO_INVALID);
         EXPECT_EQ(t.Skipped({ 0, 0, 1, 1 }, words({ 0xC000 }), words({ 0xC000 }), {}), MVE_VIDEO_INVALID);
@@ -737,7 +739,7 @@ namespace {
 // A deliberately naive opcode-17 decoder, one pixel at a time straight from the rules, over
 // copies of the two buffers. Answers false where the decoder must refuse.
 struct CNaiveBlocks {
-    Bytes current, previous;
+    TsMveVideoBytes current, previous;
     int nPitch, nRows, nBytes;
     bool bHalf;
     int nShift[3];
@@ -755,7 +757,7 @@ struct CNaiveBlocks {
     {
     }
 
-    int Get(const Bytes& b, long i) const { return nBytes == 1 ? b[i] : b[i] | (b[i + 1] << 8); }
+    int Get(const TsMveVideoBytes& b, long i) const { return nBytes == 1 ? b[i] : b[i] | (b[i + 1] << 8); }
     void Put(long i, int v)
     {
         current[i] = static_cast<BYTE>(v);
@@ -790,7 +792,7 @@ struct CNaiveBlocks {
         }
     }
 
-    bool Copy(int bx, int by, const Bytes& source, int x, int y)
+    bool Copy(int bx, int by, const TsMveVideoBytes& source, int x, int y)
     {
         const int nBlockRows = bHalf ? 4 : 8;
         const long nTarget = static_cast<long>(by) * nBlockRows * nPitch + bx * 8 * nBytes;
@@ -813,7 +815,7 @@ struct CNaiveBlocks {
         return true;
     }
 
-    bool Decode(MVE_VIDEO_AREA area, const Bytes& map, const Bytes& data)
+    bool Decode(MVE_VIDEO_AREA area, const TsMveVideoBytes& map, const TsMveVideoBytes& data)
     {
         size_t nMain = nBytes == 2 ? 2 : 0;
         size_t nMotion = nBytes == 2 ? static_cast<size_t>(data[0] | (data[1] << 8)) : 0;
@@ -967,7 +969,7 @@ struct CNaiveBlocks {
                     }
                     const bool b1 = alternative(p[0], p[1]), b2 = alternative(p[2], p[3]);
                     const int n = !b1 && !b2 ? 16 : !b1 ? 4 : 8;
-                    Bytes bytes;
+                    TsMveVideoBytes bytes;
                     for (int j = 0; j < n; j++) {
                         bytes.push_back(static_cast<BYTE>(byte(nMain)));
                     }
@@ -1036,7 +1038,8 @@ struct CNaiveBlocks {
 
 // Random operands for one block in coding c; motions are drawn until the naive rules keep the
 // source inside the buffer, so most records decode.
-void RandomOperands(std::mt19937& random, int c, bool bTrueColour, Bytes& coded, Bytes& motion)
+void RandomOperands(
+    std::mt19937& random, int c, bool bTrueColour, TsMveVideoBytes& coded, TsMveVideoBytes& motion)
 {
     auto colour = [&] {
         const int v = static_cast<int>(random() % 4 == 0 ? random() % 3 : random());
@@ -1110,7 +1113,7 @@ TEST(TsMveVideoTest, RandomRecordsMatchTheNaiveRules)
         area.y = static_cast<int>(random() % nHigh);
         area.w = 1 + static_cast<int>(random() % (nWide - area.x));
         area.h = 1 + static_cast<int>(random() % (nHigh - area.y));
-        Bytes map, coded, motion;
+        TsMveVideoBytes map, coded, motion;
         const int nBlocks = area.w * area.h;
         for (int i = 0; i < nBlocks; i += 2) {
             int lo = static_cast<int>(random() % 16);
@@ -1129,7 +1132,7 @@ TEST(TsMveVideoTest, RandomRecordsMatchTheNaiveRules)
             RandomOperands(random, lo, nKind == 1, coded, motion);
             RandomOperands(random, hi, nKind == 1, coded, motion);
         }
-        Bytes data = coded;
+        TsMveVideoBytes data = coded;
         if (nKind == 1) {
             const size_t nSecond = coded.size() + 2;
             data = Cat({ static_cast<BYTE>(nSecond), static_cast<BYTE>(nSecond >> 8) }, Cat(coded, motion));

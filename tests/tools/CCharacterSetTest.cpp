@@ -14,12 +14,13 @@
 
 namespace {
 
-std::vector<BYTE> Text(const std::string& s)
+std::vector<BYTE> CharacterSetText(const std::string& s)
 {
     return std::vector<BYTE>(s.begin(), s.end());
 }
 
-CCharacterSet::SPart Part(const char* szCode, WORD nType, DWORD nFlags = 0, std::vector<WORD> aRecord = {})
+CCharacterSet::SPart CharacterSetPart(
+    const char* szCode, WORD nType, DWORD nFlags = 0, std::vector<WORD> aRecord = {})
 {
     CCharacterSet::SPart part;
     part.sCode = szCode;
@@ -61,31 +62,37 @@ TEST(CCharacterSetTest, FiguresBindTheImagesOfTheirPrefixesArmourAndWeaponStyles
     };
     const SCase cases[] = {
         { "fighter, plate, helmet, sword and shield", 0x5100,
-            { Part("H1", 7), Part("4A", 2), Part("S1", 12), Part("SW", 20, 0, MELEE) },
-            { "CHMB1G1", "CHMB1CA", "CHMB1A5", "CHMF4G1", "CHMF4G11", "CHMF4G12", "CHMF4G17", "CHMF4G18", "CHMF4CA",
-                "CHMF4A1", "CHMF4A3", "CHMF4A5", "WQLSWG1", "WQLSWA1", "WQLSWA5", "WQLS1G1", "WQLS1A3", "WQLH1G1",
-                "WQLH1CA", "WQLH1A1" },
+            { CharacterSetPart("H1", 7), CharacterSetPart("4A", 2), CharacterSetPart("S1", 12),
+                CharacterSetPart("SW", 20, 0, MELEE) },
+            { "CHMB1G1", "CHMB1CA", "CHMB1A5", "CHMF4G1", "CHMF4G11", "CHMF4G12", "CHMF4G17", "CHMF4G18",
+                "CHMF4CA", "CHMF4A1", "CHMF4A3", "CHMF4A5", "WQLSWG1", "WQLSWA1", "WQLSWA5", "WQLS1G1",
+                "WQLS1A3", "WQLH1G1", "WQLH1CA", "WQLH1A1" },
             { "CHMF4G13", "CHMB4G1", "WQLSWA2", "CHMF4A7" } },
         { "mage, robe, two-handed staff", 0x6215,
-            { {}, Part("2W", 2), {}, Part("QS", 26, 0x2, { 20, 30, 50 }) },
-            { "CHFW1G1", "CHFW2G1", "CHFW2G13", "CHFW2G11", "CHFW2A2", "CHFW2A4", "CHFW2A6", "WQNQSG1", "WQNQSA2",
-                "WQNQSA6" },
+            { {}, CharacterSetPart("2W", 2), {}, CharacterSetPart("QS", 26, 0x2, { 20, 30, 50 }) },
+            { "CHFW1G1", "CHFW2G1", "CHFW2G13", "CHFW2G11", "CHFW2A2", "CHFW2A4", "CHFW2A6", "WQNQSG1",
+                "WQNQSA2", "WQNQSA6" },
             { "WQNQSA1", "COFW2G1" } },
-        { "archer, leather, bow", 0x5302, { Part("H1", 7), Part("2A", 2), {}, Part("BW", 15, 0x2, BOW) },
+        { "archer, leather, bow", 0x5302,
+            { CharacterSetPart("H1", 7), CharacterSetPart("2A", 2), {},
+                CharacterSetPart("BW", 15, 0x2, BOW) },
             { "CDMT2G1", "CDMT2G11", "CDMT2SA", "CDMT2A3", "CDMT2A5", "WQSBWG1", "WQSBWSA" },
             { "WQSH1G1", "WQSBWA3", "CDMB2G1" } },
-        { "two swords", 0x6111, { {}, Part("2A", 2), Part("SW", 20, 0, MELEE), Part("SW", 20, 0, MELEE) },
-            { "CEFB2G1", "CEFB2A7", "CEFB2A8", "CEFB2A9", "WQMSWG1", "WQMSWA7", "WQMSWA9", "WQMSWOG1", "WQMSWOA7",
-                "WQMSWOA8" },
+        { "two swords", 0x6111,
+            { {}, CharacterSetPart("2A", 2), CharacterSetPart("SW", 20, 0, MELEE),
+                CharacterSetPart("SW", 20, 0, MELEE) },
+            { "CEFB2G1", "CEFB2A7", "CEFB2A8", "CEFB2A9", "WQMSWG1", "WQMSWA7", "WQMSWA9", "WQMSWOG1",
+                "WQMSWOA7", "WQMSWOA8" },
             { "WQMSWA1", "WQMSWOA1" } },
-        { "robe on a fighter is armour 1", 0x5100, { {}, Part("3W", 2), {}, {} }, { "CHMB1G1", "CHMB1G11" },
-            { "CHMB3G1" } },
-        { "armour above the highest", 0x5300, { {}, Part("3A", 2), {}, {} }, { "CHMB1G1", "CHMB1G12" },
-            { "CHMT3G1", "CHMB3G1" } },
-        { "the highest armour of class 3", 0x5300, { {}, Part("2A", 2), {}, {} }, { "CHMT2G1" }, {} },
+        { "robe on a fighter is armour 1", 0x5100, { {}, CharacterSetPart("3W", 2), {}, {} },
+            { "CHMB1G1", "CHMB1G11" }, { "CHMB3G1" } },
+        { "armour above the highest", 0x5300, { {}, CharacterSetPart("3A", 2), {}, {} },
+            { "CHMB1G1", "CHMB1G12" }, { "CHMT3G1", "CHMB3G1" } },
+        { "the highest armour of class 3", 0x5300, { {}, CharacterSetPart("2A", 2), {}, {} }, { "CHMT2G1" },
+            {} },
         { "race 4 borrows the dwarf body", 0x5004, {}, { "CDMB1G1", "CDMB1CA" }, { "CGMB1G1" } },
         { "female by any sex digit", 0x60F0, {}, { "CHFB1G1" }, {} },
-        { "two-handed sword", 0x5100, { {}, {}, {}, Part("SW", 20, 0x2, { 100 }) },
+        { "two-handed sword", 0x5100, { {}, {}, {}, CharacterSetPart("SW", 20, 0x2, { 100 }) },
             { "CHMB1A2", "CHMB1A4", "CHMB1A6", "WQLSWA2", "WQLSWG1", "CHMB1G13" }, {} },
     };
     for (const SCase& c : cases) {
@@ -130,12 +137,13 @@ TEST(CCharacterSetTest, AFolderOfCharactersPacksCreaturesItemsAndFigures)
             sError = sPath + " is missing";
             return FALSE;
         }
-        a = Text(it->second);
+        a = CharacterSetText(it->second);
         return TRUE;
     };
     std::vector<CCharacterSet::SResource> aOut;
     std::string sError;
-    ASSERT_TRUE(CCharacterSet::Build("chars", { "zzone.json", "zztwo.json" }, Text(sFigures), read, aOut, sError))
+    ASSERT_TRUE(CCharacterSet::Build(
+        "chars", { "zzone.json", "zztwo.json" }, CharacterSetText(sFigures), read, aOut, sError))
         << sError;
     std::vector<std::string> aNames;
     for (const auto& r : aOut) {
@@ -176,9 +184,11 @@ TEST(CCharacterSetTest, AFolderOfCharactersPacksCreaturesItemsAndFigures)
         SCOPED_TRACE(c.szWhat);
         const std::string sSaved = files[c.sFile];
         files[c.sFile] = c.sText;
-        EXPECT_FALSE(CCharacterSet::Build("chars", { "zzone.json", "zztwo.json" }, Text(sFigures), read, aOut, sError));
+        EXPECT_FALSE(CCharacterSet::Build(
+            "chars", { "zzone.json", "zztwo.json" }, CharacterSetText(sFigures), read, aOut, sError));
         EXPECT_NE(sError.find(c.szError), std::string::npos) << sError;
         files[c.sFile] = sSaved;
     }
-    EXPECT_FALSE(CCharacterSet::Build("chars", { "zzlongname1.json" }, Text(sFigures), read, aOut, sError));
+    EXPECT_FALSE(CCharacterSet::Build(
+        "chars", { "zzlongname1.json" }, CharacterSetText(sFigures), read, aOut, sError));
 }

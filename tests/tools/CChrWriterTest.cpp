@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<BYTE> Write(const CChrWriter::SCharacter& chr)
+std::vector<BYTE> ChrWriterWrite(const CChrWriter::SCharacter& chr)
 {
     std::vector<BYTE> a;
     std::string sError;
@@ -17,7 +17,7 @@ std::vector<BYTE> Write(const CChrWriter::SCharacter& chr)
 }
 
 // A character with a record in every section of its creature image and every header field set.
-CChrWriter::SCharacter Full()
+CChrWriter::SCharacter ChrWriterFull()
 {
     CChrWriter::SCharacter chr;
     chr.sSignature = "CHR V2.1";
@@ -53,8 +53,8 @@ CChrWriter::SCharacter Full()
 // 100 exactly as the creature writer writes it, with its own offsets counted from its start.
 TEST(CChrWriterTest, TheWritersLayout)
 {
-    const CChrWriter::SCharacter chr = Full();
-    const std::vector<BYTE> a = Write(chr);
+    const CChrWriter::SCharacter chr = ChrWriterFull();
+    const std::vector<BYTE> a = ChrWriterWrite(chr);
     std::vector<BYTE> aCreature;
     std::string sError;
     ASSERT_TRUE(CCreWriter::WriteToBuffer(chr.creature, aCreature, sError)) << sError;
@@ -101,7 +101,7 @@ TEST(CChrWriterTest, RawFieldsAndRefusals)
     chr.sName = std::string(32, 'n');
     chr.nCreatureOffsetField = 120;
     chr.nCreatureSizeField = 0xFFFFFFFFll;
-    std::vector<BYTE> a = Write(chr);
+    std::vector<BYTE> a = ChrWriterWrite(chr);
     ASSERT_EQ(a.size(), 100u + CCreWriter::HEADER_SIZE + CCreWriter::SLOT_TABLE_SIZE);
     EXPECT_EQ(memcmp(a.data(), "CHR V\0\0\0", 8), 0);
     EXPECT_EQ(a[8 + 31], 'n');
@@ -113,7 +113,7 @@ TEST(CChrWriterTest, RawFieldsAndRefusals)
     raw.sSignature = "CHR V1.0";
     raw.sName = "unused";
     raw.aHeader.assign(92, 0xA5);
-    a = Write(raw);
+    a = ChrWriterWrite(raw);
     EXPECT_EQ(memcmp(a.data(), "CHR V1.0", 8), 0);
     EXPECT_EQ(std::vector<BYTE>(a.begin() + 8, a.begin() + 100), raw.aHeader);
 
@@ -144,13 +144,13 @@ TEST(CChrWriterTest, RawFieldsAndRefusals)
 // the creature reader refuses, are refused.
 TEST(CChrWriterTest, RoundTrip)
 {
-    CChrWriter::SCharacter raw = Full();
+    CChrWriter::SCharacter raw = ChrWriterFull();
     raw.sSignature = "CHR V1.0";
     raw.aHeader.assign(92, 0);
     raw.aHeader[0] = 'Z';
     raw.aHeader[91] = 0x77;
-    for (const CChrWriter::SCharacter& chr : { Full(), raw }) {
-        const std::vector<BYTE> a = Write(chr);
+    for (const CChrWriter::SCharacter& chr : { ChrWriterFull(), raw }) {
+        const std::vector<BYTE> a = ChrWriterWrite(chr);
         CChrWriter::SCharacter back;
         std::string sError;
         ASSERT_TRUE(CChrWriter::ReadFromBuffer(a.data(), static_cast<DWORD>(a.size()), back, sError)) << sError;
@@ -159,9 +159,9 @@ TEST(CChrWriterTest, RoundTrip)
         EXPECT_EQ(back.creature.aKnownSpells, chr.creature.aKnownSpells);
         ASSERT_EQ(back.creature.aItems.size(), 1u);
         EXPECT_EQ(back.creature.aItems[0].sName, "QSWORD");
-        EXPECT_EQ(Write(back), a);
+        EXPECT_EQ(ChrWriterWrite(back), a);
     }
-    const std::vector<BYTE> a = Write(Full());
+    const std::vector<BYTE> a = ChrWriterWrite(ChrWriterFull());
     CChrWriter::SCharacter back;
     std::string sError;
     ASSERT_TRUE(CChrWriter::ReadFromBuffer(a.data(), static_cast<DWORD>(a.size()), back, sError));

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<BYTE> Bytes(const std::string& s)
+std::vector<BYTE> FontGeneratorBytes(const std::string& s)
 {
     return std::vector<BYTE>(s.begin(), s.end());
 }
@@ -142,7 +142,8 @@ TEST(CFontGeneratorTest, TheRecipeNamesEachFontsFaceSizeAndWeight)
         SCOPED_TRACE(c.pszName);
         CFontGenerator::SSpec spec;
         std::string sError;
-        EXPECT_EQ(c.bOk, CFontGenerator::ReadSpec(Bytes(sRecipe), c.pszName, spec, sError) != FALSE)
+        EXPECT_EQ(
+            c.bOk, CFontGenerator::ReadSpec(FontGeneratorBytes(sRecipe), c.pszName, spec, sError) != FALSE)
             << sError;
         if (c.bOk) {
             EXPECT_EQ(c.pszFace, spec.sFace);
@@ -154,8 +155,8 @@ TEST(CFontGeneratorTest, TheRecipeNamesEachFontsFaceSizeAndWeight)
     }
     CFontGenerator::SSpec spec;
     std::string sError;
-    EXPECT_FALSE(CFontGenerator::ReadSpec(Bytes("[1, 2]"), "NORMAL", spec, sError));
-    EXPECT_FALSE(CFontGenerator::ReadSpec(Bytes("{not json"), "NORMAL", spec, sError));
+    EXPECT_FALSE(CFontGenerator::ReadSpec(FontGeneratorBytes("[1, 2]"), "NORMAL", spec, sError));
+    EXPECT_FALSE(CFontGenerator::ReadSpec(FontGeneratorBytes("{not json"), "NORMAL", spec, sError));
 }
 
 } // namespace

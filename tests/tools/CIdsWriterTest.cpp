@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string Text(const CWriteStream& out)
+std::string IdsWriterText(const CWriteStream& out)
 {
     return std::string(reinterpret_cast<const char*>(out.Data()), out.Size());
 }
@@ -35,15 +35,15 @@ TEST(CIdsWriterTest, WritesAHeaderThenNumberAndNameLinesThatReadBack)
         ASSERT_TRUE(list.AddEntry(0x4001, "HitBy(O:Object*)", sError));
         CWriteStream out;
         ASSERT_TRUE(list.Write(out, sError));
-        EXPECT_EQ(Text(out), c.pszExpected);
+        EXPECT_EQ(IdsWriterText(out), c.pszExpected);
 
         // Read back and written in decimal with LF: the first case's text.
         CIdsWriter back;
-        ASSERT_TRUE(CTableSource::ReadIds(Text(out), back, sError)) << sError;
+        ASSERT_TRUE(CTableSource::ReadIds(IdsWriterText(out), back, sError)) << sError;
         EXPECT_EQ(back.GetEntryCount(), 3u);
         CWriteStream backOut;
         ASSERT_TRUE(back.Write(backOut, sError));
-        EXPECT_EQ(Text(backOut), aCases[0].pszExpected);
+        EXPECT_EQ(IdsWriterText(backOut), aCases[0].pszExpected);
     }
 }
 
@@ -55,7 +55,7 @@ TEST(CIdsWriterTest, HeaderOnlyAndRefusedNames)
     ASSERT_TRUE(list.SetHeader("", sError));
     CWriteStream out;
     ASSERT_TRUE(list.Write(out, sError));
-    EXPECT_EQ(Text(out), "\n") << "an empty header is still a line";
+    EXPECT_EQ(IdsWriterText(out), "\n") << "an empty header is still a line";
 
     EXPECT_FALSE(list.AddEntry(1, "", sError));
     EXPECT_FALSE(list.AddEntry(1, "TWO WORDS", sError));

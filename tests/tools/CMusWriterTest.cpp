@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Text(const CWriteStream& out)
+std::string MusWriterText(const CWriteStream& out)
 {
     return std::string(out.Buffer().begin(), out.Buffer().end());
 }
@@ -46,8 +46,8 @@ protected:
         calm.AddSection("C2");
         CWriteStream calmOut;
         ASSERT_TRUE(calm.Write(calmOut, sError)) << sError;
-        EXPECT_EQ(Text(calmOut), "CALM\n2\n# calm music\nC1\nC2\n");
-        CMemFiles::Instance().PutText("music/calm.mus", Text(calmOut));
+        EXPECT_EQ(MusWriterText(calmOut), "CALM\n2\n# calm music\nC1\nC2\n");
+        CMemFiles::Instance().PutText("music/calm.mus", MusWriterText(calmOut));
 
         CMusWriter battle;
         battle.SetCrLf(TRUE);
@@ -58,16 +58,17 @@ protected:
         battle.AddSection("B3", {}, "end");
         CWriteStream battleOut;
         ASSERT_TRUE(battle.Write(battleOut, sError)) << sError;
-        EXPECT_EQ(Text(battleOut),
-            "BATTLE\r\n3\r\nB1 CALM C2 @tag SPCBTAG\r\n# between section lines\r\nB2 FINALE none\r\nB3 @tag end\r\n");
-        CMemFiles::Instance().PutText("music/battle.mus", Text(battleOut));
+        EXPECT_EQ(MusWriterText(battleOut),
+            "BATTLE\r\n3\r\nB1 CALM C2 @tag SPCBTAG\r\n# between section lines\r\nB2 FINALE none\r\nB3 @tag "
+            "end\r\n");
+        CMemFiles::Instance().PutText("music/battle.mus", MusWriterText(battleOut));
 
         CMusWriter finale;
         finale.SetSongName("FINALE");
         finale.AddSection("F1", { { "BATTLE", "B3" } }, "end");
         CWriteStream finaleOut;
         ASSERT_TRUE(finale.Write(finaleOut, sError)) << sError;
-        CMemFiles::Instance().PutText("music/finale.mus", Text(finaleOut));
+        CMemFiles::Instance().PutText("music/finale.mus", MusWriterText(finaleOut));
     }
 };
 
@@ -90,15 +91,15 @@ TEST_F(CMusWriterTest, PlaylistsListAndIndexReadBackAsTheSongTable)
     CWriteStream list;
     ASSERT_TRUE(CMusWriter::WriteList({ "calm.mus", "battle.mus", "finale.mus" }, { "", "fights", "" }, list, sError))
         << sError;
-    CMemFiles::Instance().PutText("music/songs.lst", Text(list));
+    CMemFiles::Instance().PutText("music/songs.lst", MusWriterText(list));
     EXPECT_EQ(MusicLoadPlaylistFile("songs.lst", "music"), 3);
     EXPECT_EQ(MusicSongTableText(), SONG_TABLE);
 
     CWriteStream index;
     ASSERT_TRUE(CMusWriter::WriteIndex({ "music/calm.mus", "music/battle.mus", "music/finale.mus" }, index, sError, TRUE))
         << sError;
-    EXPECT_EQ(Text(index), "3\r\nmusic/calm.mus\r\nmusic/battle.mus\r\nmusic/finale.mus\r\n");
-    CMemFiles::Instance().PutText("music/index.txt", Text(index));
+    EXPECT_EQ(MusWriterText(index), "3\r\nmusic/calm.mus\r\nmusic/battle.mus\r\nmusic/finale.mus\r\n");
+    CMemFiles::Instance().PutText("music/index.txt", MusWriterText(index));
     ASSERT_EQ(MusicLoadPlaylistIndex("music/index.txt"), MUSIC_OK);
     EXPECT_EQ(MusicSongTableText(), SONG_TABLE);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<BYTE> Text(const std::string& s)
+std::vector<BYTE> PaperDollGeneratorText(const std::string& s)
 {
     return std::vector<BYTE>(s.begin(), s.end());
 }
@@ -34,7 +34,7 @@ CPaperDollGenerator::SFigures Figures()
 {
     CPaperDollGenerator::SFigures figures;
     std::string sError;
-    EXPECT_TRUE(CPaperDollGenerator::ReadFigures(Text(FIGURES), figures, sError)) << sError;
+    EXPECT_TRUE(CPaperDollGenerator::ReadFigures(PaperDollGeneratorText(FIGURES), figures, sError)) << sError;
     return figures;
 }
 
@@ -180,7 +180,7 @@ TEST(CPaperDollGeneratorTest, MalformedFiguresAndImagesAreRefused)
         SCOPED_TRACE(c.sRecipe);
         CPaperDollGenerator::SFigures figures;
         std::string sError;
-        EXPECT_FALSE(CPaperDollGenerator::ReadFigures(Text(c.sRecipe), figures, sError));
+        EXPECT_FALSE(CPaperDollGenerator::ReadFigures(PaperDollGeneratorText(c.sRecipe), figures, sError));
         EXPECT_NE(sError.find(c.szError), std::string::npos) << sError;
     }
     // Images the figures cannot draw.
@@ -208,7 +208,8 @@ TEST(CPaperDollGeneratorTest, GradientRowsRampTheirColours)
 {
     std::vector<BYTE> a;
     std::string sError;
-    ASSERT_TRUE(CPaperDollGenerator::MakeGradients(Text(R"({ "rows": [[200, 100, 0], [10, 20, 30], [255, 255, 255]] })"), a, sError))
+    ASSERT_TRUE(CPaperDollGenerator::MakeGradients(
+        PaperDollGeneratorText(R"({ "rows": [[200, 100, 0], [10, 20, 30], [255, 255, 255]] })"), a, sError))
         << sError;
     ASSERT_EQ(a.size(), 54u + 3u * 36u);
     EXPECT_EQ(ReadUint32LE(&a[18]), 12u);
@@ -230,6 +231,6 @@ TEST(CPaperDollGeneratorTest, GradientRowsRampTheirColours)
     }
     for (const char* sz : { R"({ "rows": [] })", R"({ "rows": [[1, 2]] })", R"({ "rows": [[1, 2, 300]] })",
              R"({ "row": [[1, 2, 3]] })" }) {
-        EXPECT_FALSE(CPaperDollGenerator::MakeGradients(Text(sz), a, sError)) << sz;
+        EXPECT_FALSE(CPaperDollGenerator::MakeGradients(PaperDollGeneratorText(sz), a, sError)) << sz;
     }
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<BYTE> Text(const std::string& s)
+std::vector<BYTE> RecordRecipeText(const std::string& s)
 {
     return std::vector<BYTE>(s.begin(), s.end());
 }
@@ -26,7 +26,8 @@ TEST(CRecordRecipeTest, RecipesBecomeRecordsOfEachKind)
 
     // An item: header fields, an ability with its feature block.
     ASSERT_TRUE(CRecordRecipe::Make(1005,
-        Text(R"({ "itemType": 20, "animation": "SS", "price": 100, "maxStackAmount": 1, "lore": 10,
+        RecordRecipeText(
+            R"({ "itemType": 20, "animation": "SS", "price": 100, "maxStackAmount": 1, "lore": 10,
                   "abilities": [ { "type": 1, "attackPercent": [40, 30, 30], "maxCharges": 3,
                                    "effects": [ { "effectId": 17, "param1": 10, "resource": "dmres" } ] } ] })"),
         a, sError))
@@ -51,8 +52,9 @@ TEST(CRecordRecipeTest, RecipesBecomeRecordsOfEachKind)
 
     // A spell with two abilities.
     ASSERT_TRUE(CRecordRecipe::Make(1006,
-        Text(R"({ "level": 3, "abilities": [ { "minCasterLevel": 1 }, { "minCasterLevel": 5 } ] })"), a,
-        sError))
+        RecordRecipeText(
+            R"({ "level": 3, "abilities": [ { "minCasterLevel": 1 }, { "minCasterLevel": 5 } ] })"),
+        a, sError))
         << sError;
     EXPECT_EQ(std::memcmp(a.data(), "SPL V1  ", 8), 0);
     EXPECT_EQ(ReadUint16LE(&a[0x34]), 3);
@@ -61,7 +63,8 @@ TEST(CRecordRecipeTest, RecipesBecomeRecordsOfEachKind)
 
     // A store of one infinite item, a buy type, a drink and a cure.
     ASSERT_TRUE(CRecordRecipe::Make(1014,
-        Text(R"({ "sellPercent": 150, "items": [ { "name": "DMSWORD", "charges": [1, 2, 3], "infinite": 1 } ],
+        RecordRecipeText(
+            R"({ "sellPercent": 150, "items": [ { "name": "DMSWORD", "charges": [1, 2, 3], "infinite": 1 } ],
                   "buyTypes": [ 20 ], "drinks": [ { "price": 2 } ], "cures": [ { "spell": "DMSPELL", "price": 50 } ] })"),
         a, sError))
         << sError;
@@ -74,22 +77,23 @@ TEST(CRecordRecipeTest, RecipesBecomeRecordsOfEachKind)
 
     // A dialog, an effect, a biography and an area tile map.
     ASSERT_TRUE(CRecordRecipe::Make(1011,
-        Text(
+        RecordRecipeText(
             R"j({ "states": [ { "text": 5, "replyCount": 1 } ], "replies": [ { "flags": 8 } ], "actions": [ "A()" ] })j"),
         a, sError))
         << sError;
     EXPECT_EQ(std::memcmp(a.data(), "DLG V1.0", 8), 0);
     EXPECT_EQ(ReadUint32LE(&a[0x08]), 1u);
     EXPECT_EQ(ReadUint32LE(&a[0x2C]), 1u);
-    ASSERT_TRUE(CRecordRecipe::Make(1016, Text(R"({ "effectId": 17, "resource": "dmres1" })"), a, sError))
+    ASSERT_TRUE(
+        CRecordRecipe::Make(1016, RecordRecipeText(R"({ "effectId": 17, "resource": "dmres1" })"), a, sError))
         << sError;
     ASSERT_EQ(a.size(), 272u);
     EXPECT_EQ(std::memcmp(a.data(), "EFF V2.0EFF V2.0", 16), 0);
     EXPECT_EQ(ReadUint32LE(&a[8 + 8]), 17u);
-    ASSERT_TRUE(CRecordRecipe::Make(1022, Text(R"({ "text": "Born." })"), a, sError)) << sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1022, RecordRecipeText(R"({ "text": "Born." })"), a, sError)) << sError;
     EXPECT_EQ(std::string(a.begin(), a.end()), "Born.");
     ASSERT_TRUE(CRecordRecipe::Make(1001,
-        Text(
+        RecordRecipeText(
             R"({ "overlays": [ { "width": 2, "height": 1, "tileSet": "DMTILE", "tiles": [ { "firstIndex": 0 }, { "firstIndex": 1 } ],
                                   "tileIndices": [ 0, 1 ] } ],
                   "doors": [ { "name": "DMDOOR", "cells": [ 1 ], "polygonSet1": [ { "vertices": [ [0, 0], [64, 0], [64, 10] ] } ] } ] })"),
@@ -100,8 +104,7 @@ TEST(CRecordRecipeTest, RecipesBecomeRecordsOfEachKind)
     EXPECT_EQ(ReadUint32LE(&a[0x0C]), 1u);
     // An area of 64 x 64 pixels (a 3 x 3 tile grid, 2 bytes of explored bits) with its first row
     // of tiles explored, one entry point and one variable.
-    ASSERT_TRUE(CRecordRecipe::Make(1010,
-        Text(R"({ "wed": "ZZAR01", "areaType": 67, "rain": 20,
+    ASSERT_TRUE(CRecordRecipe::Make(1010, RecordRecipeText(R"({ "wed": "ZZAR01", "areaType": 67, "rain": 20,
                   "music": { "songs": [ 7, 9, -1, -1, -1, -1, -1, -1, -1, -1 ], "dayAmbient": "ZZDAY", "dayVolume": 60 },
                   "entryPoints": [ { "name": "Gate", "x": 10, "y": 20, "orientation": 4 } ],
                   "variables": [ { "name": "ZZ_COUNT", "value": 3 } ],
@@ -172,7 +175,7 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
         SCOPED_TRACE(c.szRecipe);
         std::vector<BYTE> a;
         std::string sError;
-        EXPECT_FALSE(CRecordRecipe::Make(c.nType, Text(c.szRecipe), a, sError));
+        EXPECT_FALSE(CRecordRecipe::Make(c.nType, RecordRecipeText(c.szRecipe), a, sError));
         EXPECT_NE(sError.find(c.szError), std::string::npos) << sError;
     }
 }
@@ -182,19 +185,21 @@ TEST(CRecordRecipeTest, AnUnexploredCornerLeavesOnlyTheTilesRightOfAndBelowItUne
     // 64 x 64 pixels: a 3 x 3 grid; the corner (32, 32) leaves tiles 4, 5, 7 and 8 unexplored.
     std::vector<BYTE> a;
     std::string sError;
-    ASSERT_TRUE(CRecordRecipe::Make(1010, Text(R"({ "width": 64, "height": 64, "unexploredCorner": [32, 32] })"), a, sError))
+    ASSERT_TRUE(CRecordRecipe::Make(
+        1010, RecordRecipeText(R"({ "width": 64, "height": 64, "unexploredCorner": [32, 32] })"), a, sError))
         << sError;
     ASSERT_EQ(ReadUint32LE(&a[0x9C]), 2u);
     const DWORD nExplored = ReadUint32LE(&a[0xA0]);
     EXPECT_EQ(a[nExplored], 0x4F); // tiles 0-3 and 6
     EXPECT_EQ(a[nExplored + 1], 0x00);
     EXPECT_FALSE(CRecordRecipe::Make(1010,
-        Text(R"({ "width": 64, "height": 64, "unexploredCorner": [32, 32], "exploredRows": 1 })"), a, sError));
+        RecordRecipeText(R"({ "width": 64, "height": 64, "unexploredCorner": [32, 32], "exploredRows": 1 })"),
+        a, sError));
 }
 
 TEST(CRecordRecipeTest, LayoutsArePlacedForTheirScreenByTheirAnchors)
 {
-    const std::vector<BYTE> aRecipe = Text(R"({ "panels": [
+    const std::vector<BYTE> aRecipe = RecordRecipeText(R"({ "panels": [
         { "id": 0, "anchor": "left", "x": 0, "y": 0, "width": 64, "height": 480 },
         { "id": 1, "anchor": "right", "x": 576, "y": 0, "width": 64, "height": 480 },
         { "id": 4, "anchor": "bottom", "x": 64, "y": 390, "width": 512, "height": 90, "controls": [
@@ -246,8 +251,9 @@ TEST(CRecordRecipeTest, LayoutsArePlacedForTheirScreenByTheirAnchors)
     ASSERT_TRUE(CRecordRecipe::MakeLayout(640, 480, aRecipe, aPlaced, sError)) << sError;
     EXPECT_EQ(aPlain, aPlaced);
     EXPECT_FALSE(CRecordRecipe::MakeLayout(320, 200, aRecipe, aPlaced, sError));
-    EXPECT_FALSE(CRecordRecipe::MakeLayout(
-        800, 600, Text(R"({ "panels": [ { "id": 0, "anchor": "middle", "x": 0, "y": 0, "width": 1, "height": 1 } ] })"),
+    EXPECT_FALSE(CRecordRecipe::MakeLayout(800, 600,
+        RecordRecipeText(
+            R"({ "panels": [ { "id": 0, "anchor": "middle", "x": 0, "y": 0, "width": 1, "height": 1 } ] })"),
         aPlaced, sError));
     EXPECT_NE(sError.find("anchor"), std::string::npos) << sError;
 }
@@ -259,8 +265,7 @@ TEST(CRecordRecipeTest, CreaturesCarryTheirItemsInSlotOrderAndAbilitiesTheirShoo
 {
     std::vector<BYTE> a;
     std::string sError;
-    ASSERT_TRUE(CRecordRecipe::Make(1009,
-        Text(R"({ "animationId": 20736, "items": [
+    ASSERT_TRUE(CRecordRecipe::Make(1009, RecordRecipeText(R"({ "animationId": 20736, "items": [
                     { "slot": "weapon2", "resource": "ZZBOW" },
                     { "slot": "shield", "resource": "ZZSHLD", "flags": 1 },
                     { "slot": "helmet", "resource": "ZZHELM" },
@@ -290,11 +295,13 @@ TEST(CRecordRecipeTest, CreaturesCarryTheirItemsInSlotOrderAndAbilitiesTheirShoo
     EXPECT_EQ(ReadUint16LE(&a[nSlots + 2 * 38]), 1); // weapon slot 2
     EXPECT_EQ(ReadUint16LE(&a[nSlots + 2 * 39]), 1);
     // Unarmed without "wielded".
-    ASSERT_TRUE(CRecordRecipe::Make(1009, Text(R"({ "items": [ { "slot": "weapon1", "resource": "ZZBOW" } ] })"), a, sError));
+    ASSERT_TRUE(CRecordRecipe::Make(
+        1009, RecordRecipeText(R"({ "items": [ { "slot": "weapon1", "resource": "ZZBOW" } ] })"), a, sError));
     EXPECT_EQ(ReadUint16LE(&a[ReadUint32LE(&a[0x2B8]) + 2 * 38]), 1000);
 
     ASSERT_TRUE(CRecordRecipe::Make(1005,
-        Text(R"({ "itemType": 15, "abilities": [ { "type": 4, "shooting": [ 1, 0, 258 ] } ] })"), a, sError))
+        RecordRecipeText(R"({ "itemType": 15, "abilities": [ { "type": 4, "shooting": [ 1, 0, 258 ] } ] })"),
+        a, sError))
         << sError;
     const DWORD nAbility = ReadUint32LE(&a[0x64]);
     EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x32]), 1);
@@ -315,9 +322,11 @@ TEST(CRecordRecipeTest, CharacterFilesWrapACreatureWithItsSheetNumbersAndSpells)
     std::vector<BYTE> aCre;
     std::vector<BYTE> aChr;
     std::string sError;
-    ASSERT_TRUE(CRecordRecipe::Make(1009, Text(sCreature), aCre, sError)) << sError;
-    ASSERT_TRUE(CRecordRecipe::Make(
-        1018, Text(R"({ "signature": "CHR V1.0", "name": "Zed of Nowhere", "creature": )" + sCreature + "}"), aChr, sError))
+    ASSERT_TRUE(CRecordRecipe::Make(1009, RecordRecipeText(sCreature), aCre, sError)) << sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1018,
+        RecordRecipeText(
+            R"({ "signature": "CHR V1.0", "name": "Zed of Nowhere", "creature": )" + sCreature + "}"),
+        aChr, sError))
         << sError;
     ASSERT_EQ(aChr.size(), 100 + aCre.size());
     EXPECT_EQ(std::string(aChr.begin(), aChr.begin() + 8), "CHR V1.0");

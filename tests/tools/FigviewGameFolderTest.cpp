@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<BYTE> Bytes(const std::string& s)
+std::vector<BYTE> FigviewGameFolderBytes(const std::string& s)
 {
     return std::vector<BYTE>(s.begin(), s.end());
 }
@@ -177,7 +177,8 @@ TEST(FigviewGameFolderTest, TheDefaultFolderIsComplete)
         EXPECT_EQ(ReadUint32LE(a.data() + 22), 170u);
     }
     EXPECT_NE(resources.at({ "ARDENL", 1 }), resources.at({ "ARDENM", 1 }));
-    EXPECT_EQ(Bytes(dir.ReadFile("portraits/SELKAL.bmp")), FigviewGameFolder::PortraitBytes("SELKAL"));
+    EXPECT_EQ(FigviewGameFolderBytes(dir.ReadFile("portraits/SELKAL.bmp")),
+        FigviewGameFolder::PortraitBytes("SELKAL"));
     EXPECT_NE(FigviewGameFolder::PortraitBytes("SELKAL"), resources.at({ "ARDENL", 1 }));
 
     // The lines the viewer reads by position (line n counted from 0), words joined by one blank.
@@ -237,7 +238,7 @@ TEST(FigviewGameFolderTest, TheDefaultFolderIsComplete)
     }
 
     // Language.txt: the section and every key once.
-    const std::vector<std::string> aLanguage = Lines(Bytes(dir.ReadFile("Language.txt")));
+    const std::vector<std::string> aLanguage = Lines(FigviewGameFolderBytes(dir.ReadFile("Language.txt")));
     ASSERT_FALSE(aLanguage.empty());
     EXPECT_EQ(aLanguage[0], "[Character Viewer]");
     std::map<std::string, std::string> language;
@@ -358,7 +359,7 @@ TEST(FigviewGameFolderTest, OptionsVaryTheFolder)
         const std::string sLanguage = dir.ReadFile("Language.txt");
         EXPECT_NE(sLanguage.find("\r\nlClassType=Kind\r\nACTOPEN=O|Opens\r\n"), std::string::npos);
         const auto resources = ReadKeyAndArchive(dir);
-        EXPECT_EQ(resources.at({ "DEXMOD", 1012 }), Bytes("2DA V1.0\n0\n   A\n0  1\n"));
+        EXPECT_EQ(resources.at({ "DEXMOD", 1012 }), FigviewGameFolderBytes("2DA V1.0\n0\n   A\n0  1\n"));
         EXPECT_EQ(resources.count({ "ARDENM", 1 }), 0u);
         EXPECT_EQ(dir.ReadFile("override/SPWI101.SPL"), "SPL ");
         EXPECT_EQ(dir.ReadFile("characters/OTHER.CHR").substr(8, 6), std::string("Other\0", 6));

@@ -131,6 +131,9 @@ const std::vector<TField>& Fields()
     };
     return l;
 }
+#undef INT_FIELD
+#undef BOOL_FIELD
+#undef STRING_FIELD
 
 bool NeverWritten(const TField& f)
 {
@@ -138,7 +141,7 @@ bool NeverWritten(const TField& f)
         || strcmp(f.pszName, "ConfigHeight") == 0;
 }
 
-std::vector<std::string> Lines(const TStringList* p)
+std::vector<std::string> TOptionsLines(const TStringList* p)
 {
     std::vector<std::string> l;
     for (int i = 0; i < p->Count(); ++i)
@@ -326,13 +329,13 @@ TEST_F(TOptionsTest, TwoKeysTakeTheGamesSpelling)
 TEST_F(TOptionsTest, KeymapListsAndWhatSaveKeymapWrites)
 {
     Options.LoadOptions();
-    EXPECT_EQ(Lines(Options.KeymapKeys("keymap page")),
+    EXPECT_EQ(TOptionsLines(Options.KeymapKeys("keymap page")),
         (std::vector<std::string> { "Inventory", "Journal", "Map", "Options" }));
-    EXPECT_EQ(Lines(Options.KeymapValues("Keymap Page")),
+    EXPECT_EQ(TOptionsLines(Options.KeymapValues("Keymap Page")),
         (std::vector<std::string> { "Inventory=I", "Journal=J", "Map=Ctrl-M", "Options=" }));
-    EXPECT_EQ(
-        Lines(Options.KeymapValues("Keymap Fixed")), (std::vector<std::string> { "Pause=Space", "Help=F1" }));
-    EXPECT_EQ(Lines(Options.CountryCodes),
+    EXPECT_EQ(TOptionsLines(Options.KeymapValues("Keymap Fixed")),
+        (std::vector<std::string> { "Pause=Space", "Help=F1" }));
+    EXPECT_EQ(TOptionsLines(Options.CountryCodes),
         (std::vector<std::string> { "US=Ostland", "DE=Westmark", "FR=Suderhold" }));
     // Each section's lists are its own.
     const char* const SECTIONS[] = { "Keymap Page", "Keymap Actions", "Keymap Miscellaneous",

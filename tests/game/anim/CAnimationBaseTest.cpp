@@ -29,7 +29,7 @@ std::vector<std::string> Entries(const CSequenceSoundList& list)
 }
 
 // A 2DA text: signature, default value, one column name, then the rows as given.
-std::string Table(const std::string& sDefault, const std::vector<std::string>& aRows)
+std::string AnimationBaseTable(const std::string& sDefault, const std::vector<std::string>& aRows)
 {
     std::string sText = "2DA V1.0\n" + sDefault + "\nRESREF\n";
     for (const std::string& sRow : aRows) {
@@ -212,7 +212,7 @@ TEST(CAnimationBaseTest, SoundTableRowsFillTheLists)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
-        const std::string sText = Table("****", c.aRows);
+        const std::string sText = AnimationBaseTable("****", c.aRows);
         C2DArray table;
         table.Parse(sText.c_str(), static_cast<int>(sText.size()), TRUE);
         CAnimationBase anim;
@@ -230,7 +230,7 @@ TEST(CAnimationBaseTest, SoundTableRowsFillTheLists)
         aRows.push_back(std::to_string(r) + " s" + std::to_string(r / 2));
         aRows.push_back(std::to_string(r + 1) + " " + std::to_string(r / 2 + 1));
     }
-    const std::string sText = Table("****", aRows);
+    const std::string sText = AnimationBaseTable("****", aRows);
     C2DArray table;
     table.Parse(sText.c_str(), static_cast<int>(sText.size()), TRUE);
     CAnimationBase anim;
@@ -250,8 +250,8 @@ TEST(CAnimationBaseTest, RandomBitmapsSoundTableAndSequenceSounds)
     bed.Override("RNDBASE1.BMP", base.Bytes());
     BmpSpec base3 = BmpSpec::Seeded8(101, 11, 3);
     bed.Override("RNDBASE3.BMP", base3.Bytes());
-    const std::string sTable
-        = Table("****", { "0 wava wavb", "1 2 4", "2 ****", "3", "4 wavc", "5", "6 wavd", "7 7" });
+    const std::string sTable = AnimationBaseTable(
+        "****", { "0 wava wavb", "1 2 4", "2 ****", "3", "4 wavc", "5", "6 wavd", "7 7" });
     bed.Override("XANIM.2DA", std::vector<BYTE>(sTable.begin(), sTable.end()));
     bed.Start();
 

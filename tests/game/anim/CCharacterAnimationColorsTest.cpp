@@ -19,7 +19,7 @@ using namespace PaperDollTest;
 
 namespace {
 
-PaperDollShape Tiny()
+PaperDollShape CharacterAnimationColorsTiny()
 {
     PaperDollShape shape;
     shape.nWidth = 2;
@@ -46,7 +46,7 @@ std::vector<CVidCell*> Cells(CCharacterAnimation& a, int nLayer)
     }
 }
 
-CVidPalette& Palette(CCharacterAnimation& a, int nLayer)
+CVidPalette& CharacterAnimationColorsPalette(CCharacterAnimation& a, int nLayer)
 {
     CVidPalette* apPalettes[] = { &a.m_charPalette, &a.m_weaponPalette, &a.m_shieldPalette, &a.m_helmetPalette };
     return *apPalettes[nLayer];
@@ -66,7 +66,10 @@ protected:
     static void SetUpTestSuite()
     {
         StartBed([](PaperDollBamBuilder& dolls) {
-            dolls.Body("CHMB1", Tiny()).Part("WQLSW", FALSE, Tiny()).Part("WQLS1", FALSE, Tiny()).Part("WQLH1", TRUE, Tiny());
+            dolls.Body("CHMB1", CharacterAnimationColorsTiny())
+                .Part("WQLSW", FALSE, CharacterAnimationColorsTiny())
+                .Part("WQLS1", FALSE, CharacterAnimationColorsTiny())
+                .Part("WQLH1", TRUE, CharacterAnimationColorsTiny());
         });
     }
     static void TearDownTestSuite() { StopBed(); }
@@ -115,7 +118,7 @@ TEST_F(CCharacterAnimationColorsTest, RangesReachTheLayerThatIsThere)
         COLORREF aBefore[4][CVidPalette::NUM_RANGES];
         for (int l = 0; l < 4; l++) {
             for (int n = 0; n < CVidPalette::NUM_RANGES; n++) {
-                aBefore[l][n] = RangeEntry(Palette(*pAnim, l), n);
+                aBefore[l][n] = RangeEntry(CharacterAnimationColorsPalette(*pAnim, l), n);
             }
         }
         ErrLogCapture log;
@@ -124,12 +127,15 @@ TEST_F(CCharacterAnimationColorsTest, RangesReachTheLayerThatIsThere)
         for (int l = 0; l < 4; l++) {
             for (int n = 0; n < CVidPalette::NUM_RANGES; n++) {
                 const BOOL bChanged = l == r.nLayer && n == (r.nRangeByte & 0xF);
-                EXPECT_EQ(RangeEntry(Palette(*pAnim, l), n) != aBefore[l][n], bChanged) << l << " " << n;
+                EXPECT_EQ(
+                    RangeEntry(CharacterAnimationColorsPalette(*pAnim, l), n) != aBefore[l][n], bChanged)
+                    << l << " " << n;
                 if (bChanged) {
-                    EXPECT_EQ(Palette(*pAnim, l).m_rangeColors[n], 9);
+                    EXPECT_EQ(CharacterAnimationColorsPalette(*pAnim, l).m_rangeColors[n], 9);
                     // Every image of the layer draws with the changed entries.
                     for (CVidCell* pCell : Cells(*pAnim, l)) {
-                        EXPECT_EQ(pCell->m_cPalette.m_pPalette, Palette(*pAnim, l).m_pPalette);
+                        EXPECT_EQ(pCell->m_cPalette.m_pPalette,
+                            CharacterAnimationColorsPalette(*pAnim, l).m_pPalette);
                     }
                 }
             }

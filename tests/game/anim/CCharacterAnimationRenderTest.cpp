@@ -26,7 +26,7 @@ using namespace PaperDollTest;
 
 namespace {
 
-std::string Str(const CString& s)
+std::string CharacterAnimationRenderStr(const CString& s)
 {
     return std::string(static_cast<LPCSTR>(s));
 }
@@ -139,10 +139,10 @@ TEST_F(CCharacterAnimationRenderTest, FrameStepsMoveEveryPresentLayer)
     EXPECT_EQ(nFrame, -1);
     CString body("x"), weapon("x"), shield("x"), helmet("x");
     EXPECT_TRUE(pAnim->GetCurrentResRefs(body, weapon, shield, helmet));
-    EXPECT_EQ(Str(body), "CHMB1G15");
-    EXPECT_EQ(Str(weapon), "WQLSWG1");
-    EXPECT_EQ(Str(shield), "");
-    EXPECT_EQ(Str(helmet), "WQLH1G1");
+    EXPECT_EQ(CharacterAnimationRenderStr(body), "CHMB1G15");
+    EXPECT_EQ(CharacterAnimationRenderStr(weapon), "WQLSWG1");
+    EXPECT_EQ(CharacterAnimationRenderStr(shield), "");
+    EXPECT_EQ(CharacterAnimationRenderStr(helmet), "WQLH1G1");
 }
 
 // A sequence begins where the body frame resolves to frame 0 by the looping rule, so a waking

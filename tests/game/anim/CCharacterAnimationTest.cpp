@@ -20,12 +20,12 @@ using namespace PaperDollTest;
 namespace {
 
 // The name a cell is bound to ("" for none).
-std::string Name(const CVidCell& cell)
+std::string CharacterAnimationName(const CVidCell& cell)
 {
     return std::string(cell.m_cResCell.GetResRef().GetResRefStr());
 }
 
-std::string Str(const CString& s)
+std::string CharacterAnimationStr(const CString& s)
 {
     return std::string(static_cast<LPCSTR>(s));
 }
@@ -89,16 +89,16 @@ TEST_F(CCharacterAnimationTest, TheIdChoosesPrefixesArmourAndSounds)
         CCharacterAnimation anim(r.nId, kColours, 0);
         const std::string sBody(r.szBody);
         const bool bImages = sBody != "CIMB1"; // the test set has no such body
-        EXPECT_EQ(Name(anim.m_g1VidCellBase), bImages ? sBody + "G1" : "");
-        EXPECT_EQ(Name(anim.m_caVidCellBase), bImages ? sBody + "CA" : "");
-        EXPECT_EQ(Name(anim.m_a1VidCellBase), bImages ? sBody + "A1" : "");
-        EXPECT_EQ(Name(anim.m_a3VidCellBase), bImages ? sBody + "A3" : "");
-        EXPECT_EQ(Name(anim.m_a5VidCellBase), bImages ? sBody + "A5" : "");
-        EXPECT_EQ(Str(anim.m_resRef), sBody.substr(0, 4));
-        EXPECT_EQ(Str(anim.m_resRefPaperDoll), r.szPaperDoll);
-        EXPECT_EQ(Str(anim.m_resRefWeapon), r.szWeapon);
-        EXPECT_EQ(Str(anim.m_resRefHelmet), r.szWeapon);
-        EXPECT_EQ(Str(anim.m_resRefPaperDollShield), r.szShieldDoll);
+        EXPECT_EQ(CharacterAnimationName(anim.m_g1VidCellBase), bImages ? sBody + "G1" : "");
+        EXPECT_EQ(CharacterAnimationName(anim.m_caVidCellBase), bImages ? sBody + "CA" : "");
+        EXPECT_EQ(CharacterAnimationName(anim.m_a1VidCellBase), bImages ? sBody + "A1" : "");
+        EXPECT_EQ(CharacterAnimationName(anim.m_a3VidCellBase), bImages ? sBody + "A3" : "");
+        EXPECT_EQ(CharacterAnimationName(anim.m_a5VidCellBase), bImages ? sBody + "A5" : "");
+        EXPECT_EQ(CharacterAnimationStr(anim.m_resRef), sBody.substr(0, 4));
+        EXPECT_EQ(CharacterAnimationStr(anim.m_resRefPaperDoll), r.szPaperDoll);
+        EXPECT_EQ(CharacterAnimationStr(anim.m_resRefWeapon), r.szWeapon);
+        EXPECT_EQ(CharacterAnimationStr(anim.m_resRefHelmet), r.szWeapon);
+        EXPECT_EQ(CharacterAnimationStr(anim.m_resRefPaperDollShield), r.szShieldDoll);
         EXPECT_EQ(anim.m_armorLevel, '1');
         EXPECT_EQ(anim.m_armorMaxLevel, r.cArmorMax);
         EXPECT_EQ(anim.m_armorCode, r.cArmorCode);
@@ -238,7 +238,7 @@ TEST_F(CCharacterAnimationTest, BindingKeepsPositionAndReleasingCancelsOnce)
         CCharacterAnimation::BindCell(cell, "chmb1g1");
         EXPECT_EQ(cell.m_nCurrentSequence, 13);
         CCharacterAnimation::BindCell(cell, "CHMB2G1");
-        EXPECT_EQ(Name(cell), "CHMB2G1");
+        EXPECT_EQ(CharacterAnimationName(cell), "CHMB2G1");
         EXPECT_EQ(cell.m_nCurrentSequence, 13);
         EXPECT_EQ(cell.m_nCurrentFrame, 2);
         EXPECT_EQ(pRes->m_nRequests, nBase + 1);
@@ -251,7 +251,7 @@ TEST_F(CCharacterAnimationTest, BindingKeepsPositionAndReleasingCancelsOnce)
         EXPECT_EQ(pRes->m_nRequests, nBase);
         CCharacterAnimation::BindCell(cell, "CHMB2G1");
         EXPECT_EQ(pRes->m_nRequests, nBase);
-        EXPECT_EQ(Name(cell), "CHMB2G1");
+        EXPECT_EQ(CharacterAnimationName(cell), "CHMB2G1");
 
         CCharacterAnimation::BindCell(cell, "");
         EXPECT_EQ(cell.m_cResCell.GetRes(), nullptr);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using GameAreaInputStrings = std::vector<std::string>;
 
 class CGameAreaInputTest : public AreaPointerFixture {
 protected:
@@ -40,9 +40,9 @@ TEST_F(CGameAreaInputTest, ReleaseWithinEightPixelsIsAClickNineIsADrag)
         CStandInLog::Clear();
         m_pGame->m_group.m_bChanged = TRUE;
         LeftGesture(CPoint(100, 100), c.release);
-        Strings aMoves = Calls({ "CAIGroup::GroupMove" });
+        GameAreaInputStrings aMoves = Calls({ "CAIGroup::GroupMove" });
         if (c.bClick) {
-            EXPECT_EQ(aMoves, Strings({ "CAIGroup::GroupMove 100 100 0 3 -1 -1" }));
+            EXPECT_EQ(aMoves, GameAreaInputStrings({ "CAIGroup::GroupMove 100 100 0 3 -1 -1" }));
         } else {
             EXPECT_TRUE(aMoves.empty());
         }
@@ -59,7 +59,8 @@ TEST_F(CGameAreaInputTest, GroundMovesOncePerPointUnlessTheSelectionChanged)
     m_pGame->m_gameSave.m_curFormation = 5;
     m_pArea->OnActionButtonClickGround(CPoint(200, 150));
     m_pArea->OnActionButtonClickGround(CPoint(200, 150));
-    EXPECT_EQ(Orders(), Strings({ "CAIGroup::ClearActions", "CAIGroup::GroupMove 200 150 0 5 -1 -1" }));
+    EXPECT_EQ(Orders(),
+        GameAreaInputStrings({ "CAIGroup::ClearActions", "CAIGroup::GroupMove 200 150 0 5 -1 -1" }));
     EXPECT_EQ(m_pGame->m_ptLastOrder, CPoint(200, 150));
 
     CStandInLog::Clear();
@@ -67,7 +68,7 @@ TEST_F(CGameAreaInputTest, GroundMovesOncePerPointUnlessTheSelectionChanged)
     SetGroup({ 11 });
     m_pWorld->m_bShiftKeyDown = TRUE;
     m_pArea->OnActionButtonClickGround(CPoint(200, 150));
-    EXPECT_EQ(Orders(), Strings({ "CAIGroup::GroupMove 200 150 1 12 -1 -1" }));
+    EXPECT_EQ(Orders(), GameAreaInputStrings({ "CAIGroup::GroupMove 200 150 1 12 -1 -1" }));
     EXPECT_FALSE(m_pGame->m_group.m_bChanged);
 }
 
@@ -100,11 +101,11 @@ TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherD
     // the ally; the first one says its selection line.
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
     check(aAll, 109);
-    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), Strings({ sSound }));
+    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), GameAreaInputStrings({ sSound }));
     CStandInLog::Clear();
     LeftGesture(CPoint(170, 170), CPoint(80, 80));
     check(aAll, 109);
-    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), Strings({ sSound }));
+    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), GameAreaInputStrings({ sSound }));
     // Shift keeps the selection and adds to it; control without shift flips the members off.
     CStandInLog::Clear();
     m_pWorld->m_bShiftKeyDown = TRUE;
@@ -115,7 +116,7 @@ TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherD
     CStandInLog::Clear();
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
     check({}, 0);
-    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), Strings({ sSound }));
+    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), GameAreaInputStrings({ sSound }));
     // A creature this machine may not command is skipped; an empty rectangle changes nothing.
     m_pWorld->m_bCtrlKeyDown = FALSE;
     pB->m_bControllable = FALSE;
@@ -133,7 +134,8 @@ TEST_F(CGameAreaInputTest, ClickOnACreatureGoesToItsLeftClickUnlessTheTileIsUnex
     CPointerCreature* pA = AddCreature(CRect(90, 90, 110, 110));
     m_pArea->m_iPicked = pA->GetId();
     LeftGesture(CPoint(100, 100), CPoint(103, 104));
-    EXPECT_EQ(Calls({ "Creature::" }), Strings({ "Creature::OnLeftClick " + std::to_string(pA->GetId()) + " 100 100" }));
+    EXPECT_EQ(Calls({ "Creature::" }),
+        GameAreaInputStrings({ "Creature::OnLeftClick " + std::to_string(pA->GetId()) + " 100 100" }));
     CStandInLog::Clear();
     s_unexplored.insert({ 3, 3 });
     LeftGesture(CPoint(100, 100), CPoint(100, 100));
@@ -150,7 +152,8 @@ TEST_F(CGameAreaInputTest, PointActionAimsFromThePressFacingAwayFromTheRelease)
     m_pGame->m_lstTargetPts.AddTail(new CPoint(1, 2));
     m_pGame->m_cButtonArray.m_nSelectedType = 7;
     LeftGesture(CPoint(100, 100), CPoint(130, 109));
-    EXPECT_EQ(Calls({ "CAIGroup::GroupActionAtPoint" }), Strings({ "CAIGroup::GroupActionAtPoint 100 100 2 70 91 32" }));
+    EXPECT_EQ(Calls({ "CAIGroup::GroupActionAtPoint" }),
+        GameAreaInputStrings({ "CAIGroup::GroupActionAtPoint 100 100 2 70 91 32" }));
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
     EXPECT_EQ(m_pGame->m_nState, 0);
     EXPECT_EQ(m_pGame->m_nTargetAction, 0u);
@@ -184,7 +187,7 @@ TEST_F(CGameAreaInputTest, TravelToEdgeTakesTheBorderOrTheCornerNinth)
         SCOPED_TRACE(testing::Message() << c.pt.x << "," << c.pt.y);
         CStandInLog::Clear();
         m_pArea->TravelToEdge(c.pt);
-        Strings aActions = Calls({ "CAIGroup::GroupAction " });
+        GameAreaInputStrings aActions = Calls({ "CAIGroup::GroupAction " });
         if (c.nDirection < 0) {
             EXPECT_TRUE(aActions.empty());
             continue;
@@ -192,8 +195,8 @@ TEST_F(CGameAreaInputTest, TravelToEdgeTakesTheBorderOrTheCornerNinth)
         DWORD nFirst = static_cast<DWORD>(c.nDirection) | (c.nDirection == 8 ? 0x10000u : 0u);
         std::string sDest = std::to_string(c.pt.x) + " " + std::to_string(c.pt.y);
         EXPECT_EQ(aActions,
-            Strings({ "CAIGroup::GroupAction 91 " + std::string(aNames[c.nDirection]) + " " + std::to_string(nFirst)
-                    + " 0 " + sDest + " 1",
+            GameAreaInputStrings({ "CAIGroup::GroupAction 91 " + std::string(aNames[c.nDirection]) + " "
+                    + std::to_string(nFirst) + " 0 " + sDest + " 1",
                 "CAIGroup::GroupAction 23  0 -1 " + sDest + " 0" }));
         EXPECT_EQ(m_pGame->m_ptLastOrder, CPoint(-1, -1));
     }
@@ -274,7 +277,7 @@ TEST_F(CGameAreaInputTest, TickChoosesTheCursorByTargetingModeAndGround)
         INT nBarState;
         bool bExplored;
         bool bGroup;
-        Strings aExpected;
+        GameAreaInputStrings aExpected;
         BOOL bTravel;
     } aCases[] = {
         { 0, 1, 0, 0, true, true, { "COmnCursor::SetCursor 4 0 -1" }, FALSE },
@@ -309,7 +312,8 @@ TEST_F(CGameAreaInputTest, TickChoosesTheCursorByTargetingModeAndGround)
         m_pArea->m_ptMousePos = pt;
         CStandInLog::Clear();
         m_pArea->AIUpdatePointer();
-        Strings aCalls = Calls({ "COmnCursor::SetCursor ", "COmnCursor::SetItemPointer", "COmnCursor::SetGreyScale 1" });
+        GameAreaInputStrings aCalls
+            = Calls({ "COmnCursor::SetCursor ", "COmnCursor::SetItemPointer", "COmnCursor::SetGreyScale 1" });
         aCalls.erase(std::remove(aCalls.begin(), aCalls.end(), "COmnCursor::SetCursor item"), aCalls.end());
         EXPECT_EQ(aCalls, c.aExpected);
         EXPECT_EQ(m_pArea->m_bTravelCursor, c.bTravel);
@@ -324,7 +328,8 @@ TEST_F(CGameAreaInputTest, TickCursorOutsideTheViewAndInCutScenes)
     m_pArea->m_nPickedTime = 6;
     m_pArea->m_ptMousePos = CPoint(200, 120);
     m_pArea->AIUpdatePointer();
-    EXPECT_EQ(Calls({ "Creature::SetCursor" }), Strings({ "Creature::SetCursor " + std::to_string(pA->GetId()) + " 6" }));
+    EXPECT_EQ(Calls({ "Creature::SetCursor" }),
+        GameAreaInputStrings({ "Creature::SetCursor " + std::to_string(pA->GetId()) + " 6" }));
     // Another game cursor wins; a picked object that is gone gives the arrow.
     CStandInLog::Clear();
     m_pGame->m_nIconIndex = 8;
@@ -335,14 +340,14 @@ TEST_F(CGameAreaInputTest, TickCursorOutsideTheViewAndInCutScenes)
     m_pArea->m_ptMousePos = CPoint(900, 700); // outside the view
     CStandInLog::Clear();
     m_pArea->AIUpdatePointer();
-    EXPECT_EQ(Cursors(), Strings({ "COmnCursor::SetCursor 0 0 -1" }));
+    EXPECT_EQ(Cursors(), GameAreaInputStrings({ "COmnCursor::SetCursor 0 0 -1" }));
     // Cut scene: no scrolling, the arrow instead of "object chooses".
     m_pGame->m_gameSave.m_mode = 0x1016E;
     m_pArea->m_nScrollState = 7;
     m_pArea->m_nScrollStateOnce = 1;
     CStandInLog::Clear();
     m_pArea->AIUpdatePointer();
-    EXPECT_EQ(Cursors(), Strings({ "COmnCursor::SetCursor 0 0 -1" }));
+    EXPECT_EQ(Cursors(), GameAreaInputStrings({ "COmnCursor::SetCursor 0 0 -1" }));
     EXPECT_EQ(m_pArea->m_nScrollState, 0);
     EXPECT_EQ(m_pArea->m_nScrollStateOnce, 0);
 }
@@ -354,7 +359,7 @@ TEST_F(CGameAreaInputTest, TickStopsScrollingAtTheAreaBorder)
     m_pArea->m_nScrollState = 7;
     m_pArea->m_lastViewPos = CPoint(5, 0);
     m_pArea->AIUpdatePointer();
-    EXPECT_EQ(Cursors(), Strings({ "COmnCursor::SetCursor 6 0 -1" }));
+    EXPECT_EQ(Cursors(), GameAreaInputStrings({ "COmnCursor::SetCursor 6 0 -1" }));
     EXPECT_EQ(m_cursor.m_nScrollDirection, 6);
     EXPECT_EQ(m_pArea->m_nScrollState, 9);
     EXPECT_EQ(m_pArea->m_lastViewPos, CPoint(0, 0));
@@ -434,8 +439,8 @@ TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
     m_pArea->OnMouseMove(CPoint(340, 230));
     m_pArea->OnRButtonUp(CPoint(340, 230));
     EXPECT_EQ(Calls({ "CAIGroup::GroupMove", "CAIGroup::ShowFormationMarkers 300 200 4 260" }),
-        Strings({ "CAIGroup::ShowFormationMarkers 300 200 4 260 170", "CAIGroup::ShowFormationMarkers 300 200 4 260 170",
-            "CAIGroup::GroupMove 300 200 0 4 260 170" }));
+        GameAreaInputStrings({ "CAIGroup::ShowFormationMarkers 300 200 4 260 170",
+            "CAIGroup::ShowFormationMarkers 300 200 4 260 170", "CAIGroup::GroupMove 300 200 0 4 260 170" }));
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
     EXPECT_EQ(m_pGame->m_nIconIndex, 4);
     // A right click on a picked creature goes to its right-click reaction.
@@ -445,7 +450,7 @@ TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
     m_pArea->OnRButtonDown(CPoint(200, 120));
     m_pArea->OnRButtonUp(CPoint(204, 125));
     EXPECT_EQ(Calls({ "Creature::", "CAIGroup::GroupMove" }),
-        Strings({ "Creature::OnRightClick " + std::to_string(pA->GetId()) + " 204 125" }));
+        GameAreaInputStrings({ "Creature::OnRightClick " + std::to_string(pA->GetId()) + " 204 125" }));
     // On unexplored ground no drag starts.
     s_unexplored.insert({ 0, 0 });
     m_pArea->OnRButtonDown(CPoint(10, 10));
@@ -468,7 +473,8 @@ TEST_F(CGameAreaInputTest, TargetingClicksAndDoubleClicks)
     s_cellCodes[{ 4, 5 }] = 0;
     m_pArea->OnActionButtonClickGround(CPoint(70, 65)); // impassable: ignored
     m_pArea->OnActionButtonClickGround(CPoint(60, 50));
-    EXPECT_EQ(Calls({ "COmnGame::ActOnPosition" }), Strings({ "COmnGame::ActOnPosition 50 50", "COmnGame::ActOnPosition 60 50" }));
+    EXPECT_EQ(Calls({ "COmnGame::ActOnPosition" }),
+        GameAreaInputStrings({ "COmnGame::ActOnPosition 50 50", "COmnGame::ActOnPosition 60 50" }));
     EXPECT_EQ(m_pGame->m_nState, 0);
     // Double clicks: mode 0 centres the view, modes 1 and 2 finish the action with what was picked.
     CStandInLog::Clear();
@@ -478,7 +484,7 @@ TEST_F(CGameAreaInputTest, TargetingClicksAndDoubleClicks)
     m_pGame->m_nState = 2;
     m_pGame->m_nTargetsRemaining = 1;
     m_pArea->OnLButtonDblClk(CPoint(10, 10));
-    EXPECT_EQ(Calls({ "COmnGame::ActOnObject" }), Strings({ "COmnGame::ActOnObject -1" }));
+    EXPECT_EQ(Calls({ "COmnGame::ActOnObject" }), GameAreaInputStrings({ "COmnGame::ActOnObject -1" }));
     EXPECT_EQ(m_pGame->m_nState, 0);
 }
 
@@ -499,7 +505,10 @@ TEST_F(CGameAreaInputTest, CancelAndClearPick)
     EXPECT_EQ(CStandInLog::Count("CAIGroup::ClearFormationMarkers"), 1);
 }
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int GameAreaInputQuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
 
 class CGameAreaInputDeathTest : public CGameAreaInputTest {
     CForkDeathTests m_forkDeathTests;
@@ -512,19 +521,19 @@ TEST_F(CGameAreaInputDeathTest, UnexpectedTargetingModesAreBrokenInvariants)
     m_pGame->m_nState = 4;
     EXPECT_DEATH(
         {
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(GameAreaInputQuietBox, nullptr);
             m_pArea->AIUpdatePointer();
         },
         "");
     EXPECT_DEATH(
         {
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(GameAreaInputQuietBox, nullptr);
             m_pArea->OnActionButtonClickGround(CPoint(50, 50));
         },
         "");
     EXPECT_DEATH(
         {
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(GameAreaInputQuietBox, nullptr);
             m_pArea->OnLButtonDblClk(CPoint(50, 50));
         },
         "");
@@ -532,7 +541,7 @@ TEST_F(CGameAreaInputDeathTest, UnexpectedTargetingModesAreBrokenInvariants)
     m_pGame->m_nActionButtonMode = 12;
     EXPECT_DEATH(
         {
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(GameAreaInputQuietBox, nullptr);
             m_pArea->OnActionButtonClickGround(CPoint(50, 50));
         },
         "");

@@ -17,9 +17,12 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
+using GameAreaListsNames = std::vector<std::string>;
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int GameAreaListsQuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
 
 } // namespace
 
@@ -35,21 +38,21 @@ TEST(CGameAreaListsTest, FrontListSortsByYWithStableTies)
     fix.Object("C", 0, 30, CGameObject::LIST_FRONT);
     EXPECT_EQ(pA->m_posVertList, nullptr);
     area.UpdateVertLists();
-    EXPECT_EQ(fix.Names(area.m_lVertSort), (Names { "C", "B", "A" }));
+    EXPECT_EQ(fix.Names(area.m_lVertSort), (GameAreaListsNames { "C", "B", "A" }));
     EXPECT_TRUE(area.m_lVertSortAdd.IsEmpty());
     EXPECT_TRUE(fix.NodesMatch(area.m_lVertSort));
 
     fix.Game().m_worldTime.m_gameTime = 1;
     fix.Object("D", 0, 50, CGameObject::LIST_FRONT);
     area.UpdateVertLists();
-    EXPECT_EQ(fix.Names(area.m_lVertSort), (Names { "C", "D", "B", "A" }));
+    EXPECT_EQ(fix.Names(area.m_lVertSort), (GameAreaListsNames { "C", "D", "B", "A" }));
 
     pA->m_pos.y = 10;
     struct {
         DWORD nTime;
         BYTE nStartDelay;
         BOOL bVisible;
-        Names expected;
+        GameAreaListsNames expected;
     } const aCases[] = {
         { 7, 0, TRUE, { "C", "D", "B", "A" } }, // not a multiple of 5
         { 10, 1, TRUE, { "C", "D", "B", "A" } }, // start delay
@@ -73,7 +76,7 @@ TEST(CGameAreaListsTest, BackAndTopListsPlaceByKind)
     struct {
         const char* szCase;
         std::vector<std::pair<const char*, Kind>> aJoins; // in order, each with its own update
-        Names expected;
+        GameAreaListsNames expected;
     } const aCases[] = {
         { "living before the last", { { "L", LIVING }, { "X", OTHER } }, { "X", "L" } },
         { "dead after the plain object", { { "L", LIVING }, { "X", OTHER }, { "K", DEAD } }, { "X", "K", "L" } },
@@ -108,7 +111,7 @@ TEST(CGameAreaListsTest, BackAndTopListsPlaceByKind)
         fix.Object(szName, 0, 0, CGameObject::LIST_TOP);
         fix.Area().UpdateVertLists();
     }
-    EXPECT_EQ(fix.Names(fix.Area().m_lVertSortTop), (Names { "T2", "T3", "T1" }));
+    EXPECT_EQ(fix.Names(fix.Area().m_lVertSortTop), (GameAreaListsNames { "T2", "T3", "T1" }));
     EXPECT_TRUE(fix.NodesMatch(fix.Area().m_lVertSortTop));
 }
 
@@ -135,14 +138,16 @@ TEST(CGameAreaListsTest, LeavingBeforeAndAfterJoining)
             other.UpdateVertLists();
             const CPtrList* apLists[] = { &area.m_lVertSort, &area.m_lVertSortBack, &area.m_lVertSortTop };
             const CPtrList* apOther[] = { &other.m_lVertSort, &other.m_lVertSortBack, &other.m_lVertSortTop };
-            EXPECT_EQ(fix.Names(*apLists[listType]), (Names { "S" })) << int(listType) << " session " << bSession;
-            EXPECT_EQ(fix.Names(*apOther[listType]), (Names { "E" })) << int(listType);
+            EXPECT_EQ(fix.Names(*apLists[listType]), (GameAreaListsNames { "S" }))
+                << int(listType) << " session " << bSession;
+            EXPECT_EQ(fix.Names(*apOther[listType]), (GameAreaListsNames { "E" })) << int(listType);
             EXPECT_EQ(pEarly->m_pArea, &other);
 
             pStay->RemoveFromArea();
             pEarly->RemoveFromArea();
             EXPECT_EQ(pStay->m_posVertList, nullptr);
-            EXPECT_EQ(fix.Names(*apLists[listType]), (Names { "S" })) << "queued until the update";
+            EXPECT_EQ(fix.Names(*apLists[listType]), (GameAreaListsNames { "S" }))
+                << "queued until the update";
             area.UpdateVertLists();
             other.UpdateVertLists();
             EXPECT_TRUE(apLists[listType]->IsEmpty());
@@ -206,7 +211,7 @@ TEST_F(CGameAreaListsDeathTest, UnknownListType)
         EXPECT_DEATH(
             {
                 logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
+                PlSetMessageBoxHook(GameAreaListsQuietBox, nullptr);
                 CGameArea area(0);
                 if (nCall == 0) {
                     area.AddObject(5, 3);

@@ -25,11 +25,11 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
+using GameAreaRenderNames = std::vector<std::string>;
 
 // A display mode that records the fills and outlines the viewport hands it, in the stand-in log
 // beside the viewport's own recorded calls ("Mode::<name> ...").
-class CRecordingMode : public CVidMode {
+class CGameAreaRenderRecordingMode : public CVidMode {
 public:
     void FillRect(INT nSurface, COLORREF rgbColor, DWORD /*dwIgnored*/, const RECT& r) override
     {
@@ -56,9 +56,9 @@ public:
 };
 
 // The viewport's and the display's recorded calls of the last render.
-Names ViewportCalls()
+GameAreaRenderNames ViewportCalls()
 {
-    Names aCalls;
+    GameAreaRenderNames aCalls;
     for (const std::string& s : CStandInLog::Entries()) {
         if (s.rfind("COmnara::", 0) == 0 || s.rfind("Mode::", 0) == 0) {
             aCalls.push_back(s);
@@ -106,15 +106,15 @@ TEST(CGameAreaRenderTest, DrawsBackFrontTopFromTheHead)
     area.m_nScrollState = 3;
     area.m_nScrollStateOnce = 5;
     area.Render(nullptr, 0);
-    EXPECT_EQ(fix.m_aLog, (Names { "RB1", "RB2", "RF1", "RF2", "RT1", "RT2" }));
+    EXPECT_EQ(fix.m_aLog, (GameAreaRenderNames { "RB1", "RB2", "RF1", "RF2", "RT1", "RT2" }));
     EXPECT_EQ(aUpdateWhileDrawing, std::vector<BYTE> { CGameObjectArray::SHARED });
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather" }));
+    EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "COmnara::RenderWeather" }));
     EXPECT_EQ(area.m_nScrollStateOnce, 0);
 
     fix.m_aLog.clear();
     CStandInLog::Clear();
     area.Render(nullptr, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather" }));
+    EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "COmnara::RenderWeather" }));
 
     fix.m_aLog.clear();
     area.m_bAreaLoaded = 0;
@@ -132,7 +132,7 @@ TEST(CGameAreaRenderTest, Fade)
 {
     AreaListsFixture fix;
     NoActiveScreen noScreen;
-    CRecordingMode mode;
+    CGameAreaRenderRecordingMode mode;
     CGameArea& area = fix.Area();
     area.m_cOmnara.rViewPort = CRect(64, 6, 576, 390);
     fix.Object("F", 0, 0, CGameObject::LIST_FRONT);
@@ -140,27 +140,29 @@ TEST(CGameAreaRenderTest, Fade)
     area.SetFade(10, 10, 0x123456);
     CStandInLog::Clear();
     area.Render(&mode, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "Mode::FillRect 0 123456 64 6 576 390" }));
+    EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "Mode::FillRect 0 123456 64 6 576 390" }));
     EXPECT_TRUE(fix.m_aLog.empty());
     EXPECT_EQ(area.m_nFadeCounter, 9);
     CStandInLog::Clear();
     area.Render(&mode, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather", "Mode::FillRect 0 123456 64 6 576 390" }));
-    EXPECT_EQ(fix.m_aLog, (Names { "RF" }));
+    EXPECT_EQ(ViewportCalls(),
+        (GameAreaRenderNames { "COmnara::RenderWeather", "Mode::FillRect 0 123456 64 6 576 390" }));
+    EXPECT_EQ(fix.m_aLog, (GameAreaRenderNames { "RF" }));
     EXPECT_EQ(area.m_nFadeCounter, 8);
     // The fill is the colour after the screen's fade.
     mode.m_nFade = 15;
     area.SetFade(1, 4, 0x80C0FE);
     CStandInLog::Clear();
     area.Render(&mode, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather" }));
+    EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "COmnara::RenderWeather" }));
     area.SetFade(2, 4, 0x80C0FE);
     CStandInLog::Clear();
     area.Render(&mode, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather", "Mode::FillRect 0 40607F 64 6 576 390" }));
+    EXPECT_EQ(ViewportCalls(),
+        (GameAreaRenderNames { "COmnara::RenderWeather", "Mode::FillRect 0 40607F 64 6 576 390" }));
     CStandInLog::Clear();
     area.Render(&mode, 0);
-    EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather" }));
+    EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "COmnara::RenderWeather" }));
 }
 
 // Mode 3 aims a circle around the formation start, mode 0 shows the selection rectangle clamped
@@ -184,7 +186,7 @@ TEST(CGameAreaRenderTest, PointerFeedback)
     };
     AreaListsFixture fix;
     NoActiveScreen noScreen;
-    CRecordingMode mode;
+    CGameAreaRenderRecordingMode mode;
     CGameArea& area = fix.Area();
     area.m_cOmnara.rViewPort = CRect(64, 6, 576, 390);
     area.m_ptFormationStart = CPoint(70, 80);
@@ -193,7 +195,7 @@ TEST(CGameAreaRenderTest, PointerFeedback)
         area.m_rSelectionBox = c.rBox;
         CStandInLog::Clear();
         area.Render(&mode, 0);
-        Names aExpected { "COmnara::RenderWeather" };
+        GameAreaRenderNames aExpected { "COmnara::RenderWeather" };
         if (*c.szExpected != '\0') {
             aExpected.push_back(c.szExpected);
         }
@@ -229,7 +231,7 @@ TEST(CGameAreaRenderTest, PartyMarkersAndFirstRender)
         }
         CStandInLog::Clear();
         area.Render(nullptr, 0);
-        EXPECT_EQ(ViewportCalls(), (Names { "COmnara::RenderWeather" })) << int(nCharacters);
+        EXPECT_EQ(ViewportCalls(), (GameAreaRenderNames { "COmnara::RenderWeather" })) << int(nCharacters);
         for (INT i = 0; i < 3; i++) {
             EXPECT_EQ(CreatureRenderBed::Probe(aParty[i]).m_nCenterQueries, i < nCharacters ? 1 : 0)
                 << int(nCharacters) << " member " << i;

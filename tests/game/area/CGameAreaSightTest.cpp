@@ -15,7 +15,7 @@
 namespace {
 
 const BYTE* const kSight = CSearchBitmap::DEFAULT_VISIBLE_TERRAIN_TABLE;
-const BYTE* const kWalk = CSearchBitmap::DEFAULT_TERRAIN_TABLE;
+const BYTE* const kGameAreaSightWalk = CSearchBitmap::DEFAULT_TERRAIN_TABLE;
 
 class CGameAreaSightTest : public ::testing::Test {
 protected:
@@ -122,41 +122,41 @@ TEST_F(CGameAreaSightTest, LineOfSight)
 TEST_F(CGameAreaSightTest, StraightWalks)
 {
     Load(SearchMapBuilder(40, 40, 4, 1), 0x8001);
-    EXPECT_TRUE(Area().CheckWalkable(CPoint(0, 0), CPoint(448, 0), kWalk, 1, FALSE));
-    EXPECT_FALSE(Area().CheckWalkable(CPoint(0, 0), CPoint(449, 0), kWalk, 1, FALSE));
-    EXPECT_TRUE(Area().CheckWalkable(CPoint(3, 3), CPoint(3, 3), kWalk, 1, FALSE));
+    EXPECT_TRUE(Area().CheckWalkable(CPoint(0, 0), CPoint(448, 0), kGameAreaSightWalk, 1, FALSE));
+    EXPECT_FALSE(Area().CheckWalkable(CPoint(0, 0), CPoint(449, 0), kGameAreaSightWalk, 1, FALSE));
+    EXPECT_TRUE(Area().CheckWalkable(CPoint(3, 3), CPoint(3, 3), kGameAreaSightWalk, 1, FALSE));
 
     // (0, 0) -> (60, 60) is 100 pixels: 9 steps pass through cell (2, 2), which 8 or 10 steps of
     // the same line miss; its neighbour (2, 1) lies on none of them.
     Area().m_search.AddCreature(CPoint(2, 1), 128, 1, FALSE);
-    EXPECT_TRUE(Area().CheckWalkable(CPoint(0, 0), CPoint(60, 60), kWalk, 1, FALSE));
+    EXPECT_TRUE(Area().CheckWalkable(CPoint(0, 0), CPoint(60, 60), kGameAreaSightWalk, 1, FALSE));
     Area().m_search.RemoveCreature(CPoint(2, 1), 128, 1, FALSE);
     Area().m_search.AddCreature(CPoint(2, 2), 128, 1, FALSE);
-    EXPECT_FALSE(Area().CheckWalkable(CPoint(0, 0), CPoint(60, 60), kWalk, 1, FALSE));
+    EXPECT_FALSE(Area().CheckWalkable(CPoint(0, 0), CPoint(60, 60), kGameAreaSightWalk, 1, FALSE));
     Area().m_search.RemoveCreature(CPoint(2, 2), 128, 1, FALSE);
 
     // A creature beside the row: in the diamond of a size-5 mover, not of a size-1 one; a
     // bumpable one blocks as well.
     Area().m_search.AddCreature(CPoint(4, 1), 128, 1, TRUE);
-    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kWalk, 1, FALSE));
-    EXPECT_FALSE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kWalk, 5, FALSE));
+    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kGameAreaSightWalk, 1, FALSE));
+    EXPECT_FALSE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kGameAreaSightWalk, 5, FALSE));
     Area().m_search.RemoveCreature(CPoint(4, 1), 128, 1, TRUE);
-    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kWalk, 5, FALSE));
+    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kGameAreaSightWalk, 5, FALSE));
     // The start cell is not tested.
     Area().m_search.AddCreature(CPoint(0, 0), 128, 1, FALSE);
-    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kWalk, 1, FALSE));
+    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kGameAreaSightWalk, 1, FALSE));
     Area().m_search.RemoveCreature(CPoint(0, 0), 128, 1, FALSE);
 
     // Visibility: an unexplored tile on the way stops the walk.
-    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kWalk, 1, TRUE));
+    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kGameAreaSightWalk, 1, TRUE));
     SetTile(2, 0, 0x0000);
-    EXPECT_FALSE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kWalk, 1, TRUE));
-    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kWalk, 1, FALSE));
+    EXPECT_FALSE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kGameAreaSightWalk, 1, TRUE));
+    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 6), CPoint(150, 6), kGameAreaSightWalk, 1, FALSE));
 
     // Off the map and far out.
-    EXPECT_FALSE(Area().CheckWalkable(CPoint(-20, 6), CPoint(100, 6), kWalk, 1, FALSE));
-    EXPECT_FALSE(Area().CheckWalkable(CPoint(630, 6), CPoint(700, 6), kWalk, 1, FALSE));
-    EXPECT_FALSE(Area().CheckWalkable(CPoint(65535, 0), CPoint(65400, 0), kWalk, 1, FALSE));
+    EXPECT_FALSE(Area().CheckWalkable(CPoint(-20, 6), CPoint(100, 6), kGameAreaSightWalk, 1, FALSE));
+    EXPECT_FALSE(Area().CheckWalkable(CPoint(630, 6), CPoint(700, 6), kGameAreaSightWalk, 1, FALSE));
+    EXPECT_FALSE(Area().CheckWalkable(CPoint(65535, 0), CPoint(65400, 0), kGameAreaSightWalk, 1, FALSE));
 }
 
 // Walls: a straight walk into a wall fails, one along it succeeds.
@@ -168,8 +168,8 @@ TEST_F(CGameAreaSightTest, StraightWalksMeetWalls)
         "1111011111",
         "1111111111",
     }));
-    EXPECT_FALSE(Area().CheckWalkable(CPoint(8, 18), CPoint(150, 18), kWalk, 1, FALSE));
-    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 42), CPoint(150, 42), kWalk, 1, FALSE));
+    EXPECT_FALSE(Area().CheckWalkable(CPoint(8, 18), CPoint(150, 18), kGameAreaSightWalk, 1, FALSE));
+    EXPECT_TRUE(Area().CheckWalkable(CPoint(8, 42), CPoint(150, 42), kGameAreaSightWalk, 1, FALSE));
     EXPECT_TRUE(Area().CheckLOS(CPoint(8, 42), CPoint(150, 42), kSight, FALSE, 0));
     EXPECT_FALSE(Area().CheckLOS(CPoint(8, 18), CPoint(150, 18), kSight, FALSE, 0));
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using GameAreaTickMusicStrings = std::vector<std::string>;
 
 class CGameAreaTickMusicTest : public AreaPointerFixture {
 protected:
@@ -32,9 +32,9 @@ protected:
     }
     // The songs the area asked the mixer for (the area is the visible one; its song table is
     // empty, so every kind answers song -1).
-    static Strings SongCalls()
+    static GameAreaTickMusicStrings SongCalls()
     {
-        Strings a;
+        GameAreaTickMusicStrings a;
         for (const std::string& s : s_aMixerCalls) {
             if (s.rfind("CSoundMixer::StartSong", 0) == 0) {
                 a.push_back(s);
@@ -48,7 +48,7 @@ protected:
         s_aMixerCalls.clear();
     }
 
-    inline static Strings s_aMixerCalls;
+    inline static GameAreaTickMusicStrings s_aMixerCalls;
 };
 
 TEST_F(CGameAreaTickMusicTest, DayAndNightSongsSwitchAfterAFadeAndSixHundredTicks)
@@ -79,7 +79,7 @@ TEST_F(CGameAreaTickMusicTest, DayAndNightSongsSwitchAfterAFadeAndSixHundredTick
         m_pArea->AIUpdateMusic();
         EXPECT_EQ(m_pArea->m_nSongType, c.nTypeAfter);
         if (c.bSwitch) {
-            EXPECT_EQ(SongCalls(), Strings({ "CSoundMixer::StartSong(-1, 6, 0)" }));
+            EXPECT_EQ(SongCalls(), GameAreaTickMusicStrings({ "CSoundMixer::StartSong(-1, 6, 0)" }));
             EXPECT_EQ(m_pArea->m_nSongDelay, 600);
             EXPECT_FALSE(m_pArea->m_bSongStarted);
         } else {
@@ -97,7 +97,7 @@ TEST_F(CGameAreaTickMusicTest, DayAndNightSongsSwitchAfterAFadeAndSixHundredTick
     }
     EXPECT_TRUE(SongCalls().empty());
     m_pArea->AIUpdateMusic();
-    EXPECT_EQ(SongCalls(), Strings({ "CSoundMixer::StartSong(-1, 3, 0)" }));
+    EXPECT_EQ(SongCalls(), GameAreaTickMusicStrings({ "CSoundMixer::StartSong(-1, 3, 0)" }));
     EXPECT_TRUE(m_pArea->m_bSongStarted);
 }
 
@@ -108,13 +108,13 @@ TEST_F(CGameAreaTickMusicTest, BattleMusicStartsAndEndsWithTheCountdown)
     m_pArea->m_nBattleCountdown = 3;
     ClearCalls();
     m_pArea->AIUpdateMusic();
-    EXPECT_EQ(SongCalls(), Strings({ "CSoundMixer::StartSong(-1, 3, 1)" }));
+    EXPECT_EQ(SongCalls(), GameAreaTickMusicStrings({ "CSoundMixer::StartSong(-1, 3, 1)" }));
     EXPECT_EQ(m_pArea->m_nBattleCountdown, 2);
     EXPECT_EQ(m_pArea->m_nSongType, 3);
     ClearCalls();
     m_pArea->AIUpdateMusic();
     m_pArea->AIUpdateMusic();
-    EXPECT_EQ(SongCalls(), Strings({ "CSoundMixer::StartSong(-1, 2, 0)" }));
+    EXPECT_EQ(SongCalls(), GameAreaTickMusicStrings({ "CSoundMixer::StartSong(-1, 2, 0)" }));
     // The countdown runs down to -45 and no further; a stopped clock holds it.
     for (int i = 0; i < 100; i++) {
         m_pArea->AIUpdateMusic();
@@ -129,7 +129,7 @@ TEST_F(CGameAreaTickMusicTest, BattleMusicStartsAndEndsWithTheCountdown)
     ClearCalls();
     m_pGame->m_nCombatCounter = 1;
     m_pArea->AIUpdatePointer();
-    EXPECT_EQ(SongCalls(), Strings({ "CSoundMixer::StartSong(-1, 2, 1)" }));
+    EXPECT_EQ(SongCalls(), GameAreaTickMusicStrings({ "CSoundMixer::StartSong(-1, 2, 1)" }));
 }
 
 TEST_F(CGameAreaTickMusicTest, ADeadLeaderStopsTheMusicAndTheBattleCountdown)
@@ -142,7 +142,7 @@ TEST_F(CGameAreaTickMusicTest, ADeadLeaderStopsTheMusicAndTheBattleCountdown)
     m_pArea->m_nCombatCountdown = 3;
     m_pArea->m_nSongType = 0;
     m_pArea->AIUpdateMusic();
-    EXPECT_EQ(s_aMixerCalls, Strings({ "CSoundMixer::StartSong(-1, 5, 0)" }));
+    EXPECT_EQ(s_aMixerCalls, GameAreaTickMusicStrings({ "CSoundMixer::StartSong(-1, 5, 0)" }));
     EXPECT_EQ(m_pArea->m_nBattleCountdown, 10);
     EXPECT_EQ(m_pArea->m_nCombatCountdown, 2);
     // Nothing but that stop: no area song is asked for.
@@ -175,7 +175,7 @@ TEST_F(CGameAreaTickMusicTest, HiddenAreasOnlyCountDownAndSilenceForgetsTheSong)
     m_pArea->m_bSongStarted = FALSE;
     m_pArea->AIUpdateMusic();
     EXPECT_TRUE(m_pArea->m_bSongStarted);
-    EXPECT_EQ(s_aMixerCalls, Strings({ "CSoundMixer::StartSong(-1, 3, 0)" }));
+    EXPECT_EQ(s_aMixerCalls, GameAreaTickMusicStrings({ "CSoundMixer::StartSong(-1, 3, 0)" }));
 }
 
 } // namespace

@@ -21,9 +21,12 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
+using GameAreaTickNames = std::vector<std::string>;
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int GameAreaTickQuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
 
 std::vector<std::string> g_aWarnings;
 void RecordWarning(int, const char*, const char*, const char* szMessage)
@@ -56,9 +59,9 @@ TEST(CGameAreaTickTest, PassesRunTopFrontBackFromTheTail)
     CTestAreaObject* pB1 = fix.Object("B1", 0, 0, CGameObject::LIST_BACK);
     RunEveryTick(fix, { pT1, pT2, pF1, pF2, pB1, pB2 });
     area.UpdateVertLists();
-    ASSERT_EQ(fix.Names(area.m_lVertSortTop), (Names { "T1", "T2" }));
-    ASSERT_EQ(fix.Names(area.m_lVertSort), (Names { "F1", "F2" }));
-    ASSERT_EQ(fix.Names(area.m_lVertSortBack), (Names { "B1", "B2" }));
+    ASSERT_EQ(fix.Names(area.m_lVertSortTop), (GameAreaTickNames { "T1", "T2" }));
+    ASSERT_EQ(fix.Names(area.m_lVertSort), (GameAreaTickNames { "F1", "F2" }));
+    ASSERT_EQ(fix.Names(area.m_lVertSortBack), (GameAreaTickNames { "B1", "B2" }));
 
     CGameObjectArray& objects = fix.Game().m_cObjectArray;
     std::vector<BYTE> aDrawWhileUpdating;
@@ -78,13 +81,13 @@ TEST(CGameAreaTickTest, PassesRunTopFrontBackFromTheTail)
         pNewcomer->m_nUpdateMask = 0;
     };
     area.AIUpdate();
-    EXPECT_EQ(fix.m_aLog, (Names { "UT2", "UT1", "UF2", "UF1", "UB2", "UB1" }));
+    EXPECT_EQ(fix.m_aLog, (GameAreaTickNames { "UT2", "UT1", "UF2", "UF1", "UB2", "UB1" }));
     EXPECT_EQ(aDrawWhileUpdating, std::vector<BYTE>(6, CGameObjectArray::DENIED));
 
     fix.m_aLog.clear();
     area.AIUpdate();
-    EXPECT_EQ(fix.m_aLog, (Names { "UT2", "UT1", "UN", "UB2", "UB1" }));
-    EXPECT_EQ(fix.Names(area.m_lVertSort), (Names { "N" }));
+    EXPECT_EQ(fix.m_aLog, (GameAreaTickNames { "UT2", "UT1", "UN", "UB2", "UB1" }));
+    EXPECT_EQ(fix.Names(area.m_lVertSort), (GameAreaTickNames { "N" }));
 }
 
 // Objects run by IsProcessed: not while the clock stands, else on the frames of their mask.
@@ -132,7 +135,7 @@ TEST(CGameAreaTickTest, StartDelay)
         EXPECT_TRUE(fix.m_aLog.empty());
         EXPECT_EQ(area.m_nStartDelay, 1);
         EXPECT_EQ(area.m_lstAnnounceContents.GetCount(), 1);
-        EXPECT_EQ(fix.Names(area.m_lVertSort), (Names { "O" })) << "the lists are updated";
+        EXPECT_EQ(fix.Names(area.m_lVertSort), (GameAreaTickNames { "O" })) << "the lists are updated";
 
         g_pTavrelTessel->GetScreenWorld()->m_bPaused = bPausedDialog;
         area.Render(nullptr, 0);
@@ -140,7 +143,7 @@ TEST(CGameAreaTickTest, StartDelay)
         EXPECT_EQ(fix.Game().m_worldTime.m_active.load(), !bPausedDialog);
         fix.Game().m_worldTime.m_active = TRUE;
         area.AIUpdate();
-        EXPECT_EQ(fix.m_aLog, (Names { "RO", "UO" }));
+        EXPECT_EQ(fix.m_aLog, (GameAreaTickNames { "RO", "UO" }));
         EXPECT_TRUE(area.m_lstAnnounceContents.IsEmpty());
     }
 
@@ -173,7 +176,8 @@ TEST(CGameAreaTickTest, ScriptObjectCountersAndClickMemory)
     CObjectMarker* pMarker = new CObjectMarker();
     pMarker->AddToArea(&area, CPoint(-1, -1), 0, CGameObject::LIST_BACK);
     area.UpdateVertLists();
-    EXPECT_EQ(fix.Names(area.m_lVertSortBack), (Names { "?" + std::to_string(pMarker->m_id), "AI" }));
+    EXPECT_EQ(
+        fix.Names(area.m_lVertSortBack), (GameAreaTickNames { "?" + std::to_string(pMarker->m_id), "AI" }));
 
     area.m_tickHistoryA[0] = 5;
     area.m_tickHistoryA[1] = 6;
@@ -219,10 +223,10 @@ TEST(CGameAreaTickTest, ObjectOnTwoListsIsRepaired)
     SetWarningRecorder(RecordWarning);
     area.AIUpdate();
     SetWarningRecorder(nullptr);
-    EXPECT_EQ(g_aWarnings, (Names { "I'm on 2 lists attempting recovery" }));
+    EXPECT_EQ(g_aWarnings, (GameAreaTickNames { "I'm on 2 lists attempting recovery" }));
     EXPECT_TRUE(area.m_lVertSort.IsEmpty());
     EXPECT_EQ(pObject->m_posVertList, posBack);
-    EXPECT_EQ(fix.Names(area.m_lVertSortBack), (Names { "O" }));
+    EXPECT_EQ(fix.Names(area.m_lVertSortBack), (GameAreaTickNames { "O" }));
 }
 
 class CGameAreaTickDeathTest : public ::testing::Test {
@@ -238,7 +242,7 @@ TEST_F(CGameAreaTickDeathTest, ObjectOnTwoListsWithoutItsOwnNode)
     EXPECT_DEATH(
         {
             logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(GameAreaTickQuietBox, nullptr);
             pObject->m_listType = CGameObject::LIST_BACK;
             fix.Area().AIUpdate();
         },

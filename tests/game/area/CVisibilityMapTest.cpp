@@ -57,7 +57,10 @@ Tiles Without(Tiles tiles, const Tiles& out)
     return tiles;
 }
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int VisibilityMapQuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
 
 // The statement stops the program with an assertion whose error-log text holds szText.
 void ExpectAssertion(const std::function<void()>& statement, const char* szText)
@@ -66,7 +69,7 @@ void ExpectAssertion(const std::function<void()>& statement, const char* szText)
     EXPECT_DEATH(
         {
             logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(VisibilityMapQuietBox, nullptr);
             statement();
         },
         "");

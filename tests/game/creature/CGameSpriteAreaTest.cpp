@@ -23,7 +23,7 @@
 namespace {
 
 // An animation id that the factory answers with a family of its own for every creature.
-constexpr WORD ANIMATION = 0x7F01;
+constexpr WORD GAME_SPRITE_AREA_ANIMATION = 0x7F01;
 constexpr DWORD STATE_SLEEPING = 0x1;
 constexpr DWORD STATE_DEAD = 0x800;
 
@@ -61,7 +61,7 @@ protected:
     // A creature with a step animation in place of its family's, not in an area yet.
     CGameSprite* Creature(DWORD dwState, BYTE nGender, const CPoint& pos)
     {
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(GAME_SPRITE_AREA_ANIMATION);
         cre.nState = dwState;
         cre.nGender = nGender;
         if ((dwState & STATE_DEAD) != 0) {
@@ -279,7 +279,8 @@ TEST_F(CGameSpriteAreaTest, APartyMemberCountsInTheAreasPartySight)
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.nBefore));
         m_bed.Area().m_nCharacters = c.nBefore;
-        CGameSprite* p = m_bed.AddPartyMember(CreatureTestBed::Creature(ANIMATION), CPoint(120, 120));
+        CGameSprite* p
+            = m_bed.AddPartyMember(CreatureTestBed::Creature(GAME_SPRITE_AREA_ANIMATION), CPoint(120, 120));
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(m_bed.Area().m_nCharacters, c.nAfterEntry);
         EXPECT_TRUE(m_bed.Area().m_visibility.IsCharacterIdOnMap(p->m_id));
@@ -289,7 +290,8 @@ TEST_F(CGameSpriteAreaTest, APartyMemberCountsInTheAreasPartySight)
         m_bed.Game().RemoveCharacterFromParty(p->m_id, &bFromOverflow);
     }
     for (BYTE nHeld : { BYTE(0), BYTE(255) }) {
-        CGameSprite* p = m_bed.AddPartyMember(CreatureTestBed::Creature(ANIMATION), CPoint(120, 120));
+        CGameSprite* p
+            = m_bed.AddPartyMember(CreatureTestBed::Creature(GAME_SPRITE_AREA_ANIMATION), CPoint(120, 120));
         ASSERT_NE(p, nullptr);
         m_bed.Area().m_nCharacters = nHeld;
         p->RemoveFromArea();
@@ -357,7 +359,7 @@ TEST_F(CGameSpriteAreaTest, FootstepsOffSilencesOnlyPartyMembers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
         game.m_cOptions.m_soundFootStepsOn = c.bFootsteps;
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(GAME_SPRITE_AREA_ANIMATION);
         if (c.bParty) {
             cre.nEnemyAlly = 2;
         }

@@ -24,7 +24,7 @@
 namespace {
 
 // Every bit of the creature that a file fills, as the writer without a save game sees it.
-std::vector<BYTE> Written(CGameSprite& sprite, BOOL bSaveGame = TRUE)
+std::vector<BYTE> GameSpriteCreatureFileWritten(CGameSprite& sprite, BOOL bSaveGame = TRUE)
 {
     BYTE* pData = nullptr;
     DWORD nSize = 0;
@@ -101,7 +101,7 @@ TEST_F(CGameSpriteCreatureFileTest, WrittenBackAsRead)
     ASSERT_NE(pSprite->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST], nullptr);
     EXPECT_EQ(pSprite->m_timedEffects.GetCount(), 1);
 
-    std::vector<BYTE> b = Written(*pSprite);
+    std::vector<BYTE> b = GameSpriteCreatureFileWritten(*pSprite);
     ASSERT_EQ(b.size(), a.size());
     EXPECT_EQ(ReadUint32LE(b.data() + 0x27C), static_cast<DWORD>(pSprite->m_id));
     memset(b.data() + 0x27C, 0, 4);
@@ -116,7 +116,7 @@ TEST_F(CGameSpriteCreatureFileTest, ReadingAndWritingRules)
     // Only the fist: header and slot table, no offsets but the slot table's.
     {
         auto pSprite = Make(CreBuilder().Bytes());
-        const std::vector<BYTE> b = Written(*pSprite);
+        const std::vector<BYTE> b = GameSpriteCreatureFileWritten(*pSprite);
         ASSERT_EQ(b.size(), 804u);
         for (DWORD nField = 0x2A0; nField < 0x2CC; nField += 4) {
             EXPECT_EQ(ReadUint32LE(b.data() + nField), nField == 0x2B8 ? 724u : 0u) << std::hex << nField;
@@ -152,7 +152,7 @@ TEST_F(CGameSpriteCreatureFileTest, ReadingAndWritingRules)
         e.timing = 1;
         cre.Effect(e);
         auto pSprite = Make(cre.Bytes());
-        const std::vector<BYTE> b = Written(*pSprite);
+        const std::vector<BYTE> b = GameSpriteCreatureFileWritten(*pSprite);
         EXPECT_EQ(b[0x033], 1);
         EXPECT_EQ(ReadUint32LE(b.data() + 0x2C8), 2u);
         EXPECT_EQ(b.size(), 804u + 2 * 264);
@@ -171,7 +171,7 @@ TEST_F(CGameSpriteCreatureFileTest, ReadingAndWritingRules)
         EXPECT_EQ(pSprite->m_memorizedSpellsLevelMage[2]->m_nMemorizable, 4);
         // The first record's spell was appended too: the list holds what every record named.
         EXPECT_EQ(pSprite->m_memorizedSpellsMage[2].GetCount(), 3);
-        const std::vector<BYTE> b = Written(*pSprite);
+        const std::vector<BYTE> b = GameSpriteCreatureFileWritten(*pSprite);
         EXPECT_EQ(ReadUint32LE(b.data() + 0x2AC), 1u);
         EXPECT_EQ(ReadUint32LE(b.data() + 0x2B4), 3u);
     }
@@ -286,7 +286,7 @@ TEST_F(CGameSpriteCreatureFileTest, Items)
         auto pSprite = Make(cre.Bytes());
         EXPECT_EQ(pSprite->m_equipment.m_selectedWeapon, c.nWielded) << c.szCase;
         EXPECT_EQ(pSprite->m_equipment.m_selectedWeaponAbility, c.nAbility) << c.szCase;
-        const std::vector<BYTE> b = Written(*pSprite);
+        const std::vector<BYTE> b = GameSpriteCreatureFileWritten(*pSprite);
         const SHORT nExpected = c.nWielded == CGameSpriteEquipment::SLOT_FIST ? 1000 : c.nWord38;
         EXPECT_EQ(ReadInt16LE(b.data() + 724 + 2 * 38), nExpected) << c.szCase;
     }
@@ -305,8 +305,8 @@ TEST_F(CGameSpriteCreatureFileTest, Items)
         CreBuilder cre;
         cre.Item(CreBuilder::SLOT_MISC, "DMBAG").Item(CreBuilder::SLOT_MISC + 1, "DMGEM");
         auto pSprite = Make(cre.Bytes());
-        const std::vector<BYTE> saved = Written(*pSprite, TRUE);
-        const std::vector<BYTE> exported = Written(*pSprite, FALSE);
+        const std::vector<BYTE> saved = GameSpriteCreatureFileWritten(*pSprite, TRUE);
+        const std::vector<BYTE> exported = GameSpriteCreatureFileWritten(*pSprite, FALSE);
         EXPECT_EQ(ReadUint32LE(saved.data() + 0x2C0), 2u);
         EXPECT_EQ(ReadUint32LE(exported.data() + 0x2C0), 1u);
         EXPECT_EQ(ReadInt16LE(exported.data() + 724 + 2 * 18), -1);
@@ -319,7 +319,7 @@ TEST_F(CGameSpriteCreatureFileTest, Items)
             m_pGame->m_characterPortraits[0] = pSprite->m_id;
             m_pGame->m_nCharacters = 1;
         }
-        const std::vector<BYTE> b = Written(*pSprite);
+        const std::vector<BYTE> b = GameSpriteCreatureFileWritten(*pSprite);
         EXPECT_EQ(ReadUint32LE(b.data() + 0x2C0), bParty ? 0u : 1u);
         EXPECT_EQ(pSprite->m_equipment.m_items[CreBuilder::SLOT_MISC] == nullptr, bParty);
         m_pGame->m_characterPortraits[0] = CGameObjectArray::INVALID_INDEX;
@@ -419,13 +419,13 @@ TEST_F(CGameSpriteCreatureFileTest, DamagedFilesAreRefused)
     const std::vector<BYTE> good = CreBuilder().Gold(33).KnownSpell("SPWI101", 0, 1).Item(7, "DMRING").Bytes();
     auto pSprite = Make(good);
     pSprite->SetResRef(CResRef("DMCRE"));
-    const std::vector<BYTE> before = Written(*pSprite);
+    const std::vector<BYTE> before = GameSpriteCreatureFileWritten(*pSprite);
     for (const SCase& c : cases) {
         ErrLogCapture log;
         EXPECT_FALSE(pSprite->Unmarshal(c.a.data(), static_cast<LONG>(c.a.size()), 0)) << c.szCase;
         EXPECT_EQ(log.NewLines(), 1) << c.szCase;
         EXPECT_NE(log.NewText().find("DMCRE CRE (1009): refused at byte"), std::string::npos) << c.szCase;
-        EXPECT_EQ(Written(*pSprite), before) << c.szCase;
+        EXPECT_EQ(GameSpriteCreatureFileWritten(*pSprite), before) << c.szCase;
 
         // A new creature from such bytes is not made.
         CGameSprite refused(c.a.data(), static_cast<LONG>(c.a.size()));

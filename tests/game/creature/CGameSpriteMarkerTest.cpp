@@ -17,7 +17,7 @@
 namespace {
 
 // A living creature of allegiance ea, not selected, nothing running.
-CGameSprite* Creature(CreatureRenderBed& bed, BYTE ea, const CPoint& pt = CPoint(100, 200))
+CGameSprite* GameSpriteMarkerCreature(CreatureRenderBed& bed, BYTE ea, const CPoint& pt = CPoint(100, 200))
 {
     CGameSprite* p = bed.Creature(pt);
     p->m_typeAI.m_nEnemyAlly = ea;
@@ -65,7 +65,7 @@ TEST(CGameSpriteMarkerTest, UpdateColour)
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
         CreatureRenderBed bed;
-        CGameSprite* p = Creature(bed, c.ea);
+        CGameSprite* p = GameSpriteMarkerCreature(bed, c.ea);
         p->m_bSelected = c.bSelected;
         p->m_nNoControlTicks = c.nNoControl;
         p->GetActiveStats()->m_generalState = c.dwState;
@@ -78,7 +78,7 @@ TEST(CGameSpriteMarkerTest, UpdateColour)
     }
 
     CreatureRenderBed bed;
-    CGameSprite* p = Creature(bed, 2);
+    CGameSprite* p = GameSpriteMarkerCreature(bed, 2);
     CGameSpriteMarker& m = p->m_markerSelection;
     p->m_bSelected = TRUE;
     // Time stop: grey, else sepia, except for the caster.
@@ -250,7 +250,7 @@ TEST(CGameSpriteMarkerTest, FeedbackLevels)
     for (const SCase& c : aCases) {
         SCOPED_TRACE(testing::Message() << "level " << c.nLevel << " case " << c.who);
         CreatureRenderBed bed;
-        CGameSprite* p = Creature(bed, c.who == HOSTILE ? 255 : 2);
+        CGameSprite* p = GameSpriteMarkerCreature(bed, c.who == HOSTILE ? 255 : 2);
         p->m_ptTarget = CPoint(300, 300);
         p->m_bSelected = c.who == SELECTED;
         if (c.who == PICKED) {
@@ -272,7 +272,7 @@ TEST(CGameSpriteMarkerTest, FeedbackLevels)
     }
 
     CreatureRenderBed bed;
-    CGameSprite* p = Creature(bed, 2);
+    CGameSprite* p = GameSpriteMarkerCreature(bed, 2);
     bed.Game().m_cOptions.m_guiFeedBackLevel = 6;
     bed.Area().m_iPickedTarget = p->m_id;
     p->RenderMarkers(&bed.Mode(), 0);
@@ -325,10 +325,10 @@ TEST(CGameSpriteMarkerTest, ObjectMarker)
     EXPECT_EQ(strError, static_cast<STRREF>(-1));
     EXPECT_TRUE(pMarker->CompressTime(100000));
 
-    CGameSprite* a = Creature(bed, 2, CPoint(100, 100));
-    CGameSprite* b = Creature(bed, 2, CPoint(200, 100));
-    CGameSprite* c = Creature(bed, 2, CPoint(300, 100));
-    CGameSprite* d = Creature(bed, 2, CPoint(400, 100));
+    CGameSprite* a = GameSpriteMarkerCreature(bed, 2, CPoint(100, 100));
+    CGameSprite* b = GameSpriteMarkerCreature(bed, 2, CPoint(200, 100));
+    CGameSprite* c = GameSpriteMarkerCreature(bed, 2, CPoint(300, 100));
+    CGameSprite* d = GameSpriteMarkerCreature(bed, 2, CPoint(400, 100));
     b->m_nCountdown = 0; // not seen
     c->m_bEnabled = FALSE; // not taking part
     const LONG gone = 0x7FFF1234;

@@ -27,7 +27,7 @@ namespace {
 
 // A whole creature file of 804 bytes: the header, the identity (EA 2, class nClass) and the item
 // slot table with every slot empty.
-std::vector<BYTE> CreatureFile(const CreHeaderBuilder& header, BYTE nClass = 2)
+std::vector<BYTE> GameSpriteCreatureFile(const CreHeaderBuilder& header, BYTE nClass = 2)
 {
     std::vector<BYTE> a = header.File();
     a.resize(CGameSprite::CRE_HEADER_SIZE + 80, 0);
@@ -125,7 +125,8 @@ TEST_F(CGameSpriteCreatureTest, ConstructionRegistersAndStoresTheDefaults)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.nWorldTime);
         m_pGame->m_worldTime.m_gameTime = c.nWorldTime;
-        std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(10, 8, 8, 0, c.nAnimation)), c.dwSchedule);
+        std::unique_ptr<CGameSprite> p
+            = Build(GameSpriteCreatureFile(Fighter(10, 8, 8, 0, c.nAnimation)), c.dwSchedule);
         ASSERT_TRUE(p->IsValid());
         EXPECT_TRUE(InTable(p->m_id));
         EXPECT_EQ(p->m_bScheduled, c.bScheduled);
@@ -197,7 +198,8 @@ TEST_F(CGameSpriteCreatureTest, InitialStateAndTheConstitutionBonus)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szName);
-        std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(c.nCon, c.nHp, c.nMaxHp, c.dwState)));
+        std::unique_ptr<CGameSprite> p
+            = Build(GameSpriteCreatureFile(Fighter(c.nCon, c.nHp, c.nMaxHp, c.dwState)));
         EXPECT_EQ(p->m_nSequence, c.nSequence);
         EXPECT_EQ(p->m_baseStats.m_hitPoints, c.nHpAfter);
         EXPECT_EQ(p->m_baseStats.m_maxHitPoints, c.nMaxAfter);
@@ -208,7 +210,7 @@ TEST_F(CGameSpriteCreatureTest, InitialStateAndTheConstitutionBonus)
     }
 
     // A later bonus of 0 lowers the maximum again and leaves the current hit points.
-    std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(16, 10, 12)));
+    std::unique_ptr<CGameSprite> p = Build(GameSpriteCreatureFile(Fighter(16, 10, 12)));
     ASSERT_EQ(p->m_nConHPBonus, 2);
     p->m_derivedStats.m_nCON = 10;
     p->ApplyConHPBonus();
@@ -244,7 +246,7 @@ TEST_F(CGameSpriteCreatureTest, RandomColours)
 // refused with zero statistics.
 TEST_F(CGameSpriteCreatureTest, ReinitializeLeavesTheTableAlone)
 {
-    const std::vector<BYTE> a = CreatureFile(Fighter(16, 10, 12));
+    const std::vector<BYTE> a = GameSpriteCreatureFile(Fighter(16, 10, 12));
     struct SCase {
         LONG nSize;
         BOOL bAccepted;
@@ -262,7 +264,8 @@ TEST_F(CGameSpriteCreatureTest, ReinitializeLeavesTheTableAlone)
     }
     // A dead form: the look's animation steps are skipped, the general type becomes 3.
     CGameSprite dead;
-    EXPECT_TRUE(dead.Reinitialize(CreatureFile(Fighter(10, 0, 12, CGameSprite::STATE_DEAD)).data(), 804));
+    EXPECT_TRUE(
+        dead.Reinitialize(GameSpriteCreatureFile(Fighter(10, 0, 12, CGameSprite::STATE_DEAD)).data(), 804));
     EXPECT_EQ(dead.m_typeAI.m_nGeneral, 3);
     EXPECT_EQ(dead.m_typeAIPersistent.m_nGeneral, 3);
 }
@@ -282,7 +285,7 @@ TEST_F(CGameSpriteCreatureTest, CopyMakesANewRegisteredCreature)
     for (const SCase& c : { SCase { TRUE, FALSE }, SCase { TRUE, TRUE }, SCase { FALSE, FALSE } }) {
         const BOOL bKeepAll = c.bKeepAll;
         SCOPED_TRACE(std::to_string(c.bUndroppable) + " " + std::to_string(bKeepAll));
-        std::unique_ptr<CGameSprite> p = Build(CreatureFile(h));
+        std::unique_ptr<CGameSprite> p = Build(GameSpriteCreatureFile(h));
         // A ring that cannot be dropped, a droppable sword, a droppable gem already marked
         // undroppable on this creature, and the fist (no name: the creature's own). The copy is
         // built from creature-file data, which never holds the fist: it gets a fist of its own.
@@ -344,7 +347,7 @@ TEST_F(CGameSpriteCreatureTest, CopyMakesANewRegisteredCreature)
 // others a sprite effect.
 TEST_F(CGameSpriteCreatureTest, ResRefAndBloodEffects)
 {
-    std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(10, 8, 8)));
+    std::unique_ptr<CGameSprite> p = Build(GameSpriteCreatureFile(Fighter(10, 8, 8)));
     p->SetResRef(CResRef("DMABC"));
     EXPECT_EQ(p->m_cFirstResRefChar, 'D');
     p->SetResRef(CResRef("*ABC"));
@@ -414,7 +417,7 @@ TEST_F(CGameSpriteCreatureTest, ControllabilityAndTheStatisticsRefresh)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szName);
-        std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(10, 8, 8)));
+        std::unique_ptr<CGameSprite> p = Build(GameSpriteCreatureFile(Fighter(10, 8, 8)));
         p->m_derivedStats.m_generalState = c.dwState;
         p->m_typeAI.m_nEnemyAlly = c.nEnemyAlly;
         EXPECT_EQ(p->IsControllable(FALSE), c.bControllable);
@@ -423,7 +426,7 @@ TEST_F(CGameSpriteCreatureTest, ControllabilityAndTheStatisticsRefresh)
 
     // A refresh rebuilds the statistics from the kept header and adds the bonuses; without the
     // flag nothing changes.
-    std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(10, 8, 8)));
+    std::unique_ptr<CGameSprite> p = Build(GameSpriteCreatureFile(Fighter(10, 8, 8)));
     p->m_baseStats.m_maxHitPoints = 30;
     p->m_bonusStats.Clear();
     p->m_bonusStats.m_nMaxHitPoints = 5;

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr WORD ANIMATION = 0x7F01;
-constexpr DWORD STATE_DEAD = 0x800;
+constexpr WORD GAME_SPRITE_UPDATE_ANIMATION = 0x7F01;
+constexpr DWORD GAME_SPRITE_UPDATE_STATE_DEAD = 0x800;
 
 // The light map: 20 x 16 cells of 16 x 12 pixels, three blocks of columns in three colours.
 const RGBQUAD LIGHTS[3] = { { 100, 100, 100, 0 }, { 100, 110, 120, 0 }, { 120, 120, 120, 0 } };
@@ -88,7 +88,7 @@ protected:
     }
     CGameSprite* Creature(const CPoint& pos, CreatureTestBed::StepAnimation** ppAnimation)
     {
-        return Creature(CreatureTestBed::Creature(ANIMATION), pos, ppAnimation);
+        return Creature(CreatureTestBed::Creature(GAME_SPRITE_UPDATE_ANIMATION), pos, ppAnimation);
     }
     // Puts the creature and its animation into a sequence at a frame without any other step.
     static void Show(CGameSprite* p, CreatureTestBed::StepAnimation* pAnimation, SHORT nSequence, INT nFrame)
@@ -126,7 +126,8 @@ TEST_F(CGameSpriteUpdateTest, WhileTheClockStandsOnlyTheBookkeepingRuns)
     EXPECT_EQ(p->m_nDirection, 0);
     // One sighting check when the clock stopped, then only when the party's sight changes: a
     // creature that a party member sees gets its countdown renewed.
-    CGameSprite* pViewer = m_bed.AddPartyMember(CreatureTestBed::Creature(ANIMATION), CPoint(230, 200));
+    CGameSprite* pViewer
+        = m_bed.AddPartyMember(CreatureTestBed::Creature(GAME_SPRITE_UPDATE_ANIMATION), CPoint(230, 200));
     ASSERT_NE(pViewer, nullptr);
     p->m_nCountdown = 0;
     p->m_nAreaPass = m_bed.Area().m_nCharacters;
@@ -197,7 +198,7 @@ TEST_F(CGameSpriteUpdateTest, TheSequenceThatFollowsOneThatEnds)
 TEST_F(CGameSpriteUpdateTest, ADyingCreatureLiesDownAndTwitches)
 {
     CreatureTestBed::StepAnimation* pAnimation = nullptr;
-    CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
+    CCreWriter::SCreature cre = CreatureTestBed::Creature(GAME_SPRITE_UPDATE_ANIMATION);
     CGameSprite* p = Creature(cre, CPoint(200, 200), &pAnimation);
     ASSERT_NE(p, nullptr);
     // A global creature draws no idle line: the update's draws are the nine dice, the sound list's
@@ -233,8 +234,8 @@ TEST_F(CGameSpriteUpdateTest, ADeadBodyLeavesOrStaysWhenItsTwitchesAreDone)
     const Case cases[] = { { "flag 0x2", 0x2, FALSE }, { "no flag", 0, TRUE } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
-        cre.nState = STATE_DEAD;
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(GAME_SPRITE_UPDATE_ANIMATION);
+        cre.nState = GAME_SPRITE_UPDATE_STATE_DEAD;
         cre.nHitPoints = 0;
         CreatureTestBed::StepAnimation* pAnimation = nullptr;
         CGameSprite* p = Creature(cre, CPoint(200, 200), &pAnimation);
@@ -254,19 +255,20 @@ TEST_F(CGameSpriteUpdateTest, ADeadPartyMemberLeavesAndTheProtagonistIsSelected)
     COmnGame& game = m_bed.Game();
     // The protagonist stands in the area but joined the party after entering it, so the area's
     // party count holds only the other member, the last one it counts.
-    CCreWriter::SCreature hero = CreatureTestBed::Creature(ANIMATION);
+    CCreWriter::SCreature hero = CreatureTestBed::Creature(GAME_SPRITE_UPDATE_ANIMATION);
     hero.nEnemyAlly = 2;
     CGameSprite* pHero = m_bed.AddCreature(hero, CPoint(50, 50));
     ASSERT_NE(pHero, nullptr);
     pHero->m_bGlobal = 1;
     ASSERT_TRUE(game.AddCharacterToParty(pHero->m_id, -1));
-    CGameSprite* p = m_bed.AddPartyMember(CreatureTestBed::Creature(ANIMATION), CPoint(200, 200));
+    CGameSprite* p
+        = m_bed.AddPartyMember(CreatureTestBed::Creature(GAME_SPRITE_UPDATE_ANIMATION), CPoint(200, 200));
     ASSERT_NE(p, nullptr);
     auto* pAnimation = new CreatureTestBed::StepAnimation();
     p->SetAnimation(pAnimation);
     ASSERT_EQ(m_bed.Area().m_nCharacters, 1);
-    p->m_derivedStats.m_generalState |= STATE_DEAD;
-    p->m_baseStats.m_generalState |= STATE_DEAD;
+    p->m_derivedStats.m_generalState |= GAME_SPRITE_UPDATE_STATE_DEAD;
+    p->m_baseStats.m_generalState |= GAME_SPRITE_UPDATE_STATE_DEAD;
     Show(p, pAnimation, 9, 3);
     p->m_nTwitchRepeats = 0;
     p->AIUpdate();
@@ -357,7 +359,7 @@ TEST_F(CGameSpriteUpdateTest, AnInfravisionCreatureCountsWhereTheLightAtItsFeetI
         { "(120, 120, 120)", 17 * 16 + 8, FALSE } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(GAME_SPRITE_UPDATE_ANIMATION);
         cre.nRace = 2;
         CGameSprite* p = m_bed.AddPartyMember(cre, CPoint(c.x, 5 * 12 + 6));
         ASSERT_NE(p, nullptr);

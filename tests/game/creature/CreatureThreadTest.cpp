@@ -54,10 +54,10 @@ constexpr int WALL_COLUMN = 20;
 constexpr int WALL_ROWS = 30;
 constexpr int TICKS = 300;
 // The game loop waits for a frame of the main thread after this many ticks.
-constexpr int TICKS_PER_FRAME_WAIT = 3;
-constexpr DWORD CLOCK_START = 200000;
+constexpr int CREATURE_THREAD_TICKS_PER_FRAME_WAIT = 3;
+constexpr DWORD CREATURE_THREAD_CLOCK_START = 200000;
 
-std::vector<std::string> WalledRows()
+std::vector<std::string> CreatureThreadWalledRows()
 {
     std::vector<std::string> a(CreatureTestBed::CELLS_Y, std::string(CreatureTestBed::CELLS_X, '1'));
     for (int y = 0; y < WALL_ROWS; y++) {
@@ -91,10 +91,10 @@ protected:
         CWorldFixture& fx = m_bed.World();
         COmnGame& game = m_bed.Game();
         // The clock stands; the game loop moves it by hand (the offset is atomic).
-        fx.FixClock(CLOCK_START);
+        fx.FixClock(CREATURE_THREAD_CLOCK_START);
         PlSetTickCountOffset(0);
         m_dwStanding = GetTickCount();
-        SetClock(CLOCK_START);
+        SetClock(CREATURE_THREAD_CLOCK_START);
         fx.HookSleeps(TRUE);
         ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
         fx.App().ReadIniFonts();
@@ -225,12 +225,13 @@ protected:
 
     // Runs fnTick(i) for i = 0 .. nTicks - 1 on a game-loop thread (its sleeps hooked, the clock
     // 33 ms on per tick) while this thread draws the world screen's frames until the loop is done.
-    // Every TICKS_PER_FRAME_WAIT ticks the loop waits until a frame has begun and ended after its
-    // last tick. Returns the number of frames drawn.
+    // Every CREATURE_THREAD_TICKS_PER_FRAME_WAIT ticks the loop waits until a frame has begun and ended after
+    // its last tick. Returns the number of frames drawn.
     int RunAgainstFrames(int nTicks, const std::function<void(int)>& fnTick)
     {
-        return TicksAgainstFrames(nTicks, TICKS_PER_FRAME_WAIT, CLOCK_START, [this](DWORD dwNow) { SetClock(dwNow); },
-            fnTick, [this] { World().TimerSynchronousUpdate(); });
+        return TicksAgainstFrames(
+            nTicks, CREATURE_THREAD_TICKS_PER_FRAME_WAIT, CREATURE_THREAD_CLOCK_START,
+            [this](DWORD dwNow) { SetClock(dwNow); }, fnTick, [this] { World().TimerSynchronousUpdate(); });
     }
 
     // Whether the creature still has somewhere to go: a path, a request, a queued path, or the
@@ -241,7 +242,7 @@ protected:
             || c.m_nSequence == CGameSprite::SEQ_WALK;
     }
 
-    CreatureTestBed m_bed { WalledRows() };
+    CreatureTestBed m_bed { CreatureThreadWalledRows() };
     std::unique_ptr<COmnCursor> m_pCursor;
     DWORD m_dwStanding = 0;
     HANDLE m_hResourceThread = nullptr;
@@ -375,7 +376,7 @@ TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
             break;
         }
     });
-    EXPECT_GE(nFrames, TICKS / TICKS_PER_FRAME_WAIT);
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
     EXPECT_EQ(sFirstOutside, "");
     EXPECT_EQ(nClicks.load(), TICKS / 10);
     EXPECT_GT(nLeft.load(), 0);
@@ -412,7 +413,7 @@ TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
     PlHookSleep(TRUE);
     int nTick = TICKS;
     auto tick = [&] {
-        SetClock(CLOCK_START + 33u * static_cast<DWORD>(++nTick));
+        SetClock(CREATURE_THREAD_CLOCK_START + 33u * static_cast<DWORD>(++nTick));
         Update();
         World().TimerSynchronousUpdate();
     };

@@ -264,7 +264,7 @@ TEST(CGameObjectArrayTest, TestHooksAnswerFirstAndCountCalls)
     EXPECT_EQ(objects.ReleaseDeny(id, ASYNCH, INFINITE), CGameObjectArray::SUCCESS);
 }
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int GameObjectArrayQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -319,7 +319,7 @@ TEST_F(CGameObjectArrayDeathTest, BrokenInvariantsStopTheProgram)
         EXPECT_DEATH(
             {
                 logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
+                PlSetMessageBoxHook(GameObjectArrayQuietBox, nullptr);
                 c.pfnRun(objects, id);
             },
             "");

@@ -260,7 +260,7 @@ TEST_F(CGameObjectTest, PointerByTargetingMode)
     }
 }
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int GameObjectQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -300,7 +300,7 @@ TEST_F(CGameObjectDeathTest, ModesWithoutAReactionAndShortTimeStepsStopTheProgra
         EXPECT_DEATH(
             {
                 logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
+                PlSetMessageBoxHook(GameObjectQuietBox, nullptr);
                 c.pfnRun(m_object, *m_pGame);
             },
             "");

@@ -21,7 +21,7 @@ CVariable Variable(const char* szName, LONG nValue, const char* szString = "")
     return var;
 }
 
-std::string Name(const CVariable& var)
+std::string VariableHashName(const CVariable& var)
 {
     return std::string(var.m_name, strnlen(var.m_name, sizeof(var.m_name)));
 }
@@ -55,7 +55,7 @@ TEST(CVariableHashTest, NamesDifferingInSpacesAndCaseAreOneKey)
     CVariable var = Variable("Spell Count", 3);
     var.m_dwData = 77;
     ASSERT_TRUE(table.AddKey(var));
-    EXPECT_EQ(Name(var), "SPELLCOUNT"); // written back normalised
+    EXPECT_EQ(VariableHashName(var), "SPELLCOUNT"); // written back normalised
     for (const char* szName : { "SPELLCOUNT", "spell count", " s p e l l c o u n t " }) {
         SCOPED_TRACE(szName);
         CVariable* pFound = table.FindKey(szName);
@@ -73,7 +73,7 @@ TEST(CVariableHashTest, NamesDifferingInSpacesAndCaseAreOneKey)
     // Bytes outside a-z keep their case: only single-byte a-z are upper-cased.
     CVariable accented = Variable("caf\xE9", 1);
     ASSERT_TRUE(table.AddKey(accented));
-    EXPECT_EQ(Name(accented), "CAF\xE9");
+    EXPECT_EQ(VariableHashName(accented), "CAF\xE9");
 
     // Empty and all-space names are refused and never found.
     for (const char* szName : { "", "   " }) {
@@ -95,7 +95,7 @@ TEST(CVariableHashTest, FindStopsAtTheFirstFreeSlotOfItsProbe)
     EXPECT_EQ(table.FindKey("ABC"), nullptr);
     CVariable abc = Variable("abc", 6);
     ASSERT_TRUE(table.AddKey(abc));
-    EXPECT_EQ(Name(table.m_pTable[83]), "ABC");
+    EXPECT_EQ(VariableHashName(table.m_pTable[83]), "ABC");
     EXPECT_EQ(table.FindKey("ABC"), &table.m_pTable[83]);
 }
 
@@ -120,7 +120,7 @@ TEST(CVariableHashTest, TheFullTableDoublesAndKeepsItsRecords)
     ASSERT_TRUE(table.AddKey(last));
     EXPECT_EQ(table.m_nTableEntries, 1024);
     for (INT i = 0; i < 1024; i++) {
-        EXPECT_EQ(Name(table.m_pTable[i]), Name(expected.m_pTable[i])) << i;
+        EXPECT_EQ(VariableHashName(table.m_pTable[i]), VariableHashName(expected.m_pTable[i])) << i;
     }
     for (INT i = 0; i <= 512; i++) {
         const CVariable* pFound = table.FindKey(("v" + std::to_string(i)).c_str());
@@ -133,7 +133,7 @@ TEST(CVariableHashTest, TheFullTableDoublesAndKeepsItsRecords)
     table.Marshal(&pData, &nCount);
     EXPECT_EQ(nCount, 513);
     ASSERT_NE(pData, nullptr);
-    EXPECT_EQ(Name(pData[0]), Name(*[&]() {
+    EXPECT_EQ(VariableHashName(pData[0]), VariableHashName(*[&]() {
         INT i = 0;
         while (table.m_pTable[i].m_name[0] == 0) {
             i++;

@@ -48,7 +48,7 @@ using json = nlohmann::json;
 
 namespace {
 
-const std::string DEMO_SOURCES = DEMO_SOURCE_DIR;
+const std::string DEMO_RECORDS_SOURCES = DEMO_SOURCE_DIR;
 constexpr WORD RESTYPE_ITM = 1005;
 
 // The game's application object over the built set, making the game's record kinds.
@@ -56,13 +56,13 @@ using CDemoRecordsTessel = CGameTestTessel;
 
 json ReadJson(const std::string& sRelative)
 {
-    std::ifstream in(DEMO_SOURCES + "/" + sRelative);
+    std::ifstream in(DEMO_RECORDS_SOURCES + "/" + sRelative);
     std::stringstream ss;
     ss << in.rdbuf();
     return json::parse(ss.str());
 }
 
-std::string Str(const CString& s)
+std::string DemoRecordsStr(const CString& s)
 {
     return std::string(static_cast<LPCSTR>(s));
 }
@@ -76,7 +76,7 @@ std::string Name(const CResRef& r)
 // gold (MISC07), "NAME*count" and "NAME,count" the name.
 std::string CellItem(const CString& sCell)
 {
-    std::string s = Str(sCell);
+    std::string s = DemoRecordsStr(sCell);
     if (s.empty() || s == "*") {
         return std::string();
     }
@@ -93,7 +93,7 @@ protected:
     {
         s_pSet = new TempDir();
         std::string sError;
-        ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, s_pSet->Path(), sError)) << sError;
+        ASSERT_TRUE(BuildDataSet(DEMO_RECORDS_SOURCES, s_pSet->Path(), sError)) << sError;
         CTestIni ini;
         ini.Set("Alias", "HD0:", s_pSet->Path());
         ini.Set("Alias", "CD1:", s_pSet->Path() + "/cd1");
@@ -146,7 +146,8 @@ protected:
             const std::string sFolder = jArchive["characters"]["folder"].get<std::string>();
             for (const auto& [sSub, sExt] : { std::pair<std::string, std::string>("", ".CRE"), { "/items", ".ITM" } }) {
                 std::vector<std::string> aFiles;
-                for (const auto& entry : std::filesystem::directory_iterator(DEMO_SOURCES + "/" + sFolder + sSub)) {
+                for (const auto& entry :
+                    std::filesystem::directory_iterator(DEMO_RECORDS_SOURCES + "/" + sFolder + sSub)) {
                     const std::string sFile = entry.path().filename().string();
                     if (entry.is_regular_file() && sFile.size() > 5 && sFile.substr(sFile.size() - 5) == ".json") {
                         aFiles.push_back(sFile);
@@ -310,7 +311,7 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
         } else if (sKind == "BIO") {
             CResHelper<CResBIO, CResBIO::RES_TYPE> helper(res);
             ASSERT_NE(helper.GetData(), nullptr);
-            EXPECT_EQ(Str(helper.GetRes()->GetText()), j["text"].get<std::string>());
+            EXPECT_EQ(DemoRecordsStr(helper.GetRes()->GetText()), j["text"].get<std::string>());
             helper.ReleaseData();
         } else if (sKind == "CHU") {
             // The layout: every panel and control of the recipe, in order, with its id and place.
@@ -359,7 +360,7 @@ TEST_F(CDemoRecordsTest, TreasureAndStartEquipmentCellsNameItemsOfTheSet)
                     continue;
                 }
                 const std::string sItem = CellItem(sCell);
-                SCOPED_TRACE(Str(sCell));
+                SCOPED_TRACE(DemoRecordsStr(sCell));
                 EXPECT_FALSE(sItem.empty());
                 EXPECT_TRUE(HasItem(sItem)) << sItem;
                 nNamed++;
@@ -388,7 +389,7 @@ TEST_F(CDemoRecordsTest, CompanionAndAreaQueriesAnswer)
     }
     game.m_bExpansionCampaign = 0;
     // The companion's join dialog is the demo dialog.
-    EXPECT_EQ(Str(rules.GetJoinDialogFile(sNpc)), "DMNPC");
+    EXPECT_EQ(DemoRecordsStr(rules.GetJoinDialogFile(sNpc)), "DMNPC");
     EXPECT_NE(s_pApp->cDimm.GetKeyTable()->FindKey(CResRef("DMNPC"), 1011), nullptr);
 
     // The demo area tile map's area has a hall's reverb.

@@ -55,7 +55,7 @@ std::vector<BYTE> Bytes(const SGame& game)
     return a;
 }
 
-std::vector<std::string> Names(CStringList* pList)
+std::vector<std::string> ImportGameNames(CStringList* pList)
 {
     std::vector<std::string> a;
     if (pList == nullptr) {
@@ -125,7 +125,7 @@ TEST(CImportGameTest, NameListIsSortedByBytesWithoutHiddenAndEmptyNames)
     const std::vector<BYTE> a = Bytes(FiveMembers());
     ASSERT_TRUE(import.ReadGameData(a.data(), static_cast<DWORD>(a.size())));
     EXPECT_EQ(import.GetPartyCount(), 5);
-    EXPECT_EQ(Names(import.GetNameList()), (std::vector<std::string> { "Beta", "Zeta", "alpha" }));
+    EXPECT_EQ(ImportGameNames(import.GetNameList()), (std::vector<std::string> { "Beta", "Zeta", "alpha" }));
     EXPECT_EQ(import.m_bImportFlag, 0);
 
     // Equal names keep the file's order; bytes above 0x7F sort after ASCII.
@@ -134,13 +134,14 @@ TEST(CImportGameTest, NameListIsSortedByBytesWithoutHiddenAndEmptyNames)
     game.aParty[3].sResRef = "DMSECOND";
     const std::vector<BYTE> b = Bytes(game);
     ASSERT_TRUE(import.ReadGameData(b.data(), static_cast<DWORD>(b.size())));
-    EXPECT_EQ(Names(import.GetNameList()), (std::vector<std::string> { "Bo", "Bo", "Bob", "\xC4gir" }));
+    EXPECT_EQ(
+        ImportGameNames(import.GetNameList()), (std::vector<std::string> { "Bo", "Bo", "Bob", "\xC4gir" }));
 
     // A name of all 32 bytes has no terminator and is read up to the 32nd byte.
     game.aParty = { Member(std::string(32, 'N')), Member("Hidden", 0x800), Member("") };
     const std::vector<BYTE> c = Bytes(game);
     ASSERT_TRUE(import.ReadGameData(c.data(), static_cast<DWORD>(c.size())));
-    EXPECT_EQ(Names(import.GetNameList()), (std::vector<std::string> { std::string(32, 'N') }));
+    EXPECT_EQ(ImportGameNames(import.GetNameList()), (std::vector<std::string> { std::string(32, 'N') }));
 
     // No qualifying name: no list.
     game.aParty = { Member("Hidden", 0x800), Member("") };
@@ -162,9 +163,11 @@ TEST(CImportGameTest, DoubleByteNamesCompareByCharacter)
     CImportGame import;
     ASSERT_TRUE(import.ReadGameData(a.data(), static_cast<DWORD>(a.size())));
     g_pTessel->m_bDBCSEnabled = TRUE;
-    EXPECT_EQ(Names(import.GetNameList()), (std::vector<std::string> { "A\x81", "\xA1", "\x81\x40x" }));
+    EXPECT_EQ(
+        ImportGameNames(import.GetNameList()), (std::vector<std::string> { "A\x81", "\xA1", "\x81\x40x" }));
     g_pTessel->m_bDBCSEnabled = FALSE;
-    EXPECT_EQ(Names(import.GetNameList()), (std::vector<std::string> { "A\x81", "\x81\x40x", "\xA1" }));
+    EXPECT_EQ(
+        ImportGameNames(import.GetNameList()), (std::vector<std::string> { "A\x81", "\x81\x40x", "\xA1" }));
     PlHookCodePage(1252);
 }
 
@@ -240,13 +243,13 @@ TEST(CImportGameTest, VersionsAndDamagedFilesKeepThePartyReadBefore)
         }
         EXPECT_EQ(import.ReadGameData(a.data(), static_cast<DWORD>(a.size())), c.bAccepted ? TRUE : FALSE);
         if (c.bAccepted) {
-            EXPECT_EQ(Names(import.GetNameList()), (std::vector<std::string> { "Beta", "Zeta" }));
+            EXPECT_EQ(ImportGameNames(import.GetNameList()), (std::vector<std::string> { "Beta", "Zeta" }));
             EXPECT_EQ(import.GetCreatureData(0), game.aParty[0].aCreature);
             EXPECT_EQ(import.GetCreatureData(1), game.aParty[1].aCreature);
             EXPECT_EQ(import.m_bImportFlag, 0);
         } else {
             nRefused++;
-            EXPECT_EQ(Names(import.GetNameList()), (std::vector<std::string> { "Alpha" }));
+            EXPECT_EQ(ImportGameNames(import.GetNameList()), (std::vector<std::string> { "Alpha" }));
             EXPECT_EQ(import.GetCreatureData(0), before.aParty[0].aCreature);
             EXPECT_EQ(import.m_bImportFlag, 1);
         }
@@ -302,7 +305,7 @@ TEST(CImportGameTest, ReadGameFindsTheFileInAnyLetterCase)
     CImportGame import;
     EXPECT_TRUE(import.ReadGame(CString((dir / "upper").c_str())));
     EXPECT_TRUE(import.ReadGame(CString((dir / "UPPER\\").c_str()))); // a trailing separator and other letter case
-    EXPECT_EQ(Names(import.GetNameList()), (std::vector<std::string> { "Beta", "Zeta", "alpha" }));
+    EXPECT_EQ(ImportGameNames(import.GetNameList()), (std::vector<std::string> { "Beta", "Zeta", "alpha" }));
     // A short file and a missing one are refused and keep the party.
     EXPECT_FALSE(import.ReadGame(CString((dir / "plain").c_str())));
     EXPECT_FALSE(import.ReadGame(CString((dir / "missing").c_str())));

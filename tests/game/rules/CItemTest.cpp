@@ -35,7 +35,7 @@
 
 namespace {
 
-ItemEffectBytes Block(WORD nId, WORD nTiming = 0, LONG nSaveBonus = 0)
+ItemEffectBytes ItemBlock(WORD nId, WORD nTiming = 0, LONG nSaveBonus = 0)
 {
     CItemEffectWriter::SItemEffect e;
     e.effectId = nId;
@@ -48,7 +48,7 @@ ItemEffectBytes Block(WORD nId, WORD nTiming = 0, LONG nSaveBonus = 0)
 }
 
 // Counts the game's lines ("Tavrel: ...") that the error log gains while fn runs.
-template <class F> size_t ErrLogLines(F fn, std::string* pText = nullptr)
+template <class F> size_t ItemErrLogLines(F fn, std::string* pText = nullptr)
 {
     TempDir logs;
     g_bLoggingOn = 1;
@@ -70,7 +70,7 @@ template <class F> size_t ErrLogLines(F fn, std::string* pText = nullptr)
     return n;
 }
 
-std::string Str(const CResRef& r)
+std::string ItemStr(const CResRef& r)
 {
     return static_cast<LPCTSTR>(r.GetResRefStr());
 }
@@ -109,7 +109,7 @@ SItmFile DistinctItem()
     return item;
 }
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int ItemQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -152,15 +152,16 @@ TEST(CItemTest, EveryHeaderAccessorAndItsNoneValue)
         { "GetProficiencyType", [&](CItem& i) { return n(i.GetProficiencyType()); }, "90", "0" },
         { "GetPrice", [&](CItem& i) { return n(i.GetPrice()); }, "1111", "0" },
         { "GetMaxStackAmount", [&](CItem& i) { return n(i.GetMaxStackAmount()); }, "1", "0" },
-        { "GetInventoryIcon", [&](CItem& i) { return Str(i.GetInventoryIcon()); }, "IDMTEST", "" },
+        { "GetInventoryIcon", [&](CItem& i) { return ItemStr(i.GetInventoryIcon()); }, "IDMTEST", "" },
         { "GetLore", [&](CItem& i) { return n(i.GetLore()); }, "12", "0" },
-        { "GetGroundIcon", [&](CItem& i) { return Str(i.GetGroundIcon()); }, "GDMTEST", "GSACK01" },
+        { "GetGroundIcon", [&](CItem& i) { return ItemStr(i.GetGroundIcon()); }, "GDMTEST", "GSACK01" },
         { "GetWeight", [&](CItem& i) { return n(i.GetWeight()); }, "13", "0" },
-        { "GetReplacementItem", [&](CItem& i) { return Str(i.GetReplacementItem()); }, "DMREPL", "" },
+        { "GetReplacementItem", [&](CItem& i) { return ItemStr(i.GetReplacementItem()); }, "DMREPL", "" },
         { "GetNameStrRef", [&](CItem& i) { return n(i.GetNameStrRef()); }, "101", "0" },
         { "GetDescriptionStrRef", [&](CItem& i) { return n(i.GetDescriptionStrRef()); }, "201",
             n(0xFFFFFFFFu) },
-        { "GetDescriptionPicture", [&](CItem& i) { return Str(i.GetDescriptionPicture()); }, "CDMTEST", "" },
+        { "GetDescriptionPicture", [&](CItem& i) { return ItemStr(i.GetDescriptionPicture()); }, "CDMTEST",
+            "" },
         { "GetAnimationType", [&](CItem& i) { return n(i.GetAnimationType()); }, n(0x5357), "0" },
         { "GetMaxUsageCount(0)", [&](CItem& i) { return n(i.GetMaxUsageCount(0)); }, "0", "0" },
     };
@@ -184,7 +185,7 @@ TEST(CItemTest, EveryHeaderAccessorAndItsNoneValue)
     EXPECT_EQ(item.GetDescriptionStrRef(), 202u);
     CItem plain(CResRef("DMNOICON"), 1, 1, 1, 0, CItem::FLAG_IDENTIFIED);
     EXPECT_EQ(plain.GetDescriptionStrRef(), 201u);
-    EXPECT_EQ(Str(plain.GetGroundIcon()), "GSACK01");
+    EXPECT_EQ(ItemStr(plain.GetGroundIcon()), "GSACK01");
 
     // Weapon identification: type, flags, mask 0, enchantment; unchanged for an empty name.
     CWeaponIdentification weapon;
@@ -442,7 +443,7 @@ TEST(CItemTest, RandomTreasurePlaceholders)
             const std::string sExpected = c.expected(nCount);
             srand(nSeed);
             CItem item(CResRef(c.szResRef), 0, 0, 0, 0, 0);
-            EXPECT_EQ(Str(item.GetResRef()), sExpected) << nSeed;
+            EXPECT_EQ(ItemStr(item.GetResRef()), sExpected) << nSeed;
             if (nCount != 0xFFFF) {
                 EXPECT_EQ(item.m_useCount1, nCount) << nSeed;
             }
@@ -537,7 +538,7 @@ TEST(CItemTest, AbilityEffects)
     a.nSchool = 2;
     a.nSecondaryType = 5;
     a.nFlags = 0x400;
-    a.aEffects = { Block(12, 0, 3), Block(61, 0, 3) };
+    a.aEffects = { ItemBlock(12, 0, 3), ItemBlock(61, 0, 3) };
     item.aAbilities = { a };
     set.Record("DMFX", "ITM", ItemPresets::Bytes(item));
     set.Build();
@@ -671,7 +672,7 @@ TEST(CItemTest, EquipSetsTheAnimationPart)
         creature.sprite.m_equipment.m_selectedWeaponAbility = c.nSelected;
         CItem item(CResRef(("DMEQ" + std::to_string(i)).c_str()), 1, 1, 1, 0, 0);
         std::string sLog;
-        const size_t nLines = ErrLogLines([&] { item.Equip(&creature.sprite, c.nSlot, FALSE); }, &sLog);
+        const size_t nLines = ItemErrLogLines([&] { item.Equip(&creature.sprite, c.nSlot, FALSE); }, &sLog);
         EXPECT_EQ(nLines, c.nLogLines) << sLog;
         if (c.nKind < 0) {
             EXPECT_TRUE(creature.Calls().empty());
@@ -696,7 +697,7 @@ TEST(CItemTest, EquipHandsOverTheEquippingEffects)
 {
     RecordSetBuilder set;
     SItmFile armour = Equippable(2, "4A", 0);
-    armour.aEquipping = { Block(10, 2), Block(11, 0) };
+    armour.aEquipping = { ItemBlock(10, 2), ItemBlock(11, 0) };
     armour.nUnread6E = 5; // the equipping blocks start at block 0 all the same
     set.Record("DMARMOR", "ITM", ItemPresets::Bytes(armour));
     set.Record("DMBARE", "ITM", ItemPresets::Bytes(Equippable(2, "4A", 0)));
@@ -836,7 +837,7 @@ TEST(CItemTest, AnUnreadableItemAnswersNoneAndLogs)
     const std::vector<SRow> rows = {
         { "GetItemType", [&] { return std::to_string(item.GetItemType()); }, "0" },
         { "GetPrice", [&] { return std::to_string(item.GetPrice()); }, "0" },
-        { "GetGroundIcon", [&] { return Str(item.GetGroundIcon()); }, "GSACK01" },
+        { "GetGroundIcon", [&] { return ItemStr(item.GetGroundIcon()); }, "GSACK01" },
         { "GetDescriptionStrRef", [&] { return std::to_string(item.GetDescriptionStrRef()); },
             std::to_string(0xFFFFFFFFu) },
         { "GetMaxUsageCount", [&] { return std::to_string(item.GetMaxUsageCount(0)); }, "0" },
@@ -847,7 +848,7 @@ TEST(CItemTest, AnUnreadableItemAnswersNoneAndLogs)
         SCOPED_TRACE(row.szName);
         std::string sValue;
         std::string sLog;
-        EXPECT_EQ(ErrLogLines([&] { sValue = row.get(); }, &sLog), 1u) << sLog;
+        EXPECT_EQ(ItemErrLogLines([&] { sValue = row.get(); }, &sLog), 1u) << sLog;
         EXPECT_NE(sLog.find("DMBAD.ITM"), std::string::npos) << sLog;
         EXPECT_EQ(sValue, row.sNone);
         EXPECT_EQ(item.GetRes()->GetDemands(), 0);
@@ -866,7 +867,7 @@ TEST(CItemDeathTest, GetAbilityWithoutADemandIsAnAssertion)
     CDeathLogFolder logs("TAVREL_ITEM_DEATH_DIR");
     EXPECT_DEATH(
         {
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(ItemQuietBox, nullptr);
             RecordSetBuilder set;
             ItemPresets::RecordAll(set);
             set.Build();

@@ -14,7 +14,7 @@ namespace {
 
 using CPlacedDLG = CPlacedRecord<CResDLG>;
 
-std::vector<BYTE> Bytes(const DLG_DESC& desc, DLG_LAYOUT* pLayout = nullptr)
+std::vector<BYTE> ResDLGBytes(const DLG_DESC& desc, DLG_LAYOUT* pLayout = nullptr)
 {
     CWriteStream out;
     std::string sError;
@@ -54,7 +54,7 @@ TEST(CResDLGTest, RecordsAndTextsReadBack)
     DLG_DESC desc = Dialog({ 0x02 | 0x04, 0x01 });
     desc.aReplies[0].nConditionIndex = 0;
     desc.aReplies[0].nActionIndex = 0;
-    CPlacedDLG dlg(Bytes(desc));
+    CPlacedDLG dlg(ResDLGBytes(desc));
     ASSERT_TRUE(dlg.ParseLoaded());
     EXPECT_EQ(dlg.GetHeader().GetFlags(), 0x55u);
     EXPECT_EQ(dlg.GetStateCount(), 5u);
@@ -108,7 +108,7 @@ TEST(CResDLGTest, ReplyFlagRules)
     for (const Case& c : aCases) {
         aFlags.push_back(c.dwFlags);
     }
-    CPlacedDLG dlg(Bytes(Dialog(aFlags)));
+    CPlacedDLG dlg(ResDLGBytes(Dialog(aFlags)));
     ASSERT_TRUE(dlg.ParseLoaded());
     for (LONG n = 0; n < static_cast<LONG>(std::size(aCases)); n++) {
         const Case& c = aCases[n];
@@ -137,7 +137,7 @@ TEST(CResDLGTest, ReplyFlagRules)
 
 TEST(CResDLGTest, StateConditions)
 {
-    CPlacedDLG dlg(Bytes(Dialog({ 0 })));
+    CPlacedDLG dlg(ResDLGBytes(Dialog({ 0 })));
     ASSERT_TRUE(dlg.ParseLoaded());
     struct Case {
         LONG nState;
@@ -170,7 +170,7 @@ TEST(CResDLGTest, IndicesAndTextsOutsideTheirTablesReadNothing)
     desc.aStates[0].nFirstReply = 3;
     desc.aStates[0].nReplyCount = 2; // the run leaves the reply table
     DLG_LAYOUT layout;
-    std::vector<BYTE> a = Bytes(desc, &layout);
+    std::vector<BYTE> a = ResDLGBytes(desc, &layout);
     // The only reply condition's text runs one byte past the end.
     const DWORD nLength = static_cast<DWORD>(desc.aReplyConditions[0].size());
     std::string sError;
@@ -198,7 +198,7 @@ TEST(CResDLGTest, IndicesAndTextsOutsideTheirTablesReadNothing)
 
 TEST(CResDLGTest, ParseRefusesTablesPastTheEnd)
 {
-    const std::vector<BYTE> good = Bytes(Dialog({ 0, 1 }));
+    const std::vector<BYTE> good = ResDLGBytes(Dialog({ 0, 1 }));
     struct Case {
         const char* szCase;
         std::vector<RECORD_PATCH> aPatches;
@@ -239,9 +239,9 @@ TEST(CResDLGTest, ParseRefusesTablesPastTheEnd)
 
 TEST(CResDLGTest, DemandCycleThroughTheFactory)
 {
-    std::vector<BYTE> bad = Bytes(Dialog({ 0 }));
+    std::vector<BYTE> bad = ResDLGBytes(Dialog({ 0 }));
     bad.resize(40); // shorter than the header
-    CheckDemandCycle<CResDLG>("DLG", Bytes(Dialog({ 0 })), bad, [](const CResDLG& dlg) {
+    CheckDemandCycle<CResDLG>("DLG", ResDLGBytes(Dialog({ 0 })), bad, [](const CResDLG& dlg) {
         CString s;
         return dlg.GetStateCount() == 0 && !dlg.GetState(0) && !dlg.GetReply(0)
             && !dlg.GetStateConditionText(0, s);

@@ -17,7 +17,8 @@
 
 namespace {
 
-std::vector<BYTE> EffFile(const CEffWriter::SEffectBlock& block, const char* szSignature = "EFF V2.0")
+std::vector<BYTE> ResEffectEffFile(
+    const CEffWriter::SEffectBlock& block, const char* szSignature = "EFF V2.0")
 {
     CWriteStream out;
     std::string sError;
@@ -93,8 +94,8 @@ TEST(CResEffectTest, TheEffectCarriesTheBlockWithUpperCaseNames)
     CEffWriter::SEffectBlock other = FullBlock();
     other.version = "XYZ V9.9"; // the block's own signature is not tested
     RecordSetBuilder set;
-    set.Record("DMEFF", "EFF", EffFile(FullBlock()));
-    set.Record("DMOTHER", "EFF", EffFile(other));
+    set.Record("DMEFF", "EFF", ResEffectEffFile(FullBlock()));
+    set.Record("DMOTHER", "EFF", ResEffectEffFile(other));
     set.Build();
     for (const char* szName : { "DMEFF", "DMOTHER" }) {
         SCOPED_TRACE(szName);
@@ -156,13 +157,13 @@ TEST(CResEffectTest, RefusedFilesAndIdsGiveNoEffect)
     refused61.effectId = 61;
     CEffWriter::SEffectBlock refused318;
     refused318.effectId = 318;
-    std::vector<BYTE> aShort = EffFile(CEffWriter::SEffectBlock());
+    std::vector<BYTE> aShort = ResEffectEffFile(CEffWriter::SEffectBlock());
     aShort.pop_back();
     RecordSetBuilder set;
-    set.Record("DMV1", "EFF", EffFile(CEffWriter::SEffectBlock(), "EFF V1.0"));
+    set.Record("DMV1", "EFF", ResEffectEffFile(CEffWriter::SEffectBlock(), "EFF V1.0"));
     set.Record("DMSHORT", "EFF", aShort);
-    set.Record("DM61", "EFF", EffFile(refused61));
-    set.Record("DM318", "EFF", EffFile(refused318));
+    set.Record("DM61", "EFF", ResEffectEffFile(refused61));
+    set.Record("DM318", "EFF", ResEffectEffFile(refused318));
     set.Build();
     for (const char* szName : { "DMV1", "DMSHORT", "DM61", "DM318" }) {
         SCOPED_TRACE(szName);

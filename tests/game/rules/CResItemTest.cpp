@@ -22,9 +22,9 @@
 namespace {
 
 // A resource of kind T holding a copy of the bytes, without key entry.
-template <class T> class CPlacedRecord : public T {
+template <class T> class CResItemPlacedRecord : public T {
 public:
-    explicit CPlacedRecord(const std::vector<BYTE>& aBytes)
+    explicit CResItemPlacedRecord(const std::vector<BYTE>& aBytes)
     {
         this->m_pData = new BYTE[aBytes.empty() ? 1 : aBytes.size()];
         if (!aBytes.empty()) {
@@ -170,12 +170,12 @@ TEST(CResItemTest, SignaturesAndSizesDecideTheParse)
         const size_t nLines = ErrLogLines(
             [&] {
                 if (c.bItem) {
-                    CPlacedRecord<CResItem> res(c.aBytes);
+                    CResItemPlacedRecord<CResItem> res(c.aBytes);
                     bParsed = res.ParseLoaded();
                     EXPECT_EQ(res.m_bParsed, bParsed);
                     EXPECT_EQ(static_cast<bool>(res.GetHeader()), static_cast<bool>(bParsed));
                 } else {
-                    CPlacedRecord<CResSpell> res(c.aBytes);
+                    CResItemPlacedRecord<CResSpell> res(c.aBytes);
                     bParsed = res.ParseLoaded();
                     EXPECT_EQ(static_cast<bool>(res.GetHeader()), static_cast<bool>(bParsed));
                 }
@@ -192,11 +192,11 @@ TEST(CResItemTest, SignaturesAndSizesDecideTheParse)
 
 TEST(CResItemTest, NullDataAnswersTheParsedFlag)
 {
-    CPlacedRecord<CResItem> item(Itm(SItmFile()));
+    CResItemPlacedRecord<CResItem> item(Itm(SItmFile()));
     EXPECT_FALSE(item.Parse(nullptr));
     ASSERT_TRUE(item.ParseLoaded());
     EXPECT_TRUE(item.Parse(nullptr));
-    CPlacedRecord<CResSpell> spell(Spl(SSplFile()));
+    CResItemPlacedRecord<CResSpell> spell(Spl(SSplFile()));
     EXPECT_FALSE(spell.Parse(nullptr));
 }
 
@@ -250,7 +250,7 @@ TEST(CResItemTest, ItemViewsReadEveryFieldTheWriterWrote)
     a.nProjectileType = 7;
     a.aAttackPercent = { 50, 30, 20 };
 
-    CPlacedRecord<CResItem> res(Itm(item));
+    CResItemPlacedRecord<CResItem> res(Itm(item));
     ASSERT_TRUE(res.ParseLoaded());
     const CItemHeaderView h = res.GetHeader();
     EXPECT_EQ(h.GetGenericName(), 11u);
@@ -345,7 +345,7 @@ TEST(CResItemTest, AccessorsStayInsideTheirTables)
     // Equipping blocks are counted from block 0 whatever 0x6E holds.
     SItmFile item = TwoAbilityItem();
     item.nUnread6E = 5;
-    CPlacedRecord<CResItem> res(Itm(item));
+    CResItemPlacedRecord<CResItem> res(Itm(item));
 
     // Never parsed: empty views, counts 0, the equipping count -1.
     EXPECT_FALSE(res.GetAbility(0));
@@ -369,7 +369,7 @@ TEST(CResItemTest, AccessorsStayInsideTheirTables)
     // An ability whose run leaves the data has no blocks; the other ability keeps its own.
     SItmFile damaged = TwoAbilityItem();
     damaged.aAbilities[0].nEffectIndex = 0xFFF0;
-    CPlacedRecord<CResItem> bad(Itm(damaged));
+    CResItemPlacedRecord<CResItem> bad(Itm(damaged));
     ASSERT_TRUE(bad.ParseLoaded());
     EXPECT_EQ(bad.GetAbilityEffectCount(0), 0);
     EXPECT_FALSE(bad.GetAbilityEffect(0, 0));
@@ -404,7 +404,7 @@ TEST(CResItemTest, SpellViewsReadEveryFieldTheWriterWrote)
         a.aEffects.assign(static_cast<size_t>(i + 1), Block(static_cast<WORD>(30 + i), 30 + i));
         spell.aAbilities.push_back(a);
     }
-    CPlacedRecord<CResSpell> res(Spl(spell));
+    CResItemPlacedRecord<CResSpell> res(Spl(spell));
     EXPECT_EQ(res.GetCastingEffectCount(), -1);
     EXPECT_EQ(res.GetAbilityEffectCount(0), 0);
     ASSERT_TRUE(res.ParseLoaded());

@@ -106,7 +106,7 @@ CHU_DESC TwoPanels()
     return desc;
 }
 
-std::vector<BYTE> Bytes(const CHU_DESC& desc, CHU_LAYOUT* pLayout = nullptr)
+std::vector<BYTE> ResUIBytes(const CHU_DESC& desc, CHU_LAYOUT* pLayout = nullptr)
 {
     CWriteStream out;
     std::string sError;
@@ -118,7 +118,7 @@ std::vector<BYTE> Bytes(const CHU_DESC& desc, CHU_LAYOUT* pLayout = nullptr)
 
 TEST(CResUITest, PanelsAndControlsReadBack)
 {
-    CPlacedUI chu(Bytes(TwoPanels()));
+    CPlacedUI chu(ResUIBytes(TwoPanels()));
     ASSERT_TRUE(chu.ParseLoaded());
     ASSERT_EQ(chu.GetPanelCount(), 2u);
     const CChuPanel panel = chu.GetPanel(0);
@@ -152,7 +152,7 @@ TEST(CResUITest, PanelsAndControlsReadBack)
 TEST(CResUITest, AccessorBoundsAndRefusals)
 {
     CHU_LAYOUT layout;
-    const std::vector<BYTE> good = Bytes(TwoPanels(), &layout);
+    const std::vector<BYTE> good = ResUIBytes(TwoPanels(), &layout);
     {
         CPlacedUI chu(good);
         ASSERT_TRUE(chu.ParseLoaded());
@@ -211,7 +211,7 @@ TEST(CResUITest, AccessorBoundsAndRefusals)
 TEST(CResUITest, KindReadersReadEveryField)
 {
     CHU_LAYOUT layout;
-    CPlacedUI chu(Bytes(TwoPanels(), &layout));
+    CPlacedUI chu(ResUIBytes(TwoPanels(), &layout));
     ASSERT_TRUE(chu.ParseLoaded());
     const BYTE* pButton = chu.GetControl(0, 0).GetData();
     EXPECT_EQ(pButton[0x19], 0x2C);
@@ -304,7 +304,7 @@ TEST(CResUITest, KindReadersRefuseRecordsCutByTheEndOfTheData)
 {
     // The scroll bar is the last record; its start moved to 20 bytes before the end.
     CHU_LAYOUT layout;
-    std::vector<BYTE> a = Bytes(TwoPanels(), &layout);
+    std::vector<BYTE> a = ResUIBytes(TwoPanels(), &layout);
     std::string sError;
     ASSERT_TRUE(ApplyRecordPatches(
         a, { PatchUint32(layout.nControlTable + 5 * 8, static_cast<DWORD>(a.size()) - 20) }, sError));
@@ -379,9 +379,9 @@ TEST(CResUITest, KindReadersRefuseRecordsCutByTheEndOfTheData)
 
 TEST(CResUITest, DemandCycleThroughTheFactory)
 {
-    std::vector<BYTE> bad = Bytes(TwoPanels());
+    std::vector<BYTE> bad = ResUIBytes(TwoPanels());
     bad[7] = '0';
-    CheckDemandCycle<CResUI>("CHU", Bytes(TwoPanels()), bad, [](const CResUI& chu) {
+    CheckDemandCycle<CResUI>("CHU", ResUIBytes(TwoPanels()), bad, [](const CResUI& chu) {
         return chu.GetPanelCount() == 0 && !chu.GetPanel(0) && !chu.GetControl(0, 0)
             && chu.GetControlCount(0) == 0;
     });

@@ -79,7 +79,7 @@ WED_DESC DoorWed()
     return desc;
 }
 
-std::vector<BYTE> Bytes(const WED_DESC& desc, WED_LAYOUT* pLayout = nullptr)
+std::vector<BYTE> ResWEDBytes(const WED_DESC& desc, WED_LAYOUT* pLayout = nullptr)
 {
     CWriteStream out;
     std::string sError;
@@ -101,7 +101,7 @@ TEST(CResWEDTest, WrittenFileReadsBackFieldByField)
 {
     const WED_DESC desc = SmallWed();
     WED_LAYOUT layout;
-    CPlacedWED wed(Bytes(desc, &layout));
+    CPlacedWED wed(ResWEDBytes(desc, &layout));
     ASSERT_TRUE(wed.ParseLoaded());
     EXPECT_EQ(wed.GetOverlayCount(), 2u);
     EXPECT_EQ(wed.GetDoorCount(), 3u);
@@ -170,7 +170,7 @@ TEST(CResWEDTest, WrittenFileReadsBackFieldByField)
 
 TEST(CResWEDTest, AccessorsAreBoundedByTheirTables)
 {
-    CPlacedWED wed(Bytes(SmallWed()));
+    CPlacedWED wed(ResWEDBytes(SmallWed()));
     ASSERT_TRUE(wed.ParseLoaded());
     const BYTE* pDoor0 = wed.GetDoor(0).GetData();
     struct Case {
@@ -211,7 +211,7 @@ TEST(CResWEDTest, AccessorsAreBoundedByTheirTables)
 TEST(CResWEDTest, LargestOverlayIndicesStayInUnsignedRange)
 {
     WED_LAYOUT layout;
-    std::vector<BYTE> a = Bytes(SmallWed(), &layout);
+    std::vector<BYTE> a = ResWEDBytes(SmallWed(), &layout);
     std::string sError;
     ASSERT_TRUE(ApplyRecordPatches(a,
         { PatchUint16(layout.nOverlayTable, 0xFFFF), PatchUint16(layout.nOverlayTable + 2, 0xFFFF) },
@@ -226,7 +226,7 @@ TEST(CResWEDTest, LargestOverlayIndicesStayInUnsignedRange)
 TEST(CResWEDTest, ParseRefusesBadSignaturesAndTablesPastTheEnd)
 {
     WED_LAYOUT layout;
-    const std::vector<BYTE> good = Bytes(SmallWed(), &layout);
+    const std::vector<BYTE> good = ResWEDBytes(SmallWed(), &layout);
     struct Case {
         const char* szCase;
         std::vector<RECORD_PATCH> aPatches;
@@ -274,7 +274,7 @@ TEST(CResWEDTest, ParseRefusesBadSignaturesAndTablesPastTheEnd)
 TEST(CResWEDTest, RecordsReachedThroughOthersAreCheckedWhenReached)
 {
     WED_LAYOUT layout;
-    const std::vector<BYTE> good = Bytes(SmallWed(), &layout);
+    const std::vector<BYTE> good = ResWEDBytes(SmallWed(), &layout);
     std::vector<BYTE> a = good;
     std::string sError;
     // Overlay 1's tile map and lookup past the end; door 1's second set far away.
@@ -339,7 +339,7 @@ TEST(CResWEDTest, CellRules)
         desc.aOverlays = { base };
         desc.aWallPolygons = { Square(0, 0, 5) };
         WED_LAYOUT layout;
-        CPlacedWED wed(Bytes(desc, &layout));
+        CPlacedWED wed(ResWEDBytes(desc, &layout));
         ASSERT_TRUE(wed.ParseLoaded());
         EXPECT_EQ(wed.GetWallGroupCount(), c.nGroups) << c.nWidth << " x " << c.nHeight;
         EXPECT_EQ(layout.nWallGroupCount, c.nGroups);
@@ -350,7 +350,7 @@ TEST(CResWEDTest, CellRules)
 
 TEST(CResWEDTest, DoorStatesRoundTripToTheSameBytes)
 {
-    CPlacedWED wed(Bytes(DoorWed()));
+    CPlacedWED wed(ResWEDBytes(DoorWed()));
     ASSERT_TRUE(wed.ParseLoaded());
     ApplyState(wed, 1);
     const std::vector<BYTE> snapshot = wed.Bytes();
@@ -371,7 +371,7 @@ TEST(CResWEDTest, DoorSetsOfCount0xFFFFChangeNoByte)
     WED_DESC desc = DoorWed();
     desc.aDoors[0].bHasSet[0] = false;
     desc.aDoors[0].bHasSet[1] = false;
-    CPlacedWED wed(Bytes(desc));
+    CPlacedWED wed(ResWEDBytes(desc));
     ASSERT_TRUE(wed.ParseLoaded());
     const std::vector<BYTE> before = wed.Bytes();
     EXPECT_TRUE(wed.SetDoorPolygonsActive(0, 0, FALSE));
@@ -385,7 +385,7 @@ TEST(CResWEDTest, DoorCellsAndPolygonsOutsideAreSkippedWithOneLine)
     WED_DESC desc = DoorWed();
     desc.aDoors[0].aCells = { 1, 48, 9, 0xFFFF, 47 };
     WED_LAYOUT layout;
-    std::vector<BYTE> a = Bytes(desc, &layout);
+    std::vector<BYTE> a = ResWEDBytes(desc, &layout);
     // Set 1 moved so that its second polygon leaves the data.
     std::string sError;
     ASSERT_TRUE(ApplyRecordPatches(a,
@@ -410,7 +410,7 @@ TEST(CResWEDTest, DoorCellsAndPolygonsOutsideAreSkippedWithOneLine)
     EXPECT_FALSE(wed.GetDoorPolygon(0, 0, 1));
     // A door cell run past the cell table (the table ends with the data).
     desc = DoorWed();
-    a = Bytes(desc, &layout);
+    a = ResWEDBytes(desc, &layout);
     ASSERT_TRUE(ApplyRecordPatches(a, { PatchUint16(layout.nDoorTable + 0x0C, 0xFFFF) }, sError));
     CPlacedWED big(a);
     ASSERT_TRUE(big.ParseLoaded());
@@ -422,9 +422,9 @@ TEST(CResWEDTest, DoorCellsAndPolygonsOutsideAreSkippedWithOneLine)
 
 TEST(CResWEDTest, DemandCycleThroughTheFactory)
 {
-    std::vector<BYTE> bad = Bytes(SmallWed());
+    std::vector<BYTE> bad = ResWEDBytes(SmallWed());
     bad[4] = 'v';
-    CheckDemandCycle<CResWED>("WED", Bytes(SmallWed()), bad, [](const CResWED& wed) {
+    CheckDemandCycle<CResWED>("WED", ResWEDBytes(SmallWed()), bad, [](const CResWED& wed) {
         return !wed.GetOverlay(0) && !wed.GetDoor(0) && wed.GetDoorCount() == 0 && wed.GetOverlayCount() == 0
             && !wed.GetTileIndexLookup(0) && !wed.GetPolygon(0) && wed.GetWallGroupCount() == 0;
     });

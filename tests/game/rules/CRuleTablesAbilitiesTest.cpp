@@ -15,18 +15,19 @@
 
 namespace {
 
-std::string Str(const CString& s)
+std::string RuleTablesAbilitiesStr(const CString& s)
 {
     return std::string(static_cast<const char*>(s));
 }
 
-std::string Name(const CResRef& r)
+std::string RuleTablesAbilitiesName(const CResRef& r)
 {
-    return Str(r.GetResRefStr());
+    return RuleTablesAbilitiesStr(r.GetResRefStr());
 }
 
 // A KitList of rows 0-5 (8 columns, read by index); row 5 belongs to class nKitClass.
-void WriteKitList(RuleSetBuilder& set, const std::string& sKitClass, const std::string& sDefault = "*")
+void RuleTablesAbilitiesWriteKitList(
+    RuleSetBuilder& set, const std::string& sKitClass, const std::string& sDefault = "*")
 {
     set.Table("KitList", sDefault,
         { "LABEL", "DESC", "TITLE", "NAME", "ABILITIES", "COLUMN", "VALUE", "CLASS" },
@@ -43,7 +44,7 @@ void WriteKitList(RuleSetBuilder& set, const std::string& sKitClass, const std::
 TEST(CRuleTablesAbilitiesTest, ClassAbilityTableFollowsClassAndKit)
 {
     RuleSetBuilder set;
-    WriteKitList(set, "6");
+    RuleTablesAbilitiesWriteKitList(set, "6");
     set.Build();
     const CRuleTables& rules = set.Rules();
     const struct {
@@ -114,7 +115,7 @@ TEST(CRuleTablesAbilitiesTest, KitRowsWithoutKitTablesAnswerNone)
     // The default of KitList is the class id itself, so every row past the table "belongs" to
     // class 2: still no kit table for rows past the table or above 256.
     RuleSetBuilder set;
-    WriteKitList(set, "3", "2");
+    RuleTablesAbilitiesWriteKitList(set, "3", "2");
     set.Build();
     const CRuleTables& rules = set.Rules();
     EXPECT_EQ(rules.GetClassAbilityTable(2, 0x4000 | 0x10000), nullptr);
@@ -181,7 +182,7 @@ protected:
         m_set.Table(
             "LUPR", "-", { "A", "B", "C" }, { { "0", "*", "sppr999", "5" }, { "1", "X", "sppr998", "5" } });
         m_set.Table("LUKF", "-", { "A", "B", "C" }, { { "0", "KIT", "spkt001", "7" } });
-        WriteKitList(m_set, "2");
+        RuleTablesAbilitiesWriteKitList(m_set, "2");
         m_set.Build();
     }
 
@@ -208,11 +209,11 @@ TEST_F(CRuleTablesAbilitiesLevelUpTest, TableNameComesFromTheAbbreviation)
         CTestSprite sprite(c.nClass, c.nKit, c.nCurrent, c.nFormer);
         CString sName("previous");
         rules.GetLevelUpTableName(&sprite, sName);
-        EXPECT_EQ(Str(sName), c.szName) << int(c.nClass) << "/" << int(c.nCurrent);
+        EXPECT_EQ(RuleTablesAbilitiesStr(sName), c.szName) << int(c.nClass) << "/" << int(c.nCurrent);
     }
     CString sName;
     rules.GetLevelUpTableNameForLabel(CString("cleric"), sName);
-    EXPECT_EQ(Str(sName), "LUPR");
+    EXPECT_EQ(RuleTablesAbilitiesStr(sName), "LUPR");
 }
 
 TEST_F(CRuleTablesAbilitiesLevelUpTest, EntriesUpToTheFirstAsteriskRow)
@@ -224,27 +225,27 @@ TEST_F(CRuleTablesAbilitiesLevelUpTest, EntriesUpToTheFirstAsteriskRow)
     ASSERT_EQ(pList->GetSize(), 2);
 
     const CLevelUpAbilityEntry* pFirst = pList->GetEntry(0);
-    EXPECT_EQ(Name(pFirst->m_resRef), "SPCL900");
+    EXPECT_EQ(RuleTablesAbilitiesName(pFirst->m_resRef), "SPCL900");
     EXPECT_EQ(pFirst->m_nFirst, 2);
-    EXPECT_EQ(Str(pFirst->m_sLabel), "HLA1");
+    EXPECT_EQ(RuleTablesAbilitiesStr(pFirst->m_sLabel), "HLA1");
     EXPECT_EQ(pFirst->m_nSecond, 1);
     EXPECT_EQ(pFirst->m_nThird, 0);
     EXPECT_EQ(pFirst->m_nFourth, 0);
-    EXPECT_EQ(Str(pFirst->m_sText1), "x");
-    EXPECT_EQ(Str(pFirst->m_sText2), "y");
-    EXPECT_EQ(Str(pFirst->m_sText3), "z");
+    EXPECT_EQ(RuleTablesAbilitiesStr(pFirst->m_sText1), "x");
+    EXPECT_EQ(RuleTablesAbilitiesStr(pFirst->m_sText2), "y");
+    EXPECT_EQ(RuleTablesAbilitiesStr(pFirst->m_sText3), "z");
 
     // A short row: the missing columns are empty cells (read as 0 / ""); eight characters of
     // the resource name; numbers by the standard conversion.
     const CLevelUpAbilityEntry* pSecond = pList->GetEntry(1);
-    EXPECT_EQ(Name(pSecond->m_resRef), "SPCL901E");
+    EXPECT_EQ(RuleTablesAbilitiesName(pSecond->m_resRef), "SPCL901E");
     EXPECT_EQ(pSecond->m_nFirst, -7);
     EXPECT_EQ(pSecond->m_nSecond, 3);
     EXPECT_EQ(pSecond->m_nThird, 4);
     EXPECT_EQ(pSecond->m_nFourth, 5);
-    EXPECT_EQ(Str(pSecond->m_sText1), "t1");
-    EXPECT_EQ(Str(pSecond->m_sText2), "");
-    EXPECT_EQ(Str(pSecond->m_sText3), "");
+    EXPECT_EQ(RuleTablesAbilitiesStr(pSecond->m_sText1), "t1");
+    EXPECT_EQ(RuleTablesAbilitiesStr(pSecond->m_sText2), "");
+    EXPECT_EQ(RuleTablesAbilitiesStr(pSecond->m_sText3), "");
 
     pList->DeleteAll();
     delete pList;
@@ -254,9 +255,9 @@ TEST_F(CRuleTablesAbilitiesLevelUpTest, EntriesUpToTheFirstAsteriskRow)
     pList = rules.GetLevelUpAbilities(&mage);
     ASSERT_NE(pList, nullptr);
     ASSERT_EQ(pList->GetSize(), 1);
-    EXPECT_EQ(Name(pList->GetEntry(0)->m_resRef), "SPWI999");
+    EXPECT_EQ(RuleTablesAbilitiesName(pList->GetEntry(0)->m_resRef), "SPWI999");
     EXPECT_EQ(pList->GetEntry(0)->m_nSecond, 0); // "-"
-    EXPECT_EQ(Str(pList->GetEntry(0)->m_sText3), "-");
+    EXPECT_EQ(RuleTablesAbilitiesStr(pList->GetEntry(0)->m_sText3), "-");
     pList->DeleteAll();
     delete pList;
 }
@@ -300,7 +301,7 @@ TEST(CRuleTablesAbilitiesTest, AutoPickSpellColumnsAndRows)
         { 1, 255, "DFLT" },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Name(rules.GetAutoPickSpell(c.nLevel, c.nIndex)), c.szExpected)
+        EXPECT_EQ(RuleTablesAbilitiesName(rules.GetAutoPickSpell(c.nLevel, c.nIndex)), c.szExpected)
             << int(c.nLevel) << "," << int(c.nIndex);
     }
 }

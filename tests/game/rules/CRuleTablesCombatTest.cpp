@@ -14,10 +14,10 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using RuleTablesCombatRows = std::vector<std::vector<std::string>>;
 
 // Level columns "1" ... "nLevels".
-std::vector<std::string> Levels(int nLevels)
+std::vector<std::string> RuleTablesCombatLevels(int nLevels)
 {
     std::vector<std::string> a;
     for (int l = 1; l <= nLevels; l++) {
@@ -95,7 +95,7 @@ class CRuleTablesCombatSetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::vector<std::string> levels = Levels(30);
+        const std::vector<std::string> levels = RuleTablesCombatLevels(30);
         m_set.Table("SaveWar", "0", levels,
             { LevelRow("DEATH", 30, [](int l) { return 18 - 2 * l; }),
                 LevelRow("SPELL", 30, [](int) { return 25; }) });

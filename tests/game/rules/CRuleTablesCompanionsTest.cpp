@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string Str(const CString& s)
+std::string RuleTablesCompanionsStr(const CString& s)
 {
     return std::string(static_cast<const char*>(s));
 }
@@ -86,10 +86,10 @@ TEST(CRuleTablesCompanionsTest, CompanionFilesFollowTheExpansionFlag)
                 + std::to_string(bColumns));
             game.m_bExpansionCampaign = c.bExpansion;
             const CString sRow(c.szRow);
-            EXPECT_EQ(Str(rules.GetPostDialogFile(sRow)), c.szPost);
-            EXPECT_EQ(Str(rules.GetJoinDialogFile(sRow)), c.szJoin);
-            EXPECT_EQ(Str(rules.GetDreamScriptFile(sRow)), c.szDream);
-            EXPECT_EQ(Str(rules.GetInteractionDialogFile(sRow)), c.szInter);
+            EXPECT_EQ(RuleTablesCompanionsStr(rules.GetPostDialogFile(sRow)), c.szPost);
+            EXPECT_EQ(RuleTablesCompanionsStr(rules.GetJoinDialogFile(sRow)), c.szJoin);
+            EXPECT_EQ(RuleTablesCompanionsStr(rules.GetDreamScriptFile(sRow)), c.szDream);
+            EXPECT_EQ(RuleTablesCompanionsStr(rules.GetInteractionDialogFile(sRow)), c.szInter);
         }
         game.m_bExpansionCampaign = 0;
         EXPECT_EQ(&rules.GetNPCLevelTable(), &rules.m_tNPCLevel);
@@ -103,8 +103,8 @@ TEST(CRuleTablesCompanionsTest, CompanionFilesOfMissingTablesAreEmpty)
 {
     RuleSetBuilder set;
     const CRuleTables& rules = set.Build().m_ruleTables;
-    EXPECT_EQ(Str(rules.GetPostDialogFile(CString("DMNPC"))), "");
-    EXPECT_EQ(Str(rules.GetInteractionDialogFile(CString("DMNPC"))), "");
+    EXPECT_EQ(RuleTablesCompanionsStr(rules.GetPostDialogFile(CString("DMNPC"))), "");
+    EXPECT_EQ(RuleTablesCompanionsStr(rules.GetInteractionDialogFile(CString("DMNPC"))), "");
     INT nEnvironment = -7;
     FLOAT f[4] = { -7, -7, -7, -7 };
     EXPECT_FALSE(rules.GetSoundEnvironment(CString("DM0001"), &nEnvironment, &f[0], &f[1], &f[2], &f[3]));
@@ -191,14 +191,14 @@ void WriteStartEquipment(RecordSetBuilder& set, const std::vector<SCell>& aCells
 }
 
 // A party member at place 2 of the game object's party, in the object handle table.
-struct SMember {
-    explicit SMember(COmnGame& game)
+struct SRuleTablesCompanionsMember {
+    explicit SRuleTablesCompanionsMember(COmnGame& game)
         : m_game(game)
         , m_sprite(nullptr, 0)
     {
         game.SetCharacter(2, &m_sprite);
     }
-    ~SMember() { m_game.SetCharacter(2, nullptr); }
+    ~SRuleTablesCompanionsMember() { m_game.SetCharacter(2, nullptr); }
     COmnGame& m_game;
     CGameSprite m_sprite;
 };
@@ -221,7 +221,7 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentGoesIntoItsSlotOrTheInventory)
             { 52, 8, "DMRING" }, // another column: never read
         });
     COmnGame& game = set.Build();
-    SMember member(game);
+    SRuleTablesCompanionsMember member(game);
     CGameSprite& sprite = member.m_sprite;
 
     TempDir logs;
@@ -273,7 +273,7 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentFallsBackToTheInventory)
         RecordSetBuilder set;
         WriteStartEquipment(set, { { 53, 4, "DMRING" } });
         COmnGame& game = set.Build();
-        SMember member(game);
+        SRuleTablesCompanionsMember member(game);
         CGameSprite& sprite = member.m_sprite;
         if (nCase == TAKEN) {
             delete sprite.m_equipment.m_items[7];
@@ -309,7 +309,7 @@ TEST(CRuleTablesCompanionsTest, StartWeaponIsWieldedWithItsFirstAbility)
     RecordSetBuilder weapons;
     WriteStartEquipment(weapons, aCells);
     COmnGame& game = weapons.Build();
-    SMember member(game);
+    SRuleTablesCompanionsMember member(game);
     CGameSprite& sprite = member.m_sprite;
     sprite.m_typeAI.m_nClass = CAIObjectType::C_FIGHTER;
     sprite.m_typeAI.SetStandInClasses(CAIObjectType::C_FIGHTER, CAIObjectType::C_FIGHTER, 1, 1);

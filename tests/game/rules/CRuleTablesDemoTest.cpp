@@ -92,7 +92,7 @@ BOOL HasName(const std::vector<CString>& aNames, const CString& sName)
     return FALSE;
 }
 
-std::string Str(const CString& s)
+std::string RuleTablesDemoStr(const CString& s)
 {
     return std::string(static_cast<LPCSTR>(s));
 }
@@ -187,12 +187,14 @@ protected:
 
     static void ExpectRow(const C2DArray& table, const char* pszTable, const CString& sRow)
     {
-        EXPECT_TRUE(HasName(table.m_aRowNames, sRow)) << pszTable << " has no row " << Str(sRow);
+        EXPECT_TRUE(HasName(table.m_aRowNames, sRow))
+            << pszTable << " has no row " << RuleTablesDemoStr(sRow);
     }
 
     static void ExpectColumn(const C2DArray& table, const char* pszTable, const CString& sColumn)
     {
-        EXPECT_TRUE(HasName(table.m_aColumnNames, sColumn)) << pszTable << " has no column " << Str(sColumn);
+        EXPECT_TRUE(HasName(table.m_aColumnNames, sColumn))
+            << pszTable << " has no column " << RuleTablesDemoStr(sColumn);
     }
 
     // Rows (or columns) "nFirst" ... "nLast".
@@ -255,7 +257,7 @@ TEST_F(CRuleTablesDemoTest, ClassAndKitLabelsAreRowsOfTheTablesThatReadThem)
         for (DWORD nKit : KitsOf(c)) {
             SCOPED_TRACE(testing::Message() << "class " << int(c) << " kit 0x" << std::hex << nKit);
             const CString sLabel = r.GetClassString(c, nKit);
-            EXPECT_EQ(Str(sLabel), Str(ExpectedLabel(c, nKit)));
+            EXPECT_EQ(RuleTablesDemoStr(sLabel), RuleTablesDemoStr(ExpectedLabel(c, nKit)));
             ExpectRow(r.m_tAlignmnt, "Alignmnt", sLabel);
             ExpectRow(r.m_tAbDCScRq, "AbDCScRq", sLabel);
             ExpectRow(r.m_tAbDCDsRq, "AbDCDsRq", sLabel);
@@ -268,9 +270,10 @@ TEST_F(CRuleTablesDemoTest, ClassAndKitLabelsAreRowsOfTheTablesThatReadThem)
             EXPECT_FALSE(sTable.IsEmpty());
             C2DArray lu;
             lu.Load(CResRef(sTable));
-            EXPECT_GT(lu.GetHeight(), 1) << Str(sTable);
-            EXPECT_EQ(Str(lu.GetAtPoint(CPoint(0, lu.GetHeight() - 1))), "*") << Str(sTable);
-            EXPECT_GE(lu.m_nColumns, 9) << Str(sTable);
+            EXPECT_GT(lu.GetHeight(), 1) << RuleTablesDemoStr(sTable);
+            EXPECT_EQ(RuleTablesDemoStr(lu.GetAtPoint(CPoint(0, lu.GetHeight() - 1))), "*")
+                << RuleTablesDemoStr(sTable);
+            EXPECT_GE(lu.m_nColumns, 9) << RuleTablesDemoStr(sTable);
 
             // The proficiency column of the class and kit is a column of WeapProf.
             const INT nColumn = r.GetClassColumn(c, nKit);
@@ -508,7 +511,8 @@ TEST_F(CRuleTablesDemoTest, EveryKitFindsItsAbilityTable)
         const C2DArray* pTable = r.GetClassAbilityTable(static_cast<BYTE>(nClass), CRuleTables::KIT_NONE + n);
         ASSERT_NE(pTable, nullptr);
         EXPECT_EQ(pTable, r.m_pKitAbilityTables[n - 1]);
-        EXPECT_GT(pTable->GetHeight(), 0) << Str(kitList.GetAtPoint(CPoint(4, n))) << " is missing";
+        EXPECT_GT(pTable->GetHeight(), 0)
+            << RuleTablesDemoStr(kitList.GetAtPoint(CPoint(4, n))) << " is missing";
         EXPECT_GE(pTable->m_nColumns, MAX_LEVEL);
         // The kit's texts.
         for (int nColumn = 1; nColumn <= 3; nColumn++) {
@@ -546,7 +550,8 @@ TEST_F(CRuleTablesDemoTest, ListsAndTextReferencesHaveTexts)
         EXPECT_FALSE(Text(r.GetWeaponProfStrRef(nId)).IsEmpty()) << nId;
         const CString sDescription = Text(r.GetWeaponProfDescription(nId));
         EXPECT_FALSE(sDescription.IsEmpty()) << nId;
-        EXPECT_EQ(Str(sDescription).find('<'), std::string::npos) << "tokens replaced: " << Str(sDescription);
+        EXPECT_EQ(RuleTablesDemoStr(sDescription).find('<'), std::string::npos)
+            << "tokens replaced: " << RuleTablesDemoStr(sDescription);
     }
     for (SHORT nRow = 0; nRow < r.m_tHateRace.GetHeight(); nRow++) {
         EXPECT_FALSE(Text(r.GetHatedRaceStrRef(nRow)).IsEmpty()) << nRow;
@@ -583,5 +588,6 @@ TEST_F(CRuleTablesDemoTest, ListsAndTextReferencesHaveTexts)
     CString sTitle, sDescription;
     r.GetScriptDescription("DMSCOUT", &sTitle, &sDescription);
     EXPECT_FALSE(sTitle.IsEmpty()) << "a -1 row reads CUSTOM";
-    EXPECT_NE(Str(sDescription).find("DMSCOUT"), std::string::npos) << Str(sDescription);
+    EXPECT_NE(RuleTablesDemoStr(sDescription).find("DMSCOUT"), std::string::npos)
+        << RuleTablesDemoStr(sDescription);
 }

@@ -18,12 +18,12 @@
 
 namespace {
 
-typedef std::vector<std::vector<std::string>> Rows;
+typedef std::vector<std::vector<std::string>> RuleTablesHitPointsRows;
 
 const std::vector<std::string> HP_COLUMNS { "SIDES", "ROLLS", "MODIFIER" };
 const unsigned SEED = 4242;
 
-CAIObjectType TypeOf(BYTE nClass)
+CAIObjectType RuleTablesHitPointsTypeOf(BYTE nClass)
 {
     return CAIObjectType(0, 0, 0, nClass, 0, 0, 0);
 }
@@ -31,12 +31,12 @@ CAIObjectType TypeOf(BYTE nClass)
 // A dual-classed creature's type; its former class counts again when bFormerCounts.
 CAIObjectType DualType(BYTE nClass, BYTE nCurrent, BYTE nFormer, BOOL bFormerCounts)
 {
-    CAIObjectType type = TypeOf(nClass);
+    CAIObjectType type = RuleTablesHitPointsTypeOf(nClass);
     type.SetStandInClasses(nCurrent, nFormer, bFormerCounts ? 2 : 1, 1);
     return type;
 }
 
-CDerivedStats Levels(WORD nFirst, WORD nSecond = 0, WORD nThird = 0)
+CDerivedStats RuleTablesHitPointsLevels(WORD nFirst, WORD nSecond = 0, WORD nThird = 0)
 {
     CDerivedStats stats;
     stats.m_nLevel1 = nFirst;
@@ -45,10 +45,10 @@ CDerivedStats Levels(WORD nFirst, WORD nSecond = 0, WORD nThird = 0)
     return stats;
 }
 
-// Rows "1" ... "n" of an HP table, each SIDES nSides, ROLLS 1, MODIFIER 0.
-Rows HPRows(int nLevels, int nSides)
+// RuleTablesHitPointsRows "1" ... "n" of an HP table, each SIDES nSides, ROLLS 1, MODIFIER 0.
+RuleTablesHitPointsRows HPRows(int nLevels, int nSides)
 {
-    Rows aRows;
+    RuleTablesHitPointsRows aRows;
     for (int i = 1; i <= nLevels; i++) {
         aRows.push_back({ std::to_string(i), std::to_string(nSides), "1", "0" });
     }
@@ -59,7 +59,7 @@ Rows HPRows(int nLevels, int nSides)
 // row "16" holds WARRIOR 2, OTHER 1, MIN_ROLL nMinRoll16, fatigue 7.
 void WriteHPCONBon(RuleSetBuilder& set, int nMinRoll16 = 0)
 {
-    Rows aRows;
+    RuleTablesHitPointsRows aRows;
     for (int i = 1; i <= 25; i++) {
         if (i == 16) {
             aRows.push_back({ "16", "2", "1", std::to_string(nMinRoll16), "0", "7" });
@@ -108,9 +108,10 @@ TEST_F(CRuleTablesHitPointsTest, NewFighterGetsTheFullDieAtAnyDifficulty)
     for (INT nMultiplier : { -50, 0, 100 }) {
         SCOPED_TRACE(nMultiplier);
         game.m_cOptions.m_nDifficultyMultiplier = nMultiplier;
-        CDerivedStats oldStats = Levels(0);
-        CDerivedStats newStats = Levels(1);
-        EXPECT_EQ(game.m_ruleTables.GetHitPointsGained(TypeOf(2), oldStats, newStats, 16), 10);
+        CDerivedStats oldStats = RuleTablesHitPointsLevels(0);
+        CDerivedStats newStats = RuleTablesHitPointsLevels(1);
+        EXPECT_EQ(
+            game.m_ruleTables.GetHitPointsGained(RuleTablesHitPointsTypeOf(2), oldStats, newStats, 16), 10);
     }
 }
 
@@ -122,23 +123,23 @@ TEST_F(CRuleTablesHitPointsTest, LevelUpDiceByDifficultyAndMinimumRoll)
     WriteHPCONBon(m_set, 6);
     COmnGame& game = Build();
     CRuleTables& rules = game.m_ruleTables;
-    CDerivedStats oldStats = Levels(4);
-    CDerivedStats newStats = Levels(5);
+    CDerivedStats oldStats = RuleTablesHitPointsLevels(4);
+    CDerivedStats newStats = RuleTablesHitPointsLevels(5);
 
     // A negative multiplier: every die at its maximum, SIDES x ROLLS of row "5".
     game.m_cOptions.m_nDifficultyMultiplier = -25;
-    EXPECT_EQ(rules.GetHitPointsGained(TypeOf(2), oldStats, newStats, 16), 12);
+    EXPECT_EQ(rules.GetHitPointsGained(RuleTablesHitPointsTypeOf(2), oldStats, newStats, 16), 12);
 
     // Multiplier 0: rolled; constitution 16 raises each die to 6.
     game.m_cOptions.m_nDifficultyMultiplier = 0;
-    EXPECT_EQ(rules.GetHitPointsGained(TypeOf(2), oldStats, newStats, 16), 12);
+    EXPECT_EQ(rules.GetHitPointsGained(RuleTablesHitPointsTypeOf(2), oldStats, newStats, 16), 12);
     EXPECT_EQ(rules.RollHitDice(6, 1, 2, 6, 0), 6);
 
     // Without a minimum roll: the better of two rolls per die.
     srand(SEED);
     const int nExpected = BetterOfTwo(6) + BetterOfTwo(6);
     srand(SEED);
-    EXPECT_EQ(rules.GetHitPointsGained(TypeOf(2), oldStats, newStats, 17), nExpected);
+    EXPECT_EQ(rules.GetHitPointsGained(RuleTablesHitPointsTypeOf(2), oldStats, newStats, 17), nExpected);
     srand(SEED);
     const int nOne = BetterOfTwo(6);
     srand(SEED);
@@ -236,19 +237,21 @@ TEST_F(CRuleTablesHitPointsTest, MultiClassDividesTheTotalAtCreationAndEachPartL
     CRuleTables& rules = game.m_ruleTables;
     game.m_cOptions.m_nDifficultyMultiplier = -50;
     {
-        CDerivedStats oldStats = Levels(0, 0);
-        CDerivedStats newStats = Levels(1, 1);
-        EXPECT_EQ(rules.GetHitPointsGained(TypeOf(7), oldStats, newStats, 10), 7); // (10 + 4) / 2
+        CDerivedStats oldStats = RuleTablesHitPointsLevels(0, 0);
+        CDerivedStats newStats = RuleTablesHitPointsLevels(1, 1);
+        EXPECT_EQ(rules.GetHitPointsGained(RuleTablesHitPointsTypeOf(7), oldStats, newStats, 10),
+            7); // (10 + 4) / 2
     }
     {
-        CDerivedStats oldStats = Levels(1, 1);
-        CDerivedStats newStats = Levels(2, 2);
-        EXPECT_EQ(rules.GetHitPointsGained(TypeOf(7), oldStats, newStats, 10), 7); // 5 + 2
+        CDerivedStats oldStats = RuleTablesHitPointsLevels(1, 1);
+        CDerivedStats newStats = RuleTablesHitPointsLevels(2, 2);
+        EXPECT_EQ(rules.GetHitPointsGained(RuleTablesHitPointsTypeOf(7), oldStats, newStats, 10), 7); // 5 + 2
     }
     {
-        CDerivedStats oldStats = Levels(2, 2);
-        CDerivedStats newStats = Levels(3, 3);
-        EXPECT_EQ(rules.GetHitPointsGained(TypeOf(7), oldStats, newStats, 10), 6); // 5 + max(1 / 2, 1)
+        CDerivedStats oldStats = RuleTablesHitPointsLevels(2, 2);
+        CDerivedStats newStats = RuleTablesHitPointsLevels(3, 3);
+        EXPECT_EQ(rules.GetHitPointsGained(RuleTablesHitPointsTypeOf(7), oldStats, newStats, 10),
+            6); // 5 + max(1 / 2, 1)
     }
 }
 
@@ -282,10 +285,11 @@ TEST_F(CRuleTablesHitPointsTest, BarbarianRollsTwelveSidedDice)
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
-        CDerivedStats oldStats = Levels(0);
-        CDerivedStats newStats = Levels(1);
+        CDerivedStats oldStats = RuleTablesHitPointsLevels(0);
+        CDerivedStats newStats = RuleTablesHitPointsLevels(1);
         newStats.m_nKit = c.nKit;
-        EXPECT_EQ(rules.GetHitPointsGained(TypeOf(c.nClass), oldStats, newStats, 10), c.nExpected);
+        EXPECT_EQ(rules.GetHitPointsGained(RuleTablesHitPointsTypeOf(c.nClass), oldStats, newStats, 10),
+            c.nExpected);
     }
 }
 
@@ -298,20 +302,20 @@ TEST_F(CRuleTablesHitPointsTest, DualClassedGainsOnlyAboveTheFormerLevel)
     const CAIObjectType type = DualType(7, CAIObjectType::C_MAGE, CAIObjectType::C_FIGHTER, FALSE);
 
     // Fighter 5 (first level), mage (second level) 3 -> 4: not yet past the fighter.
-    CDerivedStats oldStats = Levels(5, 3);
-    CDerivedStats newStats = Levels(5, 4);
+    CDerivedStats oldStats = RuleTablesHitPointsLevels(5, 3);
+    CDerivedStats newStats = RuleTablesHitPointsLevels(5, 4);
     EXPECT_EQ(rules.GetHitPointsGained(type, oldStats, newStats, 10), 0);
 
     // Mage 4 -> 7: only levels 6 and 7 count; the old record is put back.
-    oldStats = Levels(5, 4);
-    newStats = Levels(5, 7);
+    oldStats = RuleTablesHitPointsLevels(5, 4);
+    newStats = RuleTablesHitPointsLevels(5, 7);
     EXPECT_EQ(rules.GetHitPointsGained(type, oldStats, newStats, 10), 8);
     EXPECT_EQ(oldStats.m_nLevel1, 5);
     EXPECT_EQ(oldStats.m_nLevel2, 4);
 
     // Mage 6 -> 8: already past, both levels count.
-    oldStats = Levels(5, 6);
-    newStats = Levels(5, 8);
+    oldStats = RuleTablesHitPointsLevels(5, 6);
+    newStats = RuleTablesHitPointsLevels(5, 8);
     EXPECT_EQ(rules.GetHitPointsGained(type, oldStats, newStats, 10), 8);
 }
 
@@ -328,13 +332,13 @@ TEST_F(CRuleTablesHitPointsTest, ConstitutionBonus)
         INT nExpected;
     };
     const SCase aCases[] = {
-        { "fighter 12: 9 x 2", TypeOf(2), 12, 0, 18 },
-        { "fighter/mage 12/11: min(23, 18) x 2 / 2", TypeOf(7), 12, 11, 18 },
-        { "fighter/mage 3/4: 7 x 2 / 2", TypeOf(7), 3, 4, 7 },
-        { "mage 12 with OTHER 1", TypeOf(1), 12, 0, 10 },
-        { "mage/thief 12/12: cap 10 each, OTHER", TypeOf(13), 12, 12, 10 },
-        { "class 0", TypeOf(0), 12, 0, 0 },
-        { "class 21", TypeOf(21), 12, 0, 0 },
+        { "fighter 12: 9 x 2", RuleTablesHitPointsTypeOf(2), 12, 0, 18 },
+        { "fighter/mage 12/11: min(23, 18) x 2 / 2", RuleTablesHitPointsTypeOf(7), 12, 11, 18 },
+        { "fighter/mage 3/4: 7 x 2 / 2", RuleTablesHitPointsTypeOf(7), 3, 4, 7 },
+        { "mage 12 with OTHER 1", RuleTablesHitPointsTypeOf(1), 12, 0, 10 },
+        { "mage/thief 12/12: cap 10 each, OTHER", RuleTablesHitPointsTypeOf(13), 12, 12, 10 },
+        { "class 0", RuleTablesHitPointsTypeOf(0), 12, 0, 0 },
+        { "class 21", RuleTablesHitPointsTypeOf(21), 12, 0, 0 },
         { "dual fighter 5 -> mage 7, fighter counting: 5 x 2 + (7 - 5) x 1",
             DualType(7, CAIObjectType::C_MAGE, CAIObjectType::C_FIGHTER, TRUE), 5, 7, 12 },
         { "dual fighter 5 -> mage 4, fighter not counting",
@@ -346,7 +350,7 @@ TEST_F(CRuleTablesHitPointsTest, ConstitutionBonus)
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
-        CDerivedStats stats = Levels(c.nFirst, c.nSecond);
+        CDerivedStats stats = RuleTablesHitPointsLevels(c.nFirst, c.nSecond);
         EXPECT_EQ(rules.GetConHPBonus(c.type, stats, 16), c.nExpected);
     }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Str(const CString& s)
+std::string RuleTablesLabelsStr(const CString& s)
 {
     return std::string(static_cast<const char*>(s));
 }
@@ -55,7 +55,7 @@ TEST_F(CRuleTablesLabelsTest, RaceAndReputationLabels)
     } races[] = { { 1, "HUMAN" }, { 2, "ELF" }, { 3, "HALF_ELF" }, { 4, "DWARF" }, { 5, "HALFLING" },
         { 6, "GNOME" }, { 7, "HALFORC" }, { 153, "ELF" }, { 0, "" }, { 8, "" }, { 255, "" } };
     for (const auto& c : races) {
-        EXPECT_EQ(Str(rules.GetRaceString(c.nRace)), c.szLabel) << int(c.nRace);
+        EXPECT_EQ(RuleTablesLabelsStr(rules.GetRaceString(c.nRace)), c.szLabel) << int(c.nRace);
     }
 
     const struct {
@@ -71,8 +71,9 @@ TEST_F(CRuleTablesLabelsTest, RaceAndReputationLabels)
         { -32768, "GOOD_REPUTATION", "GOOD_POWER" },
     };
     for (const auto& c : reputations) {
-        EXPECT_EQ(Str(rules.GetReputationString(c.nReputation)), c.szReputation) << c.nReputation;
-        EXPECT_EQ(Str(rules.GetPowerString(c.nReputation)), c.szPower) << c.nReputation;
+        EXPECT_EQ(RuleTablesLabelsStr(rules.GetReputationString(c.nReputation)), c.szReputation)
+            << c.nReputation;
+        EXPECT_EQ(RuleTablesLabelsStr(rules.GetPowerString(c.nReputation)), c.szPower) << c.nReputation;
     }
 }
 
@@ -85,7 +86,8 @@ TEST_F(CRuleTablesLabelsTest, AlignmentLabels)
     } cases[] = { { 0x11, "L_G" }, { 0x12, "L_N" }, { 0x13, "L_E" }, { 0x21, "N_G" }, { 0x22, "N_N" },
         { 0x23, "N_E" }, { 0x31, "C_G" }, { 0x32, "C_N" }, { 0x33, "C_E" } };
     for (const auto& c : cases) {
-        EXPECT_EQ(Str(rules.GetAlignmentString(c.nAlignment)), c.szLabel) << int(c.nAlignment);
+        EXPECT_EQ(RuleTablesLabelsStr(rules.GetAlignmentString(c.nAlignment)), c.szLabel)
+            << int(c.nAlignment);
     }
 }
 
@@ -121,7 +123,7 @@ TEST_F(CRuleTablesLabelsTest, ClassStringWithSingleBitKits)
         { 255, 0, "" },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Str(rules.GetClassString(c.nClass, c.nKit)), c.szLabel)
+        EXPECT_EQ(RuleTablesLabelsStr(rules.GetClassString(c.nClass, c.nKit)), c.szLabel)
             << int(c.nClass) << " kit " << std::hex << c.nKit;
     }
 }
@@ -168,30 +170,30 @@ TEST_F(CRuleTablesLabelsTest, KitListKitsAnswerFromTheirRow)
     WriteKitList(m_set);
     CRuleTables& rules = Build();
     // Row 3 belongs to the fighter: its label, name reference (column 3) and column (column 5).
-    EXPECT_EQ(Str(rules.GetClassString(2, 0x4003)), "WARLORD");
+    EXPECT_EQ(RuleTablesLabelsStr(rules.GetClassString(2, 0x4003)), "WARLORD");
     EXPECT_EQ(rules.GetClassStrRef(2, 0x4003), 33333u);
     EXPECT_EQ(rules.GetClassColumn(2, 0x4003), 62);
     DWORD nRow = 0;
     EXPECT_TRUE(rules.GetKitListRow(2, 0x4003, nRow));
     EXPECT_EQ(nRow, 3u);
     // For any other class the word counts as no kit.
-    EXPECT_EQ(Str(rules.GetClassString(4, 0x4003)), "THIEF");
+    EXPECT_EQ(RuleTablesLabelsStr(rules.GetClassString(4, 0x4003)), "THIEF");
     EXPECT_EQ(rules.GetClassStrRef(4, 0x4003), 9561u);
     EXPECT_EQ(rules.GetClassColumn(4, 0x4003), 6);
     EXPECT_FALSE(rules.GetKitListRow(4, 0x4003, nRow));
     EXPECT_EQ(rules.GetEffectiveKit(4, 0x4003), 0x4000u);
     EXPECT_EQ(rules.GetEffectiveKit(2, 0x4003), 0x4003u);
     EXPECT_EQ(rules.GetEffectiveKit(1, 0x40), 0x40u);
-    EXPECT_EQ(Str(rules.GetClassString(6, 0x4005)), "HOLYBLADE");
+    EXPECT_EQ(RuleTablesLabelsStr(rules.GetClassString(6, 0x4005)), "HOLYBLADE");
     // 0x4000 alone names no row, not even row 0 of class 0.
     EXPECT_FALSE(rules.GetKitListRow(0, 0x4000, nRow));
-    EXPECT_EQ(Str(rules.GetClassString(0, 0x4000)), "");
+    EXPECT_EQ(RuleTablesLabelsStr(rules.GetClassString(0, 0x4000)), "");
     // A class cell without a number reads as 0.
-    EXPECT_EQ(Str(rules.GetClassString(0, 0x4004)), "NOCLASS");
+    EXPECT_EQ(RuleTablesLabelsStr(rules.GetClassString(0, 0x4004)), "NOCLASS");
     // A row past the table reads the default value, which no class id matches here.
-    EXPECT_EQ(Str(rules.GetClassString(2, 0x4000 + 40)), "FIGHTER");
+    EXPECT_EQ(RuleTablesLabelsStr(rules.GetClassString(2, 0x4000 + 40)), "FIGHTER");
     // A kit word with other bits below 0x4000 names the row of all its other bits.
-    EXPECT_EQ(Str(rules.GetClassString(2, 0x4000 | 0x40)), "FIGHTER");
+    EXPECT_EQ(RuleTablesLabelsStr(rules.GetClassString(2, 0x4000 | 0x40)), "FIGHTER");
 }
 
 TEST_F(CRuleTablesLabelsTest, KitWordsBeyondSignedIndicesReadTheDefault)
@@ -204,13 +206,13 @@ TEST_F(CRuleTablesLabelsTest, KitWordsBeyondSignedIndicesReadTheDefault)
         DWORD nRow = 0;
         EXPECT_TRUE(rules.GetKitListRow(2, nKit, nRow)) << std::hex << nKit;
         EXPECT_EQ(nRow, nKit & ~0x4000u);
-        EXPECT_EQ(Str(rules.GetClassString(2, nKit)), "2") << std::hex << nKit;
+        EXPECT_EQ(RuleTablesLabelsStr(rules.GetClassString(2, nKit)), "2") << std::hex << nKit;
         EXPECT_EQ(rules.GetClassColumn(2, nKit), 2) << std::hex << nKit;
-        EXPECT_EQ(Str(rules.GetClassString(1, nKit)), "MAGE") << std::hex << nKit;
+        EXPECT_EQ(RuleTablesLabelsStr(rules.GetClassString(1, nKit)), "MAGE") << std::hex << nKit;
     }
-    EXPECT_EQ(Str(rules.GetKitListCell(0, 0x80000000u)), "2");
-    EXPECT_EQ(Str(rules.GetKitListCell(0, 0xFFFFFFFFu)), "2");
-    EXPECT_EQ(Str(rules.GetKitListCell(0, 3)), "WARLORD");
+    EXPECT_EQ(RuleTablesLabelsStr(rules.GetKitListCell(0, 0x80000000u)), "2");
+    EXPECT_EQ(RuleTablesLabelsStr(rules.GetKitListCell(0, 0xFFFFFFFFu)), "2");
+    EXPECT_EQ(RuleTablesLabelsStr(rules.GetKitListCell(0, 3)), "WARLORD");
 }
 
 TEST_F(CRuleTablesLabelsTest, KitsARaceMayTake)

@@ -19,7 +19,7 @@
 
 namespace {
 
-typedef std::vector<std::vector<std::string>> Rows;
+typedef std::vector<std::vector<std::string>> RuleTablesLevelsRows;
 
 // A creature's type: its class id, and for a dual-classed one its current and former class with
 // their levels (which tell the stand-in whether the former class counts again).
@@ -85,7 +85,7 @@ TEST_F(CRuleTablesLevelsTest, LevelUpAbilitiesAndRange)
 {
     struct SCase {
         const char* szName;
-        Rows aRows;
+        RuleTablesLevelsRows aRows;
         SCreature creature;
         std::vector<WORD> aOld; // the three level fields before
         std::vector<WORD> aNew; // and after

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Str(const CString& s)
+std::string RuleTablesListsStr(const CString& s)
 {
     return std::string(static_cast<const char*>(s));
 }
@@ -30,7 +30,7 @@ protected:
         if (!m_set.Tlk().LookupToken(CString(szName), sValue)) {
             return "(unset)";
         }
-        return Str(sValue);
+        return RuleTablesListsStr(sValue);
     }
     RuleSetBuilder m_set;
 };

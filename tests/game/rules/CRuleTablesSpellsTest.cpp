@@ -20,12 +20,12 @@
 
 namespace {
 
-std::string Name(const CResRef& r)
+std::string RuleTablesSpellsName(const CResRef& r)
 {
     return std::string(static_cast<const char*>(r.GetResRefStr()));
 }
 
-CAIObjectType Type(
+CAIObjectType RuleTablesSpellsType(
     BYTE nClass, BYTE nCurrent = 0, BYTE nFormer = 0, BYTE nCurrentLevel = 0, BYTE nFormerLevel = 0)
 {
     CAIObjectType type(0, 0, 1, nClass, 0, 0, 0);
@@ -35,7 +35,7 @@ CAIObjectType Type(
     return type;
 }
 
-CDerivedStats Stats(WORD nLevel1, WORD nLevel2 = 0, SHORT nWisdom = 10)
+CDerivedStats RuleTablesSpellsStats(WORD nLevel1, WORD nLevel2 = 0, SHORT nWisdom = 10)
 {
     CDerivedStats stats;
     stats.m_nLevel1 = nLevel1;
@@ -81,18 +81,19 @@ TEST_F(CRuleTablesSpellsTest, PriestSlotsAndWisdomBonus)
         INT nSlots;
         INT nBonus;
     } cases[] = {
-        { "cleric 1, wisdom 17", Type(3), Stats(1, 0, 17), 1, 1, 1 },
-        { "cleric 1, wisdom 16 (no row)", Type(3), Stats(1, 0, 16), 1, 1, 0 },
-        { "cleric 1, spell level 2 (0 spells): no bonus", Type(3), Stats(1, 0, 18), 2, 0, 0 },
-        { "druid 1 reads MxSplDru", Type(11), Stats(1, 0, 17), 1, 5, 1 },
+        { "cleric 1, wisdom 17", RuleTablesSpellsType(3), RuleTablesSpellsStats(1, 0, 17), 1, 1, 1 },
+        { "cleric 1, wisdom 16 (no row)", RuleTablesSpellsType(3), RuleTablesSpellsStats(1, 0, 16), 1, 1, 0 },
+        { "cleric 1, spell level 2 (0 spells): no bonus", RuleTablesSpellsType(3),
+            RuleTablesSpellsStats(1, 0, 18), 2, 0, 0 },
+        { "druid 1 reads MxSplDru", RuleTablesSpellsType(11), RuleTablesSpellsStats(1, 0, 17), 1, 5, 1 },
         // Cleric/ranger 1/8: the ranger's 3 beats the cleric's 1 + 1, and the bonus goes.
-        { "cleric/ranger 1/8", Type(18), Stats(1, 8, 17), 1, 3, 0 },
+        { "cleric/ranger 1/8", RuleTablesSpellsType(18), RuleTablesSpellsStats(1, 8, 17), 1, 3, 0 },
         // Cleric/ranger 2/1: the ranger's 1 does not beat 2 + 2.
-        { "cleric/ranger 2/1", Type(18), Stats(2, 1, 18), 1, 2, 2 },
-        { "cleric/ranger 8/8, level 2", Type(18), Stats(8, 8, 17), 2, 3, 1 },
-        { "ranger 8", Type(12), Stats(8), 1, 3, 0 },
-        { "fighter/druid 1/1", Type(16), Stats(1, 1, 17), 1, 5, 1 },
-        { "mage", Type(1), Stats(8, 0, 18), 1, 0, 0 },
+        { "cleric/ranger 2/1", RuleTablesSpellsType(18), RuleTablesSpellsStats(2, 1, 18), 1, 2, 2 },
+        { "cleric/ranger 8/8, level 2", RuleTablesSpellsType(18), RuleTablesSpellsStats(8, 8, 17), 2, 3, 1 },
+        { "ranger 8", RuleTablesSpellsType(12), RuleTablesSpellsStats(8), 1, 3, 0 },
+        { "fighter/druid 1/1", RuleTablesSpellsType(16), RuleTablesSpellsStats(1, 1, 17), 1, 5, 1 },
+        { "mage", RuleTablesSpellsType(1), RuleTablesSpellsStats(8, 0, 18), 1, 0, 0 },
     };
     for (auto& c : cases) {
         CDerivedStats stats = c.stats;
@@ -107,9 +108,9 @@ TEST_F(CRuleTablesSpellsTest, InquisitorsHaveNoPaladinSpells)
     CGameSprite sprite;
     LONG id = CGameObjectArray::INVALID_INDEX;
     ASSERT_EQ(Objects().Add(&id, &sprite, INFINITE), CGameObjectArray::SUCCESS);
-    CAIObjectType type = Type(6);
+    CAIObjectType type = RuleTablesSpellsType(6);
     type.m_nInstance = id;
-    CDerivedStats stats = Stats(9);
+    CDerivedStats stats = RuleTablesSpellsStats(9);
     INT nBonus = -1;
 
     sprite.SetKit(0x10); // inquisitor
@@ -134,8 +135,8 @@ TEST_F(CRuleTablesSpellsTest, InquisitorsHaveNoPaladinSpells)
 
 TEST_F(CRuleTablesSpellsTest, PriestSlotsWarnAtLevelZeroAndAnswer)
 {
-    CAIObjectType type = Type(3);
-    CDerivedStats stats = Stats(1);
+    CAIObjectType type = RuleTablesSpellsType(3);
+    CDerivedStats stats = RuleTablesSpellsStats(1);
     INT nBonus = -1;
     EXPECT_EQ(Rules().GetMaxPriestSpells(type, stats, 0, &nBonus), 0);
     EXPECT_EQ(nBonus, 0);
@@ -152,21 +153,24 @@ TEST_F(CRuleTablesSpellsTest, MageSlotsAndTheSpecialistSpell)
         INT nLevel;
         INT nSlots;
     } cases[] = {
-        { "abjurer 5", Type(1), Stats(5), 0x40, 1, 4 },
-        { "generalist 5", Type(1), Stats(5), 0x4000, 1, 3 },
-        { "wild mage 5", Type(1), Stats(5), 0x80000000, 1, 4 },
-        { "abjurer 5, a 0 cell", Type(1), Stats(5), 0x40, 2, 0 },
-        { "sorcerer 5, kit 0", Type(19), Stats(5), 0, 1, 3 },
-        { "sorcerer 5, kit 0x4000", Type(19), Stats(5), 0x4000, 1, 2 },
-        { "sorcerer 5, a 0 cell", Type(19), Stats(5), 0, 2, 0 },
-        { "bard 5", Type(5), Stats(5), 0x200000, 3, 1 },
-        { "fighter/mage 5/6", Type(7), Stats(5, 6), 0x4000, 2, 2 },
-        { "fighter/mage 5/6, abjurer", Type(7), Stats(5, 6), 0x40, 2, 3 },
+        { "abjurer 5", RuleTablesSpellsType(1), RuleTablesSpellsStats(5), 0x40, 1, 4 },
+        { "generalist 5", RuleTablesSpellsType(1), RuleTablesSpellsStats(5), 0x4000, 1, 3 },
+        { "wild mage 5", RuleTablesSpellsType(1), RuleTablesSpellsStats(5), 0x80000000, 1, 4 },
+        { "abjurer 5, a 0 cell", RuleTablesSpellsType(1), RuleTablesSpellsStats(5), 0x40, 2, 0 },
+        { "sorcerer 5, kit 0", RuleTablesSpellsType(19), RuleTablesSpellsStats(5), 0, 1, 3 },
+        { "sorcerer 5, kit 0x4000", RuleTablesSpellsType(19), RuleTablesSpellsStats(5), 0x4000, 1, 2 },
+        { "sorcerer 5, a 0 cell", RuleTablesSpellsType(19), RuleTablesSpellsStats(5), 0, 2, 0 },
+        { "bard 5", RuleTablesSpellsType(5), RuleTablesSpellsStats(5), 0x200000, 3, 1 },
+        { "fighter/mage 5/6", RuleTablesSpellsType(7), RuleTablesSpellsStats(5, 6), 0x4000, 2, 2 },
+        { "fighter/mage 5/6, abjurer", RuleTablesSpellsType(7), RuleTablesSpellsStats(5, 6), 0x40, 2, 3 },
         // Dual fighter -> mage: no extra spell; dual mage -> fighter, mage counting again: it stays.
-        { "dual fighter -> mage 5", Type(7, 1, 2, 6, 5), Stats(6, 5), 0x40, 1, 3 },
-        { "dual mage 5 -> fighter 6", Type(7, 2, 1, 6, 5), Stats(6, 5), 0x40, 1, 4 },
-        { "dual mage 5 -> fighter 4 (mage not counting)", Type(7, 2, 1, 4, 5), Stats(4, 5), 0x40, 1, 0 },
-        { "fighter", Type(2), Stats(5), 0x40, 1, 0 },
+        { "dual fighter -> mage 5", RuleTablesSpellsType(7, 1, 2, 6, 5), RuleTablesSpellsStats(6, 5), 0x40, 1,
+            3 },
+        { "dual mage 5 -> fighter 6", RuleTablesSpellsType(7, 2, 1, 6, 5), RuleTablesSpellsStats(6, 5), 0x40,
+            1, 4 },
+        { "dual mage 5 -> fighter 4 (mage not counting)", RuleTablesSpellsType(7, 2, 1, 4, 5),
+            RuleTablesSpellsStats(4, 5), 0x40, 1, 0 },
+        { "fighter", RuleTablesSpellsType(2), RuleTablesSpellsStats(5), 0x40, 1, 0 },
     };
     for (auto& c : cases) {
         CDerivedStats stats = c.stats;
@@ -206,7 +210,7 @@ TEST_F(CRuleTablesSpellsTest, SpellCountsAndNames)
         } else {
             Rules().GetMageSpellResRef(&name, c.nLevel, c.nIndex);
         }
-        EXPECT_EQ(Name(name), c.szName) << c.bPriest << " " << c.nLevel << " " << c.nIndex;
+        EXPECT_EQ(RuleTablesSpellsName(name), c.szName) << c.bPriest << " " << c.nLevel << " " << c.nIndex;
     }
 }
 

@@ -16,14 +16,14 @@
 
 namespace {
 
-std::string Str(const CString& s)
+std::string RuleTablesStartsStr(const CString& s)
 {
     return std::string(static_cast<const char*>(s));
 }
 
-std::string Name(const CResRef& r)
+std::string RuleTablesStartsName(const CResRef& r)
 {
-    return Str(r.GetResRefStr());
+    return RuleTablesStartsStr(r.GetResRefStr());
 }
 
 std::vector<DWORD> Values(const CDWordList* pList)
@@ -41,7 +41,7 @@ std::vector<std::string> TakeNames(CPtrList& list)
     std::vector<std::string> a;
     while (!list.IsEmpty()) {
         CResRef* pName = static_cast<CResRef*>(list.RemoveHead());
-        a.push_back(Name(*pName));
+        a.push_back(RuleTablesStartsName(*pName));
         delete pName;
     }
     return a;
@@ -77,15 +77,15 @@ TEST(CRuleTablesStartsTest, StartAreasAndPoints)
     CResRef area;
     POINT pt { -7, -7 };
     rules.GetStartArea(&area, &pt);
-    EXPECT_EQ(Name(area), "DM0100EX");
+    EXPECT_EQ(RuleTablesStartsName(area), "DM0100EX");
     EXPECT_EQ(pt.x, 100);
     EXPECT_EQ(pt.y, -200);
     rules.GetStartAreaTutorial(&area, &pt);
-    EXPECT_EQ(Name(area), "DMTUTOR");
+    EXPECT_EQ(RuleTablesStartsName(area), "DMTUTOR");
     EXPECT_EQ(pt.x, 1);
     EXPECT_EQ(pt.y, 2);
     rules.GetStartAreaMultiplayer(&area, &pt);
-    EXPECT_EQ(Name(area), "DMMULTI");
+    EXPECT_EQ(RuleTablesStartsName(area), "DMMULTI");
     EXPECT_EQ(pt.x, 3);
     EXPECT_EQ(pt.y, 0); // no number
 
@@ -177,7 +177,7 @@ protected:
             a = Values(pList);
             delete pList;
         }
-        sPicture = Name(picture);
+        sPicture = RuleTablesStartsName(picture);
         return a;
     }
 
@@ -186,7 +186,7 @@ protected:
         CResRef picture("PREVIOUS");
         CPtrList list;
         m_set.Rules().ResolveSwitchBitmaps(CResRef(szTable), 2, 2, 10, &picture, &list);
-        sPicture = Name(picture);
+        sPicture = RuleTablesStartsName(picture);
         return TakeNames(list);
     }
 
@@ -296,23 +296,23 @@ TEST(CRuleTablesStartsTest, SoundsChancesAndDescriptions)
         CString sTitle("x");
         CString sDescription("y");
         rules.GetScriptDescription(CString(c.szScript), &sTitle, &sDescription);
-        EXPECT_EQ(Str(sTitle), c.szTitle) << c.szScript;
-        EXPECT_EQ(Str(sDescription), c.szDescription) << c.szScript;
+        EXPECT_EQ(RuleTablesStartsStr(sTitle), c.szTitle) << c.szScript;
+        EXPECT_EQ(RuleTablesStartsStr(sDescription), c.szDescription) << c.szScript;
         CString sToken;
         EXPECT_TRUE(set.Tlk().LookupToken(CString("script"), sToken));
-        EXPECT_EQ(Str(sToken), c.szScript);
+        EXPECT_EQ(RuleTablesStartsStr(sToken), c.szScript);
     }
 
     CString sText;
     rules.GetStatDescription(36, &sText);
-    EXPECT_EQ(Str(sText), "#3600");
+    EXPECT_EQ(RuleTablesStartsStr(sText), "#3600");
     rules.GetMovieDescription(CString("intro"), &sText);
-    EXPECT_EQ(Str(sText), "#4000");
+    EXPECT_EQ(RuleTablesStartsStr(sText), "#4000");
     rules.GetSpellDescription(CString("SPWI101"), &sText);
-    EXPECT_EQ(Str(sText), "#5000");
+    EXPECT_EQ(RuleTablesStartsStr(sText), "#5000");
     // A missing row gives the default reference -1: an empty text.
     rules.GetSpellDescription(CString("SPWI102"), &sText);
-    EXPECT_EQ(Str(sText), "");
+    EXPECT_EQ(RuleTablesStartsStr(sText), "");
 }
 
 TEST(CRuleTablesStartsTest, EmptySetAnswersDefaults)
@@ -323,16 +323,16 @@ TEST(CRuleTablesStartsTest, EmptySetAnswersDefaults)
     CString sTitle("x");
     CString sDescription("y");
     rules.GetScriptDescription(CString("DMSAGE"), &sTitle, &sDescription);
-    EXPECT_EQ(Str(sTitle), "");
-    EXPECT_EQ(Str(sDescription), "");
+    EXPECT_EQ(RuleTablesStartsStr(sTitle), "");
+    EXPECT_EQ(RuleTablesStartsStr(sDescription), "");
     CString sText("z");
     rules.GetStatDescription(1, &sText);
-    EXPECT_EQ(Str(sText), "");
+    EXPECT_EQ(RuleTablesStartsStr(sText), "");
     EXPECT_EQ(rules.GetDonationRumourChance(1000), 0);
     CResRef area("PREVIOUS");
     POINT pt { 5, 5 };
     rules.GetStartArea(&area, &pt);
-    EXPECT_EQ(Name(area), "");
+    EXPECT_EQ(RuleTablesStartsName(area), "");
     EXPECT_EQ(pt.x, 0);
     EXPECT_EQ(pt.y, 0);
 }

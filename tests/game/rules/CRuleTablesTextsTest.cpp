@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Str(const CString& s)
+std::string RuleTablesTextsStr(const CString& s)
 {
     return std::string(static_cast<const char*>(s));
 }
@@ -49,7 +49,7 @@ TEST_F(CRuleTablesTextsTest, RaceClassAndGenderNames)
     for (const auto& c : races) {
         CString sText("stale");
         rules.GetRaceText(c.nRace, sText);
-        EXPECT_EQ(Str(sText), c.szText) << int(c.nRace);
+        EXPECT_EQ(RuleTablesTextsStr(sText), c.szText) << int(c.nRace);
     }
 
     const unsigned classRefs[21] = { 0, 10176, 10174, 10177, 10175, 10179, 10194, 10189, 10187, 10178, 10191,
@@ -59,11 +59,11 @@ TEST_F(CRuleTablesTextsTest, RaceClassAndGenderNames)
         // The kit word plays no part.
         rules.GetClassText(static_cast<BYTE>(nClass), 0x40, sText);
         const std::string sExpected = nClass >= 1 && nClass <= 20 ? Ref(classRefs[nClass]) : "";
-        EXPECT_EQ(Str(sText), sExpected) << nClass;
+        EXPECT_EQ(RuleTablesTextsStr(sText), sExpected) << nClass;
     }
     CString sText;
     rules.GetClassText(255, 0x4000, sText);
-    EXPECT_EQ(Str(sText), "");
+    EXPECT_EQ(RuleTablesTextsStr(sText), "");
 
     const struct {
         BYTE nGender;
@@ -72,7 +72,7 @@ TEST_F(CRuleTablesTextsTest, RaceClassAndGenderNames)
     for (const auto& c : genders) {
         CString sGender("stale");
         rules.GetGenderText(c.nGender, sGender);
-        EXPECT_EQ(Str(sGender), c.szText) << int(c.nGender);
+        EXPECT_EQ(RuleTablesTextsStr(sGender), c.szText) << int(c.nGender);
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(CRuleTablesTextsTest, AlignmentNames)
     for (const auto& c : cases) {
         CString sText;
         rules.GetAlignmentText(c.nAlignment, sText);
-        EXPECT_EQ(Str(sText), Ref(c.nRef)) << std::hex << int(c.nAlignment);
+        EXPECT_EQ(RuleTablesTextsStr(sText), Ref(c.nRef)) << std::hex << int(c.nAlignment);
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(CRuleTablesTextsTest, SoundSetEntryStripsTheMark)
     for (const auto& c : cases) {
         CString sEntry("stale");
         EXPECT_EQ(rules.GetSoundSetEntry(sEntry, c.nIndex), c.bMarked) << int(c.nIndex);
-        EXPECT_EQ(Str(sEntry), c.szEntry) << int(c.nIndex);
+        EXPECT_EQ(RuleTablesTextsStr(sEntry), c.szEntry) << int(c.nIndex);
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(CRuleTablesTextsTest, SoundSetEntryOnMissingTableIsEmpty)
     CRuleTables& rules = Build();
     CString sEntry("stale");
     EXPECT_FALSE(rules.GetSoundSetEntry(sEntry, 0));
-    EXPECT_EQ(Str(sEntry), "");
+    EXPECT_EQ(RuleTablesTextsStr(sEntry), "");
 }
 
 TEST_F(CRuleTablesTextsTest, LoadingHintsFollowTheExpansionFlagAtEachCall)

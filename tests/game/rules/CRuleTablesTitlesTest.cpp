@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Str(const CString& s)
+std::string RuleTablesTitlesStr(const CString& s)
 {
     return std::string(static_cast<const char*>(s));
 }
@@ -24,7 +24,7 @@ constexpr DWORD FLAG_RANGER = 0x400;
 // KitList rows 0-9: paladin kits at rows 4-6, ranger kits at 7-9, a fighter kit at row 2 with its
 // own description and title references. Columns: label, description, title, name, ability table,
 // proficiency column, kit value, class id.
-void WriteKitList(RuleSetBuilder& set)
+void RuleTablesTitlesWriteKitList(RuleSetBuilder& set)
 {
     set.Table("KitList", "*",
         { "ROWNAME", "LOWER", "MIXED", "HELP", "ABILITIES", "PROFICIENCY", "UNUSABLE", "CLASS" },
@@ -46,7 +46,7 @@ class CRuleTablesTitlesTest : public ::testing::Test {
 protected:
     CRuleTables& Build()
     {
-        WriteKitList(m_set);
+        RuleTablesTitlesWriteKitList(m_set);
         m_set.Build();
         return m_set.Rules();
     }
@@ -56,19 +56,19 @@ protected:
         if (!m_set.Tlk().LookupToken(CString(szName), sValue)) {
             return "(unset)";
         }
-        return Str(sValue);
+        return RuleTablesTitlesStr(sValue);
     }
     std::string Description(BYTE nClass, DWORD nKit, DWORD nFlags = 0, CGameSprite* pCreature = nullptr)
     {
         CString sText("stale");
         m_set.Rules().GetClassDescription(nClass, nKit, nFlags, &sText, pCreature);
-        return Str(sText);
+        return RuleTablesTitlesStr(sText);
     }
     std::string Title(BYTE nClass, DWORD nKit, DWORD nFlags = 0, CGameSprite* pCreature = nullptr)
     {
         CString sText("stale");
         m_set.Rules().GetClassTitle(nClass, nKit, nFlags, &sText, pCreature);
-        return Str(sText);
+        return RuleTablesTitlesStr(sText);
     }
     RuleSetBuilder m_set;
 };

@@ -20,7 +20,7 @@
 
 namespace {
 
-ItemEffectBytes Block(WORD nId, LONG nSaveBonus = 0)
+ItemEffectBytes SpellBlock(WORD nId, LONG nSaveBonus = 0)
 {
     CItemEffectWriter::SItemEffect e;
     e.effectId = nId;
@@ -30,7 +30,7 @@ ItemEffectBytes Block(WORD nId, LONG nSaveBonus = 0)
     return a;
 }
 
-std::vector<BYTE> Spl(const SSplFile& spell)
+std::vector<BYTE> SpellSpl(const SSplFile& spell)
 {
     std::vector<BYTE> a;
     std::string sError;
@@ -38,7 +38,7 @@ std::vector<BYTE> Spl(const SSplFile& spell)
     return a;
 }
 
-SSplFile Levels(std::initializer_list<WORD> aLevels)
+SSplFile SpellLevels(std::initializer_list<WORD> aLevels)
 {
     SSplFile spell;
     for (WORD n : aLevels) {
@@ -49,7 +49,7 @@ SSplFile Levels(std::initializer_list<WORD> aLevels)
     return spell;
 }
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int SpellQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -70,9 +70,9 @@ TEST(CSpellTest, HeaderAccessorsAndTheirNoneValues)
     spell.nLevel = 4;
     spell.sIcon = "DMICON";
     spell.nDescription = 302;
-    spell.aCasting = { Block(1), Block(2), Block(3) };
+    spell.aCasting = { SpellBlock(1), SpellBlock(2), SpellBlock(3) };
     spell.aAbilities.resize(2);
-    set.Record("DMSPELL", "SPL", Spl(spell));
+    set.Record("DMSPELL", "SPL", SpellSpl(spell));
     set.Build();
 
     CSpell held(CResRef("DMSPELL"));
@@ -117,8 +117,8 @@ TEST(CSpellTest, HeaderAccessorsAndTheirNoneValues)
 TEST(CSpellTest, CasterLevelWalk)
 {
     RecordSetBuilder set;
-    set.Record("DMLEVELS", "SPL", Spl(Levels({ 1, 5, 10 })));
-    set.Record("DMHIGH", "SPL", Spl(Levels({ 5 })));
+    set.Record("DMLEVELS", "SPL", SpellSpl(SpellLevels({ 1, 5, 10 })));
+    set.Record("DMHIGH", "SPL", SpellSpl(SpellLevels({ 5 })));
     set.Build();
     CSpell spell(CResRef("DMLEVELS"));
     const int aLevel[] = { 0, 1, 4, 7, 10, 50 };
@@ -146,11 +146,11 @@ TEST(CSpellTest, AbilityAndCastingEffects)
     spell.nSecondaryType = 4;
     spell.nFlags = 0x20;
     spell.nUnread6E = 3; // casting blocks are read from block 0 all the same
-    spell.aCasting = { Block(20), Block(21) };
+    spell.aCasting = { SpellBlock(20), SpellBlock(21) };
     SSplAbility a;
-    a.aEffects = { Block(12, 0), Block(312, 0) };
+    a.aEffects = { SpellBlock(12, 0), SpellBlock(312, 0) };
     spell.aAbilities = { a };
-    set.Record("DMCAST", "SPL", Spl(spell));
+    set.Record("DMCAST", "SPL", SpellSpl(spell));
     set.Build();
     const LONG nBefore = CGameEffect::GetInstanceCount();
     {
@@ -206,9 +206,9 @@ TEST(CSpellDeathTest, GetAbilityWithoutADemandIsAnAssertion)
     CDeathLogFolder logs("TAVREL_SPELL_DEATH_DIR");
     EXPECT_DEATH(
         {
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(SpellQuietBox, nullptr);
             RecordSetBuilder set;
-            set.Record("DMLEVELS", "SPL", Spl(Levels({ 1 })));
+            set.Record("DMLEVELS", "SPL", SpellSpl(SpellLevels({ 1 })));
             set.Build();
             logs.OpenLogs();
             CSpell spell(CResRef("DMLEVELS"));

@@ -310,7 +310,7 @@ TEST(CStoreTest, DamagedFilesGiveAnEmptyStore)
 
 namespace {
 
-std::vector<std::string> NumberedColumns(int nCount)
+std::vector<std::string> StoreNumberedColumns(int nCount)
 {
     std::vector<std::string> aColumns;
     for (int i = 1; i <= nCount; i++) {
@@ -320,7 +320,8 @@ std::vector<std::string> NumberedColumns(int nCount)
 }
 
 // A row named sName whose cells are all "0" except cell nIndex.
-std::vector<std::string> RowWith(const std::string& sName, int nCells, int nIndex, const std::string& sValue)
+std::vector<std::string> StoreRowWith(
+    const std::string& sName, int nCells, int nIndex, const std::string& sValue)
 {
     std::vector<std::string> aRow { sName };
     for (int i = 0; i < nCells; i++) {
@@ -329,7 +330,7 @@ std::vector<std::string> RowWith(const std::string& sName, int nCells, int nInde
     return aRow;
 }
 
-CStoWriter::SItem Entry(const char* szName, DWORD nCount, WORD nCharge0 = 0, DWORD nInfinite = 0,
+CStoWriter::SItem StoreEntry(const char* szName, DWORD nCount, WORD nCharge0 = 0, DWORD nInfinite = 0,
     WORD nWear = 0, DWORD nFlags = 0)
 {
     CStoWriter::SItem e;
@@ -371,8 +372,8 @@ protected:
         SItmFile max = ItemPresets::Item("DMSWORD");
         max.nPrice = 0xFFFFFFFF;
         m_set.Record("DMMAX", "ITM", ItemPresets::Bytes(max));
-        m_set.Table("REPMODST", "0", NumberedColumns(20), { RowWith("MOD", 20, 9, "30") });
-        m_set.Table("CHRMODST", "0", NumberedColumns(25), { RowWith("MOD", 25, 11, "50") });
+        m_set.Table("REPMODST", "0", StoreNumberedColumns(20), { StoreRowWith("MOD", 20, 9, "30") });
+        m_set.Table("CHRMODST", "0", StoreNumberedColumns(25), { StoreRowWith("MOD", 25, 11, "50") });
         m_set.Build();
     }
 
@@ -393,24 +394,25 @@ TEST_F(CStoreItemsTest, BuyPrices)
         DWORD nExpected;
     };
     const SCase aCases[] = {
-        { "3 swords in stock", 0, 50, 10, { Entry("DMSWORD", 3) }, "DMSWORD", 0, 1, 20 },
-        { "3 swords, the floor of 20", 0, 50, 20, { Entry("DMSWORD", 3) }, "DMSWORD", 0, 1, 20 },
-        { "none in stock", 0, 50, 10, { Entry("DMGEM", 3) }, "DMSWORD", 0, 1, 50 },
-        { "an infinite entry", 0, 50, 10, { Entry("DMSWORD", 0, 0, 1) }, "DMSWORD", 0, 1, 20 },
-        { "an infinite entry below 20", 0, 15, 10, { Entry("DMSWORD", 0, 0, 1) }, "DMSWORD", 0, 1, 15 },
+        { "3 swords in stock", 0, 50, 10, { StoreEntry("DMSWORD", 3) }, "DMSWORD", 0, 1, 20 },
+        { "3 swords, the floor of 20", 0, 50, 20, { StoreEntry("DMSWORD", 3) }, "DMSWORD", 0, 1, 20 },
+        { "none in stock", 0, 50, 10, { StoreEntry("DMGEM", 3) }, "DMSWORD", 0, 1, 50 },
+        { "an infinite entry", 0, 50, 10, { StoreEntry("DMSWORD", 0, 0, 1) }, "DMSWORD", 0, 1, 20 },
+        { "an infinite entry below 20", 0, 15, 10, { StoreEntry("DMSWORD", 0, 0, 1) }, "DMSWORD", 0, 1, 15 },
         { "unidentified at 50", 0, 50, 10, {}, "DMSWORD", 0, 0, 1 },
         { "unidentified at 1", 0, 1, 10, {}, "DMSWORD", 0, 0, 1 },
         { "unidentified at 0", 0, 0, 10, {}, "DMSWORD", 0, 0, 0 },
         { "price 1 at 30 in a shop", 0, 30, 0, {}, "DMCOIN", 0, 1, 1 },
         { "price 1 at 30 in a container", 5, 30, 0, {}, "DMCOIN", 0, 1, 0 },
         { "price 0", 0, 50, 0, {}, "DMROCK", 0, 1, 0 },
-        { "a gem ignores the stock", 0, 50, 10, { Entry("DMGEM", 5) }, "DMGEM", 0, 1, 25 },
+        { "a gem ignores the stock", 0, 50, 10, { StoreEntry("DMGEM", 5) }, "DMGEM", 0, 1, 25 },
         { "a wand of 5 of 10 charges", 0, 50, 0, {}, "DMWAND", 5, 1, 250 },
         { "a stack of 20 arrows", 0, 50, 0, {}, "DMARROW", 20, 1, 10 },
-        { "arrows with 2 units of 10 in stock", 0, 50, 1, { Entry("DMARROW", 2, 10) }, "DMARROW", 20, 1, 6 },
+        { "arrows with 2 units of 10 in stock", 0, 50, 1, { StoreEntry("DMARROW", 2, 10) }, "DMARROW", 20, 1,
+            6 },
         { "a huge price saturates", 0, 200, 0, {}, "DMMAX", 0, 1, 0xFFFFFFFF },
         { "depreciation times copies passes 2^64", 0, 50, 0xFFFFFFFF,
-            { Entry("DMSWORD", 0xFFFFFFFF), Entry("DMSWORD", 0xFFFFFFFF) }, "DMSWORD", 0, 1, 20 },
+            { StoreEntry("DMSWORD", 0xFFFFFFFF), StoreEntry("DMSWORD", 0xFFFFFFFF) }, "DMSWORD", 0, 1, 20 },
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
@@ -467,29 +469,30 @@ TEST_F(CStoreItemsTest, AddItem)
         INT nEntries;
     };
     const SCase aCases[] = {
-        { "20 arrows onto units of 10", 0, { Entry("DMARROW", 3, 10) }, "DMARROW", { 20, 0, 0 }, 0, 0, 0, 5,
-            10, 0, 1 },
-        { "15 arrows onto units of 10", 0, { Entry("DMARROW", 3, 10) }, "DMARROW", { 15, 0, 0 }, 0, 0, 0, 5,
-            10, 0, 1 },
-        { "20 arrows, a new entry", 0, { Entry("DMGEM", 1) }, "DMARROW", { 20, 0, 0 }, 0, 0, 1, 20, 1, 0, 2 },
+        { "20 arrows onto units of 10", 0, { StoreEntry("DMARROW", 3, 10) }, "DMARROW", { 20, 0, 0 }, 0, 0, 0,
+            5, 10, 0, 1 },
+        { "15 arrows onto units of 10", 0, { StoreEntry("DMARROW", 3, 10) }, "DMARROW", { 15, 0, 0 }, 0, 0, 0,
+            5, 10, 0, 1 },
+        { "20 arrows, a new entry", 0, { StoreEntry("DMGEM", 1) }, "DMARROW", { 20, 0, 0 }, 0, 0, 1, 20, 1, 0,
+            2 },
         { "15 free items in a shop", 0, {}, "DMFREE", { 15, 0, 0 }, 0, 0, 0, 1, 20, 0, 1 },
         { "15 free items in a container", 5, {}, "DMFREE", { 15, 0, 0 }, 0, 0, 0, 15, 1, 0, 1 },
-        { "an infinite entry stays", 0, { Entry("DMSWORD", 4, 0, 1, 500) }, "DMSWORD", { 0, 0, 0 }, 400, 0, 0,
-            4, 0, 500, 1 },
-        { "the lower wear", 0, { Entry("DMSWORD", 1, 0, 0, 500) }, "DMSWORD", { 0, 0, 0 }, 400, 0, 0, 2, 0,
-            400, 1 },
+        { "an infinite entry stays", 0, { StoreEntry("DMSWORD", 4, 0, 1, 500) }, "DMSWORD", { 0, 0, 0 }, 400,
+            0, 0, 4, 0, 500, 1 },
+        { "the lower wear", 0, { StoreEntry("DMSWORD", 1, 0, 0, 500) }, "DMSWORD", { 0, 0, 0 }, 400, 0, 0, 2,
+            0, 400, 1 },
         { "a shop recharges a wand", 0, {}, "DMWAND", { 3, 0, 0 }, 0, 1, 0, 1, 10, 0, 1 },
         { "a container keeps its charges", 5, {}, "DMWAND", { 3, 0, 0 }, 0, 1, 0, 1, 3, 0, 1 },
-        { "other charges in a container", 5, { Entry("DMWAND", 1, 3, 0, 0, 1) }, "DMWAND", { 4, 0, 0 }, 0, 1,
-            1, 1, 4, 0, 2 },
-        { "equal charges in a container", 5, { Entry("DMWAND", 1, 3, 0, 0, 1) }, "DMWAND", { 3, 0, 0 }, 0, 1,
-            0, 2, 3, 0, 1 },
-        { "an entry charge of 0 counts 1", 5, { Entry("DMWAND", 1, 0, 0, 0, 1) }, "DMWAND", { 1, 0, 0 }, 0, 1,
-            0, 2, 0, 0, 1 },
-        { "other flags in a container", 5, { Entry("DMWAND", 1, 3, 0, 0, 0) }, "DMWAND", { 3, 0, 0 }, 0, 1, 1,
-            1, 3, 0, 2 },
-        { "other flags in a shop merge", 0, { Entry("DMWAND", 1, 3, 0, 0, 0) }, "DMWAND", { 3, 0, 0 }, 0, 1,
-            0, 2, 3, 0, 1 },
+        { "other charges in a container", 5, { StoreEntry("DMWAND", 1, 3, 0, 0, 1) }, "DMWAND", { 4, 0, 0 },
+            0, 1, 1, 1, 4, 0, 2 },
+        { "equal charges in a container", 5, { StoreEntry("DMWAND", 1, 3, 0, 0, 1) }, "DMWAND", { 3, 0, 0 },
+            0, 1, 0, 2, 3, 0, 1 },
+        { "an entry charge of 0 counts 1", 5, { StoreEntry("DMWAND", 1, 0, 0, 0, 1) }, "DMWAND", { 1, 0, 0 },
+            0, 1, 0, 2, 0, 0, 1 },
+        { "other flags in a container", 5, { StoreEntry("DMWAND", 1, 3, 0, 0, 0) }, "DMWAND", { 3, 0, 0 }, 0,
+            1, 1, 1, 3, 0, 2 },
+        { "other flags in a shop merge", 0, { StoreEntry("DMWAND", 1, 3, 0, 0, 0) }, "DMWAND", { 3, 0, 0 }, 0,
+            1, 0, 2, 3, 0, 1 },
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szName);
@@ -511,8 +514,8 @@ TEST_F(CStoreItemsTest, StockCounts)
 {
     CStore store;
     Fill(store, 0, 50, 0,
-        { Entry("DMSWORD", 3, 0, 0, 0, 1), Entry("DMGEM", 7, 0, 1), Entry("DMCOIN", 0),
-            Entry("DMROCK", 0, 0, 1) });
+        { StoreEntry("DMSWORD", 3, 0, 0, 0, 1), StoreEntry("DMGEM", 7, 0, 1), StoreEntry("DMCOIN", 0),
+            StoreEntry("DMROCK", 0, 0, 1) });
     EXPECT_EQ(store.GetItemCount(0), 3u);
     EXPECT_EQ(store.GetItemCount(1), 0xFFFFu);
     EXPECT_EQ(store.GetItemCount(4), 0u);
@@ -543,7 +546,7 @@ TEST_F(CStoreItemsTest, StockCounts)
 
     // A sum past INT_MAX saturates.
     CStore full;
-    Fill(full, 5, 50, 0, { Entry("DMGEM", 0x7FFFFFFF), Entry("DMCOIN", 0x7FFFFFFF) });
+    Fill(full, 5, 50, 0, { StoreEntry("DMGEM", 0x7FFFFFFF), StoreEntry("DMCOIN", 0x7FFFFFFF) });
     EXPECT_EQ(full.GetNumItems(), INT_MAX);
 }
 
@@ -560,21 +563,22 @@ TEST_F(CStoreItemsTest, GetItemExpiresAndFillsTheItem)
         WORD aCounts[3];
         INT nEntriesAfter;
     };
-    CStoWriter::SItem charged = Entry("DMFOOD", 2);
+    CStoWriter::SItem charged = StoreEntry("DMFOOD", 2);
     charged.aCharges[0] = 5;
     const SCase aCases[] = {
-        { "not yet expired", Entry("DMFOOD", 2, 0, 0, 265), 44999, TRUE, "DMFOOD", 265, 0, { 1, 1, 1 }, 1 },
-        { "expired: the replacement", Entry("DMFOOD", 2, 0, 0, 265), 45000, TRUE, "DMROT", 0, 0, { 1, 1, 1 },
+        { "not yet expired", StoreEntry("DMFOOD", 2, 0, 0, 265), 44999, TRUE, "DMFOOD", 265, 0, { 1, 1, 1 },
             1 },
-        { "expired without replacement", Entry("DMBREAD", 1, 0, 0, 265), 45000, FALSE, "", 0, 0, { 0, 0, 0 },
-            0 },
-        { "unidentified", Entry("DMFOOD", 2), 0, TRUE, "DMFOOD", 0, 0, { 1, 1, 1 }, 1 },
-        { "lore 0 is identified", Entry("DMPLAIN", 2), 0, TRUE, "DMPLAIN", 0, 1, { 1, 1, 1 }, 1 },
-        { "an infinite entry is identified", Entry("DMFOOD", 2, 0, 1), 0, TRUE, "DMFOOD", 0, 1, { 1, 1, 1 },
-            1 },
-        { "the entry's flags and charges", Entry("DMFOOD", 2, 5, 0, 0, 6), 0, TRUE, "DMFOOD", 0, 6,
+        { "expired: the replacement", StoreEntry("DMFOOD", 2, 0, 0, 265), 45000, TRUE, "DMROT", 0, 0,
+            { 1, 1, 1 }, 1 },
+        { "expired without replacement", StoreEntry("DMBREAD", 1, 0, 0, 265), 45000, FALSE, "", 0, 0,
+            { 0, 0, 0 }, 0 },
+        { "unidentified", StoreEntry("DMFOOD", 2), 0, TRUE, "DMFOOD", 0, 0, { 1, 1, 1 }, 1 },
+        { "lore 0 is identified", StoreEntry("DMPLAIN", 2), 0, TRUE, "DMPLAIN", 0, 1, { 1, 1, 1 }, 1 },
+        { "an infinite entry is identified", StoreEntry("DMFOOD", 2, 0, 1), 0, TRUE, "DMFOOD", 0, 1,
+            { 1, 1, 1 }, 1 },
+        { "the entry's flags and charges", StoreEntry("DMFOOD", 2, 5, 0, 0, 6), 0, TRUE, "DMFOOD", 0, 6,
             { 5, 1, 1 }, 1 },
-        { "a wear of days is kept as stored", Entry("DMFOOD", 2, 0, 0, 3), 90000, TRUE, "DMFOOD", 3, 0,
+        { "a wear of days is kept as stored", StoreEntry("DMFOOD", 2, 0, 0, 3), 90000, TRUE, "DMFOOD", 3, 0,
             { 1, 1, 1 }, 1 },
     };
     for (const SCase& c : aCases) {
@@ -600,7 +604,7 @@ TEST_F(CStoreItemsTest, GetItemExpiresAndFillsTheItem)
     // No entry, and an entry naming no ITM (a warning naming the item and the store).
     CStore store;
     store.m_cResRef = CResRef("DMSHOP");
-    Fill(store, 0, 50, 0, { Entry("DMNONE", 1) });
+    Fill(store, 0, 50, 0, { StoreEntry("DMNONE", 1) });
     CItem item;
     EXPECT_FALSE(store.GetItem(1, item));
     EXPECT_FALSE(store.GetItem(-1, item));
@@ -799,7 +803,7 @@ TEST(CStoreFileTest, MarshalWritesThroughTheResourceAndRefusesNamesThatLeaveTheF
 
 namespace {
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int StoreQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -814,7 +818,7 @@ TEST(CStoreDeathTest, AFailedWriteOfAnAcceptedNameIsAnAssertion)
     CDeathLogFolder logs("TAVREL_STORE_DEATH_DIR");
     EXPECT_DEATH(
         {
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(StoreQuietBox, nullptr);
             RecordSetBuilder set;
             set.Record("DMSHOP", "STO", Build(TwoItemStore()));
             set.Build();

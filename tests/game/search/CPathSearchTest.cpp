@@ -18,7 +18,10 @@
 
 namespace {
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int PathSearchQuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
 
 // A search with its node grid and a snapshot buffer over a map of the test's table.
 class CPathSearchTest : public ::testing::Test {
@@ -275,7 +278,7 @@ TEST_F(CPathSearchDeathTest, ArgumentAssertions)
         EXPECT_DEATH(
             {
                 logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
+                PlSetMessageBoxHook(PathSearchQuietBox, nullptr);
                 c.fn();
             },
             "");

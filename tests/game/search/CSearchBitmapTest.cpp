@@ -518,7 +518,10 @@ class CSearchBitmapDeathTest : public ::testing::Test {
     CForkDeathTests m_forkDeathTests;
 };
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int SearchBitmapQuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
 
 TEST_F(CSearchBitmapDeathTest, ObstacleHeights)
 {
@@ -527,7 +530,7 @@ TEST_F(CSearchBitmapDeathTest, ObstacleHeights)
     EXPECT_EQ(CSearchBitmap::GetObstacleHeight(13), 3);
     EXPECT_DEATH(
         {
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(SearchBitmapQuietBox, nullptr);
             CSearchBitmap::GetObstacleHeight(5);
         },
         "");

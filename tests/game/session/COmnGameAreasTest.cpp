@@ -337,7 +337,10 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
 
 using COmnGameAreasDeathTest = COmnGameAreasTest;
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int OmnGameAreasQuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
 
 TEST_F(COmnGameAreasDeathTest, AMissingReplacementCreatureStopsTheProgram)
 {
@@ -348,7 +351,7 @@ TEST_F(COmnGameAreasDeathTest, AMissingReplacementCreatureStopsTheProgram)
             Companions(fx);
             COmnGame& game = fx.Build();
             logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(OmnGameAreasQuietBox, nullptr);
             SetParty(game, { NewCreature(2, 3), NewCreature(2, 6) });
             CGameSprite* pCompanion = NewCreature(2, 2);
             pCompanion->m_typeAI.m_sName = "DMCOMP";

@@ -107,7 +107,10 @@ const std::vector<std::string> SAVED_KEYS = { "Footsteps", "Memory Level", "Mous
 const DWORD AUTOMATED_STATES[14] = { 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0 };
 const DWORD AUTOMATED_THRESHOLDS[14] = { 50, 30, 60, 40, 40, 40, 30, 60, 80, 70, 50, 80, 60, 70 };
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int OmnGameOptionsQuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
 
 class COmnGameOptionsTest : public testing::Test {
 protected:
@@ -594,7 +597,7 @@ TEST_F(COmnGameOptionsDeathTest, KeymapIndexOutOfRange)
                 ShellFixture shell;
                 CTavrelTessel& app = shell.Construct();
                 logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
+                PlSetMessageBoxHook(OmnGameOptionsQuietBox, nullptr);
                 COmnGame game;
                 app.m_pObjectGame = &game;
                 if (nIndex < 0) {

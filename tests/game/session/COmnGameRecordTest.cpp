@@ -17,8 +17,8 @@
 #include "stream/ByteOrder.h"
 
 using namespace GameRecordSupport;
-using SGame = CGameRecordWriter::SGame;
-using SMember = CGameRecordWriter::SPartyMember;
+using SOmnGameRecordGame = CGameRecordWriter::SGame;
+using SOmnGameRecordMember = CGameRecordWriter::SPartyMember;
 
 namespace {
 
@@ -125,9 +125,9 @@ std::vector<BYTE> WithInstanceNumbers(std::vector<BYTE> expected, const std::vec
 }
 
 // The writer's description of MakeWorkedGame's game as the game writes it.
-SGame WorkedDescription(BOOL bParty)
+SOmnGameRecordGame WorkedDescription(BOOL bParty)
 {
-    SGame g;
+    SOmnGameRecordGame g;
     g.sVersion = "V2.0";
     g.nWorldTimeSeconds = 2100;
     for (WORD& w : g.aQuickFormations) {
@@ -138,7 +138,7 @@ SGame WorkedDescription(BOOL bParty)
     g.nGamePhase = 4;
     g.nRealTime = 77;
     auto member = [](const char* szName, WORD nPosition, BOOL bSlot) {
-        SMember m;
+        SOmnGameRecordMember m;
         m.nFlags = bSlot ? 0x8000 : 0;
         m.nPartyPosition = nPosition;
         m.sResRef = std::string("*") + (szName + 1);
@@ -200,7 +200,7 @@ std::vector<BYTE> WithCreaturesLast(const std::vector<BYTE>& a)
     return b;
 }
 
-std::vector<BYTE> Written(const SGame& g)
+std::vector<BYTE> Written(const SOmnGameRecordGame& g)
 {
     std::vector<BYTE> a;
     std::string sError;
@@ -222,7 +222,7 @@ TEST_F(COmnGameRecordTest, EmptyGameLayoutAndItsDescription)
     for (const auto& f : fields) {
         EXPECT_EQ(U32(a, f.first), f.second) << "at " << f.first;
     }
-    SGame g;
+    SOmnGameRecordGame g;
     g.sVersion = "V2.0";
     g.nGamePhase = 3;
     for (WORD& w : g.aQuickFormations) {
@@ -343,13 +343,13 @@ TEST_F(COmnGameRecordTest, HeaderRulesWhenRead)
     for (const SCase& c : cases) {
         Rebuild();
         CStandInLog::Clear();
-        SGame g;
+        SOmnGameRecordGame g;
         g.nGamePhase = c.nPhase;
         g.nWorldTimeSeconds = 2100;
         g.nCurFormationIndex = 9;
         g.aQuickFormations[0] = 4;
         g.nReputation = -10;
-        SMember m;
+        SOmnGameRecordMember m;
         m.sResRef = "*MCOMP";
         m.nFirstChar = 'D';
         m.aCreature = CreatureBytes(Creature("DMCOMP", 5000000));
@@ -383,15 +383,15 @@ TEST_F(COmnGameRecordTest, HeaderRulesWhenRead)
 
 TEST_F(COmnGameRecordTest, GlobalRecordsSkippedOrBuiltFromTheResource)
 {
-    SGame g;
+    SOmnGameRecordGame g;
     g.nGamePhase = 4;
-    SMember zero; // offset and size 0: skipped
-    SMember sized;
+    SOmnGameRecordMember zero; // offset and size 0: skipped
+    SOmnGameRecordMember sized;
     sized.aCreature = CreatureBytes(Creature("DMX"));
     sized.nCreatureOffset = 0; // offset 0 with data: skipped, its bytes still count
-    SMember named;
+    SOmnGameRecordMember named;
     named.sResRef = "DMCOMP"; // named record of size 0: built from the resource
-    SMember bad;
+    SOmnGameRecordMember bad;
     bad.sResRef = "*MBAD";
     bad.aCreature = std::vector<BYTE>(804, 0); // refused bytes: skipped
     g.aGlobalCreatures = { zero, sized, named, bad };
@@ -404,10 +404,10 @@ TEST_F(COmnGameRecordTest, GlobalRecordsSkippedOrBuiltFromTheResource)
 TEST_F(COmnGameRecordTest, RefusedRecordsChangeNothing)
 {
     auto base = []() {
-        SGame g;
+        SOmnGameRecordGame g;
         g.nGamePhase = 4;
         g.nRealTime = 55;
-        SMember m;
+        SOmnGameRecordMember m;
         m.sResRef = "*MHERO";
         m.nPartyPosition = 0;
         m.aCreature = CreatureBytes(Creature("DMHERO"));
@@ -422,39 +422,40 @@ TEST_F(COmnGameRecordTest, RefusedRecordsChangeNothing)
     ASSERT_TRUE(Game().CheckGameRecord(accepted.data(), static_cast<LONG>(accepted.size()), sWhy)) << sWhy;
     struct SCase {
         const char* szWhat;
-        void (*fn)(SGame&);
+        void (*fn)(SOmnGameRecordGame&);
         LONG nCut;
     };
     const SCase cases[] = {
-        { "179 bytes", [](SGame&) {}, -1 },
-        { "party records outside", [](SGame& g) { g.nPartyOffset = 0x7FFFFFF0; }, 0 },
-        { "party records misplaced by one byte", [](SGame& g) { g.nPartyOffset = 181; }, 0 },
-        { "seven party records", [](SGame& g) { g.nPartyCount = 7; }, 0 },
+        { "179 bytes", [](SOmnGameRecordGame&) {}, -1 },
+        { "party records outside", [](SOmnGameRecordGame& g) { g.nPartyOffset = 0x7FFFFFF0; }, 0 },
+        { "party records misplaced by one byte", [](SOmnGameRecordGame& g) { g.nPartyOffset = 181; }, 0 },
+        { "seven party records", [](SOmnGameRecordGame& g) { g.nPartyCount = 7; }, 0 },
         { "global offset",
-            [](SGame& g) {
+            [](SOmnGameRecordGame& g) {
                 g.nGlobalCreaturesOffset = 0x7FFFFFF0;
                 g.nGlobalCreaturesCount = 1;
             },
             0 },
-        { "embedded creature outside", [](SGame& g) { g.aParty[0].nCreatureSize = 0xFFFFFF00u; }, 0 },
-        { "embedded creature refused", [](SGame& g) { g.aParty[0].aCreature[0] = 'X'; }, 0 },
-        { "named creature with data", [](SGame& g) { g.aParty[0].sResRef = "DMCOMP"; }, 0 },
+        { "embedded creature outside", [](SOmnGameRecordGame& g) { g.aParty[0].nCreatureSize = 0xFFFFFF00u; },
+            0 },
+        { "embedded creature refused", [](SOmnGameRecordGame& g) { g.aParty[0].aCreature[0] = 'X'; }, 0 },
+        { "named creature with data", [](SOmnGameRecordGame& g) { g.aParty[0].sResRef = "DMCOMP"; }, 0 },
         { "named creature missing",
-            [](SGame& g) {
+            [](SOmnGameRecordGame& g) {
                 g.aParty[0].sResRef = "DMNONE";
                 g.aParty[0].aCreature.clear();
             },
             0 },
-        { "variable count", [](SGame& g) { g.nGlobalCount = 0x40000000; }, 0 },
-        { "journal chapter", [](SGame& g) { g.aJournal[0].nChapter = 11; }, 0 },
-        { "familiar name count", [](SGame& g) { g.aFamiliarNames[1][2].clear(); }, 1 },
-        { "party position 6", [](SGame& g) { g.aParty[0].nPartyPosition = 6; }, 0 },
-        { "party position twice", [](SGame& g) { g.aParty.push_back(g.aParty[0]); }, 0 },
-        { "sizes differ", [](SGame& g) { g.nTrailing = 1; }, 0 },
-        { "unused table not counted", [](SGame& g) { g.nUnusedCount = 1; }, 0 },
+        { "variable count", [](SOmnGameRecordGame& g) { g.nGlobalCount = 0x40000000; }, 0 },
+        { "journal chapter", [](SOmnGameRecordGame& g) { g.aJournal[0].nChapter = 11; }, 0 },
+        { "familiar name count", [](SOmnGameRecordGame& g) { g.aFamiliarNames[1][2].clear(); }, 1 },
+        { "party position 6", [](SOmnGameRecordGame& g) { g.aParty[0].nPartyPosition = 6; }, 0 },
+        { "party position twice", [](SOmnGameRecordGame& g) { g.aParty.push_back(g.aParty[0]); }, 0 },
+        { "sizes differ", [](SOmnGameRecordGame& g) { g.nTrailing = 1; }, 0 },
+        { "unused table not counted", [](SOmnGameRecordGame& g) { g.nUnusedCount = 1; }, 0 },
     };
     for (const SCase& c : cases) {
-        SGame g = base();
+        SOmnGameRecordGame g = base();
         c.fn(g);
         std::vector<BYTE> a = Written(g);
         if (c.nCut < 0) {

@@ -27,15 +27,15 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using OmnGameRenderBytes = std::vector<BYTE>;
 
 constexpr int PORTRAIT_WIDTH = 38;
 constexpr int PORTRAIT_HEIGHT = 60;
 
 // An 804-byte creature file whose small portrait is sPortrait.
-Bytes Creature(const std::string& sPortrait)
+OmnGameRenderBytes OmnGameRenderCreature(const std::string& sPortrait)
 {
-    Bytes a(804, 0);
+    OmnGameRenderBytes a(804, 0);
     const char* szSignature = "CRE V1.0";
     std::copy(szSignature, szSignature + 8, a.begin());
     for (size_t i = 0; i < sPortrait.size() && i < 8; i++) {
@@ -46,7 +46,7 @@ Bytes Creature(const std::string& sPortrait)
 
 // A bitmap file read back: size, dimensions and the colour of a pixel (y from the top).
 struct Picture {
-    Bytes aBytes;
+    OmnGameRenderBytes aBytes;
 
     DWORD Dword(size_t n) const
     {
@@ -171,7 +171,7 @@ public:
 
     void AddCreature(INT nSlot, const std::string& sPortrait)
     {
-        const Bytes a = Creature(sPortrait);
+        const OmnGameRenderBytes a = OmnGameRenderCreature(sPortrait);
         m_aCreatures.push_back(std::make_unique<CGameSprite>(a.data(), static_cast<DWORD>(a.size())));
         Game().m_characters[nSlot] = m_aCreatures.back()->m_id;
     }
@@ -315,7 +315,7 @@ TEST(COmnGameRenderTest, Portraits)
         EXPECT_EQ(p0.Height(), 30u);
         EXPECT_EQ(Pixels(p0),
             BoxAverage(PORTRAIT_WIDTH, PORTRAIT_HEIGHT, 2, [&](LONG x, LONG y) { return bed.m_portrait.Colour(x, y); }));
-        const Bytes aMissing = bed.Read(sFolder, "PORTRT3.BMP").aBytes;
+        const OmnGameRenderBytes aMissing = bed.Read(sFolder, "PORTRT3.BMP").aBytes;
         EXPECT_EQ(aMissing.size(), 1854u);
         EXPECT_NE(aMissing, p0.aBytes);
         EXPECT_EQ(bed.Read(sFolder, "PORTRT1.BMP").aBytes, aMissing);

@@ -47,7 +47,7 @@
 
 namespace {
 
-using Tree = SaveFolderBuilder::Tree;
+using OmnGameSavesTree = SaveFolderBuilder::Tree;
 
 class COmnGameSavesTest : public ::testing::Test {
 protected:
@@ -73,7 +73,10 @@ protected:
         g_pTessel->cNetwork.m_bSessionHosting = FALSE;
     }
     CString Engine(const char* szFolder) const { return CString((m_sRoot + "/" + szFolder + "/").c_str()); }
-    Tree Folder(const std::string& sPath) const { return SaveFolderBuilder::Read(m_sRoot + "/" + sPath); }
+    OmnGameSavesTree Folder(const std::string& sPath) const
+    {
+        return SaveFolderBuilder::Read(m_sRoot + "/" + sPath);
+    }
     // Runs f on a thread of its own (the long operations never run on the main thread).
     template <class F> void OffMain(F f)
     {
@@ -127,11 +130,12 @@ TEST_F(COmnGameSavesTest, ReservedNamesRootsAndFolder)
 TEST_F(COmnGameSavesTest, ListingOrderFiltersAndReadOnly)
 {
     COmnGame& game = *m_pGame;
-    const Tree save = { { "TAVREL.GAM", "GAMEV2.0" } };
+    const OmnGameSavesTree save = { { "TAVREL.GAM", "GAMEV2.0" } };
     for (const char* szName : { "000000000-Auto-Save", "000000001-Quick-Save", "000000002-Final-Save",
              "000000003-Auto-Save-ACW", "000000004-Quick-Save-ACW", "000000005-Final-Save-ACW", "000000006-Alpha",
              "000000007-Zed", ".x.new", "NoRecord" }) {
-        SaveFolderBuilder::Write(m_sRoot + "/save/" + szName, std::string(szName) == "NoRecord" ? Tree() : save);
+        SaveFolderBuilder::Write(
+            m_sRoot + "/save/" + szName, std::string(szName) == "NoRecord" ? OmnGameSavesTree() : save);
     }
     SaveFolderBuilder::Write(m_sRoot + "/outside/Linked", save);
     SaveFolderBuilder::Link(m_sRoot + "/outside/Linked", m_sRoot + "/save/000000008-Linked");
@@ -188,12 +192,14 @@ TEST_F(COmnGameSavesTest, DeleteSaveGame)
     SaveFolderBuilder::Link(m_sRoot + "/outside", m_sRoot + "/save/Linked");
     EXPECT_TRUE(game.DeleteSaveGame("Plain"));
     EXPECT_FALSE(game.DeleteSaveGame("WithSub"));
-    EXPECT_EQ(Folder("save/WithSub"), (Tree { { "Sub/", "" } }));
+    EXPECT_EQ(Folder("save/WithSub"), (OmnGameSavesTree { { "Sub/", "" } }));
     for (const char* szName : { "Missing", "..", "a\\b", "Linked", "..\\outside", "" }) {
         EXPECT_FALSE(game.DeleteSaveGame(szName)) << szName;
     }
-    EXPECT_EQ(Folder("outside"), (Tree { { "keep", "1" } }));
-    EXPECT_EQ(Folder("save"), (Tree { { "Linked", "-> " + m_sRoot + "/outside" }, { "WithSub/", "" }, { "WithSub/Sub/", "" } }));
+    EXPECT_EQ(Folder("outside"), (OmnGameSavesTree { { "keep", "1" } }));
+    EXPECT_EQ(Folder("save"),
+        (OmnGameSavesTree {
+            { "Linked", "-> " + m_sRoot + "/outside" }, { "WithSub/", "" }, { "WithSub/Sub/", "" } }));
 }
 
 TEST_F(COmnGameSavesTest, FreeSpaceRule)
@@ -282,12 +288,12 @@ TEST_F(COmnGameSavesTest, SaveFilesAndFullDisk)
     for (size_t i = 0; i < sArea.size(); i++) {
         sArea[i] = static_cast<char>((i * 2654435761u) >> 13);
     }
-    const Tree temp = { { "TAVREL.GAM", "GAMEV2.0 record" }, { "DMAR01.ARE", sArea },
+    const OmnGameSavesTree temp = { { "TAVREL.GAM", "GAMEV2.0 record" }, { "DMAR01.ARE", sArea },
         { "default.toh", "TLK header" }, { "default.tot", "texts" }, { "WORLDMAP.WMP", "WMAPV1.0" },
         { "LOOSE.BMP", "BM loose" }, { "PpDollBo.BMP", "BM doll" } };
     SaveFolderBuilder::Write(m_sRoot + "/temp", temp);
     ASSERT_TRUE(game.SaveFilesToFolder());
-    const Tree saved = Folder("save/000000001-Quick-Save");
+    const OmnGameSavesTree saved = Folder("save/000000001-Quick-Save");
     std::vector<std::string> names;
     for (const auto& entry : saved) {
         names.push_back(entry.first);
@@ -299,7 +305,7 @@ TEST_F(COmnGameSavesTest, SaveFilesAndFullDisk)
 
     // A full disk at any point: FALSE, the previous save byte for byte, nothing left over. The
     // bytes a whole save writes are measured first (then the previous save is put back).
-    Tree newer = temp;
+    OmnGameSavesTree newer = temp;
     newer["TAVREL.GAM"] = "a newer record";
     SaveFolderBuilder::Write(m_sRoot + "/temp", newer);
     const LONGLONG nLarge = 1000000000;
@@ -335,10 +341,10 @@ TEST_F(COmnGameSavesTest, HostileSavesRefusedThread)
     COmnGame& game = *m_pGame;
     const std::string sOutside = m_sRoot + "/outside";
     SaveFolderBuilder::Write(sOutside, { { "x", "precious" }, { "TAVREL.GAM", "GAMEV2.0 elsewhere" } });
-    const Tree base = { { "TAVREL.GAM", "GAMEV2.0" } };
+    const OmnGameSavesTree base = { { "TAVREL.GAM", "GAMEV2.0" } };
     struct SCase {
         const char* szName;
-        Tree files;
+        OmnGameSavesTree files;
         const char* szLinkName; // a link of the folder to outside (or to outside's record)
         const char* szLinkTarget;
     };
@@ -687,14 +693,14 @@ TEST_F(COmnGameDemoTest, PhaseFiveAndDamagedSavesThread)
     BOOL bSaved = FALSE;
     OffMain([&] { bSaved = game.SaveGame(FALSE, FALSE, FALSE); });
     ASSERT_TRUE(bSaved);
-    const Tree saved = SaveFolderBuilder::Read(SaveFolder("Saved"));
+    const OmnGameSavesTree saved = SaveFolderBuilder::Read(SaveFolder("Saved"));
     const std::string sRecord = saved.at("TAVREL.GAM");
     const std::string sMap = saved.at("WORLDMAP.WMP");
     ASSERT_GE(sRecord.size(), 0x68u);
     std::string sPhase5 = sRecord;
     sPhase5[0x64] = 5;
 
-    auto load = [&](const char* szName, const Tree& files) {
+    auto load = [&](const char* szName, const OmnGameSavesTree& files) {
         SaveFolderBuilder::Remove(SaveFolder(szName));
         SaveFolderBuilder::Write(SaveFolder(szName), files);
         game.m_sSaveGame = szName;
@@ -708,7 +714,7 @@ TEST_F(COmnGameDemoTest, PhaseFiveAndDamagedSavesThread)
         return bLoaded;
     };
 
-    Tree files = saved;
+    OmnGameSavesTree files = saved;
     files["TAVREL.GAM"] = sPhase5;
     files["WORLDM25.WMP"] = sMap;
     ASSERT_TRUE(load("Phase5", files));
@@ -741,7 +747,7 @@ TEST_F(COmnGameDemoTest, PhaseFiveAndDamagedSavesThread)
         { "ForeignMap", "WORLDMAP.WMP", "WMAPV9.9" + sMap.substr(8) },
     };
     for (const auto& c : cases) {
-        Tree damaged = saved;
+        OmnGameSavesTree damaged = saved;
         if (c.sBytes.empty()) {
             damaged.erase(c.szFile);
         } else {

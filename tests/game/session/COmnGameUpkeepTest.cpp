@@ -59,7 +59,7 @@ protected:
     COmnGame* m_pGame = nullptr;
 };
 
-std::vector<std::string> Names(CStringList* pList)
+std::vector<std::string> OmnGameUpkeepNames(CStringList* pList)
 {
     std::vector<std::string> aNames;
     POSITION pos = pList->GetHeadPosition();
@@ -306,11 +306,12 @@ TEST_F(COmnGameUpkeepTest, FolderListings)
     game.m_sPortraitsDir = (sRoot + "portraits/").c_str();
     game.m_sCharactersDir = (sRoot + "characters/").c_str();
     game.m_sSoundsDir = (sRoot + "sounds/").c_str();
-    EXPECT_EQ(Names(game.GetSoundSetFileList()), std::vector<std::string> { "ABC" });
-    EXPECT_EQ(Names(game.GetCharacterFileList()), (std::vector<std::string> { "KNIGHT", "MAGE", "PALADIN2" }));
-    EXPECT_EQ(Names(game.GetScriptFileList()), std::vector<std::string> { "SHORT" });
-    EXPECT_EQ(Names(game.GetPortraitFileList()), (std::vector<std::string> { "A", "a", "b" }));
+    EXPECT_EQ(OmnGameUpkeepNames(game.GetSoundSetFileList()), std::vector<std::string> { "ABC" });
+    EXPECT_EQ(OmnGameUpkeepNames(game.GetCharacterFileList()),
+        (std::vector<std::string> { "KNIGHT", "MAGE", "PALADIN2" }));
+    EXPECT_EQ(OmnGameUpkeepNames(game.GetScriptFileList()), std::vector<std::string> { "SHORT" });
+    EXPECT_EQ(OmnGameUpkeepNames(game.GetPortraitFileList()), (std::vector<std::string> { "A", "a", "b" }));
 
     game.m_sPortraitsDir = (sRoot + "missing/").c_str();
-    EXPECT_TRUE(Names(game.GetPortraitFileList()).empty());
+    EXPECT_TRUE(OmnGameUpkeepNames(game.GetPortraitFileList()).empty());
 }

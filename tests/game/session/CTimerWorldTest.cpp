@@ -25,7 +25,10 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int TimerWorldQuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
 
 // The game object over a rule set, a world screen, and a loaded visible area that follows day
 // and night (its light calls are recorded by the viewport: "COmnara::SetDay" ...).
@@ -416,7 +419,7 @@ TEST_F(CTimerWorldConcurrentTest, ReadWhileTicking)
 
 // ---- the calendar texts ------------------------------------------------------------------------
 
-C2DArray* Table(const std::string& sText)
+C2DArray* TimerWorldTable(const std::string& sText)
 {
     C2DArray* pTable = new C2DArray();
     pTable->Parse(sText.c_str(), static_cast<int>(sText.size()), FALSE);
@@ -496,8 +499,9 @@ TEST_F(CTimerWorldTextTest, Tokens)
 // overflows 32 bits wraps as the clock does; a month count past the table's rows ends the year.
 TEST_F(CTimerWorldTextTest, CalendarVariants)
 {
-    const std::unique_ptr<C2DArray> pMonths(Table(Months({ { "30", "100" }, { "1", "101" }, { "30", "102" } })));
-    std::unique_ptr<C2DArray> pYears(Table(Years(3600)));
+    const std::unique_ptr<C2DArray> pMonths(
+        TimerWorldTable(Months({ { "30", "100" }, { "1", "101" }, { "30", "102" } })));
+    std::unique_ptr<C2DArray> pYears(TimerWorldTable(Years(3600)));
     CString sResult;
     CTimerWorld::GetCurrentTimeString(2 * 108000 + 13500, 15980, sResult, *pMonths, *pYears);
     EXPECT_STREQ(sResult, "#15980");
@@ -507,16 +511,16 @@ TEST_F(CTimerWorldTextTest, CalendarVariants)
 
     // Start seconds of 2^31 - 1: 15 + (2^31 - 1) * 15 ticks taken modulo 2^32 is 2^31, which is
     // hour 2, minute 2 of its day.
-    pYears.reset(Table(Years(2147483647)));
+    pYears.reset(TimerWorldTable(Years(2147483647)));
     CTimerWorld::GetCurrentTimeString(15, 15980, sResult, *pMonths, *pYears);
     EXPECT_EQ(Token("GAMEDAY"), "1");
     EXPECT_EQ(Token("HOUR"), "2");
     EXPECT_EQ(Token("MINUTE"), "2");
-    pYears.reset(Table(Years(0)));
+    pYears.reset(TimerWorldTable(Years(0)));
 
     // A default value that is a day count: the three rows are the year.
     const std::unique_ptr<C2DArray> pDefault7(
-        Table("2DA V1.0\n7\nDAYS NAME\n0 30 100\n1 1 101\n2 30 102\n"));
+        TimerWorldTable("2DA V1.0\n7\nDAYS NAME\n0 30 100\n1 1 101\n2 30 102\n"));
     ULONGLONG nDays = 0;
     EXPECT_EQ(CTimerWorld::CountMonths(*pDefault7, &nDays), 3u);
     EXPECT_EQ(nDays, 61u);
@@ -538,9 +542,9 @@ TEST_F(CTimerWorldDeathTest, CalendarWithoutMonths)
         EXPECT_DEATH(
             {
                 logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
-                const std::unique_ptr<C2DArray> pMonths(Table(szMonths));
-                const std::unique_ptr<C2DArray> pYears(Table(Years(0)));
+                PlSetMessageBoxHook(TimerWorldQuietBox, nullptr);
+                const std::unique_ptr<C2DArray> pMonths(TimerWorldTable(szMonths));
+                const std::unique_ptr<C2DArray> pYears(TimerWorldTable(Years(0)));
                 CString sResult;
                 CTimerWorld::GetCurrentTimeString(0, 15980, sResult, *pMonths, *pYears);
             },

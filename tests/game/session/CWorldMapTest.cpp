@@ -52,7 +52,7 @@ W::SArea Area(const std::string& sName, DWORD nFlags, LONG nX, LONG nY)
 
 constexpr DWORD OPEN = W::VISIBLE | W::REACHABLE;
 
-std::vector<BYTE> Bytes(const W::SWorldMap& wmap)
+std::vector<BYTE> WorldMapBytes(const W::SWorldMap& wmap)
 {
     std::vector<BYTE> aBytes;
     std::string sError;
@@ -69,9 +69,9 @@ W::SWorldMap OneMap(std::vector<W::SArea> aAreas)
     return wmap;
 }
 
-void Read(CWorldMap& map, const W::SWorldMap& wmap)
+void WorldMapRead(CWorldMap& map, const W::SWorldMap& wmap)
 {
-    const std::vector<BYTE> aBytes = Bytes(wmap);
+    const std::vector<BYTE> aBytes = WorldMapBytes(wmap);
     ASSERT_TRUE(map.UnmarshalData(aBytes.data(), static_cast<DWORD>(aBytes.size())));
 }
 
@@ -132,7 +132,7 @@ TEST(CWorldMapTest, ReadsAnyLayoutAndWritesTheGamesLayoutByteForByte)
     m0.aAreas[2].aLinks[W::SOUTH][0].sEntryPoint = "Gate";
     wmap.aMaps[1].sMosaic = "EMPTY";
     wmap.FillCarriedPattern(7);
-    const std::vector<BYTE> aGameLayout = Bytes(wmap);
+    const std::vector<BYTE> aGameLayout = WorldMapBytes(wmap);
     ASSERT_EQ(aGameLayout.size(), 1968u);
 
     W::SWorldMap moved = wmap;
@@ -140,7 +140,7 @@ TEST(CWorldMapTest, ReadsAnyLayoutAndWritesTheGamesLayoutByteForByte)
     moved.aMaps[0].nAreasOffset = 2000;
     moved.aMaps[0].nLinksOffset = 5000;
     moved.aMaps[1].nAreasOffset = 0x12345;
-    const std::vector<BYTE> aMoved = Bytes(moved);
+    const std::vector<BYTE> aMoved = WorldMapBytes(moved);
 
     CWorldMap map;
     ASSERT_TRUE(map.UnmarshalData(aMoved.data(), static_cast<DWORD>(aMoved.size())));
@@ -177,7 +177,7 @@ TEST(CWorldMapTest, ReadsAnyLayoutAndWritesTheGamesLayoutByteForByte)
 TEST(CWorldMapTest, RefusesFilesThatBreakTheFormat)
 {
     W::SWorldMap good = RouteMap();
-    const std::vector<BYTE> aGood = Bytes(good);
+    const std::vector<BYTE> aGood = WorldMapBytes(good);
     // Field places in the default layout: map entry at 16, areas at 200, links after 6 areas.
     const DWORD nAreas = 200;
     const DWORD nLinks = nAreas + 6 * 240;
@@ -211,7 +211,7 @@ TEST(CWorldMapTest, RefusesFilesThatBreakTheFormat)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szName);
         CWorldMap map;
-        Read(map, RouteMap());
+        WorldMapRead(map, RouteMap());
         ErrLogCapture log;
         EXPECT_FALSE(map.UnmarshalData(c.aBytes.data(), static_cast<DWORD>(c.aBytes.size()), "TEST.WMP"));
         EXPECT_EQ(map.GetNumMaps(), 0u);
@@ -236,7 +236,7 @@ TEST(CWorldMapTest, LinkListsAndLookups)
     a[0].aLinks[W::WEST] = { Link(1, 4), Link(1, 5) };
     a[1].aLinks[W::SOUTH] = { Link(0, 6) };
     CWorldMap map;
-    Read(map, OneMap(a));
+    WorldMapRead(map, OneMap(a));
     std::unique_ptr<CDWordList> pList(map.GetLinkList(0, 0));
     EXPECT_EQ(ToVector(pList.get()), (std::vector<DWORD> { 0, 1, 3, 4, 5, 2 }));
     EXPECT_EQ(map.GetNumLinksNorth(0, 0), 2u);
@@ -263,7 +263,7 @@ TEST(CWorldMapTest, LinkListsAndLookups)
 TEST(CWorldMapTest, RoutesFollowTheCheapestChainOfOpenAreas)
 {
     CWorldMap map;
-    Read(map, RouteMap());
+    WorldMapRead(map, RouteMap());
     std::unique_ptr<CDWordList> pRoute(map.FindPath(0, 0, 4));
     ASSERT_NE(pRoute, nullptr);
     EXPECT_EQ(ToVector(pRoute.get()), (std::vector<DWORD> { 0, 3, 5 }));
@@ -293,7 +293,7 @@ TEST(CWorldMapTest, RouteTiesDuplicateLinksAndHugeCosts)
         a[1].aLinks[W::NORTH] = { Link(3, 1) };
         a[2].aLinks[W::NORTH] = { Link(3, 1) };
         CWorldMap map;
-        Read(map, OneMap(a));
+        WorldMapRead(map, OneMap(a));
         std::unique_ptr<CDWordList> pRoute(map.FindPath(0, 0, 3));
         EXPECT_EQ(ToVector(pRoute.get()), (std::vector<DWORD> { 1, 3 }));
     }
@@ -306,7 +306,7 @@ TEST(CWorldMapTest, RouteTiesDuplicateLinksAndHugeCosts)
         a[0].aLinks[W::WEST] = { Link(1, 4) };
         a[1].aLinks[W::NORTH] = { Link(2, 0) };
         CWorldMap map;
-        Read(map, OneMap(a));
+        WorldMapRead(map, OneMap(a));
         std::unique_ptr<CDWordList> pRoute(map.FindPath(0, 0, 2));
         EXPECT_EQ(ToVector(pRoute.get()), (std::vector<DWORD> { 0 }));
         EXPECT_EQ(map.GetLink(0, 0)->m_nDistance, 5u);
@@ -321,7 +321,7 @@ TEST(CWorldMapTest, RouteTiesDuplicateLinksAndHugeCosts)
         a[1].aLinks[W::NORTH] = { Link(2, 0x20) };
         a[3].aLinks[W::NORTH] = { Link(2, 0) };
         CWorldMap map;
-        Read(map, OneMap(a));
+        WorldMapRead(map, OneMap(a));
         std::unique_ptr<CDWordList> pRoute(map.FindPath(0, 0, 2));
         EXPECT_EQ(ToVector(pRoute.get()), (std::vector<DWORD> { 1, 3 }));
     }
@@ -331,7 +331,7 @@ TEST(CWorldMapTest, RouteTiesDuplicateLinksAndHugeCosts)
         a[0].aLinks[W::EAST] = { Link(1, 1) };
         a[1].aLinks[W::EAST] = { Link(2, 2) };
         CWorldMap map;
-        Read(map, OneMap(a));
+        WorldMapRead(map, OneMap(a));
         std::unique_ptr<CDWordList> pRoute(map.FindPath(0, 0, 2));
         EXPECT_EQ(RouteCost(map, pRoute.get()) * static_cast<DWORD>(CRuleTables::FOUR_HOURS), 54000u);
     }
@@ -348,7 +348,7 @@ TEST(CWorldMapTest, RevealsFlagsAndEncounterChances)
     a[0].aLinks[W::EAST] = { Link(3, 2, "ENC"), Link(3, 2) };
     a[0].aLinks[W::WEST] = { Link(2, 2, "ENC") };
     CWorldMap map;
-    Read(map, OneMap(a));
+    WorldMapRead(map, OneMap(a));
     map.RevealAreasEast(0, CResRef("NOPE"));
     map.RevealAreasNorth(0, CResRef("a0"));
     EXPECT_EQ(map.GetArea(0, 1)->m_dwFlags, W::REVEALABLE | W::VISITED);
@@ -391,7 +391,7 @@ protected:
         a[0].aLinks[W::WEST] = { Link(1, 3) };
         a[1].aLinks[W::NORTH] = { Link(0, 4) };
         a[1].aLinks[W::WEST] = { Link(0, 5) };
-        Read(m_map, OneMap(a));
+        WorldMapRead(m_map, OneMap(a));
     }
 
     static CWorldMapArea NewArea(LONG nX, LONG nY, DWORD nNorth, DWORD nWest)
@@ -499,7 +499,7 @@ TEST_F(CWorldMapAddAreaTest, RefusalsAndAMapWithoutAreas)
     W::SWorldMap empty;
     empty.aMaps.resize(1);
     CWorldMap map;
-    Read(map, empty);
+    WorldMapRead(map, empty);
     CWorldMapLinks aSelf[1];
     aSelf[0].m_nArea = 0;
     map.AddArea(0, NewArea(1, 1, 0, 1), aSelf, nullptr, 0);
@@ -511,7 +511,7 @@ TEST_F(CWorldMapAddAreaTest, RefusalsAndAMapWithoutAreas)
 
 // ---- broken invariants -----------------------------------------------------------------------
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int WorldMapQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -523,7 +523,7 @@ class CWorldMapDeathTest : public ::testing::Test {
 TEST_F(CWorldMapDeathTest, IndicesOutOfRangeAndHiddenSourcesStop)
 {
     CWorldMap map;
-    Read(map, RouteMap());
+    WorldMapRead(map, RouteMap());
     map.GetArea(0, 5)->m_dwFlags = 0;
     struct SCase {
         const char* szExpression;
@@ -541,7 +541,7 @@ TEST_F(CWorldMapDeathTest, IndicesOutOfRangeAndHiddenSourcesStop)
         ErrLogCapture log;
         EXPECT_DEATH(
             {
-                PlSetMessageBoxHook(QuietBox, nullptr);
+                PlSetMessageBoxHook(WorldMapQuietBox, nullptr);
                 c.fn();
             },
             "");
@@ -555,7 +555,7 @@ TEST_F(CWorldMapDeathTest, IndicesOutOfRangeAndHiddenSourcesStop)
 TEST(CWorldMapResourceTest, ReadsAndWritesThroughTheResource)
 {
     RecordSetBuilder set;
-    set.Record("TESTMAP", "WMP", Bytes(RouteMap()));
+    set.Record("TESTMAP", "WMP", WorldMapBytes(RouteMap()));
     set.Record("NOTAMAP", "WMP", std::vector<BYTE>(40, 'x'));
     set.Build();
 
@@ -609,7 +609,7 @@ TEST(CWorldMapResourceTest, ReadsAndWritesThroughTheResource)
 TEST(CWorldMapTravelTest, TheRoutesTravelTimeMovesTheClock)
 {
     RecordSetBuilder set;
-    set.Record("TESTMAP", "WMP", Bytes(RouteMap()));
+    set.Record("TESTMAP", "WMP", WorldMapBytes(RouteMap()));
     set.Table("MONTHS", "2DA V1.0\n0\nDAYS NAME\n0 30 100\n");
     set.Table("YEARS", "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\n");
     COmnGame& game = set.Build();

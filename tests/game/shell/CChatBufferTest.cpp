@@ -127,7 +127,7 @@ TEST(CChatBufferTest, AClearEmptiesTheHistory)
     EXPECT_EQ(display.aParagraphs[0].sText, sLong);
 }
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int ChatBufferQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -139,7 +139,7 @@ TEST(CChatBufferDeathTest, ANullDisplayIsAnAssertion)
     EXPECT_DEATH(
         {
             logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(ChatBufferQuietBox, nullptr);
             chat.UpdateTextDisplay(static_cast<SRecordingDisplay*>(nullptr), 0);
         },
         "");

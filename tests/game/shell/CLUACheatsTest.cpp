@@ -23,7 +23,7 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using LUACheatsTexts = std::vector<std::string>;
 
 class CLUACheatsTest : public ::testing::Test {
 protected:
@@ -39,9 +39,9 @@ protected:
 
     std::vector<CGameSprite*> SpritesOf(const char* szName) { return m_world.SpritesOf(szName); }
     // The personal-inventory items of a creature, by resref, in slot order.
-    Texts Inventory(LONG id)
+    LUACheatsTexts Inventory(LONG id)
     {
-        Texts a;
+        LUACheatsTexts a;
         for (int n = LuaTestWorld::FIRST_INVENTORY_SLOT; n <= LuaTestWorld::LAST_INVENTORY_SLOT; n++) {
             CItem* pItem = m_world.Slot(id, n);
             if (pItem != nullptr && pItem->GetResRef() != CResRef("ITEM1")) {
@@ -89,7 +89,7 @@ TEST_F(CLUACheatsTest, CreatureCheats)
         places.insert({ p->GetPos().x, p->GetPos().y });
     }
     EXPECT_EQ(places.size(), 10u);
-    EXPECT_EQ(m_world.Shown(), Texts {});
+    EXPECT_EQ(m_world.Shown(), LUACheatsTexts {});
 }
 
 // Midas adds 500 gold.
@@ -120,8 +120,8 @@ TEST_F(CLUACheatsTest, ItemCheats)
     m_world.FillInventory(p1, { 20 });
     m_world.FillInventory(p2, { 18, 19, 20, 21, 22 });
     k().CriticalItems();
-    EXPECT_EQ(Inventory(p1), (Texts { "MISC78" }));
-    EXPECT_EQ(Inventory(p2), (Texts { "SCRL2K", "SCRL3F" }));
+    EXPECT_EQ(Inventory(p1), (LUACheatsTexts { "MISC78" }));
+    EXPECT_EQ(Inventory(p2), (LUACheatsTexts { "SCRL2K", "SCRL3F" }));
 
     // FirstAid: P1 with exactly two free slots, the others full.
     for (int n = 0; n < LuaTestWorld::PARTY_SIZE; n++) {
@@ -129,13 +129,13 @@ TEST_F(CLUACheatsTest, ItemCheats)
     }
     m_world.FillInventory(p1, { 30, 33 });
     k().FirstAid();
-    EXPECT_EQ(Inventory(p1), (Texts { "POTN08", "POTN20" }));
+    EXPECT_EQ(Inventory(p1), (LUACheatsTexts { "POTN08", "POTN20" }));
     EXPECT_EQ(Find(p1, "POTN08")->m_useCount1, 5);
     EXPECT_EQ(Find(p1, "POTN20")->m_useCount1, 5);
     for (int n = 1; n < LuaTestWorld::PARTY_SIZE; n++) {
         EXPECT_EQ(Find(m_world.Party(n), "SCRLPET"), nullptr);
     }
-    EXPECT_EQ(m_world.Shown(), Texts {});
+    EXPECT_EQ(m_world.Shown(), LUACheatsTexts {});
 }
 
 // A missing item of CriticalItems is shown, and the others are still given.
@@ -145,13 +145,13 @@ TEST_F(CLUACheatsTest, MissingItemIsShownAndTheOthersGiven)
     // SCRL2K taken out of the key table.
     g_pTessel->cDimm.GetKeyTable()->RemoveKey(CResRef("SCRL2K"), 1005);
     k().CriticalItems();
-    EXPECT_EQ(Inventory(m_world.Party(0)), (Texts { "MISC78", "SCRL3F" }));
-    EXPECT_EQ(m_world.Shown(), (Texts { "Error File scrl2k does not exist\n" }));
+    EXPECT_EQ(Inventory(m_world.Party(0)), (LUACheatsTexts { "MISC78", "SCRL3F" }));
+    EXPECT_EQ(m_world.Shown(), (LUACheatsTexts { "Error File scrl2k does not exist\n" }));
 
     g_pTessel->cDimm.GetKeyTable()->RemoveKey(CResRef("VORLAATT"), 1009);
     m_world.ClearShown();
     k().VorlanAttacks();
-    EXPECT_EQ(m_world.Shown(), (Texts { "Error File vorlaatt does not exist\n" }));
+    EXPECT_EQ(m_world.Shown(), (LUACheatsTexts { "Error File vorlaatt does not exist\n" }));
     EXPECT_TRUE(SpritesOf("VORLAATT").empty());
 }
 

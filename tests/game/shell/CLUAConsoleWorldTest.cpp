@@ -32,7 +32,7 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using LUAConsoleWorldStrings = std::vector<std::string>;
 
 class CLUAConsoleWorldCommandsTest : public ::testing::Test {
 protected:
@@ -65,16 +65,19 @@ protected:
     CLUAConsole& Console() { return *CLUAConsole::GetInstance(); }
     CMessageHandler& Handler() { return g_pTavrelTessel->m_cMessageHandler; }
     CGameObjectArray& Objects() { return m_world.Game().GetObjectArray(); }
-    static Strings Calls(const char* szPrefix) { return CStandInLog::EntriesStartingWith(szPrefix); }
+    static LUAConsoleWorldStrings Calls(const char* szPrefix)
+    {
+        return CStandInLog::EntriesStartingWith(szPrefix);
+    }
     static std::string Missing(const std::string& sName)
     {
         return "Error File " + sName + " does not exist\n";
     }
 
     // The names of the key table's entries of a type, in key-table order.
-    static Strings EntryNames(WORD nType)
+    static LUAConsoleWorldStrings EntryNames(WORD nType)
     {
-        Strings aNames;
+        LUAConsoleWorldStrings aNames;
         CPtrList* pList = g_pTessel->cDimm.GetKeyTable()->GetEntriesOfType(nType);
         for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
             aNames.emplace_back(
@@ -133,12 +136,12 @@ TEST_F(CLUAConsoleWorldCommandsTest, MoveToAreaNeedsTheAreaAndPassesTheNameAsTyp
         const std::vector<CAIGroup::RecordedOrder> aOrders = CAIGroup::GetRecordedOrders();
         if (!c.bMoves) {
             EXPECT_TRUE(aOrders.empty());
-            EXPECT_EQ(m_world.Shown(), Strings { Missing(c.szArea) });
+            EXPECT_EQ(m_world.Shown(), LUAConsoleWorldStrings { Missing(c.szArea) });
             // The key table writes nothing for a missing resource.
             EXPECT_EQ(m_world.LogText(), "");
             continue;
         }
-        EXPECT_EQ(m_world.Shown(), Strings {});
+        EXPECT_EQ(m_world.Shown(), LUAConsoleWorldStrings {});
         ASSERT_EQ(aOrders.size(), 1u);
         EXPECT_EQ(aOrders[0].action.m_actionID, 110);
         EXPECT_STREQ(static_cast<const char*>(aOrders[0].action.m_string1), c.szArea);
@@ -163,13 +166,14 @@ TEST_F(CLUAConsoleWorldCommandsTest, CreateEngineZeroOneOrNothing)
 
     Console().CreateEngine(0);
     EXPECT_EQ(g_pTavrelTessel->m_pEngineMultiPlayer->m_nPanelMode, 2);
-    EXPECT_EQ(
-        Calls("CScreenMultiPlayer::UpdateMainPanel"), Strings { "CScreenMultiPlayer::UpdateMainPanel 2" });
+    EXPECT_EQ(Calls("CScreenMultiPlayer::UpdateMainPanel"),
+        LUAConsoleWorldStrings { "CScreenMultiPlayer::UpdateMainPanel 2" });
     EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(g_pTavrelTessel->m_pEngineMultiPlayer));
 
     g_pTavrelTessel->SelectEngine(pWorld);
     Console().CreateEngine(1);
-    EXPECT_EQ(Calls("CScreenChapter::StartChapter"), Strings { "CScreenChapter::StartChapter CHPTXT1" });
+    EXPECT_EQ(Calls("CScreenChapter::StartChapter"),
+        LUAConsoleWorldStrings { "CScreenChapter::StartChapter CHPTXT1" });
     EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(g_pTavrelTessel->m_pEngineChapter));
     g_pTavrelTessel->SelectEngine(pWorld);
 }
@@ -178,15 +182,15 @@ TEST_F(CLUAConsoleWorldCommandsTest, StartStoreNeedsTheStore)
 {
     Console().StartStore("store1");
     EXPECT_EQ(Calls("CScreenWorld::StartStore"),
-        Strings { "CScreenWorld::StartStore 0.0.0.0.0.0.0.-1 0.0.0.0.0.0.0.-1 STORE1 1 1 1" });
-    EXPECT_EQ(m_world.Shown(), Strings {});
+        LUAConsoleWorldStrings { "CScreenWorld::StartStore 0.0.0.0.0.0.0.-1 0.0.0.0.0.0.0.-1 STORE1 1 1 1" });
+    EXPECT_EQ(m_world.Shown(), LUAConsoleWorldStrings {});
 
     // nil arrives as the empty text, which names no resource.
     CStandInLog::Clear();
     Console().StartStore("");
     Console().StartStore("nostore");
     EXPECT_TRUE(Calls("CScreenWorld::StartStore").empty());
-    EXPECT_EQ(m_world.Shown(), (Strings { Missing(""), Missing("nostore") }));
+    EXPECT_EQ(m_world.Shown(), (LUAConsoleWorldStrings { Missing(""), Missing("nostore") }));
 }
 
 TEST_F(CLUAConsoleWorldCommandsTest, ExploreAreaSendsTheVisibleAreaOrTheEmptyName)
@@ -205,7 +209,8 @@ TEST_F(CLUAConsoleWorldCommandsTest, ExploreAreaSendsTheVisibleAreaOrTheEmptyNam
         EXPECT_EQ(pMessage->GetCommType(), 2);
     }
     EXPECT_EQ(Calls("CMessageHandler::AddMessage"),
-        (Strings { "CMessageHandler::AddMessage 111 -1 -1 0", "CMessageHandler::AddMessage 111 -1 -1 0" }));
+        (LUAConsoleWorldStrings {
+            "CMessageHandler::AddMessage 111 -1 -1 0", "CMessageHandler::AddMessage 111 -1 -1 0" }));
 }
 
 TEST_F(CLUAConsoleWorldCommandsTest, SetWeatherUsesTheMasterAreaAndTheGameTime)
@@ -215,7 +220,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, SetWeatherUsesTheMasterAreaAndTheGameTime)
         Console().SetWeather(nType);
     }
     EXPECT_EQ(Calls("CWeather::SetWeather"),
-        (Strings { "CWeather::SetWeather AR0100 4500 2", "CWeather::SetWeather AR0100 4500 2",
+        (LUAConsoleWorldStrings { "CWeather::SetWeather AR0100 4500 2", "CWeather::SetWeather AR0100 4500 2",
             "CWeather::SetWeather AR0100 4500 0" }));
     // Without a master area nothing happens.
     CStandInLog::Clear();
@@ -271,7 +276,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, AddSpellSendsTheLearnSpellEffectToThePicked
     Handler().m_lMessages.clear();
     Console().AddSpell("nospell");
     EXPECT_TRUE(Handler().m_lMessages.empty());
-    EXPECT_EQ(m_world.Shown(), Strings { Missing("nospell") });
+    EXPECT_EQ(m_world.Shown(), LUAConsoleWorldStrings { Missing("nospell") });
 }
 
 TEST_F(CLUAConsoleWorldCommandsTest, CreateVEFVidCellSendsAnEffectFromTheViewCentreToThePickedObject)
@@ -279,7 +284,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, CreateVEFVidCellSendsAnEffectFromTheViewCen
     m_world.Pick(m_world.C7());
     CVisualEffect::SetStandInResult("FX1", TRUE);
     Console().CreateVEFVidCell("fx1");
-    Strings aCalls = Calls("CVisualEffect::CreateVisualEffect");
+    LUAConsoleWorldStrings aCalls = Calls("CVisualEffect::CreateVisualEffect");
     ASSERT_EQ(aCalls.size(), 1u);
     EXPECT_EQ(aCalls[0].substr(0, aCalls[0].rfind(" = ")),
         "CVisualEffect::CreateVisualEffect fx1 AR0100 420 260 -1 -1 -1 0 0 -1");
@@ -303,18 +308,18 @@ TEST_F(CLUAConsoleWorldCommandsTest, CreateVEFVidCellSendsAnEffectFromTheViewCen
     Console().DisplayAllBAMFiles();
     m_world.ShowVisibleArea();
     EXPECT_EQ(Calls("CVisualEffect::CreateVisualEffect").size(), 1u);
-    EXPECT_EQ(m_world.Shown(), Strings {});
+    EXPECT_EQ(m_world.Shown(), LUAConsoleWorldStrings {});
 }
 
 TEST_F(CLUAConsoleWorldCommandsTest, DisplayAllBAMFilesGivesTheWholeListToTheFirstEffectMade)
 {
-    const Strings aBams = EntryNames(1000);
+    const LUAConsoleWorldStrings aBams = EntryNames(1000);
     ASSERT_GE(aBams.size(), 3u);
     // B1 makes no effect, B2 and B3 do; every other BAM of the data set makes none.
     for (const std::string& sName : aBams) {
         CVisualEffect::SetStandInResult(sName.c_str(), sName == "B2" || sName == "B3");
     }
-    Strings aTried;
+    LUAConsoleWorldStrings aTried;
     for (const std::string& sName : aBams) {
         aTried.push_back(sName);
         if (sName == "B2" || sName == "B3") {
@@ -322,7 +327,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, DisplayAllBAMFilesGivesTheWholeListToTheFir
         }
     }
     Console().DisplayAllBAMFiles();
-    const Strings aCalls = Calls("CVisualEffect::CreateVisualEffect");
+    const LUAConsoleWorldStrings aCalls = Calls("CVisualEffect::CreateVisualEffect");
     ASSERT_EQ(aCalls.size(), aTried.size());
     for (size_t n = 0; n < aCalls.size(); n++) {
         EXPECT_EQ(aCalls[n].substr(0, aCalls[n].rfind(" = ")),
@@ -332,7 +337,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, DisplayAllBAMFilesGivesTheWholeListToTheFir
         EXPECT_EQ(pEffect->m_resRef, CResRef(aTried.back().c_str()));
         EXPECT_EQ(pEffect->m_dwFlags & CVisualEffect::FLAG_BAM_LIST, 1u);
         ASSERT_NE(pEffect->m_pBAMList, nullptr);
-        Strings aList;
+        LUAConsoleWorldStrings aList;
         for (POSITION pos = pEffect->m_pBAMList->GetHeadPosition(); pos != NULL;) {
             aList.emplace_back(static_cast<const CKeyTableEntry*>(pEffect->m_pBAMList->GetNext(pos))
                                    ->m_resRef.GetTerminated());
@@ -351,7 +356,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, DisplayAllBAMFilesGivesTheWholeListToTheFir
 
 TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogLoadsEveryDialogAgainstThePickedObject)
 {
-    const Strings aDialogs = EntryNames(1011);
+    const LUAConsoleWorldStrings aDialogs = EntryNames(1011);
     ASSERT_EQ(aDialogs.size(), 2u);
     // Each hooked sleep follows one frame request.
     int nFramesBeforeSleeps = 0;
@@ -366,7 +371,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogLoadsEveryDialogAgainstThePick
     Console().TestAllDialog();
 
     const std::string sC7 = std::to_string(m_world.C7());
-    Strings aExpected { "CGameDialog::Reset" };
+    LUAConsoleWorldStrings aExpected { "CGameDialog::Reset" };
     std::string sLog;
     for (const std::string& sName : aDialogs) {
         aExpected.push_back("CScreenWorld::DisplayText |" + sName + "|-1|0");
@@ -375,7 +380,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogLoadsEveryDialogAgainstThePick
         sLog += sName + "\n";
     }
     aExpected.push_back("CGameDialog::Reset");
-    Strings aCalls;
+    LUAConsoleWorldStrings aCalls;
     for (const std::string& sEntry : CStandInLog::Entries()) {
         if (sEntry.rfind("CGameDialog::", 0) == 0 || sEntry.rfind("CScreenWorld::DisplayText ", 0) == 0
             || sEntry == "Sleep") {
@@ -403,15 +408,16 @@ TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogWithoutAPickedObjectOnlyResets
         }
         Console().TestAllDialog();
         m_world.ShowVisibleArea();
-        EXPECT_EQ(Calls("CGameDialog::"), (Strings { "CGameDialog::Reset", "CGameDialog::Reset" }));
-        EXPECT_EQ(m_world.Shown(), Strings {});
+        EXPECT_EQ(
+            Calls("CGameDialog::"), (LUAConsoleWorldStrings { "CGameDialog::Reset", "CGameDialog::Reset" }));
+        EXPECT_EQ(m_world.Shown(), LUAConsoleWorldStrings {});
         EXPECT_TRUE(PlGetHookedSleeps().empty());
     }
 }
 
 TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogStopsBetweenDialogsWhenTheProgramQuits)
 {
-    const Strings aDialogs = EntryNames(1011);
+    const LUAConsoleWorldStrings aDialogs = EntryNames(1011);
     ASSERT_EQ(aDialogs.size(), 2u);
     // The quit comes while the first dialog's frame is drawn.
     PlHookSleep(TRUE, [](DWORD) { CPlLua::RequestInterrupt(); });
@@ -420,9 +426,9 @@ TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogStopsBetweenDialogsWhenTheProg
     CPlLua::ClearInterrupt();
     const std::string sC7 = std::to_string(m_world.C7());
     EXPECT_EQ(Calls("CGameDialog::"),
-        (Strings { "CGameDialog::Reset",
+        (LUAConsoleWorldStrings { "CGameDialog::Reset",
             "CGameDialog::LoadDialog " + aDialogs[0] + " " + sC7 + " " + sC7 + " 0", "CGameDialog::Reset" }));
-    EXPECT_EQ(m_world.Shown(), Strings { aDialogs[0] });
+    EXPECT_EQ(m_world.Shown(), LUAConsoleWorldStrings { aDialogs[0] });
 }
 
 TEST_F(CLUAConsoleWorldCommandsTest, PlayMovieQueuesTheMovieOnTheWorldScreen)
@@ -430,7 +436,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, PlayMovieQueuesTheMovieOnTheWorldScreen)
     Console().PlayMovie("intro");
     Console().PlayMovie("");
     EXPECT_EQ(Calls("CScreenWorld::PlayMovie"),
-        (Strings { "CScreenWorld::PlayMovie INTRO 0 1", "CScreenWorld::PlayMovie  0 1" }));
+        (LUAConsoleWorldStrings { "CScreenWorld::PlayMovie INTRO 0 1", "CScreenWorld::PlayMovie  0 1" }));
 }
 
 } // namespace

@@ -42,7 +42,7 @@
 
 namespace {
 
-const WORD MARKER = 0x1234;
+const WORD LOADING_STATUS_MARKER = 0x1234;
 const int BAR_FRAMES = 10;
 
 // A mosaic of one colour (blue, green, red).
@@ -56,7 +56,7 @@ std::vector<BYTE> FlatMos(WORD w, WORD h, BYTE b, BYTE g, BYTE r)
     return mos.Bytes();
 }
 
-BamFrameSpec Block(WORD w, WORD h, LONG x, LONG y, BYTE nIndex)
+BamFrameSpec LoadingStatusBlock(WORD w, WORD h, LONG x, LONG y, BYTE nIndex)
 {
     BamFrameSpec frame;
     frame.nWidth = w;
@@ -83,7 +83,7 @@ std::vector<BYTE> BarBam()
     bam.SetPalette(Palette());
     std::vector<WORD> aFrames;
     for (int f = 0; f < BAR_FRAMES; ++f) {
-        aFrames.push_back(bam.AddFrame(Block(10, 10, 20 + 30 * f, 300, 2)));
+        aFrames.push_back(bam.AddFrame(LoadingStatusBlock(10, 10, 20 + 30 * f, 300, 2)));
     }
     bam.AddSequence(aFrames);
     return bam.Bam();
@@ -97,10 +97,10 @@ std::vector<BYTE> CounterBam()
     bam.SetPalette(Palette());
     std::vector<WORD> aFrames;
     for (int f = 0; f < 8; ++f) {
-        aFrames.push_back(bam.AddFrame(Block(10, 10, 500, 300, 2)));
+        aFrames.push_back(bam.AddFrame(LoadingStatusBlock(10, 10, 500, 300, 2)));
     }
     bam.AddSequence(aFrames);
-    bam.AddSequence({ bam.AddFrame(Block(10, 10, 560, 300, 3)) });
+    bam.AddSequence({ bam.AddFrame(LoadingStatusBlock(10, 10, 560, 300, 3)) });
     return bam.Bam();
 }
 
@@ -176,7 +176,7 @@ protected:
     }
     void Progress(LONG nDone, LONG nTotal, BYTE bWaiting = 0, BYTE bAllPlayers = 0)
     {
-        Fill(MARKER);
+        Fill(LOADING_STATUS_MARKER);
         Loading().Update(1, 9886, nDone, nTotal, 0, 0, bWaiting, 9001, bAllPlayers, 0, 0);
     }
     // Pixel (x, y) of the 640 x 480 frame on the screen.
@@ -188,7 +188,7 @@ protected:
     {
         int n = 0;
         for (int f = 0; f < BAR_FRAMES; ++f) {
-            n += FramePixel(25 + 30 * f, 305) != MARKER && n == f ? 1 : 0;
+            n += FramePixel(25 + 30 * f, 305) != LOADING_STATUS_MARKER && n == f ? 1 : 0;
         }
         return n;
     }
@@ -276,12 +276,12 @@ TEST_F(CLoadingStatusTest, StartDrawsBordersFrameAndTitleThenEndRestores)
         EXPECT_EQ(PlGetHookedSleeps(), std::vector<DWORD>({ 100 })) << nCall;
         const bool bStatic = nCall < 2;
         EXPECT_EQ(Pixel(10, 10) == RGB565_GREEN, bStatic) << nCall; // STON08L
-        EXPECT_EQ(Pixel(790, 10), MARKER) << nCall; // STON08R has no image
+        EXPECT_EQ(Pixel(790, 10), LOADING_STATUS_MARKER) << nCall; // STON08R has no image
         EXPECT_EQ(FramePixel(5, 5) == RGB565_BLUE, bStatic) << nCall;
         // The bar, every call: its first segment over the frame, the second position bare.
-        EXPECT_NE(FramePixel(25, 305), MARKER) << nCall;
+        EXPECT_NE(FramePixel(25, 305), LOADING_STATUS_MARKER) << nCall;
         EXPECT_NE(FramePixel(25, 305), RGB565_BLUE) << nCall;
-        EXPECT_EQ(FramePixel(55, 305), bStatic ? RGB565_BLUE : MARKER) << nCall;
+        EXPECT_EQ(FramePixel(55, 305), bStatic ? RGB565_BLUE : LOADING_STATUS_MARKER) << nCall;
     }
     EXPECT_EQ(Loading().m_nDrawCount, 2);
 
@@ -301,10 +301,10 @@ TEST_F(CLoadingStatusTest, StartDrawsBordersFrameAndTitleThenEndRestores)
 
     // A late progress call (screen off) and one after the end with the screen on draw nothing.
     Progress(3, 7);
-    EXPECT_EQ(FramePixel(25, 305), MARKER);
+    EXPECT_EQ(FramePixel(25, 305), LOADING_STATUS_MARKER);
     App().m_cProgressBar.m_bShowing = 1;
     Progress(3, 7);
-    EXPECT_EQ(FramePixel(25, 305), MARKER);
+    EXPECT_EQ(FramePixel(25, 305), LOADING_STATUS_MARKER);
 }
 
 TEST_F(CLoadingStatusTest, BarCounterAndWaitingText)
@@ -325,7 +325,7 @@ TEST_F(CLoadingStatusTest, BarCounterAndWaitingText)
     for (const SCase& c : aCases) {
         Progress(c.nDone, c.nTotal);
         EXPECT_EQ(BarFramesDrawn(), c.nFrames) << c.nDone << "/" << c.nTotal;
-        EXPECT_EQ(FramePixel(565, 305) != MARKER, c.bComplete) << c.nDone << "/" << c.nTotal;
+        EXPECT_EQ(FramePixel(565, 305) != LOADING_STATUS_MARKER, c.bComplete) << c.nDone << "/" << c.nTotal;
     }
 
     // Waiting: no completion picture; the counter moves one frame per call and wraps.
@@ -334,8 +334,8 @@ TEST_F(CLoadingStatusTest, BarCounterAndWaitingText)
     for (int nCall = 1; nCall <= 9; ++nCall) {
         Progress(100, 100, 1);
         EXPECT_EQ(Loading().m_vcCounter.m_nCurrentFrame, nCall % 8) << nCall;
-        EXPECT_NE(FramePixel(505, 305), MARKER) << nCall;
-        EXPECT_EQ(FramePixel(565, 305), MARKER) << nCall;
+        EXPECT_NE(FramePixel(505, 305), LOADING_STATUS_MARKER) << nCall;
+        EXPECT_EQ(FramePixel(565, 305), LOADING_STATUS_MARKER) << nCall;
         EXPECT_EQ(BarFramesDrawn(), 10);
     }
 }
@@ -434,24 +434,24 @@ TEST_F(CLoadingStatusTest, PlayerPanelSlots)
     CLoadingStatus::SPlayerSlot aSlots[CLoadingStatus::NUM_PLAYER_SLOTS];
     aSlots[0] = { TRUE, "Anwen", FALSE, 50, 100 };
     aSlots[3] = { TRUE, "Bryn", FALSE, 99, 100 };
-    Fill(MARKER);
+    Fill(LOADING_STATUS_MARKER);
     const POINT ptFrame = { 0, 0 };
     Loading().DrawPlayerPanel(Mode(), ptFrame, aSlots);
     // Slot 0 at (40, 370): background at y + 8, icon at (152, 385), bar from 51 to 107, cap at
     // (107, 397).
     // (The name is drawn from (40, 381) on.)
-    EXPECT_EQ(Pixel(140, 377), MARKER);
+    EXPECT_EQ(Pixel(140, 377), LOADING_STATUS_MARKER);
     EXPECT_EQ(Pixel(140, 378), RGB565_BLUE);
     EXPECT_EQ(Pixel(152, 385), 0xFFFFu);
     EXPECT_EQ(Pixel(51, 395), RGB565_RED);
     EXPECT_EQ(Pixel(106, 395), RGB565_RED);
-    EXPECT_EQ(Pixel(107, 395), MARKER);
+    EXPECT_EQ(Pixel(107, 395), LOADING_STATUS_MARKER);
     EXPECT_EQ(Pixel(107, 397), RGB565_GREEN);
     // Slot 3 at (235, 425), ready: the second icon; slot 5 (430, 425) is empty.
     EXPECT_EQ(Pixel(330, 433), RGB565_BLUE);
     EXPECT_EQ(Pixel(347, 440), 0u);
-    EXPECT_EQ(Pixel(530, 433), MARKER);
-    EXPECT_EQ(Pixel(330, 378), MARKER); // slot 2 empty
+    EXPECT_EQ(Pixel(530, 433), LOADING_STATUS_MARKER);
+    EXPECT_EQ(Pixel(330, 378), LOADING_STATUS_MARKER); // slot 2 empty
 }
 
 // An all-players call fills the panel from the session's slots: the local player with this
@@ -483,7 +483,7 @@ TEST_F(CLoadingStatusTest, PlayerPanelFromTheSessionSlots)
     network.m_nLocalPlayerLocation = 3;
     Progress(50, 100, 0, 1);
     EXPECT_EQ(FramePixel(301, 450), RGB565_RED);
-    EXPECT_EQ(FramePixel(302, 450), MARKER);
+    EXPECT_EQ(FramePixel(302, 450), LOADING_STATUS_MARKER);
     EXPECT_NE(FramePixel(100, 395), RGB565_RED);
     network.m_aPlayerIds[0] = 0;
     network.m_aPlayerIds[3] = 0;
@@ -502,7 +502,7 @@ protected:
         std::vector<LONG> aRows;
         for (LONG y = y0; y < y1; ++y) {
             for (LONG x = 0; x < 640; x += 1) {
-                if (FramePixel(x, y) != MARKER) {
+                if (FramePixel(x, y) != LOADING_STATUS_MARKER) {
                     aRows.push_back(y);
                     break;
                 }
@@ -556,21 +556,21 @@ TEST_F(CLoadingStatusDrawTest, DoubleSizeDoublesEveryPosition)
     EXPECT_TRUE(Loading().m_vcBar.m_bDoubleSize);
     Progress(1, 10);
     // The bar's first segment drawn twice as large from (40, 600); the second position bare.
-    EXPECT_NE(Pixel(41, 601), MARKER);
-    EXPECT_NE(Pixel(58, 618), MARKER);
-    EXPECT_EQ(Pixel(110, 610), MARKER);
+    EXPECT_NE(Pixel(41, 601), LOADING_STATUS_MARKER);
+    EXPECT_NE(Pixel(58, 618), LOADING_STATUS_MARKER);
+    EXPECT_EQ(Pixel(110, 610), LOADING_STATUS_MARKER);
     // The player panel: slot 0 at (80, 740), its background 16 below.
     CLoadingStatus::SPlayerSlot aSlots[CLoadingStatus::NUM_PLAYER_SLOTS];
     aSlots[0] = { TRUE, "", FALSE, 50, 100 };
-    Fill(MARKER);
+    Fill(LOADING_STATUS_MARKER);
     const POINT ptFrame = { 0, 0 };
     Loading().DrawPlayerPanel(Mode(), ptFrame, aSlots);
-    EXPECT_EQ(Pixel(280, 755), MARKER);
+    EXPECT_EQ(Pixel(280, 755), LOADING_STATUS_MARKER);
     EXPECT_EQ(Pixel(280, 756), RGB565_BLUE);
     // The bar from x 80 + 22 to 80 + 22 + 40 + 146 / 2 = 215, its cap at (215, 794).
     EXPECT_EQ(Pixel(102, 790), RGB565_RED);
     EXPECT_EQ(Pixel(214, 790), RGB565_RED);
-    EXPECT_EQ(Pixel(215, 790), MARKER);
+    EXPECT_EQ(Pixel(215, 790), LOADING_STATUS_MARKER);
     EXPECT_EQ(Pixel(215, 795), RGB565_GREEN);
 }
 
@@ -729,12 +729,12 @@ TEST_F(CLoadingStatusFrameTest, FramesMatchTheComposedPictures)
         const CResRef picture = Loading().m_mosPicture.m_cResMosaic.GetResRef();
         const std::string sHint = m_aTexts[9001 + static_cast<DWORD>(Loading().m_nHint)];
 
-        Fill(MARKER);
+        Fill(LOADING_STATUS_MARKER);
         Loading().Update(1, 9886, c.nDone, c.nTotal, 0, 0, c.bWaiting, 9002, c.bAllPlayers, c.bHostCountDown, 17);
         const VidRef::Image actual = BackImage();
         const SHORT nCounterFrame = Loading().m_vcCounter.m_nCurrentFrame;
 
-        Fill(MARKER);
+        Fill(LOADING_STATUS_MARKER);
         RefMosaic(CResRef("STON08L"), 0, 0, kScreen);
         RefMosaic(CResRef("GPROGBAR"), FX, FY, kFrame);
         if (!c.bShowPicture && !c.bAllPlayers) {
@@ -795,13 +795,13 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
     // loading pointer (cursor 100).
     BamBuilder cursors;
     cursors.SetPalette(Palette());
-    cursors.AddSequence({ cursors.AddFrame(Block(4, 4, 0, 0, 2)) });
-    cursors.AddSequence({ cursors.AddFrame(Block(4, 4, 0, 0, 3)) });
+    cursors.AddSequence({ cursors.AddFrame(LoadingStatusBlock(4, 4, 0, 0, 2)) });
+    cursors.AddSequence({ cursors.AddFrame(LoadingStatusBlock(4, 4, 0, 0, 3)) });
     Override("CURSORS.BAM", cursors.Bam());
     BamBuilder arrows;
     arrows.SetPalette(Palette());
     for (int n = 0; n < 9; ++n) {
-        arrows.AddSequence({ arrows.AddFrame(Block(4, 4, 0, 0, 2)) });
+        arrows.AddSequence({ arrows.AddFrame(LoadingStatusBlock(4, 4, 0, 0, 2)) });
     }
     Override("CURSARW.BAM", arrows.Bam());
     StartLoading();
@@ -925,7 +925,7 @@ TEST_F(CLoadingStatusTest, AFrameThatCannotLockIsPresentedAsItIs)
     Begin();
     Progress(1, 10);
     Progress(1, 10); // the static part is done: the next lock is the frame's
-    Fill(MARKER);
+    Fill(LOADING_STATUS_MARKER);
     const UINT nPresented = PlDDrawGetPresentCount();
     PlClearHookedSleeps();
     PlDDrawInjectResult(PLDDRAW_CALL_LOCK, DDERR_GENERIC, 1);
@@ -934,7 +934,7 @@ TEST_F(CLoadingStatusTest, AFrameThatCannotLockIsPresentedAsItIs)
     EXPECT_EQ(PlDDrawGetPresentCount(), nPresented + 1);
     EXPECT_TRUE(PlGetHookedSleeps().empty());
     VidRef::Image untouched(640, 480, 2);
-    untouched.Fill(MARKER);
+    untouched.Fill(LOADING_STATUS_MARKER);
     EXPECT_EQ(CompareBack(untouched, "loading-lockfail"), "");
     PlClearHookedSleeps();
     Progress(5, 10);

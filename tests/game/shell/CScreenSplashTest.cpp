@@ -14,7 +14,8 @@
 
 namespace {
 
-std::string Table(const std::string& sDefault, const std::vector<std::pair<std::string, int>>& aRows)
+std::string ScreenSplashTable(
+    const std::string& sDefault, const std::vector<std::pair<std::string, int>>& aRows)
 {
     std::string s = "2DA V1.0\n" + sDefault + "\nRESREF TICKS\n";
     int n = 0;
@@ -89,7 +90,7 @@ protected:
 
 TEST_F(CScreenSplashTest, ShowsTheListWithItsSkipRulesAndHandsOverToTheStartScreen)
 {
-    OverrideText("SPLASHSC.2DA", Table("****", { { "S1", 1000 }, { "S2", 30 } }));
+    OverrideText("SPLASHSC.2DA", ScreenSplashTable("****", { { "S1", 1000 }, { "S2", 30 } }));
     StartSplash();
     EXPECT_FALSE(Mode()->m_bPointerVisible);
     EXPECT_EQ(Splash().m_nSlide, -1);
@@ -150,7 +151,7 @@ TEST_F(CScreenSplashTest, ShowsTheListWithItsSkipRulesAndHandsOverToTheStartScre
 
 TEST_F(CScreenSplashTest, AListEndingTheShowEndsTheProgramOnTheNextFrame)
 {
-    OverrideText("SPLASHSC.2DA", Table("*END", { { "S3", 10 } }));
+    OverrideText("SPLASHSC.2DA", ScreenSplashTable("*END", { { "S3", 10 } }));
     StartSplash();
     Tick();
     ASSERT_TRUE(Frame());
@@ -169,7 +170,7 @@ TEST_F(CScreenSplashTest, AListEndingTheShowEndsTheProgramOnTheNextFrame)
 
 TEST_F(CScreenSplashTest, SkipsByKeyAndClickOnlyWhereTheRulesAllow)
 {
-    OverrideText("SPLASHSC.2DA", Table("****", { { "S1", 1000 }, { "S2", 1000 } }));
+    OverrideText("SPLASHSC.2DA", ScreenSplashTable("****", { { "S1", 1000 }, { "S2", 1000 } }));
     StartSplash();
     struct SCase {
         SHORT nSlide;
@@ -220,7 +221,7 @@ TEST_F(CScreenSplashTest, SkipsByKeyAndClickOnlyWhereTheRulesAllow)
 
 TEST_F(CScreenSplashTest, AMissingBitmapKeepsThePreviousSlideForItsTicks)
 {
-    OverrideText("SPLASHSC.2DA", Table("*END", { { "S1", 3 }, { "NOPE", 5 }, { "S2", 2 } }));
+    OverrideText("SPLASHSC.2DA", ScreenSplashTable("*END", { { "S1", 3 }, { "NOPE", 5 }, { "S2", 2 } }));
     StartSplash();
     Tick();
     ASSERT_TRUE(Frame());
@@ -257,7 +258,7 @@ TEST_F(CScreenSplashTest, AnAbsentOrEmptyListEndsAtOnce)
 
 TEST_F(CScreenSplashTest, AnEmptyListEndingTheShowEndsTheProgram)
 {
-    OverrideText("SPLASHSC.2DA", Table("*END", {}));
+    OverrideText("SPLASHSC.2DA", ScreenSplashTable("*END", {}));
     StartSplash();
     Tick();
     EXPECT_TRUE(Splash().m_bFinished);
@@ -268,7 +269,7 @@ TEST_F(CScreenSplashTest, AnEmptyListEndingTheShowEndsTheProgram)
 
 TEST_F(CScreenSplashTest, PrintScreenWritesTheSlideAndDrawsItAgain)
 {
-    OverrideText("SPLASHSC.2DA", Table("*END", { { "S1", 100 } }));
+    OverrideText("SPLASHSC.2DA", ScreenSplashTable("*END", { { "S1", 100 } }));
     StartSplash();
     Press(VK_SNAPSHOT); // no slide up yet: nothing
     EXPECT_EQ(Splash().m_nRedraw, 0);
@@ -286,7 +287,7 @@ TEST_F(CScreenSplashTest, PrintScreenWritesTheSlideAndDrawsItAgain)
 
 TEST_F(CScreenSplashTest, DrawsAtDoubleSizeCentredOnTheLargeScreen)
 {
-    OverrideText("SPLASHSC.2DA", Table("*END", { { "S1", 100 } }));
+    OverrideText("SPLASHSC.2DA", ScreenSplashTable("*END", { { "S1", 100 } }));
     m_nResolution = 1280;
     Start();
     App().m_bDoubleSizeInterface = TRUE;
@@ -328,7 +329,7 @@ TEST_F(CScreenSplashTest, SlideFramesMatchTheComposedPicture)
     const SCase aCases[] = { { 640, FALSE, 288, 216 }, { 1280, TRUE, 576, 432 } };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.nResolution);
-        OverrideText("SPLASHSC.2DA", Table("*END", { { "SEED", 100 } }));
+        OverrideText("SPLASHSC.2DA", ScreenSplashTable("*END", { { "SEED", 100 } }));
         Override("SEED.BMP", slide.Bytes());
         m_nResolution = c.nResolution;
         Start();

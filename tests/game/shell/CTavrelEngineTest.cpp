@@ -570,7 +570,7 @@ TEST_F(CTavrelEngineTest, ViewportAndRepaintGoToTheManager)
 
 namespace {
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int TavrelEngineQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -601,7 +601,7 @@ TEST_F(CTavrelEngineDeathTest, HelpersAssertTheirPreconditions)
         EXPECT_DEATH(
             {
                 logs.OpenLogs();
-                PlSetMessageBoxHook(QuietBox, nullptr);
+                PlSetMessageBoxHook(TavrelEngineQuietBox, nullptr);
                 c.pfnRun(&panel);
             },
             "");

@@ -12,11 +12,11 @@
 
 namespace {
 
-struct Rect {
+struct TavrelLayoutRect {
     LONG l, t, r, b;
 };
 
-void ExpectRect(const RECT& actual, const Rect& expected, const char* szName)
+void ExpectRect(const RECT& actual, const TavrelLayoutRect& expected, const char* szName)
 {
     SCOPED_TRACE(szName);
     EXPECT_EQ(actual.left, expected.l);
@@ -37,7 +37,7 @@ TEST(TavrelLayoutTest, EachResolutionGivesItsSizeViewportsTilesAndBorderPanels)
         WORD nWidth, nHeight;
         BOOL bDouble;
         const char* szSuffix;
-        Rect panel90, panel282, window512;
+        TavrelLayoutRect panel90, panel282, window512;
         WORD nTiles;
         Panel borders[4];
     };

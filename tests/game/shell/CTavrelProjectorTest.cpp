@@ -89,19 +89,19 @@ std::vector<BYTE> MakeMovie(BOOL bHiColor, WORD nColour)
     return aFile;
 }
 
-std::vector<BYTE> Bytes(const CWriteStream& out)
+std::vector<BYTE> TavrelProjectorBytes(const CWriteStream& out)
 {
     return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
 }
 
-void WriteBytes(const std::filesystem::path& path, const std::vector<BYTE>& aBytes)
+void TavrelProjectorWriteBytes(const std::filesystem::path& path, const std::vector<BYTE>& aBytes)
 {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
 }
 
-std::vector<BYTE> Table(const std::vector<std::string>& aColumns,
+std::vector<BYTE> TavrelProjectorTable(const std::vector<std::string>& aColumns,
     const std::vector<std::pair<std::string, std::vector<std::string>>>& aRows)
 {
     C2DAWriter table;
@@ -113,7 +113,7 @@ std::vector<BYTE> Table(const std::vector<std::string>& aColumns,
     }
     CWriteStream out;
     EXPECT_TRUE(table.Write(out, sError)) << sError;
-    return Bytes(out);
+    return TavrelProjectorBytes(out);
 }
 
 // Recorded OpenGL calls (the movie screen's OpenGL path draws only through the entry table).
@@ -257,8 +257,8 @@ protected:
         }
         CWriteStream bif;
         ASSERT_TRUE(archive.Write(bif, sError)) << sError;
-        const std::vector<BYTE> aBif = Bytes(bif);
-        WriteBytes(Folder() / "data" / "MOVIES.bif", aBif);
+        const std::vector<BYTE> aBif = TavrelProjectorBytes(bif);
+        TavrelProjectorWriteBytes(Folder() / "data" / "MOVIES.bif", aBif);
         DWORD nArchive = 0;
         ASSERT_TRUE(key.AddArchive("data\\MOVIES.bif", static_cast<DWORD>(aBif.size()),
             CKeyFileWriter::LOCATION_HD0, &nArchive, sError))
@@ -270,7 +270,7 @@ protected:
         }
         // An archive the key lists whose file is not an archive.
         const std::vector<BYTE> aBroken(400, 0x5A);
-        WriteBytes(Folder() / "data" / "BROKEN.bif", aBroken);
+        TavrelProjectorWriteBytes(Folder() / "data" / "BROKEN.bif", aBroken);
         DWORD nBroken = 0;
         ASSERT_TRUE(key.AddArchive("data\\BROKEN.bif", static_cast<DWORD>(aBroken.size()),
             CKeyFileWriter::LOCATION_HD0, &nBroken, sError))
@@ -283,7 +283,7 @@ protected:
         ASSERT_TRUE(key.AddResource("NOARCH", TYPE_MVE, nLocator, sError)) << sError;
         CWriteStream out;
         ASSERT_TRUE(key.Write(out, sError)) << sError;
-        std::vector<BYTE> aKey = Bytes(out);
+        std::vector<BYTE> aKey = TavrelProjectorBytes(out);
         const std::string sName("NOARCH\0\0", 8);
         auto it = std::search(aKey.begin(), aKey.end(), sName.begin(), sName.end());
         ASSERT_NE(it, aKey.end());
@@ -292,22 +292,23 @@ protected:
         DWORD nFar = 0;
         ASSERT_TRUE(CKeyFileWriter::MakeLocator(40, 0, 0, nFar));
         std::memcpy(&aKey[nAt], &nFar, 4);
-        WriteBytes(Folder() / "Tessel.key", aKey);
+        TavrelProjectorWriteBytes(Folder() / "Tessel.key", aKey);
 
         const std::filesystem::path override = Folder() / "override";
-        WriteBytes(override / "MVESND.2DA",
-            Table({ "OVERRIDE", "SOUND_OVERRIDE" }, { { "X", { "Y", "S2" } }, { "D", { "*", "*" } } }));
-        WriteBytes(override / "X.2DA",
-            Table({ "COUNT", "STRREF" }, { { "0", { "2", std::to_string(STR_FIRST) } } }));
-        WriteBytes(override / "A.2DA",
-            Table({ "COUNT", "STRREF" },
+        TavrelProjectorWriteBytes(override / "MVESND.2DA",
+            TavrelProjectorTable(
+                { "OVERRIDE", "SOUND_OVERRIDE" }, { { "X", { "Y", "S2" } }, { "D", { "*", "*" } } }));
+        TavrelProjectorWriteBytes(override / "X.2DA",
+            TavrelProjectorTable({ "COUNT", "STRREF" }, { { "0", { "2", std::to_string(STR_FIRST) } } }));
+        TavrelProjectorWriteBytes(override / "A.2DA",
+            TavrelProjectorTable({ "COUNT", "STRREF" },
                 { { "0", { "5", std::to_string(STR_FIRST) } }, { "1", { "0", std::to_string(STR_SECOND) } },
                     { "2", { "9", std::to_string(STR_THIRD) } } }));
-        WriteBytes(override / "LOST.2DA",
-            Table({ "COUNT", "STRREF" },
+        TavrelProjectorWriteBytes(override / "LOST.2DA",
+            TavrelProjectorTable({ "COUNT", "STRREF" },
                 { { "0", { "1", "7777" } }, { "1", { "3", std::to_string(STR_SECOND) } } }));
-        WriteBytes(override / "S2.WAV", std::vector<BYTE>(64, 0));
-        WriteBytes(override / "NORMAL.BAM", FontBamBuilder::Box().Bam());
+        TavrelProjectorWriteBytes(override / "S2.WAV", std::vector<BYTE>(64, 0));
+        TavrelProjectorWriteBytes(override / "NORMAL.BAM", FontBamBuilder::Box().Bam());
 
         CTlkWriter tlk;
         DWORD nIndex = 0;
@@ -319,7 +320,7 @@ protected:
         }
         CWriteStream talk;
         ASSERT_TRUE(tlk.Write(talk, sError)) << sError;
-        WriteBytes(Folder() / "dialog.tlk", Bytes(talk));
+        TavrelProjectorWriteBytes(Folder() / "dialog.tlk", TavrelProjectorBytes(talk));
     }
 
     // The application on the folder: key, game object, talk table, a display at nBits on mode 0

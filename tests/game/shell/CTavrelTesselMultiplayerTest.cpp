@@ -54,7 +54,7 @@ protected:
     }
 };
 
-using Strings = std::vector<std::string>;
+using TavrelTesselMultiplayerStrings = std::vector<std::string>;
 
 TEST_F(CTavrelTesselMultiplayerTest, AnOpenedSessionStartsReportingAsTheIniSays)
 {
@@ -92,7 +92,7 @@ TEST_F(CTavrelTesselMultiplayerTest, VoiceChatStartsOnlyWithEnabledOneOverTcpIp)
         BOOL bHosting;
         const char* szHostAddress;
         DWORD dwType;
-        Strings aCalls;
+        TavrelTesselMultiplayerStrings aCalls;
     } const aCases[] = {
         { "1", TRUE, "", 8, { "CVoiceChatLauncher::StartHost" } },
         { "1", FALSE, "10.0.0.2", 8,
@@ -120,8 +120,10 @@ TEST_F(CTavrelTesselMultiplayerTest, CloseRequestAndClosedSession)
     EXPECT_TRUE(app.GetTavrelMessage()->m_bCloseRequested);
 
     app.OnMultiplayerSessionClosed();
-    EXPECT_EQ(Calls("CGameSpy::"), Strings({ "CGameSpy::SendHeartbeat 1", "CGameSpy::CloseSockets" }));
-    EXPECT_EQ(Calls("CVoiceChatLauncher::"), Strings({ "CVoiceChatLauncher::Terminate" }));
+    EXPECT_EQ(Calls("CGameSpy::"),
+        TavrelTesselMultiplayerStrings({ "CGameSpy::SendHeartbeat 1", "CGameSpy::CloseSockets" }));
+    EXPECT_EQ(
+        Calls("CVoiceChatLauncher::"), TavrelTesselMultiplayerStrings({ "CVoiceChatLauncher::Terminate" }));
     EXPECT_TRUE(app.GetTavrelMessage()->m_bSessionEnded);
 
     // Without voice chat nothing is terminated.
@@ -149,13 +151,15 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
     OpenSession(app, TRUE);
     app.OnMultiplayerPlayerJoin(5, "Ana");
     EXPECT_TRUE(game.m_bResendMultiplayerSettings);
-    EXPECT_EQ(Calls("CTavrelMessage::"), Strings({ "CTavrelMessage::SendVersion Ana" }));
+    EXPECT_EQ(
+        Calls("CTavrelMessage::"), TavrelTesselMultiplayerStrings({ "CTavrelMessage::SendVersion Ana" }));
 
     app.cNetwork.m_aPlayerIds[4] = 5;
     app.cNetwork.m_abPlayerVisible[4] = TRUE;
     app.OnMultiplayerPlayerVisible(5);
     app.OnMultiplayerPlayerVisible(9); // no slot
-    EXPECT_EQ(Calls("CMultiplayerSettings::"), Strings({ "CMultiplayerSettings::SetDefaultPermissions 4 0" }));
+    EXPECT_EQ(Calls("CMultiplayerSettings::"),
+        TavrelTesselMultiplayerStrings({ "CMultiplayerSettings::SetDefaultPermissions 4 0" }));
 
     // Without a game object the version still goes out, the settings are not touched.
     app.m_pObjectGame = NULL;
@@ -163,7 +167,8 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
     CStandInLog::Clear();
     app.OnMultiplayerPlayerJoin(6, "Bo");
     EXPECT_FALSE(game.m_bResendMultiplayerSettings);
-    EXPECT_EQ(Calls("CTavrelMessage::"), Strings({ "CTavrelMessage::SendVersion Bo" }));
+    EXPECT_EQ(
+        Calls("CTavrelMessage::"), TavrelTesselMultiplayerStrings({ "CTavrelMessage::SendVersion Bo" }));
 }
 
 TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
@@ -182,7 +187,8 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
     OpenSession(app, FALSE);
     app.OnMultiplayerLeave(21, "Cy");
     app.OnMultiplayerLeave(99, "Nobody");
-    EXPECT_EQ(Calls("CMultiplayerSettings::"), Strings({ "CMultiplayerSettings::OnPlayerLeave 21" }));
+    EXPECT_EQ(Calls("CMultiplayerSettings::"),
+        TavrelTesselMultiplayerStrings({ "CMultiplayerSettings::OnPlayerLeave 21" }));
     EXPECT_TRUE(Calls("CTavrelMessage::").empty());
 
     // The host gives the slot its default permissions back before the settings go out.
@@ -197,12 +203,13 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
         }
     }
     EXPECT_EQ(aCalls,
-        Strings({ "CMultiplayerSettings::SetDefaultPermissions 3 0", "CMultiplayerSettings::OnPlayerLeave 21",
-            "CTavrelMessage::SendSettings ", "CTavrelMessage::MarkPlayerDeparted 21" }));
+        TavrelTesselMultiplayerStrings(
+            { "CMultiplayerSettings::SetDefaultPermissions 3 0", "CMultiplayerSettings::OnPlayerLeave 21",
+                "CTavrelMessage::SendSettings ", "CTavrelMessage::MarkPlayerDeparted 21" }));
     app.m_pObjectGame = NULL;
 }
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int TavrelTesselMultiplayerQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -215,7 +222,7 @@ TEST_F(CTavrelTesselMultiplayerTest, AHostWithoutASlotIsAnAssertion)
     EXPECT_DEATH(
         {
             logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(TavrelTesselMultiplayerQuietBox, nullptr);
             app.OnMultiplayerLeave(21, "Cy");
         },
         "");
@@ -332,7 +339,8 @@ TEST_F(CTavrelTesselMultiplayerTest, ProgressIsBroadcastInASession)
     EXPECT_TRUE(Calls("CTavrelMessage::").empty());
     OpenSession(app, FALSE);
     app.BroadcastProgressBar();
-    EXPECT_EQ(Calls("CTavrelMessage::"), Strings({ "CTavrelMessage::SendProgressBarStatus 40 90" }));
+    EXPECT_EQ(Calls("CTavrelMessage::"),
+        TavrelTesselMultiplayerStrings({ "CTavrelMessage::SendProgressBarStatus 40 90" }));
 }
 
 TEST_F(CTavrelTesselMultiplayerTest, ClearingTheChat)

@@ -54,12 +54,12 @@
 
 namespace {
 
-std::string Str(const CString& s)
+std::string TavrelTesselStr(const CString& s)
 {
     return std::string(static_cast<LPCSTR>(s));
 }
 
-std::string ReadText(const std::string& sPath)
+std::string TavrelTesselReadText(const std::string& sPath)
 {
     std::ifstream in(sPath, std::ios::binary);
     std::stringstream ss;
@@ -81,7 +81,7 @@ std::string Fetch(CTavrelTessel& app, STRREF strref, BYTE nVariant)
     STR_RES str;
     app.GetTlkTable()->Fetch(strref, str);
     app.GetTlkTable()->m_nCurrentVariant = g_nTlkVariantMale;
-    return Str(str.szText);
+    return TavrelTesselStr(str.szText);
 }
 
 const std::vector<BYTE> NOT_A_TALK_TABLE = { 'N', 'O', 'T', ' ', 'T', 'L', 'K', '\n' };
@@ -122,13 +122,13 @@ TEST(CTavrelTesselTest, SlotAnswers)
     for (const SErrorId& e : ERROR_IDS) {
         SCOPED_TRACE(e.szSlot);
         EXPECT_EQ(e.nId, e.nExpected);
-        EXPECT_EQ(Str(CTessel::LoadStringText(NULL, e.nId)), e.szText);
+        EXPECT_EQ(TavrelTesselStr(CTessel::LoadStringText(NULL, e.nId)), e.szText);
     }
 
-    EXPECT_EQ(Str(app.GetIconName()), "IDI_CORVANE");
+    EXPECT_EQ(TavrelTesselStr(app.GetIconName()), "IDI_CORVANE");
     CString sName;
     app.GetAppName(sName);
-    EXPECT_EQ(Str(sName), "Tavrl");
+    EXPECT_EQ(TavrelTesselStr(sName), "Tavrl");
     EXPECT_STREQ(app.GetIniFileName(), ".\\Tavrel.ini");
     EXPECT_STREQ(app.GetKeyFileName(), ".\\Tessel.key");
     EXPECT_STREQ(app.GetLogFileName(), ".\\Tavrel.log");
@@ -162,9 +162,9 @@ TEST(CTavrelTesselTest, SlotAnswers)
     g_sProductVersion.Empty();
     g_sPrivateBuild.Empty();
     CTessel::GetVersionInfo(NULL);
-    EXPECT_EQ(Str(g_sProductName), "Tavrelgard II - Embervale - Ashcrown");
-    EXPECT_EQ(Str(g_sProductVersion), CTavrelTessel::PRODUCT_VERSION);
-    EXPECT_EQ(Str(g_sPrivateBuild), CTavrelTessel::PRIVATE_BUILD);
+    EXPECT_EQ(TavrelTesselStr(g_sProductName), "Tavrelgard II - Embervale - Ashcrown");
+    EXPECT_EQ(TavrelTesselStr(g_sProductVersion), CTavrelTessel::PRODUCT_VERSION);
+    EXPECT_EQ(TavrelTesselStr(g_sPrivateBuild), CTavrelTessel::PRIVATE_BUILD);
 }
 
 // Construction sets the members the application adds to their start values and the two global
@@ -195,7 +195,7 @@ TEST(CTavrelTesselTest, ConstructionAndDestructionWithoutInit)
     g_bStrrefOn = 1;
     shell.Destroy();
     EXPECT_EQ(g_pTavrelTessel, nullptr);
-    const std::string sIni = ReadText(shell.Folder() / "Tavrel.ini");
+    const std::string sIni = TavrelTesselReadText(shell.Folder() / "Tavrel.ini");
     EXPECT_NE(sIni.find("Strref On=1"), std::string::npos) << sIni;
     EXPECT_NE(sIni.find("First Run=0"), std::string::npos) << sIni;
     EXPECT_NE(sIni.find("Key=kept"), std::string::npos) << sIni;
@@ -335,7 +335,7 @@ TEST(CTavrelTesselTest, TalkTables)
         EXPECT_EQ(g_nTlkVariantFemale, c.pFemale == &aFemale && c.bAlias ? 1 : (c.bAlias ? 0 : 1));
         CString sQuit;
         app.GetExitMessageText(sQuit);
-        EXPECT_EQ(Str(sQuit), c.sQuit);
+        EXPECT_EQ(TavrelTesselStr(sQuit), c.sQuit);
     }
 }
 
@@ -404,7 +404,8 @@ TEST(CTavrelTesselTest, KeymapEditor)
         std::this_thread::yield();
     }
     // A script sees the program's path in place of the name it was started under.
-    EXPECT_EQ(ReadText(sArgs), shell.Folder() / "TKSetup" + "\n-keymap\n" + shell.Folder().Path() + "\n");
+    EXPECT_EQ(TavrelTesselReadText(sArgs),
+        shell.Folder() / "TKSetup" + "\n-keymap\n" + shell.Folder().Path() + "\n");
 
     // A recorded editor: nothing starts.
     ASSERT_EQ(unlink(sArgs.c_str()), 0);

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool WriteBytes(const std::string& sPath, const void* pData, size_t nSize)
+bool ScreensFixtureWriteBytes(const std::string& sPath, const void* pData, size_t nSize)
 {
     std::ofstream out(sPath, std::ios::binary);
     out.write(static_cast<const char*>(pData), static_cast<std::streamsize>(nSize));
@@ -39,7 +39,8 @@ void ScreensFixture::TearDown()
 void ScreensFixture::Override(const std::string& sFile, const std::vector<BYTE>& aBytes)
 {
     std::filesystem::create_directories(Folder() / "override");
-    ASSERT_TRUE(WriteBytes(Folder() / ("override/" + sFile), aBytes.data(), aBytes.size())) << sFile;
+    ASSERT_TRUE(ScreensFixtureWriteBytes(Folder() / ("override/" + sFile), aBytes.data(), aBytes.size()))
+        << sFile;
 }
 
 void ScreensFixture::OverrideText(const std::string& sFile, const std::string& sText)
@@ -53,7 +54,7 @@ CTavrelTessel& ScreensFixture::Start()
     CKeyFixture key;
     key.AddArchive("data\\NONE.bif", 0, 0x001);
     const std::vector<BYTE> aKey = key.Build();
-    EXPECT_TRUE(WriteBytes(Folder() / "Tessel.key", aKey.data(), aKey.size()));
+    EXPECT_TRUE(ScreensFixtureWriteBytes(Folder() / "Tessel.key", aKey.data(), aKey.size()));
 
     CTlkWriter writer;
     std::string sError;
@@ -67,7 +68,7 @@ CTavrelTessel& ScreensFixture::Start()
     }
     CWriteStream out;
     EXPECT_TRUE(writer.Write(out, sError)) << sError;
-    EXPECT_TRUE(WriteBytes(Folder() / "dialog.tlk", out.Buffer().data(), out.Buffer().size()));
+    EXPECT_TRUE(ScreensFixtureWriteBytes(Folder() / "dialog.tlk", out.Buffer().data(), out.Buffer().size()));
 
     Ini().Set("Program Options", "BitsPerPixel", 16);
     Ini().Set("Program Options", "Full Screen", 0);

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Entries_t = std::vector<std::string>;
+using TavrelLUABindingEntries_t = std::vector<std::string>;
 
 class TavrelLUABindingTest : public LuaConsoleFixture {
 protected:
@@ -52,7 +52,7 @@ protected:
         testing::internal::CaptureStderr();
         const int nResult = Run(szChunk);
         testing::internal::GetCapturedStderr();
-        const Entries_t aEntries = Entries();
+        const TavrelLUABindingEntries_t aEntries = Entries();
         if (nResult == CPlLua::LUA_RESULT_OK) {
             return "";
         }
@@ -186,7 +186,7 @@ TEST_F(TavrelLUABindingTest, ArgumentConversions)
     for (const auto& c : aText) {
         SCOPED_TRACE(c.szChunk);
         EXPECT_EQ(Run(c.szChunk), CPlLua::LUA_RESULT_OK);
-        EXPECT_EQ(Entries(), (Entries_t { c.szShown }));
+        EXPECT_EQ(Entries(), (TavrelLUABindingEntries_t { c.szShown }));
     }
 }
 
@@ -345,7 +345,7 @@ TEST_F(TavrelLUABindingTest, ConstantsGlobalsAndHiddenFacilities)
 
     // A class global overwritten: objects already handed out keep working.
     ASSERT_EQ(Run("CLUAConsole = nil c:DisplayText(\"x\")"), CPlLua::LUA_RESULT_OK);
-    EXPECT_EQ(Entries(), (Entries_t { "x" }));
+    EXPECT_EQ(Entries(), (TavrelLUABindingEntries_t { "x" }));
     EXPECT_NE(ErrorOf("CLUAConsole:new()"), "");
 }
 

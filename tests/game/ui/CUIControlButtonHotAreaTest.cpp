@@ -17,9 +17,9 @@ public:
 };
 
 // A plain button that counts its presses.
-class CCountingButton : public CUIControlButton {
+class CUIControlButtonHotAreaCountingButton : public CUIControlButton {
 public:
-    CCountingButton(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pRecord)
+    CUIControlButtonHotAreaCountingButton(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pRecord)
         : CUIControlButton(pPanel, pRecord, MOUSE_LBUTTON, 0)
     {
     }
@@ -39,7 +39,8 @@ protected:
 TEST_F(CUIControlButtonHotAreaTest, HotAreaActsAtThePressWithoutCapture)
 {
     CUIPanel* pPanel = AddPanel(*m_pActive, 1);
-    CCountingButton* pBelow = AddButton<CCountingButton>(pPanel, 1, 10, 10, 100, 20);
+    CUIControlButtonHotAreaCountingButton* pBelow
+        = AddButton<CUIControlButtonHotAreaCountingButton>(pPanel, 1, 10, 10, 100, 20);
     CCountingHotArea* pHot = AddButton<CCountingHotArea>(pPanel, 64, 10, 10, 100, 20);
 
     Manager().OnLButtonDown(20, 15);

@@ -12,7 +12,7 @@
 namespace {
 
 // A scroll bar that records the hooks its arrows and trough call.
-class CRecordingScrollBar : public CUIControlScrollBar {
+class CUIControlScrollBarRecordingScrollBar : public CUIControlScrollBar {
 public:
     using CUIControlScrollBar::CUIControlScrollBar;
     void OnLineUp() override { m_aCalls.push_back("up"); }
@@ -256,8 +256,8 @@ TEST_F(CUIControlScrollBarTest, KnobDragAndTroughPaging)
 TEST_F(CUIControlScrollBarTest, ArrowRepeat)
 {
     CUIPanel* pPanel = AddPanel(0, 20, 10);
-    CRecordingScrollBar* pBar
-        = AddScrollBar<CRecordingScrollBar>(pPanel, ScrollBarRecord(1, 100, 0, 12, 100, 0xFFFFFFFFu));
+    CUIControlScrollBarRecordingScrollBar* pBar = AddScrollBar<CUIControlScrollBarRecordingScrollBar>(
+        pPanel, ScrollBarRecord(1, 100, 0, 12, 100, 0xFFFFFFFFu));
     ASSERT_EQ(pBar->m_pUpButton->m_nHeight, 10);
     EXPECT_EQ(pBar->m_pUpButton->m_nY, 0);
     EXPECT_EQ(pBar->m_pDownButton->m_nY, 90);
@@ -407,8 +407,8 @@ TEST_F(CUIControlScrollBarTest, SimpleBarDrivesANoteField)
 TEST_F(CUIControlScrollBarTest, ArrowPressAndRelease)
 {
     CUIPanel* pPanel = AddPanel(0);
-    CRecordingScrollBar* pBar
-        = AddScrollBar<CRecordingScrollBar>(pPanel, ScrollBarRecord(1, 100, 0, 12, 100, 0xFFFFFFFFu));
+    CUIControlScrollBarRecordingScrollBar* pBar = AddScrollBar<CUIControlScrollBarRecordingScrollBar>(
+        pPanel, ScrollBarRecord(1, 100, 0, 12, 100, 0xFFFFFFFFu));
     const struct {
         const char* szCase;
         int y;

@@ -17,7 +17,7 @@ struct SLine {
     int nIndent;
 };
 
-std::vector<SLine> Lines(CUIControlTextDisplay* pDisplay)
+std::vector<SLine> UIControlTextDisplayLines(CUIControlTextDisplay* pDisplay)
 {
     std::vector<SLine> aLines;
     if (pDisplay->m_plstStrings == NULL) {
@@ -80,7 +80,7 @@ TEST_F(CUIControlTextDisplayTest, ItemsAreLaidOutIntoLines)
         pDisplay->m_nIndentLines = c.nIndentLines;
         const POSITION pos = pDisplay->DisplayString(
             CString(c.szName), CString(c.sText.c_str()), pDisplay->m_rgbNameColor, pDisplay->m_rgbTextColor, 7, FALSE);
-        const std::vector<SLine> aLines = Lines(pDisplay);
+        const std::vector<SLine> aLines = UIControlTextDisplayLines(pDisplay);
         ASSERT_EQ(aLines.size(), c.aExpected.size());
         for (size_t n = 0; n < aLines.size(); n++) {
             EXPECT_EQ(aLines[n].sName, c.aExpected[n].sName) << n;
@@ -577,7 +577,7 @@ TEST_F(CUIControlTextDisplayTest, DoubleSize)
     EXPECT_EQ(pDisplay->m_nLineHeight, 24);
     EXPECT_EQ(pDisplay->m_nVisibleLines, 5);
     pDisplay->DisplayString(CString("Bob"), CString("hi"), 0xFF00, 0xFF, -1, FALSE);
-    const std::vector<SLine> aLines = Lines(pDisplay);
+    const std::vector<SLine> aLines = UIControlTextDisplayLines(pDisplay);
     ASSERT_EQ(aLines.size(), 1u);
     EXPECT_EQ(aLines[0].nIndent, 6 + 60);
 
@@ -634,7 +634,7 @@ TEST_F(CUIControlTextDisplayTest, AMegabyteItemIsLaidOutInOnePass)
         pDisplay->DisplayString(CString(), sText, 0, 0, 1, FALSE);
         const ULONGLONG nExamined = DBCSWrapBytesExamined() - nBefore;
         EXPECT_LE(nExamined, 3ull * c.sText.size());
-        const std::vector<SLine> aLines = Lines(pDisplay);
+        const std::vector<SLine> aLines = UIControlTextDisplayLines(pDisplay);
         ASSERT_EQ(aLines.size(), c.nLines);
         EXPECT_EQ(aLines.front().sText, c.sFirst);
         EXPECT_EQ(aLines.back().sText, c.sLast);

@@ -665,7 +665,7 @@ class CreateUIControlDeathTest : public ::testing::Test {
     CForkDeathTests m_forkDeathTests;
 };
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
+int CreateUIControlQuietBox(void*, LPCSTR, LPCSTR, UINT)
 {
     return IDOK;
 }
@@ -676,7 +676,7 @@ TEST_F(CreateUIControlDeathTest, ASetTheFactoryDoesNotServeStopsTheProgram)
     EXPECT_DEATH(
         {
             logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(CreateUIControlQuietBox, nullptr);
             CFactoryPanel panel("GUIW0", 1);
             panel.Build(ControlRecord(7));
         },

@@ -10,7 +10,7 @@
 
 namespace {
 
-using CPlacedUI = CPlacedRecord<CResUI>;
+using CUIControlInfoPlacedUI = CPlacedRecord<CResUI>;
 
 TEST(UIControlInfoTest, BuilderLayoutsReadBackThroughTheKindReaders)
 {
@@ -34,7 +34,7 @@ TEST(UIControlInfoTest, BuilderLayoutsReadBackThroughTheKindReaders)
         .Label(0x10000000, 5, 6, 60, 24, label)
         .Raw(9, 0, 0, 10, 10, ChuBuilder::TYPE_BUTTON, { 'A', 'B' });
 
-    CPlacedUI res(chu.Bytes());
+    CUIControlInfoPlacedUI res(chu.Bytes());
     ASSERT_TRUE(res.Parse(res.m_pData));
     const CHU_PANEL panel = ReadChuPanel(res.GetPanel(0));
     EXPECT_EQ(panel.nId, 4);

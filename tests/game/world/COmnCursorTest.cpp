@@ -89,9 +89,9 @@ struct BedOptions {
 };
 
 // A control whose tooltip the cursor shows; it counts the ends of its tooltip.
-class CToolTipOwner : public CUIControlBase {
+class COmnCursorToolTipOwner : public CUIControlBase {
 public:
-    explicit CToolTipOwner(DWORD nId)
+    explicit COmnCursorToolTipOwner(DWORD nId)
         : CUIControlBase(nullptr, &Info(nId), 0)
     {
     }
@@ -191,7 +191,7 @@ std::unique_ptr<CursorBed> StartBed(const BedOptions& options = BedOptions())
     return pHolder;
 }
 
-std::vector<std::string> Lines(COmnCursor& cursor)
+std::vector<std::string> OmnCursorLines(COmnCursor& cursor)
 {
     return { static_cast<const char*>(cursor.m_vcToolTip.m_sLines[0]),
         static_cast<const char*>(cursor.m_vcToolTip.m_sLines[1]) };
@@ -386,7 +386,7 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
         UiTestBed* pBed = pHolder->pBed.get();
         COmnCursor& cursor = pHolder->Cursor();
         COmnGame& game = pBed->Game();
-        CToolTipOwner owner(17);
+        COmnCursorToolTipOwner owner(17);
         // Room for every line of the cases.
         cursor.m_vcToolTip.m_nMaxWidth = 400;
         const std::string sCtrl = szCtrlText != nullptr ? szCtrlText : "CTRL-";
@@ -416,7 +416,7 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
             cursor.SetCursor(0, FALSE, -1);
             STRREF strref = c.strref;
             cursor.SetToolTip(&strref, &owner, c.nKey1, c.nKey2, CString(c.szPrefix));
-            EXPECT_EQ(Lines(cursor), (std::vector<std::string> { c.sLine, "" }));
+            EXPECT_EQ(OmnCursorLines(cursor), (std::vector<std::string> { c.sLine, "" }));
             EXPECT_EQ(cursor.m_vcToolTip.m_nTextWidth, static_cast<SHORT>(10 * c.sLine.size() + 8));
             EXPECT_EQ(cursor.m_nCurrentCursor, 101);
             EXPECT_EQ(cursor.m_pToolTipOwner, &owner);
@@ -447,7 +447,7 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
             cursor.SetCursor(0, FALSE, -1);
             game.m_nIconIndex = 4;
             cursor.ShowToolTipText(&strref, &owner, &sText);
-            EXPECT_EQ(Lines(cursor), c.aLines);
+            EXPECT_EQ(OmnCursorLines(cursor), c.aLines);
             EXPECT_EQ(cursor.m_nCurrentCursor, 101);
             EXPECT_EQ(cursor.m_pToolTipOwner, &owner);
             EXPECT_EQ(game.m_nIconIndex, 101);
@@ -459,14 +459,14 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
         CString sEmpty;
         cursor.ShowToolTipText(&none, &owner, &sEmpty);
         cursor.SetToolTip(&none, &owner, 10, -1, CString("P"));
-        EXPECT_EQ(Lines(cursor), (std::vector<std::string> { "Go", "more" }));
+        EXPECT_EQ(OmnCursorLines(cursor), (std::vector<std::string> { "Go", "more" }));
         EXPECT_EQ(cursor.m_nCurrentCursor, 0);
         EXPECT_EQ(cursor.m_pToolTipOwner, nullptr);
         EXPECT_EQ(game.m_nIconIndex, 4);
         // A strref without text in SetToolTip keeps the lines too.
         STRREF empty = STRREF_EMPTY;
         cursor.SetToolTip(&empty, &owner, -1, -1, CString());
-        EXPECT_EQ(Lines(cursor), (std::vector<std::string> { "Go", "more" }));
+        EXPECT_EQ(OmnCursorLines(cursor), (std::vector<std::string> { "Go", "more" }));
     }
 }
 
@@ -476,7 +476,7 @@ TEST(COmnCursorTest, LeavingTheTooltipResetsItsOwner)
 {
     auto pHolder = StartBed();
     COmnCursor& cursor = pHolder->Cursor();
-    CToolTipOwner owner(3);
+    COmnCursorToolTipOwner owner(3);
     STRREF strref = STRREF_GO;
 
     struct Case {

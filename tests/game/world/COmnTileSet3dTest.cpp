@@ -33,9 +33,9 @@
 
 namespace {
 
-constexpr DWORD LOOSE = KEYTABLE_LOOSE_FILE_ID(0);
-const RECT CLIP = { 64, 6, 576, 390 };
-const BYTE NO_FOG[4] = { 0, 0, 0, 0 };
+constexpr DWORD OMN_TILE_SET3D_LOOSE = KEYTABLE_LOOSE_FILE_ID(0);
+const RECT OMN_TILE_SET3D_CLIP = { 64, 6, 576, 390 };
+const BYTE OMN_TILE_SET3D_NO_FOG[4] = { 0, 0, 0, 0 };
 const BYTE FOG_A[4] = { 0x0F, 0x00, 0x03, 0x00 };
 const BYTE FOG_B[4] = { 0x0F, 0x0F, 0x03, 0x00 };
 
@@ -84,9 +84,9 @@ public:
 };
 
 // A WED whose bytes are placed directly (no resource manager).
-class CPlacedWed : public CResWED {
+class COmnTileSet3dPlacedWed : public CResWED {
 public:
-    explicit CPlacedWed(const WED_DESC& desc)
+    explicit COmnTileSet3dPlacedWed(const WED_DESC& desc)
     {
         CWriteStream out;
         std::string sError;
@@ -193,13 +193,14 @@ TEST_F(COmnTileSet3dTest, PoolOnOpenGLHasSlotsWithoutSurfaces)
     }
     // The last slot's texture is the last tile texture, below the font textures.
     CRecordingTileSet set(&m_pool);
-    ASSERT_TRUE(set.Load(LOOSE, CResRef("DMLAYER"), 0, CResRef()));
+    ASSERT_TRUE(set.Load(OMN_TILE_SET3D_LOOSE, CResRef("DMLAYER"), 0, CResRef()));
     for (INT s = 0; s < 4799; s++) {
         m_pool.pSlots[s] = { 11, 1, &set };
     }
     ASSERT_EQ(set.AcquireVRam(0), 1);
     EXPECT_EQ(set.GetTile(0)->nVRamSlot, 4799);
-    ASSERT_TRUE(set.RenderTile3d(&Mode(), 0, -1, &CLIP, 64, 6, NO_FOG, 0, 0, 0));
+    ASSERT_TRUE(
+        set.RenderTile3d(&Mode(), 0, -1, &OMN_TILE_SET3D_CLIP, 64, 6, OMN_TILE_SET3D_NO_FOG, 0, 0, 0));
     EXPECT_EQ(set.Take(),
         (std::vector<std::string> {
             "upload 4807 tile 0 stencil -1 mode 0 flags 0", "draw 4807 at 64,6 key 0.0.0.0 flags 0" }));
@@ -216,7 +217,8 @@ TEST_F(COmnTileSet3dTest, SlotTextureUploadedOnceForEachKey)
     ActivateOpenGL();
     InitPool(4);
     CRecordingTileSet set(&m_pool);
-    ASSERT_TRUE(set.Load(LOOSE, CResRef("DMLAYER"), LOOSE, CResRef("DMLAYERR")));
+    ASSERT_TRUE(
+        set.Load(OMN_TILE_SET3D_LOOSE, CResRef("DMLAYER"), OMN_TILE_SET3D_LOOSE, CResRef("DMLAYERR")));
     ASSERT_EQ(set.AcquireVRam(3), 1);
     ASSERT_EQ(set.AcquireVRam(5), 1);
     CResVRamTile* pTile = set.GetTile(5);
@@ -244,8 +246,8 @@ TEST_F(COmnTileSet3dTest, SlotTextureUploadedOnceForEachKey)
         { "the rain tile again", FOG_B, -1, 0x80000, 4, FALSE },
     };
     for (const auto& d : aDraws) {
-        EXPECT_TRUE(
-            set.RenderTile(&Mode(), 0, 5, d.nStencil, &CLIP, 100, 50, d.pKey, d.dwFlags, 0x123, d.nMode))
+        EXPECT_TRUE(set.RenderTile(
+            &Mode(), 0, 5, d.nStencil, &OMN_TILE_SET3D_CLIP, 100, 50, d.pKey, d.dwFlags, 0x123, d.nMode))
             << d.szCase;
         std::vector<std::string> aExpected;
         if (d.bUpload) {
@@ -260,20 +262,20 @@ TEST_F(COmnTileSet3dTest, SlotTextureUploadedOnceForEachKey)
     }
     // Invalidated by the pool: uploaded again.
     m_pool.InvalidateAll();
-    EXPECT_TRUE(set.RenderTile3d(&Mode(), 5, -1, &CLIP, 100, 50, FOG_B, 0x80000, 0, 4));
+    EXPECT_TRUE(set.RenderTile3d(&Mode(), 5, -1, &OMN_TILE_SET3D_CLIP, 100, 50, FOG_B, 0x80000, 0, 4));
     EXPECT_EQ(set.Take().size(), 2u);
 
     // The upload fails (the tile's data is not there yet): nothing drawn, tried again next time.
     set.m_bUploads = FALSE;
-    EXPECT_FALSE(set.RenderTile3d(&Mode(), 5, -1, &CLIP, 100, 50, FOG_A, 0, 0, 0));
+    EXPECT_FALSE(set.RenderTile3d(&Mode(), 5, -1, &OMN_TILE_SET3D_CLIP, 100, 50, FOG_A, 0, 0, 0));
     EXPECT_EQ(set.Take(), (std::vector<std::string> { "upload 9 tile 5 stencil -1 mode 0 flags 0" }));
     EXPECT_EQ(pTile->bFlags & CResVRamTile::VRAM_VALID, 0);
     set.m_bUploads = TRUE;
-    EXPECT_TRUE(set.RenderTile3d(&Mode(), 5, -1, &CLIP, 100, 50, FOG_A, 0, 0, 0));
+    EXPECT_TRUE(set.RenderTile3d(&Mode(), 5, -1, &OMN_TILE_SET3D_CLIP, 100, 50, FOG_A, 0, 0, 0));
     EXPECT_EQ(set.Take().size(), 2u);
     // The slot path leaves texture 2 alone, and a tile that does not exist draws nothing.
     EXPECT_EQ(m_gl.Count("glTexImage2D"), 0u);
-    EXPECT_FALSE(set.RenderTile3d(&Mode(), 12, -1, &CLIP, 100, 50, FOG_A, 0, 0, 0));
+    EXPECT_FALSE(set.RenderTile3d(&Mode(), 12, -1, &OMN_TILE_SET3D_CLIP, 100, 50, FOG_A, 0, 0, 0));
     EXPECT_TRUE(set.Take().empty());
 }
 
@@ -285,11 +287,11 @@ TEST_F(COmnTileSet3dTest, TileWithoutSlotGoesThroughTheWorkTexture)
     ActivateOpenGL();
     InitPool(1);
     CRecordingTileSet pooled(&m_pool);
-    ASSERT_TRUE(pooled.Load(LOOSE, CResRef("DMLAYER"), 0, CResRef()));
+    ASSERT_TRUE(pooled.Load(OMN_TILE_SET3D_LOOSE, CResRef("DMLAYER"), 0, CResRef()));
     ASSERT_EQ(pooled.AcquireVRam(0), 1);
     ASSERT_EQ(pooled.AcquireVRam(1), 0) << "the pool is full";
     CRecordingTileSet unpooled;
-    ASSERT_TRUE(unpooled.Load(LOOSE, CResRef("DMLAYER"), 0, CResRef()));
+    ASSERT_TRUE(unpooled.Load(OMN_TILE_SET3D_LOOSE, CResRef("DMLAYER"), 0, CResRef()));
 
     DWORD* pWork = CVidMode::GetFXStagingBuffer();
     for (size_t i = 0; i < 65536; i++) {
@@ -314,7 +316,9 @@ TEST_F(COmnTileSet3dTest, TileWithoutSlotGoesThroughTheWorkTexture)
             m_pTessel->cVideo.m_nBoundTexture = 77;
             c.pSet->m_bUploads = c.bUploads;
             m_gl.Clear();
-            EXPECT_EQ(c.pSet->RenderTile3d(&Mode(), c.nTile, -1, &CLIP, 70, 20, FOG_A, 0, 0, 1), c.bUploads);
+            EXPECT_EQ(
+                c.pSet->RenderTile3d(&Mode(), c.nTile, -1, &OMN_TILE_SET3D_CLIP, 70, 20, FOG_A, 0, 0, 1),
+                c.bUploads);
             std::vector<std::string> aExpected { "upload 2 tile 1 stencil -1 mode 1 flags 0" };
             if (c.bUploads) {
                 aExpected.push_back("draw 2 at 70,20 key 15.0.3.0 flags 0");
@@ -352,7 +356,7 @@ TEST_F(COmnTileSet3dTest, DrawnWhenTheSquareTouchesTheClip)
 {
     ActivateOpenGL();
     COmnTileSet set;
-    ASSERT_TRUE(set.Load(LOOSE, CResRef("DMLAYER"), 0, CResRef()));
+    ASSERT_TRUE(set.Load(OMN_TILE_SET3D_LOOSE, CResRef("DMLAYER"), 0, CResRef()));
     struct {
         const char* szCase;
         INT x;
@@ -360,17 +364,18 @@ TEST_F(COmnTileSet3dTest, DrawnWhenTheSquareTouchesTheClip)
         BOOL bDrawn;
     } const aCases[] = {
         { "inside", 100, 100, TRUE },
-        { "right edge on the clip's left", CLIP.left - 64, 100, TRUE },
-        { "one pixel left of it", CLIP.left - 65, 100, FALSE },
-        { "left edge on the clip's right", CLIP.right, 100, TRUE },
-        { "one pixel right of it", CLIP.right + 1, 100, FALSE },
-        { "bottom edge on the clip's top", 100, CLIP.top - 64, TRUE },
-        { "one pixel above it", 100, CLIP.top - 65, FALSE },
-        { "top edge on the clip's bottom", 100, CLIP.bottom, TRUE },
-        { "one pixel below it", 100, CLIP.bottom + 1, FALSE },
+        { "right edge on the clip's left", OMN_TILE_SET3D_CLIP.left - 64, 100, TRUE },
+        { "one pixel left of it", OMN_TILE_SET3D_CLIP.left - 65, 100, FALSE },
+        { "left edge on the clip's right", OMN_TILE_SET3D_CLIP.right, 100, TRUE },
+        { "one pixel right of it", OMN_TILE_SET3D_CLIP.right + 1, 100, FALSE },
+        { "bottom edge on the clip's top", 100, OMN_TILE_SET3D_CLIP.top - 64, TRUE },
+        { "one pixel above it", 100, OMN_TILE_SET3D_CLIP.top - 65, FALSE },
+        { "top edge on the clip's bottom", 100, OMN_TILE_SET3D_CLIP.bottom, TRUE },
+        { "one pixel below it", 100, OMN_TILE_SET3D_CLIP.bottom + 1, FALSE },
     };
     for (const auto& c : aCases) {
-        EXPECT_EQ(set.DrawTile3d(8, &CLIP, c.x, c.y, NO_FOG, 0), c.bDrawn) << c.szCase;
+        EXPECT_EQ(set.DrawTile3d(8, &OMN_TILE_SET3D_CLIP, c.x, c.y, OMN_TILE_SET3D_NO_FOG, 0), c.bDrawn)
+            << c.szCase;
     }
 }
 
@@ -379,8 +384,11 @@ TEST_F(COmnTileSet3dTest, VariantModeOutsideTheFourIsAnAssertion)
 {
     ActivateOpenGL();
     COmnTileSet set;
-    ASSERT_TRUE(set.Load(LOOSE, CResRef("DMLAYER"), LOOSE, CResRef("DMLAYERR")));
-    EXPECT_DEATH(set.RenderTile3d(&Mode(), 0, -1, &CLIP, 100, 50, NO_FOG, 0, 0, 3), "COmnTileSet.cpp");
+    ASSERT_TRUE(
+        set.Load(OMN_TILE_SET3D_LOOSE, CResRef("DMLAYER"), OMN_TILE_SET3D_LOOSE, CResRef("DMLAYERR")));
+    EXPECT_DEATH(
+        set.RenderTile3d(&Mode(), 0, -1, &OMN_TILE_SET3D_CLIP, 100, 50, OMN_TILE_SET3D_NO_FOG, 0, 0, 3),
+        "COmnTileSet.cpp");
     EXPECT_DEATH(set.UploadTile3d(8, 0, -1, 3, 0), "COmnTileSet.cpp");
 }
 
@@ -405,7 +413,7 @@ TEST_F(COmnTileSet3dTest, AreaFrameOnOpenGL)
     }
     base.aTiles[1].nOverlayBits = 0x01; // no base tile, no overlay: black
     desc.aOverlays.push_back(base);
-    CPlacedWed wed(desc);
+    COmnTileSet3dPlacedWed wed(desc);
 
     COmnara view;
     view.pResWED = &wed;
@@ -419,9 +427,10 @@ TEST_F(COmnTileSet3dTest, AreaFrameOnOpenGL)
     for (int n = 1; n < 5; n++) {
         view.pTileSets[n] = new COmnTileSet(&m_pool);
     }
-    ASSERT_TRUE(pBase->Load(LOOSE, CResRef("DMLAYER"), 0, CResRef()));
+    ASSERT_TRUE(pBase->Load(OMN_TILE_SET3D_LOOSE, CResRef("DMLAYER"), 0, CResRef()));
     view.pVRamPool = &m_pool;
-    view.rViewPort.SetRect(CLIP.left, CLIP.top, CLIP.right, CLIP.bottom);
+    view.rViewPort.SetRect(OMN_TILE_SET3D_CLIP.left, OMN_TILE_SET3D_CLIP.top, OMN_TILE_SET3D_CLIP.right,
+        OMN_TILE_SET3D_CLIP.bottom);
     view.nNewX = 0;
     view.nNewY = 0;
     view.nCurrentX = -1000;
@@ -450,8 +459,8 @@ TEST_F(COmnTileSet3dTest, AreaFrameOnOpenGL)
         const INT nSlot = pBase->GetTile(t)->nVRamSlot;
         ASSERT_GE(nSlot, 0) << t;
         const std::string sDraw = "draw " + std::to_string(8 + nSlot) + " at "
-            + std::to_string(CLIP.left + (t % 4) * 64) + "," + std::to_string(CLIP.top + (t / 4) * 64)
-            + " key 0.0.0.0 flags 0";
+            + std::to_string(OMN_TILE_SET3D_CLIP.left + (t % 4) * 64) + ","
+            + std::to_string(OMN_TILE_SET3D_CLIP.top + (t / 4) * 64) + " key 0.0.0.0 flags 0";
         EXPECT_NE(std::find(aSteps.begin(), aSteps.end(), sDraw), aSteps.end()) << sDraw;
     }
     EXPECT_TRUE(Surface(CVIDOMN_SURFACE_BACK) == aBack);
@@ -468,7 +477,7 @@ TEST_F(COmnTileSet3dTest, AreaFrameOnOpenGL)
     }
 
     // The black tile on the OpenGL display: drawn as fog wherever the square lies.
-    EXPECT_TRUE(pBase->RenderBlackTile(&Mode(), 0, &CLIP, 1000, 1000));
+    EXPECT_TRUE(pBase->RenderBlackTile(&Mode(), 0, &OMN_TILE_SET3D_CLIP, 1000, 1000));
     EXPECT_TRUE(Surface(CVIDOMN_SURFACE_BACK) == aBack);
 
     view.CancelRequestedTiles(view.nRequestMask);
@@ -584,7 +593,7 @@ TEST_F(COmnTileSet3dTest, TileTexturesAtTheGLLevel)
     ActivateOpenGL();
     m_pTessel->cVideo.m_bBackwardsCompatible3d = TRUE;
     COmnTileSet set;
-    ASSERT_TRUE(set.Load(LOOSE, CResRef("DMLAYER"), 0, CResRef()));
+    ASSERT_TRUE(set.Load(OMN_TILE_SET3D_LOOSE, CResRef("DMLAYER"), 0, CResRef()));
     const TisTile tile = TisBuilder::Seeded(10 + 4);
     const TisTile stencil = TisBuilder::Seeded(10 + 7);
     struct {
@@ -595,15 +604,17 @@ TEST_F(COmnTileSet3dTest, TileTexturesAtTheGLLevel)
         BOOL bBlend;
         size_t nFogQuads;
     } const aCases[] = {
-        { "opaque", -1, 0, NO_FOG, FALSE, 4 },
-        { "over an overlay", -1, COmnTileSet::TILE_DITHER | COmnTileSet::TILE_COLORKEY, NO_FOG, TRUE, 4 },
+        { "opaque", -1, 0, OMN_TILE_SET3D_NO_FOG, FALSE, 4 },
+        { "over an overlay", -1, COmnTileSet::TILE_DITHER | COmnTileSet::TILE_COLORKEY, OMN_TILE_SET3D_NO_FOG,
+            TRUE, 4 },
         { "over an overlay, stencilled", 7, COmnTileSet::TILE_DITHER | COmnTileSet::TILE_COLORKEY, FOG_B,
             TRUE, 7 },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
         m_gl.Clear();
-        ASSERT_TRUE(set.RenderTile3d(&Mode(), 4, c.nStencil, &CLIP, 100, 50, c.pKey, c.dwFlags, 0, 0));
+        ASSERT_TRUE(
+            set.RenderTile3d(&Mode(), 4, c.nStencil, &OMN_TILE_SET3D_CLIP, 100, 50, c.pKey, c.dwFlags, 0, 0));
         const std::vector<SGLCall> aImages = m_gl.CallsOf("glTexImage2D");
         ASSERT_EQ(aImages.size(), 1u);
         EXPECT_EQ(aImages[0].aArgs[3], 64);
@@ -652,7 +663,7 @@ TEST_F(COmnTileSet3dTest, WorldEntriesAtTheGLLevel)
         base.aTileIndices.push_back(c);
     }
     desc.aOverlays.push_back(base);
-    CPlacedWed wed(desc);
+    COmnTileSet3dPlacedWed wed(desc);
     COmnara view;
     view.pResWED = &wed;
     view.bWEDAttached = TRUE;
@@ -663,9 +674,10 @@ TEST_F(COmnTileSet3dTest, WorldEntriesAtTheGLLevel)
     for (COmnTileSet*& pSet : view.pTileSets) {
         pSet = new COmnTileSet(&m_pool);
     }
-    ASSERT_TRUE(view.pTileSets[0]->Load(LOOSE, CResRef("DMLAYER"), 0, CResRef()));
+    ASSERT_TRUE(view.pTileSets[0]->Load(OMN_TILE_SET3D_LOOSE, CResRef("DMLAYER"), 0, CResRef()));
     view.pVRamPool = &m_pool;
-    view.rViewPort.SetRect(CLIP.left, CLIP.top, CLIP.right, CLIP.bottom);
+    view.rViewPort.SetRect(OMN_TILE_SET3D_CLIP.left, OMN_TILE_SET3D_CLIP.top, OMN_TILE_SET3D_CLIP.right,
+        OMN_TILE_SET3D_CLIP.bottom);
     view.nCurrentX = -1000;
     view.bViewReady = TRUE;
     view.bViewPortChanged = 1;

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr DWORD LOOSE = KEYTABLE_LOOSE_FILE_ID(0);
+constexpr DWORD OMNARA_RENDER_LOOSE = KEYTABLE_LOOSE_FILE_ID(0);
 
 // A WED whose bytes are placed directly (no resource manager).
 class CPlacedWed : public CResWED {
@@ -127,7 +127,7 @@ protected:
         for (COmnTileSet*& pSet : view.pTileSets) {
             pSet = new COmnTileSet(&m_pool);
         }
-        ASSERT_TRUE(view.pTileSets[0]->Load(LOOSE, CResRef("DMAREA"), 0, CResRef()));
+        ASSERT_TRUE(view.pTileSets[0]->Load(OMNARA_RENDER_LOOSE, CResRef("DMAREA"), 0, CResRef()));
         view.pVRamPool = &m_pool;
         view.rViewPort.SetRect(64, 6, 576, 390);
         view.nNewX = x;
@@ -507,8 +507,10 @@ TEST_F(COmnaraRenderTest, RequestMaskOfNightAndRain)
         SCOPED_TRACE(c.szCase);
         COmnara view;
         Attach(view, wed, 0, 0);
-        ASSERT_TRUE(view.pTileSets[0]->Load(LOOSE, CResRef("DMAREA"), LOOSE, CResRef("DMAREAR")));
-        ASSERT_TRUE(view.pTileSets[1]->Load(LOOSE, CResRef("DMAREA"), LOOSE, CResRef("DMAREAR")));
+        ASSERT_TRUE(view.pTileSets[0]->Load(
+            OMNARA_RENDER_LOOSE, CResRef("DMAREA"), OMNARA_RENDER_LOOSE, CResRef("DMAREAR")));
+        ASSERT_TRUE(view.pTileSets[1]->Load(
+            OMNARA_RENDER_LOOSE, CResRef("DMAREA"), OMNARA_RENDER_LOOSE, CResRef("DMAREAR")));
         view.wAreaFlags = c.wAreaFlags;
         view.nTileVariants = c.nTileVariants;
         view.nRainLevel = c.nRainLevel;
@@ -543,7 +545,7 @@ TEST_F(COmnaraRenderTest, OverlayTileHeldOncePerCellInView)
     CPlacedWed wed(desc);
     COmnara view;
     Attach(view, wed, 0, 0);
-    ASSERT_TRUE(view.pTileSets[1]->Load(LOOSE, CResRef("DMAREA"), 0, CResRef()));
+    ASSERT_TRUE(view.pTileSets[1]->Load(OMNARA_RENDER_LOOSE, CResRef("DMAREA"), 0, CResRef()));
     CResVRamTile* pWater = view.pTileSets[1]->GetTile(9);
     struct {
         INT x;
@@ -583,7 +585,8 @@ TEST_F(COmnaraRenderTest, OverlayCellsAndRainTiles)
     Attach(view, wed, 0, 0);
     view.wAreaFlags = 0x04;
     for (int n : { 1, 2 }) {
-        ASSERT_TRUE(view.pTileSets[n]->Load(LOOSE, CResRef("DMAREA"), LOOSE, CResRef("DMAREAR")));
+        ASSERT_TRUE(view.pTileSets[n]->Load(
+            OMNARA_RENDER_LOOSE, CResRef("DMAREA"), OMNARA_RENDER_LOOSE, CResRef("DMAREAR")));
     }
     const DWORD dwBlack = Mode().ConvertToSurfaceRGB(Mode().ApplyBrightnessContrast(0x030103));
     struct {

@@ -44,7 +44,7 @@ WED_OVERLAY Overlay(WORD w, WORD h, const char* szTileSet)
     return o;
 }
 
-WED_POLYGON Square(WORD l, WORD t, WORD r, WORD b, BYTE nFlags)
+WED_POLYGON OmnaraWEDSquare(WORD l, WORD t, WORD r, WORD b, BYTE nFlags)
 {
     WED_POLYGON p;
     p.nFlags = nFlags;
@@ -55,7 +55,7 @@ WED_POLYGON Square(WORD l, WORD t, WORD r, WORD b, BYTE nFlags)
 // A square whose first two vertices are only its base line from (x1, y1) to (x2, y2).
 WED_POLYGON WithBaseLine(WORD l, WORD t, WORD r, WORD b, WORD x1, WORD y1, WORD x2, WORD y2)
 {
-    WED_POLYGON p = Square(l, t, r, b, COmnara::WALL_BASELINE | COmnara::WALL_BASELINE_ONLY);
+    WED_POLYGON p = OmnaraWEDSquare(l, t, r, b, COmnara::WALL_BASELINE | COmnara::WALL_BASELINE_ONLY);
     p.aVertices.insert(p.aVertices.begin(), { { x1, y1 }, { x2, y2 } });
     return p;
 }
@@ -68,7 +68,7 @@ std::string Text(const RECT& r)
 
 TisTile Tile(uint32_t nSeed) { return TisBuilder::Seeded(nSeed); }
 
-std::vector<BYTE> Tiles(int n)
+std::vector<BYTE> OmnaraWEDTiles(int n)
 {
     TisBuilder tis;
     for (int i = 0; i < n; i++) {
@@ -101,8 +101,8 @@ protected:
         a.aWallPolygons = {
             WithBaseLine(100, 200, 300, 300, 100, 300, 300, 300), // 0: horizontal base line at y 300
             WithBaseLine(450, 100, 550, 300, 500, 300, 500, 100), // 1: vertical base line
-            Square(700, 100, 800, 200, 0), // 2: no base line
-            Square(900, 100, 1000, 200, COmnara::WALL_INACTIVE), // 3: inactive
+            OmnaraWEDSquare(700, 100, 800, 200, 0), // 2: no base line
+            OmnaraWEDSquare(900, 100, 1000, 200, COmnara::WALL_INACTIVE), // 3: inactive
             WithBaseLine(1100, 100, 1300, 300, 1300, 300, 1100, 100), // 4: sloped base line
         };
         WED_POLYGON two; // 5: a wall of two vertices
@@ -114,7 +114,7 @@ protected:
         // only in cell (1, 1); polygon 1 (630..650 x 100..140) in cells (0, 0) and (1, 0).
         WED_DESC g;
         g.aOverlays = { Overlay(32, 24, "DMTA") };
-        g.aWallPolygons = { Square(600, 470, 700, 500, 0), Square(630, 100, 650, 140, 0) };
+        g.aWallPolygons = { OmnaraWEDSquare(600, 470, 700, 500, 0), OmnaraWEDSquare(630, 100, 650, 140, 0) };
         g.bDeriveWallGroups = false;
         g.aWallGroups.assign(16, { 0, 0 });
         g.aWallGroups[0] = { 0, 1 };
@@ -132,9 +132,9 @@ protected:
         WED_DESC c;
         c.aOverlays = { Overlay(32, 24, "DMTA"), Overlay(1, 1, "DMTA") };
         ServeFile("AREAC.WED", WriteWed(c));
-        ServeFile("DMTA.TIS", Tiles(12));
-        ServeFile("DMTW.TIS", Tiles(3));
-        ServeFile("DMTWR.TIS", Tiles(3));
+        ServeFile("DMTA.TIS", OmnaraWEDTiles(12));
+        ServeFile("DMTW.TIS", OmnaraWEDTiles(3));
+        ServeFile("DMTWR.TIS", OmnaraWEDTiles(3));
     }
     void TearDown() override
     {

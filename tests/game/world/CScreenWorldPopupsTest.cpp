@@ -9,7 +9,7 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using ScreenWorldPopupsStrings = std::vector<std::string>;
 
 class CScreenWorldPopupsTest : public ScreenWorldFixture {
 protected:
@@ -49,13 +49,14 @@ TEST_F(CScreenWorldPopupsTest, DismissClosesThePopupOfEachKind)
         }
         CStandInLog::Clear();
         m_pWorld->DismissPopup();
-        const Strings aCalls = Calls({ "CScreenWorld::Stop", "CScreenWorld::HideErrorPopup" });
+        const ScreenWorldPopupsStrings aCalls
+            = Calls({ "CScreenWorld::Stop", "CScreenWorld::HideErrorPopup" });
         if (c.szCall == nullptr) {
             EXPECT_TRUE(aCalls.empty());
             EXPECT_EQ(m_pWorld->GetTopPopupId(), c.nId);
             continue;
         }
-        EXPECT_EQ(aCalls, Strings { c.szCall });
+        EXPECT_EQ(aCalls, ScreenWorldPopupsStrings { c.szCall });
         EXPECT_EQ(m_pWorld->GetTopPopupId(), -1);
         if (c.nId == 25 || c.nId == 26) {
             EXPECT_NE(m_pGame->GetWorldTimer().m_active, 0);
@@ -71,7 +72,10 @@ class CScreenWorldPopupsDeathTest : public CScreenWorldPopupsTest {
     CForkDeathTests m_forkDeathTests;
 };
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int ScreenWorldPopupsQuietBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
 
 TEST_F(CScreenWorldPopupsDeathTest, DismissOfAnUnknownPopupIsAnAssertion)
 {
@@ -80,7 +84,7 @@ TEST_F(CScreenWorldPopupsDeathTest, DismissOfAnUnknownPopupIsAnAssertion)
     EXPECT_DEATH(
         {
             logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
+            PlSetMessageBoxHook(ScreenWorldPopupsQuietBox, nullptr);
             m_pWorld->DismissPopup();
         },
         "");

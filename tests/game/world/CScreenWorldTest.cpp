@@ -16,7 +16,7 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using ScreenWorldStrings = std::vector<std::string>;
 
 class CScreenWorldTest : public ScreenWorldFixture {
 protected:
@@ -296,14 +296,13 @@ TEST_F(CScreenWorldTest, ActivationPreparesTheAreaOnlyWithAGame)
 
         m_pWorld->EngineActivated();
 
-        const Strings aCalls = Calls({ "COmnara::SetNight", "COmnCursor::SetCursor",
+        const ScreenWorldStrings aCalls = Calls({ "COmnara::SetNight", "COmnCursor::SetCursor",
             "CScreenWorld::SetPendingViewport", "COmnButtonArray::ResetState" });
         if (c.bGame) {
             EXPECT_EQ(g_screenWorld_Shim.bInGame, 1);
             EXPECT_EQ(aCalls,
-                (Strings { "COmnButtonArray::ResetState",
-                    "COmnCursor::SetCursor 0 1 -1", "CScreenWorld::SetPendingViewport 64 6 576 390 1",
-                    "COmnara::SetNight" }));
+                (ScreenWorldStrings { "COmnButtonArray::ResetState", "COmnCursor::SetCursor 0 1 -1",
+                    "CScreenWorld::SetPendingViewport 64 6 576 390 1", "COmnara::SetNight" }));
             EXPECT_EQ(m_pWorld->m_nPendingViewportTicks, 2);
             EXPECT_EQ(m_pWorld->m_bRefreshFogOWar, 1);
             EXPECT_EQ(m_pWorld->m_bDayToNightPending, 0);
@@ -501,8 +500,8 @@ TEST_F(CScreenWorldTest, RestButtonShowsTheRefusalOrRests)
     g_screenWorld_Shim.bCanRest = TRUE;
     m_pWorld->OnRestButtonClick();
     EXPECT_EQ(Calls({ "CScreenWorld::DisplayTextColored", "COmnGame::RestParty" }),
-        (Strings { "CScreenWorld::DisplayTextColored |" + std::string(CTavrelEngine::FetchString(10841))
-                + "|FFFFFF|0000FF|-1|0",
+        (ScreenWorldStrings { "CScreenWorld::DisplayTextColored |"
+                + std::string(CTavrelEngine::FetchString(10841)) + "|FFFFFF|0000FF|-1|0",
             "COmnGame::RestParty 255 1 0 1 0" }));
 }
 

@@ -46,7 +46,10 @@
 
 namespace {
 
-int Count(const char* szEntry) { return CStandInLog::Count(szEntry); }
+int ScreenWorldTickCount(const char* szEntry)
+{
+    return CStandInLog::Count(szEntry);
+}
 
 int CountPrefix(const char* szPrefix) { return static_cast<int>(CStandInLog::EntriesStartingWith(szPrefix).size()); }
 
@@ -168,7 +171,7 @@ TEST_F(CScreenWorldTickTest, GameTimeRunsAtHalfTheUpdateRateWhileTheClockRuns)
     EXPECT_EQ(clock.m_gameTime, nStopped);
     EXPECT_EQ(m_pWorld->m_nSoundSetDelay, 0);
     EXPECT_EQ(m_pWorld->m_nAreaChangeDelay, 3); // counts only while game time runs
-    EXPECT_EQ(Count("CWeather::AsynchronousUpdate"), 14);
+    EXPECT_EQ(ScreenWorldTickCount("CWeather::AsynchronousUpdate"), 14);
 }
 
 TEST_F(CScreenWorldTickTest, WithoutAGameTheTickDoesNoGameWork)
@@ -323,7 +326,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOutsideASession)
         m_pWorld->m_nTopPopupId = nPopup;
         EXPECT_TRUE(m_pWorld->TogglePauseGame(TRUE, TRUE, 0));
         EXPECT_EQ(m_pWorld->m_bPaused, 1) << nPopup;
-        EXPECT_EQ(Count("CScreenWorld::DisplayTextColored ||0000FF|0000FF|-1|0"), 1) << nPopup;
+        EXPECT_EQ(ScreenWorldTickCount("CScreenWorld::DisplayTextColored ||0000FF|0000FF|-1|0"), 1) << nPopup;
     }
     m_pWorld->m_nTopPopupId = -1;
     EXPECT_TRUE(m_pWorld->TogglePauseGame(FALSE, TRUE, 0));
@@ -392,7 +395,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
         // A toggle that goes ahead tells every client, forced, and names this player.
         char szSend[64];
         snprintf(szSend, sizeof szSend, "CTavrelMessage::SendPause 0 %d 42 1 1", s.bPausedAfter);
-        EXPECT_EQ(Count(szSend), bToggled ? 1 : 0) << s.szCase;
+        EXPECT_EQ(ScreenWorldTickCount(szSend), bToggled ? 1 : 0) << s.szCase;
         EXPECT_EQ(CountPrefix("CTavrelMessage::SendPause "), bToggled ? 1 : 0) << s.szCase;
         if (bToggled) {
             EXPECT_EQ(CountPrefix(s.bPausedAfter ? "CScreenWorld::DisplayTextColored Hostess|#16321|"
@@ -455,7 +458,7 @@ TEST_F(CScreenWorldTickTest, PauseInSinglePlayerStopsTheClockAndSaysSo)
         EXPECT_EQ(m_pWorld->m_bPaused, 1);
         EXPECT_EQ(m_pWorld->m_bPlayerPaused, c.bPlayerPaused);
         EXPECT_EQ(m_pWorld->m_tickState.bGamePaused, 1);
-        EXPECT_EQ(Count("CScreenWorld::DisplayTextColored |#16321|0000FF|0000FF|-1|0"), 1);
+        EXPECT_EQ(ScreenWorldTickCount("CScreenWorld::DisplayTextColored |#16321|0000FF|0000FF|-1|0"), 1);
         EXPECT_EQ(CountPrefix("CTavrelMessage::"), 0);
         m_pGame->m_worldTime.StartTime();
     }
@@ -475,7 +478,7 @@ TEST_F(CScreenWorldTickTest, TheHostSendsItsPauseStateEveryHeartbeat)
     m_pWorld->AsynchronousUpdate(FALSE);
     EXPECT_EQ(CountPrefix("CTavrelMessage::SendPause"), 0);
     m_pWorld->AsynchronousUpdate(FALSE);
-    EXPECT_EQ(Count("CTavrelMessage::SendPause 0 0 0 0 0"), 1);
+    EXPECT_EQ(ScreenWorldTickCount("CTavrelMessage::SendPause 0 0 0 0 0"), 1);
     EXPECT_EQ(m_pWorld->m_nHeartbeatTicks, 450);
 }
 
@@ -513,7 +516,7 @@ TEST_F(CScreenWorldTickTest, NormalPlayKeysScrollPauseAndAskForAScreenshot)
 
 namespace {
 // A video mode that records its page flips and fog-image loads.
-class CRecordingMode : public CVidOmn {
+class CScreenWorldTickRecordingMode : public CVidOmn {
 public:
     BOOL Flip(BOOL bRenderPointer) override
     {
@@ -530,7 +533,7 @@ TEST_F(CScreenWorldTickTest, AFrameIsDrawnOnlyOnceTheAreaHasSettled)
 {
     CGameArea* pArea = LoadVisible();
     ASSERT_NE(pArea, nullptr);
-    CRecordingMode mode;
+    CScreenWorldTickRecordingMode mode;
     CVidMode* pSavedMode = m_pWorld->pVidMode;
     m_pWorld->pVidMode = &mode;
     m_pWorld->m_bRefreshFogOWar = 1;
@@ -774,7 +777,7 @@ TEST_F(CScreenWorldGameTickTest, TheGameGoesOnUnderTheOtherInGameScreens)
         g_pTessel->m_nUpdateCount = 0;
         pScreen->TimerAsynchronousUpdate();
         // The game went on (one tick, with the game time step of an even update) ...
-        EXPECT_EQ(Count("CWeather::AsynchronousUpdate"), 1) << szScreen;
+        EXPECT_EQ(ScreenWorldTickCount("CWeather::AsynchronousUpdate"), 1) << szScreen;
         EXPECT_EQ(clock.m_gameTime, nTime + 1) << szScreen;
         // ... without the world screen's interface work: no panels (none exist), no bored timer.
         EXPECT_FALSE(m_pWorld->m_bBoredTimerStarted) << szScreen;
@@ -785,7 +788,7 @@ TEST_F(CScreenWorldGameTickTest, TheGameGoesOnUnderTheOtherInGameScreens)
     g_pTavrelTessel->m_pObjectGame = nullptr;
     aScreens[0].second->TimerAsynchronousUpdate();
     g_pTavrelTessel->m_pObjectGame = pGame;
-    EXPECT_EQ(Count("CWeather::AsynchronousUpdate"), 0);
+    EXPECT_EQ(ScreenWorldTickCount("CWeather::AsynchronousUpdate"), 0);
 }
 
 TEST_F(CScreenWorldGameTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTickUnlessHeldBack)
@@ -853,7 +856,7 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
     for (int nTick = 1; nTick <= 90 + 450 + 1; nTick++) {
         CStandInLog::Clear();
         m_pWorld->AsynchronousUpdate(FALSE);
-        if (Count("CTavrelMessage::SendPause 1 0 42 0 0") == 1) {
+        if (ScreenWorldTickCount("CTavrelMessage::SendPause 1 0 42 0 0") == 1) {
             aHeartbeats.push_back(nTick);
         }
     }
@@ -868,7 +871,7 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
         g_pTessel->m_nUpdateCount = n;
         m_pWorld->AsynchronousUpdate(FALSE);
     }
-    EXPECT_EQ(Count("CTavrelMessage::TimeSynchronize 450 0"), 2);
+    EXPECT_EQ(ScreenWorldTickCount("CTavrelMessage::TimeSynchronize 450 0"), 2);
     EXPECT_EQ(CountPrefix("CTavrelMessage::TimeSynchronize"), 2);
     m_pWorld->m_bHardPaused = 0;
 }
@@ -1032,11 +1035,11 @@ TEST_F(CScreenWorldGameTickTest, PendingTimeCompressionReachesEveryArea)
     m_pWorld->AsynchronousUpdate(TRUE);
     EXPECT_EQ(pFirst->m_nCombatCountdown, 0);
     EXPECT_EQ(pSecond->m_nCombatCountdown, 0);
-    EXPECT_EQ(Count("CWeather::CompressTime"), 1);
+    EXPECT_EQ(ScreenWorldTickCount("CWeather::CompressTime"), 1);
     EXPECT_EQ(m_pWorld->m_nPendingCompressTime, 0);
     CStandInLog::Clear();
     m_pWorld->AsynchronousUpdate(TRUE);
-    EXPECT_EQ(Count("CWeather::CompressTime"), 0);
+    EXPECT_EQ(ScreenWorldTickCount("CWeather::CompressTime"), 0);
 }
 
 TEST_F(CScreenWorldGameTickTest, OnlyTheWorldScreensOwnTickDoesItsInterfaceWork)
@@ -1111,13 +1114,13 @@ TEST_F(CScreenWorldGameTickTest, ReleasingTheVisibleAreaShowsTheLowestOtherSlotO
             EXPECT_EQ(m_pGame->GetVisibleArea(), pThree);
             // Released on the first tick (slot 1 before slot 3): activated there, then updated on both.
             EXPECT_EQ(static_cast<int>(pThree->m_nStartDelay), 8 - 2);
-            EXPECT_EQ(Count("CGameArea::SendFollowersToParty"), 1);
-            EXPECT_EQ(Count("CScreenWorld::DeleteArea ZZGONE"), 1);
+            EXPECT_EQ(ScreenWorldTickCount("CGameArea::SendFollowersToParty"), 1);
+            EXPECT_EQ(ScreenWorldTickCount("CScreenWorld::DeleteArea ZZGONE"), 1);
         } else {
             // A session only sends the followers to the party, every tick.
             EXPECT_EQ(m_pGame->m_gameAreas[1], pGone);
             EXPECT_EQ(m_pGame->GetVisibleArea(), pGone);
-            EXPECT_EQ(Count("CGameArea::SendFollowersToParty"), 2);
+            EXPECT_EQ(ScreenWorldTickCount("CGameArea::SendFollowersToParty"), 2);
             EXPECT_EQ(CountPrefix("CScreenWorld::DeleteArea"), 0);
         }
         for (BYTE nSlot : { 1, 3, 7 }) {
@@ -1173,14 +1176,14 @@ TEST_F(CScreenWorldGameTickTest, AnEndingGameIsDestroyedOnceEveryPlayerSignalled
     m_fx.ServeFrames(TRUE);
     m_pWorld->m_nSoundSetDelay = 3;
     m_pWorld->AsynchronousUpdate(FALSE);
-    EXPECT_EQ(Count("CTavrelMessage::CheckSignal"), 1);
-    EXPECT_EQ(Count("CScreenStart::SetGameEnding"), 1);
+    EXPECT_EQ(ScreenWorldTickCount("CTavrelMessage::CheckSignal"), 1);
+    EXPECT_EQ(ScreenWorldTickCount("CScreenStart::SetGameEnding"), 1);
     EXPECT_EQ(m_pWorld->m_bGameEnding, 0);
     EXPECT_FALSE(m_pGame->m_bGameLoaded);
     // Nothing else ran in that tick.
     EXPECT_EQ(m_pWorld->m_nSoundSetDelay, 3);
-    EXPECT_EQ(Count("CWeather::AsynchronousUpdate"), 0);
-    EXPECT_EQ(Count("CSoundMixer::UpdateChannelTimers"), 0);
+    EXPECT_EQ(ScreenWorldTickCount("CWeather::AsynchronousUpdate"), 0);
+    EXPECT_EQ(ScreenWorldTickCount("CSoundMixer::UpdateChannelTimers"), 0);
     m_fx.ServeFrames(FALSE);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using namespace VidRef;
 
-const uint32_t SENTINEL = 0x00123456;
+const uint32_t VID_REF_VIEWPORT_SENTINEL = 0x00123456;
 
 VidRef::Tile ToTile(const TisTile& t)
 {
@@ -108,7 +108,7 @@ TEST_F(VidRefViewportTest, EachScreenPixelTakesItsCellsTilePixelOrBlack)
     ViewportScene s = Scene(wed);
     s.nTime = 5; // base animation frame (5 / 2) % 3 = 2 (tile 1); water frame (5 / 2) % 4 = 2
     Image screen(240, 200, 4);
-    screen.Fill(SENTINEL);
+    screen.Fill(VID_REF_VIEWPORT_SENTINEL);
     RenderViewport(screen, s);
     const Display& d = s.display;
     const uint32_t black = d.Convert(d.ApplyBrightnessContrast(0x030103));
@@ -119,9 +119,9 @@ TEST_F(VidRefViewportTest, EachScreenPixelTakesItsCellsTilePixelOrBlack)
     };
     const Case aCases[] = {
         // Outside the viewport: untouched.
-        { 19, 30, SENTINEL },
-        { 20, 29, SENTINEL },
-        { 200, 100, SENTINEL },
+        { 19, 30, VID_REF_VIEWPORT_SENTINEL },
+        { 20, 29, VID_REF_VIEWPORT_SENTINEL },
+        { 200, 100, VID_REF_VIEWPORT_SENTINEL },
         // Screen (20, 30) is area (10, 5): cell (0, 0), tile 0 pixel (10, 5).
         { 20, 30, TilePixel(d, m_base[0], 10, 5, 0x20000) },
         // Area (64, 5): cell (1, 0), tile 1 pixel (0, 5).

@@ -389,10 +389,11 @@ TEST_F(CSoundMixerTest, SecondInitializeWithoutCleanUpDeathTest)
 
 // The song list of the music tests, as ACM section files in memory (the mixer tells the player
 // that every music file is compressed).
-const char* const SECTION_FILES[] = { "music/CALM/CALMC1.acm", "music/CALM/CALMC2.acm", "music/BATTLE/BATTLEB1.acm",
-    "music/BATTLE/BATTLEB2.acm", "music/BATTLE/BATTLEB3longn.acm", "music/FINALE/FINALEF1.acm", "music/SPCBTAG.acm" };
-const std::vector<std::string> SECTION_NAMES = { "C1", "C2", "B1", "B2", "B3", "F1", "TAG" };
-constexpr DWORD BLOCK = MUSIC_STREAM_BLOCK_SIZE;
+const char* const SOUND_MIXER_SECTION_FILES[] = { "music/CALM/CALMC1.acm", "music/CALM/CALMC2.acm",
+    "music/BATTLE/BATTLEB1.acm", "music/BATTLE/BATTLEB2.acm", "music/BATTLE/BATTLEB3longn.acm",
+    "music/FINALE/FINALEF1.acm", "music/SPCBTAG.acm" };
+const std::vector<std::string> SOUND_MIXER_SECTION_NAMES = { "C1", "C2", "B1", "B2", "B3", "F1", "TAG" };
+constexpr DWORD SOUND_MIXER_BLOCK = MUSIC_STREAM_BLOCK_SIZE;
 
 std::vector<BYTE> AcmOf(const std::vector<BYTE>& aPcm)
 {
@@ -433,7 +434,7 @@ protected:
             "BATTLE\r\n3\r\nB1 CALM C2 @tag SPCBTAG\r\n# between section lines\r\nB2 FINALE none\r\nB3longname @TAG end\r\n");
         files.PutText("music/finale.mus", "FINALE\n1\nF1 @tag end\n");
         for (int i = 0; i < 7; ++i) {
-            files.Put(SECTION_FILES[i], SectionFiles()[i]);
+            files.Put(SOUND_MIXER_SECTION_FILES[i], SectionFiles()[i]);
         }
         // The application's music-list set-up, as the game's: directory, list, pan scale.
         m_aSongs = { "calm.mus", "battle.mus", "finale.mus", "missing.mus" };
@@ -478,11 +479,12 @@ protected:
             const int nBuffer = StreamBuffer();
             const FakeDSoundBufferInfo info = Fake().Buffer(nBuffer);
             const std::vector<BYTE> aBytes = Fake().BufferBytes(nBuffer);
-            aHeard.insert(aHeard.end(), aBytes.begin() + info.dwPlayCursor, aBytes.begin() + info.dwPlayCursor + BLOCK);
-            Fake().SetPlayCursor(nBuffer, (info.dwPlayCursor + BLOCK) % info.dwBytes);
+            aHeard.insert(aHeard.end(), aBytes.begin() + info.dwPlayCursor,
+                aBytes.begin() + info.dwPlayCursor + SOUND_MIXER_BLOCK);
+            Fake().SetPlayCursor(nBuffer, (info.dwPlayCursor + SOUND_MIXER_BLOCK) % info.dwBytes);
             Mixer().UpdateMusic();
         }
-        return PcmCounterDescribe(aHeard.data(), aHeard.size(), SECTION_NAMES);
+        return PcmCounterDescribe(aHeard.data(), aHeard.size(), SOUND_MIXER_SECTION_NAMES);
     }
 
     std::vector<const char*> m_aSongs;
@@ -507,7 +509,9 @@ TEST_F(CSoundMixerMusicTest, StartSongModesAndResume)
 
     // 400,000 bytes of CALM heard: C2 at 100,000.
     Hear(11);
-    Fake().SetPlayCursor(nStream, (Fake().Buffer(nStream).dwPlayCursor + 400000 - 12 * BLOCK) % Fake().Buffer(nStream).dwBytes);
+    Fake().SetPlayCursor(nStream,
+        (Fake().Buffer(nStream).dwPlayCursor + 400000 - 12 * SOUND_MIXER_BLOCK)
+            % Fake().Buffer(nStream).dwBytes);
     Mixer().StopMusic(TRUE);
     CSoundMixer::SSongResume resume = {};
     ASSERT_TRUE(Mixer().GetSongResume(0, &resume));
