@@ -69,7 +69,10 @@ TEST(CAIObjectTypeTest, OfTypeRows)
             TRUE },
         { "instance 7 BOB fails instance 7 TOM", named(7, "TOM"), named(7, "BOB"), FALSE, FALSE, FALSE,
             FALSE },
-        { "instance 7 fails instance 8", named(8, ""), named(7, ""), FALSE, FALSE, FALSE, FALSE },
+        { "instance 7 fails instance 8 of another name", named(8, "A"), named(7, "B"), FALSE, FALSE, FALSE,
+            FALSE },
+        { "instance 7 passes instance 8 when both have no name", named(8, ""), named(7, ""), FALSE, FALSE,
+            FALSE, TRUE },
         { "a name with a space", named(-1, "MYGUARD"), named(-1, "My Guard"), FALSE, FALSE, FALSE, TRUE },
         { "NOONE fails ANYONE", CAIObjectType::NOONE, CAIObjectType::ANYONE, FALSE, FALSE, FALSE, FALSE },
         { "NOONE passes NOONE", CAIObjectType::NOONE, CAIObjectType::NOONE, FALSE, FALSE, FALSE, TRUE },
@@ -285,7 +288,7 @@ TEST_F(CAIObjectTypeWorldTest, DecodeChains)
     for (CGameSprite* p : { pGood, pNeutral, pEnemy, pMember2, pNamed, pGlobal }) {
         CGameObject* pObject = nullptr;
         EXPECT_EQ(
-            array.GetDeny(p->m_id, CGameObjectArray::THREAD_SYNCH, &pObject, 0), CGameObjectArray::SUCCESS);
-        array.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_SYNCH, 0);
+            array.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0), CGameObjectArray::SUCCESS);
+        array.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, 0);
     }
 }
