@@ -98,6 +98,10 @@ TEST_F(CGameAreaQueriesTest, ExactlyAtTheRangeAndJustBeyond)
     CGameObject* pBox0 = Thing(CGameObject::TYPE_CONTAINER, 3, 0);
     CGameSprite* pStart1 = Creature(1000, 1000);
     CGameObject* pBox1 = Thing(CGameObject::TYPE_CONTAINER, 1003, 1001);
+    // Typed, so that the filter that matches every object matches them (an untyped object passes
+    // it only where a query accepts untyped objects).
+    pBox0->m_typeAI = CAIObjectType(128, 0, 0, 0, 0, 0, 0, pBox0->m_id);
+    pBox1->m_typeAI = CAIObjectType(128, 0, 0, 0, 0, 0, 0, pBox1->m_id);
     struct Case {
         CGameSprite* pStart;
         CGameObject* pBox;
