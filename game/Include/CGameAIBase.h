@@ -108,4 +108,19 @@ public:
     CString m_sScriptName;
     DWORD m_dwAIFlags = 0;
     // ---- end actions ----
+
+    // ---- object specifiers ----
+    // What object-specifier resolution reads of a scripted object: the remembered-object slots
+    // (0 to 11 remembered objects, 13 to 24 the values last announced to the other machines) and
+    // the range, terrain table and sight of its searches. The owner of the base may move these
+    // into its own sections; the names are the ones resolution uses.
+    static constexpr INT REMEMBERED_SLOT_COUNT = 25;
+    CAIObjectType m_rememberedObjects[REMEMBERED_SLOT_COUNT];
+    // The visual range in pixels (14 units of 32 until the object keeps its own).
+    virtual SHORT GetVisualRange() { return 14 * 32; }
+    // The search terrain table (codes 0, 10 and 13 block).
+    virtual const BYTE* GetTerrainTable() { return s_searchTerrainTable; }
+    virtual BOOL GetCanSeeInvisible() { return TRUE; }
+    static constexpr BYTE s_searchTerrainTable[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5 };
+    // ---- end object specifiers ----
 };
