@@ -7,6 +7,8 @@ target_sources(tkgame PRIVATE
   ai/CAIObjectType.cpp
   ai/CAIScript.cpp
   ai/CGameAIBase.cpp
+  ai/CGameAIBase_AI.cpp
+  ai/CGameAIBase_Queue.cpp
   ai/CGameAreaAIObject.cpp
   ai/CGameGlobalAIObject.cpp
 )
