@@ -1,139 +1,113 @@
-// Scripts: the per-object script pass beside a plain reference from the same run.
+// Scripts: reading compiled script text, beside a plain reference from the same run.
 //
-//   BM_ScriptPass / BM_ScriptPassPlain
-//       one due script pass of 100 scripted objects, each with a script of 40 blocks whose only
-//       condition is a variable test (0x400F, "GLOBAL" scope) that is false, so that every block
-//       is evaluated and no response is queued; against the same 4000 variable look-ups
-//       (CVariableHash::FindKey of the upper-cased name) and comparisons written plainly
+//   BM_ReadCompiledScript/{100, 500} / BM_ScanScriptNumbers/{same}
+//       CAIScript::ReadFromBuffer of a generated script of 100 and 500 blocks (each: an OR group
+//       of two triggers and a plain one, two responses of two actions), against one pass over the
+//       same bytes that collects every number and quoted string into a flat array (no records,
+//       no tags matched). The two sizes show that the read stays linear in the text's length.
 //
-// Other files of this program register their pairs with CBenchRatio; after the run the ratio of
-// each entry to its reference is printed.
+// After the run the ratio of each entry to its reference is printed.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "BenchRatios.h"
-#include "CAICondition.h"
-#include "CAIResponse.h"
-#include "CAIResponseSet.h"
 #include "CAIScript.h"
-#include "CAITrigger.h"
-#include "CGameAIBase.h"
-#include "CGameObjectArray.h"
-#include "COmnGame.h"
-#include "CVariable.h"
-#include "CVariableHash.h"
-#include "RuleSetBuilder.h"
 
 namespace {
 
-constexpr int SCRIPTPASS_OBJECTS = 100;
-constexpr int SCRIPTPASS_BLOCKS = 40;
-// The variable test "scope and name equal a number".
-constexpr SHORT SCRIPTPASS_TRIGGER_VARIABLE_EQUALS = 0x400F;
-
-// The game with 40 global variables of value 0 and 100 scripted objects, each with the script.
-class CScriptPassSet {
-public:
-    CScriptPassSet()
-    {
-        m_pGame = &m_set.Build();
-        // A game time that is no multiple of 3600 sends no periodic message from the pass.
-        m_pGame->m_worldTime.m_gameTime = 1;
-        for (int b = 0; b < SCRIPTPASS_BLOCKS; b++) {
-            CVariable variable;
-            snprintf(variable.m_name, sizeof(variable.m_name), "BENCHVAR%02d", b);
-            variable.m_nValue = 0;
-            m_pGame->GetVariables().AddKey(variable);
-            m_aNames.push_back(CString(variable.m_name));
-        }
-        for (int n = 0; n < SCRIPTPASS_OBJECTS; n++) {
-            CGameAIBase* pObject = new CGameAIBase();
-            m_pGame->m_cObjectArray.Add(&pObject->m_id, pObject, INFINITE);
-            CAIScript* pScript = new CAIScript();
-            for (int b = 0; b < SCRIPTPASS_BLOCKS; b++) {
-                CAITrigger trigger(SCRIPTPASS_TRIGGER_VARIABLE_EQUALS, 1);
-                char szName[40];
-                snprintf(szName, sizeof(szName), "GLOBALBENCHVAR%02d", b);
-                trigger.m_string1 = szName;
-                CAICondition condition;
-                condition.AddTrigger(trigger);
-                CAIResponse response;
-                response.m_weight = 1;
-                response.AddAction(CAIAction(1, CAIObjectType::ANYONE, 0, 0, 0));
-                CAIResponseSet responses;
-                responses.Add(response);
-                pScript->Add(condition, responses);
-            }
-            pObject->SetScript(0, pScript);
-            pObject->ClearTriggers();
-            m_aObjects.push_back(pObject);
-        }
-    }
-    ~CScriptPassSet()
-    {
-        for (CGameAIBase* pObject : m_aObjects) {
-            m_pGame->m_cObjectArray.Delete(pObject->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
-            delete pObject;
-        }
-    }
-
-    RuleSetBuilder m_set;
-    COmnGame* m_pGame = nullptr;
-    std::vector<CGameAIBase*> m_aObjects;
-    std::vector<CString> m_aNames;
-};
-
-CScriptPassSet& ScriptPassSet()
+// The compiled text of a script of nBlocks blocks.
+std::string ScriptBenchText(int nBlocks)
 {
-    static CScriptPassSet* s_pSet = new CScriptPassSet();
-    return *s_pSet;
+    CAIScript script;
+    for (int nBlock = 0; nBlock < nBlocks; nBlock++) {
+        CAICondition condition;
+        condition.AddTrigger(CAITrigger(CAITRIGGER_OR, 2));
+        CAITrigger global(0x400F, 1);
+        global.m_string1 = "GLOBALLAMPS_LIT";
+        condition.AddTrigger(global);
+        condition.AddTrigger(CAITrigger(2, CAIObjectType(200, 0, 0, 0, 0, 0, 0), 0));
+        condition.AddTrigger(CAITrigger(0x4023, nBlock));
+        CAIResponseSet set;
+        for (int nResponse = 0; nResponse < 2; nResponse++) {
+            CAIResponse response;
+            response.m_weight = 50;
+            CAIAction move(23, CPoint(100 + nBlock, 200), 0, 0);
+            move.m_target.m_name = "LampPost";
+            response.AddAction(move);
+            CAIAction set1(30, CAIObjectType::ANYONE, 2, 0, 0);
+            set1.m_string1 = "GLOBALLAMPS_LIT";
+            response.AddAction(set1);
+            set.Add(response);
+        }
+        script.Add(condition, set);
+    }
+    CString sText;
+    script.WriteToText(sText);
+    return std::string(static_cast<const char*>(sText), static_cast<size_t>(sText.GetLength()));
 }
 
-void BM_ScriptPass(benchmark::State& state)
+void BM_ReadCompiledScript(benchmark::State& state)
 {
-    CScriptPassSet& set = ScriptPassSet();
+    const std::string sText = ScriptBenchText(static_cast<int>(state.range(0)));
+    CAIScript script;
     for (auto _ : state) {
-        for (CGameAIBase* pObject : set.m_aObjects) {
-            pObject->ProcessScripts(FALSE);
-        }
-        benchmark::DoNotOptimize(set.m_aObjects.front()->m_queuedActions.GetCount());
+        script.ReadFromBuffer(reinterpret_cast<const BYTE*>(sText.data()), static_cast<INT>(sText.size()));
+        benchmark::DoNotOptimize(script.GetBlockCount());
     }
-    if (set.m_aObjects.front()->GetQueuedActionCount() != 0) {
-        state.SkipWithError("a false variable test queued a response");
-    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sText.size()));
 }
 
-void BM_ScriptPassPlain(benchmark::State& state)
+// The reference: every number and every quoted string of the text, in one pass.
+void BM_ScanScriptNumbers(benchmark::State& state)
 {
-    CScriptPassSet& set = ScriptPassSet();
-    CVariableHash& variables = set.m_pGame->GetVariables();
+    const std::string sText = ScriptBenchText(static_cast<int>(state.range(0)));
+    std::vector<long> aNumbers;
+    std::vector<std::string> aStrings;
     for (auto _ : state) {
-        int nTrue = 0;
-        for (int n = 0; n < SCRIPTPASS_OBJECTS; n++) {
-            for (const CString& sName : set.m_aNames) {
-                CVariable* pVariable = variables.FindKey(sName);
-                const LONG nValue = pVariable != nullptr ? pVariable->m_nValue : 0;
-                nTrue += nValue == 1 ? 1 : 0;
+        aNumbers.clear();
+        aStrings.clear();
+        const char* p = sText.data();
+        const char* end = p + sText.size();
+        while (p < end) {
+            if (*p == '"') {
+                const char* pStart = ++p;
+                while (p < end && *p != '"') {
+                    p++;
+                }
+                aStrings.emplace_back(pStart, p);
+                p++;
+            } else if (*p == '-' || (*p >= '0' && *p <= '9')) {
+                const bool bNegative = *p == '-';
+                if (bNegative) {
+                    p++;
+                }
+                long n = 0;
+                while (p < end && *p >= '0' && *p <= '9') {
+                    n = n * 10 + (*p - '0');
+                    p++;
+                }
+                aNumbers.push_back(bNegative ? -n : n);
+            } else {
+                p++;
             }
         }
-        benchmark::DoNotOptimize(nTrue);
+        benchmark::DoNotOptimize(aNumbers.data());
+        benchmark::DoNotOptimize(aStrings.data());
     }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sText.size()));
 }
 
-BENCHMARK(BM_ScriptPass);
-BENCHMARK(BM_ScriptPassPlain);
-const CBenchRatio s_scriptPassRatio("BM_ScriptPass", "BM_ScriptPassPlain");
+BENCHMARK(BM_ReadCompiledScript)->Arg(100)->Arg(500);
+BENCHMARK(BM_ScanScriptNumbers)->Arg(100)->Arg(500);
+const CBenchRatio s_ratioRead100("BM_ReadCompiledScript/100", "BM_ScanScriptNumbers/100");
+const CBenchRatio s_ratioRead500("BM_ReadCompiledScript/500", "BM_ScanScriptNumbers/500");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The application object of the rule set never needs a display or a sound card.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     return RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios());
 }

@@ -529,7 +529,7 @@ public:
     void UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL bParty, BOOL bProgress);
     CGameSaveCharacter m_savedCharacter;
     // The scripting name (the identity's name).
-    CString GetScriptName() const { return m_typeAI.m_sName; }
+    CString GetScriptName() const { return m_typeAI.m_name; }
     // Selection: the flag and the game's selection group, which stays in party order.
     void Select();
     void Unselect();

@@ -5,7 +5,9 @@ target_sources(tkgame PRIVATE
   ai/CAIGroup.cpp
   ai/CAIIdList.cpp
   ai/CAIObjectType.cpp
+  ai/CAIObjectType_Decode.cpp
   ai/CAIScript.cpp
+  ai/CAIScript_Format.cpp
   ai/CGameAIBase.cpp
   ai/CGameAIBase_AI.cpp
   ai/CGameAIBase_Queue.cpp

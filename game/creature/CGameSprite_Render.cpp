@@ -242,7 +242,7 @@ void CGameSprite::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
 
     // 2. Visibility.
     if (!bTakesPart || (bAlive && m_nCountdown < 1) || m_pArea != pArea || pArea == nullptr
-        || (m_typeAI.m_nEnemyAlly > 15 && m_bInvisibleShimmer && (pStats->m_generalState & 0x10) != 0)
+        || (m_typeAI.m_ea > 15 && m_bInvisibleShimmer && (pStats->m_generalState & 0x10) != 0)
         || pStats->GetAtOffset(150) != 0 || pStats->GetAtOffset(201) != 0) {
         return;
     }
@@ -611,7 +611,7 @@ void CGameSprite::RenderMarkers(CVidMode* pVidMode, INT nSurface)
     BOOL bSeen = FALSE;
     FogTile(pArea, m_pos, bExplored, bSeen);
     CDerivedStats* pStats = GetActiveStats();
-    if (!bExplored || (m_typeAI.m_nEnemyAlly > 15 && m_bInvisibleShimmer && (pStats->m_generalState & 0x10) != 0)
+    if (!bExplored || (m_typeAI.m_ea > 15 && m_bInvisibleShimmer && (pStats->m_generalState & 0x10) != 0)
         || pStats->GetAtOffset(169) != 0 || (m_baseStats.m_generalState & CDerivedStats::STATE_DEAD) != 0) {
         return;
     }
@@ -647,7 +647,7 @@ void CGameSprite::RenderMarkers(CVidMode* pVidMode, INT nSurface)
         break;
     case 5:
         bCircle = bControllable || m_markerSelection.m_bVisible == 0 || bPicked || bTalking
-            || m_typeAI.m_nEnemyAlly >= 200;
+            || m_typeAI.m_ea >= 200;
         bTarget = bControllable && bSelectedOrPicked;
         break;
     case 6:

@@ -21,7 +21,7 @@ BOOL CGameSprite::IsAlive() { return (GetActiveStats()->m_generalState & STATE_D
 BOOL CGameSprite::IsControllable(BOOL /*bIgnoreOwner*/)
 {
     if (!m_bControllable || !m_bEnabled || !m_bActive || !IsAlive() || m_nNoControlTicks > 0
-        || m_typeAI.m_nEnemyAlly > 30 || m_bPanicking) {
+        || m_typeAI.m_ea > 30 || m_bPanicking) {
         return FALSE;
     }
     const DWORD dwState = GetActiveStats()->m_generalState;
@@ -29,7 +29,7 @@ BOOL CGameSprite::IsControllable(BOOL /*bIgnoreOwner*/)
     if ((dwState & dwBlocking) != 0 || ((dwState & 0x2) != 0 && m_bBerserkActive)) {
         return FALSE;
     }
-    if ((dwState & 0x2000) != 0 && m_typeAI.m_nEnemyAlly != 5 && m_typeAI.m_nEnemyAlly != 7) {
+    if ((dwState & 0x2000) != 0 && m_typeAI.m_ea != 5 && m_typeAI.m_ea != 7) {
         return FALSE;
     }
     return TRUE;

@@ -324,7 +324,7 @@ TEST_F(CGameAreaQueriesTest, ApplyEffectToObjects)
 
     // The SPECIFIC filter, without skipping the party.
     handler.m_lMessages.clear();
-    member->m_typeAI.m_nSpecifics = 7;
+    member->m_typeAI.m_specific = 7;
     m_pArea->ApplyEffectToObjects(&effect, FALSE, TRUE, 7, nullptr);
     ASSERT_EQ(handler.m_lMessages.size(), 1u);
     EXPECT_EQ(handler.m_lMessages[0]->m_targetId, member->m_id);

@@ -20,8 +20,8 @@ namespace {
 CGameSprite* Creature(CreatureRenderBed& bed, BYTE ea, const CPoint& pt = CPoint(100, 200))
 {
     CGameSprite* p = bed.Creature(pt);
-    p->m_typeAI.m_nEnemyAlly = ea;
-    p->m_typeAIOriginal.m_nEnemyAlly = ea;
+    p->m_typeAI.m_ea = ea;
+    p->m_typeAIOriginal.m_ea = ea;
     return p;
 }
 

@@ -87,9 +87,9 @@ TEST_F(CGameObjectTest, BaseValuesMapAndUpdateTests)
     EXPECT_EQ(fresh.m_id, CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ(fresh.m_remoteObjectId, CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ(fresh.m_nUpdateMask, 1);
-    EXPECT_TRUE(fresh.GetAIType().IsPlainDefault());
-    EXPECT_EQ(fresh.GetAIType().m_nEnemyAlly, 127);
-    EXPECT_EQ(fresh.GetAIType().m_nInstance, static_cast<LONG>(0x80000000u));
+    EXPECT_TRUE(fresh.GetAIType().Equals(CAIObjectType::INVALID));
+    EXPECT_EQ(fresh.GetAIType().m_ea, 127);
+    EXPECT_EQ(fresh.GetAIType().m_instanceId, static_cast<LONG>(0x80000000u));
     EXPECT_FALSE(fresh.IsOnMap());
     STRREF strError = 0;
     EXPECT_FALSE(fresh.CanSaveGame(&strError, FALSE));

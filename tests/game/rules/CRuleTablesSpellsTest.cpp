@@ -108,7 +108,7 @@ TEST_F(CRuleTablesSpellsTest, InquisitorsHaveNoPaladinSpells)
     LONG id = CGameObjectArray::INVALID_INDEX;
     ASSERT_EQ(Objects().Add(&id, &sprite, INFINITE), CGameObjectArray::SUCCESS);
     CAIObjectType type = Type(6);
-    type.m_nInstance = id;
+    type.m_instanceId = id;
     CDerivedStats stats = Stats(9);
     INT nBonus = -1;
 

@@ -79,7 +79,7 @@ TEST_F(COmnGameSelectionTest, ActionBarStateFollowsTheSelection)
         { 21, 5, 2, 6, 5, 112 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.nClass));
-        pA->m_typeAI.m_nClass = c.nClass;
+        pA->m_typeAI.m_class = c.nClass;
         pA->m_typeAI.SetStandInClasses(c.nCurrent, c.nFormer, c.nCurrentLevel, c.nFormerLevel);
         m_pGame->m_group.m_aMembers = { pA->GetId() };
         m_pGame->m_nState = 2;
