@@ -209,8 +209,16 @@ public:
     void JumpToPoint(const CPoint& pt, BOOL bCheckPermission);
     // Makes the slot the wielded weapon with that ability (recorded).
     void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);
-    // Runs UpdateEffectsAndStats.
+    // Runs UpdateEffectsAndStats, then the scripted-object AI (CGameAIBase::ProcessAI).
     void ProcessAI() override;
+    // The creature's dispatcher: walks to m_dest (23, 27, 88, 89, 90: 1 while a path or a search
+    // request exists, -1 once the walk has ended), faces m_specificID (84), ends a signal wait (99)
+    // and starts a conversation (139); every other id goes to CGameAIBase::ExecuteAction.
+    SHORT ExecuteAction() override;
+    // Reports a combat result or notice by code (recorded).
+    void FeedBack(WORD nCode, LONG n1, LONG n2, LONG n3, LONG n4, LONG n5, const CString& sText);
+    // Frees the paths of m_pathQueue and empties both of its lists.
+    void ClearPathQueue();
     // Stores the type as m_typeAI, and as m_typeAIOriginal and m_typeAIPersistent when asked.
     void SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent);
     // When m_bRefreshStats is set: m_tempStats takes a copy, m_bStatsReady is cleared,

@@ -9,6 +9,8 @@ target_sources(tkgame PRIVATE
   ai/CAIScript.cpp
   ai/CAIScript_Format.cpp
   ai/CGameAIBase.cpp
+  ai/CGameAIBase_AI.cpp
+  ai/CGameAIBase_Queue.cpp
   ai/CGameAreaAIObject.cpp
   ai/CGameGlobalAIObject.cpp
 )

@@ -385,7 +385,7 @@ void CGameSprite::RemoveFromArea()
     }
     // 18.
     if (m_bClearActionsOnRemove) {
-        ClearAllActions(TRUE);
+        ClearAllActions();
     }
 }
 
@@ -457,7 +457,7 @@ void CGameSprite::RemoveReplacementFromArea()
     EmptyPathQueue(m_pathQueue);
     ClearPath();
     if (m_bClearActionsOnRemove) {
-        ClearAllActions(TRUE);
+        ClearAllActions();
     }
     m_nTargetDirection = m_nDirection;
     if (pGame != NULL) {

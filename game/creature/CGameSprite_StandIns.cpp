@@ -82,7 +82,58 @@ void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL 
 }
 
 // TEMPORARY (the creature-behaviour issue).
-void CGameSprite::ProcessAI() { UpdateEffectsAndStats(); }
+void CGameSprite::ProcessAI()
+{
+    UpdateEffectsAndStats();
+    CGameAIBase::ProcessAI();
+}
+
+// TEMPORARY (the creature-behaviour issue).
+SHORT CGameSprite::ExecuteAction()
+{
+    switch (m_curAction.m_actionID) {
+    case 23:
+    case 27:
+    case 88:
+    case 89:
+    case 90: {
+        m_bInExecuteAction = TRUE;
+        if (m_actionCount == 0) {
+            StartWalking(m_curAction.m_dest, FALSE);
+        }
+        const SHORT nResult = m_pPath != nullptr || m_currentSearchRequest != nullptr ? ACTION_INTERRUPTABLE : ACTION_DONE;
+        m_nLastActionResult = nResult;
+        m_bInExecuteAction = FALSE;
+        return nResult;
+    }
+    case 84:
+        SetDirection(static_cast<SHORT>(m_curAction.m_specificID));
+        m_nLastActionResult = ACTION_DONE;
+        return ACTION_DONE;
+    case 99:
+        m_nLastActionResult = ACTION_DONE;
+        return ACTION_DONE;
+    default:
+        return CGameAIBase::ExecuteAction();
+    }
+}
+
+// TEMPORARY (the creature-behaviour issue).
+void CGameSprite::FeedBack(WORD nCode, LONG n1, LONG n2, LONG n3, LONG n4, LONG n5, const CString& sText)
+{
+    CStandInLog::Add("CGameSprite::FeedBack %ld %d %ld %ld %ld %ld %ld %s", static_cast<long>(m_id),
+        static_cast<int>(nCode), static_cast<long>(n1), static_cast<long>(n2), static_cast<long>(n3),
+        static_cast<long>(n4), static_cast<long>(n5), static_cast<const char*>(sText));
+}
+
+// TEMPORARY (the creature-behaviour issue).
+void CGameSprite::ClearPathQueue()
+{
+    while (!m_pathQueue.m_paths.IsEmpty()) {
+        delete[] static_cast<DWORD*>(m_pathQueue.m_paths.RemoveHead());
+    }
+    m_pathQueue.m_lengths.RemoveAll();
+}
 
 // TEMPORARY (the creature-behaviour issue).
 void CGameSprite::UpdateEffectsAndStats()

@@ -141,7 +141,7 @@ void CGameSprite::AIUpdate()
     // 10. Removal request.
     if (m_bRemoveFromArea) {
         m_bRemoveFromArea = FALSE;
-        ClearAllActions(TRUE);
+        ClearAllActions();
         if (m_bEscapingArea) {
             Send(new CMessageSetSpriteFlagOff(m_id, m_id));
             m_bEscapingArea = 0;

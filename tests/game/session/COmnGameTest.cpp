@@ -306,8 +306,8 @@ TEST_F(COmnGameTest, InitGameSetsUpTheGameInItsOrder)
         CGameObjectArray::SUCCESS);
     CGameAIBase* pGlobal = static_cast<CGameAIBase*>(pObject);
     EXPECT_EQ(pGlobal->m_objectType, CGameObject::TYPE_GLOBAL_AI);
-    ASSERT_NE(pGlobal->GetScript(0), nullptr);
-    EXPECT_TRUE(pGlobal->GetScript(0)->GetResRef() == CResRef("TAVREL"));
+    ASSERT_NE(pGlobal->GetScript(7), nullptr);
+    EXPECT_TRUE(pGlobal->GetScript(7)->GetResRef() == CResRef("TAVREL"));
     game.m_cObjectArray.ReleaseShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }
 
