@@ -108,4 +108,11 @@ public:
     CString m_sScriptName;
     DWORD m_dwAIFlags = 0;
     // ---- end actions ----
+
+    // ---- group moves ----
+    // Set when an order replaces the running action: the next action step drops it.
+    BOOL m_bInterruptPending = FALSE;
+    // Makes the action the current one.
+    void SetCurrAction(const CAIAction& action) { m_curAction = action; }
+    // ---- end group moves ----
 };

@@ -396,7 +396,7 @@ TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
         ASSERT_NE(p, nullptr) << id;
         EXPECT_EQ(p->GetArea(), &Area()) << id;
         EXPECT_TRUE(pMarker->IsMarked(id)) << id;
-        const std::vector<LONG>& aGroup = Game().m_group.m_aMembers;
+        const std::vector<LONG> aGroup = Game().m_group.GetMembers();
         EXPECT_EQ(p->m_bSelected != FALSE, std::find(aGroup.begin(), aGroup.end(), id) != aGroup.end()) << id;
         EXPECT_TRUE(InsideTheMap(p->m_pos)) << id << " at " << p->m_pos.x << ", " << p->m_pos.y;
         const CPoint cell = p->GetSearchCell();
