@@ -39,6 +39,7 @@
 #include "CGameEffectList.h"
 #include "CGameObjectArray.h"
 #include "CGameSaveCharacter.h"
+#include "CGameSpriteDestMarker.h"
 #include "CGameSpriteEquipment.h"
 #include "CGameSpriteLastUpdate.h"
 #include "CGameSpriteMarker.h"
@@ -387,7 +388,6 @@ public:
     BOOL m_bPushing;
     BOOL m_bGroupPathPending;
     LONG m_nGroupPathArg;
-    LONG m_idNotifyOnPath;
     CPtrList m_lstParticleClouds; // CParticleCloud*, owned
     SHORT m_nPendingFrontMoves;
     SHORT m_nPendingBackMoves;
@@ -400,7 +400,6 @@ public:
     CPtrList m_lstNewEffects; // CGameEffect*, owned
     CPoint m_posDest;
     SHORT m_nCommandPause;
-    BOOL m_bGroupMove;
     CAIObjectType m_typeAIOriginal;
     CAIObjectType m_typeAIPersistent;
     LONG m_bHitSequenceDone;
@@ -409,7 +408,8 @@ public:
     CGameSpriteMarker m_markerSelection;
     CGameSpriteMarker m_markerTarget;
     LONG m_targetId;
-    CPoint m_ptTarget;
+    // The destination marker (point and shown flag; see CGameSpriteDestMarker).
+    CGameSpriteDestMarker m_ptTarget;
     BYTE m_nLastSelectedWeapon;
     BYTE m_nLastSelectedWeaponAbility;
     CButtonData m_currentButton;
@@ -851,6 +851,33 @@ private:
 
 public:
     // ---- end owner Render ----
+
+    // ---- group moves ----
+    // What the selection group's orders write (game-loop thread, under the creature's deny).
+    // The entry of this creature in the group's member list (NULL when it is not a member);
+    // written only by CAIGroup::AddSprite, Remove and SortMembers.
+    POSITION m_groupPosition = nullptr;
+    // The travel region the last group order sent the creature to (-1 after any other order).
+    LONG m_lTravelRegionId = CGameObjectArray::INVALID_INDEX;
+    // Set to 75 by every group order and counted down by the creature's update: while above 0 the
+    // creature is under a recent player order.
+    SHORT m_nPlayerOrderTimer = 0;
+    // Follow-the-leader march: the creature that follows this one (it is released when this one
+    // starts walking a path), and the signal that the one ahead has started.
+    LONG m_lFollowerId = CGameObjectArray::INVALID_INDEX;
+    LONG m_bFormationMoveSignal = FALSE;
+    // Frees the queued path copies and empties both lists of m_pathQueue.
+    void ClearPathQueue();
+    // TEMPORARY (the creature-behaviour issue): a feedback message for the creature by code is
+    // only recorded (m_aFeedBackCalls).
+    void FeedBack(WORD nFeedback, BOOL bForce, LONG nValue1, LONG nValue2, LONG nValue3, LONG nValue4,
+        const CString& sText);
+    struct SFeedBackCall {
+        WORD nFeedback;
+        BOOL bForce;
+    };
+    std::vector<SFeedBackCall> m_aFeedBackCalls;
+    // ---- end group moves ----
 };
 
 // ---- owner Walk (free functions) ----

@@ -3,6 +3,8 @@
 target_sources(tkgame PRIVATE
   ai/AIStrings.cpp
   ai/CAIGroup.cpp
+  ai/CAIGroup_Formations.cpp
+  ai/CAIGroup_Moves.cpp
   ai/CAIIdList.cpp
   ai/CAIObjectType.cpp
   ai/CAIObjectType_Decode.cpp

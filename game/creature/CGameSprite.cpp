@@ -281,7 +281,6 @@ void CGameSprite::InitMembers()
     m_bPushing = FALSE;
     m_bGroupPathPending = FALSE;
     m_nGroupPathArg = 0;
-    m_idNotifyOnPath = CGameObjectArray::INVALID_INDEX;
     m_nPendingFrontMoves = 0;
     m_nPendingBackMoves = 0;
     m_bMoveToBackList = 0;
@@ -289,7 +288,6 @@ void CGameSprite::InitMembers()
 
     m_posDest = CPoint(0, 0);
     m_nCommandPause = 0;
-    m_bGroupMove = FALSE;
     m_typeAIOriginal = CAIObjectType();
     m_typeAIPersistent = CAIObjectType();
     m_bHitSequenceDone = 0;
@@ -298,7 +296,6 @@ void CGameSprite::InitMembers()
     m_markerTarget.m_bVisible = 0;
     m_markerTarget.m_nHideCount = 1;
     m_targetId = CGameObjectArray::INVALID_INDEX;
-    m_ptTarget = CPoint(-1, -1);
     m_nLastSelectedWeapon = 0;
     m_nLastSelectedWeaponAbility = 0;
 

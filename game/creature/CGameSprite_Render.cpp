@@ -624,12 +624,17 @@ void CGameSprite::RenderMarkers(CVidMode* pVidMode, INT nSurface)
     const BOOL bShowTicks = m_markerSelection.m_nShowTicks != 0;
     const BOOL bSelectedOrPicked = m_bSelected || bPicked;
 
+    // The destination marker's point and flag, read together (the group writes them on the
+    // game-loop thread).
+    CPoint ptTarget;
+    BOOL bShowTarget;
+    m_ptTarget.Get(ptTarget, bShowTarget);
     BOOL bCircle = FALSE;
     BOOL bTarget = FALSE;
     switch (nLevel) {
     case 1:
         bCircle = bTalking || bCentred || bPicked || m_markerSelection.m_nFlashTicks != 0;
-        bTarget = (bPicked || bShowTicks || m_bGroupMove) && bControllable;
+        bTarget = (bPicked || bShowTicks || bShowTarget) && bControllable;
         break;
     case 2: {
         const BOOL bFirstReasons = m_bSelected || bPicked || bShowTicks;
@@ -661,8 +666,8 @@ void CGameSprite::RenderMarkers(CVidMode* pVidMode, INT nSurface)
     if (bCircle) {
         m_markerSelection.Render(pVidMode, nSurface, this);
     }
-    if (bTarget && m_ptTarget.x != -1) {
-        m_markerTarget.Draw(pVidMode, nSurface, &pArea->m_cOmnara, &m_ptTarget, 12, 9);
+    if (bTarget && ptTarget.x != -1) {
+        m_markerTarget.Draw(pVidMode, nSurface, &pArea->m_cOmnara, &ptTarget, 12, 9);
     }
 }
 

@@ -211,3 +211,10 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
     CStandInLog::Add("CGameSprite::GetTooltip %ld %ld", static_cast<long>(m_id),
         pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
 }
+
+void CGameSprite::FeedBack(WORD nFeedback, BOOL bForce, LONG /*nValue1*/, LONG /*nValue2*/, LONG /*nValue3*/,
+    LONG /*nValue4*/, const CString& /*sText*/)
+{
+    CStandInLog::Add("CGameSprite::FeedBack %ld %d", static_cast<long>(m_id), static_cast<int>(nFeedback));
+    m_aFeedBackCalls.push_back({ nFeedback, bForce });
+}

@@ -172,7 +172,7 @@ void CGameSprite::AIUpdate()
     }
     // 13. Markers.
     m_markerSelection.Update(this);
-    if (IsControllable(FALSE) && (m_bSelected || m_id == pArea->m_iPicked) && m_ptTarget.x != -1) {
+    if (IsControllable(FALSE) && (m_bSelected || m_id == pArea->m_iPicked) && m_ptTarget.GetPoint().x != -1) {
         m_markerTarget.Update(this);
     }
     // 14. Infravision count.

@@ -424,15 +424,15 @@ void CGameSprite::HandOverPath(const DWORD* pPath, SHORT nPath)
     COmnGame* pGame = GameOf();
     if (m_bGroupPathPending) {
         if (pGame != nullptr) {
-            pGame->GetGroup()->PlanFollowerPaths(
-                pPath, nPath, m_posDest.x, m_posDest.y, m_pos.x, m_pos.y, m_nGroupPathArg);
+            pGame->GetGroup()->HandPathToFollowers(
+                pPath, nPath, m_posDest.x, m_posDest.y, m_pos.x, m_pos.y, m_nGroupPathArg != 0);
         }
         m_bGroupPathPending = FALSE;
         m_nGroupPathArg = 0;
     }
-    if (m_idNotifyOnPath != CGameObjectArray::INVALID_INDEX) {
-        AddMessage(new CMessageSetFormationMove(m_idNotifyOnPath, m_id));
-        m_idNotifyOnPath = CGameObjectArray::INVALID_INDEX;
+    if (m_lFollowerId != CGameObjectArray::INVALID_INDEX) {
+        AddMessage(new CMessageSetFormationMove(m_lFollowerId, m_id));
+        m_lFollowerId = CGameObjectArray::INVALID_INDEX;
     }
 }
 
@@ -1065,4 +1065,14 @@ void CGameSprite::MoveBlockerTo(CGameSprite* pBlocker, const CPoint& cell, BOOL 
     }
     pBlocker->m_nPushedCountdown = 5;
     pBlocker->SetSequence(SEQ_WALK);
+}
+
+// ---- group moves ----
+
+void CGameSprite::ClearPathQueue()
+{
+    while (!m_pathQueue.m_paths.IsEmpty()) {
+        delete[] static_cast<DWORD*>(m_pathQueue.m_paths.RemoveHead());
+    }
+    m_pathQueue.m_lengths.RemoveAll();
 }

@@ -172,7 +172,7 @@ BOOL COmnGame::RemoveCharacterFromParty(LONG id, BOOL* pbFromOverflow)
     if (pSprite == nullptr) {
         return FALSE;
     }
-    m_group.Remove(id);
+    m_group.Remove(*pSprite);
     pSprite->GetCharacterStats()->StopPartyTime(static_cast<DWORD>(m_worldTime.m_gameTime));
     ReleaseSprite(m_cObjectArray, id, TRUE);
 

@@ -251,7 +251,7 @@ TEST(CGameSpriteMarkerTest, FeedbackLevels)
         SCOPED_TRACE(testing::Message() << "level " << c.nLevel << " case " << c.who);
         CreatureRenderBed bed;
         CGameSprite* p = Creature(bed, c.who == HOSTILE ? 255 : 2);
-        p->m_ptTarget = CPoint(300, 300);
+        p->m_ptTarget.SetPoint(CPoint(300, 300));
         p->m_bSelected = c.who == SELECTED;
         if (c.who == PICKED) {
             bed.Area().m_iPicked = p->m_id;

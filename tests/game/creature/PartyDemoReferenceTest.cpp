@@ -335,8 +335,8 @@ protected:
                 VidRef::DrawEllipse(image, d, centre, VidRef::Point { rx, ry }, rView, rgb);
             };
             marker(p->m_markerSelection, p->m_pos, pBounds->right, pBounds->bottom);
-            if (p->m_bSelected && p->m_ptTarget.x != -1) {
-                marker(p->m_markerTarget, p->m_ptTarget, 12, 9);
+            if (p->m_bSelected && p->m_ptTarget.GetPoint().x != -1) {
+                marker(p->m_markerTarget, p->m_ptTarget.GetPoint(), 12, 9);
             }
         }
         // The depth order: the area's list of creatures.
@@ -496,7 +496,7 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
         std::vector<CPoint> aGoals;
         for (CGameSprite* p : aParty) {
             aGoals.push_back(CPoint(GOAL.x + 32 * game.GetCharacterPortraitNum(p->m_id), GOAL.y));
-            EXPECT_EQ(p->m_ptTarget, aGoals.back()) << p->m_id;
+            EXPECT_EQ(p->m_ptTarget.GetPoint(), aGoals.back()) << p->m_id;
         }
         auto arrived = [&](size_t n) {
             CGameSprite* p = aParty[n];
