@@ -866,12 +866,8 @@ public:
     // starts walking a path), and the signal that the one ahead has started.
     LONG m_lFollowerId = CGameObjectArray::INVALID_INDEX;
     LONG m_bFormationMoveSignal = FALSE;
-    // Frees the queued path copies and empties both lists of m_pathQueue.
-    void ClearPathQueue();
-    // TEMPORARY (the creature-behaviour issue): a feedback message for the creature by code is
-    // only recorded (m_aFeedBackCalls).
-    void FeedBack(WORD nFeedback, BOOL bForce, LONG nValue1, LONG nValue2, LONG nValue3, LONG nValue4,
-        const CString& sText);
+    // TEMPORARY (the creature-behaviour issue): FeedBack records each code with its first value
+    // (the group orders pass their force flag there).
     struct SFeedBackCall {
         WORD nFeedback;
         BOOL bForce;

@@ -183,7 +183,7 @@ void CAIGroup::LiftFromSearchMap()
 {
     for (LONG id : GetMembers()) {
         if (CGameSprite* pSprite = Take(id, TRUE)) {
-            pSprite->RemoveFromSearchMap(pSprite->GetSearchCell(), pSprite->m_typeAI.m_nEnemyAlly,
+            pSprite->RemoveFromSearchMap(pSprite->GetSearchCell(), pSprite->m_typeAI.m_ea,
                 pSprite->GetFootprintSize(), pSprite->m_bStationary);
             Release(id, TRUE);
         }
@@ -194,7 +194,7 @@ void CAIGroup::PutOnSearchMap()
 {
     for (LONG id : GetMembers()) {
         if (CGameSprite* pSprite = Take(id, TRUE)) {
-            pSprite->AddToSearchMap(pSprite->GetSearchCell(), pSprite->m_typeAI.m_nEnemyAlly,
+            pSprite->AddToSearchMap(pSprite->GetSearchCell(), pSprite->m_typeAI.m_ea,
                 pSprite->GetFootprintSize(), pSprite->m_bStationary, TRUE);
             Release(id, TRUE);
         }
@@ -277,11 +277,11 @@ void CAIGroup::MoveOne(LONG x, LONG y, BOOL bQueue)
         Release(id, TRUE);
         return;
     }
-    pMember->RemoveFromSearchMap(pMember->GetSearchCell(), pMember->m_typeAI.m_nEnemyAlly,
+    pMember->RemoveFromSearchMap(pMember->GetSearchCell(), pMember->m_typeAI.m_ea,
         pMember->GetFootprintSize(), pMember->m_bStationary);
     CPoint dest;
     const BOOL bFound = FindAnchor(*pMember, CPoint(x, y), FALSE, dest);
-    pMember->AddToSearchMap(pMember->GetSearchCell(), pMember->m_typeAI.m_nEnemyAlly,
+    pMember->AddToSearchMap(pMember->GetSearchCell(), pMember->m_typeAI.m_ea,
         pMember->GetFootprintSize(), pMember->m_bStationary, TRUE);
     if (bFound) {
         const CAIAction move = GroupMakeAction(GROUP_ACTION_MOVE, 0, dest, -1, 0);

@@ -1066,13 +1066,3 @@ void CGameSprite::MoveBlockerTo(CGameSprite* pBlocker, const CPoint& cell, BOOL 
     pBlocker->m_nPushedCountdown = 5;
     pBlocker->SetSequence(SEQ_WALK);
 }
-
-// ---- group moves ----
-
-void CGameSprite::ClearPathQueue()
-{
-    while (!m_pathQueue.m_paths.IsEmpty()) {
-        delete[] static_cast<DWORD*>(m_pathQueue.m_paths.RemoveHead());
-    }
-    m_pathQueue.m_lengths.RemoveAll();
-}
