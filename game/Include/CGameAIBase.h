@@ -36,6 +36,9 @@ class CAIScript;
 class CAITrigger;
 class CGameSprite;
 class CGameTimer;
+class CSpell;
+class CVariable;
+class CVariableHash;
 class CItem;
 
 class CGameAIBase : public CGameObject {
@@ -223,5 +226,66 @@ protected:
 
 public:
     // ---- services, status triggers, variable actions ----
+    // The answer of a status trigger (ids with bit 0x4000) about the present state of the world:
+    // variables, timers, the clock and the game; ids without a test answer FALSE. Game-loop thread.
+    BOOL EvaluateStatusTrigger(const CAITrigger& trigger) override;
+
+    // The object a specifier names, share-locked (THREAD_ASYNCH; the caller releases it), or NULL:
+    // a creature that is immune to this object's type, or not active, is not handed out. The
+    // answer becomes this object's target (SetTarget).
+    CGameObject* GetObjectShare(const CAIObjectType& specifier);
+    // The same for the current action's target.
+    CGameObject* GetActionTargetShare();
+    // As GetObjectShare, filtered by object type (0 any object, 1 any scripted object, others
+    // exactly that type); a creature outside the party that is held to its place reaches only
+    // targets within its size.
+    CGameObject* GetTargetShare(const CAIObjectType& specifier, BYTE nObjectType);
+    CGameObject* GetTargetShareOfType(BYTE nObjectType);
+
+    // The spell resource name of a spell id ("SPWI304" for 2304) and back (with the spell's level).
+    static void GetSpellResRef(LONG nSpellId, CString& sOut);
+    static LONG GetSpellId(CString sName, SHORT nLevel);
+    // The reaction of the creature to this object: the base, its charisma and its reputation.
+    BYTE GetReaction(CGameSprite* pSprite);
+    // Whether the spell's first ability may be cast at the target (TRUE for objects that are not
+    // creatures).
+    BOOL CanCastSpellAbility(CSpell* pSpell, CGameAIBase* pTarget);
+    // A party member carries the item.
+    BOOL PartyHasItem(const CResRef& item);
+    // Sends every party member a copy of the effect; the caller keeps the effect.
+    void ApplyEffectToParty(CGameEffect* pEffect);
+    // The first party member carrying the item uses charges of it; FALSE when nobody carries it.
+    BOOL UsePartyItemCharge(const CResRef& item, SHORT nAbility, LONG nCharges);
+
+    // The variable of a scope ("GLOBAL", "LOCALS", "MYAREA" or an area's name, compared exactly)
+    // and a name, or NULL.
+    CVariable* GetVariable(const CString& sScope, const CString& sName);
+    // The variable table of a scope, or NULL (LOCALS of an object that is no creature, MYAREA of an
+    // object in no area, an area that is not loaded). *pAreaName receives the area's name for an
+    // area scope (MYAREA replaced by the object's area).
+    CVariableHash* GetVariableTable(const CString& sScope, CString* pAreaName);
+
+    // The variable, timer, signal, script and wait actions, run on the current action; each
+    // answers a handler result.
+    SHORT SetVariable();
+    SHORT IncrementVariable();
+    SHORT StartTimer();
+    SHORT SignalObject(CGameObject* pTarget);
+    SHORT SignalInRange();
+    SHORT ChangeScript();
+    SHORT WaitSeconds();
+    SHORT WaitTicks();
+
+    // Runs the rows of the dispatch table that these actions own (30, 307, 60 to 63, 83, 106, 109,
+    // 205, 212), taking the target first where the row says; FALSE for any other id.
+    BOOL ExecuteVariableAction(SHORT nActionId, SHORT& nResult);
+
+private:
+    CGameObject* FilterTargetShare(CGameObject* pObject, BYTE nObjectType);
+    // FALSE when the scope's table cannot be reached; else *ppVariable is the variable or NULL.
+    BOOL LookUpStatusVariable(const CString& sScope, const CString& sName, CVariable** ppVariable);
+    SHORT ChangeVariable(BOOL bAdd);
+    // Sends the current action's signal (its first number, this object as the cause) to an object.
+    void SendSignal(LONG nTargetId, SHORT nTriggerId);
     // ---- end services, status triggers, variable actions ----
 };

@@ -243,7 +243,9 @@ SHORT CGameAIBase::ExecuteAction()
             nResult = ACTION_DONE;
             break;
         default:
-            nResult = ExecuteUnbuiltAction(nActionId);
+            if (!ExecuteVariableAction(nActionId, nResult)) {
+                nResult = ExecuteUnbuiltAction(nActionId);
+            }
             break;
         }
     }

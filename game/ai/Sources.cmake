@@ -13,6 +13,9 @@ target_sources(tkgame PRIVATE
   ai/CGameAIBase.cpp
   ai/CGameAIBase_AI.cpp
   ai/CGameAIBase_Queue.cpp
+  ai/CGameAIBase_Services.cpp
+  ai/CGameAIBase_Status.cpp
+  ai/CGameAIBase_Variables.cpp
   ai/CGameAreaAIObject.cpp
   ai/CGameGlobalAIObject.cpp
 )
