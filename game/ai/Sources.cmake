@@ -9,6 +9,11 @@ target_sources(tkgame PRIVATE
   ai/CAIObjectType.cpp
   ai/CAIObjectType_Decode.cpp
   ai/CAIScript.cpp
+  ai/CAIScriptFile.cpp
+  ai/CAIScriptFile_Actions.cpp
+  ai/CAIScriptFile_Layouts.cpp
+  ai/CAIScriptFile_Objects.cpp
+  ai/CAIScriptFile_Triggers.cpp
   ai/CAIScript_Format.cpp
   ai/CGameAIBase.cpp
   ai/CGameAIBase_AI.cpp
