@@ -544,7 +544,9 @@ TEST(CGameAIBaseTest, ResultsDriveTheQueue)
         p->ProcessAction();
         EXPECT_EQ(p->m_curAction.m_actionID, c.currentAfter) << c.result;
         EXPECT_EQ(p->m_actionCount, c.actionCountAfter) << c.result;
-        EXPECT_EQ(p->m_aReplaced.size(), c.currentAfter == AIBASE_TEST_INSTANT ? 1u : 0u) << c.result;
+        // A replaced action is told so when it was left running: not after it answered "done".
+        const BOOL bReplacedRunning = c.currentAfter == AIBASE_TEST_INSTANT && c.result != CGameAIBase::ACTION_DONE;
+        EXPECT_EQ(p->m_aReplaced.size(), bReplacedRunning ? 1u : 0u) << c.result;
     }
     p->m_bNoInterrupt = FALSE;
 }

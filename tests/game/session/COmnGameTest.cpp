@@ -374,7 +374,8 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
 
     const std::vector<std::string> aLog = CStandInLog::Entries();
     EXPECT_EQ(Count(aLog, "first:EngineGameUninit"), 1);
-    EXPECT_GE(IndexOf(aLog, "CMessageHandler::ClearMessages 0"), 0);
+    // The one message left queued is the announcement of the game script.
+    EXPECT_GE(IndexOf(aLog, "CMessageHandler::ClearMessages 1"), 0);
     EXPECT_EQ(game.m_cVRamPool.nSlots, 0);
     EXPECT_EQ(game.m_cVRamPool.pSlots, nullptr);
     EXPECT_GE(IndexOf(aLog, "CWeather::Reset"), 0);
