@@ -130,9 +130,10 @@ public:
     // and its arguments ("CAIGroup::GroupMove 100 100 0 3 -1 -1"). Production code never sets it.
     static void (*s_pfnTrace)(const char* szLine);
 
-    // TEMPORARY (the scripts-and-dialogs issue: game messages): GroupAction records each order it
-    // was given (the action whole, the clear flag and the first-member action) until the message
-    // that carries an action to a member runs.
+    // TEMPORARY (the scripts-and-dialogs issue: game messages): while the trace hook is set,
+    // GroupAction records each order it was given (the action whole, the clear flag and the
+    // first-member action); the message that carries an action to each member comes with the
+    // scripted-object base.
     struct RecordedOrder {
         CAIAction action;
         BOOL bClearActions;

@@ -858,17 +858,10 @@ public:
     // starts walking a path), and the signal that the one ahead has started.
     LONG m_lFollowerId = CGameObjectArray::INVALID_INDEX;
     LONG m_bFormationMoveSignal = FALSE;
-    // Frees the queued path copies and empties both lists of m_pathQueue.
+    // TEMPORARY (the creature-behaviour issue): frees the paths of m_pathQueue and empties both of
+    // its lists; reports a notice by code (recorded).
     void ClearPathQueue();
-    // TEMPORARY (the creature-behaviour issue): a feedback message for the creature by code is
-    // only recorded (m_aFeedBackCalls).
-    void FeedBack(WORD nFeedback, BOOL bForce, LONG nValue1, LONG nValue2, LONG nValue3, LONG nValue4,
-        const CString& sText);
-    struct SFeedBackCall {
-        WORD nFeedback;
-        BOOL bForce;
-    };
-    std::vector<SFeedBackCall> m_aFeedBackCalls;
+    void FeedBack(WORD nCode, LONG n1, LONG n2, LONG n3, LONG n4, LONG n5, const CString& sText);
     // ---- end group moves ----
 };
 

@@ -161,9 +161,10 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
         pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
 }
 
-void CGameSprite::FeedBack(WORD nFeedback, BOOL bForce, LONG /*nValue1*/, LONG /*nValue2*/, LONG /*nValue3*/,
-    LONG /*nValue4*/, const CString& /*sText*/)
+// TEMPORARY (the creature-behaviour issue).
+void CGameSprite::FeedBack(WORD nCode, LONG n1, LONG n2, LONG n3, LONG n4, LONG n5, const CString& sText)
 {
-    CStandInLog::Add("CGameSprite::FeedBack %ld %d", static_cast<long>(m_id), static_cast<int>(nFeedback));
-    m_aFeedBackCalls.push_back({ nFeedback, bForce });
+    CStandInLog::Add("CGameSprite::FeedBack %ld %d %ld %ld %ld %ld %ld %s", static_cast<long>(m_id),
+        static_cast<int>(nCode), static_cast<long>(n1), static_cast<long>(n2), static_cast<long>(n3),
+        static_cast<long>(n4), static_cast<long>(n5), static_cast<const char*>(sText));
 }

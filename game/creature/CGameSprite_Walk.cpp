@@ -1069,6 +1069,7 @@ void CGameSprite::MoveBlockerTo(CGameSprite* pBlocker, const CPoint& cell, BOOL 
 
 // ---- group moves ----
 
+// TEMPORARY (the creature-behaviour issue).
 void CGameSprite::ClearPathQueue()
 {
     while (!m_pathQueue.m_paths.IsEmpty()) {
