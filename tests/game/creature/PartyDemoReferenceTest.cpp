@@ -506,7 +506,8 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
             EXPECT_LT(std::labs(goal.x - GOAL.x) + std::labs(goal.y - GOAL.y), 200) << p->m_id;
             EXPECT_FALSE(p->m_ptTarget.IsShown()) << p->m_id;
             for (const CPoint& other : aGoals) {
-                EXPECT_FALSE(other.x / 16 == goal.x / 16 && other.y / 12 == goal.y / 12) << p->m_id;
+                EXPECT_FALSE(other.x / 16 == goal.x / 16 && other.y / 12 == goal.y / 12)
+                    << p->m_id << " at " << goal.x << "," << goal.y;
             }
             aGoals.push_back(goal);
         }
