@@ -242,6 +242,9 @@ void CAIGroup::GroupAction(CAIAction action, BOOL bClearActions, const CAIAction
         static_cast<const char*>(action.m_string1), static_cast<long>(action.m_specificID),
         static_cast<long>(action.m_specificID2), static_cast<long>(action.m_dest.x),
         static_cast<long>(action.m_dest.y), bClearActions ? 1 : 0);
+    if (s_pfnTrace == nullptr) {
+        return;
+    }
     RecordedOrder order { action, bClearActions, pFirstMemberAction != nullptr,
         pFirstMemberAction != nullptr ? *pFirstMemberAction : CAIAction() };
     std::lock_guard<std::mutex> lock(s_groupOrdersLock);
@@ -283,6 +286,20 @@ void CAIGroup::ClearActions()
         pSprite->m_ptTarget.SetPoint(CPoint(-1, -1));
         Release(id, TRUE);
     }
+}
+
+void CAIGroup::GroupAttack(LONG targetId)
+{
+    // TEMPORARY (the scripts-and-dialogs issue: script records): the attack order is traced only
+    // until the action carries its target specifier.
+    Trace("CAIGroup::GroupAttack %ld", static_cast<long>(targetId));
+}
+
+void CAIGroup::AddTriggerToAll(const CAITrigger& /*trigger*/)
+{
+    // TEMPORARY (the scripts-and-dialogs issue: script records): traced only until the trigger
+    // record and its message carry the trigger.
+    Trace("CAIGroup::AddTriggerToAll");
 }
 
 void CAIGroup::AddEffectToAll(CGameEffect* pEffect)

@@ -12,6 +12,7 @@
 #include "CGameSprite.h"
 #include "CMessageSetFormationMove.h"
 #include "COmnGame.h"
+#include "CStandInLog.h"
 #include "WalkBed.h"
 
 namespace {
@@ -308,6 +309,7 @@ TEST_F(CAIGroupTest, MoveOrders)
         }
         SetMoveBlock(*aMembers[1], c.nBlock);
         m_bed.m_bed.SetClock(c.bClock);
+        CStandInLog::Clear();
         const std::vector<LONG> aWaits = GroupWaits(7, 3);
         Group().GroupMove(click.x, click.y, c.bQueue, 1, c.facing.x, c.facing.y);
         INT nDraw = 0;
@@ -336,15 +338,12 @@ TEST_F(CAIGroupTest, MoveOrders)
             EXPECT_EQ(m.m_bInterruptPending, !bRefused && !(c.bQueue && c.nCurrent == 23));
             EXPECT_EQ(m.m_nPlayerOrderTimer, bRefused ? 0 : 75);
             EXPECT_FALSE(m.m_ptTarget.IsShown());
-            const std::vector<WORD> aFeedback = i == 1 && c.nBlock != 0
-                ? std::vector<WORD> { static_cast<WORD>(c.nBlock == 2 ? 15 : 14) }
-                : std::vector<WORD> {};
-            std::vector<WORD> aGot;
-            for (const auto& f : m.m_aFeedBackCalls) {
-                aGot.push_back(f.nFeedback);
-                EXPECT_TRUE(f.bForce);
-            }
-            EXPECT_EQ(aGot, aFeedback);
+            // Feedback 15 or 14, forced, for a refused or hindered move.
+            const std::string sFeedback = "CGameSprite::FeedBack " + std::to_string(m.m_id) + " ";
+            EXPECT_EQ(
+                CStandInLog::Count((sFeedback + "15 1 0 0 -1 0 ").c_str()), i == 1 && c.nBlock == 2 ? 1 : 0);
+            EXPECT_EQ(
+                CStandInLog::Count((sFeedback + "14 1 0 0 -1 0 ").c_str()), i == 1 && c.nBlock == 1 ? 1 : 0);
             m.ClearActions(FALSE);
             m.m_bInterruptPending = FALSE;
             m.m_nPlayerOrderTimer = 0;

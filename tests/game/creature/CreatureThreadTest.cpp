@@ -446,7 +446,8 @@ TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
         BOOL bToRight = FALSE;
         // Whatever it was doing ends first, the group's orders with it.
         WithCreature(id, [&](CGameSprite& c) {
-            c.ClearAllActions(FALSE);
+            c.ClearActions(FALSE);
+            c.SetCurrAction(CAIAction());
             c.DropSearchRequest();
             c.ClearPath();
             bToRight = LeftOfWall(c.m_pos);

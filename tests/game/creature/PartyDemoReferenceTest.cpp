@@ -493,10 +493,24 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
         const std::vector<Wall> aWalls = DemoWalls(sWalls);
         ASSERT_TRUE(sWalls.empty()) << sWalls;
         ASSERT_FALSE(aWalls.empty());
+        // Each member's place in the formation: the move that the group put into its queue, its
+        // preview marker hidden again; no two members share a place.
         std::vector<CPoint> aGoals;
         for (CGameSprite* p : aParty) {
-            aGoals.push_back(CPoint(GOAL.x + 32 * game.GetCharacterPortraitNum(p->m_id), GOAL.y));
-            EXPECT_EQ(p->m_ptTarget.GetPoint(), aGoals.back()) << p->m_id;
+            CPoint goal(-1, -1);
+            for (INT n = 0; n < p->GetQueuedActionCount(); n++) {
+                if (p->GetQueuedAction(n)->m_actionID == CAIAction::MOVETOPOINT) {
+                    goal = p->GetQueuedAction(n)->m_dest;
+                }
+            }
+            EXPECT_NE(goal, CPoint(-1, -1)) << p->m_id;
+            EXPECT_LT(std::labs(goal.x - GOAL.x) + std::labs(goal.y - GOAL.y), 200) << p->m_id;
+            EXPECT_FALSE(p->m_ptTarget.IsShown()) << p->m_id;
+            for (const CPoint& other : aGoals) {
+                EXPECT_FALSE(other.x / 16 == goal.x / 16 && other.y / 12 == goal.y / 12)
+                    << p->m_id << " at " << goal.x << "," << goal.y;
+            }
+            aGoals.push_back(goal);
         }
         auto arrived = [&](size_t n) {
             CGameSprite* p = aParty[n];
