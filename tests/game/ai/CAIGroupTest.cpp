@@ -326,7 +326,7 @@ TEST_F(CAIGroupTest, MoveOrders)
                 aOrder.push_back(Face(8));
             }
             std::vector<SGroupAction> aExpected;
-            const SGroupAction had { 99, 0, CPoint(-1, -1), 0, 0 };
+            const SGroupAction had { 99, 0, CPoint(0, 0), 0, 0 }; // a plain action points at (0, 0)
             if (c.bQueue) {
                 aExpected.push_back(had);
                 aExpected.insert(aExpected.end(), aOrder.begin(), aOrder.end());
