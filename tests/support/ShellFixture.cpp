@@ -33,14 +33,24 @@ void ResetApplicationState()
 // The screen layout the application sets from its options (CTavrelTessel::SetLayoutForResolution):
 // kept when a fixture starts and put back when it ends, so that a later test finds the layout it
 // found before. Fixtures end in the reverse order of their start, so the saved layouts form a stack.
+// The eight viewport rectangles of the layout.
+RECT* const s_apShellViewports[8] = { &COmnara::VIEWPORT_RECT_FULL, &COmnara::VIEWPORT_RECT_1,
+    &COmnara::VIEWPORT_RECT_2, &COmnara::VIEWPORT_RECT_3, &COmnara::VIEWPORT_RECT_4,
+    &COmnara::VIEWPORT_RECT_5, &COmnara::VIEWPORT_RECT_6, &COmnara::VIEWPORT_RECT_7 };
+
 struct SShellScreenLayout {
     WORD nWidth = CVidMode::SCREENWIDTH;
     WORD nHeight = CVidMode::SCREENHEIGHT;
     WORD nVRamTiles = CVidMode::NUM_VRAM_TILES;
     CString sFrameArtSuffix = g_strFrameArtSuffix;
-    RECT aViewports[8] = { COmnara::VIEWPORT_RECT_FULL, COmnara::VIEWPORT_RECT_1, COmnara::VIEWPORT_RECT_2,
-        COmnara::VIEWPORT_RECT_3, COmnara::VIEWPORT_RECT_4, COmnara::VIEWPORT_RECT_5,
-        COmnara::VIEWPORT_RECT_6, COmnara::VIEWPORT_RECT_7 };
+    RECT aViewports[8];
+
+    SShellScreenLayout()
+    {
+        for (int i = 0; i < 8; i++) {
+            aViewports[i] = *s_apShellViewports[i];
+        }
+    }
 
     void Restore() const
     {
@@ -48,11 +58,8 @@ struct SShellScreenLayout {
         CVidMode::SCREENHEIGHT = nHeight;
         CVidMode::NUM_VRAM_TILES = nVRamTiles;
         g_strFrameArtSuffix = sFrameArtSuffix;
-        RECT* apViewports[8] = { &COmnara::VIEWPORT_RECT_FULL, &COmnara::VIEWPORT_RECT_1,
-            &COmnara::VIEWPORT_RECT_2, &COmnara::VIEWPORT_RECT_3, &COmnara::VIEWPORT_RECT_4,
-            &COmnara::VIEWPORT_RECT_5, &COmnara::VIEWPORT_RECT_6, &COmnara::VIEWPORT_RECT_7 };
         for (int i = 0; i < 8; i++) {
-            *apViewports[i] = aViewports[i];
+            *s_apShellViewports[i] = aViewports[i];
         }
     }
 };
