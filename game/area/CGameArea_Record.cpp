@@ -565,13 +565,13 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
                 pSprite->AddToArea(this, CPoint(actor.m_posX, actor.m_posY), 0, list);
             }
             pSprite->ApplyAreaActor(&actor);
-            const BYTE ea = pSprite->GetAIType().m_nEnemyAlly;
+            const BYTE ea = pSprite->GetAIType().m_ea;
             if (m_pGame != nullptr && ea <= 15 && ea != 3) {
                 m_pGame->AddCharacterToAllies(pSprite->GetId());
             }
             if (pSprite->CompressTime(elapsed)) {
                 CVariable named;
-                const CString& sScript = pSprite->GetAIType().m_sName;
+                const CString& sScript = pSprite->GetAIType().m_name;
                 memcpy(named.m_name, static_cast<const char*>(sScript),
                     strnlen(static_cast<const char*>(sScript), sizeof(named.m_name)));
                 named.m_nValue = pSprite->GetId();

@@ -21,7 +21,7 @@ BOOL CGameSprite::IsAlive() { return (GetActiveStats()->m_generalState & STATE_D
 BOOL CGameSprite::IsControllable(BOOL /*bIgnoreOwner*/)
 {
     if (!m_bControllable || !m_bEnabled || !m_bActive || !IsAlive() || m_nNoControlTicks > 0
-        || m_typeAI.m_nEnemyAlly > 30 || m_bPanicking) {
+        || m_typeAI.m_ea > 30 || m_bPanicking) {
         return FALSE;
     }
     const DWORD dwState = GetActiveStats()->m_generalState;
@@ -29,7 +29,7 @@ BOOL CGameSprite::IsControllable(BOOL /*bIgnoreOwner*/)
     if ((dwState & dwBlocking) != 0 || ((dwState & 0x2) != 0 && m_bBerserkActive)) {
         return FALSE;
     }
-    if ((dwState & 0x2000) != 0 && m_typeAI.m_nEnemyAlly != 5 && m_typeAI.m_nEnemyAlly != 7) {
+    if ((dwState & 0x2000) != 0 && m_typeAI.m_ea != 5 && m_typeAI.m_ea != 7) {
         return FALSE;
     }
     return TRUE;
@@ -82,7 +82,83 @@ void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL 
 }
 
 // TEMPORARY (the creature-behaviour issue).
-void CGameSprite::ProcessAI() { UpdateEffectsAndStats(); }
+void CGameSprite::ProcessAI()
+{
+    UpdateEffectsAndStats();
+    CGameAIBase::ProcessAI();
+}
+
+// TEMPORARY (the creature-behaviour issue).
+SHORT CGameSprite::ExecuteAction()
+{
+    switch (m_curAction.m_actionID) {
+    case 23:
+    case 27:
+    case 88:
+    case 89:
+    case 90: {
+        m_bInExecuteAction = TRUE;
+        const CPoint dest = m_curAction.m_dest;
+        SHORT nResult;
+        if (dest.x / 16 == m_pos.x / 16 && dest.y / 12 == m_pos.y / 12) {
+            nResult = ACTION_DONE;
+        } else if (m_actionCount == 0) {
+            StartWalking(dest, FALSE);
+            nResult = ACTION_INTERRUPTABLE;
+        } else if (m_pPath != nullptr || m_currentSearchRequest != nullptr) {
+            nResult = ACTION_INTERRUPTABLE;
+        } else {
+            // The walk ended short (the way was blocked when the path was searched): wait a
+            // moment and try again, at most four times, unless the goal itself is closed.
+            SHORT nTerrain = 0;
+            const BOOL bClosed = m_pArea == nullptr
+                || m_pArea->m_search.GetCost(CPoint(dest.x / 16, dest.y / 12), m_walkingTerrainTable, nTerrain, FALSE)
+                    == CSearchBitmap::COST_IMPASSABLE;
+            CAIAction retry = m_curAction;
+            retry.m_specificID2++;
+            if (m_curAction.m_specificID == -2 || retry.m_specificID2 >= 5 || bClosed) {
+                nResult = ACTION_FAILED;
+            } else {
+                CAIAction wait(83);
+                wait.m_specificID = static_cast<LONG>(rand()) * 8 / 32768 + 1;
+                InsertAction(retry);
+                InsertAction(wait);
+                nResult = ACTION_DONE;
+            }
+        }
+        m_nLastActionResult = nResult;
+        m_bInExecuteAction = FALSE;
+        return nResult;
+    }
+    case 84:
+        SetDirection(static_cast<SHORT>(m_curAction.m_specificID));
+        m_nLastActionResult = ACTION_DONE;
+        return ACTION_DONE;
+    case 99:
+        m_nLastActionResult = ACTION_DONE;
+        return ACTION_DONE;
+    default:
+        return CGameAIBase::ExecuteAction();
+    }
+}
+
+// TEMPORARY (the creature-behaviour issue).
+void CGameSprite::FeedBack(WORD nCode, LONG n1, LONG n2, LONG n3, LONG n4, LONG n5, const CString& sText)
+{
+    CStandInLog::Add("CGameSprite::FeedBack %ld %d %ld %ld %ld %ld %ld %s", static_cast<long>(m_id),
+        static_cast<int>(nCode), static_cast<long>(n1), static_cast<long>(n2), static_cast<long>(n3),
+        static_cast<long>(n4), static_cast<long>(n5), static_cast<const char*>(sText));
+    m_aFeedBackCalls.push_back({ nCode, static_cast<BOOL>(n1) });
+}
+
+// TEMPORARY (the creature-behaviour issue).
+void CGameSprite::ClearPathQueue()
+{
+    while (!m_pathQueue.m_paths.IsEmpty()) {
+        delete[] static_cast<DWORD*>(m_pathQueue.m_paths.RemoveHead());
+    }
+    m_pathQueue.m_lengths.RemoveAll();
+}
 
 // TEMPORARY (the creature-behaviour issue).
 void CGameSprite::UpdateEffectsAndStats()
@@ -160,3 +236,4 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
     CStandInLog::Add("CGameSprite::GetTooltip %ld %ld", static_cast<long>(m_id),
         pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
 }
+

@@ -145,7 +145,7 @@ TEST_F(CGameSpriteCreatureTest, ConstructionRegistersAndStoresTheDefaults)
         EXPECT_TRUE(p->m_bStatsReady);
         EXPECT_EQ(p->m_bRefreshStats, 1);
         EXPECT_FALSE(p->m_bConHPBonusPending);
-        EXPECT_EQ(p->m_typeAIRemembered.m_nEnemyAlly, 255);
+        EXPECT_EQ(p->m_typeAIRemembered.m_ea, 255);
         EXPECT_EQ(p->m_equipment.m_selectedWeapon, CGameSprite::SLOT_FIST);
         for (INT i = 0; i < CGameSprite::NUM_OVERLAYS; i++) {
             const CVidCell& cell = p->m_overlays[i].m_cell;
@@ -260,14 +260,13 @@ TEST_F(CGameSpriteCreatureTest, ReinitializeLeavesTheTableAlone)
         EXPECT_EQ(temporary.GetAnimation(), nullptr);
         EXPECT_EQ(temporary.m_derivedStats.m_nMaxHitPoints, c.bAccepted ? 14 : 0);
         EXPECT_EQ(temporary.m_baseStats.m_hitPoints, c.bAccepted ? 12 : 0);
-        EXPECT_EQ(temporary.m_typeAI.m_nClass, c.bAccepted ? 2 : 0);
+        EXPECT_EQ(temporary.m_typeAI.m_class, c.bAccepted ? 2 : 0);
     }
     // A dead form: the look's animation steps are skipped, the general type becomes 3.
     CGameSprite dead;
-    EXPECT_TRUE(
-        dead.Reinitialize(GameSpriteCreatureFile(Fighter(10, 0, 12, CGameSprite::STATE_DEAD)).data(), 804));
-    EXPECT_EQ(dead.m_typeAI.m_nGeneral, 3);
-    EXPECT_EQ(dead.m_typeAIPersistent.m_nGeneral, 3);
+    EXPECT_TRUE(dead.Reinitialize(GameSpriteCreatureFile(Fighter(10, 0, 12, CGameSprite::STATE_DEAD)).data(), 804));
+    EXPECT_EQ(dead.m_typeAI.m_general, 3);
+    EXPECT_EQ(dead.m_typeAIPersistent.m_general, 3);
 }
 
 // Copies: a new registered creature without the party flag bit 0x800, the level-7 script or dialogs.
@@ -419,7 +418,7 @@ TEST_F(CGameSpriteCreatureTest, ControllabilityAndTheStatisticsRefresh)
         SCOPED_TRACE(c.szName);
         std::unique_ptr<CGameSprite> p = Build(GameSpriteCreatureFile(Fighter(10, 8, 8)));
         p->m_derivedStats.m_generalState = c.dwState;
-        p->m_typeAI.m_nEnemyAlly = c.nEnemyAlly;
+        p->m_typeAI.m_ea = c.nEnemyAlly;
         EXPECT_EQ(p->IsControllable(FALSE), c.bControllable);
         EXPECT_EQ(p->IsAlive(), (c.dwState & CGameSprite::STATE_DEAD) == 0);
     }

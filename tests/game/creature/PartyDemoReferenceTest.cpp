@@ -335,8 +335,8 @@ protected:
                 VidRef::DrawEllipse(image, d, centre, VidRef::Point { rx, ry }, rView, rgb);
             };
             marker(p->m_markerSelection, p->m_pos, pBounds->right, pBounds->bottom);
-            if (p->m_bSelected && p->m_ptTarget.x != -1) {
-                marker(p->m_markerTarget, p->m_ptTarget, 12, 9);
+            if (p->m_bSelected && p->m_ptTarget.GetPoint().x != -1) {
+                marker(p->m_markerTarget, p->m_ptTarget.GetPoint(), 12, 9);
             }
         }
         // The depth order: the area's list of creatures.
@@ -493,10 +493,24 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
         const std::vector<Wall> aWalls = DemoWalls(sWalls);
         ASSERT_TRUE(sWalls.empty()) << sWalls;
         ASSERT_FALSE(aWalls.empty());
+        // Each member's place in the formation: the move that the group put into its queue, its
+        // preview marker hidden again; no two members share a place.
         std::vector<CPoint> aGoals;
         for (CGameSprite* p : aParty) {
-            aGoals.push_back(CPoint(GOAL.x + 32 * game.GetCharacterPortraitNum(p->m_id), GOAL.y));
-            EXPECT_EQ(p->m_ptTarget, aGoals.back()) << p->m_id;
+            CPoint goal(-1, -1);
+            for (INT n = 0; n < p->GetQueuedActionCount(); n++) {
+                if (p->GetQueuedAction(n)->m_actionID == CAIAction::MOVETOPOINT) {
+                    goal = p->GetQueuedAction(n)->m_dest;
+                }
+            }
+            EXPECT_NE(goal, CPoint(-1, -1)) << p->m_id;
+            EXPECT_LT(std::labs(goal.x - GOAL.x) + std::labs(goal.y - GOAL.y), 200) << p->m_id;
+            EXPECT_FALSE(p->m_ptTarget.IsShown()) << p->m_id;
+            for (const CPoint& other : aGoals) {
+                EXPECT_FALSE(other.x / 16 == goal.x / 16 && other.y / 12 == goal.y / 12)
+                    << p->m_id << " at " << goal.x << "," << goal.y;
+            }
+            aGoals.push_back(goal);
         }
         auto arrived = [&](size_t n) {
             CGameSprite* p = aParty[n];
@@ -516,7 +530,12 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
                 SHORT nTerrain = 0;
                 const BYTE nCost = area.m_search.GetCost(
                     CPoint(p->m_pos.x / 16, p->m_pos.y / 12), p->m_walkingTerrainTable, nTerrain, FALSE);
-                ASSERT_NE(nCost, 0xFF) << "member " << n << " at " << p->m_pos.x << "," << p->m_pos.y << " update " << nUpdates;
+                // A diagonal step between two open cells passes the corner they share with a
+                // closed one: the member may touch that corner, never stand inside the cell.
+                const LONG nInX = p->m_pos.x % 16;
+                const LONG nInY = p->m_pos.y % 12;
+                const bool bAtCorner = (nInX <= 1 || nInX >= 15) && (nInY <= 1 || nInY >= 11);
+                ASSERT_TRUE(nCost != 0xFF || bAtCorner) << "member " << n << " at " << p->m_pos.x << "," << p->m_pos.y << " update " << nUpdates;
                 bAll = bAll && arrived(n);
             }
             if (nUpdates >= COMPARED_UPDATE && !bCompared && !WallInFrontOfAFigure(aParty, aWalls)) {

@@ -469,7 +469,7 @@ TEST_F(CRuleTablesDemoTest, SavesThac0AndHitDiceStaySaneAtEveryLevel)
                     EXPECT_LE(nClassSave, 20) << pszSave;
                 }
                 for (BYTE nRace = 1; nRace <= 7; nRace++) {
-                    type.m_nRace = nRace;
+                    type.m_race = nRace;
                     for (BYTE nCon : aConstitutions) {
                         const INT nSave = r.GetSavingThrow(type, stats, nCon, sSave);
                         EXPECT_GE(nSave, 0);

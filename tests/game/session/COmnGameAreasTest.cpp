@@ -92,7 +92,7 @@ protected:
     {
         const std::vector<BYTE> a = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMNEW"));
         CGameSprite* pSprite = new CGameSprite(a.data(), static_cast<LONG>(a.size()));
-        pSprite->m_typeAI.m_nClass = nClass;
+        pSprite->m_typeAI.m_class = nClass;
         pSprite->m_baseStats.m_level1 = static_cast<BYTE>(nLevel);
         pSprite->m_derivedStats.m_nLevel1 = nLevel;
         return pSprite;
@@ -280,7 +280,7 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
         SCOPED_TRACE(static_cast<int>(c.kind));
         CGameSprite* pBefore = NewCreature(2, 2);
         CGameSprite* pCompanion = NewCreature(2, c.kind == NOT_WEAKER ? 4 : 2);
-        pCompanion->m_typeAI.m_sName = c.szName;
+        pCompanion->m_typeAI.m_name = c.szName;
         pCompanion->m_dialog = CResRef(c.kind == OTHER_DIALOG ? "OTHER" : (std::string(c.szName) + "P").c_str());
         pCompanion->m_sCurrentArea = AREA;
         pCompanion->m_pos = CPoint(320, 240);
@@ -354,7 +354,7 @@ TEST_F(COmnGameAreasDeathTest, AMissingReplacementCreatureStopsTheProgram)
             PlSetMessageBoxHook(OmnGameAreasQuietBox, nullptr);
             SetParty(game, { NewCreature(2, 3), NewCreature(2, 6) });
             CGameSprite* pCompanion = NewCreature(2, 2);
-            pCompanion->m_typeAI.m_sName = "DMCOMP";
+            pCompanion->m_typeAI.m_name = "DMCOMP";
             pCompanion->m_dialog = CResRef("DMCOMPP");
             pCompanion->m_sCurrentArea = AREA;
             game.m_lstGlobalCreatures.AddTail(CGameArea::IdNode(pCompanion->GetId()));
