@@ -250,11 +250,14 @@ void CAIObjectType::Decode(CGameAIBase* pCaller)
         }
         return static_cast<CGameAIBase*>(pCurrent)->m_rememberedObjects[nSlot];
     };
-    auto fail = [&]() {
-        if (nCurrentId != -1) {
-            DecodeRelease(nCurrentId);
+    // Moves the chain on to the party member or creature with id nId; FALSE when there is none.
+    auto member = [&](LONG nId) -> BOOL {
+        if (nId == -1) {
+            return FALSE;
         }
-        Set(NOONE);
+        result = ANYONE;
+        result.m_instanceId = nId;
+        return take(FALSE);
     };
 
     for (INT i = 0; i < SPECIAL_CASE_COUNT; i++) {
@@ -266,6 +269,8 @@ void CAIObjectType::Decode(CGameAIBase* pCaller)
         if (nFunction == 0) {
             break;
         }
+        // FALSE when this function leads nowhere, which makes the whole specifier NOONE.
+        BOOL bFound = TRUE;
         if (nFunction == 1) {
             result = pCaller->GetAIType();
             result.m_instanceId = pCaller->GetId();
@@ -273,17 +278,7 @@ void CAIObjectType::Decode(CGameAIBase* pCaller)
             || (nFunction >= 22 && nFunction <= 26)) {
             const SHORT nPartySlot
                 = nFunction >= 22 && nFunction <= 26 ? static_cast<SHORT>(nFunction - 21) : 0;
-            const LONG nId = pGame != nullptr ? pGame->GetCharacterId(nPartySlot) : -1;
-            if (nId == -1) {
-                fail();
-                return;
-            }
-            result = ANYONE;
-            result.m_instanceId = nId;
-            if (!take(FALSE)) {
-                fail();
-                return;
-            }
+            bFound = member(pGame != nullptr ? pGame->GetCharacterId(nPartySlot) : -1);
         } else if ((nFunction >= 4 && nFunction <= 7) || nFunction == 28 || nFunction == 47
             || nFunction == 48) {
             static const struct {
@@ -296,17 +291,7 @@ void CAIObjectType::Decode(CGameAIBase* pCaller)
                     nCriterion = c.nCriterion;
                 }
             }
-            const LONG nId = DecodeBestPartyMember(nCriterion);
-            if (nId == -1) {
-                fail();
-                return;
-            }
-            result = ANYONE;
-            result.m_instanceId = nId;
-            if (!take(FALSE)) {
-                fail();
-                return;
-            }
+            bFound = member(DecodeBestPartyMember(nCriterion));
         } else if (nFunction == 10 || nFunction == 13 || nFunction == 8 || nFunction == 9 || nFunction == 11
             || (nFunction >= 15 && nFunction <= 20) || nFunction == 49) {
             static const BYTE SLOT_FUNCTIONS[12] = { 10, 13, 8, 9, 11, 15, 16, 17, 18, 19, 20, 49 };
@@ -317,50 +302,35 @@ void CAIObjectType::Decode(CGameAIBase* pCaller)
                 }
             }
             result = slot(nSlot);
-            if (!take(FALSE)) {
-                fail();
-                return;
-            }
+            bFound = take(FALSE);
         } else if (nFunction == 12 || (nFunction >= 29 && nFunction <= 37)) {
             const BYTE nOpposite = DecodeOppositeGroup(result.m_ea);
             if (nOpposite == 0) {
-                fail();
-                return;
-            }
-            result = CAIObjectType(nOpposite, 0, 0, 0, 0, 0, 0, -1);
-            if (nFunction != 12) {
-                result.m_instanceId = DecodeSearch(pCaller, result, static_cast<BYTE>(nFunction - 28));
-            }
-            if (!take(TRUE)) {
-                fail();
-                return;
+                bFound = FALSE;
+            } else {
+                result = CAIObjectType(nOpposite, 0, 0, 0, 0, 0, 0, -1);
+                if (nFunction != 12) {
+                    result.m_instanceId = DecodeSearch(pCaller, result, static_cast<BYTE>(nFunction - 28));
+                }
+                bFound = take(TRUE);
             }
         } else if (nFunction >= 38 && nFunction <= 46) {
             result.m_instanceId = -1;
             result.m_instanceId = DecodeSearch(pCaller, result, static_cast<BYTE>(nFunction - 37));
-            if (!take(TRUE)) {
-                fail();
-                return;
-            }
+            bFound = take(TRUE);
         } else if (nFunction >= 50 && nFunction <= 59) {
             const BYTE nOpposite = DecodeOppositeGroup(pCaller->GetAIType().m_ea);
             if (nOpposite == 0) {
-                fail();
-                return;
-            }
-            result.m_ea = nOpposite;
-            result.m_instanceId = DecodeSearch(pCaller, result, static_cast<BYTE>(nFunction - 50));
-            if (!take(TRUE)) {
-                fail();
-                return;
+                bFound = FALSE;
+            } else {
+                result.m_ea = nOpposite;
+                result.m_instanceId = DecodeSearch(pCaller, result, static_cast<BYTE>(nFunction - 50));
+                bFound = take(TRUE);
             }
         } else if (nFunction >= 60 && nFunction <= 69) {
             result.m_specific = pCaller->GetAIType().m_specific;
             result.m_instanceId = DecodeSearch(pCaller, result, static_cast<BYTE>(nFunction - 60));
-            if (!take(TRUE)) {
-                fail();
-                return;
-            }
+            bFound = take(TRUE);
         } else if (nFunction >= 70 && nFunction <= 75) {
             const INT nWanted = nFunction - 70;
             INT nFilled = -1;
@@ -374,16 +344,7 @@ void CAIObjectType::Decode(CGameAIBase* pCaller)
                     break;
                 }
             }
-            if (nFilled < nWanted || nId == -1) {
-                fail();
-                return;
-            }
-            result = ANYONE;
-            result.m_instanceId = nId;
-            if (!take(FALSE)) {
-                fail();
-                return;
-            }
+            bFound = nFilled >= nWanted && member(nId);
         } else if (nFunction >= 76 && nFunction <= 85) {
             CGameArea* pArea = pCaller->GetArea();
             result.m_instanceId = pArea != nullptr
@@ -392,6 +353,13 @@ void CAIObjectType::Decode(CGameAIBase* pCaller)
                 : -1;
         } else {
             result = pCaller->GetAIType();
+        }
+        if (!bFound) {
+            if (nCurrentId != -1) {
+                DecodeRelease(nCurrentId);
+            }
+            Set(NOONE);
+            return;
         }
     }
     Set(result);

@@ -6,6 +6,8 @@
 #include "CAIAction.h"
 #include "CAIObjectType.h"
 
+#include <vector>
+
 namespace {
 
 // An action with only its id set: every specifier any object, numbers 0, point (0, 0).
@@ -39,6 +41,106 @@ CString AIScriptActionScoped(const CString& sName, const CString& sScope)
         sResult += ' ';
     }
     return sResult + sName;
+}
+
+// An action layout takes its parameters in steps: where the step's text comes from, what an empty
+// text means, and which action field the text fills.
+enum class AIScriptActionFrom {
+    All, // the whole argument text
+    Next, // the next parameter: the text before the first comma; the rest moves past it
+    Rest, // the whole remaining text
+    RestToBracket, // the remaining text before its first closing bracket
+};
+
+enum class AIScriptActionCheck {
+    None, // an empty text is parsed as it is
+    Required, // "Too few Parameters", and the action keeps its id only
+    File, // "Must specify file name", and parsing goes on
+    First, // "Must specify first name", and parsing goes on
+    Second, // "Must specify second name", and parsing goes on
+};
+
+enum class AIScriptActionInto {
+    Target,
+    Target2,
+    Dest,
+    SpecificID,
+    SpecificID2,
+    SpecificID3,
+    String1,
+    String1Front, // the unquoted text put in front of the first string
+    String2,
+};
+
+struct AIScriptActionStep {
+    AIScriptActionFrom from;
+    AIScriptActionCheck check;
+    AIScriptActionInto into;
+    SHORT nParameter = 0; // for a number: its 1-based position in the declaration
+};
+
+struct AIScriptActionLayout {
+    SHORT nLayout;
+    std::vector<AIScriptActionStep> steps;
+};
+
+// The steps of every layout taken field by field (the nested action of layout 10 and the quoted
+// forms of layouts 28 to 30 are taken apart by ParseActionAt itself); null for any other layout.
+const std::vector<AIScriptActionStep>* AIScriptActionStepsOf(SHORT nLayout)
+{
+    using From = AIScriptActionFrom;
+    using Check = AIScriptActionCheck;
+    using Into = AIScriptActionInto;
+    const From All = From::All, Next = From::Next, Rest = From::Rest, ToBracket = From::RestToBracket;
+    // E1: "Too few Parameters"; E2, E3, E4: the file, first and second name messages.
+    const Check None = Check::None, E1 = Check::Required, E2 = Check::File, E3 = Check::First,
+                E4 = Check::Second;
+    const Into Target = Into::Target, Target2 = Into::Target2, Dest = Into::Dest;
+    const Into Id1 = Into::SpecificID, Id2 = Into::SpecificID2, Id3 = Into::SpecificID3;
+    const Into Str1 = Into::String1, Str1Front = Into::String1Front, Str2 = Into::String2;
+    // clang-format off
+    static const AIScriptActionLayout layouts[] = {
+        {1, {{All, None, Dest}}},
+        {2, {{Next, E1, Dest}, {Rest, None, Id1, 2}}},
+        {3, {{Next, E1, Target}, {Next, E1, Id1, 2}, {Next, E1, Target2}}},
+        {4, {{All, None, Target}}},
+        {5, {}},
+        {6, {{All, None, Id1, 1}}},
+        {7, {{Next, E1, Target}, {Rest, E1, Dest}}},
+        {8, {{Next, E1, Target}, {Rest, E1, Target2}}},
+        {9, {{Next, E1, Target}, {Rest, E1, Id1, 2}}},
+        {11, {{All, None, Str1}}},
+        {12, {{Next, E2, Str1}, {Rest, None, Id1, 2}}},
+        {13, {{Next, E3, Str1}, {Next, E4, Str1Front}, {Rest, None, Id1, 3}}},
+        {14, {{Next, E1, Id1, 1}, {Rest, E1, Id2, 2}}},
+        {15, {{Next, E2, Str1}, {Rest, E1, Target}}},
+        {16, {{Next, E1, Str1}, {Rest, E1, Dest}}},
+        {17, {{Next, E1, Str1}, {Next, E1, Dest}, {Rest, None, Id1, 3}}},
+        {18, {{Next, E3, Str1}, {Next, E4, Str2}}},
+        {19, {{Next, E1, Target}, {Next, E1, Id1, 2}, {Rest, E1, Id2, 3}}},
+        {20, {{Next, E2, Str1}, {Next, None, Id1, 2}, {Next, None, Id2, 3}}},
+        {21, {{Next, E2, Str1}, {Next, None, Id1, 2}, {Next, None, Id2, 3}, {Next, None, Id3, 4}}},
+        {22, {{Next, E2, Str1}, {Next, E1, Target}, {Rest, None, Id1, 3}}},
+        {23, {{Next, E2, Str1}, {Next, E1, Target}, {Next, None, Id1, 3}, {Rest, None, Id2, 4}}},
+        {24, {{Next, E2, Str1}, {Next, E1, Target}, {Next, None, Id1, 3}, {Next, None, Id2, 4},
+              {Rest, None, Id3, 5}}},
+        {25, {{Next, E1, Str1}, {Next, E1, Str2}, {Next, E1, Dest}, {Rest, None, Id1, 4}}},
+        {26, {{Next, E1, Str1}, {Next, E1, Str2}, {ToBracket, E1, Dest}}},
+        {27, {{Next, E2, Str1}, {Next, E1, Target}, {Rest, None, Dest}}},
+    };
+    // clang-format on
+    for (const AIScriptActionLayout& layout : layouts) {
+        if (layout.nLayout == nLayout) {
+            return &layout.steps;
+        }
+    }
+    return nullptr;
+}
+
+// The action of layouts 28 and 29 without their object: "Missing First Parameter".
+CAIAction AIScriptActionWithoutObject()
+{
+    return CAIAction(-1, CPoint(-1, -1), 0, -1);
 }
 
 } // namespace
@@ -94,289 +196,108 @@ CAIAction CAIScriptFile::ParseActionAt(CString sLine)
 
     CAIAction action = AIScriptActionOf(nId);
     CString sRest = sArgs;
-    // The next parameter: the text before the first comma; the rest becomes the text after it.
-    auto next = [&]() {
-        const CString sParameter = TextBefore(sRest, ',');
-        sRest = TextAfter(sRest, ',');
-        return sParameter;
+    // A parameter's text, taken as the step says; FALSE when a required one is empty ("Too few
+    // Parameters"), after which nothing parsed so far survives.
+    auto take = [&](AIScriptActionFrom from, AIScriptActionCheck check, CString& sText) {
+        switch (from) {
+        case AIScriptActionFrom::All:
+            sText = sArgs;
+            break;
+        case AIScriptActionFrom::Next:
+            sText = TextBefore(sRest, ',');
+            sRest = TextAfter(sRest, ',');
+            break;
+        case AIScriptActionFrom::Rest:
+            sText = sRest;
+            break;
+        case AIScriptActionFrom::RestToBracket:
+            sText = TextBefore(sRest, ')');
+            break;
+        }
+        if (!sText.IsEmpty()) {
+            return TRUE;
+        }
+        switch (check) {
+        case AIScriptActionCheck::None:
+            break;
+        case AIScriptActionCheck::Required:
+            AddError("Too few Parameters");
+            return FALSE;
+        case AIScriptActionCheck::File:
+            AddError("Must specify file name");
+            break;
+        case AIScriptActionCheck::First:
+            AddError("Must specify first name");
+            break;
+        case AIScriptActionCheck::Second:
+            AddError("Must specify second name");
+            break;
+        }
+        return TRUE;
     };
     // Parameter n's IDS list, which names the values of an integer parameter.
     auto number = [&](const CString& sText, SHORT n) {
         return ParseNumber(sText, GetParameterIdsName(GetDeclarationParameter(sDeclaration, n)));
     };
-    // A required parameter that is empty: "Too few Parameters" and nothing parsed survives.
-    BOOL bTooFew = FALSE;
-    auto required = [&](const CString& sText) {
-        if (sText.IsEmpty() && !bTooFew) {
-            bTooFew = TRUE;
-            AddError("Too few Parameters");
+
+    if (const std::vector<AIScriptActionStep>* pSteps = AIScriptActionStepsOf(nLayout)) {
+        for (const AIScriptActionStep& step : *pSteps) {
+            CString sText;
+            if (!take(step.from, step.check, sText)) {
+                return AIScriptActionOf(nId);
+            }
+            switch (step.into) {
+            case AIScriptActionInto::Target:
+                action.m_target = ParseObjectType(sText);
+                break;
+            case AIScriptActionInto::Target2:
+                action.m_target2 = ParseObjectType(sText);
+                break;
+            case AIScriptActionInto::Dest:
+                action.m_dest = ParsePoint(sText);
+                break;
+            case AIScriptActionInto::SpecificID:
+                action.m_specificID = number(sText, step.nParameter);
+                break;
+            case AIScriptActionInto::SpecificID2:
+                action.m_specificID2 = number(sText, step.nParameter);
+                break;
+            case AIScriptActionInto::SpecificID3:
+                action.m_specificID3 = number(sText, step.nParameter);
+                break;
+            case AIScriptActionInto::String1:
+                action.m_string1 = AIScriptActionUnquote(sText);
+                break;
+            case AIScriptActionInto::String1Front:
+                action.m_string1 = AIScriptActionUnquote(sText) + action.m_string1;
+                break;
+            case AIScriptActionInto::String2:
+                action.m_string2 = AIScriptActionUnquote(sText);
+                break;
+            }
         }
-        return !bTooFew;
-    };
-    auto named = [&](const CString& sText, const char* szMessage) {
-        if (sText.IsEmpty()) {
-            AddError(szMessage);
-        }
-    };
-    static const char* const szFile = "Must specify file name";
-    static const char* const szFirst = "Must specify first name";
-    static const char* const szSecond = "Must specify second name";
+        return action;
+    }
 
     switch (nLayout) {
-    case 1:
-        action.m_dest = ParsePoint(sArgs);
-        break;
-    case 2: {
-        const CString p1 = next();
-        if (!required(p1)) {
-            break;
-        }
-        action.m_dest = ParsePoint(p1);
-        action.m_specificID = number(sRest, 2);
-        break;
-    }
-    case 3: {
-        const CString p1 = next();
-        if (!required(p1)) {
-            break;
-        }
-        action.m_target = ParseObjectType(p1);
-        const CString p2 = next();
-        if (!required(p2)) {
-            break;
-        }
-        action.m_specificID = number(p2, 2);
-        const CString p3 = next();
-        if (!required(p3)) {
-            break;
-        }
-        action.m_target2 = ParseObjectType(p3);
-        break;
-    }
-    case 4:
-        action.m_target = ParseObjectType(sArgs);
-        break;
-    case 5:
-        break;
-    case 6:
-        action.m_specificID = number(sArgs, 1);
-        break;
-    case 7: {
-        const CString p1 = next();
-        if (!required(p1)) {
-            break;
-        }
-        action.m_target = ParseObjectType(p1);
-        if (!required(sRest)) {
-            break;
-        }
-        action.m_dest = ParsePoint(sRest);
-        break;
-    }
-    case 8: {
-        const CString p1 = next();
-        if (!required(p1)) {
-            break;
-        }
-        action.m_target = ParseObjectType(p1);
-        if (!required(sRest)) {
-            break;
-        }
-        action.m_target2 = ParseObjectType(sRest);
-        break;
-    }
-    case 9: {
-        const CString p1 = next();
-        if (!required(p1)) {
-            break;
-        }
-        action.m_target = ParseObjectType(p1);
-        if (!required(sRest)) {
-            break;
-        }
-        action.m_specificID = number(sRest, 2);
-        break;
-    }
     case 10: {
-        const CString p1 = next();
-        if (!required(p1)) {
-            break;
+        // An actor object, then a whole action line for that actor.
+        CString sActor;
+        CString sInner;
+        if (!take(AIScriptActionFrom::Next, AIScriptActionCheck::Required, sActor)) {
+            return AIScriptActionOf(nId);
         }
-        const CAIObjectType actor = ParseObjectType(p1);
-        if (!required(sRest)) {
-            break;
+        const CAIObjectType actor = ParseObjectType(sActor);
+        if (!take(AIScriptActionFrom::Rest, AIScriptActionCheck::Required, sInner)) {
+            return AIScriptActionOf(nId);
         }
         m_nActionDepth++;
-        CAIAction inner = ParseAction(sRest);
+        CAIAction inner = ParseAction(sInner);
         m_nActionDepth--;
         if (!m_bActionCut) {
             inner.m_actor = actor;
         }
         return inner;
-    }
-    case 11:
-        action.m_string1 = AIScriptActionUnquote(sArgs);
-        break;
-    case 12: {
-        const CString p1 = next();
-        named(p1, szFile);
-        action.m_string1 = AIScriptActionUnquote(p1);
-        action.m_specificID = number(sRest, 2);
-        break;
-    }
-    case 13: {
-        const CString a = next();
-        named(a, szFirst);
-        const CString b = next();
-        named(b, szSecond);
-        action.m_specificID = number(sRest, 3);
-        action.m_string1 = AIScriptActionUnquote(b) + AIScriptActionUnquote(a);
-        break;
-    }
-    case 14: {
-        const CString p1 = next();
-        if (!required(p1)) {
-            break;
-        }
-        action.m_specificID = number(p1, 1);
-        if (!required(sRest)) {
-            break;
-        }
-        action.m_specificID2 = number(sRest, 2);
-        break;
-    }
-    case 15: {
-        const CString p1 = next();
-        named(p1, szFile);
-        action.m_string1 = AIScriptActionUnquote(p1);
-        if (!required(sRest)) {
-            break;
-        }
-        action.m_target = ParseObjectType(sRest);
-        break;
-    }
-    case 16: {
-        const CString p1 = next();
-        if (!required(p1)) {
-            break;
-        }
-        action.m_string1 = AIScriptActionUnquote(p1);
-        if (!required(sRest)) {
-            break;
-        }
-        action.m_dest = ParsePoint(sRest);
-        break;
-    }
-    case 17: {
-        const CString p1 = next();
-        if (!required(p1)) {
-            break;
-        }
-        action.m_string1 = AIScriptActionUnquote(p1);
-        const CString p2 = next();
-        if (!required(p2)) {
-            break;
-        }
-        action.m_dest = ParsePoint(p2);
-        action.m_specificID = number(sRest, 3);
-        break;
-    }
-    case 18: {
-        const CString p1 = next();
-        named(p1, szFirst);
-        const CString p2 = next();
-        named(p2, szSecond);
-        action.m_string1 = AIScriptActionUnquote(p1);
-        action.m_string2 = AIScriptActionUnquote(p2);
-        break;
-    }
-    case 19: {
-        const CString p1 = next();
-        if (!required(p1)) {
-            break;
-        }
-        action.m_target = ParseObjectType(p1);
-        const CString p2 = next();
-        if (!required(p2)) {
-            break;
-        }
-        action.m_specificID = number(p2, 2);
-        if (!required(sRest)) {
-            break;
-        }
-        action.m_specificID2 = number(sRest, 3);
-        break;
-    }
-    case 20: {
-        const CString p1 = next();
-        named(p1, szFile);
-        action.m_string1 = AIScriptActionUnquote(p1);
-        action.m_specificID = number(next(), 2);
-        action.m_specificID2 = number(next(), 3);
-        break;
-    }
-    case 21: {
-        const CString p1 = next();
-        named(p1, szFile);
-        action.m_string1 = AIScriptActionUnquote(p1);
-        action.m_specificID = number(next(), 2);
-        action.m_specificID2 = number(next(), 3);
-        action.m_specificID3 = number(next(), 4);
-        break;
-    }
-    case 22:
-    case 23:
-    case 24:
-    case 27: {
-        const CString p1 = next();
-        named(p1, szFile);
-        action.m_string1 = AIScriptActionUnquote(p1);
-        const CString p2 = next();
-        if (!required(p2)) {
-            break;
-        }
-        action.m_target = ParseObjectType(p2);
-        if (nLayout == 22) {
-            action.m_specificID = number(sRest, 3);
-        } else if (nLayout == 23) {
-            action.m_specificID = number(next(), 3);
-            action.m_specificID2 = number(sRest, 4);
-        } else if (nLayout == 24) {
-            action.m_specificID = number(next(), 3);
-            action.m_specificID2 = number(next(), 4);
-            action.m_specificID3 = number(sRest, 5);
-        } else {
-            action.m_dest = ParsePoint(sRest);
-        }
-        break;
-    }
-    case 25:
-    case 26: {
-        const CString p1 = next();
-        if (!required(p1)) {
-            break;
-        }
-        action.m_string1 = AIScriptActionUnquote(p1);
-        const CString p2 = next();
-        if (!required(p2)) {
-            break;
-        }
-        action.m_string2 = AIScriptActionUnquote(p2);
-        if (nLayout == 25) {
-            const CString p3 = next();
-            if (!required(p3)) {
-                break;
-            }
-            action.m_dest = ParsePoint(p3);
-            action.m_specificID = number(sRest, 4);
-        } else {
-            const CString sPoint = TextBefore(sRest, ')');
-            if (!required(sPoint)) {
-                break;
-            }
-            action.m_dest = ParsePoint(sPoint);
-        }
-        break;
     }
     case 28:
     case 29:
@@ -388,8 +309,7 @@ CAIAction CAIScriptFile::ParseActionAt(CString sLine)
         if (nLayout == 28) {
             if (sAfter2.IsEmpty()) {
                 AddError("Missing First Parameter");
-                CAIAction failed(-1, CPoint(-1, -1), 0, -1);
-                return failed;
+                return AIScriptActionWithoutObject();
             }
             action.m_string1 = s1;
             action.m_string2 = s2;
@@ -402,8 +322,7 @@ CAIAction CAIScriptFile::ParseActionAt(CString sLine)
             const CString sObject = TextAfter(sAfter2, ',');
             if (sObject.IsEmpty()) {
                 AddError("Missing First Parameter");
-                CAIAction failed(-1, CPoint(-1, -1), 0, -1);
-                return failed;
+                return AIScriptActionWithoutObject();
             }
             action.m_target = ParseObjectType(sObject);
         }
@@ -414,10 +333,6 @@ CAIAction CAIScriptFile::ParseActionAt(CString sLine)
     default:
         AddError("Unknown Action:" + sName);
         break;
-    }
-    if (bTooFew) {
-        // Nothing parsed before the missing parameter survives.
-        return AIScriptActionOf(nId);
     }
     return action;
 }

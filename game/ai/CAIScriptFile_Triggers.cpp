@@ -6,6 +6,8 @@
 #include "CAIObjectType.h"
 #include "CAITrigger.h"
 
+#include <vector>
+
 namespace {
 
 // Commas of a line, those inside quoted strings included.
@@ -31,6 +33,83 @@ CString AIScriptTriggerString(const CString& sField)
 CString AIScriptTriggerLast(const CString& sRest)
 {
     return sRest.Left(sRest.IsEmpty() ? 0 : sRest.GetLength() - 1);
+}
+
+// A trigger layout takes its fields in steps: where the step's text comes from, what an empty
+// text means, and which trigger field the text fills.
+enum class AIScriptTriggerFrom {
+    // The whole rest, a string taken as it stands.
+    All,
+    // The next field: the text before the first ','; the rest becomes the text after it.
+    Next,
+    // The last field: the rest without its closing bracket.
+    Last,
+    // A string taken from the whole rest, after which the rest becomes the text after its first ','.
+    Quoted,
+};
+
+enum class AIScriptTriggerCheck {
+    None, // an empty text is parsed as it is
+    Missing, // "Missing First Parameter", and the line is rejected
+    MissingSecond, // "Missing Second Parameter", and the line is rejected
+    First, // "Must specify first name", and parsing goes on
+    Second, // "Must specify second name", and parsing goes on
+};
+
+enum class AIScriptTriggerInto {
+    Cause,
+    SpecificID,
+    SpecificID2,
+    String1,
+    String1Front, // the string put in front of the first string
+    String2,
+};
+
+struct AIScriptTriggerStep {
+    AIScriptTriggerFrom from;
+    AIScriptTriggerCheck check;
+    AIScriptTriggerInto into;
+    SHORT nParameter = 0; // for a number: its 1-based position in the declaration
+};
+
+struct AIScriptTriggerLayout {
+    SHORT nLayout;
+    std::vector<AIScriptTriggerStep> steps;
+};
+
+// The steps of every layout the parser takes; null for any other layout.
+const std::vector<AIScriptTriggerStep>* AIScriptTriggerStepsOf(SHORT nLayout)
+{
+    using From = AIScriptTriggerFrom;
+    using Check = AIScriptTriggerCheck;
+    using Into = AIScriptTriggerInto;
+    const From All = From::All, Next = From::Next, Last = From::Last, Quoted = From::Quoted;
+    const Check None = Check::None, Missing = Check::Missing, Missing2 = Check::MissingSecond;
+    const Check First = Check::First, Second = Check::Second;
+    const Into Cause = Into::Cause, Id1 = Into::SpecificID, Id2 = Into::SpecificID2;
+    const Into Str1 = Into::String1, Str1Front = Into::String1Front, Str2 = Into::String2;
+    // clang-format off
+    static const AIScriptTriggerLayout layouts[] = {
+        {4, {{Last, Missing, Cause}}},
+        {5, {}},
+        {6, {{Last, Missing, Id1, 1}}},
+        {9, {{Next, Missing, Cause}, {Last, Missing2, Id1, 2}}},
+        {11, {{All, None, Str1}}},
+        {12, {{Next, First, Str1}, {Last, None, Id1, 2}}},
+        {13, {{Next, First, Str1}, {Next, Second, Str1Front}, {Last, None, Id1, 3}}},
+        {14, {{Next, Missing, Id1, 1}, {Last, Missing, Id2, 2}}},
+        {15, {{Quoted, None, Str1}, {Last, Missing, Cause}}},
+        {18, {{Next, First, Str1}, {Next, Second, Str2}}},
+        {19, {{Next, Missing, Cause}, {Next, Missing, Id1, 2}, {Last, Missing, Id2, 3}}},
+        {22, {{Quoted, None, Str1}, {Next, Missing, Cause}, {Last, None, Id1, 3}}},
+    };
+    // clang-format on
+    for (const AIScriptTriggerLayout& layout : layouts) {
+        if (layout.nLayout == nLayout) {
+            return &layout.steps;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -69,164 +148,82 @@ SHORT CAIScriptFile::ParseTrigger(CString sLine)
         }
     }
 
-    // Parameter k's IDS list, which names the values of an integer parameter.
-    auto idsOf = [&](SHORT k) { return GetParameterIdsName(GetDeclarationParameter(sDeclaration, k)); };
-    // The next field: the text before the first ','; the rest becomes the text after it.
-    auto nextField = [&]() {
-        const CString sField = TextBefore(sRest, ',');
-        sRest = TextAfter(sRest, ',');
-        return sField;
-    };
-    static const char* const szMissing = "Missing First Parameter";
-
-    switch (nLayout) {
-    case 4: {
-        const CString sField = AIScriptTriggerLast(sRest);
-        if (sField.IsEmpty()) {
-            AddError(szMissing);
-            return -1;
+    // A field's text, taken as the step says; FALSE when an empty one rejects the line.
+    auto take = [&](AIScriptTriggerFrom from, AIScriptTriggerCheck check, CString& sField) {
+        switch (from) {
+        case AIScriptTriggerFrom::All:
+            sField = sRest;
+            break;
+        case AIScriptTriggerFrom::Next:
+            sField = TextBefore(sRest, ',');
+            sRest = TextAfter(sRest, ',');
+            break;
+        case AIScriptTriggerFrom::Last:
+            sField = AIScriptTriggerLast(sRest);
+            break;
+        case AIScriptTriggerFrom::Quoted:
+            sField = sRest;
+            sRest = TextAfter(sRest, ',');
+            break;
         }
-        trigger.m_triggerCause = ParseObjectType(sField);
-        break;
-    }
-    case 5:
-        break;
-    case 6: {
-        const CString sField = AIScriptTriggerLast(sRest);
-        if (sField.IsEmpty()) {
-            AddError(szMissing);
-            return -1;
+        if (!sField.IsEmpty()) {
+            return TRUE;
         }
-        trigger.m_specificID = ParseNumber(sField, idsOf(1));
-        break;
-    }
-    case 9: {
-        const CString sField1 = nextField();
-        if (sField1.IsEmpty()) {
-            AddError(szMissing);
-            return -1;
-        }
-        const CAIObjectType cause = ParseObjectType(sField1);
-        const CString sField2 = AIScriptTriggerLast(sRest);
-        if (sField2.IsEmpty()) {
+        switch (check) {
+        case AIScriptTriggerCheck::None:
+            break;
+        case AIScriptTriggerCheck::Missing:
+            AddError("Missing First Parameter");
+            return FALSE;
+        case AIScriptTriggerCheck::MissingSecond:
             AddError("Missing Second Parameter");
-            return -1;
-        }
-        trigger.m_triggerCause = cause;
-        trigger.m_specificID = ParseNumber(sField2, idsOf(2));
-        break;
-    }
-    case 11:
-        trigger.m_string1 = AIScriptTriggerString(sRest);
-        break;
-    case 12: {
-        const CString sField1 = nextField();
-        if (sField1.IsEmpty()) {
+            return FALSE;
+        case AIScriptTriggerCheck::First:
             AddError("Must specify first name");
-        }
-        const CString sField2 = AIScriptTriggerLast(sRest);
-        trigger.m_specificID = ParseNumber(sField2, idsOf(2));
-        trigger.m_string1 = AIScriptTriggerString(sField1);
-        break;
-    }
-    case 13: {
-        const CString sField1 = nextField();
-        if (sField1.IsEmpty()) {
-            AddError("Must specify first name");
-        }
-        const CString sField2 = nextField();
-        if (sField2.IsEmpty()) {
+            break;
+        case AIScriptTriggerCheck::Second:
             AddError("Must specify second name");
+            break;
         }
-        const CString sField3 = AIScriptTriggerLast(sRest);
-        trigger.m_specificID = ParseNumber(sField3, idsOf(3));
-        // The second string (a scope) first, then the first (the name).
-        trigger.m_string1 = AIScriptTriggerString(sField2) + AIScriptTriggerString(sField1);
-        break;
-    }
-    case 14: {
-        const CString sField1 = nextField();
-        if (sField1.IsEmpty()) {
-            AddError(szMissing);
-            return -1;
-        }
-        const LONG nFirst = ParseNumber(sField1, idsOf(1));
-        const CString sField2 = AIScriptTriggerLast(sRest);
-        if (sField2.IsEmpty()) {
-            AddError(szMissing);
-            return -1;
-        }
-        trigger.m_specificID = nFirst;
-        trigger.m_specificID2 = ParseNumber(sField2, idsOf(2));
-        break;
-    }
-    case 15: {
-        const CString sString = AIScriptTriggerString(sRest);
-        sRest = TextAfter(sRest, ',');
-        const CString sField = AIScriptTriggerLast(sRest);
-        if (sField.IsEmpty()) {
-            AddError(szMissing);
-            return -1;
-        }
-        trigger.m_string1 = sString;
-        trigger.m_triggerCause = ParseObjectType(sField);
-        break;
-    }
-    case 18: {
-        const CString sField1 = nextField();
-        if (sField1.IsEmpty()) {
-            AddError("Must specify first name");
-        }
-        const CString sField2 = nextField();
-        if (sField2.IsEmpty()) {
-            AddError("Must specify second name");
-        }
-        trigger.m_string1 = AIScriptTriggerString(sField1);
-        trigger.m_string2 = AIScriptTriggerString(sField2);
-        break;
-    }
-    case 19: {
-        const CString sField1 = nextField();
-        if (sField1.IsEmpty()) {
-            AddError(szMissing);
-            return -1;
-        }
-        const CAIObjectType cause = ParseObjectType(sField1);
-        const CString sField2 = nextField();
-        if (sField2.IsEmpty()) {
-            AddError(szMissing);
-            return -1;
-        }
-        const LONG nFirst = ParseNumber(sField2, idsOf(2));
-        const CString sField3 = AIScriptTriggerLast(sRest);
-        if (sField3.IsEmpty()) {
-            AddError(szMissing);
-            return -1;
-        }
-        trigger.m_triggerCause = cause;
-        trigger.m_specificID = nFirst;
-        trigger.m_specificID2 = ParseNumber(sField3, idsOf(3));
-        break;
-    }
-    case 22: {
-        const CString sString = AIScriptTriggerString(sRest);
-        sRest = TextAfter(sRest, ',');
-        const CString sField2 = nextField();
-        if (sField2.IsEmpty()) {
-            AddError(szMissing);
-            return -1;
-        }
-        const CAIObjectType cause = ParseObjectType(sField2);
-        const CString sField3 = AIScriptTriggerLast(sRest);
-        trigger.m_string1 = sString;
-        trigger.m_triggerCause = cause;
-        trigger.m_specificID = ParseNumber(sField3, idsOf(3));
-        break;
-    }
-    default:
+        return TRUE;
+    };
+    // Parameter k's IDS list, which names the values of an integer parameter.
+    auto number = [&](const CString& sField, SHORT k) {
+        return ParseNumber(sField, GetParameterIdsName(GetDeclarationParameter(sDeclaration, k)));
+    };
+
+    const std::vector<AIScriptTriggerStep>* pSteps = AIScriptTriggerStepsOf(nLayout);
+    if (pSteps == nullptr) {
         // Appended all the same, with its id, its flags and the start values.
         AddError("Parser Error: Unknown statement");
-        break;
+    } else {
+        for (const AIScriptTriggerStep& step : *pSteps) {
+            CString sField;
+            if (!take(step.from, step.check, sField)) {
+                return -1;
+            }
+            switch (step.into) {
+            case AIScriptTriggerInto::Cause:
+                trigger.m_triggerCause = ParseObjectType(sField);
+                break;
+            case AIScriptTriggerInto::SpecificID:
+                trigger.m_specificID = number(sField, step.nParameter);
+                break;
+            case AIScriptTriggerInto::SpecificID2:
+                trigger.m_specificID2 = number(sField, step.nParameter);
+                break;
+            case AIScriptTriggerInto::String1:
+                trigger.m_string1 = AIScriptTriggerString(sField);
+                break;
+            case AIScriptTriggerInto::String1Front:
+                // The second string (a scope) first, then the first (the name).
+                trigger.m_string1 = AIScriptTriggerString(sField) + trigger.m_string1;
+                break;
+            case AIScriptTriggerInto::String2:
+                trigger.m_string2 = AIScriptTriggerString(sField);
+                break;
+            }
+        }
     }
 
     if (m_pCondition == nullptr) {

@@ -67,6 +67,34 @@ BOOL ServicesFindItemInBags(CGameSprite& /*sprite*/, const CResRef& /*item*/)
     return FALSE;
 }
 
+// The first party member, in portrait order, that carries the item: its id, and the slot that
+// holds the item (-1 when only a bag does). FALSE when no member carries it or a member cannot be
+// taken.
+BOOL ServicesFindPartyItem(COmnGame& game, const CResRef& item, LONG& nMemberId, INT& nSlot)
+{
+    for (SHORT n = 0; n < game.m_nCharacters && n < COMNGAME_MAXCHARACTERS; n++) {
+        const LONG id = game.m_characterPortraits[n];
+        CGameObject* pObject = nullptr;
+        if (!ServicesTakeMember(game, id, &pObject)) {
+            return FALSE;
+        }
+        INT nFoundSlot = -1;
+        BOOL bInBag = FALSE;
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            CGameSprite& sprite = *static_cast<CGameSprite*>(pObject);
+            nFoundSlot = ServicesFindItem(sprite, item);
+            bInBag = nFoundSlot == -1 && ServicesFindItemInBags(sprite, item);
+        }
+        ServicesRelease(game, id);
+        if (nFoundSlot != -1 || bInBag) {
+            nMemberId = id;
+            nSlot = nFoundSlot;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -243,58 +271,24 @@ BOOL CGameAIBase::CanCastSpellAbility(CSpell* pSpell, CGameAIBase* pTarget)
 BOOL CGameAIBase::PartyHasItem(const CResRef& item)
 {
     COmnGame* pGame = ServicesGame();
-    if (pGame == nullptr) {
-        return FALSE;
-    }
-    for (SHORT n = 0; n < pGame->m_nCharacters && n < COMNGAME_MAXCHARACTERS; n++) {
-        const LONG id = pGame->m_characterPortraits[n];
-        CGameObject* pObject = nullptr;
-        if (!ServicesTakeMember(*pGame, id, &pObject)) {
-            return FALSE;
-        }
-        BOOL bFound = FALSE;
-        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-            CGameSprite& sprite = *static_cast<CGameSprite*>(pObject);
-            bFound = ServicesFindItem(sprite, item) != -1 || ServicesFindItemInBags(sprite, item);
-        }
-        ServicesRelease(*pGame, id);
-        if (bFound) {
-            return TRUE;
-        }
-    }
-    return FALSE;
+    LONG id = -1;
+    INT nSlot = -1;
+    return pGame != nullptr && ServicesFindPartyItem(*pGame, item, id, nSlot);
 }
 
 BOOL CGameAIBase::UsePartyItemCharge(const CResRef& item, SHORT nAbility, LONG nCharges)
 {
     COmnGame* pGame = ServicesGame();
-    if (pGame == nullptr) {
+    LONG id = -1;
+    INT nSlot = -1;
+    if (pGame == nullptr || !ServicesFindPartyItem(*pGame, item, id, nSlot)) {
         return FALSE;
     }
-    for (SHORT n = 0; n < pGame->m_nCharacters && n < COMNGAME_MAXCHARACTERS; n++) {
-        const LONG id = pGame->m_characterPortraits[n];
-        CGameObject* pObject = nullptr;
-        if (!ServicesTakeMember(*pGame, id, &pObject)) {
-            return FALSE;
-        }
-        INT nSlot = -1;
-        BOOL bInBag = FALSE;
-        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-            CGameSprite& sprite = *static_cast<CGameSprite*>(pObject);
-            nSlot = ServicesFindItem(sprite, item);
-            bInBag = nSlot == -1 && ServicesFindItemInBags(sprite, item);
-        }
-        ServicesRelease(*pGame, id);
-        if (nSlot != -1) {
-            SessionServices::SendGameMessage(
-                new CMessageUseItemCharge(m_id, id, static_cast<SHORT>(nSlot), nAbility, nCharges));
-            return TRUE;
-        }
-        if (bInBag) {
-            return TRUE;
-        }
+    if (nSlot != -1) {
+        SessionServices::SendGameMessage(
+            new CMessageUseItemCharge(m_id, id, static_cast<SHORT>(nSlot), nAbility, nCharges));
     }
-    return FALSE;
+    return TRUE;
 }
 
 void CGameAIBase::ApplyEffectToParty(CGameEffect* pEffect)

@@ -28,7 +28,7 @@ COmnGame* StatusGame()
 // Equal, greater or less, as the three members of a comparison family ask.
 enum EStatusCompare { STATUS_EQUAL, STATUS_GREATER, STATUS_LESS };
 
-BOOL StatusCompareSigned(LONGLONG value, LONGLONG n, EStatusCompare compare)
+template <typename T> BOOL StatusCompare(T value, T n, EStatusCompare compare)
 {
     switch (compare) {
     case STATUS_EQUAL:
@@ -41,17 +41,14 @@ BOOL StatusCompareSigned(LONGLONG value, LONGLONG n, EStatusCompare compare)
     return FALSE;
 }
 
+BOOL StatusCompareSigned(LONGLONG value, LONGLONG n, EStatusCompare compare)
+{
+    return StatusCompare<LONGLONG>(value, n, compare);
+}
+
 BOOL StatusCompareUnsigned(DWORD value, DWORD n, EStatusCompare compare)
 {
-    switch (compare) {
-    case STATUS_EQUAL:
-        return value == n;
-    case STATUS_GREATER:
-        return value > n;
-    case STATUS_LESS:
-        return value < n;
-    }
-    return FALSE;
+    return StatusCompare<DWORD>(value, n, compare);
 }
 
 // The name of a death-count variable: the prefix and the script name, cut to 32 characters.
