@@ -13,6 +13,7 @@
 #include "win32/Errors.h"
 #include "win32/Files.h"
 #include "win32/Kernel.h"
+#include "win32/Time.h"
 
 int main(int argc, char** argv)
 {
@@ -56,5 +57,8 @@ int main(int argc, char** argv)
         // "luaAutoS.cfg", after the game-loop thread has ended.
         LuaShutDown();
     }
+    // The application killed its frame timer as it went; the timer thread, idle now, is ended
+    // too, so that no thread of the program's own outlives main.
+    PlStopIdleTimerThread();
     return nExitCode;
 }

@@ -79,9 +79,9 @@ MMRESULT timeEndPeriod(UINT uPeriod);
 // wPeriodMin 1, wPeriodMax 1000000.
 MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);
 
-// Test hook: ends the timer thread when no timer is set and no callback runs (TRUE; FALSE and
-// nothing done otherwise), so that a test can fork a process with no thread but its own. The
-// next timeSetEvent starts the thread again.
+// Ends the timer thread when no timer is set and no callback runs (TRUE; FALSE and nothing done
+// otherwise): at a program's end, or before a test forks a process with no thread but its own.
+// The next timeSetEvent starts the thread again.
 BOOL PlStopIdleTimerThread();
 
 // Test hook: adds dwOffset to what GetTickCount and timeGetTime report (0 turns it off), so

@@ -23,9 +23,9 @@ struct CTimer {
 };
 
 // The timer thread and its table. The table is made on the first timeSetEvent and never
-// destroyed; its thread starts with the first timer and sleeps on the condition variable for the
-// rest of the process, unless a test ends it while no timer is set (PlStopIdleTimerThread): the
-// next timer then starts a new one.
+// destroyed; its thread starts with the first timer and sleeps on the condition variable while no
+// timer is set, until the program's end or a test ends it (PlStopIdleTimerThread): the next timer
+// then starts a new one.
 class CTimerQueue {
 public:
     UINT Add(const CTimer& timer)

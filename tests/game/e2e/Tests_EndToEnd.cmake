@@ -2,6 +2,14 @@
 # runs on a virtual X display also xvfb.
 set(lEndToEnd ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunTKMain.sh)
 set(sEndToEndEnv "TKMAIN=$<TARGET_FILE:TKMain>;TKPACK=$<TARGET_FILE:tkpack>;SOURCE=${CMAKE_SOURCE_DIR}/data/demo")
+# The leak check's options for the runs on an X display. The suppressions name what the display's
+# libraries keep. intercept_tls_get_addr=0: the runtime guesses the bounds of a library's dynamic
+# TLS block from the 16 bytes before it when the block starts 16 bytes past a page boundary; a
+# block from the address checker's allocator has the allocator's own chunk header there, so the
+# exit-time check took that header for a range and its tracer died on signal 11 (a small block
+# lands so about once in a hundred runs). Without the guess the check still scans those blocks:
+# it counts whatever the dynamic linker allocates as reachable.
+set(sEndToEndLeakOptions "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt:intercept_tls_get_addr=0")
 foreach(nResolution 800 640 1280)
   add_test(NAME TKMain.e2e.headless.${nResolution} COMMAND ${lEndToEnd} headless ${nResolution})
   set_tests_properties(TKMain.e2e.headless.${nResolution} PROPERTIES LABELS "game;e2e"
@@ -29,34 +37,47 @@ endforeach()
 # demo set, with the demo's pointer.
 add_executable(shell_startframe e2e/StartFrameRef.cpp)
 target_link_libraries(shell_startframe PRIVATE shellfixture testsupport tkpack_builder)
+# The leak check's options for the X runs, on a program that ends while 200 threads hold dynamic
+# TLS blocks of a loaded module: the check ends without a fault of its own, counts the blocks as
+# reachable (no leak reported) and still reports a real leak.
+if(TAVREL_SANITIZE)
+  add_library(dynamic_tls_holder MODULE e2e/DynamicTlsHolder.cpp)
+  add_executable(dynamictlsthreads e2e/DynamicTlsThreads.cpp)
+  target_link_libraries(dynamictlsthreads PRIVATE Threads::Threads ${CMAKE_DL_LIBS})
+  add_dependencies(dynamictlsthreads dynamic_tls_holder)
+  add_test(NAME LeakCheck.dynamicTls COMMAND dynamictlsthreads $<TARGET_FILE:dynamic_tls_holder>)
+  set_tests_properties(LeakCheck.dynamicTls PROPERTIES LABELS "e2e" ENVIRONMENT "${sEndToEndLeakOptions}"
+    FAIL_REGULAR_EXPRESSION "Sanitizer")
+  add_test(NAME LeakCheck.dynamicTls.leak COMMAND dynamictlsthreads $<TARGET_FILE:dynamic_tls_holder> leak)
+  set_tests_properties(LeakCheck.dynamicTls.leak PROPERTIES LABELS "e2e" ENVIRONMENT "${sEndToEndLeakOptions}"
+    PASS_REGULAR_EXPRESSION "SUMMARY: AddressSanitizer: 77 byte\\(s\\) leaked in 1 allocation\\(s\\)")
+endif()
+
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb)
   set_tests_properties(TKMain.e2e.xvfb PROPERTIES LABELS "game;e2e;xvfb"
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;${sEndToEndLeakOptions}")
   # Resolution 1280 on a screen that holds its 1280 x 960 window: the interface at double size.
   add_test(NAME TKMain.e2e.xvfb.1280 COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" ${lEndToEnd} xvfb-1280)
   set_tests_properties(TKMain.e2e.xvfb.1280 PROPERTIES LABELS "game;e2e;xvfb"
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-1280;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-1280;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;${sEndToEndLeakOptions}")
   # The game session: N starts the demo party's game, Quick Save writes the save folder, a second
   # run's Quick Load brings the same game back, a third run's save replaces the first.
   add_test(NAME TKMain.e2e.session COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} session)
   set_tests_properties(TKMain.e2e.session PROPERTIES LABELS "game;e2e;xvfb;session"
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-session;XPROBE=$<TARGET_FILE:xprobe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-session;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
   # The Lua console on the world screen: Ctrl+Space, a line typed and run, an endless line ended by
   # SIGTERM.
   add_test(NAME TKMain.e2e.lua.console COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} lua-console)
   # Each line is typed in one burst, as a fast typist's keys come.
-  # LeakSanitizer's exit-time check is off for this run: its tracer has crashed (signal 11 in the
-  # tracer, no leak report) at the exit of some of these runs. The headless Lua runs keep the leak
-  # check for the console's code; the address and behaviour checks stay on here.
   set_tests_properties(TKMain.e2e.lua.console PROPERTIES LABELS "game;e2e;xvfb;lua"
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-lua-console;XPROBE=$<TARGET_FILE:xprobe>;ASAN_OPTIONS=detect_leaks=0")
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-lua-console;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
   # The game drawn through OpenGL ("3D Acceleration=1") on Mesa's software renderer: five seconds
   # of a new game, Print Screen's screenshot, a clean end at SIGTERM.
   add_test(NAME TKMainRunsOnOpenGL COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} opengl)
   set_tests_properties(TKMainRunsOnOpenGL PROPERTIES LABELS "game;e2e;xvfb;opengl"
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-opengl;XPROBE=$<TARGET_FILE:xprobe>;LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-opengl;XPROBE=$<TARGET_FILE:xprobe>;LIBGL_ALWAYS_SOFTWARE=1;${sEndToEndLeakOptions}")
   # The world screen on an X display: screenshots of the start area, scrolled by a held key and by
   # the pointer on the window's edge, and the window read back against them.
   find_package(X11)
@@ -66,14 +87,13 @@ if(XVFB_RUN AND TARGET xprobe)
     target_link_libraries(xkeyhold PRIVATE X11::X11 X11::Xtst)
     add_test(NAME TKMain.e2e.xvfb.world COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-world)
     set_tests_properties(TKMain.e2e.xvfb.world PROPERTIES LABELS "game;e2e;xvfb;world"
-      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-world;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;WORLDSHOTS=$<TARGET_FILE:world_shots>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-world;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;WORLDSHOTS=$<TARGET_FILE:world_shots>;${sEndToEndLeakOptions}")
     # The game as a new player meets it: the key map's screenshot key, the bottom bar painted
     # between the side bars, the quick save's line, the interface after Quick Load compared with
-    # the frame before the save, a line typed into the console in one burst. It runs the console
-    # as the typed console run does, so its leak check is off for the same reason.
+    # the frame before the save, a line typed into the console in one burst.
     add_test(NAME TKMain.e2e.xvfb.play COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-play)
     set_tests_properties(TKMain.e2e.xvfb.play PROPERTIES LABELS "game;e2e;xvfb;world"
-      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-play;XPROBE=$<TARGET_FILE:xprobe>;WORLDSHOTS=$<TARGET_FILE:world_shots>;ASAN_OPTIONS=detect_leaks=0")
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-play;XPROBE=$<TARGET_FILE:xprobe>;WORLDSHOTS=$<TARGET_FILE:world_shots>;${sEndToEndLeakOptions}")
   endif()
   # Under a window manager (scripts/install-deps installs one): the windowed game's title bar at
   # the start and after Alt+Enter, and the quit question; once with the display's core fonts, once
@@ -82,11 +102,11 @@ if(XVFB_RUN AND TARGET xprobe)
   if(OPENBOX)
     add_test(NAME TKMain.e2e.xvfb.wm COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-wm)
     set_tests_properties(TKMain.e2e.xvfb.wm PROPERTIES LABELS "game;e2e;xvfb"
-      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-wm;XPROBE=$<TARGET_FILE:xprobe>;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-wm;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
     add_test(NAME TKMain.e2e.xvfb.wm.nofonts
       COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24 -fp built-ins" ${lEndToEnd} xvfb-wm)
     set_tests_properties(TKMain.e2e.xvfb.wm.nofonts PROPERTIES LABELS "game;e2e;xvfb"
-      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-wm-nofonts;XPROBE=$<TARGET_FILE:xprobe>;XVFB_NO_FONTS=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt")
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-wm-nofonts;XPROBE=$<TARGET_FILE:xprobe>;XVFB_NO_FONTS=1;${sEndToEndLeakOptions}")
   endif()
 endif()
 
