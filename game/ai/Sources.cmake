@@ -8,5 +8,8 @@ target_sources(tkgame PRIVATE
   ai/CAIScript.cpp
   ai/CGameAIBase.cpp
   ai/CGameAreaAIObject.cpp
+  ai/CGameDialog.cpp
+  ai/CGameDialog_Execute.cpp
   ai/CGameGlobalAIObject.cpp
+  ai/GameDialogStandIns.cpp
 )

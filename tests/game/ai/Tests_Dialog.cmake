@@ -1,0 +1,4 @@
+# The dialog engine's tests: loading, checking and running conversations.
+# Add files with target_sources(game_tests PRIVATE ...).
+target_sources(game_tests PRIVATE ai/CGameDialogTest.cpp)
+target_link_libraries(game_tests PRIVATE luatestworld)
