@@ -98,9 +98,10 @@ struct SWalk {
     CGameSprite* pWalker = nullptr;
 };
 
+SWalk* s_pWalk = nullptr;
+
 SWalk& Walk()
 {
-    static SWalk* s_pWalk = nullptr;
     if (s_pWalk == nullptr) {
         Set();
         s_pWalk = new SWalk();
@@ -111,6 +112,8 @@ SWalk& Walk()
             aCells[static_cast<size_t>(y * MAP_CELLS + WALL_COLUMN)] = 0;
         }
         FuzzCheck(s_pWalk->pArea->m_search.InitFromValues(s_pWalk->pArea, aCells.data(), MAP_CELLS, MAP_CELLS, 4));
+    }
+    if (s_pWalk->pWalker == nullptr) {
         CCreWriter::SCreature cre;
         cre.nAnimationId = 0x7F01;
         cre.nHitPoints = 10;
@@ -240,6 +243,20 @@ std::vector<BYTE> PathInput(BYTE nRate, WORD x, WORD y, SHORT nCount, SHORT nInd
 
 DWORD Code(LONG cx, LONG cy) { return static_cast<DWORD>((319 - cy) * 320 + cx); }
 
+// Empties the object table, as every new game does: its check ids run out after 32,767 objects
+// between two emptyings, and each creature file input registers up to three creatures. The walker
+// goes with the rest (the table deletes it) and is made again when a path needs it; it stands on
+// no search map between two path inputs.
+void EmptyObjectTable()
+{
+    if (s_pWalk != nullptr && s_pWalk->pWalker != nullptr) {
+        // In no list of its area: nothing to take it out of.
+        s_pWalk->pWalker->m_pArea = nullptr;
+        s_pWalk->pWalker = nullptr;
+    }
+    g_pTavrelTessel->m_pObjectGame->m_cObjectArray.Clean();
+}
+
 // ---- end path mode ----
 
 void AddSeeds(const std::string& sCorpus)
@@ -350,6 +367,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         return 0;
     }
     const CFuzzRuleSet& set = Set();
+    EmptyObjectTable();
     // A hostile colour table from the bytes past a creature file's header when the first byte is
     // odd; the plain one otherwise.
     if (nSize > 724 && (pData[0] & 1) != 0) {

@@ -40,7 +40,7 @@
 namespace {
 
 const char TRIGGER_IDS[]
-    = "IDS V1.0\n0x4023 True()\n0x4024 False()\n0x400F Global(S:Name*,S:Area*,I:Value*)\n"
+    = "IDS V1.0\n0x4023 True()\n0x4030 False()\n0x400F Global(S:Name*,S:Area*,I:Value*)\n"
       "0x4034 GlobalGT(S:Name*,S:Area*,I:Value*)\n0x0002 Attacked(O:Object*,I:Type*)\n";
 const char ACTION_IDS[]
     = "IDS V1.0\n30 SetGlobal(S:Name*,S:Area*,I:Value*)\n109 IncrementGlobal(S:Name*,S:Area*,I:Value*)\n"

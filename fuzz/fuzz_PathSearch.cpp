@@ -120,7 +120,7 @@ void RunOnce(const uint8_t* pData, size_t nSize, BOOL bSmoothOverride, BOOL bFor
     CGameSprite& me = *w.pRequester;
     me.m_pArea = w.pArea.get();
     me.m_pos = CPoint(rx, ry);
-    me.m_typeAI.m_nEnemyAlly = nEA;
+    me.m_typeAI.m_ea = nEA;
     if (me.GetAnimation() == nullptr) {
         me.SetAnimation(new CAnimationBase());
     }

@@ -1,35 +1,190 @@
-// CGameAIBase: the scripted-object base of creatures, doors, containers and triggers, between
-// CGameObject and CGameSprite.
+// CGameAIBase: the base of every object that runs scripts and actions (creatures, the area's and
+// the game's script objects; doors, containers, region triggers and tiled objects when they
+// become scripted), between CGameObject and CGameSprite.
 //
-// TEMPORARY stand-in: the scripts-and-dialogs issue replaces it (AddItemToInventory: the
-// script-actions issue). It keeps the two intakes the game records
-// use, each recorded for tests:
-// - AddEffect: the object owns the effect from then on; this base records the call (with a copy
-//   of the effect's block) and deletes the effect. A creature files it in a list of its own.
-// - AddItemToInventory: this base records the call and keeps the item (owned, deleted with the
-//   object), so that tests can look at what arrived.
-// An optional hook runs inside AddEffect, before the effect is filed, so that a test can change
-// the object while an item is being equipped.
+// It adds what the script system remembers of other objects (25 slots), up to seven compiled
+// scripts, the action queue and the current action, the triggers that reached the object since its
+// last script pass, the object timers and the counters that schedule the per-tick AI.
+// - ProcessAI (once per tick): timers on the object's timer phase, a script pass on its script
+//   phase (or when forced, or when something new happened while busy), the chosen response
+//   queued, then one step of the current action and the instant actions (CGameAIBase_AI.cpp).
+// - The queue and the dispatcher ExecuteAction (CGameAIBase_Queue.cpp): an action runs one step
+//   per call until its handler answers -1, -2 or -3, or gives way (1 with an interrupt pending).
 //
-// Threads: the thread that holds the object.
+// Ownership: the object owns its scripts, queued actions, pending triggers and timers, and deletes
+// them with itself.
+// Threads: everything here runs on the game-loop thread while the area update (or the message
+// queue) holds the object exclusively; other threads only read under a share.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "CAIAction.h"
+#include "CAIObjectType.h"
 #include "CGameEffect.h"
 #include "CGameObject.h"
 #include "CResRef.h"
+#include "CSound.h"
+#include "CTypedPtrList.h"
 #include "PlTypes.h"
 #include "afx/CPtrList.h"
 #include "afx/CString.h"
 
+class CAIResponse;
 class CAIScript;
+class CAITrigger;
+class CGameSprite;
+class CGameTimer;
+class CSpell;
+class CVariable;
+class CVariableHash;
 class CItem;
 
 class CGameAIBase : public CGameObject {
 public:
+    // ---- scripted object base ----
+    // Remembered-object slots: 0 to 11 hold objects that the script system remembers (the object
+    // functions read them); slot k + 13 holds the value of slot k last announced to the other
+    // machines. Slot 12 is not used.
+    static constexpr INT REMEMBERED_SLOT_COUNT = 25;
+    static constexpr INT SLOT_LAST_ATTACKER = 0;
+    static constexpr INT SLOT_MIRROR_OFFSET = 13;
+    // Script entries: levels 0, 1, 2 are entries 0, 1, 2; level 3 has none; 4 to 7 are 3 to 6.
+    static constexpr INT SCRIPT_ENTRIES = 7;
+    static constexpr SHORT SCRIPT_LEVELS = 8;
+    // Handler results.
+    static constexpr SHORT ACTION_DONE = -1;
+    static constexpr SHORT ACTION_FAILED = -2;
+    static constexpr SHORT ACTION_STOPPED = -3;
+    static constexpr SHORT ACTION_NORMAL = 0;
+    static constexpr SHORT ACTION_INTERRUPTABLE = 1;
+    static constexpr SHORT ACTION_NO_ACTION = 2;
+    // Bit of a queued action's m_internalFlags: another object handed the action over.
+    static constexpr LONG ACTION_FLAG_HANDED_OVER = 1;
+    // Bit of a pending trigger's m_flags: its effects on this object have been applied.
+    static constexpr LONG TRIGGER_FLAG_APPLIED = 4;
+    // Instant actions run in one tick at most (a list that holds the empty action, or handlers
+    // that keep answering -1, would otherwise spin).
+    static constexpr INT MAX_INSTANT_STEPS = 64;
+    // Prefix of the game variables that count deaths by script name.
+    static constexpr const char* SPRITE_IS_DEAD = "SPRITE_IS_DEAD";
+
+    CGameAIBase();
+    ~CGameAIBase() override;
+
+    // Overrides of CGameObject.
+    // Counts the timers down by deltaTime / 15 seconds; the object stays in its area.
+    BOOL CompressTime(DWORD deltaTime) override;
+    // Removes the object from its area; then, unless it is the global AI object, deletes it from
+    // the object table and deletes it.
+    void RemoveFromArea() override;
+
+    // Installs a script at a level: the script held there is deleted and the new one kept. A
+    // script that the level cannot keep (level 3, below 0, above 7) is deleted. Outside a session,
+    // or when this machine controls the object, a non-null script is announced (CMessageSetScript).
+    virtual void SetScript(SHORT level, CAIScript* pScript);
+    // The script of a level (null for none and for level 3).
+    CAIScript* GetScript(SHORT level) const;
+    // The entry of a level, -1 for levels without one.
+    static INT ScriptEntry(SHORT level);
+
+    virtual void SetTarget(CGameObject* /*pTarget*/) { }
+    // Takes the effect (list 1 main, 2 equipment). The base records the call, runs the hook and
+    // deletes the effect; objects that take effects override it.
+    virtual void AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate);
+    virtual SHORT GetVisualRange() { return static_cast<SHORT>(m_nVisualRange * 32); }
+    virtual SHORT GetVisualRangeLong() { return static_cast<SHORT>(m_nVisualRange * 48); }
+    // The search and sight terrain tables (one cost per terrain code, 255 blocks).
+    virtual const BYTE* GetTerrainTable() { return m_terrainTable; }
+    virtual const BYTE* GetVisibleTerrainTable() { return m_visibleTerrainTable; }
+    virtual void AutoPause(DWORD /*dwReason*/) { }
+    virtual BOOL GetCanSeeInvisible() { return TRUE; }
+
+    // The remembered-object slot n (0 to 24).
+    CAIObjectType& GetRememberedObject(INT nSlot) { return m_rememberedObjects[nSlot]; }
+
+    // Remembered-object slots 0 to 24 (slot 0: the last attacker).
+    CAIObjectType m_rememberedObjects[REMEMBERED_SLOT_COUNT];
+    // m_specificID of the last trigger 2 or 32 received.
+    LONG m_nLastTriggerValue;
+    CAIScript* m_scripts[SCRIPT_ENTRIES];
+    CTypedPtrList<CPtrList, CAIAction*> m_queuedActions; // owned; the head runs next
+    CTypedPtrList<CPtrList, CAITrigger*> m_pendingTriggers; // owned
+    DWORD m_nAITicks;
+    DWORD m_nUpdateTicks;
+    CTypedPtrList<CPtrList, CGameTimer*> m_timers; // owned
+    SHORT m_curResponseNum;
+    SHORT m_curResponseSetNum;
+    SHORT m_curScriptNum;
+    BOOL m_bInterruptPending;
+    SHORT m_actionCount;
+    CAIAction m_curAction;
+    DWORD m_nScriptPasses;
+    SHORT m_nSkippedPasses;
+    SHORT m_nTriggerPasses;
+    BOOL m_bScriptsSuspended;
+    BOOL m_bForceAIPass;
+    BOOL m_bForceScriptPass;
+    LONG m_nRandom;
+    BYTE m_nReactionBase;
+    SHORT m_nLastActionResult;
+    BYTE m_nVisualRange;
+    LONG m_lFloatingTextId;
+    BOOL m_bInExecuteAction;
+    BOOL m_bNewTrigger;
+    BOOL m_bNoInterrupt;
+    CSound m_sound;
+    LONG m_nSyncCounter;
+    // The terrain tables; a test may change them.
+    BYTE m_terrainTable[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5 };
+    BYTE m_visibleTerrainTable[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5 };
+    // ---- end scripted object base ----
+
+    // ---- per-tick AI ----
+    // One tick of AI: timers, script pass, the queue and the instant actions.
+    virtual void ProcessAI();
+    // One script pass (only the first script with bFirstScriptOnly).
+    void ProcessScripts(BOOL bFirstScriptOnly);
+    // Queues a chosen response (see CGameAIBase_AI.cpp).
+    void InsertResponse(const CAIResponse& response, BOOL bCheckSame, BOOL bClearFirst);
+    // Receives a trigger: a copy becomes pending and its effects are applied once.
+    void SetTrigger(const CAITrigger& trigger);
+    // Applies the effects of the pending triggers not yet applied.
+    virtual void ProcessPendingTriggers();
+    // ProcessPendingTriggers, then every pending trigger is deleted.
+    void ClearTriggers();
+    // Counts the timers down; an expired timer sends trigger 34 with its id and goes.
+    void UpdateTimers(LONG nSeconds);
+    // Resolves the trigger's cause and takes it shared as a creature (none for an invalid one);
+    // the caller releases it.
+    virtual BOOL GetTriggerSprite(CAITrigger& trigger, CGameSprite** ppSprite);
+    // Announces changed remembered objects to the other machines (sessions only).
+    void SyncRememberedObjects();
+    // ---- end per-tick AI ----
+
+    // ---- action queue ----
+    virtual void ClearActions(BOOL bKeepHandedOver);
+    virtual void InsertAction(const CAIAction& action);
+    virtual void ClearAllActions();
+    virtual void ProcessAction();
+    virtual SHORT ExecuteAction();
+    virtual void AddAction(const CAIAction& action);
+    virtual void SetCurrAction(const CAIAction& action);
+    virtual void OnActionReplaced(const CAIAction& /*old*/) { }
+    // Takes the next action for this object off the queue into out (the empty action when none);
+    // actions meant for other objects are sent to them on the way.
+    CAIAction& GetNextAction(CAIAction& out);
+    SHORT GetCurrentActionId() const { return m_curAction.m_actionID; }
+    INT GetQueuedActionCount() const { return static_cast<INT>(m_queuedActions.GetCount()); }
+    // The queued action n (0: the head), NULL past the end.
+    const CAIAction* GetQueuedAction(INT n) const;
+    // The ids listed in the rule tables' IDS lists "Instant" and "NoDecode".
+    static BOOL IsInstantAction(SHORT nActionId);
+    static BOOL IsNoDecodeAction(SHORT nActionId);
+    // ---- end action queue ----
+
+    // ---- stand-in records ----
     // One recorded AddEffect call.
     struct SAddEffectCall {
         CGameEffectBase block; // the effect's block as handed over
@@ -45,67 +200,92 @@ public:
         CResRef resRef; // its name at the call; empty for a null item
         INT nCount;
     };
-
-    CGameAIBase();
-    ~CGameAIBase() override;
-
-    // Takes the effect (list 1 main, 2 equipment). The base records the call, runs the hook and
-    // deletes the effect.
-    virtual void AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate);
-    // Takes the item (the arguments as the callers pass them: 0, TRUE, TRUE, TRUE). The base
-    // records the call and keeps the item in m_aInventory.
+    // Takes the item (the arguments as the callers pass them: 0, TRUE, TRUE, TRUE).
+    // TEMPORARY (the script-actions issue): the base records the call and keeps the item in
+    // m_aInventory (owned, deleted with the object), so that tests can look at what arrived.
     virtual void AddItemToInventory(CItem* pItem, INT nCount, BOOL b1, BOOL b2, BOOL b3);
-
-    // Stand-in controls.
     std::vector<SAddEffectCall> m_aAddEffectCalls;
     std::vector<SAddItemCall> m_aAddItemCalls;
-    // The items AddItemToInventory took, owned.
     std::vector<CItem*> m_aInventory;
-    // Runs inside every AddEffect after the call is recorded (null: none).
+    // Runs inside every AddEffect after the call is recorded (null: none), so that a test can
+    // change the object while an item is being equipped.
     std::function<void(CGameAIBase&, CGameEffect&)> m_fnOnAddEffect;
-
-    // ---- scripts ----
-    static constexpr SHORT SCRIPT_LEVELS = 8;
-    // Installs the script of a level (0 to 7), deleting the one it replaces; the object owns it.
-    void SetScript(SHORT level, CAIScript* pScript);
-    CAIScript* GetScript(SHORT level) const { return level >= 0 && level < SCRIPT_LEVELS ? m_apScripts[level] : nullptr; }
-    // One pass of the object's scripts; the stand-in counts the passes.
-    virtual void ProcessAI() { m_nProcessAICalls++; }
-    CAIScript* m_apScripts[SCRIPT_LEVELS] = {};
-    LONG m_nProcessAICalls = 0;
-    // ---- end scripts ----
+    // ---- end stand-in records ----
 
 protected:
     void RecordAddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate);
+    // Applies a trigger's effects on this object (slots, last value, auto-pause); bFromSetTrigger
+    // adds the region and lock cases that only SetTrigger has.
+    void ApplyTriggerEffects(const CAITrigger& trigger, BOOL bFromSetTrigger);
+    // Copies the cause into the slot unless the slot holds the same object already.
+    void Remember(INT nSlot, const CAIObjectType& cause);
+    // The handler of the dispatch rows whose handlers later work builds: -2 and one log line.
+    SHORT ExecuteUnbuiltAction(SHORT nActionId);
+    // This machine runs the object (no session, or the local player controls it).
+    BOOL IsControlledHere() const;
 
-    // ---- visibility ----
 public:
-    // The 16-byte sight terrain table (codes 0, 10 and 13 block sight); a test may set another.
-    // TEMPORARY (the scripts-and-dialogs issue): creatures answer their own sight table.
-    virtual const BYTE* GetVisibleTerrainTable() { return m_visibleTerrainTableStandIn; }
-    BYTE m_visibleTerrainTableStandIn[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5 };
-    // ---- end visibility ----
+    // ---- services, status triggers, variable actions ----
+    // The answer of a status trigger (ids with bit 0x4000) about the present state of the world:
+    // variables, timers, the clock and the game; ids without a test answer FALSE. Game-loop thread.
+    BOOL EvaluateStatusTrigger(const CAITrigger& trigger) override;
 
-    // ---- actions ----
-    // TEMPORARY (the scripts-and-dialogs issue): the current action and the queue
-    // of actions waiting, without running them. The queue owns copies of the actions it is given.
-    // Deletes every queued action (the current one stays).
-    virtual void ClearActions(BOOL bSkipFlag);
-    // A copy at the head of the queue.
-    virtual void InsertAction(const CAIAction& action);
-    // The queue and the current action (which becomes the empty action).
-    virtual void ClearAllActions(BOOL bSkipFlag);
-    // A copy at the tail of the queue.
-    virtual void AddAction(const CAIAction& action);
-    SHORT GetCurrentActionId() const { return m_curAction.m_actionID; }
-    INT GetQueuedActionCount() const { return static_cast<INT>(m_queuedActions.GetCount()); }
-    // The queued action n (0: the head), NULL past the end.
-    const CAIAction* GetQueuedAction(INT n) const;
-    CAIAction m_curAction;
-    CPtrList m_queuedActions; // CAIAction*, owned
-    // The script name (at most 32 characters) and the flag word (bit 0 keeps the object from
-    // being free to act).
-    CString m_sScriptName;
-    DWORD m_dwAIFlags = 0;
-    // ---- end actions ----
+    // The object a specifier names, share-locked (THREAD_ASYNCH; the caller releases it), or NULL:
+    // a creature that is immune to this object's type, or not active, is not handed out. The
+    // answer becomes this object's target (SetTarget).
+    CGameObject* GetObjectShare(const CAIObjectType& specifier);
+    // The same for the current action's target.
+    CGameObject* GetActionTargetShare();
+    // As GetObjectShare, filtered by object type (0 any object, 1 any scripted object, others
+    // exactly that type); a creature outside the party that is held to its place reaches only
+    // targets within its size.
+    CGameObject* GetTargetShare(const CAIObjectType& specifier, BYTE nObjectType);
+    CGameObject* GetTargetShareOfType(BYTE nObjectType);
+
+    // The spell resource name of a spell id ("SPWI304" for 2304) and back (with the spell's level).
+    static void GetSpellResRef(LONG nSpellId, CString& sOut);
+    static LONG GetSpellId(CString sName, SHORT nLevel);
+    // The reaction of the creature to this object: the base, its charisma and its reputation.
+    BYTE GetReaction(CGameSprite* pSprite);
+    // Whether the spell's first ability may be cast at the target (TRUE for objects that are not
+    // creatures).
+    BOOL CanCastSpellAbility(CSpell* pSpell, CGameAIBase* pTarget);
+    // A party member carries the item.
+    BOOL PartyHasItem(const CResRef& item);
+    // Sends every party member a copy of the effect; the caller keeps the effect.
+    void ApplyEffectToParty(CGameEffect* pEffect);
+    // The first party member carrying the item uses charges of it; FALSE when nobody carries it.
+    BOOL UsePartyItemCharge(const CResRef& item, SHORT nAbility, LONG nCharges);
+
+    // The variable of a scope ("GLOBAL", "LOCALS", "MYAREA" or an area's name, compared exactly)
+    // and a name, or NULL.
+    CVariable* GetVariable(const CString& sScope, const CString& sName);
+    // The variable table of a scope, or NULL (LOCALS of an object that is no creature, MYAREA of an
+    // object in no area, an area that is not loaded). *pAreaName receives the area's name for an
+    // area scope (MYAREA replaced by the object's area).
+    CVariableHash* GetVariableTable(const CString& sScope, CString* pAreaName);
+
+    // The variable, timer, signal, script and wait actions, run on the current action; each
+    // answers a handler result.
+    SHORT SetVariable();
+    SHORT IncrementVariable();
+    SHORT StartTimer();
+    SHORT SignalObject(CGameObject* pTarget);
+    SHORT SignalInRange();
+    SHORT ChangeScript();
+    SHORT WaitSeconds();
+    SHORT WaitTicks();
+
+    // Runs the rows of the dispatch table that these actions own (30, 307, 60 to 63, 83, 106, 109,
+    // 205, 212), taking the target first where the row says; FALSE for any other id.
+    BOOL ExecuteVariableAction(SHORT nActionId, SHORT& nResult);
+
+private:
+    CGameObject* FilterTargetShare(CGameObject* pObject, BYTE nObjectType);
+    // FALSE when the scope's table cannot be reached; else *ppVariable is the variable or NULL.
+    BOOL LookUpStatusVariable(const CString& sScope, const CString& sName, CVariable** ppVariable);
+    SHORT ChangeVariable(BOOL bAdd);
+    // Sends the current action's signal (its first number, this object as the cause) to an object.
+    void SendSignal(LONG nTargetId, SHORT nTriggerId);
+    // ---- end services, status triggers, variable actions ----
 };

@@ -361,6 +361,11 @@ public:
     BYTE m_terrainTable[16];
     BYTE m_visibleTerrainTable[16];
     LONG m_iAreaAI;
+    // ---- scripted objects ----
+    // Set to 1 by a scripted object of the area whose current action is neither the empty action
+    // nor a wait while actions stay queued.
+    LONG m_lActionFlag = 0;
+    // ---- end scripted objects ----
     std::atomic<LONG> m_bSearchInProgress;
     LONG m_nLoadPlayerId;
     LONG m_nLoadFirstCheckId;

@@ -1,9 +1,7 @@
-// CGameAreaAIObject: the area's script object. The area builds one per load, gives it the area
-// script as its script of level 0 and keeps its id in m_iAreaAI; the tick runs its script every
-// second tick.
-//
-// TEMPORARY stand-in (the scripts-and-dialogs issue): the type code (0x61) and
-// the CGameAIBase script slots and counted ProcessAI.
+// CGameAreaAIObject: the area's script object. The area builds one per load, enters it into the
+// game's object table (and drops it when the table has no room), gives it the area script, keeps
+// its id in m_iAreaAI and puts it on its back list at (0, 0); the area tick runs its AI every
+// second tick. Removed from its area, it leaves the object table and deletes itself.
 #pragma once
 
 #include "CGameAIBase.h"
@@ -11,11 +9,13 @@
 class CGameAreaAIObject : public CGameAIBase {
 public:
     // Registers in the object table of the application's game object (the id stays -1 without
-    // one, or when the table has no room). The table's Clean deletes it with the game.
+    // one, or when the table has no room).
     CGameAreaAIObject();
     // An unregistered object (the caller enters it into its own game's table).
     struct SUnregistered { };
     explicit CGameAreaAIObject(SUnregistered);
     // Never stands in the way of a save: no refusal text, TRUE.
     BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
+    // Keeps its timers when time is skipped.
+    BOOL CompressTime(DWORD deltaTime) override;
 };

@@ -45,6 +45,8 @@ public:
     // Reply selections besides a reply's index.
     static constexpr LONG SELECTION_NONE = -1;
     static constexpr LONG SELECTION_LEAVE = -2;
+    // The action by which a creature opens a conversation with its target.
+    static constexpr SHORT ACTION_TALK = 139;
 
     // Empty name, no states, then Reset.
     CGameDialog();

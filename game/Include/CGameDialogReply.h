@@ -5,7 +5,8 @@
 #pragma once
 
 #include "CResRef.h"
-#include "GameDialogRecordStandIns.h"
+#include "CAICondition.h"
+#include "CAIResponse.h"
 #include "PlTypes.h"
 #include "STR_RES.h"
 #include "afx/CString.h"

@@ -1,20 +1,17 @@
 // CGameGlobalAIObject: the game's global scripted object. The game object makes one when it sets
-// a game up, gives it the game script as its script of level 0 and keeps its id; the object table
-// deletes it with the game.
-//
-// TEMPORARY stand-in (the scripts-and-dialogs issue): the type code (0x71) and
-// CGameAIBase's script slots (SetScript deletes the script it replaces).
+// a game up, enters it into its object table (and drops it when the table has no room), installs
+// the game script at level 7 and keeps its id; the world screen's tick runs its AI, and the object
+// table deletes it with the game. It stays alive when it leaves an area.
 #pragma once
 
 #include "CGameAIBase.h"
 
-class COmnGame;
-
 class CGameGlobalAIObject : public CGameAIBase {
 public:
-    // Enters itself into the object table of pGame (the id stays -1 without a game or when the
-    // table has no room).
-    explicit CGameGlobalAIObject(COmnGame* pGame);
+    // Built unregistered; the owner enters it into its object table.
+    CGameGlobalAIObject();
     // Never stands in the way of a save: no refusal text, TRUE.
     BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
+    // Keeps its timers when time is skipped.
+    BOOL CompressTime(DWORD deltaTime) override;
 };

@@ -39,6 +39,7 @@
 #include "CGameEffectList.h"
 #include "CGameObjectArray.h"
 #include "CGameSaveCharacter.h"
+#include "CGameSpriteDestMarker.h"
 #include "CGameSpriteEquipment.h"
 #include "CGameSpriteLastUpdate.h"
 #include "CGameSpriteMarker.h"
@@ -209,8 +210,16 @@ public:
     void JumpToPoint(const CPoint& pt, BOOL bCheckPermission);
     // Makes the slot the wielded weapon with that ability (recorded).
     void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);
-    // Runs UpdateEffectsAndStats.
+    // Runs UpdateEffectsAndStats, then the scripted-object AI (CGameAIBase::ProcessAI).
     void ProcessAI() override;
+    // The creature's dispatcher: walks to m_dest (23, 27, 88, 89, 90: 1 while a path or a search
+    // request exists, -1 once the walk has ended), faces m_specificID (84), ends a signal wait (99)
+    // and starts a conversation (139); every other id goes to CGameAIBase::ExecuteAction.
+    SHORT ExecuteAction() override;
+    // Reports a combat result or notice by code (recorded).
+    void FeedBack(WORD nCode, LONG n1, LONG n2, LONG n3, LONG n4, LONG n5, const CString& sText);
+    // Frees the paths of m_pathQueue and empties both of its lists.
+    void ClearPathQueue();
     // Stores the type as m_typeAI, and as m_typeAIOriginal and m_typeAIPersistent when asked.
     void SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent);
     // When m_bRefreshStats is set: m_tempStats takes a copy, m_bStatsReady is cleared,
@@ -379,7 +388,6 @@ public:
     BOOL m_bPushing;
     BOOL m_bGroupPathPending;
     LONG m_nGroupPathArg;
-    LONG m_idNotifyOnPath;
     CPtrList m_lstParticleClouds; // CParticleCloud*, owned
     SHORT m_nPendingFrontMoves;
     SHORT m_nPendingBackMoves;
@@ -392,7 +400,6 @@ public:
     CPtrList m_lstNewEffects; // CGameEffect*, owned
     CPoint m_posDest;
     SHORT m_nCommandPause;
-    BOOL m_bGroupMove;
     CAIObjectType m_typeAIOriginal;
     CAIObjectType m_typeAIPersistent;
     LONG m_bHitSequenceDone;
@@ -401,7 +408,8 @@ public:
     CGameSpriteMarker m_markerSelection;
     CGameSpriteMarker m_markerTarget;
     LONG m_targetId;
-    CPoint m_ptTarget;
+    // The destination marker (point and shown flag; see CGameSpriteDestMarker).
+    CGameSpriteDestMarker m_ptTarget;
     BYTE m_nLastSelectedWeapon;
     BYTE m_nLastSelectedWeaponAbility;
     CButtonData m_currentButton;
@@ -521,7 +529,7 @@ public:
     void UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL bParty, BOOL bProgress);
     CGameSaveCharacter m_savedCharacter;
     // The scripting name (the identity's name).
-    CString GetScriptName() const { return m_typeAI.m_sName; }
+    CString GetScriptName() const { return m_typeAI.m_name; }
     // Selection: the flag and the game's selection group, which stays in party order.
     void Select();
     void Unselect();
@@ -853,6 +861,28 @@ public:
     // another creature that has a dialog; other modes act as a click on an object.
     void OnLeftClick(const CPoint& pt) override;
     // ---- end dialog ----
+    // ---- group moves ----
+    // What the selection group's orders write (game-loop thread, under the creature's deny).
+    // The entry of this creature in the group's member list (NULL when it is not a member);
+    // written only by CAIGroup::AddSprite, Remove and SortMembers.
+    POSITION m_groupPosition = nullptr;
+    // The travel region the last group order sent the creature to (-1 after any other order).
+    LONG m_lTravelRegionId = CGameObjectArray::INVALID_INDEX;
+    // Set to 75 by every group order and counted down by the creature's update: while above 0 the
+    // creature is under a recent player order.
+    SHORT m_nPlayerOrderTimer = 0;
+    // Follow-the-leader march: the creature that follows this one (it is released when this one
+    // starts walking a path), and the signal that the one ahead has started.
+    LONG m_lFollowerId = CGameObjectArray::INVALID_INDEX;
+    LONG m_bFormationMoveSignal = FALSE;
+    // TEMPORARY (the creature-behaviour issue): FeedBack records each code with its first value
+    // (the group orders pass their force flag there).
+    struct SFeedBackCall {
+        WORD nFeedback;
+        BOOL bForce;
+    };
+    std::vector<SFeedBackCall> m_aFeedBackCalls;
+    // ---- end group moves ----
 };
 
 // ---- owner Walk (free functions) ----

@@ -1,25 +1,26 @@
-// CMessageSetTrigger: adds a trigger to the pending triggers of the target (message 'C', subtype
-// 52, to the machine that controls it).
+// CMessageSetTrigger: a trigger for the pending triggers of the target (message 'C', subtype 52,
+// to the machine that controls it).
 //
-// TEMPORARY stand-in (a later issue: message families; the scripts-and-dialogs issue runs it): it
-// keeps the trigger's id and numeric parameter and is only recorded.
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
+// marshalled.
 #pragma once
 
+#include "CAITrigger.h"
 #include "CMessage.h"
 
 class CMessageSetTrigger : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 52;
 
-    CMessageSetTrigger(LONG target, LONG caller, SHORT nTriggerId, LONG nParameter)
+    CMessageSetTrigger(const CAITrigger& trigger, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_nTriggerId(nTriggerId)
-        , m_nParameter(nParameter)
+        , m_trigger(trigger)
     {
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // A scripted target receives the trigger (CGameAIBase::SetTrigger).
+    void Run(CGameObject* pTarget) override;
 
-    SHORT m_nTriggerId;
-    LONG m_nParameter;
+    CAITrigger m_trigger;
 };

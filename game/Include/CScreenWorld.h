@@ -446,9 +446,9 @@ public:
     };
     STickGameState m_tickState;
     // TEMPORARY (a later issue: multiplayer session services, for the session messages of pause and
-    // time; the scripts-and-dialogs issue for the dialog step; the effects-and-projectiles issue for
-    // the delayed moves; a later issue: weather; a later issue: the mixer's channel timers): recorded in
-    // CStandInLog with their arguments, doing nothing else.
+    // time; the effects-and-projectiles issue for the delayed moves; a later issue: weather; a later
+    // issue: the mixer's channel timers): recorded in CStandInLog with their arguments, doing
+    // nothing else.
     static void SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce);
     static void RequestPause(BYTE bPlayer, BYTE bPaused);
     static void StandInCall(const char* szName);

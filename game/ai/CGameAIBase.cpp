@@ -1,23 +1,166 @@
-// CGameAIBase: the scripted-object base (TEMPORARY (the scripts-and-dialogs issue);
-// see the header).
+// CGameAIBase: construction, destruction, scripts and the CGameObject overrides of the scripted
+// object base (see the header).
 #include "CGameAIBase.h"
 
+#include <cstdlib>
+
 #include "CAIScript.h"
+#include "CAITrigger.h"
+#include "CGameObjectArray.h"
+#include "CGameTimer.h"
 #include "CItem.h"
+#include "CMessageHandler.h"
+#include "CMessageSetScript.h"
+#include "COmnGame.h"
+#include "CTavrelTessel.h"
 #include "TsAssert.h"
 
-CGameAIBase::CGameAIBase() { }
+namespace {
+
+COmnGame* AIBaseGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
+
+} // namespace
+
+CGameAIBase::CGameAIBase()
+    : m_nLastTriggerValue(0)
+    , m_scripts {}
+    , m_queuedActions(10)
+    , m_pendingTriggers(10)
+    , m_nAITicks(0)
+    , m_nUpdateTicks(0)
+    , m_timers(10)
+    , m_curResponseNum(-1)
+    , m_curResponseSetNum(-1)
+    , m_curScriptNum(-1)
+    , m_bInterruptPending(FALSE)
+    , m_actionCount(0)
+    , m_curAction(CAIAction::EMPTY)
+    , m_nScriptPasses(0)
+    , m_nSkippedPasses(0)
+    , m_nTriggerPasses(0)
+    , m_bScriptsSuspended(FALSE)
+    , m_bForceAIPass(FALSE)
+    , m_bForceScriptPass(FALSE)
+    , m_nRandom(0)
+    , m_nReactionBase(10)
+    , m_nLastActionResult(-1)
+    , m_nVisualRange(14)
+    , m_lFloatingTextId(CGameObjectArray::INVALID_INDEX)
+    , m_bInExecuteAction(FALSE)
+    , m_bNewTrigger(FALSE)
+    , m_bNoInterrupt(FALSE)
+    , m_nSyncCounter(0)
+{
+    // Every slot but the unused slot 12 starts as no one.
+    for (INT n = 0; n < REMEMBERED_SLOT_COUNT; n++) {
+        if (n != 12) {
+            m_rememberedObjects[n] = CAIObjectType::NOONE;
+        }
+    }
+    m_objectType = TYPE_AIBASE;
+    // Objects made together do not all run their first forced script pass on the same tick.
+    m_nSkippedPasses = static_cast<SHORT>((std::rand() * 15) >> 15);
+    SetTrigger(CAITrigger(54, 0));
+    m_bForceAIPass = TRUE;
+    m_nRandom = (std::rand() * 32767) >> 15;
+}
 
 CGameAIBase::~CGameAIBase()
 {
-    ClearActions(FALSE);
-    for (CAIScript*& pScript : m_apScripts) {
+    while (!m_pendingTriggers.IsEmpty()) {
+        delete static_cast<CAITrigger*>(m_pendingTriggers.RemoveHead());
+    }
+    while (!m_queuedActions.IsEmpty()) {
+        delete static_cast<CAIAction*>(m_queuedActions.RemoveHead());
+    }
+    while (!m_timers.IsEmpty()) {
+        delete static_cast<CGameTimer*>(m_timers.RemoveHead());
+    }
+    for (CAIScript*& pScript : m_scripts) {
         delete pScript;
         pScript = nullptr;
     }
     for (CItem* pItem : m_aInventory) {
         delete pItem;
     }
+}
+
+INT CGameAIBase::ScriptEntry(SHORT level)
+{
+    if (level < 0 || level > 7 || level == 3) {
+        return -1;
+    }
+    return level < 3 ? level : level - 1;
+}
+
+CAIScript* CGameAIBase::GetScript(SHORT level) const
+{
+    const INT entry = ScriptEntry(level);
+    return entry >= 0 ? m_scripts[entry] : nullptr;
+}
+
+void CGameAIBase::SetScript(SHORT level, CAIScript* pScript)
+{
+    const INT entry = ScriptEntry(level);
+    CResRef name;
+    if (pScript != nullptr) {
+        name = pScript->m_cResRef;
+    }
+    if (entry >= 0) {
+        if (m_scripts[entry] != pScript) {
+            delete m_scripts[entry];
+            m_scripts[entry] = pScript;
+        }
+    } else {
+        // A level without an entry cannot keep the script: it is freed here, not leaked.
+        delete pScript;
+    }
+    if (pScript != nullptr && IsControlledHere() && g_pTavrelTessel != nullptr) {
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageSetScript(name, level, m_id, m_id), FALSE);
+    }
+}
+
+BOOL CGameAIBase::IsControlledHere() const
+{
+    if (g_pTessel == nullptr || !g_pTessel->cNetwork.GetSessionOpen()) {
+        return TRUE;
+    }
+    return static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) == m_remotePlayerId;
+}
+
+BOOL CGameAIBase::CompressTime(DWORD deltaTime)
+{
+    const LONG nSeconds = static_cast<LONG>(deltaTime / 15);
+    POSITION pos = m_timers.GetHeadPosition();
+    while (pos != nullptr) {
+        CGameTimer* pTimer = static_cast<CGameTimer*>(m_timers.GetNext(pos));
+        pTimer->m_time -= nSeconds;
+    }
+    m_lFloatingTextId = CGameObjectArray::INVALID_INDEX;
+    return TRUE;
+}
+
+void CGameAIBase::RemoveFromArea()
+{
+    // An object in no area has nothing to leave; it stays its owner's.
+    const BOOL bInArea = m_pArea != nullptr;
+    CGameObject::RemoveFromArea();
+    if (m_objectType == TYPE_GLOBAL_AI || !bInArea) {
+        return;
+    }
+    COmnGame* pGame = AIBaseGame();
+    if (pGame == nullptr || m_id == CGameObjectArray::INVALID_INDEX) {
+        // An object that never made it into a table is its owner's to delete.
+        return;
+    }
+    if (pGame->m_cObjectArray.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE)
+        != CGameObjectArray::SUCCESS) {
+        AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
+    }
+    delete this;
 }
 
 void CGameAIBase::RecordAddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate)
@@ -53,36 +196,4 @@ void CGameAIBase::AddItemToInventory(CItem* pItem, INT nCount, BOOL /*b1*/, BOOL
         m_aInventory.push_back(pItem);
     }
     m_aAddItemCalls.push_back(call);
-}
-
-void CGameAIBase::SetScript(SHORT level, CAIScript* pScript)
-{
-    TESSEL_ASSERT(level >= 0 && level < SCRIPT_LEVELS);
-    if (m_apScripts[level] != pScript) {
-        delete m_apScripts[level];
-        m_apScripts[level] = pScript;
-    }
-}
-
-void CGameAIBase::ClearActions(BOOL /*bSkipFlag*/)
-{
-    while (!m_queuedActions.IsEmpty()) {
-        delete static_cast<CAIAction*>(m_queuedActions.RemoveHead());
-    }
-}
-
-void CGameAIBase::InsertAction(const CAIAction& action) { m_queuedActions.AddHead(new CAIAction(action)); }
-
-void CGameAIBase::ClearAllActions(BOOL bSkipFlag)
-{
-    ClearActions(bSkipFlag);
-    m_curAction = CAIAction();
-}
-
-void CGameAIBase::AddAction(const CAIAction& action) { m_queuedActions.AddTail(new CAIAction(action)); }
-
-const CAIAction* CGameAIBase::GetQueuedAction(INT n) const
-{
-    POSITION pos = m_queuedActions.FindIndex(n);
-    return pos != NULL ? static_cast<const CAIAction*>(m_queuedActions.GetAt(pos)) : NULL;
 }

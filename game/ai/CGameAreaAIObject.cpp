@@ -1,4 +1,4 @@
-// CGameAreaAIObject (TEMPORARY (the scripts-and-dialogs issue); see the header).
+// CGameAreaAIObject (see the header).
 #include "CGameAreaAIObject.h"
 
 #include "COmnGame.h"
@@ -13,10 +13,18 @@ CGameAreaAIObject::CGameAreaAIObject()
     }
 }
 
-CGameAreaAIObject::CGameAreaAIObject(SUnregistered) { m_objectType = TYPE_AREA_AI; }
+CGameAreaAIObject::CGameAreaAIObject(SUnregistered)
+{
+    m_objectType = TYPE_AREA_AI;
+}
 
 BOOL CGameAreaAIObject::CanSaveGame(STRREF* pStrError, BOOL /*bArg*/)
 {
     *pStrError = static_cast<STRREF>(-1);
+    return TRUE;
+}
+
+BOOL CGameAreaAIObject::CompressTime(DWORD /*deltaTime*/)
+{
     return TRUE;
 }

@@ -14,6 +14,8 @@
 // Text entry, 8 bytes: offset and length of a text of script source (not terminated).
 #include "CGameDialog.h"
 
+#include "CAICondition.h"
+#include "CAIResponse.h"
 #include "CAIScriptFile.h"
 #include "CGameArea.h"
 #include "CGameDialogReply.h"
@@ -406,6 +408,33 @@ BOOL GameDialogLocalOnly()
 {
     CScreenWorld* pWorld = GameDialogWorld();
     return pWorld != NULL && pWorld->m_bDialogNoPause != 0;
+}
+
+void GameDialogCompileCondition(
+    CAIScriptFile* pCompiler, const CString& sText, CAICondition& out, CString& sErrors)
+{
+    if (pCompiler == NULL) {
+        CAIScriptFile temporary;
+        GameDialogCompileCondition(&temporary, sText, out, sErrors);
+        return;
+    }
+    pCompiler->ParseConditionalString(sText);
+    sErrors = pCompiler->GetErrorText();
+    if (CAICondition* pCondition = pCompiler->GetCondition()) {
+        out.Append(*pCondition);
+    }
+}
+
+void GameDialogCompileResponse(const CString& sText, CAIResponse& out, CString& sErrors)
+{
+    CAIScriptFile compiler;
+    compiler.ParseResponseString(sText);
+    sErrors = compiler.GetErrorText();
+    if (CAIResponse* pResponse = compiler.GetResponse()) {
+        out.Set(*pResponse);
+    } else {
+        out.RemoveAllActions();
+    }
 }
 
 COLORREF GameDialogNameColor(CGameSprite* /*pSprite*/)

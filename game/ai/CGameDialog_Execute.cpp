@@ -29,7 +29,15 @@
 #include "CUIPanel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
-#include "GameDialogMessageStandIns.h"
+#include "CMessageClearActions.h"
+#include "CMessageDialogReply.h"
+#include "CMessageDialogTransitionUpdate.h"
+#include "CMessageInsertResponse.h"
+#include "CMessageLoadDialog.h"
+#include "CMessageSetDialogState.h"
+#include "CMessageSetDialogTimer.h"
+#include "CMessageSetDialogWait.h"
+#include "CMessageStopAndAct.h"
 #include "GameDialogServices.h"
 #include "TsAssert.h"
 
@@ -182,7 +190,7 @@ BOOL CGameDialogState::EvaluateStartingCondition(CGameObject* pObject)
     if (pCaller == NULL) {
         return FALSE;
     }
-    CPtrList noTriggers;
+    CTypedPtrList<CPtrList, CAITrigger*> noTriggers;
     return m_startCondition.Evaluate(noTriggers, pCaller);
 }
 
@@ -416,7 +424,7 @@ BOOL CGameDialogReply::IsValid(CGameSprite* pOwner)
     if (pOwner == NULL) {
         return FALSE;
     }
-    CPtrList noTriggers;
+    CTypedPtrList<CPtrList, CAITrigger*> noTriggers;
     return m_condition.Evaluate(noTriggers, pOwner);
 }
 

@@ -3,13 +3,26 @@
 target_sources(tkgame PRIVATE
   ai/AIStrings.cpp
   ai/CAIGroup.cpp
+  ai/CAIGroup_Formations.cpp
+  ai/CAIGroup_Moves.cpp
   ai/CAIIdList.cpp
   ai/CAIObjectType.cpp
+  ai/CAIObjectType_Decode.cpp
   ai/CAIScript.cpp
+  ai/CAIScriptFile.cpp
+  ai/CAIScriptFile_Actions.cpp
+  ai/CAIScriptFile_Layouts.cpp
+  ai/CAIScriptFile_Objects.cpp
+  ai/CAIScriptFile_Triggers.cpp
+  ai/CAIScript_Format.cpp
   ai/CGameAIBase.cpp
+  ai/CGameAIBase_AI.cpp
+  ai/CGameAIBase_Queue.cpp
+  ai/CGameAIBase_Services.cpp
+  ai/CGameAIBase_Status.cpp
+  ai/CGameAIBase_Variables.cpp
   ai/CGameAreaAIObject.cpp
   ai/CGameDialog.cpp
   ai/CGameDialog_Execute.cpp
   ai/CGameGlobalAIObject.cpp
-  ai/GameDialogStandIns.cpp
 )

@@ -62,7 +62,7 @@ void CGameArea::OnLButtonDown(const CPoint& screenPt)
     m_nClickTimer = 15;
     m_ptFormationStart = a;
     if (CurrentCursor() == CURSOR_WALK) {
-        pGame->m_group.ShowFormationMarkers(a.x, a.y, pGame->m_gameSave.m_curFormation, -1, -1);
+        pGame->m_group.ShowDestinations(a.x, a.y, pGame->m_gameSave.m_curFormation, -1, -1);
     }
     if (pGame->m_nState == 3 && GroupCount(pGame) > 0) {
         m_bFormationDrag = TRUE;
@@ -106,9 +106,9 @@ void CGameArea::OnMouseMove(const CPoint& screenPt)
             followPointer();
             if (IsClickSize(m_rSelectionBox.right - m_rSelectionBox.left, m_rSelectionBox.bottom - m_rSelectionBox.top)) {
                 if (CurrentCursor() == CURSOR_WALK) {
-                    group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation, -1, -1);
+                    group.ShowDestinations(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation, -1, -1);
                 } else {
-                    group.ClearFormationMarkers();
+                    group.HideDestinations();
                 }
                 if (nMode == 0) {
                     pGame->m_nIconIndex = CURSOR_WALK;
@@ -117,7 +117,7 @@ void CGameArea::OnMouseMove(const CPoint& screenPt)
                 if (nMode == 0) {
                     pGame->m_nIconIndex = CURSOR_ARROW;
                 }
-                group.ClearFormationMarkers();
+                group.HideDestinations();
             }
         }
     } else {
@@ -126,15 +126,15 @@ void CGameArea::OnMouseMove(const CPoint& screenPt)
         if (std::labs(p.x - m_ptFormationStart.x) < CLICK_SIZE && std::labs(p.y - m_ptFormationStart.y) <= 8) {
             INT nCursor = CurrentCursor();
             if (nCursor == CURSOR_WALK || nCursor == CURSOR_FORMATION) {
-                group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation, -1, -1);
+                group.ShowDestinations(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation, -1, -1);
             } else {
-                group.ClearFormationMarkers();
+                group.HideDestinations();
             }
             if (nMode == 0) {
                 pGame->m_nIconIndex = CURSOR_WALK;
             }
         } else {
-            group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation,
+            group.ShowDestinations(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation,
                 2 * m_ptFormationStart.x - p.x, 2 * m_ptFormationStart.y - p.y);
             if (nMode == 0) {
                 pGame->m_nIconIndex = CURSOR_FORMATION;
@@ -249,7 +249,7 @@ void CGameArea::OnLButtonUp(const CPoint& screenPt)
         } else {
             SelectInRect(pGame);
         }
-        pGame->m_group.ClearFormationMarkers();
+        pGame->m_group.HideDestinations();
     } else if ((nMode == 1 || nMode == 2) && bClick && bExplored) {
         if (nMode == 2) {
             if (m_iLastClicked != CGameObjectArray::INVALID_INDEX) {
@@ -269,7 +269,7 @@ void CGameArea::PointAction(COmnGame* pGame, const CPoint& screenPt)
     const LONG dx = m_rSelectionBox.Width();
     const LONG dy = m_rSelectionBox.Height() * 4 / 3;
     const LONG nRange = static_cast<LONG>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
-    pGame->m_group.GroupActionAtPoint(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation,
+    pGame->m_group.GroupMoveRange(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation,
         2 * m_ptFormationStart.x - release.x, 2 * m_ptFormationStart.y - release.y, nRange);
     m_bFormationDrag = FALSE;
     EndTargetMode(pGame);
@@ -361,7 +361,7 @@ void CGameArea::OnActionButtonClickGround(const CPoint& areaPt)
             group.GroupMove(areaPt.x, areaPt.y, bShift, pGame->m_gameSave.m_curFormation, -1, -1);
         } else {
             const CPoint facing(2 * m_ptFormationStart.x - areaPt.x, 2 * m_ptFormationStart.y - areaPt.y);
-            group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation, facing.x, facing.y);
+            group.ShowDestinations(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation, facing.x, facing.y);
             group.GroupMove(m_ptFormationStart.x, m_ptFormationStart.y, bShift, pGame->m_gameSave.m_curFormation, facing.x, facing.y);
         }
         break;
@@ -506,7 +506,7 @@ void CGameArea::OnRButtonDown(const CPoint& screenPt)
     m_ptFormationStart = a;
     if (GroupCount(pGame) > 0) {
         if (CurrentCursor() == CURSOR_WALK) {
-            pGame->m_group.ShowFormationMarkers(a.x, a.y, pGame->m_gameSave.m_curFormation, -1, -1);
+            pGame->m_group.ShowDestinations(a.x, a.y, pGame->m_gameSave.m_curFormation, -1, -1);
         }
         m_bFormationDrag = TRUE;
     }
@@ -543,7 +543,7 @@ void CGameArea::OnRButtonUp(const CPoint& screenPt)
     }
     if (m_bFormationDrag) {
         m_bFormationDrag = FALSE;
-        pGame->m_group.ClearFormationMarkers();
+        pGame->m_group.HideDestinations();
         pGame->m_nIconIndex = CURSOR_WALK;
     }
 }
@@ -561,7 +561,7 @@ void CGameArea::CancelPointerState()
 {
     ClearPick();
     if (COmnGame* pGame = Game()) {
-        pGame->m_group.ClearFormationMarkers();
+        pGame->m_group.HideDestinations();
         pGame->m_nIconIndex = CURSOR_WALK;
     }
     m_bFormationDrag = FALSE;

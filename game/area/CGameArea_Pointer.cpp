@@ -199,12 +199,12 @@ void CGameArea::UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, con
                 pt = AreaPointUnder(m_cOmnara, screenPt);
             }
             if (std::labs(pt.x - m_ptFormationStart.x) <= 8 && std::labs(pt.y - m_ptFormationStart.y) <= 8) {
-                pGame->m_group.ClearFormationMarkers();
+                pGame->m_group.HideDestinations();
                 if (nMode == 0) {
                     pGame->m_nIconIndex = CURSOR_WALK;
                 }
             } else {
-                pGame->m_group.ShowFormationMarkers(m_ptFormationStart.x, m_ptFormationStart.y,
+                pGame->m_group.ShowDestinations(m_ptFormationStart.x, m_ptFormationStart.y,
                     pGame->m_gameSave.m_curFormation, 2 * m_ptFormationStart.x - pt.x, 2 * m_ptFormationStart.y - pt.y);
                 if (nMode == 0) {
                     pGame->m_nIconIndex = CURSOR_FORMATION;

@@ -810,7 +810,7 @@ void CGameArea::ApplyEffectToObjects(
                 continue;
             }
         }
-        if (bCheckSpecific && pObject->GetAIType().m_nSpecifics != specific) {
+        if (bCheckSpecific && pObject->GetAIType().m_specific != specific) {
             continue;
         }
         if (pExclude != NULL && pObject == pExclude) {

@@ -213,7 +213,7 @@ void CGameSprite::InitMembers()
     m_nTimesTalkedTo = 0;
     memset(m_scriptValues, 0, sizeof(m_scriptValues));
     m_nHappiness = 0;
-    m_typeAIRemembered = CAIObjectType::NoOne();
+    m_typeAIRemembered = CAIObjectType::NOONE;
     m_nCurrentButtonState = -1;
     m_bScheduled = TRUE;
     m_bEnabled = TRUE;
@@ -281,7 +281,6 @@ void CGameSprite::InitMembers()
     m_bPushing = FALSE;
     m_bGroupPathPending = FALSE;
     m_nGroupPathArg = 0;
-    m_idNotifyOnPath = CGameObjectArray::INVALID_INDEX;
     m_nPendingFrontMoves = 0;
     m_nPendingBackMoves = 0;
     m_bMoveToBackList = 0;
@@ -289,7 +288,6 @@ void CGameSprite::InitMembers()
 
     m_posDest = CPoint(0, 0);
     m_nCommandPause = 0;
-    m_bGroupMove = FALSE;
     m_typeAIOriginal = CAIObjectType();
     m_typeAIPersistent = CAIObjectType();
     m_bHitSequenceDone = 0;
@@ -298,7 +296,6 @@ void CGameSprite::InitMembers()
     m_markerTarget.m_bVisible = 0;
     m_markerTarget.m_nHideCount = 1;
     m_targetId = CGameObjectArray::INVALID_INDEX;
-    m_ptTarget = CPoint(-1, -1);
     m_nLastSelectedWeapon = 0;
     m_nLastSelectedWeaponAbility = 0;
 
@@ -551,7 +548,7 @@ void CGameSprite::ApplyConHPBonus()
     }
     m_nConHPBonus = nBonus;
     m_bConHPBonusPending = FALSE;
-    const BYTE nAverage = m_derivedStats.GetAverageLevel(m_typeAI.m_nClass);
+    const BYTE nAverage = m_derivedStats.GetAverageLevel(m_typeAI.m_class);
     if (m_derivedStats.m_nMaxHitPoints < nAverage) {
         m_derivedStats.m_nMaxHitPoints = nAverage;
     }
@@ -621,7 +618,7 @@ BOOL CGameSprite::Reinitialize(const BYTE* pCreature, LONG creatureSize)
         SetMemorizationMage(i, 0, 0);
     }
     SetMemorizationInnate(0, 0, 0);
-    m_typeAIRemembered = CAIObjectType::NoOne();
+    m_typeAIRemembered = CAIObjectType::NOONE;
     delete m_pLocalVariables;
     m_pLocalVariables = new CVariableHash(16);
     delete m_plstSelectSpell;
@@ -641,12 +638,12 @@ BOOL CGameSprite::Reinitialize(const BYTE* pCreature, LONG creatureSize)
     ApplyRandomColors();
     const BYTE* id = pCreature + 0x270;
     CAIObjectType type(id[0], id[1], id[2], id[3], id[4], id[5], pCreature[0x27B], m_id);
-    type.m_sName = CString(reinterpret_cast<const char*>(pCreature + 0x280),
+    type.m_name = CString(reinterpret_cast<const char*>(pCreature + 0x280),
         static_cast<int>(strnlen(reinterpret_cast<const char*>(pCreature + 0x280), 32)));
     SetAllAITypes(type, TRUE, TRUE);
     if ((m_baseStats.m_generalState & STATE_DEAD) != 0) {
-        m_typeAIPersistent.m_nGeneral = 3;
-        m_typeAI.m_nGeneral = 3;
+        m_typeAIPersistent.m_general = 3;
+        m_typeAI.m_general = 3;
     }
     // Step 7.
     m_bLoadingCreatureData = FALSE;

@@ -99,7 +99,7 @@ void CGameSpriteMarker::Update(CGameSprite* pSprite)
         const DWORD nState = pSprite->GetActiveStats()->m_generalState;
         const BOOL bPanic = pSprite->m_bPanicking || (nState & 0x4) != 0
             || ((nState & 0x2) != 0 && pSprite->m_bBerserkActive);
-        const BYTE ea = pSprite->m_typeAIOriginal.m_nEnemyAlly;
+        const BYTE ea = pSprite->m_typeAIOriginal.m_ea;
         if (bPanic) {
             rgb = COLOR_PANIC;
         } else if (ea < 31) {

@@ -134,11 +134,11 @@ void CGameSprite::RegisterInArea(BOOL bForce)
         if ((dwState & STATE_DEAD) == 0 && pMarker != NULL) {
             pMarker->AddMarkedId(m_id);
         }
-        AddToSearchMap(GetSearchCell(), m_typeAI.m_nEnemyAlly, GetFootprintSize(), m_bStationary, FALSE);
+        AddToSearchMap(GetSearchCell(), m_typeAI.m_ea, GetFootprintSize(), m_bStationary, FALSE);
         break;
     case LIST_BACK:
         if ((dwState & STATE_SLEEPING) != 0) {
-            AddToSearchMap(GetSearchCell(), m_typeAI.m_nEnemyAlly, GetFootprintSize(), m_bStationary, FALSE);
+            AddToSearchMap(GetSearchCell(), m_typeAI.m_ea, GetFootprintSize(), m_bStationary, FALSE);
             if (pMarker != NULL) {
                 pMarker->AddMarkedId(m_id);
             }
@@ -165,14 +165,14 @@ void CGameSprite::UnregisterFromArea(BOOL bForce)
         if ((dwState & STATE_DEAD) == 0 && pMarker != NULL) {
             pMarker->RemoveMarkedId(m_id);
         }
-        RemoveFromSearchMap(GetSearchCell(), m_typeAI.m_nEnemyAlly, GetFootprintSize(), m_bStationary);
+        RemoveFromSearchMap(GetSearchCell(), m_typeAI.m_ea, GetFootprintSize(), m_bStationary);
         break;
     case LIST_BACK:
         if ((dwState & STATE_SLEEPING) != 0) {
             if (pMarker != NULL) {
                 pMarker->RemoveMarkedId(m_id);
             }
-            RemoveFromSearchMap(GetSearchCell(), m_typeAI.m_nEnemyAlly, GetFootprintSize(), m_bStationary);
+            RemoveFromSearchMap(GetSearchCell(), m_typeAI.m_ea, GetFootprintSize(), m_bStationary);
         } else {
             m_pArea->UnmarkCreatureCell(m_pos);
         }
@@ -332,7 +332,7 @@ void CGameSprite::RemoveFromArea()
     pArea->RemoveTimedVisibility(this);
     ReleaseDialogRecords();
     // 7. An "extra" creature lowers its area's count.
-    const char* szVariable = ExtraCountVariable(m_typeAI.m_nGender);
+    const char* szVariable = ExtraCountVariable(m_typeAI.m_gender);
     if (IsAlive() && szVariable != NULL && pGame != NULL && IsControlledHere()) {
         CGameArea* pNamed = pGame->GetArea(m_resRefArea.GetResRefStr());
         if (pNamed != NULL && pNamed->m_variables.FindKey(CString(szVariable)) != NULL) {
@@ -385,7 +385,7 @@ void CGameSprite::RemoveFromArea()
     }
     // 18.
     if (m_bClearActionsOnRemove) {
-        ClearAllActions(TRUE);
+        ClearAllActions();
     }
 }
 
@@ -457,7 +457,7 @@ void CGameSprite::RemoveReplacementFromArea()
     EmptyPathQueue(m_pathQueue);
     ClearPath();
     if (m_bClearActionsOnRemove) {
-        ClearAllActions(TRUE);
+        ClearAllActions();
     }
     m_nTargetDirection = m_nDirection;
     if (pGame != NULL) {
@@ -507,13 +507,13 @@ void CGameSprite::ReleaseAreaCounters(BOOL bKeepAllegiance)
         return;
     }
     if (pGame->RemoveCharacterFromAllies(m_id)) {
-        m_typeAI.m_nEnemyAlly = 128;
-        m_typeAIOriginal.m_nEnemyAlly = 128;
-        m_typeAIPersistent.m_nEnemyAlly = 128;
+        m_typeAI.m_ea = 128;
+        m_typeAIOriginal.m_ea = 128;
+        m_typeAIPersistent.m_ea = 128;
     } else if (pGame->RemoveCharacterFromFamiliars(m_id)) {
-        m_typeAI.m_nEnemyAlly = 128;
-        m_typeAIOriginal.m_nEnemyAlly = 128;
-        m_typeAIPersistent.m_nEnemyAlly = 128;
+        m_typeAI.m_ea = 128;
+        m_typeAIOriginal.m_ea = 128;
+        m_typeAIPersistent.m_ea = 128;
         MakeLocal();
     }
 }

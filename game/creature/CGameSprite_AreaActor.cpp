@@ -21,7 +21,7 @@ void CGameSprite::ApplyAreaActor(const CAreaFileActor* pActor)
         m_sName = sName;
     }
     // The scripting name is the record's name (the area writer gives it back).
-    m_typeAI.m_sName = sName;
+    m_typeAI.m_name = sName;
     m_cFirstResRefChar = pActor->m_firstChar;
 }
 
@@ -33,7 +33,7 @@ void CGameSprite::MarshalAreaActor(CAreaFileActor* pActor, BYTE** ppData, DWORD*
     pos.x = pos.x < -100 ? -100 : (pos.x > nAreaX + 100 ? nAreaX + 100 : pos.x);
     pos.y = pos.y < -100 ? -100 : (pos.y > nAreaY + 100 ? nAreaY + 100 : pos.y);
     m_pos = pos;
-    const char* szName = static_cast<const char*>(m_typeAI.m_sName);
+    const char* szName = static_cast<const char*>(m_typeAI.m_name);
     memcpy(pActor->m_name, szName, strnlen(szName, sizeof(pActor->m_name)));
     pActor->m_posX = static_cast<WORD>(pos.x);
     pActor->m_posY = static_cast<WORD>(pos.y);

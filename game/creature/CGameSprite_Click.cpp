@@ -13,7 +13,7 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
-#include "GameDialogMessageStandIns.h"
+#include "CMessageSetDialogTimer.h"
 
 namespace {
 
@@ -66,11 +66,16 @@ void CGameSprite::OnLeftClick(const CPoint& pt)
         pGame->m_iLastOrderTarget = -1;
         return;
     }
-    const BYTE nEA = GetAIType().m_nEnemyAlly;
+    const BYTE nEA = GetAIType().GetEA();
     if (nEA >= SPRITE_CLICK_EA_HOSTILE || nEA == SPRITE_CLICK_EA_ATTACKABLE) {
-        // TEMPORARY (the scripts-and-dialogs issue: the group's attack order): a click on the
-        // hostile creature acts as a click on an object.
-        CGameObject::OnLeftClick(pt);
+        // The same attack order is not given twice in a row.
+        if (!pGroup->m_bChanged && pGame->m_iLastOrderTarget == m_id && nEA >= SPRITE_CLICK_EA_HOSTILE) {
+            return;
+        }
+        pGroup->m_bChanged = FALSE;
+        pGame->m_ptLastOrder = CPoint(-1, -1);
+        pGame->m_iLastOrderTarget = m_id;
+        pGroup->GroupAttack(m_id);
         return;
     }
     if (m_dialog.IsEmpty()) {
@@ -83,9 +88,8 @@ void CGameSprite::OnLeftClick(const CPoint& pt)
     CAIAction main;
     main.m_dest = CPoint(-1, -1);
     main.m_specificID2 = -1;
-    // TEMPORARY (the scripts-and-dialogs issue: the action's object specifier): the creature's
-    // id stands in the conversation action's first number.
-    CAIAction talk(CAIACTION_DIALOG);
-    talk.m_specificID = m_id;
+    // The leader talks to this creature: every type byte 0, the instance its id.
+    CAIAction talk(CGameDialog::ACTION_TALK);
+    talk.m_target = CAIObjectType(0, 0, 0, 0, 0, 0, 0, m_id);
     pGroup->GroupAction(main, TRUE, &talk);
 }

@@ -380,14 +380,14 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
     char szScriptName[CRE_SCRIPT_NAME_LENGTH + 1] = {};
     memcpy(szScriptName, p + CRE_SCRIPT_NAME, CRE_SCRIPT_NAME_LENGTH);
     CAIObjectType type(id[0], id[1], id[2], id[3], id[4], id[5], p[CRE_ALIGNMENT], m_id);
-    type.m_sName = szScriptName;
+    type.m_name = szScriptName;
     m_typeAI = type;
     m_typeAIOriginal = type;
     m_typeAIPersistent = type;
     memcpy(m_aSpecifiers, p + CRE_SPECIFIERS, sizeof(m_aSpecifiers));
     if (m_baseStats.m_generalState & STATE_DEAD) {
-        m_typeAIPersistent.m_nGeneral = 3;
-        m_typeAI.m_nGeneral = 3;
+        m_typeAIPersistent.m_general = 3;
+        m_typeAI.m_general = 3;
     }
 
     // 7: known spells, in file order, each into its kind's list in name order (as
@@ -695,16 +695,16 @@ void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSav
     memcpy(pOut, "CRE V1.0", 8);
     memcpy(pOut + CRE_KEPT_OFFSET, m_baseStats.GetBytes(), CCreatureFileHeader::SIZE);
     BYTE* id = pOut + CRE_IDENTITY;
-    id[0] = m_typeAIPersistent.m_nEnemyAlly;
-    id[1] = m_typeAIOriginal.m_nGeneral;
-    id[2] = m_typeAIPersistent.m_nRace;
+    id[0] = m_typeAIPersistent.m_ea;
+    id[1] = m_typeAIOriginal.m_general;
+    id[2] = m_typeAIPersistent.m_race;
     id[3] = m_typeAIPersistent.GetClass();
-    id[4] = m_typeAIPersistent.m_nSpecifics;
-    id[5] = m_typeAIPersistent.m_nGender;
+    id[4] = m_typeAIPersistent.m_specific;
+    id[5] = m_typeAIPersistent.m_gender;
     memcpy(pOut + CRE_SPECIFIERS, m_aSpecifiers, sizeof(m_aSpecifiers));
-    pOut[CRE_ALIGNMENT] = m_typeAIPersistent.m_nAlignment;
-    WriteUint32LE(pOut + CRE_INSTANCE, static_cast<DWORD>(m_typeAIPersistent.m_nInstance));
-    const CString& sScript = m_typeAIPersistent.m_sName;
+    pOut[CRE_ALIGNMENT] = m_typeAIPersistent.m_align;
+    WriteUint32LE(pOut + CRE_INSTANCE, static_cast<DWORD>(m_typeAIPersistent.m_instanceId));
+    const CString& sScript = m_typeAIPersistent.m_name;
     memcpy(pOut + CRE_SCRIPT_NAME, static_cast<const char*>(sScript),
         std::min<size_t>(static_cast<size_t>(sScript.GetLength()), CRE_SCRIPT_NAME_LENGTH));
     m_dialog.CopyToBytes(pOut + CRE_DIALOG);

@@ -166,20 +166,15 @@ void CGameSprite::Select()
     if (pGame == nullptr) {
         return;
     }
-    CAIGroup& group = pGame->m_group;
-    group.Add(m_id);
-    // Party members by portrait order first, the others after them in the order they came.
-    std::stable_sort(group.m_aMembers.begin(), group.m_aMembers.end(), [pGame](LONG a, LONG b) {
-        const INT pa = PortraitOf(pGame, a);
-        const INT pb = PortraitOf(pGame, b);
-        return (pa < 0 ? COMNGAME_MAXCHARACTERS : pa) < (pb < 0 ? COMNGAME_MAXCHARACTERS : pb);
-    });
+    // The group keeps party members by portrait order first, the others after them in the order
+    // they came.
+    pGame->m_group.AddSprite(*this);
 }
 
 void CGameSprite::Unselect()
 {
     m_bSelected = FALSE;
     if (COmnGame* pGame = Game()) {
-        pGame->m_group.Remove(m_id);
+        pGame->m_group.Remove(*this);
     }
 }

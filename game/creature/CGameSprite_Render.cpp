@@ -242,7 +242,7 @@ void CGameSprite::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
 
     // 2. Visibility.
     if (!bTakesPart || (bAlive && m_nCountdown < 1) || m_pArea != pArea || pArea == nullptr
-        || (m_typeAI.m_nEnemyAlly > 15 && m_bInvisibleShimmer && (pStats->m_generalState & 0x10) != 0)
+        || (m_typeAI.m_ea > 15 && m_bInvisibleShimmer && (pStats->m_generalState & 0x10) != 0)
         || pStats->GetAtOffset(150) != 0 || pStats->GetAtOffset(201) != 0) {
         return;
     }
@@ -611,7 +611,7 @@ void CGameSprite::RenderMarkers(CVidMode* pVidMode, INT nSurface)
     BOOL bSeen = FALSE;
     FogTile(pArea, m_pos, bExplored, bSeen);
     CDerivedStats* pStats = GetActiveStats();
-    if (!bExplored || (m_typeAI.m_nEnemyAlly > 15 && m_bInvisibleShimmer && (pStats->m_generalState & 0x10) != 0)
+    if (!bExplored || (m_typeAI.m_ea > 15 && m_bInvisibleShimmer && (pStats->m_generalState & 0x10) != 0)
         || pStats->GetAtOffset(169) != 0 || (m_baseStats.m_generalState & CDerivedStats::STATE_DEAD) != 0) {
         return;
     }
@@ -624,12 +624,17 @@ void CGameSprite::RenderMarkers(CVidMode* pVidMode, INT nSurface)
     const BOOL bShowTicks = m_markerSelection.m_nShowTicks != 0;
     const BOOL bSelectedOrPicked = m_bSelected || bPicked;
 
+    // The destination marker's point and flag, read together (the group writes them on the
+    // game-loop thread).
+    CPoint ptTarget;
+    BOOL bShowTarget;
+    m_ptTarget.Get(ptTarget, bShowTarget);
     BOOL bCircle = FALSE;
     BOOL bTarget = FALSE;
     switch (nLevel) {
     case 1:
         bCircle = bTalking || bCentred || bPicked || m_markerSelection.m_nFlashTicks != 0;
-        bTarget = (bPicked || bShowTicks || m_bGroupMove) && bControllable;
+        bTarget = (bPicked || bShowTicks || bShowTarget) && bControllable;
         break;
     case 2: {
         const BOOL bFirstReasons = m_bSelected || bPicked || bShowTicks;
@@ -647,7 +652,7 @@ void CGameSprite::RenderMarkers(CVidMode* pVidMode, INT nSurface)
         break;
     case 5:
         bCircle = bControllable || m_markerSelection.m_bVisible == 0 || bPicked || bTalking
-            || m_typeAI.m_nEnemyAlly >= 200;
+            || m_typeAI.m_ea >= 200;
         bTarget = bControllable && bSelectedOrPicked;
         break;
     case 6:
@@ -661,8 +666,8 @@ void CGameSprite::RenderMarkers(CVidMode* pVidMode, INT nSurface)
     if (bCircle) {
         m_markerSelection.Render(pVidMode, nSurface, this);
     }
-    if (bTarget && m_ptTarget.x != -1) {
-        m_markerTarget.Draw(pVidMode, nSurface, &pArea->m_cOmnara, &m_ptTarget, 12, 9);
+    if (bTarget && ptTarget.x != -1) {
+        m_markerTarget.Draw(pVidMode, nSurface, &pArea->m_cOmnara, &ptTarget, 12, 9);
     }
 }
 

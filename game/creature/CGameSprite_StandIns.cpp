@@ -11,6 +11,7 @@
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CScreenWorld.h"
 #include "CUIControlBase.h"
 
 // TEMPORARY (the creature-behaviour issue).
@@ -21,7 +22,7 @@ BOOL CGameSprite::IsAlive() { return (GetActiveStats()->m_generalState & STATE_D
 BOOL CGameSprite::IsControllable(BOOL /*bIgnoreOwner*/)
 {
     if (!m_bControllable || !m_bEnabled || !m_bActive || !IsAlive() || m_nNoControlTicks > 0
-        || m_typeAI.m_nEnemyAlly > 30 || m_bPanicking) {
+        || m_typeAI.m_ea > 30 || m_bPanicking) {
         return FALSE;
     }
     const DWORD dwState = GetActiveStats()->m_generalState;
@@ -29,7 +30,7 @@ BOOL CGameSprite::IsControllable(BOOL /*bIgnoreOwner*/)
     if ((dwState & dwBlocking) != 0 || ((dwState & 0x2) != 0 && m_bBerserkActive)) {
         return FALSE;
     }
-    if ((dwState & 0x2000) != 0 && m_typeAI.m_nEnemyAlly != 5 && m_typeAI.m_nEnemyAlly != 7) {
+    if ((dwState & 0x2000) != 0 && m_typeAI.m_ea != 5 && m_typeAI.m_ea != 7) {
         return FALSE;
     }
     return TRUE;
@@ -82,7 +83,76 @@ void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL 
 }
 
 // TEMPORARY (the creature-behaviour issue).
-void CGameSprite::ProcessAI() { UpdateEffectsAndStats(); }
+void CGameSprite::ProcessAI()
+{
+    UpdateEffectsAndStats();
+    CGameAIBase::ProcessAI();
+}
+
+// TEMPORARY (the creature-behaviour issue).
+SHORT CGameSprite::ExecuteAction()
+{
+    switch (m_curAction.m_actionID) {
+    case 23:
+    case 27:
+    case 88:
+    case 89:
+    case 90: {
+        m_bInExecuteAction = TRUE;
+        if (m_actionCount == 0) {
+            StartWalking(m_curAction.m_dest, FALSE);
+        }
+        const SHORT nResult = m_pPath != nullptr || m_currentSearchRequest != nullptr ? ACTION_INTERRUPTABLE : ACTION_DONE;
+        m_nLastActionResult = nResult;
+        m_bInExecuteAction = FALSE;
+        return nResult;
+    }
+    case 84:
+        SetDirection(static_cast<SHORT>(m_curAction.m_specificID));
+        m_nLastActionResult = ACTION_DONE;
+        return ACTION_DONE;
+    case 99:
+        m_nLastActionResult = ACTION_DONE;
+        return ACTION_DONE;
+    case CGameDialog::ACTION_TALK: {
+        // The conversation opens at once, with this creature talking and the target speaking,
+        // as the player asked for it.
+        m_bInExecuteAction = TRUE;
+        CGameObject* pTarget = GetTargetShare(m_curAction.m_target, CGameObject::TYPE_SPRITE);
+        if (pTarget != nullptr) {
+            CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+            if (pWorld != nullptr) {
+                pWorld->StartDialog(this, static_cast<CGameSprite*>(pTarget), TRUE);
+            }
+            COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+            pGame->GetObjectArray().ReleaseShare(pTarget->m_id, CGameObjectArray::THREAD_ASYNCH, -1);
+        }
+        m_nLastActionResult = ACTION_DONE;
+        m_bInExecuteAction = FALSE;
+        return ACTION_DONE;
+    }
+    default:
+        return CGameAIBase::ExecuteAction();
+    }
+}
+
+// TEMPORARY (the creature-behaviour issue).
+void CGameSprite::FeedBack(WORD nCode, LONG n1, LONG n2, LONG n3, LONG n4, LONG n5, const CString& sText)
+{
+    CStandInLog::Add("CGameSprite::FeedBack %ld %d %ld %ld %ld %ld %ld %s", static_cast<long>(m_id),
+        static_cast<int>(nCode), static_cast<long>(n1), static_cast<long>(n2), static_cast<long>(n3),
+        static_cast<long>(n4), static_cast<long>(n5), static_cast<const char*>(sText));
+    m_aFeedBackCalls.push_back({ nCode, static_cast<BOOL>(n1) });
+}
+
+// TEMPORARY (the creature-behaviour issue).
+void CGameSprite::ClearPathQueue()
+{
+    while (!m_pathQueue.m_paths.IsEmpty()) {
+        delete[] static_cast<DWORD*>(m_pathQueue.m_paths.RemoveHead());
+    }
+    m_pathQueue.m_lengths.RemoveAll();
+}
 
 // TEMPORARY (the creature-behaviour issue).
 void CGameSprite::UpdateEffectsAndStats()
@@ -160,3 +230,4 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
     CStandInLog::Add("CGameSprite::GetTooltip %ld %ld", static_cast<long>(m_id),
         pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
 }
+

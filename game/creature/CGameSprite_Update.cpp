@@ -141,7 +141,7 @@ void CGameSprite::AIUpdate()
     // 10. Removal request.
     if (m_bRemoveFromArea) {
         m_bRemoveFromArea = FALSE;
-        ClearAllActions(TRUE);
+        ClearAllActions();
         if (m_bEscapingArea) {
             Send(new CMessageSetSpriteFlagOff(m_id, m_id));
             m_bEscapingArea = 0;
@@ -172,7 +172,7 @@ void CGameSprite::AIUpdate()
     }
     // 13. Markers.
     m_markerSelection.Update(this);
-    if (IsControllable(FALSE) && (m_bSelected || m_id == pArea->m_iPicked) && m_ptTarget.x != -1) {
+    if (IsControllable(FALSE) && (m_bSelected || m_id == pArea->m_iPicked) && m_ptTarget.GetPoint().x != -1) {
         m_markerTarget.Update(this);
     }
     // 14. Infravision count.
@@ -200,9 +200,9 @@ void CGameSprite::AIUpdate()
             m_nPushedCountdown = 0;
             m_cellPushedFrom = CPoint(-1, -1);
         }
-        RemoveFromSearchMap(GetSearchCell(), m_typeAI.m_nEnemyAlly, GetFootprintSize(), m_bStationary);
+        RemoveFromSearchMap(GetSearchCell(), m_typeAI.m_ea, GetFootprintSize(), m_bStationary);
         m_bStationary = bStationary;
-        AddToSearchMap(GetSearchCell(), m_typeAI.m_nEnemyAlly, GetFootprintSize(), bStationary, TRUE);
+        AddToSearchMap(GetSearchCell(), m_typeAI.m_ea, GetFootprintSize(), bStationary, TRUE);
     }
     // 17. Return after a push.
     if (m_nPushedCountdown != 0) {
@@ -213,10 +213,10 @@ void CGameSprite::AIUpdate()
             }
         }
         const BYTE nSize = GetFootprintSize();
-        RemoveFromSearchMap(GetSearchCell(), m_typeAI.m_nEnemyAlly, nSize, m_bStationary);
+        RemoveFromSearchMap(GetSearchCell(), m_typeAI.m_ea, nSize, m_bStationary);
         SHORT nCode = 0;
         const BYTE nCost = pArea->m_search.GetCostForSize(m_cellPushedFrom, GetVisibleTerrainTable(), nSize, nCode, FALSE);
-        AddToSearchMap(GetSearchCell(), m_typeAI.m_nEnemyAlly, nSize, m_bStationary, TRUE);
+        AddToSearchMap(GetSearchCell(), m_typeAI.m_ea, nSize, m_bStationary, TRUE);
         if (nCost != 255) {
             const CPoint home(m_cellPushedFrom.x * 16 + 8, m_cellPushedFrom.y * 12 + 6);
             JumpToPoint(home, TRUE);
@@ -416,7 +416,7 @@ BOOL CGameSprite::CountsForInfravision()
     if ((dwState & STATE_SLEEPING) != 0) {
         return FALSE;
     }
-    const BYTE nRace = m_typeAI.m_nRace;
+    const BYTE nRace = m_typeAI.m_race;
     if (!(nRace == 2 || nRace == 3 || nRace == 4 || nRace == 6 || (dwState & 0x20000) != 0)) {
         return FALSE;
     }
@@ -448,7 +448,7 @@ BOOL CGameSprite::TimeStoppedForMe()
 
 BOOL CGameSprite::InDialogHold()
 {
-    return m_nDialogWait > 0 && m_typeAI.m_nEnemyAlly <= 199 && m_bInterruptible && GetActiveStats()->m_nStat82 == 0;
+    return m_nDialogWait > 0 && m_typeAI.m_ea <= 199 && m_bInterruptible && GetActiveStats()->m_nStat82 == 0;
 }
 
 void CGameSprite::AdvanceSequence()

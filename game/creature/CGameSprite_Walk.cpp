@@ -262,7 +262,7 @@ void CGameSprite::StartWalking(const CPoint& dest, BOOL bDelayed)
     pRequest->m_bRemoveSelf = !bFlying;
     pRequest->m_bSmooth = nMoveType;
     pRequest->m_sourceId = m_id;
-    pRequest->m_nEA = m_typeAI.m_nEnemyAlly;
+    pRequest->m_nEA = m_typeAI.m_ea;
     pRequest->m_nPriority = CSearchRequest::PRIORITY_FRONT;
     if (!pRequest->SetTargetPoints(&dest, 1)) {
         delete pRequest;
@@ -381,7 +381,7 @@ BOOL CGameSprite::TryDirectPath(const CPoint& goal, BOOL bGoalObject, CSearchReq
     const BOOL bFlying = IsFlying();
     const CPoint cell = CellOf(m_pos);
     const BYTE nSize = GetFootprintSize();
-    const BYTE nEA = m_typeAI.m_nEnemyAlly;
+    const BYTE nEA = m_typeAI.m_ea;
     // The creature's own marks stay out of the test.
     if (!bFlying) {
         RemoveFromSearchMap(cell, nEA, nSize, m_bStationary);
@@ -424,15 +424,15 @@ void CGameSprite::HandOverPath(const DWORD* pPath, SHORT nPath)
     COmnGame* pGame = GameOf();
     if (m_bGroupPathPending) {
         if (pGame != nullptr) {
-            pGame->GetGroup()->PlanFollowerPaths(
-                pPath, nPath, m_posDest.x, m_posDest.y, m_pos.x, m_pos.y, m_nGroupPathArg);
+            pGame->GetGroup()->HandPathToFollowers(
+                pPath, nPath, m_posDest.x, m_posDest.y, m_pos.x, m_pos.y, m_nGroupPathArg != 0);
         }
         m_bGroupPathPending = FALSE;
         m_nGroupPathArg = 0;
     }
-    if (m_idNotifyOnPath != CGameObjectArray::INVALID_INDEX) {
-        AddMessage(new CMessageSetFormationMove(m_idNotifyOnPath, m_id));
-        m_idNotifyOnPath = CGameObjectArray::INVALID_INDEX;
+    if (m_lFollowerId != CGameObjectArray::INVALID_INDEX) {
+        AddMessage(new CMessageSetFormationMove(m_lFollowerId, m_id));
+        m_lFollowerId = CGameObjectArray::INVALID_INDEX;
     }
 }
 
@@ -546,7 +546,7 @@ void CGameSprite::WalkPath()
     const CPoint oldCell = CellOf(m_posOld);
     const CPoint newCell = CellOf(m_pos);
     if (oldCell != newCell && !IsFlying() && m_pArea != nullptr) {
-        const BYTE nEA = m_typeAI.m_nEnemyAlly;
+        const BYTE nEA = m_typeAI.m_ea;
         const BYTE nSize = GetFootprintSize();
         RemoveFromSearchMap(oldCell, nEA, nSize, m_bStationary);
         BOOL bBlocked = FALSE;
@@ -852,20 +852,20 @@ void CGameSprite::RemoveFromSearchMap(const CPoint& /*cell*/, BYTE ea, BYTE /*pe
 
 void CGameSprite::AddToSearchMap()
 {
-    AddToSearchMap(CellOf(m_pos), m_typeAI.m_nEnemyAlly, GetFootprintSize(), m_bStationary, FALSE);
+    AddToSearchMap(CellOf(m_pos), m_typeAI.m_ea, GetFootprintSize(), m_bStationary, FALSE);
 }
 
 void CGameSprite::RemoveFromSearchMap()
 {
-    RemoveFromSearchMap(CellOf(m_pos), m_typeAI.m_nEnemyAlly, GetFootprintSize(), m_bStationary);
+    RemoveFromSearchMap(CellOf(m_pos), m_typeAI.m_ea, GetFootprintSize(), m_bStationary);
 }
 
 BOOL CGameSprite::IsStationary()
 {
-    if (IsFlying() || !IsControlledHere() || GetMovementRate() == 0 || m_typeAI.m_nEnemyAlly == 255 || !IsAlive()) {
+    if (IsFlying() || !IsControlledHere() || GetMovementRate() == 0 || m_typeAI.m_ea == 255 || !IsAlive()) {
         return FALSE;
     }
-    if (m_pPath != nullptr && m_typeAI.m_nEnemyAlly <= 30) {
+    if (m_pPath != nullptr && m_typeAI.m_ea <= 30) {
         return FALSE;
     }
     const SHORT nAction = GetCurrentActionId();
@@ -894,7 +894,7 @@ BOOL CGameSprite::PushBlockersAt(const CPoint& fromCell, const CPoint& toCell, I
         return FALSE;
     }
     // 1. Only stationary, friendly or specially gifted creatures push.
-    if (!IsStationary() && m_typeAI.m_nEnemyAlly > 30 && GetActiveStats()->GetAtOffset(STAT_CAN_PUSH) == 0) {
+    if (!IsStationary() && m_typeAI.m_ea > 30 && GetActiveStats()->GetAtOffset(STAT_CAN_PUSH) == 0) {
         return FALSE;
     }
     // 2. A blocker tries the cell that continues the walker's step first, the one toward the
@@ -992,7 +992,7 @@ BOOL CGameSprite::PushBlocker(CGameSprite* pBlocker, const CPoint& toCell, const
     const BYTE nSize = GetFootprintSize();
     // The next cell is kept for the walker while the blocker looks for room.
     if (bReserve) {
-        map.AddCreature(toCell, m_typeAI.m_nEnemyAlly, nSize, m_bStationary);
+        map.AddCreature(toCell, m_typeAI.m_ea, nSize, m_bStationary);
     }
     const LONG id = pBlocker->GetId();
     CGameObject* pDenied = nullptr;
@@ -1003,7 +1003,7 @@ BOOL CGameSprite::PushBlocker(CGameSprite* pBlocker, const CPoint& toCell, const
     BOOL bMoved = FALSE;
     if (result == CGameObjectArray::SUCCESS) {
         const CPoint blockerCell = CellOf(pBlocker->m_pos);
-        const BYTE nBlockerEA = pBlocker->m_typeAI.m_nEnemyAlly;
+        const BYTE nBlockerEA = pBlocker->m_typeAI.m_ea;
         const BYTE nBlockerSize = pBlocker->GetFootprintSize();
         pBlocker->RemoveFromSearchMap(blockerCell, nBlockerEA, nBlockerSize, pBlocker->m_bStationary);
         for (INT k = 0; k < 9 && !bMoved; k++) {
@@ -1042,7 +1042,7 @@ BOOL CGameSprite::PushBlocker(CGameSprite* pBlocker, const CPoint& toCell, const
         objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
     if (bReserve) {
-        map.RemoveCreature(toCell, m_typeAI.m_nEnemyAlly, nSize, m_bStationary);
+        map.RemoveCreature(toCell, m_typeAI.m_ea, nSize, m_bStationary);
     }
     return bMoved;
 }

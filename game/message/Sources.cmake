@@ -1,11 +1,23 @@
 # The game's messages and their handler, the move list.
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  message/CMessageAddAction_Run.cpp
   message/CMessageAddEffect.cpp
+  message/CMessageAppendAction_Run.cpp
+  message/CMessageClearActions_Run.cpp
+  message/CMessageClearAllActions_Run.cpp
+  message/CMessageDialogReply_Run.cpp
+  message/CMessageDialogTransitionUpdate_Run.cpp
   message/CMessageHandler.cpp
+  message/CMessageInsertResponse.cpp
+  message/CMessageLoadDialog_Run.cpp
+  message/CMessageSetAIFlag_Run.cpp
+  message/CMessageSetAIValue_Run.cpp
+  message/CMessageSetPeriodicFlag_Run.cpp
   message/CMessageSetSequence_Run.cpp
   message/CMessageSetSpriteFlagOff.cpp
   message/CMessageSetSpriteResRef.cpp
+  message/CMessageSetTrigger_Run.cpp
   message/CMessageSetVariable.cpp
   message/CMessageStopMoving_Run.cpp
   message/CMessageWalkToObject.cpp

@@ -46,7 +46,7 @@ CGameObject::CGameObject()
     , m_pArea(nullptr)
     , m_posVertList(nullptr)
     , m_listType(LIST_FRONT)
-    , m_typeAI(CAIObjectType::PlainDefault())
+    , m_typeAI(CAIObjectType::INVALID)
     , m_id(CGameObjectArray::INVALID_INDEX)
     , m_nCountdown(0)
     , m_remotePlayerId(0)
@@ -130,7 +130,7 @@ void CGameObject::OnLeftClick(const CPoint& pt)
             const CPoint start = m_pArea->m_ptFormationStart;
             const LONG nFacingX = 2 * start.x - pt.x;
             const LONG nFacingY = 2 * start.y - pt.y;
-            pGroup->ShowFormationMarkers(start.x, start.y, pGame->m_gameSave.m_curFormation, nFacingX, nFacingY);
+            pGroup->ShowDestinations(start.x, start.y, pGame->m_gameSave.m_curFormation, nFacingX, nFacingY);
             pGroup->GroupMove(start.x, start.y, bShift, pGame->m_gameSave.m_curFormation, nFacingX, nFacingY);
         }
         break;
@@ -143,7 +143,7 @@ void CGameObject::OnLeftClick(const CPoint& pt)
         pGame->m_ptLastOrder = CPoint(-1, -1);
         pGame->m_iLastOrderTarget = -1;
         if (m_pArea != nullptr) {
-            pGroup->GroupActionAtPoint(
+            pGroup->GroupMoveRange(
                 m_pArea->m_ptFormationStart.x, m_pArea->m_ptFormationStart.y, pGame->m_gameSave.m_curFormation, -1, -1, 0);
             m_pArea->m_bFormationDrag = FALSE;
         }

@@ -102,7 +102,7 @@ void CGameObjectArray::StampId(CGameObject* pObject, LONG id)
 {
     pObject->m_id = id;
     CAIObjectType type = pObject->GetAIType();
-    type.m_nInstance = id;
+    type.m_instanceId = id;
     pObject->SetAIType(type, FALSE);
 }
 

@@ -45,7 +45,7 @@ LONG CAITypeBonusList::GetBonus(const CAIObjectType& type) const
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
         const CAITypeBonus* pEntry = static_cast<const CAITypeBonus*>(GetNext(pos));
-        if (type.IsTypeOf(pEntry->m_type)) {
+        if (type.OfType(pEntry->m_type, FALSE, FALSE, FALSE)) {
             return pEntry->m_nBonus;
         }
     }

@@ -43,7 +43,7 @@ BOOL CImmunitiesAIType::OnList(const CAIObjectType& type) const
 {
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
-        if (type.IsTypeOf(*static_cast<const CAIObjectType*>(GetNext(pos)))) {
+        if (type.OfType(*static_cast<const CAIObjectType*>(GetNext(pos)), FALSE, FALSE, FALSE)) {
             return TRUE;
         }
     }

@@ -195,7 +195,7 @@ void PathSearchServeRequest(COmnGame* pGame, CSearchRequest* pRequest, BOOL bQui
     BOOL bBumpableCost = pRequest->m_bBumpableCost;
     if (pRequester->GetObjectType() == CGameObject::TYPE_SPRITE) {
         NoteCreature(pRequester, &nRequesterSize, &bRequesterBumpable);
-        if (pRequester->GetAIType().m_nEnemyAlly > 30) {
+        if (pRequester->GetAIType().m_ea > 30) {
             bBumpableCost = FALSE;
         }
     } else {

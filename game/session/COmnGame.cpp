@@ -383,10 +383,16 @@ void COmnGame::InitGame()
     m_cMoveList.Clear();
     m_cMoveListSaved.Clear();
 
-    // The global scripted object, with the game script; the table deletes it with the game.
-    CGameGlobalAIObject* pGlobal = new CGameGlobalAIObject(this);
-    pGlobal->SetScript(0, new CAIScript(CResRef("TAVREL")));
-    m_iGameAIObject = pGlobal->m_id;
+    // The global scripted object, with the game script at level 7; the table deletes it with the
+    // game. A table without room leaves the game without one.
+    CGameGlobalAIObject* pGlobal = new CGameGlobalAIObject();
+    if (m_cObjectArray.Add(&pGlobal->m_id, pGlobal, INFINITE) == CGameObjectArray::SUCCESS) {
+        pGlobal->SetScript(7, new CAIScript(CResRef("TAVREL")));
+        m_iGameAIObject = pGlobal->m_id;
+    } else {
+        delete pGlobal;
+        m_iGameAIObject = CGameObjectArray::INVALID_INDEX;
+    }
     m_aSharedCounters[0] = 0;
     m_aSharedCounters[1] = 0xFFFFFFFFu;
     m_aSharedCounters[2] = 0;

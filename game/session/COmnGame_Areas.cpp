@@ -222,7 +222,7 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
         for (SHORT n = 0; n < m_nCharacters && n < MAX_CHARACTERS; n++) {
             const LONG id = m_characterPortraits[n];
             if (CGameSprite* pSprite = ShareSprite(*this, id)) {
-                nSum = static_cast<WORD>(nSum + pSprite->GetActiveStats()->GetAverageLevel(pSprite->m_typeAI.m_nClass));
+                nSum = static_cast<WORD>(nSum + pSprite->GetActiveStats()->GetAverageLevel(pSprite->m_typeAI.m_class));
                 ReleaseShare(*this, id);
             }
         }
@@ -465,12 +465,12 @@ void COmnGame::LoadAreaGlobalCreatures(CGameArea* pArea)
         }
 
         // 3, 4. A returning companion weaker than the party comes back as its stronger version.
-        const CString sScriptName = pSprite->m_typeAI.m_sName;
+        const CString sScriptName = pSprite->m_typeAI.m_name;
         const CString sPostDialog = m_ruleTables.GetPostDialogFile(sScriptName);
         const BOOL bCompanion = !m_bInLoadGame && pSprite->IsAlive() && (pSprite->m_baseStats.m_flags & 0x8000) == 0
             && pSprite->m_dialog == sPostDialog;
         if (bCompanion
-            && pSprite->GetActiveStats()->GetAverageLevel(pSprite->m_typeAI.m_nClass) < m_nLoadAreaPartyLevel) {
+            && pSprite->GetActiveStats()->GetAverageLevel(pSprite->m_typeAI.m_class) < m_nLoadAreaPartyLevel) {
             const CString sReplacement = m_ruleTables.GetNPCLevelTable().GetAt(m_sLoadAreaPartyLevel, sScriptName);
             if (sReplacement != "****") {
                 // TEMPORARY (the creature-completion issue: the saved character record): what the saved
@@ -495,7 +495,7 @@ void COmnGame::LoadAreaGlobalCreatures(CGameArea* pArea)
                 res.ReleaseData();
                 pNew->m_sCurrentArea = sCurrentArea;
                 pNew->m_pos = ptOld;
-                pNew->m_typeAI.m_sName = sScriptName;
+                pNew->m_typeAI.m_name = sScriptName;
                 pNew->SetResRef(CResRef(sReplacement));
                 id = pNew->m_id;
                 m_lstGlobalCreatures.SetAt(posThis, CGameArea::IdNode(id));

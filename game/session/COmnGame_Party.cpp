@@ -127,7 +127,7 @@ BOOL COmnGame::AddCharacterToParty(LONG id, SHORT nPortrait)
     }
     SetPortraitToolTips(nPosition, pSprite->m_baseStats.m_name);
     pSprite->UpdateSoundChannels();
-    pSprite->m_interactionDialog = CResRef(m_ruleTables.GetInteractionDialogFile(pSprite->GetAIType().m_sName));
+    pSprite->m_interactionDialog = CResRef(m_ruleTables.GetInteractionDialogFile(pSprite->GetAIType().m_name));
     ReleaseSprite(m_cObjectArray, id, TRUE);
 
     UpdateCharacterOnScreens(static_cast<BYTE>(nPosition), TRUE);
@@ -172,7 +172,7 @@ BOOL COmnGame::RemoveCharacterFromParty(LONG id, BOOL* pbFromOverflow)
     if (pSprite == nullptr) {
         return FALSE;
     }
-    m_group.Remove(id);
+    m_group.Remove(*pSprite);
     pSprite->GetCharacterStats()->StopPartyTime(static_cast<DWORD>(m_worldTime.m_gameTime));
     ReleaseSprite(m_cObjectArray, id, TRUE);
 

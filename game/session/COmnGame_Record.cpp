@@ -711,7 +711,7 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
         pSprite->m_cFirstResRefChar = r.m_nResRefFirstChar;
         pSprite->m_bGlobal = TRUE;
         m_lstGlobalCreatures.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(pSprite->m_id)));
-        if (pSprite->m_typeAI.m_nEnemyAlly == 3) {
+        if (pSprite->m_typeAI.m_ea == 3) {
             AddCharacterToFamiliars(pSprite->m_id);
         }
         if (nCap != 0 && pSprite->m_baseStats.m_xp > nCap) {

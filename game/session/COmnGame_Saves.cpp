@@ -216,7 +216,7 @@ void COmnGame::SetGlobalScript(const CResRef& resRef)
         const BYTE nResult
             = m_cObjectArray.GetDeny(m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
         if (nResult == CGameObjectArray::SUCCESS) {
-            static_cast<CGameAIBase*>(pObject)->SetScript(0, new CAIScript(resRef));
+            static_cast<CGameAIBase*>(pObject)->SetScript(7, new CAIScript(resRef));
             m_cObjectArray.ReleaseDeny(m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, INFINITE);
             return;
         }

@@ -291,7 +291,7 @@ void COmnGame::UnselectAll()
             ReleaseDeny(*this, id);
             UpdatePortrait(GetCharacterPortraitNum(id), PANEL_PORTRAITS);
         } else {
-            m_group.Remove(id);
+            m_group.RemoveId(id);
         }
     }
     delete[] pIds;

@@ -34,3 +34,11 @@ target_sources(tkgame PRIVATE
   ui/UIControlTables_Record.cpp
   ui/UIControlTables_World.cpp
 )
+# The control tables are a few very large functions of constant initialisers: GCC's variable
+# tracking for their debug information takes most of their compile time (about 95 s against 14 s
+# for the largest), and the tables hold no variables worth following in a debugger.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set_source_files_properties(
+    ui/UIControlTables_FrontEnd.cpp ui/UIControlTables_Record.cpp ui/UIControlTables_World.cpp
+    PROPERTIES COMPILE_OPTIONS -fno-var-tracking-assignments)
+endif()

@@ -606,8 +606,8 @@ void CScreenWorld::StartStore(const CAIObjectType& proprietor, const CAIObjectTy
 {
     auto Type = [](const CAIObjectType& type) {
         CString s;
-        s.Format("%d.%d.%d.%d.%d.%d.%d.%ld", type.m_nEnemyAlly, type.m_nGeneral, type.m_nRace, type.m_nClass,
-            type.m_nSpecifics, type.m_nGender, type.m_nAlignment, static_cast<long>(type.m_nInstance));
+        s.Format("%d.%d.%d.%d.%d.%d.%d.%ld", type.m_ea, type.m_general, type.m_race, type.m_class,
+            type.m_specific, type.m_gender, type.m_align, static_cast<long>(type.m_instanceId));
         return s;
     };
     CStandInLog::Add("CScreenWorld::StartStore %s %s %s %d %d %d", static_cast<const char*>(Type(proprietor)),

@@ -14,7 +14,9 @@
 #include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 #include "CUIPanel.h"
-#include "GameDialogMessageStandIns.h"
+#include "CMessageClearActions.h"
+#include "CMessageLoadDialog.h"
+#include "CMessageSetDialogState.h"
 #include "win32/VirtualKeys.h"
 
 namespace {

@@ -74,6 +74,11 @@ AreaListsFixture::~AreaListsFixture()
             pSprite->RemoveFromArea();
             continue;
         }
+        // An area script object leaves the table and frees itself when it leaves its area.
+        if (pObject->GetObjectType() == CGameObject::TYPE_AREA_AI && pObject->m_pArea != nullptr) {
+            pObject->RemoveFromArea();
+            continue;
+        }
         pObject->RemoveFromArea();
         if (pObject->m_id != CGameObjectArray::INVALID_INDEX) {
             m_pGame->m_cObjectArray.Delete(pObject->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);

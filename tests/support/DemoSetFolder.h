@@ -11,6 +11,7 @@
 #include "CDataSetBuilder.h"
 #include "CTestIni.h"
 #include "TempDir.h"
+#include "TestSourcePaths.h"
 
 // The folder, or NULL with sError saying why.
 inline std::unique_ptr<TempDir> MakeDemoSetFolder(const std::string& sSource, std::string& sError)

@@ -63,10 +63,10 @@ CGameSprite* PartyFixture::Creature(const SCreature& c)
     m_pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite, -1);
     pSprite->m_baseStats.m_name = c.nNameRef;
     CAIObjectType& type = pSprite->GetAIType();
-    type.m_nAlignment = c.nAlignment;
-    type.m_nGender = c.nGender;
-    type.m_nRace = c.nRace;
-    type.m_nClass = c.nClass;
+    type.m_align = c.nAlignment;
+    type.m_gender = c.nGender;
+    type.m_race = c.nRace;
+    type.m_class = c.nClass;
     type.SetStandInClasses(c.nClass, c.nClass, static_cast<BYTE>(c.nLevel), static_cast<BYTE>(c.nLevel));
     CDerivedStats* pStats = pSprite->GetActiveStats();
     pStats->m_nLevel1 = c.nLevel;

@@ -42,7 +42,7 @@ CGameSprite& PathSearchGame::AddCreature(const CPoint& cell, BYTE nSize, BOOL bB
     CGameSprite& creature = *pCreature;
     creature.m_pArea = pArea != nullptr ? pArea : m_pArea.get();
     creature.m_pos = CPoint(cell.x * CPathSearch::GRID_SQUARE_SIZEX + 8, cell.y * CPathSearch::GRID_SQUARE_SIZEY + 6);
-    creature.m_typeAI.m_nEnemyAlly = 128;
+    creature.m_typeAI.m_ea = 128;
     creature.SetAnimation(new CAnimationBase());
     creature.GetAnimation()->m_size = nSize;
     creature.m_bStationary = bBumpable;

@@ -565,7 +565,7 @@ private:
             }
             for (DWORD nKit : m_args.aKits) {
                 CGameSprite member(nullptr, 0);
-                member.m_typeAI.m_nClass = nClass;
+                member.m_typeAI.m_class = nClass;
                 member.m_typeAI.SetStandInClasses(nClass, nClass, 1, 1);
                 member.SetKit(nKit);
                 g_pTavrelTessel->GetObjectGame()->SetCharacter(0, &member);

@@ -11,6 +11,8 @@
 #include "CTestTessel.h"
 #include "CTlkTable.h"
 #include "CTlkWriter.h"
+#include "CVidMode.h"
+#include "TavrelLayout.h"
 #include "stream/CWriteStream.h"
 
 #include <fstream>
@@ -28,10 +30,39 @@ void ResetApplicationState()
     g_bStrrefOn = 0;
 }
 
+// The screen layout the application sets from its options (CTavrelTessel::SetLayoutForResolution):
+// kept when a fixture starts and put back when it ends, so that a later test finds the layout it
+// found before. Fixtures end in the reverse order of their start, so the saved layouts form a stack.
+struct SShellScreenLayout {
+    WORD nWidth = CVidMode::SCREENWIDTH;
+    WORD nHeight = CVidMode::SCREENHEIGHT;
+    WORD nVRamTiles = CVidMode::NUM_VRAM_TILES;
+    CString sFrameArtSuffix = g_strFrameArtSuffix;
+    RECT aViewports[8] = { COmnara::VIEWPORT_RECT_FULL, COmnara::VIEWPORT_RECT_1, COmnara::VIEWPORT_RECT_2,
+        COmnara::VIEWPORT_RECT_3, COmnara::VIEWPORT_RECT_4, COmnara::VIEWPORT_RECT_5,
+        COmnara::VIEWPORT_RECT_6, COmnara::VIEWPORT_RECT_7 };
+
+    void Restore() const
+    {
+        CVidMode::SCREENWIDTH = nWidth;
+        CVidMode::SCREENHEIGHT = nHeight;
+        CVidMode::NUM_VRAM_TILES = nVRamTiles;
+        g_strFrameArtSuffix = sFrameArtSuffix;
+        RECT* apViewports[8] = { &COmnara::VIEWPORT_RECT_FULL, &COmnara::VIEWPORT_RECT_1,
+            &COmnara::VIEWPORT_RECT_2, &COmnara::VIEWPORT_RECT_3, &COmnara::VIEWPORT_RECT_4,
+            &COmnara::VIEWPORT_RECT_5, &COmnara::VIEWPORT_RECT_6, &COmnara::VIEWPORT_RECT_7 };
+        for (int i = 0; i < 8; i++) {
+            *apViewports[i] = aViewports[i];
+        }
+    }
+};
+std::vector<SShellScreenLayout> s_aShellScreenLayouts;
+
 } // namespace
 
 ShellFixture::ShellFixture()
 {
+    s_aShellScreenLayouts.emplace_back();
     char szFolder[PATH_MAX];
     if (getcwd(szFolder, sizeof(szFolder)) != nullptr) {
         m_sPreviousFolder = szFolder;
@@ -46,6 +77,10 @@ ShellFixture::~ShellFixture()
 {
     Destroy();
     ResetApplicationState();
+    if (!s_aShellScreenLayouts.empty()) {
+        s_aShellScreenLayouts.back().Restore();
+        s_aShellScreenLayouts.pop_back();
+    }
     if (!m_sPreviousFolder.empty() && chdir(m_sPreviousFolder.c_str()) != 0) {
         ADD_FAILURE() << "cannot return to " << m_sPreviousFolder;
     }

@@ -7,6 +7,7 @@
 #include "CTessel.h"
 #include "CVidFont.h"
 #include "win32/TestHooks.h"
+#include "TestSourcePaths.h"
 
 #include <gtest/gtest.h>
 

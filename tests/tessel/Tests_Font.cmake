@@ -3,4 +3,3 @@ target_sources(tessel_video_tests PRIVATE CVidFontTest.cpp)
 # The demo data set's fonts, made by tkpack's font generator from data/demo.
 target_sources(tessel_video_tests PRIVATE CVidFontDemoTest.cpp)
 target_link_libraries(tessel_video_tests PRIVATE tkpack_builder)
-target_compile_definitions(tessel_video_tests PRIVATE TAVREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -2,6 +2,7 @@
 #include "CDataSetLister.h"
 #include "TempDir.h"
 #include "stream/CReadStream.h"
+#include "TestSourcePaths.h"
 
 #include <gtest/gtest.h>
 

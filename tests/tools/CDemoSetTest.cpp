@@ -5,6 +5,8 @@
 // Every compressed sound of the set decodes, and the music folder's list loads the demo song.
 // Every resource of the key table loads, each game record accepted by its kind's wrapper.
 #include "Acm.h"
+#include "CAIScript.h"
+#include "CAIScriptFile.h"
 #include "CBiffFile.h"
 #include "CDimm.h"
 #include "CKeyTable.h"
@@ -34,6 +36,7 @@
 #include "afx/CSize.h"
 #include "stream/ByteOrder.h"
 #include "win32/Ini.h"
+#include "TestSourcePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -571,6 +574,26 @@ TEST_F(CDemoSetTest, GameRecordsComeAsTheirKinds)
         pRes->Release();
         Dimm().ReleaseResObject(pRes);
     }
+}
+
+// The demo's sample script, compiled by tkpack from its source, reads back into the game's records;
+// the game's own compile of the same source, with the set's IDS lists from the resource manager,
+// writes the same compiled text.
+TEST_F(CDemoSetTest, TheSampleScriptReadsBackAsTheGameCompilesIt)
+{
+    CAIScript packed(CResRef("DMSAMPLE"));
+    EXPECT_EQ(packed.GetBlockCount(), 2);
+    BYTE* pPacked = nullptr;
+    const LONG nPacked = packed.WriteToBuffer(&pPacked);
+
+    CAIScriptFile compiler;
+    compiler.ParseScriptFile(CString((std::string(TAVREL_SOURCE_DIR) + "/data/demo/scripts/dmsample.ais").c_str()));
+    EXPECT_STREQ(compiler.GetErrorText(), "");
+    BYTE* pOwn = nullptr;
+    const LONG nOwn = compiler.GetScript()->WriteToBuffer(&pOwn);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(pPacked), nPacked), std::string(reinterpret_cast<char*>(pOwn), nOwn));
+    delete[] pPacked;
+    delete[] pOwn;
 }
 
 // The application's area-reverb query answers from the game object's rule tables: the demo tile

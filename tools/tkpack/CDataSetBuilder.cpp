@@ -15,6 +15,7 @@
 #include "CPackFiles.h"
 #include "CRecordRecipe.h"
 #include "CResTypeTable.h"
+#include "CScriptPack.h"
 #include "CTableSource.h"
 #include "CMusWriter.h"
 #include "CTlkWriter.h"
@@ -42,6 +43,10 @@ const DWORD MAX_TLK_ID = 999999;
 
 // Identifier lists (IDS), packed from table folders.
 const WORD TYPE_IDS = 1008;
+// Compiled scripts, made from the script sources of a script folder.
+const WORD TYPE_BCS = 1007;
+// Dialogs, whose condition and action texts are compiled to check them.
+const WORD TYPE_DLG = 1011;
 
 // One resource going into an archive: a plain file, or a tile set.
 struct SPackedRes {
@@ -565,6 +570,74 @@ BOOL ReadTableFolder(
     return TRUE;
 }
 
+// The IDS lists of every archive's table folder, handed to the script compiler before anything is
+// compiled (a script may be packed before the rules it names).
+BOOL CollectIdsSources(const std::string& sSourceDir, const json& jArchives, CScriptPack& scripts, std::string& sError)
+{
+    for (const json& jArchive : jArchives) {
+        if (!jArchive.is_object() || !jArchive.contains("tableFolder")) {
+            continue;
+        }
+        std::vector<SPackedRes> aTables;
+        if (!ReadTableFolder(sSourceDir, jArchive["tableFolder"], aTables, sError)) {
+            return FALSE;
+        }
+        for (const SPackedRes& res : aTables) {
+            if (res.nType == TYPE_IDS) {
+                scripts.AddIdsSource(res.sName, res.aData);
+            }
+        }
+    }
+    return TRUE;
+}
+
+// The script sources of a folder (every NAME.ais directly in it, in name order; other files are
+// left alone): each is compiled into NAME.BCS. Any compile error stops the build.
+BOOL ReadScriptFolder(const std::string& sSourceDir, const json& jFolder, const CScriptPack& scripts,
+    std::vector<SPackedRes>& aFiles, std::string& sError)
+{
+    if (!jFolder.is_string() || !CPackFiles::IsSafeRelativePath(jFolder.get<std::string>())) {
+        sError = "\"scriptFolder\" must be a plain relative path inside the source folder";
+        return FALSE;
+    }
+    const std::string sFolder = jFolder.get<std::string>();
+    const std::string sExtension = CScriptPack::SOURCE_EXTENSION;
+    std::error_code ec;
+    std::vector<std::string> aNames;
+    for (fs::directory_iterator it(fs::path(sSourceDir) / sFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string sName = it->path().filename().string();
+        if (it->is_regular_file() && sName.size() > sExtension.size()
+            && strcasecmp(sName.c_str() + sName.size() - sExtension.size(), sExtension.c_str()) == 0) {
+            aNames.push_back(sName);
+        }
+    }
+    if (ec) {
+        sError = "script folder \"" + sFolder + "\" cannot be read: " + ec.message();
+        return FALSE;
+    }
+    std::sort(aNames.begin(), aNames.end());
+    for (const std::string& sName : aNames) {
+        const std::string sRelative = sFolder + "/" + sName;
+        SPackedRes res = {};
+        res.nType = TYPE_BCS;
+        res.sName = Upper(sName.substr(0, sName.size() - sExtension.size()));
+        if (!IsPlainName(res.sName, 8)) {
+            sError = "script source \"" + sRelative + "\": the name must have 1 to 8 letters, digits, '_' or '-'";
+            return FALSE;
+        }
+        std::string sChecked;
+        std::vector<BYTE> aSource;
+        if (!ReadSource(sSourceDir, json(sRelative), sChecked, aSource, sError)) {
+            return FALSE;
+        }
+        if (!scripts.CompileScript("script source \"" + sRelative + "\"", aSource, res.aData, sError)) {
+            return FALSE;
+        }
+        aFiles.push_back(std::move(res));
+    }
+    return TRUE;
+}
+
 // The recipe files (NAME.json) directly in the folder that the object's "folder" names, in name
 // order. FALSE, with sError, when the folder is not a plain relative path or cannot be read;
 // szWhat names the manifest key and szKind the folder in the messages.
@@ -687,10 +760,14 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             sError = "\"archives\" must list at least one archive";
             return FALSE;
         }
+        CScriptPack scripts;
+        if (!CollectIdsSources(sSourceDir, jArchives, scripts, sError)) {
+            return FALSE;
+        }
         for (const json& jArchive : jArchives) {
             if (!OnlyKnownKeys(jArchive,
                     { "name", "location", "compressed", "blockSize", "files", "generated", "tileSets",
-                        "tableFolder", "characters" },
+                        "tableFolder", "characters", "scriptFolder" },
                     "archive", sError)) {
                 return FALSE;
             }
@@ -764,6 +841,10 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                 && !ReadCharacters(sSourceDir, jArchive["characters"], aFiles, sError)) {
                 return FALSE;
             }
+            if (jArchive.contains("scriptFolder")
+                && !ReadScriptFolder(sSourceDir, jArchive["scriptFolder"], scripts, aFiles, sError)) {
+                return FALSE;
+            }
             for (const json& jGen : jGenerated) {
                 SPackedRes res = {};
                 if (!Generate(sSourceDir, jGen, res, sError)) {
@@ -785,6 +866,11 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                     return FALSE;
                 }
                 aTileSets.push_back(std::move(res));
+            }
+            for (const SPackedRes& r : aFiles) {
+                if (r.nType == TYPE_DLG && !scripts.CheckDialog("dialog " + r.sName, r.aData, sError)) {
+                    return FALSE;
+                }
             }
             auto byNameType = [](const SPackedRes& a, const SPackedRes& b) {
                 return a.sName != b.sName ? a.sName < b.sName : a.nType < b.nType;
@@ -896,6 +982,9 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             }
             if (nType == CResTypeTable::TYPE_WAV) {
                 setWavs.insert(sResName);
+            }
+            if (nType == TYPE_DLG && !scripts.CheckDialog("override dialog " + sBase, aData, sError)) {
+                return FALSE;
             }
             m_mapOutputs[std::string(OVERRIDE_FOLDER) + "/" + sBase] = std::move(aData);
         }

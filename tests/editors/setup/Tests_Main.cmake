@@ -6,7 +6,10 @@ target_sources(setup_tests PRIVATE
   TfrmMain_LanguageTest.cpp
   TKSetupProgramTest.cpp)
 add_dependencies(setup_tests TKSetup)
-target_compile_definitions(setup_tests PRIVATE TKSETUP_PROGRAM="$<TARGET_FILE:TKSetup>")
+# The program's path is given to the two files that start it, so that the others compile the same
+# in any checkout.
+set_property(SOURCE TKSetupProgramTest.cpp TKSetupXvfbTest.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  TKSETUP_PROGRAM="$<TARGET_FILE:TKSetup>")
 
 # The window on a real X server (labelled xvfb), in a copy of the demo set that tkpack builds
 # into the build tree: the pages compared with the window's own picture, the program started as

@@ -151,7 +151,7 @@ protected:
         RecordSetBuilder& set = m_world.Set();
         set.Record("TRIGGER", "IDS",
             DialogTestText(
-                "IDS V1.0\n0x4023 True()\n0x4024 False()\n0x400F Global(S:Name*,S:Area*,I:Value*)\n"));
+                "IDS V1.0\n0x4023 True()\n0x4030 False()\n0x400F Global(S:Name*,S:Area*,I:Value*)\n"));
         set.Record("ACTION", "IDS", DialogTestText("IDS V1.0\n30 SetGlobal(S:Name*,S:Area*,I:Value*)\n"));
         set.Record("OBJECT", "IDS", DialogTestText("IDS V1.0\n1 Myself\n"));
         set.Record("DTORDER", "DLG", DialogTestBytes(DialogTestOrder()));

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "GroupMembers.h"
 #include "../ui/SharedControlsFixture.h"
 #include "../../../game/area/AreaPointer.h"
 #include "CGameArea.h"
@@ -104,7 +105,7 @@ protected:
         return m_apCreatures.back().get();
     }
     // The selection group's members (ids need not name objects).
-    void SetGroup(std::vector<LONG> aMembers) { m_pGame->m_group.m_aMembers = std::move(aMembers); }
+    void SetGroup(std::vector<LONG> aMembers) { SetGroupMembers(m_pGame->m_group, aMembers); }
 
     // Stand-in log entries of the group, the game's selection calls, the cursor and the creatures.
     static std::vector<std::string> Orders() { return Calls({ "CAIGroup::", "COmnGame::" }); }

@@ -89,7 +89,7 @@ TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherD
     const std::string sSound = "CGameSprite::PlaySoundSet " + std::to_string(pB->GetId()) + " 20";
     const std::vector<LONG> aAll = { pB->GetId(), pA->GetId(), pAlly->GetId() };
     auto check = [&](const std::vector<LONG>& aGroup, INT nBar) {
-        EXPECT_EQ(m_pGame->m_group.m_aMembers, aGroup);
+        EXPECT_EQ(m_pGame->m_group.GetMembers(), aGroup);
         for (CPointerCreature* p : { pA, pB, pAlly, pUnseen, pOutside }) {
             const bool bIn = std::find(aGroup.begin(), aGroup.end(), p->GetId()) != aGroup.end();
             EXPECT_EQ(p->m_bSelected, bIn ? TRUE : FALSE) << p->GetId();
@@ -150,7 +150,7 @@ TEST_F(CGameAreaInputTest, PointActionAimsFromThePressFacingAwayFromTheRelease)
     m_pGame->m_lstTargetPts.AddTail(new CPoint(1, 2));
     m_pGame->m_cButtonArray.m_nSelectedType = 7;
     LeftGesture(CPoint(100, 100), CPoint(130, 109));
-    EXPECT_EQ(Calls({ "CAIGroup::GroupActionAtPoint" }), Strings({ "CAIGroup::GroupActionAtPoint 100 100 2 70 91 32" }));
+    EXPECT_EQ(Calls({ "CAIGroup::GroupMoveRange" }), Strings({ "CAIGroup::GroupMoveRange 100 100 2 70 91 32" }));
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
     EXPECT_EQ(m_pGame->m_nState, 0);
     EXPECT_EQ(m_pGame->m_nTargetAction, 0u);
@@ -433,8 +433,8 @@ TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
     EXPECT_TRUE(m_pArea->m_bFormationDrag);
     m_pArea->OnMouseMove(CPoint(340, 230));
     m_pArea->OnRButtonUp(CPoint(340, 230));
-    EXPECT_EQ(Calls({ "CAIGroup::GroupMove", "CAIGroup::ShowFormationMarkers 300 200 4 260" }),
-        Strings({ "CAIGroup::ShowFormationMarkers 300 200 4 260 170", "CAIGroup::ShowFormationMarkers 300 200 4 260 170",
+    EXPECT_EQ(Calls({ "CAIGroup::GroupMove", "CAIGroup::ShowDestinations 300 200 4 260" }),
+        Strings({ "CAIGroup::ShowDestinations 300 200 4 260 170", "CAIGroup::ShowDestinations 300 200 4 260 170",
             "CAIGroup::GroupMove 300 200 0 4 260 170" }));
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
     EXPECT_EQ(m_pGame->m_nIconIndex, 4);
@@ -496,7 +496,7 @@ TEST_F(CGameAreaInputTest, CancelAndClearPick)
     EXPECT_EQ(m_pGame->m_nIconIndex, 4);
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
     EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(-1, -1, -1, -1));
-    EXPECT_EQ(CStandInLog::Count("CAIGroup::ClearFormationMarkers"), 1);
+    EXPECT_EQ(CStandInLog::Count("CAIGroup::HideDestinations"), 1);
 }
 
 int QuietBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }

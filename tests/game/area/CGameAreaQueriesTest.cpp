@@ -98,6 +98,10 @@ TEST_F(CGameAreaQueriesTest, ExactlyAtTheRangeAndJustBeyond)
     CGameObject* pBox0 = Thing(CGameObject::TYPE_CONTAINER, 3, 0);
     CGameSprite* pStart1 = Creature(1000, 1000);
     CGameObject* pBox1 = Thing(CGameObject::TYPE_CONTAINER, 1003, 1001);
+    // Typed, so that the filter that matches every object matches them (an untyped object passes
+    // it only where a query accepts untyped objects).
+    pBox0->m_typeAI = CAIObjectType(128, 0, 0, 0, 0, 0, 0, pBox0->m_id);
+    pBox1->m_typeAI = CAIObjectType(128, 0, 0, 0, 0, 0, 0, pBox1->m_id);
     struct Case {
         CGameSprite* pStart;
         CGameObject* pBox;
@@ -324,7 +328,7 @@ TEST_F(CGameAreaQueriesTest, ApplyEffectToObjects)
 
     // The SPECIFIC filter, without skipping the party.
     handler.m_lMessages.clear();
-    member->m_typeAI.m_nSpecifics = 7;
+    member->m_typeAI.m_specific = 7;
     m_pArea->ApplyEffectToObjects(&effect, FALSE, TRUE, 7, nullptr);
     ASSERT_EQ(handler.m_lMessages.size(), 1u);
     EXPECT_EQ(handler.m_lMessages[0]->m_targetId, member->m_id);

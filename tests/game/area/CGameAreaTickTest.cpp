@@ -184,7 +184,7 @@ TEST(CGameAreaTickTest, ScriptObjectCountersAndClickMemory)
     fix.Game().m_worldTime.m_active = FALSE;
     g_pTessel->m_nUpdateCount = 2;
     area.AIUpdate();
-    EXPECT_EQ(pScript->m_nProcessAICalls, 1);
+    EXPECT_EQ(pScript->m_nAITicks, 1u) << "its first tick is forced";
     EXPECT_EQ(area.m_tickHistoryA[0], 5) << "the clock stands";
     EXPECT_EQ(area.m_nTickCounterB, 9);
     EXPECT_EQ(area.m_nClickTimer, 0);
@@ -193,15 +193,14 @@ TEST(CGameAreaTickTest, ScriptObjectCountersAndClickMemory)
     fix.Game().m_worldTime.m_active = TRUE;
     g_pTessel->m_nUpdateCount = 3;
     area.AIUpdate();
-    EXPECT_EQ(pScript->m_nProcessAICalls, 1) << "odd tick";
+    EXPECT_EQ(pScript->m_nAITicks, 1u) << "odd tick";
     EXPECT_EQ(area.m_iLastClicked, CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ((std::vector<LONG>(area.m_tickHistoryA, area.m_tickHistoryA + 3)), (std::vector<LONG> { 0, 5, 6 }));
     EXPECT_EQ((std::vector<LONG>(area.m_tickHistoryC, area.m_tickHistoryC + 3)), (std::vector<LONG> { 0, 7, 0 }));
     EXPECT_EQ(area.m_nTickCounterB, 0);
     g_pTessel->m_nUpdateCount = 4;
     area.AIUpdate();
-    EXPECT_EQ(pScript->m_nProcessAICalls, 2);
-    pScript->RemoveFromArea();
+    EXPECT_EQ(pScript->m_nAITicks, 2u);
     pMarker->RemoveFromArea();
 }
 

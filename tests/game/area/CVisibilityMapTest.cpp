@@ -472,7 +472,7 @@ TEST_F(CGameAreaTimedVisibilityTest, ALeavingPlacerEndsItsOwnRecordsOnly)
     {
         CGameAIBase placer;
         placer.m_id = 12;
-        placer.m_visibleTerrainTableStandIn[10] = 5; // it sees over code 10
+        placer.m_visibleTerrainTable[10] = 5; // it sees over code 10
         area.AddTimedVisibility(&placer, CPoint(600, 300), 500);
     }
     EXPECT_EQ(static_cast<CTimedVisibility*>(area.m_lTimedVisibility.GetTail())->m_terrainTable[10], 5);

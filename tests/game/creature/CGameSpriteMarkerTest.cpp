@@ -20,8 +20,8 @@ namespace {
 CGameSprite* Creature(CreatureRenderBed& bed, BYTE ea, const CPoint& pt = CPoint(100, 200))
 {
     CGameSprite* p = bed.Creature(pt);
-    p->m_typeAI.m_nEnemyAlly = ea;
-    p->m_typeAIOriginal.m_nEnemyAlly = ea;
+    p->m_typeAI.m_ea = ea;
+    p->m_typeAIOriginal.m_ea = ea;
     return p;
 }
 
@@ -251,7 +251,7 @@ TEST(CGameSpriteMarkerTest, FeedbackLevels)
         SCOPED_TRACE(testing::Message() << "level " << c.nLevel << " case " << c.who);
         CreatureRenderBed bed;
         CGameSprite* p = Creature(bed, c.who == HOSTILE ? 255 : 2);
-        p->m_ptTarget = CPoint(300, 300);
+        p->m_ptTarget.SetPoint(CPoint(300, 300));
         p->m_bSelected = c.who == SELECTED;
         if (c.who == PICKED) {
             bed.Area().m_iPicked = p->m_id;

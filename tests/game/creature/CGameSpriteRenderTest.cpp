@@ -73,7 +73,7 @@ TEST(CGameSpriteRenderTest, VisibilityAndDimming)
         CDerivedStats* pStats = p->GetActiveStats();
         pStats->m_generalState = (c.bDead ? 0x800 : 0) | (c.bShimmerInvisible ? 0x10 : 0);
         p->m_bInvisibleShimmer = static_cast<BYTE>(c.bShimmerInvisible);
-        p->m_typeAI.m_nEnemyAlly = c.nEA;
+        p->m_typeAI.m_ea = c.nEA;
         p->m_nCountdown = c.nCountdown;
         p->m_bActive = !c.bFlagClear;
         pStats->m_nStat150 = c.nStat == 150 ? 1 : 0;

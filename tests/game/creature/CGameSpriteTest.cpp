@@ -144,7 +144,7 @@ TEST_F(CGameSpriteCreatureTest, ConstructionRegistersAndStoresTheDefaults)
         EXPECT_TRUE(p->m_bStatsReady);
         EXPECT_EQ(p->m_bRefreshStats, 1);
         EXPECT_FALSE(p->m_bConHPBonusPending);
-        EXPECT_EQ(p->m_typeAIRemembered.m_nEnemyAlly, 255);
+        EXPECT_EQ(p->m_typeAIRemembered.m_ea, 255);
         EXPECT_EQ(p->m_equipment.m_selectedWeapon, CGameSprite::SLOT_FIST);
         for (INT i = 0; i < CGameSprite::NUM_OVERLAYS; i++) {
             const CVidCell& cell = p->m_overlays[i].m_cell;
@@ -258,29 +258,59 @@ TEST_F(CGameSpriteCreatureTest, ReinitializeLeavesTheTableAlone)
         EXPECT_EQ(temporary.GetAnimation(), nullptr);
         EXPECT_EQ(temporary.m_derivedStats.m_nMaxHitPoints, c.bAccepted ? 14 : 0);
         EXPECT_EQ(temporary.m_baseStats.m_hitPoints, c.bAccepted ? 12 : 0);
-        EXPECT_EQ(temporary.m_typeAI.m_nClass, c.bAccepted ? 2 : 0);
+        EXPECT_EQ(temporary.m_typeAI.m_class, c.bAccepted ? 2 : 0);
     }
     // A dead form: the look's animation steps are skipped, the general type becomes 3.
     CGameSprite dead;
     EXPECT_TRUE(dead.Reinitialize(CreatureFile(Fighter(10, 0, 12, CGameSprite::STATE_DEAD)).data(), 804));
-    EXPECT_EQ(dead.m_typeAI.m_nGeneral, 3);
-    EXPECT_EQ(dead.m_typeAIPersistent.m_nGeneral, 3);
+    EXPECT_EQ(dead.m_typeAI.m_general, 3);
+    EXPECT_EQ(dead.m_typeAIPersistent.m_general, 3);
 }
 
-// Copies: a new registered creature without the party flag bit 0x800, the level-7 script or dialogs;
-// its gold only when all items are kept.
+// Copies: a new registered creature without the party flag bit 0x800, the level-7 script or dialogs.
+// Unless all items are kept the copy has no gold and loses the items that cannot be dropped (an
+// item without the droppable flag 0x4, or one flagged undroppable 0x8 itself); the items left
+// are flagged undroppable when asked, the fist never.
 TEST_F(CGameSpriteCreatureTest, CopyMakesANewRegisteredCreature)
 {
     CreHeaderBuilder h = Fighter(10, 8, 8);
     h.Dword(0x1C, 250).Dword(0x10, 0x800 | 0x4);
-    for (BOOL bKeepAll : { FALSE, TRUE }) {
-        SCOPED_TRACE(bKeepAll);
+    struct SCase {
+        BOOL bUndroppable;
+        BOOL bKeepAll;
+    };
+    for (const SCase& c : { SCase { TRUE, FALSE }, SCase { TRUE, TRUE }, SCase { FALSE, FALSE } }) {
+        const BOOL bKeepAll = c.bKeepAll;
+        SCOPED_TRACE(std::to_string(c.bUndroppable) + " " + std::to_string(bKeepAll));
         std::unique_ptr<CGameSprite> p = Build(CreatureFile(h));
+        // A ring that cannot be dropped, a droppable sword, a droppable gem already marked
+        // undroppable on this creature, and the fist (no name: the creature's own). The copy is
+        // built from creature-file data, which never holds the fist: it gets a fist of its own.
+        struct SItem {
+            INT nSlot;
+            const char* szItem;
+            DWORD dwFlags;
+            BOOL bLeftWhenDropping;
+        };
+        const SItem items[] = {
+            { CGameSprite::SLOT_RING_LEFT, "DMRING", 0, FALSE },
+            { CGameSprite::SLOT_WEAPON, "DMSWORD", 0, TRUE },
+            { CGameSprite::SLOT_MISC, "DMGEM", 0x8, FALSE },
+            { CGameSprite::SLOT_FIST, nullptr, 0, TRUE },
+        };
+        for (const SItem& item : items) {
+            if (item.nSlot == CGameSprite::SLOT_FIST) {
+                ASSERT_NE(p->m_equipment.m_items[item.nSlot], nullptr);
+                continue;
+            }
+            delete p->m_equipment.m_items[item.nSlot];
+            p->m_equipment.m_items[item.nSlot] = new CItem(CResRef(item.szItem), 1, 0, 0, 0, item.dwFlags);
+        }
         p->SetResRef(CResRef("DMCOPY"));
         p->m_dialog = CResRef("DMTALK");
         p->m_secondDialog = CResRef("DMTALK2");
         p->SetScript(7, new CAIScript(CResRef("DMSCRIPT")));
-        std::unique_ptr<CGameSprite> pCopy(p->Copy(TRUE, bKeepAll));
+        std::unique_ptr<CGameSprite> pCopy(p->Copy(c.bUndroppable, bKeepAll));
         ASSERT_NE(pCopy, nullptr);
         EXPECT_NE(pCopy->m_id, p->m_id);
         EXPECT_TRUE(InTable(pCopy->m_id));
@@ -292,6 +322,21 @@ TEST_F(CGameSpriteCreatureTest, CopyMakesANewRegisteredCreature)
         EXPECT_TRUE(pCopy->m_secondDialog.IsEmpty());
         EXPECT_EQ(pCopy->m_bGlobal, 0);
         EXPECT_EQ(pCopy->m_posStart, CPoint(-1, -1));
+        for (const SItem& item : items) {
+            SCOPED_TRACE(item.nSlot);
+            CItem* pItem = pCopy->m_equipment.m_items[item.nSlot];
+            if (!bKeepAll && !item.bLeftWhenDropping) {
+                EXPECT_EQ(pItem, nullptr);
+                continue;
+            }
+            ASSERT_NE(pItem, nullptr);
+            EXPECT_EQ(pItem->GetResRef(),
+                item.szItem != nullptr ? CResRef(item.szItem)
+                                       : p->m_equipment.m_items[item.nSlot]->GetResRef());
+            const BOOL bFlagged
+                = item.dwFlags != 0 || (c.bUndroppable && item.nSlot != CGameSprite::SLOT_FIST);
+            EXPECT_EQ((pItem->GetFlags() & 0x8) != 0, bFlagged);
+        }
     }
 }
 
@@ -371,7 +416,7 @@ TEST_F(CGameSpriteCreatureTest, ControllabilityAndTheStatisticsRefresh)
         SCOPED_TRACE(c.szName);
         std::unique_ptr<CGameSprite> p = Build(CreatureFile(Fighter(10, 8, 8)));
         p->m_derivedStats.m_generalState = c.dwState;
-        p->m_typeAI.m_nEnemyAlly = c.nEnemyAlly;
+        p->m_typeAI.m_ea = c.nEnemyAlly;
         EXPECT_EQ(p->IsControllable(FALSE), c.bControllable);
         EXPECT_EQ(p->IsAlive(), (c.dwState & CGameSprite::STATE_DEAD) == 0);
     }

@@ -200,17 +200,17 @@ TEST_F(CGameSpriteUpdateTest, ADyingCreatureLiesDownAndTwitches)
     CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
     CGameSprite* p = Creature(cre, CPoint(200, 200), &pAnimation);
     ASSERT_NE(p, nullptr);
-    // A global creature draws no idle line: the update's draws are the nine dice, the sound list's
-    // pick of the lying sequence, then the two twitch draws.
+    // A global creature draws no idle line: the update's draws are the AI's random number, the nine
+    // dice, the sound list's pick of the lying sequence, then the two twitch draws.
     p->m_bGlobal = 1;
     unsigned nSeed = 1;
     for (; nSeed < 100000; nSeed++) {
-        const std::vector<int> a = CreatureTestBed::SeededDraw(nSeed, 12);
-        if (((a[10] * 4) >> 15) == 2 && ((a[11] * 4) >> 15) == 1) {
+        const std::vector<int> a = CreatureTestBed::SeededDraw(nSeed, 13);
+        if (((a[11] * 4) >> 15) == 2 && ((a[12] * 4) >> 15) == 1) {
             break;
         }
     }
-    CreatureTestBed::SeededDraw(nSeed, 12);
+    CreatureTestBed::SeededDraw(nSeed, 13);
     Show(p, pAnimation, 5, 7);
     p->AIUpdate();
     EXPECT_EQ(p->m_nSequence, 9);

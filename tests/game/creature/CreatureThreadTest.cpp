@@ -253,8 +253,9 @@ protected:
 // sends the selected party across the wall, a member's own order followed at once by another (its
 // first request dropped, deleted or left stale for the search thread), a delayed order, equipment
 // put on and taken off, colour ranges and effects, the pointer over a creature (picked, its
-// target picked), stopped time with a member acting in it, a dropped request, and the visitor
-// leaving the area (deleted) or a new one entering. Nobody leaves the area's map meanwhile.
+// target picked), stopped time with a member acting in it, a dropped request, the visitor
+// leaving the area (deleted) or a new one entering, and a drag's formation preview followed by
+// the group's move (or the preview hidden). Nobody leaves the area's map meanwhile.
 // Afterwards the party stands in the area, marked, on passable cells; every member walks across
 // the wall once more and arrives.
 TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
@@ -371,6 +372,26 @@ TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
                 WithCreature(idMember, [](CGameSprite& c) { c.DropSearchRequest(); });
             }
             break;
+        case 8: {
+            // A drag on the ground: the group's destination markers show the formation, faced
+            // along the drag, while frames draw them.
+            const CPoint goal = (bRight ? RIGHT_GOALS : LEFT_GOALS)[(nRound + 3) % 4];
+            Game().m_group.ShowDestinations(goal.x, goal.y, static_cast<SHORT>(1 + nRound % 11),
+                goal.x - 40 + 8 * (nRound % 10), goal.y + 30);
+            break;
+        }
+        case 9: {
+            // The drag ends: the group moves in that formation (queued now and then), or the
+            // preview goes away.
+            const CPoint goal = (bRight ? RIGHT_GOALS : LEFT_GOALS)[(nRound + 3) % 4];
+            if (nRound % 3 != 2) {
+                Game().m_group.GroupMove(goal.x, goal.y, nRound % 4 == 1, static_cast<SHORT>(1 + nRound % 11),
+                    goal.x - 40 + 8 * (nRound % 10), goal.y + 30);
+            } else {
+                Game().m_group.HideDestinations();
+            }
+            break;
+        }
         default:
             break;
         }
@@ -396,7 +417,7 @@ TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
         ASSERT_NE(p, nullptr) << id;
         EXPECT_EQ(p->GetArea(), &Area()) << id;
         EXPECT_TRUE(pMarker->IsMarked(id)) << id;
-        const std::vector<LONG>& aGroup = Game().m_group.m_aMembers;
+        const std::vector<LONG> aGroup = Game().m_group.GetMembers();
         EXPECT_EQ(p->m_bSelected != FALSE, std::find(aGroup.begin(), aGroup.end(), id) != aGroup.end()) << id;
         EXPECT_TRUE(InsideTheMap(p->m_pos)) << id << " at " << p->m_pos.x << ", " << p->m_pos.y;
         const CPoint cell = p->GetSearchCell();
@@ -423,8 +444,10 @@ TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
     for (size_t n = 0; n < m_aParty.size(); n++) {
         const LONG id = m_aParty[n];
         BOOL bToRight = FALSE;
-        // Whatever it was doing ends first.
+        // Whatever it was doing ends first, the group's orders with it.
         WithCreature(id, [&](CGameSprite& c) {
+            c.ClearActions(FALSE);
+            c.SetCurrAction(CAIAction());
             c.DropSearchRequest();
             c.ClearPath();
             bToRight = LeftOfWall(c.m_pos);

@@ -44,6 +44,7 @@
 #include "dx/DDrawTestHooks.h"
 #include "win32/TestHooks.h"
 #include "win32/User.h"
+#include "TestSourcePaths.h"
 
 namespace fs = std::filesystem;
 
@@ -334,8 +335,8 @@ protected:
                 VidRef::DrawEllipse(image, d, centre, VidRef::Point { rx, ry }, rView, rgb);
             };
             marker(p->m_markerSelection, p->m_pos, pBounds->right, pBounds->bottom);
-            if (p->m_bSelected && p->m_ptTarget.x != -1) {
-                marker(p->m_markerTarget, p->m_ptTarget, 12, 9);
+            if (p->m_bSelected && p->m_ptTarget.GetPoint().x != -1) {
+                marker(p->m_markerTarget, p->m_ptTarget.GetPoint(), 12, 9);
             }
         }
         // The depth order: the area's list of creatures.
@@ -492,10 +493,24 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
         const std::vector<Wall> aWalls = DemoWalls(sWalls);
         ASSERT_TRUE(sWalls.empty()) << sWalls;
         ASSERT_FALSE(aWalls.empty());
+        // Each member's place in the formation: the move that the group put into its queue, its
+        // preview marker hidden again; no two members share a place.
         std::vector<CPoint> aGoals;
         for (CGameSprite* p : aParty) {
-            aGoals.push_back(CPoint(GOAL.x + 32 * game.GetCharacterPortraitNum(p->m_id), GOAL.y));
-            EXPECT_EQ(p->m_ptTarget, aGoals.back()) << p->m_id;
+            CPoint goal(-1, -1);
+            for (INT n = 0; n < p->GetQueuedActionCount(); n++) {
+                if (p->GetQueuedAction(n)->m_actionID == CAIAction::MOVETOPOINT) {
+                    goal = p->GetQueuedAction(n)->m_dest;
+                }
+            }
+            EXPECT_NE(goal, CPoint(-1, -1)) << p->m_id;
+            EXPECT_LT(std::labs(goal.x - GOAL.x) + std::labs(goal.y - GOAL.y), 200) << p->m_id;
+            EXPECT_FALSE(p->m_ptTarget.IsShown()) << p->m_id;
+            for (const CPoint& other : aGoals) {
+                EXPECT_FALSE(other.x / 16 == goal.x / 16 && other.y / 12 == goal.y / 12)
+                    << p->m_id << " at " << goal.x << "," << goal.y;
+            }
+            aGoals.push_back(goal);
         }
         auto arrived = [&](size_t n) {
             CGameSprite* p = aParty[n];

@@ -3,5 +3,3 @@
 # The demo party end to end: the demo set built by tkpack's own code, a new game with the four
 # characters, a ground click walking them behind a wall, a frame against the naive reference.
 target_sources(game_tests PRIVATE creature/PartyDemoReferenceTest.cpp)
-set_property(SOURCE creature/PartyDemoReferenceTest.cpp APPEND PROPERTY
-  COMPILE_DEFINITIONS DEMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}/data/demo")

@@ -3,4 +3,5 @@
 target_sources(game_tests PRIVATE
   creature/CGameSpriteRenderTest.cpp
   creature/CGameSpriteMarkerTest.cpp
+  creature/CGameSpriteDestMarkerTest.cpp
 )

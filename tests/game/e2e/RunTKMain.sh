@@ -250,6 +250,36 @@ expect_same_frames() {
   done
 }
 
+# The bottom 42 rows of the 800 x 600 window, where the console line takes the action bar's
+# place: with the pointer resting at the window's centre only the console line changes them.
+BOTTOM_BYTES=$((42 * 800 * 3))
+bottom() {
+  "$XPROBE" --title "$TITLE" --wait 30 grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
+  tail -c "$BOTTOM_BYTES" "$WORK/shown.ppm" | md5sum
+}
+# Sends KEY with MODIFIER (Shift or Ctrl, or "") held down around it, and waits until the bottom
+# rows change: the game took the key. With TRIES > 1 the key is sent again while nothing changes
+# (a key sent before the window has the keyboard is lost).
+send_key() {
+  local sModifier=$1 sKey=$2 sWhat=$3 nTries=${4:-1} sBefore nTry
+  sBefore=$(bottom)
+  for ((nTry = 0; nTry < nTries; nTry++)); do
+    if [ -n "$sModifier" ]; then
+      "$XPROBE" --title "$TITLE" move 400 300 keydown "$sModifier" >/dev/null || fail "$sModifier could not be held"
+    fi
+    "$XPROBE" --title "$TITLE" move 400 300 key "$sKey" >/dev/null || fail "$sWhat could not be sent"
+    for ((i = 0; i < 50; i++)); do
+      if [ "$(bottom)" != "$sBefore" ]; then
+        [ -z "$sModifier" ] || "$XPROBE" --title "$TITLE" keyup "$sModifier" >/dev/null
+        return 0
+      fi
+      sleep 0.1
+    done
+    [ -z "$sModifier" ] || "$XPROBE" --title "$TITLE" keyup "$sModifier" >/dev/null
+  done
+  fail "the game did not take $sWhat"
+}
+
 case "$CASE" in
 newgame)
   headless_env
@@ -760,59 +790,6 @@ lua-console)
   : "${XPROBE:?}"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
   TAB=$'\t'
-  # The bottom 42 rows of the 800 x 600 window, where the console line takes the action bar's
-  # place: with the pointer resting at the window's centre only the console line changes them.
-  BOTTOM_BYTES=$((42 * 800 * 3))
-  bottom() {
-    "$XPROBE" --title "$TITLE" --wait 30 grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
-    tail -c "$BOTTOM_BYTES" "$WORK/shown.ppm" | md5sum
-  }
-  # Sends KEY with MODIFIER (Shift or Ctrl, or "") held down around it, and waits until the bottom
-  # rows change: the game took the key. With TRIES > 1 the key is sent again while nothing changes
-  # (a key sent before the window has the keyboard is lost).
-  send_key() {
-    local sModifier=$1 sKey=$2 sWhat=$3 nTries=${4:-1} sBefore nTry
-    sBefore=$(bottom)
-    for ((nTry = 0; nTry < nTries; nTry++)); do
-      if [ -n "$sModifier" ]; then
-        "$XPROBE" --title "$TITLE" move 400 300 keydown "$sModifier" >/dev/null || fail "$sModifier could not be held"
-      fi
-      "$XPROBE" --title "$TITLE" move 400 300 key "$sKey" >/dev/null || fail "$sWhat could not be sent"
-      for ((i = 0; i < 50; i++)); do
-        if [ "$(bottom)" != "$sBefore" ]; then
-          [ -z "$sModifier" ] || "$XPROBE" --title "$TITLE" keyup "$sModifier" >/dev/null
-          return 0
-        fi
-        sleep 0.1
-      done
-      [ -z "$sModifier" ] || "$XPROBE" --title "$TITLE" keyup "$sModifier" >/dev/null
-    done
-    fail "the game did not take $sWhat"
-  }
-  # Types the text into the console line, key by key, as a US keyboard makes its characters.
-  type_line() {
-    local sText=$1 c sModifier sKey n
-    for ((n = 0; n < ${#sText}; n++)); do
-      c=${sText:n:1}
-      sModifier=""
-      case "$c" in
-      [[:lower:][:digit:]]) sKey=$c ;;
-      [[:upper:]]) sModifier=Shift sKey=$(echo "$c" | tr 'A-Z' 'a-z') ;;
-      ' ') sKey=space ;;
-      '=') sKey=equal ;;
-      '+') sModifier=Shift sKey=equal ;;
-      ';') sKey=semicolon ;;
-      ':') sModifier=Shift sKey=semicolon ;;
-      '(') sModifier=Shift sKey=9 ;;
-      ')') sModifier=Shift sKey=0 ;;
-      '"') sModifier=Shift sKey=apostrophe ;;
-      ',') sKey=comma ;;
-      '.') sKey=period ;;
-      *) fail "no key for \"$c\"" ;;
-      esac
-      send_key "$sModifier" "$sKey" "\"$c\" (character $n of the line)"
-    done
-  }
   # A run on the new game with "Debug Mode=1" and the two scripts of the headless runs: Ctrl+Space
   # opens the console line, LINE is typed into it and Enter is pressed (awaited when WAIT is 1).
   console_run() {
@@ -827,7 +804,8 @@ lua-console)
     wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
       || fail "no status line of the new game on DMAR01 in Tavrel.log"
     send_key Ctrl space "Ctrl+Space" 5
-    type_line "$sLine"
+    # The whole line in one burst: every key arrives, in order, however fast it comes.
+    "$XPROBE" --title "$TITLE" type "$sLine" >/dev/null || fail "the line could not be typed"
     if [ "$bWait" = 1 ]; then
       send_key "" Return "Enter"
     else
@@ -885,7 +863,7 @@ xvfb-play)
   sQuickLoad=$(keymap_key "Quick Load")
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   SHOTS="$RUN/ScrnShot"
   # The key the key map's [Keymap Fixed] names for screenshots, then the screenshot the next frame
@@ -917,7 +895,7 @@ xvfb-play)
     || fail "the bottom bar is not painted between the side bars (see $WORK/before.bmp)"
   # Quick Save, and its line in the message window.
   "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
-  wait_for "$RUN/Tavrel.log" '^SaveGame' 30 || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
+  wait_for "$RUN/Tavrel.log" '^SaveGame' "$PATIENCE" || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
   for ((i = 0; i < 300; i++)); do
     awk -v status="$STATUS" '/^SaveGame/ { saved = 1 } saved && $0 ~ status { found = 1 } END { exit !found }' \
       "$RUN/Tavrel.log" && break
@@ -934,7 +912,7 @@ xvfb-play)
     [ "$(grep -c '^LoadGame' "$RUN/Tavrel.log")" -gt "$nLoads" ] && break
     sleep 0.1
   done
-  wait_for "$RUN/Tavrel.log" "$STATUS" 30 || fail "no status line of the loaded game"
+  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the loaded game"
   sleep 1
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
   sleep 1
@@ -944,12 +922,11 @@ xvfb-play)
       || fail "after Quick Load the ${sPart%%:*} differs from the frame before the save (see $WORK/before.bmp, $WORK/loaded.bmp)"
   done
   # A line typed in one burst into the console (Ctrl+Space opens it): every key arrives, in order.
-  "$XPROBE" --title "$TITLE" move 400 300 keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
-  sleep 1
+  send_key Ctrl space "Ctrl+Space" 5
   "$XPROBE" --title "$TITLE" type 'print("Hello", "CLUAConsole", "aabbccdd", "Quick Brown Fox")' >/dev/null \
     || fail "the line could not be typed"
   "$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Enter could not be sent"
-  wait_for "$RUN/stdout$NSTART.txt" "^Hello${TAB}CLUAConsole${TAB}aabbccdd${TAB}Quick Brown Fox\$" 20 \
+  wait_for "$RUN/stdout$NSTART.txt" "^Hello${TAB}CLUAConsole${TAB}aabbccdd${TAB}Quick Brown Fox\$" "$PATIENCE" \
     || fail "the typed line did not arrive whole: $(grep -a -E 'Hello|CLUA|print' "$RUN/stdout$NSTART.txt" "$RUN/stderr$NSTART.txt" | tail -n 3)"
   stop_cleanly
   echo "xvfb-play: the key map's screenshot key, the painted corners, the quick save's line, the interface after Quick Load, a typed burst arriving whole"

@@ -11,6 +11,7 @@
 #include "CTlkTable.h"
 #include "STR_RES.h"
 #include "win32/Files.h"
+#include "TestSourcePaths.h"
 
 #include <gtest/gtest.h>
 

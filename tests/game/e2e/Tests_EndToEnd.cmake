@@ -46,12 +46,11 @@ if(XVFB_RUN AND TARGET xprobe)
   # The Lua console on the world screen: Ctrl+Space, a line typed and run, an endless line ended by
   # SIGTERM.
   add_test(NAME TKMain.e2e.lua.console COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} lua-console)
-  # It types two lines key by key, each key awaited on the screen: about 100 s on an idle machine,
-  # more on a loaded one (the waits are bounds, not sleeps).
+  # Each line is typed in one burst, as a fast typist's keys come.
   # LeakSanitizer's exit-time check is off for this run: its tracer has crashed (signal 11 in the
   # tracer, no leak report) at the exit of some of these runs. The headless Lua runs keep the leak
   # check for the console's code; the address and behaviour checks stay on here.
-  set_tests_properties(TKMain.e2e.lua.console PROPERTIES LABELS "game;e2e;xvfb;lua" TIMEOUT 1200
+  set_tests_properties(TKMain.e2e.lua.console PROPERTIES LABELS "game;e2e;xvfb;lua"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-lua-console;XPROBE=$<TARGET_FILE:xprobe>;ASAN_OPTIONS=detect_leaks=0")
   # The game drawn through OpenGL ("3D Acceleration=1") on Mesa's software renderer: five seconds
   # of a new game, Print Screen's screenshot, a clean end at SIGTERM.
@@ -95,7 +94,6 @@ endif()
 add_executable(shell_demoset_tests e2e/ShellDemoSetTest.cpp)
 target_link_libraries(shell_demoset_tests PRIVATE tkgame tesselsupport testsupport testmain
   nlohmann_json::nlohmann_json GTest::gtest)
-target_compile_definitions(shell_demoset_tests PRIVATE TAVREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_test(NAME TKMain.e2e.demoSet
   COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack> -DTESTS=$<TARGET_FILE:shell_demoset_tests>
     -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/e2e-demoset

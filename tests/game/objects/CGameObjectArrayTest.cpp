@@ -80,7 +80,7 @@ TEST(CGameObjectArrayTest, IdsAreIndexAndCheckIdAndGoStaleWhenTheEntryIsReused)
     ASSERT_EQ(Share(objects, id1, ASYNCH, &pObject), CGameObjectArray::SUCCESS);
     // The id lands in the object and in its script specifier.
     EXPECT_EQ(pObject->m_id, id1);
-    EXPECT_EQ(pObject->GetAIType().m_nInstance, id1);
+    EXPECT_EQ(pObject->GetAIType().m_instanceId, id1);
 
     DeleteObject(objects, id1);
     EXPECT_EQ(Share(objects, id1, ASYNCH), CGameObjectArray::DELETED);
@@ -202,7 +202,7 @@ TEST(CGameObjectArrayTest, SharesAndDeniesOfTheLogicalThreads)
     EXPECT_EQ(objects.Replace(id, ASYNCH, pNew, INFINITE), CGameObjectArray::SUCCESS);
     EXPECT_EQ(nDestroyed, 1);
     EXPECT_EQ(pNew->m_id, id);
-    EXPECT_EQ(pNew->GetAIType().m_nInstance, id);
+    EXPECT_EQ(pNew->GetAIType().m_instanceId, id);
     CGameObject* pObject = nullptr;
     EXPECT_EQ(Share(objects, id, ASYNCH, &pObject), CGameObjectArray::SUCCESS);
     EXPECT_EQ(pObject, pNew);

@@ -87,9 +87,9 @@ TEST_F(CGameObjectTest, BaseValuesMapAndUpdateTests)
     EXPECT_EQ(fresh.m_id, CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ(fresh.m_remoteObjectId, CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ(fresh.m_nUpdateMask, 1);
-    EXPECT_TRUE(fresh.GetAIType().IsPlainDefault());
-    EXPECT_EQ(fresh.GetAIType().m_nEnemyAlly, 127);
-    EXPECT_EQ(fresh.GetAIType().m_nInstance, static_cast<LONG>(0x80000000u));
+    EXPECT_TRUE(fresh.GetAIType().Equals(CAIObjectType::INVALID));
+    EXPECT_EQ(fresh.GetAIType().m_ea, 127);
+    EXPECT_EQ(fresh.GetAIType().m_instanceId, static_cast<LONG>(0x80000000u));
     EXPECT_FALSE(fresh.IsOnMap());
     STRREF strError = 0;
     EXPECT_FALSE(fresh.CanSaveGame(&strError, FALSE));
@@ -167,7 +167,7 @@ TEST_F(CGameObjectTest, LeftClickInModeZeroOrdersTheGroupOnce)
     m_pArea->m_ptFormationStart = CPoint(100, 100);
     m_object.OnLeftClick(CPoint(130, 90));
     EXPECT_EQ(Orders(),
-        (std::vector<std::string> { "CAIGroup::ClearActions", "CAIGroup::ShowFormationMarkers 100 100 4 70 110",
+        (std::vector<std::string> { "CAIGroup::ClearActions", "CAIGroup::ShowDestinations 100 100 4 70 110",
             "CAIGroup::GroupMove 100 100 0 4 70 110" }));
 
     // No members: the point is remembered, nothing ordered.
@@ -210,7 +210,7 @@ TEST_F(CGameObjectTest, TargetingModesEndOrForgetTheLastMove)
     arm(3);
     m_object.OnLeftClick(CPoint(130, 109));
     EXPECT_EQ(Orders(),
-        (std::vector<std::string> { "CAIGroup::GroupActionAtPoint 100 100 5 -1 -1 0", "COmnButtonArray::RefreshState" }));
+        (std::vector<std::string> { "CAIGroup::GroupMoveRange 100 100 5 -1 -1 0", "COmnButtonArray::RefreshState" }));
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
     expectEnded();
 

@@ -32,6 +32,7 @@
 #include "CTestTessel.h"
 #include "TempDir.h"
 #include "stream/ByteOrder.h"
+#include "TestSourcePaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -290,7 +291,7 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             helper.ReleaseData();
             EXPECT_TRUE(CGameSprite::IsCreatureFile(pData, helper.GetDataSize()));
             EXPECT_EQ(std::string(sprite.GetScriptName()), j["scriptName"].get<std::string>());
-            EXPECT_EQ(sprite.m_typeAI.m_nClass, j["class"].get<int>());
+            EXPECT_EQ(sprite.m_typeAI.m_class, j["class"].get<int>());
             EXPECT_EQ(CCreatureFileHeader::GetResRef(sprite.m_baseStats.m_portraitSmall), CResRef(j["smallPortrait"].get<std::string>().c_str()));
         } else if (sKind == "GAM") {
             // The starting game record: accepted by the game, its time, phase and variables.
@@ -408,7 +409,7 @@ TEST_F(CDemoRecordsTest, DemoFighterGetsTheStartEquipment)
 {
     COmnGame& game = *s_pGame;
     CGameSprite fighter(nullptr, 0);
-    fighter.m_typeAI.m_nClass = CAIObjectType::C_FIGHTER;
+    fighter.m_typeAI.m_class = CAIObjectType::C_FIGHTER;
     fighter.m_typeAI.SetStandInClasses(CAIObjectType::C_FIGHTER, CAIObjectType::C_FIGHTER, 1, 1);
     fighter.SetKit(CRuleTables::KIT_NONE);
     game.SetCharacter(0, &fighter);

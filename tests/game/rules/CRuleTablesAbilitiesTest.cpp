@@ -157,7 +157,7 @@ class CTestSprite : public CGameSprite {
 public:
     CTestSprite(BYTE nClass, DWORD nKit, BYTE nCurrent = 0, BYTE nFormer = 0)
     {
-        m_typeAI.m_nClass = nClass;
+        m_typeAI.m_class = nClass;
         m_typeAI.SetStandInClasses(nCurrent != 0 ? nCurrent : nClass, nFormer != 0 ? nFormer : nClass, 2, 1);
         SetKit(nKit);
     }

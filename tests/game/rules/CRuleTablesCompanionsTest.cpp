@@ -311,7 +311,7 @@ TEST(CRuleTablesCompanionsTest, StartWeaponIsWieldedWithItsFirstAbility)
     COmnGame& game = weapons.Build();
     SMember member(game);
     CGameSprite& sprite = member.m_sprite;
-    sprite.m_typeAI.m_nClass = CAIObjectType::C_FIGHTER;
+    sprite.m_typeAI.m_class = CAIObjectType::C_FIGHTER;
     sprite.m_typeAI.SetStandInClasses(CAIObjectType::C_FIGHTER, CAIObjectType::C_FIGHTER, 1, 1);
     sprite.SetKit(CRuleTables::KIT_NONE);
     game.m_ruleTables.GiveExpansionStartEquipment(&sprite, FALSE);

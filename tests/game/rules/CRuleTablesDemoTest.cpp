@@ -17,6 +17,7 @@
 #include "CTlkTable.h"
 #include "CTestTessel.h"
 #include "TempDir.h"
+#include "TestSourcePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -465,7 +466,7 @@ TEST_F(CRuleTablesDemoTest, SavesThac0AndHitDiceStaySaneAtEveryLevel)
                     EXPECT_LE(nClassSave, 20) << pszSave;
                 }
                 for (BYTE nRace = 1; nRace <= 7; nRace++) {
-                    type.m_nRace = nRace;
+                    type.m_race = nRace;
                     for (BYTE nCon : aConstitutions) {
                         const INT nSave = r.GetSavingThrow(type, stats, nCon, sSave);
                         EXPECT_GE(nSave, 0);

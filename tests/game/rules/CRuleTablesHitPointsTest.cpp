@@ -390,10 +390,10 @@ TEST_F(CRuleTablesHitPointsTest, DiceAndStartingGold)
     EXPECT_EQ(rules.RollDice(8, 4, -1, -2), -2 * nExpected);
 
     CGameSprite fighter;
-    fighter.GetAIType().m_nClass = 2;
+    fighter.GetAIType().m_class = 2;
     EXPECT_EQ(rules.GetStartingGold(&fighter), 50);
     CGameSprite mage;
-    mage.GetAIType().m_nClass = 1;
+    mage.GetAIType().m_class = 1;
     srand(SEED);
     nExpected = 0;
     for (int i = 0; i < 3; i++) {

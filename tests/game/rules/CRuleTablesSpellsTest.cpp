@@ -108,7 +108,7 @@ TEST_F(CRuleTablesSpellsTest, InquisitorsHaveNoPaladinSpells)
     LONG id = CGameObjectArray::INVALID_INDEX;
     ASSERT_EQ(Objects().Add(&id, &sprite, INFINITE), CGameObjectArray::SUCCESS);
     CAIObjectType type = Type(6);
-    type.m_nInstance = id;
+    type.m_instanceId = id;
     CDerivedStats stats = Stats(9);
     INT nBonus = -1;
 
@@ -124,7 +124,9 @@ TEST_F(CRuleTablesSpellsTest, InquisitorsHaveNoPaladinSpells)
         Objects(), { CGameObjectArray::SHARED, CGameObjectArray::DENIED, CGameObjectArray::SHARED });
     GameObjectArrayCountCalls(Objects());
     EXPECT_EQ(Rules().GetMaxPriestSpells(type, stats, 1, &nBonus), 0);
-    EXPECT_EQ(GameObjectArrayGetShareCalls(Objects()), 4);
+    // Three busy answers, the four class tests (each fetches the creature for its class flags) and
+    // the kit's fetch.
+    EXPECT_EQ(GameObjectArrayGetShareCalls(Objects()), 8);
     GameObjectArrayResetTestHooks(Objects());
 
     // A creature the object table does not know (a stale id) is no inquisitor.

@@ -220,7 +220,7 @@ TEST(CRuleTablesTest, EveryMemberLoadsItsOwnName)
             if (entry.pList != nullptr && Str(*entry.pName) == ids.szName) {
                 bFound = true;
                 EXPECT_EQ(entry.bDirectArray, ids.bDirectArray) << ids.szName;
-                EXPECT_EQ((rules.*entry.pList).m_bDirectArray, ids.bDirectArray) << ids.szName;
+                EXPECT_EQ((rules.*entry.pList).m_bUseArray, ids.bDirectArray) << ids.szName;
             }
         }
         EXPECT_TRUE(bFound) << ids.szName;

@@ -5,5 +5,3 @@ target_sources(game_tests PRIVATE rules/CImportGameTest.cpp rules/CRuleTablesCom
 # temporary folder and read through the game's record kinds.
 target_sources(game_tests PRIVATE rules/CDemoRecordsTest.cpp)
 target_link_libraries(game_tests PRIVATE nlohmann_json::nlohmann_json)
-set_source_files_properties(rules/CDemoRecordsTest.cpp PROPERTIES
-  COMPILE_DEFINITIONS DEMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}/data/demo")

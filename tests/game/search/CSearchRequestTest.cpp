@@ -106,7 +106,7 @@ TEST_F(CSearchRequestTest, BumpableCreatureInACorridor)
     m_game.AddCreature({ 10, 5 }, 1, TRUE);
     for (BYTE nEA : { 30, 31 }) {
         SCOPED_TRACE(nEA);
-        m_me.m_typeAI.m_nEnemyAlly = nEA;
+        m_me.m_typeAI.m_ea = nEA;
         CSearchRequest* p = m_game.NewRequest(m_me, { CPoint(328, 66) });
         p->m_nEA = nEA;
         p->m_bBumpableCost = TRUE;

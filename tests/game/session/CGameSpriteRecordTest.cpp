@@ -76,9 +76,9 @@ TEST_F(CGameSpriteRecordTest, ReadsTheModelledFieldsAndGivesTheBytesBack)
     EXPECT_EQ(CCreatureFileHeader::GetResRef(p->m_baseStats.m_portraitSmall), CResRef("DMPORT1S"));
     EXPECT_EQ(p->m_baseStats.m_level2, 2);
     EXPECT_EQ(p->GetKit(), 0x40000001u);
-    EXPECT_EQ(p->m_typeAI.m_nEnemyAlly, 2);
-    EXPECT_EQ(p->m_typeAI.m_nAlignment, 0x11);
-    EXPECT_EQ(p->m_typeAI.m_nInstance, p->m_id);
+    EXPECT_EQ(p->m_typeAI.m_ea, 2);
+    EXPECT_EQ(p->m_typeAI.m_align, 0x11);
+    EXPECT_EQ(p->m_typeAI.m_instanceId, p->m_id);
     EXPECT_STREQ(p->GetScriptName(), "DMMAGE");
     EXPECT_EQ(p->m_dialog, CResRef("DMTALK"));
 

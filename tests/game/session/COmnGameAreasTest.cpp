@@ -92,7 +92,7 @@ protected:
     {
         const std::vector<BYTE> a = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMNEW"));
         CGameSprite* pSprite = new CGameSprite(a.data(), static_cast<LONG>(a.size()));
-        pSprite->m_typeAI.m_nClass = nClass;
+        pSprite->m_typeAI.m_class = nClass;
         pSprite->m_baseStats.m_level1 = static_cast<BYTE>(nLevel);
         pSprite->m_derivedStats.m_nLevel1 = nLevel;
         return pSprite;
@@ -280,7 +280,7 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
         SCOPED_TRACE(static_cast<int>(c.kind));
         CGameSprite* pBefore = NewCreature(2, 2);
         CGameSprite* pCompanion = NewCreature(2, c.kind == NOT_WEAKER ? 4 : 2);
-        pCompanion->m_typeAI.m_sName = c.szName;
+        pCompanion->m_typeAI.m_name = c.szName;
         pCompanion->m_dialog = CResRef(c.kind == OTHER_DIALOG ? "OTHER" : (std::string(c.szName) + "P").c_str());
         pCompanion->m_sCurrentArea = AREA;
         pCompanion->m_pos = CPoint(320, 240);
@@ -351,7 +351,7 @@ TEST_F(COmnGameAreasDeathTest, AMissingReplacementCreatureStopsTheProgram)
             PlSetMessageBoxHook(QuietBox, nullptr);
             SetParty(game, { NewCreature(2, 3), NewCreature(2, 6) });
             CGameSprite* pCompanion = NewCreature(2, 2);
-            pCompanion->m_typeAI.m_sName = "DMCOMP";
+            pCompanion->m_typeAI.m_name = "DMCOMP";
             pCompanion->m_dialog = CResRef("DMCOMPP");
             pCompanion->m_sCurrentArea = AREA;
             game.m_lstGlobalCreatures.AddTail(CGameArea::IdNode(pCompanion->GetId()));
@@ -438,18 +438,61 @@ TEST_F(COmnGameAreasTest, PendingPilesArePlacedMovedAndMerged)
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
 }
 
-// The archive tables: no area file gives 0 and FALSE; a tile set outside every archive too; an
-// unknown linked archive ends the copy with FALSE; known ones are copied.
+// The archive tables: no area file gives 0 and FALSE, and so does an area whose tile set lies
+// outside every archive (the fixture's area, served as a loose file). A second area's tile set
+// lies in an archive on the hard disk (nothing to copy), linked to an archive on a disc and to an
+// unknown one: the size counts the disc archive and stops at the unknown name, and the copy ends
+// with FALSE at that name in its first pass, before the disc archive's turn, so nothing is copied.
+// A third area's tile set lies in the disc archive, linked to the hard-disk one: its copy is TRUE
+// and puts the disc archive into the archive cache, after which no area has anything to copy.
 TEST_F(COmnGameAreasTest, ArchiveTablesOfAnArea)
 {
     CAreaFixture fx(AREA);
-    fx.Set().ArchiveRecord(AREA, 1003, std::vector<BYTE>(64, 1));
-    fx.Set().Table("AREALINS", "****", { "N", "A1", "A2" }, { { "RECORDS", "2", "RECORDS", "NOSUCH" } });
+    fx.Set().ArchiveRecord("ZZAR02", 1003, std::vector<BYTE>(64, 1));
+    fx.Set().DiscRecord("ZZAR03", 1003, std::vector<BYTE>(300, 2));
+    for (const char* szArea : { "ZZAR02", "ZZAR03" }) {
+        fx.Set().Record(szArea, "ARE", AreaRecordBuilder(szArea).Build());
+    }
+    fx.Set().Table("AREALINS", "****", { "N", "A1", "A2" },
+        { { "RECORDS", "2", "DISCRECS", "NOSUCH" }, { "DISCRECS", "1", "RECORDS", "****" } });
     COmnGame& game = fx.Build();
-    EXPECT_EQ(game.GetAreaCacheSize("NOAREA"), 0u);
-    EXPECT_FALSE(game.CacheAreaArchives("NOAREA"));
-    EXPECT_EQ(game.GetAreaCacheSize(AREA), 0u); // the archive is on the hard disk: nothing to copy
-    EXPECT_FALSE(game.CacheAreaArchives(AREA));
+    const std::string sCopy = fx.Set().Folder() + "/hd0/cache/data/DISCRECS.bif";
+    std::error_code ec;
+    const DWORD nDisc
+        = static_cast<DWORD>(std::filesystem::file_size(fx.Set().Folder() + "/cd1/data/DISCRECS.bif", ec));
+    ASSERT_FALSE(ec);
+    ASSERT_GT(nDisc, 300u);
+
+    struct SCase {
+        const char* szArea;
+        DWORD nSize; // before the copy
+        BOOL bCopied;
+        size_t nUnknownWarnings;
+        BOOL bCopyExists; // after the copy
+    };
+    const SCase cases[] = {
+        { "NOAREA", 0, FALSE, 0, FALSE },
+        { AREA, 0, FALSE, 0, FALSE },
+        { "ZZAR02", nDisc, FALSE, 1, FALSE },
+        { "ZZAR03", nDisc, TRUE, 0, TRUE },
+        { "ZZAR02", 0, FALSE, 1, TRUE },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szArea);
+        EXPECT_EQ(game.GetAreaCacheSize(c.szArea), c.nSize);
+        CWarningRecorder warnings;
+        EXPECT_EQ(game.CacheAreaArchives(c.szArea), c.bCopied);
+        size_t nUnknown = 0;
+        for (const CWarningRecorder::SWarning& w : warnings.Warnings()) {
+            if (w.sMessage.find("unknown entry") != std::string::npos) {
+                EXPECT_EQ(w.sMessage, "RECORDS has unknown entry NOSUCH in AREALINK.2DA");
+                nUnknown++;
+            }
+        }
+        EXPECT_EQ(nUnknown, c.nUnknownWarnings);
+        EXPECT_EQ(std::filesystem::exists(sCopy), c.bCopyExists);
+    }
+    EXPECT_EQ(game.GetAreaCacheSize("ZZAR03"), 0u);
 }
 
 // The resource wait: the requests that waited before the load, counted per list, are set to the

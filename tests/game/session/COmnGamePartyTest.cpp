@@ -58,7 +58,7 @@ TEST_F(COmnGamePartyTest, JoiningPlacesAtTheEndOrTheGivenPositionAndTakesAlliesO
     CGameSprite* pA = m_fx.Creature();
     CGameSprite* pB = m_fx.Creature();
     CGameSprite* pAlly = m_fx.Creature();
-    pAlly->GetAIType().m_sName = "ZZNPC";
+    pAlly->GetAIType().m_name = "ZZNPC";
     game.m_lstGlobalCreatures.AddTail(IdValue(pA->m_id));
 
     ASSERT_TRUE(game.AddCharacterToParty(pA->m_id, -1));

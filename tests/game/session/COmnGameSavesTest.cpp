@@ -672,7 +672,7 @@ TEST_F(COmnGameDemoTest, SaveThenLoadGivesTheSameGameThread)
     CGameObject* pObject = nullptr;
     ASSERT_EQ(game.m_cObjectArray.GetShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
         CGameObjectArray::SUCCESS);
-    EXPECT_TRUE(static_cast<CGameAIBase*>(pObject)->GetScript(0)->GetResRef() == CResRef("TAVREL"));
+    EXPECT_TRUE(static_cast<CGameAIBase*>(pObject)->GetScript(7)->GetResRef() == CResRef("TAVREL"));
     game.m_cObjectArray.ReleaseShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }
 
@@ -716,7 +716,7 @@ TEST_F(COmnGameDemoTest, PhaseFiveAndDamagedSavesThread)
     CGameObject* pObject = nullptr;
     ASSERT_EQ(game.m_cObjectArray.GetShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
         CGameObjectArray::SUCCESS);
-    EXPECT_TRUE(static_cast<CGameAIBase*>(pObject)->GetScript(0)->GetResRef() == CResRef("TAVREL25"));
+    EXPECT_TRUE(static_cast<CGameAIBase*>(pObject)->GetScript(7)->GetResRef() == CResRef("TAVREL25"));
     game.m_cObjectArray.ReleaseShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 
     std::string sLongCount = sRecord;

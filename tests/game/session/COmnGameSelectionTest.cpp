@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GroupMembers.h"
 #include "../area/AreaPointerFixture.h"
 #include "CMessagePlaySoundSet.h"
 #include "CMessageRemoveGameListEntry.h"
@@ -26,12 +27,12 @@ protected:
         m_pOther = std::make_unique<CGameArea>(3);
         m_pOther->m_cOmnara.rViewPort = CRect(0, 0, 800, 600);
         m_pGame->m_gameAreas[3] = m_pOther.get();
-        m_pGame->m_group.m_aMembers.clear();
+        m_pGame->m_group.RemoveAll();
     }
     void TearDown() override
     {
         m_pGame->m_gameAreas[3] = nullptr;
-        m_pGame->m_group.m_aMembers.clear();
+        m_pGame->m_group.RemoveAll();
         m_pGame->m_lstAllies.RemoveAll();
         m_pGame->m_lstFamiliars.RemoveAll();
         m_pApp->cNetwork.m_bSessionOpen = FALSE;
@@ -79,9 +80,9 @@ TEST_F(COmnGameSelectionTest, ActionBarStateFollowsTheSelection)
         { 21, 5, 2, 6, 5, 112 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.nClass));
-        pA->m_typeAI.m_nClass = c.nClass;
+        pA->m_typeAI.m_class = c.nClass;
         pA->m_typeAI.SetStandInClasses(c.nCurrent, c.nFormer, c.nCurrentLevel, c.nFormerLevel);
-        m_pGame->m_group.m_aMembers = { pA->GetId() };
+        SetGroupMembers(m_pGame->m_group, { pA->GetId() });
         m_pGame->m_nState = 2;
         m_pGame->m_cButtonArray.m_nSelectedType = 7;
         m_pGame->UpdateActionBar();
@@ -89,12 +90,12 @@ TEST_F(COmnGameSelectionTest, ActionBarStateFollowsTheSelection)
         EXPECT_EQ(m_pGame->m_nState, 0);
         EXPECT_EQ(m_pGame->m_cButtonArray.m_nSelectedType, 100);
     }
-    m_pGame->m_group.m_aMembers = { pA->GetId(), pB->GetId() };
+    SetGroupMembers(m_pGame->m_group, { pA->GetId(), pB->GetId() });
     m_pWorld->m_nTopPopupId = 8;
     m_pGame->UpdateActionBar();
     EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, 109);
     EXPECT_EQ(Calls({ "CScreenWorld::StopContainer" }).size(), 1u);
-    m_pGame->m_group.m_aMembers.clear();
+    m_pGame->m_group.RemoveAll();
     m_pGame->UpdateActionBar();
     EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, 0);
 }
@@ -120,7 +121,7 @@ TEST_F(COmnGameSelectionTest, SelectAllWithCtrlAndShift)
     EXPECT_FALSE(pAway->m_bSelected);
     EXPECT_TRUE(pB->m_bSelected);
     EXPECT_TRUE(pC->m_bSelected);
-    EXPECT_EQ(m_pGame->m_group.m_aMembers, (std::vector<LONG> { pB->GetId(), pC->GetId() }));
+    EXPECT_EQ(m_pGame->m_group.GetMembers(), (std::vector<LONG> { pB->GetId(), pC->GetId() }));
     EXPECT_EQ(Sounds(), std::vector<std::string> { Sound(pB, 20) });
     EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, 109);
 
@@ -137,7 +138,7 @@ TEST_F(COmnGameSelectionTest, SelectAllWithCtrlAndShift)
     EXPECT_FALSE(pC->m_bSelected);
     EXPECT_TRUE(m_pGame->SelectAllCharacters(FALSE));
     EXPECT_FALSE(pB->m_bSelected);
-    EXPECT_TRUE(m_pGame->m_group.m_aMembers.empty());
+    EXPECT_EQ(m_pGame->m_group.GetCount(), 0);
 }
 
 // Familiars and allies in view follow the party; an ally need not be selected to speak.
@@ -211,7 +212,7 @@ TEST_F(COmnGameSelectionTest, PortraitClicks)
     pA->m_remotePlayerId = 1;
     pB->m_remotePlayerId = 2;
     m_pGame->OnPortraitLClick(1);
-    EXPECT_TRUE(m_pGame->m_group.m_aMembers.empty());
+    EXPECT_EQ(m_pGame->m_group.GetCount(), 0);
     EXPECT_FALSE(pA->m_bSelected);
     EXPECT_EQ(m_pGame->GetVisibleArea(), m_pOther.get());
     ShowArea(*m_pGame, m_pArea.get());
@@ -220,7 +221,7 @@ TEST_F(COmnGameSelectionTest, PortraitClicks)
     m_pGame->OnPortraitLClick(0);
     EXPECT_TRUE(pA->m_bSelected);
     EXPECT_EQ(Sounds(), std::vector<std::string> { Sound(pA, 20) });
-    EXPECT_EQ(m_pGame->m_group.m_aMembers, std::vector<LONG> { pA->GetId() });
+    EXPECT_EQ(m_pGame->m_group.GetMembers(), std::vector<LONG> { pA->GetId() });
     EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, 112);
     // Beyond the party: nothing.
     CStandInLog::Clear();

@@ -306,8 +306,8 @@ TEST_F(COmnGameTest, InitGameSetsUpTheGameInItsOrder)
         CGameObjectArray::SUCCESS);
     CGameAIBase* pGlobal = static_cast<CGameAIBase*>(pObject);
     EXPECT_EQ(pGlobal->m_objectType, CGameObject::TYPE_GLOBAL_AI);
-    ASSERT_NE(pGlobal->GetScript(0), nullptr);
-    EXPECT_TRUE(pGlobal->GetScript(0)->GetResRef() == CResRef("TAVREL"));
+    ASSERT_NE(pGlobal->GetScript(7), nullptr);
+    EXPECT_TRUE(pGlobal->GetScript(7)->GetResRef() == CResRef("TAVREL"));
     game.m_cObjectArray.ReleaseShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }
 
@@ -374,7 +374,8 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
 
     const std::vector<std::string> aLog = CStandInLog::Entries();
     EXPECT_EQ(Count(aLog, "first:EngineGameUninit"), 1);
-    EXPECT_GE(IndexOf(aLog, "CMessageHandler::ClearMessages 0"), 0);
+    // The one message left queued is the announcement of the game script.
+    EXPECT_GE(IndexOf(aLog, "CMessageHandler::ClearMessages 1"), 0);
     EXPECT_EQ(game.m_cVRamPool.nSlots, 0);
     EXPECT_EQ(game.m_cVRamPool.pSlots, nullptr);
     EXPECT_GE(IndexOf(aLog, "CWeather::Reset"), 0);

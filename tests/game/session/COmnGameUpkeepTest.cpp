@@ -207,8 +207,8 @@ TEST_F(COmnGameUpkeepTest, SetupCharactersPlacesTheNewPartyInTheStartArea)
     // A stored reputation of -5 (tenths) is kept; a male protagonist of an unknown race.
     game.m_nReputation = -5;
     pLeader->m_pos = CPoint(1, 1);
-    pLeader->GetAIType().m_nGender = 1;
-    pLeader->GetAIType().m_nRace = 9;
+    pLeader->GetAIType().m_gender = 1;
+    pLeader->GetAIType().m_race = 9;
     game.SetupCharacters(0);
     EXPECT_EQ(game.m_nReputation, -5);
     struct {

@@ -48,7 +48,7 @@ TEST(CSessionStandInsTest, PermissionsAndMultiplayerSettingsKeepWhatTheSessionSe
     EXPECT_EQ(settings.GetCharacterStatus(6), 0);
 }
 
-TEST(CSessionStandInsTest, SortMembersPutsTheGroupInPortraitOrder)
+TEST(CSessionStandInsTest, TheGroupKeepsPortraitOrder)
 {
     SessionFixture fx;
     COmnGame& game = fx.Build();
@@ -59,8 +59,9 @@ TEST(CSessionStandInsTest, SortMembersPutsTheGroupInPortraitOrder)
     for (LONG id : { 20, 99, 10, 30 }) {
         group.Add(id);
     }
-    group.SortMembers();
-    EXPECT_EQ(group.m_aMembers, (std::vector<LONG> { 30, 10, 20, 99 }));
+    // Party members go in by portrait position, others after them (SortMembers, which reaches
+    // each member through the object table, is shown with creatures in the group's own tests).
+    EXPECT_EQ(group.GetMembers(), (std::vector<LONG> { 30, 10, 20, 99 }));
     EXPECT_EQ(group.GetGroupLeader(), 30);
     group.RemoveById(10);
     EXPECT_EQ(group.GetCount(), 3);

@@ -25,6 +25,7 @@
 #include "ForkDeathTests.h"
 #include "RecordSetBuilder.h"
 #include "win32/MessageBox.h"
+#include "TestSourcePaths.h"
 
 namespace {
 

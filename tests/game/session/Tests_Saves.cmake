@@ -4,4 +4,3 @@ target_sources(game_tests PRIVATE
   session/COmnGameSavesTest.cpp
 )
 # New game, save and load of the demo game (the demo set built from its sources by tkpack's code).
-set_property(SOURCE session/COmnGameSavesTest.cpp APPEND PROPERTY COMPILE_DEFINITIONS DEMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}/data/demo")

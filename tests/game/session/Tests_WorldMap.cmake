@@ -2,4 +2,3 @@
 # The world map: its file, routes, reveals, added areas and the demo set's map (read from the
 # demo sources through tkpack's own recipe code).
 target_sources(game_tests PRIVATE session/CWorldMapTest.cpp)
-set_property(SOURCE session/CWorldMapTest.cpp APPEND PROPERTY COMPILE_DEFINITIONS DEMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}/data/demo")

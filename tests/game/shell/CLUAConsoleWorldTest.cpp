@@ -370,7 +370,8 @@ TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogLoadsEveryDialogAgainstThePick
     for (const std::string& sName : aDialogs) {
         aExpected.push_back("CScreenWorld::DisplayText |" + sName + "|-1|0");
         aExpected.push_back("Sleep");
-        sLog += sName + "\n";
+        // The paragraph's own log line, then the console's.
+        sLog += "Message: | " + sName + "\n" + sName + "\n";
     }
     Strings aCalls;
     for (const std::string& sEntry : CStandInLog::Entries()) {

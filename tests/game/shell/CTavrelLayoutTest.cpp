@@ -133,4 +133,38 @@ TEST(TavrelLayoutTest, AtEightHundredTheOtherPanelViewportsEndAboveTheirPanels)
     ExpectRect(COmnara::VIEWPORT_RECT_FULL, { 0, 0, 800, 600 }, "FULL");
 }
 
+// A test's shell fixture leaves the screen layout as it found it: the application object sets
+// the layout from its options (800 x 600 when none is given), and a later test in the same
+// process that draws at another size must not inherit it.
+TEST(TavrelLayoutTest, TheShellFixtureLeavesTheLayoutAsItFoundIt)
+{
+    const WORD nWidth = CVidMode::SCREENWIDTH;
+    const WORD nHeight = CVidMode::SCREENHEIGHT;
+    const WORD nTiles = CVidMode::NUM_VRAM_TILES;
+    const CString sSuffix = g_strFrameArtSuffix;
+    const RECT rFull = COmnara::VIEWPORT_RECT_FULL;
+    const RECT rWindow = COmnara::VIEWPORT_RECT_7;
+    CVidMode::SCREENWIDTH = 640;
+    CVidMode::SCREENHEIGHT = 480;
+    COmnara::VIEWPORT_RECT_FULL = { 0, 0, 640, 480 };
+    for (const char* szResolution : { "800", "1024" }) {
+        SCOPED_TRACE(szResolution);
+        {
+            ShellFixture shell;
+            shell.Ini().Set("Program Options", "Resolution", szResolution);
+            shell.Construct();
+            EXPECT_NE(CVidMode::SCREENHEIGHT, 480);
+        }
+        EXPECT_EQ(CVidMode::SCREENWIDTH, 640);
+        EXPECT_EQ(CVidMode::SCREENHEIGHT, 480);
+        ExpectRect(COmnara::VIEWPORT_RECT_FULL, { 0, 0, 640, 480 }, "FULL");
+    }
+    CVidMode::SCREENWIDTH = nWidth;
+    CVidMode::SCREENHEIGHT = nHeight;
+    CVidMode::NUM_VRAM_TILES = nTiles;
+    g_strFrameArtSuffix = sSuffix;
+    COmnara::VIEWPORT_RECT_FULL = rFull;
+    COmnara::VIEWPORT_RECT_7 = rWindow;
+}
+
 } // namespace

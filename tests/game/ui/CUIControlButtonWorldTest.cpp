@@ -1,6 +1,7 @@
 // The world screen's controls: action-bar buttons, the party-AI and select-all buttons, the
 // message-window switches with their viewports and shared lines, the dialog replies and the
 // dialog picture.
+#include "GroupMembers.h"
 #include "CUIControlButtonWorld.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ TEST_F(CUIControlButtonWorldTest, PartyAIButtonFollowsItsFlagAndSelectAllSelects
     // A click selects all (nobody in the party here): the targeting mode ends and the bar follows
     // the group, whose one (stale) id is looked at once; the double click centres on the leader,
     // looking at it once more.
-    m_pGame->m_group.m_aMembers = { 77 };
+    SetGroupMembers(m_pGame->m_group, { 77 });
     m_pGame->m_nState = 3;
     m_pGame->m_cButtonArray.m_nState = 55;
     GameObjectArrayCountCalls(m_pGame->GetObjectArray());
@@ -137,7 +138,7 @@ TEST_F(CUIControlButtonWorldTest, PartyAIButtonFollowsItsFlagAndSelectAllSelects
     pAll->OnLButtonDoubleClick(0, 0);
     EXPECT_EQ(GameObjectArrayGetShareCalls(m_pGame->GetObjectArray()), 2);
     GameObjectArrayResetTestHooks(m_pGame->GetObjectArray());
-    m_pGame->m_group.m_aMembers.clear();
+    m_pGame->m_group.RemoveAll();
 }
 
 // Small, medium, large, medium, small: the current display moves with the panels, the viewport

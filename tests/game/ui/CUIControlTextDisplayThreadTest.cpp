@@ -73,11 +73,12 @@ TEST_F(CUIControlTextDisplayThreadTest, FramesDrawWhileTheGameLoopThreadChangesT
         bDone = true;
     });
     int nFrames = 0;
-    while (!bDone) {
+    // At least one frame, however soon the game-loop thread ends.
+    do {
         manager.InvalidateRect(NULL);
         manager.Render();
         nFrames++;
-    }
+    } while (!bDone);
     loop.join();
     manager.InvalidateRect(NULL);
     manager.Render();

@@ -122,10 +122,11 @@ TEST_F(UiConcurrencyTest, FramesDrawWhileTheGameLoopThreadChangesPanelsAndContro
         bDone = true;
     });
 
-    while (!bDone) {
+    // At least one frame, however soon the game-loop thread ends.
+    do {
         manager.Render();
         nFrames++;
-    }
+    } while (!bDone);
     gameLoop.join();
     manager.Render();
     EXPECT_TRUE(manager.m_bLoaded);
@@ -330,10 +331,11 @@ TEST_F(UiConcurrencyControlsTest, FramesDrawWhileTheGameLoopThreadWorksTheRealCo
         bDone = true;
     });
 
-    while (!bDone) {
+    // At least one frame, however soon the game-loop thread ends.
+    do {
         manager.Render();
         nFrames++;
-    }
+    } while (!bDone);
     gameLoop.join();
     manager.Render();
     PlHookClipboard(FALSE, nullptr);

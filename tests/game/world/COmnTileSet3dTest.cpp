@@ -132,9 +132,12 @@ protected:
         ServeBam(COmnara::GROUND_GLOW_BAM, glow);
     }
 
-    // Mode 0 at 32 bits with the OpenGL display switched on over the recording table.
+    // Mode 0 at 32 bits with the OpenGL display switched on over the recording table, on a
+    // 640 x 480 screen (OpenGL's rows count from the screen's bottom).
     void ActivateOpenGL()
     {
+        m_nSavedScreenHeight = static_cast<INT>(CVidMode::SCREENHEIGHT);
+        CVidMode::SCREENHEIGHT = 480;
         Activate(EVidFormat::BPP32);
         m_nMadeSurfaces = Mode().m_nVRamSurfaces;
         m_pTessel->cVideo.m_b3dAccelerated = TRUE;
@@ -158,12 +161,16 @@ protected:
         if (m_nMadeSurfaces >= 0) {
             Mode().m_nVRamSurfaces = m_nMadeSurfaces;
         }
+        if (m_nSavedScreenHeight >= 0) {
+            CVidMode::SCREENHEIGHT = static_cast<WORD>(m_nSavedScreenHeight);
+        }
         CSpriteFixture::TearDown();
     }
 
     RecordingGL m_gl;
     COmnVRamPool m_pool;
     INT m_nMadeSurfaces = -1;
+    INT m_nSavedScreenHeight = -1;
 };
 
 // On the OpenGL display the pool takes the mode's count of tiles as slots (4,800) and no surface

@@ -3,6 +3,7 @@
 // container status and the rest button.
 #include <gtest/gtest.h>
 
+#include "GroupMembers.h"
 #include "CChatBuffer.h"
 #include "CGameSprite.h"
 #include "COmnVRamPool.h"
@@ -440,12 +441,12 @@ TEST_F(CScreenWorldTest, SelectedCharacterIsTheLeaderOrTheFirstControlledMember)
     AddMember(0, FALSE);
     AddMember(1, FALSE);
     AddMember(2, TRUE);
-    m_pGame->m_group.m_aMembers = { m_pGame->m_characterPortraits[2] };
+    SetGroupMembers(m_pGame->m_group, { m_pGame->m_characterPortraits[2] });
     m_pWorld->m_nSelectedCharacter = 5;
     EXPECT_EQ(m_pWorld->GetSelectedCharacter(), 2);
     EXPECT_EQ(m_pWorld->m_nSelectedCharacter, 2);
 
-    m_pGame->m_group.m_aMembers.clear();
+    m_pGame->m_group.RemoveAll();
     m_pApp->cNetwork.m_bSessionOpen = TRUE;
     EXPECT_EQ(m_pWorld->GetSelectedCharacter(), 2);
     m_pApp->cNetwork.m_bSessionOpen = FALSE;

@@ -886,8 +886,9 @@ TEST_F(CScreenWorldGameTickTest, BoredLinesComeFromControlledMembersOnly)
         INT nTicksAfter;
         int nRandomDraws;
     } const aCases[] = {
-        { 0, FALSE, 1, 0, 1, 6 }, // twice the party size, then the loop stops
-        { 100, TRUE, 101, 1, 75, 1 },
+        // Besides the loop's draws, the game's script object draws its random number once a tick.
+        { 0, FALSE, 1, 0, 1, 6 + 1 }, // twice the party size, then the loop stops
+        { 100, TRUE, 101, 1, 75, 1 + 1 },
     };
     for (const auto& c : aCases) {
         TearDown();

@@ -1,5 +1,3 @@
 # The world screen's tests: the console line's keys and the demo set's console
 # part. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE world/CScreenWorldConsoleKeyTest.cpp world/CConsoleDemoDataTest.cpp)
-set_property(SOURCE world/CConsoleDemoDataTest.cpp APPEND PROPERTY
-  COMPILE_DEFINITIONS DEMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}/data/demo")

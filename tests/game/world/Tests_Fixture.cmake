@@ -17,5 +17,3 @@ if(XVFB_RUN)
 endif()
 # The demo set's world screen part (built from data/demo by tkpack's own code).
 target_sources(game_tests PRIVATE world/CWorldDemoDataTest.cpp)
-set_property(SOURCE world/CWorldDemoDataTest.cpp APPEND PROPERTY
-  COMPILE_DEFINITIONS DEMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}/data/demo")

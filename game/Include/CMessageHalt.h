@@ -1,0 +1,19 @@
+// CMessageHalt: halts the target on the other machines (message 'C', subtype 4).
+//
+// TEMPORARY stand-in (the messages-and-network issue): it is meant for the other machines of a
+// session and is only recorded here.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageHalt : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 4;
+
+    CMessageHalt(LONG caller, LONG target)
+        : CMessage(caller, target)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+};

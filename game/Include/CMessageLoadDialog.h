@@ -1,0 +1,31 @@
+// CMessageLoadDialog: loads the named dialog for a conversation of the target (the talker) with
+// the owner and makes it the world screen's current dialog
+// (message 'C', subtype 21).
+//
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
+// marshalled.
+#pragma once
+
+#include "CMessage.h"
+#include "CResRef.h"
+
+class CMessageLoadDialog : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 21;
+
+    CMessageLoadDialog(const CResRef& dialog, LONG ownerId, LONG nValue, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_dialog(dialog)
+        , m_ownerId(ownerId)
+        , m_nValue(nValue)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // The conversation's step on this machine (game/message/CMessageLoadDialog_Run.cpp).
+    void Run(CGameObject* pTarget) override;
+
+    CResRef m_dialog;
+    LONG m_ownerId;
+    LONG m_nValue;
+};

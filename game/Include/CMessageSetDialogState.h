@@ -1,0 +1,25 @@
+// CMessageSetDialogState: a conversation state value of the target
+// (message 'C', subtype 26).
+//
+// TEMPORARY stand-in (the messages-and-network issue): it carries its values and is only recorded;
+// the conversation code gives it its run on this machine.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageSetDialogState : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 26;
+
+    CMessageSetDialogState(BYTE nValue, SHORT nWhich, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_nValue(nValue)
+        , m_nWhich(nWhich)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    BYTE m_nValue;
+    SHORT m_nWhich;
+};

@@ -1,0 +1,24 @@
+// CMessageSetPeriodicFlag: resets the reaction base of a creature (message 'C', subtype 9).
+//
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
+// marshalled.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageSetPeriodicFlag : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 9;
+
+    CMessageSetPeriodicFlag(BYTE nValue, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_nValue(nValue)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // A creature target sets m_nReactionBase to the value.
+    void Run(CGameObject* pTarget) override;
+
+    BYTE m_nValue;
+};

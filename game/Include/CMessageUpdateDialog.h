@@ -1,0 +1,20 @@
+// CMessageUpdateDialog: ends the display of the current conversation
+// (message 'C', subtype 24).
+//
+// TEMPORARY stand-in (the messages-and-network issue): it carries its values and is only recorded;
+// the conversation code gives it its run on this machine.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageUpdateDialog : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 24;
+
+    CMessageUpdateDialog(LONG caller, LONG target)
+        : CMessage(caller, target)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+};

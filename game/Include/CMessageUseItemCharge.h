@@ -1,0 +1,26 @@
+// CMessageUseItemCharge: the target creature uses charges of the ability of the item in an
+// inventory slot (message 'C').
+//
+// TEMPORARY stand-in (the messages-and-network issue): it holds its arguments and is only recorded.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageUseItemCharge : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 118;
+
+    CMessageUseItemCharge(LONG caller, LONG target, SHORT nSlot, SHORT nAbility, LONG nCharges)
+        : CMessage(caller, target)
+        , m_nSlot(nSlot)
+        , m_nAbility(nAbility)
+        , m_nCharges(nCharges)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    SHORT m_nSlot;
+    SHORT m_nAbility;
+    LONG m_nCharges;
+};

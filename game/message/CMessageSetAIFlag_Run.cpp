@@ -1,0 +1,13 @@
+// CMessageSetAIFlag (TEMPORARY (the messages-and-network issue); see the header).
+#include "CMessageSetAIFlag.h"
+
+#include "CGameAIBase.h"
+
+void CMessageSetAIFlag::Run(CGameObject* pTarget)
+{
+    if ((pTarget->GetObjectType() & CGameObject::TYPE_AIBASE) == 0) {
+        return;
+    }
+    CGameAIBase* pObject = static_cast<CGameAIBase*>(pTarget);
+    pObject->m_bForceScriptPass = m_nValue;
+}

@@ -1,0 +1,11 @@
+// CMessageSetPeriodicFlag (TEMPORARY (the messages-and-network issue); see the header).
+#include "CMessageSetPeriodicFlag.h"
+
+#include "CGameAIBase.h"
+
+void CMessageSetPeriodicFlag::Run(CGameObject* pTarget)
+{
+    if (pTarget->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        static_cast<CGameAIBase*>(pTarget)->m_nReactionBase = m_nValue;
+    }
+}
