@@ -15,5 +15,6 @@ void CMessageDialogReply::Run(CGameObject* pTarget)
         || pTarget->GetObjectType() != CGameObject::TYPE_SPRITE) {
         return;
     }
-    pWorld->m_pGameDialog->ShowState(m_nState, static_cast<CGameSprite*>(pTarget), m_bNoSpeakerName, m_bItemSpeaker);
+    pWorld->m_pGameDialog->ShowState(
+        m_nState, static_cast<CGameSprite*>(pTarget), m_bNoSpeakerName, m_bItemSpeaker);
 }

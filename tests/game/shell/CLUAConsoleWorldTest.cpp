@@ -2,6 +2,8 @@
 // dialogs, called as the bindings call them, on the console's test world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -134,8 +136,11 @@ TEST_F(CLUAConsoleWorldCommandsTest, MoveToAreaNeedsTheAreaAndPassesTheNameAsTyp
         if (!c.bMoves) {
             EXPECT_TRUE(aOrders.empty());
             EXPECT_EQ(m_world.Shown(), Strings { Missing(c.szArea) });
-            // The key table writes nothing for a missing resource.
-            EXPECT_EQ(m_world.LogText(), "");
+            // The key table writes nothing for a missing resource: the log holds only the shown
+            // paragraph's own line (its line breaks as spaces).
+            std::string sLine = Missing(c.szArea);
+            std::replace(sLine.begin(), sLine.end(), '\n', ' ');
+            EXPECT_EQ(m_world.LogText(), "Message: | " + sLine + "\n");
             continue;
         }
         EXPECT_EQ(m_world.Shown(), Strings {});
