@@ -29,6 +29,7 @@
 
 class CAITrigger;
 class CGameEffect;
+class CMessage;
 class CGameSprite;
 class COmnGame;
 
@@ -47,6 +48,9 @@ public:
     static constexpr WORD FEEDBACK_MOVE_REFUSED = 15;
     // The active statistic that hinders (1) or forbids (2) a move order.
     static constexpr SHORT STAT_MOVE_BLOCK = 71;
+    // The attack on one object, and on any object of a kind.
+    static constexpr SHORT ACTION_ATTACK = 3;
+    static constexpr SHORT ACTION_ATTACK_KIND = 94;
 
     CAIGroup();
     ~CAIGroup();
@@ -130,9 +134,8 @@ public:
     // and its arguments ("CAIGroup::GroupMove 100 100 0 3 -1 -1"). Production code never sets it.
     static void (*s_pfnTrace)(const char* szLine);
 
-    // TEMPORARY (the scripts-and-dialogs issue: game messages): GroupAction records each order it
-    // was given (the action whole, the clear flag and the first-member action) until the message
-    // that carries an action to a member runs.
+    // Test record: while the trace hook is set, GroupAction also keeps each order it was given
+    // (the action whole, the clear flag and the first-member action).
     struct RecordedOrder {
         CAIAction action;
         BOOL bClearActions;
@@ -165,6 +168,11 @@ private:
     // NULL (nothing held) when it cannot be taken or is no creature.
     static CGameSprite* Take(LONG id, BOOL bDeny);
     static void Release(LONG id, BOOL bDeny);
+    // The member's statistic 71 on a move: FALSE (feedback 15) when it may not move; feedback 14
+    // when it is hindered but goes.
+    static BOOL MayMove(CGameSprite& member);
+    // Hands the message to the game's message handler (deleted when there is none).
+    static void Send(CMessage* pMessage);
     void Trace(const char* szFormat, ...) const;
     // The heading angle of an order (facing point already tested).
     static SHORT HeadingAngle(const CPoint& dest, const CPoint& reference);

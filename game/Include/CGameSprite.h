@@ -603,9 +603,6 @@ public:
     static CCreatureFileKnownSpell* NewKnownSpell(const CResRef& name, WORD nLevel, WORD nKind);
     // The talk-table text of the name reference, as UpdateNameText left it.
     CString m_sNameText;
-    // TEMPORARY (the scripts-and-dialogs issue, whose object specifier keeps them): the five
-    // object-specifier bytes of the creature file's identity.
-    BYTE m_aSpecifiers[5] = { 0, 0, 0, 0, 0 };
     // TEMPORARY (a later issue: portrait and area-map marks): a copy of the
     // data last read, which the game object's portrait code still reads.
     std::vector<BYTE> m_aCreatureData;

@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include "CGameEffect.h"
+#include "CMessageAddAction.h"
+#include "CMessageSetTrigger.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
@@ -242,16 +244,37 @@ void CAIGroup::GroupAction(CAIAction action, BOOL bClearActions, const CAIAction
         static_cast<const char*>(action.m_string1), static_cast<long>(action.m_specificID),
         static_cast<long>(action.m_specificID2), static_cast<long>(action.m_dest.x),
         static_cast<long>(action.m_dest.y), bClearActions ? 1 : 0);
-    if (s_pfnTrace == nullptr) {
-        return;
+    if (s_pfnTrace != nullptr) {
+        RecordedOrder order { action, bClearActions, pFirstMemberAction != nullptr,
+            pFirstMemberAction != nullptr ? *pFirstMemberAction : CAIAction() };
+        std::lock_guard<std::mutex> lock(s_groupOrdersLock);
+        if (s_aGroupOrders.size() >= GROUP_ORDER_LIMIT) {
+            s_aGroupOrders.erase(s_aGroupOrders.begin());
+        }
+        s_aGroupOrders.push_back(order);
     }
-    RecordedOrder order { action, bClearActions, pFirstMemberAction != nullptr,
-        pFirstMemberAction != nullptr ? *pFirstMemberAction : CAIAction() };
-    std::lock_guard<std::mutex> lock(s_groupOrdersLock);
-    if (s_aGroupOrders.size() >= GROUP_ORDER_LIMIT) {
-        s_aGroupOrders.erase(s_aGroupOrders.begin());
+    BOOL bFirst = TRUE;
+    for (LONG id : GetMembers()) {
+        CGameSprite* pMember = Take(id, TRUE);
+        if (pMember == nullptr) {
+            continue; // not reached: the next member counts as the first
+        }
+        if (bClearActions) {
+            pMember->ClearActions(FALSE);
+            pMember->m_bInterruptPending = TRUE;
+        }
+        pMember->m_nPlayerOrderTimer = PLAYER_ORDER_TICKS;
+        pMember->m_lTravelRegionId = CGameObjectArray::INVALID_INDEX;
+        const CAIAction& chosen = bFirst && pFirstMemberAction != nullptr ? *pFirstMemberAction : action;
+        if (chosen.m_actionID != CAIAction::MOVETOPOINT || MayMove(*pMember)) {
+            Send(new CMessageAddAction(chosen, id, id));
+        }
+        if (bFirst && bClearActions && action.m_actionID != ACTION_ATTACK_KIND) {
+            pMember->PlaySoundSet(SOUND_ACKNOWLEDGE, TRUE, 0, 0);
+        }
+        bFirst = FALSE;
+        Release(id, TRUE);
     }
-    s_aGroupOrders.push_back(order);
 }
 
 std::vector<CAIGroup::RecordedOrder> CAIGroup::GetRecordedOrders()
@@ -290,16 +313,46 @@ void CAIGroup::ClearActions()
 
 void CAIGroup::GroupAttack(LONG targetId)
 {
-    // TEMPORARY (the scripts-and-dialogs issue: script records): the attack order is traced only
-    // until the action carries its target specifier.
     Trace("CAIGroup::GroupAttack %ld", static_cast<long>(targetId));
+    CAIObjectType target;
+    target.SetInstance(targetId);
+    if (m_lMembers.GetCount() < 2) {
+        GroupAction(CAIAction(ACTION_ATTACK, target, 0, 0, 0), TRUE, nullptr);
+        return;
+    }
+    // Every member first attacks the clicked creature, then any creature of its kind.
+    COmnGame* pGame = Game();
+    if (pGame == nullptr) {
+        return;
+    }
+    CGameObjectArray& objects = pGame->GetObjectArray();
+    CGameObject* pTarget = nullptr;
+    BYTE result;
+    do {
+        result = objects.GetShare(targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget, INFINITE);
+    } while (result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED);
+    if (result != CGameObjectArray::SUCCESS) {
+        return;
+    }
+    CAIObjectType kind = pTarget != nullptr ? pTarget->GetAIType() : CAIObjectType();
+    objects.ReleaseShare(targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    kind.SetInstance(-1);
+    kind.SetName(CString());
+    GroupAction(CAIAction(ACTION_ATTACK_KIND, kind, 0, 0, 0), TRUE, nullptr);
+    const CAIAction attack(ACTION_ATTACK, target, 0, 0, 0);
+    GroupAction(attack, FALSE, &attack);
 }
 
-void CAIGroup::AddTriggerToAll(const CAITrigger& /*trigger*/)
+void CAIGroup::AddTriggerToAll(const CAITrigger& trigger)
 {
-    // TEMPORARY (the scripts-and-dialogs issue: script records): traced only until the trigger
-    // record and its message carry the trigger.
     Trace("CAIGroup::AddTriggerToAll");
+    for (LONG id : GetMembers()) {
+        if (Take(id, FALSE) == nullptr) {
+            continue;
+        }
+        Send(new CMessageSetTrigger(trigger, id, id));
+        Release(id, FALSE);
+    }
 }
 
 void CAIGroup::AddEffectToAll(CGameEffect* pEffect)

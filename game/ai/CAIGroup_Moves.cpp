@@ -78,22 +78,22 @@ BOOL GroupCurrentIs(const CGameSprite& member, std::initializer_list<SHORT> ids)
     return FALSE;
 }
 
-// The active statistic's verdict on a move: FALSE when the member may not move (feedback 15);
-// feedback 14 when it is hindered but goes.
-BOOL GroupMayMove(CGameSprite& member)
+} // namespace
+
+BOOL CAIGroup::MayMove(CGameSprite& member)
 {
-    const LONG nBlock = member.GetActiveStats()->GetAtOffset(CAIGroup::STAT_MOVE_BLOCK);
+    const LONG nBlock = member.GetActiveStats()->GetAtOffset(STAT_MOVE_BLOCK);
     if (nBlock == 2) {
-        member.FeedBack(CAIGroup::FEEDBACK_MOVE_REFUSED, TRUE, 0, 0, -1, 0, CString());
+        member.FeedBack(FEEDBACK_MOVE_REFUSED, TRUE, 0, 0, -1, 0, CString());
         return FALSE;
     }
     if (nBlock == 1) {
-        member.FeedBack(CAIGroup::FEEDBACK_MOVE_HINDERED, TRUE, 0, 0, -1, 0, CString());
+        member.FeedBack(FEEDBACK_MOVE_HINDERED, TRUE, 0, 0, -1, 0, CString());
     }
     return TRUE;
 }
 
-void GroupSendMessage(CMessage* pMessage)
+void CAIGroup::Send(CMessage* pMessage)
 {
     if (g_pTavrelTessel != nullptr) {
         g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
@@ -101,8 +101,6 @@ void GroupSendMessage(CMessage* pMessage)
         delete pMessage;
     }
 }
-
-} // namespace
 
 // ---- geometry ----
 
@@ -273,7 +271,7 @@ void CAIGroup::MoveOne(LONG x, LONG y, BOOL bQueue)
     if (pMember == nullptr) {
         return;
     }
-    if (!GroupMayMove(*pMember)) {
+    if (!MayMove(*pMember)) {
         Release(id, TRUE);
         return;
     }
@@ -366,7 +364,7 @@ void CAIGroup::MoveSeveral(
             const SHORT nFacing = nPlace < nFacings ? pFacings[nPlace] : 0;
             std::vector<CAIAction> aActions;
             aActions.push_back(GroupMakeAction(GROUP_ACTION_FACE, nFacing, CPoint(-1, -1), -1, 0));
-            const BOOL bMay = kind == MoveKind::RANGE || GroupMayMove(*pMember);
+            const BOOL bMay = kind == MoveKind::RANGE || MayMove(*pMember);
             if (bMay) {
                 if (kind == MoveKind::RANGE) {
                     aActions.push_back(GroupMakeAction(GROUP_ACTION_MOVE_RANGE, nRange, memberDest, -1, 0));
@@ -451,7 +449,7 @@ void CAIGroup::HandPathToFollowers(
         if (nPlace == 0) {
             // The leader has its path: the member behind it may start at once.
             if (idNext != CGameObjectArray::INVALID_INDEX) {
-                GroupSendMessage(new CMessageSetFormationMove(idNext, id));
+                Send(new CMessageSetFormationMove(idNext, id));
             }
         } else {
             std::vector<CAIAction> aActions;

@@ -381,10 +381,11 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
     memcpy(szScriptName, p + CRE_SCRIPT_NAME, CRE_SCRIPT_NAME_LENGTH);
     CAIObjectType type(id[0], id[1], id[2], id[3], id[4], id[5], p[CRE_ALIGNMENT], m_id);
     type.m_name = szScriptName;
+    static_assert(sizeof(type.m_specialCase) == 5, "five object functions in the creature file");
+    memcpy(type.m_specialCase, p + CRE_SPECIFIERS, sizeof(type.m_specialCase));
     m_typeAI = type;
     m_typeAIOriginal = type;
     m_typeAIPersistent = type;
-    memcpy(m_aSpecifiers, p + CRE_SPECIFIERS, sizeof(m_aSpecifiers));
     if (m_baseStats.m_generalState & STATE_DEAD) {
         m_typeAIPersistent.m_general = 3;
         m_typeAI.m_general = 3;
@@ -701,7 +702,7 @@ void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSav
     id[3] = m_typeAIPersistent.GetClass();
     id[4] = m_typeAIPersistent.m_specific;
     id[5] = m_typeAIPersistent.m_gender;
-    memcpy(pOut + CRE_SPECIFIERS, m_aSpecifiers, sizeof(m_aSpecifiers));
+    memcpy(pOut + CRE_SPECIFIERS, m_typeAIPersistent.m_specialCase, sizeof(m_typeAIPersistent.m_specialCase));
     pOut[CRE_ALIGNMENT] = m_typeAIPersistent.m_align;
     WriteUint32LE(pOut + CRE_INSTANCE, static_cast<DWORD>(m_typeAIPersistent.m_instanceId));
     const CString& sScript = m_typeAIPersistent.m_name;

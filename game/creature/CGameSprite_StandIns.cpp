@@ -99,10 +99,34 @@ SHORT CGameSprite::ExecuteAction()
     case 89:
     case 90: {
         m_bInExecuteAction = TRUE;
-        if (m_actionCount == 0) {
-            StartWalking(m_curAction.m_dest, FALSE);
+        const CPoint dest = m_curAction.m_dest;
+        SHORT nResult;
+        if (dest.x / 16 == m_pos.x / 16 && dest.y / 12 == m_pos.y / 12) {
+            nResult = ACTION_DONE;
+        } else if (m_actionCount == 0) {
+            StartWalking(dest, FALSE);
+            nResult = ACTION_INTERRUPTABLE;
+        } else if (m_pPath != nullptr || m_currentSearchRequest != nullptr) {
+            nResult = ACTION_INTERRUPTABLE;
+        } else {
+            // The walk ended short (the way was blocked when the path was searched): wait a
+            // moment and try again, at most four times, unless the goal itself is closed.
+            SHORT nTerrain = 0;
+            const BOOL bClosed = m_pArea == nullptr
+                || m_pArea->m_search.GetCost(CPoint(dest.x / 16, dest.y / 12), m_walkingTerrainTable, nTerrain, FALSE)
+                    == CSearchBitmap::COST_IMPASSABLE;
+            CAIAction retry = m_curAction;
+            retry.m_specificID2++;
+            if (m_curAction.m_specificID == -2 || retry.m_specificID2 >= 5 || bClosed) {
+                nResult = ACTION_FAILED;
+            } else {
+                CAIAction wait(83);
+                wait.m_specificID = static_cast<LONG>(rand()) * 8 / 32768 + 1;
+                InsertAction(retry);
+                InsertAction(wait);
+                nResult = ACTION_DONE;
+            }
         }
-        const SHORT nResult = m_pPath != nullptr || m_currentSearchRequest != nullptr ? ACTION_INTERRUPTABLE : ACTION_DONE;
         m_nLastActionResult = nResult;
         m_bInExecuteAction = FALSE;
         return nResult;

@@ -10,7 +10,9 @@
 #include "CAIGroup.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
+#include "CMessageAddAction.h"
 #include "CMessageSetFormationMove.h"
+#include "CMessageSetTrigger.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "WalkBed.h"
@@ -502,4 +504,112 @@ TEST_F(CAIGroupTest, FollowTheLeader)
     EXPECT_EQ(b.GetQueuedActionCount(), 4);
     EXPECT_FALSE(b.m_bInterruptPending);
     EXPECT_EQ(b.m_pathQueue.m_paths.GetCount(), 2);
+}
+
+// One action for every member as an add-action message: the first member reached gets the
+// first-member action (an unreachable first id passes it on), a cleared queue, the acknowledgement
+// only for a cleared order other than 94; a member that may not move gets no move but speaks.
+TEST_F(CAIGroupTest, OrdersToEveryMember)
+{
+    const LONG idGone = 0x7FFE0001;
+    struct {
+        const char* szCase;
+        SHORT nAction;
+        BOOL bClear;
+        bool bFirstAction;
+        SHORT nBlock; // the first creature's statistic 71
+        // The ids each creature is sent (first-member action 5, others the group's), the sound.
+        std::vector<SHORT> aSent;
+        bool bSound;
+    } cases[] = {
+        { "first id gone: the first creature gets the first-member action", 2, TRUE, true, 0, { 5, 2 }, true },
+        { "no first-member action", 2, FALSE, false, 0, { 2, 2 }, false },
+        { "94 cleared: no sound", 94, TRUE, false, 0, { 94, 94 }, false },
+        { "refused move: nothing sent, feedback 15, still the sound", 23, TRUE, false, 2, { -1, 23 }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        Group().RemoveAll();
+        Group().Add(idGone);
+        std::vector<CGameSprite*> aMembers = { &Member(CPoint(200, 300)), &Member(CPoint(232, 324)) };
+        for (CGameSprite* p : aMembers) {
+            p->AddAction(CAIAction(99));
+            p->m_lTravelRegionId = 7;
+        }
+        SetMoveBlock(*aMembers[0], c.nBlock);
+        m_bed.ClearMessages();
+        CStandInLog::Clear();
+        const CAIAction first(5);
+        Group().GroupAction(CAIAction(c.nAction), c.bClear, c.bFirstAction ? &first : nullptr);
+        for (size_t i = 0; i < aMembers.size(); i++) {
+            SCOPED_TRACE(i);
+            CGameSprite& m = *aMembers[i];
+            const std::vector<CMessageAddAction*> aSent = m_bed.Messages<CMessageAddAction>(m.m_id);
+            if (c.aSent[i] < 0) {
+                EXPECT_TRUE(aSent.empty());
+            } else {
+                ASSERT_EQ(aSent.size(), 1u);
+                EXPECT_EQ(aSent[0]->m_action.m_actionID, c.aSent[i]);
+                EXPECT_EQ(aSent[0]->m_sourceId, m.m_id);
+            }
+            EXPECT_EQ(m.GetQueuedActionCount(), c.bClear ? 0 : 1);
+            EXPECT_EQ(m.m_bInterruptPending, c.bClear);
+            EXPECT_EQ(m.m_nPlayerOrderTimer, 75);
+            EXPECT_EQ(m.m_lTravelRegionId, CGameObjectArray::INVALID_INDEX);
+            const std::string sId = std::to_string(m.m_id);
+            EXPECT_EQ(CStandInLog::Count(("CGameSprite::PlaySoundSet " + sId + " 22").c_str()), i == 0 && c.bSound ? 1 : 0);
+            EXPECT_EQ(CStandInLog::Count(("CGameSprite::FeedBack " + sId + " 15 1 0 0 -1 0 ").c_str()), i == 0 && c.nBlock == 2 ? 1 : 0);
+            m.ClearActions(FALSE);
+            m.m_bInterruptPending = FALSE;
+            SetMoveBlock(m, 0);
+        }
+    }
+}
+
+// The attack on a clicked creature: one member attacks it alone (3, cleared, acknowledged); two
+// or more first attack it, then any creature of its kind (94 cleared, then 3 kept for everyone);
+// a target that cannot be reached gives no order. A trigger reaches every member as a message.
+TEST_F(CAIGroupTest, AttackAndTriggerOrders)
+{
+    CGameSprite& target = m_bed.Add(CPoint(400, 300), 9, 255, 0);
+    target.m_typeAI.m_ea = 255;
+    target.m_typeAI.SetName(CString("Kobold"));
+    CGameSprite& a = Member(CPoint(200, 300));
+    m_bed.ClearMessages();
+    CStandInLog::Clear();
+    Group().GroupAttack(target.m_id);
+    std::vector<CMessageAddAction*> aSent = m_bed.Messages<CMessageAddAction>(a.m_id);
+    ASSERT_EQ(aSent.size(), 1u);
+    EXPECT_EQ(aSent[0]->m_action.m_actionID, 3);
+    EXPECT_EQ(aSent[0]->m_action.m_target.GetInstance(), target.m_id);
+    EXPECT_EQ(CStandInLog::Count(("CGameSprite::PlaySoundSet " + std::to_string(a.m_id) + " 22").c_str()), 1);
+
+    CGameSprite& b = Member(CPoint(232, 324));
+    m_bed.ClearMessages();
+    CStandInLog::Clear();
+    Group().GroupAttack(target.m_id);
+    for (CGameSprite* p : { &a, &b }) {
+        aSent = m_bed.Messages<CMessageAddAction>(p->m_id);
+        ASSERT_EQ(aSent.size(), 2u);
+        EXPECT_EQ(aSent[0]->m_action.m_actionID, 94);
+        EXPECT_EQ(aSent[0]->m_action.m_target.GetInstance(), -1);
+        EXPECT_EQ(aSent[0]->m_action.m_target.m_ea, 255);
+        EXPECT_EQ(aSent[0]->m_action.m_target.GetName(), CString());
+        EXPECT_EQ(aSent[1]->m_action.m_actionID, 3);
+        EXPECT_EQ(aSent[1]->m_action.m_target.GetInstance(), target.m_id);
+    }
+    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::PlaySoundSet").empty());
+
+    m_bed.ClearMessages();
+    Group().GroupAttack(0x7FFE0001);
+    EXPECT_TRUE(m_bed.Messages<CMessageAddAction>(a.m_id).empty());
+
+    CAITrigger trigger(33, 65);
+    Group().AddTriggerToAll(trigger);
+    for (CGameSprite* p : { &a, &b }) {
+        const std::vector<CMessageSetTrigger*> aTriggers = m_bed.Messages<CMessageSetTrigger>(p->m_id);
+        ASSERT_EQ(aTriggers.size(), 1u);
+        EXPECT_EQ(aTriggers[0]->m_trigger.m_triggerID, 33);
+        EXPECT_EQ(aTriggers[0]->m_trigger.m_specificID, 65);
+    }
 }
