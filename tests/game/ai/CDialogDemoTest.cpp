@@ -39,6 +39,7 @@
 #include "CTextDisplayLine.h"
 #include "CUIControlTextDisplay.h"
 #include "CVariable.h"
+#include "CVidOmn.h"
 #include "DemoSetFolder.h"
 #include "RandSeed.h"
 #include "ShellFixture.h"
@@ -227,22 +228,20 @@ protected:
             pt.x - vx + m_pArea->m_cOmnara.rViewPort.left, pt.y - vy + m_pArea->m_cOmnara.rViewPort.top);
     }
 
-    // The pointer moved to the screen point and left there for one update, pressed and released:
-    // the area's own pointer, pick and click path. TEMPORARY (the scripts-and-dialogs issue: the
-    // group's orders travel as messages): the group's order is only recorded here, so the leader's
-    // talk action on the clicked creature is delivered as its message would put it.
+    // Frames drawn and updates run, the pointer moved to the screen point and left there for one
+    // update, pressed and released: the area's own pointer, pick and click path (the figure's
+    // frames, which the pointer test measures, are those drawn).
     void Click(const CPoint& screenPt, CGameSprite* pClicked)
     {
+        for (int n = 0; n < 4; n++) {
+            m_pArea->Render(m_pApp->GetCurrentVideoMode(), CVIDOMN_SURFACE_BACK);
+            Tick();
+        }
         m_pArea->OnMouseMove(screenPt);
         Tick();
         m_pArea->OnLButtonDown(screenPt);
         m_pArea->OnLButtonUp(screenPt);
         EXPECT_EQ(m_pArea->m_iLastClicked, pClicked->GetId()) << "the click did not pick the creature";
-        CAIAction talk(CGameDialog::ACTION_TALK);
-        talk.m_target = CAIObjectType(0, 0, 0, 0, 0, 0, 0, pClicked->GetId());
-        m_pApp->m_cMessageHandler.AddMessage(
-            new CMessageAddAction(talk, Game().m_group.GetGroupLeader(), Game().m_group.GetGroupLeader()),
-            FALSE);
     }
 
     // A box drawn over the party from one corner to the other.
@@ -255,7 +254,8 @@ protected:
         m_pArea->OnLButtonUp(Screen(to));
     }
 
-    // The message window's paragraphs since the mark, each "name|text".
+    // The message window's paragraphs since the mark, each "name|text" (the name as shown, without
+    // its surrounding blanks; the text's lines joined by spaces).
     std::vector<std::string> Paragraphs()
     {
         std::vector<std::string> a;
@@ -273,6 +273,8 @@ protected:
                 sName.TrimRight();
                 a.push_back(std::string(static_cast<const char*>(sName)) + "|"
                     + static_cast<const char*>(pLine->m_sText));
+            } else if (!a.empty()) {
+                a.back() += std::string(" ") + static_cast<const char*>(pLine->m_sText);
             }
         }
         return std::vector<std::string>(a.begin() + std::min(a.size(), m_nMark), a.end());
@@ -306,10 +308,7 @@ protected:
     size_t m_nMark = 0;
 };
 
-// Not run yet: on this branch the click on her is not picked by the area's pointer path, and her
-// conversation does not open from the leader's talk action within the bound; both are still to be
-// found.
-TEST_F(CDialogDemoTest, DISABLED_IdraAsksForHelpSendsHerselfToTheLampPostAndThanksTheParty)
+TEST_F(CDialogDemoTest, IdraAsksForHelpSendsHerselfToTheLampPostAndThanksTheParty)
 {
     // Two updates: the area takes its creatures in, and the party is seen (the box selects only
     // members in view).
@@ -341,15 +340,15 @@ TEST_F(CDialogDemoTest, DISABLED_IdraAsksForHelpSendsHerselfToTheLampPostAndThan
     const std::vector<std::string> aOpening = Paragraphs();
     EXPECT_TRUE(Has(aOpening,
         sIdra
-            + "|Evening, travellers. The lamps on this road went dark at dusk and my ladder has a cracked "
+            + "-|Evening, travellers. The lamps on this road went dark at dusk and my ladder has a cracked "
               "rung. "
               "Would you help me light them?"));
     EXPECT_TRUE(Has(aOpening, "1:-|Of course. Show us the way."));
     EXPECT_TRUE(Has(aOpening, "2:-|Not tonight, I'm afraid."));
 
     // The first reply: its actions go to the head of her queue between the two interrupt brackets,
-    // and run there (instant, while the clock stands), setting the variable.
-    Mark();
+    // and run there (instant, while the clock stands), setting the variable. (The listed replies
+    // leave the window: the paragraphs are compared whole from here.)
     pDialog->SetReplySelection(0);
     Tick();
     m_pApp->m_cMessageHandler.AsynchronousUpdate();
@@ -361,10 +360,11 @@ TEST_F(CDialogDemoTest, DISABLED_IdraAsksForHelpSendsHerselfToTheLampPostAndThan
     EXPECT_EQ(std::vector<SHORT>(aQueued.begin(), aQueued.begin() + 3), (std::vector<SHORT> { 86, 30, 86 }));
     ASSERT_TRUE(TickUntil([&] { return Global("DM_LAMP_HELP") == 1 && pDialog->m_bStateShown; }));
     EXPECT_EQ(pDialog->m_nCurrentState, 1);
+    m_nMark = 0;
     const std::vector<std::string> aAfter = Paragraphs();
-    EXPECT_TRUE(Has(aAfter, sLeader + "|Of course. Show us the way.")) << "the chosen reply is echoed";
+    EXPECT_TRUE(Has(aAfter, sLeader + "-|Of course. Show us the way.")) << "the chosen reply is echoed";
     EXPECT_TRUE(
-        Has(aAfter, sIdra + "|Bless you. I'll start with the post by the well; the rest will follow."));
+        Has(aAfter, sIdra + "-|Bless you. I'll start with the post by the well; the rest will follow."));
     EXPECT_TRUE(Has(aAfter, "|End Dialog"));
     EXPECT_FALSE(Has(aAfter, "2:-|Not tonight, I'm afraid."));
 
@@ -396,11 +396,11 @@ TEST_F(CDialogDemoTest, DISABLED_IdraAsksForHelpSendsHerselfToTheLampPostAndThan
         [&] { return m_pWorld->m_pGameDialog != nullptr && m_pWorld->m_pGameDialog->m_bStateShown; }));
     pDialog = m_pWorld->m_pGameDialog;
     EXPECT_EQ(pDialog->m_nCurrentState, 2);
-    EXPECT_TRUE(Has(Paragraphs(), sIdra + "|You came back! Look how the road shines now."));
+    EXPECT_TRUE(Has(Paragraphs(), sIdra + "-|You came back! Look how the road shines now."));
     Mark();
     m_pWorld->ContinueDialog();
     ASSERT_TRUE(TickUntil([&] { return pDialog->m_bStateShown && pDialog->m_nCurrentState == 3; }));
-    EXPECT_TRUE(Has(Paragraphs(), sIdra + "|Every lamp on the road is burning again. Thank you, friends."));
+    EXPECT_TRUE(Has(Paragraphs(), sIdra + "-|Every lamp on the road is burning again. Thank you, friends."));
     EXPECT_TRUE(Has(Paragraphs(), "1:-|Good night, lamplighter."));
 }
 

@@ -349,10 +349,15 @@ protected:
             }
         }
         for (LONG id : aOrder) {
+            // Every creature of the list is drawn: the party and the area's own (the demo's
+            // lamplighter stands in the start view).
             CGameSprite* p = nullptr;
-            for (CGameSprite* q : aParty) {
-                if (q->m_id == id) {
-                    p = q;
+            CGameObject* pObject = nullptr;
+            if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                == CGameObjectArray::SUCCESS) {
+                Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                    p = static_cast<CGameSprite*>(pObject);
                 }
             }
             if (p == nullptr) {
