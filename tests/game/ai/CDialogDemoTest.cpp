@@ -54,8 +54,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Where the demo puts her, and her lamp post (her script's source).
-const CPoint DIALOG_DEMO_IDRA(360, 300);
-const CPoint DIALOG_DEMO_LAMP_POST(200, 220);
+const CPoint DIALOG_DEMO_IDRA(120, 200);
+const CPoint DIALOG_DEMO_LAMP_POST(250, 200);
 // Bounds on the updates a step may take (guards against a hang, not measurements).
 const int DIALOG_DEMO_MAX_UPDATES = 900;
 

@@ -949,7 +949,7 @@ xvfb-dialog)
   wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   LOG="$RUN/Tavrel.log"
-  # Clicks on Idra (area 360, 282) until her opening line is logged: a click sent before the
+  # Clicks on Idra (area 120, 182) until her opening line is logged: a click sent before the
   # window takes pointer events is lost. Each try first draws the box over the party (area
   # 400, 350 to 530, 450), so that a leader talks to her.
   talk_to_idra() {
@@ -958,7 +958,7 @@ xvfb-dialog)
       "$XPROBE" --title "$TITLE" move 380 225 button 1 down move 450 280 move 510 325 button 1 up >/dev/null \
         || fail "the box could not be drawn"
       sleep 0.3
-      "$XPROBE" --title "$TITLE" move 340 157 move 341 157 >/dev/null || fail "the pointer could not be moved"
+      "$XPROBE" --title "$TITLE" move 100 57 move 101 57 >/dev/null || fail "the pointer could not be moved"
       sleep 0.3
       "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
       wait_for "$LOG" "$sLine" 10 && return 0
