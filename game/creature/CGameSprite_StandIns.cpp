@@ -100,14 +100,18 @@ SHORT CGameSprite::ExecuteAction()
     case 90: {
         m_bInExecuteAction = TRUE;
         const CPoint dest = m_curAction.m_dest;
+        const BOOL bInGoalCell = dest.x / 16 == m_pos.x / 16 && dest.y / 12 == m_pos.y / 12;
         SHORT nResult;
-        if (dest.x / 16 == m_pos.x / 16 && dest.y / 12 == m_pos.y / 12) {
+        if (m_actionCount == 0 && bInGoalCell) {
             nResult = ACTION_DONE;
         } else if (m_actionCount == 0) {
             StartWalking(dest, FALSE);
             nResult = ACTION_INTERRUPTABLE;
         } else if (m_pPath != nullptr || m_currentSearchRequest != nullptr) {
+            // Walking on, to the end of the path, even once in the goal's cell.
             nResult = ACTION_INTERRUPTABLE;
+        } else if (bInGoalCell) {
+            nResult = ACTION_DONE;
         } else {
             // The walk ended short (the way was blocked when the path was searched): wait a
             // moment and try again, at most four times, unless the goal itself is closed.
