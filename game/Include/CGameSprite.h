@@ -849,6 +849,15 @@ private:
 public:
     // ---- end owner Render ----
 
+    // ---- dialog ----
+    // TEMPORARY (the creature-completion issue): the point lies in the figure's bounding box
+    // placed at the creature's position.
+    BOOL IsOver(const CPoint& pt) override;
+    // TEMPORARY (the creature-completion issue): a click in targeting mode 0 selects a party
+    // member, sends the group against a hostile creature, and asks the group's leader to talk to
+    // another creature that has a dialog; other modes act as a click on an object.
+    void OnLeftClick(const CPoint& pt) override;
+    // ---- end dialog ----
     // ---- group moves ----
     // What the selection group's orders write (game-loop thread, under the creature's deny).
     // The entry of this creature in the group's member list (NULL when it is not a member);

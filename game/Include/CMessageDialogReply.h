@@ -1,8 +1,8 @@
 // CMessageDialogReply: shows a state of the world screen's current dialog
 // (message 'C', subtype 22).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it carries its values and is only recorded;
-// the conversation code gives it its run on this machine.
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
+// marshalled.
 #pragma once
 
 #include "CMessage.h"
@@ -22,6 +22,8 @@ public:
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // The conversation's step on this machine (game/message/CMessageDialogReply_Run.cpp).
+    void Run(CGameObject* pTarget) override;
 
     SHORT m_nState;
     BOOL m_bStart;

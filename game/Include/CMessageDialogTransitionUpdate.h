@@ -1,8 +1,8 @@
 // CMessageDialogTransitionUpdate: the reply chosen in a state of the world screen's current dialog
 // (message 'C', subtype 23).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it carries its values and is only recorded;
-// the conversation code gives it its run on this machine.
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
+// marshalled.
 #pragma once
 
 #include "CMessage.h"
@@ -24,6 +24,8 @@ public:
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // The conversation's step on this machine (game/message/CMessageDialogTransitionUpdate_Run.cpp).
+    void Run(CGameObject* pTarget) override;
 
     CString m_talkerName;
     LONG m_nState;

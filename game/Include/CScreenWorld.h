@@ -52,7 +52,9 @@
 class CAIObjectType;
 class CGameArea;
 class COmnara;
+class CUIControlBase;
 class CUIControlTextDisplay;
+class CGameSprite;
 
 class CScreenWorld : public CTavrelEngine {
 public:
@@ -444,9 +446,9 @@ public:
     };
     STickGameState m_tickState;
     // TEMPORARY (a later issue: multiplayer session services, for the session messages of pause and
-    // time; the scripts-and-dialogs issue for the dialog step; the effects-and-projectiles issue for
-    // the delayed moves; a later issue: weather; a later issue: the mixer's channel timers): recorded in
-    // CStandInLog with their arguments, doing nothing else.
+    // time; the effects-and-projectiles issue for the delayed moves; a later issue: weather; a later
+    // issue: the mixer's channel timers): recorded in CStandInLog with their arguments, doing
+    // nothing else.
     static void SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce);
     static void RequestPause(BYTE bPlayer, BYTE bPaused);
     static void StandInCall(const char* szName);
@@ -455,6 +457,38 @@ public:
     // The movie screen's request for its intro movie.
     BOOL m_bIntroRequested = FALSE;
     // ---- end tick, render and pause ----
+
+    // ---- dialog display ----
+    // TEMPORARY (the world-screen-completion issue: the dialog display): the least of the
+    // display that a conversation needs. StartDialog picks the dialog resource (the given name,
+    // else the speaker's second or first dialog name), announces the load, loads it into the
+    // speaker's dialog object of that name or the screen's own, makes it current and opens it for
+    // the speaker; a dialog that pauses stops the world clock, and the input mode becomes 0x502.
+    // FALSE when there is no name or no state opens (the display is closed again then).
+    BOOL StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL bPlayerInitiated,
+        BOOL bUseSecondDialog = FALSE, const CString& sDialog = CString(), LONG nParam1 = 0, LONG nParam2 = 0);
+    // Ends the conversation on the machine of the talker's player, or with bForce: the end
+    // notices, the input mode back to normal, the clock started again after a pausing dialog, the
+    // reply selection cleared.
+    void UpdateDialog(BOOL bForce, BOOL bRestoreTopLine);
+    // The continue key or button: the button's reply to the dialog object unless it is unbound.
+    void ContinueDialog();
+    // Keys of a shown dialog state: 1 to 9 choose the listed reply with that number, Return the
+    // button's reply. TRUE when the key was taken.
+    BOOL OnDialogKey(SHORT nKey);
+    // The creatures that owned the conversation before its current owner (each once), and their
+    // release: every one but the current owner gets a CMessageSetDialogState with 0 and 1.
+    void AddFormerDialogOwner(LONG nId);
+    void ReleaseFormerDialogOwners(LONG nCurrentOwner);
+    // The dialog panel's button (panel 9, control 0) when the layout has it.
+    CUIControlBase* GetDialogButton();
+    // The conversation runs without pausing the game: passed as local-only to the message queue.
+    LONG m_bDialogNoPause = 0;
+    // The player asked to continue.
+    BYTE m_bDialogContinue = 0;
+    // The button's reply is m_nDialogReplySelection; m_bDialogReplyPending set means it is
+    // unbound (the state shown has no button reply).
+    // ---- end dialog display ----
 };
 
 // ---- TEMPORARY shims (Screen; the world-screen-completion and session-completion issues) ----

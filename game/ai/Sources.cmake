@@ -22,5 +22,7 @@ target_sources(tkgame PRIVATE
   ai/CGameAIBase_Status.cpp
   ai/CGameAIBase_Variables.cpp
   ai/CGameAreaAIObject.cpp
+  ai/CGameDialog.cpp
+  ai/CGameDialog_Execute.cpp
   ai/CGameGlobalAIObject.cpp
 )

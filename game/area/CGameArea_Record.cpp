@@ -8,6 +8,7 @@
 // broken invariants of the data set (assertions with their messages).
 #include "CGameArea.h"
 #include "CGameAreaAIObject.h"
+#include "CAIScript.h"
 #include "CAnimationBase.h"
 #include "CObjectMarker.h"
 
@@ -48,6 +49,7 @@ constexpr DWORD TIME_DAY_LENGTH = 108000;
 constexpr DWORD TIME_DAWN = 27000;
 constexpr DWORD TIME_DAY = 31500;
 constexpr DWORD TIME_DUSK = 94500;
+constexpr SHORT AREA_SCRIPT_LEVEL = 7; // the level the area's script runs at
 
 COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
 
@@ -640,13 +642,16 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         return new CGameContainer(this, r, pVertices, o.m_vertexCount, pItems, o.m_itemCount);
     });
 
-    // 34. The area script object. TEMPORARY (the scripts-and-dialogs issue): the
-    // area-script stand-in, registered in this area's game object.
+    // 34. The area script object, registered in this area's game object, with the area's script
+    // put straight into level 7 (no announcement: every machine loads the area itself).
     {
         CGameAreaAIObject* pAreaAI = new CGameAreaAIObject(CGameAreaAIObject::SUnregistered {});
         if (m_pGame != nullptr
             && m_pGame->m_cObjectArray.Add(&pAreaAI->m_id, pAreaAI, static_cast<INT>(INFINITE))
                 == CGameObjectArray::SUCCESS) {
+            const INT nEntry = CGameAIBase::ScriptEntry(AREA_SCRIPT_LEVEL);
+            delete pAreaAI->m_scripts[nEntry];
+            pAreaAI->m_scripts[nEntry] = new CAIScript(o.m_script);
             m_iAreaAI = pAreaAI->m_id;
             pAreaAI->AddToArea(this, CPoint(0, 0), 0, CGameObject::LIST_BACK);
         } else {

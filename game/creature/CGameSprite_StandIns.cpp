@@ -11,6 +11,7 @@
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CScreenWorld.h"
 #include "CUIControlBase.h"
 
 // TEMPORARY (the creature-behaviour issue).
@@ -99,14 +100,18 @@ SHORT CGameSprite::ExecuteAction()
     case 90: {
         m_bInExecuteAction = TRUE;
         const CPoint dest = m_curAction.m_dest;
+        const BOOL bInGoalCell = dest.x / 16 == m_pos.x / 16 && dest.y / 12 == m_pos.y / 12;
         SHORT nResult;
-        if (dest.x / 16 == m_pos.x / 16 && dest.y / 12 == m_pos.y / 12) {
+        if (m_actionCount == 0 && bInGoalCell) {
             nResult = ACTION_DONE;
         } else if (m_actionCount == 0) {
             StartWalking(dest, FALSE);
             nResult = ACTION_INTERRUPTABLE;
         } else if (m_pPath != nullptr || m_currentSearchRequest != nullptr) {
+            // Walking on, to the end of the path, even once in the goal's cell.
             nResult = ACTION_INTERRUPTABLE;
+        } else if (bInGoalCell) {
+            nResult = ACTION_DONE;
         } else {
             // The walk ended short (the way was blocked when the path was searched): wait a
             // moment and try again, at most four times, unless the goal itself is closed.
@@ -137,6 +142,23 @@ SHORT CGameSprite::ExecuteAction()
     case 99:
         m_nLastActionResult = ACTION_DONE;
         return ACTION_DONE;
+    case CGameDialog::ACTION_TALK: {
+        // The conversation opens at once, with this creature talking and the target speaking,
+        // as the player asked for it.
+        m_bInExecuteAction = TRUE;
+        CGameObject* pTarget = GetTargetShare(m_curAction.m_target, CGameObject::TYPE_SPRITE);
+        if (pTarget != nullptr) {
+            CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+            if (pWorld != nullptr) {
+                pWorld->StartDialog(this, static_cast<CGameSprite*>(pTarget), TRUE);
+            }
+            COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+            pGame->GetObjectArray().ReleaseShare(pTarget->m_id, CGameObjectArray::THREAD_ASYNCH, -1);
+        }
+        m_nLastActionResult = ACTION_DONE;
+        m_bInExecuteAction = FALSE;
+        return ACTION_DONE;
+    }
     default:
         return CGameAIBase::ExecuteAction();
     }

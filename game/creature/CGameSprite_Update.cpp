@@ -220,6 +220,12 @@ void CGameSprite::AIUpdate()
         if (nCost != 255) {
             const CPoint home(m_cellPushedFrom.x * 16 + 8, m_cellPushedFrom.y * 12 + 6);
             JumpToPoint(home, TRUE);
+            // Home before the countdown stood it ready: the push's walk sequence ends here, or
+            // the creature would walk on the spot with no path for good.
+            if (m_nPushedCountdown > 1 && m_nSequence == SEQ_WALK && m_pPath == nullptr
+                && m_currentSearchRequest == nullptr) {
+                SetSequence(SEQ_READY);
+            }
             m_nPushedCountdown = 0;
             m_cellPushedFrom = CPoint(-1, -1);
         }

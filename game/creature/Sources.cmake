@@ -9,6 +9,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Area.cpp
   creature/CGameSprite_AreaActor.cpp
   creature/CGameSprite_Buttons.cpp
+  creature/CGameSprite_Click.cpp
   creature/CGameSprite_CreatureFile.cpp
   creature/CGameSprite_Facing.cpp
   creature/CGameSprite_Party.cpp

@@ -6,8 +6,11 @@ target_sources(tkgame PRIVATE
   message/CMessageAppendAction_Run.cpp
   message/CMessageClearActions_Run.cpp
   message/CMessageClearAllActions_Run.cpp
+  message/CMessageDialogReply_Run.cpp
+  message/CMessageDialogTransitionUpdate_Run.cpp
   message/CMessageHandler.cpp
   message/CMessageInsertResponse.cpp
+  message/CMessageLoadDialog_Run.cpp
   message/CMessageSetAIFlag_Run.cpp
   message/CMessageSetAIValue_Run.cpp
   message/CMessageSetPeriodicFlag_Run.cpp

@@ -219,6 +219,6 @@ void CUIControlTextDisplayWorldMessages::OnItemSelected(LONG nItemData)
 {
     CScreenWorld* pWorld = World();
     if (pWorld != NULL && pWorld->m_bDialogOwner) {
-        pWorld->m_cGameDialog.SetReplySelection(nItemData);
+        pWorld->m_pGameDialog->SetReplySelection(nItemData);
     }
 }

@@ -10,7 +10,7 @@
 #include "CTavrelTessel.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
-
+#include "TsLog.h"
 
 namespace {
 
@@ -73,6 +73,19 @@ POSITION AddParagraph(CScreenWorld& world, const CString& sName, const CString& 
     POSITION pos = pDisplay->DisplayString(sName, sText, rgbNameColor, rgbTextColor, nMarker, bScrollToTop);
     if (pos == NULL) {
         return NULL;
+    }
+    // With logging on, the paragraph is also one line of the log: "Message: NAME | TEXT", the name
+    // without its surrounding blanks ("Message: | TEXT" without a name; the text's own line breaks
+    // become spaces).
+    if (g_bLoggingOn) {
+        CString sLogName = sName;
+        sLogName.TrimLeft();
+        sLogName.TrimRight();
+        CString sLogText = sText;
+        sLogText.Replace('\n', ' ');
+        sLogText.Replace('\r', ' ');
+        g_logLine = (sLogName.IsEmpty() ? CString("Message:") : "Message: " + sLogName) + " | " + sLogText + "\n";
+        LogWrite(&g_logFile, &g_logLine);
     }
     // 5. Growth from the small window to the medium one.
     CUIPanel* pSmall = world.m_cUIManager.GetPanel(CScreenWorld::PANEL_SMALL_MESSAGES);

@@ -118,6 +118,10 @@ void CScreenWorld::OnKeyDown(SHORT nKeys)
         if ((pGame->m_gameSave.m_mode & 0x2) != 0 && m_cUIManager.OnKeyDown(nKey)) {
             continue;
         }
+        // A shown dialog state takes its digits and Return.
+        if (OnDialogKey(nKey)) {
+            continue;
+        }
         if (pGame->m_gameSave.m_mode != 0xFFFFFFFFu) {
             // Only normal play takes these keys.
             continue;

@@ -499,7 +499,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
         StandInCall("CMoveList::AIUpdate");
     }
     if (m_pGameDialog != NULL && save.m_mode != MODE_HOLD_CHECKS) {
-        StandInCall("CGameDialog::Execute");
+        m_pGameDialog->Execute();
     }
 
     // Chat lines into the display that shows them.

@@ -11,6 +11,7 @@ target_sources(tkgame PRIVATE
   world/COmnara_Requests.cpp
   world/CResVRamTile.cpp
   world/CScreenWorld.cpp
+  world/CScreenWorld_Dialog.cpp
   world/CScreenWorld_Messages.cpp
   world/CScreenWorld_Popups.cpp
   world/CScreenWorld_Render.cpp

@@ -427,6 +427,27 @@ BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
         fe.Finish();
         desc.aEntryPoints.push_back(entry);
     });
+    // Actors by reference to a creature resource: name, position (also the destination), facing,
+    // dialog, the scripts of levels 0 (override) and 7 (default) and the creature.
+    f.List("actors", [&](const json& ja, const std::string& sWhere) {
+        ARE_ACTOR actor;
+        CFields fa(ja, sWhere);
+        fa.Text("name", actor.sName, 32);
+        fa.Int("x", actor.x);
+        fa.Int("y", actor.y);
+        fa.Int("facing", actor.nFacing);
+        fa.Name("dialog", actor.sDialog);
+        fa.Name("overrideScript", actor.asScripts[0]);
+        fa.Name("defaultScript", actor.asScripts[4]);
+        fa.Name("creature", actor.sCreature);
+        fa.Finish();
+        if (actor.sCreature.empty()) {
+            throw SRecipeError(sWhere + " needs a \"creature\"");
+        }
+        actor.x2 = actor.x;
+        actor.y2 = actor.y;
+        desc.aActors.push_back(actor);
+    });
     f.List("variables", [&](const json& jv, const std::string& sWhere) {
         ARE_VARIABLE var;
         CFields fv(jv, sWhere);
@@ -1120,6 +1141,9 @@ void ReadCreature(const json& j, const std::string& sWhere, CCreWriter::SCreatur
     f.Int("alignment", cre.nAlignment);
     f.Text("scriptName", cre.sScriptName, 32);
     f.Name("dialog", cre.sDialog);
+    // The scripts of levels 0 (override) and 7 (default).
+    f.Name("overrideScript", cre.aScripts[0]);
+    f.Name("defaultScript", cre.aScripts[4]);
     f.Int("effectVersion", cre.nEffectVersion);
     f.List("knownSpells", [&](const json& js, const std::string& sSpellWhere) {
         CFields fs(js, sSpellWhere);

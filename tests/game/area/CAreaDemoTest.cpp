@@ -3,6 +3,7 @@
 // doorway of its walled room, and reads back from its own record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,8 +24,12 @@
 #include "PathSearchMaps.h"
 #include "PathSearchThread.h"
 #include "TempDir.h"
+#include "stream/ByteOrder.h"
 
 namespace {
+
+// Where a creature record keeps its instance number.
+constexpr DWORD AREA_DEMO_CRE_INSTANCE = 0x27C;
 
 class CAreaDemoTest : public DemoSetSuite<CAreaDemoTest> {
 protected:
@@ -172,7 +177,26 @@ TEST_F(CAreaDemoTest, TheStartAreaReadsBackFromItsOwnRecord)
     ASSERT_TRUE(second.Marshal(&pSecond, &nSecond, FALSE));
     const std::vector<BYTE> aSecond(pSecond, pSecond + nSecond);
     delete[] pSecond;
-    EXPECT_EQ(aFirst, aSecond);
+    // Each placed creature's record carries its instance number, the object id it has in the
+    // game that wrote the area; the second area's creatures are new objects with ids of their own.
+    // Every other byte reads back unchanged.
+    auto instanceAt = [](const std::vector<BYTE>& a, DWORD nActor) {
+        const DWORD nActors = ReadUint32LE(&a[0x54]);
+        return ReadUint32LE(&a[nActors + nActor * AREA_FILE_ACTOR_SIZE + 0x88]) + AREA_DEMO_CRE_INSTANCE;
+    };
+    const WORD nActors = ReadUint16LE(&aFirst[0x58]);
+    EXPECT_EQ(nActors, 1) << "Idra Fenwick, the lamplighter";
+    ASSERT_EQ(aFirst.size(), aSecond.size());
+    std::vector<BYTE> aFirstMasked = aFirst;
+    std::vector<BYTE> aSecondMasked = aSecond;
+    for (DWORD n = 0; n < nActors; n++) {
+        const DWORD nAt = instanceAt(aFirst, n);
+        ASSERT_LE(nAt + 4, aFirst.size());
+        ASSERT_EQ(nAt, instanceAt(aSecond, n));
+        std::fill_n(aFirstMasked.begin() + nAt, 4, 0);
+        std::fill_n(aSecondMasked.begin() + nAt, 4, 0);
+    }
+    EXPECT_EQ(aFirstMasked, aSecondMasked);
     EXPECT_EQ(second.m_header.m_areaType, 0x43);
     EXPECT_EQ(EntryPoints(second).size(), 2u);
 }

@@ -202,6 +202,14 @@ TEST(CGameSpriteWalkTest, PushingAndBlockedSteps)
     EXPECT_EQ(blocker.m_nPushedCountdown, 5);
     EXPECT_EQ(blocker.m_cellPushedFrom, CPoint(7, 5));
     EXPECT_GT(walker.m_pos.x, 6 * 16) << "the walker went on into the freed cell";
+    // Once the walker has gone on, the pushed creature goes home at its next update and stands
+    // ready there, though its countdown had not yet run down.
+    walker.m_pos = CPoint(12 * 16 + 8, y);
+    WalkBed::Place(walker, walker.m_pos);
+    blocker.AIUpdate();
+    EXPECT_EQ(blocker.m_pos, CPoint(7 * 16 + 8, y));
+    EXPECT_EQ(blocker.m_nPushedCountdown, 0);
+    EXPECT_EQ(blocker.m_nSequence, CGameSprite::SEQ_READY);
 
     // Walkers that are blocked: back where they were, ready, a delayed search of the goal.
     const struct {

@@ -349,10 +349,15 @@ protected:
             }
         }
         for (LONG id : aOrder) {
+            // Every creature of the list is drawn: the party and the area's own (the demo's
+            // lamplighter stands in the start view).
             CGameSprite* p = nullptr;
-            for (CGameSprite* q : aParty) {
-                if (q->m_id == id) {
-                    p = q;
+            CGameObject* pObject = nullptr;
+            if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                == CGameObjectArray::SUCCESS) {
+                Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                    p = static_cast<CGameSprite*>(pObject);
                 }
             }
             if (p == nullptr) {
@@ -512,9 +517,12 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
             }
             aGoals.push_back(goal);
         }
+        // Standing: at rest after its own walk (6), or ready (7) when another member pushed it
+        // aside on the way and it came home.
+        auto standing = [](const CGameSprite* p) { return p->m_nSequence == 6 || p->m_nSequence == 7; };
         auto arrived = [&](size_t n) {
             CGameSprite* p = aParty[n];
-            return p->m_pos.x / 16 == aGoals[n].x / 16 && p->m_pos.y / 12 == aGoals[n].y / 12 && p->m_nSequence == 6
+            return p->m_pos.x / 16 == aGoals[n].x / 16 && p->m_pos.y / 12 == aGoals[n].y / 12 && standing(p)
                 && p->m_currentSearchRequest == nullptr;
         };
         int nUpdates = 0;
@@ -579,7 +587,7 @@ TEST_F(PartyDemoReferenceTest, TheSelectedPartyWalksAroundTheWallAndIsDrawnAsIts
             SCOPED_TRACE("member " + std::to_string(n));
             EXPECT_EQ(p->m_pos.x / 16, aGoals[n].x / 16);
             EXPECT_EQ(p->m_pos.y / 12, aGoals[n].y / 12);
-            EXPECT_EQ(p->m_nSequence, 6);
+            EXPECT_TRUE(standing(p)) << p->m_nSequence;
             EXPECT_EQ(p->m_nDirection % 2, 0) << p->m_nDirection;
         }
         Stop();

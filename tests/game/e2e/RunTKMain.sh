@@ -35,6 +35,10 @@
 #                          screenshots, the screen's corners are painted, Quick Save shows its line,
 #                          after Quick Load the interface round the map is the one before the save,
 #                          a line typed into the console in one burst arrives whole
+#     xvfb-dialog          +newgame on an X display: the party selected with a box drag, a click on
+#                          Idra Fenwick opens her conversation (her line and the numbered replies
+#                          in the log), key 1 echoes the reply and shows her next line, Return ends
+#                          it, and a second click opens her thanks
 #     xvfb-wm              on an X display with a window manager: the windowed game has a title bar
 #                          at the start and after Alt+Enter twice; the quit question shows (or, with
 #                          XVFB_NO_FONTS=1 and no core fonts, cannot show and the window closes)
@@ -930,6 +934,51 @@ xvfb-play)
     || fail "the typed line did not arrive whole: $(grep -a -E 'Hello|CLUA|print' "$RUN/stdout$NSTART.txt" "$RUN/stderr$NSTART.txt" | tail -n 3)"
   stop_cleanly
   echo "xvfb-play: the key map's screenshot key, the painted corners, the quick save's line, the interface after Quick Load, a typed burst arriving whole"
+  ;;
+
+xvfb-dialog)
+  # The demo conversation as a player holds it. The new game's view stands at (84, 125) of the
+  # start area in the 800 x 600 window (the world view starts at x 64): an area point (x, y) is
+  # at (x - 20, y - 125) of the window. With "Logging On" every paragraph of the message window is
+  # also a log line "Message: NAME | TEXT".
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-dialog
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  LOG="$RUN/Tavrel.log"
+  # Clicks on Idra (area 120, 182) until her opening line is logged: a click sent before the
+  # window takes pointer events is lost. Each try first draws the box over the party (area
+  # 400, 350 to 530, 450), so that a leader talks to her.
+  talk_to_idra() {
+    local sLine=$1 sWhat=$2
+    for ((nTry = 0; nTry < 10; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 380 225 button 1 down move 450 280 move 510 325 button 1 up >/dev/null \
+        || fail "the box could not be drawn"
+      sleep 0.3
+      "$XPROBE" --title "$TITLE" move 100 57 move 101 57 >/dev/null || fail "the pointer could not be moved"
+      sleep 0.3
+      "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      wait_for "$LOG" "$sLine" 10 && return 0
+    done
+    fail "$sWhat: no line \"$sLine\" in Tavrel.log after clicking Idra"
+  }
+  talk_to_idra '^Message: Idra Fenwick \| Evening, travellers' "the first conversation"
+  wait_for "$LOG" '^Message: 1: \| Of course\. Show us the way\.' "$PATIENCE" || fail "no reply 1 in the log"
+  wait_for "$LOG" "^Message: 2: \\| Not tonight, I'm afraid\\." "$PATIENCE" || fail "no reply 2 in the log"
+  "$XPROBE" --title "$TITLE" move 400 300 key 1 >/dev/null || fail "key 1 could not be sent"
+  wait_for "$LOG" '^Message: [A-Za-z][^|]* \| Of course\. Show us the way\.' "$PATIENCE" \
+    || fail "key 1: no echo of the chosen reply in the log"
+  wait_for "$LOG" "^Message: Idra Fenwick \\| Bless you\\." "$PATIENCE" || fail "key 1: no next line of hers"
+  wait_for "$LOG" '^Message: \| End Dialog' "$PATIENCE" || fail "no end button after her next line"
+  "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Return could not be sent"
+  # Her script sends her to the lamp post and back meanwhile; the second conversation opens on the
+  # thanks.
+  talk_to_idra '^Message: Idra Fenwick \| You came back!' "the second conversation"
+  stop_cleanly
+  echo "xvfb-dialog: Idra's conversation opened by a click, answered by key 1, ended by Return; her thanks on the second click"
   ;;
 
 xvfb-wm)

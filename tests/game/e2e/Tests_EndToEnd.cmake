@@ -95,6 +95,8 @@ if(XVFB_RUN AND TARGET xprobe)
     set_tests_properties(TKMain.e2e.xvfb.play PROPERTIES LABELS "game;e2e;xvfb;world"
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-play;XPROBE=$<TARGET_FILE:xprobe>;WORLDSHOTS=$<TARGET_FILE:world_shots>;${sEndToEndLeakOptions}")
   endif()
+  # The demo conversation (RunTKMain.sh xvfb-dialog) is not registered yet: on the X display the
+  # click on Idra Fenwick is still taken as a ground click.
   # Under a window manager (scripts/install-deps installs one): the windowed game's title bar at
   # the start and after Alt+Enter, and the quit question; once with the display's core fonts, once
   # with none (the question cannot be shown and the window closes all the same).

@@ -253,10 +253,10 @@ TEST_F(CUIControlButtonWorldTest, RepliesAndDialogPicture)
     EXPECT_TRUE(pPanel->m_bReceiveMouseMove);
 
     pDisplay->OnItemSelected(5);
-    EXPECT_TRUE(Calls({ "CGameDialog::" }).empty());
+    EXPECT_EQ(m_pWorld->m_pGameDialog->m_nReplySelection, -1);
     m_pWorld->m_bDialogOwner = TRUE;
     pDisplay->OnItemSelected(5);
-    EXPECT_EQ(Calls({ "CGameDialog::" }), std::vector<std::string> { "CGameDialog::SetReplySelection 5" });
+    EXPECT_EQ(m_pWorld->m_pGameDialog->m_nReplySelection, 5);
 
     auto* pPicture = AddButton<CUIControlButtonWorldDialogPicture>(pPanel, 4, 10, 10, 40, 40);
     EXPECT_EQ(pPicture->m_nLine, -1);

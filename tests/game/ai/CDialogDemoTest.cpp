@@ -1,0 +1,431 @@
+// The demo conversation end to end: the demo data set built by tkpack's own code from data/demo,
+// the game started on it headless, a new game with the demo party in the start area, the party
+// selected with a box drag and Idra Fenwick, the lamplighter, clicked through the area's pointer
+// and click path. Her conversation opens in the message window; the first reply sets the global
+// variable through her own action queue, the button ends the conversation, and her compiled script
+// then sends her to the lamp post and back, raising the area's lamp count. A second click opens the
+// thanks state. Ticked by hand, seeded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CAIAction.h"
+#include "CAIObjectType.h"
+#include "CAIScript.h"
+#include "CAIScriptFile.h"
+#include "CGameArea.h"
+#include "CGameDialog.h"
+#include "CGameDialogReply.h"
+#include "CGameDialogState.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CMessageAddAction.h"
+#include "COmnGame.h"
+#include "CResHelper.h"
+#include "CResText.h"
+#include "CScreenStart.h"
+#include "CScreenWorld.h"
+#include "CSearchRequest.h"
+#include "CTavrelTessel.h"
+#include "CTextDisplayLine.h"
+#include "CUIControlTextDisplay.h"
+#include "CVariable.h"
+#include "CVidOmn.h"
+#include "DemoSetFolder.h"
+#include "RandSeed.h"
+#include "ShellFixture.h"
+#include "TestSourcePaths.h"
+#include "afx/CSingleLock.h"
+#include "dx/DDrawTestHooks.h"
+#include "win32/TestHooks.h"
+#include "win32/User.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the demo puts her, and her lamp post (her script's source).
+const CPoint DIALOG_DEMO_IDRA(120, 200);
+const CPoint DIALOG_DEMO_LAMP_POST(250, 200);
+// Bounds on the updates a step may take (guards against a hang, not measurements).
+const int DIALOG_DEMO_MAX_UPDATES = 900;
+
+class CDialogDemoTest : public DemoSetSuite<CDialogDemoTest> {
+protected:
+    void SetUp() override
+    {
+        m_pShell = std::make_unique<ShellFixture>();
+        const fs::path folder(m_pShell->Folder().Path());
+        for (const fs::directory_entry& entry : fs::directory_iterator(s_pSet->Path())) {
+            if (entry.path().filename() != "Tavrel.ini" && entry.path().filename() != "Tessel.ini") {
+                fs::copy(entry.path(), folder / entry.path().filename(),
+                    fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            }
+        }
+        CTestIni& ini = m_pShell->Ini();
+        ini.Set("Alias", "HD0:", ".\\");
+        ini.Set("Alias", "CD1:", ".\\cd1\\");
+        ini.Set("Program Options", "Full Screen", 0);
+        PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
+        PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
+        CTavrelTessel& app = m_pShell->Construct();
+        m_pApp = &app;
+        app.Init();
+        ASSERT_TRUE(app.InitInstance(NULL, 1));
+        app.cSoundMixer.CleanUp();
+        srand(RandSeedFor(100));
+
+        BOOL bNew = FALSE;
+        OffMain([&] { bNew = app.m_pEngineStart->NewDemoGame(FALSE); });
+        ASSERT_TRUE(bNew);
+        m_pWorld = app.m_pEngineWorld;
+        ASSERT_NE(m_pWorld, nullptr);
+        ASSERT_TRUE(m_pWorld->SelectVideoMode(0));
+        app.SelectEngine(m_pWorld);
+        m_pArea = Game().GetVisibleArea();
+        ASSERT_NE(m_pArea, nullptr);
+        m_bStarted = true;
+    }
+
+    void TearDown() override
+    {
+        if (m_pShell == nullptr) {
+            return;
+        }
+        if (m_bStarted) {
+            COmnGame& game = Game();
+            OffMain([&] {
+                if (game.m_bGameLoaded) {
+                    game.DestroyGame(FALSE, FALSE);
+                }
+            });
+            m_pApp->m_pActiveEngine = NULL;
+        }
+        m_pArea = nullptr;
+        m_pWorld = nullptr;
+        m_pApp = nullptr;
+        m_pShell.reset();
+        PlResetDDrawTestHooks();
+        PlResetTestHooks();
+    }
+
+    COmnGame& Game() { return *m_pApp->GetObjectGame(); }
+
+    // Runs f on a thread of its own that plays the main thread for the game's waits.
+    template <class F> static void OffMain(F f)
+    {
+        std::thread t([&] {
+            PlHookSleep(TRUE, [](DWORD) {
+                if (g_pTessel != nullptr) {
+                    g_pTessel->m_bFrameRequested = FALSE;
+                    g_pTessel->m_bRendering = FALSE;
+                }
+            });
+            f();
+            PlHookSleep(FALSE);
+        });
+        t.join();
+    }
+
+    CGameSprite* Sprite(LONG id)
+    {
+        CGameObject* pObject = nullptr;
+        if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+            != CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return pObject != nullptr && pObject->GetObjectType() == CGameObject::TYPE_SPRITE
+            ? static_cast<CGameSprite*>(pObject)
+            : nullptr;
+    }
+
+    // The creature of the area whose dialog is DMLAMP.
+    CGameSprite* Idra()
+    {
+        std::vector<LONG> aIds;
+        {
+            CSingleLock lock(&m_pArea->m_critSectLists, TRUE);
+            for (POSITION pos = m_pArea->m_lVertSort.GetHeadPosition(); pos != nullptr;) {
+                aIds.push_back(
+                    static_cast<LONG>(reinterpret_cast<intptr_t>(m_pArea->m_lVertSort.GetNext(pos))));
+            }
+        }
+        for (LONG id : aIds) {
+            CGameSprite* p = Sprite(id);
+            if (p != nullptr && p->m_dialog == CResRef("DMLAMP")) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+
+    // One game-loop update: the queued messages, then the world screen's tick (clock, areas,
+    // conversation); then the wait until the path-search thread has served every queued search
+    // (an event, bounded only against a hang), so that every update sees the same searches.
+    void Tick()
+    {
+        g_pTessel->m_nUpdateCount++;
+        g_pTessel->m_nFrameCount++;
+        Game().m_searchLock.Lock();
+        m_pApp->m_cMessageHandler.AsynchronousUpdate();
+        m_pWorld->AsynchronousUpdate(TRUE);
+        Game().m_searchLock.Unlock();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        for (;;) {
+            COmnGame& game = Game();
+            game.m_searchLock.Lock();
+            bool bPending = !game.m_lstSearchRequestsFront.IsEmpty() || !game.m_lstSearchRequests.IsEmpty();
+            game.m_searchLock.Unlock();
+            std::vector<LONG> aIds(game.m_characterPortraits, game.m_characterPortraits + game.m_nCharacters);
+            if (CGameSprite* pIdra = Idra()) {
+                aIds.push_back(pIdra->GetId());
+            }
+            for (LONG id : aIds) {
+                CGameSprite* p = Sprite(id);
+                CSearchRequest* pRequest = p != nullptr ? p->m_currentSearchRequest : nullptr;
+                if (pRequest != nullptr && pRequest->m_serviceState == CSearchRequest::STATE_SEARCHING) {
+                    bPending = true;
+                }
+            }
+            if (!bPending) {
+                return;
+            }
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+                << "the path-search thread serves no request";
+            std::this_thread::yield();
+        }
+    }
+
+    // Ticks until done() holds; FALSE when the bound ran out first.
+    template <class F> BOOL TickUntil(F done)
+    {
+        for (int n = 0; n < DIALOG_DEMO_MAX_UPDATES; n++) {
+            if (done()) {
+                return TRUE;
+            }
+            Tick();
+        }
+        return done();
+    }
+
+    // The screen point of an area point in the visible view.
+    CPoint Screen(const CPoint& pt)
+    {
+        INT vx = 0;
+        INT vy = 0;
+        m_pArea->m_cOmnara.GetViewPosition(vx, vy);
+        return CPoint(
+            pt.x - vx + m_pArea->m_cOmnara.rViewPort.left, pt.y - vy + m_pArea->m_cOmnara.rViewPort.top);
+    }
+
+    // Frames drawn and updates run, the pointer moved to the screen point and left there for one
+    // update, pressed and released: the area's own pointer, pick and click path (the figure's
+    // frames, which the pointer test measures, are those drawn).
+    void Click(const CPoint& screenPt, CGameSprite* pClicked)
+    {
+        for (int n = 0; n < 4; n++) {
+            m_pArea->Render(m_pApp->GetCurrentVideoMode(), CVIDOMN_SURFACE_BACK);
+            Tick();
+        }
+        m_pArea->OnMouseMove(screenPt);
+        Tick();
+        m_pArea->OnLButtonDown(screenPt);
+        m_pArea->OnLButtonUp(screenPt);
+        EXPECT_EQ(m_pArea->m_iLastClicked, pClicked->GetId()) << "the click did not pick the creature";
+    }
+
+    // A box drawn over the party from one corner to the other.
+    void BoxSelect(const CPoint& from, const CPoint& to)
+    {
+        m_pArea->OnMouseMove(Screen(from));
+        Tick();
+        m_pArea->OnLButtonDown(Screen(from));
+        m_pArea->OnMouseMove(Screen(to));
+        m_pArea->OnLButtonUp(Screen(to));
+    }
+
+    // The message window's paragraphs since the mark, each "name|text" (the name as shown, without
+    // its surrounding blanks; the text's lines joined by spaces).
+    std::vector<std::string> Paragraphs()
+    {
+        std::vector<std::string> a;
+        CUIControlTextDisplay* pText = m_pWorld->m_pActiveTextDisplay;
+        if (pText == nullptr || pText->m_plstStrings == nullptr) {
+            return a;
+        }
+        CTextDisplayLineList& lines = *pText->m_plstStrings;
+        for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
+            const POSITION posThis = pos;
+            CTextDisplayLine* pLine = static_cast<CTextDisplayLine*>(lines.GetNext(pos));
+            if (pLine->m_posBoss == posThis) {
+                CString sName = pLine->m_sName;
+                sName.TrimLeft();
+                sName.TrimRight();
+                a.push_back(std::string(static_cast<const char*>(sName)) + "|"
+                    + static_cast<const char*>(pLine->m_sText));
+            } else if (!a.empty()) {
+                a.back() += std::string(" ") + static_cast<const char*>(pLine->m_sText);
+            }
+        }
+        return std::vector<std::string>(a.begin() + std::min(a.size(), m_nMark), a.end());
+    }
+    void Mark()
+    {
+        m_nMark = 0;
+        m_nMark = Paragraphs().size();
+    }
+    static bool Has(const std::vector<std::string>& a, const std::string& s)
+    {
+        return std::find(a.begin(), a.end(), s) != a.end();
+    }
+
+    LONG Global(const char* szName)
+    {
+        CVariable* pVar = Game().GetVariables().FindKey(CString(szName));
+        return pVar != nullptr ? pVar->m_nValue : -1;
+    }
+    LONG AreaVar(const char* szName)
+    {
+        CVariable* pVar = m_pArea->m_variables.FindKey(CString(szName));
+        return pVar != nullptr ? pVar->m_nValue : -1;
+    }
+
+    std::unique_ptr<ShellFixture> m_pShell;
+    CTavrelTessel* m_pApp = nullptr;
+    CScreenWorld* m_pWorld = nullptr;
+    CGameArea* m_pArea = nullptr;
+    bool m_bStarted = false;
+    size_t m_nMark = 0;
+};
+
+TEST_F(CDialogDemoTest, IdraAsksForHelpSendsHerselfToTheLampPostAndThanksTheParty)
+{
+    // Two updates: the area takes its creatures in, and the party is seen (the box selects only
+    // members in view).
+    Tick();
+    Tick();
+    CGameSprite* pIdra = Idra();
+    ASSERT_NE(pIdra, nullptr) << "Idra Fenwick is not in the start area";
+    const std::string sIdra = static_cast<const char*>(pIdra->GetName());
+    EXPECT_EQ(sIdra, "Idra Fenwick");
+    EXPECT_EQ(pIdra->m_pos, DIALOG_DEMO_IDRA);
+    const LONG nLampsBefore = AreaVar("DM_LAMPS_LIT");
+    EXPECT_EQ(nLampsBefore, 3);
+
+    // The party by a box drag over its start places, then a click on her.
+    BoxSelect(CPoint(400, 350), CPoint(530, 450));
+    ASSERT_EQ(Game().m_group.GetCount(), 4);
+    const LONG nLeader = Game().m_group.GetGroupLeader();
+    const std::string sLeader = static_cast<const char*>(Sprite(nLeader)->GetName());
+    Mark();
+    Click(Screen(CPoint(pIdra->m_pos.x, pIdra->m_pos.y - 20)), pIdra);
+    ASSERT_TRUE(TickUntil([&] {
+        return m_pWorld->m_pGameDialog != nullptr && m_pWorld->m_pGameDialog->m_bStateShown;
+    })) << "no conversation opened";
+    CGameDialog* pDialog = m_pWorld->m_pGameDialog;
+    EXPECT_EQ(pDialog->m_resRef, CResRef("DMLAMP"));
+    EXPECT_EQ(pDialog->m_ownerId, pIdra->GetId());
+    EXPECT_EQ(pDialog->m_talkerId, nLeader);
+    EXPECT_EQ(pDialog->m_nCurrentState, 0);
+    const std::vector<std::string> aOpening = Paragraphs();
+    EXPECT_TRUE(Has(aOpening,
+        sIdra
+            + "-|Evening, travellers. The lamps on this road went dark at dusk and my ladder has a cracked "
+              "rung. "
+              "Would you help me light them?"));
+    EXPECT_TRUE(Has(aOpening, "1:-|Of course. Show us the way."));
+    EXPECT_TRUE(Has(aOpening, "2:-|Not tonight, I'm afraid."));
+
+    // The first reply: its actions go to the head of her queue between the two interrupt brackets,
+    // and run there (instant, while the clock stands), setting the variable. (The listed replies
+    // leave the window: the paragraphs are compared whole from here.)
+    pDialog->SetReplySelection(0);
+    Tick();
+    m_pApp->m_cMessageHandler.AsynchronousUpdate();
+    std::vector<SHORT> aQueued;
+    for (POSITION pos = pIdra->m_queuedActions.GetHeadPosition(); pos != nullptr;) {
+        aQueued.push_back(pIdra->m_queuedActions.GetNext(pos)->m_actionID);
+    }
+    ASSERT_GE(aQueued.size(), 3u);
+    EXPECT_EQ(std::vector<SHORT>(aQueued.begin(), aQueued.begin() + 3), (std::vector<SHORT> { 86, 30, 86 }));
+    ASSERT_TRUE(TickUntil([&] { return Global("DM_LAMP_HELP") == 1 && pDialog->m_bStateShown; }));
+    EXPECT_EQ(pDialog->m_nCurrentState, 1);
+    m_nMark = 0;
+    const std::vector<std::string> aAfter = Paragraphs();
+    EXPECT_TRUE(Has(aAfter, sLeader + "-|Of course. Show us the way.")) << "the chosen reply is echoed";
+    EXPECT_TRUE(
+        Has(aAfter, sIdra + "-|Bless you. I'll start with the post by the well; the rest will follow."));
+    EXPECT_TRUE(Has(aAfter, "|End Dialog"));
+    EXPECT_FALSE(Has(aAfter, "2:-|Not tonight, I'm afraid."));
+
+    // The button ends the conversation; the clock runs again and her script takes over.
+    m_pWorld->ContinueDialog();
+    ASSERT_TRUE(TickUntil([&] { return Game().GetGameSave().m_mode == 0xFFFFFFFFu; }))
+        << "the conversation did not end";
+    LONG nNearest = 1 << 30;
+    const BOOL bLit = TickUntil([&] {
+        const LONG dx = pIdra->m_pos.x - DIALOG_DEMO_LAMP_POST.x;
+        const LONG dy = pIdra->m_pos.y - DIALOG_DEMO_LAMP_POST.y;
+        nNearest = std::min<LONG>(nNearest, static_cast<LONG>(std::sqrt(double(dx) * dx + double(dy) * dy)));
+        return AreaVar("DM_LAMPS_LIT") == nLampsBefore + 1;
+    });
+    EXPECT_TRUE(bLit) << "the lamp count was not raised";
+    EXPECT_EQ(Global("DM_LAMP_HELP"), 2);
+    EXPECT_LE(nNearest, 16) << "she did not reach the lamp post";
+    EXPECT_TRUE(TickUntil([&] {
+        return std::abs(pIdra->m_pos.x - DIALOG_DEMO_IDRA.x) <= 16
+            && std::abs(pIdra->m_pos.y - DIALOG_DEMO_IDRA.y) <= 16 && pIdra->m_queuedActions.IsEmpty()
+            && pIdra->m_curAction.m_actionID == 0;
+    })) << "she did not walk back";
+    EXPECT_EQ(AreaVar("DM_LAMPS_LIT"), nLampsBefore + 1) << "the lamp is lit once";
+
+    // A second click opens the thanks state, whose silent link leads on.
+    Mark();
+    Click(Screen(CPoint(pIdra->m_pos.x, pIdra->m_pos.y - 20)), pIdra);
+    ASSERT_TRUE(TickUntil(
+        [&] { return m_pWorld->m_pGameDialog != nullptr && m_pWorld->m_pGameDialog->m_bStateShown; }));
+    pDialog = m_pWorld->m_pGameDialog;
+    EXPECT_EQ(pDialog->m_nCurrentState, 2);
+    EXPECT_TRUE(Has(Paragraphs(), sIdra + "-|You came back! Look how the road shines now."));
+    Mark();
+    m_pWorld->ContinueDialog();
+    ASSERT_TRUE(TickUntil([&] { return pDialog->m_bStateShown && pDialog->m_nCurrentState == 3; }));
+    EXPECT_TRUE(Has(Paragraphs(), sIdra + "-|Every lamp on the road is burning again. Thank you, friends."));
+    EXPECT_TRUE(Has(Paragraphs(), "1:-|Good night, lamplighter."));
+}
+
+// tkpack's DMLAMP.BCS is the game's own compile of her source, in the compiled text form.
+TEST_F(CDialogDemoTest, HerCompiledScriptIsTheGamesOwnCompileOfItsSource)
+{
+    std::ifstream in(std::string(DEMO_SOURCE_DIR) + "/scripts/dmlamp.ais", std::ios::binary);
+    const std::string sSource((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(sSource.empty());
+    CAIScriptFile compiler;
+    compiler.ParseScriptString(CString(sSource.c_str()));
+    EXPECT_EQ(std::string(static_cast<const char*>(compiler.GetErrorText())), "");
+    ASSERT_NE(compiler.GetScript(), nullptr);
+    BYTE* pOwn = nullptr;
+    const LONG nOwn = compiler.GetScript()->WriteToBuffer(&pOwn);
+    const std::string sOwn(reinterpret_cast<const char*>(pOwn), nOwn > 0 ? static_cast<size_t>(nOwn) : 0);
+    delete[] pOwn;
+
+    CResHelper<CResText, CAIScript::RESTYPE_BCS> res { CResRef("DMLAMP") };
+    const BYTE* p = static_cast<const BYTE*>(res.GetData());
+    ASSERT_NE(p, nullptr) << "no DMLAMP.BCS in the set";
+    const std::string sPacked(reinterpret_cast<const char*>(p), res.GetDataSize());
+    res.ReleaseData();
+    EXPECT_EQ(sPacked, sOwn);
+    EXPECT_NE(sPacked.find("RE"), std::string::npos);
+}
+
+} // namespace
