@@ -375,7 +375,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogLoadsEveryDialogAgainstThePick
     m_world.Pick(m_world.C7());
     Console().TestAllDialog();
 
-    Strings aExpected;
+    LUAConsoleWorldStrings aExpected;
     std::string sLog;
     for (const std::string& sName : aDialogs) {
         aExpected.push_back("CScreenWorld::DisplayText |" + sName + "|-1|0");
@@ -383,7 +383,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogLoadsEveryDialogAgainstThePick
         // The paragraph's own log line, then the console's.
         sLog += "Message: | " + sName + "\n" + sName + "\n";
     }
-    Strings aCalls;
+    LUAConsoleWorldStrings aCalls;
     for (const std::string& sEntry : CStandInLog::Entries()) {
         if (sEntry.rfind("CScreenWorld::DisplayText ", 0) == 0 || sEntry == "Sleep") {
             aCalls.push_back(sEntry);
