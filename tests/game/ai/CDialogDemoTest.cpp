@@ -40,6 +40,7 @@
 #include "CUIControlTextDisplay.h"
 #include "CVariable.h"
 #include "CVidOmn.h"
+#include "DemoGameRun.h"
 #include "DemoSetFolder.h"
 #include "RandSeed.h"
 #include "ShellFixture.h"
@@ -63,78 +64,23 @@ class CDialogDemoTest : public DemoSetSuite<CDialogDemoTest> {
 protected:
     void SetUp() override
     {
-        m_pShell = std::make_unique<ShellFixture>();
-        const fs::path folder(m_pShell->Folder().Path());
-        for (const fs::directory_entry& entry : fs::directory_iterator(s_pSet->Path())) {
-            if (entry.path().filename() != "Tavrel.ini" && entry.path().filename() != "Tessel.ini") {
-                fs::copy(entry.path(), folder / entry.path().filename(),
-                    fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-            }
-        }
-        CTestIni& ini = m_pShell->Ini();
-        ini.Set("Alias", "HD0:", ".\\");
-        ini.Set("Alias", "CD1:", ".\\cd1\\");
-        ini.Set("Program Options", "Full Screen", 0);
-        PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
-        PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
-        CTavrelTessel& app = m_pShell->Construct();
-        m_pApp = &app;
-        app.Init();
-        ASSERT_TRUE(app.InitInstance(NULL, 1));
-        app.cSoundMixer.CleanUp();
-        srand(RandSeedFor(100));
-
-        BOOL bNew = FALSE;
-        OffMain([&] { bNew = app.m_pEngineStart->NewDemoGame(FALSE); });
-        ASSERT_TRUE(bNew);
-        m_pWorld = app.m_pEngineWorld;
-        ASSERT_NE(m_pWorld, nullptr);
-        ASSERT_TRUE(m_pWorld->SelectVideoMode(0));
-        app.SelectEngine(m_pWorld);
+        m_run.Prepare(s_pSet->Path());
+        m_pApp = m_run.Launch([] { srand(RandSeedFor(100)); });
+        ASSERT_NE(m_pApp, nullptr);
+        m_pWorld = m_pApp->m_pEngineWorld;
         m_pArea = Game().GetVisibleArea();
         ASSERT_NE(m_pArea, nullptr);
-        m_bStarted = true;
     }
 
     void TearDown() override
     {
-        if (m_pShell == nullptr) {
-            return;
-        }
-        if (m_bStarted) {
-            COmnGame& game = Game();
-            OffMain([&] {
-                if (game.m_bGameLoaded) {
-                    game.DestroyGame(FALSE, FALSE);
-                }
-            });
-            m_pApp->m_pActiveEngine = NULL;
-        }
+        m_run.Stop();
         m_pArea = nullptr;
         m_pWorld = nullptr;
         m_pApp = nullptr;
-        m_pShell.reset();
-        PlResetDDrawTestHooks();
-        PlResetTestHooks();
     }
 
     COmnGame& Game() { return *m_pApp->GetObjectGame(); }
-
-    // Runs f on a thread of its own that plays the main thread for the game's waits.
-    template <class F> static void OffMain(F f)
-    {
-        std::thread t([&] {
-            PlHookSleep(TRUE, [](DWORD) {
-                if (g_pTessel != nullptr) {
-                    g_pTessel->m_bFrameRequested = FALSE;
-                    g_pTessel->m_bRendering = FALSE;
-                }
-            });
-            f();
-            PlHookSleep(FALSE);
-        });
-        t.join();
-    }
 
     CGameSprite* Sprite(LONG id)
     {
@@ -300,11 +246,10 @@ protected:
         return pVar != nullptr ? pVar->m_nValue : -1;
     }
 
-    std::unique_ptr<ShellFixture> m_pShell;
+    DemoGameRun m_run;
     CTavrelTessel* m_pApp = nullptr;
     CScreenWorld* m_pWorld = nullptr;
     CGameArea* m_pArea = nullptr;
-    bool m_bStarted = false;
     size_t m_nMark = 0;
 };
 

@@ -33,9 +33,11 @@
 #include "CVidCell.h"
 #include "CVidMode.h"
 #include "CVidOmn.h"
+#include "DemoGameRun.h"
 #include "DemoSetFolder.h"
 #include "PaperDollRef.h"
 #include "ShellFixture.h"
+#include "TestSourcePaths.h"
 #include "VidPixelFormat.h"
 #include "VidRef.h"
 #include "VideoMemoryCap.h"
@@ -44,7 +46,6 @@
 #include "dx/DDrawTestHooks.h"
 #include "win32/TestHooks.h"
 #include "win32/User.h"
-#include "TestSourcePaths.h"
 
 namespace fs = std::filesystem;
 
@@ -104,86 +105,29 @@ protected:
     void Start(EVidFormat eFormat)
     {
         m_eFormat = eFormat;
-        m_pShell = std::make_unique<ShellFixture>();
-        const fs::path folder(m_pShell->Folder().Path());
-        for (const fs::directory_entry& entry : fs::directory_iterator(s_pSet->Path())) {
-            if (entry.path().filename() != "Tavrel.ini" && entry.path().filename() != "Tessel.ini") {
-                fs::copy(entry.path(), folder / entry.path().filename(),
-                    fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-            }
-        }
-        CTestIni& ini = m_pShell->Ini();
-        ini.Set("Alias", "HD0:", ".\\");
-        ini.Set("Alias", "CD1:", ".\\cd1\\");
-        ini.Set("Program Options", "Full Screen", 0);
+        CTestIni& ini = m_run.Prepare(s_pSet->Path()).Ini();
         ini.Set("Program Options", "Double Byte Character Support", 1);
         ini.Set("Program Options", "BitsPerPixel", VidPixelFormat::Of(eFormat).nBits);
-        PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
-        PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
         PlDDrawSetRgb555(eFormat == EVidFormat::RGB555);
         PlDDrawCapVideoMemory(DrawingVideoMemory(VidPixelFormat::Of(eFormat).BytesPerPixel()));
-        CTavrelTessel& app = m_pShell->Construct();
-        m_pApp = &app;
-        app.Init();
-        ASSERT_TRUE(app.InitInstance(NULL, 1));
-        // No sound: the mixer gives its device back at once.
-        app.cSoundMixer.CleanUp();
-
-        BOOL bNew = FALSE;
-        OffMain([&] { bNew = app.m_pEngineStart->NewDemoGame(FALSE); });
-        ASSERT_TRUE(bNew);
+        m_pApp = m_run.Launch();
+        ASSERT_NE(m_pApp, nullptr);
         COmnGame& game = Game();
         ASSERT_EQ(game.m_nCharacters, 4);
-        CScreenWorld* pWorld = app.m_pEngineWorld;
-        ASSERT_NE(pWorld, nullptr);
-        ASSERT_TRUE(pWorld->SelectVideoMode(0));
-        app.SelectEngine(pWorld);
         m_pArea = game.GetVisibleArea();
         ASSERT_NE(m_pArea, nullptr);
         ASSERT_NE(Mode(), nullptr);
-        m_bStarted = true;
     }
 
     void Stop()
     {
-        if (m_pShell == nullptr) {
-            return;
-        }
-        if (m_bStarted) {
-            COmnGame& game = Game();
-            OffMain([&] {
-                if (game.m_bGameLoaded) {
-                    game.DestroyGame(FALSE, FALSE);
-                }
-            });
-            m_pApp->m_pActiveEngine = NULL;
-        }
-        m_bStarted = false;
+        m_run.Stop();
         m_pArea = nullptr;
         m_pApp = nullptr;
-        m_pShell.reset();
-        PlResetDDrawTestHooks();
-        PlResetTestHooks();
     }
 
     COmnGame& Game() { return *m_pApp->GetObjectGame(); }
     CVidMode* Mode() { return m_pApp->GetCurrentVideoMode(); }
-
-    // Runs f on a thread of its own that plays the main thread for the game's waits.
-    template <class F> static void OffMain(F f)
-    {
-        std::thread t([&] {
-            PlHookSleep(TRUE, [](DWORD) {
-                if (g_pTessel != nullptr) {
-                    g_pTessel->m_bFrameRequested = FALSE;
-                    g_pTessel->m_bRendering = FALSE;
-                }
-            });
-            f();
-            PlHookSleep(FALSE);
-        });
-        t.join();
-    }
 
     std::vector<CGameSprite*> Party()
     {
@@ -449,11 +393,10 @@ protected:
         return false;
     }
 
-    std::unique_ptr<ShellFixture> m_pShell;
+    DemoGameRun m_run;
     CTavrelTessel* m_pApp = nullptr;
     CGameArea* m_pArea = nullptr;
     EVidFormat m_eFormat = EVidFormat::RGB565;
-    bool m_bStarted = false;
 };
 
 

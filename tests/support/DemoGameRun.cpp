@@ -1,0 +1,99 @@
+#include "DemoGameRun.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "COmnGame.h"
+#include "CScreenStart.h"
+#include "CScreenWorld.h"
+#include "CTavrelTessel.h"
+#include "dx/DDrawTestHooks.h"
+#include "win32/TestHooks.h"
+#include "win32/User.h"
+
+namespace fs = std::filesystem;
+
+ShellFixture& DemoGameRun::Prepare(const fs::path& set)
+{
+    Stop();
+    m_pShell = std::make_unique<ShellFixture>();
+    const fs::path folder(m_pShell->Folder().Path());
+    for (const fs::directory_entry& entry : fs::directory_iterator(set)) {
+        if (entry.path().filename() != "Tavrel.ini" && entry.path().filename() != "Tessel.ini") {
+            fs::copy(entry.path(), folder / entry.path().filename(),
+                fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+    }
+    CTestIni& ini = m_pShell->Ini();
+    ini.Set("Alias", "HD0:", ".\\");
+    ini.Set("Alias", "CD1:", ".\\cd1\\");
+    ini.Set("Program Options", "Full Screen", 0);
+    PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
+    PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
+    return *m_pShell;
+}
+
+CTavrelTessel* DemoGameRun::Launch(const std::function<void()>& beforeNewGame)
+{
+    if (m_pShell == nullptr) {
+        ADD_FAILURE() << "the run was not prepared";
+        return nullptr;
+    }
+    CTavrelTessel& app = m_pShell->Construct();
+    m_pApp = &app;
+    app.Init();
+    if (!app.InitInstance(NULL, 1)) {
+        ADD_FAILURE() << "the application did not start";
+        return nullptr;
+    }
+    // No sound: the mixer gives its device back at once.
+    app.cSoundMixer.CleanUp();
+    if (beforeNewGame) {
+        beforeNewGame();
+    }
+    BOOL bNew = FALSE;
+    OffMain([&] { bNew = app.m_pEngineStart->NewDemoGame(FALSE); });
+    CScreenWorld* pWorld = app.m_pEngineWorld;
+    if (!bNew || pWorld == nullptr || !pWorld->SelectVideoMode(0)) {
+        ADD_FAILURE() << "no new demo game on the world screen";
+        return nullptr;
+    }
+    app.SelectEngine(pWorld);
+    return &app;
+}
+
+void DemoGameRun::Stop()
+{
+    if (m_pShell == nullptr) {
+        return;
+    }
+    if (m_pApp != nullptr) {
+        COmnGame& game = *m_pApp->GetObjectGame();
+        OffMain([&] {
+            if (game.m_bGameLoaded) {
+                game.DestroyGame(FALSE, FALSE);
+            }
+        });
+        m_pApp->m_pActiveEngine = NULL;
+    }
+    m_pApp = nullptr;
+    m_pShell.reset();
+    PlResetDDrawTestHooks();
+    PlResetTestHooks();
+}
+
+void DemoGameRun::OffMain(const std::function<void()>& f)
+{
+    std::thread t([&] {
+        PlHookSleep(TRUE, [](DWORD) {
+            if (g_pTessel != nullptr) {
+                g_pTessel->m_bFrameRequested = FALSE;
+                g_pTessel->m_bRendering = FALSE;
+            }
+        });
+        f();
+        PlHookSleep(FALSE);
+    });
+    t.join();
+}

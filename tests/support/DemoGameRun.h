@@ -1,0 +1,39 @@
+// A game started headless on a copy of a built demo set: the application with its window in
+// memory, a new demo game set up with the demo party, the world screen active on mode 0. The
+// suites that play the demo game through its updates (the party's walk, the lamplighter's
+// conversation) share it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "ShellFixture.h"
+
+class CTavrelTessel;
+
+class DemoGameRun {
+public:
+    DemoGameRun() = default;
+    DemoGameRun(const DemoGameRun&) = delete;
+    DemoGameRun& operator=(const DemoGameRun&) = delete;
+    ~DemoGameRun() { Stop(); }
+
+    // A new shell folder holding the set's files (not its ini files), played from the folder
+    // itself in a window; the caller may set more options and hooks before Launch.
+    ShellFixture& Prepare(const std::filesystem::path& set);
+    // Builds and starts the application (no sound), runs beforeNewGame, sets up a new demo game and
+    // activates the world screen on mode 0. Records a test failure and answers NULL when a step
+    // fails.
+    CTavrelTessel* Launch(const std::function<void()>& beforeNewGame = {});
+    // Ends the game and the application and resets the platform's test hooks; nothing when
+    // nothing was prepared.
+    void Stop();
+
+    // Runs f on a thread of its own that plays the main thread for the game's waits.
+    static void OffMain(const std::function<void()>& f);
+
+private:
+    std::unique_ptr<ShellFixture> m_pShell;
+    CTavrelTessel* m_pApp = nullptr;
+};
