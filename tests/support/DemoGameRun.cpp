@@ -1,12 +1,15 @@
 #include "DemoGameRun.h"
 
+#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenStart.h"
 #include "CScreenWorld.h"
+#include "CSearchRequest.h"
 #include "CTavrelTessel.h"
 #include "dx/DDrawTestHooks.h"
 #include "win32/TestHooks.h"
@@ -96,4 +99,27 @@ void DemoGameRun::OffMain(const std::function<void()>& f)
         PlHookSleep(FALSE);
     });
     t.join();
+}
+
+bool DemoGameRun::WaitForSearches(COmnGame& game, const std::vector<CGameSprite*>& aWalkers)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (;;) {
+        game.m_searchLock.Lock();
+        bool bPending = !game.m_lstSearchRequestsFront.IsEmpty() || !game.m_lstSearchRequests.IsEmpty();
+        game.m_searchLock.Unlock();
+        for (CGameSprite* p : aWalkers) {
+            CSearchRequest* pRequest = p != nullptr ? p->m_currentSearchRequest : nullptr;
+            if (pRequest != nullptr && pRequest->m_serviceState == CSearchRequest::STATE_SEARCHING) {
+                bPending = true;
+            }
+        }
+        if (!bPending) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
 }

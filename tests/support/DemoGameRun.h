@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ShellFixture.h"
 
+class CGameSprite;
+class COmnGame;
 class CTavrelTessel;
 
 class DemoGameRun {
@@ -32,6 +35,11 @@ public:
 
     // Runs f on a thread of its own that plays the main thread for the game's waits.
     static void OffMain(const std::function<void()>& f);
+    // Waits until the path-search thread has served every queued search and is searching for none
+    // of the walkers: queued requests wait on the game's two lists, a request the thread took is
+    // searching (one whose delay runs is not queued yet: the updates queue it). An event, bounded
+    // only against a hang: FALSE when the thread served nothing for two minutes.
+    static bool WaitForSearches(COmnGame& game, const std::vector<CGameSprite*>& aWalkers);
 
 private:
     std::unique_ptr<ShellFixture> m_pShell;

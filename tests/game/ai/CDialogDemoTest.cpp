@@ -126,30 +126,14 @@ protected:
         m_pApp->m_cMessageHandler.AsynchronousUpdate();
         m_pWorld->AsynchronousUpdate(TRUE);
         Game().m_searchLock.Unlock();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        for (;;) {
-            COmnGame& game = Game();
-            game.m_searchLock.Lock();
-            bool bPending = !game.m_lstSearchRequestsFront.IsEmpty() || !game.m_lstSearchRequests.IsEmpty();
-            game.m_searchLock.Unlock();
-            std::vector<LONG> aIds(game.m_characterPortraits, game.m_characterPortraits + game.m_nCharacters);
-            if (CGameSprite* pIdra = Idra()) {
-                aIds.push_back(pIdra->GetId());
-            }
-            for (LONG id : aIds) {
-                CGameSprite* p = Sprite(id);
-                CSearchRequest* pRequest = p != nullptr ? p->m_currentSearchRequest : nullptr;
-                if (pRequest != nullptr && pRequest->m_serviceState == CSearchRequest::STATE_SEARCHING) {
-                    bPending = true;
-                }
-            }
-            if (!bPending) {
-                return;
-            }
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
-                << "the path-search thread serves no request";
-            std::this_thread::yield();
+        COmnGame& game = Game();
+        std::vector<CGameSprite*> aWalkers;
+        for (INT n = 0; n < game.m_nCharacters; n++) {
+            aWalkers.push_back(Sprite(game.m_characterPortraits[n]));
         }
+        aWalkers.push_back(Idra());
+        ASSERT_TRUE(DemoGameRun::WaitForSearches(game, aWalkers))
+            << "the path-search thread serves no request";
     }
 
     // Ticks until done() holds; FALSE when the bound ran out first.

@@ -161,26 +161,8 @@ protected:
         Game().m_worldTime.UpdateTime(FALSE);
         m_pArea->AIUpdate();
         Game().m_searchLock.Unlock();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        for (;;) {
-            // Queued requests wait on the game's two lists; a request the thread took is searching.
-            // (A request whose delay runs is not queued yet: the updates queue it.)
-            COmnGame& game = Game();
-            game.m_searchLock.Lock();
-            bool bPending = !game.m_lstSearchRequestsFront.IsEmpty() || !game.m_lstSearchRequests.IsEmpty();
-            game.m_searchLock.Unlock();
-            for (CGameSprite* p : Party()) {
-                CSearchRequest* pRequest = p->m_currentSearchRequest;
-                if (pRequest != nullptr && pRequest->m_serviceState == CSearchRequest::STATE_SEARCHING) {
-                    bPending = true;
-                }
-            }
-            if (!bPending) {
-                return;
-            }
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the path-search thread serves no request";
-            std::this_thread::yield();
-        }
+        ASSERT_TRUE(DemoGameRun::WaitForSearches(Game(), Party()))
+            << "the path-search thread serves no request";
     }
 
     VidRef::Image BackSurface()
