@@ -346,8 +346,11 @@ void CGameArea::AIUpdatePick(CGameObject* pObject)
 
 void CGameArea::AIUpdatePickEnd()
 {
+    // The pass is over: the next tick's pass picks afresh, so that the pick follows the pointer.
+    const BOOL bPicked = m_bPickDone;
+    m_bPickDone = FALSE;
     COmnGame* pGame = Game();
-    if (pGame == NULL || pGame->GetVisibleArea() != this || m_bPickDone) {
+    if (pGame == NULL || pGame->GetVisibleArea() != this || bPicked) {
         return;
     }
     if (pGame->m_nIconIndex == CURSOR_TOOLTIP) {

@@ -427,6 +427,38 @@ TEST_F(CGameAreaInputTest, TickHoverPickAndHoverTime)
     EXPECT_EQ(m_pArea->m_iPicked, 77);
 }
 
+// The pick pass as the area tick runs it, tick after tick, with nothing reset in between: the
+// pick follows the pointer, also after the pick has been cleared, and a click goes to the
+// creature under the pointer.
+TEST_F(CGameAreaInputTest, PickFollowsThePointerFromTickToTick)
+{
+    CPointerCreature* pA = AddCreature(CRect(190, 110, 210, 130));
+    CPointerCreature* pB = AddCreature(CRect(390, 110, 410, 130));
+    auto tickAt = [&](const CPoint& pt) {
+        m_pArea->m_ptMousePos = pt;
+        m_pArea->AIUpdatePointer();
+        m_pArea->AIUpdatePick(pA);
+        m_pArea->AIUpdatePick(pB);
+        m_pArea->AIUpdatePickEnd();
+    };
+    tickAt(CPoint(200, 120));
+    EXPECT_EQ(m_pArea->m_iPicked, pA->GetId());
+    tickAt(CPoint(400, 120));
+    EXPECT_EQ(m_pArea->m_iPicked, pB->GetId());
+    tickAt(CPoint(300, 300));
+    EXPECT_EQ(m_pArea->m_iPicked, CGameObjectArray::INVALID_INDEX);
+    tickAt(CPoint(200, 120));
+    EXPECT_EQ(m_pArea->m_iPicked, pA->GetId());
+    // Cleared from outside (as a change of selection does), the pick returns on the next tick.
+    m_pArea->ClearPick();
+    tickAt(CPoint(400, 120));
+    EXPECT_EQ(m_pArea->m_iPicked, pB->GetId());
+    CStandInLog::Clear();
+    LeftGesture(CPoint(400, 120), CPoint(400, 120));
+    EXPECT_EQ(Calls({ "Creature::", "CAIGroup::GroupMove" }),
+        Strings({ "Creature::OnLeftClick " + std::to_string(pB->GetId()) + " 400 120" }));
+}
+
 TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
 {
     SetGroup({ 11, 12 });
