@@ -456,7 +456,7 @@ TEST_F(CGameAreaInputTest, PickFollowsThePointerFromTickToTick)
     CStandInLog::Clear();
     LeftGesture(CPoint(400, 120), CPoint(400, 120));
     EXPECT_EQ(Calls({ "Creature::", "CAIGroup::GroupMove" }),
-        Strings({ "Creature::OnLeftClick " + std::to_string(pB->GetId()) + " 400 120" }));
+        GameAreaInputStrings({ "Creature::OnLeftClick " + std::to_string(pB->GetId()) + " 400 120" }));
 }
 
 TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
