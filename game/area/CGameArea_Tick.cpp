@@ -147,13 +147,19 @@ void CGameArea::AIUpdate()
                 objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
                 continue;
             }
-            if (listType != CGameObject::LIST_TOP) {
-                AIUpdatePick(pObject);
-            }
-            if (pObject->IsProcessed(bClockRuns, nUpdateCount)) {
+            // The pick reads the figure's current frame, which drawing on the main thread moves on:
+            // it is taken under the exclusive access, as the update is.
+            const BOOL bPick = listType != CGameObject::LIST_TOP;
+            const BOOL bProcessed = pObject->IsProcessed(bClockRuns, nUpdateCount);
+            if (bPick || bProcessed) {
                 CGameObject* pDenied = nullptr;
                 if (DenyAsynch(objects, id, &pDenied) == CGameObjectArray::SUCCESS) {
-                    pDenied->AIUpdate();
+                    if (bPick) {
+                        AIUpdatePick(pDenied);
+                    }
+                    if (bProcessed) {
+                        pDenied->AIUpdate();
+                    }
                     objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
                 }
             }
