@@ -43,6 +43,38 @@ struct SScrollRow {
     BOOL bCanScroll;
 };
 
+// The object under an area point as the tick's pick pass finds it: the front list, then the back
+// list, each from tail to head; the first object over the point on an explored tile. Each object is
+// tested under the exclusive access, as the pass does (the test reads the figure's current frame,
+// which drawing moves on).
+LONG PickAt(CGameArea& area, COmnGame* pGame, const CPoint& a)
+{
+    if (!TileExplored(&area, a)) {
+        return CGameObjectArray::INVALID_INDEX;
+    }
+    CGameObjectArray& objects = pGame->m_cObjectArray;
+    for (CPtrList* pList : { &area.m_lVertSort, &area.m_lVertSortBack }) {
+        POSITION pos = pList->GetTailPosition();
+        while (pos != NULL) {
+            const LONG id = CGameArea::NodeId(pList->GetPrev(pos));
+            CGameObject* pObject = NULL;
+            BYTE result;
+            do {
+                result = objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+            } while (result == CGameObjectArray::SHARED);
+            if (result != CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            const BOOL bOver = pObject->IsOver(a);
+            objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            if (bOver) {
+                return id;
+            }
+        }
+    }
+    return CGameObjectArray::INVALID_INDEX;
+}
+
 } // namespace
 
 void CGameArea::OnLButtonDown(const CPoint& screenPt)
@@ -52,13 +84,20 @@ void CGameArea::OnLButtonDown(const CPoint& screenPt)
         return;
     }
     const CPoint a = AreaPointUnder(m_cOmnara, screenPt);
+    // The tick picked at the pointer's place as it last saw it. When the pointer moved and the
+    // button went down within one update, that pick belongs to the former place: the press takes
+    // the object under its own point.
+    LONG iPicked = m_iPicked;
+    if (a != m_ptPointerArea && pGame->GetVisibleArea() == this) {
+        iPicked = PickAt(*this, pGame, a);
+    }
     SHORT nCode = 0;
-    if (pGame->m_nState == 3 && m_iPicked == CGameObjectArray::INVALID_INDEX && !TileExplored(this, a)
+    if (pGame->m_nState == 3 && iPicked == CGameObjectArray::INVALID_INDEX && !TileExplored(this, a)
         && CellCost(this, a, &nCode) == 255) {
         return;
     }
     m_rSelectionBox.SetRect(a.x, a.y, a.x, a.y);
-    m_iLastClicked = m_iPicked;
+    m_iLastClicked = iPicked;
     m_nClickTimer = 15;
     m_ptFormationStart = a;
     if (CurrentCursor() == CURSOR_WALK) {

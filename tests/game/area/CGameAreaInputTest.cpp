@@ -1,6 +1,8 @@
 // The area's mouse handling: click or drag, rectangle selection, ground moves, the aimed point
 // action, travel to an edge, edge scrolling, and the pointer's cursor, hover pick and hover time.
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -132,7 +134,9 @@ TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherD
 TEST_F(CGameAreaInputTest, ClickOnACreatureGoesToItsLeftClickUnlessTheTileIsUnexplored)
 {
     CPointerCreature* pA = AddCreature(CRect(90, 90, 110, 110));
+    // The tick picked it with the pointer at the press point.
     m_pArea->m_iPicked = pA->GetId();
+    m_pArea->m_ptPointerArea = CPoint(100, 100);
     LeftGesture(CPoint(100, 100), CPoint(103, 104));
     EXPECT_EQ(Calls({ "Creature::" }),
         GameAreaInputStrings({ "Creature::OnLeftClick " + std::to_string(pA->GetId()) + " 100 100" }));
@@ -457,6 +461,65 @@ TEST_F(CGameAreaInputTest, PickFollowsThePointerFromTickToTick)
     LeftGesture(CPoint(400, 120), CPoint(400, 120));
     EXPECT_EQ(Calls({ "Creature::", "CAIGroup::GroupMove" }),
         GameAreaInputStrings({ "Creature::OnLeftClick " + std::to_string(pB->GetId()) + " 400 120" }));
+}
+
+// The pointer moved and the button went down within one update: the press takes the object under
+// its own point, not the one the tick picked at the pointer's former place.
+TEST_F(CGameAreaInputTest, APressInTheUpdateOfAMoveTakesTheObjectUnderThePress)
+{
+    SetGroup({ 11, 12 });
+    m_pGame->m_gameSave.m_curFormation = 3;
+    CPointerCreature* pA = AddCreature(CRect(190, 110, 210, 130));
+    CPointerCreature* pB = AddCreature(CRect(390, 110, 410, 130));
+    for (CPointerCreature* p : { pA, pB }) {
+        m_pArea->m_lVertSort.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(p->GetId())));
+    }
+    auto tickAt = [&](const CPoint& pt) {
+        m_pArea->m_ptMousePos = pt;
+        m_pArea->AIUpdatePointer();
+        m_pArea->AIUpdatePick(pA);
+        m_pArea->AIUpdatePick(pB);
+        m_pArea->AIUpdatePickEnd();
+    };
+    const CPoint ptA(200, 120);
+    const CPoint ptB(400, 120);
+    const CPoint ptGround(300, 300);
+    const std::string sClickA = "Creature::OnLeftClick " + std::to_string(pA->GetId()) + " ";
+    const std::string sClickB = "Creature::OnLeftClick " + std::to_string(pB->GetId()) + " ";
+    struct Case {
+        const char* szCase;
+        CPoint tick; // where the last tick saw the pointer
+        CPoint press; // moved to and pressed within the next update
+        LONG iExpected; // the object pressed on
+        std::string sExpected;
+    } aCases[] = {
+        { "from one creature to another", ptA, ptB, pB->GetId(), sClickB + "400 120" },
+        { "from a creature onto open ground", ptA, ptGround, CGameObjectArray::INVALID_INDEX,
+            "CAIGroup::GroupMove 300 300 0 3 -1 -1" },
+        { "from open ground onto a creature", ptGround, ptA, pA->GetId(), sClickA + "200 120" },
+        { "within one creature", CPoint(195, 115), ptA, pA->GetId(), sClickA + "200 120" },
+        { "not moved", ptB, ptB, pB->GetId(), sClickB + "400 120" },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        tickAt(c.tick);
+        CStandInLog::Clear();
+        m_pGame->m_group.m_bChanged = TRUE;
+        m_pArea->OnMouseMove(c.press);
+        m_pArea->OnLButtonDown(c.press);
+        EXPECT_EQ(m_pArea->m_iLastClicked, c.iExpected);
+        m_pArea->OnLButtonUp(c.press);
+        EXPECT_EQ(
+            Calls({ "Creature::OnLeftClick", "CAIGroup::GroupMove" }), GameAreaInputStrings({ c.sExpected }));
+    }
+    // On an unexplored tile nothing is picked, even over a creature.
+    tickAt(ptGround);
+    s_unexplored.insert({ ptB.x / 32, ptB.y / 32 });
+    m_pArea->OnMouseMove(ptB);
+    m_pArea->OnLButtonDown(ptB);
+    EXPECT_EQ(m_pArea->m_iLastClicked, CGameObjectArray::INVALID_INDEX);
+    m_pArea->OnLButtonUp(ptB);
+    m_pArea->m_lVertSort.RemoveAll();
 }
 
 TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
