@@ -949,23 +949,71 @@ xvfb-dialog)
   wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   LOG="$RUN/Tavrel.log"
-  # Clicks on Idra (area 120, 182) until her opening line is logged: a click sent before the
-  # window takes pointer events is lost. Each try first draws the box over the party (area
-  # 400, 350 to 530, 450), so that a leader talks to her.
+  SHOT=$WORK/dialog.ppm
+  # The game polls the pointer and the buttons once an update, so every step below waits for what
+  # the window shows or the log says; each wait is a bound.
+  # The number of pixels of the window, within the box X0 Y0 X1 Y1 (right and bottom exclusive),
+  # whose red, green and blue ($1, $2, $3) meet the awk condition COND.
+  count_pixels() {
+    local nX0=$1 nY0=$2 nX1=$3 nY1=$4 sCond=$5 nHeader nWidth
+    "$XPROBE" --title "$TITLE" grab "$SHOT" >/dev/null || fail "the window could not be read"
+    nWidth=$(head -n 2 "$SHOT" | tail -n 1 | cut -d ' ' -f 1)
+    nHeader=$(head -n 3 "$SHOT" | wc -c)
+    tail -c +$((nHeader + 1)) "$SHOT" | od -An -v -tu1 -w3 | awk -v w="$nWidth" -v x0="$nX0" -v y0="$nY0" \
+      -v x1="$nX1" -v y1="$nY1" "{ x = (NR - 1) % w; y = int((NR - 1) / w)
+        if (x >= x0 && x < x1 && y >= y0 && y < y1 && ($sCond)) n++ } END { print n + 0 }"
+  }
+  # wait_pixels SECONDS OP N X0 Y0 X1 Y1 COND: TRUE once count_pixels of the box and condition
+  # compares with N by OP (-ge, -lt), within SECONDS.
+  wait_pixels() {
+    local nSeconds=$1 sOp=$2 nCount=$3
+    shift 3
+    local nEnd=$((SECONDS + nSeconds))
+    while ((SECONDS < nEnd)); do
+      [ "$(count_pixels "$@")" "$sOp" "$nCount" ] && return 0
+    done
+    return 1
+  }
+  # The selection box is drawn pure green.
+  GREEN='$1 < 16 && $2 >= 240 && $3 < 16'
+  # Idra's figure, unlike the grass round her place, is redder than it is green.
+  FIGURE='$1 > $2 + 24'
+  # The box over the party (area 400, 350 to 530, 450), so that a leader talks to her: pressed at
+  # its first corner and moved 12 pixels up and left, until the game draws that small box (it took
+  # the press at the corner); then dragged to the other corner, and released once the game draws
+  # the whole box. A press the game took only after the move (at the moved point) draws no box: it
+  # is released and the drag begun again.
+  select_party() {
+    local nTry nBefore
+    "$XPROBE" --title "$TITLE" move 380 225 >/dev/null || fail "the pointer could not be moved"
+    nBefore=$(count_pixels 0 0 800 600 "$GREEN")
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 380 225 button 1 down >/dev/null || fail "the box could not be begun"
+      "$XPROBE" --title "$TITLE" move 368 213 >/dev/null || fail "the box could not be begun"
+      if wait_pixels 15 -ge $((nBefore + 20)) 0 0 800 600 "$GREEN"; then
+        "$XPROBE" --title "$TITLE" move 450 280 move 510 325 >/dev/null || fail "the box could not be drawn"
+        wait_pixels "$PATIENCE" -ge $((nBefore + 200)) 0 0 800 600 "$GREEN" || fail "the whole box was not drawn"
+        "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
+        return 0
+      fi
+      "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
+    done
+    fail "the game drew no selection box over the party"
+  }
+  # A click on Idra at window point (X, Y), once her figure stands there, until LINE is logged.
   talk_to_idra() {
-    local sLine=$1 sWhat=$2
-    for ((nTry = 0; nTry < 10; nTry++)); do
-      "$XPROBE" --title "$TITLE" move 380 225 button 1 down move 450 280 move 510 325 button 1 up >/dev/null \
-        || fail "the box could not be drawn"
-      sleep 0.3
-      "$XPROBE" --title "$TITLE" move 100 57 move 101 57 >/dev/null || fail "the pointer could not be moved"
-      sleep 0.3
-      "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
-      wait_for "$LOG" "$sLine" 10 && return 0
+    local nX=$1 nY=$2 sLine=$3 sWhat=$4 nTry
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      wait_pixels "$PATIENCE" -ge 100 $((nX - 8)) $((nY - 30)) $((nX + 8)) $((nY + 15)) "$FIGURE" \
+        || fail "$sWhat: Idra is not at her place"
+      "$XPROBE" --title "$TITLE" move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      wait_for "$LOG" "$sLine" 15 && return 0
     done
     fail "$sWhat: no line \"$sLine\" in Tavrel.log after clicking Idra"
   }
-  talk_to_idra '^Message: Idra Fenwick \| Evening, travellers' "the first conversation"
+  # The new game's view stands at (84, 125): Idra (area 120, 182) is at (100, 57) of the window.
+  select_party
+  talk_to_idra 100 57 '^Message: Idra Fenwick \| Evening, travellers' "the first conversation"
   wait_for "$LOG" '^Message: 1: \| Of course\. Show us the way\.' "$PATIENCE" || fail "no reply 1 in the log"
   wait_for "$LOG" "^Message: 2: \\| Not tonight, I'm afraid\\." "$PATIENCE" || fail "no reply 2 in the log"
   "$XPROBE" --title "$TITLE" move 400 300 key 1 >/dev/null || fail "key 1 could not be sent"
@@ -974,9 +1022,11 @@ xvfb-dialog)
   wait_for "$LOG" "^Message: Idra Fenwick \\| Bless you\\." "$PATIENCE" || fail "key 1: no next line of hers"
   wait_for "$LOG" '^Message: \| End Dialog' "$PATIENCE" || fail "no end button after her next line"
   "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Return could not be sent"
-  # Her script sends her to the lamp post and back meanwhile; the second conversation opens on the
-  # thanks.
-  talk_to_idra '^Message: Idra Fenwick \| You came back!' "the second conversation"
+  # Her lines turned the view to her: it stands at the area's corner (0, 0), where her place
+  # (area 120, 182) is at (184, 182) of the window. Her script sends her to the lamp post and back;
+  # once she is home again, the second conversation opens on the thanks.
+  wait_pixels "$PATIENCE" -lt 20 176 152 192 197 "$FIGURE" || fail "Idra did not leave for the lamp post"
+  talk_to_idra 184 182 '^Message: Idra Fenwick \| You came back!' "the second conversation"
   stop_cleanly
   echo "xvfb-dialog: Idra's conversation opened by a click, answered by key 1, ended by Return; her thanks on the second click"
   ;;

@@ -95,8 +95,11 @@ if(XVFB_RUN AND TARGET xprobe)
     set_tests_properties(TKMain.e2e.xvfb.play PROPERTIES LABELS "game;e2e;xvfb;world"
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-play;XPROBE=$<TARGET_FILE:xprobe>;WORLDSHOTS=$<TARGET_FILE:world_shots>;${sEndToEndLeakOptions}")
   endif()
-  # The demo conversation (RunTKMain.sh xvfb-dialog) is not registered yet: on the X display the
-  # click on Idra Fenwick is still taken as a ground click.
+  # The demo conversation as a player holds it: the party selected with a box drag, a click on
+  # Idra Fenwick, a reply by key, the end by Return, and the second conversation once she is back.
+  add_test(NAME TKMain.e2e.xvfb.dialog COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-dialog)
+  set_tests_properties(TKMain.e2e.xvfb.dialog PROPERTIES LABELS "game;e2e;xvfb"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-dialog;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
   # Under a window manager (scripts/install-deps installs one): the windowed game's title bar at
   # the start and after Alt+Enter, and the quit question; once with the display's core fonts, once
   # with none (the question cannot be shown and the window closes all the same).
