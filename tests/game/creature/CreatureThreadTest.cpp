@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@
 
 #include "CAIGroup.h"
 #include "CAnimationBase.h"
+#include "CDlgWriter.h"
 #include "CGameArea.h"
+#include "CGameDialog.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameTestTessel.h"
@@ -35,14 +38,18 @@
 #include "CScreenWorld.h"
 #include "CSearchRequest.h"
 #include "CTavrelTessel.h"
+#include "CVariable.h"
+#include "CVariableHash.h"
 #include "CVidMode.h"
 #include "CreatureTestBed.h"
 #include "PaperDollBamBuilder.h"
 #include "RecordSetBuilder.h"
+#include "TicksAgainstFrames.h"
+#include "stream/CWriteStream.h"
 #include "win32/TestHooks.h"
 #include "win32/Thread.h"
 #include "win32/Time.h"
-#include "TicksAgainstFrames.h"
+#include "win32/VirtualKeys.h"
 
 namespace {
 
@@ -70,6 +77,48 @@ std::vector<std::string> CreatureThreadWalledRows()
 const CPoint LEFT_GOALS[] = { CPoint(72, 90), CPoint(120, 150), CPoint(56, 246), CPoint(150, 54) };
 const CPoint RIGHT_GOALS[] = { CPoint(520, 90), CPoint(456, 150), CPoint(584, 246), CPoint(490, 54) };
 
+// The host's conversation: an opening state whose first reply sets a global variable and leads to
+// a second state, whose reply ends the conversation; the opening state's second reply ends it at
+// once. Its condition and action compile with the lists below.
+constexpr DWORD CREATURE_THREAD_NO_INDEX = 0xFFFFFFFFu;
+const char CREATURE_THREAD_TRIGGERS[] = "IDS V1.0\n0x4023 True()\n";
+const char CREATURE_THREAD_ACTIONS[] = "IDS V1.0\n30 SetGlobal(S:Name*,S:Area*,I:Value*)\n";
+const char CREATURE_THREAD_OBJECTS[] = "IDS V1.0\n1 Myself\n";
+// The host stands in the view, right of the wall.
+const CPoint CREATURE_THREAD_HOST(420, 300);
+
+std::vector<BYTE> CreatureThreadText(const char* szText)
+{
+    return std::vector<BYTE>(szText, szText + std::strlen(szText));
+}
+
+std::vector<BYTE> CreatureThreadDialog()
+{
+    DLG_DESC d;
+    d.aStates = { { 1, 0, 2, 0 }, { 4, 2, 1, CREATURE_THREAD_NO_INDEX } };
+    DLG_REPLY_DESC agree;
+    agree.nFlags = 0x05;
+    agree.nText = 2;
+    agree.nConditionIndex = CREATURE_THREAD_NO_INDEX;
+    agree.nActionIndex = 0;
+    agree.sNextDialog = "CTTALK";
+    agree.nNextState = 1;
+    DLG_REPLY_DESC leave;
+    leave.nFlags = 0x09;
+    leave.nText = 3;
+    leave.nConditionIndex = CREATURE_THREAD_NO_INDEX;
+    leave.nActionIndex = CREATURE_THREAD_NO_INDEX;
+    DLG_REPLY_DESC bye = leave;
+    bye.nText = 5;
+    d.aReplies = { agree, leave, bye };
+    d.aStateConditions = { "True()" };
+    d.aActions = { "SetGlobal(\"CTTALK\",\"GLOBAL\",1)" };
+    CWriteStream out;
+    std::string sError;
+    EXPECT_TRUE(CDlgWriter::Write(d, out, sError)) << sError;
+    return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
+}
+
 BOOL LeftOfWall(const CPoint& pt) { return pt.x / 16 < WALL_COLUMN; }
 
 BOOL InsideTheMap(const CPoint& pt)
@@ -87,6 +136,10 @@ protected:
         dolls.WriteTo([this](const std::string& sFile, const std::vector<BYTE>& aBytes) {
             m_bed.Set().Record(sFile.substr(0, sFile.find('.')), "BAM", aBytes);
         });
+        m_bed.Set().Record("TRIGGER", "IDS", CreatureThreadText(CREATURE_THREAD_TRIGGERS));
+        m_bed.Set().Record("ACTION", "IDS", CreatureThreadText(CREATURE_THREAD_ACTIONS));
+        m_bed.Set().Record("OBJECT", "IDS", CreatureThreadText(CREATURE_THREAD_OBJECTS));
+        m_bed.Set().Record("CTTALK", "DLG", CreatureThreadDialog());
         m_bed.Build();
         CWorldFixture& fx = m_bed.World();
         COmnGame& game = m_bed.Game();
@@ -472,6 +525,82 @@ TEST_F(CreatureThreadTest, APartyWalksAndChangesWhileFramesAreDrawn)
         });
     }
     PlHookSleep(FALSE);
+}
+
+// A conversation held on the game loop while the main thread draws the world screen's frames (the
+// area, the figures, the message window): the party's leader is sent to talk by a click on the
+// host, whose dialog is loaded, shown and answered by the digit keys and Return, its reply actions
+// queued on the host and run, and the conversation ended; then again, with the other reply. The
+// party meanwhile walks where a ground click sent it.
+TEST_F(CreatureThreadTest, ConversationsAreHeldWhileFramesAreDrawn)
+{
+    CGameSprite* pHost = m_bed.AddCreature(CreatureTestBed::Creature(PAPER_DOLL), CREATURE_THREAD_HOST);
+    ASSERT_NE(pHost, nullptr);
+    pHost->m_dialog = CResRef("CTTALK");
+    const LONG idHost = pHost->m_id;
+    int nOpened = 0;
+    int nEnded = 0;
+    int nKeys = 0;
+    BOOL bTalking = FALSE;
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        if (i == 0) {
+            // The party walks across the wall meanwhile.
+            const CPoint screen = ScreenOf(RIGHT_GOALS[0]);
+            MovePointer(screen);
+            World().OnLButtonDown(screen.x, screen.y);
+            World().OnLButtonUp(screen.x, screen.y);
+            return;
+        }
+        if (Game().GetGameSave().m_mode != CGameDialog::INPUT_MODE_DIALOG) {
+            if (bTalking) {
+                bTalking = FALSE;
+                nEnded++;
+            }
+            // A click on the host, now and then (the leader talks to it).
+            if (i % 8 == 0) {
+                CPoint pos;
+                if (WithCreature(idHost, [&](CGameSprite& c) { pos = c.m_pos; })) {
+                    const CPoint screen = ScreenOf(CPoint(pos.x, pos.y - 20));
+                    MovePointer(screen);
+                    World().OnLButtonDown(screen.x, screen.y);
+                    World().OnLButtonUp(screen.x, screen.y);
+                }
+            }
+            return;
+        }
+        if (!bTalking) {
+            bTalking = TRUE;
+            nOpened++;
+        }
+        CGameDialog* pDialog = World().m_pGameDialog;
+        if (pDialog == nullptr || !pDialog->m_bStateShown) {
+            return;
+        }
+        // A shown state is answered: in the opening state the first reply, every other
+        // conversation the second; in the next state its only reply; Return for the button.
+        if (i % 3 == 0) {
+            const SHORT nKey = pDialog->m_nCurrentState == 0 && nOpened % 2 == 0 ? '2' : '1';
+            if (World().OnDialogKey(nKey)) {
+                nKeys++;
+            }
+        } else if (i % 3 == 1) {
+            World().OnDialogKey(VK_RETURN);
+        }
+    });
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_GE(nOpened, 2);
+    EXPECT_GE(nEnded, 2);
+    EXPECT_GE(nKeys, 2);
+    CVariable* pVar = Game().GetVariables().FindKey(CString("CTTALK"));
+    ASSERT_NE(pVar, nullptr) << "the agreeing reply's action did not run";
+    EXPECT_EQ(pVar->m_nValue, 1);
+    for (LONG id : m_aParty) {
+        CGameSprite* p = m_bed.Find(id);
+        ASSERT_NE(p, nullptr) << id;
+        EXPECT_EQ(p->GetArea(), &Area()) << id;
+        EXPECT_TRUE(InsideTheMap(p->m_pos)) << id << " at " << p->m_pos.x << ", " << p->m_pos.y;
+    }
 }
 
 } // namespace
