@@ -158,15 +158,17 @@ protected:
             pt.x - vx + m_pArea->m_cOmnara.rViewPort.left, pt.y - vy + m_pArea->m_cOmnara.rViewPort.top);
     }
 
-    // Frames drawn and updates run, the pointer moved to the screen point and left there for one
-    // update, pressed and released: the area's own pointer, pick and click path (the figure's
-    // frames, which the pointer test measures, are those drawn).
-    void Click(const CPoint& screenPt, CGameSprite* pClicked)
+    // Frames drawn and updates run, the pointer moved to the creature (20 pixels above its feet, in
+    // the view as it then stands) and left there for one update, pressed and released: the area's
+    // own pointer, pick and click path (the figure's frames, which the pointer test measures, are
+    // those drawn).
+    void Click(CGameSprite* pClicked)
     {
         for (int n = 0; n < 4; n++) {
             m_pArea->Render(m_pApp->GetCurrentVideoMode(), CVIDOMN_SURFACE_BACK);
             Tick();
         }
+        const CPoint screenPt = Screen(CPoint(pClicked->m_pos.x, pClicked->m_pos.y - 20));
         m_pArea->OnMouseMove(screenPt);
         Tick();
         m_pArea->OnLButtonDown(screenPt);
@@ -257,7 +259,7 @@ TEST_F(CDialogDemoTest, IdraAsksForHelpSendsHerselfToTheLampPostAndThanksThePart
     const LONG nLeader = Game().m_group.GetGroupLeader();
     const std::string sLeader = static_cast<const char*>(Sprite(nLeader)->GetName());
     Mark();
-    Click(Screen(CPoint(pIdra->m_pos.x, pIdra->m_pos.y - 20)), pIdra);
+    Click(pIdra);
     ASSERT_TRUE(TickUntil([&] {
         return m_pWorld->m_pGameDialog != nullptr && m_pWorld->m_pGameDialog->m_bStateShown;
     })) << "no conversation opened";
@@ -320,7 +322,7 @@ TEST_F(CDialogDemoTest, IdraAsksForHelpSendsHerselfToTheLampPostAndThanksThePart
 
     // A second click opens the thanks state, whose silent link leads on.
     Mark();
-    Click(Screen(CPoint(pIdra->m_pos.x, pIdra->m_pos.y - 20)), pIdra);
+    Click(pIdra);
     ASSERT_TRUE(TickUntil(
         [&] { return m_pWorld->m_pGameDialog != nullptr && m_pWorld->m_pGameDialog->m_bStateShown; }));
     pDialog = m_pWorld->m_pGameDialog;
