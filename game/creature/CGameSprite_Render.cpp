@@ -5,6 +5,8 @@
 // Main thread, inside the area's render pass, with the creature under a THREAD_SYNCH share.
 #include "CGameSprite.h"
 
+#include <atomic>
+
 #include "CGameArea.h"
 #include "CGameOptions.h"
 #include "CGameSave.h"
@@ -30,7 +32,9 @@ DWORD FrameCount() { return g_pTessel != nullptr ? g_pTessel->m_nFrameCount.load
 DWORD InputMode()
 {
     COmnGame* pGame = Game();
-    return pGame != nullptr ? pGame->m_gameSave.m_mode : 0xFFFFFFFFu;
+    // Written on the game loop while frames are drawn: read as one relaxed atomic word.
+    return pGame != nullptr ? std::atomic_ref<DWORD>(pGame->m_gameSave.m_mode).load(std::memory_order_relaxed)
+                            : 0xFFFFFFFFu;
 }
 
 BOOL Is3dAccelerated() { return g_pTessel != nullptr && g_pTessel->cVideo.Is3dAccelerated(); }

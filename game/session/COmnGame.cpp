@@ -2,6 +2,8 @@
 // up and tearing it down, the progress step, the check of cached archives and the small accessors.
 #include "COmnGame.h"
 
+#include <atomic>
+
 #include "CAIScript.h"
 #include "CGameArea.h"
 #include "CGameGlobalAIObject.h"
@@ -44,7 +46,8 @@ void CGameSave::SetInputMode(DWORD mode)
     // The dialog modes make the numpad keys repeat as typing; leaving them makes them scroll again.
     const auto isDialogMode = [](DWORD m) { return m == 0x182 || m == 0x502; };
     const BOOL bWasDialog = isDialogMode(m_mode);
-    m_mode = mode;
+    // The main thread reads the input mode while it draws: written as one relaxed atomic word.
+    std::atomic_ref<DWORD>(m_mode).store(mode, std::memory_order_relaxed);
     CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) {
         return;

@@ -2,6 +2,7 @@
 // operations (see the header).
 #include "CScreenWorld.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "CAIGroup.h"
@@ -38,7 +39,9 @@ BOOL SessionOpen() { return g_pTessel != NULL && g_pTessel->cNetwork.GetSessionO
 DWORD InputMode()
 {
     COmnGame* pGame = Game();
-    return pGame != NULL ? pGame->m_gameSave.m_mode : 0xFFFFFFFFu;
+    // Written on the game loop while frames are drawn: read as one relaxed atomic word.
+    return pGame != NULL ? std::atomic_ref<DWORD>(pGame->m_gameSave.m_mode).load(std::memory_order_relaxed)
+                         : 0xFFFFFFFFu;
 }
 
 BOOL IsCutSceneMode(DWORD nMode) { return nMode == 0x1016E || nMode == 0x3016E; }

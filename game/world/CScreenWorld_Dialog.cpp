@@ -5,6 +5,8 @@
 // needs: no dialog window, panel switching, camera return, tokens, facing or session notices.
 #include "CScreenWorld.h"
 
+#include <atomic>
+
 #include "CGameDialog.h"
 #include "CGameDialogReply.h"
 #include "CGameDialogState.h"
@@ -76,7 +78,9 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL
     pDialog->ClearReplySelection();
     m_pGameDialog = pDialog;
 
-    pGame->GetGameSave().m_mode = WORLD_DIALOG_INPUT_MODE;
+    // The main thread reads the input mode while it draws: written as one relaxed atomic word.
+    std::atomic_ref<DWORD>(pGame->GetGameSave().m_mode)
+        .store(WORLD_DIALOG_INPUT_MODE, std::memory_order_relaxed);
     if (!m_bDialogNoPause) {
         pGame->GetWorldTimer().StopTime();
         m_bPaused = TRUE;
@@ -105,7 +109,8 @@ void CScreenWorld::UpdateDialog(BOOL bForce, BOOL /*bRestoreTopLine*/)
         pButton->SetActive(FALSE);
     }
     if (pGame != NULL) {
-        pGame->GetGameSave().m_mode = WORLD_NORMAL_INPUT_MODE;
+        std::atomic_ref<DWORD>(pGame->GetGameSave().m_mode)
+            .store(WORLD_NORMAL_INPUT_MODE, std::memory_order_relaxed);
         if (!m_bDialogNoPause) {
             pGame->GetWorldTimer().StartTime();
             m_bPaused = FALSE;
