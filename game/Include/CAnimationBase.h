@@ -158,6 +158,8 @@ public:
     virtual void SetRenderFlag2000(BYTE bFlag);
     // The height above the position at which missiles strike.
     virtual SHORT GetCreatureHeight();
+    // How many AI passes before the end of a casting time the release sequence starts.
+    virtual WORD GetCastReleaseTicks() { return 4; }
     // The offset from the position at which missiles start: (0, 0).
     virtual void GetLaunchOffset(POINT& out);
     // The BAM cycle and frame of the body cell: FALSE here (outputs untouched).

@@ -27,6 +27,9 @@ public:
     // The same with the game time given (the two above pass the game object's clock).
     void StartPartyTime(DWORD nGameTime);
     void StopPartyTime(DWORD nGameTime);
+    // Counts one cast of the spell: its entry (names compared exactly) counts one more; a spell
+    // without an entry takes the first of the least used entries (below 32767) with count 1.
+    void AddFavouriteSpell(const CResRef& spell);
 
     // The name of the strongest creature killed (-1: none) and its experience value.
     STRREF m_strStrongestKillName = static_cast<STRREF>(-1);

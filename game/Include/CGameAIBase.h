@@ -40,6 +40,7 @@ class CSpell;
 class CVariable;
 class CVariableHash;
 class CItem;
+struct SPELL_FIRE_MODIFIER;
 
 class CGameAIBase : public CGameObject {
 public:
@@ -56,6 +57,8 @@ public:
     // Handler results.
     static constexpr SHORT ACTION_DONE = -1;
     static constexpr SHORT ACTION_FAILED = -2;
+    // The failure state under the name the creature handlers use.
+    static constexpr SHORT ACTION_ERROR = ACTION_FAILED;
     static constexpr SHORT ACTION_STOPPED = -3;
     static constexpr SHORT ACTION_NORMAL = 0;
     static constexpr SHORT ACTION_INTERRUPTABLE = 1;
@@ -288,4 +291,23 @@ private:
     // Sends the current action's signal (its first number, this object as the cause) to an object.
     void SendSignal(LONG nTargetId, SHORT nTriggerId);
     // ---- end services, status triggers, variable actions ----
+
+public:
+    // ---- spell firing ----
+    // Releases a spell at once, without casting time, at an object (which may be this object
+    // itself) or at a point of this object's area: the ability that fits the caster's level, its
+    // effects routed by their target types (onto a new projectile, to the caster, the party or
+    // the area's objects), the projectile launched and announced, and the spell-cast triggers
+    // sent to the objects around and to the target (CGameAIBase_FireSpell.cpp). bCheckRange
+    // compares the ability's range with the distance in search cells (strOutOfRange, when not -1,
+    // is then shown for a creature caster); pModifier (may be NULL) changes the release; a
+    // creature caster reports the cast with bFeedback and skips its casting graphics and
+    // completion sound with bNoCasterEffects. -1 when the spell was released, -2 when nothing
+    // was: no target, no spell, no usable ability, out of range. Game-loop thread, inside the
+    // caster's pass (the target is held by the caller).
+    SHORT FireSpell(const CResRef& spell, CGameAIBase* pTarget, BOOL bCheckRange, STRREF strOutOfRange,
+        const SPELL_FIRE_MODIFIER* pModifier, BOOL bFeedback, BOOL bNoCasterEffects);
+    SHORT FireSpellPoint(const CResRef& spell, const CPoint& target, BOOL bCheckRange, STRREF strOutOfRange,
+        const SPELL_FIRE_MODIFIER* pModifier, BOOL bFeedback, BOOL bNoCasterEffects);
+    // ---- end spell firing ----
 };

@@ -24,6 +24,8 @@
 #include "PlTypes.h"
 #include "afx/CPoint.h"
 
+class CGameSprite;
+
 // The item-effect record: how item and spell abilities, item equipping features and code that
 // builds an effect by hand describe an effect to create. In files it is 48 packed bytes
 // (little-endian; the duration starts at offset 14):
@@ -228,6 +230,41 @@ public:
 
     // The object id kept beside the source id (the wearer of an equipped item's effects); -1.
     LONG m_sourceTarget;
+
+    // ---- timing and verdict ----
+    // TEMPORARY (the effects-and-projectiles issue): the verdict asks only the creature's own veto,
+    // the timing applies the effect and ends it, the triggers and the feedback are recorded.
+    // Timing modes (the timing word without its flags 0x100 and 0x200): 0 lasts the duration in
+    // seconds from the first step, 1 is instantaneous, 2 lasts while its item is worn, 0x1000
+    // lasts until the game time in the duration.
+    static constexpr DWORD TIMING_DURATION = 0;
+    static constexpr DWORD TIMING_INSTANT = 1;
+    static constexpr DWORD TIMING_EQUIPPED = 2;
+    static constexpr DWORD TIMING_ABSOLUTE = 0x1000;
+    DWORD GetTimingMode() const { return m_timing & ~0x300u; }
+    // Whether the effect lands on the creature (the five save rolls, the two percent rolls): the
+    // creature's veto (CGameSprite::AcceptsEffect). An accepted effect of timing 0, 1, 2, 9, 10 or
+    // 0x1000 raises its hostile triggers and shows its feedback.
+    virtual BOOL CheckImmunity(
+        CGameSprite* pSprite, const BYTE* pSaveRolls, BYTE nPercentRoll1, BYTE nPercentRoll2);
+    // Recorded in CStandInLog: "CGameEffect::SetHostileTriggers <opcode> <creature id>" and
+    // "CGameEffect::DisplayFeedback <opcode> <creature id>".
+    virtual void SetHostileTriggers(CGameSprite* pSprite);
+    virtual void DisplayFeedback(CGameSprite* pSprite);
+    // One timing step on the creature: the effect applies (ApplyEffect), then it is done (m_done)
+    // when it is instantaneous or its duration has run out. TRUE.
+    virtual BOOL ProcessTiming(CGameSprite* pSprite);
+    // What the effect does to the creature (the base: nothing; the recording classes record).
+    virtual BOOL ApplyEffect(CGameSprite* pSprite);
+    // The list that held the effect removed it (the base: nothing).
+    virtual void OnRemove(CGameSprite* pSprite);
+    // A new effect of the class that the id names, at its constructed values (a plain
+    // CGameEffect for ids without a class of their own).
+    static CGameEffect* NewOfId(DWORD effectId);
+    // The same built from an item-effect record (see the record constructor).
+    static CGameEffect* NewOfId(DWORD effectId, const ITEM_EFFECT* pEffect, const CPoint& source,
+        LONG sourceId, LONG targetX, LONG targetY, BOOL bDiceInDiceFields);
+    // ---- end timing and verdict ----
 
 private:
     static std::atomic<LONG> s_nInstances;

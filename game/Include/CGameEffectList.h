@@ -58,6 +58,18 @@ public:
     INT m_nUnmarshalCalls = 0;
     // ---- end creature file ----
 
+    // ---- pass ----
+    // TEMPORARY (the effects-and-projectiles issue): the timing pass and its query.
+    // One pass over the creature: each effect (only effect 212 while the creature is inactive)
+    // gets its timing step; one that is done then is removed (OnRemove) and deleted. m_bRepass
+    // tells whether an effect asked for another pass (m_forceRepass, cleared). The AND of the
+    // timing results.
+    BOOL ProcessEffects(CGameSprite* pSprite);
+    // Whether an effect asks for a pass: any effect does.
+    BOOL NeedsPass() const { return !IsEmpty(); }
+    BOOL m_bRepass = FALSE;
+    // ---- end pass ----
+
     // Stand-in counters: calls of the two removals.
     INT m_nRemoveEffectCalls;
     INT m_nRemoveAllEffectsCalls;

@@ -20,6 +20,7 @@
 // lock.
 #pragma once
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ class CGameArea;
 class CGameObjectArray;
 class CItem;
 class CParticleCloud;
+class CProjectile;
 class CSearchRequest;
 class CSpell;
 class CUIControlBase;
@@ -181,8 +183,6 @@ public:
     // The statistics in use: m_derivedStats while m_bStatsReady is set, m_tempStats otherwise.
     CDerivedStats* GetActiveStats() { return m_bStatsReady ? &m_derivedStats : &m_tempStats; }
     void SetRemoveFromArea(BOOL bRemove) { m_bRemoveFromArea = bRemove; }
-    // The creature's kit word from the kept header (high half first).
-    DWORD GetKit() const { return m_baseStats.GetKit(); }
     void SetKit(DWORD nKit) { m_baseStats.SetKit(nKit); }
     // The animation id and colour values of the kept header, and the animation (may be NULL).
     DWORD GetAnimationId() const { return m_baseStats.m_animationType; }
@@ -201,31 +201,13 @@ public:
     // ---- behaviour stand-ins ----
     // TEMPORARY (the creature-behaviour issue; JumpToPoint and SelectWeaponAbility: a later issue:
     // creature action handlers; SetAllAITypes: the effects-and-projectiles issue).
-    // Dead bit of the statistics in use clear.
-    BOOL IsAlive();
-    // A party member this machine controls (or any creature with the controllable override).
-    BOOL IsControllable(BOOL bCheckPermission = FALSE);
     // Puts the creature at the point (clamped to its area's map) with its exact position, and its
     // search-map marks when it had them.
     void JumpToPoint(const CPoint& pt, BOOL bCheckPermission);
     // Makes the slot the wielded weapon with that ability (recorded).
     void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);
-    // Runs UpdateEffectsAndStats, then the scripted-object AI (CGameAIBase::ProcessAI).
-    void ProcessAI() override;
-    // The creature's dispatcher: walks to m_dest (23, 27, 88, 89, 90: 1 while a path or a search
-    // request exists, -1 once the walk has ended), faces m_specificID (84), ends a signal wait (99)
-    // and starts a conversation (139); every other id goes to CGameAIBase::ExecuteAction.
-    SHORT ExecuteAction() override;
-    // Reports a combat result or notice by code (recorded).
-    void FeedBack(WORD nCode, LONG n1, LONG n2, LONG n3, LONG n4, LONG n5, const CString& sText);
-    // Frees the paths of m_pathQueue and empties both of its lists.
-    void ClearPathQueue();
     // Stores the type as m_typeAI, and as m_typeAIOriginal and m_typeAIPersistent when asked.
     void SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent);
-    // When m_bRefreshStats is set: m_tempStats takes a copy, m_bStatsReady is cleared,
-    // m_derivedStats is reloaded from the kept header and the memorisation records, the bonuses are
-    // added and m_bStatsReady is set again.
-    void UpdateEffectsAndStats();
     // Recorders of the creature completion (issue 12.105 … 13.115 aspects of later issues).
     void MakeLocal();
     void SetSoundChannels();
@@ -236,8 +218,6 @@ public:
     void MoveToFrontList();
     void MoveToBackList();
     void StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg);
-    // Recorded: the effect is filed in list 1 (timed) or 2 (equipment); any other list deletes it.
-    void AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate) override;
     // Shows the creature's mouse-over text for the control (recorded).
     void GetTooltip(CUIControlBase* pControl);
     // Stand-in controls.
@@ -248,10 +228,274 @@ public:
         BOOL b2;
     };
     std::vector<SSelectWeaponCall> m_aSelectWeaponCalls;
-    INT m_nUpdateEffectsAndStatsCalls = 0;
     // TRUE: IsControllable answers TRUE for any creature (tests of the selection code).
     BOOL m_bControllable = TRUE;
     // ---- end behaviour stand-ins ----
+
+    // ---- statistics, effect intake, action slots and walking ----
+    // Names kept from the creature core: m_bStatsReady is the statistics-valid flag (FALSE while a
+    // rebuild runs: readers then take m_tempStats, the copy of the previous statistics),
+    // m_bRefreshStats forces the next rebuild, m_nStatsRefreshPending counts the requests that
+    // arrived during a pass, m_equipedEffects holds the effects of worn items, m_targetId is the
+    // target whose selection marker is hidden while it is the target, and m_nLastSelectedWeapon
+    // and m_nLastSelectedWeaponAbility are the wielded slot and ability an action started with.
+    //
+    // Statistics (CGameSprite_Stats.cpp). Keeps m_derivedStats in step with the creature record
+    // and both effect lists: the interval work (regeneration, the interval rolls, encumbrance) runs
+    // once per 15 AI ticks, phased by the id, or when forced; the rebuild only when an effect list
+    // asks for a pass, something forced it or the carried weight changed. A call made while a pass
+    // of the same creature runs only counts a request (served by up to six further passes). FALSE
+    // when this machine may not update the creature; otherwise the last rebuild's result (TRUE
+    // without one).
+    BOOL UpdateEffectsAndStats();
+    // Reloads the statistics from the record, then runs both effect lists into m_bonusStats and
+    // adds it, repeated while a list asks for another pass; the AND of the lists' results.
+    BOOL RebuildDerivedStats();
+    // An effect list asks for a pass.
+    BOOL NeedsEffectPass();
+    // One step of every periodic effect object (finished ones are removed); always TRUE.
+    BOOL ProcessPersistentEffects(BOOL bArgument);
+    // Deletes the periodic effect objects (destruction).
+    void ClearPersistentEffects();
+    // Effect intake (CGameSprite_EffectIntake.cpp). The creature takes the effect in every case:
+    // filed or deleted. nList 1 files it in m_timedEffects unless its timing is the equipped one
+    // (2); any other list, and the equipped timing, file it in m_equipedEffects. bIgnoreVerdict
+    // files a refused effect too (its hostile triggers and feedback still happen); bRefresh runs
+    // its first timing step at once (an effect done by then is deleted, never filed) and asks for
+    // the statistics refresh (at once while the world clock is stopped). Every call is recorded
+    // in m_aAddEffectCalls.
+    void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bIgnoreVerdict, BOOL bRefresh) override;
+    // The creature's own veto: no death effect (13) while stat 83 is above 0; only effect 212
+    // while the creature is inactive.
+    BOOL AcceptsEffect(CGameEffect* pEffect);
+    // Action slots (CGameSprite_CurrentAction.cpp). SetCurrAction makes the action current and
+    // resets the per-action state below; a new action other than 0 starts the walking counter at
+    // 0 to 7 (lower for a lucky creature).
+    void SetCurrAction(const CAIAction& action) override;
+    // The creature's current target: its selection marker is hidden while it is the target (NULL
+    // clears it).
+    void SetTarget(CGameObject* pTarget) override;
+    // Empties the queue, the triggers and the current action; bStand also stands the creature
+    // (sequence 6) unless it lies, dies, sleeps, twitches or is in the top list.
+    void ClearAllActions() override;
+    void ClearAllActions(BOOL bStand);
+    // The current action's target held with a share (the caller gives it back with
+    // ReleaseObjectShare), or NULL; a creature immune to this creature's type, or inactive, is
+    // refused.
+    CGameObject* GetCurrentActionTarget();
+    // Gives back a share or a deny of the object (THREAD_ASYNCH, no time-out); NULL does nothing
+    // (the share form then answers 0).
+    LONG ReleaseObjectShare(CGameObject* pObject);
+    void ReleaseObjectDeny(CGameObject* pObject);
+    // Ends a conversation action (the empty action becomes current) and stops the walk.
+    void StopDialogAction();
+    // Walking (CGameSprite_Move.cpp). Each answers ACTION_DONE once the creature is within reach
+    // (the caller goes on in the same pass), ACTION_ERROR when the move cannot be made, and
+    // otherwise the walking state, which the caller returns as its own. A followed object or
+    // leader gets at most one new path request per 8 passes.
+    SHORT MoveToObject(CGameObject* pTarget);
+    SHORT WalkToPoint(const CPoint& destination);
+    // Handler of the point moves (23, 90, 207, 239, 297): a walk that ended short is retried after
+    // a wait of 1 to 8 passes, at most four times.
+    SHORT MoveToPoint();
+    // Handler of 215: holds a formation place beside the leader.
+    SHORT KeepFormation(CGameObject* pLeader);
+    // Frees the paths of m_pathQueue and empties both of its lists.
+    void ClearPathQueue();
+    // The backstab multiplier and the lay-on-hands amount by the rule tables (statistics 56, 57).
+    BYTE GetBackstabMultiplier();
+    BYTE GetLayOnHandsAmount();
+    // TEMPORARY (the creature-completion issue): the carried weight (0), the turning level (0),
+    // the AI type reset (recorded), hiding in sequence 15 (recorded) and the walk to the exit
+    // toward another area (recorded; the walking state ACTION_INTERRUPTABLE).
+    DWORD GetTotalItemWeight();
+    BYTE GetTurnUndeadLevel();
+    void ResetAIType();
+    void Hide();
+    SHORT MoveToAreaExit(const CResRef& area);
+    // TEMPORARY (the creature-completion issue): switches the modal action; m_nModalState takes the
+    // state (recorded).
+    void SetModalState(BYTE nState, BOOL bFeedback);
+    // The destination marker of the action; next is the queue position of the action after it
+    // (none at the queue's end).
+    void SetDestinationMarker(CAIAction* pAction, POSITION next);
+    // Ends the disabling states that the rebuilt statistics no longer hold (after a rebuild).
+    void ClearDisablingStates();
+
+    // Statistics members.
+    BOOL m_bFirstStatsRefresh = TRUE;
+    BOOL m_bFrozenByCountdown = FALSE;
+    CPtrList m_persistentEffects; // CPersistentEffect*, owned
+    BYTE m_nPercentRoll1 = 0;
+    BYTE m_nPercentRoll2 = 0;
+    BYTE m_nRoll20A = 0;
+    BYTE m_nRoll20B = 0;
+    DWORD m_nLastRegenerationTime = 0;
+    DWORD m_nLastWeight = 0;
+    // What the previous pass left: the movement rate, the state word and the spell-level records.
+    BOOL m_bStatsSnapshotTaken = FALSE;
+    BYTE m_snapshotMovementRate = 0;
+    DWORD m_snapshotState = 0;
+    CCreatureFileMemorizedSpellLevel m_snapshotMageLevels[MAGE_LEVELS];
+    CCreatureFileMemorizedSpellLevel m_snapshotPriestLevels[PRIEST_LEVELS];
+    // A rebuild of the running call changed the creature-type immunity list.
+    BOOL m_bImmunityListChanged = FALSE;
+    // Calls of UpdateEffectsAndStats (counted for tests).
+    INT m_nUpdateEffectsAndStatsCalls = 0;
+    // The action id last announced to the other machines.
+    SHORT m_nAnnouncedAction = 0;
+    // Walking members: the goal of the last path request ((-1, -1) after a new action), whether
+    // it was requested, the pass counter of the followers, the passes with the target in another
+    // area, the passes toward an unchanged point goal, and the home point that a completed move
+    // sets.
+    CPoint m_ptGoal = CPoint(-1, -1);
+    BOOL m_bGoalRequested = FALSE;
+    SHORT m_nMovePasses = 0;
+    LONG m_nOtherAreaPasses = 0;
+    LONG m_nRepathPasses = 0;
+    CPoint m_homePoint = CPoint(-1, -1);
+    // Per-action state that a new action resets; the attack, casting, feedback, item-use, travel
+    // and conversation handlers keep it.
+    BOOL m_bSwinging = FALSE;
+    BYTE m_bSwingNow = FALSE;
+    BOOL m_bOffHandSwing = FALSE;
+    SHORT m_nApproachCounter = 0;
+    BOOL m_bCastStarted = FALSE;
+    BOOL m_bCastingEffectsStarted = FALSE;
+    BOOL m_bFeedback14Shown = FALSE;
+    BOOL m_bFeedback15Shown = FALSE;
+    LONG m_dialogStartStatus = 0;
+    BOOL m_bWaitingForAreaMove = FALSE;
+    LONG m_nIdleTicks = 0;
+    CSpell* m_pCurrentSpell = nullptr; // owned
+    CProjectile* m_pPendingProjectile = nullptr; // owned
+    CItem* m_pUseItem = nullptr; // not owned: it points into the equipment
+    // ---- end statistics, effect intake, action slots and walking ----
+
+    // ---- AI pass, action dispatch, script run and predicates ----
+    // The creature's AI pass (CGameSprite_AI.cpp), its action dispatch (CGameSprite_Dispatch.cpp),
+    // its reactions to new triggers and its script run (CGameSprite_Scripts.cpp), and the small
+    // questions other code asks of it (CGameSprite_Queries.cpp). Game-loop thread, under the
+    // creature's deny, except where a line says otherwise.
+    // Names kept from the landed code: the order countdown is m_nPlayerOrderTimer; the dialog
+    // wait's countdown, target and may-wait byte are m_nDialogWait, m_idDialogWaitTalker and
+    // m_bInterruptible; the three activity flags are m_bScheduled (the hour's schedule),
+    // m_bEnabled (AI active) and m_bActive; the AI clock is m_nUpdateTicks; the last action state
+    // is m_nLastActionResult; the creature flags are m_baseStats.m_flags.
+
+    // One AI pass: the one-off set-ups, the counters, the per-pass checks, the statistics refresh,
+    // the script run when due and one step of the current action (only "Instant" actions while
+    // the world clock stands).
+    void ProcessAI() override;
+    // One step of the current action and what its state asks for; with bIdleSequence an idle
+    // creature may take a ready or standing sequence. Answers whether the step reached the
+    // dispatch (a dead or sleeping creature's action missing from "ACTSLEEP" does not).
+    BOOL RunCurrentAction(BOOL bIdleSequence);
+    // One step of the current action by its id; answers the action state (ACTION_NORMAL,
+    // ACTION_INTERRUPTABLE, ACTION_DONE, ACTION_FAILED) and keeps it in m_nLastActionResult.
+    SHORT ExecuteAction() override;
+    // The shared trigger pass, then one reaction to each new trigger 2, 32, 74, 75 and 204.
+    void ProcessPendingTriggers() override;
+    // The script run the scheduler asks for; bArg goes to ProcessScripts unchanged.
+    virtual void RunScripts(BOOL bArg);
+    // Every 16 passes (phased by the id), and at once with TRUE while an order or a dialog wait
+    // forces it: RunScripts.
+    void ScheduleScripts();
+    // Runs the current "Instant" action and those that follow it (at most MAX_INSTANT_STEPS in
+    // one tick, only after a step that reached the dispatch); with bTakeNext a current action
+    // that is not "Instant" gives way to the next queued one.
+    void RunInstantActions(BOOL bTakeNext);
+    // The next queued action becomes current when the current one is the empty action.
+    void TakeNextActionIfIdle();
+    // The dialog wait ends when the first queued action is 2 or 32.
+    void DropDialogWait();
+    // The counter advance of the pass: passes, the AI clock (state bits 0x8000 and 0x10000) and
+    // the order and dialog-wait countdowns.
+    void AdvanceAICounters();
+
+    // Whether the local player may give the creature orders (bIgnoreOwner: whoever controls it).
+    BOOL IsControllable(BOOL bIgnoreOwner = FALSE);
+    // The dead bit of the statistics in use is clear.
+    BOOL IsAlive();
+    // Out of control in a way that blocks saving: state 0x80000000 or 0x4, or berserk while the
+    // berserk-active flag is set.
+    BOOL IsOutOfControl();
+    // The kit value: a "KitList" kit (bit 0x4000 and a row) reads column 6 of its row; any other
+    // kit word is returned as it stands.
+    DWORD GetKit() const;
+    // Plays the sound at the creature on channel 14 and has the peers play it too.
+    void PlaySoundResRef(const CResRef& sound);
+    // The creature's long-name reference, or -(party slot) - 2 for a party member with a name of
+    // its own.
+    LONG GetNameRef();
+    // The local feedback line: the text's sound at the creature, a non-empty text in this
+    // machine's message window.
+    void DisplayTextRef(LONG nameRef, STRREF strRef, COLORREF nameColor, COLORREF textColor);
+    // The ability by caster level reaches the point: range 0xFFFF, or (range + 2)^2 at least the
+    // squared distance in search cells.
+    BOOL InSpellRange(CSpell* pSpell, const CPoint& target);
+    // Action 149: wields the weapon slot whose melee ability rolls the most.
+    SHORT EquipBestMeleeWeapon();
+
+    // The one-off steps of the first pass are done.
+    BOOL m_bFirstPassDone = FALSE;
+    // Passes on the empty action (action 0), and the last action id other than 3 that ran.
+    SHORT m_nLastActionId = 0;
+    // Dialog-wait passes (CMessageSetDialogWait): counted down while the clock runs.
+    SHORT m_nDialogWaitTicks = 0;
+    // Script hold passes (action 182): counted down while the clock runs; gates the script run.
+    LONG m_nScriptHold = 0;
+    // Set and cleared by the morale break and recovery.
+    BOOL m_bMoraleBroken = FALSE;
+    // The hit points at the last morale step (-1: not taken yet, the current hit points count).
+    LONG m_nMoraleHitPoints = -1;
+    // The value trigger 204 carried last.
+    LONG m_nTrigger204Value = 0;
+    // Casting progress in passes (-1 idle) and whether the cast has started; attack progress in
+    // passes (-2 idle). Advanced by RunCurrentAction.
+    SHORT m_castCounter = -1;
+    SHORT m_nSwingCounter = -2;
+    // Set by the damage and sleep effects, cleared after every action step.
+    BOOL m_bHitThisPass = FALSE;
+    // While set, an idle creature keeps its sequence.
+    BYTE m_bKeepSequence = 0;
+    // Feedback state: the once-only notices 14 and 15 and their countdowns, the damage-feedback
+    // countdown, and the feedback kept back during a conversation (CDeferredFeedback*, owned),
+    // replayed by the pass once it ends.
+    LONG m_nFeedback14Countdown = 0;
+    LONG m_nFeedback15Countdown = 0;
+    SHORT m_nDamageFeedbackCountdown = 0;
+    CPtrList m_deferredFeedback;
+
+    // Recorded in CStandInLog with neutral answers. TEMPORARY (a later issue: creature action
+    // handlers I; the effects-and-projectiles issue: ProcessDeath, ClearDisablingStates).
+    void UpdateMarkers(CAIAction* pAction, POSITION posNext);
+    void UpdateCutSceneSpeed();
+    BOOL CheckDialogWait();
+    void CheckItemExpiry();
+    void CheckPeriodicStatEffect();
+    void CheckPuppetMaster();
+    void ProcessModalAction();
+    void UpdateBerserk();
+    void CheckHappinessRemark();
+    void ShowHitPointText(BOOL bForce, LONG nChange, LONG nMax);
+    BOOL ProcessDeath();
+    void LoadPlayer1Script();
+    void CheckExtraDestruction();
+    void UpdateVisibilityMap();
+    void MoraleBreak();
+    void MoraleRecover();
+    BOOL CheckStatusHold();
+    BOOL CheckMorale();
+    void CheckFatigue();
+    void MaintainLists();
+    void ProcessContingencies();
+    void BroadcastPosition();
+    void ApplyAbilityBonuses();
+    void PlaySwingSound(CItem* pWeapon, CItem* pLauncher);
+    BOOL UseItemCharge(SHORT nSlot, SHORT nAbility);
+
+    // ---- end AI pass, action dispatch, script run and predicates ----
 
     // ==== Members, in declaration order ====
     // Identity and area-entry values.
@@ -849,6 +1093,60 @@ private:
 public:
     // ---- end owner Render ----
 
+    // ---- attacks, to-hit and damage ----
+    // A creature fights through the attack handlers (actions 3, 98, 105 and 134) and the swing,
+    // one step of an attack round of 100 passes timed by the animation's attack tables. A strike
+    // rolls to hit, rolls damage into a damage effect and hands the target its effects, triggers
+    // and messages; every report to the player goes through FeedBack. Game-loop thread, under the
+    // creature's deny; the target is share-held by the caller.
+    //
+    // Action handler of ids 3, 98 and 105 (pTarget: the action's resolved target, or NULL) and of
+    // id 134 (which resolves its own target); both answer an action state.
+    SHORT Attack(CGameSprite* pTarget);
+    SHORT AttackWithRetarget();
+    // One step of the attack round against a validated target; an action state.
+    SHORT Swing(CGameSprite* pTarget);
+    // One strike's to-hit roll: TRUE on a hit. *pbCritical (FALSE from the caller) becomes TRUE
+    // on a critical hit that no helmet averts.
+    BOOL RollToHit(CGameSprite* pTarget, CItem* pWeapon, SHORT nAbility, BOOL* pbCritical, BOOL bOffHand);
+    // One strike's damage: a new damage effect (id 12) owned by the caller, the amount within
+    // 0..32,767 in its first parameter and the damage type word in its second.
+    CGameEffect* RollDamage(CItem* pWeapon, CItem* pLauncher, SHORT nAbility, BOOL bCritical,
+        CAIObjectType* pTargetType, SHORT nTargetFacing, SHORT nAttackDirection, CGameSprite* pTarget, BOOL bOffHand);
+    // Reports a combat result or notice by code to the message window (see
+    // CGameSprite_FeedBack.cpp for the codes); in the dialog input modes the call is also kept in
+    // m_deferredFeedback, for the AI pass to report again once the dialog is over.
+    void FeedBack(WORD nCode, LONG a2, LONG a3, LONG a4, LONG a5, LONG a6, const CString& sText);
+    // Whether the creature is drawn inside the visible part of its area (the current frame with
+    // bCurrentFrame, else the stand frame).
+    BOOL IsOnScreen(BOOL bCurrentFrame);
+    // The creature's proficiency with the item (0 for a creature outside the party that has none).
+    SHORT GetItemProficiency(CItem* pItem);
+    // The ability record the swing uses when an item has none at the asked index (56 bytes).
+    static const BYTE DEFAULT_ABILITY[56];
+    // The text colours and the sound channel of the feedback lines.
+    static constexpr COLORREF FEEDBACK_TEXT_COLOR = 0xBED7D7;
+    static constexpr COLORREF FEEDBACK_BONUS_COLOR = 0xC8FFC8;
+    static constexpr INT FEEDBACK_SOUND_CHANNEL = 14;
+    // Delay of this round's attacks (0..10), fixed when the round starts.
+    SHORT m_nSwingDelay = 0;
+    // While m_bRecordFeedBack is set (tests), FeedBack also keeps each code with its first value.
+    struct SFeedBackCall {
+        WORD nFeedback;
+        LONG n1;
+    };
+    BOOL m_bRecordFeedBack = FALSE;
+    std::vector<SFeedBackCall> m_aFeedBackCalls;
+    // ---- end attacks, to-hit and damage ----
+
+    // ---- combat services of later work (CGameSprite_ServiceStandIns.cpp) ----
+    // The launcher the ammunition ability needs, in a weapon slot (its slot in *pSlot), or NULL.
+    CItem* GetLauncher(const BYTE* pAmmoAbility, SHORT* pSlot);
+    // The creature takes part in the conversation on the world screen.
+    BOOL InDialog();
+    // The creature's proficiency by index (0..7) or statistic (89..134).
+    SHORT GetProficiency(BYTE nIndexOrStat);
+    // ---- end combat services of later work ----
     // ---- dialog ----
     // TEMPORARY (the creature-completion issue): the point lies in the figure's bounding box
     // placed at the creature's position.
@@ -872,14 +1170,39 @@ public:
     // starts walking a path), and the signal that the one ahead has started.
     LONG m_lFollowerId = CGameObjectArray::INVALID_INDEX;
     LONG m_bFormationMoveSignal = FALSE;
-    // TEMPORARY (the creature-behaviour issue): FeedBack records each code with its first value
-    // (the group orders pass their force flag there).
-    struct SFeedBackCall {
-        WORD nFeedback;
-        BOOL bForce;
-    };
-    std::vector<SFeedBackCall> m_aFeedBackCalls;
     // ---- end group moves ----
+
+    // ---- spell casting ----
+    // The cast actions (CGameSprite_Cast.cpp): 31 and 191 at an object (CastSpell, which gets the
+    // target the dispatch resolved, or NULL), 95 and 192 at the action's point (CastSpellPoint);
+    // 31 and 95 use up a memorised copy. One step per AI pass: turning, the approach, the wait
+    // for a running casting cycle, the casting time (sequence 3, then 2) and the release through
+    // a projectile with the spell-cast triggers. Each answers an action state.
+    SHORT CastSpell(CGameObject* pTarget);
+    SHORT CastSpellPoint();
+    // Marks every available memorised mage spell of the level (1 to 9) as cast, except those of
+    // the name when bKeepExcept is set.
+    void DepleteMemorizedSpells(SHORT nLevel, const CResRef& except, BOOL bKeepExcept);
+    // TEMPORARY (the creature-completion issue: quick slots): the quick buttons of the spell
+    // change their counts by nDelta (recorded in CStandInLog only).
+    void RefreshQuickSlots(const CResRef& spell, SHORT nDelta, BOOL bClearEmpty, BOOL bArg);
+    // Also read here: m_castCounter (the casting cycle in AI passes: -1 while none runs; set to 0
+    // when a cast starts; the AI pass advances it and ends the cycle at 100 unless m_bCastStarted
+    // is set), m_bHitThisPass (set by damage and sleep: a cast under way fails), and, kept with the
+    // per-action state, m_bCastStarted (set with the cycle's start), m_bCastingEffectsStarted (the approach of the current object cast is over),
+    // m_pCurrentSpell (the spell being cast, replaced at each start) and m_pPendingProjectile
+    // (the projectile of a release until it is launched).
+    // Further targets of the next object cast (ids) and of the next point cast.
+    std::list<LONG> m_lExtraTargetIds;
+    std::list<CPoint> m_lExtraTargetPoints;
+    // ---- end spell casting ----
+
+    // ---- casting services of later work (recorded stand-ins, CGameSprite_ServiceStandIns.cpp) ----
+    // The casting graphics and effects, the completion sound and the wild surge.
+    void ApplyCastingEffects(CSpell* pSpell, INT nAbility, const CPoint& target);
+    void PlaySpellCompletionSound(CSpell* pSpell, INT nAbility);
+    void WildSurge(CSpell* pSpell, CGameObject* pTarget, const CPoint& target, LONG nSurgeNumber);
+    // ---- end casting services of later work ----
 };
 
 // ---- owner Walk (free functions) ----

@@ -1,8 +1,8 @@
 // CMessageAddEffect: gives an effect to the target object (message 'C', subtype 1). The message
 // owns the effect until it runs.
 //
-// TEMPORARY stand-in (the messages-and-network issue): it holds its arguments and
-// deletes the effect it still owns; it does not run.
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only; an effect
+// it still owns (the target gone) is deleted with it.
 #pragma once
 
 #include "CMessage.h"
@@ -17,6 +17,9 @@ public:
     ~CMessageAddEffect() override;
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // Hands the effect to the scripted target: AddEffect (effect, 1, the flag, TRUE); other
+    // objects take none (the effect stays the message's).
+    void Run(CGameObject* pTarget) override;
 
     CGameEffect* m_pEffect;
     BYTE m_flag;

@@ -1,8 +1,8 @@
 // CMessageDisplayText: a line of the world screen's message window given as texts (message 'C',
 // subtype 16).
 //
-// TEMPORARY stand-in (a later issue: message families; the creature-behaviour issue runs it): it
-// holds its arguments; it does not run.
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only, into this
+// machine's message window.
 #pragma once
 
 #include "CMessage.h"
@@ -24,6 +24,9 @@ public:
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // Adds the line to the world screen's message window; it needs no target.
+    void Run(CGameObject* pTarget) override;
+    BOOL RunsWithoutTarget() const override { return TRUE; }
 
     CString m_sName;
     CString m_sText;

@@ -2,8 +2,8 @@
 // references (message 'C', subtype 17), shown on every machine; with the sound flag the text's
 // sound plays.
 //
-// TEMPORARY stand-in (a later issue: message families; the creature-behaviour issue runs it): it
-// holds its arguments; it does not run.
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only, into this
+// machine's message window (the text's sound plays at the target creature with the sound flag).
 #pragma once
 
 #include "CMessage.h"
@@ -25,6 +25,10 @@ public:
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // Fetches the name and the text and adds the line to the world screen's message window; it
+    // needs no target.
+    void Run(CGameObject* pTarget) override;
+    BOOL RunsWithoutTarget() const override { return TRUE; }
 
     STRREF m_strName;
     STRREF m_strText;

@@ -1,8 +1,7 @@
 // CMessagePlaySoundSet: makes a creature say one line of its sound set on the machine that
 // controls it (message 'C', subtype 32); the body is the sound-set line and two flags.
 //
-// TEMPORARY stand-in (a later issue: message families; the creature-behaviour issue runs it): it
-// holds its arguments and does not run.
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only.
 #pragma once
 
 #include "CMessage.h"
@@ -20,6 +19,8 @@ public:
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // The creature plays the sound-set line (CGameSprite::PlaySoundSet).
+    void Run(CGameObject* pTarget) override;
 
     BYTE m_nSoundType;
     BYTE m_nFlag1;

@@ -1,8 +1,7 @@
 // CMessageSetLastAttacker: the target's last attacker (remembered-object slot 0) for the other machines
 // (message 'C', subtype 11).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it is meant for the other machines of a
-// session and is only recorded here.
+// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only.
 #pragma once
 
 #include "CAIObjectType.h"
@@ -19,6 +18,8 @@ public:
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // The target remembers the attacker in its slot 0.
+    void Run(CGameObject* pTarget) override;
 
     CAIObjectType m_type;
 };

@@ -100,7 +100,7 @@ private:
 
 // An ITM ability record, 56 bytes:
 //   0x00 u8 type (0 none, 1 melee, 2 ranged, 4 launcher)   0x1A u16 damage bonus
-//   0x01 u8 identification bits                           0x1C u16 read by the attack code
+//   0x01 u8 identification bits                           0x1C u16 damage type
 //   0x02 u8 location                                      0x1E u16 number of feature blocks
 //   0x03 u8 read by the creature code                     0x20 u16 index of its first block
 //   0x04 8  use icon                                      0x22 u16 maximum charges
@@ -130,13 +130,24 @@ public:
     BYTE GetByte03() const { return U8(0x03); }
     CResRef GetUseIcon() const { return m_p != nullptr ? CResRef(m_p + 0x04) : CResRef(); }
     WORD GetWord0C() const { return U16(0x0C); }
+    // Target type (the low byte of the word at 0x0C).
+    BYTE GetTargetType() const { return U8(0x0C); }
     WORD GetRange() const { return U16(0x0E); }
+    // The attack code's fields at 0x10: the alternative dice size and count, the speed factor, the
+    // alternative damage bonus and the THAC0 bonus (0x7FFF: always hits).
+    BYTE GetAltDiceSize() const { return U8(0x10); }
+    BYTE GetAltDiceCount() const { return U8(0x11); }
+    BYTE GetSpeedFactor() const { return U8(0x12); }
+    SHORT GetAltDamageBonus() const { return static_cast<SHORT>(static_cast<signed char>(U8(0x13))); }
+    SHORT GetThac0Bonus() const { return static_cast<SHORT>(U16(0x14)); }
     BYTE GetDamageDiceSize() const { return U8(0x16); }
     BYTE GetSchool() const { return U8(0x17); }
     BYTE GetDamageDiceCount() const { return U8(0x18); }
     BYTE GetSecondaryType() const { return U8(0x19); }
     SHORT GetDamageBonus() const { return static_cast<SHORT>(U16(0x1A)); }
     WORD GetWord1C() const { return U16(0x1C); }
+    // The damage type (1-8), the attack code's word at 0x1C.
+    WORD GetDamageType() const { return U16(0x1C); }
     WORD GetEffectCount() const { return U16(0x1E); }
     WORD GetEffectIndex() const { return U16(0x20); }
     WORD GetMaxCharges() const { return U16(0x22); }

@@ -17,6 +17,7 @@ target_sources(tkgame PRIVATE
   ai/CAIScript_Format.cpp
   ai/CGameAIBase.cpp
   ai/CGameAIBase_AI.cpp
+  ai/CGameAIBase_FireSpell.cpp
   ai/CGameAIBase_Queue.cpp
   ai/CGameAIBase_Services.cpp
   ai/CGameAIBase_Status.cpp

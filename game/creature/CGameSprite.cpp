@@ -9,12 +9,15 @@
 #include "CAIScript.h"
 #include "C2DArray.h"
 #include "CAnimationBase.h"
+#include "CDeferredFeedback.h"
 #include "CGameArea.h"
 #include "CGameBouncingAnimation.h"
 #include "CGameMovingAnimation.h"
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CParticleCloud.h"
+#include "CPersistentEffect.h"
+#include "CProjectile.h"
 #include "CSearchRequest.h"
 #include "CSpell.h"
 #include "CTavrelTessel.h"
@@ -418,6 +421,14 @@ CGameSprite::~CGameSprite()
     }
     while (!m_lstNewEffects.IsEmpty()) {
         delete static_cast<CGameEffect*>(m_lstNewEffects.RemoveHead());
+    }
+    delete m_pCurrentSpell;
+    m_pCurrentSpell = nullptr;
+    delete m_pPendingProjectile;
+    m_pPendingProjectile = nullptr;
+    ClearPersistentEffects();
+    while (!m_deferredFeedback.IsEmpty()) {
+        delete static_cast<CDeferredFeedback*>(m_deferredFeedback.RemoveHead());
     }
     // A request the search thread may still hold is dropped under the search lock (made stale),
     // never deleted behind the thread's back.

@@ -1,7 +1,7 @@
-// CGameSprite: behaviour that later issues build in full (TEMPORARY (the creature-behaviour,
-// effects-and-projectiles and creature-completion issues, a later issue: creature action handlers);
-// see the header's "behaviour stand-ins" block): the state queries, the statistics refresh, the
-// weapon choice, and recorders of the creature services the creature core calls.
+// CGameSprite: behaviour that later issues build in full (TEMPORARY (the effects-and-projectiles
+// and creature-completion issues, a later issue: creature action handlers); see the header's
+// "behaviour stand-ins" block): the jump, the weapon choice, the object types, and recorders of
+// the creature services the creature core calls.
 #include "CGameSprite.h"
 
 #include <algorithm>
@@ -13,28 +13,6 @@
 #include "CTavrelTessel.h"
 #include "CScreenWorld.h"
 #include "CUIControlBase.h"
-
-// TEMPORARY (the creature-behaviour issue).
-BOOL CGameSprite::IsAlive() { return (GetActiveStats()->m_generalState & STATE_DEAD) == 0; }
-
-// TEMPORARY (the creature-behaviour issue). No session is ever open and time never stops yet, so
-// neither check applies. m_bControllable FALSE denies every order (tests of earlier issues).
-BOOL CGameSprite::IsControllable(BOOL /*bIgnoreOwner*/)
-{
-    if (!m_bControllable || !m_bEnabled || !m_bActive || !IsAlive() || m_nNoControlTicks > 0
-        || m_typeAI.m_ea > 30 || m_bPanicking) {
-        return FALSE;
-    }
-    const DWORD dwState = GetActiveStats()->m_generalState;
-    const DWORD dwBlocking = 0x80 | 0x40 | 0x20 | 0x8 | 0x4 | 0x1 | 0x100000 | 0x80000000u;
-    if ((dwState & dwBlocking) != 0 || ((dwState & 0x2) != 0 && m_bBerserkActive)) {
-        return FALSE;
-    }
-    if ((dwState & 0x2000) != 0 && m_typeAI.m_ea != 5 && m_typeAI.m_ea != 7) {
-        return FALSE;
-    }
-    return TRUE;
-}
 
 // TEMPORARY (a later issue: creature action handlers).
 void CGameSprite::JumpToPoint(const CPoint& pt, BOOL /*bCheckPermission*/)
@@ -82,122 +60,6 @@ void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL 
     }
 }
 
-// TEMPORARY (the creature-behaviour issue).
-void CGameSprite::ProcessAI()
-{
-    UpdateEffectsAndStats();
-    CGameAIBase::ProcessAI();
-}
-
-// TEMPORARY (the creature-behaviour issue).
-SHORT CGameSprite::ExecuteAction()
-{
-    switch (m_curAction.m_actionID) {
-    case 23:
-    case 27:
-    case 88:
-    case 89:
-    case 90: {
-        m_bInExecuteAction = TRUE;
-        const CPoint dest = m_curAction.m_dest;
-        const BOOL bInGoalCell = dest.x / 16 == m_pos.x / 16 && dest.y / 12 == m_pos.y / 12;
-        SHORT nResult;
-        if (m_actionCount == 0 && bInGoalCell) {
-            nResult = ACTION_DONE;
-        } else if (m_actionCount == 0) {
-            StartWalking(dest, FALSE);
-            nResult = ACTION_INTERRUPTABLE;
-        } else if (m_pPath != nullptr || m_currentSearchRequest != nullptr) {
-            // Walking on, to the end of the path, even once in the goal's cell.
-            nResult = ACTION_INTERRUPTABLE;
-        } else if (bInGoalCell) {
-            nResult = ACTION_DONE;
-        } else {
-            // The walk ended short (the way was blocked when the path was searched): wait a
-            // moment and try again, at most four times, unless the goal itself is closed.
-            SHORT nTerrain = 0;
-            const BOOL bClosed = m_pArea == nullptr
-                || m_pArea->m_search.GetCost(CPoint(dest.x / 16, dest.y / 12), m_walkingTerrainTable, nTerrain, FALSE)
-                    == CSearchBitmap::COST_IMPASSABLE;
-            CAIAction retry = m_curAction;
-            retry.m_specificID2++;
-            if (m_curAction.m_specificID == -2 || retry.m_specificID2 >= 5 || bClosed) {
-                nResult = ACTION_FAILED;
-            } else {
-                CAIAction wait(83);
-                wait.m_specificID = static_cast<LONG>(rand()) * 8 / 32768 + 1;
-                InsertAction(retry);
-                InsertAction(wait);
-                nResult = ACTION_DONE;
-            }
-        }
-        m_nLastActionResult = nResult;
-        m_bInExecuteAction = FALSE;
-        return nResult;
-    }
-    case 84:
-        SetDirection(static_cast<SHORT>(m_curAction.m_specificID));
-        m_nLastActionResult = ACTION_DONE;
-        return ACTION_DONE;
-    case 99:
-        m_nLastActionResult = ACTION_DONE;
-        return ACTION_DONE;
-    case CGameDialog::ACTION_TALK: {
-        // The conversation opens at once, with this creature talking and the target speaking,
-        // as the player asked for it.
-        m_bInExecuteAction = TRUE;
-        CGameObject* pTarget = GetTargetShare(m_curAction.m_target, CGameObject::TYPE_SPRITE);
-        if (pTarget != nullptr) {
-            CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-            if (pWorld != nullptr) {
-                pWorld->StartDialog(this, static_cast<CGameSprite*>(pTarget), TRUE);
-            }
-            COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
-            pGame->GetObjectArray().ReleaseShare(pTarget->m_id, CGameObjectArray::THREAD_ASYNCH, -1);
-        }
-        m_nLastActionResult = ACTION_DONE;
-        m_bInExecuteAction = FALSE;
-        return ACTION_DONE;
-    }
-    default:
-        return CGameAIBase::ExecuteAction();
-    }
-}
-
-// TEMPORARY (the creature-behaviour issue).
-void CGameSprite::FeedBack(WORD nCode, LONG n1, LONG n2, LONG n3, LONG n4, LONG n5, const CString& sText)
-{
-    CStandInLog::Add("CGameSprite::FeedBack %ld %d %ld %ld %ld %ld %ld %s", static_cast<long>(m_id),
-        static_cast<int>(nCode), static_cast<long>(n1), static_cast<long>(n2), static_cast<long>(n3),
-        static_cast<long>(n4), static_cast<long>(n5), static_cast<const char*>(sText));
-    m_aFeedBackCalls.push_back({ nCode, static_cast<BOOL>(n1) });
-}
-
-// TEMPORARY (the creature-behaviour issue).
-void CGameSprite::ClearPathQueue()
-{
-    while (!m_pathQueue.m_paths.IsEmpty()) {
-        delete[] static_cast<DWORD*>(m_pathQueue.m_paths.RemoveHead());
-    }
-    m_pathQueue.m_lengths.RemoveAll();
-}
-
-// TEMPORARY (the creature-behaviour issue).
-void CGameSprite::UpdateEffectsAndStats()
-{
-    m_nUpdateEffectsAndStatsCalls++;
-    if (!m_bRefreshStats) {
-        return;
-    }
-    m_bRefreshStats = 0;
-    m_tempStats = m_derivedStats;
-    m_bStatsReady = FALSE;
-    m_derivedStats.Reload(m_baseStats.GetBytes(), CCreatureFileHeader::SIZE, m_memorizedSpellsLevelMage,
-        m_memorizedSpellsLevelPriest);
-    m_derivedStats += m_bonusStats;
-    m_bStatsReady = TRUE;
-}
-
 // Recorders (TEMPORARY (the creature-completion issue: list moves, sound sets, sound channels and
 // overlays, the action bar, sprite effects; MakeLocal: a later issue: the scripted move start)).
 void CGameSprite::MakeLocal()
@@ -235,23 +97,6 @@ void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg
         static_cast<int>(nEffectType), static_cast<int>(nBloodType), static_cast<int>(nArg));
 }
 
-// TEMPORARY (the creature-behaviour issue: effect intake): recorded, then filed in list 1 (timed)
-// or 2 (equipment).
-void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate)
-{
-    RecordAddEffect(pEffect, list, bFlag, bImmediate);
-    if (pEffect == nullptr) {
-        return;
-    }
-    if (list == 1) {
-        m_timedEffects.AddTail(pEffect);
-    } else if (list == 2) {
-        m_equipedEffects.AddTail(pEffect);
-    } else {
-        delete pEffect;
-    }
-}
-
 // TEMPORARY (the creature-completion issue: selection, hover and tooltip).
 void CGameSprite::GetTooltip(CUIControlBase* pControl)
 {
@@ -259,3 +104,32 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
         pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
 }
 
+
+// TEMPORARY (the creature-completion issue: the creature's rule values and moves).
+DWORD CGameSprite::GetTotalItemWeight() { return 0; }
+
+BYTE CGameSprite::GetTurnUndeadLevel() { return 0; }
+
+void CGameSprite::ResetAIType() { CStandInLog::Add("CGameSprite::ResetAIType %ld", static_cast<long>(m_id)); }
+
+void CGameSprite::Hide()
+{
+    CStandInLog::Add("CGameSprite::Hide %ld", static_cast<long>(m_id));
+    if (m_nSequence != SEQ_HIDE) {
+        SetSequence(SEQ_HIDE);
+    }
+}
+
+SHORT CGameSprite::MoveToAreaExit(const CResRef& area)
+{
+    CStandInLog::Add("CGameSprite::MoveToAreaExit %ld %s", static_cast<long>(m_id), static_cast<const char*>(area.GetResRefStr()));
+    return ACTION_INTERRUPTABLE;
+}
+
+// TEMPORARY (the creature-completion issue: modal actions).
+void CGameSprite::SetModalState(BYTE nState, BOOL bFeedback)
+{
+    CStandInLog::Add("CGameSprite::SetModalState %ld %d %ld", static_cast<long>(m_id), static_cast<int>(nState),
+        static_cast<long>(bFeedback));
+    m_nModalState = nState;
+}

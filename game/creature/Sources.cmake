@@ -6,18 +6,33 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite.cpp
   creature/CGameSpriteEquipment.cpp
   creature/CGameSpriteMarker.cpp
+  creature/CGameSprite_AI.cpp
   creature/CGameSprite_Area.cpp
   creature/CGameSprite_AreaActor.cpp
+  creature/CGameSprite_Attack.cpp
   creature/CGameSprite_Buttons.cpp
+  creature/CGameSprite_Cast.cpp
   creature/CGameSprite_Click.cpp
+  creature/CGameSprite_CombatQueries.cpp
   creature/CGameSprite_CreatureFile.cpp
+  creature/CGameSprite_CurrentAction.cpp
+  creature/CGameSprite_Damage.cpp
+  creature/CGameSprite_Dispatch.cpp
+  creature/CGameSprite_EffectIntake.cpp
   creature/CGameSprite_Facing.cpp
+  creature/CGameSprite_FeedBack.cpp
+  creature/CGameSprite_Move.cpp
   creature/CGameSprite_Party.cpp
+  creature/CGameSprite_Queries.cpp
   creature/CGameSprite_Record.cpp
   creature/CGameSprite_Render.cpp
+  creature/CGameSprite_Scripts.cpp
   creature/CGameSprite_Selection.cpp
   creature/CGameSprite_Sequence.cpp
+  creature/CGameSprite_ServiceStandIns.cpp
   creature/CGameSprite_StandIns.cpp
+  creature/CGameSprite_Stats.cpp
+  creature/CGameSprite_ToHit.cpp
   creature/CGameSprite_Update.cpp
   creature/CGameSprite_Walk.cpp
   creature/CObjectMarker.cpp

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
 #include "stream/ByteOrder.h"
 
 std::atomic<LONG> CGameEffect::s_nInstances { 0 };
@@ -262,7 +266,7 @@ CGameEffect::~CGameEffect()
 
 CGameEffect* CGameEffect::Copy()
 {
-    CGameEffect* pCopy = new CGameEffect();
+    CGameEffect* pCopy = NewOfId(m_effectId & 0xFFFF);
     pCopy->ReadRecord(this);
     pCopy->m_sourceId = m_sourceId;
     pCopy->m_durationAfterDelay = static_cast<LONG>(m_duration);
@@ -286,8 +290,8 @@ CGameEffect* CGameEffect::CreateEffect(
     if (!HasClass(pEffect->effectId)) {
         return nullptr;
     }
-    CGameEffect* pNew
-        = new CGameEffect(pEffect, source, sourceId, target.x, target.y, UsesDiceFields(pEffect->effectId), -1);
+    CGameEffect* pNew = NewOfId(
+        pEffect->effectId, pEffect, source, sourceId, target.x, target.y, UsesDiceFields(pEffect->effectId));
     pNew->m_sourceTarget = sourceTarget;
     return pNew;
 }
@@ -401,3 +405,64 @@ DWORD CGameEffectBase::GetBlockDword(DWORD nOffset) const
     return static_cast<DWORD>(block[nOffset]) | (static_cast<DWORD>(block[nOffset + 1]) << 8)
         | (static_cast<DWORD>(block[nOffset + 2]) << 16) | (static_cast<DWORD>(block[nOffset + 3]) << 24);
 }
+
+// ---- timing and verdict ----
+
+BOOL CGameEffect::CheckImmunity(
+    CGameSprite* pSprite, const BYTE* /*pSaveRolls*/, BYTE /*nPercentRoll1*/, BYTE /*nPercentRoll2*/)
+{
+    if (pSprite == nullptr || !pSprite->AcceptsEffect(this)) {
+        return FALSE;
+    }
+    switch (GetTimingMode()) {
+    case 0:
+    case 1:
+    case 2:
+    case 9:
+    case 10:
+    case TIMING_ABSOLUTE:
+        SetHostileTriggers(pSprite);
+        DisplayFeedback(pSprite);
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}
+
+void CGameEffect::SetHostileTriggers(CGameSprite* pSprite)
+{
+    CStandInLog::Add("CGameEffect::SetHostileTriggers %ld %ld", static_cast<long>(m_effectId),
+        static_cast<long>(pSprite != nullptr ? pSprite->m_id : -1));
+}
+
+void CGameEffect::DisplayFeedback(CGameSprite* pSprite)
+{
+    CStandInLog::Add("CGameEffect::DisplayFeedback %ld %ld", static_cast<long>(m_effectId),
+        static_cast<long>(pSprite != nullptr ? pSprite->m_id : -1));
+}
+
+BOOL CGameEffect::ProcessTiming(CGameSprite* pSprite)
+{
+    const DWORD nMode = GetTimingMode();
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    const DWORD nNow = pGame != nullptr ? pGame->GetWorldTimer().m_gameTime.load() : 0;
+    if (m_firstCall && nMode == TIMING_DURATION) {
+        // A duration in seconds becomes the game time at which it runs out (15 ticks a second).
+        m_duration = nNow + m_duration * 15;
+        m_firstCall = FALSE;
+    }
+    ApplyEffect(pSprite);
+    if (nMode == TIMING_INSTANT
+        || ((nMode == TIMING_DURATION || nMode == TIMING_ABSOLUTE) && nNow >= m_duration)) {
+        m_done = TRUE;
+    }
+    return TRUE;
+}
+
+BOOL CGameEffect::ApplyEffect(CGameSprite* /*pSprite*/)
+{
+    return TRUE;
+}
+
+void CGameEffect::OnRemove(CGameSprite* /*pSprite*/) { }

@@ -3,6 +3,7 @@
 #include "CGameEffectList.h"
 
 #include "CGameEffect.h"
+#include "CGameSprite.h"
 
 CGameEffectList::CGameEffectList()
     : CPtrList(10)
@@ -77,4 +78,32 @@ void CGameEffectList::ClearAll()
     while (!IsEmpty()) {
         delete static_cast<CGameEffect*>(RemoveHead());
     }
+}
+
+BOOL CGameEffectList::ProcessEffects(CGameSprite* pSprite)
+{
+    BOOL bResult = TRUE;
+    m_bRepass = FALSE;
+    const BOOL bInactive = pSprite != nullptr && !pSprite->m_bActive;
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const POSITION posCurrent = pos;
+        CGameEffect* pEffect = static_cast<CGameEffect*>(GetNext(pos));
+        if (bInactive && pEffect->m_effectId != 212) {
+            continue;
+        }
+        if (!pEffect->ProcessTiming(pSprite)) {
+            bResult = FALSE;
+        }
+        if (pEffect->m_forceRepass) {
+            pEffect->m_forceRepass = FALSE;
+            m_bRepass = TRUE;
+        }
+        if (pEffect->m_done) {
+            RemoveAt(posCurrent);
+            pEffect->OnRemove(pSprite);
+            delete pEffect;
+        }
+    }
+    return bResult;
 }

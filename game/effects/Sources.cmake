@@ -3,6 +3,14 @@
 target_sources(tkgame PRIVATE
   effects/CColorRanges.cpp
   effects/CGameEffect.cpp
+  effects/CGameEffectAnimationChange.cpp
+  effects/CGameEffectDamage.cpp
+  effects/CGameEffectForceVisible.cpp
+  effects/CGameEffectHeal.cpp
+  effects/CGameEffectMorale.cpp
+  effects/CGameEffectRemoveSanctuary.cpp
+  effects/CGameEffectStat143.cpp
+  effects/CGameEffect_Classes.cpp
   effects/CGameEffectList.cpp
   effects/CGameEffectList_CreatureFile.cpp
   effects/CVisualEffect.cpp

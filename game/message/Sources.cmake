@@ -8,11 +8,17 @@ target_sources(tkgame PRIVATE
   message/CMessageClearAllActions_Run.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
+  message/CMessageDisplayTextRef_Run.cpp
+  message/CMessageDisplayText_Run.cpp
+  message/CMessageFacePoint_Run.cpp
   message/CMessageHandler.cpp
   message/CMessageInsertResponse.cpp
   message/CMessageLoadDialog_Run.cpp
+  message/CMessagePlaySoundSet_Run.cpp
+  message/CMessagePlaySound_Run.cpp
   message/CMessageSetAIFlag_Run.cpp
   message/CMessageSetAIValue_Run.cpp
+  message/CMessageSetLastAttacker_Run.cpp
   message/CMessageSetPeriodicFlag_Run.cpp
   message/CMessageSetSequence_Run.cpp
   message/CMessageSetSpriteFlagOff.cpp

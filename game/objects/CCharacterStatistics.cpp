@@ -37,3 +37,22 @@ void CCharacterStatistics::StopPartyTime(DWORD nGameTime)
     m_nPreviousTimeWithParty += nGameTime - m_nJoinPartyTime;
     m_bWithParty = 0;
 }
+
+void CCharacterStatistics::AddFavouriteSpell(const CResRef& spell)
+{
+    INT nLeast = -1;
+    for (INT i = 0; i < NUM_SPELLS; i++) {
+        if (m_spellStats[i] == spell) {
+            m_spellStatsCount[i]++;
+            return;
+        }
+        if (m_spellStatsCount[i] < 32767
+            && (nLeast < 0 || m_spellStatsCount[i] < m_spellStatsCount[nLeast])) {
+            nLeast = i;
+        }
+    }
+    if (nLeast >= 0) {
+        m_spellStats[nLeast] = spell;
+        m_spellStatsCount[nLeast] = 1;
+    }
+}

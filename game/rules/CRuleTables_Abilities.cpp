@@ -137,7 +137,7 @@ void CRuleTables::GetLevelUpTableName(CGameSprite* pSprite, CString& sName) cons
     BYTE nFormer = 0;
     type.GetClasses(nCurrent, nFormer);
     const BYTE nClass = nCurrent == nFormer ? type.GetClass() : nCurrent;
-    GetLevelUpTableNameForLabel(GetClassString(nClass, pSprite->GetKit()), sName);
+    GetLevelUpTableNameForLabel(GetClassString(nClass, pSprite->m_baseStats.GetKit()), sName);
 }
 
 void CRuleTables::GetLevelUpTableNameForLabel(CString sLabel, CString& sName) const

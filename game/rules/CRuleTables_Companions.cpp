@@ -150,7 +150,7 @@ void CRuleTables::GiveExpansionStartEquipment(CGameSprite* pSprite, BOOL bCommon
     BYTE nFormerClass = 0;
     pSprite->GetAIType().GetClasses(nClass, nFormerClass);
     const INT nColumn
-        = bCommonColumn ? START_EQUIPMENT_COMMON_COLUMN : GetClassColumn(nClass, pSprite->GetKit());
+        = bCommonColumn ? START_EQUIPMENT_COMMON_COLUMN : GetClassColumn(nClass, pSprite->m_baseStats.GetKit());
 
     if (ObjectGame() == nullptr) {
         AssertionFailed(__LINE__, "CRuleTables", "pGame != NULL", nullptr);

@@ -11,6 +11,7 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CMessageAddAction.h"
+#include "CMessageDisplayTextRef.h"
 #include "CMessageSetFormationMove.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
@@ -94,6 +95,16 @@ protected:
         CGameSprite& c = m_bed.Add(pos, 9, 2, nFacing);
         Group().AddSprite(c);
         return c;
+    }
+    // The feedback lines by reference that the creature has sent with the text (14: the move is
+    // hindered, 19503; 15: it is refused, 19504).
+    size_t FeedbackLines(CGameSprite& c, STRREF strText)
+    {
+        size_t n = 0;
+        for (CMessageDisplayTextRef* p : m_bed.Messages<CMessageDisplayTextRef>(c.m_id)) {
+            n += p->m_strText == strText ? 1 : 0;
+        }
+        return n;
     }
     static void SetMoveBlock(CGameSprite& c, SHORT n)
     {
@@ -341,11 +352,8 @@ TEST_F(CAIGroupTest, MoveOrders)
             EXPECT_EQ(m.m_nPlayerOrderTimer, bRefused ? 0 : 75);
             EXPECT_FALSE(m.m_ptTarget.IsShown());
             // Feedback 15 or 14, forced, for a refused or hindered move.
-            const std::string sFeedback = "CGameSprite::FeedBack " + std::to_string(m.m_id) + " ";
-            EXPECT_EQ(
-                CStandInLog::Count((sFeedback + "15 1 0 0 -1 0 ").c_str()), i == 1 && c.nBlock == 2 ? 1 : 0);
-            EXPECT_EQ(
-                CStandInLog::Count((sFeedback + "14 1 0 0 -1 0 ").c_str()), i == 1 && c.nBlock == 1 ? 1 : 0);
+            EXPECT_EQ(FeedbackLines(m, 19504), i == 1 && c.nBlock == 2 ? 1u : 0u);
+            EXPECT_EQ(FeedbackLines(m, 19503), i == 1 && c.nBlock == 1 ? 1u : 0u);
             m.ClearActions(FALSE);
             m.m_bInterruptPending = FALSE;
             m.m_nPlayerOrderTimer = 0;
@@ -558,7 +566,7 @@ TEST_F(CAIGroupTest, OrdersToEveryMember)
             EXPECT_EQ(m.m_lTravelRegionId, CGameObjectArray::INVALID_INDEX);
             const std::string sId = std::to_string(m.m_id);
             EXPECT_EQ(CStandInLog::Count(("CGameSprite::PlaySoundSet " + sId + " 22").c_str()), i == 0 && c.bSound ? 1 : 0);
-            EXPECT_EQ(CStandInLog::Count(("CGameSprite::FeedBack " + sId + " 15 1 0 0 -1 0 ").c_str()), i == 0 && c.nBlock == 2 ? 1 : 0);
+            EXPECT_EQ(FeedbackLines(m, 19504), i == 0 && c.nBlock == 2 ? 1u : 0u);
             m.ClearActions(FALSE);
             m.m_bInterruptPending = FALSE;
             SetMoveBlock(m, 0);

@@ -84,7 +84,9 @@ TEST_F(CGameSpriteCreatureFileTest, WrittenBackAsRead)
 {
     CEffWriter::SEffectBlock block;
     block.effectId = 1;
-    block.timing = 1;
+    // Lasting to a far game time, the effect outlasts the statistics refresh that reading runs.
+    block.timing = 0x1000;
+    block.duration = 0x7FFFFFFF;
     block.resource = "DMRES";
     CreBuilder cre;
     cre.Animation(0x6000).Colors({ 10, 11, 12, 13, 14, 15, 16 }).HitPoints(7, 9).Gold(40).Flags(0x4);
@@ -142,21 +144,24 @@ TEST_F(CGameSpriteCreatureFileTest, ReadingAndWritingRules)
         EXPECT_EQ(c[3], 30 + nRow);
         EXPECT_EQ(pSprite->GetKit(), 0x40000001u);
     }
-    // Two 48-byte effects (timings 0 and 1) come back as two 264-byte records with version 1.
+    // Two 48-byte effects (lasting to a far game time, so that both outlast the statistics refresh
+    // that reading runs) come back as two 264-byte records with version 1.
     {
         CItemEffectWriter::SItemEffect e;
         e.effectId = 1;
         e.param1 = 3;
+        e.timing = 0x1000;
+        e.duration = 0x7FFFFFFF;
         CreBuilder cre;
         cre.Effect(e);
-        e.timing = 1;
+        e.param1 = 4;
         cre.Effect(e);
         auto pSprite = Make(cre.Bytes());
         const std::vector<BYTE> b = GameSpriteCreatureFileWritten(*pSprite);
         EXPECT_EQ(b[0x033], 1);
         EXPECT_EQ(ReadUint32LE(b.data() + 0x2C8), 2u);
         EXPECT_EQ(b.size(), 804u + 2 * 264);
-        EXPECT_EQ(ReadUint32LE(b.data() + 804 + 264 + 28), 1u); // the second one's timing
+        EXPECT_EQ(ReadUint32LE(b.data() + 804 + 264 + 20), 4u); // the second one's first parameter
     }
     // Known spells out of order and one twice: name order, one copy. Two records of mage level 3:
     // the second.
@@ -333,6 +338,9 @@ TEST_F(CGameSpriteCreatureFileTest, ClearCreatureDataTwice)
 {
     CItemEffectWriter::SItemEffect e;
     e.effectId = 1;
+    // Lasting to a far game time: the effect outlasts the statistics refresh that reading runs.
+    e.timing = 0x1000;
+    e.duration = 0x7FFFFFFF;
     CreBuilder cre;
     cre.HitPoints(12, 20).KnownSpell("SPWI101", 0, 1).Memorization(1, 0, 1, { "SPWI101" });
     cre.Item(7, "DMRING").Item(CreBuilder::SLOT_WEAPON, "DMSWORD").Effect(e);

@@ -423,18 +423,16 @@ TEST_F(CGameSpriteCreatureTest, ControllabilityAndTheStatisticsRefresh)
         EXPECT_EQ(p->IsAlive(), (c.dwState & CGameSprite::STATE_DEAD) == 0);
     }
 
-    // A refresh rebuilds the statistics from the kept header and adds the bonuses; without the
-    // flag nothing changes.
+    // A refresh rebuilds the statistics from the kept header (a creature without effects); without
+    // the flag nothing changes.
     std::unique_ptr<CGameSprite> p = Build(GameSpriteCreatureFile(Fighter(10, 8, 8)));
     p->m_baseStats.m_maxHitPoints = 30;
-    p->m_bonusStats.Clear();
-    p->m_bonusStats.m_nMaxHitPoints = 5;
     p->m_bRefreshStats = 0;
-    p->ProcessAI();
+    p->UpdateEffectsAndStats();
     EXPECT_EQ(p->m_derivedStats.m_nMaxHitPoints, 8);
     p->m_bRefreshStats = 1;
-    p->ProcessAI();
-    EXPECT_EQ(p->m_derivedStats.m_nMaxHitPoints, 35);
+    p->UpdateEffectsAndStats();
+    EXPECT_EQ(p->m_derivedStats.m_nMaxHitPoints, 30);
     EXPECT_EQ(p->m_tempStats.m_nMaxHitPoints, 8);
     EXPECT_TRUE(p->m_bStatsReady);
     EXPECT_EQ(p->m_bRefreshStats, 0);

@@ -117,8 +117,9 @@ TEST_F(CGameSpriteUpdateTest, WhileTheClockStandsOnlyTheBookkeepingRuns)
     for (int n = 0; n < 3; n++) {
         p->AIUpdate();
     }
-    // The AI step and the list move ran; no hop, turn or frame step.
-    EXPECT_EQ(p->m_nUpdateEffectsAndStatsCalls, nSteps + 3);
+    // The AI step and the list move ran; no hop, turn or frame step. The paused AI pass runs
+    // only "Instant" actions: no statistics refresh.
+    EXPECT_EQ(p->m_nUpdateEffectsAndStatsCalls, nSteps);
     EXPECT_FALSE(p->m_bMoveToFrontList);
     EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::MoveToFrontList ").size(), 1u);
     EXPECT_EQ(pAnimation->m_nFrame, 2);
@@ -284,6 +285,9 @@ TEST_F(CGameSpriteUpdateTest, ADialogHoldSendsStandingReadyEveryUpdateWhileTheFr
     ASSERT_NE(p, nullptr);
     Show(p, pAnimation, 10, 0);
     p->m_nDialogWait = 5;
+    // A creature with a puppet master: its AI pass leaves a walking sequence to the update (any
+    // other creature that has stopped walking is stood ready by its pass at once, below).
+    p->m_derivedStats.m_nStat172 = p->m_id;
     Messages().clear();
     for (int n = 0; n < 3; n++) {
         p->AIUpdate();
@@ -293,10 +297,16 @@ TEST_F(CGameSpriteUpdateTest, ADialogHoldSendsStandingReadyEveryUpdateWhileTheFr
         auto* pSet = dynamic_cast<CMessageSetSequence*>(pMessage.get());
         nReady += (pSet != nullptr && pSet->m_nSequence == 7 && pSet->m_targetId == p->m_id) ? 1 : 0;
     }
-    EXPECT_EQ(nReady, 3);
+    // Every update the sequence step and the AI pass's dialog wait each ask for it.
+    EXPECT_EQ(nReady, 6);
     EXPECT_EQ(pAnimation->m_nFrame, 3);
     // The next update runs the message: the creature stands ready.
     m_bed.Tick(1);
+    EXPECT_EQ(p->m_nSequence, 7);
+    // Without a puppet master the pass stands it ready itself.
+    p->m_derivedStats.m_nStat172 = -1;
+    Show(p, pAnimation, 10, 0);
+    p->AIUpdate();
     EXPECT_EQ(p->m_nSequence, 7);
 }
 

@@ -14,8 +14,8 @@
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
 
-// List 1 goes to the timed list, 2 to the equipment list, others are deleted; every call is
-// recorded with the effect's block, and the hook sees the creature before the effect is filed.
+// List 1 goes to the timed list, any other to the equipment list; every call is recorded with the
+// effect's block, and the hook sees the creature before the effect is filed.
 TEST(CGameSpriteTest, AddEffectRecordsAndFilesByList)
 {
     {
@@ -33,6 +33,9 @@ TEST(CGameSpriteTest, AddEffectRecordsAndFilesByList)
             CGameEffect* pEffect = new CGameEffect();
             pEffect->m_effectId = list;
             pEffect->m_sourceId = 7;
+            // Lasting to a far game time: filed after its first step.
+            pEffect->m_timing = CGameEffect::TIMING_ABSOLUTE;
+            pEffect->m_duration = 0x7FFFFFFF;
             sprite.AddEffect(pEffect, list, 0, TRUE);
         }
         ASSERT_EQ(sprite.m_aAddEffectCalls.size(), 3u);
@@ -43,8 +46,8 @@ TEST(CGameSpriteTest, AddEffectRecordsAndFilesByList)
         EXPECT_TRUE(sprite.m_aAddEffectCalls[1].bImmediate);
         EXPECT_EQ(nHookCalls, 3);
         EXPECT_EQ(sprite.m_timedEffects.GetCount(), 1);
-        EXPECT_EQ(sprite.m_equipedEffects.GetCount(), 1);
-        EXPECT_EQ(CGameEffect::GetInstanceCount(), 2);
+        EXPECT_EQ(sprite.m_equipedEffects.GetCount(), 2);
+        EXPECT_EQ(CGameEffect::GetInstanceCount(), 3);
         CRecordingAnimation* pAnimation = new CRecordingAnimation();
         sprite.SetAnimation(pAnimation);
         const WORD aPercents[6] = { 34, 33, 33, 0, 0, 0 };

@@ -35,11 +35,12 @@
 
 namespace {
 
-ItemEffectBytes ItemBlock(WORD nId, WORD nTiming = 0, LONG nSaveBonus = 0)
+ItemEffectBytes ItemBlock(WORD nId, WORD nTiming = 0, LONG nSaveBonus = 0, DWORD nDuration = 0)
 {
     CItemEffectWriter::SItemEffect e;
     e.effectId = nId;
     e.timing = nTiming;
+    e.duration = nDuration;
     e.saveBonus = static_cast<DWORD>(nSaveBonus);
     e.param1 = 7;
     ItemEffectBytes a {};
@@ -697,7 +698,8 @@ TEST(CItemTest, EquipHandsOverTheEquippingEffects)
 {
     RecordSetBuilder set;
     SItmFile armour = Equippable(2, "4A", 0);
-    armour.aEquipping = { ItemBlock(10, 2), ItemBlock(11, 0) };
+    // The second lasts to a far game time: filed after its first step.
+    armour.aEquipping = { ItemBlock(10, 2), ItemBlock(11, 0x1000, 0, 0x7FFFFFFF) };
     armour.nUnread6E = 5; // the equipping blocks start at block 0 all the same
     set.Record("DMARMOR", "ITM", ItemPresets::Bytes(armour));
     set.Record("DMBARE", "ITM", ItemPresets::Bytes(Equippable(2, "4A", 0)));
@@ -727,12 +729,13 @@ TEST(CItemTest, EquipHandsOverTheEquippingEffects)
 
         // Unequip: only the effect of timing mode 2 leaves the equipment list; the refresh flag.
         creature.Calls().clear();
+        const INT nRefreshes = creature.sprite.m_nUpdateEffectsAndStatsCalls;
         item.Unequip(&creature.sprite, 1, FALSE, FALSE);
         EXPECT_EQ(creature.sprite.m_equipedEffects.m_nRemoveEffectCalls, 1);
         EXPECT_EQ(creature.sprite.m_equipedEffects.GetCount(), 0);
         EXPECT_EQ(creature.sprite.m_timedEffects.GetCount(), 1);
         EXPECT_TRUE(creature.sprite.m_bRefreshStats);
-        EXPECT_EQ(creature.sprite.m_nUpdateEffectsAndStatsCalls, 0);
+        EXPECT_EQ(creature.sprite.m_nUpdateEffectsAndStatsCalls, nRefreshes);
         ASSERT_EQ(creature.Calls().size(), 1u);
         EXPECT_EQ(creature.Calls()[0].sName, "1");
     }
@@ -742,8 +745,9 @@ TEST(CItemTest, EquipHandsOverTheEquippingEffects)
         SEquipCreature creature;
         CItem item(CResRef("DMARMOR"), 1, 1, 1, 0, 0);
         item.Equip(&creature.sprite, 1, FALSE);
+        const INT nRefreshes = creature.sprite.m_nUpdateEffectsAndStatsCalls;
         item.Unequip(&creature.sprite, 1, TRUE, FALSE);
-        EXPECT_EQ(creature.sprite.m_nUpdateEffectsAndStatsCalls, bActive ? 0 : 1);
+        EXPECT_EQ(creature.sprite.m_nUpdateEffectsAndStatsCalls - nRefreshes, bActive ? 0 : 1);
     }
     set.Game().m_worldTime.m_active = FALSE;
     // Only the animation; an item without equipping blocks sets no flag.

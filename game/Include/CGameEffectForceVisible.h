@@ -1,0 +1,16 @@
+// CGameEffectForceVisible: effect 136, end of invisibility.
+//
+// TEMPORARY stand-in (the effects-and-projectiles issue): applying it changes nothing; each
+// application is recorded in CStandInLog as "CGameEffectForceVisible::ApplyEffect <creature id> <parameter 1>
+// <parameter 2>".
+#pragma once
+
+#include "CGameEffect.h"
+
+class CGameEffectForceVisible : public CGameEffect {
+public:
+    static constexpr DWORD EFFECT_ID = 136;
+    using CGameEffect::CGameEffect;
+
+    BOOL ApplyEffect(CGameSprite* pSprite) override;
+};

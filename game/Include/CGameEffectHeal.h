@@ -1,0 +1,16 @@
+// CGameEffectHeal: effect 17, healing: the first parameter is the amount.
+//
+// TEMPORARY stand-in (the effects-and-projectiles issue): applying it changes nothing; each
+// application is recorded in CStandInLog as "CGameEffectHeal::ApplyEffect <creature id> <parameter 1>
+// <parameter 2>".
+#pragma once
+
+#include "CGameEffect.h"
+
+class CGameEffectHeal : public CGameEffect {
+public:
+    static constexpr DWORD EFFECT_ID = 17;
+    using CGameEffect::CGameEffect;
+
+    BOOL ApplyEffect(CGameSprite* pSprite) override;
+};

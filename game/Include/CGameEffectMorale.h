@@ -1,0 +1,16 @@
+// CGameEffectMorale: effect 23, morale.
+//
+// TEMPORARY stand-in (the effects-and-projectiles issue): applying it changes nothing; each
+// application is recorded in CStandInLog as "CGameEffectMorale::ApplyEffect <creature id> <parameter 1>
+// <parameter 2>".
+#pragma once
+
+#include "CGameEffect.h"
+
+class CGameEffectMorale : public CGameEffect {
+public:
+    static constexpr DWORD EFFECT_ID = 23;
+    using CGameEffect::CGameEffect;
+
+    BOOL ApplyEffect(CGameSprite* pSprite) override;
+};

@@ -1,0 +1,16 @@
+// CGameEffectRemoveSanctuary: effect 160, end of sanctuary.
+//
+// TEMPORARY stand-in (the effects-and-projectiles issue): applying it changes nothing; each
+// application is recorded in CStandInLog as "CGameEffectRemoveSanctuary::ApplyEffect <creature id> <parameter
+// 1> <parameter 2>".
+#pragma once
+
+#include "CGameEffect.h"
+
+class CGameEffectRemoveSanctuary : public CGameEffect {
+public:
+    static constexpr DWORD EFFECT_ID = 160;
+    using CGameEffect::CGameEffect;
+
+    BOOL ApplyEffect(CGameSprite* pSprite) override;
+};

@@ -1,0 +1,16 @@
+// CGameEffectStat143: effect 246, statistic 143.
+//
+// TEMPORARY stand-in (the effects-and-projectiles issue): applying it changes nothing; each
+// application is recorded in CStandInLog as "CGameEffectStat143::ApplyEffect <creature id> <parameter 1>
+// <parameter 2>".
+#pragma once
+
+#include "CGameEffect.h"
+
+class CGameEffectStat143 : public CGameEffect {
+public:
+    static constexpr DWORD EFFECT_ID = 246;
+    using CGameEffect::CGameEffect;
+
+    BOOL ApplyEffect(CGameSprite* pSprite) override;
+};

@@ -1,0 +1,22 @@
+// CMessageDialogInterrupt: an attack interrupts the target's conversation (message 'C', subtype
+// 47).
+//
+// TEMPORARY stand-in (the messages-and-network issue): it holds its argument and is only recorded.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageDialogInterrupt : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 47;
+
+    CMessageDialogInterrupt(BYTE nValue, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_nValue(nValue)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    BYTE m_nValue;
+};

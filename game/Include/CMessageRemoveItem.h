@@ -1,0 +1,22 @@
+// CMessageRemoveItem: takes the item out of one equipment slot of a creature (message 'C',
+// subtype 34).
+//
+// TEMPORARY stand-in (the messages-and-network issue): it holds the slot and is only recorded.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageRemoveItem : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 34;
+
+    CMessageRemoveItem(SHORT nSlot, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_nSlot(nSlot)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    SHORT m_nSlot;
+};

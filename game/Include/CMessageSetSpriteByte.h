@@ -1,0 +1,22 @@
+// CMessageSetSpriteByte: sets one creature value on the other machines (message 'C', subtype 121):
+// the voice flag.
+//
+// TEMPORARY stand-in (the messages-and-network issue): it holds its value and is only recorded.
+#pragma once
+
+#include "CMessage.h"
+
+class CMessageSetSpriteByte : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 121;
+
+    CMessageSetSpriteByte(BYTE nValue, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_nValue(nValue)
+    {
+    }
+
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    BYTE m_nValue;
+};

@@ -1,0 +1,587 @@
+// CGameSprite: the creature's AI pass. Once per update the creature runs its one-off set-ups, its
+// counters and per-pass checks, its statistics refresh, its scripts when they are due and one step
+// of its current action; while the world clock stands only "Instant" actions run.
+//
+// Work is spread over passes by the object id: timers every 15 passes (id % 15), scripts every 16
+// (id & 15), the combat boost on alternate frames, and the AI clock's phase point (id % 100) is
+// never skipped when the clock advances by 2.
+#include "CGameSprite.h"
+
+#include <cstdlib>
+
+#include "CAIIdList.h"
+#include "CDeferredFeedback.h"
+#include "CGameArea.h"
+#include "CGameEffect.h"
+#include "CMessageHandler.h"
+#include "CMessageSetDialogState.h"
+#include "CMessageSetDialogTimer.h"
+#include "CMessageSetSequence.h"
+#include "CMessageStopMoving.h"
+#include "COmnGame.h"
+#include "CRuleTables.h"
+#include "CScreenWorld.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CTimerWorld.h"
+
+namespace {
+
+// The game's input modes of the two dialog kinds.
+constexpr DWORD AI_MODE_DIALOG = 0x182;
+constexpr DWORD AI_MODE_DIALOG_PAUSED = 0x502;
+// State bits that slow or speed the AI clock.
+constexpr DWORD AI_STATE_SLOW = 0x8000;
+constexpr DWORD AI_STATE_FAST = 0x10000;
+// State bits that stop every action (stoned, frozen).
+constexpr DWORD AI_STATE_HELD = 0x80 | 0x40;
+// The action that moves a party to another area (never run for a sleeping creature in a session).
+constexpr SHORT AI_ACTION_LEAVEAREALUA = 110;
+// Effects of the combat boost.
+constexpr WORD AI_EFFECT_BOOST_SPEED = 213;
+constexpr WORD AI_EFFECT_BOOST_MARK = 312;
+
+COmnGame* AIPassGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
+
+void AIPassSend(CMessage* pMessage)
+{
+    if (g_pTavrelTessel != nullptr) {
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
+    } else {
+        delete pMessage;
+    }
+}
+
+BOOL AIPassSessionOpen()
+{
+    return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen();
+}
+
+BOOL AIPassInDialogMode(COmnGame* pGame)
+{
+    const DWORD nMode = pGame->GetGameSave().m_mode;
+    return nMode == AI_MODE_DIALOG || nMode == AI_MODE_DIALOG_PAUSED;
+}
+
+// The id is in the rule tables' "Instant" list and, in a session, is not the area move.
+BOOL AIPassInstant(SHORT nActionId)
+{
+    return CGameAIBase::IsInstantAction(nActionId)
+        && !(AIPassSessionOpen() && nActionId == AI_ACTION_LEAVEAREALUA);
+}
+
+BOOL AIPassActSleep(SHORT nActionId)
+{
+    COmnGame* pGame = AIPassGame();
+    return pGame != nullptr && pGame->GetRuleTables().m_tACTSLEEP.Find(nActionId) != nullptr
+        && !(AIPassSessionOpen() && nActionId == AI_ACTION_LEAVEAREALUA);
+}
+
+BOOL AIPassWalking(const CGameSprite& sprite)
+{
+    return sprite.m_pPath != nullptr || sprite.m_currentSearchRequest != nullptr;
+}
+
+DWORD AIPassFrameCount()
+{
+    return g_pTessel != nullptr ? g_pTessel->m_nFrameCount.load() : 0;
+}
+
+// The statistics that the pass tests by their meaning (their positions in CDerivedStats).
+LONG AIPassPuppetMasterId(CDerivedStats* pStats)
+{
+    return pStats->m_nStat172;
+}
+BOOL AIPassHeld(CDerivedStats* pStats)
+{
+    return pStats->m_nStat173 > 0 || pStats->m_nStat174 != 0;
+}
+BOOL AIPassActionBlocked(CDerivedStats* pStats)
+{
+    return pStats->m_nStat175 != 0;
+}
+BOOL AIPassWaitBlocked(CDerivedStats* pStats)
+{
+    return pStats->m_nStat82 != 0;
+}
+LONG AIPassBoost(CDerivedStats* pStats)
+{
+    return pStats->m_nStat176;
+}
+
+// The combat boost of a hostile creature in a busy fight (main road of the pass).
+void AIPassCombatBoost(CGameSprite& sprite, BOOL bParty)
+{
+    COmnGame* pGame = AIPassGame();
+    if (sprite.m_typeAI.m_ea < 200 || sprite.m_nCountdown <= 0 || sprite.m_typeAI.m_gender == 6
+        || sprite.m_typeAI.m_gender == 9 || bParty || !sprite.IsAlive()
+        || (sprite.m_nUpdateMask == 0 && (AIPassFrameCount() & 1) != (static_cast<DWORD>(sprite.m_id) & 1))) {
+        return;
+    }
+    if (sprite.m_pArea == nullptr) {
+        return;
+    }
+    const LONG nValue = static_cast<LONG>(pGame->GetOptions().m_bSuperAtomicSpeedFightingAction);
+    CGameArea* pArea = sprite.m_pArea;
+    if (nValue < pArea->m_tickHistoryA[1] + pArea->m_tickHistoryA[2] - pArea->m_nTickCounterB
+        && pArea->m_nCombatCountdown > 0 && AIPassBoost(sprite.GetActiveStats()) == 0 && nValue != 0) {
+        pArea->m_nTickCounterB++;
+        for (const auto& boost :
+            { std::make_pair(AI_EFFECT_BOOST_SPEED, 4), std::make_pair(AI_EFFECT_BOOST_MARK, 6) }) {
+            ITEM_EFFECT record;
+            CGameEffect::ClearItemEffect(&record, boost.first);
+            record.param2 = 1;
+            record.timing = 0;
+            record.duration = boost.second;
+            CGameEffect* pEffect = CGameEffect::CreateEffect(
+                &record, sprite.m_pos, sprite.m_id, CPoint(-1, -1), CGameObjectArray::INVALID_INDEX);
+            if (pEffect != nullptr) {
+                sprite.AddEffect(pEffect, 1, TRUE, TRUE);
+            }
+        }
+        return;
+    }
+    pArea->m_tickHistoryA[0]++;
+}
+
+} // namespace
+
+// ---- the pass ----------------------------------------------------------------------------------
+
+void CGameSprite::ProcessAI()
+{
+    COmnGame* pGame = AIPassGame();
+    if (pGame == nullptr) {
+        return;
+    }
+    const BOOL bParty = pGame->GetCharacterPortraitNum(m_id) != -1;
+    const BOOL bOwned = IsControlledHere();
+    CDerivedStats* pStats = GetActiveStats();
+
+    // 1. Party allegiance.
+    if (bParty) {
+        for (CAIObjectType* pType : { &m_typeAI, &m_typeAIOriginal, &m_typeAIPersistent }) {
+            if (pType->m_ea < 31) {
+                pType->m_ea = 2;
+            }
+        }
+    }
+    // 2, 3: the gathering move and the cursor item only arise in a session. TEMPORARY (the
+    // messages-and-network issue).
+    // 4. First pass.
+    if (!m_bFirstPassDone && bOwned) {
+        m_bFirstPassDone = TRUE;
+        if (bParty) {
+            // The next state broadcast is a full one. TEMPORARY (the creature-completion issue:
+            // sprite-update state; the innate spells of the expansion's party set-up).
+            m_bSpriteUpdatePending = 1;
+            if ((GetKit() & 0x80000000u) != 0) {
+                AddKnownSpellMage(CResRef("SPWI723"), 6);
+                AddKnownSpellMage(CResRef("SPWI222"), 1);
+                AddKnownSpellMage(CResRef("SPWI124"), 0);
+            }
+        }
+    }
+    if (m_nMoraleHitPoints < 0) {
+        m_nMoraleHitPoints = m_baseStats.m_hitPoints;
+    }
+    // 5. List moves asked for while the creature stood in no list.
+    if (m_nPendingFrontMoves > 0) {
+        m_nPendingFrontMoves--;
+        MoveToFrontList();
+    }
+    if (m_nPendingBackMoves > 0) {
+        m_nPendingBackMoves--;
+        if (GetVertListType() == LIST_BACK) {
+            m_derivedStats.m_generalState |= STATE_SLEEPING;
+        }
+        MoveToBackList();
+    }
+    // 6. Feedback throttles.
+    if (m_nFeedback14Countdown > 0) {
+        m_nFeedback14Countdown--;
+    }
+    if (m_nFeedback15Countdown > 0) {
+        m_nFeedback15Countdown--;
+    }
+    // 7.
+    ShowHitPointText(FALSE, 75, 75);
+    SyncRememberedObjects();
+    LoadPlayer1Script();
+    CheckExtraDestruction();
+    UpdateVisibilityMap();
+    CheckPuppetMaster();
+    // 8. Dialog-state repair.
+    if (bOwned) {
+        if (m_nDialogStateA != 0) {
+            // TEMPORARY (the messages-and-network issue): the dialog-state value message runs at
+            // once.
+            CStandInLog::Add("CMessageSetDialogStateValue %ld 0", static_cast<long>(m_id));
+            m_nDialogStateA = 0;
+        }
+        if (m_nDialogStateB != 0 && !AIPassInDialogMode(pGame)) {
+            AIPassSend(new CMessageSetDialogState(0, 1, m_id, m_id));
+        }
+    }
+    // 9.
+    if (bParty && pGame->GetCharacterPortraitNum(m_id) == 0 && m_dialog == CResRef("multig")) {
+        m_dialog = CResRef("");
+    }
+    // 10.
+    if (!m_bActive) {
+        ClearDisablingStates();
+    }
+    // 11. No-interrupt release.
+    if (m_nPlayerOrderTimer >= 1 || (m_curAction.m_actionID == 0 && m_queuedActions.IsEmpty())) {
+        m_baseStats.m_flags &= ~0x80000000u;
+    }
+    // 12, 13.
+    if (m_nDamageFeedbackCountdown > 0) {
+        m_nDamageFeedbackCountdown--;
+    }
+    UpdateCutSceneSpeed();
+    m_nRandom = (std::rand() * 32767) >> 15;
+    // 14.
+    if (ProcessDeath()) {
+        return;
+    }
+    // 15.
+    if (!AIPassWalking(*this) && m_nSequence == SEQ_WALK && GetVertListType() != LIST_TOP
+        && AIPassPuppetMasterId(pStats) == -1) {
+        SetSequence(SEQ_READY);
+    }
+    // 16.
+    if (m_bSelected && !IsControllable(FALSE)) {
+        Unselect();
+        pGame->UpdateActionBar();
+    }
+    // 17.
+    if (!bOwned) {
+        return;
+    }
+    // 18.
+    CheckDialogWait();
+    DropDialogWait();
+    TakeNextActionIfIdle();
+    BroadcastPosition();
+    // 19. Feedback kept back during a conversation.
+    if (!AIPassInDialogMode(pGame)) {
+        while (!m_deferredFeedback.IsEmpty()) {
+            CDeferredFeedback* pRecord = static_cast<CDeferredFeedback*>(m_deferredFeedback.RemoveHead());
+            FeedBack(pRecord->m_nCode, pRecord->m_n1, pRecord->m_n2, pRecord->m_n3, pRecord->m_n4,
+                pRecord->m_n5, pRecord->m_sText);
+            delete pRecord;
+        }
+    }
+    // 20.
+    const BOOL bClockRuns = pGame->GetWorldTimer().m_active.load() != 0;
+    if (bClockRuns) {
+        CheckFatigue();
+        if (m_nScriptHold > 0) {
+            m_nScriptHold--;
+        }
+    }
+    ProcessContingencies();
+    // 21. Clock running, an activity flag clear.
+    if (bClockRuns && !(m_bScheduled && m_bEnabled && m_bActive)) {
+        if (!m_bActive) {
+            AdvanceAICounters();
+            UpdateEffectsAndStats();
+        } else if (!m_bEnabled) {
+            AdvanceAICounters();
+            ScheduleScripts();
+            RunInstantActions(TRUE);
+        }
+        return;
+    }
+    // 22. Clock stopped.
+    CAIAction next;
+    if (!bClockRuns) {
+        const BOOL bUninterruptible = (m_baseStats.m_flags & 0x80000000u) != 0;
+        if (m_bInterruptPending && !bUninterruptible && (m_nPlayerOrderTimer > 0 || m_nDialogWaitTicks > 0)) {
+            POSITION pos = m_queuedActions.GetHeadPosition();
+            if (pos != nullptr) {
+                CAIAction* pFirst = static_cast<CAIAction*>(m_queuedActions.GetAt(pos));
+                m_queuedActions.GetNext(pos);
+                UpdateMarkers(pFirst, pos);
+            }
+        } else {
+            UpdateMarkers(&m_curAction, m_queuedActions.GetHeadPosition());
+        }
+        if (m_curAction.m_actionID == 0 && !m_queuedActions.IsEmpty()) {
+            SetCurrAction(GetNextAction(next));
+            m_bInterruptPending = FALSE;
+        }
+        if (m_bInterruptPending && (m_baseStats.m_flags & 0x80000000u) == 0) {
+            SetCurrAction(GetNextAction(next));
+            m_bInterruptPending = FALSE;
+        }
+        if (AIPassInstant(m_curAction.m_actionID)) {
+            RunCurrentAction(FALSE);
+        }
+        return;
+    }
+    // 23. The main road.
+    AIPassCombatBoost(*this, bParty);
+    AdvanceAICounters();
+    if (bParty) {
+        if (pGame->GetGameSave().m_mode == AI_MODE_DIALOG_PAUSED) {
+            if (m_nDialogWait < 2) {
+                AIPassSend(new CMessageSetDialogTimer(150, -1, m_id, m_id));
+            }
+        } else {
+            AIPassSend(new CMessageSetDialogTimer(0, -1, m_id, m_id));
+        }
+    }
+    // 24.
+    CheckHappinessRemark();
+    CheckPeriodicStatEffect();
+    CheckItemExpiry();
+    ClearDisablingStates();
+    // 25. Morale and waiting.
+    BOOL bSecondBranch = FALSE;
+    const BOOL bAlive = IsAlive();
+    if (bAlive && !CheckMorale()) {
+        MoraleBreak();
+    } else if (InDialogHold() && (GetActiveStats()->m_generalState & STATE_SLEEPING) == 0) {
+        MoraleRecover();
+        m_nDialogWait--;
+        switch (m_nSequence) {
+        case 7:
+        case 5:
+        case 9:
+        case 16:
+        case 1:
+        case 2:
+            break;
+        default:
+            AIPassSend(new CMessageSetSequence(m_id, m_id, SEQ_READY));
+            break;
+        }
+        CGameObject* pTalker = nullptr;
+        if (pGame->GetObjectArray().GetShare(
+                m_idDialogWaitTalker, CGameObjectArray::THREAD_ASYNCH, &pTalker, INFINITE)
+                == CGameObjectArray::SUCCESS
+            && pTalker != nullptr) {
+            const SHORT nDirection = GetDirectionTo(pTalker->m_pos);
+            if (nDirection != m_nDirection) {
+                // TEMPORARY (the messages-and-network issue): the facing message runs at once.
+                CStandInLog::Add("CMessageFacePoint %ld %ld %ld", static_cast<long>(m_id),
+                    static_cast<long>(pTalker->m_pos.x), static_cast<long>(pTalker->m_pos.y));
+                SetDirection(nDirection);
+            }
+            pGame->GetObjectArray().ReleaseShare(
+                m_idDialogWaitTalker, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        if (AIPassWalking(*this)) {
+            AIPassSend(new CMessageStopMoving(m_id, m_id));
+        }
+    } else {
+        bSecondBranch = TRUE;
+        MoraleRecover();
+        if (m_nAITicks % 15 == static_cast<DWORD>(m_id) % 15) {
+            UpdateTimers(1);
+        }
+        if (!CheckStatusHold()) {
+            UpdateBerserk();
+            ProcessModalAction();
+            if (m_nPlayerOrderTimer > 0 || m_nDialogWaitTicks > 0) {
+                ClearTriggers();
+            }
+            ScheduleScripts();
+        }
+    }
+    // 26. Statistics and action.
+    const BOOL bStats = UpdateEffectsAndStats();
+    if (bSecondBranch) {
+        MaintainLists();
+    }
+    if (!bStats || m_posVertList == nullptr) {
+        return;
+    }
+    pStats = GetActiveStats();
+    if (m_nDialogWait > 0 && m_typeAI.m_ea < 200 && m_bInterruptible && !AIPassWaitBlocked(pStats)) {
+        return;
+    }
+    if (!IsAlive()) {
+        RunInstantActions(TRUE);
+        return;
+    }
+    if (!AIPassHeld(pStats) && (pStats->m_generalState & AI_STATE_HELD) == 0 && !TimeStoppedForMe()
+        && !AIPassActionBlocked(pStats)) {
+        // The repeats go on only after a step that reached the dispatch, and at most
+        // MAX_INSTANT_STEPS steps run in one tick.
+        BOOL bRan = RunCurrentAction(TRUE);
+        for (INT nSteps = 1; nSteps < MAX_INSTANT_STEPS && bRan && AIPassInstant(m_curAction.m_actionID)
+             && m_nLastActionResult != ACTION_NORMAL && m_nLastActionResult != ACTION_INTERRUPTABLE;
+             nSteps++) {
+            bRan = RunCurrentAction(TRUE);
+        }
+        return;
+    }
+    RunInstantActions(FALSE);
+}
+
+void CGameSprite::AdvanceAICounters()
+{
+    m_nAITicks++;
+    const DWORD nState = GetActiveStats()->m_generalState;
+    const DWORD nPhase = static_cast<DWORD>(m_id) % 100;
+    if ((nState & AI_STATE_SLOW) != 0) {
+        if (m_nAITicks % 2 == 0 || m_nUpdateTicks % 100 == nPhase) {
+            m_nUpdateTicks++;
+        }
+    } else if ((nState & AI_STATE_FAST) != 0) {
+        m_nUpdateTicks += 2;
+        if ((m_nUpdateTicks - 1) % 100 == nPhase) {
+            m_nUpdateTicks--;
+        }
+    } else {
+        m_nUpdateTicks++;
+    }
+    m_nPlayerOrderTimer--;
+    m_nDialogWaitTicks--;
+}
+
+// ---- one action step ---------------------------------------------------------------------------
+
+BOOL CGameSprite::RunCurrentAction(BOOL bIdleSequence)
+{
+    const DWORD nState = GetActiveStats()->m_generalState;
+    // 1, 2. Casting and attack progress.
+    if (m_castCounter >= 0) {
+        if (!((nState & AI_STATE_SLOW) != 0 && m_castCounter != 0
+                && (AIPassFrameCount() & 1) != (static_cast<DWORD>(m_id) & 1))) {
+            m_castCounter++;
+        }
+        if (m_castCounter > 99 && !m_bCastStarted) {
+            m_castCounter = -1;
+        }
+    }
+    if (m_nSwingCounter >= -1) {
+        m_nSwingCounter++;
+        if (m_nSwingCounter > 99) {
+            m_nSwingCounter = -2;
+        }
+    }
+    // 3. A dead or sleeping creature runs only the actions of "ACTSLEEP".
+    if ((nState & (STATE_DEAD | STATE_SLEEPING)) != 0 && !AIPassActSleep(m_curAction.m_actionID)) {
+        return FALSE;
+    }
+    // 4.
+    m_typeAI.m_instanceId = m_id;
+    m_typeAIOriginal.m_instanceId = m_id;
+    m_typeAIPersistent.m_instanceId = m_id;
+    // 5: the world screen's party-idle counter is not kept yet. TEMPORARY (the
+    // world-screen-completion issue).
+    // 6.
+    const SHORT nActionId = m_curAction.m_actionID;
+    const SHORT nState6 = ExecuteAction();
+    if (nActionId != 3) {
+        m_nLastActionId = nActionId;
+    }
+    // 7.
+    CAIAction next;
+    if (nState6 == ACTION_DONE || nState6 == ACTION_FAILED || nState6 == ACTION_STOPPED) {
+        SetCurrAction(GetNextAction(next));
+        if (m_curAction.m_actionID == 0) {
+            m_curResponseNum = -1;
+            m_curResponseSetNum = -1;
+            m_curScriptNum = -1;
+        }
+    } else if (nState6 == ACTION_INTERRUPTABLE && m_bInterruptPending
+        && ((m_baseStats.m_flags & 0x80000000u) == 0 || m_bNoInterrupt)) {
+        if (AIPassWalking(*this)) {
+            AIPassSend(new CMessageStopMoving(m_id, m_id));
+        }
+        m_actionCount++;
+        SetCurrAction(GetNextAction(next));
+        m_bInterruptPending = FALSE;
+    } else {
+        m_actionCount++;
+    }
+    // 8. Idle sequence.
+    if (bIdleSequence && m_bKeepSequence == 0 && m_nIdleTicks > 60) {
+        switch (m_nSequence) {
+        case 6:
+        case 9:
+        case 5:
+        case 4:
+        case 1:
+        case 16:
+            break;
+        default: {
+            const BOOL bWalking = AIPassWalking(*this);
+            const BOOL bTop = GetVertListType() == LIST_TOP;
+            if (!bWalking && m_nSequence != SEQ_READY && !bTop && m_pArea != nullptr
+                && m_pArea->m_nCombatCountdown > 0) {
+                AIPassSend(new CMessageSetSequence(m_id, m_id, SEQ_READY));
+            } else if (!bWalking && m_nSequence != SEQ_PAUSE && !bTop) {
+                AIPassSend(new CMessageSetSequence(m_id, m_id, SEQ_PAUSE));
+            } else if (m_nSequence != SEQ_WALK) {
+                AIPassSend(new CMessageSetSequence(m_id, m_id, SEQ_WALK));
+            }
+            break;
+        }
+        }
+    }
+    // 9.
+    m_bHitThisPass = FALSE;
+    return TRUE;
+}
+
+// ---- services of the pass ----------------------------------------------------------------------
+
+void CGameSprite::ScheduleScripts()
+{
+    if (m_nPlayerOrderTimer > 0 || m_nDialogWaitTicks > 0) {
+        RunScripts(TRUE);
+        return;
+    }
+    if ((m_nAITicks & 15) == (static_cast<DWORD>(m_id) & 15) || m_bForceAIPass || m_bForceScriptPass) {
+        m_bForceAIPass = FALSE;
+        m_bForceScriptPass = FALSE;
+        RunScripts(FALSE);
+    }
+}
+
+void CGameSprite::RunInstantActions(BOOL bTakeNext)
+{
+    if (AIPassInstant(m_curAction.m_actionID)) {
+        // The repeats go on only after a step that reached the dispatch (a refused step leaves the
+        // state of an earlier one), and at most MAX_INSTANT_STEPS run in one tick.
+        for (INT nSteps = 0; nSteps < MAX_INSTANT_STEPS && AIPassInstant(m_curAction.m_actionID); nSteps++) {
+            if (!RunCurrentAction(FALSE) || m_nLastActionResult == ACTION_NORMAL
+                || m_nLastActionResult == ACTION_INTERRUPTABLE) {
+                break;
+            }
+        }
+        return;
+    }
+    if (bTakeNext) {
+        CAIAction next;
+        SetCurrAction(GetNextAction(next));
+        m_bInterruptPending = FALSE;
+    }
+}
+
+void CGameSprite::TakeNextActionIfIdle()
+{
+    if (m_curAction.m_actionID == 0 && !m_queuedActions.IsEmpty()) {
+        CAIAction next;
+        SetCurrAction(GetNextAction(next));
+        m_bInterruptPending = FALSE;
+    }
+}
+
+void CGameSprite::DropDialogWait()
+{
+    const CAIAction* pFirst = GetQueuedAction(0);
+    if (pFirst != nullptr && (pFirst->m_actionID == 2 || pFirst->m_actionID == 32)) {
+        m_nDialogWait = 0;
+        m_idDialogWaitTalker = CGameObjectArray::INVALID_INDEX;
+    }
+}

@@ -1,0 +1,403 @@
+// CGameSprite: the creature's action dispatch. One step of the current action goes to the
+// creature's handler of its id, to one of the small cases handled here, or to the dispatch that
+// every scripted object shares (CGameAIBase::ExecuteAction).
+//
+// Every object a case takes for a target is held with a share and given back before the step
+// returns; changes to other objects go out as messages.
+#include "CGameSprite.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "CGameArea.h"
+#include "CGameEffect.h"
+#include "CMessageAddEffect.h"
+#include "CMessageHandler.h"
+#include "CMessageSetSequence.h"
+#include "COmnGame.h"
+#include "CScreenWorld.h"
+#include "CSearchBitmap.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "win32/Time.h"
+
+namespace {
+
+// Object types of a target look-up: a creature, any scripted object.
+constexpr BYTE DISPATCH_TARGET_CREATURE = 0x31;
+constexpr BYTE DISPATCH_TARGET_SCRIPTED = 1;
+// The action that is passed over: the next queued action runs in its place.
+constexpr SHORT DISPATCH_ACTION_SKIP = 178;
+// Effects the inline cases build.
+constexpr WORD DISPATCH_EFFECT_MORALE = 23;
+constexpr WORD DISPATCH_EFFECT_ANIMATION = 53;
+// The creature flags of the cases: may not be interrupted, action 324's bit, the two fallen tables.
+constexpr DWORD DISPATCH_FLAG_NO_INTERRUPT = 0x80000000u;
+constexpr DWORD DISPATCH_FLAG_324 = 0x8000;
+constexpr DWORD DISPATCH_FLAG_FALLEN_PALADIN = 0x200;
+constexpr DWORD DISPATCH_FLAG_FALLEN_RANGER = 0x400;
+// The feedback of a fall from grace, and its two texts.
+constexpr WORD DISPATCH_FEEDBACK_FALLEN = 16;
+constexpr STRREF DISPATCH_TEXT_FALLEN_PALADIN = 19620;
+constexpr STRREF DISPATCH_TEXT_FALLEN_RANGER = 19621;
+
+// Action ids 0-350 that have a creature row. Those that no case below handles yet answer
+// ACTION_FAILED with one log line; ids without a row go to the shared dispatch.
+const SHORT DISPATCH_CREATURE_ROWS[] = { 0, 1, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22,
+    23, 24, 25, 27, 28, 29, 31, 33, 34, 36, 38, 39, 40, 47, 48, 69, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93,
+    94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 107, 108, 110, 111, 112, 119, 124, 127, 128, 129,
+    130, 134, 135, 137, 138, 139, 142, 145, 146, 147, 148, 149, 150, 152, 166, 168, 174, 175, 176, 179, 180,
+    182, 184, 191, 192, 194, 198, 200, 206, 207, 208, 215, 219, 221, 222, 223, 224, 225, 229, 239, 242, 243,
+    257, 258, 260, 265, 266, 267, 270, 274, 276, 277, 279, 280, 281, 282, 283, 284, 285, 288, 289, 290, 293,
+    294, 296, 297, 322, 324, 334, 336, 339, 345, 350 };
+
+BOOL DispatchHasCreatureRow(SHORT nActionId)
+{
+    return std::binary_search(
+        std::begin(DISPATCH_CREATURE_ROWS), std::end(DISPATCH_CREATURE_ROWS), nActionId);
+}
+
+COmnGame* DispatchGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
+
+void DispatchSend(CMessage* pMessage)
+{
+    if (g_pTavrelTessel != nullptr) {
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
+    } else {
+        delete pMessage;
+    }
+}
+
+// The rows whose handlers later work builds: they cannot be done yet. TEMPORARY (a later issue:
+// creature action handlers I; piece-wide services of the creature-completion issue).
+SHORT DispatchNotBuilt(SHORT nActionId)
+{
+    CStandInLog::Add("CGameSprite::ExecuteAction %d not built", static_cast<int>(nActionId));
+    return CGameAIBase::ACTION_FAILED;
+}
+
+// The class-ability changes of a kit change or a fall from grace. TEMPORARY (the
+// creature-completion issue: level abilities): recorded.
+void DispatchLevelAbilities(CGameSprite& sprite, const char* szWhich)
+{
+    CStandInLog::Add("CGameSprite::%s %ld", szWhich, static_cast<long>(sprite.m_id));
+}
+
+// The profiling totals of the creature attack (category 1 of 16): milliseconds outside and inside
+// the attack, and the mark they are counted from. Nothing reads them but a profiler.
+DWORD g_dispatchAttackMark = 0;
+DWORD g_dispatchAttackOutside = 0;
+DWORD g_dispatchAttackInside = 0;
+
+} // namespace
+
+// The landed walk toward m_dest of the point moves (and the formation and group-path rows that
+// share it until their handlers come): 1 while a path or a search request exists, -1 once the
+// walk has ended in the goal's cell; a walk that ended short waits a moment and tries again, at
+// most four times, unless the goal itself is closed.
+SHORT SpriteWalkToDest(CGameSprite& sprite)
+{
+    const CPoint dest = sprite.m_curAction.m_dest;
+    const CPoint pos = sprite.m_pos;
+    const BOOL bInGoalCell = dest.x / 16 == pos.x / 16 && dest.y / 12 == pos.y / 12;
+    if (sprite.m_actionCount == 0 && bInGoalCell) {
+        return CGameAIBase::ACTION_DONE;
+    }
+    if (sprite.m_actionCount == 0) {
+        sprite.StartWalking(dest, FALSE);
+        return CGameAIBase::ACTION_INTERRUPTABLE;
+    }
+    if (sprite.m_pPath != nullptr || sprite.m_currentSearchRequest != nullptr) {
+        return CGameAIBase::ACTION_INTERRUPTABLE;
+    }
+    if (bInGoalCell) {
+        return CGameAIBase::ACTION_DONE;
+    }
+    SHORT nTerrain = 0;
+    const BOOL bClosed = sprite.m_pArea == nullptr
+        || sprite.m_pArea->m_search.GetCost(
+               CPoint(dest.x / 16, dest.y / 12), sprite.m_walkingTerrainTable, nTerrain, FALSE)
+            == CSearchBitmap::COST_IMPASSABLE;
+    CAIAction retry = sprite.m_curAction;
+    retry.m_specificID2++;
+    if (sprite.m_curAction.m_specificID == -2 || retry.m_specificID2 >= 5 || bClosed) {
+        return CGameAIBase::ACTION_FAILED;
+    }
+    CAIAction wait(83);
+    wait.m_specificID = static_cast<LONG>(std::rand()) * 8 / 32768 + 1;
+    sprite.InsertAction(retry);
+    sprite.InsertAction(wait);
+    return CGameAIBase::ACTION_DONE;
+}
+
+SHORT CGameSprite::ExecuteAction()
+{
+    m_bInExecuteAction = TRUE;
+    // Passed over: the next queued action (or the empty action) takes its place first.
+    while (m_curAction.m_actionID == DISPATCH_ACTION_SKIP) {
+        CAIAction next;
+        SetCurrAction(GetNextAction(next));
+    }
+    const SHORT nActionId = m_curAction.m_actionID;
+    if (!DispatchHasCreatureRow(nActionId)) {
+        const SHORT nShared = CGameAIBase::ExecuteAction();
+        m_nLastActionResult = nShared;
+        m_bInExecuteAction = FALSE;
+        return nShared;
+    }
+    m_bInExecuteAction = TRUE;
+
+    COmnGame* pGame = DispatchGame();
+    CGameObject* pTarget = nullptr;
+    SHORT nResult = ACTION_DONE;
+    const LONG n = m_curAction.m_specificID;
+    switch (nActionId) {
+    case 0:
+        m_nIdleTicks++;
+        break;
+    case 1:
+    case 36:
+    case 127:
+    case 221:
+    case 222:
+        break;
+    case 3:
+    case 98: {
+        const DWORD nBefore = GetTickCount();
+        g_dispatchAttackOutside += nBefore - g_dispatchAttackMark;
+        g_dispatchAttackMark = nBefore;
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        if (pTarget == nullptr && pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1) {
+            // A party member without a target looks once more for an enemy (EA 255) of the
+            // same description.
+            CAIObjectType enemy(m_curAction.m_target);
+            enemy.m_ea = 255;
+            pTarget = GetTargetShare(enemy, DISPATCH_TARGET_CREATURE);
+        }
+        nResult = Attack(static_cast<CGameSprite*>(pTarget));
+        const DWORD nAfter = GetTickCount();
+        g_dispatchAttackInside += nAfter - g_dispatchAttackMark;
+        g_dispatchAttackMark = nAfter;
+        break;
+    }
+    case 5:
+        // No creature behaviour: a script that gives it cannot stop the game.
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        CStandInLog::Add(
+            "CGameSprite::ExecuteAction %d has no creature behaviour", static_cast<int>(nActionId));
+        nResult = ACTION_FAILED;
+        break;
+    case 6:
+    case 12:
+        CStandInLog::Add(
+            "CGameSprite::ExecuteAction %d has no creature behaviour", static_cast<int>(nActionId));
+        nResult = ACTION_FAILED;
+        break;
+    case 8:
+    case 265:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        nResult = pTarget == nullptr ? ACTION_FAILED : DispatchNotBuilt(nActionId);
+        break;
+    case 11:
+    case 14:
+        pTarget = GetCurrentActionTarget();
+        break;
+    case 20:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        break;
+    case 22:
+    case 180:
+    case 208:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        nResult = MoveToObject(pTarget);
+        break;
+    case 23:
+    case 90:
+    case 207:
+    case 239:
+    case 297:
+        SetDestinationMarker(&m_curAction, m_queuedActions.GetHeadPosition());
+        nResult = MoveToPoint();
+        break;
+    case 27:
+        SetDestinationMarker(&m_curAction, m_queuedActions.GetHeadPosition());
+        nResult = DispatchNotBuilt(nActionId);
+        break;
+    case 31:
+    case 191:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        nResult = CastSpell(pTarget);
+        break;
+    case 38:
+    case 339:
+        if (m_actionCount == 0) {
+            m_nSwingCounter = 0;
+        }
+        nResult = DispatchNotBuilt(nActionId);
+        break;
+    case 84:
+        // TEMPORARY (a later issue: creature action handlers I): the facing is taken at once.
+        SetDirection(static_cast<SHORT>(n));
+        break;
+    case 88:
+    case 89:
+        // TEMPORARY (a later issue: creature action handlers I): the formation move and the group
+        // path walk to the action's destination.
+        nResult = SpriteWalkToDest(*this);
+        break;
+    case 99:
+        // TEMPORARY (a later issue: creature action handlers I): the wait for a formation move ends.
+        break;
+    case 86:
+        if (n == 0) {
+            m_baseStats.m_flags |= DISPATCH_FLAG_NO_INTERRUPT;
+        } else {
+            m_baseStats.m_flags &= ~DISPATCH_FLAG_NO_INTERRUPT;
+        }
+        break;
+    case 95:
+    case 192:
+        nResult = CastSpellPoint();
+        break;
+    case 102:
+    case 103:
+    case 104: {
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        if (pTarget == nullptr) {
+            // Nobody to send the effect to: none is built.
+            break;
+        }
+        ITEM_EFFECT record;
+        CGameEffect::ClearItemEffect(&record, DISPATCH_EFFECT_MORALE);
+        record.param1 = nActionId == 104 ? -n : n;
+        record.param2 = nActionId == 102 ? 1 : 0;
+        record.timing = 1;
+        CGameEffect* pEffect = CGameEffect::CreateEffect(&record, m_pos, m_id, CPoint(-1, -1), -1);
+        if (pEffect != nullptr) {
+            DispatchSend(new CMessageAddEffect(m_id, pTarget->m_id, pEffect, 0));
+        }
+        break;
+    }
+    case 105:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        nResult = Attack(static_cast<CGameSprite*>(pTarget));
+        break;
+    case 111:
+        m_bRemoveFromArea = TRUE;
+        break;
+    case 134:
+        nResult = AttackWithRetarget();
+        break;
+    case 139: {
+        // Walks to the listener first; the conversation opens on arrival.
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        if (pTarget == nullptr) {
+            nResult = ACTION_FAILED;
+            break;
+        }
+        nResult = MoveToObject(pTarget);
+        if (nResult == ACTION_DONE) {
+            CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+            if (pWorld != nullptr) {
+                pWorld->StartDialog(this, static_cast<CGameSprite*>(pTarget), TRUE);
+            }
+        }
+        break;
+    }
+    case 146: {
+        ITEM_EFFECT record;
+        CGameEffect::ClearItemEffect(&record, DISPATCH_EFFECT_ANIMATION);
+        record.param1 = n;
+        record.timing = 1;
+        CGameEffect* pEffect = CGameEffect::CreateEffect(&record, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
+        if (pEffect != nullptr) {
+            DispatchSend(new CMessageAddEffect(m_id, m_id, pEffect, 0));
+        }
+        break;
+    }
+    case 149:
+        nResult = EquipBestMeleeWeapon();
+        break;
+    case 152: {
+        const CAIObjectType type(m_curAction.m_target);
+        SetAllAITypes(type, FALSE, FALSE);
+        m_typeAIOriginal = type;
+        m_typeAIPersistent = type;
+        break;
+    }
+    case 179:
+        m_bInterruptible = static_cast<BYTE>(n);
+        // TEMPORARY (the messages-and-network issue): the sprite value message is recorded.
+        CStandInLog::Add(
+            "CMessageSetSpriteByte %ld %d", static_cast<long>(m_id), static_cast<int>(m_bInterruptible));
+        break;
+    case 182:
+        m_nScriptHold = n * 15;
+        break;
+    case 215:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        nResult = KeepFormation(pTarget);
+        break;
+    case 260:
+        if (n == 0) {
+            m_baseStats.m_gold = 0;
+            m_derivedStats.m_nGold = 0;
+        } else {
+            const LONG nGold = static_cast<LONG>(m_baseStats.m_gold) - n;
+            m_baseStats.m_gold = nGold > 0 ? static_cast<DWORD>(nGold) : 0;
+            const LONG nCopy = static_cast<LONG>(m_derivedStats.m_nGold) - n;
+            m_derivedStats.m_nGold = nCopy > 0 ? static_cast<DWORD>(nCopy) : 0;
+        }
+        break;
+    case 274:
+    case 289:
+        if (nActionId == 274) {
+            DispatchLevelAbilities(*this, "RemoveLevelAbilities");
+        }
+        m_baseStats.m_kitLow = static_cast<WORD>(n);
+        DispatchLevelAbilities(*this, "AddLevelAbilities");
+        break;
+    case 281:
+    case 282:
+        DispatchLevelAbilities(*this, "RemoveLevelAbilities");
+        m_baseStats.m_flags |= nActionId == 281 ? DISPATCH_FLAG_FALLEN_PALADIN : DISPATCH_FLAG_FALLEN_RANGER;
+        DispatchLevelAbilities(*this, "AddLevelAbilities");
+        FeedBack(DISPATCH_FEEDBACK_FALLEN, 0, 0, 0, 0,
+            nActionId == 281 ? DISPATCH_TEXT_FALLEN_PALADIN : DISPATCH_TEXT_FALLEN_RANGER, CString(""));
+        break;
+    case 283:
+    case 284:
+        if (pGame != nullptr && pGame->m_nReputation / 10 < 10) {
+            pGame->AddReputation(100, TRUE);
+            nResult = ACTION_NORMAL;
+            break;
+        }
+        DispatchLevelAbilities(*this, "RemoveLevelAbilities");
+        m_baseStats.m_flags
+            &= ~(nActionId == 283 ? DISPATCH_FLAG_FALLEN_PALADIN : DISPATCH_FLAG_FALLEN_RANGER);
+        DispatchLevelAbilities(*this, "AddLevelAbilities");
+        break;
+    case 288:
+        m_baseStats.m_name = n;
+        m_baseStats.m_apparentName = n;
+        break;
+    case 324:
+        m_baseStats.m_flags |= DISPATCH_FLAG_324;
+        break;
+    case 345:
+        DispatchSend(new CMessageSetSequence(m_id, m_id, static_cast<BYTE>(n)));
+        break;
+    default:
+        nResult = DispatchNotBuilt(nActionId);
+        break;
+    }
+    if (pTarget != nullptr) {
+        ReleaseObjectShare(pTarget);
+    }
+    m_nLastActionResult = nResult;
+    m_bInExecuteAction = FALSE;
+    return nResult;
+}

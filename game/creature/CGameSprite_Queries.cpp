@@ -1,0 +1,253 @@
+// CGameSprite: the small questions other code asks of a creature all the time (may the player
+// give it orders, is it alive, is it out of control, its kit), its sound and local feedback line,
+// and the spell-range and weapon-choice services of its actions.
+#include "CGameSprite.h"
+
+#include <cstdio>
+
+#include "C2DArray.h"
+#include "CGameArea.h"
+#include "CGameDialog.h"
+#include "CItem.h"
+#include "COmnGame.h"
+#include "CResItem.h"
+#include "CResSpell.h"
+#include "CRuleTables.h"
+#include "CScreenWorld.h"
+#include "CSpell.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+
+namespace {
+
+// State bits that take a creature out of the player's hands.
+constexpr DWORD QUERY_STATE_ASLEEP = 0x1;
+constexpr DWORD QUERY_STATE_BERSERK = 0x2;
+constexpr DWORD QUERY_STATE_PANIC = 0x4;
+constexpr DWORD QUERY_STATE_DISABLED = 0x80 | 0x40 | 0x20 | 0x8 | 0x4;
+constexpr DWORD QUERY_STATE_DEAD = 0x800;
+constexpr DWORD QUERY_STATE_CHARMED = 0x2000;
+constexpr DWORD QUERY_STATE_OTHER = 0x100000 | 0x80000000u;
+constexpr DWORD QUERY_STATE_OUT_OF_CONTROL = 0x80000000u;
+// The kit bit that names a "KitList" row, and the column that holds the kit value.
+constexpr DWORD QUERY_KIT_LIST = 0x4000;
+constexpr INT QUERY_KITLIST_VALUE_COLUMN = 6;
+// The creature sounds' channel.
+constexpr INT QUERY_SOUND_CHANNEL = 14;
+// The slot of a magic weapon, and the weapon slots.
+constexpr INT QUERY_SLOT_MAGIC_WEAPON = 34;
+constexpr INT QUERY_SLOT_WEAPON_FIRST = 35;
+constexpr INT QUERY_SLOT_WEAPON_LAST = 38;
+constexpr BYTE QUERY_ABILITY_MELEE = 1;
+// A spell ability's unlimited range.
+constexpr WORD QUERY_RANGE_UNLIMITED = 0xFFFF;
+
+COmnGame* QueryGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
+
+} // namespace
+
+BOOL CGameSprite::IsControllable(BOOL bIgnoreOwner)
+{
+    if (!m_bControllable || !m_bEnabled || !m_bActive) {
+        return FALSE;
+    }
+    if (!bIgnoreOwner && !IsControlledHere()) {
+        return FALSE;
+    }
+    const DWORD nState = GetActiveStats()->m_generalState;
+    if ((nState & QUERY_STATE_DEAD) != 0 || m_nScriptHold >= 1 || m_typeAI.m_ea >= 31 || m_bMoraleBroken) {
+        return FALSE;
+    }
+    if ((nState & QUERY_STATE_DISABLED) != 0 || ((nState & QUERY_STATE_BERSERK) != 0 && m_bBerserkActive)
+        || (nState & QUERY_STATE_ASLEEP) != 0) {
+        return FALSE;
+    }
+    if ((nState & QUERY_STATE_CHARMED) != 0 && m_typeAI.m_ea != 7 && m_typeAI.m_ea != 5) {
+        return FALSE;
+    }
+    if ((nState & QUERY_STATE_OTHER) != 0) {
+        return FALSE;
+    }
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    if (pWorld != nullptr && pWorld->m_tickState.nFreezeTicks != 0
+        && m_id != pWorld->m_tickState.nFreezeExemptId && GetActiveStats()->m_nStat197 == 0) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CGameSprite::IsAlive()
+{
+    return (GetActiveStats()->m_generalState & QUERY_STATE_DEAD) == 0;
+}
+
+BOOL CGameSprite::IsOutOfControl()
+{
+    const DWORD nState = GetActiveStats()->m_generalState;
+    return (nState & (QUERY_STATE_OUT_OF_CONTROL | QUERY_STATE_PANIC)) != 0
+        || ((nState & QUERY_STATE_BERSERK) != 0 && m_bBerserkActive);
+}
+
+DWORD CGameSprite::GetKit() const
+{
+    const DWORD nKit = m_baseStats.GetKit();
+    if ((nKit & QUERY_KIT_LIST) == 0 || (nKit & ~QUERY_KIT_LIST) == 0) {
+        return nKit;
+    }
+    COmnGame* pGame = QueryGame();
+    if (pGame == nullptr) {
+        return nKit;
+    }
+    const DWORD nRow = nKit & ~QUERY_KIT_LIST;
+    const C2DArray& table = pGame->GetRuleTables().m_tKitList;
+    const CString sCell = nRow > 0x7FFFFFFFu
+        ? table.GetDefault()
+        : table.GetAtPoint(CPoint(QUERY_KITLIST_VALUE_COLUMN, static_cast<LONG>(nRow)));
+    long nValue = 0;
+    if (std::sscanf(static_cast<const char*>(sCell), "%li", &nValue) != 1) {
+        nValue = 0;
+    }
+    return static_cast<DWORD>(nValue);
+}
+
+void CGameSprite::PlaySoundResRef(const CResRef& sound)
+{
+    // The peers play it too. TEMPORARY (the messages-and-network issue): the sound message is
+    // recorded.
+    CString sName;
+    sound.CopyToString(sName);
+    CStandInLog::Add("CMessagePlaySound %ld %s %d 1 0", static_cast<long>(m_id),
+        static_cast<const char*>(sName), QUERY_SOUND_CHANNEL);
+    if (sName.IsEmpty()) {
+        return;
+    }
+    CSound local;
+    local.m_cResRef.SetResRef(sound, TRUE, TRUE);
+    if (!local.m_bLooping) {
+        local.SetFireForget(TRUE);
+    }
+    local.SetChannel(QUERY_SOUND_CHANNEL, m_pArea);
+    local.PlayAt(m_pos.x, m_pos.y, 0, FALSE);
+}
+
+LONG CGameSprite::GetNameRef()
+{
+    COmnGame* pGame = QueryGame();
+    const SHORT nSlot = pGame != nullptr ? pGame->GetCharacterPortraitNum(m_id) : -1;
+    if (nSlot != -1 && !m_sName.IsEmpty()) {
+        return -nSlot - 2;
+    }
+    return static_cast<LONG>(m_baseStats.m_name);
+}
+
+void CGameSprite::DisplayTextRef(LONG nameRef, STRREF strRef, COLORREF nameColor, COLORREF textColor)
+{
+    if (g_pTavrelTessel == nullptr) {
+        return;
+    }
+    CString sName;
+    if (nameRef <= -2) {
+        sName = GetName();
+    } else {
+        STR_RES name;
+        g_pTavrelTessel->m_cTlkTable.Fetch(static_cast<STRREF>(nameRef), name);
+        sName = name.szText;
+    }
+    STR_RES text;
+    g_pTavrelTessel->m_cTlkTable.Fetch(strRef, text);
+    if (!text.GetSoundName().GetResRefStr().IsEmpty()) {
+        text.cSound.SetChannel(QUERY_SOUND_CHANNEL, m_pArea);
+        text.cSound.SetFireForget(TRUE);
+        text.cSound.PlayAt(m_pos.x, m_pos.y, 0, FALSE);
+    }
+    if (text.szText.IsEmpty()) {
+        return;
+    }
+    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
+    if (pWorld != nullptr) {
+        pWorld->DisplayTextColored(sName, text.szText, nameColor, textColor, -1, FALSE);
+    }
+}
+
+BOOL CGameSprite::InSpellRange(CSpell* pSpell, const CPoint& target)
+{
+    if (pSpell == nullptr || !pSpell->Demand()) {
+        return FALSE;
+    }
+    // The ability of the caster's level: the last one whose minimum level it reaches (the first
+    // one when it reaches none).
+    const INT nLevel = GetCasterLevel(pSpell, FALSE);
+    const int nCount = pSpell->GetAbilityCount();
+    int nAbility = 0;
+    for (int i = 1; i < nCount; i++) {
+        if (pSpell->GetAbility(i).GetMinCasterLevel() <= nLevel) {
+            nAbility = i;
+        }
+    }
+    CSpellAbilityView ability = pSpell->GetAbility(nAbility);
+    BOOL bInRange = FALSE;
+    if (ability) {
+        const WORD nRange = ability.GetRange();
+        const LONGLONG dx = target.x / 16 - m_pos.x / 16;
+        const LONGLONG dy = target.y / 12 - m_pos.y / 12;
+        const LONGLONG reach = static_cast<LONGLONG>(nRange) + 2;
+        bInRange = nRange == QUERY_RANGE_UNLIMITED || reach * reach >= dx * dx + dy * dy;
+    }
+    pSpell->Release();
+    return bInRange;
+}
+
+SHORT CGameSprite::EquipBestMeleeWeapon()
+{
+    if (m_equipment.m_items[QUERY_SLOT_MAGIC_WEAPON] != nullptr
+        && m_equipment.m_selectedWeapon == QUERY_SLOT_MAGIC_WEAPON) {
+        return ACTION_FAILED;
+    }
+    INT nBestSlot = -1;
+    INT nBestAbility = 0;
+    LONG nBest = -1;
+    for (INT nSlot = QUERY_SLOT_WEAPON_FIRST; nSlot <= QUERY_SLOT_WEAPON_LAST; nSlot++) {
+        CItem* pItem = m_equipment.m_items[nSlot];
+        if (pItem == nullptr || !pItem->Demand()) {
+            continue;
+        }
+        const int nCount = pItem->GetAbilityCount();
+        for (int i = 0; i < nCount; i++) {
+            CItemAbilityView ability = pItem->GetAbility(i);
+            if (!ability || ability.GetType() != QUERY_ABILITY_MELEE) {
+                continue;
+            }
+            const LONG nRoll = static_cast<LONG>(ability.GetDamageDiceCount()) * ability.GetDamageDiceSize()
+                + ability.GetDamageBonus();
+            if (nRoll > nBest) {
+                nBest = nRoll;
+                nBestSlot = nSlot;
+                nBestAbility = i;
+            }
+        }
+        pItem->Release();
+    }
+    if (nBestSlot >= 0) {
+        SelectWeaponAbility(nBestSlot, nBestAbility, TRUE, TRUE);
+    }
+    return ACTION_DONE;
+}
+
+BOOL CGameSprite::InDialog()
+{
+    // A conversation holds the game in one of the dialog input modes, with this creature as its
+    // talker or its owner.
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    if (pGame == nullptr || pWorld == nullptr || pWorld->m_pGameDialog == nullptr) {
+        return FALSE;
+    }
+    const DWORD nMode = pGame->GetGameSave().m_mode;
+    if (nMode != 0x182 && nMode != 0x502) {
+        return FALSE;
+    }
+    return pWorld->m_pGameDialog->m_talkerId == m_id || pWorld->m_pGameDialog->m_ownerId == m_id;
+}

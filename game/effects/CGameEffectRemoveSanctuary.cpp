@@ -1,0 +1,13 @@
+// CGameEffectRemoveSanctuary: the recording stand-in.
+#include "CGameEffectRemoveSanctuary.h"
+
+#include "CGameSprite.h"
+#include "CStandInLog.h"
+
+BOOL CGameEffectRemoveSanctuary::ApplyEffect(CGameSprite* pSprite)
+{
+    const LONG id = pSprite != nullptr ? pSprite->m_id : -1;
+    CStandInLog::Add("CGameEffectRemoveSanctuary::ApplyEffect %ld %ld %ld", static_cast<long>(id),
+        static_cast<long>(m_param1), static_cast<long>(m_param2));
+    return TRUE;
+}

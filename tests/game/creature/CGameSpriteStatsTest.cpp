@@ -1,0 +1,268 @@
+// CGameSprite: the statistics refresh and the effect intake: when a rebuild runs, the passes that
+// requests made during a pass add, where an effect is filed, and what a refused effect still does.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CGameArea.h"
+#include "CGameEffect.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CRuleTables.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CreatureTestBed.h"
+
+namespace {
+
+constexpr WORD STATS_TEST_ANIMATION = 0x7F01;
+
+// An effect that asks for the statistics refresh a number of times while its first pass runs.
+class StatsTestRequestingEffect : public CGameEffect {
+public:
+    explicit StatsTestRequestingEffect(INT nRequests)
+        : m_nRequests(nRequests)
+    {
+        m_effectId = 0;
+        m_timing = CGameEffect::TIMING_EQUIPPED;
+    }
+    BOOL ApplyEffect(CGameSprite* pSprite) override
+    {
+        for (; m_nRequests > 0; m_nRequests--) {
+            pSprite->UpdateEffectsAndStats();
+        }
+        return TRUE;
+    }
+    INT m_nRequests;
+};
+
+CGameEffect* StatsTestEffect(DWORD nId, DWORD nTiming)
+{
+    CGameEffect* p = CGameEffect::NewOfId(nId);
+    p->m_effectId = nId;
+    p->m_timing = nTiming;
+    p->m_duration = 100;
+    return p;
+}
+
+class CGameSpriteStatsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_bed.Build();
+        m_bed.Game().m_worldTime.m_gameTime = 40000;
+        CStandInLog::Clear();
+    }
+
+    // A creature in the area whose first update has run (statistics built once).
+    CGameSprite* Creature()
+    {
+        CGameSprite* p = m_bed.AddCreature(CreatureTestBed::Creature(STATS_TEST_ANIMATION), CPoint(200, 200));
+        if (p != nullptr) {
+            p->UpdateEffectsAndStats();
+        }
+        return p;
+    }
+    // Rebuilds so far: each runs the AI type reset once.
+    static size_t Rebuilds(CGameSprite* p)
+    {
+        return CStandInLog::EntriesStartingWith(
+            ("CGameSprite::ResetAIType " + std::to_string(p->m_id)).c_str())
+            .size();
+    }
+
+    CreatureTestBed m_bed;
+};
+
+// When a rebuild runs: the first call, a forced call, never an idle one; requests made during a
+// pass add passes (at most six).
+TEST_F(CGameSpriteStatsTest, RebuildsRunWhenFirstForcedOrAskedDuringAPass)
+{
+    struct Row {
+        const char* szCase;
+        BOOL bForce;
+        INT nRequests; // -1: no effect at all
+        size_t nRebuilds;
+    };
+    const Row rows[] = {
+        { "idle creature, off its phase", FALSE, -1, 0 },
+        { "forced", TRUE, -1, 1 },
+        { "an effect, no requests", TRUE, 0, 1 },
+        { "two requests during the pass", TRUE, 2, 3 },
+        { "five requests", TRUE, 5, 6 },
+        { "six requests", TRUE, 6, 7 },
+        { "nine requests", TRUE, 9, 7 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        CGameSprite* p = Creature();
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->m_bFirstStatsRefresh);
+        // Every pass of the call passes the interval gate (the AI clock on the creature's phase)
+        // once an effect is carried.
+        p->m_nAITicks = static_cast<DWORD>(p->m_id) % 15 + 15;
+        if (row.nRequests < 0) {
+            p->m_nAITicks++;
+        } else {
+            p->m_equipedEffects.AddTail(new StatsTestRequestingEffect(row.nRequests));
+        }
+        p->m_bRefreshStats = row.bForce;
+        CStandInLog::Clear();
+        EXPECT_TRUE(p->UpdateEffectsAndStats());
+        EXPECT_EQ(Rebuilds(p), row.nRebuilds);
+        EXPECT_TRUE(p->m_bStatsReady);
+        EXPECT_EQ(p->m_nStatsRefreshPending, 0);
+        EXPECT_FALSE(p->m_bRefreshStats);
+    }
+}
+
+// A creature's first call rebuilds; later calls off its phase without effects do not.
+TEST_F(CGameSpriteStatsTest, OnlyTheFirstCallOfAnIdleCreatureRebuilds)
+{
+    CGameSprite* p = m_bed.NewCreature(CreatureTestBed::Creature(STATS_TEST_ANIMATION), CPoint(200, 200));
+    ASSERT_NE(p, nullptr);
+    CStandInLog::Clear();
+    for (DWORD n = 0; n < 30; n++) {
+        p->m_nAITicks = n;
+        p->UpdateEffectsAndStats();
+    }
+    EXPECT_EQ(Rebuilds(p), 1u);
+    p->m_bRefreshStats = TRUE;
+    p->UpdateEffectsAndStats();
+    EXPECT_EQ(Rebuilds(p), 2u);
+    delete p;
+}
+
+// Where the intake files an effect, and what a refused effect still does.
+TEST_F(CGameSpriteStatsTest, IntakeFilesByListAndTimingAndHonoursTheVerdict)
+{
+    enum Where { NOWHERE, TIMED, EQUIPPED };
+    struct Row {
+        const char* szCase;
+        DWORD nId;
+        DWORD nTiming;
+        BYTE nList;
+        BOOL bIgnoreVerdict;
+        BOOL bRefresh;
+        BOOL bActive;
+        LONG nStat83;
+        Where where;
+        size_t nTriggers; // hostile triggers raised on the creature
+    };
+    const Row rows[] = {
+        { "timed effect, list 1", 23, CGameEffect::TIMING_DURATION, 1, FALSE, FALSE, TRUE, 0, TIMED, 1 },
+        { "equipped timing, list 1", 23, CGameEffect::TIMING_EQUIPPED, 1, FALSE, FALSE, TRUE, 0, EQUIPPED,
+            1 },
+        { "timed effect, list 2", 23, CGameEffect::TIMING_DURATION, 2, FALSE, FALSE, TRUE, 0, EQUIPPED, 1 },
+        { "instantaneous, refreshed", 17, CGameEffect::TIMING_INSTANT, 1, FALSE, TRUE, TRUE, 0, NOWHERE, 1 },
+        { "instantaneous, not yet run", 17, CGameEffect::TIMING_INSTANT, 1, FALSE, FALSE, TRUE, 0, TIMED, 1 },
+        { "inactive creature", 23, CGameEffect::TIMING_DURATION, 1, FALSE, FALSE, FALSE, 0, NOWHERE, 0 },
+        { "inactive, verdict ignored", 23, CGameEffect::TIMING_DURATION, 1, TRUE, FALSE, FALSE, 0, TIMED, 1 },
+        { "inactive, effect 212", 212, CGameEffect::TIMING_DURATION, 1, FALSE, FALSE, FALSE, 0, TIMED, 1 },
+        { "death with stat 83", 13, CGameEffect::TIMING_INSTANT, 1, FALSE, TRUE, TRUE, 1, NOWHERE, 0 },
+        { "death without stat 83", 13, CGameEffect::TIMING_DURATION, 1, FALSE, FALSE, TRUE, 0, TIMED, 1 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        CGameSprite* p = Creature();
+        ASSERT_NE(p, nullptr);
+        p->m_bActive = row.bActive;
+        p->m_derivedStats.m_nStat83 = row.nStat83;
+        const INT nTimed = static_cast<INT>(p->m_timedEffects.GetCount());
+        const INT nEquipped = static_cast<INT>(p->m_equipedEffects.GetCount());
+        const LONG nEffects = CGameEffect::GetInstanceCount();
+        CStandInLog::Clear();
+        p->AddEffect(StatsTestEffect(row.nId, row.nTiming), row.nList, row.bIgnoreVerdict, row.bRefresh);
+        EXPECT_EQ(p->m_timedEffects.GetCount() - nTimed, row.where == TIMED ? 1 : 0);
+        EXPECT_EQ(p->m_equipedEffects.GetCount() - nEquipped, row.where == EQUIPPED ? 1 : 0);
+        EXPECT_EQ(CGameEffect::GetInstanceCount() - nEffects, row.where == NOWHERE ? 0 : 1);
+        const std::string sTriggers = "CGameEffect::SetHostileTriggers " + std::to_string(row.nId) + " ";
+        EXPECT_EQ(CStandInLog::EntriesStartingWith(sTriggers.c_str()).size(), row.nTriggers);
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameEffect::DisplayFeedback ").size(), row.nTriggers);
+        p->m_bActive = TRUE;
+    }
+}
+
+// While the world clock stands, a refreshed effect changes the statistics at once; while it runs,
+// only the next update does.
+TEST_F(CGameSpriteStatsTest, AStoppedClockRefreshesAtOnce)
+{
+    for (BOOL bRunning : { FALSE, TRUE }) {
+        SCOPED_TRACE(bRunning ? "clock running" : "clock stopped");
+        CGameSprite* p = Creature();
+        ASSERT_NE(p, nullptr);
+        m_bed.SetClock(bRunning);
+        const INT nCalls = p->m_nUpdateEffectsAndStatsCalls;
+        p->AddEffect(StatsTestEffect(23, CGameEffect::TIMING_DURATION), 1, FALSE, TRUE);
+        EXPECT_EQ(p->m_nUpdateEffectsAndStatsCalls - nCalls, bRunning ? 0 : 1);
+        EXPECT_EQ(p->m_bRefreshStats, bRunning ? TRUE : FALSE);
+    }
+}
+
+// The interval rolls are drawn once per interval: two effects of one interval meet the same rolls.
+TEST_F(CGameSpriteStatsTest, TheRollsChangeOnlyWithTheInterval)
+{
+    CGameSprite* p = Creature();
+    ASSERT_NE(p, nullptr);
+    srand(7);
+    p->m_nAITicks = static_cast<DWORD>(p->m_id) % 15;
+    p->UpdateEffectsAndStats();
+    std::vector<BYTE> first(p->m_saveRolls, p->m_saveRolls + 5);
+    first.push_back(p->m_nPercentRoll1);
+    first.push_back(p->m_nPercentRoll2);
+    for (BYTE b : std::vector<BYTE>(first.begin(), first.begin() + 5)) {
+        EXPECT_GE(b, 1);
+        EXPECT_LE(b, 20);
+    }
+    EXPECT_LE(p->m_nPercentRoll1, 99);
+    // Off the phase: the same rolls, whatever effects arrive.
+    for (DWORD n = 1; n < 15; n++) {
+        p->m_nAITicks = static_cast<DWORD>(p->m_id) % 15 + n;
+        p->UpdateEffectsAndStats();
+        std::vector<BYTE> now(p->m_saveRolls, p->m_saveRolls + 5);
+        now.push_back(p->m_nPercentRoll1);
+        now.push_back(p->m_nPercentRoll2);
+        EXPECT_EQ(now, first);
+    }
+}
+
+// Regeneration: the table gives game seconds per hit point; 200 ticks at interval 6 heal
+// (200 / 6) / 15 = 2, 80 ticks heal nothing and leave the time of the last step.
+TEST_F(CGameSpriteStatsTest, RegenerationHealsByTheConstitutionInterval)
+{
+    const char szTable[] = "2DA V1.0\n6\nA B C D E\n";
+    m_bed.Game().GetRuleTables().m_tHPCONBon.Parse(szTable, static_cast<int>(sizeof(szTable) - 1), FALSE);
+    struct Row {
+        DWORD nElapsed;
+        size_t nHeals;
+        const char* szHeal;
+    };
+    const Row rows[] = {
+        { 200, 1, " 2 0" },
+        { 80, 0, "" },
+        { 90, 1, " 1 0" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nElapsed);
+        CGameSprite* p = Creature();
+        ASSERT_NE(p, nullptr);
+        const DWORD nNow = m_bed.Game().m_worldTime.m_gameTime;
+        p->m_nLastRegenerationTime = nNow - row.nElapsed;
+        p->m_bRefreshStats = TRUE;
+        CStandInLog::Clear();
+        p->UpdateEffectsAndStats();
+        const auto heals = CStandInLog::EntriesStartingWith("CGameEffectHeal::ApplyEffect ");
+        ASSERT_EQ(heals.size(), row.nHeals);
+        if (row.nHeals > 0) {
+            EXPECT_EQ(heals[0], "CGameEffectHeal::ApplyEffect " + std::to_string(p->m_id) + row.szHeal);
+            EXPECT_EQ(p->m_nLastRegenerationTime, nNow);
+        } else {
+            EXPECT_EQ(p->m_nLastRegenerationTime, nNow - row.nElapsed);
+        }
+        // The heal was instantaneous: nothing stays filed.
+        EXPECT_FALSE(p->m_timedEffects.HasEffectType(17));
+    }
+}
+
+} // namespace
