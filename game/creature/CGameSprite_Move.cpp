@@ -196,7 +196,7 @@ SHORT CGameSprite::MoveToObject(CGameObject* pTarget)
     }
     m_nOtherAreaPasses = 0;
 
-    const CPoint pos = GetPos();
+    const CPoint pos = m_pos;
     CPoint goal = pTarget->GetPos();
     if (pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
         goal = static_cast<CGameDoor*>(pTarget)->GetNearestUsePoint(pos);
@@ -259,7 +259,7 @@ SHORT CGameSprite::MoveToObject(CGameObject* pTarget)
 
 SHORT CGameSprite::WalkToPoint(const CPoint& destination)
 {
-    if (MoveCellOf(destination) == MoveCellOf(GetPos())) {
+    if (MoveCellOf(destination) == MoveCellOf(m_pos)) {
         return ACTION_DONE;
     }
     if (m_pArea == nullptr || MoveOutsideArea(m_pArea, destination)) {
@@ -308,7 +308,7 @@ SHORT CGameSprite::MoveToPoint()
     if (!MoveCheckEncumbrance(*this)) {
         return ACTION_ERROR;
     }
-    const CPoint pos = GetPos();
+    const CPoint pos = m_pos;
     if (MoveCellOf(dest) == MoveCellOf(pos)) {
         m_homePoint = pos;
         return ACTION_DONE;
@@ -435,7 +435,7 @@ SHORT CGameSprite::KeepFormation(CGameObject* pLeader)
         leaderPos.x / MOVE_CELL_X + offset.x / 1000, leaderPos.y / MOVE_CELL_Y + offset.y / 1000);
     const CPoint goal(cell.x * MOVE_CELL_X + MOVE_CELL_X / 2, cell.y * MOVE_CELL_Y + MOVE_CELL_Y / 2);
 
-    if (cell == MoveCellOf(GetPos())) {
+    if (cell == MoveCellOf(m_pos)) {
         return ACTION_INTERRUPTABLE;
     }
     if (cell == MoveCellOf(m_ptGoal) && m_bGoalRequested
