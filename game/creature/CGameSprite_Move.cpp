@@ -196,7 +196,8 @@ SHORT CGameSprite::MoveToObject(CGameObject* pTarget)
     }
     m_nOtherAreaPasses = 0;
 
-    const CPoint pos = m_pos;
+    // The reach is measured from the cell the creature is heading for, as other objects see it.
+    const CPoint pos = GetPos();
     CPoint goal = pTarget->GetPos();
     if (pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
         goal = static_cast<CGameDoor*>(pTarget)->GetNearestUsePoint(pos);

@@ -158,8 +158,8 @@ protected:
             pt.x - vx + m_pArea->m_cOmnara.rViewPort.left, pt.y - vy + m_pArea->m_cOmnara.rViewPort.top);
     }
 
-    // Frames drawn and updates run, the pointer moved to the creature (20 pixels above its feet, in
-    // the view as it then stands) and left there for one update, pressed and released: the area's
+    // Frames drawn and updates run, the pointer moved to the creature (a visible part of its figure,
+    // in the view as it then stands) and left there for one update, pressed and released: the area's
     // own pointer, pick and click path (the figure's frames, which the pointer test measures, are
     // those drawn).
     void Click(CGameSprite* pClicked)
@@ -168,9 +168,17 @@ protected:
             m_pArea->Render(m_pApp->GetCurrentVideoMode(), CVIDOMN_SURFACE_BACK);
             Tick();
         }
-        const CPoint screenPt = Screen(CPoint(pClicked->m_pos.x, pClicked->m_pos.y - 20));
-        m_pArea->OnMouseMove(screenPt);
-        Tick();
+        // A player aims at a part of the figure that no one stands in front of: from 20 pixels
+        // above the feet upward, until the area's pick is the creature.
+        CPoint screenPt;
+        for (LONG dy = 20; dy <= 70; dy += 5) {
+            screenPt = Screen(CPoint(pClicked->m_pos.x, pClicked->m_pos.y - dy));
+            m_pArea->OnMouseMove(screenPt);
+            Tick();
+            if (m_pArea->m_iPicked == pClicked->GetId()) {
+                break;
+            }
+        }
         m_pArea->OnLButtonDown(screenPt);
         m_pArea->OnLButtonUp(screenPt);
         EXPECT_EQ(m_pArea->m_iLastClicked, pClicked->GetId()) << "the click did not pick the creature";

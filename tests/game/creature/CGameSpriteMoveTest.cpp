@@ -16,6 +16,7 @@
 #include "CMessageSetSequence.h"
 #include "CMessageSetSpriteShort.h"
 #include "COmnGame.h"
+#include "CSearchBitmap.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
@@ -485,3 +486,28 @@ TEST_F(CGameSpriteMoveTest, FormationPlacesFollowTheGroupSize)
 }
 
 } // namespace
+
+// A straight walk: once the path heads for the goal's node, other objects see the creature there
+// (GetPos), but the point move goes on until the creature itself stands in the goal's cell.
+TEST_F(CGameSpriteMoveTest, AStraightWalkEndsInTheGoalsCellNotWhenItHeadsForIt)
+{
+    CGameSprite* p = Creature(CPoint(104, 102));
+    ASSERT_NE(p, nullptr);
+    const CPoint goal(300, 102);
+    CAIAction move(23);
+    move.m_dest = goal;
+    p->SetCurrAction(move);
+    EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_INTERRUPTABLE);
+    const auto code = [](const CPoint& pt) {
+        return static_cast<DWORD>((CSearchBitmap::GRID_ACTUALY - 1 - pt.y / 12) * CSearchBitmap::GRID_ACTUALX + pt.x / 16);
+    };
+    p->SetPath(new DWORD[2] { code(p->m_pos), code(goal) }, 2);
+    p->m_nPathIndex = 2;
+    p->m_actionCount = 1;
+    ASSERT_EQ(p->GetPos().x / 16, goal.x / 16) << "the walk heads for the goal's node";
+    EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_INTERRUPTABLE);
+    EXPECT_EQ(p->WalkToPoint(goal), CGameAIBase::ACTION_INTERRUPTABLE);
+    p->m_pos = goal;
+    EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_homePoint, goal);
+}
