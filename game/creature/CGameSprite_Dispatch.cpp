@@ -12,6 +12,7 @@
 #include "CGameArea.h"
 #include "CGameEffect.h"
 #include "CMessageAddEffect.h"
+#include "CMessageStopMoving.h"
 #include "CMessageHandler.h"
 #include "CMessageSetSequence.h"
 #include "COmnGame.h"
@@ -292,7 +293,9 @@ SHORT CGameSprite::ExecuteAction()
         nResult = AttackWithRetarget();
         break;
     case 139: {
-        // Walks to the listener first; the conversation opens on arrival.
+        // TEMPORARY (a later issue: creature action handlers I): walks to the listener first; the
+        // conversation opens on arrival, where the speaker stops (the rest of a straight path
+        // would otherwise carry him on into the listener's place).
         pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
         if (pTarget == nullptr) {
             nResult = ACTION_FAILED;
@@ -300,6 +303,9 @@ SHORT CGameSprite::ExecuteAction()
         }
         nResult = MoveToObject(pTarget);
         if (nResult == ACTION_DONE) {
+            if (m_pPath != nullptr || m_currentSearchRequest != nullptr) {
+                DispatchSend(new CMessageStopMoving(m_id, m_id));
+            }
             CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
             if (pWorld != nullptr) {
                 pWorld->StartDialog(this, static_cast<CGameSprite*>(pTarget), TRUE);

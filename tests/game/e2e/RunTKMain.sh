@@ -1000,13 +1000,14 @@ xvfb-dialog)
     done
     fail "the game drew no selection box over the party"
   }
-  # A click on Idra at window point (X, Y), once her figure stands there, until LINE is logged.
+  # A click on Idra at window point (X, CLICK_Y, by default Y), once her figure stands at (X, Y),
+  # until LINE is logged.
   talk_to_idra() {
-    local nX=$1 nY=$2 sLine=$3 sWhat=$4 nTry
+    local nX=$1 nY=$2 sLine=$3 sWhat=$4 nClickY=${5:-$2} nTry
     for ((nTry = 0; nTry < 5; nTry++)); do
       wait_pixels "$PATIENCE" -ge 100 $((nX - 8)) $((nY - 30)) $((nX + 8)) $((nY + 15)) "$FIGURE" \
         || fail "$sWhat: Idra is not at her place"
-      "$XPROBE" --title "$TITLE" move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      "$XPROBE" --title "$TITLE" move "$nX" "$nClickY" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
       wait_for "$LOG" "$sLine" 15 && return 0
     done
     fail "$sWhat: no line \"$sLine\" in Tavrel.log after clicking Idra"
@@ -1024,9 +1025,11 @@ xvfb-dialog)
   "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Return could not be sent"
   # Her lines turned the view to her: it stands at the area's corner (0, 0), where her place
   # (area 120, 182) is at (184, 182) of the window. Her script sends her to the lamp post and back;
-  # once she is home again, the second conversation opens on the thanks.
+  # once she is home again, the second conversation opens on the thanks. The leader who spoke to
+  # her stands just in front of her place, his figure over the lower half of hers: the click aims
+  # at her head (area 120, 152).
   wait_pixels "$PATIENCE" -lt 20 176 152 192 197 "$FIGURE" || fail "Idra did not leave for the lamp post"
-  talk_to_idra 184 182 '^Message: Idra Fenwick \| You came back!' "the second conversation"
+  talk_to_idra 184 182 '^Message: Idra Fenwick \| You came back!' "the second conversation" 152
   stop_cleanly
   echo "xvfb-dialog: Idra's conversation opened by a click, answered by key 1, ended by Return; her thanks on the second click"
   ;;
