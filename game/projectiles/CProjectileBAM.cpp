@@ -9,6 +9,7 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CParticleEffect.h"
 #include "CTavrelTessel.h"
 #include "CVisualEffect.h"
 #include "stream/ByteOrder.h"
@@ -406,8 +407,11 @@ void CProjectileBAM::AIUpdate()
         Move(ptNow.x, ptNow.y);
         m_ptTarget = ptNow;
     }
-    // TEMPORARY (the particle effect object, built with the spark showers): particles of
-    // m_wParticleKind are not emitted yet.
+    if (m_bEmitParticles) {
+        auto* pSparks
+            = new CParticleEffect(static_cast<SHORT>(m_wParticleKind), CParticleEffect::TYPE_BURST, 25);
+        pSparks->AddToArea(m_pArea, m_pos, m_posZ, m_listType);
+    }
     m_sound.SetPosition3D(m_pos.x, m_pos.y, m_posZ);
     m_nFlightTicks++;
     for (INT n = 0; n < 3; n++) {

@@ -13,6 +13,7 @@
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
+#include "CParticleEffect.h"
 #include "CProjectileBAM.h"
 #include "CProjectileBeam.h"
 #include "CProjectileBeamSweep.h"
@@ -221,6 +222,39 @@ TEST_F(CProjectileBAMTest, TargetInAnotherAreaEndsTheFlight)
     m_pTarget->m_pArea = pWas;
     EXPECT_FALSE(Alive(id));
     EXPECT_EQ(AddedTo(m_pTarget->m_id), 0u);
+}
+
+// A projectile with particles on leaves a falling shower of its spark kind at its position in each
+// tick of its flight.
+TEST_F(CProjectileBAMTest, SparksInFlight)
+{
+    std::vector<BYTE> a = ProjectileTestRecords::Kind2(12, 5);
+    a[0x00C] = 0x1; // particles on
+    a[0x028] = 9; // spark kind
+    auto* p = new CProjectileBAM(a.data());
+    ASSERT_TRUE(p->m_bEmitParticles);
+    EXPECT_EQ(p->m_wParticleKind, 9);
+    p->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    auto showers = [this]() {
+        m_bed.Area().UpdateVertLists();
+        int n = 0;
+        for (POSITION pos = m_bed.Area().m_lVertSort.GetHeadPosition(); pos != nullptr;) {
+            const LONG id
+                = static_cast<LONG>(reinterpret_cast<intptr_t>(m_bed.Area().m_lVertSort.GetNext(pos)));
+            CGameObject* pObject = nullptr;
+            if (m_bed.Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
+                == CGameObjectArray::SUCCESS) {
+                n += dynamic_cast<CParticleEffect*>(pObject) != nullptr ? 1 : 0;
+                m_bed.Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(showers(), 0);
+    p->AIUpdate();
+    EXPECT_EQ(showers(), 1);
+    p->AIUpdate();
+    EXPECT_EQ(showers(), 2);
 }
 
 // The band of a direction and of its opposite half-turn partner; a point in the band and one
