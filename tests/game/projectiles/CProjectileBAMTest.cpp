@@ -305,6 +305,30 @@ TEST_F(CProjectileBAMTest, SweepHitsOncePerWindow)
     EXPECT_EQ(AddedTo(m_pTarget->m_id), 1u);
 }
 
+// A sweep over more scripted objects than its hit list holds hits 64 of them in a window, no more.
+TEST_F(CProjectileBAMTest, SweepHitListHoldsSixtyFour)
+{
+    for (int n = 0; n < 70; n++) {
+        auto* pDoor = new BamTestScripted();
+        LONG id = CGameObjectArray::INVALID_INDEX;
+        ASSERT_EQ(m_bed.Game().m_cObjectArray.Add(&id, pDoor, -1), CGameObjectArray::SUCCESS);
+        pDoor->AddToArea(&m_bed.Area(), CPoint(150 + 3 * n, 96), 0, CGameObject::LIST_FRONT);
+    }
+    m_bed.Area().UpdateVertLists();
+    auto* pSweep = new CProjectileBeamSweep(CResRef("ZZBEAM"));
+    pSweep->AddEffect(new CGameEffect());
+    pSweep->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    Messages().clear();
+    pSweep->AIUpdate();
+    EXPECT_EQ(pSweep->m_nHitCount, CProjectileBeamSweep::MAX_HITS);
+    EXPECT_EQ(Messages().size(), static_cast<size_t>(CProjectileBeamSweep::MAX_HITS));
+    EXPECT_EQ(AddedTo(m_pTarget->m_id), 1u);
+    for (int n = 0; n < 5; n++) {
+        pSweep->AIUpdate();
+    }
+    EXPECT_EQ(Messages().size(), static_cast<size_t>(CProjectileBeamSweep::MAX_HITS));
+}
+
 // A beam whose source stands on its target point gets no steps and is removed on the next tick.
 TEST_F(CProjectileBAMTest, BeamOfNoLength)
 {
