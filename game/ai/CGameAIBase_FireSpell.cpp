@@ -156,7 +156,7 @@ void FireRouteEffect(const SFireRoute& r, CGameEffect* pEffect)
     case 2:
         if (r.pTarget != nullptr && bTargetIsCaster
             && (r.pProjectile == nullptr
-                || (!r.pProjectile->m_bFlag10
+                || (!r.pProjectile->m_bArrivalFlag16
                     && pCaster->GetAIType().OfType(r.pProjectile->GetTargetType(), FALSE, FALSE, FALSE)))) {
             pEffect->m_effectFlags |= FIRE_FLAG_SELF;
         }
@@ -352,8 +352,8 @@ SHORT CGameAIBase::FireSpell(const CResRef& spellName, CGameAIBase* pTarget, BOO
             = FireIsCreature(pTarget) ? static_cast<CGameSprite*>(pTarget)->GetName() : CString();
         pSprite->FeedBack(5, 0, 0, 0, static_cast<LONG>(spell.GetNameStrRef()), 0, sName);
     }
-    FireQueue(new CMessageFireProjectile(pProjectile->m_projectileType, pTarget->m_id, ptTarget,
-        CProjectile::GetTargetHeight(this), m_id, m_id));
+    FireQueue(new CMessageFireProjectile(static_cast<WORD>(pProjectile->m_nProjectileType + 1), pTarget->m_id,
+        ptTarget, CProjectile::GetObjectHeight(this), m_id, m_id));
     const BOOL bCasterEffects = bCreature && pModifier == nullptr && !bNoCasterEffects;
     if (bCasterEffects) {
         pSprite->ApplyCastingEffects(&spell, nAbility, ptTarget);
@@ -408,8 +408,8 @@ SHORT CGameAIBase::FireSpellPoint(const CResRef& spellName, const CPoint& target
             pSprite->FeedBack(79, nLevel - nPlain, 0, 0, 0, 0, CString());
         }
     }
-    FireQueue(new CMessageFireProjectile(pProjectile->m_projectileType, CGameObjectArray::INVALID_INDEX,
-        target, CProjectile::GetTargetHeight(this), m_id, m_id));
+    FireQueue(new CMessageFireProjectile(static_cast<WORD>(pProjectile->m_nProjectileType + 1),
+        CGameObjectArray::INVALID_INDEX, target, CProjectile::GetObjectHeight(this), m_id, m_id));
     if (bCasterEffects) {
         pSprite->PlaySpellCompletionSound(&spell, nAbility);
     }

@@ -26,6 +26,7 @@
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
+#include "CGameCarriedProjectile.h"
 #include "CProjectile.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
@@ -838,7 +839,12 @@ void CGameArea::ClearAir()
             const BYTE objectType = pObject->GetObjectType();
             if (objectType == kTypeAreaProjectile) {
                 CString sType;
-                sType.Format("%d", static_cast<INT>(static_cast<CProjectile*>(pObject)->m_projectileType));
+                // A projectile in flight carries its type less one; a carried armed one its number.
+                if (auto* pFlying = dynamic_cast<CProjectile*>(pObject)) {
+                    sType.Format("%d", static_cast<INT>(pFlying->m_nProjectileType) + 1);
+                } else if (auto* pCarried = dynamic_cast<CGameCarriedProjectile*>(pObject)) {
+                    sType.Format("%d", static_cast<INT>(pCarried->m_projectileType));
+                }
                 CPoint pt;
                 bClear = clearAir.Find(sType, pt, FALSE);
             } else if (objectType == CGameObject::TYPE_ANIMATION) {

@@ -24,7 +24,7 @@
 #include "CGameTiledObject.h"
 #include "CGameTrigger.h"
 #include "COmnGame.h"
-#include "CProjectile.h"
+#include "CGameCarriedProjectile.h"
 #include "CResArea.h"
 #include "CResCreature.h"
 #include "CResHelper.h"
@@ -635,7 +635,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         [&](const BYTE* r) -> CGameObject* { return new CGameStatic(this, r, pVertices, o.m_vertexCount); });
     section(o.m_projectileOffset, o.m_projectileCount, AREA_FILE_PROJECTILE_SIZE, [&](const BYTE* r) -> CGameObject* {
         const WORD nData = ReadUint16LE(r + 0x0C);
-        return CProjectile::CreateFromAreaRecord(
+        return CGameCarriedProjectile::CreateFromAreaRecord(
             this, r, nData != 0 ? pArea + ReadUint32LE(r + 0x08) : nullptr, nData, elapsed);
     });
     section(o.m_containerOffset, o.m_containerCount, AREA_FILE_CONTAINER_SIZE, [&](const BYTE* r) -> CGameObject* {

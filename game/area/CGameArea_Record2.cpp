@@ -15,7 +15,7 @@
 #include "CGameSprite.h"
 #include "CGameTiledObject.h"
 #include "COmnGame.h"
-#include "CProjectile.h"
+#include "CGameCarriedProjectile.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -245,10 +245,11 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                         bBroken = TRUE;
                     }
                     break;
-                case CProjectile::TYPE_PROJECTILE:
+                case CGameCarriedProjectile::TYPE_PROJECTILE:
                     if (nList == FRONT || nList == BACK) {
-                        CProjectile* pProjectile = static_cast<CProjectile*>(pObject);
-                        if (pProjectile->IsStoredInArea()) {
+                        // Only the carried armed projectiles are written; projectiles in flight
+                        // are not part of the area.
+                        if (auto* pProjectile = dynamic_cast<CGameCarriedProjectile*>(pObject)) {
                             aProjectiles.emplace_back(*pProjectile);
                             aProjectiles.back().data = pProjectile->m_effectData;
                         }

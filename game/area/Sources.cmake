@@ -17,6 +17,7 @@ target_sources(tkgame PRIVATE
   area/CGameArea_Tick.cpp
   area/CGameArea_Visibility.cpp
   area/CGameCarriedObject.cpp
+  area/CGameCarriedProjectile.cpp
   area/CGameContainer.cpp
   area/CGameDoor.cpp
   area/CGameSound.cpp
@@ -25,7 +26,6 @@ target_sources(tkgame PRIVATE
   area/CGameTiledObject.cpp
   area/CGameTrigger.cpp
   area/CPendingPile.cpp
-  area/CProjectile.cpp
   area/CVisibilityMap.cpp
   area/CVisibilityMap_Fog.cpp
   area/CWeather.cpp

@@ -755,7 +755,7 @@ CGameSprite* CGameSprite::PlaceInArea(
     return this;
 }
 
-void CGameSprite::StartBloodEffect(LONG /*ignored*/, WORD amount, WORD bloodType)
+void CGameSprite::StartBloodEffect(LONG /*ignored*/, WORD /*amount*/, WORD bloodType)
 {
     if (bloodType != 7) {
         StartSpriteEffect(0, static_cast<BYTE>(bloodType), 0);
@@ -768,5 +768,7 @@ void CGameSprite::StartBloodEffect(LONG /*ignored*/, WORD amount, WORD bloodType
         pAnimation->GetCurrentCenter(rFrame, ptCenter, m_posZ);
         nBoxHeight = rFrame.bottom - rFrame.top;
     }
-    m_lstParticleClouds.AddTail(new CParticleCloud(m_pArea, m_pos, nBoxHeight / 2, amount, bloodType, nBoxHeight));
+    // The spray at the creature's position, half its frame high (the amount does not change it).
+    m_lstParticleClouds.AddTail(
+        new CParticleCloud(m_pArea, m_pos.x, m_pos.y, nBoxHeight * 5 / 10, 0, bloodType, nBoxHeight));
 }

@@ -331,7 +331,7 @@ void CastRouteEffect(
         CastQueue(new CMessageAddEffect(caster.m_id, caster.m_id, pEffect, 0));
         break;
     case 2:
-        if (pTarget == &caster && !pProjectile->m_bFlag10
+        if (pTarget == &caster && !pProjectile->m_bArrivalFlag16
             && caster.GetAIType().OfType(pProjectile->GetTargetType(), FALSE, FALSE, FALSE)) {
             pEffect->m_effectFlags |= CAST_MARK_SELF;
         }
@@ -417,11 +417,11 @@ void CastLaunch(
         CastRouteEffect(caster, pTarget, pProjectile, pEffect);
     }
     const LONG targetId = pTarget != nullptr ? pTarget->m_id : CGameObjectArray::INVALID_INDEX;
-    CastQueue(new CMessageFireProjectile(pProjectile->m_projectileType, targetId, ptTarget,
-        CProjectile::GetTargetHeight(&caster), caster.m_id, caster.m_id));
+    CastQueue(new CMessageFireProjectile(static_cast<WORD>(pProjectile->m_nProjectileType + 1), targetId,
+        ptTarget, CProjectile::GetObjectHeight(&caster), caster.m_id, caster.m_id));
     caster.m_pPendingProjectile = nullptr;
     pProjectile->Fire(caster.GetArea(), caster.m_id, targetId, ptTarget.x, ptTarget.y,
-        CProjectile::GetTargetHeight(&caster), 0);
+        CProjectile::GetObjectHeight(&caster), 0);
 }
 
 // Step 23: the spell-cast trigger to the objects around, the area's and the game's script

@@ -401,7 +401,7 @@ void CGameSprite::RenderParticleClouds(CVidMode* pVidMode, INT nSurface, BOOL bB
             continue;
         }
         // A cloud whose particles are gone draws nothing.
-        const BOOL bKindBeneath = pCloud->m_nBloodType >= 4 && pCloud->m_nBloodType <= 12;
+        const BOOL bKindBeneath = pCloud->m_nDirection >= 4 && pCloud->m_nDirection <= 12;
         if (bKindBeneath == bBeneath) {
             pCloud->Render(pVidMode, nSurface);
         }

@@ -244,7 +244,7 @@ void CGameSprite::AIUpdate()
     while (pos != NULL) {
         POSITION posThis = pos;
         auto* pCloud = static_cast<CParticleCloud*>(m_lstParticleClouds.GetNext(pos));
-        if (!pCloud->Update()) {
+        if (!pCloud->AIUpdate()) {
             m_lstParticleClouds.RemoveAt(posThis);
             delete pCloud;
         }

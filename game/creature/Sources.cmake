@@ -36,5 +36,4 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Update.cpp
   creature/CGameSprite_Walk.cpp
   creature/CObjectMarker.cpp
-  creature/CParticleCloud.cpp
 )

@@ -214,15 +214,12 @@ TEST_F(CGameAIBaseFireSpellTest, EffectRoutingAndPointReleases)
         BOOL bPoint;
         size_t nDirect; // AddEffect calls on the caster
         size_t nMessages; // CMessageAddEffect queued
-        const char* szFire; // the projectile's record
+        CPoint ptFire; // where the projectile (type 11) is fired
     } aCases[] = {
-        { "self during character generation", "ZZFSELF", TRUE, FALSE, 1, 0,
-            "CProjectile::Fire 11 %ld %ld 196 96 30 0" },
-        { "self outside", "ZZFSELF", FALSE, FALSE, 0, 1, "CProjectile::Fire 11 %ld %ld 196 96 30 0" },
-        { "types 0 and 10, an unmade effect", "ZZFODD", FALSE, FALSE, 0, 1,
-            "CProjectile::Fire 11 %ld %ld 196 96 30 1" },
-        { "target group at a point", "ZZFGROUP", FALSE, TRUE, 0, 0,
-            "CProjectile::Fire 11 %ld -1 250 120 30 0" },
+        { "self during character generation", "ZZFSELF", TRUE, FALSE, 1, 0, CPoint(196, 96) },
+        { "self outside", "ZZFSELF", FALSE, FALSE, 0, 1, CPoint(196, 96) },
+        { "types 0 and 10, an unmade effect", "ZZFODD", FALSE, FALSE, 0, 1, CPoint(196, 96) },
+        { "target group at a point", "ZZFGROUP", FALSE, TRUE, 0, 0, CPoint(250, 120) },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
@@ -239,10 +236,13 @@ TEST_F(CGameAIBaseFireSpellTest, EffectRoutingAndPointReleases)
         EXPECT_EQ(m_pCaster->m_aAddEffectCalls.size(), c.nDirect);
         const auto aAdded = Sent<CMessageAddEffect>();
         EXPECT_EQ(aAdded.size(), c.nMessages);
-        char szFire[128];
-        snprintf(szFire, sizeof(szFire), c.szFire, static_cast<long>(m_pCaster->m_id),
-            static_cast<long>(m_pTarget->m_id));
-        EXPECT_EQ(CStandInLog::Count(szFire), 1) << szFire;
+        // The projectile's launch is announced to the other machines (the instant projectile
+        // of type 11 has delivered its effects by then).
+        const auto aFired = Sent<CMessageFireProjectile>();
+        ASSERT_EQ(aFired.size(), 1u);
+        EXPECT_EQ(aFired[0]->m_nProjectileType, 11);
+        EXPECT_EQ(aFired[0]->m_idAimedAt, c.bPoint ? CGameObjectArray::INVALID_INDEX : m_pTarget->m_id);
+        EXPECT_EQ(aFired[0]->m_ptAimedAt, c.ptFire);
         if (c.bPoint) {
             EXPECT_TRUE(TriggerReceivers(161).empty());
             EXPECT_FALSE(TriggerReceivers(145).empty());

@@ -357,8 +357,10 @@ TEST_F(CGameSpriteCreatureTest, ResRefAndBloodEffects)
     p->StartBloodEffect(0, 12, 7);
     ASSERT_EQ(p->m_lstParticleClouds.GetCount(), 1);
     const CParticleCloud* pCloud = static_cast<CParticleCloud*>(p->m_lstParticleClouds.GetHead());
-    EXPECT_EQ(pCloud->m_nAmount, 12);
-    EXPECT_EQ(pCloud->m_nBloodType, 7);
+    EXPECT_EQ(pCloud->m_nType, CParticleCloud::TYPE_SPRAY);
+    EXPECT_EQ(pCloud->m_nDirection, 0);
+    EXPECT_EQ(pCloud->m_ptPos, p->m_pos);
+    EXPECT_FALSE(pCloud->m_particleList.IsEmpty());
     EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::StartSpriteEffect").empty());
     for (WORD nType = 2; nType <= 6; nType++) {
         p->StartBloodEffect(0, 12, nType);

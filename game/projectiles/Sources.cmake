@@ -1,0 +1,14 @@
+# Projectiles: the projectile base and its factory, the travelling and beam projectiles, the
+# built-in classes. Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
+target_sources(tkgame PRIVATE
+  projectiles/CParticleCloud.cpp
+  projectiles/CParticleEffect.cpp
+  projectiles/CProjectile.cpp
+  projectiles/CProjectileArea.cpp
+  projectiles/CProjectileBAM.cpp
+  projectiles/CProjectileBAM_Render.cpp
+  projectiles/CProjectileBeam.cpp
+  projectiles/CProjectileInstant.cpp
+  projectiles/CProjectileSpecial.cpp
+  projectiles/CProjectile_Factory.cpp
+)

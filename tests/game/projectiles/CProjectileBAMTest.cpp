@@ -1,0 +1,350 @@
+// CProjectileBAM and the beams: direction sequences, arrival, the time limit, a lost target, the
+// beam band table, the sweep's hit windows and a beam of no length.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CGameAIBase.h"
+#include "CGameArea.h"
+#include "CGameEffect.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CMessageAddEffect.h"
+#include "CMessageHandler.h"
+#include "COmnGame.h"
+#include "CParticleEffect.h"
+#include "CProjectileBAM.h"
+#include "CProjectileBeam.h"
+#include "CProjectileBeamSweep.h"
+#include "CTavrelTessel.h"
+#include "CreatureTestBed.h"
+#include "ProjectileTestRecords.h"
+
+namespace {
+
+constexpr WORD BAM_TEST_ANIMATION = 0x7F01;
+
+class BamTestScripted : public CGameAIBase {
+public:
+    BamTestScripted() { m_objectType = CGameObject::TYPE_DOOR; }
+};
+
+class CProjectileBAMTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_bed.Build();
+        m_pSource = m_bed.AddCreature(CreatureTestBed::Creature(BAM_TEST_ANIMATION), CPoint(100, 96));
+        m_pTarget = m_bed.AddCreature(CreatureTestBed::Creature(BAM_TEST_ANIMATION), CPoint(400, 96));
+        ASSERT_NE(m_pSource, nullptr);
+        ASSERT_NE(m_pTarget, nullptr);
+        Messages().clear();
+    }
+
+    void TearDown() override { Messages().clear(); }
+
+    std::vector<std::unique_ptr<CMessage>>& Messages()
+    {
+        return g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    }
+
+    size_t AddedTo(LONG id)
+    {
+        size_t n = 0;
+        for (auto& p : Messages()) {
+            if (p->GetMsgSubType() == CMessageAddEffect::SUBTYPE && p->m_targetId == id) {
+                n++;
+            }
+        }
+        return n;
+    }
+
+    // Whether the object table still holds the id.
+    BOOL Alive(LONG id)
+    {
+        CGameObject* p = nullptr;
+        if (m_bed.Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1)
+            != CGameObjectArray::SUCCESS) {
+            return FALSE;
+        }
+        m_bed.Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+        return TRUE;
+    }
+
+    CProjectileBAM* NewBam(WORD nSpeed)
+    {
+        const std::vector<BYTE> a = ProjectileTestRecords::Kind2(nSpeed, 5);
+        auto* p = new CProjectileBAM(a.data());
+        p->AddEffect(new CGameEffect());
+        return p;
+    }
+
+    CreatureTestBed m_bed;
+    CGameSprite* m_pSource = nullptr;
+    CGameSprite* m_pTarget = nullptr;
+};
+
+// The sequence that shows a direction, and whether it is mirrored or flipped.
+TEST(CProjectileBAMDirections, SequenceForDirection)
+{
+    const DWORD M = CProjectileBAM::RENDER_MIRROR;
+    const DWORD F = CProjectileBAM::RENDER_FLIP;
+    const struct {
+        SHORT nDirection;
+        SHORT nDirections;
+        SHORT nSequence;
+        DWORD dwFlags;
+    } aCases[] = {
+        { 0, 5, 0, 0 },
+        { 4, 5, 4, 0 },
+        { 5, 5, 3, F },
+        { 6, 5, 2, F },
+        { 8, 5, 0, F },
+        { 11, 5, 3, M | F },
+        { 12, 5, 4, M },
+        { 13, 5, 3, M },
+        { 14, 5, 2, M },
+        { 3, 9, 3, 0 },
+        { 8, 9, 8, 0 },
+        { 10, 9, 6, M },
+        { 15, 9, 1, M },
+        { 12, 1, 0, 0 },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.nDirection << " of " << c.nDirections);
+        DWORD dwFlags = 0xFFFF;
+        EXPECT_EQ(CProjectileBAM::SequenceForDirection(c.nDirection, c.nDirections, &dwFlags), c.nSequence);
+        EXPECT_EQ(dwFlags, c.dwFlags);
+    }
+}
+
+// The record's direction count is trusted only when it is 1, 5 or 9.
+TEST(CProjectileBAMDirections, DirectionCountFromRecord)
+{
+    const struct {
+        BYTE nRecord;
+        SHORT nKept;
+    } aCases[] = { { 1, 1 }, { 5, 5 }, { 9, 9 }, { 0, 1 }, { 16, 1 }, { 255, 1 } };
+    for (const auto& c : aCases) {
+        const std::vector<BYTE> a = ProjectileTestRecords::Kind2(10, c.nRecord);
+        CProjectileBAM p(a.data());
+        EXPECT_EQ(p.m_nDirections, c.nKept) << static_cast<int>(c.nRecord);
+        EXPECT_FALSE(p.m_bVisible); // no animation named: it flies unseen
+    }
+}
+
+// A target within speed + 1 of the launch point is reached on the first tick; a farther one after
+// the flight; a point target receives nothing and the effects die with the projectile.
+TEST_F(CProjectileBAMTest, ArrivalAndDelivery)
+{
+    const struct {
+        const char* szCase;
+        BOOL bPoint;
+        CPoint ptTarget;
+        WORD nSpeed;
+        int nMaxTicks;
+    } aCases[] = {
+        { "far creature", FALSE, CPoint(400, 96), 12, 40 },
+        { "point", TRUE, CPoint(300, 200), 12, 40 },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        Messages().clear();
+        const LONG nBefore = CGameEffect::GetInstanceCount();
+        CProjectileBAM* p = NewBam(c.nSpeed);
+        p->Fire(&m_bed.Area(), m_pSource->m_id, c.bPoint ? CGameObjectArray::INVALID_INDEX : m_pTarget->m_id,
+            c.ptTarget.x, c.ptTarget.y, 30, 0);
+        const LONG id = p->m_id;
+        ASSERT_TRUE(Alive(id));
+        EXPECT_EQ(p->m_pArea, &m_bed.Area());
+        int nTicks = 0;
+        LONGLONG nLastD2 = CProjectileBAM::Distance2(p->m_pos, c.ptTarget);
+        while (Alive(id) && nTicks < c.nMaxTicks) {
+            const LONGLONG d2 = CProjectileBAM::Distance2(p->m_pos, c.ptTarget);
+            EXPECT_LE(d2, nLastD2); // it never moves away
+            nLastD2 = d2;
+            p->AIUpdate();
+            nTicks++;
+        }
+        EXPECT_FALSE(Alive(id));
+        EXPECT_EQ(AddedTo(m_pTarget->m_id), c.bPoint ? 0u : 1u);
+        Messages().clear();
+        EXPECT_EQ(CGameEffect::GetInstanceCount(), nBefore);
+    }
+    // Near: a target 10 pixels from a launching door is reached on the first tick.
+    auto* pDoor = new BamTestScripted();
+    LONG doorId = CGameObjectArray::INVALID_INDEX;
+    ASSERT_EQ(m_bed.Game().m_cObjectArray.Add(&doorId, pDoor, -1), CGameObjectArray::SUCCESS);
+    pDoor->AddToArea(&m_bed.Area(), CPoint(390, 96), 0, CGameObject::LIST_FRONT);
+    Messages().clear();
+    CProjectileBAM* p = NewBam(12);
+    p->Fire(&m_bed.Area(), doorId, m_pTarget->m_id, 0, 0, 30, 0);
+    const LONG id = p->m_id;
+    ASSERT_TRUE(Alive(id));
+    p->AIUpdate();
+    EXPECT_FALSE(Alive(id));
+    EXPECT_EQ(AddedTo(m_pTarget->m_id), 1u);
+}
+
+// A time-limited projectile whose target keeps moving away is removed after sqrt(start d^2) /
+// speed + 1 ticks, without delivering.
+TEST_F(CProjectileBAMTest, TimeLimitEndsTheFlight)
+{
+    CProjectileBAM* p = NewBam(10);
+    p->m_bTimeLimited = 1;
+    p->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    const LONG id = p->m_id;
+    ASSERT_TRUE(Alive(id));
+    const int nLimit = p->m_nTicksLeft;
+    EXPECT_GT(nLimit, 1);
+    const LONG nBefore = CGameEffect::GetInstanceCount();
+    for (int n = 0; n < nLimit; n++) {
+        m_pTarget->m_pos.x += 20; // faster than the projectile
+        p->AIUpdate();
+        ASSERT_TRUE(Alive(id)) << n;
+    }
+    p->AIUpdate();
+    EXPECT_FALSE(Alive(id));
+    EXPECT_EQ(AddedTo(m_pTarget->m_id), 0u);
+    EXPECT_EQ(CGameEffect::GetInstanceCount(), nBefore - 1);
+}
+
+// A target that leaves the area ends the flight without delivery.
+TEST_F(CProjectileBAMTest, TargetInAnotherAreaEndsTheFlight)
+{
+    CProjectileBAM* p = NewBam(10);
+    p->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    const LONG id = p->m_id;
+    CGameArea* pWas = m_pTarget->m_pArea;
+    m_pTarget->m_pArea = nullptr;
+    p->AIUpdate();
+    m_pTarget->m_pArea = pWas;
+    EXPECT_FALSE(Alive(id));
+    EXPECT_EQ(AddedTo(m_pTarget->m_id), 0u);
+}
+
+// A projectile with particles on leaves a falling shower of its spark kind at its position in each
+// tick of its flight.
+TEST_F(CProjectileBAMTest, SparksInFlight)
+{
+    std::vector<BYTE> a = ProjectileTestRecords::Kind2(12, 5);
+    a[0x00C] = 0x1; // particles on
+    a[0x028] = 9; // spark kind
+    auto* p = new CProjectileBAM(a.data());
+    ASSERT_TRUE(p->m_bEmitParticles);
+    EXPECT_EQ(p->m_wParticleKind, 9);
+    p->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    auto showers = [this]() {
+        m_bed.Area().UpdateVertLists();
+        int n = 0;
+        for (POSITION pos = m_bed.Area().m_lVertSort.GetHeadPosition(); pos != nullptr;) {
+            const LONG id
+                = static_cast<LONG>(reinterpret_cast<intptr_t>(m_bed.Area().m_lVertSort.GetNext(pos)));
+            CGameObject* pObject = nullptr;
+            if (m_bed.Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
+                == CGameObjectArray::SUCCESS) {
+                n += dynamic_cast<CParticleEffect*>(pObject) != nullptr ? 1 : 0;
+                m_bed.Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(showers(), 0);
+    p->AIUpdate();
+    EXPECT_EQ(showers(), 1);
+    p->AIUpdate();
+    EXPECT_EQ(showers(), 2);
+}
+
+// The band of a direction and of its opposite half-turn partner; a point in the band and one
+// outside it.
+TEST(CProjectileBeamBand, BandTable)
+{
+    EXPECT_EQ(CProjectileBeamSweep::GetBandOffset(5), CProjectileBeamSweep::GetBandOffset(13));
+    EXPECT_EQ(CProjectileBeamSweep::GetBandOffset(0), CPoint(-20, 0));
+    EXPECT_EQ(CProjectileBeamSweep::GetBandOffset(8), CPoint(-27, 0));
+    EXPECT_EQ(CProjectileBeamSweep::GetBandOffset(15), CPoint(-24, 8));
+    const CPoint start(100, 100);
+    const CPoint target(100, 300);
+    const CPoint offset = CProjectileBeamSweep::GetBandOffset(0);
+    EXPECT_TRUE(CProjectileBeamSweep::InBand(start, target, offset, CPoint(110, 200)));
+    EXPECT_TRUE(CProjectileBeamSweep::InBand(start, target, CPoint(20, 0), CPoint(110, 200)));
+    EXPECT_FALSE(CProjectileBeamSweep::InBand(start, target, offset, CPoint(130, 200)));
+    EXPECT_FALSE(CProjectileBeamSweep::InBand(start, target, offset, CPoint(100, 320)));
+}
+
+// A sweep whose target stays in the beam hits it on ticks 1 and 61 of its life, and is gone after
+// its 110 ticks; the plain beam delivers when fired.
+TEST_F(CProjectileBAMTest, SweepHitsOncePerWindow)
+{
+    auto* pSweep = new CProjectileBeamSweep(CResRef("ZZBEAM"));
+    pSweep->AddEffect(new CGameEffect());
+    pSweep->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    const LONG id = pSweep->m_id;
+    ASSERT_TRUE(Alive(id));
+    EXPECT_EQ(AddedTo(m_pTarget->m_id), 0u); // the sweep delivers nothing when fired
+    std::vector<int> aHitTicks;
+    int nTick = 0;
+    while (Alive(id) && nTick < 200) {
+        nTick++;
+        const size_t nWas = AddedTo(m_pTarget->m_id);
+        pSweep->AIUpdate();
+        if (AddedTo(m_pTarget->m_id) != nWas) {
+            aHitTicks.push_back(nTick);
+        }
+    }
+    EXPECT_EQ(aHitTicks, (std::vector<int> { 1, 61 }));
+    EXPECT_EQ(nTick, 111); // shown for 110 ticks, removed on the next
+    EXPECT_EQ(AddedTo(m_pSource->m_id), 0u);
+
+    Messages().clear();
+    auto* pBeam = new CProjectileBeam(CResRef("ZZBEAM"));
+    pBeam->AddEffect(new CGameEffect());
+    pBeam->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    EXPECT_EQ(AddedTo(m_pTarget->m_id), 1u);
+}
+
+// A sweep over more scripted objects than its hit list holds hits 64 of them in a window, no more.
+TEST_F(CProjectileBAMTest, SweepHitListHoldsSixtyFour)
+{
+    for (int n = 0; n < 70; n++) {
+        auto* pDoor = new BamTestScripted();
+        LONG id = CGameObjectArray::INVALID_INDEX;
+        ASSERT_EQ(m_bed.Game().m_cObjectArray.Add(&id, pDoor, -1), CGameObjectArray::SUCCESS);
+        pDoor->AddToArea(&m_bed.Area(), CPoint(150 + 3 * n, 96), 0, CGameObject::LIST_FRONT);
+    }
+    m_bed.Area().UpdateVertLists();
+    auto* pSweep = new CProjectileBeamSweep(CResRef("ZZBEAM"));
+    pSweep->AddEffect(new CGameEffect());
+    pSweep->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    Messages().clear();
+    pSweep->AIUpdate();
+    EXPECT_EQ(pSweep->m_nHitCount, CProjectileBeamSweep::MAX_HITS);
+    EXPECT_EQ(Messages().size(), static_cast<size_t>(CProjectileBeamSweep::MAX_HITS));
+    EXPECT_EQ(AddedTo(m_pTarget->m_id), 1u);
+    for (int n = 0; n < 5; n++) {
+        pSweep->AIUpdate();
+    }
+    EXPECT_EQ(Messages().size(), static_cast<size_t>(CProjectileBeamSweep::MAX_HITS));
+}
+
+// A beam whose source stands on its target point gets no steps and is removed on the next tick.
+TEST_F(CProjectileBAMTest, BeamOfNoLength)
+{
+    auto* pDoor = new BamTestScripted();
+    LONG doorId = CGameObjectArray::INVALID_INDEX;
+    ASSERT_EQ(m_bed.Game().m_cObjectArray.Add(&doorId, pDoor, -1), CGameObjectArray::SUCCESS);
+    pDoor->AddToArea(&m_bed.Area(), CPoint(300, 96), 0, CGameObject::LIST_FRONT);
+    auto* pBeam = new CProjectileBeam(CResRef("ZZBEAM"));
+    pBeam->Fire(&m_bed.Area(), doorId, CGameObjectArray::INVALID_INDEX, 300, 96, 30, 0);
+    const LONG id = pBeam->m_id;
+    ASSERT_TRUE(Alive(id));
+    pBeam->AIUpdate();
+    ASSERT_TRUE(Alive(id));
+    EXPECT_EQ(pBeam->m_nStepCount, 0);
+    pBeam->AIUpdate();
+    EXPECT_FALSE(Alive(id));
+}
+
+} // namespace

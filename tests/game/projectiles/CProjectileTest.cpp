@@ -1,0 +1,349 @@
+// CProjectile: delivery to scripted, unscripted, immune and missing targets, the save refusal,
+// launch points, and the factory's choice of class from the built-in table, the two lists and
+// the PRO records.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CGameAIBase.h"
+#include "CGameArea.h"
+#include "CGameEffect.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CMessageAddEffect.h"
+#include "CMessageHandler.h"
+#include "COmnGame.h"
+#include "CProjectile.h"
+#include "CProjectileArea.h"
+#include "CProjectileBAM.h"
+#include "CProjectileBeam.h"
+#include "CProjectileBeamSweep.h"
+#include "CProjectileInstant.h"
+#include "CProjectileSpecial.h"
+#include "CTavrelTessel.h"
+#include "CreatureTestBed.h"
+#include "ProjectileTestRecords.h"
+#include "RecordSetBuilder.h"
+
+namespace {
+
+constexpr WORD PROJECTILE_TEST_ANIMATION = 0x7F01;
+
+// A scripted object of a given type (a door, a container, a trigger region).
+class ProjectileTestScripted : public CGameAIBase {
+public:
+    explicit ProjectileTestScripted(BYTE nType) { m_objectType = nType; }
+};
+
+// An object that is not scripted (a sound, a static animation).
+class ProjectileTestPlain : public CGameObject {
+public:
+    explicit ProjectileTestPlain(BYTE nType) { m_objectType = nType; }
+};
+
+std::vector<BYTE> ProjectileText(const std::string& s)
+{
+    return std::vector<BYTE>(s.begin(), s.end());
+}
+
+class CProjectileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Type 5 (entry 4) is in both lists; 6 only in the PRO list; the others name records of
+        // every size and kind.
+        m_bed.Set().Record("VEFPROJ", "IDS", ProjectileText("IDS V1.0\n4 ZZVEF\n"));
+        m_bed.Set().Record("PROJECTL", "IDS",
+            ProjectileText("IDS V1.0\n3 ZZBAM\n4 ZZKIND1\n5 ZZKIND1\n6 ZZKIND2\n7 ZZKIND3\n8 ZZBADSZ\n9 "
+                           "ZZBADKND\n10 ZZSHORT\n"
+                           "11 ZZNONE\n12 zzlower\n"));
+        m_bed.Set().Record("ZZKIND1", "PRO", ProjectileTestRecords::Kind1(7, 0x2));
+        m_bed.Set().Record("ZZKIND2", "PRO", ProjectileTestRecords::Kind2(12, 5));
+        m_bed.Set().Record("ZZBAM", "PRO", ProjectileTestRecords::Kind2(12, 9));
+        m_bed.Set().Record("ZZKIND3", "PRO", ProjectileTestRecords::Kind3(9));
+        // 512 bytes whose kind WORD says 1: the size does not match.
+        std::vector<BYTE> aBadSize = ProjectileTestRecords::Kind2(12, 5);
+        aBadSize[8] = 1;
+        m_bed.Set().Record("ZZBADSZ", "PRO", aBadSize);
+        std::vector<BYTE> aBadKind = ProjectileTestRecords::Kind1(7, 0);
+        aBadKind[8] = 4;
+        m_bed.Set().Record("ZZBADKND", "PRO", aBadKind);
+        m_bed.Set().Record("ZZSHORT", "PRO", std::vector<BYTE>(8, 0));
+        std::vector<BYTE> aLower = ProjectileTestRecords::Kind1(7, 0);
+        memcpy(aLower.data() + 0x10, "zzfire\0\0", 8);
+        memcpy(aLower.data() + 0x20, "zztrav\0\0", 8);
+        m_bed.Set().Record("ZZLOWER", "PRO", aLower);
+        m_bed.Build();
+        m_pSource = m_bed.AddCreature(CreatureTestBed::Creature(PROJECTILE_TEST_ANIMATION), CPoint(100, 96));
+        m_pTarget = m_bed.AddCreature(CreatureTestBed::Creature(PROJECTILE_TEST_ANIMATION), CPoint(196, 96));
+        ASSERT_NE(m_pSource, nullptr);
+        ASSERT_NE(m_pTarget, nullptr);
+        Messages().clear();
+    }
+
+    void TearDown() override { Messages().clear(); }
+
+    std::vector<std::unique_ptr<CMessage>>& Messages()
+    {
+        return g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    }
+
+    std::vector<CMessageAddEffect*> Added()
+    {
+        std::vector<CMessageAddEffect*> a;
+        for (auto& p : Messages()) {
+            if (p->GetMsgSubType() == CMessageAddEffect::SUBTYPE) {
+                a.push_back(static_cast<CMessageAddEffect*>(p.get()));
+            }
+        }
+        return a;
+    }
+
+    // Registers and places an object; the bed's object table owns it.
+    template <class T> T* Place(T* pObject, const CPoint& pt)
+    {
+        LONG id = CGameObjectArray::INVALID_INDEX;
+        EXPECT_EQ(m_bed.Game().m_cObjectArray.Add(&id, pObject, -1), CGameObjectArray::SUCCESS);
+        pObject->AddToArea(&m_bed.Area(), pt, 0, CGameObject::LIST_FRONT);
+        m_bed.Area().UpdateVertLists();
+        return pObject;
+    }
+
+    static CGameEffect* Effect(DWORD nTargetType)
+    {
+        auto* p = new CGameEffect();
+        p->m_targetType = nTargetType;
+        return p;
+    }
+
+    CreatureTestBed m_bed;
+    CGameSprite* m_pSource = nullptr;
+    CGameSprite* m_pTarget = nullptr;
+};
+
+// Delivery: type-9 effects go back to the source whatever the target; the others reach a scripted
+// target that is not immune and are deleted otherwise; a point target receives nothing and the
+// effects die with the projectile.
+TEST_F(CProjectileTest, DeliveryRules)
+{
+    auto* pDoor = Place(new ProjectileTestScripted(CGameObject::TYPE_DOOR), CPoint(300, 96));
+    auto* pContainer = Place(new ProjectileTestScripted(CGameObject::TYPE_CONTAINER), CPoint(320, 96));
+    auto* pSound = Place(new ProjectileTestPlain(CGameObject::TYPE_SOUND), CPoint(340, 96));
+    auto* pStatic = Place(new ProjectileTestPlain(CGameObject::TYPE_STATIC), CPoint(360, 96));
+    const struct {
+        const char* szCase;
+        LONG targetId;
+        BOOL bImmune;
+        size_t nToTarget;
+        size_t nToSource;
+    } aCases[] = {
+        { "creature", m_pTarget->m_id, FALSE, 2, 1 },
+        { "door", pDoor->m_id, FALSE, 2, 1 },
+        { "container", pContainer->m_id, FALSE, 2, 1 },
+        { "sound object", pSound->m_id, FALSE, 0, 1 },
+        { "static animation", pStatic->m_id, FALSE, 0, 1 },
+        { "immune creature", m_pTarget->m_id, TRUE, 0, 1 },
+        { "point", CGameObjectArray::INVALID_INDEX, FALSE, 0, 0 },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        Messages().clear();
+        const LONG nBefore = CGameEffect::GetInstanceCount();
+        CProjectile* p = CProjectile::CreateProjectile(1, m_pSource);
+        ASSERT_NE(dynamic_cast<CProjectileInstant*>(p), nullptr);
+        p->AddEffect(Effect(2));
+        p->AddEffect(Effect(CProjectile::TARGET_TYPE_SOURCE));
+        p->AddEffect(Effect(1));
+        if (c.bImmune) {
+            m_pTarget->GetActiveStats()->m_projectileImmunities.AddTail(0); // type 1 carries 0
+        }
+        p->Fire(&m_bed.Area(), m_pSource->m_id, c.targetId, 250, 120, 30, 0);
+        m_pTarget->GetActiveStats()->m_projectileImmunities.ClearAll();
+        size_t nToTarget = 0;
+        size_t nToSource = 0;
+        for (CMessageAddEffect* m : Added()) {
+            EXPECT_EQ(m->m_sourceId, m_pSource->m_id);
+            EXPECT_EQ(m->m_pEffect->m_projectileType, 0u);
+            if (m->m_targetId == m_pSource->m_id) {
+                EXPECT_EQ(m->m_pEffect->m_targetType, CProjectile::TARGET_TYPE_SOURCE);
+                nToSource++;
+            } else {
+                EXPECT_EQ(m->m_targetId, c.targetId);
+                nToTarget++;
+            }
+        }
+        EXPECT_EQ(nToTarget, c.nToTarget);
+        EXPECT_EQ(nToSource, c.nToSource);
+        // Whatever was not handed over is gone.
+        EXPECT_EQ(CGameEffect::GetInstanceCount(), nBefore + static_cast<LONG>(nToTarget + nToSource));
+        Messages().clear();
+        EXPECT_EQ(CGameEffect::GetInstanceCount(), nBefore);
+    }
+}
+
+// A projectile refuses a save while it carries effects; an empty one allows it. A plain kind-1
+// projectile is never placed: Fire deletes it with its effects.
+TEST_F(CProjectileTest, SaveRefusalAndUnplacedProjectile)
+{
+    const LONG nBefore = CGameEffect::GetInstanceCount();
+    CProjectile* p = CProjectile::CreateProjectile(6, m_pSource); // ZZKIND1
+    ASSERT_EQ(typeid(*p), typeid(CProjectile));
+    STRREF strError = 0;
+    EXPECT_TRUE(p->CanSaveGame(&strError, FALSE));
+    EXPECT_EQ(strError, static_cast<STRREF>(-1));
+    p->AddEffect(Effect(2));
+    EXPECT_FALSE(p->CanSaveGame(&strError, FALSE));
+    EXPECT_EQ(strError, 16502u);
+    p->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    EXPECT_TRUE(Added().empty());
+    EXPECT_EQ(CGameEffect::GetInstanceCount(), nBefore);
+}
+
+// The kind-1 record: flags, sounds, travelling effect, speed and list; aim at the animation height
+// only with flag bit 1.
+TEST_F(CProjectileTest, KindOneRecordAndTargetHeight)
+{
+    std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(6, m_pSource));
+    EXPECT_EQ(p->m_nSpeed, 7);
+    EXPECT_TRUE(p->m_bUseTargetHeight);
+    EXPECT_EQ(p->m_listType, CGameObject::LIST_FRONT);
+    EXPECT_EQ(p->GetTargetHeight(m_pSource), CProjectile::GetObjectHeight(m_pSource));
+    auto* pDoor = Place(new ProjectileTestScripted(CGameObject::TYPE_DOOR), CPoint(300, 96));
+    EXPECT_EQ(p->GetTargetHeight(pDoor), 32);
+    std::unique_ptr<CProjectile> pLower(CProjectile::CreateProjectile(13, m_pSource)); // ZZLOWER, flags 0
+    EXPECT_EQ(pLower->GetTargetHeight(m_pSource), 0);
+    EXPECT_EQ(pLower->m_fireSound, CResRef("ZZFIRE"));
+    EXPECT_EQ(pLower->m_travelEffect, CString("ZZTRAV"));
+}
+
+// The launch point's move by facing for a creature whose animation gives no launch offset.
+TEST_F(CProjectileTest, LaunchOffsetByFacing)
+{
+    // a = 10, b = 20: r = isqrt(100 * 400 / 500) = 8.
+    const struct {
+        SHORT nFacing;
+        CPoint move;
+    } aCases[] = {
+        { 0, CPoint(0, 10) },
+        { 1, CPoint(0, 10) },
+        { 2, CPoint(-16, 16) },
+        { 5, CPoint(-20, 1) },
+        { 4, CPoint(-20, 1) },
+        { 7, CPoint(-16, -16) },
+        { 8, CPoint(0, -40) },
+        { 11, CPoint(16, -16) },
+        { 12, CPoint(20, 1) },
+        { 15, CPoint(16, 16) },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nFacing);
+        EXPECT_EQ(CProjectile::LaunchOffsetForFacing(c.nFacing, 10, 20), c.move);
+    }
+    // A zero rectangle: s below 2 counts as 1.
+    EXPECT_EQ(CProjectile::LaunchOffsetForFacing(2, 0, 0), CPoint(0, 0));
+    // An object that is gone leaves the point alone.
+    CPoint pt(7, 8);
+    CProjectile::GetLaunchPoint(0x7FFF0000, &pt, TRUE);
+    EXPECT_EQ(pt, CPoint(7, 8));
+}
+
+// The factory: built-in classes, type 14 as 4, "VEFProj" before "Projectl", the three record kinds
+// and the refusals that fall back to the instant projectile.
+TEST_F(CProjectileTest, FactoryChoosesTheClass)
+{
+    enum EClass { INSTANT, PLAIN, BAM, AREA, VEF, BEAM, SWEEP, SPECIAL };
+    const struct {
+        WORD nType;
+        EClass eClass;
+        WORD nCarried;
+    } aCases[] = {
+        { 1, INSTANT, 0 },
+        { 14, BAM, 3 }, // as type 4: ZZBAM
+        { 4, BAM, 3 },
+        { 5, VEF, 4 }, // in both lists
+        { 6, PLAIN, 5 },
+        { 7, BAM, 6 },
+        { 8, AREA, 7 },
+        { 9, INSTANT, 8 }, // no class: logged, then the lookup (entry 8: ZZBADSZ, refused)
+        { 10, INSTANT, 9 }, // kind 4
+        { 11, INSTANT, 10 }, // 8 bytes
+        { 12, INSTANT, 11 }, // no resource
+        { 300, INSTANT, 299 }, // in neither list
+        { 109, SWEEP, 108 },
+        { 191, BEAM, 190 },
+        { 23, SPECIAL, 22 },
+        { 201, SPECIAL, 200 },
+        { 266, SPECIAL, 265 },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nType);
+        std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(c.nType, m_pSource));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_nProjectileType, c.nCarried);
+        CProjectile* q = p.get();
+        switch (c.eClass) {
+        case INSTANT:
+            EXPECT_EQ(typeid(*q), typeid(CProjectileInstant));
+            break;
+        case PLAIN:
+            EXPECT_EQ(typeid(*q), typeid(CProjectile));
+            break;
+        case BAM:
+            EXPECT_EQ(typeid(*q), typeid(CProjectileBAM));
+            break;
+        case AREA:
+            EXPECT_EQ(typeid(*q), typeid(CProjectileArea));
+            break;
+        case VEF:
+            ASSERT_EQ(typeid(*q), typeid(CProjectileSpecial79));
+            EXPECT_EQ(q->m_travelEffect, CString("ZZVEF"));
+            break;
+        case BEAM:
+            EXPECT_EQ(typeid(*q), typeid(CProjectileBeam));
+            break;
+        case SWEEP:
+            EXPECT_EQ(typeid(*q), typeid(CProjectileBeamSweep));
+            break;
+        case SPECIAL:
+            EXPECT_NE(dynamic_cast<CProjectileSpecial*>(q), nullptr);
+            break;
+        }
+    }
+    // The names the built-in table passes.
+    const struct {
+        WORD nType;
+        const char* szFirst;
+        const char* szSecond;
+    } aNames[] = {
+        { 201, "SHAREA", "SHAREA5" },
+        { 203, "SHAREA", "SHAREA2" },
+        { 119, "SHAIR", "" },
+        { 124, "SHWATER", "SHWATER1" },
+        { 142, "SHWATER", "SHWATER7" },
+        { 113, "CGENCHAN", "" },
+    };
+    for (const auto& c : aNames) {
+        SCOPED_TRACE(c.nType);
+        std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(c.nType, m_pSource));
+        auto* s = dynamic_cast<CProjectileSpecial*>(p.get());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->m_names[0], CResRef(c.szFirst));
+        EXPECT_EQ(s->m_names[1], CResRef(c.szSecond));
+    }
+}
+
+// A type in neither list builds an instant projectile that delivers on Fire.
+TEST_F(CProjectileTest, UnlistedTypeDeliversAtOnce)
+{
+    CProjectile* p = CProjectile::CreateProjectile(300, m_pSource);
+    p->AddEffect(Effect(2));
+    p->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    const auto a = Added();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0]->m_targetId, m_pTarget->m_id);
+    EXPECT_EQ(a[0]->m_pEffect->m_projectileType, 299u);
+}
+
+} // namespace

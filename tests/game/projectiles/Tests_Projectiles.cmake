@@ -1,0 +1,9 @@
+# Projectiles: delivery, the factory and the PRO records, the travelling BAM projectile, beams.
+# Add files with target_sources(game_tests PRIVATE ...).
+target_sources(game_tests PRIVATE
+  projectiles/CParticleCloudTest.cpp
+  projectiles/CParticleEffectTest.cpp
+  projectiles/CProjectileBAMRenderTest.cpp
+  projectiles/CProjectileBAMTest.cpp
+  projectiles/CProjectileTest.cpp
+)
