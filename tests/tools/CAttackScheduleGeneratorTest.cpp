@@ -32,7 +32,8 @@ TEST(CAttackScheduleGeneratorTest, EveryRowHoldsOneSlotPerAttackInOrderAndEndsTh
                 // Phases 2 to 5 are never written, nor anything above the round's end.
                 EXPECT_TRUE(v <= G::PHASE_HOLD || (v >= G::PHASE_WIND_UP && v <= G::PHASE_ROUND_OVER)) << t;
                 if (v >= G::PHASE_FIRST_DECISION && v < G::PHASE_ROUND_OVER) {
-                    EXPECT_EQ(v, G::PHASE_FIRST_DECISION + aDecisions.size()) << "decisions in order, at " << t;
+                    EXPECT_EQ(v, G::PHASE_FIRST_DECISION + aDecisions.size())
+                        << "decisions in order, at " << t;
                     aDecisions.push_back(t);
                 }
                 if (v == G::PHASE_ROUND_OVER) {

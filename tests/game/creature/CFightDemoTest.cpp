@@ -63,19 +63,17 @@ const SHORT TRIGGER_SPELL_TARGET = 161;
 const SHORT ACTION_ATTACK = 3;
 const SHORT ACTION_CAST_UNMEMORISED = 191;
 
-
 // What one fight showed, gathered update by update.
 struct FightLog {
-    std::vector<std::string> aLines;         // the message window's paragraphs, "name|text"
+    std::vector<std::string> aLines; // the message window's paragraphs, "name|text"
     std::map<LONG, std::set<SHORT>> triggers; // per creature id, the trigger ids it received
-    std::set<LONG> swingers;                  // the members seen in an attack round on Rook
-    std::set<LONG> rookTargets;               // the ids Rook's attack actions named
-    std::set<LONG> attackersOfRook;           // the members whose strikes reached him
-    std::vector<SHORT> aCastSequences;        // Rook's sequences while action 191 was current
-    LONG nCastTarget = -1;                    // the id his cast named
-    int nCastStart = -1;                      // the update at which action 191 became current
-    int nCastRelease = -1;                    // the update of his feedback 5
-    SHORT nCounterAtRelease = -1;             // his casting counter at the release
+    std::set<LONG> swingers; // the members seen in an attack round on Rook
+    std::set<LONG> rookTargets; // the ids Rook's attack actions named
+    std::vector<SHORT> aCastSequences; // Rook's sequences while action 191 was current
+    LONG nCastTarget = -1; // the id his cast named
+    int nCastStart = -1; // the update at which action 191 became current
+    int nCastRelease = -1; // the update of his feedback 5
+    SHORT nCounterAtRelease = -1; // his casting counter at the release
 };
 
 class CFightDemoTest : public DemoSetSuite<CFightDemoTest> {
@@ -124,7 +122,8 @@ protected:
         {
             CSingleLock lock(&m_pArea->m_critSectLists, TRUE);
             for (POSITION pos = m_pArea->m_lVertSort.GetHeadPosition(); pos != nullptr;) {
-                aIds.push_back(static_cast<LONG>(reinterpret_cast<intptr_t>(m_pArea->m_lVertSort.GetNext(pos))));
+                aIds.push_back(
+                    static_cast<LONG>(reinterpret_cast<intptr_t>(m_pArea->m_lVertSort.GetNext(pos))));
             }
         }
         std::vector<CGameSprite*> a;
@@ -160,7 +159,8 @@ protected:
     {
         for (CGameSprite* p : Creatures()) {
             for (POSITION pos = p->m_pendingTriggers.GetHeadPosition(); pos != nullptr;) {
-                log.triggers[p->GetId()].insert(static_cast<CAITrigger*>(p->m_pendingTriggers.GetNext(pos))->m_triggerID);
+                log.triggers[p->GetId()].insert(
+                    static_cast<CAITrigger*>(p->m_pendingTriggers.GetNext(pos))->m_triggerID);
             }
         }
     }
@@ -183,7 +183,8 @@ protected:
         if (pLog != nullptr) {
             NoteTriggers(*pLog);
         }
-        ASSERT_TRUE(DemoGameRun::WaitForSearches(Game(), Creatures())) << "the path-search thread serves no request";
+        ASSERT_TRUE(DemoGameRun::WaitForSearches(Game(), Creatures()))
+            << "the path-search thread serves no request";
     }
 
     CPoint Screen(const CPoint& pt)
@@ -191,7 +192,8 @@ protected:
         INT vx = 0;
         INT vy = 0;
         m_pArea->m_cOmnara.GetViewPosition(vx, vy);
-        return CPoint(pt.x - vx + m_pArea->m_cOmnara.rViewPort.left, pt.y - vy + m_pArea->m_cOmnara.rViewPort.top);
+        return CPoint(
+            pt.x - vx + m_pArea->m_cOmnara.rViewPort.left, pt.y - vy + m_pArea->m_cOmnara.rViewPort.top);
     }
 
     void BoxSelect(const CPoint& from, const CPoint& to)
@@ -350,7 +352,8 @@ TEST_F(CFightDemoTest, ThePartyFightsRookHeStrikesBackAndThrowsHisSpellOnce)
             EXPECT_EQ(log.triggers[id].count(9), 1u) << sName << " neither swung nor lacked a usable weapon";
         }
         if (log.swingers.count(id) != 0) {
-            EXPECT_NE(std::find(log.aLines.begin(), log.aLines.end(), sName + "|Attacks Rook"), log.aLines.end())
+            EXPECT_NE(
+                std::find(log.aLines.begin(), log.aLines.end(), sName + "|Attacks Rook"), log.aLines.end())
                 << sName;
         }
     }
@@ -397,7 +400,8 @@ TEST_F(CFightDemoTest, ThePartyFightsRookHeStrikesBackAndThrowsHisSpellOnce)
     ASSERT_FALSE(log.rookTargets.empty()) << "Rook never answered with an attack";
     for (LONG id : log.rookTargets) {
         EXPECT_EQ(log.swingers.count(id), 1u) << "Rook attacked " << id << ", who had not attacked him";
-        EXPECT_NE(std::find(log.aLines.begin(), log.aLines.end(), "Rook|Attacks " + names[id]), log.aLines.end());
+        EXPECT_NE(
+            std::find(log.aLines.begin(), log.aLines.end(), "Rook|Attacks " + names[id]), log.aLines.end());
     }
 
     // His spell, once, at one who attacked him.
@@ -405,7 +409,8 @@ TEST_F(CFightDemoTest, ThePartyFightsRookHeStrikesBackAndThrowsHisSpellOnce)
     ASSERT_GE(log.nCastRelease, log.nCastStart) << "his spell was not released";
     EXPECT_EQ(log.swingers.count(log.nCastTarget), 1u);
     const std::vector<SHORT> aCasting { CGameSprite::SEQ_CONJURE, CGameSprite::SEQ_CAST };
-    EXPECT_NE(std::search(log.aCastSequences.begin(), log.aCastSequences.end(), aCasting.begin(), aCasting.end()),
+    EXPECT_NE(
+        std::search(log.aCastSequences.begin(), log.aCastSequences.end(), aCasting.begin(), aCasting.end()),
         log.aCastSequences.end())
         << "the casting sequence, then the release sequence";
     const int nCastingTime = SpellCastingTime();
@@ -414,12 +419,16 @@ TEST_F(CFightDemoTest, ThePartyFightsRookHeStrikesBackAndThrowsHisSpellOnce)
     EXPECT_EQ(std::count_if(pRook->m_aFeedBackCalls.begin(), pRook->m_aFeedBackCalls.end(),
                   [](const CGameSprite::SFeedBackCall& c) { return c.nFeedback == 5; }),
         1);
-    EXPECT_EQ(std::count(log.aLines.begin(), log.aLines.end(), "Rook|Casts Ember Dart : " + names[log.nCastTarget]), 1);
+    EXPECT_EQ(
+        std::count(log.aLines.begin(), log.aLines.end(), "Rook|Casts Ember Dart : " + names[log.nCastTarget]),
+        1);
     // The mage-spell trigger on every creature round him (the area's creatures all stand within
     // his long visual range), the target trigger on his target alone.
     for (CGameSprite* p : Creatures()) {
-        EXPECT_EQ(log.triggers[p->GetId()].count(TRIGGER_MAGE_SPELL), 1u) << static_cast<const char*>(p->GetName());
-        EXPECT_EQ(log.triggers[p->GetId()].count(TRIGGER_SPELL_TARGET), p->GetId() == log.nCastTarget ? 1u : 0u)
+        EXPECT_EQ(log.triggers[p->GetId()].count(TRIGGER_MAGE_SPELL), 1u)
+            << static_cast<const char*>(p->GetName());
+        EXPECT_EQ(
+            log.triggers[p->GetId()].count(TRIGGER_SPELL_TARGET), p->GetId() == log.nCastTarget ? 1u : 0u)
             << static_cast<const char*>(p->GetName());
     }
 }

@@ -205,7 +205,8 @@ protected:
         {
             CSingleLock lock(&m_pArea->m_critSectLists, TRUE);
             for (POSITION pos = m_pArea->m_lVertSort.GetHeadPosition(); pos != nullptr;) {
-                aIds.push_back(static_cast<LONG>(reinterpret_cast<intptr_t>(m_pArea->m_lVertSort.GetNext(pos))));
+                aIds.push_back(
+                    static_cast<LONG>(reinterpret_cast<intptr_t>(m_pArea->m_lVertSort.GetNext(pos))));
             }
         }
         std::vector<CGameSprite*> a;
