@@ -332,7 +332,8 @@ select_party() {
     "$XPROBE" --title "$TITLE" move 368 213 >/dev/null || fail "the box could not be begun"
     if wait_pixels 15 -ge $((nBefore + 20)) 0 0 800 600 "$GREEN"; then
       "$XPROBE" --title "$TITLE" move 450 280 move 510 325 >/dev/null || fail "the box could not be drawn"
-      wait_pixels "$PATIENCE" -ge $((nBefore + 200)) 0 0 800 600 "$GREEN" || fail "the whole box was not drawn"
+      # The whole box's outline is 460 pixels; the box to the way point (450, 280) has 250.
+      wait_pixels "$PATIENCE" -ge $((nBefore + 400)) 0 0 800 600 "$GREEN" || fail "the whole box was not drawn"
       "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
       return 0
     fi
@@ -1056,12 +1057,12 @@ xvfb-fight)
   LOG="$RUN/Tavrel.log"
   SHOT=$WORK/fight.ppm
   MEMBER='(Aldric Tallow|Brenna Vask|Hobb Granitefoot|Sylwen Ashgrove)'
-  select_party
   # A click on his figure, 25 pixels above his feet, until a member's attack line naming him is
-  # logged (a click the game took before it drew him, or while the pointer was still elsewhere,
-  # starts nothing: it is sent again).
+  # logged. A click that found no one selected starts nothing and moves no one: the party is
+  # selected again and the click sent again.
   bStarted=0
   for ((nTry = 0; nTry < 5; nTry++)); do
+    select_party
     "$XPROBE" --title "$TITLE" move 240 350 >/dev/null || fail "the pointer could not be moved"
     "$XPROBE" --title "$TITLE" move 240 350 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
     if wait_for "$LOG" "^Message: $MEMBER \\| Attacks Rook\$" 15; then
