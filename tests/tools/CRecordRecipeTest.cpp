@@ -315,7 +315,7 @@ TEST(CRecordRecipeTest, CreaturesCarryTheirItemsInSlotOrderAndAbilitiesTheirShoo
 TEST(CRecordRecipeTest, CharacterFilesWrapACreatureWithItsSheetNumbersAndSpells)
 {
     const std::string sCreature = R"({ "experience": 1234, "levels": [ 3, 0, 0 ], "class": 4, "effectVersion": 1,
-        "thac0": -2, "attacks": 2, "saves": [ 11, 12, 13, 14, 15 ], "magicResistance": -5, "lore": 9,
+        "thac0": -2, "armorClass": -3, "attacks": 2, "saves": [ 11, 12, 13, 14, 15 ], "magicResistance": -5, "lore": 9,
         "thiefSkills": [ 1, 2, 3, 4, 5, 6, 7 ],
         "knownSpells": [ { "resource": "ZZSPELL", "level": 1, "kind": 1 }, { "resource": "ZZPRAY", "kind": 0 } ],
         "items": [ { "slot": "weapon1", "resource": "ZZBOW", "flags": 1 } ] })";
@@ -343,6 +343,8 @@ TEST(CRecordRecipeTest, CharacterFilesWrapACreatureWithItsSheetNumbersAndSpells)
     for (const auto& [nOffset, nValue] : bytes) {
         EXPECT_EQ(p[nOffset], nValue) << std::hex << nOffset;
     }
+    EXPECT_EQ(ReadUint16LE(p + 0x46), 0xFFFDu) << "the natural armour class";
+    EXPECT_EQ(ReadUint16LE(p + 0x48), 0xFFFDu) << "the effective armour class";
     ASSERT_EQ(ReadUint32LE(p + 0x2A4), 2u);
     const DWORD nKnown = ReadUint32LE(p + 0x2A0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + nKnown)), "ZZSPELL");

@@ -5,6 +5,7 @@
 #include "CPaperDollGenerator.h"
 #include "CBiffWriter.h"
 #include "CCompressedBiffWriter.h"
+#include "CAttackScheduleGenerator.h"
 #include "CDemoGenerator.h"
 #include "CDemoMovieGenerator.h"
 #include "CFontGenerator.h"
@@ -484,6 +485,23 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         }
         return CDemoGenerator::MakeNoise(nWidth, nHeight, nSeed, res.aData, sError);
     }
+    if (sGenerator == "attackSchedule") {
+        // The phases of a creature's attack round for a number of attacks ("attacks", 1 to 5).
+        DWORD nAttacks;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "attacks" }, sWhere, sError)
+            || !GetUint(j, "attacks", 1, 1, CAttackScheduleGenerator::MAX_ATTACKS, nAttacks, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_BMP) {
+            sError = sWhere + ": an attack schedule is a BMP resource";
+            return FALSE;
+        }
+        if (!CAttackScheduleGenerator::Make(nAttacks, res.aData, sError)) {
+            sError = sWhere + ": " + sError;
+            return FALSE;
+        }
+        return TRUE;
+    }
     if (sGenerator == "tiles") {
         DWORD nTiles;
         if (!OnlyKnownKeys(j, { "resource", "generator", "tiles", "kind" }, sWhere, sError)
@@ -519,7 +537,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         return CDemoGenerator::MakeTiles(nTiles, res.aData, sError, sKind == "stencil");
     }
     sError = sWhere + ": unknown generator \"" + sGenerator
-        + "\" (tone, effect, wfx, gradient, gradients, noise, tiles, mosaic, flatMosaic, slide, masterPalette, sprite, "
+        + "\" (tone, effect, wfx, gradient, gradients, noise, attackSchedule, tiles, mosaic, flatMosaic, slide, masterPalette, sprite, "
           "picture, doll, record, font, movie, sceneSprite, shellSprite)";
     return FALSE;
 }

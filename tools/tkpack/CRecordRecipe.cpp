@@ -1068,7 +1068,8 @@ namespace {
 // cloak, miscellaneous), as the game writes them. "wielded" names the weapon slot in hand
 // ("weapon1" to "weapon4"; unarmed without) and "wieldedAbility" its ability. "knownSpells" lists
 // {"resource": ..., "level": level index (the spell level less one), "kind": 0 priest, 1 mage,
-// 2 innate}. The header's own numbers: "thac0" and "magicResistance" (signed), "attacks",
+// 2 innate}. The header's own numbers: "thac0" and "magicResistance" (signed), "armorClass"
+// (signed, the natural and the effective armour class), "attacks",
 // "saves" (death, wand, polymorph, breath, spells), "lore", "thiefSkills" (pick pockets, open
 // locks, find traps, move silently, hide in shadows, detect illusion, set traps) and
 // "effectVersion".
@@ -1170,6 +1171,14 @@ void ReadCreature(const json& j, const std::string& sWhere, CCreWriter::SCreatur
     };
     signedByte("thac0", 0x52);
     signedByte("magicResistance", 0x5D);
+    if (j.contains("armorClass")) {
+        int16_t n = 0;
+        f.Int("armorClass", n);
+        const BYTE aWord[2] = { static_cast<BYTE>(n & 0xFF), static_cast<BYTE>((n >> 8) & 0xFF) };
+        for (DWORD nOffset : { 0x46u, 0x48u }) {
+            cre.aPatches.push_back({ nOffset, { aWord[0], aWord[1] } });
+        }
+    }
     if (j.contains("attacks")) {
         BYTE n = 0;
         f.Int("attacks", n);

@@ -185,7 +185,7 @@ TEST_F(CAreaDemoTest, TheStartAreaReadsBackFromItsOwnRecord)
         return ReadUint32LE(&a[nActors + nActor * AREA_FILE_ACTOR_SIZE + 0x88]) + AREA_DEMO_CRE_INSTANCE;
     };
     const WORD nActors = ReadUint16LE(&aFirst[0x58]);
-    EXPECT_EQ(nActors, 1) << "Idra Fenwick, the lamplighter";
+    EXPECT_EQ(nActors, 2) << "Idra Fenwick, the lamplighter, and Rook, the hedge bandit";
     ASSERT_EQ(aFirst.size(), aSecond.size());
     std::vector<BYTE> aFirstMasked = aFirst;
     std::vector<BYTE> aSecondMasked = aSecond;

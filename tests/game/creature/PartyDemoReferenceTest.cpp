@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -197,6 +198,31 @@ protected:
         return a;
     }
 
+    // Every creature of the area, in its depth order.
+    std::vector<CGameSprite*> AreaCreatures()
+    {
+        std::vector<LONG> aIds;
+        {
+            CSingleLock lock(&m_pArea->m_critSectLists, TRUE);
+            for (POSITION pos = m_pArea->m_lVertSort.GetHeadPosition(); pos != nullptr;) {
+                aIds.push_back(
+                    static_cast<LONG>(reinterpret_cast<intptr_t>(m_pArea->m_lVertSort.GetNext(pos))));
+            }
+        }
+        std::vector<CGameSprite*> a;
+        for (LONG id : aIds) {
+            CGameObject* pObject = nullptr;
+            if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                == CGameObjectArray::SUCCESS) {
+                Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                    a.push_back(static_cast<CGameSprite*>(pObject));
+                }
+            }
+        }
+        return a;
+    }
+
     static std::vector<uint8_t> BitmapBytes(const std::string& sName)
     {
         CResHelper<CResBitmap, CResBitmap::BITMAP_RES_TYPE> res { CResRef(sName.c_str()) };
@@ -210,8 +236,9 @@ protected:
     }
 
     // The reference of the frame: the ground-only frame, each party member's selection circle and
-    // target marker (the area's object marker draws them under every creature), then each member
-    // in the area's depth order, composed from the images its figure names.
+    // target marker and each hostile creature's circle (the area's object marker draws them under
+    // every creature), then each creature in the area's depth order, composed from the images its
+    // figure names.
     void ComposeReference(VidRef::Image& image, std::string& sError)
     {
         VidRef::Display d(m_eFormat);
@@ -230,39 +257,47 @@ protected:
             return;
         }
         const std::vector<CGameSprite*> aParty = Party();
+        // A marker: its ellipse (pulsing by the frame's phase), or the dashed reticle while it
+        // is hidden.
+        auto marker = [&](const CGameSpriteMarker& m, const CPoint& pt, LONG rx, LONG ry) {
+            const DWORD q = (g_pTessel->m_nFrameCount.load() >> 1) % 8;
+            const LONG nPhase = static_cast<LONG>(q > 4 ? 8 - q : q);
+            const uint32_t rgb = d.ApplyBrightnessContrast(d.ApplyFade(static_cast<uint32_t>(m.m_rgbColor)));
+            const VidRef::Point centre = toScreen(pt.x, pt.y);
+            if (m.m_bVisible == 0) {
+                VidRef::Recticle desc;
+                desc.x = centre.x;
+                desc.y = centre.y;
+                desc.xAxis = static_cast<int16_t>(rx);
+                desc.yAxis = static_cast<int16_t>(ry);
+                desc.xTick = static_cast<int16_t>(rx - 2);
+                desc.yTick = static_cast<int16_t>((rx - 2) * 3 / 4);
+                desc.xOffset = static_cast<int16_t>(nPhase);
+                desc.yOffset = static_cast<int16_t>(nPhase * 3 / 4);
+                desc.xTrim = 4;
+                desc.yTrim = 2;
+                VidRef::DrawRecticle(image, d, desc, rView, rgb);
+                return;
+            }
+            if (m.m_bPulse) {
+                rx += nPhase;
+                ry += nPhase * 3 / 4;
+            }
+            VidRef::DrawEllipse(image, d, centre, VidRef::Point { rx, ry }, rView, rgb);
+        };
         for (CGameSprite* p : aParty) {
             const RECT* pBounds = p->GetAnimation()->GetBoundingRect();
-            // A marker: its ellipse (pulsing by the frame's phase), or the dashed reticle while it
-            // is hidden.
-            auto marker = [&](const CGameSpriteMarker& m, const CPoint& pt, LONG rx, LONG ry) {
-                const DWORD q = (g_pTessel->m_nFrameCount.load() >> 1) % 8;
-                const LONG nPhase = static_cast<LONG>(q > 4 ? 8 - q : q);
-                const uint32_t rgb = d.ApplyBrightnessContrast(d.ApplyFade(static_cast<uint32_t>(m.m_rgbColor)));
-                const VidRef::Point centre = toScreen(pt.x, pt.y);
-                if (m.m_bVisible == 0) {
-                    VidRef::Recticle desc;
-                    desc.x = centre.x;
-                    desc.y = centre.y;
-                    desc.xAxis = static_cast<int16_t>(rx);
-                    desc.yAxis = static_cast<int16_t>(ry);
-                    desc.xTick = static_cast<int16_t>(rx - 2);
-                    desc.yTick = static_cast<int16_t>((rx - 2) * 3 / 4);
-                    desc.xOffset = static_cast<int16_t>(nPhase);
-                    desc.yOffset = static_cast<int16_t>(nPhase * 3 / 4);
-                    desc.xTrim = 4;
-                    desc.yTrim = 2;
-                    VidRef::DrawRecticle(image, d, desc, rView, rgb);
-                    return;
-                }
-                if (m.m_bPulse) {
-                    rx += nPhase;
-                    ry += nPhase * 3 / 4;
-                }
-                VidRef::DrawEllipse(image, d, centre, VidRef::Point { rx, ry }, rView, rgb);
-            };
             marker(p->m_markerSelection, p->m_pos, pBounds->right, pBounds->bottom);
             if (p->m_bSelected && p->m_ptTarget.GetPoint().x != -1) {
                 marker(p->m_markerTarget, p->m_ptTarget.GetPoint(), 12, 9);
+            }
+        }
+        // At the default feedback level a hostile creature's circle shows too (the demo's bandit
+        // stands in the start view).
+        for (CGameSprite* p : AreaCreatures()) {
+            if (p->m_typeAI.m_ea >= 200 && std::find(aParty.begin(), aParty.end(), p) == aParty.end()) {
+                const RECT* pBounds = p->GetAnimation()->GetBoundingRect();
+                marker(p->m_markerSelection, p->m_pos, pBounds->right, pBounds->bottom);
             }
         }
         // The depth order: the area's list of creatures.

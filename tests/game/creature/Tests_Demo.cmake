@@ -3,3 +3,5 @@
 # The demo party end to end: the demo set built by tkpack's own code, a new game with the four
 # characters, a ground click walking them behind a wall, a frame against the naive reference.
 target_sources(game_tests PRIVATE creature/PartyDemoReferenceTest.cpp)
+# The demo fight end to end: the party against Rook, the hedge bandit, seeded and ticked by hand.
+target_sources(game_tests PRIVATE creature/CFightDemoTest.cpp)

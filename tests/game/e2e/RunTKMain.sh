@@ -39,6 +39,10 @@
 #                          Idra Fenwick opens her conversation (her line and the numbered replies
 #                          in the log), key 1 echoes the reply and shows her next line, Return ends
 #                          it, and a second click opens her thanks
+#     xvfb-fight           +newgame on an X display: the party selected with a box drag, a click on
+#                          Rook, the hedge bandit, starts the fight (a member's attack line naming
+#                          him, attack rolls, his attack line naming a member and his spell's cast
+#                          line in the log)
 #     xvfb-wm              on an X display with a window manager: the windowed game has a title bar
 #                          at the start and after Alt+Enter twice; the quit question shows (or, with
 #                          XVFB_NO_FONTS=1 and no core fonts, cannot show and the window closes)
@@ -282,6 +286,60 @@ send_key() {
     [ -z "$sModifier" ] || "$XPROBE" --title "$TITLE" keyup "$sModifier" >/dev/null
   done
   fail "the game did not take $sWhat"
+}
+
+# The world screen of a new game on an X display, for the cases that play it with the pointer. The
+# new game's view stands at (84, 125) of the start area in the 800 x 600 window (the world view
+# starts at x 64): an area point (x, y) is at (x - 20, y - 125) of the window. The game polls the
+# pointer and the buttons once an update, so every step waits for what the window shows or the log
+# says; each wait is a bound. SHOT is the grabbed picture's file.
+#
+# The number of pixels of the window, within the box X0 Y0 X1 Y1 (right and bottom exclusive),
+# whose red, green and blue ($1, $2, $3) meet the awk condition COND.
+count_pixels() {
+  local nX0=$1 nY0=$2 nX1=$3 nY1=$4 sCond=$5 nHeader nWidth
+  "$XPROBE" --title "$TITLE" grab "$SHOT" >/dev/null || fail "the window could not be read"
+  nWidth=$(head -n 2 "$SHOT" | tail -n 1 | cut -d ' ' -f 1)
+  nHeader=$(head -n 3 "$SHOT" | wc -c)
+  tail -c +$((nHeader + 1)) "$SHOT" | od -An -v -tu1 -w3 | awk -v w="$nWidth" -v x0="$nX0" -v y0="$nY0" \
+    -v x1="$nX1" -v y1="$nY1" "{ x = (NR - 1) % w; y = int((NR - 1) / w)
+      if (x >= x0 && x < x1 && y >= y0 && y < y1 && ($sCond)) n++ } END { print n + 0 }"
+}
+# wait_pixels SECONDS OP N X0 Y0 X1 Y1 COND: TRUE once count_pixels of the box and condition
+# compares with N by OP (-ge, -lt), within SECONDS.
+wait_pixels() {
+  local nSeconds=$1 sOp=$2 nCount=$3
+  shift 3
+  local nEnd=$((SECONDS + nSeconds))
+  while ((SECONDS < nEnd)); do
+    [ "$(count_pixels "$@")" "$sOp" "$nCount" ] && return 0
+  done
+  return 1
+}
+# The selection box is drawn pure green.
+GREEN='$1 < 16 && $2 >= 240 && $3 < 16'
+# The box over the party (area 400, 350 to 530, 450), all four members: pressed at
+# its first corner and moved 12 pixels up and left, until the game draws that small box (it took
+# the press at the corner); then dragged to the other corner, and released once the game draws
+# the whole box. A press the game took only after the move (at the moved point) draws no box: it
+# is released and the drag begun again.
+select_party() {
+  local nTry nBefore
+  "$XPROBE" --title "$TITLE" move 380 225 >/dev/null || fail "the pointer could not be moved"
+  nBefore=$(count_pixels 0 0 800 600 "$GREEN")
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 380 225 button 1 down >/dev/null || fail "the box could not be begun"
+    "$XPROBE" --title "$TITLE" move 368 213 >/dev/null || fail "the box could not be begun"
+    if wait_pixels 15 -ge $((nBefore + 20)) 0 0 800 600 "$GREEN"; then
+      "$XPROBE" --title "$TITLE" move 450 280 move 510 325 >/dev/null || fail "the box could not be drawn"
+      # The whole box's outline is 460 pixels; the box to the way point (450, 280) has 250.
+      wait_pixels "$PATIENCE" -ge $((nBefore + 400)) 0 0 800 600 "$GREEN" || fail "the whole box was not drawn"
+      "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
+      return 0
+    fi
+    "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
+  done
+  fail "the game drew no selection box over the party"
 }
 
 case "$CASE" in
@@ -950,56 +1008,8 @@ xvfb-dialog)
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   LOG="$RUN/Tavrel.log"
   SHOT=$WORK/dialog.ppm
-  # The game polls the pointer and the buttons once an update, so every step below waits for what
-  # the window shows or the log says; each wait is a bound.
-  # The number of pixels of the window, within the box X0 Y0 X1 Y1 (right and bottom exclusive),
-  # whose red, green and blue ($1, $2, $3) meet the awk condition COND.
-  count_pixels() {
-    local nX0=$1 nY0=$2 nX1=$3 nY1=$4 sCond=$5 nHeader nWidth
-    "$XPROBE" --title "$TITLE" grab "$SHOT" >/dev/null || fail "the window could not be read"
-    nWidth=$(head -n 2 "$SHOT" | tail -n 1 | cut -d ' ' -f 1)
-    nHeader=$(head -n 3 "$SHOT" | wc -c)
-    tail -c +$((nHeader + 1)) "$SHOT" | od -An -v -tu1 -w3 | awk -v w="$nWidth" -v x0="$nX0" -v y0="$nY0" \
-      -v x1="$nX1" -v y1="$nY1" "{ x = (NR - 1) % w; y = int((NR - 1) / w)
-        if (x >= x0 && x < x1 && y >= y0 && y < y1 && ($sCond)) n++ } END { print n + 0 }"
-  }
-  # wait_pixels SECONDS OP N X0 Y0 X1 Y1 COND: TRUE once count_pixels of the box and condition
-  # compares with N by OP (-ge, -lt), within SECONDS.
-  wait_pixels() {
-    local nSeconds=$1 sOp=$2 nCount=$3
-    shift 3
-    local nEnd=$((SECONDS + nSeconds))
-    while ((SECONDS < nEnd)); do
-      [ "$(count_pixels "$@")" "$sOp" "$nCount" ] && return 0
-    done
-    return 1
-  }
-  # The selection box is drawn pure green.
-  GREEN='$1 < 16 && $2 >= 240 && $3 < 16'
   # Idra's figure, unlike the grass round her place, is redder than it is green.
   FIGURE='$1 > $2 + 24'
-  # The box over the party (area 400, 350 to 530, 450), so that a leader talks to her: pressed at
-  # its first corner and moved 12 pixels up and left, until the game draws that small box (it took
-  # the press at the corner); then dragged to the other corner, and released once the game draws
-  # the whole box. A press the game took only after the move (at the moved point) draws no box: it
-  # is released and the drag begun again.
-  select_party() {
-    local nTry nBefore
-    "$XPROBE" --title "$TITLE" move 380 225 >/dev/null || fail "the pointer could not be moved"
-    nBefore=$(count_pixels 0 0 800 600 "$GREEN")
-    for ((nTry = 0; nTry < 5; nTry++)); do
-      "$XPROBE" --title "$TITLE" move 380 225 button 1 down >/dev/null || fail "the box could not be begun"
-      "$XPROBE" --title "$TITLE" move 368 213 >/dev/null || fail "the box could not be begun"
-      if wait_pixels 15 -ge $((nBefore + 20)) 0 0 800 600 "$GREEN"; then
-        "$XPROBE" --title "$TITLE" move 450 280 move 510 325 >/dev/null || fail "the box could not be drawn"
-        wait_pixels "$PATIENCE" -ge $((nBefore + 200)) 0 0 800 600 "$GREEN" || fail "the whole box was not drawn"
-        "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
-        return 0
-      fi
-      "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
-    done
-    fail "the game drew no selection box over the party"
-  }
   # A click on Idra at window point (X, CLICK_Y, by default Y), once her figure stands at (X, Y),
   # until LINE is logged.
   talk_to_idra() {
@@ -1032,6 +1042,45 @@ xvfb-dialog)
   talk_to_idra 184 182 '^Message: Idra Fenwick \| You came back!' "the second conversation" 152
   stop_cleanly
   echo "xvfb-dialog: Idra's conversation opened by a click, answered by key 1, ended by Return; her thanks on the second click"
+  ;;
+
+xvfb-fight)
+  # The demo fight as a player starts it: the party selected with a box drag, a click on Rook, the
+  # hedge bandit (area 260, 500: window 240, 375), sends it against him. With "Effect Text Level"
+  # 63 every feedback line shows, the attack rolls among them; with "Logging On" every paragraph of
+  # the message window is also a log line "Message: NAME | TEXT".
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-fight
+  set_option "Effect Text Level" 63 "$RUN/Tavrel.ini" "Game Options"
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  LOG="$RUN/Tavrel.log"
+  SHOT=$WORK/fight.ppm
+  MEMBER='(Aldric Tallow|Brenna Vask|Hobb Granitefoot|Sylwen Ashgrove)'
+  # A click on his figure, 25 pixels above his feet, until a member's attack line naming him is
+  # logged. A click that found no one selected starts nothing and moves no one: the party is
+  # selected again and the click sent again.
+  bStarted=0
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    select_party
+    "$XPROBE" --title "$TITLE" move 240 350 >/dev/null || fail "the pointer could not be moved"
+    "$XPROBE" --title "$TITLE" move 240 350 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+    if wait_for "$LOG" "^Message: $MEMBER \\| Attacks Rook\$" 15; then
+      bStarted=1
+      break
+    fi
+  done
+  [ "$bStarted" = 1 ] || fail "no member's attack line naming Rook in Tavrel.log after clicking him"
+  wait_for "$LOG" "^Message: ($MEMBER|Rook) \\| (Off-hand )?[Aa]ttack roll [0-9]+ [-+] [0-9]+ = [0-9]+" "$PATIENCE" \
+    || fail "no attack roll line in the log"
+  wait_for "$LOG" "^Message: Rook \\| Attacks $MEMBER\$" "$PATIENCE" || fail "no attack line of Rook's naming a member"
+  wait_for "$LOG" "^Message: Rook \\| Casts Ember Dart : $MEMBER\$" "$PATIENCE" \
+    || fail "no line of Rook casting DMSPELL (Ember Dart) at a member"
+  stop_cleanly
+  echo "xvfb-fight: a click on Rook sends the selected party against him; rolls, his answer and his spell in the log"
   ;;
 
 xvfb-wm)

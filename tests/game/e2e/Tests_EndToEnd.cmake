@@ -100,6 +100,11 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb.dialog COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-dialog)
   set_tests_properties(TKMain.e2e.xvfb.dialog PROPERTIES LABELS "game;e2e;xvfb"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-dialog;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+  # The demo fight as a player starts it: the party selected with a box drag and a click on Rook,
+  # the hedge bandit; the members' attack lines and rolls, his answer and his spell in the log.
+  add_test(NAME TKMain.e2e.xvfb.fight COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-fight)
+  set_tests_properties(TKMain.e2e.xvfb.fight PROPERTIES LABELS "game;e2e;xvfb"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-fight;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
   # Under a window manager (scripts/install-deps installs one): the windowed game's title bar at
   # the start and after Alt+Enter, and the quit question; once with the display's core fonts, once
   # with none (the question cannot be shown and the window closes all the same).
