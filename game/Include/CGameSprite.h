@@ -251,7 +251,7 @@ public:
     // Reloads the statistics from the record, then runs both effect lists into m_bonusStats and
     // adds it, repeated while a list asks for another pass; the AND of the lists' results.
     BOOL RebuildDerivedStats();
-    // An effect list asks for a pass.
+    // An effect of either list is due (the timed list asked first).
     BOOL NeedsEffectPass();
     // One step of every periodic effect object (finished ones are removed); always TRUE.
     BOOL ProcessPersistentEffects(BOOL bArgument);

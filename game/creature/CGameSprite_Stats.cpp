@@ -251,9 +251,9 @@ BOOL CGameSprite::RebuildDerivedStats()
         // TEMPORARY (the effects-and-projectiles issue): the visual-effect object's components are
         // reset here once it has them.
         m_bonusStats.Clear();
-        bResult = m_equipedEffects.ProcessEffects(this) && bResult;
-        bResult = m_timedEffects.ProcessEffects(this) && bResult;
-        bRepeat = m_equipedEffects.m_bRepass || m_timedEffects.m_bRepass;
+        bResult = m_equipedEffects.Process(this) && bResult;
+        bResult = m_timedEffects.Process(this) && bResult;
+        bRepeat = m_equipedEffects.m_repass || m_timedEffects.m_repass;
         m_derivedStats += m_bonusStats;
     }
     ClearDisablingStates();
@@ -262,7 +262,7 @@ BOOL CGameSprite::RebuildDerivedStats()
 
 BOOL CGameSprite::NeedsEffectPass()
 {
-    return m_timedEffects.NeedsPass() || m_equipedEffects.NeedsPass();
+    return m_timedEffects.HasDueEffect() || m_equipedEffects.HasDueEffect();
 }
 
 BOOL CGameSprite::ProcessPersistentEffects(BOOL bArgument)

@@ -1,0 +1,7 @@
+# The effect core: records, the factory and the opcode classes, timing, immunity and saves, and
+# the effect lists. Add files with target_sources(game_tests PRIVATE ...).
+target_sources(game_tests PRIVATE
+  effects/CGameEffectBaseTest.cpp
+  effects/CGameEffectListTest.cpp
+  effects/CGameEffectTimingTest.cpp
+)
