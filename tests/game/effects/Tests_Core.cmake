@@ -2,6 +2,7 @@
 # the effect lists. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   effects/CGameEffectBaseTest.cpp
+  effects/CGameEffectImmunityTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectTimingTest.cpp
 )
