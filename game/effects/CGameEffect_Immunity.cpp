@@ -61,6 +61,15 @@ void ImmunitySend(CMessage* pMessage)
     g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
 }
 
+// A line of talk-table texts over the creature, shown in every input mode.
+void ImmunitySendTextRef(CGameSprite* pSprite, STRREF strText, COLORREF rgbName)
+{
+    auto* pMessage = new CMessageDisplayTextRef(static_cast<STRREF>(pSprite->GetNameRef()), strText, rgbName,
+        IMMUNITY_TEXT_COLOUR, -1, pSprite->m_id, pSprite->m_id);
+    pMessage->m_bShowInMode502 = 1;
+    ImmunitySend(pMessage);
+}
+
 // Level test of a table of ten entries: the effect's level (low byte of its power) is 0-9 and
 // its entry is set.
 template <class T, class F>
@@ -228,8 +237,7 @@ BOOL CGameEffect::CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResis
     if ((m_effectFlags & IMMUNITY_FLAG_BYPASS_RESISTANCE) == 0 && (m_effectFlags & IMMUNITY_FLAG_RESISTIBLE) != 0
         && (*pResistRoll & IMMUNITY_ROLL_MASK) < S.GetAtOffset(18)) {
         if ((*pResistRoll & IMMUNITY_ROLL_REPORTED) == 0) {
-            ImmunitySend(new CMessageDisplayTextRef(static_cast<STRREF>(pSprite->GetNameRef()),
-                IMMUNITY_TEXT_RESISTED, IMMUNITY_TEXT_COLOUR, IMMUNITY_TEXT_COLOUR, -1, pSprite->m_id, pSprite->m_id));
+            ImmunitySendTextRef(pSprite, IMMUNITY_TEXT_RESISTED, IMMUNITY_TEXT_COLOUR);
             *pResistRoll |= IMMUNITY_ROLL_REPORTED;
         }
         return FALSE;
@@ -302,8 +310,7 @@ BOOL CGameEffect::CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResis
             ImmunitySend(new CMessageDisplayText(pSprite->GetName(), str.szText + " : " + sText, IMMUNITY_TEXT_COLOUR, IMMUNITY_TEXT_COLOUR, -1,
                 pSprite->m_id, pSprite->m_id));
         } else if ((nLevel & IMMUNITY_TEXT_EFFECTS) != 0) {
-            ImmunitySend(new CMessageDisplayTextRef(static_cast<STRREF>(pSprite->GetNameRef()), strText,
-                IMMUNITY_TEXT_COLOUR, IMMUNITY_TEXT_COLOUR, -1, pSprite->m_id, pSprite->m_id));
+            ImmunitySendTextRef(pSprite, strText, IMMUNITY_TEXT_COLOUR);
         }
     }
     return FALSE;
@@ -358,8 +365,5 @@ void CGameEffect::DisplayFeedback(CGameSprite* pSprite)
     if (pEnd == static_cast<const char*>(sCell) || nText == -1) {
         return;
     }
-    auto* pMessage = new CMessageDisplayTextRef(static_cast<STRREF>(pSprite->GetNameRef()), static_cast<STRREF>(nText),
-        SwingRules::FeedbackNameColor(*pSprite), IMMUNITY_TEXT_COLOUR, -1, pSprite->m_id, pSprite->m_id);
-    pMessage->m_bPlaySound = 1;
-    ImmunitySend(pMessage);
+    ImmunitySendTextRef(pSprite, static_cast<STRREF>(nText), SwingRules::FeedbackNameColor(*pSprite));
 }

@@ -18,5 +18,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectList_Marshal.cpp
   effects/CGameEffectList_Removal.cpp
   effects/CGameEffectOpcodes.cpp
+  effects/CPersistentEffect.cpp
+  effects/CPersistentEffectList.cpp
   effects/CVisualEffect.cpp
 )

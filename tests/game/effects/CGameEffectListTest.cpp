@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "CEffWriter.h"
 #include "CGameEffect.h"
 #include "CGameEffectList.h"
 #include "CGameEffectOpcodes.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CreatureTestBed.h"
+#include "stream/CWriteStream.h"
 
 namespace {
 
@@ -41,6 +43,14 @@ class CGameEffectListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // An EFF resource holding an effect of id 30 with second parameter 4.
+        CEffWriter::SEffectBlock block;
+        block.effectId = 30;
+        block.param2 = 4;
+        CWriteStream out;
+        std::string sError;
+        EXPECT_TRUE(CEffWriter::WriteFile(block, out, sError, "EFF V2.0")) << sError;
+        m_bed.Set().ArchiveRecord("FXFILE", 1016, out.Buffer());
         m_bed.Build();
         m_pSprite = m_bed.AddCreature(CreatureTestBed::Creature(0x7F01), CPoint(200, 200));
         ASSERT_NE(m_pSprite, nullptr);
@@ -291,6 +301,42 @@ TEST_F(CGameEffectListTest, RemovalByTypeAndSchool)
     EXPECT_FALSE(m_list.RemoveStrongestOfSchool(m_pSprite, 3, nullptr, 8, &bRemoved));
     EXPECT_FALSE(bRemoved);
     EXPECT_EQ(Names(), "abcde");
+}
+
+// An effect of id 177 goes with the effects its EFF resource applies.
+TEST_F(CGameEffectListTest, RemovalLooksIntoEffectFiles)
+{
+    struct Row {
+        const char* szCase;
+        BOOL bOne;
+        WORD nId;
+        LONG nParam2;
+        const char* szLeft;
+        const char* szLog;
+    };
+    const Row rows[] = {
+        { "all of the file's id", FALSE, 30, -1, "b", "-" },
+        { "all, matching second parameter", FALSE, 30, 4, "b", "-" },
+        { "all, other second parameter", FALSE, 30, 5, "ab", "" },
+        { "another id", FALSE, 31, -1, "ab", "" },
+        { "one of the file's id", TRUE, 30, -1, "b", "-" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        m_list.ClearAll();
+        m_log.clear();
+        ListTestEffect* pFile = Add('a');
+        pFile->m_effectId = 177;
+        pFile->m_resource = CResRef("FXFILE");
+        Add('b');
+        if (row.bOne) {
+            EXPECT_TRUE(m_list.RemoveOneOfType(m_pSprite, row.nId, nullptr, row.nParam2, CResRef()));
+        } else {
+            m_list.RemoveAllOfType(m_pSprite, row.nId, nullptr, row.nParam2, CResRef());
+        }
+        EXPECT_EQ(Names(), row.szLeft);
+        EXPECT_EQ(m_log, row.szLog) << "the file effect's own OnRemove";
+    }
 }
 
 // ModifyEffects and RemoveExpiredEffects.

@@ -5,4 +5,5 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectImmunityTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectTimingTest.cpp
+  effects/CPersistentEffectTest.cpp
 )
