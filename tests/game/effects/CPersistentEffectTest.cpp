@@ -11,7 +11,9 @@
 #include "COmnGame.h"
 #include "CPersistentEffect.h"
 #include "CPersistentEffectList.h"
+#include "CScreenWorld.h"
 #include "CStandInLog.h"
+#include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "stream/CWriteStream.h"
 
@@ -175,6 +177,43 @@ TEST_F(CPersistentEffectTest, CutScenesPauseSomeKinds)
         m_pSprite->ProcessPersistentEffects(1);
     }
     EXPECT_EQ(Damages(5), 2u);
+}
+
+// During a time stop only the creature that stopped time, or one immune to it, is poisoned.
+TEST_F(CPersistentEffectTest, TimeStopHoldsOthers)
+{
+    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    struct Row {
+        const char* szCase;
+        BOOL bExempt;
+        DWORD nStat197;
+        size_t nDamages;
+    };
+    const Row rows[] = {
+        { "held", FALSE, 0, 0 },
+        { "the creature that stopped time", TRUE, 0, 1 },
+        { "immune to time stops", FALSE, 1, 1 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        List().ClearAll();
+        List().m_nPass = 0;
+        CGameEffectDamage::ClearRecords();
+        List().AddTail(Timed<CPersistentEffectPoison>(2, 5, 1000));
+        pWorld->m_tickState.nFreezeTicks = 100;
+        pWorld->m_tickState.nFreezeExemptId = row.bExempt ? m_pSprite->m_id : -1;
+        m_pSprite->m_derivedStats.m_nStat197 = row.nStat197;
+        m_pSprite->m_tempStats.m_nStat197 = row.nStat197;
+        for (LONG nPass = 0; nPass < 15; nPass++) {
+            m_pSprite->ProcessPersistentEffects(1);
+        }
+        EXPECT_EQ(Damages(5), row.nDamages);
+    }
+    pWorld->m_tickState.nFreezeTicks = 0;
+    pWorld->m_tickState.nFreezeExemptId = -1;
+    m_pSprite->m_derivedStats.m_nStat197 = 0;
+    m_pSprite->m_tempStats.m_nStat197 = 0;
 }
 
 // Copying statistics copies the objects with all their fields; removal by kind marks them.

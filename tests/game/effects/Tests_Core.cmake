@@ -1,5 +1,5 @@
-# The effect core: records, the factory and the opcode classes, timing, immunity and saves, and
-# the effect lists. Add files with target_sources(game_tests PRIVATE ...).
+# The effect core: records, the factory and the opcode classes, timing, immunity and saves, the
+# effect lists and the periodic effects. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   effects/CGameEffectBaseTest.cpp
   effects/CGameEffectImmunityTest.cpp
