@@ -99,7 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         std::unique_ptr<CGameEffect> pEffect(holder.GetEffect());
         holder.m_pRes = nullptr;
         Check(eff.GetDemands() == 0 && !eff.m_bParsed);
-        const BOOL bClass = bAccepted && CGameEffect::HasClass(ReadUint16LE(pData + 16));
+        // Saved effects of id 312 load too (the game builds them directly and saves them).
+        const WORD nId = ReadUint16LE(pData + 16);
+        const BOOL bClass = bAccepted && (CGameEffect::HasClass(nId) || nId == 312);
         Check((pEffect != nullptr) == bClass);
         if (pEffect != nullptr) {
             BYTE aBack[CGameEffectBase::SIZE];
@@ -111,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             ExpectedName(pData + 8 + 40, aExpected + 40);
             ExpectedName(pData + 8 + 104, aExpected + 104);
             ExpectedName(pData + 8 + 112, aExpected + 112);
-            ExpectedName(pData + 8 + 140, aExpected + 140); // the source name is kept as a name too
+            // The source name is kept exactly as stored.
             WriteUint32LE(aExpected + 196, 1);
             Check(memcmp(aBack, aExpected, CGameEffectBase::SIZE) == 0);
         }

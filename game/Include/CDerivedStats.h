@@ -23,13 +23,13 @@
 #include "CCreatureFileMemorizedSpellLevel.h"
 #include "CDerivedEffectList.h"
 #include "CDerivedIdList.h"
-#include "CDerivedObjectList.h"
 #include "CDerivedPtrList.h"
 #include "CDerivedStatsTemplate.h"
 #include "CIdPairList.h"
 #include "CImmunitiesAIType.h"
 #include "CImmunitiesEffect.h"
 #include "CImmunitiesWeapon.h"
+#include "CPersistentEffectList.h"
 #include "CResRef.h"
 #include "CResRefEntryList.h"
 #include "CResRefRestrictionList.h"
@@ -160,7 +160,7 @@ public:
     CIdPairList m_schoolBounceCounts; // (227)
     CIdPairList m_secondaryTypeBounceCounts; // (228)
     CContingencyList m_contingencies;
-    CDerivedObjectList m_persistentEffects;
+    CPersistentEffectList m_persistentEffects;
     LONG m_nPersistentEffectsValue; // 0 at construction; copied, never cleared here
     SSpellLevelCount m_spellLevelCountC[SPELL_LEVELS]; // (259)
     CContingencyList m_sequencers;

@@ -1,21 +1,15 @@
-// CGameEffect: an effect instance (one opcode with its parameters) held by a creature, a
-// projectile or an immunity list; ITEM_EFFECT, the 48-byte item-effect record from which effects
-// are made; CGameEffectBase, the 264-byte saved effect block every effect carries.
+// CGameEffect: an effect instance (one opcode with its parameters) held by a creature's effect
+// list, a projectile, an immunity list, a bounce entry or a contingency; ITEM_EFFECT, the 48-byte
+// item-effect record from which effects are made; CGameEffectBase, the 264-byte saved effect block
+// every effect carries.
 //
-// TEMPORARY stand-in: the effects-and-projectiles issue replaces it with the real effect base
-// class and its opcode classes. It keeps:
-// - the two record forms with their named fields, their byte readers and writers and the
-//   conversion from the item-effect record to the block;
-// - the factory CreateEffect, which refuses the effect ids without a class (61, 260, 312 and
-//   every id above 317) by returning null, and CreateFromRecord, which rebuilds an effect from a
-//   saved block. Every id with a class makes a plain CGameEffect that keeps its id; the dice
-//   placement of ids 12, 17 and 18 is kept;
-// - the run-time fields (source id, extra id, done, match flags of an effect-immunity entry),
-//   equality (IsSameEffect, Compare), the virtual copy and the virtual destructor. A process-wide
-//   instance count lets tests see that owners free what they hold.
+// Every opcode has its class (CGameEffectOpcodes.h); the factory CreateEffect picks it by the
+// record's effect id. The base runs the timing of every class (ProcessTiming), judges whether an
+// effect takes hold (CheckImmunity, CheckSave) and raises its triggers and text.
 //
 // Ownership: an effect has exactly one holder, which deletes it through the virtual destructor.
-// Copy, CreateEffect and CreateFromRecord make a new effect that the caller owns.
+// Copy, CreateEffect and CreateFromRecord make a new effect that the caller owns. Effects live on
+// the game-loop thread.
 #pragma once
 
 #include <atomic>
@@ -23,6 +17,7 @@
 #include "CResRef.h"
 #include "PlTypes.h"
 #include "afx/CPoint.h"
+#include "CSound.h"
 
 class CGameSprite;
 
@@ -165,11 +160,32 @@ static_assert(sizeof(CGameEffectBase) == CGameEffectBase::SIZE, "the block's fie
 
 class CGameEffect : public CGameEffectBase {
 public:
-    // The block at its constructed values, source id and extra id -1, no match flags.
+    // Timing modes (m_timing; the timing word of a record without its flags 0x100 and 0x200):
+    // 0 lasts m_duration seconds, 1 permanent, 2 while equipped, 3-5 the same three after a delay
+    // of m_duration seconds (6-8 while they wait), 9 permanent (the form the reduced creature
+    // record keeps), 10 lasts m_duration ticks, 0x1000 runs until the game tick in m_duration.
+    static constexpr DWORD TIMING_DURATION = 0;
+    static constexpr DWORD TIMING_PERMANENT = 1;
+    static constexpr DWORD TIMING_INSTANT = TIMING_PERMANENT;
+    static constexpr DWORD TIMING_EQUIPPED = 2;
+    static constexpr DWORD TIMING_DELAY_DURATION = 3;
+    static constexpr DWORD TIMING_DELAY_PERMANENT = 4;
+    static constexpr DWORD TIMING_DELAY_EQUIPPED = 5;
+    static constexpr DWORD TIMING_WAIT_DURATION = 6;
+    static constexpr DWORD TIMING_WAIT_PERMANENT = 7;
+    static constexpr DWORD TIMING_WAIT_EQUIPPED = 8;
+    static constexpr DWORD TIMING_PERMANENT_SAVED = 9;
+    static constexpr DWORD TIMING_DURATION_TICKS = 10;
+    static constexpr DWORD TIMING_ABSOLUTE = 0x1000;
+    // The greatest number of seconds a conversion takes (15 times it fits a signed 32-bit number).
+    static constexpr LONG MAX_SECONDS = 0x8888888;
+
+    // The block at its constructed values, source id and extra id -1, no match flags, no sound.
     CGameEffect();
     // The block built from an item-effect record (the conversion of the record's fields; with
     // bDiceInDiceFields offsets 28 and 32 become the dice, else the maximum and minimum level),
-    // with the given source point, source id, target point and extra id.
+    // with the given source point, source id, target point and extra id; m_durationAfterDelay
+    // takes the record's duration.
     CGameEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY,
         BOOL bDiceInDiceFields, LONG sourceTarget);
     virtual ~CGameEffect();
@@ -177,29 +193,66 @@ public:
     CGameEffect(const CGameEffect&) = delete;
     CGameEffect& operator=(const CGameEffect&) = delete;
 
-    // A new effect with the same block and fresh run-time state: not done, no match flags, extra
-    // id -1.
+    // ---- the ten virtual operations, in table order (after the destructor) ----
+    // A new effect of the same class with the same block and fresh run-time state (not done, no
+    // match flags, no sound, extra id -1, m_durationAfterDelay = this effect's m_duration). Every
+    // opcode class overrides it; the base reports a broken invariant and answers NULL.
     virtual CGameEffect* Copy();
+    // What the opcode does to the creature. Every opcode class overrides it; the base reports a
+    // broken invariant and answers TRUE.
+    virtual BOOL ApplyEffect(CGameSprite* pSprite);
+    // One timing step (CGameEffect_Timing.cpp): turns the authored timing into the running one,
+    // holds delayed effects back, ends timed ones, else applies. FALSE (nothing changed) for a
+    // creature whose AI type is INVALID; otherwise ApplyEffect's answer, or TRUE when it did not
+    // apply.
+    virtual BOOL ProcessTiming(CGameSprite* pSprite);
+    // The effect took hold (after the hostile triggers). The base does nothing.
+    virtual void OnAddSpecific(CGameSprite* pSprite);
+    // The effect was rebuilt from a 48-byte record of a creature's list. The base does nothing.
+    virtual BOOL OnLoad(CGameSprite* pSprite);
+    // TRUE when the effect is neither resisted nor saved against (CGameEffect_Immunity.cpp).
+    // pSaveRolls are the creature's five save rolls (death, wand, polymorph, breath, spell) and
+    // pResistRoll its magic-resistance roll: low 7 bits the roll, bit 0x80 "already reported".
+    virtual BOOL CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResistRoll);
+    // TRUE in the classes that keep dice in m_diceCount and m_diceSides (ids 12, 17, 18).
+    virtual BOOL UsesDice();
+    // The effect's text over the creature.
+    virtual void DisplayFeedback(CGameSprite* pSprite);
+    // The list that held the effect takes it out. The base does nothing.
+    virtual void OnRemove(CGameSprite* pSprite);
+    // ---- end of the table ----
 
-    // The factory: a new effect of the record's effect id, or null for an id without a class
-    // (61, 260, 312 and every id above 317). A -1 at offset 32 of the caller's record becomes 0
-    // first, whatever the id. The caller owns the result.
+    // The factory: a new effect of the class of the record's effect id, or NULL (one log line)
+    // for an id without a case (61, 260, 312 and every id above 317). A -1 at offset 32 of the
+    // caller's record becomes 0 first, whatever the id. The caller owns the result.
     static CGameEffect* CreateEffect(
         ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, const CPoint& target, LONG sourceTarget);
-    // A new effect rebuilt from a saved block: the factory's effect for the low 16 bits of the
-    // block's id (no source, no target), then the block read in with its three resource names
-    // upper-cased. Null for an id without a class.
+    // A new effect rebuilt from a saved block: the class of the low 16 bits of the block's id (no
+    // source, no target; id 312 builds its class too, so that a saved game holding one loads),
+    // then the block read in. A block of a delayed mode (3-8) takes m_durationAfterDelay from the
+    // word at offset 72, where this program writes it. NULL for an id without a class.
     static CGameEffect* CreateFromRecord(const CGameEffectBase* pBlock);
-    // CreateFromRecord over 264 bytes of a file; null when fewer are given.
+    // CreateFromRecord over 264 bytes of a file; NULL when fewer are given.
     static CGameEffect* CreateFromBytes(const BYTE* pData, DWORD nSize);
     // Fills a record with the id, probability high 100 and zeros.
     static void ClearItemEffect(ITEM_EFFECT* pEffect, WORD effectId);
     // Whether the factory makes an effect of this id.
     static BOOL HasClass(DWORD effectId);
+    // A new effect of the class of the id at its constructed values (direct construction; the
+    // caller sets m_effectId). Ids without a class give a plain CGameEffect.
+    static CGameEffect* NewOfId(DWORD effectId);
 
     // Copies the block into this effect, except the two reserved areas; the three resource names
-    // are upper-cased. Returns this.
+    // are upper-cased, the source resource kept as it is. Returns this.
     CGameEffect* ReadRecord(const CGameEffectBase* pBlock);
+    // A new 48-byte record describing the effect; the caller deletes it.
+    ITEM_EFFECT* GetItemEffect();
+    // The 264 bytes this program saves for the effect: the block, with m_durationAfterDelay in
+    // the reserved word at offset 72 while the effect is of a delayed mode (3-8).
+    void WriteRecord(BYTE* pOut) const;
+    // Overwrites this effect with another's: some run-time members and its whole block (not
+    // m_compareIdAndResource, m_durationAfterDelay or the sound).
+    void CopyFrom(const CGameEffect& other);
 
     // TRUE when the opcode, both parameters, timing, duration, source point, source id, target
     // type, both probability bounds and power are equal (the resource names are not compared).
@@ -209,15 +262,39 @@ public:
     // bCheckSource also the source point, source id, source type and source resource.
     BOOL Compare(const CGameEffect& other, BOOL bCheckSource) const;
 
+    // Plays a sound for the effect at the creature (the previous one stopped; one-shot sounds
+    // play on after the effect is gone); other machines are told to play it too.
+    void PlaySound(const CResRef& sound, CGameSprite* pSprite);
+
+    // Timing without application (CGameEffect_Timing.cpp): converts a fresh mode 0 or 10 (FALSE),
+    // TRUE for a running or waiting effect whose tick has come, else FALSE.
+    BOOL IsTimingDue();
+    // Seconds as the game tick they end at, counted from now: at most MAX_SECONDS, negative
+    // seconds as 0.
+    static DWORD SecondsToTick(LONG nSeconds, DWORD nNow);
+
+    // Whether the effect takes hold on the creature (CGameEffect_Immunity.cpp): the probability
+    // window (pProbabilityRoll), the creature's bounces and protections (copies go to its bounce
+    // list), its veto, its effect immunities, the level window and the save. An accepted effect
+    // of timing 0, 1, 2, 9, 10 or 0x1000 raises its hostile triggers and shows its text.
+    BOOL CheckImmunity(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResistRoll, BYTE* pProbabilityRoll);
+    // Battle music, the attacked triggers and the dialog interrupt for a hostile source, then
+    // OnAddSpecific.
+    void SetHostileTriggers(CGameSprite* pSprite);
+
+    DWORD GetTimingMode() const { return m_timing; }
+
     // Effects alive at this moment (constructed and not yet destroyed), for tests.
     static LONG GetInstanceCount();
 
     // Object id of the effect's source; -1 when none.
     LONG m_sourceId;
-    // Set when the effect has finished.
+    // Set when the effect has finished: the list that runs it removes and deletes it.
     BOOL m_done;
+    // Set by a class whose application changed a value for good: the list runs another pass.
     BOOL m_forceRepass;
-    // The record's duration when built from an item-effect record.
+    // The duration in seconds when the effect was built; a delayed timed effect lasts it after
+    // its delay.
     LONG m_durationAfterDelay;
 
     // Match flags of an entry of an effect-immunity list: besides an equal effect the entry also
@@ -228,43 +305,25 @@ public:
     BOOL m_compareIdAndParam1;
     BOOL m_compareIdAndResource;
 
-    // The object id kept beside the source id (the wearer of an equipped item's effects); -1.
+    // The effect's own sound (owned).
+    CSound m_sound;
+
+    // The object id kept beside the source id (the wearer of an equipped item's effects, the
+    // creature that turned a bounced effect back); -1.
     LONG m_sourceTarget;
 
-    // ---- timing and verdict ----
-    // TEMPORARY (the effects-and-projectiles issue): the verdict asks only the creature's own veto,
-    // the timing applies the effect and ends it, the triggers and the feedback are recorded.
-    // Timing modes (the timing word without its flags 0x100 and 0x200): 0 lasts the duration in
-    // seconds from the first step, 1 is instantaneous, 2 lasts while its item is worn, 0x1000
-    // lasts until the game time in the duration.
-    static constexpr DWORD TIMING_DURATION = 0;
-    static constexpr DWORD TIMING_INSTANT = 1;
-    static constexpr DWORD TIMING_EQUIPPED = 2;
-    static constexpr DWORD TIMING_ABSOLUTE = 0x1000;
-    DWORD GetTimingMode() const { return m_timing & ~0x300u; }
-    // Whether the effect lands on the creature (the five save rolls, the two percent rolls): the
-    // creature's veto (CGameSprite::AcceptsEffect). An accepted effect of timing 0, 1, 2, 9, 10 or
-    // 0x1000 raises its hostile triggers and shows its feedback.
-    virtual BOOL CheckImmunity(
-        CGameSprite* pSprite, const BYTE* pSaveRolls, BYTE nPercentRoll1, BYTE nPercentRoll2);
-    // Recorded in CStandInLog: "CGameEffect::SetHostileTriggers <opcode> <creature id>" and
-    // "CGameEffect::DisplayFeedback <opcode> <creature id>".
-    virtual void SetHostileTriggers(CGameSprite* pSprite);
-    virtual void DisplayFeedback(CGameSprite* pSprite);
-    // One timing step on the creature: the effect applies (ApplyEffect), then it is done (m_done)
-    // when it is instantaneous or its duration has run out. TRUE.
-    virtual BOOL ProcessTiming(CGameSprite* pSprite);
-    // What the effect does to the creature (the base: nothing; the recording classes record).
-    virtual BOOL ApplyEffect(CGameSprite* pSprite);
-    // The list that held the effect removed it (the base: nothing).
-    virtual void OnRemove(CGameSprite* pSprite);
-    // A new effect of the class that the id names, at its constructed values (a plain
-    // CGameEffect for ids without a class of their own).
-    static CGameEffect* NewOfId(DWORD effectId);
-    // The same built from an item-effect record (see the record constructor).
-    static CGameEffect* NewOfId(DWORD effectId, const ITEM_EFFECT* pEffect, const CPoint& source,
-        LONG sourceId, LONG targetX, LONG targetY, BOOL bDiceInDiceFields);
-    // ---- end timing and verdict ----
+protected:
+    // The Copy of every opcode class: a new T built as the class constructor builds it from this
+    // effect's record form, then this effect's whole block read in.
+    template <class T>
+    CGameEffect* CopyAs()
+    {
+        ITEM_EFFECT* pItem = GetItemEffect();
+        T* pCopy = new T(pItem, CPoint(m_sourceX, m_sourceY), m_sourceId, m_targetX, m_targetY);
+        delete pItem;
+        pCopy->ReadRecord(this);
+        return pCopy;
+    }
 
 private:
     static std::atomic<LONG> s_nInstances;

@@ -10,7 +10,12 @@
 class CGameEffectAnimationChange : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 53;
-    using CGameEffect::CGameEffect;
+    CGameEffectAnimationChange() = default;
+    // The class constructor (CGameEffectOpcodes.cpp).
+    CGameEffectAnimationChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffect* Copy() override;
+    void OnAddSpecific(CGameSprite* pSprite) override;
+    void OnRemove(CGameSprite* pSprite) override;
 
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -12,7 +12,14 @@
 class CGameEffectDamage : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 12;
-    using CGameEffect::CGameEffect;
+    CGameEffectDamage() = default;
+    // The class constructor (CGameEffectOpcodes.cpp).
+    CGameEffectDamage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffect* Copy() override;
+    void OnAddSpecific(CGameSprite* pSprite) override;
+    BOOL CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResistRoll) override;
+    BOOL UsesDice() override;
+    void DisplayFeedback(CGameSprite* pSprite) override;
 
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 

@@ -10,7 +10,10 @@
 class CGameEffectForceVisible : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 136;
-    using CGameEffect::CGameEffect;
+    CGameEffectForceVisible() = default;
+    // The class constructor (CGameEffectOpcodes.cpp).
+    CGameEffectForceVisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffect* Copy() override;
 
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -10,7 +10,11 @@
 class CGameEffectHeal : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 17;
-    using CGameEffect::CGameEffect;
+    CGameEffectHeal() = default;
+    // The class constructor (CGameEffectOpcodes.cpp).
+    CGameEffectHeal(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffect* Copy() override;
+    BOOL UsesDice() override;
 
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -10,7 +10,10 @@
 class CGameEffectMorale : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 23;
-    using CGameEffect::CGameEffect;
+    CGameEffectMorale() = default;
+    // The class constructor (CGameEffectOpcodes.cpp).
+    CGameEffectMorale(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffect* Copy() override;
 
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

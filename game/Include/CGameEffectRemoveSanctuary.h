@@ -10,7 +10,10 @@
 class CGameEffectRemoveSanctuary : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 160;
-    using CGameEffect::CGameEffect;
+    CGameEffectRemoveSanctuary() = default;
+    // The class constructor (CGameEffectOpcodes.cpp).
+    CGameEffectRemoveSanctuary(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffect* Copy() override;
 
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

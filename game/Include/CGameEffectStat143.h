@@ -10,7 +10,10 @@
 class CGameEffectStat143 : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 246;
-    using CGameEffect::CGameEffect;
+    CGameEffectStat143() = default;
+    // The class constructor (CGameEffectOpcodes.cpp).
+    CGameEffectStat143(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffect* Copy() override;
 
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -251,10 +251,11 @@ public:
     // Reloads the statistics from the record, then runs both effect lists into m_bonusStats and
     // adds it, repeated while a list asks for another pass; the AND of the lists' results.
     BOOL RebuildDerivedStats();
-    // An effect list asks for a pass.
+    // An effect of either list is due (the timed list asked first).
     BOOL NeedsEffectPass();
-    // One step of every periodic effect object (finished ones are removed); always TRUE.
-    BOOL ProcessPersistentEffects(BOOL bArgument);
+    // One step of nTicks of every periodic effect object: the creature's own, then those of its
+    // derived statistics (finished ones are removed); always TRUE.
+    BOOL ProcessPersistentEffects(LONG nTicks);
     // Deletes the periodic effect objects (destruction).
     void ClearPersistentEffects();
     // Effect intake (CGameSprite_EffectIntake.cpp). The creature takes the effect in every case:
@@ -325,7 +326,8 @@ public:
     // Statistics members.
     BOOL m_bFirstStatsRefresh = TRUE;
     BOOL m_bFrozenByCountdown = FALSE;
-    CPtrList m_persistentEffects; // CPersistentEffect*, owned
+    // The creature's own periodic objects (burning deaths, colour pulses).
+    CPersistentEffectVisualList m_persistentVisualEffects;
     BYTE m_nPercentRoll1 = 0;
     BYTE m_nPercentRoll2 = 0;
     BYTE m_nRoll20A = 0;

@@ -682,10 +682,10 @@ void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSav
         if (m_pLocalVariables != nullptr) {
             m_pLocalVariables->MarshalLocalsToEffects(this);
         }
-        nEffectBytes = m_timedEffects.Marshal(&pEffects, TRUE, FALSE, TRUE);
+        nEffectBytes = static_cast<DWORD>(m_timedEffects.Marshal(&pEffects, FALSE, TRUE));
     } else {
         aSlots[37] = 0xFFFF;
-        nEffectBytes = m_timedEffects.Marshal(&pEffects, TRUE, TRUE, FALSE);
+        nEffectBytes = static_cast<DWORD>(m_timedEffects.Marshal(&pEffects, TRUE, FALSE));
     }
 
     // 12: the buffer.

@@ -53,7 +53,7 @@ void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bIgnoreVerdic
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
     const BOOL bClockStopped = pGame == nullptr || !pGame->GetWorldTimer().m_active;
 
-    const BOOL bVerdict = pEffect->CheckImmunity(this, m_saveRolls, m_nPercentRoll1, m_nPercentRoll2);
+    const BOOL bVerdict = pEffect->CheckImmunity(this, m_saveRolls, &m_nPercentRoll1, &m_nPercentRoll2);
     if (!bVerdict && !bIgnoreVerdict) {
         delete pEffect;
     } else {

@@ -230,7 +230,7 @@ BOOL CGameSprite::UpdateEffectsAndStats()
         }
     }
     if (pGame != nullptr && pGame->GetWorldTimer().m_active) {
-        ProcessPersistentEffects(TRUE);
+        ProcessPersistentEffects(1);
     }
     return bResult;
 }
@@ -251,9 +251,9 @@ BOOL CGameSprite::RebuildDerivedStats()
         // TEMPORARY (the effects-and-projectiles issue): the visual-effect object's components are
         // reset here once it has them.
         m_bonusStats.Clear();
-        bResult = m_equipedEffects.ProcessEffects(this) && bResult;
-        bResult = m_timedEffects.ProcessEffects(this) && bResult;
-        bRepeat = m_equipedEffects.m_bRepass || m_timedEffects.m_bRepass;
+        bResult = m_equipedEffects.Process(this) && bResult;
+        bResult = m_timedEffects.Process(this) && bResult;
+        bRepeat = m_equipedEffects.m_repass || m_timedEffects.m_repass;
         m_derivedStats += m_bonusStats;
     }
     ClearDisablingStates();
@@ -262,36 +262,24 @@ BOOL CGameSprite::RebuildDerivedStats()
 
 BOOL CGameSprite::NeedsEffectPass()
 {
-    return m_timedEffects.NeedsPass() || m_equipedEffects.NeedsPass();
+    return m_timedEffects.HasDueEffect() || m_equipedEffects.HasDueEffect();
 }
 
-BOOL CGameSprite::ProcessPersistentEffects(BOOL bArgument)
+BOOL CGameSprite::ProcessPersistentEffects(LONG nTicks)
 {
+    // The steps read the statistics of the previous pass (the snapshot); the creature's own
+    // objects step first, then those of its derived statistics.
     const BOOL bReady = m_bStatsReady;
     m_bStatsReady = FALSE;
-    POSITION pos = m_persistentEffects.GetHeadPosition();
-    while (pos != nullptr) {
-        const POSITION posCurrent = pos;
-        CPersistentEffect* pEffect = static_cast<CPersistentEffect*>(m_persistentEffects.GetNext(pos));
-        if (!pEffect->m_bFinished) {
-            pEffect->Update(this, bArgument);
-        }
-        if (pEffect->m_bFinished || pEffect->m_bRemove) {
-            m_persistentEffects.RemoveAt(posCurrent);
-            delete pEffect;
-        }
-    }
-    // TEMPORARY (the effects-and-projectiles issue): the statistics' own list of periodic effect
-    // objects cannot hold any yet.
+    m_persistentVisualEffects.Process(this, nTicks);
+    m_derivedStats.m_persistentEffects.Process(this, nTicks);
     m_bStatsReady = bReady;
     return TRUE;
 }
 
 void CGameSprite::ClearPersistentEffects()
 {
-    while (!m_persistentEffects.IsEmpty()) {
-        delete static_cast<CPersistentEffect*>(m_persistentEffects.RemoveHead());
-    }
+    m_persistentVisualEffects.ClearAll();
 }
 
 BYTE CGameSprite::GetBackstabMultiplier()

@@ -1,5 +1,5 @@
-// CGameEffect: an effect, its two record forms and the factory
-// (TEMPORARY (the effects-and-projectiles issue); see the header).
+// CGameEffect: the two record forms of an effect, their conversions, and the effect base class
+// (construction, copying, comparison, the base operations and the effect's sound).
 #include "CGameEffect.h"
 
 #include <cstring>
@@ -11,16 +11,6 @@
 #include "stream/ByteOrder.h"
 
 std::atomic<LONG> CGameEffect::s_nInstances { 0 };
-
-namespace {
-
-// The effect classes that keep dice in the dice fields (damage, heal, hit points).
-BOOL UsesDiceFields(DWORD effectId)
-{
-    return effectId == 12 || effectId == 17 || effectId == 18;
-}
-
-} // namespace
 
 BOOL ReadItemEffect(const BYTE* pData, DWORD nSize, ITEM_EFFECT& effect)
 {
@@ -68,6 +58,17 @@ void WriteItemEffect(const ITEM_EFFECT& effect, BYTE* pOut)
     WriteUint32LE(pOut + 40, static_cast<DWORD>(effect.saveBonus));
     WriteUint32LE(pOut + 44, static_cast<DWORD>(effect.special));
 }
+
+namespace {
+
+// A name field as stored, case and all (CResRef's readers fold it).
+void SetRawName(CResRef& name, const BYTE* pRaw)
+{
+    static_assert(sizeof(CResRef) == 8, "a resource name is its 8 bytes");
+    memcpy(static_cast<void*>(&name), pRaw, 8);
+}
+
+} // namespace
 
 // ---- CGameEffectBase --------------------------------------------------------------------------
 
@@ -128,13 +129,16 @@ BOOL CGameEffectBase::ReadBlock(const BYTE* pData, DWORD nSize)
     m_duration = ReadUint32LE(pData + 32);
     m_probabilityHigh = ReadUint16LE(pData + 36);
     m_probabilityLow = ReadUint16LE(pData + 38);
-    m_resource = CResRef(pData + 40);
+    SetRawName(m_resource, pData + 40);
     m_diceCount = static_cast<LONG>(ReadUint32LE(pData + 48));
     m_diceSides = static_cast<LONG>(ReadUint32LE(pData + 52));
     m_saveType = ReadUint32LE(pData + 56);
     m_saveBonus = static_cast<LONG>(ReadUint32LE(pData + 60));
     m_special = static_cast<LONG>(ReadUint32LE(pData + 64));
     m_school = ReadUint32LE(pData + 68);
+    // The word at 72 is kept in the block only: an effect never takes it (ReadRecord), but
+    // CreateFromRecord reads a delayed effect's duration after the delay from it.
+    m_reserved1 = ReadUint32LE(pData + 72);
     m_minLevel = ReadUint32LE(pData + 76);
     m_maxLevel = ReadUint32LE(pData + 80);
     m_effectFlags = ReadUint32LE(pData + 84);
@@ -142,14 +146,17 @@ BOOL CGameEffectBase::ReadBlock(const BYTE* pData, DWORD nSize)
     m_param4 = static_cast<LONG>(ReadUint32LE(pData + 92));
     m_param5 = static_cast<LONG>(ReadUint32LE(pData + 96));
     m_param6 = static_cast<LONG>(ReadUint32LE(pData + 100));
-    m_resource2 = CResRef(pData + 104);
-    m_resource3 = CResRef(pData + 112);
+    SetRawName(m_resource2, pData + 104);
+    SetRawName(m_resource3, pData + 112);
     m_sourceX = static_cast<LONG>(ReadUint32LE(pData + 120));
     m_sourceY = static_cast<LONG>(ReadUint32LE(pData + 124));
     m_targetX = static_cast<LONG>(ReadUint32LE(pData + 128));
     m_targetY = static_cast<LONG>(ReadUint32LE(pData + 132));
     m_sourceType = ReadUint32LE(pData + 136);
-    m_sourceResource = CResRef(pData + 140);
+    // The source's name is kept exactly as stored (the other names are upper-cased when an
+    // effect reads the block); CResRef's own readers would fold it.
+    static_assert(sizeof(CResRef) == 8, "a resource name is its 8 bytes");
+    memcpy(static_cast<void*>(&m_sourceResource), pData + 140, 8);
     m_sourceFlags = ReadUint32LE(pData + 148);
     m_projectileType = ReadUint32LE(pData + 152);
     m_sourceSlot = static_cast<LONG>(ReadUint32LE(pData + 156));
@@ -180,6 +187,7 @@ void CGameEffectBase::WriteBlock(BYTE* pOut) const
     WriteUint32LE(pOut + 60, static_cast<DWORD>(m_saveBonus));
     WriteUint32LE(pOut + 64, static_cast<DWORD>(m_special));
     WriteUint32LE(pOut + 68, m_school);
+    WriteUint32LE(pOut + 72, m_reserved1);
     WriteUint32LE(pOut + 76, m_minLevel);
     WriteUint32LE(pOut + 80, m_maxLevel);
     WriteUint32LE(pOut + 84, m_effectFlags);
@@ -266,49 +274,13 @@ CGameEffect::~CGameEffect()
 
 CGameEffect* CGameEffect::Copy()
 {
-    CGameEffect* pCopy = NewOfId(m_effectId & 0xFFFF);
+    // Every opcode class copies itself. A plain effect (built directly by code that only needs
+    // the block) copies as a plain effect rather than stopping the program.
+    ITEM_EFFECT* pItem = GetItemEffect();
+    CGameEffect* pCopy = new CGameEffect(pItem, CPoint(m_sourceX, m_sourceY), m_sourceId, m_targetX, m_targetY, FALSE, -1);
+    delete pItem;
     pCopy->ReadRecord(this);
-    pCopy->m_sourceId = m_sourceId;
-    pCopy->m_durationAfterDelay = static_cast<LONG>(m_duration);
     return pCopy;
-}
-
-BOOL CGameEffect::HasClass(DWORD effectId)
-{
-    return effectId <= 317 && effectId != 61 && effectId != 260 && effectId != 312;
-}
-
-CGameEffect* CGameEffect::CreateEffect(
-    ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, const CPoint& target, LONG sourceTarget)
-{
-    if (pEffect == nullptr) {
-        return nullptr;
-    }
-    if (pEffect->diceSidesMinLevel == -1) {
-        pEffect->diceSidesMinLevel = 0;
-    }
-    if (!HasClass(pEffect->effectId)) {
-        return nullptr;
-    }
-    CGameEffect* pNew = NewOfId(
-        pEffect->effectId, pEffect, source, sourceId, target.x, target.y, UsesDiceFields(pEffect->effectId));
-    pNew->m_sourceTarget = sourceTarget;
-    return pNew;
-}
-
-CGameEffect* CGameEffect::CreateFromRecord(const CGameEffectBase* pBlock)
-{
-    if (pBlock == nullptr) {
-        return nullptr;
-    }
-    ITEM_EFFECT effect {};
-    effect.effectId = static_cast<WORD>(pBlock->m_effectId & 0xFFFF);
-    const CPoint none(-1, -1);
-    CGameEffect* pNew = CreateEffect(&effect, none, -1, none, -1);
-    if (pNew == nullptr) {
-        return nullptr;
-    }
-    return pNew->ReadRecord(pBlock);
 }
 
 CGameEffect* CGameEffect::CreateFromBytes(const BYTE* pData, DWORD nSize)
@@ -406,63 +378,115 @@ DWORD CGameEffectBase::GetBlockDword(DWORD nOffset) const
         | (static_cast<DWORD>(block[nOffset + 2]) << 16) | (static_cast<DWORD>(block[nOffset + 3]) << 24);
 }
 
-// ---- timing and verdict ----
-
-BOOL CGameEffect::CheckImmunity(
-    CGameSprite* pSprite, const BYTE* /*pSaveRolls*/, BYTE /*nPercentRoll1*/, BYTE /*nPercentRoll2*/)
-{
-    if (pSprite == nullptr || !pSprite->AcceptsEffect(this)) {
-        return FALSE;
-    }
-    switch (GetTimingMode()) {
-    case 0:
-    case 1:
-    case 2:
-    case 9:
-    case 10:
-    case TIMING_ABSOLUTE:
-        SetHostileTriggers(pSprite);
-        DisplayFeedback(pSprite);
-        break;
-    default:
-        break;
-    }
-    return TRUE;
-}
-
-void CGameEffect::SetHostileTriggers(CGameSprite* pSprite)
-{
-    CStandInLog::Add("CGameEffect::SetHostileTriggers %ld %ld", static_cast<long>(m_effectId),
-        static_cast<long>(pSprite != nullptr ? pSprite->m_id : -1));
-}
-
-void CGameEffect::DisplayFeedback(CGameSprite* pSprite)
-{
-    CStandInLog::Add("CGameEffect::DisplayFeedback %ld %ld", static_cast<long>(m_effectId),
-        static_cast<long>(pSprite != nullptr ? pSprite->m_id : -1));
-}
-
-BOOL CGameEffect::ProcessTiming(CGameSprite* pSprite)
-{
-    const DWORD nMode = GetTimingMode();
-    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-    const DWORD nNow = pGame != nullptr ? pGame->GetWorldTimer().m_gameTime.load() : 0;
-    if (m_firstCall && nMode == TIMING_DURATION) {
-        // A duration in seconds becomes the game time at which it runs out (15 ticks a second).
-        m_duration = nNow + m_duration * 15;
-        m_firstCall = FALSE;
-    }
-    ApplyEffect(pSprite);
-    if (nMode == TIMING_INSTANT
-        || ((nMode == TIMING_DURATION || nMode == TIMING_ABSOLUTE) && nNow >= m_duration)) {
-        m_done = TRUE;
-    }
-    return TRUE;
-}
+// ---- base operations ----
 
 BOOL CGameEffect::ApplyEffect(CGameSprite* /*pSprite*/)
 {
+    // Every opcode class applies itself; a plain effect changes nothing.
     return TRUE;
 }
 
+void CGameEffect::OnAddSpecific(CGameSprite* /*pSprite*/) { }
+
+BOOL CGameEffect::OnLoad(CGameSprite* /*pSprite*/)
+{
+    return TRUE;
+}
+
+BOOL CGameEffect::UsesDice()
+{
+    return FALSE;
+}
+
 void CGameEffect::OnRemove(CGameSprite* /*pSprite*/) { }
+
+ITEM_EFFECT* CGameEffect::GetItemEffect()
+{
+    ITEM_EFFECT* pItem = new ITEM_EFFECT {};
+    pItem->effectId = static_cast<WORD>(m_effectId);
+    pItem->target = static_cast<BYTE>(m_targetType);
+    pItem->power = static_cast<BYTE>(m_power);
+    pItem->param1 = m_param1;
+    pItem->param2 = m_param2;
+    WORD nTiming = static_cast<WORD>(m_timing);
+    if ((m_effectFlags & 0x1) != 0) {
+        nTiming |= 0x100;
+    }
+    if ((m_effectFlags & 0x2) != 0) {
+        nTiming |= 0x200;
+    }
+    pItem->timing = nTiming;
+    pItem->duration = m_duration;
+    pItem->probabilityHigh = static_cast<BYTE>(m_probabilityHigh);
+    pItem->probabilityLow = static_cast<BYTE>(m_probabilityLow);
+    m_resource.CopyToBytes(pItem->resource);
+    if (UsesDice()) {
+        pItem->diceCountMaxLevel = m_diceCount;
+        pItem->diceSidesMinLevel = m_diceSides;
+    } else {
+        pItem->diceCountMaxLevel = static_cast<LONG>(m_maxLevel);
+        pItem->diceSidesMinLevel = static_cast<LONG>(m_minLevel);
+    }
+    pItem->saveType = m_saveType;
+    pItem->saveBonus = m_saveBonus;
+    pItem->special = m_special;
+    return pItem;
+}
+
+void CGameEffect::WriteRecord(BYTE* pOut) const
+{
+    WriteBlock(pOut);
+    // A delayed effect saved while it waits keeps what it lasts after the delay (the block has
+    // no field for it; other programs leave this word zero).
+    if (m_timing >= TIMING_DELAY_DURATION && m_timing <= TIMING_WAIT_EQUIPPED) {
+        WriteUint32LE(pOut + 72, static_cast<DWORD>(m_durationAfterDelay));
+    } else {
+        WriteUint32LE(pOut + 72, 0);
+    }
+    memset(pOut + 204, 0, sizeof(m_reserved2));
+}
+
+void CGameEffect::CopyFrom(const CGameEffect& other)
+{
+    m_effectId = other.m_effectId;
+    m_param1 = other.m_param1;
+    m_param2 = other.m_param2;
+    m_timing = other.m_timing;
+    m_duration = other.m_duration;
+    m_sourceX = other.m_sourceX;
+    m_sourceY = other.m_sourceY;
+    m_sourceId = other.m_sourceId;
+    m_sourceTarget = other.m_sourceTarget;
+    m_done = other.m_done;
+    m_targetType = other.m_targetType;
+    m_probabilityHigh = other.m_probabilityHigh;
+    m_probabilityLow = other.m_probabilityLow;
+    m_power = other.m_power;
+    m_resource = other.m_resource;
+    m_diceCount = other.m_diceCount;
+    m_diceSides = other.m_diceSides;
+    m_saveType = other.m_saveType;
+    m_saveBonus = other.m_saveBonus;
+    m_special = other.m_special;
+    m_compareIdOnly = other.m_compareIdOnly;
+    m_compareIdAndParam2 = other.m_compareIdAndParam2;
+    m_compareIdAndParam1 = other.m_compareIdAndParam1;
+    m_forceRepass = other.m_forceRepass;
+    ReadRecord(&other);
+}
+
+void CGameEffect::PlaySound(const CResRef& sound, CGameSprite* pSprite)
+{
+    m_sound.Stop();
+    if (!(m_sound.m_cResRef.GetResRef() == sound)) {
+        m_sound.m_cResRef.SetResRef(sound, TRUE, TRUE);
+    }
+    if (m_sound.m_cResRef.GetResRef().IsEmpty() || pSprite == nullptr) {
+        return;
+    }
+    if (!m_sound.m_bLooping) {
+        m_sound.SetFireForget(TRUE);
+    }
+    m_sound.SetChannel(14, pSprite->GetArea());
+    m_sound.PlayAt(pSprite->GetPos().x, pSprite->GetPos().y, 0, FALSE);
+}

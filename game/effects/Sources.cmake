@@ -1,8 +1,12 @@
 # Effects: the effect object, the effect list and its creature-file section, colour ranges, visual effects.
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  effects/CBounceList.cpp
   effects/CColorRanges.cpp
   effects/CGameEffect.cpp
+  effects/CGameEffect_Factory.cpp
+  effects/CGameEffect_Immunity.cpp
+  effects/CGameEffect_Timing.cpp
   effects/CGameEffectAnimationChange.cpp
   effects/CGameEffectDamage.cpp
   effects/CGameEffectForceVisible.cpp
@@ -10,8 +14,11 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectMorale.cpp
   effects/CGameEffectRemoveSanctuary.cpp
   effects/CGameEffectStat143.cpp
-  effects/CGameEffect_Classes.cpp
   effects/CGameEffectList.cpp
-  effects/CGameEffectList_CreatureFile.cpp
+  effects/CGameEffectList_Marshal.cpp
+  effects/CGameEffectList_Removal.cpp
+  effects/CGameEffectOpcodes.cpp
+  effects/CPersistentEffect.cpp
+  effects/CPersistentEffectList.cpp
   effects/CVisualEffect.cpp
 )

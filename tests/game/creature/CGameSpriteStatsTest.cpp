@@ -18,28 +18,54 @@ namespace {
 
 constexpr WORD STATS_TEST_ANIMATION = 0x7F01;
 
-// An effect that asks for the statistics refresh a number of times while its first pass runs.
+// An effect that asks for the statistics refresh a number of times while its first pass runs. It
+// stays due (a permanent effect whose delay is over, set up again at each application), so that
+// every pass it asks for rebuilds the statistics.
 class StatsTestRequestingEffect : public CGameEffect {
 public:
     explicit StatsTestRequestingEffect(INT nRequests)
         : m_nRequests(nRequests)
     {
         m_effectId = 0;
-        m_timing = CGameEffect::TIMING_EQUIPPED;
+        StayDue();
     }
     BOOL ApplyEffect(CGameSprite* pSprite) override
     {
+        StayDue();
         for (; m_nRequests > 0; m_nRequests--) {
             pSprite->UpdateEffectsAndStats();
         }
         return TRUE;
     }
+    void StayDue()
+    {
+        m_timing = CGameEffect::TIMING_WAIT_PERMANENT;
+        m_duration = 0;
+    }
     INT m_nRequests;
+};
+
+// An effect of a given id that counts when it takes hold (OnAddSpecific, which the hostile
+// triggers end with) and when it shows its text; a permanent one is done once applied, as the
+// opcodes that change a value at once are.
+class StatsTestIntakeEffect : public CGameEffect {
+public:
+    void OnAddSpecific(CGameSprite* /*pSprite*/) override { s_nTakenHold++; }
+    void DisplayFeedback(CGameSprite* /*pSprite*/) override { s_nTexts++; }
+    BOOL ApplyEffect(CGameSprite* /*pSprite*/) override
+    {
+        if (m_timing == CGameEffect::TIMING_PERMANENT) {
+            m_done = TRUE;
+        }
+        return TRUE;
+    }
+    static inline size_t s_nTakenHold = 0;
+    static inline size_t s_nTexts = 0;
 };
 
 CGameEffect* StatsTestEffect(DWORD nId, DWORD nTiming)
 {
-    CGameEffect* p = CGameEffect::NewOfId(nId);
+    CGameEffect* p = new StatsTestIntakeEffect();
     p->m_effectId = nId;
     p->m_timing = nTiming;
     p->m_duration = 100;
@@ -172,14 +198,14 @@ TEST_F(CGameSpriteStatsTest, IntakeFilesByListAndTimingAndHonoursTheVerdict)
         const INT nTimed = static_cast<INT>(p->m_timedEffects.GetCount());
         const INT nEquipped = static_cast<INT>(p->m_equipedEffects.GetCount());
         const LONG nEffects = CGameEffect::GetInstanceCount();
-        CStandInLog::Clear();
+        StatsTestIntakeEffect::s_nTakenHold = 0;
+        StatsTestIntakeEffect::s_nTexts = 0;
         p->AddEffect(StatsTestEffect(row.nId, row.nTiming), row.nList, row.bIgnoreVerdict, row.bRefresh);
         EXPECT_EQ(p->m_timedEffects.GetCount() - nTimed, row.where == TIMED ? 1 : 0);
         EXPECT_EQ(p->m_equipedEffects.GetCount() - nEquipped, row.where == EQUIPPED ? 1 : 0);
         EXPECT_EQ(CGameEffect::GetInstanceCount() - nEffects, row.where == NOWHERE ? 0 : 1);
-        const std::string sTriggers = "CGameEffect::SetHostileTriggers " + std::to_string(row.nId) + " ";
-        EXPECT_EQ(CStandInLog::EntriesStartingWith(sTriggers.c_str()).size(), row.nTriggers);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameEffect::DisplayFeedback ").size(), row.nTriggers);
+        EXPECT_EQ(StatsTestIntakeEffect::s_nTakenHold, row.nTriggers);
+        EXPECT_EQ(StatsTestIntakeEffect::s_nTexts, row.nTriggers);
         p->m_bActive = TRUE;
     }
 }

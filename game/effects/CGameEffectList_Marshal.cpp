@@ -1,0 +1,99 @@
+// CGameEffectList: the list as effect records, for the creature record, saved games and the
+// projectile's area record. Lists are arrays of one record form with no header: 264-byte blocks
+// ("EFF V2.0", written by this program) or 48-byte item-effect records (read only).
+#include "CGameEffectList.h"
+
+#include "CGameEffect.h"
+#include "TsLog.h"
+#include "afx/CPoint.h"
+
+namespace {
+
+// One call reads at most this many records.
+constexpr DWORD MARSHAL_MAX_RECORDS = 32767;
+
+void MarshalLogLine(const CString& sLine)
+{
+    if (g_bLoggingOn) {
+        g_logLine = sLine + "\n";
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
+}
+
+BOOL MarshalSkips(const CGameEffect* pEffect, BOOL bOnlyTiming9, BOOL bSkipTiming2)
+{
+    if (bOnlyTiming9) {
+        return pEffect->m_timing != CGameEffect::TIMING_PERMANENT_SAVED;
+    }
+    return bSkipTiming2 && pEffect->m_timing == CGameEffect::TIMING_EQUIPPED;
+}
+
+} // namespace
+
+LONG CGameEffectList::Marshal(BYTE** ppData, BOOL bOnlyTiming9, BOOL bSkipTiming2)
+{
+    DWORD nCount = 0;
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        if (!MarshalSkips(static_cast<const CGameEffect*>(GetNext(pos)), bOnlyTiming9, bSkipTiming2)) {
+            nCount++;
+        }
+    }
+    *ppData = nullptr;
+    if (nCount == 0) {
+        return 0;
+    }
+    const DWORD nSize = nCount * CGameEffectBase::SIZE;
+    BYTE* pOut = new BYTE[nSize];
+    BYTE* p = pOut;
+    pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const CGameEffect* pEffect = static_cast<const CGameEffect*>(GetNext(pos));
+        if (!MarshalSkips(pEffect, bOnlyTiming9, bSkipTiming2)) {
+            pEffect->WriteRecord(p);
+            p += CGameEffectBase::SIZE;
+        }
+    }
+    *ppData = pOut;
+    return static_cast<LONG>(nSize);
+}
+
+void CGameEffectList::Unmarshal(const BYTE* pData, DWORD nSize, CGameSprite* pSprite, BOOL bEffV2)
+{
+    if (pData == nullptr || nSize == 0) {
+        return;
+    }
+    const DWORD nRecord = bEffV2 ? CGameEffectBase::SIZE : ITEM_EFFECT::SIZE;
+    if (nSize % nRecord != 0) {
+        CString sLine;
+        sLine.Format("CGameEffectList: %u bytes after the last whole effect record left out",
+            static_cast<unsigned>(nSize % nRecord));
+        MarshalLogLine(sLine);
+    }
+    DWORD nCount = nSize / nRecord;
+    if (nCount > MARSHAL_MAX_RECORDS) {
+        nCount = MARSHAL_MAX_RECORDS;
+    }
+    for (DWORD n = 0; n < nCount; n++) {
+        const BYTE* pRecord = pData + n * nRecord;
+        CGameEffect* pEffect = nullptr;
+        if (bEffV2) {
+            pEffect = CGameEffect::CreateFromBytes(pRecord, nRecord);
+        } else {
+            ITEM_EFFECT record;
+            ReadItemEffect(pRecord, nRecord, record);
+            pEffect = CGameEffect::CreateEffect(&record, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
+        }
+        if (pEffect == nullptr) {
+            CString sLine;
+            sLine.Format("CGameEffectList: effect record %u skipped (no effect class)", static_cast<unsigned>(n));
+            MarshalLogLine(sLine);
+            continue;
+        }
+        AddTail(pEffect);
+        if (!bEffV2 && pSprite != nullptr) {
+            pEffect->OnLoad(pSprite);
+        }
+    }
+}

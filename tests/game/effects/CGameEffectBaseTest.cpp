@@ -1,0 +1,279 @@
+// CGameEffect: the two record forms and their conversions, the factory's choice of class by
+// effect id, copies, comparisons and rebuilding from saved blocks.
+#include <cstring>
+#include <memory>
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+
+#include "CGameEffect.h"
+#include "CGameEffectOpcodes.h"
+
+namespace {
+
+const CPoint NO_POINT(-1, -1);
+
+std::unique_ptr<CGameEffect> Create(ITEM_EFFECT& item, LONG sourceTarget = -1)
+{
+    return std::unique_ptr<CGameEffect>(CGameEffect::CreateEffect(&item, CPoint(3, 4), 77, CPoint(5, 6), sourceTarget));
+}
+
+ITEM_EFFECT Item(WORD id)
+{
+    ITEM_EFFECT item;
+    CGameEffect::ClearItemEffect(&item, id);
+    return item;
+}
+
+std::vector<BYTE> Block(const CGameEffect& effect)
+{
+    std::vector<BYTE> out(CGameEffectBase::SIZE);
+    effect.WriteRecord(out.data());
+    return out;
+}
+
+} // namespace
+
+// The item-effect record becomes the block field by field and comes back the same.
+TEST(CGameEffectBaseTest, ItemEffectConvertsBothWays)
+{
+    struct Row {
+        const char* szCase;
+        WORD nId;
+        WORD nTiming;
+        LONG nWord28;
+        LONG nWord32;
+        DWORD nTimingOut;
+        DWORD nFlags;
+        LONG nDiceCount, nDiceSides;
+        DWORD nMaxLevel, nMinLevel;
+        LONG nWord32After; // the caller's record afterwards
+    };
+    const Row rows[] = {
+        { "flags of the timing word", 23, 0x0301, 0, 0, 1, 3, 0, 0, 0, 0, 0 },
+        { "only flag 0x200", 23, 0x0200, 0, 0, 0, 2, 0, 0, 0, 0, 0 },
+        { "high timing bits stay", 23, 0x1000, 0, 0, 0x1000, 0, 0, 0, 0, 0, 0 },
+        { "levels for a class without dice", 23, 0, 2, 6, 0, 0, 0, 0, 2, 6, 6 },
+        { "dice for damage", 12, 0, 2, 6, 0, 0, 2, 6, 0, 0, 6 },
+        { "dice for heal", 17, 0, 2, 6, 0, 0, 2, 6, 0, 0, 6 },
+        { "dice for hit points", 18, 0, 2, 6, 0, 0, 2, 6, 0, 0, 6 },
+        { "-1 at 32 is no minimum level", 23, 0, 4, -1, 0, 0, 0, 0, 4, 0, 0 },
+        { "-1 at 32 is no dice sides", 12, 0, 4, -1, 0, 0, 4, 0, 0, 0, 0 },
+        { "other negatives pass", 23, 0, -1, -2, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFE, -2 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        ITEM_EFFECT item = Item(row.nId);
+        item.timing = row.nTiming;
+        item.diceCountMaxLevel = row.nWord28;
+        item.diceSidesMinLevel = row.nWord32;
+        item.probabilityHigh = 0xFF;
+        item.probabilityLow = 0;
+        item.duration = 0x12345678;
+        memcpy(item.resource, "abc\0zzzz", 8);
+        auto pEffect = Create(item);
+        ASSERT_NE(pEffect, nullptr);
+        EXPECT_EQ(item.diceSidesMinLevel, row.nWord32After);
+        EXPECT_EQ(item.diceCountMaxLevel, row.nWord28);
+        EXPECT_EQ(pEffect->m_timing, row.nTimingOut);
+        EXPECT_EQ(pEffect->m_effectFlags, row.nFlags);
+        EXPECT_EQ(pEffect->m_diceCount, row.nDiceCount);
+        EXPECT_EQ(pEffect->m_diceSides, row.nDiceSides);
+        EXPECT_EQ(pEffect->m_maxLevel, row.nMaxLevel);
+        EXPECT_EQ(pEffect->m_minLevel, row.nMinLevel);
+        EXPECT_EQ(pEffect->m_probabilityHigh, 255);
+        EXPECT_EQ(pEffect->m_durationAfterDelay, 0x12345678);
+        EXPECT_EQ(memcmp(pEffect->m_resource.GetBuffer(), "ABC\0\0\0\0\0", 8), 0);
+        EXPECT_EQ(memcmp(pEffect->m_version, "EFF V2.0", 8), 0);
+        EXPECT_EQ(pEffect->m_sourceX, 3);
+        EXPECT_EQ(pEffect->m_targetY, 6);
+        EXPECT_EQ(pEffect->m_sourceId, 77);
+        std::unique_ptr<ITEM_EFFECT> pBack(pEffect->GetItemEffect());
+        EXPECT_EQ(pBack->timing, row.nTiming);
+        EXPECT_EQ(pBack->diceCountMaxLevel, row.nWord28);
+        EXPECT_EQ(pBack->diceSidesMinLevel, row.nWord32After);
+        EXPECT_EQ(pBack->probabilityHigh, 0xFF);
+    }
+}
+
+// Which class each id gets: shared classes keep their id; the ids without a case are refused.
+TEST(CGameEffectBaseTest, TheFactoryPicksTheClassOfTheId)
+{
+    struct Row {
+        DWORD nId;
+        const std::type_info* pClass; // nullptr: refused
+    };
+    const Row rows[] = {
+        { 0, &typeid(CGameEffectAC) },
+        { 5, &typeid(CGameEffectCharm) },
+        { 241, &typeid(CGameEffectCharm) },
+        { 122, &typeid(CGameEffectCreateItem) },
+        { 255, &typeid(CGameEffectCreateItem) },
+        { 126, &typeid(CGameEffectMovementRate) },
+        { 176, &typeid(CGameEffectMovementRate) },
+        { 175, &typeid(CGameEffectOp175) },
+        { 185, &typeid(CGameEffectOp175) },
+        { 12, &typeid(CGameEffectDamage) },
+        { 246, &typeid(CGameEffectStat143) },
+        { 317, &typeid(CGameEffectOp317) },
+        { 61, nullptr },
+        { 260, nullptr },
+        { 312, nullptr },
+        { 318, nullptr },
+        { 0xFFFF, nullptr },
+    };
+    const LONG nBefore = CGameEffect::GetInstanceCount();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nId);
+        ITEM_EFFECT item = Item(static_cast<WORD>(row.nId));
+        item.diceSidesMinLevel = -1;
+        auto pEffect = Create(item, 55);
+        EXPECT_EQ(item.diceSidesMinLevel, 0) << "changed before the id is looked at";
+        if (row.pClass == nullptr) {
+            EXPECT_EQ(pEffect, nullptr);
+            continue;
+        }
+        ASSERT_NE(pEffect, nullptr);
+        EXPECT_EQ(typeid(*pEffect), *row.pClass);
+        EXPECT_EQ(pEffect->m_effectId, row.nId);
+        EXPECT_EQ(pEffect->m_sourceTarget, 55);
+        std::unique_ptr<CGameEffect> pCopy(pEffect->Copy());
+        EXPECT_EQ(typeid(*pCopy), *row.pClass);
+        EXPECT_EQ(pCopy->m_effectId, row.nId);
+    }
+    // Every id with a class builds one that copies as itself.
+    for (DWORD nId = 0; nId <= 317; nId++) {
+        ITEM_EFFECT item = Item(static_cast<WORD>(nId));
+        auto pEffect = Create(item);
+        EXPECT_EQ(pEffect != nullptr, CGameEffect::HasClass(nId)) << nId;
+        if (pEffect != nullptr) {
+            std::unique_ptr<CGameEffect> pCopy(pEffect->Copy());
+            EXPECT_EQ(typeid(*pCopy), typeid(*pEffect)) << nId;
+            EXPECT_EQ(pCopy->UsesDice(), nId == 12 || nId == 17 || nId == 18) << nId;
+        }
+    }
+    EXPECT_EQ(CGameEffect::GetInstanceCount(), nBefore);
+}
+
+// A copy holds the same block and starts its run-time state afresh.
+TEST(CGameEffectBaseTest, ACopyStartsAfresh)
+{
+    ITEM_EFFECT item = Item(23);
+    item.duration = 9;
+    auto pSource = Create(item, 42);
+    pSource->m_done = TRUE;
+    pSource->m_forceRepass = TRUE;
+    pSource->m_compareIdOnly = TRUE;
+    pSource->m_compareIdAndResource = TRUE;
+    pSource->m_timing = CGameEffect::TIMING_WAIT_DURATION;
+    pSource->m_duration = 4500;
+    pSource->m_durationAfterDelay = 9;
+    // Names as a file may hold them: lower case, bytes after the end.
+    std::vector<BYTE> block = Block(*pSource);
+    memcpy(block.data() + 104, "low\0xy\0\0", 8);
+    memcpy(block.data() + 140, "srcLow\0q", 8);
+    CGameEffectBase stored;
+    ASSERT_TRUE(stored.ReadBlock(block.data(), CGameEffectBase::SIZE));
+    pSource->ReadRecord(&stored);
+    EXPECT_EQ(memcmp(pSource->m_resource2.GetBuffer(), "LOW\0\0\0\0\0", 8), 0);
+    pSource->m_sourceResource = stored.m_sourceResource;
+    pSource->m_param5 = 5;
+    pSource->m_variableName[3] = 'x';
+    std::unique_ptr<CGameEffect> pCopy(pSource->Copy());
+    EXPECT_FALSE(pCopy->m_done);
+    EXPECT_FALSE(pCopy->m_forceRepass);
+    EXPECT_FALSE(pCopy->m_compareIdOnly);
+    EXPECT_FALSE(pCopy->m_compareIdAndResource);
+    EXPECT_EQ(pCopy->m_sourceTarget, -1);
+    EXPECT_EQ(pCopy->m_sourceId, 77);
+    EXPECT_EQ(pCopy->m_durationAfterDelay, 4500) << "the source's duration, not its delay copy";
+    EXPECT_EQ(pCopy->m_timing, CGameEffect::TIMING_WAIT_DURATION);
+    EXPECT_EQ(pCopy->m_param5, 5);
+    EXPECT_EQ(pCopy->m_variableName[3], 'x');
+    EXPECT_EQ(memcmp(pCopy->m_resource2.GetBuffer(), "LOW\0\0\0\0\0", 8), 0);
+    EXPECT_EQ(memcmp(pCopy->m_sourceResource.GetBuffer(), "srcLow\0q", 8), 0) << "kept as stored";
+    EXPECT_TRUE(pCopy->IsSameEffect(*pSource));
+}
+
+// The reserved words of a stored block never reach an effect; a block of this program keeps a
+// delayed effect's duration after the delay there.
+TEST(CGameEffectBaseTest, ReservedBytesAndTheDelayedDuration)
+{
+    struct Row {
+        const char* szCase;
+        DWORD nTiming;
+        DWORD nWord72;
+        LONG nAfterDelay;
+    };
+    const Row rows[] = {
+        { "running effect: the word is not read", CGameEffect::TIMING_ABSOLUTE, 0xAAAA, 0 },
+        { "waiting effect: the duration after the delay", CGameEffect::TIMING_WAIT_DURATION, 7, 7 },
+        { "delayed, not yet converted", CGameEffect::TIMING_DELAY_DURATION, 3, 3 },
+        { "a block from elsewhere", CGameEffect::TIMING_WAIT_PERMANENT, 0, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        ITEM_EFFECT item = Item(23);
+        auto pEffect = Create(item);
+        pEffect->m_timing = row.nTiming;
+        std::vector<BYTE> block = Block(*pEffect);
+        block[72] = static_cast<BYTE>(row.nWord72);
+        block[73] = static_cast<BYTE>(row.nWord72 >> 8);
+        memset(block.data() + 204, 0x5A, 60);
+        memcpy(block.data(), "EFF V9.9", 8);
+        std::unique_ptr<CGameEffect> pLoaded(CGameEffect::CreateFromBytes(block.data(), CGameEffectBase::SIZE));
+        ASSERT_NE(pLoaded, nullptr);
+        EXPECT_EQ(pLoaded->m_reserved1, 0u);
+        EXPECT_EQ(pLoaded->m_reserved2[0], 0);
+        EXPECT_EQ(pLoaded->m_reserved2[59], 0);
+        EXPECT_EQ(memcmp(pLoaded->m_version, "EFF V9.9", 8), 0) << "the stored signature is kept";
+        EXPECT_EQ(pLoaded->m_durationAfterDelay, row.nAfterDelay);
+        std::unique_ptr<CGameEffect> pCopy(pLoaded->Copy());
+        std::vector<BYTE> again = Block(*pCopy);
+        EXPECT_EQ(again[204], 0);
+    }
+}
+
+// Rebuilding from blocks: the id's low 16 bits choose the class; id 312 loads; no class, NULL.
+TEST(CGameEffectBaseTest, CreateFromRecordByTheLowSixteenBits)
+{
+    CGameEffectBase block;
+    block.m_effectId = 0x10005;
+    std::unique_ptr<CGameEffect> pCharm(CGameEffect::CreateFromRecord(&block));
+    ASSERT_NE(pCharm, nullptr);
+    EXPECT_EQ(typeid(*pCharm), typeid(CGameEffectCharm));
+    EXPECT_EQ(pCharm->m_effectId, 0x10005u) << "the block's whole id is read in";
+    block.m_effectId = 312;
+    std::unique_ptr<CGameEffect> pStat(CGameEffect::CreateFromRecord(&block));
+    ASSERT_NE(pStat, nullptr);
+    EXPECT_EQ(typeid(*pStat), typeid(CGameEffectStat198));
+    std::unique_ptr<CGameEffect> pCopy(pStat->Copy());
+    EXPECT_EQ(typeid(*pCopy), typeid(CGameEffectStat198));
+    for (DWORD nId : { 61u, 260u, 318u }) {
+        block.m_effectId = nId;
+        EXPECT_EQ(CGameEffect::CreateFromRecord(&block), nullptr) << nId;
+    }
+}
+
+// Comparison: the resources never count; the duration only for timed modes; the source on demand.
+TEST(CGameEffectBaseTest, CompareAndIsSameEffect)
+{
+    ITEM_EFFECT item = Item(23);
+    auto a = Create(item);
+    auto b = Create(item);
+    b->m_resource = CResRef("OTHER");
+    EXPECT_TRUE(a->IsSameEffect(*b));
+    b->m_sourceId = 1;
+    EXPECT_FALSE(a->IsSameEffect(*b));
+    EXPECT_TRUE(a->Compare(*b, FALSE));
+    EXPECT_FALSE(a->Compare(*b, TRUE));
+    b->m_sourceId = a->m_sourceId;
+    b->m_sourceResource = CResRef("SPELL");
+    EXPECT_FALSE(a->Compare(*b, TRUE));
+    EXPECT_TRUE(a->Compare(*b, FALSE));
+    for (DWORD nTiming : { 9u, 0x1000u }) {
+        a->m_timing = b->m_timing = nTiming;
+        b->m_duration = a->m_duration + 1;
+        EXPECT_EQ(a->Compare(*b, FALSE), nTiming == 9 ? TRUE : FALSE) << nTiming;
+    }
+}

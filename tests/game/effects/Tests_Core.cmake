@@ -1,0 +1,9 @@
+# The effect core: records, the factory and the opcode classes, timing, immunity and saves, the
+# effect lists and the periodic effects. Add files with target_sources(game_tests PRIVATE ...).
+target_sources(game_tests PRIVATE
+  effects/CGameEffectBaseTest.cpp
+  effects/CGameEffectImmunityTest.cpp
+  effects/CGameEffectListTest.cpp
+  effects/CGameEffectTimingTest.cpp
+  effects/CPersistentEffectTest.cpp
+)
