@@ -424,6 +424,53 @@ void CastLaunch(
         CProjectile::GetObjectHeight(&caster), 0);
 }
 
+// Steps 13 and 14: while the casting time runs, a hit loses the spell (feedback 63) and the
+// caster shows the casting sequence, then the release sequence with the completion sound a few
+// passes before the end. TRUE while waiting, with the action state in *pState; FALSE once the
+// spell is due for release.
+BOOL CastWaitForRelease(CGameSprite& caster, CSpell& spell, INT nAbility, CSpellAbilityView& ability,
+    SHORT nSequence, SHORT* pState)
+{
+    const LONG nTime
+        = std::max<LONG>(0, static_cast<LONG>(ability.GetCastingSpeed()) - caster.GetActiveStats()->m_nStat77);
+    if (nTime * CAST_PASSES_PER_UNIT <= caster.m_castCounter) {
+        return FALSE;
+    }
+    if (caster.m_bHitThisPass) {
+        caster.FeedBack(63, 0, 0, 0, 0, 0, CString());
+        *pState = CGameAIBase::ACTION_DONE;
+        return TRUE;
+    }
+    CAnimationBase* pAnimation = caster.GetAnimation();
+    const LONG nRelease
+        = nTime * CAST_PASSES_PER_UNIT - (pAnimation != nullptr ? pAnimation->GetCastReleaseTicks() : 4);
+    if (nSequence != CAST_SEQ_CASTING && nRelease > caster.m_castCounter) {
+        CastQueue(new CMessageSetSequence(caster.m_id, caster.m_id, CAST_SEQ_CASTING));
+    }
+    if (nRelease <= caster.m_castCounter && nSequence != CAST_SEQ_RELEASE) {
+        CastQueue(new CMessageSetSequence(caster.m_id, caster.m_id, CAST_SEQ_RELEASE));
+        caster.PlaySpellCompletionSound(&spell, nAbility);
+    }
+    *pState = CGameAIBase::ACTION_NORMAL;
+    return TRUE;
+}
+
+// A memorised cast takes its spell from memory: refused in combat for a spell that forbids it
+// (feedback 72) and when none is memorised. A refusal forgets the current spell.
+BOOL CastTakeFromMemory(CGameSprite& caster, const CResRef& name)
+{
+    CGameArea* pArea = caster.GetArea();
+    if ((caster.m_pCurrentSpell->GetFlags() & CAST_FLAG_NOT_IN_COMBAT) != 0 && pArea != nullptr
+        && (pArea->m_nBattleCountdown > 0 || pArea->m_nCombatCountdown > 0)) {
+        caster.FeedBack(72, 0, 0, 0, 0, 0, CString());
+    } else if (CastUseMemorised(caster, *caster.m_pCurrentSpell, name)) {
+        return TRUE;
+    }
+    delete caster.m_pCurrentSpell;
+    caster.m_pCurrentSpell = nullptr;
+    return FALSE;
+}
+
 // Step 23: the spell-cast trigger to the objects around, the area's and the game's script
 // objects, and 161 to the target (none for a point).
 void CastSendTriggers(CGameSprite& caster, CSpell& spell, const CResRef& name, CGameObject* pTarget)
@@ -569,17 +616,7 @@ SHORT CGameSprite::CastSpell(CGameObject* pTarget)
         CastEndConcealment(*this, bAffectsSelf && (pStats->m_generalState & CAST_STATE_INVISIBLE) != 0,
             bAffectsSelf && pStats->m_nStat63 != 0);
         if (m_curAction.m_actionID != CAST_OBJECT_UNMEMORISED) {
-            CGameArea* pArea = GetArea();
-            if ((dwFlags & CAST_FLAG_NOT_IN_COMBAT) != 0 && pArea != nullptr
-                && (pArea->m_nBattleCountdown > 0 || pArea->m_nCombatCountdown > 0)) {
-                FeedBack(72, 0, 0, 0, 0, 0, CString());
-                delete m_pCurrentSpell;
-                m_pCurrentSpell = nullptr;
-                return ACTION_FAILED;
-            }
-            if (!CastUseMemorised(*this, *m_pCurrentSpell, name)) {
-                delete m_pCurrentSpell;
-                m_pCurrentSpell = nullptr;
+            if (!CastTakeFromMemory(*this, name)) {
                 return ACTION_FAILED;
             }
         }
@@ -606,23 +643,9 @@ SHORT CGameSprite::CastSpell(CGameObject* pTarget)
         }
     }
     // 13 and 14.
-    const LONG nTime = std::max<LONG>(0, static_cast<LONG>(ability.GetCastingSpeed()) - pStats->m_nStat77);
-    if (nTime * CAST_PASSES_PER_UNIT > m_castCounter) {
-        if (m_bHitThisPass) {
-            FeedBack(63, 0, 0, 0, 0, 0, CString());
-            return ACTION_DONE;
-        }
-        CAnimationBase* pAnimation = GetAnimation();
-        const LONG nRelease
-            = nTime * CAST_PASSES_PER_UNIT - (pAnimation != nullptr ? pAnimation->GetCastReleaseTicks() : 4);
-        if (nSequence != CAST_SEQ_CASTING && nRelease > m_castCounter) {
-            CastQueue(new CMessageSetSequence(m_id, m_id, CAST_SEQ_CASTING));
-        }
-        if (nRelease <= m_castCounter && nSequence != CAST_SEQ_RELEASE) {
-            CastQueue(new CMessageSetSequence(m_id, m_id, CAST_SEQ_RELEASE));
-            PlaySpellCompletionSound(&spell, nAbility);
-        }
-        return ACTION_NORMAL;
+    SHORT nWaiting = ACTION_NORMAL;
+    if (CastWaitForRelease(*this, spell, nAbility, ability, nSequence, &nWaiting)) {
+        return nWaiting;
     }
     // 15.
     if (CastReleaseFails(*this, spell, name)) {
@@ -753,17 +776,7 @@ SHORT CGameSprite::CastSpellPoint()
         m_pCurrentSpell = pSpell.release();
         m_cStatistics.AddFavouriteSpell(name);
         if (m_curAction.m_actionID != CAST_POINT_UNMEMORISED) {
-            CGameArea* pArea = GetArea();
-            if ((m_pCurrentSpell->GetFlags() & CAST_FLAG_NOT_IN_COMBAT) != 0 && pArea != nullptr
-                && (pArea->m_nBattleCountdown > 0 || pArea->m_nCombatCountdown > 0)) {
-                FeedBack(72, 0, 0, 0, 0, 0, CString());
-                delete m_pCurrentSpell;
-                m_pCurrentSpell = nullptr;
-                return ACTION_FAILED;
-            }
-            if (!CastUseMemorised(*this, *m_pCurrentSpell, name)) {
-                delete m_pCurrentSpell;
-                m_pCurrentSpell = nullptr;
+            if (!CastTakeFromMemory(*this, name)) {
                 return ACTION_FAILED;
             }
         }
@@ -789,23 +802,9 @@ SHORT CGameSprite::CastSpellPoint()
         }
     }
     // 13 and 14.
-    const LONG nTime = std::max<LONG>(0, static_cast<LONG>(ability.GetCastingSpeed()) - pStats->m_nStat77);
-    if (nTime * CAST_PASSES_PER_UNIT > m_castCounter) {
-        if (m_bHitThisPass) {
-            FeedBack(63, 0, 0, 0, 0, 0, CString());
-            return ACTION_DONE;
-        }
-        CAnimationBase* pAnimation = GetAnimation();
-        const LONG nRelease
-            = nTime * CAST_PASSES_PER_UNIT - (pAnimation != nullptr ? pAnimation->GetCastReleaseTicks() : 4);
-        if (nSequence != CAST_SEQ_CASTING && nRelease > m_castCounter) {
-            CastQueue(new CMessageSetSequence(m_id, m_id, CAST_SEQ_CASTING));
-        }
-        if (nRelease <= m_castCounter && nSequence != CAST_SEQ_RELEASE) {
-            CastQueue(new CMessageSetSequence(m_id, m_id, CAST_SEQ_RELEASE));
-            PlaySpellCompletionSound(&spell, nAbility);
-        }
-        return ACTION_NORMAL;
+    SHORT nWaiting = ACTION_NORMAL;
+    if (CastWaitForRelease(*this, spell, nAbility, ability, nSequence, &nWaiting)) {
+        return nWaiting;
     }
     // 15.
     if (CastReleaseFails(*this, spell, name)) {
