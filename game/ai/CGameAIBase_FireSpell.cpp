@@ -284,12 +284,16 @@ void FireSendCastTriggers(CGameAIBase* pCaster, const CAITrigger& trigger)
     FireQueue(new CMessageSetTrigger(trigger, pCaster->m_id, pArea->m_iAreaAI));
 }
 
-// The modifier's projectile changes (speed, affect-all through the filter or, for a point
-// release, the projectile's own AI type).
-void FireModifyProjectile(CProjectile* pProjectile, const SPELL_FIRE_MODIFIER* pModifier, BOOL bPoint)
+// The release's projectile: the modifier's type or the ability's, with the modifier's changes
+// (speed, affect-all through the filter or, for a point release, the projectile's own AI type).
+CProjectile* FireMakeProjectile(
+    CGameAIBase* pCaster, CSpellAbilityView& ability, const SPELL_FIRE_MODIFIER* pModifier, BOOL bPoint)
 {
+    const WORD nType = pModifier != nullptr && pModifier->m_nProjectileType != 0 ? pModifier->m_nProjectileType
+                                                                                   : ability.GetProjectileType();
+    CProjectile* pProjectile = CProjectile::CreateProjectile(nType, pCaster);
     if (pModifier == nullptr) {
-        return;
+        return pProjectile;
     }
     pProjectile->m_nSpeed
         = static_cast<WORD>(static_cast<DWORD>(pProjectile->m_nSpeed) * pModifier->m_nSpeedPercent / 100);
@@ -300,6 +304,7 @@ void FireModifyProjectile(CProjectile* pProjectile, const SPELL_FIRE_MODIFIER* p
             pProjectile->SetTargetType(CAIObjectType::ANYONE);
         }
     }
+    return pProjectile;
 }
 
 // The ability and the range of one release; -1 when nothing may be released (the demand is then
@@ -341,11 +346,7 @@ SHORT CGameAIBase::FireSpell(const CResRef& spellName, CGameAIBase* pTarget, BOO
     const BOOL bCreature = FireIsCreature(this);
     auto* pSprite = bCreature ? static_cast<CGameSprite*>(this) : nullptr;
     CSpellAbilityView ability = spell.GetAbility(nAbility);
-    const WORD nType = pModifier != nullptr && pModifier->m_nProjectileType != 0
-        ? pModifier->m_nProjectileType
-        : ability.GetProjectileType();
-    CProjectile* pProjectile = CProjectile::CreateProjectile(nType, this);
-    FireModifyProjectile(pProjectile, pModifier, FALSE);
+    CProjectile* pProjectile = FireMakeProjectile(this, ability, pModifier, FALSE);
     FireEffects(SFireRoute { this, pTarget, pProjectile, pModifier }, spell, nAbility, ptTarget);
     if (bCreature && bFeedback) {
         const CString sName
@@ -391,11 +392,7 @@ SHORT CGameAIBase::FireSpellPoint(const CResRef& spellName, const CPoint& target
     const BOOL bCreature = FireIsCreature(this);
     auto* pSprite = bCreature ? static_cast<CGameSprite*>(this) : nullptr;
     CSpellAbilityView ability = spell.GetAbility(nAbility);
-    const WORD nType = pModifier != nullptr && pModifier->m_nProjectileType != 0
-        ? pModifier->m_nProjectileType
-        : ability.GetProjectileType();
-    CProjectile* pProjectile = CProjectile::CreateProjectile(nType, this);
-    FireModifyProjectile(pProjectile, pModifier, TRUE);
+    CProjectile* pProjectile = FireMakeProjectile(this, ability, pModifier, TRUE);
     FireEffects(SFireRoute { this, nullptr, pProjectile, pModifier }, spell, nAbility, target);
     if (bCreature && bFeedback) {
         pSprite->FeedBack(5, 0, 0, 0, static_cast<LONG>(spell.GetNameStrRef()), 0, CString());
