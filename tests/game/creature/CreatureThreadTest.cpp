@@ -649,10 +649,16 @@ TEST_F(CreatureThreadTest, ConversationsAreHeldWhileFramesAreDrawn)
                 bTalking = FALSE;
                 nEnded++;
             }
-            // A click on the host, now and then (the leader talks to it).
+            // A click on the host, now and then (the leader talks to it), once the host has run
+            // what the last conversation gave it to do (a new conversation clears its actions).
             if (i % 8 == 0) {
                 CPoint pos;
-                if (WithCreature(idHost, [&](CGameSprite& c) { pos = c.m_pos; })) {
+                BOOL bIdle = FALSE;
+                if (WithCreature(idHost, [&](CGameSprite& c) {
+                        pos = c.m_pos;
+                        bIdle = c.GetCurrentActionId() == 0 && c.GetQueuedActionCount() == 0;
+                    })
+                    && bIdle) {
                     const CPoint screen = ScreenOf(CPoint(pos.x, pos.y - 20));
                     MovePointer(screen);
                     World().OnLButtonDown(screen.x, screen.y);
