@@ -2,12 +2,24 @@
 // in the same run.
 //
 //   BM_CreatureUpdate/standing      one character's AIUpdate in the creature test bed, standing
+//                                   (its queued messages run after every fifth update)
 //   BM_CreatureUpdate/walking       the same while it walks straight lines to and fro across the
 //                                   area (the order that starts each leg is part of the loop,
 //                                   once in some 60 updates)
+//   BM_CreatureUpdate/fighting      one creature's AIUpdate among five fighters in reach of each
+//                                   other, each attacking the next in rounds (one attack a round:
+//                                   decision, wind-up, strike with its to-hit and damage rolls),
+//                                   the creatures in turn; every fifth update the queued messages
+//                                   run (faces, sequences, triggers, damage, feedback lines)
 //   BM_PlainStepLowerBound                    a struct with a fixed-point position, a step and four frame
 //                                   counters, advanced as a walking figure's are (a floor: no
 //                                   action, no search, no area, no message)
+//   BM_StatsRebuild                 a forced statistics refresh (UpdateEffectsAndStats) of a
+//                                   creature with 20 lasting effects: the interval rolls, the copy
+//                                   of the statistics, the reload from the record, every effect's
+//                                   timing step and the bonus record added
+//   BM_StatsCopyReloadLowerBound    one CDerivedStats copy and one Reload from the same record
+//                                   (a floor: no effects, no bonus, no rolls)
 //   BM_PaperDollRender/{1,4}/{565,32}  CGameSprite::Render of the figure: the body alone, and body,
 //                                   helmet, shield and weapon
 //   BM_PlainCellDraw/{565,32}       the surface form of CVidCell::Render (the landed single-image
@@ -23,9 +35,17 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "BmpBuilder.h"
+#include "CAIAction.h"
+#include "CAIObjectType.h"
 #include "CAnimationBase.h"
+#include "CDerivedStats.h"
 #include "CGameArea.h"
+#include "CGameEffect.h"
+#include "CGameEffectDamage.h"
 #include "CGameSprite.h"
+#include "CItem.h"
+#include "CItmWriter.h"
 #include "CMessage.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
@@ -33,7 +53,9 @@
 #include "CVidCell.h"
 #include "CVidMode.h"
 #include "CVidOmn.h"
+#include "CStandInLog.h"
 #include "CreatureTestBed.h"
+#include "ItemPresets.h"
 #include "PaperDollBamBuilder.h"
 #include "RecordSetBuilder.h"
 
@@ -46,6 +68,47 @@ const CPoint WALK_WEST(104, 246);
 const CPoint WALK_EAST(536, 246);
 const WORD MELEE[6] = { 40, 30, 30, 0, 0, 0 };
 const WORD UNEQUIP[6] = { 34, 33, 33, 0, 0, 0 };
+// The fighters: five creatures a cell or two apart, away from the standing figure.
+const CPoint FIGHTERS[] = { CPoint(104, 402), CPoint(120, 402), CPoint(136, 402), CPoint(120, 414), CPoint(104, 414) };
+constexpr int FIGHTER_COUNT = 5;
+constexpr int REBUILD_EFFECTS = 20;
+
+// A sword of 1d8+2.
+std::vector<BYTE> SwordBytes()
+{
+    SItmFile item;
+    item.nItemType = 20;
+    SItmAbility a;
+    a.nType = 1;
+    a.nRange = 1;
+    a.nDamageDiceCount = 1;
+    a.nDamageDiceSize = 8;
+    a.nDamageBonus = 2;
+    a.nWord1C = 2;
+    a.aAttackPercent = { 40, 30, 30 };
+    item.aAbilities.push_back(a);
+    return ItemPresets::Bytes(item);
+}
+
+// The attack schedule of one attack a round: the decision, the wind-up, the strike and its end a
+// few passes apart, the round's end at pass 20 (every delay row alike).
+std::vector<BYTE> AttackTableBytes()
+{
+    BmpSpec table;
+    table.nBits = 8;
+    table.nWidth = 100;
+    table.nHeight = 11;
+    table.aPalette.assign(256 * 3, 0);
+    table.aPixels.assign(size_t(table.nWidth) * size_t(table.nHeight), 0);
+    const int aColumns[] = { 1, 3, 5, 7, 9, 20 };
+    const uint8_t aPhases[] = { 10, 6, 7, 9, 8, 15 };
+    for (int y = 0; y < table.nHeight; y++) {
+        for (int i = 0; i < 6; i++) {
+            table.aPixels[size_t(y) * size_t(table.nWidth) + size_t(aColumns[i])] = aPhases[i];
+        }
+    }
+    return table.Bytes();
+}
 
 PaperDollShape FrameShape()
 {
@@ -69,6 +132,8 @@ public:
         dolls.WriteTo([this](const std::string& sFile, const std::vector<BYTE>& aBytes) {
             m_bed.Set().Record(sFile.substr(0, sFile.find('.')), "BAM", aBytes);
         });
+        m_bed.Set().Record("BNSWORD", "ITM", SwordBytes());
+        m_bed.Set().Record("RNDBASE1", "BMP", AttackTableBytes());
         m_bed.Build();
         m_bed.World().FixClock(100000);
         m_bed.World().HookSleeps(TRUE);
@@ -86,6 +151,38 @@ public:
     }
 
     BOOL Ready() const { return m_pSprite != nullptr && m_pSprite->GetAnimation() != nullptr; }
+
+    // The five fighters, made on first use: one attack a round, a sword each, each attacking the
+    // next. FALSE when one was not made.
+    BOOL Fighters()
+    {
+        if (!m_aFighters.empty()) {
+            return TRUE;
+        }
+        for (int n = 0; n < FIGHTER_COUNT; n++) {
+            CCreWriter::SCreature cre = CreatureTestBed::Creature(PAPER_DOLL);
+            cre.nEnemyAlly = n % 2 == 0 ? 128 : 255;
+            CGameSprite* p = m_bed.AddCreature(cre, FIGHTERS[n], 0);
+            if (p == nullptr) {
+                return FALSE;
+            }
+            p->m_baseStats.m_numberOfAttacks = 1;
+            p->m_bRefreshStats = TRUE;
+            delete p->m_equipment.m_items[CGameSprite::SLOT_WEAPON];
+            p->m_equipment.m_items[CGameSprite::SLOT_WEAPON] = new CItem(CResRef("BNSWORD"), 1, 0, 0, 0, 0);
+            p->m_equipment.m_selectedWeapon = CGameSprite::SLOT_WEAPON;
+            p->m_equipment.m_selectedWeaponAbility = 0;
+            p->m_nCountdown = 8;
+            m_aFighters.push_back(p);
+        }
+        for (int n = 0; n < FIGHTER_COUNT; n++) {
+            CAIObjectType target;
+            target.SetInstance(m_aFighters[size_t((n + 1) % FIGHTER_COUNT)]->m_id);
+            m_aFighters[size_t(n)]->AddAction(CAIAction(3, target, 0, 0, 0));
+        }
+        return TRUE;
+    }
+    std::vector<CGameSprite*>& FighterList() { return m_aFighters; }
     CGameSprite& Sprite() { return *m_pSprite; }
     CreatureTestBed& Bed() { return m_bed; }
     CVidCell& Cell() { return m_cell; }
@@ -137,6 +234,7 @@ public:
 private:
     CreatureTestBed m_bed;
     CGameSprite* m_pSprite = nullptr;
+    std::vector<CGameSprite*> m_aFighters;
     CVidCell m_cell;
     BOOL m_bDisplay = FALSE;
     EVidFormat m_eFormat = EVidFormat::RGB565;
@@ -169,6 +267,7 @@ void BM_CreatureUpdate(benchmark::State& state, BOOL bWalking)
     pBench->Stand();
     BOOL bEast = TRUE;
     int64_t nLegs = 0;
+    int nUpdates = 0;
     for (auto _ : state) {
         if (bWalking && c.m_pPath == nullptr) {
             c.StartWalking(bEast ? WALK_EAST : WALK_WEST, FALSE);
@@ -177,6 +276,13 @@ void BM_CreatureUpdate(benchmark::State& state, BOOL bWalking)
         }
         c.AIUpdate();
         benchmark::DoNotOptimize(c.m_pos);
+        // The messages the updates sent run as the game loop runs them (the fighting case runs
+        // them after every fifth update too); left queued, a standing creature would ask for its
+        // sequence again on every update.
+        if (++nUpdates == FIGHTER_COUNT) {
+            nUpdates = 0;
+            pBench->RunMessages();
+        }
     }
     state.counters["legs"] = static_cast<double>(nLegs);
     // A leg is some 60 updates: many more legs would mean the straight lines were refused.
@@ -187,6 +293,132 @@ void BM_CreatureUpdate(benchmark::State& state, BOOL bWalking)
     }
     pBench->RunMessages();
     pBench->Stand();
+}
+
+// One update of a fighter in turn; the queued messages run after each round of five.
+void BM_CreatureUpdateFighting(benchmark::State& state)
+{
+    CCreatureBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    if (!pBench->Fighters()) {
+        state.SkipWithError("the fighters were not made");
+        return;
+    }
+    // The stand-ins' records would grow with every strike.
+    CStandInLog::Enable(FALSE);
+    CGameEffectDamage::ClearRecords();
+    srand(46);
+    std::vector<CGameSprite*>& aFighters = pBench->FighterList();
+    size_t n = 0;
+    int64_t nRounds = 0;
+    for (auto _ : state) {
+        CGameSprite& c = *aFighters[n];
+        c.m_nCountdown = 8;
+        c.AIUpdate();
+        benchmark::DoNotOptimize(c.m_nSwingCounter);
+        if (++n == aFighters.size()) {
+            n = 0;
+            pBench->RunMessages();
+            if (++nRounds % 4096 == 0) {
+                CGameEffectDamage::ClearRecords();
+            }
+        }
+    }
+    pBench->RunMessages();
+    // The fight must really be one: strikes that hit.
+    const size_t nHits = CGameEffectDamage::Records().size();
+    state.counters["hits"] = static_cast<double>(nHits);
+    CGameEffectDamage::ClearRecords();
+    CStandInLog::Enable(TRUE);
+    if (nHits == 0 && state.iterations() > 2000) {
+        state.SkipWithError("no strike hit: the fighters did not fight");
+    }
+}
+
+// ---- the statistics ----
+
+// A creature of its own (not in the area's lists) with 20 lasting effects in its timed list.
+class CStatsBench {
+public:
+    explicit CStatsBench(CreatureTestBed& bed)
+    {
+        m_pSprite = bed.NewCreature(CreatureTestBed::Creature(PAPER_DOLL), CPoint(500, 400), 0);
+        if (m_pSprite == nullptr) {
+            return;
+        }
+        for (int n = 0; n < REBUILD_EFFECTS; n++) {
+            ITEM_EFFECT record;
+            CGameEffect::ClearItemEffect(&record, static_cast<WORD>(100 + n));
+            // Permanent: the effect stays in the list through every rebuild.
+            record.timing = 9;
+            record.param1 = n;
+            CGameEffect* pEffect = CGameEffect::CreateEffect(&record, m_pSprite->m_pos, m_pSprite->m_id, CPoint(-1, -1), -1);
+            if (pEffect != nullptr) {
+                m_pSprite->m_timedEffects.AddTail(pEffect);
+            }
+        }
+        m_pSprite->m_bRefreshStats = TRUE;
+        m_pSprite->UpdateEffectsAndStats();
+    }
+    CGameSprite* Sprite() { return m_pSprite; }
+
+private:
+    CGameSprite* m_pSprite = nullptr;
+};
+
+std::unique_ptr<CStatsBench> g_pStats;
+
+CGameSprite* StatsSprite(benchmark::State& state)
+{
+    CCreatureBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return nullptr;
+    }
+    if (!g_pStats) {
+        g_pStats = std::make_unique<CStatsBench>(pBench->Bed());
+    }
+    if (g_pStats->Sprite() == nullptr) {
+        state.SkipWithError("the creature was not made");
+    }
+    return g_pStats->Sprite();
+}
+
+void BM_StatsRebuild(benchmark::State& state)
+{
+    CGameSprite* p = StatsSprite(state);
+    if (p == nullptr) {
+        return;
+    }
+    if (p->m_timedEffects.GetCount() != REBUILD_EFFECTS) {
+        state.SkipWithError("the effects did not stay in the list");
+        return;
+    }
+    for (auto _ : state) {
+        p->m_bRefreshStats = TRUE;
+        p->UpdateEffectsAndStats();
+        benchmark::DoNotOptimize(p->m_derivedStats);
+    }
+    if (p->m_timedEffects.GetCount() != REBUILD_EFFECTS) {
+        state.SkipWithError("the effects left the list");
+    }
+}
+
+void BM_StatsCopyReloadLowerBound(benchmark::State& state)
+{
+    CGameSprite* p = StatsSprite(state);
+    if (p == nullptr) {
+        return;
+    }
+    CDerivedStats previous;
+    for (auto _ : state) {
+        previous = p->m_derivedStats;
+        p->m_derivedStats.Reload(p->m_baseStats.GetBytes(), CCreatureFileHeader::SIZE, p->m_memorizedSpellsLevelMage,
+            p->m_memorizedSpellsLevelPriest);
+        benchmark::DoNotOptimize(previous);
+        benchmark::DoNotOptimize(p->m_derivedStats);
+    }
 }
 
 // The reference of an update: a position in 1/1024 pixel moved by its step, and the frame
@@ -280,6 +512,11 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     benchmark::RegisterBenchmark("BM_CreatureUpdate/walking", BM_CreatureUpdate, TRUE);
     ratios.emplace_back("BM_CreatureUpdate/standing", "BM_PlainStepLowerBound");
     ratios.emplace_back("BM_CreatureUpdate/walking", "BM_PlainStepLowerBound");
+    benchmark::RegisterBenchmark("BM_CreatureUpdate/fighting", BM_CreatureUpdateFighting);
+    ratios.emplace_back("BM_CreatureUpdate/fighting", "BM_CreatureUpdate/standing");
+    benchmark::RegisterBenchmark("BM_StatsCopyReloadLowerBound", BM_StatsCopyReloadLowerBound);
+    benchmark::RegisterBenchmark("BM_StatsRebuild", BM_StatsRebuild);
+    ratios.emplace_back("BM_StatsRebuild", "BM_StatsCopyReloadLowerBound");
     // Grouped by format, so that the display starts twice in all.
     const struct {
         EVidFormat eFormat;
@@ -307,6 +544,7 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     const std::vector<std::pair<std::string, std::string>> aRatios = RegisterAll();
     const int nResult = RunBenchmarksWithRatios(argc, argv, aRatios);
+    g_pStats.reset();
     g_pBench.reset();
     return nResult;
 }

@@ -1,19 +1,27 @@
-// Fuzzes the combat rolls with item abilities and creature statistics from the input.
+// Fuzzes the combat rolls and the spell releases with item and spell abilities and creature
+// statistics from the input.
 //
 // Layout: 56 bytes of the weapon's ability record and two 48-byte feature blocks (written into
 // an item file "ZZFUZWPN" of the input's item type and usability), then the values of the
-// attacker's and the target's statistics (two bytes each, in the order of STATS below), the state
-// words (four bytes each), the ability index, the critical and off-hand flags, the target's facing
-// and the attack direction, and a run of attack-table phases (one byte each) for the swing; bytes
-// past the input's end read 0.
+// attacker's and the target's statistics (two bytes each, in the order of FuzzStats below), the
+// state words (four bytes each), the ability index, the critical and off-hand flags, the target's
+// facing and the attack direction; then the spell: its type (two bytes) and flags (four), two
+// 40-byte ability records and two 48-byte feature blocks (written into a spell file "ZZFUZSPL"
+// whose abilities have one block each), the spell mode byte, the casting counter byte and a point
+// (two words); then a run of attack-table phases (one byte each) for the swing. Bytes past the
+// input's end read 0.
 //
 // Two creatures of a family that draws nothing stand in an area of their own (not in its lists);
-// the attacker rolls damage, rolls to hit and then swings once per phase byte (at most 32).
-// Checked on every input: nothing crashes, hangs, reads or writes out of bounds or overflows
+// the attacker rolls damage, rolls to hit, fires the spell at once (at the target, at itself or
+// at the point, with or without the range test), casts it through the casting action (at the
+// target or at the point, memorised or not: a start, the casting counter set from the input, then
+// the passes up to the release) and then swings once per phase byte (at most 32). Checked on
+// every input: nothing crashes, hangs, reads or writes out of bounds or overflows
 // (AddressSanitizer, UndefinedBehaviorSanitizer), and every damage amount lies in 0..32,767.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds: a 1d8+2 sword
-// swung through a whole round, a 255d255 backstab, and a ranged ability.
+// swung through a whole round, a 255d255 backstab, a ranged ability, and a damage spell cast at
+// the target and at a point.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,9 +35,13 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CItmWriter.h"
+#include "CItemEffectWriter.h"
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
+#include "CProjectile.h"
+#include "CSpell.h"
+#include "CSplWriter.h"
 #include "CTavrelTessel.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
@@ -40,6 +52,11 @@ namespace {
 constexpr size_t ABILITY_BYTES = 56;
 constexpr size_t BLOCK_BYTES = 48;
 constexpr int MAX_PHASES = 32;
+constexpr size_t SPELL_ABILITIES = 2;
+constexpr size_t SPELL_ABILITY_BYTES = CSplWriter::ABILITY_SIZE;
+constexpr size_t SPELL_BYTES = SPELL_ABILITIES * (SPELL_ABILITY_BYTES + BLOCK_BYTES);
+// The casting action's passes after the start (a release comes within a few).
+constexpr int MAX_CAST_PASSES = 8;
 
 // The attack tables answer the phase the input gives.
 class CFuzzCombatAnimation : public CAnimationBase {
@@ -69,13 +86,35 @@ std::vector<BYTE> FuzzItem(WORD nType, DWORD nUsability, const BYTE* pAbility, c
     return a;
 }
 
+// A spell file of the type and flags whose two ability records and feature blocks are the input's.
+std::vector<BYTE> FuzzSpell(WORD nType, DWORD nFlags, const BYTE* pAbilities, const BYTE* pBlocks)
+{
+    SSplFile spell;
+    spell.nSpellType = nType;
+    spell.nFlags = nFlags;
+    ItemEffectBytes block {};
+    for (size_t i = 0; i < SPELL_ABILITIES; i++) {
+        SSplAbility ability;
+        ability.aEffects = { block };
+        spell.aAbilities.push_back(ability);
+    }
+    std::vector<BYTE> a;
+    std::string sError;
+    FuzzCheck(CSplWriter::Build(spell, a, sError));
+    // The ability records follow the header; their blocks end the file.
+    std::memcpy(a.data() + CSplWriter::HEADER_SIZE, pAbilities, SPELL_ABILITIES * SPELL_ABILITY_BYTES);
+    std::memcpy(a.data() + a.size() - SPELL_ABILITIES * BLOCK_BYTES, pBlocks, SPELL_ABILITIES * BLOCK_BYTES);
+    return a;
+}
+
 CFuzzRuleSet& Set()
 {
     static CFuzzRuleSet* s_pSet = nullptr;
     if (s_pSet == nullptr) {
-        const BYTE zeros[ABILITY_BYTES + 2 * BLOCK_BYTES] = {};
+        const BYTE zeros[ABILITY_BYTES + 2 * BLOCK_BYTES + SPELL_BYTES] = {};
         s_pSet = new CFuzzRuleSet({ "STRMOD", "STRMODEX", "DEXMOD" }, {},
-            { { "ZZFUZWPN.ITM", FuzzItem(20, 0, zeros, zeros + ABILITY_BYTES) } });
+            { { "ZZFUZWPN.ITM", FuzzItem(20, 0, zeros, zeros + ABILITY_BYTES) },
+                { "ZZFUZSPL.SPL", FuzzSpell(1, 0, zeros, zeros + SPELL_ABILITIES * SPELL_ABILITY_BYTES) } });
         g_pTavrelTessel->m_pObjectGame = new COmnGame();
     }
     return *s_pSet;
@@ -201,7 +240,39 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pppArgv)
     if (sCorpus.empty()) {
         return 0;
     }
-    auto seed = [](BYTE nType, BYTE nCount, BYTE nSize, BYTE nBonus, BYTE nAttacks, WORD nMultiplier,
+    // The spell part: none, or a damage spell of two abilities (levels 1 and 5, casting time 1,
+    // range without limit) in the mode.
+    auto spell = [](BOOL bDamage, BYTE nMode) {
+        std::vector<BYTE> a(2 + 4 + SPELL_BYTES + 2 + 4, 0);
+        if (!bDamage) {
+            return a;
+        }
+        a[0] = 1; // a mage spell
+        for (size_t i = 0; i < SPELL_ABILITIES; i++) {
+            BYTE* p = a.data() + 6 + i * SPELL_ABILITY_BYTES;
+            p[0x0C] = 1; // target type
+            p[0x0E] = 0xFF; // range
+            p[0x0F] = 0xFF;
+            p[0x10] = static_cast<BYTE>(1 + 4 * i); // minimum caster level
+            p[0x12] = 1; // casting speed
+            p[0x1E] = 1; // one block
+            p[0x20] = static_cast<BYTE>(i); // from block i
+            p[0x26] = 1; // projectile
+            CItemEffectWriter::SItemEffect e;
+            e.effectId = 12;
+            e.target = 2;
+            e.param1 = 5;
+            e.timing = 1;
+            CItemEffectWriter::WriteTo(e, a.data() + 6 + SPELL_ABILITIES * SPELL_ABILITY_BYTES + i * BLOCK_BYTES);
+        }
+        a[6 + SPELL_BYTES] = nMode;
+        a[6 + SPELL_BYTES + 1] = 30; // casting counter
+        a[6 + SPELL_BYTES + 2] = 120; // point
+        a[6 + SPELL_BYTES + 4] = 90;
+        return a;
+    };
+    std::vector<BYTE> aSpell = spell(FALSE, 0);
+    auto seed = [&aSpell](BYTE nType, BYTE nCount, BYTE nSize, BYTE nBonus, BYTE nAttacks, WORD nMultiplier,
                     DWORD dwState) {
         std::vector<BYTE> a(ABILITY_BYTES + 2 * BLOCK_BYTES + 4, 0);
         a[0x00] = nType;
@@ -239,6 +310,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pppArgv)
             word(static_cast<WORD>(dwState >> 16));
         }
         a.insert(a.end(), { 0, 1, 0, 7, 7 });
+        a.insert(a.end(), aSpell.begin(), aSpell.end());
         for (BYTE phase : { 1, 10, 6, 7, 9, 8, 15 }) {
             a.push_back(phase);
         }
@@ -247,6 +319,10 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pppArgv)
     WriteFuzzSeed(sCorpus, "sword", seed(1, 1, 8, 2, 2, 0, 0));
     WriteFuzzSeed(sCorpus, "huge-backstab", seed(1, 255, 255, 0, 1, 7, 0x10));
     WriteFuzzSeed(sCorpus, "ranged", seed(2, 1, 6, 0, 7, 0, 0));
+    aSpell = spell(TRUE, 0x00);
+    WriteFuzzSeed(sCorpus, "spell-at-target", seed(1, 1, 8, 2, 1, 0, 0));
+    aSpell = spell(TRUE, 0x1E);
+    WriteFuzzSeed(sCorpus, "spell-at-point", seed(1, 1, 8, 2, 1, 0, 0));
     return 0;
 }
 
@@ -284,6 +360,63 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         &t.m_typeAI, nFacing, nDirection, &t, nFlags & 0x2));
     BOOL bCritical = FALSE;
     a.RollToHit(&t, pWeapon, nAbility, &bCritical, nFlags & 0x2);
+
+    // The spell: fired at once, then cast through the casting action.
+    const WORD nSpellType = r.Word();
+    const DWORD nSpellFlags = r.Dword();
+    const std::vector<BYTE> aSpellRecord = r.Bytes(SPELL_BYTES);
+    const std::vector<BYTE> aSpell = FuzzSpell(
+        nSpellType, nSpellFlags, aSpellRecord.data(), aSpellRecord.data() + SPELL_ABILITIES * SPELL_ABILITY_BYTES);
+    Set().WriteFile("ZZFUZSPL.SPL", aSpell.data(), aSpell.size());
+    // Mode: bits 0-1 what the immediate release aims at (the target, the caster, the point, the
+    // target again), bit 2 the range test, bit 3 the casting action at the point, bit 4 the
+    // memorised action (nothing is memorised: it ends at the start).
+    const BYTE nMode = r.Byte();
+    const SHORT nCastCounter = static_cast<SHORT>(r.Byte());
+    const CPoint ptSpell(static_cast<SHORT>(r.Word()), static_cast<SHORT>(r.Word()));
+    const CResRef spell("ZZFUZSPL");
+    const BOOL bCheckRange = (nMode & 0x4) != 0;
+    switch (nMode & 0x3) {
+    case 1:
+        a.FireSpell(spell, &a, bCheckRange, static_cast<STRREF>(-1), nullptr, TRUE, FALSE);
+        break;
+    case 2:
+        a.FireSpellPoint(spell, ptSpell, bCheckRange, static_cast<STRREF>(-1), nullptr, TRUE, FALSE);
+        break;
+    default:
+        a.FireSpell(spell, &t, bCheckRange, static_cast<STRREF>(-1), nullptr, TRUE, (nMode & 0x3) == 3);
+        break;
+    }
+    const BOOL bAtPoint = (nMode & 0x8) != 0;
+    CAIAction cast(static_cast<SHORT>(bAtPoint ? 192 : ((nMode & 0x10) != 0 ? 31 : 191)));
+    cast.m_string1 = "ZZFUZSPL";
+    cast.m_dest = ptSpell;
+    a.m_curAction = cast;
+    a.m_actionCount = 0;
+    a.m_castCounter = -1;
+    a.m_bCastStarted = FALSE;
+    a.m_bCastingEffectsStarted = FALSE;
+    a.m_bHitThisPass = FALSE;
+    a.SetFacing(a.GetDirectionTo(bAtPoint ? ptSpell : t.m_pos));
+    for (int i = 0; i < MAX_CAST_PASSES; i++) {
+        const SHORT nResult = bAtPoint ? a.CastSpellPoint() : a.CastSpell(&t);
+        if (nResult != CGameAIBase::ACTION_NORMAL && nResult != CGameAIBase::ACTION_INTERRUPTABLE) {
+            break;
+        }
+        a.m_actionCount++;
+        // The casting time has run as far as the input says after the start.
+        if (a.m_castCounter >= 0) {
+            a.m_castCounter = i == 0 ? nCastCounter : static_cast<SHORT>(a.m_castCounter + 10);
+        }
+    }
+    delete a.m_pCurrentSpell;
+    a.m_pCurrentSpell = nullptr;
+    delete a.m_pPendingProjectile;
+    a.m_pPendingProjectile = nullptr;
+    a.m_lExtraTargetIds.clear();
+    a.m_castCounter = -1;
+    // A spell's damage is the record's own amount: only the swings' amounts are checked below.
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
 
     a.m_nSwingCounter = -1;
     for (int i = 0; i < MAX_PHASES && !r.AtEnd(); i++) {

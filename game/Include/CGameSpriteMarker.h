@@ -5,10 +5,14 @@
 // SetHidden(0) and SetHidden(1) nest. Its colour is worked out once per tick by Update from the
 // creature's allegiance and state; Render and Draw put it on the back surface.
 //
-// Threads: Update and SetHidden run on the game-loop thread under the creature's deny; Render and
-// Draw on the main thread under a THREAD_SYNCH share of the creature, so the object table keeps
-// the two apart (the colour and the pulse flag need no lock of their own).
+// Threads: Update and SetHidden run on the game-loop thread, Update under the creature's deny;
+// Render and Draw on the main thread under a THREAD_SYNCH share of the creature, so the object
+// table keeps the two apart (the colour and the pulse flag need no lock of their own). SetHidden
+// also runs under a mere share, when another creature takes this one as its target, so m_bVisible
+// is written and read by the drawing as a relaxed atomic word (GetVisible).
 #pragma once
+
+#include <atomic>
 
 #include "PlTypes.h"
 #include "afx/CPoint.h"
@@ -57,6 +61,11 @@ public:
     // op 0 makes the marker a reticle and counts one hide; op 1 undoes one and makes it a plain
     // ellipse again once none is left. Any other op is a broken invariant. The new m_bVisible.
     BYTE SetHidden(BYTE op);
+    // m_bVisible as the drawing reads it (a relaxed atomic load).
+    BYTE GetVisible() const
+    {
+        return std::atomic_ref<BYTE>(const_cast<BYTE&>(m_bVisible)).load(std::memory_order_relaxed);
+    }
 
     // The per-tick colour of the creature's marker (game-loop thread, under the creature's deny):
     // the countdowns, the centred or talking white pulse, the allegiance colour, the time-stop

@@ -394,7 +394,12 @@ public:
     SHORT GetCharacterSlotFromId(LONG id);
     void UpdateCharacterOnScreens(BYTE nPortrait, BOOL bEnable);
     void SetPortraitToolTips(SHORT nPortrait, STRREF strName);
-    void RenderPortrait(SHORT nPortrait, const POINT& ptPos, const SIZE& size, BOOL bPressed, BOOL bDragging,
+    // Draws the portrait of the member in the slot under a THREAD_SYNCH share (main thread, inside
+    // the UI manager's render lock). FALSE when the member was held exclusively by the game loop:
+    // nothing is drawn then and the caller draws it again in a later frame. The game loop may hold
+    // a creature while it waits for the render lock (a feedback line for the message window), so
+    // waiting here for that creature would hold both threads for ever.
+    BOOL RenderPortrait(SHORT nPortrait, const POINT& ptPos, const SIZE& size, BOOL bPressed, BOOL bDragging,
         BOOL bWorldScreen, const RECT& rClip, BOOL bDoubleSize);
     void DrawFamiliarResRef(BYTE nLevel, BYTE nAlignment, CString& sResRef);
     void RemoveFamiliarResRef(const CResRef& resRef, BYTE nAlignmentIndex, BYTE nLevelIndex);

@@ -427,8 +427,9 @@ public:
     // session's dialog-in-progress flag with its wait counter, and each area slot's release
     // countdown and portrait-hover record.
     struct STickGameState {
-        LONG nFreezeTicks = 0;
-        // Read by the creatures' drawing on the main thread (a relaxed atomic).
+        // Both read by the creatures' drawing on the main thread (atomics: the markers ask
+        // whether a creature may be controlled while time stands).
+        std::atomic<LONG> nFreezeTicks { 0 };
         std::atomic<LONG> nFreezeExemptId { -1 };
         LONG nFreezeRedraw = 0;
         LONG nFreezeRedraw2 = 0;

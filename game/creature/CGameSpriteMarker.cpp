@@ -24,22 +24,23 @@ CGameSpriteMarker::CGameSpriteMarker()
 
 BYTE CGameSpriteMarker::SetHidden(BYTE op)
 {
+    std::atomic_ref<BYTE> visible(m_bVisible);
     switch (op) {
     case 0:
-        m_bVisible = 0;
+        visible.store(0, std::memory_order_relaxed);
         m_nHideCount++;
         break;
     case 1:
         m_nHideCount--;
         if (m_nHideCount == 0) {
-            m_bVisible = 1;
+            visible.store(1, std::memory_order_relaxed);
         }
         break;
     default:
         AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
         break;
     }
-    return m_bVisible;
+    return visible.load(std::memory_order_relaxed);
 }
 
 SHORT CGameSpriteMarker::Phase(DWORD nFrameCount)
@@ -180,7 +181,7 @@ void CGameSpriteMarker::Draw(
     const CPoint centre(
         pPoint->x - pViewport->nCurrentX + rView.left, pPoint->y - pViewport->nCurrentY + rView.top);
     const SHORT nPhase = Phase(CreatureRenderServices::FrameCount());
-    switch (m_bVisible) {
+    switch (GetVisible()) {
     case 0: {
         const SHORT nInner = static_cast<SHORT>(radiusX - 2);
         m_reticle.m_nCenterX = centre.x;

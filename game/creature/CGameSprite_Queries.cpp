@@ -72,8 +72,10 @@ BOOL CGameSprite::IsControllable(BOOL bIgnoreOwner)
         return FALSE;
     }
     CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pWorld != nullptr && pWorld->m_tickState.nFreezeTicks != 0
-        && m_id != pWorld->m_tickState.nFreezeExemptId && GetActiveStats()->m_nStat197 == 0) {
+    // Also asked by the markers' drawing on the main thread: the freeze words are relaxed atomics.
+    if (pWorld != nullptr && pWorld->m_tickState.nFreezeTicks.load(std::memory_order_relaxed) != 0
+        && m_id != pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed)
+        && GetActiveStats()->m_nStat197 == 0) {
         return FALSE;
     }
     return TRUE;

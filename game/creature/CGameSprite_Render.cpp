@@ -651,11 +651,11 @@ void CGameSprite::RenderMarkers(CVidMode* pVidMode, INT nSurface)
         bTarget = bControllable && bSelectedOrPicked;
         break;
     case 4:
-        bCircle = bControllable || m_markerSelection.m_bVisible == 0 || bPicked || bTalking;
+        bCircle = bControllable || m_markerSelection.GetVisible() == 0 || bPicked || bTalking;
         bTarget = bControllable && bSelectedOrPicked;
         break;
     case 5:
-        bCircle = bControllable || m_markerSelection.m_bVisible == 0 || bPicked || bTalking
+        bCircle = bControllable || m_markerSelection.GetVisible() == 0 || bPicked || bTalking
             || m_typeAI.m_ea >= 200;
         bTarget = bControllable && bSelectedOrPicked;
         break;

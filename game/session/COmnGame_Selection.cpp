@@ -538,20 +538,31 @@ void COmnGame::SetPortraitToolTips(SHORT nPortrait, STRREF strName)
     }
 }
 
-void COmnGame::RenderPortrait(SHORT nPortrait, const POINT& ptPos, const SIZE& size, BOOL bPressed,
+BOOL COmnGame::RenderPortrait(SHORT nPortrait, const POINT& ptPos, const SIZE& size, BOOL bPressed,
     BOOL bDragging, BOOL bWorldScreen, const RECT& rClip, BOOL bDoubleSize)
 {
     if (nPortrait < 0 || nPortrait >= m_nCharacters || nPortrait >= MAX_CHARACTERS) {
-        return;
+        return TRUE;
     }
     const LONG id = m_characterPortraits[nPortrait];
-    CGameSprite* pSprite = TakeSprite(*this, id, FALSE, TRUE, CGameObjectArray::THREAD_SYNCH);
-    if (pSprite == nullptr) {
-        return;
+    // Retried while shared; a member the game loop holds is left for a later frame (see the header).
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = Take(*this, id, FALSE, CGameObjectArray::THREAD_SYNCH, &pObject);
+    } while (nResult == CGameObjectArray::SHARED);
+    if (nResult == CGameObjectArray::DENIED) {
+        return FALSE;
     }
-    pSprite->RenderPortrait(
-        CPoint(ptPos.x, ptPos.y), CSize(size.cx, size.cy), bPressed, bDragging, bWorldScreen, CRect(rClip), bDoubleSize);
+    if (nResult != CGameObjectArray::SUCCESS) {
+        return TRUE;
+    }
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        static_cast<CGameSprite*>(pObject)->RenderPortrait(CPoint(ptPos.x, ptPos.y), CSize(size.cx, size.cy),
+            bPressed, bDragging, bWorldScreen, CRect(rClip), bDoubleSize);
+    }
     ReleaseShare(*this, id, CGameObjectArray::THREAD_SYNCH);
+    return TRUE;
 }
 
 void COmnGame::DrawFamiliarResRef(BYTE nLevel, BYTE nAlignment, CString& sResRef)

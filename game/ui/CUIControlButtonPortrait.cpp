@@ -65,8 +65,12 @@ BOOL CUIControlButtonPortrait::RenderPortrait(BOOL bForce, BOOL bDragging, BOOL 
         const POINT ptPos = { r.left, r.top };
         const SIZE size = { m_nWidth, m_nHeight };
         CUIManager* pManager = GetManager();
-        pGame->RenderPortrait(static_cast<SHORT>(m_nID), ptPos, size, m_bPressed, bDragging, bWorldScreen,
-            m_rClip, pManager != NULL ? pManager->m_bDoubleSize : FALSE);
+        if (!pGame->RenderPortrait(static_cast<SHORT>(m_nID), ptPos, size, m_bPressed, bDragging, bWorldScreen,
+                m_rClip, pManager != NULL ? pManager->m_bDoubleSize : FALSE)
+            && pManager != NULL) {
+            // The member was busy on the game loop: the next frame draws the portrait.
+            pManager->SetRenderCount(m_nRenderCount, 1);
+        }
     }
     return TRUE;
 }

@@ -10,6 +10,10 @@
 // frame every few ticks, so frames and ticks overlap however the machine schedules them; the run
 // is a fixed number of ticks. Only the final walk waits for the search thread, bounded by a
 // deadline that a healthy run never reaches.
+//
+// A third case holds a fight on the game loop: the party attacks a bandit who strikes back, and
+// both sides cast a spell now and then, while the frames draw the attack and casting sequences and
+// the message window takes the feedback lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,13 +27,20 @@
 #include <vector>
 
 #include "CAIGroup.h"
+#include "BmpBuilder.h"
+#include "CAIAction.h"
+#include "CAIObjectType.h"
 #include "CAnimationBase.h"
 #include "CDlgWriter.h"
 #include "CGameArea.h"
 #include "CGameDialog.h"
+#include "CGameEffectDamage.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameTestTessel.h"
+#include "CItem.h"
+#include "CItemEffectWriter.h"
+#include "CItmWriter.h"
 #include "CMessageHandler.h"
 #include "CObjectMarker.h"
 #include "COmnCursor.h"
@@ -37,11 +48,14 @@
 #include "COmnara.h"
 #include "CScreenWorld.h"
 #include "CSearchRequest.h"
+#include "CSplWriter.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CVidMode.h"
 #include "CreatureTestBed.h"
+#include "ItemPresets.h"
 #include "PaperDollBamBuilder.h"
 #include "RecordSetBuilder.h"
 #include "TicksAgainstFrames.h"
@@ -119,6 +133,81 @@ std::vector<BYTE> CreatureThreadDialog()
     return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
 }
 
+// The fight: a bandit (EA 255) two cells below the second member, in reach of its sword, so
+// that the fight needs no walk; the others walk to him through the search thread.
+const CPoint CREATURE_THREAD_BANDIT(120, 174);
+// The party's sword (1d8+2) and the spell both sides cast: casting time 2 (20 passes), range
+// without limit, one damage effect of CREATURE_THREAD_BOLT_DAMAGE for the target.
+constexpr LONG CREATURE_THREAD_BOLT_DAMAGE = 77;
+constexpr SHORT CREATURE_THREAD_CAST_ACTION = 191;
+
+std::vector<BYTE> CreatureThreadSword()
+{
+    SItmFile item;
+    item.nItemType = 20;
+    SItmAbility a;
+    a.nType = 1;
+    a.nRange = 1;
+    a.nDamageDiceCount = 1;
+    a.nDamageDiceSize = 8;
+    a.nDamageBonus = 2;
+    a.nWord1C = 2;
+    a.aAttackPercent = { 40, 30, 30 };
+    item.aAbilities.push_back(a);
+    return ItemPresets::Bytes(item);
+}
+
+std::vector<BYTE> CreatureThreadBolt()
+{
+    CItemEffectWriter::SItemEffect e;
+    e.effectId = CGameEffectDamage::EFFECT_ID;
+    e.target = 2;
+    e.param1 = CREATURE_THREAD_BOLT_DAMAGE;
+    e.timing = 1;
+    ItemEffectBytes block {};
+    CItemEffectWriter::WriteTo(e, block.data());
+    SSplFile spell;
+    spell.nName = 4200;
+    spell.nSpellType = 1;
+    spell.nLevel = 1;
+    SSplAbility a;
+    a.nRange = 0xFFFF;
+    a.nCastingSpeed = 2;
+    a.nProjectileType = 21;
+    a.aEffects = { block };
+    spell.aAbilities.push_back(a);
+    std::vector<BYTE> bytes;
+    std::string sError;
+    EXPECT_TRUE(CSplWriter::Build(spell, bytes, sError)) << sError;
+    return bytes;
+}
+
+// The attack schedule of one attack a round (the same for every delay row): the decision, the
+// wind-up, the strike and its end a few passes apart, then the round's end at pass 20.
+std::vector<BYTE> CreatureThreadAttackTable()
+{
+    BmpSpec table;
+    table.nBits = 8;
+    table.nWidth = 100;
+    table.nHeight = 11;
+    table.aPalette.assign(256 * 3, 0);
+    for (int i = 0; i < 256; i++) {
+        table.aPalette[size_t(i) * 3] = table.aPalette[size_t(i) * 3 + 1] = table.aPalette[size_t(i) * 3 + 2]
+            = static_cast<uint8_t>(i);
+    }
+    table.aPixels.assign(size_t(table.nWidth) * size_t(table.nHeight), 0);
+    const struct {
+        int nColumn;
+        uint8_t nPhase;
+    } aPhases[] = { { 1, 10 }, { 3, 6 }, { 5, 7 }, { 7, 9 }, { 9, 8 }, { 20, 15 } };
+    for (int y = 0; y < table.nHeight; y++) {
+        for (const auto& p : aPhases) {
+            table.aPixels[size_t(y) * size_t(table.nWidth) + size_t(p.nColumn)] = p.nPhase;
+        }
+    }
+    return table.Bytes();
+}
+
 BOOL LeftOfWall(const CPoint& pt) { return pt.x / 16 < WALL_COLUMN; }
 
 BOOL InsideTheMap(const CPoint& pt)
@@ -140,6 +229,9 @@ protected:
         m_bed.Set().Record("ACTION", "IDS", CreatureThreadText(CREATURE_THREAD_ACTIONS));
         m_bed.Set().Record("OBJECT", "IDS", CreatureThreadText(CREATURE_THREAD_OBJECTS));
         m_bed.Set().Record("CTTALK", "DLG", CreatureThreadDialog());
+        m_bed.Set().Record("CTSWORD", "ITM", CreatureThreadSword());
+        m_bed.Set().Record("CTBOLT", "SPL", CreatureThreadBolt());
+        m_bed.Set().Record("RNDBASE1", "BMP", CreatureThreadAttackTable());
         m_bed.Build();
         CWorldFixture& fx = m_bed.World();
         COmnGame& game = m_bed.Game();
@@ -557,10 +649,16 @@ TEST_F(CreatureThreadTest, ConversationsAreHeldWhileFramesAreDrawn)
                 bTalking = FALSE;
                 nEnded++;
             }
-            // A click on the host, now and then (the leader talks to it).
+            // A click on the host, now and then (the leader talks to it), once the host has run
+            // what the last conversation gave it to do (a new conversation clears its actions).
             if (i % 8 == 0) {
                 CPoint pos;
-                if (WithCreature(idHost, [&](CGameSprite& c) { pos = c.m_pos; })) {
+                BOOL bIdle = FALSE;
+                if (WithCreature(idHost, [&](CGameSprite& c) {
+                        pos = c.m_pos;
+                        bIdle = c.GetCurrentActionId() == 0 && c.GetQueuedActionCount() == 0;
+                    })
+                    && bIdle) {
                     const CPoint screen = ScreenOf(CPoint(pos.x, pos.y - 20));
                     MovePointer(screen);
                     World().OnLButtonDown(screen.x, screen.y);
@@ -595,6 +693,125 @@ TEST_F(CreatureThreadTest, ConversationsAreHeldWhileFramesAreDrawn)
     CVariable* pVar = Game().GetVariables().FindKey(CString("CTTALK"));
     ASSERT_NE(pVar, nullptr) << "the agreeing reply's action did not run";
     EXPECT_EQ(pVar->m_nValue, 1);
+    for (LONG id : m_aParty) {
+        CGameSprite* p = m_bed.Find(id);
+        ASSERT_NE(p, nullptr) << id;
+        EXPECT_EQ(p->GetArea(), &Area()) << id;
+        EXPECT_TRUE(InsideTheMap(p->m_pos)) << id << " at " << p->m_pos.x << ", " << p->m_pos.y;
+    }
+}
+
+// A fight held on the game loop while the main thread draws the world screen's frames (the area,
+// the figures in their attack and casting sequences, the message window with the feedback lines):
+// the party attacks the bandit (the group's attack order), he strikes back at the second member,
+// and now and then he casts the bolt at that member while the first member casts it at him (a
+// cast, then the attack again). The second member stands in reach; the others walk up to him
+// meanwhile. The generator is seeded; damage changes no hit points, so the fight goes on.
+TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
+{
+    CCreWriter::SCreature rook = CreatureTestBed::Creature(PAPER_DOLL);
+    rook.nEnemyAlly = 255;
+    CGameSprite* pBandit = m_bed.AddCreature(rook, CREATURE_THREAD_BANDIT);
+    ASSERT_NE(pBandit, nullptr);
+    const LONG idBandit = pBandit->m_id;
+    const LONG idCaster = m_aParty[0];
+    const LONG idDuellist = m_aParty[1];
+    Game().m_cOptions.m_nEffectTextLevel = 63;
+    CGameEffectDamage::ClearRecords();
+    CStandInLog::Clear();
+    srand(46);
+
+    auto target = [](LONG id) {
+        CAIObjectType type;
+        type.SetInstance(id);
+        return type;
+    };
+    auto attack = [&](LONG idTarget) { return CAIAction(3, target(idTarget), 0, 0, 0); };
+    auto cast = [&](LONG idTarget) {
+        CAIAction action(CREATURE_THREAD_CAST_ACTION, target(idTarget), 0, 0, 0);
+        action.m_string1 = "CTBOLT";
+        return action;
+    };
+    // Sequences seen on the game loop: bit n for sequence n.
+    DWORD dwBanditSequences = 0;
+    DWORD dwCasterSequences = 0;
+    DWORD dwDuellistSequences = 0;
+    int nCasts = 0;
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        if (i == 0) {
+            // One attack a round and swords for all, then the orders.
+            std::vector<LONG> aFighters = m_aParty;
+            aFighters.push_back(idBandit);
+            for (LONG id : aFighters) {
+                WithCreature(id, [](CGameSprite& c) {
+                    delete c.m_equipment.m_items[CGameSprite::SLOT_WEAPON];
+                    c.m_equipment.m_items[CGameSprite::SLOT_WEAPON] = new CItem(CResRef("CTSWORD"), 1, 0, 0, 0, 0);
+                    c.m_equipment.m_selectedWeapon = CGameSprite::SLOT_WEAPON;
+                    c.m_equipment.m_selectedWeaponAbility = 0;
+                });
+            }
+            for (LONG id : aFighters) {
+                WithCreature(id, [](CGameSprite& c) {
+                    c.m_baseStats.m_numberOfAttacks = 1;
+                    c.m_bRefreshStats = TRUE;
+                });
+            }
+            Game().m_group.GroupAttack(idBandit);
+            WithCreature(idBandit, [&](CGameSprite& c) { c.AddAction(attack(idDuellist)); });
+        }
+        Update();
+        if (i % 60 == 20) {
+            // The first member casts at the bandit, then fights on.
+            WithCreature(idCaster, [&](CGameSprite& c) {
+                c.ClearActions(FALSE);
+                c.SetCurrAction(cast(idBandit));
+                c.AddAction(attack(idBandit));
+            });
+            nCasts++;
+        } else if (i % 60 == 50) {
+            // The bandit answers with his own cast at the second member.
+            WithCreature(idBandit, [&](CGameSprite& c) {
+                c.ClearActions(FALSE);
+                c.SetCurrAction(cast(idDuellist));
+                c.AddAction(attack(idDuellist));
+            });
+            nCasts++;
+        }
+        WithCreature(idBandit, [&](CGameSprite& c) { dwBanditSequences |= 1u << c.m_nSequence; });
+        WithCreature(idCaster, [&](CGameSprite& c) { dwCasterSequences |= 1u << c.m_nSequence; });
+        WithCreature(idDuellist, [&](CGameSprite& c) { dwDuellistSequences |= 1u << c.m_nSequence; });
+    });
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_EQ(nCasts, 10);
+
+    // Both sides swung: the second member and the bandit in an attack sequence, sword damage for
+    // both.
+    // (A swing shows the attack sequence as one of the three strokes.)
+    const DWORD dwAttack = (1u << CGameSprite::SEQ_ATTACK) | (1u << CGameSprite::SEQ_SLASH)
+        | (1u << CGameSprite::SEQ_BACKSLASH) | (1u << CGameSprite::SEQ_JAB);
+    EXPECT_NE(dwDuellistSequences & dwAttack, 0u);
+    EXPECT_NE(dwBanditSequences & dwAttack, 0u);
+    int nSwordOnBandit = 0;
+    int nSwordOnDuellist = 0;
+    int nBoltOnBandit = 0;
+    for (const CGameEffectDamage::SRecord& r : CGameEffectDamage::Records()) {
+        if (r.amount == CREATURE_THREAD_BOLT_DAMAGE) {
+            nBoltOnBandit += r.targetId == idBandit;
+            continue;
+        }
+        EXPECT_GT(r.amount, 0) << r.targetId;
+        nSwordOnBandit += r.targetId == idBandit;
+        nSwordOnDuellist += r.targetId == idDuellist;
+    }
+    EXPECT_GT(nSwordOnBandit, 0);
+    EXPECT_GT(nSwordOnDuellist, 0);
+    // The casts: the casting sequences shown, the first member's bolts released at the bandit.
+    const DWORD dwCasting = (1u << CGameSprite::SEQ_CONJURE) | (1u << CGameSprite::SEQ_CAST);
+    EXPECT_EQ(dwCasterSequences & dwCasting, dwCasting);
+    EXPECT_NE(dwBanditSequences & (1u << CGameSprite::SEQ_CONJURE), 0u);
+    EXPECT_GT(nBoltOnBandit, 0);
+    // The feedback reached the message window.
+    EXPECT_FALSE(CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText").empty());
     for (LONG id : m_aParty) {
         CGameSprite* p = m_bed.Find(id);
         ASSERT_NE(p, nullptr) << id;

@@ -79,6 +79,37 @@ TEST_F(SharedControlsDrawTest, PortraitsPassTheirPlaceSizeAndFlags)
     m_bed.Game().m_characterPortraits[1] = m_bed.Game().m_characterPortraits[4] = -1;
 }
 
+// A member the game loop holds exclusively is not waited for (the game loop may itself wait for
+// the manager's render lock, which the frame holds): its portrait is left out of this frame and
+// owed to the next one, which draws it once the member is free.
+TEST_F(SharedControlsDrawTest, APortraitOfABusyMemberIsDrawnInALaterFrame)
+{
+    CUIPanel* pPanel = MakePanel(50, 60);
+    CHU_CONTROL_BUTTON record = ButtonRecord(1, 10, 20, 40, 50, "BTN");
+    auto* pWorld = new CUIControlButtonWorldPortrait(pPanel, &record);
+    pPanel->AddControl(pWorld);
+    CGameSprite member;
+    LONG id = CGameObjectArray::INVALID_INDEX;
+    CGameObjectArray& objects = m_bed.Game().GetObjectArray();
+    ASSERT_EQ(objects.Add(&id, &member, INFINITE), CGameObjectArray::SUCCESS);
+    m_bed.Game().m_characterPortraits[1] = id;
+
+    CGameObject* pHeld = nullptr;
+    ASSERT_EQ(objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE), CGameObjectArray::SUCCESS);
+    CStandInLog::Clear();
+    pWorld->m_nRenderCount = 0;
+    pWorld->m_rClip = UI_SCREEN;
+    EXPECT_TRUE(pWorld->Render(TRUE));
+    EXPECT_TRUE(Calls("CGameSprite::RenderPortrait").empty());
+    EXPECT_GT(pWorld->m_nRenderCount.load(), 0);
+    objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+
+    EXPECT_TRUE(pWorld->Render(FALSE));
+    EXPECT_EQ(Calls("CGameSprite::RenderPortrait").size(), 1u);
+    EXPECT_EQ(objects.Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE), CGameObjectArray::SUCCESS);
+    m_bed.Game().m_characterPortraits[1] = -1;
+}
+
 TEST_F(SharedControlsDrawTest, ActionButtonDrawsItsOwnFrameWhenTheBarDrawsNoBackground)
 {
     CUIPanel* pPanel = MakePanel(0, 0);
