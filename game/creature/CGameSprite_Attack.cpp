@@ -722,7 +722,8 @@ SHORT CGameSprite::Swing(CGameSprite* pTarget)
     return nResult;
 }
 
-void CGameSprite::Shoot(CGameSprite* pTarget, CItem* pWeapon, CItem* pLauncher, SHORT nAbility, WORD nProjectileType)
+void CGameSprite::Shoot(
+    CGameSprite* pTarget, CItem* pWeapon, CItem* pLauncher, SHORT nAbility, WORD nProjectileType)
 {
     CProjectile* pProjectile = m_pPendingProjectile;
     BOOL bCritical = FALSE;
@@ -750,8 +751,8 @@ void CGameSprite::Shoot(CGameSprite* pTarget, CItem* pWeapon, CItem* pLauncher, 
     }
     PlaySwingSound(pWeapon, pLauncher);
     const LONG nHeight = CProjectile::GetObjectHeight(this);
-    AttackSend(new CMessageFireProjectile(
-        static_cast<WORD>(pProjectile->m_nProjectileType + 1), pTarget->m_id, pTarget->m_pos, nHeight, m_id, m_id));
+    AttackSend(new CMessageFireProjectile(static_cast<WORD>(pProjectile->m_nProjectileType + 1), pTarget->m_id,
+        pTarget->m_pos, nHeight, m_id, m_id));
     // From Fire on the missile owns itself; the next shot gets a fresh one.
     m_pPendingProjectile = nullptr;
     pProjectile->Fire(m_pArea, m_id, pTarget->m_id, pTarget->m_pos.x, pTarget->m_pos.y, nHeight, 0);
@@ -815,7 +816,8 @@ void CGameSprite::AddWeaponEffectsToProjectile(
             return;
         default: {
             CString sLine;
-            sLine.Format("Tavrel: Shoot: an effect of target type %lu is dropped\n", static_cast<unsigned long>(nType));
+            sLine.Format("Tavrel: Shoot: an effect of target type %lu is dropped\n",
+                static_cast<unsigned long>(nType));
             AttackLog(sLine);
             delete pEffect;
             return;
