@@ -1108,6 +1108,16 @@ public:
     SHORT AttackWithRetarget();
     // One step of the attack round against a validated target; an action state.
     SHORT Swing(CGameSprite* pTarget);
+    // The shot of a ranged strike: rolls to hit, loads the damage and the ammunition's and the
+    // launcher's effects into the loaded missile (a miss or an immune target empties it), fires it
+    // at the target and loads a fresh one of the projectile type.
+    void Shoot(CGameSprite* pTarget, CItem* pWeapon, CItem* pLauncher, SHORT nAbility, WORD nProjectileType);
+    // Each effect of the ammunition's ability and then of its launcher's ability 0, stamped with the
+    // shooter's position and id and the target's id and point, goes by its target type: 1 to the
+    // shooter, 2 and 9 into the projectile (9 marked 0x2), 3 the party, 4 the area, 5 the area but
+    // the party, 6 the shooter's group, 7 nowhere, 8 all but the shooter.
+    void AddWeaponEffectsToProjectile(
+        CProjectile* pProjectile, CItem* pAmmo, SHORT nAbility, const CPoint& ptTarget, LONG targetId);
     // One strike's to-hit roll: TRUE on a hit. *pbCritical (FALSE from the caller) becomes TRUE
     // on a critical hit that no helmet averts.
     BOOL RollToHit(CGameSprite* pTarget, CItem* pWeapon, SHORT nAbility, BOOL* pbCritical, BOOL bOffHand);

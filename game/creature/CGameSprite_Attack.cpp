@@ -18,6 +18,7 @@
 #include "CMessageAddEffect.h"
 #include "CMessageDialogInterrupt.h"
 #include "CMessageFacePoint.h"
+#include "CMessageFireProjectile.h"
 #include "CMessageHandler.h"
 #include "CMessagePlaySoundSet.h"
 #include "CMessageSetLastAttacker.h"
@@ -545,8 +546,9 @@ SHORT CGameSprite::Swing(CGameSprite* pTarget)
         m_bSwingNow = FALSE;
         m_bOffHandSwing = FALSE;
         if (bRanged) {
+            // A round of shots starts with a missile of the ability's projectile type loaded.
             delete m_pPendingProjectile;
-            m_pPendingProjectile = nullptr;
+            m_pPendingProjectile = CProjectile::CreateProjectile(ability.GetProjectileType(), this);
         }
     }
 
@@ -613,10 +615,16 @@ SHORT CGameSprite::Swing(CGameSprite* pTarget)
             if (m_bSwingNow) {
                 setSequence(SEQ_SHOOT);
             }
+            if (m_pPendingProjectile == nullptr) {
+                m_pPendingProjectile = CProjectile::CreateProjectile(ability.GetProjectileType(), this);
+            }
+            if (m_bSwingNow) {
+                Shoot(pTarget, pWeapon, pLauncher, nAbility, ability.GetProjectileType());
+            }
         } else {
             setSequence(SEQ_ATTACK);
         }
-        if (m_bSwingNow) {
+        if (m_bSwingNow && !bRanged) {
             BOOL bCritical = FALSE;
             if (RollToHit(pTarget, pWeapon, nAbility, &bCritical, m_bOffHandSwing)) {
                 if (!bRanged) {
@@ -657,6 +665,8 @@ SHORT CGameSprite::Swing(CGameSprite* pTarget)
                     }
                 }
             }
+        }
+        if (m_bSwingNow) {
             if (pWeapon != nullptr && ability.GetMaxCharges() > 0) {
                 const WORD nUses = pWeapon->GetUsageCount(nAbility);
                 if (nUses > 0) {
@@ -710,4 +720,123 @@ SHORT CGameSprite::Swing(CGameSprite* pTarget)
         pWeapon->Release();
     }
     return nResult;
+}
+
+void CGameSprite::Shoot(
+    CGameSprite* pTarget, CItem* pWeapon, CItem* pLauncher, SHORT nAbility, WORD nProjectileType)
+{
+    CProjectile* pProjectile = m_pPendingProjectile;
+    BOOL bCritical = FALSE;
+    if (RollToHit(pTarget, pWeapon, nAbility, &bCritical, m_bOffHandSwing)) {
+        BOOL bImmune = FALSE;
+        if (pWeapon != nullptr) {
+            CWeaponIdentification identification;
+            pWeapon->GetWeaponIdentification(&identification);
+            bImmune = SwingRules::Stats(*pTarget).m_weaponImmunities.OnList(identification);
+        }
+        if (bImmune) {
+            FeedBack(37, 0, 0, 0, -1, 0, CString());
+            pProjectile->ClearEffects();
+        } else {
+            CGameEffect* pDamage = RollDamage(pWeapon, pLauncher, nAbility, bCritical, &pTarget->m_typeAI,
+                pTarget->m_nDirection, GetDirectionTo(pTarget->m_pos), pTarget, m_bOffHandSwing);
+            if (pDamage != nullptr) {
+                pProjectile->AddEffect(pDamage);
+            }
+            AddWeaponEffectsToProjectile(pProjectile, pWeapon, nAbility, pTarget->m_pos, pTarget->m_id);
+        }
+    } else {
+        // A miss still flies, carrying nothing.
+        pProjectile->ClearEffects();
+    }
+    PlaySwingSound(pWeapon, pLauncher);
+    const LONG nHeight = CProjectile::GetObjectHeight(this);
+    AttackSend(new CMessageFireProjectile(static_cast<WORD>(pProjectile->m_nProjectileType + 1), pTarget->m_id,
+        pTarget->m_pos, nHeight, m_id, m_id));
+    // From Fire on the missile owns itself; the next shot gets a fresh one.
+    m_pPendingProjectile = nullptr;
+    pProjectile->Fire(m_pArea, m_id, pTarget->m_id, pTarget->m_pos.x, pTarget->m_pos.y, nHeight, 0);
+    m_pPendingProjectile = CProjectile::CreateProjectile(nProjectileType, this);
+}
+
+void CGameSprite::AddWeaponEffectsToProjectile(
+    CProjectile* pProjectile, CItem* pAmmo, SHORT nAbility, const CPoint& ptTarget, LONG targetId)
+{
+    if (pAmmo == nullptr) {
+        return;
+    }
+    SHORT nLauncherSlot = -1;
+    const CItemAbilityView ability = SwingRules::AbilityOrDefault(pAmmo, nAbility);
+    CItem* pLauncher = GetLauncher(ability.GetBytes(), &nLauncherSlot);
+    if (pLauncher != nullptr) {
+        pLauncher->Demand();
+    }
+    auto deliver = [this, pProjectile, &ptTarget, targetId](CGameEffect* pEffect) {
+        pEffect->m_sourceX = m_pos.x;
+        pEffect->m_sourceY = m_pos.y;
+        pEffect->m_sourceId = m_id;
+        pEffect->m_sourceTarget = targetId;
+        pEffect->m_targetX = ptTarget.x;
+        pEffect->m_targetY = ptTarget.y;
+        const DWORD nType = pEffect->m_targetType;
+        switch (nType) {
+        case 1:
+            AttackSend(new CMessageAddEffect(m_id, m_id, pEffect, 0));
+            return;
+        case 9:
+            pEffect->m_effectFlags |= 0x2;
+            pProjectile->AddEffect(pEffect);
+            return;
+        case 2:
+            pProjectile->AddEffect(pEffect);
+            return;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 8:
+            pEffect->m_effectFlags |= 0x4;
+            if (nType == 3 || (nType == 6 && SwingRules::IsPartyMember(*this))) {
+                AttackToParty(*this, pEffect);
+            } else if (m_pArea != nullptr) {
+                if (nType == 4) {
+                    m_pArea->ApplyEffectToObjects(pEffect, FALSE, FALSE, 0, nullptr);
+                } else if (nType == 5) {
+                    m_pArea->ApplyEffectToObjects(pEffect, TRUE, FALSE, 0, nullptr);
+                } else if (nType == 6) {
+                    m_pArea->ApplyEffectToObjects(pEffect, FALSE, TRUE, m_typeAI.GetSpecifics(), nullptr);
+                } else {
+                    m_pArea->ApplyEffectToObjects(pEffect, FALSE, FALSE, 0, this);
+                }
+            }
+            delete pEffect;
+            return;
+        case 7:
+            delete pEffect;
+            return;
+        default: {
+            CString sLine;
+            sLine.Format("Tavrel: Shoot: an effect of target type %lu is dropped\n",
+                static_cast<unsigned long>(nType));
+            AttackLog(sLine);
+            delete pEffect;
+            return;
+        }
+        }
+    };
+    const WORD nEffects = ability.GetEffectCount();
+    for (WORD m = 0; m < nEffects; m++) {
+        if (CGameEffect* pEffect = pAmmo->GetAbilityEffect(nAbility, m, this)) {
+            deliver(pEffect);
+        }
+    }
+    if (pLauncher != nullptr) {
+        const WORD nLauncherEffects = pLauncher->GetAbility(0).GetEffectCount();
+        for (WORD m = 0; m < nLauncherEffects; m++) {
+            if (CGameEffect* pEffect = pLauncher->GetAbilityEffect(0, m, this)) {
+                deliver(pEffect);
+            }
+        }
+        pLauncher->Release();
+    }
 }

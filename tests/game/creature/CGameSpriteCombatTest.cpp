@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../projectiles/ProjectileTestRecords.h"
 #include "CAITrigger.h"
 #include "CDeferredFeedback.h"
 #include "CGameArea.h"
@@ -22,11 +23,13 @@
 #include "CMessageDialogInterrupt.h"
 #include "CMessageDisplayText.h"
 #include "CMessageDisplayTextRef.h"
+#include "CMessageFireProjectile.h"
 #include "CMessagePlaySoundSet.h"
 #include "CMessageScreenShake.h"
 #include "CMessageSetLastAttacker.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
+#include "CProjectile.h"
 #include "CStandInLog.h"
 #include "CWeaponIdentification.h"
 #include "ItemPresets.h"
@@ -124,6 +127,16 @@ void CombatRecords(RecordSetBuilder& set)
     effects.aEffects
         = { CombatEffect(17, 0), CombatEffect(17, 2), CombatEffect(17, 10), CombatEffect(17, 1) };
     add("ZZEFFECT", 20, { effects });
+    // A shot of projectile type 4, whose list entry 3 is a BAM missile that flies unseen.
+    SItmAbility shot = CombatMelee(1, 6, 1);
+    shot.nType = 2;
+    shot.nRange = 40;
+    shot.nProjectileType = 4;
+    shot.aEffects = { CombatEffect(17, 2), CombatEffect(17, 1) };
+    add("ZZSHOT", 20, { shot });
+    const std::string sList = "IDS V1.0\n3 ZZMISSIL\n";
+    set.Record("PROJECTL", "IDS", std::vector<BYTE>(sList.begin(), sList.end()));
+    set.Record("ZZMISSIL", "PRO", ProjectileTestRecords::Kind2(12, 5));
     add("ZZHELM", 7, {});
     add("ZZCLUB", 28, {}, 0);
     add("ZZODD", 31, {}, 200);
@@ -541,6 +554,108 @@ TEST_F(CGameSpriteCombatTest, SwingTable)
         EXPECT_EQ(std::count(lines.begin(), lines.end(), STRREF(11025)), s.bImmune ? 1 : 0);
     }
     t.m_derivedStats.m_weaponImmunities.ClearAll();
+}
+
+// The ranged strike: the round loads a missile of the ability's projectile type; the shot puts
+// the damage and the shot's own target effects into it and fires it, and the target gets them
+// only when it arrives. A miss or an immune target sends an empty missile; a fresh one is loaded.
+TEST_F(CGameSpriteCombatTest, RangedStrikeTable)
+{
+    CGameSprite& a = Add(CPoint(5, 5), 128);
+    CGameSprite& t = Add(CPoint(14, 5), 128);
+    Give(a, CGameSprite::SLOT_FIST, "ZZSWORD");
+    Give(a, CGameSprite::SLOT_WEAPON, "ZZSHOT");
+
+    // The round's start loads a missile of type 4.
+    a.m_nSwingCounter = -1;
+    Anim(a).m_nPhase = 1;
+    srand(7);
+    a.Swing(&t);
+    ASSERT_NE(a.m_pPendingProjectile, nullptr);
+    EXPECT_EQ(a.m_pPendingProjectile->m_nProjectileType + 1, 4);
+    EXPECT_TRUE(a.m_pPendingProjectile->m_effectList.IsEmpty());
+
+    const struct {
+        const char* szName;
+        int nRoll;
+        BOOL bImmune;
+        size_t nCarried; // effects in the missile as it leaves
+        size_t nDamage; // damage effects that reach the target on arrival
+        size_t nTargetEffects; // the shot's own effects that reach the target on arrival
+        size_t nSelfEffects; // the shot's effects to the shooter at once
+    } shots[] = {
+        { "hit", 20, FALSE, 2, 1, 1, 1 },
+        { "miss", 1, FALSE, 0, 0, 0, 0 },
+        { "immune", 20, TRUE, 0, 0, 0, 0 },
+    };
+    for (const auto& c : shots) {
+        SCOPED_TRACE(c.szName);
+        t.m_derivedStats.m_weaponImmunities.ClearAll();
+        if (c.bImmune) {
+            t.m_derivedStats.m_weaponImmunities.AddWeapon(CWeaponIdentification());
+        }
+        CProjectile* pLoaded = a.m_pPendingProjectile;
+        ASSERT_NE(pLoaded, nullptr);
+        a.m_nSwingCounter = 50;
+        a.m_bSwingNow = TRUE;
+        a.m_bOffHandSwing = FALSE;
+        Anim(a).m_nPhase = 9;
+        m_bed.ClearMessages();
+        CombatSeedForDraw(20, c.nRoll - 1);
+        EXPECT_EQ(a.Swing(&t), CGameAIBase::ACTION_NORMAL);
+
+        // The loaded missile left and a fresh one of the same type waits, empty.
+        ASSERT_NE(a.m_pPendingProjectile, nullptr);
+        EXPECT_NE(a.m_pPendingProjectile, pLoaded);
+        EXPECT_EQ(a.m_pPendingProjectile->m_nProjectileType + 1, 4);
+        EXPECT_TRUE(a.m_pPendingProjectile->m_effectList.IsEmpty());
+        EXPECT_EQ(static_cast<size_t>(pLoaded->m_effectList.GetCount()), c.nCarried);
+        const std::vector<CMessageFireProjectile*> fired = m_bed.Messages<CMessageFireProjectile>(a.m_id);
+        ASSERT_EQ(fired.size(), 1u);
+        EXPECT_EQ(fired[0]->m_idAimedAt, t.m_id);
+        EXPECT_EQ(fired[0]->m_nProjectileType, 4);
+        // Nothing of the shot reaches the target before the missile does.
+        EXPECT_TRUE(m_bed.Messages<CMessageAddEffect>(t.m_id).empty());
+        EXPECT_EQ(Triggers(t), std::vector<SHORT>({ 2 }));
+        EXPECT_EQ(m_bed.Messages<CMessageAddEffect>(a.m_id).size(), c.nSelfEffects);
+        const std::vector<STRREF> lines = SharedLines(a);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), STRREF(11025)), c.bImmune ? 1 : 0);
+
+        // The missile flies 9 cells (144 pixels) and delivers on arrival.
+        const LONG id = pLoaded->m_id;
+        auto alive = [this, id]() {
+            CGameObject* pObject = nullptr;
+            if (m_bed.m_bed.Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
+                != CGameObjectArray::SUCCESS) {
+                return false;
+            }
+            m_bed.m_bed.Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+            return true;
+        };
+        ASSERT_TRUE(alive());
+        int nTicks = 0;
+        for (; alive() && nTicks < 100; nTicks++) {
+            pLoaded->AIUpdate();
+        }
+        EXPECT_FALSE(alive());
+        EXPECT_GT(nTicks, 1);
+        const std::vector<CGameEffect*> damage = Damage(t);
+        ASSERT_EQ(damage.size(), c.nDamage);
+        if (!damage.empty()) {
+            EXPECT_EQ(damage[0]->m_sourceId, a.m_id);
+        }
+        size_t nOwn = 0;
+        for (CMessageAddEffect* p : m_bed.Messages<CMessageAddEffect>(t.m_id)) {
+            nOwn += p->m_pEffect != nullptr && p->m_pEffect->m_effectId == 17 ? 1 : 0;
+        }
+        EXPECT_EQ(nOwn, c.nTargetEffects);
+    }
+    t.m_derivedStats.m_weaponImmunities.ClearAll();
+
+    // The round's end unloads the missile.
+    Anim(a).m_nPhase = 15;
+    a.Swing(&t);
+    EXPECT_EQ(a.m_pPendingProjectile, nullptr);
 }
 
 // The attack handler: reach (one cell wider while swinging), the walk, the fist against a sleeper,
