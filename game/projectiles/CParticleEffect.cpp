@@ -16,13 +16,11 @@
 #include "CVisibilityMap.h"
 #include "TsAssert.h"
 #include "TsLog.h"
+#include "ProjectileAccess.h"
 
 namespace {
 
-COmnGame* Game()
-{
-    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-}
+using ProjectileAccess::Game;
 
 // The kinds already reported for a bad kind or cell (one log line per kind).
 BOOL s_abReported[16] = {};

@@ -16,33 +16,19 @@
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "stream/ByteOrder.h"
+#include "ProjectileAccess.h"
 
 namespace {
 
-COmnGame* Game()
-{
-    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-}
+using ProjectileAccess::Game;
+using ProjectileAccess::Unshare;
+using ProjectileAccess::ISqrt;
 
 // Shared access, retried while another holder has it; the object or null.
 CGameObject* Share(LONG id)
 {
-    COmnGame* pGame = Game();
-    if (pGame == nullptr || id == CGameObjectArray::INVALID_INDEX) {
-        return nullptr;
-    }
     CGameObject* pObject = nullptr;
-    BYTE r;
-    do {
-        r = pGame->m_cObjectArray.GetShare(
-            id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
-    } while (r == CGameObjectArray::SHARED || r == CGameObjectArray::DENIED);
-    return r == CGameObjectArray::SUCCESS ? pObject : nullptr;
-}
-
-void Unshare(LONG id)
-{
-    Game()->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    return ProjectileAccess::ShareRetry(id, &pObject) == CGameObjectArray::SUCCESS ? pObject : nullptr;
 }
 
 // Exclusive access, retried the same way.
@@ -72,29 +58,6 @@ CResRef NameAt(const BYTE* p)
     CResRef r(p);
     r.MakeUpper();
     return r;
-}
-
-// Integer square root (floor) of a non-negative value.
-LONG ISqrt(LONGLONG v)
-{
-    if (v <= 0) {
-        return 0;
-    }
-    LONGLONG r = 0;
-    LONGLONG bit = 1LL << 62;
-    while (bit > v) {
-        bit >>= 2;
-    }
-    while (bit != 0) {
-        if (v >= r + bit) {
-            v -= r + bit;
-            r = (r >> 1) + bit;
-        } else {
-            r >>= 1;
-        }
-        bit >>= 2;
-    }
-    return static_cast<LONG>(r);
 }
 
 } // namespace

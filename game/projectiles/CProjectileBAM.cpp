@@ -13,54 +13,14 @@
 #include "CTavrelTessel.h"
 #include "CVisualEffect.h"
 #include "stream/ByteOrder.h"
+#include "ProjectileAccess.h"
 
 namespace {
 
-COmnGame* Game()
-{
-    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-}
-
-BYTE ShareRetry(LONG id, CGameObject** ppObject)
-{
-    COmnGame* pGame = Game();
-    if (pGame == nullptr || id == CGameObjectArray::INVALID_INDEX) {
-        return CGameObjectArray::BAD_INDEX;
-    }
-    BYTE r;
-    do {
-        r = pGame->m_cObjectArray.GetShare(
-            id, CGameObjectArray::THREAD_ASYNCH, ppObject, static_cast<INT>(INFINITE));
-    } while (r == CGameObjectArray::SHARED || r == CGameObjectArray::DENIED);
-    return r;
-}
-
-void Unshare(LONG id)
-{
-    Game()->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
-}
-
-LONG ISqrt(LONGLONG v)
-{
-    if (v <= 0) {
-        return 0;
-    }
-    LONGLONG r = 0;
-    LONGLONG bit = 1LL << 62;
-    while (bit > v) {
-        bit >>= 2;
-    }
-    while (bit != 0) {
-        if (v >= r + bit) {
-            v -= r + bit;
-            r = (r >> 1) + bit;
-        } else {
-            r >>= 1;
-        }
-        bit >>= 2;
-    }
-    return static_cast<LONG>(r);
-}
+using ProjectileAccess::Game;
+using ProjectileAccess::ShareRetry;
+using ProjectileAccess::Unshare;
+using ProjectileAccess::ISqrt;
 
 // TEMPORARY (the game-level effects: time stop): no time stop holds objects back yet.
 BOOL IsHeldByTimeStop(LONG /*id*/)
