@@ -234,6 +234,9 @@ public:
     static CGameEffect* CreateFromRecord(const CGameEffectBase* pBlock);
     // CreateFromRecord over 264 bytes of a file; NULL when fewer are given.
     static CGameEffect* CreateFromBytes(const BYTE* pData, DWORD nSize);
+    // Takes the item out of an equipment slot for good: its equipping effects come off, the game
+    // deletes it on the render path, and a creature that wielded it takes its best melee weapon.
+    static void DestroyItemInSlot(CGameSprite* pSprite, SHORT nSlot);
     // Fills a record with the id, probability high 100 and zeros.
     static void ClearItemEffect(ITEM_EFFECT* pEffect, WORD effectId);
     // Whether the factory makes an effect of this id.
