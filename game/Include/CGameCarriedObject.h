@@ -5,7 +5,7 @@
 // unchanged.
 //
 // TEMPORARY stand-in (the area-objects issue, with each object kind; ambient sounds, static
-// animations and map notes: a later issue; projectiles: the effects-and-projectiles issue): the
+// animations and map notes: a later issue; armed area-of-effect projectiles: a later issue: the area-of-effect projectile): the
 // object registers in the game's object table, joins the list of the area that its kind names,
 // answers CompressTime TRUE for any step, and writes back what it read. A vertex or item list that
 // leaves the record's table is dropped (count 0), as the real objects do.

@@ -1,6 +1,6 @@
 // CGameEffectForceVisible: effect 136, end of invisibility.
 //
-// TEMPORARY stand-in (the effects-and-projectiles issue): applying it changes nothing; each
+// TEMPORARY stand-in (effect opcode classes I and II): applying it changes nothing; each
 // application is recorded in CStandInLog as "CGameEffectForceVisible::ApplyEffect <creature id> <parameter 1>
 // <parameter 2>".
 #pragma once

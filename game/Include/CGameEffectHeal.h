@@ -1,6 +1,6 @@
 // CGameEffectHeal: effect 17, healing: the first parameter is the amount.
 //
-// TEMPORARY stand-in (the effects-and-projectiles issue): applying it changes nothing; each
+// TEMPORARY stand-in (effect opcode classes I and II): applying it changes nothing; each
 // application is recorded in CStandInLog as "CGameEffectHeal::ApplyEffect <creature id> <parameter 1>
 // <parameter 2>".
 #pragma once

@@ -1,6 +1,6 @@
 // CGameEffectMorale: effect 23, morale.
 //
-// TEMPORARY stand-in (the effects-and-projectiles issue): applying it changes nothing; each
+// TEMPORARY stand-in (effect opcode classes I and II): applying it changes nothing; each
 // application is recorded in CStandInLog as "CGameEffectMorale::ApplyEffect <creature id> <parameter 1>
 // <parameter 2>".
 #pragma once

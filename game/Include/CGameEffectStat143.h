@@ -1,6 +1,6 @@
 // CGameEffectStat143: effect 246, statistic 143.
 //
-// TEMPORARY stand-in (the effects-and-projectiles issue): applying it changes nothing; each
+// TEMPORARY stand-in (effect opcode classes I and II): applying it changes nothing; each
 // application is recorded in CStandInLog as "CGameEffectStat143::ApplyEffect <creature id> <parameter 1>
 // <parameter 2>".
 #pragma once

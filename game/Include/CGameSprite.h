@@ -200,7 +200,7 @@ public:
 
     // ---- behaviour stand-ins ----
     // TEMPORARY (the creature-behaviour issue; JumpToPoint and SelectWeaponAbility: a later issue:
-    // creature action handlers; SetAllAITypes: the effects-and-projectiles issue).
+    // creature action handlers; SetAllAITypes: a later issue: effect opcode classes I and II).
     // Puts the creature at the point (clamped to its area's map) with its exact position, and its
     // search-map marks when it had them.
     void JumpToPoint(const CPoint& pt, BOOL bCheckPermission);

@@ -48,7 +48,7 @@ void CGameSprite::SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2)
     m_equipment.m_selectedWeaponAbility = static_cast<BYTE>(nAbility);
 }
 
-// TEMPORARY (the effects-and-projectiles issue: the object types the effect system sets).
+// TEMPORARY (a later issue: effect opcode classes I and II: the object types the effects set).
 void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent)
 {
     m_typeAI = type;

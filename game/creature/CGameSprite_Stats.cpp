@@ -248,8 +248,8 @@ BOOL CGameSprite::RebuildDerivedStats()
         m_derivedStats.m_nStat56 = GetBackstabMultiplier();
         m_derivedStats.m_nStat57 = GetLayOnHandsAmount();
         ResetAIType();
-        // TEMPORARY (the effects-and-projectiles issue): the visual-effect object's components are
-        // reset here once it has them.
+        // TEMPORARY (a later issue: the built-in projectile family and visual-effect cells): the
+        // visual-effect object's components are reset here once it has them.
         m_bonusStats.Clear();
         bResult = m_equipedEffects.Process(this) && bResult;
         bResult = m_timedEffects.Process(this) && bResult;
