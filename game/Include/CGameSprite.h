@@ -1149,6 +1149,15 @@ public:
     };
     BOOL m_bRecordFeedBack = FALSE;
     std::vector<SFeedBackCall> m_aFeedBackCalls;
+    // The hurt voice of poison plays at most once per delay of AI passes (CGameSprite_Damage.cpp):
+    // whether a delay runs, and a new one of nPasses passes from now.
+    BOOL HurtSoundDelayRunning() const;
+    void StartHurtSoundDelay(DWORD nPasses);
+    // The AI pass (m_nAITicks) at which the hurt-voice delay ends.
+    DWORD m_nHurtSoundDelayEnd = 0;
+    // Set by a hit: the creature's colour effects are to be cleared. TEMPORARY (the
+    // creature-completion issue): the creature's update does not clear them yet.
+    BOOL m_bColorEffectsDirty = FALSE;
     // ---- end attacks, to-hit and damage ----
 
     // ---- combat services of later work (CGameSprite_ServiceStandIns.cpp) ----

@@ -6,6 +6,8 @@
 // the critical doubling and at the end (the statistics are 32-bit values that effects may set to
 // anything): an ITM ability may ask for 255 dice of 255 sides, and a
 // backstab multiplier and the doubling would otherwise wrap to a negative amount.
+//
+// Also the delay of the hurt voice that the damage effect plays for poison.
 #include "CGameSprite.h"
 
 #include <algorithm>
@@ -202,4 +204,15 @@ CGameEffect* CGameSprite::RollDamage(CItem* pWeapon, CItem* pLauncher, SHORT nAb
         pEffect->m_sourceTarget = pTarget->m_id;
     }
     return pEffect;
+}
+
+BOOL CGameSprite::HurtSoundDelayRunning() const
+{
+    // The difference read as signed, so that the pass counter may wrap.
+    return static_cast<LONG>(m_nHurtSoundDelayEnd - m_nAITicks) > 0;
+}
+
+void CGameSprite::StartHurtSoundDelay(DWORD nPasses)
+{
+    m_nHurtSoundDelayEnd = m_nAITicks + nPasses;
 }

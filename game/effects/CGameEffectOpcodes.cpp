@@ -592,27 +592,9 @@ CGameEffect* CGameEffectDamage::Copy()
     return CopyAs<CGameEffectDamage>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectDamage::OnAddSpecific(CGameSprite* pSprite)
-{
-    CGameEffect::OnAddSpecific(pSprite);
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-BOOL CGameEffectDamage::CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResistRoll)
-{
-    return CGameEffect::CheckSave(pSprite, pSaveRolls, pResistRoll);
-}
-
 BOOL CGameEffectDamage::UsesDice()
 {
     return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectDamage::DisplayFeedback(CGameSprite* pSprite)
-{
-    CGameEffect::DisplayFeedback(pSprite);
 }
 
 // ---- CGameEffectDeath (13) ----

@@ -10,6 +10,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAnimationChange.cpp
   effects/CGameEffectDamage.cpp
+  effects/CGameEffectDamage_Text.cpp
   effects/CGameEffectForceVisible.cpp
   effects/CGameEffectHeal.cpp
   effects/CGameEffectMorale.cpp

@@ -42,6 +42,7 @@
 #include "CItemEffectWriter.h"
 #include "CItmWriter.h"
 #include "CMessageHandler.h"
+#include "CMessageSetTrigger.h"
 #include "CObjectMarker.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
@@ -706,7 +707,8 @@ TEST_F(CreatureThreadTest, ConversationsAreHeldWhileFramesAreDrawn)
 // the party attacks the bandit (the group's attack order), he strikes back at the second member,
 // and now and then he casts the bolt at that member while the first member casts it at him (a
 // cast, then the attack again). The second member stands in reach; the others walk up to him
-// meanwhile. The generator is seeded; damage changes no hit points, so the fight goes on.
+// meanwhile. The generator is seeded; everybody has hit points enough to fight on to the end, and
+// each hit's amount is read from the damaged trigger (204) it sends the creature it hurt.
 TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
 {
     CCreWriter::SCreature rook = CreatureTestBed::Creature(PAPER_DOLL);
@@ -717,9 +719,25 @@ TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
     const LONG idCaster = m_aParty[0];
     const LONG idDuellist = m_aParty[1];
     Game().m_cOptions.m_nEffectTextLevel = 63;
-    CGameEffectDamage::ClearRecords();
+    // Hits reach party members at their full amounts.
+    Game().m_cOptions.m_nDifficultyMultiplier = 0;
     CStandInLog::Clear();
     srand(46);
+    // The hits dealt: the creature hurt and the amount, from the damaged triggers queued since the
+    // last update (read on the game loop, before the update runs them).
+    struct SHit {
+        LONG targetId;
+        LONG amount;
+    };
+    std::vector<SHit> aHits;
+    auto noteHits = [&aHits] {
+        for (const auto& pMessage : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+            const auto* pTrigger = dynamic_cast<const CMessageSetTrigger*>(pMessage.get());
+            if (pTrigger != nullptr && !pTrigger->m_bDone && pTrigger->m_trigger.m_triggerID == 204) {
+                aHits.push_back(SHit { pTrigger->m_targetId, pTrigger->m_trigger.GetSpecificID() });
+            }
+        }
+    };
 
     auto target = [](LONG id) {
         CAIObjectType type;
@@ -753,12 +771,15 @@ TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
             for (LONG id : aFighters) {
                 WithCreature(id, [](CGameSprite& c) {
                     c.m_baseStats.m_numberOfAttacks = 1;
+                    c.m_baseStats.m_hitPoints = 30000;
+                    c.m_baseStats.m_maxHitPoints = 30000;
                     c.m_bRefreshStats = TRUE;
                 });
             }
             Game().m_group.GroupAttack(idBandit);
             WithCreature(idBandit, [&](CGameSprite& c) { c.AddAction(attack(idDuellist)); });
         }
+        noteHits();
         Update();
         if (i % 60 == 20) {
             // The first member casts at the bandit, then fights on.
@@ -794,7 +815,8 @@ TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
     int nSwordOnBandit = 0;
     int nSwordOnDuellist = 0;
     int nBoltOnBandit = 0;
-    for (const CGameEffectDamage::SRecord& r : CGameEffectDamage::Records()) {
+    noteHits();
+    for (const SHit& r : aHits) {
         if (r.amount == CREATURE_THREAD_BOLT_DAMAGE) {
             nBoltOnBandit += r.targetId == idBandit;
             continue;

@@ -6,7 +6,6 @@
 
 #include "CEffWriter.h"
 #include "CGameEffect.h"
-#include "CGameEffectDamage.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CPersistentEffect.h"
@@ -42,23 +41,20 @@ protected:
         m_bed.Build();
         m_pSprite = m_bed.AddCreature(CreatureTestBed::Creature(0x7F01), CPoint(200, 200));
         ASSERT_NE(m_pSprite, nullptr);
-        m_pSprite->m_baseStats.m_hitPoints = 20;
-        m_pSprite->m_derivedStats.m_nMaxHitPoints = 100;
+        m_pSprite->m_derivedStats.m_nMaxHitPoints = FULL_HIT_POINTS;
+        m_pSprite->m_tempStats.m_nMaxHitPoints = FULL_HIT_POINTS;
         List().ClearAll();
         List().m_nPass = 0;
-        CGameEffectDamage::ClearRecords();
+        Heal();
         CStandInLog::Clear();
     }
     CPersistentEffectList& List() { return m_pSprite->m_derivedStats.m_persistentEffects; }
-    // Damage records of so many points.
-    static size_t Damages(LONG nPoints)
-    {
-        size_t n = 0;
-        for (const auto& r : CGameEffectDamage::Records()) {
-            n += r.amount == nPoints && r.type == 0x200000 ? 1 : 0;
-        }
-        return n;
-    }
+    // The creature at full health again; the damage dealt since then (every hit is poison damage
+    // that takes hit points off the creature).
+    void Heal() { m_pSprite->m_baseStats.m_hitPoints = FULL_HIT_POINTS; }
+    LONG Lost() const { return FULL_HIT_POINTS - m_pSprite->m_baseStats.m_hitPoints; }
+    // The hits of so many points each dealt since the last Heal.
+    size_t Damages(LONG nPoints) const { return static_cast<size_t>(Lost() / nPoints); }
     size_t TimedOfId(DWORD nId)
     {
         size_t n = 0;
@@ -69,6 +65,7 @@ protected:
         return n;
     }
 
+    static constexpr SHORT FULL_HIT_POINTS = 10000;
     CreatureTestBed m_bed;
     CGameSprite* m_pSprite = nullptr;
 };
@@ -85,14 +82,15 @@ TEST_F(CPersistentEffectTest, NormalStepsActOnTheirPasses)
     std::vector<LONG> poisonPasses;
     std::vector<LONG> diseasePasses;
     for (LONG nPass = 0; nPass < 200; nPass++) {
-        const size_t nPoison = Damages(5);
-        const size_t nDisease = Damages(3);
+        const LONG nBefore = Lost();
         m_pSprite->ProcessPersistentEffects(1);
-        if (Damages(5) != nPoison) {
+        const LONG nHit = Lost() - nBefore;
+        if (nHit == 5) {
             poisonPasses.push_back(nPass);
-        }
-        if (Damages(3) != nDisease) {
+        } else if (nHit == 3) {
             diseasePasses.push_back(nPass);
+        } else {
+            EXPECT_EQ(nHit, 0) << "pass " << nPass;
         }
     }
     ASSERT_EQ(poisonPasses.size(), 10u);
@@ -123,7 +121,7 @@ TEST_F(CPersistentEffectTest, CompressedSteps)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.szCase);
         List().ClearAll();
-        CGameEffectDamage::ClearRecords();
+        Heal();
         List().m_nPass = row.nPass;
         List().AddTail(Timed<CPersistentEffectDisease>(2, 1, 450));
         m_pSprite->ProcessPersistentEffects(row.nTicks);
@@ -132,13 +130,13 @@ TEST_F(CPersistentEffectTest, CompressedSteps)
     }
     // Mode 0 with nothing to deal ends at its first due second.
     List().ClearAll();
-    CGameEffectDamage::ClearRecords();
+    Heal();
     CPersistentEffectDisease* pNone = Timed<CPersistentEffectDisease>(0, 1, 450);
     pNone->m_amount = 0;
     List().AddTail(pNone);
     List().m_nPass = 14;
     m_pSprite->ProcessPersistentEffects(1);
-    EXPECT_EQ(CGameEffectDamage::Records().size(), 0u);
+    EXPECT_EQ(Lost(), 0);
     EXPECT_TRUE(List().IsEmpty());
 }
 
@@ -199,7 +197,7 @@ TEST_F(CPersistentEffectTest, TimeStopHoldsOthers)
         SCOPED_TRACE(row.szCase);
         List().ClearAll();
         List().m_nPass = 0;
-        CGameEffectDamage::ClearRecords();
+        Heal();
         List().AddTail(Timed<CPersistentEffectPoison>(2, 5, 1000));
         pWorld->m_tickState.nFreezeTicks = 100;
         pWorld->m_tickState.nFreezeExemptId = row.bExempt ? m_pSprite->m_id : -1;
