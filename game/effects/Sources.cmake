@@ -10,6 +10,8 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAnimationChange.cpp
   effects/CGameEffectDamage.cpp
+  effects/CGameEffectDeath.cpp
+  effects/CGameEffectDeath_RecordKill.cpp
   effects/CGameEffectForceVisible.cpp
   effects/CGameEffectHeal.cpp
   effects/CGameEffectMorale.cpp

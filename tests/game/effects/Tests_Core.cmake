@@ -2,6 +2,8 @@
 # effect lists and the periodic effects. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   effects/CGameEffectBaseTest.cpp
+  effects/CGameEffectDeathRecordKillTest.cpp
+  effects/CGameEffectDeathTest.cpp
   effects/CGameEffectImmunityTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectTimingTest.cpp
