@@ -40,7 +40,8 @@ public:
 
     CGameEffectDeath() = default;
     // The class constructor (CGameEffectOpcodes.cpp).
-    CGameEffectDeath(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectDeath(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
 
     // Carries the death out (see CGameEffectDeath.cpp); the effect is done on every path. TRUE

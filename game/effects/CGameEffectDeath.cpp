@@ -88,9 +88,15 @@ void DeathLogLine(const CString& sLine)
     }
 }
 
-COmnGame* DeathGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* DeathGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
-BOOL IsArenaMode(COmnGame* pGame) { return pGame != nullptr && pGame->m_gameSave.m_bArenaMode != 0; }
+BOOL IsArenaMode(COmnGame* pGame)
+{
+    return pGame != nullptr && pGame->m_gameSave.m_bArenaMode != 0;
+}
 
 void SetStateBits(CGameSprite* pSprite, DWORD nBits)
 {
@@ -100,8 +106,14 @@ void SetStateBits(CGameSprite* pSprite, DWORD nBits)
 
 // TEMPORARY (monster animations I): the animation's answers about gore pieces and recolouring;
 // every animation has no gore pieces and can be recoloured, the base class's answers.
-BYTE GetGoreKind(CAnimationBase* /*pAnimation*/) { return GORE_KIND_NONE; }
-BOOL IsColorable(CAnimationBase* /*pAnimation*/) { return TRUE; }
+BYTE GetGoreKind(CAnimationBase* /*pAnimation*/)
+{
+    return GORE_KIND_NONE;
+}
+BOOL IsColorable(CAnimationBase* /*pAnimation*/)
+{
+    return TRUE;
+}
 
 // TEMPORARY (the world-screen-completion issue): the world screen's reaction to the loss of a party
 // member is recorded in CStandInLog.
@@ -131,15 +143,16 @@ void LeavePartyWhereControlled(CGameSprite* pSprite)
     if (pSprite->IsControlledHere()) {
         pSprite->LeaveParty();
     } else {
-        SessionServices::SendGameMessage(new CMessageAddAction(CAIAction(ACTION_LEAVE_PARTY), pSprite->m_id, pSprite->m_id));
+        SessionServices::SendGameMessage(
+            new CMessageAddAction(CAIAction(ACTION_LEAVE_PARTY), pSprite->m_id, pSprite->m_id));
     }
 }
 
 // "KickedOut" set for the creature's scripts, and a party member leaves the party.
 void KickOut(CGameSprite* pSprite, BOOL bPartyMember)
 {
-    SessionServices::SendGameMessage(
-        new CMessageSetVariable(pSprite->m_id, pSprite->m_id, CString("LOCALS"), CString("KickedOut"), 1, FALSE));
+    SessionServices::SendGameMessage(new CMessageSetVariable(
+        pSprite->m_id, pSprite->m_id, CString("LOCALS"), CString("KickedOut"), 1, FALSE));
     if (bPartyMember) {
         LeavePartyWhereControlled(pSprite);
     }
@@ -149,11 +162,13 @@ void KickOut(CGameSprite* pSprite, BOOL bPartyMember)
 // outside the party that keeps one, and the other machines' visibility.
 void FinishDeathState(CGameSprite* pSprite, COmnGame* pGame, BOOL bPartyMember)
 {
-    if (!bPartyMember && (pSprite->m_baseStats.m_flags & CREATURE_FLAG_KEEP_DEATH_TIME) != 0 && pGame != nullptr) {
+    if (!bPartyMember && (pSprite->m_baseStats.m_flags & CREATURE_FLAG_KEEP_DEATH_TIME) != 0
+        && pGame != nullptr) {
         pSprite->m_deathTime = pGame->m_worldTime.m_gameTime.load();
     }
     CGameArea* pArea = pSprite->m_pArea;
-    if (pArea != nullptr && pArea->m_visibility.IsCharacterIdOnMap(pSprite->m_id) && pSprite->IsControlledHere()) {
+    if (pArea != nullptr && pArea->m_visibility.IsCharacterIdOnMap(pSprite->m_id)
+        && pSprite->IsControlledHere()) {
         SendPeerMessage("CMessageUpdateVisibility", pSprite->m_id, 0);
     }
 }
@@ -177,7 +192,8 @@ void ThrowShatterSparks(CGameSprite* pSprite, SHORT nSparkKind, const CPoint& so
     for (const CPoint& target : targets) {
         // The object enters the object table and the area, and deletes itself when it is done (or
         // at once when the table is full); nothing keeps a pointer to it.
-        CParticleEffect* pSparks = new CParticleEffect(nSparkKind, CParticleEffect::TYPE_EXPLOSION, SPARK_TICKS);
+        CParticleEffect* pSparks
+            = new CParticleEffect(nSparkKind, CParticleEffect::TYPE_EXPLOSION, SPARK_TICKS);
         pSparks->SetExplosionTarget(target);
         pSparks->m_nGravity = SPARK_GRAVITY;
         pSparks->AddToArea(pArea, pSprite->m_pos, nHeight, 1);
@@ -204,9 +220,15 @@ BOOL CGameEffectDeath::IsGoryKind(LONG nKind)
     }
 }
 
-BOOL CGameEffectDeath::IsKnownKind(LONG nKind) { return nKind == KIND_NORMAL || nKind == KIND_FROZEN || IsGoryKind(nKind); }
+BOOL CGameEffectDeath::IsKnownKind(LONG nKind)
+{
+    return nKind == KIND_NORMAL || nKind == KIND_FROZEN || IsGoryKind(nKind);
+}
 
-void CGameEffectDeath::OnAddSpecific(CGameSprite* pSprite) { RecordKill(pSprite, m_sourceId, FALSE); }
+void CGameEffectDeath::OnAddSpecific(CGameSprite* pSprite)
+{
+    RecordKill(pSprite, m_sourceId, FALSE);
+}
 
 void CGameEffectDeath::DisplayFeedback(CGameSprite* pSprite)
 {
@@ -232,7 +254,8 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
     if ((pSprite->m_baseStats.m_generalState & STATE_DEAD) != 0) {
         if (pSprite->m_nSequence == CGameSprite::SEQ_SLEEP) {
             pSprite->SetSequence(CGameSprite::SEQ_TWITCH);
-        } else if (pSprite->m_nSequence != CGameSprite::SEQ_DIE && pSprite->m_nSequence != CGameSprite::SEQ_TWITCH) {
+        } else if (pSprite->m_nSequence != CGameSprite::SEQ_DIE
+            && pSprite->m_nSequence != CGameSprite::SEQ_TWITCH) {
             pSprite->SetSequence(CGameSprite::SEQ_DIE);
         }
         m_done = TRUE;
@@ -243,8 +266,8 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
     LONG nKind = m_param2;
     if (!IsKnownKind(nKind)) {
         CString sLine;
-        sLine.Format("CGameEffectDeath: weird death type %ld on creature %ld, carried out as %ld", static_cast<long>(nKind),
-            static_cast<long>(pSprite->m_id), static_cast<long>(KIND_NORMAL));
+        sLine.Format("CGameEffectDeath: weird death type %ld on creature %ld, carried out as %ld",
+            static_cast<long>(nKind), static_cast<long>(pSprite->m_id), static_cast<long>(KIND_NORMAL));
         DeathLogLine(sLine);
         nKind = KIND_NORMAL;
     }
@@ -294,7 +317,8 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
         item.duration = FROZEN_SHATTER_SECONDS;
         CGameEffect* pShatter = CreateEffect(&item, pSprite->m_pos, pSprite->m_id, CPoint(-1, -1), -1);
         if (pShatter != nullptr) {
-            SessionServices::SendGameMessage(new CMessageAddEffect(pSprite->m_id, pSprite->m_id, pShatter->Copy(), 0));
+            SessionServices::SendGameMessage(
+                new CMessageAddEffect(pSprite->m_id, pSprite->m_id, pShatter->Copy(), 0));
             delete pShatter;
         }
     }
@@ -307,7 +331,8 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
             CAITrigger(TRIGGER_DIED, pSprite->GetAIType(), 0), pSprite->m_id, pSprite->m_id));
     }
     // 15. Every other timed effect ends, and so do poison and disease.
-    pSprite->m_timedEffects.RemoveAllEffects(pSprite, pSprite->m_timedEffects.GetPosCurrent(), FALSE, FALSE, 0, 0);
+    pSprite->m_timedEffects.RemoveAllEffects(
+        pSprite, pSprite->m_timedEffects.GetPosCurrent(), FALSE, FALSE, 0, 0);
     for (SHORT nType : { CPersistentEffect::TYPE_POISON, CPersistentEffect::TYPE_DISEASE }) {
         pSprite->m_persistentVisualEffects.RemoveByType(nType);
         pSprite->m_derivedStats.m_persistentEffects.RemoveByType(nType);
@@ -433,7 +458,8 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
         pSprite->m_typeAIPersistent.m_general = GENERAL_STONE;
         if (!bProtagonist) {
             if (pGame != nullptr) {
-                pSprite->m_dialog = CResRef(pGame->GetRuleTables().GetPostDialogFile(pSprite->GetScriptName()));
+                pSprite->m_dialog
+                    = CResRef(pGame->GetRuleTables().GetPostDialogFile(pSprite->GetScriptName()));
             }
             pSprite->SetScript(7, new CAIScript());
             KickOut(pSprite, bPartyMember);
@@ -494,7 +520,8 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
     // 23. The arena's resurrection of a party member at the point its variable names.
     if (bArena && bPartyMember && pGame != nullptr) {
         CString sName;
-        sName.Format("DEATHMATCH_RESURRECT%d", static_cast<int>(pGame->GetCharacterSlotFromId(pSprite->m_id) + 1));
+        sName.Format(
+            "DEATHMATCH_RESURRECT%d", static_cast<int>(pGame->GetCharacterSlotFromId(pSprite->m_id) + 1));
         CVariableHash* tables[3] = { pSprite->m_pLocalVariables,
             pSprite->m_pArea != nullptr ? &pSprite->m_pArea->m_variables : nullptr, &pGame->GetVariables() };
         const CVariable* pVariable = nullptr;

@@ -105,7 +105,8 @@ void CGameEffectDeath::RecordKill(CGameSprite* pVictim, LONG killerId, BOOL bUnd
             SendTrigger(CAITrigger(TRIGGER_DIED, 0), victimId, victimId);
         } else {
             if (!bCounted) {
-                SendTrigger(CAITrigger(TRIGGER_KILLED, dead, static_cast<LONG>(pVictim->m_baseStats.m_xpValue)),
+                SendTrigger(
+                    CAITrigger(TRIGGER_KILLED, dead, static_cast<LONG>(pVictim->m_baseStats.m_xpValue)),
                     victimId, killerId);
             }
             SendTrigger(CAITrigger(TRIGGER_DIED, 0), killerId, victimId);
@@ -117,7 +118,8 @@ void CGameEffectDeath::RecordKill(CGameSprite* pVictim, LONG killerId, BOOL bUnd
     if (!bCounted && pGame != nullptr) {
         LONG nIncrement = bUndo ? -1 : 1;
         const CString sScriptName = pVictim->GetScriptName();
-        nIncrement = CountDeath(pGame, victimId, CString(CGameAIBase::SPRITE_IS_DEAD) + sScriptName, nIncrement);
+        nIncrement
+            = CountDeath(pGame, victimId, CString(CGameAIBase::SPRITE_IS_DEAD) + sScriptName, nIncrement);
         const SHORT nSlot = pGame->GetCharacterSlotFromId(victimId);
         if (nSlot != -1) {
             CString sName;
@@ -151,7 +153,8 @@ void CGameEffectDeath::RecordKill(CGameSprite* pVictim, LONG killerId, BOOL bUnd
             for (SHORT n = 0; n < COmnGame::MAX_CHARACTERS; n++) {
                 const LONG memberId = pGame->m_characterPortraits[n];
                 if (memberId != CGameObjectArray::INVALID_INDEX) {
-                    SendTrigger(CAITrigger(TRIGGER_PARTY_MEMBER_DIED, pVictim->GetAIType(), 0), victimId, memberId);
+                    SendTrigger(
+                        CAITrigger(TRIGGER_PARTY_MEMBER_DIED, pVictim->GetAIType(), 0), victimId, memberId);
                 }
             }
         }

@@ -73,16 +73,16 @@ protected:
         std::vector<Trigger> out;
         for (auto& p : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
             if (auto* t = dynamic_cast<CMessageSetTrigger*>(p.get())) {
-                out.push_back({ t->m_trigger.m_triggerID, t->m_sourceId, t->m_targetId, t->m_trigger.m_specificID,
-                    t->m_trigger.m_triggerCause.m_general });
+                out.push_back({ t->m_trigger.m_triggerID, t->m_sourceId, t->m_targetId,
+                    t->m_trigger.m_specificID, t->m_trigger.m_triggerCause.m_general });
             }
         }
         return out;
     }
     static int Count(const std::vector<Trigger>& triggers, SHORT nId, LONG target)
     {
-        return static_cast<int>(std::count_if(
-            triggers.begin(), triggers.end(), [&](const Trigger& t) { return t.nId == nId && t.target == target; }));
+        return static_cast<int>(std::count_if(triggers.begin(), triggers.end(),
+            [&](const Trigger& t) { return t.nId == nId && t.target == target; }));
     }
 
     CreatureTestBed m_bed;

@@ -174,15 +174,18 @@ TEST_F(CGameEffectDeathTest, EveryKindOnACreatureOutsideTheParty)
         EXPECT_EQ(p->m_typeAIPersistent.m_general, row.nGeneral);
         EXPECT_EQ(p->m_baseStats.m_morale, 10);
         EXPECT_EQ(p->m_nMoraleHitPoints, 0);
-        EXPECT_EQ(KickedOut(p->m_id), row.nKind != 4) << "every kind but the ordinary one leaves pieces, -10 or a statue";
+        EXPECT_EQ(KickedOut(p->m_id), row.nKind != 4)
+            << "every kind but the ordinary one leaves pieces, -10 or a statue";
         EXPECT_EQ(Logged("CGameSprite::LeaveParty " + sId), 0);
         if (row.nPieces >= 0) {
-            EXPECT_EQ(Logged("CGameSprite::SpawnBouncingPieces " + sId + " " + std::to_string(row.nPieces)), 1);
+            EXPECT_EQ(
+                Logged("CGameSprite::SpawnBouncingPieces " + sId + " " + std::to_string(row.nPieces)), 1);
         } else {
             EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::SpawnBouncingPieces").empty());
         }
         if (row.nGeneral == 3) {
-            EXPECT_EQ(Logged("CGameSprite::DropItems " + sId + " " + std::to_string(row.bOnlyFlagged) + " 0"), 1);
+            EXPECT_EQ(
+                Logged("CGameSprite::DropItems " + sId + " " + std::to_string(row.bOnlyFlagged) + " 0"), 1);
             EXPECT_TRUE(p->m_bMoveToBackList);
             EXPECT_EQ(p->m_nDeathRefreshCount, 30);
         } else {
@@ -268,7 +271,8 @@ TEST_F(CGameEffectDeathTest, GoreOptionArenaNegativeDifficultyAndWeirdKinds)
             EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_DIE);
             EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::SpawnBouncingPieces").empty());
             EXPECT_EQ(KickedOut(p->m_id), bWeird ? FALSE : c.bKickedOut);
-            EXPECT_EQ(Logged("CGameSprite::LeaveParty " + sId), c.nWho == MEMBER && !bWeird && c.bKickedOut ? 1 : 0);
+            EXPECT_EQ(Logged("CGameSprite::LeaveParty " + sId),
+                c.nWho == MEMBER && !bWeird && c.bKickedOut ? 1 : 0);
             EXPECT_EQ(Logged("CGameSprite::DropItems " + sId + " 0 " + std::to_string(c.bArena)), 1);
             EXPECT_EQ(Sent<CMessagePlaySoundSet>()[0]->m_nSoundType, c.bGore ? 13 : 12);
         }
@@ -278,7 +282,8 @@ TEST_F(CGameEffectDeathTest, GoreOptionArenaNegativeDifficultyAndWeirdKinds)
     Game().m_gameSave.m_bArenaMode = TRUE;
     EXPECT_TRUE(Sent<CMessageAddAction>().empty());
     CVariable raise;
-    const std::string sName = "DEATHMATCH_RESURRECT" + std::to_string(Game().GetCharacterSlotFromId(pMember->m_id) + 1);
+    const std::string sName
+        = "DEATHMATCH_RESURRECT" + std::to_string(Game().GetCharacterSlotFromId(pMember->m_id) + 1);
     std::copy(sName.begin(), sName.end(), raise.m_name);
     raise.m_nValue = 123;
     raise.m_dwData = 456;
@@ -310,8 +315,10 @@ TEST_F(CGameEffectDeathTest, DeadCreatureAndProtagonist)
     const struct {
         SHORT nBefore;
         SHORT nAfter;
-    } sequences[] = { { CGameSprite::SEQ_SLEEP, CGameSprite::SEQ_TWITCH }, { CGameSprite::SEQ_READY, CGameSprite::SEQ_DIE },
-        { CGameSprite::SEQ_TWITCH, CGameSprite::SEQ_TWITCH }, { CGameSprite::SEQ_DIE, CGameSprite::SEQ_DIE } };
+    } sequences[] = { { CGameSprite::SEQ_SLEEP, CGameSprite::SEQ_TWITCH },
+        { CGameSprite::SEQ_READY, CGameSprite::SEQ_DIE },
+        { CGameSprite::SEQ_TWITCH, CGameSprite::SEQ_TWITCH },
+        { CGameSprite::SEQ_DIE, CGameSprite::SEQ_DIE } };
     for (const auto& s : sequences) {
         ClearMessages();
         p->m_nSequence = s.nBefore;
