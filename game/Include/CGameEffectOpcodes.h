@@ -14,6 +14,7 @@
 #include "CGameEffect.h"
 #include "CGameEffectAnimationChange.h"
 #include "CGameEffectDamage.h"
+#include "CGameEffectDeath.h"
 #include "CGameEffectForceVisible.h"
 #include "CGameEffectHeal.h"
 #include "CGameEffectMorale.h"
@@ -132,17 +133,6 @@ public:
     CGameEffectCurePoison(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 13.
-class CGameEffectDeath : public CGameEffect {
-public:
-    CGameEffectDeath() = default;
-    CGameEffectDeath(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
-    void DisplayFeedback(CGameSprite* pSprite) override;
 };
 
 // Effect 14.

@@ -1192,6 +1192,35 @@ public:
     LONG m_lFollowerId = CGameObjectArray::INVALID_INDEX;
     LONG m_bFormationMoveSignal = FALSE;
     // ---- end group moves ----
+    // ---- death ----
+    // What the death effect (opcode 13) leaves for the creature's update and the other machines.
+    // The update's handling of the flags and of the count comes with the creature completion.
+    // The animation's colour effects are to be cleared, and the seven base colour ranges put back.
+    BOOL m_bColorEffectsDirty = FALSE;
+    BOOL m_bColorRangesDirty = FALSE;
+    // The other machines are to be told the creature's new state.
+    BOOL m_bPendingRemoteUpdate = FALSE;
+    // The creature's portrait and buttons are to be brought up to date.
+    BOOL m_bRefreshState = FALSE;
+    // The game time at which a creature outside the party with creature flag 0x2 died.
+    DWORD m_deathTime = 0;
+    // Updates of a dead creature that still force a statistics pass.
+    SHORT m_nDeathRefreshCount = 0;
+    // Takes the equipping effects of the worn items (slots 0-9) and of the wielded weapon off the
+    // creature, and puts them on again; with bUpdate the statistics are rebuilt at the next pass.
+    // TEMPORARY (the creature-completion issue): a wielded missile weapon's launcher is left alone.
+    void UnequipAll(BOOL bUpdate);
+    void EquipAll(BOOL bUpdate);
+    // TEMPORARY (a later issue: bouncing and moving animation objects): the pieces a shattered or
+    // burst creature throws (kinds 0 ice, 1 stone, 2 gore, 3 collapse) are recorded in
+    // CStandInLog ("CGameSprite::SpawnBouncingPieces <id> <kind>").
+    void SpawnBouncingPieces(BYTE nPieceKind);
+    // TEMPORARY (a later issue: creature action handlers II): leaving the party and dropping the
+    // items on the ground are recorded in CStandInLog ("CGameSprite::LeaveParty <id>",
+    // "CGameSprite::DropItems <id> <only flagged> <only inventory>").
+    void LeaveParty();
+    void DropItems(BOOL bOnlyFlagged, BOOL bOnlyInventory);
+    // ---- end death ----
 
     // ---- spell casting ----
     // The cast actions (CGameSprite_Cast.cpp): 31 and 191 at an object (CastSpell, which gets the

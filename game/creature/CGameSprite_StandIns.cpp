@@ -133,3 +133,57 @@ void CGameSprite::SetModalState(BYTE nState, BOOL bFeedback)
         static_cast<long>(bFeedback));
     m_nModalState = nState;
 }
+
+// ---- death ----
+
+// TEMPORARY (the creature-completion issue: the launcher of a wielded missile weapon).
+void CGameSprite::UnequipAll(BOOL bUpdate)
+{
+    const BYTE nWielded = m_equipment.m_selectedWeapon;
+    for (BYTE nSlot = 0; nSlot < CGameSpriteEquipment::NUM_WORN_SLOTS; nSlot++) {
+        if (m_equipment.m_items[nSlot] != nullptr) {
+            m_equipment.m_items[nSlot]->Unequip(this, nSlot, FALSE, FALSE);
+        }
+    }
+    if (nWielded >= CGameSpriteEquipment::NUM_WORN_SLOTS && nWielded < CGameSpriteEquipment::NUM_SLOTS
+        && m_equipment.m_items[nWielded] != nullptr) {
+        m_equipment.m_items[nWielded]->Unequip(this, nWielded, FALSE, FALSE);
+    }
+    if (bUpdate) {
+        m_bRefreshStats = TRUE;
+    }
+}
+
+// TEMPORARY (the creature-completion issue: the launcher of a wielded missile weapon).
+void CGameSprite::EquipAll(BOOL bUpdate)
+{
+    const BYTE nWielded = m_equipment.m_selectedWeapon;
+    for (BYTE nSlot = 0; nSlot < CGameSpriteEquipment::NUM_WORN_SLOTS; nSlot++) {
+        if (m_equipment.m_items[nSlot] != nullptr) {
+            m_equipment.m_items[nSlot]->Equip(this, nSlot, FALSE);
+        }
+    }
+    if (nWielded >= CGameSpriteEquipment::NUM_WORN_SLOTS && nWielded < CGameSpriteEquipment::NUM_SLOTS
+        && m_equipment.m_items[nWielded] != nullptr) {
+        m_equipment.m_items[nWielded]->Equip(this, nWielded, FALSE);
+    }
+    if (bUpdate) {
+        m_bRefreshStats = TRUE;
+    }
+}
+
+// TEMPORARY (a later issue: bouncing and moving animation objects).
+void CGameSprite::SpawnBouncingPieces(BYTE nPieceKind)
+{
+    CStandInLog::Add("CGameSprite::SpawnBouncingPieces %ld %d", static_cast<long>(m_id), static_cast<int>(nPieceKind));
+}
+
+// TEMPORARY (a later issue: creature action handlers II).
+void CGameSprite::LeaveParty() { CStandInLog::Add("CGameSprite::LeaveParty %ld", static_cast<long>(m_id)); }
+
+// TEMPORARY (a later issue: creature action handlers II).
+void CGameSprite::DropItems(BOOL bOnlyFlagged, BOOL bOnlyInventory)
+{
+    CStandInLog::Add("CGameSprite::DropItems %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(bOnlyFlagged),
+        static_cast<long>(bOnlyInventory));
+}

@@ -609,24 +609,7 @@ CGameEffect* CGameEffectDeath::Copy()
     return CopyAs<CGameEffectDeath>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDeath::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectDeath::OnAddSpecific(CGameSprite* pSprite)
-{
-    CGameEffect::OnAddSpecific(pSprite);
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectDeath::DisplayFeedback(CGameSprite* pSprite)
-{
-    CGameEffect::DisplayFeedback(pSprite);
-}
+// ApplyEffect, OnAddSpecific and DisplayFeedback: CGameEffectDeath.cpp.
 
 // ---- CGameEffectDefrost (14) ----
 

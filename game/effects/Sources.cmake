@@ -11,6 +11,8 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectAnimationChange.cpp
   effects/CGameEffectDamage.cpp
   effects/CGameEffectDamage_Text.cpp
+  effects/CGameEffectDeath.cpp
+  effects/CGameEffectDeath_RecordKill.cpp
   effects/CGameEffectForceVisible.cpp
   effects/CGameEffectHeal.cpp
   effects/CGameEffectMorale.cpp

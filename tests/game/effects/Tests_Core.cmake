@@ -3,6 +3,8 @@
 target_sources(game_tests PRIVATE
   effects/CGameEffectBaseTest.cpp
   effects/CGameEffectDamageTest.cpp
+  effects/CGameEffectDeathRecordKillTest.cpp
+  effects/CGameEffectDeathTest.cpp
   effects/CGameEffectImmunityTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectTimingTest.cpp

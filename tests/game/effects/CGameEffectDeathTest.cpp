@@ -1,0 +1,371 @@
+// CGameEffectDeath: the death kinds carried out on a creature (hit points, state, object type,
+// pieces, sparks, items, "KickedOut" and leaving the party), the gore option and the party
+// members' ordinary deaths, the frozen creature that shatters five seconds later, and a kind
+// outside the table.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "CAITrigger.h"
+#include "CGameArea.h"
+#include "CGameEffectDeath.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CMessageAddAction.h"
+#include "CMessageAddEffect.h"
+#include "CMessageHandler.h"
+#include "CMessagePlaySoundSet.h"
+#include "CMessageSetTrigger.h"
+#include "CMessageSetVariable.h"
+#include "COmnGame.h"
+#include "CParticleEffect.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CVariable.h"
+#include "CreatureTestBed.h"
+
+namespace {
+
+class CGameEffectDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_bed.Build();
+        // The protagonist holds character slot 0; the party members under test come after it.
+        m_pProtagonist = m_bed.AddPartyMember(CreatureTestBed::Creature(0x7F01), CPoint(100, 100));
+        ASSERT_NE(m_pProtagonist, nullptr);
+        SetGore(TRUE);
+        ClearMessages();
+        CStandInLog::Clear();
+    }
+    void TearDown() override { ClearMessages(); }
+
+    COmnGame& Game() { return m_bed.Game(); }
+    void SetGore(BOOL bGore) { Game().m_cOptions.m_gore = bGore ? 1 : 0; }
+    static void ClearMessages() { g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear(); }
+
+    CGameSprite* NewCreature(const CPoint& pos)
+    {
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(0x7F01);
+        cre.sScriptName = "DMVICTIM";
+        return m_bed.AddCreature(cre, pos);
+    }
+    // A living creature again, as it was built (a party member is reused across cases).
+    static void Revive(CGameSprite* p)
+    {
+        p->m_baseStats.m_generalState = 0;
+        p->m_derivedStats.m_generalState = 0;
+        p->m_baseStats.m_hitPoints = 10;
+        p->m_typeAI.m_general = 0;
+        p->m_typeAIPersistent.m_general = 0;
+        p->m_nSequence = CGameSprite::SEQ_READY;
+    }
+    // Applies a death of the kind from the source point and answers ApplyEffect's result.
+    BOOL Die(CGameSprite* p, LONG nKind, LONG nParam1 = 0)
+    {
+        CGameEffectDeath death;
+        death.m_effectId = CGameEffectDeath::EFFECT_ID;
+        death.m_param1 = nParam1;
+        death.m_param2 = nKind;
+        death.m_sourceX = p->m_pos.x + 50;
+        death.m_sourceY = p->m_pos.y;
+        death.m_sourceId = -1;
+        const BOOL bResult = death.ApplyEffect(p);
+        EXPECT_TRUE(death.m_done);
+        return bResult;
+    }
+
+    template <class T> static std::vector<T*> Sent()
+    {
+        std::vector<T*> out;
+        for (auto& p : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+            if (T* pMessage = dynamic_cast<T*>(p.get())) {
+                out.push_back(pMessage);
+            }
+        }
+        return out;
+    }
+    static BOOL KickedOut(LONG id)
+    {
+        for (CMessageSetVariable* p : Sent<CMessageSetVariable>()) {
+            if (p->m_sName == "KickedOut" && p->m_sScope == "LOCALS" && p->m_nValue == 1 && !p->m_bAdd
+                && p->m_targetId == id) {
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
+    static int Logged(const std::string& sEntry) { return CStandInLog::Count(sEntry.c_str()); }
+    // Spark effects that entered the area.
+    int Sparks()
+    {
+        int n = 0;
+        for (CPtrList* pList : { &m_bed.Area().m_lVertSortBack, &m_bed.Area().m_lVertSortBackAdd }) {
+            POSITION pos = pList->GetHeadPosition();
+            while (pos != nullptr) {
+                const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+                CGameObject* pObject = nullptr;
+                if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
+                    == CGameObjectArray::SUCCESS) {
+                    n += dynamic_cast<CParticleEffect*>(pObject) != nullptr ? 1 : 0;
+                    Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+                }
+            }
+        }
+        return n;
+    }
+
+    CreatureTestBed m_bed;
+    CGameSprite* m_pProtagonist = nullptr;
+};
+
+struct KindRow {
+    LONG nKind;
+    SHORT nHitPoints;
+    DWORD nState;
+    BYTE nGeneral;
+    int nPieces; // -1: none
+    BOOL bOnlyFlagged;
+    int nSparks;
+    const char* szVisual; // stand-in record of the burning kinds, or NULL
+    BOOL bDieSequence;
+};
+
+// Every kind of the table, gore on, on a creature outside the party.
+const KindRow KIND_ROWS[] = {
+    { 0, -10, 0x400 | 0x800, 3, -1, FALSE, 0, nullptr, FALSE },
+    { 1, -10, 0x200 | 0x800, 3, -1, FALSE, 0, "CPersistentEffectFire", FALSE },
+    { 2, -10, 0x100 | 0x800, 3, -1, FALSE, 0, nullptr, FALSE },
+    { 4, 0, 0x800, 3, -1, FALSE, 0, nullptr, TRUE },
+    { 8, -10, 0x100 | 0x800, 3, -1, FALSE, 0, nullptr, TRUE },
+    { 16, 0, 0x80, 6, -1, FALSE, 0, nullptr, FALSE },
+    { 32, 0, 0x40, 6, -1, FALSE, 0, nullptr, FALSE },
+    { 64, -10, 0x100 | 0x800, 3, 1, TRUE, 2, nullptr, FALSE },
+    { 128, -10, 0x100 | 0x800, 3, 0, TRUE, 2, nullptr, FALSE },
+    { 256, -10, 0x200 | 0x800, 3, -1, FALSE, 0, "CPersistentEffectElectric", FALSE },
+    { 512, -10, 0x100 | 0x800, 3, 3, TRUE, 0, nullptr, TRUE },
+};
+
+} // namespace
+
+// Each kind sets its hit points, state bits and object type; stone and ice keep the creature alive
+// in form; pieces, sparks and the dropped items follow the kind; every death outside the party
+// sets "KickedOut" but the ordinary one, and the creature says its death line.
+TEST_F(CGameEffectDeathTest, EveryKindOnACreatureOutsideTheParty)
+{
+    int nCase = 0;
+    for (const KindRow& row : KIND_ROWS) {
+        SCOPED_TRACE(row.nKind);
+        ClearMessages();
+        CStandInLog::Clear();
+        const int nSparksBefore = Sparks();
+        CGameSprite* p = NewCreature(CPoint(200 + 20 * (nCase % 10), 250 + 30 * (nCase / 10)));
+        nCase++;
+        ASSERT_NE(p, nullptr);
+        const std::string sId = std::to_string(p->m_id);
+
+        EXPECT_FALSE(Die(p, row.nKind));
+        EXPECT_EQ(p->m_baseStats.m_hitPoints, row.nHitPoints);
+        EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, row.nState);
+        EXPECT_EQ(p->m_derivedStats.m_generalState & row.nState, row.nState);
+        EXPECT_EQ(p->GetAIType().m_general, row.nGeneral);
+        EXPECT_EQ(p->m_typeAIPersistent.m_general, row.nGeneral);
+        EXPECT_EQ(p->m_baseStats.m_morale, 10);
+        EXPECT_EQ(p->m_nMoraleHitPoints, 0);
+        EXPECT_EQ(KickedOut(p->m_id), row.nKind != 4)
+            << "every kind but the ordinary one leaves pieces, -10 or a statue";
+        EXPECT_EQ(Logged("CGameSprite::LeaveParty " + sId), 0);
+        if (row.nPieces >= 0) {
+            EXPECT_EQ(
+                Logged("CGameSprite::SpawnBouncingPieces " + sId + " " + std::to_string(row.nPieces)), 1);
+        } else {
+            EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::SpawnBouncingPieces").empty());
+        }
+        if (row.nGeneral == 3) {
+            EXPECT_EQ(
+                Logged("CGameSprite::DropItems " + sId + " " + std::to_string(row.bOnlyFlagged) + " 0"), 1);
+            EXPECT_TRUE(p->m_bMoveToBackList);
+            EXPECT_EQ(p->m_nDeathRefreshCount, 30);
+        } else {
+            EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::DropItems").empty());
+            for (BYTE n = 0; n < 7; n++) {
+                EXPECT_EQ(p->m_derivedStats.GetColorRangeValue(n), row.nKind == 16 ? 72 : 71);
+            }
+            EXPECT_TRUE(p->m_bColorRangesDirty);
+        }
+        EXPECT_EQ(Sparks() - nSparksBefore, row.nSparks);
+        if (row.szVisual != nullptr) {
+            EXPECT_EQ(Logged(std::string(row.szVisual) + " " + sId), 1);
+        }
+        if (row.bDieSequence) {
+            EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_DIE);
+        }
+        // The death line with gore on, and the creature's own death trigger.
+        const auto sounds = Sent<CMessagePlaySoundSet>();
+        ASSERT_EQ(sounds.size(), 1u);
+        EXPECT_EQ(sounds[0]->m_nSoundType, 13);
+        int nTriggers = 0;
+        for (CMessageSetTrigger* t : Sent<CMessageSetTrigger>()) {
+            nTriggers += t->m_trigger.m_triggerID == 37 && t->m_targetId == p->m_id ? 1 : 0;
+        }
+        EXPECT_EQ(nTriggers, 1);
+        // Only the frozen death leaves a second death behind.
+        EXPECT_EQ(Sent<CMessageAddEffect>().size(), row.nKind == 32 ? 1u : 0u);
+    }
+}
+
+// With gore off every kind of the gory set becomes the ordinary death, and the creature is still
+// "KickedOut" as if it had burst; the frozen death still freezes. A party member in the arena or
+// on a negative difficulty gets the ordinary death and stays in the party. A kind outside the
+// table is the ordinary death, whatever the options.
+TEST_F(CGameEffectDeathTest, GoreOptionArenaNegativeDifficultyAndWeirdKinds)
+{
+    CGameSprite* pMember = m_bed.AddPartyMember(CreatureTestBed::Creature(0x7F01), CPoint(300, 300));
+    ASSERT_NE(pMember, nullptr);
+    enum { OUTSIDER, MEMBER };
+    struct Condition {
+        const char* szName;
+        int nWho;
+        BOOL bGore;
+        BOOL bArena;
+        LONG nDifficulty;
+        BOOL bKickedOut; // for the kinds of the gory set
+    };
+    const Condition conditions[] = {
+        { "gore off", OUTSIDER, FALSE, FALSE, 100, TRUE },
+        { "gore off, party member", MEMBER, FALSE, FALSE, 100, TRUE },
+        { "arena, party member", MEMBER, TRUE, TRUE, 100, FALSE },
+        { "negative difficulty, party member", MEMBER, TRUE, FALSE, -50, FALSE },
+    };
+    const LONG kinds[] = { 0, 1, 2, 8, 16, 32, 64, 128, 256, 512, 3, 5, 7, 1024, -1 };
+    int nCase = 0;
+    for (const Condition& c : conditions) {
+        for (LONG nKind : kinds) {
+            SCOPED_TRACE(std::string(c.szName) + " kind " + std::to_string(nKind));
+            SetGore(c.bGore);
+            Game().m_gameSave.m_bArenaMode = c.bArena;
+            Game().m_cOptions.m_nDifficultyMultiplier = c.nDifficulty;
+            ClearMessages();
+            CStandInLog::Clear();
+            CGameSprite* p = pMember;
+            if (c.nWho == OUTSIDER) {
+                p = NewCreature(CPoint(150 + 15 * (nCase % 20), 350 + 20 * (nCase / 20)));
+                ASSERT_NE(p, nullptr);
+            } else {
+                Revive(p);
+            }
+            nCase++;
+            const std::string sId = std::to_string(p->m_id);
+            Die(p, nKind);
+
+            const BOOL bWeird = !CGameEffectDeath::IsKnownKind(nKind);
+            if (nKind == 32) {
+                // Not of the gory set: neither the gore option nor the party rules change it.
+                EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, 0x40u);
+                continue;
+            }
+            EXPECT_EQ(p->m_baseStats.m_hitPoints, 0);
+            EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, 0x800u);
+            EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_DIE);
+            EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::SpawnBouncingPieces").empty());
+            EXPECT_EQ(KickedOut(p->m_id), bWeird ? FALSE : c.bKickedOut);
+            EXPECT_EQ(Logged("CGameSprite::LeaveParty " + sId),
+                c.nWho == MEMBER && !bWeird && c.bKickedOut ? 1 : 0);
+            EXPECT_EQ(Logged("CGameSprite::DropItems " + sId + " 0 " + std::to_string(c.bArena)), 1);
+            EXPECT_EQ(Sent<CMessagePlaySoundSet>()[0]->m_nSoundType, c.bGore ? 13 : 12);
+        }
+    }
+    // In the arena a party member without a resurrection variable stays dead; one whose variable
+    // names a point is raised and sent there.
+    Game().m_gameSave.m_bArenaMode = TRUE;
+    EXPECT_TRUE(Sent<CMessageAddAction>().empty());
+    CVariable raise;
+    const std::string sName
+        = "DEATHMATCH_RESURRECT" + std::to_string(Game().GetCharacterSlotFromId(pMember->m_id) + 1);
+    std::copy(sName.begin(), sName.end(), raise.m_name);
+    raise.m_nValue = 123;
+    raise.m_dwData = 456;
+    std::copy_n("ZZARENA", 7, raise.m_string);
+    Game().GetVariables().AddKey(raise);
+    Revive(pMember);
+    ClearMessages();
+    const size_t nEffectsBefore = pMember->m_aAddEffectCalls.size();
+    Die(pMember, 4);
+    ASSERT_EQ(pMember->m_aAddEffectCalls.size(), nEffectsBefore + 1);
+    EXPECT_EQ(pMember->m_aAddEffectCalls.back().block.m_effectId, 32u);
+    EXPECT_EQ(pMember->m_aAddEffectCalls.back().block.m_timing, 1u);
+    const auto actions = Sent<CMessageAddAction>();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0]->m_action.m_actionID, CAIACTION_LEAVEAREALUA);
+    EXPECT_EQ(actions[0]->m_action.m_string1, "ZZARENA");
+    EXPECT_EQ(actions[0]->m_action.m_dest, CPoint(123, 456));
+    EXPECT_GE(actions[0]->m_action.m_specificID, 0);
+    EXPECT_LE(actions[0]->m_action.m_specificID, 15);
+}
+
+// A dead creature given another death only has its sequence put right; the protagonist's death
+// starts the party-death countdown and never sets "KickedOut".
+TEST_F(CGameEffectDeathTest, DeadCreatureAndProtagonist)
+{
+    CGameSprite* p = NewCreature(CPoint(220, 220));
+    ASSERT_NE(p, nullptr);
+    Die(p, 2);
+    const struct {
+        SHORT nBefore;
+        SHORT nAfter;
+    } sequences[] = { { CGameSprite::SEQ_SLEEP, CGameSprite::SEQ_TWITCH },
+        { CGameSprite::SEQ_READY, CGameSprite::SEQ_DIE },
+        { CGameSprite::SEQ_TWITCH, CGameSprite::SEQ_TWITCH },
+        { CGameSprite::SEQ_DIE, CGameSprite::SEQ_DIE } };
+    for (const auto& s : sequences) {
+        ClearMessages();
+        p->m_nSequence = s.nBefore;
+        p->m_baseStats.m_hitPoints = -10;
+        EXPECT_TRUE(Die(p, 128));
+        EXPECT_EQ(p->m_nSequence, s.nAfter);
+        EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, 0x100u | 0x800u);
+        EXPECT_TRUE(Sent<CMessageSetVariable>().empty());
+    }
+
+    Game().m_gameSave.m_bArenaMode = FALSE;
+    ClearMessages();
+    Die(m_pProtagonist, 2);
+    EXPECT_EQ(Game().m_bPartyDeath, 1u);
+    EXPECT_FALSE(KickedOut(m_pProtagonist->m_id));
+    EXPECT_EQ(Logged("CGameSprite::LeaveParty " + std::to_string(m_pProtagonist->m_id)), 0);
+}
+
+// A frozen creature stands frozen at once and shatters (kind 128) five seconds later, through the
+// delayed death it gave itself.
+TEST_F(CGameEffectDeathTest, FrozenThenShatteredFiveSecondsLater)
+{
+    CGameSprite* p = NewCreature(CPoint(260, 260));
+    ASSERT_NE(p, nullptr);
+    const std::string sId = std::to_string(p->m_id);
+    CGameEffectDeath* pDeath = new CGameEffectDeath();
+    pDeath->m_effectId = CGameEffectDeath::EFFECT_ID;
+    pDeath->m_param2 = CGameEffectDeath::KIND_FROZEN;
+    pDeath->m_timing = CGameEffect::TIMING_PERMANENT;
+    p->AddEffect(pDeath, 1, TRUE, TRUE);
+    EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, 0x40u);
+    const auto added = Sent<CMessageAddEffect>();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->m_pEffect->m_param2, CGameEffectDeath::KIND_FROZEN_SHATTER);
+    EXPECT_EQ(added[0]->m_pEffect->m_timing, CGameEffect::TIMING_DELAY_PERMANENT);
+    EXPECT_EQ(added[0]->m_pEffect->m_duration, 5u);
+
+    // The game clock moves 15 ticks a second, on every second update of the test bed.
+    const DWORD nStart = Game().m_worldTime.m_gameTime.load();
+    while (Game().m_worldTime.m_gameTime.load() - nStart < 5 * 15 - 2) {
+        m_bed.Tick();
+    }
+    EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, 0x40u) << "still frozen just before five seconds";
+    while (Game().m_worldTime.m_gameTime.load() - nStart < 5 * 15 + 4) {
+        m_bed.Tick();
+    }
+    EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, 0x100u | 0x800u);
+    EXPECT_EQ(p->m_baseStats.m_hitPoints, -10);
+    EXPECT_EQ(Logged("CGameSprite::SpawnBouncingPieces " + sId + " 0"), 1);
+}
