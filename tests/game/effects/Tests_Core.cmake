@@ -3,6 +3,7 @@
 target_sources(game_tests PRIVATE
   effects/CGameEffectBaseTest.cpp
   effects/CGameEffectImmunityTest.cpp
+  effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectTest.cpp
