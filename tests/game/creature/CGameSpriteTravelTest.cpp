@@ -1,5 +1,7 @@
 // CGameSprite: moving a creature between areas (JumpToArea, PlaceInArea, UseAreaExit and the exit
 // search of TravelToAreaDelayed).
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>

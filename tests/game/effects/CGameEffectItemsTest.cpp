@@ -1,5 +1,6 @@
 // The item opcodes: create, destroy and replace items and weapons, remove curses, drop an item, and
 // the three that only end or only last.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ protected:
     static std::string At(CGameSprite& c, INT nSlot)
     {
         CItem* p = c.m_equipment.m_items[nSlot];
-        return p == nullptr ? std::string() : p->GetResRef().GetTerminated();
+        return p == nullptr ? std::string() : std::string(p->GetResRef().GetTerminated().c_str());
     }
     // An effect of the id: the resource, parameter 1 and 2, and a timing: permanent, or running
     // until nSeconds from now.
@@ -125,13 +126,13 @@ TEST_F(CGameEffectItemsTest, CreateWeaponWieldsItInSlot34AndATimedOneGoesAgain)
 
     // A second one destroys the first weapon (to the disposable items) before it is wielded; a
     // permanent one hands over no destroy effect.
-    const LONG nDisposed = Game().m_nDisposableItems;
+    const LONG nDisposed = Game().m_nDisposableItems.load();
     CItem* pOld = c.m_equipment.m_items[34];
     auto q = Effect(111, "ZZSWORD", 2, 0, TRUE);
     q->ApplyEffect(&c);
     EXPECT_EQ(At(c, 34), "ZZSWORD");
     EXPECT_NE(c.m_equipment.m_items[34], pOld);
-    EXPECT_EQ(Game().m_nDisposableItems, nDisposed + 1);
+    EXPECT_EQ(Game().m_nDisposableItems.load(), nDisposed + 1);
     EXPECT_EQ(Handed(c, 112).size(), 1u);
 
     // An item that does not exist changes nothing and ends.
@@ -244,7 +245,8 @@ TEST_F(CGameEffectItemsTest, ReplaceItemPutsTheNewItemIntoTheSlot)
 
 TEST_F(CGameEffectItemsTest, RemoveCurseMovesCursedItemsIntoThePackOrOntoTheGround)
 {
-    // Another creature: a worn cursed ring goes to the free slot nearest the back of the pack.
+    // Another creature: a worn cursed ring goes to the free slot nearest the back of the pack
+    // (33, as 34 is taken); the scan meets it there again and it moves on to the next one back.
     CGameSprite& c = Add();
     Give(c, 7, "ZZCURSE");
     Give(c, 34, "ZZGEM");
@@ -252,7 +254,9 @@ TEST_F(CGameEffectItemsTest, RemoveCurseMovesCursedItemsIntoThePackOrOntoTheGrou
     p->ApplyEffect(&c);
     EXPECT_TRUE(p->m_done);
     EXPECT_EQ(At(c, 7), "");
-    EXPECT_EQ(At(c, 33), "ZZCURSE");
+    EXPECT_EQ(At(c, 33), "");
+    EXPECT_EQ(At(c, 32), "ZZCURSE");
+    EXPECT_EQ(At(c, 34), "ZZGEM");
 
     // A party member with a full pack: a cursed item already in the pack goes to the ground.
     CGameSprite* pMember = m_bed.m_bed.AddPartyMember(CreatureTestBed::Creature(0x5100), CPoint(200, 90));
@@ -266,7 +270,6 @@ TEST_F(CGameEffectItemsTest, RemoveCurseMovesCursedItemsIntoThePackOrOntoTheGrou
     EXPECT_EQ(CStandInLog::Count(
                   ("CGameSprite::GiveItemToContainer " + std::to_string(pMember->m_id) + " ZZCURSE").c_str()),
         1);
-    pMember->m_bGlobal = 0;
 }
 
 TEST_F(CGameEffectItemsTest, DropItemDropsTheFirstDroppableItemOfTheRange)

@@ -69,18 +69,19 @@ TEST_F(CMoveListTest, ADelayedEntryEntersAtTheTickItsDelayRunsOut)
     struct Case {
         LONG nDelay;
         int nTick; // the tick at which the creature enters
+        CPoint dest; // apart from the others' cells
     };
-    const Case aCases[] = { { 0, 1 }, { 1, 1 }, { 3, 3 } };
+    const Case aCases[] = { { 0, 1, CPoint(300, 200) }, { 1, 1, CPoint(400, 200) }, { 3, 3, CPoint(500, 200) } };
     for (const Case& c : aCases) {
         CGameSprite* p = Traveller();
         ASSERT_NE(p, nullptr);
-        Delayed().Add(new CMoveListEntry(p->m_id, CResRef(TravelBed::AREA_B), CPoint(300, 200), 6, c.nDelay));
+        Delayed().Add(new CMoveListEntry(p->m_id, CResRef(TravelBed::AREA_B), c.dest, 6, c.nDelay));
         for (int nTick = 1; nTick <= c.nTick; nTick++) {
             EXPECT_EQ(p->GetArea(), nullptr) << c.nDelay << " before tick " << nTick;
             Delayed().Update(&Game());
         }
         EXPECT_EQ(p->GetArea(), pB) << c.nDelay;
-        EXPECT_EQ(p->m_pos, CPoint(300 / 16 * 16 + 8, 200 / 12 * 12 + 6)) << c.nDelay;
+        EXPECT_EQ(p->m_pos, CPoint(c.dest.x / 16 * 16 + 8, c.dest.y / 12 * 12 + 6)) << c.nDelay;
         EXPECT_EQ(Delayed().GetCount(), 0) << c.nDelay;
     }
 }
@@ -123,6 +124,9 @@ TEST_F(CMoveListTest, TheWorldTickStepsTheDelayedListWhileTheClockRuns)
 {
     CGameArea* pB = TravelBed::Load(m_bed);
     ASSERT_NE(pB, nullptr);
+    Game().m_bGameLoaded = TRUE;
+    // The tick releases an area without the party unless it is the master area.
+    Game().m_pGameAreaMaster = pB;
     Game().m_gameSave.m_mode = 0x1000; // no death sequence for the empty party
     CScreenWorld& world = m_bed.World().Session().World();
     CGameSprite* p = Traveller();
@@ -137,9 +141,13 @@ TEST_F(CMoveListTest, TheWorldTickStepsTheDelayedListWhileTheClockRuns)
     m_bed.SetClock(TRUE);
     world.AsynchronousUpdate(FALSE);
     EXPECT_EQ(p->GetArea(), nullptr);
+    ASSERT_EQ(Delayed().GetCount(), 1);
+    EXPECT_EQ(Delayed().Find(p->m_id)->m_delay, 1);
     world.AsynchronousUpdate(FALSE);
-    EXPECT_EQ(p->GetArea(), pB);
     EXPECT_EQ(Delayed().GetCount(), 0);
+    EXPECT_EQ(Waiting().GetCount(), 0);
+    EXPECT_EQ(Game().GetArea(TravelBed::AREA_B), pB);
+    EXPECT_EQ(p->GetArea(), pB);
 }
 
 } // namespace
