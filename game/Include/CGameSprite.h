@@ -62,6 +62,7 @@ class CAIScript;
 class CAnimationBase;
 class CGameArea;
 class CGameObjectArray;
+class CGameTrigger;
 class CItem;
 class CParticleCloud;
 class CProjectile;
@@ -498,6 +499,64 @@ public:
     BOOL UseItemCharge(SHORT nSlot, SHORT nAbility);
 
     // ---- end AI pass, action dispatch, script run and predicates ----
+
+    // ---- travel between areas (CGameSprite_Travel.cpp) ----
+    // Moving the creature out of its area into another, at once, after a countdown, or once that
+    // area is loaded; game-loop thread, under the creature's deny. A move into an area that is not
+    // loaded, and every delayed move, waits in one of the game's move lists (m_cMoveList waits for
+    // the area, m_cMoveListSaved counts the delay down) while the creature, out of every area,
+    // stays in the object table.
+    //
+    // The move: a global creature only asks the machine that controls it (CMessageMoveGlobal); a
+    // creature in no area is placed from nowhere when its record says it is not placed yet or
+    // bOutsideArea is set; the creature's own area moves it within the area (JumpToPoint), any
+    // other leaves its area for the named one. delay counts world ticks (0 or less: at once).
+    // Answers ACTION_DONE, or ACTION_FAILED for a creature in no area that may not be placed.
+    SHORT JumpToArea(CString areaName, const CPoint& dest, BYTE facing, SHORT delay, BOOL bOutsideArea);
+    // Puts a creature that stands in no area into a loaded area: on the centre of the nearest
+    // cell open to it around dest (dest's own cell while statistic 75 is set), on the back list
+    // when it lies dead, facing as given; registered under its script name in the area's object
+    // names, with nowhere further to walk.
+    void PlaceInArea(CGameArea* pArea, const CPoint& dest, BYTE facing);
+    // Moves the creature to the entrance that the travel region names (looked up in the
+    // destination area, loaded or not); ACTION_FAILED when the entrance does not exist.
+    SHORT UseAreaExit(CGameTrigger* pExit, SHORT delay);
+    // One step of walking to the nearest travel region (within 5120) that leads to the area, and
+    // taking it on arrival; the walking state while under way.
+    SHORT TravelToArea(CString areaName);
+    // Takes that travel region at once, with the walking time as the delay.
+    SHORT TravelToAreaDelayed(CString areaName);
+    // The travel region the last exit search chose (-1 before any).
+    LONG m_travelExitId = -1;
+    // ---- end travel between areas ----
+
+    // ---- item services of later work (CGameSprite_ItemServices.cpp) ----
+    // TEMPORARY (the creature-completion issue: the action bar, quick slots and the equipping of
+    // one slot; a later issue: creature action handlers II: dropping items and the ground pile).
+    // The action bar refresh for a bar state (255 any choice state, 101 after weapon changes):
+    // recorded in CStandInLog ("CGameSprite::UpdateButtonArray <id> <state>").
+    void UpdateButtonArray(BYTE nState);
+    // The quick buttons of an ability (type 2: the item of nSlot with nAbility) take nCount; with
+    // bClear the quick weapon and quick item buttons of that slot and ability are emptied.
+    void RefreshQuickSlots(BYTE nType, SHORT nSlot, SHORT nAbility, SHORT nCount, BOOL bClear);
+    // The equipping effects of one slot's item on and off (the item's own Equip and Unequip).
+    void EquipSlot(SHORT nSlot);
+    void UnequipSlot(SHORT nSlot);
+    // The weapon slot of the launcher the ammunition of a slot needs: none yet (-1).
+    SHORT GetLauncherSlot(SHORT nSlot, SHORT nAbility);
+    // Drops the item of a slot other than the fist when its ITM flags say droppable (0x04) and not
+    // fixed (0x01) and it is not marked undroppable (instance flag 0x08): out of the slot, its
+    // equipping effects off, into the ground pile (GiveItemToContainer). ACTION_DONE, else -2.
+    SHORT DropItem(SHORT nSlot);
+    // Puts the item into the ground pile at the creature: recorded in CStandInLog
+    // ("CGameSprite::GiveItemToContainer <id> <item>") and handed to the game's disposable items.
+    void GiveItemToContainer(CItem* pItem);
+    // The colour refreshes the next update makes: the colour effects rebuilt, the colour ranges
+    // rebuilt, the colours sent to the other machines (nothing reads them yet).
+    BOOL m_bColorEffectsDirty = FALSE;
+    BOOL m_bColorRangesDirty = FALSE;
+    BOOL m_bAppearanceDirty = FALSE;
+    // ---- end item services of later work ----
 
     // ==== Members, in declaration order ====
     // Identity and area-entry values.

@@ -1,8 +1,17 @@
-// CMoveList: objects waiting to enter an area (object id, area name, point).
+// CMoveList: creatures waiting to enter an area, one CMoveListEntry each. The game object keeps
+// two: m_cMoveList waits for each entry's area to be loaded (the area loader empties it with
+// MoveObjectsToArea), m_cMoveListSaved counts each entry's delay down at every world tick while
+// the clock runs (Update) and hands an entry whose area is not loaded to the waiting list.
 //
-// TEMPORARY stand-in (a later issue: message families; the effects-and-projectiles issue grows it):
-// it keeps its entries and frees them on Clear and destruction; ToEffects and ClearSaveFlags are
-// recorded in CStandInLog ("CMoveList::ToEffects <area>", "CMoveList::ClearSaveFlags").
+// Ownership: a list owns its entries; Add takes the entry over. A creature has at most one entry
+// per list (Add replaces an older one). The creature itself stays in the object table while it
+// waits; an entry only names it by id.
+//
+// Threads: the game-loop thread only; creatures are reached through the object table with
+// THREAD_ASYNCH exclusive access.
+//
+// TEMPORARY (the message families II issue): ToEffects and ClearSaveFlags are recorded in
+// CStandInLog ("CMoveList::ToEffects <area>", "CMoveList::ClearSaveFlags") and change nothing.
 #pragma once
 
 #include <vector>
@@ -12,28 +21,62 @@
 #include "afx/CPoint.h"
 
 class CGameArea;
+class COmnGame;
+
+// One waiting creature: where it goes, how it faces there and how many ticks it still waits.
+class CMoveListEntry {
+public:
+    CMoveListEntry() = default;
+    CMoveListEntry(LONG objectId, const CResRef& area, const CPoint& position, BYTE facing, LONG delay)
+        : m_objectId(objectId)
+        , m_areaResRef(area)
+        , m_position(position)
+        , m_facing(facing)
+        , m_delay(delay)
+    {
+    }
+
+    LONG m_objectId = -1;
+    CResRef m_areaResRef;
+    CPoint m_position = CPoint(0, 0);
+    BYTE m_facing = 0;
+    LONG m_delay = 0;
+};
 
 class CMoveList {
 public:
-    struct SEntry {
-        LONG id;
-        CResRef area;
-        CPoint pt;
-    };
-
     CMoveList() = default;
     ~CMoveList() { Clear(); }
     CMoveList(const CMoveList&) = delete;
     CMoveList& operator=(const CMoveList&) = delete;
 
-    void Add(LONG id, const CResRef& area, const CPoint& pt) { m_aEntries.push_back(SEntry { id, area, pt }); }
-    // Frees every entry.
-    void Clear() { m_aEntries.clear(); }
+    // Deletes every entry of the same creature, then appends pEntry (the list takes it over).
+    void Add(CMoveListEntry* pEntry);
+    // Deletes every entry.
+    void Clear();
+    void ClearAll() { Clear(); }
     INT GetCount() const { return static_cast<INT>(m_aEntries.size()); }
+    // The entry of the creature, or NULL.
+    const CMoveListEntry* Find(LONG objectId) const;
+
+    // One world tick of the delayed list: each delay above 0 drops by one; an entry whose delay is
+    // below 1 leaves the list and its creature enters the area when that area is loaded (an entry
+    // whose creature is gone is dropped), else the entry goes to pGame's waiting list.
+    void Update(COmnGame* pGame);
+    // The area has been loaded: every entry for it whose creature can be reached enters it and
+    // leaves the list; the others stay.
+    void MoveObjectsToArea(CGameArea* pArea);
+
     // Before a save: every waiting object gets its move-to-area effect (recorded).
     void ToEffects(CGameArea* pArea);
     // After the save: the objects' save marks are cleared (recorded).
     void ClearSaveFlags();
 
-    std::vector<SEntry> m_aEntries;
+private:
+    // Exclusive access to the entry's creature and, while it stands in no area, its entry into
+    // pArea at the entry's point and facing; FALSE (nothing moved) when the creature cannot be
+    // reached.
+    static BOOL PlaceEntry(COmnGame* pGame, CGameArea* pArea, const CMoveListEntry& entry);
+
+    std::vector<CMoveListEntry*> m_aEntries;
 };

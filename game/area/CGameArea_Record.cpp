@@ -671,7 +671,10 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         g_pTavrelTessel->GetScreenWorld()->m_weather.OnAreaLoaded(m_resRef);
     }
     m_cOmnara.PrecacheTiles();
-    // The creatures waiting to enter this area arrive with the move lists of a later issue.
+    // The creatures waiting for this area enter it.
+    if (m_pGame != nullptr) {
+        m_pGame->m_cMoveList.MoveObjectsToArea(this);
+    }
 
     // 39. Map notes.
     for (DWORD i = 0; i < o.m_noteCount; i++) {

@@ -21,6 +21,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_EffectIntake.cpp
   creature/CGameSprite_Facing.cpp
   creature/CGameSprite_FeedBack.cpp
+  creature/CGameSprite_ItemServices.cpp
   creature/CGameSprite_Move.cpp
   creature/CGameSprite_Party.cpp
   creature/CGameSprite_Queries.cpp
@@ -33,6 +34,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_StandIns.cpp
   creature/CGameSprite_Stats.cpp
   creature/CGameSprite_ToHit.cpp
+  creature/CGameSprite_Travel.cpp
   creature/CGameSprite_Update.cpp
   creature/CGameSprite_Walk.cpp
   creature/CObjectMarker.cpp

@@ -865,13 +865,6 @@ CGameEffect* CGameEffectRemoveCurse::Copy()
     return CopyAs<CGameEffectRemoveCurse>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRemoveCurse::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectResistAcid (27) ----
 
 CGameEffectResistAcid::CGameEffectResistAcid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -2490,13 +2483,6 @@ CGameEffect* CGameEffectCreateWeapon::Copy()
     return CopyAs<CGameEffectCreateWeapon>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCreateWeapon::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectDestroyWeapon (112) ----
 
 CGameEffectDestroyWeapon::CGameEffectDestroyWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -2509,13 +2495,6 @@ CGameEffect* CGameEffectDestroyWeapon::Copy()
     return CopyAs<CGameEffectDestroyWeapon>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDestroyWeapon::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectEquipWeapon (113) ----
 
 CGameEffectEquipWeapon::CGameEffectEquipWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -2526,13 +2505,6 @@ CGameEffectEquipWeapon::CGameEffectEquipWeapon(const ITEM_EFFECT* pEffect, const
 CGameEffect* CGameEffectEquipWeapon::Copy()
 {
     return CopyAs<CGameEffectEquipWeapon>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectEquipWeapon::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectDither (114) ----
@@ -2699,13 +2671,6 @@ CGameEffect* CGameEffectCreateItem::Copy()
     return CopyAs<CGameEffectCreateItem>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCreateItem::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectDestroyItem (123) ----
 
 CGameEffectDestroyItem::CGameEffectDestroyItem(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -2716,13 +2681,6 @@ CGameEffectDestroyItem::CGameEffectDestroyItem(const ITEM_EFFECT* pEffect, const
 CGameEffect* CGameEffectDestroyItem::Copy()
 {
     return CopyAs<CGameEffectDestroyItem>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDestroyItem::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectTeleport (124) ----
@@ -3097,13 +3055,6 @@ CGameEffect* CGameEffectReplaceItem::Copy()
     return CopyAs<CGameEffectReplaceItem>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectReplaceItem::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectDisableButton (144) ----
 
 CGameEffectDisableButton::CGameEffectDisableButton(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -3211,13 +3162,6 @@ CGameEffect* CGameEffectIdentify::Copy()
     return CopyAs<CGameEffectIdentify>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectIdentify::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectDetectTraps (150) ----
 
 CGameEffectDetectTraps::CGameEffectDetectTraps(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -3228,13 +3172,6 @@ CGameEffectDetectTraps::CGameEffectDetectTraps(const ITEM_EFFECT* pEffect, const
 CGameEffect* CGameEffectDetectTraps::Copy()
 {
     return CopyAs<CGameEffectDetectTraps>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDetectTraps::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectReplaceSelf (151) ----
@@ -5357,13 +5294,6 @@ CGameEffectOp264::CGameEffectOp264(const ITEM_EFFECT* pEffect, const CPoint& sou
 CGameEffect* CGameEffectOp264::Copy()
 {
     return CopyAs<CGameEffectOp264>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp264::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectSetGlobalVariable (265) ----

@@ -495,8 +495,9 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
         }
     }
 
+    // Creatures on their way to another area arrive when their delay has run out.
     if (clock.m_active) {
-        StandInCall("CMoveList::AIUpdate");
+        pGame->m_cMoveListSaved.Update(pGame);
     }
     if (m_pGameDialog != NULL && save.m_mode != MODE_HOLD_CHECKS) {
         m_pGameDialog->Execute();

@@ -5,4 +5,5 @@ target_sources(game_tests PRIVATE
   creature/CreatureTestBedAreaTest.cpp
   creature/CGameSpriteAreaTest.cpp
   creature/CGameSpriteUpdateTest.cpp
+  creature/CGameSpriteTravelTest.cpp
 )

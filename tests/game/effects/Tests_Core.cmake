@@ -6,6 +6,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectDeathRecordKillTest.cpp
   effects/CGameEffectDeathTest.cpp
   effects/CGameEffectImmunityTest.cpp
+  effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectTest.cpp
