@@ -5,5 +5,6 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectImmunityTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectTimingTest.cpp
+  effects/CPersistentEffectListTest.cpp
   effects/CPersistentEffectTest.cpp
 )
