@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CAnimationBase.h"
+#include "CGameArea.h"
 #include "CEffWriter.h"
 #include "CGameEffect.h"
 #include "CGameEffectDamage.h"
