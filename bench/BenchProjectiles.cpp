@@ -5,7 +5,9 @@
 //                                back surface, the frame, the walls in front, copied back)
 //   BM_CellDraw/50               the reference: the same 50 cells (CVidCell of the projectiles'
 //                                BAM) drawn at the same places through the viewport's FX steps as
-//                                any area object draws its figure, with the projectiles' flags
+//                                any area object draws its figure (FX surface from the back
+//                                surface, the frame, the walls, copied back), with the projectiles'
+//                                flags
 //   BM_SparkExplosionRender/42   a 42-spark explosion drawn (CParticleEffect::Render: the FX box
 //                                cleared, every spark as a pixel, the walls, copied back with the
 //                                colour key)
@@ -17,6 +19,7 @@
 // projectiles' BAM the world fixture's sprite (one frame of 40 x 56). The projectiles fly slowly
 // toward points 300 pixels away; the set is fired anew (outside the timing) before any arrives.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,7 +66,8 @@ public:
         m_bed.Set().Record(BENCH_PROJECTILE_BAM, "BAM", CWorldFixture::SpriteBam().Bam());
         std::string sTable = "2DA V1.0\nRGB(0,0,0)\n A B C D E\n";
         for (int r = 0; r < 12; r++) {
-            sTable += "R" + std::to_string(r) + " RGB(250,200,40) RGB(240,120,20) RGB(200,80,10) RGB(150,40,0) RGB(90,20,0)\n";
+            sTable += "R" + std::to_string(r)
+                + " RGB(250,200,40) RGB(240,120,20) RGB(200,80,10) RGB(150,40,0) RGB(90,20,0)\n";
         }
         m_bed.Set().Record("SPRKLCLR", "2DA", std::vector<BYTE>(sTable.begin(), sTable.end()));
         m_bed.Build();
@@ -104,7 +108,9 @@ public:
     void Fire()
     {
         Clear();
-        std::vector<BYTE> a = ProjectileTestRecords::Kind2(1, 1, BENCH_PROJECTILE_BAM, 0);
+        std::vector<BYTE> a = ProjectileTestRecords::Kind2(1, 1);
+        // The animation's name fills its 8 bytes.
+        memcpy(a.data() + 0x104, BENCH_PROJECTILE_BAM, 8);
         for (size_t n = 0; n < m_aLaunchers.size(); n++) {
             auto* p = new CProjectileBAM(a.data());
             p->Fire(&m_bed.Area(), m_aLaunchers[n], CGameObjectArray::INVALID_INDEX,
@@ -120,7 +126,8 @@ private:
         for (CProjectileBAM* p : m_aProjectiles) {
             const LONG id = p->m_id;
             p->RemoveFromArea();
-            if (objects.Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, -1) == CGameObjectArray::SUCCESS) {
+            if (objects.Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, -1)
+                == CGameObjectArray::SUCCESS) {
                 delete p;
             }
         }
@@ -164,6 +171,14 @@ void BM_ProjectileFrame(benchmark::State& state)
             state.SkipWithError("a projectile is not seen");
             return;
         }
+        // Each must really draw.
+        pBench->Bed().World().FillBackSurface(3);
+        const VidRef::Image before = pBench->Bed().BackSurface();
+        p->Render(&area, pMode, CVIDOMN_SURFACE_BACK);
+        if (pBench->Bed().BackSurface().aBytes == before.aBytes) {
+            state.SkipWithError("a projectile drew nothing");
+            return;
+        }
     }
     int nTicks = 0;
     for (auto _ : state) {
@@ -180,6 +195,25 @@ void BM_ProjectileFrame(benchmark::State& state)
     }
 }
 
+// One cell drawn as an area object draws its figure: the FX surface prepared from the back
+// surface under the frame, the frame rendered with its centre at the area point, the walls in front
+// stamped out, copied back with the colour key (the frame's size and centre given).
+BOOL BenchDrawCell(
+    COmnara& view, CVidCell& cell, const CPoint& pt, const CSize& size, const CPoint& centre, DWORD dwFlags)
+{
+    RECT rFx = { 0, 0, size.cx, size.cy };
+    const RECT rArea
+        = { pt.x - centre.x, pt.y - centre.y, pt.x - centre.x + size.cx, pt.y - centre.y + size.cy };
+    if (!view.FXPrep(&rFx, CVIDCELL_FXPREP_COPYFROMBACK, CVIDOMN_SURFACE_BACK, &pt, &centre)
+        || !view.FXLock(&rFx, dwFlags)) {
+        return FALSE;
+    }
+    const BOOL bRendered = view.FXRender(&cell, centre.x, centre.y, dwFlags, 0);
+    view.FXRenderClippingPolys(pt.x, pt.y, 0, &centre, &rArea, 0, dwFlags);
+    view.FXUnlock(dwFlags, nullptr, &centre);
+    return bRendered && view.BltFromFX(CVIDOMN_SURFACE_BACK, &rFx, pt.x, pt.y, centre.x, centre.y, dwFlags);
+}
+
 void BM_CellDraw(benchmark::State& state)
 {
     CProjectilesBench* pBench = Bench(state);
@@ -188,16 +222,19 @@ void BM_CellDraw(benchmark::State& state)
     }
     COmnara& view = pBench->Bed().Area().m_cOmnara;
     CVidCell& cell = pBench->Cell();
+    const BamFrameSpec frame = CWorldFixture::SpriteBam().Frames()[0];
+    const CSize size(frame.nWidth, frame.nHeight);
+    const CPoint centre(frame.nCentreX, frame.nCentreY);
     const DWORD dwFlags = CProjectileBAM::RENDER_DEFAULT | CProjectileBAM::RENDER_COPYFROMBACK;
     for (const CPoint& pt : pBench->Places()) {
-        if (!CWorldFixture::DrawSprite(view, cell, pt, dwFlags)) {
+        if (!BenchDrawCell(view, cell, pt, size, centre, dwFlags)) {
             state.SkipWithError("the cell was not drawn");
             return;
         }
     }
     for (auto _ : state) {
         for (const CPoint& pt : pBench->Places()) {
-            CWorldFixture::DrawSprite(view, cell, pt, dwFlags);
+            BenchDrawCell(view, cell, pt, size, centre, dwFlags);
         }
     }
 }
@@ -268,9 +305,11 @@ void BM_SparkExplosionNaive(benchmark::State& state)
     // The same box and place as the engine's drawing, in screen coordinates.
     const CRect& rBounds = pEffect->m_rBounds;
     const VidRef::Rect rFx { 0, 0, rBounds.Width(), rBounds.Height() };
-    const VidRef::Point ptDest { pEffect->m_pos.x - rBounds.Width() / 2 - view.nCurrentX + view.rViewPort.left,
+    const VidRef::Point ptDest { pEffect->m_pos.x - rBounds.Width() / 2 - view.nCurrentX
+            + view.rViewPort.left,
         pEffect->m_pos.y - pEffect->m_posZ - 50 - view.nCurrentY + view.rViewPort.top };
-    const VidRef::Rect rClip { view.rViewPort.left, view.rViewPort.top, view.rViewPort.right, view.rViewPort.bottom };
+    const VidRef::Rect rClip { view.rViewPort.left, view.rViewPort.top, view.rViewPort.right,
+        view.rViewPort.bottom };
     // The sparks relative to the box's top-left corner.
     std::vector<VidRef::Particle> aSparks;
     for (POSITION pos = pEffect->m_particleList.GetHeadPosition(); pos != nullptr;) {

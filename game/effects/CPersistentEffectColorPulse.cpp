@@ -53,6 +53,7 @@ void CPersistentEffectColorPulse::Update(CGameSprite* pSprite, LONG /*nTicks*/)
     // Kind 0 falls first, the other kinds rise first.
     const BOOL bDown = (m_colorEffectKind == 0) != (m_tick > nPeriod);
     for (INT n = 0; n < CHANNELS; n++) {
-        m_colorCurrent[n] = static_cast<BYTE>(bDown ? m_colorCurrent[n] - m_colorStep[n] : m_colorCurrent[n] + m_colorStep[n]);
+        m_colorCurrent[n] = static_cast<BYTE>(
+            bDown ? m_colorCurrent[n] - m_colorStep[n] : m_colorCurrent[n] + m_colorStep[n]);
     }
 }

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "CAnimationBase.h"
-#include "CGameArea.h"
 #include "CEffWriter.h"
+#include "CGameArea.h"
 #include "CGameEffect.h"
 #include "CGameEffectDamage.h"
 #include "CGameSprite.h"
@@ -44,8 +44,7 @@ public:
     int m_nClears = 0;
 };
 
-template <class T>
-T* Timed(SHORT nMode, SHORT nPerStep, LONG nTicksLeft)
+template <class T> T* Timed(SHORT nMode, SHORT nPerStep, LONG nTicksLeft)
 {
     T* p = new T();
     p->m_mode = nMode;
@@ -256,7 +255,8 @@ TEST_F(CPersistentEffectTest, CopiesAndRemovalByKind)
     copy = m_pSprite->m_derivedStats;
     ASSERT_EQ(copy.m_persistentEffects.GetCount(), 2);
     EXPECT_EQ(copy.m_persistentEffects.m_nPass, 0) << "the pass counter is not copied";
-    auto* pCopy = dynamic_cast<CPersistentEffectPoison*>(static_cast<CPersistentEffect*>(copy.m_persistentEffects.GetHead()));
+    auto* pCopy = dynamic_cast<CPersistentEffectPoison*>(
+        static_cast<CPersistentEffect*>(copy.m_persistentEffects.GetHead()));
     ASSERT_NE(pCopy, nullptr);
     ASSERT_NE(pCopy, p);
     EXPECT_EQ(pCopy->m_mode, 3);
@@ -327,7 +327,8 @@ TEST_F(CPersistentEffectTest, StatisticsCopyKeepsEveryField)
     pMove->m_pointX = 64;
     pMove->m_pointY = 65;
     pMove->m_referenceId = 66;
-    for (CPersistentEffect* p : std::vector<CPersistentEffect*> { pPoison, pDisease, pRegeneration, pRepeat, pMove }) {
+    for (CPersistentEffect* p :
+        std::vector<CPersistentEffect*> { pPoison, pDisease, pRegeneration, pRepeat, pMove }) {
         List().AddTail(p);
     }
 
@@ -403,18 +404,30 @@ TEST_F(CPersistentEffectTest, MoveTowardAndAwayWithTheMargins)
         CPoint to;
     };
     const Row rows[] = {
-        { "toward, within a step: on the point", CPoint(200, 200), 2, 6, CPoint(205, 201), 0, 0, 1, FALSE, TRUE, CPoint(205, 201) },
-        { "toward, on the point: stays", CPoint(205, 201), 2, 6, CPoint(205, 201), 0, 0, 1, FALSE, TRUE, CPoint(205, 201) },
-        { "toward, far: one step", CPoint(200, 200), 2, 6, CPoint(400, 200), 0, 0, 1, FALSE, TRUE, CPoint(206, 199) },
-        { "toward, odd pass: nothing", CPoint(200, 200), 2, 6, CPoint(400, 200), 0, 1, 1, FALSE, FALSE, CPoint() },
-        { "toward, compressed on an odd pass", CPoint(200, 200), 2, 6, CPoint(400, 200), 0, 1, 4, FALSE, TRUE, CPoint(212, 199) },
-        { "away, one step", CPoint(300, 240), 1, 6, CPoint(200, 240), 0, 0, 1, FALSE, TRUE, CPoint(306, 240) },
-        { "away at the right side", CPoint(600, 200), 1, 20, CPoint(500, 200), 0, 0, 1, FALSE, TRUE, CPoint(607, 199) },
-        { "away at the left side", CPoint(40, 200), 1, 20, CPoint(100, 200), 0, 0, 1, FALSE, TRUE, CPoint(33, 199) },
-        { "away at the top", CPoint(300, 30), 1, 20, CPoint(300, 100), 0, 0, 1, FALSE, TRUE, CPoint(300, 25) },
-        { "away at the bottom", CPoint(300, 470), 1, 30, CPoint(300, 400), 0, 0, 1, FALSE, TRUE, CPoint(300, 487) },
-        { "toward the reference object", CPoint(200, 100), 2, 6, CPoint(0, 400), 1, 0, 1, FALSE, TRUE, CPoint(206, 99) },
-        { "a gone reference: the point", CPoint(200, 100), 2, 6, CPoint(200, 400), 2, 0, 1, FALSE, TRUE, CPoint(200, 104) },
+        { "toward, within a step: on the point", CPoint(200, 200), 2, 6, CPoint(205, 201), 0, 0, 1, FALSE,
+            TRUE, CPoint(205, 201) },
+        { "toward, on the point: stays", CPoint(205, 201), 2, 6, CPoint(205, 201), 0, 0, 1, FALSE, TRUE,
+            CPoint(205, 201) },
+        { "toward, far: one step", CPoint(200, 200), 2, 6, CPoint(400, 200), 0, 0, 1, FALSE, TRUE,
+            CPoint(206, 199) },
+        { "toward, odd pass: nothing", CPoint(200, 200), 2, 6, CPoint(400, 200), 0, 1, 1, FALSE, FALSE,
+            CPoint() },
+        { "toward, compressed on an odd pass", CPoint(200, 200), 2, 6, CPoint(400, 200), 0, 1, 4, FALSE, TRUE,
+            CPoint(212, 199) },
+        { "away, one step", CPoint(300, 240), 1, 6, CPoint(200, 240), 0, 0, 1, FALSE, TRUE,
+            CPoint(306, 240) },
+        { "away at the right side", CPoint(600, 200), 1, 20, CPoint(500, 200), 0, 0, 1, FALSE, TRUE,
+            CPoint(607, 199) },
+        { "away at the left side", CPoint(40, 200), 1, 20, CPoint(100, 200), 0, 0, 1, FALSE, TRUE,
+            CPoint(33, 199) },
+        { "away at the top", CPoint(300, 30), 1, 20, CPoint(300, 100), 0, 0, 1, FALSE, TRUE,
+            CPoint(300, 25) },
+        { "away at the bottom", CPoint(300, 470), 1, 30, CPoint(300, 400), 0, 0, 1, FALSE, TRUE,
+            CPoint(300, 487) },
+        { "toward the reference object", CPoint(200, 100), 2, 6, CPoint(0, 400), 1, 0, 1, FALSE, TRUE,
+            CPoint(206, 99) },
+        { "a gone reference: the point", CPoint(200, 100), 2, 6, CPoint(200, 400), 2, 0, 1, FALSE, TRUE,
+            CPoint(200, 104) },
         { "held by a time stop", CPoint(200, 200), 2, 6, CPoint(400, 200), 0, 0, 1, TRUE, FALSE, CPoint() },
     };
     for (const Row& row : rows) {
@@ -441,8 +454,8 @@ TEST_F(CPersistentEffectTest, MoveTowardAndAwayWithTheMargins)
         } else {
             ASSERT_EQ(jumps.size(), 1u);
             EXPECT_EQ(jumps[0],
-                "CGameSprite::JumpToPoint " + std::to_string(m_pSprite->m_id) + " " + std::to_string(row.to.x) + " "
-                    + std::to_string(row.to.y));
+                "CGameSprite::JumpToPoint " + std::to_string(m_pSprite->m_id) + " " + std::to_string(row.to.x)
+                    + " " + std::to_string(row.to.y));
         }
         EXPECT_EQ(List().GetCount(), 1) << "the move kind never ends by itself";
     }
@@ -475,8 +488,9 @@ TEST_F(CPersistentEffectTest, BurnWithItsSequences)
         m_pSprite->m_nSequence = row.nSequence;
         CStandInLog::Clear();
         const int nRepeats = (CreatureTestBed::SeededDraw(row.nSeed, 1)[0] * 6 >> 15) + 4;
-        CPersistentEffectBurn* p = row.bElectric ? static_cast<CPersistentEffectBurn*>(new CPersistentEffectElectric())
-                                                 : static_cast<CPersistentEffectBurn*>(new CPersistentEffectFire());
+        CPersistentEffectBurn* p = row.bElectric
+            ? static_cast<CPersistentEffectBurn*>(new CPersistentEffectElectric())
+            : static_cast<CPersistentEffectBurn*>(new CPersistentEffectFire());
         EXPECT_EQ(p->m_type, CPersistentEffect::TYPE_BURN);
         m_pSprite->m_persistentVisualEffects.AddTail(p);
         int nSteps = 0;
@@ -487,8 +501,8 @@ TEST_F(CPersistentEffectTest, BurnWithItsSequences)
         EXPECT_EQ(nSteps, 2 * nRepeats + 1);
         const std::string sSound = row.bElectric ? "ELEC2" : "FIRE";
         EXPECT_EQ(CStandInLog::Count(("CMessagePlaySound " + sId + " " + sSound + " 14 1 0").c_str()), 1);
-        EXPECT_EQ(CStandInLog::Count(("CGameSprite::StartSpriteEffect " + sId + " " + (row.bElectric ? "2" : "1")
-                                         + " 0 " + std::to_string(nRepeats * 8))
+        EXPECT_EQ(CStandInLog::Count(("CGameSprite::StartSpriteEffect " + sId + " "
+                      + (row.bElectric ? "2" : "1") + " 0 " + std::to_string(nRepeats * 8))
                                          .c_str()),
             1);
         const BOOL bHolds = row.nSequence == CGameSprite::SEQ_DIE || row.nSequence == CGameSprite::SEQ_TWITCH;
@@ -500,7 +514,8 @@ TEST_F(CPersistentEffectTest, BurnWithItsSequences)
         const int nStep = (255 - 75) / (2 * nRepeats);
         for (int n = 0; n < 2 * nRepeats; n++) {
             const COLORREF b = static_cast<COLORREF>(255 - nStep * n);
-            EXPECT_EQ(pAnimation->m_aColors[n], (PersistentColorRecorder::SColor { 0, b | b << 8 | b << 16 })) << n;
+            EXPECT_EQ(pAnimation->m_aColors[n], (PersistentColorRecorder::SColor { 0, b | b << 8 | b << 16 }))
+                << n;
         }
         EXPECT_EQ(pAnimation->m_aColors.back(), (PersistentColorRecorder::SColor { 0, 0x4B4B4B }));
     }

@@ -41,7 +41,8 @@ std::vector<BYTE> ParticleThreadSparkleTable()
     for (int r = 0; r < 12; r++) {
         s += "R" + std::to_string(r);
         for (int c = 0; c < 5; c++) {
-            s += " RGB(" + std::to_string(20 * r) + "," + std::to_string(250 - 40 * c) + "," + std::to_string(40 * c) + ")";
+            s += " RGB(" + std::to_string(20 * r) + "," + std::to_string(250 - 40 * c) + ","
+                + std::to_string(40 * c) + ")";
         }
         s += "\n";
     }
@@ -94,24 +95,27 @@ TEST_F(ParticleThreadTest, SparksAndSpraysMoveWhileFramesAreDrawn)
     int nSprays = 0;
     std::atomic<int> nMostSparks { 0 };
     const int nFrames = TicksAgainstFrames(
-        PARTICLE_THREAD_TICKS, PARTICLE_THREAD_TICKS_PER_FRAME_WAIT, PARTICLE_THREAD_CLOCK_START, [](DWORD) {},
+        PARTICLE_THREAD_TICKS, PARTICLE_THREAD_TICKS_PER_FRAME_WAIT, PARTICLE_THREAD_CLOCK_START,
+        [](DWORD) {},
         [&](int i) {
             CSingleLock lock(&World().m_critSect, TRUE);
             if (i % 2 == 0 && nMade < PARTICLE_THREAD_EFFECTS) {
-                static const WORD aTypes[3]
-                    = { CParticleEffect::TYPE_BURST, CParticleEffect::TYPE_CONTINUOUS, CParticleEffect::TYPE_EXPLOSION };
+                static const WORD aTypes[3] = { CParticleEffect::TYPE_BURST, CParticleEffect::TYPE_CONTINUOUS,
+                    CParticleEffect::TYPE_EXPLOSION };
                 const WORD wType = aTypes[nMade % 3];
                 auto* p = new CParticleEffect(static_cast<SHORT>(1 + nMade % 12), wType, 6);
                 const CPoint pos(60 + (nMade * 37) % 500, 80 + (nMade * 53) % 300);
                 if (wType == CParticleEffect::TYPE_EXPLOSION) {
-                    p->SetExplosionTarget(CPoint(pos.x + 40 - (nMade % 5) * 20, pos.y + 30 - (nMade % 3) * 30));
+                    p->SetExplosionTarget(
+                        CPoint(pos.x + 40 - (nMade % 5) * 20, pos.y + 30 - (nMade % 3) * 30));
                 }
                 p->AddToArea(&m_bed.Area(), pos, 20 + nMade % 40, CGameObject::LIST_FRONT);
                 m_aSparks.push_back(p->m_id);
                 nMade++;
             }
             if (i % 10 == 0 && i < 2 * PARTICLE_THREAD_EFFECTS) {
-                if (CGameSprite* pSprite = m_bed.Find(m_aCreatures[static_cast<size_t>(nSprays) % m_aCreatures.size()])) {
+                if (CGameSprite* pSprite
+                    = m_bed.Find(m_aCreatures[static_cast<size_t>(nSprays) % m_aCreatures.size()])) {
                     pSprite->StartBloodEffect(0, 0, CParticleCloud::TYPE_SPRAY);
                     nSprays++;
                 }
