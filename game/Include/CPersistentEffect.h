@@ -1,8 +1,9 @@
 // CPersistentEffect: a periodic effect object that an effect leaves on a creature and that acts at
 // every creature update apart from the effect lists: damage over time (poison, disease), healing
-// over time (regeneration) and an EFF resource applied again and again. Kinds (m_type): 3 poison,
-// 4 disease, 5 regeneration and the repeated effect, (1 burning deaths, 2 colour pulse and 6
-// forced movement are built with their opcodes).
+// over time (regeneration), an EFF resource applied again and again, a forced movement toward or
+// away from a point, and two visual animations (the flicker of a creature burning or being
+// electrocuted to death, and a colour pulse). Kinds (m_type): 1 burning deaths, 2 colour pulse,
+// 3 poison, 4 disease, 5 regeneration and the repeated effect, 6 forced movement.
 //
 // Ownership: one list holds each object and deletes it through the virtual destructor: the
 // creature's own list (CPersistentEffectVisualList) or its derived statistics' list
@@ -48,6 +49,11 @@ public:
     LONG m_sourceId = -1;
     // Step counter; the statistics list writes its pass counter here before each step.
     LONG m_tick = 0;
+
+protected:
+    // A time stop holds the creature: one runs, the creature did not stop time and its stat 197
+    // (read from its current statistics) is 0.
+    static BOOL IsHeldByTimeStop(CGameSprite* pSprite);
 };
 
 // The timed kinds: they act once per due game second for m_ticksLeft ticks. m_mode 0 acts while
@@ -136,4 +142,88 @@ protected:
 private:
     // Applications chosen by the due seconds of the current step.
     LONG m_nCount = 0;
+};
+
+// The burning deaths (kept in the creature's own list): the creature flickers from bright to dark
+// for 4 to 9 pairs of steps with its hurt sequence, then stays dark in its dying sequence. A
+// creature already dying (sequence 5) or twitching (9) keeps its sequence. The nKind-specific
+// sound and sprite effect come from the two subclasses.
+class CPersistentEffectBurn : public CPersistentEffect {
+public:
+    CPersistentEffectBurn();
+
+    BYTE m_brightness = 255;
+    BYTE m_brightnessStep = 0;
+
+protected:
+    // The burn step with the kind's sound and sprite effect kind.
+    void Burn(CGameSprite* pSprite, const char* szSound, BYTE nSpriteEffect);
+    // Plays the sound at the creature on channel 14, here and on the other machines.
+    static void PlaySound(const CResRef& sound, CGameSprite* pSprite);
+};
+
+class CPersistentEffectFire : public CPersistentEffectBurn {
+public:
+    static constexpr const char* SOUND = "FIRE";
+    static constexpr BYTE SPRITE_EFFECT = 1;
+
+    CPersistentEffectFire() = default;
+    void Update(CGameSprite* pSprite, LONG nTicks) override;
+    CPersistentEffect* Copy() const override { return new CPersistentEffectFire(*this); }
+};
+
+class CPersistentEffectElectric : public CPersistentEffectBurn {
+public:
+    static constexpr const char* SOUND = "ELEC2";
+    static constexpr BYTE SPRITE_EFFECT = 2;
+
+    CPersistentEffectElectric() = default;
+    void Update(CGameSprite* pSprite, LONG nTicks) override;
+    CPersistentEffect* Copy() const override { return new CPersistentEffectElectric(*this); }
+};
+
+// A colour pulse (kept in the creature's own list): each step sets the colour effect of kind
+// m_colorEffectKind on all colour ranges to the current colour, then moves each channel by its
+// step; kind 1 rises for m_period steps and falls for m_period steps, kind 0 the other way round.
+// After 2 x m_period + 1 steps it ends, clearing the colour effects when m_restoreColors is set.
+class CPersistentEffectColorPulse : public CPersistentEffect {
+public:
+    static constexpr INT CHANNELS = 3;
+
+    CPersistentEffectColorPulse();
+    void Update(CGameSprite* pSprite, LONG nTicks) override;
+    CPersistentEffect* Copy() const override { return new CPersistentEffectColorPulse(*this); }
+
+    // Steps per half pulse (the creator gives at least 1; 0 counts as 1).
+    WORD m_period = 1;
+    BOOL m_restoreColors = FALSE;
+    // Channel 0 is the low byte of the colour, channel 2 the third byte.
+    BYTE m_colorTarget[CHANNELS] = { 0, 0, 0 };
+    BYTE m_colorCurrent[CHANNELS] = { 255, 255, 255 };
+    BYTE m_colorStep[CHANNELS] = { 0, 0, 0 };
+    BYTE m_colorEffectKind = 0;
+};
+
+// A forced movement (kept in the statistics list): every other pass (or once per two ticks of a
+// compressed step) the creature jumps m_speed pixels toward (m_direction 2) or away from
+// (m_direction 1) the reference object m_referenceId or, without one, the point (m_pointX,
+// m_pointY), staying 33 pixels from the area's sides and 25 from its top and bottom. It never ends
+// by itself: the next evaluation of the creature's effects empties the list, and the effect that
+// built it builds it again while it lasts.
+class CPersistentEffectMove : public CPersistentEffect {
+public:
+    static constexpr SHORT DIRECTION_AWAY = 1;
+    static constexpr SHORT DIRECTION_TOWARD = 2;
+    static constexpr LONG MARGIN_X = 33;
+    static constexpr LONG MARGIN_Y = 25;
+
+    CPersistentEffectMove();
+    void Update(CGameSprite* pSprite, LONG nTicks) override;
+    CPersistentEffect* Copy() const override { return new CPersistentEffectMove(*this); }
+
+    SHORT m_direction = DIRECTION_AWAY;
+    LONG m_speed = 6;
+    LONG m_pointX = -1;
+    LONG m_pointY = -1;
+    LONG m_referenceId = -1;
 };

@@ -18,7 +18,8 @@ public:
     CPersistentEffectList();
     ~CPersistentEffectList() override;
     CPersistentEffectList(const CPersistentEffectList&) = delete;
-    // The other list's objects copied, and its pass counter.
+    // Copies of the other list's objects in their order, in place of this list's (the pass
+    // counter stays).
     CPersistentEffectList& operator=(const CPersistentEffectList& other);
 
     // Deletes every object (the pass counter stays).
@@ -30,6 +31,7 @@ public:
     // removed. The counter then counts the pass.
     void Process(CGameSprite* pSprite, LONG nTicks);
 
+    // Passes made so far; stamped into each object before its step.
     LONG m_nPass;
 };
 

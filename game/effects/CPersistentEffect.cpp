@@ -1,4 +1,5 @@
-// CPersistentEffect: the timed periodic kinds (poison, disease, regeneration, repeated effect).
+// CPersistentEffect: the time-stop gate of every kind, and the timed periodic kinds (poison, disease,
+// regeneration, repeated effect).
 #include "CPersistentEffect.h"
 
 #include <cstdint>
@@ -24,17 +25,6 @@ constexpr DWORD PERSISTENT_CUTSCENE_B = 0x3016E;
 // The statistic that lets a creature act through a time stop.
 constexpr SHORT PERSISTENT_STAT_TIME_STOP_IMMUNE = 197;
 
-// A time stop holds the creature: it runs, the creature did not stop time and is not immune.
-BOOL PersistentTimeStopped(CGameSprite* pSprite)
-{
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || pWorld->m_tickState.nFreezeTicks == 0) {
-        return FALSE;
-    }
-    return pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed) != pSprite->m_id
-        && pSprite->GetActiveStats()->GetAtOffset(PERSISTENT_STAT_TIME_STOP_IMMUNE) == 0;
-}
-
 BOOL PersistentInCutScene()
 {
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
@@ -47,9 +37,19 @@ BOOL PersistentInCutScene()
 
 } // namespace
 
+BOOL CPersistentEffect::IsHeldByTimeStop(CGameSprite* pSprite)
+{
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr || pWorld->m_tickState.nFreezeTicks == 0) {
+        return FALSE;
+    }
+    return pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed) != pSprite->m_id
+        && pSprite->GetActiveStats()->GetAtOffset(PERSISTENT_STAT_TIME_STOP_IMMUNE) == 0;
+}
+
 void CPersistentEffectTimed::Update(CGameSprite* pSprite, LONG nTicks)
 {
-    if (PersistentTimeStopped(pSprite) || (m_bCutSceneGate && PersistentInCutScene())) {
+    if (IsHeldByTimeStop(pSprite) || (m_bCutSceneGate && PersistentInCutScene())) {
         return;
     }
     int64_t nDue = nTicks / 15;

@@ -64,7 +64,6 @@ CPersistentEffectList& CPersistentEffectList::operator=(const CPersistentEffectL
         while (pos != nullptr) {
             AddTail(static_cast<const CPersistentEffect*>(other.GetNext(pos))->Copy());
         }
-        m_nPass = other.m_nPass;
     }
     return *this;
 }

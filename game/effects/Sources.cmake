@@ -23,6 +23,9 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectList_Removal.cpp
   effects/CGameEffectOpcodes.cpp
   effects/CPersistentEffect.cpp
+  effects/CPersistentEffectBurn.cpp
+  effects/CPersistentEffectColorPulse.cpp
+  effects/CPersistentEffectMove.cpp
   effects/CPersistentEffectList.cpp
   effects/CVisualEffect.cpp
 )

@@ -9,5 +9,6 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectTimingTest.cpp
+  effects/CPersistentEffectListTest.cpp
   effects/CPersistentEffectTest.cpp
 )

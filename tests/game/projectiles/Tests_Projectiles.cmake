@@ -1,4 +1,5 @@
-# Projectiles: delivery, the factory and the PRO records, the travelling BAM projectile, beams.
+# Projectiles: delivery, the factory and the PRO records, the travelling BAM projectile, beams;
+# particles moved and drawn on two threads (also run under the thread checker).
 # Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   projectiles/CParticleCloudTest.cpp
@@ -6,4 +7,5 @@ target_sources(game_tests PRIVATE
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
   projectiles/CProjectileTest.cpp
+  projectiles/ParticleThreadTest.cpp
 )

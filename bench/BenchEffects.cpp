@@ -1,0 +1,213 @@
+// The effect core's hot paths, each beside a reference in the same run.
+//
+//   BM_StatsRefresh/40           a forced statistics refresh (UpdateEffectsAndStats) of a creature
+//                                with 40 timed effects: the interval rolls, the reload from the
+//                                record, both lists' passes (every effect's timing step and its
+//                                ApplyEffect), the bonus record added, the snapshot
+//   BM_EffectListPass/40         the timed list's pass alone (CGameEffectList::Process)
+//   BM_ProcessTimingVector/40    the reference: the same 40 effects' ProcessTiming called in a loop
+//                                over a std::vector of them
+//   BM_MarshalEffects/200        a list of 200 effects written as "EFF V2.0" blocks into a buffer
+//                                the call allocates (the caller frees it)
+//   BM_CopyBlocksLowerBound/200  200 x 264 bytes copied into a newly allocated buffer (a floor: the
+//                                blocks already made)
+//
+// The creature comes from the creature test bed (rule tables, area, game); its 40 effects are of
+// ids 100 to 139, timing mode 0 with a duration far beyond the run, so that they stay.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BenchRatios.h"
+#include "CGameEffect.h"
+#include "CGameEffectList.h"
+#include "CGameSprite.h"
+#include "CStandInLog.h"
+#include "CreatureTestBed.h"
+
+namespace {
+
+constexpr int BENCH_EFFECTS_TIMED = 40;
+constexpr int BENCH_EFFECTS_MARSHALLED = 200;
+constexpr WORD BENCH_EFFECTS_FIRST_ID = 100;
+constexpr DWORD BENCH_EFFECTS_DURATION = 1000000;
+
+CGameEffect* BenchEffect(CGameSprite* pSprite, int n)
+{
+    ITEM_EFFECT record;
+    CGameEffect::ClearItemEffect(&record, static_cast<WORD>(BENCH_EFFECTS_FIRST_ID + n));
+    record.timing = 0;
+    record.duration = BENCH_EFFECTS_DURATION;
+    record.param1 = n;
+    return CGameEffect::CreateEffect(&record, pSprite->m_pos, pSprite->m_id, CPoint(-1, -1), -1);
+}
+
+// The bed and a creature of its own (not in the area's lists) with the timed effects.
+class CEffectsBench {
+public:
+    CEffectsBench()
+    {
+        m_bed.Build();
+        m_pSprite = m_bed.NewCreature(CreatureTestBed::Creature(0x7F01), CPoint(500, 400), 0);
+        if (m_pSprite == nullptr) {
+            return;
+        }
+        for (int n = 0; n < BENCH_EFFECTS_TIMED; n++) {
+            if (CGameEffect* pEffect = BenchEffect(m_pSprite, n)) {
+                m_pSprite->m_timedEffects.AddTail(pEffect);
+            }
+        }
+        m_pSprite->m_bRefreshStats = TRUE;
+        m_pSprite->UpdateEffectsAndStats();
+    }
+    CGameSprite* Sprite() { return m_pSprite; }
+
+private:
+    CreatureTestBed m_bed;
+    CGameSprite* m_pSprite = nullptr;
+};
+
+std::unique_ptr<CEffectsBench> g_pEffectsBench;
+
+CGameSprite* BenchSprite(benchmark::State& state)
+{
+    if (!g_pEffectsBench) {
+        // The stand-ins' records would grow with every pass.
+        CStandInLog::Enable(FALSE);
+        g_pEffectsBench = std::make_unique<CEffectsBench>();
+    }
+    CGameSprite* p = g_pEffectsBench->Sprite();
+    if (p == nullptr) {
+        state.SkipWithError("the creature was not made");
+    } else if (p->m_timedEffects.GetCount() != BENCH_EFFECTS_TIMED) {
+        state.SkipWithError("the effects did not stay in the list");
+        p = nullptr;
+    }
+    return p;
+}
+
+void BM_StatsRefresh(benchmark::State& state)
+{
+    CGameSprite* p = BenchSprite(state);
+    if (p == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        p->m_bRefreshStats = TRUE;
+        p->UpdateEffectsAndStats();
+        benchmark::DoNotOptimize(p->m_derivedStats);
+    }
+    if (p->m_timedEffects.GetCount() != BENCH_EFFECTS_TIMED) {
+        state.SkipWithError("the effects left the list");
+    }
+}
+
+void BM_EffectListPass(benchmark::State& state)
+{
+    CGameSprite* p = BenchSprite(state);
+    if (p == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p->m_timedEffects.Process(p));
+    }
+    if (p->m_timedEffects.GetCount() != BENCH_EFFECTS_TIMED) {
+        state.SkipWithError("the effects left the list");
+    }
+}
+
+void BM_ProcessTimingVector(benchmark::State& state)
+{
+    CGameSprite* p = BenchSprite(state);
+    if (p == nullptr) {
+        return;
+    }
+    // The list's own effects, not owned here.
+    std::vector<CGameEffect*> aEffects;
+    for (POSITION pos = p->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+        aEffects.push_back(static_cast<CGameEffect*>(p->m_timedEffects.GetNext(pos)));
+    }
+    for (auto _ : state) {
+        for (CGameEffect* pEffect : aEffects) {
+            benchmark::DoNotOptimize(pEffect->ProcessTiming(p));
+        }
+    }
+    for (CGameEffect* pEffect : aEffects) {
+        if (pEffect->m_done) {
+            state.SkipWithError("an effect ended");
+            break;
+        }
+    }
+}
+
+void BM_MarshalEffects(benchmark::State& state)
+{
+    CGameSprite* p = BenchSprite(state);
+    if (p == nullptr) {
+        return;
+    }
+    CGameEffectList list;
+    for (int n = 0; n < BENCH_EFFECTS_MARSHALLED; n++) {
+        if (CGameEffect* pEffect = BenchEffect(p, n % BENCH_EFFECTS_TIMED)) {
+            list.AddTail(pEffect);
+        }
+    }
+    for (auto _ : state) {
+        BYTE* pData = nullptr;
+        const LONG nSize = list.Marshal(&pData, FALSE, FALSE);
+        benchmark::DoNotOptimize(pData);
+        benchmark::DoNotOptimize(nSize);
+        delete[] pData;
+    }
+    BYTE* pData = nullptr;
+    if (list.Marshal(&pData, FALSE, FALSE) != BENCH_EFFECTS_MARSHALLED * CGameEffectBase::SIZE) {
+        state.SkipWithError("not every effect was written");
+    }
+    delete[] pData;
+    state.SetBytesProcessed(state.iterations() * BENCH_EFFECTS_MARSHALLED * CGameEffectBase::SIZE);
+    while (!list.IsEmpty()) {
+        delete static_cast<CGameEffect*>(list.RemoveHead());
+    }
+}
+
+void BM_CopyBlocksLowerBound(benchmark::State& state)
+{
+    const size_t nSize = static_cast<size_t>(BENCH_EFFECTS_MARSHALLED) * CGameEffectBase::SIZE;
+    std::vector<BYTE> aBlocks(nSize, 0x5A);
+    for (auto _ : state) {
+        BYTE* pData = new BYTE[nSize];
+        memcpy(pData, aBlocks.data(), nSize);
+        benchmark::DoNotOptimize(pData);
+        benchmark::ClobberMemory();
+        delete[] pData;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(nSize));
+}
+
+std::vector<std::pair<std::string, std::string>> RegisterAll()
+{
+    std::vector<std::pair<std::string, std::string>> ratios;
+    benchmark::RegisterBenchmark("BM_ProcessTimingVector/40", BM_ProcessTimingVector);
+    benchmark::RegisterBenchmark("BM_EffectListPass/40", BM_EffectListPass);
+    benchmark::RegisterBenchmark("BM_StatsRefresh/40", BM_StatsRefresh);
+    ratios.emplace_back("BM_StatsRefresh/40", "BM_ProcessTimingVector/40");
+    ratios.emplace_back("BM_EffectListPass/40", "BM_ProcessTimingVector/40");
+    benchmark::RegisterBenchmark("BM_CopyBlocksLowerBound/200", BM_CopyBlocksLowerBound);
+    benchmark::RegisterBenchmark("BM_MarshalEffects/200", BM_MarshalEffects);
+    ratios.emplace_back("BM_MarshalEffects/200", "BM_CopyBlocksLowerBound/200");
+    return ratios;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    const std::vector<std::pair<std::string, std::string>> aRatios = RegisterAll();
+    const int nResult = RunBenchmarksWithRatios(argc, argv, aRatios);
+    g_pEffectsBench.reset();
+    CStandInLog::Enable(TRUE);
+    return nResult;
+}
