@@ -18,6 +18,10 @@
 #                          its two entry points planned on the path-search thread
 #     world                +newgame headless: the game runs on the start area's world screen for
 #                          5 s and ends cleanly at SIGTERM
+#     effects              +newgame headless: the demo scout is ordered to shoot the straw dummy;
+#                          its attack, the first arrow in flight, the dummy's falling hit points
+#                          (the last at 0 or below) and its death come in the log in that order,
+#                          then a clean end at SIGTERM
 #     xvfb-world           +newgame on an X display: Print Screen writes screenshots of the world
 #                          screen; paused, the Right key held and the pointer on the window's
 #                          right edge move the view to the right, the Up key held moves it up
@@ -372,6 +376,28 @@ world)
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the game"
   stop_cleanly
   echo "world: the new game ran on the start area for 5 s and ended with 0"
+  ;;
+
+effects)
+  headless_env
+  new_run effects
+  start +newgame
+  # The lines of the demo's archery scene, each waited for in turn.
+  EFFECT_LINES=('TKMain: DMSCOUT attacks DMDUMMY' 'TKMain: projectile 1 in flight in DMAR01'
+    'TKMain: DMDUMMY hit points -?[0-9]+ -> -?[0-9]+' 'TKMain: DMDUMMY is dead')
+  nBefore=0
+  for sLine in "${EFFECT_LINES[@]}"; do
+    wait_for "$RUN/Tavrel.log" "$sLine" "$PATIENCE" || fail "no line \"$sLine\" in Tavrel.log within $PATIENCE s"
+    nAt=$(grep -En -- "$sLine" "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
+    [ "$nAt" -gt "$nBefore" ] || fail "\"$sLine\" came before the line it follows"
+    nBefore=$nAt
+  done
+  # The last change of the dummy's hit points left it at 0 or below.
+  nLast=$(grep -E 'TKMain: DMDUMMY hit points' "$RUN/Tavrel.log" | tail -n 1 | awk '{ print $NF }')
+  [ "$nLast" -le 0 ] || fail "the dummy's last hit points are $nLast, not 0 or below"
+  kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the scene"
+  stop_cleanly
+  echo "effects: the scout's attack, an arrow in flight, the dummy's hit points down to $nLast and its death, ended with 0"
   ;;
 
 xvfb-world)
