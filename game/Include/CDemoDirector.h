@@ -8,6 +8,8 @@
 //     TKMain: DMDUMMY hit points <old> -> <new>         each change of the dummy's hit points
 //     TKMain: DMDUMMY is dead                           once it is dead (or gone after falling to 0)
 //
+// [Program Options] "Demo Archery=0" in the game's ini leaves the scene out (default 1).
+//
 // The world screen's tick calls Tick on the game-loop thread; the director's state belongs to
 // that thread alone. Objects are reached only through the object table, and released before
 // Tick returns.
@@ -27,6 +29,7 @@ public:
     // What the director has seen so far (tests read it; the game-loop thread writes it).
     struct SState {
         LONG nScoutId = -1; // the scout of the game being watched; a new scout starts afresh
+        BOOL bEnabled = FALSE; // [Program Options] "Demo Archery" (default 1), read for each scout
         LONG nDummyId = -1; // the dummy, once found in the scout's area
         BOOL bOrdered = FALSE; // the attack was given
         BOOL bProjectileSeen = FALSE;

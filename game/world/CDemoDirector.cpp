@@ -16,6 +16,7 @@
 #include "CProjectile.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
+#include "win32/Ini.h"
 #include "afx/CSingleLock.h"
 
 namespace {
@@ -93,9 +94,14 @@ void CDemoDirector::Tick(COmnGame* pGame)
         return;
     }
     if (idScout != s_state.nScoutId) {
-        // Another game's scout: the scene starts again.
+        // Another game's scout: the scene starts again, unless [Program Options] "Demo Archery"
+        // is 0 (the end-to-end runs that play the start area themselves turn it off).
         Reset();
         s_state.nScoutId = idScout;
+        s_state.bEnabled = GetPrivateProfileInt("Program Options", "Demo Archery", 1, g_pTavrelTessel->GetIniFileName()) != 0;
+    }
+    if (!s_state.bEnabled) {
+        return;
     }
     if (pArea == nullptr || !(pArea->m_resRef == CResRef(DEMO_AREA))) {
         return;

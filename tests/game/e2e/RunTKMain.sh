@@ -54,7 +54,7 @@
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
 # WORLDSHOTS, for opengl XPROBE. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
-# its Tavrel.ini, and its own TMPDIR (the one-instance lock file lives there), so runs in
+# its Tavrel.ini (and Demo Archery=0 but in the effects case), and its own TMPDIR (the one-instance lock file lives there), so runs in
 # parallel never meet. The waits are bounds: a run goes on as soon as what it waits for is there.
 set -uo pipefail
 
@@ -123,6 +123,8 @@ new_run() {
   set_option "Full Screen" 0 "$RUN/Tavrel.ini"
   set_option "Screen Position X" 0 "$RUN/Tavrel.ini"
   set_option "Screen Position Y" 0 "$RUN/Tavrel.ini"
+  # The demo's archery scene (+newgame) only where a case asks for it: it fights in the start area.
+  set_option "Demo Archery" 0 "$RUN/Tavrel.ini"
 }
 
 # Starts TKMain in RUN in the background (PID), standard output and error into RUN/stderrN.txt.
@@ -381,6 +383,7 @@ world)
 effects)
   headless_env
   new_run effects
+  set_option "Demo Archery" 1 "$RUN/Tavrel.ini"
   start +newgame
   # The lines of the demo's archery scene, each waited for in turn.
   EFFECT_LINES=('TKMain: DMSCOUT attacks DMDUMMY' 'TKMain: projectile 1 in flight in DMAR01'
