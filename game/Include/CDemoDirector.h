@@ -26,22 +26,9 @@ public:
     // started with "+newgame" and a game is loaded.
     static void Tick(COmnGame* pGame);
 
-    // What the director has seen so far (tests read it; the game-loop thread writes it).
-    struct SState {
-        LONG nScoutId = -1; // the scout of the game being watched; a new scout starts afresh
-        BOOL bEnabled = FALSE; // [Program Options] "Demo Archery" (default 1), read for each scout
-        LONG nDummyId = -1; // the dummy, once found in the scout's area
-        BOOL bOrdered = FALSE; // the attack was given
-        BOOL bProjectileSeen = FALSE;
-        BOOL bHitPointsKnown = FALSE;
-        SHORT nHitPoints = 0; // the dummy's hit points at the last step
-        BOOL bDeadTold = FALSE;
-    };
-    static const SState& GetState();
-    // Forgets the scene (a test's new game).
-    static void Reset();
-
 private:
+    // Forgets the scene (another game's scout).
+    static void Reset();
     static LONG FindScout(COmnGame* pGame, CGameArea** ppArea);
     static LONG FindDummy(COmnGame* pGame, CGameArea* pArea);
     static void Order(COmnGame* pGame);

@@ -16,8 +16,8 @@
 #include "CProjectile.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
-#include "win32/Ini.h"
 #include "afx/CSingleLock.h"
+#include "win32/Ini.h"
 
 namespace {
 
@@ -29,7 +29,18 @@ constexpr DWORD STATE_DEAD = 0x800;
 // An item ability of this type needs ammunition (a launcher); type 2 is the missile itself.
 constexpr BYTE ABILITY_LAUNCHER = 4;
 
-CDemoDirector::SState s_state;
+// What the scene has come to so far.
+struct SDemoScene {
+    LONG nScoutId = -1; // the scout of the game being watched; a new scout starts afresh
+    BOOL bEnabled = FALSE; // [Program Options] "Demo Archery" (default 1), read for each scout
+    LONG nDummyId = -1; // the dummy, once found in the scout's area
+    BOOL bOrdered = FALSE; // the attack was given
+    BOOL bProjectileSeen = FALSE;
+    BOOL bHitPointsKnown = FALSE;
+    SHORT nHitPoints = 0; // the dummy's hit points at the last step
+    BOOL bDeadTold = FALSE;
+};
+SDemoScene s_state;
 
 void LogLine(const CString& sLine)
 {
@@ -78,9 +89,10 @@ std::vector<LONG> AreaObjects(CGameArea* pArea)
 
 } // namespace
 
-const CDemoDirector::SState& CDemoDirector::GetState() { return s_state; }
-
-void CDemoDirector::Reset() { s_state = SState(); }
+void CDemoDirector::Reset()
+{
+    s_state = SDemoScene();
+}
 
 void CDemoDirector::Tick(COmnGame* pGame)
 {
@@ -98,7 +110,9 @@ void CDemoDirector::Tick(COmnGame* pGame)
         // is 0 (the end-to-end runs that play the start area themselves turn it off).
         Reset();
         s_state.nScoutId = idScout;
-        s_state.bEnabled = GetPrivateProfileInt("Program Options", "Demo Archery", 1, g_pTavrelTessel->GetIniFileName()) != 0;
+        s_state.bEnabled
+            = GetPrivateProfileInt("Program Options", "Demo Archery", 1, g_pTavrelTessel->GetIniFileName())
+            != 0;
     }
     if (!s_state.bEnabled) {
         return;
@@ -238,7 +252,8 @@ void CDemoDirector::WatchDummy(COmnGame* pGame)
     }
     auto* pDummy = static_cast<CGameSprite*>(pObject);
     const SHORT nHitPoints = pDummy->m_baseStats.m_hitPoints;
-    const BOOL bDead = ((pDummy->m_baseStats.m_generalState | pDummy->GetActiveStats()->m_generalState) & STATE_DEAD) != 0;
+    const BOOL bDead
+        = ((pDummy->m_baseStats.m_generalState | pDummy->GetActiveStats()->m_generalState) & STATE_DEAD) != 0;
     Unshare(pGame, s_state.nDummyId);
     if (s_state.bHitPointsKnown && nHitPoints != s_state.nHitPoints) {
         sLine.Format("TKMain: %s hit points %d -> %d\n", DEMO_TARGET, static_cast<int>(s_state.nHitPoints),

@@ -368,8 +368,10 @@ TEST(CRecordRecipeTest, ProjectilesAreRecordsOfTheirKindsSize)
     const SCase cases[] = {
         { R"({ "kind": 1, "speed": 7, "arrivalSound": "ZZHIT" })", 256 },
         { R"({ "kind": 2, "speed": 12, "flags": 1, "particleKind": 9, "animation": "ZZARROW", "directions": 9,
-               "colors": [1, 2, 3, 4, 5, 6, 7], "spawnEffects": [ { "effect": "ZZPUFF", "period": 3 } ] })", 512 },
-        { R"({ "kind": 3, "speed": 5, "directions": 5, "areaFlags": 4, "explosionRadius": -1, "coneWidth": 90 })", 768 },
+               "colors": [1, 2, 3, 4, 5, 6, 7], "spawnEffects": [ { "effect": "ZZPUFF", "period": 3 } ] })",
+            512 },
+        { R"({ "kind": 3, "speed": 5, "directions": 5, "areaFlags": 4, "explosionRadius": -1, "coneWidth": 90 })",
+            768 },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.szRecipe);
@@ -413,7 +415,8 @@ TEST(CRecordRecipeTest, CreatureItemsCarryTheirCount)
     std::vector<BYTE> a;
     std::string sError;
     ASSERT_TRUE(CRecordRecipe::Make(1009,
-        RecordRecipeText(R"({ "items": [ { "slot": "quiver1", "resource": "ZZARROW", "count": 40 } ] })"), a, sError))
+        RecordRecipeText(R"({ "items": [ { "slot": "quiver1", "resource": "ZZARROW", "count": 40 } ] })"), a,
+        sError))
         << sError;
     const DWORD nSlots = ReadUint32LE(&a[0x2B8]);
     const DWORD nItems = ReadUint32LE(&a[0x2BC]);

@@ -17,7 +17,8 @@ void Put32(std::vector<BYTE>& a, size_t n, DWORD v)
     Put16(a, n + 2, static_cast<WORD>(v >> 16));
 }
 
-BOOL PutName(std::vector<BYTE>& a, size_t n, const std::string& sName, const char* szWhat, std::string& sError)
+BOOL PutName(
+    std::vector<BYTE>& a, size_t n, const std::string& sName, const char* szWhat, std::string& sError)
 {
     if (sName.size() > 8) {
         sError = std::string(szWhat) + " \"" + sName + "\" is longer than 8 characters";

@@ -247,8 +247,8 @@ TEST_F(CAreaDemoTest, TheStrawDummyStandsHostileInSightOfTheScoutsStart)
     // Not of Rook's kind: an attack on any creature like him never turns to the dummy.
     EXPECT_NE(pDummy->GetAIType().GetGeneral(), pRook->GetAIType().GetGeneral());
     const POINT ptScout = m_pGame->GetRuleTables().GetStartPoint(2);
-    EXPECT_TRUE(pArea->CheckLOS(
-        pDummy->m_pos, CPoint(ptScout), CSearchBitmap::DEFAULT_TERRAIN_TABLE, FALSE, pDummy->GetVisualRange()))
+    EXPECT_TRUE(pArea->CheckLOS(pDummy->m_pos, CPoint(ptScout), CSearchBitmap::DEFAULT_TERRAIN_TABLE, FALSE,
+        pDummy->GetVisualRange()))
         << pDummy->m_pos.x << ", " << pDummy->m_pos.y;
 }
 

@@ -299,7 +299,8 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
                 }
                 int nFound = 0;
                 for (CItem* pItem : sprite.m_equipment.m_items) {
-                    if (pItem != nullptr && Name(pItem->GetResRef()) == jItem["resource"].get<std::string>()) {
+                    if (pItem != nullptr
+                        && Name(pItem->GetResRef()) == jItem["resource"].get<std::string>()) {
                         EXPECT_EQ(pItem->GetUsageCount(0), jItem["count"].get<int>());
                         nFound++;
                     }
