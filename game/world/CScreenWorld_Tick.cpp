@@ -4,6 +4,7 @@
 #include "CScreenWorld.h"
 
 #include "CAnimationBase.h"
+#include "CDemoDirector.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
@@ -449,6 +450,9 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
     if (SessionHost()) {
         CheckUnusedAreas();
     }
+
+    // TEMPORARY (the store-and-travel-screens issue): the demo's archery scene ("+newgame").
+    CDemoDirector::Tick(pGame);
 
     // The pointer and the bored lines.
     if (bActive) {

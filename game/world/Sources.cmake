@@ -1,6 +1,7 @@
 # The world screen, the area viewport, its tiles and video-memory pool, the pointer and its tooltips.
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  world/CDemoDirector.cpp
   world/COmnCursor.cpp
   world/COmnTileSet.cpp
   world/COmnVRamPool.cpp

@@ -354,3 +354,72 @@ TEST(CRecordRecipeTest, CharacterFilesWrapACreatureWithItsSheetNumbersAndSpells)
     EXPECT_EQ(ReadUint16LE(p + nKnown + 12 + 10), 0);
     EXPECT_EQ(ReadUint32LE(p + 0x2C0), 1u);
 }
+
+// A projectile: each kind's record of its size, the fields at their offsets, names zero-filled;
+// a member of a part the kind lacks and a kind outside 1-3 are refused.
+TEST(CRecordRecipeTest, ProjectilesAreRecordsOfTheirKindsSize)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    struct SCase {
+        const char* szRecipe;
+        size_t nSize;
+    };
+    const SCase cases[] = {
+        { R"({ "kind": 1, "speed": 7, "arrivalSound": "ZZHIT" })", 256 },
+        { R"({ "kind": 2, "speed": 12, "flags": 1, "particleKind": 9, "animation": "ZZARROW", "directions": 9,
+               "colors": [1, 2, 3, 4, 5, 6, 7], "spawnEffects": [ { "effect": "ZZPUFF", "period": 3 } ] })",
+            512 },
+        { R"({ "kind": 3, "speed": 5, "directions": 5, "areaFlags": 4, "explosionRadius": -1, "coneWidth": 90 })",
+            768 },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szRecipe);
+        ASSERT_TRUE(CRecordRecipe::Make(1021, RecordRecipeText(c.szRecipe), a, sError)) << sError;
+        ASSERT_EQ(a.size(), c.nSize);
+        EXPECT_EQ(std::memcmp(a.data(), "PRO V1.0", 8), 0);
+        EXPECT_EQ(ReadUint16LE(&a[0x08]), c.nSize / 256);
+    }
+    // The last case's area part, the second's flight part.
+    EXPECT_EQ(ReadUint32LE(&a[0x200]), 4u);
+    EXPECT_EQ(ReadUint16LE(&a[0x206]), 0xFFFF);
+    EXPECT_EQ(ReadUint16LE(&a[0x224]), 90);
+    EXPECT_EQ(a[0x217], 0xFF); // no fireball
+    EXPECT_EQ(a[0x133], 5);
+    ASSERT_TRUE(CRecordRecipe::Make(1021, RecordRecipeText(cases[1].szRecipe), a, sError)) << sError;
+    EXPECT_EQ(ReadUint16LE(&a[0x0A]), 12);
+    EXPECT_EQ(ReadUint32LE(&a[0x0C]), 1u);
+    EXPECT_EQ(ReadUint16LE(&a[0x28]), 9);
+    EXPECT_EQ(std::memcmp(&a[0x104], "ZZARROW\0", 8), 0);
+    EXPECT_EQ(a[0x10C], 0); // no shadow
+    EXPECT_EQ(a[0x124], 1);
+    EXPECT_EQ(a[0x12A], 7);
+    EXPECT_EQ(a[0x133], 9);
+    EXPECT_EQ(std::memcmp(&a[0x136], "ZZPUFF\0\0", 8), 0);
+    EXPECT_EQ(ReadUint16LE(&a[0x14E]), 3);
+    EXPECT_EQ(a[0x200 - 1], 0);
+
+    for (const char* szBad : { R"({ "kind": 4 })", R"({ "kind": 1, "animation": "ZZARROW" })",
+             R"({ "kind": 2, "areaFlags": 1 })", R"({ "kind": 2, "animation": "ZZTOOLONGNAME" })",
+             R"({ "kind": 2, "spawnEffects": [ {}, {}, {}, {} ] })" }) {
+        SCOPED_TRACE(szBad);
+        sError.clear();
+        EXPECT_FALSE(CRecordRecipe::Make(1021, RecordRecipeText(szBad), a, sError));
+        EXPECT_FALSE(sError.empty());
+    }
+}
+
+// A creature's item record carries the recipe's "count" as its first usage count.
+TEST(CRecordRecipeTest, CreatureItemsCarryTheirCount)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1009,
+        RecordRecipeText(R"({ "items": [ { "slot": "quiver1", "resource": "ZZARROW", "count": 40 } ] })"), a,
+        sError))
+        << sError;
+    const DWORD nSlots = ReadUint32LE(&a[0x2B8]);
+    const DWORD nItems = ReadUint32LE(&a[0x2BC]);
+    EXPECT_EQ(ReadUint16LE(&a[nSlots + 2 * 13]), 0);
+    EXPECT_EQ(ReadUint16LE(&a[nItems + 0x0A]), 40);
+}

@@ -97,3 +97,48 @@ TEST(CSceneArtGeneratorTest, VisibilityCellsCoverWhatTheFogPolygonsCover)
 }
 
 } // namespace
+
+// The flying arrow's nine directions: in each frame the head lies ahead of the fletching along
+// the direction's screen vector (direction d: d sixteenths of a turn from straight down toward
+// the left, the ground plane's vertical squeezed to 3/4), and all three parts are drawn.
+TEST(CSceneArtGeneratorTest, TheArrowPointsTheWayOfEachDirection)
+{
+    const int W = CSceneArtGenerator::ARROW_SIZE;
+    const double kPi = 3.14159265358979323846;
+    for (int d = 0; d <= 8; d++) {
+        SCOPED_TRACE(d);
+        std::vector<BYTE> a;
+        CSceneArtGenerator::MakeArrowFrame(d, a);
+        ASSERT_EQ(a.size(), static_cast<size_t>(W) * W);
+        double aSum[2][2] = {};
+        int aCount[3] = {};
+        for (int y = 0; y < W; y++) {
+            for (int x = 0; x < W; x++) {
+                const BYTE v = a[static_cast<size_t>(y) * W + x];
+                const int k = v == CSceneArtGenerator::ARROW_HEAD ? 0
+                    : v == CSceneArtGenerator::ARROW_FLETCHING    ? 1
+                    : v == CSceneArtGenerator::ARROW_SHAFT        ? 2
+                                                                  : -1;
+                ASSERT_TRUE(v == 0 || k >= 0) << x << ", " << y;
+                if (k >= 0) {
+                    aCount[k]++;
+                }
+                if (k == 0 || k == 1) {
+                    aSum[k][0] += x;
+                    aSum[k][1] += y;
+                }
+            }
+        }
+        ASSERT_GT(aCount[0], 0);
+        ASSERT_GT(aCount[1], 0);
+        ASSERT_GT(aCount[2], 0);
+        const double dx = aSum[0][0] / aCount[0] - aSum[1][0] / aCount[1];
+        const double dy = aSum[0][1] / aCount[0] - aSum[1][1] / aCount[1];
+        const double fAngle = d * kPi / 8;
+        const double ex = -std::sin(fAngle);
+        const double ey = std::cos(fAngle) * 3 / 4;
+        // The head-to-tail line points within a sixteenth of a turn of the expected way.
+        const double fCos = (dx * ex + dy * ey) / (std::hypot(dx, dy) * std::hypot(ex, ey));
+        EXPECT_GT(fCos, std::cos(kPi / 8)) << dx << ", " << dy;
+    }
+}

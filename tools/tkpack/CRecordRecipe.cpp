@@ -10,6 +10,7 @@
 #include "CEffWriter.h"
 #include "CItemEffectWriter.h"
 #include "CItmWriter.h"
+#include "CProWriter.h"
 #include "CSplWriter.h"
 #include "CStoWriter.h"
 #include "CWorldMapWriter.h"
@@ -673,6 +674,68 @@ BOOL MakeBiography(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     return TRUE;
 }
 
+// ---- PRO ------------------------------------------------------------------------------------
+
+// A projectile: "kind" (1, 2 or 3) and the fields of the parts that kind has, named as the
+// writer names them; a member of a part the kind does not have refuses the recipe.
+BOOL MakeProjectile(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CProWriter::SProjectile pro;
+    CFields f(j, "projectile");
+    f.Int("kind", pro.kind);
+    f.Int("speed", pro.speed);
+    f.Int("flags", pro.flags);
+    f.Name("launchSound", pro.launchSound);
+    f.Name("arrivalSound", pro.arrivalSound);
+    f.Name("travelEffect", pro.travelEffect);
+    f.Int("particleKind", pro.particleKind);
+    if (pro.kind >= 2) {
+        f.Int("animationFlags", pro.animationFlags);
+        f.Name("animation", pro.animation);
+        f.Name("shadow", pro.shadow);
+        f.Int("sequence", pro.sequence);
+        f.Int("shadowSequence", pro.shadowSequence);
+        f.Int("lightSpotBrightness", pro.lightSpotBrightness);
+        f.Int("lightSpotWidth", pro.lightSpotWidth);
+        f.Int("lightSpotHeight", pro.lightSpotHeight);
+        f.Name("palette", pro.palette);
+        f.Array("colors", pro.colors);
+        f.Int("trailPeriod", pro.trailPeriod);
+        f.Array("trailColors", pro.trailColors);
+        f.Int("directions", pro.directions);
+        f.Int("trailAnimation", pro.trailAnimation);
+        size_t nSpawned = 0;
+        f.List("spawnEffects", [&](const json& je, const std::string& sWhere) {
+            const size_t n = nSpawned++;
+            if (n >= 3) {
+                throw SRecipeError(sWhere + ": at most three {\"effect\", \"period\"} objects");
+            }
+            CFields fe(je, sWhere);
+            fe.Name("effect", pro.spawnEffects[n]);
+            fe.Int("period", pro.spawnPeriods[n]);
+            fe.Finish();
+        });
+        f.Int("spawnFlags", pro.spawnFlags);
+    }
+    if (pro.kind == 3) {
+        f.Int("areaFlags", pro.areaFlags);
+        f.Int("triggerRadius", pro.triggerRadius);
+        f.Int("explosionRadius", pro.explosionRadius);
+        f.Name("explosionSound", pro.explosionSound);
+        f.Int("triggerTicks", pro.triggerTicks);
+        f.Int("debrisAnimation", pro.debrisAnimation);
+        f.Int("secondaryProjectile", pro.secondaryProjectile);
+        f.Int("explosions", pro.explosions);
+        f.Int("fireballKind", pro.fireballKind);
+        f.Int("fireballColor", pro.fireballColor);
+        f.Int("subProjectile", pro.subProjectile);
+        f.Name("explosionEffect", pro.explosionEffect);
+        f.Int("coneWidth", pro.coneWidth);
+    }
+    f.Finish();
+    return CProWriter::Write(pro, aOut, sError);
+}
+
 // ---- CHU ------------------------------------------------------------------------------------
 
 // One control: the common part, "kind" (button, slider, edit, textDisplay, label, scrollBar) and
@@ -910,6 +973,8 @@ BOOL CRecordRecipe::Make(
             return MakeCreature(j, aOut, sError);
         case 1018:
             return MakeCharacter(j, aOut, sError);
+        case 1021:
+            return MakeProjectile(j, aOut, sError);
         default:
             sError = "no record recipe for resource type " + std::to_string(nType);
             return FALSE;
@@ -1063,7 +1128,8 @@ BOOL CRecordRecipe::GetCreatureSlotWord(const std::string& sSlot, int& nWord)
 namespace {
 
 // A creature file: its header fields, its items and its known spells (no effects). "items" lists
-// {"slot": ..., "resource": ..., "flags": ...}; the records are written in the order of their
+// {"slot": ..., "resource": ..., "flags": ..., "count": ...} ("count": the first usage count,
+// a stack's amount; 0 without); the records are written in the order of their
 // slot words (helmet, armor, shield, gauntlets, rings, amulet, belt, boots, weapons, quiver,
 // cloak, miscellaneous), as the game writes them. "wielded" names the weapon slot in hand
 // ("weapon1" to "weapon4"; unarmed without) and "wieldedAbility" its ability. "knownSpells" lists
@@ -1084,6 +1150,7 @@ void ReadCreature(const json& j, const std::string& sWhere, CCreWriter::SCreatur
         fi.Text("slot", sSlot, 0);
         fi.Name("resource", item.sName);
         fi.Int("flags", item.nFlags);
+        fi.Int("count", item.aUseCount[0]);
         fi.Finish();
         const int nWord = CreatureSlotWord(sSlot);
         if (nWord < 0 || item.sName.empty()) {

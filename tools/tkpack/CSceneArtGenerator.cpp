@@ -261,6 +261,23 @@ BOOL MakeLocator(std::vector<BYTE>& aOut, std::string& sError, BOOL bHeaderOnly)
     return Finish(writer, ScenePalette(), aOut, sError);
 }
 
+BOOL MakeArrow(std::vector<BYTE>& aOut, std::string& sError)
+{
+    CBamWriter writer;
+    writer.SetCompressedIndex(0);
+    for (int d = 0; d < 9; d++) {
+        std::vector<BYTE> a;
+        CSceneArtGenerator::MakeArrowFrame(d, a);
+        const WORD W = CSceneArtGenerator::ARROW_SIZE;
+        DWORD nFrame = 0;
+        if (!writer.AddRleFrame(W, W, W / 2, W / 2, a.data(), &nFrame, sError)
+            || !writer.AddSequence({ static_cast<WORD>(nFrame) }, sError)) {
+            return FALSE;
+        }
+    }
+    return Finish(writer, ScenePalette(), aOut, sError);
+}
+
 // 8 x 8 ordered-dither thresholds (0 to 63).
 const BYTE BAYER[8][8] = {
     { 0, 32, 8, 40, 2, 34, 10, 42 },
@@ -357,6 +374,43 @@ void CSceneArtGenerator::MakeVisCell(int nFrame, std::vector<BYTE>& a)
     }
 }
 
+void CSceneArtGenerator::MakeArrowFrame(int nDirection, std::vector<BYTE>& a)
+{
+    // The unit vector of each direction in 1/1024, on the ground plane: (-sin, cos) of
+    // nDirection sixteenths of a turn.
+    static const int SIN[9] = { 0, 392, 724, 946, 1024, 946, 724, 392, 0 };
+    static const int COS[9] = { 1024, 946, 724, 392, 0, -392, -724, -946, -1024 };
+    const int W = ARROW_SIZE;
+    const int C = W / 2;
+    const int d = nDirection < 0 ? 0 : (nDirection > 8 ? 8 : nDirection);
+    const long long ux = -SIN[d];
+    const long long uy = COS[d];
+    const long long U = 1024;
+    a.assign(static_cast<size_t>(W) * W, 0);
+    for (int y = 0; y < W; y++) {
+        for (int x = 0; x < W; x++) {
+            // The pixel on the ground plane, in thirds of a pixel: y grows by 4/3.
+            const long long gx = 3LL * (x - C);
+            const long long gy = 4LL * (y - C);
+            // Along the arrow and across it, in thirds of a pixel times 1024.
+            const long long nAlong = gx * ux + gy * uy;
+            long long nAcross = gx * uy - gy * ux;
+            if (nAcross < 0) {
+                nAcross = -nAcross;
+            }
+            BYTE v = 0;
+            if (nAlong > 18 * U && nAlong <= 33 * U && 2 * nAcross <= 33 * U - nAlong) {
+                v = ARROW_HEAD; // a triangle 5 pixels wide at its base, 5 long
+            } else if (nAlong >= -30 * U && nAlong <= 18 * U && nAcross <= 2 * U) {
+                v = ARROW_SHAFT;
+            } else if (nAlong >= -30 * U && nAlong <= -18 * U && nAcross <= 6 * U) {
+                v = ARROW_FLETCHING;
+            }
+            a[static_cast<size_t>(y) * W + x] = v;
+        }
+    }
+}
+
 BOOL CSceneArtGenerator::Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError, BOOL bHeaderOnly)
 {
     if (sKind == "locator") {
@@ -377,6 +431,9 @@ BOOL CSceneArtGenerator::Make(const std::string& sKind, std::vector<BYTE>& aOut,
     }
     if (sKind == "visCells") {
         return MakeVisCells(aOut, sError);
+    }
+    if (sKind == "arrow") {
+        return MakeArrow(aOut, sError);
     }
     sError = "unknown scene sprite \"" + sKind + "\"";
     return FALSE;

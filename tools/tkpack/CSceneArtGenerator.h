@@ -16,6 +16,11 @@
 //             the same corners: so the software fog and the polygon fog agree.
 //   locator   the party's ground marker: 4 frames of 32 x 24, an elliptic ring (outline colour)
 //             that widens from frame to frame, centre (16, 12).
+//   arrow     a flying arrow seen from its 9 directions (0 down the screen, 4 left, 8 up, by
+//             sixteenths of a turn; a projectile mirrors them for the right-hand half): sequence
+//             s holds one frame of 28 x 28, centre (14, 14), with the arrow pointing in direction
+//             s as the ground plane's 4/3 vertical scale shows it: a brown shaft, a light head
+//             and dark fletching.
 //
 // With bHeaderOnly the same animation is written as its header tables alone ("BAH ").
 #pragma once
@@ -27,7 +32,7 @@
 
 class CSceneArtGenerator {
 public:
-    // The BAM of the named kind ("walker", "pointer", "digits", "visCells", "locator"); FALSE
+    // The BAM of the named kind ("walker", "pointer", "digits", "visCells", "locator", "arrow"); FALSE
     // with sError for another name.
     static BOOL Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError, BOOL bHeaderOnly = FALSE);
 
@@ -35,4 +40,13 @@ public:
     static constexpr BYTE VIS_CELL_INDEX = 80;
     // Visibility cell nFrame (0-7) as 32 x 32 palette indexes, row by row (0 transparent).
     static void MakeVisCell(int nFrame, std::vector<BYTE>& a);
+
+    // The arrow's frame of direction nDirection (0-8) as ARROW_SIZE x ARROW_SIZE palette indexes,
+    // row by row (0 transparent): the head in ARROW_HEAD, the shaft in ARROW_SHAFT, the fletching
+    // in ARROW_FLETCHING.
+    static constexpr int ARROW_SIZE = 28;
+    static constexpr BYTE ARROW_HEAD = 75;
+    static constexpr BYTE ARROW_SHAFT = 48;
+    static constexpr BYTE ARROW_FLETCHING = 52;
+    static void MakeArrowFrame(int nDirection, std::vector<BYTE>& a);
 };

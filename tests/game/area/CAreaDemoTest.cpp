@@ -1,6 +1,7 @@
 // The demo data set's start area DMAR01, built by tkpack's own code from data/demo: it loads with
 // its maps, variables and entry points, serves a walk between its two entry points through the
-// doorway of its walled room, and reads back from its own record.
+// doorway of its walled room, reads back from its own record, and holds the straw dummy the
+// demo's scout shoots at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +13,12 @@
 #include "CDataSetBuilder.h"
 #include "CDimm.h"
 #include "CGameArea.h"
+#include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameTestTessel.h"
 #include "COmnGame.h"
 #include "CResWED.h"
+#include "CRuleTables.h"
 #include "CSearchBitmap.h"
 #include "CSearchRequest.h"
 #include "CTestIni.h"
@@ -185,7 +188,7 @@ TEST_F(CAreaDemoTest, TheStartAreaReadsBackFromItsOwnRecord)
         return ReadUint32LE(&a[nActors + nActor * AREA_FILE_ACTOR_SIZE + 0x88]) + AREA_DEMO_CRE_INSTANCE;
     };
     const WORD nActors = ReadUint16LE(&aFirst[0x58]);
-    EXPECT_EQ(nActors, 2) << "Idra Fenwick, the lamplighter, and Rook, the hedge bandit";
+    EXPECT_EQ(nActors, 3) << "Idra Fenwick, the lamplighter, Rook, the hedge bandit, and the straw dummy";
     ASSERT_EQ(aFirst.size(), aSecond.size());
     std::vector<BYTE> aFirstMasked = aFirst;
     std::vector<BYTE> aSecondMasked = aSecond;
@@ -196,9 +199,57 @@ TEST_F(CAreaDemoTest, TheStartAreaReadsBackFromItsOwnRecord)
         std::fill_n(aFirstMasked.begin() + nAt, 4, 0);
         std::fill_n(aSecondMasked.begin() + nAt, 4, 0);
     }
-    EXPECT_EQ(aFirstMasked, aSecondMasked);
+    const auto mismatch = std::mismatch(aFirstMasked.begin(), aFirstMasked.end(), aSecondMasked.begin());
+    EXPECT_TRUE(mismatch.first == aFirstMasked.end())
+        << "the first difference at byte " << (mismatch.first - aFirstMasked.begin());
     EXPECT_EQ(second.m_header.m_areaType, 0x43);
     EXPECT_EQ(EntryPoints(second).size(), 2u);
+}
+
+// The archery scene's target: the straw dummy stands in the area, hostile, with its 5 hit points,
+// where the scout (the demo party's third member) sees it from its start place, and away from
+// Rook's.
+TEST_F(CAreaDemoTest, TheStrawDummyStandsHostileInSightOfTheScoutsStart)
+{
+    CGameArea* pArea = m_pGame->LoadArea(CString("DMAR01"));
+    ASSERT_NE(pArea, nullptr);
+    std::vector<LONG> aIds;
+    for (CPtrList* pList : { &pArea->m_lVertSort, &pArea->m_lVertSortAdd }) {
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+            aIds.push_back(CGameArea::NodeId(pList->GetNext(pos)));
+        }
+    }
+    CGameSprite* pDummy = nullptr;
+    CGameSprite* pRook = nullptr;
+    for (LONG id : aIds) {
+        CGameObject* pObject = nullptr;
+        ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+            CGameObjectArray::SUCCESS);
+        m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+            continue;
+        }
+        auto* p = static_cast<CGameSprite*>(pObject);
+        const std::string sName(static_cast<const char*>(p->GetScriptName()));
+        if (sName == "DMDUMMY") {
+            EXPECT_EQ(pDummy, nullptr) << "a second dummy";
+            pDummy = p;
+        } else if (sName == "Rook") {
+            pRook = p;
+        }
+    }
+    ASSERT_NE(pDummy, nullptr);
+    ASSERT_NE(pRook, nullptr);
+    EXPECT_GE(pDummy->GetAIType().GetEA(), 200) << "hostile";
+    EXPECT_EQ(pDummy->m_baseStats.m_hitPoints, 5);
+    EXPECT_EQ(pDummy->m_baseStats.m_maxHitPoints, 5);
+    EXPECT_EQ(pDummy->m_baseStats.m_generalState & 0x800u, 0u);
+    // Not of Rook's kind: an attack on any creature like him never turns to the dummy.
+    EXPECT_NE(pDummy->GetAIType().GetGeneral(), pRook->GetAIType().GetGeneral());
+    const POINT ptScout = m_pGame->GetRuleTables().GetStartPoint(2);
+    EXPECT_TRUE(pArea->CheckLOS(pDummy->m_pos, CPoint(ptScout), CSearchBitmap::DEFAULT_TERRAIN_TABLE, FALSE,
+        pDummy->GetVisualRange()))
+        << pDummy->m_pos.x << ", " << pDummy->m_pos.y;
 }
 
 } // namespace

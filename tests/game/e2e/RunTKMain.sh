@@ -18,6 +18,10 @@
 #                          its two entry points planned on the path-search thread
 #     world                +newgame headless: the game runs on the start area's world screen for
 #                          5 s and ends cleanly at SIGTERM
+#     effects              +newgame headless: the demo scout is ordered to shoot the straw dummy;
+#                          its attack, the first arrow in flight, the dummy's falling hit points
+#                          (the last at 0 or below) and its death come in the log in that order,
+#                          then a clean end at SIGTERM
 #     xvfb-world           +newgame on an X display: Print Screen writes screenshots of the world
 #                          screen; paused, the Right key held and the pointer on the window's
 #                          right edge move the view to the right, the Up key held moves it up
@@ -50,7 +54,7 @@
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
 # WORLDSHOTS, for opengl XPROBE. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
-# its Tavrel.ini, and its own TMPDIR (the one-instance lock file lives there), so runs in
+# its Tavrel.ini (and Demo Archery=0 but in the effects case), and its own TMPDIR (the one-instance lock file lives there), so runs in
 # parallel never meet. The waits are bounds: a run goes on as soon as what it waits for is there.
 set -uo pipefail
 
@@ -119,6 +123,8 @@ new_run() {
   set_option "Full Screen" 0 "$RUN/Tavrel.ini"
   set_option "Screen Position X" 0 "$RUN/Tavrel.ini"
   set_option "Screen Position Y" 0 "$RUN/Tavrel.ini"
+  # The demo's archery scene (+newgame) only where a case asks for it: it fights in the start area.
+  set_option "Demo Archery" 0 "$RUN/Tavrel.ini"
 }
 
 # Starts TKMain in RUN in the background (PID), standard output and error into RUN/stderrN.txt.
@@ -372,6 +378,29 @@ world)
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the game"
   stop_cleanly
   echo "world: the new game ran on the start area for 5 s and ended with 0"
+  ;;
+
+effects)
+  headless_env
+  new_run effects
+  set_option "Demo Archery" 1 "$RUN/Tavrel.ini"
+  start +newgame
+  # The lines of the demo's archery scene, each waited for in turn.
+  EFFECT_LINES=('TKMain: DMSCOUT attacks DMDUMMY' 'TKMain: projectile 1 in flight in DMAR01'
+    'TKMain: DMDUMMY hit points -?[0-9]+ -> -?[0-9]+' 'TKMain: DMDUMMY is dead')
+  nBefore=0
+  for sLine in "${EFFECT_LINES[@]}"; do
+    wait_for "$RUN/Tavrel.log" "$sLine" "$PATIENCE" || fail "no line \"$sLine\" in Tavrel.log within $PATIENCE s"
+    nAt=$(grep -En -- "$sLine" "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
+    [ "$nAt" -gt "$nBefore" ] || fail "\"$sLine\" came before the line it follows"
+    nBefore=$nAt
+  done
+  # The last change of the dummy's hit points left it at 0 or below.
+  nLast=$(grep -E 'TKMain: DMDUMMY hit points' "$RUN/Tavrel.log" | tail -n 1 | awk '{ print $NF }')
+  [ "$nLast" -le 0 ] || fail "the dummy's last hit points are $nLast, not 0 or below"
+  kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the scene"
+  stop_cleanly
+  echo "effects: the scout's attack, an arrow in flight, the dummy's hit points down to $nLast and its death, ended with 0"
   ;;
 
 xvfb-world)

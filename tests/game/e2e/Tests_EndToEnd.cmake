@@ -23,6 +23,11 @@ set_tests_properties(TKMainNewGameLoadsTheStartArea PROPERTIES LABELS "game;e2e;
 add_test(NAME TKMain.e2e.world COMMAND ${lEndToEnd} world)
 set_tests_properties(TKMain.e2e.world PROPERTIES LABELS "game;e2e;world"
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-world")
+# +newgame headless: the demo scout shoots arrows at the straw dummy until it dies (the director's
+# lines in the log, in order), then SIGTERM.
+add_test(NAME TKMain.e2e.effects COMMAND ${lEndToEnd} effects)
+set_tests_properties(TKMain.e2e.effects PROPERTIES LABELS "game;e2e;effects"
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-effects")
 # The start and end scripts of the Lua console, headless.
 add_test(NAME TKMain.e2e.lua.scripts COMMAND ${lEndToEnd} lua-scripts)
 set_tests_properties(TKMain.e2e.lua.scripts PROPERTIES LABELS "game;e2e;lua"
@@ -147,6 +152,11 @@ if(TAVREL_TSAN)
   add_test(NAME TKMain.tsan.lua COMMAND ${lEndToEnd} lua-scripts)
   set_tests_properties(TKMain.tsan.lua PROPERTIES LABELS "game;e2e;tsan;lua"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-lua;${TAVREL_TSAN_OPTIONS}")
+  # The demo's archery scene: arrows and sparks drawn on the main thread while the game-loop
+  # thread's tick moves them.
+  add_test(NAME TKMain.tsan.effects COMMAND ${lEndToEnd} effects)
+  set_tests_properties(TKMain.tsan.effects PROPERTIES LABELS "game;e2e;tsan;effects"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-effects;${TAVREL_TSAN_OPTIONS}")
 endif()
 
 # The demo set's start-screen layout loaded with the control factory, in a folder of its own.

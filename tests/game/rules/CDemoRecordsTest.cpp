@@ -10,6 +10,7 @@
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "CProjectileBAM.h"
 #include "CKeyTable.h"
 #include "COmnGame.h"
 #include "CResArea.h"
@@ -30,6 +31,7 @@
 #include "GameResFactory.h"
 #include "RuleNumbers.h"
 #include "CTestTessel.h"
+#include "CVidCell.h"
 #include "TempDir.h"
 #include "stream/ByteOrder.h"
 #include "TestSourcePaths.h"
@@ -181,7 +183,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 41u);
+    ASSERT_EQ(aRecords.size(), 43u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -290,6 +292,21 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             }
             CGameSprite sprite(pData, helper.GetDataSize());
             helper.ReleaseData();
+            // A counted item (the scout's arrows) carries its count.
+            for (const json& jItem : j.value("items", json::array())) {
+                if (!jItem.contains("count")) {
+                    continue;
+                }
+                int nFound = 0;
+                for (CItem* pItem : sprite.m_equipment.m_items) {
+                    if (pItem != nullptr
+                        && Name(pItem->GetResRef()) == jItem["resource"].get<std::string>()) {
+                        EXPECT_EQ(pItem->GetUsageCount(0), jItem["count"].get<int>());
+                        nFound++;
+                    }
+                }
+                EXPECT_EQ(nFound, 1) << jItem["resource"];
+            }
             EXPECT_TRUE(CGameSprite::IsCreatureFile(pData, helper.GetDataSize()));
             EXPECT_EQ(std::string(sprite.GetScriptName()), j["scriptName"].get<std::string>());
             EXPECT_EQ(sprite.m_typeAI.m_class, j["class"].get<int>());
@@ -337,6 +354,31 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
                 }
             }
             helper.ReleaseData();
+        } else if (sKind == "PRO") {
+            // The projectile of the demo arrow's type: the rule tables' "Projectl" list names the
+            // resource, and the factory builds the kind its record holds with the record's speed,
+            // sparkles and animation of as many directions as its drawing has sequences.
+            const json jArrow = ReadJson("creatures/items/dmarrow.json");
+            const WORD nType = jArrow["abilities"][0]["projectileType"].get<WORD>();
+            const CAIId* pEntry = s_pGame->GetRuleTables().m_tProjectl.Find(nType - 1);
+            ASSERT_NE(pEntry, nullptr);
+            EXPECT_EQ(DemoRecordsStr(pEntry->m_name), sName);
+            std::unique_ptr<CProjectile> pProjectile(CProjectile::CreateProjectile(nType, nullptr));
+            ASSERT_NE(pProjectile, nullptr);
+            EXPECT_EQ(pProjectile->m_nProjectileType, nType - 1);
+            auto* pBam = dynamic_cast<CProjectileBAM*>(pProjectile.get());
+            ASSERT_NE(pBam, nullptr) << "kind " << j["kind"];
+            EXPECT_EQ(j["kind"].get<int>(), 2);
+            EXPECT_EQ(pBam->m_nSpeed, j["speed"].get<SHORT>());
+            EXPECT_TRUE(pBam->m_bEmitParticles);
+            EXPECT_EQ(pBam->m_wParticleKind, j["particleKind"].get<WORD>());
+            EXPECT_TRUE(pBam->m_fireSound.IsEmpty());
+            EXPECT_FALSE(pBam->m_bShadow);
+            EXPECT_TRUE(pBam->m_bVisible);
+            EXPECT_EQ(pBam->m_nDirections, 9);
+            ASSERT_NE(pBam->m_pAnimation, nullptr);
+            EXPECT_EQ(Name(pBam->m_pAnimation->m_cResCell.GetResRef()), j["animation"].get<std::string>());
+            EXPECT_EQ(pBam->m_pAnimation->GetNumberSequences(FALSE), 9);
         } else if (sKind == "WMP") {
             // The world map's own tests read the demo map field by field.
         } else {

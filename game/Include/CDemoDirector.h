@@ -1,0 +1,37 @@
+// TEMPORARY (the store-and-travel-screens issue): the demo's archery scene. In a game started
+// with "+newgame", once the party stands in the start area DMAR01, the scout (scripting name
+// DMSCOUT) is ordered, through its action queue, to attack the straw dummy (DMDUMMY) with the
+// arrows of its quiver. The scene is watched and told in the log:
+//
+//     TKMain: DMSCOUT attacks DMDUMMY                   the order, once
+//     TKMain: projectile 1 in flight in DMAR01          the first projectile seen on the area's lists
+//     TKMain: DMDUMMY hit points <old> -> <new>         each change of the dummy's hit points
+//     TKMain: DMDUMMY is dead                           once it is dead (or gone after falling to 0)
+//
+// [Program Options] "Demo Archery=0" in the game's ini leaves the scene out (default 1).
+//
+// The world screen's tick calls Tick on the game-loop thread; the director's state belongs to
+// that thread alone. Objects are reached only through the object table, and released before
+// Tick returns.
+#pragma once
+
+#include "PlTypes.h"
+
+class COmnGame;
+class CGameArea;
+
+class CDemoDirector {
+public:
+    // One step of the scene, after the areas have moved. Nothing unless the application was
+    // started with "+newgame" and a game is loaded.
+    static void Tick(COmnGame* pGame);
+
+private:
+    // Forgets the scene (another game's scout).
+    static void Reset();
+    static LONG FindScout(COmnGame* pGame, CGameArea** ppArea);
+    static LONG FindDummy(COmnGame* pGame, CGameArea* pArea);
+    static void Order(COmnGame* pGame);
+    static void WatchProjectiles(COmnGame* pGame, CGameArea* pArea);
+    static void WatchDummy(COmnGame* pGame);
+};

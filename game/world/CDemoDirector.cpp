@@ -1,0 +1,270 @@
+// CDemoDirector: the demo's archery scene (TEMPORARY (the store-and-travel-screens issue); see the
+// header).
+#include "CDemoDirector.h"
+
+#include <vector>
+
+#include "CAIAction.h"
+#include "CAIObjectType.h"
+#include "CGameArea.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CItem.h"
+#include "CMessageAddAction.h"
+#include "CMessageHandler.h"
+#include "COmnGame.h"
+#include "CProjectile.h"
+#include "CTavrelTessel.h"
+#include "TsLog.h"
+#include "afx/CSingleLock.h"
+#include "win32/Ini.h"
+
+namespace {
+
+const char* const DEMO_AREA = "DMAR01";
+const char* const DEMO_SCOUT = "DMSCOUT";
+const char* const DEMO_TARGET = "DMDUMMY";
+constexpr SHORT ACTION_ATTACK = 3;
+constexpr DWORD STATE_DEAD = 0x800;
+// An item ability of this type needs ammunition (a launcher); type 2 is the missile itself.
+constexpr BYTE ABILITY_LAUNCHER = 4;
+
+// What the scene has come to so far.
+struct SDemoScene {
+    LONG nScoutId = -1; // the scout of the game being watched; a new scout starts afresh
+    BOOL bEnabled = FALSE; // [Program Options] "Demo Archery" (default 1), read for each scout
+    LONG nDummyId = -1; // the dummy, once found in the scout's area
+    BOOL bOrdered = FALSE; // the attack was given
+    BOOL bProjectileSeen = FALSE;
+    BOOL bHitPointsKnown = FALSE;
+    SHORT nHitPoints = 0; // the dummy's hit points at the last step
+    BOOL bDeadTold = FALSE;
+};
+SDemoScene s_state;
+
+void LogLine(const CString& sLine)
+{
+    if (g_bLoggingOn) {
+        g_logLine = sLine;
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
+}
+
+// Shared access, retried while the table answers SHARED or DENIED; NULL for an id that is gone.
+CGameObject* Share(COmnGame* pGame, LONG id)
+{
+    CGameObject* pObject = nullptr;
+    BYTE rc;
+    do {
+        rc = pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+    return rc == CGameObjectArray::SUCCESS ? pObject : nullptr;
+}
+
+void Unshare(COmnGame* pGame, LONG id)
+{
+    pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
+BOOL IsCreatureNamed(CGameObject* pObject, const char* szName)
+{
+    return pObject != nullptr && pObject->GetObjectType() == CGameObject::TYPE_SPRITE
+        && static_cast<CGameSprite*>(pObject)->GetScriptName().CompareNoCase(szName) == 0;
+}
+
+// The ids of the area's object lists, those waiting to join them included.
+std::vector<LONG> AreaObjects(CGameArea* pArea)
+{
+    std::vector<LONG> aIds;
+    CSingleLock lock(&pArea->m_critSectLists, TRUE);
+    for (CPtrList* pList : { &pArea->m_lVertSort, &pArea->m_lVertSortBack, &pArea->m_lVertSortTop,
+             &pArea->m_lVertSortAdd, &pArea->m_lVertSortBackAdd, &pArea->m_lVertSortTopAdd }) {
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+            aIds.push_back(CGameArea::NodeId(pList->GetNext(pos)));
+        }
+    }
+    return aIds;
+}
+
+} // namespace
+
+void CDemoDirector::Reset()
+{
+    s_state = SDemoScene();
+}
+
+void CDemoDirector::Tick(COmnGame* pGame)
+{
+    if (g_pTavrelTessel == nullptr || !g_pTavrelTessel->m_bCommandNewGame || pGame == nullptr
+        || !pGame->m_bGameLoaded) {
+        return;
+    }
+    CGameArea* pArea = nullptr;
+    const LONG idScout = FindScout(pGame, &pArea);
+    if (idScout == -1) {
+        return;
+    }
+    if (idScout != s_state.nScoutId) {
+        // Another game's scout: the scene starts again, unless [Program Options] "Demo Archery"
+        // is 0 (the end-to-end runs that play the start area themselves turn it off).
+        Reset();
+        s_state.nScoutId = idScout;
+        s_state.bEnabled
+            = GetPrivateProfileInt("Program Options", "Demo Archery", 1, g_pTavrelTessel->GetIniFileName())
+            != 0;
+    }
+    if (!s_state.bEnabled) {
+        return;
+    }
+    if (pArea == nullptr || !(pArea->m_resRef == CResRef(DEMO_AREA))) {
+        return;
+    }
+    if (s_state.nDummyId == -1) {
+        s_state.nDummyId = FindDummy(pGame, pArea);
+        if (s_state.nDummyId == -1) {
+            return;
+        }
+    }
+    if (!s_state.bOrdered) {
+        Order(pGame);
+    }
+    if (!s_state.bProjectileSeen) {
+        WatchProjectiles(pGame, pArea);
+    }
+    WatchDummy(pGame);
+}
+
+LONG CDemoDirector::FindScout(COmnGame* pGame, CGameArea** ppArea)
+{
+    for (SHORT n = 0; n < pGame->m_nCharacters; n++) {
+        const LONG id = pGame->m_characters[n];
+        if (id == -1) {
+            continue;
+        }
+        CGameObject* pObject = Share(pGame, id);
+        if (pObject == nullptr) {
+            continue;
+        }
+        const BOOL bScout = IsCreatureNamed(pObject, DEMO_SCOUT);
+        if (bScout) {
+            *ppArea = pObject->GetArea();
+        }
+        Unshare(pGame, id);
+        if (bScout) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+LONG CDemoDirector::FindDummy(COmnGame* pGame, CGameArea* pArea)
+{
+    for (LONG id : AreaObjects(pArea)) {
+        CGameObject* pObject = Share(pGame, id);
+        if (pObject == nullptr) {
+            continue;
+        }
+        const BOOL bDummy = IsCreatureNamed(pObject, DEMO_TARGET);
+        Unshare(pGame, id);
+        if (bDummy) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+void CDemoDirector::Order(COmnGame* pGame)
+{
+    const LONG idScout = s_state.nScoutId;
+    CGameObject* pObject = nullptr;
+    BYTE rc;
+    do {
+        rc = pGame->m_cObjectArray.GetDeny(idScout, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (rc == CGameObjectArray::SHARED);
+    if (rc != CGameObjectArray::SUCCESS) {
+        return;
+    }
+    auto* pScout = static_cast<CGameSprite*>(pObject);
+    // The bow in hand shoots what the quiver holds: the quiver's missile becomes the weapon, as the
+    // action bar's quiver button selects it (launchers and their ammunition come with a later
+    // issue).
+    CGameSpriteEquipment& equipment = pScout->m_equipment;
+    CItem* pWielded = equipment.m_selectedWeapon < CGameSpriteEquipment::NUM_SLOTS
+        ? equipment.m_items[equipment.m_selectedWeapon]
+        : nullptr;
+    CItem* pAmmo = equipment.m_items[CGameSpriteEquipment::SLOT_AMMO];
+    if (pWielded != nullptr && pAmmo != nullptr) {
+        pWielded->Demand();
+        const CItemAbilityView ability = pWielded->GetAbility(equipment.m_selectedWeaponAbility);
+        const BOOL bLauncher = ability && ability.GetType() == ABILITY_LAUNCHER;
+        pWielded->Release();
+        if (bLauncher) {
+            pScout->SelectWeaponAbility(CGameSpriteEquipment::SLOT_AMMO, 0, FALSE, TRUE);
+        }
+    }
+    pGame->m_cObjectArray.ReleaseDeny(idScout, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+
+    CAIObjectType target;
+    target.SetInstance(s_state.nDummyId);
+    g_pTavrelTessel->m_cMessageHandler.AddMessage(
+        new CMessageAddAction(CAIAction(ACTION_ATTACK, target, 0, 0, 0), idScout, idScout), FALSE);
+    s_state.bOrdered = TRUE;
+    CString sLine;
+    sLine.Format("TKMain: %s attacks %s\n", DEMO_SCOUT, DEMO_TARGET);
+    LogLine(sLine);
+}
+
+void CDemoDirector::WatchProjectiles(COmnGame* pGame, CGameArea* pArea)
+{
+    for (LONG id : AreaObjects(pArea)) {
+        CGameObject* pObject = Share(pGame, id);
+        if (pObject == nullptr) {
+            continue;
+        }
+        const BOOL bProjectile = pObject->GetObjectType() == CProjectile::TYPE_PROJECTILE;
+        Unshare(pGame, id);
+        if (bProjectile) {
+            s_state.bProjectileSeen = TRUE;
+            CString sLine;
+            sLine.Format("TKMain: projectile 1 in flight in %s\n", DEMO_AREA);
+            LogLine(sLine);
+            return;
+        }
+    }
+}
+
+void CDemoDirector::WatchDummy(COmnGame* pGame)
+{
+    if (s_state.bDeadTold) {
+        return;
+    }
+    CString sLine;
+    CGameObject* pObject = Share(pGame, s_state.nDummyId);
+    if (pObject == nullptr) {
+        // Gone from the game: a death that left no body behind.
+        if (s_state.bHitPointsKnown && s_state.nHitPoints <= 0) {
+            s_state.bDeadTold = TRUE;
+            sLine.Format("TKMain: %s is dead\n", DEMO_TARGET);
+            LogLine(sLine);
+        }
+        return;
+    }
+    auto* pDummy = static_cast<CGameSprite*>(pObject);
+    const SHORT nHitPoints = pDummy->m_baseStats.m_hitPoints;
+    const BOOL bDead
+        = ((pDummy->m_baseStats.m_generalState | pDummy->GetActiveStats()->m_generalState) & STATE_DEAD) != 0;
+    Unshare(pGame, s_state.nDummyId);
+    if (s_state.bHitPointsKnown && nHitPoints != s_state.nHitPoints) {
+        sLine.Format("TKMain: %s hit points %d -> %d\n", DEMO_TARGET, static_cast<int>(s_state.nHitPoints),
+            static_cast<int>(nHitPoints));
+        LogLine(sLine);
+    }
+    s_state.bHitPointsKnown = TRUE;
+    s_state.nHitPoints = nHitPoints;
+    if (bDead) {
+        s_state.bDeadTold = TRUE;
+        sLine.Format("TKMain: %s is dead\n", DEMO_TARGET);
+        LogLine(sLine);
+    }
+}
