@@ -67,14 +67,15 @@ public:
 
 using ObjectList = std::vector<std::pair<SHORT, CGameObject*>>;
 
-// The object table's used entries: (index, object).
+// The object table's live entries: (index, object).
 ObjectList ReadObjects(COmnGame& game)
 {
     ObjectList aObjects;
     CGameObjectArray& objects = game.m_cObjectArray;
     for (SHORT n = 0; n <= objects.m_nArrayLast.load() && n < objects.m_nArraySize; n++) {
         CGameObject* pObject = objects.m_pArray[n].m_pObject.load();
-        if (pObject != nullptr) {
+        // A freed entry keeps its last object but no check id.
+        if (pObject != nullptr && objects.m_pArray[n].m_nCheckId.load() != -1) {
             aObjects.emplace_back(n, pObject);
         }
     }
@@ -95,13 +96,13 @@ void RemoveNewObjects(COmnGame& game, const ObjectList& baseline)
             return;
         }
         CGameObject* pObject = it->second;
+        const LONG id = pObject->m_id;
         if (pObject->m_pArea != nullptr) {
             pObject->RemoveFromArea();
         }
-        if (game.m_cObjectArray.m_pArray[it->first].m_pObject.load() == pObject) {
-            CGameObject* pOut = nullptr;
-            Check(game.m_cObjectArray.Delete(pObject->m_id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1)
-                == CGameObjectArray::SUCCESS);
+        CGameObject* pOut = nullptr;
+        if (game.m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1) == CGameObjectArray::SUCCESS) {
+            Check(pOut == pObject);
             delete pObject;
         }
     }

@@ -83,7 +83,8 @@ ObjectList ReadObjects(COmnGame& game)
     CGameObjectArray& objects = game.m_cObjectArray;
     for (SHORT n = 0; n <= objects.m_nArrayLast.load() && n < objects.m_nArraySize; n++) {
         CGameObject* pObject = objects.m_pArray[n].m_pObject.load();
-        if (pObject != nullptr) {
+        // A freed entry keeps its last object but no check id.
+        if (pObject != nullptr && objects.m_pArray[n].m_nCheckId.load() != -1) {
             aObjects.emplace_back(n, pObject);
         }
     }
@@ -133,13 +134,13 @@ void RemoveNewObjects(COmnGame& game, const ObjectList& baseline)
             return;
         }
         CGameObject* pObject = it->second;
+        const LONG id = pObject->m_id;
         if (pObject->m_pArea != nullptr) {
             pObject->RemoveFromArea();
         }
-        if (game.m_cObjectArray.m_pArray[it->first].m_pObject.load() == pObject) {
-            CGameObject* pOut = nullptr;
-            Check(game.m_cObjectArray.Delete(pObject->m_id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1)
-                == CGameObjectArray::SUCCESS);
+        CGameObject* pOut = nullptr;
+        if (game.m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1) == CGameObjectArray::SUCCESS) {
+            Check(pOut == pObject);
             delete pObject;
         }
     }
@@ -232,7 +233,9 @@ void AddSeeds(const std::string& sCorpus)
     std::vector<BYTE> aKind7 = Kind1(7, 0);
     Put16(aKind7, 0x008, 7);
     WriteFuzzSeed(sCorpus, "seed-pro-kind7", Input(0, damage, aKind7));
-    WriteFuzzSeed(sCorpus, "seed-pro-header", Input(0, damage, std::vector<BYTE>(Kind1(7, 0).begin(), Kind1(7, 0).begin() + 8)));
+    std::vector<BYTE> aHeader = Kind1(7, 0);
+    aHeader.resize(CProjectile::PRO_HEADER_SIZE);
+    WriteFuzzSeed(sCorpus, "seed-pro-header", Input(0, damage, aHeader));
     // Direction counts that are not 1, 5 or 9 count as 1.
     WriteFuzzSeed(sCorpus, "seed-pro-directions0", Input(0, damage, Kind2(12, 0)));
     WriteFuzzSeed(sCorpus, "seed-pro-directions200", Input(0, damage, Kind2(12, 200)));
