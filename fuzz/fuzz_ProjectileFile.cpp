@@ -15,9 +15,10 @@
 // The creatures are never given those messages, so each input finds them as built.
 //
 // Checked on every input: no crash, no sanitizer report, no leak; the factory answers a
-// projectile; a bad record (a size that does not match its kind, an unknown kind, 8 bytes or less)
-// gives the instant projectile, which Fire does not place; once the objects and messages are gone
-// the effect count is back where it was.
+// projectile; a bad record (a size that does not match its kind, an unknown kind, 9 bytes or less)
+// gives the instant projectile, a good one the class of its kind; a BAM's direction count is the
+// record's when it is 1, 5 or 9, else 1; once the objects and messages are gone the effect count
+// is back where it was.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds made by the test
 // records' writers: the three record kinds, records of 255, 257 and 504 bytes of kind 1, kind 7,
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -44,8 +46,10 @@
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CProjectile.h"
+#include "CProjectileArea.h"
 #include "CProjectileBAM.h"
 #include "CProjectileInstant.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "FuzzCheck.h"
@@ -288,6 +292,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
         || (nKind == 2 && nPro == CProjectile::PRO_SIZE_KIND2) || (nKind == 3 && nPro == CProjectile::PRO_SIZE_KIND3);
     if (!bRecordFits) {
         Check(dynamic_cast<CProjectileInstant*>(p) != nullptr);
+    } else if (nKind == 1) {
+        Check(typeid(*p) == typeid(CProjectile));
+    } else if (nKind == 2) {
+        Check(typeid(*p) == typeid(CProjectileBAM));
+    } else {
+        Check(dynamic_cast<CProjectileArea*>(p) != nullptr);
+    }
+    // The BAM's direction count is trusted only when it is 1, 5 or 9.
+    if (auto* pBam = dynamic_cast<CProjectileBAM*>(p)) {
+        const BYTE nStated = pPro[0x133];
+        Check(pBam->m_nDirections == ((nStated == 1 || nStated == 5 || nStated == 9) ? nStated : 1));
     }
 
     ITEM_EFFECT record;
@@ -319,6 +334,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     messages.clear();
     RemoveNewObjects(game, f.baseline);
     messages.clear();
+    // What the effects' stand-ins recorded goes with the input.
+    CStandInLog::Clear();
     Check(CGameEffect::GetInstanceCount() == nEffectsBefore);
     return 0;
 }
