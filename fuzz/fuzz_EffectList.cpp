@@ -4,7 +4,9 @@
 // The first input byte picks how the rest is read:
 //   bit 0  264-byte saved blocks ("EFF V2.0") when set, else 48-byte item-effect records;
 //   bit 1  the creature is given to Unmarshal (the 48-byte records then get OnLoad);
-//   bit 2  the creature's equipped list takes the records, else its timed list.
+//   bit 2  the creature's equipped list takes the records, else its timed list;
+//   bit 3  Marshal writes only the effects of timing 9;
+//   bit 4  Marshal leaves out the effects of timing 2 (without bit 3).
 // Each input gets a fresh creature in the fixture area (the test bed's game, area and rule
 // tables) at a fixed game time. The records are read into the chosen list of the creature, the
 // list runs three passes over the creature, then it is written (Marshal), read into a second list
@@ -55,6 +57,8 @@ namespace {
 constexpr BYTE FLAG_BLOCKS = 0x1;
 constexpr BYTE FLAG_WITH_CREATURE = 0x2;
 constexpr BYTE FLAG_EQUIPPED_LIST = 0x4;
+constexpr BYTE FLAG_ONLY_TIMING9 = 0x8;
+constexpr BYTE FLAG_SKIP_TIMING2 = 0x10;
 constexpr DWORD GAME_TIME = 1000;
 constexpr WORD ANIMATION = 0x7F01;
 // Unmarshal reads at most this many records in one call.
@@ -214,6 +218,8 @@ void AddSeeds(const std::string& sCorpus)
     delayed.aPatches.emplace_back(72, std::vector<BYTE> { 5, 0, 0, 0 });
     WriteFuzzSeed(sCorpus, "seed-list264", Blocks264(0, { Block(0, 0, 6), damageBlock, delayed, Block(17, 1, 0) }));
     WriteFuzzSeed(sCorpus, "seed-list264-equipped", Blocks264(FLAG_EQUIPPED_LIST, { Block(0, 2, 0), Block(0, 9, 0) }));
+    WriteFuzzSeed(sCorpus, "seed-list264-timing9", Blocks264(FLAG_ONLY_TIMING9, { Block(0, 2, 0), Block(0, 9, 0), Block(0, 1, 0) }));
+    WriteFuzzSeed(sCorpus, "seed-list264-skip2", Blocks264(FLAG_SKIP_TIMING2, { Block(0, 2, 0), Block(0, 9, 0), Block(0, 0, 6) }));
     // A saved block of id 312 loads; 318, 0x10000 | 318 and 0xFFFF do not.
     WriteFuzzSeed(
         sCorpus, "seed-list264-312", Blocks264(0, { Block(312, 0, 6), Block(318, 1, 0), Block(0x1013E, 1, 0), Block(0xFFFF, 1, 0) }));
@@ -242,6 +248,21 @@ DWORD ExpectedEffects(const BYTE* pData, DWORD nSize, BOOL bBlocks)
         }
     }
     return nEffects;
+}
+
+// How many effects of the list Marshal writes with these flags.
+INT_PTR MarshalledEffects(CGameEffectList& list, BOOL bOnlyTiming9, BOOL bSkipTiming2)
+{
+    INT_PTR n = 0;
+    POSITION pos = list.GetHeadPosition();
+    while (pos != nullptr) {
+        const DWORD nTiming = static_cast<const CGameEffect*>(list.GetNext(pos))->m_timing;
+        if (bOnlyTiming9 ? nTiming == CGameEffect::TIMING_PERMANENT_SAVED
+                         : !(bSkipTiming2 && nTiming == CGameEffect::TIMING_EQUIPPED)) {
+            n++;
+        }
+    }
+    return n;
 }
 
 } // namespace
@@ -291,10 +312,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     }
 
     // Written, read back and written again: the same bytes.
+    const BOOL bOnlyTiming9 = (nFlags & FLAG_ONLY_TIMING9) != 0;
+    const BOOL bSkipTiming2 = (nFlags & FLAG_SKIP_TIMING2) != 0;
     BYTE* pWritten = nullptr;
-    const LONG nWritten = list.Marshal(&pWritten, FALSE, FALSE);
+    const LONG nWritten = list.Marshal(&pWritten, bOnlyTiming9, bSkipTiming2);
     Check(nWritten >= 0 && static_cast<DWORD>(nWritten) % CGameEffectBase::SIZE == 0);
-    Check(static_cast<INT_PTR>(nWritten / CGameEffectBase::SIZE) == list.GetCount());
+    Check(static_cast<INT_PTR>(nWritten / CGameEffectBase::SIZE) == MarshalledEffects(list, bOnlyTiming9, bSkipTiming2));
     Check((pWritten == nullptr) == (nWritten == 0));
     {
         CGameEffectList back;
