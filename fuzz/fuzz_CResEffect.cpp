@@ -60,7 +60,8 @@ public:
     {
         if (result.failed()) {
             fprintf(stderr, "fuzz_CResEffect: the fixture failed at %s:%d: %s\n",
-                result.file_name() != nullptr ? result.file_name() : "?", result.line_number(), result.message());
+                result.file_name() != nullptr ? result.file_name() : "?", result.line_number(),
+                result.message());
             abort();
         }
     }
@@ -102,7 +103,8 @@ void RemoveNewObjects(COmnGame& game, const ObjectList& baseline)
             pObject->RemoveFromArea();
         }
         CGameObject* pOut = nullptr;
-        if (game.m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1) == CGameObjectArray::SUCCESS) {
+        if (game.m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1)
+            == CGameObjectArray::SUCCESS) {
             Check(pOut == pObject);
             delete pObject;
         }

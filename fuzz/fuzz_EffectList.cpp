@@ -72,7 +72,8 @@ public:
     {
         if (result.failed()) {
             fprintf(stderr, "fuzz_EffectList: the fixture failed at %s:%d: %s\n",
-                result.file_name() != nullptr ? result.file_name() : "?", result.line_number(), result.message());
+                result.file_name() != nullptr ? result.file_name() : "?", result.line_number(),
+                result.message());
             abort();
         }
     }
@@ -114,7 +115,8 @@ void RemoveNewObjects(COmnGame& game, const ObjectList& baseline)
             pObject->RemoveFromArea();
         }
         CGameObject* pOut = nullptr;
-        if (game.m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1) == CGameObjectArray::SUCCESS) {
+        if (game.m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1)
+            == CGameObjectArray::SUCCESS) {
             Check(pOut == pObject);
             delete pObject;
         }
@@ -204,7 +206,8 @@ void AddSeeds(const std::string& sCorpus)
     WriteFuzzSeed(sCorpus, "seed-list48-remainder", aRemainder);
     // Ids above 317 and those without a class, among good ones.
     WriteFuzzSeed(sCorpus, "seed-list48-refused",
-        Records48(FLAG_WITH_CREATURE, { Item(318, 1, 0), timed, Item(0xFFFF, 1, 0), Item(61, 1, 0), Item(260, 1, 0) }));
+        Records48(FLAG_WITH_CREATURE,
+            { Item(318, 1, 0), timed, Item(0xFFFF, 1, 0), Item(61, 1, 0), Item(260, 1, 0) }));
     // 300 dice of damage: 255 are rolled.
     CItemEffectWriter::SItemEffect dice300 = damage;
     dice300.diceCountMaxLevel = 300;
@@ -216,13 +219,17 @@ void AddSeeds(const std::string& sCorpus)
     damageBlock.resource = "dmfx";
     CEffWriter::SEffectBlock delayed = Block(0, 3, 2);
     delayed.aPatches.emplace_back(72, std::vector<BYTE> { 5, 0, 0, 0 });
-    WriteFuzzSeed(sCorpus, "seed-list264", Blocks264(0, { Block(0, 0, 6), damageBlock, delayed, Block(17, 1, 0) }));
-    WriteFuzzSeed(sCorpus, "seed-list264-equipped", Blocks264(FLAG_EQUIPPED_LIST, { Block(0, 2, 0), Block(0, 9, 0) }));
-    WriteFuzzSeed(sCorpus, "seed-list264-timing9", Blocks264(FLAG_ONLY_TIMING9, { Block(0, 2, 0), Block(0, 9, 0), Block(0, 1, 0) }));
-    WriteFuzzSeed(sCorpus, "seed-list264-skip2", Blocks264(FLAG_SKIP_TIMING2, { Block(0, 2, 0), Block(0, 9, 0), Block(0, 0, 6) }));
-    // A saved block of id 312 loads; 318, 0x10000 | 318 and 0xFFFF do not.
     WriteFuzzSeed(
-        sCorpus, "seed-list264-312", Blocks264(0, { Block(312, 0, 6), Block(318, 1, 0), Block(0x1013E, 1, 0), Block(0xFFFF, 1, 0) }));
+        sCorpus, "seed-list264", Blocks264(0, { Block(0, 0, 6), damageBlock, delayed, Block(17, 1, 0) }));
+    WriteFuzzSeed(
+        sCorpus, "seed-list264-equipped", Blocks264(FLAG_EQUIPPED_LIST, { Block(0, 2, 0), Block(0, 9, 0) }));
+    WriteFuzzSeed(sCorpus, "seed-list264-timing9",
+        Blocks264(FLAG_ONLY_TIMING9, { Block(0, 2, 0), Block(0, 9, 0), Block(0, 1, 0) }));
+    WriteFuzzSeed(sCorpus, "seed-list264-skip2",
+        Blocks264(FLAG_SKIP_TIMING2, { Block(0, 2, 0), Block(0, 9, 0), Block(0, 0, 6) }));
+    // A saved block of id 312 loads; 318, 0x10000 | 318 and 0xFFFF do not.
+    WriteFuzzSeed(sCorpus, "seed-list264-312",
+        Blocks264(0, { Block(312, 0, 6), Block(318, 1, 0), Block(0x1013E, 1, 0), Block(0xFFFF, 1, 0) }));
     std::vector<BYTE> aRemainder264 = Blocks264(0, { Block(0, 0, 6) });
     aRemainder264.insert(aRemainder264.end(), 100, 0);
     WriteFuzzSeed(sCorpus, "seed-list264-remainder", aRemainder264);
@@ -298,7 +305,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     messages.clear();
     CGameSprite* pSprite = bed.AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(200, 200));
     Check(pSprite != nullptr);
-    CGameEffectList& list = (nFlags & FLAG_EQUIPPED_LIST) != 0 ? pSprite->m_equipedEffects : pSprite->m_timedEffects;
+    CGameEffectList& list
+        = (nFlags & FLAG_EQUIPPED_LIST) != 0 ? pSprite->m_equipedEffects : pSprite->m_timedEffects;
     const INT_PTR nBefore = list.GetCount();
 
     // Whole records only, one effect for each record of an id with a class.
@@ -317,7 +325,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     BYTE* pWritten = nullptr;
     const LONG nWritten = list.Marshal(&pWritten, bOnlyTiming9, bSkipTiming2);
     Check(nWritten >= 0 && static_cast<DWORD>(nWritten) % CGameEffectBase::SIZE == 0);
-    Check(static_cast<INT_PTR>(nWritten / CGameEffectBase::SIZE) == MarshalledEffects(list, bOnlyTiming9, bSkipTiming2));
+    Check(static_cast<INT_PTR>(nWritten / CGameEffectBase::SIZE)
+        == MarshalledEffects(list, bOnlyTiming9, bSkipTiming2));
     Check((pWritten == nullptr) == (nWritten == 0));
     {
         CGameEffectList back;

@@ -73,7 +73,8 @@ public:
     {
         if (result.failed()) {
             fprintf(stderr, "fuzz_ProjectileFile: the fixture failed at %s:%d: %s\n",
-                result.file_name() != nullptr ? result.file_name() : "?", result.line_number(), result.message());
+                result.file_name() != nullptr ? result.file_name() : "?", result.line_number(),
+                result.message());
             abort();
         }
     }
@@ -143,7 +144,8 @@ void RemoveNewObjects(COmnGame& game, const ObjectList& baseline)
             pObject->RemoveFromArea();
         }
         CGameObject* pOut = nullptr;
-        if (game.m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1) == CGameObjectArray::SUCCESS) {
+        if (game.m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1)
+            == CGameObjectArray::SUCCESS) {
             Check(pOut == pObject);
             delete pObject;
         }
@@ -173,7 +175,8 @@ SFixture& Fixture()
         s_pFixture = new SFixture();
         CreatureTestBed* pBed = new CreatureTestBed();
         s_pFixture->pBed = pBed;
-        const std::string sList = std::string("IDS V1.0\n") + std::to_string(PROJECTILE_TYPE - 1) + " " + PRO_NAME + "\n";
+        const std::string sList
+            = std::string("IDS V1.0\n") + std::to_string(PROJECTILE_TYPE - 1) + " " + PRO_NAME + "\n";
         pBed->Set().Record("PROJECTL", "IDS", std::vector<BYTE>(sList.begin(), sList.end()));
         pBed->Set().Record(PRO_NAME, "PRO", ProjectileTestRecords::Kind2(12, 9));
         pBed->Build();
@@ -193,7 +196,8 @@ SFixture& Fixture()
 
 // ---- seeds ----
 
-std::vector<BYTE> Input(BYTE nFlags, const CItemEffectWriter::SItemEffect& effect, const std::vector<BYTE>& aPro)
+std::vector<BYTE> Input(
+    BYTE nFlags, const CItemEffectWriter::SItemEffect& effect, const std::vector<BYTE>& aPro)
 {
     std::vector<BYTE> a(1, nFlags);
     BYTE aRecord[CItemEffectWriter::RECORD_SIZE];
@@ -289,7 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     // A record the factory refuses gives the instant projectile.
     const WORD nKind = nPro >= 10 ? ReadUint16LE(pPro + 8) : 0;
     const BOOL bRecordFits = (nKind == 1 && nPro == CProjectile::PRO_SIZE_KIND1)
-        || (nKind == 2 && nPro == CProjectile::PRO_SIZE_KIND2) || (nKind == 3 && nPro == CProjectile::PRO_SIZE_KIND3);
+        || (nKind == 2 && nPro == CProjectile::PRO_SIZE_KIND2)
+        || (nKind == 3 && nPro == CProjectile::PRO_SIZE_KIND3);
     if (!bRecordFits) {
         Check(dynamic_cast<CProjectileInstant*>(p) != nullptr);
     } else if (nKind == 1) {
@@ -307,7 +312,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
 
     ITEM_EFFECT record;
     Check(ReadItemEffect(pInput + 1, ITEM_EFFECT::SIZE, record) != FALSE);
-    CGameEffect* pEffect = CGameEffect::CreateEffect(&record, CPoint(-1, -1), f.pSource->m_id, CPoint(-1, -1), -1);
+    CGameEffect* pEffect
+        = CGameEffect::CreateEffect(&record, CPoint(-1, -1), f.pSource->m_id, CPoint(-1, -1), -1);
     if (pEffect != nullptr) {
         p->AddEffect(pEffect);
     }
