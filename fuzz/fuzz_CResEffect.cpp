@@ -6,27 +6,152 @@
 //     effect id name a class; its three resource names are upper case and zero-filled after
 //     their end, its first-call field is 1, and its block otherwise equals the bytes (reserved
 //     areas zero); nothing is read past the bytes (AddressSanitizer);
-//   - the demand is given back every time, and no effect is left behind.
+//   - the demand is given back every time, and no effect is left behind;
+//   - CreateFromRecord over the same block builds an effect exactly when GetEffect does, and it
+//     writes the same record but for its first-call field;
+//   - that effect runs one pass of a list over a fresh creature of the test bed's area (at a
+//     fixed game time); afterwards the queued messages, the creature and every object the effect
+//     placed are gone, and with them every effect.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds written by the
 // data-set writer: a plain effect, one with every field set, a refused id, a short file, another
-// signature.
+// signature, a saved block of id 312, damage of 300 dice, an id above 317.
 #include "CEffWriter.h"
+#include "CGameArea.h"
 #include "CGameEffect.h"
+#include "CGameEffectList.h"
+#include "CGameObject.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CMessage.h"
+#include "CMessageHandler.h"
+#include "COmnGame.h"
 #include "CResEffect.h"
 #include "CResHelper.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CreatureTestBed.h"
 #include "FuzzSeeds.h"
 #include "FuzzTessel.h"
 #include "stream/ByteOrder.h"
 #include "stream/CWriteStream.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+constexpr WORD ANIMATION = 0x7F01;
+constexpr DWORD GAME_TIME = 1000;
+
+// A failed check of the test bed's builders ends the run.
+class CAbortOnFailure : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestPartResult(const ::testing::TestPartResult& result) override
+    {
+        if (result.failed()) {
+            fprintf(stderr, "fuzz_CResEffect: the fixture failed at %s:%d: %s\n",
+                result.file_name() != nullptr ? result.file_name() : "?", result.line_number(),
+                result.message());
+            abort();
+        }
+    }
+};
+
+using ObjectList = std::vector<std::pair<SHORT, CGameObject*>>;
+
+// The object table's live entries: (index, object).
+ObjectList ReadObjects(COmnGame& game)
+{
+    ObjectList aObjects;
+    CGameObjectArray& objects = game.m_cObjectArray;
+    for (SHORT n = 0; n <= objects.m_nArrayLast.load() && n < objects.m_nArraySize; n++) {
+        CGameObject* pObject = objects.m_pArray[n].m_pObject.load();
+        // A freed entry keeps its last object but no check id.
+        if (pObject != nullptr && objects.m_pArray[n].m_nCheckId.load() != -1) {
+            aObjects.emplace_back(n, pObject);
+        }
+    }
+    return aObjects;
+}
+
+// Takes every object that is not in the baseline out of its area and the table and deletes it
+// (an object that deletes itself on leaving its area is left to do so).
+void RemoveNewObjects(COmnGame& game, const ObjectList& baseline)
+{
+    for (;;) {
+        const ObjectList now = ReadObjects(game);
+        auto it = now.begin();
+        while (it != now.end() && std::find(baseline.begin(), baseline.end(), *it) != baseline.end()) {
+            ++it;
+        }
+        if (it == now.end()) {
+            return;
+        }
+        CGameObject* pObject = it->second;
+        const LONG id = pObject->m_id;
+        if (pObject->m_pArea != nullptr) {
+            pObject->RemoveFromArea();
+        }
+        CGameObject* pOut = nullptr;
+        if (game.m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1)
+            == CGameObjectArray::SUCCESS) {
+            Check(pOut == pObject);
+            delete pObject;
+        }
+    }
+}
+
+struct SFixture {
+    CreatureTestBed* pBed = nullptr;
+    ObjectList baseline;
+};
+
+// The test bed (its application object is the resource manager of the placed resources too).
+SFixture& Fixture()
+{
+    static SFixture* s_pFixture = nullptr;
+    if (s_pFixture == nullptr) {
+        s_pFixture = new SFixture();
+        s_pFixture->pBed = new CreatureTestBed();
+        s_pFixture->pBed->Build();
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+        s_pFixture->baseline = ReadObjects(s_pFixture->pBed->Game());
+    }
+    return *s_pFixture;
+}
+
+// One pass of a list holding the effect over a fresh creature; everything it made goes again.
+void RunOnePass(CGameEffect* pEffect)
+{
+    SFixture& f = Fixture();
+    COmnGame& game = f.pBed->Game();
+    auto& messages = g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    game.m_worldTime.m_gameTime = GAME_TIME;
+    messages.clear();
+    CGameSprite* pSprite = f.pBed->AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(200, 200));
+    Check(pSprite != nullptr);
+    {
+        CGameEffectList list;
+        list.AddTail(pEffect);
+        list.Process(pSprite);
+        list.ClearAll();
+    }
+    messages.clear();
+    RemoveNewObjects(game, f.baseline);
+    messages.clear();
+    // What the effects' stand-ins recorded goes with the input.
+    CStandInLog::Clear();
+}
 
 std::vector<BYTE> File(const CEffWriter::SEffectBlock& block, const char* szSignature = "EFF V2.0")
 {
@@ -57,6 +182,19 @@ void AddSeeds(const std::string& sCorpus)
     aShort.resize(271);
     WriteFuzzSeed(sCorpus, "seed-eff-short", aShort);
     WriteFuzzSeed(sCorpus, "seed-eff-v1", File(full, "EFF V1.0"));
+    CEffWriter::SEffectBlock saved312;
+    saved312.effectId = 312;
+    saved312.duration = 6;
+    WriteFuzzSeed(sCorpus, "seed-eff-312", File(saved312));
+    CEffWriter::SEffectBlock above;
+    above.effectId = 318;
+    WriteFuzzSeed(sCorpus, "seed-eff-318", File(above));
+    CEffWriter::SEffectBlock dice300;
+    dice300.effectId = 12;
+    dice300.timing = 1;
+    dice300.diceCount = 300;
+    dice300.diceSides = 6;
+    WriteFuzzSeed(sCorpus, "seed-eff-dice300", File(dice300));
 }
 
 // A resource name as the effect keeps it: upper case up to the first zero byte, zeros after it.
@@ -73,8 +211,13 @@ void ExpectedName(const BYTE* pRaw, BYTE* pOut)
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    new CFuzzTessel();
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    // The seeds first: the test bed makes its game folder the working directory.
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CAbortOnFailure);
+    Fixture();
     return 0;
 }
 
@@ -116,6 +259,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             // The source name is kept exactly as stored.
             WriteUint32LE(aExpected + 196, 1);
             Check(memcmp(aBack, aExpected, CGameEffectBase::SIZE) == 0);
+        }
+
+        // The saved block through CreateFromRecord: the same class and record (the first-call
+        // field as stored), then one pass on a creature.
+        CGameEffectBase block;
+        Check(!bAccepted || block.ReadBlock(pData + 8, CGameEffectBase::SIZE));
+        CGameEffect* pFromRecord = bAccepted ? CGameEffect::CreateFromRecord(&block) : nullptr;
+        Check((pFromRecord != nullptr) == bClass);
+        if (pFromRecord != nullptr) {
+            BYTE aFromHolder[CGameEffectBase::SIZE];
+            BYTE aFromRecord[CGameEffectBase::SIZE];
+            pEffect->WriteRecord(aFromHolder);
+            pFromRecord->WriteRecord(aFromRecord);
+            WriteUint32LE(aFromHolder + 196, ReadUint32LE(pData + 8 + 196));
+            Check(memcmp(aFromHolder, aFromRecord, CGameEffectBase::SIZE) == 0);
+            RunOnePass(pFromRecord);
         }
     }
     Check(CGameEffect::GetInstanceCount() == nEffectsBefore);

@@ -4,8 +4,9 @@
 //
 // A PRO resource is an 8-byte header (not read) and one record whose first WORD is its kind: 256
 // bytes in all for kind 1, 512 for kind 2, 768 for kind 3. Nothing else of the record is trusted:
-// a size that does not match the kind, another kind, or 8 bytes or less give the instant
-// projectile with one log line naming the resource.
+// a size that does not match the kind, another kind, or data too short to hold the kind WORD (9
+// bytes or less) give the instant projectile with one log line naming the resource. The resource
+// object is given back once the record is copied.
 #include <cstring>
 #include <vector>
 
@@ -302,7 +303,7 @@ CProjectile* BuildFromResource(const CResRef& name, CGameAIBase* pSource)
     const BYTE* pBytes = static_cast<const BYTE*>(pRes->CRes::Demand());
     const DWORD nData = pBytes != nullptr ? static_cast<DWORD>(pRes->m_nResSizeActual) : 0;
     CProjectile* pProjectile = nullptr;
-    if (pBytes != nullptr && nData > CProjectile::PRO_HEADER_SIZE) {
+    if (pBytes != nullptr && nData >= CProjectile::PRO_HEADER_SIZE + sizeof(WORD)) {
         // A copy with the names upper-cased: the constructors read from it.
         std::vector<BYTE> a(pBytes, pBytes + nData);
         const WORD nKind = ReadUint16LE(a.data() + 0x008);
@@ -337,6 +338,7 @@ CProjectile* BuildFromResource(const CResRef& name, CGameAIBase* pSource)
         pRes->CRes::Release();
     }
     pRes->CancelRequest();
+    g_pTessel->cDimm.ReleaseResObject(pRes);
     return pProjectile;
 }
 
