@@ -551,10 +551,8 @@ public:
     // Puts the item into the ground pile at the creature: recorded in CStandInLog
     // ("CGameSprite::GiveItemToContainer <id> <item>") and handed to the game's disposable items.
     void GiveItemToContainer(CItem* pItem);
-    // The colour refreshes the next update makes: the colour effects rebuilt, the colour ranges
-    // rebuilt, the colours sent to the other machines (nothing reads them yet).
-    BOOL m_bColorEffectsDirty = FALSE;
-    BOOL m_bColorRangesDirty = FALSE;
+    // The colours are to be sent to the other machines (nothing reads it yet); the colour effects
+    // and ranges to be rebuilt are the death block's m_bColorEffectsDirty and m_bColorRangesDirty.
     BOOL m_bAppearanceDirty = FALSE;
     // ---- end item services of later work ----
 
@@ -1214,9 +1212,6 @@ public:
     void StartHurtSoundDelay(DWORD nPasses);
     // The AI pass (m_nAITicks) at which the hurt-voice delay ends.
     DWORD m_nHurtSoundDelayEnd = 0;
-    // Set by a hit: the creature's colour effects are to be cleared. TEMPORARY (the
-    // creature-completion issue): the creature's update does not clear them yet.
-    BOOL m_bColorEffectsDirty = FALSE;
     // ---- end attacks, to-hit and damage ----
 
     // ---- combat services of later work (CGameSprite_ServiceStandIns.cpp) ----
@@ -1254,7 +1249,9 @@ public:
     // ---- death ----
     // What the death effect (opcode 13) leaves for the creature's update and the other machines.
     // The update's handling of the flags and of the count comes with the creature completion.
-    // The animation's colour effects are to be cleared, and the seven base colour ranges put back.
+    // The animation's colour effects are to be cleared (also set by a hit: the update does not
+    // clear them yet, TEMPORARY (the creature-completion issue)), and the seven base colour ranges
+    // put back.
     BOOL m_bColorEffectsDirty = FALSE;
     BOOL m_bColorRangesDirty = FALSE;
     // The other machines are to be told the creature's new state.
