@@ -243,7 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         holder.m_pRes = nullptr;
         Check(eff.GetDemands() == 0 && !eff.m_bParsed);
         // Saved effects of id 312 load too (the game builds them directly and saves them).
-        const WORD nId = ReadUint16LE(pData + 16);
+        const WORD nId = bAccepted ? ReadUint16LE(pData + 16) : 0;
         const BOOL bClass = bAccepted && (CGameEffect::HasClass(nId) || nId == 312);
         Check((pEffect != nullptr) == bClass);
         if (pEffect != nullptr) {
