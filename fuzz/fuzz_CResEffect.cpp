@@ -117,9 +117,19 @@ struct SFixture {
 };
 
 // The test bed (its application object is the resource manager of the placed resources too).
+// The object table hands out at most 32,767 ids between two clean-ups; each input takes a few, so
+// the test bed is built again before they run out.
+constexpr SHORT CHECK_IDS_KEPT = 0x7F00;
+
 SFixture& Fixture()
 {
     static SFixture* s_pFixture = nullptr;
+    if (s_pFixture != nullptr
+        && s_pFixture->pBed->Game().m_cObjectArray.m_nNextCheckId.load() >= CHECK_IDS_KEPT) {
+        delete s_pFixture->pBed;
+        delete s_pFixture;
+        s_pFixture = nullptr;
+    }
     if (s_pFixture == nullptr) {
         s_pFixture = new SFixture();
         s_pFixture->pBed = new CreatureTestBed();
@@ -243,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         holder.m_pRes = nullptr;
         Check(eff.GetDemands() == 0 && !eff.m_bParsed);
         // Saved effects of id 312 load too (the game builds them directly and saves them).
-        const WORD nId = ReadUint16LE(pData + 16);
+        const WORD nId = bAccepted ? ReadUint16LE(pData + 16) : 0;
         const BOOL bClass = bAccepted && (CGameEffect::HasClass(nId) || nId == 312);
         Check((pEffect != nullptr) == bClass);
         if (pEffect != nullptr) {

@@ -168,9 +168,19 @@ void WriteHostFile(const std::string& sPath, const BYTE* pData, size_t nSize)
     Check(fclose(pFile) == 0);
 }
 
+// The object table hands out at most 32,767 ids between two clean-ups; each input takes a few, so
+// the test bed is built again before they run out.
+constexpr SHORT CHECK_IDS_KEPT = 0x7F00;
+
 SFixture& Fixture()
 {
     static SFixture* s_pFixture = nullptr;
+    if (s_pFixture != nullptr
+        && s_pFixture->pBed->Game().m_cObjectArray.m_nNextCheckId.load() >= CHECK_IDS_KEPT) {
+        delete s_pFixture->pBed;
+        delete s_pFixture;
+        s_pFixture = nullptr;
+    }
     if (s_pFixture == nullptr) {
         s_pFixture = new SFixture();
         CreatureTestBed* pBed = new CreatureTestBed();
