@@ -130,11 +130,11 @@ void SendPeerMessage(const char* szMessage, LONG targetId, LONG nValue)
     CStandInLog::Add("%s %ld %ld", szMessage, static_cast<long>(targetId), static_cast<long>(nValue));
 }
 
-// TEMPORARY (the periodic effects): the flicker of a burning or electrocuted body is recorded in
-// CStandInLog until the burning periodic objects exist.
-void StartBurningVisual(CGameSprite* pSprite, const char* szKind)
+// A burning or electrocuted body flickers: the burning object joins the creature's own list.
+void StartBurningVisual(CGameSprite* pSprite, CPersistentEffectBurn* pBurn)
 {
-    CStandInLog::Add("%s %ld", szKind, static_cast<long>(pSprite->m_id));
+    pBurn->m_sourceId = pSprite->m_id;
+    pSprite->m_persistentVisualEffects.AddTail(pBurn);
 }
 
 // The creature leaves the party, on the machine that controls it.
@@ -382,7 +382,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
         break;
     case KIND_BURNING:
         nState = STATE_FLAME_DEATH | STATE_DEAD;
-        StartBurningVisual(pSprite, "CPersistentEffectFire");
+        StartBurningVisual(pSprite, new CPersistentEffectFire());
         break;
     case KIND_EXPLODING:
         break;
@@ -418,7 +418,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
         break;
     case KIND_ELECTROCUTION:
         nState = STATE_FLAME_DEATH | STATE_DEAD;
-        StartBurningVisual(pSprite, "CPersistentEffectElectric");
+        StartBurningVisual(pSprite, new CPersistentEffectElectric());
         break;
     case KIND_COLLAPSING:
         pSprite->SetSequence(CGameSprite::SEQ_DIE);

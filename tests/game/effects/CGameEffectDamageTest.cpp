@@ -100,6 +100,25 @@ protected:
         return std::unique_ptr<CGameEffect>(
             CGameEffect::CreateEffect(&record, CPoint(10, 10), nSourceId, CPoint(200, 200), -1));
     }
+    // The hit points the hit left: those at the moment it handed over a death effect (which then
+    // sets them as its kind says), else the current ones. Watch before the hit.
+    void WatchDeath(CGameSprite* p)
+    {
+        m_bDeathHanded = FALSE;
+        p->m_fnOnAddEffect = [this](CGameAIBase& object, CGameEffect& effect) {
+            if (effect.m_effectId == 13 && !m_bDeathHanded) {
+                m_bDeathHanded = TRUE;
+                m_nHitPointsAtDeath = static_cast<CGameSprite&>(object).m_baseStats.m_hitPoints;
+            }
+        };
+    }
+    SHORT HitPointsLeft(CGameSprite* p) const
+    {
+        return m_bDeathHanded ? m_nHitPointsAtDeath : p->m_baseStats.m_hitPoints;
+    }
+    BOOL m_bDeathHanded = FALSE;
+    SHORT m_nHitPointsAtDeath = 0;
+
     // The last effect of the id handed to the creature (NULL when none).
     static const CGameAIBase::SAddEffectCall* Handed(CGameSprite* p, DWORD nEffectId)
     {
@@ -176,9 +195,10 @@ TEST_F(CGameEffectDamageTest, HitPointsAndDeathKinds)
         p->m_derivedStats.m_nStat83 = row.nStat83;
         p->m_aAddEffectCalls.clear();
         std::unique_ptr<CGameEffect> pDamage = Damage(row.nAmount, row.nType, row.nMode);
+        WatchDeath(p);
         EXPECT_TRUE(pDamage->ApplyEffect(p));
         EXPECT_TRUE(pDamage->m_done);
-        EXPECT_EQ(p->m_baseStats.m_hitPoints, row.nHitPointsAfter);
+        EXPECT_EQ(HitPointsLeft(p), row.nHitPointsAfter);
         EXPECT_EQ(pDamage->m_param1, row.nDealt);
         const CGameAIBase::SAddEffectCall* pDeath = Handed(p, 13);
         const CGameAIBase::SAddEffectCall* pSleep = Handed(p, 39);
@@ -218,8 +238,9 @@ TEST_F(CGameEffectDamageTest, UnknownTypeDiesAnOrdinaryDeath)
     EXPECT_EQ(Handed(p, 13), nullptr);
     EXPECT_EQ(log.NewLines(), 0);
     std::unique_ptr<CGameEffect> pKill = Damage(30, 0x00030000);
+    WatchDeath(p);
     pKill->ApplyEffect(p);
-    EXPECT_EQ(p->m_baseStats.m_hitPoints, -23);
+    EXPECT_EQ(HitPointsLeft(p), -23);
     const CGameAIBase::SAddEffectCall* pDeath = Handed(p, 13);
     ASSERT_NE(pDeath, nullptr);
     EXPECT_EQ(pDeath->block.m_param2, 4);

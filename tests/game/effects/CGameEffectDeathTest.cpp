@@ -21,12 +21,32 @@
 #include "CMessageSetVariable.h"
 #include "COmnGame.h"
 #include "CParticleEffect.h"
+#include "CPersistentEffect.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CreatureTestBed.h"
 
 namespace {
+
+// The burning objects of the class (by name; "CPersistentEffectFire" or "CPersistentEffectElectric")
+// in the creature's own list; any burning object when szClass is NULL.
+int BurningObjects(CGameSprite& sprite, const char* szClass)
+{
+    int n = 0;
+    POSITION pos = sprite.m_persistentVisualEffects.GetHeadPosition();
+    while (pos != nullptr) {
+        auto* pObject = static_cast<CPersistentEffect*>(sprite.m_persistentVisualEffects.GetNext(pos));
+        const std::string sClass = szClass != nullptr ? szClass : "";
+        const BOOL bFire = dynamic_cast<CPersistentEffectFire*>(pObject) != nullptr;
+        const BOOL bElectric = dynamic_cast<CPersistentEffectElectric*>(pObject) != nullptr;
+        if ((sClass == "CPersistentEffectFire" && bFire) || (sClass == "CPersistentEffectElectric" && bElectric)
+            || (sClass.empty() && (bFire || bElectric))) {
+            n++;
+        }
+    }
+    return n;
+}
 
 class CGameEffectDeathTest : public ::testing::Test {
 protected:
@@ -129,7 +149,7 @@ struct KindRow {
     int nPieces; // -1: none
     BOOL bOnlyFlagged;
     int nSparks;
-    const char* szVisual; // stand-in record of the burning kinds, or NULL
+    const char* szVisual; // the burning object the creature's own list gains, or NULL
     BOOL bDieSequence;
 };
 
@@ -196,9 +216,7 @@ TEST_F(CGameEffectDeathTest, EveryKindOnACreatureOutsideTheParty)
             EXPECT_TRUE(p->m_bColorRangesDirty);
         }
         EXPECT_EQ(Sparks() - nSparksBefore, row.nSparks);
-        if (row.szVisual != nullptr) {
-            EXPECT_EQ(Logged(std::string(row.szVisual) + " " + sId), 1);
-        }
+        EXPECT_EQ(BurningObjects(*p, row.szVisual), row.szVisual != nullptr ? 1 : 0);
         if (row.bDieSequence) {
             EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_DIE);
         }
