@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "../creature/SwingRules.h"
 #include "CAITrigger.h"
@@ -56,7 +57,7 @@ struct SDamageType {
 };
 
 constexpr LONG DAMAGE_DEATH_ORDINARY = 4;
-constexpr LONG DAMAGE_NO_DEEP_KIND = LONG_MIN;
+constexpr LONG DAMAGE_NO_DEEP_KIND = INT32_MIN;
 
 const SDamageType DAMAGE_TYPES[] = {
     { CGameEffectDamage::DAMAGE_CRUSHING, 22, "HIT_03", TRUE, IMPACT_BLOOD, nullptr, 0, 8, -8 },
@@ -133,7 +134,7 @@ const SDamageType* DamageTypeOf(DWORD nType)
 
 LONG ClampLong(LONGLONG n)
 {
-    return static_cast<LONG>(std::clamp<LONGLONG>(n, LONG_MIN, LONG_MAX));
+    return static_cast<LONG>(std::clamp<LONGLONG>(n, INT32_MIN, INT32_MAX));
 }
 
 SHORT ClampShort(LONGLONG n)

@@ -80,7 +80,7 @@ CProjectileBeam::CProjectileBeam(const CResRef& animation, BYTE nTicks)
 }
 
 void CProjectileBeam::Fire(
-    CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY, LONG extra1, WORD extra2)
+    CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY, LONG /*extra1*/, WORD /*extra2*/)
 {
     if (Launch(pArea, sourceId, targetId, targetX, targetY)) {
         DeliverEffects();
