@@ -48,6 +48,7 @@
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "FuzzCheck.h"
+#include "FuzzBedObjects.h"
 #include "FuzzSeeds.h"
 #include "stream/ByteOrder.h"
 #include "stream/CWriteStream.h"
@@ -64,79 +65,17 @@ constexpr WORD ANIMATION = 0x7F01;
 // Unmarshal reads at most this many records in one call.
 constexpr DWORD MAX_RECORDS = 32767;
 
-// A failed check of the test bed's builders ends the run: a fixture that did not build would
-// make every later input meaningless.
-class CAbortOnFailure : public ::testing::EmptyTestEventListener {
-public:
-    void OnTestPartResult(const ::testing::TestPartResult& result) override
-    {
-        if (result.failed()) {
-            fprintf(stderr, "fuzz_EffectList: the fixture failed at %s:%d: %s\n",
-                result.file_name() != nullptr ? result.file_name() : "?", result.line_number(),
-                result.message());
-            abort();
-        }
-    }
-};
-
-using ObjectList = std::vector<std::pair<SHORT, CGameObject*>>;
-
-// The object table's live entries: (index, object).
-ObjectList ReadObjects(COmnGame& game)
-{
-    ObjectList aObjects;
-    CGameObjectArray& objects = game.m_cObjectArray;
-    for (SHORT n = 0; n <= objects.m_nArrayLast.load() && n < objects.m_nArraySize; n++) {
-        CGameObject* pObject = objects.m_pArray[n].m_pObject.load();
-        // A freed entry keeps its last object but no check id.
-        if (pObject != nullptr && objects.m_pArray[n].m_nCheckId.load() != -1) {
-            aObjects.emplace_back(n, pObject);
-        }
-    }
-    return aObjects;
-}
-
-// Takes every object that is not in the baseline out of its area and the table and deletes it
-// (an object that deletes itself on leaving its area is left to do so).
-void RemoveNewObjects(COmnGame& game, const ObjectList& baseline)
-{
-    for (;;) {
-        const ObjectList now = ReadObjects(game);
-        auto it = now.begin();
-        while (it != now.end() && std::find(baseline.begin(), baseline.end(), *it) != baseline.end()) {
-            ++it;
-        }
-        if (it == now.end()) {
-            return;
-        }
-        CGameObject* pObject = it->second;
-        const LONG id = pObject->m_id;
-        if (pObject->m_pArea != nullptr) {
-            pObject->RemoveFromArea();
-        }
-        CGameObject* pOut = nullptr;
-        if (game.m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1)
-            == CGameObjectArray::SUCCESS) {
-            Check(pOut == pObject);
-            delete pObject;
-        }
-    }
-}
 
 struct SFixture {
     CreatureTestBed* pBed = nullptr;
-    ObjectList baseline;
+    FuzzObjectList baseline;
 };
-
-// The object table hands out at most 32,767 ids between two clean-ups; each input takes a few, so
-// the test bed is built again before they run out.
-constexpr SHORT CHECK_IDS_KEPT = 0x7F00;
 
 SFixture& Fixture()
 {
     static SFixture* s_pFixture = nullptr;
     if (s_pFixture != nullptr
-        && s_pFixture->pBed->Game().m_cObjectArray.m_nNextCheckId.load() >= CHECK_IDS_KEPT) {
+        && FuzzBedIdsRunOut(*s_pFixture->pBed)) {
         delete s_pFixture->pBed;
         delete s_pFixture;
         s_pFixture = nullptr;
@@ -291,7 +230,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     setenv("ALSOFT_DRIVERS", "null", 0);
     // The seeds first: the test bed makes its game folder the working directory.
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CAbortOnFailure);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CFuzzAbortOnFailure);
     Fixture();
     return 0;
 }
