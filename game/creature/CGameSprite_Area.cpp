@@ -15,6 +15,7 @@
 #include "CGameSprite.h"
 
 #include "CGameArea.h"
+#include "CGameEffectDeath.h"
 #include "CGameObjectArray.h"
 #include "CPathSearch.h"
 #include "CMessageHandler.h"
@@ -44,35 +45,6 @@ void Send(CMessage* pMessage)
         g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
     } else {
         delete pMessage;
-    }
-}
-
-// The area variable that counts a creature of this gender byte ("extra" creatures), or NULL.
-const char* ExtraCountVariable(BYTE nGender)
-{
-    switch (nGender) {
-    case 8:
-        return "EXTRACOUNT";
-    case 10:
-        return "EXTRACOUNT2";
-    case 11:
-        return "EXTRACOUNT3";
-    case 12:
-        return "EXTRACOUNT4";
-    case 13:
-        return "EXTRACOUNT5";
-    case 14:
-        return "EXTRACOUNT6";
-    case 15:
-        return "EXTRACOUNT7";
-    case 16:
-        return "EXTRACOUNT8";
-    case 17:
-        return "EXTRACOUNT9";
-    case 18:
-        return "EXTRACOUNT10";
-    default:
-        return NULL;
     }
 }
 
@@ -332,7 +304,7 @@ void CGameSprite::RemoveFromArea()
     pArea->RemoveTimedVisibility(this);
     ReleaseDialogRecords();
     // 7. An "extra" creature lowers its area's count.
-    const char* szVariable = ExtraCountVariable(m_typeAI.m_gender);
+    const char* szVariable = CGameEffectDeath::ExtraCountName(m_typeAI.m_gender);
     if (IsAlive() && szVariable != NULL && pGame != NULL && IsControlledHere()) {
         CGameArea* pNamed = pGame->GetArea(m_resRefArea.GetResRefStr());
         if (pNamed != NULL && pNamed->m_variables.FindKey(CString(szVariable)) != NULL) {
