@@ -7,8 +7,11 @@
 //
 // Threads: written by the loading code and the message handlers on the game-loop thread and read
 // by the main thread's frame update; the fields are plain 32-bit values and bytes, each read
-// whole.
+// whole, except the current action's progress and target, which the game-loop thread moves while
+// the frame draws them: those two are relaxed atomics.
 #pragma once
+
+#include <atomic>
 
 #include "PlTypes.h"
 
@@ -49,8 +52,8 @@ public:
     LONG m_nStatusA;
     LONG m_nStatusB;
     // Work units done of the current action, and its total.
-    LONG m_nActionProgress;
-    LONG m_nActionTarget;
+    std::atomic<LONG> m_nActionProgress;
+    std::atomic<LONG> m_nActionTarget;
     // Passed to the drawing (B, C and m_nStatusC are also sent to the other players).
     BYTE m_bStatusA;
     BYTE m_bStatusB;

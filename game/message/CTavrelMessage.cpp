@@ -38,8 +38,8 @@ void CTavrelMessage::MarkPlayerDeparted(DWORD dwPlayerId)
 
 void CTavrelMessage::SendProgressBarStatus(const CProgressBar& cProgress)
 {
-    CStandInLog::Add("CTavrelMessage::SendProgressBarStatus %ld %ld", cProgress.m_nActionProgress,
-        cProgress.m_nActionTarget);
+    CStandInLog::Add("CTavrelMessage::SendProgressBarStatus %ld %ld",
+        static_cast<long>(cProgress.m_nActionProgress.load()), static_cast<long>(cProgress.m_nActionTarget.load()));
 }
 
 void CTavrelMessage::SendSignal(BYTE nSignalType, BYTE nSignal)

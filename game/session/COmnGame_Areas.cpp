@@ -393,7 +393,7 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
         // 24.
         if (bOwnProgressScreen) {
             CProgressBar& progress = g_pTessel->m_cProgressBar;
-            progress.m_nActionProgress = progress.m_nActionTarget;
+            progress.m_nActionProgress = progress.m_nActionTarget.load();
             RequestRedraw();
             WaitForProgressIdle(50, TRUE);
             g_pTessel->UpdateProgressBar(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF);

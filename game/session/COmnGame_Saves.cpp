@@ -108,7 +108,7 @@ void ProgressScreenOff()
         return;
     }
     CProgressBar& bar = g_pTavrelTessel->m_cProgressBar;
-    bar.m_nActionProgress = bar.m_nActionTarget;
+    bar.m_nActionProgress = bar.m_nActionTarget.load();
     WaitForFrame(50, TRUE);
     g_pTavrelTessel->UpdateProgressBar(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF);
 }
