@@ -196,8 +196,10 @@ SHORT CGameSprite::MoveToObject(CGameObject* pTarget)
     }
     m_nOtherAreaPasses = 0;
 
-    // The reach is measured from the cell the creature is heading for, as other objects see it.
-    const CPoint pos = GetPos();
+    // The reach is measured from where the creature stands: the cell it heads for (GetPos) is the
+    // far end of a straight path from its first step, which would count the walk as done at once.
+    // The target is taken where other objects see it.
+    const CPoint pos = m_pos;
     CPoint goal = pTarget->GetPos();
     if (pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
         goal = static_cast<CGameDoor*>(pTarget)->GetNearestUsePoint(pos);

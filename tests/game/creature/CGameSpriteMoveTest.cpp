@@ -511,3 +511,24 @@ TEST_F(CGameSpriteMoveTest, AStraightWalkEndsInTheGoalsCellNotWhenItHeadsForIt)
     EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_DONE);
     EXPECT_EQ(p->m_homePoint, goal);
 }
+
+// The same for a walk to an object: a straight path to a far creature heads for its node from the
+// first step, yet the speaker has not arrived and a conversation must not open across the area.
+TEST_F(CGameSpriteMoveTest, AStraightWalkToAnObjectArrivesOnlyWhenTheCreatureIsNear)
+{
+    CGameSprite* p = Creature(CPoint(104, 102));
+    CGameSprite* pTarget = Creature(CPoint(300, 102));
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(pTarget, nullptr);
+    p->SetCurrAction(CAIAction(139));
+    const auto code = [](const CPoint& pt) {
+        return static_cast<DWORD>((CSearchBitmap::GRID_ACTUALY - 1 - pt.y / 12) * CSearchBitmap::GRID_ACTUALX + pt.x / 16);
+    };
+    p->SetPath(new DWORD[2] { code(p->m_pos), code(CPoint(284, 102)) }, 2);
+    p->m_nPathIndex = 2;
+    ASSERT_EQ(p->GetPos().x / 16, 284 / 16) << "the walk heads for the node beside the target";
+    EXPECT_NE(p->MoveToObject(pTarget), CGameAIBase::ACTION_DONE);
+    p->m_pos = CPoint(284, 102);
+    EXPECT_EQ(p->MoveToObject(pTarget), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_homePoint, CPoint(284, 102));
+}

@@ -307,8 +307,11 @@ count_pixels() {
   "$XPROBE" --title "$TITLE" grab "$SHOT" >/dev/null || fail "the window could not be read"
   nWidth=$(head -n 2 "$SHOT" | tail -n 1 | cut -d ' ' -f 1)
   nHeader=$(head -n 3 "$SHOT" | wc -c)
-  tail -c +$((nHeader + 1)) "$SHOT" | od -An -v -tu1 -w3 | awk -v w="$nWidth" -v x0="$nX0" -v y0="$nY0" \
-    -v x1="$nX1" -v y1="$nY1" "{ x = (NR - 1) % w; y = int((NR - 1) / w)
+  # Only the box's rows go through the count: a whole picture takes seconds on a loaded machine,
+  # long enough to miss a figure that comes and goes between two looks.
+  tail -c +$((nHeader + 1 + nY0 * nWidth * 3)) "$SHOT" | head -c $(((nY1 - nY0) * nWidth * 3)) \
+    | od -An -v -tu1 -w3 | awk -v w="$nWidth" -v x0="$nX0" -v y0="$nY0" \
+    -v x1="$nX1" -v y1="$nY1" "{ x = (NR - 1) % w; y = y0 + int((NR - 1) / w)
       if (x >= x0 && x < x1 && y >= y0 && y < y1 && ($sCond)) n++ } END { print n + 0 }"
 }
 # wait_pixels SECONDS OP N X0 Y0 X1 Y1 COND: TRUE once count_pixels of the box and condition
@@ -1062,12 +1065,32 @@ xvfb-dialog)
   wait_for "$LOG" "^Message: Idra Fenwick \\| Bless you\\." "$PATIENCE" || fail "key 1: no next line of hers"
   wait_for "$LOG" '^Message: \| End Dialog' "$PATIENCE" || fail "no end button after her next line"
   "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Return could not be sent"
+  wait_for "$LOG" '^Message: Aldric Tallow \| $' "$PATIENCE" || fail "Return: the conversation did not end"
   # Her lines turned the view to her: it stands at the area's corner (0, 0), where her place
-  # (area 120, 182) is at (184, 182) of the window. Her script sends her to the lamp post and back;
-  # once she is home again, the second conversation opens on the thanks. The leader who spoke to
-  # her stands just in front of her place, his figure over the lower half of hers: the click aims
-  # at her head (area 120, 152).
-  wait_pixels "$PATIENCE" -lt 20 176 152 192 197 "$FIGURE" || fail "Idra did not leave for the lamp post"
+  # (area 120, 182) is at (184, 182) of the window. The leader who spoke to her stands just in
+  # front of her place: the party is sent to the open grass at area (236, 300), out of her
+  # way, until no selection circle is left round her place. Her script sends her to the lamp post
+  # and back; once she is home again, the second conversation opens on the thanks, the leader
+  # walking up to her again, his figure over the lower half of hers: the click aims at her head
+  # (area 120, 152).
+  # Both are watched in one loop: she may be gone and back while the party walks away.
+  nEnd=$((SECONDS + PATIENCE)); nNextClick=0; bGone=0; bLeft=0
+  while ! ((bGone && bLeft)); do
+    if ((SECONDS >= nEnd)); then
+      ((bGone)) || fail "the party did not walk away from Idra"
+      fail "Idra did not leave for the lamp post"
+    fi
+    if ((!bGone)); then
+      if ((SECONDS >= nNextClick)); then
+        "$XPROBE" --title "$TITLE" move 300 300 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+        nNextClick=$((SECONDS + 10))
+      fi
+      [ "$(count_pixels 130 150 260 260 "$GREEN")" -lt 10 ] && bGone=1
+    fi
+    if ((!bLeft)); then
+      [ "$(count_pixels 176 152 192 197 "$FIGURE")" -lt 20 ] && bLeft=1
+    fi
+  done
   talk_to_idra 184 182 '^Message: Idra Fenwick \| You came back!' "the second conversation" 152
   stop_cleanly
   echo "xvfb-dialog: Idra's conversation opened by a click, answered by key 1, ended by Return; her thanks on the second click"

@@ -64,8 +64,9 @@ TEST(TTrackBarTest, OnChangeRunsForEveryChangeOfPosition)
         EXPECT_EQ(nChanges, c.nChanges);
         // The slider shows the position, and each handler saw the position already changed.
         EXPECT_EQ(static_cast<QSlider*>(pBar->Widget())->value(), c.nEnd);
-        if (!seen.empty())
+        if (!seen.empty()) {
             EXPECT_EQ(seen.back(), c.nEnd);
+        }
     }
 }
 
