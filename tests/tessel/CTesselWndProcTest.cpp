@@ -197,13 +197,15 @@ TEST_F(TesselWndProcTest, NetworkRequestsOfOtherThreads)
     EXPECT_EQ(Send(WM_USER + 3), 0);
     EXPECT_EQ(App().cNetwork.m_bProbeNotified, 1);
 
-    // The creators' answers come back as the result.
-    EXPECT_EQ(Send(WM_USER + 5, 9), 0);
-    EXPECT_EQ(Send(WM_USER + 6, 9), 0);
-    EXPECT_EQ(Send(WM_USER + 4, 0), 2); // the error left in wParam: the stand-in cannot create a player
-    EXPECT_EQ(CStandInLog::Entries(),
-        std::vector<std::string>(
-            { "CNetwork::CreateDirectPlayLobbyInterface", "CNetwork::CreateDirectPlayInterface", "CNetwork::CreatePlayer" }));
+    // The creators' answers come back as the result; the interfaces go where wParam points.
+    IDirectPlayLobby3A* pLobby = reinterpret_cast<IDirectPlayLobby3A*>(&pLobby);
+    IDirectPlay4A* pDirectPlay = reinterpret_cast<IDirectPlay4A*>(&pDirectPlay);
+    EXPECT_EQ(Send(WM_USER + 5, reinterpret_cast<WPARAM>(&pLobby)), 0);
+    EXPECT_EQ(pLobby, nullptr);
+    EXPECT_EQ(Send(WM_USER + 6, reinterpret_cast<WPARAM>(&pDirectPlay)), 0);
+    EXPECT_EQ(pDirectPlay, nullptr);
+    // Without a session no player is made and the value in wParam comes back untouched.
+    EXPECT_EQ(Send(WM_USER + 4, 7), 7);
 }
 
 TEST_F(TesselWndProcTest, SwallowedAndAnsweredMessages)
