@@ -271,7 +271,9 @@ extern const GUID DPSPGUID_TCPIP;
 extern const GUID DPSPGUID_IPX;
 extern const GUID DPSPGUID_MODEM;
 extern const GUID DPSPGUID_SERIAL;
-// Address chunk types.
+// Address chunk types. CreateCompoundAddress puts DPAID_TotalSize (a DWORD: the whole address's
+// size) first, so that InitializeConnection can bound an address handed over without its size.
+extern const GUID DPAID_TotalSize;
 extern const GUID DPAID_ServiceProvider; // a GUID
 extern const GUID DPAID_INet; // NUL-terminated host name or dotted IPv4 address
 extern const GUID DPAID_INetPort; // WORD port

@@ -31,11 +31,13 @@ BOOL PlDPlaySimulateVanish(LPDIRECTPLAY pDP);
 // '\n'. Up to 64 KiB are kept.
 void PlDPlayGetLog(char* pszOut, DWORD dwOutSize);
 
-// Fuzzing entry: hands one datagram to a stand-alone object as if a peer had sent it.
-// nRole 0: a host's control channel from a client connection; 1: a client's channel from its
-// host; 2: a session probe to a host; 3: a probe reply to a searching client. The object has no
-// socket: its answers are dropped. Returns whether the datagram was accepted.
-BOOL PlDPlayFeedDatagram(int nRole, const BYTE* pData, DWORD dwSize);
+// Fuzzing entry: hands datagrams to a new stand-alone object as if a peer had sent them.
+// pData holds one or more datagrams, each preceded by its length (u16, little-endian); a
+// length that runs past the end ends the run. nRole 0: a host's connection from one client
+// (each datagram on both channels); 1: a client's connection to its host (both channels);
+// 2: session probes to a host; 3: probe replies to a searching client. The object has no
+// socket: its answers are dropped. FALSE for an unknown role.
+BOOL PlDPlayFeedDatagrams(int nRole, const BYTE* pData, DWORD dwSize);
 
 // Everything back to its default; the counts and the log emptied.
 void PlResetDPlayTestHooks();

@@ -1,6 +1,9 @@
 // The session layer's entry points and GUIDs (dx/DPlay.h).
 #include "dx/DPlay.h"
 
+#include "CPlDirectPlay.h"
+#include "CPlDirectPlayLobby.h"
+
 // Our own values: nothing outside this program ever sees them.
 const GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 const GUID CLSID_DirectPlay = {0x5a1e0001, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x50, 0x4c, 0x00, 0x01}};
@@ -16,6 +19,7 @@ const GUID DPSPGUID_TCPIP = {0x5a1e0101, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b
 const GUID DPSPGUID_IPX = {0x5a1e0102, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x53, 0x50, 0x00, 0x02}};
 const GUID DPSPGUID_MODEM = {0x5a1e0103, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x53, 0x50, 0x00, 0x03}};
 const GUID DPSPGUID_SERIAL = {0x5a1e0104, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x53, 0x50, 0x00, 0x04}};
+const GUID DPAID_TotalSize = {0x5a1e0200, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x41, 0x44, 0x00, 0x00}};
 const GUID DPAID_ServiceProvider = {0x5a1e0201, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x41, 0x44, 0x00, 0x01}};
 const GUID DPAID_INet = {0x5a1e0202, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x41, 0x44, 0x00, 0x02}};
 const GUID DPAID_INetPort = {0x5a1e0203, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x41, 0x44, 0x00, 0x03}};
@@ -23,20 +27,31 @@ const GUID DPAID_Modem = {0x5a1e0204, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0
 const GUID DPAID_Phone = {0x5a1e0205, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x41, 0x44, 0x00, 0x05}};
 const GUID DPAID_ComPort = {0x5a1e0206, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x41, 0x44, 0x00, 0x06}};
 
-HRESULT DirectPlayCreate(LPGUID, LPDIRECTPLAY* lplpDP, IUnknown*)
+HRESULT DirectPlayCreate(LPGUID lpGUIDSP, LPDIRECTPLAY* lplpDP, IUnknown* pUnk)
 {
     if (lplpDP == nullptr) {
         return DPERR_INVALIDPARAMS;
     }
     *lplpDP = nullptr;
-    return DPERR_UNAVAILABLE;
+    if (pUnk != nullptr) {
+        return CLASS_E_NOAGGREGATION;
+    }
+    if (lpGUIDSP != nullptr && !IsEqualGUID(*lpGUIDSP, GUID_NULL) && !IsEqualGUID(*lpGUIDSP, DPSPGUID_TCPIP)) {
+        return DPERR_UNAVAILABLE; // the modem, serial and IPX providers do not exist
+    }
+    *lplpDP = new CPlDirectPlay();
+    return DP_OK;
 }
 
-HRESULT DirectPlayLobbyCreate(LPGUID, LPDIRECTPLAYLOBBY* lplpDPL, IUnknown*, LPVOID, DWORD)
+HRESULT DirectPlayLobbyCreate(LPGUID, LPDIRECTPLAYLOBBY* lplpDPL, IUnknown* lpUnk, LPVOID, DWORD)
 {
     if (lplpDPL == nullptr) {
         return DPERR_INVALIDPARAMS;
     }
     *lplpDPL = nullptr;
-    return DPERR_UNAVAILABLE;
+    if (lpUnk != nullptr) {
+        return CLASS_E_NOAGGREGATION;
+    }
+    *lplpDPL = new CPlDirectPlayLobby();
+    return DP_OK;
 }
