@@ -578,6 +578,10 @@ void CPlDirectPlay::OnEvent(ENetEvent& ev)
 {
     switch (ev.type) {
     case ENET_EVENT_TYPE_CONNECT:
+        // ENet's own throttle would drop unreliable datagrams when round trips vary; the game's
+        // window above paces itself, so the throttle never slows down. Each end sets its own
+        // side once connected (the handshake checks the values it started with).
+        ev.peer->packetThrottleDeceleration = 0;
         if (m_eRole == ROLE_HOST) {
             ApplyPeerTimeouts(ev.peer);
             m_connections[ev.peer] = Connection{FALSE, 0};
