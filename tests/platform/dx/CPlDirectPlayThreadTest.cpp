@@ -326,6 +326,88 @@ TEST_F(DPlayThreadSession, VanishedPeersAreFoundByTheirTimeOut)
     }
 }
 
+// The host's description changes reach the clients and the search; an asynchronous search
+// reports what has arrived so far and STOPASYNC ends it; a broadcast search returns within its
+// bound.
+TEST_F(DPlayThreadSession, DescriptionChangesAndAsynchronousAndBroadcastSearches)
+{
+    const WORD nPort = FreePort();
+    LPDIRECTPLAY4A pHost = MakeBound(nPort);
+    ASSERT_EQ(DP_OK, HostSession(pHost, "Low Marsh", "reed", 6));
+    DPID idHost = 0;
+    ASSERT_EQ(DP_OK, MakePlayer(pHost, "Orin", DPPLAYER_SERVERPLAYER, &idHost));
+
+    LPDIRECTPLAY4A pA = MakeBound(nPort);
+    std::vector<FoundSession> found;
+    ASSERT_EQ(DP_OK, Search(pA, 0, DPENUMSESSIONS_ASYNC, &found));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Search(pA, 0, DPENUMSESSIONS_ASYNC, &found) == DP_OK && found.size() == 1; }, kBound));
+    EXPECT_EQ("Low Marsh", found[0].sName);
+    EXPECT_EQ(DP_OK, Search(pA, 0, DPENUMSESSIONS_STOPASYNC, &found));
+    ASSERT_EQ(DP_OK, Join(pA, found[0].guidInstance, "reed"));
+    DPID idA = 0;
+    ASSERT_EQ(DP_OK, MakePlayer(pA, "Mira", 0, &idA));
+
+    // The host's own description carries the password; a client's never does.
+    DWORD dwSize = 0;
+    ASSERT_EQ(DPERR_BUFFERTOOSMALL, pHost->GetSessionDesc(nullptr, &dwSize));
+    std::vector<BYTE> desc(dwSize);
+    ASSERT_EQ(DP_OK, pHost->GetSessionDesc(desc.data(), &dwSize));
+    DPSESSIONDESC2 sd;
+    memcpy(&sd, desc.data(), sizeof(sd));
+    EXPECT_STREQ("reed", sd.lpszPasswordA);
+    EXPECT_NE(0u, sd.dwFlags & DPSESSION_PASSWORDREQUIRED);
+
+    // Joining disabled, maximum 4, a new name: the client sees it, the search hides the session
+    // from DPENUMSESSIONS_AVAILABLE, and a client cannot change it.
+    std::string sName = "Low Marsh II";
+    sd.lpszSessionNameA = sName.data();
+    sd.lpszPasswordA = nullptr; // keeps the password
+    sd.dwMaxPlayers = 4;
+    sd.dwFlags = DPSESSION_KEEPALIVE | DPSESSION_JOINDISABLED | DPSESSION_NEWPLAYERSDISABLED;
+    ASSERT_EQ(DP_OK, pHost->SetSessionDesc(&sd, 0));
+    EXPECT_EQ(DPERR_ACCESSDENIED, pA->SetSessionDesc(&sd, 0));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            DWORD n = 0;
+            pA->GetSessionDesc(nullptr, &n);
+            std::vector<BYTE> v(n);
+            if (pA->GetSessionDesc(v.data(), &n) != DP_OK) {
+                return false;
+            }
+            const auto* p = reinterpret_cast<const DPSESSIONDESC2*>(v.data());
+            return p->dwMaxPlayers == 4 && std::string(p->lpszSessionNameA) == sName
+                && (p->dwFlags & DPSESSION_JOINDISABLED) != 0 && (p->dwFlags & DPSESSION_PASSWORDREQUIRED) != 0;
+        },
+        kBound));
+    LPDIRECTPLAY4A pB = MakeBound(nPort);
+    ASSERT_EQ(DP_OK, Search(pB, 3000, DPENUMSESSIONS_AVAILABLE, &found));
+    EXPECT_TRUE(found.empty());
+    ASSERT_EQ(DP_OK, Search(pB, 3000, 0, &found));
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ(sName, found[0].sName);
+    EXPECT_EQ(DPERR_NONEWPLAYERS, Join(pB, found[0].guidInstance, "reed"));
+
+    // A search without an address broadcasts; whatever answers, it ends within its bound.
+    LPDIRECTPLAY4A pBroadcast = nullptr;
+    {
+        LPDIRECTPLAY pDP = nullptr;
+        ASSERT_EQ(DP_OK, DirectPlayCreate(nullptr, &pDP, nullptr));
+        ASSERT_EQ(S_OK, pDP->QueryInterface(IID_IDirectPlay4A, reinterpret_cast<void**>(&pBroadcast)));
+        pDP->Release();
+        std::vector<BYTE> address = InetAddress(nullptr, nPort);
+        ASSERT_EQ(DP_OK, pBroadcast->InitializeConnection(address.data(), 0));
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(DP_OK, Search(pBroadcast, 200, 0, &found));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200 + kBound));
+
+    for (LPDIRECTPLAY4A p : {pBroadcast, pB, pA, pHost}) {
+        p->Close();
+        p->Release();
+    }
+}
+
 // The fault control: every 7th unreliable datagram is dropped and every 11th sent twice;
 // guaranteed sends are untouched.
 TEST_F(DPlayThreadSession, UnreliableFaultsDropAndDoubleOnlyUnreliableDatagrams)
