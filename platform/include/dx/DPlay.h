@@ -407,12 +407,12 @@ typedef IDirectPlayLobby3* LPDIRECTPLAYLOBBY3A;
 // A new session object. lpGUIDSP NULL or GUID_NULL: not yet bound to a provider (bind it with
 // InitializeConnection); DPSPGUID_TCPIP: the same; any other provider: DPERR_UNAVAILABLE.
 // DPERR_INVALIDPARAMS without lplpDP; CLASS_E_NOAGGREGATION with pUnk.
-HRESULT DirectPlayCreate(LPGUID lpGUIDSP, LPDIRECTPLAY* lplpDP, IUnknown* pUnk);
+HRESULT DirectPlayCreate(LPCGUID lpGUIDSP, LPDIRECTPLAY* lplpDP, IUnknown* pUnk);
 // A new lobby object. DPERR_INVALIDPARAMS without lplpDPL; CLASS_E_NOAGGREGATION with lpUnk.
 HRESULT DirectPlayLobbyCreate(
-    LPGUID lpGUIDDSP, LPDIRECTPLAYLOBBY* lplpDPL, IUnknown* lpUnk, LPVOID lpData, DWORD dwDataSize);
+    LPCGUID lpGUIDDSP, LPDIRECTPLAYLOBBY* lplpDPL, IUnknown* lpUnk, LPVOID lpData, DWORD dwDataSize);
 inline HRESULT DirectPlayLobbyCreateA(
-    LPGUID lpGUIDDSP, LPDIRECTPLAYLOBBYA* lplpDPL, IUnknown* lpUnk, LPVOID lpData, DWORD dwDataSize)
+    LPCGUID lpGUIDDSP, LPDIRECTPLAYLOBBYA* lplpDPL, IUnknown* lpUnk, LPVOID lpData, DWORD dwDataSize)
 {
     return DirectPlayLobbyCreate(lpGUIDDSP, lplpDPL, lpUnk, lpData, dwDataSize);
 }

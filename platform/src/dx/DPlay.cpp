@@ -27,7 +27,7 @@ const GUID DPAID_Modem = {0x5a1e0204, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0
 const GUID DPAID_Phone = {0x5a1e0205, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x41, 0x44, 0x00, 0x05}};
 const GUID DPAID_ComPort = {0x5a1e0206, 0x7d31, 0x4c02, {0x9b, 0x10, 0x54, 0x4b, 0x41, 0x44, 0x00, 0x06}};
 
-HRESULT DirectPlayCreate(LPGUID lpGUIDSP, LPDIRECTPLAY* lplpDP, IUnknown* pUnk)
+HRESULT DirectPlayCreate(LPCGUID lpGUIDSP, LPDIRECTPLAY* lplpDP, IUnknown* pUnk)
 {
     if (lplpDP == nullptr) {
         return DPERR_INVALIDPARAMS;
@@ -43,7 +43,7 @@ HRESULT DirectPlayCreate(LPGUID lpGUIDSP, LPDIRECTPLAY* lplpDP, IUnknown* pUnk)
     return DP_OK;
 }
 
-HRESULT DirectPlayLobbyCreate(LPGUID, LPDIRECTPLAYLOBBY* lplpDPL, IUnknown* lpUnk, LPVOID, DWORD)
+HRESULT DirectPlayLobbyCreate(LPCGUID, LPDIRECTPLAYLOBBY* lplpDPL, IUnknown* lpUnk, LPVOID, DWORD)
 {
     if (lplpDPL == nullptr) {
         return DPERR_INVALIDPARAMS;

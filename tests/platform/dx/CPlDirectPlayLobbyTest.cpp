@@ -139,7 +139,7 @@ TEST(DPlayAddress, OnlyTcpipIsListedAndTheLobbyAnswersNotLobbied)
 
     for (const GUID* pGuid : {&DPSPGUID_MODEM, &DPSPGUID_SERIAL, &DPSPGUID_IPX}) {
         LPDIRECTPLAY pDP = reinterpret_cast<LPDIRECTPLAY>(1);
-        EXPECT_EQ(DPERR_UNAVAILABLE, DirectPlayCreate(const_cast<GUID*>(pGuid), &pDP, nullptr));
+        EXPECT_EQ(DPERR_UNAVAILABLE, DirectPlayCreate(pGuid, &pDP, nullptr));
         EXPECT_EQ(nullptr, pDP);
     }
     EXPECT_EQ(DPERR_INVALIDPARAMS, DirectPlayCreate(nullptr, nullptr, nullptr));
