@@ -22,7 +22,7 @@
 
 namespace {
 
-const GUID kInstance = {1, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}}; // the stand-alone object's session
+const GUID kInstance = { 1, 0, 0, { 0, 0, 0, 0, 0, 0, 0, 0 } }; // the stand-alone object's session
 
 void Append(std::vector<BYTE>& run, const std::vector<BYTE>& datagram)
 {
@@ -33,20 +33,20 @@ void Append(std::vector<BYTE>& run, const std::vector<BYTE>& datagram)
 
 std::vector<BYTE> HostRun()
 {
-    std::vector<BYTE> run = {0};
-    std::vector<BYTE> join = {'J', 1};
+    std::vector<BYTE> run = { 0 };
+    std::vector<BYTE> join = { 'J', 1 };
     PlDPlayPutGuid(join, kInstance);
     PlDPlayPutText(join, "pw", PLDPLAY_MAX_SESSION_TEXT);
     Append(run, join);
-    std::vector<BYTE> create = {'C'};
+    std::vector<BYTE> create = { 'C' };
     PlDPlayPut32(create, 0);
     PlDPlayPutText(create, "Ressa", PLDPLAY_MAX_NAME);
     Append(run, create);
-    std::vector<BYTE> data = {'D'};
+    std::vector<BYTE> data = { 'D' };
     PlDPlayPut32(data, 0);
-    data.insert(data.end(), {1, 2, 3, 4});
+    data.insert(data.end(), { 1, 2, 3, 4 });
     Append(run, data);
-    std::vector<BYTE> destroy = {'X'};
+    std::vector<BYTE> destroy = { 'X' };
     PlDPlayPut32(destroy, 3);
     Append(run, destroy);
     return run;
@@ -54,8 +54,8 @@ std::vector<BYTE> HostRun()
 
 std::vector<BYTE> ClientRun()
 {
-    std::vector<BYTE> run = {1};
-    std::vector<BYTE> accept = {'A'};
+    std::vector<BYTE> run = { 1 };
+    std::vector<BYTE> accept = { 'A' };
     PlDPlayPutGuid(accept, kInstance);
     PlDPlayPutGuid(accept, GUID());
     PlDPlayPut32(accept, 0);
@@ -66,25 +66,25 @@ std::vector<BYTE> ClientRun()
     PlDPlayPut32(accept, 0x100);
     PlDPlayPutText(accept, "Hale", PLDPLAY_MAX_NAME);
     Append(run, accept);
-    std::vector<BYTE> mine = {'P'};
+    std::vector<BYTE> mine = { 'P' };
     PlDPlayPut32(mine, 3);
     Append(run, mine);
-    std::vector<BYTE> other = {'N'};
+    std::vector<BYTE> other = { 'N' };
     PlDPlayPut32(other, 4);
     PlDPlayPut32(other, 0);
     PlDPlayPutText(other, "Brisk", PLDPLAY_MAX_NAME);
     Append(run, other);
-    std::vector<BYTE> session = {'S'};
+    std::vector<BYTE> session = { 'S' };
     PlDPlayPut32(session, 0x20);
     PlDPlayPut32(session, 4);
     PlDPlayPutText(session, "Fen Moot", PLDPLAY_MAX_SESSION_TEXT);
     Append(run, session);
-    std::vector<BYTE> data = {'d'};
+    std::vector<BYTE> data = { 'd' };
     PlDPlayPut32(data, 2);
     PlDPlayPut32(data, 3);
-    data.insert(data.end(), {9, 8, 7});
+    data.insert(data.end(), { 9, 8, 7 });
     Append(run, data);
-    std::vector<BYTE> gone = {'G'};
+    std::vector<BYTE> gone = { 'G' };
     PlDPlayPut32(gone, 4);
     Append(run, gone);
     return run;
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);
     WriteFuzzSeed(sCorpus, "host-run", HostRun());
     WriteFuzzSeed(sCorpus, "client-run", ClientRun());
-    std::vector<BYTE> probe = {2};
+    std::vector<BYTE> probe = { 2 };
     Append(probe, CPlSessionProbe::BuildProbe(5, GUID()));
     WriteFuzzSeed(sCorpus, "probe", probe);
     CPlSessionProbe::Found s;
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     s.dwMaxPlayers = 6;
     s.dwCurrentPlayers = 1;
     s.sName = "Fen Moot";
-    std::vector<BYTE> reply = {3};
+    std::vector<BYTE> reply = { 3 };
     Append(reply, CPlSessionProbe::BuildReply(5, s));
     WriteFuzzSeed(sCorpus, "reply", reply);
     return 0;

@@ -304,30 +304,33 @@ typedef BOOL (*LPDPENUMSESSIONSCALLBACK2)(
 typedef BOOL (*LPDPENUMPLAYERSCALLBACK2)(
     DPID dpId, DWORD dwPlayerType, LPCDPNAME lpName, DWORD dwFlags, LPVOID lpContext);
 // One chunk of a compound address.
-typedef BOOL (*LPDPENUMADDRESSCALLBACK)(REFGUID guidDataType, DWORD dwDataSize, LPCVOID lpData, LPVOID lpContext);
+typedef BOOL (*LPDPENUMADDRESSCALLBACK)(
+    REFGUID guidDataType, DWORD dwDataSize, LPCVOID lpData, LPVOID lpContext);
 
 // ---------------------------------------------------------------------------------------------
 // Interfaces. The whole method set lives in IDirectPlay2; the later interface names are the
 // same object under the ids the engine asks for.
 
-struct IDirectPlay : IUnknown {
-};
+struct IDirectPlay : IUnknown { };
 
 struct IDirectPlay2 : IDirectPlay {
     // Closes the open session (a client leaves, a host ends the session for everyone).
     virtual HRESULT Close() = 0;
     // Creates a local player; the host gives its id. hEvent (may be NULL) is set whenever a
     // message for this object arrives. DPPLAYER_SERVERPLAYER only on the host.
-    virtual HRESULT CreatePlayer(
-        LPDPID lpidPlayer, LPDPNAME lpPlayerName, HANDLE hEvent, LPVOID lpData, DWORD dwDataSize, DWORD dwFlags) = 0;
+    virtual HRESULT CreatePlayer(LPDPID lpidPlayer, LPDPNAME lpPlayerName, HANDLE hEvent, LPVOID lpData,
+        DWORD dwDataSize, DWORD dwFlags)
+        = 0;
     virtual HRESULT DestroyPlayer(DPID idPlayer) = 0;
     // Calls back for every player of the open session (lpguidInstance must be NULL).
-    virtual HRESULT EnumPlayers(
-        LPGUID lpguidInstance, LPDPENUMPLAYERSCALLBACK2 lpEnumPlayersCallback2, LPVOID lpContext, DWORD dwFlags) = 0;
+    virtual HRESULT EnumPlayers(LPGUID lpguidInstance, LPDPENUMPLAYERSCALLBACK2 lpEnumPlayersCallback2,
+        LPVOID lpContext, DWORD dwFlags)
+        = 0;
     // Finds sessions of lpsd->guidApplication; see the flags above. dwTimeout 0 means
     // PLDPLAY_ENUM_TIMEOUT for a synchronous search.
     virtual HRESULT EnumSessions(LPDPSESSIONDESC2 lpsd, DWORD dwTimeout,
-        LPDPENUMSESSIONSCALLBACK2 lpEnumSessionsCallback2, LPVOID lpContext, DWORD dwFlags) = 0;
+        LPDPENUMSESSIONSCALLBACK2 lpEnumSessionsCallback2, LPVOID lpContext, DWORD dwFlags)
+        = 0;
     virtual HRESULT GetCaps(LPDPCAPS lpDPCaps, DWORD dwFlags) = 0;
     // The compound address (DPAID_ServiceProvider, DPAID_INet, DPAID_INetPort) of a player.
     virtual HRESULT GetPlayerAddress(DPID idPlayer, LPVOID lpData, LPDWORD lpdwDataSize) = 0;
@@ -338,25 +341,26 @@ struct IDirectPlay2 : IDirectPlay {
     virtual HRESULT Open(LPDPSESSIONDESC2 lpsd, DWORD dwFlags) = 0;
     // Takes the oldest message; DPERR_NOMESSAGES when none, DPERR_BUFFERTOOSMALL with the size
     // needed (the message stays) when lpData is NULL or *lpdwDataSize too small.
-    virtual HRESULT Receive(LPDPID lpidFrom, LPDPID lpidTo, DWORD dwFlags, LPVOID lpData, LPDWORD lpdwDataSize) = 0;
+    virtual HRESULT Receive(
+        LPDPID lpidFrom, LPDPID lpidTo, DWORD dwFlags, LPVOID lpData, LPDWORD lpdwDataSize)
+        = 0;
     // Sends from a local player to a player or DPID_ALLPLAYERS.
     virtual HRESULT Send(DPID idFrom, DPID idTo, DWORD dwFlags, LPVOID lpData, DWORD dwDataSize) = 0;
     // Host only: the name, password, flags and maximum players of the open session.
     virtual HRESULT SetSessionDesc(LPDPSESSIONDESC2 lpSessDesc, DWORD dwFlags) = 0;
 
     // Lists the service providers (TCP/IP only).
-    virtual HRESULT EnumConnections(
-        LPCGUID lpguidApplication, LPDPENUMCONNECTIONSCALLBACK lpEnumCallback, LPVOID lpContext, DWORD dwFlags) = 0;
+    virtual HRESULT EnumConnections(LPCGUID lpguidApplication, LPDPENUMCONNECTIONSCALLBACK lpEnumCallback,
+        LPVOID lpContext, DWORD dwFlags)
+        = 0;
     // Binds the object to a provider by a compound address (TCP/IP only). DPERR_ALREADYINITIALIZED
     // when it is bound.
     virtual HRESULT InitializeConnection(LPVOID lpConnection, DWORD dwFlags) = 0;
 };
 
-struct IDirectPlay3 : IDirectPlay2 {
-};
+struct IDirectPlay3 : IDirectPlay2 { };
 
-struct IDirectPlay4 : IDirectPlay3 {
-};
+struct IDirectPlay4 : IDirectPlay3 { };
 
 typedef IDirectPlay2 IDirectPlay2A;
 typedef IDirectPlay3 IDirectPlay3A;
@@ -374,22 +378,22 @@ struct IDirectPlayLobby : IUnknown {
     virtual HRESULT Connect(DWORD dwFlags, LPDIRECTPLAY2* lplpDP, IUnknown* pUnk) = 0;
     // Writes the elements as a compound address; DPERR_BUFFERTOOSMALL with the size needed
     // when lpAddress is NULL or *lpdwAddressSize too small.
-    virtual HRESULT CreateCompoundAddress(
-        LPCDPCOMPOUNDADDRESSELEMENT lpElements, DWORD dwElementCount, LPVOID lpAddress, LPDWORD lpdwAddressSize) = 0;
+    virtual HRESULT CreateCompoundAddress(LPCDPCOMPOUNDADDRESSELEMENT lpElements, DWORD dwElementCount,
+        LPVOID lpAddress, LPDWORD lpdwAddressSize)
+        = 0;
     // Calls back for every chunk; DPERR_INVALIDPARAMS (after the chunks before it) for a chunk
     // that runs past the end.
-    virtual HRESULT EnumAddress(
-        LPDPENUMADDRESSCALLBACK lpEnumAddressCallback, LPCVOID lpAddress, DWORD dwAddressSize, LPVOID lpContext) = 0;
+    virtual HRESULT EnumAddress(LPDPENUMADDRESSCALLBACK lpEnumAddressCallback, LPCVOID lpAddress,
+        DWORD dwAddressSize, LPVOID lpContext)
+        = 0;
     // DPERR_NOTLOBBIED: no lobby program started this one.
     virtual HRESULT GetConnectionSettings(DWORD dwAppID, LPVOID lpData, LPDWORD lpdwDataSize) = 0;
     virtual HRESULT SetConnectionSettings(DWORD dwFlags, DWORD dwAppID, LPDPLCONNECTION lpConn) = 0;
 };
 
-struct IDirectPlayLobby2 : IDirectPlayLobby {
-};
+struct IDirectPlayLobby2 : IDirectPlayLobby { };
 
-struct IDirectPlayLobby3 : IDirectPlayLobby2 {
-};
+struct IDirectPlayLobby3 : IDirectPlayLobby2 { };
 
 typedef IDirectPlayLobby IDirectPlayLobbyA;
 typedef IDirectPlayLobby2 IDirectPlayLobby2A;

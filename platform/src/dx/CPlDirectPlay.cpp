@@ -77,8 +77,8 @@ HRESULT CPlDirectPlay::QueryInterface(REFIID riid, void** ppvObject)
     if (ppvObject == nullptr) {
         return E_POINTER;
     }
-    if (IsEqualGUID(riid, IID_IDirectPlay) || IsEqualGUID(riid, IID_IDirectPlay2A) || IsEqualGUID(riid, IID_IDirectPlay3A)
-        || IsEqualGUID(riid, IID_IDirectPlay4A)) {
+    if (IsEqualGUID(riid, IID_IDirectPlay) || IsEqualGUID(riid, IID_IDirectPlay2A)
+        || IsEqualGUID(riid, IID_IDirectPlay3A) || IsEqualGUID(riid, IID_IDirectPlay4A)) {
         AddRef();
         *ppvObject = static_cast<IDirectPlay4*>(this);
         return S_OK;
@@ -119,9 +119,9 @@ HRESULT CPlDirectPlay::EnumConnections(
     e.lpData = const_cast<GUID*>(&DPSPGUID_TCPIP);
     std::vector<BYTE> block = CPlDirectPlayLobby::BuildAddress(&e, 1);
     char szName[] = "TCP/IP";
-    DPNAME name = {static_cast<DWORD>(sizeof(DPNAME)), 0, szName, szName};
-    lpEnumCallback(&DPSPGUID_TCPIP, block.data(), static_cast<DWORD>(block.size()), &name, DPCONNECTION_DIRECTPLAY,
-        lpContext);
+    DPNAME name = { static_cast<DWORD>(sizeof(DPNAME)), 0, szName, szName };
+    lpEnumCallback(&DPSPGUID_TCPIP, block.data(), static_cast<DWORD>(block.size()), &name,
+        DPCONNECTION_DIRECTPLAY, lpContext);
     return DP_OK;
 }
 
@@ -191,8 +191,8 @@ HRESULT CPlDirectPlay::GetCaps(LPDPCAPS lpDPCaps, DWORD)
 // ---------------------------------------------------------------------------------------------
 // Enumeration.
 
-HRESULT CPlDirectPlay::EnumSessions(
-    LPDPSESSIONDESC2 lpsd, DWORD dwTimeout, LPDPENUMSESSIONSCALLBACK2 lpCallback, LPVOID lpContext, DWORD dwFlags)
+HRESULT CPlDirectPlay::EnumSessions(LPDPSESSIONDESC2 lpsd, DWORD dwTimeout,
+    LPDPENUMSESSIONSCALLBACK2 lpCallback, LPVOID lpContext, DWORD dwFlags)
 {
     if (lpsd == nullptr || lpsd->dwSize != sizeof(DPSESSIONDESC2)) {
         return DPERR_INVALIDPARAMS;
@@ -521,8 +521,8 @@ BOOL CPlDirectPlay::AnswerProbe(const BYTE* p, size_t n, const ENetAddress& from
     if (n > 64 || !CPlSessionProbe::ParseProbe(p, static_cast<DWORD>(n), &dwNonce, &guidApplication)) {
         char host[32] = "?";
         enet_address_get_host_ip(&from, host, sizeof(host));
-        PlDPlayLog("session layer: dropped a malformed session probe (%u bytes) from %s:%u", static_cast<unsigned>(n),
-            host, from.port);
+        PlDPlayLog("session layer: dropped a malformed session probe (%u bytes) from %s:%u",
+            static_cast<unsigned>(n), host, from.port);
         return FALSE;
     }
     if (!SameGuid(guidApplication, GUID()) && !SameGuid(guidApplication, m_guidApplication)) {
@@ -584,7 +584,7 @@ void CPlDirectPlay::OnEvent(ENetEvent& ev)
         ev.peer->packetThrottleDeceleration = 0;
         if (m_eRole == ROLE_HOST) {
             ApplyPeerTimeouts(ev.peer);
-            m_connections[ev.peer] = Connection{FALSE, 0};
+            m_connections[ev.peer] = Connection { FALSE, 0 };
         } else if (m_eRole == ROLE_CLIENT && ev.peer == m_pServerPeer) {
             std::vector<BYTE> join;
             PlDPlayPut8(join, 'J');
@@ -634,7 +634,7 @@ void CPlDirectPlay::OnPeerGone(ENetPeer* pPeer)
         if (m_nJoinState == 1) {
             if (!m_bLost) {
                 m_bLost = TRUE;
-                Incoming in{DPID_SYSMSG, 0, DPSYS_SESSIONLOST, 0, 0, std::string(), {}};
+                Incoming in { DPID_SYSMSG, 0, DPSYS_SESSIONLOST, 0, 0, std::string(), {} };
                 for (const Player& p : m_players) {
                     if (p.bLocal) {
                         in.idTo = p.id;
@@ -690,8 +690,9 @@ void CPlDirectPlay::OnHostDatagram(ENetPeer* pPeer, Connection& conn, int nChann
         }
         if (nRefusal != 0) {
             PlDPlayLog("session layer: refused the join of %s (%s)", PeerText(pPeer).c_str(),
-                nRefusal == REFUSED_PASSWORD ? "wrong password"
-                                             : (nRefusal == REFUSED_FULL ? "session full" : "no such session"));
+                nRefusal == REFUSED_PASSWORD
+                    ? "wrong password"
+                    : (nRefusal == REFUSED_FULL ? "session full" : "no such session"));
             std::vector<BYTE> refuse;
             PlDPlayPut8(refuse, 'R');
             PlDPlayPut8(refuse, static_cast<BYTE>(nRefusal));
@@ -733,7 +734,7 @@ void CPlDirectPlay::OnHostDatagram(ENetPeer* pPeer, Connection& conn, int nChann
             SendPacket(pPeer, CHANNEL_RELIABLE, answer);
             return;
         }
-        Player pl{m_idNext++, sName, 0, FALSE, pPeer, nullptr};
+        Player pl { m_idNext++, sName, 0, FALSE, pPeer, nullptr };
         conn.idPlayer = pl.id;
         m_players.push_back(pl);
         PlDPlayPut32(answer, pl.id);
@@ -778,7 +779,8 @@ void CPlDirectPlay::OnHostDatagram(ENetPeer* pPeer, Connection& conn, int nChann
         if (idTo == DPID_ALLPLAYERS) {
             for (const Player& pl : m_players) {
                 if (pl.bLocal) {
-                    Incoming in{idFrom, pl.id, 0, 0, 0, std::string(), std::vector<BYTE>(pPayload, pPayload + dwPayload)};
+                    Incoming in { idFrom, pl.id, 0, 0, 0, std::string(),
+                        std::vector<BYTE>(pPayload, pPayload + dwPayload) };
                     QueueIncoming(in);
                 }
             }
@@ -794,7 +796,8 @@ void CPlDirectPlay::OnHostDatagram(ENetPeer* pPeer, Connection& conn, int nChann
             return; // a player that just left
         }
         if (pTo->bLocal) {
-            Incoming in{idFrom, idTo, 0, 0, 0, std::string(), std::vector<BYTE>(pPayload, pPayload + dwPayload)};
+            Incoming in { idFrom, idTo, 0, 0, 0, std::string(),
+                std::vector<BYTE>(pPayload, pPayload + dwPayload) };
             QueueIncoming(in);
         } else if (pTo->pPeer != nullptr && pTo->pPeer != pPeer) {
             SendPacket(pTo->pPeer, nChannel, relay);
@@ -869,7 +872,7 @@ void CPlDirectPlay::OnClientDatagram(int nChannel, const BYTE* p, DWORD n)
         BYTE nCount = r.ReadUint8();
         std::vector<Player> players;
         for (BYTE i = 0; i < nCount && r.Good() && nCount <= PLDPLAY_MAX_PLAYERS; ++i) {
-            Player pl{r.ReadUint32LE(), std::string(), r.ReadUint32LE(), FALSE, nullptr, nullptr};
+            Player pl { r.ReadUint32LE(), std::string(), r.ReadUint32LE(), FALSE, nullptr, nullptr };
             pl.sName = PlDPlayGetText(r, PLDPLAY_MAX_NAME);
             if (pl.id == 0) {
                 r.SetError();
@@ -903,7 +906,8 @@ void CPlDirectPlay::OnClientDatagram(int nChannel, const BYTE* p, DWORD n)
     }
     case 'P': {
         DPID id = r.ReadUint32LE();
-        if (!r.Good() || r.Remaining() != 0 || m_nJoinState != 1 || m_bCreateAnswered || (id != 0 && FindPlayer(id))) {
+        if (!r.Good() || r.Remaining() != 0 || m_nJoinState != 1 || m_bCreateAnswered
+            || (id != 0 && FindPlayer(id))) {
             DropMalformed(m_pServerPeer, p, n);
             return;
         }
@@ -921,7 +925,7 @@ void CPlDirectPlay::OnClientDatagram(int nChannel, const BYTE* p, DWORD n)
             DropMalformed(m_pServerPeer, p, n);
             return;
         }
-        Player pl{id, sName, dwFlags & DPPLAYER_SERVERPLAYER, FALSE, nullptr, nullptr};
+        Player pl { id, sName, dwFlags & DPPLAYER_SERVERPLAYER, FALSE, nullptr, nullptr };
         m_players.push_back(pl);
         QueueSystem(DPSYS_CREATEPLAYERORGROUP, pl);
         return;
@@ -962,7 +966,8 @@ void CPlDirectPlay::OnClientDatagram(int nChannel, const BYTE* p, DWORD n)
         DWORD dwPayload = r.Remaining();
         for (const Player& pl : m_players) {
             if (pl.bLocal && (idTo == DPID_ALLPLAYERS || idTo == pl.id)) {
-                Incoming in{idFrom, pl.id, 0, 0, 0, std::string(), std::vector<BYTE>(pPayload, pPayload + dwPayload)};
+                Incoming in { idFrom, pl.id, 0, 0, 0, std::string(),
+                    std::vector<BYTE>(pPayload, pPayload + dwPayload) };
                 QueueIncoming(in);
             }
         }
@@ -1030,7 +1035,7 @@ HRESULT CPlDirectPlay::CreatePlayer(
         if (m_players.size() >= MaxPlayersLocked()) {
             return DPERR_CANTCREATEPLAYER;
         }
-        Player pl{m_idNext++, sName, dwFlags & DPPLAYER_SERVERPLAYER, TRUE, nullptr, hEvent};
+        Player pl { m_idNext++, sName, dwFlags & DPPLAYER_SERVERPLAYER, TRUE, nullptr, hEvent };
         m_players.push_back(pl);
         std::vector<BYTE> notice;
         PlDPlayPut8(notice, 'N');
@@ -1064,7 +1069,7 @@ HRESULT CPlDirectPlay::CreatePlayer(
     if (m_idCreated == 0) {
         return DPERR_CANTCREATEPLAYER;
     }
-    Player pl{m_idCreated, sName, 0, TRUE, nullptr, hEvent};
+    Player pl { m_idCreated, sName, 0, TRUE, nullptr, hEvent };
     m_players.push_back(pl);
     *lpidPlayer = pl.id;
     return DP_OK;
@@ -1091,7 +1096,8 @@ HRESULT CPlDirectPlay::DestroyPlayer(DPID idPlayer)
     return DP_OK;
 }
 
-HRESULT CPlDirectPlay::EnumPlayers(LPGUID lpguidInstance, LPDPENUMPLAYERSCALLBACK2 lpCallback, LPVOID lpContext, DWORD)
+HRESULT CPlDirectPlay::EnumPlayers(
+    LPGUID lpguidInstance, LPDPENUMPLAYERSCALLBACK2 lpCallback, LPVOID lpContext, DWORD)
 {
     if (lpCallback == nullptr || lpguidInstance != nullptr) {
         return DPERR_INVALIDPARAMS;
@@ -1105,7 +1111,7 @@ HRESULT CPlDirectPlay::EnumPlayers(LPGUID lpguidInstance, LPDPENUMPLAYERSCALLBAC
         players = m_players;
     }
     for (Player& p : players) {
-        DPNAME name = {static_cast<DWORD>(sizeof(DPNAME)), 0, p.sName.data(), p.sName.data()};
+        DPNAME name = { static_cast<DWORD>(sizeof(DPNAME)), 0, p.sName.data(), p.sName.data() };
         DWORD dwFlags = (p.bLocal ? DPENUMPLAYERS_LOCAL : DPENUMPLAYERS_REMOTE)
             | ((p.dwFlags & DPPLAYER_SERVERPLAYER) != 0 ? DPENUMPLAYERS_SERVERPLAYER : 0);
         if (!lpCallback(p.id, DPPLAYERTYPE_PLAYER, &name, dwFlags, lpContext)) {
@@ -1181,8 +1187,8 @@ HRESULT CPlDirectPlay::GetSessionDesc(LPVOID lpData, LPDWORD lpdwDataSize)
         return DPERR_NOCONNECTION;
     }
     BOOL bPassword = m_eRole == ROLE_HOST && !m_sPassword.empty();
-    DWORD dwNeeded = static_cast<DWORD>(sizeof(DPSESSIONDESC2) + m_sSessionName.size() + 1
-        + (bPassword ? m_sPassword.size() + 1 : 0));
+    DWORD dwNeeded = static_cast<DWORD>(
+        sizeof(DPSESSIONDESC2) + m_sSessionName.size() + 1 + (bPassword ? m_sPassword.size() + 1 : 0));
     if (lpData == nullptr || *lpdwDataSize < dwNeeded) {
         *lpdwDataSize = dwNeeded;
         return DPERR_BUFFERTOOSMALL;
@@ -1287,7 +1293,7 @@ void CPlDirectPlay::QueueSystem(DWORD dwType, const Player& p)
             idTo = pl.id;
         }
     }
-    Incoming in{DPID_SYSMSG, idTo, dwType, p.id, p.dwFlags, p.sName, {}};
+    Incoming in { DPID_SYSMSG, idTo, dwType, p.id, p.dwFlags, p.sName, {} };
     QueueIncoming(in);
 }
 
@@ -1315,7 +1321,8 @@ HRESULT CPlDirectPlay::Send(DPID idFrom, DPID idTo, DWORD dwFlags, LPVOID lpData
     const BYTE* p = static_cast<const BYTE*>(lpData);
     int nChannel = (dwFlags & DPSEND_GUARANTEED) != 0 ? CHANNEL_RELIABLE : CHANNEL_UNRELIABLE;
     if (pTo != nullptr && pTo->bLocal) {
-        QueueIncoming(Incoming{idFrom, idTo, 0, 0, 0, std::string(), std::vector<BYTE>(p, p + dwDataSize)});
+        QueueIncoming(
+            Incoming { idFrom, idTo, 0, 0, 0, std::string(), std::vector<BYTE>(p, p + dwDataSize) });
         return DP_OK;
     }
     if (m_eRole == ROLE_CLIENT) {
@@ -1337,7 +1344,8 @@ HRESULT CPlDirectPlay::Send(DPID idFrom, DPID idTo, DWORD dwFlags, LPVOID lpData
     return DP_OK;
 }
 
-HRESULT CPlDirectPlay::Receive(LPDPID lpidFrom, LPDPID lpidTo, DWORD dwFlags, LPVOID lpData, LPDWORD lpdwDataSize)
+HRESULT CPlDirectPlay::Receive(
+    LPDPID lpidFrom, LPDPID lpidTo, DWORD dwFlags, LPVOID lpData, LPDWORD lpdwDataSize)
 {
     if (lpidFrom == nullptr || lpidTo == nullptr || lpdwDataSize == nullptr) {
         return DPERR_INVALIDPARAMS;
@@ -1386,7 +1394,7 @@ HRESULT CPlDirectPlay::Receive(LPDPID lpidFrom, LPDPID lpidTo, DWORD dwFlags, LP
         m.dwPlayerType = DPPLAYERTYPE_PLAYER;
         m.dpId = in.idSubject;
         m.dwCurrentPlayers = static_cast<DWORD>(m_players.size());
-        m.dpnName = DPNAME{static_cast<DWORD>(sizeof(DPNAME)), 0, pszName, pszName};
+        m.dpnName = DPNAME { static_cast<DWORD>(sizeof(DPNAME)), 0, pszName, pszName };
         m.dwFlags = in.dwSubjectFlags;
         memcpy(p, &m, sizeof(m));
     } else if (in.dwSysType == DPSYS_DESTROYPLAYERORGROUP) {
@@ -1397,11 +1405,11 @@ HRESULT CPlDirectPlay::Receive(LPDPID lpidFrom, LPDPID lpidTo, DWORD dwFlags, LP
         m.dwType = DPSYS_DESTROYPLAYERORGROUP;
         m.dwPlayerType = DPPLAYERTYPE_PLAYER;
         m.dpId = in.idSubject;
-        m.dpnName = DPNAME{static_cast<DWORD>(sizeof(DPNAME)), 0, pszName, pszName};
+        m.dpnName = DPNAME { static_cast<DWORD>(sizeof(DPNAME)), 0, pszName, pszName };
         m.dwFlags = in.dwSubjectFlags;
         memcpy(p, &m, sizeof(m));
     } else if (in.dwSysType != 0) {
-        DPMSG_GENERIC m = {in.dwSysType};
+        DPMSG_GENERIC m = { in.dwSysType };
         memcpy(p, &m, sizeof(m));
     } else if (!in.data.empty()) {
         memcpy(p, in.data.data(), in.data.size());
@@ -1433,7 +1441,8 @@ CPlDirectPlay* CPlDirectPlay::MakeFuzzObject(int nRole)
         p->m_nJoinState = 0;
     } else {
         p->m_eRole = ROLE_HOST;
-        p->m_players.push_back(Player{p->m_idNext++, "Host", DPPLAYER_SERVERPLAYER, TRUE, nullptr, nullptr});
+        p->m_players.push_back(
+            Player { p->m_idNext++, "Host", DPPLAYER_SERVERPLAYER, TRUE, nullptr, nullptr });
     }
     return p;
 }

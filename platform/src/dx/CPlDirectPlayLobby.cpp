@@ -56,7 +56,8 @@ DWORD CPlDirectPlayLobby::AddressSizeOf(const BYTE* pAddress)
     GUID g = PlDPlayGetGuid(r);
     DWORD dwChunk = r.ReadUint32LE();
     DWORD dwTotal = r.ReadUint32LE();
-    if (!r.Good() || !IsEqualGUID(g, DPAID_TotalSize) || dwChunk != 4 || dwTotal < 24 || dwTotal > MAX_ADDRESS) {
+    if (!r.Good() || !IsEqualGUID(g, DPAID_TotalSize) || dwChunk != 4 || dwTotal < 24
+        || dwTotal > MAX_ADDRESS) {
         return 0;
     }
     return dwTotal;

@@ -11,8 +11,8 @@
 
 namespace {
 
-const BYTE PROBE_MAGIC[4] = {'T', 'K', 'S', 'Q'};
-const BYTE REPLY_MAGIC[4] = {'T', 'K', 'S', 'R'};
+const BYTE PROBE_MAGIC[4] = { 'T', 'K', 'S', 'Q' };
+const BYTE REPLY_MAGIC[4] = { 'T', 'K', 'S', 'R' };
 const BYTE WIRE_VERSION = 1;
 
 BOOL ReadMagic(CReadStream& r, const BYTE* pMagic)
@@ -192,7 +192,8 @@ BOOL CPlSessionProbe::Collect(DWORD dwWaitMs)
             Resend();
             nextProbe = now + std::chrono::milliseconds(RESEND_INTERVAL);
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(end, nextProbe) - now).count();
+        auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(end, nextProbe) - now).count();
         enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
         enet_socket_wait(m_socket, &condition, static_cast<enet_uint32>(left < 1 ? 1 : left));
     }
@@ -203,7 +204,8 @@ void CPlSessionProbe::TakeReply(const BYTE* pData, DWORD dwSize, const ENetAddre
     DWORD dwNonce = 0;
     Found s;
     if (!ParseReply(pData, dwSize, &dwNonce, &s)) {
-        PlDPlayLog("session search: dropped a malformed reply (%u bytes) from %s", dwSize, AddressText(from).c_str());
+        PlDPlayLog("session search: dropped a malformed reply (%u bytes) from %s", dwSize,
+            AddressText(from).c_str());
         return;
     }
     if (dwNonce != m_dwNonce) {

@@ -14,15 +14,15 @@
 
 namespace {
 
-std::atomic<UINT> g_nDropEvery{0};
-std::atomic<UINT> g_nDoubleEvery{0};
-std::atomic<UINT> g_nUnreliableSent{0};
-std::atomic<UINT> g_nDropped{0};
-std::atomic<UINT> g_nDoubled{0};
-std::atomic<DWORD> g_dwServiceWait{5};
-std::atomic<DWORD> g_dwTimeoutMin{5000};
-std::atomic<DWORD> g_dwTimeoutMax{25000};
-std::atomic<DWORD> g_dwJoinWait{5000};
+std::atomic<UINT> g_nDropEvery { 0 };
+std::atomic<UINT> g_nDoubleEvery { 0 };
+std::atomic<UINT> g_nUnreliableSent { 0 };
+std::atomic<UINT> g_nDropped { 0 };
+std::atomic<UINT> g_nDoubled { 0 };
+std::atomic<DWORD> g_dwServiceWait { 5 };
+std::atomic<DWORD> g_dwTimeoutMin { 5000 };
+std::atomic<DWORD> g_dwTimeoutMax { 25000 };
+std::atomic<DWORD> g_dwJoinWait { 5000 };
 
 std::mutex g_logLock;
 std::string g_log;

@@ -33,8 +33,8 @@ struct Connection {
     std::string sName;
 };
 
-BOOL TakeConnection(LPCGUID lpguidSP, LPVOID lpConnection, DWORD dwConnectionSize, LPCDPNAME lpName, DWORD,
-    LPVOID lpContext)
+BOOL TakeConnection(
+    LPCGUID lpguidSP, LPVOID lpConnection, DWORD dwConnectionSize, LPCDPNAME lpName, DWORD, LPVOID lpContext)
 {
     auto* p = static_cast<Connection*>(lpContext);
     ++p->nCount;
@@ -70,7 +70,7 @@ TEST(DPlayAddress, CompoundAddressesRoundTripAndCutOnesAreRefused)
     EXPECT_TRUE(IsEqualGUID(DPAID_INet, c.types[2]));
     EXPECT_STREQ("10.1.2.3", reinterpret_cast<const char*>(c.data[2].data()));
     EXPECT_TRUE(IsEqualGUID(DPAID_INetPort, c.types[3]));
-    EXPECT_EQ((std::vector<BYTE>{0x1E, 0x14}), c.data[3]);
+    EXPECT_EQ((std::vector<BYTE> { 0x1E, 0x14 }), c.data[3]);
 
     Chunks cut;
     EXPECT_EQ(DPERR_INVALIDPARAMS,
@@ -87,8 +87,9 @@ TEST(DPlayAddress, CompoundAddressesRoundTripAndCutOnesAreRefused)
     std::vector<BYTE> badPort = InetAddress("127.0.0.1", 0);
     {
         WORD n = 1;
-        DPCOMPOUNDADDRESSELEMENT e[2] = {{DPAID_ServiceProvider, sizeof(GUID), const_cast<GUID*>(&DPSPGUID_TCPIP)},
-            {DPAID_INetPort, 1, &n}};
+        DPCOMPOUNDADDRESSELEMENT e[2]
+            = { { DPAID_ServiceProvider, sizeof(GUID), const_cast<GUID*>(&DPSPGUID_TCPIP) },
+                  { DPAID_INetPort, 1, &n } };
         DWORD dwSize = 256;
         badPort.resize(dwSize);
         ASSERT_EQ(DP_OK, pLobby->CreateCompoundAddress(e, 2, badPort.data(), &dwSize));
@@ -100,12 +101,12 @@ TEST(DPlayAddress, CompoundAddressesRoundTripAndCutOnesAreRefused)
         std::vector<BYTE>* pAddress;
         HRESULT hr;
     } cases[] = {
-        {"lying total", &lying, DPERR_INVALIDPARAMS},
-        {"huge total", &huge, DPERR_INVALIDPARAMS},
-        {"no total", &noTotal, DPERR_INVALIDPARAMS},
-        {"modem", &modem, DPERR_UNAVAILABLE},
-        {"one-byte port", &badPort, DPERR_INVALIDPARAMS},
-        {"good", &address, DP_OK},
+        { "lying total", &lying, DPERR_INVALIDPARAMS },
+        { "huge total", &huge, DPERR_INVALIDPARAMS },
+        { "no total", &noTotal, DPERR_INVALIDPARAMS },
+        { "modem", &modem, DPERR_UNAVAILABLE },
+        { "one-byte port", &badPort, DPERR_INVALIDPARAMS },
+        { "good", &address, DP_OK },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.pszName);
@@ -137,7 +138,7 @@ TEST(DPlayAddress, OnlyTcpipIsListedAndTheLobbyAnswersNotLobbied)
     EXPECT_EQ(static_cast<DWORD>(PLDPLAY_MAX_MESSAGE), caps.dwMaxBufferSize);
     p->Release();
 
-    for (const GUID* pGuid : {&DPSPGUID_MODEM, &DPSPGUID_SERIAL, &DPSPGUID_IPX}) {
+    for (const GUID* pGuid : { &DPSPGUID_MODEM, &DPSPGUID_SERIAL, &DPSPGUID_IPX }) {
         LPDIRECTPLAY pDP = reinterpret_cast<LPDIRECTPLAY>(1);
         EXPECT_EQ(DPERR_UNAVAILABLE, DirectPlayCreate(pGuid, &pDP, nullptr));
         EXPECT_EQ(nullptr, pDP);

@@ -26,7 +26,8 @@ BOOL TakeChunk(REFGUID guidDataType, DWORD dwDataSize, LPCVOID lpData, LPVOID lp
 {
     auto* p = static_cast<AddressParts*>(lpContext);
     if (IsEqualGUID(guidDataType, DPAID_INet)) {
-        p->sINet.assign(static_cast<const char*>(lpData), strnlen(static_cast<const char*>(lpData), dwDataSize));
+        p->sINet.assign(
+            static_cast<const char*>(lpData), strnlen(static_cast<const char*>(lpData), dwDataSize));
     } else if (IsEqualGUID(guidDataType, DPAID_INetPort) && dwDataSize == 2) {
         WORD n;
         memcpy(&n, lpData, 2);
@@ -133,9 +134,10 @@ TEST_F(DPlayThreadSession, SearchJoinPasswordAndFullSession)
     EXPECT_NE(idHost, idA);
 
     // The host hears of the new player; both list the same two.
-    Received r = WaitForMessage(pHost, [&](const Received& m) { return IsSys(m, DPSYS_CREATEPLAYERORGROUP, idA); }, kBound);
+    Received r = WaitForMessage(
+        pHost, [&](const Received& m) { return IsSys(m, DPSYS_CREATEPLAYERORGROUP, idA); }, kBound);
     EXPECT_EQ("Mira", r.sSubjectName);
-    for (LPDIRECTPLAY4A pDP : {pHost, pA}) {
+    for (LPDIRECTPLAY4A pDP : { pHost, pA }) {
         std::vector<ListedPlayer> players = Players(pDP);
         ASSERT_EQ(2u, players.size());
         for (const ListedPlayer& p : players) {
@@ -159,7 +161,8 @@ TEST_F(DPlayThreadSession, SearchJoinPasswordAndFullSession)
     ASSERT_EQ(DP_OK, Join(pB, found[0].guidInstance, "opal"));
     DPID idB = 0;
     ASSERT_EQ(DP_OK, MakePlayer(pB, "Tavi", 0, &idB));
-    r = WaitForMessage(pA, [&](const Received& m) { return IsSys(m, DPSYS_CREATEPLAYERORGROUP, idB); }, kBound);
+    r = WaitForMessage(
+        pA, [&](const Received& m) { return IsSys(m, DPSYS_CREATEPLAYERORGROUP, idB); }, kBound);
     EXPECT_EQ("Tavi", r.sSubjectName);
     LPDIRECTPLAY4A pC = MakeBound(nPort);
     ASSERT_EQ(DP_OK, Search(pC, 3000, 0, &found));
@@ -171,7 +174,8 @@ TEST_F(DPlayThreadSession, SearchJoinPasswordAndFullSession)
 
     // Player ids are never reused: Tavi leaves and comes back under a new id.
     ASSERT_EQ(DP_OK, pB->DestroyPlayer(idB));
-    WaitForMessage(pHost, [&](const Received& m) { return IsSys(m, DPSYS_DESTROYPLAYERORGROUP, idB); }, kBound);
+    WaitForMessage(
+        pHost, [&](const Received& m) { return IsSys(m, DPSYS_DESTROYPLAYERORGROUP, idB); }, kBound);
     DPID idB2 = 0;
     ASSERT_EQ(DP_OK, MakePlayer(pB, "Tavi", 0, &idB2));
     EXPECT_NE(idB, idB2);
@@ -182,7 +186,7 @@ TEST_F(DPlayThreadSession, SearchJoinPasswordAndFullSession)
     PlDPlayGetLog(szLog, sizeof(szLog));
     EXPECT_EQ(nullptr, strstr(szLog, "onyx")); // the refused password is never logged
 
-    for (LPDIRECTPLAY4A p : {pC, pB, pA, pHost}) {
+    for (LPDIRECTPLAY4A p : { pC, pB, pA, pHost }) {
         EXPECT_EQ(DP_OK, p->Close());
         p->Release();
     }
@@ -219,24 +223,26 @@ TEST_F(DPlayThreadSession, SendsRelaysSystemMessagesAndAddresses)
         std::vector<std::pair<LPDIRECTPLAY4A, DPID>> receivers; // (object, its player)
     };
     const Case cases[] = {
-        {pA, idA, idHost, DPSEND_GUARANTEED, {{pHost, idHost}}},
-        {pA, idA, idHost, 0, {{pHost, idHost}}},
-        {pHost, idHost, idA, DPSEND_GUARANTEED, {{pA, idA}}},
-        {pHost, idHost, idB, 0, {{pB, idB}}},
-        {pA, idA, idB, DPSEND_GUARANTEED, {{pB, idB}}}, // relayed by the host
-        {pB, idB, idA, 0, {{pA, idA}}}, // relayed by the host
-        {pA, idA, DPID_SERVERPLAYER, DPSEND_GUARANTEED, {{pHost, idHost}}},
-        {pA, idA, DPID_ALLPLAYERS, DPSEND_GUARANTEED, {{pHost, idHost}, {pB, idB}}},
-        {pHost, idHost, DPID_ALLPLAYERS, 0, {{pA, idA}, {pB, idB}}},
+        { pA, idA, idHost, DPSEND_GUARANTEED, { { pHost, idHost } } },
+        { pA, idA, idHost, 0, { { pHost, idHost } } },
+        { pHost, idHost, idA, DPSEND_GUARANTEED, { { pA, idA } } },
+        { pHost, idHost, idB, 0, { { pB, idB } } },
+        { pA, idA, idB, DPSEND_GUARANTEED, { { pB, idB } } }, // relayed by the host
+        { pB, idB, idA, 0, { { pA, idA } } }, // relayed by the host
+        { pA, idA, DPID_SERVERPLAYER, DPSEND_GUARANTEED, { { pHost, idHost } } },
+        { pA, idA, DPID_ALLPLAYERS, DPSEND_GUARANTEED, { { pHost, idHost }, { pB, idB } } },
+        { pHost, idHost, DPID_ALLPLAYERS, 0, { { pA, idA }, { pB, idB } } },
     };
     int nCase = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(nCase);
         ++nCase;
-        std::string sText = "case " + std::to_string(nCase) + " " + std::string(static_cast<size_t>(nCase) * 37, 'x');
+        std::string sText
+            = "case " + std::to_string(nCase) + " " + std::string(static_cast<size_t>(nCase) * 37, 'x');
         ASSERT_EQ(DP_OK, SendText(c.pFrom, c.idFrom, c.idTo, c.dwFlags, sText));
         for (const auto& rcv : c.receivers) {
-            Received r = WaitForMessage(rcv.first, [&](const Received& m) { return m.dwSysType == 0; }, kBound);
+            Received r = WaitForMessage(
+                rcv.first, [&](const Received& m) { return m.dwSysType == 0; }, kBound);
             EXPECT_TRUE(IsData(r, c.idFrom, rcv.second, sText));
         }
         // The sender never gets its own message back.
@@ -267,21 +273,23 @@ TEST_F(DPlayThreadSession, SendsRelaysSystemMessagesAndAddresses)
 
     // B leaves: the host and A both hear it.
     ASSERT_EQ(DP_OK, pB->DestroyPlayer(idB));
-    for (LPDIRECTPLAY4A p : {pHost, pA}) {
-        Received r = WaitForMessage(p, [&](const Received& m) { return IsSys(m, DPSYS_DESTROYPLAYERORGROUP, idB); }, kBound);
+    for (LPDIRECTPLAY4A p : { pHost, pA }) {
+        Received r = WaitForMessage(
+            p, [&](const Received& m) { return IsSys(m, DPSYS_DESTROYPLAYERORGROUP, idB); }, kBound);
         EXPECT_EQ("Tavi", r.sSubjectName);
     }
     EXPECT_EQ(2u, Players(pA).size());
 
     // The host closes: A's session is lost.
     EXPECT_EQ(DP_OK, pHost->Close());
-    Received lost = WaitForMessage(pA, [&](const Received& m) { return IsSys(m, DPSYS_SESSIONLOST, 0); }, kBound);
+    Received lost = WaitForMessage(
+        pA, [&](const Received& m) { return IsSys(m, DPSYS_SESSIONLOST, 0); }, kBound);
     EXPECT_EQ(DPSYS_SESSIONLOST, lost.dwSysType);
     dwSize = 0;
     EXPECT_EQ(DPERR_NOCONNECTION, pA->GetSessionDesc(nullptr, &dwSize));
     EXPECT_EQ(DPERR_NOCONNECTION, SendText(pA, idA, idHost, DPSEND_GUARANTEED, "late"));
 
-    for (LPDIRECTPLAY4A p : {pB, pA, pHost}) {
+    for (LPDIRECTPLAY4A p : { pB, pA, pHost }) {
         p->Close();
         p->Release();
     }
@@ -310,17 +318,19 @@ TEST_F(DPlayThreadSession, VanishedPeersAreFoundByTheirTimeOut)
     ASSERT_EQ(DP_OK, MakePlayer(pB, "Tavi", 0, &idB));
 
     ASSERT_TRUE(PlDPlaySimulateVanish(pA));
-    for (LPDIRECTPLAY4A p : {pHost, pB}) {
-        Received r = WaitForMessage(p, [&](const Received& m) { return IsSys(m, DPSYS_DESTROYPLAYERORGROUP, idA); }, kBound);
+    for (LPDIRECTPLAY4A p : { pHost, pB }) {
+        Received r = WaitForMessage(
+            p, [&](const Received& m) { return IsSys(m, DPSYS_DESTROYPLAYERORGROUP, idA); }, kBound);
         EXPECT_EQ("Mira", r.sSubjectName);
     }
 
     ASSERT_TRUE(PlDPlaySimulateVanish(pHost));
-    Received lost = WaitForMessage(pB, [&](const Received& m) { return IsSys(m, DPSYS_SESSIONLOST, 0); }, kBound);
+    Received lost = WaitForMessage(
+        pB, [&](const Received& m) { return IsSys(m, DPSYS_SESSIONLOST, 0); }, kBound);
     EXPECT_EQ(DPSYS_SESSIONLOST, lost.dwSysType);
     EXPECT_FALSE(PlDPlaySimulateVanish(nullptr));
 
-    for (LPDIRECTPLAY4A p : {pB, pA, pHost}) {
+    for (LPDIRECTPLAY4A p : { pB, pA, pHost }) {
         p->Close();
         p->Release();
     }
@@ -377,7 +387,8 @@ TEST_F(DPlayThreadSession, DescriptionChangesAndAsynchronousAndBroadcastSearches
             }
             const auto* p = reinterpret_cast<const DPSESSIONDESC2*>(v.data());
             return p->dwMaxPlayers == 4 && std::string(p->lpszSessionNameA) == sName
-                && (p->dwFlags & DPSESSION_JOINDISABLED) != 0 && (p->dwFlags & DPSESSION_PASSWORDREQUIRED) != 0;
+                && (p->dwFlags & DPSESSION_JOINDISABLED) != 0
+                && (p->dwFlags & DPSESSION_PASSWORDREQUIRED) != 0;
         },
         kBound));
     LPDIRECTPLAY4A pB = MakeBound(nPort);
@@ -402,7 +413,7 @@ TEST_F(DPlayThreadSession, DescriptionChangesAndAsynchronousAndBroadcastSearches
     EXPECT_EQ(DP_OK, Search(pBroadcast, 200, 0, &found));
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200 + kBound));
 
-    for (LPDIRECTPLAY4A p : {pBroadcast, pB, pA, pHost}) {
+    for (LPDIRECTPLAY4A p : { pBroadcast, pB, pA, pHost }) {
         p->Close();
         p->Release();
     }
@@ -424,7 +435,8 @@ TEST_F(DPlayThreadSession, UnreliableFaultsDropAndDoubleOnlyUnreliableDatagrams)
     ASSERT_EQ(DP_OK, Join(pA, found[0].guidInstance, nullptr));
     DPID idA = 0;
     ASSERT_EQ(DP_OK, MakePlayer(pA, "Mira", 0, &idA));
-    WaitForMessage(pHost, [&](const Received& m) { return IsSys(m, DPSYS_CREATEPLAYERORGROUP, idA); }, kBound);
+    WaitForMessage(
+        pHost, [&](const Received& m) { return IsSys(m, DPSYS_CREATEPLAYERORGROUP, idA); }, kBound);
 
     PlDPlaySetUnreliableFaults(7, 11);
     std::vector<std::string> expected;
@@ -464,7 +476,7 @@ TEST_F(DPlayThreadSession, UnreliableFaultsDropAndDoubleOnlyUnreliableDatagrams)
     EXPECT_EQ(11u, nDropped);
     EXPECT_EQ(6u, nDoubled);
 
-    for (LPDIRECTPLAY4A p : {pA, pHost}) {
+    for (LPDIRECTPLAY4A p : { pA, pHost }) {
         p->Close();
         p->Release();
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const GUID kApp = {0x7e570002, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+const GUID kApp = { 0x7e570002, 1, 2, { 3, 4, 5, 6, 7, 8, 9, 10 } };
 
 std::vector<BYTE> Framed(const std::vector<std::vector<BYTE>>& datagrams)
 {
@@ -68,24 +68,38 @@ TEST(DPlayProbeWire, ProbeAndReplyRoundTripAndMalformedOnesAreRefused)
         std::vector<BYTE> bytes;
         bool bProbe;
     } bad[] = {
-        {"empty probe", {}, true},
-        {"short probe", std::vector<BYTE>(probe.begin(), probe.end() - 1), true},
-        {"long probe", [&] { auto v = probe; v.push_back(0); return v; }(), true},
-        {"probe version", with(probe, 4, 2), true},
-        {"probe magic", with(probe, 0, 'X'), true},
-        {"reply cut", std::vector<BYTE>(reply.begin(), reply.end() - 1), false},
-        {"reply trailing", [&] { auto v = reply; v.push_back(0); return v; }(), false},
-        {"reply name length", longName, false},
-        {"reply players", with(reply, 45, 200), false},
-        {"reply as probe", reply, true},
-        {"probe as reply", probe, false},
+        { "empty probe", {}, true },
+        { "short probe", std::vector<BYTE>(probe.begin(), probe.end() - 1), true },
+        { "long probe",
+            [&] {
+                auto v = probe;
+                v.push_back(0);
+                return v;
+            }(),
+            true },
+        { "probe version", with(probe, 4, 2), true },
+        { "probe magic", with(probe, 0, 'X'), true },
+        { "reply cut", std::vector<BYTE>(reply.begin(), reply.end() - 1), false },
+        { "reply trailing",
+            [&] {
+                auto v = reply;
+                v.push_back(0);
+                return v;
+            }(),
+            false },
+        { "reply name length", longName, false },
+        { "reply players", with(reply, 45, 200), false },
+        { "reply as probe", reply, true },
+        { "probe as reply", probe, false },
     };
     for (const auto& k : bad) {
         SCOPED_TRACE(k.pszName);
         if (k.bProbe) {
-            EXPECT_FALSE(CPlSessionProbe::ParseProbe(k.bytes.data(), static_cast<DWORD>(k.bytes.size()), &dwNonce, &app));
+            EXPECT_FALSE(CPlSessionProbe::ParseProbe(
+                k.bytes.data(), static_cast<DWORD>(k.bytes.size()), &dwNonce, &app));
         } else {
-            EXPECT_FALSE(CPlSessionProbe::ParseReply(k.bytes.data(), static_cast<DWORD>(k.bytes.size()), &dwNonce, &back));
+            EXPECT_FALSE(CPlSessionProbe::ParseReply(
+                k.bytes.data(), static_cast<DWORD>(k.bytes.size()), &dwNonce, &back));
         }
     }
 }
@@ -96,12 +110,11 @@ TEST(DPlayProbeWire, HostileControlDatagramsAreDroppedWithOneLogLine)
 {
     PlResetDPlayTestHooks();
     const std::vector<std::vector<BYTE>> toHost = {
-        {},
-        {'J'},
-        {'J', 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 250}, // password length above 199
-        {'C', 0, 0, 0, 0, 5, 'a'}, // name runs past the end
-        {'X', 1, 2}, // cut id
-        {'Q', 1, 2, 3}, // unknown kind
+        {}, { 'J' },
+        { 'J', 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 250 }, // password length above 199
+        { 'C', 0, 0, 0, 0, 5, 'a' }, // name runs past the end
+        { 'X', 1, 2 }, // cut id
+        { 'Q', 1, 2, 3 }, // unknown kind
     };
     ASSERT_TRUE(PlDPlayFeedDatagrams(0, Framed(toHost).data(), static_cast<DWORD>(Framed(toHost).size())));
     std::string log = Log();
@@ -115,17 +128,18 @@ TEST(DPlayProbeWire, HostileControlDatagramsAreDroppedWithOneLogLine)
     // A client that was never accepted takes no players or data; an accepted-looking answer that
     // lies about its counts is refused.
     PlResetDPlayTestHooks();
-    std::vector<BYTE> accept = {'A'};
+    std::vector<BYTE> accept = { 'A' };
     accept.resize(1 + 16 + 16 + 8, 0);
     accept.push_back(0); // name length 0
     accept.push_back(17); // 17 players: above the limit
     const std::vector<std::vector<BYTE>> toClient = {
-        {'d', 2, 0, 0, 0, 3, 0, 0, 0, 'h', 'i'}, // data before the join was accepted
-        {'N', 5, 0, 0, 0, 0, 0, 0, 0, 1, 'z'},
+        { 'd', 2, 0, 0, 0, 3, 0, 0, 0, 'h', 'i' }, // data before the join was accepted
+        { 'N', 5, 0, 0, 0, 0, 0, 0, 0, 1, 'z' },
         accept,
-        {'P', 1},
+        { 'P', 1 },
     };
-    ASSERT_TRUE(PlDPlayFeedDatagrams(1, Framed(toClient).data(), static_cast<DWORD>(Framed(toClient).size())));
+    ASSERT_TRUE(
+        PlDPlayFeedDatagrams(1, Framed(toClient).data(), static_cast<DWORD>(Framed(toClient).size())));
     log = Log();
     nLines = 0;
     for (size_t at = log.find("malformed"); at != std::string::npos; at = log.find("malformed", at + 1)) {
@@ -134,7 +148,7 @@ TEST(DPlayProbeWire, HostileControlDatagramsAreDroppedWithOneLogLine)
     EXPECT_EQ(toClient.size() * 2, nLines);
 
     // A run of datagrams whose last length runs past the end stops there.
-    std::vector<BYTE> run = Framed({{'J'}});
+    std::vector<BYTE> run = Framed({ { 'J' } });
     run.push_back(200);
     run.push_back(0);
     EXPECT_TRUE(PlDPlayFeedDatagrams(2, run.data(), static_cast<DWORD>(run.size())));

@@ -14,7 +14,7 @@
 
 namespace dplaytest {
 
-const GUID kApplication = {0x7e570001, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
+const GUID kApplication = { 0x7e570001, 0x1111, 0x2222, { 1, 2, 3, 4, 5, 6, 7, 8 } };
 
 WORD FreePort()
 {
@@ -37,12 +37,12 @@ std::vector<BYTE> InetAddress(const char* pszHost, WORD nPort)
     EXPECT_EQ(DP_OK, DirectPlayLobbyCreate(nullptr, &pLobby, nullptr, nullptr, 0));
     DPCOMPOUNDADDRESSELEMENT e[3];
     DWORD n = 0;
-    e[n++] = {DPAID_ServiceProvider, sizeof(GUID), const_cast<GUID*>(&DPSPGUID_TCPIP)};
+    e[n++] = { DPAID_ServiceProvider, sizeof(GUID), const_cast<GUID*>(&DPSPGUID_TCPIP) };
     if (pszHost != nullptr) {
-        e[n++] = {DPAID_INet, static_cast<DWORD>(strlen(pszHost) + 1), const_cast<char*>(pszHost)};
+        e[n++] = { DPAID_INet, static_cast<DWORD>(strlen(pszHost) + 1), const_cast<char*>(pszHost) };
     }
     if (nPort != 0) {
-        e[n++] = {DPAID_INetPort, sizeof(WORD), &nPort};
+        e[n++] = { DPAID_INetPort, sizeof(WORD), &nPort };
     }
     DWORD dwSize = 0;
     EXPECT_EQ(DPERR_BUFFERTOOSMALL, pLobby->CreateCompoundAddress(e, n, nullptr, &dwSize));
@@ -144,23 +144,23 @@ Received WaitForMessage(LPDIRECTPLAY4A pDP, const std::function<bool(const Recei
 
 namespace {
 
-BOOL CollectSession(LPCDPSESSIONDESC2 lpThisSD, LPDWORD, DWORD dwFlags, LPVOID lpContext)
-{
-    if ((dwFlags & DPESC_TIMEDOUT) != 0) {
-        return FALSE;
+    BOOL CollectSession(LPCDPSESSIONDESC2 lpThisSD, LPDWORD, DWORD dwFlags, LPVOID lpContext)
+    {
+        if ((dwFlags & DPESC_TIMEDOUT) != 0) {
+            return FALSE;
+        }
+        auto* pOut = static_cast<std::vector<FoundSession>*>(lpContext);
+        pOut->push_back(FoundSession { lpThisSD->guidInstance, lpThisSD->lpszSessionNameA, lpThisSD->dwFlags,
+            lpThisSD->dwMaxPlayers, lpThisSD->dwCurrentPlayers });
+        return TRUE;
     }
-    auto* pOut = static_cast<std::vector<FoundSession>*>(lpContext);
-    pOut->push_back(FoundSession{lpThisSD->guidInstance, lpThisSD->lpszSessionNameA, lpThisSD->dwFlags,
-        lpThisSD->dwMaxPlayers, lpThisSD->dwCurrentPlayers});
-    return TRUE;
-}
 
-BOOL CollectPlayer(DPID dpId, DWORD, LPCDPNAME lpName, DWORD dwFlags, LPVOID lpContext)
-{
-    static_cast<std::vector<ListedPlayer>*>(lpContext)->push_back(
-        ListedPlayer{dpId, lpName->lpszShortNameA, dwFlags});
-    return TRUE;
-}
+    BOOL CollectPlayer(DPID dpId, DWORD, LPCDPNAME lpName, DWORD dwFlags, LPVOID lpContext)
+    {
+        static_cast<std::vector<ListedPlayer>*>(lpContext)->push_back(
+            ListedPlayer { dpId, lpName->lpszShortNameA, dwFlags });
+        return TRUE;
+    }
 
 } // namespace
 
@@ -188,7 +188,7 @@ HRESULT Join(LPDIRECTPLAY4A pDP, const GUID& guidInstance, const char* pszPasswo
 HRESULT MakePlayer(LPDIRECTPLAY4A pDP, const char* pszName, DWORD dwFlags, DPID* pId)
 {
     std::string sName = pszName;
-    DPNAME name = {static_cast<DWORD>(sizeof(DPNAME)), 0, sName.data(), sName.data()};
+    DPNAME name = { static_cast<DWORD>(sizeof(DPNAME)), 0, sName.data(), sName.data() };
     return pDP->CreatePlayer(pId, &name, nullptr, nullptr, 0, dwFlags);
 }
 
