@@ -194,6 +194,15 @@ size_t CNetworkWindow::GetQueueCount()
     return m_lQueue.size();
 }
 
+std::vector<BYTE> CNetworkWindow::GetQueuedEnvelope(size_t i)
+{
+    CWindowLockHold hold(m_pOwner);
+    if (i >= m_lQueue.size() || m_lQueue[i].pData == nullptr) {
+        return {};
+    }
+    return std::vector<BYTE>(m_lQueue[i].pData, m_lQueue[i].pData + m_lQueue[i].nSize);
+}
+
 DWORD CNetworkWindow::PeerID()
 {
     if (m_pOwner == nullptr || m_nSlot == SYSTEM_SLOT) {
@@ -423,6 +432,38 @@ BYTE* CNetworkWindow::CompressMessage(const BYTE* pData, DWORD nSize, BOOL bFram
     return p;
 }
 
+BYTE* CNetworkWindow::FrameGameMessage(BYTE nType, BYTE nSubtype, const BYTE* pBody, DWORD nBody,
+    BOOL bAlreadyCompressed, DWORD* pnSize, BYTE* pbCompressed)
+{
+    if ((nBody != 0 && pBody == nullptr) || nBody > MAXIMAL_MESSAGE_SIZE) {
+        return nullptr;
+    }
+    BYTE* pFramed = new (std::nothrow) BYTE[nBody + 3];
+    if (pFramed == nullptr) {
+        return nullptr;
+    }
+    pFramed[0] = 0xFF;
+    pFramed[1] = nType;
+    pFramed[2] = nSubtype;
+    if (nBody != 0) {
+        std::memcpy(pFramed + 3, pBody, nBody);
+    }
+    if (bAlreadyCompressed || nBody + 3 < COMPRESS_THRESHOLD) {
+        *pnSize = nBody + 3;
+        *pbCompressed = bAlreadyCompressed ? 1 : 0;
+        return pFramed;
+    }
+    DWORD nCompressed = 0;
+    BYTE* pCompressed = CompressMessage(pFramed, nBody + 3, TRUE, &nCompressed);
+    delete[] pFramed;
+    if (pCompressed == nullptr) {
+        return nullptr;
+    }
+    *pnSize = nCompressed;
+    *pbCompressed = 1;
+    return pCompressed;
+}
+
 BYTE* CNetworkWindow::UncompressMessage(const BYTE* pData, DWORD* pnSize, int nSlot)
 {
     const char* szReason = nullptr;
@@ -539,7 +580,7 @@ void CNetworkWindow::SendCall()
         m_nBuffered = 1;
         m_bActivity = 1;
         DWORD nRoom = r.nSize < MAXIMAL_PACKET_SIZE ? MAXIMAL_PACKET_SIZE - r.nSize : 0;
-        if (nRoom != 0 && CanPack(r) && CanCoalesceHead(nRoom)) {
+        if (nRoom != 0 && CanPack(r)) {
             // Raw packing up to one frame.
             std::vector<BYTE> aWork(r.pData, r.pData + r.nSize);
             delete[] r.pData;

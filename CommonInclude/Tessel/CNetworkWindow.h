@@ -40,6 +40,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "PlTypes.h"
 
@@ -192,6 +193,11 @@ public:
     // [header][u32 BE body length][zlib stream of the body]; any other bytes become
     // [u32 BE length][zlib stream]. A new[] buffer and its size; NULL when zlib fails.
     static BYTE* CompressMessage(const BYTE* pData, DWORD nSize, BOOL bFramed, DWORD* pnCompressedSize);
+    // A game message as it goes to the windows: [0xFF][type][subtype][body], its body compressed
+    // (*pbCompressed 1) when the framed size is COMPRESS_THRESHOLD or more and bAlreadyCompressed
+    // is not given. A new[] buffer; NULL when it cannot be built.
+    static BYTE* FrameGameMessage(BYTE nType, BYTE nSubtype, const BYTE* pBody, DWORD nBody, BOOL bAlreadyCompressed,
+        DWORD* pnSize, BYTE* pbCompressed);
     // The inverse, for bytes from a peer: NULL (one log line) when the declared size exceeds
     // 16 MiB, the bytes are too short or the stream does not inflate to exactly that size.
     static BYTE* UncompressMessage(const BYTE* pData, DWORD* pnSize, int nSlot);
@@ -203,6 +209,8 @@ public:
     WORD GetNumberBuffered() const { return m_nBuffered; }
     size_t GetReceiveCount();
     size_t GetQueueCount();
+    // A copy of the i-th envelope of the send queue (empty past the end).
+    std::vector<BYTE> GetQueuedEnvelope(size_t i);
     BOOL GetAckTimerRunning() const { return m_bAckTimerRunning; }
     DWORD GetAckDeadline() const { return m_dwAckDeadline; }
     BOOL GetTimerRunning() const { return m_bTimerRunning; }
