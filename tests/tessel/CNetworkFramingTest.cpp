@@ -14,38 +14,38 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using NfBytes = std::vector<BYTE>;
 
-WORD U16BE(const Bytes& a, size_t i)
+WORD NfU16BE(const NfBytes& a, size_t i)
 {
     return static_cast<WORD>((a[i] << 8) | a[i + 1]);
 }
 
-Bytes Inflate(const Bytes& aCompressed)
+NfBytes NfInflate(const NfBytes& aCompressed)
 {
     DWORD n = static_cast<DWORD>(aCompressed.size());
     BYTE* p = CNetworkWindow::UncompressMessage(aCompressed.data(), &n, 0);
     if (p == nullptr) {
         return {};
     }
-    Bytes a(p, p + n);
+    NfBytes a(p, p + n);
     delete[] p;
     return a;
 }
 
 // A window of this machine's own player: what is queued is delivered into its receive list.
-struct LocalWindow {
+struct NfLocalWindow {
     CNetworkTestClock clock;
     CNetworkLinkDouble link;
     CNetworkWindow& w;
     DWORD id;
-    LocalWindow()
+    NfLocalWindow()
         : w(link.Endpoint(0).Window(0))
         , id(link.Endpoint(0).m_idLocal)
     {
         w.Init(0);
     }
-    void Queue(const Bytes& m, BYTE bCompressed = 0)
+    void Queue(const NfBytes& m, BYTE bCompressed = 0)
     {
         ASSERT_TRUE(w.QueueFragments(id, id, m.data(), static_cast<DWORD>(m.size()), bCompressed));
     }
@@ -77,21 +77,21 @@ TEST(CNetworkFraming, FragmentsOfOneKilobyte)
         CNetworkTestClock clock;
         CNetworkLinkDouble link;
         CNetworkWindow& w = link.Window(0);
-        const Bytes m = NetBytes::GameMessage('C', 3, c.nSize >= 3 ? c.nSize - 3 : 0, c.nSize, false);
-        const Bytes aMessage(m.begin(), m.begin() + c.nSize);
+        const NfBytes m = NetBytes::GameMessage('C', 3, c.nSize >= 3 ? c.nSize - 3 : 0, c.nSize, false);
+        const NfBytes aMessage(m.begin(), m.begin() + c.nSize);
         ASSERT_TRUE(w.QueueFragments(11, 22, aMessage.data(), c.nSize, 0));
         ASSERT_EQ(c.aPayloads.size(), w.GetQueueCount()) << c.nSize;
-        Bytes aJoined;
+        NfBytes aJoined;
         for (size_t j = 0; j < c.aPayloads.size(); ++j) {
-            const Bytes e = w.GetQueuedEnvelope(j);
+            const NfBytes e = w.GetQueuedEnvelope(j);
             const DWORD nHeader = j == 0 ? 16 : 12;
             ASSERT_EQ(c.aPayloads[j] + nHeader, e.size()) << c.nSize << " fragment " << j;
             EXPECT_EQ(j == 0 ? 'M' : 'B', e[11]);
             EXPECT_EQ('J', e[10]);
             EXPECT_EQ(0, e[5]);
             if (j == 0) {
-                EXPECT_EQ(c.aPayloads.size(), U16BE(e, 12));
-                EXPECT_EQ(c.aPayloads[0], U16BE(e, 14));
+                EXPECT_EQ(c.aPayloads.size(), NfU16BE(e, 12));
+                EXPECT_EQ(c.aPayloads[0], NfU16BE(e, 14));
             }
             aJoined.insert(aJoined.end(), e.begin() + nHeader, e.end());
         }
@@ -100,7 +100,7 @@ TEST(CNetworkFraming, FragmentsOfOneKilobyte)
     // Beyond 16 MiB nothing is queued.
     CNetworkTestClock clock;
     CNetworkLinkDouble link;
-    Bytes aHuge(16 * 1024 * 1024 + 1, 0);
+    NfBytes aHuge(16 * 1024 * 1024 + 1, 0);
     EXPECT_FALSE(link.Window(0).QueueFragments(11, 22, aHuge.data(), static_cast<DWORD>(aHuge.size()), 0));
     EXPECT_EQ(0u, link.Window(0).GetQueueCount());
 }
@@ -121,12 +121,12 @@ TEST(CNetworkFraming, CompressedFromNineHundredSixtyBytes)
         { 100000, true, 1 },
     };
     for (const Case& c : aCases) {
-        const Bytes m = NetBytes::GameMessage('P', 'd', c.nBody, c.nBody, c.bCompressible);
+        const NfBytes m = NetBytes::GameMessage('P', 'd', c.nBody, c.nBody, c.bCompressible);
         DWORD nSize = 0;
         BYTE bCompressed = 9;
         BYTE* p = CNetworkWindow::FrameGameMessage('P', 'd', m.data() + 3, c.nBody, FALSE, &nSize, &bCompressed);
         ASSERT_NE(nullptr, p) << c.nBody;
-        const Bytes framed(p, p + nSize);
+        const NfBytes framed(p, p + nSize);
         delete[] p;
         EXPECT_EQ(c.bExpectCompressed, bCompressed) << c.nBody;
         // The three header bytes stay readable either way.
@@ -135,13 +135,13 @@ TEST(CNetworkFraming, CompressedFromNineHundredSixtyBytes)
         EXPECT_EQ('d', framed[2]);
         if (bCompressed) {
             EXPECT_EQ(c.nBody, (DWORD(framed[3]) << 24) | (DWORD(framed[4]) << 16) | (DWORD(framed[5]) << 8) | framed[6]);
-            EXPECT_EQ(m, Inflate(framed)) << c.nBody;
+            EXPECT_EQ(m, NfInflate(framed)) << c.nBody;
         } else {
             EXPECT_EQ(m, framed);
         }
     }
     // Already compressed data is framed as it is.
-    const Bytes body = { 1, 2, 3 };
+    const NfBytes body = { 1, 2, 3 };
     DWORD nSize = 0;
     BYTE bCompressed = 0;
     BYTE* p = CNetworkWindow::FrameGameMessage('C', 1, body.data(), 3, TRUE, &nSize, &bCompressed);
@@ -149,64 +149,64 @@ TEST(CNetworkFraming, CompressedFromNineHundredSixtyBytes)
     EXPECT_EQ(1, bCompressed);
     delete[] p;
     // The raw form: [u32 BE length][stream].
-    const Bytes raw = NetBytes::GameMessage('x', 'y', 2000, 5, true);
+    const NfBytes raw = NetBytes::GameMessage('x', 'y', 2000, 5, true);
     DWORD nRaw = 0;
     BYTE* pRaw = CNetworkWindow::CompressMessage(raw.data(), static_cast<DWORD>(raw.size()), FALSE, &nRaw);
     ASSERT_NE(nullptr, pRaw);
-    const Bytes aRaw(pRaw, pRaw + nRaw);
+    const NfBytes aRaw(pRaw, pRaw + nRaw);
     delete[] pRaw;
     EXPECT_EQ(0, aRaw[0]);
-    EXPECT_EQ(raw, Inflate(aRaw));
+    EXPECT_EQ(raw, NfInflate(aRaw));
 }
 
 TEST(CNetworkFraming, InflationRefusesWhatDoesNotMatch)
 {
-    const Bytes m = NetBytes::GameMessage('C', 7, 3000, 1, true);
+    const NfBytes m = NetBytes::GameMessage('C', 7, 3000, 1, true);
     DWORD nSize = 0;
     BYTE bCompressed = 0;
     BYTE* p = CNetworkWindow::FrameGameMessage('C', 7, m.data() + 3, 3000, FALSE, &nSize, &bCompressed);
-    const Bytes good(p, p + nSize);
+    const NfBytes good(p, p + nSize);
     delete[] p;
     auto withLength = [&](DWORD n) {
-        Bytes a = good;
+        NfBytes a = good;
         a[3] = static_cast<BYTE>(n >> 24);
         a[4] = static_cast<BYTE>(n >> 16);
         a[5] = static_cast<BYTE>(n >> 8);
         a[6] = static_cast<BYTE>(n);
         return a;
     };
-    Bytes garbage = good;
+    NfBytes garbage = good;
     for (size_t i = 7; i < garbage.size(); ++i) {
         garbage[i] = static_cast<BYTE>(i * 7);
     }
     struct Case {
         const char* szName;
-        Bytes a;
+        NfBytes a;
     };
     const Case aCases[] = {
         { "empty", {} },
-        { "framed, shorter than its length", Bytes(good.begin(), good.begin() + 6) },
+        { "framed, shorter than its length", NfBytes(good.begin(), good.begin() + 6) },
         { "raw, shorter than its length", { 0, 0, 1 } },
         { "above 16 MiB", withLength(16 * 1024 * 1024 + 1) },
         { "one byte more than it inflates to", withLength(3001) },
         { "one byte less than it inflates to", withLength(2999) },
         { "not a stream", garbage },
-        { "cut short", Bytes(good.begin(), good.end() - 5) },
+        { "cut short", NfBytes(good.begin(), good.end() - 5) },
     };
     for (const Case& c : aCases) {
         DWORD n = static_cast<DWORD>(c.a.size());
         EXPECT_EQ(nullptr, CNetworkWindow::UncompressMessage(c.a.data(), &n, 3)) << c.szName;
         EXPECT_EQ(c.a.size(), n) << c.szName;
     }
-    EXPECT_EQ(m, Inflate(good));
+    EXPECT_EQ(m, NfInflate(good));
 }
 
 TEST(CNetworkFraming, FetchInOrderAndByTypeAndSubtype)
 {
-    LocalWindow lw;
-    const Bytes a = NetBytes::GameMessage('M', 'a', 100, 1, true);
-    const Bytes b = NetBytes::GameMessage('M', 'b', 2500, 2, false);
-    const Bytes c = NetBytes::GameMessage('M', 'c', 10, 3, true);
+    NfLocalWindow lw;
+    const NfBytes a = NetBytes::GameMessage('M', 'a', 100, 1, true);
+    const NfBytes b = NetBytes::GameMessage('M', 'b', 2500, 2, false);
+    const NfBytes c = NetBytes::GameMessage('M', 'c', 10, 3, true);
     lw.Queue(a);
     lw.Queue(b);
     lw.Queue(c);
@@ -220,7 +220,7 @@ TEST(CNetworkFraming, FetchInOrderAndByTypeAndSubtype)
     // By type and subtype: the messages before it stay in place.
     BYTE* p = lw.w.FetchSpecificMessage('M', 'b', &idFrom, &idTo, &n, &bCompressed);
     ASSERT_NE(nullptr, p);
-    EXPECT_EQ(b, Bytes(p, p + n));
+    EXPECT_EQ(b, NfBytes(p, p + n));
     EXPECT_EQ(lw.id, idFrom);
     EXPECT_EQ(lw.id, idTo);
     EXPECT_EQ(0, bCompressed);
@@ -228,7 +228,7 @@ TEST(CNetworkFraming, FetchInOrderAndByTypeAndSubtype)
     EXPECT_EQ(2u, lw.w.GetReceiveCount());
     p = lw.w.FetchMessage(nullptr, nullptr, &n, nullptr);
     ASSERT_NE(nullptr, p);
-    EXPECT_EQ(a, Bytes(p, p + n));
+    EXPECT_EQ(a, NfBytes(p, p + n));
     delete[] p;
     EXPECT_FALSE(lw.w.PeekSpecificMessage('M', 'b'));
     EXPECT_EQ(nullptr, lw.w.FetchSpecificMessage('M', 'b', nullptr, nullptr, &n, nullptr));
@@ -240,16 +240,16 @@ TEST(CNetworkFraming, IncompleteMessageWaits)
     CNetworkTestClock clock;
     CNetworkLinkDouble link;
     CNetworkWindow& w = link.Window(1);
-    const Bytes early = NetBytes::GameMessage('M', 'a', 20, 1, true);
-    const Bytes big = NetBytes::GameMessage('M', 'b', 3000, 2, false);
-    const std::vector<Bytes> aFrom10 = {
+    const NfBytes early = NetBytes::GameMessage('M', 'a', 20, 1, true);
+    const NfBytes big = NetBytes::GameMessage('M', 'b', 3000, 2, false);
+    const std::vector<NfBytes> aFrom10 = {
         NetBytes::FirstEnvelope(1, early),
-        NetBytes::FirstEnvelope(3, Bytes(big.begin(), big.begin() + 1024)),
-        NetBytes::ShortEnvelope("JB", Bytes(big.begin() + 1024, big.begin() + 2048)),
+        NetBytes::FirstEnvelope(3, NfBytes(big.begin(), big.begin() + 1024)),
+        NetBytes::ShortEnvelope("JB", NfBytes(big.begin() + 1024, big.begin() + 2048)),
     };
     WORD nSeq = 0;
-    for (const Bytes& e : aFrom10) {
-        const Bytes f = NetBytes::Frame(0, nSeq++, 0xFFFF, 0, e);
+    for (const NfBytes& e : aFrom10) {
+        const NfBytes f = NetBytes::Frame(0, nSeq++, 0xFFFF, 0, e);
         link.Inject(1, f.data(), static_cast<DWORD>(f.size()));
     }
     DWORD n = 0;
@@ -259,18 +259,18 @@ TEST(CNetworkFraming, IncompleteMessageWaits)
     EXPECT_TRUE(w.PeekSpecificMessage('M', 'a'));
     BYTE* p = w.FetchMessage(nullptr, nullptr, &n, nullptr);
     ASSERT_NE(nullptr, p);
-    EXPECT_EQ(early, Bytes(p, p + n));
+    EXPECT_EQ(early, NfBytes(p, p + n));
     delete[] p;
     EXPECT_FALSE(w.HasCompleteMessage());
     EXPECT_EQ(nullptr, w.FetchMessage(nullptr, nullptr, &n, nullptr));
     // The last fragment completes it.
-    const Bytes f = NetBytes::Frame(0, nSeq, 0xFFFF, 0, NetBytes::ShortEnvelope("JB", Bytes(big.begin() + 2048, big.end())));
+    const NfBytes f = NetBytes::Frame(0, nSeq, 0xFFFF, 0, NetBytes::ShortEnvelope("JB", NfBytes(big.begin() + 2048, big.end())));
     link.Inject(1, f.data(), static_cast<DWORD>(f.size()));
     EXPECT_TRUE(w.PeekSpecificMessage('M', 'b'));
     DWORD idFrom = 0;
     p = w.FetchSpecificMessage('M', 'b', &idFrom, nullptr, &n, nullptr);
     ASSERT_NE(nullptr, p);
-    EXPECT_EQ(big, Bytes(p, p + n));
+    EXPECT_EQ(big, NfBytes(p, p + n));
     EXPECT_EQ(link.Endpoint(0).m_idLocal, idFrom);
     delete[] p;
     EXPECT_EQ(0u, w.GetDropCount());
@@ -280,13 +280,13 @@ TEST(CNetworkFraming, IncompleteMessageWaits)
 // by type and subtype finds it before inflation; the fetch hands back the compressed mark.
 TEST(CNetworkFraming, CompressedMessageFoundByTypeAndInflated)
 {
-    LocalWindow lw;
-    const Bytes m = NetBytes::GameMessage('R', 'f', 60000, 4, true);
+    NfLocalWindow lw;
+    const NfBytes m = NetBytes::GameMessage('R', 'f', 60000, 4, true);
     DWORD nSize = 0;
     BYTE bCompressed = 0;
     BYTE* p = CNetworkWindow::FrameGameMessage('R', 'f', m.data() + 3, 60000, FALSE, &nSize, &bCompressed);
     ASSERT_EQ(1, bCompressed);
-    lw.Queue(Bytes(p, p + nSize), 1);
+    lw.Queue(NfBytes(p, p + nSize), 1);
     delete[] p;
     lw.w.SendCall();
     EXPECT_TRUE(lw.w.PeekSpecificMessage('R', 'f'));
@@ -295,7 +295,7 @@ TEST(CNetworkFraming, CompressedMessageFoundByTypeAndInflated)
     p = lw.w.FetchSpecificMessage('R', 'f', nullptr, nullptr, &n, &bMark);
     ASSERT_NE(nullptr, p);
     EXPECT_EQ(1, bMark);
-    const Bytes got = Inflate(Bytes(p, p + n));
+    const NfBytes got = NfInflate(NfBytes(p, p + n));
     delete[] p;
     EXPECT_EQ(m, got);
 }
@@ -309,7 +309,7 @@ TEST(CNetworkFraming, NoticeOfThirteenBytes)
     CNetworkWindow& sys = link.Endpoint(0).Window(5);
     sys.Init(CNetworkWindow::SYSTEM_SLOT);
     const char szNotice[] = "\x03Ann\x08has left";
-    const Bytes notice(szNotice, szNotice + 13);
+    const NfBytes notice(szNotice, szNotice + 13);
     DWORD nEnvelope = 0;
     BYTE* pEnvelope = CNetworkWindow::CreateCopyMessage(notice.data(), 13, 0, FALSE, 0, &nEnvelope);
     ASSERT_NE(nullptr, pEnvelope);
@@ -325,7 +325,7 @@ TEST(CNetworkFraming, NoticeOfThirteenBytes)
     DWORD idFrom = 99;
     BYTE* p = sys.FetchMessage(&idFrom, nullptr, &n, nullptr);
     ASSERT_NE(nullptr, p);
-    EXPECT_EQ(notice, Bytes(p, p + n));
+    EXPECT_EQ(notice, NfBytes(p, p + n));
     EXPECT_EQ(0u, idFrom);
     delete[] p;
 }

@@ -12,20 +12,20 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using NwBytes = std::vector<BYTE>;
 
-WORD Seq(const Bytes& f)
+WORD NwSeq(const NwBytes& f)
 {
     return static_cast<WORD>((f[1] << 8) | f[2]);
 }
 
-WORD Ack(const Bytes& f)
+WORD NwAck(const NwBytes& f)
 {
     return static_cast<WORD>((f[3] << 8) | f[4]);
 }
 
 // Queues a message on side s's window to the other side.
-void Send(CNetworkLinkDouble& link, int s, const Bytes& aMessage, BYTE bCompressed = 0)
+void NwSend(CNetworkLinkDouble& link, int s, const NwBytes& aMessage, BYTE bCompressed = 0)
 {
     CNetworkLinkEndpoint& e = link.Endpoint(s);
     ASSERT_TRUE(link.Window(s).QueueFragments(
@@ -34,9 +34,9 @@ void Send(CNetworkLinkDouble& link, int s, const Bytes& aMessage, BYTE bCompress
 }
 
 // Every whole message waiting on a window, in order.
-std::vector<Bytes> FetchAll(CNetworkWindow& w)
+std::vector<NwBytes> NwFetchAll(CNetworkWindow& w)
 {
-    std::vector<Bytes> a;
+    std::vector<NwBytes> a;
     while (w.HasCompleteMessage()) {
         DWORD n = 0;
         BYTE bCompressed = 0;
@@ -50,10 +50,10 @@ std::vector<Bytes> FetchAll(CNetworkWindow& w)
     return a;
 }
 
-size_t CountKind(const CNetworkLinkEndpoint& e, BYTE nKind)
+size_t NwCountKind(const CNetworkLinkEndpoint& e, BYTE nKind)
 {
     size_t n = 0;
-    for (const Bytes& f : e.m_aSent) {
+    for (const NwBytes& f : e.m_aSent) {
         n += f[0] == nKind ? 1 : 0;
     }
     return n;
@@ -68,10 +68,10 @@ TEST(CNetworkWindowCrc, KnownValuesAndStamp)
     EXPECT_EQ(0xCA6598D0u, CNetworkWindow::ComputeCRC(reinterpret_cast<const BYTE*>("abc"), 3));
     EXPECT_EQ(0u, CNetworkWindow::ComputeCRC(nullptr, 0));
 
-    Bytes f = NetBytes::Frame(0, 5, 4, 0, NetBytes::FirstEnvelope(1, { 1, 2, 3 }));
+    NwBytes f = NetBytes::Frame(0, 5, 4, 0, NetBytes::FirstEnvelope(1, { 1, 2, 3 }));
     EXPECT_TRUE(CNetworkWindow::CheckCRC(f.data(), static_cast<DWORD>(f.size())));
     // The CRC is stored big-endian and covers the frame with its own four bytes taken as zero.
-    Bytes z = f;
+    NwBytes z = f;
     z[6] = z[7] = z[8] = z[9] = 0;
     const DWORD crc = CNetworkWindow::ComputeCRC(z.data(), static_cast<DWORD>(z.size()));
     EXPECT_EQ(crc, (DWORD(f[6]) << 24) | (DWORD(f[7]) << 16) | (DWORD(f[8]) << 8) | f[9]);
@@ -121,16 +121,16 @@ TEST(CNetworkWindowTimers, DeadlineClamps)
     // An acknowledgement due past the clamp goes out in the very next timer check.
     CNetworkTestClock clock(0xFFFFF000u);
     CNetworkLinkDouble link;
-    Send(link, 0, NetBytes::GameMessage('C', 1, 20, 1, true));
+    NwSend(link, 0, NetBytes::GameMessage('C', 1, 20, 1, true));
     link.Window(0).SendCall();
     EXPECT_EQ(0u, link.Window(0).GetTimerDeadline()); // due at once: sent again in each check
     link.Step(); // B takes the frame: its acknowledgement deadline is clamped to 0
-    EXPECT_EQ(1u, CountKind(link.Endpoint(1), CNetworkWindow::FRAME_ACK));
+    EXPECT_EQ(1u, NwCountKind(link.Endpoint(1), CNetworkWindow::FRAME_ACK));
     EXPECT_FALSE(link.Window(1).GetAckTimerRunning());
-    EXPECT_EQ(2u, CountKind(link.Endpoint(0), CNetworkWindow::FRAME_DATA));
+    EXPECT_EQ(2u, NwCountKind(link.Endpoint(0), CNetworkWindow::FRAME_DATA));
     link.Step();
     EXPECT_EQ(0u, link.Window(0).GetNumberBuffered());
-    EXPECT_EQ(1u, FetchAll(link.Window(1)).size());
+    EXPECT_EQ(1u, NwFetchAll(link.Window(1)).size());
 
     // A keep-alive restarted within 200 ms of the wrap is clamped, and still expires once the
     // clock has wrapped and 200 ms have gone by.
@@ -168,20 +168,20 @@ TEST(CNetworkWindowLink, DeliversEveryMessageOnceInOrderThroughFaults)
         CNetworkTestClock clock;
         CNetworkLinkDouble link;
         link.SetFaults(run.faults);
-        std::vector<Bytes> aSent[2];
+        std::vector<NwBytes> aSent[2];
         for (DWORD i = 0; i < kMessages; ++i) {
             for (int s = 0; s < 2; ++s) {
                 const DWORD nBody = aSizes[(i + s * 3) % 10];
-                Bytes m = NetBytes::GameMessage('C', static_cast<BYTE>(i), nBody, i * 2 + s, i % 3 != 0);
-                Send(link, s, m);
+                NwBytes m = NetBytes::GameMessage('C', static_cast<BYTE>(i), nBody, i * 2 + s, i % 3 != 0);
+                NwSend(link, s, m);
                 aSent[s].push_back(m);
             }
         }
-        std::vector<Bytes> aGot[2];
+        std::vector<NwBytes> aGot[2];
         for (int nStep = 0; nStep < 1000000 && (aGot[0].size() < kMessages || aGot[1].size() < kMessages); ++nStep) {
             link.Step();
             for (int s = 0; s < 2; ++s) {
-                for (Bytes& m : FetchAll(link.Window(1 - s))) {
+                for (NwBytes& m : NwFetchAll(link.Window(1 - s))) {
                     aGot[s].push_back(m);
                 }
             }
@@ -209,37 +209,37 @@ TEST(CNetworkWindowLink, NakAndAcknowledgement)
     CNetworkLinkDouble link;
     CNetworkWindow& a = link.Window(0);
     CNetworkWindow& b = link.Window(1);
-    Send(link, 0, NetBytes::GameMessage('C', 1, 10, 1, true));
+    NwSend(link, 0, NetBytes::GameMessage('C', 1, 10, 1, true));
     a.SendCall();
     ASSERT_EQ(1u, link.Endpoint(0).m_aSent.size());
-    const Bytes data0 = link.Endpoint(0).m_aSent.back();
+    const NwBytes data0 = link.Endpoint(0).m_aSent.back();
     EXPECT_EQ(0, data0[0]);
-    EXPECT_EQ(0, Seq(data0));
-    EXPECT_EQ(0xFFFF, Ack(data0)); // nothing received yet
+    EXPECT_EQ(0, NwSeq(data0));
+    EXPECT_EQ(0xFFFF, NwAck(data0)); // nothing received yet
     EXPECT_EQ(1u, a.GetNumberBuffered());
 
     // A NAK for acknowledgement 0xFFFF asks for sequence 0 again, and frees nothing.
-    const Bytes nak = NetBytes::Frame(CNetworkWindow::FRAME_NAK, 0, 0xFFFF, 0, {});
+    const NwBytes nak = NetBytes::Frame(CNetworkWindow::FRAME_NAK, 0, 0xFFFF, 0, {});
     link.Inject(0, nak.data(), static_cast<DWORD>(nak.size()));
     ASSERT_EQ(2u, link.Endpoint(0).m_aSent.size());
     EXPECT_EQ(0, link.Endpoint(0).m_aSent.back()[0]);
-    EXPECT_EQ(0, Seq(link.Endpoint(0).m_aSent.back()));
+    EXPECT_EQ(0, NwSeq(link.Endpoint(0).m_aSent.back()));
     EXPECT_EQ(1u, a.GetNumberBuffered());
 
     // The in-order frame is delivered; its acknowledgement rides the next frame B sends.
     link.Inject(1, data0.data(), static_cast<DWORD>(data0.size()));
     EXPECT_EQ(1, b.GetFrameExpected());
     EXPECT_TRUE(b.GetAckTimerRunning());
-    EXPECT_EQ(1u, FetchAll(b).size());
+    EXPECT_EQ(1u, NwFetchAll(b).size());
     // The same frame again is out of order: one NAK, not two.
     link.Inject(1, data0.data(), static_cast<DWORD>(data0.size()));
     link.Inject(1, data0.data(), static_cast<DWORD>(data0.size()));
-    EXPECT_EQ(1u, CountKind(link.Endpoint(1), CNetworkWindow::FRAME_NAK));
-    EXPECT_EQ(0, Ack(link.Endpoint(1).m_aSent.back()));
+    EXPECT_EQ(1u, NwCountKind(link.Endpoint(1), CNetworkWindow::FRAME_NAK));
+    EXPECT_EQ(0, NwAck(link.Endpoint(1).m_aSent.back()));
     EXPECT_EQ(1, b.GetFrameExpected());
-    EXPECT_TRUE(FetchAll(b).empty());
+    EXPECT_TRUE(NwFetchAll(b).empty());
     // The NAK acknowledges frame 0 at A.
-    const Bytes bNak = link.Endpoint(1).m_aSent.back();
+    const NwBytes bNak = link.Endpoint(1).m_aSent.back();
     link.Inject(0, bNak.data(), static_cast<DWORD>(bNak.size()));
     EXPECT_EQ(0u, a.GetNumberBuffered());
     EXPECT_EQ(1, a.GetAckExpected());
@@ -247,14 +247,14 @@ TEST(CNetworkWindowLink, NakAndAcknowledgement)
     link.Inject(0, bNak.data(), static_cast<DWORD>(bNak.size()));
     EXPECT_EQ(1, a.GetAckExpected());
     // The next in-order frame is taken, and B may NAK again.
-    Send(link, 0, NetBytes::GameMessage('C', 2, 10, 2, true));
+    NwSend(link, 0, NetBytes::GameMessage('C', 2, 10, 2, true));
     a.SendCall();
-    const Bytes data1 = link.Endpoint(0).m_aSent.back();
-    EXPECT_EQ(1, Seq(data1));
+    const NwBytes data1 = link.Endpoint(0).m_aSent.back();
+    EXPECT_EQ(1, NwSeq(data1));
     link.Inject(1, data1.data(), static_cast<DWORD>(data1.size()));
     EXPECT_EQ(2, b.GetFrameExpected());
     link.Inject(1, data1.data(), static_cast<DWORD>(data1.size()));
-    EXPECT_EQ(2u, CountKind(link.Endpoint(1), CNetworkWindow::FRAME_NAK));
+    EXPECT_EQ(2u, NwCountKind(link.Endpoint(1), CNetworkWindow::FRAME_NAK));
 }
 
 TEST(CNetworkWindowLink, RetransmissionKeepAliveAndWakeUp)
@@ -263,9 +263,9 @@ TEST(CNetworkWindowLink, RetransmissionKeepAliveAndWakeUp)
     CNetworkLinkDouble link;
     link.SetFaults({ 1, 0, 0, 0 }); // everything is lost
     CNetworkWindow& a = link.Window(0);
-    Send(link, 0, NetBytes::GameMessage('C', 1, 10, 1, true));
+    NwSend(link, 0, NetBytes::GameMessage('C', 1, 10, 1, true));
     link.Step();
-    EXPECT_EQ(1u, CountKind(link.Endpoint(0), CNetworkWindow::FRAME_DATA));
+    EXPECT_EQ(1u, NwCountKind(link.Endpoint(0), CNetworkWindow::FRAME_DATA));
     EXPECT_TRUE(a.GetTimerRunning());
     EXPECT_EQ(clock.Now() + 3200, a.GetTimerDeadline());
     // The step that sent has activity; the next one wakes at the retransmission deadline.
@@ -274,21 +274,21 @@ TEST(CNetworkWindowLink, RetransmissionKeepAliveAndWakeUp)
     // Keep-alive ACKs every 200 ms (after more than 200 ms), none before.
     clock.Advance(200);
     link.Step();
-    EXPECT_EQ(0u, CountKind(link.Endpoint(0), CNetworkWindow::FRAME_ACK));
+    EXPECT_EQ(0u, NwCountKind(link.Endpoint(0), CNetworkWindow::FRAME_ACK));
     clock.Advance(1);
     link.Step();
-    EXPECT_EQ(1u, CountKind(link.Endpoint(0), CNetworkWindow::FRAME_ACK));
+    EXPECT_EQ(1u, NwCountKind(link.Endpoint(0), CNetworkWindow::FRAME_ACK));
     // A keep-alive does not restart the retransmission timer: at 3201 ms the data goes again,
     // with its own sequence number.
     while (clock.Now() - (0x10000000u) <= 3200) {
         clock.Advance(50);
         link.Step();
     }
-    EXPECT_EQ(2u, CountKind(link.Endpoint(0), CNetworkWindow::FRAME_DATA));
-    for (const Bytes& f : link.Endpoint(0).m_aSent) {
-        EXPECT_TRUE(f[0] != CNetworkWindow::FRAME_DATA || Seq(f) == 0);
+    EXPECT_EQ(2u, NwCountKind(link.Endpoint(0), CNetworkWindow::FRAME_DATA));
+    for (const NwBytes& f : link.Endpoint(0).m_aSent) {
+        EXPECT_TRUE(f[0] != CNetworkWindow::FRAME_DATA || NwSeq(f) == 0);
     }
-    EXPECT_GE(CountKind(link.Endpoint(0), CNetworkWindow::FRAME_ACK), 10u);
+    EXPECT_GE(NwCountKind(link.Endpoint(0), CNetworkWindow::FRAME_ACK), 10u);
     // With nothing received for 25 s the peer counts as gone.
     EXPECT_FALSE(a.InactivityTimerExpired());
     clock.Advance(25000);
@@ -315,15 +315,15 @@ TEST(CNetworkWindowPacking, SmallEnvelopesShareCompressedFrames)
     for (const Case& c : aCases) {
         CNetworkTestClock clock;
         CNetworkLinkDouble link;
-        std::vector<Bytes> aSent;
+        std::vector<NwBytes> aSent;
         for (DWORD i = 0; i < 60; ++i) {
-            Bytes m = NetBytes::GameMessage('C', static_cast<BYTE>(i), c.nBody, i, c.bCompressible);
-            Send(link, 0, m, c.bMessageCompressed);
+            NwBytes m = NetBytes::GameMessage('C', static_cast<BYTE>(i), c.nBody, i, c.bCompressible);
+            NwSend(link, 0, m, c.bMessageCompressed);
             aSent.push_back(m);
         }
         link.Window(0).SendCall();
         ASSERT_EQ(1u, link.Endpoint(0).m_aSent.size()) << c.szName;
-        const Bytes& f = link.Endpoint(0).m_aSent[0];
+        const NwBytes& f = link.Endpoint(0).m_aSent[0];
         EXPECT_LE(f.size(), c.bExpectPacked ? 1024u : 1167u) << c.szName;
         EXPECT_EQ(c.bExpectCompressed, (f[5] & CNetworkWindow::FLAG_FRAME_COMPRESSED) != 0) << c.szName;
         const size_t nLeft = link.Window(0).GetQueueCount();
@@ -336,10 +336,10 @@ TEST(CNetworkWindowPacking, SmallEnvelopesShareCompressedFrames)
             // Compressed packs carry more than a raw frame could.
             EXPECT_LT(nLeft, 60u - 1024 / (c.nBody + 19)) << c.szName;
         }
-        std::vector<Bytes> aGot;
+        std::vector<NwBytes> aGot;
         for (int n = 0; n < 20000 && aGot.size() < aSent.size(); ++n) {
             link.Step();
-            for (Bytes& m : FetchAll(link.Window(1))) {
+            for (NwBytes& m : NwFetchAll(link.Window(1))) {
                 aGot.push_back(m);
             }
             clock.Advance(50);
@@ -355,11 +355,11 @@ TEST(CNetworkWindowLocal, WindowToOwnPlayerDeliversWithoutSending)
     CNetworkLinkEndpoint& e = link.Endpoint(0);
     CNetworkWindow& self = e.Window(0); // slot 0 holds this machine's own id
     self.Init(0);
-    const Bytes m = NetBytes::GameMessage('M', 'S', 3000, 7, false);
+    const NwBytes m = NetBytes::GameMessage('M', 'S', 3000, 7, false);
     ASSERT_TRUE(self.QueueFragments(e.m_idLocal, e.m_idLocal, m.data(), static_cast<DWORD>(m.size()), 0));
     self.SendCall();
     EXPECT_TRUE(e.m_aSent.empty());
-    const std::vector<Bytes> aGot = FetchAll(self);
+    const std::vector<NwBytes> aGot = NwFetchAll(self);
     ASSERT_EQ(1u, aGot.size());
     EXPECT_EQ(m, aGot[0]);
     // Nor does it send keep-alives.
@@ -380,15 +380,15 @@ TEST(CNetworkWindowRedirect, AcceptedMessagesGoToTheHostWhole)
     e.m_nHostSlot = 2;
     e.Window(2).Init(2);
     e.m_filter = [](const BYTE* p, DWORD n) { return n >= 3 && p[0] == 0xFF && p[2] % 2 == 0; };
-    const Bytes aMessages[] = {
+    const NwBytes aMessages[] = {
         NetBytes::GameMessage('C', 0, 10, 1, true), // in flight: accepted
         NetBytes::GameMessage('C', 1, 10, 2, true), // refused
         NetBytes::GameMessage('C', 2, 2500, 3, false), // three fragments, accepted
         NetBytes::GameMessage('C', 3, 2500, 4, false), // three fragments, refused
         NetBytes::GameMessage('C', 4, 10, 5, true),
     };
-    for (const Bytes& m : aMessages) {
-        Send(link, 0, m, 0);
+    for (const NwBytes& m : aMessages) {
+        NwSend(link, 0, m, 0);
     }
     // The first two go out packed in one frame (lost), the rest wait in the queue.
     e.Window().SendCall();
@@ -401,7 +401,7 @@ TEST(CNetworkWindowRedirect, AcceptedMessagesGoToTheHostWhole)
     // The host window is this machine's view of the host: deliver its queue locally to read it.
     e.m_aSlotIds[2] = e.m_idLocal;
     e.Window(2).SendCall();
-    const std::vector<Bytes> aGot = FetchAll(e.Window(2));
+    const std::vector<NwBytes> aGot = NwFetchAll(e.Window(2));
     ASSERT_EQ(3u, aGot.size());
     EXPECT_EQ(aMessages[0], aGot[0]);
     EXPECT_EQ(aMessages[2], aGot[1]);
@@ -411,29 +411,29 @@ TEST(CNetworkWindowRedirect, AcceptedMessagesGoToTheHostWhole)
 // Every malformed frame is dropped whole, with one log line, and changes nothing.
 TEST(CNetworkWindowRefusal, MalformedFramesChangeNothing)
 {
-    const Bytes aSmall = NetBytes::GameMessage('C', 9, 20, 1, true);
-    const Bytes aOver(1152, 'x');
-    Bytes aPack = NetBytes::PackEntry(aSmall);
-    const Bytes aSecond = NetBytes::PackEntry(aSmall);
+    const NwBytes aSmall = NetBytes::GameMessage('C', 9, 20, 1, true);
+    const NwBytes aOver(1152, 'x');
+    NwBytes aPack = NetBytes::PackEntry(aSmall);
+    const NwBytes aSecond = NetBytes::PackEntry(aSmall);
     aPack.erase(aPack.begin(), aPack.begin() + 10);
-    Bytes aPackShort = aPack;
+    NwBytes aPackShort = aPack;
     aPackShort.insert(aPackShort.end(), aSecond.begin(), aSecond.end() - 1);
-    Bytes aPackWrongKind = aPack;
-    Bytes aTwo = NetBytes::PackEntry(aSmall);
+    NwBytes aPackWrongKind = aPack;
+    NwBytes aTwo = NetBytes::PackEntry(aSmall);
     aTwo[13] = 2; // a count of 2 inside a pack
     aPackWrongKind.insert(aPackWrongKind.end(), aTwo.begin(), aTwo.end());
-    const Bytes aInner = NetBytes::FirstEnvelope(1, aSmall);
-    Bytes aBadCrc = NetBytes::Frame(0, 0, 0xFFFF, 0, aInner);
+    const NwBytes aInner = NetBytes::FirstEnvelope(1, aSmall);
+    NwBytes aBadCrc = NetBytes::Frame(0, 0, 0xFFFF, 0, aInner);
     aBadCrc[20] ^= 1;
-    const Bytes aGarbageZ = NetBytes::Frame(0, 0, 0xFFFF, CNetworkWindow::FLAG_FRAME_COMPRESSED,
+    const NwBytes aGarbageZ = NetBytes::Frame(0, 0, 0xFFFF, CNetworkWindow::FLAG_FRAME_COMPRESSED,
         { 40, 0, 0, 0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0 });
     struct Case {
         const char* szName;
-        Bytes aFrame;
+        NwBytes aFrame;
     };
     const Case aCases[] = {
         { "datagram of 1,168 bytes", NetBytes::Frame(0, 0, 0xFFFF, 0, NetBytes::FirstEnvelope(1, aOver)) },
-        { "shorter than a header", Bytes(9, 0) },
+        { "shorter than a header", NwBytes(9, 0) },
         { "bad CRC", aBadCrc },
         { "kind 4", NetBytes::Frame(4, 0, 0xFFFF, 0, aInner) },
         { "flags 0x04", NetBytes::Frame(0, 0, 0xFFFF, 0x04, aInner) },
@@ -471,12 +471,12 @@ TEST(CNetworkWindowRefusal, MalformedFramesChangeNothing)
 // is dropped with one log line and the list goes on.
 TEST(CNetworkWindowRefusal, MisorderedEnvelopesDropOnlyTheBrokenMessage)
 {
-    const Bytes m1 = NetBytes::GameMessage('M', 'a', 30, 1, true);
-    const Bytes m2 = NetBytes::GameMessage('M', 'b', 30, 2, true);
+    const NwBytes m1 = NetBytes::GameMessage('M', 'a', 30, 1, true);
+    const NwBytes m2 = NetBytes::GameMessage('M', 'b', 30, 2, true);
     struct Case {
         const char* szName;
-        std::vector<Bytes> aFrom10; // one data frame each, in sequence
-        std::vector<Bytes> aExpected;
+        std::vector<NwBytes> aFrom10; // one data frame each, in sequence
+        std::vector<NwBytes> aExpected;
     };
     const Case aCases[] = {
         { "continuation without its first fragment",
@@ -494,13 +494,13 @@ TEST(CNetworkWindowRefusal, MisorderedEnvelopesDropOnlyTheBrokenMessage)
         CNetworkTestClock clock;
         CNetworkLinkDouble link;
         WORD nSeq = 0;
-        for (const Bytes& e : c.aFrom10) {
-            const Bytes f = NetBytes::Frame(0, nSeq, 0xFFFF, 0, e);
+        for (const NwBytes& e : c.aFrom10) {
+            const NwBytes f = NetBytes::Frame(0, nSeq, 0xFFFF, 0, e);
             link.Inject(1, f.data(), static_cast<DWORD>(f.size()));
             ++nSeq;
         }
         EXPECT_EQ(nSeq, link.Window(1).GetFrameExpected()) << c.szName;
         EXPECT_EQ(1u, link.Window(1).GetDropCount()) << c.szName;
-        EXPECT_EQ(c.aExpected, FetchAll(link.Window(1))) << c.szName;
+        EXPECT_EQ(c.aExpected, NwFetchAll(link.Window(1))) << c.szName;
     }
 }
