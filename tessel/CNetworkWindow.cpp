@@ -208,7 +208,7 @@ DWORD CNetworkWindow::PeerID()
     if (m_pOwner == nullptr || m_nSlot == SYSTEM_SLOT) {
         return 0;
     }
-    return m_pOwner->GetSlotPlayerID(m_nSlot);
+    return m_pOwner->WindowPeerID(m_nSlot);
 }
 
 void CNetworkWindow::LogDrop(const char* szReason)
@@ -572,7 +572,7 @@ void CNetworkWindow::SendCall()
             continue;
         }
         const DWORD idPeer = PeerID();
-        if (idPeer == m_pOwner->GetLocalPlayerID()) {
+        if (idPeer == m_pOwner->WindowLocalPlayerID()) {
             // A window to this machine's own player delivers without a frame.
             AddReceivedMessage(r.idFrom, r.idTo, r.pData, r.nSize);
             continue;
@@ -673,7 +673,7 @@ void CNetworkWindow::FrameSend(BYTE nKind, WORD nSequence)
     if (nKind == FRAME_NAK) {
         m_bNoNak = 0;
     }
-    m_pOwner->SendFrame(m_pOwner->GetLocalPlayerID(), PeerID(), pFrame, nSize);
+    m_pOwner->WindowSendFrame(m_pOwner->WindowLocalPlayerID(), PeerID(), pFrame, nSize);
     if (nKind == FRAME_DATA) {
         m_bTimerRunning = 1;
         m_dwTimerDeadline = ShortDeadline(GetTickCount(), m_dwTimeout);
@@ -909,7 +909,7 @@ void CNetworkWindow::ReceiveFrame(BYTE* pFrame, DWORD nSize)
     pFrame = nullptr;
     m_bActivity = 1;
     const DWORD idPeer = PeerID();
-    const DWORD idLocal = m_pOwner != nullptr ? m_pOwner->GetLocalPlayerID() : 0;
+    const DWORD idLocal = m_pOwner != nullptr ? m_pOwner->WindowLocalPlayerID() : 0;
     auto deliver = [&] {
         for (Record& r : aEnvelopes) {
             r.idFrom = idPeer;
@@ -967,7 +967,7 @@ void CNetworkWindow::CheckTimers()
         m_bActivity = 1;
     }
     if (KeepAliveTimerExpired()) {
-        if (PeerID() != m_pOwner->GetLocalPlayerID()) {
+        if (PeerID() != m_pOwner->WindowLocalPlayerID()) {
             FrameSend(FRAME_ACK, 0);
             m_bActivity = 1;
         }
@@ -1144,7 +1144,7 @@ void CNetworkWindow::RedirectFrame(
         } else {
             const BOOL bFirst = HasMarker(r.pData, r.nSize, "JM");
             const DWORD nHeader = bFirst ? FIRST_ENVELOPE_HEADER : SHORT_ENVELOPE_HEADER;
-            bAccepted = r.nSize >= nHeader && m_pOwner->FilterRedirectedMessage(r.pData + nHeader, r.nSize - nHeader);
+            bAccepted = r.nSize >= nHeader && m_pOwner->WindowFilterRedirected(r.pData + nHeader, r.nSize - nHeader);
             *pnFollow = bFirst ? ReadU16BE(r.pData + 12) - 1u : 0;
             *pbFollow = bAccepted;
         }
@@ -1163,9 +1163,9 @@ void CNetworkWindow::RedirectToHost()
     }
     {
         CWindowLockHold hold(m_pOwner);
-        const DWORD idLocal = m_pOwner->GetLocalPlayerID();
-        const DWORD idHost = m_pOwner->GetHostPlayerID();
-        CNetworkWindow* pHost = idLocal != 0 && idHost != 0 ? m_pOwner->GetHostWindow() : nullptr;
+        const DWORD idLocal = m_pOwner->WindowLocalPlayerID();
+        const DWORD idHost = m_pOwner->WindowHostPlayerID();
+        CNetworkWindow* pHost = idLocal != 0 && idHost != 0 ? m_pOwner->WindowHost() : nullptr;
         if (pHost == this) {
             pHost = nullptr;
         }

@@ -36,7 +36,7 @@
 // Ownership and threads: the window owns every envelope and frame handed to it. The lists,
 // counters and buffers are guarded by the owner's window lock (WindowLock), which every public
 // operation takes itself (QueueMessage only when asked to); sending a frame calls the owner's
-// SendFrame with the window lock held. The owner is the network object, or a test double.
+// WindowSendFrame with the window lock held. The owner is the network object, or a test double.
 #pragma once
 
 #include <deque>
@@ -55,17 +55,17 @@ public:
     // The lock that guards every window of this owner (re-entrant).
     virtual CCriticalSection& WindowLock() = 0;
     // This machine's player id (0 before the local player exists).
-    virtual DWORD GetLocalPlayerID() = 0;
+    virtual DWORD WindowLocalPlayerID() = 0;
     // The id of the player in a slot (0..5), visible or not; 0 for a free slot.
-    virtual DWORD GetSlotPlayerID(BYTE nSlot) = 0;
+    virtual DWORD WindowPeerID(BYTE nSlot) = 0;
     // The host's player id and its window (NULL when there is none), for RedirectToHost.
-    virtual DWORD GetHostPlayerID() = 0;
-    virtual CNetworkWindow* GetHostWindow() = 0;
+    virtual DWORD WindowHostPlayerID() = 0;
+    virtual CNetworkWindow* WindowHost() = 0;
     // Hands one frame to the transport, unguaranteed (called with the window lock held; the
     // owner takes its transport lock inside it). The frame stays the caller's.
-    virtual void SendFrame(DWORD idFrom, DWORD idTo, const BYTE* pFrame, DWORD nSize) = 0;
+    virtual void WindowSendFrame(DWORD idFrom, DWORD idTo, const BYTE* pFrame, DWORD nSize) = 0;
     // Whether an undelivered game message of a departed peer goes to the host.
-    virtual BOOL FilterRedirectedMessage(const BYTE* pMessage, DWORD nSize) = 0;
+    virtual BOOL WindowFilterRedirected(const BYTE* pMessage, DWORD nSize) = 0;
 };
 
 class CNetworkWindow {

@@ -115,7 +115,7 @@ CNetworkLinkEndpoint::CNetworkLinkEndpoint()
     }
 }
 
-void CNetworkLinkEndpoint::SendFrame(DWORD idFrom, DWORD idTo, const BYTE* pFrame, DWORD nSize)
+void CNetworkLinkEndpoint::WindowSendFrame(DWORD idFrom, DWORD idTo, const BYTE* pFrame, DWORD nSize)
 {
     (void)idFrom;
     m_aSent.emplace_back(pFrame, pFrame + nSize);
@@ -127,7 +127,7 @@ void CNetworkLinkEndpoint::SendFrame(DWORD idFrom, DWORD idTo, const BYTE* pFram
     m_pLink->Transmit(m_nSide, pFrame, nSize);
 }
 
-BOOL CNetworkLinkEndpoint::FilterRedirectedMessage(const BYTE* pMessage, DWORD nSize)
+BOOL CNetworkLinkEndpoint::WindowFilterRedirected(const BYTE* pMessage, DWORD nSize)
 {
     return m_filter ? m_filter(pMessage, nSize) : TRUE;
 }

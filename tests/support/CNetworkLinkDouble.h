@@ -61,12 +61,12 @@ public:
 
     CNetworkLinkEndpoint();
     CCriticalSection& WindowLock() override { return m_csWindows; }
-    DWORD GetLocalPlayerID() override { return m_idLocal; }
-    DWORD GetSlotPlayerID(BYTE nSlot) override { return nSlot < 6 ? m_aSlotIds[nSlot] : 0; }
-    DWORD GetHostPlayerID() override { return m_nHostSlot >= 0 ? m_aSlotIds[m_nHostSlot] : 0; }
-    CNetworkWindow* GetHostWindow() override { return m_nHostSlot >= 0 ? &m_aWindows[m_nHostSlot] : nullptr; }
-    void SendFrame(DWORD idFrom, DWORD idTo, const BYTE* pFrame, DWORD nSize) override;
-    BOOL FilterRedirectedMessage(const BYTE* pMessage, DWORD nSize) override;
+    DWORD WindowLocalPlayerID() override { return m_idLocal; }
+    DWORD WindowPeerID(BYTE nSlot) override { return nSlot < 6 ? m_aSlotIds[nSlot] : 0; }
+    DWORD WindowHostPlayerID() override { return m_nHostSlot >= 0 ? m_aSlotIds[m_nHostSlot] : 0; }
+    CNetworkWindow* WindowHost() override { return m_nHostSlot >= 0 ? &m_aWindows[m_nHostSlot] : nullptr; }
+    void WindowSendFrame(DWORD idFrom, DWORD idTo, const BYTE* pFrame, DWORD nSize) override;
+    BOOL WindowFilterRedirected(const BYTE* pMessage, DWORD nSize) override;
 
     CNetworkWindow& Window(int nSlot = PEER_SLOT) { return m_aWindows[nSlot]; }
 
