@@ -710,6 +710,11 @@ BYTE* CNetworkWindow::InflateFrame(const BYTE* pFrame, DWORD nSize, DWORD* pnOut
 
 BOOL CNetworkWindow::DecodeFrame(BYTE* pFrame, DWORD nSize, std::deque<Record>& aOut, const char** pszReason)
 {
+    if (nSize < SHORT_ENVELOPE_HEADER) {
+        delete[] pFrame;
+        *pszReason = "frame too short for an envelope";
+        return FALSE;
+    }
     if ((pFrame[5] & FLAG_FRAME_COMPRESSED) != 0) {
         DWORD nInflated = 0;
         BYTE* pInflated = InflateFrame(pFrame, nSize, &nInflated);

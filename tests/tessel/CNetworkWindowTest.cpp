@@ -504,3 +504,18 @@ TEST(CNetworkWindowRefusal, MisorderedEnvelopesDropOnlyTheBrokenMessage)
         EXPECT_EQ(c.aExpected, NwFetchAll(link.Window(1))) << c.szName;
     }
 }
+
+// Envelopes handed over directly (local delivery, notices) are checked like frames: one too short
+// to hold its marker is refused without being read past its end.
+TEST(CNetworkWindowRefusal, ShortEnvelopesHandedOverDirectly)
+{
+    CNetworkTestClock clock;
+    CNetworkLinkDouble link;
+    CNetworkWindow& w = link.Window(1);
+    for (DWORD n : { 0u, 4u, 6u, 11u }) {
+        BYTE* p = new BYTE[n == 0 ? 1 : n]();
+        EXPECT_FALSE(w.AddReceivedMessage(22, 11, p, n)) << n;
+    }
+    EXPECT_EQ(4u, w.GetDropCount());
+    EXPECT_EQ(0u, w.GetReceiveCount());
+}
