@@ -708,7 +708,7 @@ BYTE* CNetworkWindow::InflateFrame(const BYTE* pFrame, DWORD nSize, DWORD* pnOut
     return pOut;
 }
 
-BOOL CNetworkWindow::DecodeFrame(BYTE* pFrame, DWORD nSize, std::deque<Record>& aOut, const char** pszReason)
+BOOL CNetworkWindow::DecodeFrame(BYTE* pFrame, DWORD nSize, std::vector<Record>& aOut, const char** pszReason)
 {
     if (nSize < SHORT_ENVELOPE_HEADER) {
         delete[] pFrame;
@@ -856,7 +856,7 @@ BOOL CNetworkWindow::AddReceivedMessage(DWORD idFrom, DWORD idTo, BYTE* pFrame, 
     if (pFrame == nullptr) {
         return FALSE;
     }
-    std::deque<Record> aEnvelopes;
+    std::vector<Record> aEnvelopes;
     const char* szReason = "";
     if (!DecodeFrame(pFrame, nSize, aEnvelopes, &szReason)) {
         CWindowLockHold hold(m_pOwner);
@@ -901,7 +901,7 @@ void CNetworkWindow::ReceiveFrame(BYTE* pFrame, DWORD nSize)
     const BYTE nKind = pFrame[0];
     const WORD nSequence = ReadU16BE(pFrame + 1);
     const WORD nAck = ReadU16BE(pFrame + 3);
-    std::deque<Record> aEnvelopes;
+    std::vector<Record> aEnvelopes;
     if (nKind == FRAME_DATA || nKind == FRAME_UNSEQUENCED) {
         // Decoding takes the frame.
         if (!DecodeFrame(pFrame, nSize, aEnvelopes, &szReason)) {
@@ -1133,7 +1133,7 @@ void CNetworkWindow::RedirectFrame(
     BYTE* pFrame, DWORD nSize, CNetworkWindow* pHost, DWORD idLocal, DWORD idHost, DWORD* pnFollow, BOOL* pbFollow)
 {
     // Frames and envelopes here were built by this machine, but they are checked all the same.
-    std::deque<Record> aEnvelopes;
+    std::vector<Record> aEnvelopes;
     const char* szReason = "";
     if (!DecodeFrame(pFrame, nSize, aEnvelopes, &szReason)) {
         return;

@@ -240,7 +240,7 @@ private:
     // bytes; takes ownership of the frame. FALSE (everything freed, *pszReason set) when the frame
     // does not inflate to its declared length or an envelope runs past the end or is not what
     // its place allows.
-    static BOOL DecodeFrame(BYTE* pFrame, DWORD nSize, std::deque<Record>& aOut, const char** pszReason);
+    static BOOL DecodeFrame(BYTE* pFrame, DWORD nSize, std::vector<Record>& aOut, const char** pszReason);
     // Inflates a window-compressed frame into a new[] buffer; NULL when it does not give exactly
     // its declared length or declares more than MAXIMAL_PACK_SIZE.
     static BYTE* InflateFrame(const BYTE* pFrame, DWORD nSize, DWORD* pnOut);

@@ -519,3 +519,39 @@ TEST(CNetworkWindowRefusal, ShortEnvelopesHandedOverDirectly)
     EXPECT_EQ(4u, w.GetDropCount());
     EXPECT_EQ(0u, w.GetReceiveCount());
 }
+
+// Sequence numbers wrap from 0xFFFF to 0 on both sides without a frame lost or taken twice.
+TEST(CNetworkWindowSequence, SixteenBitWrapOverALongSession)
+{
+    CNetworkTestClock clock;
+    CNetworkLinkDouble link;
+    CNetworkWindow& a = link.Window(0);
+    CNetworkWindow& b = link.Window(1);
+    link.SetFaults({ 1, 0, 0, 0 }); // the test carries the frames itself
+    const DWORD kFrames = 0x10000 + 5;
+    DWORD nGot = 0;
+    for (DWORD i = 0; i < kFrames; ++i) {
+        const NwBytes m = { 0xFF, 'C', static_cast<BYTE>(i), static_cast<BYTE>(i >> 8), static_cast<BYTE>(i >> 16) };
+        // Marked compressed at message level, so that it travels alone without a pack estimate.
+        NwSend(link, 0, m, 1);
+        a.SendCall();
+        const NwBytes f = link.Endpoint(0).m_aSent.back();
+        link.Endpoint(0).m_aSent.clear();
+        ASSERT_EQ(static_cast<WORD>(i), NwSeq(f));
+        link.Inject(1, f.data(), static_cast<DWORD>(f.size()));
+        const NwBytes ack = NetBytes::Frame(CNetworkWindow::FRAME_ACK, 0, static_cast<WORD>(b.GetFrameExpected() - 1), 0, {});
+        link.Inject(0, ack.data(), static_cast<DWORD>(ack.size()));
+        ASSERT_EQ(0u, a.GetNumberBuffered()) << i;
+        DWORD n = 0;
+        BYTE* p = b.FetchMessage(nullptr, nullptr, &n, nullptr);
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(m, NwBytes(p, p + n));
+        delete[] p;
+        ++nGot;
+    }
+    EXPECT_EQ(kFrames, nGot);
+    EXPECT_EQ(5, b.GetFrameExpected());
+    EXPECT_EQ(5, a.GetNextFrameToSend());
+    EXPECT_EQ(5, a.GetAckExpected());
+    EXPECT_EQ(0u, b.GetDropCount());
+}
