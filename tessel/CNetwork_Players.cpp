@@ -10,6 +10,8 @@
 
 #include "CTessel.h"
 #include "TsLog.h"
+#include "afx/CSingleLock.h"
+#include "dx/DPlay.h"
 #include "win32/Ini.h"
 #include "win32/Time.h"
 
@@ -596,9 +598,68 @@ void CNetwork::SetHostAddressForTest(const CString& sAddress)
 
 // ----- DirectPlay's side of the players -----
 
+namespace {
+
+BOOL EnumPlayersCallback(DPID dpId, DWORD dwPlayerType, LPCDPNAME lpName, DWORD dwFlags, LPVOID lpContext)
+{
+    auto* pCollect = static_cast<std::vector<std::pair<std::pair<DPID, BOOL>, CString>>*>(lpContext);
+    if (dwPlayerType != DPPLAYERTYPE_PLAYER || dpId == 0) {
+        return TRUE;
+    }
+    CString sName;
+    if (lpName != NULL && lpName->lpszShortNameA != NULL) {
+        sName = CutText(CString(lpName->lpszShortNameA), CNetwork::MAX_PLAYER_NAME);
+    }
+    pCollect->push_back({ { dpId, (dwFlags & DPENUMPLAYERS_SERVERPLAYER) != 0 }, sName });
+    return TRUE;
+}
+
+// The short name of a system message: a NUL-terminated text that must lie inside the message.
+CString SystemMessageName(const BYTE* pMessage, DWORD dwSize, LPCSTR szName)
+{
+    if (szName == NULL) {
+        return CString();
+    }
+    const BYTE* p = reinterpret_cast<const BYTE*>(szName);
+    if (p < pMessage || p >= pMessage + dwSize) {
+        return CString();
+    }
+    const DWORD nMax = static_cast<DWORD>(pMessage + dwSize - p);
+    DWORD n = 0;
+    while (n < nMax && p[n] != 0) {
+        n++;
+    }
+    if (n == nMax) {
+        return CString();
+    }
+    return CutText(CString(szName), CNetwork::MAX_PLAYER_NAME);
+}
+
+void LogSystemMessage(const char* szWhat, DWORD dwType)
+{
+    if (g_bLoggingOn) {
+        g_logLine.Format("Tessel: network system message %s (type 0x%lX)\n", szWhat, static_cast<unsigned long>(dwType));
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
+}
+
+} // namespace
+
 void CNetwork::CollectSessionPlayers(std::vector<SessionPlayer>& aPlayers)
 {
     aPlayers.clear();
+    std::vector<std::pair<std::pair<DPID, BOOL>, CString>> aCollected;
+    {
+        CSingleLock lock(&m_csDirectPlay, TRUE);
+        if (m_pDirectPlay == NULL) {
+            return;
+        }
+        m_pDirectPlay->EnumPlayers(NULL, EnumPlayersCallback, &aCollected, 0);
+    }
+    for (const auto& c : aCollected) {
+        aPlayers.push_back({ c.first.first, c.second, c.first.second });
+    }
 }
 
 BOOL CNetwork::CreatePlayer(int* pnError)
@@ -614,11 +675,48 @@ BOOL CNetwork::CreatePlayer(int* pnError)
         }
         return FALSE;
     }
-    m_bPlayerCreated = 0;
-    if (pnError != NULL) {
-        *pnError = 2;
+    char szName[MAX_PLAYER_NAME + 1];
+    const CString sName = CutText(m_sPlayerName, MAX_PLAYER_NAME);
+    memset(szName, 0, sizeof(szName));
+    memcpy(szName, static_cast<const char*>(sName), static_cast<size_t>(sName.GetLength()));
+    DPNAME name;
+    name.dwSize = sizeof(DPNAME);
+    name.dwFlags = 0;
+    name.lpszShortNameA = szName;
+    name.lpszLongNameA = szName;
+    const BOOL bHosting = m_bSessionHosting;
+    DPID id = 0;
+    HRESULT hr = DPERR_NOCONNECTION;
+    {
+        CSingleLock lock(&m_csDirectPlay, TRUE);
+        if (m_pDirectPlay != NULL) {
+            hr = m_pDirectPlay->CreatePlayer(&id, &name, NULL, NULL, 0, bHosting ? DPPLAYER_SERVERPLAYER : 0);
+        }
     }
-    return FALSE;
+    if (hr == DPERR_NOCONNECTION || hr == E_FAIL) {
+        ReportDirectPlayError(hr, "CreatePlayer(CreatePlayer)");
+        m_bPlayerCreated = 0;
+        if (pnError != NULL) {
+            *pnError = 3;
+        }
+        return FALSE;
+    }
+    if (FAILED(hr) || id == 0) {
+        ReportDirectPlayError(hr, "CreatePlayer(CreatePlayer)");
+        m_bPlayerCreated = 0;
+        if (pnError != NULL) {
+            *pnError = 2;
+        }
+        return FALSE;
+    }
+    m_idPlayer = id;
+    m_bPlayerCreated = 1;
+    CString sTableName = sName;
+    AddPlayer(id, &sTableName, bHosting, TRUE);
+    if (pnError != NULL) {
+        *pnError = 0;
+    }
+    return TRUE;
 }
 
 BOOL CNetwork::DestroyPlayer()
@@ -626,11 +724,82 @@ BOOL CNetwork::DestroyPlayer()
     if (!m_bPlayerCreated) {
         return FALSE;
     }
+    HRESULT hr = DPERR_NOCONNECTION;
+    {
+        CSingleLock lock(&m_csDirectPlay, TRUE);
+        if (m_pDirectPlay != NULL) {
+            hr = m_pDirectPlay->DestroyPlayer(m_idPlayer);
+        }
+    }
+    if (FAILED(hr)) {
+        ReportDirectPlayError(hr, "DestroyPlayer(DestroyPlayer)");
+        return FALSE;
+    }
     m_bPlayerCreated = 0;
     return TRUE;
 }
 
-BOOL CNetwork::HandleSystemMessage(BYTE* /*pMessage*/, DWORD /*dwSize*/)
+BOOL CNetwork::HandleSystemMessage(BYTE* pMessage, DWORD dwSize)
 {
-    return FALSE;
+    // A system message comes from the platform layer, but its size and the names it points at
+    // are still checked before they are read.
+    if (pMessage == NULL || dwSize < sizeof(DWORD)) {
+        LogSystemMessage("too short", 0);
+        return FALSE;
+    }
+    DWORD dwType = 0;
+    memcpy(&dwType, pMessage, sizeof(DWORD));
+    switch (dwType) {
+    case DPSYS_CREATEPLAYERORGROUP: {
+        if (dwSize < sizeof(DPMSG_CREATEPLAYERORGROUP)) {
+            LogSystemMessage("too short", dwType);
+            return FALSE;
+        }
+        DPMSG_CREATEPLAYERORGROUP msg;
+        memcpy(&msg, pMessage, sizeof(msg));
+        if (msg.dwPlayerType != DPPLAYERTYPE_PLAYER) {
+            return TRUE;
+        }
+        CString sName = SystemMessageName(pMessage, dwSize, msg.dpnName.lpszShortNameA);
+        m_bAnnounceJoins = TRUE;
+        AddPlayer(msg.dpId, &sName, FALSE, FALSE);
+        m_bAnnounceJoins = FALSE;
+        return TRUE;
+    }
+    case DPSYS_DESTROYPLAYERORGROUP: {
+        if (dwSize < sizeof(DPMSG_DESTROYPLAYERORGROUP)) {
+            LogSystemMessage("too short", dwType);
+            return FALSE;
+        }
+        DPMSG_DESTROYPLAYERORGROUP msg;
+        memcpy(&msg, pMessage, sizeof(msg));
+        if (msg.dwPlayerType != DPPLAYERTYPE_PLAYER) {
+            return TRUE;
+        }
+        CString sName = SystemMessageName(pMessage, dwSize, msg.dpnName.lpszShortNameA);
+        if (sName.IsEmpty()) {
+            // The table's own name of the player, when the message carries none.
+            const INT nSlot = FindPlayerLocationByID(msg.dpId, TRUE);
+            if (nSlot >= 0) {
+                GetSlotPlayerName(nSlot, sName);
+            }
+        }
+        if (RemovePlayer(msg.dpId, FALSE)) {
+            AddNotice(sName, m_sLeaveText);
+        } else {
+            RemoveFromKickedList(msg.dpId);
+        }
+        return TRUE;
+    }
+    case DPSYS_SESSIONLOST:
+        CloseSession(FALSE);
+        return TRUE;
+    case DPSYS_HOST:
+    case DPSYS_SETPLAYERORGROUPNAME:
+    case DPSYS_SETSESSIONDESC:
+        return TRUE;
+    default:
+        LogSystemMessage("not handled", dwType);
+        return FALSE;
+    }
 }

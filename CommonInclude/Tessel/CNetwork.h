@@ -26,6 +26,7 @@
 #include <mutex>
 #include <vector>
 
+#include "CNetworkWindow.h"
 #include "PlTypes.h"
 #include "afx/CCriticalSection.h"
 #include "afx/CString.h"
@@ -38,9 +39,7 @@ typedef IDirectPlay4 IDirectPlay4A;
 typedef IDirectPlayLobby3 IDirectPlayLobby3A;
 typedef DWORD DPID;
 
-class CNetworkWindow;
-
-class CNetwork {
+class CNetwork : public CNetworkWindowOwner {
 public:
     // Player slots of a session.
     static constexpr INT MAX_PLAYERS = 6;
@@ -84,7 +83,7 @@ public:
     static constexpr INT MAX_RECEIVES_PER_STEP = 256;
 
     CNetwork();
-    ~CNetwork();
+    ~CNetwork() override;
     CNetwork(const CNetwork&) = delete;
     CNetwork& operator=(const CNetwork&) = delete;
 
@@ -223,7 +222,16 @@ public:
 
     // The window of player slot nSlot (0..5), or the system window for SYSTEM_WINDOW_SLOT.
     CNetworkWindow* GetWindow(INT nSlot);
-    CNetworkWindow* GetSystemWindow() { return m_pSystemWindow; }
+    CNetworkWindow* GetSystemWindow() { return &m_systemWindow; }
+
+    // What the windows ask of the object (CNetwork_Framing.cpp).
+    CCriticalSection& WindowLock() override;
+    DWORD WindowLocalPlayerID() override;
+    DWORD WindowPeerID(BYTE nSlot) override;
+    DWORD WindowHostPlayerID() override;
+    CNetworkWindow* WindowHost() override;
+    void WindowSendFrame(DWORD idFrom, DWORD idTo, const BYTE* pFrame, DWORD dwSize) override;
+    BOOL WindowFilterRedirected(const BYTE* pMessage, DWORD dwSize) override;
 
     // --- Test hooks ---
 
@@ -356,8 +364,8 @@ private:
     std::atomic<BOOL> m_bAnnounceJoins;
 
     // The seven windows: one per player slot and the system window.
-    CNetworkWindow* m_apWindows[MAX_PLAYERS];
-    CNetworkWindow* m_pSystemWindow;
+    CNetworkWindow m_aWindows[MAX_PLAYERS];
+    CNetworkWindow m_systemWindow;
     // The frame CRC's table.
     DWORD m_adwCRCTable[256];
 
