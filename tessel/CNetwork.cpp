@@ -29,8 +29,8 @@ CString CutAddressText(const CString& sText)
     return sText.GetLength() > CNetwork::MAX_SESSION_TEXT ? sText.Left(CNetwork::MAX_SESSION_TEXT) : sText;
 }
 
-BOOL EnumConnectionsCallback(LPCGUID lpguidSP, LPVOID lpConnection, DWORD dwConnectionSize, LPCDPNAME /*lpName*/,
-    DWORD /*dwFlags*/, LPVOID lpContext)
+BOOL EnumConnectionsCallback(LPCGUID lpguidSP, LPVOID lpConnection, DWORD dwConnectionSize,
+    LPCDPNAME /*lpName*/, DWORD /*dwFlags*/, LPVOID lpContext)
 {
     CNetwork* pNetwork = static_cast<CNetwork*>(lpContext);
     if (lpguidSP == NULL || pNetwork->m_nServiceProviders >= CNetwork::MAX_SERVICE_PROVIDERS) {
@@ -160,7 +160,8 @@ CNetwork::~CNetwork()
 void CNetwork::ReportDirectPlayError(HRESULT hr, const char* szLabel)
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("Tessel: network call %s failed: 0x%08lX\n", szLabel, static_cast<unsigned long>(hr));
+        g_logLine.Format(
+            "Tessel: network call %s failed: 0x%08lX\n", szLabel, static_cast<unsigned long>(hr));
         LogWrite(&g_logFile, &g_logLine);
         LogFlush(&g_logFile);
     }
@@ -190,7 +191,8 @@ BOOL CNetwork::EnumerateServiceProviders()
     m_bServiceProviderSelected = 0;
     m_nServiceProvider = -1;
     m_nServiceProviders = 0;
-    m_pDirectPlay->EnumConnections(&m_guidApplication, EnumConnectionsCallback, this, DPCONNECTION_DIRECTPLAY);
+    m_pDirectPlay->EnumConnections(
+        &m_guidApplication, EnumConnectionsCallback, this, DPCONNECTION_DIRECTPLAY);
     lock.Unlock();
     for (INT i = 0; i < m_nServiceProviders; i++) {
         INT nType = 0;
@@ -440,7 +442,8 @@ BOOL CNetwork::CreateDirectPlayAddress(BOOL bHosting)
     if (m_pAddress == NULL) {
         return FALSE;
     }
-    hr = m_pLobby->CreateCompoundAddress(aElements.data(), static_cast<DWORD>(aElements.size()), m_pAddress, &dwSize);
+    hr = m_pLobby->CreateCompoundAddress(
+        aElements.data(), static_cast<DWORD>(aElements.size()), m_pAddress, &dwSize);
     if (FAILED(hr)) {
         ReportDirectPlayError(hr, "CreateCompoundAddress(CreateDirectPlayAddress)");
         FreeDirectPlayAddress();

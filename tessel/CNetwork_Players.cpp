@@ -638,7 +638,8 @@ CString SystemMessageName(const BYTE* pMessage, DWORD dwSize, LPCSTR szName)
 void LogSystemMessage(const char* szWhat, DWORD dwType)
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("Tessel: network system message %s (type 0x%lX)\n", szWhat, static_cast<unsigned long>(dwType));
+        g_logLine.Format(
+            "Tessel: network system message %s (type 0x%lX)\n", szWhat, static_cast<unsigned long>(dwType));
         LogWrite(&g_logFile, &g_logLine);
         LogFlush(&g_logFile);
     }

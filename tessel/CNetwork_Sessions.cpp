@@ -30,7 +30,8 @@ void CopySessionText(char* szOut, const CString& sText)
     memcpy(szOut, static_cast<const char*>(sCut), static_cast<size_t>(sCut.GetLength()));
 }
 
-BOOL EnumSessionsCallback(LPCDPSESSIONDESC2 lpThisSD, LPDWORD /*lpdwTimeOut*/, DWORD dwFlags, LPVOID lpContext)
+BOOL EnumSessionsCallback(
+    LPCDPSESSIONDESC2 lpThisSD, LPDWORD /*lpdwTimeOut*/, DWORD dwFlags, LPVOID lpContext)
 {
     if ((dwFlags & DPESC_TIMEDOUT) != 0 || lpThisSD == NULL) {
         return FALSE;
@@ -40,8 +41,9 @@ BOOL EnumSessionsCallback(LPCDPSESSIONDESC2 lpThisSD, LPDWORD /*lpdwTimeOut*/, D
         return TRUE;
     }
     const INT n = pNetwork->m_nSessions++;
-    pNetwork->m_asSessionNames[n]
-        = lpThisSD->lpszSessionNameA != NULL ? CutSessionText(CString(lpThisSD->lpszSessionNameA)) : CString();
+    pNetwork->m_asSessionNames[n] = lpThisSD->lpszSessionNameA != NULL
+        ? CutSessionText(CString(lpThisSD->lpszSessionNameA))
+        : CString();
     pNetwork->m_aguidSessions[n] = lpThisSD->guidInstance;
     pNetwork->m_abSessionPassworded[n] = (lpThisSD->dwFlags & DPSESSION_PASSWORDREQUIRED) != 0 ? 1 : 0;
     return TRUE;
@@ -299,8 +301,9 @@ BOOL CNetwork::SetInSessionOptions()
     desc.dwSize = sizeof(desc);
     desc.dwMaxPlayers = static_cast<DWORD>(m_nMaxPlayers);
     desc.lpszSessionNameA = szName;
-    desc.dwFlags = m_bJoinEnabled ? m_dwSessionFlags
-                                  : (m_dwSessionFlags | DPSESSION_NEWPLAYERSDISABLED | DPSESSION_JOINDISABLED);
+    desc.dwFlags = m_bJoinEnabled
+        ? m_dwSessionFlags
+        : (m_dwSessionFlags | DPSESSION_NEWPLAYERSDISABLED | DPSESSION_JOINDISABLED);
     desc.lpszPasswordA = m_bPasswordSet ? szPassword : NULL;
     HRESULT hr = DPERR_NOCONNECTION;
     {

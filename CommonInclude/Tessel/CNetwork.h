@@ -129,7 +129,8 @@ public:
 
     // --- Framing and fetching (CNetwork_Framing.cpp) ---
 
-    BOOL SendSpecificMessage(CString sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubType, BYTE* pData, DWORD dwSize);
+    BOOL SendSpecificMessage(
+        CString sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubType, BYTE* pData, DWORD dwSize);
     BOOL SendRawMessage(CString sPlayerName, DWORD dwFlags, BYTE* pData, DWORD dwSize);
     void AddMessageToWindow(DPID idTo, DWORD dwFlags, BYTE* pData, DWORD dwSize);
     BYTE* CreateCopyMessage(BYTE* pData, DWORD dwSize, BYTE bCompressed, BOOL bWindowed, int nPackets);
@@ -248,8 +249,8 @@ public:
     // Sets the address that GetHostPlayerAddress answers while there is no DirectPlay interface.
     void SetHostAddressForTest(const CString& sAddress);
     // Makes the next DirectPlay interface come from this factory instead of the platform's.
-    void SetDirectPlayFactoryForTest(std::function<IDirectPlay4A*()> fnDirectPlay,
-        std::function<IDirectPlayLobby3A*()> fnLobby);
+    void SetDirectPlayFactoryForTest(
+        std::function<IDirectPlay4A*()> fnDirectPlay, std::function<IDirectPlayLobby3A*()> fnLobby);
 
     // --- Members (in the order of the object) ---
 

@@ -85,8 +85,8 @@ HRESULT CFakeDirectPlay::Close()
     return DP_OK;
 }
 
-HRESULT CFakeDirectPlay::CreatePlayer(
-    LPDPID lpidPlayer, LPDPNAME lpPlayerName, HANDLE /*hEvent*/, LPVOID /*lpData*/, DWORD /*dwDataSize*/, DWORD dwFlags)
+HRESULT CFakeDirectPlay::CreatePlayer(LPDPID lpidPlayer, LPDPNAME lpPlayerName, HANDLE /*hEvent*/,
+    LPVOID /*lpData*/, DWORD /*dwDataSize*/, DWORD dwFlags)
 {
     m_aCalls.push_back(std::string("CreatePlayer ")
         + (lpPlayerName != NULL && lpPlayerName->lpszShortNameA != NULL ? lpPlayerName->lpszShortNameA : "")
@@ -104,8 +104,8 @@ HRESULT CFakeDirectPlay::DestroyPlayer(DPID idPlayer)
     return DP_OK;
 }
 
-HRESULT CFakeDirectPlay::EnumPlayers(
-    LPGUID /*lpguidInstance*/, LPDPENUMPLAYERSCALLBACK2 lpEnumPlayersCallback2, LPVOID lpContext, DWORD /*dwFlags*/)
+HRESULT CFakeDirectPlay::EnumPlayers(LPGUID /*lpguidInstance*/,
+    LPDPENUMPLAYERSCALLBACK2 lpEnumPlayersCallback2, LPVOID lpContext, DWORD /*dwFlags*/)
 {
     m_aCalls.push_back("EnumPlayers");
     for (const Player& p : m_aPlayers) {
@@ -193,7 +193,8 @@ HRESULT CFakeDirectPlay::Open(LPDPSESSIONDESC2 lpsd, DWORD dwFlags)
     return m_hrOpen;
 }
 
-HRESULT CFakeDirectPlay::Receive(LPDPID lpidFrom, LPDPID lpidTo, DWORD /*dwFlags*/, LPVOID lpData, LPDWORD lpdwDataSize)
+HRESULT CFakeDirectPlay::Receive(
+    LPDPID lpidFrom, LPDPID lpidTo, DWORD /*dwFlags*/, LPVOID lpData, LPDWORD lpdwDataSize)
 {
     if (m_aIncoming.empty()) {
         return DPERR_NOMESSAGES;
@@ -237,8 +238,8 @@ HRESULT CFakeDirectPlay::SetSessionDesc(LPDPSESSIONDESC2 lpSessDesc, DWORD /*dwF
     return DP_OK;
 }
 
-HRESULT CFakeDirectPlay::EnumConnections(
-    LPCGUID /*lpguidApplication*/, LPDPENUMCONNECTIONSCALLBACK lpEnumCallback, LPVOID lpContext, DWORD /*dwFlags*/)
+HRESULT CFakeDirectPlay::EnumConnections(LPCGUID /*lpguidApplication*/,
+    LPDPENUMCONNECTIONSCALLBACK lpEnumCallback, LPVOID lpContext, DWORD /*dwFlags*/)
 {
     BYTE aConnection[4] = { 1, 2, 3, 4 };
     char szName[] = "Internet TCP/IP";
@@ -276,7 +277,8 @@ HRESULT CFakeDirectPlay::CreateCompoundAddress(
     m_aLastAddress.clear();
     for (DWORD i = 0; i < dwElementCount; i++) {
         const BYTE* p = static_cast<const BYTE*>(lpElements[i].lpData);
-        m_aLastAddress.push_back({ lpElements[i].guidDataType, std::vector<BYTE>(p, p + lpElements[i].dwDataSize) });
+        m_aLastAddress.push_back(
+            { lpElements[i].guidDataType, std::vector<BYTE>(p, p + lpElements[i].dwDataSize) });
     }
     memset(lpAddress, 0, dwNeed);
     *lpdwAddressSize = dwNeed;
@@ -296,7 +298,8 @@ HRESULT CFakeDirectPlay::GetConnectionSettings(DWORD /*dwAppID*/, LPVOID /*lpDat
     return DPERR_NOTLOBBIED;
 }
 
-HRESULT CFakeDirectPlay::SetConnectionSettings(DWORD /*dwFlags*/, DWORD /*dwAppID*/, LPDPLCONNECTION /*lpConn*/)
+HRESULT CFakeDirectPlay::SetConnectionSettings(
+    DWORD /*dwFlags*/, DWORD /*dwAppID*/, LPDPLCONNECTION /*lpConn*/)
 {
     return DPERR_NOTLOBBIED;
 }

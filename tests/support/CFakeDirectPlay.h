@@ -70,28 +70,29 @@ public:
 
     // IDirectPlay2.
     HRESULT Close() override;
-    HRESULT CreatePlayer(LPDPID lpidPlayer, LPDPNAME lpPlayerName, HANDLE hEvent, LPVOID lpData, DWORD dwDataSize,
-        DWORD dwFlags) override;
+    HRESULT CreatePlayer(LPDPID lpidPlayer, LPDPNAME lpPlayerName, HANDLE hEvent, LPVOID lpData,
+        DWORD dwDataSize, DWORD dwFlags) override;
     HRESULT DestroyPlayer(DPID idPlayer) override;
-    HRESULT EnumPlayers(
-        LPGUID lpguidInstance, LPDPENUMPLAYERSCALLBACK2 lpEnumPlayersCallback2, LPVOID lpContext, DWORD dwFlags) override;
-    HRESULT EnumSessions(LPDPSESSIONDESC2 lpsd, DWORD dwTimeout, LPDPENUMSESSIONSCALLBACK2 lpEnumSessionsCallback2,
+    HRESULT EnumPlayers(LPGUID lpguidInstance, LPDPENUMPLAYERSCALLBACK2 lpEnumPlayersCallback2,
         LPVOID lpContext, DWORD dwFlags) override;
+    HRESULT EnumSessions(LPDPSESSIONDESC2 lpsd, DWORD dwTimeout,
+        LPDPENUMSESSIONSCALLBACK2 lpEnumSessionsCallback2, LPVOID lpContext, DWORD dwFlags) override;
     HRESULT GetCaps(LPDPCAPS lpDPCaps, DWORD dwFlags) override;
     HRESULT GetPlayerAddress(DPID idPlayer, LPVOID lpData, LPDWORD lpdwDataSize) override;
     HRESULT GetSessionDesc(LPVOID lpData, LPDWORD lpdwDataSize) override;
     HRESULT Open(LPDPSESSIONDESC2 lpsd, DWORD dwFlags) override;
-    HRESULT Receive(LPDPID lpidFrom, LPDPID lpidTo, DWORD dwFlags, LPVOID lpData, LPDWORD lpdwDataSize) override;
+    HRESULT Receive(
+        LPDPID lpidFrom, LPDPID lpidTo, DWORD dwFlags, LPVOID lpData, LPDWORD lpdwDataSize) override;
     HRESULT Send(DPID idFrom, DPID idTo, DWORD dwFlags, LPVOID lpData, DWORD dwDataSize) override;
     HRESULT SetSessionDesc(LPDPSESSIONDESC2 lpSessDesc, DWORD dwFlags) override;
-    HRESULT EnumConnections(LPCGUID lpguidApplication, LPDPENUMCONNECTIONSCALLBACK lpEnumCallback, LPVOID lpContext,
-        DWORD dwFlags) override;
+    HRESULT EnumConnections(LPCGUID lpguidApplication, LPDPENUMCONNECTIONSCALLBACK lpEnumCallback,
+        LPVOID lpContext, DWORD dwFlags) override;
     HRESULT InitializeConnection(LPVOID lpConnection, DWORD dwFlags) override;
 
     // IDirectPlayLobby.
     HRESULT Connect(DWORD dwFlags, LPDIRECTPLAY2* lplpDP, IUnknown* pUnk) override;
-    HRESULT CreateCompoundAddress(LPCDPCOMPOUNDADDRESSELEMENT lpElements, DWORD dwElementCount, LPVOID lpAddress,
-        LPDWORD lpdwAddressSize) override;
+    HRESULT CreateCompoundAddress(LPCDPCOMPOUNDADDRESSELEMENT lpElements, DWORD dwElementCount,
+        LPVOID lpAddress, LPDWORD lpdwAddressSize) override;
     HRESULT EnumAddress(LPDPENUMADDRESSCALLBACK lpEnumAddressCallback, LPCVOID lpAddress, DWORD dwAddressSize,
         LPVOID lpContext) override;
     HRESULT GetConnectionSettings(DWORD dwAppID, LPVOID lpData, LPDWORD lpdwDataSize) override;

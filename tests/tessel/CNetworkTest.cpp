@@ -144,8 +144,8 @@ protected:
 
 std::string Notice(const std::string& sName, const std::string& sText)
 {
-    return std::string(1, static_cast<char>(sName.size())) + sName + std::string(1, static_cast<char>(sText.size()))
-        + sText;
+    return std::string(1, static_cast<char>(sName.size())) + sName
+        + std::string(1, static_cast<char>(sText.size())) + sText;
 }
 
 // Only TCP/IP is listed; the modem path finds none; the address of each case.
@@ -179,13 +179,15 @@ TEST_F(CNetworkTest, ProvidersAndAddresses)
         { "joining an address", FALSE, "10.1.2.3", 0, 0, std::string("10.1.2.3", 9), "<none>" },
         { "a port", TRUE, "", 0, 2350, std::string("127.0.0.1", 10), std::string("\x2e\x09", 2) },
         { "Force Local IP", TRUE, "10.1.2.3", 1, 2350, "<none>", "<none>" },
-        { "address cut to 199", FALSE, nullptr, 0, 0, std::string(199, 'a') + std::string(1, '\0'), "<none>" },
+        { "address cut to 199", FALSE, nullptr, 0, 0, std::string(199, 'a') + std::string(1, '\0'),
+            "<none>" },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
         WriteIni({ { "Program Options/Force Local IP", c.nForceLocal } });
         m_pApp->m_nPort = c.nPort;
-        net.m_sTCPIPAddress = c.szAddress != nullptr ? CString(c.szAddress) : CString(std::string(250, 'a').c_str());
+        net.m_sTCPIPAddress
+            = c.szAddress != nullptr ? CString(c.szAddress) : CString(std::string(250, 'a').c_str());
         ASSERT_TRUE(net.InitializeConnectionToServiceProvider(c.bHosting));
         EXPECT_TRUE(net.m_bConnectionInitialized);
         EXPECT_EQ(AddressText(DPAID_INet), c.sINet);
@@ -262,8 +264,9 @@ TEST_F(CNetworkTest, PlayerTable)
     // The notices reach the dispatcher from the system window (sender slot -1), in order.
     EXPECT_EQ(Fetched(),
         std::vector<std::string>({ "-1:" + Notice("P201", "joined"), "-1:" + Notice("P202", "joined"),
-            "-1:" + Notice("P203", "joined"), "-1:" + Notice("P204", "joined"), "-1:" + Notice("P205", "joined"),
-            "-1:" + Notice("P202", "was kicked"), "-1:" + Notice("P203", "has left") }));
+            "-1:" + Notice("P203", "joined"), "-1:" + Notice("P204", "joined"),
+            "-1:" + Notice("P205", "joined"), "-1:" + Notice("P202", "was kicked"),
+            "-1:" + Notice("P203", "has left") }));
     EXPECT_EQ(m_pApp->m_aHooks,
         std::vector<std::string>({ "join 201 P201", "join 202 P202", "join 203 P203", "join 204 P204",
             "join 205 P205", "visible 201", "leave 202 P202", "join 202 P202", "leave 203 P203" }));
@@ -463,7 +466,8 @@ TEST_F(CNetworkTest, HostingAndTheSessionStatus)
     net.SetJoinEnabled(FALSE);
     EXPECT_TRUE(net.SetInSessionOptions());
     EXPECT_EQ(m_fake.m_lastSetDesc.dwFlags,
-        static_cast<DWORD>(CNetwork::SESSION_KEEP_ALIVE | DPSESSION_NEWPLAYERSDISABLED | DPSESSION_JOINDISABLED));
+        static_cast<DWORD>(
+            CNetwork::SESSION_KEEP_ALIVE | DPSESSION_NEWPLAYERSDISABLED | DPSESSION_JOINDISABLED));
 
     // The local player: a taken name answers 1.
     CString sOther = "Taken";
