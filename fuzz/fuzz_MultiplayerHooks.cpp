@@ -118,20 +118,21 @@ void Query(CInput& in)
 void PlayerEvent(CInput& in)
 {
     CNetwork& network = s_pApp->cNetwork;
+    DWORD aIds[CNetwork::MAX_PLAYERS];
     for (INT nSlot = 0; nSlot < CNetwork::MAX_PLAYERS; nSlot++) {
-        network.m_aPlayerIds[nSlot] = in.Dword();
+        aIds[nSlot] = in.Dword();
     }
     BYTE nVisible = in.Byte();
     for (INT nSlot = 0; nSlot < CNetwork::MAX_PLAYERS; nSlot++) {
-        network.m_abPlayerVisible[nSlot] = (nVisible >> nSlot) & 1;
+        network.SetPlayerForTest(nSlot, aIds[nSlot], "", (nVisible >> nSlot) & 1);
     }
     BYTE nFlags = in.Byte();
     network.m_bSessionOpen = (nFlags & 1) != 0;
     network.m_bSessionHosting = (nFlags & 2) != 0;
-    network.m_dwServiceProviderType = (nFlags & 4) != 0 ? CNetwork::SERVICE_PROVIDER_TCPIP : 2;
+    network.SetServiceProviderForTest((nFlags & 4) != 0 ? CNetwork::SERVICE_PROVIDER_TCPIP : CNetwork::SERVICE_PROVIDER_SERIAL);
     // The host always has a slot of its own; a client may have none.
     INT nHostSlot = static_cast<INT>(in.Byte() % 7) - 1;
-    network.m_nLocalPlayerLocation = network.m_bSessionHosting && nHostSlot < 0 ? 0 : nHostSlot;
+    network.SetLocalPlayerForTest(network.GetLocalPlayerID(), network.m_bSessionHosting && nHostSlot < 0 ? 0 : nHostSlot);
     BYTE nEvent = in.Byte();
     DWORD dwPlayerId = in.Dword();
     CString sName("Fuzzed");

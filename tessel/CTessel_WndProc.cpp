@@ -28,10 +28,9 @@ const UINT WM_TESSEL_CONNECTION_PROBE = WM_USER + 3;
 const UINT WM_TESSEL_CREATE_LOBBY = WM_USER + 5;
 const UINT WM_TESSEL_CREATE_SESSION = WM_USER + 6;
 
-// The interface id that the session layer asks for when it creates its session object on the
-// main thread. TEMPORARY (the messages-and-network issue): it gets its value with the
-// session layer.
-const GUID DIRECTPLAY_INTERFACE_ID = {};
+// GUID_NULL: the session object that the main thread makes for the network layer is the
+// platform's own.
+const GUID DIRECTPLAY_OWN_OBJECT = {};
 
 // Errors of an asynchronous host-name look-up and the log text of each.
 struct LookupError {
@@ -143,10 +142,14 @@ LRESULT MainWndproc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case WM_TESSEL_CREATE_LOBBY:
-        return static_cast<LRESULT>(g->cNetwork.CreateDirectPlayLobbyInterface(wParam));
+        // wParam is where the new lobby interface goes.
+        return static_cast<LRESULT>(
+            g->cNetwork.CreateDirectPlayLobbyInterface(reinterpret_cast<IDirectPlayLobby3A**>(wParam)));
 
     case WM_TESSEL_CREATE_SESSION:
-        return static_cast<LRESULT>(g->cNetwork.CreateDirectPlayInterface(&DIRECTPLAY_INTERFACE_ID, wParam));
+        // wParam is where the new session interface goes.
+        return static_cast<LRESULT>(g->cNetwork.CreateDirectPlayInterface(
+            DIRECTPLAY_OWN_OBJECT, reinterpret_cast<IDirectPlay4A**>(wParam)));
 
     case WM_SYSCOMMAND: {
         UINT nCommand = LOWORD(wParam) & 0xFFF0;

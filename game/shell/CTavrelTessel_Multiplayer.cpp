@@ -37,9 +37,9 @@ BYTE* (*CTavrelTessel::s_pfnAllocMatchmakingReply)(DWORD nSize) = AllocReplyBuff
 
 BOOL CTavrelTessel::IsTcpIpSession()
 {
-    DWORD dwType = 0;
-    return cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, dwType)
-        && dwType == CNetwork::SERVICE_PROVIDER_TCPIP;
+    INT nType = 0;
+    return cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, &nType)
+        && nType == CNetwork::SERVICE_PROVIDER_TCPIP;
 }
 
 void CTavrelTessel::BroadcastProgressBar()

@@ -79,7 +79,7 @@ BOOL CUIControlEditConsole::IsPlayerName(const CString& sName)
     }
     CNetwork& network = g_pTessel->cNetwork;
     for (INT nSlot = 0; nSlot < CNetwork::MAX_PLAYERS; nSlot++) {
-        if (network.GetPlayerID(nSlot) == 0 || !network.m_abPlayerVisible[nSlot]) {
+        if (network.GetPlayerID(nSlot) == 0) { // visible players only
             continue;
         }
         CString sPlayer;

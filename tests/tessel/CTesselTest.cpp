@@ -290,12 +290,10 @@ TEST_F(TesselTest, ConstructionAndDestructionOrderOfTheMembers)
     }
     std::vector<std::string> expected = {
         "CSoundMixer::CSoundMixer",
-        "CNetwork::CNetwork",
         "CGameSpy::CGameSpy",
         "CVoiceChatLauncher::CVoiceChatLauncher",
         "CVoiceChatLauncher::~CVoiceChatLauncher",
         "CGameSpy::~CGameSpy",
-        "CNetwork::~CNetwork",
         "CSoundMixer::~CSoundMixer",
     };
     EXPECT_EQ(CStandInLog::Entries(), expected);

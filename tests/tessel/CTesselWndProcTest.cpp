@@ -19,6 +19,7 @@
 #include "CTestIni.h"
 #include "TempDir.h"
 #include "TsLog.h"
+#include "dx/DPlay.h"
 #include "win32/Input.h"
 #include "win32/MessageBox.h"
 #include "win32/Imm.h"
@@ -197,13 +198,17 @@ TEST_F(TesselWndProcTest, NetworkRequestsOfOtherThreads)
     EXPECT_EQ(Send(WM_USER + 3), 0);
     EXPECT_EQ(App().cNetwork.m_bProbeNotified, 1);
 
-    // The creators' answers come back as the result.
-    EXPECT_EQ(Send(WM_USER + 5, 9), 0);
-    EXPECT_EQ(Send(WM_USER + 6, 9), 0);
-    EXPECT_EQ(Send(WM_USER + 4, 0), 2); // the error left in wParam: the stand-in cannot create a player
-    EXPECT_EQ(CStandInLog::Entries(),
-        std::vector<std::string>(
-            { "CNetwork::CreateDirectPlayLobbyInterface", "CNetwork::CreateDirectPlayInterface", "CNetwork::CreatePlayer" }));
+    // The creators' answers come back as the result; the interfaces go where wParam points.
+    IDirectPlayLobby3A* pLobby = nullptr;
+    IDirectPlay4A* pDirectPlay = nullptr;
+    EXPECT_EQ(Send(WM_USER + 5, reinterpret_cast<WPARAM>(&pLobby)), 1);
+    ASSERT_NE(pLobby, nullptr);
+    pLobby->Release();
+    EXPECT_EQ(Send(WM_USER + 6, reinterpret_cast<WPARAM>(&pDirectPlay)), 1);
+    ASSERT_NE(pDirectPlay, nullptr);
+    pDirectPlay->Release();
+    // Without a session no player is made and the value in wParam comes back untouched.
+    EXPECT_EQ(Send(WM_USER + 4, 7), 7);
 }
 
 TEST_F(TesselWndProcTest, SwallowedAndAnsweredMessages)

@@ -296,7 +296,7 @@ TEST(CGameAreaTickTest, CompressTime)
         AreaListsFixture fix;
         CGameArea& area = fix.Area();
         g_pTessel->cNetwork.m_bSessionOpen = bSession;
-        g_pTessel->cNetwork.m_dwLocalPlayerId = 7;
+        g_pTessel->cNetwork.m_idPlayer = 7;
         CTestAreaObject* pOwn = fix.Object("own", 0, 0, CGameObject::LIST_FRONT);
         CTestAreaObject* pRemote = fix.Object("remote", 0, 0, CGameObject::LIST_BACK);
         CTestAreaObject* pTop = fix.Object("top", 0, 0, CGameObject::LIST_TOP);
@@ -311,6 +311,6 @@ TEST(CGameAreaTickTest, CompressTime)
         EXPECT_EQ(pTop->m_aCompressTimes, std::vector<DWORD> { 901 });
         EXPECT_EQ(pRemote->m_aCompressTimes.size(), bSession ? 0u : 1u);
         g_pTessel->cNetwork.m_bSessionOpen = FALSE;
-        g_pTessel->cNetwork.m_dwLocalPlayerId = 0;
+        g_pTessel->cNetwork.m_idPlayer = 0;
     }
 }

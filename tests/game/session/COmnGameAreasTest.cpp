@@ -215,12 +215,13 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
     g_pTavrelTessel->m_cTavrelMessage.m_aDemandAnswers = { FALSE };
     CStandInLog::Clear();
     EXPECT_EQ(game.LoadArea(AREA, 1, 0, 0), nullptr);
-    EXPECT_GE(CStandInLog::Find("CNetwork::CloseSession 1"), 0);
+    EXPECT_FALSE(g_pTessel->cNetwork.GetSessionOpen()); // the client left the session
     for (BYTE n = 1; n < COMNGAME_MAX_AREAS; n++) {
         EXPECT_EQ(game.m_gameAreas[n], nullptr) << static_cast<int>(n);
     }
     EXPECT_EQ(game.m_bInDestroyGame, 0);
     // The wait for the host's file fails: the same.
+    g_pTessel->cNetwork.m_bSessionOpen = TRUE;
     g_pTavrelTessel->m_cTavrelMessage.m_aDemandAnswers = { TRUE, FALSE };
     EXPECT_EQ(game.LoadArea(AREA, 1, 0, 0), nullptr);
     EXPECT_EQ(game.m_gameAreas[1], nullptr);

@@ -208,7 +208,7 @@ TEST_F(COmnGameSelectionTest, PortraitClicks)
     CPointerCreature* pB = Member(1, FALSE);
     pA->Select();
     m_pApp->cNetwork.m_bSessionOpen = TRUE;
-    m_pApp->cNetwork.m_dwLocalPlayerId = 1;
+    m_pApp->cNetwork.m_idPlayer = 1;
     pA->m_remotePlayerId = 1;
     pB->m_remotePlayerId = 2;
     m_pGame->OnPortraitLClick(1);

@@ -250,7 +250,7 @@ TEST_F(COmnGameUpkeepTest, LocalPartyMaskAndAreaPlayerIds)
     }
     EXPECT_EQ(game.GetLocalPartyMask(), 0x0F);
     g_pTavrelTessel->cNetwork.m_bSessionOpen = TRUE;
-    g_pTavrelTessel->cNetwork.m_dwLocalPlayerId = 7;
+    g_pTavrelTessel->cNetwork.m_idPlayer = 7;
     aMembers[1]->m_remotePlayerId = 7;
     aMembers[3]->m_remotePlayerId = 7;
     EXPECT_EQ(game.GetLocalPartyMask(), 0x0A);

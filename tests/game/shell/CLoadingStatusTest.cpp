@@ -460,11 +460,9 @@ TEST_F(CLoadingStatusTest, PlayerPanelFromTheSessionSlots)
 {
     StartLoading();
     CNetwork& network = App().cNetwork;
-    network.m_aPlayerIds[0] = 11;
-    network.m_aPlayerNames[0] = "Anwen";
-    network.m_aPlayerIds[3] = 12;
-    network.m_aPlayerNames[3] = "Bryn";
-    network.m_nLocalPlayerLocation = 0;
+    network.SetPlayerForTest(0, 11, "Anwen", TRUE);
+    network.SetPlayerForTest(3, 12, "Bryn", TRUE);
+    network.SetLocalPlayerForTest(11, 0);
     App().m_cProgressBar.m_nRemoteProgress[3] = 99;
     App().m_cProgressBar.m_nRemoteTarget[3] = 100;
     Begin();
@@ -480,14 +478,14 @@ TEST_F(CLoadingStatusTest, PlayerPanelFromTheSessionSlots)
 
     // The local player's slot follows the session: slot 3's bar now shows this call's progress,
     // slot 0's what it reported (nothing).
-    network.m_nLocalPlayerLocation = 3;
+    network.SetLocalPlayerForTest(12, 3);
     Progress(50, 100, 0, 1);
     EXPECT_EQ(FramePixel(301, 450), RGB565_RED);
     EXPECT_EQ(FramePixel(302, 450), LOADING_STATUS_MARKER);
     EXPECT_NE(FramePixel(100, 395), RGB565_RED);
-    network.m_aPlayerIds[0] = 0;
-    network.m_aPlayerIds[3] = 0;
-    network.m_nLocalPlayerLocation = -1;
+    network.SetPlayerForTest(0, 0, "", FALSE);
+    network.SetPlayerForTest(3, 0, "", FALSE);
+    network.SetLocalPlayerForTest(0, -1);
 }
 
 } // namespace
@@ -703,9 +701,8 @@ TEST_F(CLoadingStatusFrameTest, FramesMatchTheComposedPictures)
 {
     StartAt800();
     CNetwork& network = App().cNetwork;
-    network.m_aPlayerIds[0] = 11;
-    network.m_aPlayerNames[0] = "Anwen";
-    network.m_nLocalPlayerLocation = 0;
+    network.SetPlayerForTest(0, 11, "Anwen", TRUE);
+    network.SetLocalPlayerForTest(11, 0);
 
     struct SCase {
         const char* szName;
@@ -778,8 +775,8 @@ TEST_F(CLoadingStatusFrameTest, FramesMatchTheComposedPictures)
         App().m_cProgressBar.m_bShowing = 0;
         Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     }
-    network.m_aPlayerIds[0] = 0;
-    network.m_nLocalPlayerLocation = -1;
+    network.SetPlayerForTest(0, 0, "", FALSE);
+    network.SetLocalPlayerForTest(0, -1);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ protected:
     {
         app.cNetwork.m_bSessionOpen = TRUE;
         app.cNetwork.m_bSessionHosting = bHosting;
-        app.cNetwork.m_dwServiceProviderType = dwType;
+        app.cNetwork.SetServiceProviderForTest(static_cast<INT>(dwType));
     }
 
     static std::vector<std::string> Calls(const char* szPrefix)
@@ -105,7 +105,7 @@ TEST_F(CTavrelTesselMultiplayerTest, VoiceChatStartsOnlyWithEnabledOneOverTcpIp)
         SCOPED_TRACE(testing::Message() << c.szEnabled << " hosting " << c.bHosting << " type " << c.dwType);
         CTavrelTessel& app = Build({ { "RogerWilco", "Enabled", c.szEnabled } });
         OpenSession(app, c.bHosting, c.dwType);
-        app.cNetwork.m_sHostAddress = c.szHostAddress;
+        app.cNetwork.SetHostAddressForTest(c.szHostAddress);
         CString s1, s2, s3;
         app.OnMultiplayerSessionOpen(s1, s2, s3);
         EXPECT_EQ(Calls("CVoiceChatLauncher::"), c.aCalls);
@@ -154,8 +154,7 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
     EXPECT_EQ(
         Calls("CTavrelMessage::"), TavrelTesselMultiplayerStrings({ "CTavrelMessage::SendVersion Ana" }));
 
-    app.cNetwork.m_aPlayerIds[4] = 5;
-    app.cNetwork.m_abPlayerVisible[4] = TRUE;
+    app.cNetwork.SetPlayerForTest(4, 5, "Ana", TRUE);
     app.OnMultiplayerPlayerVisible(5);
     app.OnMultiplayerPlayerVisible(9); // no slot
     EXPECT_EQ(Calls("CMultiplayerSettings::"),
@@ -176,8 +175,7 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
     CTavrelTessel& app = Build();
     COmnGame game;
     app.m_pObjectGame = &game;
-    app.cNetwork.m_aPlayerIds[3] = 21;
-    app.cNetwork.m_abPlayerVisible[3] = TRUE;
+    app.cNetwork.SetPlayerForTest(3, 21, "Cy", TRUE);
 
     // Outside a session nothing.
     app.OnMultiplayerLeave(21, "Cy");
@@ -194,7 +192,7 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
     // The host gives the slot its default permissions back before the settings go out.
     CStandInLog::Clear();
     OpenSession(app, TRUE);
-    app.cNetwork.m_nLocalPlayerLocation = 0;
+    app.cNetwork.SetLocalPlayerForTest(app.cNetwork.GetLocalPlayerID(), 0);
     app.OnMultiplayerLeave(21, "Cy");
     std::vector<std::string> aCalls;
     for (const std::string& s : CStandInLog::Entries()) {
@@ -384,9 +382,8 @@ TEST_F(CTavrelTesselMultiplayerTest, ConcurrentHooksAgainstTheGameLoop)
 {
     CTavrelTessel& app = Build({ { "RogerWilco", "Enabled", "1" } });
     OpenSession(app, TRUE);
-    app.cNetwork.m_nLocalPlayerLocation = 0;
-    app.cNetwork.m_aPlayerIds[2] = 33;
-    app.cNetwork.m_abPlayerVisible[2] = TRUE;
+    app.cNetwork.SetLocalPlayerForTest(app.cNetwork.GetLocalPlayerID(), 0);
+    app.cNetwork.SetPlayerForTest(2, 33, "Di", TRUE);
     CStandInLog::Enable(FALSE);
     const int nRounds = 300;
     std::atomic<bool> bNetworkDone { false };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -198,38 +199,53 @@ TEST_F(CTavrelTesselThreadsTest, AnExitDuringAnUpdateSuspendsTheBodyUntilResumed
 TEST_F(CTavrelTesselThreadsTest, NetworkBodyWaitsForASessionAndServicesIt)
 {
     CNetwork& network = m_pApp->cNetwork;
+    // The steps answer a script; every answer given is recorded (the script ends with -1).
+    std::deque<int> aScript;
+    std::vector<int> aAnswers;
+    network.SetThreadStepHookForTest([&]() {
+        int nAnswer = aScript.empty() ? -1 : aScript.front();
+        if (!aScript.empty()) {
+            aScript.pop_front();
+        }
+        aAnswers.push_back(nAnswer);
+        return nAnswer;
+    });
     int nSleeps = 0;
     PlHookSleep(TRUE, [&](DWORD) {
         nSleeps++;
         if (nSleeps == 2) {
             // A session opens with a local player during the second wait.
             network.m_bSessionOpen = TRUE;
-            network.m_dwLocalPlayerId = 7;
-            network.ScriptThreadStep({ 5, 0, 10, -1 });
+            network.m_idPlayer = 7;
+            aScript = { 5, 0, 10, -1 };
         } else if (nSleeps == 6) {
             m_pApp->m_bExitNetworkThread = TRUE;
         }
     });
-    CStandInLog::Clear();
     m_pApp->NetworkThreadLoop();
+    network.SetThreadStepHookForTest(nullptr);
     EXPECT_EQ(PlGetHookedSleeps(), std::vector<DWORD>({ 1000, 1000, 5, 10, 1000, 1000 }));
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CNetwork::ThreadStep"),
-        std::vector<std::string>({ "CNetwork::ThreadStep 5", "CNetwork::ThreadStep 0", "CNetwork::ThreadStep 10",
-            "CNetwork::ThreadStep -1", "CNetwork::ThreadStep -1" }));
+    EXPECT_EQ(aAnswers, std::vector<int>({ 5, 0, 10, -1, -1 }));
 }
 
 TEST_F(CTavrelTesselThreadsTest, NetworkBodyWaitsWithoutALocalPlayer)
 {
     m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    int nSteps = 0;
+    m_pApp->cNetwork.SetThreadStepHookForTest([&]() {
+        nSteps++;
+        return -1;
+    });
     PlHookSleep(TRUE, [&](DWORD) {
         if (PlGetHookedSleeps().size() == 3) {
             m_pApp->m_bExitNetworkThread = TRUE;
         }
     });
-    CStandInLog::Clear();
     m_pApp->NetworkThreadLoop();
+    m_pApp->cNetwork.SetThreadStepHookForTest(nullptr);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
     EXPECT_EQ(PlGetHookedSleeps(), std::vector<DWORD>({ 1000, 1000, 1000 }));
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CNetwork::ThreadStep").empty());
+    EXPECT_EQ(nSteps, 0);
 }
 
 TEST_F(CTavrelTesselThreadsTest, AsynchronousUpdateRunsTheMessageQueueAroundTheBase)
@@ -252,9 +268,9 @@ TEST_F(CTavrelTesselThreadsTest, AsynchronousUpdateRunsTheMessageQueueAroundTheB
 
     // The queue's second step closes a session whose close was requested.
     app.GetTavrelMessage()->m_bCloseRequested = TRUE;
-    CStandInLog::Clear();
+    app.cNetwork.m_bSessionOpen = TRUE;
     app.CTavrelTessel::AsynchronousUpdate(0, 0, 0, 0, 0);
-    EXPECT_EQ(CStandInLog::Count("CNetwork::CloseSession 1"), 1);
+    EXPECT_FALSE(app.cNetwork.GetSessionOpen());
     EXPECT_FALSE(app.GetTavrelMessage()->m_bCloseRequested);
 }
 

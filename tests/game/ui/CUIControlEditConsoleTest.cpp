@@ -66,15 +66,13 @@ protected:
 
     void SetPlayer(const char* szName, BOOL bPresent)
     {
-        m_pApp->cNetwork.m_aPlayerIds[0] = 5;
-        m_pApp->cNetwork.m_aPlayerNames[0] = szName;
-        m_pApp->cNetwork.m_abPlayerVisible[0] = bPresent;
+        m_pApp->cNetwork.SetPlayerForTest(0, 5, szName, bPresent);
     }
 
     void TearDown() override
     {
         m_pApp->cNetwork.m_bSessionOpen = FALSE;
-        m_pApp->cNetwork.m_aPlayerIds[0] = 0;
+        m_pApp->cNetwork.SetPlayerForTest(0, 0, "", FALSE);
         SharedControlsFixture::TearDown();
     }
 

@@ -349,7 +349,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnAClientGoesToTheHost)
 {
     Session(FALSE);
     CNetwork& net = g_pTessel->cNetwork;
-    net.m_nLocalPlayerLocation = 1;
+    net.SetLocalPlayerForTest(net.GetLocalPlayerID(), 1);
     CGamePermission& perm = m_pGame->m_multiplayerSettings.m_aPermissions[2];
     struct {
         BOOL bAllowed;
@@ -370,10 +370,9 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
 {
     Session(TRUE);
     CNetwork& net = g_pTessel->cNetwork;
-    net.m_dwLocalPlayerId = 42;
-    net.m_nLocalPlayerLocation = 0;
-    net.m_aPlayerIds[0] = 42;
-    net.m_aPlayerNames[0] = "Hostess";
+    net.m_idPlayer = 42;
+    net.SetLocalPlayerForTest(42, 0);
+    net.SetPlayerForTest(0, 42, "Hostess", TRUE);
     CFixedClock clock;
     m_pWorld->m_nTopPopupId = -1;
     struct {
@@ -847,7 +846,7 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
     ASSERT_NE(LoadVisible(), nullptr);
     AddMember(m_pGame->GetVisibleArea());
     Session(TRUE);
-    g_pTessel->cNetwork.m_dwLocalPlayerId = 42;
+    g_pTessel->cNetwork.m_idPlayer = 42;
     m_pWorld->m_bHardPaused = 1;
     CTimerWorld& clock = m_pGame->m_worldTime;
     clock.StopTime();

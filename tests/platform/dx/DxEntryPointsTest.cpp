@@ -1,6 +1,6 @@
 // The DirectX entry points: DirectDraw makes its object by either entry point, DirectSound makes
-// its object on the default device (OpenAL Soft's null back-end in the tests); DirectPlay fails
-// cleanly for now, with an error result and no object.
+// its object on the default device (OpenAL Soft's null back-end in the tests); DirectPlay makes
+// its session and lobby objects (their behaviour is tested with the session layer).
 #include <gtest/gtest.h>
 
 #include "dx/DDraw.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(DxEntryPoints, DirectDrawAndDirectSoundMakeTheirObjectsDirectPlayFails)
+TEST(DxEntryPoints, DirectDrawDirectSoundAndDirectPlayMakeTheirObjects)
 {
     LPDIRECTDRAW pDraw = nullptr;
     ASSERT_EQ(DD_OK, DirectDrawCreate(NULL, &pDraw, NULL));
@@ -43,12 +43,14 @@ TEST(DxEntryPoints, DirectDrawAndDirectSoundMakeTheirObjectsDirectPlayFails)
     EXPECT_EQ(DSERR_INVALIDPARAM, DirectSoundCreate(&device, &pSound, NULL));
     EXPECT_EQ(nullptr, pSound);
 
-    LPDIRECTPLAY pPlay = reinterpret_cast<LPDIRECTPLAY>(&pPlay);
-    EXPECT_EQ(DPERR_UNAVAILABLE, DirectPlayCreate(NULL, &pPlay, NULL));
-    EXPECT_EQ(nullptr, pPlay);
-    LPDIRECTPLAYLOBBY pLobby = reinterpret_cast<LPDIRECTPLAYLOBBY>(&pLobby);
-    EXPECT_EQ(DPERR_UNAVAILABLE, DirectPlayLobbyCreate(NULL, &pLobby, NULL, NULL, 0));
-    EXPECT_EQ(nullptr, pLobby);
+    LPDIRECTPLAY pPlay = nullptr;
+    ASSERT_EQ(DP_OK, DirectPlayCreate(NULL, &pPlay, NULL));
+    ASSERT_NE(nullptr, pPlay);
+    EXPECT_EQ(0u, pPlay->Release());
+    LPDIRECTPLAYLOBBY pLobby = nullptr;
+    ASSERT_EQ(DP_OK, DirectPlayLobbyCreate(NULL, &pLobby, NULL, NULL, 0));
+    ASSERT_NE(nullptr, pLobby);
+    EXPECT_EQ(0u, pLobby->Release());
 
     for (HRESULT hr : { DDERR_SURFACELOST, DSERR_NODRIVER, DPERR_UNAVAILABLE }) {
         EXPECT_TRUE(FAILED(hr));
