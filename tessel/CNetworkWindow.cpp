@@ -560,11 +560,11 @@ DWORD CNetworkWindow::EstimateCompressedSize(const BYTE* pFrame, DWORD nSize)
 
 void CNetworkWindow::SendCall()
 {
-    m_bActivity = 0;
-    if (m_nBuffered != 0 || m_pOwner == nullptr) {
+    if (m_pOwner == nullptr) {
         return;
     }
     CWindowLockHold hold(m_pOwner);
+    m_bActivity = 0;
     while (!m_lQueue.empty() && m_nBuffered == 0) {
         Record r = m_lQueue.front();
         m_lQueue.pop_front();
