@@ -24,8 +24,8 @@ WORD ReadU16BE(const BYTE* p)
 
 DWORD ReadU32BE(const BYTE* p)
 {
-    return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) | (static_cast<DWORD>(p[2]) << 8)
-        | static_cast<DWORD>(p[3]);
+    return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16)
+        | (static_cast<DWORD>(p[2]) << 8) | static_cast<DWORD>(p[3]);
 }
 
 void WriteU16BE(BYTE* p, WORD v)
@@ -253,8 +253,8 @@ BOOL CNetworkWindow::KeepAliveTimerExpired() const
     }
     // A deadline clamped at the wrap is never passed by the clock; once the clock has wrapped,
     // the time since the restart decides.
-    return m_dwKeepAliveDeadline == 0xFFFFFFFFu && dwNow < m_dwKeepAliveStart
-        && static_cast<DWORD>(dwNow - m_dwKeepAliveStart) > KEEP_ALIVE;
+    return m_dwKeepAliveDeadline == 0xFFFFFFFFu
+        && dwNow<m_dwKeepAliveStart&& static_cast<DWORD>(dwNow - m_dwKeepAliveStart)> KEEP_ALIVE;
 }
 
 void CNetworkWindow::RestartInactivityTimer()
@@ -269,8 +269,8 @@ BOOL CNetworkWindow::InactivityTimerExpired() const
     if (dwNow > m_dwInactivityDeadline) {
         return TRUE;
     }
-    return m_dwInactivityDeadline == 0xFFFFFFFFu && dwNow < m_dwInactivityStart
-        && static_cast<DWORD>(dwNow - m_dwInactivityStart) > INACTIVITY;
+    return m_dwInactivityDeadline == 0xFFFFFFFFu
+        && dwNow<m_dwInactivityStart&& static_cast<DWORD>(dwNow - m_dwInactivityStart)> INACTIVITY;
 }
 
 BOOL CNetworkWindow::Between(WORD a, WORD b, WORD c)
@@ -375,7 +375,8 @@ BYTE* CNetworkWindow::CreateCopyMessage(
     return p;
 }
 
-BOOL CNetworkWindow::QueueFragments(DWORD idFrom, DWORD idTo, const BYTE* pData, DWORD nSize, BYTE bCompressed)
+BOOL CNetworkWindow::QueueFragments(
+    DWORD idFrom, DWORD idTo, const BYTE* pData, DWORD nSize, BYTE bCompressed)
 {
     if (nSize > MAXIMAL_MESSAGE_SIZE || (nSize != 0 && pData == nullptr)) {
         LogLine("Network: a message above 16 MiB is not sent.\n");
@@ -489,7 +490,8 @@ BYTE* CNetworkWindow::UncompressMessage(const BYTE* pData, DWORD* pnSize, int nS
             } else {
                 std::memcpy(pOut, header, nPrefix);
                 ULONG nOut = nDeclared;
-                const int err = LockedUncompress(pOut + nPrefix, &nOut, in.Data() + in.Tell(), in.Remaining());
+                const int err
+                    = LockedUncompress(pOut + nPrefix, &nOut, in.Data() + in.Tell(), in.Remaining());
                 if (err != Z_OK || nOut != nDeclared) {
                     szReason = "compressed message does not inflate to its declared size";
                     delete[] pOut;
@@ -537,7 +539,8 @@ DWORD CNetworkWindow::FirstEnvelopeSize(const BYTE* pEnvelope)
 BOOL CNetworkWindow::CanPack(const Record& r)
 {
     return r.pData != nullptr && r.nSize > FIRST_ENVELOPE_HEADER && HasMarker(r.pData, r.nSize, "JM")
-        && ReadU16BE(r.pData + 12) == 1 && r.pData[5] != FLAG_MESSAGE_COMPRESSED && FirstEnvelopeSize(r.pData) == r.nSize;
+        && ReadU16BE(r.pData + 12) == 1 && r.pData[5] != FLAG_MESSAGE_COMPRESSED
+        && FirstEnvelopeSize(r.pData) == r.nSize;
 }
 
 BOOL CNetworkWindow::CanCoalesceHead(DWORD nRoom) const
@@ -589,7 +592,9 @@ void CNetworkWindow::SendCall()
                 m_lQueue.pop_front();
                 aWork.insert(aWork.end(), h.pData, h.pData + h.nSize);
                 delete[] h.pData;
-                nRoom = aWork.size() < MAXIMAL_PACKET_SIZE ? MAXIMAL_PACKET_SIZE - static_cast<DWORD>(aWork.size()) : 0;
+                nRoom = aWork.size() < MAXIMAL_PACKET_SIZE
+                    ? MAXIMAL_PACKET_SIZE - static_cast<DWORD>(aWork.size())
+                    : 0;
             }
             const size_t nRawSize = aWork.size();
             // Then compressed packs, while the estimate keeps the frame within 1024 bytes.
@@ -598,7 +603,9 @@ void CNetworkWindow::SendCall()
             if (nEstimate <= MAXIMAL_COMPRESSED_ESTIMATE) {
                 auto roomFor = [&](DWORD nEst) {
                     const DWORD nByEstimate = nEst < MAXIMAL_PACKET_SIZE ? MAXIMAL_PACKET_SIZE - nEst : 0;
-                    const DWORD nByWork = aWork.size() < MAXIMAL_PACK_SIZE ? MAXIMAL_PACK_SIZE - static_cast<DWORD>(aWork.size()) : 0;
+                    const DWORD nByWork = aWork.size() < MAXIMAL_PACK_SIZE
+                        ? MAXIMAL_PACK_SIZE - static_cast<DWORD>(aWork.size())
+                        : 0;
                     return std::min(nByEstimate, nByWork);
                 };
                 nRoom = roomFor(nEstimate);
@@ -890,7 +897,8 @@ void CNetworkWindow::ReceiveFrame(BYTE* pFrame, DWORD nSize)
         szReason = "unknown frame kind";
     } else if ((pFrame[5] & ~(FLAG_MESSAGE_COMPRESSED | FLAG_FRAME_COMPRESSED)) != 0) {
         szReason = "unknown frame flags";
-    } else if ((pFrame[0] == FRAME_ACK || pFrame[0] == FRAME_NAK) && (nSize != FRAME_HEADER_SIZE || pFrame[5] != 0)) {
+    } else if ((pFrame[0] == FRAME_ACK || pFrame[0] == FRAME_NAK)
+        && (nSize != FRAME_HEADER_SIZE || pFrame[5] != 0)) {
         szReason = "acknowledgement with a payload or flags";
     }
     if (szReason != nullptr) {
@@ -1034,7 +1042,7 @@ BYTE* CNetworkWindow::TakeMessage(size_t i, DWORD* pidFrom, DWORD* pidTo, DWORD*
     for (size_t j = 0; j < k; ++j) {
         const Record& r = m_lReceive[i + j];
         const DWORD nHeader = j == 0 && k >= 1 && HasMarker(r.pData, r.nSize, "JM") ? FIRST_ENVELOPE_HEADER
-                                                                                     : SHORT_ENVELOPE_HEADER;
+                                                                                    : SHORT_ENVELOPE_HEADER;
         std::memcpy(pOut + nAt, r.pData + nHeader, r.nSize - nHeader);
         nAt += r.nSize - nHeader;
     }
@@ -1070,7 +1078,8 @@ namespace {
 // Whether the message beginning with the envelope is a game message of that type and subtype.
 BOOL MessageMatches(const BYTE* p, DWORD nSize, DWORD nHeader, BYTE nType, BYTE nSubtype)
 {
-    return nSize >= nHeader + 3 && p[nHeader] == 0xFF && p[nHeader + 1] == nType && p[nHeader + 2] == nSubtype;
+    return nSize >= nHeader + 3 && p[nHeader] == 0xFF && p[nHeader + 1] == nType
+        && p[nHeader + 2] == nSubtype;
 }
 
 } // namespace
@@ -1129,8 +1138,8 @@ BYTE* CNetworkWindow::FetchSpecificMessage(
 
 // ---- A departed peer ----
 
-void CNetworkWindow::RedirectFrame(
-    BYTE* pFrame, DWORD nSize, CNetworkWindow* pHost, DWORD idLocal, DWORD idHost, DWORD* pnFollow, BOOL* pbFollow)
+void CNetworkWindow::RedirectFrame(BYTE* pFrame, DWORD nSize, CNetworkWindow* pHost, DWORD idLocal,
+    DWORD idHost, DWORD* pnFollow, BOOL* pbFollow)
 {
     // Frames and envelopes here were built by this machine, but they are checked all the same.
     std::vector<Record> aEnvelopes;
@@ -1149,7 +1158,8 @@ void CNetworkWindow::RedirectFrame(
         } else {
             const BOOL bFirst = HasMarker(r.pData, r.nSize, "JM");
             const DWORD nHeader = bFirst ? FIRST_ENVELOPE_HEADER : SHORT_ENVELOPE_HEADER;
-            bAccepted = r.nSize >= nHeader && m_pOwner->WindowFilterRedirected(r.pData + nHeader, r.nSize - nHeader);
+            bAccepted = r.nSize >= nHeader
+                && m_pOwner->WindowFilterRedirected(r.pData + nHeader, r.nSize - nHeader);
             *pnFollow = bFirst ? ReadU16BE(r.pData + 12) - 1u : 0;
             *pbFollow = bAccepted;
         }
