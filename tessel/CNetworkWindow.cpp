@@ -71,20 +71,95 @@ private:
     CCriticalSection* m_pLock;
 };
 
-const std::array<DWORD, 256>& CrcTable()
+// The CRC tables: table 0 is the byte-wise table; tables 1..3 let the loop take four bytes a step
+// (each entry is the byte's CRC carried through one, two or three more zero bytes).
+const std::array<std::array<DWORD, 256>, 4>& CrcTables()
 {
-    static const std::array<DWORD, 256> s_table = [] {
-        std::array<DWORD, 256> t {};
+    static const std::array<std::array<DWORD, 256>, 4> s_tables = [] {
+        std::array<std::array<DWORD, 256>, 4> t {};
         for (DWORD i = 0; i < 256; ++i) {
             DWORD c = i;
             for (int k = 0; k < 8; ++k) {
                 c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             }
-            t[i] = c;
+            t[0][i] = c;
+        }
+        for (DWORD i = 0; i < 256; ++i) {
+            for (int k = 1; k < 4; ++k) {
+                t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+            }
         }
         return t;
     }();
-    return s_table;
+    return s_tables;
+}
+
+// Continues a CRC over more bytes.
+DWORD CrcUpdate(DWORD crc, const BYTE* p, DWORD n)
+{
+    const std::array<std::array<DWORD, 256>, 4>& t = CrcTables();
+    while (n >= 4) {
+        crc ^= static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16)
+            | (static_cast<DWORD>(p[3]) << 24);
+        crc = t[3][crc & 0xFF] ^ t[2][(crc >> 8) & 0xFF] ^ t[1][(crc >> 16) & 0xFF] ^ t[0][crc >> 24];
+        p += 4;
+        n -= 4;
+    }
+    while (n-- != 0) {
+        crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF];
+    }
+    return crc;
+}
+
+// zlib's compress2 at level 7 into dest, with a deflate state kept per thread: the state is
+// allocated once instead of at every call (hundreds of kilobytes, made and unmade for every
+// estimate of a pack). The bytes are those compress2 writes.
+class CThreadDeflate {
+public:
+    CThreadDeflate()
+        : m_bReady(false)
+    {
+        std::memset(&m_stream, 0, sizeof(m_stream));
+        m_bReady = deflateInit(&m_stream, 7) == Z_OK;
+    }
+    ~CThreadDeflate()
+    {
+        if (m_bReady) {
+            deflateEnd(&m_stream);
+        }
+    }
+    CThreadDeflate(const CThreadDeflate&) = delete;
+    CThreadDeflate& operator=(const CThreadDeflate&) = delete;
+
+    int Compress(BYTE* pDest, ULONG* pnDestLen, const BYTE* pSource, ULONG nSourceLen)
+    {
+        if (!m_bReady) {
+            return LockedCompress(pDest, pnDestLen, pSource, nSourceLen, 7);
+        }
+        if (deflateReset(&m_stream) != Z_OK) {
+            return Z_STREAM_ERROR;
+        }
+        m_stream.next_in = const_cast<Bytef*>(pSource);
+        m_stream.avail_in = nSourceLen;
+        m_stream.next_out = pDest;
+        m_stream.avail_out = *pnDestLen;
+        const int err = deflate(&m_stream, Z_FINISH);
+        if (err != Z_STREAM_END) {
+            return err == Z_OK ? Z_BUF_ERROR : err;
+        }
+        *pnDestLen = static_cast<ULONG>(m_stream.total_out);
+        return Z_OK;
+    }
+
+private:
+    z_stream m_stream;
+    bool m_bReady;
+};
+
+int Deflate7(BYTE* pDest, ULONG* pnDestLen, const BYTE* pSource, ULONG nSourceLen)
+{
+    thread_local CThreadDeflate s_deflate;
+    return s_deflate.Compress(pDest, pnDestLen, pSource, nSourceLen);
 }
 
 void LogLine(const char* szText)
@@ -282,27 +357,18 @@ BOOL CNetworkWindow::Between(WORD a, WORD b, WORD c)
 
 DWORD CNetworkWindow::ComputeCRC(const BYTE* pData, DWORD nSize)
 {
-    const std::array<DWORD, 256>& t = CrcTable();
-    DWORD crc = 0;
-    for (DWORD i = 0; i < nSize; ++i) {
-        crc = (crc >> 8) ^ t[(crc ^ pData[i]) & 0xFF];
-    }
-    return crc;
+    return pData != nullptr ? CrcUpdate(0, pData, nSize) : 0;
 }
 
 namespace {
 
-// The CRC of a frame with its bytes 6..9 taken as zero.
+// The CRC of a frame (at least 10 bytes) with its bytes 6..9 taken as zero.
 DWORD FrameCRC(const BYTE* pFrame, DWORD nSize)
 {
     static const BYTE s_zero[4] = { 0, 0, 0, 0 };
-    const std::array<DWORD, 256>& t = CrcTable();
-    DWORD crc = 0;
-    for (DWORD i = 0; i < nSize; ++i) {
-        const BYTE b = (i >= 6 && i < 10) ? s_zero[i - 6] : pFrame[i];
-        crc = (crc >> 8) ^ t[(crc ^ b) & 0xFF];
-    }
-    return crc;
+    DWORD crc = CrcUpdate(0, pFrame, 6);
+    crc = CrcUpdate(crc, s_zero, 4);
+    return CrcUpdate(crc, pFrame + 10, nSize - 10);
 }
 
 } // namespace
@@ -425,7 +491,7 @@ BYTE* CNetworkWindow::CompressMessage(const BYTE* pData, DWORD nSize, BOOL bFram
     std::memcpy(p, pData, nPrefix);
     WriteU32BE(p + nPrefix, nBody);
     ULONG nOut = nRoom;
-    if (LockedCompress(p + nPrefix + 4, &nOut, pData + nPrefix, nBody, 7) != Z_OK) {
+    if (Deflate7(p + nPrefix + 4, &nOut, pData + nPrefix, nBody) != Z_OK) {
         delete[] p;
         return nullptr;
     }
@@ -553,7 +619,7 @@ DWORD CNetworkWindow::EstimateCompressedSize(const BYTE* pFrame, DWORD nSize)
     const DWORD nBody = nSize - FRAME_HEADER_SIZE;
     ULONG nOut = static_cast<ULONG>(compressBound(nBody));
     std::vector<BYTE> aScratch(nOut);
-    if (LockedCompress(aScratch.data(), &nOut, pFrame + FRAME_HEADER_SIZE, nBody, 7) != Z_OK) {
+    if (Deflate7(aScratch.data(), &nOut, pFrame + FRAME_HEADER_SIZE, nBody) != Z_OK) {
         return 0xFFFFFFFFu;
     }
     // The header and length field counted twice: the margin that keeps a pack grown after the
@@ -626,8 +692,8 @@ void CNetworkWindow::SendCall()
                 std::memcpy(aCompressed.data(), aWork.data(), FRAME_HEADER_SIZE);
                 aCompressed[5] |= FLAG_FRAME_COMPRESSED;
                 WriteUint32LE(aCompressed.data() + FRAME_HEADER_SIZE, nWork);
-                const int err = LockedCompress(aCompressed.data() + COMPRESSED_FRAME_HEADER, &nOut,
-                    aWork.data() + FRAME_HEADER_SIZE, nWork - FRAME_HEADER_SIZE, 7);
+                const int err = Deflate7(aCompressed.data() + COMPRESSED_FRAME_HEADER, &nOut,
+                    aWork.data() + FRAME_HEADER_SIZE, nWork - FRAME_HEADER_SIZE);
                 if (err == Z_OK && COMPRESSED_FRAME_HEADER + nOut <= MAXIMAL_PACKET_SIZE) {
                     for (Record& t : aTaken) {
                         FreeRecord(t);
