@@ -257,6 +257,18 @@ void CNetworkWindow::Clear()
     m_bInitialised = 0;
 }
 
+BOOL CNetworkWindow::IsInitialised()
+{
+    CWindowLockHold hold(m_pOwner);
+    return m_bInitialised;
+}
+
+DWORD CNetworkWindow::GetNextWakeUp()
+{
+    CWindowLockHold hold(m_pOwner);
+    return m_dwNextWakeUp;
+}
+
 size_t CNetworkWindow::GetReceiveCount()
 {
     CWindowLockHold hold(m_pOwner);
@@ -338,8 +350,9 @@ void CNetworkWindow::RestartInactivityTimer()
     m_dwInactivityDeadline = LongDeadline(m_dwInactivityStart, INACTIVITY);
 }
 
-BOOL CNetworkWindow::InactivityTimerExpired() const
+BOOL CNetworkWindow::InactivityTimerExpired()
 {
+    CWindowLockHold hold(m_pOwner);
     const DWORD dwNow = GetTickCount();
     if (dwNow > m_dwInactivityDeadline) {
         return TRUE;

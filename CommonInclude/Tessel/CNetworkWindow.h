@@ -128,7 +128,8 @@ public:
     void Init(int nSlot);
     // Frees every frame, record and envelope and marks the window not initialised.
     void Clear();
-    BOOL IsInitialised() const { return m_bInitialised; }
+    // Read under the window lock: any thread.
+    BOOL IsInitialised();
     BYTE GetSlot() const { return m_nSlot; }
 
     // Appends an envelope to the send queue (which owns it from now on), under the window lock
@@ -165,8 +166,8 @@ public:
     void RestartKeepAliveTimer();
     BOOL KeepAliveTimerExpired() const;
     void RestartInactivityTimer();
-    BOOL InactivityTimerExpired() const;
-    DWORD GetNextWakeUp() const { return m_dwNextWakeUp; }
+    BOOL InactivityTimerExpired();
+    DWORD GetNextWakeUp();
 
     // (a <= b < c) circularly, in 16-bit sequence arithmetic.
     static BOOL Between(WORD a, WORD b, WORD c);
