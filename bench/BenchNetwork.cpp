@@ -70,7 +70,8 @@ void BM_NetworkSmallMessages(benchmark::State& state)
         }
         link.Endpoint(0).m_aSent.clear();
     }
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(nFrames) / static_cast<double>(state.iterations()));
+    state.counters["frames"]
+        = benchmark::Counter(static_cast<double>(nFrames) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_NetworkSmallMessages)->Unit(benchmark::kMicrosecond);
 
@@ -157,4 +158,7 @@ const CBenchRatio s_large("BM_NetworkLargeMessage", "BM_NetworkLargeReference");
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios()); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios());
+}

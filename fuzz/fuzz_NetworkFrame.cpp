@@ -53,10 +53,15 @@ void AddSeeds(const std::string& sCorpus)
     WriteFuzzSeed(sCorpus, "packs", a);
 
     a = { 0 };
-    Append(a, NetBytes::Frame(0, 0, 0xFFFF, 0, NetBytes::FirstEnvelope(3, Bytes(m2.begin(), m2.begin() + 1024))));
-    Append(a, NetBytes::Frame(0, 1, 0xFFFF, 0, NetBytes::ShortEnvelope("JB", Bytes(m2.begin() + 1024, m2.begin() + 2048))));
-    Append(a, NetBytes::Frame(0, 2, 0xFFFF, 0, NetBytes::ShortEnvelope("JB", Bytes(m2.begin() + 2048, m2.end()))));
-    Append(a, NetBytes::Frame(0, 2, 0xFFFF, 0, NetBytes::ShortEnvelope("JB", Bytes(m2.begin() + 2048, m2.end()))));
+    Append(a,
+        NetBytes::Frame(0, 0, 0xFFFF, 0, NetBytes::FirstEnvelope(3, Bytes(m2.begin(), m2.begin() + 1024))));
+    Append(a,
+        NetBytes::Frame(
+            0, 1, 0xFFFF, 0, NetBytes::ShortEnvelope("JB", Bytes(m2.begin() + 1024, m2.begin() + 2048))));
+    Append(a,
+        NetBytes::Frame(0, 2, 0xFFFF, 0, NetBytes::ShortEnvelope("JB", Bytes(m2.begin() + 2048, m2.end()))));
+    Append(a,
+        NetBytes::Frame(0, 2, 0xFFFF, 0, NetBytes::ShortEnvelope("JB", Bytes(m2.begin() + 2048, m2.end()))));
     WriteFuzzSeed(sCorpus, "fragments", a);
 
     a = { 0 };

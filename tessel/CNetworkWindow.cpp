@@ -24,8 +24,8 @@ WORD ReadU16BE(const BYTE* p)
 
 DWORD ReadU32BE(const BYTE* p)
 {
-    return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) | (static_cast<DWORD>(p[2]) << 8)
-        | static_cast<DWORD>(p[3]);
+    return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16)
+        | (static_cast<DWORD>(p[2]) << 8) | static_cast<DWORD>(p[3]);
 }
 
 void WriteU16BE(BYTE* p, WORD v)
@@ -71,20 +71,95 @@ private:
     CCriticalSection* m_pLock;
 };
 
-const std::array<DWORD, 256>& CrcTable()
+// The CRC tables: table 0 is the byte-wise table; tables 1..3 let the loop take four bytes a step
+// (each entry is the byte's CRC carried through one, two or three more zero bytes).
+const std::array<std::array<DWORD, 256>, 4>& CrcTables()
 {
-    static const std::array<DWORD, 256> s_table = [] {
-        std::array<DWORD, 256> t {};
+    static const std::array<std::array<DWORD, 256>, 4> s_tables = [] {
+        std::array<std::array<DWORD, 256>, 4> t {};
         for (DWORD i = 0; i < 256; ++i) {
             DWORD c = i;
             for (int k = 0; k < 8; ++k) {
                 c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             }
-            t[i] = c;
+            t[0][i] = c;
+        }
+        for (DWORD i = 0; i < 256; ++i) {
+            for (int k = 1; k < 4; ++k) {
+                t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+            }
         }
         return t;
     }();
-    return s_table;
+    return s_tables;
+}
+
+// Continues a CRC over more bytes.
+DWORD CrcUpdate(DWORD crc, const BYTE* p, DWORD n)
+{
+    const std::array<std::array<DWORD, 256>, 4>& t = CrcTables();
+    while (n >= 4) {
+        crc ^= static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16)
+            | (static_cast<DWORD>(p[3]) << 24);
+        crc = t[3][crc & 0xFF] ^ t[2][(crc >> 8) & 0xFF] ^ t[1][(crc >> 16) & 0xFF] ^ t[0][crc >> 24];
+        p += 4;
+        n -= 4;
+    }
+    while (n-- != 0) {
+        crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF];
+    }
+    return crc;
+}
+
+// zlib's compress2 at level 7 into dest, with a deflate state kept per thread: the state is
+// allocated once instead of at every call (hundreds of kilobytes, made and unmade for every
+// estimate of a pack). The bytes are those compress2 writes.
+class CThreadDeflate {
+public:
+    CThreadDeflate()
+        : m_bReady(false)
+    {
+        std::memset(&m_stream, 0, sizeof(m_stream));
+        m_bReady = deflateInit(&m_stream, 7) == Z_OK;
+    }
+    ~CThreadDeflate()
+    {
+        if (m_bReady) {
+            deflateEnd(&m_stream);
+        }
+    }
+    CThreadDeflate(const CThreadDeflate&) = delete;
+    CThreadDeflate& operator=(const CThreadDeflate&) = delete;
+
+    int Compress(BYTE* pDest, ULONG* pnDestLen, const BYTE* pSource, ULONG nSourceLen)
+    {
+        if (!m_bReady) {
+            return LockedCompress(pDest, pnDestLen, pSource, nSourceLen, 7);
+        }
+        if (deflateReset(&m_stream) != Z_OK) {
+            return Z_STREAM_ERROR;
+        }
+        m_stream.next_in = const_cast<Bytef*>(pSource);
+        m_stream.avail_in = nSourceLen;
+        m_stream.next_out = pDest;
+        m_stream.avail_out = *pnDestLen;
+        const int err = deflate(&m_stream, Z_FINISH);
+        if (err != Z_STREAM_END) {
+            return err == Z_OK ? Z_BUF_ERROR : err;
+        }
+        *pnDestLen = static_cast<ULONG>(m_stream.total_out);
+        return Z_OK;
+    }
+
+private:
+    z_stream m_stream;
+    bool m_bReady;
+};
+
+int Deflate7(BYTE* pDest, ULONG* pnDestLen, const BYTE* pSource, ULONG nSourceLen)
+{
+    thread_local CThreadDeflate s_deflate;
+    return s_deflate.Compress(pDest, pnDestLen, pSource, nSourceLen);
 }
 
 void LogLine(const char* szText)
@@ -182,6 +257,18 @@ void CNetworkWindow::Clear()
     m_bInitialised = 0;
 }
 
+BOOL CNetworkWindow::IsInitialised()
+{
+    CWindowLockHold hold(m_pOwner);
+    return m_bInitialised;
+}
+
+DWORD CNetworkWindow::GetNextWakeUp()
+{
+    CWindowLockHold hold(m_pOwner);
+    return m_dwNextWakeUp;
+}
+
 size_t CNetworkWindow::GetReceiveCount()
 {
     CWindowLockHold hold(m_pOwner);
@@ -253,8 +340,8 @@ BOOL CNetworkWindow::KeepAliveTimerExpired() const
     }
     // A deadline clamped at the wrap is never passed by the clock; once the clock has wrapped,
     // the time since the restart decides.
-    return m_dwKeepAliveDeadline == 0xFFFFFFFFu && dwNow < m_dwKeepAliveStart
-        && static_cast<DWORD>(dwNow - m_dwKeepAliveStart) > KEEP_ALIVE;
+    return m_dwKeepAliveDeadline == 0xFFFFFFFFu
+        && dwNow<m_dwKeepAliveStart&& static_cast<DWORD>(dwNow - m_dwKeepAliveStart)> KEEP_ALIVE;
 }
 
 void CNetworkWindow::RestartInactivityTimer()
@@ -263,14 +350,15 @@ void CNetworkWindow::RestartInactivityTimer()
     m_dwInactivityDeadline = LongDeadline(m_dwInactivityStart, INACTIVITY);
 }
 
-BOOL CNetworkWindow::InactivityTimerExpired() const
+BOOL CNetworkWindow::InactivityTimerExpired()
 {
+    CWindowLockHold hold(m_pOwner);
     const DWORD dwNow = GetTickCount();
     if (dwNow > m_dwInactivityDeadline) {
         return TRUE;
     }
-    return m_dwInactivityDeadline == 0xFFFFFFFFu && dwNow < m_dwInactivityStart
-        && static_cast<DWORD>(dwNow - m_dwInactivityStart) > INACTIVITY;
+    return m_dwInactivityDeadline == 0xFFFFFFFFu
+        && dwNow<m_dwInactivityStart&& static_cast<DWORD>(dwNow - m_dwInactivityStart)> INACTIVITY;
 }
 
 BOOL CNetworkWindow::Between(WORD a, WORD b, WORD c)
@@ -282,27 +370,18 @@ BOOL CNetworkWindow::Between(WORD a, WORD b, WORD c)
 
 DWORD CNetworkWindow::ComputeCRC(const BYTE* pData, DWORD nSize)
 {
-    const std::array<DWORD, 256>& t = CrcTable();
-    DWORD crc = 0;
-    for (DWORD i = 0; i < nSize; ++i) {
-        crc = (crc >> 8) ^ t[(crc ^ pData[i]) & 0xFF];
-    }
-    return crc;
+    return pData != nullptr ? CrcUpdate(0, pData, nSize) : 0;
 }
 
 namespace {
 
-// The CRC of a frame with its bytes 6..9 taken as zero.
+// The CRC of a frame (at least 10 bytes) with its bytes 6..9 taken as zero.
 DWORD FrameCRC(const BYTE* pFrame, DWORD nSize)
 {
     static const BYTE s_zero[4] = { 0, 0, 0, 0 };
-    const std::array<DWORD, 256>& t = CrcTable();
-    DWORD crc = 0;
-    for (DWORD i = 0; i < nSize; ++i) {
-        const BYTE b = (i >= 6 && i < 10) ? s_zero[i - 6] : pFrame[i];
-        crc = (crc >> 8) ^ t[(crc ^ b) & 0xFF];
-    }
-    return crc;
+    DWORD crc = CrcUpdate(0, pFrame, 6);
+    crc = CrcUpdate(crc, s_zero, 4);
+    return CrcUpdate(crc, pFrame + 10, nSize - 10);
 }
 
 } // namespace
@@ -375,7 +454,8 @@ BYTE* CNetworkWindow::CreateCopyMessage(
     return p;
 }
 
-BOOL CNetworkWindow::QueueFragments(DWORD idFrom, DWORD idTo, const BYTE* pData, DWORD nSize, BYTE bCompressed)
+BOOL CNetworkWindow::QueueFragments(
+    DWORD idFrom, DWORD idTo, const BYTE* pData, DWORD nSize, BYTE bCompressed)
 {
     if (nSize > MAXIMAL_MESSAGE_SIZE || (nSize != 0 && pData == nullptr)) {
         LogLine("Network: a message above 16 MiB is not sent.\n");
@@ -424,7 +504,7 @@ BYTE* CNetworkWindow::CompressMessage(const BYTE* pData, DWORD nSize, BOOL bFram
     std::memcpy(p, pData, nPrefix);
     WriteU32BE(p + nPrefix, nBody);
     ULONG nOut = nRoom;
-    if (LockedCompress(p + nPrefix + 4, &nOut, pData + nPrefix, nBody, 7) != Z_OK) {
+    if (Deflate7(p + nPrefix + 4, &nOut, pData + nPrefix, nBody) != Z_OK) {
         delete[] p;
         return nullptr;
     }
@@ -489,7 +569,8 @@ BYTE* CNetworkWindow::UncompressMessage(const BYTE* pData, DWORD* pnSize, int nS
             } else {
                 std::memcpy(pOut, header, nPrefix);
                 ULONG nOut = nDeclared;
-                const int err = LockedUncompress(pOut + nPrefix, &nOut, in.Data() + in.Tell(), in.Remaining());
+                const int err
+                    = LockedUncompress(pOut + nPrefix, &nOut, in.Data() + in.Tell(), in.Remaining());
                 if (err != Z_OK || nOut != nDeclared) {
                     szReason = "compressed message does not inflate to its declared size";
                     delete[] pOut;
@@ -537,7 +618,8 @@ DWORD CNetworkWindow::FirstEnvelopeSize(const BYTE* pEnvelope)
 BOOL CNetworkWindow::CanPack(const Record& r)
 {
     return r.pData != nullptr && r.nSize > FIRST_ENVELOPE_HEADER && HasMarker(r.pData, r.nSize, "JM")
-        && ReadU16BE(r.pData + 12) == 1 && r.pData[5] != FLAG_MESSAGE_COMPRESSED && FirstEnvelopeSize(r.pData) == r.nSize;
+        && ReadU16BE(r.pData + 12) == 1 && r.pData[5] != FLAG_MESSAGE_COMPRESSED
+        && FirstEnvelopeSize(r.pData) == r.nSize;
 }
 
 BOOL CNetworkWindow::CanCoalesceHead(DWORD nRoom) const
@@ -550,7 +632,7 @@ DWORD CNetworkWindow::EstimateCompressedSize(const BYTE* pFrame, DWORD nSize)
     const DWORD nBody = nSize - FRAME_HEADER_SIZE;
     ULONG nOut = static_cast<ULONG>(compressBound(nBody));
     std::vector<BYTE> aScratch(nOut);
-    if (LockedCompress(aScratch.data(), &nOut, pFrame + FRAME_HEADER_SIZE, nBody, 7) != Z_OK) {
+    if (Deflate7(aScratch.data(), &nOut, pFrame + FRAME_HEADER_SIZE, nBody) != Z_OK) {
         return 0xFFFFFFFFu;
     }
     // The header and length field counted twice: the margin that keeps a pack grown after the
@@ -560,11 +642,11 @@ DWORD CNetworkWindow::EstimateCompressedSize(const BYTE* pFrame, DWORD nSize)
 
 void CNetworkWindow::SendCall()
 {
-    m_bActivity = 0;
-    if (m_nBuffered != 0 || m_pOwner == nullptr) {
+    if (m_pOwner == nullptr) {
         return;
     }
     CWindowLockHold hold(m_pOwner);
+    m_bActivity = 0;
     while (!m_lQueue.empty() && m_nBuffered == 0) {
         Record r = m_lQueue.front();
         m_lQueue.pop_front();
@@ -589,7 +671,9 @@ void CNetworkWindow::SendCall()
                 m_lQueue.pop_front();
                 aWork.insert(aWork.end(), h.pData, h.pData + h.nSize);
                 delete[] h.pData;
-                nRoom = aWork.size() < MAXIMAL_PACKET_SIZE ? MAXIMAL_PACKET_SIZE - static_cast<DWORD>(aWork.size()) : 0;
+                nRoom = aWork.size() < MAXIMAL_PACKET_SIZE
+                    ? MAXIMAL_PACKET_SIZE - static_cast<DWORD>(aWork.size())
+                    : 0;
             }
             const size_t nRawSize = aWork.size();
             // Then compressed packs, while the estimate keeps the frame within 1024 bytes.
@@ -598,7 +682,9 @@ void CNetworkWindow::SendCall()
             if (nEstimate <= MAXIMAL_COMPRESSED_ESTIMATE) {
                 auto roomFor = [&](DWORD nEst) {
                     const DWORD nByEstimate = nEst < MAXIMAL_PACKET_SIZE ? MAXIMAL_PACKET_SIZE - nEst : 0;
-                    const DWORD nByWork = aWork.size() < MAXIMAL_PACK_SIZE ? MAXIMAL_PACK_SIZE - static_cast<DWORD>(aWork.size()) : 0;
+                    const DWORD nByWork = aWork.size() < MAXIMAL_PACK_SIZE
+                        ? MAXIMAL_PACK_SIZE - static_cast<DWORD>(aWork.size())
+                        : 0;
                     return std::min(nByEstimate, nByWork);
                 };
                 nRoom = roomFor(nEstimate);
@@ -619,8 +705,8 @@ void CNetworkWindow::SendCall()
                 std::memcpy(aCompressed.data(), aWork.data(), FRAME_HEADER_SIZE);
                 aCompressed[5] |= FLAG_FRAME_COMPRESSED;
                 WriteUint32LE(aCompressed.data() + FRAME_HEADER_SIZE, nWork);
-                const int err = LockedCompress(aCompressed.data() + COMPRESSED_FRAME_HEADER, &nOut,
-                    aWork.data() + FRAME_HEADER_SIZE, nWork - FRAME_HEADER_SIZE, 7);
+                const int err = Deflate7(aCompressed.data() + COMPRESSED_FRAME_HEADER, &nOut,
+                    aWork.data() + FRAME_HEADER_SIZE, nWork - FRAME_HEADER_SIZE);
                 if (err == Z_OK && COMPRESSED_FRAME_HEADER + nOut <= MAXIMAL_PACKET_SIZE) {
                     for (Record& t : aTaken) {
                         FreeRecord(t);
@@ -890,7 +976,8 @@ void CNetworkWindow::ReceiveFrame(BYTE* pFrame, DWORD nSize)
         szReason = "unknown frame kind";
     } else if ((pFrame[5] & ~(FLAG_MESSAGE_COMPRESSED | FLAG_FRAME_COMPRESSED)) != 0) {
         szReason = "unknown frame flags";
-    } else if ((pFrame[0] == FRAME_ACK || pFrame[0] == FRAME_NAK) && (nSize != FRAME_HEADER_SIZE || pFrame[5] != 0)) {
+    } else if ((pFrame[0] == FRAME_ACK || pFrame[0] == FRAME_NAK)
+        && (nSize != FRAME_HEADER_SIZE || pFrame[5] != 0)) {
         szReason = "acknowledgement with a payload or flags";
     }
     if (szReason != nullptr) {
@@ -1034,7 +1121,7 @@ BYTE* CNetworkWindow::TakeMessage(size_t i, DWORD* pidFrom, DWORD* pidTo, DWORD*
     for (size_t j = 0; j < k; ++j) {
         const Record& r = m_lReceive[i + j];
         const DWORD nHeader = j == 0 && k >= 1 && HasMarker(r.pData, r.nSize, "JM") ? FIRST_ENVELOPE_HEADER
-                                                                                     : SHORT_ENVELOPE_HEADER;
+                                                                                    : SHORT_ENVELOPE_HEADER;
         std::memcpy(pOut + nAt, r.pData + nHeader, r.nSize - nHeader);
         nAt += r.nSize - nHeader;
     }
@@ -1070,7 +1157,8 @@ namespace {
 // Whether the message beginning with the envelope is a game message of that type and subtype.
 BOOL MessageMatches(const BYTE* p, DWORD nSize, DWORD nHeader, BYTE nType, BYTE nSubtype)
 {
-    return nSize >= nHeader + 3 && p[nHeader] == 0xFF && p[nHeader + 1] == nType && p[nHeader + 2] == nSubtype;
+    return nSize >= nHeader + 3 && p[nHeader] == 0xFF && p[nHeader + 1] == nType
+        && p[nHeader + 2] == nSubtype;
 }
 
 } // namespace
@@ -1129,8 +1217,8 @@ BYTE* CNetworkWindow::FetchSpecificMessage(
 
 // ---- A departed peer ----
 
-void CNetworkWindow::RedirectFrame(
-    BYTE* pFrame, DWORD nSize, CNetworkWindow* pHost, DWORD idLocal, DWORD idHost, DWORD* pnFollow, BOOL* pbFollow)
+void CNetworkWindow::RedirectFrame(BYTE* pFrame, DWORD nSize, CNetworkWindow* pHost, DWORD idLocal,
+    DWORD idHost, DWORD* pnFollow, BOOL* pbFollow)
 {
     // Frames and envelopes here were built by this machine, but they are checked all the same.
     std::vector<Record> aEnvelopes;
@@ -1149,7 +1237,8 @@ void CNetworkWindow::RedirectFrame(
         } else {
             const BOOL bFirst = HasMarker(r.pData, r.nSize, "JM");
             const DWORD nHeader = bFirst ? FIRST_ENVELOPE_HEADER : SHORT_ENVELOPE_HEADER;
-            bAccepted = r.nSize >= nHeader && m_pOwner->WindowFilterRedirected(r.pData + nHeader, r.nSize - nHeader);
+            bAccepted = r.nSize >= nHeader
+                && m_pOwner->WindowFilterRedirected(r.pData + nHeader, r.nSize - nHeader);
             *pnFollow = bFirst ? ReadU16BE(r.pData + 12) - 1u : 0;
             *pbFollow = bAccepted;
         }

@@ -290,7 +290,8 @@ void CNetwork::SlidingWindowReceive()
         const INT nSlot = FindPlayerLocationByID(idFrom, TRUE);
         CNetworkWindow* pWindow = nSlot >= 0 ? GetWindow(nSlot) : NULL;
         if (pWindow == NULL || !pWindow->IsInitialised()) {
-            LogNetwork("Network: dropped a datagram from a sender without a player slot (%d).\n", static_cast<int>(idFrom));
+            LogNetwork("Network: dropped a datagram from a sender without a player slot (%d).\n",
+                static_cast<int>(idFrom));
             continue;
         }
         // The window checks size, CRC, kind, flags and envelopes, and logs what it refuses.

@@ -128,7 +128,8 @@ public:
     void Init(int nSlot);
     // Frees every frame, record and envelope and marks the window not initialised.
     void Clear();
-    BOOL IsInitialised() const { return m_bInitialised; }
+    // Read under the window lock: any thread.
+    BOOL IsInitialised();
     BYTE GetSlot() const { return m_nSlot; }
 
     // Appends an envelope to the send queue (which owns it from now on), under the window lock
@@ -165,8 +166,8 @@ public:
     void RestartKeepAliveTimer();
     BOOL KeepAliveTimerExpired() const;
     void RestartInactivityTimer();
-    BOOL InactivityTimerExpired() const;
-    DWORD GetNextWakeUp() const { return m_dwNextWakeUp; }
+    BOOL InactivityTimerExpired();
+    DWORD GetNextWakeUp();
 
     // (a <= b < c) circularly, in 16-bit sequence arithmetic.
     static BOOL Between(WORD a, WORD b, WORD c);
@@ -184,8 +185,8 @@ public:
     // A new envelope holding a copy of the data: windowed with nPackets > 0 gives "JM" with that
     // count, windowed with 0 gives "JB", not windowed gives "MG" (unsequenced, kind 3). Reserved
     // bytes are zero. NULL when it cannot be allocated.
-    static BYTE* CreateCopyMessage(
-        const BYTE* pData, DWORD nSize, BYTE bCompressed, BOOL bWindowed, int nPackets, DWORD* pnEnvelopeSize);
+    static BYTE* CreateCopyMessage(const BYTE* pData, DWORD nSize, BYTE bCompressed, BOOL bWindowed,
+        int nPackets, DWORD* pnEnvelopeSize);
     // Cuts a message into envelopes and queues them in order (under the window lock).
     // bCompressed marks every envelope as compressed at message level.
     BOOL QueueFragments(DWORD idFrom, DWORD idTo, const BYTE* pData, DWORD nSize, BYTE bCompressed);
@@ -196,8 +197,8 @@ public:
     // A game message as it goes to the windows: [0xFF][type][subtype][body], its body compressed
     // (*pbCompressed 1) when the framed size is COMPRESS_THRESHOLD or more and bAlreadyCompressed
     // is not given. A new[] buffer; NULL when it cannot be built.
-    static BYTE* FrameGameMessage(BYTE nType, BYTE nSubtype, const BYTE* pBody, DWORD nBody, BOOL bAlreadyCompressed,
-        DWORD* pnSize, BYTE* pbCompressed);
+    static BYTE* FrameGameMessage(BYTE nType, BYTE nSubtype, const BYTE* pBody, DWORD nBody,
+        BOOL bAlreadyCompressed, DWORD* pnSize, BYTE* pbCompressed);
     // The inverse, for bytes from a peer: NULL (one log line) when the declared size exceeds
     // 16 MiB, the bytes are too short or the stream does not inflate to exactly that size.
     static BYTE* UncompressMessage(const BYTE* pData, DWORD* pnSize, int nSlot);
@@ -253,8 +254,8 @@ private:
     // Offers the message of an envelope (or of each envelope of a pack) to the owner's filter
     // and queues the accepted ones on the host's window; frees the frame. *pnFollow and
     // *pbFollow carry the continuations still due of the last first fragment and its fate.
-    void RedirectFrame(
-        BYTE* pFrame, DWORD nSize, CNetworkWindow* pHost, DWORD idLocal, DWORD idHost, DWORD* pnFollow, BOOL* pbFollow);
+    void RedirectFrame(BYTE* pFrame, DWORD nSize, CNetworkWindow* pHost, DWORD idLocal, DWORD idHost,
+        DWORD* pnFollow, BOOL* pbFollow);
 
     CNetworkWindowOwner* m_pOwner;
     BYTE m_bInitialised;

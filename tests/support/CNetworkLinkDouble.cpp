@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include <zlib.h>
 #include <utility>
+#include <zlib.h>
 
 #include "win32/Time.h"
 
@@ -47,7 +47,8 @@ std::vector<BYTE> PackEntry(const std::vector<BYTE>& aPayload)
     return a;
 }
 
-std::vector<BYTE> CompressedFrame(WORD nSequence, WORD nAck, const std::vector<BYTE>& aFrom10, DWORD nDeclared)
+std::vector<BYTE> CompressedFrame(
+    WORD nSequence, WORD nAck, const std::vector<BYTE>& aFrom10, DWORD nDeclared)
 {
     uLongf nOut = compressBound(static_cast<uLong>(aFrom10.size()));
     std::vector<BYTE> z(nOut);

@@ -48,7 +48,8 @@ std::vector<BYTE> ShortEnvelope(const char* szMarker, const std::vector<BYTE>& a
 // A whole single-fragment envelope with its ten reserved bytes, as it travels inside a pack.
 std::vector<BYTE> PackEntry(const std::vector<BYTE>& aPayload);
 // A window-compressed data frame of the bytes 10.. given; nDeclared overrides the length field.
-std::vector<BYTE> CompressedFrame(WORD nSequence, WORD nAck, const std::vector<BYTE>& aFrom10, DWORD nDeclared = 0);
+std::vector<BYTE> CompressedFrame(
+    WORD nSequence, WORD nAck, const std::vector<BYTE>& aFrom10, DWORD nDeclared = 0);
 // A game message [0xFF][type][subtype][body] whose body of nBody bytes is drawn from nSeed;
 // bCompressible gives text-like bytes, else noise.
 std::vector<BYTE> GameMessage(BYTE nType, BYTE nSubtype, DWORD nBody, DWORD nSeed, bool bCompressible);

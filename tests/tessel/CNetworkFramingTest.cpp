@@ -124,7 +124,8 @@ TEST(CNetworkFraming, CompressedFromNineHundredSixtyBytes)
         const NfBytes m = NetBytes::GameMessage('P', 'd', c.nBody, c.nBody, c.bCompressible);
         DWORD nSize = 0;
         BYTE bCompressed = 9;
-        BYTE* p = CNetworkWindow::FrameGameMessage('P', 'd', m.data() + 3, c.nBody, FALSE, &nSize, &bCompressed);
+        BYTE* p
+            = CNetworkWindow::FrameGameMessage('P', 'd', m.data() + 3, c.nBody, FALSE, &nSize, &bCompressed);
         ASSERT_NE(nullptr, p) << c.nBody;
         const NfBytes framed(p, p + nSize);
         delete[] p;
@@ -134,7 +135,8 @@ TEST(CNetworkFraming, CompressedFromNineHundredSixtyBytes)
         EXPECT_EQ('P', framed[1]);
         EXPECT_EQ('d', framed[2]);
         if (bCompressed) {
-            EXPECT_EQ(c.nBody, (DWORD(framed[3]) << 24) | (DWORD(framed[4]) << 16) | (DWORD(framed[5]) << 8) | framed[6]);
+            EXPECT_EQ(c.nBody,
+                (DWORD(framed[3]) << 24) | (DWORD(framed[4]) << 16) | (DWORD(framed[5]) << 8) | framed[6]);
             EXPECT_EQ(m, NfInflate(framed)) << c.nBody;
         } else {
             EXPECT_EQ(m, framed);
@@ -264,7 +266,8 @@ TEST(CNetworkFraming, IncompleteMessageWaits)
     EXPECT_FALSE(w.HasCompleteMessage());
     EXPECT_EQ(nullptr, w.FetchMessage(nullptr, nullptr, &n, nullptr));
     // The last fragment completes it.
-    const NfBytes f = NetBytes::Frame(0, nSeq, 0xFFFF, 0, NetBytes::ShortEnvelope("JB", NfBytes(big.begin() + 2048, big.end())));
+    const NfBytes f = NetBytes::Frame(
+        0, nSeq, 0xFFFF, 0, NetBytes::ShortEnvelope("JB", NfBytes(big.begin() + 2048, big.end())));
     link.Inject(1, f.data(), static_cast<DWORD>(f.size()));
     EXPECT_TRUE(w.PeekSpecificMessage('M', 'b'));
     DWORD idFrom = 0;

@@ -28,9 +28,8 @@ WORD NwAck(const NwBytes& f)
 void NwSend(CNetworkLinkDouble& link, int s, const NwBytes& aMessage, BYTE bCompressed = 0)
 {
     CNetworkLinkEndpoint& e = link.Endpoint(s);
-    ASSERT_TRUE(link.Window(s).QueueFragments(
-        e.m_idLocal, e.m_aSlotIds[CNetworkLinkEndpoint::PEER_SLOT], aMessage.data(),
-        static_cast<DWORD>(aMessage.size()), bCompressed));
+    ASSERT_TRUE(link.Window(s).QueueFragments(e.m_idLocal, e.m_aSlotIds[CNetworkLinkEndpoint::PEER_SLOT],
+        aMessage.data(), static_cast<DWORD>(aMessage.size()), bCompressed));
 }
 
 // Every whole message waiting on a window, in order.
@@ -178,7 +177,8 @@ TEST(CNetworkWindowLink, DeliversEveryMessageOnceInOrderThroughFaults)
             }
         }
         std::vector<NwBytes> aGot[2];
-        for (int nStep = 0; nStep < 1000000 && (aGot[0].size() < kMessages || aGot[1].size() < kMessages); ++nStep) {
+        for (int nStep = 0; nStep < 1000000 && (aGot[0].size() < kMessages || aGot[1].size() < kMessages);
+             ++nStep) {
             link.Step();
             for (int s = 0; s < 2; ++s) {
                 for (NwBytes& m : NwFetchAll(link.Window(1 - s))) {
@@ -440,8 +440,10 @@ TEST(CNetworkWindowRefusal, MalformedFramesChangeNothing)
         { "ACK with a payload", NetBytes::Frame(1, 0, 0xFFFF, 0, aInner) },
         { "NAK with flags", NetBytes::Frame(2, 0, 0xFFFF, 1, {}) },
         { "compressed frame declaring 4,097", NetBytes::CompressedFrame(0, 0xFFFF, aInner, 4097) },
-        { "compressed frame declaring too little", NetBytes::CompressedFrame(0, 0xFFFF, aInner, static_cast<DWORD>(aInner.size()) + 9) },
-        { "compressed frame declaring too much", NetBytes::CompressedFrame(0, 0xFFFF, aInner, static_cast<DWORD>(aInner.size()) + 11) },
+        { "compressed frame declaring too little",
+            NetBytes::CompressedFrame(0, 0xFFFF, aInner, static_cast<DWORD>(aInner.size()) + 9) },
+        { "compressed frame declaring too much",
+            NetBytes::CompressedFrame(0, 0xFFFF, aInner, static_cast<DWORD>(aInner.size()) + 11) },
         { "compressed frame of garbage", aGarbageZ },
         { "envelope past its end", NetBytes::Frame(0, 0, 0xFFFF, 0, NetBytes::FirstEnvelope(1, aSmall, 24)) },
         { "pack envelope past its end", NetBytes::Frame(0, 0, 0xFFFF, 0, aPackShort) },
@@ -484,8 +486,8 @@ TEST(CNetworkWindowRefusal, MisorderedEnvelopesDropOnlyTheBrokenMessage)
         { "first fragment of two followed by a whole message",
             { NetBytes::FirstEnvelope(2, m1), NetBytes::FirstEnvelope(1, m2) }, { m2 } },
         { "first fragment of three broken off after one continuation",
-            { NetBytes::FirstEnvelope(1, m2), NetBytes::FirstEnvelope(3, m1), NetBytes::ShortEnvelope("JB", m1),
-                NetBytes::FirstEnvelope(1, m2) },
+            { NetBytes::FirstEnvelope(1, m2), NetBytes::FirstEnvelope(3, m1),
+                NetBytes::ShortEnvelope("JB", m1), NetBytes::FirstEnvelope(1, m2) },
             { m2, m2 } },
         { "unsequenced envelope inside a message",
             { NetBytes::FirstEnvelope(2, m1), NetBytes::ShortEnvelope("MG", m2) }, { m2 } },
@@ -531,7 +533,8 @@ TEST(CNetworkWindowSequence, SixteenBitWrapOverALongSession)
     const DWORD kFrames = 0x10000 + 5;
     DWORD nGot = 0;
     for (DWORD i = 0; i < kFrames; ++i) {
-        const NwBytes m = { 0xFF, 'C', static_cast<BYTE>(i), static_cast<BYTE>(i >> 8), static_cast<BYTE>(i >> 16) };
+        const NwBytes m
+            = { 0xFF, 'C', static_cast<BYTE>(i), static_cast<BYTE>(i >> 8), static_cast<BYTE>(i >> 16) };
         // Marked compressed at message level, so that it travels alone without a pack estimate.
         NwSend(link, 0, m, 1);
         a.SendCall();
@@ -539,7 +542,8 @@ TEST(CNetworkWindowSequence, SixteenBitWrapOverALongSession)
         link.Endpoint(0).m_aSent.clear();
         ASSERT_EQ(static_cast<WORD>(i), NwSeq(f));
         link.Inject(1, f.data(), static_cast<DWORD>(f.size()));
-        const NwBytes ack = NetBytes::Frame(CNetworkWindow::FRAME_ACK, 0, static_cast<WORD>(b.GetFrameExpected() - 1), 0, {});
+        const NwBytes ack = NetBytes::Frame(
+            CNetworkWindow::FRAME_ACK, 0, static_cast<WORD>(b.GetFrameExpected() - 1), 0, {});
         link.Inject(0, ack.data(), static_cast<DWORD>(ack.size()));
         ASSERT_EQ(0u, a.GetNumberBuffered()) << i;
         DWORD n = 0;
