@@ -93,6 +93,34 @@ void CMessageHandler::Queue(CMessage* pMessage)
     m_lMessages.emplace_back(pMessage);
 }
 
+void CMessageHandler::Retire(CMessage* pMessage)
+{
+    // Not to run here: kept with the run ones for inspection, deleted when the record is pruned.
+    pMessage->m_bDone = TRUE;
+    m_lMessages.emplace_back(pMessage);
+    PruneRecord();
+}
+
+void CMessageHandler::PruneRecord()
+{
+    // The drain holds positions in the list; it prunes when it ends.
+    if (m_bDraining) {
+        return;
+    }
+    size_t nDone = 0;
+    for (const auto& p : m_lMessages) {
+        nDone += (p == NULL || p->m_bDone) ? 1 : 0;
+    }
+    for (auto it = m_lMessages.begin(); nDone > RECORD_LIMIT && it != m_lMessages.end();) {
+        if (*it == NULL || (*it)->m_bDone) {
+            it = m_lMessages.erase(it);
+            nDone--;
+        } else {
+            ++it;
+        }
+    }
+}
+
 SHORT CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
 {
     if (pMessage == NULL) {
@@ -117,7 +145,7 @@ SHORT CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
         return SendToAll(pMessage, TRUE, FALSE);
     case CMessage::COMM_OTHERS_IF_CONTROLLER:
         if (bLocalOnly) {
-            delete pMessage;
+            Retire(pMessage);
             return 1;
         }
         return SendToAll(pMessage, FALSE, FALSE);
@@ -129,7 +157,7 @@ SHORT CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
         return SendToAll(pMessage, TRUE, TRUE);
     case CMessage::COMM_OTHERS:
         if (bLocalOnly) {
-            delete pMessage;
+            Retire(pMessage);
             return 1;
         }
         return SendToAll(pMessage, FALSE, TRUE);
@@ -138,7 +166,7 @@ SHORT CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
         return 1;
     default:
         // No class answers another comm type; the handler owns the message and frees it.
-        delete pMessage;
+        Retire(pMessage);
         return -1;
     }
 }
@@ -164,7 +192,7 @@ SHORT CMessageHandler::SendToAll(CMessage* pMessage, BOOL bRunLocally, BOOL bEve
     if (bRunLocally) {
         Queue(pMessage);
     } else {
-        delete pMessage;
+        Retire(pMessage);
     }
     return 0;
 }
@@ -172,7 +200,7 @@ SHORT CMessageHandler::SendToAll(CMessage* pMessage, BOOL bRunLocally, BOOL bEve
 SHORT CMessageHandler::SendToController(CMessage* pMessage)
 {
     if (pMessage->m_targetId == CGameObjectArray::INVALID_INDEX) {
-        delete pMessage;
+        Retire(pMessage);
         return -1;
     }
     CTargetShare cTarget(pMessage->m_targetId);
@@ -180,7 +208,7 @@ SHORT CMessageHandler::SendToController(CMessage* pMessage)
         if (cTarget.Result() != CGameObjectArray::DELETED) {
             WarningFailed(__LINE__, "CMessageHandler", "rc == CGameObjectArray::DELETED", nullptr);
         }
-        delete pMessage;
+        Retire(pMessage);
         return -1;
     }
     if (ControlsObject(cTarget.Get())) {
@@ -192,7 +220,7 @@ SHORT CMessageHandler::SendToController(CMessage* pMessage)
     pMessage->MarshalMessage(&pData, &dwSize);
     if (dwSize == 0) {
         delete[] pData;
-        delete pMessage;
+        Retire(pMessage);
         return 0;
     }
     INetwork& cNetwork = Network();
@@ -201,7 +229,7 @@ SHORT CMessageHandler::SendToController(CMessage* pMessage)
     if (nSlot == -1) {
         if (IsAreaControllerId(controllerId)) {
             delete[] pData;
-            delete pMessage;
+            Retire(pMessage);
             return -1;
         }
         // The controller has left: its objects are the host's until they are handed over.
@@ -211,7 +239,7 @@ SHORT CMessageHandler::SendToController(CMessage* pMessage)
         if (nSlot == -1) {
             WarningFailed(__LINE__, "CMessageHandler", "FALSE", nullptr);
             delete[] pData;
-            delete pMessage;
+            Retire(pMessage);
             return -1;
         }
     }
@@ -224,7 +252,7 @@ SHORT CMessageHandler::SendToController(CMessage* pMessage)
         // The host fallback chose this machine: the message runs here.
         Queue(pMessage);
     } else {
-        delete pMessage;
+        Retire(pMessage);
     }
     return 0;
 }
@@ -255,6 +283,10 @@ BOOL CMessageHandler::IsPriorityMessage(const BYTE* pData, DWORD nSize)
 
 void CMessageHandler::RunQueuedMessages()
 {
+    if (m_bDraining) {
+        return;
+    }
+    m_bDraining = TRUE;
     size_t n = 0;
     while (n < m_lMessages.size()) {
         if (m_lMessages[n] == NULL || m_lMessages[n]->m_bDone) {
@@ -275,11 +307,8 @@ void CMessageHandler::RunQueuedMessages()
         m_lMessages[n] = std::move(pRunning);
         n++;
     }
-    // The record keeps the latest run messages.
-    size_t nDone = m_lMessages.size();
-    if (nDone > RECORD_LIMIT) {
-        m_lMessages.erase(m_lMessages.begin(), m_lMessages.begin() + static_cast<std::ptrdiff_t>(nDone - RECORD_LIMIT));
-    }
+    m_bDraining = FALSE;
+    PruneRecord();
 }
 
 void CMessageHandler::AsynchronousUpdate()

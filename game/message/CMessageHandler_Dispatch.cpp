@@ -15,7 +15,7 @@
 
 namespace {
 
-typedef CMessage* (*MESSAGE_FACTORY)();
+typedef CMessageHandler::MESSAGE_FACTORY MESSAGE_FACTORY;
 
 template <BYTE SUBTYPE>
 CMessage* CreateLaterFamily()
@@ -32,6 +32,9 @@ constexpr std::array<MESSAGE_FACTORY, sizeof...(N)> LaterFamilies(std::index_seq
 // One entry per subtype. A family that travels replaces its subtypes' entries with its classes.
 const std::array<MESSAGE_FACTORY, CMessage::SUBTYPE_COUNT> FACTORY
     = LaterFamilies(std::make_index_sequence<CMessage::SUBTYPE_COUNT>());
+
+// The factories that tests put in place of the program's (NULL: none).
+std::array<MESSAGE_FACTORY, CMessage::SUBTYPE_COUNT> s_aTestFactories {};
 
 // The three session packets handled before this machine's player is among the settings' players:
 // the settings, the version and a character slot's data.
@@ -57,12 +60,23 @@ CMessage* CMessageHandler::CreateMessage(BYTE nSubtype)
     if (nSubtype >= CMessage::SUBTYPE_COUNT) {
         return NULL;
     }
-    CMessage* pMessage = FACTORY[nSubtype]();
+    MESSAGE_FACTORY pfnFactory = s_aTestFactories[nSubtype] != NULL ? s_aTestFactories[nSubtype] : FACTORY[nSubtype];
+    CMessage* pMessage = pfnFactory();
     if (pMessage != NULL) {
         pMessage->m_callerId = 0;
         pMessage->m_targetId = 0;
     }
     return pMessage;
+}
+
+CMessageHandler::MESSAGE_FACTORY CMessageHandler::SetFactoryForTest(BYTE nSubtype, MESSAGE_FACTORY pfnFactory)
+{
+    if (nSubtype >= CMessage::SUBTYPE_COUNT) {
+        return NULL;
+    }
+    MESSAGE_FACTORY pfnOld = s_aTestFactories[nSubtype] != NULL ? s_aTestFactories[nSubtype] : FACTORY[nSubtype];
+    s_aTestFactories[nSubtype] = pfnFactory == FACTORY[nSubtype] ? NULL : pfnFactory;
+    return pfnOld;
 }
 
 void CMessageHandler::ReceiveMessages(BOOL bLogged)

@@ -168,10 +168,13 @@ void CMessageHandler::SynchronousUpdate()
         STRREF strError = 0;
         BOOL bLock = cSession.GetArbitrationLock();
         if ((bNewPlayer && pGame->CanSaveGame(&strError, FALSE, FALSE)) || bLock) {
-            // TEMPORARY (the connection-and-lobby issue): the players go to the lobby, whose
-            // recorder stands for the move; the lock tells the peers.
-            CStandInLog::Add("CScreenMultiPlayer::UpdateMainPanel 1");
-            cSession.SetArbitrationLock();
+            if (!bLock) {
+                // TEMPORARY (the connection-and-lobby issue): the players go to the lobby, whose
+                // recorder stands for the move, and the lock tells the peers; a lock already set
+                // stands for the lobby being up.
+                CStandInLog::Add("CScreenMultiPlayer::UpdateMainPanel 1");
+                cSession.SetArbitrationLock();
+            }
             if (bNewPlayer) {
                 cSession.SendSettings();
                 cSession.DemandCharacterSlots();
