@@ -91,13 +91,8 @@ public:
     void RunQueuedMessages();
 
     // ---- receiving (CMessageHandler_Dispatch.cpp) ----
-    // The empty message object of a subtype (NULL above 128), for UnmarshalMessage to fill; its
-    // caller and target ids are 0.
+    // The empty message object of a subtype (NULL above 128), for UnmarshalMessage to fill.
     static CMessage* CreateMessage(BYTE nSubtype);
-    typedef CMessage* (*MESSAGE_FACTORY)();
-    // Test hook: builds subtype nSubtype with pfnFactory (NULL: the program's class again); answers
-    // the factory that was in use.
-    static MESSAGE_FACTORY SetFactoryForTest(BYTE nSubtype, MESSAGE_FACTORY pfnFactory);
     // Handles one received packet from the player in nSlot (-1: the network layer's extra window):
     // a chat line, a game message (built, unmarshalled, run when the sender may act for its target)
     // or a session packet. The caller keeps the packet.
@@ -107,9 +102,8 @@ public:
     BOOL SenderMayRun(INT nSlot, CMessage* pMessage);
     // ---- end receiving ----
 
-    // The queue, oldest first. Messages that have run, and those that were sent or dropped
-    // instead, stay here (m_bDone) until they number more than RECORD_LIMIT, so that tests can
-    // inspect what the game asked for.
+    // The queue, oldest first. Messages that have run stay here (m_bDone) until the run ones
+    // number more than RECORD_LIMIT, so that tests can inspect what the game asked for.
     std::vector<std::unique_ptr<CMessage>> m_lMessages;
     static constexpr size_t RECORD_LIMIT = 512;
 
@@ -174,10 +168,6 @@ private:
     BOOL IsPassLogged() const;
     // Appends to the queue.
     void Queue(CMessage* pMessage);
-    // Ends a message that is not to run here (sent, dropped): it joins the record of run ones.
-    void Retire(CMessage* pMessage);
-    // Deletes the oldest run messages beyond RECORD_LIMIT.
-    void PruneRecord();
     // The first step's receiving part: every waiting packet (CMessageHandler_Dispatch.cpp).
     void ReceiveMessages(BOOL bLogged);
     // The first step's end: the host's bookkeeping and the dialog-reply countdown
@@ -187,6 +177,4 @@ private:
     static BOOL IsAreaControllerId(LONG id);
     // Counts ClearMessages, so that a drain sees the queue emptied under a running message.
     DWORD m_nClears = 0;
-    // Set while RunQueuedMessages drains the queue.
-    BOOL m_bDraining = FALSE;
 };

@@ -66,6 +66,40 @@ private:
     BYTE m_result = CGameObjectArray::DELETED;
 };
 
+// The handler whose queue is being drained on this thread: the drain holds positions in its list,
+// so the record is pruned when the drain ends.
+thread_local const CMessageHandler* s_pDraining = NULL;
+
+// Deletes the oldest messages that have had their turn beyond RECORD_LIMIT.
+void PruneRecord(CMessageHandler& cHandler)
+{
+    if (s_pDraining == &cHandler) {
+        return;
+    }
+    std::vector<std::unique_ptr<CMessage>>& lMessages = cHandler.m_lMessages;
+    size_t nDone = 0;
+    for (const auto& p : lMessages) {
+        nDone += (p == NULL || p->m_bDone) ? 1 : 0;
+    }
+    for (auto it = lMessages.begin(); nDone > CMessageHandler::RECORD_LIMIT && it != lMessages.end();) {
+        if (*it == NULL || (*it)->m_bDone) {
+            it = lMessages.erase(it);
+            nDone--;
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Ends a message that is not to run here (sent, dropped): it joins the record of the run ones and
+// is deleted when the record is pruned.
+void Retire(CMessageHandler& cHandler, CMessage* pMessage)
+{
+    pMessage->m_bDone = TRUE;
+    cHandler.m_lMessages.emplace_back(pMessage);
+    PruneRecord(cHandler);
+}
+
 } // namespace
 
 CMessageHandler::CMessageHandler()
@@ -93,33 +127,7 @@ void CMessageHandler::Queue(CMessage* pMessage)
     m_lMessages.emplace_back(pMessage);
 }
 
-void CMessageHandler::Retire(CMessage* pMessage)
-{
-    // Not to run here: kept with the run ones for inspection, deleted when the record is pruned.
-    pMessage->m_bDone = TRUE;
-    m_lMessages.emplace_back(pMessage);
-    PruneRecord();
-}
 
-void CMessageHandler::PruneRecord()
-{
-    // The drain holds positions in the list; it prunes when it ends.
-    if (m_bDraining) {
-        return;
-    }
-    size_t nDone = 0;
-    for (const auto& p : m_lMessages) {
-        nDone += (p == NULL || p->m_bDone) ? 1 : 0;
-    }
-    for (auto it = m_lMessages.begin(); nDone > RECORD_LIMIT && it != m_lMessages.end();) {
-        if (*it == NULL || (*it)->m_bDone) {
-            it = m_lMessages.erase(it);
-            nDone--;
-        } else {
-            ++it;
-        }
-    }
-}
 
 SHORT CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
 {
@@ -145,7 +153,7 @@ SHORT CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
         return SendToAll(pMessage, TRUE, FALSE);
     case CMessage::COMM_OTHERS_IF_CONTROLLER:
         if (bLocalOnly) {
-            Retire(pMessage);
+            Retire(*this, pMessage);
             return 1;
         }
         return SendToAll(pMessage, FALSE, FALSE);
@@ -157,7 +165,7 @@ SHORT CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
         return SendToAll(pMessage, TRUE, TRUE);
     case CMessage::COMM_OTHERS:
         if (bLocalOnly) {
-            Retire(pMessage);
+            Retire(*this, pMessage);
             return 1;
         }
         return SendToAll(pMessage, FALSE, TRUE);
@@ -166,7 +174,7 @@ SHORT CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
         return 1;
     default:
         // No class answers another comm type; the handler owns the message and frees it.
-        Retire(pMessage);
+        Retire(*this, pMessage);
         return -1;
     }
 }
@@ -192,7 +200,7 @@ SHORT CMessageHandler::SendToAll(CMessage* pMessage, BOOL bRunLocally, BOOL bEve
     if (bRunLocally) {
         Queue(pMessage);
     } else {
-        Retire(pMessage);
+        Retire(*this, pMessage);
     }
     return 0;
 }
@@ -200,7 +208,7 @@ SHORT CMessageHandler::SendToAll(CMessage* pMessage, BOOL bRunLocally, BOOL bEve
 SHORT CMessageHandler::SendToController(CMessage* pMessage)
 {
     if (pMessage->m_targetId == CGameObjectArray::INVALID_INDEX) {
-        Retire(pMessage);
+        Retire(*this, pMessage);
         return -1;
     }
     CTargetShare cTarget(pMessage->m_targetId);
@@ -208,7 +216,7 @@ SHORT CMessageHandler::SendToController(CMessage* pMessage)
         if (cTarget.Result() != CGameObjectArray::DELETED) {
             WarningFailed(__LINE__, "CMessageHandler", "rc == CGameObjectArray::DELETED", nullptr);
         }
-        Retire(pMessage);
+        Retire(*this, pMessage);
         return -1;
     }
     if (ControlsObject(cTarget.Get())) {
@@ -220,7 +228,7 @@ SHORT CMessageHandler::SendToController(CMessage* pMessage)
     pMessage->MarshalMessage(&pData, &dwSize);
     if (dwSize == 0) {
         delete[] pData;
-        Retire(pMessage);
+        Retire(*this, pMessage);
         return 0;
     }
     INetwork& cNetwork = Network();
@@ -229,7 +237,7 @@ SHORT CMessageHandler::SendToController(CMessage* pMessage)
     if (nSlot == -1) {
         if (IsAreaControllerId(controllerId)) {
             delete[] pData;
-            Retire(pMessage);
+            Retire(*this, pMessage);
             return -1;
         }
         // The controller has left: its objects are the host's until they are handed over.
@@ -239,7 +247,7 @@ SHORT CMessageHandler::SendToController(CMessage* pMessage)
         if (nSlot == -1) {
             WarningFailed(__LINE__, "CMessageHandler", "FALSE", nullptr);
             delete[] pData;
-            Retire(pMessage);
+            Retire(*this, pMessage);
             return -1;
         }
     }
@@ -252,7 +260,7 @@ SHORT CMessageHandler::SendToController(CMessage* pMessage)
         // The host fallback chose this machine: the message runs here.
         Queue(pMessage);
     } else {
-        Retire(pMessage);
+        Retire(*this, pMessage);
     }
     return 0;
 }
@@ -283,10 +291,11 @@ BOOL CMessageHandler::IsPriorityMessage(const BYTE* pData, DWORD nSize)
 
 void CMessageHandler::RunQueuedMessages()
 {
-    if (m_bDraining) {
+    if (s_pDraining == this) {
         return;
     }
-    m_bDraining = TRUE;
+    const CMessageHandler* pOuterDrain = s_pDraining;
+    s_pDraining = this;
     size_t n = 0;
     while (n < m_lMessages.size()) {
         if (m_lMessages[n] == NULL || m_lMessages[n]->m_bDone) {
@@ -307,8 +316,8 @@ void CMessageHandler::RunQueuedMessages()
         m_lMessages[n] = std::move(pRunning);
         n++;
     }
-    m_bDraining = FALSE;
-    PruneRecord();
+    s_pDraining = pOuterDrain;
+    PruneRecord(*this);
 }
 
 void CMessageHandler::AsynchronousUpdate()

@@ -7,6 +7,7 @@
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
 #include "CMessage.h"
+#include "CMessageHandlerTestHooks.h"
 #include "CMessageLaterFamily.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
@@ -14,8 +15,6 @@
 #include "win32/Time.h"
 
 namespace {
-
-typedef CMessageHandler::MESSAGE_FACTORY MESSAGE_FACTORY;
 
 template <BYTE SUBTYPE>
 CMessage* CreateLaterFamily()
@@ -69,7 +68,7 @@ CMessage* CMessageHandler::CreateMessage(BYTE nSubtype)
     return pMessage;
 }
 
-CMessageHandler::MESSAGE_FACTORY CMessageHandler::SetFactoryForTest(BYTE nSubtype, MESSAGE_FACTORY pfnFactory)
+MESSAGE_FACTORY SetMessageFactoryForTest(BYTE nSubtype, MESSAGE_FACTORY pfnFactory)
 {
     if (nSubtype >= CMessage::SUBTYPE_COUNT) {
         return NULL;

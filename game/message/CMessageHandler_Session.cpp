@@ -167,7 +167,7 @@ void CMessageHandler::SynchronousUpdate()
         BOOL bNewPlayer = pGame->m_bResendMultiplayerSettings;
         STRREF strError = 0;
         BOOL bLock = cSession.GetArbitrationLock();
-        if ((bNewPlayer && pGame->CanSaveGame(&strError, FALSE, FALSE)) || bLock) {
+        if (bLock || (bNewPlayer && pGame->CanSaveGame(&strError, FALSE, FALSE))) {
             if (!bLock) {
                 // TEMPORARY (the connection-and-lobby issue): the players go to the lobby, whose
                 // recorder stands for the move, and the lock tells the peers; a lock already set

@@ -1,10 +1,11 @@
 // Receiving: the factory by subtype, chat lines, the settings-not-yet rule, the sender's slot and
 // the rule that a peer acts only for what it controls, and the message log's lines.
-#include <regex>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "CGameArea.h"
+#include "CMessageHandlerTestHooks.h"
 #include "MessageTestWorld.h"
 #include "TempDir.h"
 #include "TsLog.h"
@@ -49,15 +50,15 @@ class CMessageHandlerDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_pfnOld = CMessageHandler::SetFactoryForTest(CTestReceivedMessage::SUBTYPE, &CTestReceivedMessage::Create);
+        m_pfnOld = SetMessageFactoryForTest(CTestReceivedMessage::SUBTYPE, &CTestReceivedMessage::Create);
         m_world.OpenSession(10, 0, FALSE);
         m_world.m_network.SetPlayer(1, 20, "Twenty");
         m_world.m_network.SetPlayer(2, 30, "Thirty");
     }
-    void TearDown() override { CMessageHandler::SetFactoryForTest(CTestReceivedMessage::SUBTYPE, m_pfnOld); }
+    void TearDown() override { SetMessageFactoryForTest(CTestReceivedMessage::SUBTYPE, m_pfnOld); }
 
     MessageTestWorld m_world;
-    CMessageHandler::MESSAGE_FACTORY m_pfnOld = nullptr;
+    MESSAGE_FACTORY m_pfnOld = nullptr;
 };
 
 TEST_F(CMessageHandlerDispatchTest, TheFactoryBuildsEverySubtypeUpTo128AndNothingAbove)
@@ -173,11 +174,15 @@ TEST_F(CMessageHandlerDispatchTest, TheMessageLogWritesAPassUnlessAnAreaSettles)
     LogClose();
     g_bLoggingOn = 0;
     const std::string sLog = dir.ReadFile("log.txt");
-    const std::regex pattern("Start MessageHandler: \\d+\n"
-                             "OUT: \\d+: 067 057 0011 ID: 0042 \n"
-                             "OUT: \\d+: 077 083 0003 \n"
-                             "End MessageHandler: \\d+\n");
-    EXPECT_TRUE(std::regex_search(sLog, pattern)) << sLog;
+    // The lines in order (the drop of the creature update, whose body is not read yet, may lie
+    // between them); the tick counts are the clock's.
+    size_t nAt = 0;
+    for (const char* szPart : { "Start MessageHandler: ", "\nOUT: ", ": 067 057 0011 ID: 0042 \n", "OUT: ",
+             ": 077 083 0003 \n", "End MessageHandler: " }) {
+        size_t nFound = sLog.find(szPart, nAt);
+        ASSERT_NE(nFound, std::string::npos) << szPart << "\n" << sLog;
+        nAt = nFound + std::strlen(szPart);
+    }
     size_t nStarts = 0;
     for (size_t n = sLog.find("Start MessageHandler"); n != std::string::npos; n = sLog.find("Start MessageHandler", n + 1)) {
         nStarts++;

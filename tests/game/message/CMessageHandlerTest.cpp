@@ -124,7 +124,9 @@ TEST_F(CMessageHandlerTest, SendToControllerFallsBackToTheHostAndDropsAreaPlaceh
         { "area placeholder", FALSE, TRUE, -3, -1, nullptr, FALSE },
     };
     for (const Case& c : aCases) {
-        MessageTestWorld world;
+        MessageTestWorld& world = m_world;
+        world.m_network = CTestMessageNetwork();
+        CTestGameMessage::Runs().clear();
         world.OpenSession(10, 1, c.bHostHere);
         if (!c.bHostHere) {
             world.m_network.SetPlayer(0, 5, "Host");
