@@ -1,10 +1,14 @@
-// CMessage: a game message, queued by CMessageHandler::AddMessage, which owns it from then on.
+// CMessage: a game message, a change of the game world that every machine of a session must see.
 //
-// TEMPORARY stand-in (the messages-and-network issue): a message holds its caller and
-// target ids, its message type ('C' for game messages) and subtype; subclasses hold their own
-// arguments. Outside a session the queue runs each message once, at the start of the next update,
-// on its target taken with exclusive access (Run); a message class without a Run of its own is
-// only recorded.
+// The producer builds the message with its constructor and hands it to CMessageHandler::AddMessage,
+// which owns it from then on: it runs it here (Run, at the start of the next update), sends it to the
+// other machines (MarshalMessage), or both, by the message's comm type. A receiving machine builds an
+// empty object of the same class (CMessageHandler's factory by subtype), fills it with
+// UnmarshalMessage and runs it.
+//
+// On the wire a game message is the packet [0xFF]['C'][subtype][body]; MarshalMessage writes the body
+// alone, UnmarshalMessage reads the whole packet from offset HEADER_LENGTH. The encodings of a body
+// (object references, texts, resource names, actions) are in CMessageWire.
 #pragma once
 
 #include "PlTypes.h"
@@ -13,30 +17,69 @@ class CGameObject;
 
 class CMessage {
 public:
+    // The type letter of every game message and the mark of a framed packet.
     static constexpr BYTE MSG_TYPE_GAME = 'C';
+    static constexpr BYTE PACKET_MARK = 0xFF;
+    // [mark][type][subtype] before the body.
+    static constexpr DWORD HEADER_LENGTH = 3;
+    // Subtypes 0 to SUBTYPE_COUNT - 1 name the game message classes.
+    static constexpr INT SUBTYPE_COUNT = 129;
 
-    CMessage(LONG caller, LONG target)
-        : m_sourceId(caller)
-        , m_targetId(target)
-    {
-    }
-    virtual ~CMessage() = default;
+    // Comm types: where a message runs and to whom it is sent (CMessageHandler::AddMessage).
+    // 1: runs where the target is controlled, sent to that machine from elsewhere.
+    static constexpr SHORT COMM_CONTROLLER = 1;
+    // 2: runs here; sent to every other player when this machine controls the target.
+    static constexpr SHORT COMM_ALL_RUN_IF_CONTROLLER = 2;
+    // 3: never runs here; sent to every other player when this machine controls the target.
+    static constexpr SHORT COMM_OTHERS_IF_CONTROLLER = 3;
+    // 4: runs here and is sent to every other player.
+    static constexpr SHORT COMM_ALL_RUN = 4;
+    // 5: never runs here; sent to every other player.
+    static constexpr SHORT COMM_OTHERS = 5;
+    // 6: runs here only.
+    static constexpr SHORT COMM_LOCAL = 6;
+
+    // Both ids INVALID_INDEX: the object UnmarshalMessage fills (the receiver sets the ids first).
+    CMessage();
+    CMessage(LONG caller, LONG target);
+    virtual ~CMessage();
 
     CMessage(const CMessage&) = delete;
     CMessage& operator=(const CMessage&) = delete;
 
+    // 1 to 6 (the COMM_ values). The base has none: an assertion failure, then -1.
+    virtual SHORT GetCommType() const;
+    // 'C' for every game message.
     virtual BYTE GetMsgType() const { return MSG_TYPE_GAME; }
+    // The class's subtype, 0 to 128.
     virtual BYTE GetMsgSubType() const = 0;
-    // Carries the message out on its target, which the queue holds under a THREAD_ASYNCH deny.
-    // Nothing in the base.
-    virtual void Run(CGameObject* /*pTarget*/) { }
-    // Whether the message can be carried out once its target is gone (Run then gets NULL): a
-    // message whose work lies outside the target, such as a change to a named area's variables
-    // sent by a creature that has just left and deleted itself.
+    // Allocates (new[]) and writes the body; the caller owns *pData and deletes it after the send.
+    // *dwSize 0: nothing to send. The base sends nothing.
+    virtual void MarshalMessage(BYTE** pData, DWORD* dwSize);
+    // Reads the whole packet (header included); TRUE when the message is to run. The base, and every
+    // class whose body is not read yet, answers FALSE: the message is dropped.
+    virtual BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize);
+    // Applies the change on this machine. No caller uses the result.
+    // The base takes exclusive THREAD_ASYNCH access to the target and hands it to Run(CGameObject*);
+    // a target that is gone runs Run(NULL) only when RunsWithoutTarget says so.
+    virtual BOOL Run();
+
+    // TEMPORARY (message families I and II): the change of a message class whose body does not travel
+    // yet, made on its target under the base Run's access. The base changes nothing (a message
+    // class that is only recorded).
+    virtual void Run(CGameObject* pTarget);
+    // Whether Run(CGameObject*) is also called when the target is gone (NULL): a message whose work
+    // lies outside the target.
     virtual BOOL RunsWithoutTarget() const { return FALSE; }
 
-    LONG m_sourceId;
+    // The object the message acts on; INVALID_INDEX (-1) when there is none.
     LONG m_targetId;
-    // Set by the queue once the message has had its turn (run, or found no target).
+    // The object on whose behalf the message was made (informational).
+    LONG m_callerId;
+    // The caller id under its older name, kept for the code written before the wire existed.
+    LONG& m_sourceId = m_callerId;
+
+    // Set by the handler once the message has run; run messages stay inspectable for a while
+    // (CMessageHandler::RECORD_LIMIT).
     BOOL m_bDone = FALSE;
 };

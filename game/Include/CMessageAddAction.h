@@ -18,6 +18,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // A scripted target inserts the action and lets it replace the current one when that gives way.
     void Run(CGameObject* pTarget) override;

@@ -16,6 +16,7 @@ public:
     CMessageAddEffect(LONG caller, LONG target, CGameEffect* pEffect, BYTE flag);
     ~CMessageAddEffect() override;
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // Hands the effect to the scripted target: AddEffect (effect, 1, the flag, TRUE); other
     // objects take none (the effect stays the message's).

@@ -18,6 +18,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // A scripted target first drops its own queued actions when the action is a handed-over one, then appends
     // it.

@@ -15,6 +15,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // A scripted target clears its queue; the empty action becomes current.
     void Run(CGameObject* pTarget) override;

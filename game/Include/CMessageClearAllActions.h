@@ -8,13 +8,14 @@
 
 class CMessageClearAllActions : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 6;
+    static constexpr BYTE SUBTYPE = 8;
 
     CMessageClearAllActions(LONG caller, LONG target)
         : CMessage(caller, target)
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // A scripted target clears its pending triggers (their effects applied first).
     void Run(CGameObject* pTarget) override;

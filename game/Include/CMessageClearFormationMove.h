@@ -8,12 +8,13 @@
 
 class CMessageClearFormationMove : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 59;
+    static constexpr BYTE SUBTYPE = 61;
 
     CMessageClearFormationMove(LONG caller, LONG target)
         : CMessage(caller, target)
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 };

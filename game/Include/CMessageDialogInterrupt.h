@@ -8,7 +8,7 @@
 
 class CMessageDialogInterrupt : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 47;
+    static constexpr BYTE SUBTYPE = 92;
 
     CMessageDialogInterrupt(BYTE nValue, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -16,6 +16,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     BYTE m_nValue;

@@ -9,7 +9,7 @@
 
 class CMessageDialogReply : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 22;
+    static constexpr BYTE SUBTYPE = 21;
 
     CMessageDialogReply(
         SHORT nState, BOOL bStart, BOOL bItemSpeaker, BOOL bNoSpeakerName, LONG caller, LONG target)
@@ -21,6 +21,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // The conversation's step on this machine (game/message/CMessageDialogReply_Run.cpp).
     void Run(CGameObject* pTarget) override;

@@ -11,7 +11,7 @@
 
 class CMessageDialogTransitionUpdate : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 23;
+    static constexpr BYTE SUBTYPE = 35;
 
     CMessageDialogTransitionUpdate(
         const CString& talkerName, LONG nState, LONG nReply, COLORREF talkerColor, LONG caller, LONG target)
@@ -23,6 +23,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // The conversation's step on this machine (game/message/CMessageDialogTransitionUpdate_Run.cpp).
     void Run(CGameObject* pTarget) override;

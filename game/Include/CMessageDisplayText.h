@@ -23,6 +23,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // Adds the line to the world screen's message window; it needs no target.
     void Run(CGameObject* pTarget) override;

@@ -24,6 +24,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // Fetches the name and the text and adds the line to the world screen's message window; it
     // needs no target.

@@ -21,7 +21,7 @@ public:
     }
 
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    BYTE GetCommType() const { return COMM_TYPE; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
 
     CString m_sAreaName;
 };

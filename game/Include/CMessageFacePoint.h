@@ -19,6 +19,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 2; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // A creature target turns toward m_point (CGameSprite::SetDirection).
     void Run(CGameObject* pTarget) override;

@@ -22,6 +22,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 2; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     WORD m_nProjectileType;

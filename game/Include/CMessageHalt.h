@@ -8,12 +8,15 @@
 
 class CMessageHalt : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 4;
+    static constexpr BYTE SUBTYPE = 60;
 
     CMessageHalt(LONG caller, LONG target)
         : CMessage(caller, target)
     {
     }
 
+    // TEMPORARY (the family's issue): comm type 3 once the body travels; until then the
+    // message runs here only, as before.
+    SHORT GetCommType() const override { return COMM_LOCAL; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 };

@@ -17,6 +17,7 @@ public:
     CMessageInsertResponse(
         const CAIResponse& response, BOOL bCheckSame, BOOL bClearFirst, LONG caller, LONG target);
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // A scripted target runs InsertResponse with the response and the two flags.
     void Run(CGameObject* pTarget) override;

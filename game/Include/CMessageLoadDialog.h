@@ -11,7 +11,7 @@
 
 class CMessageLoadDialog : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 21;
+    static constexpr BYTE SUBTYPE = 30;
 
     CMessageLoadDialog(const CResRef& dialog, LONG ownerId, LONG nValue, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -21,6 +21,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // The conversation's step on this machine (game/message/CMessageLoadDialog_Run.cpp).
     void Run(CGameObject* pTarget) override;

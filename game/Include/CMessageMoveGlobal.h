@@ -20,6 +20,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     CString m_sArea;

@@ -8,7 +8,7 @@
 
 class CMessagePlaySound : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 45;
+    static constexpr BYTE SUBTYPE = 33;
 
     CMessagePlaySound(const CResRef& sound, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -16,6 +16,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // Plays the sound at the creature on the feedback channel.
     void Run(CGameObject* pTarget) override;

@@ -18,6 +18,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // The creature plays the sound-set line (CGameSprite::PlaySoundSet).
     void Run(CGameObject* pTarget) override;

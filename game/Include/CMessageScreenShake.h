@@ -9,7 +9,7 @@
 
 class CMessageScreenShake : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 46;
+    static constexpr BYTE SUBTYPE = 89;
 
     CMessageScreenShake(
         WORD nDuration, CHAR nAmplitudeX, CHAR nAmplitudeY, BYTE bForced, LONG caller, LONG target)
@@ -21,6 +21,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     WORD m_nDuration;

@@ -8,7 +8,7 @@
 
 class CMessageSetAIFlag : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 8;
+    static constexpr BYTE SUBTYPE = 43;
 
     CMessageSetAIFlag(BYTE nValue, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -16,6 +16,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // A scripted target sets m_bForceScriptPass to the value.
     void Run(CGameObject* pTarget) override;

@@ -9,7 +9,7 @@
 
 class CMessageSetDialogState : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 26;
+    static constexpr BYTE SUBTYPE = 91;
 
     CMessageSetDialogState(BYTE nValue, SHORT nWhich, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -18,6 +18,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     BYTE m_nValue;

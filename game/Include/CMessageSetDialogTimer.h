@@ -9,7 +9,7 @@
 
 class CMessageSetDialogTimer : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 30;
+    static constexpr BYTE SUBTYPE = 40;
 
     CMessageSetDialogTimer(LONG nValue1, LONG nValue2, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -18,6 +18,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     LONG m_nValue1;

@@ -9,7 +9,7 @@
 
 class CMessageSetDialogWait : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 25;
+    static constexpr BYTE SUBTYPE = 39;
 
     CMessageSetDialogWait(SHORT nWait, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -17,6 +17,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     SHORT m_nWait;

@@ -15,5 +15,6 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 };

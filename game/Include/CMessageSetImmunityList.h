@@ -18,6 +18,9 @@ public:
         m_list = list;
     }
 
+    // TEMPORARY (the family's issue): comm type 3 once the body travels; until then the
+    // message runs here only, as before.
+    SHORT GetCommType() const override { return COMM_LOCAL; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     CImmunitiesAIType m_list;

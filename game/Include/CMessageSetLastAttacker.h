@@ -9,7 +9,7 @@
 
 class CMessageSetLastAttacker : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 11;
+    static constexpr BYTE SUBTYPE = 46;
 
     CMessageSetLastAttacker(const CAIObjectType& type, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -17,6 +17,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 2; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // The target remembers the attacker in its slot 0.
     void Run(CGameObject* pTarget) override;

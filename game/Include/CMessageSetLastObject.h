@@ -10,7 +10,7 @@
 
 class CMessageSetLastObject : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 14;
+    static constexpr BYTE SUBTYPE = 47;
 
     CMessageSetLastObject(const CAIObjectType& type, SHORT nTriggerId, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -19,6 +19,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     CAIObjectType m_type;

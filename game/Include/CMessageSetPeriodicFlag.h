@@ -8,7 +8,7 @@
 
 class CMessageSetPeriodicFlag : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 9;
+    static constexpr BYTE SUBTYPE = 64;
 
     CMessageSetPeriodicFlag(BYTE nValue, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -16,6 +16,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 2; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // A creature target sets m_nReactionBase to the value.
     void Run(CGameObject* pTarget) override;

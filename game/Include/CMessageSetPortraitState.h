@@ -18,6 +18,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 2; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     BYTE m_nKind;

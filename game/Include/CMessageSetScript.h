@@ -10,7 +10,7 @@
 
 class CMessageSetScript : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 10;
+    static constexpr BYTE SUBTYPE = 122;
 
     CMessageSetScript(const CResRef& resRef, SHORT nLevel, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -19,6 +19,9 @@ public:
     {
     }
 
+    // TEMPORARY (the family's issue): comm type 3 once the body travels; until then the
+    // message runs here only, as before.
+    SHORT GetCommType() const override { return COMM_LOCAL; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     CResRef m_resRef;

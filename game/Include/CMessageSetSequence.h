@@ -17,6 +17,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // Sets the creature's sequence.
     void Run(CGameObject* pTarget) override;

@@ -16,6 +16,9 @@ public:
     {
     }
 
+    // TEMPORARY (the family's issue): comm type 3 once the body travels; until then the
+    // message runs here only, as before.
+    SHORT GetCommType() const override { return COMM_LOCAL; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     BYTE m_nValue;

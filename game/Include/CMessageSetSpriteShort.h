@@ -16,6 +16,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 2; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     SHORT m_nValue;

@@ -18,6 +18,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // A scripted target receives the trigger (CGameAIBase::SetTrigger).
     void Run(CGameObject* pTarget) override;

@@ -23,6 +23,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     void Run(CGameObject* pTarget) override;
     // The game's and a named area's variables need no target; "LOCALS" and "MYAREA" do.

@@ -9,7 +9,7 @@
 
 class CMessageStopAndAct : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 29;
+    static constexpr BYTE SUBTYPE = 127;
 
     CMessageStopAndAct(LONG x, LONG y, LONG caller, LONG target)
         : CMessage(caller, target)
@@ -18,6 +18,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     LONG m_x;

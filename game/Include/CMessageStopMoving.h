@@ -15,6 +15,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // Clears the path and the search request and stands the creature (sequence 6).
     void Run(CGameObject* pTarget) override;

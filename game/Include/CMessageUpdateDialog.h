@@ -16,5 +16,8 @@ public:
     {
     }
 
+    // TEMPORARY (the family's issue): comm type 5 once the body travels; until then the
+    // message runs here only, as before.
+    SHORT GetCommType() const override { return COMM_LOCAL; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 };

@@ -8,7 +8,7 @@
 
 class CMessageUseItemCharge : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE = 118;
+    static constexpr BYTE SUBTYPE = 88;
 
     CMessageUseItemCharge(LONG caller, LONG target, SHORT nSlot, SHORT nAbility, LONG nCharges)
         : CMessage(caller, target)
@@ -18,6 +18,7 @@ public:
     {
     }
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
 
     SHORT m_nSlot;

@@ -20,6 +20,7 @@ public:
     CMessageWalkToObject(DWORD nStartCell, const DWORD* pPath, SHORT nPath, SHORT nPathIndex, LONG destX, LONG destY,
         LONG caller, LONG target);
 
+    SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
     // Hands the path to the creature.
     void Run(CGameObject* pTarget) override;

@@ -1,26 +1,103 @@
-// CMessageHandler: TEMPORARY stand-in of the message queue (the messages-and-network issue; see
-// the header).
+// CMessageHandler: the queue and the senders of game messages (see the header).
 #include "CMessageHandler.h"
 
-#include <thread>
-
+#include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
 #include "CMessage.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "TsAssert.h"
+#include "TsLog.h"
+#include "win32/Time.h"
 
 namespace {
 
-// Subtypes of the game messages that are handled before the others.
+// Subtypes of the game messages that survive their sender's departure.
 const BYTE PRIORITY_SUBTYPES[] = { 0, 1, 5, 8, 12, 18, 27, 28, 39, 40, 44, 45, 52, 57, 58 };
+
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 // The application's frame counter, recorded with each step so that a test can order the steps
 // against the base update that counts frames.
 DWORD FrameCount()
 {
     return g_pTessel != NULL ? g_pTessel->m_nFrameCount.load() : 0;
+}
+
+// Shared THREAD_ASYNCH access to a message's target for the length of a send.
+class CTargetShare {
+public:
+    explicit CTargetShare(LONG id)
+        : m_id(id)
+    {
+        COmnGame* pGame = Game();
+        if (pGame == NULL) {
+            return;
+        }
+        m_pObjects = &pGame->m_cObjectArray;
+        while ((m_result = m_pObjects->GetShare(id, CGameObjectArray::THREAD_ASYNCH, &m_pObject, -1))
+            == CGameObjectArray::SHARED) {
+        }
+        if (m_result != CGameObjectArray::SUCCESS) {
+            m_pObject = NULL;
+        }
+    }
+    ~CTargetShare()
+    {
+        if (m_pObject != NULL) {
+            m_pObjects->ReleaseShare(m_id, CGameObjectArray::THREAD_ASYNCH, -1);
+        }
+    }
+    CTargetShare(const CTargetShare&) = delete;
+    CTargetShare& operator=(const CTargetShare&) = delete;
+
+    CGameObject* Get() const { return m_pObject; }
+    BYTE Result() const { return m_result; }
+
+private:
+    LONG m_id;
+    CGameObjectArray* m_pObjects = NULL;
+    CGameObject* m_pObject = NULL;
+    BYTE m_result = CGameObjectArray::DELETED;
+};
+
+// The handler whose queue is being drained on this thread: the drain holds positions in its list,
+// so the record is pruned when the drain ends.
+thread_local const CMessageHandler* s_pDraining = NULL;
+
+// Deletes the oldest messages that have had their turn beyond RECORD_LIMIT.
+void PruneRecord(CMessageHandler& cHandler)
+{
+    if (s_pDraining == &cHandler) {
+        return;
+    }
+    std::vector<std::unique_ptr<CMessage>>& lMessages = cHandler.m_lMessages;
+    size_t nDone = 0;
+    for (const auto& p : lMessages) {
+        nDone += (p == NULL || p->m_bDone) ? 1 : 0;
+    }
+    for (auto it = lMessages.begin(); nDone > CMessageHandler::RECORD_LIMIT && it != lMessages.end();) {
+        if (*it == NULL || (*it)->m_bDone) {
+            it = lMessages.erase(it);
+            nDone--;
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Ends a message that is not to run here (sent, dropped): it joins the record of the run ones and
+// is deleted when the record is pruned.
+void Retire(CMessageHandler& cHandler, CMessage* pMessage)
+{
+    pMessage->m_bDone = TRUE;
+    cHandler.m_lMessages.emplace_back(pMessage);
+    PruneRecord(cHandler);
 }
 
 } // namespace
@@ -31,84 +108,174 @@ CMessageHandler::CMessageHandler()
 {
 }
 
-CMessageHandler::~CMessageHandler() = default;
-
-void CMessageHandler::AsynchronousUpdate()
+CMessageHandler::~CMessageHandler()
 {
-    m_nAsynchronousUpdates++;
-    CStandInLog::Add("CMessageHandler::AsynchronousUpdate frame %lu",
-        FrameCount());
-    RunQueuedMessages();
+    m_lMessages.clear();
 }
 
-void CMessageHandler::RunQueuedMessages()
+BOOL CMessageHandler::ControlsObject(const CGameObject* pObject)
 {
-    if (g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen()) {
-        return;
+    INetwork& cNetwork = Network();
+    if (!cNetwork.GetSessionOpen()) {
+        return TRUE;
     }
-    COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
-    // Only what was queued before this step runs now; what the runs queue waits for the next one.
-    const size_t nQueued = m_lMessages.size();
-    for (size_t n = 0; n < nQueued && n < m_lMessages.size(); n++) {
-        CMessage* pMessage = m_lMessages[n].get();
-        if (pMessage == NULL || pMessage->m_bDone) {
-            continue;
+    return pObject != NULL && static_cast<DWORD>(pObject->m_remotePlayerId) == cNetwork.GetLocalPlayerID();
+}
+
+void CMessageHandler::Queue(CMessage* pMessage)
+{
+    m_lMessages.emplace_back(pMessage);
+}
+
+
+
+SHORT CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
+{
+    if (pMessage == NULL) {
+        return -1;
+    }
+    // TEMPORARY (message families I and II): the trace of every message handed over, which the
+    // tests of the game's producers read until their messages travel.
+    CStandInLog::Add("CMessageHandler::AddMessage %d %ld %ld %d", pMessage->GetMsgSubType(),
+        static_cast<long>(pMessage->m_callerId), static_cast<long>(pMessage->m_targetId), bLocalOnly ? 1 : 0);
+    switch (pMessage->GetCommType()) {
+    case CMessage::COMM_CONTROLLER:
+        if (bLocalOnly) {
+            Queue(pMessage);
+            return 1;
         }
-        pMessage->m_bDone = TRUE;
-        if (pGame == NULL) {
-            continue;
+        return SendToController(pMessage);
+    case CMessage::COMM_ALL_RUN_IF_CONTROLLER:
+        if (bLocalOnly) {
+            Queue(pMessage);
+            return 1;
         }
-        CGameObjectArray& objects = pGame->m_cObjectArray;
-        CGameObject* pTarget = NULL;
-        BYTE result;
-        while ((result = objects.GetDeny(pMessage->m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget, -1))
-            == CGameObjectArray::SHARED) {
-            // The frame being drawn holds the target for a moment.
-            std::this_thread::yield();
+        return SendToAll(pMessage, TRUE, FALSE);
+    case CMessage::COMM_OTHERS_IF_CONTROLLER:
+        if (bLocalOnly) {
+            Retire(*this, pMessage);
+            return 1;
         }
-        if (result != CGameObjectArray::SUCCESS) {
-            if (pMessage->RunsWithoutTarget()) {
-                pMessage->Run(NULL);
+        return SendToAll(pMessage, FALSE, FALSE);
+    case CMessage::COMM_ALL_RUN:
+        if (bLocalOnly) {
+            Queue(pMessage);
+            return 1;
+        }
+        return SendToAll(pMessage, TRUE, TRUE);
+    case CMessage::COMM_OTHERS:
+        if (bLocalOnly) {
+            Retire(*this, pMessage);
+            return 1;
+        }
+        return SendToAll(pMessage, FALSE, TRUE);
+    case CMessage::COMM_LOCAL:
+        Queue(pMessage);
+        return 1;
+    default:
+        // No class answers another comm type; the handler owns the message and frees it.
+        Retire(*this, pMessage);
+        return -1;
+    }
+}
+
+SHORT CMessageHandler::SendToAll(CMessage* pMessage, BOOL bRunLocally, BOOL bEvenIfNotController)
+{
+    CTargetShare cTarget(pMessage->m_targetId);
+    INetwork& cNetwork = Network();
+    if (cNetwork.GetSessionOpen()
+        && (bEvenIfNotController || (cTarget.Get() != NULL && ControlsObject(cTarget.Get())))) {
+        BYTE* pData = NULL;
+        DWORD dwSize = 0;
+        pMessage->MarshalMessage(&pData, &dwSize);
+        if (dwSize != 0) {
+            BOOL bSuccess = cNetwork.SendSpecificMessage(CString(), SEND_TO_ALL | SEND_FRAMED,
+                pMessage->GetMsgType(), pMessage->GetMsgSubType(), pData, dwSize);
+            if (bSuccess != TRUE) {
+                WarningFailed(__LINE__, "CMessageHandler", "bSuccess == TRUE", nullptr);
             }
-            continue;
         }
-        pMessage->Run(pTarget);
-        objects.ReleaseDeny(pMessage->m_targetId, CGameObjectArray::THREAD_ASYNCH, -1);
+        delete[] pData;
     }
-    // The record keeps the latest run messages and every waiting one.
-    size_t nDone = 0;
-    for (const auto& p : m_lMessages) {
-        nDone += (p != NULL && p->m_bDone) ? 1 : 0;
+    if (bRunLocally) {
+        Queue(pMessage);
+    } else {
+        Retire(*this, pMessage);
     }
-    for (auto it = m_lMessages.begin(); nDone > RECORD_LIMIT && it != m_lMessages.end();) {
-        if (*it != NULL && (*it)->m_bDone) {
-            it = m_lMessages.erase(it);
-            nDone--;
-        } else {
-            ++it;
-        }
-    }
+    return 0;
 }
 
-void CMessageHandler::SynchronousUpdate()
+SHORT CMessageHandler::SendToController(CMessage* pMessage)
 {
-    m_nSynchronousUpdates++;
-    CStandInLog::Add("CMessageHandler::SynchronousUpdate frame %lu",
-        FrameCount());
-    if (g_pTavrelTessel == NULL) {
-        return;
+    if (pMessage->m_targetId == CGameObjectArray::INVALID_INDEX) {
+        Retire(*this, pMessage);
+        return -1;
     }
-    CTavrelMessage* pMessage = g_pTavrelTessel->GetTavrelMessage();
-    if (pMessage->m_bCloseRequested.exchange(FALSE)) {
-        g_pTavrelTessel->cNetwork.CloseSession(TRUE);
+    CTargetShare cTarget(pMessage->m_targetId);
+    if (cTarget.Get() == NULL) {
+        if (cTarget.Result() != CGameObjectArray::DELETED) {
+            WarningFailed(__LINE__, "CMessageHandler", "rc == CGameObjectArray::DELETED", nullptr);
+        }
+        Retire(*this, pMessage);
+        return -1;
     }
-    pMessage->m_bSessionEnded = FALSE;
+    if (ControlsObject(cTarget.Get())) {
+        Queue(pMessage);
+        return 0;
+    }
+    BYTE* pData = NULL;
+    DWORD dwSize = 0;
+    pMessage->MarshalMessage(&pData, &dwSize);
+    if (dwSize == 0) {
+        delete[] pData;
+        Retire(*this, pMessage);
+        return 0;
+    }
+    INetwork& cNetwork = Network();
+    LONG controllerId = cTarget.Get()->m_remotePlayerId;
+    INT nSlot = cNetwork.FindPlayerLocationByID(static_cast<DWORD>(controllerId), FALSE);
+    if (nSlot == -1) {
+        if (IsAreaControllerId(controllerId)) {
+            delete[] pData;
+            Retire(*this, pMessage);
+            return -1;
+        }
+        // The controller has left: its objects are the host's until they are handed over.
+        INT nHostSlot = cNetwork.GetHostPlayerLocation();
+        DWORD dwHostId = nHostSlot >= 0 ? cNetwork.GetPlayerID(nHostSlot) : 0;
+        nSlot = cNetwork.FindPlayerLocationByID(dwHostId, FALSE);
+        if (nSlot == -1) {
+            WarningFailed(__LINE__, "CMessageHandler", "FALSE", nullptr);
+            delete[] pData;
+            Retire(*this, pMessage);
+            return -1;
+        }
+    }
+    CString sName;
+    cNetwork.GetPlayerName(nSlot, sName);
+    BOOL bSuccess = cNetwork.SendSpecificMessage(
+        sName, SEND_FRAMED, pMessage->GetMsgType(), pMessage->GetMsgSubType(), pData, dwSize);
+    delete[] pData;
+    if (!bSuccess && cNetwork.GetPlayerID(nSlot) == cNetwork.GetLocalPlayerID()) {
+        // The host fallback chose this machine: the message runs here.
+        Queue(pMessage);
+    } else {
+        Retire(*this, pMessage);
+    }
+    return 0;
+}
+
+void CMessageHandler::ClearMessages()
+{
+    CStandInLog::Add("CMessageHandler::ClearMessages %d", static_cast<int>(m_lMessages.size()));
+    m_lMessages.clear();
+    m_nClears++;
 }
 
 BOOL CMessageHandler::IsPriorityMessage(const BYTE* pData, DWORD nSize)
 {
     // The subtype lies in the third byte; a shorter packet from a peer has none.
-    if (pData == NULL || nSize < 3) {
+    if (pData == NULL || nSize < CMessage::HEADER_LENGTH) {
         return FALSE;
     }
     if (pData[0] != PACKET_HEADER || pData[1] != PACKET_TYPE_GAME) {
@@ -122,18 +289,75 @@ BOOL CMessageHandler::IsPriorityMessage(const BYTE* pData, DWORD nSize)
     return FALSE;
 }
 
-void CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
+void CMessageHandler::RunQueuedMessages()
 {
-    if (pMessage == NULL) {
+    if (s_pDraining == this) {
         return;
     }
-    CStandInLog::Add("CMessageHandler::AddMessage %d %ld %ld %d", pMessage->GetMsgSubType(),
-        static_cast<long>(pMessage->m_sourceId), static_cast<long>(pMessage->m_targetId), bLocalOnly ? 1 : 0);
-    m_lMessages.emplace_back(pMessage);
+    const CMessageHandler* pOuterDrain = s_pDraining;
+    s_pDraining = this;
+    size_t n = 0;
+    while (n < m_lMessages.size()) {
+        if (m_lMessages[n] == NULL || m_lMessages[n]->m_bDone) {
+            n++;
+            continue;
+        }
+        // The running message is held here: a Run that destroys the game empties the queue.
+        std::unique_ptr<CMessage> pRunning = std::move(m_lMessages[n]);
+        pRunning->m_bDone = TRUE;
+        DWORD nClears = m_nClears;
+        pRunning->Run();
+        if (nClears != m_nClears) {
+            // The queue was emptied under the message: it goes too; what was queued after the
+            // clear runs in this drain.
+            n = 0;
+            continue;
+        }
+        m_lMessages[n] = std::move(pRunning);
+        n++;
+    }
+    s_pDraining = pOuterDrain;
+    PruneRecord(*this);
 }
 
-void CMessageHandler::ClearMessages()
+void CMessageHandler::AsynchronousUpdate()
 {
-    CStandInLog::Add("CMessageHandler::ClearMessages %d", static_cast<int>(m_lMessages.size()));
-    m_lMessages.clear();
+    m_nAsynchronousUpdates++;
+    // TEMPORARY (message families I and II): the steps' trace read by the application's tests.
+    CStandInLog::Add("CMessageHandler::AsynchronousUpdate frame %lu", FrameCount());
+    BOOL bLogged = IsPassLogged();
+    RunQueuedMessages();
+    if (bLogged) {
+        if (g_bLoggingOn) {
+            g_logLine.Format("Start MessageHandler: %lu\n", GetTickCount());
+            LogWrite(&g_logFile, &g_logLine);
+        }
+        LogFlush(&g_logFile);
+    }
+    ReceiveMessages(bLogged);
+    if (bLogged) {
+        if (g_bLoggingOn) {
+            g_logLine.Format("End MessageHandler: %lu\n", GetTickCount());
+            LogWrite(&g_logFile, &g_logLine);
+        }
+        LogFlush(&g_logFile);
+    }
+    AfterReceiving();
+}
+
+BOOL CMessageHandler::IsPassLogged() const
+{
+    if (m_nTraceMessages.load() != 1) {
+        return FALSE;
+    }
+    COmnGame* pGame = Game();
+    if (pGame == NULL) {
+        return TRUE;
+    }
+    for (CGameArea* pArea : pGame->m_gameAreas) {
+        if (pArea != NULL && pArea->m_nStartDelay.load() > 0) {
+            return FALSE;
+        }
+    }
+    return TRUE;
 }

@@ -11,7 +11,10 @@ target_sources(tkgame PRIVATE
   message/CMessageDisplayTextRef_Run.cpp
   message/CMessageDisplayText_Run.cpp
   message/CMessageFacePoint_Run.cpp
+  message/CMessage.cpp
   message/CMessageHandler.cpp
+  message/CMessageHandler_Dispatch.cpp
+  message/CMessageHandler_Session.cpp
   message/CMessageInsertResponse.cpp
   message/CMessageLoadDialog_Run.cpp
   message/CMessagePlaySoundSet_Run.cpp
@@ -28,6 +31,7 @@ target_sources(tkgame PRIVATE
   message/CMessageStopMoving_Run.cpp
   message/CMessageWalkToObject.cpp
   message/CMessageWalkToObject_Run.cpp
+  message/CMessageWire.cpp
   message/CMoveList.cpp
   message/CTavrelMessage.cpp
   message/CTavrelMessage_ObjectAdd.cpp

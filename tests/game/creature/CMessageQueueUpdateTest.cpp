@@ -34,6 +34,7 @@ public:
         , m_bQueueFollower(bQueueFollower)
     {
     }
+    SHORT GetCommType() const override { return COMM_LOCAL; }
     BYTE GetMsgSubType() const override { return 250; }
     void Run(CGameObject* pTarget) override
     {

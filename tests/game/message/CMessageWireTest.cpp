@@ -1,0 +1,214 @@
+// The encodings inside a game message body: object references, texts, resource names and the
+// bounded reading that drops a malformed body.
+#include <gtest/gtest.h>
+
+#include "CAIAction.h"
+#include "MessageTestWorld.h"
+#include "Tessel/CResRef.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+Bytes Written(const CWriteStream& cOut)
+{
+    return Bytes(cOut.Data(), cOut.Data() + cOut.Size());
+}
+
+// A packet of the given body behind the 3-byte header.
+Bytes Packet(const Bytes& aBody)
+{
+    Bytes a = { 0xFF, 'C', 5 };
+    a.insert(a.end(), aBody.begin(), aBody.end());
+    return a;
+}
+
+class CMessageWireTest : public ::testing::Test {
+protected:
+    MessageTestWorld m_world;
+};
+
+// A body of the target reference alone travels as 11 bytes: the header, the controlling player's
+// id and the object's id there. A target that is gone sends nothing (required) or the null
+// reference (optional).
+TEST_F(CMessageWireTest, ATargetOnlyBodyIsElevenBytesWithItsHeader)
+{
+    LONG id = m_world.AddObject(0x01020304);
+    CTestGameMessage message("clear", 1, 5, id, id);
+    BYTE* pData = nullptr;
+    DWORD dwSize = 0;
+    CWriteStream cOut;
+    ASSERT_TRUE(CMessageWire::WriteTarget(cOut, id, TRUE));
+    CMessageWire::Finish(cOut, &pData, &dwSize);
+    ASSERT_EQ(dwSize, 8u);
+    Bytes aPacket = Packet(Bytes(pData, pData + dwSize));
+    delete[] pData;
+    EXPECT_EQ(aPacket.size(), 11u);
+    EXPECT_EQ(aPacket, (Bytes { 0xFF, 0x43, 0x05, 4, 3, 2, 1, static_cast<BYTE>(id), static_cast<BYTE>(id >> 8), 0, 0 }));
+
+    m_world.DeleteObject(id);
+    CWriteStream cRequired;
+    EXPECT_FALSE(CMessageWire::WriteTarget(cRequired, id, TRUE));
+    EXPECT_EQ(cRequired.Size(), 0u);
+    CWriteStream cOptional;
+    EXPECT_TRUE(CMessageWire::WriteTarget(cOptional, id, FALSE));
+    EXPECT_EQ(Written(cOptional), (Bytes { 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF }));
+    message.MarshalMessage(&pData, &dwSize);
+    EXPECT_EQ(dwSize, 0u);
+    EXPECT_EQ(pData, nullptr);
+}
+
+// Texts: length then characters, no terminator; resource names in the text form (0 to 8, the
+// receiver upper-cases) and the raw form.
+TEST_F(CMessageWireTest, TextsAndResourceNamesTravelWithTheirLengths)
+{
+    struct Case {
+        const char* szText;
+        Bytes aText8;
+        Bytes aText16;
+    };
+    const Case aCases[] = {
+        { "", { 0 }, { 0, 0 } },
+        { "ab", { 2, 'a', 'b' }, { 2, 0, 'a', 'b' } },
+    };
+    for (const Case& c : aCases) {
+        CWriteStream c8;
+        CWriteStream c16;
+        CMessageWire::WriteText8(c8, CString(c.szText));
+        CMessageWire::WriteText16(c16, CString(c.szText));
+        EXPECT_EQ(Written(c8), c.aText8) << c.szText;
+        EXPECT_EQ(Written(c16), c.aText16) << c.szText;
+        EXPECT_EQ(CMessageWire::TextSize(CString(c.szText), 1), c.aText8.size());
+        EXPECT_EQ(CMessageWire::TextSize(CString(c.szText), 2), c.aText16.size());
+        CReadStream cIn(c.aText16.data(), static_cast<DWORD>(c.aText16.size()));
+        CString sRead("x");
+        EXPECT_TRUE(CMessageWire::ReadText16(cIn, sRead));
+        EXPECT_STREQ(static_cast<const char*>(sRead), c.szText);
+        EXPECT_TRUE(CMessageWire::EndBody(cIn));
+    }
+    struct NameCase {
+        const char* szName;
+        Bytes aText;
+    };
+    const NameCase aNames[] = {
+        { "", { 0 } },
+        { "Ab1", { 3, 'A', 'B', '1' } },
+        { "ABCDEFGH", { 8, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H' } },
+    };
+    for (const NameCase& c : aNames) {
+        CResRef cName(c.szName);
+        CWriteStream cOut;
+        CMessageWire::WriteResRefText(cOut, cName);
+        EXPECT_EQ(Written(cOut), c.aText) << c.szName;
+        EXPECT_EQ(CMessageWire::ResRefTextSize(cName), c.aText.size());
+        CReadStream cIn(c.aText.data(), static_cast<DWORD>(c.aText.size()));
+        CResRef cRead("OLD");
+        EXPECT_TRUE(CMessageWire::ReadResRefText(cIn, cRead)) << c.szName;
+        EXPECT_TRUE(cRead == cName) << c.szName;
+        CWriteStream cRaw;
+        CMessageWire::WriteResRefRaw(cRaw, cName);
+        EXPECT_EQ(cRaw.Size(), 8u);
+    }
+    // The receiver upper-cases the text form.
+    const Bytes aLower = { 3, 'a', 'b', 'c' };
+    CReadStream cLower(aLower.data(), 4);
+    CResRef cRead;
+    ASSERT_TRUE(CMessageWire::ReadResRefText(cLower, cRead));
+    EXPECT_TRUE(cRead == "ABC");
+}
+
+// Reading refuses what does not fit: a read past the end, a negative length, a resource name over
+// 8, trailing bytes, an unmapped target when required, and an unmapped second reference even when
+// the target was accepted.
+TEST_F(CMessageWireTest, MalformedBodiesAreRefused)
+{
+    struct Case {
+        const char* szName;
+        Bytes aBody;
+        std::function<BOOL(CReadStream&)> fnRead;
+    };
+    auto text16 = [](CReadStream& cIn) {
+        CString s;
+        return CMessageWire::ReadText16(cIn, s) && CMessageWire::EndBody(cIn);
+    };
+    auto name = [](CReadStream& cIn) {
+        CResRef c;
+        return CMessageWire::ReadResRefText(cIn, c) && CMessageWire::EndBody(cIn);
+    };
+    auto optionalThenSecond = [](CReadStream& cIn) {
+        LONG target = 0;
+        LONG other = 0;
+        return CMessageWire::ReadTarget(cIn, target, FALSE) && CMessageWire::ReadReference(cIn, other)
+            && CMessageWire::EndBody(cIn);
+    };
+    auto required = [](CReadStream& cIn) {
+        LONG target = 0;
+        return CMessageWire::ReadTarget(cIn, target, TRUE) && CMessageWire::EndBody(cIn);
+    };
+    const Bytes aNull = { 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF };
+    Bytes aNullThenUnmapped = aNull;
+    aNullThenUnmapped.insert(aNullThenUnmapped.end(), { 9, 0, 0, 0, 7, 0, 0, 0 });
+    Bytes aNullTwice = aNull;
+    aNullTwice.insert(aNullTwice.end(), aNull.begin(), aNull.end());
+    const Case aCases[] = {
+        { "text past the end", { 5, 0, 'a' }, text16 },
+        { "negative text length", { 0xFF, 0xFF }, text16 },
+        { "text with a trailing byte", { 1, 0, 'a', 'b' }, text16 },
+        { "name of 9", { 9, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I' }, name },
+        { "name past the end", { 4, 'A' }, name },
+        { "unmapped required target", { 9, 0, 0, 0, 7, 0, 0, 0 }, required },
+        { "null required target", aNull, required },
+        { "short target", { 0, 0, 0 }, required },
+        { "null optional target, unmapped second reference", aNullThenUnmapped, optionalThenSecond },
+    };
+    for (const Case& c : aCases) {
+        CReadStream cIn;
+        Bytes aPacket = Packet(c.aBody);
+        ASSERT_TRUE(CMessageWire::BeginBody(cIn, aPacket.data(), static_cast<DWORD>(aPacket.size())));
+        EXPECT_FALSE(c.fnRead(cIn)) << c.szName;
+    }
+    // The null reference is accepted where the target is optional, and as a second reference.
+    CReadStream cIn;
+    Bytes aPacket = Packet(aNullTwice);
+    ASSERT_TRUE(CMessageWire::BeginBody(cIn, aPacket.data(), static_cast<DWORD>(aPacket.size())));
+    EXPECT_TRUE(optionalThenSecond(cIn));
+    EXPECT_FALSE(CMessageWire::BeginBody(cIn, aPacket.data(), 2));
+}
+
+// An action travels as 92 bytes plus its names and strings; what comes back has no internal flags.
+TEST_F(CMessageWireTest, AnActionRoundTripsWithoutItsInternalFlags)
+{
+    CAIAction action;
+    action.m_actionID = 31;
+    action.m_actor.m_name = "Keeper";
+    action.m_specificID = -7;
+    action.m_string1 = "one";
+    action.m_dest = CPoint(300, -20);
+    action.m_internalFlags = 1;
+    EXPECT_EQ(CMessageWire::ActionSize(CAIAction()), 92u);
+    EXPECT_EQ(CMessageWire::ActionSize(action), 92u + 6 + 3);
+    CWriteStream cOut;
+    CMessageWire::WriteAction(cOut, action);
+    ASSERT_EQ(cOut.Size(), 101u);
+    CReadStream cIn(cOut.Data(), cOut.Size());
+    CAIAction read;
+    read.m_internalFlags = 5;
+    ASSERT_TRUE(CMessageWire::ReadAction(cIn, read));
+    EXPECT_TRUE(CMessageWire::EndBody(cIn));
+    EXPECT_EQ(read.m_actionID, 31);
+    EXPECT_STREQ(static_cast<const char*>(read.m_actor.m_name), "Keeper");
+    EXPECT_EQ(read.m_specificID, -7);
+    EXPECT_STREQ(static_cast<const char*>(read.m_string1), "one");
+    EXPECT_EQ(read.m_dest.x, 300);
+    EXPECT_EQ(read.m_dest.y, -20);
+    EXPECT_EQ(read.m_internalFlags, 0);
+    EXPECT_EQ(read.m_actor.m_instanceId, CGameObjectArray::INVALID_INDEX);
+    // Cut anywhere, the action is refused.
+    for (DWORD n = 0; n < cOut.Size(); n += 7) {
+        CReadStream cCut(cOut.Data(), n);
+        CAIAction cut;
+        EXPECT_FALSE(CMessageWire::ReadAction(cCut, cut)) << n;
+    }
+}
+
+} // namespace
