@@ -9,6 +9,7 @@
 #include "CMessage.h"
 #include "CMessageLaterFamily.h"
 #include "COmnGame.h"
+#include "MessageFamilyWire.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
 #include "win32/Time.h"
@@ -57,7 +58,10 @@ CMessage* CMessageHandler::CreateMessage(BYTE nSubtype)
     if (nSubtype >= CMessage::SUBTYPE_COUNT) {
         return NULL;
     }
-    CMessage* pMessage = FACTORY[nSubtype]();
+    CMessage* pMessage = MessageFamilyWire::CreateMessage(nSubtype);
+    if (pMessage == NULL) {
+        pMessage = FACTORY[nSubtype]();
+    }
     if (pMessage != NULL) {
         pMessage->m_callerId = 0;
         pMessage->m_targetId = 0;
