@@ -298,8 +298,7 @@ void CMessageSetPath::RunOn(CGameSprite* pSprite)
     }
     const CPoint start = NodeCell(m_nStartNode);
     if (start != pSprite->GetSearchCell()) {
-        const BOOL bSession = g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen();
-        if (!bSession) {
+        if (!IsSessionOpen()) {
             // Pushed off the start cell between the search result and this run: the path no
             // longer fits. A creature left with neither a path nor a search would walk in place
             // for good, so it plans again, from where it stands, to the centre of the path's last

@@ -29,6 +29,7 @@
 #include "CMessageSetSoundSetEntry.h"
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
+#include "CMessageHandler.h"
 #include "CMessageWire.h"
 #include "CTavrelTessel.h"
 
@@ -82,10 +83,12 @@ BOOL FindLocal(LONG nPlayer, LONG nObject, LONG& nLocal) { return CMessageWire::
 
 BOOL IsControlledHere(const CGameObject* pObject)
 {
-    if (g_pTessel == NULL || !g_pTessel->cNetwork.GetSessionOpen()) {
-        return TRUE;
-    }
-    return static_cast<DWORD>(pObject->m_remotePlayerId) == g_pTessel->cNetwork.GetLocalPlayerID();
+    return g_pTavrelTessel == NULL || g_pTavrelTessel->m_cMessageHandler.ControlsObject(pObject);
+}
+
+BOOL IsSessionOpen()
+{
+    return g_pTavrelTessel != NULL && g_pTavrelTessel->m_cMessageHandler.Network().GetSessionOpen();
 }
 
 BOOL Refuse(const char* szClass, const char* szReason)

@@ -50,6 +50,8 @@ BOOL FindLocal(LONG nPlayer, LONG nObject, LONG& nLocal);
 // TRUE when this machine runs the object's changes: no session open, or the object's controlling
 // player is this machine's player.
 BOOL IsControlledHere(const CGameObject* pObject);
+// A multiplayer session is open (through the handler's network).
+BOOL IsSessionOpen();
 
 // One log line "<class>::Unmarshal: <reason>" (the body is dropped). Always answers FALSE.
 BOOL Refuse(const char* szClass, const char* szReason);
