@@ -30,5 +30,9 @@ target_sources(tkgame PRIVATE
   message/CMessageWalkToObject_Run.cpp
   message/CMoveList.cpp
   message/CTavrelMessage.cpp
+  message/CTavrelMessage_Chat.cpp
+  message/CTavrelMessage_Dispatch.cpp
+  message/CTavrelMessage_Network.cpp
   message/CTavrelMessage_ObjectAdd.cpp
+  message/CTavrelMessage_Settings.cpp
 )
