@@ -28,6 +28,10 @@ target_sources(tkgame PRIVATE
   message/CMessageWire.cpp
   message/CMoveList.cpp
   message/CTavrelMessage.cpp
+  message/CTavrelMessage_Chat.cpp
+  message/CTavrelMessage_Dispatch.cpp
+  message/CTavrelMessage_Network.cpp
   message/CTavrelMessage_ObjectAdd.cpp
+  message/CTavrelMessage_Settings.cpp
   message/MessageFamilyWire.cpp
 )

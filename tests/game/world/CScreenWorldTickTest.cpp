@@ -350,7 +350,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnAClientGoesToTheHost)
     Session(FALSE);
     CNetwork& net = g_pTessel->cNetwork;
     net.m_nLocalPlayerLocation = 1;
-    CGamePermission& perm = m_pGame->m_multiplayerSettings.m_aPermissions[2];
+    CGamePermission& perm = m_pGame->m_multiplayerSettings.m_pPermissions[1];
     struct {
         BOOL bAllowed;
         BOOL bResult;
