@@ -1,4 +1,5 @@
-// CMessageClearActions: empties the queued actions of a scripted object (message 'C', subtype 5).
+// CMessageClearActions: empties the queued actions of a scripted object and ends its current action
+// (message 'C', subtype 5).
 // Body: the target reference (8 bytes).
 #pragma once
 

@@ -226,7 +226,12 @@ BOOL CMessageClearActions::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageClearActions::Run()
 {
-    return RunOnScripted(m_targetId, [](CGameAIBase* pObject) { pObject->ClearActions(FALSE); });
+    return RunOnScripted(m_targetId, [](CGameAIBase* pObject) {
+        pObject->ClearActions(FALSE);
+        // The current action goes too: a conversation's start clears its speakers this way, and a
+        // speaker left attacking or walking would carry on through the conversation.
+        pObject->SetCurrAction(CAIAction::EMPTY);
+    });
 }
 
 // ---- CMessageHalt ----
