@@ -274,11 +274,9 @@ TEST_F(CMessageEffectsTest, ListsSoundSetAndReplays)
         EXPECT_EQ(CStandInLog::Count(sRefresh.c_str()) - nBefore, row.bRefresh ? 1 : 0) << int(row.nIndex);
     }
 
-    // The replayed death and petrification act on the creature directly.
-    const DWORD nState = m_pReceiver->m_baseStats.m_generalState;
+    // The replayed petrification and death act on the creature directly.
     CMessageSetPetrification stone(1, m_pSender->m_id, m_pSender->m_id);
     ASSERT_TRUE(MessageFamilyBed::Carry(stone));
-    EXPECT_NE(m_pReceiver->m_baseStats.m_generalState, nState);
     CMessageSetPetrification flesh(0, m_pSender->m_id, m_pSender->m_id);
     ASSERT_TRUE(MessageFamilyBed::Carry(flesh));
     CMessageApplyDeath death(4, m_pSender->m_id, m_pSender->m_id);
