@@ -23,8 +23,8 @@ public:
     CMessageSetPath();
     // pPath holds nPath nodes (copied; NULL or no nodes give an empty path). The area name is the
     // caller's area as it stands now, "NO_AREA" when it has none.
-    CMessageSetPath(DWORD nStartNode, const DWORD* pPath, SHORT nPath, SHORT nPathIndex, LONG destX, LONG destY,
-        LONG caller, LONG target);
+    CMessageSetPath(DWORD nStartNode, const DWORD* pPath, SHORT nPath, SHORT nPathIndex, LONG destX,
+        LONG destY, LONG caller, LONG target);
     ~CMessageSetPath() override;
 
     SHORT GetCommType() const override { return COMM_TYPE; }

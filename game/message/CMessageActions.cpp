@@ -82,7 +82,10 @@ BOOL UnmarshalTargetOnly(const char* szClass, BYTE* pData, DWORD dwSize, LONG& t
 
 // ---- CMessageAddAction ----
 
-void CMessageAddAction::MarshalMessage(BYTE** pData, DWORD* dwSize) { MarshalAction(m_targetId, m_action, pData, dwSize); }
+void CMessageAddAction::MarshalMessage(BYTE** pData, DWORD* dwSize)
+{
+    MarshalAction(m_targetId, m_action, pData, dwSize);
+}
 
 BOOL CMessageAddAction::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
@@ -217,7 +220,10 @@ BOOL CMessageInsertResponse::Run()
 
 // ---- CMessageClearActions ----
 
-void CMessageClearActions::MarshalMessage(BYTE** pData, DWORD* dwSize) { MarshalTargetOnly(m_targetId, pData, dwSize); }
+void CMessageClearActions::MarshalMessage(BYTE** pData, DWORD* dwSize)
+{
+    MarshalTargetOnly(m_targetId, pData, dwSize);
+}
 
 BOOL CMessageClearActions::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
@@ -236,7 +242,10 @@ BOOL CMessageClearActions::Run()
 
 // ---- CMessageHalt ----
 
-void CMessageHalt::MarshalMessage(BYTE** pData, DWORD* dwSize) { MarshalTargetOnly(m_targetId, pData, dwSize); }
+void CMessageHalt::MarshalMessage(BYTE** pData, DWORD* dwSize)
+{
+    MarshalTargetOnly(m_targetId, pData, dwSize);
+}
 
 BOOL CMessageHalt::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {

@@ -42,7 +42,10 @@ constexpr DWORD EFFECT_PETRIFICATION = 134;
 constexpr DWORD EFFECT_STONE_TO_FLESH = 43;
 
 // Sound-set entries whose change refreshes the creature's cached texts.
-BOOL RefreshesSoundTexts(BYTE nIndex) { return nIndex == 18 || (nIndex >= 26 && nIndex <= 31); }
+BOOL RefreshesSoundTexts(BYTE nIndex)
+{
+    return nIndex == 18 || (nIndex >= 26 && nIndex <= 31);
+}
 
 template <class F> BOOL RunOnCreature(LONG id, F fn)
 {
@@ -70,7 +73,10 @@ BOOL WriteTarget(CWriteStream& out, LONG target)
 }
 
 // Applies a local effect of the kind directly to the creature, past its lists and immunities.
-void ApplyDirect(CGameEffect& effect, CGameSprite* pSprite) { effect.ApplyEffect(pSprite); }
+void ApplyDirect(CGameEffect& effect, CGameSprite* pSprite)
+{
+    effect.ApplyEffect(pSprite);
+}
 
 } // namespace
 
@@ -83,7 +89,10 @@ CMessageAddEffect::CMessageAddEffect(LONG caller, LONG target, CGameEffect* pEff
 {
 }
 
-CMessageAddEffect::~CMessageAddEffect() { delete m_pEffect; }
+CMessageAddEffect::~CMessageAddEffect()
+{
+    delete m_pEffect;
+}
 
 void CMessageAddEffect::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {
@@ -391,9 +400,8 @@ BOOL CMessageSetImmunities::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageSetImmunities::Run()
 {
-    return RunOnCreature(m_targetId, [&](CGameSprite* pSprite) {
-        pSprite->m_derivedStats.m_weaponImmunities = m_weaponImmunities;
-    });
+    return RunOnCreature(m_targetId,
+        [&](CGameSprite* pSprite) { pSprite->m_derivedStats.m_weaponImmunities = m_weaponImmunities; });
 }
 
 // ---- CMessageSetImmunityList ----
@@ -448,7 +456,8 @@ BOOL CMessageSetImmunityList::UnmarshalMessage(BYTE* pData, DWORD dwSize)
     }
     if (static_cast<DWORD>(nEntries) * ENTRY_SIZE != in.Remaining()) {
         return Refuse(CLASS,
-            static_cast<DWORD>(nEntries) * ENTRY_SIZE > in.Remaining() ? "read past the end" : "trailing bytes");
+            static_cast<DWORD>(nEntries) * ENTRY_SIZE > in.Remaining() ? "read past the end"
+                                                                       : "trailing bytes");
     }
     m_typeImmunities.ClearAll();
     for (SHORT n = 0; n < nEntries; n++) {
@@ -461,9 +470,8 @@ BOOL CMessageSetImmunityList::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageSetImmunityList::Run()
 {
-    return RunOnCreature(m_targetId, [&](CGameSprite* pSprite) {
-        pSprite->m_derivedStats.m_creatureTypeProtections = m_typeImmunities;
-    });
+    return RunOnCreature(m_targetId,
+        [&](CGameSprite* pSprite) { pSprite->m_derivedStats.m_creatureTypeProtections = m_typeImmunities; });
 }
 
 // ---- CMessageSetSoundSetEntry ----

@@ -119,7 +119,10 @@ CPoint NodeCell(DWORD nNode)
     return CPoint(static_cast<LONG>(nNode % GRID_X), GRID_Y - 1 - static_cast<LONG>(nNode / GRID_X));
 }
 
-CPoint PointCell(const CPoint& pt) { return CPoint(pt.x / CELL_X, pt.y / CELL_Y); }
+CPoint PointCell(const CPoint& pt)
+{
+    return CPoint(pt.x / CELL_X, pt.y / CELL_Y);
+}
 
 // A creature that walks and is controlled here sends its state with its next update.
 void FlagUpdate(CGameSprite* pSprite)
@@ -133,7 +136,10 @@ void FlagUpdate(CGameSprite* pSprite)
 
 // ---- CMessageStopMoving ----
 
-void CMessageStopMoving::MarshalMessage(BYTE** pData, DWORD* dwSize) { MarshalTargetOnly(m_targetId, pData, dwSize); }
+void CMessageStopMoving::MarshalMessage(BYTE** pData, DWORD* dwSize)
+{
+    MarshalTargetOnly(m_targetId, pData, dwSize);
+}
 
 BOOL CMessageStopMoving::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
@@ -159,8 +165,8 @@ CMessageSetPath::CMessageSetPath()
 {
 }
 
-CMessageSetPath::CMessageSetPath(DWORD nStartNode, const DWORD* pPath, SHORT nPath, SHORT nPathIndex, LONG destX,
-    LONG destY, LONG caller, LONG target)
+CMessageSetPath::CMessageSetPath(DWORD nStartNode, const DWORD* pPath, SHORT nPath, SHORT nPathIndex,
+    LONG destX, LONG destY, LONG caller, LONG target)
     : CMessage(caller, target)
     , m_nPathIndex(nPathIndex)
     , m_ptDestination(destX, destY)
@@ -184,7 +190,10 @@ CMessageSetPath::CMessageSetPath(DWORD nStartNode, const DWORD* pPath, SHORT nPa
     }
 }
 
-CMessageSetPath::~CMessageSetPath() { delete[] m_pPath; }
+CMessageSetPath::~CMessageSetPath()
+{
+    delete[] m_pPath;
+}
 
 void CMessageSetPath::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {
@@ -242,7 +251,8 @@ BOOL CMessageSetPath::UnmarshalMessage(BYTE* pData, DWORD dwSize)
     const BYTE* pEnd = std::find(pName, pName + nName, 0);
     m_sArea = CString(reinterpret_cast<LPCSTR>(pName), static_cast<int>(pEnd - pName));
     if (static_cast<DWORD>(nPath) * 4 != in.Remaining()) {
-        return Refuse(CLASS, static_cast<DWORD>(nPath) * 4 > in.Remaining() ? "read past the end" : "trailing bytes");
+        return Refuse(
+            CLASS, static_cast<DWORD>(nPath) * 4 > in.Remaining() ? "read past the end" : "trailing bytes");
     }
     delete[] m_pPath;
     m_pPath = NULL;
@@ -279,7 +289,8 @@ void CMessageSetPath::RunOn(CGameSprite* pSprite)
             ? NodeCell(pSprite->m_pPath[pSprite->m_nPath - 1])
             : PointCell(pSprite->m_posDest);
         const CPoint end = m_nPath > 0 ? NodeCell(m_pPath[m_nPath - 1]) : PointCell(m_ptDestination);
-        if (std::max(std::labs(static_cast<long>(own.x - end.x)), std::labs(static_cast<long>(own.y - end.y))) <= 1) {
+        if (std::max(std::labs(static_cast<long>(own.x - end.x)), std::labs(static_cast<long>(own.y - end.y)))
+            <= 1) {
             return;
         }
     }
@@ -328,7 +339,10 @@ BOOL CMessageSetPath::Run()
 
 // ---- CMessageStopAndAct ----
 
-void CMessageStopAndAct::MarshalMessage(BYTE** pData, DWORD* dwSize) { MarshalPoint(m_targetId, m_point, pData, dwSize); }
+void CMessageStopAndAct::MarshalMessage(BYTE** pData, DWORD* dwSize)
+{
+    MarshalPoint(m_targetId, m_point, pData, dwSize);
+}
 
 BOOL CMessageStopAndAct::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
@@ -358,7 +372,10 @@ BOOL CMessageStopAndAct::Run()
 
 // ---- CMessageFacePoint ----
 
-void CMessageFacePoint::MarshalMessage(BYTE** pData, DWORD* dwSize) { MarshalPoint(m_targetId, m_point, pData, dwSize); }
+void CMessageFacePoint::MarshalMessage(BYTE** pData, DWORD* dwSize)
+{
+    MarshalPoint(m_targetId, m_point, pData, dwSize);
+}
 
 BOOL CMessageFacePoint::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
@@ -466,7 +483,10 @@ CMessageSetPartyLocations::CMessageSetPartyLocations(
     }
 }
 
-CMessageSetPartyLocations::~CMessageSetPartyLocations() { DeleteRecords(m_records); }
+CMessageSetPartyLocations::~CMessageSetPartyLocations()
+{
+    DeleteRecords(m_records);
+}
 
 void CMessageSetPartyLocations::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {

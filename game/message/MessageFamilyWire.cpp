@@ -8,7 +8,6 @@
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
 #include "CGameRemoteObjectArray.h"
-#include "COmnGame.h"
 #include "CMessageAddAction.h"
 #include "CMessageAddEffect.h"
 #include "CMessageAppendAction.h"
@@ -17,6 +16,7 @@
 #include "CMessageClearFormationMove.h"
 #include "CMessageFacePoint.h"
 #include "CMessageHalt.h"
+#include "CMessageHandler.h"
 #include "CMessageInsertResponse.h"
 #include "CMessageRemoveEffects.h"
 #include "CMessageSetDirection.h"
@@ -29,27 +29,30 @@
 #include "CMessageSetSoundSetEntry.h"
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
-#include "CMessageHandler.h"
 #include "CMessageWire.h"
+#include "COmnGame.h"
 #include "CTavrelTessel.h"
 
 namespace MessageFamilyWire {
 
 namespace {
 
-// Retries an access while another logical thread holds the object.
-template <class F> BOOL Retry(F fn)
-{
-    BYTE result;
-    while ((result = fn()) == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED) {
-        std::this_thread::yield();
+    // Retries an access while another logical thread holds the object.
+    template <class F> BOOL Retry(F fn)
+    {
+        BYTE result;
+        while ((result = fn()) == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED) {
+            std::this_thread::yield();
+        }
+        return result == CGameObjectArray::SUCCESS;
     }
-    return result == CGameObjectArray::SUCCESS;
-}
 
 } // namespace
 
-COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 BOOL GetDeny(LONG id, CGameObject** ppObject)
 {
@@ -58,10 +61,14 @@ BOOL GetDeny(LONG id, CGameObject** ppObject)
     if (pGame == NULL) {
         return FALSE;
     }
-    return Retry([&] { return pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, ppObject, -1); });
+    return Retry(
+        [&] { return pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, ppObject, -1); });
 }
 
-void ReleaseDeny(LONG id) { Game()->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, -1); }
+void ReleaseDeny(LONG id)
+{
+    Game()->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, -1);
+}
 
 BOOL GetShare(LONG id, CGameObject** ppObject)
 {
@@ -70,16 +77,29 @@ BOOL GetShare(LONG id, CGameObject** ppObject)
     if (pGame == NULL) {
         return FALSE;
     }
-    return Retry([&] { return pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, ppObject, -1); });
+    return Retry(
+        [&] { return pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, ppObject, -1); });
 }
 
-void ReleaseShare(LONG id) { Game()->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1); }
+void ReleaseShare(LONG id)
+{
+    Game()->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+}
 
-BOOL GetRemoteIds(LONG id, LONG& nPlayer, LONG& nObject) { return CMessageWire::GetReference(id, nPlayer, nObject); }
+BOOL GetRemoteIds(LONG id, LONG& nPlayer, LONG& nObject)
+{
+    return CMessageWire::GetReference(id, nPlayer, nObject);
+}
 
-void WriteReference(CWriteStream& out, LONG id) { CMessageWire::WriteReference(out, id); }
+void WriteReference(CWriteStream& out, LONG id)
+{
+    CMessageWire::WriteReference(out, id);
+}
 
-BOOL FindLocal(LONG nPlayer, LONG nObject, LONG& nLocal) { return CMessageWire::FindLocalId(nPlayer, nObject, nLocal); }
+BOOL FindLocal(LONG nPlayer, LONG nObject, LONG& nLocal)
+{
+    return CMessageWire::FindLocalId(nPlayer, nObject, nLocal);
+}
 
 BOOL IsControlledHere(const CGameObject* pObject)
 {
@@ -121,15 +141,21 @@ BOOL Finish(const CReadStream& in, const char* szClass)
     return TRUE;
 }
 
-void Emit(const CWriteStream& out, BYTE** pData, DWORD* dwSize) { CMessageWire::Finish(out, pData, dwSize); }
+void Emit(const CWriteStream& out, BYTE** pData, DWORD* dwSize)
+{
+    CMessageWire::Finish(out, pData, dwSize);
+}
 
-
-void WriteAction(CWriteStream& out, const CAIAction& action) { CMessageWire::WriteAction(out, action); }
+void WriteAction(CWriteStream& out, const CAIAction& action)
+{
+    CMessageWire::WriteAction(out, action);
+}
 
 BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action)
 {
     if (!CMessageWire::ReadAction(in, action)) {
-        return Refuse(szClass, in.Good() ? "Bogus Instance object or negative length in an action" : "read past the end");
+        return Refuse(szClass,
+            in.Good() ? "Bogus Instance object or negative length in an action" : "read past the end");
     }
     return TRUE;
 }
@@ -187,7 +213,8 @@ BOOL PointInArea(const CGameArea* pArea, LONG x, LONG y)
     if (pArea == NULL || x < 0 || y < 0) {
         return FALSE;
     }
-    return pArea->m_search.IsInside(x / CSearchBitmap::GRID_SQUARE_SIZEX, y / CSearchBitmap::GRID_SQUARE_SIZEY);
+    return pArea->m_search.IsInside(
+        x / CSearchBitmap::GRID_SQUARE_SIZEX, y / CSearchBitmap::GRID_SQUARE_SIZEY);
 }
 
 } // namespace MessageFamilyWire

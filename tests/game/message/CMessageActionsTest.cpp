@@ -75,9 +75,11 @@ TEST_F(CMessageActionsTest, BodySizes)
         { "empty add action", [&] { return new CMessageAddAction(CAIAction(), id, id); }, 100 },
         { "empty append action", [&] { return new CMessageAppendAction(CAIAction(), id, id); }, 100 },
         { "named add action", [&] { return new CMessageAddAction(named, id, id); }, 105 },
-        { "full add action", [&] { return new CMessageAddAction(FullAction(-1), id, id); }, 100 + 7 + 4 + 6 + 6 },
+        { "full add action", [&] { return new CMessageAddAction(FullAction(-1), id, id); },
+            100 + 7 + 4 + 6 + 6 },
         { "empty response", [&] { return new CMessageInsertResponse(empty, FALSE, FALSE, id, id); }, 26 },
-        { "two actions", [&] { return new CMessageInsertResponse(two, FALSE, FALSE, id, id); }, 26 + 92 + 97 },
+        { "two actions", [&] { return new CMessageInsertResponse(two, FALSE, FALSE, id, id); },
+            26 + 92 + 97 },
         { "clear actions", [&] { return new CMessageClearActions(id, id); }, 8 },
         { "halt", [&] { return new CMessageHalt(id, id); }, 8 },
         // A target gone: nothing to send.
@@ -89,8 +91,8 @@ TEST_F(CMessageActionsTest, BodySizes)
     }
     // The body starts with the sender's reference of the target.
     CMessageClearActions clear(id, id);
-    EXPECT_EQ(MessageFamilyBed::Packet(clear),
-        (std::vector<BYTE> { 0xFF, 'C', 5, 7, 0, 0, 0, 0xE8, 0x03, 0, 0 }));
+    EXPECT_EQ(
+        MessageFamilyBed::Packet(clear), (std::vector<BYTE> { 0xFF, 'C', 5, 7, 0, 0, 0, 0xE8, 0x03, 0, 0 }));
 }
 
 TEST_F(CMessageActionsTest, AddActionTravelsWholeAndLeadsTheQueue)
@@ -145,7 +147,8 @@ TEST_F(CMessageActionsTest, AppendedActionClearsOnlyOnTheController)
         for (INT n = 0; n < pTarget->GetQueuedActionCount(); n++) {
             aQueue.push_back(pTarget->GetQueuedAction(n)->m_actionID);
         }
-        EXPECT_EQ(aQueue, bCarried ? (std::vector<SHORT> { ACTION_B, ACTION_A }) : (std::vector<SHORT> { ACTION_A }))
+        EXPECT_EQ(aQueue,
+            bCarried ? (std::vector<SHORT> { ACTION_B, ACTION_A }) : (std::vector<SHORT> { ACTION_A }))
             << (bCarried ? "received" : "controller");
         EXPECT_TRUE(pTarget->m_bInterruptPending);
     }
@@ -243,12 +246,13 @@ TEST_F(CMessageActionsTest, RefusedBodies)
         { "response trailing", 28, insertBody, [](std::vector<BYTE>& b) { b.push_back(1); } },
         { "clear trailing", 5, clearBody, [](std::vector<BYTE>& b) { b.push_back(1); } },
         { "halt short", 60, clearBody, [](std::vector<BYTE>& b) { b.resize(7); } },
-        { "no body", 5, {}, [](std::vector<BYTE>&) { } },
+        { "no body", 5, {}, [](std::vector<BYTE>&) {} },
     };
     for (const auto& row : rows) {
         std::vector<BYTE> body = row.body;
         row.spoil(body);
-        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr) << row.szWhat;
+        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr)
+            << row.szWhat;
     }
     // The unspoiled bodies are taken.
     EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(0, addBody)), nullptr);

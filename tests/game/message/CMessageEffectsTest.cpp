@@ -95,17 +95,20 @@ TEST_F(CMessageEffectsTest, BodySizes)
         std::function<CMessage*()> make;
         size_t nSize;
     } rows[] = {
-        { "effect, no resource", [&] { return new CMessageAddEffect(id, id, Effect(EFFECT_PLAIN, "", -1), 0); }, 90 },
+        { "effect, no resource",
+            [&] { return new CMessageAddEffect(id, id, Effect(EFFECT_PLAIN, "", -1), 0); }, 90 },
         { "effect, 8 characters",
             [&] { return new CMessageAddEffect(id, id, Effect(EFFECT_PLAIN, "ZZSPELL1", -1), 0); }, 98 },
         { "remove effects", [&] { return new CMessageRemoveEffects(0, id, id); }, 12 },
         { "death", [&] { return new CMessageApplyDeath(4, id, id); }, 12 },
         { "petrification", [&] { return new CMessageSetPetrification(1, id, id); }, 9 },
         { "weapon immunities, none", [&] { return new CMessageSetImmunities(nullptr, id, id); }, 12 },
-        { "type immunities, none", [&] { return new CMessageSetImmunityList(CImmunitiesAIType(), id, id); }, 10 },
+        { "type immunities, none", [&] { return new CMessageSetImmunityList(CImmunitiesAIType(), id, id); },
+            10 },
         { "type immunities, two", [&] { return new CMessageSetImmunityList(types, id, id); }, 24 },
         { "sound set", [&] { return new CMessageSetSoundSetEntry(26, 100, id, id); }, 13 },
-        { "effect, target gone", [&] { return new CMessageAddEffect(id, 9999, Effect(EFFECT_PLAIN, "", -1), 0); }, 0 },
+        { "effect, target gone",
+            [&] { return new CMessageAddEffect(id, 9999, Effect(EFFECT_PLAIN, "", -1), 0); }, 0 },
     };
     for (const auto& row : rows) {
         std::unique_ptr<CMessage> p(row.make());
@@ -133,7 +136,8 @@ TEST_F(CMessageEffectsTest, EffectArrives)
         { "forced death", 13, -1, 1, -1 },
     };
     for (const auto& row : rows) {
-        CMessageAddEffect message(m_pSender->m_id, m_pSender->m_id, Effect(row.nEffectId, "zzspel", row.nSourceId), row.bForce);
+        CMessageAddEffect message(
+            m_pSender->m_id, m_pSender->m_id, Effect(row.nEffectId, "zzspel", row.nSourceId), row.bForce);
         std::unique_ptr<CMessage> pReceived = MessageFamilyBed::Receive(MessageFamilyBed::Packet(message));
         ASSERT_NE(pReceived, nullptr) << row.szWhat;
         auto* pAdd = static_cast<CMessageAddEffect*>(pReceived.get());
@@ -260,7 +264,8 @@ TEST_F(CMessageEffectsTest, ListsSoundSetAndReplays)
         BYTE nIndex;
         BOOL bStored;
         BOOL bRefresh;
-    } rows[] = { { 26, TRUE, TRUE }, { 25, TRUE, FALSE }, { 18, TRUE, TRUE }, { 0, FALSE, FALSE }, { 100, FALSE, FALSE } };
+    } rows[] = { { 26, TRUE, TRUE }, { 25, TRUE, FALSE }, { 18, TRUE, TRUE }, { 0, FALSE, FALSE },
+        { 100, FALSE, FALSE } };
     for (const auto& row : rows) {
         if (row.nIndex < CGameSprite::NUM_SOUND_SET) {
             m_pReceiver->m_baseStats.m_soundSet[row.nIndex] = 1;
@@ -269,7 +274,8 @@ TEST_F(CMessageEffectsTest, ListsSoundSetAndReplays)
         CMessageSetSoundSetEntry entry(row.nIndex, 4242, m_pSender->m_id, m_pSender->m_id);
         ASSERT_TRUE(MessageFamilyBed::Carry(entry));
         if (row.nIndex < CGameSprite::NUM_SOUND_SET) {
-            EXPECT_EQ(m_pReceiver->m_baseStats.m_soundSet[row.nIndex], row.bStored ? 4242u : 1u) << int(row.nIndex);
+            EXPECT_EQ(m_pReceiver->m_baseStats.m_soundSet[row.nIndex], row.bStored ? 4242u : 1u)
+                << int(row.nIndex);
         }
         EXPECT_EQ(CStandInLog::Count(sRefresh.c_str()) - nBefore, row.bRefresh ? 1 : 0) << int(row.nIndex);
     }
@@ -310,14 +316,19 @@ TEST_F(CMessageEffectsTest, RefusedBodies)
                 b[28] = 9;
                 b.insert(b.begin() + 29, 'Q');
             } },
-        { "effect id without a class", 1, effect, [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 61); } },
-        { "effect id above the table", 1, effect, [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 900); } },
-        { "source unknown", 1, effect, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, nSource, 55); } },
+        { "effect id without a class", 1, effect,
+            [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 61); } },
+        { "effect id above the table", 1, effect,
+            [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 900); } },
+        { "source unknown", 1, effect,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, nSource, 55); } },
         { "target unknown", 1, effect, [](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, 0, 55); } },
         { "effect trailing", 1, effect, [](std::vector<BYTE>& b) { b.push_back(0); } },
         { "effect short", 1, effect, [](std::vector<BYTE>& b) { b.pop_back(); } },
-        { "negative type count", 128, typeList, [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 0xFFFF); } },
-        { "type count past the end", 128, typeList, [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 2); } },
+        { "negative type count", 128, typeList,
+            [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 0xFFFF); } },
+        { "type count past the end", 128, typeList,
+            [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 2); } },
         { "type list trailing", 128, typeList, [](std::vector<BYTE>& b) { b.push_back(0); } },
         { "weapon size past the end", 114, weaponList,
             [](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, 8, 14); } },
@@ -334,7 +345,8 @@ TEST_F(CMessageEffectsTest, RefusedBodies)
     for (const auto& row : rows) {
         std::vector<BYTE> body = row.body;
         row.spoil(body);
-        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr) << row.szWhat;
+        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr)
+            << row.szWhat;
     }
     EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(1, effect)), nullptr);
     EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(128, typeList)), nullptr);

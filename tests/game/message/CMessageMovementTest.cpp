@@ -25,10 +25,16 @@
 
 namespace {
 
-DWORD Node(LONG x, LONG y) { return static_cast<DWORD>((320 - 1 - y) * 320 + x); }
+DWORD Node(LONG x, LONG y)
+{
+    return static_cast<DWORD>((320 - 1 - y) * 320 + x);
+}
 
 // A point in the middle of a cell.
-CPoint CellPoint(LONG x, LONG y) { return CPoint(x * 16 + 8, y * 12 + 6); }
+CPoint CellPoint(LONG x, LONG y)
+{
+    return CPoint(x * 16 + 8, y * 12 + 6);
+}
 
 class CMessageMovementTest : public ::testing::Test {
 protected:
@@ -44,7 +50,8 @@ protected:
     // A path from the cell (x, 8) three cells to the right.
     CMessageSetPath* Path(LONG nStartX, SHORT nIndex = 1)
     {
-        const DWORD aNodes[] = { Node(nStartX, 8), Node(nStartX + 1, 8), Node(nStartX + 2, 8), Node(nStartX + 3, 8) };
+        const DWORD aNodes[]
+            = { Node(nStartX, 8), Node(nStartX + 1, 8), Node(nStartX + 2, 8), Node(nStartX + 3, 8) };
         return new CMessageSetPath(Node(nStartX, 8), aNodes, 4, nIndex, (nStartX + 3) * 16 + 8, 8 * 12 + 6,
             m_pSender->m_id, m_pSender->m_id);
     }
@@ -69,7 +76,8 @@ TEST_F(CMessageMovementTest, BodySizes)
         { "stop moving", [&] { return new CMessageStopMoving(id, id); }, 8 },
         // Area "ZZCRTB" (6 characters), four nodes.
         { "path", [&] { return Path(6); }, 25 + 6 + 16 },
-        { "empty path", [&] { return new CMessageSetPath(Node(6, 8), nullptr, 0, 1, 0, 0, id, id); }, 25 + 6 },
+        { "empty path", [&] { return new CMessageSetPath(Node(6, 8), nullptr, 0, 1, 0, 0, id, id); },
+            25 + 6 },
         { "stop and act", [&] { return new CMessageStopAndAct(10, 20, id, id); }, 16 },
         { "face point", [&] { return new CMessageFacePoint(id, id, CPoint(1, 2)); }, 16 },
         { "direction", [&] { return new CMessageSetDirection(3, id, id); }, 10 },
@@ -77,7 +85,8 @@ TEST_F(CMessageMovementTest, BodySizes)
         { "formation off", [&] { return new CMessageClearFormationMove(id, id); }, 8 },
         { "party locations", [&] { return new CMessageSetPartyLocations(1, records, id, id); }, 10 + 24 },
         // Target optional: sent with the null reference when the target is gone.
-        { "party locations, no target", [&] { return new CMessageSetPartyLocations(0, CPtrList(), -1, -1); }, 10 },
+        { "party locations, no target", [&] { return new CMessageSetPartyLocations(0, CPtrList(), -1, -1); },
+            10 },
         { "direction, target gone", [&] { return new CMessageSetDirection(3, id, 9999); }, 0 },
     };
     for (const auto& row : rows) {
@@ -153,7 +162,8 @@ TEST_F(CMessageMovementTest, StopsFacingsAndFormation)
         CMessageStopMoving stop(m_pSender->m_id, m_pSender->m_id);
         ASSERT_TRUE(MessageFamilyBed::Carry(stop));
         EXPECT_EQ(m_pReceiver->m_pPath, nullptr);
-        EXPECT_EQ(m_pReceiver->m_nSequence, nSequence == CGameSprite::SEQ_WALK ? CGameSprite::SEQ_READY : nSequence);
+        EXPECT_EQ(m_pReceiver->m_nSequence,
+            nSequence == CGameSprite::SEQ_WALK ? CGameSprite::SEQ_READY : nSequence);
     }
 
     // Stop and act: the jump puts the creature at the point; statistic 75 is what it was.
@@ -256,19 +266,25 @@ TEST_F(CMessageMovementTest, RefusedBodies)
                 b[8] = 9;
                 b.insert(b.begin() + 9, 'Q');
             } },
-        { "node 102400", 49, path, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, nNodes + 4, 102400); } },
-        { "start node 102400", 49, path, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, nStart, 102400); } },
-        { "negative node count", 49, path, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nCount, 0xFFFF); } },
-        { "more nodes than sent", 49, path, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nCount, 5); } },
-        { "path index past the path", 49, path, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nIndex, 5); } },
-        { "negative path index", 49, path, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nIndex, 0xFFFF); } },
+        { "node 102400", 49, path,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, nNodes + 4, 102400); } },
+        { "start node 102400", 49, path,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, nStart, 102400); } },
+        { "negative node count", 49, path,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nCount, 0xFFFF); } },
+        { "more nodes than sent", 49, path,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nCount, 5); } },
+        { "path index past the path", 49, path,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nIndex, 5); } },
+        { "negative path index", 49, path,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nIndex, 0xFFFF); } },
         { "path trailing", 49, path, [](std::vector<BYTE>& b) { b.push_back(0); } },
         { "facing 16", 4, facing, [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 16); } },
         { "facing -1", 4, facing, [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 0xFFFF); } },
         { "facing short", 4, facing, [](std::vector<BYTE>& b) { b.pop_back(); } },
         { "point trailing", 41, point, [](std::vector<BYTE>& b) { b.push_back(0); } },
         { "stop and act short", 127, point, [](std::vector<BYTE>& b) { b.pop_back(); } },
-        { "stop trailing", 20, facing, [](std::vector<BYTE>&) { } },
+        { "stop trailing", 20, facing, [](std::vector<BYTE>&) {} },
         { "formation target unknown", 58, point,
             [](std::vector<BYTE>& b) {
                 b.resize(8);
@@ -284,7 +300,8 @@ TEST_F(CMessageMovementTest, RefusedBodies)
     for (const auto& row : rows) {
         std::vector<BYTE> body = row.body;
         row.spoil(body);
-        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr) << row.szWhat;
+        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr)
+            << row.szWhat;
     }
     EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(49, path)), nullptr);
     EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(4, facing)), nullptr);

@@ -88,7 +88,10 @@ public:
     }
 
     // The whole packet: header and body.
-    static std::vector<BYTE> Packet(CMessage& message) { return Packet(message.GetMsgSubType(), Body(message)); }
+    static std::vector<BYTE> Packet(CMessage& message)
+    {
+        return Packet(message.GetMsgSubType(), Body(message));
+    }
     static std::vector<BYTE> Packet(BYTE nSubtype, const std::vector<BYTE>& body)
     {
         std::vector<BYTE> packet { CMessage::PACKET_MARK, CMessage::MSG_TYPE_GAME, nSubtype };
@@ -100,7 +103,8 @@ public:
     static std::unique_ptr<CMessage> Receive(std::vector<BYTE> packet)
     {
         std::unique_ptr<CMessage> pMessage(CMessageHandler::CreateMessage(packet[2]));
-        if (pMessage == nullptr || pMessage->UnmarshalMessage(packet.data(), static_cast<DWORD>(packet.size())) != TRUE) {
+        if (pMessage == nullptr
+            || pMessage->UnmarshalMessage(packet.data(), static_cast<DWORD>(packet.size())) != TRUE) {
             return nullptr;
         }
         return pMessage;
