@@ -1,14 +1,18 @@
-// CGamePermission: the eight permissions of a player (0-7; 6 allows a rest).
+// CGamePermission: the eight permissions of a player, one byte each, numbered 0..7: 0 buy and
+// sell, 1 area transition, 2 dialog, 3 view characters, 4 pausing, 5 unlabelled, 6 leader,
+// 7 modify characters.
 //
-// TEMPORARY stand-in (the messages-and-network issue, then the area-objects issue): eight flags,
-// all granted at construction; the session code that sends them with the settings comes later.
+// TEMPORARY stand-in (the area-objects issue): eight one-byte flags with get and set, all granted
+// at construction. The readings that depend on the game (every flag granted outside a session,
+// all but 3 in arena mode) come with that issue. Used on the game-loop thread.
 #pragma once
 
 #include "PlTypes.h"
 
 class CGamePermission {
 public:
-    static constexpr INT NUM_PERMISSIONS = 8;
+    static constexpr INT TOTAL_PERMISSIONS = 8;
+    static constexpr INT NUM_PERMISSIONS = TOTAL_PERMISSIONS;
 
     CGamePermission();
 
@@ -20,5 +24,5 @@ public:
     void GrantAll();
 
 private:
-    BOOL m_abPermissions[NUM_PERMISSIONS];
+    BYTE m_abPermissions[TOTAL_PERMISSIONS];
 };

@@ -1,8 +1,7 @@
-// CMessageAddAction: an order for the target: a copy of the action goes to the head of its queue (message
-// 'C', subtype 0).
-//
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
-// marshalled.
+// CMessageAddAction: an order for a scripted object (message 'C', subtype 0): a copy of the action
+// goes to the head of its queue and its action-added flag is raised, so that its next action step
+// gives up a current action that may be interrupted. Body: the target reference, then the action in
+// the action layout (100 + the lengths of its names and strings).
 #pragma once
 
 #include "CAIAction.h"
@@ -11,17 +10,25 @@
 class CMessageAddAction : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 0;
+    static constexpr SHORT COMM_TYPE = 1;
 
+    CMessageAddAction()
+        : CMessage()
+    {
+    }
     CMessageAddAction(const CAIAction& action, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_action(action)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A scripted target inserts the action and lets it replace the current one when that gives way.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
+    // A full copy, its internal flags included (they do not travel).
     CAIAction m_action;
 };

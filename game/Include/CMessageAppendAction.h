@@ -1,8 +1,7 @@
-// CMessageAppendAction: an action another object handed over, for the tail of the target's queue (message
-// 'C', subtype 27).
-//
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
-// marshalled.
+// CMessageAppendAction: an action for the tail of a scripted object's queue (message 'C', subtype
+// 27), as handed over by another object's queue. When its internal flag bit 0 is set (only on the
+// machine that made it: the flags do not travel) the object first drops its own queued actions.
+// Body: as CMessageAddAction.
 #pragma once
 
 #include "CAIAction.h"
@@ -11,18 +10,24 @@
 class CMessageAppendAction : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 27;
+    static constexpr SHORT COMM_TYPE = 1;
 
+    CMessageAppendAction()
+        : CMessage()
+    {
+    }
     CMessageAppendAction(const CAIAction& action, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_action(action)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A scripted target first drops its own queued actions when the action is a handed-over one, then appends
-    // it.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
     CAIAction m_action;
 };

@@ -1,7 +1,6 @@
-// CMessageClearActions: empties the target's queue and its current action (message 'C', subtype 5).
-//
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
-// marshalled.
+// CMessageClearActions: empties the queued actions of a scripted object and ends its current action
+// (message 'C', subtype 5).
+// Body: the target reference (8 bytes).
 #pragma once
 
 #include "CMessage.h"
@@ -9,14 +8,21 @@
 class CMessageClearActions : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 5;
+    static constexpr SHORT COMM_TYPE = 1;
 
+    CMessageClearActions()
+        : CMessage()
+    {
+    }
     CMessageClearActions(LONG caller, LONG target)
         : CMessage(caller, target)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A scripted target clears its queue; the empty action becomes current.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 };

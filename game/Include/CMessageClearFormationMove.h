@@ -1,7 +1,5 @@
-// CMessageClearFormationMove: tells a creature that the one before it in a march has not started (message
-// 'C', subtype 59).
-//
-// TEMPORARY stand-in (the messages-and-network issue): it is only recorded.
+// CMessageClearFormationMove: lowers a creature's formation-move flag (message 'C', subtype 61).
+// Body: the target reference (8 bytes).
 #pragma once
 
 #include "CMessage.h"
@@ -9,12 +7,21 @@
 class CMessageClearFormationMove : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 61;
+    static constexpr SHORT COMM_TYPE = 1;
 
+    CMessageClearFormationMove()
+        : CMessage()
+    {
+    }
     CMessageClearFormationMove(LONG caller, LONG target)
         : CMessage(caller, target)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 };

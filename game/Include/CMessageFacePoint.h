@@ -1,9 +1,6 @@
 // CMessageFacePoint: turns a creature toward a point of its area (message 'C', subtype 41); the
-// creature then turns one step per update the shorter way. The creature's own position keeps its
-// facing.
-//
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
-// marshalled.
+// creature then turns one step per update the shorter way. Its own position keeps its facing.
+// Body: the target reference, x and y (4 bytes each).
 #pragma once
 
 #include "CMessage.h"
@@ -12,17 +9,24 @@
 class CMessageFacePoint : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 41;
+    static constexpr SHORT COMM_TYPE = 2;
 
+    CMessageFacePoint()
+        : CMessage()
+    {
+    }
     CMessageFacePoint(LONG caller, LONG target, const CPoint& point)
         : CMessage(caller, target)
         , m_point(point)
     {
     }
 
-    SHORT GetCommType() const override { return 2; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A creature target turns toward m_point (CGameSprite::SetDirection).
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
     CPoint m_point;
 };

@@ -1,9 +1,8 @@
-// CMessageInsertResponse: a response for the target's queue, as a script pass would queue it
-// (message 'C', subtype 28). The dialog sends the chosen reply's actions this way, so that they
-// run through the talker's own queue.
-//
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
-// marshalled.
+// CMessageInsertResponse: a script response for a scripted object's response insertion (message
+// 'C', subtype 28); the dialog sends a chosen transition's actions this way. Body: the target
+// reference, the two flags (4 bytes each), the weight, response, script-list and block numbers
+// (2 bytes each), the action count (2 bytes) and the actions in the action layout: 26 bytes and
+// 92 + the lengths of each action's names and strings.
 #pragma once
 
 #include "CAIResponse.h"
@@ -12,17 +11,25 @@
 class CMessageInsertResponse : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 28;
+    static constexpr SHORT COMM_TYPE = 1;
 
-    // Copies the response: its weight, actions and the three numbers that InsertResponse compares.
+    CMessageInsertResponse()
+        : CMessage()
+    {
+    }
+    // Copies the response with its actions and its four numbers.
     CMessageInsertResponse(
-        const CAIResponse& response, BOOL bCheckSame, BOOL bClearFirst, LONG caller, LONG target);
+        const CAIResponse& response, BOOL bSkipIfRunning, BOOL bClearActions, LONG caller, LONG target);
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A scripted target runs InsertResponse with the response and the two flags.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
     CAIResponse m_response;
-    BOOL m_bCheckSame;
-    BOOL m_bClearFirst;
+    // The second and third arguments of CGameAIBase::InsertResponse.
+    BOOL m_bSkipIfRunning = FALSE;
+    BOOL m_bClearActions = FALSE;
 };

@@ -1,7 +1,5 @@
-// CMessageSetFormationMove: releases a party member that waits for the one before it to start
-// walking (message 'C', subtype 58).
-//
-// TEMPORARY stand-in (the messages-and-network issue): it is only recorded.
+// CMessageSetFormationMove: the go signal of a party member that waits in a formation move (message
+// 'C', subtype 58): raises its formation-move flag. Body: the target reference (8 bytes).
 #pragma once
 
 #include "CMessage.h"
@@ -9,12 +7,21 @@
 class CMessageSetFormationMove : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 58;
+    static constexpr SHORT COMM_TYPE = 1;
 
-    CMessageSetFormationMove(LONG target, LONG caller)
+    CMessageSetFormationMove()
+        : CMessage()
+    {
+    }
+    CMessageSetFormationMove(LONG caller, LONG target)
         : CMessage(caller, target)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 };

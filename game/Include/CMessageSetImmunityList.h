@@ -1,8 +1,6 @@
 // CMessageSetImmunityList: replaces a creature's creature-type immunity list on the other machines
-// (message 'C', subtype 128).
-//
-// TEMPORARY stand-in (the messages-and-network issue): it holds a copy of the list and is only
-// recorded.
+// (message 'C', subtype 128). Only the seven type bytes of each entry travel. Body: the target
+// reference, the entry count (2 bytes), 7 bytes per entry: 10 + 7 k bytes.
 #pragma once
 
 #include "CImmunitiesAIType.h"
@@ -11,17 +9,21 @@
 class CMessageSetImmunityList : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 128;
+    static constexpr SHORT COMM_TYPE = 3;
 
-    CMessageSetImmunityList(const CImmunitiesAIType& list, LONG caller, LONG target)
-        : CMessage(caller, target)
+    CMessageSetImmunityList()
+        : CMessage()
     {
-        m_list = list;
     }
+    // Copies the list.
+    CMessageSetImmunityList(const CImmunitiesAIType& list, LONG caller, LONG target);
 
-    // TEMPORARY (the family's issue): comm type 3 once the body travels; until then the
-    // message runs here only, as before.
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    CImmunitiesAIType m_list;
+    CImmunitiesAIType m_typeImmunities;
 };

@@ -1,7 +1,5 @@
-// CMessageStopMoving: stops a creature's walk (message 'C', subtype 20): its path and search
-// request are cleared and it stands again (sequence 6).
-//
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only.
+// CMessageStopMoving: ends a creature's walk where it stands (message 'C', subtype 20): path and
+// search request dropped, a walking creature stands ready. Body: the target reference (8 bytes).
 #pragma once
 
 #include "CMessage.h"
@@ -9,14 +7,21 @@
 class CMessageStopMoving : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 20;
+    static constexpr SHORT COMM_TYPE = 1;
 
+    CMessageStopMoving()
+        : CMessage()
+    {
+    }
     CMessageStopMoving(LONG caller, LONG target)
         : CMessage(caller, target)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // Clears the path and the search request and stands the creature (sequence 6).
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 };

@@ -1,17 +1,27 @@
-// CTavrelMessage: the session message layer.
+// CTavrelMessage: the session message layer, every message between the machines of a session
+// other than the game-change messages ('C').
 //
-// TEMPORARY stand-in (the messages-and-network issue; its message families: a later issue:
-// multiplayer session services): it holds the
-// real chat history and the two flags that the session hooks set, records in CStandInLog what it
-// is asked to send, and answers the matchmaking queries with fixed texts that tests may change.
+// A session message is a game packet [0xFF][type letter][subtype letter][body]; every size counts
+// the three header bytes. The layer fetches the waiting message of one kind from the lowest player
+// slot (FetchSpecificMessage), serves the requests that another machine may be blocked on while
+// this one waits (HandleBlockingMessages, BlockingWait), routes received packets by their letters
+// (DispatchMessage), carries the settings body ('M','S') and the chat line.
 //
-// Threads: the session hooks run on the network thread, the message queue on the game-loop
-// thread; the flags are atomic, the chat history locks itself, the reply texts are set before
-// the threads run.
+// TEMPORARY in part (the multiplayer-session-services issue): the handlers of the later message
+// families, in the dispatch table and in HandleBlockingMessages, drop their message with one line
+// in the error log; their senders record their call in CStandInLog.
+//
+// The layer reaches the network through a CNetworkPort: the application's network object unless
+// a test installs its own port (SetNetworkPort) before the threads run.
+//
+// Threads: every sender, handler and wait runs on the game-loop thread. The session hooks set
+// m_bCloseRequested and m_bSessionEnded from the network thread (atomics); the chat history locks
+// itself; the reply texts are set before the threads run.
 #pragma once
 
 #include <atomic>
 #include <deque>
+#include <vector>
 
 #include "CChatBuffer.h"
 #include "PlTypes.h"
@@ -21,22 +31,157 @@ class CProgressBar;
 
 class CTavrelMessage {
 public:
+    // The network calls this layer makes (the network object's own names and meanings).
+    class CNetworkPort {
+    public:
+        virtual ~CNetworkPort() = default;
+        virtual BOOL GetSessionOpen() = 0;
+        virtual BOOL GetSessionHosting() = 0;
+        // The local player's id (0 until it exists) and name.
+        virtual DWORD GetLocalPlayerID() = 0;
+        virtual void GetLocalPlayerName(CString& sName) = 0;
+        // The slot of the session's host player, -1 when unknown.
+        virtual INT GetHostPlayerSlot() = 0;
+        // The id and name of a visible player's slot (0 and empty otherwise).
+        virtual DWORD GetPlayerID(INT nSlot) = 0;
+        virtual void GetPlayerName(INT nSlot, CString& sName) = 0;
+        virtual INT FindPlayerLocationByID(DWORD idPlayer, BOOL bInvisibleToo) = 0;
+        virtual DWORD FindPlayerIDByName(const CString& sName, BOOL bInvisibleToo) = 0;
+        // Entry nEntry (0..5) of the kicked list (0: free), and a kick.
+        virtual DWORD GetKickedPlayerID(INT nEntry) = 0;
+        virtual BOOL KickPlayer(DWORD idPlayer, BOOL bImmediate) = 0;
+        virtual BOOL SendSpecificMessage(
+            const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype, const BYTE* pData, DWORD dwSize)
+            = 0;
+        virtual BOOL SendRawMessage(const CString& sPlayerName, DWORD dwFlags, const BYTE* pData, DWORD dwSize) = 0;
+        virtual BOOL PeekSpecificMessage(const CString& sPlayerName, BYTE nType, BYTE nSubtype) = 0;
+        // Takes the first complete message of that kind from that player into rMessage (the whole
+        // packet, header included); FALSE when there is none.
+        virtual BOOL FetchSpecificMessage(
+            const CString& sPlayerName, BYTE nType, BYTE nSubtype, std::vector<BYTE>& rMessage)
+            = 0;
+        virtual void SetJoinEnabled(BOOL bEnabled) = 0;
+        virtual BOOL SetInSessionOptions() = 0;
+        // Asks the main thread for a frame, so that the current screen keeps being drawn.
+        virtual void RequestFrame() = 0;
+    };
+
+    // Header bytes of a game packet.
+    static constexpr DWORD SPEC_MSG_HEADER_LENGTH = 3;
+    static constexpr BYTE SPEC_MSG_FLAG = 0xFF;
+    // Send flags of the network object: every player, a framed game message, players not yet
+    // visible too.
+    static constexpr DWORD SEND_ALL_PLAYERS = 0x100;
+    static constexpr DWORD SEND_GAME_MESSAGE = 0x200;
+    static constexpr DWORD SEND_INVISIBLE_TOO = 0x800;
+    // Player slots of a session.
+    static constexpr INT MAX_PLAYERS = 6;
+
+    // Type and subtype letters of the kinds this layer builds now.
+    static constexpr BYTE MSG_TYPE_SETTINGS = 'M';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_FULL = 'S';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_DEMAND = 'D';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_PERMISSION = 'p';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_PLAYER_READY = 'y';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_CHARACTER_CONTROL = 'c';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_CHARACTER_READY = 'r';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_CHARACTER_STATUS = 's';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_IMPORTING = 'i';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_RESTRICT_STORE = '9';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_JOIN_REQUEST = 'j';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_MEMORY = '6';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_LOCK_STATUS = 'l';
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_GAME_LOADED = 'a';
+    static constexpr BYTE MSG_TYPE_VERSION = 'V';
+    static constexpr BYTE MSG_SUBTYPE_VERSION_SERVER = 's';
+    static constexpr BYTE MSG_TYPE_CHARACTER_SLOT = 'P';
+    static constexpr BYTE MSG_SUBTYPE_CHARACTER_SLOT_DATA = 'd';
+    // The game-change messages' type letter (routed by the message queue, not here).
+    static constexpr BYTE MSG_TYPE_GAME_CHANGE = 'C';
+    // Signal queue entries.
+    static constexpr BYTE SIGNAL_QUEUE_SIZE = 24;
+    // Lines the chat message carries at most per text (its length byte; 255 would read as 0xFF).
+    static constexpr DWORD MAX_CHAT_TEXT = 254;
+
     CTavrelMessage();
     ~CTavrelMessage();
+    CTavrelMessage(const CTavrelMessage&) = delete;
+    CTavrelMessage& operator=(const CTavrelMessage&) = delete;
 
-    // Sends the game's version to a player that joined. Recorded with the name.
+    // The network port in use; SetNetworkPort(nullptr) goes back to the application's network
+    // object. The port is not owned.
+    CNetworkPort& Network();
+    void SetNetworkPort(CNetworkPort* pPort);
+
+    // ---- the layer (fetch, blocking requests, waits, dispatch) ----
+    // The first waiting message of that kind from the player slots 0..5 in order (slots without a
+    // player skipped): TRUE with the message and its slot; FALSE leaving both as they were.
+    BOOL FetchSpecificMessage(BYTE nType, BYTE nSubtype, INT* pnPlayerSlot, std::vector<BYTE>& rMessage);
+    // Serves at most one message of each of the eight request kinds that another machine may be
+    // blocked on, in the fixed order ('R','D', 'M','D', 'P','U', 'P','D', 'I','R', 'D','R',
+    // 'X','R', 'x','R'). m_bInBlockingWait is set for the length of the call.
+    void HandleBlockingMessages();
+    // Waits until the named player's message of that kind is waiting (TRUE) or the session has
+    // closed (FALSE): each round serves the blocking requests, asks for a frame and sleeps 60 ms.
+    // No time-out of its own.
+    BOOL BlockingWait(const CString& sPlayerName, BYTE nType, BYTE nSubtype);
+    // Routes one received game packet (byte 0 is 0xFF, type not 'C') to its handler by its letters;
+    // a kind that the table does not list is dropped without a report. FALSE when not applied.
+    BOOL DispatchMessage(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // The three kinds handled while this machine's player is not yet in the settings' ready set:
+    // 'M','S', 'V','s' and 'P','d'.
+    static BOOL IsHandledBeforeReady(BYTE nType, BYTE nSubtype);
+    // Whether the dispatch table lists the kind.
+    static BOOL IsKnownKind(BYTE nType, BYTE nSubtype);
+
+    // ---- settings ('M') ----
+    // Host in a session: the settings body to the named player (flags 0x200), or to every player,
+    // the not yet visible ones too, for the empty name (0xB00). TRUE once handed on.
+    BOOL SendSettings(const CString& sPlayerName);
+    // Client in a session, from the host only: the settings body is taken apart (refused whole,
+    // with one log line, when it is malformed).
+    BOOL OnSettings(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client requests to the host. TEMPORARY (the multiplayer-session-services issue): recorded in
+    // CStandInLog ("CTavrelMessage::SettingsPermissionSet <id> <permission> <value>" ...), FALSE.
+    BOOL SettingsPermissionSet(DWORD idPlayer, INT nPermission, BOOL bValue);
+    BOOL SettingsPlayerReadySet(DWORD idPlayer, BOOL bValue);
+    BOOL SettingsCharacterControlSet(DWORD idPlayer, INT nCharacterSlot, BOOL bSendToAll, BOOL bUpdateCharacter);
+    BOOL SettingsCharacterReadySet(INT nCharacterSlot, BOOL bValue);
+    BOOL SettingsCharacterSlotStatus(WORD nCharacterSlot, BYTE nSignal);
+    BOOL SettingsImportingOptionSet(BYTE nValue);
+    BOOL SettingsRestrictStoreOptionSet(BYTE nValue);
+    BOOL SettingsJoinRequestOptionSet(BYTE nValue);
+    BOOL SettingsMemoryOptions(DWORD nMemoryLevel, DWORD nMemoryAccess);
+    // Host announcements of the arbitration lock and the game-loaded flag. TEMPORARY (the
+    // multiplayer-session-services issue): recorded.
+    BOOL SettingsArbitrationLockStatus(BYTE nValue);
+    BOOL SettingsGameLoaded(BYTE nValue);
+
+    // ---- chat line ----
+    // A line "name:text" goes to that visible player only, any other line to everybody; the pair
+    // (header, line) joins the chat history. Outside a session: (empty, "You talking to me?").
+    BOOL SendChatMessage(const CString& sLine);
+    // A received chat line (byte 0 not 0xFF): [h][header][t][line]. The name in the header must
+    // be the sender's own; another name is replaced by the sender's, with one log line. A line
+    // that runs past its end is dropped with one log line.
+    BOOL OnChatMessage(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+
+    // ---- later families: TEMPORARY (the multiplayer-session-services issue), recorded ----
+    // Sends the game's version to a player that joined.
     void SendVersion(const CString& sPlayerName);
-    // Sends the multiplayer settings to one player (empty name: to all). Recorded.
-    void SendSettings(const CString& sPlayerName);
-    // Notes a departed player, whose objects are handed over on the next message pass. Recorded.
+    // Notes a departed player, whose objects are handed over on the next message pass.
     void MarkPlayerDeparted(DWORD dwPlayerId);
-    // Sends the loading progress to every player. Recorded with progress and target.
+    // Sends the loading progress to every player.
     void SendProgressBarStatus(const CProgressBar& cProgress);
-    // From a client: sends a signal to the host. Recorded.
+    // From a client: sends a signal to the host.
     void SendSignal(BYTE nSignalType, BYTE nSignal);
-    // Sends a chat line ("name: text" goes to that player, else to all); the local player's own
-    // lines go into the chat history under its name. Recorded.
-    void SendChatMessage(const CString& sLine);
+    // The host asks a player for a character slot's data without waiting ('P','D').
+    BOOL DemandCharacterSlotData(INT nCharacterSlot, const CString& sPlayerName);
+    // Brings one character slot up to date from its controller and pushes it to the peers.
+    BOOL DemandCharacterSlot(INT nCharacterSlot, BOOL bWait, INT nPlayerSlot);
+    BOOL UpdateCharacterSlots(INT nCharacterSlot);
+    // Hands control of an object to a player.
+    BOOL GiveObjectControl(LONG idObject, DWORD idPlayer);
 
     // The reply texts of the matchmaking queries: basic, info, rules and players.
     void GetBasicQueryReply(CString& sReply);
@@ -49,14 +194,56 @@ public:
     // The session has closed; the message queue's second step takes the game back.
     std::atomic<BOOL> m_bSessionEnded;
 
+    // ---- members of the layer, initial values set by the constructor ----
+    BYTE m_bCreatingRemoteObject;
+    BYTE m_bDeletingRemoteObject;
+    BYTE m_bInRestAnnouncement;
+    BYTE m_bInJournalAnnouncement;
+    BYTE m_bInAreaNoteAnnouncement;
+    BYTE m_bInBiographyAnnouncement;
+    BYTE m_bInBlockingWait;
+    BYTE m_bQuitGamePending;
     CChatBuffer m_cChatBuffer;
+    BYTE m_nSignalQueueSize;
+    BYTE m_nSignalQueueStart;
+    BYTE m_nSignalQueueEnd;
+    BYTE m_nSignalQueuePlayer[SIGNAL_QUEUE_SIZE];
+    BYTE m_nSignalQueueType[SIGNAL_QUEUE_SIZE];
+    BYTE m_nSignalQueueSignal[SIGNAL_QUEUE_SIZE];
+    BYTE m_bAreaReleaseQuery;
+    CString m_sAreaReleaseArea;
+    DWORD m_nAreaReleaseDeadline;
+    BYTE m_areaReleaseAnswers[MAX_PLAYERS];
+    DWORD m_areaReleasePlayerIds[MAX_PLAYERS];
+    DWORD m_pnDepartedPlayers[MAX_PLAYERS];
+    BYTE m_bDepartedPlayers;
+    BYTE m_bDialogRequestPending;
+    BYTE m_bDialogReplyReturned;
+    BYTE m_nDialogReplyValue;
+    LONG m_nDialogReplyUpdates;
+    BYTE m_bLeaveAreaLuaPending;
+    BYTE m_bLeaveAreaLuaReplied;
+    BYTE m_nLeaveAreaLuaReply;
+    BYTE m_bLeaveAreaNamePending;
+    BYTE m_bLeaveAreaNameReplied;
+    BYTE m_nLeaveAreaNameReply;
+    BYTE m_bSyncRequested;
+    BYTE m_bSyncReleased;
+    BYTE m_bSyncRunning;
+    BYTE m_bSyncComplete;
+    BYTE m_nSyncRequester;
+    BYTE m_bVersionMismatch;
+    CString m_sClientVersion;
+    CString m_sServerVersion;
+    BYTE m_nVersionMismatchReason;
+    BYTE m_bInReputationMessage;
+    BYTE m_bInObjectStateMessage;
 
-    // Test controls: the four reply texts and the local player's name in the chat.
+    // Test controls: the four reply texts of the matchmaking queries.
     CString m_sBasicReply;
     CString m_sInfoReply;
     CString m_sRulesReply;
     CString m_sPlayersReply;
-    CString m_sLocalPlayerName;
 
     // ---- game session ----
     // Reads [Multiplayer] "Client Timeout" of the game's ini file into m_nClientTimeout: default
@@ -73,7 +260,7 @@ public:
     void TimeSynchronize(DWORD nTime, BOOL bAdvanced);
     // ---- end world clock ----
     // ---- areas (area loading) ----
-    // TEMPORARY (a later issue: multiplayer session services).
+    // TEMPORARY (the multiplayer-session-services issue).
     // Tells every player to load the area (recorded: "CTavrelMessage::SendLoadAreaNotice <area>
     // <type> <code>").
     void SendLoadAreaNotice(const CString& sArea, WORD nType, WORD nCode);
@@ -84,11 +271,21 @@ public:
     std::deque<BOOL> m_aDemandAnswers;
     // ---- end areas ----
     // ---- creatures entering areas ----
-    // TEMPORARY (a later issue: multiplayer session services): tells every peer of a new local
+    // TEMPORARY (the multiplayer-session-services issue): tells every peer of a new local
     // object (message 'O','A') with its data (the creature's part of the object-add record).
     // Recorded ("CTavrelMessage::SendObjectAdd <id> <type> <size>"); the data stays the caller's.
     void SendObjectAdd(LONG id, BYTE nObjectType, const BYTE* pData, DWORD nSize);
     // Set while a received character slot is applied: creatures entering then announce nothing.
     BOOL m_bApplyingCharacterSlot = FALSE;
     // ---- end creatures entering areas ----
+
+    // Writes one line to the error log (when logging is on): a refused or dropped message.
+    static void LogLine(const char* szFormat, ...);
+
+private:
+    // Records a client request of a later family and answers as its sender would before sending
+    // (FALSE outside a client's session or without a host).
+    BOOL RecordClientRequest(const char* szLine);
+
+    CNetworkPort* m_pNetworkPort = nullptr;
 };

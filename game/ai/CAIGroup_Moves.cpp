@@ -15,6 +15,7 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CMessageHandler.h"
+#include "CMessageClearFormationMove.h"
 #include "CMessageSetFormationMove.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
@@ -424,13 +425,9 @@ void CAIGroup::FollowLeaderMove(LONG x, LONG y, BOOL bQueue)
         pLeader->m_bInterruptPending = TRUE;
     }
     Release(idLeader, TRUE);
+    // Every member's start signal is lowered where the member is controlled.
     for (LONG id : GetMembers()) {
-        // TEMPORARY (the messages-and-network issue): the message that clears the member's start
-        // signal is applied here until CMessageClearFormationMove carries it.
-        if (CGameSprite* pMember = Take(id, TRUE)) {
-            pMember->m_bFormationMoveSignal = FALSE;
-            Release(id, TRUE);
-        }
+        Send(new CMessageClearFormationMove(id, id));
     }
 }
 
@@ -449,7 +446,7 @@ void CAIGroup::HandPathToFollowers(
         if (nPlace == 0) {
             // The leader has its path: the member behind it may start at once.
             if (idNext != CGameObjectArray::INVALID_INDEX) {
-                Send(new CMessageSetFormationMove(idNext, id));
+                Send(new CMessageSetFormationMove(id, idNext));
             }
         } else {
             std::vector<CAIAction> aActions;

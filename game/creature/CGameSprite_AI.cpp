@@ -13,6 +13,7 @@
 #include "CDeferredFeedback.h"
 #include "CGameArea.h"
 #include "CGameEffect.h"
+#include "CMessageFacePoint.h"
 #include "CMessageHandler.h"
 #include "CMessageSetDialogState.h"
 #include "CMessageSetDialogTimer.h"
@@ -368,10 +369,7 @@ void CGameSprite::ProcessAI()
             && pTalker != nullptr) {
             const SHORT nDirection = GetDirectionTo(pTalker->m_pos);
             if (nDirection != m_nDirection) {
-                // TEMPORARY (the messages-and-network issue): the facing message runs at once.
-                CStandInLog::Add("CMessageFacePoint %ld %ld %ld", static_cast<long>(m_id),
-                    static_cast<long>(pTalker->m_pos.x), static_cast<long>(pTalker->m_pos.y));
-                SetDirection(nDirection);
+                AIPassSend(new CMessageFacePoint(m_id, m_id, pTalker->m_pos));
             }
             pGame->GetObjectArray().ReleaseShare(
                 m_idDialogWaitTalker, CGameObjectArray::THREAD_ASYNCH, INFINITE);

@@ -3,7 +3,7 @@
 //
 // A walk is a path of search-cell codes, (319 - cy) * 320 + cx. A free straight line becomes a
 // two-node path at once; anything else goes to the path-search thread as a CSearchRequest, whose
-// result comes back to the creature as a CMessageWalkToObject it sends itself. The exact position
+// result comes back to the creature as a CMessageSetPath it sends itself. The exact position
 // m_posExact keeps x * 1024 and y * 4/3 * 1024, so that a step covers the same ground in every
 // direction.
 //
@@ -26,7 +26,7 @@
 #include "CMessageSetSequence.h"
 #include "CMessageSpriteUpdate.h"
 #include "CMessageStopMoving.h"
-#include "CMessageWalkToObject.h"
+#include "CMessageSetPath.h"
 #include "COmnGame.h"
 #include "CSearchBitmap.h"
 #include "CSearchRequest.h"
@@ -431,7 +431,7 @@ void CGameSprite::HandOverPath(const DWORD* pPath, SHORT nPath)
         m_nGroupPathArg = 0;
     }
     if (m_lFollowerId != CGameObjectArray::INVALID_INDEX) {
-        AddMessage(new CMessageSetFormationMove(m_lFollowerId, m_id));
+        AddMessage(new CMessageSetFormationMove(m_id, m_lFollowerId));
         m_lFollowerId = CGameObjectArray::INVALID_INDEX;
     }
 }
@@ -667,7 +667,7 @@ void CGameSprite::CollectSearchResult()
     // walks the same path.
     // (The search writes codes as signed values; a code is the same 32 bits either way.)
     const DWORD* pCodes = reinterpret_cast<const DWORD*>(pPath);
-    AddMessage(new CMessageWalkToObject(
+    AddMessage(new CMessageSetPath(
         CellCode(CellOf(m_pos)), pCodes, nPath, 1, m_posDest.x, m_posDest.y, m_id, m_id));
     if (SessionOpen()) {
         AddMessage(new CMessageSpriteUpdate(this, m_id, m_id));

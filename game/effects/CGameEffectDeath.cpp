@@ -12,6 +12,8 @@
 #include "CGameSprite.h"
 #include "CMessageAddAction.h"
 #include "CMessageAddEffect.h"
+#include "CMessageApplyDeath.h"
+#include "CMessageSetPetrification.h"
 #include "CMessagePlaySoundSet.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageSetVariable.h"
@@ -123,8 +125,8 @@ void TellWorldScreenOfDeath(CGameSprite* pSprite)
 }
 
 // TEMPORARY (the messages-and-network issue): the messages that only other machines act on
-// (CMessageApplyEffectList, CMessageApplyEffectLists, CMessageSetDialogResRef,
-// CMessageUpdateVisibility) are recorded in CStandInLog with their target and value.
+// (CMessageSetDialogResRef, CMessageUpdateVisibility) are recorded in CStandInLog with their
+// target and value.
 void SendPeerMessage(const char* szMessage, LONG targetId, LONG nValue)
 {
     CStandInLog::Add("%s %ld %ld", szMessage, static_cast<long>(targetId), static_cast<long>(nValue));
@@ -324,7 +326,8 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
     }
     // 13, 14. The other machines carry the kind out; the creature's own death trigger.
     if (bLocal && SessionServices::InSession()) {
-        SendPeerMessage("CMessageApplyEffectList", pSprite->m_id, nKind);
+        SessionServices::SendGameMessage(
+            new CMessageApplyDeath(static_cast<DWORD>(nKind), pSprite->m_id, pSprite->m_id));
     }
     if (bLocal) {
         SessionServices::SendGameMessage(new CMessageSetTrigger(
@@ -433,7 +436,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
     if (nKind == KIND_STONE || nKind == KIND_FROZEN) {
         const BOOL bStone = nKind == KIND_STONE;
         if (bStone && bLocal && SessionServices::InSession()) {
-            SendPeerMessage("CMessageApplyEffectLists", pSprite->m_id, 1);
+            SessionServices::SendGameMessage(new CMessageSetPetrification(1, pSprite->m_id, pSprite->m_id));
         }
         pSprite->m_baseStats.m_hitPoints = 0;
         SetStateBits(pSprite, bStone ? STATE_STONE_DEATH : STATE_FROZEN_DEATH);

@@ -10,6 +10,7 @@
 #include "CMessageHandlerTestHooks.h"
 #include "CMessageLaterFamily.h"
 #include "COmnGame.h"
+#include "MessageFamilyWire.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
 #include "win32/Time.h"
@@ -59,8 +60,13 @@ CMessage* CMessageHandler::CreateMessage(BYTE nSubtype)
     if (nSubtype >= CMessage::SUBTYPE_COUNT) {
         return NULL;
     }
-    MESSAGE_FACTORY pfnFactory = s_aTestFactories[nSubtype] != NULL ? s_aTestFactories[nSubtype] : FACTORY[nSubtype];
-    CMessage* pMessage = pfnFactory();
+    // A test may put a factory of its own in a subtype's place; otherwise the families built so
+    // far make their classes and the table makes the rest.
+    MESSAGE_FACTORY pfnTest = s_aTestFactories[nSubtype];
+    CMessage* pMessage = pfnTest != NULL ? pfnTest() : MessageFamilyWire::CreateMessage(nSubtype);
+    if (pMessage == NULL && pfnTest == NULL) {
+        pMessage = FACTORY[nSubtype]();
+    }
     if (pMessage != NULL) {
         pMessage->m_callerId = 0;
         pMessage->m_targetId = 0;

@@ -1,34 +1,89 @@
-// CTavrelMessage: TEMPORARY stand-in of the session message layer (the messages-and-network issue;
-// its message families: a later issue: multiplayer session services; see the header).
+// CTavrelMessage: construction, the network port, the log line and the recorded senders of the
+// later families (see the header).
 #include "CTavrelMessage.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "CProgressBar.h"
-#include "CTessel.h"
 #include "CStandInLog.h"
 #include "CTessel.h"
+#include "TsLog.h"
 #include "win32/Ini.h"
 
 CTavrelMessage::CTavrelMessage()
     : m_bCloseRequested(FALSE)
     , m_bSessionEnded(FALSE)
+    , m_bCreatingRemoteObject(0)
+    , m_bDeletingRemoteObject(0)
+    , m_bInRestAnnouncement(0)
+    , m_bInJournalAnnouncement(0)
+    , m_bInAreaNoteAnnouncement(0)
+    , m_bInBiographyAnnouncement(0)
+    , m_bInBlockingWait(0)
+    , m_bQuitGamePending(0)
+    , m_nSignalQueueSize(SIGNAL_QUEUE_SIZE)
+    , m_nSignalQueueStart(0)
+    , m_nSignalQueueEnd(0)
+    , m_bAreaReleaseQuery(0)
+    , m_nAreaReleaseDeadline(0)
+    , m_bDepartedPlayers(0)
+    , m_bDialogRequestPending(0)
+    , m_bDialogReplyReturned(0)
+    , m_nDialogReplyValue(0)
+    , m_nDialogReplyUpdates(0)
+    , m_bLeaveAreaLuaPending(0)
+    , m_bLeaveAreaLuaReplied(0)
+    , m_nLeaveAreaLuaReply(0)
+    , m_bLeaveAreaNamePending(0)
+    , m_bLeaveAreaNameReplied(0)
+    , m_nLeaveAreaNameReply(0)
+    , m_bSyncRequested(0)
+    , m_bSyncReleased(0)
+    , m_bSyncRunning(0)
+    , m_bSyncComplete(0)
+    , m_nSyncRequester(255)
+    , m_bVersionMismatch(0)
+    , m_nVersionMismatchReason(0)
+    , m_bInReputationMessage(0)
+    , m_bInObjectStateMessage(0)
     , m_sBasicReply("\\gamename\\tk2vesk\\gamever\\1.0\\location\\0")
     , m_sInfoReply("\\hostname\\Tavrel\\hostport\\0\\mapname\\AR0001\\")
     , m_sRulesReply("\\FrameRate\\30\\PartyReputation\\10\\")
     , m_sPlayersReply("\\player_0\\Tavrel\\team_0\\0")
-    , m_sLocalPlayerName("Player")
 {
+    for (INT i = 0; i < SIGNAL_QUEUE_SIZE; i++) {
+        m_nSignalQueuePlayer[i] = 255;
+        m_nSignalQueueType[i] = 0;
+        m_nSignalQueueSignal[i] = 0;
+    }
+    for (INT i = 0; i < MAX_PLAYERS; i++) {
+        m_areaReleaseAnswers[i] = 'e';
+        m_areaReleasePlayerIds[i] = 0;
+        m_pnDepartedPlayers[i] = 0;
+    }
 }
 
 CTavrelMessage::~CTavrelMessage() = default;
 
+void CTavrelMessage::LogLine(const char* szFormat, ...)
+{
+    if (!g_bLoggingOn) {
+        return;
+    }
+    char szLine[512];
+    va_list args;
+    va_start(args, szFormat);
+    vsnprintf(szLine, sizeof(szLine), szFormat, args);
+    va_end(args);
+    g_logLine.Format("CTavrelMessage: %s\n", szLine);
+    LogWrite(&g_errFile, &g_logLine);
+    LogFlush(&g_errFile);
+}
+
 void CTavrelMessage::SendVersion(const CString& sPlayerName)
 {
     CStandInLog::Add("CTavrelMessage::SendVersion %s", static_cast<const char*>(sPlayerName));
-}
-
-void CTavrelMessage::SendSettings(const CString& sPlayerName)
-{
-    CStandInLog::Add("CTavrelMessage::SendSettings %s", static_cast<const char*>(sPlayerName));
 }
 
 void CTavrelMessage::MarkPlayerDeparted(DWORD dwPlayerId)
@@ -47,10 +102,30 @@ void CTavrelMessage::SendSignal(BYTE nSignalType, BYTE nSignal)
     CStandInLog::Add("CTavrelMessage::SendSignal %c %c", nSignalType, nSignal);
 }
 
-void CTavrelMessage::SendChatMessage(const CString& sLine)
+BOOL CTavrelMessage::DemandCharacterSlotData(INT nCharacterSlot, const CString& sPlayerName)
 {
-    CStandInLog::Add("CTavrelMessage::SendChatMessage %s", static_cast<const char*>(sLine));
-    m_cChatBuffer.AddMessage(m_sLocalPlayerName, sLine);
+    CStandInLog::Add(
+        "CTavrelMessage::DemandCharacterSlotData %d %s", nCharacterSlot, static_cast<const char*>(sPlayerName));
+    return FALSE;
+}
+
+BOOL CTavrelMessage::DemandCharacterSlot(INT nCharacterSlot, BOOL bWait, INT nPlayerSlot)
+{
+    CStandInLog::Add("CTavrelMessage::DemandCharacterSlot %d %d %d", nCharacterSlot, bWait ? 1 : 0, nPlayerSlot);
+    return FALSE;
+}
+
+BOOL CTavrelMessage::UpdateCharacterSlots(INT nCharacterSlot)
+{
+    CStandInLog::Add("CTavrelMessage::UpdateCharacterSlots %d", nCharacterSlot);
+    return FALSE;
+}
+
+BOOL CTavrelMessage::GiveObjectControl(LONG idObject, DWORD idPlayer)
+{
+    CStandInLog::Add("CTavrelMessage::GiveObjectControl %ld %lu", static_cast<long>(idObject),
+        static_cast<unsigned long>(idPlayer));
+    return FALSE;
 }
 
 void CTavrelMessage::GetBasicQueryReply(CString& sReply)
@@ -84,7 +159,7 @@ BOOL CTavrelMessage::DemandResourceFromServer(const CString& sName, WORD nType, 
 {
     CStandInLog::Add("CTavrelMessage::DemandResourceFromServer %s %u %d %d", static_cast<const char*>(sName),
         static_cast<unsigned>(nType), bSend ? 1 : 0, bWait ? 1 : 0);
-    if (g_pTessel == nullptr || !g_pTessel->cNetwork.GetSessionOpen() || g_pTessel->cNetwork.GetSessionHosting()) {
+    if (!Network().GetSessionOpen() || Network().GetSessionHosting()) {
         return FALSE;
     }
     if (m_aDemandAnswers.empty()) {

@@ -1,22 +1,19 @@
 # The game's messages and their handler, the move list.
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
-  message/CMessageAddAction_Run.cpp
-  message/CMessageAddEffect.cpp
-  message/CMessageAppendAction_Run.cpp
-  message/CMessageClearActions_Run.cpp
+  message/CMessage.cpp
+  message/CMessageActions.cpp
   message/CMessageClearAllActions_Run.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
   message/CMessageDisplayTextRef_Run.cpp
   message/CMessageDisplayText_Run.cpp
-  message/CMessageFacePoint_Run.cpp
-  message/CMessage.cpp
+  message/CMessageEffects.cpp
   message/CMessageHandler.cpp
   message/CMessageHandler_Dispatch.cpp
   message/CMessageHandler_Session.cpp
-  message/CMessageInsertResponse.cpp
   message/CMessageLoadDialog_Run.cpp
+  message/CMessageMovement.cpp
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetAIFlag_Run.cpp
@@ -28,11 +25,13 @@ target_sources(tkgame PRIVATE
   message/CMessageSetSpriteResRef.cpp
   message/CMessageSetTrigger_Run.cpp
   message/CMessageSetVariable.cpp
-  message/CMessageStopMoving_Run.cpp
-  message/CMessageWalkToObject.cpp
-  message/CMessageWalkToObject_Run.cpp
   message/CMessageWire.cpp
   message/CMoveList.cpp
   message/CTavrelMessage.cpp
+  message/CTavrelMessage_Chat.cpp
+  message/CTavrelMessage_Dispatch.cpp
+  message/CTavrelMessage_Network.cpp
   message/CTavrelMessage_ObjectAdd.cpp
+  message/CTavrelMessage_Settings.cpp
+  message/MessageFamilyWire.cpp
 )

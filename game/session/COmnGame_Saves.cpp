@@ -776,7 +776,7 @@ BOOL COmnGame::CanSaveGame(STRREF* pStrError, BOOL bAnyMachine, BOOL bIgnoreDial
         *pStrError = 19253;
         return FALSE;
     }
-    if (m_multiplayerSettings.m_bDialogLock != 0) {
+    if (m_multiplayerSettings.m_bDialogLockTaken != 0) {
         *pStrError = 19254;
         return FALSE;
     }

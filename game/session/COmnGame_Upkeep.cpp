@@ -295,7 +295,7 @@ void COmnGame::SetupCharacters(BYTE bArg)
                                             : m_ruleTables.GetStartPoint(i);
                 pt = CPoint(p.x, p.y);
             } else if (bSession) {
-                const CPoint cell(m_multiplayerSettings.m_nStartX / 16, m_multiplayerSettings.m_nStartY / 12);
+                const CPoint cell(m_multiplayerSettings.m_ptStartPoint.x / 16, m_multiplayerSettings.m_ptStartPoint.y / 12);
                 const CPoint open = pArea->m_search.GetNearestOpenSquare(
                     cell, pSprite->GetVisibleTerrainTable(), pSprite->GetAnimation() != nullptr ? pSprite->GetAnimation()->GetSize() : 3, -1);
                 pt = CPoint(open.x * 16, open.y * 12);

@@ -120,7 +120,7 @@ void CTavrelTessel::OnMultiplayerPlayerVisible(DWORD dwPlayerId)
     }
     INT nSlot = cNetwork.FindPlayerLocationByID(dwPlayerId, FALSE);
     if (nSlot >= 0 && nSlot < CNetwork::MAX_PLAYERS) {
-        m_pObjectGame->GetMultiplayerSettings().SetDefaultPermissions(nSlot, FALSE);
+        m_pObjectGame->GetMultiplayerSettings().SetPermission(nSlot, FALSE);
     }
 }
 
@@ -132,7 +132,7 @@ void CTavrelTessel::OnMultiplayerLeave(DWORD dwPlayerId, const CString& /*sName*
     INT nSlot = cNetwork.FindPlayerLocationByID(dwPlayerId, FALSE);
     if (!cNetwork.GetSessionHosting()) {
         if (nSlot != -1 && m_pObjectGame != NULL) {
-            m_pObjectGame->GetMultiplayerSettings().OnPlayerLeave(static_cast<LONG>(dwPlayerId));
+            m_pObjectGame->GetMultiplayerSettings().OnPlayerLeave(dwPlayerId);
         }
         return;
     }
@@ -144,8 +144,8 @@ void CTavrelTessel::OnMultiplayerLeave(DWORD dwPlayerId, const CString& /*sName*
     }
     // The slot gets its default permissions back before the settings go out to everybody.
     if (m_pObjectGame != NULL) {
-        m_pObjectGame->GetMultiplayerSettings().SetDefaultPermissions(nSlot, FALSE);
-        m_pObjectGame->GetMultiplayerSettings().OnPlayerLeave(static_cast<LONG>(dwPlayerId));
+        m_pObjectGame->GetMultiplayerSettings().SetPermission(nSlot, FALSE);
+        m_pObjectGame->GetMultiplayerSettings().OnPlayerLeave(dwPlayerId);
     }
     m_cTavrelMessage.SendSettings(CString());
     // Its objects are handed over on the next message pass.

@@ -5,7 +5,7 @@
 
 #include "CGameArea.h"
 #include "CMessageHandler.h"
-#include "CMessageWalkToObject.h"
+#include "CMessageSetPath.h"
 #include "COmnGame.h"
 #include "CPathSearch.h"
 #include "CSearchRequest.h"
@@ -64,14 +64,14 @@ void WalkBed::ClearMessages()
 
 BOOL WalkBed::DeliverPath(CGameSprite& c)
 {
-    const std::vector<CMessageWalkToObject*> a = Messages<CMessageWalkToObject>(c.m_id);
+    const std::vector<CMessageSetPath*> a = Messages<CMessageSetPath>(c.m_id);
     if (a.empty()) {
         return FALSE;
     }
-    const CMessageWalkToObject* pMessage = a.back();
-    DWORD* pPath = new DWORD[pMessage->m_aPath.empty() ? 1 : pMessage->m_aPath.size()];
-    std::copy(pMessage->m_aPath.begin(), pMessage->m_aPath.end(), pPath);
-    c.SetPath(pPath, static_cast<SHORT>(pMessage->m_aPath.size()));
+    const CMessageSetPath* pMessage = a.back();
+    DWORD* pPath = new DWORD[pMessage->m_nPath > 0 ? pMessage->m_nPath : 1];
+    std::copy(pMessage->m_pPath, pMessage->m_pPath + pMessage->m_nPath, pPath);
+    c.SetPath(pPath, pMessage->m_nPath);
     c.m_nPathIndex = pMessage->m_nPathIndex;
     c.UpdateTerrainSound();
     ClearMessages();

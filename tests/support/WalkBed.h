@@ -49,7 +49,7 @@ public:
         return a;
     }
     void ClearMessages();
-    // Gives the creature the path of the last CMessageWalkToObject queued for it, as the message
+    // Gives the creature the path of the last CMessageSetPath queued for it, as the message
     // does when it runs: a copy through SetPath, the index, the terrain sound. FALSE when none.
     BOOL DeliverPath(CGameSprite& c);
 

@@ -11,6 +11,7 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CMessageAddAction.h"
+#include "CMessageClearFormationMove.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageSetFormationMove.h"
 #include "CMessageSetTrigger.h"
@@ -468,8 +469,9 @@ TEST_F(CAIGroupTest, FollowTheLeader)
     Group().GroupMove(200, 150, FALSE, 0, -1, -1);
     EXPECT_EQ(GroupQueue(a), (std::vector<SGroupAction> { { 88, 0, CPoint(200, 150), -1, 0 } }));
     EXPECT_TRUE(a.m_bInterruptPending);
+    // Each member's start signal is lowered by a message to it.
     for (CGameSprite* p : { &a, &b, &c }) {
-        EXPECT_FALSE(p->m_bFormationMoveSignal);
+        EXPECT_EQ(m_bed.Messages<CMessageClearFormationMove>(p->m_id).size(), 1u);
     }
     EXPECT_EQ(b.GetQueuedActionCount(), 0);
     EXPECT_EQ(c.GetQueuedActionCount(), 0);

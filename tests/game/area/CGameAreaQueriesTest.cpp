@@ -319,7 +319,7 @@ TEST_F(CGameAreaQueriesTest, ApplyEffectToObjects)
         ASSERT_NE(pMessage, nullptr);
         EXPECT_EQ(pMessage->m_sourceId, want[i]);
         EXPECT_EQ(pMessage->m_targetId, want[i]);
-        EXPECT_EQ(pMessage->m_flag, 0);
+        EXPECT_EQ(pMessage->m_bForce, 0);
         ASSERT_NE(pMessage->m_pEffect, nullptr);
         EXPECT_NE(pMessage->m_pEffect, &effect);
         EXPECT_EQ(pMessage->m_pEffect->m_effectId, 42u);

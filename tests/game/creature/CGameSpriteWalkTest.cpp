@@ -10,7 +10,7 @@
 #include "CGameSprite.h"
 #include "CMessageSetSequence.h"
 #include "CMessageStopMoving.h"
-#include "CMessageWalkToObject.h"
+#include "CMessageSetPath.h"
 #include "COmnGame.h"
 #include "CSearchRequest.h"
 #include "CreatureTestBed.h"
@@ -356,20 +356,20 @@ TEST(CGameSpriteWalkTest, APathThatArrivesAfterAPushIsPlannedAgain)
     bed.ClearMessages();
     bed.Serve(c, CSearchRequest::STATE_DONE, { CPoint(5, 5), CPoint(5, 29), CPoint(20, 35), CPoint(20, 5) });
     c.WalkPath();
-    const std::vector<CMessageWalkToObject*> aWalk = bed.Messages<CMessageWalkToObject>(c.m_id);
+    const std::vector<CMessageSetPath*> aWalk = bed.Messages<CMessageSetPath>(c.m_id);
     ASSERT_EQ(aWalk.size(), 1u);
     ASSERT_EQ(c.m_currentSearchRequest, nullptr);
     EXPECT_EQ(c.m_nSequence, CGameSprite::SEQ_WALK);
     // Pushed one cell aside before the path reaches it: the path is not taken, a new plan to its
     // last cell is (the wall stands between).
     WalkBed::Place(c, CPoint(6 * 16 + 8, 5 * 12 + 6));
-    aWalk[0]->Run(&c);
+    aWalk[0]->RunOn(&c);
     EXPECT_EQ(c.m_pPath, nullptr);
     ASSERT_NE(c.m_currentSearchRequest, nullptr);
     EXPECT_TRUE(bed.OnFirstList(c.m_currentSearchRequest));
     EXPECT_EQ(c.m_currentSearchRequest->m_pTargetPoints[0], CPoint(20 * 16 + 8, 5 * 12 + 6));
     // A creature that got another order meanwhile keeps it.
     CSearchRequest* pNewer = c.m_currentSearchRequest;
-    aWalk[0]->Run(&c);
+    aWalk[0]->RunOn(&c);
     EXPECT_EQ(c.m_currentSearchRequest, pNewer);
 }

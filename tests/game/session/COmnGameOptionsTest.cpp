@@ -416,13 +416,13 @@ TEST_F(COmnGameOptionsTest, MultiplayerPreferences)
         if (nState == 1) {
             Host(FALSE);
         }
-        settings.m_bRestrictStoreOption = TRUE;
-        settings.m_nImportingOption = 3;
+        settings.m_bRestrictStore = TRUE;
+        settings.m_nImportingBitField = 3;
         Game().LoadMultiplayerPreferences();
         EXPECT_EQ(Permissions(), sInitial);
         EXPECT_EQ(Options().m_bForceDialogPause, 0u);
-        EXPECT_TRUE(settings.m_bRestrictStoreOption);
-        EXPECT_EQ(settings.m_nImportingOption, 3);
+        EXPECT_TRUE(settings.m_bRestrictStore);
+        EXPECT_EQ(settings.m_nImportingBitField, 3);
         Game().SaveMultiplayerPreferences();
         EXPECT_EQ(Read("Multiplayer", "Default Permissions"), "10101010");
     }
@@ -431,10 +431,10 @@ TEST_F(COmnGameOptionsTest, MultiplayerPreferences)
     Game().LoadMultiplayerPreferences();
     EXPECT_EQ(Permissions(), "10101010");
     EXPECT_EQ(Options().m_bForceDialogPause, 1u);
-    EXPECT_FALSE(settings.m_bRestrictStoreOption);
-    EXPECT_EQ(settings.m_nImportingOption, 7); // 263 cut to 8 bits
+    EXPECT_FALSE(settings.m_bRestrictStore);
+    EXPECT_EQ(settings.m_nImportingBitField, 7); // 263 cut to 8 bits
     settings.SetPermission(-1, 1, TRUE, FALSE);
-    settings.m_nImportingOption = 1;
+    settings.m_nImportingBitField = 1;
     Options().m_bForceDialogPause = 0;
     Game().SaveMultiplayerPreferences();
     EXPECT_EQ(Read("Multiplayer", "Default Permissions"), "11101010");
@@ -455,16 +455,16 @@ TEST_F(COmnGameOptionsTest, MultiplayerPreferences)
     // An importing option other than 1, 3 or 7 keeps the current one, with one line.
     for (int nValue : { 2, 0, 4, 258 }) {
         ErrLogCapture log;
-        settings.m_nImportingOption = 3;
+        settings.m_nImportingBitField = 3;
         WriteIni(CTestIni().Set("Multiplayer", "Import Character", nValue));
         Game().LoadMultiplayerPreferences();
-        EXPECT_EQ(settings.m_nImportingOption, 3) << nValue;
+        EXPECT_EQ(settings.m_nImportingBitField, 3) << nValue;
         EXPECT_EQ(log.NewLines(), 1) << nValue;
         EXPECT_NE(log.NewText().find("Import Character"), std::string::npos);
     }
     WriteIni(CTestIni());
     Game().LoadMultiplayerPreferences();
-    EXPECT_EQ(settings.m_nImportingOption, 7); // the default
+    EXPECT_EQ(settings.m_nImportingBitField, 7); // the default
 }
 
 // How one key-map value becomes a key code and a CTRL flag.

@@ -427,10 +427,10 @@ TEST_F(COmnGameCanSaveTest, ScreensDialogsAndAreasRefuseInTheirOrder)
         { "countdown before the lock",
             [&] {
                 world.m_nPauseNoticeDelay = 1;
-                game.m_multiplayerSettings.m_bDialogLock = 1;
+                game.m_multiplayerSettings.m_bDialogLockTaken = 1;
             },
             FALSE, FALSE, 19253 },
-        { "dialog lock", [&] { game.m_multiplayerSettings.m_bDialogLock = 1; }, FALSE, TRUE, 19254 },
+        { "dialog lock", [&] { game.m_multiplayerSettings.m_bDialogLockTaken = 1; }, FALSE, TRUE, 19254 },
         { "synchronisation", [&] { world.m_bSynchronising = 1; }, FALSE, FALSE, 19255 },
         { "movie screen", [&] { app.m_pActiveEngine = app.m_pEngineProjector; }, TRUE, FALSE, 19255 },
         { "chapter screen", [&] { app.m_pActiveEngine = app.m_pEngineChapter; }, FALSE, FALSE, 19255 },
@@ -447,7 +447,7 @@ TEST_F(COmnGameCanSaveTest, ScreensDialogsAndAreasRefuseInTheirOrder)
     for (const SCase& c : cases) {
         world.m_nPauseNoticeDelay = 0;
         world.m_bSynchronising = 0;
-        game.m_multiplayerSettings.m_bDialogLock = 0;
+        game.m_multiplayerSettings.m_bDialogLockTaken = 0;
         app.m_pActiveEngine = nullptr;
         pArea->m_header.m_flags = 0;
         c.fnSet();
@@ -458,7 +458,7 @@ TEST_F(COmnGameCanSaveTest, ScreensDialogsAndAreasRefuseInTheirOrder)
     }
     world.m_nPauseNoticeDelay = 0;
     world.m_bSynchronising = 0;
-    game.m_multiplayerSettings.m_bDialogLock = 0;
+    game.m_multiplayerSettings.m_bDialogLockTaken = 0;
 }
 
 // ---- the demo game ------------------------------------------------------------------------------

@@ -1,0 +1,234 @@
+// CTavrelMessage: the fetch of one kind from the lowest player slot, the requests served during a
+// blocking wait, the wait itself and the table of type and subtype letters (see the header).
+#include "CTavrelMessage.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "win32/Kernel.h"
+
+namespace {
+
+using Handler = BOOL (CTavrelMessage::*)(INT, const BYTE*, DWORD);
+
+// One kind of session message: its letters, the name of its handler and, where this layer
+// handles it already, the handler. A kind without a handler belongs to a later message family.
+struct SKind {
+    BYTE nType;
+    BYTE nSubtype;
+    const char* szHandler;
+    Handler pHandler;
+};
+
+// Sorted by type, then subtype.
+constexpr SKind KINDS[] = {
+    { 'A', '1', "OnAreaNoteStrRefToServer", nullptr },
+    { 'A', '2', "OnAreaNoteStrRefAnnouncement", nullptr },
+    { 'A', 'a', "OnAreaNoteAnnouncement", nullptr },
+    { 'A', 'n', "OnAreaNoteToServer", nullptr },
+    { 'B', 'S', "OnProgressBarStatus", nullptr },
+    { 'D', 'C', "OnDialogEnd", nullptr },
+    { 'D', 'K', "OnKickDialogOwner", nullptr },
+    { 'D', 'R', "OnRequestDialog", nullptr },
+    { 'D', 'r', "OnRequestDialogReply", nullptr },
+    { 'I', 'R', "OnDemandItemSwap", nullptr },
+    { 'J', 'a', "OnChapterAnnouncement", nullptr },
+    { 'J', 'r', "OnRequestChapter", nullptr },
+    { 'K', 'H', "OnKickedByHost", nullptr },
+    { 'K', 'R', "OnKickRequest", nullptr },
+    { 'K', 'S', "OnPlayerKicked", nullptr },
+    { 'M', '6', "OnSettingsMemoryOptions", nullptr },
+    { 'M', '9', "OnSettingsRestrictStoreOptionSet", nullptr },
+    { 'M', 'D', "OnSettingsDemand", nullptr },
+    { 'M', 'L', "OnSettingsArbitrationLockRequest", nullptr },
+    { 'M', 'S', "OnSettings", &CTavrelMessage::OnSettings },
+    { 'M', 'a', "OnSettingsGameLoaded", nullptr },
+    { 'M', 'c', "OnSettingsCharacterControlSet", nullptr },
+    { 'M', 'i', "OnSettingsImportingOptionSet", nullptr },
+    { 'M', 'j', "OnSettingsJoinRequestOptionSet", nullptr },
+    { 'M', 'l', "OnSettingsArbitrationLockStatus", nullptr },
+    { 'M', 'p', "OnSettingsPermissionSet", nullptr },
+    { 'M', 'r', "OnSettingsCharacterReadySet", nullptr },
+    { 'M', 's', "OnSettingsCharacterSlotStatus", nullptr },
+    { 'M', 'y', "OnSettingsPlayerReadySet", nullptr },
+    { 'N', 'A', "OnMovieAnnouncement", nullptr },
+    { 'N', 'E', "OnRequestEndGame", nullptr },
+    { 'N', 'R', "OnRequestMovie", nullptr },
+    { 'O', 'A', "OnObjectAdd", nullptr },
+    { 'O', 'C', "OnObjectControlChanges", nullptr },
+    { 'O', 'D', "OnObjectDeletions", nullptr },
+    { 'O', 'P', "OnPurgeObjects", nullptr },
+    { 'O', 'c', "OnObjectControlTaken", nullptr },
+    { 'O', 'd', "OnObjectDeleteRequest", nullptr },
+    { 'O', 's', "OnObjectControlOffered", nullptr },
+    { 'P', 'D', "OnDemandCharacterSlotData", nullptr },
+    { 'P', 'U', "OnUpdateDemandCharacterSlot", nullptr },
+    { 'P', 'd', "OnCharacterSlotData", nullptr },
+    { 'P', 'u', "OnUpdateCharacterSlotReply", nullptr },
+    { 'Q', 'A', "OnPauseStatus", nullptr },
+    { 'Q', 'R', "OnRequestPause", nullptr },
+    { 'R', 'C', "OnResourceCommit", nullptr },
+    { 'R', 'D', "OnDemandResourceFromServer", nullptr },
+    { 'R', 'R', "OnDemandResourceReply", nullptr },
+    { 'R', 'S', "OnResourceStaged", nullptr },
+    { 'S', 'R', "OnRequestSignal", nullptr },
+    { 'S', 'S', "OnSignal", nullptr },
+    { 'T', 'c', "OnRequestTimeAdvance", nullptr },
+    { 'T', 't', "OnTimeSynchronize", nullptr },
+    { 'V', 's', "OnVersion", nullptr },
+    { 'W', 'w', "OnWeather", nullptr },
+    { 'X', 'A', "OnLeaveAreaLuaAnnouncement", nullptr },
+    { 'X', 'P', "OnLeaveAreaLuaPanic", nullptr },
+    { 'X', 'R', "OnLeaveAreaLuaRequestToServer", nullptr },
+    { 'X', 'r', "OnLeaveAreaLuaReply", nullptr },
+    { 'b', 'C', "OnBiographyAnnouncement", nullptr },
+    { 'b', 'c', "OnBiographyToServer", nullptr },
+    { 'j', 'A', "OnJournalAddEntryAnnouncement", nullptr },
+    { 'j', 'C', "OnJournalChangeEntryAnnouncement", nullptr },
+    { 'j', 'D', "OnJournalQuestDoneAnnouncement", nullptr },
+    { 'j', 'E', "OnJournalAddEntryToServer", nullptr },
+    { 'j', 'R', "OnJournalRemoveEntryAnnouncement", nullptr },
+    { 'j', 'U', "OnJournalUserEntryAnnouncement", nullptr },
+    { 'j', 'c', "OnJournalChangeEntryToServer", nullptr },
+    { 'j', 'd', "OnJournalQuestDoneToServer", nullptr },
+    { 'j', 'r', "OnJournalRemoveEntryToServer", nullptr },
+    { 'j', 'u', "OnJournalUserEntryToServer", nullptr },
+    { 'k', 'd', "OnAreaReleaseDecision", nullptr },
+    { 'k', 'r', "OnAreaReleaseAnswer", nullptr },
+    { 'k', 's', "OnAreaReleaseQuery", nullptr },
+    { 'm', 'Q', "OnWorldMapTravelRequest", nullptr },
+    { 'm', 'R', "OnWorldMapAreaFlag", nullptr },
+    { 'm', 'a', "OnWorldMapTravel", nullptr },
+    { 'm', 'c', "OnCancelWorldMap", nullptr },
+    { 'm', 'r', "OnRequestWorldMap", nullptr },
+    { 'm', 's', "OnWorldMapStatus", nullptr },
+    { 'p', 'A', "OnPartyOverflowAnnouncement", nullptr },
+    { 'p', 'P', "OnPartyOverflowDone", nullptr },
+    { 'p', 'R', "OnPartyOverflowRequest", nullptr },
+    { 'q', 'r', "OnRequestReturnToWorld", nullptr },
+    { 'q', 's', "OnReturnToWorld", nullptr },
+    { 'r', 'A', "OnRestAnnouncement", nullptr },
+    { 'r', 'R', "OnRequestRest", nullptr },
+    { 's', 'P', "OnSyncRelease", nullptr },
+    { 's', 'R', "OnSyncRequestToServer", nullptr },
+    { 't', 'a', "OnTextAnnouncement", nullptr },
+    { 't', 'c', "OnChapterTextDone", nullptr },
+    { 't', 'r', "OnRequestText", nullptr },
+    { 'x', 'A', "OnLeaveAreaNameAnnouncement", nullptr },
+    { 'x', 'R', "OnLeaveAreaNameRequestToServer", nullptr },
+    { 'x', 'r', "OnLeaveAreaNameReply", nullptr },
+};
+
+constexpr bool KindsSorted()
+{
+    for (size_t i = 1; i < std::size(KINDS); i++) {
+        const SKind& a = KINDS[i - 1];
+        const SKind& b = KINDS[i];
+        if (a.nType > b.nType || (a.nType == b.nType && a.nSubtype >= b.nSubtype)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(KindsSorted(), "the table of kinds must be sorted by type, then subtype");
+
+const SKind* FindKind(BYTE nType, BYTE nSubtype)
+{
+    const auto* pEnd = std::end(KINDS);
+    const auto* p = std::lower_bound(std::begin(KINDS), pEnd, nullptr, [nType, nSubtype](const SKind& k, std::nullptr_t) {
+        return k.nType < nType || (k.nType == nType && k.nSubtype < nSubtype);
+    });
+    return p != pEnd && p->nType == nType && p->nSubtype == nSubtype ? p : nullptr;
+}
+
+// The requests served during a blocking wait, in the order they are served.
+constexpr BYTE BLOCKING_KINDS[][2] = {
+    { 'R', 'D' }, { 'M', 'D' }, { 'P', 'U' }, { 'P', 'D' }, { 'I', 'R' }, { 'D', 'R' }, { 'X', 'R' }, { 'x', 'R' },
+};
+
+// Milliseconds between two rounds of a blocking wait.
+constexpr DWORD BLOCKING_WAIT_SLEEP = 60;
+
+} // namespace
+
+BOOL CTavrelMessage::IsKnownKind(BYTE nType, BYTE nSubtype) { return FindKind(nType, nSubtype) != nullptr; }
+
+BOOL CTavrelMessage::IsHandledBeforeReady(BYTE nType, BYTE nSubtype)
+{
+    return (nType == MSG_TYPE_SETTINGS && nSubtype == MSG_SUBTYPE_SETTINGS_FULL)
+        || (nType == MSG_TYPE_VERSION && nSubtype == MSG_SUBTYPE_VERSION_SERVER)
+        || (nType == MSG_TYPE_CHARACTER_SLOT && nSubtype == MSG_SUBTYPE_CHARACTER_SLOT_DATA);
+}
+
+BOOL CTavrelMessage::FetchSpecificMessage(BYTE nType, BYTE nSubtype, INT* pnPlayerSlot, std::vector<BYTE>& rMessage)
+{
+    CNetworkPort& net = Network();
+    for (INT nSlot = 0; nSlot < MAX_PLAYERS; nSlot++) {
+        if (net.GetPlayerID(nSlot) == 0) {
+            continue;
+        }
+        CString sName;
+        net.GetPlayerName(nSlot, sName);
+        if (!net.PeekSpecificMessage(sName, nType, nSubtype)) {
+            continue;
+        }
+        std::vector<BYTE> message;
+        if (!net.FetchSpecificMessage(sName, nType, nSubtype, message)) {
+            LogLine("pDataFetched != NULL: %c%c peeked but not fetched from slot %d", nType, nSubtype, nSlot);
+            return FALSE;
+        }
+        if (pnPlayerSlot != nullptr) {
+            *pnPlayerSlot = nSlot;
+        }
+        rMessage.swap(message);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CTavrelMessage::HandleBlockingMessages()
+{
+    m_bInBlockingWait = TRUE;
+    for (const auto& kind : BLOCKING_KINDS) {
+        INT nSlot = -1;
+        std::vector<BYTE> message;
+        if (FetchSpecificMessage(kind[0], kind[1], &nSlot, message)) {
+            DispatchMessage(nSlot, message.data(), static_cast<DWORD>(message.size()));
+        }
+    }
+    m_bInBlockingWait = FALSE;
+}
+
+BOOL CTavrelMessage::BlockingWait(const CString& sPlayerName, BYTE nType, BYTE nSubtype)
+{
+    CNetworkPort& net = Network();
+    for (;;) {
+        if (net.PeekSpecificMessage(sPlayerName, nType, nSubtype)) {
+            return TRUE;
+        }
+        if (!net.GetSessionOpen()) {
+            return FALSE;
+        }
+        HandleBlockingMessages();
+        net.RequestFrame();
+        SleepEx(BLOCKING_WAIT_SLEEP, FALSE);
+    }
+}
+
+BOOL CTavrelMessage::DispatchMessage(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    if (pMessage == nullptr || dwSize < SPEC_MSG_HEADER_LENGTH || pMessage[0] != SPEC_MSG_FLAG) {
+        return FALSE;
+    }
+    const SKind* pKind = FindKind(pMessage[1], pMessage[2]);
+    if (pKind == nullptr) {
+        return FALSE;
+    }
+    if (pKind->pHandler == nullptr) {
+        // TEMPORARY (the multiplayer-session-services issue): the later families' handlers.
+        LogLine("%s (%c%c, %lu bytes) from slot %d dropped: not handled yet", pKind->szHandler, pKind->nType,
+            pKind->nSubtype, static_cast<unsigned long>(dwSize), nPlayerSlot);
+        return FALSE;
+    }
+    return (this->*(pKind->pHandler))(nPlayerSlot, pMessage, dwSize);
+}

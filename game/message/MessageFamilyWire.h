@@ -1,0 +1,85 @@
+// What the action, movement and effect messages share beyond the message base: object access on
+// the game-loop thread, the object references of their bodies, the action and object-specifier
+// layouts, and the single log line with which a body from a peer is refused.
+//
+// Bodies are written with CWriteStream and read with CReadStream (bounds-checked). A reader that
+// meets a refusal logs one line naming the class and the reason and answers FALSE; the message is
+// then dropped by the dispatch without running.
+#pragma once
+
+#include "CAIAction.h"
+#include "CAIObjectType.h"
+#include "PlTypes.h"
+#include "stream/CReadStream.h"
+#include "stream/CWriteStream.h"
+
+class CGameArea;
+class CMessage;
+class CGameObject;
+class COmnGame;
+
+namespace MessageFamilyWire {
+
+// Bytes of an object reference: controlling player id, then the object's id on that machine.
+constexpr DWORD REFERENCE_SIZE = 8;
+// Bytes of an object specifier without its name, and of an action without its names and strings.
+constexpr DWORD SPECIFIER_FIXED_SIZE = 22;
+constexpr DWORD ACTION_FIXED_SIZE = 92;
+// The null reference: no object.
+constexpr LONG NULL_PLAYER = 0;
+constexpr LONG NULL_OBJECT = -1;
+
+// The game object, or NULL before a game exists.
+COmnGame* Game();
+
+// Exclusive (deny) or shared access to an object on the game-loop thread, retried while another
+// logical thread holds it. TRUE with the object on success; FALSE when the object is gone.
+BOOL GetDeny(LONG id, CGameObject** ppObject);
+void ReleaseDeny(LONG id);
+BOOL GetShare(LONG id, CGameObject** ppObject);
+void ReleaseShare(LONG id);
+
+// The object's controlling player id and remote id, read under shared access. FALSE when the
+// object is gone (both then hold the null reference).
+BOOL GetRemoteIds(LONG id, LONG& nPlayer, LONG& nObject);
+// Writes the object's reference, the null reference when it is gone.
+void WriteReference(CWriteStream& out, LONG id);
+// The local id of a remote object through the game's remote object table. FALSE when unknown.
+BOOL FindLocal(LONG nPlayer, LONG nObject, LONG& nLocal);
+
+// TRUE when this machine runs the object's changes: no session open, or the object's controlling
+// player is this machine's player.
+BOOL IsControlledHere(const CGameObject* pObject);
+// A multiplayer session is open (through the handler's network).
+BOOL IsSessionOpen();
+
+// One log line "<class>::Unmarshal: <reason>" (the body is dropped). Always answers FALSE.
+BOOL Refuse(const char* szClass, const char* szReason);
+// Reads the target reference and maps it. A reference this machine does not know is dropped
+// silently (FALSE, no log line): the object may have gone meanwhile; a short body is refused.
+BOOL ReadTarget(CReadStream& in, const char* szClass, LONG& nTarget);
+// The end of a body: a read past the end or bytes left over refuse the message.
+BOOL Finish(const CReadStream& in, const char* szClass);
+// Hands the written body to the caller of MarshalMessage (new[]; size 0 and NULL when the writer
+// failed).
+void Emit(const CWriteStream& out, BYTE** pData, DWORD* dwSize);
+
+// Writes the action in the action layout; instance ids travel as references.
+void WriteAction(CWriteStream& out, const CAIAction& action);
+// Reads an action in the action layout into a fresh action (internal flags 0). FALSE, with one log
+// line, for a short body, a negative length or an instance reference that is neither the null
+// reference nor known here ("Bogus Instance object").
+BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action);
+
+// The empty received form of an action, movement or effect message by subtype; NULL for a subtype
+// of another family.
+CMessage* CreateMessage(BYTE nSubtype);
+
+// The cell of a path node, and whether a node lies in the 320 x 320 search grid.
+constexpr LONG GRID_X = 320;
+constexpr LONG GRID_Y = 320;
+constexpr DWORD MAX_NODE = GRID_X * GRID_Y;
+// A point's cell in the area: (x / 16, y / 12), with floor division for negative points.
+BOOL PointInArea(const CGameArea* pArea, LONG x, LONG y);
+
+} // namespace MessageFamilyWire

@@ -1,0 +1,4 @@
+# The session message layer's tests. Add files with target_sources(game_tests PRIVATE ...).
+target_sources(game_tests PRIVATE
+  message/CTavrelMessageTest.cpp
+)

@@ -1,0 +1,159 @@
+// CSessionNetworkDouble (see the header).
+#include "CSessionNetworkDouble.h"
+
+#include "CTavrelTessel.h"
+
+CSessionNetworkDouble::~CSessionNetworkDouble()
+{
+    if (m_bInstalled && g_pTavrelTessel != nullptr) {
+        g_pTavrelTessel->GetTavrelMessage()->SetNetworkPort(nullptr);
+    }
+}
+
+void CSessionNetworkDouble::Install()
+{
+    g_pTavrelTessel->GetTavrelMessage()->SetNetworkPort(this);
+    m_bInstalled = TRUE;
+}
+
+void CSessionNetworkDouble::SetPlayer(INT nSlot, DWORD idPlayer, const std::string& sName, BOOL bVisible)
+{
+    m_aPlayers[nSlot] = SPlayer { idPlayer, idPlayer != 0 ? sName : std::string(), idPlayer != 0 && bVisible };
+}
+
+void CSessionNetworkDouble::Host(DWORD idLocal, const std::string& sName)
+{
+    m_bSessionOpen = TRUE;
+    m_bHosting = TRUE;
+    m_idLocal = idLocal;
+    m_sLocalName = sName;
+    m_nHostSlot = 0;
+    SetPlayer(0, idLocal, sName);
+}
+
+void CSessionNetworkDouble::Client(INT nLocalSlot, DWORD idLocal, const std::string& sName, INT nHostSlot,
+    DWORD idHost, const std::string& sHostName)
+{
+    m_bSessionOpen = TRUE;
+    m_bHosting = FALSE;
+    m_idLocal = idLocal;
+    m_sLocalName = sName;
+    m_nHostSlot = nHostSlot;
+    SetPlayer(nLocalSlot, idLocal, sName);
+    SetPlayer(nHostSlot, idHost, sHostName);
+}
+
+void CSessionNetworkDouble::Queue(const std::string& sFrom, const std::vector<BYTE>& message)
+{
+    m_aWaiting.push_back(SWaiting { sFrom, message });
+}
+
+size_t CSessionNetworkDouble::Waiting(const std::string& sFrom) const
+{
+    size_t n = 0;
+    for (const SWaiting& w : m_aWaiting) {
+        n += w.sFrom == sFrom ? 1 : 0;
+    }
+    return n;
+}
+
+DWORD CSessionNetworkDouble::GetPlayerID(INT nSlot)
+{
+    return nSlot >= 0 && nSlot < CTavrelMessage::MAX_PLAYERS && m_aPlayers[nSlot].bVisible ? m_aPlayers[nSlot].id : 0;
+}
+
+void CSessionNetworkDouble::GetPlayerName(INT nSlot, CString& sName)
+{
+    sName = nSlot >= 0 && nSlot < CTavrelMessage::MAX_PLAYERS && m_aPlayers[nSlot].bVisible
+        ? m_aPlayers[nSlot].sName.c_str()
+        : "";
+}
+
+INT CSessionNetworkDouble::FindPlayerLocationByID(DWORD idPlayer, BOOL bInvisibleToo)
+{
+    if (idPlayer == 0) {
+        return -1;
+    }
+    for (INT n = 0; n < CTavrelMessage::MAX_PLAYERS; n++) {
+        if (m_aPlayers[n].id == idPlayer && (m_aPlayers[n].bVisible || bInvisibleToo)) {
+            return n;
+        }
+    }
+    return -1;
+}
+
+DWORD CSessionNetworkDouble::FindPlayerIDByName(const CString& sName, BOOL bInvisibleToo)
+{
+    const std::string s(static_cast<const char*>(sName));
+    if (s.empty()) {
+        return 0;
+    }
+    for (const SPlayer& p : m_aPlayers) {
+        if (p.id != 0 && p.sName == s) {
+            return p.bVisible || bInvisibleToo ? p.id : 0;
+        }
+    }
+    return 0;
+}
+
+DWORD CSessionNetworkDouble::GetKickedPlayerID(INT nEntry)
+{
+    return nEntry >= 0 && nEntry < CTavrelMessage::MAX_PLAYERS ? m_aKicked[nEntry] : 0;
+}
+
+BOOL CSessionNetworkDouble::KickPlayer(DWORD idPlayer, BOOL /*bImmediate*/)
+{
+    m_aKicks.push_back(idPlayer);
+    return TRUE;
+}
+
+BOOL CSessionNetworkDouble::SendSpecificMessage(
+    const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype, const BYTE* pData, DWORD dwSize)
+{
+    SSend send { static_cast<const char*>(sPlayerName), dwFlags, { 0xFF, nType, nSubtype }, FALSE };
+    if (dwSize != 0) {
+        send.message.insert(send.message.end(), pData, pData + dwSize);
+    }
+    m_aSends.push_back(send);
+    return m_bSendsSucceed;
+}
+
+BOOL CSessionNetworkDouble::SendRawMessage(const CString& sPlayerName, DWORD dwFlags, const BYTE* pData, DWORD dwSize)
+{
+    m_aSends.push_back(SSend { static_cast<const char*>(sPlayerName), dwFlags, std::vector<BYTE>(pData, pData + dwSize),
+        TRUE });
+    return m_bSendsSucceed;
+}
+
+BOOL CSessionNetworkDouble::PeekSpecificMessage(const CString& sPlayerName, BYTE nType, BYTE nSubtype)
+{
+    m_nPeeks++;
+    const std::string s(static_cast<const char*>(sPlayerName));
+    BOOL bFound = FALSE;
+    for (const SWaiting& w : m_aWaiting) {
+        if (w.sFrom == s && w.message.size() >= 3 && w.message[0] == 0xFF && w.message[1] == nType
+            && w.message[2] == nSubtype) {
+            bFound = TRUE;
+            break;
+        }
+    }
+    if (m_fnOnPeek) {
+        m_fnOnPeek();
+    }
+    return bFound;
+}
+
+BOOL CSessionNetworkDouble::FetchSpecificMessage(
+    const CString& sPlayerName, BYTE nType, BYTE nSubtype, std::vector<BYTE>& rMessage)
+{
+    const std::string s(static_cast<const char*>(sPlayerName));
+    for (auto it = m_aWaiting.begin(); it != m_aWaiting.end(); ++it) {
+        if (it->sFrom == s && it->message.size() >= 3 && it->message[0] == 0xFF && it->message[1] == nType
+            && it->message[2] == nSubtype) {
+            rMessage = it->message;
+            m_aWaiting.erase(it);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}

@@ -1,0 +1,101 @@
+// CSessionNetworkDouble: a network for the session message layer's tests, in place of the
+// application's network object (CTavrelMessage::SetNetworkPort).
+//
+// The test sets the session state, the local player, the host slot and the six player slots, and
+// queues incoming messages per sender name; the double keeps every send, kick and frame request
+// for the test to read. Install() puts it into the application's layer and takes it out again
+// when the double is destroyed. One thread.
+//
+//     CSessionNetworkDouble net;
+//     net.Install();
+//     net.Client(1, "Ana", 0, "Host"); // this machine is slot 1, the host holds slot 0
+//     net.Queue("Host", message);
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CTavrelMessage.h"
+
+class CSessionNetworkDouble : public CTavrelMessage::CNetworkPort {
+public:
+    struct SSend {
+        std::string sName;
+        DWORD dwFlags;
+        std::vector<BYTE> message; // the whole game packet (header included) or raw bytes
+        BOOL bRaw;
+    };
+
+    CSessionNetworkDouble() = default;
+    ~CSessionNetworkDouble() override;
+
+    // Into the application's session message layer (g_pTavrelTessel), until destroyed.
+    void Install();
+
+    // A player in slot nSlot (visible unless bVisible is FALSE); an id of 0 frees the slot.
+    void SetPlayer(INT nSlot, DWORD idPlayer, const std::string& sName, BOOL bVisible = TRUE);
+    // A session hosted by this machine: it holds slot 0 under idLocal.
+    void Host(DWORD idLocal, const std::string& sName);
+    // A session joined by this machine in slot nLocalSlot; the host holds nHostSlot.
+    void Client(INT nLocalSlot, DWORD idLocal, const std::string& sName, INT nHostSlot, DWORD idHost,
+        const std::string& sHostName);
+
+    // A message from the named player, waiting to be fetched.
+    void Queue(const std::string& sFrom, const std::vector<BYTE>& message);
+    // Messages still waiting from the named player.
+    size_t Waiting(const std::string& sFrom) const;
+
+    // ---- CTavrelMessage::CNetworkPort ----
+    BOOL GetSessionOpen() override { return m_bSessionOpen; }
+    BOOL GetSessionHosting() override { return m_bSessionOpen && m_bHosting; }
+    DWORD GetLocalPlayerID() override { return m_idLocal; }
+    void GetLocalPlayerName(CString& sName) override { sName = m_sLocalName.c_str(); }
+    INT GetHostPlayerSlot() override { return m_nHostSlot; }
+    DWORD GetPlayerID(INT nSlot) override;
+    void GetPlayerName(INT nSlot, CString& sName) override;
+    INT FindPlayerLocationByID(DWORD idPlayer, BOOL bInvisibleToo) override;
+    DWORD FindPlayerIDByName(const CString& sName, BOOL bInvisibleToo) override;
+    DWORD GetKickedPlayerID(INT nEntry) override;
+    BOOL KickPlayer(DWORD idPlayer, BOOL bImmediate) override;
+    BOOL SendSpecificMessage(const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype, const BYTE* pData,
+        DWORD dwSize) override;
+    BOOL SendRawMessage(const CString& sPlayerName, DWORD dwFlags, const BYTE* pData, DWORD dwSize) override;
+    BOOL PeekSpecificMessage(const CString& sPlayerName, BYTE nType, BYTE nSubtype) override;
+    BOOL FetchSpecificMessage(
+        const CString& sPlayerName, BYTE nType, BYTE nSubtype, std::vector<BYTE>& rMessage) override;
+    void SetJoinEnabled(BOOL bEnabled) override { m_bJoinEnabled = bEnabled; }
+    BOOL SetInSessionOptions() override { return TRUE; }
+    void RequestFrame() override { m_nFrameRequests++; }
+
+    // Test controls and records.
+    BOOL m_bSessionOpen = FALSE;
+    BOOL m_bHosting = FALSE;
+    DWORD m_idLocal = 0;
+    std::string m_sLocalName;
+    INT m_nHostSlot = -1;
+    DWORD m_aKicked[CTavrelMessage::MAX_PLAYERS] = {};
+    std::vector<DWORD> m_aKicks;
+    std::vector<SSend> m_aSends;
+    BOOL m_bSendsSucceed = TRUE;
+    BOOL m_bJoinEnabled = TRUE;
+    int m_nFrameRequests = 0;
+    int m_nPeeks = 0;
+    // Runs after every peek (a test may close the session there).
+    std::function<void()> m_fnOnPeek;
+
+private:
+    struct SPlayer {
+        DWORD id = 0;
+        std::string sName;
+        BOOL bVisible = FALSE;
+    };
+    struct SWaiting {
+        std::string sFrom;
+        std::vector<BYTE> message;
+    };
+    SPlayer m_aPlayers[CTavrelMessage::MAX_PLAYERS];
+    std::deque<SWaiting> m_aWaiting;
+    BOOL m_bInstalled = FALSE;
+};
