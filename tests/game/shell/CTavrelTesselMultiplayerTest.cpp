@@ -156,10 +156,12 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
 
     app.cNetwork.m_aPlayerIds[4] = 5;
     app.cNetwork.m_abPlayerVisible[4] = TRUE;
+    game.GetMultiplayerSettings().m_pPermissions[4].GrantAll();
     app.OnMultiplayerPlayerVisible(5);
     app.OnMultiplayerPlayerVisible(9); // no slot
-    EXPECT_EQ(Calls("CMultiplayerSettings::"),
-        TavrelTesselMultiplayerStrings({ "CMultiplayerSettings::SetDefaultPermissions 4 0" }));
+    // The slot has the default permissions now.
+    EXPECT_FALSE(game.GetMultiplayerSettings().m_pPermissions[4].GetPermission(0));
+    EXPECT_TRUE(game.GetMultiplayerSettings().m_pPermissions[4].GetPermission(7));
 
     // Without a game object the version still goes out, the settings are not touched.
     app.m_pObjectGame = NULL;
@@ -179,23 +181,28 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
     app.cNetwork.m_aPlayerIds[3] = 21;
     app.cNetwork.m_abPlayerVisible[3] = TRUE;
 
+    CMultiplayerSettings& settings = game.GetMultiplayerSettings();
     // Outside a session nothing.
+    settings.m_pnPlayerReady[0] = 21;
     app.OnMultiplayerLeave(21, "Cy");
-    EXPECT_TRUE(Calls("CMultiplayerSettings::").empty());
+    EXPECT_TRUE(settings.HasPlayerID(21));
 
     // A client releases a player that has a visible slot.
     OpenSession(app, FALSE);
     app.OnMultiplayerLeave(21, "Cy");
     app.OnMultiplayerLeave(99, "Nobody");
-    EXPECT_EQ(Calls("CMultiplayerSettings::"),
-        TavrelTesselMultiplayerStrings({ "CMultiplayerSettings::OnPlayerLeave 21" }));
+    EXPECT_FALSE(settings.HasPlayerID(21));
     EXPECT_TRUE(Calls("CTavrelMessage::").empty());
 
     // The host gives the slot its default permissions back before the settings go out.
     CStandInLog::Clear();
     OpenSession(app, TRUE);
     app.cNetwork.m_nLocalPlayerLocation = 0;
+    settings.m_pnPlayerReady[1] = 21;
+    settings.m_pPermissions[3].GrantAll();
     app.OnMultiplayerLeave(21, "Cy");
+    EXPECT_FALSE(settings.HasPlayerID(21));
+    EXPECT_FALSE(settings.m_pPermissions[3].GetPermission(0));
     std::vector<std::string> aCalls;
     for (const std::string& s : CStandInLog::Entries()) {
         if (s.rfind("CMultiplayerSettings::", 0) == 0 || s.rfind("CTavrelMessage::", 0) == 0) {
@@ -203,9 +210,7 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
         }
     }
     EXPECT_EQ(aCalls,
-        TavrelTesselMultiplayerStrings(
-            { "CMultiplayerSettings::SetDefaultPermissions 3 0", "CMultiplayerSettings::OnPlayerLeave 21",
-                "CTavrelMessage::SendSettings ", "CTavrelMessage::MarkPlayerDeparted 21" }));
+        TavrelTesselMultiplayerStrings({ "CTavrelMessage::MarkPlayerDeparted 21" }));
     app.m_pObjectGame = NULL;
 }
 
