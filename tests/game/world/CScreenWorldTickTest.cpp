@@ -350,6 +350,9 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnAClientGoesToTheHost)
     Session(FALSE);
     CNetwork& net = g_pTessel->cNetwork;
     net.m_nLocalPlayerLocation = 1;
+    // The settings read a slot's own permissions only while a player holds it.
+    net.m_aPlayerIds[1] = 7;
+    net.m_abPlayerVisible[1] = TRUE;
     CGamePermission& perm = m_pGame->m_multiplayerSettings.m_pPermissions[1];
     struct {
         BOOL bAllowed;
