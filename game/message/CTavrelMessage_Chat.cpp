@@ -75,9 +75,7 @@ BOOL CTavrelMessage::SendChatMessage(const CString& sLine)
     message.insert(message.end(), static_cast<const char*>(sText), static_cast<const char*>(sText) + t);
     const DWORD dwFlags = sDestination.IsEmpty() ? (SEND_GAME_MESSAGE | SEND_ALL_PLAYERS | SEND_INVISIBLE_TOO)
                                                  : SEND_GAME_MESSAGE;
-    if (!net.SendRawMessage(sDestination, dwFlags, message.data(), static_cast<DWORD>(message.size()))) {
-        LogLine("bSuccess == TRUE: a chat line did not go out");
-    }
+    net.SendRawMessage(sDestination, dwFlags, message.data(), static_cast<DWORD>(message.size()));
     return TRUE;
 }
 

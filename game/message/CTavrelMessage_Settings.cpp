@@ -28,10 +28,9 @@ BOOL CTavrelMessage::SendSettings(const CString& sPlayerName)
     pSettings->Marshal(body);
     const DWORD dwFlags = sPlayerName.IsEmpty() ? (SEND_GAME_MESSAGE | SEND_ALL_PLAYERS | SEND_INVISIBLE_TOO)
                                                 : SEND_GAME_MESSAGE;
-    if (!net.SendSpecificMessage(sPlayerName, dwFlags, MSG_TYPE_SETTINGS, MSG_SUBTYPE_SETTINGS_FULL, body.data(),
-            static_cast<DWORD>(body.size()))) {
-        LogLine("bSuccess == TRUE: the settings did not go to \"%s\"", static_cast<const char*>(sPlayerName));
-    }
+    // A failed send is not retried: the next change sends the whole body again.
+    net.SendSpecificMessage(sPlayerName, dwFlags, MSG_TYPE_SETTINGS, MSG_SUBTYPE_SETTINGS_FULL, body.data(),
+        static_cast<DWORD>(body.size()));
     return TRUE;
 }
 
