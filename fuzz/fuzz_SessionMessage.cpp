@@ -28,9 +28,15 @@ COmnGame* s_pGame = nullptr;
 CSessionNetworkDouble* s_pNet = nullptr;
 std::string s_sFolder;
 
-int AnswerBox(void*, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int AnswerBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
 
-void RemoveFolder() { rmdir(s_sFolder.c_str()); }
+void RemoveFolder()
+{
+    rmdir(s_sFolder.c_str());
+}
 
 // This machine is a client in slot 2; the host holds slot 0 and another player slot 1.
 void Client()
@@ -61,7 +67,8 @@ std::vector<BYTE> HostBody()
     return packet;
 }
 
-void Seed(const std::string& sCorpus, const std::string& sName, BYTE nReader, BYTE nSlot, const std::vector<BYTE>& m)
+void Seed(const std::string& sCorpus, const std::string& sName, BYTE nReader, BYTE nSlot,
+    const std::vector<BYTE>& m)
 {
     std::vector<BYTE> seed { nReader, nSlot };
     seed.insert(seed.end(), m.begin(), m.end());

@@ -62,15 +62,16 @@ BOOL CTavrelMessage::RecordClientRequest(const char* szLine)
 BOOL CTavrelMessage::SettingsPermissionSet(DWORD idPlayer, INT nPermission, BOOL bValue)
 {
     CString s;
-    s.Format("CTavrelMessage::SettingsPermissionSet %lu %d %d", static_cast<unsigned long>(idPlayer), nPermission,
-        bValue ? 1 : 0);
+    s.Format("CTavrelMessage::SettingsPermissionSet %lu %d %d", static_cast<unsigned long>(idPlayer),
+        nPermission, bValue ? 1 : 0);
     return RecordClientRequest(s);
 }
 
 BOOL CTavrelMessage::SettingsPlayerReadySet(DWORD idPlayer, BOOL bValue)
 {
     CString s;
-    s.Format("CTavrelMessage::SettingsPlayerReadySet %lu %d", static_cast<unsigned long>(idPlayer), bValue ? 1 : 0);
+    s.Format("CTavrelMessage::SettingsPlayerReadySet %lu %d", static_cast<unsigned long>(idPlayer),
+        bValue ? 1 : 0);
     return RecordClientRequest(s);
 }
 

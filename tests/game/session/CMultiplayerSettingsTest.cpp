@@ -139,14 +139,9 @@ TEST_F(CMultiplayerSettingsTest, PermissionRulesOnTheHost)
         std::string sExpected;
     };
     const SStep aSteps[] = {
-        { 1, 6, TRUE, "11111111" },
-        { 1, 6, FALSE, "11111101" },
-        { 1, 3, FALSE, "11101101" },
-        { 2, 0, TRUE, "10100001" },
-        { 2, 0, FALSE, "00100001" },
-        { 0, 3, FALSE, "11111111" },
-        { 0, 6, FALSE, "11111111" },
-        { -1, 0, TRUE, "10100001" },
+        { 1, 6, TRUE, "11111111" }, { 1, 6, FALSE, "11111101" }, { 1, 3, FALSE, "11101101" },
+        { 2, 0, TRUE, "10100001" }, { 2, 0, FALSE, "00100001" }, { 0, 3, FALSE, "11111111" },
+        { 0, 6, FALSE, "11111111" }, { -1, 0, TRUE, "10100001" },
         { 4, 4, TRUE, "10101001" }, // a slot without a player: the default set
     };
     for (const SStep& step : aSteps) {
@@ -183,7 +178,7 @@ TEST_F(CMultiplayerSettingsTest, TheReadySetAndItsSends)
     };
     const SStep aSteps[] = {
         { ID_ANA, TRUE, 1, TRUE },
-        { ID_ANA, TRUE, 0, TRUE },   // already there
+        { ID_ANA, TRUE, 0, TRUE }, // already there
         { ID_BOB, FALSE, 0, FALSE }, // absent
         { ID_ANA, FALSE, 1, FALSE },
     };
@@ -371,7 +366,8 @@ TEST_F(CMultiplayerSettingsTest, TheMemoryAccessExchange)
         options.m_bMemoryAccess = c.nClientAccess;
         CStandInLog::Clear();
         EXPECT_TRUE(settings.Unmarshal(packet.data(), static_cast<DWORD>(packet.size())));
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::SettingsMemory"), c.aRequests) << c.nHostLevel;
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::SettingsMemory"), c.aRequests)
+            << c.nHostLevel;
         EXPECT_EQ(options.m_bMemoryAccess, 0u);
         EXPECT_EQ(options.m_gore, c.nHostLevel);
     }
@@ -415,7 +411,8 @@ TEST_F(CMultiplayerSettingsTest, AnOrphanedCharacterSlotGoesToTheHost)
         EXPECT_EQ(settings.GetCharacterControlledByPlayer(4), c.nExpected) << c.szName;
         EXPECT_EQ(settings.m_pnCharacterControlledByPlayer[4], c.idExpected) << c.szName;
         EXPECT_EQ(SettingsSends().size(), c.nSends) << c.szName;
-        EXPECT_EQ(settings.GetCharacterControlledByPlayer(1), m_net.FindPlayerLocationByID(ID_BOB, FALSE)) << c.szName;
+        EXPECT_EQ(settings.GetCharacterControlledByPlayer(1), m_net.FindPlayerLocationByID(ID_BOB, FALSE))
+            << c.szName;
     }
 }
 
@@ -436,24 +433,32 @@ TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
     };
     const SCase aCases[] = {
         { [&] { settings.SetPermission(1, 4, TRUE, TRUE); }, "CTavrelMessage::SettingsPermissionSet 30 4 1" },
-        { [&] { settings.SetPermission(-1, 0, FALSE, TRUE); }, "CTavrelMessage::SettingsPermissionSet 0 0 0" },
-        { [&] { settings.SetPlayerReady(ID_ANA, TRUE, TRUE); }, "CTavrelMessage::SettingsPlayerReadySet 20 1" },
+        { [&] { settings.SetPermission(-1, 0, FALSE, TRUE); },
+            "CTavrelMessage::SettingsPermissionSet 0 0 0" },
+        { [&] { settings.SetPlayerReady(ID_ANA, TRUE, TRUE); },
+            "CTavrelMessage::SettingsPlayerReadySet 20 1" },
         { [&] { settings.SetCharacterControlledByPlayer(3, 1, TRUE, FALSE); },
             "CTavrelMessage::SettingsCharacterControlSet 30 3 1 0" },
-        { [&] { settings.SetCharacterReady(2, TRUE, TRUE); }, "CTavrelMessage::SettingsCharacterReadySet 2 1" },
-        { [&] { settings.SignalCharacterStatus(2, 8, FALSE, TRUE); }, "CTavrelMessage::SettingsCharacterSlotStatus 2 8" },
+        { [&] { settings.SetCharacterReady(2, TRUE, TRUE); },
+            "CTavrelMessage::SettingsCharacterReadySet 2 1" },
+        { [&] { settings.SignalCharacterStatus(2, 8, FALSE, TRUE); },
+            "CTavrelMessage::SettingsCharacterSlotStatus 2 8" },
         { [&] { settings.SignalCharacterStatus(3, 8, FALSE, TRUE); }, "" }, // not this player's slot
         { [&] { settings.SetImportingOption(3); }, "CTavrelMessage::SettingsImportingOptionSet 3" },
-        { [&] { settings.SetRestrictStoreOption(TRUE); }, "CTavrelMessage::SettingsRestrictStoreOptionSet 1" },
-        { [&] { settings.SetJoinRequestOption(FALSE, TRUE); }, "CTavrelMessage::SettingsJoinRequestOptionSet 0" },
+        { [&] { settings.SetRestrictStoreOption(TRUE); },
+            "CTavrelMessage::SettingsRestrictStoreOptionSet 1" },
+        { [&] { settings.SetJoinRequestOption(FALSE, TRUE); },
+            "CTavrelMessage::SettingsJoinRequestOptionSet 0" },
     };
     std::vector<BYTE> before;
     settings.Marshal(before);
     for (const SCase& c : aCases) {
         CStandInLog::Clear();
         c.fnSet();
-        const std::vector<std::string> aRequests = CStandInLog::EntriesStartingWith("CTavrelMessage::Settings");
-        EXPECT_EQ(aRequests, c.sRequest.empty() ? std::vector<std::string>() : std::vector<std::string> { c.sRequest });
+        const std::vector<std::string> aRequests
+            = CStandInLog::EntriesStartingWith("CTavrelMessage::Settings");
+        EXPECT_EQ(aRequests,
+            c.sRequest.empty() ? std::vector<std::string>() : std::vector<std::string> { c.sRequest });
     }
     std::vector<BYTE> after;
     settings.Marshal(after);
