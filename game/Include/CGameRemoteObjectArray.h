@@ -43,7 +43,8 @@ public:
     void Clean();
 
     // Recorded (see above).
-    BOOL ChangeControl(LONG remotePlayerId, LONG remoteObjectId, LONG newPlayerId, LONG newObjectId, BYTE bLocal);
+    BOOL ChangeControl(
+        LONG remotePlayerId, LONG remoteObjectId, LONG newPlayerId, LONG newObjectId, BYTE bLocal);
     BOOL AddDeletion(LONG remotePlayerId, LONG remoteObjectId);
     BOOL RemovePlayer(LONG playerId);
     // While hosting: the area joins the list of areas whose objects change control (recorded).

@@ -90,7 +90,8 @@ public:
     // hands the slot to the host's player: the answer is then the host's slot (0 on the host);
     // -1 without a known host slot (nothing changes) and for a slot outside 0..5.
     INT GetCharacterControlledByPlayer(INT nCharacterSlot);
-    void SetCharacterControlledByPlayer(INT nCharacterSlot, INT nPlayerSlot, BOOL bSendToAll, BOOL bUpdateCharacter);
+    void SetCharacterControlledByPlayer(
+        INT nCharacterSlot, INT nPlayerSlot, BOOL bSendToAll, BOOL bUpdateCharacter);
     BOOL GetCharacterReady(INT nCharacterSlot) const;
     void SetCharacterReady(INT nCharacterSlot, BOOL bReady, BOOL bSendToAll);
     BYTE GetCharacterStatus(INT nCharacterSlot) const;

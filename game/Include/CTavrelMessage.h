@@ -50,10 +50,12 @@ public:
         // Entry nEntry (0..5) of the kicked list (0: free), and a kick.
         virtual DWORD GetKickedPlayerID(INT nEntry) = 0;
         virtual BOOL KickPlayer(DWORD idPlayer, BOOL bImmediate) = 0;
-        virtual BOOL SendSpecificMessage(
-            const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype, const BYTE* pData, DWORD dwSize)
+        virtual BOOL SendSpecificMessage(const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype,
+            const BYTE* pData, DWORD dwSize)
             = 0;
-        virtual BOOL SendRawMessage(const CString& sPlayerName, DWORD dwFlags, const BYTE* pData, DWORD dwSize) = 0;
+        virtual BOOL SendRawMessage(
+            const CString& sPlayerName, DWORD dwFlags, const BYTE* pData, DWORD dwSize)
+            = 0;
         virtual BOOL PeekSpecificMessage(const CString& sPlayerName, BYTE nType, BYTE nSubtype) = 0;
         // Takes the first complete message of that kind from that player into rMessage (the whole
         // packet, header included); FALSE when there is none.
@@ -145,7 +147,8 @@ public:
     // CStandInLog ("CTavrelMessage::SettingsPermissionSet <id> <permission> <value>" ...), FALSE.
     BOOL SettingsPermissionSet(DWORD idPlayer, INT nPermission, BOOL bValue);
     BOOL SettingsPlayerReadySet(DWORD idPlayer, BOOL bValue);
-    BOOL SettingsCharacterControlSet(DWORD idPlayer, INT nCharacterSlot, BOOL bSendToAll, BOOL bUpdateCharacter);
+    BOOL SettingsCharacterControlSet(
+        DWORD idPlayer, INT nCharacterSlot, BOOL bSendToAll, BOOL bUpdateCharacter);
     BOOL SettingsCharacterReadySet(INT nCharacterSlot, BOOL bValue);
     BOOL SettingsCharacterSlotStatus(WORD nCharacterSlot, BYTE nSignal);
     BOOL SettingsImportingOptionSet(BYTE nValue);

@@ -94,7 +94,8 @@ void CTavrelMessage::MarkPlayerDeparted(DWORD dwPlayerId)
 void CTavrelMessage::SendProgressBarStatus(const CProgressBar& cProgress)
 {
     CStandInLog::Add("CTavrelMessage::SendProgressBarStatus %ld %ld",
-        static_cast<long>(cProgress.m_nActionProgress.load()), static_cast<long>(cProgress.m_nActionTarget.load()));
+        static_cast<long>(cProgress.m_nActionProgress.load()),
+        static_cast<long>(cProgress.m_nActionTarget.load()));
 }
 
 void CTavrelMessage::SendSignal(BYTE nSignalType, BYTE nSignal)
@@ -104,14 +105,15 @@ void CTavrelMessage::SendSignal(BYTE nSignalType, BYTE nSignal)
 
 BOOL CTavrelMessage::DemandCharacterSlotData(INT nCharacterSlot, const CString& sPlayerName)
 {
-    CStandInLog::Add(
-        "CTavrelMessage::DemandCharacterSlotData %d %s", nCharacterSlot, static_cast<const char*>(sPlayerName));
+    CStandInLog::Add("CTavrelMessage::DemandCharacterSlotData %d %s", nCharacterSlot,
+        static_cast<const char*>(sPlayerName));
     return FALSE;
 }
 
 BOOL CTavrelMessage::DemandCharacterSlot(INT nCharacterSlot, BOOL bWait, INT nPlayerSlot)
 {
-    CStandInLog::Add("CTavrelMessage::DemandCharacterSlot %d %d %d", nCharacterSlot, bWait ? 1 : 0, nPlayerSlot);
+    CStandInLog::Add(
+        "CTavrelMessage::DemandCharacterSlot %d %d %d", nCharacterSlot, bWait ? 1 : 0, nPlayerSlot);
     return FALSE;
 }
 
@@ -176,7 +178,8 @@ void CTavrelMessage::LoadClientTimeout()
     if (g_pTessel == nullptr) {
         return;
     }
-    const UINT nTimeout = GetPrivateProfileInt("Multiplayer", "Client Timeout", 200, g_pTessel->GetIniFileName());
+    const UINT nTimeout
+        = GetPrivateProfileInt("Multiplayer", "Client Timeout", 200, g_pTessel->GetIniFileName());
     m_nClientTimeout = (nTimeout <= 30 || nTimeout >= 10000) ? 200 : nTimeout;
 }
 // ---- world clock ----
@@ -188,7 +191,8 @@ void CTavrelMessage::RequestTimeChange(DWORD nDelta)
 
 void CTavrelMessage::TimeSynchronize(DWORD nTime, BOOL bAdvanced)
 {
-    CStandInLog::Add("CTavrelMessage::TimeSynchronize %u %d", static_cast<unsigned>(nTime), bAdvanced ? 1 : 0);
+    CStandInLog::Add(
+        "CTavrelMessage::TimeSynchronize %u %d", static_cast<unsigned>(nTime), bAdvanced ? 1 : 0);
 }
 
 // ---- end world clock ----

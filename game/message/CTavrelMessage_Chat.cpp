@@ -75,9 +75,7 @@ BOOL CTavrelMessage::SendChatMessage(const CString& sLine)
     message.insert(message.end(), static_cast<const char*>(sText), static_cast<const char*>(sText) + t);
     const DWORD dwFlags = sDestination.IsEmpty() ? (SEND_GAME_MESSAGE | SEND_ALL_PLAYERS | SEND_INVISIBLE_TOO)
                                                  : SEND_GAME_MESSAGE;
-    if (!net.SendRawMessage(sDestination, dwFlags, message.data(), static_cast<DWORD>(message.size()))) {
-        LogLine("bSuccess == TRUE: a chat line did not go out");
-    }
+    net.SendRawMessage(sDestination, dwFlags, message.data(), static_cast<DWORD>(message.size()));
     return TRUE;
 }
 
@@ -97,8 +95,8 @@ BOOL CTavrelMessage::OnChatMessage(INT nPlayerSlot, const BYTE* pMessage, DWORD 
     const BYTE t = in.ReadUint8();
     const BYTE* pLine = in.ReadSpan(t);
     if (!in.Good()) {
-        LogLine("a chat line of %lu bytes from slot %d runs past its end, dropped", static_cast<unsigned long>(dwSize),
-            nPlayerSlot);
+        LogLine("a chat line of %lu bytes from slot %d runs past its end, dropped",
+            static_cast<unsigned long>(dwSize), nPlayerSlot);
         return FALSE;
     }
     std::string sHeader(reinterpret_cast<const char*>(pHeader), h);
@@ -113,8 +111,8 @@ BOOL CTavrelMessage::OnChatMessage(INT nPlayerSlot, const BYTE* pMessage, DWORD 
         std::string sName;
         std::string sRest;
         if (!SplitHeader(sHeader, &sName, &sRest) || sName != sSenderName) {
-            LogLine("a chat line from slot %d under another name than \"%s\", given the sender's name", nPlayerSlot,
-                sSenderName.c_str());
+            LogLine("a chat line from slot %d under another name than \"%s\", given the sender's name",
+                nPlayerSlot, sSenderName.c_str());
             sHeader = "[" + sSenderName + sRest + "]";
         }
     }

@@ -135,15 +135,23 @@ static_assert(KindsSorted(), "the table of kinds must be sorted by type, then su
 const SKind* FindKind(BYTE nType, BYTE nSubtype)
 {
     const auto* pEnd = std::end(KINDS);
-    const auto* p = std::lower_bound(std::begin(KINDS), pEnd, nullptr, [nType, nSubtype](const SKind& k, std::nullptr_t) {
-        return k.nType < nType || (k.nType == nType && k.nSubtype < nSubtype);
-    });
+    const auto* p = std::lower_bound(
+        std::begin(KINDS), pEnd, nullptr, [nType, nSubtype](const SKind& k, std::nullptr_t) {
+            return k.nType < nType || (k.nType == nType && k.nSubtype < nSubtype);
+        });
     return p != pEnd && p->nType == nType && p->nSubtype == nSubtype ? p : nullptr;
 }
 
 // The requests served during a blocking wait, in the order they are served.
 constexpr BYTE BLOCKING_KINDS[][2] = {
-    { 'R', 'D' }, { 'M', 'D' }, { 'P', 'U' }, { 'P', 'D' }, { 'I', 'R' }, { 'D', 'R' }, { 'X', 'R' }, { 'x', 'R' },
+    { 'R', 'D' },
+    { 'M', 'D' },
+    { 'P', 'U' },
+    { 'P', 'D' },
+    { 'I', 'R' },
+    { 'D', 'R' },
+    { 'X', 'R' },
+    { 'x', 'R' },
 };
 
 // Milliseconds between two rounds of a blocking wait.
@@ -151,7 +159,10 @@ constexpr DWORD BLOCKING_WAIT_SLEEP = 60;
 
 } // namespace
 
-BOOL CTavrelMessage::IsKnownKind(BYTE nType, BYTE nSubtype) { return FindKind(nType, nSubtype) != nullptr; }
+BOOL CTavrelMessage::IsKnownKind(BYTE nType, BYTE nSubtype)
+{
+    return FindKind(nType, nSubtype) != nullptr;
+}
 
 BOOL CTavrelMessage::IsHandledBeforeReady(BYTE nType, BYTE nSubtype)
 {
@@ -160,7 +171,8 @@ BOOL CTavrelMessage::IsHandledBeforeReady(BYTE nType, BYTE nSubtype)
         || (nType == MSG_TYPE_CHARACTER_SLOT && nSubtype == MSG_SUBTYPE_CHARACTER_SLOT_DATA);
 }
 
-BOOL CTavrelMessage::FetchSpecificMessage(BYTE nType, BYTE nSubtype, INT* pnPlayerSlot, std::vector<BYTE>& rMessage)
+BOOL CTavrelMessage::FetchSpecificMessage(
+    BYTE nType, BYTE nSubtype, INT* pnPlayerSlot, std::vector<BYTE>& rMessage)
 {
     CNetworkPort& net = Network();
     for (INT nSlot = 0; nSlot < MAX_PLAYERS; nSlot++) {

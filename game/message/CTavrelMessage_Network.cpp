@@ -55,16 +55,20 @@ public:
     // list, sends and fetches are answered as by a network that carries nothing.
     DWORD GetKickedPlayerID(INT /*nEntry*/) override { return 0; }
     BOOL KickPlayer(DWORD /*idPlayer*/, BOOL /*bImmediate*/) override { return FALSE; }
-    BOOL SendSpecificMessage(const CString& /*sPlayerName*/, DWORD /*dwFlags*/, BYTE /*nType*/, BYTE /*nSubtype*/,
-        const BYTE* /*pData*/, DWORD /*dwSize*/) override
+    BOOL SendSpecificMessage(const CString& /*sPlayerName*/, DWORD /*dwFlags*/, BYTE /*nType*/,
+        BYTE /*nSubtype*/, const BYTE* /*pData*/, DWORD /*dwSize*/) override
     {
         return FALSE;
     }
-    BOOL SendRawMessage(const CString& /*sPlayerName*/, DWORD /*dwFlags*/, const BYTE* /*pData*/, DWORD /*dwSize*/) override
+    BOOL SendRawMessage(
+        const CString& /*sPlayerName*/, DWORD /*dwFlags*/, const BYTE* /*pData*/, DWORD /*dwSize*/) override
     {
         return FALSE;
     }
-    BOOL PeekSpecificMessage(const CString& /*sPlayerName*/, BYTE /*nType*/, BYTE /*nSubtype*/) override { return FALSE; }
+    BOOL PeekSpecificMessage(const CString& /*sPlayerName*/, BYTE /*nType*/, BYTE /*nSubtype*/) override
+    {
+        return FALSE;
+    }
     BOOL FetchSpecificMessage(const CString& /*sPlayerName*/, BYTE /*nType*/, BYTE /*nSubtype*/,
         std::vector<BYTE>& /*rMessage*/) override
     {
@@ -92,4 +96,7 @@ CTavrelMessage::CNetworkPort& CTavrelMessage::Network()
     return m_pNetworkPort != nullptr ? *m_pNetworkPort : g_applicationNetworkPort;
 }
 
-void CTavrelMessage::SetNetworkPort(CNetworkPort* pPort) { m_pNetworkPort = pPort; }
+void CTavrelMessage::SetNetworkPort(CNetworkPort* pPort)
+{
+    m_pNetworkPort = pPort;
+}

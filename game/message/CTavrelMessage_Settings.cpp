@@ -28,10 +28,9 @@ BOOL CTavrelMessage::SendSettings(const CString& sPlayerName)
     pSettings->Marshal(body);
     const DWORD dwFlags = sPlayerName.IsEmpty() ? (SEND_GAME_MESSAGE | SEND_ALL_PLAYERS | SEND_INVISIBLE_TOO)
                                                 : SEND_GAME_MESSAGE;
-    if (!net.SendSpecificMessage(sPlayerName, dwFlags, MSG_TYPE_SETTINGS, MSG_SUBTYPE_SETTINGS_FULL, body.data(),
-            static_cast<DWORD>(body.size()))) {
-        LogLine("bSuccess == TRUE: the settings did not go to \"%s\"", static_cast<const char*>(sPlayerName));
-    }
+    // A failed send is not retried: the next change sends the whole body again.
+    net.SendSpecificMessage(sPlayerName, dwFlags, MSG_TYPE_SETTINGS, MSG_SUBTYPE_SETTINGS_FULL, body.data(),
+        static_cast<DWORD>(body.size()));
     return TRUE;
 }
 
@@ -63,15 +62,16 @@ BOOL CTavrelMessage::RecordClientRequest(const char* szLine)
 BOOL CTavrelMessage::SettingsPermissionSet(DWORD idPlayer, INT nPermission, BOOL bValue)
 {
     CString s;
-    s.Format("CTavrelMessage::SettingsPermissionSet %lu %d %d", static_cast<unsigned long>(idPlayer), nPermission,
-        bValue ? 1 : 0);
+    s.Format("CTavrelMessage::SettingsPermissionSet %lu %d %d", static_cast<unsigned long>(idPlayer),
+        nPermission, bValue ? 1 : 0);
     return RecordClientRequest(s);
 }
 
 BOOL CTavrelMessage::SettingsPlayerReadySet(DWORD idPlayer, BOOL bValue)
 {
     CString s;
-    s.Format("CTavrelMessage::SettingsPlayerReadySet %lu %d", static_cast<unsigned long>(idPlayer), bValue ? 1 : 0);
+    s.Format("CTavrelMessage::SettingsPlayerReadySet %lu %d", static_cast<unsigned long>(idPlayer),
+        bValue ? 1 : 0);
     return RecordClientRequest(s);
 }
 

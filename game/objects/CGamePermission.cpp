@@ -1,11 +1,15 @@
 // CGamePermission (see the header).
 #include "CGamePermission.h"
 
-CGamePermission::CGamePermission() { GrantAll(); }
+CGamePermission::CGamePermission()
+{
+    GrantAll();
+}
 
 BOOL CGamePermission::GetPermission(INT nPermission) const
 {
-    return nPermission >= 0 && nPermission < TOTAL_PERMISSIONS && m_abPermissions[nPermission] != 0 ? TRUE : FALSE;
+    return nPermission >= 0 && nPermission < TOTAL_PERMISSIONS && m_abPermissions[nPermission] != 0 ? TRUE
+                                                                                                    : FALSE;
 }
 
 void CGamePermission::SetPermission(INT nPermission, BOOL bValue)

@@ -13,13 +13,15 @@ CGameRemoteObjectArray::CGameRemoteObjectArray(INT nBuckets)
 {
 }
 
-BOOL CGameRemoteObjectArray::Add(LONG remotePlayerId, LONG remoteObjectId, LONG localObjectId, BOOL bSetObject)
+BOOL CGameRemoteObjectArray::Add(
+    LONG remotePlayerId, LONG remoteObjectId, LONG localObjectId, BOOL bSetObject)
 {
     const INT nBucket = BucketOf(remoteObjectId);
     if (nBucket >= GetBucketCount()) {
         m_pBuckets.resize(static_cast<size_t>(nBucket) + 1);
     }
-    m_pBuckets[static_cast<size_t>(nBucket)].push_back(SMapping { remotePlayerId, remoteObjectId, localObjectId });
+    m_pBuckets[static_cast<size_t>(nBucket)].push_back(
+        SMapping { remotePlayerId, remoteObjectId, localObjectId });
     if (!bSetObject) {
         return TRUE;
     }
@@ -87,9 +89,9 @@ void CGameRemoteObjectArray::Clean()
 BOOL CGameRemoteObjectArray::ChangeControl(
     LONG remotePlayerId, LONG remoteObjectId, LONG newPlayerId, LONG newObjectId, BYTE bLocal)
 {
-    CStandInLog::Add("CGameRemoteObjectArray::ChangeControl %ld %ld %ld %ld %d", static_cast<long>(remotePlayerId),
-        static_cast<long>(remoteObjectId), static_cast<long>(newPlayerId), static_cast<long>(newObjectId),
-        static_cast<int>(bLocal));
+    CStandInLog::Add("CGameRemoteObjectArray::ChangeControl %ld %ld %ld %ld %d",
+        static_cast<long>(remotePlayerId), static_cast<long>(remoteObjectId), static_cast<long>(newPlayerId),
+        static_cast<long>(newObjectId), static_cast<int>(bLocal));
     return Find(remotePlayerId, remoteObjectId, nullptr);
 }
 

@@ -28,12 +28,27 @@
 
 namespace {
 
-CTavrelMessage* Layer() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetTavrelMessage() : nullptr; }
-COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+CTavrelMessage* Layer()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetTavrelMessage() : nullptr;
+}
+COmnGame* Game()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
-BOOL SessionOpen() { return Layer() != nullptr && Layer()->Network().GetSessionOpen(); }
-BOOL Hosting() { return SessionOpen() && Layer()->Network().GetSessionHosting(); }
-DWORD LocalId() { return Layer() != nullptr ? Layer()->Network().GetLocalPlayerID() : 0; }
+BOOL SessionOpen()
+{
+    return Layer() != nullptr && Layer()->Network().GetSessionOpen();
+}
+BOOL Hosting()
+{
+    return SessionOpen() && Layer()->Network().GetSessionHosting();
+}
+DWORD LocalId()
+{
+    return Layer() != nullptr ? Layer()->Network().GetLocalPlayerID() : 0;
+}
 DWORD PlayerId(INT nSlot)
 {
     return Layer() != nullptr && nSlot >= 0 && nSlot < CMultiplayerSettings::MAX_PLAYERS
@@ -59,7 +74,10 @@ void SendSettingsToAll()
     }
 }
 
-BOOL IsCharacterSlot(INT n) { return n >= 0 && n < CMultiplayerSettings::MAX_CHARACTERS; }
+BOOL IsCharacterSlot(INT n)
+{
+    return n >= 0 && n < CMultiplayerSettings::MAX_CHARACTERS;
+}
 
 void WriteDword(BYTE* p, DWORD v)
 {
@@ -181,8 +199,10 @@ BOOL CMultiplayerSettings::Unmarshal(const BYTE* pData, DWORD dwSize)
         DWORD idKicked;
     };
     if (pData == nullptr || dwSize != CTavrelMessage::SPEC_MSG_HEADER_LENGTH + DATA_SIZE) {
-        CTavrelMessage::LogLine("CMultiplayerSettings::Unmarshal: a settings body of %lu bytes refused (not %d)",
-            static_cast<unsigned long>(dwSize), static_cast<int>(CTavrelMessage::SPEC_MSG_HEADER_LENGTH + DATA_SIZE));
+        CTavrelMessage::LogLine(
+            "CMultiplayerSettings::Unmarshal: a settings body of %lu bytes refused (not %d)",
+            static_cast<unsigned long>(dwSize),
+            static_cast<int>(CTavrelMessage::SPEC_MSG_HEADER_LENGTH + DATA_SIZE));
         return FALSE;
     }
     CReadStream in(pData, dwSize);
@@ -241,7 +261,8 @@ BOOL CMultiplayerSettings::Unmarshal(const BYTE* pData, DWORD dwSize)
         }
     }
     if (szWhy != nullptr) {
-        CTavrelMessage::LogLine("CMultiplayerSettings::Unmarshal: a settings body refused for %s (offset %lu)", szWhy,
+        CTavrelMessage::LogLine(
+            "CMultiplayerSettings::Unmarshal: a settings body refused for %s (offset %lu)", szWhy,
             static_cast<unsigned long>(nOffset));
         return FALSE;
     }
@@ -456,7 +477,8 @@ void CMultiplayerSettings::SetPlayerReady(DWORD idPlayer, BOOL bReady, BOOL bSen
             return;
         }
         if (nFree == -1) {
-            CTavrelMessage::LogLine("CMultiplayerSettings::SetPlayerReady: No blank slot for new player! (%lu)",
+            CTavrelMessage::LogLine(
+                "CMultiplayerSettings::SetPlayerReady: No blank slot for new player! (%lu)",
                 static_cast<unsigned long>(idPlayer));
             return;
         }
@@ -513,7 +535,8 @@ void CMultiplayerSettings::SetCharacterControlledByPlayer(
         return;
     }
     if (nPlayerSlot < -1 || nPlayerSlot >= MAX_PLAYERS) {
-        CTavrelMessage::LogLine("CMultiplayerSettings::SetCharacterControlledByPlayer: Bad player slot. (%d)", nPlayerSlot);
+        CTavrelMessage::LogLine(
+            "CMultiplayerSettings::SetCharacterControlledByPlayer: Bad player slot. (%d)", nPlayerSlot);
         return;
     }
     if (!SessionOpen()) {
@@ -529,7 +552,8 @@ void CMultiplayerSettings::SetCharacterControlledByPlayer(
     }
     if (m_pnCharacterControlledByPlayer[nCharacterSlot] != idPlayer) {
         if (m_pnCharacterStatus[nCharacterSlot] == CHARSTATUS_FILLED && bUpdateCharacter) {
-            Layer()->DemandCharacterSlot(nCharacterSlot, TRUE, GetCharacterControlledByPlayer(nCharacterSlot));
+            Layer()->DemandCharacterSlot(
+                nCharacterSlot, TRUE, GetCharacterControlledByPlayer(nCharacterSlot));
             Layer()->UpdateCharacterSlots(nCharacterSlot);
         }
         m_pnCharacterControlledByPlayer[nCharacterSlot] = idPlayer;
@@ -551,7 +575,8 @@ BOOL CMultiplayerSettings::GetCharacterReady(INT nCharacterSlot) const
 void CMultiplayerSettings::SetCharacterReady(INT nCharacterSlot, BOOL bReady, BOOL bSendToAll)
 {
     if (!IsCharacterSlot(nCharacterSlot)) {
-        CTavrelMessage::LogLine("CMultiplayerSettings::SetCharacterReady: Bad Character Slot. (%d)", nCharacterSlot);
+        CTavrelMessage::LogLine(
+            "CMultiplayerSettings::SetCharacterReady: Bad Character Slot. (%d)", nCharacterSlot);
         return;
     }
     if (!SessionOpen()) {
@@ -572,10 +597,12 @@ BYTE CMultiplayerSettings::GetCharacterStatus(INT nCharacterSlot) const
     return IsCharacterSlot(nCharacterSlot) ? m_pnCharacterStatus[nCharacterSlot] : CHARSTATUS_EMPTY;
 }
 
-void CMultiplayerSettings::SignalCharacterStatus(INT nCharacterSlot, BYTE nSignal, BOOL bDataPresent, BOOL bSendToAll)
+void CMultiplayerSettings::SignalCharacterStatus(
+    INT nCharacterSlot, BYTE nSignal, BOOL bDataPresent, BOOL bSendToAll)
 {
     if (!IsCharacterSlot(nCharacterSlot)) {
-        CTavrelMessage::LogLine("CMultiplayerSettings::SignalCharacterStatus: Bad Character Slot. (%d)", nCharacterSlot);
+        CTavrelMessage::LogLine(
+            "CMultiplayerSettings::SignalCharacterStatus: Bad Character Slot. (%d)", nCharacterSlot);
         return;
     }
     if (!SessionOpen()) {
@@ -735,7 +762,8 @@ void CMultiplayerSettings::OnPlayerLeave(DWORD idPlayer)
         }
         m_pnCharacterControlledByPlayer[n] = idHost;
         if (m_pnCharacterStatus[n] == CHARSTATUS_CREATING
-            || (m_pnCharacterStatus[n] == CHARSTATUS_FILLED && pGame != nullptr && pGame->GetCharacterSlot(n) == -1)) {
+            || (m_pnCharacterStatus[n] == CHARSTATUS_FILLED && pGame != nullptr
+                && pGame->GetCharacterSlot(n) == -1)) {
             m_pnCharacterStatus[n] = CHARSTATUS_EMPTY;
         }
     }

@@ -18,7 +18,8 @@ void CSessionNetworkDouble::Install()
 
 void CSessionNetworkDouble::SetPlayer(INT nSlot, DWORD idPlayer, const std::string& sName, BOOL bVisible)
 {
-    m_aPlayers[nSlot] = SPlayer { idPlayer, idPlayer != 0 ? sName : std::string(), idPlayer != 0 && bVisible };
+    m_aPlayers[nSlot]
+        = SPlayer { idPlayer, idPlayer != 0 ? sName : std::string(), idPlayer != 0 && bVisible };
 }
 
 void CSessionNetworkDouble::Host(DWORD idLocal, const std::string& sName)
@@ -59,7 +60,9 @@ size_t CSessionNetworkDouble::Waiting(const std::string& sFrom) const
 
 DWORD CSessionNetworkDouble::GetPlayerID(INT nSlot)
 {
-    return nSlot >= 0 && nSlot < CTavrelMessage::MAX_PLAYERS && m_aPlayers[nSlot].bVisible ? m_aPlayers[nSlot].id : 0;
+    return nSlot >= 0 && nSlot < CTavrelMessage::MAX_PLAYERS && m_aPlayers[nSlot].bVisible
+        ? m_aPlayers[nSlot].id
+        : 0;
 }
 
 void CSessionNetworkDouble::GetPlayerName(INT nSlot, CString& sName)
@@ -118,10 +121,11 @@ BOOL CSessionNetworkDouble::SendSpecificMessage(
     return m_bSendsSucceed;
 }
 
-BOOL CSessionNetworkDouble::SendRawMessage(const CString& sPlayerName, DWORD dwFlags, const BYTE* pData, DWORD dwSize)
+BOOL CSessionNetworkDouble::SendRawMessage(
+    const CString& sPlayerName, DWORD dwFlags, const BYTE* pData, DWORD dwSize)
 {
-    m_aSends.push_back(SSend { static_cast<const char*>(sPlayerName), dwFlags, std::vector<BYTE>(pData, pData + dwSize),
-        TRUE });
+    m_aSends.push_back(SSend {
+        static_cast<const char*>(sPlayerName), dwFlags, std::vector<BYTE>(pData, pData + dwSize), TRUE });
     return m_bSendsSucceed;
 }
 

@@ -59,8 +59,8 @@ public:
     DWORD FindPlayerIDByName(const CString& sName, BOOL bInvisibleToo) override;
     DWORD GetKickedPlayerID(INT nEntry) override;
     BOOL KickPlayer(DWORD idPlayer, BOOL bImmediate) override;
-    BOOL SendSpecificMessage(const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype, const BYTE* pData,
-        DWORD dwSize) override;
+    BOOL SendSpecificMessage(const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype,
+        const BYTE* pData, DWORD dwSize) override;
     BOOL SendRawMessage(const CString& sPlayerName, DWORD dwFlags, const BYTE* pData, DWORD dwSize) override;
     BOOL PeekSpecificMessage(const CString& sPlayerName, BYTE nType, BYTE nSubtype) override;
     BOOL FetchSpecificMessage(

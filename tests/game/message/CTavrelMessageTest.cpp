@@ -62,14 +62,15 @@ protected:
 TEST(CTavrelMessageConstructionTest, MembersStartAsTheLayerNeedsThem)
 {
     CTavrelMessage layer;
-    const BYTE aGuards[] = { layer.m_bCreatingRemoteObject, layer.m_bDeletingRemoteObject, layer.m_bInRestAnnouncement,
-        layer.m_bInJournalAnnouncement, layer.m_bInAreaNoteAnnouncement, layer.m_bInBiographyAnnouncement,
-        layer.m_bInBlockingWait, layer.m_bQuitGamePending, layer.m_nSignalQueueStart, layer.m_nSignalQueueEnd,
-        layer.m_bAreaReleaseQuery, layer.m_bDepartedPlayers, layer.m_bDialogRequestPending,
-        layer.m_bDialogReplyReturned, layer.m_nDialogReplyValue, layer.m_bLeaveAreaLuaPending,
-        layer.m_bLeaveAreaLuaReplied, layer.m_nLeaveAreaLuaReply, layer.m_bLeaveAreaNamePending,
-        layer.m_bLeaveAreaNameReplied, layer.m_nLeaveAreaNameReply, layer.m_bSyncRequested, layer.m_bSyncReleased,
-        layer.m_bSyncRunning, layer.m_bSyncComplete, layer.m_bVersionMismatch, layer.m_nVersionMismatchReason,
+    const BYTE aGuards[] = { layer.m_bCreatingRemoteObject, layer.m_bDeletingRemoteObject,
+        layer.m_bInRestAnnouncement, layer.m_bInJournalAnnouncement, layer.m_bInAreaNoteAnnouncement,
+        layer.m_bInBiographyAnnouncement, layer.m_bInBlockingWait, layer.m_bQuitGamePending,
+        layer.m_nSignalQueueStart, layer.m_nSignalQueueEnd, layer.m_bAreaReleaseQuery,
+        layer.m_bDepartedPlayers, layer.m_bDialogRequestPending, layer.m_bDialogReplyReturned,
+        layer.m_nDialogReplyValue, layer.m_bLeaveAreaLuaPending, layer.m_bLeaveAreaLuaReplied,
+        layer.m_nLeaveAreaLuaReply, layer.m_bLeaveAreaNamePending, layer.m_bLeaveAreaNameReplied,
+        layer.m_nLeaveAreaNameReply, layer.m_bSyncRequested, layer.m_bSyncReleased, layer.m_bSyncRunning,
+        layer.m_bSyncComplete, layer.m_bVersionMismatch, layer.m_nVersionMismatchReason,
         layer.m_bInReputationMessage, layer.m_bInObjectStateMessage };
     for (size_t i = 0; i < std::size(aGuards); i++) {
         EXPECT_EQ(aGuards[i], 0) << "member " << i;
@@ -120,7 +121,7 @@ TEST_F(CTavrelMessageTest, FetchTakesTheLowestSlotAndAPassServesOneMessagePerKin
     m_layer.HandleBlockingMessages();
     EXPECT_EQ(m_net.Waiting("Bob"), 1u); // the 'O','A' waits for the message pass
     EXPECT_EQ(m_net.Waiting("Cid"), 1u); // Bob's second 'R','D' went first
-    EXPECT_EQ(log.NewLines(), 2);        // the two later-family handlers dropped theirs
+    EXPECT_EQ(log.NewLines(), 2); // the two later-family handlers dropped theirs
     EXPECT_FALSE(m_layer.m_bInBlockingWait);
     m_layer.HandleBlockingMessages();
     EXPECT_EQ(m_net.Waiting("Cid"), 0u);
@@ -136,7 +137,8 @@ TEST_F(CTavrelMessageTest, ABlockingWaitEndsWithTheReplyOrTheSessionsClose)
         BOOL bReplyArrives;
         BOOL bExpected;
     };
-    for (const SCase& c : { SCase { "session closes", FALSE, FALSE }, SCase { "reply arrives", TRUE, TRUE } }) {
+    for (const SCase& c :
+        { SCase { "session closes", FALSE, FALSE }, SCase { "reply arrives", TRUE, TRUE } }) {
         m_net.m_bSessionOpen = TRUE;
         m_net.m_nFrameRequests = 0;
         int nSleeps = 0;
@@ -184,7 +186,8 @@ TEST_F(CTavrelMessageTest, DispatchDropsUnlistedKindsSilentlyAndLaterFamiliesWit
         EXPECT_FALSE(m_layer.DispatchMessage(2, message.data(), static_cast<DWORD>(message.size())));
         EXPECT_EQ(CTavrelMessage::IsKnownKind(c.nType, c.nSubtype), c.bKnown) << c.nType << c.nSubtype;
         EXPECT_EQ(log.NewLines(), c.nLines) << c.nType << c.nSubtype;
-        EXPECT_EQ(CTavrelMessage::IsHandledBeforeReady(c.nType, c.nSubtype), c.bBeforeReady) << c.nType << c.nSubtype;
+        EXPECT_EQ(CTavrelMessage::IsHandledBeforeReady(c.nType, c.nSubtype), c.bBeforeReady)
+            << c.nType << c.nSubtype;
     }
     EXPECT_TRUE(CTavrelMessage::IsHandledBeforeReady('M', 'S'));
     EXPECT_FALSE(CTavrelMessage::IsHandledBeforeReady('M', 'D'));
@@ -203,14 +206,9 @@ TEST_F(CTavrelMessageTest, AReceivedChatLineCarriesTheSendersName)
         int nLines;
     };
     const SCase aCases[] = {
-        { 2, "[Bob]", "[Bob]", 0 },
-        { 2, "[Bob->Ana]", "[Bob->Ana]", 0 },
-        { 2, "[Host]", "[Bob]", 1 },
-        { 2, "[Host->Ana]", "[Bob->Ana]", 1 },
-        { 2, "", "[Bob]", 1 },
-        { 2, "Bob", "[Bob]", 1 },
-        { 4, "[Bob]", "[Cid]", 1 },
-        { -1, "", "", 0 }, // the network layer's own notice
+        { 2, "[Bob]", "[Bob]", 0 }, { 2, "[Bob->Ana]", "[Bob->Ana]", 0 }, { 2, "[Host]", "[Bob]", 1 },
+        { 2, "[Host->Ana]", "[Bob->Ana]", 1 }, { 2, "", "[Bob]", 1 }, { 2, "Bob", "[Bob]", 1 },
+        { 4, "[Bob]", "[Cid]", 1 }, { -1, "", "", 0 }, // the network layer's own notice
     };
     for (const SCase& c : aCases) {
         ErrLogCapture log;
@@ -222,7 +220,8 @@ TEST_F(CTavrelMessageTest, AReceivedChatLineCarriesTheSendersName)
 
     // Lengths that run past the end: dropped with one line, nothing added.
     const LONG nCount = m_layer.m_cChatBuffer.GetMessageCount();
-    std::vector<BYTE> aBroken[] = { {}, { 5, '[', 'B', ']' }, { 5, '[', 'B', 'o', 'b', ']', 9, 'h', 'i' }, { 0 } };
+    std::vector<BYTE> aBroken[]
+        = { {}, { 5, '[', 'B', ']' }, { 5, '[', 'B', 'o', 'b', ']', 9, 'h', 'i' }, { 0 } };
     for (const std::vector<BYTE>& message : aBroken) {
         ErrLogCapture log;
         EXPECT_FALSE(m_layer.OnChatMessage(2, message.data(), static_cast<DWORD>(message.size())));

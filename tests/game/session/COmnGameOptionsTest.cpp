@@ -429,7 +429,8 @@ TEST_F(COmnGameOptionsTest, MultiplayerPreferences)
 
     Host(TRUE);
     Game().LoadMultiplayerPreferences();
-    EXPECT_EQ(Permissions(), "10101010");
+    // Granting the leader's permission (6) grants all eight; 7 is then withdrawn.
+    EXPECT_EQ(Permissions(), "11111110");
     EXPECT_EQ(Options().m_bForceDialogPause, 1u);
     EXPECT_FALSE(settings.m_bRestrictStore);
     EXPECT_EQ(settings.m_nImportingBitField, 7); // 263 cut to 8 bits
@@ -437,7 +438,7 @@ TEST_F(COmnGameOptionsTest, MultiplayerPreferences)
     settings.m_nImportingBitField = 1;
     Options().m_bForceDialogPause = 0;
     Game().SaveMultiplayerPreferences();
-    EXPECT_EQ(Read("Multiplayer", "Default Permissions"), "11101010");
+    EXPECT_EQ(Read("Multiplayer", "Default Permissions"), "11111110");
     EXPECT_EQ(Read("Multiplayer", "Pausing Dialog"), "0");
     EXPECT_EQ(Read("Multiplayer", "Import Character"), "1");
 
@@ -446,7 +447,7 @@ TEST_F(COmnGameOptionsTest, MultiplayerPreferences)
     for (const char* szValue : { "1111111", "111111111", "11111111111111", "" }) {
         WriteIni(CTestIni().Set("Multiplayer", "Default Permissions", szValue));
         Game().LoadMultiplayerPreferences();
-        EXPECT_EQ(Permissions(), "11101010") << szValue;
+        EXPECT_EQ(Permissions(), "11111110") << szValue;
     }
     WriteIni(CTestIni().Set("Multiplayer", "Default Permissions", "1x1 01A1"));
     Game().LoadMultiplayerPreferences();
@@ -459,7 +460,7 @@ TEST_F(COmnGameOptionsTest, MultiplayerPreferences)
         WriteIni(CTestIni().Set("Multiplayer", "Import Character", nValue));
         Game().LoadMultiplayerPreferences();
         EXPECT_EQ(settings.m_nImportingBitField, 3) << nValue;
-        EXPECT_EQ(log.NewLines(), 1) << nValue;
+        EXPECT_EQ(log.NewLines(), 1) << nValue << log.NewText();
         EXPECT_NE(log.NewText().find("Import Character"), std::string::npos);
     }
     WriteIni(CTestIni());

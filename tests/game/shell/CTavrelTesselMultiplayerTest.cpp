@@ -155,10 +155,12 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
         Calls("CTavrelMessage::"), TavrelTesselMultiplayerStrings({ "CTavrelMessage::SendVersion Ana" }));
 
     app.cNetwork.SetPlayerForTest(4, 5, "Ana", TRUE);
+    game.GetMultiplayerSettings().m_pPermissions[4].GrantAll();
     app.OnMultiplayerPlayerVisible(5);
     app.OnMultiplayerPlayerVisible(9); // no slot
-    EXPECT_EQ(Calls("CMultiplayerSettings::"),
-        TavrelTesselMultiplayerStrings({ "CMultiplayerSettings::SetDefaultPermissions 4 0" }));
+    // The slot has the default permissions now.
+    EXPECT_FALSE(game.GetMultiplayerSettings().m_pPermissions[4].GetPermission(0));
+    EXPECT_TRUE(game.GetMultiplayerSettings().m_pPermissions[4].GetPermission(7));
 
     // Without a game object the version still goes out, the settings are not touched.
     app.m_pObjectGame = NULL;
@@ -177,23 +179,28 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
     app.m_pObjectGame = &game;
     app.cNetwork.SetPlayerForTest(3, 21, "Cy", TRUE);
 
+    CMultiplayerSettings& settings = game.GetMultiplayerSettings();
     // Outside a session nothing.
+    settings.m_pnPlayerReady[0] = 21;
     app.OnMultiplayerLeave(21, "Cy");
-    EXPECT_TRUE(Calls("CMultiplayerSettings::").empty());
+    EXPECT_TRUE(settings.HasPlayerID(21));
 
     // A client releases a player that has a visible slot.
     OpenSession(app, FALSE);
     app.OnMultiplayerLeave(21, "Cy");
     app.OnMultiplayerLeave(99, "Nobody");
-    EXPECT_EQ(Calls("CMultiplayerSettings::"),
-        TavrelTesselMultiplayerStrings({ "CMultiplayerSettings::OnPlayerLeave 21" }));
+    EXPECT_FALSE(settings.HasPlayerID(21));
     EXPECT_TRUE(Calls("CTavrelMessage::").empty());
 
     // The host gives the slot its default permissions back before the settings go out.
     CStandInLog::Clear();
     OpenSession(app, TRUE);
     app.cNetwork.SetLocalPlayerForTest(app.cNetwork.GetLocalPlayerID(), 0);
+    settings.m_pnPlayerReady[1] = 21;
+    settings.m_pPermissions[3].GrantAll();
     app.OnMultiplayerLeave(21, "Cy");
+    EXPECT_FALSE(settings.HasPlayerID(21));
+    EXPECT_FALSE(settings.m_pPermissions[3].GetPermission(0));
     std::vector<std::string> aCalls;
     for (const std::string& s : CStandInLog::Entries()) {
         if (s.rfind("CMultiplayerSettings::", 0) == 0 || s.rfind("CTavrelMessage::", 0) == 0) {
@@ -201,9 +208,7 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
         }
     }
     EXPECT_EQ(aCalls,
-        TavrelTesselMultiplayerStrings(
-            { "CMultiplayerSettings::SetDefaultPermissions 3 0", "CMultiplayerSettings::OnPlayerLeave 21",
-                "CTavrelMessage::SendSettings ", "CTavrelMessage::MarkPlayerDeparted 21" }));
+        TavrelTesselMultiplayerStrings({ "CTavrelMessage::MarkPlayerDeparted 21" }));
     app.m_pObjectGame = NULL;
 }
 

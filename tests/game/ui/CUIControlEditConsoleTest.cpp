@@ -121,7 +121,7 @@ TEST_F(CUIControlEditConsoleTest, LinesGoToChatOrToTheInterpreter)
     } cases[] = {
         { "/hi", FALSE, TRUE, { NOT_CONNECTED }, "nil" },
         { "/hi", TRUE, TRUE, { "CTavrelMessage::SendChatMessage hi" }, "nil" },
-        { "Bob:hello()", TRUE, TRUE, { "CTavrelMessage::SendChatMessage Bob:hello()" }, "nil" },
+        { "Bob:hello()", TRUE, TRUE, { "CTavrelMessage::SendChatMessage hello()" }, "nil" },
         { "Bob:hello()", FALSE, TRUE, { NOT_CONNECTED }, "nil" },
         { "x:Foo()", TRUE, TRUE, { "CScreenWorld::DisplayText |x:Foo()|-1|0" }, "x" },
         { "x:Foo()", FALSE, TRUE, { "CScreenWorld::DisplayText |x:Foo()|-1|0" }, "x" },
@@ -135,8 +135,17 @@ TEST_F(CUIControlEditConsoleTest, LinesGoToChatOrToTheInterpreter)
         SetPlayer("Bob", c.bPresent);
         ASSERT_EQ(CPlLua::DoString("ran = nil"), CPlLua::LUA_RESULT_OK);
         CStandInLog::Clear();
+        CChatBuffer& chat = m_pApp->m_cTavrelMessage.m_cChatBuffer;
+        const LONG nChatLines = chat.GetMessageCount();
         pConsole->Enter(c.szLine);
-        EXPECT_EQ(Calls({ "CScreenWorld::DisplayText", "CTavrelMessage::SendChatMessage" }), c.aExpected);
+        // A chat line shows as the text that went into the chat history.
+        std::vector<std::string> aCalls = Calls({ "CScreenWorld::DisplayText" });
+        std::vector<std::pair<CString, CString>> aChat;
+        chat.GetLinesSince(nChatLines, aChat);
+        for (const auto& line : aChat) {
+            aCalls.push_back(std::string("CTavrelMessage::SendChatMessage ") + static_cast<const char*>(line.second));
+        }
+        EXPECT_EQ(aCalls, c.aExpected);
         EXPECT_EQ(Ran(), c.szRan);
     }
     CPlLua::ResetForTests();

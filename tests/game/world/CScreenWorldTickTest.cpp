@@ -350,7 +350,9 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnAClientGoesToTheHost)
     Session(FALSE);
     CNetwork& net = g_pTessel->cNetwork;
     net.SetLocalPlayerForTest(net.GetLocalPlayerID(), 1);
-    CGamePermission& perm = m_pGame->m_multiplayerSettings.m_aPermissions[2];
+    // The settings read a slot's own permissions only while a player holds it.
+    net.SetPlayerForTest(1, 7, "", TRUE);
+    CGamePermission& perm = m_pGame->m_multiplayerSettings.m_pPermissions[1];
     struct {
         BOOL bAllowed;
         BOOL bResult;

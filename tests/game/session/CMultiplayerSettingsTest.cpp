@@ -1,0 +1,476 @@
+// The multiplayer settings: Reset's values, the permission rules, the ready set, the settings body
+// and its refusals, the clear flag, the "Memory Access" exchange, orphaned character slots and the
+// client requests.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CGameOptions.h"
+#include "CMultiplayerSettings.h"
+#include "COmnGame.h"
+#include "CSessionNetworkDouble.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "ErrLogCapture.h"
+#include "SessionFixture.h"
+
+namespace {
+
+constexpr DWORD ID_HOST = 10;
+constexpr DWORD ID_ANA = 20;
+constexpr DWORD ID_BOB = 30;
+
+std::string Permissions(CMultiplayerSettings& settings, INT nSlot)
+{
+    std::string s;
+    for (INT n = 0; n < 8; n++) {
+        s += settings.GetPermission(nSlot, n) ? '1' : '0';
+    }
+    return s;
+}
+
+class CMultiplayerSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_pGame = &m_fx.Build();
+        m_net.Install();
+        CStandInLog::Clear();
+    }
+
+    // This machine hosts in slot 0; Ana holds slot 1 and Bob slot 2.
+    void Host()
+    {
+        m_net = CSessionNetworkDouble();
+        m_net.Host(ID_HOST, "Host");
+        m_net.SetPlayer(1, ID_ANA, "Ana");
+        m_net.SetPlayer(2, ID_BOB, "Bob");
+        m_net.Install();
+    }
+    // This machine is Ana in slot 2; the host holds slot 0 and Bob slot 1.
+    void Client()
+    {
+        m_net = CSessionNetworkDouble();
+        m_net.Client(2, ID_ANA, "Ana", 0, ID_HOST, "Host");
+        m_net.SetPlayer(1, ID_BOB, "Bob");
+        m_net.Install();
+    }
+    // The body that the host marshals now, as the whole packet.
+    std::vector<BYTE> HostPacket(CMultiplayerSettings& settings)
+    {
+        std::vector<BYTE> body;
+        settings.Marshal(body);
+        std::vector<BYTE> packet { 0xFF, 'M', 'S' };
+        packet.insert(packet.end(), body.begin(), body.end());
+        return packet;
+    }
+    std::vector<CSessionNetworkDouble::SSend> SettingsSends() const
+    {
+        std::vector<CSessionNetworkDouble::SSend> sends;
+        for (const auto& s : m_net.m_aSends) {
+            if (!s.bRaw && s.message[1] == 'M' && s.message[2] == 'S') {
+                sends.push_back(s);
+            }
+        }
+        return sends;
+    }
+
+    SessionFixture m_fx;
+    COmnGame* m_pGame = nullptr;
+    CSessionNetworkDouble m_net;
+};
+
+} // namespace
+
+TEST_F(CMultiplayerSettingsTest, ResetGivesAFreshSessionsValues)
+{
+    for (BOOL bHosting : { TRUE, FALSE }) {
+        if (bHosting) {
+            Host();
+        } else {
+            Client();
+        }
+        CMultiplayerSettings settings;
+        settings.m_sStartArea = "KEEP";
+        settings.m_ptStartPoint = CPoint(5, 6);
+        settings.Reset();
+        for (INT n = 0; n < 8; n++) {
+            EXPECT_TRUE(settings.m_pPermissions[0].GetPermission(n)) << n;
+            EXPECT_EQ(settings.m_cDefaultPermission.GetPermission(n), n == 7) << n;
+            for (INT nSlot = 1; nSlot < 6; nSlot++) {
+                EXPECT_EQ(settings.m_pPermissions[nSlot].GetPermission(n), n == 7) << nSlot << n;
+            }
+        }
+        for (INT n = 0; n < 6; n++) {
+            EXPECT_EQ(settings.m_pnPlayerReady[n], 0u);
+            EXPECT_EQ(settings.m_pnCharacterControlledByPlayer[n], bHosting ? ID_HOST : 0u);
+            EXPECT_EQ(settings.m_pbCharacterReady[n], 0);
+            EXPECT_EQ(settings.m_pnCharacterStatus[n], 0);
+        }
+        EXPECT_EQ(settings.m_nImportingBitField, 7);
+        EXPECT_EQ(settings.m_bRestrictStore, 0);
+        EXPECT_EQ(settings.m_bJoinRequests, 1);
+        EXPECT_EQ(settings.m_bArbitrationLockStatus, 0);
+        EXPECT_EQ(settings.m_bGameLoaded, 1);
+        EXPECT_EQ(settings.m_bClearCharacterSlots, 0);
+        EXPECT_EQ(settings.m_idDialogLockOwner, 0u);
+        EXPECT_EQ(settings.m_bDialogLockTaken, 0);
+        EXPECT_EQ(settings.m_bStoreActive, 0);
+        EXPECT_EQ(settings.m_bJoinedLate, 0);
+        EXPECT_EQ(std::string(settings.m_sStartArea), "KEEP");
+        EXPECT_EQ(settings.m_ptStartPoint, CPoint(5, 6));
+        EXPECT_EQ(settings.GetDataSize(), 199);
+    }
+}
+
+// On the host: 6 grants all eight, 0 grants 2 as well, revoking takes only that flag; the host's
+// own player never loses one; slot -1 and a slot without a player read the default set.
+TEST_F(CMultiplayerSettingsTest, PermissionRulesOnTheHost)
+{
+    Host();
+    CMultiplayerSettings& settings = m_pGame->GetMultiplayerSettings();
+    settings.Reset();
+    struct SStep {
+        INT nSlot;
+        INT nPermission;
+        BOOL bValue;
+        std::string sExpected;
+    };
+    const SStep aSteps[] = {
+        { 1, 6, TRUE, "11111111" }, { 1, 6, FALSE, "11111101" }, { 1, 3, FALSE, "11101101" },
+        { 2, 0, TRUE, "10100001" }, { 2, 0, FALSE, "00100001" }, { 0, 3, FALSE, "11111111" },
+        { 0, 6, FALSE, "11111111" }, { -1, 0, TRUE, "10100001" },
+        { 4, 4, TRUE, "10101001" }, // a slot without a player: the default set
+    };
+    for (const SStep& step : aSteps) {
+        m_net.m_aSends.clear();
+        settings.SetPermission(step.nSlot, step.nPermission, step.bValue, TRUE);
+        EXPECT_EQ(Permissions(settings, step.nSlot), step.sExpected) << step.nSlot << " " << step.nPermission;
+        EXPECT_EQ(SettingsSends().size(), 1u);
+    }
+    EXPECT_EQ(Permissions(settings, -1), Permissions(settings, 5));
+    EXPECT_TRUE(m_pGame->m_singlePlayerPermissions.GetPermission(3));
+    // Out of range: one line, nothing else.
+    ErrLogCapture log;
+    settings.SetPermission(6, 1, TRUE, TRUE);
+    settings.SetPermission(1, 8, TRUE, TRUE);
+    EXPECT_FALSE(settings.GetPermission(-2, 1));
+    EXPECT_EQ(log.NewLines(), 3);
+
+    // A joining player gets the default set.
+    settings.SetPermission(1, FALSE);
+    EXPECT_EQ(Permissions(settings, 1), Permissions(settings, -1));
+}
+
+TEST_F(CMultiplayerSettingsTest, TheReadySetAndItsSends)
+{
+    Host();
+    CMultiplayerSettings& settings = m_pGame->GetMultiplayerSettings();
+    settings.Reset();
+    EXPECT_TRUE(settings.HasPlayerID(0)); // a free entry
+    struct SStep {
+        DWORD id;
+        BOOL bReady;
+        size_t nSends;
+        BOOL bHas;
+    };
+    const SStep aSteps[] = {
+        { ID_ANA, TRUE, 1, TRUE },
+        { ID_ANA, TRUE, 0, TRUE }, // already there
+        { ID_BOB, FALSE, 0, FALSE }, // absent
+        { ID_ANA, FALSE, 1, FALSE },
+    };
+    for (const SStep& step : aSteps) {
+        m_net.m_aSends.clear();
+        settings.SetPlayerReady(step.id, step.bReady, TRUE);
+        EXPECT_EQ(SettingsSends().size(), step.nSends) << step.id << step.bReady;
+        EXPECT_EQ(settings.HasPlayerID(step.id), step.bHas);
+    }
+    settings.SetPlayerReady(ID_BOB, TRUE, FALSE);
+    EXPECT_TRUE(settings.GetPlayerReady(2));
+    EXPECT_FALSE(settings.GetPlayerReady(1));
+}
+
+// The host's body reaches a client equal; a 9-character start area travels as its first 8.
+TEST_F(CMultiplayerSettingsTest, TheBodyTravelsFromTheHostToAClient)
+{
+    Host();
+    CMultiplayerSettings& host = m_pGame->GetMultiplayerSettings();
+    host.Reset();
+    m_net.m_aKicked[3] = 77;
+    host.SetPermission(2, 6, TRUE, FALSE);
+    host.SetPlayerReady(ID_BOB, TRUE, FALSE);
+    host.m_pnCharacterControlledByPlayer[1] = ID_BOB;
+    host.m_pnCharacterStatus[1] = 2;
+    host.m_pbCharacterReady[0] = 1;
+    host.m_nImportingBitField = 3;
+    host.m_bRestrictStore = 1;
+    m_pGame->GetOptions().m_nDifficultyMultiplier = -25;
+    m_net.m_aSends.clear();
+    host.SetStartArea("AREA12345", CPoint(300, -40));
+    const std::vector<CSessionNetworkDouble::SSend> sends = SettingsSends();
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_EQ(sends[0].sName, "");
+    EXPECT_EQ(sends[0].dwFlags, 0xB00u);
+    const std::vector<BYTE>& packet = sends[0].message;
+    ASSERT_EQ(packet.size(), 202u);
+    EXPECT_EQ(packet[3 + 190], 8);
+    EXPECT_EQ(std::string(packet.begin() + 3 + 191, packet.end()), "AREA1234");
+    EXPECT_EQ(packet[3 + 10 + 20 * 3 + 16], 77); // the kicked list travels
+
+    // The client: Ana in slot 2, Bob in slot 1.
+    Client();
+    m_pGame->GetOptions().m_nDifficultyMultiplier = 0;
+    CMultiplayerSettings& client = m_pGame->GetMultiplayerSettings();
+    client.Reset();
+    CTavrelMessage& layer = *g_pTavrelTessel->GetTavrelMessage();
+    EXPECT_TRUE(layer.OnSettings(0, packet.data(), static_cast<DWORD>(packet.size())));
+    EXPECT_EQ(std::string(client.m_sStartArea), "AREA1234");
+    EXPECT_EQ(client.m_ptStartPoint, CPoint(300, -40));
+    EXPECT_EQ(Permissions(client, 1), "11111111"); // Bob's leader rights, in this machine's slot 1
+    EXPECT_TRUE(client.HasPlayerID(ID_BOB));
+    EXPECT_EQ(client.m_pnCharacterControlledByPlayer[1], ID_BOB);
+    EXPECT_EQ(client.m_pnCharacterStatus[1], 2);
+    EXPECT_EQ(client.m_pbCharacterReady[0], 1);
+    EXPECT_EQ(client.m_nImportingBitField, 3);
+    EXPECT_EQ(client.m_bRestrictStore, 1);
+    EXPECT_EQ(m_pGame->GetOptions().m_nDifficultyMultiplier, -25);
+    EXPECT_EQ(m_net.m_aKicks, std::vector<DWORD>({ 77 }));
+    // Marshalled again on this side, the body is the host's but for the player ids, which are
+    // this machine's slots.
+    std::vector<BYTE> again = HostPacket(client);
+    for (size_t i = 3 + 131; i < 202; i++) {
+        if (i >= 3 + 186 && i < 3 + 190) {
+            continue; // a client keeps no "Memory Access" of its own
+        }
+        EXPECT_EQ(again[i], packet[i]) << "offset " << i;
+    }
+
+    // Only from the host's slot.
+    ErrLogCapture log;
+    client.m_bRestrictStore = 0;
+    EXPECT_FALSE(layer.OnSettings(1, packet.data(), static_cast<DWORD>(packet.size())));
+    EXPECT_EQ(client.m_bRestrictStore, 0);
+    EXPECT_EQ(log.NewLines(), 1);
+    // Not on the host.
+    Host();
+    EXPECT_FALSE(layer.OnSettings(0, packet.data(), static_cast<DWORD>(packet.size())));
+}
+
+// A malformed body is refused whole, with one line.
+TEST_F(CMultiplayerSettingsTest, MalformedBodiesAreRefusedWhole)
+{
+    Host();
+    CMultiplayerSettings& settings = m_pGame->GetMultiplayerSettings();
+    settings.Reset();
+    settings.m_sStartArea = "AR01";
+    const std::vector<BYTE> good = HostPacket(settings);
+    Client();
+    settings.Reset();
+    settings.m_bRestrictStore = 1;
+    settings.m_sStartArea = "MINE";
+    struct SCase {
+        const char* szName;
+        std::function<void(std::vector<BYTE>&)> fnBreak;
+    };
+    const SCase aCases[] = {
+        { "201 bytes", [](std::vector<BYTE>& p) { p.pop_back(); } },
+        { "203 bytes", [](std::vector<BYTE>& p) { p.push_back(0); } },
+        { "start area of 9", [](std::vector<BYTE>& p) { p[3 + 190] = 9; } },
+        { "start area of 255", [](std::vector<BYTE>& p) { p[3 + 190] = 255; } },
+        { "status 3", [](std::vector<BYTE>& p) { p[3 + 137 + 5] = 3; } },
+        { "ready 2", [](std::vector<BYTE>& p) { p[3 + 131 + 2] = 2; } },
+        { "clear flag 2", [](std::vector<BYTE>& p) { p[3 + 130] = 2; } },
+    };
+    for (const SCase& c : aCases) {
+        std::vector<BYTE> packet = good;
+        c.fnBreak(packet);
+        ErrLogCapture log;
+        EXPECT_FALSE(settings.Unmarshal(packet.data(), static_cast<DWORD>(packet.size()))) << c.szName;
+        EXPECT_EQ(log.NewLines(), 1) << c.szName;
+        EXPECT_EQ(settings.m_bRestrictStore, 1) << c.szName;
+        EXPECT_EQ(std::string(settings.m_sStartArea), "MINE") << c.szName;
+    }
+    EXPECT_FALSE(settings.Unmarshal(nullptr, 202));
+    EXPECT_TRUE(settings.Unmarshal(good.data(), static_cast<DWORD>(good.size())));
+    EXPECT_EQ(std::string(settings.m_sStartArea), "AR01");
+}
+
+// The clear flag empties every slot before the statuses apply, so every filled slot is fetched
+// again; the flag goes out once.
+TEST_F(CMultiplayerSettingsTest, TheClearFlagEmptiesSlotsBeforeStatusesApply)
+{
+    Host();
+    CMultiplayerSettings& settings = m_pGame->GetMultiplayerSettings();
+    settings.Reset();
+    settings.m_pnCharacterStatus[0] = 1;
+    settings.m_pnCharacterStatus[3] = 1;
+    settings.m_bArbitrationLockStatus = 1;
+    settings.m_bClearCharacterSlots = 1;
+    const std::vector<BYTE> cleared = HostPacket(settings);
+    EXPECT_EQ(cleared[3 + 130], 1);
+    EXPECT_EQ(settings.m_bClearCharacterSlots, 0);
+    const std::vector<BYTE> plain = HostPacket(settings);
+    EXPECT_EQ(plain[3 + 130], 0);
+
+    for (BOOL bClear : { TRUE, FALSE }) {
+        Client();
+        settings.Reset();
+        settings.m_pnCharacterStatus[0] = 1;
+        settings.m_pnCharacterStatus[1] = 1;
+        settings.m_pbCharacterReady[1] = 1;
+        CStandInLog::Clear();
+        const std::vector<BYTE>& packet = bClear ? cleared : plain;
+        EXPECT_TRUE(settings.Unmarshal(packet.data(), static_cast<DWORD>(packet.size())));
+        const std::vector<std::string> aExpected = bClear
+            ? std::vector<std::string> { "CTavrelMessage::DemandCharacterSlotData 0 Host",
+                  "CTavrelMessage::DemandCharacterSlotData 3 Host" }
+            : std::vector<std::string> { "CTavrelMessage::DemandCharacterSlotData 3 Host" };
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::Demand"), aExpected) << bClear;
+        EXPECT_EQ(settings.m_pnCharacterStatus[0], 1);
+        EXPECT_EQ(settings.m_pnCharacterStatus[1], 0);
+        EXPECT_EQ(settings.m_pnCharacterStatus[3], 1);
+        EXPECT_EQ(settings.m_pbCharacterReady[1], 0);
+    }
+}
+
+// A client keeps no "Memory Access"; a host above it learns the client's lower values through
+// 'M','6' (recorded until its handler exists).
+TEST_F(CMultiplayerSettingsTest, TheMemoryAccessExchange)
+{
+    struct SCase {
+        DWORD nHostLevel;
+        DWORD nHostAccess;
+        DWORD nClientLevel;
+        DWORD nClientAccess;
+        std::vector<std::string> aRequests;
+    };
+    const SCase aCases[] = {
+        { 2, 1, 2, 0, { "CTavrelMessage::SettingsMemoryOptions 2 0" } },
+        { 3, 0, 1, 0, { "CTavrelMessage::SettingsMemoryOptions 1 0" } },
+        { 1, 0, 2, 1, {} },
+        { 2, 0, 2, 0, {} },
+    };
+    CMultiplayerSettings& settings = m_pGame->GetMultiplayerSettings();
+    CGameOptions& options = m_pGame->GetOptions();
+    for (const SCase& c : aCases) {
+        Host();
+        settings.Reset();
+        options.m_gore = c.nHostLevel;
+        options.m_bMemoryAccess = c.nHostAccess;
+        const std::vector<BYTE> packet = HostPacket(settings);
+        Client();
+        options.m_gore = c.nClientLevel;
+        options.m_bMemoryAccess = c.nClientAccess;
+        CStandInLog::Clear();
+        EXPECT_TRUE(settings.Unmarshal(packet.data(), static_cast<DWORD>(packet.size())));
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::SettingsMemory"), c.aRequests)
+            << c.nHostLevel;
+        EXPECT_EQ(options.m_bMemoryAccess, 0u);
+        EXPECT_EQ(options.m_gore, c.nHostLevel);
+    }
+}
+
+// A slot whose controller left goes to the host's player: 0 on the host, the host's slot on a
+// client, -1 (nothing changed) while no host slot is known.
+TEST_F(CMultiplayerSettingsTest, AnOrphanedCharacterSlotGoesToTheHost)
+{
+    CMultiplayerSettings& settings = m_pGame->GetMultiplayerSettings();
+    struct SCase {
+        const char* szName;
+        std::function<void()> fnSession;
+        INT nExpected;
+        DWORD idExpected;
+        size_t nSends;
+    };
+    const SCase aCases[] = {
+        { "host", [&] { Host(); }, 0, ID_HOST, 1 },
+        { "client", [&] { Client(); }, 0, ID_HOST, 0 },
+        { "client, host in slot 3",
+            [&] {
+                Client();
+                m_net.SetPlayer(0, 0, "");
+                m_net.SetPlayer(3, ID_HOST, "Host");
+                m_net.m_nHostSlot = 3;
+            },
+            3, ID_HOST, 0 },
+        { "no host slot",
+            [&] {
+                Client();
+                m_net.m_nHostSlot = -1;
+            },
+            -1, 99, 0 },
+    };
+    for (const SCase& c : aCases) {
+        c.fnSession();
+        settings.Reset();
+        settings.m_pnCharacterControlledByPlayer[4] = 99;
+        settings.m_pnCharacterControlledByPlayer[1] = ID_BOB;
+        EXPECT_EQ(settings.GetCharacterControlledByPlayer(4), c.nExpected) << c.szName;
+        EXPECT_EQ(settings.m_pnCharacterControlledByPlayer[4], c.idExpected) << c.szName;
+        EXPECT_EQ(SettingsSends().size(), c.nSends) << c.szName;
+        EXPECT_EQ(settings.GetCharacterControlledByPlayer(1), m_net.FindPlayerLocationByID(ID_BOB, FALSE))
+            << c.szName;
+    }
+}
+
+// Client setters change nothing locally and send their request to the host (recorded); outside a
+// session nothing happens.
+TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
+{
+    CMultiplayerSettings& settings = m_pGame->GetMultiplayerSettings();
+    Client();
+    settings.Reset();
+    for (DWORD& id : settings.m_pnCharacterControlledByPlayer) {
+        id = ID_BOB;
+    }
+    settings.m_pnCharacterControlledByPlayer[2] = ID_ANA;
+    struct SCase {
+        std::function<void()> fnSet;
+        std::string sRequest;
+    };
+    const SCase aCases[] = {
+        { [&] { settings.SetPermission(1, 4, TRUE, TRUE); }, "CTavrelMessage::SettingsPermissionSet 30 4 1" },
+        { [&] { settings.SetPermission(-1, 0, FALSE, TRUE); },
+            "CTavrelMessage::SettingsPermissionSet 0 0 0" },
+        { [&] { settings.SetPlayerReady(ID_ANA, TRUE, TRUE); },
+            "CTavrelMessage::SettingsPlayerReadySet 20 1" },
+        { [&] { settings.SetCharacterControlledByPlayer(3, 1, TRUE, FALSE); },
+            "CTavrelMessage::SettingsCharacterControlSet 30 3 1 0" },
+        { [&] { settings.SetCharacterReady(2, TRUE, TRUE); },
+            "CTavrelMessage::SettingsCharacterReadySet 2 1" },
+        { [&] { settings.SignalCharacterStatus(2, 8, FALSE, TRUE); },
+            "CTavrelMessage::SettingsCharacterSlotStatus 2 8" },
+        { [&] { settings.SignalCharacterStatus(3, 8, FALSE, TRUE); }, "" }, // not this player's slot
+        { [&] { settings.SetImportingOption(3); }, "CTavrelMessage::SettingsImportingOptionSet 3" },
+        { [&] { settings.SetRestrictStoreOption(TRUE); },
+            "CTavrelMessage::SettingsRestrictStoreOptionSet 1" },
+        { [&] { settings.SetJoinRequestOption(FALSE, TRUE); },
+            "CTavrelMessage::SettingsJoinRequestOptionSet 0" },
+    };
+    std::vector<BYTE> before;
+    settings.Marshal(before);
+    for (const SCase& c : aCases) {
+        CStandInLog::Clear();
+        c.fnSet();
+        const std::vector<std::string> aRequests
+            = CStandInLog::EntriesStartingWith("CTavrelMessage::Settings");
+        EXPECT_EQ(aRequests,
+            c.sRequest.empty() ? std::vector<std::string>() : std::vector<std::string> { c.sRequest });
+    }
+    std::vector<BYTE> after;
+    settings.Marshal(after);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(SettingsSends().empty());
+
+    m_net.m_bSessionOpen = FALSE;
+    CStandInLog::Clear();
+    for (const SCase& c : aCases) {
+        c.fnSet();
+    }
+    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::Settings").empty());
+    settings.Marshal(after);
+    EXPECT_EQ(after, before);
+}
