@@ -65,7 +65,7 @@ protected:
     CreatureTestBed m_bed;
 };
 
-TEST_F(CMessageQueueUpdateTest, QueuedMessagesRunInOrderAtTheNextUpdate)
+TEST_F(CMessageQueueUpdateTest, QueuedMessagesRunInOrderAtTheNextUpdateWithThoseTheyQueue)
 {
     CGameSprite* p = m_bed.AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(100, 100));
     ASSERT_NE(p, nullptr);
@@ -75,8 +75,7 @@ TEST_F(CMessageQueueUpdateTest, QueuedMessagesRunInOrderAtTheNextUpdate)
     // A target that is gone: skipped.
     Handler().AddMessage(new COrderMessage(0x7FFF0000, &log, "gone", FALSE), FALSE);
     EXPECT_TRUE(log.empty());
-    Handler().AsynchronousUpdate();
-    EXPECT_EQ(log, (std::vector<std::string> { "a denied", "b denied" }));
+    // What a run queues runs in the same drain.
     Handler().AsynchronousUpdate();
     EXPECT_EQ(log, (std::vector<std::string> { "a denied", "b denied", "a+ denied" }));
     Handler().AsynchronousUpdate();
@@ -110,7 +109,7 @@ TEST_F(CMessageQueueUpdateTest, TheCreatureMessagesChangeTheirTarget)
     EXPECT_EQ(p->m_pLocalVariables->FindKey("ZZMINE")->m_nValue, 9);
 }
 
-TEST_F(CMessageQueueUpdateTest, NothingRunsInASession)
+TEST_F(CMessageQueueUpdateTest, ALaterFamilysStandInRunsHereInASession)
 {
     CGameSprite* p = m_bed.AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(100, 100));
     ASSERT_NE(p, nullptr);
@@ -118,8 +117,9 @@ TEST_F(CMessageQueueUpdateTest, NothingRunsInASession)
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
     Handler().AddMessage(new CMessageSetSpriteFlagOff(p->m_id, p->m_id), FALSE);
     Handler().AsynchronousUpdate();
-    EXPECT_EQ(p->m_bEscapingArea, 1);
-    EXPECT_EQ(Handler().m_lMessages.size(), 1u);
+    ASSERT_EQ(Handler().m_lMessages.size(), 1u);
+    EXPECT_TRUE(Handler().m_lMessages[0]->m_bDone);
+    g_pTessel->cNetwork.m_bSessionOpen = FALSE;
 }
 
 } // namespace
