@@ -437,7 +437,6 @@ public:
     HANDLE m_hNetworkThread;
     HANDLE m_hMainLoopThread;
     std::atomic<BOOL> m_bExitMainLoopThread;
-    // Set on the game-loop thread (SelectEngine), read on the main thread with acquire order.
     CEngine* m_pActiveEngine;
     CSoundMixer cSoundMixer;
     CDimm cDimm;
