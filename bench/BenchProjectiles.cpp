@@ -40,6 +40,7 @@
 #include "CVidOmn.h"
 #include "CWorldFixture.h"
 #include "CreatureTestBed.h"
+#include "ParticleBoxReference.h"
 #include "ProjectileTestRecords.h"
 #include "VidRef.h"
 
@@ -299,43 +300,13 @@ void BM_SparkExplosionNaive(benchmark::State& state)
         state.SkipWithError("the explosion was not made");
         return;
     }
-    CVidMode* pMode = pBench->Bed().Mode();
-    const COmnara& view = pBench->Bed().Area().m_cOmnara;
-    const VidRef::Display d(EVidFormat::RGB565);
-    // The same box and place as the engine's drawing, in screen coordinates.
-    const CRect& rBounds = pEffect->m_rBounds;
-    const VidRef::Rect rFx { 0, 0, rBounds.Width(), rBounds.Height() };
-    const VidRef::Point ptDest { pEffect->m_pos.x - rBounds.Width() / 2 - view.nCurrentX
-            + view.rViewPort.left,
-        pEffect->m_pos.y - pEffect->m_posZ - 50 - view.nCurrentY + view.rViewPort.top };
-    const VidRef::Rect rClip { view.rViewPort.left, view.rViewPort.top, view.rViewPort.right,
-        view.rViewPort.bottom };
-    // The sparks relative to the box's top-left corner.
-    std::vector<VidRef::Particle> aSparks;
-    for (POSITION pos = pEffect->m_particleList.GetHeadPosition(); pos != nullptr;) {
-        const auto* p = static_cast<const CParticle*>(pEffect->m_particleList.GetNext(pos));
-        VidRef::Particle r;
-        r.nAge = static_cast<uint16_t>(p->m_nAge);
-        r.nTrailLength = static_cast<uint16_t>(p->m_nTrailLength);
-        r.rgbColor = p->m_rgbColor;
-        r.x = p->m_nX - (rBounds.left << 10);
-        r.y = p->m_nY;
-        r.z = p->m_nZ + (rBounds.top << 10);
-        r.vx = p->m_nVX;
-        r.vy = p->m_nVY;
-        r.vz = p->m_nVZ;
-        aSparks.push_back(r);
-    }
+    // The same box, place and sparks as the engine's drawing, in screen coordinates.
+    const ParticleBoxReference ref = ParticleBoxReference::SparkEffect(
+        *pEffect, pBench->Bed().Area().m_cOmnara, pBench->Bed().Mode(), EVidFormat::RGB565);
     VidRef::Image back = pBench->Bed().BackSurface();
-    VidRef::Image fx(rFx.Width(), rFx.Height(), 2);
-    const uint32_t dwFlags = 0x101;
+    VidRef::Image fx = ref.NewFx();
     for (auto _ : state) {
-        VidRef::FxPrep(fx, back, rFx, dwFlags, ptDest, VidRef::Point {}, rClip, d);
-        for (VidRef::Particle spark : aSparks) {
-            spark.rgbColor = pMode->ApplyBrightnessContrast(pMode->ApplyFadeAmount(spark.rgbColor));
-            VidRef::RenderParticle(fx, d, spark, rFx, VidRef::PARTICLE_DOTS, 5);
-        }
-        VidRef::FxBltToBack(back, fx, rFx, ptDest.x, ptDest.y, 0, 0, rClip, dwFlags, d);
+        ref.DrawInto(back, fx);
         benchmark::DoNotOptimize(back.aBytes.data());
         benchmark::ClobberMemory();
     }

@@ -1126,7 +1126,9 @@ void CTessel::FinishWindowRebuild()
 
 CVidMode* CTessel::GetCurrentVideoMode()
 {
-    return (m_pActiveEngine != NULL) ? m_pActiveEngine->pVidMode : NULL;
+    // Called on the main thread while the game-loop thread may switch engines (SelectEngine).
+    CEngine* pEngine = std::atomic_ref<CEngine*>(m_pActiveEngine).load(std::memory_order_acquire);
+    return (pEngine != NULL) ? pEngine->pVidMode : NULL;
 }
 
 void CTessel::GetPointerPosition(POINT& ptPointer)

@@ -372,7 +372,9 @@ void CTessel::SynchronousUpdate()
         SwitchFullScreen(TRUE);
     }
 
-    if (!m_bEngineReady || m_pActiveEngine == NULL || m_bSuspended) {
+    // The game-loop thread may switch engines meanwhile (SelectEngine): the pointer is read once.
+    CEngine* pEngine = std::atomic_ref<CEngine*>(m_pActiveEngine).load(std::memory_order_acquire);
+    if (!m_bEngineReady || pEngine == NULL || m_bSuspended) {
         return;
     }
 
@@ -392,7 +394,7 @@ void CTessel::SynchronousUpdate()
             cSoundMixer.UpdateListener();
         }
         CountRender(GetTickCount());
-        m_pActiveEngine->TimerSynchronousUpdate();
+        pEngine->TimerSynchronousUpdate();
     }
 }
 
@@ -422,7 +424,9 @@ void CTessel::SelectEngine(CEngine* pEngine)
     ResetKeyState(pEngine);
 
     pEngine->pLastEngine = pPrevious;
-    m_pActiveEngine = pEngine;
+    // Written here on the game-loop thread; the main thread reads it (GetCurrentVideoMode,
+    // SynchronousUpdate), so the pointer is published with release order.
+    std::atomic_ref<CEngine*>(m_pActiveEngine).store(pEngine, std::memory_order_release);
 
     if (pEngine->pVidMode != NULL) {
         pEngine->pVidMode->ActivateVideoMode((pPrevious != NULL) ? pPrevious->pVidMode : NULL, m_cWnd.GetSafeHwnd(),

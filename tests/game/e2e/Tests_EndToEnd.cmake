@@ -154,6 +154,10 @@ if(TAVREL_TSAN)
   add_test(NAME TKMain.tsan.lua COMMAND ${lEndToEnd} lua-scripts)
   set_tests_properties(TKMain.tsan.lua PROPERTIES LABELS "game;e2e;tsan;lua"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-lua;${TAVREL_TSAN_OPTIONS}")
+  # The demo's archery scene (a new game: the world screen, a shot in flight, a hit and a death).
+  add_test(NAME TKMain.tsan.effects COMMAND ${lEndToEnd} effects)
+  set_tests_properties(TKMain.tsan.effects PROPERTIES LABELS "game;e2e;tsan;effects"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-effects;${TAVREL_TSAN_OPTIONS}")
 endif()
 
 # The demo set's start-screen layout loaded with the control factory, in a folder of its own.

@@ -7,5 +7,6 @@ target_sources(game_tests PRIVATE
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
   projectiles/CProjectileTest.cpp
+  projectiles/ParticleDrawingTest.cpp
   projectiles/ParticleThreadTest.cpp
 )
