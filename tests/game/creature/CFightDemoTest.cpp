@@ -29,6 +29,7 @@
 #include "CItem.h"
 #include "CMessageHandler.h"
 #include "CMessageSetTrigger.h"
+#include "DamagedTriggerNotes.h"
 #include "COmnGame.h"
 #include "CResHelper.h"
 #include "CResText.h"
@@ -80,6 +81,7 @@ struct FightLog {
     int nCastRelease = -1; // the update of his feedback 5
     SHORT nCounterAtRelease = -1; // his casting counter at the release
     std::vector<std::pair<LONG, LONG>> hits; // per hit, the creature hurt and the amount
+    CDamagedTriggerNotes hitNotes;
 };
 
 class CFightDemoTest : public DemoSetSuite<CFightDemoTest> {
@@ -160,16 +162,11 @@ protected:
         return a;
     }
 
-    // The hits dealt since the last update: each sends the creature it hurt the damaged trigger
-    // (204) with the amount, queued until this update runs it.
+    // The hits dealt since the last look: each sends the creature it hurt the damaged trigger
+    // (204) with the amount.
     static void NoteHits(FightLog& log)
     {
-        for (const auto& pMessage : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
-            const auto* pTrigger = dynamic_cast<const CMessageSetTrigger*>(pMessage.get());
-            if (pTrigger != nullptr && !pTrigger->m_bDone && pTrigger->m_trigger.m_triggerID == 204) {
-                log.hits.emplace_back(pTrigger->m_targetId, pTrigger->m_trigger.GetSpecificID());
-            }
-        }
+        log.hitNotes.Note([&log](LONG idHurt, LONG nAmount) { log.hits.emplace_back(idHurt, nAmount); });
     }
 
     // The trigger ids each creature holds now, added to the log.

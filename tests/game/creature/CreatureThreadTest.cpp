@@ -43,6 +43,7 @@
 #include "CItmWriter.h"
 #include "CMessageHandler.h"
 #include "CMessageSetTrigger.h"
+#include "DamagedTriggerNotes.h"
 #include "CObjectMarker.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
@@ -723,20 +724,16 @@ TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
     Game().m_cOptions.m_nDifficultyMultiplier = 0;
     CStandInLog::Clear();
     srand(46);
-    // The hits dealt: the creature hurt and the amount, from the damaged triggers queued since the
-    // last update (read on the game loop, before the update runs them).
+    // The hits dealt: the creature hurt and the amount, from the damaged triggers it was sent
+    // (read on the game loop).
     struct SHit {
         LONG targetId;
         LONG amount;
     };
     std::vector<SHit> aHits;
-    auto noteHits = [&aHits] {
-        for (const auto& pMessage : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
-            const auto* pTrigger = dynamic_cast<const CMessageSetTrigger*>(pMessage.get());
-            if (pTrigger != nullptr && !pTrigger->m_bDone && pTrigger->m_trigger.m_triggerID == 204) {
-                aHits.push_back(SHit { pTrigger->m_targetId, pTrigger->m_trigger.GetSpecificID() });
-            }
-        }
+    CDamagedTriggerNotes hitNotes;
+    auto noteHits = [&aHits, &hitNotes] {
+        hitNotes.Note([&aHits](LONG idHurt, LONG nAmount) { aHits.push_back(SHit { idHurt, nAmount }); });
     };
 
     auto target = [](LONG id) {
