@@ -10,9 +10,9 @@
 #include "CMessageHandlerTestHooks.h"
 #include "CMessageLaterFamily.h"
 #include "COmnGame.h"
-#include "MessageFamilyWire.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
+#include "MessageFamilyWire.h"
 #include "TsLog.h"
 #include "win32/Time.h"
 

@@ -46,7 +46,8 @@ public:
     BOOL SendSpecificMessage(const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubType,
         BYTE* pData, DWORD dwSize) override
     {
-        return Get() != NULL && Get()->SendSpecificMessage(sPlayerName, dwFlags, nType, nSubType, pData, dwSize);
+        return Get() != NULL
+            && Get()->SendSpecificMessage(sPlayerName, dwFlags, nType, nSubType, pData, dwSize);
     }
     BOOL IsMessageWaiting() override { return Get() != NULL && Get()->IsMessageWaiting(); }
     BYTE* FetchMessage(INT* pnSlot, DWORD* pdwSize) override

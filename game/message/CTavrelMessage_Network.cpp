@@ -46,7 +46,10 @@ public:
         }
         return 0;
     }
-    DWORD GetKickedPlayerID(INT nEntry) override { return Net() != nullptr ? Net()->GetKickedPlayerID(nEntry) : 0; }
+    DWORD GetKickedPlayerID(INT nEntry) override
+    {
+        return Net() != nullptr ? Net()->GetKickedPlayerID(nEntry) : 0;
+    }
     BOOL KickPlayer(DWORD idPlayer, BOOL bImmediate) override
     {
         return Net() != nullptr && Net()->KickPlayer(idPlayer, bImmediate);
@@ -56,11 +59,13 @@ public:
         const BYTE* pData, DWORD dwSize) override
     {
         return Net() != nullptr
-            && Net()->SendSpecificMessage(sPlayerName, dwFlags, nType, nSubtype, const_cast<BYTE*>(pData), dwSize);
+            && Net()->SendSpecificMessage(
+                sPlayerName, dwFlags, nType, nSubtype, const_cast<BYTE*>(pData), dwSize);
     }
     BOOL SendRawMessage(const CString& sPlayerName, DWORD dwFlags, const BYTE* pData, DWORD dwSize) override
     {
-        return Net() != nullptr && Net()->SendRawMessage(sPlayerName, dwFlags, const_cast<BYTE*>(pData), dwSize);
+        return Net() != nullptr
+            && Net()->SendRawMessage(sPlayerName, dwFlags, const_cast<BYTE*>(pData), dwSize);
     }
     BOOL PeekSpecificMessage(const CString& sPlayerName, BYTE nType, BYTE nSubtype) override
     {
