@@ -237,6 +237,12 @@ BOOL CNetwork::IsKicked(DPID id)
     return FALSE;
 }
 
+DPID CNetwork::GetKickedPlayerID(INT nEntry)
+{
+    std::lock_guard<std::mutex> lock(m_csPlayers);
+    return ValidSlot(nEntry) ? m_aidKicked[nEntry] : 0;
+}
+
 void CNetwork::RefreshPlayerList(BOOL bAnnounce)
 {
     if (!m_bSessionOpen) {

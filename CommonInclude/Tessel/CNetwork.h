@@ -161,6 +161,8 @@ public:
     BOOL AddToKickedList(DPID id);
     BOOL RemoveFromKickedList(DPID id);
     BOOL IsKicked(DPID id);
+    // Entry nEntry (0..5) of the kicked list; 0 for a free entry or one outside the list.
+    DPID GetKickedPlayerID(INT nEntry);
     void RefreshPlayerList(BOOL bAnnounce);
     BOOL MakePlayerVisible(DPID id);
     BOOL MakePlayersVisible();

@@ -10,8 +10,9 @@
 #include "CMessageHandlerTestHooks.h"
 #include "CMessageLaterFamily.h"
 #include "COmnGame.h"
-#include "MessageFamilyWire.h"
+#include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
+#include "MessageFamilyWire.h"
 #include "TsLog.h"
 #include "win32/Time.h"
 
@@ -35,14 +36,6 @@ const std::array<MESSAGE_FACTORY, CMessage::SUBTYPE_COUNT> FACTORY
 
 // The factories that tests put in place of the program's (NULL: none).
 std::array<MESSAGE_FACTORY, CMessage::SUBTYPE_COUNT> s_aTestFactories {};
-
-// The three session packets handled before this machine's player is among the settings' players:
-// the settings, the version and a character slot's data.
-BOOL IsHandledBeforeSettings(BYTE nType, BYTE nSubtype)
-{
-    return (nType == 'M' && nSubtype == 'S') || (nType == 'V' && nSubtype == 's')
-        || (nType == 'P' && nSubtype == 'd');
-}
 
 void LogDrop(INT nSlot, const char* szWhat, BYTE nSubtype)
 {
@@ -131,7 +124,7 @@ void CMessageHandler::DispatchPacket(INT nSlot, BYTE* pData, DWORD nSize, BOOL b
         return;
     }
     if (!cSession.HasLocalPlayer()) {
-        if (IsHandledBeforeSettings(nType, nSubtype)) {
+        if (CTavrelMessage::IsHandledBeforeReady(nType, nSubtype)) {
             cSession.OnSessionMessage(nSlot, pData, nSize);
         }
         return;

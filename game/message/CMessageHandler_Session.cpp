@@ -3,6 +3,7 @@
 #include "CMessageHandler.h"
 
 #include "CMessage.h"
+#include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelEngine.h"
@@ -34,14 +35,7 @@ public:
     {
         return Get() != NULL ? Get()->FindPlayerLocationByID(dwPlayerId, bInvisibleToo) : -1;
     }
-    INT GetHostPlayerLocation() override
-    {
-        // TEMPORARY (until the network layer's player table lands): the local slot while hosting.
-        if (Get() == NULL || !Get()->GetSessionHosting()) {
-            return -1;
-        }
-        return Get()->GetLocalPlayerLocation();
-    }
+    INT GetHostPlayerLocation() override { return Get() != NULL ? Get()->GetHostPlayerLocation() : -1; }
     DWORD GetPlayerID(INT nSlot) override { return Get() != NULL ? Get()->GetPlayerID(nSlot) : 0; }
     void GetPlayerName(INT nSlot, CString& sName) override
     {
@@ -50,16 +44,16 @@ public:
         }
     }
     BOOL SendSpecificMessage(const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubType,
-        BYTE* /*pData*/, DWORD dwSize) override
+        BYTE* pData, DWORD dwSize) override
     {
-        // TEMPORARY (until the network layer's framing lands): recorded, not sent.
-        CStandInLog::Add("CNetwork::SendSpecificMessage %s %lu %c %d %lu", static_cast<const char*>(sPlayerName),
-            dwFlags, nType, nSubType, dwSize);
-        return FALSE;
+        return Get() != NULL
+            && Get()->SendSpecificMessage(sPlayerName, dwFlags, nType, nSubType, pData, dwSize);
     }
-    // TEMPORARY (until the network layer's fetching lands): nothing arrives.
-    BOOL IsMessageWaiting() override { return FALSE; }
-    BYTE* FetchMessage(INT* /*pnSlot*/, DWORD* /*pdwSize*/) override { return NULL; }
+    BOOL IsMessageWaiting() override { return Get() != NULL && Get()->IsMessageWaiting(); }
+    BYTE* FetchMessage(INT* pnSlot, DWORD* pdwSize) override
+    {
+        return Get() != NULL ? Get()->FetchMessage(pnSlot, NULL, pdwSize) : NULL;
+    }
     void CloseSession(BOOL bImmediately) override
     {
         if (Get() != NULL) {
@@ -73,30 +67,64 @@ class CApplicationSessionLayer : public CMessageHandler::ISessionLayer {
 public:
     CTavrelMessage* Get() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetTavrelMessage() : NULL; }
 
-    // TEMPORARY (until the session layer's settings exchange lands): every machine of a session
-    // counts as one of the settings' players.
-    BOOL HasLocalPlayer() override { return TRUE; }
-    // TEMPORARY (until the session layer's handlers land): recorded.
-    void OnChatMessage(INT nSlot, BYTE* /*pData*/, DWORD nSize) override
+    // The game's multiplayer settings; NULL without a game.
+    static CMultiplayerSettings* Settings()
     {
-        CStandInLog::Add("CTavrelMessage::OnChatMessage %d %lu", nSlot, nSize);
+        COmnGame* pGame = Game();
+        return pGame != NULL ? &pGame->GetMultiplayerSettings() : NULL;
+    }
+
+    BOOL HasLocalPlayer() override
+    {
+        CMultiplayerSettings* pSettings = Settings();
+        return pSettings != NULL && g_pTessel != NULL
+            && pSettings->HasPlayerID(g_pTessel->cNetwork.GetLocalPlayerID());
+    }
+    void OnChatMessage(INT nSlot, BYTE* pData, DWORD nSize) override
+    {
+        if (Get() != NULL) {
+            Get()->OnChatMessage(nSlot, pData, nSize);
+        }
     }
     BOOL OnSessionMessage(INT nSlot, BYTE* pData, DWORD nSize) override
     {
-        CStandInLog::Add("CTavrelMessage::OnSessionMessage %d %c %c %lu", nSlot, pData[1], pData[2], nSize);
-        return FALSE;
+        return Get() != NULL && Get()->DispatchMessage(nSlot, pData, nSize);
     }
+    // TEMPORARY (the multiplayer-session-services issue): the departed players' hand-over, the
+    // queued control changes and the dialog's end are recorded until the session layer sends them.
     void PurgeDepartedPlayers() override { CStandInLog::Add("CTavrelMessage::PurgeDepartedPlayers"); }
     void SendObjectUpdates() override { CStandInLog::Add("CTavrelMessage::SendObjectUpdates"); }
-    BOOL GetDialogRequestPending() override { return FALSE; }
-    BOOL GetDialogReplyArrived() override { return FALSE; }
-    LONG GetDialogReplyCountdown() override { return 0; }
-    void SetDialogReplyCountdown(LONG /*nCountdown*/) override { }
     void SendDialogEnd() override { CStandInLog::Add("CTavrelMessage::SendDialogEnd"); }
-    BOOL GetArbitrationLock() override { return FALSE; }
-    void SetArbitrationLock() override { CStandInLog::Add("CMultiplayerSettings::SetArbitrationLockStatus 1"); }
-    void DemandCharacterSlots() override { CStandInLog::Add("CTavrelMessage::DemandCharacterSlot"); }
-    // ---- end TEMPORARY ----
+    BOOL GetDialogRequestPending() override { return Get() != NULL && Get()->m_bDialogRequestPending != 0; }
+    BOOL GetDialogReplyArrived() override { return Get() != NULL && Get()->m_bDialogReplyReturned != 0; }
+    LONG GetDialogReplyCountdown() override { return Get() != NULL ? Get()->m_nDialogReplyUpdates : 0; }
+    void SetDialogReplyCountdown(LONG nCountdown) override
+    {
+        if (Get() != NULL) {
+            Get()->m_nDialogReplyUpdates = nCountdown;
+        }
+    }
+    BOOL GetArbitrationLock() override
+    {
+        return Settings() != NULL && Settings()->m_bArbitrationLockStatus != 0;
+    }
+    void SetArbitrationLock() override
+    {
+        if (Settings() != NULL) {
+            Settings()->SetArbitrationLockStatus(TRUE);
+        }
+    }
+    // Each of the six character slots is brought up to date from the player that controls it.
+    void DemandCharacterSlots() override
+    {
+        CMultiplayerSettings* pSettings = Settings();
+        if (Get() == NULL || pSettings == NULL) {
+            return;
+        }
+        for (INT nSlot = 0; nSlot < CMultiplayerSettings::MAX_CHARACTERS; nSlot++) {
+            Get()->DemandCharacterSlot(nSlot, TRUE, pSettings->GetCharacterControlledByPlayer(nSlot));
+        }
+    }
 
     BOOL TakeCloseRequest() override { return Get() != NULL && Get()->m_bCloseRequested.exchange(FALSE); }
     BOOL TakeSessionClosed() override { return Get() != NULL && Get()->m_bSessionEnded.exchange(FALSE); }

@@ -55,19 +55,6 @@ BOOL ReadText(CReadStream& cIn, CString& sText, LONG nLength)
     return cIn.Good();
 }
 
-// TEMPORARY (until the remote object table's mapping lands): a table without Find maps nothing.
-template <class TTable>
-auto FindIn(const TTable& cTable, LONG remotePlayerId, LONG remoteObjectId, LONG* pLocalId, int)
-    -> decltype(cTable.Find(remotePlayerId, remoteObjectId, pLocalId))
-{
-    return cTable.Find(remotePlayerId, remoteObjectId, pLocalId);
-}
-template <class TTable>
-BOOL FindIn(const TTable&, LONG, LONG, LONG*, long)
-{
-    return FALSE;
-}
-
 } // namespace
 
 BOOL CMessageWire::GetReference(LONG id, LONG& remotePlayerId, LONG& remoteObjectId)
@@ -101,7 +88,7 @@ BOOL CMessageWire::FindLocalId(LONG remotePlayerId, LONG remoteObjectId, LONG& l
         return FALSE;
     }
     LONG id = CGameObjectArray::INVALID_INDEX;
-    if (!FindIn(pGame->m_cRemoteObjectArray, remotePlayerId, remoteObjectId, &id, 0)) {
+    if (!pGame->m_cRemoteObjectArray.Find(remotePlayerId, remoteObjectId, &id)) {
         return FALSE;
     }
     localId = id;

@@ -19,12 +19,7 @@ public:
             Net()->GetPlayerName(Net()->GetLocalPlayerLocation(), sName);
         }
     }
-    // TEMPORARY (the network object of this layer's transport, landing beside it): the host slot
-    // is this machine's own while hosting and unknown on a client until the network object keeps it.
-    INT GetHostPlayerSlot() override
-    {
-        return Net() != nullptr && Net()->GetSessionHosting() ? Net()->GetLocalPlayerLocation() : -1;
-    }
+    INT GetHostPlayerSlot() override { return Net() != nullptr ? Net()->GetHostPlayerLocation() : -1; }
     DWORD GetPlayerID(INT nSlot) override { return Net() != nullptr ? Net()->GetPlayerID(nSlot) : 0; }
     void GetPlayerName(INT nSlot, CString& sName) override
     {
@@ -51,31 +46,53 @@ public:
         }
         return 0;
     }
-    // TEMPORARY (the network object of this layer's transport, landing beside it): the kicked
-    // list, sends and fetches are answered as by a network that carries nothing.
-    DWORD GetKickedPlayerID(INT /*nEntry*/) override { return 0; }
-    BOOL KickPlayer(DWORD /*idPlayer*/, BOOL /*bImmediate*/) override { return FALSE; }
-    BOOL SendSpecificMessage(const CString& /*sPlayerName*/, DWORD /*dwFlags*/, BYTE /*nType*/,
-        BYTE /*nSubtype*/, const BYTE* /*pData*/, DWORD /*dwSize*/) override
+    DWORD GetKickedPlayerID(INT nEntry) override
     {
-        return FALSE;
+        return Net() != nullptr ? Net()->GetKickedPlayerID(nEntry) : 0;
     }
-    BOOL SendRawMessage(
-        const CString& /*sPlayerName*/, DWORD /*dwFlags*/, const BYTE* /*pData*/, DWORD /*dwSize*/) override
+    BOOL KickPlayer(DWORD idPlayer, BOOL bImmediate) override
     {
-        return FALSE;
+        return Net() != nullptr && Net()->KickPlayer(idPlayer, bImmediate);
     }
-    BOOL PeekSpecificMessage(const CString& /*sPlayerName*/, BYTE /*nType*/, BYTE /*nSubtype*/) override
+    // The network object copies what it sends and never writes to the caller's bytes.
+    BOOL SendSpecificMessage(const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype,
+        const BYTE* pData, DWORD dwSize) override
     {
-        return FALSE;
+        return Net() != nullptr
+            && Net()->SendSpecificMessage(
+                sPlayerName, dwFlags, nType, nSubtype, const_cast<BYTE*>(pData), dwSize);
     }
-    BOOL FetchSpecificMessage(const CString& /*sPlayerName*/, BYTE /*nType*/, BYTE /*nSubtype*/,
-        std::vector<BYTE>& /*rMessage*/) override
+    BOOL SendRawMessage(const CString& sPlayerName, DWORD dwFlags, const BYTE* pData, DWORD dwSize) override
     {
-        return FALSE;
+        return Net() != nullptr
+            && Net()->SendRawMessage(sPlayerName, dwFlags, const_cast<BYTE*>(pData), dwSize);
     }
-    void SetJoinEnabled(BOOL /*bEnabled*/) override { }
-    BOOL SetInSessionOptions() override { return FALSE; }
+    BOOL PeekSpecificMessage(const CString& sPlayerName, BYTE nType, BYTE nSubtype) override
+    {
+        return Net() != nullptr && Net()->PeekSpecificMessage(sPlayerName, nType, nSubtype);
+    }
+    BOOL FetchSpecificMessage(
+        const CString& sPlayerName, BYTE nType, BYTE nSubtype, std::vector<BYTE>& rMessage) override
+    {
+        if (Net() == nullptr) {
+            return FALSE;
+        }
+        DWORD dwSize = 0;
+        BYTE* pMessage = Net()->FetchSpecificMessage(sPlayerName, nType, nSubtype, &dwSize);
+        if (pMessage == nullptr) {
+            return FALSE;
+        }
+        rMessage.assign(pMessage, pMessage + dwSize);
+        delete[] pMessage;
+        return TRUE;
+    }
+    void SetJoinEnabled(BOOL bEnabled) override
+    {
+        if (Net() != nullptr) {
+            Net()->SetJoinEnabled(bEnabled);
+        }
+    }
+    BOOL SetInSessionOptions() override { return Net() != nullptr && Net()->SetInSessionOptions(); }
     void RequestFrame() override
     {
         if (g_pTessel != nullptr) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CAIAction.h"
+#include "CGameObjectArray.h"
+#include "CGameRemoteObjectArray.h"
 #include "MessageTestWorld.h"
 #include "Tessel/CResRef.h"
 
@@ -56,6 +58,56 @@ TEST_F(CMessageWireTest, ATargetOnlyBodyIsElevenBytesWithItsHeader)
     message.MarshalMessage(&pData, &dwSize);
     EXPECT_EQ(dwSize, 0u);
     EXPECT_EQ(pData, nullptr);
+}
+
+// A reference travels as the sender's pair and arrives as the local id that the receiver's remote
+// object table maps it to: the newest mapping of a pair wins, a pair mapped to nothing fails as a
+// reference and as a required target, and an optional target then arrives as no object.
+TEST_F(CMessageWireTest, AReferenceToAMappedRemoteObjectArrivesAsItsLocalId)
+{
+    constexpr LONG SENDER = 0x00BEEF01;
+    LONG sent = m_world.AddObject(SENDER);
+    LONG older = m_world.AddObject(0x11);
+    LONG local = m_world.AddObject(0x12);
+    LONG unmapped = m_world.AddObject(SENDER + 1);
+    ASSERT_NE(local, CGameObjectArray::INVALID_INDEX);
+    CGameRemoteObjectArray& remote = m_world.Game().m_cRemoteObjectArray;
+    ASSERT_TRUE(remote.Add(SENDER, sent, older, FALSE));
+    ASSERT_TRUE(remote.Add(SENDER, sent, local, FALSE));
+
+    struct Case {
+        const char* szWhat;
+        LONG sentId;
+        BOOL bArrives;
+        LONG arrivesAs;
+    };
+    const Case aCases[] = {
+        { "mapped", sent, TRUE, local },
+        { "not mapped", unmapped, FALSE, CGameObjectArray::INVALID_INDEX },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CWriteStream cOut;
+        CMessageWire::WriteReference(cOut, c.sentId);
+        ASSERT_TRUE(CMessageWire::WriteTarget(cOut, c.sentId, TRUE));
+        ASSERT_TRUE(CMessageWire::WriteTarget(cOut, c.sentId, TRUE));
+        Bytes aPacket = Packet(Written(cOut));
+
+        CReadStream cIn;
+        ASSERT_TRUE(CMessageWire::BeginBody(cIn, aPacket.data(), static_cast<DWORD>(aPacket.size())));
+        LONG reference = -7;
+        EXPECT_EQ(CMessageWire::ReadReference(cIn, reference), c.bArrives);
+        LONG required = -7;
+        EXPECT_EQ(CMessageWire::ReadTarget(cIn, required, TRUE), c.bArrives);
+        LONG optional = -7;
+        EXPECT_TRUE(CMessageWire::ReadTarget(cIn, optional, FALSE));
+        EXPECT_TRUE(CMessageWire::EndBody(cIn));
+        if (c.bArrives) {
+            EXPECT_EQ(reference, c.arrivesAs);
+            EXPECT_EQ(required, c.arrivesAs);
+        }
+        EXPECT_EQ(optional, c.arrivesAs);
+    }
 }
 
 // Texts: length then characters, no terminator; resource names in the text form (0 to 8, the

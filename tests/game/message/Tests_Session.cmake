@@ -1,4 +1,5 @@
 # The session message layer's tests. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
+  message/CTavrelMessageApplicationPortTest.cpp
   message/CTavrelMessageTest.cpp
 )
