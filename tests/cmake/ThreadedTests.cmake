@@ -39,6 +39,8 @@ set(TAVREL_THREADED_tessel_video_tests "")
 set(TAVREL_THREADED_tessel_audio_tests "")
 # The rule set read by several threads while a talk-table fetcher runs (by the rule).
 set(TAVREL_THREADED_game_tests "")
+# Two network objects exchanging messages while their stepping threads run (by the rule).
+set(TAVREL_THREADED_tessel_netpeer_tests "")
 
 # Registers the threaded tests of one program under the thread checker, one ctest entry per shard
 # of suites (as TestSuites.cmake registers the ordinary run). The thread checker's build does not

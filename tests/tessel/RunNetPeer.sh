@@ -1,0 +1,86 @@
+#!/bin/sh
+# Runs netpeer as host and client on 127.0.0.1 and checks their logs, twice: first the client is
+# killed once its part is done (the host must log the leave), then the host is (the client's
+# session must close). Every wait is an upper bound.
+#   RunNetPeer.sh <path of netpeer>
+set -u
+PEER="$1"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/netpeer-run.XXXXXX") || exit 1
+HOST_PID=""
+CLIENT_PID=""
+cleanup() {
+    [ -n "$HOST_PID" ] && kill -9 "$HOST_PID" 2>/dev/null
+    [ -n "$CLIENT_PID" ] && kill -9 "$CLIENT_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+free_port() {
+    python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# wait_line <file> <text> <seconds>: TRUE once the file holds the text.
+wait_line() {
+    n=0
+    while [ "$n" -lt $(($3 * 10)) ]; do
+        grep -q -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+        n=$((n + 1))
+    done
+    echo "missing '$2' in $1 after $3 s"
+    return 1
+}
+
+fail() {
+    echo "FAILED: $1"
+    echo "--- host log"; cat "$WORK/host.log"
+    echo "--- client log"; cat "$WORK/client.log"
+    exit 1
+}
+
+start_pair() {
+    PORT=$(free_port)
+    : >"$WORK/host.log"
+    : >"$WORK/client.log"
+    "$PEER" host "$PORT" 127.0.0.1 >"$WORK/host.log" 2>&1 &
+    HOST_PID=$!
+    wait_line "$WORK/host.log" "HOSTING MP-demo" 20 || fail "host did not open the session"
+    "$PEER" client "$PORT" 127.0.0.1 >"$WORK/client.log" 2>&1 &
+    CLIENT_PID=$!
+}
+
+# Case 1: the exchange, then the client is killed and the host logs the leave.
+start_pair
+wait_line "$WORK/client.log" "FOUND MP-demo passworded 1" 20 || fail "no session found"
+wait_line "$WORK/client.log" "PLAYERS 2" 20 || fail "client: players"
+wait_line "$WORK/host.log" "PLAYERS 2" 20 || fail "host: players"
+wait_line "$WORK/host.log" "NOTICE Rover joined" 20 || fail "host: join notice"
+wait_line "$WORK/client.log" "CLIENT READY" 60 || fail "client did not finish"
+wait_line "$WORK/host.log" "CHAT well met, Warden" 20 || fail "host: chat"
+grep -q "CHAT hail from Warden" "$WORK/client.log" || fail "client: chat"
+for n in 0 1 2 3 4 5 6 7 8; do
+    grep -q "GOT $n size .* ok" "$WORK/client.log" || fail "client: message $n"
+    grep -q "DIGEST $n size .* ok" "$WORK/host.log" || fail "host: digest $n"
+done
+grep -q "wrong\|FAIL" "$WORK/client.log" "$WORK/host.log" && fail "a wrong message"
+kill -9 "$CLIENT_PID"
+wait "$CLIENT_PID" 2>/dev/null
+CLIENT_PID=""
+wait_line "$WORK/host.log" "HOST DONE" 30 || fail "host did not see the client leave"
+wait "$HOST_PID"
+[ $? -eq 0 ] || fail "host exit code"
+HOST_PID=""
+cat "$WORK/host.log" "$WORK/client.log" | grep "FAULTS\|LEAVE"
+
+# Case 2: the host is killed; the client's session closes.
+start_pair
+wait_line "$WORK/client.log" "CLIENT READY" 60 || fail "client did not finish (case 2)"
+kill -9 "$HOST_PID"
+wait "$HOST_PID" 2>/dev/null
+HOST_PID=""
+wait_line "$WORK/client.log" "SESSION CLOSED" 30 || fail "client session did not close"
+wait "$CLIENT_PID"
+[ $? -eq 0 ] || fail "client exit code"
+CLIENT_PID=""
+echo "netpeer: both cases passed"
+exit 0
