@@ -47,31 +47,6 @@ BOOL RefreshesSoundTexts(BYTE nIndex)
     return nIndex == 18 || (nIndex >= 26 && nIndex <= 31);
 }
 
-template <class F> BOOL RunOnCreature(LONG id, F fn)
-{
-    CGameObject* pObject = NULL;
-    if (!GetDeny(id, &pObject)) {
-        return FALSE;
-    }
-    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-        fn(static_cast<CGameSprite*>(pObject));
-    }
-    ReleaseDeny(id);
-    return TRUE;
-}
-
-BOOL WriteTarget(CWriteStream& out, LONG target)
-{
-    LONG nPlayer = 0;
-    LONG nObject = 0;
-    if (!GetRemoteIds(target, nPlayer, nObject)) {
-        return FALSE;
-    }
-    out.WriteInt32LE(nPlayer);
-    out.WriteInt32LE(nObject);
-    return TRUE;
-}
-
 // Applies a local effect of the kind directly to the creature, past its lists and immunities.
 void ApplyDirect(CGameEffect& effect, CGameSprite* pSprite)
 {

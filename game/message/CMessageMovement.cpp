@@ -32,33 +32,6 @@ namespace {
 constexpr LONG CELL_X = CSearchBitmap::GRID_SQUARE_SIZEX;
 constexpr LONG CELL_Y = CSearchBitmap::GRID_SQUARE_SIZEY;
 
-// Runs fn on the target held exclusively when it is a creature.
-template <class F> BOOL RunOnCreature(LONG id, F fn)
-{
-    CGameObject* pObject = NULL;
-    if (!GetDeny(id, &pObject)) {
-        return FALSE;
-    }
-    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-        fn(static_cast<CGameSprite*>(pObject));
-    }
-    ReleaseDeny(id);
-    return TRUE;
-}
-
-// Writes the target reference; FALSE (nothing to send) when the target is gone.
-BOOL WriteTarget(CWriteStream& out, LONG target)
-{
-    LONG nPlayer = 0;
-    LONG nObject = 0;
-    if (!GetRemoteIds(target, nPlayer, nObject)) {
-        return FALSE;
-    }
-    out.WriteInt32LE(nPlayer);
-    out.WriteInt32LE(nObject);
-    return TRUE;
-}
-
 void MarshalTargetOnly(LONG target, BYTE** pData, DWORD* dwSize)
 {
     *pData = NULL;

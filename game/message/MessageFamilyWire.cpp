@@ -91,6 +91,18 @@ BOOL GetRemoteIds(LONG id, LONG& nPlayer, LONG& nObject)
     return CMessageWire::GetReference(id, nPlayer, nObject);
 }
 
+BOOL WriteTarget(CWriteStream& out, LONG target)
+{
+    LONG nPlayer = 0;
+    LONG nObject = 0;
+    if (!GetRemoteIds(target, nPlayer, nObject)) {
+        return FALSE;
+    }
+    out.WriteInt32LE(nPlayer);
+    out.WriteInt32LE(nObject);
+    return TRUE;
+}
+
 void WriteReference(CWriteStream& out, LONG id)
 {
     CMessageWire::WriteReference(out, id);

@@ -9,6 +9,8 @@
 
 #include "CAIAction.h"
 #include "CAIObjectType.h"
+#include "CGameObject.h"
+#include "CGameSprite.h"
 #include "PlTypes.h"
 #include "stream/CReadStream.h"
 #include "stream/CWriteStream.h"
@@ -58,6 +60,21 @@ BOOL Refuse(const char* szClass, const char* szReason);
 // Reads the target reference and maps it. A reference this machine does not know is dropped
 // silently (FALSE, no log line): the object may have gone meanwhile; a short body is refused.
 BOOL ReadTarget(CReadStream& in, const char* szClass, LONG& nTarget);
+// Writes the target reference; FALSE (nothing to send) when the target is gone.
+BOOL WriteTarget(CWriteStream& out, LONG target);
+// Runs fn on the target held exclusively when it is a creature; FALSE when the target is gone.
+template <class F> BOOL RunOnCreature(LONG id, F fn)
+{
+    CGameObject* pObject = NULL;
+    if (!GetDeny(id, &pObject)) {
+        return FALSE;
+    }
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        fn(static_cast<CGameSprite*>(pObject));
+    }
+    ReleaseDeny(id);
+    return TRUE;
+}
 // The end of a body: a read past the end or bytes left over refuse the message.
 BOOL Finish(const CReadStream& in, const char* szClass);
 // Hands the written body to the caller of MarshalMessage (new[]; size 0 and NULL when the writer
