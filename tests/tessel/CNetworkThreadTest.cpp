@@ -3,6 +3,7 @@
 // way while the test thread sends, fetches, refreshes the player list and looks players up.
 // Every wait is an upper bound on real time.
 #include "CNetwork.h"
+#include "CNetworkStepThread.h"
 
 #include <gtest/gtest.h>
 
@@ -68,46 +69,6 @@ public:
     WORD m_nPort = 0;
 };
 
-// The network thread of one object: steps until told to stop, sleeping what the step asks.
-class CStepThread {
-public:
-    explicit CStepThread(CNetwork& net)
-        : m_thread([this, &net]() {
-            while (!m_bStop.load()) {
-                const int nSleep = net.ThreadStep();
-                std::this_thread::sleep_for(std::chrono::milliseconds(nSleep > 0 ? nSleep : 1));
-            }
-        })
-    {
-    }
-    ~CStepThread()
-    {
-        m_bStop = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_bStop { false };
-    std::thread m_thread;
-};
-
-// Selects the TCP/IP provider and makes the connection.
-void Connect(CNetwork& net, BOOL bHosting)
-{
-    ASSERT_TRUE(net.EnumerateServiceProviders());
-    INT nFound = -1;
-    for (INT i = 0; i < net.m_nServiceProviders; i++) {
-        INT nType = 0;
-        if (net.GetServiceProviderType(i, &nType) && nType == CNetwork::SERVICE_PROVIDER_TCPIP) {
-            nFound = i;
-        }
-    }
-    ASSERT_GE(nFound, 0);
-    ASSERT_TRUE(net.SelectServiceProvider(nFound));
-    net.m_sTCPIPAddress = "127.0.0.1";
-    ASSERT_TRUE(net.InitializeConnectionToServiceProvider(bHosting));
-}
-
 // The body of message n of a side: its number, then bytes that depend on both.
 std::vector<BYTE> Body(char cSide, int n)
 {
@@ -172,18 +133,18 @@ TEST_F(CNetworkThreadTest, TwoObjectsExchangeAThousandMessagesEachWayWhileTheirT
     constexpr int kBurst = 25;
     const auto kBound = std::chrono::seconds(60);
     CNetwork& host = m_pApp->cNetwork;
-    Connect(host, TRUE);
+    ASSERT_TRUE(ConnectToLoopback(host, TRUE));
     host.SetSessionName("Thread Glade");
     ASSERT_TRUE(host.HostNewSession());
     host.SetPlayerName("Warden");
     int nError = -1;
     ASSERT_TRUE(host.CreatePlayer(&nError));
     ASSERT_EQ(nError, 0);
-    auto pHostThread = std::make_unique<CStepThread>(host);
+    auto pHostThread = std::make_unique<CNetworkStepThread>(host);
 
     m_pClient = std::make_unique<CNetwork>();
     CNetwork& client = *m_pClient;
-    Connect(client, FALSE);
+    ASSERT_TRUE(ConnectToLoopback(client, FALSE));
     ASSERT_TRUE(client.EnumerateSessions(FALSE, FALSE));
     ASSERT_GE(client.m_nSessions, 1);
     ASSERT_TRUE(client.SelectSession(0));
@@ -191,7 +152,7 @@ TEST_F(CNetworkThreadTest, TwoObjectsExchangeAThousandMessagesEachWayWhileTheirT
     client.SetPlayerName("Rover");
     ASSERT_TRUE(client.CreatePlayer(&nError));
     ASSERT_EQ(nError, 0);
-    auto pClientThread = std::make_unique<CStepThread>(client);
+    auto pClientThread = std::make_unique<CNetworkStepThread>(client);
 
     ASSERT_TRUE(WaitFor(
         [&]() {

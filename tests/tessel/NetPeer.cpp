@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "CNetwork.h"
+#include "CNetworkStepThread.h"
 #include "CTestIni.h"
 #include "CTestTessel.h"
 #include "dx/DPlayTestHooks.h"
@@ -120,29 +121,6 @@ public:
     std::atomic<bool> m_bClosed { false };
 };
 
-// The network thread: steps until told to stop, sleeping what the step asks.
-class CStepThread {
-public:
-    explicit CStepThread(CNetwork& net)
-        : m_thread([this, &net]() {
-            while (!m_bStop.load()) {
-                const int nSleep = net.ThreadStep();
-                std::this_thread::sleep_for(std::chrono::milliseconds(nSleep > 0 ? nSleep : 1));
-            }
-        })
-    {
-    }
-    ~CStepThread()
-    {
-        m_bStop = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_bStop { false };
-    std::thread m_thread;
-};
-
 // Polls fnDone until it holds or the bound passes.
 bool WaitFor(const std::function<bool()>& fnDone, std::chrono::milliseconds bound = kBound)
 {
@@ -154,21 +132,6 @@ bool WaitFor(const std::function<bool()>& fnDone, std::chrono::milliseconds boun
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
-}
-
-bool Connect(CNetwork& net, BOOL bHosting)
-{
-    if (!net.EnumerateServiceProviders()) {
-        return false;
-    }
-    for (INT i = 0; i < net.m_nServiceProviders; i++) {
-        INT nType = 0;
-        if (net.GetServiceProviderType(i, &nType) && nType == CNetwork::SERVICE_PROVIDER_TCPIP) {
-            net.m_sTCPIPAddress = "127.0.0.1";
-            return net.SelectServiceProvider(i) && net.InitializeConnectionToServiceProvider(bHosting);
-        }
-    }
-    return false;
 }
 
 // A received game message: sender slot, type, subtype and body.
@@ -254,7 +217,7 @@ bool WaitForPlayers(CNetwork& net, const char* szOther)
 int RunHost(CPeerTessel& app)
 {
     CNetwork& net = app.cNetwork;
-    if (!Connect(net, TRUE)) {
+    if (!ConnectToLoopback(net, TRUE)) {
         Log("FAIL connect");
         return 1;
     }
@@ -271,7 +234,7 @@ int RunHost(CPeerTessel& app)
         return 1;
     }
     Log("HOSTING %s", kSessionName);
-    CStepThread thread(net);
+    CNetworkStepThread thread(net);
     if (!WaitForPlayers(net, kClientName)) {
         return 1;
     }
@@ -333,7 +296,7 @@ int RunHost(CPeerTessel& app)
 int RunClient(CPeerTessel& app)
 {
     CNetwork& net = app.cNetwork;
-    if (!Connect(net, FALSE)) {
+    if (!ConnectToLoopback(net, FALSE)) {
         Log("FAIL connect");
         return 1;
     }
@@ -367,7 +330,7 @@ int RunClient(CPeerTessel& app)
         return 1;
     }
     Log("JOINED");
-    CStepThread thread(net);
+    CNetworkStepThread thread(net);
     if (!WaitForPlayers(net, kHostName)) {
         return 1;
     }
