@@ -13,8 +13,7 @@
 class CDamagedTriggerNotes {
 public:
     // Calls fnHit(creature hurt, amount) for each damaged trigger queued since the last call.
-    template <class F>
-    void Note(F&& fnHit)
+    template <class F> void Note(F&& fnHit)
     {
         std::set<const CMessage*> now;
         for (const auto& pMessage : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
