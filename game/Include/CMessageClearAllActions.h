@@ -1,6 +1,6 @@
 // CMessageClearAllActions: drops the pending triggers of the target (message 'C', subtype 6).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
 // marshalled.
 #pragma once
 

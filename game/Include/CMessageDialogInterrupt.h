@@ -1,7 +1,7 @@
 // CMessageDialogInterrupt: an attack interrupts the target's conversation (message 'C', subtype
 // 47).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it holds its argument and is only recorded.
+// TEMPORARY stand-in (message families I and II): it holds its argument and is only recorded.
 #pragma once
 
 #include "CMessage.h"

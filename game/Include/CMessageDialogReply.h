@@ -1,7 +1,7 @@
 // CMessageDialogReply: shows a state of the world screen's current dialog
 // (message 'C', subtype 22).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
 // marshalled.
 #pragma once
 

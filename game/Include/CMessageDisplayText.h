@@ -1,7 +1,7 @@
 // CMessageDisplayText: a line of the world screen's message window given as texts (message 'C',
 // subtype 16).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only, into this
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only, into this
 // machine's message window.
 #pragma once
 

@@ -2,7 +2,7 @@
 // references (message 'C', subtype 17), shown on every machine; with the sound flag the text's
 // sound plays.
 //
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only, into this
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only, into this
 // machine's message window (the text's sound plays at the target creature with the sound flag).
 #pragma once
 

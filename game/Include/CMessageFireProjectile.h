@@ -2,7 +2,7 @@
 // object or a point (message 'C', subtype 26; caller and target the shooter). The machine that
 // fired it launched its own copy already.
 //
-// TEMPORARY stand-in (the messages-and-network issue): it holds its arguments and is only recorded.
+// TEMPORARY stand-in (message families I and II): it holds its arguments and is only recorded.
 #pragma once
 
 #include "CMessage.h"

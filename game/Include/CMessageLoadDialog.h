@@ -2,7 +2,7 @@
 // the owner and makes it the world screen's current dialog
 // (message 'C', subtype 21).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
 // marshalled.
 #pragma once
 

@@ -1,6 +1,6 @@
 // CMessagePlaySound: plays a sound at a creature on every machine (message 'C', subtype 45).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only.
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only.
 #pragma once
 
 #include "CMessage.h"

@@ -1,7 +1,7 @@
 // CMessagePlaySoundSet: makes a creature say one line of its sound set on the machine that
 // controls it (message 'C', subtype 32); the body is the sound-set line and two flags.
 //
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only.
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only.
 #pragma once
 
 #include "CMessage.h"

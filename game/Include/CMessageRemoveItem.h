@@ -1,7 +1,7 @@
 // CMessageRemoveItem: takes the item out of one equipment slot of a creature (message 'C',
 // subtype 34).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it holds the slot and is only recorded.
+// TEMPORARY stand-in (message families I and II): it holds the slot and is only recorded.
 #pragma once
 
 #include "CMessage.h"

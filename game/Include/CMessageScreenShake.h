@@ -1,7 +1,7 @@
 // CMessageScreenShake: shakes the view of the machine that controls the target (message 'C',
 // subtype 46): the duration in updates, the two amplitudes and whether it is forced.
 //
-// TEMPORARY stand-in (the messages-and-network issue): it holds its arguments and is only
+// TEMPORARY stand-in (message families I and II): it holds its arguments and is only
 // recorded.
 #pragma once
 

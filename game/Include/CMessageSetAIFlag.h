@@ -1,6 +1,6 @@
 // CMessageSetAIFlag: asks the target for a script pass on its next tick (message 'C', subtype 8).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
 // marshalled.
 #pragma once
 

@@ -1,7 +1,7 @@
 // CMessageSetDialogState: a conversation state value of the target
 // (message 'C', subtype 26).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it carries its values and is only recorded;
+// TEMPORARY stand-in (message families I and II): it carries its values and is only recorded;
 // the conversation code gives it its run on this machine.
 #pragma once
 

@@ -1,7 +1,7 @@
 // CMessageSetDialogTimer: the dialog timers of the target
 // (message 'C', subtype 30).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it carries its values and is only recorded;
+// TEMPORARY stand-in (message families I and II): it carries its values and is only recorded;
 // the conversation code gives it its run on this machine.
 #pragma once
 

@@ -1,7 +1,7 @@
 // CMessageSetDialogWait: keeps the target creature from running scripts while the count is above 0
 // (message 'C', subtype 25).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it carries its values and is only recorded;
+// TEMPORARY stand-in (message families I and II): it carries its values and is only recorded;
 // the conversation code gives it its run on this machine.
 #pragma once
 

@@ -1,7 +1,7 @@
 // CMessageSetLastAttacker: the target's last attacker (remembered-object slot 0) for the other machines
 // (message 'C', subtype 11).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only.
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only.
 #pragma once
 
 #include "CAIObjectType.h"

@@ -1,7 +1,7 @@
 // CMessageSetLastObject: a remembered object of the target for the other machines, named by the
 // trigger that fills its slot (message 'C', subtype 14).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it is meant for the other machines of a
+// TEMPORARY stand-in (message families I and II): it is meant for the other machines of a
 // session and is only recorded here.
 #pragma once
 

@@ -1,6 +1,6 @@
 // CMessageSetPeriodicFlag: resets the reaction base of a creature (message 'C', subtype 9).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
 // marshalled.
 #pragma once
 

@@ -1,7 +1,7 @@
 // CMessageSetScript: installs a script by name at a level of the target on the other machines (message 'C',
 // subtype 10).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it is meant for the other machines of a
+// TEMPORARY stand-in (message families I and II): it is meant for the other machines of a
 // session and is only recorded here.
 #pragma once
 

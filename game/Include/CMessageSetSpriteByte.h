@@ -1,7 +1,7 @@
 // CMessageSetSpriteByte: sets one creature value on the other machines (message 'C', subtype 121):
 // the voice flag.
 //
-// TEMPORARY stand-in (the messages-and-network issue): it holds its value and is only recorded.
+// TEMPORARY stand-in (message families I and II): it holds its value and is only recorded.
 #pragma once
 
 #include "CMessage.h"

@@ -1,7 +1,7 @@
 // CMessageSetTrigger: a trigger for the pending triggers of the target (message 'C', subtype 52,
 // to the machine that controls it).
 //
-// TEMPORARY stand-in (the messages-and-network issue): it runs on the local queue only and is not
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
 // marshalled.
 #pragma once
 

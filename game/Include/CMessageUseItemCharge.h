@@ -1,7 +1,7 @@
 // CMessageUseItemCharge: the target creature uses charges of the ability of the item in an
 // inventory slot (message 'C').
 //
-// TEMPORARY stand-in (the messages-and-network issue): it holds its arguments and is only recorded.
+// TEMPORARY stand-in (message families I and II): it holds its arguments and is only recorded.
 #pragma once
 
 #include "CMessage.h"

@@ -170,8 +170,8 @@ void CGameSprite::ProcessAI()
             }
         }
     }
-    // 2, 3: the gathering move and the cursor item only arise in a session. TEMPORARY (the
-    // messages-and-network issue).
+    // 2, 3: the gathering move and the cursor item only arise in a session. TEMPORARY (message
+    // families I and II).
     // 4. First pass.
     if (!m_bFirstPassDone && bOwned) {
         m_bFirstPassDone = TRUE;
@@ -218,7 +218,7 @@ void CGameSprite::ProcessAI()
     // 8. Dialog-state repair.
     if (bOwned) {
         if (m_nDialogStateA != 0) {
-            // TEMPORARY (the messages-and-network issue): the dialog-state value message runs at
+            // TEMPORARY (message families I and II): the dialog-state value message runs at
             // once.
             CStandInLog::Add("CMessageSetDialogStateValue %ld 0", static_cast<long>(m_id));
             m_nDialogStateA = 0;

@@ -336,7 +336,7 @@ SHORT CGameSprite::ExecuteAction()
     }
     case 179:
         m_bInterruptible = static_cast<BYTE>(n);
-        // TEMPORARY (the messages-and-network issue): the sprite value message is recorded.
+        // TEMPORARY (message families I and II): the sprite value message is recorded.
         CStandInLog::Add(
             "CMessageSetSpriteByte %ld %d", static_cast<long>(m_id), static_cast<int>(m_bInterruptible));
         break;

@@ -117,7 +117,7 @@ DWORD CGameSprite::GetKit() const
 
 void CGameSprite::PlaySoundResRef(const CResRef& sound)
 {
-    // The peers play it too. TEMPORARY (the messages-and-network issue): the sound message is
+    // The peers play it too. TEMPORARY (message families I and II): the sound message is
     // recorded.
     CString sName;
     sound.CopyToString(sName);

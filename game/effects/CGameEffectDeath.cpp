@@ -124,7 +124,7 @@ void TellWorldScreenOfDeath(CGameSprite* pSprite)
     CStandInLog::Add("CScreenWorld::PartyMemberDied %s", static_cast<const char*>(pSprite->GetScriptName()));
 }
 
-// TEMPORARY (the messages-and-network issue): the messages that only other machines act on
+// TEMPORARY (message families I and II): the messages that only other machines act on
 // (CMessageSetDialogResRef, CMessageUpdateVisibility) are recorded in CStandInLog with their
 // target and value.
 void SendPeerMessage(const char* szMessage, LONG targetId, LONG nValue)

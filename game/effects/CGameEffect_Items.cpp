@@ -129,7 +129,7 @@ void CGameEffect::DestroyItemInSlot(CGameSprite* pSprite, SHORT nSlot)
     rSlot = nullptr;
     pItem->Unequip(pSprite, nSlot, TRUE, FALSE);
     Dispose(pItem);
-    // TEMPORARY (the messages-and-network issue): in a multiplayer session the machine that
+    // TEMPORARY (message families I and II): in a multiplayer session the machine that
     // controls the creature sends its new equipment to the others here.
 
     if (nSlot == pSprite->m_equipment.m_selectedWeapon) {
@@ -194,7 +194,7 @@ BOOL CGameEffectRemoveCurse::ApplyEffect(CGameSprite* pSprite)
         pSprite, EFFECT_CURSE_LINKED, pSprite->m_timedEffects.GetPosCurrent(), -1, CResRef());
     pSprite->m_equipedEffects.RemoveAllOfType(
         pSprite, EFFECT_CURSE_LINKED, pSprite->m_equipedEffects.GetPosCurrent(), -1, CResRef());
-    // TEMPORARY (the messages-and-network issue): the creature's new equipment goes to the other
+    // TEMPORARY (message families I and II): the creature's new equipment goes to the other
     // machines here.
     m_done = TRUE;
     return TRUE;
@@ -247,7 +247,7 @@ BOOL CGameEffectDestroyWeapon::ApplyEffect(CGameSprite* pSprite)
         pItem->Unequip(pSprite, nSlot, TRUE, FALSE);
         equipment.m_items[nSlot] = nullptr;
         Dispose(pItem);
-        // TEMPORARY (the messages-and-network issue): in a multiplayer session the machine that
+        // TEMPORARY (message families I and II): in a multiplayer session the machine that
         // controls the creature sends its new equipment to the others here.
         if (nSlot == equipment.m_selectedWeapon) {
             pSprite->EquipBestMeleeWeapon();
@@ -303,7 +303,7 @@ BOOL CGameEffectCreateItem::ApplyEffect(CGameSprite* pSprite)
     } else {
         HandOverDestroyEffect(*this, pPrepared, pSprite);
     }
-    // TEMPORARY (the messages-and-network issue): the creature's new equipment goes to the other
+    // TEMPORARY (message families I and II): the creature's new equipment goes to the other
     // machines here.
     m_done = TRUE;
     return TRUE;

@@ -1,4 +1,4 @@
-// CMessageClearAllActions (TEMPORARY (the messages-and-network issue); see the header).
+// CMessageClearAllActions (TEMPORARY (message families I and II); see the header).
 #include "CMessageClearAllActions.h"
 
 #include "CGameAIBase.h"

@@ -1,6 +1,6 @@
 // CMessageDialogReply's run on this machine: the state shown by the world screen's current dialog,
 // for a creature target (the owner).
-// (TEMPORARY (the messages-and-network issue): local queue only; see the header.)
+// (TEMPORARY (message families I and II): local queue only; see the header.)
 #include "CMessageDialogReply.h"
 
 #include "CGameDialog.h"

@@ -1,6 +1,6 @@
 // CMessageDialogTransitionUpdate's run on this machine: the listed replies of the state leave the
 // message window and the chosen one is echoed, when the state is one of the current dialog's.
-// (TEMPORARY (the messages-and-network issue): local queue only; see the header.)
+// (TEMPORARY (message families I and II): local queue only; see the header.)
 #include "CMessageDialogTransitionUpdate.h"
 
 #include "CGameDialog.h"

@@ -1,4 +1,4 @@
-// CMessageDisplayTextRef (TEMPORARY (the messages-and-network issue); see the header).
+// CMessageDisplayTextRef (TEMPORARY (message families I and II); see the header).
 #include "CMessageDisplayTextRef.h"
 
 #include "CGameSprite.h"

@@ -1,4 +1,4 @@
-// CMessageDisplayText (TEMPORARY (the messages-and-network issue); see the header).
+// CMessageDisplayText (TEMPORARY (message families I and II); see the header).
 #include "CMessageDisplayText.h"
 
 #include "CScreenWorld.h"

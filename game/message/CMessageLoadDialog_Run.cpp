@@ -1,7 +1,7 @@
 // CMessageLoadDialog's run on this machine: the named dialog loaded into the owner's dialog object
 // of that name, or into the world screen's own, its reply selection cleared, and made the world
 // screen's current dialog.
-// (TEMPORARY (the messages-and-network issue): local queue only; see the header.)
+// (TEMPORARY (message families I and II): local queue only; see the header.)
 #include "CMessageLoadDialog.h"
 
 #include "CGameDialog.h"

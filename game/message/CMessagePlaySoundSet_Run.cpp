@@ -1,4 +1,4 @@
-// CMessagePlaySoundSet (TEMPORARY (the messages-and-network issue); see the header).
+// CMessagePlaySoundSet (TEMPORARY (message families I and II); see the header).
 #include "CMessagePlaySoundSet.h"
 
 #include "CGameSprite.h"

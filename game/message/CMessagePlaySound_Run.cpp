@@ -1,4 +1,4 @@
-// CMessagePlaySound (TEMPORARY (the messages-and-network issue); see the header).
+// CMessagePlaySound (TEMPORARY (message families I and II); see the header).
 #include "CMessagePlaySound.h"
 
 #include "CGameSprite.h"

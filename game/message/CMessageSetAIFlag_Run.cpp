@@ -1,4 +1,4 @@
-// CMessageSetAIFlag (TEMPORARY (the messages-and-network issue); see the header).
+// CMessageSetAIFlag (TEMPORARY (message families I and II); see the header).
 #include "CMessageSetAIFlag.h"
 
 #include "CGameAIBase.h"

@@ -1,4 +1,4 @@
-// CMessageSetAIValue (TEMPORARY (the messages-and-network issue); see the header).
+// CMessageSetAIValue (TEMPORARY (message families I and II); see the header).
 #include "CMessageSetAIValue.h"
 
 #include "CGameAIBase.h"

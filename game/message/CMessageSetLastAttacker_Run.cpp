@@ -1,4 +1,4 @@
-// CMessageSetLastAttacker (TEMPORARY (the messages-and-network issue); see the header).
+// CMessageSetLastAttacker (TEMPORARY (message families I and II); see the header).
 #include "CMessageSetLastAttacker.h"
 
 #include "CGameAIBase.h"

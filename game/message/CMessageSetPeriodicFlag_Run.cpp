@@ -1,4 +1,4 @@
-// CMessageSetPeriodicFlag (TEMPORARY (the messages-and-network issue); see the header).
+// CMessageSetPeriodicFlag (TEMPORARY (message families I and II); see the header).
 #include "CMessageSetPeriodicFlag.h"
 
 #include "CGameAIBase.h"

@@ -1,4 +1,4 @@
-// CMessageSetTrigger (TEMPORARY (the messages-and-network issue); see the header).
+// CMessageSetTrigger (TEMPORARY (message families I and II); see the header).
 #include "CMessageSetTrigger.h"
 
 #include "CGameAIBase.h"

@@ -253,7 +253,7 @@ BOOL CProjectileBAM::Launch(CGameArea* pArea, LONG sourceId, LONG targetId, LONG
     if (!m_travelEffect.IsEmpty()) {
         m_travelEffectId = CVisualEffect::CreateVisualEffect(
             m_travelEffect, pArea, ptLaunch, targetId, ptTarget, h, FALSE, CGameObjectArray::INVALID_INDEX);
-        // TEMPORARY (the messages-and-network issue): the visual effect's message to the other
+        // TEMPORARY (message families I and II): the visual effect's message to the other
         // machines is sent with the network session.
         if (m_travelEffectId != CGameObjectArray::INVALID_INDEX) {
             COmnGame* pGame = Game();

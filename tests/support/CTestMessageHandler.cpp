@@ -1,5 +1,5 @@
-// CTestMessageHandler: the counting stand-in of the game's message queue
-// (TEMPORARY (the messages-and-network issue); see the header).
+// CTestMessageHandler: the test application's counting double of the game's message queue (see
+// the header).
 #include "CTestMessageHandler.h"
 
 CTestMessageHandler::CTestMessageHandler()

@@ -1,8 +1,6 @@
 // CTestMessageHandler: the game's message queue, as far as the application's update hooks call it.
 //
-// TEMPORARY stand-in for the test application (the messages-and-network issue brings the real
-// queue).
-// It counts its calls; IsPriorityMessage answers FALSE.
+// A double for the test application, which has no game and so no real queue: it counts its calls; IsPriorityMessage answers FALSE.
 #pragma once
 
 #include <atomic>
