@@ -1,6 +1,7 @@
 // CTestMessageHandler: the game's message queue, as far as the application's update hooks call it.
 //
-// A double for the test application, which has no game and so no real queue: it counts its calls; IsPriorityMessage answers FALSE.
+// A double for the test application, which has no game and so no real queue: it counts its
+// calls; IsPriorityMessage answers FALSE.
 #pragma once
 
 #include <atomic>
