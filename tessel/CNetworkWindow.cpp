@@ -1283,8 +1283,10 @@ void CNetworkWindow::RedirectToHost()
                 RedirectFrame(r.pData, r.nSize, pHost, idLocal, idHost, &nFollow, &bFollow);
             }
         }
+        // The reset stays under the lock: the network thread reads and re-initialises the
+        // window too (a player's departure reaches both threads).
+        const int nSlot = m_nSlot;
+        Clear();
+        Init(nSlot);
     }
-    const int nSlot = m_nSlot;
-    Clear();
-    Init(nSlot);
 }
