@@ -59,6 +59,7 @@ CPlDirectPlay::CPlDirectPlay()
     , m_dwSessionFlags(0)
     , m_dwMaxPlayers(0)
     , m_idNext(2)
+    , m_bQueueFull(FALSE)
     , m_nJoinState(0)
     , m_nRefusal(0)
     , m_idCreated(0)
@@ -1273,6 +1274,15 @@ void CPlDirectPlay::SendPacket(ENetPeer* pPeer, int nChannel, const std::vector<
 
 void CPlDirectPlay::QueueIncoming(Incoming in)
 {
+    if (in.dwSysType == 0 && m_queue.size() >= PLDPLAY_MAX_QUEUED) {
+        if (!m_bQueueFull) {
+            PlDPlayLog("session layer: %u messages wait unread; data from player %u and later is dropped",
+                static_cast<unsigned>(m_queue.size()), in.idFrom);
+        }
+        m_bQueueFull = TRUE;
+        return;
+    }
+    m_bQueueFull = FALSE;
     HANDLE hEvent = nullptr;
     for (const Player& p : m_players) {
         if (p.bLocal && p.hEvent != nullptr) {
