@@ -18,9 +18,13 @@
 // - Passwords are compared by the host and never logged.
 //
 // There is no COM class registration: DirectPlayCreate and DirectPlayLobbyCreate make the objects.
-// Every method of one object may be called from any thread; the object serialises them itself.
-// Callbacks (EnumConnections, EnumSessions, EnumPlayers, EnumAddress) run on the calling thread
-// without the object's internal lock held, so they may call the object again.
+// Every method of one object may be called from any thread. The object has one lock of its own,
+// and its ENet host is only ever touched under it (by the methods and by the object's service
+// thread); no method holds it while it calls back or waits, so a caller's own locks may be held
+// around any call in any order. Callbacks (EnumConnections, EnumSessions, EnumPlayers,
+// EnumAddress) run on the calling thread and may call the object again.
+// Received messages wait in the object's queue; above PLDPLAY_MAX_QUEUED waiting messages,
+// further data messages are dropped (system messages are always kept).
 #pragma once
 
 #include "PlTypes.h"
@@ -289,6 +293,7 @@ extern const GUID DPAID_ComPort; // DPCOMPORTADDRESS
 #define PLDPLAY_MAX_NAME 255 // bytes of a player name; longer ones are cut
 #define PLDPLAY_MAX_SESSION_TEXT 199 // bytes of a session name or password; longer ones are cut
 #define PLDPLAY_MAX_MESSAGE 65536 // the largest message Send takes
+#define PLDPLAY_MAX_QUEUED 16384 // received data messages waiting for Receive
 #define PLDPLAY_ENUM_TIMEOUT 3000 // ms: a synchronous EnumSessions with time-out 0 waits this long
 
 // ---------------------------------------------------------------------------------------------

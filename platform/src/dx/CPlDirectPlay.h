@@ -158,6 +158,7 @@ private:
     std::map<ENetPeer*, Connection> m_connections;
     DPID m_idNext;
     std::deque<Incoming> m_queue;
+    BOOL m_bQueueFull; // the queue overflowed and has not been read below its limit since
     // A client's join in progress.
     int m_nJoinState; // 0 waiting, 1 accepted, 2 refused, 3 connection lost
     int m_nRefusal;

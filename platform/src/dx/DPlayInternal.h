@@ -2,6 +2,7 @@
 // little-endian wire helpers of its control datagrams.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ BOOL PlDPlayUnreliableFault(BOOL* pbDouble);
 DWORD PlDPlayServiceWait();
 void PlDPlayPeerTimeouts(DWORD* pdwMinimum, DWORD* pdwMaximum);
 DWORD PlDPlayJoinWait();
+
+inline BOOL PlDPlaySameGuid(const GUID& a, const GUID& b)
+{
+    return memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 
 // Appending little-endian values to a datagram.
 inline void PlDPlayPut8(std::vector<BYTE>& v, BYTE b)

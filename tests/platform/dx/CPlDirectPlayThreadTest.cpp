@@ -419,6 +419,44 @@ TEST_F(DPlayThreadSession, DescriptionChangesAndAsynchronousAndBroadcastSearches
     }
 }
 
+// Messages nobody reads wait up to the queue's limit; later data is dropped with one log line,
+// and system messages still get in.
+TEST_F(DPlayThreadSession, TheReceiveQueueIsBounded)
+{
+    const WORD nPort = FreePort();
+    LPDIRECTPLAY4A pHost = MakeBound(nPort);
+    ASSERT_EQ(DP_OK, HostSession(pHost, "Deep Well", nullptr, 6));
+    DPID idHost = 0;
+    ASSERT_EQ(DP_OK, MakePlayer(pHost, "Orin", DPPLAYER_SERVERPLAYER, &idHost));
+    for (int i = 0; i < PLDPLAY_MAX_QUEUED + 10; ++i) {
+        ASSERT_EQ(DP_OK, SendText(pHost, idHost, idHost, DPSEND_GUARANTEED, std::to_string(i)));
+    }
+    LPDIRECTPLAY4A pA = MakeBound(nPort);
+    std::vector<FoundSession> found;
+    ASSERT_EQ(DP_OK, Search(pA, 3000, 0, &found));
+    ASSERT_EQ(1u, found.size());
+    ASSERT_EQ(DP_OK, Join(pA, found[0].guidInstance, nullptr));
+    DPID idA = 0;
+    ASSERT_EQ(DP_OK, MakePlayer(pA, "Mira", 0, &idA));
+    std::vector<Received> seen;
+    Received r = WaitForMessage(
+        pHost, [&](const Received& m) { return IsSys(m, DPSYS_CREATEPLAYERORGROUP, idA); }, kBound, &seen);
+    EXPECT_EQ(idA, r.idSubject);
+    ASSERT_EQ(static_cast<size_t>(PLDPLAY_MAX_QUEUED) + 1, seen.size());
+    EXPECT_TRUE(IsData(seen[0], idHost, idHost, "0"));
+    EXPECT_TRUE(IsData(seen[PLDPLAY_MAX_QUEUED - 1], idHost, idHost, std::to_string(PLDPLAY_MAX_QUEUED - 1)));
+    std::vector<char> log(65536);
+    PlDPlayGetLog(log.data(), static_cast<DWORD>(log.size()));
+    std::string sLog = log.data();
+    size_t at = sLog.find("messages wait unread");
+    ASSERT_NE(std::string::npos, at);
+    EXPECT_EQ(std::string::npos, sLog.find("messages wait unread", at + 1));
+    for (LPDIRECTPLAY4A p : { pA, pHost }) {
+        p->Close();
+        p->Release();
+    }
+}
+
 // The fault control: every 7th unreliable datagram is dropped and every 11th sent twice;
 // guaranteed sends are untouched.
 TEST_F(DPlayThreadSession, UnreliableFaultsDropAndDoubleOnlyUnreliableDatagrams)
