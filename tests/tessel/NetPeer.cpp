@@ -1,48 +1,71 @@
-// netpeer: one side of a two-process session on 127.0.0.1, without a window.
+// netpeer: one side of a two-process game session on 127.0.0.1, without a window.
 //
-//   netpeer host <port> [127.0.0.1]
-//   netpeer client <port> [127.0.0.1]
+//   netpeer host <port> [127.0.0.1 [brief]]
+//   netpeer client <port> [127.0.0.1 [brief]]
 //
-// The host opens the session "MP-demo" with a password; the client finds it, joins and creates
-// its player. The host then sends numbered messages of fixed sizes (up to a compressible 100 KB
-// and an incompressible 64 KB body) while both sides drop every 7th and double every 11th
-// unreliable datagram; the client checks each one's number and content and answers with its
-// digest. A chat line goes each way. The host then waits for the client to leave; the client for
-// the session to close. Everything is logged on stdout one line at a time for the driver script
-// (RunNetPeer.sh); every wait is bounded, and the exit code is 0 only when the side's part held.
-#include <atomic>
-#include <chrono>
+// Each side is the game: its application object over a data set of its own, the game object with
+// an area and one fixture creature, the application's network thread, and the message queue's
+// two per-frame steps run by this program's main thread (the game loop). The host opens the
+// session "MP-demo" with a password; the client finds it, joins and creates its player. The host
+// makes both players ready in the multiplayer settings, which the session layer carries to the
+// client ('M','S'), then sends NetPeerSchedule::MESSAGES numbered messages: data bodies of fixed
+// sizes (up to a compressible 100 KB and an incompressible 64 KB body) and game messages of the
+// action, movement and effect classes to the creature, which the client controls, while both
+// sides drop every 7th and double every 11th unreliable datagram. The client checks each data
+// body and, at each, the creature against the schedule's model, and answers every number with
+// its digests; the host checks the answers. A chat line goes each way through the session layer.
+// The host then waits for the client to leave; the client for the session to close. Everything
+// is logged on stdout one line at a time for the driver script (RunNetPeer.sh); every wait is
+// bounded, and the exit code is 0 only when the side's part held. "brief" (given to both sides)
+// sends only the first BRIEF_MESSAGES, for a run whose point is what follows the exchange.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include "CNetwork.h"
+#include "CAIAction.h"
+#include "CGameEffect.h"
+#include "CGameSprite.h"
+#include "CMessageAddAction.h"
+#include "CMessageAddEffect.h"
+#include "CMessageAppendAction.h"
+#include "CMessageClearActions.h"
+#include "CMessageClearFormationMove.h"
+#include "CMessageSetFormationMove.h"
+#include "CMessageSetPath.h"
+#include "CMessageSetSoundSetEntry.h"
+#include "CMessageStopAndAct.h"
+#include "CMessageStopMoving.h"
+#include "CMultiplayerSettings.h"
 #include "CNetworkStepThread.h"
-#include "CTestIni.h"
-#include "CTestTessel.h"
+#include "CTavrelMessage.h"
+#include "NetPeerSchedule.h"
+#include "NetPeerWorld.h"
+#include "Tessel/CNetwork.h"
 #include "dx/DPlayTestHooks.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace NetPeerSchedule;
 
 const char* const kSessionName = "MP-demo";
 const char* const kPassword = "moss-and-birch";
 const char* const kHostName = "Warden";
 const char* const kClientName = "Rover";
-const DWORD kBodySizes[] = { 1, 100, 956, 957, 1010, 2100, 3000, 100 * 1024, 64 * 1024 };
-constexpr int kMessages = static_cast<int>(sizeof(kBodySizes) / sizeof(kBodySizes[0]));
-constexpr int kCompressible = kMessages - 2;
-constexpr auto kBound = std::chrono::seconds(40);
+// Bounds of the waits, in milliseconds.
+constexpr DWORD kBound = 40000;
+constexpr DWORD kExchangeBound = 90000;
+// Messages the host lets run ahead of their answers.
+constexpr int kAhead = 300;
+// Messages of a brief run (its last one a data body, which shows the game message before it),
+// and of this run.
+constexpr int BRIEF_MESSAGES = 31;
+int g_nMessages = MESSAGES;
+// An answer: the number, the data body's digest (0 for a game message), the creature's digest.
+constexpr size_t kAnswerSize = 12;
 
 void Log(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 void Log(const char* szFormat, ...)
@@ -55,123 +78,20 @@ void Log(const char* szFormat, ...)
     fflush(stdout);
 }
 
-// The body of message n: its number (4 bytes), then text that packs well or bytes that do not.
-std::vector<BYTE> Body(int n)
+void Put32(std::vector<BYTE>& a, size_t nOffset, DWORD n)
 {
-    std::vector<BYTE> a(kBodySizes[n]);
-    DWORD dwState = 0x9E3779B9u ^ static_cast<DWORD>(n);
-    for (size_t i = 0; i < a.size(); i++) {
-        if (n == kMessages - 1) {
-            dwState = dwState * 1664525u + 1013904223u;
-            a[i] = static_cast<BYTE>(dwState >> 24);
-        } else if (n == kCompressible) {
-            a[i] = static_cast<BYTE>("the quiet river runs past the mill "[i % 35]);
-        } else {
-            a[i] = static_cast<BYTE>(n * 31 + i * 7);
-        }
+    for (size_t i = 0; i < 4; i++) {
+        a[nOffset + i] = static_cast<BYTE>(n >> (8 * i));
     }
-    for (size_t i = 0; i < 4 && i < a.size(); i++) {
-        a[i] = static_cast<BYTE>(n >> (8 * i));
-    }
-    return a;
 }
 
-// FNV-1a over the bytes.
-DWORD Digest(const BYTE* p, DWORD dwSize)
+DWORD Get32(const std::vector<BYTE>& a, size_t nOffset)
 {
-    DWORD h = 2166136261u;
-    for (DWORD i = 0; i < dwSize; i++) {
-        h = (h ^ p[i]) * 16777619u;
+    DWORD n = 0;
+    for (size_t i = 0; i < 4; i++) {
+        n |= static_cast<DWORD>(a[nOffset + i]) << (8 * i);
     }
-    return h;
-}
-
-// The application object: answers the port and logs the session's hooks.
-class CPeerTessel : public CTestTessel {
-public:
-    explicit CPeerTessel(const char* szFolder)
-        : CTestTessel(szFolder)
-    {
-    }
-    void OnMultiplayerSessionOpen(CString& sJoin, CString& sKick, CString& sLeave) override
-    {
-        sJoin = "joined";
-        sKick = "was kicked";
-        sLeave = "has left";
-        Log("HOOK open");
-    }
-    void OnMultiplayerSessionClosed() override
-    {
-        m_bClosed = true;
-        Log("HOOK closed");
-    }
-    void OnMultiplayerPlayerJoin(DWORD, const CString& sName) override
-    {
-        Log("HOOK join %s", static_cast<const char*>(sName));
-    }
-    void OnMultiplayerLeave(DWORD, const CString& sName) override
-    {
-        Log("LEAVE %s", static_cast<const char*>(sName));
-        m_bLeft = true;
-    }
-    WORD GetNetworkPort() override { return m_nPort; }
-
-    WORD m_nPort = 0;
-    std::atomic<bool> m_bLeft { false };
-    std::atomic<bool> m_bClosed { false };
-};
-
-// Polls fnDone until it holds or the bound passes.
-bool WaitFor(const std::function<bool()>& fnDone, std::chrono::milliseconds bound = kBound)
-{
-    const auto tEnd = Clock::now() + bound;
-    while (!fnDone()) {
-        if (Clock::now() > tEnd) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-// A received game message: sender slot, type, subtype and body.
-struct SReceived {
-    int nFrom = 0;
-    BYTE nType = 0;
-    BYTE nSubType = 0;
-    std::vector<BYTE> aBody;
-};
-
-// The next message from the network; notices of the system window are logged and skipped.
-bool Receive(CNetwork& net, SReceived* pOut)
-{
-    for (;;) {
-        int nFrom = 0;
-        int nTo = 0;
-        DWORD dwSize = 0;
-        BYTE* p = net.FetchMessage(&nFrom, &nTo, &dwSize);
-        if (p == nullptr) {
-            return false;
-        }
-        std::unique_ptr<BYTE[]> hold(p);
-        if (nFrom < 0) {
-            // [a][name][b][text]
-            if (dwSize >= 1 && p[0] + 2u <= dwSize && p[0] + 1u + p[p[0] + 1] + 1u <= dwSize) {
-                const std::string sName(reinterpret_cast<char*>(p + 1), p[0]);
-                const std::string sText(reinterpret_cast<char*>(p + p[0] + 2), p[p[0] + 1]);
-                Log("NOTICE %s %s", sName.c_str(), sText.c_str());
-            }
-            continue;
-        }
-        if (dwSize < CNetwork::SPEC_MSG_HEADER_LENGTH || p[0] != 0xFF) {
-            continue;
-        }
-        pOut->nFrom = nFrom;
-        pOut->nType = p[1];
-        pOut->nSubType = p[2];
-        pOut->aBody.assign(p + CNetwork::SPEC_MSG_HEADER_LENGTH, p + dwSize);
-        return true;
-    }
+    return n;
 }
 
 // KNOWN FAULT: under the drop-every-7th pattern the windows stall on the 64 KB incompressible
@@ -186,21 +106,96 @@ void FaultsOffForTheLastBody()
     PlDPlaySetUnreliableFaults(0, 0);
 }
 
-bool Send(CNetwork& net, const char* szTo, BYTE nType, BYTE nSubType, std::vector<BYTE> aBody)
+bool SendData(CNetwork& net, const char* szTo, BYTE nSubtype, const std::vector<BYTE>& aBody)
 {
-    return net.SendSpecificMessage(szTo, CNetwork::SEND_INVISIBLE_TOO, nType, nSubType,
-               aBody.empty() ? nullptr : aBody.data(), static_cast<DWORD>(aBody.size()))
+    std::vector<BYTE> a = aBody;
+    return net.SendSpecificMessage(szTo, CNetwork::SEND_INVISIBLE_TOO, NetPeerWorld::DATA_TYPE, nSubtype,
+               a.empty() ? nullptr : a.data(), static_cast<DWORD>(a.size()))
         != FALSE;
 }
 
-std::vector<BYTE> Text(const std::string& s)
+// The game message of number n for the creature, made as the game makes it.
+CMessage* MakeGameMessage(NetPeerWorld& world, int n)
 {
-    return std::vector<BYTE>(s.begin(), s.end());
+    const LONG id = world.CreatureId();
+    switch (GameKind(n)) {
+    case EGame::AddAction: {
+        CAIAction action(ACTION_FRONT);
+        action.m_specificID = n;
+        return new CMessageAddAction(action, id, id);
+    }
+    case EGame::AppendAction: {
+        CAIAction action(ACTION_BACK);
+        action.m_specificID = n;
+        action.m_string1 = "Hollow";
+        return new CMessageAppendAction(action, id, id);
+    }
+    case EGame::SoundSetEntry:
+        return new CMessageSetSoundSetEntry(static_cast<BYTE>(SoundIndex(n)), SOUND_BASE + n, id, id);
+    case EGame::SetPath: {
+        const auto start = PathStart(n);
+        DWORD aNodes[4];
+        for (int i = 0; i < 4; i++) {
+            aNodes[i] = Node(start.first + i, start.second);
+        }
+        return new CMessageSetPath(aNodes[0], aNodes, 4, 1, (start.first + 3) * CELL_X + CELL_X / 2,
+            start.second * CELL_Y + CELL_Y / 2, id, id);
+    }
+    case EGame::StopMoving:
+        return new CMessageStopMoving(id, id);
+    case EGame::AddEffect: {
+        CGameEffect* pEffect = CGameEffect::NewOfId(EFFECT);
+        pEffect->m_param1 = n;
+        pEffect->m_param2 = 2;
+        pEffect->m_duration = 600;
+        pEffect->m_sourceId = -1;
+        return new CMessageAddEffect(id, id, pEffect, 1);
+    }
+    case EGame::SetFormationMove:
+        return new CMessageSetFormationMove(id, id);
+    case EGame::StopAndAct: {
+        const auto pt = JumpPoint(n);
+        return new CMessageStopAndAct(pt.first, pt.second, id, id);
+    }
+    case EGame::ClearFormationMove:
+        return new CMessageClearFormationMove(id, id);
+    case EGame::ClearActions:
+        return new CMessageClearActions(id, id);
+    }
+    return nullptr;
 }
 
-bool WaitForPlayers(CNetwork& net, const char* szOther)
+bool Send(NetPeerWorld& world, int n)
 {
-    if (!WaitFor([&]() { return net.FindPlayerIDByName(szOther, TRUE) != 0; })) {
+    if (n == INCOMPRESSIBLE) {
+        FaultsOffForTheLastBody();
+    }
+    if (IsGame(n)) {
+        // Comm type 1 goes to the client, which controls the creature; 4 runs here too.
+        const SHORT nResult = world.Handler().AddMessage(MakeGameMessage(world, n), FALSE);
+        return nResult == 0;
+    }
+    return SendData(world.Net(), kClientName, NetPeerWorld::DATA_BODY, Body(n));
+}
+
+// Whether the chat history holds a line of that text under that header.
+bool HasChatLine(CTavrelMessage& layer, const char* szHeader, const std::string& sText)
+{
+    std::vector<std::pair<CString, CString>> aLines;
+    layer.m_cChatBuffer.GetLinesSince(0, aLines);
+    for (const auto& line : aLines) {
+        if (strcmp(line.first, szHeader) == 0 && sText == static_cast<const char*>(line.second)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Waits for the other player (bVisible: until it is visible too) and logs the players.
+bool WaitForPlayers(NetPeerWorld& world, const char* szOther, BOOL bVisible)
+{
+    CNetwork& net = world.Net();
+    if (!world.FramesUntil([&]() { return net.FindPlayerIDByName(szOther, !bVisible) != 0; }, kBound)) {
         Log("FAIL no player %s", szOther);
         return false;
     }
@@ -214,105 +209,147 @@ bool WaitForPlayers(CNetwork& net, const char* szOther)
     return true;
 }
 
-int RunHost(CPeerTessel& app)
+int RunHost(NetPeerWorld& world)
 {
-    CNetwork& net = app.cNetwork;
+    CNetwork& net = world.Net();
     if (!ConnectToLoopback(net, TRUE)) {
         Log("FAIL connect");
         return 1;
     }
     net.SetSessionName(kSessionName);
     net.SetPassword(kPassword);
-    int nError = -1;
     if (!net.HostNewSession()) {
         Log("FAIL host");
         return 1;
     }
     net.SetPlayerName(kHostName);
+    int nError = -1;
     if (!net.CreatePlayer(&nError) || nError != 0) {
         Log("FAIL player %d", nError);
         return 1;
     }
     Log("HOSTING %s", kSessionName);
-    CNetworkStepThread thread(net);
-    if (!WaitForPlayers(net, kClientName)) {
+    world.StartNetworkThread();
+
+    // The settings of this session: the host's player ready, and options other than the defaults.
+    CMultiplayerSettings& settings = world.Settings();
+    settings.Reset();
+    settings.SetPlayerReady(net.GetLocalPlayerID(), TRUE, TRUE);
+    settings.SetImportingOption(CMultiplayerSettings::IMPORT_STATISTICS | CMultiplayerSettings::IMPORT_EXPERIENCE);
+    settings.SetRestrictStoreOption(TRUE);
+    settings.SetPermission(-1, 3, TRUE, TRUE);
+    settings.SetStartArea("ZZSTART", CPoint(321, 654));
+
+    if (!WaitForPlayers(world, kClientName, FALSE)) {
         return 1;
     }
-    // Each message is answered with its digest before the next goes.
-    for (int n = 0; n < kMessages; n++) {
-        if (n == kMessages - 1) {
-            FaultsOffForTheLastBody();
+    const DWORD idClient = net.FindPlayerIDByName(kClientName, TRUE);
+    // TEMPORARY (the multiplayer-session services): the host makes the new player visible here,
+    // as the game's version exchange will once it is built.
+    net.MakePlayerVisible(idClient);
+    world.MapCreature(idClient);
+    const INT nClientSlot = net.FindPlayerLocationByID(idClient, FALSE);
+    settings.SetPlayerReady(idClient, TRUE, TRUE);
+    settings.SetPermission(nClientSlot, CMultiplayerSettings::PERMISSION_BUY_AND_SELL, TRUE, TRUE);
+    settings.SetCharacterReady(1, TRUE, TRUE);
+    world.Layer().SendSettings(kClientName);
+
+    // The answers come in order, one for every number.
+    int nAnswered = 0;
+    bool bWrong = false;
+    world.OnData([&](INT /*nSlot*/, BYTE nSubtype, const std::vector<BYTE>& aBody) {
+        if (nSubtype != NetPeerWorld::DATA_ANSWER || aBody.size() != kAnswerSize) {
+            Log("FAIL an answer of %u bytes", static_cast<unsigned>(aBody.size()));
+            bWrong = true;
+            return;
         }
-        const std::vector<BYTE> aBody = Body(n);
-        if (!Send(net, kClientName, 'D', 'n', aBody)) {
-            Log("FAIL send %d", n);
-            return 1;
+        const int n = static_cast<int>(Get32(aBody, 0));
+        const DWORD dwDigest = Get32(aBody, 4);
+        const DWORD dwCreature = Get32(aBody, 8);
+        if (n != nAnswered) {
+            Log("FAIL answer %d where %d was due", n, nAnswered);
+            bWrong = true;
+            return;
         }
-        SReceived r;
-        bool bAnswered = false;
-        const bool bIn = WaitFor([&]() {
-            while (Receive(net, &r)) {
-                if (r.nType == 'D' && r.nSubType == 'r' && r.aBody.size() == 8) {
-                    bAnswered = true;
-                    return true;
-                }
+        if (IsGame(n)) {
+            const bool bOk = dwCreature == Model(world.StartState(), n + 1).Digest();
+            Log("GAME %d %s %s", n, GameKindName(GameKind(n)), bOk ? "ok" : "wrong");
+            bWrong = bWrong || !bOk;
+        } else {
+            const std::vector<uint8_t> aSent = Body(n);
+            const bool bOk = dwDigest == Digest(aSent.data(), aSent.size())
+                && dwCreature == Model(world.StartState(), n).Digest();
+            Log("DIGEST %d size %u %s", n, static_cast<unsigned>(aSent.size()), bOk ? "ok" : "wrong");
+            bWrong = bWrong || !bOk;
+        }
+        nAnswered++;
+    });
+
+    int nSent = 0;
+    while (nAnswered < g_nMessages && !bWrong) {
+        // The two large bodies go alone, once everything before them is answered.
+        while (nSent < g_nMessages && nSent - nAnswered < kAhead && (nSent < COMPRESSIBLE || nSent == nAnswered)) {
+            if (!Send(world, nSent)) {
+                Log("FAIL send %d", nSent);
+                return 1;
             }
-            return false;
-        });
-        if (!bIn || !bAnswered) {
-            Log("FAIL no digest for %d", n);
-            return 1;
+            nSent++;
         }
-        int nNumber = 0;
-        DWORD dwDigest = 0;
-        memcpy(&nNumber, r.aBody.data(), 4);
-        memcpy(&dwDigest, r.aBody.data() + 4, 4);
-        const bool bOk = nNumber == n && dwDigest == Digest(aBody.data(), static_cast<DWORD>(aBody.size()));
-        Log("DIGEST %d size %u %s", n, static_cast<unsigned>(aBody.size()), bOk ? "ok" : "wrong");
-        if (!bOk) {
+        const int nBefore = nAnswered;
+        if (!world.FramesUntil([&]() { return nAnswered != nBefore || bWrong; }, kBound)) {
+            Log("FAIL no answer for %d", nAnswered);
             return 1;
         }
     }
-    Send(net, kClientName, 'C', 't', Text(std::string("hail from ") + kHostName));
-    SReceived r;
-    if (!WaitFor([&]() { return Receive(net, &r) && r.nType == 'C'; })) {
+    if (bWrong) {
+        return 1;
+    }
+    Log("ANSWERED %d", nAnswered);
+    Log("SETTINGS %s", static_cast<const char*>(world.DescribeSettings()));
+
+    world.Layer().SendChatMessage(CString((std::string("hail from ") + kHostName).c_str()));
+    const std::string sReply = std::string("well met, ") + kHostName;
+    const std::string sClientHeader = std::string("[") + kClientName + "]";
+    if (!world.FramesUntil([&]() { return HasChatLine(world.Layer(), sClientHeader.c_str(), sReply); }, kBound)) {
         Log("FAIL no chat");
         return 1;
     }
-    Log("CHAT %s", std::string(r.aBody.begin(), r.aBody.end()).c_str());
     // The client is killed now; its leave comes by the time-out of its connection.
-    if (!WaitFor([&]() {
-            SReceived ignored;
-            Receive(net, &ignored);
-            return app.m_bLeft.load() || net.FindPlayerIDByName(kClientName, TRUE) == 0;
-        })) {
+    if (!world.FramesUntil([&]() { return net.FindPlayerIDByName(kClientName, TRUE) == 0; }, kBound)) {
         Log("FAIL no leave");
+        return 1;
+    }
+    Log("LEAVE %s players %d", kClientName, net.GetPlayerCount());
+    if (net.GetPlayerCount() != 1) {
+        Log("FAIL the slot of %s was not freed", kClientName);
         return 1;
     }
     Log("HOST DONE");
     return 0;
 }
 
-int RunClient(CPeerTessel& app)
+int RunClient(NetPeerWorld& world)
 {
-    CNetwork& net = app.cNetwork;
+    CNetwork& net = world.Net();
     if (!ConnectToLoopback(net, FALSE)) {
         Log("FAIL connect");
         return 1;
     }
     INT nFound = -1;
-    WaitFor([&]() {
-        if (!net.EnumerateSessions(FALSE, FALSE)) {
-            return false;
-        }
-        for (INT i = 0; i < net.m_nSessions; i++) {
-            CString sName;
-            if (net.GetSessionName(i, &sName) && sName == kSessionName) {
-                nFound = i;
+    world.FramesUntil(
+        [&]() {
+            if (!net.EnumerateSessions(FALSE, FALSE)) {
+                return false;
             }
-        }
-        return nFound >= 0;
-    });
+            for (INT i = 0; i < net.m_nSessions; i++) {
+                CString sName;
+                if (net.GetSessionName(i, &sName) && sName == kSessionName) {
+                    nFound = i;
+                }
+            }
+            return nFound >= 0;
+        },
+        kBound);
     if (nFound < 0 || !net.SelectSession(nFound)) {
         Log("FAIL no session");
         return 1;
@@ -330,55 +367,85 @@ int RunClient(CPeerTessel& app)
         return 1;
     }
     Log("JOINED");
-    CNetworkStepThread thread(net);
-    if (!WaitForPlayers(net, kHostName)) {
+    // This machine controls the creature: the host's messages for it come here.
+    world.MapCreature(net.GetLocalPlayerID());
+    world.StartNetworkThread();
+    if (!WaitForPlayers(world, kHostName, FALSE)) {
         return 1;
     }
+    // TEMPORARY (the multiplayer-session services): as on the host, the players become visible
+    // here in place of the version exchange.
+    net.MakePlayersVisible();
+
     int nNext = 0;
-    bool bChat = false;
-    const bool bAll = WaitFor(
-        [&]() {
-            SReceived r;
-            while (Receive(net, &r)) {
-                if (r.nType == 'D' && r.nSubType == 'n') {
-                    const std::vector<BYTE> aWant = nNext < kMessages ? Body(nNext) : std::vector<BYTE>();
-                    const bool bOk = r.aBody == aWant;
-                    Log("GOT %d size %u %s", nNext, static_cast<unsigned>(r.aBody.size()),
-                        bOk ? "ok" : "wrong");
-                    std::vector<BYTE> aAnswer(8);
-                    const DWORD dwDigest = Digest(r.aBody.data(), static_cast<DWORD>(r.aBody.size()));
-                    int nNumber = 0;
-                    if (r.aBody.size() >= 4) {
-                        memcpy(&nNumber, r.aBody.data(), 4);
-                    }
-                    memcpy(aAnswer.data(), &nNumber, 4);
-                    memcpy(aAnswer.data() + 4, &dwDigest, 4);
-                    nNext++;
-                    if (nNext == kMessages - 1) {
-                        FaultsOffForTheLastBody();
-                    }
-                    Send(net, kHostName, 'D', 'r', aAnswer);
-                } else if (r.nType == 'C') {
-                    Log("CHAT %s", std::string(r.aBody.begin(), r.aBody.end()).c_str());
-                    Send(net, kHostName, 'C', 't', Text(std::string("well met, ") + kHostName));
-                    bChat = true;
-                }
+    bool bWrong = false;
+    world.OnData([&](INT /*nSlot*/, BYTE nSubtype, const std::vector<BYTE>& aBody) {
+        if (nSubtype != NetPeerWorld::DATA_BODY) {
+            return;
+        }
+        // Every packet before this one has been dispatched: a game message just before it has run.
+        const NetPeerSchedule::SCreature seen = world.Observe();
+        // The schedule puts one game message at most between two bodies: the creature must show
+        // it now.
+        if (nNext < g_nMessages && IsGame(nNext)) {
+            const int nGame = nNext;
+            const NetPeerSchedule::SCreature want = Model(world.StartState(), nGame + 1);
+            const bool bOk = seen == want;
+            Log("RAN %d %s %s", nGame, GameKindName(GameKind(nGame)), bOk ? "ok" : "wrong");
+            if (!bOk) {
+                Log("  seen %s", seen.Describe().c_str());
+                Log("  want %s", want.Describe().c_str());
+                bWrong = true;
             }
-            return bChat;
+            std::vector<BYTE> aAnswer(kAnswerSize);
+            Put32(aAnswer, 0, static_cast<DWORD>(nGame));
+            Put32(aAnswer, 4, 0);
+            Put32(aAnswer, 8, seen.Digest());
+            SendData(net, kHostName, NetPeerWorld::DATA_ANSWER, aAnswer);
+            nNext++;
+        }
+        const std::vector<uint8_t> aWant = nNext < g_nMessages ? Body(nNext) : std::vector<uint8_t>();
+        const bool bOk = aBody == aWant;
+        Log("GOT %d size %u %s", nNext, static_cast<unsigned>(aBody.size()), bOk ? "ok" : "wrong");
+        bWrong = bWrong || !bOk;
+        std::vector<BYTE> aAnswer(kAnswerSize);
+        Put32(aAnswer, 0, static_cast<DWORD>(nNext));
+        Put32(aAnswer, 4, Digest(aBody.data(), aBody.size()));
+        Put32(aAnswer, 8, seen.Digest());
+        nNext++;
+        if (nNext == INCOMPRESSIBLE) {
+            FaultsOffForTheLastBody();
+        }
+        if (nNext == g_nMessages) {
+            Log("SETTINGS %s", static_cast<const char*>(world.DescribeSettings()));
+        }
+        SendData(net, kHostName, NetPeerWorld::DATA_ANSWER, aAnswer);
+    });
+
+    const std::string sHail = std::string("hail from ") + kHostName;
+    const std::string sHostHeader = std::string("[") + kHostName + "]";
+    bool bChat = false;
+    const BOOL bAll = world.FramesUntil(
+        [&]() {
+            if (!bChat && HasChatLine(world.Layer(), sHostHeader.c_str(), sHail)) {
+                world.Layer().SendChatMessage(CString((std::string("well met, ") + kHostName).c_str()));
+                bChat = true;
+            }
+            return (bChat && nNext == g_nMessages) || bWrong;
         },
-        std::chrono::seconds(90));
-    if (!bAll || nNext != kMessages) {
+        kExchangeBound);
+    if (!bAll || bWrong || nNext != g_nMessages) {
         Log("FAIL got %d messages, chat %d", nNext, bChat ? 1 : 0);
         return 1;
     }
     Log("CLIENT READY");
-    // The host is killed (or this process is): the session closes by the time-out.
-    if (!WaitFor([&]() { return !net.GetSessionOpen() || app.m_bClosed.load(); })) {
+    // The host is killed (or this process is): the session closes by the time-out, and the
+    // message queue's second step closes it here.
+    if (!world.FramesUntil([&]() { return !net.GetSessionOpen(); }, kBound)) {
         Log("FAIL session still open");
         return 1;
     }
     Log("SESSION CLOSED");
-
     return 0;
 }
 
@@ -387,7 +454,7 @@ int RunClient(CPeerTessel& app)
 int main(int argc, char** argv)
 {
     if (argc < 3 || (strcmp(argv[1], "host") != 0 && strcmp(argv[1], "client") != 0)) {
-        fprintf(stderr, "usage: netpeer host|client <port> [127.0.0.1]\n");
+        fprintf(stderr, "usage: netpeer host|client <port> [127.0.0.1 [brief]]\n");
         return 2;
     }
     // Only the loop-back address: this program never talks to another machine.
@@ -395,30 +462,30 @@ int main(int argc, char** argv)
         fprintf(stderr, "netpeer: only 127.0.0.1 is allowed\n");
         return 2;
     }
+    if (argc >= 5) {
+        if (strcmp(argv[4], "brief") != 0) {
+            fprintf(stderr, "netpeer: unknown option %s\n", argv[4]);
+            return 2;
+        }
+        g_nMessages = BRIEF_MESSAGES;
+    }
     const long nPort = strtol(argv[2], nullptr, 10);
     if (nPort <= 0 || nPort > 65535) {
         fprintf(stderr, "netpeer: bad port\n");
         return 2;
     }
-    char szFolder[] = "/tmp/netpeer.XXXXXX";
-    if (mkdtemp(szFolder) == nullptr) {
-        return 2;
-    }
     int nResult = 1;
     {
-        CTestIni ini;
-        ini.Set("Program Options", "Logging On", 0);
-        ini.Write(std::string(szFolder) + "/Tessel.ini");
-        CTestTessel::ResetProcessState();
         PlDPlaySetUnreliableFaults(7, 11);
         PlDPlaySetPeerTimeouts(3000, 8000);
-        CPeerTessel app(szFolder);
-        app.m_nPort = static_cast<WORD>(nPort);
-        nResult = strcmp(argv[1], "host") == 0 ? RunHost(app) : RunClient(app);
-        app.cNetwork.CloseSession(TRUE);
+        NetPeerWorld world(static_cast<WORD>(nPort));
+        if (world.Creature() == nullptr) {
+            Log("FAIL no creature");
+            return 1;
+        }
+        nResult = strcmp(argv[1], "host") == 0 ? RunHost(world) : RunClient(world);
+        world.StopNetworkThread();
+        world.Net().CloseSession(TRUE);
     }
-    std::string sRemove = std::string(szFolder) + "/Tessel.ini";
-    unlink(sRemove.c_str());
-    rmdir(szFolder);
     return nResult;
 }
