@@ -40,6 +40,7 @@
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
 #include "CMultiplayerSettings.h"
+#include "COmnGame.h"
 #include "CNetworkStepThread.h"
 #include "CTavrelMessage.h"
 #include "NetPeerSchedule.h"
@@ -445,7 +446,8 @@ int RunClient(NetPeerWorld& world)
         Log("FAIL session still open");
         return 1;
     }
-    Log("SESSION CLOSED");
+    // The game went back with the session: the loaded game is destroyed.
+    Log("SESSION CLOSED game loaded %d", world.Game().m_bGameLoaded ? 1 : 0);
     return 0;
 }
 

@@ -120,6 +120,9 @@ NetPeerWorld::NetPeerWorld(WORD nPort)
     : m_pBed(std::make_unique<CreatureTestBed>())
 {
     m_pBed->Build();
+    // No window draws here: this thread (the game loop) takes the frames that the game's waits
+    // ask for as drawn, as the main thread would (the game destroyed when a session is lost).
+    m_pBed->World().HookSleeps(TRUE);
     const char* szIni = App().GetIniFileName();
     char szPort[16];
     snprintf(szPort, sizeof(szPort), "%u", static_cast<unsigned>(nPort));

@@ -103,7 +103,7 @@ grep -q "wrong\|missing\|FAIL" "$WORK/client.log" "$WORK/host.log" && fail "a wr
 kill -9 "$HOST_PID"
 wait "$HOST_PID" 2>/dev/null
 HOST_PID=""
-wait_line "$WORK/client.log" "SESSION CLOSED" 30 || fail "client session did not close"
+wait_line "$WORK/client.log" "SESSION CLOSED game loaded 0" 30 || fail "client session did not close"
 wait "$CLIENT_PID"
 [ $? -eq 0 ] || fail "client exit code"
 CLIENT_PID=""
