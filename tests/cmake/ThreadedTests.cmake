@@ -39,7 +39,9 @@ set(TAVREL_THREADED_tessel_video_tests "")
 set(TAVREL_THREADED_tessel_audio_tests "")
 # The rule set read by several threads while a talk-table fetcher runs (by the rule).
 set(TAVREL_THREADED_game_tests "")
-# Two network objects exchanging messages while their stepping threads run (by the rule).
+# Two network objects exchanging messages while their stepping threads run (by the rule). The
+# two-process game session of netpeer runs whole under the thread checker as NetPeer.tsan
+# (tests/tessel/Tests_NetPeer.cmake).
 set(TAVREL_THREADED_tessel_netpeer_tests "")
 
 # Registers the threaded tests of one program under the thread checker, one ctest entry per shard

@@ -40,8 +40,8 @@
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
 #include "CMultiplayerSettings.h"
-#include "COmnGame.h"
 #include "CNetworkStepThread.h"
+#include "COmnGame.h"
 #include "CTavrelMessage.h"
 #include "NetPeerSchedule.h"
 #include "NetPeerWorld.h"
@@ -236,7 +236,8 @@ int RunHost(NetPeerWorld& world)
     CMultiplayerSettings& settings = world.Settings();
     settings.Reset();
     settings.SetPlayerReady(net.GetLocalPlayerID(), TRUE, TRUE);
-    settings.SetImportingOption(CMultiplayerSettings::IMPORT_STATISTICS | CMultiplayerSettings::IMPORT_EXPERIENCE);
+    settings.SetImportingOption(
+        CMultiplayerSettings::IMPORT_STATISTICS | CMultiplayerSettings::IMPORT_EXPERIENCE);
     settings.SetRestrictStoreOption(TRUE);
     settings.SetPermission(-1, 3, TRUE, TRUE);
     settings.SetStartArea("ZZSTART", CPoint(321, 654));
@@ -289,7 +290,8 @@ int RunHost(NetPeerWorld& world)
     int nSent = 0;
     while (nAnswered < g_nMessages && !bWrong) {
         // The two large bodies go alone, once everything before them is answered.
-        while (nSent < g_nMessages && nSent - nAnswered < kAhead && (nSent < COMPRESSIBLE || nSent == nAnswered)) {
+        while (nSent < g_nMessages && nSent - nAnswered < kAhead
+            && (nSent < COMPRESSIBLE || nSent == nAnswered)) {
             if (!Send(world, nSent)) {
                 Log("FAIL send %d", nSent);
                 return 1;
@@ -311,7 +313,8 @@ int RunHost(NetPeerWorld& world)
     world.Layer().SendChatMessage(CString((std::string("hail from ") + kHostName).c_str()));
     const std::string sReply = std::string("well met, ") + kHostName;
     const std::string sClientHeader = std::string("[") + kClientName + "]";
-    if (!world.FramesUntil([&]() { return HasChatLine(world.Layer(), sClientHeader.c_str(), sReply); }, kBound)) {
+    if (!world.FramesUntil(
+            [&]() { return HasChatLine(world.Layer(), sClientHeader.c_str(), sReply); }, kBound)) {
         Log("FAIL no chat");
         return 1;
     }

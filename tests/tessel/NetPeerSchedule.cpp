@@ -7,21 +7,21 @@ namespace NetPeerSchedule {
 
 namespace {
 
-// The sizes around the window's limits, each twice at the start: one byte; a packed body; the
-// largest body that travels uncompressed (956) and the smallest compressed one (957); one frame
-// of 1,010 bytes; two fragments (2,100) and three (3,000).
-const uint32_t EDGE_SIZES[] = { 1, 100, 956, 957, 1010, 2100, 3000 };
-constexpr int EDGE_COUNT = static_cast<int>(sizeof(EDGE_SIZES) / sizeof(EDGE_SIZES[0]));
-// Then small bodies, which the window packs several to a frame with the game messages.
-const uint32_t PACKED_SIZES[] = { 1, 100, 24, 300 };
-constexpr int PACKED_COUNT = static_cast<int>(sizeof(PACKED_SIZES) / sizeof(PACKED_SIZES[0]));
+    // The sizes around the window's limits, each twice at the start: one byte; a packed body; the
+    // largest body that travels uncompressed (956) and the smallest compressed one (957); one frame
+    // of 1,010 bytes; two fragments (2,100) and three (3,000).
+    const uint32_t EDGE_SIZES[] = { 1, 100, 956, 957, 1010, 2100, 3000 };
+    constexpr int EDGE_COUNT = static_cast<int>(sizeof(EDGE_SIZES) / sizeof(EDGE_SIZES[0]));
+    // Then small bodies, which the window packs several to a frame with the game messages.
+    const uint32_t PACKED_SIZES[] = { 1, 100, 24, 300 };
+    constexpr int PACKED_COUNT = static_cast<int>(sizeof(PACKED_SIZES) / sizeof(PACKED_SIZES[0]));
 
-void Mix(uint32_t& h, uint32_t n)
-{
-    for (int i = 0; i < 4; i++) {
-        h = (h ^ static_cast<uint8_t>(n >> (8 * i))) * 16777619u;
+    void Mix(uint32_t& h, uint32_t n)
+    {
+        for (int i = 0; i < 4; i++) {
+            h = (h ^ static_cast<uint8_t>(n >> (8 * i))) * 16777619u;
+        }
     }
-}
 
 } // namespace
 

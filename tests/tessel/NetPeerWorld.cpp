@@ -151,17 +151,35 @@ NetPeerWorld::~NetPeerWorld()
     Handler().m_pSessionLayer = nullptr;
 }
 
-CGameTestTessel& NetPeerWorld::App() { return m_pBed->World().App(); }
+CGameTestTessel& NetPeerWorld::App()
+{
+    return m_pBed->World().App();
+}
 
-CNetwork& NetPeerWorld::Net() { return App().cNetwork; }
+CNetwork& NetPeerWorld::Net()
+{
+    return App().cNetwork;
+}
 
-COmnGame& NetPeerWorld::Game() { return m_pBed->Game(); }
+COmnGame& NetPeerWorld::Game()
+{
+    return m_pBed->Game();
+}
 
-CTavrelMessage& NetPeerWorld::Layer() { return *App().GetTavrelMessage(); }
+CTavrelMessage& NetPeerWorld::Layer()
+{
+    return *App().GetTavrelMessage();
+}
 
-CMultiplayerSettings& NetPeerWorld::Settings() { return Game().GetMultiplayerSettings(); }
+CMultiplayerSettings& NetPeerWorld::Settings()
+{
+    return Game().GetMultiplayerSettings();
+}
 
-CMessageHandler& NetPeerWorld::Handler() { return App().m_cMessageHandler; }
+CMessageHandler& NetPeerWorld::Handler()
+{
+    return App().m_cMessageHandler;
+}
 
 void NetPeerWorld::StartNetworkThread()
 {
@@ -170,7 +188,10 @@ void NetPeerWorld::StartNetworkThread()
     }
 }
 
-void NetPeerWorld::StopNetworkThread() { m_pThread.reset(); }
+void NetPeerWorld::StopNetworkThread()
+{
+    m_pThread.reset();
+}
 
 void NetPeerWorld::MapCreature(DWORD idController)
 {
@@ -183,7 +204,10 @@ void NetPeerWorld::MapCreature(DWORD idController)
     Game().m_cRemoteObjectArray.Add(static_cast<LONG>(idController), REMOTE_OBJECT_ID, m_nCreature, FALSE);
 }
 
-CGameSprite* NetPeerWorld::Creature() { return m_nCreature >= 0 ? m_pBed->Find(m_nCreature) : nullptr; }
+CGameSprite* NetPeerWorld::Creature()
+{
+    return m_nCreature >= 0 ? m_pBed->Find(m_nCreature) : nullptr;
+}
 
 NetPeerSchedule::SCreature NetPeerWorld::Observe()
 {
@@ -276,7 +300,8 @@ CString NetPeerWorld::DescribeSettings()
     }
     sLine += " characters";
     for (INT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
-        snprintf(sz, sizeof(sz), " %lu/%u/%u", static_cast<unsigned long>(s.m_pnCharacterControlledByPlayer[n]),
+        snprintf(sz, sizeof(sz), " %lu/%u/%u",
+            static_cast<unsigned long>(s.m_pnCharacterControlledByPlayer[n]),
             static_cast<unsigned>(s.m_pbCharacterReady[n]), static_cast<unsigned>(s.m_pnCharacterStatus[n]));
         sLine += sz;
     }

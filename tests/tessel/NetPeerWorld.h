@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "CMessageHandler.h"
-#include "PlTypes.h"
 #include "NetPeerSchedule.h"
+#include "PlTypes.h"
 
 class CGameSprite;
 class CGameTestTessel;

@@ -51,6 +51,14 @@ start_pair() {
     CLIENT_PID=$!
 }
 
+# no_reports <case>: neither side's log holds a report of a sanitizer (a side killed at the end
+# of a case ends without its exit code, so its log is read).
+no_reports() {
+    if grep -q "Sanitizer\|runtime error:" "$WORK/host.log" "$WORK/client.log"; then
+        fail "a sanitizer report ($1)"
+    fi
+}
+
 # count <file> <pattern>: lines of the file that match.
 count() {
     grep -c -- "$2" "$1"
@@ -94,6 +102,7 @@ wait_line "$WORK/host.log" "HOST DONE" 30 || fail "host did not see the client l
 wait "$HOST_PID"
 [ $? -eq 0 ] || fail "host exit code"
 HOST_PID=""
+no_reports "case 1"
 cat "$WORK/host.log" "$WORK/client.log" | grep "FAULTS\|LEAVE\|SETTINGS"
 
 # Case 2: a brief exchange, then the host is killed; the client's session closes.
@@ -107,5 +116,6 @@ wait_line "$WORK/client.log" "SESSION CLOSED game loaded 0" 30 || fail "client s
 wait "$CLIENT_PID"
 [ $? -eq 0 ] || fail "client exit code"
 CLIENT_PID=""
+no_reports "case 2"
 echo "netpeer: both cases passed"
 exit 0
