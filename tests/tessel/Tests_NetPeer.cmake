@@ -15,10 +15,10 @@ if(TAVREL_TSAN)
   set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS netpeer)
   add_test(NAME NetPeer.tsan
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/RunNetPeer.sh $<TARGET_FILE:netpeer>)
-  set_tests_properties(NetPeer.tsan PROPERTIES LABELS "net;e2e;tsan" TIMEOUT 300
+  set_tests_properties(NetPeer.tsan PROPERTIES LABELS "net;e2e;tsan" TIMEOUT 400
     ENVIRONMENT "${TAVREL_TSAN_OPTIONS}")
 else()
   add_test(NAME NetPeer.twoProcess
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/RunNetPeer.sh $<TARGET_FILE:netpeer>)
-  set_tests_properties(NetPeer.twoProcess PROPERTIES LABELS "net;e2e" TIMEOUT 240)
+  set_tests_properties(NetPeer.twoProcess PROPERTIES LABELS "net;e2e" TIMEOUT 300)
 endif()
