@@ -1,6 +1,7 @@
 // CProjectileBAM drawing: the flying frame through the viewport's FX surface, compared with a naive
 // reference drawing of the same frame over the same starting surface; nothing is drawn for a
 // projectile that flies unseen or stands under an unseen fog tile.
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ protected:
     VidRef::Image Reference(const VidRef::Image& before, const CPoint& pt, DWORD dwFlags, int nTransVal,
         int nShadowLift = -1, const Spot* pSpot = nullptr)
     {
-        const VidRef::Display d(EVidFormat::RGB565);
+        VidRef::Display d(EVidFormat::RGB565);
         const COmnara& view = m_bed.Area().m_cOmnara;
         VidRef::Image screen = before;
         VidRef::Image fx = screen;
@@ -76,9 +77,12 @@ protected:
         const CPoint ptScreen(
             pt.x - view.nCurrentX + view.rViewPort.left, pt.y - view.nCurrentY + view.rViewPort.top);
         if (pSpot != nullptr) {
+            // The spot's ambient light is dimmed by the area's lighting colour.
+            d.rgbLighting = m_bed.Mode()->GetLightingColor();
             const BYTE b = pSpot->nBrightness;
-            VidRef::DrawLightingEffect(fx, d, VidRef::Point { 0, 0 }, VidRef::Point { ptScreen.x, ptScreen.y },
-                VidRef::Point { pSpot->nWidth, pSpot->nHeight }, RGB(b, b, b), pSpot->rgbAmbient);
+            VidRef::DrawLightingEffect(fx, d, VidRef::Point { 0, 0 },
+                VidRef::Point { ptScreen.x, ptScreen.y }, VidRef::Point { pSpot->nWidth, pSpot->nHeight },
+                RGB(b, b, b), pSpot->rgbAmbient);
         }
         if (nShadowLift >= 0) {
             // The shadow on the ground, the frame lifted above it.
@@ -88,7 +92,25 @@ protected:
             const int nLift = pSpot != nullptr ? pSpot->nLift : 0;
             VidRef::FxRender(fx, ptScreen.x, ptScreen.y - nLift, cell, d, dwFlags, nTransVal);
         }
-        const CRect& r = view.rViewPort;
+        // With a light spot only the FX rectangle comes back: it holds the lifted frame and the
+        // second frame (the shadow, else the spot: centre its radii, extent twice that) round the
+        // larger of their centres.
+        CRect r = view.rViewPort;
+        if (pSpot != nullptr) {
+            const VidRef::Frame& f = cell.frame;
+            const bool bShadow = nShadowLift >= 0;
+            const CPoint main(f.nCentreX, f.nCentreY + pSpot->nLift);
+            const CPoint second
+                = bShadow ? CPoint(f.nCentreX, f.nCentreY) : CPoint(pSpot->nWidth, pSpot->nHeight);
+            const CSize secondSize
+                = bShadow ? CSize(f.nWidth, f.nHeight) : CSize(2 * pSpot->nWidth, 2 * pSpot->nHeight);
+            const CPoint ref(std::max(main.x, second.x), std::max(main.y, second.y));
+            const LONG nWidth = std::max(ref.x - main.x + f.nWidth, ref.x - second.x + secondSize.cx);
+            const LONG nHeight = std::max(ref.y - main.y + f.nHeight, ref.y - second.y + secondSize.cy);
+            const CRect rFx(ptScreen.x - ref.x, ptScreen.y - ref.y, ptScreen.x - ref.x + nWidth,
+                ptScreen.y - ref.y + nHeight);
+            r.IntersectRect(&r, &rFx);
+        }
         for (int y = r.top; y < r.bottom; y++) {
             for (int x = r.left; x < r.right; x++) {
                 const uint32_t v = fx.Get(x, y);
@@ -195,6 +217,7 @@ TEST_F(CProjectileBAMRenderTest, LightSpotUnderTheLiftedFrame)
         spot.nHeight = c.wHeight;
         spot.nBrightness = static_cast<BYTE>(c.wBrightness & 0xFF);
         spot.nLift = c.nHeight;
+        spot.rgbAmbient = m_bed.Area().GetTintColor(LAUNCH, p->m_listType);
         const BOOL bShadow = (c.dwBamFlags & 0x20) != 0;
         const DWORD dwFlags = CProjectileBAM::RENDER_DEFAULT | (bShadow ? CProjectileBAM::RENDER_SHADOW : 0);
         const int nShadowLift = bShadow ? c.nHeight : -1;
