@@ -63,8 +63,7 @@ using namespace SessionServices;
 
 namespace {
 
-const char* const TEMP_CLEAN_FAILED
-    = "Problems removing files from Temp directory, delete the directory and try again";
+const char* const TEMP_CLEAN_FAILED = "Problems removing files from Temp directory, delete the directory and try again";
 const char* const TEMPSAVE_CLEAN_FAILED
     = "Problems removing files from TempSave directory, delete the directory and try again";
 
@@ -97,9 +96,8 @@ BOOL ProgressScreenBusy()
 
 CVidMode* ActiveVideoMode()
 {
-    return g_pTessel != nullptr && g_pTessel->m_pActiveEngine != nullptr
-        ? g_pTessel->m_pActiveEngine->pVidMode
-        : nullptr;
+    return g_pTessel != nullptr && g_pTessel->m_pActiveEngine != nullptr ? g_pTessel->m_pActiveEngine->pVidMode
+                                                                         : nullptr;
 }
 
 void FreeResRefList(CPtrList& list)
@@ -121,8 +119,7 @@ void FreePartyLocations(CPtrList& list)
 void DeleteFromTable(CGameObjectArray& objects, LONG id)
 {
     CGameObject* pObject = nullptr;
-    if (objects.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-        == CGameObjectArray::SUCCESS) {
+    if (objects.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) == CGameObjectArray::SUCCESS) {
         delete pObject;
     }
 }
