@@ -1070,9 +1070,21 @@ xvfb-dialog)
   wait_for "$LOG" '^Message: Aldric Tallow \| $' "$PATIENCE" || fail "Return: the conversation did not end"
   # Her lines turned the view to her: it stands at the area's corner (0, 0), where her place
   # (area 120, 182) is at (184, 182) of the window. The leader who spoke to her stands just in
-  # front of her place: the party is sent to the open grass at area (236, 300), out of her
-  # way, until no selection circle is left round her place.
-  nEnd=$((SECONDS + PATIENCE)); nNextClick=0
+  # front of her place, and her script sends her to the lamp post and back as soon as the clock
+  # runs again: were he still there when she comes back (after about two seconds of game time),
+  # she would stop short of her place, and after her few tries stay there. So the game is paused
+  # (Space) at once, the party is sent to the open grass at area (236, 300) while the clock
+  # stands, and the game goes on (Space again): he leaves as she sets out, whatever the pace of
+  # this script. Then the party is sent again, should the first order have been lost, until no
+  # selection circle is left round her place.
+  PAUSED='^Message: \| The world holds its breath\.$'
+  RESUMED='^Message: \| The world breathes again\.$'
+  "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
+  wait_for "$LOG" "$PAUSED" "$PATIENCE" || fail "Space: the game was not paused after the conversation"
+  "$XPROBE" --title "$TITLE" move 300 300 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+  "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
+  wait_for "$LOG" "$RESUMED" "$PATIENCE" || fail "Space: the game did not go on"
+  nEnd=$((SECONDS + PATIENCE)); nNextClick=$((SECONDS + 10))
   while [ "$(count_pixels 130 150 260 260 "$GREEN")" -ge 10 ]; do
     ((SECONDS < nEnd)) || fail "the party did not walk away from Idra"
     if ((SECONDS >= nNextClick)); then
@@ -1083,9 +1095,9 @@ xvfb-dialog)
   # Her script sends her to the lamp post, where she raises the area's lamp count, and back. Her
   # whole trip takes about two seconds, less than two looks at the window may take on a loaded
   # machine, so her absence is not watched for: the console line (Debug Mode) reads the count from
-  # the game until it has been raised, a lasting sign that her script ran past the walk there. Each reading opens the line (Ctrl+Space), runs the call
-  # (Enter) and closes the line again (Ctrl+Space); the line keeps its text, so the call is typed
-  # only once.
+  # the game until it has been raised, a lasting sign that her script ran past the walk there.
+  # Each reading opens the line (Ctrl+Space), runs the call (Enter) and closes the line again
+  # (Ctrl+Space); the line keeps its text, so the call is typed only once.
   QUERY='^Message: \| Global: DM_LAMPS_LIT DMAR01 set to '
   nEnd=$((SECONDS + PATIENCE)); bTyped=0
   until grep -Eq "${QUERY}4\$" "$LOG"; do
