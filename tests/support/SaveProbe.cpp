@@ -1,5 +1,7 @@
-// SaveProbe: prints what a save folder holds, read through the game's own readers: the game record
-// TAVREL.GAM of the folder is given to COmnGame::Unmarshal (which builds each party member from the
+// SaveProbe: prints what a save folder holds, read through the game's own readers. The game's
+// application object is started over the game folder the save belongs to (the folder two levels
+// up, GAME/save/NAME: its key table, items and talk table), the game record TAVREL.GAM of the save
+// is given to its game object's COmnGame::Unmarshal (which builds each party member from the
 // creature record inside it with the game's creature reader), then for the party, in portrait
 // order, one line per member and one line per filled item slot:
 //
@@ -14,19 +16,21 @@
 // scripts compare these lines with what a run should have saved.
 //
 //   SaveProbe SAVEFOLDER
-// Exit code 0 when the record was read, 1 when the folder has no readable TAVREL.GAM or the game
-// refused the record, 2 on a wrong command line.
+// Exit code 0 when the record was read, 1 when the folder has no readable TAVREL.GAM, the game
+// folder cannot be started or the game refused the record, 2 on a wrong command line.
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameSpriteEquipment.h"
 #include "CItem.h"
 #include "COmnGame.h"
+#include "CTavrelTessel.h"
 #include "GameRecordSupport.h"
-#include "RecordSetBuilder.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,15 +49,32 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: SaveProbe SAVEFOLDER\n");
         return 2;
     }
-    std::ifstream f(std::string(argv[1]) + "/TAVREL.GAM", std::ios::binary);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path save = fs::canonical(argv[1], ec);
+    if (ec) {
+        std::fprintf(stderr, "SaveProbe: %s cannot be found\n", argv[1]);
+        return 1;
+    }
+    std::ifstream f(save / "TAVREL.GAM", std::ios::binary);
     const std::vector<BYTE> aGame((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     if (aGame.empty()) {
         std::fprintf(stderr, "SaveProbe: %s/TAVREL.GAM cannot be read\n", argv[1]);
         return 1;
     }
-    // A game object over a data set of its own: the record brings its creatures with it.
-    RecordSetBuilder set;
-    COmnGame& game = set.Build();
+    fs::current_path(save.parent_path().parent_path(), ec);
+    if (ec || !fs::exists("Tessel.key")) {
+        std::fprintf(stderr, "SaveProbe: %s is not in the save folder of a game folder\n", argv[1]);
+        return 1;
+    }
+    std::unique_ptr<CTavrelTessel> pApp(new CTavrelTessel());
+    pApp->Init();
+    if (pApp->GetObjectGame() == nullptr) {
+        std::fprintf(stderr, "SaveProbe: the game folder has no game object\n");
+        return 1;
+    }
+    COmnGame& game = *pApp->GetObjectGame();
+    GameRecordSupport::ClearGame(game);
     if (!game.Unmarshal(aGame.data(), static_cast<LONG>(aGame.size()), FALSE)) {
         std::fprintf(stderr, "SaveProbe: the game refused %s/TAVREL.GAM\n", argv[1]);
         GameRecordSupport::ClearGame(game);
