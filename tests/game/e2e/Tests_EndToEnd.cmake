@@ -67,7 +67,7 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb.1280 COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" ${lEndToEnd} xvfb-1280)
   set_tests_properties(TKMain.e2e.xvfb.1280 PROPERTIES LABELS "game;e2e;xvfb"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-1280;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;${sEndToEndLeakOptions}")
-  # The game session: N starts the demo party's game, Quick Save writes the save folder, a second
+  # The game session: +newgame starts the demo party's game, Quick Save writes the save folder, a second
   # run's Quick Load brings the same game back, a third run's save replaces the first.
   add_test(NAME TKMain.e2e.session COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} session)
   set_tests_properties(TKMain.e2e.session PROPERTIES LABELS "game;e2e;xvfb;session"
