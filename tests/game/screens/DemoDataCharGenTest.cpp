@@ -18,6 +18,7 @@
 #include "CreateUIControl.h"
 #include "GameRecordSupport.h"
 #include "STR_RES.h"
+#include "stream/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -151,17 +152,34 @@ TEST_F(DemoDataCharGenTest, BaseAndPremadeCreaturesReadThroughTheCreatureReader)
     EXPECT_TRUE(Bytes("E36", TYPE_CRE).empty());
 }
 
-// The player script loads and holds no block; the slot art, the tints and the default portraits
-// are in the set.
+// The player script loads and holds no block; the slot art, the tints and the item icons have the
+// sequences and frames the inventory draws; the default portraits are in the set.
 TEST_F(DemoDataCharGenTest, PlayerScriptIsEmptyAndTheSlotArtIsThere)
 {
     CAIScript script(CResRef("DPLAYER3"));
     EXPECT_EQ(script.GetBlockCount(), 0);
     EXPECT_FALSE(Bytes("DPLAYER3", CAIScript::RESTYPE_BCS).empty());
-    for (const char* psz : { "STONSLOT", "STONWEAP", "STONARM", "STONGLET", "STONHELM", "STONAMUL", "STONQUIV",
-             "STONBELT", "STONRING", "STONCLOK", "STONBOOT", "STONSHIL", "STORTINT", "STORTIN2", "IDMPOTN",
-             "IDMSWORD" }) {
-        EXPECT_FALSE(Bytes(psz, TYPE_BAM).empty()) << psz;
+    // (BAM, sequence, frames it needs at least): the slot frame's highlight frames 0 to 4, the tints'
+    // frame 0, and the icon sequence (1) that the icon drawing takes from item icons and from the
+    // empty slots' backgrounds.
+    struct Art {
+        const char* pszName;
+        int nSequence;
+        int nFrames;
+    };
+    const Art aArt[] = { { "STONSLOT", 0, 5 }, { "STORTINT", 0, 1 }, { "STORTIN2", 0, 1 }, { "STONWEAP", 1, 1 },
+        { "STONARM", 1, 1 }, { "STONGLET", 1, 1 }, { "STONHELM", 1, 1 }, { "STONAMUL", 1, 1 }, { "STONQUIV", 1, 1 },
+        { "STONBELT", 1, 1 }, { "STONRING", 1, 1 }, { "STONCLOK", 1, 1 }, { "STONBOOT", 1, 1 }, { "STONSHIL", 1, 1 },
+        { "IDMPOTN", 1, 1 }, { "IDMSWORD", 1, 1 } };
+    for (const Art& art : aArt) {
+        const std::vector<BYTE> a = Bytes(art.pszName, TYPE_BAM);
+        ASSERT_GE(a.size(), 24u) << art.pszName;
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(a.data()), 8), "BAM V1  ") << art.pszName;
+        const int nSequences = a[10];
+        ASSERT_GT(nSequences, art.nSequence) << art.pszName;
+        const size_t nEntry = ReadUint32LE(a.data() + 16) + 4u * static_cast<size_t>(art.nSequence);
+        ASSERT_LE(nEntry + 4, a.size()) << art.pszName;
+        EXPECT_GE(static_cast<int>(ReadUint16LE(a.data() + nEntry)), art.nFrames) << art.pszName;
     }
     for (const char* psz : { "NOPORTSM", "NOPORTLG", "DMPORT1" }) {
         EXPECT_FALSE(Bytes(psz, TYPE_BMP).empty()) << psz;
