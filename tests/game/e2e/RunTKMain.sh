@@ -11,7 +11,7 @@
 #                          screen's buttons pressed and released, Alt+Enter
 #     xvfb-1280            the same window at Resolution 1280 (the interface at double size) on a
 #                          1600 x 1200 screen
-#     session              on an X display: N starts a new game with the demo party, Quick Save
+#     session              on an X display: +newgame starts a new game with the demo party, Quick Save
 #                          writes the save folder, a restart's Quick Load brings it back, a
 #                          third run's save replaces it
 #     newgame              +newgame: the start area loaded (its dump in the log) and a walk between
@@ -702,11 +702,11 @@ session)
     done
     fail "no $sWhat in Tavrel.log after $sKey"
   }
-  # N starts a new game with the demo party; Quick Save writes the save folder.
+  # +newgame starts a new game with the demo party; Quick Save writes the save folder.
   new_game_and_save() {
-    start
+    start +newgame
     wait_started
-    press_until n '^NewGame' '"NewGame"'
+    wait_for "$RUN/Tavrel.log" '^NewGame' "$PATIENCE" || fail 'no "NewGame" in Tavrel.log after +newgame'
     wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game in Tavrel.log"
     press_until "$sQuickSave" '^SaveGame' '"SaveGame"'
     # The save is over when the start screen logs the game's status after "SaveGame": only then
@@ -751,7 +751,7 @@ session)
   new_game_and_save
   expect_save
   stop_cleanly
-  echo "session: N started the demo party's game, Quick Save wrote it, Quick Load brought it back, a second save replaced it"
+  echo "session: +newgame started the demo party's game, Quick Save wrote it, Quick Load brought it back, a second save replaced it"
   ;;
 
 opengl)

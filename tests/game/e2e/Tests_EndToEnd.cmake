@@ -67,7 +67,7 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb.1280 COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" ${lEndToEnd} xvfb-1280)
   set_tests_properties(TKMain.e2e.xvfb.1280 PROPERTIES LABELS "game;e2e;xvfb"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-1280;XPROBE=$<TARGET_FILE:xprobe>;STARTFRAME=$<TARGET_FILE:shell_startframe>;${sEndToEndLeakOptions}")
-  # The game session: N starts the demo party's game, Quick Save writes the save folder, a second
+  # The game session: +newgame starts the demo party's game, Quick Save writes the save folder, a second
   # run's Quick Load brings the same game back, a third run's save replaces the first.
   add_test(NAME TKMain.e2e.session COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} session)
   set_tests_properties(TKMain.e2e.session PROPERTIES LABELS "game;e2e;xvfb;session"
@@ -170,3 +170,13 @@ add_test(NAME TKMain.e2e.demoStart
     -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
 set_tests_properties(TKMain.e2e.demoStart PROPERTIES LABELS "game;e2e;demo"
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+
+# Making a character on an X display (RunCharGen.sh): N, the eight steps, Accept, an item moved in
+# the inventory, Quick Save; SaveProbe reads the save. Off until the generation and inventory
+# screens are in.
+if(XVFB_RUN AND TARGET xprobe)
+  add_test(NAME TKMain.e2e.chargen COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunCharGen.sh)
+  set_tests_properties(TKMain.e2e.chargen PROPERTIES LABELS "game;e2e;xvfb;screens" DISABLED TRUE
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-chargen;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
+endif()

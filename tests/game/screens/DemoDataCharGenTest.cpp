@@ -1,0 +1,203 @@
+// The demo data set's part of making a character and of the inventory, as the game reads it: run
+// in a folder freshly built by tkpack from data/demo (RunDemoSetTest.cmake). The two layouts hold
+// exactly the controls the factory builds on each of their panels (no control a screen needs is
+// missing, none draws the factory's warning), the base creature and the premade party read
+// through the game's creature reader, the player script is empty, and the talk table has a text
+// at every strref the two screens show.
+#include "CAIScript.h"
+#include "CDimm.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CGameSpriteEquipment.h"
+#include "CItem.h"
+#include "COmnGame.h"
+#include "CResHelper.h"
+#include "CTavrelTessel.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
+#include "CreateUIControl.h"
+#include "GameRecordSupport.h"
+#include "STR_RES.h"
+#include "stream/ByteOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DemoDataCharGenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(std::filesystem::exists("Tessel.key")) << "run in a folder built by tkpack from data/demo";
+        s_pApp = new CTavrelTessel();
+        s_pApp->Init();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pApp;
+        s_pApp = nullptr;
+    }
+    static CDimm& Dimm() { return s_pApp->cDimm; }
+
+    // The bytes of a key-table resource; empty when the set has none.
+    static std::vector<BYTE> Bytes(const char* pszName, WORD nType)
+    {
+        std::vector<BYTE> a;
+        CRes* pRes = Dimm().GetResObject(CResRef(pszName), nType);
+        if (pRes == nullptr) {
+            return a;
+        }
+        const BYTE* p = static_cast<const BYTE*>(pRes->Demand());
+        if (p != nullptr) {
+            a.assign(p, p + pRes->m_nResSizeActual);
+            pRes->Release();
+        }
+        Dimm().ReleaseResObject(pRes);
+        return a;
+    }
+
+    static CTavrelTessel* s_pApp;
+};
+
+CTavrelTessel* DemoDataCharGenTest::s_pApp = nullptr;
+
+const WORD TYPE_CRE = 1009;
+const WORD TYPE_BAM = 1000;
+const WORD TYPE_BMP = 1;
+
+} // namespace
+
+// Each panel of the two layouts holds exactly the control ids for which the factory builds a
+// control, and the manager built every one of them (its record, fonts and art usable); only the
+// error popups with one and two buttons (inventory panels 7 and 8) leave out the buttons they do
+// not show. The inventory's main panel also holds the labels its refresh writes.
+TEST_F(DemoDataCharGenTest, LayoutsHoldExactlyTheControlsTheFactoryBuilds)
+{
+    struct Case {
+        const char* pszSet;
+        DWORD nPanels;
+    };
+    const Case aCases[] = { { "GUICG", 25 }, { "GUIINV", 10 } };
+    for (const Case& c : aCases) {
+        CUIManager manager;
+        manager.Init(nullptr, CResRef(c.pszSet), FALSE);
+        for (DWORD nPanel = 0; nPanel < c.nPanels; nPanel++) {
+            CUIPanel* pPanel = manager.GetPanel(nPanel);
+            ASSERT_NE(pPanel, nullptr) << c.pszSet << " panel " << nPanel;
+            for (DWORD nId = 0; nId < 128; nId++) {
+                const UIControlLookup lookup = LookupUIControl(CResRef(c.pszSet), nPanel, nId);
+                const std::string sSet = c.pszSet;
+                const BOOL bUnshownButton
+                    = sSet == "GUIINV" && ((nPanel == 7 && (nId == 1 || nId == 2)) || (nPanel == 8 && nId == 2));
+                const BOOL bBuilt = lookup.nKind == UICONTROL_BUILD && !bUnshownButton;
+                EXPECT_EQ(pPanel->GetControl(nId) != nullptr, bBuilt != FALSE)
+                    << c.pszSet << " panel " << nPanel << " control " << nId << " ("
+                    << (lookup.szClass != nullptr ? lookup.szClass : "no class") << ")";
+            }
+        }
+        EXPECT_EQ(manager.GetPanel(c.nPanels), nullptr) << c.pszSet;
+        manager.UnInit();
+    }
+    CUIManager inventory;
+    inventory.Init(nullptr, CResRef("GUIINV"), FALSE);
+    CUIPanel* pMain = inventory.GetPanel(2);
+    ASSERT_NE(pMain, nullptr);
+    for (DWORD nLabel : { 0x10000032u, 0x10000038u, 0x10000039u, 0x1000003Au, 0x1000003Fu, 0x10000040u, 0x10000042u }) {
+        EXPECT_NE(pMain->GetControl(nLabel), nullptr) << std::hex << nLabel;
+    }
+    inventory.UnInit();
+}
+
+// The base creature and the premade party, built as the generation screen builds them: the base
+// creature's abilities, portrait, figure and two items; each premade resource keeps the script
+// name of its recipe; the sixth-slot resources are absent, so the premade filling stops after four.
+TEST_F(DemoDataCharGenTest, BaseAndPremadeCreaturesReadThroughTheCreatureReader)
+{
+    struct Case {
+        const char* pszResource;
+        const char* pszScript;
+    };
+    const Case aCases[] = { { "CHARBASE", "DMRECRUIT" }, { "MERLIN", "DMHERO" }, { "E32", "DMMAGE" },
+        { "E33", "DMSCOUT" }, { "E34", "DMBLADE" } };
+    for (const Case& c : aCases) {
+        std::vector<BYTE> a = Bytes(c.pszResource, TYPE_CRE);
+        ASSERT_FALSE(a.empty()) << c.pszResource;
+        std::unique_ptr<CGameSprite> pSprite(new CGameSprite(a.data(), static_cast<DWORD>(a.size())));
+        EXPECT_STREQ(static_cast<const char*>(pSprite->GetScriptName()), c.pszScript) << c.pszResource;
+        if (std::string(c.pszResource) == "CHARBASE") {
+            const BYTE* pHeader = pSprite->m_baseStats.GetBytes();
+            // Strength, intelligence, wisdom, dexterity, constitution, charisma (file offsets 0x238 on).
+            for (DWORD nOffset : { 0x238u, 0x23Au, 0x23Bu, 0x23Cu, 0x23Du, 0x23Eu }) {
+                EXPECT_EQ(pHeader[nOffset - 8], 15) << std::hex << nOffset;
+            }
+            EXPECT_EQ(pSprite->m_baseStats.m_animationType, 0x6111u);
+            const CGameSpriteEquipment& eq = pSprite->m_equipment;
+            ASSERT_NE(eq.m_items[18], nullptr);
+            EXPECT_EQ(eq.m_items[18]->GetResRef(), CResRef("DMPOTN"));
+            ASSERT_NE(eq.m_items[19], nullptr);
+            EXPECT_EQ(eq.m_items[19]->GetResRef(), CResRef("DMSWORD"));
+            for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
+                if (nSlot != 18 && nSlot != 19 && nSlot != CGameSpriteEquipment::SLOT_FIST) {
+                    EXPECT_EQ(eq.m_items[nSlot], nullptr) << nSlot;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(Bytes("E35", TYPE_CRE).empty());
+    EXPECT_TRUE(Bytes("E36", TYPE_CRE).empty());
+}
+
+// The player script loads and holds no block; the slot art, the tints and the item icons have the
+// sequences and frames the inventory draws; the default portraits are in the set.
+TEST_F(DemoDataCharGenTest, PlayerScriptIsEmptyAndTheSlotArtIsThere)
+{
+    CAIScript script(CResRef("DPLAYER3"));
+    EXPECT_EQ(script.GetBlockCount(), 0);
+    EXPECT_FALSE(Bytes("DPLAYER3", CAIScript::RESTYPE_BCS).empty());
+    // (BAM, sequence, frames it needs at least): the slot frame's highlight frames 0 to 4, the tints'
+    // frame 0, and the icon sequence (1) that the icon drawing takes from item icons and from the
+    // empty slots' backgrounds.
+    struct Art {
+        const char* pszName;
+        int nSequence;
+        int nFrames;
+    };
+    const Art aArt[] = { { "STONSLOT", 0, 5 }, { "STORTINT", 0, 1 }, { "STORTIN2", 0, 1 }, { "STONWEAP", 1, 1 },
+        { "STONARM", 1, 1 }, { "STONGLET", 1, 1 }, { "STONHELM", 1, 1 }, { "STONAMUL", 1, 1 }, { "STONQUIV", 1, 1 },
+        { "STONBELT", 1, 1 }, { "STONRING", 1, 1 }, { "STONCLOK", 1, 1 }, { "STONBOOT", 1, 1 }, { "STONSHIL", 1, 1 },
+        { "IDMPOTN", 1, 1 }, { "IDMSWORD", 1, 1 } };
+    for (const Art& art : aArt) {
+        const std::vector<BYTE> a = Bytes(art.pszName, TYPE_BAM);
+        ASSERT_GE(a.size(), 24u) << art.pszName;
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(a.data()), 8), "BAM V1  ") << art.pszName;
+        const int nSequences = a[10];
+        ASSERT_GT(nSequences, art.nSequence) << art.pszName;
+        const size_t nEntry = ReadUint32LE(a.data() + 16) + 4u * static_cast<size_t>(art.nSequence);
+        ASSERT_LE(nEntry + 4, a.size()) << art.pszName;
+        EXPECT_GE(static_cast<int>(ReadUint16LE(a.data() + nEntry)), art.nFrames) << art.pszName;
+    }
+    for (const char* psz : { "NOPORTSM", "NOPORTLG", "DMPORT1" }) {
+        EXPECT_FALSE(Bytes(psz, TYPE_BMP).empty()) << psz;
+    }
+}
+
+// Every strref the generation and inventory screens show has a text.
+TEST_F(DemoDataCharGenTest, TalkTableHasTheScreensTexts)
+{
+    const STRREF aStrRefs[] = { 1047, 1048, 1049, 1145, 1151, 1178, 1179, 1180, 1181, 8159, 8442, 8856, 8887, 9374,
+        9375, 9460, 9461, 9462, 9463, 9466, 11027, 11028, 11328, 11956, 11957, 11958, 11959, 11960, 11961, 11962,
+        11963, 11973, 11993, 11997, 11998, 11999, 12000, 12001, 12002, 12003, 12004, 12005, 12006, 12009, 12010,
+        12011, 12012, 12013, 12135, 12136, 13727, 13955, 13956, 15416, 15882, 15982, 16321, 16575, 17183, 17184,
+        17250, 17318, 17372, 17378, 17545, 18003, 33347, 34120, 34121, 34122, 34137, 34210, 34881, 35063, 53602,
+        53604, 54294, 54295, 54296 };
+    for (STRREF n : aStrRefs) {
+        STR_RES str;
+        ASSERT_TRUE(s_pApp->GetTlkTable()->Fetch(n, str)) << n;
+        EXPECT_FALSE(std::string(static_cast<LPCSTR>(str.szText)).empty()) << n;
+    }
+}

@@ -1,0 +1,109 @@
+// SaveProbe: prints what a save folder holds, read through the game's own readers. The game's
+// application object is started over the game folder the save belongs to (the folder two levels
+// up, GAME/save/NAME: its key table, items and talk table), the game record TAVREL.GAM of the save
+// is given to its game object's COmnGame::Unmarshal (which builds each party member from the
+// creature record inside it with the game's creature reader), then for the party, in portrait
+// order, one line per member and one line per filled item slot:
+//
+//   area DMAR01
+//   gold 180
+//   party 1
+//   member 0 name "Ada" script DMRECRUIT
+//   slot 0 19 DMSWORD 0
+//   slot 0 22 DMPOTN 1
+//
+// (slot lines: member, equipment slot 0 to 38, item resource, first usage count). The end-to-end
+// scripts compare these lines with what a run should have saved.
+//
+//   SaveProbe SAVEFOLDER
+// Exit code 0 when the record was read, 1 when the folder has no readable TAVREL.GAM, the game
+// folder cannot be started or the game refused the record, 2 on a wrong command line.
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CGameSpriteEquipment.h"
+#include "CItem.h"
+#include "COmnGame.h"
+#include "CTavrelTessel.h"
+#include "GameRecordSupport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Terminated(const CResRef& cRes)
+{
+    return cRes.GetTerminated().c_str();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: SaveProbe SAVEFOLDER\n");
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path save = fs::canonical(argv[1], ec);
+    if (ec) {
+        std::fprintf(stderr, "SaveProbe: %s cannot be found\n", argv[1]);
+        return 1;
+    }
+    std::ifstream f(save / "TAVREL.GAM", std::ios::binary);
+    const std::vector<BYTE> aGame((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (aGame.empty()) {
+        std::fprintf(stderr, "SaveProbe: %s/TAVREL.GAM cannot be read\n", argv[1]);
+        return 1;
+    }
+    fs::current_path(save.parent_path().parent_path(), ec);
+    if (ec || !fs::exists("Tessel.key")) {
+        std::fprintf(stderr, "SaveProbe: %s is not in the save folder of a game folder\n", argv[1]);
+        return 1;
+    }
+    std::unique_ptr<CTavrelTessel> pApp(new CTavrelTessel());
+    pApp->Init();
+    if (pApp->GetObjectGame() == nullptr) {
+        std::fprintf(stderr, "SaveProbe: the game folder has no game object\n");
+        return 1;
+    }
+    COmnGame& game = *pApp->GetObjectGame();
+    GameRecordSupport::ClearGame(game);
+    if (!game.Unmarshal(aGame.data(), static_cast<LONG>(aGame.size()), FALSE)) {
+        std::fprintf(stderr, "SaveProbe: the game refused %s/TAVREL.GAM\n", argv[1]);
+        GameRecordSupport::ClearGame(game);
+        return 1;
+    }
+    std::printf("area %s\n", Terminated(game.m_gameSave.m_saveStateArea).c_str());
+    std::printf("gold %u\n", static_cast<unsigned>(game.m_gameSave.m_nPartyGold));
+    std::printf("party %d\n", static_cast<int>(game.m_nCharacters));
+    for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+        const LONG id = game.m_characterPortraits[n];
+        CGameObject* pObject = nullptr;
+        if (id == -1
+            || game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        std::printf("member %d name \"%s\" script %s\n", static_cast<int>(n),
+            static_cast<const char*>(pSprite->GetName()), static_cast<const char*>(pSprite->GetScriptName()));
+        for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
+            CItem* pItem = pSprite->m_equipment.m_items[nSlot];
+            if (pItem == nullptr || nSlot == CGameSpriteEquipment::SLOT_FIST) {
+                continue;
+            }
+            std::printf("slot %d %d %s %u\n", static_cast<int>(n), static_cast<int>(nSlot),
+                Terminated(pItem->GetResRef()).c_str(), static_cast<unsigned>(pItem->GetUsageCount(0)));
+        }
+        game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    GameRecordSupport::ClearGame(game);
+    return 0;
+}
