@@ -107,6 +107,8 @@ public:
     // The portrait control whose rectangle holds a screen point, among the party's, else -1.
     LONG GetPortraitAtPoint(LONG x, LONG y);
     BOOL IsWithinReach(LONG nPortrait);
+    // dx² + dy² x 16 / 9 <= 512² (the vertical distance scaled by 4/3), in 64 bits.
+    static BOOL IsWithinReachDistance(const CPoint& ptFrom, const CPoint& ptTo);
     BOOL IsCharacterDead(LONG nPortrait);
     // In single player with a difficulty modifier of 0 or more: 16321 in red.
     void ShowPauseWarning();

@@ -271,6 +271,10 @@ void CScreenInventory::EngineActivated()
     for (INT n = 0; n < MAX_CHARACTERS; n++) {
         m_bGroundPileChecked[n].store(FALSE, std::memory_order_relaxed);
     }
+    // The shown character's ground pile is looked up here, on the game loop, for the renders.
+    if (m_nSelectedCharacter >= 0 && m_nSelectedCharacter < MAX_CHARACTERS) {
+        GetGroundPileId(m_nSelectedCharacter, CGameObjectArray::THREAD_ASYNCH, FALSE);
+    }
     m_cUIManager.InvalidateRect(NULL);
 }
 
@@ -855,9 +859,11 @@ BOOL CScreenInventory::IsWithinReach(LONG nPortrait)
         toArea = pTo->GetArea()->m_resRef;
         ptTo = pTo->GetPos();
     }
-    if (fromArea != toArea) {
-        return FALSE;
-    }
+    return fromArea == toArea && IsWithinReachDistance(ptFrom, ptTo);
+}
+
+BOOL CScreenInventory::IsWithinReachDistance(const CPoint& ptFrom, const CPoint& ptTo)
+{
     // 64-bit: coordinates from data reach 65,535, whose square overflows 32 bits.
     const LONGLONG dx = static_cast<LONGLONG>(ptTo.x) - ptFrom.x;
     const LONGLONG dy = static_cast<LONGLONG>(ptTo.y) - ptFrom.y;

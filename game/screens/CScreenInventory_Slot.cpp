@@ -140,6 +140,10 @@ void CUIControlButtonInventorySlot::ActivateToolTip(BOOL bOver)
     } else if (m_nID >= 30 && m_nID <= 45) {
         UpdateFrameBackpack(x, y);
     } else if (IsGroundControl(m_nID)) {
+        // The tooltip tick runs on the game loop: the pile the renders read is looked up here.
+        if (pInventory->m_nSelectedCharacter >= 0 && pInventory->m_nSelectedCharacter < CScreenInventory::MAX_CHARACTERS) {
+            pInventory->GetGroundPileId(pInventory->m_nSelectedCharacter, CGameObjectArray::THREAD_ASYNCH, FALSE);
+        }
         UpdateFrameGround(x, y);
     } else {
         TESSEL_ASSERT(FALSE);
