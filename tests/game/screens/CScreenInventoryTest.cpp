@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CGameArea.h"
+#include "CGameContainer.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnCursor.h"
@@ -64,13 +66,23 @@ protected:
         s_aSwitches.clear();
         CTavrelEngine::s_pfnSwitchToScreenHook = [](BYTE nScreen) { s_aSwitches.push_back(nScreen); };
 
+        // Both members stand in one area (the reach between them needs it), apart by 100.
+        m_pArea = std::make_unique<CGameArea>(0);
+        m_pArea->m_pGame = m_pGame;
+        m_pArea->m_resRef = CResRef("ZZINV");
+        m_pArea->m_bAreaLoaded = 1;
         m_pMember = AddMember(2);
         m_pOther = AddMember(1);
+        m_pMember->m_pArea = m_pArea.get();
+        m_pMember->m_pos = CPoint(100, 100);
+        m_pOther->m_pArea = m_pArea.get();
+        m_pOther->m_pos = CPoint(200, 100);
         m_pPotion = new CItem(CResRef("DMPOTN"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
         m_pSword = new CItem(CResRef("DMSWORD"), 0, 0, 0, 0, CItem::FLAG_IDENTIFIED);
         m_pMember->m_equipment.m_items[18] = m_pPotion;
         m_pMember->m_equipment.m_items[19] = m_pSword;
         MakePanels();
+        m_pInventory->UpdateInventoryPermission();
     }
 
     void TearDown() override
@@ -85,6 +97,21 @@ protected:
         m_pApp->m_pObjectCursor = NULL;
         m_pInventory.reset();
         m_pWorld.reset();
+        // The ground piles the screen made go before their area.
+        for (CGameSprite* pSprite : { m_pMember, m_pOther }) {
+            const LONG idPile = m_pArea->GetPileAtPoint(pSprite->m_pos);
+            CGameObject* pPile = nullptr;
+            if (idPile != CGameObjectArray::INVALID_INDEX
+                && m_pGame->m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE)
+                    == CGameObjectArray::SUCCESS) {
+                m_pGame->m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                pPile->CGameObject::RemoveFromArea();
+                m_pGame->m_cObjectArray.Delete(idPile, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
+                delete pPile;
+            }
+            pSprite->m_pArea = nullptr;
+        }
+        m_pArea->m_bAreaLoaded = 0;
     }
 
     CGameSprite* AddMember(BYTE nClass)
@@ -165,16 +192,24 @@ protected:
         doll.nWidth = 40;
         doll.nHeight = 40;
         m_pMain->AddControl(new CUIControlButton(m_pMain, &doll, CUIControlButton::MOUSE_LBUTTON, 0));
-        CHU_CONTROL_LABEL label {};
-        label.nId = CScreenInventory::LABEL_STATUS;
-        label.x = 0;
-        label.y = 400;
-        label.nWidth = 300;
-        label.nHeight = 20;
-        label.strText = 0xFFFFFFFF;
-        static_cast<CHU_LABEL&>(label).nFlags = CUIControlLabel::FLAG_USE_COLORS;
-        m_pStatus = new CUIControlLabel(m_pMain, &label);
-        m_pMain->AddControl(m_pStatus);
+        // The labels, in a column below the places; the status line last.
+        WORD y = 360;
+        for (DWORD nId : { CScreenInventory::LABEL_NAME, CScreenInventory::LABEL_CLASS, CScreenInventory::LABEL_GOLD,
+                 CScreenInventory::LABEL_ARMOR_CLASS, CScreenInventory::LABEL_HIT_POINTS,
+                 CScreenInventory::LABEL_MAX_HIT_POINTS, CScreenInventory::LABEL_STATUS }) {
+            CHU_CONTROL_LABEL label {};
+            label.nId = nId;
+            label.x = 0;
+            label.y = y;
+            label.nWidth = 300;
+            label.nHeight = 8;
+            label.strText = 0xFFFFFFFF;
+            static_cast<CHU_LABEL&>(label).nFlags = CUIControlLabel::FLAG_USE_COLORS;
+            CUIControlLabel* pLabel = new CUIControlLabel(m_pMain, &label);
+            m_pMain->AddControl(pLabel);
+            m_pStatus = pLabel;
+            y = static_cast<WORD>(y + 10);
+        }
     }
 
     CUIControlButtonInventorySlot* Slot(DWORD nId)
@@ -190,6 +225,7 @@ protected:
 
     PartyFixture m_fx;
     COmnGame* m_pGame = nullptr;
+    std::unique_ptr<CGameArea> m_pArea;
     CTavrelTessel* m_pApp = nullptr;
     COmnCursor m_cursor;
     std::unique_ptr<CScreenWorld> m_pWorld;
@@ -373,7 +409,7 @@ TEST_F(CScreenInventoryTest, LeavingPutsTheCarriedItemAway)
     const SCase aCases[] = {
         { "back to its place", FALSE, FALSE, 18 },
         { "its place taken: the first empty backpack place", TRUE, FALSE, 20 },
-        { "nowhere to go: handed over for deletion", TRUE, TRUE, -1 },
+        { "a full backpack: onto the ground pile", TRUE, TRUE, -1 },
     };
     std::vector<std::unique_ptr<CItem>> aFillers;
     for (const SCase& c : aCases) {
@@ -406,6 +442,15 @@ TEST_F(CScreenInventoryTest, LeavingPutsTheCarriedItemAway)
             EXPECT_EQ(aSlots[c.nExpectedSlot], m_pPotion);
             EXPECT_EQ(m_pGame->m_nDisposableItems.load(), nDisposable);
         } else {
+            // The pile keeps a record of the item; the item object is disposed of.
+            const LONG idPile = m_pArea->GetPileAtPoint(m_pMember->m_pos);
+            ASSERT_NE(idPile, CGameObjectArray::INVALID_INDEX);
+            CGameObject* pPile = nullptr;
+            ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE),
+                CGameObjectArray::SUCCESS);
+            EXPECT_EQ(static_cast<CGameContainer*>(pPile)->GetItemCount(), 1u);
+            EXPECT_EQ(static_cast<CGameContainer*>(pPile)->GetSlotResRef(0), CResRef("DMPOTN"));
+            m_pGame->m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);
             EXPECT_EQ(m_pGame->m_nDisposableItems.load(), nDisposable + 1);
         }
         m_pInventory->EngineActivated();
@@ -541,8 +586,7 @@ TEST_F(CScreenInventoryThreadTest, RenderReadsWhileTheGameLoopMovesItems)
     std::thread render([&] {
         while (!bStop.load()) {
             const LONG nShown = m_pInventory->m_nSelectedCharacter;
-            const LONG idPile = m_pInventory->GetGroundPileId(nShown, CGameObjectArray::THREAD_SYNCH, FALSE);
-            EXPECT_EQ(idPile, -1);
+            (void)m_pInventory->GetGroundPileId(nShown, CGameObjectArray::THREAD_SYNCH, FALSE);
             for (SHORT nSlot = 0; nSlot <= 38; nSlot++) {
                 CItem* pItem = nullptr;
                 STRREF strName;
