@@ -2,12 +2,12 @@
 // cursor, the ground piles and the clean-up that puts a carried item away.
 #include "CScreenInventory.h"
 
-#include "COmnCursor.h"
-#include "COmnGame.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "COmnCursor.h"
+#include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
@@ -20,8 +20,8 @@
 #include "SessionServices.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
-#include "win32/VirtualKeys.h"
 #include "stream/ByteOrder.h"
+#include "win32/VirtualKeys.h"
 
 namespace {
 
@@ -76,14 +76,17 @@ constexpr SKeyRun KEY_RUNS[] = {
 };
 
 // The slot controls in hit-test order, the paper doll last.
-constexpr DWORD HIT_TEST_ORDER[] = { 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17, 68, 69, 70, 71, 72, 22, 24,
-    25, 26, 23, 21, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 50 };
+constexpr DWORD HIT_TEST_ORDER[] = { 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17, 68, 69, 70, 71, 72, 22,
+    24, 25, 26, 23, 21, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 50 };
 
 // Key-map entries 0 to 8: the screen each switches to.
 constexpr BYTE KEYMAP_SCREENS[] = { 3, 4, 0, 2, 1, 5, 6, 7, 8 };
 constexpr SHORT KEYMAP_REST = 31;
 
-COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 // Shared or exclusive access to an object, retried while the table answers SHARED or DENIED;
 // released by the destructor.
@@ -144,14 +147,18 @@ private:
 LONG PortraitId(LONG nPortrait)
 {
     COmnGame* pGame = Game();
-    if (pGame == NULL || nPortrait < 0 || nPortrait >= pGame->m_nCharacters || nPortrait >= COMNGAME_MAXCHARACTERS) {
+    if (pGame == NULL || nPortrait < 0 || nPortrait >= pGame->m_nCharacters
+        || nPortrait >= COMNGAME_MAXCHARACTERS) {
         return CGameObjectArray::INVALID_INDEX;
     }
     return pGame->m_characterPortraits[nPortrait];
 }
 
 // This machine's player id in the open session.
-LONG LocalPlayerId() { return g_pTessel != NULL ? static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) : 0; }
+LONG LocalPlayerId()
+{
+    return g_pTessel != NULL ? static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) : 0;
+}
 
 } // namespace
 
@@ -174,9 +181,15 @@ CScreenInventory::CScreenInventory()
     SelectVideoMode(0);
 }
 
-CScreenInventory::~CScreenInventory() { delete m_pTempItem; }
+CScreenInventory::~CScreenInventory()
+{
+    delete m_pTempItem;
+}
 
-LONG CScreenInventory::GetShownCharacterId() { return PortraitId(m_nSelectedCharacter); }
+LONG CScreenInventory::GetShownCharacterId()
+{
+    return PortraitId(m_nSelectedCharacter);
+}
 
 // ---- lifecycle ----
 
@@ -225,7 +238,8 @@ void CScreenInventory::EngineGameInit()
         const struct {
             DWORD nId;
             STRREF strref;
-        } aTips[] = { { LABEL_ARMOR_CLASS, 17183 }, { LABEL_HIT_POINTS, 17184 }, { LABEL_MAX_HIT_POINTS, 17378 } };
+        } aTips[]
+            = { { LABEL_ARMOR_CLASS, 17183 }, { LABEL_HIT_POINTS, 17184 }, { LABEL_MAX_HIT_POINTS, 17378 } };
         for (const auto& tip : aTips) {
             if (CUIControlBase* pLabel = pMain->GetControl(tip.nId)) {
                 pLabel->SetToolTipStrRef(tip.strref);
@@ -383,7 +397,8 @@ void CScreenInventory::OnKeyDown(SHORT nKeys)
             continue;
         }
         for (SHORT nEntry = 0; nEntry < COMNGAME_KEYMAP_SIZE; nEntry++) {
-            if (pGame->GetKeymap(nEntry) != nKey || (pGame->GetKeymapFlag(nEntry) != 0) != (m_bCtrlKeyDown != 0)) {
+            if (pGame->GetKeymap(nEntry) != nKey
+                || (pGame->GetKeymapFlag(nEntry) != 0) != (m_bCtrlKeyDown != 0)) {
                 continue;
             }
             if (nEntry < static_cast<SHORT>(sizeof(KEYMAP_SCREENS))) {
@@ -533,7 +548,8 @@ void CScreenInventory::UpdateInventoryPermission()
             if (!bPermission && Game() != NULL && g_pTessel != NULL) {
                 const INT nSlot = g_pTessel->cNetwork.GetLocalPlayerLocation();
                 bPermission = nSlot >= 0
-                    && Game()->GetMultiplayerSettings().GetPermission(nSlot, CMultiplayerSettings::PERMISSION_LEADER);
+                    && Game()->GetMultiplayerSettings().GetPermission(
+                        nSlot, CMultiplayerSettings::PERMISSION_LEADER);
             }
             bEnabled = bPermission;
         }
@@ -561,14 +577,15 @@ void CScreenInventory::UpdateMainPanel(BOOL bClearStatus)
         nGold = 0;
     }
     // 2. Name.
-    CString sName = pSprite->m_baseStats.m_name == static_cast<STRREF>(-1) ? pSprite->GetName()
-                                                                             : FetchString(pSprite->m_baseStats.m_name);
+    CString sName = pSprite->m_baseStats.m_name == static_cast<STRREF>(-1)
+        ? pSprite->GetName()
+        : FetchString(pSprite->m_baseStats.m_name);
     SetLabelText(pMain, LABEL_NAME, "%s", static_cast<const char*>(sName));
     // 3. Class.
     if (bEnabled) {
         CString sClass;
-        pGame->GetRuleTables().GetClassDescription(
-            pSprite->GetAIType().GetClass(), pSprite->GetKit(), pSprite->m_baseStats.m_flags, &sClass, pSprite);
+        pGame->GetRuleTables().GetClassDescription(pSprite->GetAIType().GetClass(), pSprite->GetKit(),
+            pSprite->m_baseStats.m_flags, &sClass, pSprite);
         SetLabelText(pMain, LABEL_CLASS, "%s", static_cast<const char*>(sClass));
     } else {
         SetLabelText(pMain, LABEL_CLASS, "%s", "");
@@ -627,7 +644,8 @@ void CScreenInventory::UpdateCursorShape()
         return;
     }
     if (m_pTempItem != NULL && GetTopPopup() == NULL) {
-        const CResRef icon = m_pTempItem->GetItemType() == 11 ? CResRef("iscrl01") : m_pTempItem->GetInventoryIcon();
+        const CResRef icon
+            = m_pTempItem->GetItemType() == 11 ? CResRef("iscrl01") : m_pTempItem->GetInventoryIcon();
         const INT nCount = m_pTempItem->GetMaxStackAmount() >= 2 ? m_pTempItem->GetUsageCount(0) : -1;
         pCursor->SetItemPointer(icon, FALSE, nCount);
     } else {
@@ -643,7 +661,8 @@ void CScreenInventory::DisplayStatusText(STRREF strref, COLORREF rgbColor)
         return;
     }
     CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
-    CUIControlLabel* pLabel = pMain != NULL ? dynamic_cast<CUIControlLabel*>(pMain->GetControl(LABEL_STATUS)) : NULL;
+    CUIControlLabel* pLabel
+        = pMain != NULL ? dynamic_cast<CUIControlLabel*>(pMain->GetControl(LABEL_STATUS)) : NULL;
     if (pLabel == NULL) {
         return;
     }

@@ -18,7 +18,10 @@
 
 namespace {
 
-COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 } // namespace
 
@@ -69,7 +72,9 @@ BOOL CScreenInventory::IsSlotEnabled(DWORD nControlId)
         return TRUE;
     }
     COmnGame* pGame = Game();
-    return pGame != NULL && static_cast<WORD>(nControlId - 1) < pGame->GetCharacterRuleValue(static_cast<SHORT>(m_nSelectedCharacter));
+    return pGame != NULL
+        && static_cast<WORD>(nControlId - 1)
+        < pGame->GetCharacterRuleValue(static_cast<SHORT>(m_nSelectedCharacter));
 }
 
 void CScreenInventory::GetSlotItemInfo(
@@ -88,15 +93,16 @@ void CScreenInventory::GetSlotItemInfo(
         const LONG idPile = GetGroundPileId(m_nSelectedCharacter, CGameObjectArray::THREAD_ASYNCH, FALSE);
         if (idPile != CGameObjectArray::INVALID_INDEX) {
             pGame->GetContainerItemInfo(idPile,
-                static_cast<SHORT>(m_nGroundTop.load(std::memory_order_relaxed) + (nControlId - CONTROL_GROUND_FIRST)),
+                static_cast<SHORT>(
+                    m_nGroundTop.load(std::memory_order_relaxed) + (nControlId - CONTROL_GROUND_FIRST)),
                 pItem, strName, icon, resRef, nCount);
         }
         return;
     }
     if ((nControlId >= 1 && nControlId <= 7) || (nControlId >= 11 && nControlId <= 17)
         || (nControlId >= 21 && nControlId <= 26) || (nControlId >= 30 && nControlId <= 45)) {
-        pGame->GetInventoryItemInfo(static_cast<SHORT>(m_nSelectedCharacter), GetSlotFromControl(nControlId), pItem,
-            strName, icon, resRef, nCount);
+        pGame->GetInventoryItemInfo(static_cast<SHORT>(m_nSelectedCharacter), GetSlotFromControl(nControlId),
+            pItem, strName, icon, resRef, nCount);
     }
 }
 
@@ -187,8 +193,14 @@ BOOL CScreenInventory::SwapWithSlot(DWORD nControlId, BOOL bShowMessage, WORD wC
     return bResult;
 }
 
-BOOL CScreenInventory::GiveToPortrait(SHORT /*nPortrait*/, BOOL /*bShowMessage*/) { return FALSE; }
+BOOL CScreenInventory::GiveToPortrait(SHORT /*nPortrait*/, BOOL /*bShowMessage*/)
+{
+    return FALSE;
+}
 
-BOOL CScreenInventory::AutoEquip() { return FALSE; }
+BOOL CScreenInventory::AutoEquip()
+{
+    return FALSE;
+}
 
 void CScreenInventory::PlayItemSound(CItem* /*pOld*/, CItem* /*pNew*/) { }

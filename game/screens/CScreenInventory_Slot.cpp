@@ -19,14 +19,24 @@ constexpr DWORD RENDER_FLAG_IMAGE = 0x1;
 // The overlays are drawn with render flag 2 (translucent).
 constexpr DWORD OVERLAY_FLAGS = RENDER_FLAG_IMAGE | CVIDIMG_TRANSLUCENT;
 
-BOOL IsWeaponControl(DWORD nId) { return nId >= 1 && nId <= 4; }
-BOOL IsGroundControl(DWORD nId) { return nId >= 68 && nId <= 72; }
+BOOL IsWeaponControl(DWORD nId)
+{
+    return nId >= 1 && nId <= 4;
+}
+BOOL IsGroundControl(DWORD nId)
+{
+    return nId >= 68 && nId <= 72;
+}
 
-COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 } // namespace
 
-CUIControlButtonInventorySlot::CUIControlButtonInventorySlot(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonInventorySlot::CUIControlButtonInventorySlot(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON | MOUSE_RBUTTON, 1)
 {
     SetNeedMouseMove();
@@ -141,8 +151,10 @@ void CUIControlButtonInventorySlot::ActivateToolTip(BOOL bOver)
         UpdateFrameBackpack(x, y);
     } else if (IsGroundControl(m_nID)) {
         // The tooltip tick runs on the game loop: the pile the renders read is looked up here.
-        if (pInventory->m_nSelectedCharacter >= 0 && pInventory->m_nSelectedCharacter < CScreenInventory::MAX_CHARACTERS) {
-            pInventory->GetGroundPileId(pInventory->m_nSelectedCharacter, CGameObjectArray::THREAD_ASYNCH, FALSE);
+        if (pInventory->m_nSelectedCharacter >= 0
+            && pInventory->m_nSelectedCharacter < CScreenInventory::MAX_CHARACTERS) {
+            pInventory->GetGroundPileId(
+                pInventory->m_nSelectedCharacter, CGameObjectArray::THREAD_ASYNCH, FALSE);
         }
         UpdateFrameGround(x, y);
     } else {
@@ -204,8 +216,9 @@ void CUIControlButtonInventorySlot::UpdateFrameWeapon(int x, int y)
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
         CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
         nWielded = pSprite->m_equipment.m_selectedWeapon;
-        CItem* pWielded = nWielded >= 0 && nWielded < CGameSprite::SLOT_COUNT ? pSprite->m_equipment.m_items[nWielded]
-                                                                             : NULL;
+        CItem* pWielded = nWielded >= 0 && nWielded < CGameSprite::SLOT_COUNT
+            ? pSprite->m_equipment.m_items[nWielded]
+            : NULL;
         if (pWielded != NULL && pWielded->Demand()) {
             CItemAbilityView ability = pWielded->GetAbility(pSprite->m_equipment.m_selectedWeaponAbility);
             SHORT nSlot = -1;
@@ -281,8 +294,8 @@ BOOL CUIControlButtonInventorySlot::Render(BOOL bForce)
             : CGameObjectArray::INVALID_INDEX;
         if (idPile != CGameObjectArray::INVALID_INDEX) {
             pGame->GetContainerItemInfo(idPile,
-                static_cast<SHORT>(pInventory->m_nGroundTop.load(std::memory_order_relaxed) + (m_nID - 68)), pItem,
-                strName, icon, resRef, nCount, CGameObjectArray::THREAD_SYNCH);
+                static_cast<SHORT>(pInventory->m_nGroundTop.load(std::memory_order_relaxed) + (m_nID - 68)),
+                pItem, strName, icon, resRef, nCount, CGameObjectArray::THREAD_SYNCH);
             if (!icon.IsEmpty()) {
                 strToolTip = strName;
             }
@@ -293,8 +306,8 @@ BOOL CUIControlButtonInventorySlot::Render(BOOL bForce)
             return FALSE;
         }
         strToolTip = GetEmptyToolTip(m_nID);
-        pGame->GetInventoryItemInfo(static_cast<SHORT>(nPortrait), nSlot, pItem, strName, icon, resRef, nCount,
-            CGameObjectArray::THREAD_SYNCH);
+        pGame->GetInventoryItemInfo(static_cast<SHORT>(nPortrait), nSlot, pItem, strName, icon, resRef,
+            nCount, CGameObjectArray::THREAD_SYNCH);
         if (icon.IsEmpty() || !bEnabled) {
             icon = GetEmptyBackground(m_nID);
             nCount = 0;
@@ -326,7 +339,8 @@ BOOL CUIControlButtonInventorySlot::Render(BOOL bForce)
             pOverlay->SetSequence(0);
             pOverlay->SetFrame(0);
             const RECT rLocal = { 0, 0, rClip.right - rClip.left, rClip.bottom - rClip.top };
-            RenderCell(pVidMode, *pOverlay, pOverlay == &m_vcUnidentified ? CResRef("STORTIN2") : CResRef("STORTINT"),
+            RenderCell(pVidMode, *pOverlay,
+                pOverlay == &m_vcUnidentified ? CResRef("STORTIN2") : CResRef("STORTINT"),
                 rControl.left - rClip.left, rControl.top - rClip.top, rLocal, OVERLAY_FLAGS);
             pVidMode->BKUnlock();
         }

@@ -252,8 +252,8 @@ BOOL COmnGame::CheckItemUsable(SHORT /*nPortrait*/, CItem* /*pItem*/, STRREF& st
     return TRUE;
 }
 
-BOOL COmnGame::SwapItemBackpack(SHORT nPortrait, CItem*& pItem, SHORT nSlot, STRREF& strError, WORD /*wCount*/,
-    BOOL /*bFromRequest*/, BOOL /*bMergeFirst*/)
+BOOL COmnGame::SwapItemBackpack(SHORT nPortrait, CItem*& pItem, SHORT nSlot, STRREF& strError,
+    WORD /*wCount*/, BOOL /*bFromRequest*/, BOOL /*bMergeFirst*/)
 {
     strError = 0xFFFFFFFF;
     if (nSlot != 0x7FFF && (nSlot < 18 || nSlot > 33)) {
@@ -358,8 +358,8 @@ void DescribeItem(CItem* pItem, STRREF& strName, CResRef& icon, CResRef& resRef,
 
 } // namespace
 
-void COmnGame::GetInventoryItemInfo(SHORT nPortrait, SHORT nSlot, CItem*& pItem, STRREF& strName, CResRef& icon,
-    CResRef& resRef, WORD& nCount, BYTE nThread)
+void COmnGame::GetInventoryItemInfo(SHORT nPortrait, SHORT nSlot, CItem*& pItem, STRREF& strName,
+    CResRef& icon, CResRef& resRef, WORD& nCount, BYTE nThread)
 {
     pItem = nullptr;
     strName = 0xFFFFFFFF;
@@ -388,8 +388,8 @@ void COmnGame::GetInventoryItemInfo(SHORT nPortrait, SHORT nSlot, CItem*& pItem,
     }
 }
 
-void COmnGame::GetContainerItemInfo(LONG containerId, SHORT nSlot, CItem*& pItem, STRREF& strName, CResRef& icon,
-    CResRef& resRef, WORD& nCount, BYTE nThread)
+void COmnGame::GetContainerItemInfo(LONG containerId, SHORT nSlot, CItem*& pItem, STRREF& strName,
+    CResRef& icon, CResRef& resRef, WORD& nCount, BYTE nThread)
 {
     pItem = nullptr;
     strName = 0xFFFFFFFF;
@@ -497,11 +497,15 @@ BOOL COmnGame::ActOnObject(LONG id)
     return NextActAnswer(m_aActAnswers);
 }
 
-void COmnGame::StartExpansion() { CStandInLog::Add("COmnGame::StartExpansion"); }
+void COmnGame::StartExpansion()
+{
+    CStandInLog::Add("COmnGame::StartExpansion");
+}
 
 void COmnGame::AddWorldMapAreas(LONG nMap, const CString& sTable)
 {
-    CStandInLog::Add("COmnGame::AddWorldMapAreas %ld %s", static_cast<long>(nMap), static_cast<const char*>(sTable));
+    CStandInLog::Add(
+        "COmnGame::AddWorldMapAreas %ld %s", static_cast<long>(nMap), static_cast<const char*>(sTable));
 }
 
 void COmnGame::ClearTargetLists()

@@ -3,8 +3,8 @@
 // recording of the screen switches. The talk table answers "#n" for entry n.
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,13 +12,13 @@
 #include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CGameSprite.h"
+#include "CGameTestTessel.h"
 #include "CItem.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenInventory.h"
 #include "CScreenInventoryControls.h"
 #include "CScreenWorld.h"
-#include "CGameTestTessel.h"
 #include "CTavrelTessel.h"
 #include "CUIControlLabel.h"
 #include "CUIManager.h"
@@ -126,8 +126,8 @@ protected:
     }
 
     // Slot control n at a place of its own: 40 x 40 on a grid of 50, in the order given.
-    static constexpr DWORD SLOT_IDS[] = { 1, 2, 3, 4, 13, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,
-        45 };
+    static constexpr DWORD SLOT_IDS[]
+        = { 1, 2, 3, 4, 13, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45 };
     static POINT SlotPoint(DWORD nId)
     {
         int n = 0;
@@ -194,9 +194,10 @@ protected:
         m_pMain->AddControl(new CUIControlButton(m_pMain, &doll, CUIControlButton::MOUSE_LBUTTON, 0));
         // The labels, in a column below the places; the status line last.
         WORD y = 360;
-        for (DWORD nId : { CScreenInventory::LABEL_NAME, CScreenInventory::LABEL_CLASS, CScreenInventory::LABEL_GOLD,
-                 CScreenInventory::LABEL_ARMOR_CLASS, CScreenInventory::LABEL_HIT_POINTS,
-                 CScreenInventory::LABEL_MAX_HIT_POINTS, CScreenInventory::LABEL_STATUS }) {
+        for (DWORD nId :
+            { CScreenInventory::LABEL_NAME, CScreenInventory::LABEL_CLASS, CScreenInventory::LABEL_GOLD,
+                CScreenInventory::LABEL_ARMOR_CLASS, CScreenInventory::LABEL_HIT_POINTS,
+                CScreenInventory::LABEL_MAX_HIT_POINTS, CScreenInventory::LABEL_STATUS }) {
             CHU_CONTROL_LABEL label {};
             label.nId = nId;
             label.x = 0;
@@ -254,18 +255,20 @@ TEST_F(CScreenInventoryTest, PressMoveAndReleaseMoveTheItemOrSendItBack)
     const POINT p34 = SlotPoint(34);
     const POINT p13 = SlotPoint(13);
     const std::vector<SCase> aCases = {
-        { "a press and a release on the slot keeps the item in hand", { { 'p', p30 }, { 'r', p30 } }, -1, FALSE, "" },
-        { "a second press puts it down", { { 'p', p30 }, { 'r', p30 }, { 'p', p34 }, { 'r', p34 } }, 22, FALSE, "" },
-        { "out and back undoes the press", { { 'p', p30 }, { 'm', p34 }, { 'm', p30 }, { 'r', p30 } }, 18, FALSE,
-            "" },
+        { "a press and a release on the slot keeps the item in hand", { { 'p', p30 }, { 'r', p30 } }, -1,
+            FALSE, "" },
+        { "a second press puts it down", { { 'p', p30 }, { 'r', p30 }, { 'p', p34 }, { 'r', p34 } }, 22,
+            FALSE, "" },
+        { "out and back undoes the press", { { 'p', p30 }, { 'm', p34 }, { 'm', p30 }, { 'r', p30 } }, 18,
+            FALSE, "" },
         { "a drag to an empty slot moves it", { { 'p', p30 }, { 'm', p34 }, { 'r', p34 } }, 22, FALSE, "" },
         { "a drag onto a full slot exchanges", { { 'p', p30 }, { 'm', p31 }, { 'r', p31 } }, 19, TRUE, "" },
-        { "a release over the background sends it back", { { 'p', p30 }, { 'r', BACKGROUND_POINT } }, 18, FALSE,
-            "" },
+        { "a release over the background sends it back", { { 'p', p30 }, { 'r', BACKGROUND_POINT } }, 18,
+            FALSE, "" },
         { "a refusing slot shows its text and the item goes back", { { 'p', p30 }, { 'r', p13 } }, 18, FALSE,
             "#9375" },
-        { "the paper doll equips nothing yet: back silently", { { 'p', p30 }, { 'r', PAPER_DOLL_POINT } }, 18, FALSE,
-            "" },
+        { "the paper doll equips nothing yet: back silently", { { 'p', p30 }, { 'r', PAPER_DOLL_POINT } }, 18,
+            FALSE, "" },
     };
     CItem** aSlots = m_pMember->m_equipment.m_items;
     for (const SCase& c : aCases) {
@@ -355,8 +358,9 @@ TEST_F(CScreenInventoryTest, HighlightFramesFollowTheItemInHand)
         { m_pSword, SlotPoint(2), 0, 0, 2, 4 },
     };
     for (const SCase& c : aCases) {
-        SCOPED_TRACE(testing::Message() << "item " << (c.pInHand != nullptr ? c.pInHand->GetResRef().GetResRefStr() : "")
-                                        << " at " << c.ptMouse.x << "," << c.ptMouse.y);
+        SCOPED_TRACE(testing::Message()
+            << "item " << (c.pInHand != nullptr ? c.pInHand->GetResRef().GetResRefStr() : "") << " at "
+            << c.ptMouse.x << "," << c.ptMouse.y);
         m_pInventory->m_pTempItem = c.pInHand;
         Move(c.ptMouse);
         for (DWORD nId : { 13u, 34u, 1u, 2u }) {
@@ -446,7 +450,8 @@ TEST_F(CScreenInventoryTest, LeavingPutsTheCarriedItemAway)
             const LONG idPile = m_pArea->GetPileAtPoint(m_pMember->m_pos);
             ASSERT_NE(idPile, CGameObjectArray::INVALID_INDEX);
             CGameObject* pPile = nullptr;
-            ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE),
+            ASSERT_EQ(
+                m_pGame->m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE),
                 CGameObjectArray::SUCCESS);
             EXPECT_EQ(static_cast<CGameContainer*>(pPile)->GetItemCount(), 1u);
             EXPECT_EQ(static_cast<CGameContainer*>(pPile)->GetSlotResRef(0), CResRef("DMPOTN"));
@@ -593,8 +598,8 @@ TEST_F(CScreenInventoryThreadTest, RenderReadsWhileTheGameLoopMovesItems)
                 CResRef icon;
                 CResRef resRef;
                 WORD nCount;
-                m_pGame->GetInventoryItemInfo(static_cast<SHORT>(nShown), nSlot, pItem, strName, icon, resRef, nCount,
-                    CGameObjectArray::THREAD_SYNCH);
+                m_pGame->GetInventoryItemInfo(static_cast<SHORT>(nShown), nSlot, pItem, strName, icon, resRef,
+                    nCount, CGameObjectArray::THREAD_SYNCH);
                 if (pItem != nullptr) {
                     EXPECT_TRUE(pItem == m_pPotion || pItem == m_pSword);
                 }
