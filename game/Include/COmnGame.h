@@ -492,8 +492,48 @@ public:
     BOOL CheckItemSlot(INT nPortrait, INT nSlot, CItem*& pItem, STRREF& strError);
     BOOL SwapItemPersonalInventory(
         INT nPortrait, INT nSlot, CItem*& pItem, STRREF& strError, WORD wCount, BOOL bFlag);
+    // Unscripted, and for a portrait without a test creature (SetCharacter), both act on the
+    // party member through the object table: CheckItemSlot applies the item-type rule of each
+    // slot (9375 for a wrong type or the fist, 9374 above 38; any item fits 18 to 34) and the
+    // swap, after the same check, exchanges slot and cursor item (no stacking, no equipping
+    // effects).
     std::deque<BOOL> m_aCheckItemSlotAnswers;
     std::deque<BOOL> m_aSwapAnswers;
+    // Whether an item of that type may lie in an equipment slot (the item-type column).
+    static BOOL ItemTypeFitsSlot(WORD nItemType, INT nSlot);
+    // Any item usable by anyone.
+    BOOL CheckItemUsable(SHORT nPortrait, CItem* pItem, STRREF& strError, BOOL bGameThread);
+    // Backpack slot 18 to 33, or 0x7FFF for the first empty one (61794 when there is none; 9374
+    // for any other slot); exchange only.
+    BOOL SwapItemBackpack(SHORT nPortrait, CItem*& pItem, SHORT nSlot, STRREF& strError, WORD wCount,
+        BOOL bFromRequest, BOOL bMergeFirst);
+    // Container slot exchange (one attempt of exclusive access): the slot's record becomes the
+    // cursor item, the cursor item's record goes into the slot (appended past the end), and the
+    // cursor item object is disposed of.
+    BOOL SwapItemContainer(
+        LONG containerId, SHORT nSlot, CItem*& pItem, STRREF& strError, WORD wCount, BOOL bFromRequest);
+    // The quick-weapon count of the member's class from the rule tables; 0 when unreachable.
+    WORD GetCharacterRuleValue(SHORT nPortrait);
+    // The slot's item (not handed over), its name, inventory icon, name and stack amount (0 for
+    // an item that does not stack); the defaults (NULL, -1, empty, empty, 0) otherwise. Shared
+    // access on the given logical thread.
+    void GetInventoryItemInfo(SHORT nPortrait, SHORT nSlot, CItem*& pItem, STRREF& strName, CResRef& icon,
+        CResRef& resRef, WORD& nCount, BYTE nThread = 0);
+    // The same for a container slot. The container keeps records: the item given out is made
+    // from the record and handed to the disposable items, so that it lives through the frame.
+    void GetContainerItemInfo(LONG containerId, SHORT nSlot, CItem*& pItem, STRREF& strName, CResRef& icon,
+        CResRef& resRef, WORD& nCount, BYTE nThread = 0);
+    // Item places of a container; 0 when unreachable.
+    WORD GetContainerItemCount(LONG containerId);
+    // The ground pile at the creature's position, made when there is none (its centre on the
+    // search cell's centre, box (x - 8, y - 6, x + 9, y + 7)); -1 when the creature cannot be
+    // reached (one attempt).
+    LONG GetGroundPile(LONG id);
+    // First empty slot of 18 to 33, else -1.
+    SHORT FindEmptyBackpackSlot(SHORT nPortrait);
+    // Drops the container's blank places (exclusive access, one attempt). Stands in for the
+    // compacting container-item message of the message families' issue.
+    void CompressContainer(LONG containerId);
     std::vector<SItemSlotCall> m_aItemSlotCalls;
     // Items a successful swap took for a place without a creature (owned).
     std::vector<CItem*> m_aSwappedAway;

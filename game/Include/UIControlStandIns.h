@@ -247,7 +247,6 @@ UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterCancel);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterDone);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterIcon);
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonInventoryRequesterStep);
-UI_STANDIN_BUTTON(CUIControlButtonInventorySlot);
 UI_STANDIN_BUTTON(CUIControlButtonJournalChapter);
 UI_STANDIN_BUTTON(CUIControlButtonJournalNotes);
 UI_STANDIN_BUTTON(CUIControlButtonJournalPopup);

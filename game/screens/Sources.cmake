@@ -6,6 +6,8 @@ target_sources(tkgame PRIVATE
   screens/CScreenConnection.cpp
   screens/CScreenCreateChar.cpp
   screens/CScreenInventory.cpp
+  screens/CScreenInventory_Moves.cpp
+  screens/CScreenInventory_Slot.cpp
   screens/CScreenJournal.cpp
   screens/CScreenLoad.cpp
   screens/CScreenMap.cpp

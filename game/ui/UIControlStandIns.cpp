@@ -2,6 +2,7 @@
 #include "UIControlStandIns.h"
 
 #include "CreateUIControl.h"
+#include "CScreenInventoryControls.h"
 
 CUIControlButtonChapterPicture::CUIControlButtonChapterPicture(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)

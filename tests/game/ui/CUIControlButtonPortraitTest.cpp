@@ -128,7 +128,6 @@ TEST_F(CUIControlButtonPortraitTest, RightClickOpensTheInventoryAndDoubleClickCe
     Manager().OnRButtonUp(X(3), 30);
     EXPECT_EQ(m_pInventory->m_nSelectedCharacter, 3);
     EXPECT_EQ(m_pApp->m_pActiveEngine, m_pInventory.get());
-    EXPECT_EQ(Calls({ "CScreenInventory::ShowPauseWarning" }).size(), 1u);
 
     // The double click centres on member 1: the game looks it up once (its id is stale here, so
     // there is nothing to centre on).
