@@ -440,7 +440,6 @@ void CScreenCreateChar::DismissPopup(CGameSprite* pSprite)
     }
     CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopupStack.RemoveTail());
     SetPopupEnabled(pPanel->m_nID, FALSE);
-    ShowPanel(pPanel->m_nID, FALSE);
     CUIPanel* pTop = GetTopPopup();
     if (pTop != NULL) {
         SetPopupEnabled(pTop->m_nID, TRUE);
