@@ -630,9 +630,9 @@ TEST_F(CScreenCreateCharTest, StoredAbilitiesAndClassLines)
     Screen().AddClassSummaryLine(pText, type, NULL, CScreenCreateChar::NO_KIT, 2, 4, 4, 0);
     std::vector<std::string> aLines = Summary();
     ASSERT_EQ(aLines.size(), 3u);
-    EXPECT_NE(aLines[0].find("Class: "), std::string::npos) << aLines[0];
-    EXPECT_NE(aLines[1].find("Class: "), std::string::npos) << aLines[1];
-    EXPECT_NE(aLines[2].find("Old class: "), std::string::npos) << aLines[2];
+    EXPECT_EQ(aLines[0].rfind("Class:", 0), 0u) << aLines[0];
+    EXPECT_EQ(aLines[1].rfind("Class:", 0), 0u) << aLines[1];
+    EXPECT_EQ(aLines[2].rfind("Old class:", 0), 0u) << aLines[2];
 }
 
 } // namespace
