@@ -276,8 +276,8 @@ public:
     void SetTopHatedRace(INT nRow);
     void ClearStoredAbilities();
     BOOL IsStoredAbilitiesEmpty() const;
-    void StoreAbilities(BYTE nStrength, BYTE nStrengthEx, BYTE nDexterity, BYTE nConstitution, BYTE nIntelligence,
-        BYTE nWisdom, BYTE nCharisma, INT nPoints);
+    void StoreAbilities(BYTE nStrength, BYTE nStrengthEx, BYTE nDexterity, BYTE nConstitution,
+        BYTE nIntelligence, BYTE nWisdom, BYTE nCharisma, INT nPoints);
     void RecallAbilities(BYTE* pStrength, BYTE* pStrengthEx, BYTE* pDexterity, BYTE* pConstitution,
         BYTE* pIntelligence, BYTE* pWisdom, BYTE* pCharisma, INT* pPoints);
     void AddClassSummary(CUIControlTextDisplay* pText, CGameSprite* pSprite);

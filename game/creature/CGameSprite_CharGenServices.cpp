@@ -32,17 +32,35 @@ void ReadyKind(CPtrList* aMemorized, DWORD nLevels)
 
 } // namespace
 
-void CGameSprite::ClearSpellsMage() { ClearKind(m_knownSpellsMage, m_memorizedSpellsMage, MAGE_LEVELS); }
+void CGameSprite::ClearSpellsMage()
+{
+    ClearKind(m_knownSpellsMage, m_memorizedSpellsMage, MAGE_LEVELS);
+}
 
-void CGameSprite::ClearSpellsPriest() { ClearKind(m_knownSpellsPriest, m_memorizedSpellsPriest, PRIEST_LEVELS); }
+void CGameSprite::ClearSpellsPriest()
+{
+    ClearKind(m_knownSpellsPriest, m_memorizedSpellsPriest, PRIEST_LEVELS);
+}
 
-void CGameSprite::ClearSpellsInnate() { ClearKind(m_knownSpellsInnate, m_memorizedSpellsInnate, INNATE_LEVELS); }
+void CGameSprite::ClearSpellsInnate()
+{
+    ClearKind(m_knownSpellsInnate, m_memorizedSpellsInnate, INNATE_LEVELS);
+}
 
-void CGameSprite::ReadySpellsMage() { ReadyKind(m_memorizedSpellsMage, MAGE_LEVELS); }
+void CGameSprite::ReadySpellsMage()
+{
+    ReadyKind(m_memorizedSpellsMage, MAGE_LEVELS);
+}
 
-void CGameSprite::ReadySpellsPriest() { ReadyKind(m_memorizedSpellsPriest, PRIEST_LEVELS); }
+void CGameSprite::ReadySpellsPriest()
+{
+    ReadyKind(m_memorizedSpellsPriest, PRIEST_LEVELS);
+}
 
-void CGameSprite::ReadySpellsInnate() { ReadyKind(m_memorizedSpellsInnate, INNATE_LEVELS); }
+void CGameSprite::ReadySpellsInnate()
+{
+    ReadyKind(m_memorizedSpellsInnate, INNATE_LEVELS);
+}
 
 void CGameSprite::AddLevelAbilities(CDerivedStats& /*oldStats*/, BOOL bSetSpells)
 {

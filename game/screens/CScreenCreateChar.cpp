@@ -35,7 +35,10 @@ const LONG FRAME_PANELS[] = { -5, -4, -3, -2 };
 constexpr STRREF STRREF_ACCEPT = 11962;
 constexpr STRREF STRREF_ACCEPT_EXPORT = 13956;
 
-BOOL IsDoubleSizeInterface() { return g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface; }
+BOOL IsDoubleSizeInterface()
+{
+    return g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
+}
 
 } // namespace
 
@@ -202,7 +205,8 @@ void CScreenCreateChar::StartCreateChar(INT nCharacterSlot, INT nEngineState)
     if (pMain != NULL) {
         CUIControlButton* pAccept = dynamic_cast<CUIControlButton*>(pMain->GetControl(MAIN_ACCEPT));
         if (pAccept != NULL) {
-            pAccept->SetText(FetchString(nEngineState == STATE_EXPORT_ONLY ? STRREF_ACCEPT_EXPORT : STRREF_ACCEPT));
+            pAccept->SetText(
+                FetchString(nEngineState == STATE_EXPORT_ONLY ? STRREF_ACCEPT_EXPORT : STRREF_ACCEPT));
         }
     }
 }
@@ -307,28 +311,71 @@ void CScreenCreateChar::ResetPopupPanel(DWORD nPanel, CGameSprite* pSprite)
         return;
     }
     switch (nPanel) {
-    case PANEL_GENDER: ResetGenderPanel(pPanel, pSprite); break;
-    case PANEL_CLASS: ResetClassPanel(pPanel, pSprite); break;
-    case PANEL_ALIGNMENT: ResetAlignmentPanel(pPanel, pSprite); break;
-    case PANEL_ABILITIES: ResetAbilityPanel(pPanel, pSprite); break;
-    case PANEL_NAME: ResetNamePanel(pPanel, pSprite); break;
-    case PANEL_THIEF_SKILLS: ResetThiefSkillsPanel(pPanel, pSprite); break;
-    case PANEL_LEARN_MAGE_SPELLS: ResetLearnSpellsPanel(pPanel, pSprite); break;
-    case PANEL_RACE: ResetRacePanel(pPanel, pSprite); break;
-    case PANEL_PROFICIENCIES: ResetProficiencyPanel(pPanel, pSprite); break;
-    case PANEL_MULTICLASS: ResetMultiClassPanel(pPanel, pSprite); break;
-    case PANEL_APPEARANCE: ResetAppearancePanel(pPanel, pSprite); break;
-    case PANEL_MAGE_SCHOOL: ResetMageSchoolPanel(pPanel, pSprite); break;
-    case PANEL_COLORS: ResetColorPanel(pPanel, pSprite); break;
-    case PANEL_HATED_RACE: ResetHatedRacePanel(pPanel, pSprite); break;
-    case PANEL_CUSTOM_PORTRAIT: ResetCustomPortraitPanel(pPanel, pSprite); break;
-    case PANEL_SOUND_SET: ResetSoundPanel(pPanel, pSprite); break;
-    case PANEL_IMPORT: ResetImportPanel(pPanel, pSprite); break;
-    case PANEL_EXPORT: ResetExportPanel(pPanel, pSprite); break;
-    case PANEL_KIT: ResetKitPanel(pPanel, pSprite); break;
-    case PANEL_BIOGRAPHY: ResetBiographyPanel(pPanel, pSprite); break;
-    case PANEL_IMPORT_SOURCE: ResetImportChoicePanel(pPanel, pSprite); break;
-    default: break; // 14 has no reset; 16 and 17 are never shown
+    case PANEL_GENDER:
+        ResetGenderPanel(pPanel, pSprite);
+        break;
+    case PANEL_CLASS:
+        ResetClassPanel(pPanel, pSprite);
+        break;
+    case PANEL_ALIGNMENT:
+        ResetAlignmentPanel(pPanel, pSprite);
+        break;
+    case PANEL_ABILITIES:
+        ResetAbilityPanel(pPanel, pSprite);
+        break;
+    case PANEL_NAME:
+        ResetNamePanel(pPanel, pSprite);
+        break;
+    case PANEL_THIEF_SKILLS:
+        ResetThiefSkillsPanel(pPanel, pSprite);
+        break;
+    case PANEL_LEARN_MAGE_SPELLS:
+        ResetLearnSpellsPanel(pPanel, pSprite);
+        break;
+    case PANEL_RACE:
+        ResetRacePanel(pPanel, pSprite);
+        break;
+    case PANEL_PROFICIENCIES:
+        ResetProficiencyPanel(pPanel, pSprite);
+        break;
+    case PANEL_MULTICLASS:
+        ResetMultiClassPanel(pPanel, pSprite);
+        break;
+    case PANEL_APPEARANCE:
+        ResetAppearancePanel(pPanel, pSprite);
+        break;
+    case PANEL_MAGE_SCHOOL:
+        ResetMageSchoolPanel(pPanel, pSprite);
+        break;
+    case PANEL_COLORS:
+        ResetColorPanel(pPanel, pSprite);
+        break;
+    case PANEL_HATED_RACE:
+        ResetHatedRacePanel(pPanel, pSprite);
+        break;
+    case PANEL_CUSTOM_PORTRAIT:
+        ResetCustomPortraitPanel(pPanel, pSprite);
+        break;
+    case PANEL_SOUND_SET:
+        ResetSoundPanel(pPanel, pSprite);
+        break;
+    case PANEL_IMPORT:
+        ResetImportPanel(pPanel, pSprite);
+        break;
+    case PANEL_EXPORT:
+        ResetExportPanel(pPanel, pSprite);
+        break;
+    case PANEL_KIT:
+        ResetKitPanel(pPanel, pSprite);
+        break;
+    case PANEL_BIOGRAPHY:
+        ResetBiographyPanel(pPanel, pSprite);
+        break;
+    case PANEL_IMPORT_SOURCE:
+        ResetImportChoicePanel(pPanel, pSprite);
+        break;
+    default:
+        break; // 14 has no reset; 16 and 17 are never shown
     }
 }
 
@@ -340,29 +387,68 @@ void CScreenCreateChar::UpdatePopupPanel(DWORD nPanel, CGameSprite* pSprite)
         return;
     }
     switch (nPanel) {
-    case PANEL_GENDER: UpdateGenderPanel(pPanel, pSprite); break;
-    case PANEL_CLASS: UpdateClassPanel(pPanel, pSprite); break;
-    case PANEL_ALIGNMENT: UpdateAlignmentPanel(pPanel, pSprite); break;
-    case PANEL_ABILITIES: UpdateAbilityPanel(pPanel, pSprite); break;
-    case PANEL_NAME: UpdateNamePanel(pPanel, pSprite); break;
-    case PANEL_THIEF_SKILLS: UpdateThiefSkillsPanel(pPanel, pSprite); break;
-    case PANEL_LEARN_MAGE_SPELLS: UpdateLearnSpellsPanel(pPanel, pSprite); break;
-    case PANEL_RACE: UpdateRacePanel(pPanel, pSprite); break;
-    case PANEL_PROFICIENCIES: UpdateProficiencyPanel(pPanel, pSprite); break;
-    case PANEL_MULTICLASS: UpdateMultiClassPanel(pPanel, pSprite); break;
-    case PANEL_APPEARANCE: UpdateAppearancePanel(pPanel, pSprite); break;
-    case PANEL_MAGE_SCHOOL: UpdateMageSchoolPanel(pPanel, pSprite); break;
-    case PANEL_COLOR_PICKER: UpdateColorPickerPanel(pPanel, pSprite); break;
-    case PANEL_HATED_RACE: UpdateHatedRacePanel(pPanel, pSprite); break;
-    case PANEL_CUSTOM_PORTRAIT: UpdateCustomPortraitPanel(pPanel, pSprite); break;
-    case PANEL_SOUND_SET: UpdateSoundPanel(pPanel, pSprite); break;
-    case PANEL_IMPORT: UpdateImportPanel(pPanel, pSprite); break;
-    case PANEL_EXPORT: UpdateExportPanel(pPanel, pSprite); break;
-    case PANEL_KIT: UpdateKitPanel(pPanel, pSprite); break;
+    case PANEL_GENDER:
+        UpdateGenderPanel(pPanel, pSprite);
+        break;
+    case PANEL_CLASS:
+        UpdateClassPanel(pPanel, pSprite);
+        break;
+    case PANEL_ALIGNMENT:
+        UpdateAlignmentPanel(pPanel, pSprite);
+        break;
+    case PANEL_ABILITIES:
+        UpdateAbilityPanel(pPanel, pSprite);
+        break;
+    case PANEL_NAME:
+        UpdateNamePanel(pPanel, pSprite);
+        break;
+    case PANEL_THIEF_SKILLS:
+        UpdateThiefSkillsPanel(pPanel, pSprite);
+        break;
+    case PANEL_LEARN_MAGE_SPELLS:
+        UpdateLearnSpellsPanel(pPanel, pSprite);
+        break;
+    case PANEL_RACE:
+        UpdateRacePanel(pPanel, pSprite);
+        break;
+    case PANEL_PROFICIENCIES:
+        UpdateProficiencyPanel(pPanel, pSprite);
+        break;
+    case PANEL_MULTICLASS:
+        UpdateMultiClassPanel(pPanel, pSprite);
+        break;
+    case PANEL_APPEARANCE:
+        UpdateAppearancePanel(pPanel, pSprite);
+        break;
+    case PANEL_MAGE_SCHOOL:
+        UpdateMageSchoolPanel(pPanel, pSprite);
+        break;
+    case PANEL_COLOR_PICKER:
+        UpdateColorPickerPanel(pPanel, pSprite);
+        break;
+    case PANEL_HATED_RACE:
+        UpdateHatedRacePanel(pPanel, pSprite);
+        break;
+    case PANEL_CUSTOM_PORTRAIT:
+        UpdateCustomPortraitPanel(pPanel, pSprite);
+        break;
+    case PANEL_SOUND_SET:
+        UpdateSoundPanel(pPanel, pSprite);
+        break;
+    case PANEL_IMPORT:
+        UpdateImportPanel(pPanel, pSprite);
+        break;
+    case PANEL_EXPORT:
+        UpdateExportPanel(pPanel, pSprite);
+        break;
+    case PANEL_KIT:
+        UpdateKitPanel(pPanel, pSprite);
+        break;
     case PANEL_BIOGRAPHY:
         m_pControlWheelFocus = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(5));
         break;
-    default: break; // 13 has no update; 24 needs none
+    default:
+        break; // 13 has no update; 24 needs none
     }
 }
 
@@ -490,7 +576,10 @@ void CScreenCreateChar::EngineDeactivated()
     }
 }
 
-void CScreenCreateChar::EngineDestroyed() { m_cUIManager.UnInit(); }
+void CScreenCreateChar::EngineDestroyed()
+{
+    m_cUIManager.UnInit();
+}
 
 void CScreenCreateChar::EngineInitialized()
 {
@@ -608,7 +697,10 @@ void CScreenCreateChar::OnMouseMove(LONG x, LONG y)
     }
 }
 
-void CScreenCreateChar::OnLButtonDblClk(LONG x, LONG y) { m_cUIManager.OnLButtonDblClk(x, y); }
+void CScreenCreateChar::OnLButtonDblClk(LONG x, LONG y)
+{
+    m_cUIManager.OnLButtonDblClk(x, y);
+}
 
 void CScreenCreateChar::OnLButtonDown(LONG x, LONG y)
 {
@@ -626,9 +718,15 @@ void CScreenCreateChar::OnLButtonUp(LONG x, LONG y)
     }
 }
 
-void CScreenCreateChar::OnRButtonDown(LONG x, LONG y) { m_cUIManager.OnRButtonDown(x, y); }
+void CScreenCreateChar::OnRButtonDown(LONG x, LONG y)
+{
+    m_cUIManager.OnRButtonDown(x, y);
+}
 
-void CScreenCreateChar::OnRButtonUp(LONG x, LONG y) { m_cUIManager.OnRButtonUp(x, y); }
+void CScreenCreateChar::OnRButtonUp(LONG x, LONG y)
+{
+    m_cUIManager.OnRButtonUp(x, y);
+}
 
 void CScreenCreateChar::TimerAsynchronousUpdate()
 {
@@ -645,6 +743,12 @@ void CScreenCreateChar::TimerAsynchronousUpdate()
     }
 }
 
-void CScreenCreateChar::TimerSynchronousUpdate() { m_cUIManager.Render(); }
+void CScreenCreateChar::TimerSynchronousUpdate()
+{
+    m_cUIManager.Render();
+}
 
-void CScreenCreateChar::CleanUp() { DismissAllPopups(); }
+void CScreenCreateChar::CleanUp()
+{
+    DismissAllPopups();
+}

@@ -30,7 +30,10 @@ constexpr WORD RESTYPE_WAV = 4;
 constexpr STRREF STRREF_CLASS = 12136;
 constexpr STRREF STRREF_ORIGINAL_CLASS = 35063;
 
-COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 // The default sound set's entry for a sample letter, -1 for a letter without one.
 INT DefaultSampleEntry(INT nLetter)
@@ -89,8 +92,9 @@ static void SelectListLine(CScreenCreateChar* pScreen, INT nWhich, INT nLine)
     }
     CStringList* pList = apList[nWhich];
     CUIPanel* pPanel = pScreen->m_cUIManager.GetPanel(LISTS[nWhich].nPanel);
-    CUIControlTextDisplay* pText
-        = pPanel != NULL ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(LISTS[nWhich].nControl)) : NULL;
+    CUIControlTextDisplay* pText = pPanel != NULL
+        ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(LISTS[nWhich].nControl))
+        : NULL;
     TESSEL_ASSERT(pList != NULL);
     TESSEL_ASSERT(pPanel != NULL);
     TESSEL_ASSERT(pText != NULL);
@@ -118,15 +122,30 @@ static void SelectListLine(CScreenCreateChar* pScreen, INT nWhich, INT nLine)
     CScreenCreateChar::ReleaseCharacterAccess(nId, TRUE, CGameObjectArray::THREAD_ASYNCH);
 }
 
-void CScreenCreateChar::SetPortraitMediumSelection(INT nLine) { SelectListLine(this, 0, nLine); }
+void CScreenCreateChar::SetPortraitMediumSelection(INT nLine)
+{
+    SelectListLine(this, 0, nLine);
+}
 
-void CScreenCreateChar::SetPortraitSmallSelection(INT nLine) { SelectListLine(this, 1, nLine); }
+void CScreenCreateChar::SetPortraitSmallSelection(INT nLine)
+{
+    SelectListLine(this, 1, nLine);
+}
 
-void CScreenCreateChar::SetImportSelection(INT nLine) { SelectListLine(this, 2, nLine); }
+void CScreenCreateChar::SetImportSelection(INT nLine)
+{
+    SelectListLine(this, 2, nLine);
+}
 
-void CScreenCreateChar::SetExportSelection(INT nLine) { SelectListLine(this, 3, nLine); }
+void CScreenCreateChar::SetExportSelection(INT nLine)
+{
+    SelectListLine(this, 3, nLine);
+}
 
-void CScreenCreateChar::SetSoundSelection(INT nLine) { SelectListLine(this, 4, nLine); }
+void CScreenCreateChar::SetSoundSelection(INT nLine)
+{
+    SelectListLine(this, 4, nLine);
+}
 
 void CScreenCreateChar::OpenCustomPortraitPopup()
 {
@@ -141,9 +160,15 @@ void CScreenCreateChar::OpenCustomPortraitPopup()
 
 // ----- Sound samples -----
 
-void CScreenCreateChar::ResetSoundSample() { m_nSoundSampleLetter = 'a'; }
+void CScreenCreateChar::ResetSoundSample()
+{
+    m_nSoundSampleLetter = 'a';
+}
 
-BOOL CScreenCreateChar::HasSoundSet() const { return m_nSoundSelection >= 0; }
+BOOL CScreenCreateChar::HasSoundSet() const
+{
+    return m_nSoundSelection >= 0;
+}
 
 void CScreenCreateChar::NextSoundSampleLetter()
 {
@@ -180,7 +205,8 @@ void CScreenCreateChar::PlaySoundSample()
             const CString sName = m_pSounds->GetAt(pos);
             do {
                 CString sResRef;
-                sResRef.Format("%s%c", static_cast<const char*>(sName), static_cast<char>(m_nSoundSampleLetter));
+                sResRef.Format(
+                    "%s%c", static_cast<const char*>(sName), static_cast<char>(m_nSoundSampleLetter));
                 NextSoundSampleLetter();
                 const CResRef cResRef(sResRef);
                 CDimm* pResources = pDimm;
@@ -256,10 +282,11 @@ void CScreenCreateChar::StoreAbilities(BYTE nStrength, BYTE nStrengthEx, BYTE nD
     m_nStoredExtraPoints = nPoints;
 }
 
-void CScreenCreateChar::RecallAbilities(BYTE* pStrength, BYTE* pStrengthEx, BYTE* pDexterity, BYTE* pConstitution,
-    BYTE* pIntelligence, BYTE* pWisdom, BYTE* pCharisma, INT* pPoints)
+void CScreenCreateChar::RecallAbilities(BYTE* pStrength, BYTE* pStrengthEx, BYTE* pDexterity,
+    BYTE* pConstitution, BYTE* pIntelligence, BYTE* pWisdom, BYTE* pCharisma, INT* pPoints)
 {
-    BYTE* apTargets[7] = { pStrength, pStrengthEx, pDexterity, pConstitution, pIntelligence, pWisdom, pCharisma };
+    BYTE* apTargets[7]
+        = { pStrength, pStrengthEx, pDexterity, pConstitution, pIntelligence, pWisdom, pCharisma };
     for (int n = 0; n < 7; n++) {
         if (m_storedAbilities[n] != 255 && apTargets[n] != NULL) {
             *apTargets[n] = m_storedAbilities[n];
@@ -293,7 +320,8 @@ void CScreenCreateChar::AddClassSummary(CUIControlTextDisplay* pText, CGameSprit
 }
 
 void CScreenCreateChar::AddClassSummaryLine(CUIControlTextDisplay* pText, const CAIObjectType& /*type*/,
-    CDerivedStats* /*pDStats*/, DWORD dwKit, BYTE nFirstClass, BYTE nSecondClass, BYTE nLineClass, DWORD dwFlags)
+    CDerivedStats* /*pDStats*/, DWORD dwKit, BYTE nFirstClass, BYTE nSecondClass, BYTE nLineClass,
+    DWORD dwFlags)
 {
     COmnGame* pGame = Game();
     if (pGame == NULL) {
@@ -303,5 +331,6 @@ void CScreenCreateChar::AddClassSummaryLine(CUIControlTextDisplay* pText, const 
     pGame->GetRuleTables().GetClassTitle(nLineClass, dwKit, dwFlags, &sClass, NULL);
     const STRREF strLabel
         = nFirstClass == nSecondClass || nFirstClass == nLineClass ? STRREF_CLASS : STRREF_ORIGINAL_CLASS;
-    DisplayText(pText, "%s: %s", static_cast<const char*>(FetchString(strLabel)), static_cast<const char*>(sClass));
+    DisplayText(
+        pText, "%s: %s", static_cast<const char*>(FetchString(strLabel)), static_cast<const char*>(sClass));
 }

@@ -45,7 +45,10 @@ constexpr STRREF STRREF_PROFICIENCIES = 9466;
 constexpr STRREF STRREF_HATED_RACE = 15982;
 constexpr WORD RESTYPE_BMP = 1;
 
-COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 // A resource name as text (up to its first zero byte, at most 8 bytes).
 CString ResRefText(const BYTE* pName)
@@ -70,18 +73,20 @@ BOOL BitmapExists(const CString& sName)
 
 void AddPair(CUIControlTextDisplay* pText, STRREF strLabel, const CString& sValue)
 {
-    CTavrelEngine::DisplayText(pText, "%s: %s", static_cast<const char*>(CTavrelEngine::FetchString(strLabel)),
-        static_cast<const char*>(sValue));
+    CTavrelEngine::DisplayText(pText, "%s: %s",
+        static_cast<const char*>(CTavrelEngine::FetchString(strLabel)), static_cast<const char*>(sValue));
 }
 
 void AddValue(CUIControlTextDisplay* pText, STRREF strLabel, int nValue)
 {
-    CTavrelEngine::DisplayText(pText, "%s: %d", static_cast<const char*>(CTavrelEngine::FetchString(strLabel)), nValue);
+    CTavrelEngine::DisplayText(
+        pText, "%s: %d", static_cast<const char*>(CTavrelEngine::FetchString(strLabel)), nValue);
 }
 
 void AddPercent(CUIControlTextDisplay* pText, STRREF strLabel, int nValue)
 {
-    CTavrelEngine::DisplayText(pText, "%s: %d%%", static_cast<const char*>(CTavrelEngine::FetchString(strLabel)), nValue);
+    CTavrelEngine::DisplayText(
+        pText, "%s: %d%%", static_cast<const char*>(CTavrelEngine::FetchString(strLabel)), nValue);
 }
 
 void AddHeading(CUIControlTextDisplay* pText, STRREF strLabel)
@@ -100,8 +105,10 @@ BOOL IsMageClass(BYTE nClass)
     case 13:
     case 14:
     case 17:
-    case 19: return TRUE;
-    default: return FALSE;
+    case 19:
+        return TRUE;
+    default:
+        return FALSE;
     }
 }
 
@@ -117,8 +124,10 @@ BOOL IsPriestClass(BYTE nClass)
     case 15:
     case 16:
     case 17:
-    case 18: return TRUE;
-    default: return FALSE;
+    case 18:
+        return TRUE;
+    default:
+        return FALSE;
     }
 }
 
@@ -129,7 +138,8 @@ void AddSpellLines(CUIControlTextDisplay* pText, CPtrList* aKnown, INT nLevels)
     for (INT nLevel = 0; nLevel < nLevels; nLevel++) {
         POSITION pos = aKnown[nLevel].GetHeadPosition();
         while (pos != NULL) {
-            const CCreatureFileKnownSpell* pKnown = static_cast<const CCreatureFileKnownSpell*>(aKnown[nLevel].GetNext(pos));
+            const CCreatureFileKnownSpell* pKnown
+                = static_cast<const CCreatureFileKnownSpell*>(aKnown[nLevel].GetNext(pos));
             CSpell spell(pKnown->m_knownSpellId);
             if (spell.Demand()) {
                 CTavrelEngine::DisplayText(
@@ -155,7 +165,8 @@ void CScreenCreateChar::AddProficiencyLine(CUIControlTextDisplay* pText, INT nSt
         return;
     }
     const CString sStars(std::string(static_cast<size_t>(nStars), '+').c_str());
-    DisplayText(pText, "%s %s", static_cast<const char*>(FetchString(strName)), static_cast<const char*>(sStars));
+    DisplayText(
+        pText, "%s %s", static_cast<const char*>(FetchString(strName)), static_cast<const char*>(sStars));
 }
 
 void CScreenCreateChar::UpdateMainPanel(CGameSprite* pSprite)
@@ -203,8 +214,12 @@ void CScreenCreateChar::UpdateMainPanel(CGameSprite* pSprite)
                     bLearnSpells = TRUE;
                 }
                 break;
-            case 19: bLearnSpells = TRUE; break;
-            case 12: SummonPopup(PANEL_HATED_RACE, pSprite); return;
+            case 19:
+                bLearnSpells = TRUE;
+                break;
+            case 12:
+                SummonPopup(PANEL_HATED_RACE, pSprite);
+                return;
             case 18:
                 if (m_nImportedMaxHP == 0 || m_nImportKind < 32) {
                     SummonPopup(PANEL_HATED_RACE, pSprite);
@@ -221,8 +236,12 @@ void CScreenCreateChar::UpdateMainPanel(CGameSprite* pSprite)
             case 11:
             case 15:
             case 16:
-            case 20: bFinished = TRUE; break;
-            default: TESSEL_ASSERT(FALSE); break;
+            case 20:
+                bFinished = TRUE;
+                break;
+            default:
+                TESSEL_ASSERT(FALSE);
+                break;
             }
             if (bFinished) {
                 AdvanceStep();
@@ -231,7 +250,8 @@ void CScreenCreateChar::UpdateMainPanel(CGameSprite* pSprite)
                 pSprite->ClearSpellsMage();
                 m_nMaxSpellLevel = 0;
                 for (INT nLevel = 9; nLevel >= 1; nLevel--) {
-                    if (rules.GetMaxMageSpells(type, pSprite->m_derivedStats, pSprite->GetKit(), nLevel) != 0) {
+                    if (rules.GetMaxMageSpells(type, pSprite->m_derivedStats, pSprite->GetKit(), nLevel)
+                        != 0) {
                         m_nMaxSpellLevel = static_cast<BYTE>(nLevel);
                         break;
                     }
@@ -408,7 +428,9 @@ void CScreenCreateChar::UpdateMainPanel(CGameSprite* pSprite)
                 AddPercent(pText, 34120, nHide);
             }
             break;
-        default: TESSEL_WARNING(nClass >= 1 && nClass <= 20); break;
+        default:
+            TESSEL_WARNING(nClass >= 1 && nClass <= 20);
+            break;
         }
 
         if (nClass >= 1 && nClass <= 20) {
@@ -424,7 +446,8 @@ void CScreenCreateChar::UpdateMainPanel(CGameSprite* pSprite)
             AddHeading(pText, STRREF_PROFICIENCIES);
             for (INT nRow = 0; nRow < 32; nRow++) {
                 const INT nProf = rules.GetWeaponProfId(nRow);
-                AddProficiencyLine(pText, pSprite->GetProficiency(static_cast<BYTE>(nProf)), rules.GetWeaponProfStrRef(nProf));
+                AddProficiencyLine(pText, pSprite->GetProficiency(static_cast<BYTE>(nProf)),
+                    rules.GetWeaponProfStrRef(nProf));
             }
         }
     }

@@ -21,7 +21,10 @@
 
 namespace {
 
-COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 // The kit of a bard whose pick-pockets start at a quarter.
 constexpr DWORD KIT_QUARTER_PICK_POCKETS = 0x800000;
@@ -30,7 +33,7 @@ DWORD StartingExperience()
 {
     COmnGame* pGame = Game();
     return pGame != NULL && pGame->m_bExpansion ? CScreenCreateChar::EXPANSION_STARTING_EXPERIENCE
-                                                 : CScreenCreateChar::STARTING_EXPERIENCE;
+                                                : CScreenCreateChar::STARTING_EXPERIENCE;
 }
 
 void PrepareBard(CGameSprite* pSprite, CRuleTables& rules)
@@ -72,13 +75,27 @@ void CScreenCreateChar::OnStepButtonClick()
     }
     DWORD nPopup = 0;
     switch (m_nCurrentStep) {
-    case 0: nPopup = PANEL_GENDER; break;
-    case 1: nPopup = PANEL_RACE; break;
-    case 2: nPopup = PANEL_CLASS; break;
-    case 3: nPopup = PANEL_ALIGNMENT; break;
-    case 4: nPopup = PANEL_ABILITIES; break;
-    case 6: nPopup = PANEL_COLORS; break;
-    case 7: nPopup = PANEL_NAME; break;
+    case 0:
+        nPopup = PANEL_GENDER;
+        break;
+    case 1:
+        nPopup = PANEL_RACE;
+        break;
+    case 2:
+        nPopup = PANEL_CLASS;
+        break;
+    case 3:
+        nPopup = PANEL_ALIGNMENT;
+        break;
+    case 4:
+        nPopup = PANEL_ABILITIES;
+        break;
+    case 6:
+        nPopup = PANEL_COLORS;
+        break;
+    case 7:
+        nPopup = PANEL_NAME;
+        break;
     case 5: {
         // The skills step.
         COmnGame* pGame = Game();
@@ -87,7 +104,9 @@ void CScreenCreateChar::OnStepButtonClick()
         if (bOwnChoice && pGame != NULL) {
             switch (nClass) {
             case 4:
-            case 20: nPopup = PANEL_THIEF_SKILLS; break;
+            case 20:
+                nPopup = PANEL_THIEF_SKILLS;
+                break;
             case 5:
                 PrepareBard(pSprite, pGame->GetRuleTables());
                 nPopup = PANEL_PROFICIENCIES;
@@ -95,7 +114,9 @@ void CScreenCreateChar::OnStepButtonClick()
             case 9:
             case 10:
             case 13:
-            case 15: nPopup = m_nDualClass == 4 ? PANEL_THIEF_SKILLS : PANEL_PROFICIENCIES; break;
+            case 15:
+                nPopup = m_nDualClass == 4 ? PANEL_THIEF_SKILLS : PANEL_PROFICIENCIES;
+                break;
             case 12:
             case 18:
                 PrepareRanger(pSprite, pGame->GetRuleTables());
@@ -123,7 +144,9 @@ void CScreenCreateChar::OnStepButtonClick()
         ReleaseCharacterAccess(m_nCharacterId, TRUE, CGameObjectArray::THREAD_ASYNCH);
         return;
     }
-    default: TESSEL_ASSERT(FALSE); break;
+    default:
+        TESSEL_ASSERT(FALSE);
+        break;
     }
     if (nPopup != 0) {
         SummonPopup(nPopup, pSprite);
@@ -216,7 +239,8 @@ void CScreenCreateChar::CancelTopPopup()
         delete m_pCharacters;
         m_pCharacters = NULL;
         break;
-    default: break;
+    default:
+        break;
     }
     DismissPopup(pSprite);
     if (nId != CGameObjectArray::INVALID_INDEX) {
@@ -288,7 +312,9 @@ void CScreenCreateChar::CancelCreateChar()
             pStart->m_nEngineState = 2;
             SelectEngine(pStart);
             break;
-        default: TESSEL_ASSERT(FALSE); break;
+        default:
+            TESSEL_ASSERT(FALSE);
+            break;
         }
         return;
     }

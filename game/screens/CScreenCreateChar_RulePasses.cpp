@@ -23,9 +23,15 @@ constexpr INT SOUND_ENTRY_BIOGRAPHY = 74;
 // The multiplayer importing option's bit that keeps a character's items.
 constexpr BYTE IMPORT_ITEMS = 4;
 
-COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
-CTlkTable* TlkTable() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetTlkTable() : NULL; }
+CTlkTable* TlkTable()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetTlkTable() : NULL;
+}
 
 void RefreshStats(CGameSprite* pSprite)
 {
@@ -48,7 +54,8 @@ WORD AnimationClassPart(BYTE nClass)
 {
     switch (nClass) {
     case 1:
-    case 19: return 0x200;
+    case 19:
+        return 0x200;
     case 2:
     case 6:
     case 7:
@@ -58,40 +65,58 @@ WORD AnimationClassPart(BYTE nClass)
     case 12:
     case 16:
     case 17:
-    case 18: return 0x100;
+    case 18:
+        return 0x100;
     case 3:
     case 5:
     case 11:
     case 14:
-    case 15: return 0;
+    case 15:
+        return 0;
     case 4:
-    case 13: return 0x300;
-    case 20: return 0x500;
-    default: TESSEL_ASSERT(FALSE); return 0;
+    case 13:
+        return 0x300;
+    case 20:
+        return 0x500;
+    default:
+        TESSEL_ASSERT(FALSE);
+        return 0;
     }
 }
 
 WORD AnimationRacePart(BYTE nRace)
 {
     switch (nRace) {
-    case 1: return 0;
+    case 1:
+        return 0;
     case 2:
     case 3:
-    case 153: return 1;
-    case 4: return 2;
-    case 5: return 3;
-    case 6: return 4;
-    case 7: return 5;
-    default: TESSEL_ASSERT(FALSE); return 0;
+    case 153:
+        return 1;
+    case 4:
+        return 2;
+    case 5:
+        return 3;
+    case 6:
+        return 4;
+    case 7:
+        return 5;
+    default:
+        TESSEL_ASSERT(FALSE);
+        return 0;
     }
 }
 
 WORD AnimationGenderPart(BYTE nGender)
 {
     switch (nGender) {
-    case 1: return 0;
-    case 2: return 0x10;
-    default: TESSEL_ASSERT(FALSE); return 0;
+    case 1:
+        return 0;
+    case 2:
+        return 0x10;
+    default:
+        TESSEL_ASSERT(FALSE);
+        return 0;
     }
 }
 
@@ -153,8 +178,7 @@ void CScreenCreateChar::ApplyClass(CGameSprite* pSprite)
     // 3. The values the levels give.
     RefreshStats(pSprite);
     header.m_thac0 = static_cast<CHAR>(rules.GetTHAC0(type, derived));
-    derived.m_nStat56
-        = static_cast<SHORT>(rules.GetBackstabMultiplier(type, derived, pSprite->GetKit()));
+    derived.m_nStat56 = static_cast<SHORT>(rules.GetBackstabMultiplier(type, derived, pSprite->GetKit()));
     derived.m_nStat57 = static_cast<SHORT>(rules.GetLayOnHandsAmount(type, derived));
     header.m_lore = rules.GetLore(type, derived);
 
@@ -199,7 +223,8 @@ void CScreenCreateChar::ApplyAbilities(CGameSprite* pSprite)
     BYTE* aSaves[5] = { &header.m_saveVsDeath, &header.m_saveVsWands, &header.m_saveVsPoly,
         &header.m_saveVsBreath, &header.m_saveVsSpell };
     for (int n = 0; n < 5; n++) {
-        *aSaves[n] = static_cast<BYTE>(rules.GetSavingThrow(type, derived, header.m_CONBase, CString(SAVE_LABELS[n])));
+        *aSaves[n] = static_cast<BYTE>(
+            rules.GetSavingThrow(type, derived, header.m_CONBase, CString(SAVE_LABELS[n])));
     }
 
     pSprite->ClearSpellsInnate();
@@ -250,7 +275,8 @@ void CScreenCreateChar::ApplySoundSet(CGameSprite* pSprite)
     const BYTE nGender = pSprite->m_typeAI.GetGender();
     for (INT n = 0; n < CCreatureFileHeader::SOUND_SET_COUNT; n++) {
         if (n != SOUND_ENTRY_BIOGRAPHY) {
-            header.m_soundSet[n] = static_cast<STRREF>(pGame->GetRuleTables().GetCharSoundValue(0, n, nGender));
+            header.m_soundSet[n]
+                = static_cast<STRREF>(pGame->GetRuleTables().GetCharSoundValue(0, n, nGender));
         }
     }
 

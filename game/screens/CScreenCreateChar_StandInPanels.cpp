@@ -39,12 +39,12 @@ struct SChoice {
 
 const SChoice GENDER_CHOICES[] = { { 2, 1 }, { 3, 2 } };
 const SChoice RACE_CHOICES[] = { { 2, 1 }, { 3, 2 }, { 4, 3 }, { 5, 6 }, { 6, 5 }, { 7, 4 }, { 8, 7 } };
-const SChoice CLASS_CHOICES[] = { { 2, 2 }, { 3, 12 }, { 4, 6 }, { 5, 3 }, { 6, 11 }, { 7, 1 }, { 8, 4 }, { 9, 5 },
-    { 15, 19 }, { 16, 20 }, { 17, 2 } };
-const SChoice MULTICLASS_CHOICES[] = { { 2, 9 }, { 3, 8 }, { 4, 7 }, { 5, 13 }, { 6, 14 }, { 7, 15 }, { 8, 16 },
-    { 9, 18 }, { 10, 10 }, { 11, 17 } };
-const SChoice ALIGNMENT_CHOICES[] = { { 2, 17 }, { 3, 33 }, { 4, 49 }, { 5, 18 }, { 6, 34 }, { 7, 50 }, { 8, 19 },
-    { 9, 35 }, { 10, 51 } };
+const SChoice CLASS_CHOICES[] = { { 2, 2 }, { 3, 12 }, { 4, 6 }, { 5, 3 }, { 6, 11 }, { 7, 1 }, { 8, 4 },
+    { 9, 5 }, { 15, 19 }, { 16, 20 }, { 17, 2 } };
+const SChoice MULTICLASS_CHOICES[] = { { 2, 9 }, { 3, 8 }, { 4, 7 }, { 5, 13 }, { 6, 14 }, { 7, 15 },
+    { 8, 16 }, { 9, 18 }, { 10, 10 }, { 11, 17 } };
+const SChoice ALIGNMENT_CHOICES[]
+    = { { 2, 17 }, { 3, 33 }, { 4, 49 }, { 5, 18 }, { 6, 34 }, { 7, 50 }, { 8, 19 }, { 9, 35 }, { 10, 51 } };
 
 // The fighter kit of class button 17.
 constexpr DWORD KIT_FIGHTER_BUTTON = 0x40000000;
@@ -56,7 +56,8 @@ constexpr INT PORTRAITS_FEMALE = 17;
 template <size_t N> void SelectChoice(CUIPanel* pPanel, const SChoice (&aChoices)[N], DWORD nValue)
 {
     for (const SChoice& choice : aChoices) {
-        CUIControlButton3State* pButton = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(choice.nControl));
+        CUIControlButton3State* pButton
+            = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(choice.nControl));
         if (pButton != NULL) {
             pButton->SetSelected(choice.nValue == nValue);
         }
@@ -81,11 +82,20 @@ static void EnableDone(CScreenCreateChar* pScreen, CUIPanel* pPanel, CGameSprite
 {
     DWORD nDone = 0;
     switch (pPanel->m_nID) {
-    case CScreenCreateChar::PANEL_HATED_RACE: nDone = 5; break;
-    case CScreenCreateChar::PANEL_CUSTOM_PORTRAIT: nDone = 6; break;
-    case CScreenCreateChar::PANEL_KIT: nDone = 7; break;
-    case CScreenCreateChar::PANEL_BIOGRAPHY: nDone = 1; break;
-    default: break;
+    case CScreenCreateChar::PANEL_HATED_RACE:
+        nDone = 5;
+        break;
+    case CScreenCreateChar::PANEL_CUSTOM_PORTRAIT:
+        nDone = 6;
+        break;
+    case CScreenCreateChar::PANEL_KIT:
+        nDone = 7;
+        break;
+    case CScreenCreateChar::PANEL_BIOGRAPHY:
+        nDone = 1;
+        break;
+    default:
+        break;
     }
     CUIControlButton* pDone = dynamic_cast<CUIControlButton*>(pPanel->GetControl(nDone));
     if (pDone != NULL && pScreen->GetTopPopup() == pPanel) {
@@ -109,8 +119,8 @@ INT CScreenCreateChar::RollDie(INT nSides, INT nCount, BOOL bDropLowest)
     return bDropLowest ? nSum - nLowest : nSum;
 }
 
-BOOL CScreenCreateChar::RollAbility(CGameSprite* /*pSprite*/, const CString& /*sMin*/, const CString& /*sMax*/,
-    const CString& /*sMod*/, BYTE* /*pValue*/, BYTE* /*pMin*/, BYTE* /*pMax*/)
+BOOL CScreenCreateChar::RollAbility(CGameSprite* /*pSprite*/, const CString& /*sMin*/,
+    const CString& /*sMax*/, const CString& /*sMod*/, BYTE* /*pValue*/, BYTE* /*pMin*/, BYTE* /*pMax*/)
 {
     return TRUE;
 }
@@ -120,13 +130,22 @@ void CScreenCreateChar::RollAbilities(CGameSprite* pSprite)
     CStandInLog::Add("CScreenCreateChar::RollAbilities %ld", static_cast<long>(pSprite->m_id));
 }
 
-void CScreenCreateChar::ResetAbilityPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { m_nExtraAbilityPoints = 0; }
+void CScreenCreateChar::ResetAbilityPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
+{
+    m_nExtraAbilityPoints = 0;
+}
 
-void CScreenCreateChar::UpdateAbilityPanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateAbilityPanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
 // ----- Identity panels -----
 
-void CScreenCreateChar::ResetGenderPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite) { pSprite->m_typeAI.m_gender = 0; }
+void CScreenCreateChar::ResetGenderPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
+{
+    pSprite->m_typeAI.m_gender = 0;
+}
 
 void CScreenCreateChar::UpdateGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite)
 {
@@ -134,7 +153,10 @@ void CScreenCreateChar::UpdateGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite
     EnableDone(this, pPanel, pSprite);
 }
 
-void CScreenCreateChar::ResetRacePanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite) { pSprite->m_typeAI.m_race = 0; }
+void CScreenCreateChar::ResetRacePanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
+{
+    pSprite->m_typeAI.m_race = 0;
+}
 
 void CScreenCreateChar::UpdateRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
 {
@@ -173,7 +195,10 @@ void CScreenCreateChar::UpdateMultiClassPanel(CUIPanel* pPanel, CGameSprite* pSp
     EnableDone(this, pPanel, pSprite);
 }
 
-void CScreenCreateChar::ResetAlignmentPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite) { pSprite->m_typeAI.m_align = 0; }
+void CScreenCreateChar::ResetAlignmentPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
+{
+    pSprite->m_typeAI.m_align = 0;
+}
 
 void CScreenCreateChar::UpdateAlignmentPanel(CUIPanel* pPanel, CGameSprite* pSprite)
 {
@@ -183,11 +208,20 @@ void CScreenCreateChar::UpdateAlignmentPanel(CUIPanel* pPanel, CGameSprite* pSpr
 
 void CScreenCreateChar::ResetMageSchoolPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
 
-void CScreenCreateChar::UpdateMageSchoolPanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateMageSchoolPanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
-void CScreenCreateChar::ResetHatedRacePanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { m_nTopHatedRace = 0; }
+void CScreenCreateChar::ResetHatedRacePanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
+{
+    m_nTopHatedRace = 0;
+}
 
-void CScreenCreateChar::UpdateHatedRacePanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateHatedRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
 // ----- Skill panels -----
 
@@ -197,11 +231,20 @@ void CScreenCreateChar::ResetThiefSkillsPanel(CUIPanel* /*pPanel*/, CGameSprite*
     m_nTopThiefSkill = 0;
 }
 
-void CScreenCreateChar::UpdateThiefSkillsPanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateThiefSkillsPanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
-void CScreenCreateChar::ResetProficiencyPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { m_nProficiencySlots = 0; }
+void CScreenCreateChar::ResetProficiencyPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
+{
+    m_nProficiencySlots = 0;
+}
 
-void CScreenCreateChar::UpdateProficiencyPanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateProficiencyPanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
 void CScreenCreateChar::ResetLearnSpellsPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
 {
@@ -215,7 +258,10 @@ void CScreenCreateChar::ResetLearnSpellsPanel(CUIPanel* /*pPanel*/, CGameSprite*
     }
 }
 
-void CScreenCreateChar::UpdateLearnSpellsPanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateLearnSpellsPanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
 // ----- Appearance panels -----
 
@@ -230,11 +276,17 @@ void CScreenCreateChar::ResetNamePanel(CUIPanel* pPanel, CGameSprite* pSprite)
     }
 }
 
-void CScreenCreateChar::UpdateNamePanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateNamePanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
 void CScreenCreateChar::ResetAppearancePanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
 
-void CScreenCreateChar::UpdateAppearancePanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateAppearancePanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
 void CScreenCreateChar::ResetColorPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
 
@@ -268,7 +320,10 @@ void CScreenCreateChar::ResetSoundPanel(CUIPanel* pPanel, CGameSprite* /*pSprite
     }
 }
 
-void CScreenCreateChar::UpdateSoundPanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateSoundPanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
 void CScreenCreateChar::ResetBiographyPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
 
@@ -323,7 +378,10 @@ void CScreenCreateChar::ResetImportPanel(CUIPanel* pPanel, CGameSprite* /*pSprit
     UpdateCharacterList(pPanel, 2, -1);
 }
 
-void CScreenCreateChar::UpdateImportPanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateImportPanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
 void CScreenCreateChar::ResetExportPanel(CUIPanel* pPanel, CGameSprite* /*pSprite*/)
 {
@@ -336,11 +394,17 @@ void CScreenCreateChar::ResetExportPanel(CUIPanel* pPanel, CGameSprite* /*pSprit
     }
 }
 
-void CScreenCreateChar::UpdateExportPanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateExportPanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
 void CScreenCreateChar::ResetKitPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
 
-void CScreenCreateChar::UpdateKitPanel(CUIPanel* pPanel, CGameSprite* pSprite) { EnableDone(this, pPanel, pSprite); }
+void CScreenCreateChar::UpdateKitPanel(CUIPanel* pPanel, CGameSprite* pSprite)
+{
+    EnableDone(this, pPanel, pSprite);
+}
 
 void CScreenCreateChar::UpdateCharacterList(CUIPanel* pPanel, DWORD nTextControl, INT nSelection)
 {
@@ -448,8 +512,8 @@ void CScreenCreateChar::ImportCharacter(const CString& sName)
     CStandInLog::Add("CScreenCreateChar::ImportCharacter %s", static_cast<const char*>(sName));
 }
 
-BYTE CScreenCreateChar::GetImportExperienceBand(const CAIObjectType& /*type*/, CDerivedStats* /*pStats*/,
-    CRuleTables* /*pRules*/)
+BYTE CScreenCreateChar::GetImportExperienceBand(
+    const CAIObjectType& /*type*/, CDerivedStats* /*pStats*/, CRuleTables* /*pRules*/)
 {
     return 16;
 }
@@ -459,6 +523,12 @@ void CScreenCreateChar::RevertDualClass(CGameSprite* pSprite)
     CStandInLog::Add("CScreenCreateChar::RevertDualClass %ld", static_cast<long>(pSprite->m_id));
 }
 
-void CScreenCreateChar::AutoPickMageSpells() { CStandInLog::Add("CScreenCreateChar::AutoPickMageSpells"); }
+void CScreenCreateChar::AutoPickMageSpells()
+{
+    CStandInLog::Add("CScreenCreateChar::AutoPickMageSpells");
+}
 
-BOOL CScreenCreateChar::HasSchoolSpell(BYTE /*nSpellLevel*/, CGameSprite* /*pSprite*/) { return FALSE; }
+BOOL CScreenCreateChar::HasSchoolSpell(BYTE /*nSpellLevel*/, CGameSprite* /*pSprite*/)
+{
+    return FALSE;
+}

@@ -2,6 +2,7 @@
 // activation, the frame panels, the keys, the main panel's summary and resume, Back and Cancel,
 // the rule passes and the small list helpers. A layout of our own ("GUICG" with every panel the
 // screen opens) and a base creature made by code stand in for the game's data.
+#include "CScreenCreateChar.h"
 #include "CCreatureFileHeader.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -9,7 +10,6 @@
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CScreenConnection.h"
-#include "CScreenCreateChar.h"
 #include "CScreenMultiPlayer.h"
 #include "CScreenStart.h"
 #include "CStandInLog.h"
@@ -285,7 +285,8 @@ TEST_F(CScreenCreateCharTest, FramePanelsFollowTheMainPanelOnlyOnWiderScreens)
         for (LONG nFrame : { -5, -4, -3, -2 }) {
             CUIPanel* pFrame = Panel(static_cast<DWORD>(nFrame));
             if (nResolution == 640) {
-                EXPECT_EQ(pFrame != nullptr ? static_cast<BOOL>(pFrame->m_bActive) : -1, aBefore[n]) << nFrame;
+                EXPECT_EQ(pFrame != nullptr ? static_cast<BOOL>(pFrame->m_bActive) : -1, aBefore[n])
+                    << nFrame;
             } else {
                 ASSERT_NE(pFrame, nullptr) << nFrame;
                 EXPECT_FALSE(pFrame->m_bActive) << nFrame;
@@ -347,7 +348,8 @@ TEST_F(CScreenCreateCharTest, SummaryShowsStrengthAndRewritesTheLargePortrait)
     struct {
         BYTE nStrength, nExtra;
         const char* szLine;
-    } const aCases[] = { { 18, 100, "STR: 18/00" }, { 18, 0, "STR: 18" }, { 17, 55, "STR: 17" }, { 18, 5, "STR: 18/05" } };
+    } const aCases[]
+        = { { 18, 100, "STR: 18/00" }, { 18, 0, "STR: 18" }, { 17, 55, "STR: 17" }, { 18, 5, "STR: 18/05" } };
     for (const auto& c : aCases) {
         pSprite->m_baseStats.m_STRBase = c.nStrength;
         pSprite->m_baseStats.m_STRExtraBase = c.nExtra;
@@ -364,7 +366,9 @@ TEST_F(CScreenCreateCharTest, SummaryShowsStrengthAndRewritesTheLargePortrait)
 
     CResRef("PORTAL").CopyToBytes(pSprite->m_baseStats.m_portraitLarge);
     Screen().UpdateMainPanel(pSprite);
-    EXPECT_EQ(CResRef(CString(std::string(reinterpret_cast<const char*>(pSprite->m_baseStats.m_portraitLarge), 6).c_str())),
+    EXPECT_EQ(
+        CResRef(CString(
+            std::string(reinterpret_cast<const char*>(pSprite->m_baseStats.m_portraitLarge), 6).c_str())),
         CResRef("PORTAM"));
     EXPECT_EQ(s_sPortrait, "PORTAM");
     // A name without an 'M' bitmap stays.
@@ -512,7 +516,8 @@ TEST_F(CScreenCreateCharTest, RulePassesSetAnimationAndStrength)
     struct {
         BYTE nClass, nRace, nGender;
         DWORD nAnimation;
-    } const aCases[] = { { 1, 1, 1, 0x6200 }, { 20, 153, 2, 0x6511 }, { 2, 4, 1, 0x6102 }, { 4, 7, 2, 0x6315 } };
+    } const aCases[]
+        = { { 1, 1, 1, 0x6200 }, { 20, 153, 2, 0x6511 }, { 2, 4, 1, 0x6102 }, { 4, 7, 2, 0x6315 } };
     for (const auto& c : aCases) {
         pSprite->m_typeAI.m_class = c.nClass;
         pSprite->m_typeAI.m_race = c.nRace;
@@ -546,8 +551,8 @@ TEST_F(CScreenCreateCharTest, FinishSkillsStripsEquipmentWithoutTheItemsOption)
         g_pTavrelTessel->cNetwork.m_bSessionOpen = FALSE;
         const BOOL bStripped = (nOption & 4) == 0;
         EXPECT_EQ(pSprite->m_equipment.m_items[18] == nullptr, bStripped) << static_cast<int>(nOption);
-        EXPECT_EQ(pSprite->m_baseStats.m_gold,
-            static_cast<DWORD>(Game().GetRuleTables().GetStartingGold(pSprite)));
+        EXPECT_EQ(
+            pSprite->m_baseStats.m_gold, static_cast<DWORD>(Game().GetRuleTables().GetStartingGold(pSprite)));
         Screen().DeleteCharacter();
     }
 }
