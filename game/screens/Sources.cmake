@@ -5,6 +5,13 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacter.cpp
   screens/CScreenConnection.cpp
   screens/CScreenCreateChar.cpp
+  screens/CScreenCreateChar_Accept.cpp
+  screens/CScreenCreateChar_Done.cpp
+  screens/CScreenCreateChar_Lists.cpp
+  screens/CScreenCreateChar_MainPanel.cpp
+  screens/CScreenCreateChar_Navigation.cpp
+  screens/CScreenCreateChar_RulePasses.cpp
+  screens/CScreenCreateChar_StandInPanels.cpp
   screens/CScreenInventory.cpp
   screens/CScreenInventory_Moves.cpp
   screens/CScreenInventory_Slot.cpp

@@ -1,0 +1,2 @@
+# The screens' tests: the character generation screen.
+target_sources(game_tests PRIVATE screens/CScreenCreateCharTest.cpp)
