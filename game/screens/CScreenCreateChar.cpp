@@ -746,6 +746,10 @@ void CScreenCreateChar::TimerAsynchronousUpdate()
 void CScreenCreateChar::TimerSynchronousUpdate()
 {
     m_cUIManager.Render();
+    // Our screens present their own frame: the shell's loop does not flip for them.
+    if (pVidMode != NULL) {
+        pVidMode->Flip(TRUE);
+    }
 }
 
 void CScreenCreateChar::CleanUp()
