@@ -5,6 +5,9 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacter.cpp
   screens/CScreenConnection.cpp
   screens/CScreenCreateChar.cpp
+  screens/CScreenCreateChar_Accept.cpp
+  screens/CScreenCreateChar_Controls.cpp
+  screens/CScreenCreateChar_Done.cpp
   screens/CScreenInventory.cpp
   screens/CScreenJournal.cpp
   screens/CScreenLoad.cpp
