@@ -8,6 +8,11 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_Accept.cpp
   screens/CScreenCreateChar_Controls.cpp
   screens/CScreenCreateChar_Done.cpp
+  screens/CScreenCreateChar_Lists.cpp
+  screens/CScreenCreateChar_MainPanel.cpp
+  screens/CScreenCreateChar_Navigation.cpp
+  screens/CScreenCreateChar_RulePasses.cpp
+  screens/CScreenCreateChar_StandInPanels.cpp
   screens/CScreenInventory.cpp
   screens/CScreenJournal.cpp
   screens/CScreenLoad.cpp
