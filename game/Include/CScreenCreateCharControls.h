@@ -307,6 +307,3 @@ public:
 protected:
     BOOL Apply(CGameSprite* pSprite) override;
 };
-
-// Registers the creators of these classes with the control factory.
-void RegisterCreateCharUIControls();

@@ -20,19 +20,16 @@
 
 namespace {
 
-CGameSprite* DenySprite(COmnGame* pGame, LONG id)
+// Exclusive THREAD_ASYNCH access to the creature (retried while SHARED or DENIED), NULL when it
+// cannot be reached.
+CGameSprite* DenySprite(COmnGame* /*pGame*/, LONG id)
 {
-    CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = pGame->GetObjectArray().GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-    return rc == CGameObjectArray::SUCCESS ? static_cast<CGameSprite*>(pObject) : nullptr;
+    return CScreenCreateChar::GetCharacterAccess(id, TRUE, CGameObjectArray::THREAD_ASYNCH);
 }
 
-void ReleaseSprite(COmnGame* pGame, LONG id)
+void ReleaseSprite(COmnGame* /*pGame*/, LONG id)
 {
-    pGame->GetObjectArray().ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    CScreenCreateChar::ReleaseCharacterAccess(id, TRUE, CGameObjectArray::THREAD_ASYNCH);
 }
 
 COmnGame* Game()

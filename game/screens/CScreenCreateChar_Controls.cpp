@@ -26,44 +26,12 @@ CScreenCreateChar* CreateCharScreen()
     return pCreateChar;
 }
 
-COmnGame* Game()
-{
-    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-    if (pGame == nullptr) {
-        AssertionFailed(__LINE__, __FILE__, "pGame != NULL && pCreateChar != NULL", nullptr);
-    }
-    return pGame;
-}
-
-// Exclusive (bDeny) or shared access to the creature, retried while the table answers SHARED or
-// DENIED; NULL on any other answer.
 CGameSprite* TakeSprite(LONG id, BOOL bDeny, BYTE nThread)
 {
-    COmnGame* pGame = Game();
-    if (pGame == nullptr) {
-        return nullptr;
-    }
-    CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = bDeny ? pGame->GetObjectArray().GetDeny(id, nThread, &pObject, INFINITE)
-                   : pGame->GetObjectArray().GetShare(id, nThread, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-    return rc == CGameObjectArray::SUCCESS ? static_cast<CGameSprite*>(pObject) : nullptr;
+    return CScreenCreateChar::GetCharacterAccess(id, bDeny, nThread);
 }
 
-void GiveSprite(LONG id, BOOL bDeny, BYTE nThread)
-{
-    COmnGame* pGame = Game();
-    if (pGame == nullptr) {
-        return;
-    }
-    if (bDeny) {
-        pGame->GetObjectArray().ReleaseDeny(id, nThread, INFINITE);
-    } else {
-        pGame->GetObjectArray().ReleaseShare(id, nThread, INFINITE);
-    }
-}
+void GiveSprite(LONG id, BOOL bDeny, BYTE nThread) { CScreenCreateChar::ReleaseCharacterAccess(id, bDeny, nThread); }
 
 // Runs fn(screen, creature) with exclusive access to the creature under construction; nothing
 // when the creature cannot be reached.
@@ -124,7 +92,7 @@ CUIControlButtonCharGenStepBack::~CUIControlButtonCharGenStepBack() = default;
 void CUIControlButtonCharGenStepBack::OnLButtonClick(int /*x*/, int /*y*/)
 {
     if (CScreenCreateChar* pCreateChar = CreateCharScreen()) {
-        pCreateChar->OnBackButtonClick();
+        pCreateChar->OnStepBackButtonClick();
     }
 }
 
@@ -493,11 +461,11 @@ void StepPortrait(BOOL bNext)
 {
     WithCreature([bNext](CScreenCreateChar* pCreateChar, CGameSprite* pSprite) {
         if (bNext) {
-            pCreateChar->NextPortrait();
+            pCreateChar->NextPortrait(pSprite);
         } else {
-            pCreateChar->PreviousPortrait();
+            pCreateChar->PreviousPortrait(pSprite);
         }
-        const CString sBase = pCreateChar->GetPortraitBase();
+        const CString sBase = pCreateChar->GetPortraitBase(pSprite);
         CResRef(sBase + "S").CopyToBytes(pSprite->m_baseStats.m_portraitSmall);
         CResRef(sBase + "M").CopyToBytes(pSprite->m_baseStats.m_portraitLarge);
         pCreateChar->UpdatePopupPanel(11, pSprite);

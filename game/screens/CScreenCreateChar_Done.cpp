@@ -27,20 +27,16 @@ const DWORD NO_KIT = 0x4000;
 const WORD RES_TYPE_BMP = 1;
 const STRREF BIOGRAPHY_BASE = 62016;
 
-// Exclusive THREAD_ASYNCH access to the creature, retried while SHARED or DENIED.
-CGameSprite* DenySprite(COmnGame* pGame, LONG id)
+// Exclusive THREAD_ASYNCH access to the creature (retried while SHARED or DENIED), NULL when it
+// cannot be reached.
+CGameSprite* DenySprite(COmnGame* /*pGame*/, LONG id)
 {
-    CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = pGame->GetObjectArray().GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-    return rc == CGameObjectArray::SUCCESS ? static_cast<CGameSprite*>(pObject) : nullptr;
+    return CScreenCreateChar::GetCharacterAccess(id, TRUE, CGameObjectArray::THREAD_ASYNCH);
 }
 
-void ReleaseSprite(COmnGame* pGame, LONG id)
+void ReleaseSprite(COmnGame* /*pGame*/, LONG id)
 {
-    pGame->GetObjectArray().ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    CScreenCreateChar::ReleaseCharacterAccess(id, TRUE, CGameObjectArray::THREAD_ASYNCH);
 }
 
 // The text of an edit control of the panel, blanks removed at both ends; empty without the control.
@@ -51,7 +47,8 @@ CString TrimmedEditText(CUIPanel* pPanel, DWORD nControl)
         return CString();
     }
     CString sText = pEdit->GetText();
-    sText.Trim();
+    sText.TrimLeft();
+    sText.TrimRight();
     return sText;
 }
 
@@ -86,7 +83,8 @@ BOOL IsDualClassMageFirst(INT nDualClass) { return nDualClass == 1; }
 CString CScreenCreateChar::MakeExportName(const CString& sText, BOOL bDoubleByte)
 {
     CString sName = sText;
-    sName.Trim();
+    sName.TrimLeft();
+    sName.TrimRight();
     const INT nLength = sName.GetLength();
     static const char FORBIDDEN[] = ".?:<>|*/\\\"";
     for (INT i = 0; i < nLength; i++) {
@@ -147,7 +145,7 @@ BOOL CScreenCreateChar::IsDoneButtonActive(CGameSprite* pSprite)
         if ((nKit & NO_KIT) != 0) {
             return TRUE;
         }
-        return m_nCurrentSpellLevel >= 0 && m_nCurrentSpellLevel < 10
+        return m_nCurrentSpellLevel < 10
             && m_nSchoolSpellsLearned >= OWN_SCHOOL_MINIMUM[m_nCurrentSpellLevel];
     case 8:
         return type.m_race != 0;
@@ -504,7 +502,7 @@ void CScreenCreateChar::OnImportDone(CGameSprite* pSprite)
             return;
         }
         DismissPopup(pImported);
-        if (m_nImportKind < 32) {
+        if (m_nImportVersion < 32) {
             CheckImportedPortrait(pImported);
         }
         ReleaseSprite(pGame, m_nCharacterId);
