@@ -1309,6 +1309,23 @@ public:
     void PlaySpellCompletionSound(CSpell* pSpell, INT nAbility);
     void WildSurge(CSpell* pSpell, CGameObject* pTarget, const CPoint& target, LONG nSurgeNumber);
     // ---- end casting services of later work ----
+
+    // ---- character generation services (CGameSprite_CharGenServices.cpp) ----
+    // Forget every known and memorised spell of the kind (the per-level slot records stay).
+    void ClearSpellsMage();
+    void ClearSpellsPriest();
+    void ClearSpellsInnate();
+    // Mark every memorised spell of the kind ready to cast.
+    void ReadySpellsMage();
+    void ReadySpellsPriest();
+    void ReadySpellsInnate();
+    // TEMPORARY (the creature-completion issue: level abilities): the class abilities of the
+    // levels between the record and the creature's levels are given or taken (recorded in
+    // CStandInLog only), and the special innate abilities refreshed (recorded).
+    void AddLevelAbilities(CDerivedStats& oldStats, BOOL bSetSpells);
+    void RemoveLevelAbilities(CDerivedStats& oldStats);
+    void UpdateSpecialAbilities(DWORD nFlags);
+    // ---- end character generation services ----
 };
 
 // ---- owner Walk (free functions) ----

@@ -12,6 +12,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Attack.cpp
   creature/CGameSprite_Buttons.cpp
   creature/CGameSprite_Cast.cpp
+  creature/CGameSprite_CharGenServices.cpp
   creature/CGameSprite_Click.cpp
   creature/CGameSprite_CombatQueries.cpp
   creature/CGameSprite_CreatureFile.cpp
