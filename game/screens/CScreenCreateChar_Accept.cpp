@@ -41,31 +41,6 @@ COmnGame* Game()
     return pGame;
 }
 
-// Forgets every known and memorised spell of one kind.
-void ClearSpells(CPtrList* pKnown, CPtrList* pMemorized, INT nLevels)
-{
-    for (INT n = 0; n < nLevels; n++) {
-        while (!pKnown[n].IsEmpty()) {
-            delete static_cast<CCreatureFileKnownSpell*>(pKnown[n].RemoveHead());
-        }
-        while (!pMemorized[n].IsEmpty()) {
-            delete static_cast<CCreatureFileMemorizedSpell*>(pMemorized[n].RemoveHead());
-        }
-    }
-}
-
-// Marks every memorised spell of one kind ready to cast.
-void ReadySpells(CPtrList* pMemorized, INT nLevels)
-{
-    for (INT n = 0; n < nLevels; n++) {
-        POSITION pos = pMemorized[n].GetHeadPosition();
-        while (pos != nullptr) {
-            auto* pSpell = static_cast<CCreatureFileMemorizedSpell*>(pMemorized[n].GetNext(pos));
-            pSpell->m_flags |= CCreatureFileMemorizedSpell::FLAG_MEMORIZED;
-        }
-    }
-}
-
 // The premade creatures, one per party slot.
 const char* const PREMADE_CREATURES[COMNGAME_MAXCHARACTERS] = { "merlin", "e32", "e33", "e34", "e35", "e36" };
 
@@ -220,7 +195,7 @@ void CScreenCreateChar::FinalizeCharacter(CGameSprite* pSprite)
     case 13:
     case 19:
     case 20:
-        ClearSpells(pSprite->m_knownSpellsPriest, pSprite->m_memorizedSpellsPriest, CGameSprite::PRIEST_LEVELS);
+        pSprite->ClearSpellsPriest();
         break;
     case 3:
     case 6:
@@ -232,7 +207,7 @@ void CScreenCreateChar::FinalizeCharacter(CGameSprite* pSprite)
     case 16:
     case 17:
     case 18:
-        ReadySpells(pSprite->m_memorizedSpellsPriest, CGameSprite::PRIEST_LEVELS);
+        pSprite->ReadySpellsPriest();
         break;
     default:
         WarningFailed(__LINE__, __FILE__, "FALSE", nullptr);
@@ -247,7 +222,7 @@ void CScreenCreateChar::FinalizeCharacter(CGameSprite* pSprite)
     case 14:
     case 17:
     case 19:
-        ReadySpells(pSprite->m_memorizedSpellsMage, CGameSprite::MAGE_LEVELS);
+        pSprite->ReadySpellsMage();
         break;
     case 2:
     case 3:
@@ -261,13 +236,13 @@ void CScreenCreateChar::FinalizeCharacter(CGameSprite* pSprite)
     case 16:
     case 18:
     case 20:
-        ClearSpells(pSprite->m_knownSpellsMage, pSprite->m_memorizedSpellsMage, CGameSprite::MAGE_LEVELS);
+        pSprite->ClearSpellsMage();
         break;
     default:
         WarningFailed(__LINE__, __FILE__, "FALSE", nullptr);
         break;
     }
-    ReadySpells(pSprite->m_memorizedSpellsInnate, CGameSprite::INNATE_LEVELS);
+    pSprite->ReadySpellsInnate();
     if (pSprite->m_baseStats.m_gold == 0) {
         const INT nGold = pGame->GetRuleTables().GetStartingGold(pSprite);
         pSprite->m_baseStats.m_gold = nGold > 0 ? static_cast<DWORD>(nGold) : 0;

@@ -2,6 +2,7 @@
 // what is shown next) and the export file name.
 #include "CScreenCreateChar.h"
 
+#include "CDerivedStats.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
@@ -61,19 +62,6 @@ INT HighestMageSpellLevel(COmnGame* pGame, CGameSprite* pSprite, const CAIObject
         }
     }
     return 0;
-}
-
-// Forgets every known and memorised mage spell.
-void ClearSpellsMage(CGameSprite* pSprite)
-{
-    for (INT n = 0; n < CGameSprite::MAGE_LEVELS; n++) {
-        while (!pSprite->m_knownSpellsMage[n].IsEmpty()) {
-            delete static_cast<CCreatureFileKnownSpell*>(pSprite->m_knownSpellsMage[n].RemoveHead());
-        }
-        while (!pSprite->m_memorizedSpellsMage[n].IsEmpty()) {
-            delete static_cast<CCreatureFileMemorizedSpell*>(pSprite->m_memorizedSpellsMage[n].RemoveHead());
-        }
-    }
 }
 
 BOOL IsDualClassMageFirst(INT nDualClass) { return nDualClass == 1; }
@@ -270,9 +258,14 @@ void CScreenCreateChar::OnDoneButtonClick()
             DismissPopup(pSprite);
             lock.Unlock();
             if (!m_bAbilitiesGranted) {
-                // TEMPORARY (a later issue: creature completion): the level abilities of the
-                // present class are taken off by the creature's RemoveLevelAbilities.
-                CStandInLog::Add("CGameSprite::RemoveLevelAbilities %ld", static_cast<long>(id));
+                // The present class has not passed the earlier class's level: its level
+                // abilities are taken off again.
+                CDerivedStats zero;
+                zero = pSprite->m_derivedStats;
+                zero.m_nLevel1 = 0;
+                zero.m_nLevel2 = 0;
+                zero.m_nLevel3 = 0;
+                pSprite->RemoveLevelAbilities(zero);
             }
             GrantStartingExperience(pSprite, pGame->m_bExpansion ? 2500000 : 89000);
             ReleaseSprite(pGame, m_nCharacterId);
@@ -286,7 +279,7 @@ void CScreenCreateChar::OnDoneButtonClick()
         case 14:
         case 17:
         case 19:
-            ClearSpellsMage(pSprite);
+            pSprite->ClearSpellsMage();
             m_nMaxSpellLevel = HighestMageSpellLevel(pGame, pSprite, type);
             m_nCurrentSpellLevel = 1;
             SwitchPopup(7, pSprite);
