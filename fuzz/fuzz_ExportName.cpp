@@ -5,8 +5,8 @@
 // holds a forbidden character or, with double-byte text, a lead byte; it is at most 8 bytes, is
 // not a reserved device name, and is empty only for a text of blanks. AddressSanitizer watches
 // the exactly sized copy of the text.
-#include "FuzzCheck.h"
 #include "CScreenCreateChar.h"
+#include "FuzzCheck.h"
 #include "win32/Nls.h"
 #include "win32/TestHooks.h"
 
@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         Check(strchr(".?:<>|*/\\\"", c) == nullptr || c == 0);
         Check(!(bDoubleByte && IsDBCSLeadByte(c)));
     }
-    Check(sName.CompareNoCase("aux") != 0 && sName.CompareNoCase("con") != 0 && sName.CompareNoCase("prn") != 0);
+    Check(sName.CompareNoCase("aux") != 0 && sName.CompareNoCase("con") != 0
+        && sName.CompareNoCase("prn") != 0);
     // Only blanks (or nothing) trim to an empty name.
     bool bBlank = true;
     for (size_t i = 0; i < nText; i++) {

@@ -161,7 +161,8 @@ public:
     CResRef GetPortrait() const;
 
 protected:
-    CUIControlButtonCharGenPortrait(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo, BYTE nMouseButtons);
+    CUIControlButtonCharGenPortrait(
+        CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo, BYTE nMouseButtons);
     // Draws the portrait at the control's corner, or centred when bCentre and the bitmap is smaller
     // in both directions; TRUE when a bitmap was drawn.
     BOOL RenderPortrait(const char* szDefault, BOOL bCentre);

@@ -21,7 +21,8 @@ void CMessagePartyGold::Run(CGameObject* /*pTarget*/)
     const LONGLONG nTarget = m_nAmount < 0 ? 0 : static_cast<LONGLONG>(m_nAmount);
     LONGLONG nDelta = nTarget - static_cast<LONGLONG>(pGame->m_gameSave.m_nPartyGold);
     while (nDelta != 0) {
-        const LONGLONG nStep = nDelta > 0x7FFFFFFF ? 0x7FFFFFFF : (nDelta < -0x7FFFFFFF ? -0x7FFFFFFF : nDelta);
+        const LONGLONG nStep
+            = nDelta > 0x7FFFFFFF ? 0x7FFFFFFF : (nDelta < -0x7FFFFFFF ? -0x7FFFFFFF : nDelta);
         pGame->AddPartyGold(static_cast<LONG>(nStep));
         nDelta -= nStep;
     }

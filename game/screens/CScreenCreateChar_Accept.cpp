@@ -78,7 +78,8 @@ LONG MakePremadeCreature(COmnGame* pGame, INT nSlot)
 
 void CUIControlButtonCharGenAccept::OnLButtonClick(int /*x*/, int /*y*/)
 {
-    CScreenCreateChar* pCreateChar = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineCreateChar : nullptr;
+    CScreenCreateChar* pCreateChar
+        = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineCreateChar : nullptr;
     if (pCreateChar == nullptr) {
         AssertionFailed(__LINE__, __FILE__, "pCreateChar != NULL", nullptr);
     }
@@ -91,6 +92,9 @@ void CScreenCreateChar::OnAcceptButtonClick()
     const LONG id = m_nCharacterId;
     COmnGame* pGame = Game();
     if (m_nEngineState != 4) {
+        // The creature changes under the render lock, as in every handler of the screen; the
+        // lock is given back before the screen is left.
+        CSingleLock changeLock(&m_cUIManager.m_csRender, TRUE);
         CGameSprite* pSprite = DenySprite(pGame, id);
         if (pSprite == nullptr) {
             return;
@@ -111,7 +115,8 @@ void CScreenCreateChar::OnAcceptButtonClick()
                 AssertionFailed(__LINE__, __FILE__, "playerSlot >= 0 && playerSlot < COMNGAME_MAXCHARACTERS",
                     "CUIControlButtonCharGenAccept::OnLButtonClick:  Bad Player Slot!");
             }
-            pGame->GetMultiplayerSettings().SetCharacterControlledByPlayer(m_nCharacterSlot, nPlayerSlot, 1, 0);
+            pGame->GetMultiplayerSettings().SetCharacterControlledByPlayer(
+                m_nCharacterSlot, nPlayerSlot, 1, 0);
         }
         pSprite->m_bGlobal = TRUE;
         ReleaseSprite(pGame, id);
@@ -261,7 +266,8 @@ void CScreenCreateChar::CreatePremadeParty()
     }
     CMultiplayerSettings& cSettings = pGame->GetMultiplayerSettings();
     g_pTessel->cSoundMixer.UpdateMusic();
-    const INT nPlayer = g_pTessel->cNetwork.GetSessionOpen() ? cSettings.GetCharacterControlledByPlayer(0) : 0;
+    const INT nPlayer
+        = g_pTessel->cNetwork.GetSessionOpen() ? cSettings.GetCharacterControlledByPlayer(0) : 0;
     INT nFilled = 0;
     BOOL bStop = FALSE;
     for (INT i = 0; i < COMNGAME_MAXCHARACTERS && !bStop; i++) {
@@ -292,7 +298,8 @@ void CScreenCreateChar::CreatePremadeParty()
             }
             cSettings.SignalCharacterStatus(i, 8, TRUE, TRUE);
             // The host answers the request with its settings: wait for them while the session lasts.
-            while (g_pTessel->cNetwork.GetSessionOpen() && cSettings.GetCharacterControlledByPlayer(i) == nPlayer
+            while (g_pTessel->cNetwork.GetSessionOpen()
+                && cSettings.GetCharacterControlledByPlayer(i) == nPlayer
                 && cSettings.GetCharacterStatus(i) == 0) {
                 WaitForHostSettings();
             }

@@ -19,7 +19,8 @@ namespace {
 
 CScreenCreateChar* CreateCharScreen()
 {
-    CScreenCreateChar* pCreateChar = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineCreateChar : nullptr;
+    CScreenCreateChar* pCreateChar
+        = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineCreateChar : nullptr;
     if (pCreateChar == nullptr) {
         AssertionFailed(__LINE__, __FILE__, "pCreateChar != NULL", nullptr);
     }
@@ -31,7 +32,10 @@ CGameSprite* TakeSprite(LONG id, BOOL bDeny, BYTE nThread)
     return CScreenCreateChar::GetCharacterAccess(id, bDeny, nThread);
 }
 
-void GiveSprite(LONG id, BOOL bDeny, BYTE nThread) { CScreenCreateChar::ReleaseCharacterAccess(id, bDeny, nThread); }
+void GiveSprite(LONG id, BOOL bDeny, BYTE nThread)
+{
+    CScreenCreateChar::ReleaseCharacterAccess(id, bDeny, nThread);
+}
 
 // Runs fn(screen, creature) with exclusive access to the creature under construction; nothing
 // when the creature cannot be reached.
@@ -59,7 +63,8 @@ void SetButtonText(CUIControlButton* pButton, STRREF strref)
 
 // ---- main panel ------------------------------------------------------------------------------------
 
-CUIControlButtonCharGenStep::CUIControlButtonCharGenStep(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonCharGenStep::CUIControlButtonCharGenStep(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
 {
     static const STRREF TEXTS[8] = { 11956, 11957, 11959, 11958, 11960, 17372, 11961, 11963 };
@@ -96,7 +101,8 @@ void CUIControlButtonCharGenStepBack::OnLButtonClick(int /*x*/, int /*y*/)
     }
 }
 
-CUIControlButtonCharGenImport::CUIControlButtonCharGenImport(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonCharGenImport::CUIControlButtonCharGenImport(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
 {
     SetButtonText(this, 13955);
@@ -111,14 +117,16 @@ void CUIControlButtonCharGenImport::OnLButtonClick(int /*x*/, int /*y*/)
     }
 }
 
-CUIControlButtonCharGenAccept::CUIControlButtonCharGenAccept(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonCharGenAccept::CUIControlButtonCharGenAccept(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
 {
 }
 
 CUIControlButtonCharGenAccept::~CUIControlButtonCharGenAccept() = default;
 
-CUIControlButtonCharGenCancel::CUIControlButtonCharGenCancel(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonCharGenCancel::CUIControlButtonCharGenCancel(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
 {
     SetButtonText(this, 13727);
@@ -165,12 +173,14 @@ void CUIControlButtonCharGenBiography::OnLButtonClick(int /*x*/, int /*y*/)
         return;
     }
     CSingleLock lock(&GetManager()->m_csRender, TRUE);
-    WithCreature([](CScreenCreateChar* pCreateChar, CGameSprite* pSprite) { pCreateChar->SummonPopup(23, pSprite); });
+    WithCreature(
+        [](CScreenCreateChar* pCreateChar, CGameSprite* pSprite) { pCreateChar->SummonPopup(23, pSprite); });
 }
 
 // ---- popups ------------------------------------------------------------------------------------------
 
-CUIControlButtonCharGenDone::CUIControlButtonCharGenDone(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonCharGenDone::CUIControlButtonCharGenDone(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
 {
     SetButtonText(this, 11973);
@@ -185,7 +195,8 @@ void CUIControlButtonCharGenDone::OnLButtonClick(int /*x*/, int /*y*/)
     }
 }
 
-CUIControlButtonCharGenBack::CUIControlButtonCharGenBack(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonCharGenBack::CUIControlButtonCharGenBack(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
 {
     SetButtonText(this, 15416);
@@ -474,7 +485,10 @@ void StepPortrait(BOOL bNext)
 
 } // namespace
 
-void CUIControlButtonCharGenPortraitPrevious::OnLButtonClick(int /*x*/, int /*y*/) { StepPortrait(FALSE); }
+void CUIControlButtonCharGenPortraitPrevious::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    StepPortrait(FALSE);
+}
 
 CUIControlButtonCharGenPortraitNext::CUIControlButtonCharGenPortraitNext(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
@@ -484,7 +498,10 @@ CUIControlButtonCharGenPortraitNext::CUIControlButtonCharGenPortraitNext(
 
 CUIControlButtonCharGenPortraitNext::~CUIControlButtonCharGenPortraitNext() = default;
 
-void CUIControlButtonCharGenPortraitNext::OnLButtonClick(int /*x*/, int /*y*/) { StepPortrait(TRUE); }
+void CUIControlButtonCharGenPortraitNext::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    StepPortrait(TRUE);
+}
 
 // ---- lists -------------------------------------------------------------------------------------------
 
@@ -585,8 +602,9 @@ void CUIControlEditCharGen::OnEditReturn(CString /*sText*/)
         pCreateChar->OnDoneButtonClick();
         return;
     }
-    WithCreature(
-        [nPanel](CScreenCreateChar* pScreen, CGameSprite* pSprite) { pScreen->UpdatePopupPanel(nPanel, pSprite); });
+    WithCreature([nPanel](CScreenCreateChar* pScreen, CGameSprite* pSprite) {
+        pScreen->UpdatePopupPanel(nPanel, pSprite);
+    });
 }
 
 // ---- identity choices (TEMPORARY, see the header) ------------------------------------------------------
@@ -646,10 +664,11 @@ struct LabelledValue {
     STRREF strLabel;
 };
 
-const LabelledValue RACES[] = { { 2, 1, 7193 }, { 3, 2, 7194 }, { 4, 3, 7197 }, { 5, 6, 7196 }, { 6, 5, 7195 },
-    { 7, 4, 7182 }, { 8, 7, 53186 } };
-const LabelledValue ALIGNMENTS[] = { { 2, 0x11, 7186 }, { 3, 0x21, 7183 }, { 4, 0x31, 7189 }, { 5, 0x12, 7188 },
-    { 6, 0x22, 7185 }, { 7, 0x32, 7191 }, { 8, 0x13, 7187 }, { 9, 0x23, 7184 }, { 10, 0x33, 7190 } };
+const LabelledValue RACES[] = { { 2, 1, 7193 }, { 3, 2, 7194 }, { 4, 3, 7197 }, { 5, 6, 7196 },
+    { 6, 5, 7195 }, { 7, 4, 7182 }, { 8, 7, 53186 } };
+const LabelledValue ALIGNMENTS[]
+    = { { 2, 0x11, 7186 }, { 3, 0x21, 7183 }, { 4, 0x31, 7189 }, { 5, 0x12, 7188 }, { 6, 0x22, 7185 },
+          { 7, 0x32, 7191 }, { 8, 0x13, 7187 }, { 9, 0x23, 7184 }, { 10, 0x33, 7190 } };
 
 template <size_t N> const LabelledValue* FindValue(const LabelledValue (&table)[N], DWORD nId)
 {
@@ -693,7 +712,8 @@ CUIControlButtonCharGenClassSelection::CUIControlButtonCharGenClassSelection(
     const BYTE nClass = GetValue(m_nID);
     if (pGame != nullptr && nClass != 0) {
         CString sText;
-        pGame->GetRuleTables().GetClassDescription(nClass, m_nID == 17 ? 0x40000000 : 0x4000, 0, &sText, nullptr);
+        pGame->GetRuleTables().GetClassDescription(
+            nClass, m_nID == 17 ? 0x40000000 : 0x4000, 0, &sText, nullptr);
         SetText(sText);
     }
 }
@@ -776,15 +796,18 @@ BOOL CUIControlButtonCharGenAlignmentSelection::Apply(CGameSprite* pSprite)
 
 void RegisterCreateCharUIControls()
 {
-    RegisterUIControlCreator("CUIControlButtonCharGenStep", &CreateUIControlFromRecord<CUIControlButtonCharGenStep>);
+    RegisterUIControlCreator(
+        "CUIControlButtonCharGenStep", &CreateUIControlFromRecord<CUIControlButtonCharGenStep>);
     RegisterUIControlCreator(
         "CUIControlButtonCharGenStepBack", &CreateUIControlFromRecord<CUIControlButtonCharGenStepBack>);
     RegisterUIControlCreator(
         "CUIControlButtonCharGenImport", &CreateUIControlFromRecord<CUIControlButtonCharGenImport>);
     RegisterUIControlCreator(
         "CUIControlButtonCharGenAccept", &CreateUIControlFromRecord<CUIControlButtonCharGenAccept>);
-    RegisterUIControlCreator("CUIControlButtonCharGenDone", &CreateUIControlFromRecord<CUIControlButtonCharGenDone>);
-    RegisterUIControlCreator("CUIControlButtonCharGenBack", &CreateUIControlFromRecord<CUIControlButtonCharGenBack>);
+    RegisterUIControlCreator(
+        "CUIControlButtonCharGenDone", &CreateUIControlFromRecord<CUIControlButtonCharGenDone>);
+    RegisterUIControlCreator(
+        "CUIControlButtonCharGenBack", &CreateUIControlFromRecord<CUIControlButtonCharGenBack>);
     RegisterUIControlCreator(
         "CUIControlButtonCharGenCancel", &CreateUIControlFromRecord<CUIControlButtonCharGenCancel>);
     RegisterUIControlCreator(
@@ -805,8 +828,8 @@ void RegisterCreateCharUIControls()
         &CreateUIControlFromRecord<CUIControlButtonCharGenPortraitPreview>);
     RegisterUIControlCreator("CUIControlButtonCharGenPortraitPrevious",
         &CreateUIControlFromRecord<CUIControlButtonCharGenPortraitPrevious>);
-    RegisterUIControlCreator(
-        "CUIControlButtonCharGenPortraitNext", &CreateUIControlFromRecord<CUIControlButtonCharGenPortraitNext>);
+    RegisterUIControlCreator("CUIControlButtonCharGenPortraitNext",
+        &CreateUIControlFromRecord<CUIControlButtonCharGenPortraitNext>);
     RegisterUIControlCreator("CUIControlTextDisplayCharGenPortraitList",
         &CreateUIControlFromRecord<CUIControlTextDisplayCharGenPortraitList>);
     RegisterUIControlCreator("CUIControlTextDisplayCharGenSoundList",

@@ -6,14 +6,14 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CScreenCreateCharControls.h"
 #include "CScreenStart.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CTessel.h"
 #include "CTlkTable.h"
 #include "CUIControlEdit.h"
 #include "CUIControlEditMultiLine.h"
-#include "CScreenCreateCharControls.h"
-#include "CTessel.h"
 #include "CUIPanel.h"
 #include "afx/CSingleLock.h"
 #include "afx/CStringList.h"
@@ -43,7 +43,8 @@ void ReleaseSprite(COmnGame* /*pGame*/, LONG id)
 // The text of an edit control of the panel, blanks removed at both ends; empty without the control.
 CString TrimmedEditText(CUIPanel* pPanel, DWORD nControl)
 {
-    CUIControlEdit* pEdit = pPanel != nullptr ? dynamic_cast<CUIControlEdit*>(pPanel->GetControl(nControl)) : nullptr;
+    CUIControlEdit* pEdit
+        = pPanel != nullptr ? dynamic_cast<CUIControlEdit*>(pPanel->GetControl(nControl)) : nullptr;
     if (pEdit == nullptr) {
         return CString();
     }
@@ -57,14 +58,18 @@ CString TrimmedEditText(CUIPanel* pPanel, DWORD nControl)
 INT HighestMageSpellLevel(COmnGame* pGame, CGameSprite* pSprite, const CAIObjectType& type)
 {
     for (INT nLevel = 9; nLevel >= 1; nLevel--) {
-        if (pGame->GetRuleTables().GetMaxMageSpells(type, pSprite->m_derivedStats, pSprite->GetKit(), nLevel) != 0) {
+        if (pGame->GetRuleTables().GetMaxMageSpells(type, pSprite->m_derivedStats, pSprite->GetKit(), nLevel)
+            != 0) {
             return nLevel;
         }
     }
     return 0;
 }
 
-BOOL IsDualClassMageFirst(INT nDualClass) { return nDualClass == 1; }
+BOOL IsDualClassMageFirst(INT nDualClass)
+{
+    return nDualClass == 1;
+}
 
 } // namespace
 
@@ -94,7 +99,8 @@ CString CScreenCreateChar::MakeExportName(const CString& sText, BOOL bDoubleByte
             }
         }
     }
-    if (sName.CompareNoCase("aux") == 0 || sName.CompareNoCase("con") == 0 || sName.CompareNoCase("prn") == 0) {
+    if (sName.CompareNoCase("aux") == 0 || sName.CompareNoCase("con") == 0
+        || sName.CompareNoCase("prn") == 0) {
         sName = "_";
     }
     // A character file name is a resource name: at most 8 characters.
@@ -402,7 +408,8 @@ void CScreenCreateChar::OnAppearanceDone(CGameSprite* pSprite, BYTE nClass, DWOR
 void CScreenCreateChar::OnCustomPortraitDone(CGameSprite* pSprite, BYTE nClass, DWORD nKit)
 {
     if (m_nPortraitSmallSelection < 0 || m_nPortraitMediumSelection < 0) {
-        AssertionFailed(__LINE__, __FILE__, "(GetPortraitSmallIndex() >= 0) && (GetPortraitMediumIndex() >= 0)", nullptr);
+        AssertionFailed(
+            __LINE__, __FILE__, "(GetPortraitSmallIndex() >= 0) && (GetPortraitMediumIndex() >= 0)", nullptr);
     }
     if (m_pPortraits == nullptr) {
         AssertionFailed(__LINE__, __FILE__, "m_pPortraits != NULL", nullptr);

@@ -14,9 +14,10 @@
 #include "CResHelper.h"
 #include "CScreenCreateChar.h"
 #include "CScreenWorld.h"
-#include "CTlkTable.h"
 #include "CTavrelTessel.h"
+#include "CTessel.h"
 #include "CTimerWorld.h"
+#include "CTlkTable.h"
 #include "TsLog.h"
 
 namespace {
@@ -77,12 +78,15 @@ BOOL CScreenStart::NewDemoGame(BOOL bGenerate)
         return FALSE;
     }
     // The new game's hand-off to character generation: party slot 0 reports a character in the
-    // making and the generation starts for it.
-    pGame->GetMultiplayerSettings().SignalCharacterStatus(0, 8, TRUE, TRUE);
+    // making and the generation starts for it (from the base creature, which a game data set
+    // without it cannot give: the new game ends there).
     CScreenCreateChar* pCreateChar = g_pTavrelTessel->m_pEngineCreateChar;
-    if (pCreateChar == nullptr) {
+    if (pCreateChar == nullptr
+        || g_pTessel->cDimm.GetKeyTable()->FindKey(CResRef("CHARBASE"), CResCreature::RES_TYPE) == nullptr) {
+        LogSessionLine(CString("TKMain: the base creature CHARBASE is missing\n"));
         return FALSE;
     }
+    pGame->GetMultiplayerSettings().SignalCharacterStatus(0, 8, TRUE, TRUE);
     pCreateChar->StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
     if (bGenerate) {
         SelectEngine(pCreateChar);

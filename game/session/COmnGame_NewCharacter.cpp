@@ -17,5 +17,6 @@ void COmnGame::SetFirstCharacterTokens(LONG id)
 
 void COmnGame::ExportCharacter(LONG id, const CString& sName)
 {
-    CStandInLog::Add("COmnGame::ExportCharacter %ld %s", static_cast<long>(id), static_cast<const char*>(sName));
+    CStandInLog::Add(
+        "COmnGame::ExportCharacter %ld %s", static_cast<long>(id), static_cast<const char*>(sName));
 }

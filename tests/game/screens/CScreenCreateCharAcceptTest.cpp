@@ -156,7 +156,8 @@ TEST_F(CScreenCreateCharAcceptTest, PartyGoldMessageSetsOrAddsOutsideASession)
         game.m_gameSave.m_nPartyGold = c.nBefore;
         CMessagePartyGold message(0, c.nMode, c.nAmount, -1, -1);
         message.Run(static_cast<CGameObject*>(nullptr));
-        EXPECT_EQ(game.m_gameSave.m_nPartyGold, c.nAfter) << "mode " << int(c.nMode) << " amount " << c.nAmount;
+        EXPECT_EQ(game.m_gameSave.m_nPartyGold, c.nAfter)
+            << "mode " << int(c.nMode) << " amount " << c.nAmount;
     }
 }
 
@@ -199,7 +200,8 @@ TEST_F(CScreenCreateCharAcceptTest, ExpansionStartsWithTheCreatedFlag)
         BYTE nImportKind;
         const char* szEntry;
     };
-    const Case aCases[] = { { 0, 0, "COmnGame::StartExpansion 1 0 0" }, { 1, 40, "COmnGame::StartExpansion 0 0 0" } };
+    const Case aCases[]
+        = { { 0, 0, "COmnGame::StartExpansion 1 0 0" }, { 1, 40, "COmnGame::StartExpansion 0 0 0" } };
     for (const Case& c : aCases) {
         CStandInLog::Clear();
         Begin(c.nSlot, 2, 5);

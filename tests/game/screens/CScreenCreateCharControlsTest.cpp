@@ -1,8 +1,8 @@
 // The character generation screen's control classes: the factory's choices for "GUICG" and the
 // portrait pictures.
+#include "CScreenCreateCharControls.h"
 #include "BmpBuilder.h"
 #include "CResRef.h"
-#include "CScreenCreateCharControls.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "ChuBuilder.h"
@@ -112,8 +112,9 @@ protected:
     CUIControlButtonCharGenPortrait* Portrait(DWORD nPanel, DWORD nControl)
     {
         CUIPanel* pPanel = m_bed.Manager().GetPanel(nPanel);
-        return pPanel != nullptr ? dynamic_cast<CUIControlButtonCharGenPortrait*>(pPanel->GetControl(nControl))
-                                 : nullptr;
+        return pPanel != nullptr
+            ? dynamic_cast<CUIControlButtonCharGenPortrait*>(pPanel->GetControl(nControl))
+            : nullptr;
     }
 
     // Draws the panels on a cleared surface with the portrait showing sName.
@@ -155,7 +156,8 @@ TEST_F(CScreenCreateCharPortraitTest, PortraitDrawsTheBitmapOrTheDefaultOrNothin
         { pSmall, 10, 310, "PORT24", RED, 40, 30 },
     };
     for (const Case& c : aCases) {
-        SCOPED_TRACE(std::string("portrait \"") + c.szName + "\" at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        SCOPED_TRACE(std::string("portrait \"") + c.szName + "\" at " + std::to_string(c.x) + ","
+            + std::to_string(c.y));
         Show(c.pPortrait, c.szName);
         EXPECT_EQ(m_bed.Pixel(c.x, c.y), c.nCorner);
         if (c.nWidth > 0) {

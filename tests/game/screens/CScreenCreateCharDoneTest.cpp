@@ -119,7 +119,9 @@ TEST_F(CScreenCreateCharDoneTest, DoneIsActiveByEachPopupsRule)
         return [pByte, n](CScreenCreateChar&, CGameSprite& s, CUIPanel*) { s.GetAIType().*pByte = n; };
     };
     auto none = [](CScreenCreateChar&, CGameSprite&, CUIPanel*) {};
-    auto kit = [](DWORD nKit) { return [nKit](CScreenCreateChar&, CGameSprite& s, CUIPanel*) { s.SetKit(nKit); }; };
+    auto kit = [](DWORD nKit) {
+        return [nKit](CScreenCreateChar&, CGameSprite& s, CUIPanel*) { s.SetKit(nKit); };
+    };
     const std::vector<Case> aCases = {
         { 1, "no gender", type(&CAIObjectType::m_gender, 0), FALSE },
         { 1, "gender", type(&CAIObjectType::m_gender, 2), TRUE },
@@ -128,8 +130,8 @@ TEST_F(CScreenCreateCharDoneTest, DoneIsActiveByEachPopupsRule)
         { 3, "no alignment", type(&CAIObjectType::m_align, 0), FALSE },
         { 3, "alignment", type(&CAIObjectType::m_align, 0x22), TRUE },
         { 4, "abilities", none, TRUE },
-        { 5, "name of blanks",
-            [this](CScreenCreateChar&, CGameSprite&, CUIPanel* p) { Edit(p, 2, "   "); }, FALSE },
+        { 5, "name of blanks", [this](CScreenCreateChar&, CGameSprite&, CUIPanel* p) { Edit(p, 2, "   "); },
+            FALSE },
         { 5, "name", [this](CScreenCreateChar&, CGameSprite&, CUIPanel* p) { Edit(p, 2, " Ilsa "); }, TRUE },
         { 6, "thief points left",
             [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nThiefSkillPoints = 3; }, FALSE },
@@ -184,8 +186,8 @@ TEST_F(CScreenCreateCharDoneTest, DoneIsActiveByEachPopupsRule)
         { 14, "colour picker", none, TRUE },
         { 15, "no hated race",
             [](CScreenCreateChar&, CGameSprite& s, CUIPanel*) { s.m_baseStats.m_value241 = 255; }, FALSE },
-        { 15, "hated race", [](CScreenCreateChar&, CGameSprite& s, CUIPanel*) { s.m_baseStats.m_value241 = 7; },
-            TRUE },
+        { 15, "hated race",
+            [](CScreenCreateChar&, CGameSprite& s, CUIPanel*) { s.m_baseStats.m_value241 = 7; }, TRUE },
         { 18, "one portrait chosen",
             [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) {
                 c.m_nPortraitSmallSelection = 0;
@@ -200,14 +202,16 @@ TEST_F(CScreenCreateCharDoneTest, DoneIsActiveByEachPopupsRule)
             TRUE },
         { 19, "no sound set", [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nSoundSelection = -1; },
             FALSE },
-        { 19, "sound set", [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nSoundSelection = 0; }, TRUE },
-        { 20, "no character", [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nCharacterSelection = -1; },
-            FALSE },
+        { 19, "sound set", [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nSoundSelection = 0; },
+            TRUE },
+        { 20, "no character",
+            [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nCharacterSelection = -1; }, FALSE },
         { 20, "character", [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nCharacterSelection = 3; },
             TRUE },
-        { 21, "file name of blanks", [this](CScreenCreateChar&, CGameSprite&, CUIPanel* p) { Edit(p, 7, "  "); },
-            FALSE },
-        { 21, "file name", [this](CScreenCreateChar&, CGameSprite&, CUIPanel* p) { Edit(p, 7, "ilsa"); }, TRUE },
+        { 21, "file name of blanks",
+            [this](CScreenCreateChar&, CGameSprite&, CUIPanel* p) { Edit(p, 7, "  "); }, FALSE },
+        { 21, "file name", [this](CScreenCreateChar&, CGameSprite&, CUIPanel* p) { Edit(p, 7, "ilsa"); },
+            TRUE },
         { 22, "kit", none, TRUE },
         { 23, "biography", none, TRUE },
         { 25, "unknown popup", none, FALSE },
@@ -215,7 +219,8 @@ TEST_F(CScreenCreateCharDoneTest, DoneIsActiveByEachPopupsRule)
     for (const Case& c : aCases) {
         CUIPanel* pPanel = Popup(c.nPanel);
         c.setUp(*m_pScreen, *m_pSprite, pPanel);
-        EXPECT_EQ(m_pScreen->IsDoneButtonActive(m_pSprite), c.bActive) << "panel " << c.nPanel << ": " << c.szWhat;
+        EXPECT_EQ(m_pScreen->IsDoneButtonActive(m_pSprite), c.bActive)
+            << "panel " << c.nPanel << ": " << c.szWhat;
         m_pScreen->m_lPopupStack.RemoveTail();
     }
 }
