@@ -58,7 +58,7 @@ protected:
     static void AddMageSpell(CGameSprite* pSprite)
     {
         auto* pKnown = new CCreatureFileKnownSpell();
-        pKnown->m_spellId = CResRef("SPWI101");
+        pKnown->m_knownSpellId = CResRef("SPWI101");
         pSprite->m_knownSpellsMage[0].AddTail(pKnown);
         auto* pMemorized = new CCreatureFileMemorizedSpell();
         pMemorized->m_spellId = CResRef("SPWI101");
@@ -68,7 +68,7 @@ protected:
     static void AddPriestSpell(CGameSprite* pSprite)
     {
         auto* pKnown = new CCreatureFileKnownSpell();
-        pKnown->m_spellId = CResRef("SPPR101");
+        pKnown->m_knownSpellId = CResRef("SPPR101");
         pSprite->m_knownSpellsPriest[0].AddTail(pKnown);
         auto* pMemorized = new CCreatureFileMemorizedSpell();
         pMemorized->m_spellId = CResRef("SPPR101");
