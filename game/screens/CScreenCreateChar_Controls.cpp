@@ -37,14 +37,15 @@ void GiveSprite(LONG id, BOOL bDeny, BYTE nThread)
     CScreenCreateChar::ReleaseCharacterAccess(id, bDeny, nThread);
 }
 
-// Runs fn(screen, creature) with exclusive access to the creature under construction; nothing
-// when the creature cannot be reached.
+// Runs fn(screen, creature) under the screen's render lock with exclusive access to the creature
+// under construction; nothing when the creature cannot be reached.
 template <class F> void WithCreature(F fn)
 {
     CScreenCreateChar* pCreateChar = CreateCharScreen();
     if (pCreateChar == nullptr) {
         return;
     }
+    CSingleLock lock(&pCreateChar->GetRenderLock(), TRUE);
     const LONG id = pCreateChar->GetSpriteId();
     CGameSprite* pSprite = TakeSprite(id, TRUE, CGameObjectArray::THREAD_ASYNCH);
     if (pSprite == nullptr) {
