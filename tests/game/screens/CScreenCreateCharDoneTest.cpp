@@ -1,15 +1,24 @@
 // The character generation screen's Done: the export file name, and which popups let Done act.
+#include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenCreateChar.h"
+#include "CScreenCreateCharControls.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlEdit.h"
 #include "CUIPanel.h"
+#include "ChuBuilder.h"
+#include "CreBuilder.h"
 #include "PartyFixture.h"
+#include "UiArt.h"
+#include "UiFonts.h"
+#include "UiTestBed.h"
 #include "win32/TestHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +232,152 @@ TEST_F(CScreenCreateCharDoneTest, DoneIsActiveByEachPopupsRule)
             << "panel " << c.nPanel << ": " << c.szWhat;
         m_pScreen->m_lPopupStack.RemoveTail();
     }
+}
+
+// The whole generation on the screen with a layout of our own: every popup has its Done (control
+// 0, on the panels where the factory puts it there) and the name panel its edit field.
+class CScreenCreateCharChainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CHU_BUTTON_DESC button;
+        button.sBam = "CGBTN";
+        button.nFrameNormal = 0;
+        button.nFramePressed = 1;
+        button.nFrameDisabled = 3;
+        CHU_TEXTDISPLAY_DESC text;
+        text.sTextFont = UiFonts::MONO12;
+        text.rgbText = 0xE0E0E0;
+        CHU_EDIT_DESC edit;
+        edit.sFont = UiFonts::MONO12;
+        edit.nMaxLength = 32;
+        ChuBuilder chu;
+        chu.Panel(0, 0, 0, 640, 480);
+        for (DWORD n = 0; n < 9; n++) {
+            chu.Button(n, 20, static_cast<WORD>(20 + 40 * n), 100, 30, button);
+        }
+        chu.TextDisplay(9, 300, 20, 300, 400, text);
+        for (DWORD n : { 11, 12, 13, 15, 16 }) {
+            chu.Button(n, 150, static_cast<WORD>(20 + 40 * (n - 10)), 100, 30, button);
+        }
+        for (DWORD nPanel = 1; nPanel <= 24; nPanel++) {
+            chu.Panel(nPanel, 100, 60, 440, 360);
+            chu.Button(0, 20, 300, 100, 30, button);
+            if (nPanel == 5) {
+                chu.Edit(2, 20, 20, 200, 30, edit);
+            }
+        }
+        m_bed.Override("GUICG.CHU", chu.Bytes());
+        m_bed.Override("CGBTN.BAM", UiArt::Button(100, 30).Bam());
+        m_bed.Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
+        m_bed.Override("CHARBASE.CRE", CreBuilder().Identity(2, 1, 1, 2, 0, 1, 17).Bytes());
+        m_bed.Start();
+        m_pScreen = new CScreenCreateChar();
+        g_pTavrelTessel->m_pEngineCreateChar = m_pScreen;
+        m_pScreen->EngineInitialized();
+        CStandInLog::Clear();
+    }
+
+    void TearDown() override
+    {
+        if (g_pTavrelTessel->m_pActiveEngine == m_pScreen) {
+            g_pTavrelTessel->m_pActiveEngine = nullptr;
+        }
+        m_pScreen->m_lPopupStack.RemoveAll();
+        m_pScreen->m_cUIManager.UnInit();
+    }
+
+    CScreenCreateChar& Screen() { return *m_pScreen; }
+
+    // The creature under construction (one thread: no access is kept).
+    CGameSprite* Sprite()
+    {
+        CGameObject* pObject = nullptr;
+        const LONG id = m_pScreen->m_nCharacterId;
+        if (m_bed.Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+            != CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        m_bed.Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return static_cast<CGameSprite*>(pObject);
+    }
+
+    DWORD Top()
+    {
+        CUIPanel* pPanel = m_pScreen->GetTopPopup();
+        return pPanel != nullptr ? pPanel->m_nID : 0xFFFFFFFF;
+    }
+
+    UiTestBed m_bed;
+    CScreenCreateChar* m_pScreen = nullptr; // the application's
+};
+
+TEST_F(CScreenCreateCharChainTest, EveryStepThroughItsPopupsToAccept)
+{
+    constexpr DWORD NONE = 0xFFFFFFFF;
+    Screen().StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
+    ASSERT_NE(Sprite(), nullptr);
+    struct Step {
+        const char* szWhat;
+        BOOL bStepButton; // the step button opens the step's first popup before the choice
+        std::function<void(CScreenCreateChar&, CGameSprite&)> choose;
+        DWORD nTopAfterDone; // NONE: back on the main panel
+        INT nStepAfterDone;
+    };
+    auto none = [](CScreenCreateChar&, CGameSprite&) {};
+    const std::vector<Step> aSteps = {
+        { "gender", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_gender = 2; }, 11, 0 },
+        { "appearance", FALSE, none, NONE, 1 },
+        { "race", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_race = 2; }, NONE, 2 },
+        { "class", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_class = 2; }, NONE, 3 },
+        { "alignment", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_align = 0x11; }, NONE,
+            4 },
+        { "abilities", TRUE, none, NONE, 5 },
+        { "colours", TRUE, none, 19, 6 },
+        { "sound set", FALSE, none, NONE, 7 },
+    };
+    for (const Step& step : aSteps) {
+        SCOPED_TRACE(step.szWhat);
+        if (step.bStepButton) {
+            if (Screen().m_nCurrentStep == 5) {
+                // The skills step hands over to the level-up pass and, for a fighter, comes back
+                // with the step finished.
+                Screen().OnStepButtonClick();
+                EXPECT_EQ(Top(), NONE);
+                EXPECT_EQ(Screen().m_nCurrentStep, 6);
+            }
+            Screen().OnStepButtonClick();
+        }
+        ASSERT_NE(Top(), NONE);
+        step.choose(Screen(), *Sprite());
+        Screen().OnDoneButtonClick();
+        EXPECT_EQ(Top(), step.nTopAfterDone);
+        EXPECT_EQ(Screen().m_nCurrentStep, step.nStepAfterDone);
+    }
+
+    // The name: Done stays inert while the field holds only blanks.
+    Screen().OnStepButtonClick();
+    ASSERT_EQ(Top(), 5u);
+    CUIControlEdit* pName = dynamic_cast<CUIControlEdit*>(Screen().GetTopPopup()->GetControl(2));
+    ASSERT_NE(pName, nullptr);
+    pName->SetText(CString("   "));
+    Screen().OnDoneButtonClick();
+    EXPECT_EQ(Top(), 5u);
+    EXPECT_EQ(Screen().m_nCurrentStep, 7);
+    pName->SetText(CString("  Ilsa "));
+    Screen().OnDoneButtonClick();
+    EXPECT_EQ(Top(), NONE);
+    EXPECT_EQ(Screen().m_nCurrentStep, 8);
+    CGameSprite* pSprite = Sprite();
+    ASSERT_NE(pSprite, nullptr);
+    EXPECT_EQ(std::string(pSprite->m_sName), "Ilsa");
+    EXPECT_EQ(pSprite->m_baseStats.m_name, static_cast<STRREF>(-1));
+
+    // Accept: the only party member, generation over.
+    const LONG id = pSprite->m_id;
+    Screen().OnAcceptButtonClick();
+    EXPECT_EQ(m_bed.Game().GetCharacterSlot(0), id);
+    EXPECT_EQ(Screen().m_nEngineState, CScreenCreateChar::STATE_IDLE);
 }
 
 } // namespace
