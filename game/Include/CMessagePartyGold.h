@@ -2,8 +2,10 @@
 // subtype 31); with the feedback flag the gold feedback line is shown where it runs outside a
 // session or on the host.
 //
-// TEMPORARY stand-in (a later issue: message families; the character-generation issue runs it): it
-// holds its arguments; it does not run.
+// TEMPORARY stand-in (a later issue: message families): outside a session it runs where it is
+// queued, with the least of its work (mode 1 adds the amount to the party gold, any other mode sets
+// the party gold to it, both through COmnGame::AddPartyGold; no feedback line); in a session it
+// holds its arguments and does not run.
 #pragma once
 
 #include "CMessage.h"
@@ -22,6 +24,9 @@ public:
 
     SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // The party gold is the game's, not the target's.
+    void Run(CGameObject* pTarget) override;
+    BOOL RunsWithoutTarget() const override { return TRUE; }
 
     LONG m_nAmount;
     BYTE m_nMode;

@@ -476,6 +476,12 @@ public:
     void ClearTargetLists();
     // 8.111 and 8.110's merge (recorded).
     void StartExpansion();
+    // TEMPORARY (the game-session-completion issue): the new character's hand-over to the game,
+    // recorded in CStandInLog ("COmnGame::StartExpansion <created> <bonus> <experience>",
+    // "COmnGame::SetFirstCharacterTokens <id>", "COmnGame::ExportCharacter <id> <name>").
+    void StartExpansion(BOOL bCreated, BOOL bExperienceBonus, LONG nExperienceBonus);
+    void SetFirstCharacterTokens(LONG id);
+    void ExportCharacter(LONG id, const CString& sName);
     void AddWorldMapAreas(LONG nMap, const CString& sTable);
     // 8.117 item checks. CheckItemSlot and SwapItemPersonalInventory answer scripted results (TRUE
     // once the script is used up) and record every call; a successful swap puts the item into the

@@ -383,4 +383,26 @@ public:
     BOOL m_bCapsLockKeyOn = FALSE;
 
     // Done and Accept
+    // The name a character file is written under: blanks trimmed at both ends; with bDoubleByte a
+    // lead byte and the byte after it become '_' (a lead byte that ends the text alone); each of
+    // . ? : < > | * / \ " becomes '_'; "aux", "con" and "prn" in any case become "_"; at most 8
+    // characters (a resource name).
+    static CString MakeExportName(const CString& sText, BOOL bDoubleByte);
+    // A bitmap of the name is in the key table.
+    static BOOL PortraitBitmapExists(const CResRef& cResName);
+    // Leaves the screen after Accept or the premade party, by m_nEngineState 1, 2 or 3.
+    void LeaveAfterAccept(BOOL bPremade);
+    // One pass of the premade party's wait for the host's settings.
+    void WaitForHostSettings();
+    // The kit or mage-school choice of an imported character without kit, by class.
+    void SummonKitChoice(CGameSprite* pSprite, BYTE nClass, BOOL bCloseFirst);
+    void OnAppearanceDone(CGameSprite* pSprite, BYTE nClass, DWORD nKit);
+    void OnCustomPortraitDone(CGameSprite* pSprite, BYTE nClass, DWORD nKit);
+    void OnSoundSetDone(CGameSprite* pSprite);
+    // The import, export and biography Done release the creature on their own path.
+    void OnImportDone(CGameSprite* pSprite);
+    void CheckImportedPortrait(CGameSprite* pSprite);
+    void DeleteImportLists();
+    void OnExportDone(CGameSprite* pSprite);
+    void OnBiographyDone(CGameSprite* pSprite);
 };

@@ -88,9 +88,8 @@ public:
     BOOL m_bCtrlKey = FALSE;
     CPtrList m_lPopups; // CUIPanel*, the manager's; the last one on top
 
-    // TEMPORARY (the character-generation and store-and-travel-screens issues): with "+newgame"
-    // on the
-    // command line, the first update starts the demo's new game (as N does) on the start area
+    // TEMPORARY (the store-and-travel-screens issue): with "+newgame" on the command line, the
+    // first update starts a new game with the premade party (NewDemoGame) on the start area
     // (STARTARE), writes the area's dump to the log ("+newgame") and asks the path-search thread
     // for a walk of a stand-in creature from the area's first entry point to its second; a later
     // update logs "TKMain: path <first> -> <second>: result <r>, <n> waypoints" once the walk is
@@ -102,22 +101,24 @@ public:
     CString m_sNewGameFrom;
     CString m_sNewGameTo;
 
-    // TEMPORARY (the character-generation and store-and-travel-screens issues): the demo's way
-    // into a game. On the first tick the key map is
-    // read and its "Quick Save" (entry 28) and "Quick Load" (entry 23) keys join N among the
-    // screen's keys. N starts a new game with the demo characters DMHERO, DMMAGE, DMSCOUT and
-    // DMBLADE in character slots 0 to 3; Quick Save (with its Ctrl flag) saves into the quick-save
-    // folder when the game allows it; Quick Load tears a running game down and loads the quick
-    // save. After a new game and a load the screen logs "Game: <visible area> <time> party <names>
-    // gold <n> reputation <n>", the time being the text of 16410, and the world screen is selected
-    // (the world screen's own keys call QuickSave and QuickLoad too).
+    // TEMPORARY (the store-and-travel-screens issue): the demo's way into a game. On the first
+    // tick the key map is read and its "Quick Save" (entry 28) and "Quick Load" (entry 23) keys
+    // join N among the screen's keys. N starts a new game and hands it to character generation
+    // for party slot 0 (slot status 8, StartCreateChar(0, 1)) and switches to that screen; Quick
+    // Save (with its Ctrl flag) saves into the quick-save folder when the game allows it; Quick
+    // Load tears a running game down and loads the quick save. After a new game of "+newgame" and
+    // a load the screen logs "Game: <visible area> <time> party <names> gold <n> reputation <n>",
+    // the time being the text of 16410, and the world screen is selected (the world screen's own
+    // keys call QuickSave and QuickLoad too).
     static constexpr SHORT KEYMAP_QUICK_LOAD = 23;
     static constexpr SHORT KEYMAP_QUICK_SAVE = 28;
     void AddSessionKeys();
     // TRUE when the key was one of the session keys (and its action ran).
     BOOL OnSessionKey(BYTE nKey);
-    // FALSE when the game could not be set up; with bEnterWorld the world screen follows.
-    BOOL NewDemoGame(BOOL bEnterWorld);
+    // The new game's hand-off to character generation; with bGenerate the generation screen
+    // follows, without it the generation screen's premade party fills the party and enters the
+    // world. FALSE when the game could not be set up.
+    BOOL NewDemoGame(BOOL bGenerate);
     // Makes the world screen the active screen when a game is set up.
     void SelectWorldScreen();
     // Shows the demo's greeting line in the world screen's message window.

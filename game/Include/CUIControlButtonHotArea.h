@@ -207,27 +207,6 @@ public:
     ~CUIControlButtonPortraitPreview() override;
 };
 
-// Character generation's picture.
-class CUIControlButtonCharGenPicture : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonCharGenPicture(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonCharGenPicture() override;
-};
-
-// Character generation's previous portrait choice.
-class CUIControlButtonCharGenPortraitPrev : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonCharGenPortraitPrev(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonCharGenPortraitPrev() override;
-};
-
-// Character generation's next portrait choice.
-class CUIControlButtonCharGenPortraitNext : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonCharGenPortraitNext(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonCharGenPortraitNext() override;
-};
-
 // Character generation's paper doll.
 class CUIControlButtonCharGenPaperDoll : public CUIControlButtonScreenAction {
 public:

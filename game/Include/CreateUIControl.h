@@ -44,10 +44,12 @@ BOOL UIControlFontUsable(const CResRef& cResFont);
 // here; the factory then adds no line of its own for that record.
 void LogUIControlRefused(const CUIPanel* pPanel, DWORD nControlId, const char* szWhat);
 
-// The groups: the common controls; the shared in-game controls; the screens' stand-in classes.
+// The groups: the common controls; the shared in-game controls; the screens' stand-in classes;
+// the character generation screen's classes.
 void RegisterCommonUIControls();
 void RegisterSharedUIControls();
 void RegisterStandInUIControls();
+void RegisterCreateCharUIControls();
 
 // What the tables give for a key.
 enum UIControlLookupKind : BYTE {

@@ -185,50 +185,27 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterPortraits);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
 
-// TEMPORARY (the character-generation issue; the rest: a later issue: character generation completion):
-// the character generation screen.
+// TEMPORARY (a later issue: character generation completion): the ability, skill, proficiency,
+// hated-race, spell, mage-school, kit and colour controls of the character generation screen.
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenAbilityPlusMinus);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenAccept);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenBiographyClear);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenBiography);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenColorPart);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenColor);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenDone);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenHatedRace);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenMageSpell);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenMain11);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenMain13);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenMain15);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel10Choice);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel11Control6);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel12Choice);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel16Spell);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel17Spell);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel1Choice);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel22Choice);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel24);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel2Choice);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel2Control10);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel3Choice);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel4Control2);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel4Control37);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel4Control38);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel7Control30);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel8Choice);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenPopupCancel);
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenProfPlusMinus);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenProfStars);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenSoundPlay);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenStep);
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenThiefSkill);
-UI_STANDIN_EDIT(CUIControlEditCharGenName);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenHatedRace);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenPanel6);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenProf);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenCharacters);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenPanel21);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenPortraits);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharGenSounds);
 
 // TEMPORARY (the character-generation issue: inventory; later issues: inventory popups, journal, area
 // map, spell books): the party screens.

@@ -14,6 +14,7 @@ target_sources(tkgame PRIVATE
   message/CMessageHandler_Session.cpp
   message/CMessageLoadDialog_Run.cpp
   message/CMessageMovement.cpp
+  message/CMessagePartyGold_Run.cpp
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetAIFlag_Run.cpp

@@ -44,7 +44,7 @@ void CScreenStart::UpdateCommandNewGame()
     CString sLine;
     if (m_nNewGameState == 0) {
         m_nNewGameState = 2; // unless a walk is asked for below
-        // The game session's new game on the start area, with the demo party.
+        // The game session's new game on the start area, with the premade party.
         if (!NewDemoGame(FALSE)) {
             return;
         }

@@ -12,10 +12,12 @@
 #include "COmnGame.h"
 #include "CResCreature.h"
 #include "CResHelper.h"
+#include "CScreenCreateChar.h"
 #include "CScreenWorld.h"
-#include "CTlkTable.h"
 #include "CTavrelTessel.h"
+#include "CTessel.h"
 #include "CTimerWorld.h"
+#include "CTlkTable.h"
 #include "TsLog.h"
 
 namespace {
@@ -27,29 +29,6 @@ void LogSessionLine(const CString& sLine)
         LogWrite(&g_logFile, &g_logLine);
         LogFlush(&g_logFile);
     }
-}
-
-// A party member of the game data, entered in the object table; its id, or -1. It follows the
-// party across areas (global), as a creature that joins the party does: its sight is the party's,
-// so the area's visibility map tracks it and it is seen and drawn.
-LONG MakeCreature(const char* szName)
-{
-    CResHelper<CResCreature, CResCreature::RES_TYPE> res { CResRef(szName) };
-    const BYTE* pData = static_cast<const BYTE*>(res.GetData());
-    if (pData == nullptr) {
-        if (res.GetRes() != nullptr) {
-            res.ReleaseData();
-        }
-        return -1;
-    }
-    CGameSprite* pSprite = new CGameSprite(pData, res.GetDataSize());
-    res.ReleaseData();
-    if (pSprite->m_id == CGameObjectArray::INVALID_INDEX || !pSprite->IsValid()) {
-        delete pSprite;
-        return -1;
-    }
-    pSprite->m_bGlobal = TRUE;
-    return pSprite->m_id;
 }
 
 } // namespace
@@ -88,7 +67,7 @@ BOOL CScreenStart::OnSessionKey(BYTE nKey)
     return FALSE;
 }
 
-BOOL CScreenStart::NewDemoGame(BOOL bEnterWorld)
+BOOL CScreenStart::NewDemoGame(BOOL bGenerate)
 {
     COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
     if (pGame->m_bGameLoaded) {
@@ -98,26 +77,27 @@ BOOL CScreenStart::NewDemoGame(BOOL bEnterWorld)
         LogSessionLine(CString("TKMain: the new game could not be set up\n"));
         return FALSE;
     }
-    // The demo party: a fighter with sword and shield, a mage with a staff, an archer and a
-    // fighter with two swords, in character slots 0 to 3.
-    static const char* const DEMO_PARTY[] = { "DMHERO", "DMMAGE", "DMSCOUT", "DMBLADE" };
-    for (INT n = 0; n < 4; n++) {
-        const LONG id = MakeCreature(DEMO_PARTY[n]);
-        if (id == -1) {
-            CString sLine;
-            sLine.Format("TKMain: the demo character %s could not be made\n", DEMO_PARTY[n]);
-            LogSessionLine(sLine);
-            continue;
-        }
-        pGame->SetCharacterSlot(n, id);
+    // The new game's hand-off to character generation: party slot 0 reports a character in the
+    // making and the generation starts for it (from the base creature, which a game data set
+    // without it cannot give: the new game ends there).
+    CScreenCreateChar* pCreateChar = g_pTavrelTessel->m_pEngineCreateChar;
+    if (pCreateChar == nullptr
+        || g_pTessel->cDimm.GetKeyTable()->FindKey(CResRef("CHARBASE"), CResCreature::RES_TYPE) == nullptr) {
+        LogSessionLine(CString("TKMain: the base creature CHARBASE is missing\n"));
+        return FALSE;
     }
-    pGame->BuildParty();
-    pGame->SetupCharacters(0);
+    pGame->GetMultiplayerSettings().SignalCharacterStatus(0, 8, TRUE, TRUE);
+    pCreateChar->StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
+    if (bGenerate) {
+        SelectEngine(pCreateChar);
+        return TRUE;
+    }
+    // "+newgame": the premade party (the generation screen's debugging way) enters the world.
+    pCreateChar->CreatePremadeParty();
+    if (pGame->GetCharacterSlot(0) == CGameObjectArray::INVALID_INDEX) {
+        LogSessionLine(CString("TKMain: the premade party could not be made\n"));
+    }
     LogGameStatus();
-    if (bEnterWorld) {
-        SelectWorldScreen();
-        ShowWelcomeLine();
-    }
     return TRUE;
 }
 

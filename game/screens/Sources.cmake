@@ -6,6 +6,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenConnection.cpp
   screens/CScreenCreateChar.cpp
   screens/CScreenCreateChar_Accept.cpp
+  screens/CScreenCreateChar_Controls.cpp
   screens/CScreenCreateChar_Done.cpp
   screens/CScreenCreateChar_Lists.cpp
   screens/CScreenCreateChar_MainPanel.cpp

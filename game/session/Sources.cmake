@@ -12,6 +12,7 @@ target_sources(tkgame PRIVATE
   session/COmnGame.cpp
   session/COmnGame_Areas.cpp
   session/COmnGame_FeedBack.cpp
+  session/COmnGame_NewCharacter.cpp
   session/COmnGame_Options.cpp
   session/COmnGame_Party.cpp
   session/COmnGame_Record.cpp

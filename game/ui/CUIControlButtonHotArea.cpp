@@ -260,32 +260,6 @@ CUIControlButtonPortraitPreview::CUIControlButtonPortraitPreview(
 
 CUIControlButtonPortraitPreview::~CUIControlButtonPortraitPreview() = default;
 
-CUIControlButtonCharGenPicture::CUIControlButtonCharGenPicture(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharGenPicture")
-{
-}
-
-CUIControlButtonCharGenPicture::~CUIControlButtonCharGenPicture() = default;
-
-CUIControlButtonCharGenPortraitPrev::CUIControlButtonCharGenPortraitPrev(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(
-        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharGenPortraitPrev")
-{
-}
-
-CUIControlButtonCharGenPortraitPrev::~CUIControlButtonCharGenPortraitPrev() = default;
-
-CUIControlButtonCharGenPortraitNext::CUIControlButtonCharGenPortraitNext(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(
-        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharGenPortraitNext")
-{
-}
-
-CUIControlButtonCharGenPortraitNext::~CUIControlButtonCharGenPortraitNext() = default;
-
 CUIControlButtonCharGenPaperDoll::CUIControlButtonCharGenPaperDoll(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonScreenAction(pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharGenPaperDoll")

@@ -49,6 +49,7 @@ void RegisterAll()
         RegisterCommonUIControls();
         RegisterSharedUIControls();
         RegisterStandInUIControls();
+        RegisterCreateCharUIControls();
     });
 }
 

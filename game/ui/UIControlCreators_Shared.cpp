@@ -211,18 +211,6 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonPortraitPreview>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonCharGenPicture",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharGenPicture>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonCharGenPortraitPrev",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharGenPortraitPrev>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonCharGenPortraitNext",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharGenPortraitNext>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlButtonCharGenPaperDoll",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonCharGenPaperDoll>(pPanel, controlInfo);

@@ -411,7 +411,7 @@ TEST(CreateUIControlTablesTest, TheLabelTestTheSetNamesAndTheTablesEdges)
         { "GUICG", 14, 33, UICONTROL_BUILD, "CUIControlButtonCharGenColor", 0, FALSE },
         { "GUICG", 14, 34, UICONTROL_WARN, nullptr, 0, FALSE },
         { "GUICG", 15, 5, UICONTROL_BUILD, "CUIControlButtonCharGenDone", 0, FALSE },
-        { "GUICG", 18, 7, UICONTROL_BUILD, "CUIControlButtonCharGenPopupCancel", 0, FALSE },
+        { "GUICG", 18, 7, UICONTROL_BUILD, "CUIControlButtonCharGenBack", 0, FALSE },
         // The other edges of the tables.
         { "GUIMAP", 2, 10, UICONTROL_BUILD, "CUIControlButtonMapNote", 0, FALSE },
         { "GUIMAP", 2, 0x0FFFFFFE, UICONTROL_BUILD, "CUIControlButtonMapNote", 0, FALSE },

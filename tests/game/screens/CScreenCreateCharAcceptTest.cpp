@@ -1,0 +1,263 @@
+// Accept on the character generation screen: the last rule pass, the party slot, the gold, the
+// way out; the debugging party of premade creatures; the party gold message where it runs.
+#include "CCreatureFileKnownSpell.h"
+#include "CCreatureFileMemorizedSpell.h"
+#include "CGameSprite.h"
+#include "CMessageHandler.h"
+#include "CMessagePartyGold.h"
+#include "COmnGame.h"
+#include "CScreenCreateChar.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CreBuilder.h"
+#include "PartyFixture.h"
+#include "RecordSetBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CScreenCreateCharAcceptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_fx.Set().Table("StrtGold", "0", { "SIDES", "ROLLS", "MODIFIER", "MULTIPLIER" },
+            { { "FIGHTER", "1", "5", "0", "10" } });
+        m_fx.Build();
+        m_pScreen = new CScreenCreateChar();
+        g_pTavrelTessel->m_pEngineCreateChar = m_pScreen;
+        CStandInLog::Clear();
+    }
+
+    // A creature under construction for the slot, generation started for a new game.
+    CGameSprite* Begin(INT nSlot, BYTE nClass, DWORD nGold)
+    {
+        PartyFixture::SCreature c;
+        c.nClass = nClass;
+        CGameSprite* pSprite = m_fx.Creature(c);
+        pSprite->m_baseStats.m_gold = nGold;
+        m_pScreen->m_nCharacterId = pSprite->m_id;
+        m_pScreen->m_nCharacterSlot = nSlot;
+        m_pScreen->m_nEngineState = CScreenCreateChar::STATE_NEW_GAME;
+        return pSprite;
+    }
+
+    // The party gold message handed over since the last call (NULL when none).
+    CMessagePartyGold* GoldMessage()
+    {
+        for (CMessage* pMessage : m_fx.Messages()) {
+            if (auto* pGold = dynamic_cast<CMessagePartyGold*>(pMessage)) {
+                return pGold;
+            }
+        }
+        return nullptr;
+    }
+
+    static void AddMageSpell(CGameSprite* pSprite)
+    {
+        auto* pKnown = new CCreatureFileKnownSpell();
+        pKnown->m_knownSpellId = CResRef("SPWI101");
+        pSprite->m_knownSpellsMage[0].AddTail(pKnown);
+        auto* pMemorized = new CCreatureFileMemorizedSpell();
+        pMemorized->m_spellId = CResRef("SPWI101");
+        pSprite->m_memorizedSpellsMage[0].AddTail(pMemorized);
+    }
+
+    static void AddPriestSpell(CGameSprite* pSprite)
+    {
+        auto* pKnown = new CCreatureFileKnownSpell();
+        pKnown->m_knownSpellId = CResRef("SPPR101");
+        pSprite->m_knownSpellsPriest[0].AddTail(pKnown);
+        auto* pMemorized = new CCreatureFileMemorizedSpell();
+        pMemorized->m_spellId = CResRef("SPPR101");
+        pSprite->m_memorizedSpellsPriest[0].AddTail(pMemorized);
+    }
+
+    static BOOL AllReady(CPtrList* pLists, INT nLevels)
+    {
+        for (INT n = 0; n < nLevels; n++) {
+            POSITION pos = pLists[n].GetHeadPosition();
+            while (pos != nullptr) {
+                auto* pSpell = static_cast<CCreatureFileMemorizedSpell*>(pLists[n].GetNext(pos));
+                if ((pSpell->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) == 0) {
+                    return FALSE;
+                }
+            }
+        }
+        return TRUE;
+    }
+
+    PartyFixture m_fx;
+    CScreenCreateChar* m_pScreen = nullptr; // the application's
+};
+
+TEST_F(CScreenCreateCharAcceptTest, AcceptPlacesTheCharacterAndAddsItsGoldToTheParty)
+{
+    struct Case {
+        INT nSlot;
+        DWORD nGold;
+        DWORD nExpectedGold;
+        BOOL bFirstTokens;
+    };
+    // Gold 0 becomes the fighter's starting gold (1 x 5 x 10); gold already set is kept. Either
+    // way the amount goes to the party gold through the message.
+    const Case aCases[] = { { 0, 0, 50, TRUE }, { 3, 120, 120, FALSE } };
+    COmnGame& game = m_fx.Game();
+    for (const Case& c : aCases) {
+        SCOPED_TRACE("slot " + std::to_string(c.nSlot));
+        CStandInLog::Clear();
+        m_fx.ClearMessages();
+        CGameSprite* pSprite = Begin(c.nSlot, 2, c.nGold);
+        const LONG id = pSprite->m_id;
+        const DWORD nPartyGold = game.m_gameSave.m_nPartyGold;
+
+        m_pScreen->OnAcceptButtonClick();
+
+        // In the party (which the new game packs from slot 0 on); its gold went to the party.
+        BOOL bInParty = FALSE;
+        for (INT n = 0; n < 6; n++) {
+            bInParty = bInParty || game.GetCharacterSlot(n) == id;
+        }
+        EXPECT_TRUE(bInParty);
+        EXPECT_EQ(pSprite->m_bGlobal, TRUE);
+        const std::string sTokens = "COmnGame::SetFirstCharacterTokens " + std::to_string(id);
+        EXPECT_EQ(CStandInLog::Count(sTokens.c_str()), c.bFirstTokens ? 1 : 0);
+        // The generation is over.
+        EXPECT_EQ(m_pScreen->m_nEngineState, CScreenCreateChar::STATE_IDLE);
+        EXPECT_EQ(m_pScreen->m_nCharacterSlot, -1);
+
+        CMessagePartyGold* pGold = GoldMessage();
+        ASSERT_NE(pGold, nullptr);
+        EXPECT_EQ(pGold->m_nAmount, static_cast<LONG>(c.nExpectedGold));
+        EXPECT_EQ(pGold->m_nMode, 1);
+        EXPECT_EQ(pGold->m_bFeedback, 1);
+        EXPECT_EQ(pGold->m_targetId, id);
+        // Outside a session the message adds the amount where it runs.
+        pGold->Run(static_cast<CGameObject*>(nullptr));
+        EXPECT_EQ(game.m_gameSave.m_nPartyGold, nPartyGold + c.nExpectedGold);
+    }
+}
+
+TEST_F(CScreenCreateCharAcceptTest, PartyGoldMessageSetsOrAddsOutsideASession)
+{
+    COmnGame& game = m_fx.Game();
+    struct Case {
+        DWORD nBefore;
+        BYTE nMode;
+        LONG nAmount;
+        DWORD nAfter;
+    };
+    const Case aCases[] = {
+        { 100, 1, 25, 125 },
+        { 100, 1, -300, 0 },
+        { 100, 0, 40, 40 },
+        { 0xFFFFFF00u, 2, 0x7FFFFFFF, 0x7FFFFFFF },
+        { 0xFFFFFF00u, 0, 7, 7 },
+        { 10, 0, -5, 0 },
+    };
+    for (const Case& c : aCases) {
+        game.m_gameSave.m_nPartyGold = c.nBefore;
+        CMessagePartyGold message(0, c.nMode, c.nAmount, -1, -1);
+        message.Run(static_cast<CGameObject*>(nullptr));
+        EXPECT_EQ(game.m_gameSave.m_nPartyGold, c.nAfter)
+            << "mode " << int(c.nMode) << " amount " << c.nAmount;
+    }
+}
+
+TEST_F(CScreenCreateCharAcceptTest, FinalizeKeepsOnlyTheClassesSpellsAndReadiesThem)
+{
+    // A fighter ends without mage and priest spells.
+    CGameSprite* pFighter = Begin(1, 2, 10);
+    AddMageSpell(pFighter);
+    AddPriestSpell(pFighter);
+    m_pScreen->FinalizeCharacter(pFighter);
+    EXPECT_TRUE(pFighter->m_knownSpellsMage[0].IsEmpty());
+    EXPECT_TRUE(pFighter->m_memorizedSpellsMage[0].IsEmpty());
+    EXPECT_TRUE(pFighter->m_knownSpellsPriest[0].IsEmpty());
+    EXPECT_TRUE(pFighter->m_memorizedSpellsPriest[0].IsEmpty());
+    EXPECT_EQ(m_pScreen->m_nDualClassKit, CScreenCreateChar::NO_KIT);
+
+    // A cleric/mage keeps both kinds, every memorised spell ready.
+    CGameSprite* pClericMage = Begin(2, 14, 10);
+    AddMageSpell(pClericMage);
+    AddPriestSpell(pClericMage);
+    m_pScreen->m_nImportedMaxHP = 12;
+    m_pScreen->m_nDualClass = 3;
+    m_pScreen->FinalizeCharacter(pClericMage);
+    EXPECT_EQ(pClericMage->m_knownSpellsMage[0].GetCount(), 1);
+    EXPECT_EQ(pClericMage->m_knownSpellsPriest[0].GetCount(), 1);
+    EXPECT_EQ(pClericMage->m_memorizedSpellsMage[0].GetCount(), 1);
+    EXPECT_TRUE(AllReady(pClericMage->m_memorizedSpellsMage, CGameSprite::MAGE_LEVELS));
+    EXPECT_TRUE(AllReady(pClericMage->m_memorizedSpellsPriest, CGameSprite::PRIEST_LEVELS));
+    // The class-change members are cleared.
+    EXPECT_EQ(m_pScreen->m_nImportedMaxHP, 0);
+    EXPECT_EQ(m_pScreen->m_nDualClass, 0);
+}
+
+TEST_F(CScreenCreateCharAcceptTest, ExpansionStartsWithTheCreatedFlag)
+{
+    COmnGame& game = m_fx.Game();
+    game.m_bExpansion = 1;
+    struct Case {
+        INT nSlot;
+        BYTE nImportKind;
+        const char* szEntry;
+    };
+    const Case aCases[]
+        = { { 0, 0, "COmnGame::StartExpansion 1 0 0" }, { 1, 40, "COmnGame::StartExpansion 0 0 0" } };
+    for (const Case& c : aCases) {
+        CStandInLog::Clear();
+        Begin(c.nSlot, 2, 5);
+        m_pScreen->m_nImportKind = c.nImportKind;
+        m_pScreen->OnAcceptButtonClick();
+        EXPECT_EQ(CStandInLog::Count(c.szEntry), 1) << c.szEntry;
+        EXPECT_EQ(m_pScreen->m_nImportKind, 0);
+    }
+}
+
+// The premade party: creature resources "merlin", "e32" ... one per party slot.
+class CScreenCreateCharPremadeTest : public ::testing::Test {
+protected:
+    COmnGame& Build(INT nResources)
+    {
+        static const char* const NAMES[] = { "MERLIN", "E32", "E33", "E34", "E35", "E36" };
+        for (INT n = 0; n < nResources; n++) {
+            m_set.Record(NAMES[n], "CRE", CreBuilder().Bytes());
+        }
+        COmnGame& game = m_set.Build();
+        m_pScreen = new CScreenCreateChar();
+        g_pTavrelTessel->m_pEngineCreateChar = m_pScreen;
+        m_pScreen->m_nCharacterSlot = 0;
+        m_pScreen->m_nEngineState = CScreenCreateChar::STATE_NEW_GAME;
+        return game;
+    }
+
+    RecordSetBuilder m_set;
+    CScreenCreateChar* m_pScreen = nullptr; // the application's
+};
+
+TEST_F(CScreenCreateCharPremadeTest, FourResourcesFillFourSlotsAndLeave)
+{
+    COmnGame& game = Build(4);
+    m_pScreen->CreatePremadeParty();
+    for (INT n = 0; n < 4; n++) {
+        EXPECT_NE(game.GetCharacterSlot(n), -1) << "slot " << n;
+    }
+    EXPECT_EQ(game.GetCharacterSlot(4), -1);
+    EXPECT_EQ(game.GetCharacterSlot(5), -1);
+    // The first missing creature ended the filling; the screen is left as Accept leaves it.
+    EXPECT_EQ(m_pScreen->m_nEngineState, CScreenCreateChar::STATE_IDLE);
+}
+
+TEST_F(CScreenCreateCharPremadeTest, NoResourceLeavesTheScreenAsItWas)
+{
+    COmnGame& game = Build(0);
+    m_pScreen->CreatePremadeParty();
+    EXPECT_EQ(game.GetCharacterSlot(0), -1);
+    EXPECT_EQ(m_pScreen->m_nEngineState, CScreenCreateChar::STATE_NEW_GAME);
+    EXPECT_EQ(m_pScreen->m_nCharacterSlot, 0);
+}
+
+} // namespace

@@ -1,0 +1,383 @@
+// The character generation screen's Done: the export file name, and which popups let Done act.
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CScreenCreateChar.h"
+#include "CScreenCreateCharControls.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CUIControlEdit.h"
+#include "CUIPanel.h"
+#include "ChuBuilder.h"
+#include "CreBuilder.h"
+#include "PartyFixture.h"
+#include "UiArt.h"
+#include "UiFonts.h"
+#include "UiTestBed.h"
+#include "win32/TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(CScreenCreateCharExportName, NamesAreSafeResourceNames)
+{
+    struct Case {
+        const char* szText;
+        BOOL bDoubleByte;
+        const char* szName;
+    };
+    const Case aCases[] = {
+        { "Hero", FALSE, "Hero" },
+        // Reserved device names in any case, blanks around them trimmed.
+        { "con", FALSE, "_" },
+        { "CoN", FALSE, "_" },
+        { "  prn  ", FALSE, "_" },
+        { "Aux", FALSE, "_" },
+        { "cons", FALSE, "cons" },
+        // Each forbidden character becomes an underscore.
+        { "a:b", FALSE, "a_b" },
+        { "x.y?z", FALSE, "x_y_z" },
+        { "<|>", FALSE, "___" },
+        { "a/b\\c\"", FALSE, "a_b_c_" },
+        { "*", FALSE, "_" },
+        // A resource name: at most 8 characters.
+        { "Longername12", FALSE, "Longerna" },
+        { "  ab:cdefghij", FALSE, "ab_cdefg" },
+        // A lead byte and its trail byte both become underscores; a lead byte that ends the text
+        // becomes one on its own and nothing after it is touched.
+        { "\x81\x40xy", TRUE, "__xy" },
+        { "ab\x81", TRUE, "ab_" },
+        { "\x81", TRUE, "_" },
+        // Without double-byte text the bytes stay.
+        { "ab\x81\x40", FALSE, "ab\x81\x40" },
+    };
+    PlHookCodePage(932);
+    for (const Case& c : aCases) {
+        EXPECT_EQ(std::string(CScreenCreateChar::MakeExportName(CString(c.szText), c.bDoubleByte)), c.szName)
+            << "text \"" << c.szText << "\" double-byte " << c.bDoubleByte;
+    }
+    PlHookCodePage(1252);
+}
+
+// A generation screen of the test's game with a creature under construction and popups made by
+// the test (no layout file: each popup is a bare panel with the edit fields Done reads).
+class CScreenCreateCharDoneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_fx.Build();
+        m_pScreen = new CScreenCreateChar();
+        g_pTavrelTessel->m_pEngineCreateChar = m_pScreen;
+        m_pSprite = m_fx.Creature();
+        m_pScreen->m_nCharacterId = m_pSprite->m_id;
+    }
+
+    void TearDown() override
+    {
+        m_pScreen->m_lPopupStack.RemoveAll();
+        m_aPanels.clear();
+    }
+
+    // Shows a bare popup of the id on top of the stack.
+    CUIPanel* Popup(DWORD nPanel)
+    {
+        CHU_PANEL record;
+        record.nId = static_cast<LONG>(nPanel);
+        record.nWidth = 200;
+        record.nHeight = 100;
+        m_aPanels.push_back(std::make_unique<CUIPanel>(&m_pScreen->m_cUIManager, &record));
+        CUIPanel* pPanel = m_aPanels.back().get();
+        m_pScreen->m_lPopupStack.AddTail(pPanel);
+        return pPanel;
+    }
+
+    // An edit field of the popup holding the text.
+    void Edit(CUIPanel* pPanel, DWORD nId, const char* szText)
+    {
+        CHU_CONTROL_EDIT record {};
+        record.nId = nId;
+        record.nWidth = 100;
+        record.nHeight = 20;
+        record.nMaxLength = 32;
+        CUIControlEdit* pEdit = new CUIControlEdit(pPanel, &record, FALSE);
+        pPanel->AddControl(pEdit);
+        pEdit->SetText(CString(szText));
+    }
+
+    PartyFixture m_fx;
+    CScreenCreateChar* m_pScreen = nullptr; // the application's
+    CGameSprite* m_pSprite = nullptr;
+    std::vector<std::unique_ptr<CUIPanel>> m_aPanels;
+};
+
+TEST_F(CScreenCreateCharDoneTest, DoneIsActiveByEachPopupsRule)
+{
+    struct Case {
+        DWORD nPanel;
+        const char* szWhat;
+        std::function<void(CScreenCreateChar&, CGameSprite&, CUIPanel*)> setUp;
+        BOOL bActive;
+    };
+    auto type = [](BYTE CAIObjectType::*pByte, BYTE n) {
+        return [pByte, n](CScreenCreateChar&, CGameSprite& s, CUIPanel*) { s.GetAIType().*pByte = n; };
+    };
+    auto none = [](CScreenCreateChar&, CGameSprite&, CUIPanel*) {};
+    auto kit = [](DWORD nKit) {
+        return [nKit](CScreenCreateChar&, CGameSprite& s, CUIPanel*) { s.SetKit(nKit); };
+    };
+    const std::vector<Case> aCases = {
+        { 1, "no gender", type(&CAIObjectType::m_gender, 0), FALSE },
+        { 1, "gender", type(&CAIObjectType::m_gender, 2), TRUE },
+        { 2, "no class", type(&CAIObjectType::m_class, 0), FALSE },
+        { 2, "class", type(&CAIObjectType::m_class, 4), TRUE },
+        { 3, "no alignment", type(&CAIObjectType::m_align, 0), FALSE },
+        { 3, "alignment", type(&CAIObjectType::m_align, 0x22), TRUE },
+        { 4, "abilities", none, TRUE },
+        { 5, "name of blanks", [this](CScreenCreateChar&, CGameSprite&, CUIPanel* p) { Edit(p, 2, "   "); },
+            FALSE },
+        { 5, "name", [this](CScreenCreateChar&, CGameSprite&, CUIPanel* p) { Edit(p, 2, " Ilsa "); }, TRUE },
+        { 6, "thief points left",
+            [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nThiefSkillPoints = 3; }, FALSE },
+        { 6, "thief points spent",
+            [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nThiefSkillPoints = 0; }, TRUE },
+        { 7, "spells left",
+            [](CScreenCreateChar& c, CGameSprite& s, CUIPanel*) {
+                c.m_nSpellsToLearn = 1;
+                s.SetKit(0x4000);
+            },
+            FALSE },
+        { 7, "no kit, all learnt",
+            [](CScreenCreateChar& c, CGameSprite& s, CUIPanel*) {
+                c.m_nSpellsToLearn = 0;
+                s.SetKit(0x4000);
+            },
+            TRUE },
+        { 7, "specialist without an own-school spell",
+            [](CScreenCreateChar& c, CGameSprite& s, CUIPanel*) {
+                c.m_nSpellsToLearn = 0;
+                c.m_nSchoolSpellsLearned = 0;
+                c.m_nCurrentSpellLevel = 1;
+                s.SetKit(0x40);
+            },
+            FALSE },
+        { 7, "specialist with an own-school spell",
+            [](CScreenCreateChar& c, CGameSprite& s, CUIPanel*) {
+                c.m_nSpellsToLearn = 0;
+                c.m_nSchoolSpellsLearned = 1;
+                c.m_nCurrentSpellLevel = 1;
+                s.SetKit(0x40);
+            },
+            TRUE },
+        { 8, "no race", type(&CAIObjectType::m_race, 0), FALSE },
+        { 8, "race", type(&CAIObjectType::m_race, 2), TRUE },
+        { 9, "slots left", [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nProficiencySlots = 1; },
+            FALSE },
+        { 9, "slots spent", [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nProficiencySlots = 0; },
+            TRUE },
+        { 10, "single class", type(&CAIObjectType::m_class, 2), FALSE },
+        { 10, "fighter/mage", type(&CAIObjectType::m_class, 7), TRUE },
+        { 10, "fighter/mage/cleric", type(&CAIObjectType::m_class, 17), TRUE },
+        { 10, "class 11", type(&CAIObjectType::m_class, 11), FALSE },
+        { 10, "class 21", type(&CAIObjectType::m_class, 21), FALSE },
+        { 11, "appearance", none, TRUE },
+        { 12, "no kit word", kit(0), FALSE },
+        { 12, "a school", kit(0x800), TRUE },
+        { 12, "generalist", kit(0x4000), TRUE },
+        { 12, "wild mage", kit(0x80000000), TRUE },
+        { 12, "not a school", kit(0x30), FALSE },
+        { 13, "colours", none, TRUE },
+        { 14, "colour picker", none, TRUE },
+        { 15, "no hated race",
+            [](CScreenCreateChar&, CGameSprite& s, CUIPanel*) { s.m_baseStats.m_value241 = 255; }, FALSE },
+        { 15, "hated race",
+            [](CScreenCreateChar&, CGameSprite& s, CUIPanel*) { s.m_baseStats.m_value241 = 7; }, TRUE },
+        { 18, "one portrait chosen",
+            [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) {
+                c.m_nPortraitSmallSelection = 0;
+                c.m_nPortraitMediumSelection = -1;
+            },
+            FALSE },
+        { 18, "both portraits chosen",
+            [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) {
+                c.m_nPortraitSmallSelection = 2;
+                c.m_nPortraitMediumSelection = 0;
+            },
+            TRUE },
+        { 19, "no sound set", [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nSoundSelection = -1; },
+            FALSE },
+        { 19, "sound set", [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nSoundSelection = 0; },
+            TRUE },
+        { 20, "no character",
+            [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nCharacterSelection = -1; }, FALSE },
+        { 20, "character", [](CScreenCreateChar& c, CGameSprite&, CUIPanel*) { c.m_nCharacterSelection = 3; },
+            TRUE },
+        { 21, "file name of blanks",
+            [this](CScreenCreateChar&, CGameSprite&, CUIPanel* p) { Edit(p, 7, "  "); }, FALSE },
+        { 21, "file name", [this](CScreenCreateChar&, CGameSprite&, CUIPanel* p) { Edit(p, 7, "ilsa"); },
+            TRUE },
+        { 22, "kit", none, TRUE },
+        { 23, "biography", none, TRUE },
+        { 25, "unknown popup", none, FALSE },
+    };
+    for (const Case& c : aCases) {
+        CUIPanel* pPanel = Popup(c.nPanel);
+        c.setUp(*m_pScreen, *m_pSprite, pPanel);
+        EXPECT_EQ(m_pScreen->IsDoneButtonActive(m_pSprite), c.bActive)
+            << "panel " << c.nPanel << ": " << c.szWhat;
+        m_pScreen->m_lPopupStack.RemoveTail();
+    }
+}
+
+// The whole generation on the screen with a layout of our own: every popup has its Done (control
+// 0, on the panels where the factory puts it there) and the name panel its edit field.
+class CScreenCreateCharChainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CHU_BUTTON_DESC button;
+        button.sBam = "CGBTN";
+        button.nFrameNormal = 0;
+        button.nFramePressed = 1;
+        button.nFrameDisabled = 3;
+        CHU_TEXTDISPLAY_DESC text;
+        text.sTextFont = UiFonts::MONO12;
+        text.rgbText = 0xE0E0E0;
+        CHU_EDIT_DESC edit;
+        edit.sFont = UiFonts::MONO12;
+        edit.nMaxLength = 32;
+        ChuBuilder chu;
+        chu.Panel(0, 0, 0, 640, 480);
+        for (DWORD n = 0; n < 9; n++) {
+            chu.Button(n, 20, static_cast<WORD>(20 + 40 * n), 100, 30, button);
+        }
+        chu.TextDisplay(9, 300, 20, 300, 400, text);
+        for (DWORD n : { 11, 12, 13, 15, 16 }) {
+            chu.Button(n, 150, static_cast<WORD>(20 + 40 * (n - 10)), 100, 30, button);
+        }
+        for (DWORD nPanel = 1; nPanel <= 24; nPanel++) {
+            chu.Panel(nPanel, 100, 60, 440, 360);
+            chu.Button(0, 20, 300, 100, 30, button);
+            if (nPanel == 5) {
+                chu.Edit(2, 20, 20, 200, 30, edit);
+            }
+        }
+        m_bed.Override("GUICG.CHU", chu.Bytes());
+        m_bed.Override("CGBTN.BAM", UiArt::Button(100, 30).Bam());
+        m_bed.Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
+        m_bed.Override("CHARBASE.CRE", CreBuilder().Identity(2, 1, 1, 2, 0, 1, 17).Bytes());
+        m_bed.Start();
+        m_pScreen = new CScreenCreateChar();
+        g_pTavrelTessel->m_pEngineCreateChar = m_pScreen;
+        m_pScreen->EngineInitialized();
+        CStandInLog::Clear();
+    }
+
+    void TearDown() override
+    {
+        if (g_pTavrelTessel->m_pActiveEngine == m_pScreen) {
+            g_pTavrelTessel->m_pActiveEngine = nullptr;
+        }
+        m_pScreen->m_lPopupStack.RemoveAll();
+        m_pScreen->m_cUIManager.UnInit();
+    }
+
+    CScreenCreateChar& Screen() { return *m_pScreen; }
+
+    // The creature under construction (one thread: no access is kept).
+    CGameSprite* Sprite()
+    {
+        CGameObject* pObject = nullptr;
+        const LONG id = m_pScreen->m_nCharacterId;
+        if (m_bed.Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+            != CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        m_bed.Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return static_cast<CGameSprite*>(pObject);
+    }
+
+    DWORD Top()
+    {
+        CUIPanel* pPanel = m_pScreen->GetTopPopup();
+        return pPanel != nullptr ? pPanel->m_nID : 0xFFFFFFFF;
+    }
+
+    UiTestBed m_bed;
+    CScreenCreateChar* m_pScreen = nullptr; // the application's
+};
+
+TEST_F(CScreenCreateCharChainTest, EveryStepThroughItsPopupsToAccept)
+{
+    constexpr DWORD NONE = 0xFFFFFFFF;
+    Screen().StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
+    ASSERT_NE(Sprite(), nullptr);
+    struct Step {
+        const char* szWhat;
+        BOOL bStepButton; // the step button opens the step's first popup before the choice
+        std::function<void(CScreenCreateChar&, CGameSprite&)> choose;
+        DWORD nTopAfterDone; // NONE: back on the main panel
+        INT nStepAfterDone;
+    };
+    auto none = [](CScreenCreateChar&, CGameSprite&) {};
+    const std::vector<Step> aSteps = {
+        { "gender", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_gender = 2; }, 11, 0 },
+        { "appearance", FALSE, none, NONE, 1 },
+        { "race", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_race = 2; }, NONE, 2 },
+        { "class", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_class = 2; }, NONE, 3 },
+        { "alignment", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_align = 0x11; }, NONE,
+            4 },
+        { "abilities", TRUE, none, NONE, 5 },
+        { "colours", TRUE, none, 19, 6 },
+        { "sound set", FALSE, none, NONE, 7 },
+    };
+    for (const Step& step : aSteps) {
+        SCOPED_TRACE(step.szWhat);
+        if (step.bStepButton) {
+            if (Screen().m_nCurrentStep == 5) {
+                // The skills step hands over to the level-up pass and, for a fighter, comes back
+                // with the step finished.
+                Screen().OnStepButtonClick();
+                EXPECT_EQ(Top(), NONE);
+                EXPECT_EQ(Screen().m_nCurrentStep, 6);
+            }
+            Screen().OnStepButtonClick();
+        }
+        ASSERT_NE(Top(), NONE);
+        step.choose(Screen(), *Sprite());
+        Screen().OnDoneButtonClick();
+        EXPECT_EQ(Top(), step.nTopAfterDone);
+        EXPECT_EQ(Screen().m_nCurrentStep, step.nStepAfterDone);
+    }
+
+    // The name: Done stays inert while the field holds only blanks.
+    Screen().OnStepButtonClick();
+    ASSERT_EQ(Top(), 5u);
+    CUIControlEdit* pName = dynamic_cast<CUIControlEdit*>(Screen().GetTopPopup()->GetControl(2));
+    ASSERT_NE(pName, nullptr);
+    pName->SetText(CString("   "));
+    Screen().OnDoneButtonClick();
+    EXPECT_EQ(Top(), 5u);
+    EXPECT_EQ(Screen().m_nCurrentStep, 7);
+    pName->SetText(CString("  Ilsa "));
+    Screen().OnDoneButtonClick();
+    EXPECT_EQ(Top(), NONE);
+    EXPECT_EQ(Screen().m_nCurrentStep, 8);
+    CGameSprite* pSprite = Sprite();
+    ASSERT_NE(pSprite, nullptr);
+    EXPECT_EQ(std::string(pSprite->m_sName), "Ilsa");
+    EXPECT_EQ(pSprite->m_baseStats.m_name, static_cast<STRREF>(-1));
+
+    // Accept: the only party member, generation over.
+    const LONG id = pSprite->m_id;
+    Screen().OnAcceptButtonClick();
+    EXPECT_EQ(m_bed.Game().GetCharacterSlot(0), id);
+    EXPECT_EQ(Screen().m_nEngineState, CScreenCreateChar::STATE_IDLE);
+}
+
+} // namespace
