@@ -48,6 +48,11 @@ void CScreenStart::UpdateCommandNewGame()
         if (!NewDemoGame(FALSE)) {
             return;
         }
+        // The premade party entered the world as Accept does; this screen comes back for the
+        // walk below, whose later updates are its own, and selects the world screen again after.
+        if (g_pTavrelTessel->m_pActiveEngine != this) {
+            SelectEngine(this);
+        }
         CResRef areaName;
         POINT ptStart;
         pGame->GetRuleTables().GetStartArea(&areaName, &ptStart);
