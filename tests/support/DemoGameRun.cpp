@@ -12,6 +12,7 @@
 #include "CSearchRequest.h"
 #include "CTavrelTessel.h"
 #include "dx/DDrawTestHooks.h"
+#include "win32/Kernel.h"
 #include "win32/TestHooks.h"
 #include "win32/User.h"
 
@@ -88,6 +89,7 @@ void DemoGameRun::Stop()
 
 void DemoGameRun::OffMain(const std::function<void()>& f)
 {
+    HANDLE hDone = CreateEvent(NULL, TRUE, FALSE, NULL);
     std::thread t([&] {
         PlHookSleep(TRUE, [](DWORD) {
             if (g_pTessel != nullptr) {
@@ -97,8 +99,23 @@ void DemoGameRun::OffMain(const std::function<void()>& f)
         });
         f();
         PlHookSleep(FALSE);
+        SetEvent(hDone);
     });
+    // The work may hand calls to the main thread (a window's style or position when the game
+    // changes its video mode): this thread runs them while it waits.
+    for (;;) {
+        DWORD nResult = MsgWaitForMultipleObjects(1, &hDone, FALSE, INFINITE, QS_ALLINPUT);
+        if (nResult == WAIT_OBJECT_0 || nResult == WAIT_FAILED) {
+            break;
+        }
+        // Something posted or a window to paint, which are not this wait's to take: look at
+        // the work again after a short wait on it alone.
+        if (WaitForSingleObject(hDone, 5) == WAIT_OBJECT_0) {
+            break;
+        }
+    }
     t.join();
+    CloseHandle(hDone);
 }
 
 bool DemoGameRun::WaitForSearches(COmnGame& game, const std::vector<CGameSprite*>& aWalkers)

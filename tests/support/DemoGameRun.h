@@ -33,7 +33,8 @@ public:
     // nothing was prepared.
     void Stop();
 
-    // Runs f on a thread of its own that plays the main thread for the game's waits.
+    // Runs f on a thread of its own that plays the main thread for the game's waits, while the
+    // calling thread runs the calls the work hands to the main thread.
     static void OffMain(const std::function<void()>& f);
     // Waits until the path-search thread has served every queued search and is searching for none
     // of the walkers: queued requests wait on the game's two lists, a request the thread took is
