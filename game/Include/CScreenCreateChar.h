@@ -168,10 +168,6 @@ public:
     void SwitchPopup(DWORD nPanel, CGameSprite* pSprite);
 
     // ----- Main panel (CScreenCreateChar_MainPanel.cpp) -----
-    // Shows a portrait name on one of the screen's portrait controls (main panel 12 among them).
-    // The portrait control classes install it when they register with the control factory;
-    // while it is NULL no portrait is shown.
-    static void (*s_pfnSetPortrait)(CUIControlBase* pControl, const CResRef& cResPortrait);
     void UpdateMainPanel(CGameSprite* pSprite);
     static void AddProficiencyLine(CUIControlTextDisplay* pText, INT nStars, STRREF strName);
 

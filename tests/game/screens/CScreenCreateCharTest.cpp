@@ -3,6 +3,7 @@
 // the rule passes and the small list helpers. A layout of our own ("GUICG" with every panel the
 // screen opens) and a base creature made by code stand in for the game's data.
 #include "CScreenCreateChar.h"
+#include "CScreenCreateCharControls.h"
 #include "CCreatureFileHeader.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -101,14 +102,11 @@ protected:
         app.m_pEngineConnection = m_pConnection.get();
         app.m_pEngineCreateChar = m_pScreen.get();
         m_pScreen->EngineInitialized();
-        CScreenCreateChar::s_pfnSetPortrait = &RecordPortrait;
-        s_sPortrait = "unset";
         CStandInLog::Clear();
     }
 
     void TearDown() override
     {
-        CScreenCreateChar::s_pfnSetPortrait = NULL;
         CTavrelTessel& app = *g_pTavrelTessel;
         if (app.m_pActiveEngine == m_pScreen.get() || app.m_pActiveEngine == m_pStart.get()
             || app.m_pActiveEngine == m_pMultiPlayer.get() || app.m_pActiveEngine == m_pConnection.get()) {
@@ -127,9 +125,15 @@ protected:
         m_pBed.reset();
     }
 
-    static void RecordPortrait(CUIControlBase* /*pControl*/, const CResRef& cResPortrait)
+    // The main panel's portrait control.
+    CUIControlButtonCharGenPortrait* PortraitControl()
     {
-        s_sPortrait = cResPortrait.GetTerminated().c_str();
+        return dynamic_cast<CUIControlButtonCharGenPortrait*>(Panel(CScreenCreateChar::PANEL_MAIN)->GetControl(12));
+    }
+    std::string Portrait()
+    {
+        CUIControlButtonCharGenPortrait* pPortrait = PortraitControl();
+        return pPortrait != nullptr ? std::string(pPortrait->GetPortrait().GetTerminated().c_str()) : "no control";
     }
 
     COmnGame& Game() { return m_pBed->Game(); }
@@ -184,15 +188,12 @@ protected:
         return aIds;
     }
 
-    static std::string s_sPortrait;
     std::unique_ptr<UiTestBed> m_pBed;
     std::unique_ptr<CScreenStart> m_pStart;
     std::unique_ptr<CScreenMultiPlayer> m_pMultiPlayer;
     std::unique_ptr<CScreenConnection> m_pConnection;
     std::unique_ptr<CScreenCreateChar> m_pScreen;
 };
-
-std::string CScreenCreateCharTest::s_sPortrait;
 
 // Summoning over a popup leaves it drawn but inert; dismissing brings it back; the main panel is
 // disabled under the first popup and back once the last one goes; CleanUp cancels them all.
@@ -263,9 +264,11 @@ TEST_F(CScreenCreateCharTest, ActivationRefreshesOnlyAReachableCreature)
     Screen().EngineDeactivated();
 
     Screen().StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
+    ASSERT_NE(PortraitControl(), nullptr);
+    PortraitControl()->SetPortrait(CResRef("PORTAM"));
     Screen().EngineActivated();
     EXPECT_EQ(Summary(), (std::vector<std::string> { "Make a hero" }));
-    EXPECT_EQ(s_sPortrait, "") << "no portrait before the first step";
+    EXPECT_EQ(Portrait(), "") << "no portrait before the first step";
     Screen().EngineDeactivated();
 }
 
@@ -370,11 +373,11 @@ TEST_F(CScreenCreateCharTest, SummaryShowsStrengthAndRewritesTheLargePortrait)
         CResRef(CString(
             std::string(reinterpret_cast<const char*>(pSprite->m_baseStats.m_portraitLarge), 6).c_str())),
         CResRef("PORTAM"));
-    EXPECT_EQ(s_sPortrait, "PORTAM");
+    EXPECT_EQ(Portrait(), "PORTAM");
     // A name without an 'M' bitmap stays.
     CResRef("NOSUCHL").CopyToBytes(pSprite->m_baseStats.m_portraitLarge);
     Screen().UpdateMainPanel(pSprite);
-    EXPECT_EQ(s_sPortrait, "NOSUCHL");
+    EXPECT_EQ(Portrait(), "NOSUCHL");
 }
 
 TEST_F(CScreenCreateCharTest, ProficiencyLinesOnlyForOneToNineteenStars)
