@@ -41,6 +41,7 @@ class CGameSprite;
 class CStringList;
 class CUIControlBase;
 class CUIControlTextDisplay;
+class CSingleLock;
 class CUIPanel;
 class CCreatureFileHeader;
 class CRuleTables;
@@ -399,6 +400,6 @@ public:
     void OnImportDone(CGameSprite* pSprite);
     void CheckImportedPortrait(CGameSprite* pSprite);
     void DeleteImportLists();
-    void OnExportDone(CGameSprite* pSprite);
+    void OnExportDone(CGameSprite* pSprite, CSingleLock& lock);
     void OnBiographyDone(CGameSprite* pSprite);
 };

@@ -438,6 +438,9 @@ TEST_F(UiConcurrencyControlsTest, FramesDrawWhileTheGameLoopThreadWorksTheRealCo
     EXPECT_FALSE(pEdit->GetText().IsEmpty());
     EXPECT_NE(pNote->GetText().Find("pasted words"), -1) << static_cast<const char*>(pNote->GetText());
     EXPECT_GT(pDisplay->GetLineCount(), 0);
+    // Done was never released over itself: the generation goes on with its popup.
+    EXPECT_EQ(m_pScreen->m_nEngineState, CScreenCreateChar::STATE_EXPORT_ONLY);
+    EXPECT_EQ(m_pScreen->GetTopPopup(), manager.GetPanel(NAME_PANEL));
 }
 
 } // namespace
