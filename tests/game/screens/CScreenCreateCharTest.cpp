@@ -546,7 +546,7 @@ TEST_F(CScreenCreateCharTest, CancelLeavesOrStartsOver)
 // the popup's Done writes the file under a safe name and ends the generation, and with it the game,
 // whose end waits for frames of the main thread. Those frames take the screen's render lock, which
 // Done must have given back by then.
-TEST_F(CScreenCreateCharTest, ExportDoneWritesTheFileAndEndsTheGameWhileFramesAreDrawn)
+TEST_F(CScreenCreateCharTest, ExportDoneEndsTheGameWhileTheMainThreadDrawsFrames)
 {
     CTavrelTessel& app = *g_pTavrelTessel;
     Screen().StartCreateChar(-1, CScreenCreateChar::STATE_EXPORT_ONLY);
