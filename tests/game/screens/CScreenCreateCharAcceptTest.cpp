@@ -254,9 +254,7 @@ TEST_F(CScreenCreateCharPremadeTest, FourResourcesFillFourSlotsAndLeave)
         BOOL bPopup;
         BOOL bFilled;
     } const aCases[] = {
-        { 0, TRUE, FALSE, FALSE },
-        { 1, FALSE, FALSE, FALSE },
-        { 1, TRUE, TRUE, FALSE },
+        { 0, TRUE, FALSE, FALSE }, { 1, FALSE, FALSE, FALSE }, { 1, TRUE, TRUE, FALSE },
         { 1, TRUE, FALSE, TRUE }, // last: it fills the party
     };
     for (const auto& c : aCases) {

@@ -447,8 +447,10 @@ TEST_F(CScreenCreateCharChainTest, DoneBranchesByClassAndOrigin)
         EXPECT_EQ(Screen().m_nCurrentStep, c.nStepAfter);
         if (c.aStack.back() == 18) {
             EXPECT_EQ(Screen().m_pPortraits, nullptr);
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(pSprite->m_baseStats.m_portraitSmall), 6), "PSMALL");
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(pSprite->m_baseStats.m_portraitLarge), 7), "PMEDIUM");
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(pSprite->m_baseStats.m_portraitSmall), 6),
+                "PSMALL");
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(pSprite->m_baseStats.m_portraitLarge), 7),
+                "PMEDIUM");
         }
         if (!c.aStackAfter.empty() && c.aStackAfter.back() == 7) {
             EXPECT_EQ(Screen().m_nCurrentSpellLevel, 1);

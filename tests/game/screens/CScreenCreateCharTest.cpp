@@ -3,7 +3,6 @@
 // the rule passes and the small list helpers. A layout of our own ("GUICG" with every panel the
 // screen opens) and a base creature made by code stand in for the game's data.
 #include "CScreenCreateChar.h"
-#include "CScreenCreateCharControls.h"
 #include "CCreatureFileHeader.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -11,6 +10,7 @@
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CScreenConnection.h"
+#include "CScreenCreateCharControls.h"
 #include "CScreenMultiPlayer.h"
 #include "CScreenStart.h"
 #include "CStandInLog.h"
@@ -139,12 +139,14 @@ protected:
     // The main panel's portrait control.
     CUIControlButtonCharGenPortrait* PortraitControl()
     {
-        return dynamic_cast<CUIControlButtonCharGenPortrait*>(Panel(CScreenCreateChar::PANEL_MAIN)->GetControl(12));
+        return dynamic_cast<CUIControlButtonCharGenPortrait*>(
+            Panel(CScreenCreateChar::PANEL_MAIN)->GetControl(12));
     }
     std::string Portrait()
     {
         CUIControlButtonCharGenPortrait* pPortrait = PortraitControl();
-        return pPortrait != nullptr ? std::string(pPortrait->GetPortrait().GetTerminated().c_str()) : "no control";
+        return pPortrait != nullptr ? std::string(pPortrait->GetPortrait().GetTerminated().c_str())
+                                    : "no control";
     }
 
     COmnGame& Game() { return m_pBed->Game(); }
@@ -589,7 +591,8 @@ TEST_F(CScreenCreateCharTest, ExportDoneEndsTheGameWhileTheMainThreadDrawsFrames
 
     EXPECT_EQ(nBlocked.load(), 0) << "a frame waited for the lock that Done held";
     EXPECT_GT(nFrames.load(), 0) << "ending the game draws its progress";
-    EXPECT_EQ(CStandInLog::Count(("COmnGame::ExportCharacter " + std::to_string(nId) + " Ilsa_b").c_str()), 1);
+    EXPECT_EQ(
+        CStandInLog::Count(("COmnGame::ExportCharacter " + std::to_string(nId) + " Ilsa_b").c_str()), 1);
     EXPECT_EQ(Creature(nId), nullptr) << "the game ended with the creature";
     EXPECT_TRUE(Stack().empty());
     EXPECT_EQ(Screen().m_pCharacters, nullptr);

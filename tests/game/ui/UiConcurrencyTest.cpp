@@ -1,9 +1,10 @@
 // The interface under two threads: the test thread draws frames in a loop, as the main thread
 // does, while a second thread plays the game-loop thread: input, tooltip ticks, repaint requests,
 // viewport changes, panels enabled and disabled, panels added, moved and reloaded, controls added
-// and removed; and, over a layout the control factory builds, typing and pasting into the edit
-// fields, new lines in the text display, label and button texts, scroll-bar clicks and drags. Run under the thread checker (label tsan), any unlocked access the two share is a
-// report; in the ordinary run it checks that nothing crashes and the frames go on.
+// and removed; and, over a layout the control factory builds on the screen it belongs to, typing
+// and pasting into the edit fields, new lines in the text display, label and button texts,
+// scroll-bar clicks and drags. Run under the thread checker (label tsan), any unlocked access the
+// two share is a report; in the ordinary run it checks that nothing crashes and the frames go on.
 #include "CUIManager.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,13 @@
 #include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
-#include "afx/CSingleLock.h"
 #include "ChuBuilder.h"
 #include "CreBuilder.h"
 #include "UiArt.h"
 #include "UiFonts.h"
 #include "UiProbeControl.h"
 #include "UiTestBed.h"
+#include "afx/CSingleLock.h"
 #include "win32/TestHooks.h"
 
 namespace {
@@ -141,7 +142,6 @@ TEST_F(UiConcurrencyTest, FramesDrawWhileTheGameLoopThreadChangesPanelsAndContro
     EXPECT_GT(nFrames.load(), 0);
 }
 
-
 // The real controls of a layout the factory knows, on the screen they belong to: the character
 // generation screen, with a creature under construction and its export popup shown (a button, the
 // character list, a text display with its scroll bar, the single-line name edit, a label), and
@@ -249,7 +249,8 @@ protected:
         m_pScreen->m_lPopupStack.RemoveAll();
         Manager().Init(m_pScreen.get(), CResRef("GUICG"), FALSE);
         const LONG id = m_pScreen->GetSpriteId();
-        CGameSprite* pSprite = CScreenCreateChar::GetCharacterAccess(id, TRUE, CGameObjectArray::THREAD_ASYNCH);
+        CGameSprite* pSprite
+            = CScreenCreateChar::GetCharacterAccess(id, TRUE, CGameObjectArray::THREAD_ASYNCH);
         ASSERT_NE(pSprite, nullptr);
         m_pScreen->SummonPopup(NAME_PANEL, pSprite);
         CScreenCreateChar::ReleaseCharacterAccess(id, TRUE, CGameObjectArray::THREAD_ASYNCH);
