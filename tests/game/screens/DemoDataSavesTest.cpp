@@ -18,7 +18,8 @@ class DemoDataSavesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(std::filesystem::exists("Tessel.key")) << "run in a folder built by tkpack from data/demo";
+        ASSERT_TRUE(std::filesystem::exists("Tessel.key"))
+            << "run in a folder built by tkpack from data/demo";
         s_pApp = new CTavrelTessel();
         s_pApp->Init();
     }
@@ -68,7 +69,8 @@ TEST_F(DemoDataSavesTest, LayoutsHoldTheControlsTheFactoryBuildsAndTheTexts)
         }
         manager.UnInit();
     }
-    for (STRREF strref : { 1682, 11973, 13727, 13957, 15304, 15305, 15306, 15589, 15590, 17132, 17133, 20670 }) {
+    for (STRREF strref :
+        { 1682, 11973, 13727, 13957, 15304, 15305, 15306, 15589, 15590, 17132, 17133, 20670 }) {
         STR_RES str;
         s_pApp->m_cTlkTable.Fetch(strref, str);
         EXPECT_FALSE(str.szText.IsEmpty()) << strref;
