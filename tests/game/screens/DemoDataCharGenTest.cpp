@@ -33,8 +33,7 @@ class DemoDataCharGenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(std::filesystem::exists("Tessel.key"))
-            << "run in a folder built by tkpack from data/demo";
+        ASSERT_TRUE(std::filesystem::exists("Tessel.key")) << "run in a folder built by tkpack from data/demo";
         s_pApp = new CTavrelTessel();
         s_pApp->Init();
     }
@@ -93,8 +92,8 @@ TEST_F(DemoDataCharGenTest, LayoutsHoldExactlyTheControlsTheFactoryBuilds)
             for (DWORD nId = 0; nId < 128; nId++) {
                 const UIControlLookup lookup = LookupUIControl(CResRef(c.pszSet), nPanel, nId);
                 const std::string sSet = c.pszSet;
-                const BOOL bUnshownButton = sSet == "GUIINV"
-                    && ((nPanel == 7 && (nId == 1 || nId == 2)) || (nPanel == 8 && nId == 2));
+                const BOOL bUnshownButton
+                    = sSet == "GUIINV" && ((nPanel == 7 && (nId == 1 || nId == 2)) || (nPanel == 8 && nId == 2));
                 const BOOL bBuilt = lookup.nKind == UICONTROL_BUILD && !bUnshownButton;
                 EXPECT_EQ(pPanel->GetControl(nId) != nullptr, bBuilt != FALSE)
                     << c.pszSet << " panel " << nPanel << " control " << nId << " ("
@@ -108,8 +107,7 @@ TEST_F(DemoDataCharGenTest, LayoutsHoldExactlyTheControlsTheFactoryBuilds)
     inventory.Init(nullptr, CResRef("GUIINV"), FALSE);
     CUIPanel* pMain = inventory.GetPanel(2);
     ASSERT_NE(pMain, nullptr);
-    for (DWORD nLabel :
-        { 0x10000032u, 0x10000038u, 0x10000039u, 0x1000003Au, 0x1000003Fu, 0x10000040u, 0x10000042u }) {
+    for (DWORD nLabel : { 0x10000032u, 0x10000038u, 0x10000039u, 0x1000003Au, 0x1000003Fu, 0x10000040u, 0x10000042u }) {
         EXPECT_NE(pMain->GetControl(nLabel), nullptr) << std::hex << nLabel;
     }
     inventory.UnInit();
@@ -169,11 +167,10 @@ TEST_F(DemoDataCharGenTest, PlayerScriptIsEmptyAndTheSlotArtIsThere)
         int nSequence;
         int nFrames;
     };
-    const Art aArt[]
-        = { { "STONSLOT", 0, 5 }, { "STORTINT", 0, 1 }, { "STORTIN2", 0, 1 }, { "STONWEAP", 1, 1 },
-              { "STONARM", 1, 1 }, { "STONGLET", 1, 1 }, { "STONHELM", 1, 1 }, { "STONAMUL", 1, 1 },
-              { "STONQUIV", 1, 1 }, { "STONBELT", 1, 1 }, { "STONRING", 1, 1 }, { "STONCLOK", 1, 1 },
-              { "STONBOOT", 1, 1 }, { "STONSHIL", 1, 1 }, { "IDMPOTN", 1, 1 }, { "IDMSWORD", 1, 1 } };
+    const Art aArt[] = { { "STONSLOT", 0, 5 }, { "STORTINT", 0, 1 }, { "STORTIN2", 0, 1 }, { "STONWEAP", 1, 1 },
+        { "STONARM", 1, 1 }, { "STONGLET", 1, 1 }, { "STONHELM", 1, 1 }, { "STONAMUL", 1, 1 }, { "STONQUIV", 1, 1 },
+        { "STONBELT", 1, 1 }, { "STONRING", 1, 1 }, { "STONCLOK", 1, 1 }, { "STONBOOT", 1, 1 }, { "STONSHIL", 1, 1 },
+        { "IDMPOTN", 1, 1 }, { "IDMSWORD", 1, 1 } };
     for (const Art& art : aArt) {
         const std::vector<BYTE> a = Bytes(art.pszName, TYPE_BAM);
         ASSERT_GE(a.size(), 24u) << art.pszName;
@@ -192,12 +189,12 @@ TEST_F(DemoDataCharGenTest, PlayerScriptIsEmptyAndTheSlotArtIsThere)
 // Every strref the generation and inventory screens show has a text.
 TEST_F(DemoDataCharGenTest, TalkTableHasTheScreensTexts)
 {
-    const STRREF aStrRefs[] = { 1047, 1048, 1049, 1145, 1151, 1178, 1179, 1180, 1181, 8159, 8442, 8856, 8887,
-        9374, 9375, 9460, 9461, 9462, 9463, 9466, 11027, 11028, 11328, 11956, 11957, 11958, 11959, 11960,
-        11961, 11962, 11963, 11973, 11993, 11997, 11998, 11999, 12000, 12001, 12002, 12003, 12004, 12005,
-        12006, 12009, 12010, 12011, 12012, 12013, 12135, 12136, 13727, 13955, 13956, 15416, 15882, 15982,
-        16321, 16575, 17183, 17184, 17250, 17318, 17372, 17378, 17545, 18003, 33347, 34120, 34121, 34122,
-        34137, 34210, 34881, 35063, 53602, 53604, 54294, 54295, 54296 };
+    const STRREF aStrRefs[] = { 1047, 1048, 1049, 1145, 1151, 1178, 1179, 1180, 1181, 8159, 8442, 8856, 8887, 9374,
+        9375, 9460, 9461, 9462, 9463, 9466, 11027, 11028, 11328, 11956, 11957, 11958, 11959, 11960, 11961, 11962,
+        11963, 11973, 11993, 11997, 11998, 11999, 12000, 12001, 12002, 12003, 12004, 12005, 12006, 12009, 12010,
+        12011, 12012, 12013, 12135, 12136, 13727, 13955, 13956, 15416, 15882, 15982, 16321, 16575, 17183, 17184,
+        17250, 17318, 17372, 17378, 17545, 18003, 33347, 34120, 34121, 34122, 34137, 34210, 34881, 35063, 53602,
+        53604, 54294, 54295, 54296 };
     for (STRREF n : aStrRefs) {
         STR_RES str;
         ASSERT_TRUE(s_pApp->GetTlkTable()->Fetch(n, str)) << n;
