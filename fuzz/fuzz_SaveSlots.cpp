@@ -67,7 +67,8 @@ std::vector<BYTE> Record(const char* szVersion, DWORD nSeconds, DWORD nJoin, LON
 
 std::vector<BYTE> Input(BYTE nFlags, const std::vector<BYTE>& aRecord, const std::vector<BYTE>& aPicture)
 {
-    std::vector<BYTE> a = { nFlags, static_cast<BYTE>(aRecord.size() & 0xFF), static_cast<BYTE>(aRecord.size() >> 8) };
+    std::vector<BYTE> a
+        = { nFlags, static_cast<BYTE>(aRecord.size() & 0xFF), static_cast<BYTE>(aRecord.size() >> 8) };
     a.insert(a.end(), aRecord.begin(), aRecord.end());
     a.insert(a.end(), aPicture.begin(), aPicture.end());
     return a;
@@ -78,8 +79,9 @@ void AddSeeds(const std::string& sCorpus)
     if (sCorpus.empty()) {
         return;
     }
-    const std::vector<BYTE> aBitmap = { 'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1,
-        0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0 };
+    const std::vector<BYTE> aBitmap
+        = { 'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24,
+              0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0 };
     WriteFuzzSeed(sCorpus, "seed-chapter-two", Input(3, Record("V2.0", 1000, 3000, 2), aBitmap));
     WriteFuzzSeed(sCorpus, "seed-v21-joined-later", Input(0, Record("V2.1", 10, 3000, -1), {}));
     std::vector<BYTE> aOutside = Record("V2.0", 1000, 0, 2);
@@ -165,8 +167,10 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     s_pSave = new CScreenSave();
     g_pTavrelTessel->m_pEngineLoad = s_pLoad;
     g_pTavrelTessel->m_pEngineSave = s_pSave;
-    MakeMainPanel<CUIControlScrollBarLoadGames, CUIControlButtonLoadLoad, CUIControlButtonLoadDelete>(*s_pLoad);
-    MakeMainPanel<CUIControlScrollBarSaveGames, CUIControlButtonSaveSave, CUIControlButtonSaveDelete>(*s_pSave);
+    MakeMainPanel<CUIControlScrollBarLoadGames, CUIControlButtonLoadLoad, CUIControlButtonLoadDelete>(
+        *s_pLoad);
+    MakeMainPanel<CUIControlScrollBarSaveGames, CUIControlButtonSaveSave, CUIControlButtonSaveDelete>(
+        *s_pSave);
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
     return 0;
 }

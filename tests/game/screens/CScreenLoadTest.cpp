@@ -1,8 +1,12 @@
 // CScreenLoad: its modes (music, Cancel's target), the deletion question under Escape and
 // Return, and a load the game refuses.
+#include <atomic>
+#include <thread>
+
 #include "CStandInLog.h"
 #include "SaveSlotsFixture.h"
 #include "SoundMixerTestHooks.h"
+#include "afx/CSingleLock.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
@@ -114,7 +118,7 @@ TEST_F(CScreenLoadTest, DeletionQuestionUnderEscapeAndReturn)
 
 // A save the game refuses leaves the screen up with the list read again; a save that went away
 // since the listing does nothing.
-TEST_F(CScreenLoadTest, RefusedLoadKeepsTheScreen)
+TEST_F(CScreenLoadTest, RefusedLoadKeepsTheScreenThread)
 {
     WriteSave("000000007-Broken", GameRecord(1000, 0, {}));
     WriteSave("000000008-Gone", GameRecord(1000, 0, {}));
@@ -132,6 +136,46 @@ TEST_F(CScreenLoadTest, RefusedLoadKeepsTheScreen)
     EXPECT_TRUE(Enabled(*m_pLoad, 0, 26));
     EXPECT_FALSE(Enabled(*m_pLoad, 0, 27));
     EXPECT_FALSE(m_pGame->m_bGameLoaded);
+}
+
+// Deletions and rescans on the game loop while the main thread draws the rows: the drawing, which
+// holds the render lock as the manager's render does, always sees a whole list.
+TEST_F(CScreenLoadTest, DeleteAndRescanAgainstDrawingThread)
+{
+    for (int n = 10; n < 22; n++) {
+        WriteSave("0000000" + std::to_string(n) + "-Row", GameRecord(1000, 0, { { "CHAPTER", 2 } }));
+    }
+    m_pLoad->StartLoad(0);
+    ASSERT_EQ(m_pLoad->m_nNumGameSlots, 12);
+    m_pApp->m_pActiveEngine = m_pLoad.get();
+    std::atomic<bool> bStop { false };
+    std::atomic<int> nFrames { 0 };
+    std::atomic<bool> bWhole { true };
+    std::thread drawing([&] {
+        while (!bStop.load()) {
+            CSingleLock lock(&m_pLoad->m_cUIManager.m_csRender, TRUE);
+            const INT nTop = m_pLoad->m_nTopGameSlot;
+            for (INT nRow = 0; nRow < CGameSlotList::GAME_SLOTS; nRow++) {
+                const CGameSlot* pSlot = m_pLoad->GetGameSlot(nTop + nRow);
+                if (pSlot != nullptr && (pSlot->m_sName != "Row" || pSlot->m_nChapter != 2)) {
+                    bWhole = false;
+                }
+            }
+            nFrames++;
+        }
+    });
+    while (m_pLoad->m_nNumGameSlots > 0) {
+        const INT nBefore = m_pLoad->m_nNumGameSlots;
+        m_pLoad->OnDeleteButtonClick(nBefore > 1 ? 1 : 0);
+        m_pLoad->OnErrorButtonClick(0);
+        ASSERT_EQ(m_pLoad->m_nNumGameSlots, nBefore - 1);
+        m_pLoad->ScrollTo(m_pLoad->m_nTopGameSlot - 1, FALSE);
+    }
+    bStop = true;
+    drawing.join();
+    EXPECT_TRUE(bWhole.load());
+    EXPECT_GT(nFrames.load(), 0);
+    EXPECT_TRUE(SaveFolderBuilder::Read(m_sRoot + "/save").empty());
 }
 
 } // namespace

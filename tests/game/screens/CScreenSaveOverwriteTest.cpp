@@ -149,7 +149,7 @@ protected:
 
 } // namespace
 
-TEST_F(CScreenSaveOverwriteTest, OverwriteKeepsTheNumberAndSurvivesACrashAtEveryStep)
+TEST_F(CScreenSaveOverwriteTest, OverwriteKeepsTheNumberAndSurvivesACrashAtEveryStepThread)
 {
     ASSERT_TRUE(NewDemoGame());
     m_pGame->m_sSaveGame = "000000012-Old";
