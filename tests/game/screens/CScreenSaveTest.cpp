@@ -127,3 +127,32 @@ TEST_F(CScreenSaveTest, NamePanelPopupsAndKeys)
 }
 
 } // namespace
+
+namespace {
+
+// The options screen's way to the two screens: Save opens the save screen in mode 0 when the
+// game may be saved; Load ends the game and opens the load screen in mode 2 with the saves of
+// the running campaign only.
+TEST_F(CScreenSaveTest, OptionsScreenLeadsToTheSaveAndLoadScreensThread)
+{
+    WriteSave("000000007-Seven", GameRecord(1000, 0, {}));
+    WriteSave("000000008-Expansion", GameRecord(1000, 0, {}), { { "ACWTEMP.bmp", "BM" } });
+    m_pApp->m_pActiveEngine = m_pOptions.get();
+    m_pOptions->OnMenuButtonClick(CScreenOptions::PANEL_MAIN, CScreenOptions::CONTROL_SAVE);
+    EXPECT_EQ(m_pApp->m_pActiveEngine, m_pSave.get());
+    EXPECT_EQ(m_pSave->m_nSaveMode, 0);
+    EXPECT_EQ(FileNames(*m_pSave), (std::vector<std::string> { "000000007-Seven", "" }));
+    EXPECT_EQ(m_pSave->m_nMaxSaveNumber, 8); // the other campaign's save counts for the number
+    m_pSave->OnMainCancelButtonClick();
+    EXPECT_EQ(Activated(), std::vector<std::string> { "options" });
+
+    m_pApp->m_pActiveEngine = m_pOptions.get();
+    OffMain([&] { m_pOptions->OnMenuButtonClick(CScreenOptions::PANEL_MAIN, CScreenOptions::CONTROL_LOAD); });
+    EXPECT_EQ(m_pApp->m_pActiveEngine, m_pLoad.get());
+    EXPECT_EQ(m_pLoad->m_nLoadMode, 2);
+    EXPECT_TRUE(m_pLoad->m_bHideExpansionGames);
+    EXPECT_FALSE(m_pLoad->m_bExpansionGamesOnly);
+    EXPECT_EQ(FileNames(*m_pLoad), std::vector<std::string> { "000000007-Seven" });
+}
+
+} // namespace
