@@ -11,6 +11,7 @@
 //     empty), by the load screen; the save screen lists the same plus its new-save slot, last;
 //   - each record's time and chapter are the ones the record reader gives, the time never above
 //     the record's game time in ticks, the chapter never negative;
+//   - the save counter is 7 with the folder listed, else 6;
 //   - the rows are shown (labels set, buttons enabled by the window) without reading outside.
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds.
 #include <cstddef>
@@ -212,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     Check(s_pLoad->m_nNumGameSlots == (bListed ? 2 : 0));
     Check(s_pSave->m_nNumGameSlots == s_pLoad->m_nNumGameSlots + 1);
     Check(s_pSave->m_aGameSlots.back()->m_sFileName.IsEmpty());
-    Check(s_pSave->m_nMaxSaveNumber == 7);
+    Check(s_pSave->m_nMaxSaveNumber == (bListed ? 7 : 6));
     for (INT n = 0; n < s_pLoad->m_nNumGameSlots; n++) {
         const CGameSlot* pSlot = s_pLoad->m_aGameSlots[static_cast<size_t>(n)];
         Check(pSlot->m_nTime == nTime && pSlot->m_nChapter == nChapter && pSlot->m_nChapter >= 0);
