@@ -3,8 +3,9 @@
 // TEMPORARY (the world-screen-completion issue: the multiplayer synchronisation; the
 // connection-and-lobby issue: the multiplayer screen; a later issue: multiplayer session services):
 // each function answers as the service will in a game whose players answer at once, with the
-// multiplayer screen not starting a game. The load screen's filter is its own. The calls that would act are recorded in CStandInLog
-// ("COmnGame::OpenSaveSynchronisation", "COmnGame::ServeSaveSignalWait <clean-up>").
+// multiplayer screen not starting a game (the load screen's filter is its own). The calls that
+// would act are recorded in CStandInLog ("COmnGame::OpenSaveSynchronisation",
+// "COmnGame::ServeSaveSignalWait <clean-up>").
 #include "COmnGame.h"
 
 #include "CScreenLoad.h"
