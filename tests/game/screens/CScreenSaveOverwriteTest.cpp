@@ -17,6 +17,7 @@
 #include "CResHelper.h"
 #include "CSaveFolder.h"
 #include "CScreenSave.h"
+#include "CScreenStart.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CTestTessel.h"
@@ -29,6 +30,13 @@
 namespace {
 
 class CRecordingWorld : public CScreenWorld {
+public:
+    void EngineActivated() override { m_nActivations++; }
+    void EngineDeactivated() override { }
+    int m_nActivations = 0;
+};
+
+class CRecordingStart : public CScreenStart {
 public:
     void EngineActivated() override { m_nActivations++; }
     void EngineDeactivated() override { }
@@ -59,6 +67,8 @@ protected:
         m_pApp->AddEngine(m_pWorld.get());
         m_pSave = std::make_unique<CScreenSave>();
         m_pApp->m_pEngineSave = m_pSave.get();
+        m_pStart = std::make_unique<CRecordingStart>();
+        m_pApp->m_pEngineStart = m_pStart.get();
         m_pGame = std::make_unique<COmnGame>();
         m_pApp->m_pObjectGame = m_pGame.get();
     }
@@ -73,9 +83,11 @@ protected:
         m_pApp->m_pObjectGame = nullptr;
         m_pApp->m_pEngineWorld = nullptr;
         m_pApp->m_pEngineSave = nullptr;
+        m_pApp->m_pEngineStart = nullptr;
         m_pApp->m_lEngines.RemoveAll();
         m_pGame.reset();
         m_pSave.reset();
+        m_pStart.reset();
         m_pWorld.reset();
         m_pApp.reset();
         if (!m_sPrevious.empty()) {
@@ -144,6 +156,7 @@ protected:
     std::unique_ptr<CGameTestTessel> m_pApp;
     std::unique_ptr<CRecordingWorld> m_pWorld;
     std::unique_ptr<CScreenSave> m_pSave;
+    std::unique_ptr<CRecordingStart> m_pStart;
     std::unique_ptr<COmnGame> m_pGame;
 };
 
@@ -216,4 +229,21 @@ TEST_F(CScreenSaveOverwriteTest, OverwriteKeepsTheNumberAndSurvivesACrashAtEvery
             EXPECT_NE(entry.first[0], '.') << "crash at step " << k;
         }
     }
+}
+
+// Saving from the quit question (mode 1) into the new-save slot: the folder numbered 7 is made,
+// the start screen shows its top menu and the game is ended.
+TEST_F(CScreenSaveOverwriteTest, SavingToQuitEndsTheGameThread)
+{
+    ASSERT_TRUE(NewDemoGame());
+    m_pSave->StartSave(1);
+    ASSERT_EQ(m_pSave->m_nNumGameSlots, 1);
+    m_pStart->m_nEngineState = 2;
+    OffMain([&] { m_pSave->SaveGameSlot(0, "Last Words"); });
+    EXPECT_TRUE(SaveFolderBuilder::Read(SaveFolder("000000007-Last Words")).count("TAVREL.GAM"));
+    EXPECT_EQ(m_pStart->m_nActivations, 1);
+    EXPECT_EQ(m_pStart->m_nEngineState, 0);
+    EXPECT_EQ(m_pWorld->m_nActivations, 0);
+    EXPECT_FALSE(m_pGame->m_bGameLoaded);
+    EXPECT_EQ(m_pSave->m_nNumGameSlots, 0);
 }
