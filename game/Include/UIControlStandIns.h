@@ -301,10 +301,6 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreStoreItems);
 
 // TEMPORARY (the store-and-travel-screens issue: start, load, save; a later issue: options and movies
 // screens): the front-end screens.
-UI_STANDIN_BUTTON(CUIControlButtonLoadCancel);
-UI_STANDIN_BUTTON(CUIControlButtonLoadDelete);
-UI_STANDIN_BUTTON(CUIControlButtonLoadLoad);
-UI_STANDIN_BUTTON(CUIControlButtonLoadPopup);
 UI_STANDIN_BUTTON(CUIControlButtonLoadPortrait);
 UI_STANDIN_BUTTON(CUIControlButtonLoadScreenShot);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesCredits);
@@ -312,17 +308,10 @@ UI_STANDIN_BUTTON(CUIControlButtonMoviesDone);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesPlay);
 UI_STANDIN_BUTTON(CUIControlButtonOptionsCancel);
 UI_STANDIN_BUTTON(CUIControlButtonOptionsDone);
-UI_STANDIN_BUTTON(CUIControlButtonOptionsMenu);
 UI_STANDIN_BUTTON(CUIControlButtonOptionsPopup);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsRadio);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsToggle);
-UI_STANDIN_BUTTON(CUIControlButtonSaveCancel);
-UI_STANDIN_BUTTON(CUIControlButtonSaveConfirmCancel);
-UI_STANDIN_BUTTON(CUIControlButtonSaveConfirm);
-UI_STANDIN_BUTTON(CUIControlButtonSaveDelete);
-UI_STANDIN_BUTTON(CUIControlButtonSavePopup);
 UI_STANDIN_BUTTON(CUIControlButtonSavePortrait);
-UI_STANDIN_BUTTON(CUIControlButtonSaveSave);
 UI_STANDIN_BUTTON(CUIControlButtonSaveScreenShot);
 UI_STANDIN_BUTTON(CUIControlButtonStartIntro2);
 UI_STANDIN_BUTTON(CUIControlButtonStartIntroCancel);
@@ -330,9 +319,6 @@ UI_STANDIN_BUTTON(CUIControlButtonStartIntro);
 UI_STANDIN_BUTTON(CUIControlButtonStartMenu);
 UI_STANDIN_BUTTON(CUIControlButtonStartPopupDone);
 UI_STANDIN_BUTTON(CUIControlButtonStartPopup);
-UI_STANDIN_EDIT(CUIControlEditSaveName);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarLoadGames);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarSaveGames);
 UI_STANDIN_SLIDER(CUIControlSliderOptions);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayMovies);
 

@@ -1,6 +1,7 @@
 # The game's screens other than the world screen (most of them stand-ins).
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
   screens/CScreenConnection.cpp
@@ -18,12 +19,14 @@ target_sources(tkgame PRIVATE
   screens/CScreenInventory_Slot.cpp
   screens/CScreenJournal.cpp
   screens/CScreenLoad.cpp
+  screens/CScreenLoad_Controls.cpp
   screens/CScreenMap.cpp
   screens/CScreenMovies.cpp
   screens/CScreenMultiPlayer.cpp
   screens/CScreenOptions.cpp
   screens/CScreenPriestSpell.cpp
   screens/CScreenSave.cpp
+  screens/CScreenSave_Controls.cpp
   screens/CScreenStart.cpp
   screens/CScreenStart_NewGame.cpp
   screens/CScreenStart_Session.cpp

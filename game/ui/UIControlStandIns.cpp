@@ -211,10 +211,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlScrollBarStoreIdentifyItems>("CUIControlScrollBarStoreIdentifyItems");
     RegisterStandIn<CUIControlScrollBarStoreSpells>("CUIControlScrollBarStoreSpells");
     RegisterStandIn<CUIControlScrollBarStoreStoreItems>("CUIControlScrollBarStoreStoreItems");
-    RegisterStandIn<CUIControlButtonLoadCancel>("CUIControlButtonLoadCancel");
-    RegisterStandIn<CUIControlButtonLoadDelete>("CUIControlButtonLoadDelete");
-    RegisterStandIn<CUIControlButtonLoadLoad>("CUIControlButtonLoadLoad");
-    RegisterStandIn<CUIControlButtonLoadPopup>("CUIControlButtonLoadPopup");
     RegisterStandIn<CUIControlButtonLoadPortrait>("CUIControlButtonLoadPortrait");
     RegisterStandIn<CUIControlButtonLoadScreenShot>("CUIControlButtonLoadScreenShot");
     RegisterStandIn<CUIControlButtonMoviesCredits>("CUIControlButtonMoviesCredits");
@@ -222,17 +218,10 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonMoviesPlay>("CUIControlButtonMoviesPlay");
     RegisterStandIn<CUIControlButtonOptionsCancel>("CUIControlButtonOptionsCancel");
     RegisterStandIn<CUIControlButtonOptionsDone>("CUIControlButtonOptionsDone");
-    RegisterStandIn<CUIControlButtonOptionsMenu>("CUIControlButtonOptionsMenu");
     RegisterStandIn<CUIControlButtonOptionsPopup>("CUIControlButtonOptionsPopup");
     RegisterStandIn<CUIControlButtonOptionsRadio>("CUIControlButtonOptionsRadio");
     RegisterStandIn<CUIControlButtonOptionsToggle>("CUIControlButtonOptionsToggle");
-    RegisterStandIn<CUIControlButtonSaveCancel>("CUIControlButtonSaveCancel");
-    RegisterStandIn<CUIControlButtonSaveConfirmCancel>("CUIControlButtonSaveConfirmCancel");
-    RegisterStandIn<CUIControlButtonSaveConfirm>("CUIControlButtonSaveConfirm");
-    RegisterStandIn<CUIControlButtonSaveDelete>("CUIControlButtonSaveDelete");
-    RegisterStandIn<CUIControlButtonSavePopup>("CUIControlButtonSavePopup");
     RegisterStandIn<CUIControlButtonSavePortrait>("CUIControlButtonSavePortrait");
-    RegisterStandIn<CUIControlButtonSaveSave>("CUIControlButtonSaveSave");
     RegisterStandIn<CUIControlButtonSaveScreenShot>("CUIControlButtonSaveScreenShot");
     RegisterStandIn<CUIControlButtonStartIntro2>("CUIControlButtonStartIntro2");
     RegisterStandIn<CUIControlButtonStartIntroCancel>("CUIControlButtonStartIntroCancel");
@@ -240,9 +229,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonStartMenu>("CUIControlButtonStartMenu");
     RegisterStandIn<CUIControlButtonStartPopupDone>("CUIControlButtonStartPopupDone");
     RegisterStandIn<CUIControlButtonStartPopup>("CUIControlButtonStartPopup");
-    RegisterStandIn<CUIControlEditSaveName>("CUIControlEditSaveName");
-    RegisterStandIn<CUIControlScrollBarLoadGames>("CUIControlScrollBarLoadGames");
-    RegisterStandIn<CUIControlScrollBarSaveGames>("CUIControlScrollBarSaveGames");
     RegisterStandIn<CUIControlSliderOptions>("CUIControlSliderOptions");
     RegisterStandIn<CUIControlTextDisplayMovies>("CUIControlTextDisplayMovies");
     RegisterStandIn<CUIControlButtonConnectionBaudRate>("CUIControlButtonConnectionBaudRate");

@@ -62,7 +62,7 @@ void AddUIControlTables_FrontEnd(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 0, 0, 40, 63, UIROW_CLASS, "CUIControlButtonLoadPortrait" });
         t.rows.push_back({ 0, 0, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 1, 1, 0, 0, UIROW_CLASS, "CUIControlTextDisplay" });
-        t.rows.push_back({ 1, 1, 1, 2, UIROW_CLASS, "CUIControlButtonLoadPopup" });
+        t.rows.push_back({ 1, 1, 1, 2, UIROW_CLASS, "CUIControlButtonLoadError" });
         t.rows.push_back({ 1, 1, 0, 0x0FFFFFFE, UIROW_WARN });
         aSets.push_back(std::move(t));
     }
@@ -79,12 +79,12 @@ void AddUIControlTables_FrontEnd(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 0, 0, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 1, 1, 0, 0, UIROW_CLASS, "CUIControlButtonSaveScreenShot" });
         t.rows.push_back({ 1, 1, 3, 3, UIROW_CLASS, "CUIControlEditSaveName" });
-        t.rows.push_back({ 1, 1, 7, 7, UIROW_CLASS, "CUIControlButtonSaveConfirm" });
-        t.rows.push_back({ 1, 1, 8, 8, UIROW_CLASS, "CUIControlButtonSaveConfirmCancel" });
+        t.rows.push_back({ 1, 1, 7, 7, UIROW_CLASS, "CUIControlButtonSaveDone" });
+        t.rows.push_back({ 1, 1, 8, 8, UIROW_CLASS, "CUIControlButtonSavePopupCancel" });
         t.rows.push_back({ 1, 1, 40, 45, UIROW_CLASS, "CUIControlButtonSavePortrait" });
         t.rows.push_back({ 1, 1, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 2, 3, 0, 0, UIROW_CLASS, "CUIControlTextDisplay" });
-        t.rows.push_back({ 2, 3, 1, 2, UIROW_CLASS, "CUIControlButtonSavePopup" });
+        t.rows.push_back({ 2, 3, 1, 2, UIROW_CLASS, "CUIControlButtonSaveError" });
         t.rows.push_back({ 2, 3, 0, 0x0FFFFFFE, UIROW_WARN });
         aSets.push_back(std::move(t));
     }
