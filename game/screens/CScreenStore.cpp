@@ -6,6 +6,7 @@
 #include "CStore.h"
 #include "CTavrelMessage.h"
 #include "CUIControlButton.h"
+#include "CUIControlScrollBar.h"
 #include "CUIControlEdit.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIManager.h"
@@ -488,7 +489,7 @@ void CScreenStore::UpdateMainPanel()
     }
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
     if (m_pButtonBar != NULL) {
-        m_pControlWheelFocus = m_pButtonBar->GetControl(7);
+        m_pControlWheelFocus = dynamic_cast<CUIControlScrollBar*>(m_pButtonBar->GetControl(7));
         if (CUIControlButton* pDone = dynamic_cast<CUIControlButton*>(m_pButtonBar->GetControl(0))) {
             pDone->SetEnabled(CanLeaveStore());
         }
@@ -543,7 +544,8 @@ void CScreenStore::SelectMainPanel(DWORD nPanel)
         AssertionFailed(__LINE__, __FILE__, "m_pButtonBar != NULL", nullptr);
     } else {
         for (INT n = 1; n <= CSCREENSTORE_NUM_BOTTOMBUTTONS; n++) {
-            CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(m_pButtonBar->GetControl(static_cast<DWORD>(n)));
+            CUIControlButton3State* pButton
+                = dynamic_cast<CUIControlButton3State*>(m_pButtonBar->GetControl(static_cast<DWORD>(n)));
             if (pButton == NULL) {
                 AssertionFailed(__LINE__, __FILE__, "pButton != NULL", nullptr);
                 continue;

@@ -381,8 +381,7 @@ void CScreenStore::UpdateGroupItems()
             continue;
         }
         if (pItem->GetItemType() == ITEM_TYPE_BAG) {
-            // A bag inside a bag: never listed.
-            AssertionFailed(__LINE__, __FILE__, "pItem->GetItemType() != ITEM_TYPE_BAG", nullptr);
+            // A bag inside a bag (bad store data): never listed.
             delete pItem;
             continue;
         }

@@ -5,6 +5,7 @@
 // with 11047 and the change handed to COmnGame::AddPartyGold never wraps.
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -47,7 +48,7 @@ CScreenStoreItem* EntryAt(CPtrList& list, INT n)
 LONG GoldChange(int64_t nGold, DWORD nCurrent)
 {
     const int64_t nDelta = nGold - static_cast<int64_t>(nCurrent);
-    return static_cast<LONG>(std::max<int64_t>(std::min<int64_t>(nDelta, LONG_MAX), LONG_MIN));
+    return static_cast<LONG>(std::max<int64_t>(std::min<int64_t>(nDelta, std::numeric_limits<LONG>::max()), std::numeric_limits<LONG>::min()));
 }
 
 // TEMPORARY (the game-session-completion issue: the store messages and the host's store copies):

@@ -9,6 +9,7 @@
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CStore.h"
+#include "CUIControlButton.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
@@ -127,14 +128,17 @@ BOOL CScreenStore::StartStore(const CAIObjectType& proprietor, const CAIObjectTy
         }
         m_cAICustomer.SetInstance(id);
     }
+    if (pGame->GetCharacterPortraitNum(m_cAICustomer.GetInstance()) < 0) {
+        // No party member to trade (an empty party): no visit.
+        LogLine("CScreenStore: no party member can be the customer");
+        m_cResStore = CResRef();
+        delete pStore;
+        return FALSE;
+    }
     m_nTavernRumour = m_nTempleRumour = -1;
     m_pStore = pStore;
     QueueDialogState(m_cAICustomer.GetInstance(), 1);
-    const SHORT nPortrait = pGame->GetCharacterPortraitNum(m_cAICustomer.GetInstance());
-    if (nPortrait < 0) {
-        AssertionFailed(__LINE__, __FILE__, "nPortrait >= 0", nullptr);
-    }
-    SetSelectedCharacter(nPortrait >= 0 ? nPortrait : 0);
+    SetSelectedCharacter(pGame->GetCharacterPortraitNum(m_cAICustomer.GetInstance()));
     m_nCharisma = 9;
     if (SessionServices::InSession() || nType == CSTOREFILEHEADER_STORETYPE_BAG) {
         CObjectAccess member(m_cAICustomer.GetInstance(), CGameObjectArray::THREAD_ASYNCH, FALSE);
@@ -154,9 +158,8 @@ BOOL CScreenStore::StartStore(const CAIObjectType& proprietor, const CAIObjectTy
         }
     }
     if (CUIPanel* pDonate = m_cUIManager.GetPanel(PANEL_DONATE)) {
-        if (CUIControlButton* pAnimation = dynamic_cast<CUIControlButton*>(pDonate->GetControl(10))) {
-            // TEMPORARY (the remaining screen controls: the animation control): the name is kept.
-            (void)pAnimation;
+        if (CUIControlButtonAnimation* pAnimation = dynamic_cast<CUIControlButtonAnimation*>(pDonate->GetControl(10))) {
+            pAnimation->SetAnimation(CResRef("DONATE"));
         }
     }
     for (DWORD& dw : m_dwBottomButtonPanels) {
@@ -407,7 +410,7 @@ BOOL CScreenStore::IsCharacterAvailable(SHORT nPortrait)
         return FALSE;
     }
     if (SessionServices::InSession() && g_pTessel != NULL
-        && pSprite->m_remotePlayerID != static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID())) {
+        && pSprite->m_remotePlayerId != static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID())) {
         return FALSE;
     }
     if (GetMainPanelId() == PANEL_HEAL && pSprite->GetActiveStats() != NULL && pSprite->m_baseStats.m_hitPoints < 1) {
@@ -424,7 +427,7 @@ BOOL CScreenStore::IsSelectedCharacterOwned()
     CObjectAccess member(GetSelectedCharacterId(), CGameObjectArray::THREAD_ASYNCH, FALSE);
     CGameSprite* pSprite = member.Sprite();
     return pSprite != NULL && g_pTessel != NULL
-        && pSprite->m_remotePlayerID == static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID());
+        && pSprite->m_remotePlayerId == static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID());
 }
 
 // ---- bottom buttons and art ----
