@@ -35,15 +35,6 @@ namespace {
 constexpr WORD WHOLE_STACK = 0xFFFF;
 constexpr INT BACKPACK_FIRST = 18;
 
-CScreenStoreItem* EntryAt(CPtrList& list, INT n)
-{
-    if (n < 0 || n >= list.GetCount()) {
-        return NULL;
-    }
-    POSITION pos = list.FindIndex(n);
-    return pos != NULL ? static_cast<CScreenStoreItem*>(list.GetAt(pos)) : NULL;
-}
-
 // The change of the party gold from its current value to nGold, bounded to a LONG.
 LONG GoldChange(int64_t nGold, DWORD nCurrent)
 {

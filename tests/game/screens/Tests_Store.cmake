@@ -1,0 +1,2 @@
+# The store screen's tests (add target_sources(game_tests PRIVATE screens/<File>.cpp) lines).
+target_sources(game_tests PRIVATE screens/CScreenStoreTest.cpp)
