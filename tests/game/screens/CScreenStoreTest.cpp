@@ -2,10 +2,12 @@
 // written as ITM and STO files, the store screen's panels built by hand (rows, buttons and the
 // button bars), the world screen that opens and ends the visits, and recordings of the interface
 // sounds. The talk table answers "#n" for entry n.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -103,7 +105,7 @@ protected:
         m_pApp->m_pObjectCursor = &m_cursor;
         m_pApp->m_pActiveEngine = m_pWorld.get();
         s_aSounds.clear();
-        CTavrelEngine::s_pfnGUISoundHook = [](const CResRef& r) { s_aSounds.push_back(r.GetTerminated()); };
+        CTavrelEngine::s_pfnGUISoundHook = [](const CResRef& r) { s_aSounds.push_back(std::string(r.GetTerminated().c_str())); };
         CStandInLog::Clear();
         CStandInLog::Enable(TRUE);
         m_sTemp = m_fx.Set().Folder() + "/temp";
@@ -197,7 +199,9 @@ protected:
             return pPanel;
         };
         CUIPanel* pLeft = Panel(0);
-        (void)pLeft;
+        for (DWORD n = 0; n < 10; n++) {
+            AddButton(pLeft, n, n < 8 ? 4 : 0);
+        }
         CUIPanel* pPortraits = Panel(1);
         for (DWORD n = 0; n < 6; n++) {
             AddButton(pPortraits, n, 0);
@@ -594,22 +598,25 @@ TEST_F(CScreenStoreTest, TradingCommits)
     }
 
     // The quantity popup never goes above the units available, and 0 leaves it as it was.
+    CScreenStoreItem swords;
+    m_pStore->GetStoreItem(2, swords);
+    const INT nMax = static_cast<INT>(swords.m_nMaxCount);
+    ASSERT_GE(nMax, 2);
     m_pStore->OpenQuantityPopup(2, TRUE);
     EXPECT_EQ(TopPopup(), CScreenStore::PANEL_QUANTITY);
-    for (int n = 0; n < 5; n++) {
+    for (int n = 0; n < nMax + 3; n++) {
         m_pStore->IncrementQuantity();
     }
-    EXPECT_EQ(m_pStore->m_nQuantity, 2);
+    EXPECT_EQ(m_pStore->m_nQuantity, nMax);
     m_pStore->OnQuantityEdited(CString("0"));
-    EXPECT_EQ(m_pStore->m_nQuantity, 2);
-    m_pStore->OnQuantityEdited(CString("3"));
-    EXPECT_EQ(m_pStore->m_nQuantity, 2);
+    EXPECT_EQ(m_pStore->m_nQuantity, nMax);
+    m_pStore->OnQuantityEdited(CString(std::to_string(nMax + 1).c_str()));
+    EXPECT_EQ(m_pStore->m_nQuantity, nMax);
     m_pStore->OnQuantityEdited(CString("1"));
     EXPECT_EQ(m_pStore->m_nQuantity, 1);
     m_pStore->DecrementQuantity();
     EXPECT_EQ(m_pStore->m_nQuantity, 1);
     m_pStore->OnPopupDone();
-    CScreenStoreItem swords;
     m_pStore->GetStoreItem(2, swords);
     EXPECT_TRUE(swords.m_bSelected);
     EXPECT_EQ(swords.m_nCount, 1u);
@@ -751,7 +758,6 @@ TEST_F(CScreenStoreTest, RoomsAndDrinks)
     EXPECT_EQ(CStandInLog::EntriesStartingWith("COmnGame::RestParty 255 2 1 1 20").size(), 1u);
 
     m_pStore->SelectMainPanel(CScreenStore::PANEL_DRINKS);
-    m_pThief->GetActiveStats()->m_nCON = 1;
     const struct {
         BYTE nIntoxication;
         DWORD nGoldAfter;
@@ -759,10 +765,51 @@ TEST_F(CScreenStoreTest, RoomsAndDrinks)
     for (const auto& c : aDrinks) {
         SCOPED_TRACE(static_cast<int>(c.nIntoxication));
         m_pThief->m_baseStats.m_intoxication = c.nIntoxication;
+        m_pThief->m_baseStats.m_CONBase = 1;
+        m_pThief->GetActiveStats()->m_nCON = 1;
         Gold() = 10;
         m_pStore->BuyDrink(0);
         EXPECT_EQ(Gold(), c.nGoldAfter);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The store's commits and list rebuilds on the game-loop thread while the main thread draws the
+// screen: run under ThreadSanitizer with the threaded tests.
+class CScreenStoreThreadTest : public CScreenStoreTest { };
+
+TEST_F(CScreenStoreThreadTest, CommitsAndRebuildsWhileTheScreenDraws)
+{
+    Open("ZZSHOP2");
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    Gold() = 1000000;
+    std::atomic<bool> bDone { false };
+    std::thread loop([&]() {
+        for (int n = 0; n < 60; n++) {
+            m_pStore->SelectStoreItem(n % 3, TRUE);
+            m_pStore->UpdateStoreCost();
+            m_pStore->BuyItems();
+            m_pStore->SelectAllGroupItems(TRUE);
+            m_pStore->UpdateGroupCost();
+            m_pStore->SellItems();
+            m_pStore->UpdateStoreItems();
+            m_pStore->UpdateGroupItems();
+            m_pStore->SetTopStoreItem(0);
+            m_pStore->UpdateMainPanel();
+        }
+        bDone = true;
+    });
+    while (!bDone) {
+        m_pStore->m_cUIManager.InvalidateRect(NULL);
+        m_pStore->m_cUIManager.Render();
+        CScreenStoreItem entry;
+        m_pStore->GetStoreItem(0, entry);
+    }
+    loop.join();
+    EXPECT_EQ(m_pStore->GetStore()->GetItemCount(1), 0xFFFFu) << "the infinite stock stays infinite";
 }
 
 } // namespace
