@@ -6,8 +6,8 @@
 #include "CStore.h"
 #include "CTavrelMessage.h"
 #include "CUIControlButton.h"
-#include "CUIControlScrollBar.h"
 #include "CUIControlEdit.h"
+#include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
@@ -234,7 +234,8 @@ void CScreenStore::EngineActivated()
     CScreenWorld* pWorld = World();
     COmnGame* pGame = Game();
     if (pWorld != NULL && pGame != NULL && m_pStore != NULL
-        && m_pStore->m_header.m_nStoreType == CSTOREFILEHEADER_STORETYPE_BAG && !SessionServices::InSession()) {
+        && m_pStore->m_header.m_nStoreType == CSTOREFILEHEADER_STORETYPE_BAG
+        && !SessionServices::InSession()) {
         m_bPausedBeforeBag = pWorld->m_bPaused.load();
         pWorld->m_nPausedBeforeStore = m_bPausedBeforeBag;
         pGame->GetWorldTimer().StopTime();
@@ -268,9 +269,15 @@ void CScreenStore::EngineDeactivated()
 
 // ---- input ----
 
-void CScreenStore::OnMouseMove(LONG x, LONG y) { m_cUIManager.OnMouseMove(x, y); }
+void CScreenStore::OnMouseMove(LONG x, LONG y)
+{
+    m_cUIManager.OnMouseMove(x, y);
+}
 
-void CScreenStore::OnLButtonDblClk(LONG x, LONG y) { m_cUIManager.OnLButtonDblClk(x, y); }
+void CScreenStore::OnLButtonDblClk(LONG x, LONG y)
+{
+    m_cUIManager.OnLButtonDblClk(x, y);
+}
 
 void CScreenStore::OnLButtonDown(LONG x, LONG y)
 {
@@ -375,7 +382,8 @@ void CScreenStore::OnKeyDown(SHORT nKeys)
 void CScreenStore::TimerAsynchronousUpdate()
 {
     if (m_pChatDisplay != NULL && g_pTavrelTessel != NULL) {
-        m_nChatMessageCount = g_pTavrelTessel->m_cTavrelMessage.m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatMessageCount);
+        m_nChatMessageCount = g_pTavrelTessel->m_cTavrelMessage.m_cChatBuffer.UpdateTextDisplay(
+            m_pChatDisplay, m_nChatMessageCount);
     }
     CScreenWorld::AsynchronousUpdateUnderOtherScreen();
     SetCursor(0);
@@ -701,7 +709,8 @@ void CScreenStore::CheckEnablePortraits()
             continue;
         }
         const BOOL bAvailable = IsCharacterAvailable(static_cast<SHORT>(n));
-        if ((pControl->m_bActive != 0) != (bAvailable != 0) || (pControl->m_bInactiveRender != 0) != (bAvailable != 0)) {
+        if ((pControl->m_bActive != 0) != (bAvailable != 0)
+            || (pControl->m_bInactiveRender != 0) != (bAvailable != 0)) {
             bChanged = TRUE;
         }
         pControl->SetActive(bAvailable);

@@ -65,8 +65,8 @@ BOOL CUIControlButtonStoreRow::Render(BOOL bForce)
     if (!IntersectRect(&rClip, &rControl, &m_rClip)) {
         return TRUE;
     }
-    CIcon::RenderIcon(CPoint(rControl.left, rControl.top), CSize(m_nWidth, m_nHeight), CRect(rClip), m_cResIcon,
-        IsDoubleSize(), m_bEnabled ? 0 : 2, m_nStack, FALSE, m_nCount, FALSE);
+    CIcon::RenderIcon(CPoint(rControl.left, rControl.top), CSize(m_nWidth, m_nHeight), CRect(rClip),
+        m_cResIcon, IsDoubleSize(), m_bEnabled ? 0 : 2, m_nStack, FALSE, m_nCount, FALSE);
     return TRUE;
 }
 
@@ -101,7 +101,8 @@ void CUIControlButtonStoreStoreItem::OnLButtonClick(int /*x*/, int /*y*/)
 void CUIControlButtonStoreStoreItem::OnLButtonDoubleClick(int /*x*/, int /*y*/)
 {
     CScreenStore* pStore = Store();
-    if (pStore != NULL && PanelId() == CScreenStore::PANEL_BUYSELL && GetIndex() < pStore->GetNumStoreItems()) {
+    if (pStore != NULL && PanelId() == CScreenStore::PANEL_BUYSELL
+        && GetIndex() < pStore->GetNumStoreItems()) {
         pStore->OpenQuantityPopup(GetIndex(), TRUE);
     }
 }
@@ -209,7 +210,8 @@ void CUIControlButtonStoreSpell::OnLButtonClick(int /*x*/, int /*y*/)
 
 // ---- bottom buttons ----
 
-CUIControlButtonStoreFunction::CUIControlButtonStoreFunction(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonStoreFunction::CUIControlButtonStoreFunction(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton3State(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
 }
@@ -229,7 +231,7 @@ void CUIControlButtonStoreFunction::OnLButtonClick(int /*x*/, int /*y*/)
 // ---- action buttons ----
 
 #define STORE_ACTION_BUTTON_IMPL(T, STRREF_TEXT, CALL)                                                       \
-    T::T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                                            \
+    T::T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                                           \
         : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)                                           \
     {                                                                                                        \
         if ((STRREF_TEXT) != 0) {                                                                            \
@@ -253,7 +255,8 @@ STORE_ACTION_BUTTON_IMPL(CUIControlButtonStoreRentRoom, 14293, pStore->RentRoom(
 STORE_ACTION_BUTTON_IMPL(CUIControlButtonStoreDonate, 15101, pStore->Donate())
 STORE_ACTION_BUTTON_IMPL(CUIControlButtonStoreDone, 11973, pStore->LeaveStore())
 STORE_ACTION_BUTTON_IMPL(CUIControlButtonStoreDrink, 0, pStore->BuyDrink(static_cast<INT>(m_nID)))
-STORE_ACTION_BUTTON_IMPL(CUIControlButtonStorePopup, 11973, pStore->OnErrorButtonClick(static_cast<INT>(m_nID)))
+STORE_ACTION_BUTTON_IMPL(
+    CUIControlButtonStorePopup, 11973, pStore->OnErrorButtonClick(static_cast<INT>(m_nID)))
 STORE_ACTION_BUTTON_IMPL(CUIControlButtonStoreItemDone, 11973, pStore->OnPopupDone())
 STORE_ACTION_BUTTON_IMPL(CUIControlButtonStoreQuantityDone, 11973, pStore->OnPopupDone())
 STORE_ACTION_BUTTON_IMPL(CUIControlButtonStoreQuantityCancel, 13727, pStore->OnPopupCancel())

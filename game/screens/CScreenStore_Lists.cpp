@@ -74,7 +74,8 @@ void FreeSelected(std::vector<CScreenStoreItem*>& aSelected, BOOL bOwnsItems)
 
 // Gives each new entry the selection of the last old selected entry of the same thing.
 template <class Same>
-void RestoreSelection(CPtrList& list, const std::vector<CScreenStoreItem*>& aSelected, BOOL bCounts, Same same)
+void RestoreSelection(
+    CPtrList& list, const std::vector<CScreenStoreItem*>& aSelected, BOOL bCounts, Same same)
 {
     POSITION pos = list.GetHeadPosition();
     while (pos != NULL) {
@@ -261,7 +262,8 @@ void CScreenStore::SetTopGroupItem(INT nTopGroupItem)
 {
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
     if (nTopGroupItem < 0 || nTopGroupItem > GetNumGroupItems()) {
-        AssertionFailed(__LINE__, __FILE__, "0 <= nTopGroupItem && nTopGroupItem <= GetNumGroupItems()", nullptr);
+        AssertionFailed(
+            __LINE__, __FILE__, "0 <= nTopGroupItem && nTopGroupItem <= GetNumGroupItems()", nullptr);
         return;
     }
     m_nTopGroupItem = nTopGroupItem;
@@ -271,7 +273,8 @@ void CScreenStore::SetTopStoreItem(INT nTopStoreItem)
 {
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
     if (nTopStoreItem < 0 || nTopStoreItem > GetNumStoreItems()) {
-        AssertionFailed(__LINE__, __FILE__, "0 <= nTopStoreItem && nTopStoreItem <= GetNumStoreItems()", nullptr);
+        AssertionFailed(
+            __LINE__, __FILE__, "0 <= nTopStoreItem && nTopStoreItem <= GetNumStoreItems()", nullptr);
         return;
     }
     m_nTopStoreItem = nTopStoreItem;
@@ -281,7 +284,8 @@ void CScreenStore::SetTopSpellItem(INT nTopSpellItem)
 {
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
     if (nTopSpellItem < 0 || nTopSpellItem > GetNumSpellItems()) {
-        AssertionFailed(__LINE__, __FILE__, "0 <= nTopSpellItem && nTopSpellItem <= GetNumSpellItems()", nullptr);
+        AssertionFailed(
+            __LINE__, __FILE__, "0 <= nTopSpellItem && nTopSpellItem <= GetNumSpellItems()", nullptr);
         return;
     }
     m_nTopSpellItem = nTopSpellItem;
@@ -291,8 +295,8 @@ void CScreenStore::SetTopIdentifyItem(INT nTopIdentifyItem)
 {
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
     if (nTopIdentifyItem < 0 || nTopIdentifyItem > GetNumIdentifyItems()) {
-        AssertionFailed(
-            __LINE__, __FILE__, "0 <= nTopIdentifyItem && nTopIdentifyItem <= GetNumIdentifyItems()", nullptr);
+        AssertionFailed(__LINE__, __FILE__,
+            "0 <= nTopIdentifyItem && nTopIdentifyItem <= GetNumIdentifyItems()", nullptr);
         return;
     }
     m_nTopIdentifyItem = nTopIdentifyItem;
@@ -302,7 +306,8 @@ void CScreenStore::SetTopDrinkItem(INT nTopDrinkItem)
 {
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
     if (nTopDrinkItem < 0 || nTopDrinkItem > GetNumDrinkItems()) {
-        AssertionFailed(__LINE__, __FILE__, "0 <= nTopDrinkItem && nTopDrinkItem <= GetNumDrinkItems()", nullptr);
+        AssertionFailed(
+            __LINE__, __FILE__, "0 <= nTopDrinkItem && nTopDrinkItem <= GetNumDrinkItems()", nullptr);
         return;
     }
     m_nTopDrinkItem = nTopDrinkItem;
@@ -362,7 +367,8 @@ void CScreenStore::UpdateGroupItems()
             } else if ((pItem->GetFlagsFile() & 1) != 0 && !bBagStore) {
                 pEntry->m_bEnabled = FALSE;
             } else {
-                pEntry->m_bEnabled = m_pStore->WillBuyItem(*pItem) && (bBagStore || pEntry->m_nSingleValue != 0);
+                pEntry->m_bEnabled
+                    = m_pStore->WillBuyItem(*pItem) && (bBagStore || pEntry->m_nSingleValue != 0);
             }
             m_lGroupItems.AddTail(pEntry);
         }
@@ -397,9 +403,8 @@ void CScreenStore::UpdateGroupItems()
         pEntry->m_nValue = pEntry->m_nSingleValue = ClampToDword(static_cast<int64_t>(nBuy) - nSell);
         m_lGroupItems.AddTail(pEntry);
     }
-    RestoreSelection(m_lGroupItems, aSelected, TRUE, [](const CScreenStoreItem& a, const CScreenStoreItem& b) {
-        return ItemRes(a) == ItemRes(b);
-    });
+    RestoreSelection(m_lGroupItems, aSelected, TRUE,
+        [](const CScreenStoreItem& a, const CScreenStoreItem& b) { return ItemRes(a) == ItemRes(b); });
     FreeSelected(aSelected, TRUE);
 }
 
@@ -441,9 +446,8 @@ void CScreenStore::UpdateStoreItems()
         pEntry->m_nValue = pEntry->m_nSingleValue = ClampToDword(nValue);
         m_lStoreItems.AddTail(pEntry);
     }
-    RestoreSelection(m_lStoreItems, aSelected, TRUE, [](const CScreenStoreItem& a, const CScreenStoreItem& b) {
-        return ItemRes(a) == ItemRes(b);
-    });
+    RestoreSelection(m_lStoreItems, aSelected, TRUE,
+        [](const CScreenStoreItem& a, const CScreenStoreItem& b) { return ItemRes(a) == ItemRes(b); });
     FreeSelected(aSelected, TRUE);
 }
 
@@ -468,7 +472,8 @@ void CScreenStore::UpdateSpellItems()
         if ((bRaise || bResurrect) && pGame != NULL) {
             CObjectAccess member(GetSelectedCharacterId(), CGameObjectArray::THREAD_ASYNCH, FALSE);
             if (CGameSprite* pSprite = member.Sprite()) {
-                const int64_t nCost = pGame->GetRuleTables().GetRaiseDeadCost(pSprite->GetAIType(), *pSprite->GetActiveStats());
+                const int64_t nCost = pGame->GetRuleTables().GetRaiseDeadCost(
+                    pSprite->GetAIType(), *pSprite->GetActiveStats());
                 pEntry->m_nValue = ClampToDword(bRaise ? nCost : nCost * 150 / 100);
             }
         }

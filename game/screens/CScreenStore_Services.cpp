@@ -1,9 +1,9 @@
 // CScreenStore: the services: identification, temple spells, drinks, rooms and donations.
 #include <algorithm>
 #include <climits>
-#include <limits>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -83,8 +83,14 @@ BOOL EffectListHas(CGameEffectList& list, BOOL (*pTest)(CGameEffect*))
 // Fields of the store header that the header record keeps among its unnamed bytes: the tavern
 // rumour dialog (0x44), the temple rumour dialog (0x54) and the four room prices (0x60, peasant to
 // royal, 32 bits each).
-CResRef TavernRumourDialog(const CStore& store) { return CResRef(store.m_header.m_unknown2); }
-CResRef TempleRumourDialog(const CStore& store) { return CResRef(store.m_header.m_unknown3); }
+CResRef TavernRumourDialog(const CStore& store)
+{
+    return CResRef(store.m_header.m_unknown2);
+}
+CResRef TempleRumourDialog(const CStore& store)
+{
+    return CResRef(store.m_header.m_unknown3);
+}
 DWORD RoomPrice(const CStore& store, INT nRoomType)
 {
     return ReadUint32LE(store.m_header.m_unknown4 + 4 * (nRoomType - 1));
@@ -93,7 +99,8 @@ DWORD RoomPrice(const CStore& store, INT nRoomType)
 LONG GoldChange(int64_t nGold, DWORD nCurrent)
 {
     const int64_t nDelta = nGold - static_cast<int64_t>(nCurrent);
-    return static_cast<LONG>(std::max<int64_t>(std::min<int64_t>(nDelta, std::numeric_limits<LONG>::max()), std::numeric_limits<LONG>::min()));
+    return static_cast<LONG>(std::max<int64_t>(
+        std::min<int64_t>(nDelta, std::numeric_limits<LONG>::max()), std::numeric_limits<LONG>::min()));
 }
 
 } // namespace
@@ -132,7 +139,8 @@ void CScreenStore::IdentifyItems()
     POSITION pos = m_lIdentifyItems.GetHeadPosition();
     while (pos != NULL) {
         CScreenStoreItem* pEntry = static_cast<CScreenStoreItem*>(m_lIdentifyItems.GetNext(pos));
-        if (!pEntry->m_bSelected || static_cast<int64_t>(pEntry->m_nValue) > nGold || pEntry->m_pItem == NULL) {
+        if (!pEntry->m_bSelected || static_cast<int64_t>(pEntry->m_nValue) > nGold
+            || pEntry->m_pItem == NULL) {
             continue;
         }
         pEntry->m_pItem->SetFlags(pEntry->m_pItem->GetFlags() | CItem::FLAG_IDENTIFIED);
@@ -212,7 +220,8 @@ void CScreenStore::BuySpells()
         aActions.push_back(pAction);
         const CResRef& r = pEntry->m_cResRef;
         const char* szSound = "EFF_P26";
-        if (r == CResRef("SPPR303") || r == CResRef("SPPR307") || r == CResRef("SPPR417") || r == CResRef("SPPR713")) {
+        if (r == CResRef("SPPR303") || r == CResRef("SPPR307") || r == CResRef("SPPR417")
+            || r == CResRef("SPPR713")) {
             szSound = "EFF_M10";
         } else if (r == CResRef("SPPR212") || r == CResRef("SPPR404")) {
             szSound = "EFF_P17";
@@ -224,7 +233,8 @@ void CScreenStore::BuySpells()
     const LONG idCaller = idProprietor != CGameObjectArray::INVALID_INDEX ? idProprietor : idCharacter;
     for (CAIAction* pAction : aActions) {
         if (g_pTavrelTessel != NULL) {
-            g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageAddAction(*pAction, idCaller, idCharacter), FALSE);
+            g_pTavrelTessel->m_cMessageHandler.AddMessage(
+                new CMessageAddAction(*pAction, idCaller, idCharacter), FALSE);
         }
         delete pAction;
     }
@@ -270,7 +280,8 @@ BOOL CScreenStore::IsSpellApplicable(SHORT nPortrait, const CResRef& r)
     }
     if (r == CResRef("SPPR303")) {
         auto Flagged = [](CGameEffect* p) -> BOOL { return (p->m_effectFlags & 0x0001) != 0; };
-        return EffectListHas(pSprite->m_timedEffects, Flagged) || EffectListHas(pSprite->m_equipedEffects, Flagged);
+        return EffectListHas(pSprite->m_timedEffects, Flagged)
+            || EffectListHas(pSprite->m_equipedEffects, Flagged);
     }
     if (r == CResRef("SPPR307")) {
         for (INT n = 0; n < 39; n++) {
@@ -279,13 +290,15 @@ BOOL CScreenStore::IsSpellApplicable(SHORT nPortrait, const CResRef& r)
                 return TRUE;
             }
         }
-        return EffectListHas(pSprite->m_timedEffects, [](CGameEffect* p) -> BOOL { return p->m_effectId == 283; });
+        return EffectListHas(
+            pSprite->m_timedEffects, [](CGameEffect* p) -> BOOL { return p->m_effectId == 283; });
     }
     if (r == CResRef("SPPR212")) {
         return (dwState & 0x4000) != 0;
     }
     if (r == CResRef("SPPR713")) {
-        return EffectListHas(pSprite->m_timedEffects, [](CGameEffect* p) -> BOOL { return p->m_effectId == 216; })
+        return EffectListHas(
+                   pSprite->m_timedEffects, [](CGameEffect* p) -> BOOL { return p->m_effectId == 216; })
             || nDamage > 0 || (dwState & 0x80104002) != 0;
     }
     return TRUE;
@@ -325,7 +338,8 @@ void CScreenStore::BuyDrink(INT nButton)
         = m_pMainPanel != NULL ? dynamic_cast<CUIControlTextDisplay*>(m_pMainPanel->GetControl(13)) : NULL;
     if (pSprite->m_baseStats.m_intoxication < nMaximum) {
         PlayGUISound(CResRef("GAM_07"));
-        pSprite->m_baseStats.m_intoxication = static_cast<BYTE>(pSprite->m_baseStats.m_intoxication + nIncrease);
+        pSprite->m_baseStats.m_intoxication
+            = static_cast<BYTE>(pSprite->m_baseStats.m_intoxication + nIncrease);
         pSprite->m_bRefreshStats = TRUE;
         pSprite->UpdateEffectsAndStats();
         const DWORD nRoll = static_cast<DWORD>(rand() % 100 + 1);
@@ -361,7 +375,10 @@ DWORD CScreenStore::GetRoomCost()
     return RoomPrice(*m_pStore, m_nRoomType);
 }
 
-BOOL CScreenStore::IsRentRoomEnabled() { return m_nRoomType != 0; }
+BOOL CScreenStore::IsRentRoomEnabled()
+{
+    return m_nRoomType != 0;
+}
 
 void CScreenStore::RentRoom()
 {
@@ -454,8 +471,9 @@ void CScreenStore::Donate()
     UpdateMainPanel();
     PlayGUISound(CResRef("ACT_03"));
     CUIPanel* pDonatePanel = m_cUIManager.GetPanel(PANEL_DONATE);
-    if (CUIControlButtonAnimation* pAnimation
-        = pDonatePanel != NULL ? dynamic_cast<CUIControlButtonAnimation*>(pDonatePanel->GetControl(10)) : NULL) {
+    if (CUIControlButtonAnimation* pAnimation = pDonatePanel != NULL
+            ? dynamic_cast<CUIControlButtonAnimation*>(pDonatePanel->GetControl(10))
+            : NULL) {
         pAnimation->Play();
     }
     CObjectAccess character(GetSelectedCharacterId(), CGameObjectArray::THREAD_ASYNCH, TRUE);

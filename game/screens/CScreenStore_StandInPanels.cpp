@@ -55,7 +55,8 @@ void ShowItemRow(CUIPanel* pPanel, DWORD nId, const CScreenStoreItem& entry, BOO
         return;
     }
     const WORD nStack = entry.m_pItem->GetMaxStackAmount() >= 2 ? entry.m_pItem->GetUsageCount(0) : 0;
-    const WORD nCount = entry.m_nCount >= 2 ? static_cast<WORD>(entry.m_nCount > 0xFFFF ? 0xFFFF : entry.m_nCount) : 0;
+    const WORD nCount
+        = entry.m_nCount >= 2 ? static_cast<WORD>(entry.m_nCount > 0xFFFF ? 0xFFFF : entry.m_nCount) : 0;
     pRow->SetRow(entry.m_pItem->GetInventoryIcon(), nStack, nCount);
     pRow->SetSelected(entry.m_bSelected);
     pRow->SetEnabled(bEnabled);
@@ -89,7 +90,8 @@ void CScreenStore::UpdateBuySellPanel()
             entry = CScreenStoreItem();
         }
         const BOOL bBag = entry.m_pItem != NULL && entry.m_pItem->GetItemType() == ITEM_TYPE_BAG;
-        ShowItemRow(pPanel, static_cast<DWORD>(13 + i), entry, entry.m_bEnabled && (bBag ? bOwned : bMaySell));
+        ShowItemRow(
+            pPanel, static_cast<DWORD>(13 + i), entry, entry.m_bEnabled && (bBag ? bOwned : bMaySell));
     }
     Enable(pPanel, 3, IsSellEnabled() && bMaySell);
     SetNumber(pPanel, 0x1000002C, m_nGroupCost);
@@ -179,7 +181,8 @@ void CScreenStore::UpdateRoomPanel()
     const DWORD dwFlags = m_pStore->m_header.m_nRoomFlags;
     for (INT k = 1; k <= 4; k++) {
         for (DWORD nId : { static_cast<DWORD>(k - 1), static_cast<DWORD>(k + 3) }) {
-            if (CUIControlButton3State* pButton = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(nId))) {
+            if (CUIControlButton3State* pButton
+                = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(nId))) {
                 pButton->SetSelected(k == m_nRoomType);
                 pButton->SetEnabled((dwFlags & (1u << (k - 1))) != 0);
             }
@@ -242,11 +245,12 @@ void CScreenStore::ResetErrorPanel(DWORD nPanel)
     }
     if (CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3))) {
         pText->RemoveAll();
-        pText->DisplayString(
-            CString(""), FetchString(m_strErrorText), pText->m_rgbNameColor, pText->m_rgbTextColor, -1, FALSE);
+        pText->DisplayString(CString(""), FetchString(m_strErrorText), pText->m_rgbNameColor,
+            pText->m_rgbTextColor, -1, FALSE);
     }
     for (INT n = 0; n < m_nNumErrorButtons; n++) {
-        if (CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)))) {
+        if (CUIControlButton* pButton
+            = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)))) {
             pButton->SetText(FetchString(GetErrorButtonText(n)));
         }
     }

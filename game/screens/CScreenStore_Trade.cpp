@@ -5,9 +5,9 @@
 // with 11047 and the change handed to COmnGame::AddPartyGold never wraps.
 #include <algorithm>
 #include <climits>
-#include <limits>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "CAITrigger.h"
@@ -18,8 +18,8 @@
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CStore.h"
-#include "CUIControlEdit.h"
 #include "CUIControlButton.h"
+#include "CUIControlEdit.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "ScreenStoreSupport.h"
@@ -39,7 +39,8 @@ constexpr INT BACKPACK_FIRST = 18;
 LONG GoldChange(int64_t nGold, DWORD nCurrent)
 {
     const int64_t nDelta = nGold - static_cast<int64_t>(nCurrent);
-    return static_cast<LONG>(std::max<int64_t>(std::min<int64_t>(nDelta, std::numeric_limits<LONG>::max()), std::numeric_limits<LONG>::min()));
+    return static_cast<LONG>(std::max<int64_t>(
+        std::min<int64_t>(nDelta, std::numeric_limits<LONG>::max()), std::numeric_limits<LONG>::min()));
 }
 
 // TEMPORARY (the game-session-completion issue: the store messages and the host's store copies):
@@ -245,7 +246,8 @@ void CScreenStore::SellItems()
             if (m_pBag != NULL) {
                 if (pEntry->m_nSlot < 0 || pEntry->m_nSlot >= m_pBag->GetNumItemEntries()) {
                     AssertionFailed(__LINE__, __FILE__,
-                        "0 <= pGroupItem->m_nSlot && pGroupItem->m_nSlot < m_pBag->GetNumUniqueItems()", nullptr);
+                        "0 <= pGroupItem->m_nSlot && pGroupItem->m_nSlot < m_pBag->GetNumUniqueItems()",
+                        nullptr);
                     break;
                 }
                 CItem item;
@@ -274,7 +276,8 @@ void CScreenStore::SellItems()
             } else {
                 if (pEntry->m_nSlot < 0 || pEntry->m_nSlot >= PERSONAL_INVENTORY_SIZE) {
                     AssertionFailed(__LINE__, __FILE__,
-                        "0 <= pGroupItem->m_nSlot && pGroupItem->m_nSlot < CScreenInventory::PERSONAL_INVENTORY_SIZE",
+                        "0 <= pGroupItem->m_nSlot && pGroupItem->m_nSlot < "
+                        "CScreenInventory::PERSONAL_INVENTORY_SIZE",
                         nullptr);
                     break;
                 }

@@ -77,7 +77,8 @@ void ReleaseStore(CStore& store, BOOL bWriteBack)
 
 // ---- starting and stopping ----
 
-BOOL CScreenStore::StartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& cResStore)
+BOOL CScreenStore::StartStore(
+    const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& cResStore)
 {
     COmnGame* pGame = Game();
     if (pGame == NULL) {
@@ -158,7 +159,8 @@ BOOL CScreenStore::StartStore(const CAIObjectType& proprietor, const CAIObjectTy
         }
     }
     if (CUIPanel* pDonate = m_cUIManager.GetPanel(PANEL_DONATE)) {
-        if (CUIControlButtonAnimation* pAnimation = dynamic_cast<CUIControlButtonAnimation*>(pDonate->GetControl(10))) {
+        if (CUIControlButtonAnimation* pAnimation
+            = dynamic_cast<CUIControlButtonAnimation*>(pDonate->GetControl(10))) {
             pAnimation->SetAnimation(CResRef("DONATE"));
         }
     }
@@ -413,7 +415,8 @@ BOOL CScreenStore::IsCharacterAvailable(SHORT nPortrait)
         && pSprite->m_remotePlayerId != static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID())) {
         return FALSE;
     }
-    if (GetMainPanelId() == PANEL_HEAL && pSprite->GetActiveStats() != NULL && pSprite->m_baseStats.m_hitPoints < 1) {
+    if (GetMainPanelId() == PANEL_HEAL && pSprite->GetActiveStats() != NULL
+        && pSprite->m_baseStats.m_hitPoints < 1) {
         return TRUE;
     }
     return pSprite->GetArea() == pStoreArea;
@@ -435,8 +438,8 @@ BOOL CScreenStore::IsSelectedCharacterOwned()
 DWORD CScreenStore::GetBottomButtonPanel(INT nButtonIndex)
 {
     if (nButtonIndex < 0 || nButtonIndex >= CSCREENSTORE_NUM_BOTTOMBUTTONS) {
-        AssertionFailed(
-            __LINE__, __FILE__, "0 <= nButtonIndex && nButtonIndex < CSCREENSTORE_NUM_BOTTOMBUTTONS", nullptr);
+        AssertionFailed(__LINE__, __FILE__,
+            "0 <= nButtonIndex && nButtonIndex < CSCREENSTORE_NUM_BOTTOMBUTTONS", nullptr);
         return NO_PANEL;
     }
     if (m_cResStore == CResRef()) {

@@ -58,7 +58,6 @@ constexpr SVisitCase VISIT_CASES[] = {
     { "unknown type: refused", 9, 0x00, FALSE, N, { N, N, N, N }, FALSE },
 };
 
-
 CStoWriter::SItem StockItem(const char* szName, DWORD nCount, BOOL bInfinite = FALSE, DWORD nFlags = 1)
 {
     CStoWriter::SItem item;
@@ -105,7 +104,8 @@ protected:
         m_pApp->m_pObjectCursor = &m_cursor;
         m_pApp->m_pActiveEngine = m_pWorld.get();
         s_aSounds.clear();
-        CTavrelEngine::s_pfnGUISoundHook = [](const CResRef& r) { s_aSounds.push_back(std::string(r.GetTerminated().c_str())); };
+        CTavrelEngine::s_pfnGUISoundHook
+            = [](const CResRef& r) { s_aSounds.push_back(std::string(r.GetTerminated().c_str())); };
         CStandInLog::Clear();
         CStandInLog::Enable(TRUE);
         m_sTemp = m_fx.Set().Folder() + "/temp";
@@ -430,7 +430,10 @@ TEST_F(CScreenStoreTest, VisitOpensTheFirstPanelAndTheBottomButtonsByType)
             EXPECT_EQ(m_pStore->m_cUIManager.GetPanel(1)->IsActive(), c.bPortraits);
         } else {
             EXPECT_EQ(m_pApp->m_pActiveEngine, m_pWorld.get());
-            EXPECT_EQ(CStandInLog::EntriesStartingWith(("CScreenStore: " + sName + " store file is of type").c_str()).size(), 1u);
+            EXPECT_EQ(CStandInLog::EntriesStartingWith(
+                          ("CScreenStore: " + sName + " store file is of type").c_str())
+                          .size(),
+                1u);
         }
         m_pWorld->StopStore();
         m_pStore->m_pMainPanel = nullptr;
