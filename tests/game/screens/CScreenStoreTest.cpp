@@ -16,6 +16,7 @@
 #include "CGameSprite.h"
 #include "CGameTestTessel.h"
 #include "CItem.h"
+#include "CMessageSetTrigger.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenStore.h"
@@ -813,6 +814,64 @@ TEST_F(CScreenStoreThreadTest, CommitsAndRebuildsWhileTheScreenDraws)
     }
     loop.join();
     EXPECT_EQ(m_pStore->GetStore()->GetItemCount(1), 0xFFFFu) << "the infinite stock stays infinite";
+}
+
+} // namespace
+
+namespace {
+
+// A thief without skill is always caught: the keeper gets the theft trigger, the party is back in
+// the world and the visit is over. Clean-up closes a popup that Cancel leaves up while the party
+// may not leave. Values and totals saturate instead of wrapping.
+TEST_F(CScreenStoreTest, CaughtThiefCleanUpAndSaturation)
+{
+    Open("ZZSHOP2");
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    m_pWorld->m_bStoreLeaveAllowed = 0;
+    m_pStore->ShowError(11047);
+    m_pStore->OnPopupCancel();
+    EXPECT_EQ(TopPopup(), CScreenStore::PANEL_ERROR1) << "Cancel waits for the world screen";
+    m_pStore->CleanUp();
+    EXPECT_EQ(TopPopup(), 0xFFFFFFFFu);
+    m_pWorld->m_bStoreLeaveAllowed = 1;
+
+    m_pStore->SelectMainPanel(CScreenStore::PANEL_STEAL);
+    m_pThief->GetActiveStats()->m_nPickPocket = 0;
+    m_pStore->SelectStoreItem(0, TRUE);
+    ASSERT_TRUE(m_pStore->IsStealEnabled());
+    m_fx.ClearMessages();
+    m_pStore->StealItems();
+    EXPECT_FALSE(m_pStore->m_bStoreOpen);
+    EXPECT_EQ(m_pApp->m_pActiveEngine, m_pWorld.get());
+    EXPECT_EQ(CountInBackpack(m_pThief, "DMPOTN"), 0);
+    int nTriggers = 0;
+    for (CMessage* pMessage : m_fx.Messages()) {
+        nTriggers += dynamic_cast<CMessageSetTrigger*>(pMessage) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(nTriggers, 1);
+    EXPECT_TRUE(Played("GAM_36"));
+
+    const struct {
+        DWORD nCount;
+        DWORD nUnit;
+        DWORD nValue;
+    } aValues[]
+        = { { 3, 7, 21 }, { 999, 0xFFFFFFFFu, 0xFFFFFFFFu }, { 0x10000, 0x10000, 0xFFFFFFFFu }, { 0, 5, 0 } };
+    for (const auto& c : aValues) {
+        EXPECT_EQ(CScreenStore::MultiplyValue(c.nCount, c.nUnit), c.nValue) << c.nCount << " x " << c.nUnit;
+    }
+    CPtrList list;
+    CScreenStoreItem a;
+    a.m_bSelected = TRUE;
+    a.m_nValue = 0xFFFFFFF0u;
+    CScreenStoreItem b = a;
+    CScreenStoreItem c;
+    c.m_nValue = 5;
+    list.AddTail(&a);
+    list.AddTail(&b);
+    list.AddTail(&c);
+    EXPECT_EQ(CScreenStore::SumSelected(list), 0x7FFFFFFF);
+    list.RemoveAll();
 }
 
 } // namespace
