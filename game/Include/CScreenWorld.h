@@ -198,11 +198,23 @@ public:
     // Plays a movie from within the game: recorded, m_movieResRef set and
     // cleared at once.
     void PlayMovie(const CResRef& movie, INT n1, INT n2);
-    // Opens the store screen for a visit of the customer to the proprietor's store: recorded,
+    // Opens the store screen for a visit of the customer to the proprietor's store. Recorded,
     // "CScreenWorld::StartStore <proprietor> <customer> <store> <notify> <shared> <check
     // permission>", each object type as its seven type bytes and instance id joined by dots.
+    // Outside a session the visit starts at once (the customer is local): the store screen loads
+    // the store, shows its first panel and becomes the active screen, and the party may leave it.
+    // A store the screen refuses (no party member, a type without panels) leaves this screen as
+    // it was. (TEMPORARY, the world-screen-completion issue: the session checks, the host's store
+    // lock and the store messages.)
     void StartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store,
         BYTE bNotify, BYTE bShared, BYTE bCheckPermission);
+    // Ends the visit: the store screen writes the store back and closes it.
+    void StopStore();
+    // The store members: the visit's customer belongs to this machine's player, the store is
+    // shared by the session, and the store screen lets the party leave (and cancel popups).
+    BYTE m_bStoreLocalCustomer = 1;
+    BYTE m_bStoreShared = 0;
+    BYTE m_bStoreLeaveAllowed = 0;
 
     // ----- The console's services (CScreenWorld_Services.cpp) -----
     // Gives every member of the selection group the action CAIACTION_LEAVEAREALUA with the area

@@ -14,6 +14,7 @@
 #include "CUIControlScrollBar.h"
 #include "CUIControlSlider.h"
 #include "CUIControlTextDisplay.h"
+#include "CScreenStoreControls.h"
 
 #define UI_STANDIN_BUTTON(T)                                                                                 \
     class T : public CUIControlButton {                                                                      \
@@ -262,32 +263,15 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
 
 // TEMPORARY (the store-and-travel-screens issue; a later issue: spell books and the remaining screen
-// controls): the store and travel screens.
+// controls): the store and travel screens. The store's rows and action buttons are in
+// CScreenStoreControls.h.
 UI_STANDIN_BUTTON(CUIControlButtonStoreBag);
-UI_STANDIN_BUTTON(CUIControlButtonStoreBuySell2);
-UI_STANDIN_BUTTON(CUIControlButtonStoreBuySell3);
-UI_STANDIN_BUTTON(CUIControlButtonStoreDonate);
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonStoreDonationStep);
-UI_STANDIN_BUTTON(CUIControlButtonStoreDone);
-UI_STANDIN_BUTTON(CUIControlButtonStoreDrink);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreFunction);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreGroupItem);
-UI_STANDIN_BUTTON(CUIControlButtonStoreIdentify);
 UI_STANDIN_BUTTON(CUIControlButtonStoreItemBag);
-UI_STANDIN_BUTTON(CUIControlButtonStoreItemDone);
-UI_STANDIN_BUTTON(CUIControlButtonStorePanel6Control1);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonStorePanel7Control0);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonStorePanel7Control4);
-UI_STANDIN_BUTTON(CUIControlButtonStorePopup);
 UI_STANDIN_PORTRAIT(CUIControlButtonStorePortrait);
-UI_STANDIN_BUTTON(CUIControlButtonStoreQuantityCancel);
-UI_STANDIN_BUTTON(CUIControlButtonStoreQuantityDone);
 UI_STANDIN_BUTTON(CUIControlButtonStoreQuantityIcon);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonStoreQuantityStep);
-UI_STANDIN_BUTTON(CUIControlButtonStoreRentRoom);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreSpell);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreStoreItem);
-UI_STANDIN_BUTTON(CUIControlButtonStoreTempleSpell);
 UI_STANDIN_BUTTON(CUIControlButtonWorldMapArea);
 UI_STANDIN_BUTTON(CUIControlButtonWorldMapDone);
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonWorldMapScroll);

@@ -31,6 +31,12 @@ target_sources(tkgame PRIVATE
   screens/CScreenStart_NewGame.cpp
   screens/CScreenStart_Session.cpp
   screens/CScreenStore.cpp
+  screens/CScreenStoreControls.cpp
+  screens/CScreenStore_Lists.cpp
+  screens/CScreenStore_Services.cpp
+  screens/CScreenStore_StandInPanels.cpp
+  screens/CScreenStore_Trade.cpp
+  screens/CScreenStore_Visit.cpp
   screens/CScreenWizSpell.cpp
   screens/CScreenWorldMap.cpp
 )
