@@ -36,10 +36,10 @@ namespace {
 const WORD PLACE = 36;
 const CPoint STAND(200, 200);
 // The item places' control ids, in the order they are laid out (a grid of 10 a row).
-const DWORD PLACE_IDS[] = { 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 30, 31, 32,
-    33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 68, 69, 70, 71, 72 };
-const SHORT FILLED_SLOTS[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-    26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38 };
+const DWORD PLACE_IDS[] = { 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 30, 31,
+    32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 68, 69, 70, 71, 72 };
+const SHORT FILLED_SLOTS[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+    24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38 };
 
 POINT PlaceAt(size_t n)
 {
@@ -227,7 +227,8 @@ void BM_IconRenderLoop(benchmark::State& state)
     for (auto _ : state) {
         for (size_t n = 0; n < 41; n++) {
             const POINT pt = PlaceAt(n);
-            CIcon::RenderIcon(CPoint(pt.x, pt.y), CSize(PLACE, PLACE), rClip, icon, FALSE, 0, 5, FALSE, 0, FALSE);
+            CIcon::RenderIcon(
+                CPoint(pt.x, pt.y), CSize(PLACE, PLACE), rClip, icon, FALSE, 0, 5, FALSE, 0, FALSE);
         }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 41);

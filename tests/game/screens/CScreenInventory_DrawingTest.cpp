@@ -68,7 +68,8 @@ protected:
         m_pApp->m_pEngineInventory = m_pInventory.get();
         const LONG idPile = m_pInventory->GetGroundPileId(0, CGameObjectArray::THREAD_ASYNCH, FALSE);
         CGameObject* pPile = nullptr;
-        ASSERT_EQ(m_bed.Game().m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE),
+        ASSERT_EQ(
+            m_bed.Game().m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE),
             CGameObjectArray::SUCCESS);
         static_cast<CGameContainer*>(pPile)->PlaceItemInBlankSlot(
             new CItem(CResRef("DRITEM"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED));
@@ -166,7 +167,8 @@ TEST_F(CScreenInventoryDrawingTest, EachPlaceDrawsWhatItHolds)
         case NOTHING:
             for (int dy = 0; dy < PLACE; dy++) {
                 for (int dx = 0; dx < PLACE; dx++) {
-                    ASSERT_EQ(after.Get(x - 18 + dx, 100 + dy), before.Get(x - 18 + dx, 100 + dy)) << dx << "," << dy;
+                    ASSERT_EQ(after.Get(x - 18 + dx, 100 + dy), before.Get(x - 18 + dx, 100 + dy))
+                        << dx << "," << dy;
                 }
             }
             break;
