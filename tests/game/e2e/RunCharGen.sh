@@ -126,9 +126,14 @@ act move "$nX" "$nY" button 1 down button 1 up
 read -r x30 y30 <<<"$(centre GUIINV 2 30)"
 read -r x34 y34 <<<"$(centre GUIINV 2 34)"
 read -r x13 y13 <<<"$(centre GUIINV 2 13)"
-act move "$x30" "$y30" button 1 down move "$x34" "$y34" button 1 up
+# The game polls the buttons once a frame: a press and a release sent together would both be seen
+# where the pointer ends, so the press (the item leaves its slot) and the move with the release
+# (the item lands) are two steps, each waiting for its picture.
+act move "$x30" "$y30" button 1 down
+act move "$x34" "$y34" button 1 up
 # Pressed again and dropped on the helmet slot: refused (the status line), it goes back to slot 22.
-act move "$x34" "$y34" button 1 down move "$x13" "$y13" button 1 up
+act move "$x34" "$y34" button 1 down
+act move "$x13" "$y13" button 1 up
 # Escape: back to the world; the key map's Quick Save.
 act key Escape
 sQuickSave=$(awk -F= 'tolower($1) == "quick save" { sub(/\r$/, "", $2); print tolower($2); exit }' "$RUN/Keymap.ini")
