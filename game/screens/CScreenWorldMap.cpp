@@ -9,6 +9,8 @@
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CUIControlEdit.h"
+#include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"

@@ -20,7 +20,6 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
-#include "TavrelResTypes.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "win32/Kernel.h"
@@ -30,6 +29,8 @@ namespace {
 COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
 
 constexpr LONG PROGRESS_TOTAL = 6000000;
+// The resource type of an area record.
+constexpr WORD RES_TYPE_ARE = 1010;
 constexpr LONG CELL_X = 16;
 constexpr LONG CELL_Y = 12;
 

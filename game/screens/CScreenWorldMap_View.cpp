@@ -7,6 +7,7 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "CUIControlBase.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "CWorldMap.h"
@@ -367,7 +368,7 @@ BOOL CScreenWorldMap::DrawMap(CRect rDirty)
     const DWORD nAreas = std::min<DWORD>(map.GetNumMaps() > 0 ? map.GetNumAreas(0) : 0,
         static_cast<DWORD>(m_aAreaRects.size()));
     // 6. Icons and captions of the visible areas.
-    const BOOL bIcons = m_vcAreaIcons.GetRes() != nullptr;
+    const BOOL bIcons = m_vcAreaIcons.m_cResCell.GetRes() != nullptr;
     if (!bIcons) {
         LogMissing("the area icons", g_bIconLogged);
     }
@@ -405,7 +406,7 @@ BOOL CScreenWorldMap::DrawMap(CRect rDirty)
         }
     }
     // 7. The party marker.
-    if (m_vcPartyMarker.GetRes() == nullptr) {
+    if (m_vcPartyMarker.m_cResCell.GetRes() == nullptr) {
         LogMissing("the party marker", g_bMarkerLogged);
     } else {
         const CPoint pt = GetPartyPosition();
