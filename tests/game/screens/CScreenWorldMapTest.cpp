@@ -2,7 +2,9 @@
 // journey times and encounters, and the arrival rules of the area transition. The world map is
 // written by the map writer and read into the game; the map control and the panels are made by
 // the test; the area transition is recorded instead of run.
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -149,8 +151,9 @@ protected:
     }
 
     // A map of four areas: A links north to B (1 unit) and B north to C (2 units); A's east group
-    // leads to D (flag 2: revealable), E (flags 2 and 8: visited) and F (no flag 2). Links are
-    // numbered area by area, north, east, south, west: A north 0, A east 1-3, B north 4, B south 5.
+    // leads to D (flag 2: revealable), E (flags 2 and 8: visited) and F (no flag 2); C leads back
+    // south to B (2 units). Links are numbered area by area, north, east, south, west: A north 0,
+    // A east 1-3, B north 4, B south 5, C south 6.
     void ReadStandardMap()
     {
         W::SWorldMap wmap;
@@ -168,6 +171,7 @@ protected:
         a[0].aLinks[W::EAST].push_back(Link(5, 1));
         a[1].aLinks[W::NORTH].push_back(Link(2, 2, 4));
         a[1].aLinks[W::SOUTH].push_back(Link(0, 1, 1));
+        a[2].aLinks[W::SOUTH].push_back(Link(1, 2, 1));
         ReadMap(wmap);
     }
 
@@ -394,7 +398,7 @@ TEST_F(CScreenWorldMapTest, TravelTimes)
         { "one link", "ZZA", -1, 1, 18000 },
         { "the start area", "ZZA", -1, 0, 0 },
         { "no route", "ZZA", -1, 5, 0xFFFFFFFF },
-        // On link B -> C (2 units, link 4), back to B: half the link.
+        // On link B -> C (2 units, link 4), back to B: half the link; the way back (link 6) is free.
         { "back to the link's source", "ZZA", 4, 1, 18000 },
         // On link A -> B (1 unit, link 0), choosing A: 9000; choosing C: 9000 + 36000.
         { "on a link, to its source", "ZZA", 0, 0, 9000 },
@@ -486,6 +490,35 @@ TEST_F(CScreenWorldMapTest, JourneysAndEncounters)
     EXPECT_TRUE(m_pScreen->m_aEntered.empty());
     EXPECT_EQ(m_pApp->m_pActiveEngine, m_pScreen.get());
     m_pScreen->StopWorldMap(TRUE);
+}
+
+// The drawing (main thread) holds the screen's lock while the game loop opens and closes the map,
+// which fill and empty the area rectangles under it, and moves the hover and press.
+TEST_F(CScreenWorldMapTest, ThreadDrawMapWhileOpeningAndClosing)
+{
+    ReadStandardMap();
+    StandIn("ZZA", -1);
+    std::atomic<BOOL> bStop { FALSE };
+    std::atomic<int> nDrawn { 0 };
+    std::thread drawer([&]() {
+        while (!bStop.load()) {
+            m_pScreen->DrawMap(CRect(0, 0, 400, 300));
+            nDrawn++;
+        }
+    });
+    for (int n = 0; n < 200; n++) {
+        m_pScreen->StartWorldMap(CScreenWorldMap::MODE_TRAVEL, 8, TRUE);
+        m_pScreen->m_nHoverArea = n % 3;
+        m_pScreen->OnMapMouseDown(CPoint(100 + n % 50, 50 + n % 40));
+        m_pScreen->OnMapMouseUp(CPoint(600, 400));
+        m_pScreen->StopWorldMap(TRUE);
+    }
+    while (nDrawn.load() == 0) {
+        std::this_thread::yield();
+    }
+    bStop = TRUE;
+    drawer.join();
+    EXPECT_TRUE(m_pScreen->m_aAreaRects.empty());
 }
 
 } // namespace
