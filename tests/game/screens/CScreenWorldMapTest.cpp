@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CAIAction.h"
+#include "CGameAIBase.h"
 #include "CGameSprite.h"
 #include "CGameTestTessel.h"
 #include "COmnCursor.h"
@@ -86,8 +88,8 @@ protected:
         m_pApp->m_pEngineWorldMap = m_pScreen.get();
         m_pApp->m_pObjectCursor = &m_cursor;
         m_pApp->m_pActiveEngine = m_pScreen.get();
-        CGameSprite* pMember = m_fx.Creature();
-        m_pGame->AddCharacterToParty(pMember->m_id, -1);
+        m_pMember = m_fx.Creature();
+        m_pGame->AddCharacterToParty(m_pMember->m_id, -1);
         MakePanels();
         CStandInLog::Clear();
         s_aRolls.clear();
@@ -185,6 +187,7 @@ protected:
 
     PartyFixture m_fx;
     COmnGame* m_pGame = nullptr;
+    CGameSprite* m_pMember = nullptr;
     CTavrelTessel* m_pApp = nullptr;
     COmnCursor m_cursor;
     std::unique_ptr<CScreenWorld> m_pWorld;
@@ -490,6 +493,48 @@ TEST_F(CScreenWorldMapTest, JourneysAndEncounters)
     EXPECT_TRUE(m_pScreen->m_aEntered.empty());
     EXPECT_EQ(m_pApp->m_pActiveEngine, m_pScreen.get());
     m_pScreen->StopWorldMap(TRUE);
+}
+
+// Action 91 at an area edge: a party member within 256 pixels of the exit point (the vertical
+// distance scaled by 4/3) opens the map in travel mode with the exit's heading; one farther away,
+// or a creature outside the party, leaves it closed.
+TEST_F(CScreenWorldMapTest, EdgeTravelOpensTheMap)
+{
+    ReadStandardMap();
+    StandIn("ZZA", -1);
+    CGameSprite* pStranger = m_fx.Creature();
+    struct SCase {
+        const char* szName;
+        BOOL bMember;
+        CPoint ptExit;
+        LONG nSpecific;
+        BOOL bOpens;
+    } aCases[] = {
+        { "at the exit", TRUE, CPoint(120, 100), 8 | (1 << 16), TRUE },
+        { "256 pixels across", TRUE, CPoint(356, 100), 8, TRUE },
+        { "257 pixels across", TRUE, CPoint(357, 100), 8, FALSE },
+        { "192 pixels down (256 scaled)", TRUE, CPoint(100, 292), 8, TRUE },
+        { "193 pixels down", TRUE, CPoint(100, 293), 8, FALSE },
+        { "not of the party", FALSE, CPoint(100, 100), 8, FALSE },
+    };
+    for (const SCase& c : aCases) {
+        CGameSprite* pSprite = c.bMember ? m_pMember : pStranger;
+        pSprite->m_pos = CPoint(100, 100);
+        CAIAction travel(CAIAction::LEAVEAREA_EDGE);
+        travel.m_dest = c.ptExit;
+        travel.m_specificID = c.nSpecific;
+        pSprite->m_curAction = travel;
+        m_pApp->m_pActiveEngine = m_pWorld.get();
+        m_pScreen->m_nMode = CScreenWorldMap::MODE_BROWSE;
+        EXPECT_EQ(pSprite->LeaveArea(), CGameAIBase::ACTION_DONE) << c.szName;
+        EXPECT_EQ(m_pApp->m_pActiveEngine == m_pScreen.get(), c.bOpens) << c.szName;
+        if (c.bOpens) {
+            EXPECT_EQ(m_pScreen->m_nMode, CScreenWorldMap::MODE_TRAVEL) << c.szName;
+            EXPECT_EQ(m_pScreen->m_nHeading, 8u) << c.szName;
+            EXPECT_TRUE(m_pScreen->IsTravelPossible()) << c.szName;
+            m_pScreen->StopWorldMap(TRUE);
+        }
+    }
 }
 
 // The drawing (main thread) holds the screen's lock while the game loop opens and closes the map,
