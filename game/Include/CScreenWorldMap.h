@@ -167,7 +167,8 @@ public:
     static BOOL GetHeadingFromEntryFlags(DWORD dwFlags, WORD& nHeading);
 
     // ---- the area transition (CScreenWorldMap_Enter.cpp) ----
-    virtual void EnterArea(const CResRef& area, CString sEntry, WORD nHeading, BOOL bEncounter, DWORD nTravelTime);
+    virtual void EnterArea(
+        const CResRef& area, CString sEntry, WORD nHeading, BOOL bEncounter, DWORD nTravelTime);
     // The arrival point at an edge of an area of w x h pixels; FALSE for a heading outside the
     // table (0, 4, 8, 12).
     static BOOL GetEdgePoint(WORD nHeading, LONG w, LONG h, CPoint& pt);

@@ -47,7 +47,8 @@ SHORT CGameSprite::LeaveArea()
     // 1. Only a controllable member of the party at the exit travels.
     const LONGLONG dx = static_cast<LONGLONG>(m_pos.x) - ptExit.x;
     const LONGLONG dy = static_cast<LONGLONG>(m_pos.y) - ptExit.y;
-    if (!IsPartyOrFamiliar(pGame, m_id) || !IsControllable(FALSE) || dx * dx + dy * dy * 16 / 9 > EXIT_REACH) {
+    if (!IsPartyOrFamiliar(pGame, m_id) || !IsControllable(FALSE)
+        || dx * dx + dy * dy * 16 / 9 > EXIT_REACH) {
         return ACTION_DONE;
     }
     // 6.

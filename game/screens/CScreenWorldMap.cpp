@@ -72,14 +72,20 @@ constexpr SKeyRun KEY_RUNS[] = {
 constexpr SHORT KEYMAP_CHAT = 26;
 
 // The numeric-pad key that each scroll direction applies.
-constexpr BYTE SCROLL_KEYS[8] = { VK_NUMPAD8, VK_NUMPAD9, VK_NUMPAD6, VK_NUMPAD3, VK_NUMPAD2, VK_NUMPAD1,
-    VK_NUMPAD4, VK_NUMPAD7 };
+constexpr BYTE SCROLL_KEYS[8]
+    = { VK_NUMPAD8, VK_NUMPAD9, VK_NUMPAD6, VK_NUMPAD3, VK_NUMPAD2, VK_NUMPAD1, VK_NUMPAD4, VK_NUMPAD7 };
 
 constexpr COLORREF CAPTION_GREY = RGB(180, 180, 180);
 
-COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
-COmnCursor* Cursor() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pObjectCursor : nullptr; }
+COmnCursor* Cursor()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pObjectCursor : nullptr;
+}
 
 void SetGameCursorState(BYTE nState)
 {
@@ -196,7 +202,8 @@ void CScreenWorldMap::EngineActivated()
     m_nToolTipCount = 0;
     m_cUIManager.InvalidateRect(nullptr);
     if (m_pChatDisplay != nullptr && g_pTavrelTessel != nullptr) {
-        m_nChatLines = g_pTavrelTessel->m_cTavrelMessage.m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatLines);
+        m_nChatLines
+            = g_pTavrelTessel->m_cTavrelMessage.m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatLines);
         m_pChatDisplay->ScrollToBottom();
     }
 }
@@ -229,7 +236,10 @@ void CScreenWorldMap::OnMouseMove(LONG x, LONG y)
     CheckEdgeScroll(CPoint(x, y));
 }
 
-void CScreenWorldMap::OnLButtonDblClk(LONG x, LONG y) { m_cUIManager.OnLButtonDblClk(x, y); }
+void CScreenWorldMap::OnLButtonDblClk(LONG x, LONG y)
+{
+    m_cUIManager.OnLButtonDblClk(x, y);
+}
 
 void CScreenWorldMap::OnLButtonDown(LONG x, LONG y)
 {
@@ -306,7 +316,8 @@ void CScreenWorldMap::OnKeyDown(SHORT nKeys)
             continue;
         }
         for (SHORT nEntry = 0; nEntry < COMNGAME_KEYMAP_SIZE; nEntry++) {
-            if (pGame->GetKeymap(nEntry) != nKey || (pGame->GetKeymapFlag(nEntry) != 0) != (m_bCtrlKeyDown != 0)) {
+            if (pGame->GetKeymap(nEntry) != nKey
+                || (pGame->GetKeymapFlag(nEntry) != 0) != (m_bCtrlKeyDown != 0)) {
                 continue;
             }
             if (nEntry == KEYMAP_CHAT) {
@@ -331,7 +342,8 @@ void CScreenWorldMap::FocusChatEdit()
 
 void CScreenWorldMap::SetWheelFocus()
 {
-    CUIControlBase* pControl = m_pMainPanel != nullptr ? m_pMainPanel->GetControl(CONTROL_CHAT_SCROLL) : nullptr;
+    CUIControlBase* pControl
+        = m_pMainPanel != nullptr ? m_pMainPanel->GetControl(CONTROL_CHAT_SCROLL) : nullptr;
     m_pControlWheelFocus = dynamic_cast<CUIControlScrollBar*>(pControl);
 }
 
@@ -370,7 +382,8 @@ void CScreenWorldMap::SetChatEditBoxStatus(const CString& sText, LONG nState)
 void CScreenWorldMap::TimerAsynchronousUpdate()
 {
     if (m_pChatDisplay != nullptr && g_pTavrelTessel != nullptr) {
-        m_nChatLines = g_pTavrelTessel->m_cTavrelMessage.m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatLines);
+        m_nChatLines
+            = g_pTavrelTessel->m_cTavrelMessage.m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatLines);
     }
     if (m_nMode == MODE_BROWSE) {
         CScreenWorld::AsynchronousUpdateUnderOtherScreen();
@@ -549,11 +562,17 @@ void CScreenWorldMap::OnDone()
     }
 }
 
-void CScreenWorldMap::OnCancel() { OnDone(); }
+void CScreenWorldMap::OnCancel()
+{
+    OnDone();
+}
 
 CSize CScreenWorldMap::GetControlSize() const
 {
     return m_pMapControl != nullptr ? CSize(m_pMapControl->m_nWidth, m_pMapControl->m_nHeight) : CSize(0, 0);
 }
 
-INT CScreenWorldMap::Roll() { return s_pfnRandHook != nullptr ? s_pfnRandHook() : rand(); }
+INT CScreenWorldMap::Roll()
+{
+    return s_pfnRandHook != nullptr ? s_pfnRandHook() : rand();
+}

@@ -24,7 +24,8 @@ constexpr STRREF DONE_TOOLTIP = 16310;
 
 // ---- Done ----
 
-CUIControlButtonWorldMapDone::CUIControlButtonWorldMapDone(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonWorldMapDone::CUIControlButtonWorldMapDone(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
     SetToolTipStrRef(DONE_TOOLTIP);
@@ -88,7 +89,8 @@ void CUIControlButtonWorldMapScroll::OnLButtonPressed()
 
 // ---- the map view ----
 
-CUIControlButtonWorldMapMap::CUIControlButtonWorldMapMap(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonWorldMapMap::CUIControlButtonWorldMapMap(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
 }
@@ -124,7 +126,10 @@ void CUIControlButtonWorldMapMap::OnLButtonUp(int x, int y)
     pWorldMap->OnMapMouseUp(CPoint(x, y));
 }
 
-void CUIControlButtonWorldMapMap::OnMouseMove(int x, int y) { WorldMap()->OnMapMouseMove(CPoint(x, y)); }
+void CUIControlButtonWorldMapMap::OnMouseMove(int x, int y)
+{
+    WorldMap()->OnMapMouseMove(CPoint(x, y));
+}
 
 void CUIControlButtonWorldMapMap::OnLButtonClick(int /*x*/, int /*y*/) { }
 

@@ -26,7 +26,10 @@
 
 namespace {
 
-COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 constexpr LONG PROGRESS_TOTAL = 6000000;
 // The resource type of an area record.
@@ -77,8 +80,8 @@ void LoadingScreenOn()
     if (g_pTavrelTessel == nullptr) {
         return;
     }
-    g_pTavrelTessel->UpdateProgressBar(1, CScreenWorldMap::STRREF_LOADING_A, 0, 0, 1,
-        CScreenWorldMap::STRREF_LOADING_B, 0, 0, 0, 0, 0xFF);
+    g_pTavrelTessel->UpdateProgressBar(
+        1, CScreenWorldMap::STRREF_LOADING_A, 0, 0, 1, CScreenWorldMap::STRREF_LOADING_B, 0, 0, 0, 0, 0xFF);
     CProgressBar& bar = g_pTavrelTessel->m_cProgressBar;
     bar.m_nActionProgress = 0;
     bar.m_nActionTarget = PROGRESS_TOTAL;
@@ -114,7 +117,10 @@ CGameSprite* AsSprite(CGameObject* pObject)
         : nullptr;
 }
 
-BOOL ControlledHere(CGameSprite* pSprite) { return !SessionServices::InSession() || pSprite->IsControlledHere(); }
+BOOL ControlledHere(CGameSprite* pSprite)
+{
+    return !SessionServices::InSession() || pSprite->IsControlledHere();
+}
 
 void SendSpriteUpdate(CGameSprite* pSprite)
 {
@@ -153,12 +159,14 @@ SHORT CScreenWorldMap::GetFormationOrientation(WORD nHeading)
 
 DWORD CScreenWorldMap::GetRestAdvance(DWORD nNow, DWORD nTravelTime, DWORD nLastRest)
 {
-    const LONGLONG m = std::min<LONGLONG>(static_cast<LONGLONG>(nNow) + nTravelTime - FATIGUE_CAP_TICKS - nLastRest,
-        static_cast<LONGLONG>(nTravelTime));
+    const LONGLONG m
+        = std::min<LONGLONG>(static_cast<LONGLONG>(nNow) + nTravelTime - FATIGUE_CAP_TICKS - nLastRest,
+            static_cast<LONGLONG>(nTravelTime));
     return m < 0 ? 0 : static_cast<DWORD>(m);
 }
 
-void CScreenWorldMap::EnterArea(const CResRef& area, CString sEntry, WORD nHeading, BOOL bEncounter, DWORD nTravelTime)
+void CScreenWorldMap::EnterArea(
+    const CResRef& area, CString sEntry, WORD nHeading, BOOL bEncounter, DWORD nTravelTime)
 {
     // 1.
     COmnGame* pGame = Game();
@@ -168,7 +176,8 @@ void CScreenWorldMap::EnterArea(const CResRef& area, CString sEntry, WORD nHeadi
     if (SessionServices::IsHost()) {
         // TEMPORARY (the game-session-completion issue): the transition message is recorded until
         // the session layer sends it.
-        CStandInLog::Add("CTavrelMessage::SendWorldMapTravel %s %ld %s %u %d %lu", static_cast<const char*>(sArea),
+        CStandInLog::Add("CTavrelMessage::SendWorldMapTravel %s %ld %s %u %d %lu",
+            static_cast<const char*>(sArea),
             static_cast<long>(static_cast<LONG>(pGame->GetGameSave().m_nSaveStateValue)),
             static_cast<const char*>(sEntry), static_cast<unsigned>(nHeading), bEncounter ? 1 : 0,
             static_cast<unsigned long>(nTravelTime));
@@ -222,14 +231,15 @@ void CScreenWorldMap::EnterArea(const CResRef& area, CString sEntry, WORD nHeadi
             nHeading = static_cast<WORD>(nOrientation);
         } else {
             CString sMessage;
-            sMessage.Format("Bad Area file, in area \"%s\" need entry point \"%s\".\n", static_cast<const char*>(sArea),
-                static_cast<const char*>(sEntry));
+            sMessage.Format("Bad Area file, in area \"%s\" need entry point \"%s\".\n",
+                static_cast<const char*>(sArea), static_cast<const char*>(sEntry));
             LogLine(sMessage);
             ptStart = CPoint(w / 2, h / 2);
         }
     } else if (!GetEdgePoint(nHeading, w, h, ptStart)) {
         CString sMessage;
-        sMessage.Format("CScreenWorldMap::EnterArea: heading %u has no edge; the party arrives at the centre\n",
+        sMessage.Format(
+            "CScreenWorldMap::EnterArea: heading %u has no edge; the party arrives at the centre\n",
             static_cast<unsigned>(nHeading));
         LogLine(sMessage);
     }
@@ -238,7 +248,8 @@ void CScreenWorldMap::EnterArea(const CResRef& area, CString sEntry, WORD nHeadi
 
     // 10-13. The party in formation.
     if (pLeader != nullptr) {
-        const SHORT nFormation = SessionServices::InSession() ? 6 : static_cast<SHORT>(pGame->GetGameSave().m_curFormation);
+        const SHORT nFormation
+            = SessionServices::InSession() ? 6 : static_cast<SHORT>(pGame->GetGameSave().m_curFormation);
         CAIGroup* pGroup = pGame->GetGroup();
         CPoint* pOffsets = pGroup->GetOffsets(nFormation, GetFormationOrientation(nHeading), TRUE);
         TESSEL_ASSERT(pOffsets != NULL);
@@ -265,7 +276,8 @@ void CScreenWorldMap::EnterArea(const CResRef& area, CString sEntry, WORD nHeadi
         INT nSlot = COMNGAME_MAXCHARACTERS;
         POSITION pos = pGame->m_lstFamiliars.GetHeadPosition();
         while (pos != nullptr) {
-            aTravellers.push_back(static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(pos))));
+            aTravellers.push_back(
+                static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(pos))));
             aSlots.push_back(nSlot++);
         }
         for (size_t t = 0; t < aTravellers.size(); t++) {
@@ -300,7 +312,8 @@ void CScreenWorldMap::EnterArea(const CResRef& area, CString sEntry, WORD nHeadi
                     CRes* pRes = g_pTessel->cDimm.GetResObject(pOld->m_resRef, RES_TYPE_ARE);
                     const BOOL bWritten = pRes != nullptr
                         ? g_pTessel->cDimm.WriteDataToDirectory(pGame->m_sTempDir, pRes, pRecord, nRecord)
-                        : g_pTessel->cDimm.WriteFile(pGame->m_sTempDir, pOld->m_resRef.GetResRefStr() + ".ARE", pRecord, nRecord);
+                        : g_pTessel->cDimm.WriteFile(
+                            pGame->m_sTempDir, pOld->m_resRef.GetResRefStr() + ".ARE", pRecord, nRecord);
                     if (bWritten) {
                         bAreaWritten = TRUE;
                         pOld->m_header.m_lastSaved = pGame->GetWorldTimer().m_gameTime.load() / 15;
@@ -313,7 +326,8 @@ void CScreenWorldMap::EnterArea(const CResRef& area, CString sEntry, WORD nHeadi
             if (pOld != nullptr) {
                 if (g_bLoggingOn) {
                     CString sLine;
-                    sLine.Format("AREA-TRANSITION: CScreenWorldMap::EnterArea calling pSprite->RemoveFromArea() id = %i\n",
+                    sLine.Format("AREA-TRANSITION: CScreenWorldMap::EnterArea calling "
+                                 "pSprite->RemoveFromArea() id = %i\n",
                         static_cast<int>(pSprite->m_id));
                     LogLine(sLine);
                 }
@@ -332,14 +346,21 @@ void CScreenWorldMap::EnterArea(const CResRef& area, CString sEntry, WORD nHeadi
             CAnimationBase* pAnimation = pSprite->GetAnimation();
             TESSEL_ASSERT(pAnimation != NULL);
             const BYTE nSize = pSprite->GetFootprintSize();
-            CPoint cell = pArea->m_search.GetNearestOpenSquare(cellTarget, pSprite->GetVisibleTerrainTable(), nSize, -1);
+            CPoint cell = pArea->m_search.GetNearestOpenSquare(
+                cellTarget, pSprite->GetVisibleTerrainTable(), nSize, -1);
             // 11i. In line of sight of the member placed before.
             if (cellPrevious != CPoint(-1, -1)) {
-                auto centre = [](const CPoint& c) { return CPoint(c.x * CELL_X + CELL_X / 2, c.y * CELL_Y + CELL_Y / 2); };
-                if (!pArea->CheckLOS(centre(cellPrevious), centre(cell), pSprite->GetTerrainTable(), TRUE, 0)) {
-                    cell = pArea->m_search.GetNearestOpenSquare(cellPrevious, pSprite->GetVisibleTerrainTable(), nSize, -1);
-                    if (!pArea->CheckLOS(centre(cellPrevious), centre(cell), pSprite->GetTerrainTable(), TRUE, 0)) {
-                        cell = pArea->m_search.GetNearestOpenSquare(cellStart, pSprite->GetVisibleTerrainTable(), nSize, -1);
+                auto centre = [](const CPoint& c) {
+                    return CPoint(c.x * CELL_X + CELL_X / 2, c.y * CELL_Y + CELL_Y / 2);
+                };
+                if (!pArea->CheckLOS(
+                        centre(cellPrevious), centre(cell), pSprite->GetTerrainTable(), TRUE, 0)) {
+                    cell = pArea->m_search.GetNearestOpenSquare(
+                        cellPrevious, pSprite->GetVisibleTerrainTable(), nSize, -1);
+                    if (!pArea->CheckLOS(
+                            centre(cellPrevious), centre(cell), pSprite->GetTerrainTable(), TRUE, 0)) {
+                        cell = pArea->m_search.GetNearestOpenSquare(
+                            cellStart, pSprite->GetVisibleTerrainTable(), nSize, -1);
                     }
                 }
             }
@@ -357,11 +378,13 @@ void CScreenWorldMap::EnterArea(const CResRef& area, CString sEntry, WORD nHeadi
                         pWorld->SetPendingViewport(pWorld->GetViewportRect(), FALSE);
                     }
                     const CRect rView(pArea->m_cOmnara.rViewPort);
-                    pArea->m_cOmnara.SetViewPosition(ptPlace.x - rView.Width() / 2, ptPlace.y - rView.Height() / 2, TRUE);
+                    pArea->m_cOmnara.SetViewPosition(
+                        ptPlace.x - rView.Width() / 2, ptPlace.y - rView.Height() / 2, TRUE);
                     pGame->UpdateActionBar();
                 } else if (pOld == pArea) {
                     const CRect rView(pArea->m_cOmnara.rViewPort);
-                    pArea->m_cOmnara.SetViewPosition(ptPlace.x - rView.Width() / 2, ptPlace.y - rView.Height() / 2, TRUE);
+                    pArea->m_cOmnara.SetViewPosition(
+                        ptPlace.x - rView.Width() / 2, ptPlace.y - rView.Height() / 2, TRUE);
                 }
                 pGame->SelectCharacter(pSprite->m_id, FALSE);
             }

@@ -18,7 +18,10 @@
 
 namespace {
 
-COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 // The bounty variant of an encounter area replaces the last two characters of its name.
 const char* const BOUNTY_SUFFIX = "10";
@@ -229,7 +232,8 @@ void CScreenWorldMap::TravelTo(DWORD nArea)
             if (!GetHeadingFromEntryFlags(pLink->m_dwEntryFlags, nHeading)) {
                 WarningFailed(__LINE__, "CScreenWorldMap_Travel.cpp", "FALSE", "a link without entry flags");
             }
-            sEntry = CString(pLink->m_szEntryPoint, static_cast<int>(strnlen(pLink->m_szEntryPoint, sizeof(pLink->m_szEntryPoint))));
+            sEntry = CString(pLink->m_szEntryPoint,
+                static_cast<int>(strnlen(pLink->m_szEntryPoint, sizeof(pLink->m_szEntryPoint))));
         }
         destination = CResRef(map.GetArea(0, nArea)->m_resArea);
         nGameLink = -1;

@@ -18,7 +18,10 @@
 
 namespace {
 
-COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 void SetGameCursorState(BYTE nState)
 {
@@ -84,11 +87,20 @@ CWorldMapArea* MapArea(COmnGame* pGame, LONG nArea)
 
 // ---- icon states ----
 
-COLORREF CScreenWorldMap::GetHoverColor() const { return RGB(255, 100, 100); }
+COLORREF CScreenWorldMap::GetHoverColor() const
+{
+    return RGB(255, 100, 100);
+}
 
-COLORREF CScreenWorldMap::GetPressedColor() const { return RGB(255, 255, 255); }
+COLORREF CScreenWorldMap::GetPressedColor() const
+{
+    return RGB(255, 255, 255);
+}
 
-WORD CScreenWorldMap::GetPressedFrame() const { return 3; }
+WORD CScreenWorldMap::GetPressedFrame() const
+{
+    return 3;
+}
 
 WORD CScreenWorldMap::GetHoverFrame(WORD nSequence)
 {
@@ -186,7 +198,8 @@ void CScreenWorldMap::InvalidateArea(LONG nArea)
     const CPoint ptView = GetMapView();
     CRect r = m_aAreaRects[static_cast<size_t>(nArea)];
     r.OffsetRect(-ptView.x, -ptView.y);
-    r.OffsetRect(m_pMapControl->m_nX + m_pMainPanel->m_ptOrigin.x, m_pMapControl->m_nY + m_pMainPanel->m_ptOrigin.y);
+    r.OffsetRect(
+        m_pMapControl->m_nX + m_pMainPanel->m_ptOrigin.x, m_pMapControl->m_nY + m_pMainPanel->m_ptOrigin.y);
     const CRect rControl(m_pMapControl->GetScreenRect());
     CRect rClip;
     if (rClip.IntersectRect(&r, &rControl)) {
@@ -333,7 +346,8 @@ BOOL CScreenWorldMap::DrawMap(CRect rDirty)
     if (pMode == nullptr || m_pMapControl == nullptr || m_pMainPanel == nullptr) {
         return FALSE;
     }
-    const CPoint o(m_pMainPanel->m_ptOrigin.x + m_pMapControl->m_nX, m_pMainPanel->m_ptOrigin.y + m_pMapControl->m_nY);
+    const CPoint o(
+        m_pMainPanel->m_ptOrigin.x + m_pMapControl->m_nX, m_pMainPanel->m_ptOrigin.y + m_pMapControl->m_nY);
     const CRect rControl(m_pMapControl->GetScreenRect());
     CRect rMoved = rDirty;
     rMoved.OffsetRect(o.x, o.y);
@@ -365,8 +379,8 @@ BOOL CScreenWorldMap::DrawMap(CRect rDirty)
     const LONG xLock = rClip.left;
     const LONG yLock = rClip.top;
     CWorldMap& map = pGame->GetWorldMap();
-    const DWORD nAreas = std::min<DWORD>(map.GetNumMaps() > 0 ? map.GetNumAreas(0) : 0,
-        static_cast<DWORD>(m_aAreaRects.size()));
+    const DWORD nAreas = std::min<DWORD>(
+        map.GetNumMaps() > 0 ? map.GetNumAreas(0) : 0, static_cast<DWORD>(m_aAreaRects.size()));
     // 6. Icons and captions of the visible areas.
     const BOOL bIcons = m_vcAreaIcons.m_cResCell.GetRes() != nullptr;
     if (!bIcons) {
@@ -391,7 +405,8 @@ BOOL CScreenWorldMap::DrawMap(CRect rDirty)
         SetCaptionColor(rgb);
         m_vcAreaIcons.RealizePalette(0);
         const CPoint pt = map.GetAreaPosition(pArea);
-        if (!pMode->BKRender(&m_vcAreaIcons, o.x + pt.x - ptView.x - xLock, o.y + pt.y - ptView.y - yLock, rLocal, FALSE, 0)) {
+        if (!pMode->BKRender(&m_vcAreaIcons, o.x + pt.x - ptView.x - xLock, o.y + pt.y - ptView.y - yLock,
+                rLocal, FALSE, 0)) {
             LogMissing("an area icon", g_bIconLogged);
         }
         if (pArea->m_strrefCaption != static_cast<STRREF>(-1)) {
@@ -410,7 +425,8 @@ BOOL CScreenWorldMap::DrawMap(CRect rDirty)
         LogMissing("the party marker", g_bMarkerLogged);
     } else {
         const CPoint pt = GetPartyPosition();
-        if (!pMode->BKRender(&m_vcPartyMarker, o.x + pt.x - ptView.x - xLock, o.y + pt.y - ptView.y - yLock, rLocal, FALSE, 0)) {
+        if (!pMode->BKRender(&m_vcPartyMarker, o.x + pt.x - ptView.x - xLock, o.y + pt.y - ptView.y - yLock,
+                rLocal, FALSE, 0)) {
             LogMissing("the party marker", g_bMarkerLogged);
         }
     }
@@ -432,8 +448,8 @@ void CScreenWorldMap::UpdateHover()
         g_pTessel->GetPointerPosition(ptMouse);
     }
     const CPoint pt(ptMouse.x - m_pMainPanel->m_ptOrigin.x, ptMouse.y - m_pMainPanel->m_ptOrigin.y);
-    const CRect rControl(m_pMapControl->m_nX, m_pMapControl->m_nY, m_pMapControl->m_nX + m_pMapControl->m_nWidth,
-        m_pMapControl->m_nY + m_pMapControl->m_nHeight);
+    const CRect rControl(m_pMapControl->m_nX, m_pMapControl->m_nY,
+        m_pMapControl->m_nX + m_pMapControl->m_nWidth, m_pMapControl->m_nY + m_pMapControl->m_nHeight);
     const BOOL bInside = rControl.PtInRect(pt);
     BOOL bOverTravellable = FALSE;
     if (bInside && IsTravelPossible()) {
@@ -462,7 +478,8 @@ void CScreenWorldMap::UpdateHover()
         InvalidateArea(nOld);
     }
     // 4. Cursor state and tooltip.
-    if (bInside && IsTravelPossible() && !m_bDragging.load() && (m_nPressedArea.load() != -1 || bOverTravellable)) {
+    if (bInside && IsTravelPossible() && !m_bDragging.load()
+        && (m_nPressedArea.load() != -1 || bOverTravellable)) {
         const LONG nHover = m_nHoverArea.load();
         if (nHover == -1) {
             SetGameCursorState(CURSOR_STATE_NORMAL);
@@ -502,8 +519,8 @@ void CScreenWorldMap::OnMapMouseDown(CPoint ptPanel)
     if (!IsTravelPossible() || m_pMapControl == nullptr) {
         return;
     }
-    const CRect rControl(m_pMapControl->m_nX, m_pMapControl->m_nY, m_pMapControl->m_nX + m_pMapControl->m_nWidth,
-        m_pMapControl->m_nY + m_pMapControl->m_nHeight);
+    const CRect rControl(m_pMapControl->m_nX, m_pMapControl->m_nY,
+        m_pMapControl->m_nX + m_pMapControl->m_nWidth, m_pMapControl->m_nY + m_pMapControl->m_nHeight);
     LONG a = -1;
     if (rControl.PtInRect(ptPanel)) {
         a = HitTestArea(CPoint(ptPanel.x - m_pMapControl->m_nX, ptPanel.y - m_pMapControl->m_nY));
@@ -521,8 +538,8 @@ void CScreenWorldMap::OnMapMouseUp(CPoint ptPanel)
 {
     const LONG nPressed = m_nPressedArea.load();
     if (IsTravelPossible() && nPressed != -1 && m_pMapControl != nullptr) {
-        const CRect rControl(m_pMapControl->m_nX, m_pMapControl->m_nY, m_pMapControl->m_nX + m_pMapControl->m_nWidth,
-            m_pMapControl->m_nY + m_pMapControl->m_nHeight);
+        const CRect rControl(m_pMapControl->m_nX, m_pMapControl->m_nY,
+            m_pMapControl->m_nX + m_pMapControl->m_nWidth, m_pMapControl->m_nY + m_pMapControl->m_nHeight);
         LONG a = -1;
         if (rControl.PtInRect(ptPanel)) {
             a = HitTestArea(CPoint(ptPanel.x - m_pMapControl->m_nX, ptPanel.y - m_pMapControl->m_nY));

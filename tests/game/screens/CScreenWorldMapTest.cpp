@@ -4,8 +4,8 @@
 // the test; the area transition is recorded instead of run.
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,9 +37,11 @@ constexpr DWORD OPEN = W::VISIBLE | W::REACHABLE;
 // A screen whose area transition is only recorded.
 class CRecordingWorldMap : public CScreenWorldMap {
 public:
-    void EnterArea(const CResRef& area, CString sEntry, WORD nHeading, BOOL bEncounter, DWORD nTravelTime) override
+    void EnterArea(
+        const CResRef& area, CString sEntry, WORD nHeading, BOOL bEncounter, DWORD nTravelTime) override
     {
-        m_aEntered.push_back({ std::string(area.GetResRefStr()), std::string(sEntry), nHeading, bEncounter, nTravelTime });
+        m_aEntered.push_back(
+            { std::string(area.GetResRefStr()), std::string(sEntry), nHeading, bEncounter, nTravelTime });
     }
     struct SEntry {
         std::string sArea;
@@ -53,7 +55,10 @@ public:
 
 std::vector<INT> s_aRolls;
 size_t s_nRoll = 0;
-INT NextRoll() { return s_nRoll < s_aRolls.size() ? s_aRolls[s_nRoll++] : 0; }
+INT NextRoll()
+{
+    return s_nRoll < s_aRolls.size() ? s_aRolls[s_nRoll++] : 0;
+}
 
 W::SLink Link(DWORD nTo, DWORD nDistance, DWORD nEntryFlags = 1)
 {
@@ -205,9 +210,23 @@ TEST(CScreenWorldMapRules, TablesOfThePart)
         LONG x, y;
         BYTE nCode;
     } aEdges[] = {
-        { 0, 0, 7 }, { 0, 50, 7 }, { 0, 51, 6 }, { 0, 548, 6 }, { 0, 549, 5 }, { W_ - 1, H_ / 2, 2 },
-        { W_ - 1, 0, 1 }, { W_ - 1, 599, 3 }, { 50, 0, 7 }, { 51, 0, 0 }, { 748, 0, 0 }, { 749, 0, 1 },
-        { 400, 599, 4 }, { 10, 599, 5 }, { 790, 599, 3 }, { 400, 300, 8 }, { 1, 1, 8 },
+        { 0, 0, 7 },
+        { 0, 50, 7 },
+        { 0, 51, 6 },
+        { 0, 548, 6 },
+        { 0, 549, 5 },
+        { W_ - 1, H_ / 2, 2 },
+        { W_ - 1, 0, 1 },
+        { W_ - 1, 599, 3 },
+        { 50, 0, 7 },
+        { 51, 0, 0 },
+        { 748, 0, 0 },
+        { 749, 0, 1 },
+        { 400, 599, 4 },
+        { 10, 599, 5 },
+        { 790, 599, 3 },
+        { 400, 300, 8 },
+        { 1, 1, 8 },
     };
     for (const SEdge& e : aEdges) {
         EXPECT_EQ(CScreenWorldMap::GetEdgeScrollCode(CPoint(e.x, e.y), W_, H_), e.nCode) << e.x << "," << e.y;
@@ -259,9 +278,9 @@ TEST(CScreenWorldMapRules, TablesOfThePart)
     struct SScroll {
         DWORD nId;
         BYTE nKey;
-    } aScrolls[] = { { 1, VK_NUMPAD8 }, { 2, VK_NUMPAD2 }, { 8, VK_NUMPAD7 }, { 9, VK_NUMPAD9 },
-        { 10, VK_NUMPAD4 }, { 11, VK_NUMPAD5 }, { 12, VK_NUMPAD6 }, { 13, VK_NUMPAD1 }, { 14, VK_NUMPAD3 },
-        { 3, 0 } };
+    } aScrolls[]
+        = { { 1, VK_NUMPAD8 }, { 2, VK_NUMPAD2 }, { 8, VK_NUMPAD7 }, { 9, VK_NUMPAD9 }, { 10, VK_NUMPAD4 },
+              { 11, VK_NUMPAD5 }, { 12, VK_NUMPAD6 }, { 13, VK_NUMPAD1 }, { 14, VK_NUMPAD3 }, { 3, 0 } };
     for (const SScroll& s : aScrolls) {
         EXPECT_EQ(CUIControlButtonWorldMapScroll::GetScrollKey(s.nId), s.nKey) << s.nId;
     }
