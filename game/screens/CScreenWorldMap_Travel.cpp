@@ -107,6 +107,11 @@ DWORD CScreenWorldMap::GetTravelTime(DWORD nArea)
     if (nArea == nStart) {
         return nTime;
     }
+    // Routes join visible areas only.
+    if (nArea >= map.GetNumAreas(0) || (map.GetArea(0, nArea)->m_dwFlags & CWORLDMAPAREA_FLAGS_VISIBLE) == 0
+        || (map.GetArea(0, nStart)->m_dwFlags & CWORLDMAPAREA_FLAGS_VISIBLE) == 0) {
+        return 0xFFFFFFFF;
+    }
     delete m_pPath;
     m_pPath = map.FindPath(0, nStart, nArea);
     if (m_pPath == nullptr) {
@@ -186,7 +191,10 @@ void CScreenWorldMap::TravelTo(DWORD nArea)
         SelectEngine(pWorld);
         return;
     }
-    // 6.
+    // 6. Routes join visible areas only.
+    if ((map.GetArea(0, nStart)->m_dwFlags & CWORLDMAPAREA_FLAGS_VISIBLE) == 0) {
+        return;
+    }
     delete m_pPath;
     m_pPath = map.FindPath(0, nStart, nArea);
     if (m_pPath == nullptr) {

@@ -159,8 +159,8 @@ protected:
 
     // A map of four areas: A links north to B (1 unit) and B north to C (2 units); A's east group
     // leads to D (flag 2: revealable), E (flags 2 and 8: visited) and F (no flag 2); C leads back
-    // south to B (2 units). Links are numbered area by area, north, east, south, west: A north 0,
-    // A east 1-3, B north 4, B south 5, C south 6.
+    // south to B (2 units); G is open but no road leads there. Links are numbered area by area, north, east,
+    // south, west: A north 0, A east 1-3, B north 4, B south 5, C south 6.
     void ReadStandardMap()
     {
         W::SWorldMap wmap;
@@ -172,6 +172,7 @@ protected:
         a.push_back(Area("ZZD", W::REVEALABLE, 300, 300));
         a.push_back(Area("ZZE", W::REVEALABLE | W::VISITED, 300, 350));
         a.push_back(Area("ZZF", 0, 300, 250));
+        a.push_back(Area("ZZG", OPEN, 200, 100));
         a[0].aLinks[W::NORTH].push_back(Link(1, 1, 4));
         a[0].aLinks[W::EAST].push_back(Link(3, 1));
         a[0].aLinks[W::EAST].push_back(Link(4, 1));
@@ -308,7 +309,7 @@ TEST_F(CScreenWorldMapTest, OpeningRevealsAndLeaving)
         for (DWORD n = 0; n < 3; n++) {
             EXPECT_EQ(Flags(3 + n), c.aExpected[n]) << c.szName << " area " << 3 + n;
         }
-        EXPECT_EQ(m_pScreen->m_aAreaRects.size(), 6u) << c.szName;
+        EXPECT_EQ(m_pScreen->m_aAreaRects.size(), 7u) << c.szName;
         m_pScreen->StopWorldMap(TRUE);
         EXPECT_TRUE(m_pScreen->m_aAreaRects.empty()) << c.szName;
     }
@@ -419,7 +420,8 @@ TEST_F(CScreenWorldMapTest, TravelTimes)
         { "two links of 1 and 2 units", "ZZA", -1, 2, 54000 },
         { "one link", "ZZA", -1, 1, 18000 },
         { "the start area", "ZZA", -1, 0, 0 },
-        { "no route", "ZZA", -1, 5, 0xFFFFFFFF },
+        { "no route", "ZZA", -1, 6, 0xFFFFFFFF },
+        { "a hidden area", "ZZA", -1, 5, 0xFFFFFFFF },
         // On link B -> C (2 units, link 4), back to B: half the link; the way back (link 6) is free.
         { "back to the link's source", "ZZA", 4, 1, 18000 },
         // On link A -> B (1 unit, link 0), choosing A: 9000; choosing C: 9000 + 36000.
