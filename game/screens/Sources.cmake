@@ -39,4 +39,8 @@ target_sources(tkgame PRIVATE
   screens/CScreenStore_Visit.cpp
   screens/CScreenWizSpell.cpp
   screens/CScreenWorldMap.cpp
+  screens/CScreenWorldMap_Controls.cpp
+  screens/CScreenWorldMap_Enter.cpp
+  screens/CScreenWorldMap_Travel.cpp
+  screens/CScreenWorldMap_View.cpp
 )

@@ -3,6 +3,7 @@
 
 #include "CreateUIControl.h"
 #include "CScreenInventoryControls.h"
+#include "CScreenWorldMapControls.h"
 
 CUIControlButtonChapterPicture::CUIControlButtonChapterPicture(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
@@ -201,7 +202,7 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonStoreSpell>("CUIControlButtonStoreSpell");
     RegisterStandIn<CUIControlButtonStoreStoreItem>("CUIControlButtonStoreStoreItem");
     RegisterStandIn<CUIControlButtonStoreTempleSpell>("CUIControlButtonStoreTempleSpell");
-    RegisterStandIn<CUIControlButtonWorldMapArea>("CUIControlButtonWorldMapArea");
+    RegisterStandIn<CUIControlButtonWorldMapMap>("CUIControlButtonWorldMapMap");
     RegisterStandIn<CUIControlButtonWorldMapDone>("CUIControlButtonWorldMapDone");
     RegisterStandIn<CUIControlButtonWorldMapScroll>("CUIControlButtonWorldMapScroll");
     RegisterStandIn<CUIControlEditStoreDonation>("CUIControlEditStoreDonation");
