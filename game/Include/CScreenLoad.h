@@ -12,4 +12,9 @@ public:
     ~CScreenLoad() override;
 
     void EngineActivated() override;
+    // Readies the list for a mode (0 from the start screen): recorded ("CScreenLoad::StartLoad <mode>").
+    void StartLoad(INT nMode);
+    // The list shows only the expansion's saves / hides them.
+    BOOL m_bExpansionGamesOnly = FALSE;
+    BOOL m_bHideExpansionGames = FALSE;
 };

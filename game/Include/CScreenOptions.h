@@ -19,6 +19,8 @@ public:
     // The player asks for the key-map editor: unless an editor started earlier is recorded, the
     // application's key-map request is set (the editor starts when the game is deactivated).
     void RequestKeymapEditor();
+    // The screen was entered from the start screen (no game behind it).
+    BOOL m_bFromStartScreen = FALSE;
 
     // The key-map editor's process (handles and ids; process id 0 = none started).
     PROCESS_INFORMATION m_keymapProcessInfo;

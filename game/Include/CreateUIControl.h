@@ -50,6 +50,7 @@ void RegisterCommonUIControls();
 void RegisterSharedUIControls();
 void RegisterStandInUIControls();
 void RegisterCreateCharUIControls();
+void RegisterStartUIControls();
 
 // What the tables give for a key.
 enum UIControlLookupKind : BYTE {

@@ -1,6 +1,7 @@
 // CScreenLoad (TEMPORARY (the store-and-travel-screens issue); see the header).
 #include "CScreenLoad.h"
 
+#include "CStandInLog.h"
 #include "StandInScreen.h"
 
 CScreenLoad::CScreenLoad()
@@ -14,3 +15,5 @@ void CScreenLoad::EngineActivated()
 {
     StandInScreenActivated("CScreenLoad");
 }
+
+void CScreenLoad::StartLoad(INT nMode) { CStandInLog::Add("CScreenLoad::StartLoad %d", nMode); }

@@ -25,7 +25,10 @@ target_sources(tkgame PRIVATE
   screens/CScreenPriestSpell.cpp
   screens/CScreenSave.cpp
   screens/CScreenStart.cpp
+  screens/CScreenStart_Controls.cpp
+  screens/CScreenStart_Menus.cpp
   screens/CScreenStart_NewGame.cpp
+  screens/CScreenStart_Return.cpp
   screens/CScreenStart_Session.cpp
   screens/CScreenStore.cpp
   screens/CScreenWizSpell.cpp

@@ -50,6 +50,7 @@ void RegisterAll()
         RegisterSharedUIControls();
         RegisterStandInUIControls();
         RegisterCreateCharUIControls();
+        RegisterStartUIControls();
     });
 }
 

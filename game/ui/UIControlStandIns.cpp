@@ -234,12 +234,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonSavePortrait>("CUIControlButtonSavePortrait");
     RegisterStandIn<CUIControlButtonSaveSave>("CUIControlButtonSaveSave");
     RegisterStandIn<CUIControlButtonSaveScreenShot>("CUIControlButtonSaveScreenShot");
-    RegisterStandIn<CUIControlButtonStartIntro2>("CUIControlButtonStartIntro2");
-    RegisterStandIn<CUIControlButtonStartIntroCancel>("CUIControlButtonStartIntroCancel");
-    RegisterStandIn<CUIControlButtonStartIntro>("CUIControlButtonStartIntro");
-    RegisterStandIn<CUIControlButtonStartMenu>("CUIControlButtonStartMenu");
-    RegisterStandIn<CUIControlButtonStartPopupDone>("CUIControlButtonStartPopupDone");
-    RegisterStandIn<CUIControlButtonStartPopup>("CUIControlButtonStartPopup");
     RegisterStandIn<CUIControlEditSaveName>("CUIControlEditSaveName");
     RegisterStandIn<CUIControlScrollBarLoadGames>("CUIControlScrollBarLoadGames");
     RegisterStandIn<CUIControlScrollBarSaveGames>("CUIControlScrollBarSaveGames");

@@ -373,7 +373,7 @@ TEST(CreateUIControlTablesTest, TheLabelTestTheSetNamesAndTheTablesEdges)
         { "START", 7, 5, UICONTROL_NONE, nullptr, 0, FALSE },
         { "START", 8, 3, UICONTROL_NONE, nullptr, 0, FALSE },
         { "START", 9, 4, UICONTROL_NONE, nullptr, 0, FALSE },
-        { "START", 9, 3, UICONTROL_BUILD, "CUIControlButtonStartPopup", 0, FALSE },
+        { "START", 9, 3, UICONTROL_BUILD, "CUIControlButtonStartError", 0, FALSE },
         { "START", 10, 0, UICONTROL_WARN, nullptr, 0, FALSE },
         // Own-lines flags of the world screen's displays.
         { "GUIW", 13, 3, UICONTROL_BUILD, "CUIControlTextDisplay", 0, FALSE },
