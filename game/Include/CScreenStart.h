@@ -156,8 +156,7 @@ public:
     void SetCtrlKey(BOOL bDown) override { m_bCtrlKey = bDown; }
     BOOL GetCtrlKey() override { return m_bCtrlKey; }
 
-    // TEMPORARY (the store-and-travel-screens issue's ways in for the tests; replaced when the
-    // game-session-completion issue gives the tests their own): with "+newgame" on the command
+    // TEMPORARY (the game-session-completion issue: the tests' ways into a game): with "+newgame" on the command
     // line, the tick after the first-tick work closes the popups, runs OnNewGameButtonClick and
     // the generation screen's CreatePremadeParty, writes the start area's dump to the log
     // ("+newgame") and asks the path-search thread for a walk of a stand-in creature from the

@@ -451,6 +451,10 @@ CUIPanel* CScreenStart::GetTopPopup()
 void CScreenStart::SummonPopup(DWORD nPanel)
 {
     ReleaseCapture();
+    if (!m_cUIManager.m_bLoaded) {
+        // The screen runs without its interface (it was never initialised): nothing to open.
+        return;
+    }
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
     if (pPanel == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);

@@ -51,6 +51,10 @@ const char* IniFile() { return g_pTavrelTessel->GetIniFileName(); }
 
 void CScreenStart::UpdateMainPanel()
 {
+    if (!m_cUIManager.m_bLoaded) {
+        // The screen runs without its interface (it was never initialised).
+        return;
+    }
     CUIPanel* pPanel = m_cUIManager.GetPanel(0);
     if (pPanel == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);

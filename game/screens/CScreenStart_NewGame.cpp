@@ -1,5 +1,5 @@
-// CScreenStart: "+newgame" (TEMPORARY (the store-and-travel-screens issue's ways in for the tests);
-// see the header).
+// CScreenStart: "+newgame" (TEMPORARY (the game-session-completion issue); see the
+// header).
 #include "CScreenStart.h"
 
 #include <cstring>

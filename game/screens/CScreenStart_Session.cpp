@@ -1,5 +1,5 @@
 // CScreenStart: the premade party of "+newgame" through the menu's new game
-// (TEMPORARY (the store-and-travel-screens issue's ways in for the tests); see the header).
+// (TEMPORARY (the game-session-completion issue); see the header).
 #include "CScreenStart.h"
 
 #include "CGameObjectArray.h"
