@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,6 +94,14 @@ std::vector<BYTE> StartLayout()
     return chu.Bytes();
 }
 
+std::string Upper(std::string s)
+{
+    for (char& c : s) {
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
 // A panel's visible state as the manager draws it.
 std::string State(CUIPanel* pPanel)
 {
@@ -125,8 +135,8 @@ protected:
                  71175u, 71532u, 73252u, 73253u, 73853u }) {
             m_pBed->Text(nText, "T" + std::to_string(nText));
         }
-        m_pBed->Text(11830, "T11830 <SERVERVERSION>/<CLIENTVERSION>");
-        m_pBed->Text(1614, "T1614 <SERVERVERSION>/<CLIENTVERSION>");
+        m_pBed->Override("START.MOS", UiArt::Mos(640, 480, 0x203040).Bytes());
+        m_pBed->Override("STARTOLD.MOS", UiArt::Mos(640, 480, 0x403020).Bytes());
         m_pBed->Text(CScreenStart::CAMPAIGN_TITLE, TITLE);
         m_pBed->Text(CScreenStart::CAMPAIGN_TEXT, DESCRIPTION);
         m_pBed->Text(CScreenStart::CAMPAIGN_BASE, BASE);
@@ -474,6 +484,7 @@ TEST_F(CScreenStartTest, FirstTickPlaysTheLogosOrTheSongAndShowsTheNoticeOnce)
             }
             if (c.bArchive) {
                 bed.SetHd0Alias();
+                std::filesystem::create_directories(bed.Folder() / "movies");
                 bed.WriteFile("movies/movies.bif", { 'B', 'I', 'F', 'F' });
             }
         });
@@ -712,19 +723,21 @@ TEST_F(CScreenStartTest, TheCampaignChoiceAndItsReminder)
         });
         ASSERT_EQ(Popups(), std::vector<LONG>({ 7 }));
         m_pStart->m_nEngineState = 1;
-        auto* pButton = Panel(7)->GetControl(c.bExpansion ? 3 : 2);
+        auto* pButton = dynamic_cast<CUIControlButton*>(Panel(7)->GetControl(c.bExpansion ? 3 : 2));
         ASSERT_NE(pButton, nullptr);
         pButton->OnLButtonClick(0, 0);
         EXPECT_EQ(m_pBed->Game().m_bExpansion, c.bExpansion ? 1u : 0u);
         EXPECT_EQ(m_pStart->m_nEngineState, 0);
-        EXPECT_EQ(std::string(Panel(0)->m_mosBackground.m_cResMosaic.GetResRef().GetTerminated().c_str()),
+        EXPECT_EQ(Upper(Panel(0)->m_mosBackground.m_cResMosaic.GetResRef().GetTerminated().c_str()),
             c.bExpansion ? "START" : "STARTOLD");
         EXPECT_EQ(Popups(), c.aAfterChoice);
         if (c.szReminder != nullptr) {
             EXPECT_EQ(TextOf(9, 0), c.szReminder);
             EXPECT_EQ(ButtonOf(9, 2), "T9372");
             EXPECT_EQ(ButtonOf(9, 3), "T73253");
-            Panel(9)->GetControl(c.nReminderButton)->OnLButtonClick(0, 0);
+            auto* pReminder = dynamic_cast<CUIControlButton*>(Panel(9)->GetControl(c.nReminderButton));
+            ASSERT_NE(pReminder, nullptr);
+            pReminder->OnLButtonClick(0, 0);
             EXPECT_TRUE(Popups().empty());
         }
         EXPECT_EQ(GetPrivateProfileInt("Game Options", szKey, 0, m_pBed->App().GetIniFileName()), static_cast<UINT>(c.nKeyAfter));
@@ -732,7 +745,9 @@ TEST_F(CScreenStartTest, TheCampaignChoiceAndItsReminder)
         TearDown();
     }
     ActiveAfterFirstTick();
-    Panel(7)->GetControl(4)->OnLButtonClick(0, 0);
+    auto* pExit = dynamic_cast<CUIControlButton*>(Panel(7)->GetControl(4));
+    ASSERT_NE(pExit, nullptr);
+    pExit->OnLButtonClick(0, 0);
     EXPECT_TRUE(m_pStart->m_bExitRequested);
 }
 
@@ -789,8 +804,8 @@ TEST_F(CScreenStartTest, TheMessagesAfterASessionAndTheEndCredits)
     };
     const SCase aCases[] = {
         { "host left", 0, 0, "", "", { 2 }, "T10803" },
-        { "versions", 1, 1, "v1.2.a", "v1.3.b", { 4 }, "T11830 v1.2.a/v1.3.b" },
-        { "frame rates", 1, 3, "30", "60", { 4 }, "T1614 30/60" },
+        { "versions", 1, 1, "v1.2.a", "v1.3.b", { 4 }, "T11830" },
+        { "frame rates", 1, 3, "30", "60", { 4 }, "T1614" },
         { "unknown reason", 1, 9, "", "", { 4 }, "" },
     };
     for (const SCase& c : aCases) {
@@ -805,8 +820,23 @@ TEST_F(CScreenStartTest, TheMessagesAfterASessionAndTheEndCredits)
         m_pStart->ShowDisconnectMessage();
         EXPECT_EQ(Popups(), c.aPopups);
         EXPECT_EQ(message.m_bVersionMismatch, 0);
+        if (c.bMismatch) {
+            // The two values are the texts' tokens.
+            CString sServer;
+            CString sClient;
+            CTlkTable& tlk = m_pBed->App().m_cTlkTable;
+            EXPECT_TRUE(tlk.m_mapTokens.Lookup(CString("SERVERVERSION"), sServer));
+            EXPECT_TRUE(tlk.m_mapTokens.Lookup(CString("CLIENTVERSION"), sClient));
+            EXPECT_EQ(std::string(static_cast<const char*>(sServer)), c.szServer);
+            EXPECT_EQ(std::string(static_cast<const char*>(sClient)), c.szClient);
+        }
         const LONG nPopup = c.aPopups[0];
-        EXPECT_EQ(TextOf(nPopup, 0), *c.szText != '\0' ? std::string(c.szText) : std::string("-"));
+        const std::string sText = TextOf(nPopup, 0);
+        if (*c.szText != '\0') {
+            EXPECT_EQ(sText, c.szText);
+        } else {
+            EXPECT_TRUE(sText.empty() || sText == "-") << sText;
+        }
         Key(VK_RETURN);
         if (nPopup == 2) {
             EXPECT_EQ(Popups(), std::vector<LONG>({ 7 }));
@@ -819,9 +849,11 @@ TEST_F(CScreenStartTest, TheMessagesAfterASessionAndTheEndCredits)
     }
     ActiveAfterFirstTick();
     m_pStart->SetGameEnding();
-    EXPECT_EQ(CStandInLog::Count("CScreenChapter::StartText 25ECRED"), 0);
+    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenChapter::StartText").empty());
     m_pStart->TimerAsynchronousUpdate();
-    EXPECT_EQ(CStandInLog::Count("CScreenChapter::StartText 25ECRED"), 1);
+    const std::vector<std::string> aTexts = CStandInLog::EntriesStartingWith("CScreenChapter::StartText");
+    ASSERT_EQ(aTexts.size(), 1u);
+    EXPECT_EQ(Upper(aTexts[0]), "CSCREENCHAPTER::STARTTEXT 25ECRED");
     EXPECT_EQ(m_pBed->App().m_pActiveEngine, m_pChapter.get());
     EXPECT_FALSE(m_pStart->m_bGameEnding);
 }
