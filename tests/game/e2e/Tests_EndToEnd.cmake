@@ -171,7 +171,7 @@ add_test(NAME TKMain.e2e.demoStart
 set_tests_properties(TKMain.e2e.demoStart PROPERTIES LABELS "game;e2e;demo"
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 
-# Making a character on an X display (RunCharGen.sh): N, the eight steps, Accept, an item moved in
+# Making a character on an X display (RunCharGen.sh): Single Player and New Game, the eight steps, Accept, an item moved in
 # the inventory, Quick Save; SaveProbe reads the save. Off until the generation and inventory
 # screens are in.
 if(XVFB_RUN AND TARGET xprobe)
