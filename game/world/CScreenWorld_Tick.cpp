@@ -222,11 +222,15 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
     if (m_bGameEnding) {
         if (CheckEndSignal()) {
             CScreenStart* pStart = g_pTavrelTessel->m_pEngineStart;
-            pStart->SetGameEnding();
-            pStart->m_nEngineState = 0;
-            g_pTavrelTessel->SelectEngine(pStart);
+            if (pStart != NULL) {
+                pStart->SetGameEnding();
+                pStart->m_nEngineState = 0;
+                g_pTavrelTessel->SelectEngine(pStart);
+            }
             if (SessionOpen()) {
-                pStart->ShowDisconnectMessage();
+                if (pStart != NULL) {
+                    pStart->ShowDisconnectMessage();
+                }
                 g_pTessel->cNetwork.CloseSession(TRUE);
             }
             pGame->DestroyGame(TRUE, FALSE);

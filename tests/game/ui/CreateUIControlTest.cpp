@@ -561,8 +561,8 @@ TEST(CreateUIControlTest, ConstructionValuesOfTheInlineClasses)
     EXPECT_FALSE(p14->m_bActive);
     EXPECT_TRUE(p13->m_bActive);
     // A stand-in button reacts to the left button only, with control flags 0.
-    CFactoryPanel start("START", 0);
-    std::unique_ptr<CUIControlBase> pMenu = start.Build(ControlRecord(3));
+    CFactoryPanel movies("GUIMOVIE", 0);
+    std::unique_ptr<CUIControlBase> pMenu = movies.Build(ControlRecord(2));
     auto* pButton = dynamic_cast<CUIControlButton*>(pMenu.get());
     ASSERT_NE(pButton, nullptr);
     EXPECT_EQ(pButton->m_nMouseButtons, CUIControlButton::MOUSE_LBUTTON);
