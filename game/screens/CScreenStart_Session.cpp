@@ -46,11 +46,18 @@ BOOL CScreenStart::NewDemoGame()
     if (pGame->m_bGameLoaded) {
         pGame->DestroyGame(TRUE, FALSE);
     }
-    OnNewGameButtonClick();
-    if (!pGame->m_bGameLoaded && g_pTavrelTessel->m_pActiveEngine != pCreateChar) {
+    // The menu's new game (OnNewGameButtonClick) without its switch to the generation screen:
+    // the premade party leaves it at once, and runs without the generation screen's layout
+    // (the demo data's test runs) never show it.
+    ReleaseCapture();
+    pGame->m_gameSave.m_bArenaMode = 0;
+    if (!pGame->NewGame(TRUE, FALSE)) {
         LogSessionLine(CString("TKMain: the new game could not be set up\n"));
         return FALSE;
     }
+    pGame->GetMultiplayerSettings().SignalCharacterStatus(0, 8, TRUE, TRUE);
+    pCreateChar->StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
+    m_nEngineState = 0;
     // The generation screen's debugging way: the premade party enters the world.
     pCreateChar->CreatePremadeParty();
     if (pGame->GetCharacterSlot(0) == CGameObjectArray::INVALID_INDEX) {
