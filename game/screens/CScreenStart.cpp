@@ -42,8 +42,8 @@ const DWORD POPUP_PANELS[] = { 1, 2, 3, 4, 5, 6, 8, 7, 9 };
 // The frame panels the application keeps.
 const LONG FRAME_PANELS[] = { -5, -4, -3, -2 };
 // The logo movies' archive, looked for in this order.
-const char* const MOVIE_ARCHIVES[] = { "hd0:\\movies\\movies.bif", "cd1:\\movies\\movies.bif",
-    "cd2:\\movies\\movies.bif" };
+const char* const MOVIE_ARCHIVES[]
+    = { "hd0:\\movies\\movies.bif", "cd1:\\movies\\movies.bif", "cd2:\\movies\\movies.bif" };
 // The program's session identifier given to the network object for a lobby launch.
 const GUID APPLICATION_GUID
     = { 0x5a1c7e42, 0x3b90, 0x4d17, { 0x9e, 0x21, 0x6c, 0x0f, 0x8a, 0x73, 0xd4, 0x15 } };
@@ -58,7 +58,10 @@ void Log(const CString& sLine)
     }
 }
 
-COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 BOOL Expansion()
 {
@@ -274,7 +277,10 @@ void CScreenStart::EngineDeactivated()
     ReleaseCapture();
 }
 
-void CScreenStart::OnMouseMove(LONG x, LONG y) { m_cUIManager.OnMouseMove(x, y); }
+void CScreenStart::OnMouseMove(LONG x, LONG y)
+{
+    m_cUIManager.OnMouseMove(x, y);
+}
 
 void CScreenStart::OnLButtonDblClk(LONG /*x*/, LONG /*y*/) { }
 
@@ -582,7 +588,8 @@ void CScreenStart::UpdatePopupPanel(DWORD nPanel)
 {
     if (nPanel == 4) {
         CUIPanel* pPanel = m_cUIManager.GetPanel(4);
-        m_pControlWheelFocus = pPanel != NULL ? dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(1)) : NULL;
+        m_pControlWheelFocus
+            = pPanel != NULL ? dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(1)) : NULL;
     }
 }
 
@@ -619,7 +626,8 @@ void CScreenStart::ResetErrorPanel(CUIPanel* pPanel)
     pText->RemoveAll();
     DisplayText(pText, "%s", static_cast<const char*>(str.szText));
     for (INT n = 0; n < m_nNumErrorButtons; n++) {
-        CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n + 1)));
+        CUIControlButton* pButton
+            = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n + 1)));
         if (pButton == NULL) {
             AssertionFailed(__LINE__, __FILE__, "pButton != NULL", NULL);
             return;
@@ -657,7 +665,8 @@ void CScreenStart::EnterConnectionScreen()
         return;
     }
     const BOOL bCacheLarge = g_pTessel->cDimm.m_cResCache.m_nCacheSize >= MIN_MULTIPLAYER_CACHE;
-    const BOOL bLobby = g_pTavrelTessel->m_bConnectionScreenFlag != 0 && g_pTavrelTessel->m_bLobbyStarted != 0;
+    const BOOL bLobby
+        = g_pTavrelTessel->m_bConnectionScreenFlag != 0 && g_pTavrelTessel->m_bLobbyStarted != 0;
     if (bCacheLarge) {
         pConnection->PrepareEntry(bLobby);
         SelectEngine(pConnection);

@@ -51,12 +51,16 @@ START_BUTTON_BODY(CUIControlButtonStartExit, CScreenStart::CAMPAIGN_EXIT, OnExit
 
 void RegisterStartUIControls()
 {
-    RegisterUIControlCreator("CUIControlButtonStartMenu", &CreateUIControlFromRecord<CUIControlButtonStartMenu>);
-    RegisterUIControlCreator("CUIControlButtonStartError", &CreateUIControlFromRecord<CUIControlButtonStartError>);
-    RegisterUIControlCreator("CUIControlButtonStartDone", &CreateUIControlFromRecord<CUIControlButtonStartDone>);
+    RegisterUIControlCreator(
+        "CUIControlButtonStartMenu", &CreateUIControlFromRecord<CUIControlButtonStartMenu>);
+    RegisterUIControlCreator(
+        "CUIControlButtonStartError", &CreateUIControlFromRecord<CUIControlButtonStartError>);
+    RegisterUIControlCreator(
+        "CUIControlButtonStartDone", &CreateUIControlFromRecord<CUIControlButtonStartDone>);
     RegisterUIControlCreator(
         "CUIControlButtonStartBaseGame", &CreateUIControlFromRecord<CUIControlButtonStartBaseGame>);
     RegisterUIControlCreator(
         "CUIControlButtonStartExpansion", &CreateUIControlFromRecord<CUIControlButtonStartExpansion>);
-    RegisterUIControlCreator("CUIControlButtonStartExit", &CreateUIControlFromRecord<CUIControlButtonStartExit>);
+    RegisterUIControlCreator(
+        "CUIControlButtonStartExit", &CreateUIControlFromRecord<CUIControlButtonStartExit>);
 }

@@ -30,7 +30,10 @@ struct MenuButton {
 
 constexpr STRREF HIDDEN = static_cast<STRREF>(-1);
 
-COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 BOOL Expansion()
 {
@@ -45,7 +48,10 @@ void ClearArena()
     }
 }
 
-const char* IniFile() { return g_pTavrelTessel->GetIniFileName(); }
+const char* IniFile()
+{
+    return g_pTavrelTessel->GetIniFileName();
+}
 
 } // namespace
 
@@ -129,12 +135,24 @@ void CScreenStart::OnMenuButtonClick(DWORD nButton)
     switch (m_nEngineState) {
     case 0:
         switch (nButton) {
-        case 0: OnSinglePlayerButtonClick(); break;
-        case 1: OnMultiPlayerButtonClick(); break;
-        case 2: OnMoviesButtonClick(); break;
-        case 3: OnQuitButtonClick(); break;
-        case 4: OnOptionsButtonClick(); break;
-        default: SummonPopup(7); break;
+        case 0:
+            OnSinglePlayerButtonClick();
+            break;
+        case 1:
+            OnMultiPlayerButtonClick();
+            break;
+        case 2:
+            OnMoviesButtonClick();
+            break;
+        case 3:
+            OnQuitButtonClick();
+            break;
+        case 4:
+            OnOptionsButtonClick();
+            break;
+        default:
+            SummonPopup(7);
+            break;
         }
         break;
     case 1: {
@@ -172,10 +190,17 @@ void CScreenStart::OnMenuButtonClick(DWORD nButton)
     case 2:
         ClearArena();
         switch (nButton) {
-        case 0: EnterConnectionScreen(); break;
-        case 2: OnCreateCharacterButtonClick(); break;
-        case 3: OnBackButtonClick(); break;
-        default: break;
+        case 0:
+            EnterConnectionScreen();
+            break;
+        case 2:
+            OnCreateCharacterButtonClick();
+            break;
+        case 3:
+            OnBackButtonClick();
+            break;
+        default:
+            break;
         }
         break;
     default:
@@ -498,8 +523,8 @@ void CScreenStart::OnErrorButtonClick(INT nButton)
             DismissPopup();
             DismissPopup();
         } else if (nButton == 2) {
-            WritePrivateProfileString("Game Options", Expansion() ? "Never Show Nuisance" : "Never Show Nuisance EMV",
-                "1", IniFile());
+            WritePrivateProfileString("Game Options",
+                Expansion() ? "Never Show Nuisance" : "Never Show Nuisance EMV", "1", IniFile());
             DismissPopup();
             DismissPopup();
         }

@@ -22,11 +22,16 @@ const CString TOKEN_CLIENT_VERSION("CLIENTVERSION");
 STRREF VersionText(BYTE nReason)
 {
     switch (nReason) {
-    case 1: return 11830;
-    case 2: return 11832;
-    case 3: return 1614;
-    case 4: return 4397;
-    default: return static_cast<STRREF>(-1);
+    case 1:
+        return 11830;
+    case 2:
+        return 11832;
+    case 3:
+        return 1614;
+    case 4:
+        return 4397;
+    default:
+        return static_cast<STRREF>(-1);
     }
 }
 
@@ -50,7 +55,10 @@ void CScreenStart::ShowDisconnectMessage()
     }
 }
 
-void CScreenStart::SetGameEnding() { m_bGameEnding = TRUE; }
+void CScreenStart::SetGameEnding()
+{
+    m_bGameEnding = TRUE;
+}
 
 void CScreenStart::ResetVersionPanel(CUIPanel* pPanel)
 {

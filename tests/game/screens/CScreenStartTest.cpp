@@ -2,6 +2,7 @@
 // activation and tick (free space, launches, movies or song, campaign choice, notice), the keys,
 // the menu's pages and hand-offs, the campaign choice and its reminder, quitting, and the
 // messages after a session or a game.
+#include "CScreenStart.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenChapter.h"
@@ -9,12 +10,11 @@
 #include "CScreenLoad.h"
 #include "CScreenMovies.h"
 #include "CScreenOptions.h"
-#include "CScreenStart.h"
 #include "CScreenStartControls.h"
-#include "CTavrelMessage.h"
-#include "CTlkTable.h"
 #include "CStandInLog.h"
+#include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
+#include "CTlkTable.h"
 #include "CUIControlButton.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIManager.h"
@@ -69,12 +69,14 @@ std::vector<BYTE> StartLayout()
     // (text display id, button ids) of each message popup, as the screen's control table has them.
     const struct {
         DWORD nPanel, nText, nFirstButton, nLastButton;
-    } aPopups[] = { { 1, 0, 1, 0 }, { 2, 0, 1, 1 }, { 3, 0, 1, 2 }, { 4, 0, 2, 2 }, { 5, 1, 10, 11 }, { 6, 0, 1, 1 } };
+    } aPopups[] = { { 1, 0, 1, 0 }, { 2, 0, 1, 1 }, { 3, 0, 1, 2 }, { 4, 0, 2, 2 }, { 5, 1, 10, 11 },
+        { 6, 0, 1, 1 } };
     for (const auto& p : aPopups) {
         chu.Panel(p.nPanel, 170, 130, 300, 220, "STPOP");
         chu.TextDisplay(p.nText, 15, 15, 270, 100, text);
         for (DWORD nButton = p.nFirstButton; nButton <= p.nLastButton; nButton++) {
-            chu.Button(nButton, 50, static_cast<WORD>(130 - 35 * (nButton - p.nFirstButton)), 200, 30, button);
+            chu.Button(
+                nButton, 50, static_cast<WORD>(130 - 35 * (nButton - p.nFirstButton)), 200, 30, button);
         }
     }
     chu.Panel(7, 100, 80, 440, 320, "STPOP");
@@ -130,9 +132,9 @@ protected:
         m_pBed->Override("STONESML.BAM", UiFonts::Mono12().Bam());
         m_pBed->Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
         // Every other text the screen shows reads "T<strref>".
-        for (DWORD nText : { 1614u, 4397u, 9372u, 10248u, 10803u, 11825u, 11830u, 11832u, 11973u, 13727u, 13728u,
-                 13729u, 13905u, 15413u, 15414u, 15415u, 15416u, 15417u, 19532u, 20642u, 20692u, 33093u, 44200u,
-                 71175u, 71532u, 73252u, 73253u, 73853u }) {
+        for (DWORD nText : { 1614u, 4397u, 9372u, 10248u, 10803u, 11825u, 11830u, 11832u, 11973u, 13727u,
+                 13728u, 13729u, 13905u, 15413u, 15414u, 15415u, 15416u, 15417u, 19532u, 20642u, 20692u,
+                 33093u, 44200u, 71175u, 71532u, 73252u, 73253u, 73853u }) {
             m_pBed->Text(nText, "T" + std::to_string(nText));
         }
         m_pBed->Override("START.MOS", UiArt::Mos(640, 480, 0x203040).Bytes());
@@ -211,7 +213,8 @@ protected:
         std::vector<LONG> aIds;
         POSITION pos = m_pStart->m_lPopups.GetHeadPosition();
         while (pos != NULL) {
-            aIds.push_back(static_cast<LONG>(static_cast<CUIPanel*>(m_pStart->m_lPopups.GetNext(pos))->m_nID));
+            aIds.push_back(
+                static_cast<LONG>(static_cast<CUIPanel*>(m_pStart->m_lPopups.GetNext(pos))->m_nID));
         }
         return aIds;
     }
@@ -259,7 +262,8 @@ protected:
         std::vector<LONG> aIds;
         POSITION pos = Manager().m_lPanels.GetHeadPosition();
         while (pos != NULL) {
-            aIds.push_back(static_cast<LONG>(static_cast<CUIPanel*>(Manager().m_lPanels.GetNext(pos))->m_nID));
+            aIds.push_back(
+                static_cast<LONG>(static_cast<CUIPanel*>(Manager().m_lPanels.GetNext(pos))->m_nID));
         }
         return aIds;
     }
@@ -278,8 +282,8 @@ const LONG BORDER_PANELS[] = { -5, -4, -3, -2 };
 } // namespace
 
 // Initialisation: the layout's panels at the centring offset (none at 640 x 480), the four border
-// panels after them at their own places (at 640 x 480 they have no size and are not added), every popup hidden and the notice (8) drawn right after
-// the campaign choice (7); the main menu is enabled.
+// panels after them at their own places (at 640 x 480 they have no size and are not added), every popup
+// hidden and the notice (8) drawn right after the campaign choice (7); the main menu is enabled.
 TEST_F(CScreenStartTest, InitialisationHidesThePopupsAndAddsTheBorderPanels)
 {
     struct SCase {
@@ -366,7 +370,8 @@ TEST_F(CScreenStartTest, FirstTickOpensTheCampaignChoiceOverTheShadedMenu)
             EXPECT_EQ(State(Panel(nPopup)), "hidden") << "popup " << nPopup;
         }
         for (LONG nBorder : BORDER_PANELS) {
-            EXPECT_EQ(State(Panel(nBorder)), c.nResolution == 640 ? "missing" : "enabled") << "border " << nBorder;
+            EXPECT_EQ(State(Panel(nBorder)), c.nResolution == 640 ? "missing" : "enabled")
+                << "border " << nBorder;
         }
         EXPECT_EQ(m_pBed->Screen().CallsStartingWith("PlayGUISound").size(), 1u) << "the popup's sound, once";
 
@@ -504,7 +509,8 @@ TEST_F(CScreenStartTest, FirstTickPlaysTheLogosOrTheSongAndShowsTheNoticeOnce)
             m_pStart->OnPopupButtonClick(2);
             EXPECT_EQ(Popups(), std::vector<LONG>({ 7 }));
         }
-        EXPECT_EQ(GetPrivateProfileInt("Game Options", "One Time Popup", 0, m_pBed->App().GetIniFileName()), 1u);
+        EXPECT_EQ(
+            GetPrivateProfileInt("Game Options", "One Time Popup", 0, m_pBed->App().GetIniFileName()), 1u);
         TearDown();
     }
 }
@@ -740,7 +746,8 @@ TEST_F(CScreenStartTest, TheCampaignChoiceAndItsReminder)
             pReminder->OnLButtonClick(0, 0);
             EXPECT_TRUE(Popups().empty());
         }
-        EXPECT_EQ(GetPrivateProfileInt("Game Options", szKey, 0, m_pBed->App().GetIniFileName()), static_cast<UINT>(c.nKeyAfter));
+        EXPECT_EQ(GetPrivateProfileInt("Game Options", szKey, 0, m_pBed->App().GetIniFileName()),
+            static_cast<UINT>(c.nKeyAfter));
         EXPECT_FALSE(m_pStart->m_bExitRequested);
         TearDown();
     }
