@@ -41,6 +41,8 @@ public:
     // The player asks for the key-map editor: unless an editor started earlier is recorded, the
     // application's key-map request is set (the editor starts when the game is deactivated).
     void RequestKeymapEditor();
+    // The screen was entered from the start screen (no game behind it).
+    BOOL m_bFromStartScreen = FALSE;
 
     // A main-panel button (panel, control id).
     void OnMenuButtonClick(DWORD nPanel, DWORD nControl);

@@ -432,6 +432,26 @@ public:
     void CheckSyncSignal();
     void ShowDeathPanel();
 
+    // TEMPORARY (the world-screen-completion issue: the key map's game keys): the key map's
+    // "Quick Save" (entry 28) and "Quick Load" (entry 23) keys, with their Ctrl flags, in normal
+    // play. Quick Save saves into the quick-save folder when the game allows it and shows its
+    // success (text 10237) or the refusal's text in the message window in green; Quick Load tears
+    // the game down, loads the quick save and comes back through the world screen's activation.
+    // With logging on, after a save, after a load and when the world screen is selected after a
+    // new game or a load, the status line "Game: <visible area> <time> party <names> gold <n>
+    // reputation <n>" is written (the time being the text of 16410).
+    static constexpr SHORT KEYMAP_QUICK_LOAD = 23;
+    static constexpr SHORT KEYMAP_QUICK_SAVE = 28;
+    static constexpr STRREF STRREF_QUICK_SAVE_DONE = 10237;
+    static constexpr COLORREF QUICK_SAVE_TEXT_COLOR = 0x0CFF3F;
+    void QuickSave();
+    void QuickLoad();
+    void ShowQuickSaveLine(STRREF strText);
+    static void LogGameStatus();
+    // The status line when the world screen becomes active coming from the start, load or
+    // character generation screen.
+    void LogGameStatusOnEntry();
+
     // TEMPORARY (the world-screen-completion issue, with the issues that keep each in the game object
     // or the areas): the game object's and the areas' state the tick reads but that is not kept
     // there yet: the time-freeze effect's state, a search folder marked for

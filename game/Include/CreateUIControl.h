@@ -54,6 +54,7 @@ void RegisterCreateCharUIControls();
 void RegisterLoadSaveUIControls();
 void RegisterSaveUIControls();
 void RegisterOptionsUIControls();
+void RegisterStartUIControls();
 
 // What the tables give for a key.
 enum UIControlLookupKind : BYTE {

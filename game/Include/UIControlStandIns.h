@@ -294,12 +294,6 @@ UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsRadio);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsToggle);
 UI_STANDIN_BUTTON(CUIControlButtonSavePortrait);
 UI_STANDIN_BUTTON(CUIControlButtonSaveScreenShot);
-UI_STANDIN_BUTTON(CUIControlButtonStartIntro2);
-UI_STANDIN_BUTTON(CUIControlButtonStartIntroCancel);
-UI_STANDIN_BUTTON(CUIControlButtonStartIntro);
-UI_STANDIN_BUTTON(CUIControlButtonStartMenu);
-UI_STANDIN_BUTTON(CUIControlButtonStartPopupDone);
-UI_STANDIN_BUTTON(CUIControlButtonStartPopup);
 UI_STANDIN_SLIDER(CUIControlSliderOptions);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayMovies);
 

@@ -28,7 +28,10 @@ target_sources(tkgame PRIVATE
   screens/CScreenSave.cpp
   screens/CScreenSave_Controls.cpp
   screens/CScreenStart.cpp
+  screens/CScreenStart_Controls.cpp
+  screens/CScreenStart_Menus.cpp
   screens/CScreenStart_NewGame.cpp
+  screens/CScreenStart_Return.cpp
   screens/CScreenStart_Session.cpp
   screens/CScreenStore.cpp
   screens/CScreenStoreControls.cpp

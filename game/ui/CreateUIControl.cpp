@@ -51,6 +51,7 @@ void RegisterAll()
         RegisterStandInUIControls();
         RegisterCreateCharUIControls();
         RegisterLoadSaveUIControls();
+        RegisterStartUIControls();
     });
 }
 

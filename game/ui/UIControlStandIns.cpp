@@ -224,12 +224,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonOptionsToggle>("CUIControlButtonOptionsToggle");
     RegisterStandIn<CUIControlButtonSavePortrait>("CUIControlButtonSavePortrait");
     RegisterStandIn<CUIControlButtonSaveScreenShot>("CUIControlButtonSaveScreenShot");
-    RegisterStandIn<CUIControlButtonStartIntro2>("CUIControlButtonStartIntro2");
-    RegisterStandIn<CUIControlButtonStartIntroCancel>("CUIControlButtonStartIntroCancel");
-    RegisterStandIn<CUIControlButtonStartIntro>("CUIControlButtonStartIntro");
-    RegisterStandIn<CUIControlButtonStartMenu>("CUIControlButtonStartMenu");
-    RegisterStandIn<CUIControlButtonStartPopupDone>("CUIControlButtonStartPopupDone");
-    RegisterStandIn<CUIControlButtonStartPopup>("CUIControlButtonStartPopup");
     RegisterStandIn<CUIControlSliderOptions>("CUIControlSliderOptions");
     RegisterStandIn<CUIControlTextDisplayMovies>("CUIControlTextDisplayMovies");
     RegisterStandIn<CUIControlButtonConnectionBaudRate>("CUIControlButtonConnectionBaudRate");

@@ -290,6 +290,8 @@ void CScreenWorld::EngineActivated()
             }
             pGame->GetButtonArray()->ResetState();
         }
+        // TEMPORARY (the world-screen-completion issue): the status line after a new game or a load.
+        LogGameStatusOnEntry();
         m_bRefreshFogOWar = 1;
         if (COmnCursor* pCursor = Cursor()) {
             pCursor->SetCursor(0, TRUE, -1);

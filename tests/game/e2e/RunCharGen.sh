@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Making a character end to end on an X display: N on the start screen opens the generation screen
-# for party slot 0; the eight steps make an elf female fighter named by typing; Accept enters the
+# Making a character end to end on an X display: the start screen's Single Player and New Game
+# open the generation screen for party slot 0; the eight steps make an elf female fighter named by typing; Accept enters the
 # world; the side bar's Inventory button opens the inventory, where the potion of backpack slot 18
 # is dragged to slot 22, then pressed and dropped on the helmet slot (refused: the status line)
 # and goes back; Escape returns to the world and the key map's Quick Save writes the save folder.
@@ -95,8 +95,13 @@ click() { # CHU PANEL CONTROL
   act move $xy button 1 down button 1 up
 }
 
-# N: a new game, the generation screen for party slot 0.
-act move 10 10 key n
+# The first run's notice, the old road with its reminder, then Single Player and New Game: the
+# generation screen for party slot 0.
+click START 8 2
+click START 7 2
+click START 9 2
+click START 0 0
+click START 0 0
 # The eight steps. Gender: female (2 → button 3), Done, then the portrait panel's Done.
 click GUICG 0 0; click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
 # Race: elf (button 3). Class: fighter (button 2). Alignment: button 2.

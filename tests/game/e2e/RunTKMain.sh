@@ -12,7 +12,7 @@
 #     xvfb-1280            the same window at Resolution 1280 (the interface at double size) on a
 #                          1600 x 1200 screen
 #     session              on an X display: +newgame starts a new game with the demo party, Quick Save
-#                          writes the save folder, a restart's Quick Load brings it back, a
+#                          writes the save folder, a restart's load screen brings it back, a
 #                          third run's save replaces it
 #     newgame              +newgame: the start area loaded (its dump in the log) and a walk between
 #                          its two entry points planned on the path-search thread
@@ -702,6 +702,22 @@ session)
     done
     fail "no $sWhat in Tavrel.log after $sKey"
   }
+  # A click on control CONTROL of panel PANEL of the layout recipe CHU (centred in the window).
+  menu_click() {
+    local sGeometry nWidth nHeight xy
+    sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the window was not found"
+    read -r _ _ _ nWidth nHeight <<<"$(echo "$sGeometry" | head -n 1)"
+    xy=$(python3 - "$SOURCE/chu/$1.json" "$2" "$3" "$(((nWidth - 640) / 2))" "$(((nHeight - 480) / 2))" <<'PY'
+import json, sys
+panels = json.load(open(sys.argv[1]))["panels"]
+p = next(p for p in panels if p["id"] == int(sys.argv[2]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
+print(int(sys.argv[4]) + p["x"] + c["x"] + c["width"] // 2, int(sys.argv[5]) + p["y"] + c["y"] + c["height"] // 2)
+PY
+) || fail "no control $3 on panel $2 of $1"
+    "$XPROBE" --title "$TITLE" move $xy button 1 down button 1 up >/dev/null || fail "the click on $1 $2 $3"
+    sleep 0.5
+  }
   # +newgame starts a new game with the demo party; Quick Save writes the save folder.
   new_game_and_save() {
     start +newgame
@@ -737,11 +753,19 @@ session)
   expect_save
   sBefore=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
   stop_cleanly
-  # A second start: Quick Load brings the same game back.
+  # A second start: the menus lead to the load screen, which loads the quick save (its row, the
+  # only one, then Load).
   rm -f "$RUN/Tavrel.log"
   start
   wait_started
-  press_until "$sQuickLoad" '^LoadGame' '"LoadGame"'
+  menu_click START 7 2
+  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 9' "$PATIENCE" || fail "the reminder did not open"
+  menu_click START 9 2
+  menu_click START 0 0
+  menu_click START 0 1
+  wait_for "$RUN/Tavrel.log" 'CScreenLoad: activated' "$PATIENCE" || fail "the load screen did not open"
+  menu_click GUILOAD 0 26
+  wait_for "$RUN/Tavrel.log" '^LoadGame' "$PATIENCE" || fail 'no "LoadGame" in Tavrel.log after the load screen'
   wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the loaded game in Tavrel.log"
   sAfter=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
   [ "$sAfter" = "$sBefore" ] || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
@@ -751,7 +775,7 @@ session)
   new_game_and_save
   expect_save
   stop_cleanly
-  echo "session: +newgame started the demo party's game, Quick Save wrote it, Quick Load brought it back, a second save replaced it"
+  echo "session: +newgame started the demo party's game, Quick Save wrote it, the load screen brought it back, a second save replaced it"
   ;;
 
 opengl)

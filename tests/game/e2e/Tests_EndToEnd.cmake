@@ -171,8 +171,8 @@ add_test(NAME TKMain.e2e.demoStart
 set_tests_properties(TKMain.e2e.demoStart PROPERTIES LABELS "game;e2e;demo"
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 
-# Making a character on an X display (RunCharGen.sh): N, the eight steps, Accept, an item moved in
-# the inventory, Quick Save; SaveProbe reads the save.
+# Making a character on an X display (RunCharGen.sh): Single Player and New Game, the eight steps,
+# Accept, an item moved in the inventory, Quick Save; SaveProbe reads the save.
 if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.chargen COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunCharGen.sh)
