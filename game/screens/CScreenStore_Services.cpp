@@ -59,8 +59,8 @@ void SetToken(const char* szName, int64_t nValue)
     }
 }
 
-// TEMPORARY (the scripts-and-dialogs issue: CGameDialog::PickRumour): the rumour dialog's
-// next text; recorded, the cycle position advanced.
+// TEMPORARY (the store-and-travel-screens issue: CGameDialog::PickRumour, which picks among the
+// states whose condition holds): the rumour dialog's next text; recorded, the cycle position advanced.
 CString PickRumour(const CResRef& cResDialog, INT& nPosition)
 {
     nPosition = nPosition < 0 ? 0 : nPosition + 1;
