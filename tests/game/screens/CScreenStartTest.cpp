@@ -677,9 +677,9 @@ TEST_F(CScreenStartTest, LoadButtonsFilterBySavesOfTheCampaign)
         m_pBed->Game().m_gameSave.m_bArenaMode = 1;
         m_pStart->OnMenuButtonClick(0);
         m_pStart->OnMenuButtonClick(c.nButton);
-        EXPECT_EQ(CStandInLog::Count("CScreenLoad::StartLoad 0"), c.bLoads ? 1 : 0);
         EXPECT_EQ(m_pBed->App().m_pActiveEngine == m_pLoad.get(), c.bLoads);
         if (c.bLoads) {
+            EXPECT_EQ(m_pLoad->m_nLoadMode, 0);
             EXPECT_EQ(m_pLoad->m_bExpansionGamesOnly, c.bExpansionOnly);
             EXPECT_EQ(m_pLoad->m_bHideExpansionGames, c.bHideExpansion);
             EXPECT_EQ(m_pStart->m_nEngineState, 0);
