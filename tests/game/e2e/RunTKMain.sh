@@ -126,6 +126,9 @@ new_run() {
   set_option "Screen Position Y" 0 "$RUN/Tavrel.ini"
   # The demo's archery scene (+newgame) only where a case asks for it: it fights in the start area.
   set_option "Demo Archery" 0 "$RUN/Tavrel.ini"
+  # The one-time notice of the very first run has been seen: the start screen opens on the campaign
+  # choice alone, the frame the window runs compare with.
+  set_option "One Time Popup" 1 "$RUN/Tavrel.ini" "Game Options"
 }
 
 # Starts TKMain in RUN in the background (PID), standard output and error into RUN/stderrN.txt.
@@ -604,15 +607,18 @@ xvfb)
   # behind the campaign choice, the border panels frame it.
   WIGGLE=1 expect_frame 800 400 300 normal
   # The campaign choice's first button: pressed while the left button is held on it, at rest
-  # while the held pointer is away, pressed again when it comes back, at rest after the release.
+  # while the held pointer is away, pressed again when it comes back, at rest after a release away
+  # from it (a release on it chooses the campaign and opens the reminder).
   "$XPROBE" --title "$TITLE" move 400 315 button 1 down >/dev/null || fail "the press could not be sent"
   expect_frame 800 400 315 pressed 2
   "$XPROBE" --title "$TITLE" move 400 465 >/dev/null || fail "the move could not be sent"
   expect_frame 800 400 465 "held away"
   "$XPROBE" --title "$TITLE" move 400 315 >/dev/null || fail "the move could not be sent"
   expect_frame 800 400 315 "pressed again" 2
+  "$XPROBE" --title "$TITLE" move 400 465 >/dev/null || fail "the move could not be sent"
+  expect_frame 800 400 465 "away again"
   "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the release could not be sent"
-  expect_frame 800 400 315 released
+  expect_frame 800 400 465 released
   # A press and a release on a button of the shaded main menu (its last one, below the choice)
   # change nothing: once the pointer's frame is shown, the picture stays that frame.
   "$XPROBE" --title "$TITLE" move 400 465 button 1 down >/dev/null || fail "the press could not be sent"
@@ -660,8 +666,10 @@ xvfb-1280)
   # The campaign choice's first button, at twice its place: (440, 480), 400 x 60.
   "$XPROBE" --title "$TITLE" move 640 510 button 1 down >/dev/null || fail "the press could not be sent"
   expect_frame 1280 640 510 pressed 2
+  "$XPROBE" --title "$TITLE" move 640 700 >/dev/null || fail "the move could not be sent"
+  expect_frame 1280 640 700 "held away"
   "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the release could not be sent"
-  expect_frame 1280 640 510 released
+  expect_frame 1280 640 700 released
   stop_cleanly
   echo "xvfb at 1280: the window showed the double-size start frame, its button pressed and released"
   ;;
