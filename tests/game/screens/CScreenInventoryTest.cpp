@@ -25,6 +25,7 @@
 #include "CUIPanel.h"
 #include "ItemPresets.h"
 #include "PartyFixture.h"
+#include "afx/CSingleLock.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
@@ -708,7 +709,13 @@ TEST_F(CScreenInventoryThreadTest, RenderReadsWhileTheGameLoopMovesItems)
     std::atomic<LONG> nFrames { 0 };
     std::thread render([&] {
         while (!bStop.load()) {
-            const LONG nShown = m_pInventory->m_nSelectedCharacter;
+            LONG nShown;
+            {
+                // A frame reads the shown character under the render lock, as the manager's
+                // Render holds it.
+                CSingleLock lock(&m_pInventory->m_cUIManager.m_csRender, TRUE);
+                nShown = m_pInventory->m_nSelectedCharacter;
+            }
             (void)m_pInventory->GetGroundPileId(nShown, CGameObjectArray::THREAD_SYNCH, FALSE);
             for (SHORT nSlot = 0; nSlot <= 38; nSlot++) {
                 CItem* pItem = nullptr;
