@@ -1163,35 +1163,47 @@ xvfb-fight)
   # the message window is also a log line "Message: NAME | TEXT".
   : "${XPROBE:?}"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-  new_run xvfb-fight
-  set_option "Effect Text Level" 63 "$RUN/Tavrel.ini" "Game Options"
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
-  start +newgame
-  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
-  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
-  LOG="$RUN/Tavrel.log"
-  SHOT=$WORK/fight.ppm
   MEMBER='(Aldric Tallow|Brenna Vask|Hobb Granitefoot|Sylwen Ashgrove)'
-  # A click on his figure, 25 pixels above his feet, until a member's attack line naming him is
-  # logged. A click that found no one selected starts nothing and moves no one: the party is
-  # selected again and the click sent again.
-  bStarted=0
-  for ((nTry = 0; nTry < 5; nTry++)); do
-    select_party
-    "$XPROBE" --title "$TITLE" move 240 350 >/dev/null || fail "the pointer could not be moved"
-    "$XPROBE" --title "$TITLE" move 240 350 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
-    if wait_for "$LOG" "^Message: $MEMBER \\| Attacks Rook\$" 15; then
-      bStarted=1
+  # The start screen seeds the dice from the clock, so a fight can end with Rook fallen before his
+  # spell: such a fight proves nothing about the spell, and a new game is played (at most eight;
+  # with the demo's odds of about one in four, eight such fights in a row do not happen). Whether
+  # he swings before he casts is the dice's too.
+  bCast=0
+  for ((nFight = 0; nFight < 8; nFight++)); do
+    new_run xvfb-fight
+    set_option "Effect Text Level" 63 "$RUN/Tavrel.ini" "Game Options"
+    start +newgame
+    wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+    "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+    LOG="$RUN/Tavrel.log"
+    SHOT=$WORK/fight.ppm
+    # A click on his figure, 25 pixels above his feet, until a member's attack line naming him is
+    # logged. A click that found no one selected starts nothing and moves no one: the party is
+    # selected again and the click sent again.
+    bStarted=0
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      select_party
+      "$XPROBE" --title "$TITLE" move 240 350 >/dev/null || fail "the pointer could not be moved"
+      "$XPROBE" --title "$TITLE" move 240 350 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      if wait_for "$LOG" "^Message: $MEMBER \\| Attacks Rook\$" 15; then
+        bStarted=1
+        break
+      fi
+    done
+    [ "$bStarted" = 1 ] || fail "no member's attack line naming Rook in Tavrel.log after clicking him"
+    wait_for "$LOG" "^Message: ($MEMBER|Rook) \\| (Off-hand )?[Aa]ttack roll [0-9]+ [-+] [0-9]+ = [0-9]+" "$PATIENCE" \
+      || fail "no attack roll line in the log"
+    wait_for "$LOG" "^Message: Rook \\| (Casts Ember Dart : $MEMBER|Falls apart)\$" "$PATIENCE" \
+      || fail "no line of Rook casting DMSPELL (Ember Dart) at a member"
+    stop_cleanly
+    if grep -Eq "^Message: Rook \\| Casts Ember Dart : $MEMBER\$" "$LOG"; then
+      bCast=1
       break
     fi
+    echo "xvfb-fight: Rook fell before casting; another fight"
   done
-  [ "$bStarted" = 1 ] || fail "no member's attack line naming Rook in Tavrel.log after clicking him"
-  wait_for "$LOG" "^Message: ($MEMBER|Rook) \\| (Off-hand )?[Aa]ttack roll [0-9]+ [-+] [0-9]+ = [0-9]+" "$PATIENCE" \
-    || fail "no attack roll line in the log"
-  wait_for "$LOG" "^Message: Rook \\| Attacks $MEMBER\$" "$PATIENCE" || fail "no attack line of Rook's naming a member"
-  wait_for "$LOG" "^Message: Rook \\| Casts Ember Dart : $MEMBER\$" "$PATIENCE" \
-    || fail "no line of Rook casting DMSPELL (Ember Dart) at a member"
-  stop_cleanly
+  [ "$bCast" = 1 ] || fail "no line of Rook casting DMSPELL (Ember Dart) at a member in eight fights"
   echo "xvfb-fight: a click on Rook sends the selected party against him; rolls, his answer and his spell in the log"
   ;;
 
