@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -71,44 +70,13 @@ private:
     CCriticalSection* m_pLock;
 };
 
-// The CRC tables: table 0 is the byte-wise table; tables 1..3 let the loop take four bytes a step
-// (each entry is the byte's CRC carried through one, two or three more zero bytes).
-const std::array<std::array<DWORD, 256>, 4>& CrcTables()
-{
-    static const std::array<std::array<DWORD, 256>, 4> s_tables = [] {
-        std::array<std::array<DWORD, 256>, 4> t {};
-        for (DWORD i = 0; i < 256; ++i) {
-            DWORD c = i;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[0][i] = c;
-        }
-        for (DWORD i = 0; i < 256; ++i) {
-            for (int k = 1; k < 4; ++k) {
-                t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
-            }
-        }
-        return t;
-    }();
-    return s_tables;
-}
-
-// Continues a CRC over more bytes.
+// Continues a CRC over more bytes. The polynomial is zlib's, whose crc32 inverts the value on
+// the way in and out; undoing both gives the plain register update (initial value as given, no
+// final inversion), at zlib's speed.
 DWORD CrcUpdate(DWORD crc, const BYTE* p, DWORD n)
 {
-    const std::array<std::array<DWORD, 256>, 4>& t = CrcTables();
-    while (n >= 4) {
-        crc ^= static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16)
-            | (static_cast<DWORD>(p[3]) << 24);
-        crc = t[3][crc & 0xFF] ^ t[2][(crc >> 8) & 0xFF] ^ t[1][(crc >> 16) & 0xFF] ^ t[0][crc >> 24];
-        p += 4;
-        n -= 4;
-    }
-    while (n-- != 0) {
-        crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF];
-    }
-    return crc;
+    const uLong nIn = static_cast<uLong>(~crc & 0xFFFFFFFFu);
+    return static_cast<DWORD>(crc32(nIn, p, static_cast<uInt>(n))) ^ 0xFFFFFFFFu;
 }
 
 // zlib's compress2 at level 7 into dest, with a deflate state kept per thread: the state is

@@ -65,12 +65,19 @@ void CNetwork::ClearPlayers()
 
 BOOL CNetwork::AddPlayer(DPID id, CString* pName, BOOL bHost, BOOL bVisible)
 {
+    return AddPlayerToSlot(id, pName, bHost, bVisible, -1, 0);
+}
+
+BOOL CNetwork::AddPlayerToSlot(
+    DPID id, CString* pName, BOOL bHost, BOOL bVisible, INT nOwnSlot, DWORD dwReservedSlots)
+{
     if (id == 0) {
         return FALSE;
     }
     const CString sName = CutText(pName != NULL ? *pName : CString(), MAX_PLAYER_NAME);
     const DPID idLocal = m_idPlayer.load();
     INT nSlot = -1;
+    BOOL bInitWindow = TRUE;
     {
         std::lock_guard<std::mutex> lock(m_csPlayers);
         INT nFree = -1;
@@ -82,12 +89,16 @@ BOOL CNetwork::AddPlayer(DPID id, CString* pName, BOOL bHost, BOOL bVisible)
                 if (bHost) {
                     m_nHostPlayerSlot = i;
                 }
-            } else if (m_aidPlayers[i] == 0 && nFree == -1) {
+            } else if (m_aidPlayers[i] == 0 && nFree == -1 && (dwReservedSlots & (1u << i)) == 0) {
                 nFree = i;
             }
             if (idLocal != 0 && m_aidPlayers[i] == idLocal) {
                 m_nLocalPlayerSlot = i;
             }
+        }
+        const BOOL bKeepWindow = ValidSlot(nOwnSlot) && m_aidPlayers[nOwnSlot] == 0;
+        if (bKeepWindow) {
+            nFree = nOwnSlot;
         }
         if (bFound || nFree == -1) {
             return FALSE;
@@ -109,8 +120,11 @@ BOOL CNetwork::AddPlayer(DPID id, CString* pName, BOOL bHost, BOOL bVisible)
             m_nLocalPlayerSlot = nSlot;
         }
         m_nPlayers++;
+        bInitWindow = !bKeepWindow;
     }
-    InitWindow(nSlot);
+    if (bInitWindow) {
+        InitWindow(nSlot);
+    }
     if (g_pTessel != NULL) {
         g_pTessel->OnMultiplayerPlayerJoin(id, sName);
     }
@@ -248,9 +262,18 @@ void CNetwork::RefreshPlayerList(BOOL bAnnounce)
     if (!m_bSessionOpen) {
         return;
     }
+    // Without announcing, the table is rebuilt from the enumeration, every player invisible. A
+    // player who was in the table before keeps his slot and its window: re-initialising the
+    // window would drop what is queued, in flight or received and not yet fetched, and restart
+    // its sequence numbers while the peer's window goes on with its own, after which neither
+    // side accepts the other's frames.
+    DPID aidBefore[MAX_PLAYERS] = {};
     {
         std::lock_guard<std::mutex> lock(m_csPlayers);
         if (!bAnnounce) {
+            for (INT i = 0; i < MAX_PLAYERS; i++) {
+                aidBefore[i] = m_aidPlayers[i];
+            }
             ClearPlayersLocked();
         }
         for (INT i = 0; i < MAX_PLAYERS; i++) {
@@ -261,9 +284,21 @@ void CNetwork::RefreshPlayerList(BOOL bAnnounce)
     // are updated after it is left, so that no path takes the window lock inside it.
     std::vector<SessionPlayer> aPlayers;
     CollectSessionPlayers(aPlayers);
+    std::vector<INT> anOwnSlot(aPlayers.size(), -1);
+    DWORD dwReserved = 0;
+    for (size_t p = 0; p < aPlayers.size(); p++) {
+        for (INT i = 0; i < MAX_PLAYERS && !bAnnounce; i++) {
+            if (aidBefore[i] != 0 && aidBefore[i] == aPlayers[p].id && (dwReserved & (1u << i)) == 0) {
+                anOwnSlot[p] = i;
+                dwReserved |= 1u << i;
+                break;
+            }
+        }
+    }
     m_bAnnounceJoins = bAnnounce;
-    for (SessionPlayer& player : aPlayers) {
-        AddPlayer(player.id, &player.sName, player.bHost, FALSE);
+    for (size_t p = 0; p < aPlayers.size(); p++) {
+        AddPlayerToSlot(
+            aPlayers[p].id, &aPlayers[p].sName, aPlayers[p].bHost, FALSE, anOwnSlot[p], dwReserved);
     }
     m_bAnnounceJoins = FALSE;
     if (!bAnnounce) {

@@ -350,6 +350,11 @@ private:
     void AddToSystemWindow(BYTE* pEnvelope, DWORD dwSize);
     // Empties the six slots under the table lock.
     void ClearPlayersLocked();
+    // AddPlayer's work. nOwnSlot >= 0: the player takes that slot when it is free and keeps the
+    // slot's window as it stands (a player who stays through a refresh); otherwise the first free
+    // slot outside dwReservedSlots (a bit per slot), whose window is initialised.
+    BOOL AddPlayerToSlot(
+        DPID id, CString* pName, BOOL bHost, BOOL bVisible, INT nOwnSlot, DWORD dwReservedSlots);
     // Resets every session member after a close.
     void ResetSessionState();
 

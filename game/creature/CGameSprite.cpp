@@ -150,10 +150,9 @@ CGameSprite::CGameSprite(const BYTE* pCreature, LONG creatureSize, WORD bSpawned
     SetSequence(6);
     ApplyInitialStateLook();
 
-    // TEMPORARY (the game-messages-and-network-sessions issue): in a session the creature is
-    // controlled here only when its controlling player is the local player; until sessions carry
-    // players every creature is controlled here.
-    m_bLocalControl = TRUE;
+    // Outside a session every creature is controlled here; in a session only one whose
+    // controlling player is the local player.
+    m_bLocalControl = IsControlledHere() ? 1 : 0;
     m_baseStats.m_flags &= ~0x80000000u;
     ApplyConHPBonus();
     m_nVisualRange = 14;
@@ -669,9 +668,7 @@ BOOL CGameSprite::Reinitialize(const BYTE* pCreature, LONG creatureSize)
     m_nLastSelectedWeapon = m_equipment.m_selectedWeapon;
     m_nLastSelectedWeaponAbility = m_equipment.m_selectedWeaponAbility;
     ApplyInitialStateLook();
-    // TEMPORARY (the game-messages-and-network-sessions issue): as in the constructor, the
-    // controlling player is not consulted yet.
-    m_bLocalControl = TRUE;
+    m_bLocalControl = IsControlledHere() ? 1 : 0;
     m_baseStats.m_flags &= ~0x80000000u;
     ApplyConHPBonus();
     // Step 9.

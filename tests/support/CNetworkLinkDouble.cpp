@@ -135,6 +135,7 @@ BOOL CNetworkLinkEndpoint::WindowFilterRedirected(const BYTE* pMessage, DWORD nS
 
 CNetworkLinkDouble::CNetworkLinkDouble(DWORD idA, DWORD idB)
     : m_nDatagrams(0)
+    , m_anSideDatagrams {}
     , m_nLost(0)
     , m_nDoubled(0)
     , m_nSwapped(0)
@@ -153,7 +154,9 @@ CNetworkLinkDouble::CNetworkLinkDouble(DWORD idA, DWORD idB)
 
 void CNetworkLinkDouble::Transmit(int nFromSide, const BYTE* pFrame, DWORD nSize)
 {
-    const DWORD n = ++m_nDatagrams;
+    ++m_nDatagrams;
+    const DWORD nOwn = ++m_anSideDatagrams[nFromSide];
+    const DWORD n = m_faults.bEachSide ? nOwn : m_nDatagrams;
     if (m_faults.nDropEvery != 0 && n % m_faults.nDropEvery == 0) {
         ++m_nLost;
         return;

@@ -4,8 +4,9 @@
 // other endpoint's player), keeps its own window lock, and hands the frames its windows send to
 // the link, which delivers them to the other endpoint's window of slot 1 at the next step, after
 // the faults the test asked for: every nth datagram lost, doubled or swapped with the one before
-// it, and a delay. Faults count datagrams of both directions together, so a run is the same every
-// time. Time is the test clock (CNetworkTestClock): the link never reads real time.
+// it, and a delay. Faults count datagrams of both directions together, or each side its own
+// (Faults::bEachSide), so a run is the same every time. Time is the test clock
+// (CNetworkTestClock): the link never reads real time.
 //
 // Single-threaded: the test thread drives both endpoints.
 #pragma once
@@ -95,6 +96,7 @@ public:
         DWORD nDuplicateEvery = 0; // every nth datagram arrives twice
         DWORD nReorderEvery = 0; // every nth datagram overtakes the one before it
         DWORD nDelay = 0; // milliseconds between sending and arriving
+        bool bEachSide = false; // each side counts its own datagrams, as two machines do
     };
 
     // Player ids of the two machines; both windows of slot 1 are initialised.
@@ -112,6 +114,7 @@ public:
     void Transmit(int nFromSide, const BYTE* pFrame, DWORD nSize);
 
     DWORD m_nDatagrams; // sent by either side
+    DWORD m_anSideDatagrams[2]; // sent by each side
     DWORD m_nLost;
     DWORD m_nDoubled;
     DWORD m_nSwapped;

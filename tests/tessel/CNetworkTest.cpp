@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "CFakeDirectPlay.h"
+#include "CNetworkLinkDouble.h"
+#include "CNetworkWindow.h"
 #include "CTestIni.h"
 #include "CTestTessel.h"
 #include "TempDir.h"
@@ -498,3 +500,82 @@ TEST_F(CNetworkTest, HostingAndTheSessionStatus)
 }
 
 } // namespace
+
+// A refresh without announcing rebuilds the table from the session's players; those who stay
+// keep their slots and their windows, so nothing queued, in flight or received is lost and the
+// sequence numbers go on where the peer expects them. A newcomer gets a fresh window in a free
+// slot; players no longer listed leave the table.
+TEST_F(CNetworkTest, RefreshWithoutAnnouncingKeepsTheWindowsOfPlayersWhoStay)
+{
+    Host();
+    CNetwork& net = Network();
+    for (DPID id : { 201u, 202u, 203u }) {
+        CString sName = ("P" + std::to_string(id)).c_str();
+        ASSERT_TRUE(net.AddPlayer(id, &sName, FALSE, TRUE));
+    }
+    ASSERT_EQ(net.FindPlayerLocationByID(203, TRUE), 3);
+    auto dataTo = [&](DPID id) {
+        std::vector<std::vector<BYTE>> a;
+        for (const CFakeDirectPlay::Datagram& d : m_fake.m_aSent) {
+            if (d.idTo == id && !d.aData.empty() && d.aData[0] == CNetworkWindow::FRAME_DATA) {
+                a.push_back(d.aData);
+            }
+        }
+        return a;
+    };
+    BYTE aFirst[] = { 'o', 'n', 'e' };
+    BYTE aSecond[] = { 't', 'w', 'o' };
+    ASSERT_TRUE(
+        net.SendSpecificMessage("P203", CNetwork::SEND_INVISIBLE_TOO, 'D', 'n', aFirst, sizeof(aFirst)));
+    net.SlidingWindowSend();
+    ASSERT_EQ(dataTo(203).size(), 1u);
+    EXPECT_EQ(dataTo(203)[0][2], 0); // sequence 0 in flight
+    ASSERT_TRUE(
+        net.SendSpecificMessage("P203", CNetwork::SEND_INVISIBLE_TOO, 'D', 'n', aSecond, sizeof(aSecond)));
+    net.SlidingWindowSend(); // waits behind the frame in flight
+    EXPECT_EQ(dataTo(203).size(), 1u);
+    // Player 203's frame 0 arrives and waits for the dispatcher.
+    const std::vector<BYTE> aMessage = { 0xFF, 'D', 'x', 'y' };
+    std::vector<BYTE> aFrame
+        = NetBytes::Frame(CNetworkWindow::FRAME_DATA, 0, 0xFFFF, 0, NetBytes::FirstEnvelope(1, aMessage));
+    m_fake.m_aIncoming.push_back({ 203, 100, aFrame });
+    net.SlidingWindowReceive();
+
+    // 201 and 202 are gone, 204 is new; the enumeration lists 204 before 203.
+    m_fake.m_aPlayers = { { 100, "Host", TRUE }, { 204, "P204", FALSE }, { 203, "P203", FALSE } };
+    m_pApp->m_aHooks.clear();
+    net.RefreshPlayerList(FALSE);
+    EXPECT_EQ(net.GetPlayerCount(), 3);
+    EXPECT_EQ(net.FindPlayerLocationByID(100, TRUE), 0);
+    EXPECT_EQ(net.FindPlayerLocationByID(203, TRUE), 3);
+    EXPECT_EQ(net.FindPlayerLocationByID(204, TRUE), 1);
+    EXPECT_EQ(net.FindPlayerLocationByID(201, TRUE), -1);
+    EXPECT_EQ(net.FindPlayerLocationByID(202, TRUE), -1);
+    EXPECT_EQ(net.GetHostPlayerLocation(), 0);
+    EXPECT_EQ(net.GetLocalPlayerLocation(), 0);
+    // Everyone is invisible until the game admits them again; the hooks run as for any add.
+    EXPECT_EQ(net.GetPlayerID(3), 0u);
+    EXPECT_EQ(
+        m_pApp->m_aHooks, std::vector<std::string>({ "join 100 Host", "join 204 P204", "join 203 P203" }));
+
+    // The received message is still there, from slot 3.
+    EXPECT_EQ(Fetched(), std::vector<std::string>({ "3:" + std::string(aMessage.begin(), aMessage.end()) }));
+    // The peer's acknowledgement of frame 0 frees it and the queued message goes as frame 1.
+    std::vector<BYTE> aAck = NetBytes::Frame(CNetworkWindow::FRAME_ACK, 0, 0, 0, {});
+    m_fake.m_aIncoming.push_back({ 203, 100, aAck });
+    net.SlidingWindowReceive();
+    net.SlidingWindowSend();
+    ASSERT_EQ(dataTo(203).size(), 2u);
+    const std::vector<BYTE> second = dataTo(203)[1];
+    EXPECT_EQ((second[1] << 8) | second[2], 1);
+    EXPECT_EQ(net.GetWindow(3)->GetQueueCount(), 0u); // the queued message is the one in flight
+    // The peer's next frame, sequence 1, is taken.
+    const std::vector<BYTE> aNext = { 0xFF, 'D', 'z' };
+    aFrame = NetBytes::Frame(CNetworkWindow::FRAME_DATA, 1, 0, 0, NetBytes::FirstEnvelope(1, aNext));
+    m_fake.m_aIncoming.push_back({ 203, 100, aFrame });
+    net.SlidingWindowReceive();
+    EXPECT_EQ(Fetched(), std::vector<std::string>({ "3:" + std::string(aNext.begin(), aNext.end()) }));
+    // The newcomer's window starts afresh.
+    EXPECT_EQ(net.GetWindow(1)->GetNextFrameToSend(), 0);
+    EXPECT_EQ(net.GetWindow(1)->GetQueueCount(), 0u);
+}

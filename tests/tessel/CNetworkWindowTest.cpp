@@ -559,3 +559,82 @@ TEST(CNetworkWindowSequence, SixteenBitWrapOverALongSession)
     EXPECT_EQ(5, a.GetAckExpected());
     EXPECT_EQ(0u, b.GetDropCount());
 }
+
+// A large message through the drop and double patterns of the two-process run: each machine
+// drops every nth and doubles every mth datagram of its own, or the link counts both directions
+// together. The message arrives once and whole, nothing is refused, and the run ends within what
+// the timers allow: a round trip per frame (the receiver acknowledges at its 200 ms keep-alive)
+// and at most one retransmission time-out (3200 ms) per lost datagram. A window that stopped
+// resending, or resent without end, would miss the bound.
+TEST(CNetworkWindowLink, LargeMessagesThroughPeriodicLossFinishWithinTheTimers)
+{
+    struct Case {
+        DWORD nBody;
+        bool bCompressible;
+        DWORD nDrop;
+        DWORD nDouble;
+        bool bEachSide;
+    };
+    const Case aCases[] = {
+        { 64 * 1024, false, 7, 11, true }, // the two-process run's largest body and pattern
+        { 64 * 1024, false, 7, 11, false },
+        { 64 * 1024, false, 5, 3, true },
+        { 64 * 1024, false, 3, 0, true },
+        { 64 * 1024, false, 2, 0, true },
+        { 100 * 1024, true, 7, 11, true },
+        { 20 * 1024, false, 7, 11, true },
+        { 8 * 1024, false, 7, 11, true },
+        { 200 * 1024, false, 4, 6, false },
+    };
+    const DWORD kStep = 10;
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.nBody << " bytes, drop " << c.nDrop << " double " << c.nDouble
+                                        << (c.bEachSide ? " per side" : " together"));
+        CNetworkTestClock clock;
+        CNetworkLinkDouble link;
+        CNetworkLinkDouble::Faults faults;
+        faults.nDropEvery = c.nDrop;
+        faults.nDuplicateEvery = c.nDouble;
+        faults.bEachSide = c.bEachSide;
+        link.SetFaults(faults);
+        // Framed as the network object frames a game message: compressed at message level.
+        const NwBytes body = NetBytes::GameMessage('D', 'n', c.nBody, c.nBody, c.bCompressible);
+        DWORD nFramed = 0;
+        BYTE bCompressed = 0;
+        BYTE* pFramed = CNetworkWindow::FrameGameMessage(
+            'D', 'n', body.data() + 3, c.nBody, FALSE, &nFramed, &bCompressed);
+        ASSERT_NE(nullptr, pFramed);
+        const NwBytes framed(pFramed, pFramed + nFramed);
+        delete[] pFramed;
+        EXPECT_EQ(1, bCompressed);
+        NwSend(link, 0, framed, bCompressed);
+        const DWORD nFrames = CNetworkWindow::CountFragments(nFramed);
+
+        std::vector<NwBytes> aGot;
+        DWORD nElapsed = 0;
+        for (; nElapsed < 3600000 && aGot.empty(); nElapsed += kStep) {
+            link.Step();
+            aGot = NwFetchAll(link.Window(1));
+            clock.Advance(kStep);
+        }
+        ASSERT_EQ(1u, aGot.size());
+        EXPECT_EQ(framed, aGot[0]);
+        const DWORD nBound = nFrames * (CNetworkWindow::KEEP_ALIVE + 3 * kStep)
+            + link.m_nLost * (CNetworkWindow::TIMEOUT + 3 * kStep);
+        EXPECT_LE(nElapsed, nBound) << nFrames << " frames, " << link.m_nLost << " lost";
+        // Every data frame after the first copy of each answers a loss or a doubled datagram.
+        const size_t nData = NwCountKind(link.Endpoint(0), CNetworkWindow::FRAME_DATA);
+        EXPECT_LE(nData, nFrames + link.m_nLost + link.m_nDoubled);
+        EXPECT_GT(link.m_nLost, 0u);
+        EXPECT_EQ(0u, link.Window(0).GetDropCount());
+        EXPECT_EQ(0u, link.Window(1).GetDropCount());
+        // Nothing more arrives: the message came once.
+        for (int i = 0; i < 400; ++i) {
+            link.Step();
+            clock.Advance(kStep);
+        }
+        EXPECT_TRUE(NwFetchAll(link.Window(1)).empty());
+        EXPECT_EQ(0u, link.Window(0).GetNumberBuffered());
+        EXPECT_EQ(0u, link.Window(0).GetQueueCount());
+    }
+}

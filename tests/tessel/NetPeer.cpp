@@ -95,9 +95,10 @@ DWORD Get32(const std::vector<BYTE>& a, size_t nOffset)
     return n;
 }
 
-// KNOWN FAULT: under the drop-every-7th pattern the windows stall on the 64 KB incompressible
-// body (no progress until the inactivity time-out closes the session), while every other body
-// passes; each side carries that last body without faults until the windows' resends are mended.
+// KNOWN FAULT: under the drop-every-7th pattern the 64 KB incompressible body (64 frames, one in
+// flight at a time, each acknowledged at the receiver's 200 ms keep-alive, each lost frame resent
+// only after 3200 ms) needs about 40 to 50 s, past the 40 s wait for its digest; each side
+// carries that last body without faults until the waits allow for it.
 void FaultsOffForTheLastBody()
 {
     UINT nDropped = 0;

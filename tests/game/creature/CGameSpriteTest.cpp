@@ -16,7 +16,9 @@
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CParticleCloud.h"
+#include "CNetwork.h"
 #include "CStandInLog.h"
+#include "CTavrelTessel.h"
 #include "CreHeaderBuilder.h"
 #include "ItemPresets.h"
 #include "PartyFixture.h"
@@ -438,4 +440,43 @@ TEST_F(CGameSpriteCreatureTest, ControllabilityAndTheStatisticsRefresh)
     EXPECT_EQ(p->m_tempStats.m_nMaxHitPoints, 8);
     EXPECT_TRUE(p->m_bStatsReady);
     EXPECT_EQ(p->m_bRefreshStats, 0);
+}
+
+// Who controls a new or re-read creature: this machine outside a session; in a session only
+// when the creature's controlling player is the local player.
+TEST_F(CGameSpriteCreatureTest, LocalControlFollowsTheControllingPlayer)
+{
+    CNetwork& net = g_pTessel->cNetwork;
+    struct SCase {
+        const char* szName;
+        BOOL bSession;
+        DPID idLocal;
+        LONG nController;
+        BYTE bLocalControl;
+    };
+    const SCase cases[] = {
+        { "no session", FALSE, 0, 0, 1 },
+        { "no session, another controller", FALSE, 7, 9, 1 },
+        { "session, the local player controls", TRUE, 7, 7, 1 },
+        { "session, another player controls", TRUE, 7, 9, 0 },
+        { "session, no controller yet", TRUE, 7, 0, 0 },
+    };
+    const std::vector<BYTE> a = GameSpriteCreatureFile(Fighter(10, 8, 8));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        net.m_bSessionOpen = c.bSession;
+        net.SetLocalPlayerForTest(c.idLocal, c.idLocal != 0 ? 0 : -1);
+        // Re-reading a creature file decides again.
+        CGameSprite temporary;
+        temporary.m_remotePlayerId = c.nController;
+        temporary.m_bLocalControl = static_cast<BYTE>(1 - c.bLocalControl);
+        ASSERT_TRUE(temporary.Reinitialize(a.data(), static_cast<LONG>(a.size())));
+        EXPECT_EQ(temporary.m_bLocalControl, c.bLocalControl);
+        // A new creature has no controlling player until the object tables give it one.
+        std::unique_ptr<CGameSprite> p = Build(a);
+        const BOOL bHere = !c.bSession || static_cast<LONG>(c.idLocal) == p->m_remotePlayerId;
+        EXPECT_EQ(p->m_bLocalControl, bHere ? 1 : 0);
+    }
+    net.m_bSessionOpen = FALSE;
+    net.SetLocalPlayerForTest(0, -1);
 }
