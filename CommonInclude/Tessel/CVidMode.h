@@ -148,7 +148,17 @@ public:
     // Called once before every tile the area viewport draws. The pointer is drawn when a frame
     // is presented, so there is nothing to move out of the way here: TRUE.
     BOOL PrepareForDraw() { return TRUE; }
-    COLORREF GetLightingColor() const { return m_dwLightingColor; }
+    // The lighting tint is set on the game loop (the area's lighting) and by the world's render,
+    // and read by every drawing on the main thread: a plain value, so relaxed loads and stores.
+    COLORREF GetLightingColor() const
+    {
+        return std::atomic_ref<COLORREF>(const_cast<COLORREF&>(m_dwLightingColor))
+            .load(std::memory_order_relaxed);
+    }
+    void SetLightingColor(COLORREF rgb)
+    {
+        std::atomic_ref<COLORREF>(m_dwLightingColor).store(rgb, std::memory_order_relaxed);
+    }
 
     // Locks pRect (NULL: all) of surface nSurface into *pDesc, retrying while the surface is
     // busy and after restoring lost surfaces. FALSE for a bad index, a missing surface or a
@@ -219,7 +229,7 @@ public:
     BYTE m_bPrintScreen; // a screenshot is asked for at the next Flip
     DWORD m_nSurfaces; // entries of pSurfaces
     LPDIRECTDRAWSURFACE* pSurfaces; // the surfaces, by the 2D mode's surface indexes
-    COLORREF m_dwLightingColor; // tint of lighting effects
+    COLORREF m_dwLightingColor; // tint of lighting effects (Get/SetLightingColor across threads)
     BYTE m_nBrightnessCorrection; // 0..40, [Program Options] "Brightness Correction"
     BYTE m_nGammaCorrection; // 0..5, [Program Options] "Gamma Correction"
     INT m_nRShift, m_nGShift, m_nBShift; // bit position of each channel

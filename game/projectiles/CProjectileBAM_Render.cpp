@@ -131,9 +131,10 @@ void CProjectileBAM::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
         bReady = view.FXPrep(&rFx, dwFlags, nSurface, &ptDraw, &ptReference) && view.FXLock(&rFx, dwFlags);
     } else {
         const BYTE b = static_cast<BYTE>(m_wLightSpotBrightness & 0xFF);
-        const INT nSize = static_cast<INT>(m_nLightSpotWidth);
+        // The spot's two radii: the glow reads both (the OpenGL path only the first).
+        const INT aSize[2] = { static_cast<INT>(m_nLightSpotWidth), static_cast<INT>(m_nLightSpotHeight) };
         bReady = view.FXPrepGroundGlow(
-            &rFx, nSurface, &ptDraw, &ptReference, &nSize, RGB(b, b, b), rgbTint, dwFlags);
+            &rFx, nSurface, &ptDraw, &ptReference, aSize, RGB(b, b, b), rgbTint, dwFlags);
     }
     if (!bReady) {
         return;

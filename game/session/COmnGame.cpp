@@ -330,7 +330,7 @@ void COmnGame::InitGame()
     }
     m_cButtonArray.SetState(0);
     if (pVidMode != nullptr) {
-        pVidMode->m_dwLightingColor = 0xFFFFFF;
+        pVidMode->SetLightingColor(0xFFFFFF);
     }
     m_worldTime.m_gameTime = 1;
     m_worldTime.UpdateDayNight();

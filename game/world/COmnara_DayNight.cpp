@@ -142,6 +142,6 @@ void COmnara::ApplyLighting()
 {
     CVidMode* pMode = ActiveVidMode();
     if (pMode != nullptr) {
-        pMode->m_dwLightingColor = GetGlobalLighting(FALSE);
+        pMode->SetLightingColor(GetGlobalLighting(FALSE));
     }
 }

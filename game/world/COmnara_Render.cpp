@@ -220,7 +220,7 @@ INT COmnara::Render(CVidMode* pMode, INT nSurface, BYTE nScrollDirection, CVisib
         }
         rgbGlobalLighting = rgbLighting;
     }
-    pMode->m_dwLightingColor = rgbGlobalLighting;
+    pMode->SetLightingColor(rgbGlobalLighting);
 
     // 11. Rain tiles.
     if ((wAreaFlags & AREA_FLAG_WEATHER) != 0) {

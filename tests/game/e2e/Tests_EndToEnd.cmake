@@ -154,11 +154,11 @@ if(TAVREL_TSAN)
   add_test(NAME TKMain.tsan.lua COMMAND ${lEndToEnd} lua-scripts)
   set_tests_properties(TKMain.tsan.lua PROPERTIES LABELS "game;e2e;tsan;lua"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-lua;${TAVREL_TSAN_OPTIONS}")
-  # The demo's archery scene (a new game: the world screen, a shot in flight, a hit and a death).
-  # Off for now: the new game's path still races (the video mode's lighting colour, written on the
-  # game-loop thread, read by the main thread's drawing).
+  # The demo's archery scene (a new game: the world screen, a shot in flight, a hit and a death):
+  # the area's lighting colour set on the game loop while the main thread draws with it, arrows
+  # and sparks drawn while the tick moves them.
   add_test(NAME TKMain.tsan.effects COMMAND ${lEndToEnd} effects)
-  set_tests_properties(TKMain.tsan.effects PROPERTIES LABELS "game;e2e;tsan;effects" DISABLED TRUE
+  set_tests_properties(TKMain.tsan.effects PROPERTIES LABELS "game;e2e;tsan;effects"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-effects;${TAVREL_TSAN_OPTIONS}")
 endif()
 

@@ -1,6 +1,7 @@
 // CProjectileBAM drawing: the flying frame through the viewport's FX surface, compared with a naive
 // reference drawing of the same frame over the same starting surface; nothing is drawn for a
 // projectile that flies unseen or stands under an unseen fog tile.
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -39,11 +40,15 @@ protected:
     }
 
     // A projectile of the test BAM fired from the launcher at a point; it stands at the launch
-    // point, height 0.
-    CProjectileBAM* Fire(const char* szAnimation, DWORD dwBamFlags = 0)
+    // point, height 0. With BAM flag bit 6 its light spot has this brightness, width and height.
+    CProjectileBAM* Fire(const char* szAnimation, DWORD dwBamFlags = 0, WORD wSpotBrightness = 0,
+        WORD wSpotWidth = 0, WORD wSpotHeight = 0)
     {
         std::vector<BYTE> a = ProjectileTestRecords::Kind2(10, 1, szAnimation, dwBamFlags);
         memcpy(a.data() + 0x10C, szAnimation, 8); // the shadow, when bit 5 asks for one
+        ProjectileTestRecords::Put16(a, 0x116, wSpotBrightness);
+        ProjectileTestRecords::Put16(a, 0x118, wSpotWidth);
+        ProjectileTestRecords::Put16(a, 0x11A, wSpotHeight);
         auto* p = new CProjectileBAM(a.data());
         p->Fire(&m_bed.Area(), m_pLauncher->m_id, CGameObjectArray::INVALID_INDEX, 500, 300, 30, 0);
         return p;
@@ -51,24 +56,61 @@ protected:
 
     // The reference: the frame written into a copy of the screen at the screen point of pt, and
     // every changed pixel that is not the colour key copied back inside the viewport.
-    VidRef::Image Reference(
-        const VidRef::Image& before, const CPoint& pt, DWORD dwFlags, int nTransVal, int nShadowLift = -1)
+    // A light spot (radii and brightness) is lit into the ground first, around the point, with
+    // the area's colour there as the ambient light; without a shadow the frame is drawn nLift
+    // above the point.
+    struct Spot {
+        int nWidth = 0;
+        int nHeight = 0;
+        BYTE nBrightness = 0;
+        COLORREF rgbAmbient = RGB(255, 255, 255);
+        int nLift = 0;
+    };
+    VidRef::Image Reference(const VidRef::Image& before, const CPoint& pt, DWORD dwFlags, int nTransVal,
+        int nShadowLift = -1, const Spot* pSpot = nullptr)
     {
-        const VidRef::Display d(EVidFormat::RGB565);
+        VidRef::Display d(EVidFormat::RGB565);
         const COmnara& view = m_bed.Area().m_cOmnara;
         VidRef::Image screen = before;
         VidRef::Image fx = screen;
         const VidRef::Cell cell = CWorldFixture::SpriteReference(0xFFFFFF);
         const CPoint ptScreen(
             pt.x - view.nCurrentX + view.rViewPort.left, pt.y - view.nCurrentY + view.rViewPort.top);
+        if (pSpot != nullptr) {
+            // The spot's ambient light is dimmed by the area's lighting colour.
+            d.rgbLighting = m_bed.Mode()->GetLightingColor();
+            const BYTE b = pSpot->nBrightness;
+            VidRef::DrawLightingEffect(fx, d, VidRef::Point { 0, 0 },
+                VidRef::Point { ptScreen.x, ptScreen.y }, VidRef::Point { pSpot->nWidth, pSpot->nHeight },
+                RGB(b, b, b), pSpot->rgbAmbient);
+        }
         if (nShadowLift >= 0) {
             // The shadow on the ground, the frame lifted above it.
             VidRef::FxRender(fx, ptScreen.x, ptScreen.y, cell, d, dwFlags, 0);
             VidRef::FxRender(fx, ptScreen.x, ptScreen.y - nShadowLift, cell, d, dwFlags, nTransVal);
         } else {
-            VidRef::FxRender(fx, ptScreen.x, ptScreen.y, cell, d, dwFlags, nTransVal);
+            const int nLift = pSpot != nullptr ? pSpot->nLift : 0;
+            VidRef::FxRender(fx, ptScreen.x, ptScreen.y - nLift, cell, d, dwFlags, nTransVal);
         }
-        const CRect& r = view.rViewPort;
+        // With a light spot only the FX rectangle comes back: it holds the lifted frame and the
+        // second frame (the shadow, else the spot: centre its radii, extent twice that) round the
+        // larger of their centres.
+        CRect r = view.rViewPort;
+        if (pSpot != nullptr) {
+            const VidRef::Frame& f = cell.frame;
+            const bool bShadow = nShadowLift >= 0;
+            const CPoint main(f.nCentreX, f.nCentreY + pSpot->nLift);
+            const CPoint second
+                = bShadow ? CPoint(f.nCentreX, f.nCentreY) : CPoint(pSpot->nWidth, pSpot->nHeight);
+            const CSize secondSize
+                = bShadow ? CSize(f.nWidth, f.nHeight) : CSize(2 * pSpot->nWidth, 2 * pSpot->nHeight);
+            const CPoint ref(std::max(main.x, second.x), std::max(main.y, second.y));
+            const LONG nWidth = std::max(ref.x - main.x + f.nWidth, ref.x - second.x + secondSize.cx);
+            const LONG nHeight = std::max(ref.y - main.y + f.nHeight, ref.y - second.y + secondSize.cy);
+            const CRect rFx(ptScreen.x - ref.x, ptScreen.y - ref.y, ptScreen.x - ref.x + nWidth,
+                ptScreen.y - ref.y + nHeight);
+            r.IntersectRect(&r, &rFx);
+        }
         for (int y = r.top; y < r.bottom; y++) {
             for (int x = r.left; x < r.right; x++) {
                 const uint32_t v = fx.Get(x, y);
@@ -134,6 +176,58 @@ TEST_F(CProjectileBAMRenderTest, ShadowUnderTheLiftedFrame)
         EXPECT_EQ(VidRef::CompareImages(Reference(before, LAUNCH, dwFlags, 128, nHeight), m_bed.BackSurface(),
                       d, "projectile-shadow"),
             "");
+    }
+    m_bed.StopDisplay();
+}
+
+// With a light spot (BAM flag bit 6) the ground round the projectile's point is lit (radii the
+// spot's width and height, the brightness in all three channels, the area's colour there as the
+// ambient light) before the frame, lifted by the height, is drawn over it; with a shadow as well,
+// the shadow frame lies on the lit ground.
+TEST_F(CProjectileBAMRenderTest, LightSpotUnderTheLiftedFrame)
+{
+    ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
+    struct Case {
+        const char* szName;
+        DWORD dwBamFlags;
+        WORD wBrightness;
+        WORD wWidth;
+        WORD wHeight;
+        LONG nHeight;
+    };
+    const Case aCases[] = {
+        { "spot on the ground", 0x40, 200, 30, 20, 0 },
+        { "spot under a lifted frame", 0x40, 200, 30, 20, 24 },
+        { "narrow bright spot", 0x40, 0x1FF, 12, 40, 8 },
+        { "spot and shadow", 0x60, 180, 36, 18, 16 },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        CProjectileBAM* p = Fire("ZZPRJBAM", c.dwBamFlags, c.wBrightness, c.wWidth, c.wHeight);
+        ASSERT_TRUE(p->m_bLightSpot);
+        m_bed.Frame();
+        const VidRef::Display d(EVidFormat::RGB565);
+        p->m_posZ = c.nHeight;
+        m_bed.World().FillBackSurface(static_cast<uint32_t>(9 + c.nHeight));
+        const VidRef::Image before = m_bed.BackSurface();
+        p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
+        const VidRef::Image after = m_bed.BackSurface();
+        Spot spot;
+        spot.nWidth = c.wWidth;
+        spot.nHeight = c.wHeight;
+        spot.nBrightness = static_cast<BYTE>(c.wBrightness & 0xFF);
+        spot.nLift = c.nHeight;
+        spot.rgbAmbient = m_bed.Area().GetTintColor(LAUNCH, p->m_listType);
+        const BOOL bShadow = (c.dwBamFlags & 0x20) != 0;
+        const DWORD dwFlags = CProjectileBAM::RENDER_DEFAULT | (bShadow ? CProjectileBAM::RENDER_SHADOW : 0);
+        const int nShadowLift = bShadow ? c.nHeight : -1;
+        EXPECT_EQ(VidRef::CompareImages(Reference(before, LAUNCH, dwFlags, 128, nShadowLift, &spot), after, d,
+                      "projectile-light-spot"),
+            "");
+        // The spot itself shows: the same drawing with an unlit spot differs.
+        Spot unlit = spot;
+        unlit.nBrightness = 0;
+        EXPECT_NE(Reference(before, LAUNCH, dwFlags, 128, nShadowLift, &unlit).aBytes, after.aBytes);
     }
     m_bed.StopDisplay();
 }
