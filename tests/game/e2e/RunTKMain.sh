@@ -42,7 +42,8 @@
 #     xvfb-dialog          +newgame on an X display: the party selected with a box drag, a click on
 #                          Idra Fenwick opens her conversation (her line and the numbered replies
 #                          in the log), key 1 echoes the reply and shows her next line, Return ends
-#                          it, and a second click opens her thanks
+#                          it; with "Debug Mode=1" the console line reads the lamp count her
+#                          script raises, and a second click opens her thanks
 #     xvfb-fight           +newgame on an X display: the party selected with a box drag, a click on
 #                          Rook, the hedge bandit, starts the fight (a member's attack line naming
 #                          him, attack rolls, his attack line naming a member and his spell's cast
@@ -1034,6 +1035,7 @@ xvfb-dialog)
   : "${XPROBE:?}"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
   new_run xvfb-dialog
+  set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
@@ -1068,29 +1070,54 @@ xvfb-dialog)
   wait_for "$LOG" '^Message: Aldric Tallow \| $' "$PATIENCE" || fail "Return: the conversation did not end"
   # Her lines turned the view to her: it stands at the area's corner (0, 0), where her place
   # (area 120, 182) is at (184, 182) of the window. The leader who spoke to her stands just in
-  # front of her place: the party is sent to the open grass at area (236, 300), out of her
-  # way, until no selection circle is left round her place. Her script sends her to the lamp post
-  # and back; once she is home again, the second conversation opens on the thanks, the leader
-  # walking up to her again, his figure over the lower half of hers: the click aims at her head
-  # (area 120, 152).
-  # Both are watched in one loop: she may be gone and back while the party walks away.
-  nEnd=$((SECONDS + PATIENCE)); nNextClick=0; bGone=0; bLeft=0
-  while ! ((bGone && bLeft)); do
-    if ((SECONDS >= nEnd)); then
-      ((bGone)) || fail "the party did not walk away from Idra"
-      fail "Idra did not leave for the lamp post"
-    fi
-    if ((!bGone)); then
-      if ((SECONDS >= nNextClick)); then
-        "$XPROBE" --title "$TITLE" move 300 300 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
-        nNextClick=$((SECONDS + 10))
-      fi
-      [ "$(count_pixels 130 150 260 260 "$GREEN")" -lt 10 ] && bGone=1
-    fi
-    if ((!bLeft)); then
-      [ "$(count_pixels 176 152 192 197 "$FIGURE")" -lt 20 ] && bLeft=1
+  # front of her place, and her script sends her to the lamp post and back as soon as the clock
+  # runs again: were he still there when she comes back (after about two seconds of game time),
+  # she would stop short of her place, and after her few tries stay there. So the game is paused
+  # (Space) at once, the party is sent to the open grass at area (236, 300) while the clock
+  # stands, and the game goes on (Space again): he leaves as she sets out, whatever the pace of
+  # this script. Then the party is sent again, should the first order have been lost, until no
+  # selection circle is left round her place.
+  PAUSED='^Message: \| The world holds its breath\.$'
+  RESUMED='^Message: \| The world breathes again\.$'
+  "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
+  wait_for "$LOG" "$PAUSED" "$PATIENCE" || fail "Space: the game was not paused after the conversation"
+  "$XPROBE" --title "$TITLE" move 300 300 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+  "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
+  wait_for "$LOG" "$RESUMED" "$PATIENCE" || fail "Space: the game did not go on"
+  nEnd=$((SECONDS + PATIENCE)); nNextClick=$((SECONDS + 10))
+  while [ "$(count_pixels 130 150 260 260 "$GREEN")" -ge 10 ]; do
+    ((SECONDS < nEnd)) || fail "the party did not walk away from Idra"
+    if ((SECONDS >= nNextClick)); then
+      "$XPROBE" --title "$TITLE" move 300 300 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      nNextClick=$((SECONDS + 10))
     fi
   done
+  # Her script sends her to the lamp post, where she raises the area's lamp count, and back. Her
+  # whole trip takes about two seconds, less than two looks at the window may take on a loaded
+  # machine, so her absence is not watched for: the console line (Debug Mode) reads the count from
+  # the game until it has been raised, a lasting sign that her script ran past the walk there.
+  # Each reading opens the line (Ctrl+Space), runs the call (Enter) and closes the line again
+  # (Ctrl+Space); the line keeps its text, so the call is typed only once.
+  QUERY='^Message: \| Global: DM_LAMPS_LIT DMAR01 set to '
+  nEnd=$((SECONDS + PATIENCE)); bTyped=0
+  until grep -Eq "${QUERY}4\$" "$LOG"; do
+    ((SECONDS < nEnd)) || fail "Idra did not light the lamp: no line \"DM_LAMPS_LIT DMAR01 set to 4\" in Tavrel.log"
+    nQueries=$(grep -Ec "$QUERY" "$LOG")
+    send_key Ctrl space "Ctrl+Space" 5
+    if ((!bTyped)); then
+      "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():GetGlobal("DM_LAMPS_LIT","DMAR01")' >/dev/null \
+        || fail "the console line could not be typed"
+      bTyped=1
+    fi
+    "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
+    for ((i = 0; i < 150; i++)); do
+      [ "$(grep -Ec "$QUERY" "$LOG")" -gt "$nQueries" ] && break
+      sleep 0.1
+    done
+    send_key Ctrl space "Ctrl+Space" 5
+  done
+  # Once she is home again, the second conversation opens on the thanks, the leader walking up to
+  # her again, his figure over the lower half of hers: the click aims at her head (area 120, 152).
   talk_to_idra 184 182 '^Message: Idra Fenwick \| You came back!' "the second conversation" 152
   stop_cleanly
   echo "xvfb-dialog: Idra's conversation opened by a click, answered by key 1, ended by Return; her thanks on the second click"

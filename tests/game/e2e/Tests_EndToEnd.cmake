@@ -101,11 +101,10 @@ if(XVFB_RUN AND TARGET xprobe)
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-play;XPROBE=$<TARGET_FILE:xprobe>;WORLDSHOTS=$<TARGET_FILE:world_shots>;${sEndToEndLeakOptions}")
   endif()
   # The demo conversation as a player holds it: the party selected with a box drag, a click on
-  # Idra Fenwick, a reply by key, the end by Return, and the second conversation once she is back.
+  # Idra Fenwick, a reply by key, the end by Return, the lamp count her script raises read through
+  # the console line, and the second conversation once she is back.
   add_test(NAME TKMain.e2e.xvfb.dialog COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-dialog)
-  # Off for now: in this run Idra stays at her place after the first conversation (every run on
-  # a loaded machine), while the conversation test in process walks her to the lamp post and back.
-  set_tests_properties(TKMain.e2e.xvfb.dialog PROPERTIES LABELS "game;e2e;xvfb" DISABLED TRUE
+  set_tests_properties(TKMain.e2e.xvfb.dialog PROPERTIES LABELS "game;e2e;xvfb"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-dialog;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
   # The demo fight as a player starts it: the party selected with a box drag and a click on Rook,
   # the hedge bandit; the members' attack lines and rolls, his answer and his spell in the log.
