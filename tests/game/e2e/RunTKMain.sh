@@ -137,7 +137,8 @@ start() {
   STARTED+=("$PID")
 }
 
-# TRUE once FILE matches the extended regular expression, within SECONDS.
+# TRUE once FILE matches the extended regular expression, within SECONDS polls of a tenth of a
+# second each: on a loaded machine a poll takes longer, so the bound stretches with the load.
 wait_for() {
   local sFile=$1 sPattern=$2 nSeconds=$3
   local nTenths=$((nSeconds * 10))
