@@ -59,6 +59,10 @@ const char* const kClientName = "Rover";
 // Bounds of the waits, in milliseconds.
 constexpr DWORD kBound = 40000;
 constexpr DWORD kExchangeBound = 90000;
+// The window keeps one frame in flight, acknowledged at the receiver's 200 ms keep-alive, and
+// resends a lost frame only after 3200 ms: under the drop pattern the 64 KB incompressible body
+// (64 frames) takes about 40 to 50 s to be answered.
+constexpr DWORD kAnswerBound = 120000;
 // Messages the host lets run ahead of their answers.
 constexpr int kAhead = 300;
 // Messages of a brief run (its last one a data body, which shows the game message before it),
@@ -93,19 +97,6 @@ DWORD Get32(const std::vector<BYTE>& a, size_t nOffset)
         n |= static_cast<DWORD>(a[nOffset + i]) << (8 * i);
     }
     return n;
-}
-
-// KNOWN FAULT: under the drop-every-7th pattern the 64 KB incompressible body (64 frames, one in
-// flight at a time, each acknowledged at the receiver's 200 ms keep-alive, each lost frame resent
-// only after 3200 ms) needs about 40 to 50 s, past the 40 s wait for its digest; each side
-// carries that last body without faults until the waits allow for it.
-void FaultsOffForTheLastBody()
-{
-    UINT nDropped = 0;
-    UINT nDoubled = 0;
-    PlDPlayGetUnreliableFaultCounts(&nDropped, &nDoubled);
-    Log("FAULTS dropped %u doubled %u, off for the last body", nDropped, nDoubled);
-    PlDPlaySetUnreliableFaults(0, 0);
 }
 
 bool SendData(CNetwork& net, const char* szTo, BYTE nSubtype, const std::vector<BYTE>& aBody)
@@ -169,9 +160,6 @@ CMessage* MakeGameMessage(NetPeerWorld& world, int n)
 
 bool Send(NetPeerWorld& world, int n)
 {
-    if (n == INCOMPRESSIBLE) {
-        FaultsOffForTheLastBody();
-    }
     if (IsGame(n)) {
         // Comm type 1 goes to the client, which controls the creature; 4 runs here too.
         const SHORT nResult = world.Handler().AddMessage(MakeGameMessage(world, n), FALSE);
@@ -300,7 +288,7 @@ int RunHost(NetPeerWorld& world)
             nSent++;
         }
         const int nBefore = nAnswered;
-        if (!world.FramesUntil([&]() { return nAnswered != nBefore || bWrong; }, kBound)) {
+        if (!world.FramesUntil([&]() { return nAnswered != nBefore || bWrong; }, kAnswerBound)) {
             Log("FAIL no answer for %d", nAnswered);
             return 1;
         }
@@ -418,9 +406,6 @@ int RunClient(NetPeerWorld& world)
         Put32(aAnswer, 4, Digest(aBody.data(), aBody.size()));
         Put32(aAnswer, 8, seen.Digest());
         nNext++;
-        if (nNext == INCOMPRESSIBLE) {
-            FaultsOffForTheLastBody();
-        }
         if (nNext == g_nMessages) {
             Log("SETTINGS %s", static_cast<const char*>(world.DescribeSettings()));
         }

@@ -70,7 +70,7 @@ wait_line "$WORK/client.log" "FOUND MP-demo passworded 1" 20 || fail "no session
 wait_line "$WORK/client.log" "PLAYERS 2 Warden Rover" 20 || fail "client: players"
 wait_line "$WORK/host.log" "PLAYERS 2 Warden Rover" 20 || fail "host: players"
 wait_line "$WORK/host.log" "NOTICE Rover " 20 || fail "host: join notice"
-wait_line "$WORK/client.log" "CLIENT READY" 150 || fail "client did not finish"
+wait_line "$WORK/client.log" "CLIENT READY" 240 || fail "client did not finish"
 wait_line "$WORK/host.log" "CHAT \[Rover\] well met, Warden" 20 || fail "host: chat"
 grep -q "CHAT \[Warden\] hail from Warden" "$WORK/client.log" || fail "client: chat"
 grep -q "wrong\|missing\|FAIL" "$WORK/client.log" "$WORK/host.log" && fail "a wrong message"

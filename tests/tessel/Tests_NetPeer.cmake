@@ -15,7 +15,7 @@ if(TAVREL_TSAN)
   set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS netpeer)
   add_test(NAME NetPeer.tsan
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/RunNetPeer.sh $<TARGET_FILE:netpeer>)
-  set_tests_properties(NetPeer.tsan PROPERTIES LABELS "net;e2e;tsan" TIMEOUT 400
+  set_tests_properties(NetPeer.tsan PROPERTIES LABELS "net;e2e;tsan" TIMEOUT 480
     ENVIRONMENT "${TAVREL_TSAN_OPTIONS}")
 else()
   add_test(NAME NetPeer.twoProcess
