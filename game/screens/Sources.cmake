@@ -24,6 +24,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenMovies.cpp
   screens/CScreenMultiPlayer.cpp
   screens/CScreenOptions.cpp
+  screens/CScreenPopupStack.cpp
   screens/CScreenPriestSpell.cpp
   screens/CScreenSave.cpp
   screens/CScreenSave_Controls.cpp
