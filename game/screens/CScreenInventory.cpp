@@ -195,22 +195,7 @@ LONG CScreenInventory::GetShownCharacterId()
 
 void CScreenInventory::EngineGameInit()
 {
-    const BOOL bDouble = g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
-    m_cUIManager.Init(this, CResRef("GUIINV"), bDouble);
-    POINT ptOffset;
-    if (bDouble) {
-        ptOffset.x = CVidMode::SCREENWIDTH / 2 - 640;
-        ptOffset.y = CVidMode::SCREENHEIGHT / 2 - 480;
-    } else {
-        ptOffset.x = (CVidMode::SCREENWIDTH - 640) / 2;
-        ptOffset.y = (CVidMode::SCREENHEIGHT - 480) / 2;
-    }
-    m_cUIManager.SetOffset(ptOffset);
-    if (g_pTavrelTessel != NULL) {
-        for (const CHU_PANEL& panel : g_pTavrelTessel->m_aBorderPanels) {
-            m_cUIManager.AddPanel(&panel);
-        }
-    }
+    m_lPopupStack.InitCentred(this, CResRef("GUIINV"));
     // A carried item of the former game was put away when the screen was left (CleanUp) or
     // deleted with the game (EngineGameUninit).
     m_pTempItem = NULL;
@@ -301,10 +286,7 @@ void CScreenInventory::EngineDeactivated()
     if (pWorld != NULL && m_cUIManager.m_bLoaded && !SessionServices::InSession() && !m_bWasPaused) {
         pWorld->TogglePauseGame(0, 1, 0);
     }
-    if (CUIControlBase* pFocus = m_cUIManager.GetCapture()) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
+    m_lPopupStack.ReleaseCapture();
 }
 
 // ---- input ----
@@ -780,22 +762,14 @@ void CScreenInventory::EnableMainPanels(BOOL bEnable)
     pMainPanel->SetActive(bEnable);
     pLeftPanel->SetActive(bEnable);
     pRightPanel->SetActive(bEnable);
-    const BOOL bDouble = g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
-    const int nWidth = bDouble ? CVidMode::SCREENWIDTH / 2 : CVidMode::SCREENWIDTH;
-    if (nWidth != 640) {
-        for (LONG nId = -5; nId <= -2; nId++) {
-            if (CUIPanel* pBorder = m_cUIManager.GetPanel(static_cast<DWORD>(nId))) {
-                pBorder->SetActive(bEnable);
-            }
-        }
-    }
+    m_lPopupStack.EnableFramePanels(bEnable);
     EnablePortraits(PANEL_RIGHT);
     UpdateSideBarButtons();
 }
 
 CUIPanel* CScreenInventory::GetTopPopup()
 {
-    return m_lPopupStack.IsEmpty() ? NULL : static_cast<CUIPanel*>(m_lPopupStack.GetTail());
+    return m_lPopupStack.GetTop();
 }
 
 void CScreenInventory::OnCancelButtonClick()
