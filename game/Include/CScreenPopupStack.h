@@ -64,9 +64,9 @@ public:
     void EnableFramePanels(BOOL bEnable);
     // The frame panels' controls (in)active and the frames drawn again, when they show.
     void SetFrameControlsActive(BOOL bActive);
-    // The screen's layout loaded into the manager, centred on the screen (the double-size
+    // The screen's layout loaded into its manager, centred on the screen (the double-size
     // interface centred on half the screen), with the application's frame panels added.
-    void InitCentred(CTavrelEngine* pEngine, const CResRef& cResChu);
+    static void InitCentred(CTavrelEngine* pEngine, const CResRef& cResChu);
 
     // A message popup filled in: text control 0 shows strText (its sound played), buttons 1 to
     // nButtons read aButtonTexts.

@@ -521,7 +521,7 @@ void CScreenCreateChar::EngineDestroyed()
 
 void CScreenCreateChar::EngineInitialized()
 {
-    m_lPopupStack.InitCentred(this, GUICG_CHU);
+    CScreenPopupStack::InitCentred(this, GUICG_CHU);
     m_pControlWheelFocus = NULL;
     for (DWORD nPanel = 1; nPanel <= NUM_POPUP_PANELS; nPanel++) {
         CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);

@@ -81,7 +81,7 @@ CScreenLoad::~CScreenLoad() = default;
 
 void CScreenLoad::EngineInitialized()
 {
-    m_lPopups.InitCentred(this, GUILOAD_CHU);
+    CScreenPopupStack::InitCentred(this, GUILOAD_CHU);
     m_pControlWheelFocus = NULL;
     if (CUIPanel* pConfirm = m_cUIManager.GetPanel(PANEL_CONFIRM)) {
         pConfirm->SetControlsActive(FALSE);

@@ -99,8 +99,9 @@ void CScreenPopupStack::SetFrameControlsActive(BOOL bActive)
 
 void CScreenPopupStack::InitCentred(CTavrelEngine* pEngine, const CResRef& cResChu)
 {
+    CUIManager& cUIManager = pEngine->m_cUIManager;
     const BOOL bDouble = IsDoubleSizeInterface();
-    m_cUIManager.Init(pEngine, cResChu, bDouble);
+    cUIManager.Init(pEngine, cResChu, bDouble);
     POINT ptOffset;
     if (bDouble) {
         ptOffset.x = CVidMode::SCREENWIDTH / 2 - 640;
@@ -109,10 +110,10 @@ void CScreenPopupStack::InitCentred(CTavrelEngine* pEngine, const CResRef& cResC
         ptOffset.x = (CVidMode::SCREENWIDTH - 640) / 2;
         ptOffset.y = (CVidMode::SCREENHEIGHT - 480) / 2;
     }
-    m_cUIManager.SetOffset(ptOffset);
+    cUIManager.SetOffset(ptOffset);
     if (g_pTavrelTessel != NULL) {
         for (const CHU_PANEL& panel : g_pTavrelTessel->m_aBorderPanels) {
-            m_cUIManager.AddPanel(&panel);
+            cUIManager.AddPanel(&panel);
         }
     }
 }

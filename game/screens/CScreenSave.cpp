@@ -120,7 +120,7 @@ CScreenSave::~CScreenSave() = default;
 
 void CScreenSave::EngineInitialized()
 {
-    m_lPopups.InitCentred(this, GUISAVE_CHU);
+    CScreenPopupStack::InitCentred(this, GUISAVE_CHU);
     m_pControlWheelFocus = NULL;
     for (DWORD nPanel : { PANEL_NAME, PANEL_MESSAGE, PANEL_CONFIRM }) {
         if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {

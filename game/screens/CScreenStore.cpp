@@ -120,7 +120,7 @@ DWORD CScreenStore::GetMainPanelId() const
 
 void CScreenStore::EngineGameInit()
 {
-    m_lPopups.InitCentred(this, CResRef("GUISTORE"));
+    CScreenPopupStack::InitCentred(this, CResRef("GUISTORE"));
     m_nSelectedCharacter = 0;
     m_pControlWheelFocus = NULL;
     m_pMainPanel = NULL;

@@ -130,7 +130,7 @@ CScreenWorldMap::~CScreenWorldMap()
 
 void CScreenWorldMap::EngineGameInit()
 {
-    m_lPopups.InitCentred(this, CResRef("GUIWMAP"));
+    CScreenPopupStack::InitCentred(this, CResRef("GUIWMAP"));
     m_nSelectedCharacter = 0;
     m_pControlWheelFocus = nullptr;
     m_ptMapViewX = 0;

@@ -6,13 +6,17 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CResRef.h"
 #include "CUIControlButton.h"
+#include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "ChuBuilder.h"
+#include "UiArt.h"
+#include "UiFonts.h"
 #include "UiTestBed.h"
 
 namespace {
@@ -21,15 +25,20 @@ constexpr DWORD PANEL_MAIN = 0;
 constexpr DWORD PANEL_FIRST = 1;
 constexpr DWORD PANEL_SECOND = 2;
 
-// The load screen's layout names (their control kinds): a Cancel button on the main panel, two
-// buttons on the first popup, the second popup bare.
+// The load screen's layout names (their control kinds): a Cancel button on the main panel, a
+// text and two buttons on the first popup, the second popup bare.
 std::vector<BYTE> PopupLayout()
 {
     CHU_BUTTON_DESC button;
+    button.sBam = "UIBTN";
+    CHU_TEXTDISPLAY_DESC text;
+    text.sTextFont = UiFonts::MONO12;
+    text.sInitialsFont = UiFonts::MONO12;
     ChuBuilder chu;
     chu.Panel(PANEL_MAIN, 0, 0, 640, 480);
     chu.Button(34, 10, 10, 40, 20, button);
     chu.Panel(PANEL_FIRST, 100, 100, 200, 100);
+    chu.TextDisplay(0, 100, 130, 200, 60, text);
     chu.Button(1, 110, 110, 40, 20, button);
     chu.Button(2, 160, 110, 40, 20, button);
     chu.Panel(PANEL_SECOND, 300, 300, 200, 100);
@@ -53,6 +62,8 @@ struct RecordingScreen {
     void UpdatePopupPanel(DWORD nPanel) { aSteps.push_back("update " + std::to_string(nPanel)); }
 };
 
+const std::pair<DWORD, const char*> TEXTS[] = { { 3, "Burn the ledger?" }, { 4, "BURN" }, { 5, "KEEP" } };
+
 class CScreenPopupStackTest : public testing::Test {
 protected:
     // A new application at the resolution with the layout loaded through the stack.
@@ -62,9 +73,15 @@ protected:
         m_pBed.reset();
         m_pBed = std::make_unique<UiTestBed>();
         m_pBed->Override("GUILOAD.CHU", PopupLayout());
+        m_pBed->Override("UIMONO12.BAM", UiFonts::Mono12().Bam());
+        m_pBed->Override("STONESML.BAM", UiFonts::Mono12().Bam()); // the buttons' font
+        m_pBed->Override("UIBTN.BAM", UiArt::Button(40, 20).Bam());
+        for (const auto& text : TEXTS) {
+            m_pBed->Text(text.first, text.second);
+        }
         m_pBed->Start(nResolution);
         m_pStack = std::make_unique<CScreenPopupStack>(m_pBed->Manager());
-        m_pStack->InitCentred(&m_pBed->Screen(), CResRef("GUILOAD"));
+        CScreenPopupStack::InitCentred(&m_pBed->Screen(), CResRef("GUILOAD"));
         ASSERT_TRUE(m_pBed->Manager().m_bLoaded);
         m_pBed->Screen().ClearCalls();
     }
@@ -186,3 +203,36 @@ TEST_F(CScreenPopupStackTest, ShowAndHidePopup)
 }
 
 } // namespace
+
+// A message popup shows its text and as many button texts as it is told; the others keep theirs.
+TEST_F(CScreenPopupStackTest, MessagePanelTextAndButtons)
+{
+    Start(640);
+    CUIPanel* pPanel = m_pBed->Manager().GetPanel(PANEL_FIRST);
+    ASSERT_NE(pPanel, nullptr);
+    const STRREF aButtons[] = { 4, 5 };
+    struct Case {
+        INT nButtons;
+        std::vector<std::string> aTexts; // the buttons' first lines
+    };
+    for (const Case& c : { Case { 1, { "BURN", "" } }, Case { 2, { "BURN", "KEEP" } } }) {
+        for (DWORD n : { 1u, 2u }) {
+            dynamic_cast<CUIControlButton*>(pPanel->GetControl(n))->SetText(CString(""));
+        }
+        CScreenPopupStack::ResetMessagePanel(pPanel, 3, aButtons, c.nButtons);
+        auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
+        ASSERT_NE(pText, nullptr);
+        CString sName;
+        CString sText;
+        ASSERT_TRUE(pText->GetItemStrings(0, sName, sText)) << c.nButtons;
+        EXPECT_EQ(std::string(static_cast<const char*>(sText)), "Burn the ledger?") << c.nButtons;
+        EXPECT_FALSE(pText->GetItemStrings(1, sName, sText)) << "the text replaced, not added to";
+        for (DWORD n : { 1u, 2u }) {
+            auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(n));
+            ASSERT_NE(pButton, nullptr);
+            const std::string sLine
+                = pButton->m_nTextLines >= 1 ? static_cast<const char*>(pButton->m_pText[0]) : "";
+            EXPECT_EQ(sLine, c.aTexts[n - 1]) << c.nButtons << " button " << n;
+        }
+    }
+}
