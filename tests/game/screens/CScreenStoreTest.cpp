@@ -812,6 +812,7 @@ TEST_F(CScreenStoreTest, RoomsAndDrinks)
     }
     const INT nLast = m_pStore->m_nTavernRumour;
     EXPECT_EQ(Drink(0), nLast);
+}
 
 } // namespace
 
