@@ -69,6 +69,12 @@ public:
         m_bed.Set().Record("FLOATTXT", "BAM", UiFonts::Mono13().Bam());
         m_bed.Build();
         m_bed.World().HookSleeps(TRUE);
+        // The caption font's logical name reads the fixture's own font (the ini is not read).
+        for (int n = 0; n < TESSEL_NUM_FONT_NAMES; n++) {
+            if (g_pTessel->m_sFontNames[n].IsEmpty()) {
+                g_pTessel->m_sFontNames[n] = n == TESSEL_NUM_FONT_NAMES - 1 ? "FLOATTXT" : "NORMAL";
+            }
+        }
         CWorldMapWriter::SWorldMap wmap;
         wmap.aMaps.resize(1);
         CWorldMapWriter::SMap& map = wmap.aMaps[0];
@@ -259,5 +265,8 @@ const CBenchRatio s_ratio("BM_WorldMapDraw", "BM_WorldMapDrawVideoOnly");
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios());
+    const int nResult = RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios());
+    // The screen and its test bed go before the process's static objects.
+    g_pBench.reset();
+    return nResult;
 }
