@@ -21,6 +21,8 @@
 #include "SessionFixture.h"
 #include "win32/TestHooks.h"
 
+// A namespace of its own: the suites are compiled together in batches.
+namespace lobby_services_test {
 namespace {
 
 constexpr DWORD ID_HOST = 10;
@@ -479,3 +481,5 @@ TEST_F(CTavrelMessageLobbyTest, ResourcesTravelOnlyUnderPlainNamesOfTheFourTypes
     EXPECT_FALSE(Layer().DemandResourceFromServer("DMAR01", 1014, TRUE, TRUE));
     EXPECT_TRUE(m_net.m_aSends.empty());
 }
+
+} // namespace lobby_services_test
