@@ -71,9 +71,7 @@ BOOL CTavrelMessage::OnSettings(INT nPlayerSlot, const BYTE* pMessage, DWORD dwS
     }
     // The settings are the host's alone: the sender is the slot the message came in under, and
     // it must be the host player's slot on this machine.
-    const INT nHostSlot = net.GetHostPlayerSlot();
-    const DWORD idHost = nHostSlot >= 0 ? net.GetPlayerID(nHostSlot) : 0;
-    if (idHost == 0 || nPlayerSlot < 0 || net.FindPlayerLocationByID(idHost, FALSE) != nPlayerSlot) {
+    if (!IsFromHost(nPlayerSlot)) {
         LogLine("OnSettings: a settings body from slot %d, not the host's, ignored", nPlayerSlot);
         return FALSE;
     }
@@ -139,10 +137,10 @@ CString CTavrelMessage::HostName()
 
 BOOL CTavrelMessage::IsFromHost(INT nPlayerSlot)
 {
-    CNetworkPort& net = Network();
-    const INT nHostSlot = net.GetHostPlayerSlot();
-    const DWORD idHost = nHostSlot >= 0 ? net.GetPlayerID(nHostSlot) : 0;
-    return idHost != 0 && nPlayerSlot >= 0 && net.FindPlayerLocationByID(idHost, FALSE) == nPlayerSlot;
+    // The network layer's own record of the host's slot (a joining client hears the host before
+    // the host's player is visible to it); the sender's slot is the one the packet came in under.
+    const INT nHostSlot = Network().GetHostPlayerSlot();
+    return nHostSlot >= 0 && nHostSlot < MAX_PLAYERS && nPlayerSlot == nHostSlot;
 }
 
 BOOL CTavrelMessage::SendToHost(BYTE nSubtype, const std::vector<BYTE>& body)
