@@ -89,8 +89,7 @@ CGameSprite* ShareSlotCreature(COmnGame& game, LONG id)
 }
 
 // The bytes the host's resource manager holds for (name, type); empty when it holds none.
-template <WORD TYPE>
-void ResourceBytes(const CResRef& name, std::vector<BYTE>& rData)
+template <WORD TYPE> void ResourceBytes(const CResRef& name, std::vector<BYTE>& rData)
 {
     CResHelper<CRes, TYPE> res;
     res.SetResRef(name, TRUE, FALSE);
@@ -117,7 +116,8 @@ BOOL CTavrelMessage::SendSignal(BYTE nSignalType, BYTE nSignal)
     const BOOL bHosting = net.GetSessionHosting();
     if ((nSignalType == SIGNAL_ALL_CLIENTS && !bHosting) || (nSignalType == SIGNAL_SERVER && bHosting)
         || (nSignalType != SIGNAL_ALL_CLIENTS && nSignalType != SIGNAL_SERVER)) {
-        LogLine("signalType == SIGNAL_ALL_CLIENTS || signalType == SIGNAL_SERVER: signal %c%c sent all the same",
+        LogLine(
+            "signalType == SIGNAL_ALL_CLIENTS || signalType == SIGNAL_SERVER: signal %c%c sent all the same",
             nSignalType, nSignal);
     }
     const BYTE body[2] = { nSignalType, nSignal };
@@ -126,7 +126,8 @@ BOOL CTavrelMessage::SendSignal(BYTE nSignalType, BYTE nSignal)
         // A host slot the layer does not know leaves the name empty: nothing is delivered.
         const CString sHost = HostName();
         bSent = !sHost.IsEmpty()
-            && net.SendSpecificMessage(sHost, SEND_GAME_MESSAGE, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL, body, 2);
+            && net.SendSpecificMessage(
+                sHost, SEND_GAME_MESSAGE, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL, body, 2);
     } else {
         bSent = net.SendSpecificMessage(
             CString(), SEND_GAME_MESSAGE | SEND_ALL_PLAYERS, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL, body, 2);
@@ -144,8 +145,8 @@ BOOL CTavrelMessage::OnSignal(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSiz
         return FALSE;
     }
     if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + 2) {
-        LogLine("cnt == dwSize: a signal of %lu bytes from slot %d dropped", static_cast<unsigned long>(dwSize),
-            nPlayerSlot);
+        LogLine("cnt == dwSize: a signal of %lu bytes from slot %d dropped",
+            static_cast<unsigned long>(dwSize), nPlayerSlot);
         return FALSE;
     }
     const BYTE nType = pMessage[3];
@@ -153,9 +154,11 @@ BOOL CTavrelMessage::OnSignal(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSiz
     // The host hears the clients' signals, a client the host's.
     const BOOL bHosting = net.GetSessionHosting();
     const BOOL bAllowed = nPlayerSlot >= 0 && nPlayerSlot < MAX_PLAYERS
-        && ((bHosting && nType == SIGNAL_SERVER) || (!bHosting && nType == SIGNAL_ALL_CLIENTS && IsFromHost(nPlayerSlot)));
+        && ((bHosting && nType == SIGNAL_SERVER)
+            || (!bHosting && nType == SIGNAL_ALL_CLIENTS && IsFromHost(nPlayerSlot)));
     if (!bAllowed) {
-        LogLine("a signal %c%c from slot %d dropped: not a signal that slot sends here", nType, nSignal, nPlayerSlot);
+        LogLine("a signal %c%c from slot %d dropped: not a signal that slot sends here", nType, nSignal,
+            nPlayerSlot);
         return FALSE;
     }
     if ((m_nSignalQueueEnd + 1) % m_nSignalQueueSize == m_nSignalQueueStart) {
@@ -334,8 +337,8 @@ BOOL CTavrelMessage::DemandCharacterSlotData(INT nCharacterSlot, const CString& 
     BYTE body[2];
     body[0] = static_cast<BYTE>(nCharacterSlot & 0xFF);
     body[1] = static_cast<BYTE>((nCharacterSlot >> 8) & 0xFF);
-    if (!net.SendSpecificMessage(
-            sPlayerName, SEND_GAME_MESSAGE, MSG_TYPE_CHARACTER_SLOT, MSG_SUBTYPE_CHARACTER_SLOT_DEMAND, body, 2)) {
+    if (!net.SendSpecificMessage(sPlayerName, SEND_GAME_MESSAGE, MSG_TYPE_CHARACTER_SLOT,
+            MSG_SUBTYPE_CHARACTER_SLOT_DEMAND, body, 2)) {
         LogLine("bSuccess == TRUE: the demand of character slot %d was not sent", nCharacterSlot);
     }
     return TRUE;
@@ -457,7 +460,8 @@ BOOL CTavrelMessage::OnCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, 
     if (nValid == 0) {
         if (in.Remaining() != 0) {
             LogLine("cnt == dwSize: an empty character slot %u from slot %d with %lu bytes more dropped",
-                static_cast<unsigned>(nCharacterSlot), nPlayerSlot, static_cast<unsigned long>(in.Remaining()));
+                static_cast<unsigned>(nCharacterSlot), nPlayerSlot,
+                static_cast<unsigned long>(in.Remaining()));
             return FALSE;
         }
         if (pGame->GetCharacterSlot(nCharacterSlot) != -1) {
@@ -482,14 +486,17 @@ BOOL CTavrelMessage::OnCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, 
     CGameSaveCharacter record;
     record.Read(pRecord);
     if (record.m_nCreatureOffset != SLOT_CREATURE_OFFSET || record.m_nCreatureSize == 0) {
-        LogLine("partyCreature.m_creatureSize > 0: character slot %u from slot %d dropped (creature data at %lu, "
-                "%lu bytes)",
-            static_cast<unsigned>(nCharacterSlot), nPlayerSlot, static_cast<unsigned long>(record.m_nCreatureOffset),
+        LogLine(
+            "partyCreature.m_creatureSize > 0: character slot %u from slot %d dropped (creature data at %lu, "
+            "%lu bytes)",
+            static_cast<unsigned>(nCharacterSlot), nPlayerSlot,
+            static_cast<unsigned long>(record.m_nCreatureOffset),
             static_cast<unsigned long>(record.m_nCreatureSize));
         return FALSE;
     }
     if (record.m_creatureResRef[0] != 0 && record.m_creatureResRef[0] != '*') {
-        LogLine("*pCreature->m_creatureResRef == 0 || *pCreature->m_creatureResRef == '*': slot %u from slot %d",
+        LogLine(
+            "*pCreature->m_creatureResRef == 0 || *pCreature->m_creatureResRef == '*': slot %u from slot %d",
             static_cast<unsigned>(nCharacterSlot), nPlayerSlot);
     }
     const BYTE* pCreature = in.ReadSpan(record.m_nCreatureSize);
@@ -498,13 +505,15 @@ BOOL CTavrelMessage::OnCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, 
     const DWORD nText = in.ReadUint32LE();
     const BYTE* pText = nText <= MAX_NAME_TEXT ? in.ReadSpan(nText) : nullptr;
     if (!in.Good() || pText == nullptr || in.Remaining() != 0) {
-        LogLine("cnt == dwSize: character slot %u of %lu bytes from slot %d dropped: its lengths do not add up",
+        LogLine(
+            "cnt == dwSize: character slot %u of %lu bytes from slot %d dropped: its lengths do not add up",
             static_cast<unsigned>(nCharacterSlot), static_cast<unsigned long>(dwSize), nPlayerSlot);
         return FALSE;
     }
     std::vector<CVariable> aVariables(nVariables);
     for (WORD n = 0; n < nVariables; n++) {
-        if (!aVariables[n].Read(pVariables + static_cast<DWORD>(n) * CVariable::RECORD_SIZE, CVariable::RECORD_SIZE)) {
+        if (!aVariables[n].Read(
+                pVariables + static_cast<DWORD>(n) * CVariable::RECORD_SIZE, CVariable::RECORD_SIZE)) {
             LogLine("character slot %u from slot %d dropped: local variable %u refused",
                 static_cast<unsigned>(nCharacterSlot), nPlayerSlot, static_cast<unsigned>(n));
             return FALSE;
@@ -576,7 +585,8 @@ BOOL CTavrelMessage::IsTransferableResource(const CString& sName, DWORD nType)
     }
     for (int n = 0; n < nLength; n++) {
         const char c = sName[n];
-        const BOOL bLetterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        const BOOL bLetterOrDigit
+            = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         if (!bLetterOrDigit && strchr("_-#!$", c) == nullptr) {
             return FALSE;
         }
@@ -682,8 +692,8 @@ BOOL CTavrelMessage::OnDemandResourceFromServer(INT nPlayerSlot, const BYTE* pMe
     out.WriteUint32LE(nType);
     out.WriteUint32LE(static_cast<DWORD>(data.size()));
     out.WriteBytes(data.data(), static_cast<DWORD>(data.size()));
-    if (!net.SendSpecificMessage(
-            sPlayer, SEND_GAME_MESSAGE, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_REPLY, out.Data(), out.Size())) {
+    if (!net.SendSpecificMessage(sPlayer, SEND_GAME_MESSAGE, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_REPLY,
+            out.Data(), out.Size())) {
         LogLine("bSuccess==TRUE: the resource %s was not sent", static_cast<const char*>(sName));
     }
     return TRUE;
@@ -694,7 +704,8 @@ BOOL CTavrelMessage::OnDemandResourceReplyMessage(INT nPlayerSlot, const BYTE* p
     return OnDemandResourceReply(nPlayerSlot, pMessage, dwSize, TRUE);
 }
 
-BOOL CTavrelMessage::OnDemandResourceReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize, BOOL /*bToTemp*/)
+BOOL CTavrelMessage::OnDemandResourceReply(
+    INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize, BOOL /*bToTemp*/)
 {
     CNetworkPort& net = Network();
     COmnGame* pGame = Game();
@@ -706,7 +717,8 @@ BOOL CTavrelMessage::OnDemandResourceReply(INT nPlayerSlot, const BYTE* pMessage
         return FALSE;
     }
     if (pMessage == nullptr || dwSize < SPEC_MSG_HEADER_LENGTH) {
-        LogLine("a resource of %lu bytes from slot %d dropped", static_cast<unsigned long>(dwSize), nPlayerSlot);
+        LogLine(
+            "a resource of %lu bytes from slot %d dropped", static_cast<unsigned long>(dwSize), nPlayerSlot);
         return FALSE;
     }
     CReadStream in(pMessage + SPEC_MSG_HEADER_LENGTH, dwSize - SPEC_MSG_HEADER_LENGTH);

@@ -235,12 +235,12 @@ BOOL CTavrelMessage::OnSettingsCharacterControlSet(INT nPlayerSlot, const BYTE* 
     }
     const BOOL bHosting = net.GetSessionHosting();
     // On the host the sender must be a leader; a client takes it from the host only.
-    const BOOL bAllowed = bHosting
-        ? nPlayerSlot >= 0 && net.GetPlayerID(nPlayerSlot) != 0
+    const BOOL bAllowed = bHosting ? nPlayerSlot >= 0 && net.GetPlayerID(nPlayerSlot) != 0
             && pSettings->GetPermission(nPlayerSlot, CMultiplayerSettings::PERMISSION_LEADER)
-        : IsFromHost(nPlayerSlot);
+                                   : IsFromHost(nPlayerSlot);
     if (!bAllowed) {
-        LogLine("OnSettingsCharacterControlSet: slot %d may not assign character slots; ignored", nPlayerSlot);
+        LogLine(
+            "OnSettingsCharacterControlSet: slot %d may not assign character slots; ignored", nPlayerSlot);
         return FALSE;
     }
     const BYTE* pBody
@@ -291,8 +291,8 @@ BOOL CTavrelMessage::OnSettingsCharacterReadySet(INT nPlayerSlot, const BYTE* pM
     // Only the slot's controller says whether its character is ready.
     if (nPlayerSlot < 0
         || pSettings->GetCharacterControlledByPlayer(static_cast<INT>(nCharacterSlot)) != nPlayerSlot) {
-        LogLine("OnSettingsCharacterReadySet: slot %d does not control character slot %lu; ignored", nPlayerSlot,
-            static_cast<unsigned long>(nCharacterSlot));
+        LogLine("OnSettingsCharacterReadySet: slot %d does not control character slot %lu; ignored",
+            nPlayerSlot, static_cast<unsigned long>(nCharacterSlot));
         return FALSE;
     }
     pSettings->SetCharacterReady(static_cast<INT>(nCharacterSlot), nReady != 0, TRUE);
@@ -326,8 +326,8 @@ BOOL CTavrelMessage::OnSettingsCharacterSlotStatus(INT nPlayerSlot, const BYTE* 
         return FALSE;
     }
     if (nPlayerSlot < 0 || pSettings->GetCharacterControlledByPlayer(nCharacterSlot) != nPlayerSlot) {
-        LogLine("OnSettingsCharacterSlotStatus: slot %d does not control character slot %u; ignored", nPlayerSlot,
-            static_cast<unsigned>(nCharacterSlot));
+        LogLine("OnSettingsCharacterSlotStatus: slot %d does not control character slot %u; ignored",
+            nPlayerSlot, static_cast<unsigned>(nCharacterSlot));
         return FALSE;
     }
     pSettings->SignalCharacterStatus(nCharacterSlot, nSignal, FALSE, TRUE);
@@ -370,7 +370,8 @@ BOOL CTavrelMessage::OnSettingsArbitrationLockStatus(INT nPlayerSlot, const BYTE
         return FALSE;
     }
     if (net.GetSessionHosting()) {
-        LogLine("OnSettingsArbitrationLockStatus: a host's announcement from slot %d ignored on the host", nPlayerSlot);
+        LogLine("OnSettingsArbitrationLockStatus: a host's announcement from slot %d ignored on the host",
+            nPlayerSlot);
         return FALSE;
     }
     const BYTE* pBody
@@ -379,8 +380,8 @@ BOOL CTavrelMessage::OnSettingsArbitrationLockStatus(INT nPlayerSlot, const BYTE
         return FALSE;
     }
     if (!IsFromHost(nPlayerSlot) || pBody[0] > 1) {
-        LogLine("OnSettingsArbitrationLockStatus: value %u from slot %d ignored", static_cast<unsigned>(pBody[0]),
-            nPlayerSlot);
+        LogLine("OnSettingsArbitrationLockStatus: value %u from slot %d ignored",
+            static_cast<unsigned>(pBody[0]), nPlayerSlot);
         return FALSE;
     }
     // TEMPORARY (the multiplayer-screens-completion issue): the lock only is stored; the move of
@@ -405,7 +406,8 @@ BOOL CTavrelMessage::OnSettingsGameLoaded(INT nPlayerSlot, const BYTE* pMessage,
         return FALSE;
     }
     if (!IsFromHost(nPlayerSlot) || pBody[0] > 1) {
-        LogLine("OnSettingsGameLoaded: value %u from slot %d ignored", static_cast<unsigned>(pBody[0]), nPlayerSlot);
+        LogLine("OnSettingsGameLoaded: value %u from slot %d ignored", static_cast<unsigned>(pBody[0]),
+            nPlayerSlot);
         return FALSE;
     }
     pSettings->SetGameLoadedFlag(pBody[0]);

@@ -25,110 +25,112 @@
 namespace lobby_services_test {
 namespace {
 
-constexpr DWORD ID_HOST = 10;
-constexpr DWORD ID_ANA = 20;
-constexpr DWORD ID_BOB = 30;
+    constexpr DWORD ID_HOST = 10;
+    constexpr DWORD ID_ANA = 20;
+    constexpr DWORD ID_BOB = 30;
 
-std::vector<BYTE> Packet(BYTE nType, BYTE nSubtype, std::vector<BYTE> body = {})
-{
-    std::vector<BYTE> message { 0xFF, nType, nSubtype };
-    message.insert(message.end(), body.begin(), body.end());
-    return message;
-}
-
-void PutDword(std::vector<BYTE>& v, DWORD n)
-{
-    for (int i = 0; i < 4; i++) {
-        v.push_back(static_cast<BYTE>(n >> (8 * i)));
-    }
-}
-
-// An 'R','D' body: the type, then the name's characters.
-std::vector<BYTE> Demand(DWORD nType, const std::string& sName)
-{
-    std::vector<BYTE> body;
-    PutDword(body, nType);
-    body.insert(body.end(), sName.begin(), sName.end());
-    return Packet('R', 'D', body);
-}
-
-// An 'R','R': n, the name, the type, d and the data; nLength stands in for n when not negative.
-std::vector<BYTE> Reply(const std::string& sName, DWORD nType, const std::vector<BYTE>& data, int nLength = -1)
-{
-    std::vector<BYTE> body { static_cast<BYTE>(nLength >= 0 ? nLength : static_cast<int>(sName.size())) };
-    body.insert(body.end(), sName.begin(), sName.end());
-    PutDword(body, nType);
-    PutDword(body, static_cast<DWORD>(data.size()));
-    body.insert(body.end(), data.begin(), data.end());
-    return Packet('R', 'R', body);
-}
-
-class CTavrelMessageLobbyTest : public ::testing::Test {
-protected:
-    void SetUp() override { m_pGame = &m_fx.Build(); }
-    void TearDown() override { PlResetTestHooks(); }
-
-    // This machine hosts in slot 0; Ana holds slot 1, Bob slot 2.
-    void Host()
+    std::vector<BYTE> Packet(BYTE nType, BYTE nSubtype, std::vector<BYTE> body = {})
     {
-        m_net = CSessionNetworkDouble();
-        m_net.Host(ID_HOST, "Host");
-        m_net.SetPlayer(1, ID_ANA, "Ana");
-        m_net.SetPlayer(2, ID_BOB, "Bob");
-        m_net.Install();
+        std::vector<BYTE> message { 0xFF, nType, nSubtype };
+        message.insert(message.end(), body.begin(), body.end());
+        return message;
     }
-    // This machine is Ana in slot 1; the host holds slot 0, Bob slot 2.
-    void Client()
+
+    void PutDword(std::vector<BYTE>& v, DWORD n)
     {
-        m_net = CSessionNetworkDouble();
-        m_net.Client(1, ID_ANA, "Ana", 0, ID_HOST, "Host");
-        m_net.SetPlayer(2, ID_BOB, "Bob");
-        m_net.Install();
+        for (int i = 0; i < 4; i++) {
+            v.push_back(static_cast<BYTE>(n >> (8 * i)));
+        }
     }
-    CTavrelMessage& Layer() { return *g_pTavrelTessel->GetTavrelMessage(); }
-    CMultiplayerSettings& Settings() { return m_pGame->GetMultiplayerSettings(); }
-    BOOL Dispatch(INT nSlot, const std::vector<BYTE>& message)
+
+    // An 'R','D' body: the type, then the name's characters.
+    std::vector<BYTE> Demand(DWORD nType, const std::string& sName)
     {
-        return Layer().DispatchMessage(nSlot, message.data(), static_cast<DWORD>(message.size()));
+        std::vector<BYTE> body;
+        PutDword(body, nType);
+        body.insert(body.end(), sName.begin(), sName.end());
+        return Packet('R', 'D', body);
     }
-    // The sends of one kind.
-    std::vector<CSessionNetworkDouble::SSend> Sends(BYTE nType, BYTE nSubtype) const
+
+    // An 'R','R': n, the name, the type, d and the data; nLength stands in for n when not negative.
+    std::vector<BYTE> Reply(
+        const std::string& sName, DWORD nType, const std::vector<BYTE>& data, int nLength = -1)
     {
-        std::vector<CSessionNetworkDouble::SSend> sends;
-        for (const auto& s : m_net.m_aSends) {
-            if (!s.bRaw && s.message[1] == nType && s.message[2] == nSubtype) {
-                sends.push_back(s);
+        std::vector<BYTE> body { static_cast<BYTE>(nLength >= 0 ? nLength : static_cast<int>(sName.size())) };
+        body.insert(body.end(), sName.begin(), sName.end());
+        PutDword(body, nType);
+        PutDword(body, static_cast<DWORD>(data.size()));
+        body.insert(body.end(), data.begin(), data.end());
+        return Packet('R', 'R', body);
+    }
+
+    class CTavrelMessageLobbyTest : public ::testing::Test {
+    protected:
+        void SetUp() override { m_pGame = &m_fx.Build(); }
+        void TearDown() override { PlResetTestHooks(); }
+
+        // This machine hosts in slot 0; Ana holds slot 1, Bob slot 2.
+        void Host()
+        {
+            m_net = CSessionNetworkDouble();
+            m_net.Host(ID_HOST, "Host");
+            m_net.SetPlayer(1, ID_ANA, "Ana");
+            m_net.SetPlayer(2, ID_BOB, "Bob");
+            m_net.Install();
+        }
+        // This machine is Ana in slot 1; the host holds slot 0, Bob slot 2.
+        void Client()
+        {
+            m_net = CSessionNetworkDouble();
+            m_net.Client(1, ID_ANA, "Ana", 0, ID_HOST, "Host");
+            m_net.SetPlayer(2, ID_BOB, "Bob");
+            m_net.Install();
+        }
+        CTavrelMessage& Layer() { return *g_pTavrelTessel->GetTavrelMessage(); }
+        CMultiplayerSettings& Settings() { return m_pGame->GetMultiplayerSettings(); }
+        BOOL Dispatch(INT nSlot, const std::vector<BYTE>& message)
+        {
+            return Layer().DispatchMessage(nSlot, message.data(), static_cast<DWORD>(message.size()));
+        }
+        // The sends of one kind.
+        std::vector<CSessionNetworkDouble::SSend> Sends(BYTE nType, BYTE nSubtype) const
+        {
+            std::vector<CSessionNetworkDouble::SSend> sends;
+            for (const auto& s : m_net.m_aSends) {
+                if (!s.bRaw && s.message[1] == nType && s.message[2] == nSubtype) {
+                    sends.push_back(s);
+                }
             }
+            return sends;
         }
-        return sends;
-    }
-    // A creature of that script name in the character slot.
-    LONG FillSlot(INT nSlot, const std::string& sScriptName)
-    {
-        const std::vector<BYTE> cre = CreBuilder().ScriptName(sScriptName).Bytes();
-        CGameSprite* pSprite = new CGameSprite(cre.data(), static_cast<LONG>(cre.size()));
-        EXPECT_TRUE(pSprite->IsValid());
-        m_pGame->SetCharacterSlot(nSlot, pSprite->m_id);
-        return pSprite->m_id;
-    }
-    std::string SlotScriptName(INT nSlot)
-    {
-        const LONG id = m_pGame->GetCharacterSlot(nSlot);
-        CGameObject* pObject = nullptr;
-        if (id == -1
-            || m_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-                != CGameObjectArray::SUCCESS) {
-            return "";
+        // A creature of that script name in the character slot.
+        LONG FillSlot(INT nSlot, const std::string& sScriptName)
+        {
+            const std::vector<BYTE> cre = CreBuilder().ScriptName(sScriptName).Bytes();
+            CGameSprite* pSprite = new CGameSprite(cre.data(), static_cast<LONG>(cre.size()));
+            EXPECT_TRUE(pSprite->IsValid());
+            m_pGame->SetCharacterSlot(nSlot, pSprite->m_id);
+            return pSprite->m_id;
         }
-        const std::string sName(static_cast<const char*>(static_cast<CGameSprite*>(pObject)->GetScriptName()));
-        m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return sName;
-    }
+        std::string SlotScriptName(INT nSlot)
+        {
+            const LONG id = m_pGame->GetCharacterSlot(nSlot);
+            CGameObject* pObject = nullptr;
+            if (id == -1
+                || m_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                    != CGameObjectArray::SUCCESS) {
+                return "";
+            }
+            const std::string sName(
+                static_cast<const char*>(static_cast<CGameSprite*>(pObject)->GetScriptName()));
+            m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            return sName;
+        }
 
-    SessionFixture m_fx;
-    COmnGame* m_pGame = nullptr;
-    CSessionNetworkDouble m_net;
-};
+        SessionFixture m_fx;
+        COmnGame* m_pGame = nullptr;
+        CSessionNetworkDouble m_net;
+    };
 
 } // namespace
 
@@ -210,7 +212,8 @@ TEST_F(CTavrelMessageLobbyTest, RequestsAndAnnouncementsAreTakenOnlyFromTheirSen
         { "slot demand, long", TRUE, none, 1, Packet('P', 'D', { 2, 0, 0 }), FALSE, [&] { return false; } },
         { "resource demand, short", TRUE, none, 1, Packet('R', 'D', { 0xF2, 3, 0 }), FALSE,
             [&] { return false; } },
-        { "resource demand on a client", FALSE, none, 0, Demand(1010, "DMAR01"), FALSE, [&] { return false; } },
+        { "resource demand on a client", FALSE, none, 0, Demand(1010, "DMAR01"), FALSE,
+            [&] { return false; } },
     };
     for (const SCase& c : aCases) {
         c.bHost ? Host() : Client();
@@ -438,7 +441,8 @@ TEST_F(CTavrelMessageLobbyTest, ResourcesTravelOnlyUnderPlainNamesOfTheFourTypes
         if (std::filesystem::exists(folder)) {
             for (const auto& entry : std::filesystem::directory_iterator(folder)) {
                 std::string s = entry.path().filename().string();
-                std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::toupper(ch); });
+                std::transform(
+                    s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::toupper(ch); });
                 names.push_back(s);
             }
         }
@@ -458,8 +462,18 @@ TEST_F(CTavrelMessageLobbyTest, ResourcesTravelOnlyUnderPlainNamesOfTheFourTypes
         { "a store", 0, Reply("STORE1", 1014, area) },
         { "an empty answer", 0, Reply("DMAR01", 1010, {}) },
         { "a name length past the end", 0, Reply("DMAR01", 1010, area, 200) },
-        { "a byte more", 0, [&] { auto m = Reply("DMAR01", 1010, area); m.push_back(0); return m; }() },
-        { "a byte less", 0, [&] { auto m = Reply("DMAR01", 1010, area); m.pop_back(); return m; }() },
+        { "a byte more", 0,
+            [&] {
+                auto m = Reply("DMAR01", 1010, area);
+                m.push_back(0);
+                return m;
+            }() },
+        { "a byte less", 0,
+            [&] {
+                auto m = Reply("DMAR01", 1010, area);
+                m.pop_back();
+                return m;
+            }() },
     };
     for (const SCase& c : aRefused) {
         ErrLogCapture log;

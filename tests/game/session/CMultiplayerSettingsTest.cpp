@@ -457,7 +457,8 @@ TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
         { [&] { settings.SetPermission(-1, 0, FALSE, TRUE); },
             "CTavrelMessage::SettingsPermissionSet 0 0 0" },
         { [&] { settings.SetPlayerReady(ID_ANA, TRUE, TRUE); }, "My Host 20 0 0 0 1" },
-        { [&] { settings.SetCharacterControlledByPlayer(3, 1, TRUE, FALSE); }, "Mc Host 3 0 0 0 30 0 0 0 1 0" },
+        { [&] { settings.SetCharacterControlledByPlayer(3, 1, TRUE, FALSE); },
+            "Mc Host 3 0 0 0 30 0 0 0 1 0" },
         { [&] { settings.SetCharacterReady(2, TRUE, TRUE); }, "Mr Host 2 0 0 0 1" },
         { [&] { settings.SignalCharacterStatus(2, 8, FALSE, TRUE); }, "Ms Host 2 0 8" },
         { [&] { settings.SignalCharacterStatus(3, 8, FALSE, TRUE); }, "" }, // not this player's slot
