@@ -205,6 +205,8 @@ void CScreenMultiPlayer::EngineActivated()
         if (g_pTessel != NULL) {
             g_pTessel->cSoundMixer.StartSong(bExpansion ? SONG_LOBBY_EXPANSION : SONG_LOBBY, 2, FALSE);
         }
+    } else if (m_nEngineState != 2) {
+        WarningFailed(__LINE__, __FILE__, "FALSE", NULL);
     }
     CTavrelMessage* pMessage = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetTavrelMessage() : NULL;
     CUIPanel* pMain = m_cUIManager.GetPanel(0);

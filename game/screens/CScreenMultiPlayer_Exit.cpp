@@ -97,7 +97,7 @@ void CScreenMultiPlayer::MoveChatEditText(CUIPanel* pOldPanel, CUIPanel* pNewPan
     auto* pSrcEdit = dynamic_cast<CUIControlEdit*>(pOldPanel->GetControl(static_cast<DWORD>(nOld)));
     auto* pDstEdit = dynamic_cast<CUIControlEdit*>(pNewPanel->GetControl(static_cast<DWORD>(nNew)));
     if (pSrcEdit == NULL || pDstEdit == NULL) {
-        // A warning check without effect in this build.
+        WarningFailed(__LINE__, __FILE__, "(pSrcEdit != NULL) && (pDstEdit != NULL)", NULL);
         return;
     }
     pDstEdit->SetText(pSrcEdit->GetText());

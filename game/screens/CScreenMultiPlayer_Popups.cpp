@@ -425,5 +425,6 @@ void CScreenMultiPlayer::OnErrorButtonClick(INT nButton)
             break;
         }
     }
-    // Any other state and button: a warning check without effect in this build; the popup stays.
+    // Any other state and button: the popup stays.
+    WarningFailed(__LINE__, __FILE__, "FALSE", NULL);
 }

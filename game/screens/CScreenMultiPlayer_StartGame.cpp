@@ -181,7 +181,9 @@ BOOL CScreenMultiPlayer::CanStartGame()
     }
     if (net.GetSessionOpen()) {
         for (INT nSlot = 0; nSlot < CTavrelMessage::MAX_PLAYERS; nSlot++) {
-            if (g_pTessel->cNetwork.GetSlotPlayerID(nSlot) != 0 && !settings.GetPlayerReady(nSlot)) {
+            // A slot holds a player when its id is there, visible or not.
+            const BOOL bHeld = net.GetPlayerID(nSlot) != 0 || g_pTessel->cNetwork.GetSlotPlayerID(nSlot) != 0;
+            if (bHeld && !settings.GetPlayerReady(nSlot)) {
                 return FALSE;
             }
         }
