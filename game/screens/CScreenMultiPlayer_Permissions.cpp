@@ -128,7 +128,10 @@ BOOL CScreenMultiPlayer::UpdateDemoHost()
     CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
     if (!m_bDemoPartyCreated) {
         m_bDemoPartyCreated = TRUE;
+        // The generation screen's premade party, as for a slot created from the lobby: it fills
+        // the empty slots it has characters for and comes back to the lobby.
         if (CScreenCreateChar* pCreateChar = g_pTavrelTessel->m_pEngineCreateChar) {
+            pCreateChar->StartCreateChar(0, CScreenCreateChar::STATE_MULTIPLAYER_LOBBY);
             pCreateChar->CreatePremadeParty();
         }
         for (INT n = 0; n < 4; n++) {

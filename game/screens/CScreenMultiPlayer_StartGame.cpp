@@ -116,7 +116,7 @@ void ServeDemands(CTavrelMessage* pMessage)
 void DrawAlmostDone()
 {
     Progress().m_nActionProgress = Progress().m_nActionTarget.load() - 1;
-    g_pTessel->RequestFrame();
+    g_pTavrelTessel->GetTavrelMessage()->Network().RequestFrame();
     while (g_pTessel->m_bFrameRequested.load() || g_pTessel->m_bRendering.load()) {
         if (g_pTessel->m_bShutDown.load()) {
             return;

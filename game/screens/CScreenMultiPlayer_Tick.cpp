@@ -66,7 +66,9 @@ void CScreenMultiPlayer::WaitForFrameDrawn(DWORD nSleep)
     if (g_pTessel == NULL) {
         return;
     }
-    g_pTessel->RequestFrame();
+    if (g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->GetTavrelMessage()->Network().RequestFrame();
+    }
     while (g_pTessel->m_bFrameRequested.load() || g_pTessel->m_bRendering.load()) {
         if (g_pTessel->m_bShutDown.load()) {
             return;
