@@ -257,6 +257,9 @@ void CUIControlButtonMultiPlayerPortrait::SetPortrait(const CResRef& cPortrait)
 CResRef CUIControlButtonMultiPlayerPortrait::ChoosePortrait(const CResRef& cPortrait, BOOL bDoubleSize)
 {
     CVidBitmap bitmap(cPortrait, bDoubleSize);
+    if (bitmap.m_resBitmap.GetRes() == NULL) {
+        return DEFAULT_PORTRAIT;
+    }
     const WORD nBits = bitmap.GetBitCount(TRUE);
     return nBits == 24 || nBits == 8 ? cPortrait : DEFAULT_PORTRAIT;
 }

@@ -17,6 +17,7 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
+#include "BmpBuilder.h"
 #include "ChuBuilder.h"
 #include "UIControlsMultiPlayer.h"
 #include "UiArt.h"
@@ -35,11 +36,11 @@
 
 namespace {
 
-constexpr DWORD HOST_ID = 101;
-constexpr DWORD CLIENT_ID = 202;
+constexpr DWORD MP_HOST_ID = 101;
+constexpr DWORD MP_CLIENT_ID = 202;
 
 // A lobby layout with every panel and control id the screen and its control table name.
-std::vector<BYTE> LobbyLayout()
+std::vector<BYTE> MultiPlayerLayout()
 {
     CHU_BUTTON_DESC button;
     button.sBam = "MPBTN";
@@ -98,7 +99,7 @@ std::vector<BYTE> LobbyLayout()
     return chu.Bytes();
 }
 
-std::string T(DWORD n)
+std::string MultiPlayerText(DWORD n)
 {
     return "T" + std::to_string(n);
 }
@@ -108,15 +109,23 @@ protected:
     void Start(LONG nResolution = 640)
     {
         m_pBed = std::make_unique<UiTestBed>();
-        m_pBed->Override("GUIMP.CHU", LobbyLayout());
+        m_pBed->Override("GUIMP.CHU", MultiPlayerLayout());
         m_pBed->Override("MPBTN.BAM", UiArt::Button(180, 30).Bam());
         m_pBed->Override("MPMAIN.MOS", UiArt::Mos(640, 480, 0x304050).Bytes());
         m_pBed->Override("MPPOP.MOS", UiArt::Mos(600, 440, 0x605040).Bytes());
         m_pBed->Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
+        // Two portraits: 24 bits, and the same bytes claiming 16 bits per pixel.
+        std::vector<BYTE> aPortrait = BmpSpec::Solid24(39, 61, 200, 100, 0).Bytes();
+        m_pBed->Override("MPP24.BMP", aPortrait);
+        aPortrait[28] = 16;
+        m_pBed->Override("MPP16.BMP", aPortrait);
+        // The buttons' own fonts.
+        m_pBed->Override("STONESML.BAM", UiFonts::Mono12().Bam());
+        m_pBed->Override("NORMAL.BAM", UiFonts::Mono12().Bam());
         for (DWORD n : { 10133u, 10156u, 10247u, 10262u, 10263u, 10264u, 10265u, 10266u, 10267u, 10314u, 10317u,
                  10316u, 10637u, 10916u, 10918u, 11323u, 11324u, 11325u, 11326u, 11329u, 11547u, 11973u, 13727u,
                  13905u, 13906u, 13954u, 13957u, 18816u, 20605u, 20717u, 58231u }) {
-            m_pBed->Text(n, T(n));
+            m_pBed->Text(n, MultiPlayerText(n));
         }
         m_pBed->Start(nResolution);
         CTavrelTessel& app = m_pBed->App();
@@ -157,12 +166,12 @@ protected:
     // A host (slot 0) with a client (slot 1), or a client (slot 1) of a host (slot 0).
     void AsHost()
     {
-        m_net.Host(HOST_ID, "Ann");
-        m_net.SetPlayer(1, CLIENT_ID, "Bob");
+        m_net.Host(MP_HOST_ID, "Ann");
+        m_net.SetPlayer(1, MP_CLIENT_ID, "Bob");
     }
     void AsClient()
     {
-        m_net.Client(1, CLIENT_ID, "Bob", 0, HOST_ID, "Ann");
+        m_net.Client(1, MP_CLIENT_ID, "Bob", 0, MP_HOST_ID, "Ann");
     }
 
     COmnGame& Game() { return *g_pTavrelTessel->GetObjectGame(); }
@@ -255,7 +264,7 @@ TEST_F(CScreenMultiPlayerTest, PopupStackAndMessagePopupsActByStateAndButton)
         m_pLobby->SummonPopup(2);
         EXPECT_FALSE(Panel(1)->m_bActive);
         EXPECT_TRUE(Panel(1)->m_bInactiveRender);
-        EXPECT_EQ(Lines(2, 14), T(11323));
+        EXPECT_EQ(Lines(2, 14), MultiPlayerText(11323));
         m_pLobby->DismissPopup();
         EXPECT_TRUE(Panel(1)->m_bActive);
         m_pLobby->DismissPopup();
@@ -293,9 +302,9 @@ TEST_F(CScreenMultiPlayerTest, PopupStackAndMessagePopupsActByStateAndButton)
             CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
             m_pLobby->SummonPopup(c.nPanel);
         }
-        EXPECT_EQ(Lines(c.nPanel, 0), T(10916));
+        EXPECT_EQ(Lines(c.nPanel, 0), MultiPlayerText(10916));
         if (c.nPanel != 6) {
-            EXPECT_EQ(std::string(Control<CUIControlButton>(c.nPanel, 1)->m_pText[0]), T(10918));
+            EXPECT_EQ(std::string(Control<CUIControlButton>(c.nPanel, 1)->m_pText[0]), MultiPlayerText(10918));
         }
         if (c.nButton == -1) {
             Key(VK_RETURN);
@@ -368,15 +377,15 @@ TEST_F(CScreenMultiPlayerTest, RowStatesFollowTheEngineStateAndTheSlot)
         BOOL bLoaded;
         BOOL bReadyUsable, bPlayer, bCharacter;
     } aCases[] = {
-        { 1, 1, TRUE, HOST_ID, FALSE, TRUE, TRUE, TRUE, TRUE },
-        { 1, 1, TRUE, HOST_ID, TRUE, TRUE, TRUE, TRUE, FALSE },
-        { 1, 1, TRUE, CLIENT_ID, FALSE, TRUE, FALSE, TRUE, FALSE },
-        { 1, 1, FALSE, HOST_ID, FALSE, TRUE, FALSE, FALSE, FALSE }, // pending
-        { 1, 2, FALSE, HOST_ID, FALSE, TRUE, FALSE, FALSE, FALSE }, // creating
-        { 1, 0, FALSE, HOST_ID, FALSE, TRUE, FALSE, TRUE, TRUE }, // empty
-        { 1, 1, TRUE, HOST_ID, FALSE, FALSE, FALSE, FALSE, FALSE }, // not loaded
-        { 2, 1, TRUE, HOST_ID, FALSE, TRUE, FALSE, TRUE, FALSE },
-        { 2, 0, FALSE, HOST_ID, FALSE, TRUE, FALSE, FALSE, FALSE },
+        { 1, 1, TRUE, MP_HOST_ID, FALSE, TRUE, TRUE, TRUE, TRUE },
+        { 1, 1, TRUE, MP_HOST_ID, TRUE, TRUE, TRUE, TRUE, FALSE },
+        { 1, 1, TRUE, MP_CLIENT_ID, FALSE, TRUE, FALSE, TRUE, FALSE },
+        { 1, 1, FALSE, MP_HOST_ID, FALSE, TRUE, FALSE, FALSE, FALSE }, // pending
+        { 1, 2, FALSE, MP_HOST_ID, FALSE, TRUE, FALSE, FALSE, FALSE }, // creating
+        { 1, 0, FALSE, MP_HOST_ID, FALSE, TRUE, FALSE, TRUE, TRUE }, // empty
+        { 1, 1, TRUE, MP_HOST_ID, FALSE, FALSE, FALSE, FALSE, FALSE }, // not loaded
+        { 2, 1, TRUE, MP_HOST_ID, FALSE, TRUE, FALSE, TRUE, FALSE },
+        { 2, 0, FALSE, MP_HOST_ID, FALSE, TRUE, FALSE, FALSE, FALSE },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(&c - aCases);
@@ -399,8 +408,8 @@ TEST_F(CScreenMultiPlayerTest, RowStatesFollowTheEngineStateAndTheSlot)
     // label in place of an unusable button.
     m_pLobby->m_nEngineState = 1;
     Settings().m_bGameLoaded = 1;
-    Fill(0, HOST_ID, FALSE);
-    Fill(1, CLIENT_ID, FALSE);
+    Fill(0, MP_HOST_ID, FALSE);
+    Fill(1, MP_CLIENT_ID, FALSE);
     Game().m_characters[1] = -1; // pending
     Settings().m_pnCharacterStatus[2] = 2;
     Game().m_characters[2] = -1;
@@ -411,14 +420,14 @@ TEST_F(CScreenMultiPlayerTest, RowStatesFollowTheEngineStateAndTheSlot)
         CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
         m_pLobby->RefreshMainPanel();
     }
-    EXPECT_EQ(std::string(Control<CUIControlButtonMultiPlayerCharacter>(0, 18)->GetText()), T(10262));
-    EXPECT_EQ(std::string(Control<CUIControlLabel>(0, 0x10000025)->m_sText), T(10265));
-    EXPECT_EQ(std::string(Control<CUIControlLabel>(0, 0x10000026)->m_sText), T(10266));
-    EXPECT_EQ(std::string(Control<CUIControlButtonMultiPlayerCharacter>(0, 21)->GetText()), T(10264));
+    EXPECT_EQ(std::string(Control<CUIControlButtonMultiPlayerCharacter>(0, 18)->GetText()), MultiPlayerText(10262));
+    EXPECT_EQ(std::string(Control<CUIControlLabel>(0, 0x10000025)->m_sText), MultiPlayerText(10265));
+    EXPECT_EQ(std::string(Control<CUIControlLabel>(0, 0x10000026)->m_sText), MultiPlayerText(10266));
+    EXPECT_EQ(std::string(Control<CUIControlButtonMultiPlayerCharacter>(0, 21)->GetText()), MultiPlayerText(10264));
     EXPECT_EQ(std::string(Control<CUIControlLabel>(0, 0x1000001F)->m_sText), "Bob");
     // Slot 0's player button is never enabled; a pending slot keeps the local player unready.
     EXPECT_FALSE(Control<CUIControlButton>(0, 12)->GetEnabled());
-    EXPECT_FALSE(Settings().HasPlayerID(HOST_ID));
+    EXPECT_FALSE(Settings().HasPlayerID(MP_HOST_ID));
     // A ready flag that changes plays "GAM_02" once and shows selected.
     Settings().m_pbCharacterReady[0] = 1;
     {
@@ -439,12 +448,12 @@ TEST_F(CScreenMultiPlayerTest, TheGameStartsOnlyWhenEveryConditionHolds)
             Game().m_characters[n] = -1;
             Settings().m_pnCharacterStatus[n] = 0;
         }
-        Fill(0, HOST_ID, TRUE);
-        Fill(1, CLIENT_ID, TRUE);
+        Fill(0, MP_HOST_ID, TRUE);
+        Fill(1, MP_CLIENT_ID, TRUE);
         Settings().m_bJoinedLate = 0;
         Settings().m_bArbitrationLockStatus = 0;
-        Settings().m_pnPlayerReady[0] = HOST_ID;
-        Settings().m_pnPlayerReady[1] = CLIENT_ID;
+        Settings().m_pnPlayerReady[0] = MP_HOST_ID;
+        Settings().m_pnPlayerReady[1] = MP_CLIENT_ID;
     };
     const struct {
         const char* szCase;
@@ -488,12 +497,15 @@ TEST_F(CScreenMultiPlayerTest, JoinSynchronisationRetriesThreeTimesThenAbandons)
         g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
         // Each requested slot is answered (with an empty slot) on its nth request; the hooked
         // sleeps move the clock on by their length.
+        m_net.m_aSends.clear();
         DWORD nOffset = 1;
         PlSetTickCountOffset(nOffset);
         int nRequests = 0;
         PlHookSleep(TRUE, [&](DWORD nMs) {
             nOffset += nMs;
             PlSetTickCountOffset(nOffset);
+            // The main thread draws every frame asked for while this one sleeps.
+            g_pTessel->m_bFrameRequested = FALSE;
         });
         m_net.m_fnOnPeek = [&] {
             int nSlotRequests = 0;
@@ -515,7 +527,7 @@ TEST_F(CScreenMultiPlayerTest, JoinSynchronisationRetriesThreeTimesThenAbandons)
         if (c.bKept) {
             EXPECT_TRUE(m_net.m_bSessionOpen);
             EXPECT_EQ(nRequests, 12);
-            EXPECT_NE(Lines(0, 25).find(T(10637)), std::string::npos);
+            EXPECT_NE(Lines(0, 25).find(MultiPlayerText(10637)), std::string::npos);
         } else {
             EXPECT_FALSE(m_net.m_bSessionOpen);
             EXPECT_EQ(nRequests, 3);
@@ -531,7 +543,7 @@ TEST_F(CScreenMultiPlayerTest, ControlsAskTheSettingsAndKeepTheirOwnStateOtherwi
     Start();
     AsHost();
     m_pLobby->m_nEngineState = 1;
-    Fill(0, HOST_ID, FALSE);
+    Fill(0, MP_HOST_ID, FALSE);
     // A ready toggle asks the settings: the flag changes, the button only on the next refresh.
     auto* pReady = Control<CUIControlButton3State>(0, 0);
     pReady->SetSelected(FALSE);
@@ -546,7 +558,7 @@ TEST_F(CScreenMultiPlayerTest, ControlsAskTheSettingsAndKeepTheirOwnStateOtherwi
     EXPECT_EQ(m_pLobby->m_nPopupCharacterSlot, 2);
     // Its player buttons give the slot away (no hand-over in the pre-game lobby) and close it.
     Control<CUIControlButton>(4, 1)->OnLButtonClick(0, 0);
-    EXPECT_EQ(Settings().m_pnCharacterControlledByPlayer[2], CLIENT_ID);
+    EXPECT_EQ(Settings().m_pnCharacterControlledByPlayer[2], MP_CLIENT_ID);
     EXPECT_TRUE(Popups().empty());
     // The permission grid maps its ids; the join-request toggle asks with the opposite state.
     const struct {
@@ -568,7 +580,7 @@ TEST_F(CScreenMultiPlayerTest, ControlsAskTheSettingsAndKeepTheirOwnStateOtherwi
         m_pLobby->SummonPopup(2);
     }
     Control<CUIControlButtonMultiPlayerOptionsHelp>(2, 17)->OnLButtonPressed(0, 0);
-    EXPECT_EQ(Lines(2, 14), T(20717));
+    EXPECT_EQ(Lines(2, 14), MultiPlayerText(20717));
     // A chat line sent empties the edit and keeps its focus.
     {
         CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
@@ -580,9 +592,16 @@ TEST_F(CScreenMultiPlayerTest, ControlsAskTheSettingsAndKeepTheirOwnStateOtherwi
     pChat->OnEditReturn(CString("hello"));
     EXPECT_EQ(std::string(pChat->GetText()), "");
     EXPECT_EQ(m_pLobby->m_cUIManager.GetCapture(), pChat);
-    // A portrait that is missing shows "noportsm".
-    EXPECT_EQ(std::string(CUIControlButtonMultiPlayerPortrait::ChoosePortrait(CResRef("NOSUCH"), FALSE).GetResRefStr()),
-        "NOPORTSM");
+    // A portrait that is missing or neither 8 nor 24 bits shows "noportsm".
+    const struct {
+        const char* szPortrait;
+        const char* szShown;
+    } aPortraits[] = { { "MPP24", "MPP24" }, { "MPP16", "NOPORTSM" }, { "NOSUCH", "NOPORTSM" } };
+    for (const auto& p : aPortraits) {
+        EXPECT_EQ(std::string(
+                      CUIControlButtonMultiPlayerPortrait::ChoosePortrait(CResRef(p.szPortrait), FALSE).GetResRefStr()),
+            p.szShown);
+    }
 }
 
 } // namespace
