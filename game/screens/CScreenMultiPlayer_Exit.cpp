@@ -110,6 +110,10 @@ void CScreenMultiPlayer::GetChatEditBoxStatus(CString& sText, LONG& nState)
 {
     sText = "";
     nState = FALSE;
+    if (!m_cUIManager.m_bLoaded) {
+        // The screen runs without its interface: no chat line.
+        return;
+    }
     CUIPanel* pPanel = GetActivePanel();
     if (pPanel == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
@@ -129,6 +133,9 @@ void CScreenMultiPlayer::GetChatEditBoxStatus(CString& sText, LONG& nState)
 
 void CScreenMultiPlayer::SetChatEditBoxStatus(const CString& sText, LONG nState)
 {
+    if (!m_cUIManager.m_bLoaded) {
+        return;
+    }
     CUIPanel* pPanel = GetActivePanel();
     if (pPanel == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
