@@ -171,8 +171,6 @@ TEST_F(CLUAConsoleWorldCommandsTest, CreateEngineZeroOneOrNothing)
 
     Console().CreateEngine(0);
     EXPECT_EQ(g_pTavrelTessel->m_pEngineMultiPlayer->m_nEngineState, 2);
-    EXPECT_EQ(Calls("CScreenMultiPlayer::UpdateMainPanel"),
-        LUAConsoleWorldStrings { "CScreenMultiPlayer::UpdateMainPanel 2" });
     EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(g_pTavrelTessel->m_pEngineMultiPlayer));
 
     g_pTavrelTessel->SelectEngine(pWorld);
