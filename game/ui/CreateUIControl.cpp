@@ -52,6 +52,7 @@ void RegisterAll()
         RegisterCreateCharUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();
+        RegisterMultiPlayerUIControls();
     });
 }
 
