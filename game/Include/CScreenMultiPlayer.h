@@ -22,6 +22,8 @@ public:
 
     // The lobby's panel mode (2 when the side bar or the console opens the lobby).
     INT m_nPanelMode;
+    // The lobby's state as its callers set it (1 before the game, 2 from a running game).
+    INT m_nEngineState = 0;
     // The chat displays of the main panel and of the permissions panel (not owned; NULL while
     // the panels are not built) and the chat lines each has shown.
     CUIControlTextDisplay* m_apChatDisplays[2];
