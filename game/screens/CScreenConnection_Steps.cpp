@@ -88,13 +88,16 @@ INT CScreenConnection::CreatePlayerOnMainThread()
     if (g_pTessel == NULL) {
         return 2;
     }
+    // The answer starts as "any other error": a refusal that leaves no code of its own (no open
+    // session, no player name) must not read as a created player.
+    constexpr int CREATE_PLAYER_FAILED = 2;
     CWnd* pWnd = g_pTessel->GetWnd();
     if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL) {
-        int nResult = 0;
+        int nResult = CREATE_PLAYER_FAILED;
         g_pTessel->cNetwork.CreatePlayer(&nResult);
         return nResult;
     }
-    return static_cast<INT>(SendMessage(pWnd->GetSafeHwnd(), WM_CREATE_PLAYER, 0, 0));
+    return static_cast<INT>(SendMessage(pWnd->GetSafeHwnd(), WM_CREATE_PLAYER, CREATE_PLAYER_FAILED, 0));
 }
 
 void CScreenConnection::PostStep(BYTE nOperation, BYTE nStage, BYTE bExclusive)

@@ -35,10 +35,10 @@
 
 namespace {
 
-using Screen = CScreenConnection;
+using ConnScreen = CScreenConnection;
 
 // A connection layout with every panel and control id the screen uses.
-std::vector<BYTE> ConnectionLayout()
+std::vector<BYTE> ConnScreenLayout()
 {
     CHU_BUTTON_DESC button;
     button.sBam = "CNBTN";
@@ -123,7 +123,7 @@ std::vector<BYTE> ConnectionLayout()
     return chu.Bytes();
 }
 
-std::string State(CUIPanel* pPanel)
+std::string ConnPanelState(CUIPanel* pPanel)
 {
     if (pPanel == nullptr) {
         return "missing";
@@ -137,7 +137,7 @@ std::string State(CUIPanel* pPanel)
     return pPanel->m_bEnabled ? "shown inactive" : "shaded";
 }
 
-GUID Guid(BYTE n)
+GUID ConnSessionGuid(BYTE n)
 {
     GUID g {};
     g.Data1 = 0x1000u + n;
@@ -149,7 +149,7 @@ protected:
     void Start(LONG nResolution = 640, const std::function<void(UiTestBed&)>& before = nullptr)
     {
         m_pBed = std::make_unique<UiTestBed>();
-        m_pBed->Override("GUICONN.CHU", ConnectionLayout());
+        m_pBed->Override("GUICONN.CHU", ConnScreenLayout());
         m_pBed->Override("CNBTN.BAM", UiArt::Button(40, 20).Bam());
         m_pBed->Override("CNSCRL.BAM", UiArt::ScrollBar().Bam());
         m_pBed->Override("CNCURS.BAM", UiArt::Cursor().Bam());
@@ -169,7 +169,7 @@ protected:
             before(*m_pBed);
         }
         m_pBed->Start(nResolution);
-        m_pScreen = std::make_unique<Screen>();
+        m_pScreen = std::make_unique<ConnScreen>();
         CTavrelTessel& app = m_pBed->App();
         app.m_pEngineConnection = m_pScreen.get();
         app.m_bConnectionScreenFlag = FALSE;
@@ -228,7 +228,7 @@ protected:
         if (pButton == nullptr) {
             return "-";
         }
-        if (!pButton->m_bActive) {
+        if (!pButton->m_bActive && !pButton->m_bInactiveRender) {
             return "hidden";
         }
         if (!pButton->GetEnabled()) {
@@ -269,13 +269,13 @@ protected:
         net.m_nSessions = static_cast<INT>(aSessions.size());
         for (size_t n = 0; n < aSessions.size(); n++) {
             net.m_asSessionNames[n] = aSessions[n].first.c_str();
-            net.m_aguidSessions[n] = Guid(aSessions[n].second);
+            net.m_aguidSessions[n] = ConnSessionGuid(aSessions[n].second);
             net.m_abSessionPassworded[n] = 0;
         }
     }
 
     std::unique_ptr<UiTestBed> m_pBed;
-    std::unique_ptr<Screen> m_pScreen;
+    std::unique_ptr<ConnScreen> m_pScreen;
 };
 
 } // namespace
@@ -289,32 +289,32 @@ TEST_F(CScreenConnectionTest, PopupStackShadesAndRestoresWhatIsBelow)
         SCOPED_TRACE(nResolution);
         Start(nResolution);
         const bool bFrames = nResolution != 640;
-        EXPECT_EQ(State(Panel(0)), "enabled");
+        EXPECT_EQ(ConnPanelState(Panel(0)), "enabled");
         Key(VK_ESCAPE);
         Key(VK_RETURN);
         EXPECT_TRUE(Popups().empty());
-        EXPECT_EQ(State(Panel(1)), "hidden");
+        EXPECT_EQ(ConnPanelState(Panel(1)), "hidden");
 
-        Summon(Screen::PANEL_PROTOCOL);
-        EXPECT_EQ(State(Panel(0)), "shaded");
+        Summon(ConnScreen::PANEL_PROTOCOL);
+        EXPECT_EQ(ConnPanelState(Panel(0)), "shaded");
         if (bFrames) {
             EXPECT_FALSE(Panel(-5)->m_bActive);
         }
-        EXPECT_EQ(State(Panel(1)), "enabled");
+        EXPECT_EQ(ConnPanelState(Panel(1)), "enabled");
         m_pScreen->m_nErrorState = 8;
         m_pScreen->m_strErrorText = 20681;
         m_pScreen->SetErrorButtonText(0, 11973);
-        Summon(Screen::PANEL_MESSAGE_1);
+        Summon(ConnScreen::PANEL_MESSAGE_1);
         EXPECT_EQ(Popups(), std::vector<LONG>({ 1, 20 }));
-        EXPECT_EQ(State(Panel(1)), "shaded");
+        EXPECT_EQ(ConnPanelState(Panel(1)), "shaded");
         EXPECT_EQ(Items(20, 0), std::vector<std::string>({ "T20681" }));
         EXPECT_EQ(ButtonOf(20, 1), "T11973");
         Key(VK_ESCAPE);
         EXPECT_EQ(Popups(), std::vector<LONG>({ 1 }));
-        EXPECT_EQ(State(Panel(1)), "enabled");
+        EXPECT_EQ(ConnPanelState(Panel(1)), "enabled");
         Key(VK_ESCAPE);
         EXPECT_TRUE(Popups().empty());
-        EXPECT_EQ(State(Panel(0)), "enabled");
+        EXPECT_EQ(ConnPanelState(Panel(0)), "enabled");
         if (bFrames) {
             EXPECT_TRUE(Panel(-5)->m_bActive);
         }
@@ -348,7 +348,7 @@ TEST_F(CScreenConnectionTest, StartUpMessageOnceAndInputHeldDuringAStep)
     EXPECT_EQ(ButtonOf(0, 0), "T13968");
     EXPECT_EQ(ButtonOf(0, 2), "T13963");
 
-    m_pScreen->PostStep(Screen::OPERATION_JOIN, 1, 0);
+    m_pScreen->PostStep(ConnScreen::OPERATION_JOIN, 1, 0);
     Key(VK_ESCAPE);
     m_pScreen->m_pVirtualKeysFlags[0] = VK_RETURN;
     m_pScreen->OnKeyDown(1);
@@ -395,11 +395,11 @@ TEST_F(CScreenConnectionTest, LastProtocolAndTheProtocolPopup)
         BOOL bSelected;
     };
     const Case aCases[] = {
-        { "5", Screen::PROTOCOL_TCPIP, "2", TRUE },
-        { "2", Screen::PROTOCOL_TCPIP, "2", TRUE },
-        { "", Screen::PROTOCOL_NONE, "", FALSE },
-        { "9", Screen::PROTOCOL_NONE, "9", FALSE },
-        { "1", Screen::PROTOCOL_IPX, "1", FALSE },
+        { "5", ConnScreen::PROTOCOL_TCPIP, "2", TRUE },
+        { "2", ConnScreen::PROTOCOL_TCPIP, "2", TRUE },
+        { "", ConnScreen::PROTOCOL_NONE, "", FALSE },
+        { "9", ConnScreen::PROTOCOL_NONE, "9", FALSE },
+        { "1", ConnScreen::PROTOCOL_IPX, "1", FALSE },
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szStored);
@@ -416,7 +416,7 @@ TEST_F(CScreenConnectionTest, LastProtocolAndTheProtocolPopup)
     Start();
     Net().SetServiceProviderForTest(CNetwork::SERVICE_PROVIDER_TCPIP);
     Net().UnselectServiceProvider();
-    Summon(Screen::PANEL_PROTOCOL);
+    Summon(ConnScreen::PANEL_PROTOCOL);
     EXPECT_EQ(ButtonOf(1, 0), "disabled");
     EXPECT_EQ(ButtonOf(1, 1), "T13968");
     EXPECT_EQ(ButtonOf(1, 2), "disabled");
@@ -427,7 +427,7 @@ TEST_F(CScreenConnectionTest, LastProtocolAndTheProtocolPopup)
     ASSERT_NE(pTcp, nullptr);
     for (int n = 0; n < 2; n++) {
         pTcp->OnLButtonClick(0, 0);
-        EXPECT_EQ(m_pScreen->m_nProtocol, Screen::PROTOCOL_TCPIP);
+        EXPECT_EQ(m_pScreen->m_nProtocol, ConnScreen::PROTOCOL_TCPIP);
         EXPECT_TRUE(pTcp->GetSelected());
     }
     EXPECT_EQ(ButtonOf(1, 6), "T11973");
@@ -446,7 +446,7 @@ TEST_F(CScreenConnectionTest, SessionListsKeepTheChosenSession)
     Start();
     Net().SetServiceProviderForTest(CNetwork::SERVICE_PROVIDER_TCPIP);
     Sessions({ { "MP-North", 1 }, { "DM-Arena", 2 }, { "XX-Other", 3 }, { "MP-South", 4 } });
-    Summon(Screen::PANEL_ADDRESS);
+    Summon(ConnScreen::PANEL_ADDRESS);
     EXPECT_EQ(Items(5, 6), std::vector<std::string>({ "North", "South" }));
     EXPECT_EQ(ButtonOf(5, 3), "disabled");
     m_pScreen->SelectAddressSession(3);
@@ -454,7 +454,7 @@ TEST_F(CScreenConnectionTest, SessionListsKeepTheChosenSession)
     EXPECT_EQ(ButtonOf(5, 3), "T11973");
     // South moves to the front: still chosen.
     Sessions({ { "MP-South", 4 }, { "MP-North", 1 } });
-    m_pScreen->UpdatePopupPanel(Screen::PANEL_ADDRESS);
+    m_pScreen->UpdatePopupPanel(ConnScreen::PANEL_ADDRESS);
     EXPECT_EQ(m_pScreen->GetSessionIndex(), 0);
     COLORREF rgb = 0;
     auto* pList = dynamic_cast<CUIControlTextDisplay*>(Panel(5)->GetControl(6));
@@ -462,13 +462,13 @@ TEST_F(CScreenConnectionTest, SessionListsKeepTheChosenSession)
     EXPECT_EQ(rgb, 26367u);
     // South goes: nothing is chosen.
     Sessions({ { "MP-North", 1 } });
-    m_pScreen->UpdatePopupPanel(Screen::PANEL_ADDRESS);
+    m_pScreen->UpdatePopupPanel(ConnScreen::PANEL_ADDRESS);
     EXPECT_EQ(m_pScreen->GetSessionIndex(), -1);
     EXPECT_EQ(ButtonOf(5, 3), "disabled");
     // Arena mode lists the "DM-" sessions only.
     m_pScreen->m_bArenaMode = 1;
     Sessions({ { "MP-North", 1 }, { "DM-Arena", 2 } });
-    m_pScreen->UpdatePopupPanel(Screen::PANEL_ADDRESS);
+    m_pScreen->UpdatePopupPanel(ConnScreen::PANEL_ADDRESS);
     EXPECT_EQ(Items(5, 6), std::vector<std::string>({ "Arena" }));
     m_pScreen->m_bArenaMode = 0;
     // A key in the address field gives up the chosen session.
@@ -488,7 +488,7 @@ TEST_F(CScreenConnectionTest, SessionListsKeepTheChosenSession)
     m_pScreen->StartJoin();
     EXPECT_TRUE(Popups().empty());
     EXPECT_EQ(m_pScreen->m_bJoinRequested.load(), 1);
-    EXPECT_EQ(m_pScreen->m_nJoinRequestKind, Screen::JOIN_PASSWORD);
+    EXPECT_EQ(m_pScreen->m_nJoinRequestKind, ConnScreen::JOIN_PASSWORD);
     EXPECT_EQ(Ini("Multiplayer", "Session Password"), "secret");
     EXPECT_EQ(Net().m_bPasswordSet, 1);
     // Without it, popup 7 asks.
@@ -518,7 +518,7 @@ TEST_F(CScreenConnectionTest, AddressCheck)
         { "", FALSE },
     };
     for (const auto& c : aCases) {
-        EXPECT_EQ(Screen::IsValidIPAddress(CString(c.szAddress)), c.bValid) << "'" << c.szAddress << "'";
+        EXPECT_EQ(ConnScreen::IsValidIPAddress(CString(c.szAddress)), c.bValid) << "'" << c.szAddress << "'";
     }
 }
 
@@ -549,7 +549,7 @@ TEST_F(CScreenConnectionTest, MessagePopupsActByState)
         SCOPED_TRACE(std::to_string(c.nState) + " " + c.szInput);
         Start();
         Net().SetServiceProviderForTest(CNetwork::SERVICE_PROVIDER_TCPIP);
-        Summon(Screen::PANEL_PROTOCOL);
+        Summon(ConnScreen::PANEL_PROTOCOL);
         m_pScreen->m_nErrorState = c.nState;
         m_pScreen->m_strErrorText = 20624;
         m_pScreen->SetErrorButtonText(0, 20625);
@@ -573,7 +573,7 @@ TEST_F(CScreenConnectionTest, MessagePopupsActByState)
         m_pBed->App().m_bConfirmQuestions = bConfirm;
         m_pScreen->UpdateMainPanel();
         dynamic_cast<CUIControlButton*>(Panel(0)->GetControl(3))->OnLButtonClick(0, 0);
-        EXPECT_EQ(Popups(), std::vector<LONG>({ bConfirm ? 22L : 5L }));
+        EXPECT_EQ(Popups(), std::vector<LONG>({ static_cast<LONG>(bConfirm ? 22 : 5) }));
         if (bConfirm) {
             EXPECT_EQ(Items(22, 0), std::vector<std::string>({ "T20624" }));
             EXPECT_EQ(ButtonOf(22, 1), "T20625");
@@ -597,10 +597,10 @@ TEST_F(CScreenConnectionTest, JoinResults)
         BYTE bRelease;
     };
     const std::vector<Case> aCases = {
-        { Screen::JOIN_NO_PASSWORD, 0, 3, { 20 }, "T18986", 1 },
-        { Screen::JOIN_PASSWORD, 0, 4, { 20 }, "T18985", 0 },
-        { Screen::JOIN_PASSWORD, 0, 3, { 20 }, "T18986", 0 },
-        { Screen::JOIN_NO_PASSWORD, 1, 0, { 8 }, "", 0 },
+        { ConnScreen::JOIN_NO_PASSWORD, 0, 3, { 20 }, "T18986", 1 },
+        { ConnScreen::JOIN_PASSWORD, 0, 4, { 20 }, "T18985", 0 },
+        { ConnScreen::JOIN_PASSWORD, 0, 3, { 20 }, "T18986", 0 },
+        { ConnScreen::JOIN_NO_PASSWORD, 1, 0, { 8 }, "", 0 },
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(int(c.nKind) * 10 + c.nError);
@@ -625,7 +625,7 @@ TEST_F(CScreenConnectionTest, JoinResults)
     m_pBed->App().m_sCommandName = "Bob";
     m_pScreen->m_bCommandLineJoin = TRUE;
     m_pScreen->m_bJoinSucceeded = 1;
-    m_pScreen->OnJoinResult(Screen::JOIN_NO_PASSWORD);
+    m_pScreen->OnJoinResult(ConnScreen::JOIN_NO_PASSWORD);
     EXPECT_EQ(std::string(static_cast<const char*>(Edit(8, 5)->GetText())), "Bob");
     EXPECT_EQ(Ini("Multiplayer", "Player Name"), "Bob");
     EXPECT_EQ(Popups(), std::vector<LONG>({ 8, 20 }));
@@ -644,14 +644,14 @@ TEST_F(CScreenConnectionTest, HostingPostsTheTwoSteps)
         Net().m_bConnectionInitialized = 1;
         m_pBed->App().m_nMaxPlayers = 9;
         const INT nMaxBefore = Net().m_nMaxPlayers;
-        Summon(Screen::PANEL_CREATE_GAME);
+        Summon(ConnScreen::PANEL_CREATE_GAME);
         EXPECT_EQ(ButtonOf(6, 10), bArena ? "hidden" : "disabled");
         EXPECT_EQ(ButtonOf(6, 11), "disabled");
         EXPECT_EQ(ButtonOf(6, 15), "hidden");
         Edit(6, 0)->SetText(CString("  Lake  "));
         Edit(6, 1)->SetText(CString(" Ann"));
         Edit(6, 4)->SetText(CString(""));
-        m_pScreen->UpdatePopupPanel(Screen::PANEL_CREATE_GAME);
+        m_pScreen->UpdatePopupPanel(ConnScreen::PANEL_CREATE_GAME);
         EXPECT_EQ(ButtonOf(6, 11), bArena ? "T4383" : "T13729");
         if (bArena) {
             m_pScreen->OnLoadGameButtonClick();
@@ -664,7 +664,7 @@ TEST_F(CScreenConnectionTest, HostingPostsTheTwoSteps)
         EXPECT_EQ(Net().m_bPasswordSet, 0);
         EXPECT_EQ(Net().m_nMaxPlayers, nMaxBefore);
         EXPECT_EQ(m_pScreen->m_bPendingStep.load(), 1);
-        EXPECT_EQ(m_pScreen->m_nPendingOperation.load(), bArena ? Screen::OPERATION_LOAD_GAME : Screen::OPERATION_NEW_GAME);
+        EXPECT_EQ(m_pScreen->m_nPendingOperation.load(), bArena ? ConnScreen::OPERATION_LOAD_GAME : ConnScreen::OPERATION_NEW_GAME);
         EXPECT_EQ(m_pScreen->m_nPendingStage.load(), 1);
         EXPECT_EQ(Popups(), std::vector<LONG>({ 6 }));
 
@@ -715,7 +715,7 @@ TEST_F(CScreenConnectionTest, ListingBudgets)
                 Sessions({ { "MP-Found", 1 } });
             }
         });
-        m_pScreen->RunPendingStep(Screen::OPERATION_JOIN, 1);
+        m_pScreen->RunPendingStep(ConnScreen::OPERATION_JOIN, 1);
         std::vector<DWORD> aSleeps = PlGetHookedSleeps();
         PlHookSleep(FALSE);
         EXPECT_EQ(aSleeps.size(), c.nSleeps);
@@ -724,7 +724,7 @@ TEST_F(CScreenConnectionTest, ListingBudgets)
         }
         EXPECT_EQ(m_pScreen->m_bAsyncEnumeration, std::string(c.szAsync) == "1" ? 1 : 0);
         EXPECT_EQ(m_pScreen->m_bPendingStep.load(), 1);
-        EXPECT_EQ(m_pScreen->m_nPendingOperation.load(), Screen::OPERATION_JOIN);
+        EXPECT_EQ(m_pScreen->m_nPendingOperation.load(), ConnScreen::OPERATION_JOIN);
         EXPECT_EQ(m_pScreen->m_nPendingStage.load(), 2);
         EXPECT_EQ(m_pScreen->m_bPendingStepExclusive.load(), 1);
         TearDown();
@@ -736,23 +736,23 @@ TEST_F(CScreenConnectionTest, ListingBudgets)
 TEST_F(CScreenConnectionTest, CleanUpEmptiesTheStack)
 {
     Start();
-    Summon(Screen::PANEL_OPEN_SESSION);
+    Summon(ConnScreen::PANEL_OPEN_SESSION);
     EXPECT_EQ(Items(21, 4), std::vector<std::string>({ "T11699" }));
     EXPECT_EQ(ButtonOf(21, 1), "T13728");
     EXPECT_EQ(ButtonOf(21, 2), "T13729");
     EXPECT_EQ(ButtonOf(21, 3), "T13906");
     m_pScreen->m_nErrorState = 4;
     m_pScreen->m_strErrorText = 20274;
-    Summon(Screen::PANEL_MESSAGE_0);
+    Summon(ConnScreen::PANEL_MESSAGE_0);
     Key(VK_ESCAPE);
     EXPECT_EQ(Popups(), std::vector<LONG>({ 21, 19 }));
     m_pScreen->CleanUp();
     EXPECT_TRUE(Popups().empty());
-    Summon(Screen::PANEL_PROTOCOL);
-    Summon(Screen::PANEL_MODEM);
+    Summon(ConnScreen::PANEL_PROTOCOL);
+    Summon(ConnScreen::PANEL_MODEM);
     m_pScreen->CleanUp();
     EXPECT_TRUE(Popups().empty());
-    EXPECT_EQ(State(Panel(0)), "enabled");
+    EXPECT_EQ(ConnPanelState(Panel(0)), "enabled");
 }
 
 // The edits start from their ini keys (an empty key keeps the layout's text) and write them back
@@ -808,7 +808,7 @@ TEST_F(CScreenConnectionTest, StepsAndJoinsCrossTheThreadsWhole)
         EXPECT_EQ(m_pScreen->m_nPendingOperation.load(), nOperation);
         EXPECT_EQ(m_pScreen->m_nPendingStage.load(), nStage);
         m_pScreen->m_bPendingStep.store(0, std::memory_order_release);
-        m_pScreen->RequestJoin(n % 2 ? Screen::JOIN_PASSWORD : Screen::JOIN_NO_PASSWORD);
+        m_pScreen->RequestJoin(n % 2 ? ConnScreen::JOIN_PASSWORD : ConnScreen::JOIN_NO_PASSWORD);
         bOk = bOk && waitFor([&] { return m_pScreen->m_bJoinComplete.load(std::memory_order_acquire) == 1; });
         EXPECT_EQ(m_pScreen->m_bJoinSucceeded.load(), 0);
         EXPECT_EQ(m_pScreen->m_nJoinError.load(), 3);
