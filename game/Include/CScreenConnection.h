@@ -169,6 +169,8 @@ public:
     void OnPlayerNameDone();
     void OnPasswordCancel();
     void OnPlayerNameCancel();
+    // The message over popup 8 for a player the main thread could not create (its result code).
+    void ShowPlayerCreationError(INT nResult);
     // Hands a join of the chosen session to the render slot.
     void RequestJoin(BYTE nKind);
 

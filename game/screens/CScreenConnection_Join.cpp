@@ -507,6 +507,11 @@ void CScreenConnection::OnPlayerNameDone()
         EnterLobby();
         return;
     }
+    ShowPlayerCreationError(nResult);
+}
+
+void CScreenConnection::ShowPlayerCreationError(INT nResult)
+{
     switch (nResult) {
     case 3:
         m_nErrorState = 1;

@@ -819,3 +819,105 @@ TEST_F(CScreenConnectionTest, StepsAndJoinsCrossTheThreadsWhole)
     render.join();
     EXPECT_TRUE(bOk);
 }
+
+// The messages of a player the main thread could not create, over popup 8.
+TEST_F(CScreenConnectionTest, PlayerCreationFailures)
+{
+    const struct {
+        INT nResult;
+        INT nState;
+        const char* szText;
+    } aCases[] = {
+        { 1, 2, "T18987" },
+        { 2, 2, "T17193" },
+        { 3, 1, "T18986" },
+        { 7, 2, "T17193" },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nResult);
+        Start();
+        Summon(ConnScreen::PANEL_PLAYER_NAME);
+        {
+            CSingleLock lock(&m_pScreen->m_cUIManager.m_csRender, TRUE);
+            m_pScreen->ShowPlayerCreationError(c.nResult);
+        }
+        EXPECT_EQ(Popups(), std::vector<LONG>({ 8, 20 }));
+        EXPECT_EQ(m_pScreen->m_nErrorState, c.nState);
+        EXPECT_EQ(Items(20, 0), std::vector<std::string>({ c.szText }));
+        EXPECT_EQ(ButtonOf(20, 1), "T11973");
+        Key(VK_RETURN);
+        EXPECT_EQ(Popups(), std::vector<LONG>({ 8 }));
+        TearDown();
+    }
+}
+
+// The first tick of a command-line start: "+host" opens the create popup with "+hostname" (and,
+// with "+newgame" and a stored player name, hosts at the next tick); without a TCP/IP provider the
+// request ends in message 20276; "+connect" waits for a frame with the waiting message up, then
+// stores the trimmed address and posts the join's first step.
+TEST_F(CScreenConnectionTest, CommandLineHostAndJoin)
+{
+    struct Case {
+        const char* szCase;
+        BOOL bHost;
+        BOOL bNewGame;
+        INT nProvider;
+        std::vector<LONG> aPopups;
+        BYTE bStepAfterTick;
+    };
+    const std::vector<Case> aCases = {
+        { "host", TRUE, FALSE, CNetwork::SERVICE_PROVIDER_TCPIP, { 6 }, 0 },
+        { "host +newgame", TRUE, TRUE, CNetwork::SERVICE_PROVIDER_TCPIP, { 6 }, 1 },
+        { "host without TCP/IP", TRUE, TRUE, CNetwork::SERVICE_PROVIDER_IPX, { 20 }, 0 },
+        { "connect", FALSE, FALSE, CNetwork::SERVICE_PROVIDER_TCPIP, { 19 }, 1 },
+        { "connect without TCP/IP", FALSE, FALSE, 0, { 20 }, 0 },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        Start(640, [](UiTestBed& bed) { bed.Ini().Set("Multiplayer", "Player Name", "Ann"); });
+        CTavrelTessel& app = m_pBed->App();
+        app.m_bCommandHost = c.bHost;
+        app.m_bCommandConnect = !c.bHost;
+        app.m_bCommandNewGame = c.bNewGame;
+        app.m_sCommandHostName = "DEMO";
+        app.m_sCommandAddress = "  127.0.0.1 ";
+        app.m_bConnectionScreenFlag = TRUE;
+        Net().SetServiceProviderForTest(c.nProvider);
+        Net().UnselectServiceProvider();
+        Net().m_bConnectionInitialized = 1;
+        m_pScreen->StartConnection(0);
+        EXPECT_FALSE(m_pScreen->m_bInputEnabled);
+        m_pScreen->m_nStartupCountdown = 0;
+        // The frame the join waits for is drawn at its first sleep.
+        PlHookSleep(TRUE, [&](DWORD) { app.m_bFrameRequested = FALSE; });
+        m_pScreen->TimerAsynchronousUpdate();
+        PlHookSleep(FALSE);
+        EXPECT_TRUE(m_pScreen->m_bInputEnabled);
+        EXPECT_FALSE(app.m_bConnectionScreenFlag);
+        EXPECT_EQ(Popups(), c.aPopups);
+        if (c.aPopups == std::vector<LONG>({ 20 })) {
+            EXPECT_EQ(Items(20, 0), std::vector<std::string>({ "T20276" }));
+        }
+        if (c.bHost && c.aPopups == std::vector<LONG>({ 6 })) {
+            EXPECT_EQ(std::string(static_cast<const char*>(Edit(6, 0)->GetText())), "DEMO");
+            EXPECT_EQ(Ini("Multiplayer", "Last Protocol Used"), "2");
+            m_pScreen->TimerAsynchronousUpdate();
+            m_pScreen->TimerAsynchronousUpdate();
+            if (c.bNewGame) {
+                EXPECT_EQ(std::string(static_cast<const char*>(Net().m_sSessionName)), "MP-DEMO");
+            }
+        }
+        if (!c.bHost && c.bStepAfterTick) {
+            EXPECT_EQ(Ini("Multiplayer", "TCP/IP Address"), "127.0.0.1");
+            EXPECT_EQ(std::string(static_cast<const char*>(Net().m_sTCPIPAddress)), "127.0.0.1");
+            EXPECT_TRUE(m_pScreen->m_bCommandLineJoin);
+        }
+        EXPECT_EQ(m_pScreen->m_bPendingStep.load(), c.bStepAfterTick);
+        if (c.bStepAfterTick) {
+            EXPECT_EQ(m_pScreen->m_nPendingOperation.load(),
+                c.bHost ? ConnScreen::OPERATION_NEW_GAME : ConnScreen::OPERATION_JOIN);
+            EXPECT_EQ(m_pScreen->m_nPendingStage.load(), 1);
+        }
+        TearDown();
+    }
+}
