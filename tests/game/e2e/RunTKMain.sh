@@ -48,6 +48,15 @@
 #                          Rook, the hedge bandit, starts the fight (a member's attack line naming
 #                          him, attack rolls, his attack line naming a member and his spell's cast
 #                          line in the log)
+#     multiplayer          two headless games on 127.0.0.1, each in its own copy of the set with
+#                          the same free UDP port: the host (+host +hostname DEMO +maxplayers 2
+#                          +newgame, player Ann) fills the lobby's slots 0-3 with the demo party,
+#                          the client (+connect 127.0.0.1 +name Bob) joins, sees the same four
+#                          characters, and both enter the world screen in the same area with the
+#                          same party; a clean end at SIGTERM for both
+#     multiplayer-nohost   the client alone against a port where no game listens: the listing's
+#                          waits end, the join fails with error 3 on the connection screen, and the
+#                          game still ends cleanly at SIGTERM
 #     xvfb-wm              on an X display with a window manager: the windowed game has a title bar
 #                          at the start and after Alt+Enter twice; the quit question shows (or, with
 #                          XVFB_NO_FONTS=1 and no core fonts, cannot show and the window closes)
@@ -356,6 +365,14 @@ select_party() {
   fail "the game drew no selection box over the party"
 }
 
+# A UDP port of 127.0.0.1 that nothing holds now (bound and let go at once).
+free_udp_port() {
+  python3 -c 'import socket
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])'
+}
+
 case "$CASE" in
 newgame)
   headless_env
@@ -386,6 +403,59 @@ world)
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the game"
   stop_cleanly
   echo "world: the new game ran on the start area for 5 s and ended with 0"
+  ;;
+
+multiplayer)
+  headless_env
+  PORT=$(free_udp_port)
+  new_run mp-host
+  HOST_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  start +host +hostname DEMO +maxplayers 2 +newgame
+  HOST_PID=$PID
+  HOST_START=$NSTART
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  for n in 0 1 2 3; do
+    wait_for "$HOST_RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
+      || fail "the host's lobby slot $n was not filled"
+  done
+  new_run mp-client
+  CLIENT_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  start +connect 127.0.0.1 +name Bob
+  CLIENT_PID=$PID
+  CLIENT_START=$NSTART
+  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: joined MP-DEMO as Bob' "$PATIENCE" || fail "the client logged no join"
+  for n in 0 1 2 3; do
+    wait_for "$CLIENT_RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
+      || fail "the client's lobby slot $n was not filled"
+    sHost=$(grep -Eo "TKMain: lobby slot $n: .*" "$HOST_RUN/Tavrel.log" | tail -n 1)
+    sClient=$(grep -Eo "TKMain: lobby slot $n: .*" "$CLIENT_RUN/Tavrel.log" | tail -n 1)
+    [ "$sHost" = "$sClient" ] || fail "lobby slot $n: the host has \"$sHost\", the client \"$sClient\""
+  done
+  STARTED_LINE='TKMain: multiplayer game started in DMAR01 with .*'
+  wait_for "$HOST_RUN/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "the host's game did not start"
+  wait_for "$CLIENT_RUN/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "the client's game did not start"
+  sHost=$(grep -Eo "$STARTED_LINE" "$HOST_RUN/Tavrel.log" | tail -n 1)
+  sClient=$(grep -Eo "$STARTED_LINE" "$CLIENT_RUN/Tavrel.log" | tail -n 1)
+  [ "$sHost" = "$sClient" ] || fail "the host started \"$sHost\", the client \"$sClient\""
+  RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
+  RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
+  echo "multiplayer: both machines entered ${sHost#TKMain: multiplayer game started in }, ended with 0"
+  ;;
+
+multiplayer-nohost)
+  headless_env
+  PORT=$(free_udp_port)
+  new_run mp-nohost
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  start +connect 127.0.0.1 +name Bob
+  wait_for "$RUN/Tavrel.log" 'TKMain: join failed \(error 3\)' "$PATIENCE" || fail "no failed join (error 3) in Tavrel.log"
+  grep -q 'TKMain: joined' "$RUN/Tavrel.log" && fail "the client says it joined"
+  kill -0 "$PID" 2>/dev/null || fail "TKMain ended after the failed join"
+  stop_cleanly
+  echo "multiplayer-nohost: the join failed with error 3 and the game ended with 0"
   ;;
 
 effects)
