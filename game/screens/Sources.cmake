@@ -29,6 +29,12 @@ target_sources(tkgame PRIVATE
   screens/CScreenMap.cpp
   screens/CScreenMovies.cpp
   screens/CScreenMultiPlayer.cpp
+  screens/CScreenMultiPlayer_Exit.cpp
+  screens/CScreenMultiPlayer_Permissions.cpp
+  screens/CScreenMultiPlayer_Popups.cpp
+  screens/CScreenMultiPlayer_Rows.cpp
+  screens/CScreenMultiPlayer_StartGame.cpp
+  screens/CScreenMultiPlayer_Tick.cpp
   screens/CScreenOptions.cpp
   screens/CScreenPriestSpell.cpp
   screens/CScreenSave.cpp

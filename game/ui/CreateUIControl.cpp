@@ -54,6 +54,7 @@ void RegisterAll()
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();
         RegisterConnectionUIControls();
+        RegisterMultiPlayerUIControls();
     });
 }
 

@@ -203,33 +203,4 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonSaveScreenShot>("CUIControlButtonSaveScreenShot");
     RegisterStandIn<CUIControlSliderOptions>("CUIControlSliderOptions");
     RegisterStandIn<CUIControlTextDisplayMovies>("CUIControlTextDisplayMovies");
-    RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlot0>("CUIControlButtonMultiPlayerCharacterSlot0");
-    RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlot3>("CUIControlButtonMultiPlayerCharacterSlot3");
-    RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlotCancel>(
-        "CUIControlButtonMultiPlayerCharacterSlotCancel");
-    RegisterStandIn<CUIControlButtonMultiPlayerCharacter>("CUIControlButtonMultiPlayerCharacter");
-    RegisterStandIn<CUIControlButtonMultiPlayerImport>("CUIControlButtonMultiPlayerImport");
-    RegisterStandIn<CUIControlButtonMultiPlayerListenToJoin>("CUIControlButtonMultiPlayerListenToJoin");
-    RegisterStandIn<CUIControlButtonMultiPlayerMain28>("CUIControlButtonMultiPlayerMain28");
-    RegisterStandIn<CUIControlButtonMultiPlayerMain30>("CUIControlButtonMultiPlayerMain30");
-    RegisterStandIn<CUIControlButtonMultiPlayerMain43>("CUIControlButtonMultiPlayerMain43");
-    RegisterStandIn<CUIControlButtonMultiPlayerModifyPlayerCancel>(
-        "CUIControlButtonMultiPlayerModifyPlayerCancel");
-    RegisterStandIn<CUIControlButtonMultiPlayerModifyPlayer>("CUIControlButtonMultiPlayerModifyPlayer");
-    RegisterStandIn<CUIControlButtonMultiPlayerOptionsCancel>("CUIControlButtonMultiPlayerOptionsCancel");
-    RegisterStandIn<CUIControlButtonMultiPlayerOptionsDone>("CUIControlButtonMultiPlayerOptionsDone");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermissionPlayer>(
-        "CUIControlButtonMultiPlayerPermissionPlayer");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermission>("CUIControlButtonMultiPlayerPermission");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermissionsDone>("CUIControlButtonMultiPlayerPermissionsDone");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermissionsOptions>(
-        "CUIControlButtonMultiPlayerPermissionsOptions");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermissions>("CUIControlButtonMultiPlayerPermissions");
-    RegisterStandIn<CUIControlButtonMultiPlayerPlayer>("CUIControlButtonMultiPlayerPlayer");
-    RegisterStandIn<CUIControlButtonMultiPlayerPopupDone>("CUIControlButtonMultiPlayerPopupDone");
-    RegisterStandIn<CUIControlButtonMultiPlayerPopup>("CUIControlButtonMultiPlayerPopup");
-    RegisterStandIn<CUIControlButtonMultiPlayerPortrait>("CUIControlButtonMultiPlayerPortrait");
-    RegisterStandIn<CUIControlButtonMultiPlayerReady>("CUIControlButtonMultiPlayerReady");
-    RegisterStandIn<CUIControlButtonMultiPlayerRestrictStore>("CUIControlButtonMultiPlayerRestrictStore");
-    RegisterStandIn<CUIControlEditMultiPlayerChat>("CUIControlEditMultiPlayerChat");
 }

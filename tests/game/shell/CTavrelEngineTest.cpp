@@ -332,10 +332,10 @@ TEST_F(CTavrelEngineTest, SwitchToScreenOpensThePartyScreens)
 
     // The lobby: panel mode 2 and its main panel refreshed before the switch, no hand-over.
     app.m_pActiveEngine = &from;
-    app.m_pEngineMultiPlayer->m_nPanelMode = 0;
+    app.m_pEngineMultiPlayer->m_nEngineState = 0;
     CStandInLog::Clear();
     CTavrelEngine::SwitchToScreen(8);
-    EXPECT_EQ(app.m_pEngineMultiPlayer->m_nPanelMode, 2);
+    EXPECT_EQ(app.m_pEngineMultiPlayer->m_nEngineState, 2);
     const int nRefresh = CStandInLog::Find("CScreenMultiPlayer::UpdateMainPanel 2");
     ASSERT_GE(nRefresh, 0);
     EXPECT_GT(CStandInLog::Find("CScreenMultiPlayer::EngineActivated"), nRefresh);
