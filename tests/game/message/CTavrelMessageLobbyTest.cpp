@@ -27,7 +27,7 @@ constexpr DWORD ID_HOST = 10;
 constexpr DWORD ID_ANA = 20;
 constexpr DWORD ID_BOB = 30;
 
-std::vector<BYTE> Packet(BYTE nType, BYTE nSubtype, std::vector<BYTE> body = {})
+std::vector<BYTE> LobbyPacket(BYTE nType, BYTE nSubtype, std::vector<BYTE> body = {})
 {
     std::vector<BYTE> message { 0xFF, nType, nSubtype };
     message.insert(message.end(), body.begin(), body.end());
@@ -47,7 +47,7 @@ std::vector<BYTE> Demand(DWORD nType, const std::string& sName)
     std::vector<BYTE> body;
     PutDword(body, nType);
     body.insert(body.end(), sName.begin(), sName.end());
-    return Packet('R', 'D', body);
+    return LobbyPacket('R', 'D', body);
 }
 
 // An 'R','R': n, the name, the type, d and the data; nLength stands in for n when not negative.
@@ -58,7 +58,7 @@ std::vector<BYTE> Reply(const std::string& sName, DWORD nType, const std::vector
     PutDword(body, nType);
     PutDword(body, static_cast<DWORD>(data.size()));
     body.insert(body.end(), data.begin(), data.end());
-    return Packet('R', 'R', body);
+    return LobbyPacket('R', 'R', body);
 }
 
 class CTavrelMessageLobbyTest : public ::testing::Test {
@@ -148,65 +148,65 @@ TEST_F(CTavrelMessageLobbyTest, RequestsAndAnnouncementsAreTakenOnlyFromTheirSen
     const auto none = [] {};
     const auto leader = [&] { s.SetPermission(1, CMultiplayerSettings::PERMISSION_LEADER, TRUE, FALSE); };
     const SCase aCases[] = {
-        { "ready, own id", TRUE, none, 1, Packet('M', 'y', { 20, 0, 0, 0, 1 }), TRUE,
+        { "ready, own id", TRUE, none, 1, LobbyPacket('M', 'y', { 20, 0, 0, 0, 1 }), TRUE,
             [&] { return s.HasPlayerID(ID_ANA) != 0; } },
-        { "ready, another's id", TRUE, none, 1, Packet('M', 'y', { 30, 0, 0, 0, 1 }), FALSE,
+        { "ready, another's id", TRUE, none, 1, LobbyPacket('M', 'y', { 30, 0, 0, 0, 1 }), FALSE,
             [&] { return s.HasPlayerID(ID_BOB) != 0; } },
-        { "ready, short", TRUE, none, 1, Packet('M', 'y', { 20, 0, 0, 0 }), FALSE,
+        { "ready, short", TRUE, none, 1, LobbyPacket('M', 'y', { 20, 0, 0, 0 }), FALSE,
             [&] { return s.HasPlayerID(ID_ANA) != 0; } },
-        { "ready, long", TRUE, none, 1, Packet('M', 'y', { 20, 0, 0, 0, 1, 0 }), FALSE,
+        { "ready, long", TRUE, none, 1, LobbyPacket('M', 'y', { 20, 0, 0, 0, 1, 0 }), FALSE,
             [&] { return s.HasPlayerID(ID_ANA) != 0; } },
-        { "ready on a client", FALSE, none, 0, Packet('M', 'y', { 10, 0, 0, 0, 1 }), FALSE,
+        { "ready on a client", FALSE, none, 0, LobbyPacket('M', 'y', { 10, 0, 0, 0, 1 }), FALSE,
             [&] { return s.HasPlayerID(ID_HOST) != 0; } },
-        { "character ready, controller", TRUE, none, 1, Packet('M', 'r', { 2, 0, 0, 0, 1 }), TRUE,
+        { "character ready, controller", TRUE, none, 1, LobbyPacket('M', 'r', { 2, 0, 0, 0, 1 }), TRUE,
             [&] { return s.GetCharacterReady(2) != 0; } },
-        { "character ready, not the controller", TRUE, none, 1, Packet('M', 'r', { 3, 0, 0, 0, 1 }), FALSE,
+        { "character ready, not the controller", TRUE, none, 1, LobbyPacket('M', 'r', { 3, 0, 0, 0, 1 }), FALSE,
             [&] { return s.GetCharacterReady(3) != 0; } },
-        { "character ready, slot 9", TRUE, none, 1, Packet('M', 'r', { 9, 0, 0, 0, 1 }), FALSE,
+        { "character ready, slot 9", TRUE, none, 1, LobbyPacket('M', 'r', { 9, 0, 0, 0, 1 }), FALSE,
             [&] { return false; } },
-        { "control, not a leader", TRUE, none, 1, Packet('M', 'c', { 3, 0, 0, 0, 30, 0, 0, 0, 1, 0 }), FALSE,
+        { "control, not a leader", TRUE, none, 1, LobbyPacket('M', 'c', { 3, 0, 0, 0, 30, 0, 0, 0, 1, 0 }), FALSE,
             [&] { return s.m_pnCharacterControlledByPlayer[3] == ID_BOB; } },
-        { "control, a leader", TRUE, leader, 1, Packet('M', 'c', { 3, 0, 0, 0, 30, 0, 0, 0, 1, 0 }), TRUE,
+        { "control, a leader", TRUE, leader, 1, LobbyPacket('M', 'c', { 3, 0, 0, 0, 30, 0, 0, 0, 1, 0 }), TRUE,
             [&] { return s.m_pnCharacterControlledByPlayer[3] == ID_BOB; } },
-        { "control, a leader, slot 6", TRUE, leader, 1, Packet('M', 'c', { 6, 0, 0, 0, 30, 0, 0, 0, 1, 0 }),
+        { "control, a leader, slot 6", TRUE, leader, 1, LobbyPacket('M', 'c', { 6, 0, 0, 0, 30, 0, 0, 0, 1, 0 }),
             FALSE, [&] { return false; } },
-        { "control, short", TRUE, leader, 1, Packet('M', 'c', { 3, 0, 0, 0, 30, 0, 0, 0, 1 }), FALSE,
+        { "control, short", TRUE, leader, 1, LobbyPacket('M', 'c', { 3, 0, 0, 0, 30, 0, 0, 0, 1 }), FALSE,
             [&] { return s.m_pnCharacterControlledByPlayer[3] == ID_BOB; } },
-        { "status, controller", TRUE, none, 1, Packet('M', 's', { 2, 0, 8 }), TRUE,
+        { "status, controller", TRUE, none, 1, LobbyPacket('M', 's', { 2, 0, 8 }), TRUE,
             [&] { return s.GetCharacterStatus(2) == CMultiplayerSettings::CHARSTATUS_CREATING; } },
-        { "status, signal 13", TRUE, none, 1, Packet('M', 's', { 2, 0, 13 }), FALSE,
+        { "status, signal 13", TRUE, none, 1, LobbyPacket('M', 's', { 2, 0, 13 }), FALSE,
             [&] { return s.GetCharacterStatus(2) != CMultiplayerSettings::CHARSTATUS_EMPTY; } },
-        { "status, not the controller", TRUE, none, 1, Packet('M', 's', { 3, 0, 8 }), FALSE,
+        { "status, not the controller", TRUE, none, 1, LobbyPacket('M', 's', { 3, 0, 8 }), FALSE,
             [&] { return s.GetCharacterStatus(3) != CMultiplayerSettings::CHARSTATUS_EMPTY; } },
-        { "lock on the host", TRUE, none, 1, Packet('M', 'l', { 1 }), FALSE,
+        { "lock on the host", TRUE, none, 1, LobbyPacket('M', 'l', { 1 }), FALSE,
             [&] { return s.m_bArbitrationLockStatus != 0; } },
-        { "lock from the host", FALSE, none, 0, Packet('M', 'l', { 1 }), TRUE,
+        { "lock from the host", FALSE, none, 0, LobbyPacket('M', 'l', { 1 }), TRUE,
             [&] { return s.m_bArbitrationLockStatus == 1; } },
-        { "lock from a client's slot", FALSE, none, 2, Packet('M', 'l', { 1 }), FALSE,
+        { "lock from a client's slot", FALSE, none, 2, LobbyPacket('M', 'l', { 1 }), FALSE,
             [&] { return s.m_bArbitrationLockStatus != 0; } },
-        { "lock of 2", FALSE, none, 0, Packet('M', 'l', { 2 }), FALSE,
+        { "lock of 2", FALSE, none, 0, LobbyPacket('M', 'l', { 2 }), FALSE,
             [&] { return s.m_bArbitrationLockStatus != 0; } },
-        { "game loaded from the host", FALSE, none, 0, Packet('M', 'a', { 0 }), TRUE,
+        { "game loaded from the host", FALSE, none, 0, LobbyPacket('M', 'a', { 0 }), TRUE,
             [&] { return s.m_bGameLoaded == 0; } },
-        { "game loaded, long", FALSE, none, 0, Packet('M', 'a', { 0, 0 }), FALSE,
+        { "game loaded, long", FALSE, none, 0, LobbyPacket('M', 'a', { 0, 0 }), FALSE,
             [&] { return s.m_bGameLoaded == 0; } },
-        { "game loaded from a client's slot", FALSE, none, 2, Packet('M', 'a', { 0 }), FALSE,
+        { "game loaded from a client's slot", FALSE, none, 2, LobbyPacket('M', 'a', { 0 }), FALSE,
             [&] { return s.m_bGameLoaded == 0; } },
-        { "server signal on the host", TRUE, none, 1, Packet('S', 'S', { 'S', 'A' }), TRUE,
+        { "server signal on the host", TRUE, none, 1, LobbyPacket('S', 'S', { 'S', 'A' }), TRUE,
             [&] { return Layer().m_nSignalQueueEnd == 1; } },
-        { "client signal on the host", TRUE, none, 1, Packet('S', 'S', { 'C', 'A' }), FALSE,
+        { "client signal on the host", TRUE, none, 1, LobbyPacket('S', 'S', { 'C', 'A' }), FALSE,
             [&] { return Layer().m_nSignalQueueEnd != 0; } },
-        { "host's signal on a client", FALSE, none, 0, Packet('S', 'S', { 'C', '@' }), TRUE,
+        { "host's signal on a client", FALSE, none, 0, LobbyPacket('S', 'S', { 'C', '@' }), TRUE,
             [&] { return Layer().m_nSignalQueueEnd == 1; } },
-        { "host's signal from a client's slot", FALSE, none, 2, Packet('S', 'S', { 'C', '@' }), FALSE,
+        { "host's signal from a client's slot", FALSE, none, 2, LobbyPacket('S', 'S', { 'C', '@' }), FALSE,
             [&] { return Layer().m_nSignalQueueEnd != 0; } },
-        { "signal, short", TRUE, none, 1, Packet('S', 'S', { 'S' }), FALSE,
+        { "signal, short", TRUE, none, 1, LobbyPacket('S', 'S', { 'S' }), FALSE,
             [&] { return Layer().m_nSignalQueueEnd != 0; } },
-        { "slot data from neither host nor controller", FALSE, none, 2, Packet('P', 'd', { 2, 0, 0 }), FALSE,
+        { "slot data from neither host nor controller", FALSE, none, 2, LobbyPacket('P', 'd', { 2, 0, 0 }), FALSE,
             [&] { return false; } },
-        { "slot demand, slot 9", TRUE, none, 1, Packet('P', 'D', { 9, 0 }), FALSE, [&] { return false; } },
-        { "slot demand, long", TRUE, none, 1, Packet('P', 'D', { 2, 0, 0 }), FALSE, [&] { return false; } },
-        { "resource demand, short", TRUE, none, 1, Packet('R', 'D', { 0xF2, 3, 0 }), FALSE,
+        { "slot demand, slot 9", TRUE, none, 1, LobbyPacket('P', 'D', { 9, 0 }), FALSE, [&] { return false; } },
+        { "slot demand, long", TRUE, none, 1, LobbyPacket('P', 'D', { 2, 0, 0 }), FALSE, [&] { return false; } },
+        { "resource demand, short", TRUE, none, 1, LobbyPacket('R', 'D', { 0xF2, 3, 0 }), FALSE,
             [&] { return false; } },
         { "resource demand on a client", FALSE, none, 0, Demand(1010, "DMAR01"), FALSE, [&] { return false; } },
     };
@@ -240,9 +240,9 @@ TEST_F(CTavrelMessageLobbyTest, ClientRequestsAndHostAnnouncementsGoToTheirAddre
     EXPECT_TRUE(Layer().SendSignal(CTavrelMessage::SIGNAL_SERVER, 'A'));
     EXPECT_FALSE(Layer().SettingsGameLoaded(1)); // a host's announcement
     ASSERT_EQ(m_net.m_aSends.size(), 3u);
-    EXPECT_EQ(m_net.m_aSends[0].message, Packet('M', 'y', { 20, 0, 0, 0, 1 }));
-    EXPECT_EQ(m_net.m_aSends[1].message, Packet('M', 'r', { 4, 0, 0, 0, 0 }));
-    EXPECT_EQ(m_net.m_aSends[2].message, Packet('S', 'S', { 'S', 'A' }));
+    EXPECT_EQ(m_net.m_aSends[0].message, LobbyPacket('M', 'y', { 20, 0, 0, 0, 1 }));
+    EXPECT_EQ(m_net.m_aSends[1].message, LobbyPacket('M', 'r', { 4, 0, 0, 0, 0 }));
+    EXPECT_EQ(m_net.m_aSends[2].message, LobbyPacket('S', 'S', { 'S', 'A' }));
     for (const auto& send : m_net.m_aSends) {
         EXPECT_EQ(send.sName, "Host");
         EXPECT_EQ(send.dwFlags, 0x200u);
@@ -253,8 +253,8 @@ TEST_F(CTavrelMessageLobbyTest, ClientRequestsAndHostAnnouncementsGoToTheirAddre
     EXPECT_TRUE(Layer().SettingsArbitrationLockStatus(1));
     EXPECT_TRUE(Layer().SendSignal(CTavrelMessage::SIGNAL_ALL_CLIENTS, 'B'));
     ASSERT_EQ(m_net.m_aSends.size(), 2u);
-    EXPECT_EQ(m_net.m_aSends[0].message, Packet('M', 'l', { 1 }));
-    EXPECT_EQ(m_net.m_aSends[1].message, Packet('S', 'S', { 'C', 'B' }));
+    EXPECT_EQ(m_net.m_aSends[0].message, LobbyPacket('M', 'l', { 1 }));
+    EXPECT_EQ(m_net.m_aSends[1].message, LobbyPacket('S', 'S', { 'C', 'B' }));
     for (const auto& send : m_net.m_aSends) {
         EXPECT_EQ(send.sName, "");
         EXPECT_EQ(send.dwFlags, 0x300u);
@@ -274,14 +274,14 @@ TEST_F(CTavrelMessageLobbyTest, SignalChecksTakeOneSignalAtATimeAndKickTheSilent
 {
     Host();
     CTavrelMessage& layer = Layer();
-    EXPECT_TRUE(layer.OnSignal(1, Packet('S', 'S', { 'S', 'Z' }).data(), 5)); // another value stays
-    m_net.Queue("Ana", Packet('S', 'S', { 'S', 'A' }));
+    EXPECT_TRUE(layer.OnSignal(1, LobbyPacket('S', 'S', { 'S', 'Z' }).data(), 5)); // another value stays
+    m_net.Queue("Ana", LobbyPacket('S', 'S', { 'S', 'A' }));
     EXPECT_EQ(layer.CheckSignal('S', 'A'), FALSE); // Ana's taken into the queue
     EXPECT_EQ(m_net.Waiting("Ana"), 0u);
     EXPECT_EQ(layer.CheckSignal('S', 'A'), FALSE); // Bob has sent nothing
     EXPECT_EQ(layer.KickPlayersWithoutSignal('S', 'A'), TRUE);
     EXPECT_EQ(m_net.m_aKicks, std::vector<DWORD>({ ID_BOB }));
-    m_net.Queue("Bob", Packet('S', 'S', { 'S', 'A' }));
+    m_net.Queue("Bob", LobbyPacket('S', 'S', { 'S', 'A' }));
     EXPECT_EQ(layer.CheckSignal('S', 'A'), FALSE);
     EXPECT_EQ(layer.CheckSignal('S', 'A'), TRUE);
     EXPECT_EQ(layer.m_nSignalQueueStart, 0);
@@ -297,10 +297,10 @@ TEST_F(CTavrelMessageLobbyTest, SignalChecksTakeOneSignalAtATimeAndKickTheSilent
     // The queue holds 23 entries; the 24th is dropped with one log line.
     m_net.SetPlayer(1, ID_ANA, "Ana");
     for (int n = 0; n < 23; n++) {
-        EXPECT_TRUE(layer.OnSignal(1, Packet('S', 'S', { 'S', static_cast<BYTE>('a' + n) }).data(), 5)) << n;
+        EXPECT_TRUE(layer.OnSignal(1, LobbyPacket('S', 'S', { 'S', static_cast<BYTE>('a' + n) }).data(), 5)) << n;
     }
     ErrLogCapture log;
-    EXPECT_FALSE(layer.OnSignal(1, Packet('S', 'S', { 'S', '!' }).data(), 5));
+    EXPECT_FALSE(layer.OnSignal(1, LobbyPacket('S', 'S', { 'S', '!' }).data(), 5));
     EXPECT_EQ(log.NewLines(), 1);
     EXPECT_EQ(layer.m_nSignalQueueSignal[22], 'a' + 22);
     layer.RemoveSignals('S', 'a');
@@ -325,7 +325,7 @@ TEST_F(CTavrelMessageLobbyTest, WaitForSignalEndsWithTheSignalOrTheSessionsClose
         PlHookSleep(TRUE, [&](DWORD) {
             if (++nSleeps == 2) {
                 if (bArrives) {
-                    m_net.Queue("Host", Packet('S', 'S', { 'C', '@' }));
+                    m_net.Queue("Host", LobbyPacket('S', 'S', { 'C', '@' }));
                 } else {
                     m_net.m_bSessionOpen = FALSE;
                 }
@@ -348,7 +348,7 @@ TEST_F(CTavrelMessageLobbyTest, ASlotsCharacterTravelsAndABrokenOneChangesNothin
 {
     Host();
     const LONG idHost = FillSlot(1, "Tarn");
-    ASSERT_TRUE(Dispatch(1, Packet('P', 'D', { 1, 0 })));
+    ASSERT_TRUE(Dispatch(1, LobbyPacket('P', 'D', { 1, 0 })));
     ASSERT_EQ(Sends('P', 'd').size(), 1u);
     const std::vector<BYTE> reply = Sends('P', 'd')[0].message;
     EXPECT_EQ(Sends('P', 'd')[0].sName, "Ana");
@@ -390,14 +390,14 @@ TEST_F(CTavrelMessageLobbyTest, ASlotsCharacterTravelsAndABrokenOneChangesNothin
     // it asks nothing.
     m_net.m_aSends.clear();
     Settings().m_pnCharacterStatus[1] = CMultiplayerSettings::CHARSTATUS_EMPTY;
-    ASSERT_TRUE(Dispatch(0, Packet('P', 'd', { 1, 0, 0 })));
+    ASSERT_TRUE(Dispatch(0, LobbyPacket('P', 'd', { 1, 0, 0 })));
     EXPECT_EQ(m_pGame->GetCharacterSlot(1), -1);
     EXPECT_TRUE(Sends('P', 'D').empty());
     // While the settings call it filled, the client asks the host for it again.
     Settings().m_pnCharacterStatus[1] = CMultiplayerSettings::CHARSTATUS_FILLED;
-    ASSERT_TRUE(Dispatch(0, Packet('P', 'd', { 1, 0, 0 })));
+    ASSERT_TRUE(Dispatch(0, LobbyPacket('P', 'd', { 1, 0, 0 })));
     ASSERT_EQ(Sends('P', 'D').size(), 1u);
-    EXPECT_EQ(Sends('P', 'D')[0].message, Packet('P', 'D', { 1, 0 }));
+    EXPECT_EQ(Sends('P', 'D')[0].message, LobbyPacket('P', 'D', { 1, 0 }));
     EXPECT_EQ(Sends('P', 'D')[0].sName, "Host");
 }
 
