@@ -110,18 +110,6 @@ public:
     CResRef m_cResPicture;
 };
 
-// TEMPORARY (the connection-and-lobby issue): a text field of the connection screen. Its kind (0 "Session
-// Name", 1 "Session Password", 2 "Player Name", 3 "TCP/IP Address", 4 "Phone Number") names the
-// value of the ini section "Multiplayer" that the field shows.
-class CUIControlEditConnection : public CUIControlEdit {
-public:
-    using Record = CHU_CONTROL_EDIT;
-    CUIControlEditConnection(CUIPanel* pPanel, const CHU_CONTROL_EDIT* pControlInfo, LONG nKind);
-    ~CUIControlEditConnection() override;
-
-    LONG m_nKind;
-};
-
 // TEMPORARY (the world-screen-completion issue: its clock, container, dialog and popup controls).
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonWorldClock);
 UI_STANDIN_BUTTON(CUIControlButtonWorldContainerDone);
@@ -297,23 +285,3 @@ UI_STANDIN_BUTTON(CUIControlButtonSaveScreenShot);
 UI_STANDIN_SLIDER(CUIControlSliderOptions);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayMovies);
 
-// TEMPORARY (the connection-and-lobby issue): the connection screen.
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionBaudRate);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionCancel);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionComPort);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionCreateGame);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionDone);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionExit);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionJoinGame);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionLoadGame2);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionLoadGame);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionNewGame);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionPopup);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionProtocolOpen);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionProtocolSettings);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionProtocol);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionStartChoice);
-// CUIControlEditConnection: see below.
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayConnectionPanel11);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayConnectionPanel3);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayConnectionTCPIP);

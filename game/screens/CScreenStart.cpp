@@ -558,7 +558,7 @@ void CScreenStart::EnterConnectionScreen()
     const BOOL bLobby
         = g_pTavrelTessel->m_bConnectionScreenFlag != 0 && g_pTavrelTessel->m_bLobbyStarted != 0;
     if (bCacheLarge) {
-        pConnection->PrepareEntry(bLobby);
+        pConnection->StartConnection(bLobby ? 1 : 0);
         SelectEngine(pConnection);
         return;
     }

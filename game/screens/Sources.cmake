@@ -5,6 +5,12 @@ target_sources(tkgame PRIVATE
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
   screens/CScreenConnection.cpp
+  screens/CScreenConnection_Host.cpp
+  screens/CScreenConnection_Join.cpp
+  screens/CScreenConnection_Messages.cpp
+  screens/CScreenConnection_Protocol.cpp
+  screens/CScreenConnection_Start.cpp
+  screens/CScreenConnection_Steps.cpp
   screens/CScreenCreateChar.cpp
   screens/CScreenCreateChar_Accept.cpp
   screens/CScreenCreateChar_Controls.cpp
