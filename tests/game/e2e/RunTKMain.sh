@@ -776,10 +776,8 @@ PY
   wait_for "$RUN/Tavrel.log" '^LoadGame' "$PATIENCE" || fail 'no "LoadGame" in Tavrel.log after the load screen'
   wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the loaded game in Tavrel.log"
   sAfter=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
-  # The status after Quick Save is logged once the save is written, while the clock goes on: the
-  # hour can have turned since the save's own time. Everything else must be the saved game's.
-  same_but_hour() { [ "$(sed -E 's/ hour [0-9]+ / hour _ /' <<<"$1")" = "$(sed -E 's/ hour [0-9]+ / hour _ /' <<<"$2")" ]; }
-  same_but_hour "$sAfter" "$sBefore" || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
+  # The whole line, the day and hour with it, is the saved game's.
+  [ "$sAfter" = "$sBefore" ] || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
   stop_cleanly
   # A third run: a new game saved over the first replaces the folder, nothing left beside it.
   rm -f "$RUN/Tavrel.log"
