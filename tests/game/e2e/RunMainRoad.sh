@@ -322,7 +322,7 @@ wait_for "$RUN/Tavrel.log" '^LoadGame' "$PATIENCE" || fail "no LoadGame after th
 wait_for "$RUN/Tavrel.log" '^Game: ' "$PATIENCE" || fail "no status line of the loaded game"
 sStatus=$(grep -E '^Game: ' "$RUN/Tavrel.log" | tail -n 1)
 echo "$sStatus"
-echo "$sStatus" | grep -Eq "^Game: DMAR02 .* party DMRECRUIT gold $(value gold "$B") reputation " \
+grep -Eq "^Game: DMAR02 .* party DMRECRUIT gold $(value gold "$B") reputation " <<<"$sStatus" \
   || fail "the loaded game's status \"$sStatus\" is not save B's (DMAR02, DMRECRUIT, gold $(value gold "$B"))"
 stop_cleanly
 echo "PASS"

@@ -423,7 +423,7 @@ xvfb-world)
   wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
     || fail "no status line of the new game on DMAR01 in Tavrel.log"
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
-  echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
+  grep -q '^window 0 0 800 600$' <<<"$sGeometry" || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
   # The area's part of the screen at 800 x 600, kept clear of a message window grown to its
   # medium size: the world view lies between the side bars, above the bottom panels.
   VIEW=(64 0 736 446)
@@ -601,7 +601,7 @@ xvfb)
   wait_started
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
   echo "$sGeometry"
-  echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
+  grep -q '^window 0 0 800 600$' <<<"$sGeometry" || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
   # The game draws at the ini's BitsPerPixel, 16 when the key is absent (as in the demo set), in a
   # window too: the picture reaches the window through a 5-6-5 surface. The main menu is shaded
   # behind the campaign choice, the border panels frame it.
@@ -699,7 +699,7 @@ PY
   start
   wait_started
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the full-screen window was not found"
-  echo "$sGeometry" | grep -q "^window 0 0 $nW $nH\$" || fail "full screen: $sGeometry on a screen of $nW x $nH"
+  grep -q "^window 0 0 $nW $nH\$" <<<"$sGeometry" || fail "full screen: $sGeometry on a screen of $nW x $nH"
   stop_cleanly
   echo "xvfb: the window showed the start frame, its buttons pressed and released, Single Player and Back turned the menu's pages, Alt+Enter went to full screen and the next start opened so"
   ;;
@@ -713,7 +713,7 @@ xvfb-1280)
   wait_started
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 640 480) || fail "the window was not found"
   echo "$sGeometry"
-  echo "$sGeometry" | grep -q '^window 0 0 1280 960$' || fail "the window is not 1280 x 960 at (0, 0): $sGeometry"
+  grep -q '^window 0 0 1280 960$' <<<"$sGeometry" || fail "the window is not 1280 x 960 at (0, 0): $sGeometry"
   # The interface at double size fills the screen: no border art.
   WIGGLE=1 expect_frame 1280 640 480 normal
   # The campaign choice's first button, at twice its place: (440, 480), 400 x 60.
