@@ -8,7 +8,7 @@
 #                          does a start whose lock cannot be made
 #     bad-start            a cut key file, missing talk tables, start-up input the game cannot use
 #     xvfb                 the window, its picture and the pointer on an X display, the start
-#                          screen's buttons pressed and released, Alt+Enter
+#                          screen's buttons pressed and released, Single Player and Back, Alt+Enter
 #     xvfb-1280            the same window at Resolution 1280 (the interface at double size) on a
 #                          1600 x 1200 screen
 #     session              on an X display: +newgame starts a new game with the demo party, Quick Save
@@ -493,7 +493,7 @@ xvfb-world)
   wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
     || fail "no status line of the new game on DMAR01 in Tavrel.log"
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
-  echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
+  grep -q '^window 0 0 800 600$' <<<"$sGeometry" || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
   # The area's part of the screen at 800 x 600, kept clear of a message window grown to its
   # medium size: the world view lies between the side bars, above the bottom panels.
   VIEW=(64 0 736 446)
@@ -671,7 +671,7 @@ xvfb)
   wait_started
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
   echo "$sGeometry"
-  echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
+  grep -q '^window 0 0 800 600$' <<<"$sGeometry" || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
   # The game draws at the ini's BitsPerPixel, 16 when the key is absent (as in the demo set), in a
   # window too: the picture reaches the window through a 5-6-5 surface. The main menu is shaded
   # behind the campaign choice, the border panels frame it.
@@ -696,6 +696,59 @@ xvfb)
   "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the release could not be sent"
   expect_frame 800 400 465 "released on the menu"
   expect_same_frames 800 400 465 "on the menu"
+  # Single Player and Back. The campaign choice is answered (the base campaign, then the
+  # reminder's never-show button); the main menu is then shaded no more. Page 1 of the menu hides
+  # its last two buttons, Back shows the top page's six again: the rows of the last button tell
+  # the pages apart. The buttons pressed all lie above those rows, and the pointer stays on them.
+  menu_rows() { # the md5 of the window rows of the top page's last button
+    local nTop
+    nTop=$(python3 - "$SOURCE/chu/START.json" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == 5)
+print(60 + p["y"] + c["y"], c["height"])
+PY
+)
+    read -r nRow nRows <<<"$nTop"
+    "$XPROBE" --title "$TITLE" grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
+    tail -c $((600 * 800 * 3)) "$WORK/shown.ppm" | tail -c +$((nRow * 800 * 3 + 1)) | head -c $((nRows * 800 * 3)) | md5sum
+  }
+  start_click() { # PANEL CONTROL of START, centred in the 800 x 600 window
+    local xy
+    xy=$(python3 - "$SOURCE/chu/START.json" "$1" "$2" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == int(sys.argv[2]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
+print(80 + p["x"] + c["x"] + c["width"] // 2, 60 + p["y"] + c["y"] + c["height"] // 2)
+PY
+) || fail "no control $2 on panel $1 of START"
+    "$XPROBE" --title "$TITLE" move $xy button 1 down button 1 up >/dev/null || fail "the click on START $1 $2"
+  }
+  # wait_rows OP MD5 WHAT: the last button's rows become (==) or leave (!=) the picture MD5.
+  wait_rows() {
+    local tEnd=$((SECONDS + PATIENCE))
+    while ((SECONDS < tEnd)); do
+      [ "$(menu_rows)" "$1" "$2" ] && return 0
+      sleep 0.1
+    done
+    fail "$3"
+  }
+  start_click 7 2
+  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 9' "$PATIENCE" || fail "the base campaign did not open the reminder"
+  sShaded=$(menu_rows)
+  start_click 9 2
+  wait_rows != "$sShaded" "the main menu stayed shaded after the reminder"
+  # Settled: two looks in a row show the same rows.
+  sTop=$(menu_rows)
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    sNow=$(menu_rows)
+    [ "$sNow" = "$sTop" ] && break
+    sTop=$sNow
+  done
+  start_click 0 0
+  wait_rows != "$sTop" "Single Player did not turn to the single-player page"
+  start_click 0 3
+  wait_rows = "$sTop" "Back did not bring the top page's buttons back"
   # Alt+Enter: full screen, written into the ini at the quit.
   "$XPROBE" --title "$TITLE" key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
   read -r _ nW nH <<<"$("$XPROBE" --title "$TITLE" screen)"
@@ -716,9 +769,9 @@ xvfb)
   start
   wait_started
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the full-screen window was not found"
-  echo "$sGeometry" | grep -q "^window 0 0 $nW $nH\$" || fail "full screen: $sGeometry on a screen of $nW x $nH"
+  grep -q "^window 0 0 $nW $nH\$" <<<"$sGeometry" || fail "full screen: $sGeometry on a screen of $nW x $nH"
   stop_cleanly
-  echo "xvfb: the window showed the start frame, its buttons pressed and released, Alt+Enter went to full screen and the next start opened so"
+  echo "xvfb: the window showed the start frame, its buttons pressed and released, Single Player and Back turned the menu's pages, Alt+Enter went to full screen and the next start opened so"
   ;;
 
 xvfb-1280)
@@ -730,7 +783,7 @@ xvfb-1280)
   wait_started
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 640 480) || fail "the window was not found"
   echo "$sGeometry"
-  echo "$sGeometry" | grep -q '^window 0 0 1280 960$' || fail "the window is not 1280 x 960 at (0, 0): $sGeometry"
+  grep -q '^window 0 0 1280 960$' <<<"$sGeometry" || fail "the window is not 1280 x 960 at (0, 0): $sGeometry"
   # The interface at double size fills the screen: no border art.
   WIGGLE=1 expect_frame 1280 640 480 normal
   # The campaign choice's first button, at twice its place: (440, 480), 400 x 60.
@@ -846,10 +899,8 @@ PY
   wait_for "$RUN/Tavrel.log" '^LoadGame' "$PATIENCE" || fail 'no "LoadGame" in Tavrel.log after the load screen'
   wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the loaded game in Tavrel.log"
   sAfter=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
-  # The status after Quick Save is logged once the save is written, while the clock goes on: the
-  # hour can have turned since the save's own time. Everything else must be the saved game's.
-  same_but_hour() { [ "$(sed -E 's/ hour [0-9]+ / hour _ /' <<<"$1")" = "$(sed -E 's/ hour [0-9]+ / hour _ /' <<<"$2")" ]; }
-  same_but_hour "$sAfter" "$sBefore" || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
+  # The whole line, the day and hour with it, is the saved game's.
+  [ "$sAfter" = "$sBefore" ] || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
   stop_cleanly
   # A third run: a new game saved over the first replaces the folder, nothing left beside it.
   rm -f "$RUN/Tavrel.log"

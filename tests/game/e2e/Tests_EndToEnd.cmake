@@ -193,3 +193,13 @@ if(XVFB_RUN AND TARGET xprobe)
   set_tests_properties(TKMain.e2e.chargen PROPERTIES LABELS "game;e2e;xvfb;screens"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-chargen;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
 endif()
+
+# The single-player road on an X display (RunMainRoad.sh): a new character, Quick Save, a purchase
+# in the demo store, the walk over DMAR01's top edge and the world map's journey to DMAR02, a save
+# from the options screen, and a second start's load screen bringing that save back.
+if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
+  add_test(NAME TKMain.e2e.mainroad COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunMainRoad.sh)
+  set_tests_properties(TKMain.e2e.mainroad PROPERTIES LABELS "game;e2e;xvfb;screens"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mainroad;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
+endif()
