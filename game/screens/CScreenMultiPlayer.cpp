@@ -139,9 +139,13 @@ void CScreenMultiPlayer::EngineInitialized()
             pPanel->SetControlsActive(FALSE);
         }
     }
+    // A data set without the lobby's layout leaves the manager unloaded (its own log line names
+    // the layout); only a loaded layout must hold the permissions popup.
     CUIPanel* pPermissions = m_cUIManager.GetPanel(1);
     if (pPermissions == NULL) {
-        AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
+        if (m_cUIManager.m_bLoaded) {
+            AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
+        }
     } else {
         for (const auto& tip : PERMISSION_TOOLTIPS) {
             SetControlToolTips(pPermissions, tip.nHeader, tip.nFirst, tip.nLast, tip.strRef);

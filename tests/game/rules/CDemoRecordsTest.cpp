@@ -184,7 +184,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 59u);
+    ASSERT_EQ(aRecords.size(), 62u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -243,9 +243,9 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             CResHelper<CResDLG, CResDLG::RES_TYPE> helper(res);
             ASSERT_NE(helper.GetData(), nullptr);
             EXPECT_EQ(helper.GetRes()->GetStateCount(), j["states"].size());
-            EXPECT_EQ(helper.GetRes()->GetReplyCount(), j["replies"].size());
-            EXPECT_EQ(
-                helper.GetRes()->GetState(1).GetReplyCount(), j["states"][1]["replyCount"].get<DWORD>());
+            // A rumour dialog has states only: no replies.
+            EXPECT_EQ(helper.GetRes()->GetReplyCount(), j.value("replies", json::array()).size());
+            EXPECT_EQ(helper.GetRes()->GetState(1).GetReplyCount(), j["states"][1].value("replyCount", 0u));
             helper.ReleaseData();
         } else if (sKind == "WED") {
             CResHelper<CResWED, CResWED::RES_TYPE> helper(res);
