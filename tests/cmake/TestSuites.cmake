@@ -20,18 +20,26 @@ set(TAVREL_SUITE_LISTER ${CMAKE_CURRENT_LIST_DIR}/ListSuites.cmake)
 # or suites.
 set(TAVREL_SHARD_TESTS 100 CACHE STRING "Tests after which a shard of suites is closed")
 set(TAVREL_SHARD_SUITES 12 CACHE STRING "Suites after which a shard of suites is closed")
+# Under the thread checker a threaded test runs five to fifteen times slower, and the suites that
+# start the demo game take minutes each: their shards close after fewer suites, so that the longest
+# entry no longer sets the length of the whole run.
+set(TAVREL_THREADED_SHARD_SUITES 3 CACHE STRING "Suites after which a shard of threaded suites is closed")
 include(${CMAKE_CURRENT_LIST_DIR}/ThreadedTests.cmake)
 
 # Writes the ctest include file that lists one program's suites when ctest runs (see
 # ListSuites.cmake); sFilter, when not empty, keeps only the tests that match it.
 function(tavrel_list_suites_at_test_time target sListName sFilter sLabels sEnvironment)
+  set(nShardSuites ${TAVREL_SHARD_SUITES})
+  if(sListName STREQUAL "threaded")
+    set(nShardSuites ${TAVREL_THREADED_SHARD_SUITES})
+  endif()
   set(sInclude "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   file(GENERATE OUTPUT ${sInclude} CONTENT
 "set(TAVREL_EXE [==[$<TARGET_FILE:${target}>]==])
 set(TAVREL_TARGET [==[${target}]==])
-set(TAVREL_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_${sListName}_${TAVREL_SHARD_TESTS}_${TAVREL_SHARD_SUITES}.cmake]==])
+set(TAVREL_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_${sListName}_${TAVREL_SHARD_TESTS}_${nShardSuites}.cmake]==])
 set(TAVREL_SHARD_TESTS ${TAVREL_SHARD_TESTS})
-set(TAVREL_SHARD_SUITES ${TAVREL_SHARD_SUITES})
+set(TAVREL_SHARD_SUITES ${nShardSuites})
 set(TAVREL_FILTER [==[${sFilter}]==])
 set(TAVREL_LABELS [==[${sLabels}]==])
 set(TAVREL_ENVIRONMENT [==[${sEnvironment}]==])
