@@ -162,7 +162,11 @@ protected:
 
 } // namespace
 
-TEST_F(CScreenSaveOverwriteTest, OverwriteKeepsTheNumberAndSurvivesACrashAtEveryStepThread)
+// The save runs on a thread of its own as the game loop would run it, but what this test proves is
+// the folders' durability through a forked crash at each step: the thread checker's run, where
+// every fork costs seconds, leaves it to the sanitizer run (the save off the main thread is
+// checked for races by the tests below).
+TEST_F(CScreenSaveOverwriteTest, OverwriteKeepsTheNumberAndSurvivesACrashAtEveryStep)
 {
     ASSERT_TRUE(NewDemoGame());
     m_pGame->m_sSaveGame = "000000012-Old";
