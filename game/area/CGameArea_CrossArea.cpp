@@ -26,16 +26,13 @@ constexpr SHORT ACTION_LEAVE_AREA_LUA = 110;
 constexpr SHORT ACTION_CHASE_EXTRA_OBJECT = 134;
 
 // TEMPORARY (creature action handlers: scripted area travel builds CGameSprite::LeaveAreaLUA):
-// the transition is recorded as "CGameSprite::LeaveAreaLUA <area> <x> <y> <facing> <picture>"
-// and made with the landed jump between areas.
+// the transition is recorded as "CGameSprite::LeaveAreaLUA <id> <area> <x> <y> <facing>
+// <picture>".
 void LeaveAreaLUA(CGameSprite* pSprite, const CString& sArea, const CPoint& dest, SHORT nFacing, const CString& sPicture)
 {
-    CStandInLog::Add("CGameSprite::LeaveAreaLUA %s %ld %ld %d %s", static_cast<const char*>(sArea),
-        static_cast<long>(dest.x), static_cast<long>(dest.y), static_cast<int>(nFacing),
-        static_cast<const char*>(sPicture));
-    if (!sArea.IsEmpty()) {
-        pSprite->JumpToArea(sArea, dest, static_cast<BYTE>(nFacing), 0, FALSE);
-    }
+    CStandInLog::Add("CGameSprite::LeaveAreaLUA %ld %s %ld %ld %d %s", static_cast<long>(pSprite->GetId()),
+        static_cast<const char*>(sArea), static_cast<long>(dest.x), static_cast<long>(dest.y),
+        static_cast<int>(nFacing), static_cast<const char*>(sPicture));
 }
 
 BOOL OnFamiliarsList(COmnGame* pGame, LONG id)
