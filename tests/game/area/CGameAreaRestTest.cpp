@@ -25,9 +25,10 @@ constexpr WORD REST_ANIMATION = 0x7F01;
 // (17, 20) shortens the way west.
 std::vector<std::string> RestMap()
 {
-    std::vector<std::string> a(40, std::string(40, '1'));
-    a[18] = std::string(40, '0');
-    a[22] = std::string(40, '0');
+    std::vector<std::string> a(40, std::string(40, '0'));
+    for (int y = 19; y <= 21; y++) {
+        a[static_cast<size_t>(y)] = std::string(40, '1');
+    }
     a[20][17] = '0';
     return a;
 }

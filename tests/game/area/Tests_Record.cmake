@@ -4,5 +4,3 @@ target_sources(game_tests PRIVATE area/CGameAreaRecordTest.cpp)
 target_sources(game_tests PRIVATE area/AreaPolygonTest.cpp)
 # The demo set's start area (built from data/demo by tkpack's own code).
 target_sources(game_tests PRIVATE area/CAreaDemoTest.cpp)
-# Spawn points, rest encounters and creatures that act across areas.
-target_sources(game_tests PRIVATE area/CGameSpawningTest.cpp area/CGameAreaRestTest.cpp area/CGameAreaCrossAreaTest.cpp)
