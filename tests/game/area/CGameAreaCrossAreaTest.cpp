@@ -9,7 +9,9 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CNetwork.h"
 #include "CStandInLog.h"
+#include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 
 namespace {
@@ -18,6 +20,8 @@ constexpr WORD CROSS_ANIMATION = 0x7F01;
 constexpr BYTE OTHER_SLOT = 5;
 
 enum ELeader { LEADER_HERE, LEADER_OTHER, LEADER_NOWHERE, LEADER_NONE };
+// No session; a session in which this machine, or another player, controls the creature.
+enum EControl { SOLO, SESSION_LOCAL, SESSION_REMOTE };
 
 struct SCrossCase {
     const char* szWhat;
@@ -27,6 +31,7 @@ struct SCrossCase {
     const char* szString1;
     // The expected transition after the creature's id ("" for none).
     const char* szLeave;
+    EControl eControl = SOLO;
 };
 
 TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
@@ -51,6 +56,11 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
         { "a scripted exit of a familiar leaves for its own area", LEADER_OTHER, TRUE, 110, "ZZFAR", "ZZFAR 5 6 3 ZZPIC" },
         { "a creature with nothing to do elsewhere", LEADER_OTHER, FALSE, 0, "", "" },
         { "an escape naming an area jumps", LEADER_OTHER, TRUE, 108, "ZZFAR", "" },
+        { "a session: this machine's familiar follows", LEADER_OTHER, TRUE, 0, "", "ZZOTHER 420 240 0 ",
+            SESSION_LOCAL },
+        { "a session: another player's familiar is not touched", LEADER_OTHER, TRUE, 0, "", "", SESSION_REMOTE },
+        { "a session: another player's scripted exit is not touched", LEADER_HERE, FALSE, 110, "ZZFAR", "",
+            SESSION_REMOTE },
     };
     for (const SCrossCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
@@ -81,8 +91,12 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
             game.m_characters[0] = -1;
             break;
         }
+        CNetwork& net = g_pTessel->cNetwork;
+        net.m_bSessionOpen = c.eControl != SOLO;
+        p->m_remotePlayerId = static_cast<LONG>(net.GetLocalPlayerID()) + (c.eControl == SESSION_REMOTE ? 1 : 0);
         CStandInLog::Clear();
         bed.Area().UpdateCrossAreaActions();
+        net.m_bSessionOpen = FALSE;
         pLeader->m_pArea = &bed.Area();
         game.m_gameAreas[OTHER_SLOT] = nullptr;
         game.m_characters[0] = idLeader;
