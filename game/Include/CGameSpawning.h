@@ -102,12 +102,12 @@ public:
         CGameArea* pArea = nullptr;
         const BYTE* pNames = nullptr; // count × 8 bytes
         WORD nCount = 0;
-        WORD nEntry = 0;      // v, the chosen entry (set back to 0 by a retry)
+        WORD nEntry = 0; // v, the chosen entry (set back to 0 by a retry)
         LONGLONG nBudget = 0; // the total a group may reach
-        WORD nMaximum = 0;    // creatures at most
-        CPoint ptFacing;      // what the creatures turn to
-        CPoint ptHome;        // their home position
-        CPoint cellOrigin;    // where the formation stands (search cells)
+        WORD nMaximum = 0; // creatures at most
+        CPoint ptFacing; // what the creatures turn to
+        CPoint ptHome; // their home position
+        CPoint cellOrigin; // where the formation stands (search cells)
         DWORD nEndOfLife = 0;
         WORD nWalkRange = 0;
         WORD nValue2 = 0;
@@ -142,7 +142,8 @@ private:
     static CGameSprite* BuildCreature(const SGroup& group, const CResRef& resRef, DWORD* pnStat);
     // Places a built creature at formation place nPlace (or the line's origin); FALSE when a
     // spawn point's place lies in sight.
-    static BOOL PlaceCreature(SGroup& group, CGameSprite* pSprite, CPoint*& pOffsets, INT nPlace, BOOL bForce);
+    static BOOL PlaceCreature(
+        SGroup& group, CGameSprite* pSprite, CPoint*& pOffsets, INT nPlace, BOOL bForce);
     // Takes a built creature out of the object table and deletes it.
     static void DiscardCreature(CGameSprite* pSprite);
 };

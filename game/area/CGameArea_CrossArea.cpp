@@ -28,7 +28,8 @@ constexpr SHORT ACTION_CHASE_EXTRA_OBJECT = 134;
 // TEMPORARY (creature action handlers: scripted area travel builds CGameSprite::LeaveAreaLUA):
 // the transition is recorded as "CGameSprite::LeaveAreaLUA <id> <area> <x> <y> <facing>
 // <picture>".
-void LeaveAreaLUA(CGameSprite* pSprite, const CString& sArea, const CPoint& dest, SHORT nFacing, const CString& sPicture)
+void LeaveAreaLUA(
+    CGameSprite* pSprite, const CString& sArea, const CPoint& dest, SHORT nFacing, const CString& sPicture)
 {
     CStandInLog::Add("CGameSprite::LeaveAreaLUA %ld %s %ld %ld %d %s", static_cast<long>(pSprite->GetId()),
         static_cast<const char*>(sArea), static_cast<long>(dest.x), static_cast<long>(dest.y),
@@ -106,7 +107,8 @@ void CGameArea::UpdateCrossAreaActions()
         if (rc != CGameObjectArray::SUCCESS) {
             continue;
         }
-        if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE || (bSession && pObject->m_remotePlayerId != idLocal)) {
+        if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE
+            || (bSession && pObject->m_remotePlayerId != idLocal)) {
             objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
             continue;
         }
@@ -116,7 +118,8 @@ void CGameArea::UpdateCrossAreaActions()
         BOOL bChase = chase.Find(static_cast<LONG>(action.m_actionID)) != nullptr;
         if (action.m_actionID == ACTION_LEAVE_AREA_LUA) {
             // 2.2.
-            LeaveAreaLUA(pSprite, action.m_string1, action.m_dest, static_cast<SHORT>(action.m_specificID), action.m_string2);
+            LeaveAreaLUA(pSprite, action.m_string1, action.m_dest, static_cast<SHORT>(action.m_specificID),
+                action.m_string2);
             bChase = FALSE;
         } else if (action.m_actionID == ACTION_ESCAPE_AREA && !action.m_string1.IsEmpty()) {
             // 2.3.
@@ -136,11 +139,13 @@ void CGameArea::UpdateCrossAreaActions()
         }
         if (bChase) {
             // 2.5. The chase: toward the exit that leads to the target's area.
-            const CAIObjectType& specifier = action.m_actionID == ACTION_CHASE_EXTRA_OBJECT ? action.m_target2 : action.m_target;
+            const CAIObjectType& specifier
+                = action.m_actionID == ACTION_CHASE_EXTRA_OBJECT ? action.m_target2 : action.m_target;
             CGameObject* pTarget = pSprite->GetTargetShare(specifier, TRUE);
             if (pTarget != nullptr) {
                 CGameArea* pTargetArea = pTarget->GetArea();
-                const CString sArea = pTargetArea != nullptr ? pTargetArea->m_resRef.GetResRefStr() : CString();
+                const CString sArea
+                    = pTargetArea != nullptr ? pTargetArea->m_resRef.GetResRefStr() : CString();
                 pSprite->ReleaseObjectShare(pTarget);
                 if (pTargetArea != nullptr && pTargetArea != this) {
                     // The walk to the nearest exit toward the area (MoveToExitTo).

@@ -6,8 +6,8 @@
 // procedure the spawn points use (CGameSpawning::SpawnGroup).
 #include "CGameArea.h"
 
-#include "CGameSpawning.h"
 #include "CGameObjectArray.h"
+#include "CGameSpawning.h"
 #include "CMessageDisplayTextRef.h"
 #include "COmnGame.h"
 #include "CSearchBitmap.h"
@@ -52,7 +52,8 @@ BOOL CGameArea::CheckRestEncounter(LONG* pnTicks)
     const DWORD nNow = pGame->m_worldTime.m_gameTime;
     INT nHour = -1;
     for (INT k = 0; k < REST_HOURS; k++) {
-        const DWORD nMoment = nNow + static_cast<DWORD>(CTimerWorld::TIMESCALE_HOUR_SIZE) * static_cast<DWORD>(k);
+        const DWORD nMoment
+            = nNow + static_cast<DWORD>(CTimerWorld::TIMESCALE_HOUR_SIZE) * static_cast<DWORD>(k);
         const DWORD nOffset = CGameSpawning::IsDay(nMoment) ? REST_DAY_CHANCE : REST_NIGHT_CHANCE;
         const WORD nChance = ReadUint16LE(r + nOffset);
         if (CGameSpawning::Roll(100) < nChance) {

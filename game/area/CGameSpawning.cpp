@@ -28,7 +28,10 @@ namespace {
 
 constexpr WORD RES_CRE = 1009; // creature files
 
-COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 void LogLine(const CString& sLine)
 {
@@ -77,13 +80,15 @@ void ReleaseShareAsynch(COmnGame* pGame, LONG id)
 
 CGameSpawning::CGameSpawning(CGameArea* pArea, const BYTE* pSpawningObject)
 {
-    TESSEL_ASSERT_MSG(pArea != nullptr && pSpawningObject != nullptr, "pArea != NULL && pSpawningObject != NULL");
+    TESSEL_ASSERT_MSG(
+        pArea != nullptr && pSpawningObject != nullptr, "pArea != NULL && pSpawningObject != NULL");
     m_objectType = TYPE_SPAWNING;
     memcpy(m_spawningObject, pSpawningObject, RECORD_SIZE);
     // The chances of 0 are read as 100 where they are used (GetChance), so that the record is
     // written back as it came.
     memcpy(m_terrainTable, CSearchBitmap::DEFAULT_TERRAIN_TABLE, sizeof(m_terrainTable));
-    memcpy(m_visibleTerrainTable, CSearchBitmap::DEFAULT_VISIBLE_TERRAIN_TABLE, sizeof(m_visibleTerrainTable));
+    memcpy(
+        m_visibleTerrainTable, CSearchBitmap::DEFAULT_VISIBLE_TERRAIN_TABLE, sizeof(m_visibleTerrainTable));
 }
 
 CGameSpawning* CGameSpawning::CreateSpawning(CGameArea* pArea, const BYTE* pSpawningObject)
@@ -95,7 +100,8 @@ CGameSpawning* CGameSpawning::CreateSpawning(CGameArea* pArea, const BYTE* pSpaw
     COmnGame* pGame = Game();
     CGameSpawning* pSpawn = new CGameSpawning(pArea, pSpawningObject);
     if (pGame == nullptr
-        || pGame->m_cObjectArray.Add(&pSpawn->m_id, pSpawn, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
+        || pGame->m_cObjectArray.Add(&pSpawn->m_id, pSpawn, static_cast<INT>(INFINITE))
+            != CGameObjectArray::SUCCESS) {
         delete pSpawn;
         return nullptr;
     }
@@ -113,13 +119,25 @@ CGameSpawning* CGameSpawning::CreateSpawning(CGameArea* pArea, const BYTE* pSpaw
 
 CGameSpawning::~CGameSpawning() = default;
 
-WORD CGameSpawning::GetWord(DWORD nOffset) const { return ReadUint16LE(m_spawningObject + nOffset); }
+WORD CGameSpawning::GetWord(DWORD nOffset) const
+{
+    return ReadUint16LE(m_spawningObject + nOffset);
+}
 
-DWORD CGameSpawning::GetDword(DWORD nOffset) const { return ReadUint32LE(m_spawningObject + nOffset); }
+DWORD CGameSpawning::GetDword(DWORD nOffset) const
+{
+    return ReadUint32LE(m_spawningObject + nOffset);
+}
 
-void CGameSpawning::SetWord(DWORD nOffset, WORD nValue) { WriteUint16LE(m_spawningObject + nOffset, nValue); }
+void CGameSpawning::SetWord(DWORD nOffset, WORD nValue)
+{
+    WriteUint16LE(m_spawningObject + nOffset, nValue);
+}
 
-void CGameSpawning::SetEnabled(WORD nEnabled) { SetWord(OFFSET_ENABLED, nEnabled); }
+void CGameSpawning::SetEnabled(WORD nEnabled)
+{
+    SetWord(OFFSET_ENABLED, nEnabled);
+}
 
 WORD CGameSpawning::GetCreatureCount() const
 {
@@ -153,9 +171,9 @@ void CGameSpawning::RemoveFromArea()
 {
     CGameObject::RemoveFromArea();
     COmnGame* pGame = Game();
-    const BYTE rc = pGame != nullptr
-        ? pGame->m_cObjectArray.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, static_cast<INT>(INFINITE))
-        : CGameObjectArray::BAD_INDEX;
+    const BYTE rc = pGame != nullptr ? pGame->m_cObjectArray.Delete(
+                        m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, static_cast<INT>(INFINITE))
+                                     : CGameObjectArray::BAD_INDEX;
     TESSEL_ASSERT_MSG(rc == CGameObjectArray::SUCCESS, "FALSE");
     delete this;
 }
@@ -180,7 +198,8 @@ BOOL CGameSpawning::IsDay(DWORD nGameTime)
 
 BOOL CGameSpawning::ScheduleAdmits(DWORD nSchedule, DWORD nGameTime)
 {
-    const DWORD h = ((nGameTime % CTimerWorld::TIMESCALE_DAY_SIZE + 2250) % CTimerWorld::TIMESCALE_DAY_SIZE) / 4500;
+    const DWORD h
+        = ((nGameTime % CTimerWorld::TIMESCALE_DAY_SIZE + 2250) % CTimerWorld::TIMESCALE_DAY_SIZE) / 4500;
     return (nSchedule & (1u << ((h + 23) % 24))) != 0;
 }
 
@@ -190,7 +209,10 @@ DWORD CGameSpawning::EndOfLife(DWORD nGameTime, DWORD nLifetime)
     return n > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(n);
 }
 
-INT CGameSpawning::Roll(INT n) { return static_cast<INT>(static_cast<LONGLONG>(rand()) * n / 32768); }
+INT CGameSpawning::Roll(INT n)
+{
+    return static_cast<INT>(static_cast<LONGLONG>(rand()) * n / 32768);
+}
 
 BYTE CGameSpawning::GetPartyLevelSum(COmnGame* pGame, LONG* pLastId)
 {
@@ -214,7 +236,10 @@ BYTE CGameSpawning::GetPartyLevelSum(COmnGame* pGame, LONG* pLastId)
     return static_cast<BYTE>(nSum > 255 ? 255 : nSum);
 }
 
-BOOL CGameSpawning::IsSeen() const { return PointSeen(m_pArea, m_pos); }
+BOOL CGameSpawning::IsSeen() const
+{
+    return PointSeen(m_pArea, m_pos);
+}
 
 BOOL CGameSpawning::IsPartyNear(COmnGame* pGame, CPoint* pFacing) const
 {
@@ -271,7 +296,8 @@ BOOL CGameSpawning::IsProcessed(BOOL bActive, DWORD nFrameCount)
     }
     // 4. Once per interval, at a moment set by the id; an interval of 0 never checks.
     const DWORD nPeriod = static_cast<DWORD>(GetWord(OFFSET_INTERVAL)) * 15;
-    if (GetWord(OFFSET_ENABLED) == 0 || nPeriod == 0 || nTime % nPeriod != static_cast<DWORD>(m_id) % nPeriod) {
+    if (GetWord(OFFSET_ENABLED) == 0 || nPeriod == 0
+        || nTime % nPeriod != static_cast<DWORD>(m_id) % nPeriod) {
         return FALSE;
     }
     // 5.
@@ -302,7 +328,8 @@ BOOL CGameSpawning::SpawnCreatures(const CPoint& ptFacing, BYTE nPartyLevel)
     }
     // 1.
     const WORD nFlags = GetWord(OFFSET_FLAGS);
-    if (GetWord(OFFSET_ENABLED) == 0 || (nFlags & (FLAG_WAIT_FOR_REST | FLAG_SPAWNED)) == (FLAG_WAIT_FOR_REST | FLAG_SPAWNED)) {
+    if (GetWord(OFFSET_ENABLED) == 0
+        || (nFlags & (FLAG_WAIT_FOR_REST | FLAG_SPAWNED)) == (FLAG_WAIT_FOR_REST | FLAG_SPAWNED)) {
         return FALSE;
     }
     // 2.
@@ -385,12 +412,14 @@ void CGameSpawning::DiscardCreature(CGameSprite* pSprite)
 {
     COmnGame* pGame = Game();
     if (pGame != nullptr) {
-        pGame->m_cObjectArray.Delete(pSprite->GetId(), CGameObjectArray::THREAD_ASYNCH, nullptr, static_cast<INT>(INFINITE));
+        pGame->m_cObjectArray.Delete(
+            pSprite->GetId(), CGameObjectArray::THREAD_ASYNCH, nullptr, static_cast<INT>(INFINITE));
     }
     delete pSprite;
 }
 
-BOOL CGameSpawning::PlaceCreature(SGroup& group, CGameSprite* pSprite, CPoint*& pOffsets, INT nPlace, BOOL bForce)
+BOOL CGameSpawning::PlaceCreature(
+    SGroup& group, CGameSprite* pSprite, CPoint*& pOffsets, INT nPlace, BOOL bForce)
 {
     CGameArea* pArea = group.pArea;
     CAnimationBase* pAnimation = pSprite->GetAnimation();
@@ -405,7 +434,8 @@ BOOL CGameSpawning::PlaceCreature(SGroup& group, CGameSprite* pSprite, CPoint*& 
         COmnGame* pGame = Game();
         if (pOffsets == nullptr && pGame != nullptr) {
             const SHORT nFormation = static_cast<SHORT>(Roll(9) + 1);
-            const SHORT nAngle = static_cast<SHORT>((pSprite->GetDirectionTo(group.ptFacing) * 360 / 16) % 360);
+            const SHORT nAngle
+                = static_cast<SHORT>((pSprite->GetDirectionTo(group.ptFacing) * 360 / 16) % 360);
             pOffsets = pGame->GetGroup()->GetOffsets(nFormation, nAngle, TRUE);
         }
         const INT nSlot = nPlace % FORMATION_PLACES;
@@ -482,7 +512,8 @@ BOOL CGameSpawning::SpawnGroup(SGroup& group)
                     // A place in sight is tried at the next formation places; the seventh
                     // attempt places it even in sight.
                     for (INT nAttempt = 0; nAttempt < FORMATION_PLACES; nAttempt++) {
-                        if (PlaceCreature(group, pSprite, pOffsets, i + nAttempt, nAttempt == FORMATION_PLACES - 1)) {
+                        if (PlaceCreature(
+                                group, pSprite, pOffsets, i + nAttempt, nAttempt == FORMATION_PLACES - 1)) {
                             break;
                         }
                     }

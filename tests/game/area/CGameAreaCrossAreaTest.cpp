@@ -8,8 +8,8 @@
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
-#include "COmnGame.h"
 #include "CNetwork.h"
+#include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
@@ -48,17 +48,22 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
 
     const SCrossCase aCases[] = {
         { "a familiar beside its leader stays", LEADER_HERE, TRUE, 0, "", "" },
-        { "a familiar follows its leader into another area", LEADER_OTHER, TRUE, 0, "", "ZZOTHER 420 240 0 " },
-        { "a leader in no area: the last other loaded area", LEADER_NOWHERE, TRUE, 0, "", "ZZOTHER 420 240 0 " },
+        { "a familiar follows its leader into another area", LEADER_OTHER, TRUE, 0, "",
+            "ZZOTHER 420 240 0 " },
+        { "a leader in no area: the last other loaded area", LEADER_NOWHERE, TRUE, 0, "",
+            "ZZOTHER 420 240 0 " },
         { "without a leader no familiar is sent", LEADER_NONE, TRUE, 0, "", "" },
-        { "an escape without an area name: the familiar follows", LEADER_OTHER, TRUE, 108, "", "ZZOTHER 420 240 0 " },
+        { "an escape without an area name: the familiar follows", LEADER_OTHER, TRUE, 108, "",
+            "ZZOTHER 420 240 0 " },
         { "a scripted exit leaves for its area", LEADER_HERE, FALSE, 110, "ZZFAR", "ZZFAR 5 6 3 ZZPIC" },
-        { "a scripted exit of a familiar leaves for its own area", LEADER_OTHER, TRUE, 110, "ZZFAR", "ZZFAR 5 6 3 ZZPIC" },
+        { "a scripted exit of a familiar leaves for its own area", LEADER_OTHER, TRUE, 110, "ZZFAR",
+            "ZZFAR 5 6 3 ZZPIC" },
         { "a creature with nothing to do elsewhere", LEADER_OTHER, FALSE, 0, "", "" },
         { "an escape naming an area jumps", LEADER_OTHER, TRUE, 108, "ZZFAR", "" },
         { "a session: this machine's familiar follows", LEADER_OTHER, TRUE, 0, "", "ZZOTHER 420 240 0 ",
             SESSION_LOCAL },
-        { "a session: another player's familiar is not touched", LEADER_OTHER, TRUE, 0, "", "", SESSION_REMOTE },
+        { "a session: another player's familiar is not touched", LEADER_OTHER, TRUE, 0, "", "",
+            SESSION_REMOTE },
         { "a session: another player's scripted exit is not touched", LEADER_HERE, FALSE, 110, "ZZFAR", "",
             SESSION_REMOTE },
     };
@@ -93,7 +98,8 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
         }
         CNetwork& net = g_pTessel->cNetwork;
         net.m_bSessionOpen = c.eControl != SOLO;
-        p->m_remotePlayerId = static_cast<LONG>(net.GetLocalPlayerID()) + (c.eControl == SESSION_REMOTE ? 1 : 0);
+        p->m_remotePlayerId
+            = static_cast<LONG>(net.GetLocalPlayerID()) + (c.eControl == SESSION_REMOTE ? 1 : 0);
         CStandInLog::Clear();
         bed.Area().UpdateCrossAreaActions();
         net.m_bSessionOpen = FALSE;
@@ -101,12 +107,14 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
         game.m_gameAreas[OTHER_SLOT] = nullptr;
         game.m_characters[0] = idLeader;
 
-        const std::vector<std::string> aLeaves = CStandInLog::EntriesStartingWith("CGameSprite::LeaveAreaLUA");
+        const std::vector<std::string> aLeaves
+            = CStandInLog::EntriesStartingWith("CGameSprite::LeaveAreaLUA");
         if (*c.szLeave == '\0') {
             EXPECT_TRUE(aLeaves.empty()) << aLeaves[0];
         } else {
             EXPECT_EQ(aLeaves,
-                (std::vector<std::string> { "CGameSprite::LeaveAreaLUA " + std::to_string(id) + " " + c.szLeave }));
+                (std::vector<std::string> {
+                    "CGameSprite::LeaveAreaLUA " + std::to_string(id) + " " + c.szLeave }));
         }
         if (c.nAction == 108 && *c.szString1 != '\0') {
             EXPECT_EQ(p->m_bEscapingArea, 0);

@@ -43,9 +43,9 @@ struct SRestCase {
     DWORD nTime;
     LONG nUnseenFromTileX; // tiles of x at or beyond it unseen (-1: all seen)
     BOOL bFires;
-    LONG nHour;          // the hour that fires
+    LONG nHour; // the hour that fires
     WORD nDayChanceAfter;
-    LONG nOriginX;       // the ambush origin's cell on row 20 (the corridor's middle)
+    LONG nOriginX; // the ambush origin's cell on row 20 (the corridor's middle)
 };
 
 class CGameAreaRestTest : public ::testing::Test {
@@ -62,7 +62,8 @@ protected:
         m_bed.Set().Record("ZZAMBUSH", "CRE", CreatureTestBed::CreatureFile(cre));
         m_bed.Build();
         // The party member on cell (20, 20).
-        m_pParty = m_bed.AddPartyMember(CreatureTestBed::Creature(REST_ANIMATION), CPoint(20 * 16 + 8, 20 * 12 + 6));
+        m_pParty = m_bed.AddPartyMember(
+            CreatureTestBed::Creature(REST_ANIMATION), CPoint(20 * 16 + 8, 20 * 12 + 6));
         ASSERT_NE(m_pParty, nullptr);
     }
 
@@ -91,7 +92,8 @@ protected:
         std::vector<CGameSprite*> a;
         for (CPtrList* pList : { &area.m_lVertSort, &area.m_lVertSortBack }) {
             for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
-                CGameSprite* p = m_bed.Find(static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos))));
+                CGameSprite* p
+                    = m_bed.Find(static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos))));
                 if (p != nullptr && p != m_pParty) {
                     a.push_back(p);
                 }

@@ -193,15 +193,16 @@ TEST_F(CGameSpawningTest, ChecksAtTheIdsMomentWhileThePartyIsNearAndUnseen)
             map.m_pMap[(c.ptSpawn.y / 32) * map.m_nWidth + c.ptSpawn.x / 32].store(0x8001);
         }
         const DWORD nPeriod = c.nInterval != 0 ? c.nInterval * 15u : 900u;
-        Game().m_worldTime.m_gameTime = 36 * nPeriod + static_cast<DWORD>(p->GetId()) % nPeriod
-            + static_cast<DWORD>(c.nTimeShift);
+        Game().m_worldTime.m_gameTime
+            = 36 * nPeriod + static_cast<DWORD>(p->GetId()) % nPeriod + static_cast<DWORD>(c.nTimeShift);
         srand(7);
         // The object takes no update of its own; its tick moment is its id.
         EXPECT_FALSE(p->IsProcessed(TRUE, static_cast<DWORD>(p->GetId())));
         EXPECT_EQ(TakeSpawned().size(), c.nCreated);
         EXPECT_EQ(p->GetWord(CGameSpawning::OFFSET_INTERVAL), c.nIntervalAfter);
         // The spawn waits until its creatures are gone (they were taken out above).
-        EXPECT_EQ((p->GetWord(CGameSpawning::OFFSET_FLAGS) & CGameSpawning::FLAG_SPAWNED) != 0, c.nCreated != 0);
+        EXPECT_EQ(
+            (p->GetWord(CGameSpawning::OFFSET_FLAGS) & CGameSpawning::FLAG_SPAWNED) != 0, c.nCreated != 0);
         Remove(p);
     }
 }
@@ -221,8 +222,10 @@ TEST_F(CGameSpawningTest, SpawnsWithinTheBudgetTheMaximumAndTheGroups)
 {
     const SSpawnCase aCases[] = {
         { "a budget below the first creature gives one", { "ZZBIG" }, 0xFFFF, 5, 5, 0, 1, { "ZZBIG" } },
-        { "creatures up to the budget", { "ZZSMALL" }, 0xFFFF, 6, 5, 0, 1, { "ZZSMALL", "ZZSMALL", "ZZSMALL" } },
-        { "the next one over the budget is not made", { "ZZSMALL" }, 0xFFFF, 5, 5, 0, 1, { "ZZSMALL", "ZZSMALL" } },
+        { "creatures up to the budget", { "ZZSMALL" }, 0xFFFF, 6, 5, 0, 1,
+            { "ZZSMALL", "ZZSMALL", "ZZSMALL" } },
+        { "the next one over the budget is not made", { "ZZSMALL" }, 0xFFFF, 5, 5, 0, 1,
+            { "ZZSMALL", "ZZSMALL" } },
         { "the maximum", { "ZZONE" }, 0xFFFF, 100, 4, 0, 1, { "ZZONE", "ZZONE", "ZZONE", "ZZONE" } },
         { "a group's members", { "RDPACK" }, 0xFFFF, 3, 5, 0, 1, { "ZZONE", "ZZONE" } },
         { "a Difficulty of 0 is a creature name", { "RDZERO" }, 0xFFFF, 1, 5, 0, 1, { "RDZERO" } },
@@ -231,7 +234,8 @@ TEST_F(CGameSpawningTest, SpawnsWithinTheBudgetTheMaximumAndTheGroups)
         { "no entries", { "ZZONE" }, 0, 9, 3, 0, 1, {} },
         { "disabled", { "ZZONE" }, 0xFFFF, 1, 3, 0, 0, {} },
         { "spawned and waiting for a rest", { "ZZONE" }, 0xFFFF, 1, 3, 5, 1, {} },
-        { "an entry count of 12 counts as 10", std::vector<std::string>(10, "ZZBIG"), 12, 1, 3, 0, 1, { "ZZBIG" } },
+        { "an entry count of 12 counts as 10", std::vector<std::string>(10, "ZZBIG"), 12, 1, 3, 0, 1,
+            { "ZZBIG" } },
     };
     for (const SSpawnCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
