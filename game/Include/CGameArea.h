@@ -446,4 +446,17 @@ public:
     // the area sArea.
     static void AddToPile(COmnGame* pGame, const CString& sArea, const CPoint& pt, const BYTE* pItems, DWORD nItems);
     // ---- end session piles ----
+    // ---- spawn points, rest encounters and creatures across areas ----
+    // A rest of the party: TRUE when it is interrupted, *pnTicks then holding the ticks from the
+    // start of the rest to the ambush, whose creatures are made just out of the party's sight;
+    // FALSE with *pnTicks 0 otherwise (CGameArea_Rest.cpp).
+    BOOL CheckRestEncounter(LONG* pnTicks);
+    // The step for the creatures of the front list whose action leads into another area
+    // (scripted exits, jumps, familiars, chases), on the game loop after the area's update; also
+    // the followers' step of an area about to be released (CGameArea_CrossArea.cpp).
+    void UpdateCrossAreaActions();
+    // Set by the multiplayer area transitions when they have written the area out; cleared by
+    // UpdateCrossAreaActions' chase step.
+    BYTE m_bTransitionSaved = 0;
+    // ---- end spawn points ----
 };

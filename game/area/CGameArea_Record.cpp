@@ -609,8 +609,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
             const BYTE* r = pArea + nOffset + i * nSize;
             CGameObject* pObject = make(r);
             if (pObject != nullptr && pObject->CompressTime(elapsed)) {
-                if (pObject->GetObjectType() == CGameObject::TYPE_SPAWNING
-                    || pObject->GetObjectType() == CGameObject::TYPE_SOUND) {
+                if (pObject->GetObjectType() == CGameObject::TYPE_SOUND) {
                     CVariable named;
                     memcpy(named.m_name, r, 32);
                     named.m_nValue = pObject->GetId();
@@ -627,8 +626,9 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         [&](const BYTE* r) -> CGameObject* { return new CGameTrigger(this, r, pVertices, o.m_vertexCount); });
     section(o.m_tiledOffset, o.m_tiledCount, AREA_FILE_TILED_SIZE,
         [&](const BYTE* r) -> CGameObject* { return new CGameTiledObject(this, r, pVertices, o.m_vertexCount); });
+    // Spawn points (named by their own construction).
     section(o.m_spawnOffset, o.m_spawnCount, AREA_FILE_SPAWN_SIZE,
-        [&](const BYTE* r) -> CGameObject* { return new CGameSpawning(this, r, pVertices, o.m_vertexCount); });
+        [&](const BYTE* r) -> CGameObject* { return CGameSpawning::CreateSpawning(this, r); });
     section(o.m_soundOffset, o.m_soundCount, AREA_FILE_SOUND_SIZE,
         [&](const BYTE* r) -> CGameObject* { return new CGameSound(this, r, pVertices, o.m_vertexCount); });
     section(o.m_staticOffset, o.m_staticCount, AREA_FILE_STATIC_SIZE,

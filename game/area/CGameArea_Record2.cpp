@@ -12,6 +12,7 @@
 
 #include "CGameContainer.h"
 #include "CGameObjectArray.h"
+#include "CGameSpawning.h"
 #include "CGameSprite.h"
 #include "CGameTiledObject.h"
 #include "COmnGame.h"
@@ -189,10 +190,19 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                     bBroken = nList == TOP;
                     break;
                 case CGameObject::TYPE_SOUND:
+                    if (nList == TOP || nList == BACK) {
+                        aSounds.push_back(static_cast<CGameCarriedObject*>(pObject)->m_record);
+                    } else {
+                        bBroken = TRUE;
+                    }
+                    break;
+                // Spawn points.
                 case CGameObject::TYPE_SPAWNING:
                     if (nList == TOP || nList == BACK) {
-                        const auto& rec = static_cast<CGameCarriedObject*>(pObject)->m_record;
-                        (type == CGameObject::TYPE_SOUND ? aSounds : aSpawns).push_back(rec);
+                        BYTE* pRecord = nullptr;
+                        static_cast<CGameSpawning*>(pObject)->Marshal(&pRecord);
+                        aSpawns.emplace_back(pRecord, pRecord + CGameSpawning::RECORD_SIZE);
+                        delete[] pRecord;
                     } else {
                         bBroken = TRUE;
                     }

@@ -30,4 +30,7 @@ target_sources(tkgame PRIVATE
   area/CVisibilityMap.cpp
   area/CVisibilityMap_Fog.cpp
   area/CWeather.cpp
+  # Spawn points, rest encounters and creatures that act across areas.
+  area/CGameArea_CrossArea.cpp
+  area/CGameArea_Rest.cpp
 )

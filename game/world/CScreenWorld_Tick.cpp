@@ -381,6 +381,10 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
         }
 
         pArea->AIUpdate();
+        // The visible area's creatures whose actions lead into another area.
+        if (bVisible && pGame->m_nDeathCountdown == 0 && save.m_cutScene == 0 && !IsDialogMode(save.m_mode)) {
+            pArea->UpdateCrossAreaActions();
+        }
 
         const BYTE nParty = PartyInArea(pArea);
         if (nParty > 0 && nParty <= pGame->m_nCharacters && AreaNameIs(pArea, "AR4500")
@@ -399,7 +403,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             nCountdown--;
         } else if (pGame->m_nDeathCountdown == 0 && save.m_cutScene == 0 && m_nAreaChangeDelay == 0
             && m_nPauseNoticeDelay == 0) {
-            StandInCall("CGameArea::SendFollowersToParty");
+            // The creatures that travel with the party leave for the party's area.
+            pArea->UpdateCrossAreaActions();
             if (!SessionOpen()) {
                 if (bVisible) {
                     pGame->UnselectAll();

@@ -1138,13 +1138,11 @@ TEST_F(CScreenWorldGameTickTest, ReleasingTheVisibleAreaShowsTheLowestOtherSlotO
             EXPECT_EQ(m_pGame->GetVisibleArea(), pThree);
             // Released on the first tick (slot 1 before slot 3): activated there, then updated on both.
             EXPECT_EQ(static_cast<int>(pThree->m_nStartDelay), 8 - 2);
-            EXPECT_EQ(ScreenWorldTickCount("CGameArea::SendFollowersToParty"), 1);
             EXPECT_EQ(ScreenWorldTickCount("CScreenWorld::DeleteArea ZZGONE"), 1);
         } else {
             // A session only sends the followers to the party, every tick.
             EXPECT_EQ(m_pGame->m_gameAreas[1], pGone);
             EXPECT_EQ(m_pGame->GetVisibleArea(), pGone);
-            EXPECT_EQ(ScreenWorldTickCount("CGameArea::SendFollowersToParty"), 2);
             EXPECT_EQ(CountPrefix("CScreenWorld::DeleteArea"), 0);
         }
         for (BYTE nSlot : { 1, 3, 7 }) {
