@@ -16,6 +16,8 @@ WORD CheckAreaVertexRange(const char* szArea, const char* szObject, DWORD dwStar
 
 // Copies `nCount` vertices into `pOut` (room for `nCount` points), dropping the middle one of each
 // three collinear vertices as they are copied: three points on one column or one row, or on a
-// slope that agrees to a thousandth in truncated integer division. The closing edge (last vertex
-// back to the first) is not examined. Answers the number of vertices kept.
+// slope that agrees to a thousandth in truncated integer division. After each drop the three
+// points now last are examined again, so the result holds no three collinear vertices and a
+// second pass over it keeps them all. The closing edge (last vertex back to the first) is not
+// examined. Answers the number of vertices kept.
 WORD SimplifyAreaPolygon(const CPoint16* pIn, WORD nCount, CPoint* pOut);

@@ -49,8 +49,11 @@ WORD SimplifyAreaPolygon(const CPoint16* pIn, WORD nCount, CPoint* pOut)
     for (WORD i = 0; i < nCount; ++i) {
         const WORD j = static_cast<WORD>(i - nDropped);
         pOut[j] = CPoint(pIn[i].x, pIn[i].y);
-        if (i >= 2 && j >= 2 && Collinear(pOut[j - 2], pOut[j - 1], pOut[j])) {
-            pOut[j - 1] = pOut[j];
+        // After a drop the three points now last are looked at again, so that no three collinear
+        // vertices are left anywhere: an outline read a second time then keeps every vertex, and
+        // a record written back reads as it was written.
+        for (WORD k = j; k >= 2 && Collinear(pOut[k - 2], pOut[k - 1], pOut[k]); --k) {
+            pOut[k - 1] = pOut[k];
             ++nDropped;
         }
     }

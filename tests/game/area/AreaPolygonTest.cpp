@@ -39,10 +39,22 @@ TEST(AreaPolygonTest, DropsTheMiddleOfThreeCollinearVerticesAsTheyAreCopied)
         { "coordinates at the top of a WORD", { { 65535, 0 }, { 0, 65535 }, { 1, 65535 }, { 2, 65535 } },
             { { 65535, 0 }, { 0, 65535 }, { 2, 65535 } } },
         { "two vertices", { { 1, 1 }, { 2, 2 } }, { { 1, 1 }, { 2, 2 } } },
+        // B and its copy C: the column test skips the slope rule for A, B, C, so C stays until D
+        // drops it (one row); A, B, D then agree (0 thousandths each), so B goes too. Looking only
+        // once at the last three would keep B, and a second read of the outline would drop it.
+        { "a drop that makes the triple before it collinear",
+            { { 0, 0 }, { 2000, 1 }, { 2000, 1 }, { 3000, 1 }, { 0, 9 } }, { { 0, 0 }, { 3000, 1 }, { 0, 9 } } },
         { "none", {}, {} },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Simplify(c.in), c.out) << c.what;
+        const std::vector<CPoint> out = Simplify(c.in);
+        EXPECT_EQ(out, c.out) << c.what;
+        // A second pass over the result (as a record written back is read again) keeps it whole.
+        std::vector<CPoint16> again;
+        for (const CPoint& pt : out) {
+            again.push_back({ static_cast<WORD>(pt.x), static_cast<WORD>(pt.y) });
+        }
+        EXPECT_EQ(Simplify(again), out) << c.what;
     }
 }
 
