@@ -13,7 +13,8 @@
 //                                blocks already made)
 //
 // The creature comes from the creature test bed (rule tables, area, game); its 40 effects are of
-// ids 100 to 139, timing mode 0 with a duration far beyond the run, so that they stay.
+// ids from 100 on (those that end on their first pass left out), timing mode 0 with a duration
+// far beyond the run, so that they stay.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ constexpr int BENCH_EFFECTS_TIMED = 40;
 constexpr int BENCH_EFFECTS_MARSHALLED = 200;
 constexpr WORD BENCH_EFFECTS_FIRST_ID = 100;
 constexpr DWORD BENCH_EFFECTS_DURATION = 1000000;
+// Ids tried, from the first, for effects that stay.
+constexpr int BENCH_EFFECTS_MAX_ID_OFFSET = 200;
 
 CGameEffect* BenchEffect(CGameSprite* pSprite, int n)
 {
@@ -54,13 +57,16 @@ public:
         if (m_pSprite == nullptr) {
             return;
         }
-        for (int n = 0; n < BENCH_EFFECTS_TIMED; n++) {
+        // Ids from 100 on; an opcode whose effect ends on its first pass (an instant one) is
+        // left out, so that the list holds 40 effects that stay.
+        for (int n = 0; n < BENCH_EFFECTS_MAX_ID_OFFSET && m_pSprite->m_timedEffects.GetCount() < BENCH_EFFECTS_TIMED;
+             n++) {
             if (CGameEffect* pEffect = BenchEffect(m_pSprite, n)) {
                 m_pSprite->m_timedEffects.AddTail(pEffect);
+                m_pSprite->m_bRefreshStats = TRUE;
+                m_pSprite->UpdateEffectsAndStats();
             }
         }
-        m_pSprite->m_bRefreshStats = TRUE;
-        m_pSprite->UpdateEffectsAndStats();
     }
     CGameSprite* Sprite() { return m_pSprite; }
 
@@ -82,7 +88,9 @@ CGameSprite* BenchSprite(benchmark::State& state)
     if (p == nullptr) {
         state.SkipWithError("the creature was not made");
     } else if (p->m_timedEffects.GetCount() != BENCH_EFFECTS_TIMED) {
-        state.SkipWithError("the effects did not stay in the list");
+        const std::string sError = "the effects did not stay in the list ("
+            + std::to_string(p->m_timedEffects.GetCount()) + " of " + std::to_string(BENCH_EFFECTS_TIMED) + ")";
+        state.SkipWithError(sError.c_str());
         p = nullptr;
     }
     return p;
