@@ -10,6 +10,7 @@
 #include "CGameAIBase.h"
 #include "CGameObject.h"
 #include "CGameSprite.h"
+#include "CMessageWire.h"
 #include "MessageFamilyWire.h"
 
 using namespace MessageFamilyWire;
@@ -41,6 +42,8 @@ void MarshalAction(LONG target, const CAIAction& action, BYTE** pData, DWORD* dw
         return;
     }
     CWriteStream out;
+    // The body's size is known: one buffer, not a growth step at every few fields.
+    out.Reserve(8 + CMessageWire::ActionSize(action));
     out.WriteInt32LE(nPlayer);
     out.WriteInt32LE(nObject);
     WriteAction(out, action);

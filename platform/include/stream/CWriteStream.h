@@ -44,6 +44,10 @@ public:
     const BYTE* Data() const { return m_aData.data(); }
     const std::vector<BYTE>& Buffer() const { return m_aData; }
 
+    // Room for nBytes more without growing the buffer again; what is written does not change (a
+    // request past the size limit, or one that cannot be had, is ignored).
+    void Reserve(DWORD nBytes);
+
     BOOL Good() const { return !m_bFailed; }
     BOOL Failed() const { return m_bFailed; }
     void SetError() { m_bFailed = TRUE; }

@@ -40,6 +40,19 @@ BYTE* CWriteStream::Grow(DWORD n)
     return m_aData.data() + nOld;
 }
 
+void CWriteStream::Reserve(DWORD nBytes)
+{
+    const DWORD nOld = Size();
+    if (m_bFailed || nBytes > m_nMaxSize - nOld) {
+        return;
+    }
+    try {
+        m_aData.reserve(static_cast<size_t>(nOld) + nBytes);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+}
+
 void CWriteStream::WriteUint8(BYTE v)
 {
     if (BYTE* p = Grow(1)) {

@@ -77,3 +77,21 @@ TEST(CWriteStreamTest, RefusesToGrowPastItsLimit)
     EXPECT_TRUE(w.Good());
     EXPECT_EQ(w.Size(), 0u);
 }
+
+// Room reserved ahead changes neither what is written nor the limit: a reservation past the limit
+// is ignored, and writes fail at the limit as before.
+TEST(CWriteStreamTest, ReservingRoomChangesNothingWritten)
+{
+    CWriteStream w(6);
+    w.WriteUint16LE(0x0201);
+    w.Reserve(0xFFFFFFF0u);
+    w.Reserve(4);
+    EXPECT_TRUE(w.Good());
+    EXPECT_EQ(w.Size(), 2u);
+    w.WriteUint32LE(0x06050403);
+    const std::vector<BYTE> aExpected { 1, 2, 3, 4, 5, 6 };
+    EXPECT_EQ(w.Buffer(), aExpected);
+    w.WriteUint8(7);
+    EXPECT_TRUE(w.Failed());
+    EXPECT_EQ(w.Size(), 6u);
+}
