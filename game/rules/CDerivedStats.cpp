@@ -378,6 +378,9 @@ void SetField(T& t, const SStatField& f, DWORD nValue)
 
 void ClampField(T& t, const SStatField& f)
 {
+    if (f.eClamp == CLAMP_NONE) {
+        return;
+    }
     LONG nValue = GetField(t, f);
     switch (f.eClamp) {
     case CLAMP_NONE:
@@ -657,7 +660,7 @@ void CDerivedStats::CheckLimits()
         m_generalState &= STATE_DEAD_KEEP;
     }
     for (const SStatField& f : STAT_FIELDS) {
-        if (!IsLateClamp(f.nId)) {
+        if (f.eClamp != CLAMP_NONE && !IsLateClamp(f.nId)) {
             ClampField(*this, f);
         }
     }
