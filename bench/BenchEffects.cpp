@@ -59,7 +59,8 @@ public:
         }
         // Ids from 100 on; an opcode whose effect ends on its first pass (an instant one) is
         // left out, so that the list holds 40 effects that stay.
-        for (int n = 0; n < BENCH_EFFECTS_MAX_ID_OFFSET && m_pSprite->m_timedEffects.GetCount() < BENCH_EFFECTS_TIMED;
+        for (int n = 0;
+             n < BENCH_EFFECTS_MAX_ID_OFFSET && m_pSprite->m_timedEffects.GetCount() < BENCH_EFFECTS_TIMED;
              n++) {
             if (CGameEffect* pEffect = BenchEffect(m_pSprite, n)) {
                 m_pSprite->m_timedEffects.AddTail(pEffect);
@@ -89,7 +90,8 @@ CGameSprite* BenchSprite(benchmark::State& state)
         state.SkipWithError("the creature was not made");
     } else if (p->m_timedEffects.GetCount() != BENCH_EFFECTS_TIMED) {
         const std::string sError = "the effects did not stay in the list ("
-            + std::to_string(p->m_timedEffects.GetCount()) + " of " + std::to_string(BENCH_EFFECTS_TIMED) + ")";
+            + std::to_string(p->m_timedEffects.GetCount()) + " of " + std::to_string(BENCH_EFFECTS_TIMED)
+            + ")";
         state.SkipWithError(sError.c_str());
         p = nullptr;
     }
