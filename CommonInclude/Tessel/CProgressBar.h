@@ -61,8 +61,8 @@ public:
     // Nonzero keeps the drawing from showing the waiting state at the target.
     BYTE m_bNoWait;
     BYTE m_bStatusC;
-    // The loading-status screen is up.
-    BYTE m_bShowing;
+    // The loading-status screen is up: set by the game loop's loads, read by the frames.
+    std::atomic<BYTE> m_bShowing;
     // Per other player, as last sent.
     BYTE m_bRemoteStatus[CPROGRESSBAR_MAX_PLAYERS];
     LONG m_nRemoteProgress[CPROGRESSBAR_MAX_PLAYERS];

@@ -1,4 +1,4 @@
-// TEMPORARY (the store-and-travel-screens issue): the demo's archery scene. In a game started
+// TEMPORARY (the script-compiler-and-scripted-actions issue: a demo script plays it): the demo's archery scene. In a game started
 // with "+newgame", once the party stands in the start area DMAR01, the scout (scripting name
 // DMSCOUT) is ordered, through its action queue, to attack the straw dummy (DMDUMMY) with the
 // arrows of its quiver. The scene is watched and told in the log:

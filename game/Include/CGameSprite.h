@@ -528,6 +528,9 @@ public:
     SHORT TravelToAreaDelayed(CString areaName);
     // The travel region the last exit search chose (-1 before any).
     LONG m_travelExitId = -1;
+    // Action 91: the party walks through an area edge that leads to the world map, which opens in
+    // travel mode (CGameSprite_LeaveArea.cpp).
+    SHORT LeaveArea();
     // ---- end travel between areas ----
 
     // ---- item services of later work (CGameSprite_ItemServices.cpp) ----

@@ -23,8 +23,8 @@
 // cViewLock). SetViewPort, SetScreenShake, and AttachWED / FreeWED of a shown area run under the
 // owning area's lock (pArea->m_critSect), which the area's render holds while it draws. The
 // members the render reads while the tick writes them (weather tints, flash, rain levels,
-// nDayNight, nScrollSlowdown) are atomics. Everything else belongs to the thread that holds the
-// area's lock.
+// nDayNight, the light-map mask and day level, nScrollSlowdown) are atomics. Everything else
+// belongs to the thread that holds the area's lock.
 #pragma once
 
 #include <atomic>
@@ -266,8 +266,8 @@ public:
     WORD wAreaFlags;
     std::atomic<BYTE> nDayNight;
     BYTE nLoadedDayNight;
-    BYTE nDayNightLevel;
-    BYTE nTileVariants;
+    std::atomic<BYTE> nDayNightLevel;
+    std::atomic<BYTE> nTileVariants;
     BYTE nRequestMask;
     BYTE bViewPortChanged;
     DWORD dwLastScrollTick;

@@ -18,4 +18,6 @@ public:
     void StopSoundSequence();
     // Shows the chapter text screen for the game's current chapter with that text resource.
     void StartChapter(const CResRef& text);
+    // Shows a text resource (the end credits): recorded ("CScreenChapter::StartText <text>").
+    void StartText(const CResRef& text);
 };

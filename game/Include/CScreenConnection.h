@@ -12,4 +12,7 @@ public:
     ~CScreenConnection() override;
 
     void EngineActivated() override;
+    // Readies the screen before the start screen selects it (bLobby: a lobby launch): recorded
+    // ("CScreenConnection::PrepareEntry <bLobby>").
+    void PrepareEntry(BOOL bLobby);
 };

@@ -41,6 +41,7 @@ class CGameSprite;
 class CStringList;
 class CUIControlBase;
 class CUIControlTextDisplay;
+class CSingleLock;
 class CUIPanel;
 class CCreatureFileHeader;
 class CRuleTables;
@@ -168,10 +169,6 @@ public:
     void SwitchPopup(DWORD nPanel, CGameSprite* pSprite);
 
     // ----- Main panel (CScreenCreateChar_MainPanel.cpp) -----
-    // Shows a portrait name on one of the screen's portrait controls (main panel 12 among them).
-    // The portrait control classes install it when they register with the control factory;
-    // while it is NULL no portrait is shown.
-    static void (*s_pfnSetPortrait)(CUIControlBase* pControl, const CResRef& cResPortrait);
     void UpdateMainPanel(CGameSprite* pSprite);
     static void AddProficiencyLine(CUIControlTextDisplay* pText, INT nStars, STRREF strName);
 
@@ -403,6 +400,6 @@ public:
     void OnImportDone(CGameSprite* pSprite);
     void CheckImportedPortrait(CGameSprite* pSprite);
     void DeleteImportLists();
-    void OnExportDone(CGameSprite* pSprite);
+    void OnExportDone(CGameSprite* pSprite, CSingleLock& lock);
     void OnBiographyDone(CGameSprite* pSprite);
 };

@@ -12,4 +12,7 @@ public:
     ~CScreenMovies() override;
 
     void EngineActivated() override;
+    // Readies the list before the start screen selects the screen: recorded
+    // ("CScreenMovies::StartMovies").
+    void StartMovies();
 };

@@ -198,11 +198,23 @@ public:
     // Plays a movie from within the game: recorded, m_movieResRef set and
     // cleared at once.
     void PlayMovie(const CResRef& movie, INT n1, INT n2);
-    // Opens the store screen for a visit of the customer to the proprietor's store: recorded,
+    // Opens the store screen for a visit of the customer to the proprietor's store. Recorded,
     // "CScreenWorld::StartStore <proprietor> <customer> <store> <notify> <shared> <check
     // permission>", each object type as its seven type bytes and instance id joined by dots.
+    // Outside a session the visit starts at once (the customer is local): the store screen loads
+    // the store, shows its first panel and becomes the active screen, and the party may leave it.
+    // A store the screen refuses (no party member, a type without panels) leaves this screen as
+    // it was. (TEMPORARY, the world-screen-completion issue: the session checks, the host's store
+    // lock and the store messages.)
     void StartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store,
         BYTE bNotify, BYTE bShared, BYTE bCheckPermission);
+    // Ends the visit: the store screen writes the store back and closes it.
+    void StopStore();
+    // The store members: the visit's customer belongs to this machine's player, the store is
+    // shared by the session, and the store screen lets the party leave (and cancel popups).
+    BYTE m_bStoreLocalCustomer = 1;
+    BYTE m_bStoreShared = 0;
+    BYTE m_bStoreLeaveAllowed = 0;
 
     // ----- The console's services (CScreenWorld_Services.cpp) -----
     // Gives every member of the selection group the action CAIACTION_LEAVEAREALUA with the area
@@ -419,6 +431,26 @@ public:
     void CheckSequenceEnd();
     void CheckSyncSignal();
     void ShowDeathPanel();
+
+    // TEMPORARY (the world-screen-completion issue: the key map's game keys): the key map's
+    // "Quick Save" (entry 28) and "Quick Load" (entry 23) keys, with their Ctrl flags, in normal
+    // play. Quick Save saves into the quick-save folder when the game allows it and shows its
+    // success (text 10237) or the refusal's text in the message window in green; Quick Load tears
+    // the game down, loads the quick save and comes back through the world screen's activation.
+    // With logging on, after a save, after a load and when the world screen is selected after a
+    // new game or a load, the status line "Game: <visible area> <time> party <names> gold <n>
+    // reputation <n>" is written (the time being the text of 16410).
+    static constexpr SHORT KEYMAP_QUICK_LOAD = 23;
+    static constexpr SHORT KEYMAP_QUICK_SAVE = 28;
+    static constexpr STRREF STRREF_QUICK_SAVE_DONE = 10237;
+    static constexpr COLORREF QUICK_SAVE_TEXT_COLOR = 0x0CFF3F;
+    void QuickSave();
+    void QuickLoad();
+    void ShowQuickSaveLine(STRREF strText);
+    static void LogGameStatus();
+    // The status line when the world screen becomes active coming from the start, load or
+    // character generation screen.
+    void LogGameStatusOnEntry();
 
     // TEMPORARY (the world-screen-completion issue, with the issues that keep each in the game object
     // or the areas): the game object's and the areas' state the tick reads but that is not kept

@@ -45,11 +45,16 @@ BOOL UIControlFontUsable(const CResRef& cResFont);
 void LogUIControlRefused(const CUIPanel* pPanel, DWORD nControlId, const char* szWhat);
 
 // The groups: the common controls; the shared in-game controls; the screens' stand-in classes;
-// the character generation screen's classes.
+// the character generation screen's classes; the load, save and options screens' classes
+// (RegisterLoadSaveUIControls calls the other two).
 void RegisterCommonUIControls();
 void RegisterSharedUIControls();
 void RegisterStandInUIControls();
 void RegisterCreateCharUIControls();
+void RegisterLoadSaveUIControls();
+void RegisterSaveUIControls();
+void RegisterOptionsUIControls();
+void RegisterStartUIControls();
 
 // What the tables give for a key.
 enum UIControlLookupKind : BYTE {

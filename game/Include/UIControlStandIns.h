@@ -14,6 +14,7 @@
 #include "CUIControlScrollBar.h"
 #include "CUIControlSlider.h"
 #include "CUIControlTextDisplay.h"
+#include "CScreenStoreControls.h"
 
 #define UI_STANDIN_BUTTON(T)                                                                                 \
     class T : public CUIControlButton {                                                                      \
@@ -262,35 +263,15 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
 
 // TEMPORARY (the store-and-travel-screens issue; a later issue: spell books and the remaining screen
-// controls): the store and travel screens.
+// controls): the store and travel screens. The store's rows and action buttons are in
+// CScreenStoreControls.h.
 UI_STANDIN_BUTTON(CUIControlButtonStoreBag);
-UI_STANDIN_BUTTON(CUIControlButtonStoreBuySell2);
-UI_STANDIN_BUTTON(CUIControlButtonStoreBuySell3);
-UI_STANDIN_BUTTON(CUIControlButtonStoreDonate);
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonStoreDonationStep);
-UI_STANDIN_BUTTON(CUIControlButtonStoreDone);
-UI_STANDIN_BUTTON(CUIControlButtonStoreDrink);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreFunction);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreGroupItem);
-UI_STANDIN_BUTTON(CUIControlButtonStoreIdentify);
 UI_STANDIN_BUTTON(CUIControlButtonStoreItemBag);
-UI_STANDIN_BUTTON(CUIControlButtonStoreItemDone);
-UI_STANDIN_BUTTON(CUIControlButtonStorePanel6Control1);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonStorePanel7Control0);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonStorePanel7Control4);
-UI_STANDIN_BUTTON(CUIControlButtonStorePopup);
 UI_STANDIN_PORTRAIT(CUIControlButtonStorePortrait);
-UI_STANDIN_BUTTON(CUIControlButtonStoreQuantityCancel);
-UI_STANDIN_BUTTON(CUIControlButtonStoreQuantityDone);
 UI_STANDIN_BUTTON(CUIControlButtonStoreQuantityIcon);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonStoreQuantityStep);
-UI_STANDIN_BUTTON(CUIControlButtonStoreRentRoom);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreSpell);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStoreStoreItem);
-UI_STANDIN_BUTTON(CUIControlButtonStoreTempleSpell);
-UI_STANDIN_BUTTON(CUIControlButtonWorldMapArea);
-UI_STANDIN_BUTTON(CUIControlButtonWorldMapDone);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonWorldMapScroll);
 UI_STANDIN_EDIT(CUIControlEditStoreDonation);
 UI_STANDIN_EDIT(CUIControlEditStoreQuantity);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreDrinks);
@@ -301,10 +282,6 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreStoreItems);
 
 // TEMPORARY (the store-and-travel-screens issue: start, load, save; a later issue: options and movies
 // screens): the front-end screens.
-UI_STANDIN_BUTTON(CUIControlButtonLoadCancel);
-UI_STANDIN_BUTTON(CUIControlButtonLoadDelete);
-UI_STANDIN_BUTTON(CUIControlButtonLoadLoad);
-UI_STANDIN_BUTTON(CUIControlButtonLoadPopup);
 UI_STANDIN_BUTTON(CUIControlButtonLoadPortrait);
 UI_STANDIN_BUTTON(CUIControlButtonLoadScreenShot);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesCredits);
@@ -312,27 +289,11 @@ UI_STANDIN_BUTTON(CUIControlButtonMoviesDone);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesPlay);
 UI_STANDIN_BUTTON(CUIControlButtonOptionsCancel);
 UI_STANDIN_BUTTON(CUIControlButtonOptionsDone);
-UI_STANDIN_BUTTON(CUIControlButtonOptionsMenu);
 UI_STANDIN_BUTTON(CUIControlButtonOptionsPopup);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsRadio);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsToggle);
-UI_STANDIN_BUTTON(CUIControlButtonSaveCancel);
-UI_STANDIN_BUTTON(CUIControlButtonSaveConfirmCancel);
-UI_STANDIN_BUTTON(CUIControlButtonSaveConfirm);
-UI_STANDIN_BUTTON(CUIControlButtonSaveDelete);
-UI_STANDIN_BUTTON(CUIControlButtonSavePopup);
 UI_STANDIN_BUTTON(CUIControlButtonSavePortrait);
-UI_STANDIN_BUTTON(CUIControlButtonSaveSave);
 UI_STANDIN_BUTTON(CUIControlButtonSaveScreenShot);
-UI_STANDIN_BUTTON(CUIControlButtonStartIntro2);
-UI_STANDIN_BUTTON(CUIControlButtonStartIntroCancel);
-UI_STANDIN_BUTTON(CUIControlButtonStartIntro);
-UI_STANDIN_BUTTON(CUIControlButtonStartMenu);
-UI_STANDIN_BUTTON(CUIControlButtonStartPopupDone);
-UI_STANDIN_BUTTON(CUIControlButtonStartPopup);
-UI_STANDIN_EDIT(CUIControlEditSaveName);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarLoadGames);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarSaveGames);
 UI_STANDIN_SLIDER(CUIControlSliderOptions);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayMovies);
 

@@ -390,6 +390,9 @@ SHORT CGameSprite::ExecuteAction()
         m_baseStats.m_name = n;
         m_baseStats.m_apparentName = n;
         break;
+    case 91:
+        nResult = LeaveArea();
+        break;
     case 324:
         m_baseStats.m_flags |= DISPATCH_FLAG_324;
         break;

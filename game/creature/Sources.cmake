@@ -35,6 +35,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_StandIns.cpp
   creature/CGameSprite_Stats.cpp
   creature/CGameSprite_ToHit.cpp
+  creature/CGameSprite_LeaveArea.cpp
   creature/CGameSprite_Travel.cpp
   creature/CGameSprite_Update.cpp
   creature/CGameSprite_Walk.cpp

@@ -5,6 +5,7 @@
 #include "CMessage.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
+#include "CScreenStart.h"
 #include "CStandInLog.h"
 #include "CTavrelEngine.h"
 #include "CTavrelMessage.h"
@@ -218,9 +219,12 @@ void CMessageHandler::SynchronousUpdate()
     }
     if (cSession.TakeSessionClosed()) {
         if (pGame != NULL && pGame->m_bGameLoaded) {
-            // TEMPORARY (the store-and-travel-screens issue): the start screen's disconnect
-            // message is its recorder.
-            CStandInLog::Add("CScreenStart::ShowDisconnectMessage");
+            // The start screen's top page tells why the session ended.
+            if (CScreenStart* pStart = g_pTavrelTessel->m_pEngineStart) {
+                pStart->m_nEngineState = 0;
+                g_pTavrelTessel->SelectEngine(pStart);
+                pStart->ShowDisconnectMessage();
+            }
             if (cNetwork.GetSessionOpen() && cNetwork.GetSessionHosting()) {
                 pGame->SaveGame(FALSE, FALSE, TRUE);
             }

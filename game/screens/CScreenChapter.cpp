@@ -20,6 +20,11 @@ void CScreenChapter::StopSoundSequence()
     CStandInLog::Add("CScreenChapter::StopSoundSequence");
 }
 
+void CScreenChapter::StartText(const CResRef& text)
+{
+    CStandInLog::Add("CScreenChapter::StartText %s", text.GetTerminated().c_str());
+}
+
 void CScreenChapter::StartChapter(const CResRef& text)
 {
     CStandInLog::Add("CScreenChapter::StartChapter %s", text.GetTerminated().c_str());

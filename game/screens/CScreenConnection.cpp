@@ -1,6 +1,7 @@
 // CScreenConnection (TEMPORARY (the connection-and-lobby issue); see the header).
 #include "CScreenConnection.h"
 
+#include "CStandInLog.h"
 #include "StandInScreen.h"
 
 CScreenConnection::CScreenConnection()
@@ -14,3 +15,5 @@ void CScreenConnection::EngineActivated()
 {
     StandInScreenActivated("CScreenConnection");
 }
+
+void CScreenConnection::PrepareEntry(BOOL bLobby) { CStandInLog::Add("CScreenConnection::PrepareEntry %d", bLobby ? 1 : 0); }

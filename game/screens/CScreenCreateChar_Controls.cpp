@@ -795,21 +795,8 @@ BOOL CUIControlButtonCharGenAlignmentSelection::Apply(CGameSprite* pSprite)
 
 // ---- the factory's creators ----------------------------------------------------------------------------
 
-namespace {
-
-void SetPortraitOf(CUIControlBase* pControl, const CResRef& cResPortrait)
-{
-    if (auto* pPortrait = dynamic_cast<CUIControlButtonCharGenPortrait*>(pControl)) {
-        pPortrait->SetPortrait(cResPortrait);
-    }
-}
-
-} // namespace
-
 void RegisterCreateCharUIControls()
 {
-    // The screen shows its portraits through these classes.
-    CScreenCreateChar::s_pfnSetPortrait = &SetPortraitOf;
     RegisterUIControlCreator(
         "CUIControlButtonCharGenStep", &CreateUIControlFromRecord<CUIControlButtonCharGenStep>);
     RegisterUIControlCreator(

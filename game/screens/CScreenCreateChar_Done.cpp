@@ -354,7 +354,7 @@ void CScreenCreateChar::OnDoneButtonClick()
         OnImportDone(pSprite);
         return;
     case 21:
-        OnExportDone(pSprite);
+        OnExportDone(pSprite, lock);
         return;
     case 23:
         OnBiographyDone(pSprite);
@@ -568,7 +568,7 @@ void CScreenCreateChar::DeleteImportLists()
     m_pPortraits = nullptr;
 }
 
-void CScreenCreateChar::OnExportDone(CGameSprite* pSprite)
+void CScreenCreateChar::OnExportDone(CGameSprite* pSprite, CSingleLock& lock)
 {
     COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
     CUIPanel* pPanel = GetTopPopup();
@@ -594,6 +594,9 @@ void CScreenCreateChar::OnExportDone(CGameSprite* pSprite)
     if (pAgain != nullptr) {
         ReleaseSprite(pGame, id);
     }
+    // Ending the generation ends the game, which waits for the main thread to draw its progress;
+    // a frame of this screen on that thread takes the render lock first, so it is given back here.
+    lock.Unlock();
     EndCreateChar();
     CScreenStart* pStart = g_pTavrelTessel->m_pEngineStart;
     if (pStart != nullptr) {

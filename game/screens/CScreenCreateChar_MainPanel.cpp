@@ -13,6 +13,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CScreenCharacter.h"
+#include "CScreenCreateCharControls.h"
 #include "CSpell.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
@@ -20,8 +21,6 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "TsAssert.h"
-
-void (*CScreenCreateChar::s_pfnSetPortrait)(CUIControlBase* pControl, const CResRef& cResPortrait) = NULL;
 
 namespace {
 
@@ -316,7 +315,8 @@ void CScreenCreateChar::UpdateMainPanel(CGameSprite* pSprite)
 
     // 7. The portrait: none before the first step, else the large portrait (an 'L' picture with
     // an 'M' bitmap beside it gives way to the 'M' one).
-    CUIControlBase* pPortrait = pMain->GetControl(MAIN_PORTRAIT);
+    CUIControlButtonCharGenPortrait* pPortrait
+        = dynamic_cast<CUIControlButtonCharGenPortrait*>(pMain->GetControl(MAIN_PORTRAIT));
     TESSEL_ASSERT(pPortrait != NULL);
     CCreatureFileHeader& header = pSprite->m_baseStats;
     CResRef portrait;
@@ -332,8 +332,8 @@ void CScreenCreateChar::UpdateMainPanel(CGameSprite* pSprite)
         }
         portrait = CResRef(sLarge);
     }
-    if (pPortrait != NULL && s_pfnSetPortrait != NULL) {
-        s_pfnSetPortrait(pPortrait, portrait);
+    if (pPortrait != NULL) {
+        pPortrait->SetPortrait(portrait);
     }
 
     // 8. The summary.

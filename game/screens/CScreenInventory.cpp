@@ -455,7 +455,11 @@ void CScreenInventory::SelectCharacter(LONG nPortrait)
         return;
     }
     const LONG nOld = m_nSelectedCharacter;
-    m_nSelectedCharacter = nPortrait;
+    {
+        // The frames read the shown character under the render lock.
+        CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+        m_nSelectedCharacter = nPortrait;
+    }
     if (!m_cUIManager.m_bLoaded) {
         return;
     }

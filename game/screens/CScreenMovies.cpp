@@ -1,6 +1,7 @@
 // CScreenMovies (TEMPORARY (a later issue: options and movies screens); see the header).
 #include "CScreenMovies.h"
 
+#include "CStandInLog.h"
 #include "StandInScreen.h"
 
 CScreenMovies::CScreenMovies()
@@ -14,3 +15,5 @@ void CScreenMovies::EngineActivated()
 {
     StandInScreenActivated("CScreenMovies");
 }
+
+void CScreenMovies::StartMovies() { CStandInLog::Add("CScreenMovies::StartMovies"); }

@@ -1,9 +1,30 @@
 // CScreenOptions (TEMPORARY (a later issue: options and movies screens); see the header).
 #include "CScreenOptions.h"
 
+#include "COmnCursor.h"
+#include "COmnGame.h"
+#include "CScreenLoad.h"
+#include "CScreenSave.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
+#include "CUIPanel.h"
+#include "CVidMode.h"
+#include "CreateUIControl.h"
 #include "StandInScreen.h"
+#include "TsAssert.h"
+#include "TsLog.h"
+#include "afx/CSingleLock.h"
+
+namespace {
+
+const CResRef GUIOPT_CHU("GUIOPT");
+
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+} // namespace
 
 CScreenOptions::CScreenOptions()
     : m_keymapProcessInfo {}
@@ -16,6 +37,61 @@ CScreenOptions::~CScreenOptions() = default;
 void CScreenOptions::EngineActivated()
 {
     StandInScreenActivated("CScreenOptions");
+    m_cUIManager.InvalidateRect(NULL);
+}
+
+void CScreenOptions::EngineInitialized()
+{
+    const BOOL bDouble = g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
+    m_cUIManager.Init(this, GUIOPT_CHU, bDouble);
+    POINT ptOffset;
+    if (bDouble) {
+        ptOffset.x = CVidMode::SCREENWIDTH / 2 - 640;
+        ptOffset.y = CVidMode::SCREENHEIGHT / 2 - 480;
+    } else {
+        ptOffset.x = (CVidMode::SCREENWIDTH - 640) / 2;
+        ptOffset.y = (CVidMode::SCREENHEIGHT - 480) / 2;
+    }
+    m_cUIManager.SetOffset(ptOffset);
+    if (g_pTavrelTessel != NULL) {
+        for (const CHU_PANEL& panel : g_pTavrelTessel->m_aBorderPanels) {
+            m_cUIManager.AddPanel(&panel);
+        }
+    }
+    m_pControlWheelFocus = NULL;
+    // Only the side bar, the portraits and the main panel are live.
+    for (DWORD nPanel = 3; nPanel <= 13; nPanel++) {
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
+            pPanel->SetActive(FALSE);
+            pPanel->SetControlsActive(FALSE);
+        }
+    }
+}
+
+void CScreenOptions::EngineDestroyed()
+{
+    m_cUIManager.UnInit();
+}
+
+void CScreenOptions::OnMouseMove(LONG x, LONG y)
+{
+    m_cUIManager.OnMouseMove(x, y);
+}
+
+void CScreenOptions::OnLButtonDown(LONG x, LONG y)
+{
+    if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pObjectCursor != NULL) {
+        g_pTavrelTessel->m_pObjectCursor->m_bPressed = TRUE;
+    }
+    m_cUIManager.OnLButtonDown(x, y);
+}
+
+void CScreenOptions::OnLButtonUp(LONG x, LONG y)
+{
+    if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pObjectCursor != NULL) {
+        g_pTavrelTessel->m_pObjectCursor->m_bPressed = FALSE;
+    }
+    m_cUIManager.OnLButtonUp(x, y);
 }
 
 void CScreenOptions::RequestKeymapEditor()
@@ -25,4 +101,103 @@ void CScreenOptions::RequestKeymapEditor()
     }
 }
 
-void CScreenOptions::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }
+void CScreenOptions::TimerAsynchronousUpdate()
+{
+    CScreenWorld::AsynchronousUpdateUnderOtherScreen();
+    m_cUIManager.TimerUpdate();
+}
+
+void CScreenOptions::TimerSynchronousUpdate()
+{
+    if (COmnGame* pGame = Game()) {
+        pGame->SynchronousUpdate();
+    }
+    m_cUIManager.Render();
+    if (pVidMode != NULL) {
+        pVidMode->Flip(TRUE);
+    }
+}
+
+void CScreenOptions::OnMenuButtonClick(DWORD nPanel, DWORD nControl)
+{
+    COmnGame* pGame = Game();
+    TESSEL_ASSERT(pGame != NULL);
+    if (nPanel != PANEL_MAIN) {
+        return;
+    }
+    switch (nControl) {
+    case CONTROL_LOAD: {
+        CScreenLoad* pLoad = g_pTavrelTessel->m_pEngineLoad;
+        TESSEL_ASSERT(pLoad != NULL);
+        // Only the saves of the running campaign.
+        pLoad->m_bExpansionGamesOnly = pGame->m_bExpansion != 0;
+        pLoad->m_bHideExpansionGames = pGame->m_bExpansion == 0;
+        GoToLoadScreen();
+        break;
+    }
+    case CONTROL_SAVE: {
+        STRREF strError = static_cast<STRREF>(-1);
+        if (pGame->CanSaveGame(&strError, FALSE, FALSE)) {
+            GoToSaveScreen(0);
+        } else if (g_bLoggingOn) {
+            g_logLine.Format("CScreenOptions: saving refused: %ld\n", static_cast<long>(strError));
+            LogWrite(&g_logFile, &g_logLine);
+            LogFlush(&g_logFile);
+        }
+        break;
+    }
+    case CONTROL_RETURN: {
+        // Back to the world screen as the side bar's first button does.
+        CUIPanel* pLeft = m_cUIManager.GetPanel(PANEL_LEFT);
+        CUIControlButton* pWorld
+            = pLeft != NULL ? dynamic_cast<CUIControlButton*>(pLeft->GetControl(0)) : NULL;
+        if (pWorld != NULL) {
+            pWorld->OnLButtonClick(0, 0);
+        } else {
+            SelectEngine(g_pTavrelTessel->m_pEngineWorld);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CScreenOptions::GoToSaveScreen(INT nMode)
+{
+    CScreenSave* pSave = g_pTavrelTessel->m_pEngineSave;
+    TESSEL_ASSERT(pSave != NULL);
+    pSave->StartSave(nMode);
+    SelectEngine(pSave);
+}
+
+void CScreenOptions::GoToLoadScreen()
+{
+    COmnGame* pGame = Game();
+    TESSEL_ASSERT(pGame != NULL);
+    const BOOL bSession = g_pTessel->cNetwork.GetSessionOpen();
+    pGame->DestroyGame(TRUE, FALSE);
+    CScreenLoad* pLoad = g_pTavrelTessel->m_pEngineLoad;
+    TESSEL_ASSERT(pLoad != NULL);
+    pLoad->StartLoad(bSession ? 3 : 2);
+    SelectEngine(pLoad);
+}
+
+CUIControlButtonOptionsMenu::CUIControlButtonOptionsMenu(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+}
+
+void CUIControlButtonOptionsMenu::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    CScreenOptions* pOptions = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineOptions : NULL;
+    TESSEL_ASSERT(pOptions != NULL);
+    pOptions->OnMenuButtonClick(m_pPanel->m_nID, m_nID);
+}
+
+void RegisterOptionsUIControls()
+{
+    RegisterUIControlCreator(
+        "CUIControlButtonOptionsMenu", &CreateUIControlFromRecord<CUIControlButtonOptionsMenu>);
+}

@@ -1,4 +1,5 @@
-// CScreenStart: "+newgame" (TEMPORARY (the store-and-travel-screens issue); see the header).
+// CScreenStart: "+newgame" (TEMPORARY (the game-session-completion issue); see the
+// header).
 #include "CScreenStart.h"
 
 #include <cstring>
@@ -45,7 +46,7 @@ void CScreenStart::UpdateCommandNewGame()
     if (m_nNewGameState == 0) {
         m_nNewGameState = 2; // unless a walk is asked for below
         // The game session's new game on the start area, with the premade party.
-        if (!NewDemoGame(FALSE)) {
+        if (!NewDemoGame()) {
             return;
         }
         // The premade party entered the world as Accept does; this screen comes back for the

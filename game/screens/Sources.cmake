@@ -1,6 +1,7 @@
 # The game's screens other than the world screen (most of them stand-ins).
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
   screens/CScreenConnection.cpp
@@ -18,16 +19,31 @@ target_sources(tkgame PRIVATE
   screens/CScreenInventory_Slot.cpp
   screens/CScreenJournal.cpp
   screens/CScreenLoad.cpp
+  screens/CScreenLoad_Controls.cpp
   screens/CScreenMap.cpp
   screens/CScreenMovies.cpp
   screens/CScreenMultiPlayer.cpp
   screens/CScreenOptions.cpp
   screens/CScreenPriestSpell.cpp
   screens/CScreenSave.cpp
+  screens/CScreenSave_Controls.cpp
   screens/CScreenStart.cpp
+  screens/CScreenStart_Controls.cpp
+  screens/CScreenStart_Menus.cpp
   screens/CScreenStart_NewGame.cpp
+  screens/CScreenStart_Return.cpp
   screens/CScreenStart_Session.cpp
   screens/CScreenStore.cpp
+  screens/CScreenStoreControls.cpp
+  screens/CScreenStore_Lists.cpp
+  screens/CScreenStore_Services.cpp
+  screens/CScreenStore_StandInPanels.cpp
+  screens/CScreenStore_Trade.cpp
+  screens/CScreenStore_Visit.cpp
   screens/CScreenWizSpell.cpp
   screens/CScreenWorldMap.cpp
+  screens/CScreenWorldMap_Controls.cpp
+  screens/CScreenWorldMap_Enter.cpp
+  screens/CScreenWorldMap_Travel.cpp
+  screens/CScreenWorldMap_View.cpp
 )

@@ -1,14 +1,16 @@
 // COmnGame: what a save and a load ask of screens that later issues build.
 //
 // TEMPORARY (the world-screen-completion issue: the multiplayer synchronisation; the
-// connection-and-lobby issue: the multiplayer screen; the store-and-travel-screens issue: the load
-// screen; a later issue: multiplayer session services): each function answers as the service will in a game
-// whose players answer at once, with the multiplayer screen not starting a game and the load
-// screen showing every save. The calls that would act are recorded in CStandInLog
-// ("COmnGame::OpenSaveSynchronisation", "COmnGame::ServeSaveSignalWait <clean-up>").
+// connection-and-lobby issue: the multiplayer screen; a later issue: multiplayer session services):
+// each function answers as the service will in a game whose players answer at once, with the
+// multiplayer screen not starting a game (the load screen's filter is its own). The calls that
+// would act are recorded in CStandInLog ("COmnGame::OpenSaveSynchronisation",
+// "COmnGame::ServeSaveSignalWait <clean-up>").
 #include "COmnGame.h"
 
+#include "CScreenLoad.h"
 #include "CStandInLog.h"
+#include "CTavrelTessel.h"
 
 // The world screen opens the synchronisation (join requests off, the game paused on every
 // machine, its synchronisation flag set) and the character slots are fetched and pushed.
@@ -28,4 +30,8 @@ void COmnGame::ServeSaveSignalWait(BOOL bCleanUp)
 BOOL COmnGame::IsMultiplayerStarting() { return FALSE; }
 
 // The load screen's first save filter hides the saves that carry the expansion marker.
-BOOL COmnGame::IsLoadScreenHidingExpansionSaves() { return FALSE; }
+BOOL COmnGame::IsLoadScreenHidingExpansionSaves()
+{
+    const CScreenLoad* pLoad = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineLoad : nullptr;
+    return pLoad != nullptr && pLoad->m_bHideExpansionGames;
+}

@@ -241,6 +241,6 @@ void CTavrelTessel::ClearChatMessages()
         m_pEngineMultiPlayer->m_anChatMessageCounts[1] = 0;
     }
     if (m_pEngineWorldMap != NULL) {
-        m_pEngineWorldMap->m_nChatMessageCount = 0;
+        m_pEngineWorldMap->ResetChatDisplay();
     }
 }

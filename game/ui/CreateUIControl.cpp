@@ -50,6 +50,8 @@ void RegisterAll()
         RegisterSharedUIControls();
         RegisterStandInUIControls();
         RegisterCreateCharUIControls();
+        RegisterLoadSaveUIControls();
+        RegisterStartUIControls();
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "CreateUIControl.h"
 #include "CScreenInventoryControls.h"
+#include "CScreenWorldMapControls.h"
 
 CUIControlButtonChapterPicture::CUIControlButtonChapterPicture(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
@@ -201,7 +202,7 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonStoreSpell>("CUIControlButtonStoreSpell");
     RegisterStandIn<CUIControlButtonStoreStoreItem>("CUIControlButtonStoreStoreItem");
     RegisterStandIn<CUIControlButtonStoreTempleSpell>("CUIControlButtonStoreTempleSpell");
-    RegisterStandIn<CUIControlButtonWorldMapArea>("CUIControlButtonWorldMapArea");
+    RegisterStandIn<CUIControlButtonWorldMapMap>("CUIControlButtonWorldMapMap");
     RegisterStandIn<CUIControlButtonWorldMapDone>("CUIControlButtonWorldMapDone");
     RegisterStandIn<CUIControlButtonWorldMapScroll>("CUIControlButtonWorldMapScroll");
     RegisterStandIn<CUIControlEditStoreDonation>("CUIControlEditStoreDonation");
@@ -211,10 +212,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlScrollBarStoreIdentifyItems>("CUIControlScrollBarStoreIdentifyItems");
     RegisterStandIn<CUIControlScrollBarStoreSpells>("CUIControlScrollBarStoreSpells");
     RegisterStandIn<CUIControlScrollBarStoreStoreItems>("CUIControlScrollBarStoreStoreItems");
-    RegisterStandIn<CUIControlButtonLoadCancel>("CUIControlButtonLoadCancel");
-    RegisterStandIn<CUIControlButtonLoadDelete>("CUIControlButtonLoadDelete");
-    RegisterStandIn<CUIControlButtonLoadLoad>("CUIControlButtonLoadLoad");
-    RegisterStandIn<CUIControlButtonLoadPopup>("CUIControlButtonLoadPopup");
     RegisterStandIn<CUIControlButtonLoadPortrait>("CUIControlButtonLoadPortrait");
     RegisterStandIn<CUIControlButtonLoadScreenShot>("CUIControlButtonLoadScreenShot");
     RegisterStandIn<CUIControlButtonMoviesCredits>("CUIControlButtonMoviesCredits");
@@ -222,27 +219,11 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonMoviesPlay>("CUIControlButtonMoviesPlay");
     RegisterStandIn<CUIControlButtonOptionsCancel>("CUIControlButtonOptionsCancel");
     RegisterStandIn<CUIControlButtonOptionsDone>("CUIControlButtonOptionsDone");
-    RegisterStandIn<CUIControlButtonOptionsMenu>("CUIControlButtonOptionsMenu");
     RegisterStandIn<CUIControlButtonOptionsPopup>("CUIControlButtonOptionsPopup");
     RegisterStandIn<CUIControlButtonOptionsRadio>("CUIControlButtonOptionsRadio");
     RegisterStandIn<CUIControlButtonOptionsToggle>("CUIControlButtonOptionsToggle");
-    RegisterStandIn<CUIControlButtonSaveCancel>("CUIControlButtonSaveCancel");
-    RegisterStandIn<CUIControlButtonSaveConfirmCancel>("CUIControlButtonSaveConfirmCancel");
-    RegisterStandIn<CUIControlButtonSaveConfirm>("CUIControlButtonSaveConfirm");
-    RegisterStandIn<CUIControlButtonSaveDelete>("CUIControlButtonSaveDelete");
-    RegisterStandIn<CUIControlButtonSavePopup>("CUIControlButtonSavePopup");
     RegisterStandIn<CUIControlButtonSavePortrait>("CUIControlButtonSavePortrait");
-    RegisterStandIn<CUIControlButtonSaveSave>("CUIControlButtonSaveSave");
     RegisterStandIn<CUIControlButtonSaveScreenShot>("CUIControlButtonSaveScreenShot");
-    RegisterStandIn<CUIControlButtonStartIntro2>("CUIControlButtonStartIntro2");
-    RegisterStandIn<CUIControlButtonStartIntroCancel>("CUIControlButtonStartIntroCancel");
-    RegisterStandIn<CUIControlButtonStartIntro>("CUIControlButtonStartIntro");
-    RegisterStandIn<CUIControlButtonStartMenu>("CUIControlButtonStartMenu");
-    RegisterStandIn<CUIControlButtonStartPopupDone>("CUIControlButtonStartPopupDone");
-    RegisterStandIn<CUIControlButtonStartPopup>("CUIControlButtonStartPopup");
-    RegisterStandIn<CUIControlEditSaveName>("CUIControlEditSaveName");
-    RegisterStandIn<CUIControlScrollBarLoadGames>("CUIControlScrollBarLoadGames");
-    RegisterStandIn<CUIControlScrollBarSaveGames>("CUIControlScrollBarSaveGames");
     RegisterStandIn<CUIControlSliderOptions>("CUIControlSliderOptions");
     RegisterStandIn<CUIControlTextDisplayMovies>("CUIControlTextDisplayMovies");
     RegisterStandIn<CUIControlButtonConnectionBaudRate>("CUIControlButtonConnectionBaudRate");

@@ -11,30 +11,30 @@ void AddUIControlTables_FrontEnd(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 0, 0, 0, 5, UIROW_CLASS, "CUIControlButtonStartMenu" });
         t.rows.push_back({ 0, 0, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 1, 3, 0, 0, UIROW_CLASS, "CUIControlTextDisplay" });
-        t.rows.push_back({ 1, 3, 1, 2, UIROW_CLASS, "CUIControlButtonStartPopup" });
+        t.rows.push_back({ 1, 3, 1, 2, UIROW_CLASS, "CUIControlButtonStartError" });
         t.rows.push_back({ 1, 3, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 4, 4, 0, 0, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 4, 4, 1, 1, UIROW_CLASS, "CUIControlScrollBar" });
-        t.rows.push_back({ 4, 4, 2, 2, UIROW_CLASS, "CUIControlButtonStartPopupDone" });
+        t.rows.push_back({ 4, 4, 2, 2, UIROW_CLASS, "CUIControlButtonStartDone" });
         t.rows.push_back({ 4, 4, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 5, 5, 1, 1, UIROW_CLASS, "CUIControlTextDisplay" });
-        t.rows.push_back({ 5, 5, 10, 11, UIROW_CLASS, "CUIControlButtonStartPopup" });
+        t.rows.push_back({ 5, 5, 10, 11, UIROW_CLASS, "CUIControlButtonStartError" });
         t.rows.push_back({ 5, 5, 0, 0x0FFFFFFE, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 6, 6, 0, 0, UIROW_CLASS, "CUIControlTextDisplay" });
-        t.rows.push_back({ 6, 6, 1, 4, UIROW_CLASS, "CUIControlButtonStartPopup" });
+        t.rows.push_back({ 6, 6, 1, 4, UIROW_CLASS, "CUIControlButtonStartError" });
         t.rows.push_back({ 6, 6, 0, 0x0FFFFFFE, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 7, 7, 0, 1, UIROW_CLASS, "CUIControlTextDisplay" });
-        t.rows.push_back({ 7, 7, 2, 2, UIROW_CLASS, "CUIControlButtonStartIntro2" });
-        t.rows.push_back({ 7, 7, 3, 3, UIROW_CLASS, "CUIControlButtonStartIntro" });
-        t.rows.push_back({ 7, 7, 4, 4, UIROW_CLASS, "CUIControlButtonStartIntroCancel" });
+        t.rows.push_back({ 7, 7, 2, 2, UIROW_CLASS, "CUIControlButtonStartBaseGame" });
+        t.rows.push_back({ 7, 7, 3, 3, UIROW_CLASS, "CUIControlButtonStartExpansion" });
+        t.rows.push_back({ 7, 7, 4, 4, UIROW_CLASS, "CUIControlButtonStartExit" });
         t.rows.push_back({ 7, 7, 0, 0x0FFFFFFE, UIROW_NONE });
         t.rows.push_back({ 8, 8, 0, 0, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 8, 8, 1, 1, UIROW_CLASS, "CUIControlScrollBar" });
-        t.rows.push_back({ 8, 8, 2, 2, UIROW_CLASS, "CUIControlButtonStartPopup" });
+        t.rows.push_back({ 8, 8, 2, 2, UIROW_CLASS, "CUIControlButtonStartError" });
         t.rows.push_back({ 8, 8, 0, 0x0FFFFFFE, UIROW_NONE });
         t.rows.push_back({ 9, 9, 0, 0, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 9, 9, 1, 1, UIROW_CLASS, "CUIControlScrollBar" });
-        t.rows.push_back({ 9, 9, 2, 3, UIROW_CLASS, "CUIControlButtonStartPopup" });
+        t.rows.push_back({ 9, 9, 2, 3, UIROW_CLASS, "CUIControlButtonStartError" });
         t.rows.push_back({ 9, 9, 0, 0x0FFFFFFE, UIROW_NONE });
         aSets.push_back(std::move(t));
     }
@@ -62,7 +62,7 @@ void AddUIControlTables_FrontEnd(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 0, 0, 40, 63, UIROW_CLASS, "CUIControlButtonLoadPortrait" });
         t.rows.push_back({ 0, 0, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 1, 1, 0, 0, UIROW_CLASS, "CUIControlTextDisplay" });
-        t.rows.push_back({ 1, 1, 1, 2, UIROW_CLASS, "CUIControlButtonLoadPopup" });
+        t.rows.push_back({ 1, 1, 1, 2, UIROW_CLASS, "CUIControlButtonLoadError" });
         t.rows.push_back({ 1, 1, 0, 0x0FFFFFFE, UIROW_WARN });
         aSets.push_back(std::move(t));
     }
@@ -79,12 +79,12 @@ void AddUIControlTables_FrontEnd(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 0, 0, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 1, 1, 0, 0, UIROW_CLASS, "CUIControlButtonSaveScreenShot" });
         t.rows.push_back({ 1, 1, 3, 3, UIROW_CLASS, "CUIControlEditSaveName" });
-        t.rows.push_back({ 1, 1, 7, 7, UIROW_CLASS, "CUIControlButtonSaveConfirm" });
-        t.rows.push_back({ 1, 1, 8, 8, UIROW_CLASS, "CUIControlButtonSaveConfirmCancel" });
+        t.rows.push_back({ 1, 1, 7, 7, UIROW_CLASS, "CUIControlButtonSaveDone" });
+        t.rows.push_back({ 1, 1, 8, 8, UIROW_CLASS, "CUIControlButtonSavePopupCancel" });
         t.rows.push_back({ 1, 1, 40, 45, UIROW_CLASS, "CUIControlButtonSavePortrait" });
         t.rows.push_back({ 1, 1, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 2, 3, 0, 0, UIROW_CLASS, "CUIControlTextDisplay" });
-        t.rows.push_back({ 2, 3, 1, 2, UIROW_CLASS, "CUIControlButtonSavePopup" });
+        t.rows.push_back({ 2, 3, 1, 2, UIROW_CLASS, "CUIControlButtonSaveError" });
         t.rows.push_back({ 2, 3, 0, 0x0FFFFFFE, UIROW_WARN });
         aSets.push_back(std::move(t));
     }

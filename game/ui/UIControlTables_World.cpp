@@ -244,12 +244,12 @@ void AddUIControlTables_World(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 0, 0, 0, 0, UIROW_CLASS, "CUIControlButtonWorldMapDone" });
         t.rows.push_back({ 0, 0, 1, 2, UIROW_CLASS, "CUIControlButtonWorldMapScroll" });
         t.rows.push_back({ 0, 0, 8, 14, UIROW_CLASS, "CUIControlButtonWorldMapScroll" });
-        t.rows.push_back({ 0, 0, 4, 4, UIROW_CLASS, "CUIControlButtonWorldMapArea" });
+        t.rows.push_back({ 0, 0, 4, 4, UIROW_CLASS, "CUIControlButtonWorldMapMap" });
         t.rows.push_back({ 0, 0, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 1, 1, 0, 0, UIROW_CLASS, "CUIControlButtonWorldMapDone" });
         t.rows.push_back({ 1, 1, 1, 2, UIROW_CLASS, "CUIControlButtonWorldMapScroll" });
         t.rows.push_back({ 1, 1, 8, 14, UIROW_CLASS, "CUIControlButtonWorldMapScroll" });
-        t.rows.push_back({ 1, 1, 4, 4, UIROW_CLASS, "CUIControlButtonWorldMapArea" });
+        t.rows.push_back({ 1, 1, 4, 4, UIROW_CLASS, "CUIControlButtonWorldMapMap" });
         t.rows.push_back({ 1, 1, 5, 5, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 1, 1, 6, 6, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 1, 1, 7, 7, UIROW_CLASS, "CUIControlEditMultiPlayerChat" });

@@ -1,4 +1,4 @@
-// CDemoDirector: the demo's archery scene (TEMPORARY (the store-and-travel-screens issue); see the
+// CDemoDirector: the demo's archery scene (TEMPORARY (the script-compiler-and-scripted-actions issue); see the
 // header).
 #include "CDemoDirector.h"
 

@@ -28,7 +28,7 @@ void COmnara::SetDay()
 {
     CStandInLog::Add("COmnara::SetDay");
     if ((wAreaFlags & AREA_DAYNIGHT) != 0) {
-        nTileVariants = static_cast<BYTE>((nTileVariants | 1) & ~2);
+        nTileVariants = static_cast<BYTE>((nTileVariants.load() | 1) & ~2);
         nDayNight = static_cast<BYTE>((nDayNight.load() | 1) & ~2);
         nDayNightLevel = 0xFF;
         rgbDayNightTint = RGB(255, 255, 255);
@@ -41,7 +41,7 @@ void COmnara::SetNight()
 {
     CStandInLog::Add("COmnara::SetNight");
     if ((wAreaFlags & AREA_DAYNIGHT) != 0) {
-        nTileVariants = static_cast<BYTE>((nTileVariants | 2) & ~1);
+        nTileVariants = static_cast<BYTE>((nTileVariants.load() | 2) & ~1);
         nDayNight = static_cast<BYTE>((nDayNight.load() | 2) & ~1);
         nDayNightLevel = 0;
         rgbDayNightTint = RGB(100, 100, 200);

@@ -12,6 +12,7 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "COmnara.h"
+#include "CScreenStore.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlBase.h"
@@ -289,6 +290,8 @@ void CScreenWorld::EngineActivated()
             }
             pGame->GetButtonArray()->ResetState();
         }
+        // TEMPORARY (the world-screen-completion issue): the status line after a new game or a load.
+        LogGameStatusOnEntry();
         m_bRefreshFogOWar = 1;
         if (COmnCursor* pCursor = Cursor()) {
             pCursor->SetCursor(0, TRUE, -1);
@@ -615,6 +618,26 @@ void CScreenWorld::StartStore(const CAIObjectType& proprietor, const CAIObjectTy
     };
     CStandInLog::Add("CScreenWorld::StartStore %s %s %s %d %d %d", static_cast<const char*>(Type(proprietor)),
         static_cast<const char*>(Type(customer)), store.GetTerminated().c_str(), bNotify, bShared, bCheckPermission);
+    CScreenStore* pStore = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineStore : NULL;
+    if (pStore == NULL) {
+        return;
+    }
+    m_bStoreLocalCustomer = 1;
+    if (!pStore->StartStore(proprietor, customer, store)) {
+        return;
+    }
+    m_bStoreShared = bShared;
+    m_bStoreLeaveAllowed = 1;
+    pStore->SelectMainPanel(pStore->GetFirstPanelId());
+    SelectEngine(pStore);
+}
+
+void CScreenWorld::StopStore()
+{
+    CStandInLog::Add("CScreenWorld::StopStore");
+    if (CScreenStore* pStore = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineStore : NULL) {
+        pStore->StopStore();
+    }
 }
 
 void CScreenWorld::CopyChatEdit(DWORD nFromPanel, DWORD nToPanel)

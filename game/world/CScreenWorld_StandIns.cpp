@@ -8,16 +8,23 @@
 
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
+#include "CGameSprite.h"
 #include "COmnGame.h"
 #include "COmnara.h"
+#include "CScreenCreateChar.h"
+#include "CScreenLoad.h"
 #include "CScreenStart.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CTimerWorld.h"
+#include "TsLog.h"
 #include "CUIControlEditConsole.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "afx/CSingleLock.h"
 #include "win32/VirtualKeys.h"
+
+#include <string>
 
 void CScreenWorld::StandInCall(const char* szName) { CStandInLog::Add("%s", szName); }
 
@@ -167,17 +174,125 @@ void CScreenWorld::OnKeyDown(SHORT nKeys)
             }
             continue;
         }
-        CScreenStart* pStart = g_pTavrelTessel->m_pEngineStart;
-        if (pStart == NULL) {
-            continue;
-        }
-        if (nKey == pGame->GetKeymap(CScreenStart::KEYMAP_QUICK_SAVE)
-            && bCtrl == (pGame->GetKeymapFlag(CScreenStart::KEYMAP_QUICK_SAVE) != 0)) {
-            pStart->QuickSave();
-        } else if (nKey == pGame->GetKeymap(CScreenStart::KEYMAP_QUICK_LOAD)
-            && bCtrl == (pGame->GetKeymapFlag(CScreenStart::KEYMAP_QUICK_LOAD) != 0)) {
-            pStart->QuickLoad();
+        if (nKey == pGame->GetKeymap(KEYMAP_QUICK_SAVE)
+            && bCtrl == (pGame->GetKeymapFlag(KEYMAP_QUICK_SAVE) != 0)) {
+            QuickSave();
+        } else if (nKey == pGame->GetKeymap(KEYMAP_QUICK_LOAD)
+            && bCtrl == (pGame->GetKeymapFlag(KEYMAP_QUICK_LOAD) != 0)) {
+            QuickLoad();
             return; // the game was replaced: the keys of this update belong to the old one
         }
     }
+}
+
+// ---- the quick save and load keys and the status line ----------------------------------------------
+
+namespace {
+
+void LogStatusLine(const CString& sLine)
+{
+    if (g_bLoggingOn) {
+        g_logLine = sLine;
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
+}
+
+} // namespace
+
+void CScreenWorld::QuickSave()
+{
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    if (pGame == NULL || !pGame->m_bGameLoaded) {
+        return;
+    }
+    STRREF strError = static_cast<STRREF>(-1);
+    if (!pGame->CanSaveGame(&strError, FALSE, FALSE)) {
+        CString sLine;
+        sLine.Format("TKMain: no save: %s\n", static_cast<const char*>(FetchString(strError)));
+        LogStatusLine(sLine);
+        ShowQuickSaveLine(strError);
+        return;
+    }
+    pGame->m_sSaveGame = pGame->GetReservedSaveName(1);
+    if (!pGame->SaveGame(TRUE, FALSE, TRUE)) {
+        LogStatusLine(CString("TKMain: the quick save failed\n"));
+        return;
+    }
+    ShowQuickSaveLine(STRREF_QUICK_SAVE_DONE);
+    // The game went on since it started: the status saved is the one of this moment.
+    LogGameStatus();
+}
+
+void CScreenWorld::ShowQuickSaveLine(STRREF strText)
+{
+    DisplayTextColored(CString(), FetchString(strText), 0, QUICK_SAVE_TEXT_COLOR, -1, FALSE);
+}
+
+void CScreenWorld::QuickLoad()
+{
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    CScreenStart* pStart = g_pTavrelTessel->m_pEngineStart;
+    if (pGame == NULL || pStart == NULL) {
+        return;
+    }
+    // The load leaves the world screen first: it comes back through its activation, which sets
+    // up the new game's interface round the map. A load that fails leaves the player on the
+    // start screen, not on a world screen without a game.
+    if (g_pTavrelTessel->m_pActiveEngine == this) {
+        pStart->m_nEngineState = 0;
+        g_pTavrelTessel->SelectEngine(pStart);
+    }
+    if (pGame->m_bGameLoaded) {
+        pGame->DestroyGame(TRUE, FALSE);
+    }
+    pGame->m_sSaveGame = pGame->GetReservedSaveName(1);
+    if (!pGame->LoadGame(TRUE, FALSE)) {
+        LogStatusLine(CString("TKMain: the quick save could not be loaded\n"));
+        return;
+    }
+    g_pTavrelTessel->SelectEngine(this);
+}
+
+void CScreenWorld::LogGameStatusOnEntry()
+{
+    const CEngine* pFrom = pLastEngine;
+    if (pFrom != NULL
+        && (pFrom == g_pTavrelTessel->m_pEngineStart || pFrom == g_pTavrelTessel->m_pEngineLoad
+            || pFrom == g_pTavrelTessel->m_pEngineCreateChar)) {
+        LogGameStatus();
+    }
+}
+
+void CScreenWorld::LogGameStatus()
+{
+    if (!g_bLoggingOn) {
+        return;
+    }
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    CGameArea* pArea = pGame->GetVisibleArea();
+    CString sTime;
+    CTimerWorld::GetCurrentTimeString(pGame->m_worldTime.m_gameTime, 16410, sTime);
+    std::string sLine = "Game: ";
+    sLine += pArea != nullptr ? std::string(pArea->m_resRef.GetTerminated().c_str()) : std::string("-");
+    sLine += " ";
+    sLine += static_cast<const char*>(sTime);
+    sLine += " party";
+    for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+        const LONG id = pGame->m_characterPortraits[n];
+        CGameObject* pObject = nullptr;
+        if (id == -1
+            || pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        sLine += " ";
+        sLine += static_cast<const char*>(static_cast<CGameSprite*>(pObject)->GetScriptName());
+        pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    CString sRest;
+    sRest.Format(" gold %u reputation %d\n", static_cast<unsigned>(pGame->m_gameSave.m_nPartyGold),
+        static_cast<int>(pGame->m_nReputation / 10));
+    sLine += static_cast<const char*>(sRest);
+    LogStatusLine(CString(sLine.c_str()));
 }

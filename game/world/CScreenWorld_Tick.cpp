@@ -222,10 +222,15 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
     if (m_bGameEnding) {
         if (CheckEndSignal()) {
             CScreenStart* pStart = g_pTavrelTessel->m_pEngineStart;
-            StandInCall("CScreenStart::SetGameEnding");
-            g_pTavrelTessel->SelectEngine(pStart);
+            if (pStart != NULL) {
+                pStart->SetGameEnding();
+                pStart->m_nEngineState = 0;
+                g_pTavrelTessel->SelectEngine(pStart);
+            }
             if (SessionOpen()) {
-                StandInCall("CScreenStart::ShowDisconnectMessage");
+                if (pStart != NULL) {
+                    pStart->ShowDisconnectMessage();
+                }
                 g_pTessel->cNetwork.CloseSession(TRUE);
             }
             pGame->DestroyGame(TRUE, FALSE);
@@ -451,7 +456,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
         CheckUnusedAreas();
     }
 
-    // TEMPORARY (the store-and-travel-screens issue): the demo's archery scene ("+newgame").
+    // TEMPORARY (the script-compiler-and-scripted-actions issue: a demo script plays it): the demo's archery scene ("+newgame").
     CDemoDirector::Tick(pGame);
 
     // The pointer and the bored lines.

@@ -57,7 +57,7 @@ CTavrelTessel* DemoGameRun::Launch(const std::function<void()>& beforeNewGame)
         beforeNewGame();
     }
     BOOL bNew = FALSE;
-    OffMain([&] { bNew = app.m_pEngineStart->NewDemoGame(FALSE); });
+    OffMain([&] { bNew = app.m_pEngineStart->NewDemoGame(); });
     CScreenWorld* pWorld = app.m_pEngineWorld;
     if (!bNew || pWorld == nullptr || !pWorld->SelectVideoMode(0)) {
         ADD_FAILURE() << "no new demo game on the world screen";

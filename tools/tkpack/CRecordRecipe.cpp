@@ -398,6 +398,11 @@ BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     f.Int("snow", desc.header.nSnow);
     f.Int("fog", desc.header.nFog);
     f.Int("lightning", desc.header.nLightning);
+    // The areas beyond the four edges (top, right, bottom, left).
+    f.Name("northArea", desc.header.asEdgeArea[0]);
+    f.Name("eastArea", desc.header.asEdgeArea[1]);
+    f.Name("southArea", desc.header.asEdgeArea[2]);
+    f.Name("westArea", desc.header.asEdgeArea[3]);
     f.Name("script", desc.sScript);
     if (j.contains("music")) {
         CFields fm(j["music"], "area music");

@@ -173,20 +173,23 @@ BOOL MakePointer(std::vector<BYTE>& aOut, std::string& sError)
     return Finish(writer, ScenePalette(), aOut, sError);
 }
 
-BOOL MakeDigits(std::vector<BYTE>& aOut, std::string& sError)
+// The digit fonts: frames 0-9 the digits, frame 10 the mark drawn after a number (a weight), all
+// in palette index 2, whose colour tells the fonts apart.
+BOOL MakeDigits(BYTE r, BYTE g, BYTE b, std::vector<BYTE>& aOut, std::string& sError)
 {
     // 5 x 7 glyphs, one row per 5-bit mask, top row first.
-    static const BYTE GLYPHS[10][7] = {
+    static const BYTE GLYPHS[11][7] = {
         { 0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E }, { 0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E },
         { 0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F }, { 0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E },
         { 0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02 }, { 0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E },
         { 0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E }, { 0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08 },
         { 0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E }, { 0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C },
+        { 0x04, 0x0A, 0x04, 0x0E, 0x0E, 0x1F, 0x1F },
     };
     CBamWriter writer;
     writer.SetCompressedIndex(0);
     std::vector<WORD> aSequence;
-    for (int d = 0; d < 10; d++) {
+    for (int d = 0; d < CSceneArtGenerator::DIGIT_FRAMES; d++) {
         std::vector<BYTE> a(35, 0);
         for (int y = 0; y < 7; y++) {
             for (int x = 0; x < 5; x++) {
@@ -204,7 +207,9 @@ BOOL MakeDigits(std::vector<BYTE>& aOut, std::string& sError)
     if (!writer.AddSequence(aSequence, sError)) {
         return FALSE;
     }
-    return Finish(writer, ScenePalette(), aOut, sError);
+    Palette aPalette = ScenePalette();
+    SetColour(aPalette, 2, r, g, b);
+    return Finish(writer, aPalette, aOut, sError);
 }
 
 BOOL MakeVisCells(std::vector<BYTE>& aOut, std::string& sError)
@@ -427,7 +432,13 @@ BOOL CSceneArtGenerator::Make(const std::string& sKind, std::vector<BYTE>& aOut,
         return MakePointer(aOut, sError);
     }
     if (sKind == "digits") {
-        return MakeDigits(aOut, sError);
+        return MakeDigits(255, 230, 90, aOut, sError);
+    }
+    if (sKind == "digitsAmber") {
+        return MakeDigits(255, 150, 40, aOut, sError);
+    }
+    if (sKind == "digitsRed") {
+        return MakeDigits(235, 50, 40, aOut, sError);
     }
     if (sKind == "visCells") {
         return MakeVisCells(aOut, sError);

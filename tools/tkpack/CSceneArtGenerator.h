@@ -7,8 +7,10 @@
 //             index 0 (pure green) as the transparent colour. A second sequence holds the same
 //             frames mirrored left to right.
 //   pointer   the mouse pointer: an arrow of 20 x 26 with its tip (the centre) at (0, 0).
-//   digits    the pointer's number: 10 frames of 5 x 7, centre (2, 3), digit d drawn in
-//             index 2 on transparent ground.
+//   digits    the digit font of the pointer's number, the icons' counts and the weights: 11
+//             frames of 5 x 7, centre (2, 3), digit d in frame d and the weight mark in frame
+//             10, drawn in index 2 (yellow) on transparent ground. "digitsAmber" and
+//             "digitsRed" are the same font in amber and red (a load near and over its limit).
 //   visCells  the visibility cells, the fog's pieces: 8 frames of 32 x 32 in the fog's colour
 //             (index 80) on transparent ground. Each covers the corners its place in the fog
 //             pieces' table names (frames 0-2 the unexplored layer, 3-7 the not-seen layer at
@@ -32,7 +34,11 @@
 
 class CSceneArtGenerator {
 public:
-    // The BAM of the named kind ("walker", "pointer", "digits", "visCells", "locator", "arrow"); FALSE
+    // The frames of a digit font: the ten digits and the mark drawn after a number.
+    static constexpr int DIGIT_FRAMES = 11;
+
+    // The BAM of the named kind ("walker", "pointer", "digits", "digitsAmber", "digitsRed",
+    // "visCells", "locator", "arrow"); FALSE
     // with sError for another name.
     static BOOL Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError, BOOL bHeaderOnly = FALSE);
 

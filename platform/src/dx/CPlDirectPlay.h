@@ -113,6 +113,8 @@ private:
     void QueueSystem(DWORD dwType, const Player& p);
     void SendPacket(ENetPeer* pPeer, int nChannel, const std::vector<BYTE>& bytes);
     void SendToJoined(const std::vector<BYTE>& bytes, ENetPeer* pExcept);
+    // Tells every joined peer but pExcept of a new player ('N' notice).
+    void AnnouncePlayer(const Player& pl, ENetPeer* pExcept);
     std::vector<BYTE> DataToClient(DPID idFrom, DPID idTo, const BYTE* p, DWORD n) const;
     void ServiceLocked();
     void OnEvent(ENetEvent& ev);

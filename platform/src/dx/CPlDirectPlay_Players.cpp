@@ -67,12 +67,7 @@ HRESULT CPlDirectPlay::CreatePlayer(
         }
         Player pl { m_idNext++, sName, dwFlags & DPPLAYER_SERVERPLAYER, TRUE, nullptr, hEvent };
         m_players.push_back(pl);
-        std::vector<BYTE> notice;
-        PlDPlayPut8(notice, 'N');
-        PlDPlayPut32(notice, pl.id);
-        PlDPlayPut32(notice, pl.dwFlags);
-        PlDPlayPutText(notice, pl.sName, PLDPLAY_MAX_NAME);
-        SendToJoined(notice, nullptr);
+        AnnouncePlayer(pl, nullptr);
         enet_host_flush(m_pHost);
         *lpidPlayer = pl.id;
         return DP_OK;

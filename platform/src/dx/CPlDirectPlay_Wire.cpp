@@ -97,12 +97,7 @@ void CPlDirectPlay::OnHostDatagram(ENetPeer* pPeer, Connection& conn, int nChann
         m_players.push_back(pl);
         PlDPlayPut32(answer, pl.id);
         SendPacket(pPeer, CHANNEL_RELIABLE, answer);
-        std::vector<BYTE> notice;
-        PlDPlayPut8(notice, 'N');
-        PlDPlayPut32(notice, pl.id);
-        PlDPlayPut32(notice, pl.dwFlags);
-        PlDPlayPutText(notice, pl.sName, PLDPLAY_MAX_NAME);
-        SendToJoined(notice, pPeer);
+        AnnouncePlayer(pl, pPeer);
         QueueSystem(DPSYS_CREATEPLAYERORGROUP, pl);
         return;
     }
@@ -198,6 +193,16 @@ std::vector<BYTE> CPlDirectPlay::DataToClient(DPID idFrom, DPID idTo, const BYTE
     PlDPlayPut32(v, idTo);
     v.insert(v.end(), p, p + n);
     return v;
+}
+
+void CPlDirectPlay::AnnouncePlayer(const Player& pl, ENetPeer* pExcept)
+{
+    std::vector<BYTE> notice;
+    PlDPlayPut8(notice, 'N');
+    PlDPlayPut32(notice, pl.id);
+    PlDPlayPut32(notice, pl.dwFlags);
+    PlDPlayPutText(notice, pl.sName, PLDPLAY_MAX_NAME);
+    SendToJoined(notice, pExcept);
 }
 
 void CPlDirectPlay::SendToJoined(const std::vector<BYTE>& bytes, ENetPeer* pExcept)

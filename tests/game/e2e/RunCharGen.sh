@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Making a character end to end on an X display: N on the start screen opens the generation screen
-# for party slot 0; the eight steps make an elf female fighter named by typing; Accept enters the
+# Making a character end to end on an X display: the start screen's Single Player and New Game
+# open the generation screen for party slot 0; the eight steps make an elf female fighter named by typing; Accept enters the
 # world; the side bar's Inventory button opens the inventory, where the potion of backpack slot 18
 # is dragged to slot 22, then pressed and dropped on the helmet slot (refused: the status line)
 # and goes back; Escape returns to the world and the key map's Quick Save writes the save folder.
@@ -95,8 +95,13 @@ click() { # CHU PANEL CONTROL
   act move $xy button 1 down button 1 up
 }
 
-# N: a new game, the generation screen for party slot 0.
-act move 10 10 key n
+# The first run's notice, the old road with its reminder, then Single Player and New Game: the
+# generation screen for party slot 0.
+click START 8 2
+click START 7 2
+click START 9 2
+click START 0 0
+click START 0 0
 # The eight steps. Gender: female (2 → button 3), Done, then the portrait panel's Done.
 click GUICG 0 0; click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
 # Race: elf (button 3). Class: fighter (button 2). Alignment: button 2.
@@ -126,9 +131,14 @@ act move "$nX" "$nY" button 1 down button 1 up
 read -r x30 y30 <<<"$(centre GUIINV 2 30)"
 read -r x34 y34 <<<"$(centre GUIINV 2 34)"
 read -r x13 y13 <<<"$(centre GUIINV 2 13)"
-act move "$x30" "$y30" button 1 down move "$x34" "$y34" button 1 up
+# The game polls the buttons once a frame: a press and a release sent together would both be seen
+# where the pointer ends, so the press (the item leaves its slot) and the move with the release
+# (the item lands) are two steps, each waiting for its picture.
+act move "$x30" "$y30" button 1 down
+act move "$x34" "$y34" button 1 up
 # Pressed again and dropped on the helmet slot: refused (the status line), it goes back to slot 22.
-act move "$x34" "$y34" button 1 down move "$x13" "$y13" button 1 up
+act move "$x34" "$y34" button 1 down
+act move "$x13" "$y13" button 1 up
 # Escape: back to the world; the key map's Quick Save.
 act key Escape
 sQuickSave=$(awk -F= 'tolower($1) == "quick save" { sub(/\r$/, "", $2); print tolower($2); exit }' "$RUN/Keymap.ini")

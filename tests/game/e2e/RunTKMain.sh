@@ -12,7 +12,7 @@
 #     xvfb-1280            the same window at Resolution 1280 (the interface at double size) on a
 #                          1600 x 1200 screen
 #     session              on an X display: +newgame starts a new game with the demo party, Quick Save
-#                          writes the save folder, a restart's Quick Load brings it back, a
+#                          writes the save folder, a restart's load screen brings it back, a
 #                          third run's save replaces it
 #     newgame              +newgame: the start area loaded (its dump in the log) and a walk between
 #                          its two entry points planned on the path-search thread
@@ -126,6 +126,9 @@ new_run() {
   set_option "Screen Position Y" 0 "$RUN/Tavrel.ini"
   # The demo's archery scene (+newgame) only where a case asks for it: it fights in the start area.
   set_option "Demo Archery" 0 "$RUN/Tavrel.ini"
+  # The one-time notice of the very first run has been seen: the start screen opens on the campaign
+  # choice alone, the frame the window runs compare with.
+  set_option "One Time Popup" 1 "$RUN/Tavrel.ini" "Game Options"
 }
 
 # Starts TKMain in RUN in the background (PID), standard output and error into RUN/stderrN.txt.
@@ -604,15 +607,18 @@ xvfb)
   # behind the campaign choice, the border panels frame it.
   WIGGLE=1 expect_frame 800 400 300 normal
   # The campaign choice's first button: pressed while the left button is held on it, at rest
-  # while the held pointer is away, pressed again when it comes back, at rest after the release.
+  # while the held pointer is away, pressed again when it comes back, at rest after a release away
+  # from it (a release on it chooses the campaign and opens the reminder).
   "$XPROBE" --title "$TITLE" move 400 315 button 1 down >/dev/null || fail "the press could not be sent"
   expect_frame 800 400 315 pressed 2
   "$XPROBE" --title "$TITLE" move 400 465 >/dev/null || fail "the move could not be sent"
   expect_frame 800 400 465 "held away"
   "$XPROBE" --title "$TITLE" move 400 315 >/dev/null || fail "the move could not be sent"
   expect_frame 800 400 315 "pressed again" 2
+  "$XPROBE" --title "$TITLE" move 400 465 >/dev/null || fail "the move could not be sent"
+  expect_frame 800 400 465 "away again"
   "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the release could not be sent"
-  expect_frame 800 400 315 released
+  expect_frame 800 400 465 released
   # A press and a release on a button of the shaded main menu (its last one, below the choice)
   # change nothing: once the pointer's frame is shown, the picture stays that frame.
   "$XPROBE" --title "$TITLE" move 400 465 button 1 down >/dev/null || fail "the press could not be sent"
@@ -660,8 +666,10 @@ xvfb-1280)
   # The campaign choice's first button, at twice its place: (440, 480), 400 x 60.
   "$XPROBE" --title "$TITLE" move 640 510 button 1 down >/dev/null || fail "the press could not be sent"
   expect_frame 1280 640 510 pressed 2
+  "$XPROBE" --title "$TITLE" move 640 700 >/dev/null || fail "the move could not be sent"
+  expect_frame 1280 640 700 "held away"
   "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the release could not be sent"
-  expect_frame 1280 640 510 released
+  expect_frame 1280 640 700 released
   stop_cleanly
   echo "xvfb at 1280: the window showed the double-size start frame, its button pressed and released"
   ;;
@@ -702,6 +710,22 @@ session)
     done
     fail "no $sWhat in Tavrel.log after $sKey"
   }
+  # A click on control CONTROL of panel PANEL of the layout recipe CHU (centred in the window).
+  menu_click() {
+    local sGeometry nWidth nHeight xy
+    sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the window was not found"
+    read -r _ _ _ nWidth nHeight <<<"$(echo "$sGeometry" | head -n 1)"
+    xy=$(python3 - "$SOURCE/chu/$1.json" "$2" "$3" "$(((nWidth - 640) / 2))" "$(((nHeight - 480) / 2))" <<'PY'
+import json, sys
+panels = json.load(open(sys.argv[1]))["panels"]
+p = next(p for p in panels if p["id"] == int(sys.argv[2]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
+print(int(sys.argv[4]) + p["x"] + c["x"] + c["width"] // 2, int(sys.argv[5]) + p["y"] + c["y"] + c["height"] // 2)
+PY
+) || fail "no control $3 on panel $2 of $1"
+    "$XPROBE" --title "$TITLE" move $xy button 1 down button 1 up >/dev/null || fail "the click on $1 $2 $3"
+    sleep 0.5
+  }
   # +newgame starts a new game with the demo party; Quick Save writes the save folder.
   new_game_and_save() {
     start +newgame
@@ -737,21 +761,32 @@ session)
   expect_save
   sBefore=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
   stop_cleanly
-  # A second start: Quick Load brings the same game back.
+  # A second start: the menus lead to the load screen, which loads the quick save (its row, the
+  # only one, then Load).
   rm -f "$RUN/Tavrel.log"
   start
   wait_started
-  press_until "$sQuickLoad" '^LoadGame' '"LoadGame"'
+  menu_click START 7 2
+  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 9' "$PATIENCE" || fail "the reminder did not open"
+  menu_click START 9 2
+  menu_click START 0 0
+  menu_click START 0 1
+  wait_for "$RUN/Tavrel.log" 'CScreenLoad: activated' "$PATIENCE" || fail "the load screen did not open"
+  menu_click GUILOAD 0 26
+  wait_for "$RUN/Tavrel.log" '^LoadGame' "$PATIENCE" || fail 'no "LoadGame" in Tavrel.log after the load screen'
   wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the loaded game in Tavrel.log"
   sAfter=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
-  [ "$sAfter" = "$sBefore" ] || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
+  # The status after Quick Save is logged once the save is written, while the clock goes on: the
+  # hour can have turned since the save's own time. Everything else must be the saved game's.
+  same_but_hour() { [ "$(sed -E 's/ hour [0-9]+ / hour _ /' <<<"$1")" = "$(sed -E 's/ hour [0-9]+ / hour _ /' <<<"$2")" ]; }
+  same_but_hour "$sAfter" "$sBefore" || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
   stop_cleanly
   # A third run: a new game saved over the first replaces the folder, nothing left beside it.
   rm -f "$RUN/Tavrel.log"
   new_game_and_save
   expect_save
   stop_cleanly
-  echo "session: +newgame started the demo party's game, Quick Save wrote it, Quick Load brought it back, a second save replaced it"
+  echo "session: +newgame started the demo party's game, Quick Save wrote it, the load screen brought it back, a second save replaced it"
   ;;
 
 opengl)
@@ -1131,35 +1166,47 @@ xvfb-fight)
   # the message window is also a log line "Message: NAME | TEXT".
   : "${XPROBE:?}"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-  new_run xvfb-fight
-  set_option "Effect Text Level" 63 "$RUN/Tavrel.ini" "Game Options"
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
-  start +newgame
-  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
-  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
-  LOG="$RUN/Tavrel.log"
-  SHOT=$WORK/fight.ppm
   MEMBER='(Aldric Tallow|Brenna Vask|Hobb Granitefoot|Sylwen Ashgrove)'
-  # A click on his figure, 25 pixels above his feet, until a member's attack line naming him is
-  # logged. A click that found no one selected starts nothing and moves no one: the party is
-  # selected again and the click sent again.
-  bStarted=0
-  for ((nTry = 0; nTry < 5; nTry++)); do
-    select_party
-    "$XPROBE" --title "$TITLE" move 240 350 >/dev/null || fail "the pointer could not be moved"
-    "$XPROBE" --title "$TITLE" move 240 350 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
-    if wait_for "$LOG" "^Message: $MEMBER \\| Attacks Rook\$" 15; then
-      bStarted=1
+  # The start screen seeds the dice from the clock, so a fight can end with Rook fallen before his
+  # spell: such a fight proves nothing about the spell, and a new game is played (at most eight;
+  # with the demo's odds of about one in four, eight such fights in a row do not happen). Whether
+  # he swings before he casts is the dice's too.
+  bCast=0
+  for ((nFight = 0; nFight < 8; nFight++)); do
+    new_run xvfb-fight
+    set_option "Effect Text Level" 63 "$RUN/Tavrel.ini" "Game Options"
+    start +newgame
+    wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+    "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+    LOG="$RUN/Tavrel.log"
+    SHOT=$WORK/fight.ppm
+    # A click on his figure, 25 pixels above his feet, until a member's attack line naming him is
+    # logged. A click that found no one selected starts nothing and moves no one: the party is
+    # selected again and the click sent again.
+    bStarted=0
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      select_party
+      "$XPROBE" --title "$TITLE" move 240 350 >/dev/null || fail "the pointer could not be moved"
+      "$XPROBE" --title "$TITLE" move 240 350 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      if wait_for "$LOG" "^Message: $MEMBER \\| Attacks Rook\$" 15; then
+        bStarted=1
+        break
+      fi
+    done
+    [ "$bStarted" = 1 ] || fail "no member's attack line naming Rook in Tavrel.log after clicking him"
+    wait_for "$LOG" "^Message: ($MEMBER|Rook) \\| (Off-hand )?[Aa]ttack roll [0-9]+ [-+] [0-9]+ = [0-9]+" "$PATIENCE" \
+      || fail "no attack roll line in the log"
+    wait_for "$LOG" "^Message: Rook \\| (Casts Ember Dart : $MEMBER|Falls apart)\$" "$PATIENCE" \
+      || fail "no line of Rook casting DMSPELL (Ember Dart) at a member"
+    stop_cleanly
+    if grep -Eq "^Message: Rook \\| Casts Ember Dart : $MEMBER\$" "$LOG"; then
+      bCast=1
       break
     fi
+    echo "xvfb-fight: Rook fell before casting; another fight"
   done
-  [ "$bStarted" = 1 ] || fail "no member's attack line naming Rook in Tavrel.log after clicking him"
-  wait_for "$LOG" "^Message: ($MEMBER|Rook) \\| (Off-hand )?[Aa]ttack roll [0-9]+ [-+] [0-9]+ = [0-9]+" "$PATIENCE" \
-    || fail "no attack roll line in the log"
-  wait_for "$LOG" "^Message: Rook \\| Attacks $MEMBER\$" "$PATIENCE" || fail "no attack line of Rook's naming a member"
-  wait_for "$LOG" "^Message: Rook \\| Casts Ember Dart : $MEMBER\$" "$PATIENCE" \
-    || fail "no line of Rook casting DMSPELL (Ember Dart) at a member"
-  stop_cleanly
+  [ "$bCast" = 1 ] || fail "no line of Rook casting DMSPELL (Ember Dart) at a member in eight fights"
   echo "xvfb-fight: a click on Rook sends the selected party against him; rolls, his answer and his spell in the log"
   ;;
 

@@ -12,6 +12,7 @@
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "ShellFixture.h"
+#include "CScreenStartControls.h"
 #include "UIControlStandIns.h"
 #include "VideoMemoryCap.h"
 #include "dx/DDrawTestHooks.h"
@@ -99,7 +100,7 @@ TEST_F(ShellDemoStartTest, EveryControlOfTheStartLayoutIsBuiltWithItsClass)
     const ClassCheck text = Is<CUIControlTextDisplay>();
     const ClassCheck scroll = Is<CUIControlScrollBar>();
     const ClassCheck menu = Is<CUIControlButtonStartMenu>();
-    const ClassCheck popup = Is<CUIControlButtonStartPopup>();
+    const ClassCheck popup = Is<CUIControlButtonStartError>();
     struct SPanel {
         DWORD nPanel;
         std::map<DWORD, std::pair<const char*, ClassCheck>> mapControls;
@@ -109,25 +110,25 @@ TEST_F(ShellDemoStartTest, EveryControlOfTheStartLayoutIsBuiltWithItsClass)
             { { 0, { "StartMenu", menu } }, { 1, { "StartMenu", menu } }, { 2, { "StartMenu", menu } },
                 { 3, { "StartMenu", menu } }, { 4, { "StartMenu", menu } }, { 5, { "StartMenu", menu } } } },
         { 1, { { 0, { "TextDisplay", text } } } },
-        { 2, { { 0, { "TextDisplay", text } }, { 1, { "StartPopup", popup } } } },
-        { 3, { { 0, { "TextDisplay", text } }, { 1, { "StartPopup", popup } }, { 2, { "StartPopup", popup } } } },
+        { 2, { { 0, { "TextDisplay", text } }, { 1, { "StartError", popup } } } },
+        { 3, { { 0, { "TextDisplay", text } }, { 1, { "StartError", popup } }, { 2, { "StartError", popup } } } },
         { 4,
             { { 0, { "TextDisplay", text } }, { 1, { "ScrollBar", scroll } },
-                { 2, { "StartPopupDone", Is<CUIControlButtonStartPopupDone>() } } } },
+                { 2, { "StartDone", Is<CUIControlButtonStartDone>() } } } },
         { 5,
-            { { 1, { "TextDisplay", text } }, { 10, { "StartPopup", popup } }, { 11, { "StartPopup", popup } } } },
+            { { 1, { "TextDisplay", text } }, { 10, { "StartError", popup } }, { 11, { "StartError", popup } } } },
         { 6,
-            { { 0, { "TextDisplay", text } }, { 1, { "StartPopup", popup } }, { 2, { "StartPopup", popup } },
-                { 3, { "StartPopup", popup } }, { 4, { "StartPopup", popup } } } },
+            { { 0, { "TextDisplay", text } }, { 1, { "StartError", popup } }, { 2, { "StartError", popup } },
+                { 3, { "StartError", popup } }, { 4, { "StartError", popup } } } },
         { 7,
             { { 0, { "TextDisplay", text } }, { 1, { "TextDisplay", text } },
-                { 2, { "StartIntro2", Is<CUIControlButtonStartIntro2>() } },
-                { 3, { "StartIntro", Is<CUIControlButtonStartIntro>() } },
-                { 4, { "StartIntroCancel", Is<CUIControlButtonStartIntroCancel>() } } } },
-        { 8, { { 0, { "TextDisplay", text } }, { 1, { "ScrollBar", scroll } }, { 2, { "StartPopup", popup } } } },
+                { 2, { "StartBaseGame", Is<CUIControlButtonStartBaseGame>() } },
+                { 3, { "StartExpansion", Is<CUIControlButtonStartExpansion>() } },
+                { 4, { "StartExit", Is<CUIControlButtonStartExit>() } } } },
+        { 8, { { 0, { "TextDisplay", text } }, { 1, { "ScrollBar", scroll } }, { 2, { "StartError", popup } } } },
         { 9,
-            { { 0, { "TextDisplay", text } }, { 1, { "ScrollBar", scroll } }, { 2, { "StartPopup", popup } },
-                { 3, { "StartPopup", popup } } } },
+            { { 0, { "TextDisplay", text } }, { 1, { "ScrollBar", scroll } }, { 2, { "StartError", popup } },
+                { 3, { "StartError", popup } } } },
     };
     for (const SPanel& panel : aPanels) {
         SCOPED_TRACE("panel " + std::to_string(panel.nPanel));

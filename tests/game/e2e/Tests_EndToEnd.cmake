@@ -171,12 +171,11 @@ add_test(NAME TKMain.e2e.demoStart
 set_tests_properties(TKMain.e2e.demoStart PROPERTIES LABELS "game;e2e;demo"
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 
-# Making a character on an X display (RunCharGen.sh): N, the eight steps, Accept, an item moved in
-# the inventory, Quick Save; SaveProbe reads the save. Off until the generation and inventory
-# screens are in.
+# Making a character on an X display (RunCharGen.sh): Single Player and New Game, the eight steps,
+# Accept, an item moved in the inventory, Quick Save; SaveProbe reads the save.
 if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.chargen COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunCharGen.sh)
-  set_tests_properties(TKMain.e2e.chargen PROPERTIES LABELS "game;e2e;xvfb;screens" DISABLED TRUE
+  set_tests_properties(TKMain.e2e.chargen PROPERTIES LABELS "game;e2e;xvfb;screens"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-chargen;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
 endif()

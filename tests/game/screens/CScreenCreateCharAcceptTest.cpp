@@ -9,6 +9,7 @@
 #include "CScreenCreateChar.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CUIPanel.h"
 #include "CreBuilder.h"
 #include "PartyFixture.h"
 #include "RecordSetBuilder.h"
@@ -238,10 +239,37 @@ protected:
     CScreenCreateChar* m_pScreen = nullptr; // the application's
 };
 
+// Ctrl+E fills the party only with the game's debug mode, Ctrl held and no popup shown.
 TEST_F(CScreenCreateCharPremadeTest, FourResourcesFillFourSlotsAndLeave)
 {
     COmnGame& game = Build(4);
-    m_pScreen->CreatePremadeParty();
+    CHU_PANEL record;
+    record.nId = CScreenCreateChar::PANEL_GENDER;
+    record.nWidth = 200;
+    record.nHeight = 100;
+    CUIPanel popup(&m_pScreen->m_cUIManager, &record);
+    struct {
+        DWORD nDebug;
+        BOOL bCtrl;
+        BOOL bPopup;
+        BOOL bFilled;
+    } const aCases[] = {
+        { 0, TRUE, FALSE, FALSE }, { 1, FALSE, FALSE, FALSE }, { 1, TRUE, TRUE, FALSE },
+        { 1, TRUE, FALSE, TRUE }, // last: it fills the party
+    };
+    for (const auto& c : aCases) {
+        game.GetOptions().m_bDebugMode = c.nDebug;
+        m_pScreen->SetCtrlKey(c.bCtrl);
+        if (c.bPopup) {
+            m_pScreen->m_lPopupStack.AddTail(&popup);
+        }
+        m_pScreen->m_pVirtualKeysFlags[0] = 'E';
+        m_pScreen->OnKeyDown(1);
+        m_pScreen->m_lPopupStack.RemoveAll();
+        EXPECT_EQ(game.GetCharacterSlot(0) != -1, static_cast<bool>(c.bFilled))
+            << c.nDebug << " " << c.bCtrl << " " << c.bPopup;
+    }
+    game.GetOptions().m_bDebugMode = 0;
     for (INT n = 0; n < 4; n++) {
         EXPECT_NE(game.GetCharacterSlot(n), -1) << "slot " << n;
     }

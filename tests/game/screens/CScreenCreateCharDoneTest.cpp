@@ -380,4 +380,85 @@ TEST_F(CScreenCreateCharChainTest, EveryStepThroughItsPopupsToAccept)
     EXPECT_EQ(Screen().m_nEngineState, CScreenCreateChar::STATE_IDLE);
 }
 
+// Done's branches by class and origin: the proficiencies go on to the spells, the hated race or
+// the main panel; an imported character without kit chooses a mage school or kit after its
+// appearance or custom portrait; a school or kit popup opened from the class popup closes both and
+// advances, one opened for an imported character closes only itself.
+TEST_F(CScreenCreateCharChainTest, DoneBranchesByClassAndOrigin)
+{
+    constexpr INT STEP = 3;
+    struct Case {
+        const char* szWhat;
+        std::vector<DWORD> aStack; // summoned in order; the last is the one whose Done is pressed
+        BYTE nClass;
+        DWORD nKit;
+        WORD nImportedMaxHP;
+        BYTE nDualClass;
+        std::vector<DWORD> aStackAfter;
+        INT nStepAfter;
+    };
+    const DWORD NO_KIT = 0x4000;
+    const std::vector<Case> aCases = {
+        { "fighter's proficiencies", { 9 }, 2, NO_KIT, 0, 0, {}, STEP + 1 },
+        { "ranger's proficiencies", { 9 }, 12, NO_KIT, 0, 0, { 15 }, STEP },
+        { "mage's proficiencies", { 9 }, 1, NO_KIT, 0, 0, { 7 }, STEP },
+        { "fighter/mage's proficiencies", { 9 }, 7, NO_KIT, 0, 0, { 7 }, STEP },
+        { "new character's appearance", { 11 }, 5, NO_KIT, 0, 0, {}, STEP + 1 },
+        { "imported with a kit", { 11 }, 5, 0x40000000 | 1, 20, 0, {}, STEP + 1 },
+        { "imported cleric without kit", { 11 }, 3, NO_KIT, 20, 0, { 22 }, STEP },
+        { "imported mage without kit", { 11 }, 1, NO_KIT, 20, 0, { 12 }, STEP },
+        { "imported fighter/mage, no earlier class", { 11 }, 7, NO_KIT, 20, 0, {}, STEP },
+        { "imported fighter/mage, was a mage", { 11 }, 7, NO_KIT, 20, 1, { 12 }, STEP },
+        { "imported fighter/thief, was a thief", { 11 }, 9, NO_KIT, 20, 4, { 22 }, STEP },
+        { "new character's custom portrait", { 11, 18 }, 5, NO_KIT, 0, 0, {}, STEP + 1 },
+        { "imported mage's custom portrait", { 11, 18 }, 1, NO_KIT, 20, 0, { 12 }, STEP },
+        { "school from the class popup", { 2, 12 }, 1, 0x40, 0, 0, {}, STEP + 1 },
+        { "kit from the class popup", { 2, 22 }, 2, NO_KIT, 0, 0, {}, STEP + 1 },
+        { "school of an imported mage", { 2, 12 }, 1, 0x40, 20, 0, { 2 }, STEP },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        Screen().StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
+        CGameSprite* pSprite = Sprite();
+        ASSERT_NE(pSprite, nullptr);
+        for (DWORD nPanel : c.aStack) {
+            Screen().SummonPopup(nPanel, pSprite);
+        }
+        // After the popups' resets, which clear their choices.
+        pSprite->GetAIType().m_class = c.nClass;
+        pSprite->SetKit(c.nKit);
+        Screen().m_nImportedMaxHP = c.nImportedMaxHP;
+        Screen().m_nDualClass = c.nDualClass;
+        Screen().m_nCurrentStep = STEP;
+        Screen().m_nProficiencySlots = 0;
+        if (c.aStack.back() == 18) {
+            Screen().m_pPortraits->AddTail(CString("PSMALL"));
+            Screen().m_pPortraits->AddTail(CString("PMEDIUM"));
+            Screen().m_nPortraitSmallSelection = 0;
+            Screen().m_nPortraitMediumSelection = 1;
+        }
+        Screen().OnDoneButtonClick();
+        std::vector<DWORD> aStack;
+        POSITION pos = Screen().m_lPopupStack.GetHeadPosition();
+        while (pos != nullptr) {
+            aStack.push_back(static_cast<CUIPanel*>(Screen().m_lPopupStack.GetNext(pos))->m_nID);
+        }
+        EXPECT_EQ(aStack, c.aStackAfter);
+        EXPECT_EQ(Screen().m_nCurrentStep, c.nStepAfter);
+        if (c.aStack.back() == 18) {
+            EXPECT_EQ(Screen().m_pPortraits, nullptr);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(pSprite->m_baseStats.m_portraitSmall), 6),
+                "PSMALL");
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(pSprite->m_baseStats.m_portraitLarge), 7),
+                "PMEDIUM");
+        }
+        if (!c.aStackAfter.empty() && c.aStackAfter.back() == 7) {
+            EXPECT_EQ(Screen().m_nCurrentSpellLevel, 1);
+        }
+        Screen().m_lPopupStack.RemoveAll();
+        Screen().m_nImportedMaxHP = 0;
+        Screen().m_nDualClass = 0;
+    }
+}
+
 } // namespace

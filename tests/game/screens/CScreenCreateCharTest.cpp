@@ -10,12 +10,14 @@
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CScreenConnection.h"
+#include "CScreenCreateCharControls.h"
 #include "CScreenMultiPlayer.h"
 #include "CScreenStart.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CUIControlButton.h"
+#include "CUIControlEdit.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
@@ -30,9 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -60,9 +64,17 @@ std::vector<BYTE> Layout()
     for (DWORD n : { 11, 12, 13, 15, 16 }) {
         chu.Button(n, 150, static_cast<WORD>(20 + 40 * (n - 10)), 100, 30, button);
     }
+    CHU_EDIT_DESC edit;
+    edit.sFont = UiFonts::MONO12;
+    edit.nMaxLength = 32;
     for (DWORD nPanel = 1; nPanel <= 24; nPanel++) {
         chu.Panel(nPanel, 100, 60, 440, 360, "CGBACK");
         chu.Button(0, 20, 300, 100, 30, button);
+        if (nPanel == 21) {
+            // The export popup's character list and file name.
+            chu.TextDisplay(2, 20, 20, 200, 200, text);
+            chu.Edit(7, 240, 20, 180, 30, edit);
+        }
     }
     return chu.Bytes();
 }
@@ -101,14 +113,11 @@ protected:
         app.m_pEngineConnection = m_pConnection.get();
         app.m_pEngineCreateChar = m_pScreen.get();
         m_pScreen->EngineInitialized();
-        CScreenCreateChar::s_pfnSetPortrait = &RecordPortrait;
-        s_sPortrait = "unset";
         CStandInLog::Clear();
     }
 
     void TearDown() override
     {
-        CScreenCreateChar::s_pfnSetPortrait = NULL;
         CTavrelTessel& app = *g_pTavrelTessel;
         if (app.m_pActiveEngine == m_pScreen.get() || app.m_pActiveEngine == m_pStart.get()
             || app.m_pActiveEngine == m_pMultiPlayer.get() || app.m_pActiveEngine == m_pConnection.get()) {
@@ -127,9 +136,17 @@ protected:
         m_pBed.reset();
     }
 
-    static void RecordPortrait(CUIControlBase* /*pControl*/, const CResRef& cResPortrait)
+    // The main panel's portrait control.
+    CUIControlButtonCharGenPortrait* PortraitControl()
     {
-        s_sPortrait = cResPortrait.GetTerminated().c_str();
+        return dynamic_cast<CUIControlButtonCharGenPortrait*>(
+            Panel(CScreenCreateChar::PANEL_MAIN)->GetControl(12));
+    }
+    std::string Portrait()
+    {
+        CUIControlButtonCharGenPortrait* pPortrait = PortraitControl();
+        return pPortrait != nullptr ? std::string(pPortrait->GetPortrait().GetTerminated().c_str())
+                                    : "no control";
     }
 
     COmnGame& Game() { return m_pBed->Game(); }
@@ -184,15 +201,12 @@ protected:
         return aIds;
     }
 
-    static std::string s_sPortrait;
     std::unique_ptr<UiTestBed> m_pBed;
     std::unique_ptr<CScreenStart> m_pStart;
     std::unique_ptr<CScreenMultiPlayer> m_pMultiPlayer;
     std::unique_ptr<CScreenConnection> m_pConnection;
     std::unique_ptr<CScreenCreateChar> m_pScreen;
 };
-
-std::string CScreenCreateCharTest::s_sPortrait;
 
 // Summoning over a popup leaves it drawn but inert; dismissing brings it back; the main panel is
 // disabled under the first popup and back once the last one goes; CleanUp cancels them all.
@@ -263,9 +277,11 @@ TEST_F(CScreenCreateCharTest, ActivationRefreshesOnlyAReachableCreature)
     Screen().EngineDeactivated();
 
     Screen().StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
+    ASSERT_NE(PortraitControl(), nullptr);
+    PortraitControl()->SetPortrait(CResRef("PORTAM"));
     Screen().EngineActivated();
     EXPECT_EQ(Summary(), (std::vector<std::string> { "Make a hero" }));
-    EXPECT_EQ(s_sPortrait, "") << "no portrait before the first step";
+    EXPECT_EQ(Portrait(), "") << "no portrait before the first step";
     Screen().EngineDeactivated();
 }
 
@@ -297,8 +313,9 @@ TEST_F(CScreenCreateCharTest, FramePanelsFollowTheMainPanelOnlyOnWiderScreens)
     }
 }
 
-// Escape cancels the top popup and nothing without one; the debugging key 8 works only with the
-// game's debug mode and Ctrl, and only on the ability popup.
+// Escape cancels the top popup and nothing without one; Return is Done but on the biography
+// popup; the debugging key 8 works only with the game's debug mode and Ctrl, and only on the
+// ability popup.
 TEST_F(CScreenCreateCharTest, KeysOfThePopupsAndTheDebuggingKeys)
 {
     Screen().StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
@@ -313,6 +330,18 @@ TEST_F(CScreenCreateCharTest, KeysOfThePopupsAndTheDebuggingKeys)
     EXPECT_EQ(Stack(), (std::vector<DWORD> { 1 }));
     Keys({ VK_ESCAPE });
     EXPECT_TRUE(Stack().empty());
+
+    // Return runs the top popup's Done, except on the biography popup, which keeps it for the
+    // note's new lines.
+    Screen().SummonPopup(23, pSprite);
+    Keys({ VK_RETURN });
+    EXPECT_EQ(Stack(), (std::vector<DWORD> { 23 }));
+    Keys({ VK_ESCAPE });
+    Screen().SummonPopup(8, pSprite);
+    pSprite->GetAIType().m_race = 2;
+    Keys({ VK_RETURN });
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_EQ(Screen().m_nCurrentStep, 1);
 
     Screen().SummonPopup(4, pSprite);
     struct {
@@ -370,11 +399,11 @@ TEST_F(CScreenCreateCharTest, SummaryShowsStrengthAndRewritesTheLargePortrait)
         CResRef(CString(
             std::string(reinterpret_cast<const char*>(pSprite->m_baseStats.m_portraitLarge), 6).c_str())),
         CResRef("PORTAM"));
-    EXPECT_EQ(s_sPortrait, "PORTAM");
+    EXPECT_EQ(Portrait(), "PORTAM");
     // A name without an 'M' bitmap stays.
     CResRef("NOSUCHL").CopyToBytes(pSprite->m_baseStats.m_portraitLarge);
     Screen().UpdateMainPanel(pSprite);
-    EXPECT_EQ(s_sPortrait, "NOSUCHL");
+    EXPECT_EQ(Portrait(), "NOSUCHL");
 }
 
 TEST_F(CScreenCreateCharTest, ProficiencyLinesOnlyForOneToNineteenStars)
@@ -467,10 +496,17 @@ TEST_F(CScreenCreateCharTest, CancelLeavesOrStartsOver)
         BYTE nStatusAfter;
         INT nMenuState;
     } const aCases[] = {
-        { CScreenCreateChar::STATE_NEW_GAME, 0, 9, 1 },
+        // Status 9 frees the slot that was being created.
+        { CScreenCreateChar::STATE_NEW_GAME, CMultiplayerSettings::CHARSTATUS_CREATING,
+            CMultiplayerSettings::CHARSTATUS_EMPTY, 1 },
         { CScreenCreateChar::STATE_NEW_GAME, 1, 1, 1 },
-        { CScreenCreateChar::STATE_EXPORT_ONLY, 0, 0, 2 },
+        { CScreenCreateChar::STATE_EXPORT_ONLY, CMultiplayerSettings::CHARSTATUS_CREATING,
+            CMultiplayerSettings::CHARSTATUS_CREATING, 2 },
     };
+    // The slot's status is kept by the host of a session.
+    CTavrelTessel& app = *g_pTavrelTessel;
+    app.cNetwork.m_bSessionOpen = TRUE;
+    app.cNetwork.m_bSessionHosting = TRUE;
     for (const auto& c : aCases) {
         CMultiplayerSettings& settings = Game().GetMultiplayerSettings();
         settings.m_pnCharacterStatus[0] = c.nStatusBefore;
@@ -486,14 +522,14 @@ TEST_F(CScreenCreateCharTest, CancelLeavesOrStartsOver)
         PlHookSleep(FALSE);
         EXPECT_EQ(Creature(nId), nullptr) << "the creature is gone";
         EXPECT_EQ(Screen().m_nCharacterId, CGameObjectArray::INVALID_INDEX);
-        if (c.nStatusAfter == c.nStatusBefore) {
-            EXPECT_EQ(settings.GetCharacterStatus(0), c.nStatusAfter) << c.nState;
-        }
+        EXPECT_EQ(settings.GetCharacterStatus(0), c.nStatusAfter) << c.nState << " " << int(c.nStatusBefore);
         EXPECT_EQ(m_pStart->m_nEngineState, c.nMenuState);
         EXPECT_EQ(Screen().m_nEngineState, CScreenCreateChar::STATE_IDLE);
         EXPECT_EQ(Screen().m_nCharacterSlot, -1);
         g_pTavrelTessel->m_pActiveEngine = NULL;
     }
+    app.cNetwork.m_bSessionOpen = FALSE;
+    app.cNetwork.m_bSessionHosting = FALSE;
 
     Screen().StartCreateChar(3, CScreenCreateChar::STATE_MULTIPLAYER_LOBBY);
     const LONG nOld = Screen().m_nCharacterId;
@@ -506,6 +542,63 @@ TEST_F(CScreenCreateCharTest, CancelLeavesOrStartsOver)
     EXPECT_EQ(Screen().m_nCharacterSlot, 3);
     EXPECT_EQ(Screen().m_nEngineState, CScreenCreateChar::STATE_MULTIPLAYER_LOBBY);
     EXPECT_EQ(Summary(), (std::vector<std::string> { "Make a hero" }));
+}
+
+// A character made only for export: Accept opens the export popup without placing the creature;
+// the popup's Done writes the file under a safe name and ends the generation, and with it the game,
+// whose end waits for frames of the main thread. Those frames take the screen's render lock, which
+// Done must have given back by then.
+TEST_F(CScreenCreateCharTest, ExportDoneEndsTheGameWhileTheMainThreadDrawsFrames)
+{
+    CTavrelTessel& app = *g_pTavrelTessel;
+    Screen().StartCreateChar(-1, CScreenCreateChar::STATE_EXPORT_ONLY);
+    const LONG nId = Screen().m_nCharacterId;
+    Screen().m_nCurrentStep = 8;
+    Screen().OnAcceptButtonClick();
+    EXPECT_EQ(Stack(), (std::vector<DWORD> { 21 }));
+    EXPECT_EQ(Game().GetCharacterSlot(0), -1) << "the creature is not placed in the party";
+    CUIControlEdit* pName = dynamic_cast<CUIControlEdit*>(Panel(21)->GetControl(7));
+    ASSERT_NE(pName, nullptr);
+    pName->SetText(CString(" Ilsa:b "));
+
+    // The main thread: it draws a frame of the screen whenever one is asked for, under the
+    // screen's render lock, for as long as the test lasts. A frame that waits too long for the
+    // lock is counted and given up, so that a fault ends the test instead of hanging it.
+    std::atomic<bool> bStop { false };
+    std::atomic<int> nFrames { 0 };
+    std::atomic<int> nBlocked { 0 };
+    std::thread mainThread([&] {
+        while (!bStop) {
+            if (!app.m_bFrameRequested) {
+                std::this_thread::yield();
+                continue;
+            }
+            app.m_bFrameRequested = FALSE;
+            app.m_bRendering = TRUE;
+            if (Screen().GetRenderLock().Lock(10000)) {
+                Screen().m_cUIManager.Render();
+                Screen().GetRenderLock().Unlock();
+                nFrames++;
+            } else {
+                nBlocked++;
+            }
+            app.m_bRendering = FALSE;
+        }
+    });
+    Screen().OnDoneButtonClick();
+    bStop = true;
+    mainThread.join();
+
+    EXPECT_EQ(nBlocked.load(), 0) << "a frame waited for the lock that Done held";
+    EXPECT_GT(nFrames.load(), 0) << "ending the game draws its progress";
+    EXPECT_EQ(
+        CStandInLog::Count(("COmnGame::ExportCharacter " + std::to_string(nId) + " Ilsa_b").c_str()), 1);
+    EXPECT_EQ(Creature(nId), nullptr) << "the game ended with the creature";
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_EQ(Screen().m_pCharacters, nullptr);
+    EXPECT_EQ(Screen().m_nEngineState, CScreenCreateChar::STATE_IDLE);
+    EXPECT_EQ(m_pStart->m_nEngineState, 2);
+    EXPECT_EQ(app.m_pActiveEngine, m_pStart.get());
 }
 
 // The animation id of class, race and gender; exceptional strength only at 18.

@@ -25,6 +25,7 @@
 #include "CUIPanel.h"
 #include "ItemPresets.h"
 #include "PartyFixture.h"
+#include "afx/CSingleLock.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
@@ -574,6 +575,124 @@ TEST_F(CScreenInventoryTest, KeysSelectMembersAndSwitchScreens)
     EXPECT_EQ(m_pInventory->m_nRests, 1);
 }
 
+// The ground pile at the shown member's feet: a plain pile is shown; a locked one (container flag
+// bit 0) or a trapped one is refused with its text (54294; 54295 when the trap was detected,
+// 54296 when it is still hidden) and the ground shows nothing.
+TEST_F(CScreenInventoryTest, LockedAndTrappedPilesAreRefused)
+{
+    struct SCase {
+        const char* szName;
+        DWORD dwFlags;
+        WORD nTrapped;
+        WORD nDetected;
+        BOOL bShown;
+        std::string sStatus;
+    };
+    const SCase aCases[] = {
+        { "a plain pile", 0, 0, 0, TRUE, "" },
+        { "a locked pile", 0x1, 0, 0, FALSE, "#54294" },
+        { "a detected trap", 0, 1, 1, FALSE, "#54295" },
+        { "a hidden trap", 0, 1, 0, FALSE, "#54296" },
+        { "locked and trapped: the lock is told", 0x1, 1, 1, FALSE, "#54294" },
+    };
+    // The pile is made once, on the game loop; each case then rewrites its record.
+    const LONG idPile = m_pInventory->GetGroundPileId(0, CGameObjectArray::THREAD_ASYNCH, FALSE);
+    ASSERT_NE(idPile, CGameObjectArray::INVALID_INDEX);
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        CGameObject* pPile = nullptr;
+        ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE),
+            CGameObjectArray::SUCCESS);
+        std::vector<BYTE>& record = static_cast<CGameContainer*>(pPile)->m_record;
+        if (record.size() < 0x34) {
+            record.resize(0x34, 0);
+        }
+        for (int i = 0; i < 4; i++) {
+            record[0x28 + i] = static_cast<BYTE>(c.dwFlags >> (8 * i));
+        }
+        record[0x30] = static_cast<BYTE>(c.nTrapped);
+        record[0x31] = 0;
+        record[0x32] = static_cast<BYTE>(c.nDetected);
+        record[0x33] = 0;
+        m_pGame->m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        m_pInventory->m_bGroundPileChecked[0].store(FALSE);
+        m_pInventory->DisplayStatusText(static_cast<STRREF>(-1), CScreenInventory::STATUS_WHITE);
+        EXPECT_EQ(m_pInventory->GetGroundPileId(0, CGameObjectArray::THREAD_ASYNCH, FALSE),
+            c.bShown ? idPile : CGameObjectArray::INVALID_INDEX);
+        // The render side reads the same answer from the cache.
+        EXPECT_EQ(m_pInventory->GetGroundPileId(0, CGameObjectArray::THREAD_SYNCH, FALSE),
+            c.bShown ? idPile : CGameObjectArray::INVALID_INDEX);
+        EXPECT_EQ(Status(), c.sStatus);
+    }
+}
+
+// The gold line: the party's gold, except in an arena game of a session, where only the local
+// player's own members show it (the others 0).
+TEST_F(CScreenInventoryTest, ArenaSessionsShowOnlyTheLocalPlayersGold)
+{
+    m_pGame->m_gameSave.m_nPartyGold = 345;
+    CUIControlLabel* pGold = static_cast<CUIControlLabel*>(m_pMain->GetControl(CScreenInventory::LABEL_GOLD));
+    ASSERT_NE(pGold, nullptr);
+    struct SCase {
+        const char* szName;
+        BYTE bArena;
+        BOOL bSession;
+        LONG nOwner; // the member's controlling player
+        std::string sGold;
+    };
+    const LONG nLocal = static_cast<LONG>(m_pApp->cNetwork.GetLocalPlayerID());
+    const SCase aCases[] = {
+        { "single player", 0, FALSE, nLocal, "345" },
+        { "single player, arena flag", 1, FALSE, nLocal + 1, "345" },
+        { "a session, no arena: another player's member", 0, TRUE, nLocal + 1, "345" },
+        { "an arena session: the local member", 1, TRUE, nLocal, "345" },
+        { "an arena session: another player's member", 1, TRUE, nLocal + 1, "0" },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        m_pGame->m_gameSave.m_bArenaMode = c.bArena;
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        m_pApp->cNetwork.m_bSessionHosting = c.bSession;
+        m_pMember->m_remotePlayerId = c.nOwner;
+        m_pInventory->UpdateInventoryPermission();
+        m_pInventory->UpdateMainPanel(TRUE);
+        EXPECT_EQ(std::string(static_cast<const char*>(pGold->m_sText)), c.sGold);
+    }
+    m_pGame->m_gameSave.m_bArenaMode = 0;
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+}
+
+// The key map's entry 8 opens screen 8 only while the side bar's button 8 is active.
+TEST_F(CScreenInventoryTest, KeymapEntryEightFollowsItsSideBarButton)
+{
+    m_pGame->m_pKeymap[8] = 'O';
+    m_pGame->m_pKeymapFlags[8] = 0;
+    CUIControlBase* pButton = m_pInventory->m_cUIManager.GetPanel(0)->GetControl(8);
+    ASSERT_NE(pButton, nullptr);
+    for (BOOL bActive : { FALSE, TRUE }) {
+        SCOPED_TRACE(bActive ? "active" : "inactive");
+        s_aSwitches.clear();
+        pButton->SetActive(bActive);
+        m_pInventory->m_pVirtualKeysFlags[0] = 'O';
+        m_pInventory->OnKeyDown(1);
+        EXPECT_EQ(s_aSwitches, bActive ? std::vector<int>({ 8 }) : std::vector<int>());
+    }
+}
+
+// A game torn down while an item is carried takes the item with it (the address checker's leak
+// report catches one left behind); the next game starts with an empty hand.
+TEST_F(CScreenInventoryTest, EndingTheGameDeletesTheCarriedItem)
+{
+    Press(SlotPoint(30));
+    Release(SlotPoint(30));
+    ASSERT_EQ(m_pInventory->m_pTempItem, m_pPotion);
+    m_pMember->m_equipment.m_items[18] = nullptr;
+    m_pInventory->EngineGameUninit();
+    m_pPotion = nullptr;
+    EXPECT_EQ(m_pInventory->m_pTempItem, nullptr);
+}
+
 class CScreenInventoryThreadTest : public CScreenInventoryTest { };
 
 // The render side reads every slot of the shown member and the cached ground pile on its own
@@ -590,7 +709,13 @@ TEST_F(CScreenInventoryThreadTest, RenderReadsWhileTheGameLoopMovesItems)
     std::atomic<LONG> nFrames { 0 };
     std::thread render([&] {
         while (!bStop.load()) {
-            const LONG nShown = m_pInventory->m_nSelectedCharacter;
+            LONG nShown;
+            {
+                // A frame reads the shown character under the render lock, as the manager's
+                // Render holds it.
+                CSingleLock lock(&m_pInventory->m_cUIManager.m_csRender, TRUE);
+                nShown = m_pInventory->m_nSelectedCharacter;
+            }
             (void)m_pInventory->GetGroundPileId(nShown, CGameObjectArray::THREAD_SYNCH, FALSE);
             for (SHORT nSlot = 0; nSlot <= 38; nSlot++) {
                 CItem* pItem = nullptr;

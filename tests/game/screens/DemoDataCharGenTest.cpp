@@ -160,8 +160,9 @@ TEST_F(DemoDataCharGenTest, PlayerScriptIsEmptyAndTheSlotArtIsThere)
     EXPECT_EQ(script.GetBlockCount(), 0);
     EXPECT_FALSE(Bytes("DPLAYER3", CAIScript::RESTYPE_BCS).empty());
     // (BAM, sequence, frames it needs at least): the slot frame's highlight frames 0 to 4, the tints'
-    // frame 0, and the icon sequence (1) that the icon drawing takes from item icons and from the
-    // empty slots' backgrounds.
+    // frame 0, the icon sequence (1) that the icon drawing takes from item icons and from the
+    // empty slots' backgrounds, and the encumbrance's three digit fonts with the weight mark after
+    // the digits (frame 10).
     struct Art {
         const char* pszName;
         int nSequence;
@@ -170,7 +171,7 @@ TEST_F(DemoDataCharGenTest, PlayerScriptIsEmptyAndTheSlotArtIsThere)
     const Art aArt[] = { { "STONSLOT", 0, 5 }, { "STORTINT", 0, 1 }, { "STORTIN2", 0, 1 }, { "STONWEAP", 1, 1 },
         { "STONARM", 1, 1 }, { "STONGLET", 1, 1 }, { "STONHELM", 1, 1 }, { "STONAMUL", 1, 1 }, { "STONQUIV", 1, 1 },
         { "STONBELT", 1, 1 }, { "STONRING", 1, 1 }, { "STONCLOK", 1, 1 }, { "STONBOOT", 1, 1 }, { "STONSHIL", 1, 1 },
-        { "IDMPOTN", 1, 1 }, { "IDMSWORD", 1, 1 } };
+        { "IDMPOTN", 1, 1 }, { "IDMSWORD", 1, 1 }, { "NUMBER", 0, 11 }, { "NUMBER2", 0, 11 }, { "NUMBER3", 0, 11 } };
     for (const Art& art : aArt) {
         const std::vector<BYTE> a = Bytes(art.pszName, TYPE_BAM);
         ASSERT_GE(a.size(), 24u) << art.pszName;

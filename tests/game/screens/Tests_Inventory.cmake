@@ -1,2 +1,3 @@
 # The inventory screen's tests (add target_sources(game_tests PRIVATE screens/<File>.cpp) lines).
 target_sources(game_tests PRIVATE screens/CScreenInventoryTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenInventory_DrawingTest.cpp)

@@ -68,6 +68,9 @@ TEST_F(CEngineStandInsTest, StartScreenLogsItsMenuModeAndHandsOverToTheSplash)
     CStandInLog::Clear();
     m_pApp->SelectEngine(&start);
     EXPECT_EQ(CStandInLog::Count("CScreenStart::EngineActivated, menu mode 0"), 1);
+    // The next tick hands over.
+    EXPECT_EQ(m_pApp->m_pActiveEngine, &start);
+    start.TimerAsynchronousUpdate();
     EXPECT_FALSE(start.m_bSplashPending);
     EXPECT_EQ(m_pApp->m_pActiveEngine, &splash);
     EXPECT_EQ(splash.pLastEngine, &start);

@@ -363,7 +363,7 @@ TEST_F(CTavrelTesselMultiplayerTest, ClearingTheChat)
     world.m_nChatLinesShown = 4;
     lobby.m_anChatMessageCounts[0] = 5;
     lobby.m_anChatMessageCounts[1] = 6;
-    worldMap.m_nChatMessageCount = 7;
+    worldMap.m_nChatLines = 7;
     app.m_pEngineWorld = &world;
     app.m_pEngineMultiPlayer = &lobby;
     app.m_pEngineWorldMap = &worldMap;
@@ -374,7 +374,7 @@ TEST_F(CTavrelTesselMultiplayerTest, ClearingTheChat)
     EXPECT_EQ(world.m_nChatLinesShown, 0);
     EXPECT_EQ(lobby.m_anChatMessageCounts[0], 0);
     EXPECT_EQ(lobby.m_anChatMessageCounts[1], 0);
-    EXPECT_EQ(worldMap.m_nChatMessageCount, 0);
+    EXPECT_EQ(worldMap.m_nChatLines, 0);
 }
 
 } // namespace

@@ -373,7 +373,7 @@ TEST(CreateUIControlTablesTest, TheLabelTestTheSetNamesAndTheTablesEdges)
         { "START", 7, 5, UICONTROL_NONE, nullptr, 0, FALSE },
         { "START", 8, 3, UICONTROL_NONE, nullptr, 0, FALSE },
         { "START", 9, 4, UICONTROL_NONE, nullptr, 0, FALSE },
-        { "START", 9, 3, UICONTROL_BUILD, "CUIControlButtonStartPopup", 0, FALSE },
+        { "START", 9, 3, UICONTROL_BUILD, "CUIControlButtonStartError", 0, FALSE },
         { "START", 10, 0, UICONTROL_WARN, nullptr, 0, FALSE },
         // Own-lines flags of the world screen's displays.
         { "GUIW", 13, 3, UICONTROL_BUILD, "CUIControlTextDisplay", 0, FALSE },
@@ -561,8 +561,8 @@ TEST(CreateUIControlTest, ConstructionValuesOfTheInlineClasses)
     EXPECT_FALSE(p14->m_bActive);
     EXPECT_TRUE(p13->m_bActive);
     // A stand-in button reacts to the left button only, with control flags 0.
-    CFactoryPanel start("START", 0);
-    std::unique_ptr<CUIControlBase> pMenu = start.Build(ControlRecord(3));
+    CFactoryPanel movies("GUIMOVIE", 0);
+    std::unique_ptr<CUIControlBase> pMenu = movies.Build(ControlRecord(2));
     auto* pButton = dynamic_cast<CUIControlButton*>(pMenu.get());
     ASSERT_NE(pButton, nullptr);
     EXPECT_EQ(pButton->m_nMouseButtons, CUIControlButton::MOUSE_LBUTTON);

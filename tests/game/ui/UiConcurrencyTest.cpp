@@ -1,18 +1,25 @@
 // The interface under two threads: the test thread draws frames in a loop, as the main thread
 // does, while a second thread plays the game-loop thread: input, tooltip ticks, repaint requests,
 // viewport changes, panels enabled and disabled, panels added, moved and reloaded, controls added
-// and removed; and, over a layout the control factory builds, typing and pasting into the edit
-// fields, new lines in the text display, label and button texts, scroll-bar clicks and drags. Run under the thread checker (label tsan), any unlocked access the two share is a
-// report; in the ordinary run it checks that nothing crashes and the frames go on.
+// and removed; and, over a layout the control factory builds on the screen it belongs to, typing
+// and pasting into the edit fields, new lines in the text display, label and button texts,
+// scroll-bar clicks and drags. Run under the thread checker (label tsan), any unlocked access the
+// two share is a report; in the ordinary run it checks that nothing crashes and the frames go on.
 #include "CUIManager.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CScreenCreateChar.h"
+#include "CScreenCreateCharControls.h"
+#include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlEdit.h"
 #include "CUIControlEditMultiLine.h"
@@ -21,10 +28,12 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "ChuBuilder.h"
+#include "CreBuilder.h"
 #include "UiArt.h"
 #include "UiFonts.h"
 #include "UiProbeControl.h"
 #include "UiTestBed.h"
+#include "afx/CSingleLock.h"
 #include "win32/TestHooks.h"
 
 namespace {
@@ -133,12 +142,15 @@ TEST_F(UiConcurrencyTest, FramesDrawWhileTheGameLoopThreadChangesPanelsAndContro
     EXPECT_GT(nFrames.load(), 0);
 }
 
-
-// The real controls of a layout the factory knows: the character-creation screen's name panel (a
-// button, a text display with its scroll bar, a single-line edit, a label) and its biography panel
-// (a button, the multi-line note with its simple scroll bar).
+// The real controls of a layout the factory knows, on the screen they belong to: the character
+// generation screen, with a creature under construction and its export popup shown (a button, the
+// character list, a text display with its scroll bar, the single-line name edit, a label), and
+// its biography panel beside it (a button, the multi-line note with its simple scroll bar, the
+// button that clears the note). The screen's own manager holds the layout: the controls' handlers
+// take its render lock and the creature while its frames are drawn.
 class UiConcurrencyControlsTest : public testing::Test {
 protected:
+    static constexpr DWORD MAIN_PANEL = 0;
     static constexpr DWORD NAME_PANEL = 21;
     static constexpr DWORD NOTE_PANEL = 23;
     static constexpr DWORD LABEL_ID = 0x10000001;
@@ -155,6 +167,8 @@ protected:
         text.sInitialsFont = UiFonts::MONO12;
         text.rgbText = 0xC0C0C0;
         text.nScrollBarId = 5;
+        CHU_TEXTDISPLAY_DESC list = text;
+        list.nScrollBarId = 3;
         CHU_SCROLLBAR_DESC bar;
         bar.sBam = "UISCRL";
         bar.nFrameUpPressed = 1;
@@ -163,6 +177,8 @@ protected:
         bar.nFrameTrough = 4;
         bar.nFrameKnob = 5;
         bar.nTextDisplayId = 4;
+        CHU_SCROLLBAR_DESC listBar = bar;
+        listBar.nTextDisplayId = 2;
         CHU_SCROLLBAR_DESC noteBar = bar;
         noteBar.nTextDisplayId = 3;
         CHU_EDIT_DESC edit;
@@ -184,8 +200,12 @@ protected:
         label.rgbText = 0xE0E0E0;
 
         ChuBuilder chu;
+        // The main panel, out of the way (the first popup hides it).
+        chu.Panel(MAIN_PANEL, 600, 460, 40, 20);
         chu.Panel(NAME_PANEL, 0, 0, 640, 240)
             .Button(0, 10, 10, 40, 40, button)
+            .TextDisplay(2, 520, 10, 100, 100, list)
+            .ScrollBar(3, 622, 10, 12, 100, listBar)
             .TextDisplay(4, 60, 10, 200, 100, text)
             .ScrollBar(5, 262, 10, 12, 100, bar)
             .Edit(7, 300, 10, 200, 20, edit)
@@ -193,6 +213,7 @@ protected:
         chu.Panel(NOTE_PANEL, 0, NOTE_TOP, 640, 240)
             .Button(1, 10, 10, 40, 40, button)
             .Edit(3, 60, 10, 200, 110, note)
+            .Button(4, 10, 60, 40, 40, button)
             .ScrollBar(5, 262, 10, 12, 110, noteBar);
         m_bed.Override("GUICG.CHU", chu.Bytes());
         m_bed.Override("UIBTN.BAM", UiArt::Button(40, 40).Bam());
@@ -202,28 +223,88 @@ protected:
         m_bed.Override("EDBACK.MOS", UiArt::Mos(200, 20, 3).Bytes());
         m_bed.Override("EDFOCUS.MOS", UiArt::Mos(190, 14, 4).Bytes());
         m_bed.Override("EDUNFOC.MOS", UiArt::Mos(190, 14, 5).Bytes());
+        m_bed.Override("CHARBASE.CRE", CreBuilder().Identity(2, 1, 1, 2, 0, 1, 17).Bytes());
         m_bed.Start();
         m_bed.SetToolTipDelay(2);
+        m_pScreen = std::make_unique<CScreenCreateChar>();
+        g_pTavrelTessel->m_pEngineCreateChar = m_pScreen.get();
+        m_pScreen->StartCreateChar(-1, CScreenCreateChar::STATE_EXPORT_ONLY);
     }
 
-    void TearDown() override { m_bed.Manager().ClearCapture(); }
+    void TearDown() override
+    {
+        Manager().ClearCapture();
+        m_pScreen->m_lPopupStack.RemoveAll();
+        Manager().UnInit();
+        g_pTavrelTessel->m_pEngineCreateChar = nullptr;
+        m_pScreen.reset();
+    }
+
+    CUIManager& Manager() { return m_pScreen->m_cUIManager; }
+
+    // Loads the layout into the screen's manager and shows the export popup over the creature.
+    void Load()
+    {
+        CSingleLock lock(&m_pScreen->GetRenderLock(), TRUE);
+        m_pScreen->m_lPopupStack.RemoveAll();
+        Manager().Init(m_pScreen.get(), CResRef("GUICG"), FALSE);
+        const LONG id = m_pScreen->GetSpriteId();
+        CGameSprite* pSprite
+            = CScreenCreateChar::GetCharacterAccess(id, TRUE, CGameObjectArray::THREAD_ASYNCH);
+        ASSERT_NE(pSprite, nullptr);
+        m_pScreen->SummonPopup(NAME_PANEL, pSprite);
+        CScreenCreateChar::ReleaseCharacterAccess(id, TRUE, CGameObjectArray::THREAD_ASYNCH);
+    }
+
+    // Input as the application hands it to the screen's manager (the pointer moves first).
+    void Point(int x, int y)
+    {
+        CTavrelTessel& app = *g_pTavrelTessel;
+        app.m_csPointer.Lock();
+        app.m_ptPointer = POINT { x, y };
+        app.m_csPointer.Unlock();
+    }
+    void Move(int x, int y)
+    {
+        Point(x, y);
+        Manager().OnMouseMove(x, y);
+    }
+    void Press(int x, int y)
+    {
+        Point(x, y);
+        Manager().OnLButtonDown(x, y);
+    }
+    void Release(int x, int y)
+    {
+        Point(x, y);
+        Manager().OnLButtonUp(x, y);
+    }
+    void Key(WORD nKey) { Manager().OnKeyDown(nKey); }
+    void Tick() { Manager().TimerUpdate(); }
 
     template <class T> T* Control(DWORD nPanel, DWORD nId)
     {
-        CUIPanel* pPanel = m_bed.Manager().GetPanel(nPanel);
+        CUIPanel* pPanel = Manager().GetPanel(nPanel);
         return pPanel != NULL ? dynamic_cast<T*>(pPanel->GetControl(nId)) : nullptr;
     }
 
     UiTestBed m_bed;
+    std::unique_ptr<CScreenCreateChar> m_pScreen;
 };
 
-// Frames drawn on the test thread while the game-loop thread types, pastes, fills the display and
-// the label, scrolls and drags the scroll bars, scrolls the display, and adds, moves and removes panels and controls.
+// Frames drawn on the test thread while the game-loop thread types, pastes, clears the note, fills
+// the display and the label, scrolls and drags the scroll bars, scrolls the display, and adds,
+// moves and removes panels and controls.
 TEST_F(UiConcurrencyControlsTest, FramesDrawWhileTheGameLoopThreadWorksTheRealControls)
 {
-    m_bed.Load("GUICG");
-    CUIManager& manager = m_bed.Manager();
+    Load();
+    CUIManager& manager = Manager();
     ASSERT_TRUE(manager.m_bLoaded);
+    ASSERT_EQ(m_pScreen->GetTopPopup(), manager.GetPanel(NAME_PANEL));
+    ASSERT_NE(Control<CUIControlButtonCharGenDone>(NAME_PANEL, 0), nullptr);
+    ASSERT_NE(Control<CUIControlTextDisplayCharGenExportList>(NAME_PANEL, 2), nullptr);
+    ASSERT_NE(Control<CUIControlEditCharGen>(NAME_PANEL, 7), nullptr);
+    ASSERT_NE(Control<CUIControlButtonCharGenBiographyClear>(NOTE_PANEL, 4), nullptr);
     ASSERT_NE(Control<CUIControlButton>(NAME_PANEL, 0), nullptr);
     ASSERT_NE(Control<CUIControlTextDisplay>(NAME_PANEL, 4), nullptr);
     ASSERT_NE(Control<CUIControlScrollBar>(NAME_PANEL, 5), nullptr);
@@ -239,38 +320,42 @@ TEST_F(UiConcurrencyControlsTest, FramesDrawWhileTheGameLoopThreadWorksTheRealCo
     std::atomic<int> nFrames { 0 };
 
     std::thread gameLoop([&] {
-        UiRecordingScreen& screen = m_bed.Screen();
         for (int nRound = 0; nRound < 48; nRound++) {
             // The single-line edit: a click takes the keys; letters, a paste, a deletion, Return.
-            m_bed.Move(310, 15);
-            m_bed.Press(310, 15);
-            m_bed.Release(310, 15);
-            m_bed.Key(static_cast<WORD>('A' + nRound % 26));
-            screen.m_bCtrl = TRUE;
-            m_bed.Key('V');
-            screen.m_bCtrl = FALSE;
-            m_bed.Key(0x08);
+            Move(310, 15);
+            Press(310, 15);
+            Release(310, 15);
+            Key(static_cast<WORD>('A' + nRound % 26));
+            m_pScreen->SetCtrlKey(TRUE);
+            Key('V');
+            m_pScreen->SetCtrlKey(FALSE);
+            Key(0x08);
             if (nRound % 6 == 5) {
-                m_bed.Key(0x0D);
+                Key(0x0D);
             }
+            // The note's clear button: pressed and released with tooltip ticks; it empties the
+            // note and gives it the keys.
+            Press(20, NOTE_TOP + 70);
+            Tick();
+            Release(20, NOTE_TOP + 70);
             // The note: a click, letters, a paste, a line feed, and its scroll bar's arrows and knob.
-            m_bed.Press(70, NOTE_TOP + 20);
-            m_bed.Release(70, NOTE_TOP + 20);
-            m_bed.Key(static_cast<WORD>('a' + nRound % 26));
-            m_bed.Key(0x20);
-            screen.m_bCtrl = TRUE;
-            m_bed.Key('V');
-            screen.m_bCtrl = FALSE;
-            m_bed.Key(0x0D);
+            Press(70, NOTE_TOP + 20);
+            Release(70, NOTE_TOP + 20);
+            Key(static_cast<WORD>('a' + nRound % 26));
+            Key(0x20);
+            m_pScreen->SetCtrlKey(TRUE);
+            Key('V');
+            m_pScreen->SetCtrlKey(FALSE);
+            Key(0x0D);
             manager.ClearCapture();
-            m_bed.Press(265, NOTE_TOP + 113);
-            m_bed.Tick();
-            m_bed.Release(265, NOTE_TOP + 113);
-            m_bed.Press(265, NOTE_TOP + 15);
-            m_bed.Release(265, NOTE_TOP + 15);
-            m_bed.Press(265, NOTE_TOP + 30);
-            m_bed.Move(265, NOTE_TOP + 60 + nRound % 40);
-            m_bed.Release(265, NOTE_TOP + 60);
+            Press(265, NOTE_TOP + 113);
+            Tick();
+            Release(265, NOTE_TOP + 113);
+            Press(265, NOTE_TOP + 15);
+            Release(265, NOTE_TOP + 15);
+            Press(265, NOTE_TOP + 30);
+            Move(265, NOTE_TOP + 60 + nRound % 40);
+            Release(265, NOTE_TOP + 60);
             if (nRound % 12 == 5) {
                 if (auto* pNote = Control<CUIControlEditMultiLine>(NOTE_PANEL, 3)) {
                     pNote->SetText("a new text for the note, long enough to wrap over two lines");
@@ -291,22 +376,24 @@ TEST_F(UiConcurrencyControlsTest, FramesDrawWhileTheGameLoopThreadWorksTheRealCo
                 pButton->SetText("Clear");
             }
             // The display's scroll bar: arrows, the trough, a knob drag; the wheel.
-            m_bed.Press(265, 105);
-            m_bed.Tick();
-            m_bed.Release(265, 105);
-            m_bed.Press(265, 15);
-            m_bed.Release(265, 15);
-            m_bed.Press(265, 40);
-            m_bed.Move(265, 50 + nRound % 40);
-            m_bed.Release(265, 50);
+            Press(265, 105);
+            Tick();
+            Release(265, 105);
+            Press(265, 15);
+            Release(265, 15);
+            Press(265, 40);
+            Move(265, 50 + nRound % 40);
+            Release(265, 50);
             if (auto* pDisplay = Control<CUIControlTextDisplay>(NAME_PANEL, 4)) {
                 pDisplay->ScrollLineUp();
                 pDisplay->ScrollDown(2);
             }
-            // The button: pressed and released; tooltip ticks.
-            m_bed.Press(20, 20);
-            m_bed.Tick();
-            m_bed.Release(20, 20);
+            // The popup's Done: pressed and moved off before the release (the name is not
+            // written); tooltip ticks.
+            Press(20, 20);
+            Tick();
+            Move(400, 200);
+            Release(400, 200);
             // Panels and controls come and go.
             CHU_PANEL info;
             info.nId = 40 + nRound % 3;
@@ -324,8 +411,9 @@ TEST_F(UiConcurrencyControlsTest, FramesDrawWhileTheGameLoopThreadWorksTheRealCo
             }
             if (nRound % 16 == 7) {
                 manager.ClearCapture();
+                m_pScreen->m_lPopupStack.RemoveAll();
                 manager.UnInit();
-                m_bed.Load("GUICG");
+                Load();
             }
         }
         bDone = true;
@@ -351,6 +439,9 @@ TEST_F(UiConcurrencyControlsTest, FramesDrawWhileTheGameLoopThreadWorksTheRealCo
     EXPECT_FALSE(pEdit->GetText().IsEmpty());
     EXPECT_NE(pNote->GetText().Find("pasted words"), -1) << static_cast<const char*>(pNote->GetText());
     EXPECT_GT(pDisplay->GetLineCount(), 0);
+    // Done was never released over itself: the generation goes on with its popup.
+    EXPECT_EQ(m_pScreen->m_nEngineState, CScreenCreateChar::STATE_EXPORT_ONLY);
+    EXPECT_EQ(m_pScreen->GetTopPopup(), manager.GetPanel(NAME_PANEL));
 }
 
 } // namespace

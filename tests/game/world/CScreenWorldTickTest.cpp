@@ -28,6 +28,7 @@
 #include "CScreenSave.h"
 #include "CScreenStore.h"
 #include "CScreenWizSpell.h"
+#include "CScreenStart.h"
 #include "CScreenWorld.h"
 #include "CScreenWorldMap.h"
 #include "CTavrelMessage.h"
@@ -1173,13 +1174,21 @@ TEST_F(CScreenWorldGameTickTest, ChatLinesGoToTheDisplayOfTheCurrentPanel)
 TEST_F(CScreenWorldGameTickTest, AnEndingGameIsDestroyedOnceEveryPlayerSignalled)
 {
     ASSERT_NE(LoadVisible(), nullptr);
+    CScreenStart start;
+    start.m_nEngineState = 2;
+    g_pTavrelTessel->m_pEngineStart = &start;
     m_pWorld->m_bGameEnding = 1;
     // The destruction waits for the frame in progress: its sleeps stand in for the main thread.
     m_fx.ServeFrames(TRUE);
     m_pWorld->m_nSoundSetDelay = 3;
     m_pWorld->AsynchronousUpdate(FALSE);
     EXPECT_EQ(ScreenWorldTickCount("CTavrelMessage::CheckSignal"), 1);
-    EXPECT_EQ(ScreenWorldTickCount("CScreenStart::SetGameEnding"), 1);
+    // The start screen shows the end credits at its next tick, from its top page.
+    EXPECT_TRUE(start.m_bGameEnding);
+    EXPECT_EQ(start.m_nEngineState, 0);
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, &start);
+    g_pTavrelTessel->m_pActiveEngine = NULL;
+    g_pTavrelTessel->m_pEngineStart = NULL;
     EXPECT_EQ(m_pWorld->m_bGameEnding, 0);
     EXPECT_FALSE(m_pGame->m_bGameLoaded);
     // Nothing else ran in that tick.

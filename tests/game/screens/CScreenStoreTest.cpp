@@ -1,0 +1,877 @@
+// CScreenStore on a small rule set: a party of two and a shopkeeper in one area, items and stores
+// written as ITM and STO files, the store screen's panels built by hand (rows, buttons and the
+// button bars), the world screen that opens and ends the visits, and recordings of the interface
+// sounds. The talk table answers "#n" for entry n.
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CGameArea.h"
+#include "CGameSprite.h"
+#include "CGameTestTessel.h"
+#include "CItem.h"
+#include "CMessageSetTrigger.h"
+#include "COmnCursor.h"
+#include "COmnGame.h"
+#include "CScreenStore.h"
+#include "CScreenStoreControls.h"
+#include "CScreenWorld.h"
+#include "CStandInLog.h"
+#include "CStoWriter.h"
+#include "CStore.h"
+#include "CTavrelTessel.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
+#include "ItemPresets.h"
+#include "PartyFixture.h"
+#include "win32/VirtualKeys.h"
+
+namespace {
+
+std::vector<std::string> s_aSounds;
+
+// The stores of the visit test, one a case, written as "ZZVIS<n>".
+constexpr DWORD N = CScreenStore::NO_PANEL;
+struct SVisitCase {
+    const char* szCase;
+    DWORD nType;
+    DWORD nFlags;
+    BOOL bOpens;
+    DWORD nFirst;
+    DWORD aButtons[4];
+    BOOL bPortraits;
+};
+constexpr SVisitCase VISIT_CASES[] = {
+    { "shop with identify and steal", 0, 0x0F, TRUE, 2, { 2, 4, 6, N }, TRUE },
+    { "shop with cures", 0, 0x21, TRUE, 2, { 2, 5, N, N }, TRUE },
+    { "tavern that trades", 1, 0x01, TRUE, 8, { 8, 2, N, N }, TRUE },
+    { "inn of flags 0x40: rooms and drinks", 2, 0x40, TRUE, 7, { 7, 8, N, N }, FALSE },
+    { "temple: healing and donation, donation first", 3, 0x00, TRUE, 9, { 5, 9, N, N }, FALSE },
+    { "temple that trades and identifies", 3, 0x06, TRUE, 9, { 5, 9, 2, 4 }, FALSE },
+    { "bag store", 5, 0x03, TRUE, 2, { 2, N, N, N }, TRUE },
+    { "container without panels: refused", 4, 0x00, FALSE, N, { N, N, N, N }, FALSE },
+    { "unknown type: refused", 9, 0x00, FALSE, N, { N, N, N, N }, FALSE },
+};
+
+CStoWriter::SItem StockItem(const char* szName, DWORD nCount, BOOL bInfinite = FALSE, DWORD nFlags = 1)
+{
+    CStoWriter::SItem item;
+    item.sName = szName;
+    item.nCount = nCount;
+    item.nInfinite = bInfinite ? 1 : 0;
+    item.nFlags = nFlags;
+    item.aCharges[0] = 1;
+    return item;
+}
+
+class CScreenStoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_sOverride = m_fx.Set().Folder() + "/hd0/override";
+        SItmFile potion = ItemPresets::Item("DMPOTN");
+        potion.nItemType = 9;
+        potion.nPrice = 20;
+        potion.nMaxStackAmount = 5;
+        potion.sInventoryIcon = "IPOTN";
+        ASSERT_TRUE(ItemPresets::WriteFile(m_sOverride, "DMPOTN", potion));
+        for (const char* szName : { "DMSWORD", "DMARROW", "DMBAG", "DMGEM" }) {
+            ASSERT_TRUE(ItemPresets::WriteFile(m_sOverride, szName, ItemPresets::Item(szName)));
+        }
+        m_fx.Set().Table("RaisDead", "0", { "COST" },
+            { { "1", "100" }, { "2", "200" }, { "3", "300" }, { "4", "400" }, { "5", "500" }, { "6", "600" },
+                { "7", "700" }, { "8", "800" }, { "9", "900" }, { "10", "1001" } });
+        // Reputati: column 4 the donation's change, column 8 the threshold (0 in row 5).
+        std::vector<std::vector<std::string>> aReputati;
+        for (int r = 1; r <= 20; r++) {
+            aReputati.push_back({ std::to_string(r), "-10", "20", "5", "0", "20", "0", "0", "0",
+                r == 5 ? "0" : std::to_string(100 * r) });
+        }
+        m_fx.Set().Table("Reputati", "0", { "A", "B", "C", "D", "E", "F", "G", "H", "I" }, aReputati);
+        m_fx.Set().Table("IntoxCON", "0", { "INC", "UNUSED", "MAX" }, { { "1", "10", "0", "50" } });
+        WriteStores();
+        m_pGame = &m_fx.Build();
+        m_pApp = g_pTavrelTessel;
+        m_pWorld = std::make_unique<CScreenWorld>();
+        m_pStore = std::make_unique<CScreenStore>();
+        m_pApp->m_pEngineWorld = m_pWorld.get();
+        m_pApp->m_pEngineStore = m_pStore.get();
+        m_pApp->m_pObjectCursor = &m_cursor;
+        m_pApp->m_pActiveEngine = m_pWorld.get();
+        s_aSounds.clear();
+        CTavrelEngine::s_pfnGUISoundHook
+            = [](const CResRef& r) { s_aSounds.push_back(std::string(r.GetTerminated().c_str())); };
+        CStandInLog::Clear();
+        CStandInLog::Enable(TRUE);
+        m_sTemp = m_fx.Set().Folder() + "/temp";
+        std::filesystem::create_directories(m_sTemp);
+        m_pGame->m_sTempSaveDir = CString((m_sTemp + "/").c_str());
+
+        m_pArea = std::make_unique<CGameArea>(0);
+        m_pArea->m_pGame = m_pGame;
+        m_pArea->m_resRef = CResRef("ZZSTORE");
+        m_pArea->m_bAreaLoaded = 1;
+        m_pThief = AddMember(4);
+        m_pFighter = AddMember(2);
+        PartyFixture::SCreature keeper;
+        m_pKeeper = m_fx.Creature(keeper);
+        for (CGameSprite* p : { m_pThief, m_pFighter, m_pKeeper }) {
+            p->m_pArea = m_pArea.get();
+        }
+        MakePanels();
+    }
+
+    void TearDown() override
+    {
+        CTavrelEngine::s_pfnGUISoundHook = NULL;
+        m_pStore->StopStore();
+        m_pStore->m_cUIManager.UnInit();
+        m_pApp->m_pActiveEngine = NULL;
+        m_pApp->m_pEngineWorld = NULL;
+        m_pApp->m_pEngineStore = NULL;
+        m_pApp->m_pObjectCursor = NULL;
+        for (CGameSprite* p : { m_pThief, m_pFighter, m_pKeeper }) {
+            p->m_pArea = nullptr;
+        }
+        m_pStore.reset();
+        m_pWorld.reset();
+        m_pArea->m_bAreaLoaded = 0;
+    }
+
+    CGameSprite* AddMember(BYTE nClass)
+    {
+        PartyFixture::SCreature c;
+        c.nClass = nClass;
+        c.nLevel = 10;
+        CGameSprite* pSprite = m_fx.Creature(c);
+        const SHORT n = m_pGame->m_nCharacters++;
+        m_pGame->m_characterPortraits[n] = pSprite->m_id;
+        m_pGame->m_characters[n] = pSprite->m_id;
+        return pSprite;
+    }
+
+    static void AddButton(CUIPanel* pPanel, DWORD nId, int nKind)
+    {
+        CHU_CONTROL_BUTTON record {};
+        record.nId = nId;
+        record.x = static_cast<WORD>(10 * (nId % 50));
+        record.y = 0;
+        record.nWidth = 8;
+        record.nHeight = 8;
+        switch (nKind) {
+        case 1:
+            pPanel->AddControl(new CUIControlButtonStoreStoreItem(pPanel, &record));
+            break;
+        case 2:
+            pPanel->AddControl(new CUIControlButtonStoreGroupItem(pPanel, &record));
+            break;
+        case 3:
+            pPanel->AddControl(new CUIControlButtonStoreFunction(pPanel, &record));
+            break;
+        case 4:
+            pPanel->AddControl(new CUIControlButton3State(pPanel, &record, 1, 0));
+            break;
+        default:
+            pPanel->AddControl(new CUIControlButton(pPanel, &record, 1, 0));
+            break;
+        }
+    }
+
+    // The panels of "GUISTORE" the screen reaches, with the controls it asserts and uses.
+    void MakePanels()
+    {
+        CUIManager& manager = m_pStore->m_cUIManager;
+        manager.m_bLoaded = TRUE;
+        auto Panel = [&](DWORD nId) {
+            CHU_PANEL info;
+            info.nId = nId;
+            info.x = 0;
+            info.y = 0;
+            info.nWidth = 640;
+            info.nHeight = 480;
+            CUIPanel* pPanel = new CUIPanel(&manager, &info);
+            manager.AddPanel(pPanel);
+            return pPanel;
+        };
+        CUIPanel* pLeft = Panel(0);
+        for (DWORD n = 0; n < 10; n++) {
+            AddButton(pLeft, n, n < 8 ? 4 : 0);
+        }
+        CUIPanel* pPortraits = Panel(1);
+        for (DWORD n = 0; n < 6; n++) {
+            AddButton(pPortraits, n, 0);
+        }
+        CUIPanel* pBuySell = Panel(2);
+        AddButton(pBuySell, 2, 0);
+        AddButton(pBuySell, 3, 0);
+        for (DWORD n = 5; n <= 8; n++) {
+            AddButton(pBuySell, n, 1);
+        }
+        for (DWORD n = 13; n <= 16; n++) {
+            AddButton(pBuySell, n, 2);
+        }
+        AddButton(pBuySell, 50, 0);
+        for (DWORD nBar : { 3u, 15u }) {
+            CUIPanel* pBar = Panel(nBar);
+            AddButton(pBar, 0, 0);
+            for (DWORD n = 1; n <= 4; n++) {
+                AddButton(pBar, n, 3);
+            }
+            AddButton(pBar, 5, 0);
+        }
+        CUIPanel* pIdentify = Panel(4);
+        AddButton(pIdentify, 5, 0);
+        for (DWORD n = 8; n <= 11; n++) {
+            AddButton(pIdentify, n, 2);
+        }
+        CUIPanel* pHeal = Panel(5);
+        AddButton(pHeal, 5, 0);
+        CUIPanel* pSteal = Panel(6);
+        AddButton(pSteal, 1, 0);
+        for (DWORD n = 4; n <= 7; n++) {
+            AddButton(pSteal, n, 1);
+        }
+        for (DWORD n = 11; n <= 14; n++) {
+            AddButton(pSteal, n, 2);
+        }
+        CUIPanel* pRooms = Panel(7);
+        for (DWORD n = 0; n <= 7; n++) {
+            AddButton(pRooms, n, 4);
+        }
+        AddButton(pRooms, 11, 0);
+        CUIPanel* pDrinks = Panel(8);
+        for (DWORD n = 0; n <= 4; n++) {
+            AddButton(pDrinks, n, 0);
+        }
+        CUIPanel* pDonate = Panel(9);
+        AddButton(pDonate, 3, 0);
+        for (DWORD nPopup : { 10u, 11u }) {
+            CUIPanel* pPopup = Panel(nPopup);
+            AddButton(pPopup, 0, 0);
+            AddButton(pPopup, 1, 0);
+        }
+        Panel(12);
+        Panel(14);
+        Panel(16);
+        for (DWORD nPanel = 2; nPanel <= 16; nPanel++) {
+            if (CUIPanel* p = manager.GetPanel(nPanel)) {
+                p->SetControlsActive(FALSE);
+            }
+        }
+    }
+
+    // Every store the tests visit, written before the data set starts (its scan indexes them).
+    void WriteStores()
+    {
+        int n = 0;
+        for (const SVisitCase& c : VISIT_CASES) {
+            WriteStore(("ZZVIS" + std::to_string(n++)).c_str(), Shop(c.nType, c.nFlags));
+        }
+        CStoWriter::SStore shop1 = Shop(0, 0x03);
+        shop1.aItems = { StockItem("DMPOTN", 3) };
+        WriteStore("ZZSHOP1", shop1);
+        CStoWriter::SStore shop2 = Shop(0, 0x0F);
+        shop2.aItems = { StockItem("DMPOTN", 10), StockItem("DMARROW", 0, TRUE), StockItem("DMSWORD", 2) };
+        WriteStore("ZZSHOP2", shop2);
+        CStoWriter::SStore shop3 = Shop(0, 0x03);
+        shop3.aItems = { StockItem("DMARROW", 0, TRUE) };
+        WriteStore("ZZSHOP3", shop3);
+        WriteStore("ZZBAG1", Shop(5, 0x03));
+        WriteStore("ZZINNER", Shop(5, 0x03));
+        CStoWriter::SStore bag2 = Shop(5, 0x03);
+        bag2.aItems = { StockItem("DMARROW", 0, TRUE) };
+        WriteStore("ZZBAG2", bag2);
+        {
+            CStoWriter::SStore temple = Shop(3, 0x07);
+            CStoWriter::SCure raise;
+            raise.sSpell = "SPPR504";
+            raise.nPrice = 5;
+            CStoWriter::SCure resurrect;
+            resurrect.sSpell = "SPPR712";
+            resurrect.nPrice = 5;
+            temple.aCures = { raise, resurrect };
+            temple.nIdentifyPrice = 30;
+            WriteStore("ZZTEMPLE", temple);
+        }
+        {
+            CStoWriter::SStore inn = Shop(2, 0x40);
+            inn.nRoomFlags = 0x06;
+            for (int k = 0; k < 4; k++) {
+                inn.aCarried60[4 * k] = static_cast<BYTE>(10 * (k + 1));
+            }
+            CStoWriter::SDrink ale;
+            ale.nName = 500;
+            ale.nPrice = 3;
+            ale.nChance = 0;
+            inn.aDrinks = { ale };
+            WriteStore("ZZINN", inn);
+        }
+    }
+
+    // Writes a store file into the override folder.
+    void WriteStore(const char* szName, const CStoWriter::SStore& s)
+    {
+        std::vector<BYTE> a;
+        std::string sError;
+        ASSERT_TRUE(CStoWriter::Build(s, a, sError)) << sError;
+        std::ofstream f(m_sOverride + "/" + szName + ".STO", std::ios::binary);
+        f.write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
+    }
+
+    static CStoWriter::SStore Shop(DWORD nType, DWORD nFlags)
+    {
+        CStoWriter::SStore s;
+        s.nType = nType;
+        s.nFlags = nFlags;
+        s.nSellPercent = 100;
+        s.nBuyPercent = 50;
+        s.nLore = 100;
+        s.nIdentifyPrice = 10;
+        return s;
+    }
+
+    // A customer of the party (portrait n) visiting the keeper's store, as the world opens it.
+    void Open(const char* szStore, SHORT nCustomer = 0)
+    {
+        CAIObjectType customer = Member(nCustomer)->GetAIType();
+        customer.SetInstance(Member(nCustomer)->m_id);
+        CAIObjectType keeper = m_pKeeper->GetAIType();
+        keeper.SetInstance(m_pKeeper->m_id);
+        m_pWorld->StartStore(keeper, customer, CResRef(szStore), TRUE, FALSE, FALSE);
+    }
+
+    CGameSprite* Member(SHORT n) { return n == 0 ? m_pThief : m_pFighter; }
+    DWORD& Gold() { return m_pGame->GetGameSave().m_nPartyGold; }
+    CItem*& Backpack(CGameSprite* p, int n) { return p->m_equipment.m_items[18 + n]; }
+    void ClearBackpack(CGameSprite* p)
+    {
+        for (int n = 0; n < 16; n++) {
+            delete Backpack(p, n);
+            Backpack(p, n) = nullptr;
+        }
+    }
+    // Gems in the first places, nFree places left empty.
+    void FillBackpack(CGameSprite* p, int nFree)
+    {
+        ClearBackpack(p);
+        for (int n = 0; n < 16 - nFree; n++) {
+            Backpack(p, n) = new CItem(CResRef("DMGEM"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        }
+    }
+    int CountInBackpack(CGameSprite* p, const char* szName)
+    {
+        int nCount = 0;
+        for (int n = 0; n < 16; n++) {
+            if (Backpack(p, n) != nullptr && Backpack(p, n)->GetResRef() == CResRef(szName)) {
+                nCount++;
+            }
+        }
+        return nCount;
+    }
+    DWORD TopPopup()
+    {
+        CUIPanel* p = m_pStore->GetTopPopup();
+        return p != nullptr ? p->m_nID : 0xFFFFFFFF;
+    }
+    void Key(BYTE nKey)
+    {
+        m_pStore->m_pVirtualKeysFlags[0] = nKey;
+        m_pStore->OnKeyDown(1);
+    }
+    BOOL Played(const char* szSound)
+    {
+        for (const std::string& s : s_aSounds) {
+            if (s == szSound) {
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
+
+    PartyFixture m_fx;
+    std::string m_sOverride;
+    std::string m_sTemp;
+    COmnGame* m_pGame = nullptr;
+    CTavrelTessel* m_pApp = nullptr;
+    COmnCursor m_cursor;
+    std::unique_ptr<CScreenWorld> m_pWorld;
+    std::unique_ptr<CScreenStore> m_pStore;
+    std::unique_ptr<CGameArea> m_pArea;
+    CGameSprite* m_pThief = nullptr;
+    CGameSprite* m_pFighter = nullptr;
+    CGameSprite* m_pKeeper = nullptr;
+};
+
+// The visit by store type and flags: the first panel, the bottom buttons, the portraits, and the
+// refusals of stores without panels.
+TEST_F(CScreenStoreTest, VisitOpensTheFirstPanelAndTheBottomButtonsByType)
+{
+    int n = 0;
+    for (const auto& c : VISIT_CASES) {
+        SCOPED_TRACE(c.szCase);
+        const std::string sName = "ZZVIS" + std::to_string(n++);
+        m_pApp->m_pActiveEngine = m_pWorld.get();
+        CStandInLog::Clear();
+        Open(sName.c_str());
+        EXPECT_EQ(m_pStore->m_bStoreOpen, c.bOpens);
+        if (c.bOpens) {
+            EXPECT_EQ(m_pStore->GetMainPanelId(), c.nFirst);
+        }
+        for (int b = 0; b < 4; b++) {
+            EXPECT_EQ(m_pStore->GetBottomButtonPanel(b), c.aButtons[b]) << "button " << b;
+        }
+        if (c.bOpens) {
+            EXPECT_EQ(m_pApp->m_pActiveEngine, m_pStore.get());
+            EXPECT_EQ(m_pStore->m_cUIManager.GetPanel(1)->IsActive(), c.bPortraits);
+        } else {
+            EXPECT_EQ(m_pApp->m_pActiveEngine, m_pWorld.get());
+            EXPECT_EQ(CStandInLog::EntriesStartingWith(
+                          ("CScreenStore: " + sName + " store file is of type").c_str())
+                          .size(),
+                1u);
+        }
+        m_pWorld->StopStore();
+        m_pStore->m_pMainPanel = nullptr;
+    }
+}
+
+// Popups take Enter and Escape; without a popup Escape leaves to the world and the visit's store
+// is written back into the temporary folder; a bag store pauses the game and gives the pause
+// back, an ordinary store unpauses; in a bag store only the customer may trade.
+TEST_F(CScreenStoreTest, PopupsKeysLeavingPauseAndWriteBack)
+{
+    m_pWorld->m_bPaused.store(1);
+    Open("ZZSHOP1");
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    EXPECT_TRUE(m_pStore->IsCharacterAvailable(0));
+    EXPECT_TRUE(m_pStore->IsCharacterAvailable(1));
+    for (BYTE nKey : { static_cast<BYTE>(VK_RETURN), static_cast<BYTE>(VK_ESCAPE) }) {
+        m_pStore->ShowError(11047);
+        EXPECT_EQ(TopPopup(), CScreenStore::PANEL_ERROR1);
+        EXPECT_FALSE(m_pStore->m_pMainPanel->IsActive());
+        Key('2');
+        EXPECT_EQ(m_pStore->GetSelectedCharacter(), 0) << "portrait keys wait for the popup";
+        Key(nKey);
+        EXPECT_EQ(TopPopup(), 0xFFFFFFFFu);
+        EXPECT_EQ(m_pApp->m_pActiveEngine, m_pStore.get()) << "the key acted on the popup only";
+        EXPECT_TRUE(Played("GAM_04"));
+    }
+    // The party buys one potion; Escape leaves; the store file holds two.
+    Gold() = 100;
+    m_pStore->SelectStoreItem(0, TRUE);
+    m_pStore->UpdateStoreCost();
+    m_pStore->BuyItems();
+    Key(VK_ESCAPE);
+    EXPECT_EQ(m_pApp->m_pActiveEngine, m_pWorld.get());
+    EXPECT_FALSE(m_pStore->m_bStoreOpen);
+    EXPECT_EQ(m_pWorld->m_bPaused.load(), 0) << "an ordinary store unpauses";
+    CStore written;
+    std::ifstream f(m_sTemp + "/ZZSHOP1.STO", std::ios::binary);
+    std::vector<BYTE> aBytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(written.UnmarshalBytes(aBytes.data(), static_cast<DWORD>(aBytes.size())));
+    EXPECT_EQ(written.GetItemCount(0), 2u);
+
+    // A bag store: the game pauses while it is up and gets its pause back; only the customer
+    // trades; a bag opened without writing back leaves no file.
+    m_pWorld->m_bPaused.store(0);
+    Open("ZZBAG1", 1);
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    EXPECT_EQ(m_pWorld->m_bPaused.load(), 1);
+    EXPECT_FALSE(m_pStore->IsCharacterAvailable(0));
+    EXPECT_TRUE(m_pStore->IsCharacterAvailable(1));
+    ASSERT_TRUE(m_pStore->OpenBag(CResRef("ZZINNER")));
+    m_pStore->CloseBag(FALSE);
+    EXPECT_FALSE(std::filesystem::exists(m_sTemp + "/ZZINNER.STO"));
+    EXPECT_FALSE(m_pStore->OpenBag(CResRef("ZZSHOP1"))) << "a bag whose store is no bag";
+    EXPECT_EQ(m_pStore->GetBag(), nullptr);
+    m_pStore->LeaveToWorld();
+    EXPECT_EQ(m_pWorld->m_bPaused.load(), 0) << "the pause found on arrival";
+    EXPECT_TRUE(std::filesystem::exists(m_sTemp + "/ZZBAG1.STO"));
+}
+
+// The console opens stores without a proprietor or customer: the customer becomes the selection's
+// leader, else the first portrait; the store is where that member stands.
+TEST_F(CScreenStoreTest, ConsoleVisitTakesThePartysMember)
+{
+    m_pWorld->StartStore(CAIObjectType(), CAIObjectType(), CResRef("ZZSHOP1"), TRUE, TRUE, TRUE);
+
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    EXPECT_EQ(m_pStore->m_cAICustomer.GetInstance(), m_pThief->m_id);
+    EXPECT_EQ(m_pStore->GetSelectedCharacter(), 0);
+    EXPECT_TRUE(m_pStore->IsCharacterAvailable(1));
+    Gold() = 100;
+    m_pStore->SelectStoreItem(0, TRUE);
+    m_pStore->UpdateStoreCost();
+    m_pStore->BuyItems();
+    EXPECT_EQ(CountInBackpack(m_pThief, "DMPOTN"), 1);
+}
+
+// Buying, selling and stealing: gold reckoned over the whole selection, the backpack's room,
+// infinite stock, stolen goods, the theft chance and the quantity popup's bounds.
+TEST_F(CScreenStoreTest, TradingCommits)
+{
+    Open("ZZSHOP2");
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    ASSERT_EQ(m_pStore->GetNumStoreItems(), 3);
+    CScreenStoreItem potion;
+    m_pStore->GetStoreItem(0, potion);
+    const DWORD nUnit = potion.m_nSingleValue;
+    ASSERT_GT(nUnit, 0u);
+    CScreenStoreItem arrows;
+    m_pStore->GetStoreItem(1, arrows);
+    EXPECT_EQ(arrows.m_nMaxCount, 16u) << "infinite stock: 16 a purchase";
+    EXPECT_EQ(arrows.m_nStoreCount, 0xFFFFu);
+
+    const struct {
+        const char* szCase;
+        DWORD nGold;
+        DWORD nCount;
+        int nFree;
+        int nBought;
+        DWORD nError;
+    } aBuys[] = {
+        { "gold for three, three bought", 3 * nUnit, 3, 16, 3, 0xFFFFFFFF },
+        { "gold for two, refused", 3 * nUnit - 1, 3, 16, 0, CScreenStore::PANEL_ERROR1 },
+        { "one free slot, two selected: one bought", 10 * nUnit, 2, 1, 1, 0xFFFFFFFF },
+    };
+    for (const auto& c : aBuys) {
+        SCOPED_TRACE(c.szCase);
+        FillBackpack(m_pThief, c.nFree);
+        m_pStore->SelectMainPanel(CScreenStore::PANEL_BUYSELL);
+        Gold() = c.nGold;
+        m_pStore->SelectStoreItem(0, TRUE);
+        m_pStore->SetStoreItemCount(0, c.nCount);
+        m_pStore->UpdateStoreCost();
+        m_pStore->GetStoreItem(0, potion);
+        EXPECT_EQ(potion.m_nValue, c.nCount * nUnit) << "value = count x unit";
+        // A selection with its count survives a rebuild (a store change from elsewhere).
+        m_pStore->UpdateStoreItems();
+        m_pStore->GetStoreItem(0, potion);
+        EXPECT_TRUE(potion.m_bSelected);
+        EXPECT_EQ(potion.m_nCount, c.nCount);
+        const DWORD nStockBefore = m_pStore->GetStore()->GetItemCount(0);
+        m_pStore->BuyItems();
+        EXPECT_EQ(CountInBackpack(m_pThief, "DMPOTN"), c.nBought);
+        EXPECT_EQ(Gold(), c.nGold - c.nBought * nUnit);
+        EXPECT_EQ(m_pStore->GetStore()->GetItemCount(0), nStockBefore - c.nBought);
+        EXPECT_EQ(TopPopup(), c.nError);
+        if (c.nError != 0xFFFFFFFF) {
+            m_pStore->OnPopupDone();
+        }
+        m_pStore->GetStoreItem(0, potion);
+        EXPECT_FALSE(potion.m_bSelected && c.nBought > 0);
+    }
+
+    // Selling: a stolen item stops the sale after the earlier ones, whose gold is paid and whose
+    // sound plays.
+    ClearBackpack(m_pThief);
+    Backpack(m_pThief, 0) = new CItem(CResRef("DMSWORD"), 0, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    Backpack(m_pThief, 1)
+        = new CItem(CResRef("DMSWORD"), 0, 0, 0, 0, CItem::FLAG_IDENTIFIED | CScreenStore::ITEM_FLAG_STOLEN);
+    m_pStore->SelectMainPanel(CScreenStore::PANEL_BUYSELL);
+    ASSERT_EQ(m_pStore->GetNumGroupItems(), 2);
+    CScreenStoreItem sword;
+    m_pStore->GetGroupItem(0, sword);
+    Gold() = 0;
+    s_aSounds.clear();
+    m_pStore->SelectAllGroupItems(TRUE);
+    m_pStore->UpdateGroupCost();
+    m_pStore->SellItems();
+    EXPECT_EQ(TopPopup(), CScreenStore::PANEL_ERROR1);
+    EXPECT_EQ(m_pStore->m_strErrorText, 20644u);
+    EXPECT_EQ(Gold(), sword.m_nSingleValue);
+    EXPECT_EQ(CountInBackpack(m_pThief, "DMSWORD"), 1);
+    EXPECT_TRUE(Played("ACT_03D"));
+    m_pStore->OnPopupDone();
+
+    // The theft chance.
+    const struct {
+        int nSkill;
+        int nDifficulty;
+        int nChance;
+    } aChances[] = { { 50, 50, 0 }, { 40, 50, 0 }, { 100, 100, 0 }, { 120, 100, 0 }, { 80, 30, 50 } };
+    for (const auto& c : aChances) {
+        EXPECT_EQ(CScreenStore::GetStealChance(c.nSkill, c.nDifficulty), c.nChance)
+            << c.nSkill << " against " << c.nDifficulty;
+    }
+
+    // The quantity popup never goes above the units available, and 0 leaves it as it was.
+    CScreenStoreItem swords;
+    m_pStore->GetStoreItem(2, swords);
+    const INT nMax = static_cast<INT>(swords.m_nMaxCount);
+    ASSERT_GE(nMax, 2);
+    m_pStore->OpenQuantityPopup(2, TRUE);
+    EXPECT_EQ(TopPopup(), CScreenStore::PANEL_QUANTITY);
+    for (int n = 0; n < nMax + 3; n++) {
+        m_pStore->IncrementQuantity();
+    }
+    EXPECT_EQ(m_pStore->m_nQuantity, nMax);
+    m_pStore->OnQuantityEdited(CString("0"));
+    EXPECT_EQ(m_pStore->m_nQuantity, nMax);
+    m_pStore->OnQuantityEdited(CString(std::to_string(nMax + 1).c_str()));
+    EXPECT_EQ(m_pStore->m_nQuantity, nMax);
+    m_pStore->OnQuantityEdited(CString("1"));
+    EXPECT_EQ(m_pStore->m_nQuantity, 1);
+    m_pStore->DecrementQuantity();
+    EXPECT_EQ(m_pStore->m_nQuantity, 1);
+    m_pStore->OnPopupDone();
+    m_pStore->GetStoreItem(2, swords);
+    EXPECT_TRUE(swords.m_bSelected);
+    EXPECT_EQ(swords.m_nCount, 1u);
+}
+
+// Bag stores: bags in the backpack are left out of the list but take their room; stackable stock
+// allows 16 stacks; buying into an open bag allows 999.
+TEST_F(CScreenStoreTest, BagStoreLimits)
+{
+    Backpack(m_pFighter, 0) = new CItem(CResRef("DMBAG"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    Backpack(m_pFighter, 1) = new CItem(CResRef("DMGEM"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    Open("ZZBAG2", 1);
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    EXPECT_EQ(m_pStore->GetNumGroupItems(), 1);
+    EXPECT_EQ(m_pStore->m_nSkippedBags, 1);
+    CScreenStoreItem arrows;
+    m_pStore->GetStoreItem(0, arrows);
+    EXPECT_EQ(arrows.m_nMaxCount, 16u * 40u);
+    FillBackpack(m_pFighter, 0);
+    delete Backpack(m_pFighter, 0);
+    Backpack(m_pFighter, 0) = new CItem(CResRef("DMBAG"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    delete Backpack(m_pFighter, 15);
+    Backpack(m_pFighter, 15) = nullptr;
+    m_pStore->UpdateGroupItems();
+    m_pStore->SelectStoreItem(0, TRUE);
+    EXPECT_TRUE(m_pStore->IsBuyEnabled()) << "14 items, one bag, one free slot";
+    m_pStore->SetStoreItemCount(0, 41);
+    EXPECT_FALSE(m_pStore->IsBuyEnabled()) << "two stacks do not fit";
+
+    m_pStore->StopStore();
+    Open("ZZSHOP3", 1);
+    ASSERT_TRUE(m_pStore->OpenBag(CResRef("ZZINNER")));
+    m_pStore->UpdateStoreItems();
+    m_pStore->GetStoreItem(0, arrows);
+    EXPECT_EQ(arrows.m_nMaxCount, 999u);
+}
+
+// Services: identification priced over the selection, temple prices by the member's level and the
+// spells that apply, a drink when too drunk, rooms at exactly their price, donations and the
+// reputation threshold.
+TEST_F(CScreenStoreTest, Services)
+{
+    Backpack(m_pThief, 0) = new CItem(CResRef("DMSWORD"), 0, 0, 0, 0, 0);
+    Backpack(m_pThief, 1) = new CItem(CResRef("DMGEM"), 0, 0, 0, 0, 0);
+    Open("ZZTEMPLE");
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+
+    // Raise dead for a level-10 member, resurrection at 150 %.
+    m_pStore->SelectMainPanel(CScreenStore::PANEL_HEAL);
+    CScreenStoreItem cure;
+    m_pStore->GetSpellItem(0, cure);
+    EXPECT_EQ(cure.m_nValue, 1001u);
+    m_pStore->GetSpellItem(1, cure);
+    EXPECT_EQ(cure.m_nValue, 1501u);
+
+    // Which spells apply.
+    const struct {
+        const char* szSpell;
+        SHORT nHitPoints;
+        BOOL bDead;
+        BOOL bApplies;
+    } aSpells[] = {
+        { "SPPR103", 10, FALSE, FALSE },
+        { "SPPR103", 9, FALSE, TRUE },
+        { "SPPR401", 2, FALSE, FALSE },
+        { "SPPR401", 1, FALSE, TRUE },
+        { "SPPR504", 10, FALSE, FALSE },
+        { "SPPR504", 0, TRUE, TRUE },
+        { "SPPR712", 0, TRUE, TRUE },
+        { "SPPR999", 0, TRUE, FALSE },
+        { "SPPR999", 10, FALSE, TRUE },
+    };
+    for (const auto& c : aSpells) {
+        SCOPED_TRACE(c.szSpell);
+        m_pFighter->GetActiveStats()->m_nMaxHitPoints = 10;
+        m_pFighter->m_baseStats.m_hitPoints = c.nHitPoints;
+        m_pFighter->GetActiveStats()->m_generalState = c.bDead ? 0x800 : 0;
+        EXPECT_EQ(m_pStore->IsSpellApplicable(1, CResRef(c.szSpell)), c.bApplies);
+    }
+    m_pFighter->GetActiveStats()->m_generalState = 0;
+    m_pFighter->m_baseStats.m_hitPoints = 10;
+
+    // Identification of two items costs 60: 59 gold refuses and identifies nothing.
+    m_pStore->SelectMainPanel(CScreenStore::PANEL_IDENTIFY);
+    ASSERT_EQ(m_pStore->GetNumIdentifyItems(), 2);
+    m_pStore->SelectAllIdentifyItems(TRUE);
+    m_pStore->UpdateIdentifyCost();
+    Gold() = 59;
+    m_pStore->IdentifyItems();
+    EXPECT_EQ(TopPopup(), CScreenStore::PANEL_ERROR1);
+    EXPECT_EQ(m_pStore->m_strErrorText, 11050u);
+    EXPECT_EQ(Backpack(m_pThief, 0)->GetFlags() & CItem::FLAG_IDENTIFIED, 0u);
+    m_pStore->OnPopupDone();
+    Gold() = 60;
+    m_pStore->IdentifyItems();
+    EXPECT_EQ(Gold(), 0u);
+    EXPECT_NE(Backpack(m_pThief, 1)->GetFlags() & CItem::FLAG_IDENTIFIED, 0u);
+
+    // Donations: a gift of the reputation row's threshold raises the reputation, one below does
+    // not, and a threshold of 0 never does.
+    m_pStore->SelectMainPanel(CScreenStore::PANEL_DONATE);
+    const struct {
+        SHORT nReputation;
+        INT nGift;
+        BOOL bRaised;
+    } aGifts[] = { { 100, 999, FALSE }, { 100, 1000, TRUE }, { 50, 5000, FALSE } };
+    for (const auto& c : aGifts) {
+        SCOPED_TRACE(c.nGift);
+        m_pGame->m_nReputation = c.nReputation;
+        Gold() = static_cast<DWORD>(c.nGift);
+        m_pStore->OnDonationEdited(CString(std::to_string(c.nGift).c_str()));
+        EXPECT_EQ(m_pStore->m_nDonation, c.nGift);
+        m_pStore->Donate();
+        EXPECT_EQ(Gold(), 0u);
+        EXPECT_EQ(m_pGame->m_nReputation != c.nReputation, c.bRaised);
+        EXPECT_TRUE(Played("ACT_03"));
+    }
+    Gold() = 10;
+    m_pStore->OnDonationEdited(CString("0"));
+    EXPECT_FALSE(m_pStore->IsDonateEnabled());
+}
+
+// Rooms at exactly their price, and a drink at the most the member can take.
+TEST_F(CScreenStoreTest, RoomsAndDrinks)
+{
+    Open("ZZINN");
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    EXPECT_EQ(m_pStore->m_nRoomType, 2) << "the first room kind the inn offers";
+    EXPECT_EQ(m_pStore->GetRoomCost(), 20u);
+    m_pApp->m_bConfirmQuestions = 0;
+    Gold() = 19;
+    m_pStore->RentRoom();
+    EXPECT_EQ(m_pStore->m_strErrorText, 11051u);
+    m_pStore->OnPopupDone();
+    Gold() = 20;
+    m_pStore->RentRoom();
+    EXPECT_EQ(Gold(), 0u);
+    EXPECT_EQ(m_pStore->m_nRoomType, 0);
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("COmnGame::RestParty 255 2 1 1 20").size(), 1u);
+
+    m_pStore->SelectMainPanel(CScreenStore::PANEL_DRINKS);
+    const struct {
+        BYTE nIntoxication;
+        DWORD nGoldAfter;
+    } aDrinks[] = { { 0, 7 }, { 49, 7 }, { 50, 10 }, { 60, 10 } };
+    for (const auto& c : aDrinks) {
+        SCOPED_TRACE(static_cast<int>(c.nIntoxication));
+        m_pThief->m_baseStats.m_intoxication = c.nIntoxication;
+        m_pThief->m_baseStats.m_CONBase = 1;
+        m_pThief->GetActiveStats()->m_nCON = 1;
+        Gold() = 10;
+        m_pStore->BuyDrink(0);
+        EXPECT_EQ(Gold(), c.nGoldAfter);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The store's commits and list rebuilds on the game-loop thread while the main thread draws the
+// screen: run under ThreadSanitizer with the threaded tests.
+class CScreenStoreThreadTest : public CScreenStoreTest { };
+
+TEST_F(CScreenStoreThreadTest, CommitsAndRebuildsWhileTheScreenDraws)
+{
+    Open("ZZSHOP2");
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    Gold() = 1000000;
+    std::atomic<bool> bDone { false };
+    std::thread loop([&]() {
+        for (int n = 0; n < 60; n++) {
+            m_pStore->SelectStoreItem(n % 3, TRUE);
+            m_pStore->UpdateStoreCost();
+            m_pStore->BuyItems();
+            m_pStore->SelectAllGroupItems(TRUE);
+            m_pStore->UpdateGroupCost();
+            m_pStore->SellItems();
+            m_pStore->UpdateStoreItems();
+            m_pStore->UpdateGroupItems();
+            m_pStore->SetTopStoreItem(0);
+            m_pStore->UpdateMainPanel();
+        }
+        bDone = true;
+    });
+    while (!bDone) {
+        m_pStore->m_cUIManager.InvalidateRect(NULL);
+        m_pStore->m_cUIManager.Render();
+        CScreenStoreItem entry;
+        m_pStore->GetStoreItem(0, entry);
+    }
+    loop.join();
+    EXPECT_EQ(m_pStore->GetStore()->GetItemCount(1), 0xFFFFu) << "the infinite stock stays infinite";
+}
+
+} // namespace
+
+namespace {
+
+// A thief without skill is always caught: the keeper gets the theft trigger, the party is back in
+// the world and the visit is over. Clean-up closes a popup that Cancel leaves up while the party
+// may not leave. Values and totals saturate instead of wrapping.
+TEST_F(CScreenStoreTest, CaughtThiefCleanUpAndSaturation)
+{
+    Open("ZZSHOP2");
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    m_pWorld->m_bStoreLeaveAllowed = 0;
+    m_pStore->ShowError(11047);
+    m_pStore->OnPopupCancel();
+    EXPECT_EQ(TopPopup(), CScreenStore::PANEL_ERROR1) << "Cancel waits for the world screen";
+    m_pStore->CleanUp();
+    EXPECT_EQ(TopPopup(), 0xFFFFFFFFu);
+    m_pWorld->m_bStoreLeaveAllowed = 1;
+
+    m_pStore->SelectMainPanel(CScreenStore::PANEL_STEAL);
+    m_pThief->GetActiveStats()->m_nPickPocket = 0;
+    m_pStore->SelectStoreItem(0, TRUE);
+    ASSERT_TRUE(m_pStore->IsStealEnabled());
+    m_fx.ClearMessages();
+    m_pStore->StealItems();
+    EXPECT_FALSE(m_pStore->m_bStoreOpen);
+    EXPECT_EQ(m_pApp->m_pActiveEngine, m_pWorld.get());
+    EXPECT_EQ(CountInBackpack(m_pThief, "DMPOTN"), 0);
+    int nTriggers = 0;
+    for (CMessage* pMessage : m_fx.Messages()) {
+        nTriggers += dynamic_cast<CMessageSetTrigger*>(pMessage) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(nTriggers, 1);
+    EXPECT_TRUE(Played("GAM_36"));
+
+    const struct {
+        DWORD nCount;
+        DWORD nUnit;
+        DWORD nValue;
+    } aValues[]
+        = { { 3, 7, 21 }, { 999, 0xFFFFFFFFu, 0xFFFFFFFFu }, { 0x10000, 0x10000, 0xFFFFFFFFu }, { 0, 5, 0 } };
+    for (const auto& c : aValues) {
+        EXPECT_EQ(CScreenStore::MultiplyValue(c.nCount, c.nUnit), c.nValue) << c.nCount << " x " << c.nUnit;
+    }
+    CPtrList list;
+    CScreenStoreItem a;
+    a.m_bSelected = TRUE;
+    a.m_nValue = 0xFFFFFFF0u;
+    CScreenStoreItem b = a;
+    CScreenStoreItem c;
+    c.m_nValue = 5;
+    list.AddTail(&a);
+    list.AddTail(&b);
+    list.AddTail(&c);
+    EXPECT_EQ(CScreenStore::SumSelected(list), 0x7FFFFFFF);
+    list.RemoveAll();
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// The demo data set's load, save and options layouts as the game reads them (run in a folder built
+// by tkpack from data/demo): each panel holds exactly the controls the factory builds for it, the
+// rows' labels are there, and the talk table has a text at every strref the two screens show.
+#include "CTavrelTessel.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
+#include "CreateUIControl.h"
+#include "STR_RES.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class DemoDataSavesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(std::filesystem::exists("Tessel.key"))
+            << "run in a folder built by tkpack from data/demo";
+        s_pApp = new CTavrelTessel();
+        s_pApp->Init();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pApp;
+        s_pApp = nullptr;
+    }
+    static CTavrelTessel* s_pApp;
+};
+
+CTavrelTessel* DemoDataSavesTest::s_pApp = nullptr;
+
+} // namespace
+
+TEST_F(DemoDataSavesTest, LayoutsHoldTheControlsTheFactoryBuildsAndTheTexts)
+{
+    struct Case {
+        const char* pszSet;
+        DWORD nPanels;
+        DWORD nFirstLabelPanel; // the panel holding the row labels (0xFFFFFFFF none)
+    };
+    const Case aCases[] = { { "GUILOAD", 2, 0 }, { "GUISAVE", 4, 0 }, { "GUIOPT", 3, 0xFFFFFFFF } };
+    for (const Case& c : aCases) {
+        CUIManager manager;
+        manager.Init(nullptr, CResRef(c.pszSet), FALSE);
+        for (DWORD nPanel = 0; nPanel < c.nPanels; nPanel++) {
+            CUIPanel* pPanel = manager.GetPanel(nPanel);
+            ASSERT_NE(pPanel, nullptr) << c.pszSet << " panel " << nPanel;
+            for (DWORD nId = 0; nId < 128; nId++) {
+                const UIControlLookup lookup = LookupUIControl(CResRef(c.pszSet), nPanel, nId);
+                // The save screen's refused-name message shows one button.
+                const BOOL bUnshown = std::string(c.pszSet) == "GUISAVE" && nPanel == 3 && nId == 2;
+                const BOOL bBuilt = lookup.nKind == UICONTROL_BUILD && !bUnshown;
+                EXPECT_EQ(pPanel->GetControl(nId) != nullptr, bBuilt != FALSE)
+                    << c.pszSet << " panel " << nPanel << " control " << nId << " ("
+                    << (lookup.szClass != nullptr ? lookup.szClass : "no class") << ")";
+            }
+        }
+        EXPECT_EQ(manager.GetPanel(c.nPanels), nullptr) << c.pszSet;
+        if (c.nFirstLabelPanel != 0xFFFFFFFF) {
+            CUIPanel* pMain = manager.GetPanel(c.nFirstLabelPanel);
+            for (DWORD n = 0; n < 4; n++) {
+                EXPECT_NE(pMain->GetControl(0x10000008 + n), nullptr) << c.pszSet << " " << n;
+                EXPECT_NE(pMain->GetControl(0x10000010 + n), nullptr) << c.pszSet << " " << n;
+            }
+        }
+        manager.UnInit();
+    }
+    for (STRREF strref :
+        { 1682, 11973, 13727, 13957, 15304, 15305, 15306, 15589, 15590, 17132, 17133, 20670 }) {
+        STR_RES str;
+        s_pApp->m_cTlkTable.Fetch(strref, str);
+        EXPECT_FALSE(str.szText.IsEmpty()) << strref;
+    }
+}
