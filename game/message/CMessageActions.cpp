@@ -31,6 +31,9 @@ template <class F> BOOL RunOnScripted(LONG id, F fn)
     return TRUE;
 }
 
+// The most bytes the buffer of action bodies keeps between messages.
+constexpr size_t ACTION_SCRATCH_KEPT = 4096;
+
 // The body of the two single-action classes: target reference and the action.
 void MarshalAction(LONG target, const CAIAction& action, BYTE** pData, DWORD* dwSize)
 {
@@ -41,13 +44,19 @@ void MarshalAction(LONG target, const CAIAction& action, BYTE** pData, DWORD* dw
     if (!GetRemoteIds(target, nPlayer, nObject)) {
         return;
     }
-    CWriteStream out;
-    // The body's size is known: one buffer, not a growth step at every few fields.
+    // The body is assembled in a buffer this thread keeps between messages (its size is known, so
+    // it grows at most once per larger body), then handed over as one copy.
+    thread_local CWriteStream out;
+    out.Clear();
     out.Reserve(8 + CMessageWire::ActionSize(action));
     out.WriteInt32LE(nPlayer);
     out.WriteInt32LE(nObject);
     WriteAction(out, action);
     Emit(out, pData, dwSize);
+    if (out.Buffer().capacity() > ACTION_SCRATCH_KEPT) {
+        // A rare long body: its buffer is not kept.
+        out = CWriteStream();
+    }
 }
 
 BOOL UnmarshalAction(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, CAIAction& action)

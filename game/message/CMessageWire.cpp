@@ -55,6 +55,14 @@ BOOL ReadText(CReadStream& cIn, CString& sText, LONG nLength)
     return cIn.Good();
 }
 
+// dst becomes src; src's name is moved, not copied (src is left with an empty name).
+void TakeObjectType(CAIObjectType& dst, CAIObjectType& src)
+{
+    CString sName = std::move(src.m_name);
+    dst = src;
+    dst.m_name = std::move(sName);
+}
+
 } // namespace
 
 BOOL CMessageWire::GetReference(LONG id, LONG& remotePlayerId, LONG& remoteObjectId)
@@ -310,7 +318,7 @@ BOOL CMessageWire::ReadObjectType(CReadStream& cIn, CAIObjectType& cType)
     if (!cIn.ReadBytes(aSpecialCase, sizeof(aSpecialCase))) {
         return FALSE;
     }
-    cType.m_name = sName;
+    cType.m_name = std::move(sName);
     cType.m_ea = aTypes[0];
     cType.m_general = aTypes[1];
     cType.m_race = aTypes[2];
@@ -342,7 +350,17 @@ BOOL CMessageWire::ReadAction(CReadStream& cIn, CAIAction& cAction)
     if (cIn.Failed()) {
         return FALSE;
     }
-    cAction = cRead;
+    // The read action's texts are handed over rather than copied.
+    cAction.m_actionID = cRead.m_actionID;
+    TakeObjectType(cAction.m_actor, cRead.m_actor);
+    TakeObjectType(cAction.m_target, cRead.m_target);
+    TakeObjectType(cAction.m_target2, cRead.m_target2);
+    cAction.m_specificID = cRead.m_specificID;
+    cAction.m_specificID2 = cRead.m_specificID2;
+    cAction.m_specificID3 = cRead.m_specificID3;
+    cAction.m_string1 = std::move(cRead.m_string1);
+    cAction.m_string2 = std::move(cRead.m_string2);
+    cAction.m_dest = cRead.m_dest;
     cAction.m_internalFlags = 0;
     return TRUE;
 }
