@@ -1,5 +1,6 @@
 #include "CDerivedStats.h"
 
+#include <array>
 #include <cstddef>
 #include <type_traits>
 
@@ -409,15 +410,39 @@ void ClampField(T& t, const SStatField& f)
     }
 }
 
-BOOL IsLateClamp(SHORT nId)
+// The bounded statistics' table indices in the order CheckLimits clamps them: the late ones last.
+constexpr int CountClamped()
 {
-    for (SHORT nLate : LATE_CLAMPS) {
-        if (nLate == nId) {
-            return TRUE;
+    int n = 0;
+    for (const SStatField& f : STAT_FIELDS) {
+        n += f.eClamp != CLAMP_NONE ? 1 : 0;
+    }
+    return n;
+}
+
+constexpr std::array<SHORT, CountClamped()> ClampOrder()
+{
+    std::array<SHORT, CountClamped()> anOrder {};
+    size_t nNext = 0;
+    for (int n = 0; n < T::STAT_COUNT; n++) {
+        const SStatField& f = STAT_FIELDS[n];
+        BOOL bLate = FALSE;
+        for (SHORT nLate : LATE_CLAMPS) {
+            bLate = bLate || nLate == f.nId;
+        }
+        if (f.eClamp != CLAMP_NONE && !bLate) {
+            anOrder[nNext++] = static_cast<SHORT>(n);
         }
     }
-    return FALSE;
+    for (SHORT nLate : LATE_CLAMPS) {
+        if (STAT_FIELDS[nLate - 1].eClamp != CLAMP_NONE) {
+            anOrder[nNext++] = static_cast<SHORT>(nLate - 1);
+        }
+    }
+    return anOrder;
 }
+
+constexpr std::array<SHORT, CountClamped()> CLAMP_ORDER = ClampOrder();
 
 void LogBadSize(const char* szWhat, DWORD nSize, DWORD nExpected)
 {
@@ -701,13 +726,8 @@ void CDerivedStats::CheckLimits()
     if ((m_generalState & STATE_DEAD) != 0) {
         m_generalState &= STATE_DEAD_KEEP;
     }
-    for (const SStatField& f : STAT_FIELDS) {
-        if (f.eClamp != CLAMP_NONE && !IsLateClamp(f.nId)) {
-            ClampField(*this, f);
-        }
-    }
-    for (SHORT nId : LATE_CLAMPS) {
-        ClampField(*this, STAT_FIELDS[nId - 1]);
+    for (SHORT nIndex : CLAMP_ORDER) {
+        ClampField(*this, STAT_FIELDS[nIndex]);
     }
 }
 
